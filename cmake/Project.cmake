@@ -1,0 +1,78 @@
+# Helpers that keep every folder's CMakeLists.txt to a line or two.
+# Sources are found by globbing, so adding a file never needs a build edit.
+
+# vm_library(<target> [DEPS <targets...>])
+#   A static library of every .cpp in the calling folder (an interface
+#   library while the folder has none yet). Includes are rooted at the
+#   project's top folder: #include "game/shell/startup.h".
+function(vm_library target)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(srcs)
+    add_library(${target} STATIC ${srcs})
+    target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${target} PUBLIC ${A_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${target} INTERFACE ${A_DEPS})
+  endif()
+endfunction()
+
+# Environment every test runs with: where the generated data kit lives,
+# where the test's own fixtures are, and a sound driver that needs no device.
+function(vm_test_environment out label)
+  set(${out}
+    "VM_DATAKIT=${CMAKE_BINARY_DIR}/kit"
+    "VM_TEST_FIXTURES=${PROJECT_SOURCE_DIR}/tests/${label}/fixtures"
+    "VM_BUILD_DIR=${CMAKE_BINARY_DIR}"
+    "SDL_AUDIODRIVER=dummy"
+    PARENT_SCOPE)
+endfunction()
+
+# vm_tests(NAME <exe> LABEL <label> [LIBS <targets...>] [SOURCES <files...>])
+#   One GoogleTest executable from every *_test.cpp in the calling folder
+#   (plus SOURCES); each test case becomes a CTest test carrying LABEL.
+function(vm_tests)
+  cmake_parse_arguments(A "" "NAME;LABEL" "LIBS;SOURCES" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
+  if(NOT srcs AND NOT A_SOURCES)
+    return()
+  endif()
+  add_executable(${A_NAME} ${srcs} ${A_SOURCES})
+  target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} vm_test_support GTest::gtest_main GTest::gmock)
+  add_dependencies(${A_NAME} datakit_kit)
+  vm_test_environment(env ${A_LABEL})
+  gtest_discover_tests(${A_NAME}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()
+
+# vm_fuzzer(NAME <exe> LABEL <label> SOURCES <files...> [LIBS <targets...>] [CORPUS <dir>])
+#   A fuzz target exposing LLVMFuzzerTestOneInput. With VM_FUZZ (clang) it is
+#   a libFuzzer binary run briefly over a copy of its corpus; otherwise it is
+#   linked with a small driver that replays every corpus file once, so the
+#   target still builds and its corpus still runs under every compiler.
+function(vm_fuzzer)
+  cmake_parse_arguments(A "" "NAME;LABEL;CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(NOT A_CORPUS)
+    set(A_CORPUS "${CMAKE_CURRENT_SOURCE_DIR}/corpus/${A_NAME}")
+  endif()
+  vm_test_environment(env ${A_LABEL})
+  if(VM_FUZZ)
+    add_executable(${A_NAME} ${A_SOURCES})
+    target_compile_options(${A_NAME} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${A_NAME} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${A_NAME} PRIVATE ${A_LIBS})
+    set(work "${CMAKE_CURRENT_BINARY_DIR}/${A_NAME}_corpus")
+    add_test(NAME ${A_NAME}
+      COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${A_NAME}> -DSEEDS=${A_CORPUS} -DWORK=${work}
+              -DSECONDS=$ENV{VM_FUZZ_SECONDS} -P "${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake")
+  else()
+    add_executable(${A_NAME} ${A_SOURCES} "${PROJECT_SOURCE_DIR}/tests/support/fuzz_replay_main.cpp")
+    target_link_libraries(${A_NAME} PRIVATE ${A_LIBS})
+    add_test(NAME ${A_NAME} COMMAND ${A_NAME} "${A_CORPUS}")
+  endif()
+  set_tests_properties(${A_NAME} PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "${env}" TIMEOUT 300)
+endfunction()

@@ -1,0 +1,39 @@
+// valdremoor's entry point.
+#include "game/shell/startup/startup.h"
+#include "game/shell/termination.h"
+#include "zanthe/zanthe.h"
+
+#include <SDL.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+int main(int argc, char** argv) {
+  zanthe_setgamename("valdremoor");
+  zanthe_initialize(argc, argv,
+                    "\n\nYou can use the VALDREMOOR_DATA environment variable to force the\n"
+                    "Valdremoor installation directory.\n");
+  ReadStartupOptions();
+  CreatePreferenceFolders();
+
+  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());
+    std::exit(kExitFatal);
+  }
+  std::atexit(SDL_Quit);
+  // A machine without a sound device still plays, silently.
+  if (!gOptionNoSound && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "Couldn't initialize sound, playing without it: %s\n", SDL_GetError());
+    gOptionNoSound = true;
+  }
+  std::signal(SIGPIPE, SIG_IGN);
+  zanthe_setcdromprompt(PromptForCd);
+  std::set_new_handler(HandleOutOfMemory);
+  SetShutdownRoutine(ReleaseEverything);
+
+  if (!InitializeGame()) return 1;
+  RunGame();
+  return 0;
+}

@@ -1,0 +1,39 @@
+// The life of the valdremoor process: the one-time set-up that creates every
+// manager and loads every table, the CD-ROM search and the disc prompt, and
+// the ordered release that TerminateGame runs.
+#pragma once
+
+// Start-up option flags, from the configuration keys of the same names.
+extern bool gOptionWindowed;
+extern bool gOptionFullScreen;
+extern bool gOptionNoSound;
+extern bool gOptionNoCdrom;
+// Sound chunk count from the "buffers" key (0 = the sound manager's default).
+extern int gOptionSoundBuffers;
+
+// Reads the option flags and "buffers" from the porting library's keys.
+void ReadStartupOptions();
+// Creates "games", "maps" and "data" in the preferences folder (mode 0700).
+void CreatePreferenceFolders();
+
+// Runs once; false when it has already run.
+bool InitializeGame();
+void CreateManagers();
+void DestroyManagers();
+// The ordered release of every subsystem, installed as the shutdown routine.
+void ReleaseEverything();
+
+// The disc prompt registered with the porting library: 1 stops asking
+// (found or given up), 0 asks again.
+int PromptForCd(const char* missingFile);
+// Makes the mount point of the first drive holding the game's CD the CD path.
+bool FindCdWithData();
+// At start-up: 0 when "nocdrom" is set or the CD was found, 1 when there is
+// no drive, 2 when the first drive's mount point was taken as the CD path.
+int LocateCdData();
+
+bool LoadTextTables();
+bool IsGameScreenOpen();
+
+// The top-level loop; ends the process through TerminateGame.
+int RunGame();

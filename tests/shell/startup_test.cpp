@@ -1,0 +1,88 @@
+// valdremoor's start-up and its ways out, run as a real process.
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace testing_support;
+
+namespace {
+
+struct Game {
+  TempDir home;
+  TempDir data;
+  ProcessOptions options;
+  Game() {
+    options.setEnv["HOME"] = home.path();
+    options.setEnv["VALDREMOOR_DATA"] = data.path();
+    options.setEnv["SDL_VIDEODRIVER"] = "dummy";
+    options.setEnv["SDL_AUDIODRIVER"] = "dummy";
+    options.timeoutSeconds = 30;
+  }
+  ProcessResult run(std::vector<std::string> args = {}) {
+    args.insert(args.begin(), binary("valdremoor"));
+    return runProcess(args, options);
+  }
+};
+
+std::vector<std::string> everythingBelow(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    names.push_back(std::filesystem::relative(entry.path(), folder).string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(Startup, EmptyDataFolderEndsWithTheResourceMessage) {
+  Game game;
+  // Standard input is at its end: the disc prompt can never be answered.
+  ProcessResult r = game.run({"--nocdrom"});
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("Message: Unable to initialize resources - possible disk problem.\n"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.out.find("Please mount the Valdremoor CDROM.\nUnable to find file : data/qzbitmap.lod\n"),
+            std::string::npos)
+      << r.out;
+
+  // Only the preferences folder was written.
+  EXPECT_TRUE(everythingBelow(game.data.path()).empty());
+  EXPECT_EQ(everythingBelow(game.home.path()),
+            (std::vector<std::string>{".zanthe", ".zanthe/valdremoor", ".zanthe/valdremoor/data",
+                                      ".zanthe/valdremoor/games", ".zanthe/valdremoor/maps"}));
+  for (const char* folder : {"games", "maps", "data"}) {
+    EXPECT_EQ(fileMode(game.home.file(std::string(".zanthe/valdremoor/") + folder)), 0700) << folder;
+  }
+}
+
+TEST(Startup, DiscPromptAsksAgainUntilCancelled) {
+  Game game;
+  game.options.input = "\n\nq\n";
+  ProcessResult r = game.run({"-c"});
+  EXPECT_EQ(r.exitCode, 1);
+  size_t asks = 0;
+  for (size_t at = r.out.find("or 'q' to cancel: "); at != std::string::npos;
+       at = r.out.find("or 'q' to cancel: ", at + 1)) {
+    ++asks;
+  }
+  EXPECT_EQ(asks, 3u) << r.out;
+}
+
+TEST(Startup, UsageErrorsAndHelp) {
+  Game game;
+  ProcessResult unknown = game.run({"--no-such-option"});
+  EXPECT_EQ(unknown.exitCode, 2);
+  ProcessResult help = game.run({"-h"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("You can use the VALDREMOOR_DATA environment variable to force the\n"
+                          "Valdremoor installation directory.\n"),
+            std::string::npos);
+  ProcessResult version = game.run({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out.rfind("Valdremoor Linux 1.2\n", 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// Helpers every test folder uses: temporary folders, child processes run
+// with a chosen environment and input, and the locations of the generated
+// data kit and of a folder's fixtures.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A fresh folder under the system's temporary folder, removed with its
+// contents when the object goes away.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+struct ProcessResult {
+  int exitCode = -1;      // the exit status, or -1 when killed by a signal
+  int signal = 0;         // the signal that ended it, 0 when it exited
+  std::string out;
+  std::string err;
+  bool timedOut = false;
+};
+
+struct ProcessOptions {
+  // Variables to set (or, with an empty value and unset listed, to remove)
+  // on top of this process's environment.
+  std::map<std::string, std::string> setEnv;
+  std::vector<std::string> unsetEnv;
+  std::string input;          // written to standard input, which then ends
+  std::string workingDir;     // empty: this process's
+  int timeoutSeconds = 60;
+};
+
+// Runs a program to its end and collects its output and status.
+ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+
+// The build folder, the generated data kit and this folder's fixtures.
+std::string buildDir();
+std::string binary(const std::string& name);  // build/bin/<name>
+std::string datakitDir();
+std::string fixturesDir();
+
+std::string readText(const std::string& path);
+std::vector<uint8_t> readBytes(const std::string& path);
+void writeText(const std::string& path, const std::string& text);
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+bool fileExists(const std::string& path);
+// Permission bits of a file or folder, or -1 when it does not exist.
+int fileMode(const std::string& path);
+
+}  // namespace testing_support

@@ -1,0 +1,107 @@
+// zlib buffers and gzip files with verified lengths.
+#include "zanthe/compression.h"
+
+#include "zanthe/file_io.h"
+
+#include <zlib.h>
+
+#include <climits>
+
+namespace {
+void setError(std::string* error, const std::string& text) {
+  if (error) *error = text;
+}
+
+// A compressed file much larger than this is not one of ours.
+constexpr size_t kMaxCompressedFile = size_t{1} << 30;
+}  // namespace
+
+bool gzipReadFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
+                  std::string* error) {
+  out.clear();
+  std::vector<uint8_t> packed;
+  if (!readWholeFile(path, packed, kMaxCompressedFile, error)) return false;
+
+  z_stream stream{};
+  // 16 + MAX_WBITS: gzip header and trailer, whose CRC and length zlib checks.
+  if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) {
+    setError(error, path + ": cannot start inflate");
+    return false;
+  }
+  stream.next_in = packed.data();
+  stream.avail_in = static_cast<uInt>(packed.size() > UINT_MAX ? UINT_MAX : packed.size());
+  uint8_t chunk[65536];
+  int status = Z_OK;
+  bool tooLarge = false;
+  while (status == Z_OK) {
+    stream.next_out = chunk;
+    stream.avail_out = sizeof chunk;
+    status = inflate(&stream, Z_NO_FLUSH);
+    size_t produced = sizeof chunk - stream.avail_out;
+    if (out.size() + produced > maxBytes) {
+      tooLarge = true;
+      break;
+    }
+    out.insert(out.end(), chunk, chunk + produced);
+    if (status == Z_BUF_ERROR && stream.avail_in == 0) break;  // truncated stream
+    if (status == Z_STREAM_END && stream.avail_in > 0) {
+      // Concatenated gzip members: keep going with the next one.
+      if (inflateReset(&stream) != Z_OK) break;
+      status = Z_OK;
+    }
+  }
+  inflateEnd(&stream);
+  if (tooLarge) {
+    out.clear();
+    setError(error, path + ": decompressed data too large");
+    return false;
+  }
+  if (status != Z_STREAM_END) {
+    out.clear();
+    setError(error, path + ": corrupt or truncated gzip data");
+    return false;
+  }
+  return true;
+}
+
+bool gzipWriteFile(const std::string& path, std::span<const uint8_t> data, int level,
+                   std::string* error) {
+  z_stream stream{};
+  if (deflateInit2(&stream, level, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    setError(error, path + ": cannot start deflate");
+    return false;
+  }
+  std::vector<uint8_t> packed(deflateBound(&stream, data.size()) + 64);
+  stream.next_in = const_cast<Bytef*>(data.data());
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = packed.data();
+  stream.avail_out = static_cast<uInt>(packed.size());
+  int status = deflate(&stream, Z_FINISH);
+  size_t written = stream.total_out;
+  deflateEnd(&stream);
+  if (status != Z_STREAM_END) {
+    setError(error, path + ": compression failed");
+    return false;
+  }
+  packed.resize(written);
+  return writeFileAtomically(path, packed, 0644, error);
+}
+
+std::vector<uint8_t> zlibCompress(std::span<const uint8_t> data, int level) {
+  uLongf length = compressBound(data.size());
+  std::vector<uint8_t> out(length);
+  if (compress2(out.data(), &length, data.data(), data.size(), level) != Z_OK) return {};
+  out.resize(length);
+  return out;
+}
+
+bool zlibUncompress(std::span<const uint8_t> data, size_t expectedSize, std::vector<uint8_t>& out) {
+  out.assign(expectedSize, 0);
+  uLongf length = expectedSize;
+  int status = uncompress(out.data(), &length, data.data(), data.size());
+  if (status != Z_OK || length != expectedSize) {
+    out.clear();
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,78 @@
+// Whole-file reads and crash-safe whole-file writes.
+#include "zanthe/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+void setError(std::string* error, const std::string& text) {
+  if (error) *error = text;
+}
+}  // namespace
+
+bool readWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
+                   std::string* error) {
+  out.clear();
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    setError(error, path + ": " + std::strerror(errno));
+    return false;
+  }
+  struct stat info{};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    setError(error, path + ": not a regular file");
+    return false;
+  }
+  if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+    close(fd);
+    setError(error, path + ": file too large");
+    return false;
+  }
+  out.resize(static_cast<size_t>(info.st_size));
+  size_t done = 0;
+  while (done < out.size()) {
+    ssize_t got = read(fd, out.data() + done, out.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      close(fd);
+      out.clear();
+      setError(error, path + ": short read");
+      return false;
+    }
+    done += static_cast<size_t>(got);
+  }
+  close(fd);
+  return true;
+}
+
+bool writeFileAtomically(const std::string& path, std::span<const uint8_t> data, unsigned mode,
+                         std::string* error) {
+  std::string temporary = path + ".tmpXXXXXX";
+  int fd = mkstemp(temporary.data());
+  if (fd < 0) {
+    setError(error, path + ": " + std::strerror(errno));
+    return false;
+  }
+  bool ok = fchmod(fd, mode) == 0;
+  size_t done = 0;
+  while (ok && done < data.size()) {
+    ssize_t put = write(fd, data.data() + done, data.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) ok = false;
+    else done += static_cast<size_t>(put);
+  }
+  ok = ok && fsync(fd) == 0;
+  int savedErrno = errno;
+  ok = close(fd) == 0 && ok;
+  if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+  if (ok) savedErrno = errno;
+  unlink(temporary.c_str());
+  setError(error, path + ": " + std::strerror(savedErrno ? savedErrno : EIO));
+  return false;
+}
