@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
     std::exit(kExitFatal);
   }
   std::atexit(SDL_Quit);
+  // Key presses carry the character they type.
+  SDL_StartTextInput();
   // A machine without a sound device still plays, silently.
   if (!gOptionNoSound && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "Couldn't initialize sound, playing without it: %s\n", SDL_GetError());
