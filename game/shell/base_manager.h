@@ -19,11 +19,15 @@ enum : int {
 enum ManagerState : int { kManagerClosed = 0, kManagerOpen = 1, kManagerSuspended = 2 };
 
 // Answers of Main (and of every event handler).
-enum : int { kEventNotTaken = 0, kEventTaken = 1, kEventAct = 2 };
+inline constexpr int kEventNotTaken = 0;
+inline constexpr int kEventTaken = 1;
+inline constexpr int kEventAct = 2;
 
 // Subtypes of a manager-control answer (Main answers 2 with the type's
 // kEventManagerControl bit set).
-enum : int { kControlEndLoop = 1, kControlRemoveManager = 2, kControlEndLoopWithResult = 4 };
+inline constexpr int kControlEndLoop = 1;
+inline constexpr int kControlRemoveManager = 2;
+inline constexpr int kControlEndLoopWithResult = 4;
 
 class baseManager {
  public:

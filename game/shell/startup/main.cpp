@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <new>
 
+// The program's own banner; tests that link the start-up code give theirs.
+const char zanthe_versionbanner[] = "Valdremoor Linux 1.2\nBuilt with flags: \n-DUNIX \n";
+
 int main(int argc, char** argv) {
   zanthe_setgamename("valdremoor");
   zanthe_initialize(argc, argv,

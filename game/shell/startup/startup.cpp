@@ -16,8 +16,6 @@
 #include <cstdio>
 #include <string>
 
-const char zanthe_versionbanner[] = "Valdremoor Linux 1.2\nBuilt with flags: \n-DUNIX \n";
-
 bool gOptionWindowed = false;
 bool gOptionFullScreen = false;
 bool gOptionNoSound = false;
