@@ -54,12 +54,12 @@ class PreferencesFolder {
   testing_support::TempDir home_;
 };
 
-// SDL's event queue without a screen.
+// SDL's event queue without a screen: the input code needs only the queue.
 class DummySdl {
  public:
   DummySdl() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ok_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
+    ok_ = SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
   }
   ~DummySdl() { SDL_Quit(); }
   bool ok() const { return ok_; }
