@@ -244,12 +244,12 @@ bool inputManager::QueueKeyEvent(const SDL_Event& event, int character) {
 
 bool inputManager::QueueMouseEvent(const SDL_Event& event) {
   if (state != kManagerOpen || mouseAppending_.exchange(true)) return true;
-  uiEvent record;
+  int type = kEventNone;
   int x = 0;
   int y = 0;
   switch (event.type) {
     case SDL_MOUSEMOTION:
-      record.type = kEventMouseMove;
+      type = kEventMouseMove;
       x = event.motion.x;
       y = event.motion.y;
       break;
@@ -259,9 +259,9 @@ bool inputManager::QueueMouseEvent(const SDL_Event& event) {
       x = event.button.x;
       y = event.button.y;
       if (event.button.button == SDL_BUTTON_LEFT) {
-        record.type = down ? kEventLeftDown : kEventLeftUp;
+        type = down ? kEventLeftDown : kEventLeftUp;
       } else if (event.button.button == SDL_BUTTON_RIGHT) {
-        record.type = down ? kEventRightDown : kEventRightUp;
+        type = down ? kEventRightDown : kEventRightUp;
       } else if (event.button.button == SDL_BUTTON_MIDDLE && mapDragAllowed()) {
         if (down) {
           gMapDragViewStart = gGameHooks.mapViewPosition ? gGameHooks.mapViewPosition() : 0;
@@ -278,17 +278,21 @@ bool inputManager::QueueMouseEvent(const SDL_Event& event) {
       std::fputs("Not a mouse event!\n", stderr);
       break;
   }
-  bool queued = record.type != kEventNone;
-  if (queued) {
-    record.subtype = x;
-    record.itemId = y;
-    record.x = x;
-    record.y = y;
-    record.flags = GetModifierFlags();
-    Append(record);
-  }
+  bool queued = type != kEventNone;
+  if (queued) AppendPointerRecord(type, x, y);
   mouseAppending_ = false;
   return !queued;
+}
+
+void inputManager::AppendPointerRecord(int type, int x, int y) {
+  uiEvent record;
+  record.type = type;
+  record.subtype = x;
+  record.itemId = y;
+  record.x = x;
+  record.y = y;
+  record.flags = GetModifierFlags();
+  Append(record);
 }
 
 void inputManager::PostMouseMove() {
@@ -300,13 +304,6 @@ void inputManager::PostMouseMove() {
     SDL_GetMouseState(&x, &y);
   }
   if (state != kManagerOpen || mouseAppending_.exchange(true)) return;
-  uiEvent record;
-  record.type = kEventMouseMove;
-  record.subtype = x;
-  record.itemId = y;
-  record.x = x;
-  record.y = y;
-  record.flags = GetModifierFlags();
-  Append(record);
+  AppendPointerRecord(kEventMouseMove, x, y);
   mouseAppending_ = false;
 }

@@ -67,6 +67,8 @@ class inputManager : public baseManager {
 
  private:
   void Append(const uiEvent& record);
+  // A mouse record at (x, y), in words 1-2 and 4-5, with the modifiers now.
+  void AppendPointerRecord(int type, int x, int y);
   uiEvent Take(bool advance);
 
   uiEvent ring_[kRingSize];

@@ -55,25 +55,17 @@ void pushWindowEvent(Uint8 kind) {
   push(event);
 }
 
-class InputTest : public ::testing::Test {
+class InputTest : public WithInputManager {
  protected:
   void SetUp() override {
     ASSERT_TRUE(sdl.ok()) << SDL_GetError();
-    useFakeClock();
-    resetHooks();
+    WithInputManager::SetUp();
     gCalls.clear();
     gWindowHasFocus = true;
     gMapDragStart.x = -1;
     gMapDragStart.y = -1;
     gQuitRequested = false;
     ResumeAfterFocus();
-    gInputManager = new inputManager;
-    gInputManager->Open(-1);
-  }
-  void TearDown() override {
-    delete gInputManager;
-    gInputManager = nullptr;
-    resetHooks();
   }
 
   // Everything queued, oldest first, up to the first empty record.

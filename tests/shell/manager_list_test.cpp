@@ -70,20 +70,8 @@ std::function<int(uiEvent*)> controlOnKey(int subtype, intptr_t value = 0) {
   };
 }
 
-class ManagerListTest : public ::testing::Test {
+class ManagerListTest : public WithInputManager {
  protected:
-  void SetUp() override {
-    useFakeClock();
-    resetHooks();
-    gInputManager = new inputManager;
-    gInputManager->Open(-1);
-  }
-  void TearDown() override {
-    delete gInputManager;
-    gInputManager = nullptr;
-    resetHooks();
-  }
-
   // Queues key presses: the dispatch loop takes one per pass.
   void queueKeys(std::initializer_list<int> keys) {
     for (int key : keys) {

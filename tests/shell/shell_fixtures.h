@@ -3,6 +3,7 @@
 // a private preferences folder, and a reset of every seam.
 #pragma once
 
+#include "game/shell/input_manager.h"
 #include "game/shell/shell_hooks.h"
 #include "game/shell/timing.h"
 #include "tests/support/test_support.h"
@@ -66,6 +67,23 @@ class DummySdl {
 
  private:
   bool ok_ = false;
+};
+
+// A test with an open input manager as gInputManager, the fake clock and
+// no seams connected.
+class WithInputManager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    useFakeClock();
+    resetHooks();
+    gInputManager = new inputManager;
+    gInputManager->Open(-1);
+  }
+  void TearDown() override {
+    delete gInputManager;
+    gInputManager = nullptr;
+    resetHooks();
+  }
 };
 
 }  // namespace shell_testing
