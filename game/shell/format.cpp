@@ -28,9 +28,9 @@ class BoundedText {
     out_[length_] = '\0';
   }
   template <typename Value>
-  void convert(const std::string& spec, Value value) {
+  void convert(const std::string& pattern, Value value) {
     if (!size_) return;
-    int written = std::snprintf(out_ + length_, size_ - length_, spec.c_str(), value);
+    int written = std::snprintf(out_ + length_, size_ - length_, pattern.c_str(), value);
     if (written < 0) {
       out_[length_] = '\0';
       return;
@@ -143,29 +143,29 @@ unsigned long long unsignedValue(uint64_t bits, Length length) {
 
 // Formats one conversion; false when its argument is missing or of another
 // kind, so that the caller copies the conversion unchanged.
-bool convertOne(BoundedText& text, std::string spec, char conversion, Length length, const FormatArg* arg) {
+bool convertOne(BoundedText& text, std::string pattern, char conversion, Length length, const FormatArg* arg) {
   if (!arg) return false;
   using Kind = FormatArg::Kind;
   switch (conversion) {
     case 'd':
     case 'i':
       if (arg->kind != Kind::Integer || length == Length::LongDouble) return false;
-      text.convert(spec + "lld", signedValue(arg->integer, length));
+      text.convert(pattern + "lld", signedValue(arg->integer, length));
       return true;
     case 'u':
     case 'o':
     case 'x':
     case 'X':
       if (arg->kind != Kind::Integer || length == Length::LongDouble) return false;
-      text.convert(spec + "ll" + conversion, unsignedValue(arg->integer, length));
+      text.convert(pattern + "ll" + conversion, unsignedValue(arg->integer, length));
       return true;
     case 'c':
       if (arg->kind != Kind::Integer || length != Length::None) return false;
-      text.convert(spec + "c", static_cast<int>(static_cast<unsigned char>(arg->integer)));
+      text.convert(pattern + "c", static_cast<int>(static_cast<unsigned char>(arg->integer)));
       return true;
     case 's':
       if (arg->kind != Kind::Text || length != Length::None) return false;
-      text.convert(spec + "s", arg->text ? arg->text : "(null)");
+      text.convert(pattern + "s", arg->text ? arg->text : "(null)");
       return true;
     case 'f':
     case 'F':
@@ -183,14 +183,14 @@ bool convertOne(BoundedText& text, std::string spec, char conversion, Length len
       } else {
         return false;
       }
-      text.convert(spec + conversion, value);
+      text.convert(pattern + conversion, value);
       return true;
     }
     case 'p':
       if (arg->kind == Kind::Pointer) {
-        text.convert(spec + "p", arg->pointer);
+        text.convert(pattern + "p", arg->pointer);
       } else if (arg->kind == Kind::Text) {
-        text.convert(spec + "p", static_cast<const void*>(arg->text));
+        text.convert(pattern + "p", static_cast<const void*>(arg->text));
       } else {
         return false;
       }
@@ -224,16 +224,16 @@ size_t FormatArgs(char* out, size_t size, const char* format, std::span<const Fo
       ++p;
       continue;
     }
-    std::string spec = "%";
+    std::string pattern = "%";
     bool usable = true;
-    while (isFlag(*p)) spec += *p++;
+    while (isFlag(*p)) pattern += *p++;
     long width = 0;
     if (*p == '*') {
       ++p;
       usable = starValue(args, width) && usable;
-      spec += std::to_string(width);
+      pattern += std::to_string(width);
     } else if (*p >= '0' && *p <= '9') {
-      spec += std::to_string(parseNumber(p));
+      pattern += std::to_string(parseNumber(p));
     }
     if (*p == '.') {
       ++p;
@@ -245,7 +245,7 @@ size_t FormatArgs(char* out, size_t size, const char* format, std::span<const Fo
         precision = parseNumber(p);
       }
       // A negative precision counts as none, as in printf.
-      if (precision >= 0) spec += "." + std::to_string(precision);
+      if (precision >= 0) pattern += "." + std::to_string(precision);
     }
     Length length = parseLength(p);
     char conversion = *p;
@@ -256,7 +256,7 @@ size_t FormatArgs(char* out, size_t size, const char* format, std::span<const Fo
     }
     ++p;
     const FormatArg* arg = args.next();
-    if (conversion == 'n' || !usable || !convertOne(text, spec, conversion, length, arg)) {
+    if (conversion == 'n' || !usable || !convertOne(text, pattern, conversion, length, arg)) {
       text.put(start, static_cast<size_t>(p - start));
     }
   }
