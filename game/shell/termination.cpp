@@ -17,6 +17,7 @@ void SetShutdownRoutine(ShutdownRoutine routine) { gShutdownRoutine = routine; }
 
 bool IsTerminating() { return gTerminating.load(); }
 bool IsShuttingDown() { return gShuttingDown.load(); }
+void MarkShuttingDown() { gShuttingDown = true; }
 
 void TerminateGame(const char* message) {
   if (gTerminating.exchange(true)) return;

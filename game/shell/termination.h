@@ -28,3 +28,6 @@ bool IsTerminating();
 // Set on entry to TerminateGame; sound and manager code return at once
 // while it is set.
 bool IsShuttingDown();
+// Sets the shutting-down flag ahead of the release (the manager list's
+// shutdown does, so that sound calls made meanwhile return at once).
+void MarkShuttingDown();

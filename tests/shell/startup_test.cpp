@@ -48,11 +48,14 @@ TEST(Startup, EmptyDataFolderEndsWithTheResourceMessage) {
             std::string::npos)
       << r.out;
 
-  // Only the preferences folder was written.
+  // Only the preferences folder was written: its folders and the default
+  // preferences record.
   EXPECT_TRUE(everythingBelow(game.data.path()).empty());
   EXPECT_EQ(everythingBelow(game.home.path()),
             (std::vector<std::string>{".zanthe", ".zanthe/valdremoor", ".zanthe/valdremoor/data",
-                                      ".zanthe/valdremoor/games", ".zanthe/valdremoor/maps"}));
+                                      ".zanthe/valdremoor/games", ".zanthe/valdremoor/maps",
+                                      ".zanthe/valdremoor/qzprefs"}));
+  EXPECT_EQ(readBytes(game.home.file(".zanthe/valdremoor/qzprefs")).size(), 216u);
   for (const char* folder : {"games", "maps", "data"}) {
     EXPECT_EQ(fileMode(game.home.file(std::string(".zanthe/valdremoor/") + folder)), 0700) << folder;
   }

@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <new>
 
+// The program's own banner; tests that link the start-up code give theirs.
+const char zanthe_versionbanner[] = "Valdremoor Linux 1.2\nBuilt with flags: \n-DUNIX \n";
+
 int main(int argc, char** argv) {
   zanthe_setgamename("valdremoor");
   zanthe_initialize(argc, argv,
@@ -23,6 +26,8 @@ int main(int argc, char** argv) {
     std::exit(kExitFatal);
   }
   std::atexit(SDL_Quit);
+  // Key presses carry the character they type.
+  SDL_StartTextInput();
   // A machine without a sound device still plays, silently.
   if (!gOptionNoSound && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "Couldn't initialize sound, playing without it: %s\n", SDL_GetError());

@@ -2,6 +2,10 @@
 // release of everything at the end.
 #include "game/shell/startup/startup.h"
 
+#include "game/shell/input_manager.h"
+#include "game/shell/manager_list.h"
+#include "game/shell/preferences.h"
+#include "game/shell/shell_hooks.h"
 #include "game/shell/termination.h"
 #include "zanthe/cd_drives.h"
 #include "zanthe/zanthe.h"
@@ -11,8 +15,6 @@
 
 #include <cstdio>
 #include <string>
-
-const char zanthe_versionbanner[] = "Valdremoor Linux 1.2\nBuilt with flags: \n-DUNIX \n";
 
 bool gOptionWindowed = false;
 bool gOptionFullScreen = false;
@@ -53,14 +55,26 @@ void CreatePreferenceFolders() {
   }
 }
 
+void ConnectShellHooks() { gGameHooks.gameScreenOpen = IsGameScreenOpen; }
+
 void CreateManagers() {
   // Managers are created here, lowest first; DestroyManagers deletes them in
-  // the reverse order.
+  // the reverse order. The input manager starts the 30 ms network timer.
+  gManagerList = new managerList;
+  gInputManager = new inputManager;
 }
 
-void DestroyManagers() {}
+void DestroyManagers() {
+  delete gInputManager;
+  gInputManager = nullptr;
+  delete gManagerList;
+  gManagerList = nullptr;
+}
 
-void ReleaseEverything() { DestroyManagers(); }
+void ReleaseEverything() {
+  if (gManagerList) gManagerList->Shutdown();
+  DestroyManagers();
+}
 
 bool FindCdWithData() {
   for (const std::string& drive : listOpticalDrives()) {
@@ -102,7 +116,9 @@ bool IsGameScreenOpen() { return false; }
 
 bool InitializeGame() {
   if (gInitialized) return false;
+  ConnectShellHooks();
   CreateManagers();
+  LoadPreferences();
   LocateCdData();
   if (!OpenLodArchives()) TerminateGame(kResourceFailure);
   if (!LoadTextTables()) TerminateGame("Initialization failed!");

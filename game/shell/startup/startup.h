@@ -16,6 +16,9 @@ void ReadStartupOptions();
 // Creates "games", "maps" and "data" in the preferences folder (mode 0700).
 void CreatePreferenceFolders();
 
+// Points the shell's seams at the subsystems start-up knows.
+void ConnectShellHooks();
+
 // Runs once; false when it has already run.
 bool InitializeGame();
 void CreateManagers();

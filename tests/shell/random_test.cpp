@@ -1,0 +1,135 @@
+// The shared generator: golden sequences that every machine must roll,
+// ranges, the network-safe draw and pools without repetition.
+#include "game/shell/random.h"
+#include "tests/shell/shell_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <set>
+#include <vector>
+
+using namespace shell_testing;
+
+namespace {
+
+std::vector<int> draws(int count, int a, int b) {
+  std::vector<int> values;
+  for (int i = 0; i < count; ++i) values.push_back(RandomInRange(a, b));
+  return values;
+}
+
+TEST(Random, GoldenSequences) {
+  struct Case {
+    int seed;
+    std::vector<int> raw;   // the generator's own output
+    std::vector<int> dice;  // RandomInRange(1, 6) from the same seed
+  };
+  const std::vector<int> seedOne = {1804289383, 846930886, 1681692777, 1714636915,
+                                    1957747793, 424238335, 719885386,  1649760492};
+  const std::vector<int> diceOne = {2, 5, 4, 2, 6, 2, 5, 1, 4, 2, 3, 2};
+  const Case cases[] = {
+      {0, seedOne, diceOne},  // 0 counts as 1
+      {1, seedOne, diceOne},
+      {12345,
+       {383100999, 858300821, 357768173, 455528251, 133005921, 116285904, 591987137, 102557902},
+       {4, 6, 6, 2, 4, 1, 6, 5, 5, 1, 6, 4}},
+      {-7,
+       {1013596334, 188151887, 775240502, 507472549, 2011839943, 922844050, 2030821815, 1943415637},
+       {3, 6, 3, 2, 2, 5, 4, 2, 2, 1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    SeedRandom(c.seed);
+    EXPECT_EQ(LastRandomSeed(), c.seed);
+    EXPECT_EQ(draws(8, 0, INT_MAX), c.raw) << "seed " << c.seed;
+    SeedRandom(c.seed);
+    EXPECT_EQ(draws(12, 1, 6), c.dice) << "seed " << c.seed;
+  }
+}
+
+TEST(Random, EmptyRangesDrawNothing) {
+  SeedRandom(12345);
+  EXPECT_EQ(RandomInRange(5, 5), 5);
+  EXPECT_EQ(RandomInRange(7, 3), 7);
+  EXPECT_EQ(RandomBetween(7, 3), 7);
+  // The sequence did not move.
+  EXPECT_EQ(RandomInRange(0, INT_MAX), 383100999);
+}
+
+TEST(Random, RangesAreInclusiveAndWideRangesDoNotOverflow) {
+  SeedRandom(99);
+  std::set<int> seen;
+  for (int i = 0; i < 2000; ++i) {
+    int v = RandomBetween(-3, 3);
+    ASSERT_GE(v, -3);
+    ASSERT_LE(v, 3);
+    seen.insert(v);
+  }
+  EXPECT_EQ(seen.size(), 7u);
+  for (int i = 0; i < 100; ++i) {
+    int v = RandomInRange(INT_MIN, INT_MAX);
+    (void)v;  // any int is in range; the point is no overflow
+    int w = RandomInRange(INT_MAX - 1, INT_MAX);
+    EXPECT_GE(w, INT_MAX - 1);
+  }
+}
+
+TEST(Random, TheNetworkSafeDrawLeavesTheSharedSequenceAlone) {
+  useFakeClock();
+  resetHooks();
+  SeedRandom(1);
+  gNetworkHooks.gameActive = [] { return true; };
+  gFakeNow = 1000;
+  EXPECT_EQ(RandomInRangeNetSafe(10, 19), 10);  // 1000 mod 10
+  EXPECT_EQ(RandomInRangeNetSafe(4, 4), 4);
+  EXPECT_EQ(RandomInRange(0, INT_MAX), 1804289383);
+  gNetworkHooks.gameActive = nullptr;
+  EXPECT_EQ(RandomInRangeNetSafe(0, INT_MAX), 846930886);
+}
+
+TEST(RandomPool, DrawsEveryValueOnceThenFirstMinusOne) {
+  SeedRandom(7);
+  randomPool pool(1, 3);
+  std::vector<int> drawn;
+  for (int i = 0; i < 3; ++i) drawn.push_back(pool.Draw());
+  std::sort(drawn.begin(), drawn.end());
+  EXPECT_EQ(drawn, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(pool.Draw(), 0);
+  EXPECT_EQ(pool.Remaining(), 0);
+}
+
+TEST(RandomPool, RemovedValuesAreNeverDrawn) {
+  SeedRandom(3);
+  randomPool pool(100, 170);  // spans three words of bits
+  for (int v : {100, 131, 132, 170, 99, 171, 131}) pool.Remove(v);
+  EXPECT_EQ(pool.Remaining(), 67);
+  std::set<int> drawn;
+  for (int i = 0; i < 67; ++i) drawn.insert(pool.Draw());
+  EXPECT_EQ(drawn.size(), 67u);
+  for (int v : {100, 131, 132, 170}) EXPECT_EQ(drawn.count(v), 0u) << v;
+  EXPECT_EQ(*drawn.begin(), 101);
+  EXPECT_EQ(*drawn.rbegin(), 169);
+  EXPECT_EQ(pool.Draw(), 99);
+}
+
+TEST(RandomPool, TheSameSeedDrawsTheSameOrder) {
+  auto order = [] {
+    SeedRandom(2024);
+    randomPool pool(0, 40);
+    std::vector<int> values;
+    for (int i = 0; i < 41; ++i) values.push_back(pool.Draw());
+    return values;
+  };
+  EXPECT_EQ(order(), order());
+}
+
+TEST(RandomPool, AnEmptyRangeHasNothingToDraw) {
+  randomPool pool(5, 4);
+  EXPECT_EQ(pool.Remaining(), 0);
+  EXPECT_EQ(pool.Draw(), 4);
+  pool.Remove(5);
+  EXPECT_EQ(pool.Remaining(), 0);
+}
+
+}  // namespace
