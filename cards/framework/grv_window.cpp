@@ -19,25 +19,39 @@ gboolean drawBacking(GtkWidget*, cairo_t* cr, gpointer data) {
 }
 }  // namespace
 
+void GRVWindow::Forget(GtkWidget** widget) {
+  if (!*widget) return;
+  g_signal_handlers_disconnect_by_data(*widget, this);
+  g_object_remove_weak_pointer(G_OBJECT(*widget), reinterpret_cast<gpointer*>(widget));
+  *widget = nullptr;
+}
+
+void GRVWindow::Remember(GtkWidget** field, GtkWidget* widget) {
+  Forget(field);
+  *field = widget;
+  // The widgets may be destroyed before this object; the fields then clear.
+  if (widget) g_object_add_weak_pointer(G_OBJECT(widget), reinterpret_cast<gpointer*>(field));
+}
+
 GRVWindow::~GRVWindow() {
-  if (drawingArea) g_signal_handlers_disconnect_by_data(drawingArea, this);
+  Forget(&drawingArea);
+  Forget(&window);
   if (backing_) cairo_surface_destroy(backing_);
   if (gGRVWindow == this) gGRVWindow = nullptr;
 }
 
 void GRVWindow::Init(unsigned long /*flags*/) {
-  window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  Remember(&window, gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gGRVWindow = this;
   spare = nullptr;
-  drawingArea = nullptr;
+  Forget(&drawingArea);
   // The table comes in fixed sizes: the user cannot resize the window, and
   // it follows the size the program gives its drawing area.
   gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
 }
 
 void GRVWindow::SetDrawingArea(GtkWidget* area) {
-  if (drawingArea) g_signal_handlers_disconnect_by_data(drawingArea, this);
-  drawingArea = area;
+  Remember(&drawingArea, area);
   if (area) g_signal_connect(area, "draw", G_CALLBACK(drawBacking), this);
   ResizeBacking();
 }

@@ -54,6 +54,8 @@ class GRVWindow : public GRVView {
 
  private:
   void ResizeBacking();
+  void Remember(GtkWidget** field, GtkWidget* widget);
+  void Forget(GtkWidget** field);
   cairo_surface_t* backing_ = nullptr;
 };
 
