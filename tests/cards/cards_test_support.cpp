@@ -44,6 +44,8 @@ OffscreenCanvas::OffscreenCanvas(int width, int height) {
 }
 
 bool startGtk() {
+  // No accessibility bridge: the tests need no session bus.
+  setenv("NO_AT_BRIDGE", "1", 1);
   static bool started = gtk_init_check(nullptr, nullptr);
   return started;
 }
