@@ -35,6 +35,16 @@ GRVColor colorOf(uint32_t rgb) {
   return GRVColor{widen((rgb >> 16) & 0xFF), widen((rgb >> 8) & 0xFF), widen(rgb & 0xFF)};
 }
 
+GRVRect rect(int top, int left, int bottom, int right) {
+  return GRVRect{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(bottom),
+                 static_cast<int16_t>(right)};
+}
+
+void setRegion(GRVRegion& region, int top, int left, int bottom, int right) {
+  GRVRect r = rect(top, left, bottom, right);
+  region.Set(&r);
+}
+
 OffscreenCanvas::OffscreenCanvas(int width, int height) {
   InitOffscreenView(&view, &image, static_cast<int16_t>(width), static_cast<int16_t>(height));
   cairo_t* cr = cairo_create(image.pixmap);

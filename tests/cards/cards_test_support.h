@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cards/framework/grv_image.h"
+#include "cards/framework/grv_region.h"
 #include "cards/framework/grv_view.h"
 
 #include <cairo.h>
@@ -18,6 +19,11 @@ uint32_t pixelAt(cairo_surface_t* surface, int x, int y);
 void setPixel(cairo_surface_t* surface, int x, int y, uint32_t rgb);
 // The 16-bit colour whose pixel value is rgb.
 GRVColor colorOf(uint32_t rgb);
+
+// A rectangle from its four sides (top, left, bottom, right).
+GRVRect rect(int top, int left, int bottom, int right);
+// Sets a region to a rectangle.
+void setRegion(GRVRegion& region, int top, int left, int bottom, int right);
 
 // An off-screen view bound to its own image, cleared to white.
 struct OffscreenCanvas {

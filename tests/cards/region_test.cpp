@@ -1,16 +1,16 @@
 // Rectangles, polygons and region algebra on mask bitmaps.
 #include "cards/framework/grv_region.h"
 
+#include "tests/cards/cards_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace {
+using cards_test::rect;
+using cards_test::setRegion;
 
-GRVRect rect(int top, int left, int bottom, int right) {
-  return GRVRect{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(bottom),
-                 static_cast<int16_t>(right)};
-}
+namespace {
 
 // The region's pixels over an area of the plane, a row a line: '#' inside.
 std::string picture(const GRVRegion& region, const GRVRect& area) {
@@ -82,8 +82,7 @@ TEST(Region, UnionInsideKeepsTheBitmap) {
   cairo_surface_t* bitmap = big.Bitmap();
 
   GRVRegion patch;
-  GRVRect part = rect(2, 2, 3, 4);
-  patch.Set(&part);
+  setRegion(patch, 2, 2, 3, 4);
   big.Union(&patch);
   EXPECT_EQ(big.Bitmap(), bitmap);
   EXPECT_EQ(big.bounds, outer);
@@ -138,8 +137,7 @@ TEST(Region, IntersectionCases) {
   EXPECT_TRUE(result.IsEmpty());
 
   GRVRegion overlap;
-  GRVRect ro = rect(4, 4, 8, 8);
-  overlap.Set(&ro);
+  setRegion(overlap, 4, 4, 8, 8);
   small.Intersect(&overlap, &result);
   EXPECT_EQ(result.bounds, rect(4, 4, 5, 6));
   EXPECT_EQ(picture(result, rect(3, 3, 6, 7)),
@@ -162,8 +160,7 @@ TEST(Region, SubtractionCases) {
   GRVRegion region;
   region.Set(&r);
   GRVRegion cover;
-  GRVRect rc = rect(-1, -1, 5, 5);
-  cover.Set(&rc);
+  setRegion(cover, -1, -1, 5, 5);
   region.Subtract(&cover);
   EXPECT_EQ(picture(region, r), "....\n....\n....\n");
   EXPECT_EQ(region.bounds, r);  // bounds stay
@@ -176,8 +173,7 @@ TEST(Region, SubtractionCases) {
   EXPECT_EQ(picture(region, r), "####\n####\n####\n");
 
   GRVRegion corner;
-  GRVRect rk = rect(1, 2, 5, 9);
-  corner.Set(&rk);
+  setRegion(corner, 1, 2, 5, 9);
   region.Subtract(&corner);
   EXPECT_EQ(picture(region, r), "####\n##..\n##..\n");
 }

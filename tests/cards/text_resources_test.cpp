@@ -1,11 +1,13 @@
 // The text resource file: line syntax, kinds, continuations, escapes,
 // comments, duplicate ids and the missing-file exit.
+#include "cards/framework/grv_image.h"
 #include "cards/framework/grv_text_resources.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 using namespace testing_support;
@@ -118,14 +120,42 @@ TEST(TextResources, DataKitFileDefinesTheProgramsTexts) {
   EXPECT_STREQ(text, "FreeCell");
   EXPECT_TRUE(GetMenuString(315, &text));
   EXPECT_STREQ(text, "Klondike");
-  for (int16_t id : {700, 1500, 2001, 2023, 6001, 6006, 10010, 13002, 32100}) {
-    ASSERT_TRUE(GetPixmapResource(id, &text)) << id;
-    EXPECT_TRUE(fileExists(datakitDir() + "/kvl/pixmaps/" + text)) << text;
+  for (int16_t id : {700, 800, 801, 1500, 1501, 1502, 1600, 1601, 2001, 2023, 3000, 3002, 6001, 6006, 8100, 8105,
+                     9001, 9023, 9501, 9601, 10000, 10009, 10010, 10012, 10013, 11000, 11003, 12000, 12022, 12198,
+                     12200, 13002, 13005, 13006, 23000, 24000, 24005, 24502, 30000, 32100, 32200, 32201}) {
+    EXPECT_TRUE(GetPixmapResource(id, &text)) << id;
   }
-  for (int16_t id : {5000, 5004, 7000, 14500}) {
-    ASSERT_TRUE(GetSoundResource(id, &text)) << id;
-    EXPECT_TRUE(fileExists(datakitDir() + "/kvl/sounds/" + text)) << text;
+  for (int16_t id : {5000, 5001, 5002, 5003, 5004, 7000, 10000, 10001, 12100, 12203, 13700, 13702, 14001, 14005, 14500}) {
+    EXPECT_TRUE(GetSoundResource(id, &text)) << id;
   }
+  // Every picture the file names loads, and every sound is a WAV file.
+  int pictures = 0;
+  for (int id = INT16_MIN; id <= INT16_MAX; ++id) {
+    if (GetPixmapResource(static_cast<int16_t>(id), &text)) {
+      cairo_surface_t* pixels = nullptr;
+      cairo_surface_t* mask = nullptr;
+      std::string path = datakitDir() + "/kvl/pixmaps/" + text;
+      EXPECT_TRUE(GRVLoadPictureFile(path.c_str(), &pixels, &mask)) << path;
+      if (pixels) cairo_surface_destroy(pixels);
+      if (mask) cairo_surface_destroy(mask);
+      ++pictures;
+    }
+    if (GetSoundResource(static_cast<int16_t>(id), &text)) {
+      EXPECT_EQ(readText(datakitDir() + "/kvl/sounds/" + text).substr(0, 4), "RIFF") << text;
+    }
+  }
+  EXPECT_GT(pictures, 100);
+  // The gradients and winnable lists read as their callers parse them.
+  ASSERT_TRUE(GetStringResource(10001, &text));
+  char name[64];
+  unsigned short colours[6];
+  EXPECT_EQ(std::sscanf(text, "%63s %hx %hx %hx %hx %hx %hx", name, &colours[0], &colours[1], &colours[2],
+                        &colours[3], &colours[4], &colours[5]),
+            7);
+  ASSERT_TRUE(GetStringResource(11012, &text));
+  int count = 0;
+  EXPECT_EQ(std::sscanf(text, "%d", &count), 1);
+  EXPECT_GT(count, 0);
   CloseDB();
 }
 

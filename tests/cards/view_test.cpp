@@ -18,11 +18,6 @@ constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kBlue = 0x0000FF;
 
-GRVRect rect(int top, int left, int bottom, int right) {
-  return GRVRect{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(bottom),
-                 static_cast<int16_t>(right)};
-}
-
 // Which pixels of an area differ from white, a row a line.
 std::string inked(OffscreenCanvas& canvas, const GRVRect& area) {
   std::string text;
@@ -138,14 +133,11 @@ TEST(View, ClipMaskAndTheMaskStack) {
   gPrinted.clear();
   OffscreenCanvas canvas(10, 6);
   GRVRegion left;
-  GRVRect leftRect = rect(0, 0, 6, 3);
-  left.Set(&leftRect);
+  setRegion(left, 0, 0, 6, 3);
   GRVRegion band;
-  GRVRect bandRect = rect(2, 0, 4, 10);
-  band.Set(&bandRect);
+  setRegion(band, 2, 0, 4, 10);
   GRVRegion dot;
-  GRVRect dotRect = rect(5, 9, 6, 10);
-  dot.Set(&dotRect);
+  setRegion(dot, 5, 9, 6, 10);
 
   canvas.view.PushMask(&left);
   canvas.view.PushMask(&band);
