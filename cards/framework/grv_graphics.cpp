@@ -1,0 +1,77 @@
+// Shared drawing state and the fill and copy primitives.
+#include "cards/framework/grv_graphics.h"
+
+GRVGraphicsContext::~GRVGraphicsContext() {
+  SetTile(nullptr);
+  SetClip(nullptr, 0, 0);
+}
+
+void GRVGraphicsContext::SetTile(cairo_surface_t* tile) {
+  if (tile) cairo_surface_reference(tile);
+  if (tile_) cairo_surface_destroy(tile_);
+  tile_ = tile;
+}
+
+void GRVGraphicsContext::SetClip(cairo_surface_t* mask, int x, int y) {
+  if (mask) cairo_surface_reference(mask);
+  if (clip_) cairo_surface_destroy(clip_);
+  clip_ = mask;
+  clipX_ = x;
+  clipY_ = y;
+}
+
+namespace {
+// Paints the current source inside the current path, through the mask.
+void fillThrough(cairo_t* cr, cairo_surface_t* mask, int mx, int my) {
+  if (!mask) {
+    cairo_fill(cr);
+    return;
+  }
+  cairo_push_group(cr);
+  cairo_fill(cr);
+  cairo_pop_group_to_source(cr);
+  cairo_mask_surface(cr, mask, mx, my);
+}
+}  // namespace
+
+void GRVFillShape(cairo_surface_t* target, const GRVGraphicsContext& gc, bool solid,
+                  const std::function<void(cairo_t*)>& path) {
+  if (!target) return;
+  cairo_t* cr = cairo_create(target);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  // Overlapping pixel squares add up; a path may choose even-odd itself.
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  if (!solid && gc.tiled && gc.Tile()) {
+    // Tiles start at the drawing plane's origin.
+    cairo_set_source_surface(cr, gc.Tile(), 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_REPEAT);
+  } else {
+    cairo_set_source_rgb(cr, GRVComponent(gc.foreground.red), GRVComponent(gc.foreground.green),
+                         GRVComponent(gc.foreground.blue));
+  }
+  path(cr);
+  fillThrough(cr, gc.ClipMask(), gc.ClipX(), gc.ClipY());
+  cairo_destroy(cr);
+}
+
+void GRVCopyPixels(cairo_surface_t* target, const GRVGraphicsContext* gc, cairo_surface_t* source, int sx, int sy,
+                   int width, int height, int dx, int dy, cairo_surface_t* mask, int mx, int my) {
+  if (!target || !source || width <= 0 || height <= 0) return;
+  if (!mask && gc) {
+    mask = gc->ClipMask();
+    mx = gc->ClipX();
+    my = gc->ClipY();
+  }
+  cairo_t* cr = cairo_create(target);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, source, dx - sx, dy - sy);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_rectangle(cr, dx, dy, width, height);
+  if (mask) {
+    // SOURCE would clear what the mask leaves out; copy over instead.
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  }
+  fillThrough(cr, mask, mx, my);
+  cairo_destroy(cr);
+}

@@ -1,0 +1,230 @@
+// Region bitmaps and their combination.
+#include "cards/framework/grv_region.h"
+
+#include "cards/framework/grv_raster.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+GtkWidget* GRVRegion::winWindow = nullptr;
+
+namespace {
+constexpr uint8_t kIn = 0xFF;
+
+cairo_surface_t* newMask(int width, int height) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) g_error("Failed to create region pixmap.");
+  return surface;
+}
+}  // namespace
+
+GRVRegion::~GRVRegion() {
+  if (bitmap_) cairo_surface_destroy(bitmap_);
+}
+
+uint8_t* GRVRegion::Row(int y) const {
+  return cairo_image_surface_get_data(bitmap_) + static_cast<size_t>(y) * cairo_image_surface_get_stride(bitmap_);
+}
+
+uint8_t GRVRegion::At(int x, int y) const { return Row(y)[x]; }
+
+void GRVRegion::Touch() { cairo_surface_mark_dirty(bitmap_); }
+
+void GRVRegion::Reserve(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (bitmap_ && width <= bitmapWidth_ && height <= bitmapHeight_) {
+    cairo_surface_flush(bitmap_);
+    return;
+  }
+  if (bitmap_) cairo_surface_destroy(bitmap_);
+  bitmap_ = newMask(width, height);
+  bitmapWidth_ = width;
+  bitmapHeight_ = height;
+}
+
+void GRVRegion::Clear() {
+  std::memset(Row(0), 0, static_cast<size_t>(cairo_image_surface_get_stride(bitmap_)) * bitmapHeight_);
+}
+
+void GRVRegion::SetEmpty() { bounds = GRVRect{}; }
+
+bool GRVRegion::Contains(int h, int v) const {
+  if (!bitmap_ || IsEmpty() || !bounds.Contains(h, v)) return false;
+  int x = h - bounds.left;
+  int y = v - bounds.top;
+  if (x >= bitmapWidth_ || y >= bitmapHeight_) return false;
+  cairo_surface_flush(bitmap_);
+  return At(x, y) != 0;
+}
+
+void GRVRegion::Set(const GRVRect* rect) {
+  if (rect->IsEmpty()) {
+    SetEmpty();
+    return;
+  }
+  Reserve(rect->Width(), rect->Height());
+  Clear();
+  for (int y = 0; y < rect->Height(); ++y) std::memset(Row(y), kIn, static_cast<size_t>(rect->Width()));
+  Touch();
+  bounds = *rect;
+}
+
+void GRVRegion::Set(const GRVRound* round) {
+  const GRVRect& r = round->rect;
+  if (r.IsEmpty()) {
+    SetEmpty();
+    return;
+  }
+  const int w = r.Width();
+  const int h = r.Height();
+  const int ow = round->ovalWidth;
+  const int oh = round->ovalHeight;
+  Reserve(w, h);
+  Clear();
+  auto plot = [&](int x, int y) {
+    if (x >= 0 && y >= 0 && x < bitmapWidth_ && y < bitmapHeight_) Row(y)[x] = kIn;
+  };
+  auto fill = [&](int x, int y, int width, int height) {
+    for (int j = y; j < y + height; ++j) {
+      for (int i = x; i < x + width; ++i) plot(i, j);
+    }
+  };
+  grv_raster::quarterEllipse(w - ow - 1, 0, ow, oh, 0, true, plot);
+  grv_raster::quarterEllipse(0, 0, ow, oh, 90, true, plot);
+  grv_raster::quarterEllipse(0, h - oh - 1, ow, oh, 180, true, plot);
+  grv_raster::quarterEllipse(w - ow - 1, h - oh - 1, ow, oh, 270, true, plot);
+  fill(ow / 2, 0, w - ow, h);
+  fill(0, oh / 2, w, h - oh);
+  Touch();
+  bounds = r;
+}
+
+void GRVRegion::Set(const GRVRegion* other) {
+  if (other == this) return;
+  if (other->IsEmpty() || !other->bitmap_) {
+    SetEmpty();
+    return;
+  }
+  const int w = std::min(other->bounds.Width(), other->bitmapWidth_);
+  const int h = std::min(other->bounds.Height(), other->bitmapHeight_);
+  Reserve(other->bounds.Width(), other->bounds.Height());
+  Clear();
+  cairo_surface_flush(other->bitmap_);
+  for (int y = 0; y < h; ++y) std::memcpy(Row(y), other->Row(y), static_cast<size_t>(w));
+  Touch();
+  bounds = other->bounds;
+}
+
+void GRVRegion::Offset(int16_t dh, int16_t dv) {
+  if (!bitmap_) return;
+  bounds.left = static_cast<int16_t>(bounds.left + dh);
+  bounds.right = static_cast<int16_t>(bounds.right + dh);
+  bounds.top = static_cast<int16_t>(bounds.top + dv);
+  bounds.bottom = static_cast<int16_t>(bounds.bottom + dv);
+}
+
+void GRVRegion::Stipple() {
+  if (!bitmap_ || IsEmpty()) return;
+  cairo_surface_flush(bitmap_);
+  const int w = std::min(bounds.Width(), bitmapWidth_);
+  const int h = std::min(bounds.Height(), bitmapHeight_);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = Row(y);
+    for (int x = 1 - (y & 1); x < w; x += 2) row[x] = 0;
+  }
+  Touch();
+}
+
+namespace {
+// Visits every pixel of area (in drawing-plane coordinates) with its place
+// in each of two regions' bitmaps.
+template <class Visit>
+void forEachPixel(const GRVRect& area, const GRVRect& a, const GRVRect& b, Visit&& visit) {
+  for (int v = area.top; v < area.bottom; ++v) {
+    for (int h = area.left; h < area.right; ++h) visit(h - a.left, v - a.top, h - b.left, v - b.top);
+  }
+}
+}  // namespace
+
+void GRVRegion::Union(const GRVRegion* other) {
+  if (other->IsEmpty() || !other->bitmap_) return;
+  if (IsEmpty() || !bitmap_) {
+    Set(other);
+    return;
+  }
+  GRVRect u = bounds;
+  u.Union(&other->bounds);
+  cairo_surface_flush(other->bitmap_);
+  if (!(u == bounds)) {
+    cairo_surface_t* grown = newMask(u.Width(), u.Height());
+    uint8_t* data = cairo_image_surface_get_data(grown);
+    const int stride = cairo_image_surface_get_stride(grown);
+    cairo_surface_flush(bitmap_);
+    const int w = std::min(bounds.Width(), bitmapWidth_);
+    const int h = std::min(bounds.Height(), bitmapHeight_);
+    for (int y = 0; y < h; ++y) {
+      std::memcpy(data + static_cast<size_t>(y + bounds.top - u.top) * stride + (bounds.left - u.left), Row(y),
+                  static_cast<size_t>(w));
+    }
+    cairo_surface_destroy(bitmap_);
+    bitmap_ = grown;
+    bitmapWidth_ = u.Width();
+    bitmapHeight_ = u.Height();
+    bounds = u;
+  } else {
+    cairo_surface_flush(bitmap_);
+  }
+  GRVRect area = other->bounds;
+  area.right = static_cast<int16_t>(std::min<int>(area.right, area.left + other->bitmapWidth_));
+  area.bottom = static_cast<int16_t>(std::min<int>(area.bottom, area.top + other->bitmapHeight_));
+  forEachPixel(area, bounds, other->bounds, [&](int x, int y, int ox, int oy) { Row(y)[x] |= other->At(ox, oy); });
+  Touch();
+}
+
+void GRVRegion::Intersect(const GRVRegion* other, GRVRegion* result) {
+  GRVRegion* target = result ? result : this;
+  if (IsEmpty() || !bitmap_) return;
+  GRVRect r = bounds;
+  r.Intersect(&other->bounds);
+  if (other->IsEmpty() || !other->bitmap_ || r.IsEmpty()) {
+    target->SetEmpty();
+    return;
+  }
+  // Computed aside first, so that the target may be either operand.
+  std::vector<uint8_t> pixels(static_cast<size_t>(r.Width()) * r.Height(), 0);
+  cairo_surface_flush(bitmap_);
+  cairo_surface_flush(other->bitmap_);
+  auto inBitmap = [](const GRVRegion* region, int x, int y) {
+    return x < region->bitmapWidth_ && y < region->bitmapHeight_ ? region->At(x, y) : uint8_t{0};
+  };
+  forEachPixel(r, bounds, other->bounds, [&](int x, int y, int ox, int oy) {
+    pixels[static_cast<size_t>(y - (r.top - bounds.top)) * r.Width() + (x - (r.left - bounds.left))] =
+        inBitmap(this, x, y) & inBitmap(other, ox, oy);
+  });
+  target->Reserve(r.Width(), r.Height());
+  target->Clear();
+  for (int y = 0; y < r.Height(); ++y) {
+    std::memcpy(target->Row(y), pixels.data() + static_cast<size_t>(y) * r.Width(), static_cast<size_t>(r.Width()));
+  }
+  target->Touch();
+  target->bounds = r;
+}
+
+void GRVRegion::Subtract(const GRVRegion* other) {
+  if (IsEmpty() || !bitmap_ || other->IsEmpty() || !other->bitmap_) return;
+  GRVRect r = bounds;
+  r.Intersect(&other->bounds);
+  r.right = static_cast<int16_t>(std::min({static_cast<int>(r.right), bounds.left + bitmapWidth_, other->bounds.left + other->bitmapWidth_}));
+  r.bottom = static_cast<int16_t>(std::min({static_cast<int>(r.bottom), bounds.top + bitmapHeight_, other->bounds.top + other->bitmapHeight_}));
+  if (r.IsEmpty()) return;
+  cairo_surface_flush(bitmap_);
+  cairo_surface_flush(other->bitmap_);
+  forEachPixel(r, bounds, other->bounds, [&](int x, int y, int ox, int oy) {
+    Row(y)[x] &= static_cast<uint8_t>(~other->At(ox, oy));
+  });
+  Touch();
+}

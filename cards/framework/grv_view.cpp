@@ -1,0 +1,275 @@
+// Views: colours, clip masks, shapes and image copies.
+#include "cards/framework/grv_view.h"
+
+#include "cards/framework/grv_image.h"
+#include "cards/framework/grv_raster.h"
+#include "cards/framework/grv_region.h"
+#include "cards/framework/grv_services.h"
+
+#include <glib.h>
+
+namespace {
+// A path of single pixels, laid down by a pixel rule.
+auto pixelPath = [](cairo_t* cr) { return [cr](int x, int y) { cairo_rectangle(cr, x, y, 1, 1); }; };
+
+void rectanglePath(cairo_t* cr, const GRVRect& r) {
+  if (!r.IsEmpty()) cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+}
+}  // namespace
+
+int16_t GRVFocus::KeyStroke(int16_t, int16_t) { return 0; }
+int16_t GRVFocus::Click(GRVPoint, unsigned long, int16_t) { return 0; }
+
+GRVView::GRVView() : mask_(new GRVRegion), ownMask_(mask_) {}
+
+GRVView::~GRVView() {
+  while (maskDepth_ > 0) PopMask();
+  delete ownMask_;
+  if (drawable_) cairo_surface_destroy(drawable_);
+}
+
+int16_t GRVView::Click(GRVPoint, unsigned long, int16_t) { return 0; }
+
+void GRVView::SetDrawable(cairo_surface_t* surface, GRVGC gc) {
+  if (surface) cairo_surface_reference(surface);
+  if (drawable_) cairo_surface_destroy(drawable_);
+  drawable_ = surface;
+  gc_ = std::move(gc);
+}
+
+// ---------------------------------------------------------------------------
+// Colours
+
+void GRVView::SetForeColor(const GRVColor* color) {
+  grey_ = GRVColor{0x7FFF, 0x7FFF, 0x7FFF};
+  white_ = GRVColor{0xFFFF, 0xFFFF, 0xFFFF};
+  currentColor_ = GRVViewColor{true, *color};
+  requestedColor_ = *color;
+}
+
+void GRVView::SetBackColor(const GRVColor* color) {
+  if (gc_) gc_->background = *color;
+}
+
+void GRVView::SetPattern(const GRVPattern* pattern) {
+  if (!gc_) return;
+  if (pattern->isPixmap && pattern->pixmap) {
+    gc_->SetTile(pattern->pixmap);
+    gc_->tiled = true;
+  } else {
+    SetBackColor(&pattern->color);
+    gc_->tiled = false;
+  }
+}
+
+void GRVView::EnsureColor() {
+  if (!currentColor_.set) {
+    GRVColor black;
+    SetForeColor(&black);
+  }
+}
+
+void GRVView::FillInCurrentColor(bool solid, bool withBackground, const std::function<void(cairo_t*)>& path) {
+  if (!gc_ || !drawable_) return;
+  GRVColor savedForeground = gc_->foreground;
+  GRVColor savedBackground = gc_->background;
+  gc_->foreground = currentColor_.rgb;
+  if (withBackground) gc_->background = requestedColor_;
+  GRVFillShape(drawable_, *gc_, solid, path);
+  gc_->foreground = savedForeground;
+  gc_->background = savedBackground;
+}
+
+// ---------------------------------------------------------------------------
+// Clip masks
+
+void GRVView::ApplyClip(GRVRegion* region) {
+  if (!gc_) return;
+  if (region && region->Bitmap()) {
+    gc_->SetClip(region->Bitmap(), region->bounds.left, region->bounds.top);
+  } else {
+    gc_->SetClip(nullptr, 0, 0);
+  }
+}
+
+void GRVView::PushMask(GRVRegion* region) {
+  if (maskDepth_ < 2) {
+    maskStack_[maskDepth_++] = mask_;
+  } else {
+    g_print("Warning: mask stack overflow!\n");
+  }
+  mask_ = region;
+  ApplyClip(region);
+}
+
+void GRVView::PopMask() {
+  if (maskDepth_ <= 0) return;
+  mask_ = maskStack_[--maskDepth_];
+  maskStack_[maskDepth_] = nullptr;
+  if (maskDepth_ == 0) {
+    if (gc_) gc_->SetClip(nullptr, 0, 0);
+  } else {
+    ApplyClip(mask_);
+  }
+}
+
+void GRVView::SetMask(GRVRegion* region) {
+  mask_->Set(region);
+  ApplyClip(region);
+}
+
+// ---------------------------------------------------------------------------
+// Shapes
+
+void GRVView::Paint(GRVRect* rect) {
+  EnsureColor();
+  if (gc_) gc_->tiled = false;
+  FillInCurrentColor(true, true, [rect](cairo_t* cr) { rectanglePath(cr, *rect); });
+}
+
+void GRVView::Paint(GRVPolygon* polygon) {
+  EnsureColor();
+  FillInCurrentColor(false, true, [polygon](cairo_t* cr) {
+    const auto& points = polygon->Points();
+    if (points.size() < 3) return;
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);  // as the old polygon fill
+    // Through the centres of the corner pixels, as the old polygon fill.
+    cairo_move_to(cr, points[0].x + 0.5, points[0].y + 0.5);
+    for (size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
+    cairo_close_path(cr);
+  });
+}
+
+void GRVView::Paint(GRVRegion* region) {
+  EnsureColor();
+  FillInCurrentColor(false, true, [region](cairo_t* cr) { rectanglePath(cr, region->bounds); });
+}
+
+void GRVView::Frame(GRVRect* rect) {
+  currentColor_ = GRVViewColor{true, white_};
+  FillInCurrentColor(false, false, [rect](cairo_t* cr) { rectanglePath(cr, *rect); });
+}
+
+void GRVView::Frame(GRVRound* round) {
+  EnsureColor();
+  const GRVRect& r = round->rect;
+  const int dw = round->ovalWidth;
+  const int dh = round->ovalHeight;
+  const int rw = dw / 2;
+  const int rh = dh / 2;
+  FillInCurrentColor(true, false, [&](cairo_t* cr) {
+    auto pixel = pixelPath(cr);
+    grv_raster::line(r.left, r.top + rh, r.left, r.bottom - rh, pixel);
+    grv_raster::line(r.left + rw, r.top, r.right - rw, r.top, pixel);
+    grv_raster::line(r.right - 1, r.top + rh, r.right - 1, r.bottom - rh, pixel);
+    grv_raster::line(r.left + rw, r.bottom - 1, r.right - rw, r.bottom - 1, pixel);
+    grv_raster::quarterEllipse(r.right - dw - 1, r.top, dw, dh, 0, false, pixel);
+    grv_raster::quarterEllipse(r.left, r.top, dw, dh, 90, false, pixel);
+    grv_raster::quarterEllipse(r.left, r.bottom - dh - 1, dw, dh, 180, false, pixel);
+    grv_raster::quarterEllipse(r.right - dw - 1, r.bottom - dh - 1, dw, dh, 270, false, pixel);
+  });
+}
+
+void GRVView::Draw(GRVLine* line) {
+  EnsureColor();
+  FillInCurrentColor(true, false, [line](cairo_t* cr) {
+    grv_raster::line(line->first.h, line->first.v, line->second.h, line->second.v, pixelPath(cr));
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Copies
+
+void GRVView::Draw(GRVImage* image, int16_t mode, GRVRect* src, GRVRect* dst) {
+  if (!image || !image->pixmap) {
+    VDebugStr("Warning: Bad GRVImage passed to GRVView::Draw.");
+    return;
+  }
+  const int width = src->Width();
+  const int height = src->Height();
+  if (mode == 3 || (dst->Width() == width && dst->Height() == height)) {
+    GRVCopyPixels(drawable_, gc_.get(), image->pixmap, src->left, src->top, width, height, dst->left, dst->top,
+                  image->mask, dst->left, dst->top);
+  } else {
+    StretchBlit(drawable_, gc_.get(), image->pixmap, src->top, src->left, width, height, dst->top, dst->left,
+                dst->Width(), dst->Height());
+  }
+}
+
+void GRVView::Draw(cairo_surface_t* pixmap, int16_t /*mode*/, GRVRect* src, GRVRect* dst) {
+  if (!pixmap) {
+    VDebugStr("Warning: Bad GRVImage passed to GRVView::Draw.");
+    return;
+  }
+  GRVCopyPixels(drawable_, gc_.get(), pixmap, src->left, src->top, src->Width(), src->Height(), dst->left, dst->top);
+}
+
+void GRVView::Draw(GRVView*, int16_t, GRVRect*, GRVRect*) {}
+
+void GRVView::Draw(const char*, int16_t, int16_t, int16_t) { g_warning("GRVView::Draw( Text ) called."); }
+
+void GRVView::Draw(GRVPicture* picture, GRVRect* dst) { Draw(static_cast<GRVImage*>(picture), 0, &picture->frame, dst); }
+
+// ---------------------------------------------------------------------------
+// Visibility, drawing and placement
+
+void GRVView::Show() {
+  if (visible) return;
+  visible = true;
+  Draw();
+}
+
+void GRVView::Hide() { visible = false; }
+
+void GRVView::Draw() { DoDraw(); }
+
+void GRVView::DoDraw() {
+  for (GRVView* child = firstChild; child; child = child->nextSibling) {
+    if (child->visible) child->DoDraw();
+  }
+}
+
+void GRVView::Move(int16_t h, int16_t v) {
+  int16_t width = static_cast<int16_t>(bounds.Width());
+  int16_t height = static_cast<int16_t>(bounds.Height());
+  bounds.left = h;
+  bounds.top = v;
+  bounds.right = static_cast<int16_t>(h + width);
+  bounds.bottom = static_cast<int16_t>(v + height);
+}
+
+void GRVView::Size(int16_t width, int16_t height) {
+  bounds.bottom = static_cast<int16_t>(bounds.top + height);
+  bounds.right = static_cast<int16_t>(bounds.left + width);
+}
+
+// ---------------------------------------------------------------------------
+// Off-screen views
+
+void GRVOffView::SetImage(GRVImage* image) {
+  if (!image || !image->pixmap) g_error("No memory in image");
+  image_ = image;
+  if (!image->gc) image->gc = std::make_shared<GRVGraphicsContext>();
+  SetDrawable(image->pixmap, image->gc);
+  bounds = image->bounds;
+}
+
+void GRVOffView::Set1Pixel(int16_t h, int16_t v, const GRVColor* color) {
+  if (!gc_ || !drawable_) return;
+  GRVColor saved = gc_->foreground;
+  gc_->foreground = *color;
+  GRVFillShape(drawable_, *gc_, true, [h, v](cairo_t* cr) { cairo_rectangle(cr, h, v, 1, 1); });
+  gc_->foreground = saved;
+}
+
+GRVErr InitOffscreenView(GRVOffView* view, GRVImage* image, int16_t width, int16_t height) {
+  image->Init(nullptr, 24, width, height);
+  if (gErrorCode) return static_cast<GRVErr>(gErrorCode);
+  image->AllocateBits();
+  if (gErrorCode) return static_cast<GRVErr>(gErrorCode);
+  view->SetImage(image);
+  if (gErrorCode) return static_cast<GRVErr>(gErrorCode);
+  view->Move(0, 0);
+  view->Size(width, height);
+  return static_cast<GRVErr>(gErrorCode);
+}

@@ -1,0 +1,51 @@
+// Helpers for the card program's tests: pixels of surfaces, off-screen
+// views ready to draw into, GTK on the test's X screen, and the data kit
+// as the program's data folder.
+#pragma once
+
+#include "cards/framework/grv_image.h"
+#include "cards/framework/grv_region.h"
+#include "cards/framework/grv_view.h"
+
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+
+namespace cards_test {
+
+// 0x00RRGGBB of a pixel of an RGB24 surface.
+uint32_t pixelAt(cairo_surface_t* surface, int x, int y);
+void setPixel(cairo_surface_t* surface, int x, int y, uint32_t rgb);
+// The 16-bit colour whose pixel value is rgb.
+GRVColor colorOf(uint32_t rgb);
+
+// A rectangle from its four sides (top, left, bottom, right).
+GRVRect rect(int top, int left, int bottom, int right);
+// Sets a region to a rectangle.
+void setRegion(GRVRegion& region, int top, int left, int bottom, int right);
+
+// An off-screen view bound to its own image, cleared to white.
+struct OffscreenCanvas {
+  OffscreenCanvas(int width, int height);
+  GRVImage image;
+  GRVOffView view;
+  uint32_t at(int x, int y) { return pixelAt(image.pixmap, x, y); }
+};
+
+// Starts GTK once on the test's display; false without a display.
+bool startGtk();
+
+// Makes the generated data kit the program's data folder (through the
+// porting library, with a scratch home folder) and loads its "KVL.txt".
+class KitData {
+ public:
+  KitData();
+  ~KitData();
+
+ private:
+  std::string home_;
+  std::string oldHome_;
+};
+
+}  // namespace cards_test
