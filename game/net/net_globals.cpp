@@ -1,0 +1,6 @@
+// The network game's globals, all clear until a session starts.
+#include "game/net/net_globals.h"
+
+int gNetGameActive = 0;
+int gOwnPlayerIndex = 0;
+int gMultiplayerMode = 0;

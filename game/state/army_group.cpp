@@ -1,0 +1,125 @@
+// Slot rules and saved form of the seven-slot army.
+#include "game/state/army_group.h"
+
+#include "zanthe/byte_io.h"
+
+void armyGroup::Clear() {
+  for (int i = 0; i < kSlots; ++i) ClearSlot(i);
+}
+
+void armyGroup::ClearSlot(int slot) {
+  type[slot] = -1;
+  count[slot] = 0;
+}
+
+bool armyGroup::Add(int32_t creature, int32_t amount, int slot) {
+  if (slot < 0) {
+    for (int i = 0; i < kSlots && slot < 0; ++i) {
+      if (type[i] == creature) slot = i;
+    }
+    for (int i = 0; i < kSlots && slot < 0; ++i) {
+      if (type[i] == -1) slot = i;
+    }
+    if (slot < 0) return false;
+  }
+  if (slot >= kSlots) return false;
+  type[slot] = creature;
+  if (count[slot] < 0) count[slot] = 0;
+  count[slot] += amount;
+  return true;
+}
+
+bool armyGroup::CanAdd(int32_t creature) const {
+  for (int i = 0; i < kSlots; ++i) {
+    if (type[i] == creature || type[i] == -1) return true;
+  }
+  return false;
+}
+
+int armyGroup::CountOfType(int32_t creature) const {
+  int total = 0;
+  for (int i = 0; i < kSlots; ++i) {
+    if (type[i] == creature) total += count[i];
+  }
+  return total;
+}
+
+int armyGroup::CountStacks() const {
+  int stacks = 0;
+  for (int i = 0; i < kSlots; ++i) {
+    if (type[i] != -1) ++stacks;
+  }
+  return stacks;
+}
+
+namespace {
+
+int findSlot(const armyGroup& army, int32_t creature) {
+  for (int i = 0; i < armyGroup::kSlots; ++i) {
+    if (army.type[i] == creature) return i;
+  }
+  return -1;
+}
+
+int findFreeSlot(const armyGroup& army) {
+  for (int i = 0; i < armyGroup::kSlots; ++i) {
+    if (army.count[i] == 0) return i;
+  }
+  return -1;
+}
+
+// Joins the first pair of stacks of the same creature; false when every
+// stack is of a different creature.
+bool mergeOneDuplicate(armyGroup& army) {
+  for (int p = 0; p < armyGroup::kSlots - 1; ++p) {
+    for (int q = p + 1; q < armyGroup::kSlots; ++q) {
+      if (army.type[q] == army.type[p]) {
+        army.count[p] += army.count[q];
+        army.ClearSlot(q);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool armyGroup::MergeAll(armyGroup& other) {
+  armyGroup mine = *this;
+  armyGroup theirs = other;
+  for (int i = 0; i < kSlots; ++i) {
+    if (theirs.type[i] == -1 || theirs.count[i] <= 0) continue;
+    for (;;) {
+      int slot = findSlot(mine, theirs.type[i]);
+      if (slot >= 0) {
+        mine.count[slot] += theirs.count[i];
+        theirs.ClearSlot(i);
+        break;
+      }
+      slot = findFreeSlot(mine);
+      if (slot >= 0) {
+        mine.type[slot] = theirs.type[i];
+        mine.count[slot] = theirs.count[i];
+        theirs.ClearSlot(i);
+        break;
+      }
+      if (!mergeOneDuplicate(mine)) return false;
+    }
+  }
+  *this = mine;
+  other = theirs;
+  return true;
+}
+
+int armyGroup::Write(ByteWriter& writer) const {
+  for (int32_t value : type) writer.i32(value);
+  for (int32_t value : count) writer.i32(value);
+  return 0;
+}
+
+int armyGroup::Read(ByteReader& reader) {
+  for (int32_t& value : type) value = reader.i32();
+  for (int32_t& value : count) value = reader.i32();
+  return reader.ok() ? 0 : -1;
+}

@@ -1,0 +1,176 @@
+// Construction of the game object, the player queries the whole program
+// calls, the grail dig target, the campaign result, the new-game
+// preparation, and the players, towns and heroes blocks of saved games.
+#include "game/state/game.h"
+
+#include "game/net/net_globals.h"
+#include "game/shell/random.h"
+#include "game/state/turn_globals.h"
+#include "zanthe/byte_io.h"
+
+#include <cstring>
+#include <type_traits>
+
+game* gGame = nullptr;
+
+namespace {
+
+bool isPlayerIndex(int index) {
+  return static_cast<unsigned>(index) < static_cast<unsigned>(kPlayerCount);
+}
+
+// Indices above 7 (negative ones included) name player 0.
+int playerOrFirst(int index) {
+  return isPlayerIndex(index) ? index : 0;
+}
+
+}  // namespace
+
+game::game() {
+  // The campaign record starts as zero bytes throughout, its carry-over
+  // hero records included.
+  static_assert(std::is_trivially_copyable_v<campaignState>);
+  std::memset(static_cast<void*>(&campaign), 0, sizeof campaign);
+  std::memset(heroOwner, kHeroFree, sizeof heroOwner);
+  if (gStateRecordHooks.initBuildingPrerequisites) gStateRecordHooks.initBuildingPrerequisites();
+}
+
+game::~game() {
+  eventRecords.clear();
+}
+
+bool game::IsHumanPlayer(int index) const {
+  return players[playerOrFirst(index)].IsHuman();
+}
+
+bool game::IsLocalHumanPlayer(int index) const {
+  return isPlayerIndex(index) && players[index].IsLocalHuman();
+}
+
+int game::GetLocalPlayerIndex() const {
+  if (gMultiplayerMode != kMultiplayerHotSeat) return gOwnPlayerIndex;
+  if (isPlayerIndex(gCurrentPlayerIndex) && players[gCurrentPlayerIndex].IsHuman()) {
+    return gCurrentPlayerIndex;
+  }
+  return GetLastHumanPlayerIndex();
+}
+
+player& game::GetLocalPlayer() {
+  return players[playerOrFirst(GetLocalPlayerIndex())];
+}
+
+int game::GetLastHumanPlayerIndex() const {
+  for (int i = kPlayerCount - 1; i >= 0; --i) {
+    if (players[i].IsHuman()) return i;
+  }
+  return 0;
+}
+
+bool game::AreLaterPlayersComputers(int index) const {
+  for (int i = index + 1; i < kPlayerCount; ++i) {
+    if (i >= 0 && players[i].IsHuman()) return false;
+  }
+  return true;
+}
+
+std::string game::GetPlayerName(int index) {
+  return players[playerOrFirst(index)].GetName();
+}
+
+int32_t game::FindPlayerByNetId(int32_t id) const {
+  for (int i = 0; i < kPlayerCount; ++i) {
+    if (players[i].netId == id) return i;
+  }
+  return -1;
+}
+
+bool IsMultiplayerGame() {
+  return gNetGameActive != 0 || gMultiplayerMode == kMultiplayerHotSeat;
+}
+
+mapPoint game::GetGrailDigTarget() const {
+  int x = (grailX - 9) & 0x3FF;
+  int y = (grailY - 8) & 0x3FF;
+  // The seed wraps in 32 bits as every machine computes it.
+  const uint32_t seed = static_cast<uint32_t>(grailX) * 67843u + static_cast<uint32_t>(grailY) * 81901u + 79451u;
+  SeedRandom(static_cast<int>(seed));
+  x = (x + RandomBetween(-2, 2)) & 0x3FF;
+  y = (y + RandomBetween(-2, 2)) & 0x3FF;
+  return mapPoint::Pack(x, y, grailLevel);
+}
+
+void game::RecordCampaignScenarioResult() {
+  const int c = campaign.campaignId;
+  const int s = campaign.scenarioIndex;
+  // Both come from saved games; a record naming no slot has nowhere to go.
+  if (c < 0 || c >= campaignState::kCampaigns || s < 0 || s >= campaignState::kScenarios) return;
+  campaign.scenarioDays[c][s] = static_cast<int16_t>(DaysPlayed());
+  campaign.scenarioWon[c][s] = 1;
+  const int score = gStateGameHooks.computeFinalScore ? gStateGameHooks.computeFinalScore() : 0;
+  campaign.scenarioScore[c][s] = static_cast<int16_t>(score);
+}
+
+void game::PrepareNewGame() {
+  for (player& each : players) each.Reset();
+  setup.headerLoaded = 0;
+  gMapDimensionsSet = false;
+  if (gStateGameHooks.clearGameOver) gStateGameHooks.clearGameOver();
+  if (gStateGameHooks.clearTownScreenSwitch) gStateGameHooks.clearTownScreenSwitch();
+  if (gStateGameHooks.resetGameState) gStateGameHooks.resetGameState();
+  if (gStateGameHooks.assignPlayerSlots) gStateGameHooks.assignPlayerSlots();
+  if (gStateGameHooks.resetTurnTimer) gStateGameHooks.resetTurnTimer();
+  if (gStateGameHooks.clearMoveBroadcast) gStateGameHooks.clearMoveBroadcast();
+  if (gStateGameHooks.resetSpellbookState) gStateGameHooks.resetSpellbookState();
+  std::memset(subtypeVisitBits, 0, sizeof subtypeVisitBits);
+}
+
+int game::WritePlayers(ByteWriter& writer) const {
+  for (const player& each : players) {
+    if (each.Write(writer) != 0) return -1;
+  }
+  return 0;
+}
+
+int game::ReadPlayers(ByteReader& reader) {
+  for (player& each : players) {
+    if (each.Read(reader) != 0) return -1;
+  }
+  return 0;
+}
+
+int game::WriteTowns(ByteWriter& writer) const {
+  // The count is one byte and towns are named by byte-wide ids everywhere:
+  // more would be written as a count that loses towns.
+  if (towns.size() > 255 || !gStateRecordHooks.writeTown) return -1;
+  writer.u8(static_cast<uint8_t>(towns.size()));
+  for (const town& each : towns) {
+    if (gStateRecordHooks.writeTown(each, writer) != 0) return -1;
+  }
+  return 0;
+}
+
+int game::ReadTowns(ByteReader& reader) {
+  const uint8_t count = reader.u8();
+  if (!reader.ok() || !gStateRecordHooks.readTown) return -1;
+  towns.resize(count);
+  for (town& each : towns) {
+    if (gStateRecordHooks.readTown(each, reader) != 0) return -1;
+  }
+  return 0;
+}
+
+int game::WriteHeroes(ByteWriter& writer) const {
+  if (!gStateRecordHooks.writeHero) return -1;
+  for (const hero& each : heroes) {
+    if (gStateRecordHooks.writeHero(each, writer) != 0) return -1;
+  }
+  return 0;
+}
+
+int game::ReadHeroes(ByteReader& reader) {
+  if (!gStateRecordHooks.readHero) return -1;
+  for (hero& each : heroes) {
+    if (gStateRecordHooks.readHero(each, reader) != 0) return -1;
+  }
+  return 0;
+}

@@ -1,0 +1,135 @@
+// The game-state object: everything a running game is, from the set-up
+// chosen in the menus and the scenario header to the map, the eight
+// players, the 128 heroes, the towns, the owned map objects, the calendar
+// and the grail. One lives in gGame from start-up to exit; every subsystem
+// reads and changes it there, addressing records by index.
+#pragma once
+
+#include "game/state/event_record.h"
+#include "game/state/hero_record.h"
+#include "game/state/map_data.h"
+#include "game/state/map_point.h"
+#include "game/state/owned_objects.h"
+#include "game/state/player.h"
+#include "game/state/scenario_records.h"
+#include "game/state/town_record.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ByteReader;
+class ByteWriter;
+
+inline constexpr int kSpellCount = 70;
+inline constexpr int kArtifactCount = 127;
+inline constexpr uint8_t kHeroFree = 255;
+inline constexpr uint8_t kHeroInTavern = 64;
+inline constexpr uint8_t kHeroInPrison = 65;
+
+class game {
+ public:
+  game();
+  ~game();
+  game(const game&) = delete;
+  game& operator=(const game&) = delete;
+
+  uint8_t spellUsed[kSpellCount] = {};
+  uint8_t dailyNoticeShown = 0;
+  std::vector<townSetup> townSetups;
+  heroPlacement heroPlacements[hero::kIds];
+  int16_t savedCounter = 0;
+  campaignState campaign;
+  uint8_t campaignEndByte = 0;
+  char mapFileName[351] = {};
+  uint8_t byteAfterMapName1 = 0;
+  uint8_t byteAfterMapName2 = 0;
+  uint8_t eliminated[kPlayerCount] = {};
+  int16_t day = 0;    // of the week, 1-7
+  int16_t week = 0;   // of the month, 1-4
+  int16_t month = 0;  // from 1
+  char shortTexts[kPlayerCount][4] = {};
+  int32_t townMerchantArtifacts[7] = {};
+  std::vector<merchantStock> merchantStocks;
+  int16_t grailX = -1;
+  int16_t grailY = -1;
+  uint8_t grailLevel = 255;
+  uint8_t grailRadius = 127;
+  uint8_t grailBuried = 0;
+  uint8_t grailAreaByte2 = 0;
+  uint8_t grailAreaByte3 = 0;
+  uint8_t tutorial = 0;
+  gameSetup setup;
+  mapHeader header;
+  mapData map;
+  player players[kPlayerCount];
+  int32_t mapTavernHeroes[2] = {-1, -1};
+  std::vector<town> towns;  // a town's index here is its id everywhere
+  hero heroes[hero::kIds];
+  uint8_t heroOwner[hero::kIds] = {};  // colour, 255 free, 64 tavern, 65 prison
+  uint8_t artifactUsed[kArtifactCount] = {};
+  uint8_t artifactAllowed[kArtifactCount] = {};
+  uint8_t objectKindFlags[32] = {};
+  uint8_t subtypeVisitBits[8] = {};
+  int16_t revealMasks[3] = {256, 191, 64};
+  uint8_t revealBuyers[3] = {};
+  std::vector<signText> signTexts;
+  std::vector<mine> mines;  // lighthouses too
+  std::vector<dwelling> dwellings;
+  std::vector<garrison> garrisons;
+  std::vector<boat> boats;  // at most 64
+  std::vector<skillSet> skillSets;
+  std::vector<creatureBank> creatureBanks;
+  uint8_t obeliskCount = 0;
+  uint8_t obeliskVisits[kMaxObelisks] = {};
+  char rumourText[301] = {};
+  uint8_t rumourFlags[256] = {};
+  std::vector<mapRumour> mapRumours;
+  int32_t rumourValue = 0;
+  std::vector<mapPoint> twoWayTeleports[3];
+  std::vector<mapPoint> oneWayTeleportExits[3];
+  std::vector<mapPoint> kind111Objects;
+  std::vector<mapPoint> kind103Objects;
+  std::vector<int32_t> kind103Pairs;
+  std::vector<std::unique_ptr<type_event_record>> eventRecords;
+
+  // An index above 7 is read as 0.
+  bool IsHumanPlayer(int index) const;
+  // False for an index above 7.
+  bool IsLocalHumanPlayer(int index) const;
+  // The player whose view this machine shows.
+  int GetLocalPlayerIndex() const;
+  player& GetLocalPlayer();
+  // The highest index whose player is human; 0 when none is.
+  int GetLastHumanPlayerIndex() const;
+  bool AreLaterPlayersComputers(int index) const;
+  // An index above 7 is read as 0.
+  std::string GetPlayerName(int index);
+  // The first colour with that network id; -1 when none.
+  int32_t FindPlayerByNetId(int32_t id) const;
+  mapData& GetMapData() { return map; }
+  // A packed position near the grail, the same on every call.
+  mapPoint GetGrailDigTarget() const;
+  // Stores the days played and the final score of the won campaign
+  // scenario and marks it won.
+  void RecordCampaignScenarioResult();
+  // Empties the players and the state before a new game is set up.
+  void PrepareNewGame();
+  // Day + 7 x week + 28 x month - 35: 1 on the first day.
+  int DaysPlayed() const { return day + 7 * week + 28 * month - 35; }
+
+  // Saved-game blocks: 0, or -1 at the first short read or write.
+  int WritePlayers(ByteWriter& writer) const;
+  int ReadPlayers(ByteReader& reader);
+  int WriteTowns(ByteWriter& writer) const;
+  int ReadTowns(ByteReader& reader);
+  int WriteHeroes(ByteWriter& writer) const;
+  int ReadHeroes(ByteReader& reader);
+};
+
+// The one game object; null until start-up creates it.
+extern game* gGame;
+
+// A network game runs, or a hot-seat game is played.
+bool IsMultiplayerGame();

@@ -1,0 +1,23 @@
+// Values the saved-game code and the town set-up share for the whole run:
+// the bit table, the saved-game signature, version and reserved bytes, and
+// the eight town-name pools, one per town type.
+#pragma once
+
+#include "game/shell/random.h"
+
+#include <cstdint>
+#include <vector>
+
+extern int gBitTable[10];  // 1, 2, 4 ... 512
+extern char gSavedGameSignature[8];
+extern int32_t gSavedGameVersion;
+extern uint8_t gSavedGameReserved[32];
+// One pool over 0-15 per town type; empty outside the run.
+extern std::vector<randomPool> gTownNamePools;
+
+inline constexpr int kTownTypeCount = 8;
+
+// Run once at program start.
+void InitGameFileStatics();
+// Run once at exit: frees the pools.
+void FreeGameFileStatics();

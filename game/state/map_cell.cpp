@@ -1,0 +1,115 @@
+// Cell queries that look through a standing hero or boat to the object
+// underneath.
+#include "game/state/map_cell.h"
+
+#include "game/state/game.h"
+#include "game/state/turn_globals.h"
+
+bool IsOwnableObjectType(int kind) {
+  switch (kind) {
+    case 17: case 20: case 33: case 42: case 53: case 77: case 87: case 98:
+      return true;
+    default:
+      return false;
+  }
+}
+
+namespace {
+
+// The occupant standing on a hero or boat cell; null on other cells and
+// when the cell's value names no record.
+const mapOccupant* occupantOf(const mapCell& cell) {
+  const int32_t index = static_cast<int32_t>(cell.value);
+  if (cell.kind == kObjectHero) {
+    return IsValidHeroId(index) ? &gGame->heroes[index].placement : nullptr;
+  }
+  if (cell.kind == kObjectBoat) {
+    if (index < 0 || static_cast<size_t>(index) >= gGame->boats.size()) return nullptr;
+    return &gGame->boats[static_cast<size_t>(index)].placement;
+  }
+  return nullptr;
+}
+
+bool isOccupantCell(const mapCell& cell) {
+  return cell.kind == kObjectHero || cell.kind == kObjectBoat;
+}
+
+}  // namespace
+
+int mapCell::GetVisitingObjectType() const {
+  if (!isOccupantCell(*this)) return kind;
+  const mapOccupant* occupant = occupantOf(*this);
+  if (!occupant) return kObjectNone;
+  // A hero that is not stamped on the map covers nothing; a boat's record
+  // is read as it stands.
+  if (kind == kObjectHero && !occupant->isPlaced) return kObjectNone;
+  return occupant->savedObjectKind;
+}
+
+uint32_t mapCell::GetVisitingObjectValue() const {
+  if (!isOccupantCell(*this)) return value;
+  const mapOccupant* occupant = occupantOf(*this);
+  return occupant ? static_cast<uint32_t>(occupant->savedObjectIndex) : 0;
+}
+
+bool mapCell::IsEntranceUnderHero() const {
+  if (!isOccupantCell(*this)) return HasFlag(kCellEntrance);
+  const mapOccupant* occupant = occupantOf(*this);
+  return occupant && occupant->isPlaced && occupant->savedObjectFlag;
+}
+
+mapCell* mapCell::GetObjectEntranceCell() {
+  if (HasFlag(kCellEntrance)) return this;
+  if (kind == kObjectNone || kind == kObjectCoast || kind == kObjectEvent || kind == kObjectGrail) {
+    return nullptr;
+  }
+  mapData& map = gGame->map;
+  if (objectIndex < 0 || static_cast<size_t>(objectIndex) >= map.objects.size()) return nullptr;
+  const mapPoint entrance = map.objects[static_cast<size_t>(objectIndex)].GetEntrancePoint();
+  if (entrance.IsNone()) return nullptr;
+  return map.CellAt(entrance.x(), entrance.y(), entrance.level());
+}
+
+bool mapCell::IsFreeLand() const {
+  if (terrain == kTerrainWater || terrain == kTerrainRock || !HasFlag(kCellStandable)) return false;
+  const int visiting = GetVisitingObjectType();
+  if (visiting == kObjectNone || visiting == kObjectGrail) return true;
+  if (visiting != kObjectCoast) return false;
+  const mapData& map = gGame->map;
+  for (const cellObjectRef& reference : objectRefs) {
+    if (reference.objectIndex >= map.objects.size()) continue;
+    const objectTemplate* shape = map.objects[reference.objectIndex].GetTemplate();
+    if (shape && shape->kind == kObjectHole) return false;
+  }
+  return true;
+}
+
+bool mapCell::IsEventVisibleToCurrentPlayer() const {
+  if (kind != kObjectEvent) return false;
+  const uint32_t players = (value >> 10) & 0xFF;
+  const bool forComputers = (value >> 18) & 1;
+  const bool playerListed = (players & static_cast<uint32_t>(gCurrentPlayerBit)) != 0;
+  if (gCurrentPlayer && gCurrentPlayer->IsLocalHuman()) return playerListed;
+  return forComputers && playerListed;
+}
+
+int mapCell::GetSpecialGroundKind() const {
+  constexpr int kSpecialGarrisonSubtype = 1;
+  if (kind == kObjectGarrison && HasFlag(kCellEntrance) && subtype == kSpecialGarrisonSubtype) {
+    return kObjectGarrison;
+  }
+  if (kind == kObjectHero && subtype == kSpecialGarrisonSubtype) {
+    const mapOccupant* occupant = occupantOf(*this);
+    if (occupant && occupant->isPlaced && occupant->savedObjectFlag &&
+        occupant->savedObjectKind == kObjectGarrison) {
+      return kObjectGarrison;
+    }
+  }
+  const mapData& map = gGame->map;
+  for (auto it = objectRefs.rbegin(); it != objectRefs.rend(); ++it) {
+    if (it->objectIndex >= map.objects.size()) continue;
+    const objectTemplate* shape = map.objects[it->objectIndex].GetTemplate();
+    if (shape && (shape->kind == 21 || shape->kind == 46)) return shape->kind;
+  }
+  return 0;
+}

@@ -1,0 +1,101 @@
+// One cell of the adventure map: terrain, river and road, flag bits, the
+// list of map objects that cover it, and a summary of the object that
+// decides what the cell is. Heroes and boats stand on a cell as occupants:
+// while one does, the cell shows kind 34 or 8 and the occupant's record
+// keeps what the cell held before.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Object kinds the map data treats specially.
+inline constexpr int kObjectNone = 0;
+inline constexpr int kObjectCoast = 3;  // set on coast cells, no object
+inline constexpr int kObjectBoat = 8;
+inline constexpr int kObjectEvent = 26;
+inline constexpr int kObjectGarrison = 33;
+inline constexpr int kObjectHero = 34;
+inline constexpr int kObjectGrail = 36;
+inline constexpr int kObjectPrison = 62;
+inline constexpr int kObjectHeroPlaceholder = 70;
+inline constexpr int kObjectTown = 98;
+inline constexpr int kObjectHole = 124;
+
+// Kinds whose objects show an owner: dwellings, garrisons, mines, towns and
+// shipyards.
+bool IsOwnableObjectType(int kind);
+
+// The cell flag bits (the low byte holds bits 0-7, the high byte 8-15).
+inline constexpr uint16_t kCellOrientation = 0x003F;  // copied from the scenario
+inline constexpr uint16_t kCellStandable = 0x0040;
+inline constexpr uint16_t kCellAnimated = 0x0080;
+inline constexpr uint16_t kCellBlocked = 0x0100;
+inline constexpr uint16_t kCellCoast = 0x0200;
+inline constexpr uint16_t kCellEntrance = 0x1000;
+
+// Terrain kinds the map data looks at.
+inline constexpr int kTerrainLava = 7;
+inline constexpr int kTerrainWater = 8;
+inline constexpr int kTerrainRock = 9;
+
+// The bit of a footprint cell r rows above and c columns left of an
+// object's anchor in a 48-bit template mask.
+inline constexpr int MaskBit(int column, int row) { return 47 - 8 * row - column; }
+// False for a position outside the 8 x 6 box.
+inline bool MaskHas(uint64_t mask, int column, int row) {
+  if (column < 0 || column > 7 || row < 0 || row > 5) return false;
+  return (mask >> MaskBit(column, row)) & 1;
+}
+
+// A cell's reference to an object covering it (4 bytes in files).
+struct cellObjectRef {
+  uint16_t objectIndex = 0;
+  uint8_t offsets = 0;  // low nibble: columns left of the anchor; high nibble: rows above
+  uint8_t orderKey = 0;
+
+  int Column() const { return offsets & 0x0F; }
+  int Row() const { return offsets >> 4; }
+  // Whether the offsets name a cell of the 8 x 6 footprint box.
+  bool InFootprint() const { return Column() <= 7 && Row() <= 5; }
+};
+
+struct mapCell {
+  // The deciding object's value word; for a hero or boat standing here,
+  // the hero's id or the boat's index.
+  uint32_t value = 0;
+  int32_t terrain = 0;
+  uint8_t terrainPicture = 0;
+  uint8_t river = 0;
+  uint8_t riverPicture = 0;
+  uint8_t road = 0;
+  uint8_t roadPicture = 0;
+  uint16_t flags = 0;
+  // In ascending order-key order; the summary is decided from the end.
+  std::vector<cellObjectRef> objectRefs;
+  int32_t kind = kObjectNone;
+  int16_t subtype = -1;
+  int16_t objectIndex = -1;
+
+  bool HasFlag(uint16_t flag) const { return (flags & flag) != 0; }
+  void SetFlag(uint16_t flag, bool on) {
+    flags = static_cast<uint16_t>(on ? (flags | flag) : (flags & ~flag));
+  }
+
+  // The queries below look through a hero or boat standing on the cell to
+  // the object underneath. A hero or boat value that names no record counts
+  // as nothing underneath (kind 0, value 0, no entrance).
+  int GetVisitingObjectType() const;
+  uint32_t GetVisitingObjectValue() const;
+  bool IsEntranceUnderHero() const;
+  // The cell from which the deciding object is visited: this cell when it
+  // is an entrance, else the object's entrance cell; null when there is
+  // none.
+  mapCell* GetObjectEntranceCell();
+  // Land on which a hero may stand that holds no object but decorations.
+  bool IsFreeLand() const;
+  // Only for an event cell (kind 26): whether its event applies to the
+  // current player.
+  bool IsEventVisibleToCurrentPlayer() const;
+  // 33, 21, 46 or 0: the special ground the cell lies on.
+  int GetSpecialGroundKind() const;
+};

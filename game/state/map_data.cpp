@@ -1,0 +1,111 @@
+// The map's cells, their allocation, the shroud table and the team bits.
+#include "game/state/map_data.h"
+
+#include "game/state/game.h"
+
+#include <cstddef>
+
+int gMapWidth = 0;
+int gMapHeight = 0;
+bool gMapDimensionsSet = false;
+
+namespace {
+
+std::vector<uint16_t> gShroudTable;
+uint16_t gShroudScratch = 0;
+
+// Index of a cell in a table laid out like the cells, or -1 outside it.
+// Computed in 64 bits so that no position can wrap into the table.
+int64_t shroudIndex(int x, int y, int level) {
+  if (x < 0 || y < 0 || level < 0 || x >= gMapWidth || y >= gMapHeight) return -1;
+  const int64_t index = static_cast<int64_t>(x) +
+                        static_cast<int64_t>(gMapWidth) *
+                            (static_cast<int64_t>(y) + static_cast<int64_t>(gMapHeight) * level);
+  return index < static_cast<int64_t>(gShroudTable.size()) ? index : -1;
+}
+
+}  // namespace
+
+mapData::~mapData() {
+  FreeCells();
+  townEvents.clear();
+  timedEvents.clear();
+  quests.clear();
+  rewards.clear();
+  monsterTreasures.clear();
+  guardedMessages.clear();
+  templateSprites.clear();
+  objects.clear();
+  templates.clear();
+}
+
+bool mapData::Allocate(int newSize, bool newTwoLevels) {
+  if (newSize < 1 || newSize > kMaxMapSize) return false;
+  const size_t count = static_cast<size_t>(newSize) * static_cast<size_t>(newSize) * (newTwoLevels ? 2u : 1u);
+  size = newSize;
+  twoLevels = newTwoLevels;
+  FreeCells();
+  cells.resize(count);
+  gShroudTable.assign(count, 0);
+  return true;
+}
+
+void mapData::FreeCells() {
+  std::vector<mapCell>().swap(cells);
+}
+
+mapCell* mapData::CellAt(int x, int y, int level) {
+  if (!IsInside(x, y, level) || cells.empty()) return nullptr;
+  const size_t n = static_cast<size_t>(size);
+  return &cells[static_cast<size_t>(x) + n * (static_cast<size_t>(y) + n * static_cast<size_t>(level))];
+}
+
+const mapCell* mapData::CellAt(int x, int y, int level) const {
+  return const_cast<mapData*>(this)->CellAt(x, y, level);
+}
+
+bool mapData::positionOf(const mapCell& cell, int* x, int* y, int* level) const {
+  if (cells.empty() || &cell < cells.data() || &cell >= cells.data() + cells.size()) return false;
+  const size_t index = static_cast<size_t>(&cell - cells.data());
+  const size_t n = static_cast<size_t>(size);
+  *x = static_cast<int>(index % n);
+  *y = static_cast<int>((index / n) % n);
+  *level = static_cast<int>(index / (n * n));
+  return true;
+}
+
+uint16_t GetShroudBits(int x, int y, int level) {
+  const int64_t index = shroudIndex(x, y, level);
+  return index < 0 ? 0 : gShroudTable[static_cast<size_t>(index)];
+}
+
+uint16_t* GetShroudCell(int x, int y, int level) {
+  const int64_t index = shroudIndex(x, y, level);
+  if (index < 0) {
+    gShroudScratch = 0;
+    return &gShroudScratch;
+  }
+  return &gShroudTable[static_cast<size_t>(index)];
+}
+
+void FreeShroudTable() {
+  std::vector<uint16_t>().swap(gShroudTable);
+}
+
+size_t ShroudTableSize() {
+  return gShroudTable.size();
+}
+
+void SetAlliedPlayerBits(uint16_t* word, uint16_t playerIndex) {
+  if (playerIndex >= kPlayerCount) return;
+  const int8_t* teams = gGame->header.teams;
+  for (int i = 0; i < kPlayerCount; ++i) {
+    if (teams[i] == teams[playerIndex]) *word = static_cast<uint16_t>(*word | (1u << (5 + i)));
+  }
+}
+
+mapObject* GetReferencedObject(const cellObjectRef* reference) {
+  std::vector<mapObject>& objects = gGame->map.objects;
+  if (reference->objectIndex >= objects.size()) return nullptr;
+  return &objects[reference->objectIndex];
+}

@@ -1,0 +1,102 @@
+// The adventure map of one game: N x N cells on one or two levels, the
+// object templates and instances that cover them with the bookkeeping that
+// keeps each cell's summary, the side tables of per-object data, the timed
+// and town events, and the shroud table beside the cells.
+#pragma once
+
+#include "game/state/map_cell.h"
+#include "game/state/map_objects.h"
+#include "game/state/map_records.h"
+#include "game/state/state_hooks.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+inline constexpr int kMaxMapSize = 256;
+
+struct mapData {
+  std::vector<objectTemplate> templates;
+  std::vector<mapObject> objects;  // a cell refers to an object by its index here
+  // One sprite per template, parallel to templates.
+  std::vector<std::unique_ptr<templateSprite>> templateSprites;
+  std::vector<guardedMessage> guardedMessages;
+  std::vector<monsterTreasure> monsterTreasures;
+  std::vector<rewardRecord> rewards;
+  std::vector<questRecord> quests;
+  std::vector<timedEvent> timedEvents;
+  std::vector<townEvent> townEvents;
+  // size x size x levels cells: the cell of (x, y, level) is
+  // cells[x + size * (y + size * level)].
+  std::vector<mapCell> cells;
+  int32_t size = 0;
+  bool twoLevels = false;
+
+  mapData() = default;
+  mapData(const mapData&) = delete;
+  mapData& operator=(const mapData&) = delete;
+  ~mapData();
+
+  // Replaces the cells and the shroud table with fresh ones for a map of
+  // the given size. False, with nothing changed, when the size lies outside
+  // 1-256.
+  bool Allocate(int newSize, bool newTwoLevels);
+  void FreeCells();
+
+  int LevelCount() const { return twoLevels ? 2 : 1; }
+  bool IsInside(int x, int y, int level) const {
+    return x >= 0 && y >= 0 && level >= 0 && x < size && y < size && level < LevelCount();
+  }
+  // Null outside the map.
+  mapCell* CellAt(int x, int y, int level);
+  const mapCell* CellAt(int x, int y, int level) const;
+
+  // The order key of every footprint cell of an object, at [c * 6 + r].
+  void ComputeOrderKeys(const mapObject& object, uint8_t keys[kFootprintCells]) const;
+  // Puts a reference into a cell's list at its place in key order.
+  void InsertObjectRef(mapCell& cell, const cellObjectRef& reference);
+  // Decides the cell's summary (kind, subtype, objectIndex, value and the
+  // standable, blocked, entrance and animated flags) from its references.
+  // With update on, the cell's value word goes back into its old deciding
+  // object first, and the new deciding object's value comes into the cell.
+  void RecomputeCell(mapCell& cell, bool update);
+  // RecomputeCell with a hero or boat standing on the cell kept in place.
+  void RefreshCell(mapCell& cell, bool update);
+  // Adds the object to every cell of its footprint and refreshes them.
+  // False when the index names no object or the object no template.
+  bool PlaceObject(int index, bool update);
+  void PlaceAllObjects();
+
+ private:
+  void insertObjectRef(mapCell& cell, const cellObjectRef& reference,
+                       const uint8_t keys[kFootprintCells]);
+  bool positionOf(const mapCell& cell, int* x, int* y, int* level) const;
+  const objectTemplate* templateOfRef(const cellObjectRef& reference) const;
+  int keyInCell(int objectIndex, int x, int y, int level) const;
+};
+
+// The map size as the shroud table and the path finder use it.
+extern int gMapWidth;
+extern int gMapHeight;
+// Set once the map dimensions are known for this game; the new-game
+// preparation clears it.
+extern bool gMapDimensionsSet;
+
+// The shroud word of a cell: bit i seen by player i, bit 8 next to a map
+// monster. Positions outside the table read as 0.
+uint16_t GetShroudBits(int x, int y, int level);
+// The word itself, for writers; a position outside the table gives a
+// scratch word that nothing reads.
+uint16_t* GetShroudCell(int x, int y, int level);
+// Frees the table at exit.
+void FreeShroudTable();
+// Words in the table.
+size_t ShroudTableSize();
+
+// Sets in bits 5-12 of the word the bit of every colour on the player's
+// team (from the scenario header's team numbers); other bits stay. A
+// player outside 0-7 changes nothing.
+void SetAlliedPlayerBits(uint16_t* word, uint16_t playerIndex);
+
+// The object a cell reference names; null when the index names none.
+mapObject* GetReferencedObject(const cellObjectRef* reference);

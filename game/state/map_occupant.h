@@ -1,0 +1,32 @@
+// The leading part of the hero and boat records: where the occupant stands
+// and, while it is stamped on its cell, what the cell held before it came,
+// so that the object underneath (a town, a mine, a resource) comes back
+// when it leaves.
+#pragma once
+
+#include "game/state/map_point.h"
+
+#include <cstdint>
+
+struct mapOccupant {
+  int16_t x = -1;
+  int16_t y = -1;
+  int16_t level = -1;
+  uint8_t isPlaced = 0;
+  // The cell it was stamped on; leaving uses this copy, not x, y, level.
+  mapPoint placedAt;
+  int32_t savedObjectKind = 0;
+  uint8_t savedObjectFlag = 0;   // the cell's entrance flag, 0 or 1
+  int32_t savedObjectIndex = 0;  // the cell's value word
+
+  void Clear() { *this = mapOccupant(); }
+
+  // Stamps the occupant on the cell at (x, y, level) of gGame's map as
+  // object kind 34 (hero) or 8 (boat) with the given index, keeping what
+  // the cell held; a town underneath gets the index as its visiting hero.
+  // Nothing when already placed, or when the position lies outside the map.
+  void PlaceOnMap(int kind, int index);
+  // Puts back what the cell held; a town underneath loses its visiting
+  // hero. Nothing when not placed.
+  void RemoveFromMap();
+};

@@ -1,0 +1,92 @@
+// The smaller records the game object keeps in growable arrays beside the
+// map: mines, dwellings, garrisons, boats, creature banks, sign texts and
+// the lists of artifacts, skills and rumours that map objects index. A map
+// object keeps its record's index in its value word.
+#pragma once
+
+#include "game/state/army_group.h"
+#include "game/state/map_occupant.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+inline constexpr int kResourceCount = 7;  // wood, mercury, ore, sulfur, crystal, gems, gold
+inline constexpr int kResourceGold = 6;
+inline constexpr int kMaxBoats = 64;
+inline constexpr int kMaxObelisks = 48;
+
+// A mine, or a lighthouse (resource 100).
+struct mine {
+  int8_t owner = -1;
+  uint8_t resource = 0;
+  uint8_t abandoned = 0;
+  int32_t guard = -1;
+  uint8_t guardCount = 0;
+  uint8_t x = 0;
+  uint8_t y = 0;
+  uint8_t level = 0;
+};
+
+struct dwelling {
+  uint8_t kind = 255;  // 17 one creature, 20 four creatures
+  uint8_t subtype = 255;
+  int32_t creatures[4] = {-1, -1, -1, -1};
+  int16_t available[4] = {};
+  armyGroup guards;
+  uint8_t x = 255;
+  uint8_t y = 255;
+  uint8_t level = 255;
+  int8_t owner = -1;
+  uint8_t spare = 255;
+};
+
+struct garrison {
+  int8_t owner = -1;
+  armyGroup army;
+  uint8_t x = 0;
+  uint8_t y = 0;
+  uint8_t level = 0;
+  uint8_t spare = 0;
+};
+
+struct boat {
+  mapOccupant placement;
+  uint8_t inUse = 0;
+  uint8_t index = 0;
+  uint8_t boatKind = 0;
+  uint8_t facing = 0;
+  uint8_t owner = 255;
+  int32_t hero = -1;
+  uint8_t aboard = 0;
+};
+
+struct creatureBank {
+  armyGroup guards;
+  int32_t rewardResources[kResourceCount] = {};
+  int32_t rewardCreature = -1;
+  uint8_t flag = 0;
+  std::vector<int32_t> rewardArtifacts;
+};
+
+// The text of a sign or bottle object.
+struct signText {
+  uint8_t hasText = 0;
+  std::string text;
+};
+
+// The artifacts one artifact merchant of the map offers.
+struct merchantStock {
+  int32_t artifacts[7] = {};
+};
+
+// Four secondary-skill ids that a map object offers.
+struct skillSet {
+  int32_t skills[4] = {};
+};
+
+// One of the scenario's own tavern rumours.
+struct mapRumour {
+  std::string text;
+  uint8_t shown = 0;
+};

@@ -1,0 +1,255 @@
+// The player record's rules and its saved form.
+#include "game/state/player.h"
+
+#include "game/net/net_globals.h"
+#include "game/state/game.h"
+#include "game/state/turn_globals.h"
+#include "zanthe/byte_io.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+int listedHeroes(const player& record) {
+  return std::min<int>(record.heroCount, kMaxPlayerHeroes);
+}
+
+int listedTowns(const player& record) {
+  return std::min<int>(record.townCount, kMaxPlayerTowns);
+}
+
+const hero* heroById(int id) {
+  return IsValidHeroId(id) ? &gGame->heroes[id] : nullptr;
+}
+
+const town* townById(int id) {
+  if (id < 0 || static_cast<size_t>(id) >= gGame->towns.size()) return nullptr;
+  return &gGame->towns[static_cast<size_t>(id)];
+}
+
+bool canAct(int heroId) {
+  const hero* record = heroById(heroId);
+  if (!record || record->isAsleep) return false;
+  return gStateRecordHooks.heroHasMovementForStep && gStateRecordHooks.heroHasMovementForStep(*record);
+}
+
+int countInDoll(const hero& record, int artifactId) {
+  int count = 0;
+  for (const artifactEntry& slot : record.doll) {
+    if (slot.id == artifactId) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+void player::Reset() {
+  heroCount = 0;
+  selectedHero = 0;
+  selectedTown = 0;
+  shipyards.clear();
+  spareByte = 0;
+  std::fill(std::begin(visitedSubtypes), std::end(visitedSubtypes), 0u);
+  townCount = 0;
+  townLossCountdown = 255;
+  extraPuzzlePieces = 0;
+  tavernHeroes[0] = -1;
+  tavernHeroes[1] = -1;
+  personality = 0;
+  puzzleTarget.bits = 0xFFFFFF;
+  income = playerIncomeBlock{};
+  std::fill(std::begin(heroes), std::end(heroes), -1);
+  std::fill(std::begin(towns), std::end(towns), kNoTown);
+  playsHere = 0;
+  human = 0;
+  quickCombat = 0;
+  firstBattleNotice = 1;
+  SetComputer();
+}
+
+void player::SetName(const std::string& text) {
+  std::memset(name, 0, sizeof name);
+  std::memcpy(name, text.data(), std::min(text.size(), sizeof name - 1));
+}
+
+void player::SetHuman(const playerIdentity& identity) {
+  SetName(identity.name);
+  netId = identity.netId;
+  human = 1;
+}
+
+void player::SetComputer() {
+  SetName(GeneralText(kDefaultComputerNameText));
+  netId = 0;
+  human = 0;
+  playsHere = 0;
+}
+
+std::string player::GetName() {
+  const std::string computerName = GeneralText(kDefaultComputerNameText);
+  const bool defaultName = human ? strcasecmp(name, "Player") == 0
+                                 : strcasecmp(name, computerName.c_str()) == 0;
+  if (defaultName) {
+    std::string shown = PlayerColourName(colour);
+    if (!shown.empty()) shown[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
+    return shown;
+  }
+  name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  return name;
+}
+
+int player::FindHero(int heroId) const {
+  if (heroId == -1) return -1;
+  for (int i = 0; i < listedHeroes(*this); ++i) {
+    if (heroes[i] == heroId) return i;
+  }
+  return -1;
+}
+
+int player::FindTown(int townId) const {
+  if (townId == -1 || townId == kNoTown) return -1;
+  for (int i = 0; i < listedTowns(*this); ++i) {
+    if (towns[i] == townId) return i;
+  }
+  return -1;
+}
+
+int player::GetNextHeroWithMoves() const {
+  const int count = listedHeroes(*this);
+  const int selected = FindHero(selectedHero);
+  // After the selected hero to the end, then from the start up to and
+  // including it; with none selected, the whole list from the start.
+  const int start = selected < 0 ? 0 : selected + 1;
+  for (int step = 0; step < count; ++step) {
+    const int id = heroes[(start + step) % count];
+    if (canAct(id)) return id;
+  }
+  return -1;
+}
+
+bool player::HasHeroWithMoves() const {
+  return GetNextHeroWithMoves() != -1;
+}
+
+int player::GetNextTown() const {
+  const int count = listedTowns(*this);
+  if (count == 0) return -1;
+  if (selectedTown == kNoTown) return towns[0];
+  const int index = FindTown(selectedTown);
+  if (index < 0) return -1;
+  return towns[(index + 1) % count];
+}
+
+bool player::HasCapitol() const {
+  for (int i = 0; i < listedTowns(*this); ++i) {
+    const town* record = townById(towns[i]);
+    if (record && (record->builtBuildings & BuildingBit(kBuildingCapitol))) return true;
+  }
+  return false;
+}
+
+bool player::MoveHeroToGarrison(town& target) {
+  if (target.garrisonHero != -1 || !IsValidHeroId(target.visitingHero)) return false;
+  const int heroId = target.visitingHero;
+  hero& visitor = gGame->heroes[heroId];
+  if (!visitor.army.MergeAll(target.garrisonArmy)) return false;
+
+  if (gStateGameHooks.recordHideHero) gStateGameHooks.recordHideHero(heroId);
+  if (gNetGameActive && gStateGameHooks.sendHeroToGarrison) gStateGameHooks.sendHeroToGarrison(heroId);
+  visitor.placement.RemoveFromMap();
+
+  const int index = FindHero(heroId);
+  if (index >= 0) {
+    const int count = listedHeroes(*this);
+    std::copy(heroes + index + 1, heroes + count, heroes + index);
+    heroes[count - 1] = -1;
+    heroCount = static_cast<uint8_t>(count - 1);
+  }
+  if (selectedHero == heroId) {
+    selectedHero = -1;
+    if (gCurrentPlayer == this && gStateGameHooks.clearAdventureCurrentHero) {
+      gStateGameHooks.clearAdventureCurrentHero();
+    }
+  }
+  target.garrisonHero = static_cast<int8_t>(heroId);
+  target.visitingHero = -1;
+  return true;
+}
+
+void player::SetPuzzleTarget(int playerIndex) {
+  if (gStateGameHooks.computePuzzleTarget) puzzleTarget = gStateGameHooks.computePuzzleTarget(playerIndex);
+}
+
+void SetPlayerPuzzleTarget(int playerIndex) {
+  if (playerIndex < 0 || playerIndex >= kPlayerCount) return;
+  gGame->players[playerIndex].SetPuzzleTarget(playerIndex);
+}
+
+int CountObelisksVisited(int playerIndex) {
+  if (playerIndex < 0 || playerIndex >= kPlayerCount) return 0;
+  int visited = 0;
+  for (uint8_t bits : gGame->obeliskVisits) {
+    if (bits & (1u << playerIndex)) ++visited;
+  }
+  return visited;
+}
+
+int player::CountArtifact(int artifactId) const {
+  int count = 0;
+  for (int i = 0; i < listedHeroes(*this); ++i) {
+    if (const hero* record = heroById(heroes[i])) count += countInDoll(*record, artifactId);
+  }
+  for (int i = 0; i < listedTowns(*this); ++i) {
+    const town* record = townById(towns[i]);
+    if (!record) continue;
+    if (const hero* guard = heroById(record->garrisonHero)) count += countInDoll(*guard, artifactId);
+  }
+  return count;
+}
+
+int player::Write(ByteWriter& writer) const {
+  writer.i8(colour);
+  writer.u8(heroCount);
+  writer.i8(selectedHero);
+  // Hero ids are 0-127 or -1, so their low bytes keep them whole.
+  for (int32_t id : heroes) writer.u8(static_cast<uint8_t>(id));
+  for (int32_t id : tavernHeroes) writer.u8(static_cast<uint8_t>(id));
+  writer.u8(spareByte);
+  writer.i32(personality);
+  writer.u8(extraPuzzlePieces);
+  puzzleTarget.Write(writer);
+  writer.u8(townLossCountdown);
+  writer.u8(townCount);
+  writer.u8(selectedTown);
+  writer.bytes(towns, sizeof towns);
+  for (int32_t amount : resources) writer.i32(amount);
+  for (uint32_t bits : visitedSubtypes) writer.u32(bits);
+  writer.u8(firstBattleNotice);
+  return 0;
+}
+
+int player::Read(ByteReader& reader) {
+  colour = reader.i8();
+  heroCount = reader.u8();
+  selectedHero = reader.i8();
+  for (int32_t& id : heroes) id = reader.i8();
+  for (int32_t& id : tavernHeroes) id = reader.i8();
+  spareByte = reader.u8();
+  personality = reader.i32();
+  extraPuzzlePieces = reader.u8();
+  puzzleTarget.Read(reader);
+  townLossCountdown = reader.u8();
+  townCount = reader.u8();
+  selectedTown = reader.u8();
+  reader.bytes(towns, sizeof towns);
+  for (int32_t& amount : resources) amount = reader.i32();
+  for (uint32_t& bits : visitedSubtypes) bits = reader.u32();
+  firstBattleNotice = reader.u8() != 0 ? 1 : 0;
+  // The counts index the lists: a file that claims more than they hold is
+  // refused rather than trusted.
+  if (heroCount > kMaxPlayerHeroes || townCount > kMaxPlayerTowns) return -1;
+  return reader.ok() ? 0 : -1;
+}

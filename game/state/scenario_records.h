@@ -1,0 +1,185 @@
+// The records the game object holds for the scenario and the set-up of the
+// game being played: the scenario header with its victory and loss
+// conditions, the set-up chosen in the menus, the campaign progress, and
+// the per-town and per-hero entries that the map reader leaves for the
+// new-game set-up. The Parts of the game that own them fill and read them;
+// here they are plain data with their starting values.
+#pragma once
+
+#include "game/state/army_group.h"
+#include "game/state/hero_record.h"
+#include "game/state/map_point.h"
+
+#include <cstdint>
+#include <string>
+
+inline constexpr int kPlayerCount = 8;
+inline constexpr uint8_t kNoCondition = 255;
+
+struct victoryCondition {
+  uint8_t kind = kNoCondition;  // 0-10, 255 none
+  uint8_t allowNormalVictory = 0;
+  uint8_t appliesToComputers = 0;
+  int32_t artifact = 0;
+  int32_t creatureType = 0;
+  int32_t creatureCount = 0;
+  int32_t resource = 0;
+  int32_t amount = 0;
+  int32_t townX = 0;
+  int32_t townY = 0;
+  int32_t townLevel = 0;
+  uint8_t hallLevel = 0;
+  uint8_t fortLevel = 0;
+  int32_t hero = 0;
+  int32_t monsterX = 0;
+  int32_t monsterY = 0;
+  int32_t monsterLevel = 0;
+  uint8_t achieved = 0;
+  uint8_t winner = 255;
+};
+
+struct lossCondition {
+  uint8_t kind = kNoCondition;  // 0 lose a town, 1 lose a hero, 2 time limit, 255 none
+  int32_t townX = 0;
+  int32_t townY = 0;
+  int32_t townLevel = 0;
+  int32_t hero = 0;
+  uint16_t days = 0;
+  uint8_t lost = 0;
+  uint8_t loser = 255;
+};
+
+// One colour's entry of the scenario header.
+struct mapHeaderPlayer {
+  uint8_t canBeHuman = 0;
+  uint8_t canBeComputer = 0;
+  int32_t computerBehaviour = 0;
+  uint8_t allowedTownTypes = 0;
+  uint8_t townFlag = 0;
+  uint8_t hasMainTown = 0;
+  mapPoint mainTown;
+  uint8_t extraByte = 0;
+  int32_t hero = -1;
+  int32_t heroPortrait = -1;
+  char heroName[12] = {};
+};
+
+struct mapHeader {
+  int32_t formatId = 0;
+  uint8_t firstHeaderFlag = 0;
+  int32_t mapSize = 0;
+  uint8_t twoLevels = 0;
+  std::string name;
+  std::string description;
+  uint8_t difficulty = 0;
+  mapHeaderPlayer players[kPlayerCount];
+  victoryCondition victory;
+  lossCondition loss;
+  uint8_t teamsFlag = 0;
+  // Players with equal team numbers are allies; a negative number is no team.
+  int8_t teams[kPlayerCount] = {};
+  uint8_t availableHeroes[16] = {};
+  uint8_t playersPresent = 0;
+  uint8_t humanOnlyPlayers = 0;
+  uint8_t humanCapablePlayers = 0;
+};
+
+// The set-up chosen in the menus before a game (436 bytes in saved games).
+struct gameSetup {
+  uint8_t colourOrder[kPlayerCount] = {};
+  uint8_t handicap[kPlayerCount] = {};  // 255 absent, else 0-2
+  int32_t townType[kPlayerCount] = {};  // 0-7, -1 random
+  uint8_t playerByte[kPlayerCount] = {};  // 255 absent, 10 computer, 0-7 human
+  uint8_t difficulty = 0;
+  char scenarioFileName[351] = {};
+  uint8_t playable[kPlayerCount] = {};
+  uint8_t byte416 = 0;
+  uint8_t headerLoaded = 0;
+  uint8_t humanCount = 0;
+  uint8_t turnDurationIndex = 0;
+  uint8_t startingHero[kPlayerCount] = {};   // 255 none yet
+  uint8_t startingBonus[kPlayerCount] = {};  // 0 artifact, 1 gold, 2 resource, 3 random
+};
+
+// Rules of one campaign scenario.
+struct campaignScenarioRecord {
+  int32_t experienceCap = 0;
+  int8_t carryInCount = 0;
+  int8_t carryOutCount = 0;
+  int32_t carryInBlock = 0;
+  int32_t carryOutBlock = 0;
+  int32_t keyArtifact1 = 0;
+  int8_t keyColour1 = 0;
+  int32_t keyArtifact2 = 0;
+  int8_t keyColour2 = 0;
+  int8_t humanColour[2] = {};
+  int8_t difficulty = 0;
+};
+
+// Campaign progress (26,281 bytes in saved games).
+struct campaignState {
+  static constexpr int kCampaigns = 8;
+  static constexpr int kScenarios = 32;
+
+  int8_t scenarioIndex = 0;
+  int8_t campaignId = 0;
+  uint8_t cheatUsed = 0;
+  uint8_t secretCampaignOpen = 0;
+  uint8_t fileNameFixed = 0;
+  int32_t scenarioCount = 0;
+  char campaignFileName[61] = {};
+  uint8_t campaignOpen[kCampaigns] = {};
+  uint8_t scenarioSelectable[kScenarios] = {};
+  uint8_t scenarioWon[kCampaigns][kScenarios] = {};
+  int16_t scenarioDays[kCampaigns][kScenarios] = {};
+  int16_t scenarioScore[kCampaigns][kScenarios] = {};
+  uint8_t campaignWon[kCampaigns] = {};
+  int32_t bonusChoice = 0;
+  campaignScenarioRecord scenarioRules[kCampaigns][kScenarios];
+  int32_t carriedArtifact = 0;
+  int8_t carriedKeyColour = 0;
+  hero carryHeroes[2][8];
+  int8_t carryHeroCount[2] = {};
+  int8_t placedCarryHeroes[8] = {};
+};
+
+// A town object's scenario data, waiting for the new-game set-up.
+struct townSetup {
+  int8_t owner = -1;
+  uint8_t hasCustomBuildings = 0;
+  uint64_t builtBuildings = 0;
+  uint64_t secondBuildingMask = 0;
+  uint8_t hasFort = 0;
+  uint8_t hasGarrison = 0;
+  armyGroup garrison;
+  uint8_t hasName = 0;
+  char name[13] = {};
+  uint8_t townType = 0;
+  uint8_t formation = 0;
+  uint32_t spells[3] = {};  // 70 bits used
+};
+
+// A placed hero's scenario data, one per hero identity.
+struct heroPlacement {
+  uint8_t owner = 0;
+  int32_t heroId = 0;
+  uint8_t hasName = 0;
+  char name[13] = {};
+  int32_t experience = 0;
+  uint8_t hasPortrait = 0;
+  uint8_t portrait = 0;
+  uint8_t hasSkills = 0;
+  int32_t skillCount = 0;
+  uint8_t skills[8] = {};
+  uint8_t skillLevels[8] = {};
+  uint8_t hasArmy = 0;
+  int32_t armyTypes[7] = {};
+  int16_t armyCounts[7] = {};
+  uint8_t formation = 0;
+  uint8_t hasArtifacts = 0;
+  uint8_t worn[18] = {};
+  uint8_t backpack[64] = {};
+  uint8_t backpackCount = 0;
+  mapPoint position = mapPoint::None();  // the hero object's entrance cell
+  uint8_t patrol = 0;
+};

@@ -1,0 +1,6 @@
+// The turn globals, empty until a game starts.
+#include "game/state/turn_globals.h"
+
+int gCurrentPlayerIndex = 0;
+player* gCurrentPlayer = nullptr;
+int gCurrentPlayerBit = 1;

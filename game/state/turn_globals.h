@@ -1,0 +1,11 @@
+// The player whose turn it is, as every rule of the game reads it.
+#pragma once
+
+struct player;
+
+// 0-7, the colour of the current player.
+extern int gCurrentPlayerIndex;
+// The current player's record in gGame; null before a game starts.
+extern player* gCurrentPlayer;
+// 1 << gCurrentPlayerIndex.
+extern int gCurrentPlayerBit;

@@ -1,0 +1,114 @@
+// The seven-slot army: slot choice when adding, merging with room made by
+// joining duplicate stacks, and the 56-byte saved form.
+#include "game/state/army_group.h"
+#include "zanthe/byte_io.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+armyGroup army(std::vector<std::pair<int, int>> stacks) {
+  armyGroup result;
+  for (size_t i = 0; i < stacks.size(); ++i) {
+    result.type[i] = stacks[i].first;
+    result.count[i] = stacks[i].second;
+  }
+  return result;
+}
+
+bool sameArmy(const armyGroup& a, const armyGroup& b) {
+  for (int i = 0; i < armyGroup::kSlots; ++i) {
+    if (a.type[i] != b.type[i] || a.count[i] != b.count[i]) return false;
+  }
+  return true;
+}
+
+TEST(ArmyGroup, NewArmyIsEmpty) {
+  armyGroup empty;
+  for (int i = 0; i < armyGroup::kSlots; ++i) {
+    EXPECT_EQ(empty.type[i], -1);
+    EXPECT_EQ(empty.count[i], 0);
+  }
+  EXPECT_EQ(empty.CountStacks(), 0);
+}
+
+TEST(ArmyGroup, AddPrefersAnExistingStackOverAnEarlierEmptySlot) {
+  armyGroup troops = army({{-1, 0}, {5, 10}});
+  ASSERT_TRUE(troops.Add(5, 3, -1));
+  EXPECT_EQ(troops.count[1], 13);
+  EXPECT_EQ(troops.type[0], -1);
+  ASSERT_TRUE(troops.Add(9, 2, -1));
+  EXPECT_EQ(troops.type[0], 9);
+  EXPECT_EQ(troops.CountOfType(5), 13);
+  EXPECT_EQ(troops.CountStacks(), 2);
+}
+
+TEST(ArmyGroup, AddToAFullArmyOfOtherCreaturesChangesNothing) {
+  armyGroup full = army({{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}});
+  const armyGroup before = full;
+  EXPECT_FALSE(full.CanAdd(7));
+  EXPECT_FALSE(full.Add(7, 4, -1));
+  EXPECT_TRUE(sameArmy(full, before));
+  EXPECT_TRUE(full.CanAdd(3));
+}
+
+TEST(ArmyGroup, AddOntoANegativeCountStartsFromZero) {
+  armyGroup troops = army({{4, -6}});
+  ASSERT_TRUE(troops.Add(4, 5, 0));
+  EXPECT_EQ(troops.count[0], 5);
+}
+
+TEST(ArmyGroup, MergeAllCases) {
+  struct Case {
+    const char* name;
+    armyGroup mine;
+    armyGroup theirs;
+    bool fits;
+    armyGroup mineAfter;
+  };
+  const Case cases[] = {
+      {"same creature joins its stack", army({{3, 10}}), army({{3, 5}}), true, army({{3, 15}})},
+      {"new creature takes the first free slot", army({{3, 10}}), army({{-1, 0}, {8, 2}}), true,
+       army({{3, 10}, {8, 2}})},
+      {"full army of others refuses", army({{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}}),
+       army({{9, 4}}), false, army({{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}})},
+      {"duplicates are joined to make room",
+       army({{0, 1}, {1, 1}, {2, 1}, {0, 2}, {4, 1}, {5, 1}, {6, 1}}), army({{9, 4}}), true,
+       army({{0, 3}, {1, 1}, {2, 1}, {9, 4}, {4, 1}, {5, 1}, {6, 1}})},
+  };
+  for (const Case& c : cases) {
+    armyGroup mine = c.mine;
+    armyGroup theirs = c.theirs;
+    EXPECT_EQ(mine.MergeAll(theirs), c.fits) << c.name;
+    EXPECT_TRUE(sameArmy(mine, c.mineAfter)) << c.name;
+    if (c.fits) {
+      EXPECT_EQ(theirs.CountStacks(), 0) << c.name;
+    } else {
+      EXPECT_TRUE(sameArmy(theirs, c.theirs)) << c.name;
+    }
+  }
+}
+
+TEST(ArmyGroup, SavedFormIsTypesThenCounts) {
+  const armyGroup troops = army({{1, 2}, {-1, 0}, {300, 70000}});
+  ByteWriter writer;
+  ASSERT_EQ(troops.Write(writer), 0);
+  const std::vector<uint8_t>& bytes = writer.data();
+  ASSERT_EQ(bytes.size(), static_cast<size_t>(armyGroup::kSavedSize));
+  const std::vector<uint8_t> head = {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x2C, 0x01, 0, 0};
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 12), head);
+  const std::vector<uint8_t> counts = {2, 0, 0, 0, 0, 0, 0, 0, 0x70, 0x11, 0x01, 0};
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 28, bytes.begin() + 40), counts);
+
+  armyGroup back;
+  ByteReader reader(bytes);
+  ASSERT_EQ(back.Read(reader), 0);
+  EXPECT_TRUE(sameArmy(back, troops));
+
+  ByteReader shortReader(std::span<const uint8_t>(bytes.data(), 55));
+  EXPECT_EQ(back.Read(shortReader), -1);
+}
+
+}  // namespace

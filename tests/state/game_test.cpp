@@ -1,0 +1,329 @@
+// The game object: its state after construction, the player queries, the
+// grail dig target, the campaign result, the new-game preparation, and the
+// towns and heroes blocks that go through their subsystems' codecs.
+#include "game/state/game.h"
+#include "game/state/game_file_statics.h"
+#include "tests/state/state_fixtures.h"
+#include "zanthe/byte_io.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace state_testing;
+
+namespace {
+
+int gPrerequisiteBuilds = 0;
+
+TEST_F(GameTest, FreshObjectHoldsItsStartingValues) {
+  const game& fresh = g();
+  EXPECT_EQ(fresh.grailX, -1);
+  EXPECT_EQ(fresh.grailY, -1);
+  EXPECT_EQ(fresh.grailLevel, 255);
+  EXPECT_EQ(fresh.grailRadius, 127);
+  EXPECT_EQ(fresh.grailBuried, 0);
+  EXPECT_EQ(fresh.obeliskCount, 0);
+  EXPECT_EQ(fresh.day, 0);
+  EXPECT_EQ(fresh.week, 0);
+  EXPECT_EQ(fresh.month, 0);
+  EXPECT_EQ(fresh.header.victory.kind, 255);
+  EXPECT_EQ(fresh.header.loss.kind, 255);
+  EXPECT_EQ(fresh.revealMasks[0], 256);
+  EXPECT_EQ(fresh.revealMasks[1], 191);
+  EXPECT_EQ(fresh.revealMasks[2], 64);
+  EXPECT_EQ(fresh.tutorial, 0);
+  for (uint8_t owner : fresh.heroOwner) EXPECT_EQ(owner, kHeroFree);
+  for (uint8_t flag : fresh.eliminated) EXPECT_EQ(flag, 0);
+  for (const hero& each : fresh.heroes) EXPECT_EQ(each.id, -1);
+  // The campaign record starts as zero bytes, carry-over heroes included.
+  EXPECT_EQ(fresh.campaign.carryHeroes[1][7].id, 0);
+  EXPECT_EQ(fresh.campaign.bonusChoice, 0);
+  EXPECT_EQ(fresh.mapFileName[0], 0);
+  EXPECT_TRUE(fresh.towns.empty());
+  EXPECT_TRUE(fresh.boats.empty());
+  EXPECT_TRUE(fresh.eventRecords.empty());
+  EXPECT_EQ(fresh.map.size, 0);
+  EXPECT_TRUE(fresh.map.cells.empty());
+  for (const player& each : fresh.players) EXPECT_TRUE(each.shipyards.empty());
+}
+
+TEST_F(GameTest, EveryConstructionBuildsTheBuildingPrerequisites) {
+  gPrerequisiteBuilds = 0;
+  gStateRecordHooks.initBuildingPrerequisites = [] { ++gPrerequisiteBuilds; };
+  game first;
+  game second;
+  EXPECT_EQ(gPrerequisiteBuilds, 2);
+}
+
+class EventRecordProbe : public type_event_record {
+ public:
+  explicit EventRecordProbe(int* destroyed) : destroyed_(destroyed) {}
+  ~EventRecordProbe() override { ++*destroyed_; }
+  uint8_t Kind() const override { return 1; }
+
+ private:
+  int* destroyed_;
+};
+
+TEST(GameLifetime, DestructionDeletesTheEventRecords) {
+  int destroyed = 0;
+  {
+    game scratch;
+    scratch.eventRecords.push_back(std::make_unique<EventRecordProbe>(&destroyed));
+    scratch.eventRecords.push_back(std::make_unique<EventRecordProbe>(&destroyed));
+  }
+  EXPECT_EQ(destroyed, 2);
+}
+
+void setHumans(game& target, std::set<int> humans, std::set<int> local = {}) {
+  for (int i = 0; i < kPlayerCount; ++i) {
+    target.players[i].human = humans.count(i) ? 1 : 0;
+    target.players[i].playsHere = local.count(i) ? 1 : 0;
+  }
+}
+
+TEST_F(GameTest, HumanQueriesReadIndicesAboveSevenAsPlayerZero) {
+  setHumans(g(), {0, 3}, {0});
+  EXPECT_TRUE(g().IsHumanPlayer(9));
+  EXPECT_TRUE(g().IsHumanPlayer(-1));
+  EXPECT_TRUE(g().IsHumanPlayer(3));
+  EXPECT_FALSE(g().IsHumanPlayer(4));
+  EXPECT_TRUE(g().IsLocalHumanPlayer(0));
+  EXPECT_FALSE(g().IsLocalHumanPlayer(9));
+  EXPECT_FALSE(g().IsLocalHumanPlayer(3));  // human, but not at this machine
+  EXPECT_EQ(g().GetLastHumanPlayerIndex(), 3);
+  EXPECT_FALSE(g().AreLaterPlayersComputers(2));
+  EXPECT_TRUE(g().AreLaterPlayersComputers(3));
+  EXPECT_TRUE(g().AreLaterPlayersComputers(7));
+}
+
+TEST_F(GameTest, LocalPlayerIndex) {
+  struct Case {
+    const char* name;
+    int mode;
+    std::set<int> humans;
+    int current;
+    int own;
+    int expected;
+  };
+  const Case cases[] = {
+      {"network game: own colour", 2, {1, 4}, 1, 4, 4},
+      {"single player: own colour", 0, {0}, 5, 0, 0},
+      {"hot seat, human moving", kMultiplayerHotSeat, {1, 2, 5}, 2, 0, 2},
+      {"hot seat, computer moving", kMultiplayerHotSeat, {1, 2, 5}, 3, 0, 5},
+      {"hot seat, no current player", kMultiplayerHotSeat, {1, 2}, 12, 0, 2},
+      {"hot seat, nobody human", kMultiplayerHotSeat, {}, 3, 6, 0},
+  };
+  for (const Case& c : cases) {
+    setHumans(g(), c.humans);
+    gMultiplayerMode = c.mode;
+    gCurrentPlayerIndex = c.current;
+    gOwnPlayerIndex = c.own;
+    EXPECT_EQ(g().GetLocalPlayerIndex(), c.expected) << c.name;
+    EXPECT_EQ(&g().GetLocalPlayer(), &g().players[c.expected]) << c.name;
+  }
+}
+
+TEST_F(GameTest, MultiplayerMeansNetworkOrHotSeat) {
+  EXPECT_FALSE(IsMultiplayerGame());
+  gMultiplayerMode = kMultiplayerHotSeat;
+  EXPECT_TRUE(IsMultiplayerGame());
+  gMultiplayerMode = 2;
+  EXPECT_FALSE(IsMultiplayerGame());
+  gNetGameActive = 1;
+  EXPECT_TRUE(IsMultiplayerGame());
+}
+
+TEST_F(GameTest, FindPlayerByNetId) {
+  for (int i = 0; i < kPlayerCount; ++i) g().players[i].netId = 100 + i;
+  g().players[6].netId = 103;
+  EXPECT_EQ(g().FindPlayerByNetId(105), 5);
+  EXPECT_EQ(g().FindPlayerByNetId(103), 3);  // the lower of two
+  EXPECT_EQ(g().FindPlayerByNetId(999), -1);
+}
+
+const char* colourName(int colour) {
+  return colour == 0 ? "red" : "other";
+}
+
+TEST_F(GameTest, PlayerNameOfAnIndexAboveSevenIsPlayerZeros) {
+  gStateResourceHooks.playerColourName = colourName;
+  g().players[0].human = 1;
+  g().players[0].SetName("Player");
+  EXPECT_EQ(g().GetPlayerName(8), "Red");
+}
+
+TEST_F(GameTest, GrailDigTargetIsStableAndNearTheGrail) {
+  struct Grail {
+    int x;
+    int y;
+    int level;
+  };
+  for (Grail grail : {Grail{50, 40, 0}, Grail{3, 2, 1}, Grail{143, 143, 0}}) {
+    g().grailX = static_cast<int16_t>(grail.x);
+    g().grailY = static_cast<int16_t>(grail.y);
+    g().grailLevel = static_cast<uint8_t>(grail.level);
+    const mapPoint first = g().GetGrailDigTarget();
+    SeedRandom(99);  // whatever the generator did in between
+    EXPECT_EQ(g().GetGrailDigTarget(), first);
+    auto near = [](int value, int centre) {
+      const int difference = (value - centre) & 0x3FF;
+      return difference <= 2 || difference >= 0x3FE;
+    };
+    EXPECT_TRUE(near(first.bits & 0x3FF, (grail.x - 9) & 0x3FF)) << grail.x;
+    EXPECT_TRUE(near((first.bits >> 10) & 0x3FF, (grail.y - 8) & 0x3FF)) << grail.y;
+    EXPECT_EQ((first.bits >> 20) & 0xF, static_cast<uint32_t>(grail.level));
+  }
+}
+
+TEST_F(GameTest, GrailDigTargetFollowsTheSharedGenerator) {
+  g().grailX = 50;
+  g().grailY = 40;
+  g().grailLevel = 0;
+  SeedRandom(50 * 67843 + 40 * 81901 + 79451);
+  const int dx = RandomBetween(-2, 2);
+  const int dy = RandomBetween(-2, 2);
+  EXPECT_EQ(g().GetGrailDigTarget(), mapPoint::Pack(41 + dx, 32 + dy, 0));
+}
+
+TEST_F(GameTest, CampaignScenarioResult) {
+  gStateGameHooks.computeFinalScore = [] { return 275; };
+  g().campaign.campaignId = 2;
+  g().campaign.scenarioIndex = 1;
+  g().day = 3;
+  g().week = 2;
+  g().month = 1;
+  g().RecordCampaignScenarioResult();
+  EXPECT_EQ(g().campaign.scenarioDays[2][1], 10);  // 3 + 14 + 28 - 35
+  EXPECT_EQ(g().campaign.scenarioScore[2][1], 275);
+  EXPECT_EQ(g().campaign.scenarioWon[2][1], 1);
+
+  // A record that names no campaign slot changes nothing.
+  g().campaign.campaignId = 9;
+  g().RecordCampaignScenarioResult();
+  g().campaign.scenarioIndex = -3;
+  g().campaign.campaignId = 0;
+  g().RecordCampaignScenarioResult();
+  EXPECT_EQ(g().campaign.scenarioWon[0][0], 0);
+}
+
+TEST_F(GameTest, DaysPlayedStartsAtOne) {
+  g().day = 1;
+  g().week = 1;
+  g().month = 1;
+  EXPECT_EQ(g().DaysPlayed(), 1);
+}
+
+std::vector<std::string> gPreparationCalls;
+
+TEST_F(GameTest, PrepareNewGame) {
+  gPreparationCalls.clear();
+  gStateGameHooks.clearGameOver = [] { gPreparationCalls.push_back("game over"); };
+  gStateGameHooks.clearTownScreenSwitch = [] { gPreparationCalls.push_back("town switch"); };
+  gStateGameHooks.resetGameState = [] { gPreparationCalls.push_back("reset state"); };
+  gStateGameHooks.assignPlayerSlots = [] { gPreparationCalls.push_back("slots"); };
+  gStateGameHooks.resetTurnTimer = [] { gPreparationCalls.push_back("timer"); };
+  gStateGameHooks.clearMoveBroadcast = [] { gPreparationCalls.push_back("broadcast"); };
+  gStateGameHooks.resetSpellbookState = [] { gPreparationCalls.push_back("spell book"); };
+  g().players[4].human = 1;
+  g().players[4].heroCount = 3;
+  g().subtypeVisitBits[6] = 0xFF;
+  g().setup.headerLoaded = 1;
+  gMapDimensionsSet = true;
+
+  g().PrepareNewGame();
+  EXPECT_FALSE(g().players[4].IsHuman());
+  EXPECT_EQ(g().players[4].heroCount, 0);
+  EXPECT_EQ(g().players[4].townLossCountdown, 255);
+  EXPECT_EQ(g().subtypeVisitBits[6], 0);
+  EXPECT_EQ(g().setup.headerLoaded, 0);
+  EXPECT_FALSE(gMapDimensionsSet);
+  const std::vector<std::string> expected = {"game over", "town switch", "reset state", "slots",
+                                             "timer",     "broadcast",   "spell book"};
+  EXPECT_EQ(gPreparationCalls, expected);
+}
+
+// Stand-ins for the town and hero codecs: one byte each.
+int writeTownId(const town& record, ByteWriter& writer) {
+  writer.u8(record.id);
+  return 0;
+}
+int readTownId(town& record, ByteReader& reader) {
+  record.id = reader.u8();
+  return reader.ok() ? 0 : -1;
+}
+int writeHeroOwner(const hero& record, ByteWriter& writer) {
+  writer.i8(record.owner);
+  return 0;
+}
+int readHeroOwner(hero& record, ByteReader& reader) {
+  record.owner = reader.i8();
+  return reader.ok() ? 0 : -1;
+}
+
+TEST_F(GameTest, TownsBlockIsACountByteThenEachTown) {
+  gStateRecordHooks.writeTown = writeTownId;
+  gStateRecordHooks.readTown = readTownId;
+  g().towns.resize(3);
+  for (uint8_t i = 0; i < 3; ++i) g().towns[i].id = static_cast<uint8_t>(10 + i);
+  ByteWriter writer;
+  ASSERT_EQ(g().WriteTowns(writer), 0);
+  EXPECT_EQ(writer.data(), (std::vector<uint8_t>{3, 10, 11, 12}));
+
+  game other;
+  other.towns.resize(7);
+  ByteReader reader(writer.data());
+  ASSERT_EQ(other.ReadTowns(reader), 0);
+  ASSERT_EQ(other.towns.size(), 3u);
+  EXPECT_EQ(other.towns[2].id, 12);
+
+  ByteReader shortReader(std::span<const uint8_t>(writer.data().data(), 3));
+  EXPECT_EQ(other.ReadTowns(shortReader), -1);
+}
+
+TEST_F(GameTest, TownsBlockRefusesWhatItCannotHold) {
+  ByteWriter writer;
+  g().towns.resize(2);
+  EXPECT_EQ(g().WriteTowns(writer), -1);  // no town codec connected
+  gStateRecordHooks.writeTown = writeTownId;
+  g().towns.resize(256);
+  EXPECT_EQ(g().WriteTowns(writer), -1);  // the count byte cannot say 256
+}
+
+TEST_F(GameTest, HeroesBlockIsAllHundredTwentyEightHeroes) {
+  ByteWriter writer;
+  EXPECT_EQ(g().WriteHeroes(writer), -1);  // no hero codec connected
+  gStateRecordHooks.writeHero = writeHeroOwner;
+  gStateRecordHooks.readHero = readHeroOwner;
+  g().heroes[127].owner = 6;
+  ASSERT_EQ(g().WriteHeroes(writer), 0);
+  ASSERT_EQ(writer.size(), 128u);
+  game other;
+  ByteReader reader(writer.data());
+  ASSERT_EQ(other.ReadHeroes(reader), 0);
+  EXPECT_EQ(other.heroes[127].owner, 6);
+  ByteReader shortReader(std::span<const uint8_t>(writer.data().data(), 127));
+  EXPECT_EQ(other.ReadHeroes(shortReader), -1);
+}
+
+TEST(GameFileStatics, StartAndExit) {
+  InitGameFileStatics();
+  EXPECT_EQ(gBitTable[0], 1);
+  EXPECT_EQ(gBitTable[9], 512);
+  EXPECT_EQ(std::memcmp(gSavedGameSignature, "QZSVG\0\0\0", 8), 0);
+  EXPECT_EQ(gSavedGameVersion, 17);
+  ASSERT_EQ(gTownNamePools.size(), 8u);
+  std::set<int> drawn;
+  for (int i = 0; i < 16; ++i) drawn.insert(gTownNamePools[3].Draw());
+  EXPECT_EQ(drawn.size(), 16u);
+  EXPECT_EQ(*drawn.begin(), 0);
+  EXPECT_EQ(*drawn.rbegin(), 15);
+  FreeGameFileStatics();
+  EXPECT_TRUE(gTownNamePools.empty());
+}
+
+}  // namespace

@@ -1,0 +1,337 @@
+// The map's cells and shroud: allocation, cell order and packed positions,
+// team bits, and the cell queries that look through heroes and boats.
+#include "game/state/map_data.h"
+#include "tests/state/state_fixtures.h"
+#include "zanthe/byte_io.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace state_testing;
+
+namespace {
+
+TEST_F(GameTest, AllocateGivesFreshCellsAndShroud) {
+  makeMap(36, true);
+  mapData& map = g().map;
+  ASSERT_EQ(map.cells.size(), 2592u);
+  EXPECT_EQ(ShroudTableSize(), 2592u);
+  for (const mapCell& cell : map.cells) {
+    EXPECT_EQ(cell.subtype, -1);
+    EXPECT_EQ(cell.objectIndex, -1);
+    EXPECT_TRUE(cell.objectRefs.empty());
+    EXPECT_EQ(cell.kind, 0);
+    EXPECT_EQ(cell.flags, 0);
+    EXPECT_EQ(cell.value, 0u);
+  }
+  EXPECT_EQ(GetShroudBits(35, 35, 1), 0);
+
+  // A second allocation replaces both.
+  *GetShroudCell(1, 1, 0) = 0x00FF;
+  map.cells[0].objectRefs.push_back({});
+  ASSERT_TRUE(map.Allocate(36, false));
+  EXPECT_EQ(map.cells.size(), 1296u);
+  EXPECT_TRUE(map.cells[0].objectRefs.empty());
+  EXPECT_EQ(GetShroudBits(1, 1, 0), 0);
+}
+
+TEST_F(GameTest, AllocateRefusesSizesOutsideTheBounds) {
+  makeMap(36, false);
+  for (int size : {0, -1, 257, 1 << 20, -2147483647 - 1}) {
+    EXPECT_FALSE(g().map.Allocate(size, true)) << size;
+  }
+  EXPECT_EQ(g().map.size, 36);
+  EXPECT_EQ(g().map.cells.size(), 1296u);
+  EXPECT_TRUE(g().map.Allocate(1, false));
+  EXPECT_EQ(g().map.cells.size(), 1u);
+  EXPECT_TRUE(g().map.Allocate(256, true));
+  EXPECT_EQ(g().map.cells.size(), 131072u);
+}
+
+TEST_F(GameTest, CellOrderRunsXThenYThenLevel) {
+  makeMap(36, true);
+  mapData& map = g().map;
+  EXPECT_EQ(map.CellAt(5, 7, 1), &map.cells[1553]);
+  EXPECT_EQ(map.CellAt(0, 0, 0), &map.cells[0]);
+  EXPECT_EQ(map.CellAt(35, 35, 1), &map.cells[2591]);
+  EXPECT_EQ(map.CellAt(36, 0, 0), nullptr);
+  EXPECT_EQ(map.CellAt(0, -1, 0), nullptr);
+  EXPECT_EQ(map.CellAt(0, 0, 2), nullptr);
+  ASSERT_TRUE(map.Allocate(36, false));
+  EXPECT_EQ(map.CellAt(5, 7, 1), nullptr);
+}
+
+TEST(MapPoint, PackingAndItsThreeBytes) {
+  const mapPoint point = mapPoint::Pack(3, 2, 1);
+  ByteWriter writer;
+  point.Write(writer);
+  EXPECT_EQ(writer.data(), (std::vector<uint8_t>{0x03, 0x08, 0x10}));
+  ByteReader reader(writer.data());
+  mapPoint back;
+  back.Read(reader);
+  EXPECT_EQ(back, point);
+  EXPECT_EQ(back.x(), 3);
+  EXPECT_EQ(back.y(), 2);
+  EXPECT_EQ(back.level(), 1);
+
+  const mapPoint none = mapPoint::None(0);
+  EXPECT_EQ(none.bits & 0xFFFFF, 0xFFFFFu);
+  EXPECT_TRUE(none.IsNone());
+  EXPECT_EQ(none.x(), -1);
+  EXPECT_EQ(none.y(), -1);
+  EXPECT_FALSE(mapPoint::Pack(1023, 0, 0).IsNone());
+  EXPECT_EQ(mapPoint::Pack(143, 1000, 0).y(), 1000 - 1024);  // fields are signed
+}
+
+TEST_F(GameTest, ShroudWordsFollowTheCellOrder) {
+  makeMap(36, true);
+  *GetShroudCell(5, 7, 1) = 0x0105;
+  EXPECT_EQ(GetShroudBits(5, 7, 1), 0x0105);
+  EXPECT_EQ(GetShroudBits(5, 7, 0), 0);
+  // Positions outside the table read 0 and write nowhere that is read.
+  EXPECT_EQ(GetShroudBits(36, 0, 0), 0);
+  EXPECT_EQ(GetShroudBits(0, 0, 2), 0);
+  *GetShroudCell(-1, 0, 0) = 0xFFFF;
+  EXPECT_EQ(GetShroudBits(35, 35, 1), 0);
+  FreeShroudTable();
+  EXPECT_EQ(ShroudTableSize(), 0u);
+  EXPECT_EQ(GetShroudBits(5, 7, 1), 0);
+}
+
+TEST_F(GameTest, AlliedPlayerBits) {
+  const int8_t teams[kPlayerCount] = {0, 1, 0, 1, 2, 2, 2, 2};
+  std::copy(std::begin(teams), std::end(teams), g().header.teams);
+  struct Case {
+    uint16_t start;
+    uint16_t player;
+    uint16_t expected;
+  };
+  const Case cases[] = {
+      {0x0000, 2, 0x00A0},   // colours 0 and 2: bits 5 and 7
+      {0x0000, 1, 0x0140},   // colours 1 and 3
+      {0x0000, 4, 0x1E00},   // colours 4-7
+      {0xE01F, 2, 0xE0BF},   // other bits stay
+      {0x0000, 8, 0x0000},
+      {0x1234, 0xFFFF, 0x1234},
+  };
+  for (const Case& c : cases) {
+    uint16_t word = c.start;
+    SetAlliedPlayerBits(&word, c.player);
+    EXPECT_EQ(word, c.expected) << c.player;
+  }
+}
+
+TEST_F(GameTest, FreeLand) {
+  makeMap(8, false);
+  mapData& map = g().map;
+  const uint16_t hole = addTemplate(map, shapeTemplate({"."}, kObjectHole));
+  const uint16_t decoration = addTemplate(map, shapeTemplate({"."}, 120));
+  addObject(map, hole, 3, 3);
+  addObject(map, decoration, 4, 3);
+  struct Case {
+    const char* name;
+    int terrain;
+    uint16_t flags;
+    int kind;
+    std::vector<uint16_t> refs;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"empty land", 2, kCellStandable, 0, {}, true},
+      {"water", kTerrainWater, kCellStandable, 0, {}, false},
+      {"rock", kTerrainRock, kCellStandable, 0, {}, false},
+      {"not standable", 2, 0, 0, {}, false},
+      {"grail", 2, kCellStandable, kObjectGrail, {}, true},
+      {"coast", 2, kCellStandable, kObjectCoast, {1}, true},
+      {"coast with a hole", 2, kCellStandable, kObjectCoast, {1, 0}, false},
+      {"an object", 2, kCellStandable, 53, {}, false},
+  };
+  for (const Case& c : cases) {
+    mapCell cell;
+    cell.terrain = c.terrain;
+    cell.flags = c.flags;
+    cell.kind = c.kind;
+    for (uint16_t index : c.refs) cell.objectRefs.push_back({index, 0, 0});
+    EXPECT_EQ(cell.IsFreeLand(), c.expected) << c.name;
+  }
+}
+
+TEST_F(GameTest, EventVisibility) {
+  player local;
+  local.human = 1;
+  local.playsHere = 1;
+  player computer;
+  struct Case {
+    const char* name;
+    player* current;
+    int bit;
+    uint32_t value;
+    int kind;
+    bool expected;
+  };
+  const uint32_t forColour2 = 0x4u << 10;
+  const uint32_t forComputers = 1u << 18;
+  const Case cases[] = {
+      {"local human listed", &local, 0x4, forColour2, kObjectEvent, true},
+      {"local human not listed", &local, 0x8, forColour2, kObjectEvent, false},
+      {"computer without the computer bit", &computer, 0x4, forColour2, kObjectEvent, false},
+      {"computer with the computer bit", &computer, 0x4, forColour2 | forComputers, kObjectEvent, true},
+      {"computer bit but not listed", &computer, 0x8, forColour2 | forComputers, kObjectEvent, false},
+      {"not an event cell", &local, 0x4, forColour2, 5, false},
+  };
+  for (const Case& c : cases) {
+    gCurrentPlayer = c.current;
+    gCurrentPlayerBit = c.bit;
+    mapCell cell;
+    cell.kind = c.kind;
+    cell.value = c.value;
+    EXPECT_EQ(cell.IsEventVisibleToCurrentPlayer(), c.expected) << c.name;
+  }
+}
+
+TEST_F(GameTest, QueriesLookThroughHeroesAndBoats) {
+  makeMap(8, false);
+  mapCell& cell = *g().map.CellAt(2, 2, 0);
+  cell.kind = kObjectTown;
+  cell.value = 0;
+  cell.SetFlag(kCellEntrance, true);
+  g().towns.resize(1);
+
+  hero& visitor = g().heroes[17];
+  visitor.placement.x = 2;
+  visitor.placement.y = 2;
+  visitor.placement.level = 0;
+  visitor.placement.PlaceOnMap(kObjectHero, 17);
+  EXPECT_EQ(cell.kind, kObjectHero);
+  EXPECT_EQ(cell.value, 17u);
+  EXPECT_EQ(g().towns[0].visitingHero, 17);
+  EXPECT_EQ(cell.GetVisitingObjectType(), kObjectTown);
+  EXPECT_EQ(cell.GetVisitingObjectValue(), 0u);
+  EXPECT_TRUE(cell.IsEntranceUnderHero());
+
+  // A hero value that names no hero counts as nothing underneath.
+  for (uint32_t value : {0xFFFFFFFFu, 128u, 5000u}) {
+    mapCell odd;
+    odd.kind = kObjectHero;
+    odd.value = value;
+    odd.SetFlag(kCellEntrance, true);
+    EXPECT_EQ(odd.GetVisitingObjectType(), 0) << value;
+    EXPECT_EQ(odd.GetVisitingObjectValue(), 0u) << value;
+    EXPECT_FALSE(odd.IsEntranceUnderHero()) << value;
+  }
+  // An unplaced hero covers nothing.
+  mapCell stale;
+  stale.kind = kObjectHero;
+  stale.value = 30;
+  EXPECT_EQ(stale.GetVisitingObjectType(), 0);
+
+  visitor.placement.RemoveFromMap();
+  EXPECT_EQ(cell.kind, kObjectTown);
+  EXPECT_EQ(g().towns[0].visitingHero, -1);
+  EXPECT_TRUE(cell.HasFlag(kCellEntrance));
+
+  g().boats.resize(2);
+  boat& ship = g().boats[1];
+  ship.placement.x = 5;
+  ship.placement.y = 6;
+  ship.placement.level = 0;
+  mapCell& water = *g().map.CellAt(5, 6, 0);
+  water.kind = 0;
+  ship.placement.PlaceOnMap(kObjectBoat, 1);
+  EXPECT_EQ(water.kind, kObjectBoat);
+  EXPECT_EQ(water.GetVisitingObjectType(), 0);
+  EXPECT_FALSE(water.IsEntranceUnderHero());
+  mapCell lostBoat;
+  lostBoat.kind = kObjectBoat;
+  lostBoat.value = 2;  // past the boat array
+  EXPECT_EQ(lostBoat.GetVisitingObjectType(), 0);
+}
+
+TEST_F(GameTest, OccupantsOutsideTheMapStayUnplaced) {
+  makeMap(8, false);
+  hero& stray = g().heroes[3];
+  stray.placement.x = 8;
+  stray.placement.y = 0;
+  stray.placement.level = 0;
+  stray.placement.PlaceOnMap(kObjectHero, 3);
+  EXPECT_FALSE(stray.placement.isPlaced);
+  stray.placement.RemoveFromMap();
+  EXPECT_FALSE(stray.placement.isPlaced);
+}
+
+TEST_F(GameTest, ObjectEntranceCell) {
+  makeMap(8, false);
+  mapData& map = g().map;
+  const uint16_t mine = addTemplate(map, shapeTemplate({"XX", "VX"}, 53));
+  const uint16_t wall = addTemplate(map, shapeTemplate({"X"}, 120));
+  const int mineIndex = addObject(map, mine, 4, 4);
+  const int wallIndex = addObject(map, wall, 1, 1);
+
+  mapCell& entrance = *map.CellAt(3, 4, 0);
+  entrance.SetFlag(kCellEntrance, true);
+  entrance.kind = 99;
+  entrance.objectIndex = 500;  // not looked at: the cell is an entrance itself
+  EXPECT_EQ(entrance.GetObjectEntranceCell(), &entrance);
+
+  mapCell& body = *map.CellAt(4, 3, 0);
+  body.kind = 53;
+  body.objectIndex = static_cast<int16_t>(mineIndex);
+  EXPECT_EQ(body.GetObjectEntranceCell(), map.CellAt(3, 4, 0));
+
+  mapCell& wallCell = *map.CellAt(1, 1, 0);
+  wallCell.kind = 120;
+  wallCell.objectIndex = static_cast<int16_t>(wallIndex);
+  EXPECT_EQ(wallCell.GetObjectEntranceCell(), nullptr);  // no entrance
+
+  for (int kind : {0, kObjectCoast, kObjectEvent, kObjectGrail}) {
+    body.kind = kind;
+    EXPECT_EQ(body.GetObjectEntranceCell(), nullptr) << kind;
+  }
+  body.kind = 53;
+  for (int16_t index : {int16_t{-1}, int16_t{2}, int16_t{30000}}) {
+    body.objectIndex = index;
+    EXPECT_EQ(body.GetObjectEntranceCell(), nullptr) << index;
+  }
+}
+
+TEST_F(GameTest, SpecialGround) {
+  makeMap(8, false);
+  mapData& map = g().map;
+  const uint16_t magicPlains = addTemplate(map, shapeTemplate({"."}, 46));
+  const uint16_t cursedGround = addTemplate(map, shapeTemplate({"."}, 21));
+  const uint16_t tree = addTemplate(map, shapeTemplate({"X"}, 120));
+  addObject(map, magicPlains, 0, 0);
+  addObject(map, cursedGround, 0, 0);
+  addObject(map, tree, 0, 0);
+
+  mapCell ground;
+  ground.objectRefs = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+  EXPECT_EQ(ground.GetSpecialGroundKind(), 21);  // the last such entry wins
+  ground.objectRefs = {{1, 0, 0}, {0, 0, 0}};
+  EXPECT_EQ(ground.GetSpecialGroundKind(), 46);
+  ground.objectRefs = {{2, 0, 0}};
+  EXPECT_EQ(ground.GetSpecialGroundKind(), 0);
+
+  mapCell gate = *map.CellAt(3, 3, 0);
+  gate.kind = kObjectGarrison;
+  gate.subtype = 1;
+  gate.SetFlag(kCellEntrance, true);
+  EXPECT_EQ(gate.GetSpecialGroundKind(), kObjectGarrison);
+  gate.subtype = 0;
+  EXPECT_EQ(gate.GetSpecialGroundKind(), 0);
+
+  // The same gate with a hero standing in it.
+  mapCell& real = *map.CellAt(3, 3, 0);
+  real.kind = kObjectGarrison;
+  real.subtype = 1;
+  real.SetFlag(kCellEntrance, true);
+  hero& guard = g().heroes[2];
+  guard.placement.x = 3;
+  guard.placement.y = 3;
+  guard.placement.level = 0;
+  guard.placement.PlaceOnMap(kObjectHero, 2);
+  EXPECT_EQ(real.GetSpecialGroundKind(), kObjectGarrison);
+}
+
+}  // namespace

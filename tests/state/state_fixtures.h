@@ -1,0 +1,111 @@
+// A fresh game object in gGame for each test, with every seam and turn
+// global put back afterwards, and helpers that build map templates from
+// small pictures of their footprints.
+#pragma once
+
+#include "game/net/net_globals.h"
+#include "game/state/game.h"
+#include "game/state/state_hooks.h"
+#include "game/state/turn_globals.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace state_testing {
+
+inline void resetStateGlobals() {
+  gStateResourceHooks = StateResourceHooks{};
+  gStateRecordHooks = StateRecordHooks{};
+  gStateGameHooks = StateGameHooks{};
+  gCurrentPlayerIndex = 0;
+  gCurrentPlayer = nullptr;
+  gCurrentPlayerBit = 1;
+  gNetGameActive = 0;
+  gOwnPlayerIndex = 0;
+  gMultiplayerMode = 0;
+  gMapWidth = 0;
+  gMapHeight = 0;
+  gMapDimensionsSet = false;
+  FreeShroudTable();
+}
+
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetStateGlobals();
+    owned_ = std::make_unique<game>();
+    gGame = owned_.get();
+  }
+  void TearDown() override {
+    gGame = nullptr;
+    owned_.reset();
+    resetStateGlobals();
+  }
+  game& g() { return *owned_; }
+
+  // A map of the given size with the shroud dimensions set to match.
+  void makeMap(int size, bool twoLevels) {
+    ASSERT_TRUE(g().map.Allocate(size, twoLevels));
+    gMapWidth = size;
+    gMapHeight = size;
+  }
+
+ private:
+  std::unique_ptr<game> owned_;
+};
+
+// A footprint drawn as rows from top to bottom, columns from left to
+// right; the bottom-right character is the anchor. '.' passable, 'X'
+// blocks, 'V' a passable entrance, 'W' a blocking entrance.
+inline objectTemplate shapeTemplate(const std::vector<std::string>& rows, int kind, int subtype = 0) {
+  objectTemplate shape;
+  shape.spriteName = "object.def";
+  shape.height = static_cast<int8_t>(rows.size());
+  shape.width = static_cast<int8_t>(rows.front().size());
+  shape.kind = kind;
+  shape.subtype = subtype;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t j = 0; j < rows[i].size(); ++j) {
+      const int r = shape.height - 1 - static_cast<int>(i);
+      const int c = shape.width - 1 - static_cast<int>(j);
+      const uint64_t bit = uint64_t{1} << MaskBit(c, r);
+      const char mark = rows[i][j];
+      if (mark == '.' || mark == 'V') shape.passMask |= bit;
+      if (mark == 'V' || mark == 'W') shape.visitMask |= bit;
+    }
+  }
+  return shape;
+}
+
+// Appends a template and returns its index.
+inline uint16_t addTemplate(mapData& map, const objectTemplate& shape) {
+  map.templates.push_back(shape);
+  map.templateSprites.emplace_back();
+  return static_cast<uint16_t>(map.templates.size() - 1);
+}
+
+// Appends an object of a template anchored at (x, y, level); returns its
+// index.
+inline int addObject(mapData& map, uint16_t templateIndex, int x, int y, int level = 0,
+                     uint32_t value = 0xFFFFFFFF) {
+  mapObject object;
+  object.templateIndex = templateIndex;
+  object.x = static_cast<uint8_t>(x);
+  object.y = static_cast<uint8_t>(y);
+  object.level = static_cast<uint8_t>(level);
+  object.value = value;
+  map.objects.push_back(object);
+  return static_cast<int>(map.objects.size() - 1);
+}
+
+// The object indices in a cell's list, front to back.
+inline std::vector<int> refOrder(const mapCell& cell) {
+  std::vector<int> order;
+  for (const cellObjectRef& reference : cell.objectRefs) order.push_back(reference.objectIndex);
+  return order;
+}
+
+}  // namespace state_testing
