@@ -2,6 +2,8 @@
 // release of everything at the end.
 #include "game/shell/startup/startup.h"
 
+#include "game/resources/resource_manager.h"
+#include "game/shell/display.h"
 #include "game/shell/termination.h"
 #include "zanthe/cd_drives.h"
 #include "zanthe/zanthe.h"
@@ -25,17 +27,8 @@ bool gInitialized = false;
 
 constexpr const char* kResourceFailure = "Unable to initialize resources - possible disk problem.";
 constexpr const char* kCdMarkerFile = "/data/valdremoorcd.snd";
-constexpr const char* kLodArchives[] = {"data/qzbitmap.lod", "data/qzsprite.lod"};
 
 bool isReadable(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
-
-// The two LOD archives must be present, from the installation or the CD.
-bool OpenLodArchives() {
-  for (const char* archive : kLodArchives) {
-    if (!isReadable(zanthe_getdatafile_prompt(archive))) return false;
-  }
-  return true;
-}
 }  // namespace
 
 void ReadStartupOptions() {
@@ -60,7 +53,17 @@ void CreateManagers() {
 
 void DestroyManagers() {}
 
-void ReleaseEverything() { DestroyManagers(); }
+void ConnectDisplay() {
+  DisplayHooks hooks;
+  hooks.pixelFormat = ResourceManager::SetPixelFormat;
+  SetDisplayHooks(hooks);
+}
+
+void ReleaseEverything() {
+  ResourceManager::Shutdown();
+  DestroyManagers();
+  CloseDisplayOnce();
+}
 
 bool FindCdWithData() {
   for (const std::string& drive : listOpticalDrives()) {
@@ -103,8 +106,10 @@ bool IsGameScreenOpen() { return false; }
 bool InitializeGame() {
   if (gInitialized) return false;
   CreateManagers();
+  ReadDesktopSize();
   LocateCdData();
-  if (!OpenLodArchives()) TerminateGame(kResourceFailure);
+  ResourceManager::SetResourcePath("data/");
+  if (!ResourceManager::OpenArchives(true, true)) TerminateGame(kResourceFailure);
   if (!LoadTextTables()) TerminateGame("Initialization failed!");
   gInitialized = true;
   return true;
