@@ -116,17 +116,6 @@ float MoveHue(float hue, float target, float weight) {
   return hue;
 }
 
-bool PaletteEntry::read(ByteReader& in) {
-  in.skip(kHeaderSize);
-  in.bytes(entries.data(), entries.size());
-  return in.ok();
-}
-
-void PaletteEntry::write(ByteWriter& out) const {
-  out.zeros(kHeaderSize);
-  out.bytes(entries.data(), entries.size());
-}
-
 void AdjustHsvBytes(uint8_t& red, uint8_t& green, uint8_t& blue, float targetHue, float weight,
                     float saturationFactor, float valueFactor) {
   uint32_t r = red * kByteScale, g = green * kByteScale, b = blue * kByteScale;

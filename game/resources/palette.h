@@ -7,10 +7,9 @@
 // codes of sprite pixels and are never touched.
 #pragma once
 
+#include "game/resources/palette_entry.h"
 #include "game/resources/pixel_format.h"
 #include "game/resources/resource.h"
-#include "zanthe/byte_io.h"
-
 #include <array>
 #include <cstdint>
 
@@ -30,17 +29,6 @@ void AdjustHsvBytes(uint8_t& red, uint8_t& green, uint8_t& blue, float targetHue
 
 // The byte order of four-byte palette entries.
 enum class ChannelOrder { RGBX, BGRX };
-
-// A ".pal" entry of the bitmap archive: a 24-byte header nobody reads, then
-// 256 entries of red, green, blue and an ignored byte.
-struct PaletteEntry {
-  static constexpr size_t kHeaderSize = 24;
-  static constexpr size_t kSize = kHeaderSize + 256 * 4;
-  std::array<uint8_t, 256 * 4> entries{};
-
-  bool read(ByteReader& in);
-  void write(ByteWriter& out) const;
-};
 
 class TPalette24 : public resource {
  public:
