@@ -367,12 +367,10 @@ void x11_setgrab(int on, int remember) {
   if (IsFullScreenDisplay()) return;
   if (on) {
     SDL_SetWindowInputFocus(gWindow);
+    // SDL applies both grabs once the window has the focus asked for here,
+    // retrying a pointer the server reports as grabbed elsewhere.
     SDL_SetWindowMouseGrab(gWindow, SDL_TRUE);
-    if (gGrabKeyboard) {
-      SDL_SetWindowKeyboardGrab(gWindow, SDL_TRUE);
-      // Half a grab would leave the keyboard with other windows.
-      if (!SDL_GetWindowKeyboardGrab(gWindow)) SDL_SetWindowMouseGrab(gWindow, SDL_FALSE);
-    }
+    if (gGrabKeyboard) SDL_SetWindowKeyboardGrab(gWindow, SDL_TRUE);
   } else {
     SDL_SetWindowMouseGrab(gWindow, SDL_FALSE);
     SDL_SetWindowKeyboardGrab(gWindow, SDL_FALSE);
