@@ -24,6 +24,17 @@ const uint16_t* rowOf(const uint16_t* pixels, int pitch, int y) {
   return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch);
 }
 
+// Blocks of eight pixels with a select rather than a branch, on rows that
+// do not overlap, so the compiler turns each block into vector operations.
+void copyRowSkippingKey(uint16_t* __restrict to, const uint16_t* __restrict from, int count) {
+  constexpr uint16_t key = Bitmap16Bit::kTransparentPixel;
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    for (int k = 0; k < 8; ++k) to[i + k] = from[i + k] == key ? to[i + k] : from[i + k];
+  }
+  for (; i < count; ++i) to[i] = from[i] == key ? to[i] : from[i];
+}
+
 uint16_t pixelOfChannels(uint32_t r, uint32_t g, uint32_t b) {
   return static_cast<uint16_t>(UnscaledChannel(r, gRedMask) | UnscaledChannel(g, gGreenMask) |
                                UnscaledChannel(b, gBlueMask));
@@ -140,9 +151,7 @@ void Bitmap16Bit::DrawToBuffer(int sx, int sy, int width, int height, uint16_t* 
       std::memmove(to, from, size_t(r.width) * 2);
       continue;
     }
-    for (int i = 0; i < r.width; ++i) {
-      if (from[i] != kTransparentPixel) to[i] = from[i];
-    }
+    copyRowSkippingKey(to, from, r.width);
   }
 }
 

@@ -74,9 +74,7 @@ void Bitmap816::DrawToBuffer(int sx, int sy, int width, int height, uint16_t* de
   const uint16_t* colors = palette16_.GetColors();
   if (transparent) {
     ForEachSourcePixel(sx, sy, width, height, destination, dx, dy, dw, dh, destinationPitch,
-                       [colors](uint16_t& to, uint8_t index) {
-                         if (index != 0) to = colors[index];
-                       });
+                       [colors](uint16_t& to, uint8_t index) { to = index != 0 ? colors[index] : to; });
   } else {
     ForEachSourcePixel(sx, sy, width, height, destination, dx, dy, dw, dh, destinationPitch,
                        [colors](uint16_t& to, uint8_t index) { to = colors[index]; });
