@@ -320,7 +320,6 @@ TEST(PictureEntry, GoldenBytesAndShortDataRefused) {
 
 TEST(Bitmap16, LoadsPcxFilesOfOddWidthRowByRow) {
   use565();
-  ASSERT_EQ(SDL_Init(0), 0);
   TempDir dir;
   const int width = 33, height = 5;
   std::vector<uint8_t> indices(width * height);
@@ -345,7 +344,6 @@ TEST(Bitmap16, LoadsPcxFilesOfOddWidthRowByRow) {
   EXPECT_EQ(other.LoadPcx(dir.file("not.pcx").c_str()), 1);
   EXPECT_EQ(other.LoadPcx(dir.file("missing.pcx").c_str()), 1);
   EXPECT_EQ(other.GetWidth(), 0);
-  SDL_Quit();
 }
 
 }  // namespace

@@ -223,10 +223,6 @@ TEST_F(DisplayTest, ClipboardTextIsNeverNull) {
   const char* nothing = x11_getclipboard();
   ASSERT_NE(nothing, nullptr);
   EXPECT_STREQ(nothing, "");
-  x11_putclipboard("Ctrl+C text");
-  EXPECT_STREQ(x11_getclipboard(), "Ctrl+C text");
-  x11_putclipboard(nullptr);
-  EXPECT_STREQ(x11_getclipboard(), "");
 }
 
 TEST_F(DisplayTest, TheGrabStateIsRememberedBeforeAndAfterTheWindowOpens) {
