@@ -6,45 +6,26 @@
 #include "game/resources/palette.h"
 #include "game/resources/pixel_format.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
-Bitmap24Bit::Bitmap24Bit() : resource(nullptr, 0) {}
+Bitmap24Bit::Bitmap24Bit() : BytePicture(nullptr, 0, 3) {}
 
 Bitmap24Bit::Bitmap24Bit(const char* name, int width, int height, const uint8_t* pixels, int size)
-    : resource(name, kResourceBitmap24) {
+    : BytePicture(name, kResourceBitmap24, 3) {
   SetPixels(width, height, pixels, size);
 }
 
-Bitmap24Bit::Bitmap24Bit(const char* name, const char* folder) : resource(name, kResourceBitmap24) {
+Bitmap24Bit::Bitmap24Bit(const char* name, const char* folder) : BytePicture(name, kResourceBitmap24, 3) {
   std::fprintf(stderr, "STUB: Loading PCX file (24bit): %s\n", (std::string(folder ? folder : "") + name).c_str());
-}
-
-void Bitmap24Bit::SetPixels(int width, int height, const uint8_t* pixels, int size) {
-  Free();
-  width_ = std::max(width, 0);
-  height_ = std::max(height, 0);
-  imageSize_ = width_ * height_ * 3;
-  dataSize_ = size > 0 ? size : imageSize_;
-  // At least the whole image, so drawing never reads past the pixels.
-  pixels_.assign(size_t(std::max(dataSize_, imageSize_)), 0);
-  if (pixels) std::memcpy(pixels_.data(), pixels, size_t(dataSize_));
-}
-
-void Bitmap24Bit::Free() {
-  pixels_.clear();
-  pixels_.shrink_to_fit();
-  dataSize_ = imageSize_ = width_ = height_ = 0;
 }
 
 void Bitmap24Bit::DrawToBuffer16(int sx, int sy, int width, int height, uint16_t* destination, int dx, int dy, int dw,
                                  int dh, int destinationPitch) const {
   BlitRect r{sx, sy, width, height, dx, dy};
-  if (!destination || !ClipBlit(r, dw, dh, width_, height_)) return;
+  if (!destination || !ClipBlit(r, dw, dh, GetWidth(), GetHeight())) return;
   for (int row = 0; row < r.height; ++row) {
-    const uint8_t* from = pixels_.data() + (size_t(r.sy + row) * width_ + r.sx) * 3;
+    const uint8_t* from = GetPixels() + (size_t(r.sy + row) * GetWidth() + r.sx) * 3;
     uint16_t* to = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(destination) +
                                                ptrdiff_t(r.dy + row) * destinationPitch) + r.dx;
     for (int i = 0; i < r.width; ++i, from += 3) to[i] = PixelFromRgb(from[2], from[1], from[0]);
@@ -59,9 +40,9 @@ void Bitmap24Bit::DrawToBitmap16(int sx, int sy, int width, int height, Bitmap16
 
 void Bitmap24Bit::AdjustHsv(int x, int y, int width, int height, float targetHue, float hueAmount,
                             float saturationFactor, float valueFactor) {
-  if (!ClipToPicture(x, y, width, height, width_, height_)) return;
+  if (!ClipToPicture(x, y, width, height, GetWidth(), GetHeight())) return;
   for (int row = 0; row < height; ++row) {
-    uint8_t* p = pixels_.data() + (size_t(y + row) * width_ + x) * 3;
+    uint8_t* p = GetPixelAddress(x, y + row);
     for (int i = 0; i < width; ++i, p += 3) {
       AdjustHsvBytes(p[2], p[1], p[0], targetHue, hueAmount, saturationFactor, valueFactor);
     }

@@ -2,14 +2,13 @@
 // padding), converted into the screen format when drawn.
 #pragma once
 
-#include "game/resources/resource.h"
+#include "game/resources/byte_picture.h"
 
 #include <cstdint>
-#include <vector>
 
 class Bitmap16Bit;
 
-class Bitmap24Bit : public resource {
+class Bitmap24Bit : public BytePicture {
  public:
   Bitmap24Bit();
   // Named (type 17); copies size bytes (width x height x 3 when 0).
@@ -17,16 +16,9 @@ class Bitmap24Bit : public resource {
   // Named and empty: the PCX loader of this kind only says what it was asked for.
   Bitmap24Bit(const char* name, const char* folder);
 
-  void SetPixels(int width, int height, const uint8_t* pixels, int size);
-  void Free();
+  void SetPixels(int width, int height, const uint8_t* pixels, int size) { CopyPixelsIn(width, height, pixels, size); }
 
-  int GetDataSize() const { return dataSize_; }
-  int GetImageSize() const { return imageSize_; }
-  int GetWidth() const { return width_; }
-  int GetHeight() const { return height_; }
-  int GetBytesPerRow() const { return width_ * 3; }
-  const uint8_t* GetPixels() const { return pixels_.data(); }
-  uint8_t* GetPixels() { return pixels_.data(); }
+  int GetBytesPerRow() const { return GetWidth() * 3; }
 
   // Converts and copies a rectangle into a 16-bit buffer (pitch in bytes),
   // clipped to it.
@@ -38,13 +30,6 @@ class Bitmap24Bit : public resource {
   void AdjustHsv(int x, int y, int width, int height, float targetHue, float hueAmount, float saturationFactor,
                  float valueFactor);
   void AdjustHsvAll(float targetHue, float hueAmount, float saturationFactor, float valueFactor) {
-    AdjustHsv(0, 0, width_, height_, targetHue, hueAmount, saturationFactor, valueFactor);
+    AdjustHsv(0, 0, GetWidth(), GetHeight(), targetHue, hueAmount, saturationFactor, valueFactor);
   }
-
- private:
-  int dataSize_ = 0;
-  int imageSize_ = 0;
-  int width_ = 0;
-  int height_ = 0;
-  std::vector<uint8_t> pixels_;
 };

@@ -9,60 +9,32 @@
 #include <cstring>
 #include <string>
 
-namespace {
-// Keeps at least width x height bytes whatever size was given, so drawing
-// never reads past the pixels.
-void copyPixels(std::vector<uint8_t>& to, int width, int height, const uint8_t* pixels, int size, int& dataSize,
-                int& imageSize) {
-  width = std::max(width, 0);
-  height = std::max(height, 0);
-  imageSize = width * height;
-  dataSize = size > 0 ? size : imageSize;
-  to.assign(size_t(std::max(dataSize, imageSize)), 0);
-  if (pixels) std::memcpy(to.data(), pixels, size_t(dataSize));
-}
-}  // namespace
-
-Bitmap816::Bitmap816(int width, int height) : resource(nullptr, 0) {
-  width_ = std::max(width, 0);
-  height_ = std::max(height, 0);
-  imageSize_ = dataSize_ = width_ * height_;
-  pixels_.assign(size_t(imageSize_), 0);
-}
+Bitmap816::Bitmap816(int width, int height) : BytePicture(nullptr, 0, 1) { CopyPixelsIn(width, height, nullptr, 0); }
 
 Bitmap816::Bitmap816(const char* name, int width, int height, const uint8_t* pixels, const TPalette16& palette,
                      int size)
-    : resource(name, kResourceBitmap8) {
+    : BytePicture(name, kResourceBitmap8, 1) {
   SetPixels(width, height, pixels, palette, size);
 }
 
-Bitmap816::Bitmap816(const char* folder, const char* name) : resource(name, kResourceBitmap8) {
+Bitmap816::Bitmap816(const char* folder, const char* name) : BytePicture(name, kResourceBitmap8, 1) {
   std::fprintf(stderr, "Loading PCX file (8/16bit): %s\n", (std::string(folder ? folder : "") + name).c_str());
 }
 
 Bitmap816::~Bitmap816() = default;
 
 void Bitmap816::SetPixels(int width, int height, const uint8_t* pixels, const TPalette16& palette, int size) {
-  Free();
-  width_ = std::max(width, 0);
-  height_ = std::max(height, 0);
-  copyPixels(pixels_, width_, height_, pixels, size, dataSize_, imageSize_);
+  CopyPixelsIn(width, height, pixels, size);
   palette16_ = palette;
-}
-
-void Bitmap816::Free() {
-  pixels_.clear();
-  pixels_.shrink_to_fit();
-  dataSize_ = imageSize_ = width_ = height_ = 0;
 }
 
 template <typename Plot>
 void Bitmap816::ForEachSourcePixel(int sx, int sy, int width, int height, uint16_t* destination, int dx, int dy,
                                    int dw, int dh, int destinationPitch, Plot plot) const {
   BlitRect r{sx, sy, width, height, dx, dy};
-  if (!destination || !ClipBlit(r, dw, dh, width_, height_)) return;
+  if (!destination || !ClipBlit(r, dw, dh, GetWidth(), GetHeight())) return;
   for (int row = 0; row < r.height; ++row) {
-    const uint8_t* from = pixels_.data() + size_t(r.sy + row) * width_ + r.sx;
+    const uint8_t* from = GetPixels() + size_t(r.sy + row) * GetWidth() + r.sx;
     uint16_t* to = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(destination) +
                                                ptrdiff_t(r.dy + row) * destinationPitch) + r.dx;
     for (int i = 0; i < r.width; ++i) plot(to[i], from[i]);
@@ -107,29 +79,21 @@ void Bitmap816::RefreshColors(bool boosted) {
   RebuildPalette16();
 }
 
-Bitmap8Bit::Bitmap8Bit() : resource(nullptr, 0) {}
+Bitmap8Bit::Bitmap8Bit() : BytePicture(nullptr, 0, 1) {}
 
 Bitmap8Bit::Bitmap8Bit(const char* name, int width, int height, const uint8_t* pixels, const TPalette24& palette,
                        int size)
-    : resource(name, kResourceBitmap8) {
+    : BytePicture(name, kResourceBitmap8, 1) {
   SetPixels(width, height, pixels, palette, size);
 }
 
-Bitmap8Bit::Bitmap8Bit(const char* name, const char* folder) : resource(name, kResourceBitmap8) {
+Bitmap8Bit::Bitmap8Bit(const char* name, const char* folder) : BytePicture(name, kResourceBitmap8, 1) {
   std::fprintf(stderr, "Loading PCX file (8bit): %s\n", (std::string(folder ? folder : "") + name).c_str());
 }
 
 void Bitmap8Bit::SetPixels(int width, int height, const uint8_t* pixels, const TPalette24& palette, int size) {
-  Free();
-  width_ = std::max(width, 0);
-  height_ = std::max(height, 0);
-  copyPixels(pixels_, width_, height_, pixels, size, dataSize_, imageSize_);
+  CopyPixelsIn(width, height, pixels, size);
   palette_ = palette;
-}
-
-void Bitmap8Bit::Free() {
-  pixels_.clear();
-  dataSize_ = imageSize_ = width_ = height_ = 0;
 }
 
 int Bitmap8Bit::SavePcx(const char* name) const {

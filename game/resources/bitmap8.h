@@ -4,15 +4,14 @@
 // Bitmap8Bit is a plain 8-bit picture with a 24-bit palette.
 #pragma once
 
+#include "game/resources/byte_picture.h"
 #include "game/resources/palette.h"
-#include "game/resources/resource.h"
 
 #include <cstdint>
-#include <vector>
 
 class Bitmap16Bit;
 
-class Bitmap816 : public resource {
+class Bitmap816 : public BytePicture {
  public:
   // Unnamed; pixels allocated when both sides are non-zero.
   Bitmap816(int width, int height);
@@ -23,16 +22,8 @@ class Bitmap816 : public resource {
   ~Bitmap816() override;
 
   void SetPixels(int width, int height, const uint8_t* pixels, const TPalette16& palette, int size);
-  void Free();
 
-  int GetDataSize() const { return dataSize_; }
-  int GetImageSize() const { return imageSize_; }
-  int GetWidth() const { return width_; }
-  int GetHeight() const { return height_; }
-  int GetPitch() const { return width_; }
-  const uint8_t* GetPixels() const { return pixels_.data(); }
-  uint8_t* GetPixels() { return pixels_.data(); }
-  uint8_t* GetPixelAddress(int x, int y) { return pixels_.data() + size_t(y) * width_ + x; }
+  int GetPitch() const { return GetWidth(); }
   TPalette16& GetPalette16() { return palette16_; }
   TPalette24& GetPalette24() { return palette24_; }
 
@@ -61,16 +52,11 @@ class Bitmap816 : public resource {
   void ForEachSourcePixel(int sx, int sy, int width, int height, uint16_t* destination, int dx, int dy, int dw,
                           int dh, int destinationPitch, Plot plot) const;
 
-  int dataSize_ = 0;
-  int imageSize_ = 0;
-  int width_ = 0;
-  int height_ = 0;
-  std::vector<uint8_t> pixels_;
   TPalette16 palette16_;
   TPalette24 palette24_;
 };
 
-class Bitmap8Bit : public resource {
+class Bitmap8Bit : public BytePicture {
  public:
   Bitmap8Bit();
   Bitmap8Bit(const char* name, int width, int height, const uint8_t* pixels, const TPalette24& palette, int size);
@@ -78,23 +64,12 @@ class Bitmap8Bit : public resource {
   Bitmap8Bit(const char* name, const char* folder);
 
   void SetPixels(int width, int height, const uint8_t* pixels, const TPalette24& palette, int size);
-  void Free();
   // Writes nothing; says what it was asked for.
   int SavePcx(const char* name) const;
 
-  int GetDataSize() const { return dataSize_; }
-  int GetImageSize() const { return imageSize_; }
-  int GetWidth() const { return width_; }
-  int GetHeight() const { return height_; }
-  int GetPitch() const { return width_; }
+  int GetPitch() const { return GetWidth(); }
   const uint8_t* GetPaletteColors() const { return palette_.GetColors(); }
-  uint8_t* GetPixelAddress(int x, int y) { return pixels_.data() + size_t(y) * width_ + x; }
 
  private:
-  int dataSize_ = 0;
-  int imageSize_ = 0;
-  int width_ = 0;
-  int height_ = 0;
-  std::vector<uint8_t> pixels_;
   TPalette24 palette_;
 };

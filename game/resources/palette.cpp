@@ -11,16 +11,6 @@ TPalette16* gPlayerColors16 = nullptr;
 TPalette24* gPlayerColors24 = nullptr;
 
 namespace {
-constexpr float kChannelMax = 2147483647.0f;
-constexpr float kChannelTop = 2147483648.0f;
-// 24-bit channels go to the effects' scale as byte * 0x808080.
-constexpr uint32_t kByteScale = 0x808080;
-
-uint32_t toChannel(float v) {
-  v = std::clamp(v, 0.0f, kChannelTop);
-  return v >= kChannelTop ? 0x80000000u : static_cast<uint32_t>(v);
-}
-
 // Shifts entries [first, last] of any array by one place n times: n > 0
 // toward first (first wraps to last), n < 0 toward last.
 template <typename T, size_t N>
@@ -37,10 +27,6 @@ void rotateEntries(std::array<T, N>& a, size_t width, int first, int last, int n
   }
 }
 
-struct Hsv {
-  float h, s, v;
-};
-
 // The per-entry HSV walk shared by the effects of both palette kinds.
 template <typename ToChannels, typename FromChannels, typename Change>
 void forEachEffectEntry(int first, ToChannels toChannels, FromChannels fromChannels, Change change) {
@@ -54,89 +40,6 @@ void forEachEffectEntry(int first, ToChannels toChannels, FromChannels fromChann
   }
 }
 }  // namespace
-
-void RgbToHsv(uint32_t red, uint32_t green, uint32_t blue, float& hue, float& saturation, float& value) {
-  uint32_t max = std::max({red, green, blue});
-  uint32_t min = std::min({red, green, blue});
-  value = static_cast<float>(max) / kChannelMax;
-  saturation = max == 0 ? 0.0f : static_cast<float>(max - min) / static_cast<float>(max);
-  if (max == min) {
-    hue = 0.0f;
-    return;
-  }
-  float range = static_cast<float>(max - min);
-  float rc = static_cast<float>(max - red) / range;
-  float gc = static_cast<float>(max - green) / range;
-  float bc = static_cast<float>(max - blue) / range;
-  if (red == max) {
-    hue = (bc - gc) / 6.0f;
-  } else if (green == max) {
-    hue = (rc - bc) / 6.0f + 1.0f / 3.0f;
-  } else {
-    hue = (gc - rc) / 6.0f + 2.0f / 3.0f;
-  }
-  if (hue < 0.0f) hue += 1.0f;
-}
-
-void HsvToRgb(float hue, float saturation, float value, uint32_t& red, uint32_t& green, uint32_t& blue) {
-  float v = value * kChannelTop;
-  if (saturation == 0.0f) {
-    red = green = blue = toChannel(v);
-    return;
-  }
-  float h6 = hue * 6.0f;
-  int sector = static_cast<int>(h6);
-  float f = h6 - static_cast<float>(sector);
-  uint32_t V = toChannel(v);
-  uint32_t p = toChannel(v * (1.0f - saturation));
-  uint32_t q = toChannel(v * (1.0f - saturation * f));
-  uint32_t t = toChannel(v * (1.0f - saturation * (1.0f - f)));
-  switch (sector) {
-    case 0: red = V, green = t, blue = p; break;
-    case 1: red = q, green = V, blue = p; break;
-    case 2: red = p, green = V, blue = t; break;
-    case 3: red = p, green = q, blue = V; break;
-    case 4: red = t, green = p, blue = V; break;
-    case 5: red = V, green = p, blue = q; break;
-    default: break;
-  }
-}
-
-float ScaleHsvComponent(float component, float factor) {
-  return factor <= 1.0f ? component * factor : 1.0f - (1.0f - component) / factor;
-}
-
-float MoveHue(float hue, float target, float weight) {
-  float diff = target - hue;
-  hue += weight * diff;
-  if (std::fabs(diff) > 0.5f) {
-    hue += diff > 0.0f ? 1.0f - weight : weight;
-    if (hue >= 1.0f) hue -= 1.0f;
-  }
-  return hue;
-}
-
-void AdjustHsvBytes(uint8_t& red, uint8_t& green, uint8_t& blue, float targetHue, float weight,
-                    float saturationFactor, float valueFactor) {
-  uint32_t r = red * kByteScale, g = green * kByteScale, b = blue * kByteScale;
-  Hsv c;
-  RgbToHsv(r, g, b, c.h, c.s, c.v);
-  if (weight >= 0.0f) c.h = MoveHue(c.h, targetHue, weight);
-  if (valueFactor >= 0.0f) c.v = ScaleHsvComponent(c.v, valueFactor);
-  if (saturationFactor >= 0.0f) {
-    // Bright, nearly grey colours would turn garish under a plain boost,
-    // so they gain saturation more gently.
-    if (saturationFactor > 1.0f && c.v > 0.75f && c.s < 0.25f) {
-      c.s = c.s * saturationFactor * (1.0f - c.v) * 4.0f;
-    } else {
-      c.s = ScaleHsvComponent(c.s, saturationFactor);
-    }
-  }
-  HsvToRgb(c.h, c.s, c.v, r, g, b);
-  red = static_cast<uint8_t>(std::min<uint32_t>(r / kByteScale, 255));
-  green = static_cast<uint8_t>(std::min<uint32_t>(g / kByteScale, 255));
-  blue = static_cast<uint8_t>(std::min<uint32_t>(b / kByteScale, 255));
-}
 
 uint16_t PixelByCountsAndShifts(uint8_t r, uint8_t g, uint8_t b, const ScreenPixelFormat& format) {
   auto channel = [](uint8_t v, const ChannelFormat& c) -> uint32_t {
@@ -180,23 +83,6 @@ void TPalette24::Grayscale() {
   }
 }
 
-namespace {
-auto byteChannels(std::array<uint8_t, 768>& colors) {
-  return [&colors](int i, uint32_t& r, uint32_t& g, uint32_t& b) {
-    r = colors[i * 3] * kByteScale;
-    g = colors[i * 3 + 1] * kByteScale;
-    b = colors[i * 3 + 2] * kByteScale;
-  };
-}
-auto channelsToBytes(std::array<uint8_t, 768>& colors) {
-  return [&colors](int i, uint32_t r, uint32_t g, uint32_t b) {
-    colors[i * 3] = static_cast<uint8_t>(std::min<uint32_t>(r / kByteScale, 255));
-    colors[i * 3 + 1] = static_cast<uint8_t>(std::min<uint32_t>(g / kByteScale, 255));
-    colors[i * 3 + 2] = static_cast<uint8_t>(std::min<uint32_t>(b / kByteScale, 255));
-  };
-}
-}  // namespace
-
 void TPalette24::AdjustHsv(float targetHue, float weight, float saturationFactor, float valueFactor) {
   for (int i = kFirstEffectEntry; i < kColors; ++i) {
     uint8_t* c = &colors_[static_cast<size_t>(i) * 3];
@@ -205,8 +91,12 @@ void TPalette24::AdjustHsv(float targetHue, float weight, float saturationFactor
 }
 
 void TPalette24::Colorize(float hue, float saturation) {
-  forEachEffectEntry(kFirstEffectEntry, byteChannels(colors_), channelsToBytes(colors_),
-                     [&](Hsv& c, uint32_t& r, uint32_t& g, uint32_t& b) { HsvToRgb(hue, saturation, c.v, r, g, b); });
+  for (int i = kFirstEffectEntry; i < kColors; ++i) {
+    uint8_t* c = &colors_[static_cast<size_t>(i) * 3];
+    Hsv hsv;
+    RgbToHsv(c[0] * kByteScale, c[1] * kByteScale, c[2] * kByteScale, hsv.h, hsv.s, hsv.v);
+    HsvToBytes(hue, saturation, hsv.v, c[0], c[1], c[2]);
+  }
 }
 
 // ---- TPalette16 ----

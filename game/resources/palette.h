@@ -7,25 +7,12 @@
 // codes of sprite pixels and are never touched.
 #pragma once
 
+#include "game/resources/hsv.h"
 #include "game/resources/palette_entry.h"
 #include "game/resources/pixel_format.h"
 #include "game/resources/resource.h"
 #include <array>
 #include <cstdint>
-
-// Hue, saturation and value in [0, 1]; channels on a scale of 0 to 2^31.
-void RgbToHsv(uint32_t red, uint32_t green, uint32_t blue, float& hue, float& saturation, float& value);
-// A hue of 1 (sector 6) leaves the channels as they were.
-void HsvToRgb(float hue, float saturation, float value, uint32_t& red, uint32_t& green, uint32_t& blue);
-// A component c scaled by k: c * k up to 1, else toward 1 without reaching it.
-float ScaleHsvComponent(float component, float factor);
-// Moves a hue toward a target by weight, the shorter way round the circle.
-float MoveHue(float hue, float target, float weight);
-// The HSV adjustment of one 24-bit colour, shared by 24-bit palettes and
-// pictures: a negative argument leaves its component alone; a boost of
-// saturation is gentler on bright, nearly grey colours.
-void AdjustHsvBytes(uint8_t& red, uint8_t& green, uint8_t& blue, float targetHue, float weight,
-                    float saturationFactor, float valueFactor);
 
 // The byte order of four-byte palette entries.
 enum class ChannelOrder { RGBX, BGRX };

@@ -167,7 +167,7 @@ class ScreenshotTest : public ::testing::Test {
 // The frame below, as the golden checksum of its 5-6-5 pixels: the credits
 // picture with the default picture on top. A change of the kit's art for
 // either picture changes it.
-constexpr uint32_t kGoldenFrame = 0x64d25517;
+constexpr uint32_t kGoldenFrame = 0xbc601720;
 
 TEST_F(ScreenshotTest, AKitPictureReachesTheWindowPixelForPixel) {
   ASSERT_NO_FATAL_FAILURE(startOn("1024x768x24"));
@@ -181,7 +181,7 @@ TEST_F(ScreenshotTest, AKitPictureReachesTheWindowPixelForPixel) {
   credits->DrawToBitmap(0, 0, 800, 600, back, 0, 0, false);
   Bitmap816* picture = ResourceManager::GetBitmap8("default.pcx");
   ASSERT_NE(picture, nullptr);
-  picture->DrawToBitmap16(0, 0, picture->GetWidth(), picture->GetHeight(), back, 300, 250, true);
+  picture->DrawToBitmap16(0, 0, picture->GetWidth(), picture->GetHeight(), back, 20, 20, true);
   ResourceManager::Release(picture);
 
   PresentRect({0, 0, 800, 600});

@@ -1,6 +1,7 @@
 // Drawing the placeholder pictures.
 #include "tools/datakit/placeholder_art.h"
 
+#include "game/resources/hsv.h"
 #include "tools/datakit/datakit.h"
 
 #include <algorithm>
@@ -44,21 +45,9 @@ float rampAt(int x, int y, int width, int height) {
 }  // namespace
 
 std::array<uint8_t, 3> colourOfHsv(float hue, float saturation, float value) {
-  float h = std::fmod(hue, 1.0f) * 6.0f;
-  int sector = static_cast<int>(h);
-  float f = h - static_cast<float>(sector);
-  float p = value * (1 - saturation), q = value * (1 - saturation * f), t = value * (1 - saturation * (1 - f));
-  float r = value, g = t, b = p;
-  switch (sector) {
-    case 1: r = q, g = value, b = p; break;
-    case 2: r = p, g = value, b = t; break;
-    case 3: r = p, g = q, b = value; break;
-    case 4: r = t, g = p, b = value; break;
-    case 5: r = value, g = p, b = q; break;
-    default: break;
-  }
-  auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-  return {byte(r), byte(g), byte(b)};
+  std::array<uint8_t, 3> c{};
+  HsvToBytes(hue, saturation, value, c[0], c[1], c[2]);
+  return c;
 }
 
 IndexedPicture placeholder8(const std::string& name, int width, int height, float hue) {
