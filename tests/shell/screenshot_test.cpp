@@ -27,6 +27,7 @@
 #include <fstream>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 using namespace testing_support;
 
@@ -205,6 +206,29 @@ TEST_F(ScreenshotTest, AKitPictureReachesTheWindowPixelForPixel) {
   SDL_SaveBMP(kept, (buildDir() + "/screenshots/kit_picture.bmp").c_str());
   SDL_FreeSurface(kept);
   EXPECT_EQ(checksum(shown), kGoldenFrame) << std::hex << checksum(shown);
+}
+
+TEST_F(ScreenshotTest, ARectangleBeyondTheQueuesRoomStillReachesTheWindow) {
+  ASSERT_NO_FATAL_FAILURE(startOn("1024x768x24"));
+  SDL_Surface* back = GetBackSurface();
+  SDL_FillRect(back, nullptr, 0x001F);
+  PresentRect({0, 0, 800, 600});
+  FlushScreenRects();
+
+  // The queue is filled with other rectangles, so this one does not fit.
+  std::vector<SDL_Rect> others(kMaxPendingScreenRects, SDL_Rect{0, 0, 1, 1});
+  QueueScreenRects(others.data(), int(others.size()), false);
+  SDL_Rect changed{200, 100, 300, 200};
+  SDL_FillRect(back, &changed, 0xF800);
+  PresentRect({200, 100, 500, 300});
+  EXPECT_EQ(PendingScreenRectCount(), kMaxPendingScreenRects);
+  FlushScreenRects();
+
+  int width = 0, height = 0;
+  std::vector<uint16_t> shown = captureWindow(GetDisplayWindow(), width, height);
+  ASSERT_EQ(width, 800);
+  EXPECT_EQ(shown[150 * 800 + 250], 0xF800) << "the whole screen was sent";
+  EXPECT_EQ(shown[50 * 800 + 50], 0x001F);
 }
 
 TEST_F(ScreenshotTest, OnADesktopOfTheScreenSizeTheWindowIsUndecorated) {
