@@ -20,13 +20,16 @@ function(vm_library target)
 endfunction()
 
 # Environment every test runs with: where the generated data kit lives,
-# where the test's own fixtures are, and a sound driver that needs no device.
+# where the test's own fixtures are, a sound driver that needs no device,
+# and no session bus: with DISPLAY set, libdbus would otherwise start one
+# through the X server for SDL and keep memory LeakSanitizer reports.
 function(vm_test_environment out label)
   set(${out}
     "VM_DATAKIT=${CMAKE_BINARY_DIR}/kit"
     "VM_TEST_FIXTURES=${PROJECT_SOURCE_DIR}/tests/${label}/fixtures"
     "VM_BUILD_DIR=${CMAKE_BINARY_DIR}"
     "SDL_AUDIODRIVER=dummy"
+    "DBUS_SESSION_BUS_ADDRESS=disabled:"
     PARENT_SCOPE)
 endfunction()
 
@@ -43,10 +46,14 @@ function(vm_tests)
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} vm_test_support GTest::gtest_main GTest::gmock)
   add_dependencies(${A_NAME} datakit_kit)
   vm_test_environment(env ${A_LABEL})
+  # The environment is set by running each test through "cmake -E env":
+  # as an ENVIRONMENT property of the discovered tests the list would lose
+  # every variable after its first.
+  set_target_properties(${A_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
   gtest_discover_tests(${A_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "${env}" TIMEOUT 300)
+    PROPERTIES LABELS ${A_LABEL} TIMEOUT 300)
 endfunction()
 
 # vm_fuzzer(NAME <exe> LABEL <label> SOURCES <files...> [LIBS <targets...>] [CORPUS <dir>])

@@ -2,6 +2,9 @@
 // template its footprint size and two 48-bit masks.
 #include "tools/datakit/mask_entries.h"
 
+#include "tools/datakit/datakit.h"
+#include "tools/datakit/lod_archives.h"
+
 namespace datakit {
 
 std::vector<uint8_t> makeMaskEntry(int width, int height, uint64_t maskA, uint64_t maskB) {
@@ -20,4 +23,11 @@ std::vector<uint8_t> makeDefaultMaskEntry() {
   return makeMaskEntry(1, 1, uint64_t{1} << 47, uint64_t{1} << 47);
 }
 
+}  // namespace datakit
+
+namespace datakit {
+namespace {
+void addMaskEntries(Kit&) { addEntry(spriteArchive(), "default.msk", makeDefaultMaskEntry()); }
+DATAKIT_STEP(500, addMaskEntries);
+}  // namespace
 }  // namespace datakit

@@ -1,4 +1,5 @@
 // valdremoor's entry point.
+#include "game/shell/display.h"
 #include "game/shell/startup/startup.h"
 #include "game/shell/termination.h"
 #include "zanthe/zanthe.h"
@@ -33,12 +34,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Couldn't initialize sound, playing without it: %s\n", SDL_GetError());
     gOptionNoSound = true;
   }
+  x11_initclipboard();
+  x11_setkeyboardgrab(1);
   std::signal(SIGPIPE, SIG_IGN);
   zanthe_setcdromprompt(PromptForCd);
   std::set_new_handler(HandleOutOfMemory);
   SetShutdownRoutine(ReleaseEverything);
 
+  ConnectDisplay();
   if (!InitializeGame()) return 1;
+  OpenDisplayOnce();
   RunGame();
   return 0;
 }

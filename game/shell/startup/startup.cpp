@@ -2,14 +2,22 @@
 // release of everything at the end.
 #include "game/shell/startup/startup.h"
 
+#include "game/resources/resource_manager.h"
+#include "game/shell/display.h"
+#include "game/shell/idle_pump.h"
 #include "game/shell/input_manager.h"
 #include "game/shell/manager_list.h"
 #include "game/shell/preferences.h"
 #include "game/shell/shell_hooks.h"
 #include "game/shell/termination.h"
+#include "game/state/game.h"
+#include "game/state/game_file_statics.h"
+#include "game/state/map_data.h"
+#include "game/state/state_hooks.h"
 #include "zanthe/cd_drives.h"
 #include "zanthe/zanthe.h"
 
+#include <SDL.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,17 +35,8 @@ bool gInitialized = false;
 
 constexpr const char* kResourceFailure = "Unable to initialize resources - possible disk problem.";
 constexpr const char* kCdMarkerFile = "/data/valdremoorcd.snd";
-constexpr const char* kLodArchives[] = {"data/qzbitmap.lod", "data/qzsprite.lod"};
 
 bool isReadable(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
-
-// The two LOD archives must be present, from the installation or the CD.
-bool OpenLodArchives() {
-  for (const char* archive : kLodArchives) {
-    if (!isReadable(zanthe_getdatafile_prompt(archive))) return false;
-  }
-  return true;
-}
 }  // namespace
 
 void ReadStartupOptions() {
@@ -55,25 +54,60 @@ void CreatePreferenceFolders() {
   }
 }
 
-void ConnectShellHooks() { gGameHooks.gameScreenOpen = IsGameScreenOpen; }
+void ConnectShellHooks() {
+  gGameHooks.gameScreenOpen = IsGameScreenOpen;
+  gStateResourceHooks.loadSpriteArchiveEntry = [](const std::string& name) -> std::optional<std::vector<uint8_t>> {
+    std::vector<uint8_t> bytes;
+    if (!ResourceManager::ReadSpriteArchiveEntry(name.c_str(), bytes)) return std::nullopt;
+    return bytes;
+  };
+}
 
 void CreateManagers() {
   // Managers are created here, lowest first; DestroyManagers deletes them in
   // the reverse order. The input manager starts the 30 ms network timer.
   gManagerList = new managerList;
   gInputManager = new inputManager;
+  gGame = new game;
 }
 
 void DestroyManagers() {
+  delete gGame;
+  gGame = nullptr;
   delete gInputManager;
   gInputManager = nullptr;
   delete gManagerList;
   gManagerList = nullptr;
 }
 
+void ConnectDisplay() {
+  ScreenLayerHooks hooks;
+  hooks.fullScreenPreference = [] { return gPreferences.fullScreen != 0; };
+  hooks.savePreferences = [] { SavePreferences(); };
+  hooks.focusPaused = IsFocusPaused;
+  hooks.pumpIdle = PumpIdle;
+  hooks.pixelFormat = ResourceManager::SetPixelFormat;
+  SetScreenLayerHooks(hooks);
+
+  gDisplayHooks.flushScreenRects = FlushScreenRects;
+  gDisplayHooks.getGrab = x11_getgrab;
+  gDisplayHooks.setGrab = x11_setgrab;
+  gDisplayHooks.toggleGrab = x11_togglegrab;
+  gDisplayHooks.iconify = x11_iconify;
+  gDisplayHooks.screenSurface = [] { return gVideoSurface; };
+  gDisplayHooks.isFullScreen = IsFullScreenDisplay;
+  gDisplayHooks.warpPointer = [](int x, int y) {
+    if (SDL_Window* window = GetDisplayWindow()) SDL_WarpMouseInWindow(window, x, y);
+  };
+}
+
 void ReleaseEverything() {
   if (gManagerList) gManagerList->Shutdown();
+  ResourceManager::Shutdown();
+  FreeShroudTable();
   DestroyManagers();
+  FreeGameFileStatics();
+  CloseDisplayOnce();
 }
 
 bool FindCdWithData() {
@@ -117,10 +151,13 @@ bool IsGameScreenOpen() { return false; }
 bool InitializeGame() {
   if (gInitialized) return false;
   ConnectShellHooks();
+  InitGameFileStatics();
   CreateManagers();
+  ReadDesktopSize();
   LoadPreferences();
   LocateCdData();
-  if (!OpenLodArchives()) TerminateGame(kResourceFailure);
+  ResourceManager::SetResourcePath("data/");
+  if (!ResourceManager::OpenArchives(true, true)) TerminateGame(kResourceFailure);
   if (!LoadTextTables()) TerminateGame("Initialization failed!");
   gInitialized = true;
   return true;

@@ -25,6 +25,8 @@ void CreateManagers();
 void DestroyManagers();
 // The ordered release of every subsystem, installed as the shutdown routine.
 void ReleaseEverything();
+// Installs what the display needs from the layers above it.
+void ConnectDisplay();
 
 // The disc prompt registered with the porting library: 1 stops asking
 // (found or given up), 0 asks again.

@@ -1,0 +1,359 @@
+// The cache, the archives and the getters of the pictures and palettes.
+#include "game/resources/resource_manager.h"
+
+#include "game/resources/bitmap16.h"
+#include "game/resources/bitmap24.h"
+#include "game/resources/bitmap8.h"
+#include "game/resources/palette.h"
+#include "game/resources/picture_entry.h"
+#include "game/resources/pixel_format.h"
+#include "game/shell/utilities.h"
+#include "zanthe/zanthe.h"
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+lodFile gBitmapArchive;
+lodFile gSpriteArchive;
+bool gColorBoost = false;
+
+namespace {
+
+unsigned char lowered(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+
+// Keys compare byte by byte after lower-casing in the C locale.
+struct NoCaseLess {
+  bool operator()(const std::string& a, const std::string& b) const {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+      unsigned char x = lowered(static_cast<unsigned char>(a[i])), y = lowered(static_cast<unsigned char>(b[i]));
+      if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+  }
+};
+
+std::map<std::string, resource*, NoCaseLess> gResourceCache;
+std::string gResourcePath;
+bool gBitmapArchiveOpen = false;
+bool gSpriteArchiveOpen = false;
+
+std::string cacheKey(const char* name) {
+  std::string key(name ? name : "");
+  if (key.size() > resource::kNameLength) key.resize(resource::kNameLength);
+  return key;
+}
+
+const float kBoostSaturation = 1.5f;
+const float kBoostValue = 1.2f;
+
+void report(const char* verb, const char* getter, int type, const char* name, const char* archiveName) {
+  char hexWord[16];
+  const char* word = ResourceTypeWord(type);
+  if (!word) {
+    std::snprintf(hexWord, sizeof hexWord, "0x%x", static_cast<unsigned>(type));
+    word = hexWord;
+  }
+  std::string text = std::string("ResourceManager::") + getter + " could not " + verb + " the '" + word +
+                     "' resource '" + (name ? name : "") + "' in the file '" + gResourcePath + archiveName + "'.";
+  PrintMessage(text.c_str(), nullptr);
+}
+
+bool openArchive(lodFile& archive, const char* fileName, bool& flag) {
+  std::string path = zanthe_getdatafile_prompt(gResourcePath + fileName);
+  if (archive.LodOpen(path.c_str()) != kLodNoError) {
+    PrintMessage(archive.GetProblem().c_str(), nullptr);
+    return false;
+  }
+  flag = true;
+  return true;
+}
+
+// ---- builders: entry bytes to objects ----
+
+resource* buildGeneric(const char* cacheName, const std::vector<uint8_t>& bytes, void*) {
+  return new TGenericResource(cacheName, bytes.size(), bytes.data());
+}
+
+resource* buildBitmap8(const char* cacheName, const std::vector<uint8_t>& bytes, void*) {
+  ByteReader in(bytes);
+  PictureEntry entry;
+  if (!entry.read(in, 1)) return nullptr;
+  TPalette24 palette24(entry.palette.data());
+  if (gColorBoost) palette24.AdjustHsv(-1.0f, -1.0f, kBoostSaturation, kBoostValue);
+  TPalette16 palette16(palette24, gScreenPixelFormat);
+  auto* picture = new Bitmap816(cacheName, entry.width, entry.height, entry.pixels.data(), palette16,
+                                static_cast<int>(entry.dataSize));
+  picture->SetPalette24(palette24);
+  return picture;
+}
+
+resource* buildBitmap24(const char* cacheName, const std::vector<uint8_t>& bytes, void*) {
+  ByteReader in(bytes);
+  PictureEntry entry;
+  if (!entry.read(in, 3)) return nullptr;
+  return new Bitmap24Bit(cacheName, entry.width, entry.height, entry.pixels.data(), static_cast<int>(entry.dataSize));
+}
+
+resource* buildBitmap16(const char* cacheName, const std::vector<uint8_t>& bytes, void* context) {
+  std::unique_ptr<resource> read(buildBitmap24(cacheName, bytes, context));
+  auto* picture24 = static_cast<Bitmap24Bit*>(read.get());
+  if (!picture24) return nullptr;
+  if (gColorBoost) picture24->AdjustHsvAll(-1.0f, -1.0f, kBoostSaturation, kBoostValue);
+  auto* picture = new Bitmap16Bit(cacheName, picture24->GetWidth(), picture24->GetHeight());
+  picture24->DrawToBitmap16(0, 0, picture24->GetWidth(), picture24->GetHeight(), *picture, 0, 0);
+  return picture;
+}
+
+bool readPaletteEntry(const std::vector<uint8_t>& bytes, PaletteEntry& entry) {
+  ByteReader in(bytes);
+  return entry.read(in);
+}
+
+resource* buildPalette16(const char* cacheName, const std::vector<uint8_t>& bytes, void*) {
+  PaletteEntry entry;
+  if (!readPaletteEntry(bytes, entry)) return nullptr;
+  TPalette24 palette24(entry.entries.data(), ChannelOrder::RGBX);
+  if (gColorBoost) palette24.AdjustHsv(-1.0f, -1.0f, kBoostSaturation, kBoostValue);
+  return new TPalette16(palette24, gScreenPixelFormat, cacheName);
+}
+
+resource* buildPalette24(const char* cacheName, const std::vector<uint8_t>& bytes, void*) {
+  PaletteEntry entry;
+  if (!readPaletteEntry(bytes, entry)) return nullptr;
+  auto* palette = new TPalette24(entry.entries.data(), ChannelOrder::RGBX, cacheName);
+  if (gColorBoost) palette->AdjustHsv(-1.0f, -1.0f, kBoostSaturation, kBoostValue);
+  return palette;
+}
+
+// The getter pattern of the bitmap archive: cache, archive entry or
+// default, cache again.
+template <typename T>
+T* getPicture(const char* name, bool isPrivate, const char* getter, int reportType, const char* defaultName,
+              ResourceManager::EntryBuilder build) {
+  if (!name) return nullptr;
+  if (!isPrivate) {
+    resource* found = nullptr;
+    switch (ResourceManager::FindForGetter(name, getter, reportType, ResourceManager::IsKind<T>, found)) {
+      case ResourceManager::CacheLookup::Hit: return static_cast<T*>(found);
+      case ResourceManager::CacheLookup::WrongKind: return nullptr;
+      case ResourceManager::CacheLookup::Miss: break;
+    }
+  }
+  resource* made =
+      ResourceManager::LoadEntry(gBitmapArchive, kBitmapArchiveName, name, defaultName, getter, reportType, build);
+  if (made && !isPrivate) ResourceManager::Add(made);
+  return static_cast<T*>(made);
+}
+
+}  // namespace
+
+namespace ResourceManager {
+
+void SetResourcePath(const char* path) { gResourcePath = path ? path : ""; }
+
+const std::string& GetResourcePath() { return gResourcePath; }
+
+bool OpenArchives(bool sprites, bool bitmaps) {
+  if (bitmaps && !openArchive(gBitmapArchive, kBitmapArchiveName, gBitmapArchiveOpen)) return false;
+  if (sprites && !openArchive(gSpriteArchive, kSpriteArchiveName, gSpriteArchiveOpen)) return false;
+  return true;
+}
+
+bool ArchivesOpen() { return gBitmapArchiveOpen && gSpriteArchiveOpen; }
+
+void Shutdown() {
+  FlushCache();
+  gBitmapArchiveOpen = false;
+  gSpriteArchiveOpen = false;
+}
+
+void SetPixelFormat(uint32_t redMask, uint32_t greenMask, uint32_t blueMask) {
+  SetScreenMasks(redMask, greenMask, blueMask);
+  gScreenPixelFormat = {ChannelFormatOfMask(redMask), ChannelFormatOfMask(greenMask), ChannelFormatOfMask(blueMask)};
+}
+
+resource* Find(const char* name) {
+  auto it = gResourceCache.find(cacheKey(name));
+  if (it == gResourceCache.end()) return nullptr;
+  it->second->AddRef();
+  return it->second;
+}
+
+void Add(resource* object) {
+  if (!object) return;
+  gResourceCache.emplace(cacheKey(object->GetName()), object);
+  object->AddRef();
+}
+
+size_t CacheCount() { return gResourceCache.size(); }
+
+CacheLookup FindForGetter(const char* name, const char* getter, int type, bool (*isKind)(const resource*),
+                          resource*& found) {
+  found = nullptr;
+  auto it = gResourceCache.find(cacheKey(name));
+  if (it == gResourceCache.end()) return CacheLookup::Miss;
+  if (!isKind(it->second)) {
+    // Handing it out would let the caller use it as the wrong class.
+    const char* word = ResourceTypeWord(type);
+    const char* cachedWord = ResourceTypeWord(it->second->GetType());
+    std::string text = std::string("ResourceManager::") + getter + " refused '" + name + "': it is cached as a '" +
+                       (cachedWord ? cachedWord : "other") + "' resource, not a '" + (word ? word : "other") + "' one.";
+    PrintMessage(text.c_str(), nullptr);
+    return CacheLookup::WrongKind;
+  }
+  it->second->AddRef();
+  found = it->second;
+  return CacheLookup::Hit;
+}
+
+void ReportNotFound(const char* getter, int type, const char* name, const char* archiveName) {
+  report("find", getter, type, name, archiveName);
+}
+
+void ReportUnreadable(const char* getter, int type, const char* name, const char* archiveName) {
+  report("read", getter, type, name, archiveName);
+}
+
+bool ReadSelectedEntry(lodFile& archive, std::vector<uint8_t>& bytes) {
+  const LodEntry* entry = archive.GetSelectedEntry();
+  if (!entry) return false;
+  bytes.resize(entry->size);
+  return archive.LodRead(bytes.data(), bytes.size()) == 0;
+}
+
+resource* LoadEntry(lodFile& archive, const char* archiveName, const char* name, const char* defaultName,
+                    const char* getter, int reportType, EntryBuilder build, void* context) {
+  for (const char* entryName : {name, defaultName}) {
+    if (!entryName) break;
+    if (!archive.LodSelectEntry(entryName)) {
+      ReportNotFound(getter, reportType, name, archiveName);
+      continue;
+    }
+    std::vector<uint8_t> bytes;
+    if (ReadSelectedEntry(archive, bytes)) {
+      if (resource* made = build(name, bytes, context)) return made;
+    }
+    ReportUnreadable(getter, reportType, entryName, archiveName);
+  }
+  return nullptr;
+}
+
+TGenericResource* GetResource(const char* name) {
+  if (!name) return nullptr;
+  resource* found = nullptr;
+  switch (FindForGetter(name, "GetResource", kResourceData, IsKind<TGenericResource>, found)) {
+    case CacheLookup::Hit: return static_cast<TGenericResource*>(found);
+    case CacheLookup::WrongKind: return nullptr;
+    case CacheLookup::Miss: break;
+  }
+  const LodEntry* entry = gBitmapArchive.LodGetEntry(name);
+  if (!entry || entry->type != LodEntry::kTypeData) {
+    ReportNotFound("GetResource", kResourceData, name, kBitmapArchiveName);
+    return nullptr;
+  }
+  resource* made = LoadEntry(gBitmapArchive, kBitmapArchiveName, name, nullptr, "GetResource", kResourceData,
+                             buildGeneric);
+  if (made) Add(made);
+  return static_cast<TGenericResource*>(made);
+}
+
+Bitmap816* GetBitmap8(const char* name) {
+  return getPicture<Bitmap816>(name, false, "GetBitmap8", kResourceBitmap8, "default.pcx", buildBitmap8);
+}
+
+Bitmap24Bit* GetBitmap24(const char* name) {
+  return getPicture<Bitmap24Bit>(name, false, "GetBitmap24", kResourceBitmap24, "dfault24.pcx", buildBitmap24);
+}
+
+Bitmap16Bit* GetBitmap16(const char* name, bool isPrivate) {
+  // It reads a 24-bit entry, so it reports as one.
+  return getPicture<Bitmap16Bit>(name, isPrivate, "GetBitmap16", kResourceBitmap24, "dfault24.pcx", buildBitmap16);
+}
+
+TPalette16* GetPalette(const char* name, bool isPrivate) {
+  return getPicture<TPalette16>(name, isPrivate, "GetPalette", kResourcePalette, "default.pal", buildPalette16);
+}
+
+TPalette24* GetPalette24(const char* name) {
+  if (!name) return nullptr;
+  return static_cast<TPalette24*>(LoadEntry(gBitmapArchive, kBitmapArchiveName, name, "default.pal", "GetPalette",
+                                            kResourcePalette, buildPalette24));
+}
+
+void Release(resource* object) {
+  if (!object) return;
+  if (object->DropRef() != 0) return;
+  auto it = gResourceCache.find(cacheKey(object->GetName()));
+  // Only the object cached under the name goes: another object that shares
+  // the name was never cached and stays with its owner.
+  if (it == gResourceCache.end() || it->second != object) return;
+  gResourceCache.erase(it);
+  delete object;
+}
+
+void GetBackdrop(const char* name, Bitmap16Bit& target) {
+  Bitmap816* picture = GetBitmap8(name);
+  if (!picture) {
+    ReportNotFound("GetBackdrop", kResourceBitmap8, name, kBitmapArchiveName);
+    return;
+  }
+  picture->DrawToBitmap16(0, 0, picture->GetWidth(), picture->GetHeight(), target, 0, 0, false);
+  Release(picture);
+}
+
+void GetBackdrop24(const char* name, Bitmap16Bit& target) {
+  Bitmap24Bit* picture = GetBitmap24(name);
+  if (!picture) {
+    ReportNotFound("GetBackdrop24", kResourceBitmap24, name, kBitmapArchiveName);
+    return;
+  }
+  picture->DrawToBitmap16(0, 0, picture->GetWidth(), picture->GetHeight(), target, 0, 0);
+  Release(picture);
+}
+
+bool SelectBitmapEntry(const char* name) { return gBitmapArchive.LodSelectEntry(name); }
+
+int ReadBitmapEntry(void* buffer, size_t length) { return gBitmapArchive.LodRead(buffer, length); }
+
+int64_t BitmapEntrySize(const char* name) {
+  const LodEntry* entry = gBitmapArchive.LodGetEntry(name);
+  return entry ? int64_t{entry->size} : -1;
+}
+
+bool SelectSpriteEntry(const char* name) { return gSpriteArchive.LodSelectEntry(name); }
+
+int ReadSpriteEntry(void* buffer, size_t length) { return gSpriteArchive.LodRead(buffer, length); }
+
+bool ReadSpriteArchiveEntry(const char* name, std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  return gSpriteArchiveOpen && gSpriteArchive.LodSelectEntry(name) && ReadSelectedEntry(gSpriteArchive, bytes);
+}
+
+void RefreshColors() {
+  for (auto& [key, object] : gResourceCache) object->RefreshColors(false);
+}
+
+void RefreshColorsBoosted() {
+  for (auto& [key, object] : gResourceCache) object->RefreshColors(true);
+}
+
+void FlushCache() {
+  auto cache = std::move(gResourceCache);
+  gResourceCache.clear();
+  for (auto& [key, object] : cache) delete object;
+}
+
+bool DumpCache(const char* fileName) {
+  std::FILE* out = std::fopen(fileName, "w");
+  if (!out) return false;
+  for (const auto& [key, object] : gResourceCache) {
+    std::fprintf(out, "%13s: %13s 0x%08x %d\n", key.c_str(), object->GetName(),
+                 static_cast<unsigned>(object->GetType()), object->GetRefCount());
+  }
+  std::fclose(out);
+  return true;
+}
+
+}  // namespace ResourceManager

@@ -1,0 +1,402 @@
+// The screen layer on SDL2: a window with a streaming texture of the
+// screen surface at a fixed logical size, the back surface, the pointer
+// compositing, the pending rectangles and the window glue.
+#include "game/shell/display.h"
+
+#include "game/shell/termination.h"
+#include "zanthe/zanthe.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+int gScreenWidth = 800;
+int gScreenHeight = 600;
+SDL_Surface* gVideoSurface = nullptr;
+int gDesktopWidth = 800;
+int gDesktopHeight = 600;
+int gDesktopBitsPerPixel = 16;
+
+namespace {
+
+constexpr Uint32 kScreenFormat = SDL_PIXELFORMAT_RGB565;
+constexpr int kPointerSize = 64;
+constexpr int kPointerWorkSize = 128;
+constexpr int kFocusWaitMs = 30;
+
+ScreenLayerHooks gHooks;
+ScreenPointer* gPointer = nullptr;
+
+SDL_Window* gWindow = nullptr;
+SDL_Renderer* gRenderer = nullptr;
+SDL_Texture* gTexture = nullptr;
+SDL_Surface* gBackSurface = nullptr;
+SDL_Surface* gPointerImage = nullptr;
+SDL_Surface* gPointerSaved = nullptr;
+SDL_Surface* gPointerWork = nullptr;
+SDL_threadID gDisplayThread = 0;
+bool gDisplayOpened = false;
+bool gFullScreen = false;
+
+// The pending rectangles, shared by every thread that presents and the
+// main thread's flush.
+struct PendingRects {
+  std::mutex lock;
+  SDL_Rect rects[kMaxPendingScreenRects];
+  int count = 0;
+  bool overflowed = false;
+};
+PendingRects gPending;
+std::atomic<bool> gRepaint{false};
+
+// The window glue's state.
+SDL_Surface* gX11Surface = nullptr;
+bool gGrab = false;
+bool gGrabKeyboard = false;
+std::string gClipboardText;
+
+SDL_Surface* makeScreenSurface(int width, int height) {
+  return SDL_CreateRGBSurfaceWithFormat(0, width, height, 16, kScreenFormat);
+}
+
+void freeSurface(SDL_Surface*& surface) {
+  if (surface) SDL_FreeSurface(surface);
+  surface = nullptr;
+}
+
+bool fullScreenPreference() { return gHooks.fullScreenPreference ? gHooks.fullScreenPreference() : true; }
+
+ScreenRect intersection(const ScreenRect& a, const ScreenRect& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+[[noreturn]] void failToOpen(const char* what) {
+  std::string message = std::string("Unable to open the display (") + what + "): " + SDL_GetError();
+  TerminateGame(message.c_str());
+  std::exit(kExitFatal);
+}
+
+void setWindowIcon() {
+  std::string path = zanthe_getdatafile("icon.bmp");
+  if (SDL_Surface* icon = SDL_LoadBMP(path.c_str())) {
+    SDL_SetWindowIcon(gWindow, icon);
+    SDL_FreeSurface(icon);
+  }
+}
+
+void presentTexture() {
+  SDL_RenderClear(gRenderer);
+  SDL_RenderCopy(gRenderer, gTexture, nullptr, nullptr);
+  SDL_RenderPresent(gRenderer);
+}
+
+void uploadRect(const SDL_Rect& r) {
+  const uint8_t* pixels = static_cast<const uint8_t*>(gVideoSurface->pixels) + r.y * gVideoSurface->pitch + r.x * 2;
+  SDL_UpdateTexture(gTexture, &r, pixels, gVideoSurface->pitch);
+}
+
+}  // namespace
+
+void SetScreenPointer(ScreenPointer* pointer) { gPointer = pointer; }
+
+void SetScreenLayerHooks(const ScreenLayerHooks& hooks) { gHooks = hooks; }
+
+bool ReadDesktopSize() {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) gDesktopBitsPerPixel = SDL_BITSPERPIXEL(mode.format);
+  x11_getscreensize(&gDesktopWidth, &gDesktopHeight);
+  return true;
+}
+
+bool OpenDisplay() {
+  gFullScreen = fullScreenPreference() && zanthe_getconfig_bool("fullscreen");
+  Uint32 flags = gFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
+  gWindow = SDL_CreateWindow("Valdremoor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, gScreenWidth,
+                             gScreenHeight, flags);
+  if (!gWindow) failToOpen("window");
+  gRenderer = SDL_CreateRenderer(gWindow, -1, 0);
+  if (!gRenderer) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
+  if (!gRenderer) failToOpen("renderer");
+  // The game always draws 800 x 600; SDL scales that to the window.
+  SDL_RenderSetLogicalSize(gRenderer, gScreenWidth, gScreenHeight);
+  gTexture = SDL_CreateTexture(gRenderer, kScreenFormat, SDL_TEXTUREACCESS_STREAMING, gScreenWidth, gScreenHeight);
+  gVideoSurface = makeScreenSurface(gScreenWidth, gScreenHeight);
+  if (!gTexture || !gVideoSurface) failToOpen("screen surface");
+  gDisplayThread = SDL_ThreadID();
+
+  x11_setvideosurface(gVideoSurface);
+  if (!gFullScreen && gDesktopWidth == gScreenWidth && gDesktopHeight == gScreenHeight) {
+    // The window then covers the whole desktop, as full screen would.
+    x11_nodecorations();
+    x11_raisewindow();
+  }
+  setWindowIcon();
+
+  const SDL_PixelFormat* format = gVideoSurface->format;
+  if (gHooks.pixelFormat) gHooks.pixelFormat(format->Rmask, format->Gmask, format->Bmask);
+
+  gBackSurface = makeScreenSurface(gScreenWidth, gScreenHeight);
+  if (!gBackSurface) failToOpen("back buffer");
+
+  gPointerImage = makeScreenSurface(kPointerSize, kPointerSize);
+  gPointerSaved = makeScreenSurface(kPointerSize, kPointerSize);
+  gPointerWork = makeScreenSurface(kPointerWorkSize, kPointerWorkSize);
+  if (!gPointerImage || !gPointerSaved || !gPointerWork) {
+    TerminateGame("Unable to initialize mouse surfaces!");
+    return false;
+  }
+  SDL_SetColorKey(gPointerImage, SDL_TRUE, SDL_MapRGB(gPointerImage->format, 255, 255, 0));
+
+  SDL_UpdateTexture(gTexture, nullptr, gVideoSurface->pixels, gVideoSurface->pitch);
+  presentTexture();
+  return true;
+}
+
+void CloseDisplay() {
+  freeSurface(gPointerImage);
+  freeSurface(gPointerSaved);
+  freeSurface(gPointerWork);
+  freeSurface(gBackSurface);
+  x11_setvideosurface(nullptr);
+  {
+    std::lock_guard<std::mutex> hold(gPending.lock);
+    gPending.count = 0;
+    gPending.overflowed = false;
+  }
+  freeSurface(gVideoSurface);
+  if (gTexture) SDL_DestroyTexture(gTexture);
+  if (gRenderer) SDL_DestroyRenderer(gRenderer);
+  if (gWindow) SDL_DestroyWindow(gWindow);
+  gTexture = nullptr;
+  gRenderer = nullptr;
+  gWindow = nullptr;
+  gGrab = false;
+}
+
+void OpenDisplayOnce() {
+  if (gDisplayOpened) return;
+  gDisplayOpened = true;
+  OpenDisplay();
+}
+
+void CloseDisplayOnce() {
+  if (!gDisplayOpened) return;
+  gDisplayOpened = false;
+  CloseDisplay();
+}
+
+bool IsDisplayOpen() { return gVideoSurface != nullptr; }
+
+bool IsFullScreenDisplay() { return gWindow && gFullScreen; }
+
+SDL_Surface* GetBackSurface() { return gBackSurface; }
+SDL_Surface* GetPointerImageSurface() { return gPointerImage; }
+SDL_Surface* GetPointerSavedSurface() { return gPointerSaved; }
+SDL_Surface* GetPointerWorkSurface() { return gPointerWork; }
+SDL_Window* GetDisplayWindow() { return gWindow; }
+
+bool SetFullScreen(bool flag) {
+  if (flag == fullScreenPreference()) return true;
+  if (IsDisplayOpen()) {
+    PresentRect({0, 0, gScreenWidth, gScreenHeight});
+    if (flag && gPointer) gPointer->Redraw();
+  }
+  if (gHooks.savePreferences) gHooks.savePreferences();
+  return true;
+}
+
+void CopySurfaceRect(SDL_Surface* source, int sx, int sy, SDL_Surface* destination, int dx, int dy, int width,
+                     int height) {
+  if (!source || !destination) return;
+  // Cut to both surfaces, moving the other corner along.
+  if (sx < 0) dx -= sx, width += sx, sx = 0;
+  if (sy < 0) dy -= sy, height += sy, sy = 0;
+  if (dx < 0) sx -= dx, width += dx, dx = 0;
+  if (dy < 0) sy -= dy, height += dy, dy = 0;
+  width = std::min({width, source->w - sx, destination->w - dx});
+  height = std::min({height, source->h - sy, destination->h - dy});
+  if (width <= 0 || height <= 0) return;
+  const uint8_t* from = static_cast<const uint8_t*>(source->pixels) + sy * source->pitch + sx * 2;
+  uint8_t* to = static_cast<uint8_t*>(destination->pixels) + dy * destination->pitch + dx * 2;
+  for (int row = 0; row < height; ++row) {
+    std::memmove(to + row * destination->pitch, from + row * source->pitch, size_t(width) * 2);
+  }
+}
+
+void PresentRect(const ScreenRect& asked) {
+  if (asked.IsEmpty() || !gVideoSurface || !gBackSurface) return;
+  if (gHooks.focusPaused && gHooks.pumpIdle) {
+    // The pump takes the window events that end the pause.
+    while (gHooks.focusPaused()) {
+      SDL_Delay(kFocusWaitMs);
+      gHooks.pumpIdle();
+    }
+  }
+  ScreenRect rect = intersection(asked, {0, 0, gScreenWidth, gScreenHeight});
+  if (rect.IsEmpty()) return;
+
+  CopySurfaceRect(gBackSurface, rect.left, rect.top, gVideoSurface, rect.left, rect.top, rect.Width(), rect.Height());
+
+  ScreenRect pointerRect;
+  if (gPointer && gPointer->GetScreenRect(pointerRect)) {
+    ScreenRect overlap = intersection(rect, pointerRect);
+    if (!overlap.IsEmpty()) {
+      // What lies under the pointer there is now this back-buffer part.
+      CopySurfaceRect(gBackSurface, overlap.left, overlap.top, gPointerSaved, overlap.left - pointerRect.left,
+                      overlap.top - pointerRect.top, overlap.Width(), overlap.Height());
+      if (gPointer->IsDrawable()) {
+        // Drawn straight onto the screen surface through a view of just this
+        // rectangle, so no pointer pixel ever reaches the back buffer.
+        uint8_t* corner = static_cast<uint8_t*>(gVideoSurface->pixels) + rect.top * gVideoSurface->pitch + rect.left * 2;
+        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(corner, rect.Width(), rect.Height(), 16,
+                                                               gVideoSurface->pitch, kScreenFormat);
+        if (view) {
+          gPointer->DrawInto(view, rect.left, rect.top);
+          SDL_FreeSurface(view);
+        }
+      }
+    }
+  }
+  SDL_Rect queued{rect.left, rect.top, rect.Width(), rect.Height()};
+  QueueScreenRects(&queued, 1, false);
+}
+
+void QueueScreenRects(const SDL_Rect* rects, int count, bool flush) {
+  {
+    std::lock_guard<std::mutex> hold(gPending.lock);
+    int room = kMaxPendingScreenRects - gPending.count;
+    int taken = std::clamp(count, 0, room);
+    std::copy(rects, rects + taken, gPending.rects + gPending.count);
+    gPending.count += taken;
+    if (count > taken) gPending.overflowed = true;
+  }
+  if (flush) FlushScreenRects();
+}
+
+void FlushScreenRects() {
+  if (!gVideoSurface || !gTexture || SDL_ThreadID() != gDisplayThread) return;
+  SDL_Rect rects[kMaxPendingScreenRects];
+  int count;
+  bool whole;
+  {
+    std::lock_guard<std::mutex> hold(gPending.lock);
+    count = gPending.count;
+    whole = gPending.overflowed;
+    std::copy(gPending.rects, gPending.rects + count, rects);
+    gPending.count = 0;
+    gPending.overflowed = false;
+  }
+  bool repaint = gRepaint.exchange(false);
+  if (count == 0 && !whole && !repaint) return;
+  if (whole) {
+    uploadRect({0, 0, gScreenWidth, gScreenHeight});
+  } else {
+    for (int i = 0; i < count; ++i) uploadRect(rects[i]);
+  }
+  presentTexture();
+}
+
+int PendingScreenRectCount() {
+  std::lock_guard<std::mutex> hold(gPending.lock);
+  return gPending.count;
+}
+
+void RequestDisplayRepaint() { gRepaint = true; }
+
+SDL_Surface* load_pcx_file(const char* path) {
+  SDL_RWops* file = SDL_RWFromFile(path, "rb");
+  if (!file) return nullptr;
+  SDL_Surface* surface = nullptr;
+  if (IMG_isPCX(file)) {
+    SDL_RWseek(file, 0, RW_SEEK_SET);
+    surface = IMG_LoadPCX_RW(file);
+  }
+  SDL_RWclose(file);
+  return surface;
+}
+
+// ---- window glue ----
+
+void x11_setvideosurface(SDL_Surface* surface) { gX11Surface = surface; }
+
+SDL_Surface* x11_getvideosurface() { return gX11Surface; }
+
+bool x11_getscreensize(int* width, int* height) {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
+  if (width) *width = mode.w;
+  if (height) *height = mode.h;
+  return true;
+}
+
+void x11_nodecorations() {
+  if (gWindow) SDL_SetWindowBordered(gWindow, SDL_FALSE);
+}
+
+void x11_raisewindow() {
+  if (!gWindow) return;
+  SDL_RaiseWindow(gWindow);
+}
+
+void x11_iconify(int flag) {
+  if (!gWindow) return;
+  if (flag) {
+    SDL_MinimizeWindow(gWindow);
+  } else {
+    SDL_RestoreWindow(gWindow);
+  }
+}
+
+void x11_setkeyboardgrab(int flag) { gGrabKeyboard = flag != 0; }
+
+int x11_getgrab() { return gGrab ? 1 : 0; }
+
+void x11_togglegrab() { x11_setgrab(!gGrab, 1); }
+
+void x11_setgrab(int on, int remember) {
+  if (!gX11Surface || !gWindow) {
+    if (remember) gGrab = on != 0;
+    return;
+  }
+  if (IsFullScreenDisplay()) return;
+  if (on) {
+    SDL_SetWindowInputFocus(gWindow);
+    // SDL applies both grabs once the window has the focus asked for here,
+    // retrying a pointer the server reports as grabbed elsewhere.
+    SDL_SetWindowMouseGrab(gWindow, SDL_TRUE);
+    if (gGrabKeyboard) SDL_SetWindowKeyboardGrab(gWindow, SDL_TRUE);
+  } else {
+    SDL_SetWindowMouseGrab(gWindow, SDL_FALSE);
+    SDL_SetWindowKeyboardGrab(gWindow, SDL_FALSE);
+  }
+  if (remember) gGrab = on != 0;
+}
+
+void x11_initclipboard() {
+  // SDL answers other programs' selection requests itself, so there is no
+  // filter to install.
+}
+
+void x11_putclipboard(const char* text) {
+  gClipboardText = text ? text : "";
+  SDL_SetClipboardText(gClipboardText.c_str());
+  SDL_SetPrimarySelectionText(gClipboardText.c_str());
+}
+
+const char* x11_getclipboard() {
+  // SDL gives up on an owner that does not answer within about a second.
+  char* text = SDL_HasPrimarySelectionText() ? SDL_GetPrimarySelectionText() : nullptr;
+  if ((!text || !*text) && SDL_HasClipboardText()) {
+    SDL_free(text);
+    text = SDL_GetClipboardText();
+  }
+  if (text && *text) gClipboardText = text;
+  SDL_free(text);
+  return gClipboardText.c_str();
+}

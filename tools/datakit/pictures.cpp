@@ -1,0 +1,48 @@
+// The pictures: the default 8- and 24-bit picture entries of the bitmap
+// archive, the credits picture (a real PCX file in data/video/) and the
+// window icon.
+#include "game/resources/picture_entry.h"
+#include "tools/datakit/datakit.h"
+#include "tools/datakit/image_files.h"
+#include "tools/datakit/lod_archives.h"
+#include "tools/datakit/placeholder_art.h"
+
+namespace datakit {
+namespace {
+
+void addPicture8(const std::string& name, int width, int height, float hue) {
+  IndexedPicture art = placeholder8(name, width, height, hue);
+  PictureEntry entry;
+  entry.width = width;
+  entry.height = height;
+  entry.pixels = art.pixels;
+  entry.palette = art.palette;
+  ByteWriter out;
+  entry.write(out, 1);
+  addEntry(bitmapArchive(), name, out.data());
+}
+
+void addPicture24(const std::string& name, int width, int height, float hue) {
+  PictureEntry entry;
+  entry.width = width;
+  entry.height = height;
+  entry.pixels = placeholder24(name, width, height, hue);
+  ByteWriter out;
+  entry.write(out, 3);
+  addEntry(bitmapArchive(), name, out.data());
+}
+
+void writePictures(Kit& kit) {
+  // What a missing picture is replaced with.
+  addPicture8("default.pcx", 200, 100, 0.58f);
+  addPicture24("dfault24.pcx", 200, 100, 0.08f);
+
+  IndexedPicture credits = placeholder8("credits.pcx", 800, 600, 0.75f);
+  kit.write("valdremoor/data/video/credits.pcx", encodePcx8(800, 600, credits.pixels, credits.palette));
+
+  kit.write("valdremoor/icon.bmp", encodeBmp24(32, 32, placeholder24("V", 32, 32, 0.33f)));
+}
+DATAKIT_STEP(110, writePictures);
+
+}  // namespace
+}  // namespace datakit
