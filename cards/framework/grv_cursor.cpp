@@ -44,11 +44,14 @@ void setStandardCursor(GdkCursorType type) {
   if (cursor) g_object_unref(cursor);
 }
 
-// The two bitmaps as a picture with transparency, the way a two-colour
-// pointer looks: the mask says where it is opaque, the source which of
-// the two colours shows.
-GdkCursor* cursorFromBitmaps(GdkDisplay* display, const GRVCursorBitmap& source, const GRVCursorBitmap& mask,
-                             uint32_t foreground, int hotX, int hotY) {
+}  // namespace
+
+GRVCursor::~GRVCursor() {
+  if (gCurrentCursor == this) GRVShowArrowCursor();
+  if (cursor) g_object_unref(cursor);
+}
+
+cairo_surface_t* GRVCursorPicture(const GRVCursorBitmap& source, const GRVCursorBitmap& mask, uint32_t foreground) {
   cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kGRVCursorSize, kGRVCursorSize);
   if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(picture);
@@ -68,16 +71,7 @@ GdkCursor* cursorFromBitmaps(GdkDisplay* display, const GRVCursorBitmap& source,
     }
   }
   cairo_surface_mark_dirty(picture);
-  GdkCursor* cursor = gdk_cursor_new_from_surface(display, picture, hotX, hotY);
-  cairo_surface_destroy(picture);
-  return cursor;
-}
-
-}  // namespace
-
-GRVCursor::~GRVCursor() {
-  if (gCurrentCursor == this) GRVShowArrowCursor();
-  if (cursor) g_object_unref(cursor);
+  return picture;
 }
 
 bool create_bitmap_and_mask_from_xpm(GRVCursorBitmap* source, GRVCursorBitmap* mask,
@@ -115,8 +109,10 @@ void LoadAllCursors() {
     GRVCursorBitmap source;
     GRVCursorBitmap mask;
     if (display && create_bitmap_and_mask_from_xpm(&source, &mask, image.xpm)) {
-      entry->cursor = cursorFromBitmaps(display, source, mask, image.red ? 0xFF0000u : 0xFFFFFFu, image.hotX,
-                                        image.hotY);
+      if (cairo_surface_t* picture = GRVCursorPicture(source, mask, image.red ? kGRVCursorRed : kGRVCursorWhite)) {
+        entry->cursor = gdk_cursor_new_from_surface(display, picture, image.hotX, image.hotY);
+        cairo_surface_destroy(picture);
+      }
     }
     if (!entry->cursor) {
       g_warning("Failed to create cursor from image.");

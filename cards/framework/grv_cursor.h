@@ -6,6 +6,8 @@
 
 #include "cards/framework/grv_linked_list.h"
 
+#include <cairo.h>
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -46,6 +48,13 @@ using GRVCursorBitmap = std::array<uint8_t, kGRVCursorSize * kGRVCursorSize / 8>
 // transparent; false when the text has no rows at all.
 bool create_bitmap_and_mask_from_xpm(GRVCursorBitmap* source, GRVCursorBitmap* mask,
                                      std::span<const char* const> xpm);
+
+// The picture of a two-colour pointer (ARGB): transparent where the mask
+// is clear, else the foreground where the source is set and black
+// elsewhere. The caller destroys it.
+constexpr uint32_t kGRVCursorWhite = 0xFFFFFF;
+constexpr uint32_t kGRVCursorRed = 0xFF0000;
+cairo_surface_t* GRVCursorPicture(const GRVCursorBitmap& source, const GRVCursorBitmap& mask, uint32_t foreground);
 
 // Builds the twenty pointers; one that cannot be built is logged and left out.
 void LoadAllCursors();
