@@ -42,11 +42,20 @@ function(vm_tests)
   add_executable(${A_NAME} ${srcs} ${A_SOURCES})
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} vm_test_support GTest::gtest_main GTest::gmock)
   add_dependencies(${A_NAME} datakit_kit)
-  vm_test_environment(env ${A_LABEL})
   gtest_discover_tests(${A_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "${env}" TIMEOUT 300)
+    PROPERTIES LABELS ${A_LABEL} TIMEOUT 300)
+  # The environment is a list, which the discovery's PROPERTIES cannot carry
+  # (only its first variable would arrive): it is set on the discovered
+  # tests by a script that runs after the discovery's own.
+  vm_test_environment(env ${A_LABEL})
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${A_NAME}_environment.cmake")
+  file(WRITE "${script}"
+    "foreach(test IN LISTS ${A_NAME}_TESTS)\n"
+    "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"${env}\")\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
 
 # vm_fuzzer(NAME <exe> LABEL <label> SOURCES <files...> [LIBS <targets...>] [CORPUS <dir>])

@@ -250,6 +250,7 @@ unsigned long XWindowWatcher::waitForWindow(const std::string& name, int timeout
       XNextEvent(display, &event);
       if (event.type != MapNotify) continue;
       const Window window = event.xmap.window;
+      if (!seen(window)) continue;
       const std::string mapped = nameOf(window);
       mappedNames.push_back(mapped);
       if (mapped == name && (!accept || accept(window))) return window;
@@ -260,6 +261,33 @@ unsigned long XWindowWatcher::waitForWindow(const std::string& name, int timeout
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
     ::poll(&connection, 1, static_cast<int>(left));
   }
+}
+
+bool XWindowWatcher::seen(unsigned long window) {
+  if (home_.empty()) return true;
+  Display* display = xdisplay(display_);
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* value = nullptr;
+  long pid = 0;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                         &type, &format, &items, &after, &value) == Success &&
+      value) {
+    if (items == 1) pid = *reinterpret_cast<long*>(value);
+    XFree(value);
+  }
+  if (pid <= 0) return false;
+  const std::string environment = testing_support::readText("/proc/" + std::to_string(pid) + "/environ");
+  const std::string wanted = "HOME=" + home_;
+  for (size_t at = 0; at < environment.size();) {
+    size_t end = environment.find('\0', at);
+    if (end == std::string::npos) end = environment.size();
+    if (environment.compare(at, end - at, wanted) == 0) return true;
+    at = end + 1;
+  }
+  return false;
 }
 
 void XWindowWatcher::closeWindow(unsigned long window) {
@@ -273,6 +301,11 @@ void XWindowWatcher::closeWindow(unsigned long window) {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display, window, False, NoEventMask, &event);
   XFlush(display);
+}
+
+void XWindowWatcher::moveWindow(unsigned long window, int x, int y) {
+  XMoveWindow(xdisplay(display_), window, x, y);
+  XFlush(xdisplay(display_));
 }
 
 XWindowWatcher::Geometry XWindowWatcher::geometry(unsigned long window) {

@@ -91,6 +91,9 @@ class XWindowWatcher {
   XWindowWatcher& operator=(const XWindowWatcher&) = delete;
 
   bool ok() const { return display_ != nullptr; }
+  // Only windows of processes whose environment holds this HOME are seen,
+  // so that tests running side by side on the screen do not meet.
+  void onlyProcessesWithHome(const std::string& home) { home_ = home; }
   // Waits for a window named name to be mapped (and accepted, when a test
   // is given); 0 after timeoutMs. Names of every window mapped meanwhile
   // are recorded in mappedNames.
@@ -98,6 +101,8 @@ class XWindowWatcher {
                               const std::function<bool(unsigned long window)>& accept = {});
   // Asks the window to close, as its close box does.
   void closeWindow(unsigned long window);
+  // Moves the window, as a window manager would.
+  void moveWindow(unsigned long window, int x, int y);
   struct Geometry {
     int x = 0;
     int y = 0;
@@ -110,7 +115,9 @@ class XWindowWatcher {
   std::vector<std::string> mappedNames;
 
  private:
+  bool seen(unsigned long window);
   void* display_ = nullptr;
+  std::string home_;
 };
 
 }  // namespace kvl_test
