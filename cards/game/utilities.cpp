@@ -43,9 +43,10 @@ int32_t GetGoodRandSeed() {
 
 bool SeedNotThere(int16_t choice, int32_t seed) {
   const WinnableList* list = listOf(choice);
-  if (!list) return true;
-  const int32_t count = WinnableCount(*list);
-  return std::find(list->begin() + 1, list->begin() + 1 + count, seed) == list->begin() + 1 + count;
+  if (!list || list->empty()) return true;
+  const auto seeds = list->begin() + 1;
+  const auto end = seeds + WinnableCount(*list);
+  return std::find(seeds, end, seed) == end;
 }
 
 void AppendRandSeed(int32_t seed) {

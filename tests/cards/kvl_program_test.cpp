@@ -26,6 +26,8 @@ struct Kvl {
     options.setEnv["KVL_DATA"] = testing_support::datakitDir() + "/kvl";
     options.setEnv["NO_AT_BRIDGE"] = "1";
     options.setEnv["SDL_AUDIODRIVER"] = "dummy";
+    // Under the leak checker: the font library's caches are kept on purpose.
+    options.setEnv["LSAN_OPTIONS"] = "suppressions=" + testing_support::fixturesDir() + "/lsan_child.supp";
     options.timeoutSeconds = 60;
   }
   std::string prefsFile() const { return home.path() + "/.zanthe/KVL/KVL Preferences"; }

@@ -325,3 +325,7 @@ XWindowWatcher::Geometry XWindowWatcher::geometry(unsigned long window) {
 }
 
 }  // namespace kvl_test
+
+// The font library keeps its configuration caches for the life of the
+// process on purpose; dialogs with text bring it in.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

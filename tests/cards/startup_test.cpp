@@ -314,7 +314,8 @@ TEST_F(DataCheck, ACDHoldingTheTextFileBecomesTheCDPath) {
 }
 
 // The questions of a run without the data folders, written to standard
-// error so that the parent of a death test can read them.
+// error so that the parent of a death test can read them (the leak
+// checker may add its summary, which starts with a dash).
 void startWithoutPixmaps(std::deque<Answer> answers) {
   cards_test::startGtk();
   KvlFolders folders({"pixmaps"});
@@ -331,7 +332,7 @@ void startWithoutPixmaps(std::deque<Answer> answers) {
 TEST_F(DataCheck, DecliningTheFirstQuestionEndsTheProgram) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(startWithoutPixmaps({Answer::Cancel}), ::testing::ExitedWithCode(0),
-              "^\\[KVL data\\|KVL cannot find its data folder. Look for the KVL disc instead\\?\\]$");
+              "^\\[KVL data\\|KVL cannot find its data folder. Look for the KVL disc instead\\?\\]($|-)");
 }
 
 TEST_F(DataCheck, ConfirmingLeadsToTheDiscQuestionAndDecliningEndsIt) {
@@ -339,7 +340,7 @@ TEST_F(DataCheck, ConfirmingLeadsToTheDiscQuestionAndDecliningEndsIt) {
   EXPECT_EXIT(startWithoutPixmaps({Answer::Ok, Answer::Ok, Answer::CloseBox}), ::testing::ExitedWithCode(0),
               "^\\[KVL data\\|KVL cannot find its data folder\\. Look for the KVL disc instead\\?\\]"
               "\\[KVL data\\|Please insert the KVL disc, then press OK\\.\\]"
-              "\\[KVL data\\|Please insert the KVL disc, then press OK\\.\\]$");
+              "\\[KVL data\\|Please insert the KVL disc, then press OK\\.\\]($|-)");
 }
 
 }  // namespace
