@@ -318,7 +318,8 @@ void KVLWindow::DoDraw() {
   bool shown = true;
   auto copyFrom = [&](GRVOffView* view, const GRVGraphicsContext* clip, int sx, int sy, int width, int height) {
     GRVImage* image = view ? view->Image() : nullptr;
-    if (image && image->pixmap) GRVCopyPixels(Drawable(), clip, image->pixmap, sx, sy, width, height, area.left, area.top);
+    if (!image || !image->pixmap) return;
+    GRVCopyPixels(Drawable(), clip, image->pixmap, sx, sy, width, height, area.left, area.top);
   };
   switch (gDrawingMode) {
     case kWindowPlainCopy:

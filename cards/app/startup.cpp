@@ -44,11 +44,6 @@ constexpr int16_t kSplashPicture = 32100;
 constexpr int16_t kIconPicture = 700;
 constexpr int16_t kMenuInitKey = 666;
 
-const char* text(int16_t id) {
-  const char* found = nullptr;
-  return GetStringResource(id, &found) ? found : "";
-}
-
 bool isDirectory(const std::string& path) {
   struct stat info{};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -95,7 +90,7 @@ void showSplash() {
   splashwin = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_type_hint(GTK_WINDOW(splashwin), GDK_WINDOW_TYPE_HINT_DIALOG);
   gtk_window_set_position(GTK_WINDOW(splashwin), GTK_WIN_POS_CENTER);
-  gtk_window_set_title(GTK_WINDOW(splashwin), text(kWindowTitle));
+  gtk_window_set_title(GTK_WINDOW(splashwin), StringOrEmpty(kWindowTitle));
   GtkWidget* image = gtk_image_new_from_pixbuf(picture);
   g_object_unref(picture);
   gtk_container_add(GTK_CONTAINER(splashwin), image);
@@ -224,12 +219,14 @@ bool SearchCDROM(const std::vector<std::string>& drives) {
 void LocateCDROM() {
   const bool missing = CheckDataFolders();
   const bool noCD = zanthe_getconfig_bool("nocdrom");
-  if (noCD && missing && !AreYouSureDialog(0, text(kDataTitle), text(kDataMissingQuestion))) std::exit(0);
-  const std::string insertDisc = text(kInsertDiscQuestion);
+  if (noCD && missing && !AreYouSureDialog(0, StringOrEmpty(kDataTitle), StringOrEmpty(kDataMissingQuestion))) {
+    std::exit(0);
+  }
+  const std::string insertDisc = StringOrEmpty(kInsertDiscQuestion);
   if (!noCD || missing) {
     SearchCDROM(CDDrivesToSearch());
     while (missing && !zanthe_hascdrompath()) {
-      if (!AreYouSureDialog(0, text(kDataTitle), insertDisc.c_str())) break;
+      if (!AreYouSureDialog(0, StringOrEmpty(kDataTitle), insertDisc.c_str())) break;
       SearchCDROM(CDDrivesToSearch());
     }
   }
@@ -257,7 +254,7 @@ void InitStuff() {
   if (gPrefsData) gTheWindow->Move(gPrefsData->windowLeft, gPrefsData->windowTop);
 
   gtk_container_add(GTK_CONTAINER(gTheWindow->eventBox), gTheWindow->drawingArea);
-  gTheWindow->SetTitle(text(kWindowTitle));
+  gTheWindow->SetTitle(StringOrEmpty(kWindowTitle));
   gtk_widget_show(gTheWindow->drawingArea);
   GRVRegion::winWindow = gTheWindow->window;
 

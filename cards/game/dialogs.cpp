@@ -43,17 +43,12 @@ constexpr Question kQuestions[] = {
 // Questions that only inform: whatever the player presses, the answer is no.
 constexpr int16_t kInformOnly[] = {11100, 11114};
 
-const char* text(int16_t id) {
-  const char* found = nullptr;
-  return GetStringResource(id, &found) ? found : "";
-}
-
 void playSound(int16_t id) {
   if (gAppHooks.playSound) gAppHooks.playSound(id);
 }
 
 GtkWidget* labelledButton(const char* name, int16_t label, int width, int height) {
-  GtkWidget* button = gtk_button_new_with_label(text(label));
+  GtkWidget* button = gtk_button_new_with_label(StringOrEmpty(label));
   gtk_widget_set_name(button, name);
   gtk_widget_set_size_request(button, width, height);
   return button;
@@ -130,7 +125,7 @@ bool AreYouSure(int16_t id, int16_t speak) {
   if (speak == 1 && gUseWeaselVoice) playSound(GetRandomSoundID(10000, 2));
   for (const Question& question : kQuestions) {
     if (question.id != id) continue;
-    bool answer = AreYouSureDialog(question.picture, text(question.title), text(question.message));
+    bool answer = AreYouSureDialog(question.picture, StringOrEmpty(question.title), StringOrEmpty(question.message));
     for (int16_t informing : kInformOnly) {
       if (informing == id) answer = false;
     }
@@ -148,7 +143,7 @@ void DisplayOkDialog(int16_t pictureID, const char* title, const char* message) 
 
 void DoMyError(int16_t n) {
   if (gUseWeaselVoice == 1) playSound(kErrorSound);
-  DisplayOkDialog(kErrorPicture, text(kErrorTitle), text(static_cast<int16_t>(kErrorMessages + n)));
+  DisplayOkDialog(kErrorPicture, StringOrEmpty(kErrorTitle), StringOrEmpty(static_cast<int16_t>(kErrorMessages + n)));
 }
 
 void MyCheckError() {

@@ -6,7 +6,6 @@
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_state.h"
 
-#include <new>
 
 GRVColor gMyBlackColor;
 GRVColor gMyWhiteColor;
@@ -43,18 +42,10 @@ void PlainBackgroundOffView::DoDraw() {
 }
 
 GRVErr CreatePlainBackgroundOffView() {
-  auto* view = new (std::nothrow) PlainBackgroundOffView;
-  if (!view) {
-    SetErrorCode(kGRVOutOfMemory);
-    return kGRVOutOfMemory;
-  }
-  GRVErr error = InitOffscreenView(view, &view->image, gWindowWidth, gWindowHeight);
-  if (error != kGRVNoErr) {
-    delete view;
-    return error;
-  }
-  gBackgroundOffView = view;
-  return kGRVNoErr;
+  PlainBackgroundOffView* view = nullptr;
+  GRVErr error = CreateImageView(&view, gWindowWidth, gWindowHeight);
+  if (error == kGRVNoErr) gBackgroundOffView = view;
+  return error;
 }
 
 namespace {

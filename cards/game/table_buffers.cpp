@@ -232,20 +232,7 @@ void KVLOffscreen::DoDraw() {
   gDrawingMode = kModeUnset;
 }
 
-GRVErr CreateOffscreen(KVLOffscreen** out) {
-  auto* view = new (std::nothrow) KVLOffscreen;
-  if (!view) {
-    SetErrorCode(kGRVOutOfMemory);
-    return kGRVOutOfMemory;
-  }
-  GRVErr error = InitOffscreenView(view, &view->image, gWindowWidth, gWindowHeight);
-  if (error != kGRVNoErr) {
-    delete view;
-    return error;
-  }
-  *out = view;
-  return kGRVNoErr;
-}
+GRVErr CreateOffscreen(KVLOffscreen** out) { return CreateImageView(out, gWindowWidth, gWindowHeight); }
 
 namespace {
 GRVErr createBuffer(KVLOffscreen** buffer, int16_t number) {

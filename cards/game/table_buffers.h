@@ -11,9 +11,11 @@
 #include "cards/framework/grv_image.h"
 #include "cards/framework/grv_key_file.h"
 #include "cards/framework/grv_region.h"
+#include "cards/framework/grv_services.h"
 #include "cards/framework/grv_view.h"
 
 #include <cstdint>
+#include <new>
 
 class CStack;
 
@@ -108,6 +110,26 @@ extern GRVOffView* gCardBackOffView;           // the card back
 extern GRVOffView* gPileOffView;               // the empty-pile outline
 extern GRVOffView* gScoreIndentationOffView;   // the score box frame
 extern GRVOffView* gBackgroundOffView;         // the table background
+
+// Makes a View (which owns its image as the member image) bound to that
+// image at width x height and stores it in out: 0, or the recorded error
+// code of the first step that failed (-108 when the view could not be
+// made), in which case nothing is left behind.
+template <class View>
+GRVErr CreateImageView(View** out, int16_t width, int16_t height) {
+  auto* view = new (std::nothrow) View;
+  if (!view) {
+    SetErrorCode(kGRVOutOfMemory);
+    return kGRVOutOfMemory;
+  }
+  GRVErr error = InitOffscreenView(view, &view->image, width, height);
+  if (error != kGRVNoErr) {
+    delete view;
+    return error;
+  }
+  *out = view;
+  return kGRVNoErr;
+}
 
 // Builds a KVLOffscreen of the window's size, bound to its own image, and
 // stores it in out: 0, or the recorded error code of the first step that

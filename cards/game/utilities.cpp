@@ -89,6 +89,11 @@ bool GetUsefulString(int16_t n, const char** text) {
   return GetStringResource(static_cast<int16_t>(kUsefulStrings + n), text);
 }
 
+const char* StringOrEmpty(int16_t id) {
+  const char* found = nullptr;
+  return GetStringResource(id, &found) ? found : "";
+}
+
 bool GetMyString(int16_t id, std::string& text) {
   const char* found = nullptr;
   if (!GetStringResource(id, &found)) {

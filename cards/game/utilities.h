@@ -41,6 +41,8 @@ int16_t FindUnusedKey(int32_t type);
 
 // Text 800 + n of the text resource file.
 bool GetUsefulString(int16_t n, const char** text);
+// Text id of the text resource file, or "" when there is none.
+const char* StringOrEmpty(int16_t id);
 // A copy of text id; false (and a developer trace) when there is none.
 bool GetMyString(int16_t id, std::string& text);
 

@@ -36,7 +36,8 @@ struct Kvl {
   void dataWithout(const std::string& left) {
     namespace fs = std::filesystem;
     for (const auto& entry : fs::directory_iterator(testing_support::datakitDir() + "/kvl")) {
-      if (entry.path().filename() != left) fs::create_symlink(entry.path(), fs::path(dataCopy.path()) / entry.path().filename());
+      if (entry.path().filename() == left) continue;
+      fs::create_symlink(entry.path(), fs::path(dataCopy.path()) / entry.path().filename());
     }
     options.setEnv["KVL_DATA"] = dataCopy.path();
   }
