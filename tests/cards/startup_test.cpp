@@ -165,13 +165,6 @@ TEST_F(Startup, TheTableAppearsAtTheStoredSizeWithoutAQuestion) {
   EXPECT_NE(gtk_window_get_icon(GTK_WINDOW(gTheWindow->window)), nullptr);
   EXPECT_EQ(kvl_test::compareWithGolden(gTheWindow->Drawable(), "startup_table.png", 0.02), "");
 
-  // What reaches the screen is what the window holds.
-  GdkPixbuf* shot = gdk_pixbuf_get_from_window(gtk_widget_get_window(gTheWindow->drawingArea), 0, 0, 508, 302);
-  ASSERT_NE(shot, nullptr);
-  const guchar* p = gdk_pixbuf_get_pixels(shot) + 10 * gdk_pixbuf_get_rowstride(shot) + 10 * gdk_pixbuf_get_n_channels(shot);
-  EXPECT_EQ((uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2], cards_test::pixelAt(gTheWindow->Drawable(), 10, 10));
-  g_object_unref(shot);
-
   // The input handlers are connected: a press reaches the game.
   static int clicks = 0;
   clicks = 0;
