@@ -52,12 +52,14 @@ const Lines kStrings = {
     {1004, "There are not enough free cells and empty columns to move that many cards at once."},
     {1005, "That file is not a challenge file."},
     {1006, "You do not have permission to write to that file."},
-    {1007, "Your preferences file was damaged. It has been replaced by a new one, so your\\n"
-           "players, statistics and saved game are gone."},
+    {1007, "Your preferences file was damaged. It has been put aside (its name now ends\\n"
+           "in .damaged) and KVL starts with new preferences."},
     {1015, "No table background could be found. The table stays plain."},
     {1016, "A player record is damaged. The preferences file will be deleted; please start KVL again."},
     {1018, "The challenge file could not be read."},
     {1019, "The challenge file could not be opened for writing."},
+    {1020, "Another copy of KVL is using your preferences file. This copy starts with the\\n"
+           "standard settings and saves nothing."},
     // Preferences dialog tips.
     {3000, "Lay the table out for the left hand"},
     {3001, "Lay the table out for the right hand"},

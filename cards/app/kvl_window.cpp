@@ -1,0 +1,521 @@
+// The game window: widgets, input routing, drawing requests, sizes.
+#include "cards/app/kvl_window.h"
+
+#include "cards/app/app_seams.h"
+#include "cards/app/preferences.h"
+#include "cards/app/startup.h"
+#include "cards/framework/grv_services.h"
+#include "cards/game/app_hooks.h"
+#include "cards/game/offscreen_views.h"
+#include "cards/game/table_buffers.h"
+#include "cards/game/table_state.h"
+
+#include <gtk/gtk.h>
+
+#include <cstdlib>
+
+KVLWindow* gTheWindow = nullptr;
+int16_t gSaveHiliteNumber = 0;
+uint8_t gInScore = 0;
+bool gFirstExpose = true;
+bool gDoUpdateDraw = false;
+bool gResponseToResize = false;
+GRVRegion gSavedWindowMask;
+KeyRepeatFilter gKeyRepeatFilter;
+
+namespace {
+
+// Set while the draw handler runs: the back buffer is painted right after
+// it, so drawing requests need not ask for the area to be shown.
+bool gInsideExpose = false;
+
+constexpr int16_t kDealPicture = 8100;
+constexpr int16_t kGiveUpPicture = 8102;
+constexpr int16_t kHelpPicture = 8104;
+
+int16_t hiliteNumber() { return gGameSeams.hiliteNumber ? gGameSeams.hiliteNumber() : 0; }
+
+void setHiliteNumber(int16_t number) {
+  if (gGameSeams.setHiliteNumber) gGameSeams.setHiliteNumber(number);
+}
+
+bool gameExists() { return gGameSeams.gameExists && gGameSeams.gameExists(); }
+
+void call(void (*hook)()) {
+  if (hook) hook();
+}
+
+// Modifier bits of a pointer event: 1 Shift, 2 Control.
+int16_t modifierFlags(unsigned state) {
+  int16_t flags = 0;
+  if (state & GDK_SHIFT_MASK) flags |= 1;
+  if (state & GDK_CONTROL_MASK) flags |= 2;
+  return flags;
+}
+
+GRVPoint pointOf(double x, double y) {
+  GRVPoint where;
+  where.h = static_cast<int16_t>(x);
+  where.v = static_cast<int16_t>(y);
+  return where;
+}
+
+void rememberPointer(GRVPoint where) {
+  gGRVMouseX = where.h;
+  gGRVMouseY = where.v;
+}
+
+gboolean finishInitOnce(gpointer data) { return FinishInit(data) ? TRUE : FALSE; }
+
+}  // namespace
+
+bool KeyRepeatFilter::Press(unsigned keyval) { return down_.insert(keyval).second; }
+void KeyRepeatFilter::Release(unsigned keyval) { down_.erase(keyval); }
+void KeyRepeatFilter::Clear() { down_.clear(); }
+
+KVLWindow::~KVLWindow() {
+  for (CMyButton* button : {static_cast<CMyButton*>(&giveUpButton), static_cast<CMyButton*>(&dealButton),
+                            static_cast<CMyButton*>(&helpButton)}) {
+    if (gCurrentButtonToTrack == button) gCurrentButtonToTrack = nullptr;
+  }
+  if (gTheWindow == this) gTheWindow = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Sizes
+
+GRVPoint KVLWindow::DimensionsOfWindowSize(int16_t size) {
+  const KVLWindowSize& dimensions = WindowSizeOf(size);
+  GRVPoint point;
+  point.v = dimensions.height;
+  point.h = dimensions.width;
+  return point;
+}
+
+void KVLWindow::FixWindowSize() {
+  SetSizeGlobalsFromWindowSize();
+  Size(gWindowWidth, gWindowHeight);
+}
+
+void KVLWindow::ChangeWindowSize(int16_t size) {
+  if (size == gWindowSize) return;
+  gWindowSize = size;
+  FixWindowSize();
+}
+
+void KVLWindow::Size(int16_t width, int16_t height) {
+  if (width == 0 && height == 0) return;
+  const int16_t closest = GetClosestSize(width, height);
+  if (closest != gWindowSize) {
+    ChangeWindowSize(closest);
+    return;
+  }
+  const KVLWindowSize& size = WindowSizeOf(closest);
+  GRVWindow::Size(size.width, size.height);
+}
+
+int16_t KVLWindow::GetClosestSize(int16_t width, int16_t height) {
+  int16_t best = kSmallestWindowSize;
+  int16_t bestDistance = 0;
+  for (int16_t size = kSmallestWindowSize; size <= kLargestWindowSize; ++size) {
+    const KVLWindowSize& candidate = WindowSizeOf(size);
+    // The distance is kept in 16 bits, as it always was.
+    const auto distance = static_cast<int16_t>(std::abs(candidate.width - width) + std::abs(candidate.height - height));
+    if (size == kSmallestWindowSize || distance < bestDistance) {
+      best = size;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+void KVLWindow::CalculatePerfectDocumentSize(const Rect& screen, Rect* result, int16_t* size) {
+  // screen: left, top, right, bottom.
+  const auto screenWidth = static_cast<int16_t>(screen.c - screen.a);
+  const auto screenHeight = static_cast<int16_t>(screen.d - screen.b);
+  int16_t chosen = kLargestWindowSize;
+  while (chosen > kSmallestWindowSize) {
+    const KVLWindowSize& candidate = WindowSizeOf(chosen);
+    if (candidate.height <= screenHeight && candidate.width <= screenWidth) break;
+    --chosen;
+  }
+  *size = chosen;
+  const KVLWindowSize& dimensions = WindowSizeOf(chosen);
+  SetRect(result, 0, 0, dimensions.width, dimensions.height);
+}
+
+void KVLWindow::ApplyChosenSize(int16_t size) {
+  const KVLWindowSize& dimensions = WindowSizeOf(size);
+  Size(dimensions.width, dimensions.height);
+  HideButtons();
+  AllocateEverything();
+  SetUpCardMask();
+  MoveButtons();
+  gDoUpdateDraw = true;
+  if (drawingArea) gtk_widget_queue_draw(drawingArea);
+}
+
+// ---------------------------------------------------------------------------
+// Buttons and pointer
+
+void KVLWindow::SetUpButtons() {
+  giveUpButton.IButton(kGiveUpPicture);
+  dealButton.IButton(kDealPicture);
+  helpButton.IButton(kHelpPicture);
+}
+
+void KVLWindow::HideButtons() {
+  giveUpButton.Hide();
+  dealButton.Hide();
+  helpButton.Hide();
+}
+
+void KVLWindow::MoveButtons() {
+  giveUpButton.Move();
+  dealButton.Move();
+  helpButton.Move();
+}
+
+void KVLWindow::UpdateButtons() {
+  const bool cheated = gGameSeams.cheated && gGameSeams.cheated();
+  // The two share one place: the one going away is erased first.
+  if (gMovedACard || cheated) {
+    dealButton.Hide();
+    giveUpButton.Show();
+  } else {
+    giveUpButton.Hide();
+    dealButton.Show();
+  }
+  helpButton.Show();
+}
+
+int16_t KVLWindow::CheckForButtonClick(GRVPoint where) {
+  for (CMyButton* button : {static_cast<CMyButton*>(&giveUpButton), static_cast<CMyButton*>(&dealButton),
+                            static_cast<CMyButton*>(&helpButton)}) {
+    if (button->PtInButton(where)) return button->TrackButtonPress();
+  }
+  if (gScoreRect.Contains(where.h, where.v)) TrackScorePress();
+  return 0;
+}
+
+void KVLWindow::TrackScorePress() {
+  if (!gShowScore) return;
+  gMouseTrackingMode = kTrackingScore;
+  gInScore = 1;
+  call(gGameSeams.hiliteScore);
+}
+
+void KVLWindow::MouseMovedTrackScorePress(GRVPoint where) {
+  const bool inside = gScoreRect.Contains(where.h, where.v);
+  if (inside && !gInScore) {
+    gInScore = 1;
+    call(gGameSeams.hiliteScore);
+  } else if (!inside && gInScore) {
+    gInScore = 0;
+    call(gGameSeams.drawScore);
+  }
+}
+
+void KVLWindow::MouseUpTrackScorePress() {
+  if (!gInScore) return;
+  call(gGameSeams.drawScore);
+  if (gGameSeams.justViewStatistics) gGameSeams.justViewStatistics(gGameChoice);
+}
+
+void KVLWindow::FixCursor() {
+  if (!gameExists()) {
+    MyShowArrowCursor();
+    return;
+  }
+  GRVPoint where;
+  GetMouseLoc(&where);
+  if (bounds.Contains(where.h, where.v) && where.v > 0 && gGameSeams.fixCursor) gGameSeams.fixCursor(where);
+}
+
+// ---------------------------------------------------------------------------
+// Mouse
+
+int16_t KVLWindow::Click(GRVPoint where, unsigned long, int16_t) {
+  call(gGameSeams.resetTimer);
+  if (CheckForButtonClick(where) == 1) return 1;
+  if (!gGameStarted) return 0;
+  gSaveHiliteNumber = hiliteNumber();
+  if (gSaveHiliteNumber != 0) setHiliteNumber(0);
+  void (*click)(GRVPoint) = gCheatMode ? gGameSeams.cheatClick : gGameSeams.click;
+  if (click) click(where);
+  if (gSaveHiliteNumber != 0 && gMouseTrackingMode == kTrackingNothing) setHiliteNumber(gSaveHiliteNumber);
+  UpdateButtons();
+  return 0;
+}
+
+void KVLWindow::MouseMoved(GRVPoint where, unsigned long, int16_t) {
+  switch (gMouseTrackingMode) {
+    case kTrackingOneCard:
+      call(gGameSeams.dragMoved);
+      break;
+    case kTrackingSeveralCards:
+      call(gGameSeams.multiDragMoved);
+      break;
+    case kTrackingButton:
+      if (gCurrentButtonToTrack) {
+        gCurrentButtonToTrack->DoMouseMoved(where);
+      } else {
+        VDebugStr("button is nil");
+      }
+      break;
+    case kTrackingScore:
+      MouseMovedTrackScorePress(where);
+      break;
+    default:
+      break;
+  }
+}
+
+void KVLWindow::MouseUp(GRVPoint, unsigned long, int16_t) {
+  switch (gMouseTrackingMode) {
+    case kTrackingOneCard:
+      call(gGameSeams.finishDrag);
+      break;
+    case kTrackingSeveralCards:
+      call(gGameSeams.finishMultiDrag);
+      break;
+    case kTrackingButton:
+      if (gCurrentButtonToTrack) gCurrentButtonToTrack->DoMouseUp();
+      break;
+    case kTrackingScore:
+      MouseUpTrackScorePress();
+      break;
+    case kTrackingMovesToSpace:
+      call(gGameSeams.finishShowingMovesToClickedSpace);
+      break;
+    default:
+      break;
+  }
+  if (gSaveHiliteNumber != 0) setHiliteNumber(gSaveHiliteNumber);
+  UpdateButtons();
+  gMouseTrackingMode = kTrackingNothing;
+}
+
+// ---------------------------------------------------------------------------
+// Focus and closing
+
+void KVLWindow::Close() { GRVWindow::Close(); }
+
+void KVLWindow::Activate() {
+  if (gSoundSeams.activateMusic) gSoundSeams.activateMusic(1);
+}
+
+void KVLWindow::Deactivate() {
+  call(gGameSeams.stopTimer);
+  if (gSoundSeams.activateMusic) gSoundSeams.activateMusic(0);
+}
+
+// ---------------------------------------------------------------------------
+// Drawing requests
+
+void KVLWindow::DoDraw() {
+  const GRVRect area = gDestRect;
+  bool shown = true;
+  auto copyFrom = [&](GRVOffView* view, const GRVGraphicsContext* clip, int sx, int sy, int width, int height) {
+    GRVImage* image = view ? view->Image() : nullptr;
+    if (!image || !image->pixmap) return;
+    GRVCopyPixels(Drawable(), clip, image->pixmap, sx, sy, width, height, area.left, area.top);
+  };
+  switch (gDrawingMode) {
+    case kWindowPlainCopy:
+    case kWindowFromOffscreen1:
+      copyFrom(gOffscreen1, nullptr, area.left, area.top, area.Width(), area.Height());
+      break;
+    case kWindowFromOffscreen2:
+      copyFrom(gOffscreen2, GC().get(), area.left, area.top, area.Width(), area.Height());
+      break;
+    case kWindowFromCardsView:
+      g_print("kCopyFromCardsView in ExposeEvent() not implemented\n");
+      shown = false;
+      break;
+    case kWindowFromCardBack:
+      // The card back is card-sized: it is copied from its own corner.
+      copyFrom(gCardBackOffView, nullptr, 0, 0, gSrcRect.Width(), gSrcRect.Height());
+      break;
+    case kWindowFillWhite:
+      Frame(&gSrcRect);
+      break;
+    case kWindowFrameOval:
+      g_print("kFrameOval: not implemented\n");
+      shown = false;
+      break;
+    case kWindowFrameRoundRect:
+      g_print("kFrameRoundRect: not implemented\n");
+      shown = false;
+      break;
+    case kWindowNothing:
+      shown = false;
+      break;
+    case kWindowPaintBlendRgn:
+      g_print("kPaintBlendRgn on GameWindow\n");
+      shown = false;
+      break;
+    case kWindowInstallMask:
+      gSavedWindowMask.Set(GetMask());
+      SetMask(&gNewMask);
+      shown = false;
+      break;
+    case kWindowRestoreMask:
+      SetMask(&gSavedWindowMask);
+      shown = false;
+      break;
+    default:
+      VDebugStr("KVLWindow::DoDraw: drawing mode %d is not a window mode", gDrawingMode);
+      shown = false;
+      break;
+  }
+  gDrawingMode = kModeUnset;
+  if (shown && !gInsideExpose) {
+    GRVRect invalid = area;
+    Invalidate(&invalid);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The window and its handlers
+
+void CreateKVLWindow() {
+  gTheWindow = nullptr;
+  gDrawingMode = kModeUnset;
+  gFirstExpose = true;
+  gTheWindow = new KVLWindow;
+  gTheWindow->Init(0);
+  GtkWidget* top = gTheWindow->window;
+
+  GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_box_set_homogeneous(GTK_BOX(column), FALSE);
+  gTheWindow->spare = column;
+  gtk_container_add(GTK_CONTAINER(top), column);
+  gtk_widget_show(column);
+
+  GtkWidget* events = gtk_event_box_new();
+  gtk_widget_add_events(events, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                    GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK);
+  gtk_box_pack_end(GTK_BOX(column), events, TRUE, TRUE, 0);
+  gtk_widget_show(events);
+  gTheWindow->eventBox = events;
+
+  GtkWidget* area = gtk_drawing_area_new();
+  // Before the framework's own handler, which paints the back buffer.
+  g_signal_connect(area, "draw", G_CALLBACK(ExposeEvent), nullptr);
+  gTheWindow->SetDrawingArea(area);
+
+  g_signal_connect(top, "delete_event", G_CALLBACK(WindowDeleteEvent), nullptr);
+  g_signal_connect(top, "focus_in_event", G_CALLBACK(WindowFocusIn), nullptr);
+  g_signal_connect(top, "focus_out_event", G_CALLBACK(WindowFocusOut), nullptr);
+  g_signal_connect(events, "motion_notify_event", G_CALLBACK(MotionNotifyEvent), nullptr);
+  gtk_widget_realize(top);
+}
+
+void ConnectInputHandlers() {
+  if (!gTheWindow || !gTheWindow->window) return;
+  GtkWidget* top = gTheWindow->window;
+  g_signal_connect(top, "key_press_event", G_CALLBACK(WindowKeyPress), nullptr);
+  g_signal_connect(top, "key_release_event", G_CALLBACK(WindowKeyRelease), nullptr);
+  if (gTheWindow->eventBox) {
+    g_signal_connect(gTheWindow->eventBox, "button_press_event", G_CALLBACK(GtkMouseDown), nullptr);
+    g_signal_connect(gTheWindow->eventBox, "button_release_event", G_CALLBACK(GtkMouseUp), nullptr);
+  }
+  // A release anywhere in the window ends a drag.
+  g_signal_connect(top, "button_release_event", G_CALLBACK(GtkMouseUp), nullptr);
+  if (GtkWidget* bar = gMenuSeams.menuBar ? gMenuSeams.menuBar() : nullptr) {
+    g_signal_connect(bar, "button_release_event", G_CALLBACK(GtkMouseUp), nullptr);
+  }
+}
+
+int GtkMouseDown(GtkWidget*, GdkEventButton* event, void*) {
+  GRVPoint where = pointOf(event->x, event->y);
+  rememberPointer(where);
+  gIsMouseDown = 1;
+  if (gTheWindow) gTheWindow->Click(where, 0, 0);
+  return FALSE;
+}
+
+int GtkMouseUp(GtkWidget*, GdkEventButton* event, void*) {
+  gIsMouseDown = 0;
+  GRVPoint where = pointOf(event->x, event->y);
+  if (gTheWindow) gTheWindow->MouseUp(where, 0, modifierFlags(event->state));
+  return FALSE;
+}
+
+int MotionNotifyEvent(GtkWidget*, GdkEventMotion* event, void*) {
+  double x = event->x;
+  double y = event->y;
+  unsigned state = event->state;
+  if (event->is_hint && event->window) {
+    int ix = 0;
+    int iy = 0;
+    GdkModifierType mask{};
+    gdk_window_get_device_position(event->window, event->device, &ix, &iy, &mask);
+    x = ix;
+    y = iy;
+    state = mask;
+  }
+  GRVPoint where = pointOf(x, y);
+  rememberPointer(where);
+  if ((state & GDK_BUTTON1_MASK) && gTheWindow) gTheWindow->MouseMoved(where, 0, 0);
+  return TRUE;
+}
+
+int WindowFocusIn(GtkWidget*, GdkEventFocus*, void*) {
+  // Instead of switching key repeat off for the whole display, repeats of
+  // a held key are dropped as they arrive.
+  gKeyRepeatFilter.Clear();
+  if (gTheWindow) gTheWindow->Activate();
+  return FALSE;
+}
+
+int WindowFocusOut(GtkWidget*, GdkEventFocus*, void*) {
+  gKeyRepeatFilter.Clear();
+  gGRVMouseX = -1;
+  gGRVMouseY = -1;
+  if (gTheWindow) gTheWindow->Deactivate();
+  return FALSE;
+}
+
+int WindowDeleteEvent(GtkWidget*, GdkEvent*, void*) {
+  DisposeAllTheOffscreenStuff();
+  if (gPrefsData && gTheWindow) {
+    GRVPoint position;
+    gTheWindow->GetPosition(&position);
+    gPrefsData->windowLeft = position.h;
+    gPrefsData->windowTop = position.v;
+  }
+  if (gtk_main_level() > 0) gtk_main_quit();
+  return FALSE;
+}
+
+int WindowKeyPress(GtkWidget* widget, GdkEventKey* event, void*) {
+  if (!gKeyRepeatFilter.Press(event->keyval)) return TRUE;
+  if (gInputSeams.keyPress) gInputSeams.keyPress(widget, event);
+  return TRUE;
+}
+
+int WindowKeyRelease(GtkWidget* widget, GdkEventKey* event, void*) {
+  gKeyRepeatFilter.Release(event->keyval);
+  if (gInputSeams.keyRelease) gInputSeams.keyRelease(widget, event);
+  return TRUE;
+}
+
+int ExposeEvent(GtkWidget*, cairo_t*, void*) {
+  if (gFirstExpose) {
+    gFirstExpose = false;
+    g_idle_add(finishInitOnce, nullptr);
+  }
+  if (gDoUpdateDraw && gTheWindow) {
+    gDoUpdateDraw = false;
+    gResponseToResize = true;
+    gInsideExpose = true;
+    DrawEverything();
+    gTheWindow->Draw();  // DrawEverything left the whole table to copy
+    gTheWindow->UpdateButtons();
+    gInsideExpose = false;
+    gResponseToResize = false;
+  }
+  return FALSE;
+}

@@ -1,0 +1,341 @@
+// Start-up, the data-folder check and CD search, the idle timeout and the
+// shutdown of KVL.
+#include "cards/app/startup.h"
+
+#include "cards/app/app_seams.h"
+#include "cards/app/kvl_window.h"
+#include "cards/app/preferences.h"
+#include "cards/framework/grv_cursor.h"
+#include "cards/framework/grv_dialog.h"
+#include "cards/framework/grv_file_spec.h"
+#include "cards/framework/grv_image.h"
+#include "cards/framework/grv_region.h"
+#include "cards/framework/grv_services.h"
+#include "cards/framework/grv_text_resources.h"
+#include "cards/game/app_hooks.h"
+#include "cards/game/dialogs.h"
+#include "cards/game/offscreen_views.h"
+#include "cards/game/table_buffers.h"
+#include "cards/game/table_state.h"
+#include "cards/game/utilities.h"
+#include "zanthe/cd_drives.h"
+#include "zanthe/zanthe.h"
+
+#include <SDL_mixer.h>
+#include <fcntl.h>
+#include <gtk/gtk.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+uint8_t gInitTime = 0;
+GtkWidget* splashwin = nullptr;
+
+namespace {
+
+constexpr int16_t kDataTitle = 3300;
+constexpr int16_t kDataMissingQuestion = 3301;
+constexpr int16_t kInsertDiscQuestion = 3302;
+constexpr int16_t kWindowTitle = 102;
+constexpr int16_t kSplashPicture = 32100;
+constexpr int16_t kIconPicture = 700;
+constexpr int16_t kMenuInitKey = 666;
+
+bool isDirectory(const std::string& path) {
+  struct stat info{};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void call(void (*hook)()) {
+  if (hook) hook();
+}
+
+void installApplicationHooks() {
+  gAppHooks.fixWindowSize = [] {
+    if (gTheWindow) gTheWindow->FixWindowSize();
+  };
+  gAppHooks.savePrefsData = SavePrefsData;
+  gDialogFocusMusicHook = [](unsigned char active) {
+    if (gSoundSeams.activateMusic) gSoundSeams.activateMusic(active);
+  };
+}
+
+// ---------------------------------------------------------------------------
+// Splash and icon
+
+bool gSplashWaiting = false;
+
+gboolean splashDrawn(GtkWidget*, cairo_t*, gpointer) {
+  gSplashWaiting = false;
+  return FALSE;
+}
+
+gboolean splashClosed(GtkWidget*, GdkEvent*, gpointer) {
+  // Closed by the player: GTK destroys it, start-up must not again.
+  splashwin = nullptr;
+  gSplashWaiting = false;
+  return FALSE;
+}
+
+void showSplash() {
+  GdkPixbuf* picture = LoadPixmap(gTheWindow ? gTheWindow->window : nullptr, kSplashPicture);
+  if (!picture) {
+    g_print("Failed to load splash screen.\n");
+    return;
+  }
+  gInitTime = 1;
+  splashwin = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_type_hint(GTK_WINDOW(splashwin), GDK_WINDOW_TYPE_HINT_DIALOG);
+  gtk_window_set_position(GTK_WINDOW(splashwin), GTK_WIN_POS_CENTER);
+  gtk_window_set_title(GTK_WINDOW(splashwin), StringOrEmpty(kWindowTitle));
+  GtkWidget* image = gtk_image_new_from_pixbuf(picture);
+  g_object_unref(picture);
+  gtk_container_add(GTK_CONTAINER(splashwin), image);
+  g_signal_connect(image, "draw", G_CALLBACK(splashDrawn), nullptr);
+  g_signal_connect(splashwin, "delete_event", G_CALLBACK(splashClosed), nullptr);
+  gSplashWaiting = true;
+  gtk_widget_show_all(splashwin);
+  while (gSplashWaiting && splashwin) gtk_main_iteration();
+}
+
+void setIcon() {
+  GdkPixbuf* icon = LoadPixmap(gTheWindow ? gTheWindow->window : nullptr, kIconPicture);
+  if (!icon || !gdk_pixbuf_get_has_alpha(icon) || !gTheWindow || !gTheWindow->window) {
+    g_print("Failed to load icon.\n");
+  } else {
+    gtk_window_set_icon(GTK_WINDOW(gTheWindow->window), icon);
+  }
+  if (icon) g_object_unref(icon);
+}
+
+// ---------------------------------------------------------------------------
+// Steps of InitStuff
+
+void clearTableToBlack() {
+  if (!gOffscreen1 || !gTheWindow) return;
+  GRVRect table{0, 0, gWindowHeight, gWindowWidth};
+  GRVColor black;
+  gOffscreen1->SetForeColor(&black);
+  gSrcRect = table;
+  gDestRect = table;
+  gDrawingMode = kPaintRect;
+  gOffscreen1->Draw();
+  CopyOffscreen1ToWindow(table);
+}
+
+void setUpPlayers() {
+  gNumPlayers = gPrefsData ? gPrefsData->numberOfPlayers : 0;
+  int32_t records = 0;
+  if (gDatabaseFile.Count(kPlayerType, records) != kGRVNoErr) records = 0;
+  if (records != gNumPlayers) {
+    VDebugStr("Prefs file says there are %d players but there are %d 'plyr' resources.", gNumPlayers, records);
+    gNumPlayers = static_cast<int16_t>(records);
+  }
+  if (gNumPlayers == 0) {
+    call(gPlayerSeams.addFirstPlayer);
+    gCurrentPlayer = 0;
+  } else {
+    call(gPlayerSeams.loadAllPlayers);
+    call(gPlayerSeams.setUpPlayersMenu);
+  }
+}
+
+void chooseFirstSong() {
+  const bool mixer = gSoundSeams.mixerWorks && gSoundSeams.mixerWorks();
+  const bool player = gPlayerSeams.hasCurrentPlayer && gPlayerSeams.hasCurrentPlayer();
+  if (!mixer || !player) return;
+  const int32_t songs = gPlayerSeams.numberOfSongs ? gPlayerSeams.numberOfSongs() : 0;
+  if (songs <= 0) call(gSoundSeams.fillPlayersSongList);
+  const int32_t length = gPlayerSeams.playListLength ? gPlayerSeams.playListLength() : 0;
+  // An empty play list has no position to draw.
+  const int32_t song = length > 0 ? GetRandom(static_cast<uint16_t>(std::min<int32_t>(length, 0xFFFF))) : -1;
+  if (gSoundSeams.setCurrentSong) gSoundSeams.setCurrentSong(song);
+}
+
+int16_t hiliteNumber() { return gGameSeams.hiliteNumber ? gGameSeams.hiliteNumber() : 0; }
+void setHiliteNumber(int16_t number) {
+  if (gGameSeams.setHiliteNumber) gGameSeams.setHiliteNumber(number);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// main's helpers
+
+void AddMidiInstrumentPath() {
+  const std::string config = std::string(zanthe_getdatapath()) + "/timidity/timidity.cfg";
+  Mix_SetTimidityCfg(config.c_str());
+}
+
+void CreatePreferenceFolders() {
+  const std::string prefs = zanthe_getprefpath();
+  const struct {
+    const char* name;
+    const char* failure;
+  } folders[] = {{"/Backgrounds", "Could not create Backgrounds directory"},
+                 {"/Music", "Could not create Music directory"}};
+  for (const auto& folder : folders) {
+    const std::string path = prefs + folder.name;
+    if (!isDirectory(path) && ::mkdir(path.c_str(), 0700) != 0) g_warning("%s", folder.failure);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The data-folder check
+
+bool CheckDataFolders() {
+  const std::string data = zanthe_getdatapath();
+  GRVFileSpec sounds{GRVFileSpec::kUnset};
+  GRVFileSpec pixmaps{GRVFileSpec::kUnset};
+  sounds.SetFileName(data + "/sounds/");
+  pixmaps.SetFileName(data + "/pixmaps/");
+  const bool soundsMissing = sounds.SetDirectory() != 0;
+  const bool pixmapsMissing = pixmaps.SetDirectory() != 0;
+  return soundsMissing || pixmapsMissing;
+}
+
+std::vector<std::string> CDDrivesToSearch() {
+  if (zanthe_getconfig_bool("nocdrom")) return {};
+  return listOpticalDrives();
+}
+
+bool SearchCDROM(const std::vector<std::string>& drives) {
+  for (const std::string& drive : drives) {
+    std::string mountPoint;
+    if (zanthe_getmountpoint(drive.c_str(), mountPoint) <= 0) continue;
+    const std::string marker = mountPoint + "/KVL.txt";
+    int fd = ::open(marker.c_str(), O_RDONLY);
+    if (fd < 0) continue;
+    ::close(fd);
+    zanthe_setcdrompath(mountPoint.c_str());
+    return true;
+  }
+  return false;
+}
+
+void LocateCDROM() {
+  const bool missing = CheckDataFolders();
+  const bool noCD = zanthe_getconfig_bool("nocdrom");
+  if (noCD && missing && !AreYouSureDialog(0, StringOrEmpty(kDataTitle), StringOrEmpty(kDataMissingQuestion))) {
+    std::exit(0);
+  }
+  const std::string insertDisc = StringOrEmpty(kInsertDiscQuestion);
+  if (!noCD || missing) {
+    SearchCDROM(CDDrivesToSearch());
+    while (missing && !zanthe_hascdrompath()) {
+      if (!AreYouSureDialog(0, StringOrEmpty(kDataTitle), insertDisc.c_str())) break;
+      SearchCDROM(CDDrivesToSearch());
+    }
+  }
+  if (missing && !zanthe_hascdrompath()) std::exit(0);
+}
+
+// ---------------------------------------------------------------------------
+// Start-up and shutdown
+
+void InitStuff() {
+  installApplicationHooks();
+  FreshenUpTheOlRandomSeed();
+  gDepth = 8;
+  SetUpColors();
+  gScoreRect = GRVRect{};
+
+  LocateCDROM();
+  GetPreferences();
+
+  call(gBackgroundSeams.initManager);
+  call(gSoundSeams.initSound);
+  gCardCurve = 8;
+
+  gTheWindow->FixWindowSize();
+  if (gPrefsData) gTheWindow->Move(gPrefsData->windowLeft, gPrefsData->windowTop);
+
+  gtk_container_add(GTK_CONTAINER(gTheWindow->eventBox), gTheWindow->drawingArea);
+  gTheWindow->SetTitle(StringOrEmpty(kWindowTitle));
+  gtk_widget_show(gTheWindow->drawingArea);
+  GRVRegion::winWindow = gTheWindow->window;
+
+  GRVRect table{0, 0, gWindowHeight, gWindowWidth};
+  gNewMask.Set(&table);
+  gDrawingMode = kWindowInstallMask;
+  gTheWindow->Draw();
+
+  if (gGRVMenu) gGRVMenu->Init(kMenuInitKey);
+  if (AllocateEverything() != kGRVNoErr) {
+    g_printerr("Not enough memory to run KVL.\n");
+    std::exit(1);
+  }
+
+  showSplash();
+  setIcon();
+  clearTableToBlack();
+  LoadAllCursors();
+  setUpPlayers();
+  chooseFirstSong();
+
+  if (splashwin) {
+    gtk_widget_destroy(splashwin);
+    splashwin = nullptr;
+  }
+  gInitTime = 0;
+
+  call(gMenuSeams.fixGameMenu);
+  call(gMenuSeams.fixOptionsMenu);
+  gTheWindow->HideButtons();
+
+  const int16_t highlight = hiliteNumber();
+  if (highlight != 0) setHiliteNumber(0);
+  SetUpCardMask();
+  gRandomBGIsValid = 1;
+  DrawEverything();
+
+  clearTableToBlack();
+  if (highlight != 0) setHiliteNumber(highlight);
+
+  gTheWindow->MoveButtons();
+  GRVShowWatchCursor();
+  gTheWindow->Show();
+  gTheWindow->SetUpButtons();
+}
+
+int FinishInit(void*) {
+  gGameWon = 0;
+  gGameStarted = 0;
+  gHiliteMode = kHiliteNormal;
+  gFirstGameIndex = 0;
+  gCasinoIndex = 7;
+  gPokerSquareIndex = 14;
+  gThreeShufflesIndex = 18;
+  SayHello();
+  call(gGameSeams.initCardList);
+
+  const int16_t saved = gGameSeams.savedGameChoice ? gGameSeams.savedGameChoice() : -1;
+  if (saved < 0 || saved >= kNumberOfGameChoices) {
+    gGameChoice = kDefaultGameChoice;
+    call(gMenuSeams.fixGameMenu);
+    if (gGameSeams.startAGame) gGameSeams.startAGame(false, false);
+  } else {
+    gGameChoice = saved;
+    if (gGameSeams.startAGame) gGameSeams.startAGame(true, false);
+  }
+  call(gGameSeams.initTimer);
+  ConnectInputHandlers();
+  return 0;
+}
+
+int GtkIdle(void*) {
+  if (gGRVApp) gGRVApp->Idle();
+  return 1;
+}
+
+void CleanupKVL() {
+  SavePrefsData();
+  call(gSoundSeams.endMusic);
+  call(gSoundSeams.exitSound);
+  call(gBackgroundSeams.freeManager);
+  gDatabaseFile.Close();
+  DisposeAllCursors();
+}

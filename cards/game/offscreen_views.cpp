@@ -1,0 +1,142 @@
+// The table's off-screen views and colours.
+#include "cards/game/offscreen_views.h"
+
+#include "cards/framework/grv_services.h"
+#include "cards/game/app_hooks.h"
+#include "cards/game/table_buffers.h"
+#include "cards/game/table_state.h"
+
+
+GRVColor gMyBlackColor;
+GRVColor gMyWhiteColor;
+GRVColor gMyExtraLightGrayColor;
+GRVColor gMyLightGrayColor;
+GRVColor gMyGrayColor;
+GRVColor gMyDarkGrayColor;
+GRVColor gMyRedColor;
+GRVColor gMyBlueColor;
+
+const GRVColor kPlainTableColor{0x1E1E, 0x6E6E, 0x3C3C};
+
+void (*gDrawGameHook)() = nullptr;
+
+void SetUpColors() {
+  gMyBlackColor = {0, 0, 0};
+  gMyWhiteColor = {65535, 65535, 65535};
+  gMyExtraLightGrayColor = {53000, 53000, 53000};
+  gMyLightGrayColor = {37500, 37500, 37500};
+  gMyGrayColor = {25000, 25000, 25000};
+  gMyDarkGrayColor = {20000, 20000, 20000};
+  gMyRedColor = {50000, 4000, 0};
+  gMyBlueColor = {0, 0, 50000};
+}
+
+void SetUpCardMask() {
+  GRVRound card{GRVRect{0, 0, gCardHeight, gCardWidth}, gCardCurve, gCardCurve};
+  gCardMaskRgn.Set(&card);
+}
+
+void PlainBackgroundOffView::DoDraw() {
+  SetForeColor(&kPlainTableColor);
+  Paint(&bounds);
+}
+
+GRVErr CreatePlainBackgroundOffView() {
+  PlainBackgroundOffView* view = nullptr;
+  GRVErr error = CreateImageView(&view, gWindowWidth, gWindowHeight);
+  if (error == kGRVNoErr) gBackgroundOffView = view;
+  return error;
+}
+
+namespace {
+template <class View>
+void dispose(View*& view) {
+  delete view;
+  view = nullptr;
+}
+
+GRVErr createBackground() {
+  dispose(gBackgroundOffView);
+  return gAppHooks.createBackgroundOffView ? gAppHooks.createBackgroundOffView() : CreatePlainBackgroundOffView();
+}
+
+// Paints a buffer with the background the first time it is shown, then
+// makes its own rectangle its mask.
+void prepareBuffer(KVLOffscreen* buffer) {
+  if (!buffer) return;
+  gSrcRect = buffer->bounds;
+  gDestRect = buffer->bounds;
+  gDrawingMode = kErase;
+  buffer->Show();
+  gNewMask.Set(&buffer->bounds);
+  gDrawingMode = kInstallMask;
+  buffer->Draw();
+}
+}  // namespace
+
+void DisposeAllTheOffscreenStuff() {
+  dispose(gOffscreen1);
+  dispose(gOffscreen2);
+  dispose(gBackgroundOffView);
+  dispose(gCardsOffView);
+  dispose(gMovingPileOffView);
+  dispose(gCardBackOffView);
+  dispose(gPileOffView);
+  dispose(gScoreIndentationOffView);
+}
+
+GRVErr AllocateEverything() {
+  for (;;) {
+    DisposeAllTheOffscreenStuff();
+    struct Step {
+      GRVErr (*create)();
+      const char* failure;
+    };
+    const Step steps[] = {
+        {createBackground, "Couldn't allocate Background offview."},
+        {CreateOffscreen1, "Couldn't allocate Offscreen1."},
+        {CreateOffscreen2, "Couldn't allocate Offscreen2."},
+    };
+    bool allMade = true;
+    for (const Step& step : steps) {
+      if (step.create() != kGRVNoErr) {
+        VDebugStr("%s", step.failure);
+        allMade = false;
+        break;
+      }
+    }
+    if (allMade) return kGRVNoErr;
+    gErrorCode = 0;
+    if (gWindowSize <= kSmallestWindowSize) {
+      Beep();
+      VDebugStr("Not enough memory for smallest window size. This means doom.");
+      return kNoWindowSizeFits;
+    }
+    --gWindowSize;
+    if (gAppHooks.fixWindowSize) {
+      gAppHooks.fixWindowSize();
+    } else {
+      SetSizeGlobalsFromWindowSize();
+    }
+  }
+}
+
+GRVErr UpdateOffscreenViews() {
+  if (gBackgroundOffView) gBackgroundOffView->Show();
+  prepareBuffer(gOffscreen1);
+  prepareBuffer(gOffscreen2);
+  return kGRVNoErr;
+}
+
+GRVErr DrawEverything() {
+  UpdateOffscreenViews();
+  if (gDrawGameHook) {
+    gDrawView = gOffscreen1;
+    gDrawGameHook();
+  }
+  GRVRect window{0, 0, gWindowHeight, gWindowWidth};
+  gSrcRect = window;
+  gDestRect = window;
+  gDrawingMode = kCopyFromOffscreen1;
+  return kGRVNoErr;
+}

@@ -1,0 +1,256 @@
+// The table buffers' drawing modes.
+#include "cards/game/table_buffers.h"
+
+#include "cards/framework/grv_services.h"
+#include "cards/framework/grv_window.h"
+#include "cards/game/table_state.h"
+
+#include <new>
+
+int16_t gDrawingMode = kModeUnset;
+GRVRect gSrcRect;
+GRVRect gDestRect;
+GRVView* gDrawView = nullptr;
+int16_t gHiliteMode = kHiliteNormal;
+int16_t gPictID = 0;
+CStack* gTheStack = nullptr;
+GRVRegion* gBlendHiliteRgn = nullptr;
+GRVRegion gNewMask;
+int16_t gScoreToDraw = 0;
+GRVRegion gCardMaskRgn;
+
+KVLOffscreen* gOffscreen1 = nullptr;
+KVLOffscreen* gOffscreen2 = nullptr;
+KVLOffscreen* gMovingPileOffView = nullptr;
+GRVOffView* gCardsOffView = nullptr;
+GRVOffView* gCardBackOffView = nullptr;
+GRVOffView* gPileOffView = nullptr;
+GRVOffView* gScoreIndentationOffView = nullptr;
+GRVOffView* gBackgroundOffView = nullptr;
+
+KVLTableDrawingHooks gTableDrawingHooks;
+
+namespace {
+constexpr int16_t kRingWidth = 4;
+// Pictures are loaded by kind: 8 for plain pictures, 32 for pictures drawn
+// through their own mask. Loading ignores the kind.
+constexpr int16_t kPlainPictureKind = 8;
+constexpr int16_t kMaskedPictureKind = 32;
+constexpr int16_t kThroughMask = 3;
+
+GRVImage* imageOf(GRVOffView* view) { return view ? view->Image() : nullptr; }
+
+GRVRect inset(GRVRect r, int16_t by) {
+  r.top = static_cast<int16_t>(r.top + by);
+  r.left = static_cast<int16_t>(r.left + by);
+  r.bottom = static_cast<int16_t>(r.bottom - by);
+  r.right = static_cast<int16_t>(r.right - by);
+  return r;
+}
+}  // namespace
+
+KVLOffscreen::~KVLOffscreen() {
+  // The working region may be on the mask stack; the base pops it later.
+  while (MaskDepth() > 0) PopMask();
+}
+
+void KVLOffscreen::CurrentMaskInto(GRVRegion* region) {
+  if (GetMask() && !GetMask()->IsEmpty()) {
+    region->Set(GetMask());
+  } else {
+    region->Set(&bounds);
+  }
+}
+
+bool KVLOffscreen::PushCardMaskAt(const GRVRect& dst) {
+  GRVRegion view;
+  CurrentMaskInto(&view);
+  if (gCardMaskRgn.IsEmpty()) {
+    // Without a card shape the card is clipped to its rectangle.
+    GRVRegion plain;
+    plain.Set(&dst);
+    plain.Intersect(&view, &workingRegion);
+  } else {
+    gCardMaskRgn.Offset(dst.left, dst.top);
+    gCardMaskRgn.Intersect(&view, &workingRegion);
+    gCardMaskRgn.Offset(static_cast<int16_t>(-dst.left), static_cast<int16_t>(-dst.top));
+  }
+  if (workingRegion.IsEmpty()) return false;
+  PushMask(&workingRegion);
+  return true;
+}
+
+
+void KVLOffscreen::PushRingClip(const GRVRect& dst) {
+  CurrentMaskInto(&workingRegion);
+  GRVRect inner = inset(dst, kRingWidth);
+  GRVRegion hole;
+  hole.Set(&inner);
+  workingRegion.Subtract(&hole);
+  PushMask(&workingRegion);
+}
+
+void KVLOffscreen::CopyImage(GRVImage* source, int16_t transfer, GRVRect src, GRVRect dst) {
+  if (!source) return;
+  Draw(source, transfer, &src, &dst);
+}
+
+void KVLOffscreen::DrawCentredPicture(int16_t transfer) {
+  GRVImage picture;
+  picture.Load(transfer == kThroughMask ? kMaskedPictureKind : kPlainPictureKind, gPictID);
+  if (!picture.pixmap) return;
+  const int width = picture.bounds.Width();
+  const int height = picture.bounds.Height();
+  GRVRect covered;
+  covered.left = static_cast<int16_t>(gDestRect.left + (gDestRect.Width() - width) / 2);
+  covered.top = static_cast<int16_t>(gDestRect.top + (gDestRect.Height() - height) / 2);
+  covered.right = static_cast<int16_t>(covered.left + width);
+  covered.bottom = static_cast<int16_t>(covered.top + height);
+  CopyImage(&picture, transfer, picture.bounds, covered);
+  gDestRect = covered;
+}
+
+void KVLOffscreen::DrawStack(unsigned char outline) {
+  if (gTableDrawingHooks.drawStack) gTableDrawingHooks.drawStack(this, gTheStack, outline);
+}
+
+void KVLOffscreen::DoDraw() {
+  switch (gDrawingMode) {
+    case kModeUnset:
+      VDebugStr("drawing mode wasn't set");
+      break;
+    case kCopyFromOffscreen1:
+      CopyImage(imageOf(gOffscreen1), 1, gSrcRect, gDestRect);
+      break;
+    case kCopyFromOffscreen2:
+      CopyImage(imageOf(gOffscreen2), 1, gSrcRect, gDestRect);
+      break;
+    case kDrawCardFace: {
+      // The two highlighted bands lie 4 and 8 card heights below the faces.
+      int16_t bands = gHiliteMode == kHiliteBand0 ? 4 : gHiliteMode == kHiliteBand1 ? 8 : 0;
+      gSrcRect.top = static_cast<int16_t>(gSrcRect.top + bands * gCardHeight);
+      gSrcRect.bottom = static_cast<int16_t>(gSrcRect.bottom + bands * gCardHeight);
+      if (PushCardMaskAt(gDestRect)) {
+        CopyImage(imageOf(gCardsOffView), 1, gSrcRect, gDestRect);
+        PopMask();
+      }
+      break;
+    }
+    case kDrawBackground:
+      CopyImage(imageOf(gBackgroundOffView), 1, gSrcRect, gDestRect);
+      break;
+    case kDrawCardBack:
+      if (gHiliteMode == kHiliteNormal && PushCardMaskAt(gDestRect)) {
+        CopyImage(imageOf(gCardBackOffView), 1, gSrcRect, gDestRect);
+        PopMask();
+      }
+      break;
+    case kDrawMovingPile: {
+      GRVRound round{gDestRect, gCardCurve, gCardCurve};
+      workingRegion.Set(&round);
+      PushMask(&workingRegion);
+      CopyImage(imageOf(gMovingPileOffView), 1, gSrcRect, gDestRect);
+      PopMask();
+      break;
+    }
+    case kDrawScore:
+      if (gTableDrawingHooks.reallyDrawScore) gTableDrawingHooks.reallyDrawScore(gScoreToDraw);
+      break;
+    case kDrawCentredPicture:
+      DrawCentredPicture(0);
+      break;
+    case kDrawScoreFrame:
+      if (GRVImage* frame = imageOf(gScoreIndentationOffView)) {
+        PushRingClip(gDestRect);
+        CopyImage(frame, 5, frame->bounds, gDestRect);
+        PopMask();
+      }
+      break;
+    case kDrawButtonPicture:
+      DrawCentredPicture(kThroughMask);
+      break;
+    case kErase:
+      CopyImage(imageOf(gBackgroundOffView), 1, gSrcRect, gSrcRect);
+      break;
+    case kEraseCardShape:
+      if (PushCardMaskAt(gDestRect)) {
+        CopyImage(imageOf(gBackgroundOffView), 1, gSrcRect, gDestRect);
+        PopMask();
+      }
+      break;
+    case kPaintWhite: {
+      GRVColor white{0xFFFF, 0xFFFF, 0xFFFF};
+      GRVColor black;
+      SetForeColor(&white);
+      Paint(&gDestRect);
+      SetForeColor(&black);
+      break;
+    }
+    case kPaintRect:
+      Paint(&gSrcRect);
+      break;
+    case kPaintBlendRgn:
+      // The region's shape shows only through the clip.
+      if (gBlendHiliteRgn && !gBlendHiliteRgn->IsEmpty()) {
+        PushMask(gBlendHiliteRgn);
+        Paint(gBlendHiliteRgn);
+        PopMask();
+      }
+      break;
+    case kDrawStack:
+      DrawStack(1);
+      break;
+    case kDrawEmptyPile:
+      if (GRVImage* pile = imageOf(gPileOffView)) {
+        PushRingClip(gDestRect);
+        CopyImage(pile, 5, gSrcRect, gDestRect);
+        PopMask();
+      }
+      break;
+    case kDrawGreyedCard:
+      gDestRect = inset(gDestRect, kRingWidth);
+      CurrentMaskInto(&workingRegion);
+      workingRegion.Stipple();
+      PushMask(&workingRegion);
+      CopyImage(imageOf(gCardsOffView), 5, gSrcRect, gDestRect);
+      PopMask();
+      break;
+    case kInstallMask:
+      savedMask.Set(GetMask());
+      SetMask(&gNewMask);
+      break;
+    case kRestoreMask:
+      SetMask(&savedMask);
+      break;
+    case kDrawNothing:
+      break;
+    default:
+      VDebugStr("that drawing mode isn't supported yet.");
+      break;
+  }
+  gHiliteMode = kHiliteNormal;
+  gDrawingMode = kModeUnset;
+}
+
+GRVErr CreateOffscreen(KVLOffscreen** out) { return CreateImageView(out, gWindowWidth, gWindowHeight); }
+
+namespace {
+GRVErr createBuffer(KVLOffscreen** buffer, int16_t number) {
+  delete *buffer;
+  *buffer = nullptr;
+  GRVErr error = CreateOffscreen(buffer);
+  if (error == kGRVNoErr) (*buffer)->bufferNumber = number;
+  return error;
+}
+}  // namespace
+
+GRVErr CreateOffscreen1() { return createBuffer(&gOffscreen1, 0); }
+GRVErr CreateOffscreen2() { return createBuffer(&gOffscreen2, 1); }
+
+void CopyOffscreen1ToWindow(const GRVRect& area) {
+  gSrcRect = area;
+  gDestRect = area;
+  gDrawingMode = kCopyFromOffscreen1;
+  if (gGRVWindow) gGRVWindow->Draw();
+  gDrawingMode = kModeUnset;
+}

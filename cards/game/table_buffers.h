@@ -1,0 +1,151 @@
+// The table buffers and the drawing-request protocol. The table is never
+// drawn straight into the window: it is composed in gOffscreen1 and copied
+// to the window rectangle by rectangle; gOffscreen2 holds a clean copy
+// while an animation draws over it. A caller sets gDrawingMode, gSrcRect
+// and gDestRect (and for some modes gPictID, gTheStack, gBlendHiliteRgn,
+// gNewMask or gScoreToDraw) and calls Draw() on a view; KVLOffscreen's
+// DoDraw carries the mode out. Callers set both rectangles before every
+// request: some modes change them.
+#pragma once
+
+#include "cards/framework/grv_image.h"
+#include "cards/framework/grv_key_file.h"
+#include "cards/framework/grv_region.h"
+#include "cards/framework/grv_services.h"
+#include "cards/framework/grv_view.h"
+
+#include <cstdint>
+#include <new>
+
+class CStack;
+
+// Drawing modes of the table buffers (the window answers some of the same
+// numbers with other meanings).
+enum KVLDrawingMode : int16_t {
+  kModeUnset = 0,
+  kCopyFromOffscreen1 = 1,
+  kCopyFromOffscreen2 = 2,
+  kDrawCardFace = 4,
+  kDrawBackground = 5,
+  kDrawCardBack = 6,
+  kDrawMovingPile = 7,
+  kDrawScore = 8,
+  kDrawNothing = 13,
+  kDrawCentredPicture = 15,
+  kDrawScoreFrame = 16,
+  kDrawButtonPicture = 19,
+  kErase = 20,
+  kEraseCardShape = 21,
+  kPaintWhite = 22,
+  kPaintRect = 26,
+  kPaintBlendRgn = 27,
+  kDrawStack = 28,
+  kDrawEmptyPile = 30,
+  kDrawGreyedCard = 32,
+  kInstallMask = 34,
+  kRestoreMask = 35,
+};
+
+// Highlight styles of a card (gHiliteMode): the two highlighted bands of
+// the face sheet, and normal.
+enum : int16_t { kHiliteBand0 = 0, kHiliteBand1 = 1, kHiliteNormal = 2 };
+
+extern int16_t gDrawingMode;  // back to 0 after every request
+extern GRVRect gSrcRect;
+extern GRVRect gDestRect;
+extern GRVView* gDrawView;    // where cards and piles draw, normally gOffscreen1
+extern int16_t gHiliteMode;   // back to kHiliteNormal after every request
+extern int16_t gPictID;
+extern CStack* gTheStack;
+extern GRVRegion* gBlendHiliteRgn;
+extern GRVRegion gNewMask;
+extern int16_t gScoreToDraw;
+
+// The card-shaped clip: a rounded rectangle of card size, corner
+// gCardCurve, at the origin.
+extern GRVRegion gCardMaskRgn;
+
+// The view class of both table buffers: an off-screen view with its own
+// window-sized image, a saved mask (modes 34 and 35) and a working region
+// for the clips the modes build.
+class KVLOffscreen : public GRVOffView {
+ public:
+  KVLOffscreen() = default;
+  ~KVLOffscreen() override;
+
+  using GRVView::Draw;
+  void DoDraw() override;
+  // The stack in gTheStack, outlined or not (mode 28): the stacks' drawing.
+  void DrawStack(unsigned char outline);
+
+  GRVImage image;
+  GRVRegion savedMask;
+  GRVRegion workingRegion;
+  int16_t bufferNumber = 0;
+
+ protected:
+  // Pushes the card mask at the destination's top-left corner, cut to the
+  // view's mask, as the clip (PopMask takes it off); false (nothing
+  // pushed) when nothing of the card would show.
+  bool PushCardMaskAt(const GRVRect& dst);
+  // Pushes the view's mask less dst inset by 4 (a 4-pixel ring) as the clip.
+  void PushRingClip(const GRVRect& dst);
+  // Copies an image's source rectangle into dst, scaled when the sizes differ.
+  void CopyImage(GRVImage* image, int16_t transfer, GRVRect src, GRVRect dst);
+  // Loads a picture, copies it unscaled centred in gDestRect, and makes
+  // gDestRect the rectangle it covers.
+  void DrawCentredPicture(int16_t transfer);
+  // The view's mask, or its own rectangle while no mask is installed.
+  void CurrentMaskInto(GRVRegion* region);
+};
+
+// The table buffers and the other images the modes copy from. The card
+// images and the background are made by their own code; the modes only
+// read them.
+extern KVLOffscreen* gOffscreen1;
+extern KVLOffscreen* gOffscreen2;
+extern KVLOffscreen* gMovingPileOffView;       // a pile being dragged or flown
+extern GRVOffView* gCardsOffView;              // the face sheet
+extern GRVOffView* gCardBackOffView;           // the card back
+extern GRVOffView* gPileOffView;               // the empty-pile outline
+extern GRVOffView* gScoreIndentationOffView;   // the score box frame
+extern GRVOffView* gBackgroundOffView;         // the table background
+
+// Makes a View (which owns its image as the member image) bound to that
+// image at width x height and stores it in out: 0, or the recorded error
+// code of the first step that failed (-108 when the view could not be
+// made), in which case nothing is left behind.
+template <class View>
+GRVErr CreateImageView(View** out, int16_t width, int16_t height) {
+  auto* view = new (std::nothrow) View;
+  if (!view) {
+    SetErrorCode(kGRVOutOfMemory);
+    return kGRVOutOfMemory;
+  }
+  GRVErr error = InitOffscreenView(view, &view->image, width, height);
+  if (error != kGRVNoErr) {
+    delete view;
+    return error;
+  }
+  *out = view;
+  return kGRVNoErr;
+}
+
+// Builds a KVLOffscreen of the window's size, bound to its own image, and
+// stores it in out: 0, or the recorded error code of the first step that
+// failed (-108 when the view could not be made).
+GRVErr CreateOffscreen(KVLOffscreen** out);
+GRVErr CreateOffscreen1();
+GRVErr CreateOffscreen2();
+
+// The drawing hooks of modes that belong to the games: the score of the
+// current game (mode 8) and a stack's own drawing (mode 28). Installed by
+// the game code; null draws nothing.
+struct KVLTableDrawingHooks {
+  void (*reallyDrawScore)(int16_t score) = nullptr;
+  void (*drawStack)(KVLOffscreen* view, CStack* stack, unsigned char outline) = nullptr;
+};
+extern KVLTableDrawingHooks gTableDrawingHooks;
+
+// Brings a rectangle of gOffscreen1 to the screen: the window drawn in mode 1.
+void CopyOffscreen1ToWindow(const GRVRect& area);

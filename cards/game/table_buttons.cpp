@@ -1,0 +1,157 @@
+// The table's picture buttons and the pointer choices.
+#include "cards/game/table_buttons.h"
+
+#include "cards/framework/grv_cursor.h"
+#include "cards/framework/grv_services.h"
+#include "cards/game/app_hooks.h"
+#include "cards/game/table_buffers.h"
+#include "cards/game/table_state.h"
+
+CMyButton* gCurrentButtonToTrack = nullptr;
+uint8_t gInButton = 0;
+int16_t gCursorIndex = 0;
+
+namespace {
+constexpr int16_t kGiveUpQuestion = 11000;
+constexpr int kBusyFrames = 8;
+}  // namespace
+
+void CMyButton::DoCommand() { VDebugStr("You should override this function and make your own damn Button"); }
+
+void CMyButton::Move() { VDebugStr("CButton::Move should be overridden"); }
+
+void CMyButton::IButton(int16_t id) {
+  pictureId = id;
+  visible = 0;
+  Move();
+}
+
+void CMyButton::DrawPicture(int16_t id) {
+  if (!gOffscreen1) return;
+  gSrcRect = rect;
+  gDestRect = rect;
+  if (visible) {
+    gPictID = id;
+    gDrawingMode = kDrawButtonPicture;
+  } else {
+    gDrawingMode = kErase;
+  }
+  gOffscreen1->Draw();
+  rect = gDestRect;
+  CopyOffscreen1ToWindow(rect);
+}
+
+void CMyButton::Draw() { DrawPicture(pictureId); }
+
+void CMyButton::Hilite() {
+  if (visible) DrawPicture(static_cast<int16_t>(pictureId + 1));
+}
+
+void CMyButton::Show() {
+  if (visible) return;
+  visible = 1;
+  Draw();
+}
+
+void CMyButton::Hide() {
+  if (!visible) return;
+  visible = 0;
+  Draw();
+}
+
+bool CMyButton::PtInButton(GRVPoint where) const { return visible && rect.Contains(where.h, where.v); }
+
+int16_t CMyButton::TrackButtonPress() {
+  gCurrentButtonToTrack = this;
+  gMouseTrackingMode = kTrackingButton;
+  if (visible) {
+    gInButton = 1;
+    Hilite();
+  } else {
+    gInButton = 0;
+  }
+  return 1;
+}
+
+void CMyButton::DoMouseMoved(GRVPoint where) {
+  const bool inside = PtInButton(where);
+  if (gInButton && !inside) {
+    gInButton = 0;
+    Draw();
+  } else if (!gInButton && inside) {
+    gInButton = 1;
+    Hilite();
+  }
+}
+
+void CMyButton::DoMouseUp() {
+  if (gInButton) {
+    gInButton = 0;
+    Draw();
+    DoCommand();
+  }
+  gCurrentButtonToTrack = nullptr;
+  gMouseTrackingMode = kTrackingNothing;
+}
+
+void CMyButton::MoveTo(int16_t top, int16_t bottom) {
+  const bool wasVisible = visible;
+  const auto left = static_cast<int16_t>(gWindowWidth - 60);
+  // In the same column the old picture must be erased; after a change of
+  // width the whole table is drawn again anyway.
+  if (rect.left == left) {
+    Hide();
+  } else {
+    visible = 0;
+  }
+  rect = GRVRect{top, left, bottom, static_cast<int16_t>(gWindowWidth - 20)};
+  if (wasVisible) Show();
+}
+
+void CGiveUpButton::DoCommand() {
+  if (gAppHooks.newGame) gAppHooks.newGame(gGameChoice, kGiveUpQuestion);
+}
+
+void CGiveUpButton::Move() { MoveTo(30, 55); }
+
+void CHelpButton::DoCommand() {
+  if (gAppHooks.displayHelp) gAppHooks.displayHelp();
+}
+
+void CHelpButton::Move() { MoveTo(5, 25); }
+
+namespace {
+// Rows: not cheating; cheating and counting; cheating, not counting.
+// Columns: right-handed, left-handed.
+void showHand(const int16_t (&choices)[3][2]) {
+  const int row = !gCheatMode ? 0 : gCountCheat ? 1 : 2;
+  GRVShowCursor(choices[row][gLeftHanded ? 1 : 0]);
+}
+}  // namespace
+
+void SetOpenHandCursor() {
+  static const int16_t kChoices[3][2] = {{kCursorOpenHand, kCursorOpenHandLeft},
+                                         {kCursorOpenHandCheat, kCursorOpenHandCheatLeft},
+                                         {kCursorDraw, kCursorDrawLeft}};
+  showHand(kChoices);
+}
+
+void SetClosedHandCursor() {
+  static const int16_t kChoices[3][2] = {{kCursorClosedHand, kCursorClosedHandLeft},
+                                         {kCursorClosedHandCheat, kCursorClosedHandCheatLeft},
+                                         {kCursorDraw, kCursorDrawLeft}};
+  showHand(kChoices);
+}
+
+void MyShowArrowCursor() {
+  if (gLeftHanded) {
+    GRVShowCursor(kCursorArrowLeftHanded);
+  } else {
+    GRVShowArrowCursor();
+  }
+}
+
+void NextCursor() {
+  gCursorIndex = static_cast<int16_t>((gCursorIndex + 1) % kBusyFrames);
+  GRVShowCursor(static_cast<int16_t>(kCursorBusyFirst + gCursorIndex));
+}

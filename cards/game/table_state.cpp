@@ -1,0 +1,55 @@
+// The table's shared state.
+#include "cards/game/table_state.h"
+
+int16_t gWindowSize = -1;
+int16_t gWindowWidth = 0;
+int16_t gWindowHeight = 0;
+int16_t gCardWidth = 0;
+int16_t gCardHeight = 0;
+int16_t gCardCurve = 8;
+int16_t gDepth = 8;
+
+int16_t gGameChoice = -1;
+uint8_t gGameStarted = 0;
+uint8_t gGameWon = 0;
+uint8_t gMovedACard = 0;
+int16_t gFirstGameIndex = 0;
+int16_t gCasinoIndex = 7;
+int16_t gPokerSquareIndex = 14;
+int16_t gThreeShufflesIndex = 18;
+
+int32_t gMouseTrackingMode = kTrackingNothing;
+
+uint8_t gLeftHanded = 0;
+uint8_t gCheatMode = 0;
+uint8_t gCountCheat = 0;
+uint8_t gUseWeaselVoice = 0;
+uint8_t gShowScore = 0;
+GRVRect gScoreRect;
+
+uint8_t gRandomBGIsValid = 0;
+int16_t gBGError = 0;
+
+namespace {
+constexpr KVLWindowSize kWindowSizes[] = {
+    {508, 302, 38, 53, "512 x 342"},     {636, 340, 48, 68, "640 x 400"},
+    {636, 400, 48, 68, "640 x 480"},     {800, 500, 56, 80, "800 x 600"},
+    {1000, 625, 72, 100, "1024 x 768"},  {1210, 740, 90, 125, "1280 x 1024"},
+    {1460, 850, 108, 150, "1600 x 1200"},
+};
+}  // namespace
+
+bool IsValidWindowSize(int16_t size) { return size >= kSmallestWindowSize && size <= kLargestWindowSize; }
+
+const KVLWindowSize& WindowSizeOf(int16_t size) {
+  return kWindowSizes[IsValidWindowSize(size) ? size - 1 : 0];
+}
+
+void SetSizeGlobalsFromWindowSize() {
+  if (!IsValidWindowSize(gWindowSize)) return;
+  const KVLWindowSize& size = WindowSizeOf(gWindowSize);
+  gWindowWidth = size.width;
+  gWindowHeight = size.height;
+  gCardWidth = size.cardWidth;
+  gCardHeight = size.cardHeight;
+}

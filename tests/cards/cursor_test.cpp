@@ -1,0 +1,202 @@
+// The twenty pointers: their pictures packed into bitmaps, built into
+// cursors with their hot spots and colours, and switched on the window.
+#include "cards/framework/grv_cursor.h"
+#include "cards/framework/grv_window.h"
+#include "cards/game/table_buttons.h"
+#include "cards/game/table_state.h"
+#include "tests/cards/cards_test_support.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <array>
+
+namespace {
+
+bool bit(const GRVCursorBitmap& bitmap, int x, int y) {
+  const int n = y * 32 + x;
+  return (bitmap[static_cast<size_t>(n / 8)] >> (n % 8)) & 1;
+}
+
+TEST(CursorBitmaps, RowsArePackedLeastSignificantBitFirst) {
+  const char* const xpm[] = {
+      "32 32 3 1", "> c None", "  c #000000", ". c #FFFFFF",
+      ". X>>>>>>>>>>>>>>>>>>>>>>>>>>>>>",  // row 0: foreground, blank, 'X'
+      ">>>>>>>>>>>>>>>>>>>>>>>>>>>>>>> ",  // row 1: only the last pixel, blank
+      "..",                                // row 2: short
+  };
+  GRVCursorBitmap source;
+  GRVCursorBitmap mask;
+  ASSERT_TRUE(create_bitmap_and_mask_from_xpm(&source, &mask, xpm));
+  EXPECT_EQ(source[0], 0x05);  // x 0 and x 2: '.' and 'X' are foreground
+  EXPECT_EQ(mask[0], 0x07);
+  EXPECT_TRUE(bit(mask, 31, 1));
+  EXPECT_FALSE(bit(source, 31, 1));
+  EXPECT_TRUE(bit(source, 0, 2) && bit(source, 1, 2));
+  EXPECT_FALSE(bit(mask, 2, 2));  // past the end of a short row: transparent
+  EXPECT_FALSE(bit(mask, 0, 3));  // missing rows: transparent
+
+  const char* const headerOnly[] = {"32 32 3 1", "> c None", "  c #000000", ". c #FFFFFF"};
+  EXPECT_FALSE(create_bitmap_and_mask_from_xpm(&source, &mask, headerOnly));
+}
+
+TEST(CursorBitmaps, EveryPictureHasItsHotSpotInside) {
+  for (int id = 0; id < kGRVCursorCount; ++id) {
+    const GRVCursorImage& image = GRVCursorImageOf(id);
+    EXPECT_EQ(image.xpm.size(), 36u) << id;
+    EXPECT_STREQ(image.xpm[0], "32 32 3 1");
+    GRVCursorBitmap source;
+    GRVCursorBitmap mask;
+    ASSERT_TRUE(create_bitmap_and_mask_from_xpm(&source, &mask, image.xpm));
+    EXPECT_LT(image.hotX, 32);
+    EXPECT_LT(image.hotY, 32);
+    EXPECT_EQ(image.red, id == 12 || id == 13 || id == 16 || id == 17) << id;
+  }
+  const int16_t hot[kGRVCursorCount][2] = {{13, 7},  {7, 7},   {7, 7},   {7, 7},   {7, 7},   {7, 7},  {7, 7},
+                                           {7, 7},   {7, 7},   {19, 6},  {15, 13}, {15, 12}, {16, 14}, {16, 14},
+                                           {7, 6},   {6, 2},   {17, 14}, {15, 14}, {11, 1},  {23, 1}};
+  for (int id = 0; id < kGRVCursorCount; ++id) {
+    EXPECT_EQ(GRVCursorImageOf(id).hotX, hot[id][0]) << id;
+    EXPECT_EQ(GRVCursorImageOf(id).hotY, hot[id][1]) << id;
+  }
+}
+
+class CursorsOnWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(cards_test::startGtk());
+    window.Init(0);
+    gtk_widget_realize(window.window);
+    gdk = gtk_widget_get_window(window.window);
+    LoadAllCursors();
+    GRVShowArrowCursor();
+  }
+  void TearDown() override {
+    DisposeAllCursors();
+    gtk_widget_destroy(window.window);
+    gLeftHanded = gCheatMode = gCountCheat = 0;
+  }
+  GdkCursor* shown() const { return gdk_window_get_cursor(gdk); }
+  GdkCursorType shownType() const { return shown() ? gdk_cursor_get_cursor_type(shown()) : GDK_BLANK_CURSOR; }
+  void setDirectly(GdkCursorType type) {
+    GdkCursor* cursor = gdk_cursor_new_for_display(gdk_window_get_display(gdk), type);
+    gdk_window_set_cursor(gdk, cursor);
+    g_object_unref(cursor);
+  }
+
+  GRVWindow window;
+  GdkWindow* gdk = nullptr;
+};
+
+TEST(CursorBitmaps, PicturesAreTwoColoursOverTransparency) {
+  for (int id = 0; id < kGRVCursorCount; ++id) {
+    const GRVCursorImage& image = GRVCursorImageOf(id);
+    GRVCursorBitmap source;
+    GRVCursorBitmap mask;
+    create_bitmap_and_mask_from_xpm(&source, &mask, image.xpm);
+    cairo_surface_t* picture = GRVCursorPicture(source, mask, image.red ? kGRVCursorRed : kGRVCursorWhite);
+    ASSERT_NE(picture, nullptr);
+    const int stride = cairo_image_surface_get_stride(picture);
+    const unsigned char* data = cairo_image_surface_get_data(picture);
+    int foreground = 0, background = 0;
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        const uint32_t pixel = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride)[x];
+        if (!bit(mask, x, y)) {
+          EXPECT_EQ(pixel, 0u);
+        } else if (bit(source, x, y)) {
+          EXPECT_EQ(pixel, 0xFF000000u | (image.red ? 0xFF0000u : 0xFFFFFFu)) << id;
+          ++foreground;
+        } else {
+          EXPECT_EQ(pixel, 0xFF000000u);
+          ++background;
+        }
+      }
+    }
+    EXPECT_GT(foreground, 10) << id;
+    EXPECT_GT(background, 10) << id;
+    cairo_surface_destroy(picture);
+  }
+}
+
+TEST_F(CursorsOnWindow, EveryPointerLoads) {
+  for (int16_t id = 0; id < kGRVCursorCount; ++id) {
+    GRVShowCursor(id);
+    EXPECT_EQ(GRVCurrentCursorId(), id);
+    EXPECT_NE(shown(), nullptr);
+  }
+}
+
+TEST_F(CursorsOnWindow, TheSamePointerIsSetOnlyOnce) {
+  GRVShowCursor(10);
+  GdkCursor* hand = shown();
+  setDirectly(GDK_CROSS);
+  GRVShowCursor(10);  // already current: the window is not touched
+  EXPECT_EQ(shownType(), GDK_CROSS);
+  GRVShowCursor(11);
+  EXPECT_NE(shown(), hand);
+  EXPECT_EQ(GRVCurrentCursorId(), 11);
+  GRVShowCursor(99);  // never loaded: nothing changes
+  EXPECT_EQ(GRVCurrentCursorId(), 11);
+}
+
+TEST_F(CursorsOnWindow, ArrowAndWatch) {
+  GRVShowCursor(10);
+  GRVShowArrowCursor();
+  EXPECT_EQ(shownType(), GDK_LEFT_PTR);
+  EXPECT_EQ(GRVCurrentCursorId(), -1);
+  setDirectly(GDK_CROSS);
+  GRVShowArrowCursor();  // the arrow is thought to show already
+  EXPECT_EQ(shownType(), GDK_CROSS);
+
+  GRVShowWatchCursor();
+  EXPECT_EQ(shownType(), GDK_WATCH);
+  GRVShowArrowCursor();  // after the watch the arrow really comes back
+  EXPECT_EQ(shownType(), GDK_LEFT_PTR);
+}
+
+TEST_F(CursorsOnWindow, TableChoicesOfHandsAndArrow) {
+  struct Case {
+    uint8_t left, cheat, count;
+    int16_t open, closed;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 10, 11}, {1, 0, 0, 14, 15}, {0, 1, 1, 12, 13},
+      {1, 1, 1, 16, 17}, {0, 1, 0, 18, 18}, {1, 1, 0, 19, 19},
+  };
+  for (const Case& c : cases) {
+    gLeftHanded = c.left;
+    gCheatMode = c.cheat;
+    gCountCheat = c.count;
+    SetOpenHandCursor();
+    EXPECT_EQ(GRVCurrentCursorId(), c.open);
+    SetClosedHandCursor();
+    EXPECT_EQ(GRVCurrentCursorId(), c.closed);
+  }
+  gLeftHanded = 1;
+  MyShowArrowCursor();
+  EXPECT_EQ(GRVCurrentCursorId(), 9);
+  gLeftHanded = 0;
+  MyShowArrowCursor();
+  EXPECT_EQ(GRVCurrentCursorId(), -1);
+  EXPECT_EQ(shownType(), GDK_LEFT_PTR);
+}
+
+TEST_F(CursorsOnWindow, TheBusyPointerTurnsThroughEightFrames) {
+  std::array<int16_t, 9> frames{};
+  for (int16_t& frame : frames) {
+    NextCursor();
+    frame = GRVCurrentCursorId();
+  }
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_GE(frames[static_cast<size_t>(i)], 1);
+    EXPECT_LE(frames[static_cast<size_t>(i)], 8);
+  }
+  std::array<int16_t, 8> sorted;
+  std::copy(frames.begin(), frames.begin() + 8, sorted.begin());
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::array<int16_t, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(frames[8], frames[0]);  // eight calls come back to the first
+}
+
+}  // namespace

@@ -1,0 +1,375 @@
+// The game window: routing of presses, drags and releases to the buttons,
+// the score box and the game; the on-table buttons; focus, keys, closing;
+// the window's drawing requests; and a change of window size.
+#include "cards/app/app_seams.h"
+#include "cards/app/kvl_window.h"
+#include "cards/app/preferences.h"
+#include "cards/framework/grv_services.h"
+#include "cards/game/app_hooks.h"
+#include "cards/game/offscreen_views.h"
+#include "cards/game/table_buffers.h"
+#include "cards/game/table_state.h"
+#include "tests/cards/cards_test_support.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+using cards_test::pixelAt;
+
+namespace {
+
+struct Calls {
+  int clicks = 0;
+  int cheatClicks = 0;
+  int newGames = 0;
+  int16_t newGameChoice = -1;
+  int16_t newGameQuestion = -1;
+  int helps = 0;
+  int hiliteScore = 0;
+  int drawScore = 0;
+  std::vector<int16_t> statistics;
+  std::vector<int16_t> hilites;
+  int16_t hilite = 0;
+  int resets = 0;
+  int stops = 0;
+  std::vector<int> music;
+  std::vector<unsigned> keys;
+  int drags = 0;
+  int finishedDrags = 0;
+  bool cheated = false;
+};
+Calls gCalls;
+
+class GameWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(cards_test::startGtk());
+    gCalls = Calls{};
+    gGameSeams.click = [](GRVPoint) { ++gCalls.clicks; };
+    gGameSeams.cheatClick = [](GRVPoint) { ++gCalls.cheatClicks; };
+    gGameSeams.hiliteScore = [] { ++gCalls.hiliteScore; };
+    gGameSeams.drawScore = [] { ++gCalls.drawScore; };
+    gGameSeams.justViewStatistics = [](int16_t choice) { gCalls.statistics.push_back(choice); };
+    gGameSeams.hiliteNumber = [] { return gCalls.hilite; };
+    gGameSeams.setHiliteNumber = [](int16_t n) {
+      gCalls.hilite = n;
+      gCalls.hilites.push_back(n);
+    };
+    gGameSeams.resetTimer = [] { ++gCalls.resets; };
+    gGameSeams.stopTimer = [] { ++gCalls.stops; };
+    gGameSeams.cheated = [] { return gCalls.cheated; };
+    gGameSeams.dragMoved = [] { ++gCalls.drags; };
+    gGameSeams.finishDrag = [] { ++gCalls.finishedDrags; };
+    gSoundSeams.activateMusic = [](unsigned char active) { gCalls.music.push_back(active); };
+    gInputSeams.keyPress = [](GtkWidget*, GdkEventKey* event) { gCalls.keys.push_back(event->keyval); };
+    gAppHooks.newGame = [](int16_t choice, int16_t question) {
+      ++gCalls.newGames;
+      gCalls.newGameChoice = choice;
+      gCalls.newGameQuestion = question;
+    };
+    gAppHooks.displayHelp = [] { ++gCalls.helps; };
+    gAppHooks.fixWindowSize = [] { gTheWindow->FixWindowSize(); };
+
+    CreateKVLWindow();
+    window = gTheWindow;
+    gtk_container_add(GTK_CONTAINER(window->eventBox), window->drawingArea);
+    gtk_widget_show(window->drawingArea);
+    gWindowSize = 1;
+    window->FixWindowSize();
+    ASSERT_EQ(AllocateEverything(), 0);
+    UpdateOffscreenViews();
+    GRVRect table{0, 0, gWindowHeight, gWindowWidth};
+    gNewMask.Set(&table);
+    gDrawingMode = kWindowInstallMask;
+    window->Draw();
+    window->SetUpButtons();
+    gGameChoice = 12;
+    gMouseTrackingMode = kTrackingNothing;
+  }
+  void TearDown() override {
+    DisposeAllTheOffscreenStuff();
+    if (window->window) gtk_widget_destroy(window->window);
+    delete window;
+    gGameSeams = KVLGameSeams{};
+    gSoundSeams = KVLSoundSeams{};
+    gInputSeams = KVLInputSeams{};
+    gAppHooks = KVLAppHooks{};
+    gGameStarted = gMovedACard = gCheatMode = gShowScore = 0;
+    gScoreRect = GRVRect{};
+    gSaveHiliteNumber = 0;
+    gWindowSize = -1;
+    gPrefsData.reset();
+  }
+
+  static GRVPoint point(int h, int v) {
+    GRVPoint p;
+    p.h = static_cast<int16_t>(h);
+    p.v = static_cast<int16_t>(v);
+    return p;
+  }
+  static GRVPoint centreOf(const GRVRect& r) { return point((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+  uint32_t table(GRVPoint p) { return pixelAt(gOffscreen1->image.pixmap, p.h, p.v); }
+  uint32_t screen(GRVPoint p) { return pixelAt(window->Drawable(), p.h, p.v); }
+  uint32_t background(GRVPoint p) { return pixelAt(gBackgroundOffView->Image()->pixmap, p.h, p.v); }
+  // A fingerprint of the table's pixels in an area.
+  uint64_t tableArea(const GRVRect& r) {
+    uint64_t sum = 0;
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) sum = sum * 31 + pixelAt(gOffscreen1->image.pixmap, x, y);
+    }
+    return sum;
+  }
+
+  cards_test::KitData kit;
+  KVLWindow* window = nullptr;
+};
+
+TEST_F(GameWindow, ButtonsFollowTheGameState) {
+  window->UpdateButtons();
+  EXPECT_TRUE(window->dealButton.visible);
+  EXPECT_FALSE(window->giveUpButton.visible);
+  EXPECT_TRUE(window->helpButton.visible);
+  // Pictures are on the table and on the screen, in the top-right corner.
+  EXPECT_EQ(window->dealButton.rect, (GRVRect{30, 448, 55, 488}));
+  EXPECT_EQ(window->helpButton.rect, (GRVRect{5, 448, 25, 488}));
+  const GRVPoint deal = centreOf(window->dealButton.rect);
+  EXPECT_NE(table(deal), background(deal));
+  EXPECT_EQ(screen(deal), table(deal));
+
+  gMovedACard = 1;
+  window->UpdateButtons();
+  EXPECT_FALSE(window->dealButton.visible);
+  EXPECT_TRUE(window->giveUpButton.visible);
+  gMovedACard = 0;
+  gCalls.cheated = true;
+  window->UpdateButtons();
+  EXPECT_TRUE(window->giveUpButton.visible);
+
+  window->HideButtons();
+  EXPECT_EQ(table(deal), background(deal));
+  EXPECT_EQ(screen(deal), background(deal));
+}
+
+TEST_F(GameWindow, APressOnAVisibleButtonIsTheButtonsAlone) {
+  gGameStarted = 1;
+  window->UpdateButtons();
+  const GRVPoint help = centreOf(window->helpButton.rect);
+  const uint64_t normal = tableArea(window->helpButton.rect);
+  EXPECT_EQ(window->Click(help, 0, 0), 1);
+  EXPECT_EQ(gMouseTrackingMode, kTrackingButton);
+  EXPECT_EQ(gCurrentButtonToTrack, &window->helpButton);
+  EXPECT_EQ(gInButton, 1);
+  EXPECT_NE(tableArea(window->helpButton.rect), normal);  // pressed picture
+  EXPECT_EQ(gCalls.clicks, 0);
+  window->MouseUp(help, 0, 0);
+  EXPECT_EQ(gCalls.helps, 1);
+  EXPECT_EQ(tableArea(window->helpButton.rect), normal);
+  EXPECT_EQ(gMouseTrackingMode, kTrackingNothing);
+  EXPECT_EQ(gCurrentButtonToTrack, nullptr);
+
+  const GRVPoint deal = centreOf(window->dealButton.rect);
+  window->Click(deal, 0, 0);
+  window->MouseUp(deal, 0, 0);
+  EXPECT_EQ(gCalls.newGames, 1);
+  EXPECT_EQ(gCalls.newGameChoice, 12);
+  EXPECT_EQ(gCalls.newGameQuestion, 11000);
+  EXPECT_EQ(gCalls.resets, 2);
+}
+
+TEST_F(GameWindow, LeavingAPressedButtonRunsNothing) {
+  window->UpdateButtons();
+  const GRVRect area = window->helpButton.rect;
+  const GRVPoint help = centreOf(area);
+  const uint64_t normal = tableArea(area);
+  window->Click(help, 0, 0);
+  const uint64_t pressed = tableArea(area);
+  EXPECT_NE(pressed, normal);
+  window->MouseMoved(point(10, 200), 0, 0);
+  EXPECT_EQ(gInButton, 0);
+  EXPECT_EQ(tableArea(area), normal);
+  window->MouseMoved(help, 0, 0);
+  EXPECT_EQ(tableArea(area), pressed);
+  window->MouseMoved(point(10, 200), 0, 0);
+  window->MouseUp(point(10, 200), 0, 0);
+  EXPECT_EQ(gCalls.helps, 0);
+  EXPECT_EQ(tableArea(area), normal);
+}
+
+TEST_F(GameWindow, AHiddenButtonTracksButNeverHighlights) {
+  window->HideButtons();
+  window->giveUpButton.rect = GRVRect{30, 448, 55, 488};
+  const GRVPoint place = point(460, 40);
+  const uint32_t before = table(place);
+  // Pressed directly, as a caller that does not test PtInButton would.
+  EXPECT_EQ(window->giveUpButton.TrackButtonPress(), 1);
+  EXPECT_EQ(gMouseTrackingMode, kTrackingButton);
+  EXPECT_EQ(gInButton, 0);
+  EXPECT_EQ(table(place), before);
+  window->MouseUp(place, 0, 0);
+  EXPECT_EQ(gCalls.newGames, 0);
+  // A press where a hidden button sits goes past it (the release above
+  // brought the buttons back).
+  window->HideButtons();
+  EXPECT_EQ(window->Click(place, 0, 0), 0);
+  EXPECT_EQ(gMouseTrackingMode, kTrackingNothing);
+}
+
+TEST_F(GameWindow, TheGameSeesPressesOnlyOnceStarted) {
+  window->Click(point(100, 150), 0, 0);
+  EXPECT_EQ(gCalls.clicks, 0);
+  gGameStarted = 1;
+  window->Click(point(100, 150), 0, 0);
+  EXPECT_EQ(gCalls.clicks, 1);
+  gCheatMode = 1;
+  window->Click(point(100, 150), 0, 0);
+  EXPECT_EQ(gCalls.cheatClicks, 1);
+}
+
+TEST_F(GameWindow, AHighlightComesBackAfterAClickAndAfterADrag) {
+  gGameStarted = 1;
+  gCalls.hilite = 5;
+  window->Click(point(100, 150), 0, 0);  // no drag: restored at once
+  EXPECT_EQ(gCalls.hilites, (std::vector<int16_t>{0, 5}));
+  gCalls.hilites.clear();
+  gGameSeams.click = [](GRVPoint) { gMouseTrackingMode = kTrackingOneCard; };
+  window->Click(point(100, 150), 0, 0);
+  EXPECT_EQ(gCalls.hilites, (std::vector<int16_t>{0}));
+  GRVPoint moved = point(120, 160);
+  window->MouseMoved(moved, 0, 0);
+  EXPECT_EQ(gCalls.drags, 1);
+  window->MouseUp(moved, 0, 0);
+  EXPECT_EQ(gCalls.finishedDrags, 1);
+  EXPECT_EQ(gCalls.hilites, (std::vector<int16_t>{0, 5}));
+  // The release reaches the window a second time: only the highlight and
+  // the buttons are seen to.
+  window->MouseUp(moved, 0, 0);
+  EXPECT_EQ(gCalls.finishedDrags, 1);
+  EXPECT_EQ(gMouseTrackingMode, kTrackingNothing);
+}
+
+TEST_F(GameWindow, TheScoreBoxOpensTheStatistics) {
+  gGameStarted = 1;
+  gShowScore = 1;
+  gScoreRect = GRVRect{200, 20, 246, 110};
+  const GRVPoint inside = point(50, 220);
+  const GRVPoint outside = point(200, 150);
+  window->Click(inside, 0, 0);
+  EXPECT_EQ(gMouseTrackingMode, kTrackingScore);
+  EXPECT_EQ(gCalls.hiliteScore, 1);
+  EXPECT_EQ(gCalls.clicks, 1);  // the game sees the press too
+  window->MouseMoved(outside, 0, 0);
+  EXPECT_EQ(gCalls.drawScore, 1);
+  window->MouseMoved(inside, 0, 0);
+  EXPECT_EQ(gCalls.hiliteScore, 2);
+  window->MouseUp(inside, 0, 0);
+  EXPECT_EQ(gCalls.statistics, (std::vector<int16_t>{12}));
+
+  window->Click(inside, 0, 0);
+  window->MouseMoved(outside, 0, 0);
+  window->MouseUp(outside, 0, 0);
+  EXPECT_EQ(gCalls.statistics.size(), 1u);
+
+  gShowScore = 0;
+  window->Click(inside, 0, 0);
+  EXPECT_EQ(gMouseTrackingMode, kTrackingNothing);
+}
+
+TEST_F(GameWindow, FocusKeysAndClosing) {
+  WindowFocusIn(nullptr, nullptr, nullptr);
+  gGRVMouseX = 5;
+  WindowFocusOut(nullptr, nullptr, nullptr);
+  EXPECT_EQ(gCalls.music, (std::vector<int>{1, 0}));
+  EXPECT_EQ(gCalls.stops, 1);
+  EXPECT_EQ(gGRVMouseX, -1);
+  EXPECT_EQ(gGRVMouseY, -1);
+
+  // A held key repeats as presses without releases: only the first counts.
+  GdkEventKey key{};
+  key.type = GDK_KEY_PRESS;
+  key.keyval = GDK_KEY_k;
+  WindowKeyPress(nullptr, &key, nullptr);
+  WindowKeyPress(nullptr, &key, nullptr);
+  WindowKeyPress(nullptr, &key, nullptr);
+  key.type = GDK_KEY_RELEASE;
+  WindowKeyRelease(nullptr, &key, nullptr);
+  key.type = GDK_KEY_PRESS;
+  WindowKeyPress(nullptr, &key, nullptr);
+  EXPECT_EQ(gCalls.keys, (std::vector<unsigned>{GDK_KEY_k, GDK_KEY_k}));
+  // Losing the focus forgets what was held.
+  WindowFocusOut(nullptr, nullptr, nullptr);
+  WindowKeyPress(nullptr, &key, nullptr);
+  EXPECT_EQ(gCalls.keys.size(), 3u);
+
+  gPrefsData = std::make_unique<PrefsData>();
+  window->Move(37, 59);
+  window->Show();
+  while (gtk_events_pending()) gtk_main_iteration();
+  WindowDeleteEvent(nullptr, nullptr, nullptr);
+  EXPECT_EQ(gPrefsData->windowLeft, 37);
+  EXPECT_EQ(gPrefsData->windowTop, 59);
+  EXPECT_EQ(gOffscreen1, nullptr);
+}
+
+std::string gPrinted;
+void capturePrint(const gchar* text) { gPrinted += text; }
+
+TEST_F(GameWindow, DrawingRequestsOfTheWindow) {
+  // Mode 1 brings a rectangle of the table to the window.
+  GRVColor red{0xFFFF, 0, 0};
+  gOffscreen1->SetForeColor(&red);
+  GRVRect spot{100, 100, 110, 120};
+  gOffscreen1->Paint(&spot);
+  EXPECT_NE(screen(point(105, 105)), 0xFF0000u);
+  CopyOffscreen1ToWindow(spot);
+  EXPECT_EQ(screen(point(105, 105)), 0xFF0000u);
+  EXPECT_NE(screen(point(121, 105)), 0xFF0000u);
+
+  // Mode 2 from the second buffer; mode 23 fills white.
+  GRVColor blue{0, 0, 0xFFFF};
+  gOffscreen2->SetForeColor(&blue);
+  gOffscreen2->Paint(&spot);
+  gSrcRect = gDestRect = spot;
+  gDrawingMode = kWindowFromOffscreen2;
+  window->Draw();
+  EXPECT_EQ(screen(point(105, 105)), 0x0000FFu);
+  gSrcRect = gDestRect = spot;
+  gDrawingMode = kWindowFillWhite;
+  window->Draw();
+  EXPECT_EQ(screen(point(105, 105)), 0xFFFFFFu);
+  EXPECT_EQ(gDrawingMode, 0);
+
+  gPrinted.clear();
+  GPrintFunc old = g_set_print_handler(capturePrint);
+  for (int16_t mode : {kWindowFromCardsView, kWindowFrameOval, kWindowFrameRoundRect, kWindowPaintBlendRgn}) {
+    gDrawingMode = mode;
+    window->Draw();
+  }
+  g_set_print_handler(old);
+  EXPECT_EQ(gPrinted,
+            "kCopyFromCardsView in ExposeEvent() not implemented\nkFrameOval: not implemented\n"
+            "kFrameRoundRect: not implemented\nkPaintBlendRgn on GameWindow\n");
+}
+
+TEST_F(GameWindow, AChosenSizeMovesTheButtonsAndRedrawsEverything) {
+  window->UpdateButtons();
+  window->ApplyChosenSize(4);
+  EXPECT_EQ(gWindowSize, 4);
+  EXPECT_EQ(gWindowWidth, 800);
+  EXPECT_EQ(gOffscreen1->bounds, (GRVRect{0, 0, 500, 800}));
+  EXPECT_EQ(window->helpButton.rect.left, 740);
+  EXPECT_EQ(window->helpButton.rect.right, 780);
+  EXPECT_FALSE(window->helpButton.visible);
+  EXPECT_TRUE(gDoUpdateDraw);
+  // The next expose redraws the table and brings the buttons back.
+  ExposeEvent(window->drawingArea, nullptr, nullptr);
+  EXPECT_FALSE(gDoUpdateDraw);
+  EXPECT_TRUE(window->helpButton.visible);
+  EXPECT_TRUE(window->dealButton.visible);
+  const GRVPoint help = centreOf(window->helpButton.rect);
+  EXPECT_NE(table(help), background(help));
+  EXPECT_EQ(screen(help), table(help));
+  EXPECT_EQ(screen(point(10, 400)), background(point(10, 400)));
+}
+
+}  // namespace

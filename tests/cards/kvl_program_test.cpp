@@ -1,0 +1,155 @@
+// The KVL program run as a real process on the test's X screen: its
+// options, its window at the stored size and place, closing it, and the
+// questions when its data is missing.
+#include "cards/app/preferences.h"
+#include "tests/cards/kvl_test_support.h"
+#include "tests/support/test_support.h"
+#include "zanthe/byte_io.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+using testing_support::ProcessResult;
+using testing_support::TempDir;
+
+namespace {
+
+struct Kvl {
+  TempDir home;
+  TempDir dataCopy;
+  testing_support::ProcessOptions options;
+
+  Kvl() {
+    options.setEnv["HOME"] = home.path();
+    options.setEnv["KVL_DATA"] = testing_support::datakitDir() + "/kvl";
+    options.setEnv["NO_AT_BRIDGE"] = "1";
+    options.setEnv["SDL_AUDIODRIVER"] = "dummy";
+    // Under the leak checker: the font library's caches are kept on purpose.
+    options.setEnv["LSAN_OPTIONS"] = "suppressions=" + testing_support::fixturesDir() + "/lsan_child.supp";
+    options.timeoutSeconds = 60;
+  }
+  std::string prefsFile() const { return home.path() + "/.zanthe/KVL/KVL Preferences"; }
+
+  // The data folder without one of its folders.
+  void dataWithout(const std::string& left) {
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::directory_iterator(testing_support::datakitDir() + "/kvl")) {
+      if (entry.path().filename() == left) continue;
+      fs::create_symlink(entry.path(), fs::path(dataCopy.path()) / entry.path().filename());
+    }
+    options.setEnv["KVL_DATA"] = dataCopy.path();
+  }
+
+  void storePrefs(int16_t size, int16_t left, int16_t top) {
+    std::filesystem::create_directories(home.path() + "/.zanthe/KVL");
+    PrefsData prefs;
+    prefs.windowSize = size;
+    prefs.windowLeft = left;
+    prefs.windowTop = top;
+    prefs.gameChoice = 12;
+    ByteWriter out;
+    prefs.write(out);
+    GRVKeyFile file;
+    ASSERT_EQ(file.Open(prefsFile(), GRVKeyFile::kReadWrite, 0x81, 0), kGRVNoErr);
+    file.Write(kPrefsType, 0, out.data());
+    file.Close();
+  }
+
+  PrefsData storedPrefs() {
+    PrefsData prefs;
+    GRVKeyFile file;
+    std::vector<uint8_t> record;
+    if (file.Open(prefsFile(), GRVKeyFile::kMustExist, 0x81, 0) == kGRVNoErr &&
+        file.ReadAlloc(kPrefsType, 0, record) == kGRVNoErr) {
+      ByteReader in(record);
+      prefs.read(in);
+    }
+    return prefs;
+  }
+
+  ProcessResult run(std::vector<std::string> args) {
+    args.insert(args.begin(), testing_support::binary("KVL"));
+    return testing_support::runProcess(args, options);
+  }
+};
+
+TEST(KvlProgram, HelpListsTheOptionsAndVersionNamesTheProgram) {
+  Kvl kvl;
+  ProcessResult help = kvl.run({"-h"});
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* line : {"\t[-h | --help]", "\t[-v | --version]", "\t[-s | --nosound]", "\t[-c | --nocdrom]",
+                           "\t[-d | --deleteprefs]\tDelete the preferences file upon startup\n"}) {
+    EXPECT_NE(help.out.find(line), std::string::npos) << line << "\n" << help.out;
+  }
+  EXPECT_EQ(help.out.find("--fullscreen"), std::string::npos);
+
+  ProcessResult version = kvl.run({"-v"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out.rfind("KVL version 1.0", 0), 0u) << version.out;
+}
+
+TEST(KvlProgram, OpensAtTheStoredSizeAndPlaceAndRemembersWhereItWasClosed) {
+  Kvl kvl;
+  kvl.storePrefs(2, 40, 50);
+  auto isTable = [](kvl_test::XWindowWatcher& watcher) {
+    return [&watcher](unsigned long window) { return watcher.geometry(window).width == 636; };
+  };
+  {
+    kvl_test::XWindowWatcher watcher;
+    ASSERT_TRUE(watcher.ok());
+    watcher.onlyProcessesWithHome(kvl.home.path());
+    ProcessResult result;
+    std::thread program([&] { result = kvl.run({"-c"}); });
+    const unsigned long window = watcher.waitForWindow("KVL", 30000, isTable(watcher));
+    ASSERT_NE(window, 0u);
+    const auto geometry = watcher.geometry(window);
+    EXPECT_EQ(geometry.x, 40);
+    EXPECT_EQ(geometry.y, 50);
+    EXPECT_GE(geometry.height, 340);
+    for (const std::string& name : watcher.mappedNames) EXPECT_NE(name, "KVL data");
+    watcher.moveWindow(window, 70, 90);
+    watcher.closeWindow(window);
+    program.join();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_FALSE(result.timedOut);
+  }
+  PrefsData stored = kvl.storedPrefs();
+  EXPECT_EQ(stored.windowSize, 2);
+  EXPECT_EQ(stored.windowLeft, 70);
+  EXPECT_EQ(stored.windowTop, 90);
+
+  kvl_test::XWindowWatcher watcher;
+  watcher.onlyProcessesWithHome(kvl.home.path());
+  ProcessResult result;
+  std::thread program([&] { result = kvl.run({"-c"}); });
+  const unsigned long window = watcher.waitForWindow("KVL", 30000, isTable(watcher));
+  ASSERT_NE(window, 0u);
+  EXPECT_EQ(watcher.geometry(window).x, 70);
+  EXPECT_EQ(watcher.geometry(window).y, 90);
+  watcher.closeWindow(window);
+  program.join();
+  EXPECT_EQ(result.exitCode, 0);
+}
+
+TEST(KvlProgram, WithoutItsPicturesItAsksAndEndsWhenDeclined) {
+  Kvl kvl;
+  kvl.dataWithout("pixmaps");
+  kvl_test::XWindowWatcher watcher;
+  ASSERT_TRUE(watcher.ok());
+  watcher.onlyProcessesWithHome(kvl.home.path());
+  ProcessResult result;
+  std::thread program([&] { result = kvl.run({"--nocdrom"}); });
+  const unsigned long question = watcher.waitForWindow("KVL data", 30000);
+  ASSERT_NE(question, 0u);
+  watcher.closeWindow(question);
+  program.join();
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.signal, 0);
+  // The program ended before its table window ever showed.
+  EXPECT_EQ(std::count(watcher.mappedNames.begin(), watcher.mappedNames.end(), "KVL"), 0);
+}
+
+}  // namespace

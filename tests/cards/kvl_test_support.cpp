@@ -1,0 +1,331 @@
+// Helpers for KVL's table, window and start-up tests.
+#include "tests/cards/kvl_test_support.h"
+
+#include "cards/framework/grv_text_resources.h"
+#include "zanthe/zanthe.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <gtk/gtk.h>
+#include <poll.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+namespace kvl_test {
+
+// ---------------------------------------------------------------------------
+// Dialogs
+
+namespace {
+
+void collectNamed(GtkWidget* widget, const std::string& name, GtkWidget** found) {
+  if (*found) return;
+  const gchar* own = gtk_widget_get_name(widget);
+  if (own && name == own) {
+    *found = widget;
+    return;
+  }
+  if (GTK_IS_CONTAINER(widget)) {
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    for (GList* child = children; child && !*found; child = child->next) {
+      collectNamed(GTK_WIDGET(child->data), name, found);
+    }
+    g_list_free(children);
+  }
+}
+
+void sendKey(GtkWidget* window, guint keyval) {
+  GdkEvent* event = gdk_event_new(GDK_KEY_RELEASE);
+  event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
+  event->key.keyval = keyval;
+  event->key.send_event = TRUE;
+  gtk_widget_event(window, event);
+  gdk_event_free(event);
+}
+
+}  // namespace
+
+GtkWidget* findNamed(GtkWidget* root, const std::string& name) {
+  GtkWidget* found = nullptr;
+  if (root) collectNamed(root, name, &found);
+  return found;
+}
+
+std::string labelText(GtkWidget* root, const std::string& name) {
+  GtkWidget* label = findNamed(root, name);
+  return label && GTK_IS_LABEL(label) ? gtk_label_get_text(GTK_LABEL(label)) : "";
+}
+
+DialogAnswerer::DialogAnswerer(std::deque<Answer> answers) : answers_(std::move(answers)) {
+  source_ = g_idle_add_full(G_PRIORITY_LOW, reinterpret_cast<GSourceFunc>(&DialogAnswerer::poll), this, nullptr);
+}
+
+DialogAnswerer::~DialogAnswerer() {
+  if (source_) g_source_remove(source_);
+}
+
+int DialogAnswerer::poll(void* data) {
+  auto* self = static_cast<DialogAnswerer*>(data);
+  GList* windows = gtk_window_list_toplevels();
+  GtkWidget* dialog = nullptr;
+  for (GList* w = windows; w; w = w->next) {
+    GtkWidget* window = GTK_WIDGET(w->data);
+    const gchar* name = gtk_widget_get_name(window);
+    if (!name || !gtk_widget_get_mapped(window)) continue;
+    if (std::string(name) == "AreYouSure" || std::string(name) == "ErrorDialog") dialog = window;
+  }
+  g_list_free(windows);
+  if (!dialog || g_object_get_data(G_OBJECT(dialog), "answered")) return G_SOURCE_CONTINUE;
+  g_object_set_data(G_OBJECT(dialog), "answered", dialog);
+  const gchar* title = gtk_window_get_title(GTK_WINDOW(dialog));
+  self->shown.push_back({gtk_widget_get_name(dialog), title ? title : "", labelText(dialog, "message")});
+  if (self->inspect) self->inspect(dialog);
+  Answer answer = Answer::Ok;
+  if (!self->answers_.empty()) {
+    answer = self->answers_.front();
+    self->answers_.pop_front();
+  }
+  switch (answer) {
+    case Answer::Ok:
+      gtk_button_clicked(GTK_BUTTON(findNamed(dialog, "ok")));
+      break;
+    case Answer::Cancel:
+      if (GtkWidget* cancel = findNamed(dialog, "cancel")) gtk_button_clicked(GTK_BUTTON(cancel));
+      break;
+    case Answer::CloseBox:
+      gtk_window_close(GTK_WINDOW(dialog));
+      break;
+    case Answer::ReturnKey:
+      sendKey(dialog, GDK_KEY_Return);
+      break;
+    case Answer::EscapeKey:
+      sendKey(dialog, GDK_KEY_Escape);
+      break;
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+// ---------------------------------------------------------------------------
+// Folders
+
+KvlFolders::KvlFolders(std::vector<std::string> without) {
+  namespace fs = std::filesystem;
+  const std::string kit = testing_support::datakitDir() + "/kvl";
+  if (without.empty()) {
+    data_ = kit;
+  } else {
+    data_ = copy_.path();
+    for (const auto& entry : fs::directory_iterator(kit)) {
+      const std::string name = entry.path().filename().string();
+      if (std::find(without.begin(), without.end(), name) != without.end()) continue;
+      fs::create_symlink(entry.path(), fs::path(data_) / name);
+    }
+  }
+  if (const char* old = std::getenv("HOME")) oldHome_ = old;
+  setenv("HOME", home().c_str(), 1);
+  setenv("KVL_DATA", data_.c_str(), 1);
+  zanthe_resetstate();
+  zanthe_setgamename("KVL");
+  zanthe_initpaths("KVL");
+  InitializeDB(data_ + "/KVL.txt");
+}
+
+KvlFolders::~KvlFolders() {
+  CloseDB();
+  zanthe_resetstate();
+  unsetenv("KVL_DATA");
+  if (!oldHome_.empty()) setenv("HOME", oldHome_.c_str(), 1);
+}
+
+std::string KvlFolders::prefsFile() const { return prefsFolder() + "/KVL Preferences"; }
+
+// ---------------------------------------------------------------------------
+// Golden pictures
+
+std::string compareWithGolden(cairo_surface_t* surface, const std::string& name, double tolerance) {
+  const std::string path = testing_support::fixturesDir() + "/" + name;
+  cairo_surface_flush(surface);
+  if (std::getenv("VM_UPDATE_GOLDENS")) {
+    cairo_surface_write_to_png(surface, path.c_str());
+    return "";
+  }
+  cairo_surface_t* golden = cairo_image_surface_create_from_png(path.c_str());
+  std::string problem;
+  if (cairo_surface_status(golden) != CAIRO_STATUS_SUCCESS) {
+    problem = "cannot read " + path;
+  } else if (cairo_image_surface_get_width(golden) != cairo_image_surface_get_width(surface) ||
+             cairo_image_surface_get_height(golden) != cairo_image_surface_get_height(surface)) {
+    problem = "size differs from " + path;
+  } else {
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const unsigned char* a = cairo_image_surface_get_data(surface);
+    const unsigned char* b = cairo_image_surface_get_data(golden);
+    const int strideA = cairo_image_surface_get_stride(surface);
+    const int strideB = cairo_image_surface_get_stride(golden);
+    long differing = 0;
+    for (int y = 0; y < height; ++y) {
+      const auto* rowA = reinterpret_cast<const uint32_t*>(a + static_cast<size_t>(y) * strideA);
+      const auto* rowB = reinterpret_cast<const uint32_t*>(b + static_cast<size_t>(y) * strideB);
+      for (int x = 0; x < width; ++x) {
+        for (int shift = 0; shift < 24; shift += 8) {
+          int da = static_cast<int>((rowA[x] >> shift) & 0xFF);
+          int db = static_cast<int>((rowB[x] >> shift) & 0xFF);
+          if (std::abs(da - db) > 8) {
+            ++differing;
+            break;
+          }
+        }
+      }
+    }
+    const double fraction = static_cast<double>(differing) / (static_cast<double>(width) * height);
+    if (fraction > tolerance) {
+      problem = std::to_string(differing) + " pixels differ from " + path;
+    }
+  }
+  cairo_surface_destroy(golden);
+  if (!problem.empty()) {
+    const std::string actual = testing_support::buildDir() + "/actual_" + name;
+    cairo_surface_write_to_png(surface, actual.c_str());
+    problem += " (this run's picture: " + actual + ")";
+  }
+  return problem;
+}
+
+// ---------------------------------------------------------------------------
+// Windows of other processes
+
+namespace {
+Display* xdisplay(void* display) { return static_cast<Display*>(display); }
+}  // namespace
+
+XWindowWatcher::XWindowWatcher() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return;
+  display_ = display;
+  XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+  XSync(display, False);
+}
+
+XWindowWatcher::~XWindowWatcher() {
+  if (display_) XCloseDisplay(xdisplay(display_));
+}
+
+std::string XWindowWatcher::nameOf(unsigned long window) {
+  Display* display = xdisplay(display_);
+  Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* value = nullptr;
+  std::string name;
+  if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &items, &after, &value) ==
+          Success &&
+      value) {
+    name.assign(reinterpret_cast<char*>(value), items);
+    XFree(value);
+    return name;
+  }
+  char* fetched = nullptr;
+  if (XFetchName(display, window, &fetched) && fetched) {
+    name = fetched;
+    XFree(fetched);
+  }
+  return name;
+}
+
+unsigned long XWindowWatcher::waitForWindow(const std::string& name, int timeoutMs,
+                                            const std::function<bool(unsigned long)>& accept) {
+  if (!display_) return 0;
+  Display* display = xdisplay(display_);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type != MapNotify) continue;
+      const Window window = event.xmap.window;
+      if (!seen(window)) continue;
+      const std::string mapped = nameOf(window);
+      mappedNames.push_back(mapped);
+      if (mapped == name && (!accept || accept(window))) return window;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return 0;
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    ::poll(&connection, 1, static_cast<int>(left));
+  }
+}
+
+bool XWindowWatcher::seen(unsigned long window) {
+  if (home_.empty()) return true;
+  Display* display = xdisplay(display_);
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* value = nullptr;
+  long pid = 0;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                         &type, &format, &items, &after, &value) == Success &&
+      value) {
+    if (items == 1) pid = *reinterpret_cast<long*>(value);
+    XFree(value);
+  }
+  if (pid <= 0) return false;
+  const std::string environment = testing_support::readText("/proc/" + std::to_string(pid) + "/environ");
+  const std::string wanted = "HOME=" + home_;
+  for (size_t at = 0; at < environment.size();) {
+    size_t end = environment.find('\0', at);
+    if (end == std::string::npos) end = environment.size();
+    if (environment.compare(at, end - at, wanted) == 0) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+void XWindowWatcher::closeWindow(unsigned long window) {
+  Display* display = xdisplay(display_);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+}
+
+void XWindowWatcher::moveWindow(unsigned long window, int x, int y) {
+  XMoveWindow(xdisplay(display_), window, x, y);
+  XFlush(xdisplay(display_));
+}
+
+XWindowWatcher::Geometry XWindowWatcher::geometry(unsigned long window) {
+  Geometry result;
+  Display* display = xdisplay(display_);
+  Window root = 0;
+  int x = 0;
+  int y = 0;
+  unsigned width = 0;
+  unsigned height = 0;
+  unsigned border = 0;
+  unsigned depth = 0;
+  if (XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth)) {
+    result = Geometry{x, y, static_cast<int>(width), static_cast<int>(height)};
+  }
+  return result;
+}
+
+}  // namespace kvl_test
+
+// The font library keeps its configuration caches for the life of the
+// process on purpose; dialogs with text bring it in.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -1,0 +1,123 @@
+// Helpers for the tests of KVL's table, window and start-up: answering the
+// program's modal dialogs from inside their loops, a scratch home and data
+// folder for an in-process start-up, comparing surfaces with stored PNGs,
+// and watching another process's windows on the test's X screen.
+#pragma once
+
+#include "tests/support/test_support.h"
+
+#include <cairo.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+typedef struct _GtkWidget GtkWidget;
+
+namespace kvl_test {
+
+// How a dialog is answered.
+enum class Answer { Ok, Cancel, CloseBox, ReturnKey, EscapeKey };
+
+// One dialog that was shown: its widget name, title and message.
+struct ShownDialog {
+  std::string name;
+  std::string title;
+  std::string message;
+};
+
+// While alive, answers every "AreYouSure" or "ErrorDialog" window that
+// opens, in order, with the queued answers (OK when the queue is empty),
+// and records what each showed.
+class DialogAnswerer {
+ public:
+  explicit DialogAnswerer(std::deque<Answer> answers = {});
+  ~DialogAnswerer();
+  DialogAnswerer(const DialogAnswerer&) = delete;
+  DialogAnswerer& operator=(const DialogAnswerer&) = delete;
+
+  std::vector<ShownDialog> shown;
+  // Called with each dialog window before it is answered.
+  std::function<void(GtkWidget*)> inspect;
+
+ private:
+  static int poll(void* self);
+  std::deque<Answer> answers_;
+  unsigned source_ = 0;
+};
+
+// A descendant widget by its name, or null.
+GtkWidget* findNamed(GtkWidget* root, const std::string& name);
+// The text of the label named name below root ("" when none).
+std::string labelText(GtkWidget* root, const std::string& name);
+
+// A scratch home folder and a data folder for KVL: the generated kit, or a
+// copy of it without some of its folders. The porting library is set up on
+// them and "KVL.txt" is loaded; configuration keys can be added.
+class KvlFolders {
+ public:
+  // without: folders of the kit left out of the data folder ("pixmaps").
+  explicit KvlFolders(std::vector<std::string> without = {});
+  ~KvlFolders();
+  KvlFolders(const KvlFolders&) = delete;
+  KvlFolders& operator=(const KvlFolders&) = delete;
+
+  const std::string& home() const { return home_.path(); }
+  const std::string& data() const { return data_; }
+  std::string prefsFolder() const { return home() + "/.zanthe/KVL"; }
+  std::string prefsFile() const;
+
+ private:
+  testing_support::TempDir home_;
+  testing_support::TempDir copy_;
+  std::string data_;
+  std::string oldHome_;
+};
+
+// Compares a surface with the stored PNG fixture name: the sizes must be
+// equal and at most tolerance (a fraction) of the pixels may differ by
+// more than a little in a channel. With VM_UPDATE_GOLDENS set the fixture
+// is written instead. On a mismatch the surface is saved beside the build
+// for a look. Returns an empty string, or what differs.
+std::string compareWithGolden(cairo_surface_t* surface, const std::string& name, double tolerance = 0.0);
+
+// Another process's top-level windows on the test's X screen.
+class XWindowWatcher {
+ public:
+  XWindowWatcher();
+  ~XWindowWatcher();
+  XWindowWatcher(const XWindowWatcher&) = delete;
+  XWindowWatcher& operator=(const XWindowWatcher&) = delete;
+
+  bool ok() const { return display_ != nullptr; }
+  // Only windows of processes whose environment holds this HOME are seen,
+  // so that tests running side by side on the screen do not meet.
+  void onlyProcessesWithHome(const std::string& home) { home_ = home; }
+  // Waits for a window named name to be mapped (and accepted, when a test
+  // is given); 0 after timeoutMs. Names of every window mapped meanwhile
+  // are recorded in mappedNames.
+  unsigned long waitForWindow(const std::string& name, int timeoutMs,
+                              const std::function<bool(unsigned long window)>& accept = {});
+  // Asks the window to close, as its close box does.
+  void closeWindow(unsigned long window);
+  // Moves the window, as a window manager would.
+  void moveWindow(unsigned long window, int x, int y);
+  struct Geometry {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+  };
+  Geometry geometry(unsigned long window);
+  std::string nameOf(unsigned long window);
+
+  std::vector<std::string> mappedNames;
+
+ private:
+  bool seen(unsigned long window);
+  void* display_ = nullptr;
+  std::string home_;
+};
+
+}  // namespace kvl_test
