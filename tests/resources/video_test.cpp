@@ -591,9 +591,10 @@ TEST_F(VideoTest, SoundGoesThroughTheMusicHookWhenSoundIsOn) {
     if (c.hooked) {
       // The sound of the first frames reaches the queue or the mixer.
       size_t queued = 0;
-      for (int pass = 0; pass < 10'000'000 && queued == 0; ++pass) {
+      for (int pass = 0; pass < 10'000'000 && queued == 0 && IsVideoPlaying(); ++pass) {
         if (UpdateVideo()) ShowVideoFrame();
         queued = HookedVideoAudio()->Queued();
+        advanceClock(10);
       }
       EXPECT_GT(queued, 0u) << c.what;
     }
