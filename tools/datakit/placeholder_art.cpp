@@ -17,20 +17,6 @@ constexpr int kInkFirst = 128;
 constexpr int kInkCount = 127;
 constexpr int kFrame = 255;
 
-// The name in the largest size that fits, as grey coverage.
-GreyImage nameCoverage(const std::string& name, int width, int height) {
-  GreyImage coverage(width, height);
-  int size = std::max(8, std::min(height / 3, 48));
-  while (size > 8) {
-    TextRasteriser probe(size);
-    if (probe.measure(name) <= width - 8 && probe.lineHeight() <= height - 4) break;
-    --size;
-  }
-  TextRasteriser text(size);
-  text.draw(coverage, (width - text.measure(name)) / 2, (height - text.lineHeight()) / 2, name);
-  return coverage;
-}
-
 std::array<uint8_t, 3> blend(const std::array<uint8_t, 3>& a, const std::array<uint8_t, 3>& b, float t) {
   std::array<uint8_t, 3> c{};
   for (int i = 0; i < 3; ++i) c[i] = static_cast<uint8_t>(std::lround(a[i] + (b[i] - a[i]) * t));
@@ -43,6 +29,19 @@ float rampAt(int x, int y, int width, int height) {
   return static_cast<float>(x + y) / static_cast<float>(std::max(1, width + height - 2));
 }
 }  // namespace
+
+GreyImage nameCoverage(const std::string& name, int width, int height) {
+  GreyImage coverage(width, height);
+  int size = std::max(8, std::min(height / 3, 48));
+  while (size > 8) {
+    TextRasteriser probe(size);
+    if (probe.measure(name) <= width - 8 && probe.lineHeight() <= height - 4) break;
+    --size;
+  }
+  TextRasteriser text(size);
+  text.draw(coverage, (width - text.measure(name)) / 2, (height - text.lineHeight()) / 2, name);
+  return coverage;
+}
 
 std::array<uint8_t, 3> colourOfHsv(float hue, float saturation, float value) {
   std::array<uint8_t, 3> c{};

@@ -3,6 +3,8 @@
 // with its palette or as 24-bit colours.
 #pragma once
 
+#include "tools/datakit/datakit.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -19,6 +21,9 @@ struct IndexedPicture {
 
 // Red, green and blue bytes of a hue, saturation and value in [0, 1].
 std::array<uint8_t, 3> colourOfHsv(float hue, float saturation, float value);
+
+// The name in the largest size that fits, centred, as grey coverage.
+GreyImage nameCoverage(const std::string& name, int width, int height);
 
 IndexedPicture placeholder8(const std::string& name, int width, int height, float hue);
 // Blue, green, red bytes, top row first.

@@ -1,0 +1,130 @@
+// The videos that start-up and the menus play, each in both forms in
+// data/video/: a motion-JPEG file (".mjpg", the SMJPEG container with JPEG
+// frames) and an MPEG file (".mpg"). The frames are placeholder art: a
+// colour that changes from frame to frame, a bar sweeping across, and the
+// video's name. The logos and the intro carry a short tone.
+#include "game/resources/jpeg_frame.h"
+#include "game/resources/smjpeg_file.h"
+#include "tools/datakit/datakit.h"
+#include "tools/datakit/mpeg_encoder.h"
+#include "tools/datakit/placeholder_art.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace datakit {
+namespace {
+
+constexpr int kFramesPerSecond = 25;
+constexpr int kFrameMs = 1000 / kFramesPerSecond;
+constexpr int kSoundRate = 22050;
+constexpr int kJpegQuality = 75;
+
+struct VideoRecipe {
+  const char* name;  // the main part's name in the video table
+  int width;
+  int height;
+  int frameCount;
+  float hue;
+  bool withSound;
+};
+
+// Sized as the screens show them: the logos at 640 x 480, the intro in its
+// frame, the menu animation in its corner, the transfer film in its box
+// (100 frames, so that a percentage is a frame).
+const VideoRecipe kVideos[] = {
+    {"orvixlogo", 640, 480, 25, 0.60f, true},
+    {"dunmarlogo", 640, 480, 25, 0.05f, true},
+    {"qzintro", 640, 240, 50, 0.33f, true},
+    {"credits", 280, 208, 50, 0.80f, false},
+    {"progressbar", 160, 160, 100, 0.15f, false},
+};
+
+void drawFrame(const VideoRecipe& video, const GreyImage& name, int index, std::vector<uint8_t>& rgb) {
+  const float t = float(index) / float(video.frameCount);
+  const int barLeft = index * video.width / video.frameCount;
+  const int barWidth = std::max(4, video.width / 16);
+  const std::array<uint8_t, 3> bar{255, 255, 255};
+  for (int y = 0; y < video.height; ++y) {
+    for (int x = 0; x < video.width; ++x) {
+      float hue = std::fmod(video.hue + 0.5f * t, 1.0f);
+      float value = 0.35f + 0.4f * float(y) / float(video.height);
+      std::array<uint8_t, 3> c = colourOfHsv(hue, 0.8f, value);
+      if (x >= barLeft && x < barLeft + barWidth) c = colourOfHsv(hue, 0.3f, 0.9f);
+      float ink = name.pixels[size_t(y) * video.width + x] / 255.0f;
+      uint8_t* p = &rgb[(size_t(y) * video.width + x) * 3];
+      for (int i = 0; i < 3; ++i) p[i] = uint8_t(std::lround(c[i] + (bar[i] - c[i]) * ink));
+    }
+  }
+}
+
+// A tone that falls in pitch and fades out over the whole film.
+std::vector<int16_t> tone(const VideoRecipe& video) {
+  const size_t count = size_t(video.frameCount) * kSoundRate / kFramesPerSecond;
+  std::vector<int16_t> samples(count);
+  double phase = 0;
+  for (size_t i = 0; i < count; ++i) {
+    double t = double(i) / double(count);
+    phase += 2 * M_PI * (660 - 220 * t) / kSoundRate;
+    double envelope = std::min(1.0, t * 40) * (1 - t);
+    samples[i] = int16_t(std::lround(std::sin(phase) * envelope * 8000));
+  }
+  return samples;
+}
+
+std::vector<uint8_t> motionJpeg(const VideoRecipe& video, const GreyImage& name, const std::vector<int16_t>& sound) {
+  SmjpegHeader header;
+  header.lengthMs = uint32_t(video.frameCount * kFrameMs);
+  header.hasVideo = true;
+  header.video.frameCount = uint32_t(video.frameCount);
+  header.video.width = uint16_t(video.width);
+  header.video.height = uint16_t(video.height);
+  header.hasAudio = !sound.empty();
+  header.audio = {kSoundRate, 16, 1, SmjpegAudioFormat::kRawPcm};
+  SmjpegWriter writer(header);
+  std::vector<uint8_t> rgb(size_t(video.width) * video.height * 3);
+  const size_t soundPerFrame = kSoundRate / kFramesPerSecond;
+  for (int index = 0; index < video.frameCount; ++index) {
+    uint32_t at = uint32_t(index * kFrameMs);
+    if (!sound.empty()) {
+      ByteWriter samples(ByteOrder::Big);
+      for (size_t i = index * soundPerFrame; i < std::min(sound.size(), (index + 1) * soundPerFrame); ++i) {
+        samples.i16(sound[i]);
+      }
+      writer.AddAudio(at, samples.data());
+    }
+    drawFrame(video, name, index, rgb);
+    std::vector<uint8_t> jpeg = EncodeJpeg(video.width, video.height, rgb, kJpegQuality);
+    if (jpeg.empty()) throw std::runtime_error(std::string("cannot encode a frame of ") + video.name);
+    writer.AddFrame(at, jpeg);
+  }
+  return writer.Build();
+}
+
+void writeVideos(Kit& kit) {
+  for (const VideoRecipe& video : kVideos) {
+    GreyImage name = nameCoverage(video.name, video.width, video.height);
+    std::vector<int16_t> sound = video.withSound ? tone(video) : std::vector<int16_t>{};
+    const std::string base = std::string("valdremoor/data/video/") + video.name;
+    kit.write(base + ".mjpg", motionJpeg(video, name, sound));
+
+    MpegRecipe recipe;
+    recipe.width = video.width;
+    recipe.height = video.height;
+    recipe.framesPerSecond = kFramesPerSecond;
+    recipe.frameCount = video.frameCount;
+    recipe.sound = sound;
+    recipe.soundRate = kSoundRate;
+    kit.write(base + ".mpg", encodeMpeg(recipe, [&](int index, std::vector<uint8_t>& rgb) {
+                drawFrame(video, name, index, rgb);
+              }));
+  }
+}
+DATAKIT_STEP(120, writeVideos);
+
+}  // namespace
+}  // namespace datakit
