@@ -23,6 +23,10 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include <chrono>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -33,6 +37,21 @@ using namespace shell_testing;
 using namespace testing_support;
 
 namespace {
+
+// Loops that wait on the decoder thread are bounded by real time, not by a
+// count of passes: a busy machine may take many passes to decode a frame.
+class DecoderDeadline {
+ public:
+  explicit DecoderDeadline(int seconds = 120)
+      : end_(std::chrono::steady_clock::now() + std::chrono::seconds(seconds)) {}
+  bool open() {
+    std::this_thread::yield();
+    return std::chrono::steady_clock::now() < end_;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point end_;
+};
 
 constexpr int kFrameMs = 40;
 
@@ -516,7 +535,7 @@ TEST_F(VideoTest, MpegPlaysOnItsThreadOntoTheScreenSurface) {
   StartVideo(kVideoTransferProgress, 300, 200, 160, 160, false, true);
   ASSERT_NE(CurrentVideoPart(), nullptr);
   int shown = 0;
-  for (int pass = 0; IsVideoPlaying() && pass < 10'000'000; ++pass) {
+  for (DecoderDeadline deadline; IsVideoPlaying() && deadline.open();) {
     if (UpdateVideo()) {
       ShowVideoFrame();
       ++shown;
@@ -535,7 +554,7 @@ TEST_F(VideoTest, MpegPausesAndStopsWhileItsThreadWaits) {
   addKitFilm("credits.mpg");
   StartVideo(kVideoMenuAnimation, 0, 142, 280, 208, true, true);
   auto showNext = [] {
-    for (int pass = 0; pass < 10'000'000; ++pass) {
+    for (DecoderDeadline deadline; deadline.open();) {
       if (UpdateVideo()) {
         ShowVideoFrame();
         return true;
@@ -591,7 +610,7 @@ TEST_F(VideoTest, SoundGoesThroughTheMusicHookWhenSoundIsOn) {
     if (c.hooked) {
       // The sound of the first frames reaches the queue or the mixer.
       size_t queued = 0;
-      for (int pass = 0; pass < 10'000'000 && queued == 0 && IsVideoPlaying(); ++pass) {
+      for (DecoderDeadline deadline; queued == 0 && IsVideoPlaying() && deadline.open();) {
         if (UpdateVideo()) ShowVideoFrame();
         queued = HookedVideoAudio()->Queued();
         advanceClock(10);
@@ -674,7 +693,7 @@ TEST_F(VideoTest, DamagedMpegFilesPlayNothingOrEndByThemselves) {
   for (const auto& bytes : damaged) {
     writeBytes(videoPath("progressbar.mpg"), bytes);
     StartVideo(kVideoTransferProgress, 0, 0, 160, 160, false, true);
-    for (int pass = 0; IsVideoPlaying() && pass < 50'000'000; ++pass) {
+    for (DecoderDeadline deadline; IsVideoPlaying() && deadline.open();) {
       if (UpdateVideo()) ShowVideoFrame();
       advanceClock(10);
     }

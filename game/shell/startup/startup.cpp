@@ -3,6 +3,7 @@
 #include "game/shell/startup/startup.h"
 
 #include "game/resources/resource_manager.h"
+#include "game/resources/video.h"
 #include "game/shell/display.h"
 #include "game/shell/idle_pump.h"
 #include "game/shell/input_manager.h"
@@ -56,6 +57,9 @@ void CreatePreferenceFolders() {
 
 void ConnectShellHooks() {
   gGameHooks.gameScreenOpen = IsGameScreenOpen;
+  gMediaHooks.pauseVideo = PauseVideo;
+  gMediaHooks.resumeVideo = ResumeVideo;
+  gMediaHooks.stopVideo = StopVideo;
   gStateResourceHooks.loadSpriteArchiveEntry = [](const std::string& name) -> std::optional<std::vector<uint8_t>> {
     std::vector<uint8_t> bytes;
     if (!ResourceManager::ReadSpriteArchiveEntry(name.c_str(), bytes)) return std::nullopt;
@@ -103,7 +107,9 @@ void ConnectDisplay() {
 
 void ReleaseEverything() {
   if (gManagerList) gManagerList->Shutdown();
+  ShutdownVideo();
   ResourceManager::Shutdown();
+  ShutdownMedia();
   FreeShroudTable();
   DestroyManagers();
   FreeGameFileStatics();
@@ -159,6 +165,7 @@ bool InitializeGame() {
   ResourceManager::SetResourcePath("data/");
   if (!ResourceManager::OpenArchives(true, true)) TerminateGame(kResourceFailure);
   if (!LoadTextTables()) TerminateGame("Initialization failed!");
+  if (!InitializeMedia()) TerminateGame(kResourceFailure);
   gInitialized = true;
   return true;
 }
