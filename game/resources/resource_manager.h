@@ -118,4 +118,10 @@ using EntryBuilder = resource* (*)(const char* cacheName, const std::vector<uint
 resource* LoadEntry(lodFile& archive, const char* archiveName, const char* name, const char* defaultName,
                     const char* getter, int reportType, EntryBuilder build, void* context = nullptr);
 
+// The getter of the plain entries of one archive type in the bitmap archive,
+// which have no default: the cached object, else the entry when its archive
+// type matches, else one report and null.
+resource* GetTypedEntry(const char* name, const char* getter, int reportType, uint32_t archiveType,
+                        bool (*isKind)(const resource*), EntryBuilder build);
+
 }  // namespace ResourceManager

@@ -3,6 +3,7 @@
 #include "game/shell/startup/startup.h"
 
 #include "game/resources/resource_manager.h"
+#include "game/resources/text_tables.h"
 #include "game/shell/display.h"
 #include "game/shell/idle_pump.h"
 #include "game/shell/input_manager.h"
@@ -56,6 +57,11 @@ void CreatePreferenceFolders() {
 
 void ConnectShellHooks() {
   gGameHooks.gameScreenOpen = IsGameScreenOpen;
+  gDialogHooks.generalText = GetGeneralText;
+  gStateResourceHooks.generalText = GetGeneralText;
+  gStateResourceHooks.playerColourName = [](int colour) -> const char* {
+    return colour >= 0 && colour < 8 ? gPlayerColorNames[colour] : nullptr;
+  };
   gStateResourceHooks.loadSpriteArchiveEntry = [](const std::string& name) -> std::optional<std::vector<uint8_t>> {
     std::vector<uint8_t> bytes;
     if (!ResourceManager::ReadSpriteArchiveEntry(name.c_str(), bytes)) return std::nullopt;
@@ -144,7 +150,23 @@ int PromptForCd(const char* missingFile) {
   return FindCdWithData() && isReadable(zanthe_getcdromfile(missingFile)) ? 1 : 0;
 }
 
-bool LoadTextTables() { return true; }
+bool LoadTextTables() {
+  // The tables of other subsystems load between these, in their own places
+  // of the same chain, as those subsystems arrive.
+  bool (*const loaders[])() = {
+      LoadGeneralText,         LoadCampaignButtonText, LoadMineEventText,      LoadRegionText,
+      LoadCampaignHighScoreText, LoadTerrainNames,     LoadObjectNames,        LoadResourceNames,
+      LoadMineNames,           LoadPlayerColorNames,   LoadPrimarySkillNames,  LoadSkillLevelNames,
+      LoadHelpText,            LoadNeutralBuildingText, LoadSpecialBuildingText, LoadDwellingText,
+      LoadTownNames,           LoadHeroBiographies,    LoadCastleInfoText,     LoadTavernInfoText,
+      LoadHallInfoText,        LoadTownCommandText,    LoadOverviewText,       LoadHeroScreenText,
+      LoadCampaignDialogText,  LoadCreditsText,        LoadArrayText,
+  };
+  for (bool (*load)() : loaders) {
+    if (!load()) return false;
+  }
+  return true;
+}
 
 bool IsGameScreenOpen() { return false; }
 

@@ -1,0 +1,168 @@
+// Parsing of text and spreadsheet entries, and their getters.
+#include "game/resources/text_resource.h"
+
+#include "game/resources/resource_manager.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr char kQuote = '"';
+constexpr char kTab = '\t';
+constexpr char kCarriageReturn = '\r';
+constexpr char kLineFeed = '\n';
+
+// The copy ends with a NUL of its own, so that no string cut from it can
+// run past its end.
+std::vector<char> copyWithTerminator(size_t size, const uint8_t* bytes) {
+  std::vector<char> copy(size + 1, '\0');
+  if (size) std::memcpy(copy.data(), bytes, size);
+  return copy;
+}
+
+// Every run of two or more double quotes becomes one, in place.
+void reduceQuotes(char* text) {
+  char* out = text;
+  for (const char* in = text; *in;) {
+    *out++ = *in;
+    if (*in == kQuote) {
+      while (*in == kQuote) ++in;
+    } else {
+      ++in;
+    }
+  }
+  *out = '\0';
+}
+
+// Walks the lines of a buffer: each call gives [begin, end) of the next
+// line whose CR is present. The byte after a CR is skipped only when it is
+// an LF, so bare CR line ends lose nothing.
+class LineWalker {
+ public:
+  LineWalker(char* begin, char* end) : at_(begin), end_(end) {}
+  bool next(char*& lineBegin, char*& lineEnd) {
+    char* cr = std::find(at_, end_, kCarriageReturn);
+    if (cr == end_) return false;
+    lineBegin = at_;
+    lineEnd = cr;
+    at_ = cr + 1;
+    if (at_ < end_ && *at_ == kLineFeed) ++at_;
+    return true;
+  }
+
+ private:
+  char* at_;
+  char* end_;
+};
+
+// Cuts a quoted text [begin, end) after its opening quote: the closing
+// character goes (when there is one).
+char* cutQuoted(char* begin, char* end) {
+  char* text = begin + 1;
+  if (end > text) --end;
+  *end = '\0';
+  return text;
+}
+
+}  // namespace
+
+TTextResource::TTextResource() : resource(nullptr, kResourceText) {}
+
+TTextResource::TTextResource(const char* name, size_t size, const uint8_t* bytes)
+    : resource(name, kResourceText), bytes_(copyWithTerminator(size, bytes)) {
+  char* data = bytes_.data();
+  LineWalker walker(data, data + size);
+  char* begin;
+  char* end;
+  while (walker.next(begin, end)) {
+    while (end > begin && end[-1] == kTab) --end;
+    char* text;
+    if (begin < end && *begin == kQuote) {
+      text = cutQuoted(begin, end);
+    } else {
+      *end = '\0';
+      text = begin;
+    }
+    reduceQuotes(text);
+    lines_.push_back(text);
+  }
+}
+
+const char* TTextResource::GetLine(int index) const {
+  if (index < 0 || index >= GetLineCount()) return "";
+  return lines_[index];
+}
+
+char* TTextResource::GetMutableLine(int index) {
+  if (index < 0 || index >= GetLineCount()) return nullptr;
+  return lines_[index];
+}
+
+TSpreadsheetResource::TSpreadsheetResource() : resource(nullptr, kResourceText) {}
+
+TSpreadsheetResource::TSpreadsheetResource(const char* name, size_t size, const uint8_t* bytes)
+    : resource(name, kResourceText), bytes_(copyWithTerminator(size, bytes)) {
+  char* data = bytes_.data();
+  LineWalker walker(data, data + size);
+  char* begin;
+  char* end;
+  while (walker.next(begin, end)) {
+    Row row;
+    for (char* cell = begin;;) {
+      char* cellEnd = std::find(cell, end, kTab);
+      bool last = cellEnd == end;
+      char* text;
+      if (cell < cellEnd && *cell == kQuote) {
+        text = cutQuoted(cell, cellEnd);
+      } else {
+        *cellEnd = '\0';
+        text = cell;
+      }
+      reduceQuotes(text);
+      row.push_back(text);
+      if (last) break;
+      cell = cellEnd + 1;
+    }
+    rows_.push_back(std::move(row));
+  }
+}
+
+const TSpreadsheetResource::Row* TSpreadsheetResource::GetRow(int index) const {
+  if (index < 0 || index >= GetRowCount()) return nullptr;
+  return &rows_[index];
+}
+
+int TSpreadsheetResource::GetCellCount(int row) const {
+  const Row* cells = GetRow(row);
+  return cells ? static_cast<int>(cells->size()) : 0;
+}
+
+const char* TSpreadsheetResource::GetCell(int row, int column) const {
+  if (column < 0 || column >= GetCellCount(row)) return "";
+  return rows_[row][column];
+}
+
+namespace {
+
+template <typename T>
+resource* buildText(const char* cacheName, const std::vector<uint8_t>& bytes, void*) {
+  return new T(cacheName, bytes.size(), bytes.data());
+}
+
+}  // namespace
+
+namespace ResourceManager {
+
+TTextResource* GetTextResource(const char* name) {
+  return static_cast<TTextResource*>(GetTypedEntry(name, "GetResource", kResourceText, LodEntry::kTypeText,
+                                                   IsKind<TTextResource>, buildText<TTextResource>));
+}
+
+TSpreadsheetResource* GetSpreadsheetResource(const char* name) {
+  return static_cast<TSpreadsheetResource*>(GetTypedEntry(name, "GetResource", kResourceText, LodEntry::kTypeText,
+                                                          IsKind<TSpreadsheetResource>,
+                                                          buildText<TSpreadsheetResource>));
+}
+
+}  // namespace ResourceManager
