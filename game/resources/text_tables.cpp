@@ -193,7 +193,7 @@ bool LoadNeutralBuildingText() {
 bool LoadSpecialBuildingText() {
   TSpreadsheetResource* sheet = loadSheet("bldgspec.txt");
   if (!sheet) return false;
-  for (int type = 0; type < kTownTypeCount; ++type) {
+  for (int type = 0; type < kBuildingTownTypes; ++type) {
     for (int i = 0; i < 11; ++i) {
       copyNameAndDescription(*sheet, type * 11 + i, 2, gSpecialBuildingText.names[type][i],
                              gSpecialBuildingText.descriptions[type][i]);
@@ -206,7 +206,7 @@ bool LoadDwellingText() {
   TSpreadsheetResource* sheet = loadSheet("dwelling.txt");
   if (!sheet) return false;
   // A row with one cell is a name without a description.
-  for (int type = 0; type < kTownTypeCount; ++type) {
+  for (int type = 0; type < kBuildingTownTypes; ++type) {
     for (int i = 0; i < 14; ++i) {
       int row = type * 14 + i;
       gDwellingText.names[type][i] = sheet->GetCell(row, 0);

@@ -39,20 +39,21 @@ struct HelpTextPair {
 inline constexpr int kHelpSectionCount = 18;
 extern std::vector<HelpTextPair> gHelpText[kHelpSectionCount];
 
-inline constexpr int kTownTypeCount = 9;
+// The building tables have rows for nine town types.
+inline constexpr int kBuildingTownTypes = 9;
 struct NeutralBuildingText {  // "bldgneut.txt"
   const char* names[19];
   const char* descriptions[28];
 };
 extern NeutralBuildingText gNeutralBuildingText;
 struct SpecialBuildingText {  // "bldgspec.txt": 11 rows per town type
-  const char* names[kTownTypeCount][11];
-  const char* descriptions[kTownTypeCount][11];
+  const char* names[kBuildingTownTypes][11];
+  const char* descriptions[kBuildingTownTypes][11];
 };
 extern SpecialBuildingText gSpecialBuildingText;
 struct DwellingText {  // "dwelling.txt": 14 rows per town type
-  const char* names[kTownTypeCount][14];
-  const char* descriptions[kTownTypeCount][14];
+  const char* names[kBuildingTownTypes][14];
+  const char* descriptions[kBuildingTownTypes][14];
 };
 extern DwellingText gDwellingText;
 extern const char* gTownNames[8][16];  // "townname.txt": 16 per town type 0-7
