@@ -7,6 +7,7 @@
 #include "game/resources/palette.h"
 #include "game/resources/picture_entry.h"
 #include "game/resources/pixel_format.h"
+#include "game/resources/sprite_frame.h"
 #include "game/shell/utilities.h"
 #include "zanthe/zanthe.h"
 
@@ -171,6 +172,7 @@ void Shutdown() {
 
 void SetPixelFormat(uint32_t redMask, uint32_t greenMask, uint32_t blueMask) {
   SetScreenMasks(redMask, greenMask, blueMask);
+  CSpriteFrame::SetPixelFormat(redMask, greenMask, blueMask);
   gScreenPixelFormat = {ChannelFormatOfMask(redMask), ChannelFormatOfMask(greenMask), ChannelFormatOfMask(blueMask)};
 }
 
@@ -185,6 +187,12 @@ void Add(resource* object) {
   if (!object) return;
   gResourceCache.emplace(cacheKey(object->GetName()), object);
   object->AddRef();
+}
+
+bool IsCached(const resource* object) {
+  if (!object) return false;
+  auto it = gResourceCache.find(cacheKey(object->GetName()));
+  return it != gResourceCache.end() && it->second == object;
 }
 
 size_t CacheCount() { return gResourceCache.size(); }

@@ -48,6 +48,8 @@ void SetPixelFormat(uint32_t redMask, uint32_t greenMask, uint32_t blueMask);
 // count either way.
 resource* Find(const char* name);
 void Add(resource* object);
+// Whether this very object is the one cached under its name.
+bool IsCached(const resource* object);
 size_t CacheCount();
 
 // Getters: the object with its count raised by one, or null.
