@@ -246,8 +246,9 @@ void CSpriteFrame::SetData(const uint8_t* data, int dataSize) {
            CheckFrameData(kind_, std::span<const uint8_t>(data, data ? size_t(std::max(bytes, 0)) : 0),
                           storedWidth_, storedHeight_);
   if (!valid_) {
-    // Nothing of a damaged frame is kept, so no routine can read it.
-    storedWidth_ = storedHeight_ = imageSize_ = rowWidth_ = dataSize_ = 0;
+    // Nothing of a damaged frame is kept, so no routine can read it, and
+    // its kind is one the routines know.
+    storedWidth_ = storedHeight_ = imageSize_ = rowWidth_ = dataSize_ = kind_ = 0;
     data_.clear();
     return;
   }
