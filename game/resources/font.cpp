@@ -2,6 +2,7 @@
 #include "game/resources/font.h"
 
 #include "game/resources/bitmap16.h"
+#include "game/resources/palette.h"
 #include "game/resources/resource_manager.h"
 #include "zanthe/byte_io.h"
 
@@ -41,10 +42,12 @@ bool CheckFontEntry(std::span<const uint8_t> entry) {
   return metrics.ok() && offsets.ok();
 }
 
-font::font() : resource("", kResourceFont) {}
+font::font() : resource("", kResourceFont), palette_(std::make_unique<TPalette16>()) {}
+
+font::~font() = default;
 
 font::font(const char* name, const uint8_t* header, size_t glyphSize, const uint8_t* glyphs)
-    : resource(name, kResourceFont) {
+    : resource(name, kResourceFont), palette_(std::make_unique<TPalette16>()) {
   std::vector<uint8_t> entry(header, header + kFontHeaderSize);
   if (glyphSize) entry.insert(entry.end(), glyphs, glyphs + glyphSize);
   // A damaged entry leaves the font without glyphs: nothing can be read
@@ -64,7 +67,7 @@ font::font(const char* name, const uint8_t* header, size_t glyphSize, const uint
   for (Metrics& m : metrics_) m.offset = offsets.u32();
 }
 
-void font::SetColors(const TPalette16& palette) { palette_.FromColors(palette.GetColors()); }
+void font::SetColors(const TPalette16& palette) { palette_->FromColors(palette.GetColors()); }
 
 int font::ColourIndex(int colour, bool emphasis) {
   if (colour & 256) return colour & ~256;
@@ -204,7 +207,7 @@ int font::WrappedWidth(const char* text, int width) const {
 void font::DrawChar(int character, Bitmap16Bit& picture, int x, int y, int entry) const {
   if (character < 0 || character > 255 || glyphs_.empty()) return;
   const Metrics& m = Of(static_cast<unsigned char>(character));
-  const uint16_t* colors = palette_.GetColors();
+  const uint16_t* colors = palette_->GetColors();
   uint16_t ink = colors[entry & 0xFF], shade = colors[kShadeEntry];
   int left = x + m.left;
   for (int row = 0; row < lineHeight_; ++row) {
@@ -299,6 +302,37 @@ void font::DrawText(const char* text, Bitmap16Bit& picture, int x, int y, int wi
 void font::RefreshColors(bool) {
   std::unique_ptr<TPalette16> palette(ResourceManager::GetPalette("game.pal", true));
   if (palette) SetColors(*palette);
+}
+
+font* gTinyFont = nullptr;
+font* gSmallFont = nullptr;
+font* gMediumFont = nullptr;
+font* gBigFont = nullptr;
+font* gCalliFont = nullptr;
+
+namespace {
+struct SharedFont {
+  font** slot;
+  const char* name;
+};
+const SharedFont kSharedFonts[] = {{&gTinyFont, "tiny.fnt"},
+                                   {&gSmallFont, "smalfont.fnt"},
+                                   {&gMediumFont, "medfont.fnt"},
+                                   {&gBigFont, "bigfont.fnt"},
+                                   {&gCalliFont, "Calli10R.fnt"}};
+}  // namespace
+
+void LoadSharedFonts() {
+  for (const SharedFont& shared : kSharedFonts) {
+    if (!*shared.slot) *shared.slot = ResourceManager::GetFont(shared.name);
+  }
+}
+
+void ReleaseSharedFonts() {
+  for (const SharedFont& shared : kSharedFonts) {
+    ResourceManager::Release(*shared.slot);
+    *shared.slot = nullptr;
+  }
 }
 
 namespace {

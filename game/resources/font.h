@@ -11,15 +11,16 @@
 // before a font is made of them (CheckFontEntry).
 #pragma once
 
-#include "game/resources/palette.h"
 #include "game/resources/resource.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
 class Bitmap16Bit;
+class TPalette16;
 
 // Alignment flags of font::DrawText.
 enum : int {
@@ -42,12 +43,13 @@ bool CheckFontEntry(std::span<const uint8_t> entry);
 class font : public resource {
  public:
   font();
+  ~font() override;
   // Copies the header and the glyphs; the palette starts empty. A header
   // and glyphs that fail the check make a font without glyphs.
   font(const char* name, const uint8_t* header, size_t glyphSize, const uint8_t* glyphs);
 
   void SetColors(const TPalette16& palette);
-  const TPalette16& GetPalette() const { return palette_; }
+  const TPalette16& GetPalette() const { return *palette_; }
   int GetLineHeight() const { return lineHeight_; }
   int GetVerticalOffset() const { return verticalOffset_; }
 
@@ -97,9 +99,19 @@ class font : public resource {
   std::array<Metrics, 256> metrics_{};
   int lineHeight_ = 0;
   int verticalOffset_ = 0;
-  TPalette16 palette_;
+  std::unique_ptr<TPalette16> palette_;
   std::vector<uint8_t> glyphs_;
 };
+
+// The fonts every screen shares, loaded by the top-level loop and released
+// at termination.
+extern font* gTinyFont;
+extern font* gSmallFont;
+extern font* gMediumFont;
+extern font* gBigFont;
+extern font* gCalliFont;
+void LoadSharedFonts();
+void ReleaseSharedFonts();
 
 namespace ResourceManager {
 // A font entry of the bitmap archive in the colours of "game.pal";

@@ -22,6 +22,7 @@ bool gNoSound = false;
 SoundGameHooks gSoundGameHooks;
 soundManager* gSoundManager = nullptr;
 SampleHandle gEmptySampleHandle;
+sample* gButtonClickSample = nullptr;
 
 const char* const gTerrainMusicNames[9] = {"Water", "Grass", "Snow",  "Swamp",      "Lava",
                                            "Sand",  "Dirt",  "Rough", "Underground"};

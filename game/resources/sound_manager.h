@@ -120,6 +120,9 @@ void PlayNamedSampleInGroup(const char* name, int timeLimit, int group);
 void WaitAndReleaseSample(SampleHandle handle, int timeout);
 void StopAndReleaseSample(SampleHandle handle);
 
+// The button widgets' click, "button.wav", loaded at start-up.
+extern sample* gButtonClickSample;
+
 // The media start-up and shutdown of the one-time set-up: open and close
 // the sound manager. Start-up never fails for want of sound.
 bool StartMedia();

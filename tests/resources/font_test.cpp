@@ -3,6 +3,7 @@
 #include "game/resources/font.h"
 
 #include "game/resources/bitmap16.h"
+#include "game/resources/palette.h"
 #include "tests/resources/resources_fixture.h"
 #include "zanthe/byte_io.h"
 

@@ -2,7 +2,10 @@
 // release of everything at the end.
 #include "game/shell/startup/startup.h"
 
+#include "game/resources/font.h"
 #include "game/resources/resource_manager.h"
+#include "game/resources/sample.h"
+#include "game/resources/sound_manager.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/display.h"
 #include "game/shell/idle_pump.h"
@@ -15,6 +18,7 @@
 #include "game/state/game_file_statics.h"
 #include "game/state/map_data.h"
 #include "game/state/state_hooks.h"
+#include "game/ui/mouse_manager.h"
 #include "zanthe/cd_drives.h"
 #include "zanthe/zanthe.h"
 
@@ -74,12 +78,32 @@ void CreateManagers() {
   // the reverse order. The input manager starts the 30 ms network timer.
   gManagerList = new managerList;
   gInputManager = new inputManager;
+  gMouseManager = new mouseManager;
+  SetScreenPointer(gMouseManager);
+  gMouseHooks.manager = gMouseManager;
+  gMouseHooks.update = [] {
+    if (gMouseManager) gMouseManager->Update();
+  };
+  gMouseHooks.getPosition = [](int* x, int* y) { gMouseManager->GetPosition(x, y); };
+  gSoundManager = new soundManager;
+  gMediaHooks.soundManager = gSoundManager;
+  gMediaHooks.pauseAllSound = [] { gSoundManager->PauseAll(); };
+  gMediaHooks.resumeAllSound = [] { gSoundManager->ResumeAll(); };
+  gMediaHooks.serviceMusic = [] { gSoundManager->ServiceMusic(); };
   gGame = new game;
 }
 
 void DestroyManagers() {
   delete gGame;
   gGame = nullptr;
+  gMediaHooks.soundManager = nullptr;
+  gMediaHooks.pauseAllSound = gMediaHooks.resumeAllSound = gMediaHooks.serviceMusic = nullptr;
+  delete gSoundManager;
+  gSoundManager = nullptr;
+  gMouseHooks = {};
+  SetScreenPointer(nullptr);
+  delete gMouseManager;
+  gMouseManager = nullptr;
   delete gInputManager;
   gInputManager = nullptr;
   delete gManagerList;
@@ -108,8 +132,13 @@ void ConnectDisplay() {
 }
 
 void ReleaseEverything() {
+  ReleaseSharedFonts();
   if (gManagerList) gManagerList->Shutdown();
+  if (gSoundManager) gSoundManager->Close();
+  gButtonClickSample = nullptr;
   ResourceManager::Shutdown();
+  StopMedia();
+  CloseSoundArchives();
   FreeShroudTable();
   DestroyManagers();
   FreeGameFileStatics();
@@ -181,6 +210,8 @@ bool InitializeGame() {
   ResourceManager::SetResourcePath("data/");
   if (!ResourceManager::OpenArchives(true, true)) TerminateGame(kResourceFailure);
   if (!LoadTextTables()) TerminateGame("Initialization failed!");
+  if (!StartMedia() || !OpenSoundArchives()) TerminateGame(kResourceFailure);
+  gButtonClickSample = ResourceManager::GetSample("button.wav");
   gInitialized = true;
   return true;
 }
