@@ -182,6 +182,27 @@ TEST_F(SoundTest, MusicNamesAndMissingTracks) {
   EXPECT_NE(manager->LastMusicName(), "Snow") << "music off: nothing is asked for";
 }
 
+TEST_F(SoundTest, AKitTrackFadesInFromTheIdleService) {
+  std::filesystem::create_directories(install.file("mp3"));
+  std::filesystem::copy_file(testing_support::datakitDir() + "/valdremoor/mp3/grass.mp3", install.file("mp3/grass.mp3"));
+  ASSERT_NO_FATAL_FAILURE(start());
+  manager->PlayMusic("Grass", 0, false);
+  ASSERT_TRUE(manager->HasPendingMusic()) << "the kit's track loads";
+  EXPECT_FALSE(manager->IsMusicPlaying());
+  manager->ServiceMusic();
+  EXPECT_TRUE(manager->IsMusicPlaying());
+  EXPECT_FALSE(manager->HasPendingMusic());
+  manager->PlayMusic("Grass", 0, false);
+  manager->ServiceMusic();
+  EXPECT_TRUE(manager->IsMusicPlaying()) << "the same track with the same loops plays on";
+  // A track that cannot be read still fades the old one out.
+  manager->PlayMusic("Lava", 0, false);
+  EXPECT_EQ(manager->LastMusicFile(), "mp3/lava.mp3");
+  manager->StopMusic();
+  EXPECT_FALSE(manager->HasCurrentMusic());
+  EXPECT_FALSE(manager->IsMusicPlaying());
+}
+
 TEST_F(SoundTest, SilentPlayStillHandsOutSamples) {
   ASSERT_NO_FATAL_FAILURE(start());
   manager->Close();

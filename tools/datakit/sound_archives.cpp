@@ -1,7 +1,7 @@
 // valdremoor's sound archives: "data/valdremoor.snd" with the effects the
 // shell plays (the default sample, the button click, chat and turn sounds)
 // as short generated tones, and a small "data/valdremoorcd.snd" holding
-// what a CD adds. There is no music: the game runs without its MP3 files.
+// what a CD adds.
 #include "game/resources/sample.h"
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/wave_files.h"
