@@ -29,6 +29,21 @@ bool takeData(std::span<const uint8_t> bytes, uint32_t offset, DefFrame& frame) 
 
 }  // namespace
 
+DefFrame DefFrame::Of(const CSpriteFrame& frame) {
+  DefFrame out;
+  out.name = frame.GetName();
+  out.kind = frame.GetKind();
+  out.fullWidth = frame.GetFullWidth();
+  out.fullHeight = frame.GetFullHeight();
+  out.storedWidth = frame.GetStoredWidth();
+  out.storedHeight = frame.GetStoredHeight();
+  out.left = frame.GetLeftMargin();
+  out.top = frame.GetTopMargin();
+  if (frame.GetData()) out.data.assign(frame.GetData(), frame.GetData() + frame.GetDataSize());
+  out.dataSize = static_cast<uint32_t>(out.data.size());
+  return out;
+}
+
 bool DefEntry::read(std::span<const uint8_t> bytes) {
   ByteReader in(bytes);
   type = in.i32();

@@ -11,6 +11,7 @@
 #include <vector>
 
 class ByteWriter;
+class CSpriteFrame;
 
 struct DefFrame {
   static constexpr size_t kNameSize = 13;  // 12 characters and a NUL
@@ -27,6 +28,9 @@ struct DefFrame {
   std::vector<uint8_t> data;
   // The header's data size as written: 0 means "the image size".
   uint32_t dataSize = 0;
+
+  // The frame as a DEF holds it, for writers.
+  static DefFrame Of(const CSpriteFrame& frame);
 };
 
 struct DefGroup {

@@ -56,12 +56,17 @@ class LineWalker {
   char* end_;
 };
 
-// Cuts a quoted text [begin, end) after its opening quote: the closing
-// character goes (when there is one).
-char* cutQuoted(char* begin, char* end) {
-  char* text = begin + 1;
-  if (end > text) --end;
+// Cuts the text [begin, end) in place: a quoted text loses its opening
+// quote and its last character (the closing quote, when there is one);
+// then runs of quotes are reduced.
+char* cutText(char* begin, char* end) {
+  char* text = begin;
+  if (begin < end && *begin == kQuote) {
+    text = begin + 1;
+    if (end > text) --end;
+  }
   *end = '\0';
+  reduceQuotes(text);
   return text;
 }
 
@@ -77,15 +82,7 @@ TTextResource::TTextResource(const char* name, size_t size, const uint8_t* bytes
   char* end;
   while (walker.next(begin, end)) {
     while (end > begin && end[-1] == kTab) --end;
-    char* text;
-    if (begin < end && *begin == kQuote) {
-      text = cutQuoted(begin, end);
-    } else {
-      *end = '\0';
-      text = begin;
-    }
-    reduceQuotes(text);
-    lines_.push_back(text);
+    lines_.push_back(cutText(begin, end));
   }
 }
 
@@ -112,15 +109,7 @@ TSpreadsheetResource::TSpreadsheetResource(const char* name, size_t size, const 
     for (char* cell = begin;;) {
       char* cellEnd = std::find(cell, end, kTab);
       bool last = cellEnd == end;
-      char* text;
-      if (cell < cellEnd && *cell == kQuote) {
-        text = cutQuoted(cell, cellEnd);
-      } else {
-        *cellEnd = '\0';
-        text = cell;
-      }
-      reduceQuotes(text);
-      row.push_back(text);
+      row.push_back(cutText(cell, cellEnd));
       if (last) break;
       cell = cellEnd + 1;
     }

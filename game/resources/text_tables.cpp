@@ -37,6 +37,36 @@ const char* gCreditsText[2];
 const char* gArrayText[kArrayTextLines];
 void (*gResetHighScoreTables)() = nullptr;
 
+const std::vector<TextTableInfo> kTextTableFiles = {
+    {"genrltxt.txt", false, 0, LoadGeneralText},
+    {"campbttn.txt", false, 68, LoadCampaignButtonText},
+    {"mineevnt.txt", false, 8, LoadMineEventText},
+    {"regions.txt", true, 24, LoadRegionText},
+    {"CampHigh.txt", true, 24, LoadCampaignHighScoreText},
+    {"terrname.txt", false, 10, LoadTerrainNames},
+    {"objnames.txt", false, 165, LoadObjectNames},
+    {"restypes.txt", false, 8, LoadResourceNames},
+    {"minename.txt", false, 8, LoadMineNames},
+    {"plcolors.txt", false, 8, LoadPlayerColorNames},
+    {"priskill.txt", false, 4, LoadPrimarySkillNames},
+    {"skilllev.txt", false, 6, LoadSkillLevelNames},
+    {"Help.txt", true, 566, LoadHelpText},
+    {"bldgneut.txt", true, 28, LoadNeutralBuildingText},
+    {"bldgspec.txt", true, 99, LoadSpecialBuildingText},
+    {"dwelling.txt", true, 126, LoadDwellingText},
+    {"townname.txt", true, 128, LoadTownNames},
+    {"HeroBios.txt", false, 130, LoadHeroBiographies},
+    {"CastInfo.txt", false, 7, LoadCastleInfoText},
+    {"TvrnInfo.txt", false, 8, LoadTavernInfoText},
+    {"HallInfo.txt", false, 10, LoadHallInfoText},
+    {"TCommand.txt", false, 35, LoadTownCommandText},
+    {"Overview.txt", false, 16, LoadOverviewText},
+    {"HeroScrn.txt", false, 33, LoadHeroScreenText},
+    {"CampDiag.txt", true, 24, LoadCampaignDialogText},
+    {"Credits.txt", false, 3, LoadCreditsText},
+    {"Arraytxt.txt", false, kArrayTextLines, LoadArrayText},
+};
+
 
 // The resources the arrays point into are never released, so the strings
 // stay valid until the cache is emptied at termination.

@@ -104,11 +104,12 @@ bool LoadCampaignDialogText();
 bool LoadCreditsText();
 bool LoadArrayText();
 
-// Every table of this file with its entry name and the lines (rows) it
-// needs, in loading order; the data kit writes them from this list.
+// Every table of this file with its entry name, the lines (rows) it needs
+// and its loader, in loading order; the data kit writes them from this list.
 struct TextTableInfo {
   const char* file;
   bool spreadsheet;
   int required;
+  bool (*load)();
 };
 extern const std::vector<TextTableInfo> kTextTableFiles;

@@ -156,13 +156,7 @@ TEST_F(FontTest, ColourIndices) {
 TEST(FontEntry, DamagedEntriesAreRefused) {
   std::vector<uint8_t> good = syntheticFont(2);
   EXPECT_TRUE(CheckFontEntry(good));
-  auto patched = [&](size_t at, uint32_t value) {
-    ByteWriter out;
-    out.bytes(good.data(), at);
-    out.u32(value);
-    out.bytes(good.data() + at + 4, good.size() - at - 4);
-    return out.take();
-  };
+  auto patched = [&](size_t at, uint32_t value) { return patchedU32(good, at, value); };
   const size_t metricsOfA = 32 + 'a' * 12, offsetOfA = 3104 + 'a' * 4;
   struct Case {
     const char* what;

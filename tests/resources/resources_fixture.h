@@ -6,6 +6,7 @@
 #include "game/resources/lod_writer.h"
 #include "game/resources/resource_manager.h"
 #include "tests/support/test_support.h"
+#include "zanthe/byte_io.h"
 #include "zanthe/zanthe.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,7 @@ class ArchiveTest : public ::testing::Test {
     ASSERT_TRUE(sprites.WriteFile(install.file("data/qzsprite.lod")));
     ResourceManager::SetResourcePath("data/");
     ASSERT_TRUE(ResourceManager::OpenArchives(true, true));
+    ASSERT_TRUE(ResourceManager::ArchivesOpen());
   }
 
   // The kit's own archives.
@@ -63,7 +65,17 @@ class ArchiveTest : public ::testing::Test {
     ResourceManager::Shutdown();
     gBitmapArchive.LodClose();
     gSpriteArchive.LodClose();
+    gColorBoost = false;
   }
 };
+
+// The bytes with the 32-bit little-endian value written over offset at.
+inline std::vector<uint8_t> patchedU32(const std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+  ByteWriter out;
+  out.bytes(bytes.data(), at);
+  out.u32(value);
+  out.bytes(bytes.data() + at + 4, bytes.size() - at - 4);
+  return out.take();
+}
 
 }  // namespace resources_testing

@@ -69,13 +69,7 @@ TEST(DefEntry, WrittenAndReadBack) {
 
 TEST(DefEntry, HostileEntriesAreRefused) {
   std::vector<uint8_t> good = bytesOfDef(makeDef(kSpriteInterface, {{0, {rawFrame("f", 8, 4, 20)}}}));
-  auto patched = [&](size_t at, uint32_t value) {
-    ByteWriter out;
-    out.bytes(good.data(), at);
-    out.u32(value);
-    out.bytes(good.data() + at + 4, good.size() - at - 4);
-    return out.take();
-  };
+  auto patched = [&](size_t at, uint32_t value) { return patchedU32(good, at, value); };
   const size_t group = 784, frameOffset = group + 16 + 13, frame = 784 + 16 + 17;
   struct Case {
     const char* what;

@@ -11,15 +11,6 @@ using namespace resources_testing;
 
 namespace {
 
-bool (*const kLoaders[])() = {
-    LoadGeneralText,        LoadCampaignButtonText,  LoadMineEventText,    LoadRegionText,
-    LoadCampaignHighScoreText, LoadTerrainNames,     LoadObjectNames,      LoadResourceNames,
-    LoadMineNames,          LoadPlayerColorNames,    LoadPrimarySkillNames, LoadSkillLevelNames,
-    LoadHelpText,           LoadNeutralBuildingText, LoadSpecialBuildingText, LoadDwellingText,
-    LoadTownNames,          LoadHeroBiographies,     LoadCastleInfoText,   LoadTavernInfoText,
-    LoadHallInfoText,       LoadTownCommandText,     LoadOverviewText,     LoadHeroScreenText,
-    LoadCampaignDialogText, LoadCreditsText,         LoadArrayText,
-};
 
 std::string lines(int count, const std::string& stem = "line") {
   std::string text;
@@ -31,12 +22,11 @@ class TextTablesTest : public ArchiveTest {};
 
 TEST_F(TextTablesTest, EveryKitTableLoads) {
   ASSERT_NO_FATAL_FAILURE(openKit());
-  static_assert(std::size(kLoaders) == 27);
-  ASSERT_EQ(kTextTableFiles.size(), std::size(kLoaders));
+  ASSERT_EQ(kTextTableFiles.size(), 27u);
   static int resets = 0;
   resets = 0;
   gResetHighScoreTables = [] { ++resets; };
-  for (size_t i = 0; i < std::size(kLoaders); ++i) EXPECT_TRUE(kLoaders[i]()) << kTextTableFiles[i].file;
+  for (const TextTableInfo& table : kTextTableFiles) EXPECT_TRUE(table.load()) << table.file;
   gResetHighScoreTables = nullptr;
   EXPECT_EQ(resets, 1) << "the high-score tables are filled once CampHigh.txt is in";
 

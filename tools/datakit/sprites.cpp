@@ -76,18 +76,7 @@ DefFrame makeFrame(const std::string& name, const Art& art, int kind) {
   // Kind-3 frames keep their full width, a multiple of 32.
   if (kind == 1 || kind == 2) frame.Trim();
   if (kind) frame.Compress(kind);
-  DefFrame out;
-  out.name = name;
-  out.kind = frame.GetKind();
-  out.fullWidth = frame.GetFullWidth();
-  out.fullHeight = frame.GetFullHeight();
-  out.storedWidth = frame.GetStoredWidth();
-  out.storedHeight = frame.GetStoredHeight();
-  out.left = frame.GetLeftMargin();
-  out.top = frame.GetTopMargin();
-  out.data.assign(frame.GetData(), frame.GetData() + frame.GetDataSize());
-  out.dataSize = static_cast<uint32_t>(out.data.size());
-  return out;
+  return DefFrame::Of(frame);
 }
 
 std::string stemOf(const std::string& name) { return name.substr(0, std::min<size_t>(name.find('.'), 8)); }
