@@ -56,6 +56,15 @@ class LineWalker {
   char* end_;
 };
 
+// Calls line(begin, end) for every complete line of the buffer.
+template <typename Line>
+void forEachLine(std::vector<char>& bytes, size_t size, const Line& line) {
+  LineWalker walker(bytes.data(), bytes.data() + size);
+  char* begin;
+  char* end;
+  while (walker.next(begin, end)) line(begin, end);
+}
+
 // Cuts the text [begin, end) in place: a quoted text loses its opening
 // quote and its last character (the closing quote, when there is one);
 // then runs of quotes are reduced.
@@ -76,14 +85,10 @@ TTextResource::TTextResource() : resource(nullptr, kResourceText) {}
 
 TTextResource::TTextResource(const char* name, size_t size, const uint8_t* bytes)
     : resource(name, kResourceText), bytes_(copyWithTerminator(size, bytes)) {
-  char* data = bytes_.data();
-  LineWalker walker(data, data + size);
-  char* begin;
-  char* end;
-  while (walker.next(begin, end)) {
+  forEachLine(bytes_, size, [this](char* begin, char* end) {
     while (end > begin && end[-1] == kTab) --end;
     lines_.push_back(cutText(begin, end));
-  }
+  });
 }
 
 const char* TTextResource::GetLine(int index) const {
@@ -100,11 +105,7 @@ TSpreadsheetResource::TSpreadsheetResource() : resource(nullptr, kResourceText) 
 
 TSpreadsheetResource::TSpreadsheetResource(const char* name, size_t size, const uint8_t* bytes)
     : resource(name, kResourceText), bytes_(copyWithTerminator(size, bytes)) {
-  char* data = bytes_.data();
-  LineWalker walker(data, data + size);
-  char* begin;
-  char* end;
-  while (walker.next(begin, end)) {
+  forEachLine(bytes_, size, [this](char* begin, char* end) {
     Row row;
     for (char* cell = begin;;) {
       char* cellEnd = std::find(cell, end, kTab);
@@ -114,7 +115,7 @@ TSpreadsheetResource::TSpreadsheetResource(const char* name, size_t size, const 
       cell = cellEnd + 1;
     }
     rows_.push_back(std::move(row));
-  }
+  });
 }
 
 const TSpreadsheetResource::Row* TSpreadsheetResource::GetRow(int index) const {
