@@ -3,6 +3,7 @@
 #include "game/resources/text_tables.h"
 
 #include "game/resources/text_resource.h"
+#include "game/shell/format.h"
 #include "tests/resources/resources_fixture.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,23 @@ TEST_F(TextTablesTest, ShortOrMissingTablesAreRefusedByName) {
   EXPECT_NE(err.find("'minename.txt'"), std::string::npos) << err;
   EXPECT_NE(err.find("'Arraytxt.txt'"), std::string::npos) << err;
   EXPECT_STREQ(gCreditsText[1], "line 2");
+}
+
+}  // namespace
+
+namespace {
+
+// General texts used as printf patterns go through the bounded, argument-
+// checked formatter: the kit's patterns take their callers' arguments, and a
+// pattern that asks for other arguments prints its conversions plainly.
+TEST_F(TextTablesTest, GeneralTextPatternsTakeTheirArgumentsOrPrintPlainly) {
+  ASSERT_NO_FATAL_FAILURE(openKit());
+  ASSERT_TRUE(LoadGeneralText());
+  EXPECT_EQ(FormatString(GetGeneralText(206), "Ayla", 3, 10), "Ayla has 3 of 10 spell points.");
+  EXPECT_EQ(FormatString(GetGeneralText(11), "save.gm1"), "The file save.gm1 could not be read or written.");
+  EXPECT_EQ(FormatString(GetGeneralText(630), 1.5), "1.5 minutes are left in the turn.");
+  EXPECT_EQ(FormatString(GetGeneralText(206), 3, "Ayla"), "%s has %d of %d spell points.");
+  EXPECT_EQ(FormatString(GetGeneralText(10)), "Unable to open %s.");
 }
 
 }  // namespace
