@@ -33,7 +33,10 @@ bool CheckFontEntry(std::span<const uint8_t> entry) {
   for (int c = 0; c < 256; ++c) {
     int left = metrics.i32(), width = metrics.i32(), right = metrics.i32();
     uint32_t offset = offsets.u32();
-    if (width < 0 || width > kMaxGlyphWidth || std::abs(left) > kMaxBearing || std::abs(right) > kMaxBearing) {
+    // Compared without abs(), which cannot negate the smallest int.
+    auto outside = [](int value, int low, int high) { return value < low || value > high; };
+    if (outside(width, 0, kMaxGlyphWidth) || outside(left, -kMaxBearing, kMaxBearing) ||
+        outside(right, -kMaxBearing, kMaxBearing)) {
       return false;
     }
     size_t bytes = static_cast<size_t>(width) * lineHeight;

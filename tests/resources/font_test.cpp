@@ -167,6 +167,7 @@ TEST(FontEntry, DamagedEntriesAreRefused) {
       {"negative width", patched(metricsOfA + 4, 0xFFFFFFFF)},
       {"glyph wider than the data", patched(metricsOfA + 4, 255)},
       {"huge bearing", patched(metricsOfA, 0x10000)},
+      {"the smallest int as a bearing", patched(metricsOfA + 8, 0x80000000)},
       {"glyphs cut short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
   };
   for (const Case& c : cases) EXPECT_FALSE(CheckFontEntry(c.bytes)) << c.what;
