@@ -7,6 +7,7 @@
 #include "game/resources/palette.h"
 #include "game/resources/picture_entry.h"
 #include "game/resources/pixel_format.h"
+#include "game/resources/sprite_frame.h"
 #include "game/shell/utilities.h"
 #include "zanthe/zanthe.h"
 
@@ -171,6 +172,7 @@ void Shutdown() {
 
 void SetPixelFormat(uint32_t redMask, uint32_t greenMask, uint32_t blueMask) {
   SetScreenMasks(redMask, greenMask, blueMask);
+  CSpriteFrame::SetPixelFormat(redMask, greenMask, blueMask);
   gScreenPixelFormat = {ChannelFormatOfMask(redMask), ChannelFormatOfMask(greenMask), ChannelFormatOfMask(blueMask)};
 }
 
@@ -185,6 +187,12 @@ void Add(resource* object) {
   if (!object) return;
   gResourceCache.emplace(cacheKey(object->GetName()), object);
   object->AddRef();
+}
+
+bool IsCached(const resource* object) {
+  if (!object) return false;
+  auto it = gResourceCache.find(cacheKey(object->GetName()));
+  return it != gResourceCache.end() && it->second == object;
 }
 
 size_t CacheCount() { return gResourceCache.size(); }
@@ -240,23 +248,28 @@ resource* LoadEntry(lodFile& archive, const char* archiveName, const char* name,
   return nullptr;
 }
 
-TGenericResource* GetResource(const char* name) {
+resource* GetTypedEntry(const char* name, const char* getter, int reportType, uint32_t archiveType,
+                        bool (*isKind)(const resource*), EntryBuilder build) {
   if (!name) return nullptr;
   resource* found = nullptr;
-  switch (FindForGetter(name, "GetResource", kResourceData, IsKind<TGenericResource>, found)) {
-    case CacheLookup::Hit: return static_cast<TGenericResource*>(found);
+  switch (FindForGetter(name, getter, reportType, isKind, found)) {
+    case CacheLookup::Hit: return found;
     case CacheLookup::WrongKind: return nullptr;
     case CacheLookup::Miss: break;
   }
   const LodEntry* entry = gBitmapArchive.LodGetEntry(name);
-  if (!entry || entry->type != LodEntry::kTypeData) {
-    ReportNotFound("GetResource", kResourceData, name, kBitmapArchiveName);
+  if (!entry || entry->type != archiveType) {
+    ReportNotFound(getter, reportType, name, kBitmapArchiveName);
     return nullptr;
   }
-  resource* made = LoadEntry(gBitmapArchive, kBitmapArchiveName, name, nullptr, "GetResource", kResourceData,
-                             buildGeneric);
+  resource* made = LoadEntry(gBitmapArchive, kBitmapArchiveName, name, nullptr, getter, reportType, build);
   if (made) Add(made);
-  return static_cast<TGenericResource*>(made);
+  return made;
+}
+
+TGenericResource* GetResource(const char* name) {
+  return static_cast<TGenericResource*>(
+      GetTypedEntry(name, "GetResource", kResourceData, LodEntry::kTypeData, IsKind<TGenericResource>, buildGeneric));
 }
 
 Bitmap816* GetBitmap8(const char* name) {

@@ -48,6 +48,8 @@ void SetPixelFormat(uint32_t redMask, uint32_t greenMask, uint32_t blueMask);
 // count either way.
 resource* Find(const char* name);
 void Add(resource* object);
+// Whether this very object is the one cached under its name.
+bool IsCached(const resource* object);
 size_t CacheCount();
 
 // Getters: the object with its count raised by one, or null.
@@ -117,5 +119,11 @@ bool ReadSelectedEntry(lodFile& archive, std::vector<uint8_t>& bytes);
 using EntryBuilder = resource* (*)(const char* cacheName, const std::vector<uint8_t>& bytes, void* context);
 resource* LoadEntry(lodFile& archive, const char* archiveName, const char* name, const char* defaultName,
                     const char* getter, int reportType, EntryBuilder build, void* context = nullptr);
+
+// The getter of the plain entries of one archive type in the bitmap archive,
+// which have no default: the cached object, else the entry when its archive
+// type matches, else one report and null.
+resource* GetTypedEntry(const char* name, const char* getter, int reportType, uint32_t archiveType,
+                        bool (*isKind)(const resource*), EntryBuilder build);
 
 }  // namespace ResourceManager

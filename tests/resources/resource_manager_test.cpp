@@ -8,6 +8,7 @@
 #include "game/resources/lod_writer.h"
 #include "game/resources/palette.h"
 #include "game/resources/picture_entry.h"
+#include "tests/resources/resources_fixture.h"
 #include "tests/support/test_support.h"
 #include "zanthe/zanthe.h"
 
@@ -62,43 +63,12 @@ struct Probe : resource {
   ~Probe() override { *deleted = true; }
 };
 
-class ResourceManagerTest : public ::testing::Test {
+class ResourceManagerTest : public resources_testing::ArchiveTest {
  protected:
-  TempDir home;
-  TempDir install;
-  LodWriter bitmaps;
-  LodWriter sprites;
-
-  void SetUp() override {
-    setenv("HOME", home.path().c_str(), 1);
-    setenv("VALDREMOOR_DATA", install.path().c_str(), 1);
-    zanthe_resetstate();
-    zanthe_setgamename("valdremoor");
-    zanthe_initpaths("resources_tests");
-    ResourceManager::SetPixelFormat(0xF800, 0x07E0, 0x001F);
-    gColorBoost = false;
-  }
-
   void addDefaults() {
     bitmaps.Add("default.pcx", 1, picture8(3, 2, 9, {0, 0, 255}), true);
     bitmaps.Add("dfault24.pcx", 1, picture24(3, 2, {255, 0, 0}), true);
     bitmaps.Add("default.pal", 1, palette({8, 8, 8}), false);
-  }
-
-  void open() {
-    std::filesystem::create_directories(install.file("data"));
-    ASSERT_TRUE(bitmaps.WriteFile(install.file("data/qzbitmap.lod")));
-    ASSERT_TRUE(sprites.WriteFile(install.file("data/qzsprite.lod")));
-    ResourceManager::SetResourcePath("data/");
-    ASSERT_TRUE(ResourceManager::OpenArchives(true, true));
-    ASSERT_TRUE(ResourceManager::ArchivesOpen());
-  }
-
-  void TearDown() override {
-    ResourceManager::Shutdown();
-    gBitmapArchive.LodClose();
-    gSpriteArchive.LodClose();
-    gColorBoost = false;
   }
 };
 

@@ -4,8 +4,10 @@
 #include "game/resources/bitmap16.h"
 #include "game/resources/bitmap8.h"
 #include "game/resources/resource_manager.h"
+#include "game/resources/sprite.h"
 #include "game/shell/display.h"
 #include "game/shell/startup/startup.h"
+#include "game/ui/mouse_manager.h"
 #include "tests/support/test_support.h"
 #include "zanthe/zanthe.h"
 
@@ -206,6 +208,45 @@ TEST_F(ScreenshotTest, AKitPictureReachesTheWindowPixelForPixel) {
   SDL_SaveBMP(kept, (buildDir() + "/screenshots/kit_picture.bmp").c_str());
   SDL_FreeSurface(kept);
   EXPECT_EQ(checksum(shown), kGoldenFrame) << std::hex << checksum(shown);
+}
+
+TEST_F(ScreenshotTest, ThePointerSpriteReachesTheWindowButNotTheBackBuffer) {
+  ASSERT_NO_FATAL_FAILURE(startOn("1024x768x24"));
+  SDL_Surface* back = GetBackSurface();
+  SDL_FillRect(back, nullptr, 0x0410);
+  mouseManager mouse;
+  mouseManager::SetPositionSource([](int* x, int* y) { *x = 300, *y = 200; });
+  SetScreenPointer(&mouse);
+  mouse.Open(-1);
+  mouse.SetPointer(0, kPointerDefault);
+  mouse.ShowPointer(false);
+  PresentRect({0, 0, 800, 600});
+  FlushScreenRects();
+
+  int width = 0, height = 0;
+  std::vector<uint16_t> shown = captureWindow(GetDisplayWindow(), width, height);
+  ASSERT_EQ(width, 800);
+  CSprite* pointer = ResourceManager::GetSprite("crdeflt.DEF");
+  ASSERT_NE(pointer, nullptr);
+  std::vector<uint16_t> drawn(64 * 64, 0xFFE0);
+  pointer->DrawWhole(0, drawn.data(), 0, 0, 64, 64, 128, false);
+  int inked = 0, matched = 0, backClean = 0;
+  for (int y = 0; y < pointer->GetHeight(); ++y) {
+    for (int x = 0; x < pointer->GetWidth(); ++x) {
+      uint16_t expected = drawn[y * 64 + x] == 0xFFE0 ? 0x0410 : drawn[y * 64 + x];
+      inked += expected != 0x0410;
+      matched += shown[(200 + y) * 800 + 300 + x] == expected;
+      backClean += static_cast<uint16_t*>(back->pixels)[(200 + y) * (back->pitch / 2) + 300 + x] == 0x0410;
+    }
+  }
+  int area = pointer->GetWidth() * pointer->GetHeight();
+  ResourceManager::ReleaseSprite(pointer);
+  EXPECT_GT(inked, 20);
+  EXPECT_EQ(matched, area) << "the window shows the pointer over the picture";
+  EXPECT_EQ(backClean, area) << "the back buffer holds no pointer pixel";
+  mouse.Close();
+  SetScreenPointer(nullptr);
+  mouseManager::SetPositionSource(nullptr);
 }
 
 TEST_F(ScreenshotTest, ARectangleBeyondTheQueuesRoomStillReachesTheWindow) {

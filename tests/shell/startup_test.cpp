@@ -1,4 +1,6 @@
 // valdremoor's start-up and its ways out, run as a real process.
+#include "game/resources/lod_file.h"
+#include "game/resources/lod_writer.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +88,71 @@ TEST(Startup, UsageErrorsAndHelp) {
   ProcessResult version = game.run({"--version"});
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out.rfind("Valdremoor Linux 1.2\n", 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The kit's installation with its bitmap archive rewritten: the named text
+// table replaced by the given text, or left out when the text is empty.
+void copyKitChangingTable(const std::string& folder, const std::string& table, const std::string& text) {
+  std::string kit = datakitDir() + "/valdremoor";
+  std::filesystem::copy(kit, folder, std::filesystem::copy_options::recursive);
+  lodFile source;
+  ASSERT_EQ(source.LodOpen((kit + "/data/qzbitmap.lod").c_str()), 0);
+  LodWriter rewritten;
+  for (size_t i = 0; i < source.GetEntryCount(); ++i) {
+    LodEntry entry = source.GetEntryAt(i);
+    std::vector<uint8_t> bytes(entry.size);
+    ASSERT_TRUE(source.LodSelectEntry(entry.name));
+    ASSERT_EQ(source.LodRead(bytes.data(), bytes.size()), 0);
+    if (table == entry.name) {
+      if (text.empty()) continue;
+      bytes.assign(text.begin(), text.end());
+    }
+    ASSERT_TRUE(rewritten.Add(entry.name, entry.type, bytes, true));
+  }
+  ASSERT_TRUE(rewritten.WriteFile(folder + "/data/qzbitmap.lod"));
+}
+
+TEST(StartupTables, AShortOrMissingTableStopsStartUp) {
+  struct Case {
+    const char* table;
+    std::string text;
+    const char* diagnostic;
+  } cases[] = {
+      {"Credits.txt", "", "could not find the 'text' resource 'Credits.txt'"},
+      {"terrname.txt", "Dirt\r\nSand\r\n", "Text table 'terrname.txt' has 2 lines; it needs 10."},
+  };
+  for (const Case& c : cases) {
+    Game game;
+    std::string folder = game.data.path() + "/install";
+    ASSERT_NO_FATAL_FAILURE(copyKitChangingTable(folder, c.table, c.text));
+    game.options.setEnv["VALDREMOOR_DATA"] = folder;
+    ProcessResult r = game.run({"--nocdrom"});
+    EXPECT_EQ(r.exitCode, 1) << c.table << r.err;
+    EXPECT_NE(r.err.find("Message: Initialization failed!\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.diagnostic), std::string::npos) << r.err;
+  }
+}
+
+TEST(StartupTables, TheKitStartsAndEndsInOrderWithoutSound) {
+  Game game;
+  game.options.setEnv["VALDREMOOR_DATA"] = datakitDir() + "/valdremoor";
+  ProcessResult quiet = game.run({"--nocdrom", "--nosound"});
+  EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
+  EXPECT_EQ(quiet.err.find("Message:"), std::string::npos) << quiet.err;
+  // Without the sound archive the game cannot start.
+  std::string folder = game.data.path() + "/nosnd";
+  std::filesystem::copy(datakitDir() + "/valdremoor", folder, std::filesystem::copy_options::recursive);
+  std::filesystem::remove(folder + "/data/valdremoor.snd");
+  game.options.setEnv["VALDREMOOR_DATA"] = folder;
+  ProcessResult missing = game.run({"--nocdrom"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("Message: The sound archive could not be opened.\n"), std::string::npos) << missing.err;
+  EXPECT_NE(missing.err.find("Message: Unable to initialize resources - possible disk problem.\n"), std::string::npos)
+      << missing.err;
 }
 
 }  // namespace

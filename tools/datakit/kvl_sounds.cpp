@@ -2,16 +2,11 @@
 // MIDI synthesiser's instrument configuration in kvl/timidity/, which
 // points at the system's free patch set.
 #include "tools/datakit/kvl_kit.h"
-#include "zanthe/additive_random.h"
-#include "zanthe/byte_io.h"
-
-#include <cmath>
+#include "tools/datakit/wave_files.h"
 #include <string>
 
 namespace datakit::kvl {
 namespace {
-
-constexpr int kRate = 22050;
 
 // What a sound is made of: a tone gliding between two pitches, or noise.
 struct SoundRecipe {
@@ -38,43 +33,9 @@ const SoundRecipe kSounds[] = {
     {14500, "error.wav", 220, 220, 300},
 };
 
-// 16-bit mono PCM at 22,050 Hz with a short fade in and out.
-std::vector<uint8_t> wave(const SoundRecipe& recipe) {
-  const int frames = kRate * recipe.milliseconds / 1000;
-  AdditiveRandom noise(static_cast<uint32_t>(recipe.id));
-  ByteWriter samples;
-  double phase = 0;
-  for (int i = 0; i < frames; ++i) {
-    double t = static_cast<double>(i) / frames;
-    double envelope = std::min({1.0, t * 20, (1 - t) * 10});
-    double value;
-    if (recipe.startHz == 0) {
-      value = (noise.next() % 2001 - 1000) / 1000.0 * (0.5 + 0.5 * std::sin(t * 40));
-    } else {
-      phase += 2 * M_PI * (recipe.startHz + (recipe.endHz - recipe.startHz) * t) / kRate;
-      value = std::sin(phase);
-    }
-    samples.i16(static_cast<int16_t>(std::lround(value * envelope * 12000)));
-  }
-  ByteWriter out;
-  out.bytes("RIFF", 4);
-  out.u32(static_cast<uint32_t>(36 + samples.size()));
-  out.bytes("WAVEfmt ", 8);
-  out.u32(16);
-  out.u16(1);  // PCM
-  out.u16(1);  // mono
-  out.u32(kRate);
-  out.u32(kRate * 2);
-  out.u16(2);
-  out.u16(16);
-  out.bytes("data", 4);
-  out.u32(static_cast<uint32_t>(samples.size()));
-  out.bytes(samples.data());
-  return out.take();
-}
-
 void writeKvlSounds(Kit& kit) {
-  for (const SoundRecipe& recipe : kSounds) kit.write(std::filesystem::path("kvl/sounds") / recipe.file, wave(recipe));
+  for (const SoundRecipe& recipe : kSounds) kit.write(std::filesystem::path("kvl/sounds") / recipe.file,
+                                                        toneWave(recipe.startHz, recipe.endHz, recipe.milliseconds, uint32_t(recipe.id)));
 }
 DATAKIT_STEP(21, writeKvlSounds);
 

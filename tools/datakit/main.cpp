@@ -1,11 +1,16 @@
 // Runs every registered generator step into the kit folder.
 #include "tools/datakit/datakit.h"
+#include "zanthe/zanthe.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
+
+// The generator links the game's writers, which sit beside code that can
+// print the porting library's banner.
+const char zanthe_versionbanner[] = "datakit\n";
 
 namespace datakit {
 namespace {

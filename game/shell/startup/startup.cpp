@@ -2,7 +2,11 @@
 // release of everything at the end.
 #include "game/shell/startup/startup.h"
 
+#include "game/resources/font.h"
 #include "game/resources/resource_manager.h"
+#include "game/resources/sample.h"
+#include "game/resources/sound_manager.h"
+#include "game/resources/text_tables.h"
 #include "game/resources/video.h"
 #include "game/shell/display.h"
 #include "game/shell/idle_pump.h"
@@ -15,6 +19,7 @@
 #include "game/state/game_file_statics.h"
 #include "game/state/map_data.h"
 #include "game/state/state_hooks.h"
+#include "game/ui/mouse_manager.h"
 #include "zanthe/cd_drives.h"
 #include "zanthe/zanthe.h"
 
@@ -60,6 +65,11 @@ void ConnectShellHooks() {
   gMediaHooks.pauseVideo = PauseVideo;
   gMediaHooks.resumeVideo = ResumeVideo;
   gMediaHooks.stopVideo = StopVideo;
+  gDialogHooks.generalText = GetGeneralText;
+  gStateResourceHooks.generalText = GetGeneralText;
+  gStateResourceHooks.playerColourName = [](int colour) -> const char* {
+    return colour >= 0 && colour < 8 ? gPlayerColorNames[colour] : nullptr;
+  };
   gStateResourceHooks.loadSpriteArchiveEntry = [](const std::string& name) -> std::optional<std::vector<uint8_t>> {
     std::vector<uint8_t> bytes;
     if (!ResourceManager::ReadSpriteArchiveEntry(name.c_str(), bytes)) return std::nullopt;
@@ -72,12 +82,32 @@ void CreateManagers() {
   // the reverse order. The input manager starts the 30 ms network timer.
   gManagerList = new managerList;
   gInputManager = new inputManager;
+  gMouseManager = new mouseManager;
+  SetScreenPointer(gMouseManager);
+  gMouseHooks.manager = gMouseManager;
+  gMouseHooks.update = [] {
+    if (gMouseManager) gMouseManager->Update();
+  };
+  gMouseHooks.getPosition = [](int* x, int* y) { gMouseManager->GetPosition(x, y); };
+  gSoundManager = new soundManager;
+  gMediaHooks.soundManager = gSoundManager;
+  gMediaHooks.pauseAllSound = [] { gSoundManager->PauseAll(); };
+  gMediaHooks.resumeAllSound = [] { gSoundManager->ResumeAll(); };
+  gMediaHooks.serviceMusic = [] { gSoundManager->ServiceMusic(); };
   gGame = new game;
 }
 
 void DestroyManagers() {
   delete gGame;
   gGame = nullptr;
+  gMediaHooks.soundManager = nullptr;
+  gMediaHooks.pauseAllSound = gMediaHooks.resumeAllSound = gMediaHooks.serviceMusic = nullptr;
+  delete gSoundManager;
+  gSoundManager = nullptr;
+  gMouseHooks = {};
+  SetScreenPointer(nullptr);
+  delete gMouseManager;
+  gMouseManager = nullptr;
   delete gInputManager;
   gInputManager = nullptr;
   delete gManagerList;
@@ -106,10 +136,15 @@ void ConnectDisplay() {
 }
 
 void ReleaseEverything() {
+  ReleaseSharedFonts();
   if (gManagerList) gManagerList->Shutdown();
   ShutdownVideo();
+  if (gSoundManager) gSoundManager->Close();
+  gButtonClickSample = nullptr;
   ResourceManager::Shutdown();
   ShutdownMedia();
+  StopMedia();
+  CloseSoundArchives();
   FreeShroudTable();
   DestroyManagers();
   FreeGameFileStatics();
@@ -150,7 +185,23 @@ int PromptForCd(const char* missingFile) {
   return FindCdWithData() && isReadable(zanthe_getcdromfile(missingFile)) ? 1 : 0;
 }
 
-bool LoadTextTables() { return true; }
+bool LoadTextTables() {
+  // The tables of other subsystems load between these, in their own places
+  // of the same chain, as those subsystems arrive.
+  bool (*const loaders[])() = {
+      LoadGeneralText,         LoadCampaignButtonText, LoadMineEventText,      LoadRegionText,
+      LoadCampaignHighScoreText, LoadTerrainNames,     LoadObjectNames,        LoadResourceNames,
+      LoadMineNames,           LoadPlayerColorNames,   LoadPrimarySkillNames,  LoadSkillLevelNames,
+      LoadHelpText,            LoadNeutralBuildingText, LoadSpecialBuildingText, LoadDwellingText,
+      LoadTownNames,           LoadHeroBiographies,    LoadCastleInfoText,     LoadTavernInfoText,
+      LoadHallInfoText,        LoadTownCommandText,    LoadOverviewText,       LoadHeroScreenText,
+      LoadCampaignDialogText,  LoadCreditsText,        LoadArrayText,
+  };
+  for (bool (*load)() : loaders) {
+    if (!load()) return false;
+  }
+  return true;
+}
 
 bool IsGameScreenOpen() { return false; }
 
@@ -165,7 +216,8 @@ bool InitializeGame() {
   ResourceManager::SetResourcePath("data/");
   if (!ResourceManager::OpenArchives(true, true)) TerminateGame(kResourceFailure);
   if (!LoadTextTables()) TerminateGame("Initialization failed!");
-  if (!InitializeMedia()) TerminateGame(kResourceFailure);
+  if (!InitializeMedia() || !StartMedia() || !OpenSoundArchives()) TerminateGame(kResourceFailure);
+  gButtonClickSample = ResourceManager::GetSample("button.wav");
   gInitialized = true;
   return true;
 }

@@ -1,0 +1,111 @@
+// The global text tables: the kit's tables all load, short tables are
+// refused with the table named, and the per-table rules hold.
+#include "game/resources/text_tables.h"
+
+#include "game/resources/text_resource.h"
+#include "game/shell/format.h"
+#include "tests/resources/resources_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace resources_testing;
+
+namespace {
+
+
+std::string lines(int count, const std::string& stem = "line") {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += stem + " " + std::to_string(i) + "\r\n";
+  return text;
+}
+
+class TextTablesTest : public ArchiveTest {};
+
+TEST_F(TextTablesTest, EveryKitTableLoads) {
+  ASSERT_NO_FATAL_FAILURE(openKit());
+  ASSERT_EQ(kTextTableFiles.size(), 27u);
+  static int resets = 0;
+  resets = 0;
+  gResetHighScoreTables = [] { ++resets; };
+  for (const TextTableInfo& table : kTextTableFiles) EXPECT_TRUE(table.load()) << table.file;
+  gResetHighScoreTables = nullptr;
+  EXPECT_EQ(resets, 1) << "the high-score tables are filled once CampHigh.txt is in";
+
+  EXPECT_STREQ(gPlayerColorNames[0], "Red");
+  EXPECT_STREQ(gPlayerColorNames[7], "Pink");
+  EXPECT_STREQ(gTerrainNames[8], "Water");
+  EXPECT_STREQ(GetGeneralText(70), "Are you sure you want to quit?");
+  EXPECT_EQ(GetGeneralText(100000), nullptr);
+  EXPECT_STREQ(gHelpText[2].front().name, "Help 17");
+  EXPECT_EQ(gHelpText[5].size(), 55u);
+  EXPECT_STREQ(gHelpText[5][48].name, "Help 308");
+  EXPECT_EQ(gHelpText[11].size(), 51u);
+  EXPECT_STREQ(gHelpText[17].back().text, "Help text 565.");
+  EXPECT_STREQ(gCampaignHighScoreText[1][0][0], "Player 1");
+  EXPECT_STREQ(gRegionText[0], "regions 1");
+  EXPECT_STREQ(gCreditsText[0], "Credits 1");
+  EXPECT_STREQ(gCampaignButtonText[0], "campbttn 1");
+}
+
+TEST_F(TextTablesTest, RowRulesOfTheBuildingAndTownTables) {
+  std::string neutral = "Only a name\r\n";
+  for (int i = 1; i < 28; ++i) neutral += "Name " + std::to_string(i) + "\tWhat " + std::to_string(i) + "\r\n";
+  addText("bldgneut.txt", neutral);
+  addText("townname.txt", "\r\n" + lines(127, "Town"));
+  std::string dwellings = "Hut\r\n";
+  for (int i = 1; i < 126; ++i) dwellings += "D\tDesc\r\n";
+  addText("dwelling.txt", dwellings);
+  addText("plcolors.txt", "red\r\n\r\n1st\r\nblue\r\nx\r\ny\r\nz\r\nw\r\n");
+  open();
+  ASSERT_TRUE(LoadNeutralBuildingText());
+  EXPECT_STREQ(gNeutralBuildingText.names[0], "");
+  EXPECT_STREQ(gNeutralBuildingText.descriptions[0], "");
+  EXPECT_STREQ(gNeutralBuildingText.names[18], "Name 18");
+  EXPECT_STREQ(gNeutralBuildingText.descriptions[27], "What 27");
+  ASSERT_TRUE(LoadTownNames());
+  EXPECT_STREQ(gTownNames[0][0], "");
+  EXPECT_STREQ(gTownNames[7][15], "Town 126");
+  ASSERT_TRUE(LoadDwellingText());
+  EXPECT_STREQ(gDwellingText.names[0][0], "Hut");
+  EXPECT_STREQ(gDwellingText.descriptions[0][0], "");
+  ASSERT_TRUE(LoadPlayerColorNames());
+  EXPECT_STREQ(gPlayerColorNames[0], "Red");
+  EXPECT_STREQ(gPlayerColorNames[1], "");
+  EXPECT_STREQ(gPlayerColorNames[2], "1st");
+}
+
+TEST_F(TextTablesTest, ShortOrMissingTablesAreRefusedByName) {
+  addText("terrname.txt", lines(9));
+  addText("Credits.txt", lines(3));
+  ASSERT_TRUE(bitmaps.Add("minename.txt", LodEntry::kTypeData, bytesOf(lines(8)), false));
+  open();
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(LoadTerrainNames());
+  EXPECT_FALSE(LoadMineNames());
+  EXPECT_FALSE(LoadArrayText());
+  EXPECT_TRUE(LoadCreditsText());
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Text table 'terrname.txt' has 9 lines; it needs 10."), std::string::npos) << err;
+  EXPECT_NE(err.find("'minename.txt'"), std::string::npos) << err;
+  EXPECT_NE(err.find("'Arraytxt.txt'"), std::string::npos) << err;
+  EXPECT_STREQ(gCreditsText[1], "line 2");
+}
+
+}  // namespace
+
+namespace {
+
+// General texts used as printf patterns go through the bounded, argument-
+// checked formatter: the kit's patterns take their callers' arguments, and a
+// pattern that asks for other arguments prints its conversions plainly.
+TEST_F(TextTablesTest, GeneralTextPatternsTakeTheirArgumentsOrPrintPlainly) {
+  ASSERT_NO_FATAL_FAILURE(openKit());
+  ASSERT_TRUE(LoadGeneralText());
+  EXPECT_EQ(FormatString(GetGeneralText(206), "Ayla", 3, 10), "Ayla has 3 of 10 spell points.");
+  EXPECT_EQ(FormatString(GetGeneralText(11), "save.gm1"), "The file save.gm1 could not be read or written.");
+  EXPECT_EQ(FormatString(GetGeneralText(630), 1.5), "1.5 minutes are left in the turn.");
+  EXPECT_EQ(FormatString(GetGeneralText(206), 3, "Ayla"), "%s has %d of %d spell points.");
+  EXPECT_EQ(FormatString(GetGeneralText(10)), "Unable to open %s.");
+}
+
+}  // namespace

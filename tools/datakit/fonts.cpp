@@ -1,0 +1,70 @@
+// The ".fnt" fonts of the bitmap archive: real glyphs rasterised from the
+// kit's TrueType face at the size each font name stands for. Ink becomes
+// the text colour (255) and the anti-aliased edge the shade colour.
+#include "game/resources/font.h"
+#include "tools/datakit/datakit.h"
+#include "tools/datakit/lod_archives.h"
+#include "zanthe/byte_io.h"
+
+#include <string>
+
+namespace datakit {
+namespace {
+
+constexpr uint8_t kInk = 255;
+constexpr uint8_t kShade = 1;
+constexpr int kInkCoverage = 140;
+constexpr int kShadeCoverage = 50;
+
+std::vector<uint8_t> fontEntry(int pixelHeight) {
+  TextRasteriser text(pixelHeight);
+  int lineHeight = text.lineHeight();
+  std::vector<uint8_t> glyphs;
+  ByteWriter metrics, offsets;
+  for (int code = 0; code < 256; ++code) {
+    // Control codes have no glyph; everything printable in Latin-1 has one.
+    bool printable = (code >= 32 && code < 127) || code >= 160;
+    std::string character(1, static_cast<char>(code));
+    int width = printable ? text.measure(character) : 0;
+    GreyImage image(std::max(width, 1), lineHeight);
+    if (width) text.draw(image, 0, 0, character);
+    metrics.i32(0);
+    metrics.i32(width);
+    metrics.i32(0);
+    offsets.u32(static_cast<uint32_t>(glyphs.size()));
+    for (int y = 0; y < lineHeight; ++y) {
+      for (int x = 0; x < width; ++x) {
+        uint8_t coverage = image.at(x, y);
+        glyphs.push_back(coverage >= kInkCoverage ? kInk : coverage >= kShadeCoverage ? kShade : 0);
+      }
+    }
+  }
+  ByteWriter out;
+  out.bytes("FNT1", 4);
+  out.u8(0);
+  out.u8(static_cast<uint8_t>(lineHeight));
+  out.i8(0);
+  out.zeros(25);
+  out.bytes(metrics.data());
+  out.bytes(offsets.data());
+  out.bytes(glyphs);
+  if (out.size() != kFontHeaderSize + glyphs.size()) throw std::runtime_error("font header of the wrong size");
+  return out.take();
+}
+
+struct FontSize {
+  const char* name;
+  int pixels;
+};
+const FontSize kFonts[] = {
+    {"default.fnt", 12}, {"tiny.fnt", 9},      {"smalfont.fnt", 12}, {"medfont.fnt", 15}, {"bigfont.fnt", 19},
+    {"Calli10R.fnt", 13}, {"Verd10B.fnt", 13}, {"Credits.fnt", 22},  {"HiScore.fnt", 17},
+};
+
+void addFonts(Kit&) {
+  for (const FontSize& f : kFonts) addEntry(bitmapArchive(), f.name, fontEntry(f.pixels));
+}
+DATAKIT_STEP(140, addFonts);
+
+}  // namespace
+}  // namespace datakit

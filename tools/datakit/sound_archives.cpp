@@ -1,0 +1,47 @@
+// valdremoor's sound archives: "data/valdremoor.snd" with the effects the
+// shell plays (the default sample, the button click, chat and turn sounds)
+// as short generated tones, and a small "data/valdremoorcd.snd" holding
+// what a CD adds.
+#include "game/resources/sample.h"
+#include "tools/datakit/datakit.h"
+#include "tools/datakit/wave_files.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace datakit {
+namespace {
+
+struct Effect {
+  const char* name;  // the entry name: the file name without ".wav"
+  double startHz;
+  double endHz;
+  int milliseconds;
+};
+
+const Effect kMainEffects[] = {
+    {"default", 440, 440, 120}, {"button", 1200, 900, 40},  {"chat", 660, 880, 90},
+    {"sysmsg", 880, 660, 90},   {"playcome", 500, 1000, 200}, {"playexit", 1000, 500, 200},
+    {"timeover", 300, 200, 400}, {"newday", 523, 784, 300},   {"NewWeek", 392, 784, 400},
+    {"newmonth", 330, 990, 500}, {"pickup01", 0, 0, 80},
+};
+const Effect kCdEffects[] = {{"cdintro", 262, 524, 300}};
+
+std::vector<uint8_t> archiveOf(const Effect* effects, size_t count) {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+  for (size_t i = 0; i < count; ++i) {
+    const Effect& e = effects[i];
+    files.emplace_back(e.name, toneWave(e.startHz, e.endHz, e.milliseconds, static_cast<uint32_t>(i + 1)));
+  }
+  return BuildSoundArchive(files);
+}
+
+void writeSoundArchives(Kit& kit) {
+  kit.write("valdremoor/data/valdremoor.snd", archiveOf(kMainEffects, std::size(kMainEffects)));
+  kit.write("valdremoor/data/valdremoorcd.snd", archiveOf(kCdEffects, std::size(kCdEffects)));
+}
+DATAKIT_STEP(150, writeSoundArchives);
+
+}  // namespace
+}  // namespace datakit

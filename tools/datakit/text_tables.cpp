@@ -1,0 +1,220 @@
+// The text tables of the bitmap archive (archive type 2, CR LF lines):
+// placeholder texts for every table the game loads at start-up, with at
+// least the lines and rows each needs, real words where a table names
+// things, and printf patterns in the general texts that take the
+// arguments their callers pass.
+#include "game/resources/lod_file.h"
+#include "game/resources/text_tables.h"
+#include "tools/datakit/datakit.h"
+#include "tools/datakit/lod_archives.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace datakit {
+namespace {
+
+constexpr int kGeneralTextLines = 800;
+
+// General texts that callers format, by line: each pattern takes the
+// arguments its caller passes, in order.
+const std::map<int, const char*> kGeneralPatterns = {
+    {3, "Level %d. The next level needs %d experience; you have %d."},
+    {4, "%d"},
+    {6, "It is %s's turn."},
+    {10, "Unable to open %s."},
+    {11, "The file %s could not be read or written."},
+    {16, "%s the %s"},
+    {19, "You already have %d heroes."},
+    {33, "%s offers to surrender for %d gold."},
+    {34, "The %s hold their ground."},
+    {36, "The %s would join your army."},
+    {48, "%s, your town is under attack!"},
+    {54, "%s%s"},
+    {70, "Are you sure you want to quit?"},
+    {89, "The storm deals %d damage."},
+    {92, "Defence falls by %d."},
+    {99, "Sending the game"},
+    {100, "Receiving the game"},
+    {101, "New Scenario"},
+    {112, "The %s drains %d."},
+    {113, "The %s drain %d."},
+    {117, "%d %s rise."},
+    {118, "%d %s rises."},
+    {119, "The %s is struck by the %s."},
+    {120, "%d %s are struck by the %s."},
+    {130, "%s may surrender for %d gold."},
+    {131, "Unable to start the input manager."},
+    {133, "Unable to start the mouse manager."},
+    {134, "Unable to start the window manager."},
+    {135, "%s has nowhere to launch from."},
+    {140, "%s teaches"},
+    {143, " to %s"},
+    {149, " from %s"},
+    {154, "%s goes into the backpack."},
+    {156, "%s"},
+    {188, "The blast deals %d damage."},
+    {190, "The %s %s"},
+    {196, "%s casts %s on %s."},
+    {197, "%s casts %s."},
+    {198, "Player %s"},
+    {205, "Learn %s %s or %s %s?"},
+    {206, "%s has %d of %d spell points."},
+    {213, "The grail lies on %s."},
+    {216, "%s, level %d %s, with %d artifacts."},
+    {217, "%s"},
+    {222, "%s casts %s"},
+    {257, "Recruit %s"},
+    {264, "The grail lies to the %s."},
+    {265, "The grail lies underground, to the %s."},
+    {274, "You need a hero to use the %s."},
+    {341, "%s may not retreat."},
+    {342, "%s may not surrender."},
+    {343, "Level %d %s"},
+    {351, "%s"},
+    {356, "Teaches %s"},
+    {357, "Teaches %s"},
+    {360, "%s sends you %s."},
+    {361, "%s sends you resources."},
+    {362, "The %s heals %d of the %s."},
+    {363, "The %s heal %d of the %s."},
+    {365, " (level %d)"},
+    {366, "The %s resist."},
+    {368, "The %s is struck."},
+    {369, "The %s weakens the %s."},
+    {370, "The %s weaken the %s."},
+    {374, "The %s joins %s."},
+    {375, "The %s join %s."},
+    {414, "%s wants to flee. Let it?"},
+    {415, "The %s heals the %s by %d."},
+    {421, "%s %s guard the way. Fight %s?"},
+    {422, "The %s is guarded by %s %s. Fight?"},
+    {423, "No %s are for hire."},
+    {424, "%d %s join you."},
+    {426, "The %s cannot join you."},
+    {445, "%s cannot carry more."},
+    {460, "This machine is %s."},
+    {529, "%s is the new host."},
+    {537, "The %s stops %s."},
+    {542, "%s cannot cast that."},
+    {545, "The %s slows by %d."},
+    {546, "The %s slow by %d."},
+    {547, "The %s speeds up by %d."},
+    {548, "The %s speed up by %d."},
+    {587, "%s has built %s."},
+    {589, "Recruit %s"},
+    {590, "%s grow by %d a week."},
+    {591, "\nBase growth %d"},
+    {592, "\nOutside dwellings +%d"},
+    {596, "Build the %s?"},
+    {597, "The %s"},
+    {630, "%.1f minutes are left in the turn."},
+    {664, "The sound archive could not be opened."},
+    {676, "%s raises %d %s."},
+    {684, "%s wears the %s."},
+    {688, "Delete %s?"},
+};
+
+const char* const kTerrainNames[] = {"Dirt", "Sand", "Grass", "Snow", "Swamp",
+                                     "Rough", "Subterranean", "Lava", "Water", "Rock"};
+const char* const kResourceNames[] = {"Wood", "Mercury", "Ore", "Sulfur", "Crystal", "Gems", "Gold", "Mithril"};
+// Lower case on purpose: the loader upper-cases the first letter.
+const char* const kPlayerColours[] = {"red", "blue", "tan", "green", "orange", "purple", "teal", "pink"};
+const char* const kPrimarySkills[] = {"Attack", "Defence", "Spell Power", "Knowledge"};
+const char* const kSkillLevels[] = {"None", "Basic", "Advanced", "Expert", "Master", "Grand Master"};
+
+std::string join(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+std::vector<std::string> numbered(const std::string& stem, int count) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < count; ++i) lines.push_back(stem + " " + std::to_string(i));
+  return lines;
+}
+
+template <size_t N>
+std::vector<std::string> words(const char* const (&list)[N]) {
+  return std::vector<std::string>(list, list + N);
+}
+
+// Rows of a name cell and a description cell.
+std::vector<std::string> namedRows(const std::string& stem, int count) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < count; ++i) {
+    std::string n = std::to_string(i);
+    rows.push_back(stem + " " + n + "\t" + stem + " " + n + " description");
+  }
+  return rows;
+}
+
+std::vector<std::string> generalText() {
+  std::vector<std::string> lines;
+  for (int i = 0; i < kGeneralTextLines; ++i) {
+    auto pattern = kGeneralPatterns.find(i);
+    lines.push_back(pattern != kGeneralPatterns.end() ? pattern->second : "General text " + std::to_string(i) + ".");
+  }
+  return lines;
+}
+
+std::vector<std::string> campaignHighScores() {
+  std::vector<std::string> rows;
+  for (int block = 0; block < 2; ++block) {
+    rows.push_back(block == 0 ? "Campaign\tName\tDays\tScore\tTitle" : "Scenario\tName\tDays\tScore\tTitle");
+    for (int i = 0; i < 11; ++i) {
+      std::string n = std::to_string(i + 1);
+      rows.push_back("\tPlayer " + n + "\t" + std::to_string(100 + 10 * i) + "\t" + std::to_string(500 - 20 * i) +
+                     "\tTitle " + n);
+    }
+  }
+  return rows;
+}
+
+std::vector<std::string> helpText() {
+  std::vector<std::string> rows;
+  for (int row = 0; row < 566; ++row) {
+    std::string n = std::to_string(row);
+    rows.push_back("Help " + n + "\t\"Help text " + n + ".\"");
+  }
+  return rows;
+}
+
+std::vector<std::string> arrayText() {
+  // The heading lines between the blocks.
+  const int headings[] = {0,   1,   6,   14,  22,  31,  42,  58,  83,  122, 131, 136, 142,
+                          152, 163, 168, 196, 200, 204, 208, 212, 222, 226, 248, 253};
+  std::vector<std::string> lines = numbered("Array text", kArrayTextLines);
+  for (int line : headings) lines[line] = "-- block heading " + std::to_string(line) + " --";
+  return lines;
+}
+
+std::vector<std::string> tableLines(const TextTableInfo& table) {
+  std::string file = table.file;
+  if (file == "genrltxt.txt") return generalText();
+  if (file == "terrname.txt") return words(kTerrainNames);
+  if (file == "restypes.txt") return words(kResourceNames);
+  if (file == "plcolors.txt") return words(kPlayerColours);
+  if (file == "priskill.txt") return words(kPrimarySkills);
+  if (file == "skilllev.txt") return words(kSkillLevels);
+  if (file == "CampHigh.txt") return campaignHighScores();
+  if (file == "Help.txt") return helpText();
+  if (file == "Arraytxt.txt") return arrayText();
+  std::string stem = file.substr(0, file.find('.'));
+  return table.spreadsheet ? namedRows(stem, table.required) : numbered(stem, table.required);
+}
+
+void addTextTables(Kit&) {
+  for (const TextTableInfo& table : kTextTableFiles) {
+    std::string text = join(tableLines(table));
+    addEntry(bitmapArchive(), table.file,
+             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), true,
+             LodEntry::kTypeText);
+  }
+}
+DATAKIT_STEP(120, addTextTables);
+
+}  // namespace
+}  // namespace datakit
