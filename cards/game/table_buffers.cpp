@@ -247,10 +247,16 @@ GRVErr createBuffer(KVLOffscreen** buffer, int16_t number) {
 GRVErr CreateOffscreen1() { return createBuffer(&gOffscreen1, 0); }
 GRVErr CreateOffscreen2() { return createBuffer(&gOffscreen2, 1); }
 
-void CopyOffscreen1ToWindow(const GRVRect& area) {
+namespace {
+void copyToWindow(int16_t mode, const GRVRect& area) {
+  if (area.IsEmpty()) return;
   gSrcRect = area;
   gDestRect = area;
-  gDrawingMode = kCopyFromOffscreen1;
+  gDrawingMode = mode;
   if (gGRVWindow) gGRVWindow->Draw();
   gDrawingMode = kModeUnset;
 }
+}  // namespace
+
+void CopyOffscreen1ToWindow(const GRVRect& area) { copyToWindow(kCopyFromOffscreen1, area); }
+void CopyOffscreen2ToWindow(const GRVRect& area) { copyToWindow(kCopyFromOffscreen2, area); }

@@ -147,5 +147,7 @@ struct KVLTableDrawingHooks {
 };
 extern KVLTableDrawingHooks gTableDrawingHooks;
 
-// Brings a rectangle of gOffscreen1 to the screen: the window drawn in mode 1.
+// Brings a rectangle of gOffscreen1 (or gOffscreen2) to the same place on
+// the screen: the window drawn in mode 1 (or 2).
 void CopyOffscreen1ToWindow(const GRVRect& area);
+void CopyOffscreen2ToWindow(const GRVRect& area);
