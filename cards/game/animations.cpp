@@ -49,10 +49,14 @@ void request(GRVView* view, int16_t mode, const GRVRect& src, const GRVRect& dst
   view->Draw();
 }
 
-// The start velocity of a computed throw: 40 pixels toward the landing
-// place's centre, turned by 45 degrees so that the card flies a curve
-// bending one way for places to the right and the other for the left.
-GRVPoint computedThrow(const GRVRect& from, const GRVRect& landing) {
+bool isComputedThrow(int16_t kind) { return kind >= kDoubleClickMove && kind <= kRedoMove; }
+
+}  // namespace
+
+// 40 pixels toward the landing place's centre, turned by 45 degrees so
+// that the card flies a curve bending one way for places to the right and
+// the other for the left.
+GRVPoint ComputedThrowVelocity(const GRVRect& from, const GRVRect& landing) {
   const int fromH = from.left + gCardWidth / 2;
   const int fromV = from.top + gCardHeight / 2;
   const int toH = landing.left + gCardWidth / 2;
@@ -62,10 +66,6 @@ GRVPoint computedThrow(const GRVRect& from, const GRVRect& landing) {
   return GRVPoint{static_cast<int16_t>(kThrowSpeed * std::sin(angle)),
                   static_cast<int16_t>(kThrowSpeed * std::cos(angle))};
 }
-
-bool isComputedThrow(int16_t kind) { return kind >= kDoubleClickMove && kind <= kRedoMove; }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // One card
@@ -96,7 +96,7 @@ void CGame::DoAnimation(int16_t kind, GRVPoint velocity, GRVRect rect, int16_t f
     case kUndoMove:
     case kRedoMove:
     case kDeckMove:
-      ThrowCardAnimation(computedThrow(rect, CardRect(toPile, toCard)), value, suit, rect, toPile, toCard, kind);
+      ThrowCardAnimation(ComputedThrowVelocity(rect, CardRect(toPile, toCard)), value, suit, rect, toPile, toCard, kind);
       break;
     case kFlipInPlace:
       source->FlipTopCard();
@@ -212,7 +212,7 @@ void CGame::DoMultiCardAnimation(int16_t kind, GRVPoint velocity, GRVRect rect, 
       break;
     default:
       if (isComputedThrow(kind)) {
-        ThrowPileAnimation(computedThrow(rect, CardRect(toPile, toCard)), n, values.data(), suits.data(), rect,
+        ThrowPileAnimation(ComputedThrowVelocity(rect, CardRect(toPile, toCard)), n, values.data(), suits.data(), rect,
                            toPile, toCard, vertOffset, kind);
       }
       break;

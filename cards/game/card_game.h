@@ -187,5 +187,8 @@ extern uint8_t gPlayingChallengeGame;
 
 // The current time in seconds since 1970.
 int32_t SecondsNow();
+// The start velocity of a computed throw of a card drawn at from to its
+// landing place.
+GRVPoint ComputedThrowVelocity(const GRVRect& from, const GRVRect& landing);
 // |left difference| + |top difference|.
 int16_t DistanceMoved(const GRVRect& a, const GRVRect& b);
