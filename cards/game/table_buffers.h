@@ -81,6 +81,7 @@ class KVLOffscreen : public GRVOffView {
   GRVImage image;
   GRVRegion savedMask;
   GRVRegion workingRegion;
+  GRVRegion stippleRegion;
   int16_t bufferNumber = 0;
 
  protected:

@@ -45,6 +45,8 @@ class KlondikeScreen : public ::testing::Test {
     window = gTheWindow;
     gtk_container_add(GTK_CONTAINER(window->eventBox), window->drawingArea);
     gtk_widget_show(window->drawingArea);
+    // Start-up's second half is not run: the test starts the games.
+    gFirstExpose = false;
     ConnectInputHandlers();
     gWinnableGamesOn = 1;
     gWinnableGames[kKlondike] = {1, kSeed};
