@@ -7,6 +7,7 @@
 #include "cards/game/card_game.h"
 #include "cards/game/piles.h"
 #include "cards/game/table_buffers.h"
+#include "cards/game/table_geometry.h"
 #include "cards/game/table_state.h"
 
 #include <array>
@@ -21,33 +22,6 @@ constexpr int16_t kReturnFromFar = 0;
 constexpr int16_t kReturnRunFromFar = 2;
 constexpr int16_t kReturnFromNear = 3;
 constexpr int16_t kNearDistance = 9;
-
-GRVRect grown(GRVRect r, int16_t by) {
-  r.top = static_cast<int16_t>(r.top - by);
-  r.left = static_cast<int16_t>(r.left - by);
-  r.bottom = static_cast<int16_t>(r.bottom + by);
-  r.right = static_cast<int16_t>(r.right + by);
-  return r;
-}
-
-GRVRect unionOf(GRVRect a, const GRVRect& b) {
-  a.Union(&b);
-  return a;
-}
-
-bool overlap(const GRVRect& a, const GRVRect& b) {
-  GRVRect common = a;
-  common.Intersect(&b);
-  return !common.IsEmpty();
-}
-
-void request(GRVView* view, int16_t mode, const GRVRect& src, const GRVRect& dst) {
-  if (!view) return;
-  gSrcRect = src;
-  gDestRect = dst;
-  gDrawingMode = mode;
-  view->Draw();
-}
 
 bool isComputedThrow(int16_t kind) { return kind >= kDoubleClickMove && kind <= kRedoMove; }
 
@@ -103,7 +77,7 @@ void CGame::DoAnimation(int16_t kind, GRVPoint velocity, GRVRect rect, int16_t f
       break;
     default:
       // Not shown: the card's old place shows the table at once.
-      CopyToWindow(grown(rect, 2));
+      CopyToWindow(Grown(rect, 2));
       break;
   }
 }
@@ -126,13 +100,13 @@ void CGame::ReturnCardAnimation(GRVPoint velocity, int16_t value, int16_t suit, 
     return;
   }
   pile->DrawTopCard();
-  if (!overlap(rect, place)) {
+  if (!Overlap(rect, place)) {
     CopyToWindow(rect);
     gDrawView = gOffscreen1;
     pile->DrawTopCard();
     CopyToWindow(place);
   } else {
-    CopyToWindow(unionOf(rect, place));
+    CopyToWindow(UnionOf(rect, place));
   }
 }
 
@@ -153,15 +127,15 @@ void CGame::DoDragAnimation(GRVPoint velocity, int16_t value, int16_t suit, GRVR
     gNewMask.Set(&target);
     gNewMask.Subtract(&dragged);
     if (gGRVWindow) {
-      request(gGRVWindow, kInstallMask, target, target);
-      request(gGRVWindow, kCopyFromOffscreen1, target, target);
-      request(gGRVWindow, kRestoreMask, target, target);
+      DrawRequest(gGRVWindow, kInstallMask, target, target);
+      DrawRequest(gGRVWindow, kCopyFromOffscreen1, target, target);
+      DrawRequest(gGRVWindow, kRestoreMask, target, target);
     }
     FlyOneCard(value, suit, &rect, &landing, velocity, kDropMove);
     return;
   }
-  const GRVRect area = unionOf(unionOf(rect, target), landing);
-  request(gOffscreen2, kCopyFromOffscreen1, area, area);
+  const GRVRect area = UnionOf(UnionOf(rect, target), landing);
+  DrawRequest(gOffscreen2, kCopyFromOffscreen1, area, area);
   gDrawView = gOffscreen2;
   DrawCard(value, suit, &landing, 1);
   CopyOffscreen2ToWindow(area);
@@ -174,7 +148,7 @@ void CGame::ThrowCardAnimation(GRVPoint velocity, int16_t value, int16_t suit, G
     const GRVRect landing = CardRect(pileNumber, card);
     FlyOneCard(value, suit, &rect, &landing, velocity, style);
   } else {
-    CopyToWindow(grown(rect, 2));
+    CopyToWindow(Grown(rect, 2));
   }
 }
 
@@ -226,7 +200,7 @@ void CGame::DoMultiCardAnimation(int16_t kind, GRVPoint velocity, GRVRect rect, 
   destination->GetMaxPileRect(&room);
   GRVRect common = landing;
   common.Intersect(&room);
-  if (IsPlayPile(toPile) && !common.IsEmpty()) request(gOffscreen1, kErase, common, common);
+  if (IsPlayPile(toPile) && !common.IsEmpty()) DrawRequest(gOffscreen1, kErase, common, common);
   gDrawView = gOffscreen1;
   source->Draw();
   gDrawView = gOffscreen1;
@@ -235,7 +209,7 @@ void CGame::DoMultiCardAnimation(int16_t kind, GRVPoint velocity, GRVRect rect, 
   destination->GetPileRect(&destinationArea);
   GRVRect sourceNow;
   source->GetPileRect(&sourceNow);
-  CopyToWindow(unionOf(unionOf(unionOf(sourceArea, sourceNow), rect), destinationArea));
+  CopyToWindow(UnionOf(UnionOf(UnionOf(sourceArea, sourceNow), rect), destinationArea));
 }
 
 void CGame::ReturnPileAnimation(GRVPoint velocity, int16_t count, const int16_t* values, const int16_t* suits,
@@ -262,6 +236,6 @@ void CGame::ThrowPileAnimation(GRVPoint velocity, int16_t count, const int16_t* 
     FlyPile(count, values, suits, &rect, &landing, velocity, dy, style);
     gDrawView = gOffscreen1;
   } else {
-    CopyToWindow(grown(rect, 2));
+    CopyToWindow(Grown(rect, 2));
   }
 }

@@ -6,6 +6,7 @@
 #include "cards/game/card_images.h"
 #include "cards/game/cards.h"
 #include "cards/game/table_buffers.h"
+#include "cards/game/table_geometry.h"
 #include "cards/game/table_state.h"
 
 #include <algorithm>
@@ -23,31 +24,9 @@ constexpr int16_t kVelocityLimit = 500;
 // Kinds the table gives no length take the shortest throw's.
 constexpr int kDefaultFrames = 6;
 
-void request(GRVView* view, int16_t mode, const GRVRect& src, const GRVRect& dst) {
-  if (!view) return;
-  gSrcRect = src;
-  gDestRect = dst;
-  gDrawingMode = mode;
-  view->Draw();
-}
-
 GRVRect cardAt(int top, int left, int height = gCardHeight) {
   return GRVRect{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(top + height),
                  static_cast<int16_t>(left + gCardWidth)};
-}
-
-GRVRect grown(GRVRect r, int16_t by) {
-  r.top = static_cast<int16_t>(r.top - by);
-  r.left = static_cast<int16_t>(r.left - by);
-  r.bottom = static_cast<int16_t>(r.bottom + by);
-  r.right = static_cast<int16_t>(r.right + by);
-  return r;
-}
-
-bool overlap(const GRVRect& a, const GRVRect& b) {
-  GRVRect common = a;
-  common.Intersect(&b);
-  return !common.IsEmpty();
 }
 
 bool validCard(int16_t value, int16_t suit) {
@@ -55,7 +34,7 @@ bool validCard(int16_t value, int16_t suit) {
 }
 
 // The table's pixels over area copied into the animation buffer.
-void refreshFromTable(const GRVRect& area) { request(gOffscreen2, kCopyFromOffscreen1, area, area); }
+void refreshFromTable(const GRVRect& area) { DrawRequest(gOffscreen2, kCopyFromOffscreen1, area, area); }
 
 // Both axes of one flight.
 struct Path {
@@ -85,7 +64,7 @@ void fly(uint32_t duration, GRVRect current, const GRVRect& last, Place place, D
     const GRVRect before = current;
     // The last frame lands exactly on the destination.
     current = done ? last : place(static_cast<float>(elapsed) / static_cast<float>(duration));
-    if (overlap(before, current)) {
+    if (Overlap(before, current)) {
       GRVRect both = before;
       both.Union(&current);
       refreshFromTable(both);
@@ -110,42 +89,42 @@ void DrawCard(int16_t value, int16_t suit, const GRVRect* r, uint8_t faceUp) {
   if (!faceUp) {
     DrawCardBack(r);
   } else if (validCard(value, suit)) {
-    request(gDrawView, kDrawCardFace, gCardRects[static_cast<size_t>(FaceIndex(value, suit))], *r);
+    DrawRequest(gDrawView, kDrawCardFace, gCardRects[static_cast<size_t>(FaceIndex(value, suit))], *r);
   } else {
     // No card (or none this program knows): the table shows through.
-    request(gDrawView, kDrawBackground, *r, *r);
+    DrawRequest(gDrawView, kDrawBackground, *r, *r);
   }
 }
 
-void DrawCardBack(const GRVRect* r) { request(gDrawView, kDrawCardBack, GRVRect{0, 0, gCardHeight, gCardWidth}, *r); }
+void DrawCardBack(const GRVRect* r) { DrawRequest(gDrawView, kDrawCardBack, GRVRect{0, 0, gCardHeight, gCardWidth}, *r); }
 
 void DrawGreyedOutCard(int16_t value, int16_t suit, const GRVRect* r, uint8_t faceUp) {
   if (!faceUp) {
     DrawCardBack(r);
   } else if (value <= 0) {
-    request(gDrawView, kErase, *r, *r);
+    DrawRequest(gDrawView, kErase, *r, *r);
   } else if (suit > 0 && validCard(value, suit)) {
-    request(gDrawView, kDrawGreyedCard, gCardRects[static_cast<size_t>(FaceIndex(value, suit))], *r);
+    DrawRequest(gDrawView, kDrawGreyedCard, gCardRects[static_cast<size_t>(FaceIndex(value, suit))], *r);
   }
 }
 
 void DrawEmptyPile(const GRVRect* r) {
-  request(gDrawView, kErase, *r, *r);
-  request(gDrawView, kDrawEmptyPile, GRVRect{0, 0, PileOffView::kHeight, PileOffView::kWidth}, *r);
+  DrawRequest(gDrawView, kErase, *r, *r);
+  DrawRequest(gDrawView, kDrawEmptyPile, GRVRect{0, 0, PileOffView::kHeight, PileOffView::kWidth}, *r);
 }
 
 void DrawRedealButton(const GRVRect* r, uint8_t pressed, int16_t redeals) {
   gDrawView = gOffscreen1;
   if (redeals == 0) return;
   gPictID = pressed ? kRedealPressedPicture : kRedealPicture;
-  request(gDrawView, kDrawCentredPicture, *r, *r);
+  DrawRequest(gDrawView, kDrawCentredPicture, *r, *r);
 }
 
 void DrawPileOfCards(int16_t count, int16_t dy, const GRVRect* r) {
   const int height = (count - 1) * dy + gCardHeight;
   GRVRect dst = *r;
   dst.bottom = static_cast<int16_t>(r->top + height);
-  request(gDrawView, kDrawMovingPile, GRVRect{0, 0, static_cast<int16_t>(height), gCardWidth}, dst);
+  DrawRequest(gDrawView, kDrawMovingPile, GRVRect{0, 0, static_cast<int16_t>(height), gCardWidth}, dst);
 }
 
 // ---------------------------------------------------------------------------
@@ -213,7 +192,7 @@ void FlyOneCard(int16_t value, int16_t suit, const GRVRect* from, const GRVRect*
     DrawCard(value, suit, &r, 1);
   };
   const GRVRect first = place(0.0f);
-  const GRVRect around = grown(first, 2);
+  const GRVRect around = Grown(first, 2);
   refreshFromTable(around);
   draw(first);
   CopyOffscreen2ToWindow(around);

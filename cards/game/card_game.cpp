@@ -35,13 +35,10 @@ constexpr int16_t kMoveSound = 5001;
 constexpr int16_t kCheatSound = 7000;
 constexpr uint32_t kFlashMs = 8;
 
+// A request to the table buffer, which becomes the draw view.
 void drawRequest(int16_t mode, const GRVRect& src, const GRVRect& dst) {
   gDrawView = gOffscreen1;
-  if (!gDrawView) return;
-  gSrcRect = src;
-  gDestRect = dst;
-  gDrawingMode = mode;
-  gDrawView->Draw();
+  DrawRequest(gDrawView, mode, src, dst);
 }
 
 bool autoPlayFollows(int16_t kind, bool afterRun) {
@@ -177,6 +174,44 @@ void CGame::TurnUpExposedCard(int16_t pile) {
   DoForceMove(pile, source->count, pile, 1, 1, 0, kFlipInPlace);
 }
 
+GRVRect CGame::LandTopCard(int16_t fromPile, int16_t toPile, int16_t kind, int16_t eraseMode) {
+  CPile* source = GetPile(fromPile);
+  CPile* destination = GetPile(toPile);
+  GRVRect landing;
+  destination->GetCardRect(static_cast<int16_t>(destination->count + 1), &landing);
+  GRVRect room;
+  destination->GetMaxPileRect(&room);
+  GRVRect common = landing;
+  common.Intersect(&room);
+  if (!common.IsEmpty() && IsPlayPile(toPile)) drawRequest(eraseMode, common, common);
+  if (kind != kReturnCard && kind != kFlipInPlace && toPile != fromPile) {
+    const uint8_t face = source->IsFaceUp(source->count);
+    int16_t value = 0;
+    int16_t suit = 0;
+    source->RemoveTopCard(&value, &suit, 0, 0);
+    destination->AddNewCard(value, suit, face, 0);
+  }
+  destination->CheckForAdjustment();
+  gDrawView = gOffscreen1;
+  destination->Draw();
+  GRVRect pileRect;
+  destination->GetPileRect(&pileRect);
+  landing.Union(&pileRect);
+  return landing;
+}
+
+void CGame::FlashPile(int16_t pile) {
+  CPile* flashed = GetPile(pile);
+  if (!flashed) return;
+  gDrawView = gOffscreen1;
+  flashed->Hilite();
+  flashed->CopyFromOffscreen1();
+  MyDelay(kFlashMs);
+  gDrawView = gOffscreen1;
+  flashed->Unhilite();
+  flashed->CopyFromOffscreen1();
+}
+
 void CGame::MoveCard(GRVPoint velocity, GRVRect* rect, int16_t fromPile, int16_t fromCard, int16_t toPile,
                      uint8_t turnOver, int16_t kind) {
   CPile* source = GetPile(fromPile);
@@ -202,30 +237,12 @@ void CGame::MoveCard(GRVPoint velocity, GRVRect* rect, int16_t fromPile, int16_t
 
   DoAnimation(kind, velocity, *rect, fromPile, fromCard, toPile, toCard, turnOver);
 
-  GRVRect landing;
-  if (kind != kReturnCard) {
-    destination->GetCardRect(static_cast<int16_t>(destination->count + 1), &landing);
-    GRVRect room;
-    destination->GetMaxPileRect(&room);
-    GRVRect common = landing;
-    common.Intersect(&room);
-    if (!common.IsEmpty() && IsPlayPile(toPile)) drawRequest(kEraseCardShape, common, common);
-  }
-  if (kind != kReturnCard && kind != kFlipInPlace) {
-    const uint8_t face = source->IsFaceUp(source->count);
-    int16_t value = 0;
-    int16_t suit = 0;
-    source->RemoveTopCard(&value, &suit, 0, 0);
-    destination->AddNewCard(value, suit, face, 0);
-  }
-  destination->CheckForAdjustment();
-  gDrawView = gOffscreen1;
-  destination->Draw();
-  GRVRect pileRect;
-  destination->GetPileRect(&pileRect);
-  if (kind != kReturnCard) {
-    landing.Union(&pileRect);
-    CopyToWindow(landing);
+  if (kind == kReturnCard) {
+    destination->CheckForAdjustment();
+    gDrawView = gOffscreen1;
+    destination->Draw();
+  } else {
+    CopyToWindow(LandTopCard(fromPile, toPile, kind, kEraseCardShape));
     source->CheckForAdjustment();
     if (kind != kFlipInPlace && !gDoingUndo) TurnUpExposedCard(fromPile);
   }
@@ -280,27 +297,7 @@ void CGame::DoForceMove(int16_t fromPile, int16_t fromCard, int16_t toPile, int1
 
   DoAnimation(kind, gVelocity, CardRect(fromPile, source->count), fromPile, fromCard, toPile, toCard, turnOver);
 
-  GRVRect landing;
-  destination->GetCardRect(static_cast<int16_t>(destination->count + 1), &landing);
-  GRVRect room;
-  destination->GetMaxPileRect(&room);
-  GRVRect common = landing;
-  common.Intersect(&room);
-  if (!common.IsEmpty() && IsPlayPile(toPile)) drawRequest(kErase, common, common);
-  if (kind != kReturnCard && kind != kFlipInPlace && toPile != fromPile) {
-    const uint8_t face = source->IsFaceUp(source->count);
-    int16_t value = 0;
-    int16_t suit = 0;
-    source->RemoveTopCard(&value, &suit, 0, 0);
-    destination->AddNewCard(value, suit, face, 0);
-  }
-  destination->CheckForAdjustment();
-  gDrawView = gOffscreen1;
-  destination->Draw();
-  GRVRect pileRect;
-  destination->GetPileRect(&pileRect);
-  landing.Union(&pileRect);
-  CopyToWindow(landing);
+  CopyToWindow(LandTopCard(fromPile, toPile, kind, kErase));
   source->CheckForAdjustment();
   if (kind != kFlipInPlace && (!gDoingUndo || gDoingDeal)) TurnUpExposedCard(fromPile);
 }
@@ -330,15 +327,7 @@ void CGame::FlipPile(int16_t fromPile, int16_t toPile) {
 void CGame::FlipDeck(uint8_t flash) {
   CPile* stock = GetPile(kStockPile);
   if (!stock) return;
-  if (flash == 1 && (stock->count > 0 || flashEmptyDeck)) {
-    gDrawView = gOffscreen1;
-    stock->Hilite();
-    stock->CopyFromOffscreen1();
-    MyDelay(kFlashMs);
-    gDrawView = gOffscreen1;
-    stock->Unhilite();
-    stock->CopyFromOffscreen1();
-  }
+  if (flash == 1 && (stock->count > 0 || flashEmptyDeck)) FlashPile(kStockPile);
   if (wastePile != 0) {
     for (int16_t i = 0; i < cardsPerDeckFlip && stock->count > 0; ++i) {
       GRVRect place = CardRect(kStockPile, stock->count);

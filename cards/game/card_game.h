@@ -166,6 +166,12 @@ class CGame {
   // follow-up.
   void TurnUpExposedCard(int16_t pile);
   void CopyToWindow(const GRVRect& area);
+  // The end of a one-card move in the table buffer: the landing place of
+  // a play pile cleared (with eraseMode), the card handed over unless it
+  // stays where it is, the destination redrawn. Answers the area to show.
+  GRVRect LandTopCard(int16_t fromPile, int16_t toPile, int16_t kind, int16_t eraseMode);
+  // The pile highlighted for a moment, as a press shows it.
+  void FlashPile(int16_t pile);
 };
 
 // The current game; null while none exists.

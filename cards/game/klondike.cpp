@@ -10,7 +10,6 @@
 #include "cards/game/undo.h"
 #include "cards/game/utilities.h"
 
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -22,7 +21,6 @@ constexpr int16_t kFoundationCapacity = 13;
 constexpr int16_t kCardsPerFlip = 3;
 constexpr int16_t kCheatDialog = 11112;
 constexpr int16_t kCheatSound = 7000;
-constexpr uint32_t kFlashMs = 8;
 
 GRVRect cardAt(int left, int top) {
   return GRVRect{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(top + gCardHeight),
@@ -213,15 +211,7 @@ void CKlondike::FlipDeck(uint8_t animate) {
   CPile* stock = GetPile(kStock);
   CPile* waste = GetPile(wastePile);
   if (stock->count == 0 && waste && waste->count > 0) {
-    if (animate) {
-      gDrawView = gOffscreen1;
-      stock->Hilite();
-      stock->CopyFromOffscreen1();
-      MyDelay(kFlashMs);
-      gDrawView = gOffscreen1;
-      stock->Unhilite();
-      stock->CopyFromOffscreen1();
-    }
+    if (animate) FlashPile(kStock);
     FlipPile(wastePile, kStock);
   } else if (stock->count > 0) {
     const uint8_t option = gAutoPlayUpOn;

@@ -6,6 +6,7 @@
 #include "cards/game/card_drawing.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_buttons.h"
+#include "cards/game/table_geometry.h"
 #include "cards/game/table_state.h"
 
 #include <algorithm>
@@ -15,19 +16,6 @@ namespace {
 
 constexpr int16_t kShuffleSound = 5000;
 constexpr uint32_t kFlipStepMs = 9;
-
-GRVRect moved(GRVRect r, int dv, int dh) {
-  r.top = static_cast<int16_t>(r.top + dv);
-  r.bottom = static_cast<int16_t>(r.bottom + dv);
-  r.left = static_cast<int16_t>(r.left + dh);
-  r.right = static_cast<int16_t>(r.right + dh);
-  return r;
-}
-
-GRVRect unionOf(GRVRect a, const GRVRect& b) {
-  a.Union(&b);
-  return a;
-}
 
 // The draw view's clip, or its whole rectangle while it has none.
 void currentClipInto(GRVRegion* region) {
@@ -43,13 +31,7 @@ void currentClipInto(GRVRegion* region) {
   }
 }
 
-void drawRequest(int16_t mode, const GRVRect& src, const GRVRect& dst) {
-  if (!gDrawView) return;
-  gSrcRect = src;
-  gDestRect = dst;
-  gDrawingMode = mode;
-  gDrawView->Draw();
-}
+void drawRequest(int16_t mode, const GRVRect& src, const GRVRect& dst) { DrawRequest(gDrawView, mode, src, dst); }
 
 }  // namespace
 
@@ -108,7 +90,7 @@ void CPile::IPile(const GRVRect* first, int16_t dx, int16_t dy, int16_t wanted) 
   for (int16_t i = 1; i <= capacity; ++i) {
     CCard* card = Card(i);
     card->SetCard(0, 0, 0, 0);
-    GRVRect place = moved(*first, (i - 1) * dy, (i - 1) * dx);
+    GRVRect place = Moved(*first, (i - 1) * dy, (i - 1) * dx);
     card->SetRect(&place);
   }
   Draw();
@@ -128,7 +110,7 @@ void CPile::SetPileRects(const GRVRect* first, int16_t dx, int16_t dy, int16_t s
   }
   const int16_t last = std::min(slots, capacity);
   for (int16_t i = 1; i <= last; ++i) {
-    GRVRect place = moved(*first, (i - 1) * dy, (i - 1) * dx);
+    GRVRect place = Moved(*first, (i - 1) * dy, (i - 1) * dx);
     Card(i)->SetRect(&place);
   }
 }
@@ -177,7 +159,7 @@ void CPile::AdjustPileRects() {
   const GRVRect first = FirstRect();
   SetPileRects(&first, hOffset, vOffset, capacity, 0);
   Draw();
-  CopyOffscreen1ToWindow(unionOf(unionOf(first, oldTop), TopRect()));
+  CopyOffscreen1ToWindow(UnionOf(UnionOf(first, oldTop), TopRect()));
 }
 
 // ---------------------------------------------------------------------------
@@ -201,14 +183,14 @@ void CPile::DrawTopCard() {
 }
 
 void CPile::Erase() {
-  GRVRect area = unionOf(FirstRect(), TopRect());
+  GRVRect area = UnionOf(FirstRect(), TopRect());
   GRVRect limit;
   GetMaxPileRect(&limit);
   area.Intersect(&limit);
   if (!area.IsEmpty()) drawRequest(kErase, area, area);
 }
 
-void CPile::GetPileRect(GRVRect* r) const { *r = unionOf(FirstRect(), TopRect()); }
+void CPile::GetPileRect(GRVRect* r) const { *r = UnionOf(FirstRect(), TopRect()); }
 
 void CPile::GetMaxPileRect(GRVRect* r) const {
   const GRVRect first = FirstRect();

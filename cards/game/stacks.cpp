@@ -7,6 +7,7 @@
 #include "cards/game/card_game.h"
 #include "cards/game/offscreen_views.h"
 #include "cards/game/table_buffers.h"
+#include "cards/game/table_geometry.h"
 #include "cards/game/table_state.h"
 
 namespace {
@@ -15,20 +16,7 @@ constexpr int16_t kLeftEdgePattern = 5000;
 constexpr int16_t kBottomEdgePattern = 5001;
 constexpr int16_t kRedeals = 10;
 
-GRVRect grown(GRVRect r, int16_t by) {
-  r.top = static_cast<int16_t>(r.top - by);
-  r.left = static_cast<int16_t>(r.left - by);
-  r.bottom = static_cast<int16_t>(r.bottom + by);
-  r.right = static_cast<int16_t>(r.right + by);
-  return r;
-}
-
-void eraseInto(GRVView* view, const GRVRect& area) {
-  gSrcRect = area;
-  gDestRect = area;
-  gDrawingMode = kErase;
-  view->Draw();
-}
+void eraseInto(GRVView* view, const GRVRect& area) { DrawRequest(view, kErase, area, area); }
 
 // The edge patterns are pictures of the data folder; read once.
 GRVPattern& edgePattern(int16_t id) {
@@ -165,7 +153,7 @@ void CStack::DrawStackInto(KVLOffscreen* view, uint8_t outline) {
   if (count == 0) {
     GRVRect area = top;
     area.Union(&bottom);
-    eraseInto(view, grown(area, 2));
+    eraseInto(view, Grown(area, 2));
     if (outline) CPile::Draw();
     gDrawView = savedView;
     return;
@@ -223,7 +211,7 @@ void CDeck::Draw() {
   if (count == 0) {
     GRVRect r;
     GetPileRect(&r);
-    if (gDrawView) eraseInto(gDrawView, grown(r, 2));
+    if (gDrawView) eraseInto(gDrawView, Grown(r, 2));
     return;
   }
   CStack::Draw();
@@ -246,21 +234,21 @@ void CDeckWithRedeal::DrawTopCard() {
 }
 
 void CDeckWithRedeal::Hilite() {
-  if (count == 0) {
-    const GRVRect first = FirstRect();
-    DrawRedealButton(&first, 1, kRedeals);
-  } else {
+  if (count > 0) {
     CPile::Hilite();
+    return;
   }
+  const GRVRect first = FirstRect();
+  DrawRedealButton(&first, 1, kRedeals);
 }
 
 void CDeckWithRedeal::Unhilite() {
-  if (count == 0) {
-    const GRVRect first = FirstRect();
-    DrawRedealButton(&first, 0, kRedeals);
-  } else {
+  if (count > 0) {
     CPile::Unhilite();
+    return;
   }
+  const GRVRect first = FirstRect();
+  DrawRedealButton(&first, 0, kRedeals);
 }
 
 void CFoundation::Draw() {

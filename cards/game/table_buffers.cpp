@@ -251,6 +251,14 @@ GRVErr createBuffer(KVLOffscreen** buffer, int16_t number) {
 GRVErr CreateOffscreen1() { return createBuffer(&gOffscreen1, 0); }
 GRVErr CreateOffscreen2() { return createBuffer(&gOffscreen2, 1); }
 
+void DrawRequest(GRVView* view, int16_t mode, const GRVRect& src, const GRVRect& dst) {
+  if (!view) return;
+  gSrcRect = src;
+  gDestRect = dst;
+  gDrawingMode = mode;
+  view->Draw();
+}
+
 namespace {
 void copyToWindow(int16_t mode, const GRVRect& area) {
   if (area.IsEmpty()) return;

@@ -148,6 +148,10 @@ struct KVLTableDrawingHooks {
 };
 extern KVLTableDrawingHooks gTableDrawingHooks;
 
+// One drawing request: mode with its two rectangles, to view (nothing
+// without a view).
+void DrawRequest(GRVView* view, int16_t mode, const GRVRect& src, const GRVRect& dst);
+
 // Brings a rectangle of gOffscreen1 (or gOffscreen2) to the same place on
 // the screen: the window drawn in mode 1 (or 2).
 void CopyOffscreen1ToWindow(const GRVRect& area);
