@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int16_t kGiveUpQuestion = 11000;
-
 template <class Action>
 void withGame(Action action) {
   if (gGame) action(*gGame);

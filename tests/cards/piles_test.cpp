@@ -226,6 +226,37 @@ TEST_F(Piles, TurningACardOverInPlace) {
   EXPECT_EQ(tableChecksum(), shown);  // the same final picture
 }
 
+TEST_F(Piles, WhereIsPointAndWhereIsRectBreakTiesOppositeWays) {
+  CGame& game = emptyKlondike();
+  // Columns 2 and 3 on the same place, one card each.
+  GRVRect place = rect(300, 300, 300 + gCardHeight, 300 + gCardWidth);
+  for (int16_t p : {int16_t{2}, int16_t{3}}) {
+    game.GetPile(p)->SetPileRects(&place, 0, 18, 52, 0);
+    lay(game, p, {card("5H")});
+  }
+  int16_t pile = -9;
+  int16_t cardNumber = -9;
+  game.WhereIsPoint(at(310, 310), &pile, &cardNumber);
+  EXPECT_EQ(pile, 3);  // the higher number
+  EXPECT_EQ(cardNumber, 1);
+  game.WhereIsPoint(at(5, 480), &pile, &cardNumber);
+  EXPECT_EQ(pile, 0);
+  EXPECT_EQ(cardNumber, -1);
+
+  GRVRect dragged = rect(320, 310, 320 + gCardHeight, 310 + gCardWidth);
+  game.WhereIsRect(&dragged, &pile, &cardNumber);
+  EXPECT_EQ(pile, 2);  // equal overlaps: the lower number
+  EXPECT_EQ(cardNumber, 1);
+  GRVRect nowhere = rect(480, 700, 490, 710);
+  game.WhereIsRect(&nowhere, &pile, &cardNumber);
+  EXPECT_EQ(pile, -1);
+  EXPECT_EQ(cardNumber, -1);
+
+  EXPECT_EQ(game.Score(), 0);
+  EXPECT_FALSE(game.IsScoreBetter(5, 5));
+  EXPECT_TRUE(game.IsScoreBetter(6, 5));
+}
+
 // ---------------------------------------------------------------------------
 // Stacks
 
