@@ -19,7 +19,6 @@ int16_t gSaveHiliteNumber = 0;
 uint8_t gInScore = 0;
 bool gFirstExpose = true;
 bool gDoUpdateDraw = false;
-bool gResponseToResize = false;
 GRVRegion gSavedWindowMask;
 KeyRepeatFilter gKeyRepeatFilter;
 

@@ -96,7 +96,6 @@ extern int16_t gSaveHiliteNumber;
 extern uint8_t gInScore;
 extern bool gFirstExpose;
 extern bool gDoUpdateDraw;
-extern bool gResponseToResize;
 extern GRVRegion gSavedWindowMask;
 
 // Builds the window object, its widgets and its first handlers, and

@@ -1,4 +1,5 @@
 // KVL, the patience program: main and its fixed start-up order.
+#include "cards/app/game_glue.h"
 #include "cards/app/kvl_app.h"
 #include "cards/app/startup.h"
 #include "cards/framework/grv_text_resources.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   CreatePreferenceFolders();
   InitializeDB(std::string(zanthe_getdatapath()) + "/KVL.txt");
 
+  InstallGameSeams();
   app.Init();
   guint idle = g_timeout_add(50, GtkIdle, nullptr);
   gtk_main();

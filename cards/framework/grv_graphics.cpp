@@ -1,6 +1,8 @@
 // Shared drawing state and the fill and copy primitives.
 #include "cards/framework/grv_graphics.h"
 
+#include <cmath>
+
 GRVGraphicsContext::~GRVGraphicsContext() {
   SetTile(nullptr);
   SetClip(nullptr, 0, 0);
@@ -27,6 +29,20 @@ void fillThrough(cairo_t* cr, cairo_surface_t* mask, int mx, int my) {
     cairo_fill(cr);
     return;
   }
+  // The group is as large as the clip: limited to the path's extents, a
+  // card-sized copy composites a card-sized group, not a window-sized one.
+  // Outside the path the group is transparent, so the picture is the same.
+  double x1 = 0;
+  double y1 = 0;
+  double x2 = 0;
+  double y2 = 0;
+  cairo_path_extents(cr, &x1, &y1, &x2, &y2);
+  cairo_path_t* path = cairo_copy_path(cr);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, std::floor(x1), std::floor(y1), std::ceil(x2) - std::floor(x1), std::ceil(y2) - std::floor(y1));
+  cairo_clip(cr);
+  cairo_append_path(cr, path);
+  cairo_path_destroy(path);
   cairo_push_group(cr);
   cairo_fill(cr);
   cairo_pop_group_to_source(cr);

@@ -198,13 +198,20 @@ void GRVRegion::Intersect(const GRVRegion* other, GRVRegion* result) {
   std::vector<uint8_t> pixels(static_cast<size_t>(r.Width()) * r.Height(), 0);
   cairo_surface_flush(bitmap_);
   cairo_surface_flush(other->bitmap_);
-  auto inBitmap = [](const GRVRegion* region, int x, int y) {
-    return x < region->bitmapWidth_ && y < region->bitmapHeight_ ? region->At(x, y) : uint8_t{0};
-  };
-  forEachPixel(r, bounds, other->bounds, [&](int x, int y, int ox, int oy) {
-    pixels[static_cast<size_t>(y - (r.top - bounds.top)) * r.Width() + (x - (r.left - bounds.left))] =
-        inBitmap(this, x, y) & inBitmap(other, ox, oy);
-  });
+  // Row by row: pixels outside either bitmap count as outside.
+  const int width = r.Width();
+  for (int v = r.top; v < r.bottom; ++v) {
+    const int y = v - bounds.top;
+    const int oy = v - other->bounds.top;
+    if (y >= bitmapHeight_ || oy >= other->bitmapHeight_) continue;
+    const uint8_t* mine = Row(y);
+    const uint8_t* theirs = other->Row(oy);
+    uint8_t* out = pixels.data() + static_cast<size_t>(v - r.top) * width;
+    const int left = r.left - bounds.left;
+    const int otherLeft = r.left - other->bounds.left;
+    const int columns = std::min({width, bitmapWidth_ - left, other->bitmapWidth_ - otherLeft});
+    for (int i = 0; i < columns; ++i) out[i] = mine[left + i] & theirs[otherLeft + i];
+  }
   target->Reserve(r.Width(), r.Height());
   target->Clear();
   for (int y = 0; y < r.Height(); ++y) {

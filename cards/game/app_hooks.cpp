@@ -2,3 +2,15 @@
 #include "cards/game/app_hooks.h"
 
 KVLAppHooks gAppHooks;
+
+void PlayTableSound(int16_t id) {
+  if (gAppHooks.playSound) gAppHooks.playSound(id);
+}
+
+CGamePlayerFields& PlayerFields() {
+  if (gAppHooks.playerFields) {
+    if (CGamePlayerFields* fields = gAppHooks.playerFields()) return *fields;
+  }
+  static CGamePlayerFields standIn;
+  return standIn;
+}

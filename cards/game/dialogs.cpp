@@ -43,10 +43,6 @@ constexpr Question kQuestions[] = {
 // Questions that only inform: whatever the player presses, the answer is no.
 constexpr int16_t kInformOnly[] = {11100, 11114};
 
-void playSound(int16_t id) {
-  if (gAppHooks.playSound) gAppHooks.playSound(id);
-}
-
 GtkWidget* labelledButton(const char* name, int16_t label, int width, int height) {
   GtkWidget* button = gtk_button_new_with_label(StringOrEmpty(label));
   gtk_widget_set_name(button, name);
@@ -122,7 +118,7 @@ bool AreYouSureDialog(int16_t pictureID, const char* title, const char* message)
 bool AreYouSure(int16_t id, int16_t speak) {
   if (id == 0) return true;
   MyShowArrowCursor();
-  if (speak == 1 && gUseWeaselVoice) playSound(GetRandomSoundID(10000, 2));
+  if (speak == 1 && gUseWeaselVoice) PlayTableSound(GetRandomSoundID(10000, 2));
   for (const Question& question : kQuestions) {
     if (question.id != id) continue;
     bool answer = AreYouSureDialog(question.picture, StringOrEmpty(question.title), StringOrEmpty(question.message));
@@ -142,7 +138,7 @@ void DisplayOkDialog(int16_t pictureID, const char* title, const char* message) 
 }
 
 void DoMyError(int16_t n) {
-  if (gUseWeaselVoice == 1) playSound(kErrorSound);
+  if (gUseWeaselVoice == 1) PlayTableSound(kErrorSound);
   DisplayOkDialog(kErrorPicture, StringOrEmpty(kErrorTitle), StringOrEmpty(static_cast<int16_t>(kErrorMessages + n)));
 }
 
@@ -157,5 +153,5 @@ void CheckBGError() {
 }
 
 void SayHello() {
-  if (gUseWeaselVoice) playSound(GetRandomSoundID(14001, 5));
+  if (gUseWeaselVoice) PlayTableSound(GetRandomSoundID(14001, 5));
 }

@@ -3,6 +3,7 @@
 
 #include "cards/framework/grv_services.h"
 #include "cards/game/app_hooks.h"
+#include "cards/game/card_images.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_state.h"
 
@@ -96,6 +97,11 @@ GRVErr AllocateEverything() {
         {createBackground, "Couldn't allocate Background offview."},
         {CreateOffscreen1, "Couldn't allocate Offscreen1."},
         {CreateOffscreen2, "Couldn't allocate Offscreen2."},
+        {CreateCardsOffView, "Couldn't create cards offview."},
+        {CreateMovingPileOffView, "Couldn't allocate moving pile Offview."},
+        {CreateCardBackOffView, "Couldn't allocate Cardback Offview"},
+        {CreateScoreIndentationOffView, "Couldn't allocate score indentation Offview"},
+        {CreatePileOffView, "Couldn't allocate pile indentation Offview"},
     };
     bool allMade = true;
     for (const Step& step : steps) {
@@ -125,6 +131,13 @@ GRVErr UpdateOffscreenViews() {
   if (gBackgroundOffView) gBackgroundOffView->Show();
   prepareBuffer(gOffscreen1);
   prepareBuffer(gOffscreen2);
+  for (GRVView* view : {static_cast<GRVView*>(gCardsOffView), static_cast<GRVView*>(gMovingPileOffView),
+                        static_cast<GRVView*>(gCardBackOffView), static_cast<GRVView*>(gScoreIndentationOffView),
+                        static_cast<GRVView*>(gPileOffView)}) {
+    if (view) view->Show();
+  }
+  // The back follows the game choice, which may have changed.
+  if (gCardBackOffView) gCardBackOffView->Draw();
   return kGRVNoErr;
 }
 

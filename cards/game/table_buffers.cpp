@@ -63,23 +63,25 @@ void KVLOffscreen::CurrentMaskInto(GRVRegion* region) {
 }
 
 bool KVLOffscreen::PushCardMaskAt(const GRVRect& dst) {
-  GRVRegion view;
-  CurrentMaskInto(&view);
+  // Only the card's own area of the view's mask matters: cutting the mask
+  // down first keeps every card drawing from copying a window-sized mask.
+  GRVRect area = dst;
+  area.Intersect(&bounds);
+  GRVRegion near;
+  near.Set(&area);
+  if (GetMask() && !GetMask()->IsEmpty()) near.Intersect(GetMask(), nullptr);
   if (gCardMaskRgn.IsEmpty()) {
     // Without a card shape the card is clipped to its rectangle.
-    GRVRegion plain;
-    plain.Set(&dst);
-    plain.Intersect(&view, &workingRegion);
+    workingRegion.Set(&near);
   } else {
     gCardMaskRgn.Offset(dst.left, dst.top);
-    gCardMaskRgn.Intersect(&view, &workingRegion);
+    gCardMaskRgn.Intersect(&near, &workingRegion);
     gCardMaskRgn.Offset(static_cast<int16_t>(-dst.left), static_cast<int16_t>(-dst.top));
   }
   if (workingRegion.IsEmpty()) return false;
   PushMask(&workingRegion);
   return true;
 }
-
 
 void KVLOffscreen::PushRingClip(const GRVRect& dst) {
   CurrentMaskInto(&workingRegion);
@@ -208,10 +210,12 @@ void KVLOffscreen::DoDraw() {
       }
       break;
     case kDrawGreyedCard:
+      // A region of its own: the stipple covers the whole mask, and the
+      // card drawings' working region stays card-sized.
       gDestRect = inset(gDestRect, kRingWidth);
-      CurrentMaskInto(&workingRegion);
-      workingRegion.Stipple();
-      PushMask(&workingRegion);
+      CurrentMaskInto(&stippleRegion);
+      stippleRegion.Stipple();
+      PushMask(&stippleRegion);
       CopyImage(imageOf(gCardsOffView), 5, gSrcRect, gDestRect);
       PopMask();
       break;
@@ -247,10 +251,24 @@ GRVErr createBuffer(KVLOffscreen** buffer, int16_t number) {
 GRVErr CreateOffscreen1() { return createBuffer(&gOffscreen1, 0); }
 GRVErr CreateOffscreen2() { return createBuffer(&gOffscreen2, 1); }
 
-void CopyOffscreen1ToWindow(const GRVRect& area) {
+void DrawRequest(GRVView* view, int16_t mode, const GRVRect& src, const GRVRect& dst) {
+  if (!view) return;
+  gSrcRect = src;
+  gDestRect = dst;
+  gDrawingMode = mode;
+  view->Draw();
+}
+
+namespace {
+void copyToWindow(int16_t mode, const GRVRect& area) {
+  if (area.IsEmpty()) return;
   gSrcRect = area;
   gDestRect = area;
-  gDrawingMode = kCopyFromOffscreen1;
+  gDrawingMode = mode;
   if (gGRVWindow) gGRVWindow->Draw();
   gDrawingMode = kModeUnset;
 }
+}  // namespace
+
+void CopyOffscreen1ToWindow(const GRVRect& area) { copyToWindow(kCopyFromOffscreen1, area); }
+void CopyOffscreen2ToWindow(const GRVRect& area) { copyToWindow(kCopyFromOffscreen2, area); }

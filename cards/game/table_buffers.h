@@ -81,6 +81,7 @@ class KVLOffscreen : public GRVOffView {
   GRVImage image;
   GRVRegion savedMask;
   GRVRegion workingRegion;
+  GRVRegion stippleRegion;
   int16_t bufferNumber = 0;
 
  protected:
@@ -147,5 +148,11 @@ struct KVLTableDrawingHooks {
 };
 extern KVLTableDrawingHooks gTableDrawingHooks;
 
-// Brings a rectangle of gOffscreen1 to the screen: the window drawn in mode 1.
+// One drawing request: mode with its two rectangles, to view (nothing
+// without a view).
+void DrawRequest(GRVView* view, int16_t mode, const GRVRect& src, const GRVRect& dst);
+
+// Brings a rectangle of gOffscreen1 (or gOffscreen2) to the same place on
+// the screen: the window drawn in mode 1 (or 2).
 void CopyOffscreen1ToWindow(const GRVRect& area);
+void CopyOffscreen2ToWindow(const GRVRect& area);

@@ -19,6 +19,7 @@ int16_t gPokerSquareIndex = 14;
 int16_t gThreeShufflesIndex = 18;
 
 int32_t gMouseTrackingMode = kTrackingNothing;
+bool gResponseToResize = false;
 
 uint8_t gLeftHanded = 0;
 uint8_t gCheatMode = 0;

@@ -61,6 +61,9 @@ enum KVLMouseTracking : int32_t {
   kTrackingNothing = 7,
 };
 extern int32_t gMouseTrackingMode;
+// True while the window redraws the whole table after a change of size:
+// piles then take the layout's offsets as they are.
+extern bool gResponseToResize;
 
 // Player options and cheat state the pointer and the table follow.
 extern uint8_t gLeftHanded;

@@ -155,6 +155,18 @@ Picture jokeFace() {
   return card;
 }
 
+// The edges of a squared pile: fine lines of card edges, vertical for the
+// left edge, horizontal for the bottom one.
+Picture stackEdge(bool vertical) {
+  Picture tile(8, 8, opaque(0xF0EEE4));
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      if ((vertical ? x : y) % 2 == 1) tile.set(x, y, opaque(0xA8A69C));
+    }
+  }
+  return tile;
+}
+
 Picture emptyPile() {
   Picture pile(48, 68, kFelt);
   pile.roundRect(0, 0, 48, 68, 5, opaque(0x2C8A50));
@@ -341,6 +353,8 @@ std::vector<Entry> catalogue() {
   add(3002, "advert2.xpm", [] { return labelled(300, 200, {"Over ten games played -", "well done!"}); });
   const char* patternFiles[] = {"tile_checks.xpm", "tile_clubs_spades.xpm", "tile_granite.xpm",
                                 "tile_hearts_diamonds.xpm", "tile_wood.xpm"};
+  add(5000, "stack_left_edge.xpm", [] { return stackEdge(true); });
+  add(5001, "stack_bottom_edge.xpm", [] { return stackEdge(false); });
   for (int n = 1; n <= 5; ++n) add(6000 + n, patternFiles[n - 1], [n] { return pattern(n); });
   add(6006, "clouds.xpm", clouds);
   add(8100, "deal.xpm", [] { return button("Deal", 25, false); });

@@ -1,0 +1,241 @@
+// Card and run animations of the engine's moves: which flight a move
+// kind gets, and the repaint when cards do not fly.
+#include "cards/framework/grv_region.h"
+#include "cards/framework/grv_services.h"
+#include "cards/framework/grv_window.h"
+#include "cards/game/card_drawing.h"
+#include "cards/game/card_game.h"
+#include "cards/game/piles.h"
+#include "cards/game/table_buffers.h"
+#include "cards/game/table_geometry.h"
+#include "cards/game/table_state.h"
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr double kThrowSpeed = 40.0;
+constexpr double kThrowDeflection = 0.7853981625;
+// Flight styles of returning cards.
+constexpr int16_t kReturnFromFar = 0;
+constexpr int16_t kReturnRunFromFar = 2;
+constexpr int16_t kReturnFromNear = 3;
+constexpr int16_t kNearDistance = 9;
+
+bool isComputedThrow(int16_t kind) { return kind >= kDoubleClickMove && kind <= kRedoMove; }
+
+}  // namespace
+
+// 40 pixels toward the landing place's centre, turned by 45 degrees so
+// that the card flies a curve bending one way for places to the right and
+// the other for the left.
+GRVPoint ComputedThrowVelocity(const GRVRect& from, const GRVRect& landing) {
+  const int fromH = from.left + gCardWidth / 2;
+  const int fromV = from.top + gCardHeight / 2;
+  const int toH = landing.left + gCardWidth / 2;
+  const int toV = landing.top + gCardHeight / 2;
+  double angle = std::atan2(static_cast<double>(toV - fromV), static_cast<double>(toH - fromH));
+  angle += landing.left >= from.left ? -kThrowDeflection : kThrowDeflection;
+  return GRVPoint{static_cast<int16_t>(kThrowSpeed * std::sin(angle)),
+                  static_cast<int16_t>(kThrowSpeed * std::cos(angle))};
+}
+
+// ---------------------------------------------------------------------------
+// One card
+
+void CGame::DoAnimation(int16_t kind, GRVPoint velocity, GRVRect rect, int16_t fromPile, int16_t, int16_t toPile,
+                        int16_t toCard, uint8_t turnOver) {
+  CPile* source = GetPile(fromPile);
+  if (!source || source->count < 1) return;
+  const uint8_t face = source->IsFaceUp(source->count);
+  const uint8_t newFace = kind == kFlipInPlace ? face : static_cast<uint8_t>(!(face && turnOver));
+  gDrawView = gOffscreen1;
+  int16_t value = 0;
+  int16_t suit = 0;
+  source->RemoveTopCard(&value, &suit, 1, 1);
+  source->AddNewCard(value, suit, newFace, 0);
+  switch (kind) {
+    case kReturnCard:
+      ReturnCardAnimation(velocity, value, suit, rect, toPile, toCard);
+      break;
+    case kDropMove:
+      DoDragAnimation(velocity, value, suit, rect, toPile, toCard);
+      break;
+    case kThrowMove:
+      ThrowCardAnimation(velocity, value, suit, rect, toPile, toCard, kThrowMove);
+      break;
+    case kDoubleClickMove:
+    case kAutoPlayMove:
+    case kUndoMove:
+    case kRedoMove:
+    case kDeckMove:
+      ThrowCardAnimation(ComputedThrowVelocity(rect, CardRect(toPile, toCard)), value, suit, rect, toPile, toCard, kind);
+      break;
+    case kFlipInPlace:
+      source->FlipTopCard();
+      break;
+    default:
+      // Not shown: the card's old place shows the table at once.
+      CopyToWindow(Grown(rect, 2));
+      break;
+  }
+}
+
+void CGame::ReturnCardAnimation(GRVPoint velocity, int16_t value, int16_t suit, GRVRect rect, int16_t pileNumber,
+                                int16_t card) {
+  CPile* pile = GetPile(pileNumber);
+  if (!pile) return;
+  const GRVRect place = CardRect(pileNumber, card);
+  gDrawView = gOffscreen1;
+  if (rect == place) {
+    pile->DrawTopCard();
+    return;
+  }
+  if (gFlyingCardsOn) {
+    const int16_t style = DistanceMoved(rect, place) > kNearDistance ? kReturnFromFar : kReturnFromNear;
+    FlyOneCard(value, suit, &rect, &place, velocity, style);
+    gDrawView = gOffscreen1;
+    pile->DrawTopCard();
+    return;
+  }
+  pile->DrawTopCard();
+  if (!Overlap(rect, place)) {
+    CopyToWindow(rect);
+    gDrawView = gOffscreen1;
+    pile->DrawTopCard();
+    CopyToWindow(place);
+  } else {
+    CopyToWindow(UnionOf(rect, place));
+  }
+}
+
+void CGame::DoDragAnimation(GRVPoint velocity, int16_t value, int16_t suit, GRVRect rect, int16_t pileNumber,
+                            int16_t card) {
+  CPile* pile = GetPile(pileNumber);
+  if (!pile) return;
+  const auto under = static_cast<int16_t>(card - 1);
+  gDrawView = gOffscreen1;
+  pile->UnhiliteCard(under);
+  const GRVRect target = CardRect(pileNumber, under);
+  const GRVRect landing = CardRect(pileNumber, card);
+  if (gFlyingCardsOn) {
+    // The target loses its highlight on the screen without painting over
+    // the dragged card.
+    GRVRegion dragged;
+    SetCardShape(&dragged, rect);
+    gNewMask.Set(&target);
+    gNewMask.Subtract(&dragged);
+    if (gGRVWindow) {
+      DrawRequest(gGRVWindow, kInstallMask, target, target);
+      DrawRequest(gGRVWindow, kCopyFromOffscreen1, target, target);
+      DrawRequest(gGRVWindow, kRestoreMask, target, target);
+    }
+    FlyOneCard(value, suit, &rect, &landing, velocity, kDropMove);
+    return;
+  }
+  const GRVRect area = UnionOf(UnionOf(rect, target), landing);
+  DrawRequest(gOffscreen2, kCopyFromOffscreen1, area, area);
+  gDrawView = gOffscreen2;
+  DrawCard(value, suit, &landing, 1);
+  CopyOffscreen2ToWindow(area);
+  gDrawView = gOffscreen1;
+}
+
+void CGame::ThrowCardAnimation(GRVPoint velocity, int16_t value, int16_t suit, GRVRect rect, int16_t pileNumber,
+                               int16_t card, int16_t style) {
+  if (gFlyingCardsOn) {
+    const GRVRect landing = CardRect(pileNumber, card);
+    FlyOneCard(value, suit, &rect, &landing, velocity, style);
+  } else {
+    CopyToWindow(Grown(rect, 2));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Runs
+
+void CGame::DoMultiCardAnimation(int16_t kind, GRVPoint velocity, GRVRect rect, int16_t fromPile, int16_t fromCard,
+                                 int16_t toPile, int16_t toCard, int16_t vertOffset) {
+  CPile* source = GetPile(fromPile);
+  CPile* destination = GetPile(toPile);
+  if (!source || !destination || fromCard < 1 || fromCard > source->count) return;
+  GRVRect sourceArea;
+  source->GetPileRect(&sourceArea);
+  gDrawView = gOffscreen1;
+  {
+    int16_t value = 0;
+    int16_t suit = 0;
+    source->RemoveTopCard(&value, &suit, 1, 1);
+    source->AddNewCard(value, suit, 1, 0);
+  }
+  const auto n = static_cast<int16_t>(source->count - fromCard + 1);
+  std::array<int16_t, CPile::kMaxCards + 1> values{};
+  std::array<int16_t, CPile::kMaxCards + 1> suits{};
+  for (int16_t i = n; i >= 1; --i) source->RemoveTopCard(&values[static_cast<size_t>(i)], &suits[static_cast<size_t>(i)], 1, 1);
+
+  switch (kind) {
+    case kReturnCard:
+      ReturnPileAnimation(velocity, n, values.data(), suits.data(), rect, toPile, toCard, vertOffset);
+      break;
+    case kDropMove:
+      DoDragPileAnimation(velocity, n, values.data(), suits.data(), rect, toPile, toCard, vertOffset);
+      break;
+    case kThrowMove:
+      ThrowPileAnimation(velocity, n, values.data(), suits.data(), rect, toPile, toCard, vertOffset, kThrowMove);
+      break;
+    default:
+      if (isComputedThrow(kind)) {
+        ThrowPileAnimation(ComputedThrowVelocity(rect, CardRect(toPile, toCard)), n, values.data(), suits.data(), rect,
+                           toPile, toCard, vertOffset, kind);
+      }
+      break;
+  }
+
+  for (int16_t i = 1; i <= n; ++i) {
+    destination->AddNewCard(values[static_cast<size_t>(i)], suits[static_cast<size_t>(i)], 1, 0);
+  }
+  const GRVRect landing = CardRect(toPile, toCard);
+  GRVRect room;
+  destination->GetMaxPileRect(&room);
+  GRVRect common = landing;
+  common.Intersect(&room);
+  if (IsPlayPile(toPile) && !common.IsEmpty()) DrawRequest(gOffscreen1, kErase, common, common);
+  gDrawView = gOffscreen1;
+  source->Draw();
+  gDrawView = gOffscreen1;
+  destination->Draw();
+  GRVRect destinationArea;
+  destination->GetPileRect(&destinationArea);
+  GRVRect sourceNow;
+  source->GetPileRect(&sourceNow);
+  CopyToWindow(UnionOf(UnionOf(UnionOf(sourceArea, sourceNow), rect), destinationArea));
+}
+
+void CGame::ReturnPileAnimation(GRVPoint velocity, int16_t count, const int16_t* values, const int16_t* suits,
+                                GRVRect rect, int16_t pileNumber, int16_t card, int16_t dy) {
+  const GRVRect place = CardRect(pileNumber, card);
+  if (place.top == rect.top && place.left == rect.left) return;
+  const int16_t style = DistanceMoved(rect, place) > kNearDistance ? kReturnRunFromFar : kReturnFromNear;
+  ThrowPileAnimation(velocity, count, values, suits, rect, pileNumber, card, dy, style);
+}
+
+void CGame::DoDragPileAnimation(GRVPoint velocity, int16_t count, const int16_t* values, const int16_t* suits,
+                                GRVRect rect, int16_t pileNumber, int16_t card, int16_t dy) {
+  if (CPile* pile = GetPile(pileNumber)) {
+    gDrawView = gOffscreen1;
+    pile->UnhiliteCard(static_cast<int16_t>(card - 1));
+  }
+  ThrowPileAnimation(velocity, count, values, suits, rect, pileNumber, card, dy, kDropMove);
+}
+
+void CGame::ThrowPileAnimation(GRVPoint velocity, int16_t count, const int16_t* values, const int16_t* suits,
+                               GRVRect rect, int16_t pileNumber, int16_t card, int16_t dy, int16_t style) {
+  if (gFlyingCardsOn) {
+    const GRVRect landing = CardRect(pileNumber, card);
+    FlyPile(count, values, suits, &rect, &landing, velocity, dy, style);
+    gDrawView = gOffscreen1;
+  } else {
+    CopyToWindow(Grown(rect, 2));
+  }
+}

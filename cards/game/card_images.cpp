@@ -1,0 +1,180 @@
+// The card images and the face rectangles.
+#include "cards/game/card_images.h"
+
+#include "cards/framework/grv_services.h"
+#include "cards/game/table_buttons.h"
+#include "cards/game/table_state.h"
+
+#include <glib.h>
+
+std::array<GRVRect, 53> gCardRects{};
+uint8_t gCrazyWeaselEasterEggOn = 0;
+
+namespace {
+
+constexpr int16_t kBands = 3;
+constexpr int16_t kRowsPerBand = 4;
+constexpr int16_t kColumns = 13;
+// Copy kinds of the views' image drawing.
+constexpr int16_t kScaled = 2;
+// The score box: 90 x 46 pixels.
+constexpr int16_t kScoreBoxWidth = 90;
+constexpr int16_t kScoreBoxHeight = 46;
+
+GRVRect cell(int16_t row, int16_t column) {
+  return GRVRect{static_cast<int16_t>(row * gCardHeight), static_cast<int16_t>(column * gCardWidth),
+                 static_cast<int16_t>((row + 1) * gCardHeight), static_cast<int16_t>((column + 1) * gCardWidth)};
+}
+
+// Loads a picture and copies it, scaled when the sizes differ, into dst.
+void drawPicture(GRVView* view, int16_t id, GRVRect dst) {
+  GRVImage picture;
+  picture.Load(kScaled, id);
+  if (!picture.pixmap || picture.bounds.IsEmpty()) return;
+  GRVRect src = picture.bounds;
+  view->Draw(&picture, kScaled, &src, &dst);
+}
+
+void frameCard(GRVView* view, const GRVRect& r) {
+  GRVRound round{r, gCardCurve, gCardCurve};
+  view->Frame(&round);
+}
+
+// Makes a View bound to its own image of width x height and stores it in
+// global (of a base type); the global is left as it was on failure.
+template <class View, class Global>
+GRVErr create(Global** global, int16_t width, int16_t height, View** made = nullptr) {
+  View* view = nullptr;
+  GRVErr error = CreateImageView(&view, width, height);
+  if (error != kGRVNoErr) return error;
+  *global = view;
+  if (made) *made = view;
+  return kGRVNoErr;
+}
+
+}  // namespace
+
+void SetUpOffScreenRectArray() {
+  gCardRects[0] = GRVRect{};
+  for (int16_t suit = 1; suit <= kRowsPerBand; ++suit) {
+    for (int16_t value = 1; value <= kColumns; ++value) {
+      gCardRects[static_cast<size_t>(kColumns * (suit - 1) + value)] =
+          cell(static_cast<int16_t>(suit - 1), static_cast<int16_t>(value - 1));
+    }
+  }
+}
+
+void CardsOffView::DoDraw() {
+  while (MaskDepth() > 0) PopMask();
+  SetUpOffScreenRectArray();
+  if (gCrazyWeaselEasterEggOn == 1) {
+    drawnPicture = kJokeFacePicture;
+    drawnWidth = gCardWidth;
+    GRVImage joke;
+    joke.Load(kScaled, kJokeFacePicture);
+    if (joke.pixmap && !joke.bounds.IsEmpty()) {
+      GRVRect src = joke.bounds;
+      for (int16_t row = 0; row < kRowsPerBand; ++row) {
+        for (int16_t column = 0; column < kColumns; ++column) {
+          GRVRect dst = cell(row, column);
+          Draw(&joke, kScaled, &src, &dst);
+        }
+      }
+    }
+  } else {
+    if (drawnPicture == kFacesPicture && drawnWidth == gCardWidth) return;
+    drawnPicture = kFacesPicture;
+    drawnWidth = gCardWidth;
+    const int16_t pictures[kBands] = {kFacesPicture, kFacesHilite0Picture, kFacesHilite1Picture};
+    for (int16_t band = 0; band < kBands; ++band) {
+      GRVRect dst{static_cast<int16_t>(band * kRowsPerBand * gCardHeight), 0,
+                  static_cast<int16_t>((band + 1) * kRowsPerBand * gCardHeight),
+                  static_cast<int16_t>(kColumns * gCardWidth)};
+      drawPicture(this, pictures[band], dst);
+    }
+  }
+  for (int16_t row = 0; row < kBands * kRowsPerBand; ++row) {
+    for (int16_t column = 0; column < kColumns; ++column) {
+      frameCard(this, cell(row, column));
+      NextCursor();
+    }
+  }
+}
+
+void CardBackOffView::DoDraw() {
+  if (gGameChoice < 0) return;
+  const GRVRect card{0, 0, gCardHeight, gCardWidth};
+  drawPicture(this, static_cast<int16_t>(kFirstCardBackPicture + gGameChoice), card);
+  frameCard(this, card);
+}
+
+void PileOffView::DoDraw() { drawPicture(this, kPileOutlinePicture, GRVRect{0, 0, kHeight, kWidth}); }
+
+void ScoreIndentationOffView::DoDraw() { drawPicture(this, kScoreFramePicture, GRVRect{0, 0, height, width}); }
+
+void CMovingPileOffView::DoDraw() {
+  switch (gDrawingMode) {
+    case kCopyFromOffscreen1:
+      CopyImage(gOffscreen1 ? gOffscreen1->Image() : nullptr, 1, gSrcRect, gDestRect);
+      break;
+    case kDrawCardFace:
+      if (PushCardMaskAt(gDestRect)) {
+        if (gHiliteMode == kHiliteNormal) {
+          CopyImage(gCardsOffView ? gCardsOffView->Image() : nullptr, 1, gSrcRect, gDestRect);
+        } else {
+          Paint(&gDestRect);
+        }
+        PopMask();
+      }
+      break;
+    case kErase:
+      g_print("kErase in CMovingPileOffView::DoDraw() not implemented");
+      break;
+    case kModeUnset:
+      VDebugStr("drawing mode wasn't set");
+      break;
+    default:
+      VDebugStr("that drawing mode isn't supported yet.");
+      break;
+  }
+  gDrawingMode = kModeUnset;
+}
+
+GRVErr CreateCardsOffView() {
+  return create<CardsOffView>(&gCardsOffView, CardsOffView::kWidth, CardsOffView::kHeight);
+}
+
+GRVErr CreateCardBackOffView() { return create<CardBackOffView>(&gCardBackOffView, gCardWidth, gCardHeight); }
+
+GRVErr CreatePileOffView() {
+  PileOffView* view = nullptr;
+  GRVErr error = create(&gPileOffView, PileOffView::kWidth, PileOffView::kHeight, &view);
+  // The outline picture keeps its size; the view is the card's.
+  if (error == kGRVNoErr) view->Size(gCardWidth, gCardHeight);
+  return error;
+}
+
+GRVErr CreateScoreIndentationOffView() {
+  GRVImage picture;
+  picture.Load(kScaled, kScoreFramePicture);
+  auto width = static_cast<int16_t>(picture.bounds.Width());
+  auto height = static_cast<int16_t>(picture.bounds.Height());
+  if (width <= 0 || height <= 0) {
+    // A missing picture is no shortage of memory: the frame keeps the
+    // score box's size and stays empty, instead of shrinking the window.
+    VDebugStr("Score frame picture %d is missing.", kScoreFramePicture);
+    width = kScoreBoxWidth;
+    height = kScoreBoxHeight;
+  }
+  ScoreIndentationOffView* view = nullptr;
+  GRVErr error = create(&gScoreIndentationOffView, width, height, &view);
+  if (error == kGRVNoErr) {
+    view->width = width;
+    view->height = height;
+  }
+  return error;
+}
+
+GRVErr CreateMovingPileOffView() {
+  return create<CMovingPileOffView>(&gMovingPileOffView, gCardWidth, gWindowHeight);
+}

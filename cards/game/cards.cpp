@@ -1,0 +1,130 @@
+// Cards and the highlight list.
+#include "cards/game/cards.h"
+
+#include "cards/framework/grv_services.h"
+#include "cards/game/card_drawing.h"
+#include "cards/game/card_game.h"
+#include "cards/game/piles.h"
+#include "cards/game/table_buffers.h"
+
+CCardList gTheCardList;
+
+void CCard::SetCard(int16_t newValue, int16_t newSuit, uint8_t newFaceUp, uint8_t draw) {
+  value = newValue;
+  suit = newSuit;
+  faceUp = newFaceUp;
+  if (draw) Draw();
+}
+
+void CCard::Draw() { DrawCard(value, suit, &rect, faceUp); }
+
+void CCard::Hilite(int16_t style) {
+  gHiliteMode = style;
+  Draw();
+  gHiliteMode = kHiliteNormal;
+}
+
+bool CCard::PtInMe(GRVPoint p) const { return rect.Contains(p.h, p.v); }
+
+int16_t CCard::RectInMe(const GRVRect* r) const {
+  GRVRect common = rect;
+  common.Intersect(r);
+  if (common.IsEmpty()) return 0;
+  return static_cast<int16_t>(common.Height() * common.Width());
+}
+
+void CCardList::AddEntry(int16_t pile, int16_t card, int16_t kind) {
+  if (entryCount >= kMaxEntries) return;
+  entries[static_cast<size_t>(entryCount)] = Entry{card, pile};
+  kinds[static_cast<size_t>(entryCount)] = kind;
+  ++entryCount;
+}
+
+namespace {
+CPile* pileOf(int16_t pile) { return gGame ? gGame->GetPile(pile) : nullptr; }
+}  // namespace
+
+void CCardList::HiliteEm() {
+  gDrawView = gOffscreen1;
+  for (int16_t i = 0; i < entryCount; ++i) {
+    const Entry& entry = entries[static_cast<size_t>(i)];
+    if (CPile* pile = pileOf(entry.pile)) {
+      pile->HiliteCard(entry.card, kinds[static_cast<size_t>(i)]);
+      pile->CopyCardFromOffscreen1(entry.card);
+    }
+  }
+}
+
+void CCardList::UnhiliteEm() {
+  gDrawView = gOffscreen1;
+  for (int16_t i = 0; i < entryCount; ++i) {
+    const Entry& entry = entries[static_cast<size_t>(i)];
+    if (CPile* pile = pileOf(entry.pile)) {
+      pile->UnhiliteCard(entry.card);
+      pile->CopyCardFromOffscreen1(entry.card);
+    }
+  }
+}
+
+void CCardList::ClearEntries() {
+  entries.fill(Entry{});
+  kinds.fill(0);
+  entryCount = 0;
+  hiliteNumber = 0;
+}
+
+void CCardList::SetHiliteNumber(int16_t n) {
+  const int16_t current = hiliteNumber;
+  if (n == current) return;
+  if (n == kHiliteAllMoves && current != 0) return;
+  if (current != 0) {
+    UnhiliteEm();
+    ClearEntries();
+  }
+  hiliteNumber = n;
+  if (n == 0) return;
+  const bool suit = n < 0 && n >= -kNumberOfSuits;
+  const bool rank = n >= kAce && n <= kKing;
+  if (n != kHiliteAllMoves && !suit && !rank) {
+    VDebugStr("Invalid Hilite Number in CCardList::SetHiliteNumber");
+    return;
+  }
+  if (!gGame) return;
+  if (n == kHiliteAllMoves) {
+    gGame->HiliteAllMoves();
+  } else if (suit) {
+    gGame->HiliteCardsBySuit(static_cast<int16_t>(-n));
+  } else {
+    gGame->HiliteCardsByRank(n);
+  }
+}
+
+void CCardList::Idle() {
+  if (heldKey != ' ' && !IsKeyDown(static_cast<int16_t>(static_cast<unsigned char>(heldKey)))) {
+    heldKey = ' ';
+    SetHiliteNumber(0);
+  }
+}
+
+int16_t GetValueFromKey(char key) {
+  switch (key) {
+    case 'A': case 'a': case '1': case '!': return 1;
+    case '2': case '@': return 2;
+    case '3': case '#': return 3;
+    case '4': case '$': return 4;
+    case '5': case '%': return 5;
+    case '6': case '^': return 6;
+    case '7': case '&': return 7;
+    case '8': case '*': return 8;
+    case '9': case '(': return 9;
+    case '0': case ')': return 10;
+    case 'J': case 'j': return 11;
+    case 'Q': case 'q': return 12;
+    case 'K': case 'k': return 13;
+    case 'S': case 's': return -1;
+    case 'C': case 'c': return -2;
+    case 'D': case 'd': return -3;
+    case 'H': case 'h': return -4;
+    default: return 0;
+  }
+}

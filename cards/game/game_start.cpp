@@ -1,0 +1,290 @@
+// Game start and flow.
+#include "cards/game/game_start.h"
+
+#include "cards/framework/grv_services.h"
+#include "cards/framework/grv_text_resources.h"
+#include "cards/framework/grv_window.h"
+#include "cards/game/app_hooks.h"
+#include "cards/game/card_game.h"
+#include "cards/game/cards.h"
+#include "cards/game/dialogs.h"
+#include "cards/game/game_hooks.h"
+#include "cards/game/klondike.h"
+#include "cards/game/table_buffers.h"
+#include "cards/game/table_buttons.h"
+#include "cards/game/table_state.h"
+#include "cards/game/undo.h"
+#include "cards/game/utilities.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int16_t kGameMenuItems = 303;
+constexpr int16_t kBakersDozenChoice = 1;
+constexpr int16_t kKlondikeChoice = 12;
+constexpr int16_t kRandomBackground = 4;
+constexpr size_t kTitleBytes = 252;
+constexpr int16_t kWonSounds = 12100;
+constexpr int16_t kLostSounds = 12200;
+constexpr int16_t kSoundChoices = 4;
+// Useful strings: ordinal suffixes "th", "st", "nd", "rd" and the words
+// before the game's name.
+constexpr int16_t kSuffixTh = 18;
+constexpr int16_t kSuffixSt = 19;
+constexpr int16_t kSuffixNd = 20;
+constexpr int16_t kSuffixRd = 21;
+constexpr int16_t kGameOf = 22;
+constexpr int16_t kWinnableGameOf = 33;
+
+void call(void (*hook)()) {
+  if (hook) hook();
+}
+
+std::string gameListName(int16_t choice) {
+  const char* text = nullptr;
+  return GetMenuString(static_cast<int16_t>(kGameMenuItems + choice), &text) && text ? text : "";
+}
+
+std::string usefulString(int16_t n) {
+  const char* text = nullptr;
+  return GetUsefulString(n, &text) && text ? text : "";
+}
+
+int16_t ordinalSuffix(int32_t n) {
+  const int32_t hundreds = n % 100;
+  if (hundreds >= 11 && hundreds <= 19) return kSuffixTh;
+  switch (n % 10) {
+    case 1: return kSuffixSt;
+    case 2: return kSuffixNd;
+    case 3: return kSuffixRd;
+    default: return kSuffixTh;
+  }
+}
+
+// The empty table: background over the whole buffer, on the screen too,
+// and the card back of the game choice.
+void paintEmptyTable() {
+  if (!gOffscreen1) return;
+  gSrcRect = gOffscreen1->bounds;
+  gDestRect = gOffscreen1->bounds;
+  gDrawingMode = kErase;
+  gOffscreen1->Draw();
+  CopyOffscreen1ToWindow(gOffscreen1->bounds);
+  if (gCardBackOffView) gCardBackOffView->Draw();
+}
+
+}  // namespace
+
+CGame* MakeGameNamed(std::string& name) {
+  if (name == "FreeCell" && gGameHooks.makeFreeCell) return gGameHooks.makeFreeCell();
+  if (name != "Klondike") {
+    name = "Klondike";
+    gGameChoice = kKlondikeChoice;
+    call(gAppHooks.fixGameMenu);
+  }
+  return new CKlondike;
+}
+
+void StartAGame(uint8_t restoreSaved, uint8_t sameDeal) {
+  CSavedGameSummary saved;
+  const bool haveSaved = gGameHooks.savedGame && gGameHooks.savedGame(&saved);
+  // Without a saved game there is nothing to restore: a fresh deal.
+  if (!haveSaved) restoreSaved = 0;
+  const bool fresh = !restoreSaved && !sameDeal;
+
+  if (gPlayRandomGames && fresh && !gPlayingChallengeGame) {
+    const auto pick = static_cast<int16_t>(GetRandom(kNumberOfGameChoices));
+    if (pick != gGameChoice) {
+      gGameChoice = pick;
+      call(gAppHooks.fixGameMenu);
+    }
+  }
+  CGamePlayerFields& player = PlayerFields();
+  if (fresh) player.undosThisGame = 0;
+
+  gCountCheat = 1;
+  gWonPokerSquare = 0;
+  gCheatMode = 0;
+  call(gAppHooks.hideTableButtons);
+  gQuickHelpHackOn = 0;
+  gThrowsAllowed = 1;
+  gTheCardList.ClearEntries();
+
+  uint32_t oldSeed = 0;
+  uint8_t oldCheated = 0;
+  uint8_t oldWinnable = 0;
+  int16_t oldCheatCount = 0;
+  int32_t time = 0;
+  if (gGame) {
+    oldSeed = gGame->randSeed;
+    oldCheated = gGame->cheated;
+    oldCheatCount = gGame->cheatCount;
+    oldWinnable = gGame->winnableDeal;
+    if (sameDeal || !gMovedACard) time = SecondsNow() - gGame->startTime + player.elapsedTime;
+    VDebugStr("About to dispose game");
+    delete gGame;
+    gGame = nullptr;
+    VDebugStr("Done disposing game");
+  }
+
+  uint8_t winnable = 0;
+  if (sameDeal) winnable = haveSaved ? saved.winnableDeal : oldWinnable;
+
+  std::string name;
+  uint32_t seed = 0;
+  if (restoreSaved) {
+    name = saved.gameName;
+    seed = saved.randSeed;
+    gGameWon = saved.gameWon;
+    winnable = saved.winnableDeal;
+    if (gGameWon) {
+      StartAGame(0, 0);
+      return;
+    }
+  } else {
+    name = gameListName(gGameChoice);
+    player.elapsedTime = sameDeal || !gMovedACard ? time : 0;
+    if (name.empty()) {
+      name = "Baker's Dozen";
+      gGameChoice = kBakersDozenChoice;
+      call(gAppHooks.fixGameMenu);
+    }
+  }
+
+  if (sameDeal) {
+    seed = oldSeed;
+  } else if (gPlayingChallengeGame && gGameHooks.challengeSeed) {
+    seed = gGameHooks.challengeSeed();
+  } else if (gWinnableGamesOn && !restoreSaved) {
+    // A restored game keeps its own seed: its cards came from it.
+    seed = static_cast<uint32_t>(GetGoodRandSeed());
+    winnable = 1;
+  } else if (!restoreSaved) {
+    seed = static_cast<uint32_t>(SecondsNow()) + GetRandSeed() + GetFrameCounter() + GetRandom(65535);
+  }
+
+  if (player.backgroundKind == kRandomBackground) {
+    if (!gRandomBGIsValid) {
+      call(gAppHooks.redrawRandomBackground);
+      gRandomBGIsValid = 1;
+      CheckBGError();
+    }
+  } else {
+    gRandomBGIsValid = 0;
+  }
+
+  SetRandSeed(seed);
+  gGameStarted = 1;
+  paintEmptyTable();
+
+  gGame = MakeGameNamed(name);
+  std::strncpy(gGame->gameName, name.c_str(), sizeof gGame->gameName - 1);
+  SetOpenHandCursor();
+
+  if (fresh) {
+    gUndoManager.IUndoManager();
+    gUndoManager.autoPlayAtDeal = gAutoPlayUpOn;
+  } else if (sameDeal && oldCheated) {
+    gUndoManager.IUndoManager();
+  }
+  FixWindowTitle();
+
+  // A replay plays the deal out as it first did.
+  const bool autoPlaySuspended = sameDeal && gUndoManager.autoPlayAtDeal == 0 && gAutoPlayUpOn;
+  if (autoPlaySuspended) gAutoPlayUpOn = 0;
+  gDoingUndo = 1;
+  gGame->ITheGame(restoreSaved);
+  gGame->IGame(winnable);
+  gDoingUndo = 0;
+  if (autoPlaySuspended) gAutoPlayUpOn = 1;
+
+  if (sameDeal && !oldCheated) {
+    gUndoManager.ResetUndoPointer();
+    gUndoManager.FixMenu();
+  }
+
+  gGame->randSeed = seed;
+  gGame->winnableDeal = winnable;
+  if (fresh) {
+    gGame->cheated = 0;
+    gGame->cheatCount = 0;
+  } else if (sameDeal) {
+    gGame->cheated = oldCheated;
+    gGame->cheatCount = oldCheatCount;
+  }
+
+  gGameWon = gGame->Score() == gGame->numberOfCards && gGameChoice != gPokerSquareIndex;
+  if (gGameWon) {
+    gPlayingChallengeGame = 0;
+    StartAGame(0, 0);
+    return;
+  }
+  if (gOffscreen1) CopyOffscreen1ToWindow(gOffscreen1->bounds);
+  if (name == "Three Shuffles" || name == "Montana") gUndoManager.IUndoManager();
+
+  call(gAppHooks.saveCurrentPlayer);
+  call(gGameHooks.drawScore);
+}
+
+void CheckIfScoreChanged() {
+  if (!gGame) return;
+  CGamePlayerFields& player = PlayerFields();
+  const int16_t old = gGame->shownScore;
+  const int16_t score = gGame->Score();
+  // A cheated game keeps showing the score it had before the first cheat.
+  const int16_t shown = gGame->cheated ? player.currentScore : score;
+  if (!gGame->cheated) player.currentScore = score;
+  if (shown != gGame->shownScore) {
+    gGame->shownScore = shown;
+    call(gGameHooks.drawScore);
+  }
+  if (gGameChoice == gPokerSquareIndex) {
+    if (old < gGame->numberOfCards && gGame->numberOfCards <= score && gUseWeaselVoice) {
+      PlayTableSound(GetRandomSoundID(kWonSounds, kSoundChoices));
+    }
+    return;
+  }
+  if (score != gGame->numberOfCards || gGameWon) return;
+  gGameWon = 1;
+  if (gAppHooks.updateStats) gAppHooks.updateStats(true);
+  if (!gWinnableGamesOn && SeedNotThere(gGameChoice, static_cast<int32_t>(gGame->randSeed))) {
+    AppendRandSeed(static_cast<int32_t>(gGame->randSeed));
+  }
+  call(gGame->cheated ? gAppHooks.viewStatisticsAfterGivingUp : gAppHooks.viewStatisticsAfterWin);
+  gRandomBGIsValid = 0;
+  gPlayingChallengeGame = 0;
+  StartAGame(0, 0);
+}
+
+std::string MakeWindowTitle(bool finished) {
+  if (!gGame || gGame->gameName[0] == '\0') return "";
+  if (gPlayingChallengeGame) {
+    const char* path = gGameHooks.challengeFilePath ? gGameHooks.challengeFilePath() : nullptr;
+    std::string file = path ? path : "";
+    const size_t slash = file.rfind('/');
+    if (slash != std::string::npos) file = file.substr(slash + 1);
+    return "Challenge: " + file;
+  }
+  const CGamePlayerFields& player = PlayerFields();
+  int32_t played = 0;
+  if (gGameChoice >= 0 && gGameChoice < kNumberOfGameChoices) {
+    const auto& counts = gWinnableGamesOn ? player.winnableGamesPlayed : player.gamesPlayed;
+    played = counts[static_cast<size_t>(gGameChoice)];
+  }
+  const int32_t n = played + (finished ? 0 : 1);
+  return std::string(kProductTitle) + " - " + std::to_string(n) + usefulString(ordinalSuffix(n)) + " " +
+         usefulString(gWinnableGamesOn ? kWinnableGameOf : kGameOf) + " " + gGame->gameName;
+}
+
+void FixWindowTitle() {
+  std::string title = MakeWindowTitle(false);
+  if (title.empty()) return;
+  if (title.size() >= kTitleBytes) title.resize(kTitleBytes - 1);
+  if (gGRVWindow) gGRVWindow->SetTitle(title.c_str());
+}
+
+void PlayPostGameSound() {
+  if (!gUseWeaselVoice) return;
+  PlayTableSound(GetRandomSoundID(gGameWon ? kWonSounds : kLostSounds, kSoundChoices));
+}

@@ -1,0 +1,172 @@
+// Klondike on the screen: a fresh deal in the window at two sizes, and a
+// game played by clicks in the window, undone and redone, with the
+// window's picture compared with stored ones and with the table buffer
+// (so that no trace of a flight or a highlight is left).
+#include "cards/app/app_seams.h"
+#include "cards/app/game_glue.h"
+#include "cards/app/kvl_window.h"
+#include "cards/framework/grv_services.h"
+#include "cards/game/app_hooks.h"
+#include "cards/game/card_drawing.h"
+#include "cards/game/card_game.h"
+#include "cards/game/game_hooks.h"
+#include "cards/game/game_start.h"
+#include "cards/game/klondike.h"
+#include "cards/game/offscreen_views.h"
+#include "cards/game/table_buffers.h"
+#include "cards/game/table_state.h"
+#include "cards/game/undo.h"
+#include "cards/game/utilities.h"
+#include "tests/cards/game_test_support.h"
+#include "tests/cards/kvl_test_support.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+using game_test::card;
+using game_test::cardsOf;
+
+namespace {
+
+constexpr int16_t kKlondike = 12;
+// A deal with moves at once: the eight of spades goes on the nine of
+// diamonds, the queen of clubs on a red king.
+constexpr int32_t kSeed = 1;
+
+class KlondikeScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(cards_test::startGtk());
+    game_test::useFakeClock(5);
+    SetUpColors();
+    InstallGameSeams();
+    CreateKVLWindow();
+    window = gTheWindow;
+    gtk_container_add(GTK_CONTAINER(window->eventBox), window->drawingArea);
+    gtk_widget_show(window->drawingArea);
+    // Start-up's second half is not run: the test starts the games.
+    gFirstExpose = false;
+    ConnectInputHandlers();
+    gWinnableGamesOn = 1;
+    gWinnableGames[kKlondike] = {1, kSeed};
+    gGameChoice = kKlondike;
+  }
+  void TearDown() override {
+    delete gGame;
+    gGame = nullptr;
+    DisposeAllTheOffscreenStuff();
+    if (window->window) gtk_widget_destroy(window->window);
+    delete window;
+    while (gtk_events_pending()) gtk_main_iteration();
+    for (auto& list : gWinnableGames) list.clear();
+    gGameSeams = KVLGameSeams{};
+    gInputSeams = KVLInputSeams{};
+    gAppHooks = KVLAppHooks{};
+    gTableDrawingHooks = KVLTableDrawingHooks{};
+    gDrawGameHook = nullptr;
+    SetFrameCounterClock(nullptr);
+    gWinnableGamesOn = gGameStarted = gMovedACard = 0;
+    gFlyingCardsOn = gAutoPlayUpOn = 1;
+    gWindowSize = -1;
+    gGameChoice = -1;
+  }
+
+  // The window at size, the table views for it, then a game start as
+  // start-up makes one.
+  void startAt(int16_t size) {
+    gWindowSize = size;
+    window->FixWindowSize();
+    ASSERT_EQ(AllocateEverything(), 0);
+    SetUpCardMask();
+    UpdateOffscreenViews();
+    GRVRect table{0, 0, gWindowHeight, gWindowWidth};
+    gNewMask.Set(&table);
+    gDrawingMode = kWindowInstallMask;
+    window->Draw();
+    window->SetUpButtons();
+    window->MoveButtons();
+    window->Show();
+    while (gtk_events_pending()) gtk_main_iteration();
+    StartAGame(0, 0);
+    window->UpdateButtons();
+  }
+
+  void click(GRVPoint where) {
+    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+      GdkEvent* event = gdk_event_new(type);
+      event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window->eventBox)));
+      event->button.x = where.h;
+      event->button.y = where.v;
+      event->button.button = 1;
+      gtk_widget_event(window->eventBox, event);
+      gdk_event_free(event);
+    }
+  }
+  static GRVPoint centreOf(int16_t pile, int16_t cardNumber) {
+    GRVRect r;
+    gGame->GetPile(pile)->GetCardRect(cardNumber, &r);
+    return GRVPoint{static_cast<int16_t>((r.top + r.bottom) / 2), static_cast<int16_t>((r.left + r.right) / 2)};
+  }
+  // The pixels of the window differing from the table buffer.
+  static int differences() {
+    int count = 0;
+    for (int y = 0; y < gWindowHeight; ++y) {
+      for (int x = 0; x < gWindowWidth; ++x) {
+        count += cards_test::pixelAt(gTheWindow->Drawable(), x, y) != cards_test::pixelAt(gOffscreen1->image.pixmap, x, y);
+      }
+    }
+    return count;
+  }
+
+  cards_test::KitData kit;
+  KVLWindow* window = nullptr;
+};
+
+TEST_F(KlondikeScreen, AFreshDealAtTwoSizes) {
+  startAt(2);
+  EXPECT_EQ(gGame->randSeed, static_cast<uint32_t>(kSeed));
+  EXPECT_EQ(differences(), 0);
+  EXPECT_EQ(kvl_test::compareWithGolden(window->Drawable(), "klondike_deal_size2.png", 0.001), "");
+  startAt(5);
+  EXPECT_EQ(differences(), 0);
+  EXPECT_EQ(kvl_test::compareWithGolden(window->Drawable(), "klondike_deal_size5.png", 0.001), "");
+}
+
+TEST_F(KlondikeScreen, AGamePlayedByClicksUndoneAndRedone) {
+  startAt(4);
+  CGame& game = *gGame;
+  // The eight of spades onto the nine of diamonds: the ace below it turns
+  // up and goes home, the five below that turns up.
+  ASSERT_EQ(cardsOf(game, 5).back(), card("8S"));
+  click(centreOf(5, 4));
+  EXPECT_EQ(cardsOf(game, 8).back(), card("8S"));
+  EXPECT_EQ(cardsOf(game, CKlondike::kFirstFoundation + 2), (std::vector<game_test::Card>{card("AD")}));
+  EXPECT_EQ(cardsOf(game, 5), (std::vector<game_test::Card>{card("kc"), card("5S")}));
+  // The queen of clubs onto a red king, then the stock turned twice.
+  click(centreOf(4, 3));
+  click(centreOf(CKlondike::kStock, game.CardCount(CKlondike::kStock)));
+  click(centreOf(CKlondike::kStock, game.CardCount(CKlondike::kStock)));
+  EXPECT_EQ(game.CardCount(CKlondike::kWaste), 6);
+  EXPECT_EQ(differences(), 0);
+  const int16_t recorded = gUndoManager.count;
+  EXPECT_GE(recorded, 8);
+
+  // Everything taken back, by undo, to the fresh deal; then redone.
+  while (gCanDoUndo) TryUndo();
+  EXPECT_EQ(gUndoManager.position, 0);
+  EXPECT_EQ(cardsOf(game, 5).back(), card("8S"));
+  EXPECT_EQ(game.Score(), 0);
+  EXPECT_EQ(game.CardCount(CKlondike::kStock), 24);
+  EXPECT_EQ(differences(), 0);
+  EXPECT_EQ(kvl_test::compareWithGolden(window->Drawable(), "klondike_deal_size4.png", 0.001), "");
+  while (gCanDoRedo) gUndoManager.Redo();
+  EXPECT_EQ(gUndoManager.position, recorded);
+  EXPECT_EQ(game.CardCount(CKlondike::kWaste), 6);
+  EXPECT_EQ(game.Score(), 1);
+  window->UpdateButtons();
+  EXPECT_EQ(differences(), 0);
+  EXPECT_EQ(kvl_test::compareWithGolden(window->Drawable(), "klondike_played_size4.png", 0.001), "");
+}
+
+}  // namespace
