@@ -28,6 +28,8 @@ struct KVLGameSeams {
   void (*initTimer)() = nullptr;
   void (*resetTimer)() = nullptr;
   void (*stopTimer)() = nullptr;
+  // The timer's idle check: it stops after 5 seconds without input.
+  void (*checkTimer)() = nullptr;
   // The game's Click and CheatClick.
   void (*click)(GRVPoint where) = nullptr;
   void (*cheatClick)(GRVPoint where) = nullptr;

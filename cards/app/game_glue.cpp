@@ -3,6 +3,7 @@
 
 #include "cards/app/app_seams.h"
 #include "cards/app/kvl_window.h"
+#include "cards/app/play_seams.h"
 #include "cards/game/app_hooks.h"
 #include "cards/game/card_game.h"
 #include "cards/game/cards.h"
@@ -44,6 +45,7 @@ void keyPress(GtkWidget*, GdkEventKey* event) {
 }
 
 void idle() {
+  if (gGameSeams.checkTimer) gGameSeams.checkTimer();
   gTheCardList.Idle();
   if (!gGameStarted) return;
   CheckIfScoreChanged();
@@ -80,6 +82,7 @@ void TryFlipDeck() {
 
 void InstallGameSeams() {
   InstallGameDrawingHooks();
+  InstallPlaySeams();
 
   gGameSeams.gameExists = [] { return gGame != nullptr; };
   gGameSeams.hiliteNumber = [] { return gTheCardList.GetHiliteNumber(); };

@@ -138,6 +138,13 @@ class CGame {
   void FinishColorDragGraphics();
   void FinishColorMultiDragGraphics();
 
+  // The score box and the hint picture (score_display.cpp).
+  void DrawScore();
+  void ReallyDrawScore(int16_t score);
+  void DrawDigit(int16_t digit, GRVPoint where);
+  void HiliteScore();
+  void DrawSpecialHintPICT(uint8_t hilite);
+
   int16_t numberOfPiles = 0;
   int16_t wastePile = 0;
   int16_t cardsPerDeckFlip = 1;

@@ -24,6 +24,7 @@ using game_test::lay;
 namespace {
 
 constexpr int16_t kKlondike = 12;
+constexpr int16_t kFreeCell = 10;
 
 class GameStart : public game_test::GameTable {
  protected:
@@ -121,12 +122,19 @@ TEST_F(GameStart, GamesThatAreNotBuiltPlayKlondike) {
   static int menus = 0;
   menus = 0;
   gAppHooks.fixGameMenu = [] { ++menus; };
-  for (int16_t choice : {int16_t{4}, int16_t{10}, int16_t{22}}) {
+  for (int16_t choice : {int16_t{4}, int16_t{1}, int16_t{22}}) {
     gGameChoice = choice;
     StartAGame(0, 0);
     EXPECT_EQ(gGameChoice, kKlondike) << choice;
     EXPECT_STREQ(gGame->gameName, "Klondike");
   }
+  EXPECT_EQ(menus, 3);
+  // FreeCell is built: it keeps its choice.
+  gGameChoice = kFreeCell;
+  StartAGame(0, 0);
+  EXPECT_EQ(gGameChoice, kFreeCell);
+  EXPECT_STREQ(gGame->gameName, "FreeCell");
+  EXPECT_EQ(gGame->GetNumberOfPiles(), 17);
   EXPECT_EQ(menus, 3);
 }
 

@@ -1,0 +1,248 @@
+// FreeCell's table, deal and rules.
+#include "cards/game/free_cell.h"
+
+#include "cards/game/cards.h"
+#include "cards/game/piles.h"
+#include "cards/game/stacks.h"
+#include "cards/game/table_buffers.h"
+#include "cards/game/table_state.h"
+#include "cards/game/utilities.h"
+
+#include <array>
+#include <memory>
+
+namespace {
+
+constexpr int16_t kStockCapacity = 52;
+constexpr int16_t kColumnCapacity = 52;
+constexpr int16_t kCellCapacity = 1;
+constexpr int16_t kFoundationCapacity = 13;
+constexpr int16_t kCheatDialog = 11109;
+// Suits the foundations start with, left to right.
+constexpr std::array<int16_t, 4> kFoundationSuits = {1, 3, 4, 2};
+// Full rounds of the deal over all eight columns; then one more card to
+// each of the first four.
+constexpr int kFullRounds = 6;
+constexpr int16_t kColumnsWithExtraCard = 4;
+
+GRVRect cardAt(int left, int top) {
+  return GRVRect{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(top + gCardHeight),
+                 static_cast<int16_t>(left + gCardWidth)};
+}
+
+// Sizes 2 and 3 keep room for the score box at both window edges.
+bool isNarrowLayout() { return gWindowSize == 2 || gWindowSize == 3; }
+
+int16_t rowsForAColumn() {
+  switch (gWindowSize) {
+    case 1: return 11;
+    case 2: return 11;
+    case 3: return 15;
+    default: return 19;
+  }
+}
+
+// Each card above fromCard one lower and of the other colour than the one
+// below it.
+bool continuesRun(const CPile& pile, int16_t fromCard) {
+  int16_t lastValue = 0;
+  int16_t lastSuit = 0;
+  pile.GetCardInfo(fromCard, &lastValue, &lastSuit);
+  for (int16_t c = static_cast<int16_t>(fromCard + 1); c <= pile.count; ++c) {
+    int16_t value = 0;
+    int16_t suit = 0;
+    pile.GetCardInfo(c, &value, &suit);
+    if (value != lastValue - 1 || !OppositeColors(suit, lastSuit)) return false;
+    lastValue = value;
+    lastSuit = suit;
+  }
+  return true;
+}
+
+}  // namespace
+
+void CFreeCell::ITheGame(uint8_t restoring) {
+  gDrawView = gOffscreen1;
+  numberOfPiles = kPiles;
+  wastePile = 0;
+  flashEmptyDeck = 0;
+  firstFoundation = kFirstFoundation;
+  numberOfFoundations = 4;
+  numberOfCards = kCardsInDeck;
+  cheatDialogID = kCheatDialog;
+  piles[kStock] = std::make_unique<CDeck>();
+  for (int16_t p = kFirstColumn; p <= kLastCell; ++p) piles[static_cast<size_t>(p)] = std::make_unique<CPile>();
+  for (size_t i = 0; i < kFoundationSuits.size(); ++i) {
+    auto foundation = std::make_unique<CFoundation>();
+    foundation->SetStartCard(kAce, kFoundationSuits[i]);
+    piles[kFirstFoundation + i] = std::move(foundation);
+  }
+  AdjustLayout(1);
+  if (restoring) {
+    ReadGame();
+  } else {
+    Deal();
+  }
+}
+
+void CFreeCell::AdjustLayout(uint8_t first) {
+  const int W = gWindowWidth;
+  const int H = gWindowHeight;
+  const int cw = gCardWidth;
+  const int ch = gCardHeight;
+  const int16_t s = GetColumnSpacing();
+  const bool narrow = isNarrowLayout();
+  const int a = (W - 4 * cw - 18) / 2;
+  const int step = narrow ? cw + 3 : cw + 6;
+
+  GRVRect r = cardAt(10, static_cast<int>(H - 1.25 * ch));
+  GetPile(kStock)->SetPileRects(&r, 0, 0, kStockCapacity, first);
+  GetPile(kStock)->SetPileBoundaries(0, 0, 0, 0);
+
+  const int columnTop = static_cast<int>(1.25 * ch + 10);
+  const int columnLeft = (W - 8 * cw - 42) / 2;
+  const int16_t rows = rowsForAColumn();
+  for (int16_t p = kFirstColumn; p <= kLastColumn; ++p) {
+    r = cardAt(columnLeft + (p - kFirstColumn) * (cw + 6), columnTop);
+    GetPile(p)->SetPileRects(&r, 0, s, kColumnCapacity, first);
+    GetPile(p)->SetPileBoundaries(0, s, 0, rows);
+  }
+
+  for (int16_t p = kFirstCell; p <= kLastCell; ++p) {
+    r = cardAt(a + (p - kFirstCell) * step, 10);
+    GetPile(p)->SetPileRects(&r, 0, 0, kCellCapacity, first);
+    GetPile(p)->SetPileBoundaries(0, 0, 0, 0);
+  }
+
+  int leftPair;
+  int rightPair;
+  if (narrow) {
+    const int b = a + 4 * cw + 9;
+    leftPair = 98 + (a - 2 * cw - 101) / 2;
+    rightPair = b + (W - b - 2 * cw - 101) / 2;
+    scoreLeft = 8;
+    scoreTop = 8;
+  } else {
+    const int b = a + 4 * cw + 18;
+    leftPair = (a - 2 * cw - 6) / 2;
+    rightPair = b + (W - b - 2 * cw - 6) / 2;
+    scoreLeft = 8;
+    scoreTop = static_cast<int16_t>(H - 46);
+  }
+  for (int16_t i = 0; i < 4; ++i) {
+    const int left = (i < 2 ? leftPair : rightPair) + (i % 2) * step;
+    r = cardAt(left, 10);
+    CPile* foundation = GetPile(static_cast<int16_t>(kFirstFoundation + i));
+    foundation->SetPileRects(&r, 0, 0, kFoundationCapacity, first);
+    foundation->SetPileBoundaries(0, 0, 0, 0);
+  }
+}
+
+void CFreeCell::Deal() {
+  gDrawView = gOffscreen1;
+  CPile* stock = GetPile(kStock);
+  for (int16_t suit = 1; suit <= kNumberOfSuits; ++suit) {
+    for (int16_t value = kAce; value <= kKing; ++value) stock->AddNewCard(value, suit, 0, 0);
+  }
+  for (int16_t p = 1; p <= numberOfPiles; ++p) {
+    gDrawView = gOffscreen1;
+    GetPile(p)->Draw();
+    GetPile(p)->CopyFromOffscreen1();
+  }
+  stock->Shuffle();
+  auto dealOne = [this, stock](int16_t column) {
+    gDrawView = gOffscreen1;
+    int16_t value = 0;
+    int16_t suit = 0;
+    stock->RemoveTopCard(&value, &suit, 1, 1);
+    stock->CopyFromOffscreen1();
+    CPile* pile = GetPile(column);
+    gDrawView = gOffscreen1;
+    pile->AddNewCard(value, suit, 1, 1);
+    pile->CopyFromOffscreen1();
+  };
+  for (int round = 0; round < kFullRounds; ++round) {
+    for (int16_t column = kFirstColumn; column <= kLastColumn; ++column) dealOne(column);
+  }
+  for (int16_t column = kFirstColumn; column < kFirstColumn + kColumnsWithExtraCard; ++column) dealOne(column);
+  CGame::Deal();
+}
+
+int32_t CFreeCell::MaxRunLength(int16_t to) const {
+  int16_t emptyCells = 0;
+  int16_t emptyColumns = 0;
+  for (int16_t p = kFirstCell; p <= kLastCell; ++p) {
+    if (p != to && CardCount(p) == 0) ++emptyCells;
+  }
+  for (int16_t p = kFirstColumn; p <= kLastColumn; ++p) {
+    if (p != to && CardCount(p) == 0) ++emptyColumns;
+  }
+  return (emptyCells + 1) * PowersOfTwo(emptyColumns);
+}
+
+bool CFreeCell::ValidMove(int16_t from, int16_t fromCard, int16_t to, int16_t toCard) {
+  const CPile* source = GetPile(from);
+  const CPile* target = GetPile(to);
+  if (!source || !target || from < kFirstColumn || from > kLastCell) return false;
+  const int16_t n = source->count;
+  if (fromCard < 1 || fromCard > n) return false;
+  int16_t fv = 0;
+  int16_t fs = 0;
+  source->GetCardInfo(fromCard, &fv, &fs);
+
+  if (IsCell(to)) return fromCard == n && target->count == 0;
+
+  if (IsFoundation(to)) {
+    if (fromCard != n) return false;
+    // An empty foundation answers its own suit with no value.
+    int16_t tv = 0;
+    int16_t ts = 0;
+    target->GetCardInfo(target->count, &tv, &ts);
+    if (fs != ts) return false;
+    return target->count == 0 ? fv == kAce : fv == tv + 1;
+  }
+
+  if (IsColumn(to)) {
+    if (from == to || toCard != target->count) return false;
+    if (target->count > 0) {
+      int16_t tv = 0;
+      int16_t ts = 0;
+      target->GetCardInfo(target->count, &tv, &ts);
+      if (fv != tv - 1 || !OppositeColors(fs, ts)) return false;
+    }
+    if (fromCard < n && !continuesRun(*source, fromCard)) return false;
+    if (n - fromCard + 1 > MaxRunLength(to)) {
+      gNotEnoughEmptySpacesFlag = 1;
+      return false;
+    }
+    return true;
+  }
+  return false;
+}
+
+void CFreeCell::HiliteAllMoves() {
+  int16_t toPile = 0;
+  int16_t toCard = 0;
+  for (int16_t p = kFirstColumn; p < firstFoundation; ++p) {
+    for (int16_t c = CardCount(p); c >= 1; --c) {
+      if (!FindValidMove(p, c, &toPile, &toCard)) continue;
+      const int16_t kind = IsFoundation(toPile) ? kHiliteToFoundation
+                           : CardCount(toPile) > 0 ? kHiliteToPile
+                                                   : kHiliteToEmpty;
+      gTheCardList.AddEntry(p, c, kind);
+    }
+  }
+  gTheCardList.HiliteEm();
+}
+
+void CFreeCell::Click(GRVPoint where) {
+  int16_t pile = 0;
+  int16_t card = -1;
+  WhereIsPoint(where, &pile, &card);
+  if (pile < kFirstColumn || pile > kLastCell || card < 1) return;
+  if (card == CardCount(pile)) {
+    TrackCardDrag(pile, card, nullptr);
+  } else {
+    TrackMultiCardDrag(pile, card, nullptr);
+  }
+}
