@@ -273,8 +273,12 @@ void DoWackyMove(CGame& game, int16_t fromPile, int16_t fromCard, const GRVRect&
         std::atan2(static_cast<float>(top.left - rect.left), static_cast<float>(rect.top - top.top));
     float difference = std::fabs(angle - throwAngle);
     if (difference > kPi) difference = std::fabs(kTwoPi - difference);
+    // Foundations and the best destination are favoured among the
+    // destinations within the widest angle; one further off is never taken,
+    // favoured or not.
+    const bool withinReach = difference < kWidestThrowAngle;
     if (game.IsFoundation(p) || p == preferred) difference /= 2.0f;
-    if (difference < best && difference < kWidestThrowAngle) {
+    if (difference < best && withinReach) {
       *chosen = 1;
       best = difference;
       *pile = p;

@@ -1,6 +1,7 @@
 // KVL's text resource file "KVL.txt": menu strings, the game list, dialog
 // and statistics texts, errors, questions, help topics, gradients, the
 // winnable-deal lists, and the file names of every pixmap and sound.
+#include "tools/datakit/kvl_freecell_solver.h"
 #include "tools/datakit/kvl_kit.h"
 
 #include <sstream>
@@ -131,13 +132,22 @@ const Lines kStrings = {
     {11110, "Forget this challenge?"},
 };
 
+constexpr int kFreeCellChoice = 10;
+constexpr int kKlondikeChoice = 12;
+constexpr int kWinnableDeals = 8;
+
 // The winnable-deal list of each game choice: a count, then seeds in hex.
+// FreeCell's are deals our solver wins; Klondike's are placeholders.
 std::string winnableList(int game) {
-  if (game != 10 && game != 12) return "0";
+  std::vector<uint32_t> seeds;
+  if (game == kFreeCellChoice) {
+    seeds = freecell::winnableSeeds(kWinnableDeals);
+  } else if (game == kKlondikeChoice) {
+    for (uint32_t seed : {0x1a, 0x2b, 0x3c, 0x4d, 0x5e, 0x6f, 0x7a, 0x8b}) seeds.push_back(seed + kKlondikeChoice);
+  }
   std::ostringstream list;
-  const int seeds[] = {0x1a, 0x2b, 0x3c, 0x4d, 0x5e, 0x6f, 0x7a, 0x8b};
-  list << 8;
-  for (int seed : seeds) list << ' ' << std::hex << seed + game;
+  list << seeds.size();
+  for (uint32_t seed : seeds) list << ' ' << std::hex << seed;
   return list.str();
 }
 

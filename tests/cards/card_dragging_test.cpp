@@ -1,0 +1,402 @@
+// Dragging cards in the window, fed as synthetic GTK events on the test
+// screen: clicks, holds, drops on a highlighted destination, throws toward
+// and away from destinations, a run too long for FreeCell's free spaces,
+// the picture held inside the window; and a whole FreeCell game from the
+// data kit's winnable deals won by dragging, its won table compared with
+// a stored picture. After every move the window must show exactly the
+// table buffer: no trace of the dragged picture or of a highlight.
+#include "cards/app/app_seams.h"
+#include "cards/app/game_glue.h"
+#include "cards/app/kvl_window.h"
+#include "cards/app/preferences.h"
+#include "cards/framework/grv_services.h"
+#include "cards/game/app_hooks.h"
+#include "cards/game/card_dragging.h"
+#include "cards/game/card_drawing.h"
+#include "cards/game/card_game.h"
+#include "cards/game/free_cell.h"
+#include "cards/game/game_hooks.h"
+#include "cards/game/game_start.h"
+#include "cards/game/offscreen_views.h"
+#include "cards/game/piles.h"
+#include "cards/game/table_buffers.h"
+#include "cards/game/table_state.h"
+#include "cards/game/undo.h"
+#include "cards/game/utilities.h"
+#include "tests/cards/game_test_support.h"
+#include "tests/cards/kvl_test_support.h"
+#include "tools/datakit/kvl_freecell_solver.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <string>
+#include <vector>
+
+using game_test::card;
+using game_test::cardsOf;
+using game_test::lay;
+using Cards = std::vector<game_test::Card>;
+
+namespace {
+
+constexpr int16_t kFreeCellChoice = 10;
+constexpr int16_t kCell1 = CFreeCell::kFirstCell;
+constexpr int16_t kColumn1 = CFreeCell::kFirstColumn;
+constexpr int16_t kSpadesHome = 14;
+
+// The millisecond clock: one millisecond passes at every reading, and a
+// test lets more pass when the player holds still.
+uint32_t gMs = 1000;
+uint32_t tick() { return ++gMs; }
+
+std::vector<int16_t> gSounds;
+
+GRVPoint at(int v, int h) { return GRVPoint{static_cast<int16_t>(v), static_cast<int16_t>(h)}; }
+
+class CardDragging : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(cards_test::startGtk());
+    SetFrameCounterClock(tick);
+    SetUpColors();
+    InstallGameSeams();
+    CreateKVLWindow();
+    window = gTheWindow;
+    gtk_container_add(GTK_CONTAINER(window->eventBox), window->drawingArea);
+    gtk_widget_show(window->drawingArea);
+    gFirstExpose = false;
+    ConnectInputHandlers();
+    gSounds.clear();
+    gAppHooks.playSound = [](int16_t id) { gSounds.push_back(id); };
+    gAutoPlayUpOn = 0;
+    gWinnableGamesOn = 1;
+    gWinnableGames[kFreeCellChoice] = BuildWinnableListFromText(kFreeCellChoice);
+    gGameChoice = kFreeCellChoice;
+  }
+  void TearDown() override {
+    delete gGame;
+    gGame = nullptr;
+    DisposeAllTheOffscreenStuff();
+    if (window->window) gtk_widget_destroy(window->window);
+    delete window;
+    while (gtk_events_pending()) gtk_main_iteration();
+    for (auto& list : gWinnableGames) list.clear();
+    gGameSeams = KVLGameSeams{};
+    gInputSeams = KVLInputSeams{};
+    gAppHooks = KVLAppHooks{};
+    gGameHooks = KVLGameHooks{};
+    gTableDrawingHooks = KVLTableDrawingHooks{};
+    gDrawGameHook = nullptr;
+    SetFrameCounterClock(nullptr);
+    gWinnableGamesOn = gGameStarted = gMovedACard = gGameWon = 0;
+    gFlyingCardsOn = gAutoPlayUpOn = gThrowsAllowed = 1;
+    gMouseTrackingMode = kTrackingNothing;
+    gWindowSize = -1;
+    gGameChoice = -1;
+    gUndoManager.IUndoManager();
+    PlayerFields() = CGamePlayerFields{};
+  }
+
+  // The window at size 4 and a FreeCell game dealt as a game start does.
+  CGame& start() {
+    gWindowSize = 4;
+    window->FixWindowSize();
+    EXPECT_EQ(AllocateEverything(), 0);
+    SetUpCardMask();
+    UpdateOffscreenViews();
+    GRVRect table{0, 0, gWindowHeight, gWindowWidth};
+    gNewMask.Set(&table);
+    gDrawingMode = kWindowInstallMask;
+    window->Draw();
+    window->SetUpButtons();
+    window->MoveButtons();
+    window->Show();
+    while (gtk_events_pending()) gtk_main_iteration();
+    StartAGame(0, 0);
+    window->UpdateButtons();
+    return *gGame;
+  }
+  // Piles laid out by the test, then the whole table drawn again.
+  CGame& table(const std::vector<std::pair<int16_t, Cards>>& piles) {
+    CGame& game = start();
+    game_test::clearTable(game);
+    for (const auto& [pile, cards] : piles) lay(game, pile, cards);
+    redraw();
+    gUndoManager.IUndoManager();
+    gSounds.clear();  // the deal's shuffle
+    return game;
+  }
+  void redraw() {
+    DrawEverything();
+    window->Draw();
+    window->UpdateButtons();
+  }
+
+  void send(GdkEventType type, GRVPoint where) {
+    GdkEvent* event = gdk_event_new(type);
+    if (type == GDK_MOTION_NOTIFY) {
+      event->motion.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window->eventBox)));
+      event->motion.x = where.h;
+      event->motion.y = where.v;
+      event->motion.state = GDK_BUTTON1_MASK;
+    } else {
+      event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window->eventBox)));
+      event->button.x = where.h;
+      event->button.y = where.v;
+      event->button.button = 1;
+    }
+    gtk_widget_event(window->eventBox, event);
+    gdk_event_free(event);
+  }
+  void press(GRVPoint where) { send(GDK_BUTTON_PRESS, where); }
+  void moveTo(GRVPoint where) { send(GDK_MOTION_NOTIFY, where); }
+  void release(GRVPoint where) { send(GDK_BUTTON_RELEASE, where); }
+  // Motion from one point to another in steps of equal length.
+  void glide(GRVPoint from, GRVPoint to, int steps) {
+    for (int i = 1; i <= steps; ++i) {
+      moveTo(at(from.v + (to.v - from.v) * i / steps, from.h + (to.h - from.h) * i / steps));
+    }
+  }
+
+  static GRVRect rectOf(int16_t pile, int16_t cardNumber) {
+    GRVRect r;
+    gGame->GetPile(pile)->GetCardRect(cardNumber, &r);
+    return r;
+  }
+  // A point on the visible part of a card.
+  static GRVPoint grip(int16_t pile, int16_t cardNumber) {
+    const GRVRect r = rectOf(pile, cardNumber);
+    return at(r.top + 2, (r.left + r.right) / 2);
+  }
+  // The pixels of the window differing from the table buffer.
+  static int differences() {
+    int count = 0;
+    for (int y = 0; y < gWindowHeight; ++y) {
+      for (int x = 0; x < gWindowWidth; ++x) {
+        count += cards_test::pixelAt(gTheWindow->Drawable(), x, y) != cards_test::pixelAt(gOffscreen1->image.pixmap, x, y);
+      }
+    }
+    return count;
+  }
+
+  cards_test::KitData kit;
+  KVLWindow* window = nullptr;
+};
+
+// Columns other than the first hold a king each, so that an ace there has
+// only the cells and its foundation to go to.
+std::vector<std::pair<int16_t, Cards>> aceOnTheFirstColumn() {
+  std::vector<std::pair<int16_t, Cards>> piles{{kColumn1, {card("KD"), card("AS")}}};
+  for (int16_t p = kColumn1 + 1; p <= CFreeCell::kLastColumn; ++p) piles.push_back({p, {card("KH")}});
+  return piles;
+}
+
+TEST_F(CardDragging, AQuickClickPlaysTheCardAndAHoldSendsItBack) {
+  CGame& game = table({{kColumn1, {card("KD"), card("9C")}}, {kColumn1 + 1, {card("10H")}}, {kColumn1 + 2, {card("AS")}}});
+  // A press and release 3 pixels apart at once: a click.
+  const GRVPoint ace = grip(kColumn1 + 2, 1);
+  press(ace);
+  release(at(ace.v + 2, ace.h + 1));
+  EXPECT_EQ(cardsOf(game, kSpadesHome), (Cards{card("AS")}));
+  EXPECT_EQ(gKindOfMove, kDoubleClickMove);
+  EXPECT_EQ(gSounds, (std::vector<int16_t>{5001}));
+  EXPECT_EQ(gMouseTrackingMode, kTrackingNothing);
+  EXPECT_EQ(differences(), 0);
+
+  // The same press held 600 ms: the card stays, without a sound.
+  gSounds.clear();
+  const GRVPoint nine = grip(kColumn1, 2);
+  press(nine);
+  moveTo(at(nine.v + 2, nine.h + 2));
+  gMs += 600;
+  release(at(nine.v + 2, nine.h + 2));
+  EXPECT_EQ(cardsOf(game, kColumn1), (Cards{card("KD"), card("9C")}));
+  EXPECT_EQ(gKindOfMove, kReturnCard);
+  EXPECT_TRUE(gSounds.empty());
+  EXPECT_EQ(differences(), 0);
+}
+
+TEST_F(CardDragging, ADropOnTheHighlightedDestination) {
+  CGame& game = table({{kColumn1, {card("KD"), card("9C")}}, {kColumn1 + 1, {card("JS"), card("10H")}}});
+  const GRVPoint from = grip(kColumn1, 2);
+  press(from);
+  const GRVRect landing = rectOf(kColumn1 + 1, 3);
+  const GRVRect start = rectOf(kColumn1, 2);
+  const GRVPoint to = at(from.v + landing.top - start.top, from.h + landing.left - start.left);
+  glide(from, to, 8);
+  EXPECT_EQ(gChosen, 1);
+  EXPECT_EQ(gLastPile, kColumn1 + 1);
+  EXPECT_EQ(gLastCardNumber, 2);
+  // The dragged picture is in the window, not in the table buffer.
+  EXPECT_GT(differences(), 0);
+  const GRVPoint vector = ThrowVector();
+  release(to);
+  EXPECT_EQ(gKindOfMove, kDropMove);
+  EXPECT_EQ(gCardDragVelocity.h, vector.h / 4);
+  EXPECT_EQ(gCardDragVelocity.v, vector.v / 4);
+  EXPECT_EQ(cardsOf(game, kColumn1 + 1), (Cards{card("JS"), card("10H"), card("9C")}));
+  EXPECT_EQ(gSounds, (std::vector<int16_t>{5001}));
+  EXPECT_EQ(differences(), 0);
+}
+
+TEST_F(CardDragging, AThrowTowardAFoundationLandsThere) {
+  CGame& game = table(aceOnTheFirstColumn());
+  const GRVPoint from = grip(kColumn1, 2);
+  const GRVRect start = rectOf(kColumn1, 2);
+  const GRVRect home = rectOf(kSpadesHome, 1);
+  // Down the table below the foundation, then straight up toward it,
+  // released over empty table.
+  press(from);
+  const int dh = home.left - start.left;
+  const int belowV = from.v + 320 - start.top;
+  glide(from, at(belowV + 80, from.h + dh), 3);
+  glide(at(belowV + 80, from.h + dh), at(belowV, from.h + dh), 10);
+  EXPECT_EQ(gChosen, 0);
+  const GRVPoint vector = ThrowVector();
+  EXPECT_EQ(vector.h, 0);
+  EXPECT_EQ(vector.v, -72);
+  release(at(belowV, from.h + dh));
+  EXPECT_EQ(gKindOfMove, kThrowMove);
+  EXPECT_EQ(gCardDragVelocity.v, -72);
+  EXPECT_EQ(gCardDragVelocity.h, 0);
+  EXPECT_EQ(cardsOf(game, kSpadesHome), (Cards{card("AS")}));
+  EXPECT_EQ(gSounds, (std::vector<int16_t>{5001}));
+  EXPECT_EQ(differences(), 0);
+}
+
+TEST_F(CardDragging, AThrowAwayFromEveryDestinationSendsTheCardBack) {
+  CGame& game = table(aceOnTheFirstColumn());
+  const GRVPoint from = grip(kColumn1, 2);
+  const GRVRect start = rectOf(kColumn1, 2);
+  const GRVRect home = rectOf(kSpadesHome, 1);
+  press(from);
+  const int dh = home.left - start.left;
+  const int aboveV = from.v + 240 - start.top;
+  glide(from, at(aboveV, from.h + dh), 3);
+  // Straight down, away from the foundation above and the cells up right.
+  glide(at(aboveV, from.h + dh), at(aboveV + 72, from.h + dh), 9);
+  EXPECT_EQ(ThrowVector().v, 72);
+  release(at(aboveV + 72, from.h + dh));
+  EXPECT_EQ(gKindOfMove, kReturnCard);
+  EXPECT_EQ(cardsOf(game, kColumn1), (Cards{card("KD"), card("AS")}));
+  EXPECT_EQ(game.CardCount(kSpadesHome), 0);
+  EXPECT_EQ(gSounds, (std::vector<int16_t>{5002}));
+  EXPECT_EQ(differences(), 0);
+
+  // A slow drag (a throw of total length 7) released on empty table goes
+  // back too, with the same sound.
+  gSounds.clear();
+  press(from);
+  glide(from, at(aboveV, from.h + dh), 3);
+  glide(at(aboveV, from.h + dh), at(aboveV - 4, from.h + dh - 3), 10);
+  EXPECT_EQ(ThrowVector().v, -4);
+  EXPECT_EQ(ThrowVector().h, -3);
+  release(at(aboveV - 4, from.h + dh - 3));
+  EXPECT_EQ(gKindOfMove, kReturnCard);
+  EXPECT_EQ(game.CardCount(kSpadesHome), 0);
+  EXPECT_EQ(gSounds, (std::vector<int16_t>{5002}));
+  EXPECT_EQ(differences(), 0);
+
+  // With throws not allowed, the fast throw toward the foundation fails too.
+  gThrowsAllowed = 0;
+  press(from);
+  glide(from, at(aboveV + 80, from.h + dh), 3);
+  glide(at(aboveV + 80, from.h + dh), at(aboveV, from.h + dh), 10);
+  release(at(aboveV, from.h + dh));
+  EXPECT_EQ(gKindOfMove, kReturnCard);
+  EXPECT_EQ(game.CardCount(kSpadesHome), 0);
+}
+
+TEST_F(CardDragging, ARunTooLongForTheFreeSpacesGoesBackWithOneError) {
+  // Every cell full and no empty column: one card at a time.
+  std::vector<std::pair<int16_t, Cards>> piles{{kColumn1, {card("10H"), card("9S"), card("8H")}},
+                                               {kColumn1 + 1, {card("JS")}}};
+  for (int16_t p = kColumn1 + 2; p <= CFreeCell::kLastCell; ++p) piles.push_back({p, {card("KC")}});
+  CGame& game = table(piles);
+  kvl_test::DialogAnswerer answerer;
+  const GRVPoint from = grip(kColumn1, 1);
+  const GRVRect landing = rectOf(kColumn1 + 1, 2);
+  const GRVRect start = rectOf(kColumn1, 1);
+  const GRVPoint to = at(from.v + landing.top - start.top, from.h + landing.left - start.left);
+  press(from);
+  EXPECT_EQ(gMouseTrackingMode, kTrackingSeveralCards);
+  EXPECT_EQ(gNumCardsToMove, 3);
+  glide(from, to, 6);
+  EXPECT_EQ(gChosen, 0);
+  EXPECT_EQ(gNotEnoughEmptySpacesFlag, 1);
+  release(to);
+  EXPECT_EQ(cardsOf(game, kColumn1), (Cards{card("10H"), card("9S"), card("8H")}));
+  ASSERT_EQ(answerer.shown.size(), 1u);
+  EXPECT_NE(answerer.shown[0].message.find("not enough free cells"), std::string::npos) << answerer.shown[0].message;
+  EXPECT_EQ(gNotEnoughEmptySpacesFlag, 0);
+  EXPECT_EQ(differences(), 0);
+
+  // A run with nowhere to go at all goes back without the error.
+  lay(game, CFreeCell::kLastCell, {});
+  redraw();
+  const GRVPoint nine = grip(kColumn1, 2);
+  press(nine);
+  glide(nine, at(nine.v - 200, nine.h + 100), 5);
+  release(at(nine.v - 200, nine.h + 100));
+  EXPECT_EQ(answerer.shown.size(), 1u);
+  EXPECT_EQ(cardsOf(game, kColumn1).size(), 3u);
+  EXPECT_EQ(differences(), 0);
+}
+
+TEST_F(CardDragging, ThePictureStaysInsideTheWindow) {
+  table({{kColumn1, {card("KD"), card("9C")}}});
+  const GRVPoint from = grip(kColumn1, 2);
+  press(from);
+  glide(from, at(from.v, gWindowWidth + 300), 4);
+  EXPECT_EQ(gNewRect.right, gWindowWidth);
+  glide(at(from.v, gWindowWidth + 300), at(-400, -400), 4);
+  EXPECT_EQ(gNewRect.left, 0);
+  EXPECT_EQ(gNewRect.top, 0);
+  gMs += 600;
+  release(at(-400, -400));
+  EXPECT_EQ(differences(), 0);
+}
+
+TEST_F(CardDragging, AWinnableDealWonByDragging) {
+  const WinnableList& list = gWinnableGames[kFreeCellChoice];
+  ASSERT_GE(WinnableCount(list), 1);
+  gWinnableGames[kFreeCellChoice] = {1, list[1]};
+  gFlyingCardsOn = 0;
+  CGame& game = start();
+  ASSERT_EQ(game.randSeed, static_cast<uint32_t>(list[1]));
+  const auto deal = datakit::freecell::dealFromSeed(game.randSeed);
+  for (int16_t c = 0; c < 8; ++c) {
+    ASSERT_EQ(game.CardCount(static_cast<int16_t>(kColumn1 + c)), static_cast<int16_t>(deal.columns[static_cast<size_t>(c)].size()));
+  }
+  const auto solution = datakit::freecell::solve(deal);
+  ASSERT_TRUE(solution.has_value());
+
+  using datakit::freecell::Place;
+  const int16_t homeOfSuit[5] = {0, 14, 17, 15, 16};
+  int moveNumber = 0;
+  for (const auto& move : *solution) {
+    SCOPED_TRACE(++moveNumber);
+    const int16_t from = static_cast<int16_t>(move.from == Place::Column ? kColumn1 + move.fromIndex : kCell1 + move.fromIndex);
+    const int16_t to = move.to == Place::Column ? static_cast<int16_t>(kColumn1 + move.toIndex)
+                       : move.to == Place::Cell ? static_cast<int16_t>(kCell1 + move.toIndex)
+                                                : homeOfSuit[move.toIndex];
+    const int16_t fromCard = static_cast<int16_t>(game.CardCount(from) - move.count + 1);
+    const int16_t before = game.CardCount(to);
+    const GRVRect start = rectOf(from, fromCard);
+    const GRVRect landing = rectOf(to, static_cast<int16_t>(before + 1));
+    const GRVPoint grab = grip(from, fromCard);
+    const GRVPoint drop = at(grab.v + landing.top - start.top, grab.h + landing.left - start.left);
+    press(grab);
+    glide(grab, drop, 4);
+    ASSERT_EQ(gChosen, 1);
+    ASSERT_EQ(gLastPile, to);
+    release(drop);
+    ASSERT_EQ(game.CardCount(to), before + move.count);
+  }
+  EXPECT_EQ(game.Score(), 52);
+  EXPECT_EQ(differences(), 0);
+  EXPECT_EQ(kvl_test::compareWithGolden(window->Drawable(), "freecell_won_size4.png", 0.001), "");
+}
+
+}  // namespace
