@@ -28,8 +28,6 @@ struct KVLGameSeams {
   void (*initTimer)() = nullptr;
   void (*resetTimer)() = nullptr;
   void (*stopTimer)() = nullptr;
-  // The timer's idle check: it stops after 5 seconds without input.
-  void (*checkTimer)() = nullptr;
   // The game's Click and CheatClick.
   void (*click)(GRVPoint where) = nullptr;
   void (*cheatClick)(GRVPoint where) = nullptr;
@@ -48,6 +46,10 @@ struct KVLGameSeams {
   void (*fixCursor)(GRVPoint where) = nullptr;
   // The statistics of a game choice (JustViewStatistics).
   void (*justViewStatistics)(int16_t choice) = nullptr;
+  // The game timer's Check, and whether it runs (IsItOn; null: it runs,
+  // counting from the game's start time).
+  void (*checkTimer)() = nullptr;
+  bool (*timerIsOn)() = nullptr;
 };
 extern KVLGameSeams gGameSeams;
 

@@ -45,7 +45,6 @@ void keyPress(GtkWidget*, GdkEventKey* event) {
 }
 
 void idle() {
-  if (gGameSeams.checkTimer) gGameSeams.checkTimer();
   gTheCardList.Idle();
   if (!gGameStarted) return;
   CheckIfScoreChanged();

@@ -10,6 +10,7 @@ void InstallPlaySeams() {
   gGameSeams.resetTimer = [] { gTimer.Reset(); };
   gGameSeams.stopTimer = [] { gTimer.Stop(); };
   gGameSeams.checkTimer = [] { gTimer.Check(); };
+  gGameSeams.timerIsOn = [] { return gTimer.IsItOn(); };
   gGameSeams.hiliteScore = [] {
     if (gGame) gGame->HiliteScore();
   };

@@ -17,7 +17,6 @@
 int16_t gScoreLeft = 0;
 int16_t gScoreTop = 0;
 GRVRect gQuickHelpRect;
-uint8_t gShowQuickHelp = 0;
 
 namespace {
 

@@ -12,7 +12,6 @@
 extern int16_t gScoreLeft;  // the box's place, from the game's scoreLeft and scoreTop
 extern int16_t gScoreTop;
 extern GRVRect gQuickHelpRect;  // where the hint picture was drawn
-extern uint8_t gShowQuickHelp;  // quick-help mode
 
 // Picture ids: 10000 + digit; the minus sign; a cell left empty.
 constexpr int16_t kFirstDigitPicture = 10000;
