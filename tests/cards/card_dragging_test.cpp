@@ -169,6 +169,16 @@ class CardDragging : public ::testing::Test {
     const GRVRect r = rectOf(pile, cardNumber);
     return at(r.top + 2, (r.left + r.right) / 2);
   }
+  // Fingerprint of a rectangle of the table buffer.
+  static uint64_t bufferChecksum(const GRVRect& r) {
+    uint64_t sum = 1469598103934665603ull;
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) {
+        sum = (sum ^ (cards_test::pixelAt(gOffscreen1->image.pixmap, x, y) & 0xFFFFFF)) * 1099511628211ull;
+      }
+    }
+    return sum;
+  }
   // The pixels of the window differing from the table buffer.
   static int differences() {
     int count = 0;
@@ -224,12 +234,22 @@ TEST_F(CardDragging, ADropOnTheHighlightedDestination) {
   const GRVRect landing = rectOf(kColumn1 + 1, 3);
   const GRVRect start = rectOf(kColumn1, 2);
   const GRVPoint to = at(from.v + landing.top - start.top, from.h + landing.left - start.left);
+  const GRVRect target = rectOf(kColumn1 + 1, 2);
+  const uint64_t plainTarget = bufferChecksum(target);
   glide(from, to, 8);
   EXPECT_EQ(gChosen, 1);
   EXPECT_EQ(gLastPile, kColumn1 + 1);
   EXPECT_EQ(gLastCardNumber, 2);
+  EXPECT_NE(bufferChecksum(target), plainTarget);
   // The dragged picture is in the window, not in the table buffer.
   EXPECT_GT(differences(), 0);
+  // Away over empty table the highlight goes; back again it returns.
+  const GRVPoint away = at(to.v + 200, to.h);
+  glide(to, away, 4);
+  EXPECT_EQ(gChosen, 0);
+  EXPECT_EQ(bufferChecksum(target), plainTarget);
+  glide(away, to, 4);
+  EXPECT_EQ(gChosen, 1);
   const GRVPoint vector = ThrowVector();
   release(to);
   EXPECT_EQ(gKindOfMove, kDropMove);
@@ -341,6 +361,32 @@ TEST_F(CardDragging, ARunTooLongForTheFreeSpacesGoesBackWithOneError) {
   release(at(nine.v - 200, nine.h + 100));
   EXPECT_EQ(answerer.shown.size(), 1u);
   EXPECT_EQ(cardsOf(game, kColumn1).size(), 3u);
+  EXPECT_EQ(differences(), 0);
+}
+
+TEST_F(CardDragging, AKlondikeRunDroppedTurnsUpTheCardUnderIt) {
+  gGameChoice = 12;
+  gWinnableGames[12] = {1, 1};
+  constexpr int16_t kFirst = 2;
+  CGame& game = table({{kFirst, {card("kd"), card("9S"), card("8H")}}, {kFirst + 1, {card("JS"), card("10H")}}});
+  ASSERT_STREQ(game.gameName, "Klondike");
+  const GRVPoint from = grip(kFirst, 2);
+  const GRVRect start = rectOf(kFirst, 2);
+  const GRVRect landing = rectOf(kFirst + 1, 3);
+  const GRVPoint to = at(from.v + landing.top - start.top, from.h + landing.left - start.left);
+  press(from);
+  EXPECT_EQ(gMouseTrackingMode, kTrackingSeveralCards);
+  glide(from, to, 6);
+  EXPECT_EQ(gChosen, 1);
+  EXPECT_EQ(gLastPile, kFirst + 1);
+  release(to);
+  EXPECT_EQ(gKindOfMove, kDropMove);
+  EXPECT_EQ(cardsOf(game, kFirst + 1), (Cards{card("JS"), card("10H"), card("9S"), card("8H")}));
+  EXPECT_EQ(cardsOf(game, kFirst), (Cards{card("KD")}));
+  EXPECT_EQ(differences(), 0);
+  // Undone in one step: the run back and the king face down again.
+  gUndoManager.Undo();
+  EXPECT_EQ(cardsOf(game, kFirst), (Cards{card("kd"), card("9S"), card("8H")}));
   EXPECT_EQ(differences(), 0);
 }
 
