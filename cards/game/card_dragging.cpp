@@ -187,6 +187,7 @@ void followPointer(CGame& game, bool run) {
 
   if (gNewRect == gTempRect) {
     if (any) CopyOffscreen1ToWindow(repaint);
+    gChoseChange = 0;
     return;
   }
   if (Overlap(gNewRect, gTempRect)) {
@@ -202,6 +203,7 @@ void followPointer(CGame& game, bool run) {
     CopyOffscreen2ToWindow(gNewRect);
   }
   gTempRect = gNewRect;
+  gChoseChange = 0;
 }
 
 // Drop, throw or return: the move kind and its velocity.

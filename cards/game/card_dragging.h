@@ -39,7 +39,7 @@ extern GRVRect gNewRect;    // where the picture is drawn now
 extern GRVRect gTempRect;   // where it was drawn before
 extern GRVRect gLastRect;   // where it was released
 extern uint8_t gChosen;     // a valid destination is highlighted
-extern uint8_t gChoseChange;
+extern uint8_t gChoseChange;  // the highlight changed and is not yet shown
 extern int16_t gLastPile;   // the highlighted destination
 extern int16_t gLastCardNumber;
 extern GRVPoint gCardDragVelocity;
