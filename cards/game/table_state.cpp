@@ -26,6 +26,7 @@ uint8_t gCheatMode = 0;
 uint8_t gCountCheat = 0;
 uint8_t gUseWeaselVoice = 0;
 uint8_t gShowScore = 0;
+uint8_t gShowQuickHelp = 0;
 GRVRect gScoreRect;
 
 uint8_t gRandomBGIsValid = 0;

@@ -71,6 +71,7 @@ extern uint8_t gCheatMode;   // the cheat is armed
 extern uint8_t gCountCheat;  // a cheat counts against the game
 extern uint8_t gUseWeaselVoice;  // spoken comments on
 extern uint8_t gShowScore;
+extern uint8_t gShowQuickHelp;  // quick-help mode: the hint picture shows
 extern GRVRect gScoreRect;   // where the score box is
 
 // Backgrounds: the random background of this game may be kept, and the
