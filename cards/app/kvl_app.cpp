@@ -157,7 +157,9 @@ void TryUndo() {
     gTheCardList.SetHiliteNumber(0);
   }
   gUndoManager.Undo();
-  if (remembered != 0 && gTheCardList.AreMovesHilited()) gTheCardList.SetHiliteNumber(remembered);
+  // Taking the highlight down emptied the list, so it is put back whenever
+  // there was one: the highlight survives the undo.
+  if (remembered != 0) gTheCardList.SetHiliteNumber(remembered);
 }
 
 void TryFlipDeck() {
