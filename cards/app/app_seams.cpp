@@ -7,3 +7,5 @@ KVLMenuSeams gMenuSeams;
 KVLPlayerSeams gPlayerSeams;
 KVLBackgroundSeams gBackgroundSeams;
 KVLSoundSeams gSoundSeams;
+KVLDialogSeams gDialogSeams;
+KVLSavedGameSeams gSavedGameSeams;

@@ -106,5 +106,31 @@ struct KVLSoundSeams {
   void (*activateMusic)(unsigned char active) = nullptr;  // ActivateMovie
   void (*fillPlayersSongList)() = nullptr;
   void (*setCurrentSong)(int32_t position) = nullptr;  // gCurrentSong
+  void (*nextSong)() = nullptr;                        // NextSong
+  void (*handleMusicOptions)() = nullptr;              // HandleMusicOptions
+  void (*setMusicVolume)(int16_t volume) = nullptr;    // SetTheMovieVolume
 };
 extern KVLSoundSeams gSoundSeams;
+
+// The dialogs built later: statistics, backgrounds, preferences, about
+// box, image dialog and the advert after a win.
+struct KVLDialogSeams {
+  void (*showStatisticsDialog)(int16_t mode) = nullptr;  // ShowStatisticsDialog
+  void (*viewChallengeStatistics)() = nullptr;
+  void (*chooseBackground)() = nullptr;                  // DoChooseBackgroundDialog
+  void (*preferences)() = nullptr;                       // DoPrefsDialog
+  void (*aboutBox)(int16_t which) = nullptr;             // ShowAboutBox
+  void (*imageDialog)(int16_t picture, int16_t title, int16_t spare) = nullptr;  // ShowImageDialog
+  void (*checkForAdAfterWin)() = nullptr;
+};
+extern KVLDialogSeams gDialogSeams;
+
+// The player's saved game and challenge games.
+struct KVLSavedGameSeams {
+  // CSavedGame::ISavedGame and Load for the current player; answers the
+  // saved game's choice, or -1 when there is none (null: -1).
+  int16_t (*loadForPlayer)() = nullptr;
+  // CChallengeGame::UpdateChallengeStats.
+  void (*updateChallengeStats)() = nullptr;
+};
+extern KVLSavedGameSeams gSavedGameSeams;

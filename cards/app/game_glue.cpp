@@ -13,42 +13,11 @@
 #include "cards/game/table_state.h"
 #include "cards/game/undo.h"
 
-#include <gdk/gdkkeysyms.h>
-#include <gtk/gtk.h>
-
 namespace {
 
 template <class Action>
 void withGame(Action action) {
   if (gGame) action(*gGame);
-}
-
-// A new game of choice, after the player agreed to give up the one in
-// play (the menus' DoNewGameStuff without the statistics).
-void newGame(int16_t choice, int16_t question) {
-  if (gMovedACard && !gGameWon && !AreYouSure(question, 1)) return;
-  gGameStarted = 0;
-  gPlayingChallengeGame = 0;
-  gGameChoice = choice;
-  if (gMenuSeams.fixGameMenu) gMenuSeams.fixGameMenu();
-  gRandomBGIsValid = 0;
-  StartAGame(0, 0);
-}
-
-void keyPress(GtkWidget*, GdkEventKey* event) {
-  if (gGameSeams.resetTimer) gGameSeams.resetTimer();
-  if (event->keyval == GDK_KEY_BackSpace) {
-    TryUndo();
-  } else if (event->keyval == GDK_KEY_space) {
-    TryFlipDeck();
-  }
-}
-
-void idle() {
-  gTheCardList.Idle();
-  if (!gGameStarted) return;
-  CheckIfScoreChanged();
-  if (gTheWindow) gTheWindow->UpdateButtons();
 }
 
 bool overTableButton(GRVPoint where) {
@@ -58,26 +27,6 @@ bool overTableButton(GRVPoint where) {
 }
 
 }  // namespace
-
-void TryUndo() {
-  if (!gCanDoUndo) return;
-  int16_t remembered = 0;
-  if (gTheCardList.AreMovesHilited()) {
-    remembered = gTheCardList.GetHiliteNumber();
-    gTheCardList.SetHiliteNumber(0);
-  }
-  gUndoManager.Undo();
-  if (remembered != 0 && gTheCardList.AreMovesHilited()) gTheCardList.SetHiliteNumber(remembered);
-}
-
-void TryFlipDeck() {
-  if (!gGame) return;
-  const int16_t remembered = gTheCardList.GetHiliteNumber();
-  if (remembered != 0) gTheCardList.SetHiliteNumber(0);
-  gGame->FlipDeck(1);
-  if (remembered != 0) gTheCardList.SetHiliteNumber(remembered);
-  if (gTheWindow) gTheWindow->UpdateButtons();
-}
 
 void InstallGameSeams() {
   InstallGameDrawingHooks();
@@ -110,8 +59,4 @@ void InstallGameSeams() {
   gAppHooks.fixGameMenu = [] {
     if (gMenuSeams.fixGameMenu) gMenuSeams.fixGameMenu();
   };
-  if (!gAppHooks.newGame) gAppHooks.newGame = newGame;
-
-  if (!gInputSeams.keyPress) gInputSeams.keyPress = keyPress;
-  if (!gInputSeams.idle) gInputSeams.idle = idle;
 }

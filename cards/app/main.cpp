@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
   InitializeDB(std::string(zanthe_getdatapath()) + "/KVL.txt");
 
   InstallGameSeams();
+  InstallApplicationSeams();
   app.Init();
   guint idle = g_timeout_add(50, GtkIdle, nullptr);
   gtk_main();

@@ -85,6 +85,8 @@ class GRVMenu {
 
   // The subclass files each menu item's widget under its key.
   void AddItem(long key, GtkWidget* item) { items_[key] = item; }
+  // Forgets every item (their widgets are gone).
+  void ClearItems() { items_.clear(); }
   GtkWidget* FindItem(long key) const;
   // The item's label; false (and an empty text) when there is none.
   bool GetText(long key, std::string& text) const;

@@ -4,6 +4,7 @@
 // (so that no trace of a flight or a highlight is left).
 #include "cards/app/app_seams.h"
 #include "cards/app/game_glue.h"
+#include "cards/app/kvl_app.h"
 #include "cards/app/kvl_window.h"
 #include "cards/framework/grv_services.h"
 #include "cards/game/app_hooks.h"

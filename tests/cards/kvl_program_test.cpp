@@ -1,6 +1,7 @@
 // The KVL program run as a real process on the test's X screen: its
 // options, its window at the stored size and place, closing it, and the
 // questions when its data is missing.
+#include "cards/app/players.h"
 #include "cards/app/preferences.h"
 #include "tests/cards/kvl_test_support.h"
 #include "tests/support/test_support.h"
@@ -132,6 +133,56 @@ TEST(KvlProgram, OpensAtTheStoredSizeAndPlaceAndRemembersWhereItWasClosed) {
   watcher.closeWindow(window);
   program.join();
   EXPECT_EQ(result.exitCode, 0);
+}
+
+TEST(KvlProgram, TheFirstRunMakesOnePlayerThatLaterRunsKeep) {
+  Kvl kvl;
+  kvl.storePrefs(2, 0, 0);  // no players yet
+  auto runAndClose = [&kvl] {
+    kvl_test::XWindowWatcher watcher;
+    ASSERT_TRUE(watcher.ok());
+    watcher.onlyProcessesWithHome(kvl.home.path());
+    ProcessResult result;
+    std::thread program([&] { result = kvl.run({"-c"}); });
+    const unsigned long window = watcher.waitForWindow(
+        "KVL", 30000, [&watcher](unsigned long w) { return watcher.geometry(w).width == 636; });
+    ASSERT_NE(window, 0u);
+    watcher.closeWindow(window);
+    program.join();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.signal, 0);
+  };
+  // The one 'plyr' record: its id and its player.
+  auto storedPlayer = [&kvl](int16_t& id, CPlayer& player) {
+    GRVKeyFile file;
+    ASSERT_EQ(file.Open(kvl.prefsFile(), GRVKeyFile::kMustExist, 0x81, 0), kGRVNoErr);
+    int32_t count = 0;
+    ASSERT_EQ(file.Count(kPlayerType, count), kGRVNoErr);
+    ASSERT_EQ(count, 1);
+    ASSERT_EQ(file.GetID(kPlayerType, 0, id), kGRVNoErr);
+    std::vector<uint8_t> record;
+    ASSERT_EQ(file.ReadAlloc(kPlayerType, id, record), kGRVNoErr);
+    ASSERT_EQ(record.size(), CPlayer::kBytes);
+    ByteReader in(record);
+    ASSERT_TRUE(player.read(in));
+  };
+
+  runAndClose();
+  int16_t id = -1;
+  CPlayer player;
+  storedPlayer(id, player);
+  EXPECT_EQ(player.name, "Sample Player");
+  EXPECT_EQ(player.playerID, id);
+  EXPECT_GE(id, 0);
+  EXPECT_LE(id, 32766);
+  const PrefsData prefs = kvl.storedPrefs();
+  EXPECT_EQ(prefs.numberOfPlayers, 1);
+  EXPECT_EQ(prefs.playerName, "Sample Player");
+
+  runAndClose();
+  int16_t again = -1;
+  storedPlayer(again, player);
+  EXPECT_EQ(again, id);
 }
 
 TEST(KvlProgram, WithoutItsPicturesItAsksAndEndsWhenDeclined) {

@@ -56,7 +56,8 @@ const Lines kStrings = {
     {1007, "Your preferences file was damaged. It has been put aside (its name now ends\\n"
            "in .damaged) and KVL starts with new preferences."},
     {1015, "No table background could be found. The table stays plain."},
-    {1016, "A player record is damaged. The preferences file will be deleted; please start KVL again."},
+    {1016, "A player record is damaged and cannot be read. KVL starts with a new player and\\n"
+           "keeps the damaged record in the preferences file."},
     {1018, "The challenge file could not be read."},
     {1019, "The challenge file could not be opened for writing."},
     {1020, "Another copy of KVL is using your preferences file. This copy starts with the\\n"

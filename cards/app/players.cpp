@@ -1,0 +1,375 @@
+// The player record, its 'plyr' codec, and the player table.
+#include "cards/app/players.h"
+
+#include "cards/app/app_seams.h"
+#include "cards/app/kvl_menu.h"
+#include "cards/app/preferences.h"
+#include "cards/framework/grv_services.h"
+#include "cards/game/card_drawing.h"
+#include "cards/game/card_game.h"
+#include "cards/game/card_images.h"
+#include "cards/game/dialogs.h"
+#include "cards/game/table_buffers.h"
+#include "cards/game/undo.h"
+#include "cards/game/utilities.h"
+#include "zanthe/byte_io.h"
+
+#include <algorithm>
+
+std::array<CPlayer, kMaxPlayers> gPlayers;
+CPlayer* gPlayer = nullptr;
+
+uint8_t gSoundOn = 1;
+uint8_t gMusicOn = 1;
+uint8_t gShowStatsAfterGame = 1;
+uint8_t gShowPlayableCards = 0;
+uint8_t gAskIfTheyWantToGiveUp = 1;
+int16_t gMusicFollowsFocus = 1;
+int16_t gUseExtMIDIPlayer = 0;
+std::string gMidiCmdLine;
+bool gMidiCmdLineChosen = false;
+
+namespace {
+
+constexpr char kSamplePlayerName[] = "Sample Player";
+constexpr char kWeaselName[] = "Weasel";
+constexpr int16_t kDamagedPlayerError = 16;
+
+std::string ended(std::string text, size_t width) {
+  const size_t nul = text.find('\0');
+  if (nul != std::string::npos) text.resize(nul);
+  if (text.size() > width - 1) text.resize(width - 1);
+  return text;
+}
+
+uint8_t isOn(int16_t field) { return field == 1 ? 1 : 0; }
+int16_t field(uint8_t global) { return global != 0 ? 1 : 0; }
+
+template <class Array>
+void readSigned(ByteReader& in, Array& values) {
+  for (auto& value : values) value = in.i32();
+}
+template <class Array>
+void readUnsigned(ByteReader& in, Array& values) {
+  for (auto& value : values) value = in.u32();
+}
+template <class Array>
+void writeSigned(ByteWriter& out, const Array& values) {
+  for (auto value : values) out.i32(value);
+}
+template <class Array>
+void writeUnsigned(ByteWriter& out, const Array& values) {
+  for (auto value : values) out.u32(value);
+}
+
+// The option globals from the record (UsePrefs step 1, without the MIDI
+// command, which is never taken from stored data).
+void optionsFromRecord(const CPlayer& player) {
+  gShowQuickHelp = isOn(player.showQuickHelp);
+  gSoundOn = isOn(player.soundOn);
+  gMusicOn = isOn(player.musicOn);
+  gLeftHanded = isOn(player.leftHanded);
+  gShowScore = isOn(player.showScore);
+  gWinnableGamesOn = isOn(player.winnableGamesOn);
+  gFlyingCardsOn = isOn(player.flyingCardsOn);
+  gAutoPlayUpOn = isOn(player.autoPlayUpOn);
+  gShowStatsAfterGame = isOn(player.showStatsAfterGame);
+  gShowPlayableCards = isOn(player.showPlayableCards);
+  gAskIfTheyWantToGiveUp = isOn(player.askIfTheyWantToGiveUp);
+  gPlayRandomGames = isOn(player.playRandomGames);
+  gUseWeaselVoice = isOn(player.useWeaselVoice);
+  gMusicFollowsFocus = player.musicFollowsFocus;
+  gUseExtMIDIPlayer = player.useExternalMidiPlayer;
+}
+
+void call(void (*hook)()) {
+  if (hook) hook();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The record
+
+bool CPlayer::read(ByteReader& in) {
+  playerID = in.i16();
+  savedGameID = in.i16();
+  undoID = in.i16();
+  name = ended(in.fixedString(kNameBytes), kNameBytes);
+  readSigned(in, gamesWon);
+  readSigned(in, gamesPlayed);
+  readSigned(in, gamesEnded);
+  readSigned(in, totalScore);
+  readUnsigned(in, totalTime);
+  readSigned(in, currentStreak);
+  readUnsigned(in, bestWinStreak);
+  readUnsigned(in, worstLossStreak);
+  for (uint8_t& set : streakRecordSet) set = in.u8();
+  reserved787 = in.u8();
+  readUnsigned(in, bestTime);
+  readSigned(in, winnableGamesPlayed);
+  readSigned(in, winnableGamesWon);
+  readSigned(in, totalUndos);
+  readSigned(in, reserved1156);
+  readSigned(in, cheatWins);
+  readSigned(in, totalCheats);
+  elapsedTime = in.i32();
+  in.bytes(reserved1436.data(), reserved1436.size());
+  undosThisGame = in.i32();
+  soundOn = in.i16();
+  musicOn = in.i16();
+  showQuickHelp = in.i16();
+  leftHanded = in.i16();
+  winnableGamesOn = in.i16();
+  flyingCardsOn = in.i16();
+  backgroundKind = in.i16();
+  backgroundName = ended(in.fixedString(kLongTextBytes), kLongTextBytes);
+  autoPlayUpOn = in.i16();
+  showStatsAfterGame = in.i16();
+  showScore = in.i16();
+  showPlayableCards = in.i16();
+  askIfTheyWantToGiveUp = in.i16();
+  playRandomGames = in.i16();
+  useWeaselVoice = in.i16();
+  tableOption = in.i16();
+  musicVolume = in.i16();
+  currentScore = in.i16();
+  comparisonName = ended(in.fixedString(kNameBytes), kNameBytes);
+  numberOfSongs = std::clamp<int16_t>(in.i16(), 0, kMaxSongs);
+  for (std::string& song : songNames) song = ended(in.fixedString(kLongTextBytes), kLongTextBytes);
+  for (uint8_t& onCD : songOnCD) onCD = in.u8();
+  playListLength = std::clamp<int16_t>(in.i16(), 0, kMaxSongs);
+  for (int16_t& entry : playList) {
+    entry = in.i16();
+    if (entry < 0 || entry >= numberOfSongs) entry = -1;
+  }
+  musicFollowsFocus = in.i16();
+  useExternalMidiPlayer = in.i16();
+  midiCommandLine = ended(in.fixedString(kLongTextBytes), kLongTextBytes);
+  return in.ok();
+}
+
+void CPlayer::write(ByteWriter& out) const {
+  out.i16(playerID);
+  out.i16(savedGameID);
+  out.i16(undoID);
+  out.fixedString(name, kNameBytes);
+  writeSigned(out, gamesWon);
+  writeSigned(out, gamesPlayed);
+  writeSigned(out, gamesEnded);
+  writeSigned(out, totalScore);
+  writeUnsigned(out, totalTime);
+  writeSigned(out, currentStreak);
+  writeUnsigned(out, bestWinStreak);
+  writeUnsigned(out, worstLossStreak);
+  for (uint8_t set : streakRecordSet) out.u8(set);
+  out.u8(reserved787);
+  writeUnsigned(out, bestTime);
+  writeSigned(out, winnableGamesPlayed);
+  writeSigned(out, winnableGamesWon);
+  writeSigned(out, totalUndos);
+  writeSigned(out, reserved1156);
+  writeSigned(out, cheatWins);
+  writeSigned(out, totalCheats);
+  out.i32(elapsedTime);
+  out.bytes(reserved1436.data(), reserved1436.size());
+  out.i32(undosThisGame);
+  out.i16(soundOn);
+  out.i16(musicOn);
+  out.i16(showQuickHelp);
+  out.i16(leftHanded);
+  out.i16(winnableGamesOn);
+  out.i16(flyingCardsOn);
+  out.i16(backgroundKind);
+  out.fixedString(backgroundName, kLongTextBytes);
+  out.i16(autoPlayUpOn);
+  out.i16(showStatsAfterGame);
+  out.i16(showScore);
+  out.i16(showPlayableCards);
+  out.i16(askIfTheyWantToGiveUp);
+  out.i16(playRandomGames);
+  out.i16(useWeaselVoice);
+  out.i16(tableOption);
+  out.i16(musicVolume);
+  out.i16(currentScore);
+  out.fixedString(comparisonName, kNameBytes);
+  out.i16(numberOfSongs);
+  for (const std::string& song : songNames) out.fixedString(song, kLongTextBytes);
+  for (uint8_t onCD : songOnCD) out.u8(onCD);
+  out.i16(playListLength);
+  for (int16_t entry : playList) out.i16(entry);
+  out.i16(musicFollowsFocus);
+  out.i16(useExternalMidiPlayer);
+  out.fixedString(midiCommandLine, kLongTextBytes);
+}
+
+void CPlayer::IPlayer(const char* newName) {
+  *this = CPlayer{};
+  name = ended(newName ? newName : "", kNameBytes);
+  playList.fill(-1);
+  optionsFromRecord(*this);
+  gMidiCmdLine.clear();
+  gMidiCmdLineChosen = false;
+  // The songs found: the sound part fills the current player's list.
+  if (gPlayer == this) call(gSoundSeams.fillPlayersSongList);
+}
+
+void CPlayer::UsePrefs() {
+  optionsFromRecord(*this);
+  // The stored MIDI command is not handed to the music player: a command
+  // from a file is never run. Only a command the user sets is used.
+  if (gBackgroundOffView) {
+    gRandomBGIsValid = 0;
+    gBackgroundOffView->Draw();
+  }
+  if (gSavedGameSeams.loadForPlayer) {
+    const int16_t choice = gSavedGameSeams.loadForPlayer();
+    if (choice >= 0 && choice < kNumberOfGameChoices) gGameChoice = choice;
+  }
+  gUndoManager.Load();
+  call(gSoundSeams.handleMusicOptions);
+  if (gSoundSeams.setMusicVolume) gSoundSeams.setMusicVolume(musicVolume);
+  FixOptionsMenu();
+  gCrazyWeaselEasterEggOn = name == kWeaselName ? 1 : 0;
+  if (gCardsOffView) gCardsOffView->Draw();
+}
+
+void CPlayer::SaveToPrefs() {
+  if (gGame) {
+    gGame->SaveGame();
+    gUndoManager.SaveUndo();
+  }
+  GRVDate now;
+  now.Get();
+  if (gGame) {
+    elapsedTime += now.seconds - gGame->startTime;
+  } else {
+    VDebugStr("gGame is nil");
+  }
+  soundOn = field(gSoundOn);
+  musicOn = field(gMusicOn);
+  showQuickHelp = field(gShowQuickHelp);
+  leftHanded = field(gLeftHanded);
+  winnableGamesOn = field(gWinnableGamesOn);
+  flyingCardsOn = field(gFlyingCardsOn);
+  autoPlayUpOn = field(gAutoPlayUpOn);
+  showStatsAfterGame = field(gShowStatsAfterGame);
+  showScore = field(gShowScore);
+  showPlayableCards = field(gShowPlayableCards);
+  askIfTheyWantToGiveUp = field(gAskIfTheyWantToGiveUp);
+  playRandomGames = field(gPlayRandomGames);
+  useWeaselVoice = field(gUseWeaselVoice);
+  musicFollowsFocus = gMusicFollowsFocus;
+  useExternalMidiPlayer = gUseExtMIDIPlayer;
+  // The stored command stays unless the user set one in this run.
+  if (gMidiCmdLineChosen) midiCommandLine = ended(gMidiCmdLine, kLongTextBytes);
+  SaveStatsToPrefs();
+}
+
+void CPlayer::SaveStatsToPrefs() {
+  if (playerID == -1) playerID = FindUnusedKey(kPlayerType);
+  ByteWriter record;
+  write(record);
+  const GRVErr result = playerID == -1 ? GRVErr{kGRVParamErr} : gDatabaseFile.Write(kPlayerType, playerID, record.data());
+  if (result != kGRVNoErr) {
+    VDebugStr("Assertion failed. result was %d", result);
+    Beep();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The table
+
+void LoadAllPlayers() {
+  int32_t count = 0;
+  if (gDatabaseFile.Count(kPlayerType, count) != kGRVNoErr) count = 0;
+  if (count != gNumPlayers) VDebugStr("Assertion failed. result was %d", 1);
+  int16_t loaded = 0;
+  for (int32_t i = 0; i < count && loaded < kMaxPlayers; ++i) {
+    int16_t id = 0;
+    GRVErr error = gDatabaseFile.GetID(kPlayerType, i, id);
+    if (error != kGRVNoErr) {
+      VDebugStr("Error #%d in LoadAllPlayers", error);
+      continue;
+    }
+    int32_t size = 0;
+    error = gDatabaseFile.GetSize(kPlayerType, id, size);
+    if (error != kGRVNoErr || size != static_cast<int32_t>(CPlayer::kBytes)) {
+      VDebugStr("'plyr' record %d has %d bytes instead of %d; skipped.", id, size, static_cast<int>(CPlayer::kBytes));
+      continue;
+    }
+    std::vector<uint8_t> bytes;
+    error = gDatabaseFile.ReadAlloc(kPlayerType, id, bytes);
+    if (error != kGRVNoErr) {
+      VDebugStr("Error #%d in LoadAllPlayers", error);
+      continue;
+    }
+    CPlayer player;
+    ByteReader in(bytes);
+    if (!player.read(in)) {
+      VDebugStr("Error #%d in LoadAllPlayers", kKeyFileBadSize);
+      continue;
+    }
+    gPlayers[static_cast<size_t>(loaded)] = std::move(player);
+    ++loaded;
+  }
+  gNumPlayers = loaded;
+  if (loaded == 0 && count > 0) {
+    // The damaged records stay in the file; a new player takes over.
+    DoMyError(kDamagedPlayerError);
+    AddOnePlayer("", 0);
+    gCurrentPlayer = 0;
+  }
+}
+
+void SetUpPlayersMenu() {
+  if (gNumPlayers < 1) return;
+  if (gCurrentPlayer < 0 || gCurrentPlayer >= gNumPlayers) gCurrentPlayer = 0;
+  gPlayer = &gPlayers[static_cast<size_t>(gCurrentPlayer)];
+  gPlayer->UsePrefs();
+  FixPlayerMenu();
+}
+
+bool AddOnePlayer(const char*, unsigned char sayHello) {
+  if (gNumPlayers < 0) gNumPlayers = 0;
+  if (gNumPlayers >= kMaxPlayers) {
+    VDebugStr("The player table is full.");
+    return false;
+  }
+  gCurrentPlayer = gNumPlayers;
+  ++gNumPlayers;
+  gPlayer = &gPlayers[static_cast<size_t>(gCurrentPlayer)];
+  gPlayer->IPlayer(kSamplePlayerName);
+  if (gGame) {
+    delete gGame;
+    gGame = nullptr;
+  }
+  gUndoManager.IUndoManager();
+  gPlayer->SaveToPrefs();
+  gPlayer->UsePrefs();
+  if (sayHello == 1) SayHello();
+  return true;
+}
+
+int16_t FindPlayerIndex(const char* name) {
+  for (int16_t i = 0; i < gNumPlayers && i < kMaxPlayers; ++i) {
+    if (name && gPlayers[static_cast<size_t>(i)].name == name) return i;
+  }
+  VDebugStr("Couldn't find a player with that name");
+  return -1;
+}
+
+void InstallPlayerSeams() {
+  gPlayerSeams.addFirstPlayer = [] { AddOnePlayer("", 0); };
+  gPlayerSeams.loadAllPlayers = LoadAllPlayers;
+  gPlayerSeams.setUpPlayersMenu = SetUpPlayersMenu;
+  gPlayerSeams.hasCurrentPlayer = [] { return gPlayer != nullptr; };
+  gPlayerSeams.currentPlayerName = []() -> const char* { return gPlayer ? gPlayer->name.c_str() : nullptr; };
+  gPlayerSeams.saveCurrentPlayer = [] {
+    if (gPlayer) gPlayer->SaveToPrefs();
+  };
+  gPlayerSeams.numberOfSongs = []() -> int32_t { return gPlayer ? gPlayer->numberOfSongs : 0; };
+  gPlayerSeams.playListLength = []() -> int32_t { return gPlayer ? gPlayer->playListLength : 0; };
+  gAppHooks.playerFields = []() -> CGamePlayerFields* { return gPlayer; };
+  gAppHooks.saveCurrentPlayer = gPlayerSeams.saveCurrentPlayer;
+}

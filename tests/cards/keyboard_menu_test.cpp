@@ -1,0 +1,438 @@
+// The application's keys and menu bar, fed with GTK events on a window
+// with a Klondike deal: undo, turning the stock, rank highlights held by
+// their key, the Menu and Control keys, the playable-card highlight, and
+// the menu items' states and commands (giving up a game to change games).
+#include "cards/app/app_seams.h"
+#include "cards/app/game_glue.h"
+#include "cards/app/kvl_app.h"
+#include "cards/app/kvl_menu.h"
+#include "cards/app/kvl_window.h"
+#include "cards/app/players.h"
+#include "cards/app/preferences.h"
+#include "cards/framework/grv_services.h"
+#include "cards/game/app_hooks.h"
+#include "cards/game/card_drawing.h"
+#include "cards/game/card_game.h"
+#include "cards/game/cards.h"
+#include "cards/game/game_hooks.h"
+#include "cards/game/game_start.h"
+#include "cards/game/klondike.h"
+#include "cards/game/offscreen_views.h"
+#include "cards/game/table_buffers.h"
+#include "cards/game/table_state.h"
+#include "cards/game/undo.h"
+#include "cards/game/utilities.h"
+#include "tests/cards/game_test_support.h"
+#include "tests/cards/kvl_test_support.h"
+#include "tests/support/test_support.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+using game_test::card;
+using game_test::cardsOf;
+using kvl_test::Answer;
+using kvl_test::DialogAnswerer;
+
+namespace {
+
+constexpr int16_t kKlondike = 12;
+constexpr int16_t kFreeCell = 10;
+// A deal whose eight of spades (pile 5, card 4) goes on a red nine.
+constexpr int32_t kSeed = 1;
+
+struct Calls {
+  int timerResets = 0;
+  int songs = 0;
+  int musicOptions = 0;
+  int freeCells = 0;
+  bool mixer = false;
+};
+Calls gCalls;
+
+class KeyboardAndMenus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(cards_test::startGtk());
+    gCalls = Calls{};
+    game_test::useFakeClock(5);
+    SetUpColors();
+    InstallGameSeams();
+    InstallApplicationSeams();
+    gGameSeams.resetTimer = [] { ++gCalls.timerResets; };
+    gSoundSeams.nextSong = [] { ++gCalls.songs; };
+    gSoundSeams.handleMusicOptions = [] { ++gCalls.musicOptions; };
+    gSoundSeams.mixerWorks = [] { return gCalls.mixer; };
+    // FreeCell is played by a Klondike table here.
+    gGameHooks.makeFreeCell = []() -> CGame* {
+      ++gCalls.freeCells;
+      return new CKlondike;
+    };
+    gApp = &app;
+    ASSERT_EQ(gDatabaseFile.Open(dir.path() + "/prefs", GRVKeyFile::kReadWrite, 0x81, 0), kGRVNoErr);
+    ASSERT_TRUE(AddOnePlayer("", 0));
+    gShowPlayableCards = 0;
+    gWinnableGamesOn = 1;
+    gWinnableGames[kKlondike] = {1, kSeed};
+    gWinnableGames[kFreeCell] = {1, kSeed};
+    gGameChoice = kKlondike;
+
+    CreateKVLWindow();
+    window = gTheWindow;
+    gtk_container_add(GTK_CONTAINER(window->eventBox), window->drawingArea);
+    gtk_widget_show(window->drawingArea);
+    gFirstExpose = false;
+    gKVLMenu.Init(666);
+    ConnectInputHandlers();
+
+    gWindowSize = 4;
+    window->FixWindowSize();
+    ASSERT_EQ(AllocateEverything(), 0);
+    SetUpCardMask();
+    UpdateOffscreenViews();
+    GRVRect table{0, 0, gWindowHeight, gWindowWidth};
+    gNewMask.Set(&table);
+    gDrawingMode = kWindowInstallMask;
+    window->Draw();
+    window->SetUpButtons();
+    window->MoveButtons();
+    window->Show();
+    pump();
+    StartAGame(0, 0);
+    ASSERT_NE(gGame, nullptr);
+  }
+  void TearDown() override {
+    delete gGame;
+    gGame = nullptr;
+    DisposeAllTheOffscreenStuff();
+    if (window->window) gtk_widget_destroy(window->window);
+    delete window;
+    pump();
+    gDatabaseFile.Close();
+    for (auto& list : gWinnableGames) list.clear();
+    gGameSeams = KVLGameSeams{};
+    gInputSeams = KVLInputSeams{};
+    gMenuSeams = KVLMenuSeams{};
+    gPlayerSeams = KVLPlayerSeams{};
+    gSoundSeams = KVLSoundSeams{};
+    gAppHooks = KVLAppHooks{};
+    gGameHooks = KVLGameHooks{};
+    gTableDrawingHooks = KVLTableDrawingHooks{};
+    gDrawGameHook = nullptr;
+    SetFrameCounterClock(nullptr);
+    gPlayers = {};
+    gPlayer = nullptr;
+    gNumPlayers = gCurrentPlayer = 0;
+    gApp = nullptr;
+    gTheCardList.ICardList();
+    gTheCardList.hiliteNumber = 0;
+    gTheCardList.heldKey = ' ';
+    gIsShiftPressed = gIsControlPressed = gIsMenuPressed = 0;
+    gCurrentKeyPressed = 0;
+    gWinnableGamesOn = gGameStarted = gMovedACard = gGameWon = 0;
+    gShowPlayableCards = gUseWeaselVoice = gShowScore = gShowQuickHelp = gPlayRandomGames = gLeftHanded = 0;
+    gFlyingCardsOn = gAutoPlayUpOn = 1;
+    gWindowSize = -1;
+    gGameChoice = -1;
+  }
+
+  static void pump() {
+    while (gtk_events_pending()) gtk_main_iteration();
+  }
+  void key(GdkEventType type, unsigned keyval) {
+    GdkEvent* event = gdk_event_new(type);
+    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window->window)));
+    event->key.keyval = keyval;
+    gtk_widget_event(window->window, event);
+    gdk_event_free(event);
+  }
+  void press(unsigned keyval) { key(GDK_KEY_PRESS, keyval); }
+  void release(unsigned keyval) { key(GDK_KEY_RELEASE, keyval); }
+  void tap(unsigned keyval) {
+    press(keyval);
+    release(keyval);
+  }
+  void click(GRVPoint where) {
+    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+      GdkEvent* event = gdk_event_new(type);
+      event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window->eventBox)));
+      event->button.x = where.h;
+      event->button.y = where.v;
+      event->button.button = 1;
+      gtk_widget_event(window->eventBox, event);
+      gdk_event_free(event);
+    }
+  }
+  static GRVPoint centreOf(int16_t pile, int16_t cardNumber) {
+    GRVRect r;
+    gGame->GetPile(pile)->GetCardRect(cardNumber, &r);
+    return GRVPoint{static_cast<int16_t>((r.top + r.bottom) / 2), static_cast<int16_t>((r.left + r.right) / 2)};
+  }
+  // The eight of spades onto the red nine: a recorded move.
+  void moveACard() {
+    ASSERT_EQ(cardsOf(*gGame, 5).back(), card("8S"));
+    click(centreOf(5, 4));
+    ASSERT_EQ(cardsOf(*gGame, 8).back(), card("8S"));
+    ASSERT_EQ(gMovedACard, 1);
+  }
+  static GtkWidget* item(long key) { return gKVLMenu.FindItem(key); }
+  static bool enabled(long key) { return gtk_widget_get_sensitive(item(key)); }
+  static bool ticked(long key) { return gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(item(key))); }
+  static void choose(long key) { gtk_menu_item_activate(GTK_MENU_ITEM(item(key))); }
+  void rebuildMenu() {
+    gtk_widget_destroy(gKVLMenu.menuBar);
+    ASSERT_EQ(gKVLMenu.menuBar, nullptr);
+    gKVLMenu.Init(666);
+  }
+
+  cards_test::KitData kit;
+  testing_support::TempDir dir;
+  KVLApp app;
+  KVLWindow* window = nullptr;
+};
+
+TEST_F(KeyboardAndMenus, BackSpaceUndoesAndSpaceTurnsTheStock) {
+  // Nothing to undo: nothing happens.
+  const int16_t atDeal = gUndoManager.position;
+  tap(GDK_KEY_BackSpace);
+  EXPECT_EQ(gUndoManager.position, atDeal);
+
+  const int16_t stock = gGame->CardCount(CKlondike::kStock);
+  tap(GDK_KEY_space);
+  EXPECT_LT(gGame->CardCount(CKlondike::kStock), stock);
+  EXPECT_GT(gGame->CardCount(CKlondike::kWaste), 0);
+  tap(GDK_KEY_BackSpace);
+  EXPECT_EQ(gGame->CardCount(CKlondike::kStock), stock);
+  EXPECT_EQ(gGame->CardCount(CKlondike::kWaste), 0);
+  // Every key restarts the idle timer.
+  EXPECT_EQ(gCalls.timerResets, 3);
+}
+
+TEST_F(KeyboardAndMenus, UndoKeepsARankHighlight) {
+  moveACard();
+  press(GDK_KEY_k);
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), 13);
+  press(GDK_KEY_BackSpace);
+  EXPECT_EQ(cardsOf(*gGame, 5).back(), card("8S"));
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), 13);
+}
+
+TEST_F(KeyboardAndMenus, HoldingKHighlightsTheKingsUntilItsRelease) {
+  press(GDK_KEY_j);
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), 11);
+  press(GDK_KEY_k);
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), 13);
+  EXPECT_EQ(gTheCardList.heldKey, 'k');
+  EXPECT_TRUE(gTheCardList.AreMovesHilited());
+  app.Idle();
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), 13);
+  // Letting go of another key leaves the kings highlighted.
+  release(GDK_KEY_j);
+  app.Idle();
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), 13);
+  release(GDK_KEY_k);
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), 0);
+  EXPECT_EQ(gTheCardList.heldKey, ' ');
+  EXPECT_EQ(gCurrentKeyPressed, ' ');
+  // Suits too, and Shift with a digit.
+  press(GDK_KEY_Shift_L);
+  EXPECT_EQ(GetKeyModifierBits(), kShiftBit);
+  press(GDK_KEY_dollar);
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), 4);
+  release(GDK_KEY_dollar);
+  release(GDK_KEY_Shift_L);
+  tap(GDK_KEY_h);
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), 0);
+  press(GDK_KEY_h);
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), -4);
+  release(GDK_KEY_h);
+}
+
+TEST_F(KeyboardAndMenus, MenuAndControlKeysTurnLettersOff) {
+  press(GDK_KEY_Menu);
+  EXPECT_EQ(gIsMenuPressed, 1);
+  press(GDK_KEY_k);
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), 0);
+  EXPECT_EQ(gCalls.timerResets, 1);
+  release(GDK_KEY_k);
+  release(GDK_KEY_Menu);
+  EXPECT_EQ(gIsMenuPressed, 0);
+
+  press(GDK_KEY_Control_R);
+  EXPECT_EQ(GetKeyModifierBits(), kControlBit);
+  tap(GDK_KEY_k);
+  tap(GDK_KEY_m);
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), 0);
+  EXPECT_EQ(gCalls.songs, 0);
+  tap(GDK_KEY_z);  // iconifies; the game is untouched
+  release(GDK_KEY_Control_R);
+  EXPECT_EQ(gIsControlPressed, 0);
+  EXPECT_NE(gGame, nullptr);
+
+  tap(GDK_KEY_m);
+  EXPECT_EQ(gCalls.songs, 1);
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), 0);
+}
+
+TEST_F(KeyboardAndMenus, WithoutAGameOnlyTheTimerHearsLetters) {
+  delete gGame;
+  gGame = nullptr;
+  press(GDK_KEY_k);
+  tap(GDK_KEY_space);
+  tap(GDK_KEY_m);
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), 0);
+  EXPECT_EQ(gTheCardList.heldKey, ' ');
+  EXPECT_EQ(gCalls.songs, 0);
+  EXPECT_EQ(gCalls.timerResets, 3);
+  release(GDK_KEY_k);
+}
+
+TEST_F(KeyboardAndMenus, PlayableCardsFollowTheOptionAtEveryIdleStep) {
+  gShowPlayableCards = 1;
+  app.Idle();
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), kHiliteAllMoves);
+  EXPECT_TRUE(gTheCardList.AreMovesHilited());
+  app.Idle();
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), kHiliteAllMoves);
+  // The Options menu item turns it off; the next idle step takes it down.
+  rebuildMenu();
+  EXPECT_TRUE(ticked(kCmdShowPlayableCards));
+  choose(kCmdShowPlayableCards);
+  EXPECT_EQ(gShowPlayableCards, 0);
+  EXPECT_FALSE(ticked(kCmdShowPlayableCards));
+  app.Idle();
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), 0);
+  // Not while a drag is tracked.
+  gShowPlayableCards = 1;
+  gMouseTrackingMode = kTrackingOneCard;
+  app.Idle();
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), 0);
+  gMouseTrackingMode = kTrackingNothing;
+}
+
+TEST_F(KeyboardAndMenus, TheMenusAsBuilt) {
+  const struct {
+    long key;
+    bool enabled;
+  } states[] = {{0, true},    {1, false},   {2, true},    {3, false},   {5, true},    {201, false}, {202, false},
+                {203, true},  {204, false}, {205, false}, {206, false}, {207, true},  {209, true},  {210, false},
+                {400, false}, {401, false}, {402, false}, {208, true},  {501, true},  {502, true},  {313, true},
+                {315, true},  {303, false}, {314, false}, {325, false}, {100, false}, {101, false}};
+  for (const auto& s : states) {
+    ASSERT_NE(item(s.key), nullptr) << s.key;
+    EXPECT_EQ(enabled(s.key), s.enabled) << s.key;
+  }
+  EXPECT_TRUE(ticked(315));
+  EXPECT_FALSE(ticked(313));
+  EXPECT_EQ(FindMenuItem("FreeCell", 303, 325), kFreeCell);
+  EXPECT_EQ(FindMenuItem("Klondike", 303, 325), kKlondike);
+  EXPECT_EQ(FindMenuItem("Nothing", 303, 325), -1);
+  // The menu bar sits above the table.
+  GList* children = gtk_container_get_children(GTK_CONTAINER(window->spare));
+  ASSERT_NE(children, nullptr);
+  EXPECT_EQ(children->data, gKVLMenu.menuBar);
+  g_list_free(children);
+  // Quit outside a main loop does nothing.
+  gKVLMenu.DoCmd(kCmdQuit);
+}
+
+TEST_F(KeyboardAndMenus, TheEditMenuFollowsTheHistory) {
+  EXPECT_FALSE(enabled(kCmdUndo));
+  moveACard();
+  EXPECT_TRUE(enabled(kCmdUndo));
+  EXPECT_FALSE(enabled(kCmdRedo));
+  choose(kCmdUndo);
+  EXPECT_EQ(cardsOf(*gGame, 5).back(), card("8S"));
+  EXPECT_TRUE(enabled(kCmdRedo));
+  choose(kCmdRedo);
+  EXPECT_EQ(cardsOf(*gGame, 8).back(), card("8S"));
+}
+
+TEST_F(KeyboardAndMenus, ChoosingTheOtherGameAfterAMoveAsksToGiveUp) {
+  moveACard();
+  CGame* before = gGame;
+  {
+    DialogAnswerer answerer({Answer::Cancel});
+    gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item(313)), TRUE);
+    ASSERT_EQ(answerer.shown.size(), 1u);
+    EXPECT_EQ(answerer.shown[0].name, "AreYouSure");
+  }
+  // Declined: the same game, and the menu shows it again.
+  EXPECT_EQ(gGame, before);
+  EXPECT_EQ(gGameChoice, kKlondike);
+  EXPECT_TRUE(ticked(315));
+  EXPECT_FALSE(ticked(313));
+  EXPECT_EQ(gPlayer->gamesEnded[kKlondike], 0);
+
+  {
+    DialogAnswerer answerer({Answer::Ok});
+    gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item(313)), TRUE);
+    EXPECT_EQ(answerer.shown.size(), 1u);
+  }
+  EXPECT_EQ(gGameChoice, kFreeCell);
+  EXPECT_EQ(gCalls.freeCells, 1);
+  EXPECT_TRUE(ticked(313));
+  EXPECT_FALSE(ticked(315));
+  EXPECT_EQ(gPlayer->gamesEnded[kKlondike], 1);
+  EXPECT_EQ(gPlayer->winnableGamesPlayed[kKlondike], 1);
+  EXPECT_EQ(gMovedACard, 0);
+
+  // Without a move the game changes at once.
+  DialogAnswerer answerer;
+  gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item(315)), TRUE);
+  EXPECT_TRUE(answerer.shown.empty());
+  EXPECT_EQ(gGameChoice, kKlondike);
+}
+
+TEST_F(KeyboardAndMenus, TheGameMenuFollowsTheChoiceWithoutACommand) {
+  CGame* before = gGame;
+  DialogAnswerer answerer;
+  // The selected game chosen again: no change, no command.
+  gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item(315)), TRUE);
+  gGameChoice = kFreeCell;
+  FixGameMenu();
+  EXPECT_TRUE(ticked(313));
+  EXPECT_EQ(gGame, before);
+  EXPECT_EQ(gCalls.freeCells, 0);
+  EXPECT_TRUE(answerer.shown.empty());
+  EXPECT_EQ(gIgnoreMenuActivate, 0);
+}
+
+TEST_F(KeyboardAndMenus, ANewDealOfAWonGameAsksNothingAndCountsNothing) {
+  moveACard();
+  gGameWon = 1;
+  DialogAnswerer answerer;
+  choose(kCmdNewDeal);
+  EXPECT_TRUE(answerer.shown.empty());
+  EXPECT_EQ(gPlayer->gamesEnded[kKlondike], 0);
+  EXPECT_EQ(gMovedACard, 0);
+  // Nor does one for a player who does not want to be asked, but it counts.
+  moveACard();
+  gAskIfTheyWantToGiveUp = 0;
+  choose(kCmdNewDeal);
+  EXPECT_TRUE(answerer.shown.empty());
+  EXPECT_EQ(gPlayer->gamesEnded[kKlondike], 1);
+  gAskIfTheyWantToGiveUp = 1;
+}
+
+TEST_F(KeyboardAndMenus, TheSoundItemNeedsAWorkingMixer) {
+  EXPECT_FALSE(enabled(kCmdSound));
+  gKVLMenu.DoCmd(kCmdSound);
+  EXPECT_EQ(gSoundOn, 1);
+  gCalls.mixer = true;
+  rebuildMenu();
+  EXPECT_TRUE(enabled(kCmdSound));
+  EXPECT_TRUE(ticked(kCmdSound));
+  EXPECT_FALSE(enabled(210));  // music preferences stay off
+  const int musicOptions = gCalls.musicOptions;
+  choose(kCmdSound);
+  EXPECT_EQ(gSoundOn, 0);
+  EXPECT_FALSE(ticked(kCmdSound));
+  EXPECT_EQ(gCalls.musicOptions, musicOptions + 1);
+  choose(kCmdSound);
+  EXPECT_EQ(gSoundOn, 1);
+  EXPECT_EQ(gCalls.musicOptions, musicOptions + 1);
+}
+
+}  // namespace
