@@ -193,8 +193,23 @@ void inputManager::Close() {
 
 int inputManager::Main(uiEvent* /*event*/) { return kEventNotTaken; }
 
+namespace {
+inputManager::EventSource gEventSource = nullptr;
+}
+
+void inputManager::SetEventSource(EventSource source) { gEventSource = source; }
+
 uiEvent inputManager::Take(bool advance) {
   PumpIdle();
+  if (gEventSource && state == kManagerOpen) {
+    bool empty;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      empty = readIndex_ == writeIndex_;
+    }
+    uiEvent scripted;
+    if (empty && gEventSource(scripted)) Append(scripted);
+  }
   std::lock_guard<std::mutex> hold(lock_);
   if (state != kManagerOpen || readIndex_ == writeIndex_) return uiEvent{};
   uiEvent record = ring_[readIndex_];

@@ -65,6 +65,11 @@ class inputManager : public baseManager {
   // are recomputed after the pointer shape or the screen changed.
   void PostMouseMove();
 
+  // Where scripted events come from (tests): asked for one record whenever
+  // an event is taken from an empty ring, never by Flush. Null: none.
+  using EventSource = bool (*)(uiEvent& record);
+  static void SetEventSource(EventSource source);
+
  private:
   void Append(const uiEvent& record);
   // A mouse record at (x, y), in words 1-2 and 4-5, with the modifiers now.
