@@ -1,0 +1,29 @@
+// The screen-text table "jktext.txt": one caption per row that a screen
+// entry reads, naming its screen and item, and a marker in the rows the
+// game skips.
+#include "game/resources/lod_file.h"
+#include "game/ui/screen_texts.h"
+#include "tools/datakit/datakit.h"
+#include "tools/datakit/lod_archives.h"
+
+#include <string>
+#include <vector>
+
+namespace datakit {
+namespace {
+
+void addScreenTexts(Kit&) {
+  std::vector<std::string> lines(kScreenTextRows, "(not used)");
+  for (const ScreenText& entry : gScreenTexts) {
+    lines[entry.row] = "Caption " + std::to_string(entry.screen) + "/" + std::to_string(entry.itemId);
+  }
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  addEntry(bitmapArchive(), kScreenTextFile,
+           std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), true,
+           LodEntry::kTypeText);
+}
+DATAKIT_STEP(121, addScreenTexts);
+
+}  // namespace
+}  // namespace datakit
