@@ -256,7 +256,9 @@ void LayoutRequester(RequesterDescription& d) {
   int textWidth = kMinTextWidth;
   int textHeight = 0;
   if (medium) {
-    textWidth = std::max(kMinTextWidth, medium->LongestWordWidth(text));
+    // A word wider than the widest text box is cut by the wrap rather than
+    // making the dialog wider than the screen.
+    textWidth = std::clamp(medium->LongestWordWidth(text), kMinTextWidth, kMaxTextWidth);
     for (;;) {
       textHeight = medium->LineCount(text, textWidth) * lineHeight;
       int widestLine = medium->MaxLineWidth(text);
