@@ -153,8 +153,6 @@ void iconWidget::Draw() {
   if (style != kIconStyleSprite && style != kIconStyleCentred && style != kIconStylePictureBox) return;
   Bitmap16Bit* target = BackBuffer();
   if (!sprite || !target) return;
-  // A group or frame the sprite lacks draws nothing.
-  if (!sprite->GetFrame(group, frame)) return;
   int left = ScreenX();
   int top = ScreenY();
   const int spriteWidth = sprite->GetWidth();
@@ -187,6 +185,7 @@ void iconWidget::Draw() {
     if (spriteWidth < width) left += (width - spriteWidth) / 2;
     if (spriteHeight + 2 < height) top += height - spriteHeight - 2;
   }
+  // The sprite's entry points draw nothing for a group or frame it lacks.
   switch (sprite->GetType()) {
     case kSpriteSprite:
       sprite->DrawFrame(group, frame, 0, 0, spriteWidth, spriteHeight, *target, left, top, mirror, false);
