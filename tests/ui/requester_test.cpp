@@ -511,30 +511,54 @@ TEST_F(RequesterTest, PopupClosesOnAClickAndKeepsTheResult) {
 }
 
 TEST_F(RequesterTest, RightPressOnAPictureShowsItsHelpInANestedPopup) {
-  heroWindow* outer = nullptr;
-  heroWindow* inner = nullptr;
-  std::string innerText;
-  heroWindow* afterPopup = nullptr;
-  screen.Then([&] {
-    outer = GetRequesterWindow();
-    widget* frame = item(kRequesterAnswerFirstPicture);
-    screen.RightDown(frame->ScreenX() + 5, frame->ScreenY() + 5);
+  gRequesterHooks.artifactDescription = [](int artifact) -> const char* {
+    return artifact == kSpellScrollArtifact ? "A scroll holding a spell." : nullptr;
+  };
+  struct Case {
+    int kind, value;
+    std::string help;  // empty: no pop-up
+    int helpPictureKind, helpPictureValue;
+  };
+  const Case cases[] = {
+      {kPictureGold, 100, GetGeneralText(243), kPictureNone, 0},
+      {kPictureArtifact, (7 << 16) | kSpellScrollArtifact, "A scroll holding a spell.", kPictureSpell, 7},
+      {kPictureCrest, 3, "", kPictureNone, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("kind " + std::to_string(c.kind));
+    heroWindow* outer = nullptr;
+    heroWindow* inner = nullptr;
+    std::string innerText;
+    type_normal_dialog_frame* innerPicture = nullptr;
+    heroWindow* afterPopup = nullptr;
     screen.Then([&] {
-      inner = GetRequesterWindow();
-      for (widget* w = inner->topWidget; w; w = w->next) {
-        if (w->itemId == 1) innerText = static_cast<textWidget*>(w)->text;
-      }
+      outer = GetRequesterWindow();
+      widget* frame = item(kRequesterAnswerFirstPicture);
+      screen.RightDown(frame->ScreenX() + 5, frame->ScreenY() + 5);
+      screen.Then([&] {
+        inner = GetRequesterWindow();
+        if (auto* text = dynamic_cast<textWidget*>(inner->FindWidget(1))) innerText = text->text;
+        innerPicture = dynamic_cast<type_normal_dialog_frame*>(inner->FindWidget(kRequesterAnswerFirstPicture));
+      });
+      screen.LeftDown(5, 5);
+      screen.Then([&] { afterPopup = GetRequesterWindow(); });
+      pressKey(kKeyReturn);
     });
-    screen.Click(5, 5);
-    screen.Then([&] { afterPopup = GetRequesterWindow(); });
-    pressKey(kKeyReturn);
-  });
-  ShowRequester("Gold", kRequesterOk, -1, -1, kPictureGold, 100);
-  EXPECT_NE(outer, nullptr);
-  EXPECT_NE(inner, outer);
-  EXPECT_EQ(innerText, GetGeneralText(243));
-  EXPECT_EQ(afterPopup, outer) << "the popup restores the outer requester's state";
-  EXPECT_EQ(gWindowManager->modalResult, kRequesterAnswerOk);
+    ShowRequester("Look", kRequesterOk, -1, -1, c.kind, c.value);
+    ASSERT_NE(outer, nullptr);
+    if (c.help.empty()) {
+      EXPECT_EQ(inner, outer) << "no pop-up: the press is taken";
+    } else {
+      EXPECT_NE(inner, outer);
+      EXPECT_EQ(innerText, c.help);
+      EXPECT_EQ(innerPicture ? innerPicture->kind : kPictureNone, c.helpPictureKind);
+      if (innerPicture) {
+        EXPECT_EQ(innerPicture->value, c.helpPictureValue);
+      }
+    }
+    EXPECT_EQ(afterPopup, outer) << "the pop-up restores the outer requester's state";
+    EXPECT_EQ(gWindowManager->modalResult, kRequesterAnswerOk);
+  }
 }
 
 TEST_F(RequesterTest, PictureHelpTexts) {
