@@ -76,6 +76,7 @@ uint16_t gamePaletteColour(int entry) {
   }
   return colour;
 }
+
 bool networkGame() { return answers(gNetworkHooks.gameActive); }
 
 std::string textOrEmpty(const char* text) { return text ? text : ""; }
@@ -370,7 +371,9 @@ void ShowPictureRequesters(const char* text, const std::vector<RequesterPictureS
 }
 
 std::string RequesterPictureHelp(int kind, int value) {
-  if ((kind >= 0 && kind <= 6) || kind == kPictureGold) return textOrEmpty(GetGeneralText(kTextResourceHelp));
+  if ((kind >= kPictureFirstResource && kind <= kPictureLastResource) || kind == kPictureGold) {
+    return textOrEmpty(GetGeneralText(kTextResourceHelp));
+  }
   switch (kind) {
     case kPictureArtifact:
       return gRequesterHooks.artifactDescription ? textOrEmpty(gRequesterHooks.artifactDescription(value & 0xFFFF))
@@ -393,7 +396,9 @@ std::string RequesterPictureHelp(int kind, int value) {
   if (kind >= kPictureMoraleGood && kind <= kPictureMoraleBad) {
     return arrayText(kArrayMoraleHelp + kind - kPictureMoraleGood);
   }
-  if (kind >= kPictureAttack && kind <= kPictureKnowledge) return arrayText(kArrayPrimarySkillHelp + kind - kPictureAttack);
+  if (kind >= kPictureAttack && kind <= kPictureKnowledge) {
+    return arrayText(kArrayPrimarySkillHelp + kind - kPictureAttack);
+  }
   return "";
 }
 

@@ -69,7 +69,7 @@ bool describe(RequesterPicture& picture) {
   const int kind = picture.kind;
   const int value = picture.value;
   std::string& caption = picture.caption;
-  if (kind >= 0 && kind <= 6) {
+  if (kind >= kPictureFirstResource && kind <= kPictureLastResource) {
     picture.spriteName = "resour82.def";
     picture.frame = kind;
     caption = amountCaption(value);
@@ -122,10 +122,9 @@ bool describe(RequesterPicture& picture) {
     picture.spriteName = "pskill.def";
     picture.frame = kind - kPictureAttack;
     const char* name = gPrimarySkillNames[kind - kPictureAttack];
-    if (value == 0) {
-    } else if ((value >> 16) == 1) {
+    if ((value >> 16) == 1) {
       caption = FormatString("%d %s", value & 0xFFFF, name ? name : "");
-    } else {
+    } else if (value != 0) {
       caption = FormatString("+%d %s", value, name ? name : "");
     }
   } else if (kind == kPictureExperience) {

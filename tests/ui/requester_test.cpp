@@ -211,7 +211,8 @@ TEST_F(RequesterTest, LongCaptionsGrowToAtMost110) {
 
 // ---- layout ----
 
-RequesterDescription laidOut(const std::string& text, int style, const std::vector<std::pair<int, int>>& pictures = {}) {
+RequesterDescription laidOut(const std::string& text, int style,
+                             const std::vector<std::pair<int, int>>& pictures = {}) {
   RequesterDescription d;
   d.text = text;
   d.style = style;
@@ -575,7 +576,8 @@ TEST_F(RequesterTest, PictureHelpTexts) {
   EXPECT_EQ(RequesterPictureHelp(kPictureKnowledge, 1), gArrayText[5]);
   EXPECT_EQ(RequesterPictureHelp(kPictureLuckBad, 0), gArrayText[61]);
   EXPECT_EQ(RequesterPictureHelp(kPictureMoraleGood, 0), gArrayText[84]);
-  for (int kind : {7, 18, 19, 40, int(kPictureCrest), int(kPictureCreature), int(kPictureFirstBuilding), int(kPictureArtifact)}) {
+  const int withoutHelp[] = {7, 18, 19, 40, kPictureCrest, kPictureCreature, kPictureFirstBuilding, kPictureArtifact};
+  for (int kind : withoutHelp) {
     EXPECT_EQ(RequesterPictureHelp(kind, 1), "") << kind;
   }
 }
