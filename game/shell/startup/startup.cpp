@@ -18,6 +18,7 @@
 #include "game/state/game.h"
 #include "game/state/game_file_statics.h"
 #include "game/state/map_data.h"
+#include "game/state/resource_bar_source.h"
 #include "game/state/state_hooks.h"
 #include "game/ui/mouse_manager.h"
 #include "zanthe/cd_drives.h"
@@ -66,6 +67,7 @@ void ConnectShellHooks() {
   gMediaHooks.resumeVideo = ResumeVideo;
   gMediaHooks.stopVideo = StopVideo;
   gDialogHooks.generalText = GetGeneralText;
+  InstallResourceBarSource();
   gStateResourceHooks.generalText = GetGeneralText;
   gStateResourceHooks.playerColourName = [](int colour) -> const char* {
     return colour >= 0 && colour < 8 ? gPlayerColorNames[colour] : nullptr;
