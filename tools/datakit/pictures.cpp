@@ -36,6 +36,9 @@ void writePictures(Kit& kit) {
   // What a missing picture is replaced with.
   addPicture8("default.pcx", 200, 100, 0.58f);
   addPicture24("dfault24.pcx", 200, 100, 0.08f);
+  // The dialog background tile and the box behind the requester's buttons.
+  addPicture8("diboxbck.pcx", 256, 256, 0.12f);
+  addPicture8("Box64x30.pcx", 66, 32, 0.45f);
 
   IndexedPicture credits = placeholder8("credits.pcx", 800, 600, 0.75f);
   kit.write("valdremoor/data/video/credits.pcx", encodePcx8(800, 600, credits.pixels, credits.palette));

@@ -195,11 +195,25 @@ const char* const kMapObjects[] = {
 };
 
 const char* const kInterfaceSprites[] = {
-    "HALLCSTL.def", "HALLDUNG.def", "HALLFORT.def", "HALLINFR.def", "HALLNECR.def", "HALLRAMP.def",
-    "HALLSTRN.def", "HALLtowr.def", "OvButn2.def",  "iCancel.def",  "iGPCrDiv.def", "iOkay.def",
-    "muBcanc.def",  "muBhost.def",  "muBhot.def",   "muBjoin.def",  "muBtcp.def",   "muGstat.def",
-    "mubchck.def",  "crest58.def",  "dialgbox.def", "ilck82.def",   "imrl82.def",   "loadprog.def",
-    "pskill.def",   "resour82.def", "resource.def", "secsk82.def",  "spellScr.def", "twcrport.def",
+    "OvButn2.def", "iCancel.def", "iGPCrDiv.def", "iOkay.def",   "muBcanc.def",  "muBhost.def",
+    "muBhot.def",  "muBjoin.def", "muBtcp.def",   "muGstat.def", "mubchck.def",  "loadprog.def",
+};
+
+// The dialog border and the requester's pictures: sizes of their own and a
+// frame for every picture the requester names, each showing its number.
+struct PictureSprite {
+  const char* name;
+  int width;
+  int height;
+  int frames;
+};
+const PictureSprite kPictureSprites[] = {
+    {"dialgbox.def", 64, 64, 8},   {"resour82.def", 82, 93, 40}, {"resource.def", 32, 32, 8},
+    {"crest58.def", 58, 64, 8},    {"ilck82.def", 82, 93, 5},    {"imrl82.def", 82, 93, 5},
+    {"pskill.def", 82, 93, 6},     {"secsk82.def", 82, 93, 87},  {"spellScr.def", 83, 61, 70},
+    {"twcrport.def", 58, 64, 152}, {"HALLCSTL.def", 150, 70, 44}, {"HALLRAMP.def", 150, 70, 44},
+    {"HALLtowr.def", 150, 70, 44}, {"HALLINFR.def", 150, 70, 44}, {"HALLNECR.def", 150, 70, 44},
+    {"HALLDUNG.def", 150, 70, 44}, {"HALLSTRN.def", 150, 70, 44}, {"HALLFORT.def", 150, 70, 44},
 };
 
 const char* const kTerrainTiles[] = {"dirttl.def", "sandtl.def", "grastl.def", "snowtl.def", "swmptl.def",
@@ -223,6 +237,9 @@ void addSprites(Kit&) {
   // Buttons: frames 0-3 are normal, pressed, disabled and highlighted.
   for (const char* name : kInterfaceSprites) {
     addSprite(name, {kSpriteInterface, 64, 32, 1, {4}}, wholeShape, stemOf(name));
+  }
+  for (const PictureSprite& picture : kPictureSprites) {
+    addSprite(picture.name, {kSpriteInterface, picture.width, picture.height, 1, {picture.frames}}, wholeShape);
   }
   addSprite("SlideBuH.def", {kSpriteInterface, 16, 16, 1, {4}}, wholeShape);
   addSprite("SlideBuV.def", {kSpriteInterface, 16, 16, 1, {4}}, wholeShape);

@@ -1,0 +1,426 @@
+// Running the requester: its window and widgets, the modal handlers with
+// their time limits and automatic answers, the picture frames with their
+// help, and the entry points the rest of the game calls.
+#include "game/ui/requester.h"
+
+#include "game/resources/font.h"
+#include "game/resources/palette.h"
+#include "game/resources/resource_manager.h"
+#include "game/resources/text_tables.h"
+#include "game/resources/video.h"
+#include "game/shell/idle_pump.h"
+#include "game/shell/key_symbols.h"
+#include "game/shell/random.h"
+#include "game/shell/shell_hooks.h"
+#include "game/shell/timing.h"
+#include "game/ui/button.h"
+#include "game/ui/dialog_box.h"
+#include "game/ui/icon_widget.h"
+#include "game/ui/mouse_manager.h"
+#include "game/ui/text_widget.h"
+#include "game/ui/window_manager.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kTextFont = "medfont.fnt";
+constexpr const char* kCaptionFont = "smalfont.fnt";
+constexpr const char* kButtonBox = "Box64x30.pcx";
+constexpr const char* kOkSprite = "iOkay.def";
+constexpr const char* kCancelSprite = "iCancel.def";
+constexpr int kBoxWidth = 66;
+constexpr int kBoxHeight = 32;
+constexpr int kBoxStyle = 2048;
+constexpr int kButtonStyle = 2;
+constexpr int kIconStyle = 16;
+constexpr int kKeyEnter = 13;
+constexpr int kKeyEscape = 27;
+// How far above the bottom edge the button boxes stand.
+constexpr int kButtonRise = 62;
+// A pending network message or an expiring turn timer closes a requester
+// after this long.
+constexpr int kForcedLimit = 15000;
+// In solo play requesters close by themselves after this long.
+constexpr int kSoloLimit = 2000;
+constexpr int kMaxTimedAutoClose = 19999;
+// Frames of the chosen picture's selection frame: game palette entry 45.
+constexpr int kFramePaletteEntry = 45;
+constexpr int kFrameStyle = 1024;
+
+// General texts.
+constexpr int kTextSeparator = 5;
+constexpr int kTextResourceHelp = 243;
+constexpr int kTextSkillPointsHelp = 242;
+constexpr int kTextExperienceHelp = 150;
+// Lines of "Arraytxt.txt": the primary skills' help, and the good, normal
+// and bad luck and morale.
+constexpr int kArrayPrimarySkillHelp = 2;
+constexpr int kArrayLuckHelp = 59;
+constexpr int kArrayMoraleHelp = 84;
+
+struct ModuleState {
+  heroWindow* window = nullptr;
+  int style = 0;
+  int chosen = -1;
+};
+ModuleState gState;
+int gDeadline = 0;  // 0: none
+int gStartTick = 0;
+
+bool answers(bool (*hook)()) { return hook && hook(); }
+
+uint16_t gamePaletteColour(int entry) {
+  uint16_t colour = 0;
+  if (TPalette16* palette = ResourceManager::GetPalette("game.pal")) {
+    colour = palette->GetColors()[entry & 0xFF];
+    ResourceManager::Release(palette);
+  }
+  return colour;
+}
+bool networkGame() { return answers(gNetworkHooks.gameActive); }
+
+std::string textOrEmpty(const char* text) { return text ? text : ""; }
+
+std::string arrayText(int line) {
+  return line >= 0 && line < kArrayTextLines ? textOrEmpty(gArrayText[line]) : std::string();
+}
+
+int closeWith(uiEvent* event, int result) {
+  event->itemId = result;
+  gDeadline = 0;
+  return CloseDialogWithItem(gState.window, event);
+}
+
+int automaticAnswer(uiEvent* event) {
+  int answer = kRequesterAnswerCancel;
+  switch (gState.style) {
+    case kRequesterOk:
+    case kRequesterOkOnce:
+      answer = kRequesterAnswerOk;
+      break;
+    case kRequesterOkCancelPair:
+      answer = kRequesterAnswerPairCancel;
+      break;
+    case kRequesterChoice:
+    case kRequesterChoiceCancel:
+      answer = RandomInRange(0, 1) ? kRequesterAnswerSecondPicture : kRequesterAnswerFirstPicture;
+      break;
+    default:
+      break;
+  }
+  return closeWith(event, answer);
+}
+
+bool choiceStyle() { return gState.style == kRequesterChoice || gState.style == kRequesterChoiceCancel; }
+
+int handleRequesterMessage(uiEvent* event) {
+  if (gDeadline && TickReached(GetTickCount(), gDeadline)) return closeWith(event, kRequesterAnswerTimedOut);
+  if (!IsCommand(*event, kCommandClicked)) return kEventTaken;
+  const int id = event->itemId;
+  switch (id) {
+    case kRequesterAnswerOk:
+      return closeWith(event, choiceStyle() ? gState.chosen : kRequesterAnswerOk);
+    case kRequesterAnswerNone:
+    case kRequesterAnswerCancel:
+    case kRequesterAnswerPairOk:
+    case kRequesterAnswerPairCancel:
+      return closeWith(event, id);
+    case kRequesterAnswerFirstPicture:
+    case kRequesterAnswerSecondPicture:
+      if (choiceStyle() && gState.window) {
+        heroWindow* window = gState.window;
+        const int other = id == kRequesterAnswerFirstPicture ? kRequesterAnswerSecondPicture
+                                                             : kRequesterAnswerFirstPicture;
+        window->SetWidgetFlags(id, kWidgetVisible);
+        window->ClearWidgetFlags(other, kWidgetVisible);
+        window->ClearWidgetFlags(kRequesterAnswerOk, kWidgetDisabled);
+        gState.chosen = id;
+        window->Redraw(true);
+      }
+      return kEventTaken;
+    default:
+      return kEventTaken;
+  }
+}
+
+// When something forces an answer: at once once the requester has been
+// open for 15 s, else 15 s after it opened.
+bool forceAnswer(uiEvent* event, int* answer) {
+  if (GetTickCount() - gStartTick >= kForcedLimit) {
+    *answer = automaticAnswer(event);
+    return true;
+  }
+  gDeadline = TickAfter(gStartTick, kForcedLimit);
+  return false;
+}
+
+int standardHandler(uiEvent* event) {
+  if (gRequesterHooks.animateAdventurePanel) gRequesterHooks.animateAdventurePanel();
+  int answer = 0;
+  if (!gDeadline && answers(gRequesterHooks.turnTimerExpired) && forceAnswer(event, &answer)) return answer;
+  if (networkGame() && !gDeadline && answers(gRequesterHooks.processNetMessages) && forceAnswer(event, &answer)) {
+    return answer;
+  }
+  return handleRequesterMessage(event);
+}
+
+int oneShotHandler(uiEvent* event) {
+  PumpIdle();
+  if (IsCommand(*event, kCommandClicked) && event->itemId >= kRequesterAnswerNone &&
+      event->itemId <= kRequesterAnswerOk) {
+    return closeWith(event, kRequesterAnswerCancel);
+  }
+  return kEventTaken;
+}
+
+struct ButtonSpec {
+  int id;
+  const char* sprite;
+  int hotKey;
+};
+
+void addButton(heroWindow& dialog, const ButtonSpec& spec, int boxX, int boxY, bool disabled) {
+  dialog.Own(new bitmapBorder(boxX, boxY, kBoxWidth, kBoxHeight, spec.id + kRequesterBoxIdOffset, kButtonBox,
+                              kBoxStyle));
+  button* made = dialog.Own(new button(boxX + 1, boxY + 1, kBoxWidth - 2, kBoxHeight - 2, spec.id, spec.sprite, 0, 1,
+                                       false, spec.hotKey, kButtonStyle));
+  if (disabled) made->flags |= kWidgetDisabled;
+}
+
+void addButtons(heroWindow& dialog, int style) {
+  const ButtonSpec ok{kRequesterAnswerOk, kOkSprite, kKeyEnter};
+  const ButtonSpec cancel{kRequesterAnswerCancel, kCancelSprite, kKeyEscape};
+  const int boxY = dialog.height - kButtonRise;
+  const int single = (dialog.width - kBoxWidth) / 2;
+  int left = dialog.width / 2 - 74;
+  if (left <= 0) left = 1;
+  const int right = std::min(dialog.width / 2 + 8, dialog.width - kBoxWidth);
+  switch (style) {
+    case kRequesterOk:
+    case kRequesterOkOnce:
+      addButton(dialog, ok, single, boxY, false);
+      break;
+    case kRequesterOkCancelPair:
+      addButton(dialog, {kRequesterAnswerPairOk, kOkSprite, kKeyEnter}, left, boxY, false);
+      addButton(dialog, {kRequesterAnswerPairCancel, kCancelSprite, kKeyEscape}, right, boxY, false);
+      break;
+    case kRequesterOkCancel:
+      addButton(dialog, ok, left, boxY, false);
+      addButton(dialog, cancel, right, boxY, false);
+      break;
+    case kRequesterCancelOnce:
+      addButton(dialog, cancel, single, boxY, false);
+      break;
+    case kRequesterChoice:
+      addButton(dialog, ok, single, boxY, true);
+      break;
+    case kRequesterChoiceCancel:
+      addButton(dialog, ok, left, boxY, true);
+      addButton(dialog, cancel, right, boxY, false);
+      break;
+    default:
+      break;
+  }
+}
+
+void addPictures(heroWindow& dialog, const RequesterDescription& d) {
+  const int n = d.PictureCount();
+  for (int i = 0; i < n; ++i) {
+    const RequesterPicture& p = d.pictures[i];
+    dialog.Own(new iconWidget(p.iconX, p.iconY, p.iconWidth, p.iconHeight, -1, p.spriteName.c_str(), p.frame, 0,
+                              false, 0, kIconStyle));
+    if (!p.caption.empty()) {
+      dialog.Own(new textWidget(p.captionX, p.captionY, p.captionWidth, p.captionHeight, p.caption.c_str(),
+                                kCaptionFont, 1, -1, kAlignCentre, 0, 0));
+    }
+    auto* frame = dialog.Own(new type_normal_dialog_frame(p.iconX - 1, p.iconY - 1, p.iconWidth + 2, p.iconHeight + 2,
+                                                          kRequesterAnswerFirstPicture + i, p.kind, p.value));
+    frame->flags &= ~kWidgetVisible;
+  }
+  if (d.separator && n > 0) {
+    font* medium = ResourceManager::GetFont(kTextFont);
+    int lineHeight = medium ? medium->GetLineHeight() : 0;
+    if (medium) ResourceManager::Release(medium);
+    dialog.Own(new textWidget(0, d.pictures[0].captionY - lineHeight, dialog.width, lineHeight,
+                              GetGeneralText(kTextSeparator), kTextFont, 1, -1, kAlignCentre, 0, 0));
+  }
+}
+
+int deadlineFor(const RequesterDescription& d, int now) {
+  int autoClose = d.autoClose;
+  if (!networkGame() && !answers(gRequesterHooks.turnTimerActive) && !answers(gRequesterHooks.soloPlay)) {
+    autoClose = 0;
+  }
+  int deadline = autoClose >= 2 && autoClose <= kMaxTimedAutoClose ? TickAfter(now, autoClose) : autoClose;
+  if (!deadline) {
+    bool expiring = gRequesterHooks.turnTimerExpiresWithin && gRequesterHooks.turnTimerExpiresWithin(kForcedLimit);
+    if (expiring || answers(gRequesterHooks.netMessagePending)) deadline = TickAfter(now, kForcedLimit);
+  }
+  if (answers(gRequesterHooks.gameOver)) deadline = 0;
+  return deadline;
+}
+
+void addPicture(RequesterDescription& d, int kind, int value) {
+  if (kind != kPictureNone) AddRequesterPicture(d, kind, value);
+}
+
+void showWithPictures(const char* text, int style, int x, int y, int autoClose, int separator,
+                      const RequesterPictureSpec (&pictures)[3]) {
+  RequesterDescription d;
+  d.text = text ? text : "";
+  d.style = style;
+  d.x = x;
+  d.y = y;
+  d.separator = separator;
+  d.autoClose = autoClose;
+  for (const RequesterPictureSpec& p : pictures) addPicture(d, p.kind, p.value);
+  LayoutRequester(d);
+  RunRequester(d);
+}
+
+}  // namespace
+
+void RunRequester(const RequesterDescription& d) {
+  const int now = GetTickCount();
+  gDeadline = deadlineFor(d, now);
+  gStartTick = now;
+  const ModuleState saved = gState;
+  gState.style = d.style;
+  gState.chosen = -1;
+
+  auto* dialog = new TDialogBox(d.x, d.y, d.width, d.height, kWindowSaveUnder | kWindowShadow);
+  gState.window = dialog;
+  const int local = gRequesterHooks.localPlayer ? gRequesterHooks.localPlayer() : -1;
+  if (local >= 0) {
+    for (int id = dialog->firstFrameId; id <= dialog->lastFrameId; ++id) {
+      dialog->SendCommand(kEventCommand, kCommandSetPlayerColour, id, local);
+    }
+  }
+
+  size_t firstWidget = dialog->ownedWidgets.size();
+  dialog->Own(new textWidget(d.textX, d.textY, d.textWidth, d.textHeight, d.text.c_str(), kTextFont, 1, 1,
+                             kAlignCentre, 0, 0));
+  addButtons(*dialog, d.style);
+  addPictures(*dialog, d);
+  for (size_t i = firstWidget; i < dialog->ownedWidgets.size(); ++i) dialog->AddWidget(dialog->ownedWidgets[i], -1);
+
+  int pointerSet = kPointerDefault, pointerFrame = 0;
+  bool pointerHidden = false;
+  if (gMouseManager) {
+    pointerSet = gMouseManager->GetSet();
+    pointerFrame = gMouseManager->GetFrame();
+    pointerHidden = !gMouseManager->IsVisible();
+    gMouseManager->SetPointer(0, kPointerDefault);
+    gMouseManager->ShowPointer(true);
+  }
+  PauseVideo();
+  if (answers(gRequesterHooks.soloPlay)) gDeadline = TickAfter(GetTickCount(), kSoloLimit);
+
+  if (gWindowManager) {
+    if (d.style == kRequesterOkOnce || d.style == kRequesterCancelOnce) {
+      gWindowManager->RunModal(dialog, oneShotHandler);
+    } else if (d.style == kRequesterPopup) {
+      gWindowManager->WaitForClick(dialog);
+    } else {
+      gWindowManager->RunModal(dialog, standardHandler);
+    }
+  }
+
+  ResumeVideo();
+  delete dialog;
+  if (gMouseManager) {
+    gMouseManager->SetPointer(pointerFrame, pointerSet);
+    if (pointerHidden) gMouseManager->HidePointer();
+  }
+  gState = saved;
+}
+
+heroWindow* GetRequesterWindow() { return gState.window; }
+
+void ShowRequester(const char* text, int style, int x, int y, int kind1, int value1, int kind2, int value2,
+                   int separator, int autoClose, int kind3, int value3) {
+  showWithPictures(text, style, x, y, autoClose, separator, {{kind1, value1}, {kind2, value2}, {kind3, value3}});
+}
+
+void ShowRequesterEx(const char* text, int style, int autoClose, int x, int y, int kind1, int value1, int kind2,
+                     int value2, int separator, int kind3, int value3) {
+  ShowRequester(text, style, x, y, kind1, value1, kind2, value2, separator, autoClose, kind3, value3);
+}
+
+void ShowPictureRequesters(const char* text, const std::vector<RequesterPictureSpec>& pictures, int x, int y,
+                           int autoClose) {
+  size_t next = 0;
+  bool first = true;
+  do {
+    RequesterDescription d;
+    d.text = first && text ? text : "";
+    d.style = kRequesterOk;
+    d.x = x;
+    d.y = y;
+    d.autoClose = autoClose;
+    int taken = 0;
+    while (next < pictures.size() && taken < kRequesterPictureSlots) {
+      addPicture(d, pictures[next].kind, pictures[next].value);
+      ++next;
+      ++taken;
+    }
+    LayoutRequester(d);
+    RunRequester(d);
+    first = false;
+  } while (next < pictures.size());
+}
+
+std::string RequesterPictureHelp(int kind, int value) {
+  if ((kind >= 0 && kind <= 6) || kind == kPictureGold) return textOrEmpty(GetGeneralText(kTextResourceHelp));
+  switch (kind) {
+    case kPictureArtifact:
+      return gRequesterHooks.artifactDescription ? textOrEmpty(gRequesterHooks.artifactDescription(value & 0xFFFF))
+                                                 : std::string();
+    case kPictureSpell:
+      return value >= 0 && gRequesterHooks.spellDescription ? textOrEmpty(gRequesterHooks.spellDescription(value))
+                                                            : std::string();
+    case kPictureSkillPoints:
+      return textOrEmpty(GetGeneralText(kTextSkillPointsHelp));
+    case kPictureSecondarySkill:
+      return value >= 3 && gRequesterHooks.secondarySkillText
+                 ? textOrEmpty(gRequesterHooks.secondarySkillText(value / 3 - 1, value % 3))
+                 : std::string();
+    case kPictureExperience:
+      return textOrEmpty(GetGeneralText(kTextExperienceHelp));
+    default:
+      break;
+  }
+  if (kind >= kPictureLuckGood && kind <= kPictureLuckBad) return arrayText(kArrayLuckHelp + kind - kPictureLuckGood);
+  if (kind >= kPictureMoraleGood && kind <= kPictureMoraleBad) {
+    return arrayText(kArrayMoraleHelp + kind - kPictureMoraleGood);
+  }
+  if (kind >= kPictureAttack && kind <= kPictureKnowledge) return arrayText(kArrayPrimarySkillHelp + kind - kPictureAttack);
+  return "";
+}
+
+type_normal_dialog_frame::type_normal_dialog_frame(int x, int y, int width, int height, int itemId, int pictureKind,
+                                                   int pictureValue)
+    : coloredBorderFrame(x, y, width, height, itemId, gamePaletteColour(kFramePaletteEntry), kFrameStyle),
+      kind(pictureKind),
+      value(pictureValue) {}
+
+bool type_normal_dialog_frame::OnClick(bool pressed, bool rightButton) {
+  if (!pressed || !rightButton) return false;
+  std::string help = RequesterPictureHelp(kind, value);
+  if (!help.empty()) {
+    if (kind == kPictureArtifact && (value & 0xFFFF) == kSpellScrollArtifact) {
+      ShowRequester(help.c_str(), kRequesterPopup, -1, -1, kPictureSpell, value >> 16);
+    } else {
+      ShowRequester(help.c_str(), kRequesterPopup);
+    }
+  }
+  return true;
+}
+
+void ConnectRequesterToShell() {
+  gDialogHooks.showRequester = [](const char* text, int style) {
+    ShowRequester(text, style);
+    return gWindowManager ? gWindowManager->modalResult : -1;
+  };
+}
