@@ -26,6 +26,9 @@ bool TimeReached(uint32_t deadline) {
   return static_cast<int32_t>(static_cast<uint32_t>(GetTickCount()) - deadline) >= 0;
 }
 
+// The bits of a press's flags word that its release carries.
+constexpr int32_t kRememberedFlags = kEventFlagShiftClick | kEventFromRightButton;
+
 void PlayClick() {
   if (!gButtonClickSample || !gSoundManager) return;
   gButtonClickSample->volume = kButtonClickVolume;
@@ -129,7 +132,7 @@ int button::Press(uiEvent* event) {
   PlayClick();
   Draw();
   CopyToScreen();
-  const int32_t remembered = event->flags & (kEventFlagShiftClick | kEventFromRightButton);
+  const int32_t remembered = event->flags & kRememberedFlags;
   Produce(event, kCommandPressed);
   pressFlags_ = remembered;
   gButtonRepeatTime = static_cast<uint32_t>(GetTickCount()) + kButtonRepeatDelay;
@@ -142,7 +145,7 @@ int button::Release(uiEvent* event) {
   Draw();
   CopyToScreen();
   Produce(event, closeKind == kButtonCloses ? kCommandClose : kCommandClicked);
-  event->flags = pressFlags_;
+  event->flags = (event->flags & ~kRememberedFlags) | pressFlags_;
   pressFlags_ = 0;
   return kEventAct;
 }

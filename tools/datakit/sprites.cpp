@@ -136,6 +136,27 @@ bool bandShape(int x, int y, int w, int h, int frame) {
   return std::abs(x - centre + (y - h / 2) / 4) <= w / 6;
 }
 
+// Frames 1-3 of a labelled sprite (a button) look pressed (moved down
+// and right, darker), disabled (faded) and highlighted (lighter), so each
+// state of a button can be told apart on the screen.
+void giveStateLook(Art& art, int frame) {
+  if (frame < 1 || frame > 3) return;
+  Art source = art;
+  for (int y = 0; y < art.height; ++y) {
+    for (int x = 0; x < art.width; ++x) {
+      uint8_t& p = art.pixels[size_t(y) * art.width + x];
+      if (frame == 1) {
+        int from = x >= 2 && y >= 2 ? source.pixels[size_t(y - 2) * art.width + x - 2] : kFirstColour;
+        p = static_cast<uint8_t>(std::max(kFirstColour, from - 40));
+      } else if (frame == 2) {
+        p = static_cast<uint8_t>(kFirstColour + 40 + (p - kFirstColour) / 4);
+      } else {
+        p = static_cast<uint8_t>(std::min(254, p + 50));
+      }
+    }
+  }
+}
+
 std::vector<uint8_t> buildDef(const std::string& name, const SpriteRecipe& recipe, Shape shape,
                               const std::string& label) {
   DefEntry def;
@@ -153,6 +174,7 @@ std::vector<uint8_t> buildDef(const std::string& name, const SpriteRecipe& recip
     for (int f = 0; f < frames; ++f) {
       std::string text = label.empty() ? std::to_string(f) : label;
       Art art = labelled(text, recipe.width, recipe.height, std::fmod(hue + 0.05f * f, 1.0f));
+      if (!label.empty()) giveStateLook(art, f);
       cutOut(art, [&](int x, int y) { return shape(x, y, recipe.width, recipe.height, f); }, shadowCode);
       block.frames.push_back(makeFrame(frameName(name, int(group), f), art, recipe.kind));
     }
