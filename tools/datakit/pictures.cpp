@@ -42,6 +42,9 @@ void writePictures(Kit& kit) {
 
   IndexedPicture credits = placeholder8("credits.pcx", 800, 600, 0.75f);
   kit.write("valdremoor/data/video/credits.pcx", encodePcx8(800, 600, credits.pixels, credits.palette));
+  // The frame around the intro video.
+  IndexedPicture rim = placeholder8("IntroRim.pcx", 800, 600, 0.12f);
+  kit.write("valdremoor/data/video/IntroRim.pcx", encodePcx8(800, 600, rim.pixels, rim.palette));
 
   kit.write("valdremoor/icon.bmp", encodeBmp24(32, 32, placeholder24("V", 32, 32, 0.33f)));
 }

@@ -21,6 +21,8 @@
 #include "game/state/resource_bar_source.h"
 #include "game/state/state_hooks.h"
 #include "game/ui/mouse_manager.h"
+#include "game/ui/screen_texts.h"
+#include "game/ui/window_manager.h"
 #include "zanthe/cd_drives.h"
 #include "zanthe/zanthe.h"
 
@@ -91,6 +93,15 @@ void CreateManagers() {
     if (gMouseManager) gMouseManager->Update();
   };
   gMouseHooks.getPosition = [](int* x, int* y) { gMouseManager->GetPosition(x, y); };
+  gVideoHooks.hidePointer = [] { gMouseManager->HidePointer(); };
+  gVideoHooks.showPointer = [](bool force) { gMouseManager->ShowPointer(force); };
+  gWindowManager = new heroWindowManager;
+  gWindowHooks.manager = gWindowManager;
+  gWindowHooks.inModalLoop = [] { return gInModalLoop != 0; };
+  gVideoHooks.updateScreenRect = [](int x, int y, int width, int height) {
+    gWindowManager->UpdateScreenRect(x, y, width, height);
+  };
+  gVideoHooks.setFade = [](int mode, int steps, bool hold) { gWindowManager->SetFade(mode, steps, hold); };
   gSoundManager = new soundManager;
   gMediaHooks.soundManager = gSoundManager;
   gMediaHooks.pauseAllSound = [] { gSoundManager->PauseAll(); };
@@ -106,6 +117,13 @@ void DestroyManagers() {
   gMediaHooks.pauseAllSound = gMediaHooks.resumeAllSound = gMediaHooks.serviceMusic = nullptr;
   delete gSoundManager;
   gSoundManager = nullptr;
+  gVideoHooks.updateScreenRect = nullptr;
+  gVideoHooks.setFade = nullptr;
+  gWindowHooks = {};
+  delete gWindowManager;
+  gWindowManager = nullptr;
+  gVideoHooks.hidePointer = nullptr;
+  gVideoHooks.showPointer = nullptr;
   gMouseHooks = {};
   SetScreenPointer(nullptr);
   delete gMouseManager;
@@ -197,7 +215,7 @@ bool LoadTextTables() {
       LoadHelpText,            LoadNeutralBuildingText, LoadSpecialBuildingText, LoadDwellingText,
       LoadTownNames,           LoadHeroBiographies,    LoadCastleInfoText,     LoadTavernInfoText,
       LoadHallInfoText,        LoadTownCommandText,    LoadOverviewText,       LoadHeroScreenText,
-      LoadCampaignDialogText,  LoadCreditsText,        LoadArrayText,
+      LoadCampaignDialogText,  LoadCreditsText,        LoadArrayText,          LoadScreenTexts,
   };
   for (bool (*load)() : loaders) {
     if (!load()) return false;

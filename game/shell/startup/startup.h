@@ -42,3 +42,5 @@ bool IsGameScreenOpen();
 
 // The top-level loop; ends the process through TerminateGame.
 int RunGame();
+// Plays a video in the intro frame until it ends, a key or a button press.
+void PlayFramedVideo(int id);
