@@ -3,18 +3,16 @@
 // installs.
 #include "game/ui/resource_display.h"
 
-#include "game/state/game.h"
-#include "game/state/resource_bar_source.h"
-#include "game/state/turn_globals.h"
 #include "game/ui/border.h"
 #include "game/ui/hero_window.h"
 #include "game/ui/text_widget.h"
 #include "game/ui/window_manager.h"
 #include "tests/support/screen_harness.h"
+#include "tests/ui/game_fixture.h"
+#include "tests/ui/player_colours.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 using testing_support::ScreenHarness;
@@ -24,27 +22,14 @@ namespace {
 class ResourceDisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fixture = std::make_unique<game>();
-    gGame = fixture.get();
-    const int32_t amounts[kResourceCount] = {12, 5, 30, 7, 0, 3, 24500};
-    for (int i = 0; i < kResourceCount; ++i) {
-      fixture->players[2].resources[i] = amounts[i];
-      fixture->players[0].resources[i] = 1;
-    }
-    fixture->month = 2;
-    fixture->week = 3;
-    fixture->day = 6;
-    gViewPlayerIndex = 2;
-    InstallResourceBarSource();
+    fixture.SetResources(2, {12, 5, 30, 7, 0, 3, 24500});
+    fixture.SetResources(0, {1, 1, 1, 1, 1, 1, 1});
+    fixture.SetDate(2, 3, 6);
+    fixture.SetViewPlayer(2);
     screen.FillBack(0);
     gWindowManager->AddWindow(&window, -1, false);
   }
-  void TearDown() override {
-    gWindowManager->RemoveWindow(&window);
-    gResourceBarSource = {};
-    gViewPlayerIndex = 0;
-    gGame = nullptr;
-  }
+  void TearDown() override { gWindowManager->RemoveWindow(&window); }
   static std::string amountsOf(const TResourceDisplay& bar) {
     std::string all;
     for (const textWidget* t : bar.amountTexts) all += "[" + t->text + "]";
@@ -52,7 +37,8 @@ class ResourceDisplayTest : public ::testing::Test {
   }
 
   ScreenHarness screen;
-  std::unique_ptr<game> fixture;
+  ui_test::PlayerColours playerColours;
+  ui_test::GameFixture fixture;
   heroWindow window{0, 0, 800, 600, kWindowBackground};
 };
 
@@ -106,16 +92,24 @@ TEST_F(ResourceDisplayTest, ShowsThePlayersResourcesAndTheDate) {
   EXPECT_EQ(screen.CompareWithGolden("resource_bar_adventure.png", 0, 570, 800, 30), "");
   EXPECT_EQ(screen.ScreenChecksum(3, 575, 794, 22), screen.Checksum(3, 575, 794, 22));
 
+  // The bar's background is drawn in the player colours (the kit's bar
+  // uses shade 8 in its top row).
+  EXPECT_EQ(screen.BackPixel(300, 575), playerColours.Colour(2, 8));
+
   // Another player is shown: its amounts and its colour.
-  gViewPlayerIndex = 0;
+  fixture.SetViewPlayer(0);
   bar.Update(true, false);
   EXPECT_EQ(amountsOf(bar), "[1][1][1][1][1][1][1]");
+  EXPECT_EQ(screen.BackPixel(300, 575), playerColours.Colour(0, 8));
 }
 
 TEST_F(ResourceDisplayTest, KingdomBarSnapshot) {
-  gViewPlayerIndex = 5;
-  fixture->players[5].resources[6] = 999;
+  fixture.SetViewPlayer(5);
+  fixture.SetLocalPlayer(4);
+  fixture.SetResources(5, {0, 0, 0, 0, 0, 0, 999});
   TResourceDisplay bar(&window, true);
+  bar.Redraw(false);
+  EXPECT_EQ(screen.BackPixel(300, 575), playerColours.Colour(4, 8)) << "made in the local player's colour";
   bar.Update(true, false);
   EXPECT_EQ(amountsOf(bar), "[0][0][0][0][0][0][999]");
   EXPECT_EQ(screen.CompareWithGolden("resource_bar_kingdom.png", 0, 570, 800, 30), "");
@@ -134,11 +128,11 @@ TEST_F(ResourceDisplayTest, ClearEmptiesTheAmountsButKeepsTheCalendar) {
 
 TEST_F(ResourceDisplayTest, WithoutAPlayerOrAGameTheAmountsStayEmpty) {
   TResourceDisplay bar(&window, false);
-  gViewPlayerIndex = 8;
+  fixture.SetViewPlayer(8);
   bar.Update(false, false);
   EXPECT_EQ(amountsOf(bar), "[][][][][][][]");
-  gGame = nullptr;
-  gViewPlayerIndex = 1;
+  fixture.DropGame();
+  fixture.SetViewPlayer(1);
   bar.Update(false, false);
   EXPECT_EQ(amountsOf(bar), "[][][][][][][]");
   EXPECT_EQ(bar.calendar->text, "Month: 0, Week: 0, Day: 0");
