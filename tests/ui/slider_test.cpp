@@ -43,6 +43,7 @@ class SliderTest : public ::testing::Test {
     if (bar) window.RemoveWidget(bar.get());
   }
   slider* make(int width, int height, int count, int pageStep = 0, bool keys = false, int arrowStyle = 1) {
+    if (bar) window.RemoveWidget(bar.get());
     bar = std::make_unique<slider>(20, 30, width, height, 5, count, recordChange, arrowStyle, pageStep, keys);
     window.AddWidget(bar.get());
     return bar.get();
@@ -81,7 +82,6 @@ TEST_F(SliderTest, KnobOffsetsFollowThePosition) {
     EXPECT_EQ(s->knobOffset, c.knob) << c.length << " " << c.count << " " << c.position;
     EXPECT_GE(s->travel, 1);
     EXPECT_EQ(s->GetPosition(), std::clamp(c.position, 0, s->count - 1));
-    window.RemoveWidget(s);
   }
   slider* vertical = make(16, 200, 10);
   EXPECT_FALSE(vertical->IsHorizontal());
@@ -100,7 +100,6 @@ TEST_F(SliderTest, ShortSlidersNeverDivideByZero) {
     for (int along = 0; along < length; ++along) click(X(along), kMiddleY - 4, &e);
     s->SetCount(3);
     EXPECT_LE(s->GetPosition(), 2);
-    window.RemoveWidget(s);
   }
 }
 
