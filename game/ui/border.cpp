@@ -2,8 +2,8 @@
 
 #include "game/resources/bitmap16.h"
 #include "game/resources/bitmap8.h"
-#include "game/resources/palette.h"
 #include "game/resources/resource_manager.h"
+#include "game/ui/widget_palettes.h"
 #include "game/ui/window_manager.h"
 
 namespace {
@@ -151,19 +151,9 @@ void bitmapBorder::SetBitmap(const char* name) {
   picture = name ? ResourceManager::GetBitmap8(name) : nullptr;
 }
 
-void bitmapBorder::SetPlayerColor(int player) {
-  if (!picture) return;
-  SetPlayerColors16(picture->GetPalette16().GetColors(), player);
-  SetPlayerColors24(picture->GetPalette24().GetColors(), player);
-}
+void bitmapBorder::SetPlayerColor(int player) { SetPicturePlayerColors(picture, player); }
 
-void bitmapBorder::SetPalette(const char* name) {
-  if (!picture || !name) return;
-  TPalette16* palette = ResourceManager::GetPalette(name);
-  if (!palette) return;
-  picture->SetPaletteColors(palette->GetColors());
-  ResourceManager::Release(palette);
-}
+void bitmapBorder::SetPalette(const char* name) { SetPicturePalette(picture, name); }
 
 // ---- bitmapBorder16 ----
 

@@ -2,7 +2,6 @@
 
 #include "game/resources/bitmap16.h"
 #include "game/resources/font.h"
-#include "game/resources/palette.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sample.h"
 #include "game/resources/sound_manager.h"
@@ -12,6 +11,7 @@
 #include "game/shell/timing.h"
 #include "game/ui/hero_window.h"
 #include "game/ui/mouse_manager.h"
+#include "game/ui/widget_palettes.h"
 #include "game/ui/window_manager.h"
 
 #include <algorithm>
@@ -62,26 +62,9 @@ int button::GetHeight() { return sprite ? sprite->GetHeight() : 0; }
 
 int button::GetWidth() { return sprite ? sprite->GetWidth() : 0; }
 
-void button::SetPlayerColor(int player) {
-  if (!sprite) return;
-  uint16_t colours[TPalette16::kColors];
-  std::copy_n(sprite->GetPaletteColors(), TPalette16::kColors, colours);
-  SetPlayerColors16(colours, player);
-  sprite->SetPalette16(colours);
-  if (const TPalette24* palette24 = sprite->GetPalette24()) {
-    TPalette24 copy = *palette24;
-    SetPlayerColors24(copy.GetColors(), player);
-    sprite->SetPalette24(copy);
-  }
-}
+void button::SetPlayerColor(int player) { SetSpritePlayerColors(sprite, player); }
 
-void button::SetPalette(const char* name) {
-  if (!sprite || !name) return;
-  TPalette16* palette = ResourceManager::GetPalette(name);
-  if (!palette) return;
-  sprite->SetPalette16(palette->GetColors());
-  ResourceManager::Release(palette);
-}
+void button::SetPalette(const char* name) { SetSpritePalette(sprite, name); }
 
 void button::SetSprite(const char* name) {
   ResourceManager::ReleaseSprite(sprite);

@@ -109,6 +109,9 @@ class heroWindow {
   // SetEnabled on every widget of the list.
   void SetAllEnabled(bool enabled);
 
+  // ApplyScreenTexts(this, screenCode), under the name other screens use.
+  void HandleHotKey(int screenCode) { ApplyScreenTexts(this, screenCode); }
+
   bool IsOpen() const { return open != 0; }
   // Copies the window's rectangle (with the shadow margin) to the display.
   void UpdateScreen();

@@ -1,10 +1,10 @@
 #include "game/ui/icon_widget.h"
 
 #include "game/resources/bitmap16.h"
-#include "game/resources/palette.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sprite.h"
 #include "game/shell/random.h"
+#include "game/ui/widget_palettes.h"
 #include "game/ui/window_manager.h"
 
 #include <algorithm>
@@ -66,26 +66,9 @@ void iconWidget::SetSprite(const char* name) {
   sprite = name ? ResourceManager::GetSprite(name) : nullptr;
 }
 
-void iconWidget::SetPalette(const char* name) {
-  if (!sprite || !name) return;
-  TPalette16* palette = ResourceManager::GetPalette(name);
-  if (!palette) return;
-  sprite->SetPalette16(palette->GetColors());
-  ResourceManager::Release(palette);
-}
+void iconWidget::SetPalette(const char* name) { SetSpritePalette(sprite, name); }
 
-void iconWidget::SetPlayerColors(int player) {
-  if (!sprite) return;
-  uint16_t colours[TPalette16::kColors];
-  std::copy_n(sprite->GetPaletteColors(), TPalette16::kColors, colours);
-  SetPlayerColors16(colours, player);
-  sprite->SetPalette16(colours);
-  if (const TPalette24* palette24 = sprite->GetPalette24()) {
-    TPalette24 copy = *palette24;
-    SetPlayerColors24(copy.GetColors(), player);
-    sprite->SetPalette24(copy);
-  }
-}
+void iconWidget::SetPlayerColors(int player) { SetSpritePlayerColors(sprite, player); }
 
 int iconWidget::HandleMessage(uiEvent* event) {
   if (!IsMouseSensitive() || IsFrozen()) {
@@ -153,8 +136,6 @@ void iconWidget::Draw() {
   if (style != kIconStyleSprite && style != kIconStyleCentred && style != kIconStylePictureBox) return;
   Bitmap16Bit* target = BackBuffer();
   if (!sprite || !target) return;
-  // A group or frame the sprite lacks draws nothing.
-  if (!sprite->GetFrame(group, frame)) return;
   int left = ScreenX();
   int top = ScreenY();
   const int spriteWidth = sprite->GetWidth();
@@ -187,6 +168,7 @@ void iconWidget::Draw() {
     if (spriteWidth < width) left += (width - spriteWidth) / 2;
     if (spriteHeight + 2 < height) top += height - spriteHeight - 2;
   }
+  // The sprite's entry points draw nothing for a group or frame it lacks.
   switch (sprite->GetType()) {
     case kSpriteSprite:
       sprite->DrawFrame(group, frame, 0, 0, spriteWidth, spriteHeight, *target, left, top, mirror, false);

@@ -124,6 +124,7 @@ TEST(StartupTables, AShortOrMissingTableStopsStartUp) {
   } cases[] = {
       {"Credits.txt", "", "could not find the 'text' resource 'Credits.txt'"},
       {"terrname.txt", "Dirt\r\nSand\r\n", "Text table 'terrname.txt' has 2 lines; it needs 10."},
+      {"jktext.txt", "Caption\r\n", "Text table 'jktext.txt' has 1 lines; it needs 44."},
   };
   for (const Case& c : cases) {
     Game game;

@@ -395,3 +395,27 @@ TEST_F(HeroWindowTest, ScreenTextsReplaceCaptionsOfTheirScreenOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HeroWindowTest, AShadowedDialogMatchesItsPicture) {
+  // A gradient ground, a dialog with three coloured widgets (one shaded)
+  // and its drop shadow.
+  Bitmap16Bit& back = screen.Back();
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 300; ++x) {
+      *back.GetPixelAddress(x, y) = PixelFromRgb(static_cast<uint8_t>(x * 255 / 299), static_cast<uint8_t>(y), 128);
+    }
+  }
+  heroWindow window(40, 30, 200, 120, kWindowSaveUnder | kWindowShadow);
+  window.Own(new PaintWidget(0, 0, 200, 120, 1, PixelFromRgb(230, 220, 190)));
+  window.Own(new PaintWidget(20, 20, 60, 30, 2, PixelFromRgb(200, 30, 30)));
+  window.Own(new PaintWidget(120, 20, 60, 30, 3, PixelFromRgb(30, 30, 200)))->flags |= kWidgetShaded;
+  window.AddOwnedWidgets();
+  gWindowManager->AddWindow(&window);
+  EXPECT_EQ(screen.CompareWithGolden("shadowed_window.png", 0, 0, 300, 200), "");
+  gWindowManager->RemoveWindow(&window);
+  window.DeleteOwnedWidgets();
+}
+
+}  // namespace

@@ -87,6 +87,23 @@ TEST_F(IconTest, OnlyStylesSixteenToEighteenDraw) {
   }
 }
 
+TEST_F(IconTest, KindsThatDrawFromGroupZero) {
+  // An interface sprite draws its frame of group 0 whatever the icon's group.
+  screen.FillBack(kBackground);
+  auto icon = Make(0, 0, 64, 32, "iOkay.def", kIconStyleSprite, 0, 1);
+  icon->Draw();
+  const uint64_t groupZero = Area(0, 0, 64, 32);
+  screen.FillBack(kBackground);
+  icon->group = 3;
+  icon->Draw();
+  EXPECT_EQ(Area(0, 0, 64, 32), groupZero);
+  // A creature's missing frame draws nothing.
+  screen.FillBack(kBackground);
+  const uint64_t empty = Area(0, 0, 96, 96);
+  Make(0, 0, 96, 96, kCreature, kIconStyleSprite, 0, 7)->Draw();
+  EXPECT_EQ(Area(0, 0, 96, 96), empty);
+}
+
 TEST_F(IconTest, AnimationFramesOnTheScreen) {
   screen.FillBack(kBackground);
   uint64_t sums[3];

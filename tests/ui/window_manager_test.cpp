@@ -3,6 +3,8 @@
 #include "game/ui/window_manager.h"
 
 #include "game/resources/bitmap16.h"
+#include "game/resources/bitmap8.h"
+#include "game/resources/palette.h"
 #include "game/resources/pixel_format.h"
 #include "game/shell/shell_hooks.h"
 #include "game/ui/hero_window.h"
@@ -396,6 +398,49 @@ TEST_F(WindowManagerTest, DissolveAndFlashEndOnTheRightPicture) {
   gWindowManager->DissolveArea(10, 10, 50, 50, 0);
   EXPECT_EQ(screen.ScreenPixel(30, 30), before);
   gWindowManager->mapScreen = 0;
+}
+
+// Records a screen pixel each time a rectangle reaches the screen: the
+// screen layer asks the pointer where it is right after each copy.
+class ScreenRecorder : public ScreenPointer {
+ public:
+  ScreenRecorder(ScreenHarness& screen, int x, int y) : screen(screen), x(x), y(y) {}
+  bool GetScreenRect(ScreenRect&) const override {
+    seen.push_back(screen.ScreenPixel(x, y) & gBlueMask);
+    return false;
+  }
+  bool IsDrawable() const override { return false; }
+  void DrawInto(SDL_Surface*, int, int) override {}
+  void Redraw() override {}
+  ScreenHarness& screen;
+  int x, y;
+  mutable std::vector<uint32_t> seen;
+};
+
+TEST_F(WindowManagerTest, TheDissolveBlendsInEighthsAndThePictureFadesInInSteps) {
+  ASSERT_EQ(gBlueMask, 0x1Fu) << "the steps below assume five bits of blue";
+  prepare(screen, 0, 0);
+  gWindowManager->SaveScreenArea(20, 20, 10, 10);
+  screen.Back().FillRect(20, 20, 10, 10, static_cast<uint16_t>(gBlueMask));
+  ScreenRecorder recorder(screen, 25, 25);
+  SetScreenPointer(&recorder);
+  gWindowManager->DissolveArea(20, 20, 10, 10, -1);
+  // 31 * k / 8 for k = 0..7, truncated, then the new picture.
+  EXPECT_EQ(recorder.seen, (std::vector<uint32_t>{0, 3, 7, 11, 15, 19, 23, 27, 31}));
+
+  // A picture of index 1 (full blue) beside index 0, faded in over black
+  // in four steps; index 0 is skipped.
+  prepare(screen, 0, 0);
+  uint16_t colours[TPalette16::kColors] = {static_cast<uint16_t>(gRedMask), static_cast<uint16_t>(gBlueMask)};
+  const uint8_t pixels[] = {1, 0};
+  Bitmap816 picture("fade", 2, 1, pixels, TPalette16(colours), 0);
+  recorder.seen.clear();
+  recorder.x = 40;
+  recorder.y = 40;
+  gWindowManager->FadeInPicture(0, 0, 2, 1, &picture, 40, 40, true, 4, 10);
+  SetScreenPointer(gMouseManager);
+  EXPECT_EQ(recorder.seen, (std::vector<uint32_t>{7, 15, 23, 31}));
+  EXPECT_EQ(screen.BackPixel(41, 40), 0) << "colour 0 skipped";
 }
 
 TEST_F(WindowManagerTest, SavedAreaEffectsNeedMapAnimation) {
