@@ -1,7 +1,6 @@
 #include "game/ui/dialog_box.h"
 
 #include "game/resources/font.h"
-#include "game/resources/resource.h"
 #include "game/resources/resource_manager.h"
 #include "game/shell/display.h"
 #include "game/shell/termination.h"
@@ -52,7 +51,9 @@ void TDialogBox::BuildFrame(int newX, int newY, int newWidth, int newHeight) {
     }
   }
   if (restWidth > 0) {
-    for (int row = 0; row < rows; ++row) tile(kDialogTileSize * columns, kDialogTileSize * row, restWidth, kDialogTileSize);
+    for (int row = 0; row < rows; ++row) {
+      tile(kDialogTileSize * columns, kDialogTileSize * row, restWidth, kDialogTileSize);
+    }
   }
   if (restHeight > 0) {
     for (int column = 0; column < columns; ++column) {

@@ -34,8 +34,6 @@ constexpr int kBoxHeight = 32;
 constexpr int kBoxStyle = 2048;
 constexpr int kButtonStyle = 2;
 constexpr int kIconStyle = 16;
-constexpr int kKeyEnter = 13;
-constexpr int kKeyEscape = 27;
 // How far above the bottom edge the button boxes stand.
 constexpr int kButtonRise = 62;
 // A pending network message or an expiring turn timer closes a requester
@@ -78,6 +76,7 @@ uint16_t gamePaletteColour(int entry) {
   }
   return colour;
 }
+
 bool networkGame() { return answers(gNetworkHooks.gameActive); }
 
 std::string textOrEmpty(const char* text) { return text ? text : ""; }
@@ -184,12 +183,12 @@ void addButton(heroWindow& dialog, const ButtonSpec& spec, int boxX, int boxY, b
   dialog.Own(new bitmapBorder(boxX, boxY, kBoxWidth, kBoxHeight, spec.id + kRequesterBoxIdOffset, kButtonBox,
                               kBoxStyle));
   button* made = dialog.Own(new button(boxX + 1, boxY + 1, kBoxWidth - 2, kBoxHeight - 2, spec.id, spec.sprite, 0, 1,
-                                       false, spec.hotKey, kButtonStyle));
+                                       kButtonNoClose, spec.hotKey, kButtonStyle));
   if (disabled) made->flags |= kWidgetDisabled;
 }
 
 void addButtons(heroWindow& dialog, int style) {
-  const ButtonSpec ok{kRequesterAnswerOk, kOkSprite, kKeyEnter};
+  const ButtonSpec ok{kRequesterAnswerOk, kOkSprite, kKeyReturn};
   const ButtonSpec cancel{kRequesterAnswerCancel, kCancelSprite, kKeyEscape};
   const int boxY = dialog.height - kButtonRise;
   const int single = (dialog.width - kBoxWidth) / 2;
@@ -202,7 +201,7 @@ void addButtons(heroWindow& dialog, int style) {
       addButton(dialog, ok, single, boxY, false);
       break;
     case kRequesterOkCancelPair:
-      addButton(dialog, {kRequesterAnswerPairOk, kOkSprite, kKeyEnter}, left, boxY, false);
+      addButton(dialog, {kRequesterAnswerPairOk, kOkSprite, kKeyReturn}, left, boxY, false);
       addButton(dialog, {kRequesterAnswerPairCancel, kCancelSprite, kKeyEscape}, right, boxY, false);
       break;
     case kRequesterOkCancel:
@@ -372,7 +371,9 @@ void ShowPictureRequesters(const char* text, const std::vector<RequesterPictureS
 }
 
 std::string RequesterPictureHelp(int kind, int value) {
-  if ((kind >= 0 && kind <= 6) || kind == kPictureGold) return textOrEmpty(GetGeneralText(kTextResourceHelp));
+  if ((kind >= kPictureFirstResource && kind <= kPictureLastResource) || kind == kPictureGold) {
+    return textOrEmpty(GetGeneralText(kTextResourceHelp));
+  }
   switch (kind) {
     case kPictureArtifact:
       return gRequesterHooks.artifactDescription ? textOrEmpty(gRequesterHooks.artifactDescription(value & 0xFFFF))
@@ -395,7 +396,9 @@ std::string RequesterPictureHelp(int kind, int value) {
   if (kind >= kPictureMoraleGood && kind <= kPictureMoraleBad) {
     return arrayText(kArrayMoraleHelp + kind - kPictureMoraleGood);
   }
-  if (kind >= kPictureAttack && kind <= kPictureKnowledge) return arrayText(kArrayPrimarySkillHelp + kind - kPictureAttack);
+  if (kind >= kPictureAttack && kind <= kPictureKnowledge) {
+    return arrayText(kArrayPrimarySkillHelp + kind - kPictureAttack);
+  }
   return "";
 }
 

@@ -44,8 +44,8 @@ inline constexpr int kRequesterBoxIdOffset = 100;
 // Picture kinds of SetRequesterPicture.
 enum : int {
   kPictureNone = -1,
-  kPictureWood = 0,  // resources 0-6: wood ... gold
-  kPictureGoldIcon = 6,
+  kPictureFirstResource = 0,  // resources 0-6, wood to gold, with amounts
+  kPictureLastResource = 6,
   kPictureArtifact = 8,
   kPictureSpell = 9,
   kPictureCrest = 10,

@@ -69,7 +69,7 @@ bool describe(RequesterPicture& picture) {
   const int kind = picture.kind;
   const int value = picture.value;
   std::string& caption = picture.caption;
-  if (kind >= 0 && kind <= 6) {
+  if (kind >= kPictureFirstResource && kind <= kPictureLastResource) {
     picture.spriteName = "resour82.def";
     picture.frame = kind;
     caption = amountCaption(value);
@@ -122,10 +122,9 @@ bool describe(RequesterPicture& picture) {
     picture.spriteName = "pskill.def";
     picture.frame = kind - kPictureAttack;
     const char* name = gPrimarySkillNames[kind - kPictureAttack];
-    if (value == 0) {
-    } else if ((value >> 16) == 1) {
+    if ((value >> 16) == 1) {
       caption = FormatString("%d %s", value & 0xFFFF, name ? name : "");
-    } else {
+    } else if (value != 0) {
       caption = FormatString("+%d %s", value, name ? name : "");
     }
   } else if (kind == kPictureExperience) {
@@ -256,7 +255,9 @@ void LayoutRequester(RequesterDescription& d) {
   int textWidth = kMinTextWidth;
   int textHeight = 0;
   if (medium) {
-    textWidth = std::max(kMinTextWidth, medium->LongestWordWidth(text));
+    // A word wider than the widest text box is cut by the wrap rather than
+    // making the dialog wider than the screen.
+    textWidth = std::clamp(medium->LongestWordWidth(text), kMinTextWidth, kMaxTextWidth);
     for (;;) {
       textHeight = medium->LineCount(text, textWidth) * lineHeight;
       int widestLine = medium->MaxLineWidth(text);

@@ -18,10 +18,12 @@ namespace {
 constexpr int kGeneralTextLines = 800;
 
 // General texts that callers format, by line: each pattern takes the
-// arguments its caller passes, in order.
+// arguments its caller passes, in order. A few short words are given too,
+// where a screen places them in a small gap.
 const std::map<int, const char*> kGeneralPatterns = {
     {3, "Level %d. The next level needs %d experience; you have %d."},
     {4, "%d"},
+    {5, "or"},
     {6, "It is %s's turn."},
     {10, "Unable to open %s."},
     {11, "The file %s could not be read or written."},

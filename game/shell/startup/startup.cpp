@@ -2,6 +2,7 @@
 // release of everything at the end.
 #include "game/shell/startup/startup.h"
 
+#include "game/net/net_globals.h"
 #include "game/resources/font.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sample.h"
@@ -21,6 +22,7 @@
 #include "game/state/resource_bar_source.h"
 #include "game/state/state_hooks.h"
 #include "game/ui/mouse_manager.h"
+#include "game/ui/requester.h"
 #include "game/ui/screen_texts.h"
 #include "game/ui/window_manager.h"
 #include "zanthe/cd_drives.h"
@@ -69,6 +71,11 @@ void ConnectShellHooks() {
   gMediaHooks.resumeVideo = ResumeVideo;
   gMediaHooks.stopVideo = StopVideo;
   gDialogHooks.generalText = GetGeneralText;
+  // The quit question and pop-up help go through the requester, which asks
+  // the network and the game state what it needs of them.
+  ConnectRequesterToShell();
+  gNetworkHooks.gameActive = [] { return gNetGameActive != 0; };
+  gRequesterHooks.localPlayer = [] { return gGame && IsGameScreenOpen() ? gGame->GetLocalPlayerIndex() : -1; };
   InstallResourceBarSource();
   gStateResourceHooks.generalText = GetGeneralText;
   gStateResourceHooks.playerColourName = [](int colour) -> const char* {
