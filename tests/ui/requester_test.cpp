@@ -530,7 +530,7 @@ TEST_F(RequesterTest, RightPressOnAPictureShowsItsHelpInANestedPopup) {
     heroWindow* outer = nullptr;
     heroWindow* inner = nullptr;
     std::string innerText;
-    type_normal_dialog_frame* innerPicture = nullptr;
+    int innerKind = kPictureNone, innerValue = 0;
     heroWindow* afterPopup = nullptr;
     screen.Then([&] {
       outer = GetRequesterWindow();
@@ -539,7 +539,10 @@ TEST_F(RequesterTest, RightPressOnAPictureShowsItsHelpInANestedPopup) {
       screen.Then([&] {
         inner = GetRequesterWindow();
         if (auto* text = dynamic_cast<textWidget*>(inner->FindWidget(1))) innerText = text->text;
-        innerPicture = dynamic_cast<type_normal_dialog_frame*>(inner->FindWidget(kRequesterAnswerFirstPicture));
+        if (auto* picture = dynamic_cast<type_normal_dialog_frame*>(inner->FindWidget(kRequesterAnswerFirstPicture))) {
+          innerKind = picture->kind;
+          innerValue = picture->value;
+        }
       });
       screen.LeftDown(5, 5);
       screen.Then([&] { afterPopup = GetRequesterWindow(); });
@@ -552,10 +555,8 @@ TEST_F(RequesterTest, RightPressOnAPictureShowsItsHelpInANestedPopup) {
     } else {
       EXPECT_NE(inner, outer);
       EXPECT_EQ(innerText, c.help);
-      EXPECT_EQ(innerPicture ? innerPicture->kind : kPictureNone, c.helpPictureKind);
-      if (innerPicture) {
-        EXPECT_EQ(innerPicture->value, c.helpPictureValue);
-      }
+      EXPECT_EQ(innerKind, c.helpPictureKind);
+      EXPECT_EQ(innerValue, c.helpPictureValue);
     }
     EXPECT_EQ(afterPopup, outer) << "the pop-up restores the outer requester's state";
     EXPECT_EQ(gWindowManager->modalResult, kRequesterAnswerOk);
