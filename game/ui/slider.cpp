@@ -17,11 +17,12 @@
 
 namespace {
 
-bool repeatTimeReached() {
-  return static_cast<int32_t>(static_cast<uint32_t>(GetTickCount()) - gButtonRepeatTime) >= 0;
-}
+// The slider keeps the buttons' repeat tick.
+bool repeatTimeReached() { return TickReached(GetTickCount(), static_cast<int>(gButtonRepeatTime)); }
 
-void startRepeatTime() { gButtonRepeatTime = static_cast<uint32_t>(GetTickCount()) + kButtonRepeatDelay; }
+void startRepeatTime() {
+  gButtonRepeatTime = static_cast<uint32_t>(TickAfter(GetTickCount(), static_cast<int>(kButtonRepeatDelay)));
+}
 
 }  // namespace
 

@@ -45,8 +45,8 @@ void TSubWindow::UpdateScreen() {
 }
 
 void TSubWindow::Redraw(bool updateScreen, int firstId, int lastId) {
-  if (firstId == kSubWindowNoHighestId) firstId = lowestId;
-  if (lastId == kSubWindowNoLowestId) lastId = highestId;
+  if (firstId == kAllItemsFirst) firstId = lowestId;
+  if (lastId == kAllItemsLast) lastId = highestId;
   // An empty range (no widgets) selects nothing. The parent's own "all
   // ids" pair must not reach it: it would redraw the whole window.
   if (parent && firstId <= lastId) parent->Redraw(false, firstId, lastId);

@@ -6,12 +6,12 @@
 // keep the screen pixels under it while a pop-up panel covers them.
 #pragma once
 
+#include "game/ui/hero_window.h"
+
 #include <cstdint>
 #include <vector>
 
 class Bitmap16Bit;
-class heroWindow;
-class widget;
 
 // The id range of a sub-window without widgets.
 inline constexpr int kSubWindowNoLowestId = 65535;
@@ -36,10 +36,11 @@ class TSubWindow {
   // Straight to the parent.
   void RemoveWidget(widget* removed);
 
-  // Redraws the parent's widgets with ids first..last (-65535 and 65535
-  // stand for the sub-window's lowest and highest ids) without a display
-  // copy; with updateScreen, copies the sub-window's area to the display.
-  void Redraw(bool updateScreen, int firstId = -65535, int lastId = 65535);
+  // Redraws the parent's widgets with ids first..last (kAllItemsFirst and
+  // kAllItemsLast stand for the sub-window's lowest and highest ids)
+  // without a display copy; with updateScreen, copies the sub-window's area
+  // to the display.
+  void Redraw(bool updateScreen, int firstId = kAllItemsFirst, int lastId = kAllItemsLast);
 
   // Keeps the back buffer's pixels under the area.
   void SaveBackground();

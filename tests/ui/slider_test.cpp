@@ -270,6 +270,22 @@ TEST_F(SliderTest, HelpEnablingAndFocus) {
   EXPECT_EQ(s->GetHeight(), 16);
 }
 
+TEST_F(SliderTest, AnAutoReleasingSliderLetsGoAfterTheRepeatTime) {
+  slider* s = make(200, 16, 10);
+  s->style = kSliderStyleAutoRelease;
+  s->pressX = 20 + 195;  // window-relative, on the last arrow
+  s->pressY = 38;
+  uiEvent press = pointer(kEventLeftDown, X(195), kMiddleY);
+  s->Press(&press);
+  uiEvent motion = pointer(kEventMouseMove, 0, 0);
+  EXPECT_EQ(s->HandleMessage(&motion), kEventNotTaken) << "before the repeat time";
+  EXPECT_TRUE(s->flags & kWidgetPressed);
+  ScreenHarness::Advance(60);
+  EXPECT_EQ(s->HandleMessage(&motion), kEventAct);
+  EXPECT_EQ(motion.subtype, kCommandClicked);
+  EXPECT_EQ(s->GetPosition(), 1);
+}
+
 TEST_F(SliderTest, DrawsArrowsTrackAndKnob) {
   screen.FillBack(0);
   slider* h = make(200, 16, 10);
