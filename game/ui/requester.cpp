@@ -173,23 +173,23 @@ int oneShotHandler(uiEvent* event) {
   return kEventTaken;
 }
 
-struct ButtonSpec {
+struct ButtonDesign {
   int id;
   const char* sprite;
   int hotKey;
 };
 
-void addButton(heroWindow& dialog, const ButtonSpec& spec, int boxX, int boxY, bool disabled) {
-  dialog.Own(new bitmapBorder(boxX, boxY, kBoxWidth, kBoxHeight, spec.id + kRequesterBoxIdOffset, kButtonBox,
+void addButton(heroWindow& dialog, const ButtonDesign& design, int boxX, int boxY, bool disabled) {
+  dialog.Own(new bitmapBorder(boxX, boxY, kBoxWidth, kBoxHeight, design.id + kRequesterBoxIdOffset, kButtonBox,
                               kBoxStyle));
-  button* made = dialog.Own(new button(boxX + 1, boxY + 1, kBoxWidth - 2, kBoxHeight - 2, spec.id, spec.sprite, 0, 1,
-                                       kButtonNoClose, spec.hotKey, kButtonStyle));
+  button* made = dialog.Own(new button(boxX + 1, boxY + 1, kBoxWidth - 2, kBoxHeight - 2, design.id, design.sprite, 0, 1,
+                                       kButtonNoClose, design.hotKey, kButtonStyle));
   if (disabled) made->flags |= kWidgetDisabled;
 }
 
 void addButtons(heroWindow& dialog, int style) {
-  const ButtonSpec ok{kRequesterAnswerOk, kOkSprite, kKeyReturn};
-  const ButtonSpec cancel{kRequesterAnswerCancel, kCancelSprite, kKeyEscape};
+  const ButtonDesign ok{kRequesterAnswerOk, kOkSprite, kKeyReturn};
+  const ButtonDesign cancel{kRequesterAnswerCancel, kCancelSprite, kKeyEscape};
   const int boxY = dialog.height - kButtonRise;
   const int single = (dialog.width - kBoxWidth) / 2;
   int left = dialog.width / 2 - 74;
@@ -265,7 +265,7 @@ void addPicture(RequesterDescription& d, int kind, int value) {
 }
 
 void showWithPictures(const char* text, int style, int x, int y, int autoClose, int separator,
-                      const RequesterPictureSpec (&pictures)[3]) {
+                      const RequesterPictureEntry (&pictures)[3]) {
   RequesterDescription d;
   d.text = text ? text : "";
   d.style = style;
@@ -273,7 +273,7 @@ void showWithPictures(const char* text, int style, int x, int y, int autoClose, 
   d.y = y;
   d.separator = separator;
   d.autoClose = autoClose;
-  for (const RequesterPictureSpec& p : pictures) addPicture(d, p.kind, p.value);
+  for (const RequesterPictureEntry& p : pictures) addPicture(d, p.kind, p.value);
   LayoutRequester(d);
   RunRequester(d);
 }
@@ -347,7 +347,7 @@ void ShowRequesterEx(const char* text, int style, int autoClose, int x, int y, i
   ShowRequester(text, style, x, y, kind1, value1, kind2, value2, separator, autoClose, kind3, value3);
 }
 
-void ShowPictureRequesters(const char* text, const std::vector<RequesterPictureSpec>& pictures, int x, int y,
+void ShowPictureRequesters(const char* text, const std::vector<RequesterPictureEntry>& pictures, int x, int y,
                            int autoClose) {
   size_t next = 0;
   bool first = true;

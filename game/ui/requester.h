@@ -111,7 +111,7 @@ struct RequesterDescription {
 };
 
 // A {kind, value} pair of ShowPictureRequesters.
-struct RequesterPictureSpec {
+struct RequesterPictureEntry {
   int kind = kPictureNone;
   int value = 0;
 };
@@ -125,7 +125,7 @@ void ShowRequesterEx(const char* text, int style, int autoClose, int x = -1, int
                      int kind3 = kPictureNone, int value3 = 0);
 // Style-1 requesters of up to eight pictures each, until the list is used
 // up; the first shows the text, the later ones none.
-void ShowPictureRequesters(const char* text, const std::vector<RequesterPictureSpec>& pictures, int x = -1,
+void ShowPictureRequesters(const char* text, const std::vector<RequesterPictureEntry>& pictures, int x = -1,
                            int y = -1, int autoClose = 0);
 // The size of a style-4 requester without pictures showing the text.
 std::pair<int, int> MeasureRequester(const char* text);

@@ -767,7 +767,7 @@ TEST_F(RequesterTest, PictureRequestersShowEightAtATime) {
   };
   record();
   record();
-  std::vector<RequesterPictureSpec> pictures;
+  std::vector<RequesterPictureEntry> pictures;
   for (int i = 0; i < 10; ++i) pictures.push_back({i % 7, i + 1});
   ShowPictureRequesters("Spoils", pictures);
   EXPECT_EQ(pictureCounts, (std::vector<int>{8, 2}));
