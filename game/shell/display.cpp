@@ -386,7 +386,13 @@ void x11_initclipboard() {
 void x11_putclipboard(const char* text) {
   gClipboardText = text ? text : "";
   SDL_SetClipboardText(gClipboardText.c_str());
-  SDL_SetPrimarySelectionText(gClipboardText.c_str());
+  // Only X11 and Wayland have a PRIMARY selection; on other drivers SDL
+  // keeps a private copy of it that it never frees, and the clipboard
+  // alone gives the text back.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0)) {
+    SDL_SetPrimarySelectionText(gClipboardText.c_str());
+  }
 }
 
 const char* x11_getclipboard() {

@@ -4,3 +4,4 @@
 int gCurrentPlayerIndex = 0;
 player* gCurrentPlayer = nullptr;
 int gCurrentPlayerBit = 1;
+int gViewPlayerIndex = 0;

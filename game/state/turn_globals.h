@@ -9,3 +9,5 @@ extern int gCurrentPlayerIndex;
 extern player* gCurrentPlayer;
 // 1 << gCurrentPlayerIndex.
 extern int gCurrentPlayerBit;
+// 0-7, the player whose view the screens show (kingdom, resources).
+extern int gViewPlayerIndex;

@@ -35,52 +35,6 @@ using namespace testing_support;
 
 namespace {
 
-// An Xvfb of the test's own, so no other test's window can cover ours.
-// It picks a free display and names it on a pipe once it takes
-// connections. Servers that pick at the same moment can trip over each
-// other's sockets, so starts are taken one at a time under a file lock.
-class PrivateXServer {
- public:
-  explicit PrivateXServer(const std::string& screen) {
-    int lock = open("/tmp/vm_private_xvfb.lock", O_CREAT | O_RDWR, 0666);
-    if (lock >= 0) flock(lock, LOCK_EX);
-    int ready[2];
-    if (pipe(ready) == 0) {
-      pid_ = fork();
-      if (pid_ == 0) {
-        // The server ends with the test, however the test ends.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        close(ready[0]);
-        int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, 2);
-        std::string fd = std::to_string(ready[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      close(ready[1]);
-      // The number and its line end come in two writes.
-      std::string text;
-      char c;
-      while (read(ready[0], &c, 1) == 1 && c != '\n') text += c;
-      close(ready[0]);
-      if (!text.empty()) display_ = ":" + text;
-    }
-    if (lock >= 0) close(lock);
-  }
-  ~PrivateXServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
-
 std::string kitFolder() { return datakitDir() + "/valdremoor"; }
 
 // The window's pixels as the X server holds them, reduced to 5-6-5.

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -174,6 +176,40 @@ int fileMode(const std::string& path) {
   struct stat info{};
   if (stat(path.c_str(), &info) != 0) return -1;
   return static_cast<int>(info.st_mode & 07777);
+}
+
+PrivateXServer::PrivateXServer(const std::string& screen) {
+  int lock = open("/tmp/vm_private_xvfb.lock", O_CREAT | O_RDWR, 0666);
+  if (lock >= 0) flock(lock, LOCK_EX);
+  int ready[2];
+  if (pipe(ready) == 0) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      close(ready[0]);
+      int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, 2);
+      std::string fd = std::to_string(ready[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(ready[1]);
+    // The number and its line end come in two writes.
+    std::string text;
+    char c;
+    while (read(ready[0], &c, 1) == 1 && c != '\n') text += c;
+    close(ready[0]);
+    if (!text.empty()) display_ = ":" + text;
+  }
+  if (lock >= 0) close(lock);
+}
+
+PrivateXServer::~PrivateXServer() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
 }
 
 }  // namespace testing_support

@@ -60,4 +60,25 @@ bool fileExists(const std::string& path);
 // Permission bits of a file or folder, or -1 when it does not exist.
 int fileMode(const std::string& path);
 
+// An Xvfb of the test's own, so no other test's window can cover ours
+// (and no other test's selections or clipboard can meet ours). It picks a
+// free display and names it on a pipe once it takes connections. Servers
+// that pick at the same moment can trip over each other's sockets, so
+// starts are taken one at a time under a file lock. The server ends with
+// the object, or with the test process however it ends.
+class PrivateXServer {
+ public:
+  // screen: Xvfb's "-screen 0" argument, e.g. "1024x768x24".
+  explicit PrivateXServer(const std::string& screen);
+  ~PrivateXServer();
+  PrivateXServer(const PrivateXServer&) = delete;
+  PrivateXServer& operator=(const PrivateXServer&) = delete;
+  // ":N", or empty when the server did not start.
+  const std::string& display() const { return display_; }
+
+ private:
+  int pid_ = -1;
+  std::string display_;
+};
+
 }  // namespace testing_support

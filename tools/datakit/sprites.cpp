@@ -258,13 +258,16 @@ void addSprites(Kit&) {
 
   // Buttons: frames 0-3 are normal, pressed, disabled and highlighted.
   for (const char* name : kInterfaceSprites) {
-    addSprite(name, {kSpriteInterface, 64, 32, 1, {4}}, wholeShape, stemOf(name));
+    // The slider's plain arrows carry its knob as frame 4.
+    const bool sliderArrows = std::string(name) == "iGPCrDiv.def" || std::string(name) == "OvButn2.def";
+    addSprite(name, {kSpriteInterface, 64, 32, 1, {sliderArrows ? 5 : 4}}, wholeShape, stemOf(name));
   }
   for (const PictureSprite& picture : kPictureSprites) {
     addSprite(picture.name, {kSpriteInterface, picture.width, picture.height, 1, {picture.frames}}, wholeShape);
   }
-  addSprite("SlideBuH.def", {kSpriteInterface, 16, 16, 1, {4}}, wholeShape);
-  addSprite("SlideBuV.def", {kSpriteInterface, 16, 16, 1, {4}}, wholeShape);
+  // Slider arrows: frames 0/1 the first arrow, 2/3 the last, 4 the knob.
+  addSprite("SlideBuH.def", {kSpriteInterface, 16, 16, 1, {5}}, wholeShape);
+  addSprite("SlideBuV.def", {kSpriteInterface, 16, 16, 1, {5}}, wholeShape);
 
   // Tiles fill their cell (kind 0); rivers and roads leave the ground
   // around them visible (kind 2).

@@ -19,6 +19,7 @@
 #include "game/state/game.h"
 #include "game/state/game_file_statics.h"
 #include "game/state/map_data.h"
+#include "game/state/resource_bar_source.h"
 #include "game/state/state_hooks.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
@@ -75,6 +76,7 @@ void ConnectShellHooks() {
   ConnectRequesterToShell();
   gNetworkHooks.gameActive = [] { return gNetGameActive != 0; };
   gRequesterHooks.localPlayer = [] { return gGame && IsGameScreenOpen() ? gGame->GetLocalPlayerIndex() : -1; };
+  InstallResourceBarSource();
   gStateResourceHooks.generalText = GetGeneralText;
   gStateResourceHooks.playerColourName = [](int colour) -> const char* {
     return colour >= 0 && colour < 8 ? gPlayerColorNames[colour] : nullptr;

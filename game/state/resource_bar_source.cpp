@@ -1,0 +1,33 @@
+#include "game/state/resource_bar_source.h"
+
+#include "game/state/game.h"
+#include "game/state/turn_globals.h"
+#include "game/ui/resource_display.h"
+
+namespace {
+
+bool isPlayer(int index) { return index >= 0 && index < kPlayerCount; }
+
+int localPlayer() { return gGame ? gGame->GetLocalPlayerIndex() : 0; }
+
+int viewPlayer() { return gViewPlayerIndex; }
+
+bool amounts(int index, int32_t out[kResourceKinds]) {
+  if (!gGame || !isPlayer(index)) return false;
+  static_assert(kResourceCount == kResourceKinds);
+  const player& shown = gGame->players[index];
+  for (int i = 0; i < kResourceKinds; ++i) out[i] = shown.resources[i];
+  return true;
+}
+
+bool date(int* month, int* week, int* day) {
+  if (!gGame) return false;
+  *month = gGame->month;
+  *week = gGame->week;
+  *day = gGame->day;
+  return true;
+}
+
+}  // namespace
+
+void InstallResourceBarSource() { gResourceBarSource = {localPlayer, viewPlayer, amounts, date}; }

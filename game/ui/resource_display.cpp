@@ -1,0 +1,109 @@
+#include "game/ui/resource_display.h"
+
+#include "game/resources/font.h"
+#include "game/resources/text_resource.h"
+#include "game/resources/text_tables.h"
+#include "game/shell/format.h"
+#include "game/ui/border.h"
+#include "game/ui/hero_window.h"
+#include "game/ui/text_widget.h"
+
+ResourceBarSource gResourceBarSource;
+
+namespace {
+
+struct BarLayout {
+  int x;
+  int width;
+  const char* picture;
+  int firstAmountX;
+  int amountStep;
+  int pictureWidth;  // the clickable picture left of each amount
+  int calendarX;
+  int calendarWidth;
+};
+
+constexpr BarLayout kAdventureBar{3, 794, "aresbar.pcx", 37, 84, 30, 607, 180};
+constexpr BarLayout kKingdomBar{7, 738, "kresbar.pcx", 29, 76, 26, 555, 178};
+
+constexpr const char* kBarFont = "smalfont.fnt";
+constexpr int kBarTextColour = 4;
+constexpr int kBarTextY = 3;
+constexpr int kBarTextHeight = 18;
+constexpr int kAmountWidth = 50;
+constexpr int kBarPictureStyle = 2048;
+constexpr int kResourcePictureStyle = 1;
+
+const char* generalText(int line) { return gGeneralText ? gGeneralText->GetLine(line) : ""; }
+
+int localPlayer() { return gResourceBarSource.localPlayer ? gResourceBarSource.localPlayer() : 0; }
+
+int viewPlayer() { return gResourceBarSource.viewPlayer ? gResourceBarSource.viewPlayer() : 0; }
+
+}  // namespace
+
+TResourceDisplay::TResourceDisplay(heroWindow* parent, bool kingdomStyle) : kingdomStyle(kingdomStyle) {
+  const BarLayout& layout = kingdomStyle ? kKingdomBar : kAdventureBar;
+  SetBounds(layout.x, kResourceBarY, layout.width, kResourceBarHeight, parent);
+
+  bar = new bitmapBorder(0, 0, layout.width, kResourceBarHeight, kResourceBarPicture, layout.picture,
+                         kBarPictureStyle);
+  widgets.push_back(bar);
+  AddWidget(bar);
+  for (int i = 0; i < kResourceKinds; ++i) {
+    const int amountX = layout.firstAmountX + i * layout.amountStep;
+    amountTexts[i] = new textWidget(amountX, kBarTextY, kAmountWidth, kBarTextHeight, "", kBarFont, kBarTextColour,
+                                    kResourceBarFirstAmount + i, 0, 0);
+    resourcePictures[i] = new border(amountX - layout.pictureWidth, kBarTextY, layout.pictureWidth, kBarTextHeight,
+                                     kResourceBarFirstPicture + i, kResourcePictureStyle);
+    widgets.push_back(amountTexts[i]);
+    widgets.push_back(resourcePictures[i]);
+    AddWidget(amountTexts[i]);
+    AddWidget(resourcePictures[i]);
+  }
+  calendar = new textWidget(layout.calendarX, kBarTextY, layout.calendarWidth, kBarTextHeight, "", kBarFont,
+                            kBarTextColour, kResourceBarCalendar, kAlignCentre, 0);
+  widgets.push_back(calendar);
+  AddWidget(calendar);
+
+  ColourBar(localPlayer());
+}
+
+TResourceDisplay::~TResourceDisplay() {
+  for (widget* w : widgets) {
+    if (w->owner) w->owner->RemoveWidget(w);
+    delete w;
+  }
+  widgets.clear();
+}
+
+void TResourceDisplay::ColourBar(int player) {
+  if (bar) bar->SetPlayerColor(player);
+}
+
+void TResourceDisplay::WriteCalendar() {
+  int month = 0, week = 0, day = 0;
+  if (gResourceBarSource.date && !gResourceBarSource.date(&month, &week, &day)) month = week = day = 0;
+  const std::string line = FormatString("%s: %d, %s: %d, %s: %d", generalText(kGeneralTextMonth), month,
+                                        generalText(kGeneralTextWeek), week, generalText(kGeneralTextDay), day);
+  calendar->SetText(line.c_str());
+}
+
+void TResourceDisplay::Update(bool redraw, bool updateScreen) {
+  const int player = viewPlayer();
+  ColourBar(player);
+  int32_t amounts[kResourceKinds] = {};
+  const bool known = gResourceBarSource.amounts && gResourceBarSource.amounts(player, amounts);
+  for (int i = 0; i < kResourceKinds; ++i) {
+    amountTexts[i]->SetText(known ? FormatString("%d", amounts[i]).c_str() : "");
+  }
+  WriteCalendar();
+  if (redraw) Redraw(updateScreen);
+}
+
+void TResourceDisplay::Clear() {
+  ColourBar(viewPlayer());
+  for (textWidget* amount : amountTexts) amount->SetText("");
+  WriteCalendar();
+  Redraw(true);
+}
