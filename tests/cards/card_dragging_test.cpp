@@ -61,10 +61,7 @@ class CardDragging : public ::testing::Test {
     SetFrameCounterClock(tick);
     SetUpColors();
     InstallGameSeams();
-    CreateKVLWindow();
-    window = gTheWindow;
-    gtk_container_add(GTK_CONTAINER(window->eventBox), window->drawingArea);
-    gtk_widget_show(window->drawingArea);
+    window = kvl_test::makeGameWindow();
     gFirstExpose = false;
     ConnectInputHandlers();
     gSounds.clear();
@@ -75,12 +72,7 @@ class CardDragging : public ::testing::Test {
     gGameChoice = kFreeCellChoice;
   }
   void TearDown() override {
-    delete gGame;
-    gGame = nullptr;
-    DisposeAllTheOffscreenStuff();
-    if (window->window) gtk_widget_destroy(window->window);
-    delete window;
-    while (gtk_events_pending()) gtk_main_iteration();
+    kvl_test::closeGameWindow(window);
     for (auto& list : gWinnableGames) list.clear();
     gGameSeams = KVLGameSeams{};
     gInputSeams = KVLInputSeams{};
@@ -100,20 +92,7 @@ class CardDragging : public ::testing::Test {
 
   // The window at size 4 and a FreeCell game dealt as a game start does.
   CGame& start() {
-    gWindowSize = 4;
-    window->FixWindowSize();
-    EXPECT_EQ(AllocateEverything(), 0);
-    SetUpCardMask();
-    UpdateOffscreenViews();
-    GRVRect table{0, 0, gWindowHeight, gWindowWidth};
-    gNewMask.Set(&table);
-    gDrawingMode = kWindowInstallMask;
-    window->Draw();
-    window->SetUpButtons();
-    window->MoveButtons();
-    window->Show();
-    while (gtk_events_pending()) gtk_main_iteration();
-    StartAGame(0, 0);
+    EXPECT_EQ(kvl_test::showGameWindowAt(window, 4), 0);
     window->UpdateButtons();
     return *gGame;
   }

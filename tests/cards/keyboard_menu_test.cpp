@@ -78,37 +78,16 @@ class KeyboardAndMenus : public ::testing::Test {
     gWinnableGames[kFreeCell] = {1, kSeed};
     gGameChoice = kKlondike;
 
-    CreateKVLWindow();
-    window = gTheWindow;
-    gtk_container_add(GTK_CONTAINER(window->eventBox), window->drawingArea);
-    gtk_widget_show(window->drawingArea);
+    window = kvl_test::makeGameWindow();
     gFirstExpose = false;
     gKVLMenu.Init(666);
     ConnectInputHandlers();
 
-    gWindowSize = 4;
-    window->FixWindowSize();
-    ASSERT_EQ(AllocateEverything(), 0);
-    SetUpCardMask();
-    UpdateOffscreenViews();
-    GRVRect table{0, 0, gWindowHeight, gWindowWidth};
-    gNewMask.Set(&table);
-    gDrawingMode = kWindowInstallMask;
-    window->Draw();
-    window->SetUpButtons();
-    window->MoveButtons();
-    window->Show();
-    pump();
-    StartAGame(0, 0);
+    ASSERT_EQ(kvl_test::showGameWindowAt(window, 4), 0);
     ASSERT_NE(gGame, nullptr);
   }
   void TearDown() override {
-    delete gGame;
-    gGame = nullptr;
-    DisposeAllTheOffscreenStuff();
-    if (window->window) gtk_widget_destroy(window->window);
-    delete window;
-    pump();
+    kvl_test::closeGameWindow(window);
     gDatabaseFile.Close();
     for (auto& list : gWinnableGames) list.clear();
     gGameSeams = KVLGameSeams{};

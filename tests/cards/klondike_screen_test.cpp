@@ -42,10 +42,7 @@ class KlondikeScreen : public ::testing::Test {
     game_test::useFakeClock(5);
     SetUpColors();
     InstallGameSeams();
-    CreateKVLWindow();
-    window = gTheWindow;
-    gtk_container_add(GTK_CONTAINER(window->eventBox), window->drawingArea);
-    gtk_widget_show(window->drawingArea);
+    window = kvl_test::makeGameWindow();
     // Start-up's second half is not run: the test starts the games.
     gFirstExpose = false;
     ConnectInputHandlers();
@@ -54,12 +51,7 @@ class KlondikeScreen : public ::testing::Test {
     gGameChoice = kKlondike;
   }
   void TearDown() override {
-    delete gGame;
-    gGame = nullptr;
-    DisposeAllTheOffscreenStuff();
-    if (window->window) gtk_widget_destroy(window->window);
-    delete window;
-    while (gtk_events_pending()) gtk_main_iteration();
+    kvl_test::closeGameWindow(window);
     for (auto& list : gWinnableGames) list.clear();
     gGameSeams = KVLGameSeams{};
     gInputSeams = KVLInputSeams{};
@@ -76,20 +68,7 @@ class KlondikeScreen : public ::testing::Test {
   // The window at size, the table views for it, then a game start as
   // start-up makes one.
   void startAt(int16_t size) {
-    gWindowSize = size;
-    window->FixWindowSize();
-    ASSERT_EQ(AllocateEverything(), 0);
-    SetUpCardMask();
-    UpdateOffscreenViews();
-    GRVRect table{0, 0, gWindowHeight, gWindowWidth};
-    gNewMask.Set(&table);
-    gDrawingMode = kWindowInstallMask;
-    window->Draw();
-    window->SetUpButtons();
-    window->MoveButtons();
-    window->Show();
-    while (gtk_events_pending()) gtk_main_iteration();
-    StartAGame(0, 0);
+    ASSERT_EQ(kvl_test::showGameWindowAt(window, size), 0);
     window->UpdateButtons();
   }
 

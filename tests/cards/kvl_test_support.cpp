@@ -1,7 +1,13 @@
 // Helpers for KVL's table, window and start-up tests.
 #include "tests/cards/kvl_test_support.h"
 
+#include "cards/app/kvl_window.h"
 #include "cards/framework/grv_text_resources.h"
+#include "cards/game/card_game.h"
+#include "cards/game/game_start.h"
+#include "cards/game/offscreen_views.h"
+#include "cards/game/table_buffers.h"
+#include "cards/game/table_state.h"
 #include "zanthe/zanthe.h"
 
 #include <X11/Xatom.h>
@@ -322,6 +328,42 @@ XWindowWatcher::Geometry XWindowWatcher::geometry(unsigned long window) {
     result = Geometry{x, y, static_cast<int>(width), static_cast<int>(height)};
   }
   return result;
+}
+
+KVLWindow* makeGameWindow() {
+  CreateKVLWindow();
+  KVLWindow* window = gTheWindow;
+  gtk_container_add(GTK_CONTAINER(window->eventBox), window->drawingArea);
+  gtk_widget_show(window->drawingArea);
+  return window;
+}
+
+int showGameWindowAt(KVLWindow* window, int16_t size) {
+  gWindowSize = size;
+  window->FixWindowSize();
+  const int allocated = AllocateEverything();
+  if (allocated != 0) return allocated;
+  SetUpCardMask();
+  UpdateOffscreenViews();
+  GRVRect table{0, 0, gWindowHeight, gWindowWidth};
+  gNewMask.Set(&table);
+  gDrawingMode = kWindowInstallMask;
+  window->Draw();
+  window->SetUpButtons();
+  window->MoveButtons();
+  window->Show();
+  while (gtk_events_pending()) gtk_main_iteration();
+  StartAGame(0, 0);
+  return 0;
+}
+
+void closeGameWindow(KVLWindow* window) {
+  delete gGame;
+  gGame = nullptr;
+  DisposeAllTheOffscreenStuff();
+  if (window->window) gtk_widget_destroy(window->window);
+  delete window;
+  while (gtk_events_pending()) gtk_main_iteration();
 }
 
 }  // namespace kvl_test
