@@ -6,8 +6,10 @@
 #include "cards/game/card_game.h"
 #include "cards/game/game_start.h"
 #include "cards/game/offscreen_views.h"
+#include "cards/game/piles.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_state.h"
+#include "tests/cards/cards_test_support.h"
 #include "zanthe/zanthe.h"
 
 #include <X11/Xatom.h>
@@ -364,6 +366,34 @@ void closeGameWindow(KVLWindow* window) {
   if (window->window) gtk_widget_destroy(window->window);
   delete window;
   while (gtk_events_pending()) gtk_main_iteration();
+}
+
+void clickTable(KVLWindow* window, GRVPoint where) {
+  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window->eventBox)));
+    event->button.x = where.h;
+    event->button.y = where.v;
+    event->button.button = 1;
+    gtk_widget_event(window->eventBox, event);
+    gdk_event_free(event);
+  }
+}
+
+GRVPoint cardCentre(int16_t pile, int16_t cardNumber) {
+  GRVRect r;
+  gGame->GetPile(pile)->GetCardRect(cardNumber, &r);
+  return GRVPoint{static_cast<int16_t>((r.top + r.bottom) / 2), static_cast<int16_t>((r.left + r.right) / 2)};
+}
+
+int windowDifferences() {
+  int count = 0;
+  for (int y = 0; y < gWindowHeight; ++y) {
+    for (int x = 0; x < gWindowWidth; ++x) {
+      count += cards_test::pixelAt(gTheWindow->Drawable(), x, y) != cards_test::pixelAt(gOffscreen1->image.pixmap, x, y);
+    }
+  }
+  return count;
 }
 
 }  // namespace kvl_test

@@ -4,6 +4,7 @@
 // and watching another process's windows on the test's X screen.
 #pragma once
 
+#include "cards/framework/grv_geometry.h"
 #include "tests/support/test_support.h"
 
 #include <cairo.h>
@@ -133,5 +134,12 @@ int showGameWindowAt(KVLWindow* window, int16_t size);
 // Deletes the game, the off-screen views and the window, then handles the
 // pending events.
 void closeGameWindow(KVLWindow* window);
+
+// A left click (press and release) at a table point of the window.
+void clickTable(KVLWindow* window, GRVPoint where);
+// The centre of card cardNumber of the game's pile.
+GRVPoint cardCentre(int16_t pile, int16_t cardNumber);
+// The pixels of the window differing from the table buffer.
+int windowDifferences();
 
 }  // namespace kvl_test
