@@ -57,11 +57,6 @@ constexpr float kWidestThrowAngle = 2.0923007049f;
 
 GRVPoint pointer() { return GRVPoint{gGRVMouseY, gGRVMouseX}; }
 
-GRVRect cardAt(int top, int left, int height) {
-  return GRVRect{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(top + height),
-                 static_cast<int16_t>(left + gCardWidth)};
-}
-
 int16_t clamp16(int32_t n) { return static_cast<int16_t>(std::clamp<int32_t>(n, INT16_MIN, INT16_MAX)); }
 
 // What every drag starts with: the pressed card, the clock, no
@@ -179,7 +174,7 @@ void followPointer(CGame& game, bool run) {
   gTheMouse.h = static_cast<int16_t>(std::clamp<int>(gTheMouse.h, -gXOffset, gWindowWidth - gCardWidth - gXOffset));
   gTheMouse.v =
       static_cast<int16_t>(std::clamp<int>(gTheMouse.v, -gYOffset, gWindowHeight - gCardHeight - gYOffset));
-  gNewRect = cardAt(gTheMouse.v + gYOffset, gTheMouse.h + gXOffset, height);
+  gNewRect = CardRectAt(gTheMouse.v + gYOffset, gTheMouse.h + gXOffset, height);
 
   GRVRect repaint;
   bool any = false;
@@ -323,7 +318,7 @@ int16_t CGame::TrackMultiCardDrag(int16_t pile, int16_t card, int16_t*) {
     }
     gDrawView = gMovingPileOffView;
     for (int32_t i = 1; i <= gNumCardsToMove; ++i) {
-      const GRVRect r = cardAt(static_cast<int>((i - 1) * gVertOffset), 0, gCardHeight);
+      const GRVRect r = CardRectAt(static_cast<int>((i - 1) * gVertOffset), 0, gCardHeight);
       DrawCard(gCardValues[static_cast<size_t>(i)], gCardSuits[static_cast<size_t>(i)], &r, 1);
     }
     for (int32_t i = 1; i <= gNumCardsToMove; ++i) {

@@ -24,11 +24,6 @@ constexpr int16_t kVelocityLimit = 500;
 // Kinds the table gives no length take the shortest throw's.
 constexpr int kDefaultFrames = 6;
 
-GRVRect cardAt(int top, int left, int height = gCardHeight) {
-  return GRVRect{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(top + height),
-                 static_cast<int16_t>(left + gCardWidth)};
-}
-
 bool validCard(int16_t value, int16_t suit) {
   return value >= kAce && value <= kKing && suit >= 1 && suit <= kNumberOfSuits;
 }
@@ -167,7 +162,7 @@ void InterpPileRect(float t, float ah, float bh, float ch, float dh, float av, f
                     int16_t height, GRVRect* r) {
   const auto left = static_cast<int>(std::lround(Cubic(ah, bh, ch, dh, t)));
   const auto top = static_cast<int>(std::lround(Cubic(av, bv, cv, dv, t)));
-  *r = cardAt(top, left, height);
+  *r = CardRectAt(top, left, height);
 }
 
 void SmartInterpRect(float t, float ah, float bh, float ch, float dh, float av, float bv, float cv, float dv,
@@ -196,7 +191,7 @@ void FlyOneCard(int16_t value, int16_t suit, const GRVRect* from, const GRVRect*
   refreshFromTable(around);
   draw(first);
   CopyOffscreen2ToWindow(around);
-  fly(FlightDuration(kind, false), first, cardAt(to->top, to->left), place, draw);
+  fly(FlightDuration(kind, false), first, CardRectAt(to->top, to->left), place, draw);
 }
 
 void FlyPile(int16_t count, const int16_t* values, const int16_t* suits, const GRVRect* from, const GRVRect* to,
@@ -205,7 +200,7 @@ void FlyPile(int16_t count, const int16_t* values, const int16_t* suits, const G
   const auto height = static_cast<int16_t>(from->Height());
   gDrawView = gMovingPileOffView;
   for (int16_t i = 1; i <= count; ++i) {
-    const GRVRect r = cardAt((i - 1) * dy, 0);
+    const GRVRect r = CardRectAt((i - 1) * dy, 0);
     DrawCard(values[i], suits[i], &r, 1);
   }
   gDrawView = gOffscreen1;
@@ -217,8 +212,8 @@ void FlyPile(int16_t count, const int16_t* values, const int16_t* suits, const G
   };
   auto draw = [count, dy](const GRVRect& r) {
     gDrawView = gOffscreen2;
-    const GRVRect card = cardAt(r.top, r.left);
+    const GRVRect card = CardRectAt(r.top, r.left);
     DrawPileOfCards(count, dy, &card);
   };
-  fly(FlightDuration(kind, true), place(0.0f), cardAt(to->top, to->left, height), place, draw);
+  fly(FlightDuration(kind, true), place(0.0f), CardRectAt(to->top, to->left, height), place, draw);
 }

@@ -5,6 +5,7 @@
 #include "cards/game/piles.h"
 #include "cards/game/stacks.h"
 #include "cards/game/table_buffers.h"
+#include "cards/game/table_geometry.h"
 #include "cards/game/table_state.h"
 #include "cards/game/utilities.h"
 
@@ -24,11 +25,6 @@ constexpr std::array<int16_t, 4> kFoundationSuits = {1, 3, 4, 2};
 // each of the first four.
 constexpr int kFullRounds = 6;
 constexpr int16_t kColumnsWithExtraCard = 4;
-
-GRVRect cardAt(int left, int top) {
-  return GRVRect{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(top + gCardHeight),
-                 static_cast<int16_t>(left + gCardWidth)};
-}
 
 // Sizes 2 and 3 keep room for the score box at both window edges.
 bool isNarrowLayout() { return gWindowSize == 2 || gWindowSize == 3; }
@@ -95,7 +91,7 @@ void CFreeCell::AdjustLayout(uint8_t first) {
   const int a = (W - 4 * cw - 18) / 2;
   const int step = narrow ? cw + 3 : cw + 6;
 
-  GRVRect r = cardAt(10, static_cast<int>(H - 1.25 * ch));
+  GRVRect r = CardRectAt(static_cast<int>(H - 1.25 * ch), 10);
   GetPile(kStock)->SetPileRects(&r, 0, 0, kStockCapacity, first);
   GetPile(kStock)->SetPileBoundaries(0, 0, 0, 0);
 
@@ -103,13 +99,13 @@ void CFreeCell::AdjustLayout(uint8_t first) {
   const int columnLeft = (W - 8 * cw - 42) / 2;
   const int16_t rows = rowsForAColumn();
   for (int16_t p = kFirstColumn; p <= kLastColumn; ++p) {
-    r = cardAt(columnLeft + (p - kFirstColumn) * (cw + 6), columnTop);
+    r = CardRectAt(columnTop, columnLeft + (p - kFirstColumn) * (cw + 6));
     GetPile(p)->SetPileRects(&r, 0, s, kColumnCapacity, first);
     GetPile(p)->SetPileBoundaries(0, s, 0, rows);
   }
 
   for (int16_t p = kFirstCell; p <= kLastCell; ++p) {
-    r = cardAt(a + (p - kFirstCell) * step, 10);
+    r = CardRectAt(10, a + (p - kFirstCell) * step);
     GetPile(p)->SetPileRects(&r, 0, 0, kCellCapacity, first);
     GetPile(p)->SetPileBoundaries(0, 0, 0, 0);
   }
@@ -131,7 +127,7 @@ void CFreeCell::AdjustLayout(uint8_t first) {
   }
   for (int16_t i = 0; i < 4; ++i) {
     const int left = (i < 2 ? leftPair : rightPair) + (i % 2) * step;
-    r = cardAt(left, 10);
+    r = CardRectAt(10, left);
     CPile* foundation = GetPile(static_cast<int16_t>(kFirstFoundation + i));
     foundation->SetPileRects(&r, 0, 0, kFoundationCapacity, first);
     foundation->SetPileBoundaries(0, 0, 0, 0);

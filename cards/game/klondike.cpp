@@ -6,6 +6,7 @@
 #include "cards/game/piles.h"
 #include "cards/game/stacks.h"
 #include "cards/game/table_buffers.h"
+#include "cards/game/table_geometry.h"
 #include "cards/game/table_state.h"
 #include "cards/game/undo.h"
 #include "cards/game/utilities.h"
@@ -21,11 +22,6 @@ constexpr int16_t kFoundationCapacity = 13;
 constexpr int16_t kCardsPerFlip = 3;
 constexpr int16_t kCheatDialog = 11112;
 constexpr int16_t kCheatSound = 7000;
-
-GRVRect cardAt(int left, int top) {
-  return GRVRect{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(top + gCardHeight),
-                 static_cast<int16_t>(left + gCardWidth)};
-}
 
 bool isSmallWindow() { return gWindowSize == 1 || gWindowSize == 2; }
 
@@ -79,10 +75,10 @@ void CKlondike::AdjustLayout(uint8_t first) {
 
   const int stockLeft = cw / 5;
   const int stockTop = H - 2 * ch;
-  GRVRect r = cardAt(stockLeft, stockTop);
+  GRVRect r = CardRectAt(stockTop, stockLeft);
   GetPile(kStock)->SetPileRects(&r, 0, 0, kStockCapacity, first);
   GetPile(kStock)->SetPileBoundaries(0, 0, 0, 0);
-  r = cardAt(stockLeft + cw + 22, stockTop);
+  r = CardRectAt(stockTop, stockLeft + cw + 22);
   GetPile(kWaste)->SetPileRects(&r, 0, 0, kWasteCapacity, first);
 
   int columnLeft;
@@ -97,16 +93,16 @@ void CKlondike::AdjustLayout(uint8_t first) {
   }
   const int16_t rows = rowsForAColumn();
   for (int16_t p = kFirstColumn; p <= kLastColumn; ++p) {
-    r = cardAt(columnLeft + (p - kFirstColumn) * (cw + 5), columnTop);
+    r = CardRectAt(columnTop, columnLeft + (p - kFirstColumn) * (cw + 5));
     GetPile(p)->SetPileRects(&r, 0, s, kColumnCapacity, first);
     GetPile(p)->SetPileBoundaries(0, s, 0, rows);
   }
 
   for (int16_t i = 0; i < 4; ++i) {
     if (small) {
-      r = cardAt(W - 2 * cw, (H - 4 * ch) / 2 + i * (ch + 5));
+      r = CardRectAt((H - 4 * ch) / 2 + i * (ch + 5), W - 2 * cw);
     } else {
-      r = cardAt((W - 4 * cw - 15) / 2 + i * (cw + 5), ch / 4);
+      r = CardRectAt(ch / 4, (W - 4 * cw - 15) / 2 + i * (cw + 5));
     }
     CPile* foundation = GetPile(static_cast<int16_t>(kFirstFoundation + i));
     foundation->SetPileRects(&r, 0, 0, kFoundationCapacity, first);

@@ -2,8 +2,15 @@
 #pragma once
 
 #include "cards/framework/grv_geometry.h"
+#include "cards/game/table_state.h"
 
 #include <cstdint>
+
+// A card's rectangle at (top, left): a card wide, height (a card) high.
+inline GRVRect CardRectAt(int top, int left, int height = gCardHeight) {
+  return GRVRect{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(top + height),
+                 static_cast<int16_t>(left + gCardWidth)};
+}
 
 // by pixels more on every side (fewer for a negative by).
 inline GRVRect Grown(GRVRect r, int by) {

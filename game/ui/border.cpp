@@ -25,9 +25,7 @@ bool border::OnClick(bool /*pressed*/, bool /*rightButton*/) { return false; }
 void border::Draw() {}
 
 int border::HandleMessage(uiEvent* event) {
-  if (!IsMouseSensitive() || IsFrozen()) {
-    return event->type == kEventCommand ? HandleCommonMessage(event) : kEventNotTaken;
-  }
+  if (!IsMouseSensitive() || IsFrozen()) return HandleWhileInert(event);
   const bool disabled = (flags & kWidgetDisabled) != 0;
   switch (event->type) {
     case kEventLeftDown:

@@ -162,9 +162,7 @@ int button::HandleMessage(uiEvent* event) {
   if (style == kButtonStyleAutoRelease && (flags & kWidgetPressed) && TimeReached(gButtonRepeatTime)) {
     return Release(event);
   }
-  if (!IsMouseSensitive() || IsFrozen()) {
-    return event->type == kEventCommand ? HandleCommonMessage(event) : kEventNotTaken;
-  }
+  if (!IsMouseSensitive() || IsFrozen()) return HandleWhileInert(event);
   const bool disabled = (flags & kWidgetDisabled) != 0;
   switch (event->type) {
     case kEventKeyDown:

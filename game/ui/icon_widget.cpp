@@ -71,9 +71,7 @@ void iconWidget::SetPalette(const char* name) { SetSpritePalette(sprite, name); 
 void iconWidget::SetPlayerColors(int player) { SetSpritePlayerColors(sprite, player); }
 
 int iconWidget::HandleMessage(uiEvent* event) {
-  if (!IsMouseSensitive() || IsFrozen()) {
-    return event->type == kEventCommand ? HandleCommonMessage(event) : kEventNotTaken;
-  }
+  if (!IsMouseSensitive() || IsFrozen()) return HandleWhileInert(event);
   const bool disabled = (flags & kWidgetDisabled) != 0;
   switch (event->type) {
     case kEventLeftDown:

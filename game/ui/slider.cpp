@@ -260,7 +260,7 @@ int slider::HandleMessage(uiEvent* event) {
   if (style == kSliderStyleAutoRelease && (flags & kWidgetPressed) && repeatTimeReached()) {
     return Release(event);
   }
-  if (!IsMouseSensitive()) return event->type == kEventCommand ? HandleCommonMessage(event) : kEventNotTaken;
+  if (!IsMouseSensitive()) return HandleWhileInert(event);
   const bool disabled = (flags & kWidgetDisabled) != 0;
 
   switch (event->type) {

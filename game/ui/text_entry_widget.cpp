@@ -310,7 +310,7 @@ int textEntryWidget::HandleCommand(uiEvent* event) {
 }
 
 int textEntryWidget::HandleMessage(uiEvent* event) {
-  if (IsFrozen()) return event->type == kEventCommand ? HandleCommonMessage(event) : kEventNotTaken;
+  if (IsFrozen()) return HandleWhileInert(event);
   const bool disabled = (flags & kWidgetDisabled) != 0;
   switch (event->type) {
     case kEventKeyDown:

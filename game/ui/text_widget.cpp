@@ -42,9 +42,7 @@ void textWidget::DrawInto(uint16_t* /*buffer*/, uint16_t /*colour*/) {}
 void textWidget::DrawShaded() {}
 
 int textWidget::HandleMessage(uiEvent* event) {
-  if (!IsMouseSensitive() || IsFrozen()) {
-    return event->type == kEventCommand ? HandleCommonMessage(event) : kEventNotTaken;
-  }
+  if (!IsMouseSensitive() || IsFrozen()) return HandleWhileInert(event);
   const bool disabled = (flags & kWidgetDisabled) != 0;
   switch (event->type) {
     case kEventLeftDown:

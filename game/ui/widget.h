@@ -120,6 +120,11 @@ class widget {
   // The common handling every HandleMessage ends with: mouse motion
   // (hover), draw, set and clear flags, set x, y and width.
   int HandleCommonMessage(uiEvent* event);
+  // What a widget that is not mouse sensitive, or is frozen, answers: the
+  // common handling for commands, nothing for the rest.
+  int HandleWhileInert(uiEvent* event) {
+    return event->type == kEventCommand ? HandleCommonMessage(event) : kEventNotTaken;
+  }
 
   // Frees owned texts; copy false stores the pointers, copy true private
   // heap copies of the non-null texts.

@@ -61,10 +61,7 @@ class CardDragging : public ::testing::Test {
     SetFrameCounterClock(tick);
     SetUpColors();
     InstallGameSeams();
-    CreateKVLWindow();
-    window = gTheWindow;
-    gtk_container_add(GTK_CONTAINER(window->eventBox), window->drawingArea);
-    gtk_widget_show(window->drawingArea);
+    window = kvl_test::makeGameWindow();
     gFirstExpose = false;
     ConnectInputHandlers();
     gSounds.clear();
@@ -75,12 +72,7 @@ class CardDragging : public ::testing::Test {
     gGameChoice = kFreeCellChoice;
   }
   void TearDown() override {
-    delete gGame;
-    gGame = nullptr;
-    DisposeAllTheOffscreenStuff();
-    if (window->window) gtk_widget_destroy(window->window);
-    delete window;
-    while (gtk_events_pending()) gtk_main_iteration();
+    kvl_test::closeGameWindow(window);
     for (auto& list : gWinnableGames) list.clear();
     gGameSeams = KVLGameSeams{};
     gInputSeams = KVLInputSeams{};
@@ -100,20 +92,7 @@ class CardDragging : public ::testing::Test {
 
   // The window at size 4 and a FreeCell game dealt as a game start does.
   CGame& start() {
-    gWindowSize = 4;
-    window->FixWindowSize();
-    EXPECT_EQ(AllocateEverything(), 0);
-    SetUpCardMask();
-    UpdateOffscreenViews();
-    GRVRect table{0, 0, gWindowHeight, gWindowWidth};
-    gNewMask.Set(&table);
-    gDrawingMode = kWindowInstallMask;
-    window->Draw();
-    window->SetUpButtons();
-    window->MoveButtons();
-    window->Show();
-    while (gtk_events_pending()) gtk_main_iteration();
-    StartAGame(0, 0);
+    EXPECT_EQ(kvl_test::showGameWindowAt(window, 4), 0);
     window->UpdateButtons();
     return *gGame;
   }
@@ -179,16 +158,6 @@ class CardDragging : public ::testing::Test {
     }
     return sum;
   }
-  // The pixels of the window differing from the table buffer.
-  static int differences() {
-    int count = 0;
-    for (int y = 0; y < gWindowHeight; ++y) {
-      for (int x = 0; x < gWindowWidth; ++x) {
-        count += cards_test::pixelAt(gTheWindow->Drawable(), x, y) != cards_test::pixelAt(gOffscreen1->image.pixmap, x, y);
-      }
-    }
-    return count;
-  }
 
   cards_test::KitData kit;
   KVLWindow* window = nullptr;
@@ -212,7 +181,7 @@ TEST_F(CardDragging, AQuickClickPlaysTheCardAndAHoldSendsItBack) {
   EXPECT_EQ(gKindOfMove, kDoubleClickMove);
   EXPECT_EQ(gSounds, (std::vector<int16_t>{5001}));
   EXPECT_EQ(gMouseTrackingMode, kTrackingNothing);
-  EXPECT_EQ(differences(), 0);
+  EXPECT_EQ(kvl_test::windowDifferences(), 0);
 
   // The same press held 600 ms: the card stays, without a sound.
   gSounds.clear();
@@ -224,7 +193,7 @@ TEST_F(CardDragging, AQuickClickPlaysTheCardAndAHoldSendsItBack) {
   EXPECT_EQ(cardsOf(game, kColumn1), (Cards{card("KD"), card("9C")}));
   EXPECT_EQ(gKindOfMove, kReturnCard);
   EXPECT_TRUE(gSounds.empty());
-  EXPECT_EQ(differences(), 0);
+  EXPECT_EQ(kvl_test::windowDifferences(), 0);
 }
 
 TEST_F(CardDragging, ADropOnTheHighlightedDestination) {
@@ -242,7 +211,7 @@ TEST_F(CardDragging, ADropOnTheHighlightedDestination) {
   EXPECT_EQ(gLastCardNumber, 2);
   EXPECT_NE(bufferChecksum(target), plainTarget);
   // The dragged picture is in the window, not in the table buffer.
-  EXPECT_GT(differences(), 0);
+  EXPECT_GT(kvl_test::windowDifferences(), 0);
   // Away over empty table the highlight goes; back again it returns.
   const GRVPoint away = at(to.v + 200, to.h);
   glide(to, away, 4);
@@ -257,7 +226,7 @@ TEST_F(CardDragging, ADropOnTheHighlightedDestination) {
   EXPECT_EQ(gCardDragVelocity.v, vector.v / 4);
   EXPECT_EQ(cardsOf(game, kColumn1 + 1), (Cards{card("JS"), card("10H"), card("9C")}));
   EXPECT_EQ(gSounds, (std::vector<int16_t>{5001}));
-  EXPECT_EQ(differences(), 0);
+  EXPECT_EQ(kvl_test::windowDifferences(), 0);
 }
 
 TEST_F(CardDragging, AThrowTowardAFoundationLandsThere) {
@@ -282,7 +251,7 @@ TEST_F(CardDragging, AThrowTowardAFoundationLandsThere) {
   EXPECT_EQ(gCardDragVelocity.h, 0);
   EXPECT_EQ(cardsOf(game, kSpadesHome), (Cards{card("AS")}));
   EXPECT_EQ(gSounds, (std::vector<int16_t>{5001}));
-  EXPECT_EQ(differences(), 0);
+  EXPECT_EQ(kvl_test::windowDifferences(), 0);
 }
 
 TEST_F(CardDragging, AThrowAwayFromEveryDestinationSendsTheCardBack) {
@@ -302,7 +271,7 @@ TEST_F(CardDragging, AThrowAwayFromEveryDestinationSendsTheCardBack) {
   EXPECT_EQ(cardsOf(game, kColumn1), (Cards{card("KD"), card("AS")}));
   EXPECT_EQ(game.CardCount(kSpadesHome), 0);
   EXPECT_EQ(gSounds, (std::vector<int16_t>{5002}));
-  EXPECT_EQ(differences(), 0);
+  EXPECT_EQ(kvl_test::windowDifferences(), 0);
 
   // A slow drag (a throw of total length 7) released on empty table goes
   // back too, with the same sound.
@@ -316,7 +285,7 @@ TEST_F(CardDragging, AThrowAwayFromEveryDestinationSendsTheCardBack) {
   EXPECT_EQ(gKindOfMove, kReturnCard);
   EXPECT_EQ(game.CardCount(kSpadesHome), 0);
   EXPECT_EQ(gSounds, (std::vector<int16_t>{5002}));
-  EXPECT_EQ(differences(), 0);
+  EXPECT_EQ(kvl_test::windowDifferences(), 0);
 
   // With throws not allowed, the fast throw toward the foundation fails too.
   gThrowsAllowed = 0;
@@ -350,7 +319,7 @@ TEST_F(CardDragging, ARunTooLongForTheFreeSpacesGoesBackWithOneError) {
   ASSERT_EQ(answerer.shown.size(), 1u);
   EXPECT_NE(answerer.shown[0].message.find("not enough free cells"), std::string::npos) << answerer.shown[0].message;
   EXPECT_EQ(gNotEnoughEmptySpacesFlag, 0);
-  EXPECT_EQ(differences(), 0);
+  EXPECT_EQ(kvl_test::windowDifferences(), 0);
 
   // A run with nowhere to go at all goes back without the error.
   lay(game, CFreeCell::kLastCell, {});
@@ -361,7 +330,7 @@ TEST_F(CardDragging, ARunTooLongForTheFreeSpacesGoesBackWithOneError) {
   release(at(nine.v - 200, nine.h + 100));
   EXPECT_EQ(answerer.shown.size(), 1u);
   EXPECT_EQ(cardsOf(game, kColumn1).size(), 3u);
-  EXPECT_EQ(differences(), 0);
+  EXPECT_EQ(kvl_test::windowDifferences(), 0);
 }
 
 TEST_F(CardDragging, AKlondikeRunDroppedTurnsUpTheCardUnderIt) {
@@ -383,11 +352,11 @@ TEST_F(CardDragging, AKlondikeRunDroppedTurnsUpTheCardUnderIt) {
   EXPECT_EQ(gKindOfMove, kDropMove);
   EXPECT_EQ(cardsOf(game, kFirst + 1), (Cards{card("JS"), card("10H"), card("9S"), card("8H")}));
   EXPECT_EQ(cardsOf(game, kFirst), (Cards{card("KD")}));
-  EXPECT_EQ(differences(), 0);
+  EXPECT_EQ(kvl_test::windowDifferences(), 0);
   // Undone in one step: the run back and the king face down again.
   gUndoManager.Undo();
   EXPECT_EQ(cardsOf(game, kFirst), (Cards{card("kd"), card("9S"), card("8H")}));
-  EXPECT_EQ(differences(), 0);
+  EXPECT_EQ(kvl_test::windowDifferences(), 0);
 }
 
 TEST_F(CardDragging, ThePictureStaysInsideTheWindow) {
@@ -401,7 +370,7 @@ TEST_F(CardDragging, ThePictureStaysInsideTheWindow) {
   EXPECT_EQ(gNewRect.top, 0);
   gMs += 600;
   release(at(-400, -400));
-  EXPECT_EQ(differences(), 0);
+  EXPECT_EQ(kvl_test::windowDifferences(), 0);
 }
 
 TEST_F(CardDragging, AWinnableDealWonByDragging) {
@@ -441,7 +410,7 @@ TEST_F(CardDragging, AWinnableDealWonByDragging) {
     ASSERT_EQ(game.CardCount(to), before + move.count);
   }
   EXPECT_EQ(game.Score(), 52);
-  EXPECT_EQ(differences(), 0);
+  EXPECT_EQ(kvl_test::windowDifferences(), 0);
   EXPECT_EQ(kvl_test::compareWithGolden(window->Drawable(), "freecell_won_size4.png", 0.001), "");
 }
 

@@ -10,6 +10,7 @@
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_state.h"
 #include "tests/cards/cards_test_support.h"
+#include "tests/cards/kvl_test_support.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -71,10 +72,7 @@ class GameWindow : public ::testing::Test {
     gAppHooks.displayHelp = [] { ++gCalls.helps; };
     gAppHooks.fixWindowSize = [] { gTheWindow->FixWindowSize(); };
 
-    CreateKVLWindow();
-    window = gTheWindow;
-    gtk_container_add(GTK_CONTAINER(window->eventBox), window->drawingArea);
-    gtk_widget_show(window->drawingArea);
+    window = kvl_test::makeGameWindow();
     gWindowSize = 1;
     window->FixWindowSize();
     ASSERT_EQ(AllocateEverything(), 0);

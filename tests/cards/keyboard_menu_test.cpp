@@ -78,37 +78,16 @@ class KeyboardAndMenus : public ::testing::Test {
     gWinnableGames[kFreeCell] = {1, kSeed};
     gGameChoice = kKlondike;
 
-    CreateKVLWindow();
-    window = gTheWindow;
-    gtk_container_add(GTK_CONTAINER(window->eventBox), window->drawingArea);
-    gtk_widget_show(window->drawingArea);
+    window = kvl_test::makeGameWindow();
     gFirstExpose = false;
     gKVLMenu.Init(666);
     ConnectInputHandlers();
 
-    gWindowSize = 4;
-    window->FixWindowSize();
-    ASSERT_EQ(AllocateEverything(), 0);
-    SetUpCardMask();
-    UpdateOffscreenViews();
-    GRVRect table{0, 0, gWindowHeight, gWindowWidth};
-    gNewMask.Set(&table);
-    gDrawingMode = kWindowInstallMask;
-    window->Draw();
-    window->SetUpButtons();
-    window->MoveButtons();
-    window->Show();
-    pump();
-    StartAGame(0, 0);
+    ASSERT_EQ(kvl_test::showGameWindowAt(window, 4), 0);
     ASSERT_NE(gGame, nullptr);
   }
   void TearDown() override {
-    delete gGame;
-    gGame = nullptr;
-    DisposeAllTheOffscreenStuff();
-    if (window->window) gtk_widget_destroy(window->window);
-    delete window;
-    pump();
+    kvl_test::closeGameWindow(window);
     gDatabaseFile.Close();
     for (auto& list : gWinnableGames) list.clear();
     gGameSeams = KVLGameSeams{};
@@ -153,26 +132,10 @@ class KeyboardAndMenus : public ::testing::Test {
     press(keyval);
     release(keyval);
   }
-  void click(GRVPoint where) {
-    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-      GdkEvent* event = gdk_event_new(type);
-      event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window->eventBox)));
-      event->button.x = where.h;
-      event->button.y = where.v;
-      event->button.button = 1;
-      gtk_widget_event(window->eventBox, event);
-      gdk_event_free(event);
-    }
-  }
-  static GRVPoint centreOf(int16_t pile, int16_t cardNumber) {
-    GRVRect r;
-    gGame->GetPile(pile)->GetCardRect(cardNumber, &r);
-    return GRVPoint{static_cast<int16_t>((r.top + r.bottom) / 2), static_cast<int16_t>((r.left + r.right) / 2)};
-  }
   // The eight of spades onto the red nine: a recorded move.
   void moveACard() {
     ASSERT_EQ(cardsOf(*gGame, 5).back(), card("8S"));
-    click(centreOf(5, 4));
+    kvl_test::clickTable(window, kvl_test::cardCentre(5, 4));
     ASSERT_EQ(cardsOf(*gGame, 8).back(), card("8S"));
     ASSERT_EQ(gMovedACard, 1);
   }

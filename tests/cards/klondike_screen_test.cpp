@@ -42,10 +42,7 @@ class KlondikeScreen : public ::testing::Test {
     game_test::useFakeClock(5);
     SetUpColors();
     InstallGameSeams();
-    CreateKVLWindow();
-    window = gTheWindow;
-    gtk_container_add(GTK_CONTAINER(window->eventBox), window->drawingArea);
-    gtk_widget_show(window->drawingArea);
+    window = kvl_test::makeGameWindow();
     // Start-up's second half is not run: the test starts the games.
     gFirstExpose = false;
     ConnectInputHandlers();
@@ -54,12 +51,7 @@ class KlondikeScreen : public ::testing::Test {
     gGameChoice = kKlondike;
   }
   void TearDown() override {
-    delete gGame;
-    gGame = nullptr;
-    DisposeAllTheOffscreenStuff();
-    if (window->window) gtk_widget_destroy(window->window);
-    delete window;
-    while (gtk_events_pending()) gtk_main_iteration();
+    kvl_test::closeGameWindow(window);
     for (auto& list : gWinnableGames) list.clear();
     gGameSeams = KVLGameSeams{};
     gInputSeams = KVLInputSeams{};
@@ -76,49 +68,10 @@ class KlondikeScreen : public ::testing::Test {
   // The window at size, the table views for it, then a game start as
   // start-up makes one.
   void startAt(int16_t size) {
-    gWindowSize = size;
-    window->FixWindowSize();
-    ASSERT_EQ(AllocateEverything(), 0);
-    SetUpCardMask();
-    UpdateOffscreenViews();
-    GRVRect table{0, 0, gWindowHeight, gWindowWidth};
-    gNewMask.Set(&table);
-    gDrawingMode = kWindowInstallMask;
-    window->Draw();
-    window->SetUpButtons();
-    window->MoveButtons();
-    window->Show();
-    while (gtk_events_pending()) gtk_main_iteration();
-    StartAGame(0, 0);
+    ASSERT_EQ(kvl_test::showGameWindowAt(window, size), 0);
     window->UpdateButtons();
   }
 
-  void click(GRVPoint where) {
-    for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-      GdkEvent* event = gdk_event_new(type);
-      event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window->eventBox)));
-      event->button.x = where.h;
-      event->button.y = where.v;
-      event->button.button = 1;
-      gtk_widget_event(window->eventBox, event);
-      gdk_event_free(event);
-    }
-  }
-  static GRVPoint centreOf(int16_t pile, int16_t cardNumber) {
-    GRVRect r;
-    gGame->GetPile(pile)->GetCardRect(cardNumber, &r);
-    return GRVPoint{static_cast<int16_t>((r.top + r.bottom) / 2), static_cast<int16_t>((r.left + r.right) / 2)};
-  }
-  // The pixels of the window differing from the table buffer.
-  static int differences() {
-    int count = 0;
-    for (int y = 0; y < gWindowHeight; ++y) {
-      for (int x = 0; x < gWindowWidth; ++x) {
-        count += cards_test::pixelAt(gTheWindow->Drawable(), x, y) != cards_test::pixelAt(gOffscreen1->image.pixmap, x, y);
-      }
-    }
-    return count;
-  }
 
   cards_test::KitData kit;
   KVLWindow* window = nullptr;
@@ -127,10 +80,10 @@ class KlondikeScreen : public ::testing::Test {
 TEST_F(KlondikeScreen, AFreshDealAtTwoSizes) {
   startAt(2);
   EXPECT_EQ(gGame->randSeed, static_cast<uint32_t>(kSeed));
-  EXPECT_EQ(differences(), 0);
+  EXPECT_EQ(kvl_test::windowDifferences(), 0);
   EXPECT_EQ(kvl_test::compareWithGolden(window->Drawable(), "klondike_deal_size2.png", 0.001), "");
   startAt(5);
-  EXPECT_EQ(differences(), 0);
+  EXPECT_EQ(kvl_test::windowDifferences(), 0);
   EXPECT_EQ(kvl_test::compareWithGolden(window->Drawable(), "klondike_deal_size5.png", 0.001), "");
 }
 
@@ -140,16 +93,16 @@ TEST_F(KlondikeScreen, AGamePlayedByClicksUndoneAndRedone) {
   // The eight of spades onto the nine of diamonds: the ace below it turns
   // up and goes home, the five below that turns up.
   ASSERT_EQ(cardsOf(game, 5).back(), card("8S"));
-  click(centreOf(5, 4));
+  kvl_test::clickTable(window, kvl_test::cardCentre(5, 4));
   EXPECT_EQ(cardsOf(game, 8).back(), card("8S"));
   EXPECT_EQ(cardsOf(game, CKlondike::kFirstFoundation + 2), (std::vector<game_test::Card>{card("AD")}));
   EXPECT_EQ(cardsOf(game, 5), (std::vector<game_test::Card>{card("kc"), card("5S")}));
   // The queen of clubs onto a red king, then the stock turned twice.
-  click(centreOf(4, 3));
-  click(centreOf(CKlondike::kStock, game.CardCount(CKlondike::kStock)));
-  click(centreOf(CKlondike::kStock, game.CardCount(CKlondike::kStock)));
+  kvl_test::clickTable(window, kvl_test::cardCentre(4, 3));
+  kvl_test::clickTable(window, kvl_test::cardCentre(CKlondike::kStock, game.CardCount(CKlondike::kStock)));
+  kvl_test::clickTable(window, kvl_test::cardCentre(CKlondike::kStock, game.CardCount(CKlondike::kStock)));
   EXPECT_EQ(game.CardCount(CKlondike::kWaste), 6);
-  EXPECT_EQ(differences(), 0);
+  EXPECT_EQ(kvl_test::windowDifferences(), 0);
   const int16_t recorded = gUndoManager.count;
   EXPECT_GE(recorded, 8);
 
@@ -159,14 +112,14 @@ TEST_F(KlondikeScreen, AGamePlayedByClicksUndoneAndRedone) {
   EXPECT_EQ(cardsOf(game, 5).back(), card("8S"));
   EXPECT_EQ(game.Score(), 0);
   EXPECT_EQ(game.CardCount(CKlondike::kStock), 24);
-  EXPECT_EQ(differences(), 0);
+  EXPECT_EQ(kvl_test::windowDifferences(), 0);
   EXPECT_EQ(kvl_test::compareWithGolden(window->Drawable(), "klondike_deal_size4.png", 0.001), "");
   while (gCanDoRedo) gUndoManager.Redo();
   EXPECT_EQ(gUndoManager.position, recorded);
   EXPECT_EQ(game.CardCount(CKlondike::kWaste), 6);
   EXPECT_EQ(game.Score(), 1);
   window->UpdateButtons();
-  EXPECT_EQ(differences(), 0);
+  EXPECT_EQ(kvl_test::windowDifferences(), 0);
   EXPECT_EQ(kvl_test::compareWithGolden(window->Drawable(), "klondike_played_size4.png", 0.001), "");
 }
 

@@ -1,7 +1,15 @@
 // Helpers for KVL's table, window and start-up tests.
 #include "tests/cards/kvl_test_support.h"
 
+#include "cards/app/kvl_window.h"
 #include "cards/framework/grv_text_resources.h"
+#include "cards/game/card_game.h"
+#include "cards/game/game_start.h"
+#include "cards/game/offscreen_views.h"
+#include "cards/game/piles.h"
+#include "cards/game/table_buffers.h"
+#include "cards/game/table_state.h"
+#include "tests/cards/cards_test_support.h"
 #include "zanthe/zanthe.h"
 
 #include <X11/Xatom.h>
@@ -322,6 +330,70 @@ XWindowWatcher::Geometry XWindowWatcher::geometry(unsigned long window) {
     result = Geometry{x, y, static_cast<int>(width), static_cast<int>(height)};
   }
   return result;
+}
+
+KVLWindow* makeGameWindow() {
+  CreateKVLWindow();
+  KVLWindow* window = gTheWindow;
+  gtk_container_add(GTK_CONTAINER(window->eventBox), window->drawingArea);
+  gtk_widget_show(window->drawingArea);
+  return window;
+}
+
+int showGameWindowAt(KVLWindow* window, int16_t size) {
+  gWindowSize = size;
+  window->FixWindowSize();
+  const int allocated = AllocateEverything();
+  if (allocated != 0) return allocated;
+  SetUpCardMask();
+  UpdateOffscreenViews();
+  GRVRect table{0, 0, gWindowHeight, gWindowWidth};
+  gNewMask.Set(&table);
+  gDrawingMode = kWindowInstallMask;
+  window->Draw();
+  window->SetUpButtons();
+  window->MoveButtons();
+  window->Show();
+  while (gtk_events_pending()) gtk_main_iteration();
+  StartAGame(0, 0);
+  return 0;
+}
+
+void closeGameWindow(KVLWindow* window) {
+  delete gGame;
+  gGame = nullptr;
+  DisposeAllTheOffscreenStuff();
+  if (window->window) gtk_widget_destroy(window->window);
+  delete window;
+  while (gtk_events_pending()) gtk_main_iteration();
+}
+
+void clickTable(KVLWindow* window, GRVPoint where) {
+  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window->eventBox)));
+    event->button.x = where.h;
+    event->button.y = where.v;
+    event->button.button = 1;
+    gtk_widget_event(window->eventBox, event);
+    gdk_event_free(event);
+  }
+}
+
+GRVPoint cardCentre(int16_t pile, int16_t cardNumber) {
+  GRVRect r;
+  gGame->GetPile(pile)->GetCardRect(cardNumber, &r);
+  return GRVPoint{static_cast<int16_t>((r.top + r.bottom) / 2), static_cast<int16_t>((r.left + r.right) / 2)};
+}
+
+int windowDifferences() {
+  int count = 0;
+  for (int y = 0; y < gWindowHeight; ++y) {
+    for (int x = 0; x < gWindowWidth; ++x) {
+      count += cards_test::pixelAt(gTheWindow->Drawable(), x, y) != cards_test::pixelAt(gOffscreen1->image.pixmap, x, y);
+    }
+  }
+  return count;
 }
 
 }  // namespace kvl_test

@@ -4,16 +4,19 @@
 // and watching another process's windows on the test's X screen.
 #pragma once
 
+#include "cards/framework/grv_geometry.h"
 #include "tests/support/test_support.h"
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
 typedef struct _GtkWidget GtkWidget;
+class KVLWindow;
 
 namespace kvl_test {
 
@@ -119,5 +122,24 @@ class XWindowWatcher {
   void* display_ = nullptr;
   std::string home_;
 };
+
+// The program's window made as start-up makes it, its drawing area put in
+// and shown; becomes gTheWindow.
+KVLWindow* makeGameWindow();
+// The window at size (1..7) with the table views for it, drawn with its
+// buttons, shown and its events handled, then a game started as start-up
+// starts one. Answers what allocating the views answered; nothing more is
+// done when that is not 0.
+int showGameWindowAt(KVLWindow* window, int16_t size);
+// Deletes the game, the off-screen views and the window, then handles the
+// pending events.
+void closeGameWindow(KVLWindow* window);
+
+// A left click (press and release) at a table point of the window.
+void clickTable(KVLWindow* window, GRVPoint where);
+// The centre of card cardNumber of the game's pile.
+GRVPoint cardCentre(int16_t pile, int16_t cardNumber);
+// The pixels of the window differing from the table buffer.
+int windowDifferences();
 
 }  // namespace kvl_test
