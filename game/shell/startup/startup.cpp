@@ -200,8 +200,22 @@ int LocateCdData() {
   return 2;
 }
 
+// The requester can be drawn once both archives are open and the window
+// manager has its back buffer; before that (or with no screen) a requester
+// would wait on a window nobody sees.
+static bool CanAskThroughRequester() {
+  return gBitmapArchive.IsOpen() && gSpriteArchive.IsOpen() && gWindowManager && gWindowManager->GetBackBuffer();
+}
+
 int PromptForCd(const char* missingFile) {
   std::string message = std::string("Please mount the Valdremoor CDROM.\nUnable to find file : ") + missingFile;
+  if (CanAskThroughRequester()) {
+    PauseVideo();
+    ShowRequester(message.c_str(), kRequesterOkCancelPair);
+    ResumeVideo();
+    if (gWindowManager->modalResult != kRequesterAnswerPairOk) return 1;
+    return FindCdWithData() && isReadable(zanthe_getcdromfile(missingFile)) ? 1 : 0;
+  }
   std::printf("\n%s\n", message.c_str());
   std::printf("Press [Enter] when the CD is mounted, or 'q' to cancel: ");
   std::fflush(stdout);
@@ -222,7 +236,7 @@ bool LoadTextTables() {
       LoadHelpText,            LoadNeutralBuildingText, LoadSpecialBuildingText, LoadDwellingText,
       LoadTownNames,           LoadHeroBiographies,    LoadCastleInfoText,     LoadTavernInfoText,
       LoadHallInfoText,        LoadTownCommandText,    LoadOverviewText,       LoadHeroScreenText,
-      LoadCampaignDialogText,  LoadCreditsText,        LoadArrayText,          LoadScreenTexts,
+      LoadCampaignDialogText,  LoadCreditsText,        LoadScreenTexts,        LoadArrayText,
   };
   for (bool (*load)() : loaders) {
     if (!load()) return false;
