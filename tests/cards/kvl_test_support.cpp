@@ -210,7 +210,13 @@ namespace {
 Display* xdisplay(void* display) { return static_cast<Display*>(display); }
 }  // namespace
 
+// Windows of tests running side by side come and go at any moment: a
+// question about one that has just been destroyed answers BadWindow, which
+// Xlib's default handler turns into an exit of the whole test.
+static int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 XWindowWatcher::XWindowWatcher() {
+  XSetErrorHandler(ignoreXErrors);
   Display* display = XOpenDisplay(nullptr);
   if (!display) return;
   display_ = display;
