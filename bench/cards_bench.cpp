@@ -28,6 +28,16 @@ namespace {
 bool setUpTable() {
   static bool ready = false;
   if (ready) return true;
+  // The program makes its preferences folders under HOME: a benchmark, like
+  // a test, keeps them out of the real home folder.
+  static const std::string home = [] {
+    char pattern[] = "/tmp/cards_bench.XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (!made) return std::string("/tmp");
+    std::atexit([] { std::filesystem::remove_all(home); });
+    return std::string(made);
+  }();
+  setenv("HOME", home.c_str(), 1);
   if (!std::getenv("KVL_DATA")) {
     const auto kit = std::filesystem::read_symlink("/proc/self/exe").parent_path() / ".." / "kit" / "kvl";
     setenv("KVL_DATA", kit.c_str(), 1);

@@ -25,7 +25,7 @@ endfunction()
 # through the X server for SDL and keep memory LeakSanitizer reports.
 function(vm_test_environment out label)
   set(${out}
-    "VM_DATAKIT=${CMAKE_BINARY_DIR}/kit"
+    "VM_DATAKIT=${VM_KIT}"
     "VM_TEST_FIXTURES=${PROJECT_SOURCE_DIR}/tests/${label}/fixtures"
     "VM_BUILD_DIR=${CMAKE_BINARY_DIR}"
     "SDL_AUDIODRIVER=dummy"
@@ -36,14 +36,26 @@ endfunction()
 # vm_tests(NAME <exe> LABEL <label> [LIBS <targets...>] [SOURCES <files...>])
 #   One GoogleTest executable from every *_test.cpp in the calling folder
 #   (plus SOURCES); each test case becomes a CTest test carrying LABEL.
+#   PRECOMPILE: further headers to precompile (the libraries' heavy system
+#   headers, such as <SDL.h> or <gtk/gtk.h>).
+set(VM_TEST_PRECOMPILED <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <cstring> <functional>
+    <map> <memory> <set> <string> <vector>)
 function(vm_tests)
-  cmake_parse_arguments(A "" "NAME;LABEL" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;LABEL" "LIBS;SOURCES;PRECOMPILE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
   if(NOT srcs AND NOT A_SOURCES)
     return()
   endif()
   add_executable(${A_NAME} ${srcs} ${A_SOURCES})
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} vm_test_support GTest::gtest_main GTest::gmock)
+  # The code under test keeps its build's optimisation; the tests' own code
+  # does not need it, and optimising gtest's templates is most of the cost
+  # of compiling a test file.
+  target_compile_options(${A_NAME} PRIVATE -O0)
+  # Test files parse the same heavy headers: they are compiled once per
+  # target. (Compiling several test files as one would save too little
+  # beside this to be worth keeping every file's helper names apart.)
+  target_precompile_headers(${A_NAME} PRIVATE ${VM_TEST_PRECOMPILED} ${A_PRECOMPILE})
   add_dependencies(${A_NAME} datakit_kit)
   vm_test_environment(env ${A_LABEL})
   # The environment is set by running each test through "cmake -E env":
@@ -81,5 +93,7 @@ function(vm_fuzzer)
     target_link_libraries(${A_NAME} PRIVATE ${A_LIBS})
     add_test(NAME ${A_NAME} COMMAND ${A_NAME} "${A_CORPUS}")
   endif()
-  set_tests_properties(${A_NAME} PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "${env}" TIMEOUT 300)
+  # A fuzz run takes its whole time on one core: started first, the runs go
+  # side by side with the short tests instead of trailing behind them.
+  set_tests_properties(${A_NAME} PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "${env}" TIMEOUT 300 COST 1000)
 endfunction()

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -426,18 +427,21 @@ GRVErr GRVKeyFile::Count(int32_t type, int32_t& count) const {
 GRVErr GRVKeyFile::GetID(int32_t type, int32_t index, int16_t& id) const {
   id = 0;
   if (GRVErr err = NeedTable()) return err;
-  int32_t seen = 0;
-  for (int32_t i = 0; i < recordCount_; ++i) {
-    const GRVKeyEntry& entry = table_[static_cast<size_t>(i)];
-    if (entry.type > type) break;
-    if (entry.type != type) continue;
-    if (seen == index) {
-      id = entry.id;
-      return kGRVNoErr;
-    }
-    ++seen;
-  }
-  return kKeyFileNotFound;
+  if (index < 0) return kKeyFileNotFound;
+  // The table is sorted by type, then id: a type's records stand together,
+  // so the index-th one is found from the first without walking the others
+  // (checking every record of a full file asks for each in turn).
+  const auto begin = table_.begin();
+  const auto end = begin + recordCount_;
+  GRVKeyEntry key;
+  key.type = type;
+  key.id = INT16_MIN;
+  const auto first = std::lower_bound(begin, end, key, GRVKeyLess);
+  if (end - first <= index) return kKeyFileNotFound;
+  const GRVKeyEntry& entry = *(first + index);
+  if (entry.type != type) return kKeyFileNotFound;
+  id = entry.id;
+  return kGRVNoErr;
 }
 
 GRVErr GRVKeyFile::CountTypes(int32_t& count) const {
