@@ -1,6 +1,6 @@
 // One-time set-up, the CD-ROM search, the disc prompt and the ordered
 // release of everything at the end.
-#include "game/shell/startup/startup.h"
+#include "game/startup/startup.h"
 
 #include "game/net/net_globals.h"
 #include "game/resources/font.h"
@@ -19,7 +19,7 @@
 #include "game/state/game.h"
 #include "game/state/game_file_statics.h"
 #include "game/state/map_data.h"
-#include "game/state/resource_bar_source.h"
+#include "game/startup/resource_bar_source.h"
 #include "game/state/state_hooks.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
