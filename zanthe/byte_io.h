@@ -15,6 +15,14 @@
 
 enum class ByteOrder { Little, Big };
 
+// A four-character type code with its first character in the most
+// significant byte: FourCC("pref") is 0x70726566.
+constexpr uint32_t FourCC(const char (&code)[5]) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(code[0])) << 24 |
+         static_cast<uint32_t>(static_cast<uint8_t>(code[1])) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(code[2])) << 8 | static_cast<uint32_t>(static_cast<uint8_t>(code[3]));
+}
+
 class ByteReader {
  public:
   ByteReader() = default;

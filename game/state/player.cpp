@@ -5,11 +5,11 @@
 #include "game/state/game.h"
 #include "game/state/turn_globals.h"
 #include "zanthe/byte_io.h"
+#include "zanthe/no_case.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -90,8 +90,8 @@ void player::SetComputer() {
 
 std::string player::GetName() {
   const std::string computerName = GeneralText(kDefaultComputerNameText);
-  const bool defaultName = human ? strcasecmp(name, "Player") == 0
-                                 : strcasecmp(name, computerName.c_str()) == 0;
+  const std::string_view stored(name, strnlen(name, sizeof name));
+  const bool defaultName = EqualsNoCase(stored, human ? std::string_view("Player") : computerName);
   if (defaultName) {
     std::string shown = PlayerColourName(colour);
     if (!shown.empty()) shown[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
