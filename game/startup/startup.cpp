@@ -16,11 +16,10 @@
 #include "game/shell/preferences.h"
 #include "game/shell/shell_hooks.h"
 #include "game/shell/termination.h"
+#include "game/startup/resource_bar_source.h"
 #include "game/state/game.h"
 #include "game/state/game_file_statics.h"
 #include "game/state/map_data.h"
-#include "game/startup/resource_bar_source.h"
-#include "game/state/state_hooks.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
 #include "game/ui/screen_texts.h"
@@ -77,15 +76,6 @@ void ConnectShellHooks() {
   gNetworkHooks.gameActive = [] { return gNetGameActive != 0; };
   gRequesterHooks.localPlayer = [] { return gGame && IsGameScreenOpen() ? gGame->GetLocalPlayerIndex() : -1; };
   InstallResourceBarSource();
-  gStateResourceHooks.generalText = GetGeneralText;
-  gStateResourceHooks.playerColourName = [](int colour) -> const char* {
-    return colour >= 0 && colour < 8 ? gPlayerColorNames[colour] : nullptr;
-  };
-  gStateResourceHooks.loadSpriteArchiveEntry = [](const std::string& name) -> std::optional<std::vector<uint8_t>> {
-    std::vector<uint8_t> bytes;
-    if (!ResourceManager::ReadSpriteArchiveEntry(name.c_str(), bytes)) return std::nullopt;
-    return bytes;
-  };
 }
 
 void CreateManagers() {

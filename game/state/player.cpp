@@ -2,7 +2,9 @@
 #include "game/state/player.h"
 
 #include "game/net/net_globals.h"
+#include "game/resources/text_tables.h"
 #include "game/state/game.h"
+#include "game/state/state_hooks.h"
 #include "game/state/turn_globals.h"
 #include "zanthe/byte_io.h"
 #include "zanthe/no_case.h"
@@ -33,7 +35,18 @@ const town* townById(int id) {
 bool canAct(int heroId) {
   const hero* record = heroById(heroId);
   if (!record || record->isAsleep) return false;
-  return gStateRecordHooks.heroHasMovementForStep && gStateRecordHooks.heroHasMovementForStep(*record);
+  return record->HasMovementForStep();
+}
+
+// Texts that are missing (a table not loaded) read as empty.
+std::string generalText(int index) {
+  const char* text = GetGeneralText(index);
+  return text ? text : "";
+}
+
+std::string colourName(int colour) {
+  const char* name = colour >= 0 && colour < kPlayerCount ? gPlayerColorNames[colour] : nullptr;
+  return name ? name : "";
 }
 
 int countInDoll(const hero& record, int artifactId) {
@@ -82,18 +95,18 @@ void player::SetHuman(const playerIdentity& identity) {
 }
 
 void player::SetComputer() {
-  SetName(GeneralText(kDefaultComputerNameText));
+  SetName(generalText(kDefaultComputerNameText));
   netId = 0;
   human = 0;
   playsHere = 0;
 }
 
 std::string player::GetName() {
-  const std::string computerName = GeneralText(kDefaultComputerNameText);
+  const std::string computerName = generalText(kDefaultComputerNameText);
   const std::string_view stored(name, strnlen(name, sizeof name));
   const bool defaultName = EqualsNoCase(stored, human ? std::string_view("Player") : computerName);
   if (defaultName) {
-    std::string shown = PlayerColourName(colour);
+    std::string shown = colourName(colour);
     if (!shown.empty()) shown[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
     return shown;
   }
@@ -210,7 +223,7 @@ int player::CountArtifact(int artifactId) const {
   return count;
 }
 
-int player::Write(ByteWriter& writer) const {
+void player::write(ByteWriter& writer) const {
   writer.i8(colour);
   writer.u8(heroCount);
   writer.i8(selectedHero);
@@ -220,7 +233,7 @@ int player::Write(ByteWriter& writer) const {
   writer.u8(spareByte);
   writer.i32(personality);
   writer.u8(extraPuzzlePieces);
-  puzzleTarget.Write(writer);
+  puzzleTarget.write(writer);
   writer.u8(townLossCountdown);
   writer.u8(townCount);
   writer.u8(selectedTown);
@@ -228,10 +241,9 @@ int player::Write(ByteWriter& writer) const {
   for (int32_t amount : resources) writer.i32(amount);
   for (uint32_t bits : visitedSubtypes) writer.u32(bits);
   writer.u8(firstBattleNotice);
-  return 0;
 }
 
-int player::Read(ByteReader& reader) {
+bool player::read(ByteReader& reader) {
   colour = reader.i8();
   heroCount = reader.u8();
   selectedHero = reader.i8();
@@ -240,7 +252,7 @@ int player::Read(ByteReader& reader) {
   spareByte = reader.u8();
   personality = reader.i32();
   extraPuzzlePieces = reader.u8();
-  puzzleTarget.Read(reader);
+  puzzleTarget.read(reader);
   townLossCountdown = reader.u8();
   townCount = reader.u8();
   selectedTown = reader.u8();
@@ -250,6 +262,6 @@ int player::Read(ByteReader& reader) {
   firstBattleNotice = reader.u8() != 0 ? 1 : 0;
   // The counts index the lists: a file that claims more than they hold is
   // refused rather than trusted.
-  if (heroCount > kMaxPlayerHeroes || townCount > kMaxPlayerTowns) return -1;
-  return reader.ok() ? 0 : -1;
+  if (heroCount > kMaxPlayerHeroes || townCount > kMaxPlayerTowns) return false;
+  return reader.ok();
 }

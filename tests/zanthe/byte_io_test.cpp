@@ -114,6 +114,15 @@ TEST(ByteIo, FixedStringsAreCutAndTerminated) {
   EXPECT_EQ(r.fixedString(4), "abcd");
 }
 
+TEST(ByteIo, AFailedWriterStaysFailed) {
+  ByteWriter writer;
+  writer.u8(1);
+  EXPECT_TRUE(writer.ok());
+  writer.fail();
+  writer.u32(2);
+  EXPECT_FALSE(writer.ok()) << "later writes do not mend it";
+}
+
 TEST(ByteIo, FourCharacterCodesPutTheFirstCharacterHighest) {
   static_assert(FourCC("pref") == 0x70726566);
   EXPECT_EQ(FourCC("\xff\0AB"), 0xFF004142u) << "characters count as unsigned bytes";
