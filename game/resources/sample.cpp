@@ -2,7 +2,7 @@
 #include "game/resources/sample.h"
 
 #include "game/resources/resource_manager.h"
-#include "game/shell/shell_hooks.h"
+#include "game/resources/text_tables.h"
 #include "game/shell/utilities.h"
 #include "zanthe/byte_io.h"
 #include "zanthe/no_case.h"
@@ -82,7 +82,7 @@ soundArchive::ReadResult soundArchive::Read(const SoundArchiveEntry& entry, std:
 bool OpenSoundArchives() {
   std::string path = zanthe_getdatafile_prompt(kMainArchive);
   if (!gSoundArchive.Open(path)) {
-    const char* text = gDialogHooks.generalText ? gDialogHooks.generalText(kArchiveMissingText) : nullptr;
+    const char* text = GetGeneralText(kArchiveMissingText);
     PrintMessage(text ? text : "Unable to open the sound archive.", nullptr);
     return false;
   }

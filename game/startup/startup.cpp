@@ -133,23 +133,8 @@ void DestroyManagers() {
 
 void ConnectDisplay() {
   ScreenLayerHooks hooks;
-  hooks.fullScreenPreference = [] { return gPreferences.fullScreen != 0; };
-  hooks.savePreferences = [] { SavePreferences(); };
-  hooks.focusPaused = IsFocusPaused;
-  hooks.pumpIdle = PumpIdle;
   hooks.pixelFormat = ResourceManager::SetPixelFormat;
   SetScreenLayerHooks(hooks);
-
-  gDisplayHooks.flushScreenRects = FlushScreenRects;
-  gDisplayHooks.getGrab = x11_getgrab;
-  gDisplayHooks.setGrab = x11_setgrab;
-  gDisplayHooks.toggleGrab = x11_togglegrab;
-  gDisplayHooks.iconify = x11_iconify;
-  gDisplayHooks.screenSurface = [] { return gVideoSurface; };
-  gDisplayHooks.isFullScreen = IsFullScreenDisplay;
-  gDisplayHooks.warpPointer = [](int x, int y) {
-    if (SDL_Window* window = GetDisplayWindow()) SDL_WarpMouseInWindow(window, x, y);
-  };
 }
 
 void ReleaseEverything() {

@@ -5,6 +5,7 @@
 
 #include "game/net/net_globals.h"
 #include "game/shell/random.h"
+#include "game/shell/seam.h"
 #include "game/state/state_hooks.h"
 #include "game/state/turn_globals.h"
 #include "zanthe/byte_io.h"
@@ -107,7 +108,7 @@ void game::RecordCampaignScenarioResult() {
   if (c < 0 || c >= campaignState::kCampaigns || s < 0 || s >= campaignState::kScenarios) return;
   campaign.scenarioDays[c][s] = static_cast<int16_t>(DaysPlayed());
   campaign.scenarioWon[c][s] = 1;
-  const int score = gStateGameHooks.computeFinalScore ? gStateGameHooks.computeFinalScore() : 0;
+  const int score = CallHook(gStateGameHooks.computeFinalScore, 0);
   campaign.scenarioScore[c][s] = static_cast<int16_t>(score);
 }
 
@@ -115,13 +116,13 @@ void game::PrepareNewGame() {
   for (player& each : players) each.Reset();
   setup.headerLoaded = 0;
   gMapDimensionsSet = false;
-  if (gStateGameHooks.clearGameOver) gStateGameHooks.clearGameOver();
-  if (gStateGameHooks.clearTownScreenSwitch) gStateGameHooks.clearTownScreenSwitch();
-  if (gStateGameHooks.resetGameState) gStateGameHooks.resetGameState();
-  if (gStateGameHooks.assignPlayerSlots) gStateGameHooks.assignPlayerSlots();
-  if (gStateGameHooks.resetTurnTimer) gStateGameHooks.resetTurnTimer();
-  if (gStateGameHooks.clearMoveBroadcast) gStateGameHooks.clearMoveBroadcast();
-  if (gStateGameHooks.resetSpellbookState) gStateGameHooks.resetSpellbookState();
+  CallHook(gStateGameHooks.clearGameOver);
+  CallHook(gStateGameHooks.clearTownScreenSwitch);
+  CallHook(gStateGameHooks.resetGameState);
+  CallHook(gStateGameHooks.assignPlayerSlots);
+  CallHook(gStateGameHooks.resetTurnTimer);
+  CallHook(gStateGameHooks.clearMoveBroadcast);
+  CallHook(gStateGameHooks.resetSpellbookState);
   std::memset(subtypeVisitBits, 0, sizeof subtypeVisitBits);
 }
 

@@ -3,6 +3,7 @@
 
 #include "game/net/net_globals.h"
 #include "game/resources/text_tables.h"
+#include "game/shell/seam.h"
 #include "game/state/game.h"
 #include "game/state/state_hooks.h"
 #include "game/state/turn_globals.h"
@@ -170,8 +171,8 @@ bool player::MoveHeroToGarrison(town& target) {
   hero& visitor = gGame->heroes[heroId];
   if (!visitor.army.MergeAll(target.garrisonArmy)) return false;
 
-  if (gStateGameHooks.recordHideHero) gStateGameHooks.recordHideHero(heroId);
-  if (gNetGameActive && gStateGameHooks.sendHeroToGarrison) gStateGameHooks.sendHeroToGarrison(heroId);
+  CallHook(gStateGameHooks.recordHideHero, heroId);
+  if (gNetGameActive) CallHook(gStateGameHooks.sendHeroToGarrison, heroId);
   visitor.placement.RemoveFromMap();
 
   const int index = FindHero(heroId);
@@ -183,9 +184,7 @@ bool player::MoveHeroToGarrison(town& target) {
   }
   if (selectedHero == heroId) {
     selectedHero = -1;
-    if (gCurrentPlayer == this && gStateGameHooks.clearAdventureCurrentHero) {
-      gStateGameHooks.clearAdventureCurrentHero();
-    }
+    if (gCurrentPlayer == this) CallHook(gStateGameHooks.clearAdventureCurrentHero);
   }
   target.garrisonHero = static_cast<int8_t>(heroId);
   target.visitingHero = -1;
@@ -193,7 +192,7 @@ bool player::MoveHeroToGarrison(town& target) {
 }
 
 void player::SetPuzzleTarget(int playerIndex) {
-  if (gStateGameHooks.computePuzzleTarget) puzzleTarget = gStateGameHooks.computePuzzleTarget(playerIndex);
+  puzzleTarget = CallHook(gStateGameHooks.computePuzzleTarget, puzzleTarget, playerIndex);
 }
 
 void SetPlayerPuzzleTarget(int playerIndex) {

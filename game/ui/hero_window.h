@@ -166,5 +166,3 @@ class CHeroWindowEx : public heroWindow {
 
 // The item id a dialog closes with when OnCommand sets its close flag.
 inline constexpr int kDialogClosedByCommand = 10;
-// The requester style of help pop-ups: no buttons, closes on a click.
-inline constexpr int kRequesterStylePopup = 4;

@@ -11,6 +11,7 @@
 #include "game/shell/idle_pump.h"
 #include "game/shell/key_symbols.h"
 #include "game/shell/random.h"
+#include "game/shell/seam.h"
 #include "game/shell/shell_hooks.h"
 #include "game/shell/timing.h"
 #include "game/ui/button.h"
@@ -66,8 +67,6 @@ ModuleState gState;
 int gDeadline = 0;  // 0: none
 int gStartTick = 0;
 
-bool answers(bool (*hook)()) { return hook && hook(); }
-
 uint16_t gamePaletteColour(int entry) {
   uint16_t colour = 0;
   if (TPalette16* palette = ResourceManager::GetPalette("game.pal")) {
@@ -77,7 +76,7 @@ uint16_t gamePaletteColour(int entry) {
   return colour;
 }
 
-bool networkGame() { return answers(gNetworkHooks.gameActive); }
+bool networkGame() { return CallHook(gNetworkHooks.gameActive, false); }
 
 std::string textOrEmpty(const char* text) { return text ? text : ""; }
 
@@ -155,10 +154,10 @@ bool forceAnswer(uiEvent* event, int* answer) {
 }
 
 int standardHandler(uiEvent* event) {
-  if (gRequesterHooks.animateAdventurePanel) gRequesterHooks.animateAdventurePanel();
+  CallHook(gRequesterHooks.animateAdventurePanel);
   int answer = 0;
-  if (!gDeadline && answers(gRequesterHooks.turnTimerExpired) && forceAnswer(event, &answer)) return answer;
-  if (networkGame() && !gDeadline && answers(gRequesterHooks.processNetMessages) && forceAnswer(event, &answer)) {
+  if (!gDeadline && CallHook(gRequesterHooks.turnTimerExpired, false) && forceAnswer(event, &answer)) return answer;
+  if (networkGame() && !gDeadline && CallHook(gRequesterHooks.processNetMessages, false) && forceAnswer(event, &answer)) {
     return answer;
   }
   return handleRequesterMessage(event);
@@ -248,15 +247,15 @@ void addPictures(heroWindow& dialog, const RequesterDescription& d) {
 
 int deadlineFor(const RequesterDescription& d, int now) {
   int autoClose = d.autoClose;
-  if (!networkGame() && !answers(gRequesterHooks.turnTimerActive) && !answers(gRequesterHooks.soloPlay)) {
+  if (!networkGame() && !CallHook(gRequesterHooks.turnTimerActive, false) && !CallHook(gRequesterHooks.soloPlay, false)) {
     autoClose = 0;
   }
   int deadline = autoClose >= 2 && autoClose <= kMaxTimedAutoClose ? TickAfter(now, autoClose) : autoClose;
   if (!deadline) {
-    bool expiring = gRequesterHooks.turnTimerExpiresWithin && gRequesterHooks.turnTimerExpiresWithin(kForcedLimit);
-    if (expiring || answers(gRequesterHooks.netMessagePending)) deadline = TickAfter(now, kForcedLimit);
+    bool expiring = CallHook(gRequesterHooks.turnTimerExpiresWithin, false, kForcedLimit);
+    if (expiring || CallHook(gRequesterHooks.netMessagePending, false)) deadline = TickAfter(now, kForcedLimit);
   }
-  if (answers(gRequesterHooks.gameOver)) deadline = 0;
+  if (CallHook(gRequesterHooks.gameOver, false)) deadline = 0;
   return deadline;
 }
 
@@ -290,7 +289,7 @@ void RunRequester(const RequesterDescription& d) {
 
   auto* dialog = new TDialogBox(d.x, d.y, d.width, d.height, kWindowSaveUnder | kWindowShadow);
   gState.window = dialog;
-  const int local = gRequesterHooks.localPlayer ? gRequesterHooks.localPlayer() : -1;
+  const int local = CallHook(gRequesterHooks.localPlayer, -1);
   if (local >= 0) {
     for (int id = dialog->firstFrameId; id <= dialog->lastFrameId; ++id) {
       dialog->SendCommand(kEventCommand, kCommandSetPlayerColour, id, local);
@@ -314,7 +313,7 @@ void RunRequester(const RequesterDescription& d) {
     gMouseManager->ShowPointer(true);
   }
   PauseVideo();
-  if (answers(gRequesterHooks.soloPlay)) gDeadline = TickAfter(GetTickCount(), kSoloLimit);
+  if (CallHook(gRequesterHooks.soloPlay, false)) gDeadline = TickAfter(GetTickCount(), kSoloLimit);
 
   if (gWindowManager) {
     if (d.style == kRequesterOkOnce || d.style == kRequesterCancelOnce) {
@@ -376,17 +375,14 @@ std::string RequesterPictureHelp(int kind, int value) {
   }
   switch (kind) {
     case kPictureArtifact:
-      return gRequesterHooks.artifactDescription ? textOrEmpty(gRequesterHooks.artifactDescription(value & 0xFFFF))
-                                                 : std::string();
+      return textOrEmpty(CallHook(gRequesterHooks.artifactDescription, nullptr, value & 0xFFFF));
     case kPictureSpell:
-      return value >= 0 && gRequesterHooks.spellDescription ? textOrEmpty(gRequesterHooks.spellDescription(value))
-                                                            : std::string();
+      return value >= 0 ? textOrEmpty(CallHook(gRequesterHooks.spellDescription, nullptr, value)) : std::string();
     case kPictureSkillPoints:
       return textOrEmpty(GetGeneralText(kTextSkillPointsHelp));
     case kPictureSecondarySkill:
-      return value >= 3 && gRequesterHooks.secondarySkillText
-                 ? textOrEmpty(gRequesterHooks.secondarySkillText(value / 3 - 1, value % 3))
-                 : std::string();
+      return value >= 3 ? textOrEmpty(CallHook(gRequesterHooks.secondarySkillText, nullptr, value / 3 - 1, value % 3))
+                        : std::string();
     case kPictureExperience:
       return textOrEmpty(GetGeneralText(kTextExperienceHelp));
     default:
