@@ -315,3 +315,11 @@ bool CHeroWindowEx::ShowHelp(int itemId) {
 void CHeroWindowEx::OnCommand(int /*itemId*/, bool* /*close*/) {}
 
 widget* CHeroWindowEx::StatusBarWidget() { return nullptr; }
+
+void ApplyScreenTexts(heroWindow* window, int screenCode) {
+  if (!window) return;
+  for (const ScreenText& text : gScreenTexts) {
+    if (text.screen != screenCode || !text.text) continue;
+    window->SendCommand(kEventCommand, kCommandSetText, text.itemId, reinterpret_cast<intptr_t>(text.text));
+  }
+}
