@@ -1,8 +1,10 @@
 // The game state's seam into the layers above the game model: the
-// adventure map, the recorded events, the network messenger and the menus.
-// The model cannot call them, so start-up (or a test) fills the hooks in as
-// those subsystems arrive; a hook left null is skipped, or answers what is
-// written beside it.
+// adventure map, the recorded events, the puzzle map, the spell book and
+// the menus. The model cannot call them, so start-up (or a test) fills the
+// hooks in as those subsystems arrive; a hook left null is skipped, or
+// answers what is said beside it. Two callees will not be above the model:
+// the game messenger lives in game/net and game::ResetState in the model
+// itself, so those two hooks become direct calls once their code exists.
 #pragma once
 
 #include "game/state/map_point.h"
