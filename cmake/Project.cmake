@@ -1,13 +1,21 @@
 # Helpers that keep every folder's CMakeLists.txt to a line or two.
 # Sources are found by globbing, so adding a file never needs a build edit.
 
-# vm_library(<target> [DEPS <targets...>])
-#   A static library of every .cpp in the calling folder (an interface
-#   library while the folder has none yet). Includes are rooted at the
-#   project's top folder: #include "game/shell/startup.h".
+# vm_library(<target> [DIRS <folders...>] [DEPS <targets...>])
+#   A static library of every .cpp in the given folders, relative to the
+#   calling folder (by default the calling folder itself); an interface
+#   library while they have none yet. Includes are rooted at the project's
+#   top folder: #include "game/shell/termination.h".
 function(vm_library target)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  cmake_parse_arguments(A "" "" "DIRS;DEPS" ${ARGN})
+  if(NOT A_DIRS)
+    set(A_DIRS .)
+  endif()
+  set(srcs)
+  foreach(dir IN LISTS A_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND srcs ${found})
+  endforeach()
   if(srcs)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")

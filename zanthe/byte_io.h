@@ -3,7 +3,9 @@
 //
 // A reader never reads past its buffer: the first read that would is a
 // failure, it yields zero, and every later read fails too, so a codec can
-// read all its fields and check ok() once at the end.
+// read all its fields and check ok() once at the end. A writer fails only
+// when a codec says it cannot write its record; the caller checks ok()
+// once, after writing everything.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +16,14 @@
 #include <vector>
 
 enum class ByteOrder { Little, Big };
+
+// A four-character type code with its first character in the most
+// significant byte: FourCC("pref") is 0x70726566.
+constexpr uint32_t FourCC(const char (&code)[5]) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(code[0])) << 24 |
+         static_cast<uint32_t>(static_cast<uint8_t>(code[1])) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(code[2])) << 8 | static_cast<uint32_t>(static_cast<uint8_t>(code[3]));
+}
 
 class ByteReader {
  public:
@@ -81,6 +91,11 @@ class ByteWriter {
  public:
   explicit ByteWriter(ByteOrder order = ByteOrder::Little) : order_(order) {}
 
+  bool ok() const { return ok_; }
+  // Marks the writer failed for good, for a codec whose record does not fit
+  // its format (a count beyond its field); what is written stays unusable.
+  void fail() { ok_ = false; }
+
   void u8(uint8_t value) { data_.push_back(value); }
   void i8(int8_t value) { u8(static_cast<uint8_t>(value)); }
   void u16(uint16_t value) { unsignedValue(value, 2, order_); }
@@ -122,4 +137,5 @@ class ByteWriter {
 
   std::vector<uint8_t> data_;
   ByteOrder order_;
+  bool ok_ = true;
 };

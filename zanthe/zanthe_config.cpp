@@ -1,6 +1,7 @@
 // Configuration part of the porting library: the key table, the
 // configuration files, command-line options, the usage text and the local
 // IPv4 address.
+#include "zanthe/no_case.h"
 #include "zanthe/zanthe.h"
 #include "zanthe/zanthe_state.h"
 
@@ -9,7 +10,6 @@
 #include <ifaddrs.h>
 #include <netdb.h>
 #include <netinet/in.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -101,7 +101,7 @@ void parseConfigLine(std::string_view line) {
 void zanthe_insertconfig(const char* key, const char* value) {
   if (!key || !value) return;
   for (auto& [k, v] : configList()) {
-    if (strcasecmp(k.c_str(), key) == 0) {
+    if (EqualsNoCase(k, key)) {
       v = value;
       return;
     }
@@ -113,7 +113,7 @@ const char* zanthe_getconfig_str(const char* key) {
   static const char kEmpty[] = "";
   if (!key) return kEmpty;
   for (const auto& [k, v] : configList()) {
-    if (strcasecmp(k.c_str(), key) == 0) return v.c_str();
+    if (EqualsNoCase(k, key)) return v.c_str();
   }
   return kEmpty;
 }
@@ -121,7 +121,7 @@ const char* zanthe_getconfig_str(const char* key) {
 int zanthe_getconfig_bool(const char* key) {
   const char* value = zanthe_getconfig_str(key);
   if (std::atoi(value) > 0) return 1;
-  return strcasecmp(value, "true") == 0 || strcasecmp(value, "yes") == 0 ? 1 : 0;
+  return EqualsNoCase(value, "true") || EqualsNoCase(value, "yes") ? 1 : 0;
 }
 
 int zanthe_getconfig_int(const char* key) { return std::atoi(zanthe_getconfig_str(key)); }

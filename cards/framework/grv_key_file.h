@@ -14,6 +14,7 @@
 #pragma once
 
 #include "cards/framework/grv_linked_list.h"
+#include "zanthe/byte_io.h"
 
 #include <cstdint>
 #include <span>
@@ -49,12 +50,7 @@ enum : GRVErr {
 
 // A four-character type as the file holds it: the first character in the
 // most significant byte, so 'pref' is 0x70726566.
-constexpr int32_t GRVFourCC(const char (&code)[5]) {
-  return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint8_t>(code[0])) << 24) |
-                              (static_cast<uint32_t>(static_cast<uint8_t>(code[1])) << 16) |
-                              (static_cast<uint32_t>(static_cast<uint8_t>(code[2])) << 8) |
-                              static_cast<uint32_t>(static_cast<uint8_t>(code[3])));
-}
+constexpr int32_t GRVFourCC(const char (&code)[5]) { return static_cast<int32_t>(FourCC(code)); }
 
 // One 16-byte table entry.
 struct GRVKeyEntry {

@@ -11,12 +11,27 @@
 #include "zanthe/zanthe.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 namespace {
+// The picture of a PCX file; null when the file is missing or not a PCX
+// picture.
+SDL_Surface* loadPcxFile(const char* path) {
+  SDL_RWops* file = SDL_RWFromFile(path, "rb");
+  if (!file) return nullptr;
+  SDL_Surface* surface = nullptr;
+  if (IMG_isPCX(file)) {
+    SDL_RWseek(file, 0, RW_SEEK_SET);
+    surface = IMG_LoadPCX_RW(file);
+  }
+  SDL_RWclose(file);
+  return surface;
+}
+
 uint16_t* rowOf(uint16_t* pixels, int pitch, int y) {
   return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch);
 }
@@ -111,7 +126,7 @@ Bitmap16Bit* Bitmap16Bit::FromPcxFile(const char* name, const char* folder) {
 }
 
 int Bitmap16Bit::LoadPcx(const char* path) {
-  SDL_Surface* loaded = load_pcx_file(path);
+  SDL_Surface* loaded = loadPcxFile(path);
   if (!loaded) return 1;
   SDL_Surface* screen = x11_getvideosurface();
   SDL_Surface* converted = nullptr;

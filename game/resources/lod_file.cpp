@@ -2,6 +2,7 @@
 #include "game/resources/lod_file.h"
 
 #include "zanthe/compression.h"
+#include "zanthe/no_case.h"
 
 #include <sys/stat.h>
 
@@ -12,8 +13,6 @@ namespace {
 // claims more than that of its stream is damaged; refusing it early keeps
 // a forged size from turning into a huge allocation.
 constexpr uint64_t kMaxInflateRatio = 1032;
-
-unsigned char lowered(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
 }  // namespace
 
 bool LodHeader::read(ByteReader& in) {
@@ -52,13 +51,7 @@ void LodEntry::write(ByteWriter& out) const {
 
 int LodCompareName(const char* name, const LodEntry& entry) {
   // Bounded by the field, so a name that fills all of it is still safe.
-  for (size_t i = 0; i < LodEntry::kNameSize; ++i) {
-    unsigned char a = lowered(static_cast<unsigned char>(name[i]));
-    unsigned char b = lowered(static_cast<unsigned char>(entry.name[i]));
-    if (a != b) return a < b ? -1 : 1;
-    if (a == '\0') return 0;
-  }
-  return name[LodEntry::kNameSize] == '\0' ? 0 : 1;
+  return CompareNoCase(name, std::string_view(entry.name, strnlen(entry.name, LodEntry::kNameSize)));
 }
 
 const char* LodErrorText(int code) {

@@ -9,6 +9,7 @@
 #include "game/resources/pixel_format.h"
 #include "game/resources/sprite_frame.h"
 #include "game/shell/utilities.h"
+#include "zanthe/no_case.h"
 #include "zanthe/zanthe.h"
 
 #include <cstdio>
@@ -21,20 +22,7 @@ bool gColorBoost = false;
 
 namespace {
 
-unsigned char lowered(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
-
-// Keys compare byte by byte after lower-casing in the C locale.
-struct NoCaseLess {
-  bool operator()(const std::string& a, const std::string& b) const {
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-      unsigned char x = lowered(static_cast<unsigned char>(a[i])), y = lowered(static_cast<unsigned char>(b[i]));
-      if (x != y) return x < y;
-    }
-    return a.size() < b.size();
-  }
-};
-
+// Resource names are found whatever their case.
 std::map<std::string, resource*, NoCaseLess> gResourceCache;
 std::string gResourcePath;
 bool gBitmapArchiveOpen = false;

@@ -2,12 +2,12 @@
 #include "game/resources/sample.h"
 
 #include "game/resources/resource_manager.h"
-#include "game/shell/shell_hooks.h"
+#include "game/resources/text_tables.h"
 #include "game/shell/utilities.h"
 #include "zanthe/byte_io.h"
+#include "zanthe/no_case.h"
 #include "zanthe/zanthe.h"
 
-#include <strings.h>
 
 soundArchive gSoundArchive;
 soundArchive gCdSoundArchive;
@@ -67,7 +67,7 @@ void soundArchive::Close() {
 
 const SoundArchiveEntry* soundArchive::Find(const std::string& name) const {
   for (const SoundArchiveEntry& entry : index_) {
-    if (strcasecmp(entry.name.c_str(), name.c_str()) == 0) return &entry;
+    if (EqualsNoCase(entry.name, name)) return &entry;
   }
   return nullptr;
 }
@@ -82,7 +82,7 @@ soundArchive::ReadResult soundArchive::Read(const SoundArchiveEntry& entry, std:
 bool OpenSoundArchives() {
   std::string path = zanthe_getdatafile_prompt(kMainArchive);
   if (!gSoundArchive.Open(path)) {
-    const char* text = gDialogHooks.generalText ? gDialogHooks.generalText(kArchiveMissingText) : nullptr;
+    const char* text = GetGeneralText(kArchiveMissingText);
     PrintMessage(text ? text : "Unable to open the sound archive.", nullptr);
     return false;
   }
@@ -132,7 +132,7 @@ sample* GetSample(const char* name) {
       Add(made);
       return made;
     }
-    if (strcasecmp(wanted.c_str(), kDefaultSample) == 0) return nullptr;
+    if (EqualsNoCase(wanted, kDefaultSample)) return nullptr;
     std::string text = "ResourceManager::GetSample could not find the 'sfx' resource '" + wanted;
     PrintMessage(text.c_str(), nullptr);
     wanted = kDefaultSample;

@@ -6,9 +6,9 @@
 #include <cstring>
 
 namespace {
-constexpr uint32_t kSoundHeader = SmjpegCode("_SND");
-constexpr uint32_t kVideoHeader = SmjpegCode("_VID");
-constexpr uint32_t kHeaderEnd = SmjpegCode("HEND");
+constexpr uint32_t kSoundHeader = FourCC("_SND");
+constexpr uint32_t kVideoHeader = FourCC("_VID");
+constexpr uint32_t kHeaderEnd = FourCC("HEND");
 // Bytes of the fields this reader uses in each header chunk.
 constexpr uint32_t kSoundFieldsSize = 8;
 constexpr uint32_t kVideoFieldsSize = 12;

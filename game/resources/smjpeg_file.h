@@ -18,15 +18,9 @@
 #include <string>
 #include <vector>
 
-// A four-character code, first character most significant.
-constexpr uint32_t SmjpegCode(const char (&text)[5]) {
-  return (uint32_t(uint8_t(text[0])) << 24) | (uint32_t(uint8_t(text[1])) << 16) | (uint32_t(uint8_t(text[2])) << 8) |
-         uint32_t(uint8_t(text[3]));
-}
-
 struct SmjpegAudioFormat {
-  static constexpr uint32_t kRawPcm = SmjpegCode("NONE");
-  static constexpr uint32_t kAdpcm = SmjpegCode("APCM");
+  static constexpr uint32_t kRawPcm = FourCC("NONE");
+  static constexpr uint32_t kAdpcm = FourCC("APCM");
 
   uint16_t rate = 0;       // samples a second
   uint8_t bits = 0;        // 8 (unsigned) or 16 (signed, big-endian)
@@ -38,7 +32,7 @@ struct SmjpegAudioFormat {
 };
 
 struct SmjpegVideoFormat {
-  static constexpr uint32_t kJfif = SmjpegCode("JFIF");
+  static constexpr uint32_t kJfif = FourCC("JFIF");
 
   uint32_t frameCount = 0;
   uint16_t width = 0;
@@ -67,9 +61,9 @@ struct SmjpegHeader {
 };
 
 struct SmjpegChunk {
-  static constexpr uint32_t kAudio = SmjpegCode("sndD");
-  static constexpr uint32_t kVideo = SmjpegCode("vidD");
-  static constexpr uint32_t kDone = SmjpegCode("DONE");
+  static constexpr uint32_t kAudio = FourCC("sndD");
+  static constexpr uint32_t kVideo = FourCC("vidD");
+  static constexpr uint32_t kDone = FourCC("DONE");
 
   uint32_t type = 0;
   uint32_t timestampMs = 0;

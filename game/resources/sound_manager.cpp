@@ -7,6 +7,7 @@
 #include "game/shell/idle_pump.h"
 #include "game/shell/preferences.h"
 #include "game/shell/random.h"
+#include "game/shell/seam.h"
 #include "game/shell/termination.h"
 #include "game/shell/timing.h"
 #include "zanthe/zanthe.h"
@@ -37,8 +38,6 @@ constexpr int kFirstGroupChannel[3] = {1, 2, 6};
 constexpr int kLastGroupChannel[3] = {1, 5, 13};
 // Terrain types 0-8 to music indices.
 constexpr int kTerrainMusic[9] = {8, 7, 3, 4, 5, 9, 10, 6, 2};
-
-bool answers(bool (*hook)()) { return hook && hook(); }
 
 int mixerVolume(float factor) { return static_cast<int>(factor * MIX_MAX_VOLUME); }
 
@@ -99,7 +98,7 @@ void soundManager::Close() {
 
 int soundManager::Main(uiEvent*) { return kEventNotTaken; }
 
-bool soundManager::SoundsAllowed() const { return effectsAllowed || answers(gSoundGameHooks.soloPlay); }
+bool soundManager::SoundsAllowed() const { return effectsAllowed || CallHook(gSoundGameHooks.soloPlay, false); }
 
 float soundManager::VolumeFactor(int base, int kind) {
   int setting = kind == kMusicVolume ? gPreferences.musicVolume : gPreferences.effectsVolume;
@@ -292,13 +291,13 @@ void soundManager::RefreshMusic() {
     }
     return;
   }
-  if (answers(gSoundGameHooks.combatOpen)) {
+  if (CallHook(gSoundGameHooks.combatOpen, false)) {
     char track[16];
     std::snprintf(track, sizeof track, "combat%02d", RandomInRange(1, 4));
     PlayMusic(track, 0, true);
     return;
   }
-  int terrain = gSoundGameHooks.currentTerrain ? gSoundGameHooks.currentTerrain() : 0;
+  int terrain = CallHook(gSoundGameHooks.currentTerrain, 0);
   if (terrain >= 0 && terrain < 9) PlayTerrainMusic(kTerrainMusic[terrain]);
 }
 

@@ -4,6 +4,7 @@
 
 #include "game/resources/bitmap16.h"
 #include "game/resources/palette.h"
+#include "zanthe/byte_io.h"
 
 #include <algorithm>
 #include <bit>
@@ -20,8 +21,13 @@ constexpr int kSegmentWidth = 32;
 constexpr uint8_t kLongLiteralCode = 255;
 constexpr int kShortLiteralCode = 7;
 
-uint32_t readU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint16_t readU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+// Entry index of the offset table at the start of a frame's data: 32-bit
+// offsets in kind 1, 16-bit ones in kinds 2 and 3 (0 past the data's end).
+size_t tableOffset(std::span<const uint8_t> data, size_t index, int kind) {
+  ByteReader table(data);
+  if (kind == 1) return table.skip(index * 4) ? table.u32() : 0;
+  return table.skip(index * 2) ? table.u16() : 0;
+}
 
 // Literal indices at and below these are special codes in each kind.
 int highestCode(int kind) { return kind == 1 ? 9 : kind == 2 ? 4 : 5; }
@@ -195,23 +201,21 @@ bool CheckFrameData(int kind, std::span<const uint8_t> data, int storedWidth, in
   switch (kind) {
     case 0: return data.size() >= rows * static_cast<size_t>(storedWidth);
     case 1:
-      if (data.size() < rows * 4) return false;
+    case 2: {
+      ByteReader offsets(data);
       for (size_t r = 0; r < rows; ++r) {
-        if (!runsCover(1, data, readU32(data.data() + r * 4), storedWidth, false)) return false;
+        const size_t offset = kind == 1 ? offsets.u32() : offsets.u16();
+        if (!offsets.ok() || !runsCover(kind, data, offset, storedWidth, false)) return false;
       }
       return true;
-    case 2:
-      if (data.size() < rows * 2) return false;
-      for (size_t r = 0; r < rows; ++r) {
-        if (!runsCover(2, data, readU16(data.data() + r * 2), storedWidth, false)) return false;
-      }
-      return true;
+    }
     default: {
       if (storedWidth % kSegmentWidth != 0) return false;
       size_t segments = rows * static_cast<size_t>(storedWidth / kSegmentWidth);
-      if (data.size() < segments * 2) return false;
+      ByteReader offsets(data);
       for (size_t s = 0; s < segments; ++s) {
-        if (!runsCover(3, data, readU16(data.data() + s * 2), kSegmentWidth, true)) return false;
+        const size_t offset = offsets.u16();
+        if (!offsets.ok() || !runsCover(3, data, offset, kSegmentWidth, true)) return false;
       }
       return true;
     }
@@ -285,7 +289,7 @@ void CSpriteFrame::DecodeRow(int layout, int row, int column, int span, const Vi
     return;
   }
   if (layout == 1 || layout == 2) {
-    size_t offset = layout == 1 ? readU32(data + static_cast<size_t>(row) * 4) : readU16(data + static_cast<size_t>(row) * 2);
+    size_t offset = tableOffset(data_, static_cast<size_t>(row), layout);
     int position = 0;
     walkRuns(layout, data + offset, end, [&](int code, int length, const uint8_t* literals) {
       clipRun(position, code, length, literals);
@@ -298,7 +302,7 @@ void CSpriteFrame::DecodeRow(int layout, int row, int column, int span, const Vi
   // the segment that holds the first visible column.
   int segments = storedWidth_ / kSegmentWidth;
   for (int segment = column / kSegmentWidth; segment * kSegmentWidth < stop; ++segment) {
-    size_t offset = readU16(data + (static_cast<size_t>(row) * segments + segment) * 2);
+    size_t offset = tableOffset(data_, static_cast<size_t>(row) * segments + segment, 3);
     int position = segment * kSegmentWidth;
     walkRuns(3, data + offset, end, [&](int code, int length, const uint8_t* literals) {
       clipRun(position, code, length, literals);

@@ -3,6 +3,7 @@
 
 #include "game/resources/resource_manager.h"
 #include "game/resources/text_resource.h"
+#include "game/shell/seam.h"
 
 #include <cctype>
 #include <cstdio>
@@ -170,7 +171,7 @@ bool LoadCampaignHighScoreText() {
       }
     }
   }
-  if (gResetHighScoreTables) gResetHighScoreTables();
+  CallHook(gResetHighScoreTables);
   return true;
 }
 

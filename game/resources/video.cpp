@@ -4,11 +4,13 @@
 
 #include "game/resources/mjpeg_video.h"
 #include "game/resources/mpeg_video.h"
+#include "game/resources/sound_manager.h"
 #include "game/resources/video_audio.h"
 #include "game/shell/display.h"
 #include "game/shell/idle_pump.h"
 #include "game/shell/input_manager.h"
 #include "game/shell/preferences.h"
+#include "game/shell/seam.h"
 #include "zanthe/zanthe.h"
 
 #include <SDL.h>
@@ -163,7 +165,7 @@ void StopVideo() {
 
 bool PlayVideoUntilKey(int id, int x, int y, int width, int height) {
   StartVideo(id, x, y, width, height, false, true);
-  if (gVideoHooks.hidePointer) gVideoHooks.hidePointer();
+  CallHook(gVideoHooks.hidePointer);
   bool interrupted = false;
   while (!interrupted && IsVideoPlaying()) {
     PumpIdle();
@@ -179,7 +181,7 @@ bool PlayVideoUntilKey(int id, int x, int y, int width, int height) {
   } else {
     updateScreenRect(x, y, width, height);
   }
-  if (gVideoHooks.showPointer) gVideoHooks.showPointer(false);
+  CallHook(gVideoHooks.showPointer, false);
   return !interrupted;
 }
 
@@ -246,8 +248,7 @@ void SeekVideoPercent(double percent) {
 void ShutdownVideo() { StopVideo(); }
 
 bool VideoSoundOn() {
-  bool offForTheRun = gVideoHooks.soundOff && gVideoHooks.soundOff();
-  return !offForTheRun && gPreferences.effectsVolume != 0;
+  return !gNoSound && gPreferences.effectsVolume != 0;
 }
 
 bool InitializeMedia() { return true; }

@@ -69,15 +69,13 @@ enum : int {
   kVideoTransferProgress = 49,
 };
 
-// What video playback needs of the layers above it; start-up fills them
-// in. A null hook is skipped, or does what its comment says.
+// What video playback needs of the mouse pointer and the window manager,
+// which sit above it; start-up fills them in. A null hook is skipped, or
+// does what its comment says.
 struct VideoHooks {
   // mouseManager::HidePointer and mouseManager::ShowPointer(force).
   void (*hidePointer)() = nullptr;
   void (*showPointer)(bool force) = nullptr;
-  // gNoSound: sound is off for the whole run. Null: sound is on (the
-  // effects volume and an open mixer still decide).
-  bool (*soundOff)() = nullptr;
   // heroWindowManager::UpdateScreenRect. Null: the screen layer copies the
   // rectangle, cut to the screen.
   void (*updateScreenRect)(int x, int y, int width, int height) = nullptr;

@@ -3,10 +3,11 @@
 // compositing, the pending rectangles and the window glue.
 #include "game/shell/display.h"
 
+#include "game/shell/idle_pump.h"
+#include "game/shell/preferences.h"
+#include "game/shell/seam.h"
 #include "game/shell/termination.h"
 #include "zanthe/zanthe.h"
-
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <atomic>
@@ -70,7 +71,7 @@ void freeSurface(SDL_Surface*& surface) {
   surface = nullptr;
 }
 
-bool fullScreenPreference() { return gHooks.fullScreenPreference ? gHooks.fullScreenPreference() : true; }
+bool fullScreenPreference() { return gPreferences.fullScreen != 0; }
 
 ScreenRect intersection(const ScreenRect& a, const ScreenRect& b) {
   return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
@@ -139,7 +140,7 @@ bool OpenDisplay() {
   setWindowIcon();
 
   const SDL_PixelFormat* format = gVideoSurface->format;
-  if (gHooks.pixelFormat) gHooks.pixelFormat(format->Rmask, format->Gmask, format->Bmask);
+  CallHook(gHooks.pixelFormat, format->Rmask, format->Gmask, format->Bmask);
 
   gBackSurface = makeScreenSurface(gScreenWidth, gScreenHeight);
   if (!gBackSurface) failToOpen("back buffer");
@@ -207,7 +208,7 @@ bool SetFullScreen(bool flag) {
     PresentRect({0, 0, gScreenWidth, gScreenHeight});
     if (flag && gPointer) gPointer->Redraw();
   }
-  if (gHooks.savePreferences) gHooks.savePreferences();
+  SavePreferences();
   return true;
 }
 
@@ -231,12 +232,10 @@ void CopySurfaceRect(SDL_Surface* source, int sx, int sy, SDL_Surface* destinati
 
 void PresentRect(const ScreenRect& asked) {
   if (asked.IsEmpty() || !gVideoSurface || !gBackSurface) return;
-  if (gHooks.focusPaused && gHooks.pumpIdle) {
-    // The pump takes the window events that end the pause.
-    while (gHooks.focusPaused()) {
-      SDL_Delay(kFocusWaitMs);
-      gHooks.pumpIdle();
-    }
+  // The pump takes the window events that end the pause.
+  while (IsFocusPaused()) {
+    SDL_Delay(kFocusWaitMs);
+    PumpIdle();
   }
   ScreenRect rect = intersection(asked, {0, 0, gScreenWidth, gScreenHeight});
   if (rect.IsEmpty()) return;
@@ -308,18 +307,6 @@ int PendingScreenRectCount() {
 }
 
 void RequestDisplayRepaint() { gRepaint = true; }
-
-SDL_Surface* load_pcx_file(const char* path) {
-  SDL_RWops* file = SDL_RWFromFile(path, "rb");
-  if (!file) return nullptr;
-  SDL_Surface* surface = nullptr;
-  if (IMG_isPCX(file)) {
-    SDL_RWseek(file, 0, RW_SEEK_SET);
-    surface = IMG_LoadPCX_RW(file);
-  }
-  SDL_RWclose(file);
-  return surface;
-}
 
 // ---- window glue ----
 

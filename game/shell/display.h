@@ -4,8 +4,7 @@
 // with the mouse pointer composited in, and queues them; FlushScreenRects
 // sends what is queued to the window, which SDL scales from a fixed
 // 800 x 600 texture. Also the small window functions the game calls
-// directly (decorations, raising, iconifying, input grab, clipboard) and
-// the PCX file loader.
+// directly (decorations, raising, iconifying, input grab, clipboard).
 //
 // Presenting is main-thread work: SDL lets only the thread that made the
 // window draw, so a flush asked for on another thread leaves the
@@ -55,17 +54,10 @@ class ScreenPointer {
 };
 void SetScreenPointer(ScreenPointer* pointer);
 
-// What the display needs from layers above it; start-up installs them.
-// A hook left null is skipped (full-screen preference: taken as set).
+// What the display tells the resources above it; start-up installs it. A
+// hook left null is skipped.
 struct ScreenLayerHooks {
-  // The preferences record's full-screen flag, and saving the record.
-  bool (*fullScreenPreference)() = nullptr;
-  void (*savePreferences)() = nullptr;
-  // Sound and input paused for lost focus, and the idle pump that takes the
-  // window events which end the pause.
-  bool (*focusPaused)() = nullptr;
-  void (*pumpIdle)() = nullptr;
-  // Tells the resource manager the screen's channel masks.
+  // Tells the resource manager the screen's channel masks when it opens.
   void (*pixelFormat)(uint32_t redMask, uint32_t greenMask, uint32_t blueMask) = nullptr;
 };
 void SetScreenLayerHooks(const ScreenLayerHooks& hooks);
@@ -113,9 +105,6 @@ int PendingScreenRectCount();
 // The window must be drawn again (exposed or resized): the next flush
 // presents even when nothing is pending.
 void RequestDisplayRepaint();
-
-// Null when the file is not a PCX picture.
-SDL_Surface* load_pcx_file(const char* path);
 
 // Window glue.
 void x11_setvideosurface(SDL_Surface* surface);

@@ -4,6 +4,7 @@
 #include "game/shell/idle_pump.h"
 
 #include "game/shell/input_manager.h"
+#include "game/shell/seam.h"
 #include "game/shell/shell_hooks.h"
 #include "game/shell/termination.h"
 #include "game/shell/timing.h"
@@ -36,28 +37,22 @@ int gNextNetworkService = 0;
 unsigned gYieldCount = 0;
 std::atomic<bool> gFocusPaused{false};
 
-bool answers(bool (*predicate)()) { return predicate && predicate(); }
-void run(void (*hook)()) {
-  if (hook) hook();
-}
-
 void cycleTerrainColours() {
-  if (!gGameHooks.rotateTerrainPalette) return;
   for (const ColourRange& range : kCycledColours) {
-    gGameHooks.rotateTerrainPalette(range.sprite, range.first, range.last);
+    CallHook(gGameHooks.rotateTerrainPalette, range.sprite, range.first, range.last);
   }
 }
 
 // Asks before quitting while a game is on screen; elsewhere quits at once.
 void handleQuitRequest() {
-  if (!answers(gGameHooks.gameScreenOpen) || !gDialogHooks.showRequester) {
+  if (!CallHook(gGameHooks.gameScreenOpen, false) || !gDialogHooks.showRequester) {
     TerminateGame(nullptr);
     return;
   }
-  const char* text = gDialogHooks.generalText ? gDialogHooks.generalText(70) : nullptr;
-  run(gMediaHooks.pauseVideo);
+  const char* text = CallHook(gDialogHooks.generalText, nullptr, 70);
+  CallHook(gMediaHooks.pauseVideo);
   int answer = gDialogHooks.showRequester(text ? text : "Quit the game?", kRequesterStyleOkCancel);
-  run(gMediaHooks.resumeVideo);
+  CallHook(gMediaHooks.resumeVideo);
   if (answer == kRequesterPairOk) TerminateGame(nullptr);
 }
 }  // namespace
@@ -70,7 +65,7 @@ void PumpIdle() {
     gNextInputPoll = TickAfter(now, kInputPollInterval);
     PollSdlEvents();
   }
-  run(gMouseHooks.update);
+  CallHook(gMouseHooks.update);
   if (TickReached(now, gNextColourCycle)) {
     bool fast = gScreenKind == 1 || gScreenKind == 3;
     gNextColourCycle = TickAfter(now, fast ? kFastColourCycle : kSlowColourCycle);
@@ -78,9 +73,9 @@ void PumpIdle() {
   }
   if (TickReached(now, gNextNetworkService)) {
     gNextNetworkService = TickAfter(now, kNetworkServiceInterval);
-    run(gNetworkHooks.serviceMessages);
-    run(gNetworkHooks.updateTurnTimer);
-    run(gMediaHooks.serviceMusic);
+    CallHook(gNetworkHooks.serviceMessages);
+    CallHook(gNetworkHooks.updateTurnTimer);
+    CallHook(gMediaHooks.serviceMusic);
   }
   gPumping = false;
 }
@@ -88,23 +83,23 @@ void PumpIdle() {
 void YieldToSystem() {
   // A short sleep now and then keeps an idle loop from taking a whole
   // processor; the main menu runs its own animation and is left at speed.
-  if ((++gYieldCount & 7) == 0 && !answers(gGameHooks.mainMenuOpen)) DelayMilliseconds(1);
+  if ((++gYieldCount & 7) == 0 && !CallHook(gGameHooks.mainMenuOpen, false)) DelayMilliseconds(1);
   if (gQuitRequested.exchange(false)) handleQuitRequest();
-  if (gMapDragStart.x.load() >= 0) run(gGameHooks.trackMapDrag);
-  run(gNetworkHooks.reportJoinRefused);
+  if (gMapDragStart.x.load() >= 0) CallHook(gGameHooks.trackMapDrag);
+  CallHook(gNetworkHooks.reportJoinRefused);
 }
 
 void SetModalState(bool /*leaving*/) {}
 
 void PauseForFocusLoss() {
   if (gFocusPaused.exchange(true)) return;
-  run(gMediaHooks.pauseAllSound);
+  CallHook(gMediaHooks.pauseAllSound);
   gWindowHasFocus = false;
 }
 
 void ResumeAfterFocus() {
   if (!gFocusPaused.exchange(false)) return;
-  run(gMediaHooks.resumeAllSound);
+  CallHook(gMediaHooks.resumeAllSound);
 }
 
 bool IsFocusPaused() { return gFocusPaused.load(); }

@@ -10,9 +10,11 @@
 // network library takes its own registry lock.
 #include "game/shell/input_manager.h"
 
+#include "game/shell/display.h"
 #include "game/shell/idle_pump.h"
 #include "game/shell/key_symbols.h"
 #include "game/shell/screenshot.h"
+#include "game/shell/seam.h"
 #include "game/shell/shell_hooks.h"
 #include "zanthe/zanthe.h"
 
@@ -35,12 +37,10 @@ Uint32 networkTimerTick(Uint32 interval, void* /*unused*/) {
   return interval;
 }
 
-bool answers(bool (*predicate)()) { return predicate && predicate(); }
-
 // The middle button drags the adventure map only where the map is in charge.
 bool mapDragAllowed() {
-  return !answers(gWindowHooks.inModalLoop) && gAdventureBattleRunning == 0 &&
-         !answers(gGameHooks.mainMenuOpen) && !gViewWorldOpen;
+  return !CallHook(gWindowHooks.inModalLoop, false) && gAdventureBattleRunning == 0 &&
+         !CallHook(gGameHooks.mainMenuOpen, false) && !gViewWorldOpen;
 }
 
 // The first character of a UTF-8 text, 0 when it is empty or malformed.
@@ -86,25 +86,24 @@ void handleKeyDown(const SDL_Event& event) {
   int key = GameKeySymbol(event.key.keysym.sym);
   bool control = (event.key.keysym.mod & KMOD_CTRL) != 0;
   if (control && key == 'g') {
-    if (gDisplayHooks.toggleGrab) gDisplayHooks.toggleGrab();
+    x11_togglegrab();
   } else if (control && key == 'z') {
-    bool fullScreen = gDisplayHooks.isFullScreen && gDisplayHooks.isFullScreen();
-    if (!fullScreen) {
-      if (gDisplayHooks.iconify) gDisplayHooks.iconify(1);
+    if (!IsFullScreenDisplay()) {
+      x11_iconify(1);
       PauseForFocusLoss();
     }
   } else if (key == kKeyPrintScreen || key == kKeyF13) {
-    if (gDisplayHooks.screenSurface) SaveScreenshot(gDisplayHooks.screenSurface(), zanthe_getprefpath());
+    if (gVideoSurface) SaveScreenshot(gVideoSurface, zanthe_getprefpath());
   }
   // The game sees these keys too.
   if (gInputManager) gInputManager->QueueKeyEvent(event, character);
 }
 
 void handleFocusChange(bool gained) {
-  if (gDisplayHooks.getGrab && gDisplayHooks.getGrab()) {
-    if (gDisplayHooks.setGrab) gDisplayHooks.setGrab(gained ? 1 : 0, 0);
-    SDL_Surface* screen = gDisplayHooks.screenSurface ? gDisplayHooks.screenSurface() : nullptr;
-    if (gained && screen && gDisplayHooks.warpPointer) gDisplayHooks.warpPointer(screen->w / 2, screen->h / 2);
+  if (x11_getgrab()) {
+    x11_setgrab(gained ? 1 : 0, 0);
+    SDL_Window* window = GetDisplayWindow();
+    if (gained && gVideoSurface && window) SDL_WarpMouseInWindow(window, gVideoSurface->w / 2, gVideoSurface->h / 2);
   }
   gWindowHasFocus = gained;
   if (gained && IsFocusPaused()) ResumeAfterFocus();
@@ -165,7 +164,7 @@ void PollSdlEvents() {
         break;
     }
   }
-  if (gDisplayHooks.flushScreenRects) gDisplayHooks.flushScreenRects();
+  FlushScreenRects();
 }
 
 inputManager::inputManager() { timer_ = SDL_AddTimer(kTickInterval, networkTimerTick, nullptr); }
@@ -279,7 +278,7 @@ bool inputManager::QueueMouseEvent(const SDL_Event& event) {
         type = down ? kEventRightDown : kEventRightUp;
       } else if (event.button.button == SDL_BUTTON_MIDDLE && mapDragAllowed()) {
         if (down) {
-          gMapDragViewStart = gGameHooks.mapViewPosition ? gGameHooks.mapViewPosition() : 0;
+          gMapDragViewStart = CallHook(gGameHooks.mapViewPosition, 0);
           gMapDragStart.y = y;
           gMapDragStart.x = x;
         } else {

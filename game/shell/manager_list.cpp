@@ -3,6 +3,7 @@
 
 #include "game/shell/idle_pump.h"
 #include "game/shell/input_manager.h"
+#include "game/shell/seam.h"
 #include "game/shell/shell_hooks.h"
 #include "game/shell/termination.h"
 #include "game/shell/utilities.h"
@@ -18,7 +19,7 @@ constexpr int kAddFailed = 3;
 // Ends the program with a general text entry; without the text table the
 // start-up failure message stands in.
 void terminateWithGeneralText(int index) {
-  const char* text = gDialogHooks.generalText ? gDialogHooks.generalText(index) : nullptr;
+  const char* text = CallHook(gDialogHooks.generalText, nullptr, index);
   TerminateGame(text ? text : "Initialization failed!");
 }
 
@@ -116,7 +117,7 @@ void managerList::RunInsteadOfCurrent(baseManager* manager) {
   bool adventure = replaced && replaced == gGameHooks.adventureManager;
   if (adventure) {
     replaced->state = kManagerSuspended;
-    if (gGameHooks.suspendAdventure) gGameHooks.suspendAdventure();
+    CallHook(gGameHooks.suspendAdventure);
   } else {
     RemoveManager(replaced);
   }
@@ -125,7 +126,7 @@ void managerList::RunInsteadOfCurrent(baseManager* manager) {
   RemoveManager(manager);
   if (adventure) {
     replaced->state = kManagerOpen;
-    if (gGameHooks.resumeAdventure) gGameHooks.resumeAdventure();
+    CallHook(gGameHooks.resumeAdventure);
   } else if (replaced) {
     addOrTerminate(*this, replaced, 1);
   }
@@ -165,7 +166,7 @@ int managerList::RunModal(baseManager* manager) {
 
 void managerList::Shutdown() {
   MarkShuttingDown();
-  if (gMediaHooks.stopVideo) gMediaHooks.stopVideo();
+  CallHook(gMediaHooks.stopVideo);
   if (gMediaHooks.soundManager) gMediaHooks.soundManager->Close();
   baseManager* mouse = gMouseHooks.manager;
   baseManager* window = gWindowHooks.manager;

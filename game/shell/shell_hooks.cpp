@@ -1,7 +1,6 @@
 // The shell's seams, all empty until start-up connects them.
 #include "game/shell/shell_hooks.h"
 
-DisplayHooks gDisplayHooks;
 MouseHooks gMouseHooks;
 WindowHooks gWindowHooks;
 DialogHooks gDialogHooks;

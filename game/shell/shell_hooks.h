@@ -1,35 +1,15 @@
 // Seams through which the shell reaches the layers above it. The shell is
-// the lowest game layer, so it cannot call the display glue, the mouse
-// pointer, the window manager, the requester, sound, video, the network or
-// the adventure map directly; start-up fills these in once those exist.
-// Every hook may be left null: the shell then skips that piece of work (or,
-// for a predicate, takes the answer given beside it).
+// the lowest game layer, so it cannot call the mouse pointer, the window
+// manager, the requester, the text tables, sound, video, the network or the
+// adventure map; start-up fills these in once those exist. Every hook may
+// be left null: the shell then skips that piece of work (or, for a
+// question, takes the answer given beside it), calling through CallHook
+// (game/shell/seam.h).
 #pragma once
 
 #include <atomic>
 
-struct SDL_Surface;
 class baseManager;
-
-// The screen layer and its X11 window glue.
-struct DisplayHooks {
-  // Sends the pending screen rectangles to the display.
-  void (*flushScreenRects)() = nullptr;
-  // The input grab: its state, setting it (remember: store the new state),
-  // toggling it; and iconifying (1) or showing (0) the window.
-  int (*getGrab)() = nullptr;
-  void (*setGrab)(int on, int remember) = nullptr;
-  void (*toggleGrab)() = nullptr;
-  void (*iconify)(int flag) = nullptr;
-  // The 800x600 screen surface that screenshots are taken of; null while no
-  // display is open.
-  SDL_Surface* (*screenSurface)() = nullptr;
-  // Null answers false.
-  bool (*isFullScreen)() = nullptr;
-  // Moves the system pointer to a point of the game's screen.
-  void (*warpPointer)(int x, int y) = nullptr;
-};
-extern DisplayHooks gDisplayHooks;
 
 // The mouse pointer manager (gMouseManager).
 struct MouseHooks {

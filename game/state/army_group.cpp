@@ -112,14 +112,13 @@ bool armyGroup::MergeAll(armyGroup& other) {
   return true;
 }
 
-int armyGroup::Write(ByteWriter& writer) const {
-  for (int32_t value : type) writer.i32(value);
-  for (int32_t value : count) writer.i32(value);
-  return 0;
-}
-
-int armyGroup::Read(ByteReader& reader) {
+bool armyGroup::read(ByteReader& reader) {
   for (int32_t& value : type) value = reader.i32();
   for (int32_t& value : count) value = reader.i32();
-  return reader.ok() ? 0 : -1;
+  return reader.ok();
+}
+
+void armyGroup::write(ByteWriter& writer) const {
+  for (int32_t value : type) writer.i32(value);
+  for (int32_t value : count) writer.i32(value);
 }

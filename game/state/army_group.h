@@ -31,7 +31,8 @@ struct armyGroup {
   // they do not fit.
   bool MergeAll(armyGroup& other);
 
-  // The seven types, then the seven counts, as little-endian int32.
-  int Write(ByteWriter& writer) const;
-  int Read(ByteReader& reader);
+  // The seven types, then the seven counts, as little-endian int32; read
+  // is false on a short read.
+  bool read(ByteReader& reader);
+  void write(ByteWriter& writer) const;
 };

@@ -3,7 +3,7 @@
 // when it goes.
 #pragma once
 
-#include "game/state/state_hooks.h"
+#include "game/state/map_data.h"
 
 #include <memory>
 

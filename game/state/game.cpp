@@ -5,6 +5,8 @@
 
 #include "game/net/net_globals.h"
 #include "game/shell/random.h"
+#include "game/shell/seam.h"
+#include "game/state/state_hooks.h"
 #include "game/state/turn_globals.h"
 #include "zanthe/byte_io.h"
 
@@ -32,7 +34,7 @@ game::game() {
   static_assert(std::is_trivially_copyable_v<campaignState>);
   std::memset(static_cast<void*>(&campaign), 0, sizeof campaign);
   std::memset(heroOwner, kHeroFree, sizeof heroOwner);
-  if (gStateRecordHooks.initBuildingPrerequisites) gStateRecordHooks.initBuildingPrerequisites();
+  InitBuildingPrerequisites();
 }
 
 game::~game() {
@@ -106,7 +108,7 @@ void game::RecordCampaignScenarioResult() {
   if (c < 0 || c >= campaignState::kCampaigns || s < 0 || s >= campaignState::kScenarios) return;
   campaign.scenarioDays[c][s] = static_cast<int16_t>(DaysPlayed());
   campaign.scenarioWon[c][s] = 1;
-  const int score = gStateGameHooks.computeFinalScore ? gStateGameHooks.computeFinalScore() : 0;
+  const int score = CallHook(gStateGameHooks.computeFinalScore, 0);
   campaign.scenarioScore[c][s] = static_cast<int16_t>(score);
 }
 
@@ -114,63 +116,55 @@ void game::PrepareNewGame() {
   for (player& each : players) each.Reset();
   setup.headerLoaded = 0;
   gMapDimensionsSet = false;
-  if (gStateGameHooks.clearGameOver) gStateGameHooks.clearGameOver();
-  if (gStateGameHooks.clearTownScreenSwitch) gStateGameHooks.clearTownScreenSwitch();
-  if (gStateGameHooks.resetGameState) gStateGameHooks.resetGameState();
-  if (gStateGameHooks.assignPlayerSlots) gStateGameHooks.assignPlayerSlots();
-  if (gStateGameHooks.resetTurnTimer) gStateGameHooks.resetTurnTimer();
-  if (gStateGameHooks.clearMoveBroadcast) gStateGameHooks.clearMoveBroadcast();
-  if (gStateGameHooks.resetSpellbookState) gStateGameHooks.resetSpellbookState();
+  CallHook(gStateGameHooks.clearGameOver);
+  CallHook(gStateGameHooks.clearTownScreenSwitch);
+  CallHook(gStateGameHooks.resetGameState);
+  CallHook(gStateGameHooks.assignPlayerSlots);
+  CallHook(gStateGameHooks.resetTurnTimer);
+  CallHook(gStateGameHooks.clearMoveBroadcast);
+  CallHook(gStateGameHooks.resetSpellbookState);
   std::memset(subtypeVisitBits, 0, sizeof subtypeVisitBits);
 }
 
-int game::WritePlayers(ByteWriter& writer) const {
-  for (const player& each : players) {
-    if (each.Write(writer) != 0) return -1;
-  }
-  return 0;
-}
-
-int game::ReadPlayers(ByteReader& reader) {
+bool game::ReadPlayers(ByteReader& reader) {
   for (player& each : players) {
-    if (each.Read(reader) != 0) return -1;
+    if (!each.read(reader)) return false;
   }
-  return 0;
+  return true;
 }
 
-int game::WriteTowns(ByteWriter& writer) const {
-  // The count is one byte and towns are named by byte-wide ids everywhere:
-  // more would be written as a count that loses towns.
-  if (towns.size() > 255 || !gStateRecordHooks.writeTown) return -1;
-  writer.u8(static_cast<uint8_t>(towns.size()));
-  for (const town& each : towns) {
-    if (gStateRecordHooks.writeTown(each, writer) != 0) return -1;
-  }
-  return 0;
+void game::WritePlayers(ByteWriter& writer) const {
+  for (const player& each : players) each.write(writer);
 }
 
-int game::ReadTowns(ByteReader& reader) {
+bool game::ReadTowns(ByteReader& reader) {
   const uint8_t count = reader.u8();
-  if (!reader.ok() || !gStateRecordHooks.readTown) return -1;
+  if (!reader.ok()) return false;
   towns.resize(count);
   for (town& each : towns) {
-    if (gStateRecordHooks.readTown(each, reader) != 0) return -1;
+    if (!each.read(reader)) return false;
   }
-  return 0;
+  return true;
 }
 
-int game::WriteHeroes(ByteWriter& writer) const {
-  if (!gStateRecordHooks.writeHero) return -1;
-  for (const hero& each : heroes) {
-    if (gStateRecordHooks.writeHero(each, writer) != 0) return -1;
+void game::WriteTowns(ByteWriter& writer) const {
+  // The count is one byte and towns are named by byte-wide ids everywhere:
+  // more would be written as a count that loses towns.
+  if (towns.size() > 255) {
+    writer.fail();
+    return;
   }
-  return 0;
+  writer.u8(static_cast<uint8_t>(towns.size()));
+  for (const town& each : towns) each.write(writer);
 }
 
-int game::ReadHeroes(ByteReader& reader) {
-  if (!gStateRecordHooks.readHero) return -1;
+bool game::ReadHeroes(ByteReader& reader) {
   for (hero& each : heroes) {
-    if (gStateRecordHooks.readHero(each, reader) != 0) return -1;
+    if (!each.read(reader)) return false;
   }
-  return 0;
+  return true;
+}
+
+void game::WriteHeroes(ByteWriter& writer) const {
+  for (const hero& each : heroes) each.write(writer);
 }

@@ -5,14 +5,14 @@
 // reads and changes it there, addressing records by index.
 #pragma once
 
+#include "game/heroes/hero_record.h"
 #include "game/state/event_record.h"
-#include "game/state/hero_record.h"
 #include "game/state/map_data.h"
 #include "game/state/map_point.h"
 #include "game/state/owned_objects.h"
 #include "game/state/player.h"
 #include "game/state/scenario_records.h"
-#include "game/state/town_record.h"
+#include "game/town/town_record.h"
 
 #include <cstdint>
 #include <memory>
@@ -119,13 +119,18 @@ class game {
   // Day + 7 x week + 28 x month - 35: 1 on the first day.
   int DaysPlayed() const { return day + 7 * week + 28 * month - 35; }
 
-  // Saved-game blocks: 0, or -1 at the first short read or write.
-  int WritePlayers(ByteWriter& writer) const;
-  int ReadPlayers(ByteReader& reader);
-  int WriteTowns(ByteWriter& writer) const;
-  int ReadTowns(ByteReader& reader);
-  int WriteHeroes(ByteWriter& writer) const;
-  int ReadHeroes(ByteReader& reader);
+  // Saved-game blocks, each record through its own codec: a read is false
+  // at the first record that fails; a write that cannot be made fails the
+  // writer.
+  bool ReadPlayers(ByteReader& reader);
+  void WritePlayers(ByteWriter& writer) const;
+  // The town count as one byte, then each town; reading resizes the town
+  // array to the count first.
+  bool ReadTowns(ByteReader& reader);
+  void WriteTowns(ByteWriter& writer) const;
+  // The 128 heroes in id order.
+  bool ReadHeroes(ByteReader& reader);
+  void WriteHeroes(ByteWriter& writer) const;
 };
 
 // The one game object; null until start-up creates it.

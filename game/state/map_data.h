@@ -7,13 +7,22 @@
 #include "game/state/map_cell.h"
 #include "game/state/map_objects.h"
 #include "game/state/map_records.h"
-#include "game/state/state_hooks.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 inline constexpr int kMaxMapSize = 256;
+
+// What the map data reads of a template's sprite: a DEF sprite of the
+// resource manager in the game (defTemplateSprite), a stand-in in tests.
+class templateSprite {
+ public:
+  virtual ~templateSprite() = default;
+  // Frames in the sprite's first group; more than one makes the cells that
+  // the template covers animated.
+  virtual int FirstGroupFrameCount() const = 0;
+};
 
 struct mapData {
   std::vector<objectTemplate> templates;

@@ -2,6 +2,7 @@
 // a cell into the cell's summary.
 #include "game/state/map_objects.h"
 
+#include "game/resources/resource_manager.h"
 #include "game/state/game.h"
 #include "zanthe/byte_io.h"
 
@@ -89,10 +90,9 @@ std::string MaskEntryName(const std::string& spriteName) {
 namespace {
 
 std::optional<maskEntry> loadMaskEntry(const std::string& name) {
-  if (!gStateResourceHooks.loadSpriteArchiveEntry) return std::nullopt;
-  const std::optional<std::vector<uint8_t>> bytes = gStateResourceHooks.loadSpriteArchiveEntry(name);
-  if (!bytes) return std::nullopt;
-  return ParseMaskEntry(*bytes);
+  std::vector<uint8_t> bytes;
+  if (!ResourceManager::ReadSpriteArchiveEntry(name.c_str(), bytes)) return std::nullopt;
+  return ParseMaskEntry(bytes);
 }
 
 }  // namespace

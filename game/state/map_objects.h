@@ -75,5 +75,5 @@ enum class MaskLoad {
 };
 
 // Sets the template's width, height, maskA and maskB from the sprite
-// archive through the resource hooks.
+// archive.
 MaskLoad LoadTemplateMask(objectTemplate& target);

@@ -29,9 +29,9 @@ struct mapPoint {
 
   bool operator==(const mapPoint& other) const { return bits == other.bits; }
 
-  // The three bytes, low byte first.
-  void Write(ByteWriter& writer) const;
-  void Read(ByteReader& reader);
+  // The three bytes, low byte first; read is false on a short read.
+  bool read(ByteReader& reader);
+  void write(ByteWriter& writer) const;
 
  private:
   static int signExtend(uint32_t value, int width) {

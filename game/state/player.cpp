@@ -2,14 +2,17 @@
 #include "game/state/player.h"
 
 #include "game/net/net_globals.h"
+#include "game/resources/text_tables.h"
+#include "game/shell/seam.h"
 #include "game/state/game.h"
+#include "game/state/state_hooks.h"
 #include "game/state/turn_globals.h"
 #include "zanthe/byte_io.h"
+#include "zanthe/no_case.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -33,7 +36,18 @@ const town* townById(int id) {
 bool canAct(int heroId) {
   const hero* record = heroById(heroId);
   if (!record || record->isAsleep) return false;
-  return gStateRecordHooks.heroHasMovementForStep && gStateRecordHooks.heroHasMovementForStep(*record);
+  return record->HasMovementForStep();
+}
+
+// Texts that are missing (a table not loaded) read as empty.
+std::string generalText(int index) {
+  const char* text = GetGeneralText(index);
+  return text ? text : "";
+}
+
+std::string colourName(int colour) {
+  const char* name = colour >= 0 && colour < kPlayerCount ? gPlayerColorNames[colour] : nullptr;
+  return name ? name : "";
 }
 
 int countInDoll(const hero& record, int artifactId) {
@@ -82,18 +96,18 @@ void player::SetHuman(const playerIdentity& identity) {
 }
 
 void player::SetComputer() {
-  SetName(GeneralText(kDefaultComputerNameText));
+  SetName(generalText(kDefaultComputerNameText));
   netId = 0;
   human = 0;
   playsHere = 0;
 }
 
 std::string player::GetName() {
-  const std::string computerName = GeneralText(kDefaultComputerNameText);
-  const bool defaultName = human ? strcasecmp(name, "Player") == 0
-                                 : strcasecmp(name, computerName.c_str()) == 0;
+  const std::string computerName = generalText(kDefaultComputerNameText);
+  const std::string_view stored(name, strnlen(name, sizeof name));
+  const bool defaultName = EqualsNoCase(stored, human ? std::string_view("Player") : computerName);
   if (defaultName) {
-    std::string shown = PlayerColourName(colour);
+    std::string shown = colourName(colour);
     if (!shown.empty()) shown[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
     return shown;
   }
@@ -157,8 +171,8 @@ bool player::MoveHeroToGarrison(town& target) {
   hero& visitor = gGame->heroes[heroId];
   if (!visitor.army.MergeAll(target.garrisonArmy)) return false;
 
-  if (gStateGameHooks.recordHideHero) gStateGameHooks.recordHideHero(heroId);
-  if (gNetGameActive && gStateGameHooks.sendHeroToGarrison) gStateGameHooks.sendHeroToGarrison(heroId);
+  CallHook(gStateGameHooks.recordHideHero, heroId);
+  if (gNetGameActive) CallHook(gStateGameHooks.sendHeroToGarrison, heroId);
   visitor.placement.RemoveFromMap();
 
   const int index = FindHero(heroId);
@@ -170,9 +184,7 @@ bool player::MoveHeroToGarrison(town& target) {
   }
   if (selectedHero == heroId) {
     selectedHero = -1;
-    if (gCurrentPlayer == this && gStateGameHooks.clearAdventureCurrentHero) {
-      gStateGameHooks.clearAdventureCurrentHero();
-    }
+    if (gCurrentPlayer == this) CallHook(gStateGameHooks.clearAdventureCurrentHero);
   }
   target.garrisonHero = static_cast<int8_t>(heroId);
   target.visitingHero = -1;
@@ -180,7 +192,7 @@ bool player::MoveHeroToGarrison(town& target) {
 }
 
 void player::SetPuzzleTarget(int playerIndex) {
-  if (gStateGameHooks.computePuzzleTarget) puzzleTarget = gStateGameHooks.computePuzzleTarget(playerIndex);
+  puzzleTarget = CallHook(gStateGameHooks.computePuzzleTarget, puzzleTarget, playerIndex);
 }
 
 void SetPlayerPuzzleTarget(int playerIndex) {
@@ -210,7 +222,7 @@ int player::CountArtifact(int artifactId) const {
   return count;
 }
 
-int player::Write(ByteWriter& writer) const {
+void player::write(ByteWriter& writer) const {
   writer.i8(colour);
   writer.u8(heroCount);
   writer.i8(selectedHero);
@@ -220,7 +232,7 @@ int player::Write(ByteWriter& writer) const {
   writer.u8(spareByte);
   writer.i32(personality);
   writer.u8(extraPuzzlePieces);
-  puzzleTarget.Write(writer);
+  puzzleTarget.write(writer);
   writer.u8(townLossCountdown);
   writer.u8(townCount);
   writer.u8(selectedTown);
@@ -228,10 +240,9 @@ int player::Write(ByteWriter& writer) const {
   for (int32_t amount : resources) writer.i32(amount);
   for (uint32_t bits : visitedSubtypes) writer.u32(bits);
   writer.u8(firstBattleNotice);
-  return 0;
 }
 
-int player::Read(ByteReader& reader) {
+bool player::read(ByteReader& reader) {
   colour = reader.i8();
   heroCount = reader.u8();
   selectedHero = reader.i8();
@@ -240,7 +251,7 @@ int player::Read(ByteReader& reader) {
   spareByte = reader.u8();
   personality = reader.i32();
   extraPuzzlePieces = reader.u8();
-  puzzleTarget.Read(reader);
+  puzzleTarget.read(reader);
   townLossCountdown = reader.u8();
   townCount = reader.u8();
   selectedTown = reader.u8();
@@ -250,6 +261,6 @@ int player::Read(ByteReader& reader) {
   firstBattleNotice = reader.u8() != 0 ? 1 : 0;
   // The counts index the lists: a file that claims more than they hold is
   // refused rather than trusted.
-  if (heroCount > kMaxPlayerHeroes || townCount > kMaxPlayerTowns) return -1;
-  return reader.ok() ? 0 : -1;
+  if (heroCount > kMaxPlayerHeroes || townCount > kMaxPlayerTowns) return false;
+  return reader.ok();
 }

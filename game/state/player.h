@@ -93,9 +93,10 @@ struct player {
   // the garrison heroes of its towns.
   int CountArtifact(int artifactId) const;
 
-  // The 142-byte saved form; 0, or -1 on a short read.
-  int Write(ByteWriter& writer) const;
-  int Read(ByteReader& reader);
+  // The 142-byte saved form; read is false on a short read or when the
+  // counts exceed the lists.
+  bool read(ByteReader& reader);
+  void write(ByteWriter& writer) const;
 };
 
 void SetPlayerPuzzleTarget(int playerIndex);

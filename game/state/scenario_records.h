@@ -2,18 +2,18 @@
 // game being played: the scenario header with its victory and loss
 // conditions, the set-up chosen in the menus, the campaign progress, and
 // the per-town and per-hero entries that the map reader leaves for the
-// new-game set-up. The Parts of the game that own them fill and read them;
-// here they are plain data with their starting values.
+// new-game set-up. The map reader, the menus and the campaign code fill and
+// read them; here they are plain data with their starting values.
 #pragma once
 
+#include "game/heroes/hero_record.h"
+#include "game/resources/palette.h"
 #include "game/state/army_group.h"
-#include "game/state/hero_record.h"
 #include "game/state/map_point.h"
 
 #include <cstdint>
 #include <string>
 
-inline constexpr int kPlayerCount = 8;
 inline constexpr uint8_t kNoCondition = 255;
 
 struct victoryCondition {

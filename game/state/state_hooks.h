@@ -1,66 +1,14 @@
-// Seams through which the game state reaches the layers around it: the
-// resource manager and text tables (built beside it), and the heroes,
-// towns, adventure map, events, network and menus above it. Start-up (or a
-// test) fills them in; every hook may be left null, and the caller then
-// does what is written beside the hook.
+// The game state's seam into the layers above the game model: the
+// adventure map, the recorded events, the puzzle map, the spell book and
+// the menus. The model cannot call them, so start-up (or a test) fills the
+// hooks in as those subsystems arrive; a hook left null is skipped, or
+// answers what is said beside it. Two callees will not be above the model:
+// the game messenger lives in game/net and game::ResetState in the model
+// itself, so those two hooks become direct calls once their code exists.
 #pragma once
 
 #include "game/state/map_point.h"
 
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
-
-class ByteReader;
-class ByteWriter;
-struct hero;
-struct town;
-
-// What the map data reads of a template's DEF sprite. The resource layer
-// wraps its sprite handle in one of these; destroying it releases the
-// sprite to the resource manager once.
-class templateSprite {
- public:
-  virtual ~templateSprite() = default;
-  // Frames in the sprite's first group; more than one makes the cells that
-  // the template covers animated.
-  virtual int FirstGroupFrameCount() const = 0;
-};
-
-// The resource manager's archives and the global text tables.
-struct StateResourceHooks {
-  // The bytes of an entry of the sprite archive (names compared as the
-  // resource manager compares them); nullopt (or a null hook) when the
-  // archive has no such entry.
-  std::optional<std::vector<uint8_t>> (*loadSpriteArchiveEntry)(const std::string& name) = nullptr;
-  // An entry of the general text table; null (or a null answer) reads as
-  // an empty text.
-  const char* (*generalText)(int index) = nullptr;
-  // The name of player colour 0-7 from the player-colour table; null (or a
-  // null answer) reads as an empty text.
-  const char* (*playerColourName)(int colour) = nullptr;
-};
-extern StateResourceHooks gStateResourceHooks;
-
-// Rules of the hero and town records, which live in their own subsystems.
-struct StateRecordHooks {
-  // hero::Write / hero::Read and town::Write / town::Read in their saved
-  // forms: 0, or -1 on a short read or write. A null hook fails the block
-  // (-1), so that a save never silently leaves records out.
-  int (*writeHero)(const hero& record, ByteWriter& writer) = nullptr;
-  int (*readHero)(hero& record, ByteReader& reader) = nullptr;
-  int (*writeTown)(const town& record, ByteWriter& writer) = nullptr;
-  int (*readTown)(town& record, ByteReader& reader) = nullptr;
-  // hero::HasMovementForStep: the movement left covers one more step from
-  // the hero's cell. Null answers false.
-  bool (*heroHasMovementForStep)(const hero& record) = nullptr;
-  // InitBuildingPrerequisites, run by every construction of the game.
-  void (*initBuildingPrerequisites)() = nullptr;
-};
-extern StateRecordHooks gStateRecordHooks;
-
-// The adventure map, recorded events, the network messenger and the menus.
 struct StateGameHooks {
   // RecordHideHero for a hero that moves into a town's garrison.
   void (*recordHideHero)(int heroId) = nullptr;
@@ -84,8 +32,3 @@ struct StateGameHooks {
   void (*resetSpellbookState)() = nullptr;     // ResetSpellbookState
 };
 extern StateGameHooks gStateGameHooks;
-
-// The general text entry, or an empty text.
-std::string GeneralText(int index);
-// The player-colour name, or an empty text.
-std::string PlayerColourName(int colour);

@@ -20,8 +20,6 @@ border::border(int x, int y, int width, int height, int itemId, int style) : wid
 
 border::border() = default;
 
-bool border::OnClick(bool /*pressed*/, bool /*rightButton*/) { return false; }
-
 void border::Draw() {}
 
 int border::HandleMessage(uiEvent* event) {
@@ -49,6 +47,8 @@ int border::HandleMessage(uiEvent* event) {
       if (OnClick(false, event->type == kEventRightUp)) return kEventTaken;
       return Produce(event, kCommandClicked);
     }
+    case kEventCommand:
+      return HandleCommand(event);
     default:
       break;
   }
@@ -75,18 +75,16 @@ coloredBorderFrame::coloredBorderFrame(int x, int y, int width, int height, int 
 
 coloredBorderFrame::coloredBorderFrame() = default;
 
-int coloredBorderFrame::HandleMessage(uiEvent* event) {
-  if (event->type == kEventCommand && IsAddressed(*event) && IsMouseSensitive() && !IsFrozen()) {
-    if (event->subtype == kCommandSetColour) {
-      colour = static_cast<uint16_t>(event->value);
-      return kEventTaken;
-    }
-    if (event->subtype == kCommandTint) {
-      tint = event->value != 0;
-      return kEventTaken;
-    }
+bool coloredBorderFrame::TakeCommand(uiEvent* event) {
+  if (event->subtype == kCommandSetColour) {
+    colour = static_cast<uint16_t>(event->value);
+    return true;
   }
-  return border::HandleMessage(event);
+  if (event->subtype == kCommandTint) {
+    tint = event->value != 0;
+    return true;
+  }
+  return false;
 }
 
 void coloredBorderFrame::Draw() {
@@ -110,23 +108,20 @@ bitmapBorder::bitmapBorder() = default;
 
 bitmapBorder::~bitmapBorder() { ResourceManager::Release(picture); }
 
-int bitmapBorder::HandleMessage(uiEvent* event) {
-  if (event->type == kEventCommand && IsAddressed(*event) && IsMouseSensitive() && !IsFrozen()) {
-    switch (event->subtype) {
-      case kCommandSetPalette:
-        SetPalette(NameFromValue(*event));
-        return kEventTaken;
-      case kCommandSetPicture:
-        SetBitmap(NameFromValue(*event));
-        return kEventTaken;
-      case kCommandSetPlayerColour:
-        SetPlayerColor(static_cast<int>(event->value));
-        return kEventTaken;
-      default:
-        break;
-    }
+bool bitmapBorder::TakeCommand(uiEvent* event) {
+  switch (event->subtype) {
+    case kCommandSetPalette:
+      SetPalette(NameFromValue(*event));
+      return true;
+    case kCommandSetPicture:
+      SetBitmap(NameFromValue(*event));
+      return true;
+    case kCommandSetPlayerColour:
+      SetPlayerColor(static_cast<int>(event->value));
+      return true;
+    default:
+      return false;
   }
-  return border::HandleMessage(event);
 }
 
 void bitmapBorder::DrawInto(uint16_t* buffer, uint16_t colour) {
@@ -164,15 +159,13 @@ bitmapBorder16::bitmapBorder16() = default;
 
 bitmapBorder16::~bitmapBorder16() { ResourceManager::Release(picture); }
 
-int bitmapBorder16::HandleMessage(uiEvent* event) {
-  if (event->type == kEventCommand && IsAddressed(*event) && IsMouseSensitive() && !IsFrozen()) {
-    if (event->subtype == kCommandSetPalette) return kEventTaken;
-    if (event->subtype == kCommandSetPicture) {
-      SetBitmap(NameFromValue(*event));
-      return kEventTaken;
-    }
+bool bitmapBorder16::TakeCommand(uiEvent* event) {
+  if (event->subtype == kCommandSetPalette) return true;
+  if (event->subtype == kCommandSetPicture) {
+    SetBitmap(NameFromValue(*event));
+    return true;
   }
-  return border::HandleMessage(event);
+  return false;
 }
 
 void bitmapBorder16::Draw() {

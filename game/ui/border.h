@@ -23,9 +23,6 @@ class border : public widget {
   // after a left press 512/13 wherever it happens.
   int HandleMessage(uiEvent* event) override;
   void Draw() override;
-  // Takes the mouse event itself when it answers true; the borders answer
-  // false.
-  virtual bool OnClick(bool pressed, bool rightButton);
 };
 
 // A rectangle filled with one 16-bit screen colour.
@@ -47,7 +44,7 @@ class coloredBorderFrame : public border {
   coloredBorderFrame(int x, int y, int width, int height, int itemId, int colour, int style);
   coloredBorderFrame();
 
-  int HandleMessage(uiEvent* event) override;
+  bool TakeCommand(uiEvent* event) override;
   void Draw() override;
 
   int32_t colour = 0;
@@ -64,7 +61,7 @@ class bitmapBorder : public border {
   bitmapBorder();
   ~bitmapBorder() override;
 
-  int HandleMessage(uiEvent* event) override;
+  bool TakeCommand(uiEvent* event) override;
   // Writes the colour into an 800 x 600 buffer (pitch 1,600) wherever the
   // picture's pixels are non-zero.
   void DrawInto(uint16_t* buffer, uint16_t colour) override;
@@ -91,7 +88,7 @@ class bitmapBorder16 : public border {
   bitmapBorder16();
   ~bitmapBorder16() override;
 
-  int HandleMessage(uiEvent* event) override;
+  bool TakeCommand(uiEvent* event) override;
   void Draw() override;
   int GetHeight() override;
   int GetWidth() override;

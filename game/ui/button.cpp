@@ -66,10 +66,7 @@ void button::SetPlayerColor(int player) { SetSpritePlayerColors(sprite, player);
 
 void button::SetPalette(const char* name) { SetSpritePalette(sprite, name); }
 
-void button::SetSprite(const char* name) {
-  ResourceManager::ReleaseSprite(sprite);
-  sprite = name ? ResourceManager::GetSprite(name) : nullptr;
-}
+void button::SetSprite(const char* name) { ReplaceSprite(sprite, name); }
 
 void button::SetCaption(const char* text) { caption = text ? text : ""; }
 
@@ -186,31 +183,20 @@ int button::HandleMessage(uiEvent* event) {
       if (!IsVisible() || !(flags & kWidgetPressed)) return HandleCommonMessage(event);
       return Release(event);
     case kEventCommand:
-      if (IsAddressed(*event)) {
-        const char* name = reinterpret_cast<const char*>(event->value);
-        switch (event->subtype) {
-          case kCommandSetText:
-            SetCaption(name);
-            return kEventTaken;
-          case kCommandSetSprite:
-            SetSprite(name);
-            return kEventTaken;
-          case kCommandSetPalette:
-            SetPalette(name);
-            return kEventTaken;
-          case kCommandSetPlayerColour:
-            SetPlayerColor(static_cast<int>(event->value));
-            return kEventTaken;
-          default:
-            break;
-        }
-      }
-      return HandleCommonMessage(event);
+      return HandleCommand(event);
     default:
       break;
   }
   if (disabled) return kEventNotTaken;
   return HandleCommonMessage(event);
+}
+
+bool button::TakeCommand(uiEvent* event) {
+  if (event->subtype == kCommandSetText) {
+    SetCaption(reinterpret_cast<const char*>(event->value));
+    return true;
+  }
+  return TakeSpriteCommand(sprite, *event);
 }
 
 // ---- textButton ----

@@ -44,6 +44,9 @@ class button : public widget {
   ~button() override;
 
   int HandleMessage(uiEvent* event) override;
+  // Commands 3, 9, 10 and 13 set the caption, sprite, palette and player
+  // colours.
+  bool TakeCommand(uiEvent* event) override;
   void Draw() override;
   int GetHeight() override;  // the sprite's (0 without one)
   int GetWidth() override;

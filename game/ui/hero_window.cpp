@@ -4,9 +4,9 @@
 #include "game/resources/video.h"
 #include "game/shell/display.h"
 #include "game/shell/idle_pump.h"
-#include "game/shell/shell_hooks.h"
 #include "game/shell/termination.h"
 #include "game/ui/mouse_manager.h"
+#include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
 
 #include <algorithm>
@@ -307,11 +307,19 @@ bool CHeroWindowEx::ShowStatusHelp(int screenX, int screenY) {
 bool CHeroWindowEx::ShowHelp(int itemId) {
   widget* w = FindWidget(itemId);
   const char* text = w ? w->GetPopupText() : nullptr;
-  if (!text || !*text || !gDialogHooks.showRequester) return false;
-  gDialogHooks.showRequester(text, kRequesterStylePopup);
+  if (!text || !*text) return false;
+  ShowRequester(text, kRequesterPopup);
   return true;
 }
 
 void CHeroWindowEx::OnCommand(int /*itemId*/, bool* /*close*/) {}
 
 widget* CHeroWindowEx::StatusBarWidget() { return nullptr; }
+
+void ApplyScreenTexts(heroWindow* window, int screenCode) {
+  if (!window) return;
+  for (const ScreenText& text : gScreenTexts) {
+    if (text.screen != screenCode || !text.text) continue;
+    window->SendCommand(kEventCommand, kCommandSetText, text.itemId, reinterpret_cast<intptr_t>(text.text));
+  }
+}

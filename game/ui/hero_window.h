@@ -7,14 +7,19 @@
 // command hook that can close the dialog.
 #pragma once
 
+#include "game/resources/screen_texts.h"
 #include "game/shell/ui_event.h"
-#include "game/ui/screen_texts.h"
 #include "game/ui/widget.h"
 
 #include <cstdint>
 #include <vector>
 
 class Bitmap16Bit;
+class heroWindow;
+
+// Sends the window 512/3 (set text) for every entry of that screen code of
+// the screen texts (game/resources/screen_texts.h).
+void ApplyScreenTexts(heroWindow* window, int screenCode);
 
 // Window flags.
 enum : int {
@@ -166,5 +171,3 @@ class CHeroWindowEx : public heroWindow {
 
 // The item id a dialog closes with when OnCommand sets its close flag.
 inline constexpr int kDialogClosedByCommand = 10;
-// The requester style of help pop-ups: no buttons, closes on a click.
-inline constexpr int kRequesterStylePopup = 4;

@@ -20,6 +20,10 @@ constexpr int kIdleTableAlt[][2] = {{2, 94}, {14, 2}, {15, 2}, {16, 2}};
 // The frame of group 2 that places a creature in its picture box.
 constexpr int kPictureBoxPlacementGroup = 2;
 
+// An icon takes presses while hidden too, and its help request keeps the
+// keyboard modifiers.
+constexpr widget::PressRules kIconPresses{false, false, true};
+
 }  // namespace
 
 iconWidget::iconWidget(int x, int y, int width, int height, int itemId, const char* spriteName, int frame, int group,
@@ -35,8 +39,6 @@ iconWidget::iconWidget(int x, int y, int width, int height, int itemId, const ch
 iconWidget::iconWidget() = default;
 
 iconWidget::~iconWidget() { ResourceManager::ReleaseSprite(sprite); }
-
-bool iconWidget::OnClick(bool /*pressed*/, bool /*rightButton*/) { return false; }
 
 int iconWidget::GetHeight() { return sprite ? sprite->GetHeight() : 0; }
 
@@ -61,10 +63,7 @@ void iconWidget::SetGroup(int g) {
   frame = 0;
 }
 
-void iconWidget::SetSprite(const char* name) {
-  ResourceManager::ReleaseSprite(sprite);
-  sprite = name ? ResourceManager::GetSprite(name) : nullptr;
-}
+void iconWidget::SetSprite(const char* name) { ReplaceSprite(sprite, name); }
 
 void iconWidget::SetPalette(const char* name) { SetSpritePalette(sprite, name); }
 
@@ -72,62 +71,37 @@ void iconWidget::SetPlayerColors(int player) { SetSpritePlayerColors(sprite, pla
 
 int iconWidget::HandleMessage(uiEvent* event) {
   if (!IsMouseSensitive() || IsFrozen()) return HandleWhileInert(event);
-  const bool disabled = (flags & kWidgetDisabled) != 0;
   switch (event->type) {
     case kEventLeftDown:
-    case kEventRightDown: {
-      const bool right = event->type == kEventRightDown;
-      if (!right && disabled) return kEventNotTaken;
-      if (!ContainsPoint(event->pointerX(), event->pointerY())) return kEventNotTaken;
-      if (OnClick(true, right)) return kEventTaken;
-      if (right) return ProduceHelpRequest(event);
-      flags |= kWidgetPressed;
-      return Produce(event, kCommandPressed);
-    }
+    case kEventRightDown:
+      return HandleMousePress(event, kIconPresses);
     case kEventLeftUp:
-    case kEventRightUp: {
-      const bool right = event->type == kEventRightUp;
-      if (!right && disabled) return kEventNotTaken;
-      if (!(flags & kWidgetPressed)) return kEventNotTaken;
-      flags &= ~kWidgetPressed;
-      Produce(event, kCommandClicked);
-      if (OnClick(false, false)) return kEventTaken;
-      if (right) event->flags = kEventFromRightButton;
-      return kEventAct;
-    }
+    case kEventRightUp:
+      return HandleMouseRelease(event, kIconPresses);
     case kEventCommand:
-      if (IsAddressed(*event)) {
-        const char* name = reinterpret_cast<const char*>(event->value);
-        const int low = static_cast<int16_t>(event->value & 0xFFFF);
-        switch (event->subtype) {
-          case kCommandSetFrame:
-            SetFrame(low);
-            return kEventTaken;
-          case kCommandSetColour:  // the user value
-            userValue = static_cast<int16_t>(low);
-            return kEventTaken;
-          case kCommandSetSprite:
-            SetSprite(name);
-            return kEventTaken;
-          case kCommandSetPalette:
-            SetPalette(name);
-            return kEventTaken;
-          case kCommandSetGroup:
-            SetGroup(low);
-            return kEventTaken;
-          case kCommandSetPlayerColour:
-            SetPlayerColors(static_cast<int>(event->value));
-            return kEventTaken;
-          default:
-            break;
-        }
-      }
-      return HandleCommonMessage(event);
+      return HandleCommand(event);
     default:
       break;
   }
-  if (disabled) return kEventNotTaken;
+  if (flags & kWidgetDisabled) return kEventNotTaken;
   return HandleCommonMessage(event);
+}
+
+bool iconWidget::TakeCommand(uiEvent* event) {
+  const int low = static_cast<int16_t>(event->value & 0xFFFF);
+  switch (event->subtype) {
+    case kCommandSetFrame:
+      SetFrame(low);
+      return true;
+    case kCommandSetColour:  // the user value
+      userValue = static_cast<int16_t>(low);
+      return true;
+    case kCommandSetGroup:
+      SetGroup(low);
+      return true;
+    default:
+      return TakeSpriteCommand(sprite, *event);
+  }
 }
 
 void iconWidget::Draw() {

@@ -40,11 +40,10 @@ class iconWidget : public widget {
   // 12 and 13 addressed to it set frame, user value, sprite, palette, group
   // and player colours.
   int HandleMessage(uiEvent* event) override;
+  bool TakeCommand(uiEvent* event) override;
   void Draw() override;
   int GetHeight() override;  // the sprite's (0 without one)
   int GetWidth() override;
-  // Takes the mouse event itself when it answers true; the base answers false.
-  virtual bool OnClick(bool pressed, bool rightButton);
 
   // frame = n modulo the current group's frame count; answers n / count
   // (frame 0 and answer 0 when the group has no frames).

@@ -11,6 +11,7 @@
 #include "game/shell/idle_pump.h"
 #include "game/shell/key_symbols.h"
 #include "game/shell/random.h"
+#include "game/shell/seam.h"
 #include "game/shell/shell_hooks.h"
 #include "game/shell/timing.h"
 #include "game/ui/button.h"
@@ -57,16 +58,20 @@ constexpr int kArrayPrimarySkillHelp = 2;
 constexpr int kArrayLuckHelp = 59;
 constexpr int kArrayMoraleHelp = 84;
 
-struct ModuleState {
+// One run of a requester: its window, style and chosen picture, and its
+// time limits. Each run's modal handler holds its own, so a requester
+// opened from inside another (a picture's help) leaves the outer one's
+// answer and limits as they were.
+struct RequesterRun {
   heroWindow* window = nullptr;
   int style = 0;
   int chosen = -1;
+  int deadline = 0;  // 0: none
+  int startTick = 0;
+  RequesterRun* outer = nullptr;  // the run this one was opened from
 };
-ModuleState gState;
-int gDeadline = 0;  // 0: none
-int gStartTick = 0;
-
-bool answers(bool (*hook)()) { return hook && hook(); }
+// The innermost run, for GetRequesterWindow.
+RequesterRun* gInnermostRun = nullptr;
 
 uint16_t gamePaletteColour(int entry) {
   uint16_t colour = 0;
@@ -77,7 +82,7 @@ uint16_t gamePaletteColour(int entry) {
   return colour;
 }
 
-bool networkGame() { return answers(gNetworkHooks.gameActive); }
+bool networkGame() { return CallHook(gNetworkHooks.gameActive, false); }
 
 std::string textOrEmpty(const char* text) { return text ? text : ""; }
 
@@ -85,15 +90,15 @@ std::string arrayText(int line) {
   return line >= 0 && line < kArrayTextLines ? textOrEmpty(gArrayText[line]) : std::string();
 }
 
-int closeWith(uiEvent* event, int result) {
+int closeWith(RequesterRun& run, uiEvent* event, int result) {
   event->itemId = result;
-  gDeadline = 0;
-  return CloseDialogWithItem(gState.window, event);
+  run.deadline = 0;
+  return CloseDialogWithItem(run.window, event);
 }
 
-int automaticAnswer(uiEvent* event) {
+int automaticAnswer(RequesterRun& run, uiEvent* event) {
   int answer = kRequesterAnswerCancel;
-  switch (gState.style) {
+  switch (run.style) {
     case kRequesterOk:
     case kRequesterOkOnce:
       answer = kRequesterAnswerOk;
@@ -108,33 +113,37 @@ int automaticAnswer(uiEvent* event) {
     default:
       break;
   }
-  return closeWith(event, answer);
+  return closeWith(run, event, answer);
 }
 
-bool choiceStyle() { return gState.style == kRequesterChoice || gState.style == kRequesterChoiceCancel; }
+bool choiceStyle(const RequesterRun& run) {
+  return run.style == kRequesterChoice || run.style == kRequesterChoiceCancel;
+}
 
-int handleRequesterMessage(uiEvent* event) {
-  if (gDeadline && TickReached(GetTickCount(), gDeadline)) return closeWith(event, kRequesterAnswerTimedOut);
+int handleRequesterMessage(RequesterRun& run, uiEvent* event) {
+  if (run.deadline && TickReached(GetTickCount(), run.deadline)) {
+    return closeWith(run, event, kRequesterAnswerTimedOut);
+  }
   if (!IsCommand(*event, kCommandClicked)) return kEventTaken;
   const int id = event->itemId;
   switch (id) {
     case kRequesterAnswerOk:
-      return closeWith(event, choiceStyle() ? gState.chosen : kRequesterAnswerOk);
+      return closeWith(run, event, choiceStyle(run) ? run.chosen : kRequesterAnswerOk);
     case kRequesterAnswerNone:
     case kRequesterAnswerCancel:
     case kRequesterAnswerPairOk:
     case kRequesterAnswerPairCancel:
-      return closeWith(event, id);
+      return closeWith(run, event, id);
     case kRequesterAnswerFirstPicture:
     case kRequesterAnswerSecondPicture:
-      if (choiceStyle() && gState.window) {
-        heroWindow* window = gState.window;
+      if (choiceStyle(run) && run.window) {
+        heroWindow* window = run.window;
         const int other = id == kRequesterAnswerFirstPicture ? kRequesterAnswerSecondPicture
                                                              : kRequesterAnswerFirstPicture;
         window->SetWidgetFlags(id, kWidgetVisible);
         window->ClearWidgetFlags(other, kWidgetVisible);
         window->ClearWidgetFlags(kRequesterAnswerOk, kWidgetDisabled);
-        gState.chosen = id;
+        run.chosen = id;
         window->Redraw(true);
       }
       return kEventTaken;
@@ -145,30 +154,33 @@ int handleRequesterMessage(uiEvent* event) {
 
 // When something forces an answer: at once once the requester has been
 // open for 15 s, else 15 s after it opened.
-bool forceAnswer(uiEvent* event, int* answer) {
-  if (GetTickCount() - gStartTick >= kForcedLimit) {
-    *answer = automaticAnswer(event);
+bool forceAnswer(RequesterRun& run, uiEvent* event, int* answer) {
+  if (GetTickCount() - run.startTick >= kForcedLimit) {
+    *answer = automaticAnswer(run, event);
     return true;
   }
-  gDeadline = TickAfter(gStartTick, kForcedLimit);
+  run.deadline = TickAfter(run.startTick, kForcedLimit);
   return false;
 }
 
-int standardHandler(uiEvent* event) {
-  if (gRequesterHooks.animateAdventurePanel) gRequesterHooks.animateAdventurePanel();
+int standardHandler(RequesterRun& run, uiEvent* event) {
+  CallHook(gRequesterHooks.animateAdventurePanel);
   int answer = 0;
-  if (!gDeadline && answers(gRequesterHooks.turnTimerExpired) && forceAnswer(event, &answer)) return answer;
-  if (networkGame() && !gDeadline && answers(gRequesterHooks.processNetMessages) && forceAnswer(event, &answer)) {
+  if (!run.deadline && CallHook(gRequesterHooks.turnTimerExpired, false) && forceAnswer(run, event, &answer)) {
     return answer;
   }
-  return handleRequesterMessage(event);
+  if (networkGame() && !run.deadline && CallHook(gRequesterHooks.processNetMessages, false) &&
+      forceAnswer(run, event, &answer)) {
+    return answer;
+  }
+  return handleRequesterMessage(run, event);
 }
 
-int oneShotHandler(uiEvent* event) {
+int oneShotHandler(RequesterRun& run, uiEvent* event) {
   PumpIdle();
   if (IsCommand(*event, kCommandClicked) && event->itemId >= kRequesterAnswerNone &&
       event->itemId <= kRequesterAnswerOk) {
-    return closeWith(event, kRequesterAnswerCancel);
+    return closeWith(run, event, kRequesterAnswerCancel);
   }
   return kEventTaken;
 }
@@ -248,15 +260,15 @@ void addPictures(heroWindow& dialog, const RequesterDescription& d) {
 
 int deadlineFor(const RequesterDescription& d, int now) {
   int autoClose = d.autoClose;
-  if (!networkGame() && !answers(gRequesterHooks.turnTimerActive) && !answers(gRequesterHooks.soloPlay)) {
+  if (!networkGame() && !CallHook(gRequesterHooks.turnTimerActive, false) && !CallHook(gRequesterHooks.soloPlay, false)) {
     autoClose = 0;
   }
   int deadline = autoClose >= 2 && autoClose <= kMaxTimedAutoClose ? TickAfter(now, autoClose) : autoClose;
   if (!deadline) {
-    bool expiring = gRequesterHooks.turnTimerExpiresWithin && gRequesterHooks.turnTimerExpiresWithin(kForcedLimit);
-    if (expiring || answers(gRequesterHooks.netMessagePending)) deadline = TickAfter(now, kForcedLimit);
+    bool expiring = CallHook(gRequesterHooks.turnTimerExpiresWithin, false, kForcedLimit);
+    if (expiring || CallHook(gRequesterHooks.netMessagePending, false)) deadline = TickAfter(now, kForcedLimit);
   }
-  if (answers(gRequesterHooks.gameOver)) deadline = 0;
+  if (CallHook(gRequesterHooks.gameOver, false)) deadline = 0;
   return deadline;
 }
 
@@ -282,15 +294,16 @@ void showWithPictures(const char* text, int style, int x, int y, int autoClose, 
 
 void RunRequester(const RequesterDescription& d) {
   const int now = GetTickCount();
-  gDeadline = deadlineFor(d, now);
-  gStartTick = now;
-  const ModuleState saved = gState;
-  gState.style = d.style;
-  gState.chosen = -1;
+  RequesterRun run;
+  run.deadline = deadlineFor(d, now);
+  run.startTick = now;
+  run.style = d.style;
+  run.outer = gInnermostRun;
 
   auto* dialog = new TDialogBox(d.x, d.y, d.width, d.height, kWindowSaveUnder | kWindowShadow);
-  gState.window = dialog;
-  const int local = gRequesterHooks.localPlayer ? gRequesterHooks.localPlayer() : -1;
+  run.window = dialog;
+  gInnermostRun = &run;
+  const int local = CallHook(gRequesterHooks.localPlayer, -1);
   if (local >= 0) {
     for (int id = dialog->firstFrameId; id <= dialog->lastFrameId; ++id) {
       dialog->SendCommand(kEventCommand, kCommandSetPlayerColour, id, local);
@@ -314,15 +327,15 @@ void RunRequester(const RequesterDescription& d) {
     gMouseManager->ShowPointer(true);
   }
   PauseVideo();
-  if (answers(gRequesterHooks.soloPlay)) gDeadline = TickAfter(GetTickCount(), kSoloLimit);
+  if (CallHook(gRequesterHooks.soloPlay, false)) run.deadline = TickAfter(GetTickCount(), kSoloLimit);
 
   if (gWindowManager) {
     if (d.style == kRequesterOkOnce || d.style == kRequesterCancelOnce) {
-      gWindowManager->RunModal(dialog, oneShotHandler);
+      gWindowManager->RunModal(dialog, [&run](uiEvent* event) { return oneShotHandler(run, event); });
     } else if (d.style == kRequesterPopup) {
       gWindowManager->WaitForClick(dialog);
     } else {
-      gWindowManager->RunModal(dialog, standardHandler);
+      gWindowManager->RunModal(dialog, [&run](uiEvent* event) { return standardHandler(run, event); });
     }
   }
 
@@ -332,10 +345,10 @@ void RunRequester(const RequesterDescription& d) {
     gMouseManager->SetPointer(pointerFrame, pointerSet);
     if (pointerHidden) gMouseManager->HidePointer();
   }
-  gState = saved;
+  gInnermostRun = run.outer;
 }
 
-heroWindow* GetRequesterWindow() { return gState.window; }
+heroWindow* GetRequesterWindow() { return gInnermostRun ? gInnermostRun->window : nullptr; }
 
 void ShowRequester(const char* text, int style, int x, int y, int kind1, int value1, int kind2, int value2,
                    int separator, int autoClose, int kind3, int value3) {
@@ -376,17 +389,14 @@ std::string RequesterPictureHelp(int kind, int value) {
   }
   switch (kind) {
     case kPictureArtifact:
-      return gRequesterHooks.artifactDescription ? textOrEmpty(gRequesterHooks.artifactDescription(value & 0xFFFF))
-                                                 : std::string();
+      return textOrEmpty(CallHook(gRequesterHooks.artifactDescription, nullptr, value & 0xFFFF));
     case kPictureSpell:
-      return value >= 0 && gRequesterHooks.spellDescription ? textOrEmpty(gRequesterHooks.spellDescription(value))
-                                                            : std::string();
+      return value >= 0 ? textOrEmpty(CallHook(gRequesterHooks.spellDescription, nullptr, value)) : std::string();
     case kPictureSkillPoints:
       return textOrEmpty(GetGeneralText(kTextSkillPointsHelp));
     case kPictureSecondarySkill:
-      return value >= 3 && gRequesterHooks.secondarySkillText
-                 ? textOrEmpty(gRequesterHooks.secondarySkillText(value / 3 - 1, value % 3))
-                 : std::string();
+      return value >= 3 ? textOrEmpty(CallHook(gRequesterHooks.secondarySkillText, nullptr, value / 3 - 1, value % 3))
+                        : std::string();
     case kPictureExperience:
       return textOrEmpty(GetGeneralText(kTextExperienceHelp));
     default:

@@ -161,8 +161,8 @@ std::string RequesterPictureHelp(int kind, int value);
 
 // What the requester needs of the game, the network, the turn timer, the
 // adventure map and the heroes' and towns' tables, all of which sit above
-// it. Start-up fills in what exists; a null hook answers as written beside
-// it ("no", nothing, or no name).
+// it. Start-up fills in what exists; a null hook answers "no", nothing or
+// no name, as said beside it.
 struct RequesterHooks {
   // gSoloPlay: the computer plays every side. Null: false.
   bool (*soloPlay)() = nullptr;

@@ -6,6 +6,7 @@
 #include "game/resources/text_tables.h"
 #include "game/shell/display.h"
 #include "game/shell/format.h"
+#include "game/shell/seam.h"
 #include "game/ui/requester.h"
 
 #include <algorithm>
@@ -42,11 +43,6 @@ int ceilDiv(int a, int b) { return b ? (a + b - 1) / b : 0; }
 std::string textOrEmpty(const char* text) { return text ? text : ""; }
 std::string general(int index) { return textOrEmpty(GetGeneralText(index)); }
 
-template <typename Hook, typename... Args>
-std::string hookText(Hook hook, Args... args) {
-  return hook ? textOrEmpty(hook(args...)) : std::string();
-}
-
 // Kinds 0-6 and 35.
 std::string amountCaption(int value) {
   if (value >= 1) return FormatString("%d", value);
@@ -58,8 +54,8 @@ std::string amountCaption(int value) {
 std::string creatureCaption(int value) {
   int creature = value & 0xFFFF;
   int count = value >> 16;
-  if (count == 0) return hookText(gRequesterHooks.creatureName, creature, true);
-  const char* name = gRequesterHooks.creatureName ? gRequesterHooks.creatureName(creature, count != 1) : nullptr;
+  if (count == 0) return textOrEmpty(CallHook(gRequesterHooks.creatureName, nullptr, creature, true));
+  const char* name = CallHook(gRequesterHooks.creatureName, nullptr, creature, count != 1);
   if (!name) return "";
   return FormatString("%d %s", count, name);
 }
@@ -80,12 +76,12 @@ bool describe(RequesterPicture& picture) {
     int artifact = value & 0xFFFF;
     picture.spriteName = "artifact.def";
     picture.frame = artifact;
-    caption = hookText(gRequesterHooks.artifactName, artifact);
+    caption = textOrEmpty(CallHook(gRequesterHooks.artifactName, nullptr, artifact));
   } else if (kind == kPictureSpell) {
     if (value < 0) return false;
     picture.spriteName = "spellScr.def";
     picture.frame = value;
-    caption = hookText(gRequesterHooks.spellName, value);
+    caption = textOrEmpty(CallHook(gRequesterHooks.spellName, nullptr, value));
   } else if (kind == kPictureCrest) {
     if (value < 0 || value > 7) return false;
     picture.spriteName = "crest58.def";
@@ -108,7 +104,7 @@ bool describe(RequesterPicture& picture) {
     picture.spriteName = "secsk82.def";
     picture.frame = value;
     const char* level = gSkillLevelNames[value % 3];
-    caption = textOrEmpty(level) + " " + hookText(gRequesterHooks.secondarySkillName, value / 3 - 1);
+    caption = textOrEmpty(level) + " " + textOrEmpty(CallHook(gRequesterHooks.secondarySkillName, nullptr, value / 3 - 1));
   } else if (kind == kPictureCreature) {
     picture.spriteName = "twcrport.def";
     picture.frame = (value & 0xFFFF) + 2;
@@ -117,7 +113,7 @@ bool describe(RequesterPicture& picture) {
     if (value < 0) return false;
     picture.spriteName = kBuildingSprites[kind - kPictureFirstBuilding];
     picture.frame = value;
-    caption = hookText(gRequesterHooks.buildingName, kind - kPictureFirstBuilding, value);
+    caption = textOrEmpty(CallHook(gRequesterHooks.buildingName, nullptr, kind - kPictureFirstBuilding, value));
   } else if (kind >= kPictureAttack && kind <= kPictureKnowledge) {
     picture.spriteName = "pskill.def";
     picture.frame = kind - kPictureAttack;

@@ -4,6 +4,7 @@
 #include "game/resources/text_resource.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
+#include "game/shell/seam.h"
 #include "game/ui/border.h"
 #include "game/ui/hero_window.h"
 #include "game/ui/text_widget.h"
@@ -36,9 +37,9 @@ constexpr int kResourcePictureStyle = 1;
 
 const char* generalText(int line) { return gGeneralText ? gGeneralText->GetLine(line) : ""; }
 
-int localPlayer() { return gResourceBarSource.localPlayer ? gResourceBarSource.localPlayer() : 0; }
+int localPlayer() { return CallHook(gResourceBarSource.localPlayer, 0); }
 
-int viewPlayer() { return gResourceBarSource.viewPlayer ? gResourceBarSource.viewPlayer() : 0; }
+int viewPlayer() { return CallHook(gResourceBarSource.viewPlayer, 0); }
 
 }  // namespace
 
@@ -83,7 +84,7 @@ void TResourceDisplay::ColourBar(int player) {
 
 void TResourceDisplay::WriteCalendar() {
   int month = 0, week = 0, day = 0;
-  if (gResourceBarSource.date && !gResourceBarSource.date(&month, &week, &day)) month = week = day = 0;
+  if (!CallHook(gResourceBarSource.date, false, &month, &week, &day)) month = week = day = 0;
   const std::string line = FormatString("%s: %d, %s: %d, %s: %d", generalText(kGeneralTextMonth), month,
                                         generalText(kGeneralTextWeek), week, generalText(kGeneralTextDay), day);
   calendar->SetText(line.c_str());
@@ -93,7 +94,7 @@ void TResourceDisplay::Update(bool redraw, bool updateScreen) {
   const int player = viewPlayer();
   ColourBar(player);
   int32_t amounts[kResourceKinds] = {};
-  const bool known = gResourceBarSource.amounts && gResourceBarSource.amounts(player, amounts);
+  const bool known = CallHook(gResourceBarSource.amounts, false, player, amounts);
   for (int i = 0; i < kResourceKinds; ++i) {
     amountTexts[i]->SetText(known ? FormatString("%d", amounts[i]).c_str() : "");
   }

@@ -2,9 +2,9 @@
 // seven resource amounts of the player being shown, each beside its
 // clickable picture on the bar, and the calendar line.
 //
-// The window system sits below the game state, so the bar reads the
-// players and the calendar through gResourceBarSource, which the game
-// state fills at start-up (InstallResourceBarSource).
+// The window system sits below the game model, so the bar reads the
+// players and the calendar through gResourceBarSource, which start-up
+// fills (InstallResourceBarSource, game/startup/resource_bar_source.h).
 #pragma once
 
 #include "game/ui/sub_window.h"

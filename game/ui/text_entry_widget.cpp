@@ -279,56 +279,53 @@ void textEntryWidget::Draw() {
                      IsShaded() ? kTextEntryShadedColour : colour, alignment, active ? caret : -1);
 }
 
-int textEntryWidget::HandleCommand(uiEvent* event) {
+bool textEntryWidget::TakeCommand(uiEvent* event) {
+  switch (event->subtype) {
+    case kCommandSetText:
+      SetText(reinterpret_cast<const char*>(event->value));
+      return true;
+    case kCommandGetText:
+      event->value = reinterpret_cast<intptr_t>(text.c_str());
+      return true;
+    case kCommandSetMaxLength:
+      maxLength = static_cast<int16_t>(event->value);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool textEntryWidget::OnClick(bool pressed, bool rightButton) {
+  if (pressed && !rightButton && !active && owner) owner->SetFocus(itemId);
+  return false;
+}
+
+int textEntryWidget::HandleActivation(uiEvent* event) {
   if (IsAddressed(*event)) {
-    switch (event->subtype) {
-      case kCommandSetText:
-        SetText(reinterpret_cast<const char*>(event->value));
-        return kEventTaken;
-      case kCommandGetText:
-        event->value = reinterpret_cast<intptr_t>(text.c_str());
-        return kEventTaken;
-      case kCommandSetMaxLength:
-        maxLength = static_cast<int16_t>(event->value);
-        return kEventTaken;
-      default:
-        break;
-    }
+    if (!active) SetActive(true);
+  } else if (active) {
+    SetActive(false);
   }
-  if (event->subtype == kCommandActivateField) {
-    if (IsAddressed(*event)) {
-      if (!active) SetActive(true);
-    } else if (active) {
-      SetActive(false);
-    }
-    // Every field of the window must see it.
-    return kEventNotTaken;
-  }
-  // Draw and flag commands reach a disabled field too, so that it is drawn
-  // and can be enabled again.
-  return HandleCommonMessage(event);
+  // Every field of the window must see it.
+  return kEventNotTaken;
 }
 
 int textEntryWidget::HandleMessage(uiEvent* event) {
   if (IsFrozen()) return HandleWhileInert(event);
+  // A field reports its presses but not their releases.
+  constexpr PressRules presses{true, true, false};
   const bool disabled = (flags & kWidgetDisabled) != 0;
   switch (event->type) {
     case kEventKeyDown:
       if (!disabled && IsVisible() && !IsShaded()) return HandleKey(event);
       break;
     case kEventLeftDown:
-    case kEventRightDown: {
-      const bool right = event->type == kEventRightDown;
-      if (!right && disabled) return kEventNotTaken;
-      if (!IsVisible() || !ContainsPoint(event->pointerX(), event->pointerY())) return kEventNotTaken;
-      if (right) {
-        event->flags = 0;
-        return ProduceHelpRequest(event);
-      }
-      if (!active && owner) owner->SetFocus(itemId);
-      return Produce(event, kCommandPressed);
-    }
+    case kEventRightDown:
+      return HandleMousePress(event, presses);
     case kEventCommand:
+      // Draw and flag commands reach a disabled field too, so that it is
+      // drawn and can be enabled again.
+      if (event->subtype == kCommandActivateField) return HandleActivation(event);
       return HandleCommand(event);
     default:
       break;

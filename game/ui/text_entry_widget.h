@@ -42,6 +42,11 @@ class textEntryWidget : public textWidget {
   ~textEntryWidget() override;
 
   int HandleMessage(uiEvent* event) override;
+  // Commands 3, 7 and 51 set the text, give it (in the event's value) and
+  // set the maximum length.
+  bool TakeCommand(uiEvent* event) override;
+  // A left press makes the field the window's focus, then goes on as 512/12.
+  bool OnClick(bool pressed, bool rightButton) override;
   void Draw() override;
   void DrawShaded() override;  // nothing
   void GainFocus() override;   // SetActive(true)
@@ -89,7 +94,9 @@ class textEntryWidget : public textWidget {
  private:
   // Draws and copies the field to the display when live.
   void ShowChange();
-  int HandleCommand(uiEvent* event);
+  // 512/64: the field it names becomes active, every other field of the
+  // window inactive.
+  int HandleActivation(uiEvent* event);
 };
 
 // The field's text (the fonts' code page) as UTF-8 for the selections.

@@ -43,45 +43,32 @@ void textWidget::DrawShaded() {}
 
 int textWidget::HandleMessage(uiEvent* event) {
   if (!IsMouseSensitive() || IsFrozen()) return HandleWhileInert(event);
-  const bool disabled = (flags & kWidgetDisabled) != 0;
+  const PressRules presses;
   switch (event->type) {
     case kEventLeftDown:
-    case kEventRightDown: {
-      const bool right = event->type == kEventRightDown;
-      if (!right && disabled) return kEventNotTaken;
-      if (!IsVisible() || !ContainsPoint(event->pointerX(), event->pointerY())) return kEventNotTaken;
-      if (right) {
-        event->flags = 0;
-        return ProduceHelpRequest(event);
-      }
-      flags |= kWidgetPressed;
-      return Produce(event, kCommandPressed);
-    }
+    case kEventRightDown:
+      return HandleMousePress(event, presses);
     case kEventLeftUp:
-    case kEventRightUp: {
-      const bool right = event->type == kEventRightUp;
-      if (!right && disabled) return kEventNotTaken;
-      if (!IsVisible() || !(flags & kWidgetPressed)) return kEventNotTaken;
-      flags &= ~kWidgetPressed;
-      if (right) event->flags = kEventFromRightButton;
-      return Produce(event, kCommandClicked);
-    }
+    case kEventRightUp:
+      return HandleMouseRelease(event, presses);
     case kEventCommand:
-      if (IsAddressed(*event)) {
-        if (event->subtype == kCommandSetText) {
-          SetText(reinterpret_cast<const char*>(event->value));
-          return kEventTaken;
-        }
-        if (event->subtype == kCommandSetColour) {
-          colour = static_cast<int32_t>(event->value);
-          return kEventTaken;
-        }
-      }
-      break;
+      return HandleCommand(event);
     default:
-      break;
+      return HandleCommonMessage(event);
   }
-  return HandleCommonMessage(event);
+}
+
+bool textWidget::TakeCommand(uiEvent* event) {
+  switch (event->subtype) {
+    case kCommandSetText:
+      SetText(reinterpret_cast<const char*>(event->value));
+      return true;
+    case kCommandSetColour:
+      colour = static_cast<int32_t>(event->value);
+      return true;
+    default:
+      return false;
+  }
 }
 
 void textWidget::DrawBackgroundAndText() {

@@ -34,6 +34,7 @@ class textWidget : public widget {
   // 0x200, the release after a left press 512/13; command 3 sets the text
   // (no redraw), command 8 the colour.
   int HandleMessage(uiEvent* event) override;
+  bool TakeCommand(uiEvent* event) override;
   void DrawInto(uint16_t* buffer, uint16_t colour) override;  // nothing
   void Draw() override;
   // Nothing: a shaded text is drawn in colour + 2 instead of darkened.

@@ -93,6 +93,41 @@ int widget::Produce(uiEvent* event, int subtype, int32_t extraFlags) {
   return kEventAct;
 }
 
+int widget::HandleCommand(uiEvent* event) {
+  if (IsAddressed(*event) && TakeCommand(event)) return kEventTaken;
+  return HandleCommonMessage(event);
+}
+
+bool widget::TakeCommand(uiEvent* /*event*/) { return false; }
+
+bool widget::OnClick(bool /*pressed*/, bool /*rightButton*/) { return false; }
+
+int widget::HandleMousePress(uiEvent* event, const PressRules& rules) {
+  const bool right = event->type == kEventRightDown;
+  if (!right && (flags & kWidgetDisabled)) return kEventNotTaken;
+  if ((rules.onlyWhenVisible && !IsVisible()) || !ContainsPoint(event->pointerX(), event->pointerY())) {
+    return kEventNotTaken;
+  }
+  if (OnClick(true, right)) return kEventTaken;
+  if (right) {
+    if (rules.helpDropsModifiers) event->flags = 0;
+    return ProduceHelpRequest(event);
+  }
+  if (rules.reportsRelease) flags |= kWidgetPressed;
+  return Produce(event, kCommandPressed);
+}
+
+int widget::HandleMouseRelease(uiEvent* event, const PressRules& rules) {
+  const bool right = event->type == kEventRightUp;
+  if (!right && (flags & kWidgetDisabled)) return kEventNotTaken;
+  if ((rules.onlyWhenVisible && !IsVisible()) || !(flags & kWidgetPressed)) return kEventNotTaken;
+  flags &= ~kWidgetPressed;
+  Produce(event, kCommandClicked);
+  if (OnClick(false, false)) return kEventTaken;
+  if (right) event->flags = kEventFromRightButton;
+  return kEventAct;
+}
+
 int widget::HandleCommonMessage(uiEvent* event) {
   if (event->type == kEventMouseMove) {
     if (!IsMouseSensitive() || IsFrozen() || !ContainsPoint(event->pointerX(), event->pointerY())) {

@@ -125,6 +125,34 @@ class widget {
   int HandleWhileInert(uiEvent* event) {
     return event->type == kEventCommand ? HandleCommonMessage(event) : kEventNotTaken;
   }
+  // A command: one addressed to this widget that TakeCommand takes is
+  // taken (1); any other goes on to the common handling.
+  int HandleCommand(uiEvent* event);
+  // A command addressed to this widget that sets what it shows (its text,
+  // frame, colour, sprite, palette, picture, group or player colours);
+  // true when the widget took it. The base takes none.
+  virtual bool TakeCommand(uiEvent* event);
+  // Takes the mouse event itself when it answers true (before the press or
+  // release is reported); the base answers false.
+  virtual bool OnClick(bool pressed, bool rightButton);
+
+  // How a widget that reports its presses takes them.
+  struct PressRules {
+    // A hidden widget takes no press or release.
+    bool onlyWhenVisible = true;
+    // The help request carries 0x200 alone, not the keyboard modifiers too.
+    bool helpDropsModifiers = true;
+    // A left press marks the widget pressed, and the release that follows
+    // (of either button) is reported as 512/13.
+    bool reportsRelease = true;
+  };
+  // A press inside (the left one only while enabled): OnClick may take it;
+  // else a right press becomes the help request 512/14 and a left one
+  // 512/12. 0 for a press that is not for this widget.
+  int HandleMousePress(uiEvent* event, const PressRules& rules);
+  // The release after a left press on it becomes 512/13 (flags 0x200 when
+  // it is the right button's), unless OnClick takes it.
+  int HandleMouseRelease(uiEvent* event, const PressRules& rules);
 
   // Frees owned texts; copy false stores the pointers, copy true private
   // heap copies of the non-null texts.

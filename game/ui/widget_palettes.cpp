@@ -4,6 +4,7 @@
 #include "game/resources/palette.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sprite.h"
+#include "game/ui/widget.h"
 
 #include <algorithm>
 
@@ -42,4 +43,26 @@ void SetPicturePalette(Bitmap816* picture, const char* paletteName) {
   if (!palette) return;
   picture->SetPaletteColors(palette->GetColors());
   ResourceManager::Release(palette);
+}
+
+void ReplaceSprite(CSprite*& sprite, const char* name) {
+  ResourceManager::ReleaseSprite(sprite);
+  sprite = name ? ResourceManager::GetSprite(name) : nullptr;
+}
+
+bool TakeSpriteCommand(CSprite*& sprite, const uiEvent& command) {
+  const char* name = reinterpret_cast<const char*>(command.value);
+  switch (command.subtype) {
+    case kCommandSetSprite:
+      ReplaceSprite(sprite, name);
+      return true;
+    case kCommandSetPalette:
+      SetSpritePalette(sprite, name);
+      return true;
+    case kCommandSetPlayerColour:
+      SetSpritePlayerColors(sprite, static_cast<int>(command.value));
+      return true;
+    default:
+      return false;
+  }
 }

@@ -7,6 +7,7 @@
 #include "game/shell/display.h"
 #include "game/shell/idle_pump.h"
 #include "game/shell/input_manager.h"
+#include "game/shell/seam.h"
 #include "game/shell/shell_hooks.h"
 #include "game/shell/termination.h"
 #include "game/shell/timing.h"
@@ -272,8 +273,8 @@ void heroWindowManager::WaitForClick(heroWindow* window) {
     YieldToSystem();
     uiEvent event = nextEvent();
     if (event.type == kEventLeftDown || event.type == kEventLeftUp || event.type == kEventRightUp) break;
-    const bool network = gNetworkHooks.gameActive && gNetworkHooks.gameActive();
-    if (network && gWindowNetworkHooks.processWhileWaiting && gWindowNetworkHooks.processWhileWaiting()) break;
+    const bool network = CallHook(gNetworkHooks.gameActive, false);
+    if (network && CallHook(gWindowNetworkHooks.processWhileWaiting, false)) break;
   }
   if (window) RemoveWindow(window);
   if (gMouseManager) gMouseManager->ShowPointer(false);

@@ -40,7 +40,8 @@ std::vector<uint8_t> kind1Row(const std::vector<uint8_t>& runs) {
   return out.take();
 }
 
-// The row of the Part's example: ten pixels of code 0, then 20, 21, 22.
+// A kind-1 row of two runs: ten pixels of code 0, then the literals 20,
+// 21 and 22.
 const std::vector<uint8_t> kExampleRuns = {0, 9, 255, 2, 20, 21, 22};
 
 class SpriteFrameTest : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include "game/resources/jpeg_frame.h"
 #include "game/resources/mjpeg_video.h"
 #include "game/resources/smjpeg_file.h"
+#include "game/resources/sound_manager.h"
 #include "game/resources/video.h"
 #include "game/resources/video_audio.h"
 #include "game/shell/display.h"
@@ -105,7 +106,6 @@ struct HookLog {
   int shows = 0;
   std::vector<SDL_Rect> updates;
   std::vector<std::array<int, 3>> fades;
-  bool soundOff = false;
   // Called after each screen update (a frame shown or an area restored).
   std::function<void()> afterUpdate;
 };
@@ -114,7 +114,6 @@ HookLog gLog;
 void installHooks() {
   gVideoHooks.hidePointer = [] { ++gLog.hides; };
   gVideoHooks.showPointer = [](bool) { ++gLog.shows; };
-  gVideoHooks.soundOff = [] { return gLog.soundOff; };
   gVideoHooks.updateScreenRect = [](int x, int y, int w, int h) {
     gLog.updates.push_back({x, y, w, h});
     if (gLog.afterUpdate) gLog.afterUpdate();
@@ -145,6 +144,7 @@ class VideoTest : public ::testing::Test {
     gLog = {};
     gVideoHooks = {};
     installHooks();
+    gNoSound = false;
     gPreferences.effectsVolume = 5;
     gInputManager = new inputManager;
     gInputManager->Open(-1);
@@ -602,7 +602,7 @@ TEST_F(VideoTest, SoundGoesThroughTheMusicHookWhenSoundIsOn) {
     std::filesystem::remove(videoPath("orvixlogo.mjpg"));
     std::filesystem::remove(videoPath("orvixlogo.mpg"));
     addKitFilm(c.file);
-    gLog.soundOff = c.soundOff;
+    gNoSound = c.soundOff;
     gPreferences.effectsVolume = c.effectsVolume;
     StartVideo(kVideoPublisherLogo, 80, 60, 640, 480, false, true);
     ASSERT_NE(CurrentVideoPart(), nullptr) << c.what;

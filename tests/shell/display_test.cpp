@@ -3,6 +3,10 @@
 // rectangles, the full-screen flag, the focus pause and the window glue's
 // state (what needs a real X server is in the screenshot test).
 #include "game/shell/display.h"
+#include "game/shell/idle_pump.h"
+#include "game/shell/preferences.h"
+#include "tests/shell/shell_fixtures.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -187,31 +191,30 @@ TEST_F(DisplayTest, OnlyTheMainThreadFlushes) {
   EXPECT_EQ(PendingScreenRectCount(), 0);
 }
 
-int gPausedChecks = 0;
-int gPumps = 0;
 TEST_F(DisplayTest, PresentingWaitsOutAFocusPauseWhileThePumpRuns) {
-  gPausedChecks = gPumps = 0;
-  hooks.focusPaused = [] { return ++gPausedChecks <= 2; };
-  hooks.pumpIdle = [] { ++gPumps; };
   open();
+  PauseForFocusLoss();
+  // Only the idle pump takes the event that ends the pause.
+  SDL_Event gained{};
+  gained.type = SDL_WINDOWEVENT;
+  gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  ASSERT_EQ(SDL_PushEvent(&gained), 1) << SDL_GetError();
   PresentRect({0, 0, 10, 10});
-  EXPECT_EQ(gPumps, 2);
+  EXPECT_FALSE(IsFocusPaused());
   EXPECT_EQ(pixelOf(gVideoSurface, 5, 5), pattern(5, 5));
 }
 
-int gSaves = 0;
 TEST_F(DisplayTest, SetFullScreenPresentsAndSavesOnlyOnAChange) {
-  gSaves = 0;
-  hooks.fullScreenPreference = [] { return false; };
-  hooks.savePreferences = [] { ++gSaves; };
+  shell_testing::PreferencesFolder folder;
+  gPreferences.fullScreen = 0;
   open();
   FakePointer pointer;
   SetScreenPointer(&pointer);
   EXPECT_TRUE(SetFullScreen(false));
-  EXPECT_EQ(gSaves, 0);
+  EXPECT_FALSE(testing_support::fileExists(folder.file("qzprefs")));
   EXPECT_EQ(PendingScreenRectCount(), 0);
   EXPECT_TRUE(SetFullScreen(true));
-  EXPECT_EQ(gSaves, 1);
+  EXPECT_TRUE(testing_support::fileExists(folder.file("qzprefs"))) << "the preferences are saved";
   EXPECT_EQ(pointer.redraws, 1);
   EXPECT_EQ(PendingScreenRectCount(), 1);
   EXPECT_EQ(pixelOf(gVideoSurface, 799, 599), pattern(799, 599));

@@ -1,8 +1,10 @@
 // The input ring and the SDL half of the 30 ms tick, fed with synthetic SDL
 // events on the dummy video driver.
+#include "game/shell/display.h"
 #include "game/shell/idle_pump.h"
 #include "game/shell/input_manager.h"
 #include "game/shell/key_symbols.h"
+#include "game/shell/preferences.h"
 #include "tests/shell/shell_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +56,28 @@ void pushWindowEvent(Uint8 kind) {
   event.window.event = kind;
   push(event);
 }
+
+// The display open on the dummy driver, full screen or in a window, for the
+// keys and window events that act on the window.
+class OpenScreen {
+ public:
+  explicit OpenScreen(bool fullScreen) {
+    ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    gPreferences.fullScreen = fullScreen ? 1 : 0;
+    zanthe_insertconfig("fullscreen", fullScreen ? "1" : "0");
+    if (ok_) OpenDisplayOnce();
+  }
+  ~OpenScreen() {
+    CloseDisplayOnce();
+    if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    gPreferences.fullScreen = 0;
+    zanthe_insertconfig("fullscreen", "0");
+  }
+  bool ok() const { return ok_ && IsDisplayOpen(); }
+
+ private:
+  bool ok_ = false;
+};
 
 class InputTest : public WithInputManager {
  protected:
@@ -171,11 +195,11 @@ TEST_F(InputTest, TheMapDragWaitsWhileAnotherScreenIsInCharge) {
 }
 
 TEST_F(InputTest, ControlGTogglesTheGrabAndStillQueuesTheKey) {
-  gDisplayHooks.toggleGrab = [] { record("toggle grab"); };
+  x11_setgrab(0, 1);
   pushKey(SDL_KEYDOWN, SDLK_g, KMOD_LCTRL);
   pushKey(SDL_KEYUP, SDLK_g, KMOD_LCTRL);
   PollSdlEvents();
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"toggle grab"}));
+  EXPECT_EQ(x11_getgrab(), 1) << "toggled";
   std::vector<uiEvent> records = drain();
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].type, kEventKeyDown);
@@ -186,27 +210,48 @@ TEST_F(InputTest, ControlGTogglesTheGrabAndStillQueuesTheKey) {
   // Without control it is only a key.
   pushKey(SDL_KEYDOWN, SDLK_g, KMOD_RSHIFT, "G");
   PollSdlEvents();
-  EXPECT_EQ(gCalls.size(), 1u);
+  EXPECT_EQ(x11_getgrab(), 1);
   records = drain();
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].flags, 1);
   EXPECT_EQ(records[0].character(), 'G');
+  x11_setgrab(0, 1);
+}
+
+// Only the records of keys and buttons, without the window's own events.
+std::vector<uiEvent> keysAndButtons(const std::vector<uiEvent>& records) {
+  std::vector<uiEvent> kept;
+  for (const uiEvent& r : records) {
+    if (r.type != kEventMouseMove) kept.push_back(r);
+  }
+  return kept;
 }
 
 TEST_F(InputTest, ControlZIconifiesOnlyInAWindow) {
-  gDisplayHooks.iconify = [](int flag) { record("iconify " + std::to_string(flag)); };
   gMediaHooks.pauseAllSound = [] { record("pause sound"); };
-  gDisplayHooks.isFullScreen = [] { return true; };
-  pushKey(SDL_KEYDOWN, SDLK_z, KMOD_RCTRL);
-  PollSdlEvents();
-  EXPECT_TRUE(gCalls.empty());
-  EXPECT_EQ(drain().size(), 1u);
+  {
+    OpenScreen screen(true);
+    ASSERT_TRUE(screen.ok()) << SDL_GetError();
+    ASSERT_TRUE(IsFullScreenDisplay());
+    PollSdlEvents();  // the window's own events
+    drain();
+    pushKey(SDL_KEYDOWN, SDLK_z, KMOD_RCTRL);
+    PollSdlEvents();
+    EXPECT_TRUE(gCalls.empty());
+    EXPECT_FALSE(IsFocusPaused());
+    EXPECT_EQ(keysAndButtons(drain()).size(), 1u);
+  }
 
-  gDisplayHooks.isFullScreen = [] { return false; };
+  OpenScreen screen(false);
+  ASSERT_TRUE(screen.ok()) << SDL_GetError();
+  ASSERT_FALSE(IsFullScreenDisplay());
+  PollSdlEvents();
+  drain();
   pushKey(SDL_KEYDOWN, SDLK_z, KMOD_LCTRL | KMOD_LALT);
   PollSdlEvents();
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"iconify 1", "pause sound"}));
-  std::vector<uiEvent> records = drain();
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"pause sound"}));
+  EXPECT_TRUE(IsFocusPaused()) << "the window is iconified";
+  std::vector<uiEvent> records = keysAndButtons(drain());
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].flags, 36);
 }
@@ -214,10 +259,10 @@ TEST_F(InputTest, ControlZIconifiesOnlyInAWindow) {
 TEST_F(InputTest, ScreenshotsTakeTheNextFreeNumberAndOverwriteNothing) {
   PreferencesFolder folder;
   for (int n : {1, 2, 3}) writeText(folder.file("qz_shot" + std::to_string(n) + ".bmp"), "old");
-  static SDL_Surface* screen;
-  screen = SDL_CreateRGBSurface(0, 8, 4, 16, 0xF800, 0x07E0, 0x001F, 0);
-  ASSERT_NE(screen, nullptr);
-  gDisplayHooks.screenSurface = [] { return screen; };
+  OpenScreen screen(false);
+  ASSERT_TRUE(screen.ok()) << SDL_GetError();
+  PollSdlEvents();
+  drain();
 
   pushKey(SDL_KEYDOWN, SDLK_PRINTSCREEN);
   PollSdlEvents();
@@ -236,11 +281,10 @@ TEST_F(InputTest, ScreenshotsTakeTheNextFreeNumberAndOverwriteNothing) {
   EXPECT_TRUE(fileExists(folder.file("qz_shot6.bmp")));
 
   // Both keys reach the game as well.
-  std::vector<uiEvent> records = drain();
+  std::vector<uiEvent> records = keysAndButtons(drain());
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].keySymbol(), 316);
   EXPECT_EQ(records[1].keySymbol(), 294);
-  SDL_FreeSurface(screen);
 }
 
 TEST_F(InputTest, KeyPressesCarryTheCharacterTheyTyped) {
@@ -352,44 +396,52 @@ TEST_F(InputTest, PostedMotionUsesThePointersPosition) {
   EXPECT_EQ(r.y, 480);
 }
 
+// The pointer grab the window asks for (SDL applies it while the window
+// has the focus, which a synthetic event does not give it).
+bool grabAsked(SDL_Window* window) { return (SDL_GetWindowFlags(window) & SDL_WINDOW_MOUSE_GRABBED) != 0; }
+
 TEST_F(InputTest, FocusIconifyAndQuit) {
-  static int grab;
-  grab = 1;
-  static SDL_Surface* screen;
-  screen = SDL_CreateRGBSurface(0, 800, 600, 16, 0xF800, 0x07E0, 0x001F, 0);
-  gDisplayHooks.screenSurface = [] { return screen; };
-  gDisplayHooks.getGrab = [] { return grab; };
-  gDisplayHooks.setGrab = [](int on, int remember) {
-    record("grab " + std::to_string(on) + " " + std::to_string(remember));
-  };
-  gDisplayHooks.warpPointer = [](int x, int y) { record("warp " + std::to_string(x) + "," + std::to_string(y)); };
-  gDisplayHooks.flushScreenRects = [] { record("flush"); };
+  OpenScreen screen(false);
+  ASSERT_TRUE(screen.ok()) << SDL_GetError();
+  PollSdlEvents();  // the window's own events
+  drain();
+  SDL_Window* window = GetDisplayWindow();
+  x11_setgrab(1, 1);
   gMediaHooks.pauseAllSound = [] { record("pause"); };
   gMediaHooks.resumeAllSound = [] { record("resume"); };
 
+  // With the grab on, losing the focus lets the pointer go without
+  // forgetting the grab, and gaining it takes the pointer back to the
+  // middle of the screen.
   pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   PollSdlEvents();
   EXPECT_FALSE(gWindowHasFocus);
+  EXPECT_FALSE(grabAsked(window));
+  EXPECT_EQ(x11_getgrab(), 1);
   pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
   pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
   pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
   PollSdlEvents();
   EXPECT_TRUE(gWindowHasFocus);
+  EXPECT_TRUE(grabAsked(window));
+  int x = 0, y = 0;
+  SDL_GetMouseState(&x, &y);
+  EXPECT_EQ(x, 400);
+  EXPECT_EQ(y, 300);
   // Without the grab, focus changes leave it alone; gaining focus ends a
   // pause of the sound.
-  grab = 0;
+  x11_setgrab(0, 1);
   pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
   pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   push(quit);
   PollSdlEvents();
+  EXPECT_FALSE(grabAsked(window));
   EXPECT_TRUE(gQuitRequested);
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"grab 0 0", "flush", "pause", "resume", "grab 1 0", "warp 400,300",
-                                              "flush", "pause", "resume", "flush"}));
-  EXPECT_TRUE(drain().empty());
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"pause", "resume", "pause", "resume"}));
+  EXPECT_TRUE(keysAndButtons(drain()).empty());
   gQuitRequested = false;
-  SDL_FreeSurface(screen);
 }
 
 }  // namespace

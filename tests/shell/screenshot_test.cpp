@@ -6,7 +6,7 @@
 #include "game/resources/resource_manager.h"
 #include "game/resources/sprite.h"
 #include "game/shell/display.h"
-#include "game/shell/startup/startup.h"
+#include "game/startup/startup.h"
 #include "game/ui/mouse_manager.h"
 #include "tests/support/test_support.h"
 #include "zanthe/zanthe.h"

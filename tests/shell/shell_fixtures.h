@@ -26,7 +26,6 @@ inline void useFakeClock() { SetShellClock({fakeTicks, fakeDelay}); }
 inline void advanceClock(uint32_t ms) { gFakeNow += ms; }
 
 inline void resetHooks() {
-  gDisplayHooks = {};
   gMouseHooks = {};
   gWindowHooks = {};
   gDialogHooks = {};

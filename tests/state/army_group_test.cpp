@@ -94,7 +94,7 @@ TEST(ArmyGroup, MergeAllCases) {
 TEST(ArmyGroup, SavedFormIsTypesThenCounts) {
   const armyGroup troops = army({{1, 2}, {-1, 0}, {300, 70000}});
   ByteWriter writer;
-  ASSERT_EQ(troops.Write(writer), 0);
+  troops.write(writer);
   const std::vector<uint8_t>& bytes = writer.data();
   ASSERT_EQ(bytes.size(), static_cast<size_t>(armyGroup::kSavedSize));
   const std::vector<uint8_t> head = {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x2C, 0x01, 0, 0};
@@ -104,11 +104,11 @@ TEST(ArmyGroup, SavedFormIsTypesThenCounts) {
 
   armyGroup back;
   ByteReader reader(bytes);
-  ASSERT_EQ(back.Read(reader), 0);
+  ASSERT_TRUE(back.read(reader));
   EXPECT_TRUE(sameArmy(back, troops));
 
   ByteReader shortReader(std::span<const uint8_t>(bytes.data(), 55));
-  EXPECT_EQ(back.Read(shortReader), -1);
+  EXPECT_FALSE(back.read(shortReader));
 }
 
 }  // namespace

@@ -17,13 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 0: {
       player record;
       ByteReader reader(input);
-      if (record.Read(reader) == 0 && (record.heroCount > 8 || record.townCount > 72)) std::abort();
+      if (record.read(reader) && (record.heroCount > 8 || record.townCount > 72)) std::abort();
       break;
     }
     case 1: {
       armyGroup army;
       ByteReader reader(input);
-      army.Read(reader);
+      army.read(reader);
       break;
     }
     default: {

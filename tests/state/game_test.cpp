@@ -1,6 +1,6 @@
 // The game object: its state after construction, the player queries, the
 // grail dig target, the campaign result, the new-game preparation, and the
-// towns and heroes blocks that go through their subsystems' codecs.
+// towns and heroes blocks that go through their records' codecs.
 #include "game/state/game.h"
 #include "game/state/game_file_statics.h"
 #include "tests/state/state_fixtures.h"
@@ -16,8 +16,6 @@
 using namespace state_testing;
 
 namespace {
-
-int gPrerequisiteBuilds = 0;
 
 TEST_F(GameTest, FreshObjectHoldsItsStartingValues) {
   const game& fresh = g();
@@ -49,14 +47,6 @@ TEST_F(GameTest, FreshObjectHoldsItsStartingValues) {
   EXPECT_EQ(fresh.map.size, 0);
   EXPECT_TRUE(fresh.map.cells.empty());
   for (const player& each : fresh.players) EXPECT_TRUE(each.shipyards.empty());
-}
-
-TEST_F(GameTest, EveryConstructionBuildsTheBuildingPrerequisites) {
-  gPrerequisiteBuilds = 0;
-  gStateRecordHooks.initBuildingPrerequisites = [] { ++gPrerequisiteBuilds; };
-  game first;
-  game second;
-  EXPECT_EQ(gPrerequisiteBuilds, 2);
 }
 
 class EventRecordProbe : public type_event_record {
@@ -146,12 +136,9 @@ TEST_F(GameTest, FindPlayerByNetId) {
   EXPECT_EQ(g().FindPlayerByNetId(999), -1);
 }
 
-const char* colourName(int colour) {
-  return colour == 0 ? "red" : "other";
-}
-
 TEST_F(GameTest, PlayerNameOfAnIndexAboveSevenIsPlayerZeros) {
-  gStateResourceHooks.playerColourName = colourName;
+  gPlayerColorNames[0] = "red";
+  for (int colour = 1; colour < kPlayerCount; ++colour) gPlayerColorNames[colour] = "other";
   g().players[0].human = 1;
   g().players[0].SetName("Player");
   EXPECT_EQ(g().GetPlayerName(8), "Red");
@@ -247,67 +234,40 @@ TEST_F(GameTest, PrepareNewGame) {
   EXPECT_EQ(gPreparationCalls, expected);
 }
 
-// Stand-ins for the town and hero codecs: one byte each.
-int writeTownId(const town& record, ByteWriter& writer) {
-  writer.u8(record.id);
-  return 0;
-}
-int readTownId(town& record, ByteReader& reader) {
-  record.id = reader.u8();
-  return reader.ok() ? 0 : -1;
-}
-int writeHeroOwner(const hero& record, ByteWriter& writer) {
-  writer.i8(record.owner);
-  return 0;
-}
-int readHeroOwner(hero& record, ByteReader& reader) {
-  record.owner = reader.i8();
-  return reader.ok() ? 0 : -1;
-}
-
 TEST_F(GameTest, TownsBlockIsACountByteThenEachTown) {
-  gStateRecordHooks.writeTown = writeTownId;
-  gStateRecordHooks.readTown = readTownId;
-  g().towns.resize(3);
-  for (uint8_t i = 0; i < 3; ++i) g().towns[i].id = static_cast<uint8_t>(10 + i);
   ByteWriter writer;
-  ASSERT_EQ(g().WriteTowns(writer), 0);
-  EXPECT_EQ(writer.data(), (std::vector<uint8_t>{3, 10, 11, 12}));
+  g().WriteTowns(writer);
+  ASSERT_TRUE(writer.ok());
+  EXPECT_EQ(writer.data(), (std::vector<uint8_t>{0}));
 
   game other;
   other.towns.resize(7);
   ByteReader reader(writer.data());
-  ASSERT_EQ(other.ReadTowns(reader), 0);
-  ASSERT_EQ(other.towns.size(), 3u);
-  EXPECT_EQ(other.towns[2].id, 12);
+  ASSERT_TRUE(other.ReadTowns(reader));
+  EXPECT_TRUE(other.towns.empty()) << "the array takes the block's count";
 
-  ByteReader shortReader(std::span<const uint8_t>(writer.data().data(), 3));
-  EXPECT_EQ(other.ReadTowns(shortReader), -1);
+  // A count with fewer towns behind it than it says.
+  const std::vector<uint8_t> shortBlock = {3};
+  ByteReader shortReader(shortBlock);
+  EXPECT_FALSE(other.ReadTowns(shortReader));
+  EXPECT_EQ(other.towns.size(), 3u);
+  ByteReader empty(std::span<const uint8_t>{});
+  EXPECT_FALSE(other.ReadTowns(empty));
 }
 
 TEST_F(GameTest, TownsBlockRefusesWhatItCannotHold) {
   ByteWriter writer;
-  g().towns.resize(2);
-  EXPECT_EQ(g().WriteTowns(writer), -1);  // no town codec connected
-  gStateRecordHooks.writeTown = writeTownId;
   g().towns.resize(256);
-  EXPECT_EQ(g().WriteTowns(writer), -1);  // the count byte cannot say 256
+  g().WriteTowns(writer);
+  EXPECT_FALSE(writer.ok()) << "the count byte cannot say 256";
+  EXPECT_EQ(writer.size(), 0u);
 }
 
-TEST_F(GameTest, HeroesBlockIsAllHundredTwentyEightHeroes) {
-  ByteWriter writer;
-  EXPECT_EQ(g().WriteHeroes(writer), -1);  // no hero codec connected
-  gStateRecordHooks.writeHero = writeHeroOwner;
-  gStateRecordHooks.readHero = readHeroOwner;
-  g().heroes[127].owner = 6;
-  ASSERT_EQ(g().WriteHeroes(writer), 0);
-  ASSERT_EQ(writer.size(), 128u);
-  game other;
-  ByteReader reader(writer.data());
-  ASSERT_EQ(other.ReadHeroes(reader), 0);
-  EXPECT_EQ(other.heroes[127].owner, 6);
-  ByteReader shortReader(std::span<const uint8_t>(writer.data().data(), 127));
-  EXPECT_EQ(other.ReadHeroes(shortReader), -1);
+TEST_F(GameTest, HeroesBlockRefusesAShortBlock) {
+  // Fewer bytes than one hero's saved form holds.
+  const std::vector<uint8_t> shortBlock(16, 0);
+  ByteReader shortReader(shortBlock);
+  EXPECT_FALSE(g().ReadHeroes(shortReader));
 }
 
 TEST(GameFileStatics, StartAndExit) {

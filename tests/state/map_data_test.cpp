@@ -65,11 +65,11 @@ TEST_F(GameTest, CellOrderRunsXThenYThenLevel) {
 TEST(MapPoint, PackingAndItsThreeBytes) {
   const mapPoint point = mapPoint::Pack(3, 2, 1);
   ByteWriter writer;
-  point.Write(writer);
+  point.write(writer);
   EXPECT_EQ(writer.data(), (std::vector<uint8_t>{0x03, 0x08, 0x10}));
   ByteReader reader(writer.data());
   mapPoint back;
-  back.Read(reader);
+  EXPECT_TRUE(back.read(reader));
   EXPECT_EQ(back, point);
   EXPECT_EQ(back.x(), 3);
   EXPECT_EQ(back.y(), 2);

@@ -1,11 +1,18 @@
 // Map objects on their cells: mask bits and mask entries, entrances, order
 // keys, the order of overlapping objects in a cell's list, the decision of
 // what a cell is, and placing objects, heroes and events.
+#include "game/resources/lod_file.h"
+#include "game/resources/lod_writer.h"
+#include "game/resources/resource_manager.h"
 #include "game/state/map_objects.h"
 #include "tests/state/state_fixtures.h"
+#include "tests/support/test_support.h"
+#include "zanthe/zanthe.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -71,21 +78,45 @@ TEST(MaskEntries, NameReplacesTheSpriteExtension) {
   EXPECT_EQ(MaskEntryName("ab"), "msk");
 }
 
-std::map<std::string, std::vector<uint8_t>> gArchive;
+// A sprite archive of the given entries in a private installation, opened
+// as the resource manager's; none is open while the test has none.
+class SpriteArchive {
+ public:
+  SpriteArchive() {
+    setenv("HOME", home_.path().c_str(), 1);
+    setenv("VALDREMOOR_DATA", install_.path().c_str(), 1);
+    zanthe_resetstate();
+    zanthe_setgamename("valdremoor");
+    zanthe_initpaths("state_tests");
+  }
+  ~SpriteArchive() { close(); }
+  void open(const std::map<std::string, std::vector<uint8_t>>& entries) {
+    close();
+    LodWriter sprites;
+    for (const auto& [name, bytes] : entries) ASSERT_TRUE(sprites.Add(name, LodEntry::kTypeData, bytes, false));
+    std::filesystem::create_directories(install_.file("data"));
+    ASSERT_TRUE(sprites.WriteFile(install_.file("data/qzsprite.lod")));
+    ResourceManager::SetResourcePath("data/");
+    ASSERT_TRUE(ResourceManager::OpenArchives(true, false));
+  }
+  void close() {
+    ResourceManager::Shutdown();
+    gSpriteArchive.LodClose();
+  }
 
-std::optional<std::vector<uint8_t>> fakeArchive(const std::string& name) {
-  auto found = gArchive.find(name);
-  if (found == gArchive.end()) return std::nullopt;
-  return found->second;
-}
+ private:
+  testing_support::TempDir home_;
+  testing_support::TempDir install_;
+};
 
 TEST_F(GameTest, TemplateMaskFromTheSpriteArchive) {
-  gStateResourceHooks.loadSpriteArchiveEntry = fakeArchive;
-  gArchive = {
+  std::map<std::string, std::vector<uint8_t>> entries = {
       {"mine.msk", {3, 2, 1, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0}},
       {"broken.msk", {9, 9}},
       {"default.msk", {1, 1, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0x80}},
   };
+  SpriteArchive archive;
+  ASSERT_NO_FATAL_FAILURE(archive.open(entries));
   struct Case {
     const char* sprite;
     MaskLoad result;
@@ -110,13 +141,14 @@ TEST_F(GameTest, TemplateMaskFromTheSpriteArchive) {
   EXPECT_EQ(shape.maskA, uint64_t{1});
   EXPECT_EQ(shape.maskB, uint64_t{2});
 
-  gArchive.erase("default.msk");
+  entries.erase("default.msk");
+  ASSERT_NO_FATAL_FAILURE(archive.open(entries));
   shape.spriteName = "missing.def";
   EXPECT_EQ(LoadTemplateMask(shape), MaskLoad::Failed);
   EXPECT_EQ(shape.width, 0);
-  gStateResourceHooks.loadSpriteArchiveEntry = nullptr;
+  archive.close();
   shape.spriteName = "mine.def";
-  EXPECT_EQ(LoadTemplateMask(shape), MaskLoad::Failed);
+  EXPECT_EQ(LoadTemplateMask(shape), MaskLoad::Failed) << "no archive open";
 }
 
 TEST_F(GameTest, EntrancePositions) {

@@ -1,6 +1,7 @@
 // The player record: reset values, names, list searches, the next hero and
 // town, moving a hero into a garrison, counting artifacts, and the
 // 142-byte saved form.
+#include "game/resources/text_resource.h"
 #include "game/state/player.h"
 #include "tests/state/state_fixtures.h"
 #include "zanthe/byte_io.h"
@@ -8,29 +9,38 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 using namespace state_testing;
 
 namespace {
 
-const char* fakeGeneralText(int index) {
-  return index == kDefaultComputerNameText ? "Computer" : "?";
-}
-
-const char* fakeColourName(int colour) {
-  static const char* const names[] = {"red", "blue", "tan", "green", "orange", "purple", "teal", "pink"};
-  return colour >= 0 && colour < 8 ? names[colour] : nullptr;
+// A general text table whose only telling line is the computer players'
+// default name.
+std::unique_ptr<TTextResource> generalTexts() {
+  std::string text;
+  for (int line = 0; line <= kDefaultComputerNameText; ++line) {
+    text += line == kDefaultComputerNameText ? "Computer\r\n" : "?\r\n";
+  }
+  return std::make_unique<TTextResource>("genrltxt.txt", text.size(), reinterpret_cast<const uint8_t*>(text.data()));
 }
 
 class PlayerTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    gStateResourceHooks.generalText = fakeGeneralText;
-    gStateResourceHooks.playerColourName = fakeColourName;
+    texts_ = generalTexts();
+    gGeneralText = texts_.get();
+    static const char* const names[] = {"red", "blue", "tan", "green", "orange", "purple", "teal", "pink"};
+    std::copy(std::begin(names), std::end(names), gPlayerColorNames);
   }
-  // Gives the player the heroes, each able to move unless listed as tired.
+  void TearDown() override {
+    GameTest::TearDown();
+    texts_.reset();
+  }
+  // Gives the player the heroes.
   void giveHeroes(player& owner, std::vector<int> ids) {
     for (int id : ids) {
       owner.heroes[owner.heroCount++] = id;
@@ -38,12 +48,10 @@ class PlayerTest : public GameTest {
       g().heroOwner[id] = static_cast<uint8_t>(owner.colour);
     }
   }
-};
 
-// Heroes with movement left can move.
-bool hasMovement(const hero& record) {
-  return record.movementLeft > 0;
-}
+ private:
+  std::unique_ptr<TTextResource> texts_;
+};
 
 TEST_F(PlayerTest, ResetValues) {
   player& p = g().players[2];
@@ -125,7 +133,6 @@ TEST_F(PlayerTest, FindHeroAndTown) {
 }
 
 TEST_F(PlayerTest, NextHeroWithMoves) {
-  gStateRecordHooks.heroHasMovementForStep = hasMovement;
   struct Case {
     const char* name;
     int selected;
@@ -333,13 +340,13 @@ std::vector<uint8_t> fixtureBytes() {
 TEST(PlayerSavedForm, GoldenBytesAndRoundTrip) {
   const player original = fixturePlayer();
   ByteWriter writer;
-  ASSERT_EQ(original.Write(writer), 0);
+  original.write(writer);
   ASSERT_EQ(writer.size(), static_cast<size_t>(player::kSavedSize));
   EXPECT_EQ(writer.data(), fixtureBytes());
 
   player back;
   ByteReader reader(writer.data());
-  ASSERT_EQ(back.Read(reader), 0);
+  ASSERT_TRUE(back.read(reader));
   EXPECT_TRUE(reader.atEnd());
   EXPECT_EQ(back.colour, 3);
   EXPECT_EQ(back.heroCount, 2);
@@ -363,7 +370,7 @@ TEST(PlayerSavedForm, GoldenBytesAndRoundTrip) {
   EXPECT_EQ(back.firstBattleNotice, 0);
 
   ByteWriter again;
-  back.Write(again);
+  back.write(again);
   EXPECT_EQ(again.data(), writer.data());
 }
 
@@ -372,7 +379,7 @@ TEST(PlayerSavedForm, FirstBattleNoticeReadsAsZeroOrOne) {
   bytes.back() = 0x7F;
   player back;
   ByteReader reader(bytes);
-  ASSERT_EQ(back.Read(reader), 0);
+  ASSERT_TRUE(back.read(reader));
   EXPECT_EQ(back.firstBattleNotice, 1);
 }
 
@@ -381,7 +388,7 @@ TEST(PlayerSavedForm, ShortOrHostileStreamsFail) {
   for (size_t length : {size_t{0}, size_t{1}, size_t{26}, size_t{141}}) {
     player back;
     ByteReader reader(std::span<const uint8_t>(bytes.data(), length));
-    EXPECT_EQ(back.Read(reader), -1) << length;
+    EXPECT_FALSE(back.read(reader)) << length;
   }
   struct Hostile {
     size_t at;
@@ -392,7 +399,7 @@ TEST(PlayerSavedForm, ShortOrHostileStreamsFail) {
     bad[h.at] = h.value;
     player back;
     ByteReader reader(bad);
-    EXPECT_EQ(back.Read(reader), -1) << "byte " << h.at;
+    EXPECT_FALSE(back.read(reader)) << "byte " << h.at;
   }
 }
 
@@ -402,17 +409,18 @@ TEST_F(PlayerTest, PlayersBlockIsEightRecordsInColourOrder) {
     g().players[i].colour = static_cast<int8_t>(i);
   }
   ByteWriter writer;
-  ASSERT_EQ(g().WritePlayers(writer), 0);
+  g().WritePlayers(writer);
+  ASSERT_TRUE(writer.ok());
   ASSERT_EQ(writer.size(), 8u * player::kSavedSize);
   EXPECT_EQ(writer.data()[5 * player::kSavedSize], 5);
 
   game other;
   ByteReader reader(writer.data());
-  ASSERT_EQ(other.ReadPlayers(reader), 0);
+  ASSERT_TRUE(other.ReadPlayers(reader));
   EXPECT_EQ(other.players[7].colour, 7);
 
   ByteReader shortReader(std::span<const uint8_t>(writer.data().data(), writer.size() - 1));
-  EXPECT_EQ(other.ReadPlayers(shortReader), -1);
+  EXPECT_FALSE(other.ReadPlayers(shortReader));
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-// A fresh game object in gGame for each test, with every seam and turn
-// global put back afterwards, and helpers that build map templates from
-// small pictures of their footprints.
+// A fresh game object in gGame for each test, with the seam, the text
+// tables and every turn global put back afterwards, and helpers that build
+// map templates from small pictures of their footprints.
 #pragma once
 
 #include "game/net/net_globals.h"
+#include "game/resources/text_tables.h"
 #include "game/state/game.h"
 #include "game/state/state_hooks.h"
 #include "game/state/turn_globals.h"
@@ -17,9 +18,9 @@
 namespace state_testing {
 
 inline void resetStateGlobals() {
-  gStateResourceHooks = StateResourceHooks{};
-  gStateRecordHooks = StateRecordHooks{};
   gStateGameHooks = StateGameHooks{};
+  gGeneralText = nullptr;
+  for (const char*& name : gPlayerColorNames) name = nullptr;
   gCurrentPlayerIndex = 0;
   gCurrentPlayer = nullptr;
   gCurrentPlayerBit = 1;

@@ -10,7 +10,7 @@
 #include "game/shell/input_manager.h"
 #include "game/shell/timing.h"
 #include "game/ui/mouse_manager.h"
-#include "game/ui/screen_texts.h"
+#include "game/resources/screen_texts.h"
 #include "game/ui/window_manager.h"
 #include "tests/support/test_support.h"
 #include "zanthe/zanthe.h"

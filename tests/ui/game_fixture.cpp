@@ -2,7 +2,7 @@
 
 #include "game/net/net_globals.h"
 #include "game/state/game.h"
-#include "game/state/resource_bar_source.h"
+#include "game/startup/resource_bar_source.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/resource_display.h"
 

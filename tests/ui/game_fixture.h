@@ -1,7 +1,5 @@
 // A game object in gGame for the window-system tests that show game data,
-// with the resource bar's source installed as start-up installs it. Kept
-// apart from the tests because the game state's headers and the palette's
-// both name the player count.
+// with the resource bar's source installed as start-up installs it.
 #pragma once
 
 #include <array>

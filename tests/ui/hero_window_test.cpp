@@ -4,8 +4,9 @@
 #include "game/ui/hero_window.h"
 
 #include "game/resources/pixel_format.h"
-#include "game/shell/shell_hooks.h"
 #include "game/ui/mouse_manager.h"
+#include "game/ui/requester.h"
+#include "game/ui/text_widget.h"
 #include "tests/support/screen_harness.h"
 #include "tests/ui/ui_test_widgets.h"
 
@@ -278,14 +279,18 @@ class Dialog : public CHeroWindowEx {
   std::vector<int> commands;
 };
 
-std::vector<std::pair<std::string, int>> gRequesters;
+// The text of the requester on the screen.
+std::string requesterText() {
+  heroWindow* requester = GetRequesterWindow();
+  if (!requester) return "(no requester)";
+  for (widget* w : requester->ownedWidgets) {
+    if (auto* text = dynamic_cast<textWidget*>(w)) return text->GetText();
+  }
+  return "";
+}
 
 TEST_F(HeroWindowTest, TheDialogShowsHelpAndClosesThroughOnCommand) {
-  gRequesters.clear();
-  gDialogHooks.showRequester = [](const char* text, int style) {
-    gRequesters.emplace_back(text, style);
-    return 0;
-  };
+  std::vector<std::string> shown;
   Dialog dialog;
   auto* helped = dialog.Own(new PressWidget(10, 10, 20, 20, 5, false));
   auto* silent = dialog.Own(new PressWidget(40, 10, 20, 20, 6, false));
@@ -293,19 +298,22 @@ TEST_F(HeroWindowTest, TheDialogShowsHelpAndClosesThroughOnCommand) {
   silent->SetHelpText("", nullptr, false);
   dialog.AddOwnedWidgets();
 
-  // A right press on a widget with help: the requester in the pop-up style.
+  // A right press on a widget with help: its pop-up text in the pop-up
+  // requester, which a click closes.
+  screen.Then([&] { shown.push_back(requesterText()); });
+  screen.Click(400, 300);
   uiEvent right = MakeEvent(kEventRightDown, 215, 115);
   right.x = 215, right.y = 115;
   EXPECT_EQ(dialog.SendMessage(&right), kEventAct);
   EXPECT_EQ(dialog.HandleMessage(&right), kEventTaken);
-  ASSERT_EQ(gRequesters.size(), 1u);
-  EXPECT_EQ(gRequesters[0], (std::pair<std::string, int>{"pop-up five", kRequesterStylePopup}));
+  EXPECT_EQ(shown, std::vector<std::string>{"pop-up five"});
+  EXPECT_EQ(GetRequesterWindow(), nullptr);
   // Without texts (or only empty ones) nothing is shown.
   uiEvent quiet = MakeEvent(kEventRightDown, 245, 115);
   quiet.x = 245, quiet.y = 115;
   dialog.SendMessage(&quiet);
   EXPECT_EQ(dialog.HandleMessage(&quiet), kEventNotTaken);
-  EXPECT_EQ(gRequesters.size(), 1u);
+  EXPECT_EQ(shown.size(), 1u);
   // A left press is not a help request even though it is subtype 12.
   uiEvent left = MakeCommand(kCommandPressed, 5);
   EXPECT_EQ(dialog.HandleMessage(&left), kEventNotTaken);
@@ -325,7 +333,6 @@ TEST_F(HeroWindowTest, TheDialogShowsHelpAndClosesThroughOnCommand) {
   EXPECT_EQ(dialog.HandleMessage(&motion), kEventNotTaken);
   dialog.Close(false);
   dialog.DeleteOwnedWidgets();
-  gDialogHooks.showRequester = nullptr;
 }
 
 TEST_F(HeroWindowTest, StatusHelpFollowsThePointer) {

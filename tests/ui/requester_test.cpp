@@ -671,6 +671,26 @@ TEST_F(RequesterTest, AutoCloseCountsOnlyInTimedGames) {
   EXPECT_EQ(gWindowManager->modalResult, kRequesterAnswerOk);
 }
 
+TEST_F(RequesterTest, ANestedPopupLeavesTheOuterTimeLimitRunning) {
+  gNetworkHooks.gameActive = [] { return true; };
+  std::vector<bool> open;
+  screen.Then([&] {
+    ScreenHarness::Advance(1000);
+    widget* frame = item(kRequesterAnswerFirstPicture);
+    screen.RightDown(frame->ScreenX() + 5, frame->ScreenY() + 5);  // the gold's help
+    screen.LeftDown(5, 5);                                          // closes it
+    screen.Then([] { ScreenHarness::Advance(1990); });
+    noteOpen(open);
+    screen.Then([] { ScreenHarness::Advance(10); });
+    noteOpen(open);
+  });
+  ShowRequesterEx("Your turn.", kRequesterOk, 3000, -1, -1, kPictureGold, 100);
+  EXPECT_EQ(open, std::vector<bool>{true}) << "open at 2990 ms, closed at 3000 ms";
+  EXPECT_EQ(gWindowManager->modalResult, kRequesterAnswerTimedOut);
+  EXPECT_EQ(GetRequesterWindow(), nullptr);
+  screen.ClearScript();
+}
+
 TEST_F(RequesterTest, ExpiredTurnTimerForcesAnAnswer) {
   // Expired while the requester has been open 15 s: the automatic answer.
   static bool expired = false;

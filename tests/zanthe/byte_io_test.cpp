@@ -4,6 +4,7 @@
 #include "zanthe/byte_io.h"
 #include "zanthe/compression.h"
 #include "zanthe/file_io.h"
+#include "zanthe/no_case.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -111,6 +112,38 @@ TEST(ByteIo, FixedStringsAreCutAndTerminated) {
   ByteReader r(w.data());
   EXPECT_EQ(r.fixedString(4), "abc");
   EXPECT_EQ(r.fixedString(4), "abcd");
+}
+
+TEST(ByteIo, AFailedWriterStaysFailed) {
+  ByteWriter writer;
+  writer.u8(1);
+  EXPECT_TRUE(writer.ok());
+  writer.fail();
+  writer.u32(2);
+  EXPECT_FALSE(writer.ok()) << "later writes do not mend it";
+}
+
+TEST(ByteIo, FourCharacterCodesPutTheFirstCharacterHighest) {
+  static_assert(FourCC("pref") == 0x70726566);
+  EXPECT_EQ(FourCC("\xff\0AB"), 0xFF004142u) << "characters count as unsigned bytes";
+}
+
+TEST(NoCase, OnlyAsciiLettersFoldAndBytesCompareUnsigned) {
+  struct Case {
+    std::string_view a, b;
+    int sign;
+  };
+  const Case cases[] = {
+      {"Button.WAV", "button.wav", 0}, {"", "", 0},          {"abc", "abd", -1},       {"ABC", "abd", -1},
+      {"abc", "ab", 1},                {"ab", "abc", -1},    {"_x", "Ax", -1},  // '_' lies between 'Z' and 'a'
+      {"\xc9", "\xe9", -1},             {"\xe9", "e", 1},
+  };
+  for (const Case& c : cases) {
+    const int result = CompareNoCase(c.a, c.b);
+    EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.a << " / " << c.b;
+    EXPECT_EQ(EqualsNoCase(c.a, c.b), c.sign == 0) << c.a << " / " << c.b;
+    EXPECT_EQ(NoCaseLess{}(c.a, c.b), c.sign < 0) << c.a << " / " << c.b;
+  }
 }
 
 TEST(Compression, GzipFilesRoundTripAndRefuseDamage) {

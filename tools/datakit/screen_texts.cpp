@@ -2,7 +2,7 @@
 // entry reads, naming its screen and item, and a marker in the rows the
 // game skips.
 #include "game/resources/lod_file.h"
-#include "game/ui/screen_texts.h"
+#include "game/resources/screen_texts.h"
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/lod_archives.h"
 

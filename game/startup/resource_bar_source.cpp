@@ -1,4 +1,4 @@
-#include "game/state/resource_bar_source.h"
+#include "game/startup/resource_bar_source.h"
 
 #include "game/state/game.h"
 #include "game/state/turn_globals.h"

@@ -1,7 +1,7 @@
 // The disc prompt asks through the requester once the archives and the
 // screen are up, and on the console before that.
 #include "game/shell/key_symbols.h"
-#include "game/shell/startup/startup.h"
+#include "game/startup/startup.h"
 #include "game/ui/requester.h"
 #include "tests/support/screen_harness.h"
 

@@ -1,11 +1,14 @@
 // The plain record of one town, held in the game object's town array and
-// addressed by its index there. Its rules (buildings, growth, the saved
-// form) belong to the towns subsystem.
+// addressed by its index there, with its saved form and the building
+// tables every game object builds.
 #pragma once
 
 #include "game/state/army_group.h"
 
 #include <cstdint>
+
+class ByteReader;
+class ByteWriter;
 
 // The one-bit mask of a building index in a town's building masks.
 inline constexpr uint64_t BuildingBit(int building) { return uint64_t{1} << building; }
@@ -45,4 +48,12 @@ struct town {
   uint64_t standingBuildings = BuildingBit(kBuildingBasicHall);
   uint64_t builtBuildings = BuildingBit(kBuildingBasicHall);
   uint64_t allowedBuildings = 0;
+
+  // The saved-game form; read is false on a short or damaged record.
+  bool read(ByteReader& reader);
+  void write(ByteWriter& writer) const;
 };
+
+// Builds the per-town-type building prerequisite tables; every
+// construction of the game object runs it.
+void InitBuildingPrerequisites();

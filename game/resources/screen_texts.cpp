@@ -1,8 +1,6 @@
-#include "game/ui/screen_texts.h"
+#include "game/resources/screen_texts.h"
 
 #include "game/resources/text_resource.h"
-#include "game/ui/hero_window.h"
-#include "game/ui/widget.h"
 
 #include <cstdio>
 
@@ -44,12 +42,4 @@ bool LoadScreenTexts() {
   // text tables, so the texts stay valid.
   for (ScreenText& text : gScreenTexts) text.text = table->GetLine(text.row);
   return true;
-}
-
-void ApplyScreenTexts(heroWindow* window, int screenCode) {
-  if (!window) return;
-  for (const ScreenText& text : gScreenTexts) {
-    if (text.screen != screenCode || !text.text) continue;
-    window->SendCommand(kEventCommand, kCommandSetText, text.itemId, reinterpret_cast<intptr_t>(text.text));
-  }
 }

@@ -1,5 +1,5 @@
 // The top-level loop: what runs once the program is set up, until it ends.
-#include "game/shell/startup/startup.h"
+#include "game/startup/startup.h"
 
 #include "game/resources/bitmap16.h"
 #include "game/resources/font.h"

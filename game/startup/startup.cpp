@@ -1,11 +1,12 @@
 // One-time set-up, the CD-ROM search, the disc prompt and the ordered
 // release of everything at the end.
-#include "game/shell/startup/startup.h"
+#include "game/startup/startup.h"
 
 #include "game/net/net_globals.h"
 #include "game/resources/font.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sample.h"
+#include "game/resources/screen_texts.h"
 #include "game/resources/sound_manager.h"
 #include "game/resources/text_tables.h"
 #include "game/resources/video.h"
@@ -16,14 +17,12 @@
 #include "game/shell/preferences.h"
 #include "game/shell/shell_hooks.h"
 #include "game/shell/termination.h"
+#include "game/startup/resource_bar_source.h"
 #include "game/state/game.h"
 #include "game/state/game_file_statics.h"
 #include "game/state/map_data.h"
-#include "game/state/resource_bar_source.h"
-#include "game/state/state_hooks.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
-#include "game/ui/screen_texts.h"
 #include "game/ui/window_manager.h"
 #include "zanthe/cd_drives.h"
 #include "zanthe/zanthe.h"
@@ -77,15 +76,6 @@ void ConnectShellHooks() {
   gNetworkHooks.gameActive = [] { return gNetGameActive != 0; };
   gRequesterHooks.localPlayer = [] { return gGame && IsGameScreenOpen() ? gGame->GetLocalPlayerIndex() : -1; };
   InstallResourceBarSource();
-  gStateResourceHooks.generalText = GetGeneralText;
-  gStateResourceHooks.playerColourName = [](int colour) -> const char* {
-    return colour >= 0 && colour < 8 ? gPlayerColorNames[colour] : nullptr;
-  };
-  gStateResourceHooks.loadSpriteArchiveEntry = [](const std::string& name) -> std::optional<std::vector<uint8_t>> {
-    std::vector<uint8_t> bytes;
-    if (!ResourceManager::ReadSpriteArchiveEntry(name.c_str(), bytes)) return std::nullopt;
-    return bytes;
-  };
 }
 
 void CreateManagers() {
@@ -143,23 +133,8 @@ void DestroyManagers() {
 
 void ConnectDisplay() {
   ScreenLayerHooks hooks;
-  hooks.fullScreenPreference = [] { return gPreferences.fullScreen != 0; };
-  hooks.savePreferences = [] { SavePreferences(); };
-  hooks.focusPaused = IsFocusPaused;
-  hooks.pumpIdle = PumpIdle;
   hooks.pixelFormat = ResourceManager::SetPixelFormat;
   SetScreenLayerHooks(hooks);
-
-  gDisplayHooks.flushScreenRects = FlushScreenRects;
-  gDisplayHooks.getGrab = x11_getgrab;
-  gDisplayHooks.setGrab = x11_setgrab;
-  gDisplayHooks.toggleGrab = x11_togglegrab;
-  gDisplayHooks.iconify = x11_iconify;
-  gDisplayHooks.screenSurface = [] { return gVideoSurface; };
-  gDisplayHooks.isFullScreen = IsFullScreenDisplay;
-  gDisplayHooks.warpPointer = [](int x, int y) {
-    if (SDL_Window* window = GetDisplayWindow()) SDL_WarpMouseInWindow(window, x, y);
-  };
 }
 
 void ReleaseEverything() {

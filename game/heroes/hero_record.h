@@ -1,13 +1,15 @@
 // The plain record of one of the 128 heroes, held by value in the game
-// object and addressed by hero id. The rules built on it (set-up, joining a
-// player, movement, experience, the saved form) belong to the heroes
-// subsystem; the game state reaches the few it needs through its hooks.
+// object and addressed by hero id, with its saved form and the rules the
+// rest of the game model asks of it.
 #pragma once
 
 #include "game/state/army_group.h"
 #include "game/state/map_occupant.h"
 
 #include <cstdint>
+
+class ByteReader;
+class ByteWriter;
 
 struct artifactEntry {
   int32_t id = -1;           // -1 empty
@@ -77,6 +79,13 @@ struct hero {
   int8_t primarySkills[4] = {};
   float factor = 0;
   int32_t aiScratch[5] = {};
+
+  // The movement left covers one more step from the hero's cell.
+  bool HasMovementForStep() const;
+
+  // The saved-game form; read is false on a short or damaged record.
+  bool read(ByteReader& reader);
+  void write(ByteWriter& writer) const;
 };
 
 // A hero id that indexes the game's hero array.

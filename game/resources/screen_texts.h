@@ -1,12 +1,10 @@
 // Screen texts: captions of a few screens' widgets that come from the text
 // table "jktext.txt" instead of the pictures. Each entry names a screen, an
 // item id on it and a row of the table; a screen applies its entries right
-// after it is built.
+// after it is built (ApplyScreenTexts, game/ui/hero_window.h).
 #pragma once
 
 #include <cstdint>
-
-class heroWindow;
 
 // Screen codes of the screens that apply their texts.
 enum : int {
@@ -35,5 +33,3 @@ extern ScreenText gScreenTexts[kScreenTextCount];
 // Fills the texts from "jktext.txt"; false when the table is missing or
 // too short.
 bool LoadScreenTexts();
-// Sends the window 512/3 (set text) for every entry of that screen code.
-void ApplyScreenTexts(heroWindow* window, int screenCode);

@@ -5,7 +5,7 @@
 #include "game/shell/input_manager.h"
 #include "game/shell/manager_list.h"
 #include "game/shell/shell_hooks.h"
-#include "game/shell/startup/startup.h"
+#include "game/startup/startup.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/window_manager.h"
 

@@ -1,6 +1,6 @@
 // valdremoor's entry point.
 #include "game/shell/display.h"
-#include "game/shell/startup/startup.h"
+#include "game/startup/startup.h"
 #include "game/shell/termination.h"
 #include "zanthe/zanthe.h"
 

@@ -1,0 +1,17 @@
+// The town record's saved form and the building prerequisite tables.
+//
+// Neither is built yet. Until they are, a town's saved form fails in both
+// directions, so that no saved game is written without its towns or read
+// with them missing, and there are no prerequisite tables to build.
+#include "game/town/town_record.h"
+
+#include "zanthe/byte_io.h"
+
+void InitBuildingPrerequisites() {}
+
+bool town::read(ByteReader& reader) {
+  reader.fail();
+  return false;
+}
+
+void town::write(ByteWriter& writer) const { writer.fail(); }
