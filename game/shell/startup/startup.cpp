@@ -15,6 +15,7 @@
 #include "game/shell/manager_list.h"
 #include "game/shell/preferences.h"
 #include "game/shell/shell_hooks.h"
+#include "game/shell/startup/connect_network.h"
 #include "game/shell/termination.h"
 #include "game/state/game.h"
 #include "game/state/game_file_statics.h"
@@ -249,6 +250,7 @@ bool IsGameScreenOpen() { return false; }
 bool InitializeGame() {
   if (gInitialized) return false;
   ConnectShellHooks();
+  ConnectNetwork();
   InitGameFileStatics();
   CreateManagers();
   ReadDesktopSize();
