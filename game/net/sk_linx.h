@@ -17,6 +17,10 @@ class skLinx {
   skLinx(const skLinx&) = delete;
   skLinx& operator=(const skLinx&) = delete;
 
+  // Leaving the registry waits for a walk running on another thread, so
+  // subclasses leave it first thing in their own destructors.
+  virtual ~skLinx();
+
   int32_t GetId() const { return id_; }
   const char* GetClassName() const { return className_; }
   virtual void Poll() = 0;
@@ -33,8 +37,6 @@ class skLinx {
 
  protected:
   skLinx() = default;
-  // Leaving the registry waits for a walk running on another thread.
-  virtual ~skLinx();
 
   // Gives the object the next id and enters it into the registry.
   void Register(const char* className);
