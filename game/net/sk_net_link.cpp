@@ -8,6 +8,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -23,6 +24,14 @@ bool setOption(int socket, int option, int value, const char* failure) {
   if (setsockopt(socket, SOL_SOCKET, option, &value, sizeof value) == 0) return true;
   std::perror(failure);
   return false;
+}
+
+// Packets are small and answered at once (pings, the handshake, game
+// messages): each goes out as it is written rather than waiting for the
+// last one's acknowledgement.
+void sendPromptly(int socket) {
+  int on = 1;
+  setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 }  // namespace
 
@@ -73,6 +82,7 @@ int skNetLink::Connect(Callback callback, int32_t tag, const skSocketAddress& ad
   target.port = port;
   target.ToSockaddr(remote);
   SetNonBlocking(socket_);
+  sendPromptly(socket_);
   if (connect(socket_, reinterpret_cast<const sockaddr*>(&remote), sizeof remote) != 0 && errno != EINPROGRESS) {
     std::perror("connect");
     closeSocket();
@@ -114,6 +124,7 @@ int skNetLink::Accept(Callback callback, int32_t tag, int32_t listenerId, int se
     return 1;
   }
   SetNonBlocking(socket_);
+  sendPromptly(socket_);
   connecting_ = false;
   connected_ = true;
   tag_ = tag;

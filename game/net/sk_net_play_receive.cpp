@@ -194,6 +194,7 @@ void skNetPlay::readRecord(int index, uint32_t now) {
 void skNetPlay::checkTimers(int index, uint32_t now) {
   Record& record = records_[index];
   const uint32_t silent = now - record.lastActivity;
+
   if (record.pending) {
     if (silent <= kPendingTimeoutMs) return;
     // A peer this client is to meet is tried again (connectPendingPeers);

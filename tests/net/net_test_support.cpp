@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -120,7 +121,14 @@ int EventRecorder::Count(int32_t code, int32_t user) {
 
 void PollNetwork() { skLinx::PollAll(); }
 
+RawPeer::RawPeer(int socket) : fd_(socket) { sendPromptly(); }
+
 RawPeer::~RawPeer() { Close(); }
+
+void RawPeer::sendPromptly() {
+  int on = 1;
+  if (fd_ >= 0) setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
 
 void RawPeer::Close() {
   if (fd_ >= 0) close(fd_);
@@ -132,6 +140,7 @@ bool RawPeer::Connect(const char* from, const char* to, uint16_t port, int recei
   fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd_ < 0) return false;
   if (receiveBuffer > 0) setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+  sendPromptly();
   sockaddr_in local{};
   local.sin_family = AF_INET;
   inet_pton(AF_INET, from, &local.sin_addr);

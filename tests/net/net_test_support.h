@@ -77,7 +77,7 @@ struct RawPacket {
 class RawPeer {
  public:
   RawPeer() = default;
-  explicit RawPeer(int socket) : fd_(socket) {}
+  explicit RawPeer(int socket);
   ~RawPeer();
   RawPeer(const RawPeer&) = delete;
   RawPeer& operator=(const RawPeer&) = delete;
@@ -110,6 +110,8 @@ class RawPeer {
   void Close();
 
  private:
+  // Every packet goes out as it is written (no waiting to gather them).
+  void sendPromptly();
   // Moves what the socket holds into the buffer; false once it closed.
   bool fill(int waitMs);
   std::optional<RawPacket> takeBuffered();
