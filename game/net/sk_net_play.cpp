@@ -110,6 +110,17 @@ void skNetPlay::raise(int32_t event, uint32_t playerId) {
 
 void skNetPlay::clearRecord(int index) { records_[index] = Record{}; }
 
+skNetPlay::Record& skNetPlay::openRecord(int index, uint32_t id) {
+  Record& record = records_[index];
+  record = Record{};
+  record.inUse = true;
+  record.pending = true;
+  record.id = id;
+  record.tag = recordTag(index);
+  record.lastActivity = NetNow();
+  return record;
+}
+
 int skNetPlay::freeRecord(int limit) const {
   for (int i = 1; i < limit && i < kMaxPlayers; ++i) {
     if (!records_[i].inUse) return i;
@@ -203,8 +214,7 @@ int skNetPlay::ConnectAsClient(const char* hostAddress, const char* name, const 
   if (appleTalk_) return kOk;
   uint32_t address = 0;
   if (ResolveHostAddress(hostAddress, address)) host.address = skSocketAddress::Ipv4(address, port_);
-  if (host.link->Connect(clientModeEvent, static_cast<int32_t>(host.tag), host.address, port_,
-                         static_cast<int>(packetSize_ + kPacketHeaderSize)) != 0) {
+  if (host.link->Connect(clientModeEvent, static_cast<int32_t>(host.tag), host.address, port_, linkSendBuffer()) != 0) {
     Disconnect();
     return kSocketFailure;
   }
@@ -255,29 +265,12 @@ int skNetPlay::DisconnectPlayer(uint32_t id) {
   return sendPacket(kPacketDisconnect, id, {});
 }
 
-namespace {
-skPlayerInfo infoOf(const auto& record) {
-  skPlayerInfo info;
-  info.inUse = record.inUse;
-  info.local = record.local;
-  info.pending = record.pending;
-  info.connected = record.connected;
-  info.confirmed = record.confirmed;
-  info.relayed = record.relayed;
-  info.pingTries = record.pingTries;
-  info.name = record.name;
-  info.id = record.id;
-  info.address = record.address;
-  return info;
-}
-}  // namespace
-
 int skNetPlay::GetPlayerInfo(uint32_t id, skPlayerInfo& info) {
   Lock lock(skLinx::RegistryLock());
   if (!ready("skNetPlay::GetPlayerInfo()")) return kNotReady;
   int index = findRecord(id);
   if (index < 0) return kNoSuchPlayer;
-  info = infoOf(records_[index]);
+  info = records_[index];
   return kOk;
 }
 
@@ -290,7 +283,7 @@ int skNetPlay::GetPlayerInfo(skSlot slot, skPlayerInfo& info) {
     return kIndexOutOfRange;
   }
   if (!records_[index].inUse) return kNoSuchPlayer;
-  info = infoOf(records_[index]);
+  info = records_[index];
   return kOk;
 }
 

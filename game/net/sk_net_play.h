@@ -20,6 +20,7 @@
 #pragma once
 
 #include "game/net/net_address.h"
+#include "game/net/sk_net_link.h"
 #include "game/net/sk_packet.h"
 
 #include <array>
@@ -31,7 +32,6 @@
 
 class skByteRing;
 class skNetHost;
-class skNetLink;
 
 // A player record as skNetPlay::GetPlayerInfo copies it out.
 struct skPlayerInfo {
@@ -127,20 +127,11 @@ class skNetPlay {
  private:
   friend void SessionCreated();
 
-  struct Record {
-    bool inUse = false;
-    bool local = false;
-    bool pending = false;
-    bool connected = false;
-    bool confirmed = false;
-    bool relayed = false;
+  // A player record: what GetPlayerInfo copies out, and the link's state.
+  struct Record : skPlayerInfo {
     // This machine introduced itself (type 9) and waits for the answer.
     bool awaitingIntroduction = false;
-    int8_t pingTries = 0;
-    std::string name;
-    uint32_t id = 0;
     uint32_t tag = 0;
-    skSocketAddress address;
     skNetLink* link = nullptr;
     uint32_t lastActivity = 0;
     std::vector<uint8_t> receiveBuffer;
@@ -164,6 +155,13 @@ class skNetPlay {
              uint16_t port, uint32_t ringSize, uint32_t packetSize, bool appleTalk);
   bool ready(const char* operation) const;
   void clearRecord(int index);
+  // A fresh record in use and pending, with its id, tag and activity now.
+  Record& openRecord(int index, uint32_t id);
+  // Takes the listener's waiting connection into the record (cleared
+  // again when that fails).
+  void acceptInto(int index, skNetLink::Callback callback, int32_t listenerId);
+  // The send buffer of every link: one packet and its header.
+  int linkSendBuffer() const { return static_cast<int>(packetSize_ + kPacketHeaderSize); }
   int freeRecord(int limit) const;
   int findRecord(uint32_t id) const;
   uint32_t sessionTag() const;

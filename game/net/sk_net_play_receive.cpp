@@ -230,7 +230,7 @@ void skNetPlay::connectPendingPeers(uint32_t now) {
     record.link = new skNetLink;
     if (appleTalk_) continue;
     if (record.link->Connect(outgoingPeerEvent, static_cast<int32_t>(record.tag), peer.address, port_,
-                             static_cast<int>(packetSize_ + kPacketHeaderSize)) != 0) {
+                             linkSendBuffer()) != 0) {
       deleteLink(peer.record);
     }
   }
@@ -490,17 +490,11 @@ void skNetPlay::onJoinAccepted(std::span<const uint8_t> payload) {
     }
     int index = freeRecord(kMaxPlayers);
     if (index < 0) break;
-    Record& peer = records_[index];
-    peer = Record{};
-    peer.inUse = true;
-    peer.pending = true;
-    peer.lastActivity = NetNow();
-    peer.id = entry.id;
-    peer.tag = recordTag(index);
+    Record& peer = openRecord(index, entry.id);
     peer.address = entry.address;
     peer.link = new skNetLink;
-    if (!appleTalk_ && peer.link->Connect(outgoingPeerEvent, static_cast<int32_t>(peer.tag), entry.address, port_,
-                                          static_cast<int>(packetSize_ + kPacketHeaderSize)) != 0) {
+    if (!appleTalk_ &&
+        peer.link->Connect(outgoingPeerEvent, static_cast<int32_t>(peer.tag), entry.address, port_, linkSendBuffer()) != 0) {
       deleteLink(index);
     }
     addPendingPeer(entry.id, entry.address, index);
@@ -555,16 +549,10 @@ void skNetPlay::onRelayNotice(uint32_t sender) {
   if (sender == 0 || sender == kUnknownHostId || sender == records_[0].id || findRecord(sender) >= 0) return;
   int index = freeRecord(kMaxPlayers);
   if (index < 0) return;
-  Record& record = records_[index];
-  record = Record{};
-  record.inUse = true;
+  Record& record = openRecord(index, sender);
   record.relayed = true;
-  record.pending = true;
   record.connected = true;
-  record.lastActivity = NetNow();
   record.link = records_[1].link;
-  record.id = sender;
-  record.tag = recordTag(index);
 }
 
 int skNetPlay::linkEvent(LinkRole role, int32_t tag, int32_t event, int32_t objectId) {
@@ -680,6 +668,15 @@ void skNetPlay::onLinkEvent(LinkRole role, int index, int32_t event, int32_t obj
   }
 }
 
+void skNetPlay::acceptInto(int index, skNetLink::Callback callback, int32_t listenerId) {
+  Record& record = records_[index];
+  record.link = new skNetLink;
+  if (record.link->Accept(callback, static_cast<int32_t>(record.tag), listenerId, linkSendBuffer()) != 0) {
+    deleteLink(index);
+    clearRecord(index);
+  }
+}
+
 void skNetPlay::admitConnection(int32_t listenerId) {
   int index = freeRecord(playerLimit_);
   if (index < 0) {
@@ -688,24 +685,13 @@ void skNetPlay::admitConnection(int32_t listenerId) {
     if (playerCount_ >= playerLimit_) refuseFullSession(listenerId);
     return;
   }
-  Record& record = records_[index];
-  record = Record{};
-  record.inUse = true;
-  record.pending = true;
-  record.id = nextPlayerId_++;
-  record.tag = recordTag(index);
-  record.lastActivity = NetNow();
-  record.link = new skNetLink;
-  if (record.link->Accept(hostModeEvent, static_cast<int32_t>(record.tag), listenerId,
-                          static_cast<int>(packetSize_ + kPacketHeaderSize)) != 0) {
-    deleteLink(index);
-    clearRecord(index);
-  }
+  openRecord(index, nextPlayerId_++);
+  acceptInto(index, hostModeEvent, listenerId);
 }
 
 void skNetPlay::refuseFullSession(int32_t listenerId) {
   skNetLink link;
-  if (link.Accept(nullptr, 0, listenerId, static_cast<int>(packetSize_ + kPacketHeaderSize)) != 0) return;
+  if (link.Accept(nullptr, 0, listenerId, linkSendBuffer()) != 0) return;
   std::vector<uint8_t> packet = BuildPacket(kPacketSessionFull, 0, records_[0].id, {});
   link.Write(packet.data(), static_cast<int>(packet.size()));
 }
@@ -713,16 +699,7 @@ void skNetPlay::refuseFullSession(int32_t listenerId) {
 void skNetPlay::acceptPeerConnection(int32_t listenerId) {
   int index = freeRecord(kMaxPlayers);
   if (index < 0) return;
-  Record& record = records_[index];
-  record = Record{};
-  record.inUse = true;
-  record.pending = true;
-  record.tag = recordTag(index);
-  record.lastActivity = NetNow();
-  record.link = new skNetLink;
-  if (record.link->Accept(incomingPeerEvent, static_cast<int32_t>(record.tag), listenerId,
-                          static_cast<int>(packetSize_ + kPacketHeaderSize)) != 0) {
-    deleteLink(index);
-    clearRecord(index);
-  }
+  // Its id comes with its introduction.
+  openRecord(index, 0);
+  acceptInto(index, incomingPeerEvent, listenerId);
 }
