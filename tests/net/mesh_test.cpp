@@ -190,6 +190,36 @@ TEST_F(MeshTest, HostKeepsHostingWhenTheLastClientLeavesBeforeTheFreeze) {
   EXPECT_TRUE(c2->Await("event nppj " + hostId));
 }
 
+TEST(MeshLimitTest, EightPlayersMeetEveryOneAndANinthIsRefused) {
+  TestPort port(10);
+  std::vector<std::unique_ptr<PeerProcess>> peers;
+  std::vector<std::string> ids;
+  for (int i = 1; i <= 9; ++i) {
+    peers.push_back(std::make_unique<PeerProcess>("127.0.0." + std::to_string(i), port.get(), "P" + std::to_string(i)));
+    ASSERT_TRUE(peers.back()->Await("ready"));
+    peers.back()->Command("start");
+    ASSERT_TRUE(peers.back()->Await("started 1"));
+  }
+  peers[0]->Command("host secret");
+  ASSERT_TRUE(peers[0]->Await("hosted 1"));
+  ids.push_back(words(peers[0]->WaitFor("ownid "))[1]);
+  for (int i = 1; i < 8; ++i) {
+    peers[i]->Command("join 127.0.0.1 secret");
+    ASSERT_TRUE(peers[i]->Await("joined 1")) << i;
+    ids.push_back(words(peers[i]->WaitFor("ownid "))[1]);
+    // Each newcomer meets every player before it.
+    for (int j = 0; j < i; ++j) EXPECT_TRUE(peers[i]->Await("event nppj " + ids[j])) << i << " meets " << j;
+  }
+  // Slots 1-7 hold the seven; the host admits no more.
+  for (int i = 0; i < 8; ++i) {
+    peers[i]->Command("count");
+    EXPECT_TRUE(peers[i]->Await("count 8")) << i;
+  }
+  peers[8]->Command("connect 127.0.0.1 secret");
+  EXPECT_TRUE(peers[8]->Await("connect 0"));
+  EXPECT_TRUE(peers[8]->Await("event npad 00000000"));
+}
+
 TEST_F(MeshTest, RefusedJoins) {
   auto h = peer(1, "Hugo");
   h->Command("hostlimit 2 secret");

@@ -155,6 +155,21 @@ TEST_F(HostSessionTest, AdmissionChecksIdentifierThenPasswordThenRoom) {
   }
   EXPECT_EQ(gNetPlay->GetPlayerCount(), 2);
   EXPECT_EQ(EventRecorder::Count(kSessionPlayerJoined), 1);
+
+  // A name that fills its field without an end is taken up to byte 31.
+  RawPeer unended;
+  ASSERT_TRUE(unended.Connect("127.0.0.3", "127.0.0.1", port.get()));
+  std::optional<RawPacket> welcome = unended.Receive();
+  ASSERT_TRUE(welcome);
+  std::vector<uint8_t> request = PayloadOf(skJoinRequest{kNetSessionIdentifier, "", "secret"});
+  std::fill(request.begin() + 32, request.begin() + 64, 'N');
+  ASSERT_TRUE(unended.SendPacket(kPacketJoinRequest, hostId, 0, request));
+  std::optional<RawPacket> reply = unended.Receive();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->header.type, kPacketJoinAccepted);
+  skPlayerInfo info;
+  ASSERT_EQ(gNetPlay->GetPlayerInfo(reply->header.destination, info), 0);
+  EXPECT_EQ(info.name, std::string(31, 'N'));
 }
 
 TEST_F(HostSessionTest, LimitEightFillsSlotsOneToSevenAndRefusesTheEighth) {
