@@ -301,6 +301,20 @@ TEST_F(HostSessionTest, HostileClientChangesNothing) {
       messageBytes(-1, static_cast<int32_t>(aId), kNetMsgPing, {1, 2}),
   };
   for (const std::vector<uint8_t>& bytes : hostile) a.SendPacket(kPacketData, hostId, aId, bytes);
+  // A stranger who never joined gets nothing to the game or to Bob, even
+  // with the id the host's welcome gave it.
+  RawPeer stranger;
+  ASSERT_TRUE(stranger.Connect("127.0.0.3", "127.0.0.1", port.get()));
+  std::optional<RawPacket> welcome = stranger.Receive();
+  ASSERT_TRUE(welcome);
+  const uint32_t strangerId = welcome->header.destination;
+  stranger.SendPacket(kPacketData, hostId, 0, messageBytes(-1, 0, 1016, wordBytes(1)));
+  stranger.SendPacket(kPacketData, hostId, strangerId, messageBytes(-1, static_cast<int32_t>(strangerId), 1016, {}));
+  stranger.SendPacket(kPacketData, bId, strangerId, game);
+  // Nor does it get in by introducing itself, as players do to each other.
+  stranger.SendRecord(kPacketIntroduction, hostId, strangerId, skIntroduction{strangerId, hostId, "Sneak"});
+  settle();
+  EXPECT_FALSE(stranger.ReceiveNow());
   // And one honest message, relayed and for the host.
   const std::vector<uint8_t> honest = messageBytes(2, static_cast<int32_t>(aId), 1016, wordBytes(5));
   a.SendPacket(kPacketData, bId, aId, honest);
@@ -308,6 +322,8 @@ TEST_F(HostSessionTest, HostileClientChangesNothing) {
   settle();
   gNetMessenger->ReceiveAll();
 
+  stranger.Close();
+  settle();
   EXPECT_TRUE(sameRecords(snapshot(), before));
   EXPECT_EQ(gNetPlay->GetPlayerCount(), 3);
   EXPECT_EQ(gNetPlay->GetFreezeState(), 0);
@@ -624,6 +640,28 @@ TEST_F(ClientSessionTest, AnswersTheWelcomeAndChecksWhatTheHostSends) {
   for (int i = 0; i < 50 && !EventRecorder::Has(kSessionOver); ++i) PollNetwork();
   EXPECT_TRUE(EventRecorder::Has(kSessionOver));
   EXPECT_EQ(client.GetPlayerCount(), 0);
+}
+
+TEST_F(ClientSessionTest, LosingTheHostLosesThePlayersRelayedThroughIt) {
+  ASSERT_TRUE(host->SendRecord(kPacketJoinAccepted, kOwnId, kHostId, skJoinAccepted{kOwnId, kHostId, "Host", {}}));
+  ASSERT_TRUE(host->SendPacket(kPacketRelayNotice, kOwnId, 0x00AA0003));
+  ASSERT_TRUE(host->SendRecord(kPacketIntroduction, kOwnId, 0x00AA0003, skIntroduction{0x00AA0003, kOwnId, "R"}));
+  ASSERT_TRUE(host->Receive());
+  ASSERT_EQ(client.GetPlayerCount(), 3);
+  // A broken packet from the host: it is lost, and with it the player
+  // that only it could reach; nobody is left.
+  const uint8_t garbage[12] = {0x00};
+  ASSERT_TRUE(host->SendBytes(garbage));
+  for (int i = 0; i < 20 && !EventRecorder::Has(kSessionOver); ++i) PollNetwork();
+  std::vector<uint32_t> lost;
+  for (const net_testing::SessionEvent& event : EventRecorder::Events()) {
+    if (event.code == kSessionPlayerLost) lost.push_back(event.player);
+  }
+  EXPECT_EQ(lost, (std::vector<uint32_t>{kHostId, 0x00AA0003}));
+  EXPECT_TRUE(EventRecorder::Has(kSessionOver));
+  EXPECT_EQ(client.GetPlayerCount(), 0);
+  static const uint8_t bytes[4] = {};
+  EXPECT_EQ(client.SendMessage(0x00AA0003, bytes, 4), skNetPlay::kNoSuchPlayer);
 }
 
 TEST_F(ClientSessionTest, RefusalsCloseTheHostsRecord) {
