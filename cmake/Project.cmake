@@ -105,3 +105,34 @@ function(vm_fuzzer)
   # side by side with the short tests instead of trailing behind them.
   set_tests_properties(${A_NAME} PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "${env}" TIMEOUT 300 COST 1000)
 endfunction()
+
+# vm_thread_sanitizer_test(NAME <exe> LABEL <label> SOURCES <files...> [LIBS <targets...>])
+#   The sources built once more with ThreadSanitizer into a GoogleTest
+#   program run as one test, which a data race fails. The sanitizer cannot
+#   be combined with the address sanitizer of the sanitizer build, so only
+#   other builds have it (a whole-tree thread-sanitizer build runs the
+#   ordinary tests instead). The libraries are linked as they are built.
+function(vm_thread_sanitizer_test)
+  cmake_parse_arguments(A "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
+  if(VM_SANITIZE OR VM_THREAD_SANITIZE)
+    return()
+  endif()
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_FLAGS -fsanitize=thread)
+  set(CMAKE_REQUIRED_LINK_OPTIONS -fsanitize=thread)
+  check_cxx_source_compiles("int main() { return 0; }" VM_HAVE_THREAD_SANITIZER)
+  if(NOT VM_HAVE_THREAD_SANITIZER)
+    return()
+  endif()
+  add_executable(${A_NAME} ${A_SOURCES})
+  target_compile_options(${A_NAME} PRIVATE -fsanitize=thread -fno-omit-frame-pointer -g)
+  target_link_options(${A_NAME} PRIVATE -fsanitize=thread)
+  target_include_directories(${A_NAME} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_compile_definitions(${A_NAME} PRIVATE VM_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} GTest::gtest_main Threads::Threads)
+  add_dependencies(${A_NAME} datakit_kit)
+  vm_test_environment(env ${A_LABEL})
+  add_test(NAME ${A_NAME} COMMAND ${A_NAME})
+  set_tests_properties(${A_NAME} PROPERTIES LABELS ${A_LABEL} TIMEOUT 300
+                       ENVIRONMENT "${env};TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1")
+endfunction()

@@ -4,3 +4,5 @@
 int gNetGameActive = 0;
 int gOwnPlayerIndex = 0;
 int gMultiplayerMode = 0;
+std::atomic<int32_t> gOwnNetId{0};
+std::string gOwnNetName;

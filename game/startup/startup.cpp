@@ -16,6 +16,7 @@
 #include "game/shell/manager_list.h"
 #include "game/shell/preferences.h"
 #include "game/shell/shell_hooks.h"
+#include "game/startup/connect_network.h"
 #include "game/shell/termination.h"
 #include "game/startup/resource_bar_source.h"
 #include "game/state/game.h"
@@ -224,6 +225,7 @@ bool IsGameScreenOpen() { return false; }
 bool InitializeGame() {
   if (gInitialized) return false;
   ConnectShellHooks();
+  ConnectNetwork();
   InitGameFileStatics();
   CreateManagers();
   ReadDesktopSize();

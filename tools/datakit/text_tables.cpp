@@ -22,6 +22,7 @@ constexpr int kGeneralTextLines = 800;
 // where a screen places them in a small gap.
 const std::map<int, const char*> kGeneralPatterns = {
     {3, "Level %d. The next level needs %d experience; you have %d."},
+    {67, "The answer took %d ms."},
     {4, "%d"},
     {5, "or"},
     {6, "It is %s's turn."},

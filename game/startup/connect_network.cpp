@@ -1,0 +1,26 @@
+// The network layer's wiring at start-up.
+#include "game/startup/connect_network.h"
+
+#include "game/net/net_game_hooks.h"
+#include "game/net/net_session.h"
+#include "game/net/sk_linx.h"
+#include "game/shell/shell_hooks.h"
+#include "game/state/game.h"
+#include "game/state/player.h"
+#include "game/state/turn_globals.h"
+#include "game/ui/requester.h"
+#include "game/ui/window_manager.h"
+
+void ConnectNetwork() {
+  gNetworkHooks.pollAll = skLinx::PollAll;
+  gNetworkHooks.serviceMessages = ServiceNetworkMessages;
+  gNetworkHooks.reportJoinRefused = ReportJoinRefused;
+  gWindowNetworkHooks.processWhileWaiting = NetHandlerProcessWhileWaiting;
+  gRequesterHooks.netMessagePending = NetHandlerMessagePending;
+  gRequesterHooks.processNetMessages = NetHandlerProcessMessages;
+
+  gNetGameHooks.playerNetId = [](int colour) -> int32_t {
+    return gGame && colour >= 0 && colour < kPlayerCount ? gGame->players[colour].netId : 0;
+  };
+  gNetGameHooks.currentPlayerIsLocalHuman = [] { return gCurrentPlayer && gCurrentPlayer->IsLocalHuman(); };
+}
