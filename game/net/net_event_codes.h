@@ -2,15 +2,12 @@
 // what happened: the first character sits in the most significant byte.
 #pragma once
 
+#include "zanthe/byte_io.h"
+
 #include <cstdint>
 #include <string>
 
-constexpr int32_t NetEventCode(const char (&code)[5]) {
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint8_t>(code[0])) << 24 |
-                              static_cast<uint32_t>(static_cast<uint8_t>(code[1])) << 16 |
-                              static_cast<uint32_t>(static_cast<uint8_t>(code[2])) << 8 |
-                              static_cast<uint32_t>(static_cast<uint8_t>(code[3])));
-}
+constexpr int32_t NetEventCode(const char (&code)[5]) { return static_cast<int32_t>(FourCC(code)); }
 
 // The four characters of a code, for diagnostics.
 inline std::string NetEventName(int32_t code) {
