@@ -118,7 +118,8 @@ int16_t KVLWindow::GetClosestSize(int16_t width, int16_t height) {
   int16_t bestDistance = 0;
   for (int16_t size = kSmallestWindowSize; size <= kLargestWindowSize; ++size) {
     const KVLWindowSize& candidate = WindowSizeOf(size);
-    // The distance is kept in 16 bits, as it always was.
+    // A 16-bit distance, like the sizes it compares: a requested size near
+    // the 16-bit limits wraps round rather than saturating.
     const auto distance = static_cast<int16_t>(std::abs(candidate.width - width) + std::abs(candidate.height - height));
     if (size == kSmallestWindowSize || distance < bestDistance) {
       best = size;

@@ -83,8 +83,10 @@ std::string GRVPixmapPath(int16_t id);
 GdkPixbuf* LoadPixmap(GtkWidget* widget, int id);
 
 // Scales the source rectangle (sx, sy, sw x sh) onto the destination
-// rectangle (dx, dy, dw x dh), nearest neighbour with the error-term
-// stepping of the old blitter, through the context's clip when given.
+// rectangle (dx, dy, dw x dh), nearest neighbour, stepping through the
+// source with an integer error term so that every size of the card
+// pictures drops and doubles the same rows and columns on every machine;
+// through the context's clip when given.
 void StretchBlit(cairo_surface_t* dest, const GRVGraphicsContext* gc, cairo_surface_t* src, int sy, int sx, int sw,
                  int sh, int dy, int dx, int dw, int dh);
 

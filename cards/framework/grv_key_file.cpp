@@ -25,8 +25,8 @@ int32_t tableEndFor(int32_t headerBytes, int64_t entries) {
   return static_cast<int32_t>(headerBytes + kEntryBytes * entries);
 }
 
-// A type as the old traces print it: its four bytes in memory order, so
-// 'pref' reads "ferp". Unprintable bytes of a damaged file become '?'.
+// A type as the traces print it: its four bytes in memory order (the
+// order they have in the file), so 'pref' reads "ferp". Unprintable bytes of a damaged file become '?'.
 std::string typeInMemoryOrder(int32_t type) {
   std::string text(4, '?');
   for (int i = 0; i < 4; ++i) {

@@ -132,8 +132,9 @@ void GRVView::Paint(GRVPolygon* polygon) {
   FillInCurrentColor(false, true, [polygon](cairo_t* cr) {
     const auto& points = polygon->Points();
     if (points.size() < 3) return;
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);  // as the old polygon fill
-    // Through the centres of the corner pixels, as the old polygon fill.
+    // Even-odd, through the centres of the corner pixels: a polygon covers
+    // exactly the pixels its corners name, edges included.
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_move_to(cr, points[0].x + 0.5, points[0].y + 0.5);
     for (size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
     cairo_close_path(cr);

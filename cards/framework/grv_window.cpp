@@ -82,8 +82,8 @@ void GRVWindow::SetTitle(const char* title) {
 void GRVWindow::Invalidate(GRVRect* rect) {
   if (!drawingArea) return;
   gtk_widget_queue_draw_area(drawingArea, rect->left, rect->top, rect->Width(), rect->Height());
-  // Callers expect the part on the screen when this returns, as the old
-  // synchronous redraw did.
+  // Callers expect the part on the screen when this returns (an animation
+  // shows each step before it waits), so the update is processed at once.
   if (GdkWindow* gdkWindow = gtk_widget_get_window(drawingArea)) {
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     gdk_window_process_updates(gdkWindow, TRUE);
