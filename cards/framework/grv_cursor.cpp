@@ -22,6 +22,11 @@ void setBit(GRVCursorBitmap& bitmap, int x, int y) {
   bitmap[static_cast<size_t>(bit / 8)] |= static_cast<uint8_t>(1u << (bit % 8));
 }
 
+void clearBit(GRVCursorBitmap& bitmap, int x, int y) {
+  const int bit = y * kGRVCursorSize + x;
+  bitmap[static_cast<size_t>(bit / 8)] &= static_cast<uint8_t>(~(1u << (bit % 8)));
+}
+
 bool bitAt(const GRVCursorBitmap& bitmap, int x, int y) {
   const int bit = y * kGRVCursorSize + x;
   return (bitmap[static_cast<size_t>(bit / 8)] >> (bit % 8)) & 1u;
@@ -97,6 +102,32 @@ bool create_bitmap_and_mask_from_xpm(GRVCursorBitmap* source, GRVCursorBitmap* m
   return true;
 }
 
+bool GRVCursorBitmaps(const GRVCursorImage& image, GRVCursorBitmap* source, GRVCursorBitmap* mask) {
+  source->fill(0);
+  mask->fill(0);
+  for (const GRVCursorLayer& layer : image.layers) {
+    if (layer.xpm.empty()) continue;
+    GRVCursorBitmap drawnSource;
+    GRVCursorBitmap drawnMask;
+    if (!create_bitmap_and_mask_from_xpm(&drawnSource, &drawnMask, layer.xpm)) return false;
+    for (int y = 0; y < kGRVCursorSize; ++y) {
+      for (int x = 0; x < kGRVCursorSize; ++x) {
+        if (!bitAt(drawnMask, x, y)) continue;
+        const int toX = (layer.mirrored ? kGRVCursorSize - 1 - x : x) + layer.dx;
+        const int toY = y + layer.dy;
+        if (toX < 0 || toX >= kGRVCursorSize || toY < 0 || toY >= kGRVCursorSize) continue;
+        setBit(*mask, toX, toY);
+        if (bitAt(drawnSource, x, y)) {
+          setBit(*source, toX, toY);
+        } else {
+          clearBit(*source, toX, toY);
+        }
+      }
+    }
+  }
+  return true;
+}
+
 void LoadAllCursors() {
   GdkDisplay* display = gdk_display_get_default();
   for (int id = 0; id < kGRVCursorCount; ++id) {
@@ -108,7 +139,7 @@ void LoadAllCursors() {
     const GRVCursorImage& image = GRVCursorImageOf(id);
     GRVCursorBitmap source;
     GRVCursorBitmap mask;
-    if (display && create_bitmap_and_mask_from_xpm(&source, &mask, image.xpm)) {
+    if (display && GRVCursorBitmaps(image, &source, &mask)) {
       if (cairo_surface_t* picture = GRVCursorPicture(source, mask, image.red ? kGRVCursorRed : kGRVCursorWhite)) {
         entry->cursor = gdk_cursor_new_from_surface(display, picture, image.hotX, image.hotY);
         cairo_surface_destroy(picture);

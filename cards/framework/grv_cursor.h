@@ -1,7 +1,8 @@
 // The card program's mouse pointers: twenty 32 x 32 two-colour pictures
-// compiled in as XPM text (grv_cursor_images.cpp), turned into cursors
-// once the main window exists, and the calls that switch the main
-// window's pointer. Which pointer shows when is the table code's choice.
+// made from drawings compiled in as XPM text (grv_cursor_images.cpp),
+// turned into cursors once the main window exists, and the calls that
+// switch the main window's pointer. Which pointer shows when is the table
+// code's choice.
 #pragma once
 
 #include "cards/framework/grv_linked_list.h"
@@ -28,9 +29,20 @@ class GRVCursor : public GRVLinkedList {
   GdkCursor* cursor = nullptr;
 };
 
-// A compiled-in pointer picture and where its hot spot lies.
+// One drawing laid into a pointer's picture: mirrored left to right or
+// not, then moved by (dx, dy) pixels. The mirrored and highlighted forms of
+// a pointer are its plain drawing laid another way, so they are made when
+// the pointers load instead of being drawn again.
+struct GRVCursorLayer {
+  std::span<const char* const> xpm;  // empty: no layer
+  bool mirrored = false;
+  int8_t dx = 0;
+  int8_t dy = 0;
+};
+
+// A pointer: its drawings, laid in order, and where its hot spot lies.
 struct GRVCursorImage {
-  std::span<const char* const> xpm;
+  std::array<GRVCursorLayer, 2> layers;
   int16_t hotX;
   int16_t hotY;
   bool red;  // foreground full red instead of white
@@ -41,6 +53,11 @@ const GRVCursorImage& GRVCursorImageOf(int id);
 // A 32 x 32 picture at one bit a pixel, rows top to bottom, the least
 // significant bit first within each byte.
 using GRVCursorBitmap = std::array<uint8_t, kGRVCursorSize * kGRVCursorSize / 8>;
+
+// The picture of a pointer: each layer's drawing packed, mirrored and
+// moved, over the layers before it (its transparent pixels leave them);
+// what is moved past an edge is cut off. False when a layer has no rows.
+bool GRVCursorBitmaps(const GRVCursorImage& image, GRVCursorBitmap* source, GRVCursorBitmap* mask);
 
 // Packs the rows of an XPM text (a header line, three colour lines, then
 // up to 32 rows) into the source (foreground pixels) and the mask (every

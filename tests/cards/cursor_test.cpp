@@ -10,6 +10,7 @@
 #include <gtk/gtk.h>
 
 #include <array>
+#include <string>
 
 namespace {
 
@@ -43,11 +44,15 @@ TEST(CursorBitmaps, RowsArePackedLeastSignificantBitFirst) {
 TEST(CursorBitmaps, EveryPictureHasItsHotSpotInside) {
   for (int id = 0; id < kGRVCursorCount; ++id) {
     const GRVCursorImage& image = GRVCursorImageOf(id);
-    EXPECT_EQ(image.xpm.size(), 36u) << id;
-    EXPECT_STREQ(image.xpm[0], "32 32 3 1");
+    ASSERT_FALSE(image.layers[0].xpm.empty()) << id;
+    for (const GRVCursorLayer& layer : image.layers) {
+      if (layer.xpm.empty()) continue;
+      EXPECT_GT(layer.xpm.size(), 4u) << id;
+      EXPECT_EQ(std::string(layer.xpm[0]).substr(0, 3), "32 ") << id;
+    }
     GRVCursorBitmap source;
     GRVCursorBitmap mask;
-    ASSERT_TRUE(create_bitmap_and_mask_from_xpm(&source, &mask, image.xpm));
+    ASSERT_TRUE(GRVCursorBitmaps(image, &source, &mask));
     EXPECT_LT(image.hotX, 32);
     EXPECT_LT(image.hotY, 32);
     EXPECT_EQ(image.red, id == 12 || id == 13 || id == 16 || id == 17) << id;
@@ -88,12 +93,79 @@ class CursorsOnWindow : public ::testing::Test {
   GdkWindow* gdk = nullptr;
 };
 
+// The picture of pointer id.
+struct Picture {
+  GRVCursorBitmap source;
+  GRVCursorBitmap mask;
+  int foreground() const {
+    int n = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) n += bit(source, x, y);
+    return n;
+  }
+};
+Picture pictureOf(int id) {
+  Picture p;
+  EXPECT_TRUE(GRVCursorBitmaps(GRVCursorImageOf(id), &p.source, &p.mask)) << id;
+  return p;
+}
+
+TEST(CursorBitmaps, LayersAreMirroredMovedAndLaidInOrder) {
+  const char* const corner[] = {"32 2 3 1", "> c None", "  c #000000", ". c #FFFFFF", ". >", ">>."};
+  const char* const blank[] = {"32 1 3 1", "> c None", "  c #000000", ". c #FFFFFF", " "};
+  // Mirrored and moved one down: column x lands in column 31 - x. A
+  // second layer's blank covers what the first drew there.
+  GRVCursorImage image{{{{corner, true, 0, 1}, {blank, false, 31, 1}}}, 0, 0, false};
+  GRVCursorBitmap source;
+  GRVCursorBitmap mask;
+  ASSERT_TRUE(GRVCursorBitmaps(image, &source, &mask));
+  EXPECT_TRUE(bit(mask, 31, 1));
+  EXPECT_FALSE(bit(source, 31, 1));
+  EXPECT_TRUE(bit(mask, 30, 1));
+  EXPECT_FALSE(bit(source, 30, 1));
+  EXPECT_TRUE(bit(source, 29, 2));
+  EXPECT_FALSE(bit(mask, 0, 0));
+  // Moved past the edges: what falls outside is cut off.
+  image.layers = {{{corner, false, -1, 31}, {}}};
+  ASSERT_TRUE(GRVCursorBitmaps(image, &source, &mask));
+  EXPECT_TRUE(bit(mask, 0, 31));
+  EXPECT_FALSE(bit(source, 0, 31));
+  int set = 0;
+  for (uint8_t byte : mask) set += __builtin_popcount(byte);
+  EXPECT_EQ(set, 1);
+}
+
+TEST(CursorBitmaps, TheHandsKeepTheirShapeInEveryForm) {
+  // Open hands 10, 12, 14, 16 and closed hands 11, 13, 15, 17: plain,
+  // highlighted, mirrored, both.
+  for (int first : {10, 11}) {
+    const int shape = pictureOf(first).foreground();
+    EXPECT_GT(shape, 100);
+    for (int id = first + 2; id <= 17; id += 2) EXPECT_EQ(pictureOf(id).foreground(), shape) << id;
+  }
+  // The left-handed highlighted closed hand is the right-handed one's mirror image.
+  const Picture right = pictureOf(13);
+  const Picture left = pictureOf(17);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      EXPECT_EQ(bit(left.mask, 31 - x, y), bit(right.mask, x, y)) << x << "," << y;
+      EXPECT_EQ(bit(left.source, 31 - x, y), bit(right.source, x, y)) << x << "," << y;
+    }
+  }
+  // The word under the drawing arrows reads the same way in both.
+  const Picture draw = pictureOf(18);
+  const Picture drawLeft = pictureOf(19);
+  for (int y = 19; y < 26; ++y) {
+    for (int x = 0; x < 24; ++x) EXPECT_EQ(bit(drawLeft.source, x + 8, y), bit(draw.source, x, y)) << x << "," << y;
+  }
+}
+
 TEST(CursorBitmaps, PicturesAreTwoColoursOverTransparency) {
   for (int id = 0; id < kGRVCursorCount; ++id) {
     const GRVCursorImage& image = GRVCursorImageOf(id);
     GRVCursorBitmap source;
     GRVCursorBitmap mask;
-    create_bitmap_and_mask_from_xpm(&source, &mask, image.xpm);
+    GRVCursorBitmaps(image, &source, &mask);
     cairo_surface_t* picture = GRVCursorPicture(source, mask, image.red ? kGRVCursorRed : kGRVCursorWhite);
     ASSERT_NE(picture, nullptr);
     const int stride = cairo_image_surface_get_stride(picture);
