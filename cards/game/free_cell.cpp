@@ -2,6 +2,7 @@
 #include "cards/game/free_cell.h"
 
 #include "cards/game/cards.h"
+#include "cards/game/deal.h"
 #include "cards/game/piles.h"
 #include "cards/game/stacks.h"
 #include "cards/game/table_buffers.h"
@@ -21,10 +22,6 @@ constexpr int16_t kFoundationCapacity = 13;
 constexpr int16_t kCheatDialog = 11109;
 // Suits the foundations start with, left to right.
 constexpr std::array<int16_t, 4> kFoundationSuits = {1, 3, 4, 2};
-// Full rounds of the deal over all eight columns; then one more card to
-// each of the first four.
-constexpr int kFullRounds = 6;
-constexpr int16_t kColumnsWithExtraCard = 4;
 
 // Sizes 2 and 3 keep room for the score box at both window edges.
 bool isNarrowLayout() { return gWindowSize == 2 || gWindowSize == 3; }
@@ -137,9 +134,9 @@ void CFreeCell::AdjustLayout(uint8_t first) {
 void CFreeCell::Deal() {
   gDrawView = gOffscreen1;
   CPile* stock = GetPile(kStock);
-  for (int16_t suit = 1; suit <= kNumberOfSuits; ++suit) {
-    for (int16_t value = kAce; value <= kKing; ++value) stock->AddNewCard(value, suit, 0, 0);
-  }
+  ForEachCardOfADeck([stock](int value, int suit) {
+    stock->AddNewCard(static_cast<int16_t>(value), static_cast<int16_t>(suit), 0, 0);
+  });
   for (int16_t p = 1; p <= numberOfPiles; ++p) {
     gDrawView = gOffscreen1;
     GetPile(p)->Draw();
@@ -157,10 +154,7 @@ void CFreeCell::Deal() {
     pile->AddNewCard(value, suit, 1, 1);
     pile->CopyFromOffscreen1();
   };
-  for (int round = 0; round < kFullRounds; ++round) {
-    for (int16_t column = kFirstColumn; column <= kLastColumn; ++column) dealOne(column);
-  }
-  for (int16_t column = kFirstColumn; column < kFirstColumn + kColumnsWithExtraCard; ++column) dealOne(column);
+  DealFreeCellColumns([&dealOne](int column) { dealOne(static_cast<int16_t>(kFirstColumn + column)); });
   CGame::Deal();
 }
 

@@ -3,6 +3,7 @@
 
 #include "cards/framework/grv_services.h"
 #include "cards/game/app_hooks.h"
+#include "cards/game/deal.h"
 #include "cards/game/card_drawing.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_buttons.h"
@@ -368,19 +369,18 @@ void CPile::GetCardInfo(int16_t card, int16_t* value, int16_t* suit) const {
 void CPile::Shuffle() {
   PlayTableSound(kShuffleSound);
   const int16_t n = count;
-  int16_t m = n;
-  for (int16_t i = 1; i <= n - 1; ++i) {
-    const int16_t j = static_cast<int16_t>(i + GetRandom(static_cast<uint16_t>(m)));
-    --m;
-    if (j < 1 || j > n) {
-      VDebugStr("Hey... There was a problem while shuffling the deck.");
-      continue;
-    }
-    CCard* a = Card(i);
-    CCard* b = Card(j);
-    std::swap(a->value, b->value);
-    std::swap(a->suit, b->suit);
-  }
+  ShuffleCards(
+      n, [](int m) { return static_cast<int>(GetRandom(static_cast<uint16_t>(m))); },
+      [this, n](int i, int j) {
+        if (j < 1 || j > n) {
+          VDebugStr("Hey... There was a problem while shuffling the deck.");
+          return;
+        }
+        CCard* a = Card(static_cast<int16_t>(i));
+        CCard* b = Card(static_cast<int16_t>(j));
+        std::swap(a->value, b->value);
+        std::swap(a->suit, b->suit);
+      });
 }
 
 void CPile::FlipTopCard() {

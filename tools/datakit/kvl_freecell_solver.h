@@ -3,10 +3,8 @@
 // play its solutions through the game. Header-only so that tests can use
 // it without the generator.
 //
-// The deal: the 52 cards in order (suits 1..4, each ace to king), shuffled
-// with KVL's generator (zanthe/additive_random.h seeded with the seed), then
-// dealt from the top in six rounds over the eight columns and one more card
-// to each of the first four.
+// The deal is the game's own (cards/game/deal.h), with KVL's generator
+// (zanthe/additive_random.h seeded with the seed) drawing the shuffle.
 //
 // The search is best-first on a simple measure (cards not home, cards
 // lying on a lower card of their column, occupied cells), with repeated
@@ -14,6 +12,7 @@
 // columns allow, and plays cards home when nothing can need them any more.
 #pragma once
 
+#include "cards/game/deal.h"
 #include "zanthe/additive_random.h"
 
 #include <algorithm>
@@ -51,25 +50,19 @@ struct Move {
   int toIndex = 0;  // the suit for a foundation
 };
 
-// KVL's FreeCell deal of seed.
+// KVL's FreeCell deal of seed. The game draws a number below m as the low
+// 16 bits of the generator's next number modulo m (GetRandom).
 inline Position dealFromSeed(uint32_t seed) {
   AdditiveRandom random(seed);
-  std::array<Card, 53> deck{};
-  for (int suit = 1; suit <= 4; ++suit) {
-    for (int value = 1; value <= 13; ++value) deck[static_cast<size_t>((suit - 1) * 13 + value)] = makeCard(value, suit);
-  }
-  int m = 52;
-  for (int i = 1; i <= 51; ++i) {
-    const int j = i + static_cast<int>((static_cast<uint32_t>(random.next()) & 0xFFFF) % static_cast<uint32_t>(m));
-    --m;
-    std::swap(deck[static_cast<size_t>(i)], deck[static_cast<size_t>(j)]);
-  }
+  std::array<Card, 53> deck{};  // cards 1..52, bottom first
+  size_t built = 0;
+  ForEachCardOfADeck([&deck, &built](int value, int suit) { deck[++built] = makeCard(value, suit); });
+  ShuffleCards(
+      52, [&random](int m) { return static_cast<int>((static_cast<uint32_t>(random.next()) & 0xFFFF) % static_cast<uint32_t>(m)); },
+      [&deck](int i, int j) { std::swap(deck[static_cast<size_t>(i)], deck[static_cast<size_t>(j)]); });
   Position position;
-  int top = 52;
-  for (int round = 0; round < 6; ++round) {
-    for (auto& column : position.columns) column.push_back(deck[static_cast<size_t>(top--)]);
-  }
-  for (int c = 0; c < 4; ++c) position.columns[static_cast<size_t>(c)].push_back(deck[static_cast<size_t>(top--)]);
+  size_t top = 52;
+  DealFreeCellColumns([&](int column) { position.columns[static_cast<size_t>(column)].push_back(deck[top--]); });
   return position;
 }
 
