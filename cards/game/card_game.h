@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 // Move kinds: they choose the animation, whether the move is recorded and
@@ -110,6 +111,17 @@ class CGame {
 
   // Move search and highlights (the search itself is above).
   bool DoubleClick(int16_t pile, int16_t card);
+  // Which cards of each play pile a scan for moves looks at.
+  enum class ScanCards { TopCard, FaceUpFromBottom, AllFromTop };
+  using PlayableCardVisit = std::function<bool(int16_t pile, int16_t card, int16_t toPile)>;
+  // Visits, pile by pile from pile 2 up to the first foundation, the cards
+  // the scan looks at that have a destination (FindValidMove), with that
+  // destination; a visit answering true ends the scan, and the answer is
+  // whether one did.
+  bool VisitPlayableCards(ScanCards cards, const PlayableCardVisit& visit);
+  // The highlight kind of a move to toPile: to a foundation, to a play
+  // pile holding cards, or to an empty one.
+  int16_t HiliteKindOfMoveTo(int16_t toPile) const;
   void HiliteCardsByRank(int16_t rank);
   void HiliteCardsBySuit(int16_t suit);
 
@@ -179,6 +191,9 @@ class CGame {
   GRVRect LandTopCard(int16_t fromPile, int16_t toPile, int16_t kind, int16_t eraseMode);
   // The pile highlighted for a moment, as a press shows it.
   void FlashPile(int16_t pile);
+  // Every card the scan finds with a destination highlighted by the kind
+  // of its move, then the highlights shown.
+  void HiliteMovesOf(ScanCards cards);
 };
 
 // The current game; null while none exists.

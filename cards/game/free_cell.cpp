@@ -210,20 +210,7 @@ bool CFreeCell::ValidMove(int16_t from, int16_t fromCard, int16_t to, int16_t to
   return false;
 }
 
-void CFreeCell::HiliteAllMoves() {
-  int16_t toPile = 0;
-  int16_t toCard = 0;
-  for (int16_t p = kFirstColumn; p < firstFoundation; ++p) {
-    for (int16_t c = CardCount(p); c >= 1; --c) {
-      if (!FindValidMove(p, c, &toPile, &toCard)) continue;
-      const int16_t kind = IsFoundation(toPile) ? kHiliteToFoundation
-                           : CardCount(toPile) > 0 ? kHiliteToPile
-                                                   : kHiliteToEmpty;
-      gTheCardList.AddEntry(p, c, kind);
-    }
-  }
-  gTheCardList.HiliteEm();
-}
+void CFreeCell::HiliteAllMoves() { HiliteMovesOf(ScanCards::AllFromTop); }
 
 void CFreeCell::Click(GRVPoint where) {
   int16_t pile = 0;

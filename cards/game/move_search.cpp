@@ -52,74 +52,85 @@ bool CGame::DoubleClick(int16_t pile, int16_t card) {
 // ---------------------------------------------------------------------------
 // Hints
 
-bool CGame::IsThereAValidMove() {
+bool CGame::VisitPlayableCards(ScanCards cards, const PlayableCardVisit& visit) {
   int16_t toPile = 0;
   int16_t toCard = 0;
+  auto visitIfPlayable = [&](int16_t pile, int16_t card) {
+    return FindValidMove(pile, card, &toPile, &toCard) && visit(pile, card, toPile);
+  };
   for (int16_t p = 2; p < firstFoundation; ++p) {
-    if (CardCount(p) > 0 && FindValidMove(p, CardCount(p), &toPile, &toCard)) return true;
+    const CPile* pile = GetPile(p);
+    const int16_t count = CardCount(p);
+    switch (cards) {
+      case ScanCards::TopCard:
+        if (count > 0 && visitIfPlayable(p, count)) return true;
+        break;
+      case ScanCards::FaceUpFromBottom:
+        for (int16_t c = 1; pile && c <= pile->count; ++c) {
+          if (pile->IsFaceUp(c) && visitIfPlayable(p, c)) return true;
+        }
+        break;
+      case ScanCards::AllFromTop:
+        for (int16_t c = count; c >= 1; --c) {
+          if (visitIfPlayable(p, c)) return true;
+        }
+        break;
+    }
   }
   return false;
 }
 
-bool CGame::IsThereAFoundationMove() {
-  int16_t toPile = 0;
-  int16_t toCard = 0;
-  for (int16_t p = 2; p < firstFoundation; ++p) {
-    if (CardCount(p) > 0 && FindValidMove(p, CardCount(p), &toPile, &toCard)) return IsFoundation(toPile);
-  }
-  return false;
+int16_t CGame::HiliteKindOfMoveTo(int16_t toPile) const {
+  if (IsFoundation(toPile)) return kHiliteToFoundation;
+  return CardCount(toPile) > 0 ? kHiliteToPile : kHiliteToEmpty;
 }
 
-int16_t CGame::CountValidMoves() {
-  int16_t moves = 0;
-  int16_t toPile = 0;
-  int16_t toCard = 0;
-  for (int16_t p = 2; p < firstFoundation; ++p) {
-    if (CardCount(p) > 0 && FindValidMove(p, CardCount(p), &toPile, &toCard)) ++moves;
-  }
-  return moves;
-}
-
-void CGame::HiliteAllMoves() {
-  int16_t toPile = 0;
-  int16_t toCard = 0;
-  for (int16_t p = 2; p < firstFoundation; ++p) {
-    const int16_t top = CardCount(p);
-    if (top == 0 || !FindValidMove(p, top, &toPile, &toCard)) continue;
-    const int16_t kind = IsFoundation(toPile) ? kHiliteToFoundation
-                         : CardCount(toPile) > 0 ? kHiliteToPile
-                                                 : kHiliteToEmpty;
-    gTheCardList.AddEntry(p, top, kind);
-  }
+void CGame::HiliteMovesOf(ScanCards cards) {
+  VisitPlayableCards(cards, [this](int16_t pile, int16_t card, int16_t toPile) {
+    gTheCardList.AddEntry(pile, card, HiliteKindOfMoveTo(toPile));
+    return false;
+  });
   gTheCardList.HiliteEm();
 }
 
-int16_t CPileDragGame2::CountValidMoves() {
-  int16_t moves = 0;
-  int16_t toPile = 0;
-  int16_t toCard = 0;
-  for (int16_t p = 2; p < firstFoundation; ++p) {
-    const CPile* pile = GetPile(p);
-    for (int16_t c = 1; pile && c <= pile->count; ++c) {
-      if (pile->IsFaceUp(c) && FindValidMove(p, c, &toPile, &toCard)) ++moves;
-    }
-  }
-  return moves;
+bool CGame::IsThereAValidMove() {
+  return VisitPlayableCards(ScanCards::TopCard, [](int16_t, int16_t, int16_t) { return true; });
 }
 
+bool CGame::IsThereAFoundationMove() {
+  bool toFoundation = false;
+  VisitPlayableCards(ScanCards::TopCard, [this, &toFoundation](int16_t, int16_t, int16_t toPile) {
+    toFoundation = IsFoundation(toPile);
+    return true;
+  });
+  return toFoundation;
+}
+
+namespace {
+int16_t countPlayableCards(CGame& game, CGame::ScanCards cards) {
+  int16_t moves = 0;
+  game.VisitPlayableCards(cards, [&moves](int16_t, int16_t, int16_t) {
+    ++moves;
+    return false;
+  });
+  return moves;
+}
+}  // namespace
+
+int16_t CGame::CountValidMoves() { return countPlayableCards(*this, ScanCards::TopCard); }
+
+void CGame::HiliteAllMoves() { HiliteMovesOf(ScanCards::TopCard); }
+
+int16_t CPileDragGame2::CountValidMoves() { return countPlayableCards(*this, ScanCards::FaceUpFromBottom); }
+
 void CPileDragGame2::HiliteAllMoves() {
-  int16_t toPile = 0;
-  int16_t toCard = 0;
-  for (int16_t p = 2; p < firstFoundation; ++p) {
-    const CPile* pile = GetPile(p);
-    for (int16_t c = 1; pile && c <= pile->count; ++c) {
-      if (!pile->IsFaceUp(c) || !FindValidMove(p, c, &toPile, &toCard)) continue;
-      int16_t kind = IsFoundation(toPile) ? kHiliteToFoundation : kHiliteToPile;
-      // A king already at the bottom of a column is shown apart.
-      if (c == 1 && pile->Card(c)->value == kKing && p != wastePile) kind = kHiliteToEmpty;
-      gTheCardList.AddEntry(p, c, kind);
-    }
-  }
+  VisitPlayableCards(ScanCards::FaceUpFromBottom, [this](int16_t p, int16_t c, int16_t toPile) {
+    int16_t kind = IsFoundation(toPile) ? kHiliteToFoundation : kHiliteToPile;
+    // A king already at the bottom of a column is shown apart.
+    if (c == 1 && GetPile(p)->Card(c)->value == kKing && p != wastePile) kind = kHiliteToEmpty;
+    gTheCardList.AddEntry(p, c, kind);
+    return false;
+  });
   gTheCardList.HiliteEm();
 }
 
