@@ -4,8 +4,11 @@
 
 #include "cards/framework/grv_services.h"
 #include "cards/game/app_hooks.h"
+#include "cards/game/cards.h"
+#include "cards/game/deal.h"
 #include "cards/game/game_hooks.h"
 #include "cards/game/piles.h"
+#include "cards/game/stacks.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_buttons.h"
 #include "cards/game/table_state.h"
@@ -109,6 +112,65 @@ void CGame::IGame(uint8_t) {
 }
 
 void CGame::ITheGame(uint8_t) { VDebugStr("CGame::ITheGame should not be called! Override it."); }
+
+void CGame::SetUpTable(const CTableSettings& settings) {
+  gDrawView = gOffscreen1;
+  numberOfPiles = settings.numberOfPiles;
+  wastePile = settings.wastePile;
+  cardsPerDeckFlip = settings.cardsPerDeckFlip;
+  flashEmptyDeck = settings.flashEmptyDeck;
+  firstFoundation = settings.firstFoundation;
+  numberOfFoundations = static_cast<int16_t>(settings.foundationSuits.size());
+  numberOfCards = kCardsInDeck;
+  cheatDialogID = settings.cheatDialogID;
+  for (size_t i = 0; i < settings.foundationSuits.size(); ++i) {
+    auto foundation = std::make_unique<CFoundation>();
+    foundation->SetStartCard(kAce, settings.foundationSuits[i]);
+    piles[static_cast<size_t>(firstFoundation) + i] = std::move(foundation);
+  }
+}
+
+void CGame::LayOutAndStart(uint8_t restoring) {
+  AdjustLayout(1);
+  if (restoring) {
+    ReadGame();
+  } else {
+    Deal();
+  }
+}
+
+void CGame::PlacePile(int16_t pile, GRVRect place, int16_t dy, int16_t capacity, int16_t rows, uint8_t first) {
+  CPile* placed = GetPile(pile);
+  placed->SetPileRects(&place, 0, dy, capacity, first);
+  placed->SetPileBoundaries(0, dy, 0, rows);
+}
+
+void CGame::PutShuffledDeckInStock() {
+  gDrawView = gOffscreen1;
+  CPile* stock = GetPile(kStockPile);
+  ForEachCardOfADeck([stock](int value, int suit) {
+    stock->AddNewCard(static_cast<int16_t>(value), static_cast<int16_t>(suit), 0, 0);
+  });
+  stock->Shuffle();
+  for (int16_t p = 1; p <= numberOfPiles; ++p) {
+    gDrawView = gOffscreen1;
+    GetPile(p)->Draw();
+    GetPile(p)->CopyFromOffscreen1();
+  }
+}
+
+void CGame::DealCardTo(int16_t pile, uint8_t faceUp) {
+  CPile* stock = GetPile(kStockPile);
+  gDrawView = gOffscreen1;
+  int16_t value = 0;
+  int16_t suit = 0;
+  stock->RemoveTopCard(&value, &suit, 1, 1);
+  stock->CopyFromOffscreen1();
+  CPile* dealt = GetPile(pile);
+  gDrawView = gOffscreen1;
+  dealt->AddNewCard(value, suit, faceUp, 1);
+  dealt->CopyFromOffscreen1();
+}
 
 void CGame::Deal() {
   gDoingDeal = 1;

@@ -36,6 +36,18 @@ enum KVLMoveKind : int16_t {
 constexpr int16_t kStockPile = 1;
 constexpr int16_t kMaxPiles = 53;
 
+// The numbers a game's ITheGame gives its table. Every game has one deck
+// and four foundations of 13 cards, each starting with the ace of its suit.
+struct CTableSettings {
+  int16_t numberOfPiles = 0;
+  int16_t wastePile = 0;  // 0: none
+  int16_t cardsPerDeckFlip = 1;
+  uint8_t flashEmptyDeck = 0;
+  int16_t firstFoundation = 0;
+  std::array<int16_t, 4> foundationSuits{1, 2, 3, 4};  // left to right
+  int16_t cheatDialogID = 0;
+};
+
 class CGame {
  public:
   CGame() = default;
@@ -191,6 +203,22 @@ class CGame {
   GRVRect LandTopCard(int16_t fromPile, int16_t toPile, int16_t kind, int16_t eraseMode);
   // The pile highlighted for a moment, as a press shows it.
   void FlashPile(int16_t pile);
+
+  // The steps every game's set-up shares. First: the table buffer becomes
+  // the draw view, the settings are taken and the foundations made. Last,
+  // once the game has made its other piles: the piles laid out, then the
+  // saved game restored or a new deal.
+  void SetUpTable(const CTableSettings& settings);
+  void LayOutAndStart(uint8_t restoring);
+  // Pile placed for the window size: its first card at place, each next
+  // one dy lower, room for capacity cards, and a fan that may grow rows
+  // offsets beyond one card (0: no fan).
+  void PlacePile(int16_t pile, GRVRect place, int16_t dy, int16_t capacity, int16_t rows, uint8_t first);
+  // The steps every deal shares: a new deck into the stock face down,
+  // shuffled, and every pile drawn and shown; then card by card the
+  // stock's top card onto a pile, face up or down, each step shown.
+  void PutShuffledDeckInStock();
+  void DealCardTo(int16_t pile, uint8_t faceUp);
   // Every card the scan finds with a destination highlighted by the kind
   // of its move, then the highlights shown.
   void HiliteMovesOf(ScanCards cards);

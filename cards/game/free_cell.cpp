@@ -55,27 +55,13 @@ bool continuesRun(const CPile& pile, int16_t fromCard) {
 }  // namespace
 
 void CFreeCell::ITheGame(uint8_t restoring) {
-  gDrawView = gOffscreen1;
-  numberOfPiles = kPiles;
-  wastePile = 0;
-  flashEmptyDeck = 0;
-  firstFoundation = kFirstFoundation;
-  numberOfFoundations = 4;
-  numberOfCards = kCardsInDeck;
-  cheatDialogID = kCheatDialog;
+  SetUpTable({.numberOfPiles = kPiles,
+              .firstFoundation = kFirstFoundation,
+              .foundationSuits = kFoundationSuits,
+              .cheatDialogID = kCheatDialog});
   piles[kStock] = std::make_unique<CDeck>();
   for (int16_t p = kFirstColumn; p <= kLastCell; ++p) piles[static_cast<size_t>(p)] = std::make_unique<CPile>();
-  for (size_t i = 0; i < kFoundationSuits.size(); ++i) {
-    auto foundation = std::make_unique<CFoundation>();
-    foundation->SetStartCard(kAce, kFoundationSuits[i]);
-    piles[kFirstFoundation + i] = std::move(foundation);
-  }
-  AdjustLayout(1);
-  if (restoring) {
-    ReadGame();
-  } else {
-    Deal();
-  }
+  LayOutAndStart(restoring);
 }
 
 void CFreeCell::AdjustLayout(uint8_t first) {
@@ -88,23 +74,17 @@ void CFreeCell::AdjustLayout(uint8_t first) {
   const int a = (W - 4 * cw - 18) / 2;
   const int step = narrow ? cw + 3 : cw + 6;
 
-  GRVRect r = CardRectAt(static_cast<int>(H - 1.25 * ch), 10);
-  GetPile(kStock)->SetPileRects(&r, 0, 0, kStockCapacity, first);
-  GetPile(kStock)->SetPileBoundaries(0, 0, 0, 0);
+  PlacePile(kStock, CardRectAt(static_cast<int>(H - 1.25 * ch), 10), 0, kStockCapacity, 0, first);
 
   const int columnTop = static_cast<int>(1.25 * ch + 10);
   const int columnLeft = (W - 8 * cw - 42) / 2;
   const int16_t rows = rowsForAColumn();
   for (int16_t p = kFirstColumn; p <= kLastColumn; ++p) {
-    r = CardRectAt(columnTop, columnLeft + (p - kFirstColumn) * (cw + 6));
-    GetPile(p)->SetPileRects(&r, 0, s, kColumnCapacity, first);
-    GetPile(p)->SetPileBoundaries(0, s, 0, rows);
+    PlacePile(p, CardRectAt(columnTop, columnLeft + (p - kFirstColumn) * (cw + 6)), s, kColumnCapacity, rows, first);
   }
 
   for (int16_t p = kFirstCell; p <= kLastCell; ++p) {
-    r = CardRectAt(10, a + (p - kFirstCell) * step);
-    GetPile(p)->SetPileRects(&r, 0, 0, kCellCapacity, first);
-    GetPile(p)->SetPileBoundaries(0, 0, 0, 0);
+    PlacePile(p, CardRectAt(10, a + (p - kFirstCell) * step), 0, kCellCapacity, 0, first);
   }
 
   int leftPair;
@@ -124,37 +104,13 @@ void CFreeCell::AdjustLayout(uint8_t first) {
   }
   for (int16_t i = 0; i < 4; ++i) {
     const int left = (i < 2 ? leftPair : rightPair) + (i % 2) * step;
-    r = CardRectAt(10, left);
-    CPile* foundation = GetPile(static_cast<int16_t>(kFirstFoundation + i));
-    foundation->SetPileRects(&r, 0, 0, kFoundationCapacity, first);
-    foundation->SetPileBoundaries(0, 0, 0, 0);
+    PlacePile(static_cast<int16_t>(kFirstFoundation + i), CardRectAt(10, left), 0, kFoundationCapacity, 0, first);
   }
 }
 
 void CFreeCell::Deal() {
-  gDrawView = gOffscreen1;
-  CPile* stock = GetPile(kStock);
-  ForEachCardOfADeck([stock](int value, int suit) {
-    stock->AddNewCard(static_cast<int16_t>(value), static_cast<int16_t>(suit), 0, 0);
-  });
-  for (int16_t p = 1; p <= numberOfPiles; ++p) {
-    gDrawView = gOffscreen1;
-    GetPile(p)->Draw();
-    GetPile(p)->CopyFromOffscreen1();
-  }
-  stock->Shuffle();
-  auto dealOne = [this, stock](int16_t column) {
-    gDrawView = gOffscreen1;
-    int16_t value = 0;
-    int16_t suit = 0;
-    stock->RemoveTopCard(&value, &suit, 1, 1);
-    stock->CopyFromOffscreen1();
-    CPile* pile = GetPile(column);
-    gDrawView = gOffscreen1;
-    pile->AddNewCard(value, suit, 1, 1);
-    pile->CopyFromOffscreen1();
-  };
-  DealFreeCellColumns([&dealOne](int column) { dealOne(static_cast<int16_t>(kFirstColumn + column)); });
+  PutShuffledDeckInStock();
+  DealFreeCellColumns([this](int column) { DealCardTo(static_cast<int16_t>(kFirstColumn + column), 1); });
   CGame::Deal();
 }
 

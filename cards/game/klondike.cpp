@@ -38,31 +38,18 @@ int16_t rowsForAColumn() {
 }  // namespace
 
 void CKlondike::ITheGame(uint8_t restoring) {
-  gDrawView = gOffscreen1;
-  numberOfPiles = kPiles;
-  wastePile = kWaste;
-  cardsPerDeckFlip = kCardsPerFlip;
-  flashEmptyDeck = 1;
-  firstFoundation = kFirstFoundation;
-  numberOfFoundations = 4;
-  numberOfCards = kCardsInDeck;
+  SetUpTable({.numberOfPiles = kPiles,
+              .wastePile = kWaste,
+              .cardsPerDeckFlip = kCardsPerFlip,
+              .flashEmptyDeck = 1,
+              .firstFoundation = kFirstFoundation,
+              .cheatDialogID = kCheatDialog});
   scoreLeft = 8;
   scoreTop = 8;
-  cheatDialogID = kCheatDialog;
   piles[kStock] = std::make_unique<CDeckWithRedeal>();
   piles[kWaste] = std::make_unique<CStack>();
   for (int16_t p = kFirstColumn; p <= kLastColumn; ++p) piles[static_cast<size_t>(p)] = std::make_unique<CPile>();
-  for (int16_t suit = 1; suit <= kNumberOfSuits; ++suit) {
-    auto foundation = std::make_unique<CFoundation>();
-    foundation->SetStartCard(kAce, suit);
-    piles[static_cast<size_t>(kFirstFoundation + suit - 1)] = std::move(foundation);
-  }
-  AdjustLayout(1);
-  if (restoring) {
-    ReadGame();
-  } else {
-    Deal();
-  }
+  LayOutAndStart(restoring);
 }
 
 void CKlondike::AdjustLayout(uint8_t first) {
@@ -75,11 +62,9 @@ void CKlondike::AdjustLayout(uint8_t first) {
 
   const int stockLeft = cw / 5;
   const int stockTop = H - 2 * ch;
-  GRVRect r = CardRectAt(stockTop, stockLeft);
-  GetPile(kStock)->SetPileRects(&r, 0, 0, kStockCapacity, first);
-  GetPile(kStock)->SetPileBoundaries(0, 0, 0, 0);
-  r = CardRectAt(stockTop, stockLeft + cw + 22);
-  GetPile(kWaste)->SetPileRects(&r, 0, 0, kWasteCapacity, first);
+  PlacePile(kStock, CardRectAt(stockTop, stockLeft), 0, kStockCapacity, 0, first);
+  GRVRect waste = CardRectAt(stockTop, stockLeft + cw + 22);
+  GetPile(kWaste)->SetPileRects(&waste, 0, 0, kWasteCapacity, first);
 
   int columnLeft;
   int columnTop;
@@ -93,46 +78,20 @@ void CKlondike::AdjustLayout(uint8_t first) {
   }
   const int16_t rows = rowsForAColumn();
   for (int16_t p = kFirstColumn; p <= kLastColumn; ++p) {
-    r = CardRectAt(columnTop, columnLeft + (p - kFirstColumn) * (cw + 5));
-    GetPile(p)->SetPileRects(&r, 0, s, kColumnCapacity, first);
-    GetPile(p)->SetPileBoundaries(0, s, 0, rows);
+    PlacePile(p, CardRectAt(columnTop, columnLeft + (p - kFirstColumn) * (cw + 5)), s, kColumnCapacity, rows, first);
   }
 
   for (int16_t i = 0; i < 4; ++i) {
-    if (small) {
-      r = CardRectAt((H - 4 * ch) / 2 + i * (ch + 5), W - 2 * cw);
-    } else {
-      r = CardRectAt(ch / 4, (W - 4 * cw - 15) / 2 + i * (cw + 5));
-    }
-    CPile* foundation = GetPile(static_cast<int16_t>(kFirstFoundation + i));
-    foundation->SetPileRects(&r, 0, 0, kFoundationCapacity, first);
-    foundation->SetPileBoundaries(0, 0, 0, 0);
+    const GRVRect place = small ? CardRectAt((H - 4 * ch) / 2 + i * (ch + 5), W - 2 * cw)
+                                : CardRectAt(ch / 4, (W - 4 * cw - 15) / 2 + i * (cw + 5));
+    PlacePile(static_cast<int16_t>(kFirstFoundation + i), place, 0, kFoundationCapacity, 0, first);
   }
 }
 
 void CKlondike::Deal() {
-  gDrawView = gOffscreen1;
-  CPile* stock = GetPile(kStock);
-  for (int16_t suit = 1; suit <= kNumberOfSuits; ++suit) {
-    for (int16_t value = kAce; value <= kKing; ++value) stock->AddNewCard(value, suit, 0, 0);
-  }
-  stock->Shuffle();
-  for (int16_t p = 1; p <= numberOfPiles; ++p) {
-    gDrawView = gOffscreen1;
-    GetPile(p)->Draw();
-    GetPile(p)->CopyFromOffscreen1();
-  }
+  PutShuffledDeckInStock();
   for (int16_t row = kFirstColumn; row <= kLastColumn; ++row) {
-    for (int16_t column = row; column <= kLastColumn; ++column) {
-      gDrawView = gOffscreen1;
-      int16_t value = 0;
-      int16_t suit = 0;
-      stock->RemoveTopCard(&value, &suit, 1, 1);
-      stock->CopyFromOffscreen1();
-      CPile* pile = GetPile(column);
-      pile->AddNewCard(value, suit, column == row ? 1 : 0, 1);
-      pile->CopyFromOffscreen1();
-    }
+    for (int16_t column = row; column <= kLastColumn; ++column) DealCardTo(column, column == row ? 1 : 0);
   }
   CGame::Deal();
 }
