@@ -17,34 +17,6 @@
 #include <cmath>
 #include <cstdlib>
 
-int16_t gStartPile = 0;
-int16_t gStartCard = 0;
-int16_t gStartValue = 0;
-int16_t gStartSuit = 0;
-GRVRect gStartRect;
-uint32_t gClickDownTime = 0;
-std::array<GRVPoint, kDragSamples> gLocArray{};
-std::array<uint32_t, kDragSamples> gTimeArray{};
-int16_t gLastIndex = 0;
-int16_t gNumValidEntries = 1;
-uint32_t gLastTicks = 0;
-GRVPoint gOldMouse;
-GRVPoint gTheMouse;
-int16_t gXOffset = 0;
-int16_t gYOffset = 0;
-GRVRect gNewRect;
-GRVRect gTempRect;
-GRVRect gLastRect;
-uint8_t gChosen = 0;
-uint8_t gChoseChange = 0;
-int16_t gLastPile = 0;
-int16_t gLastCardNumber = 0;
-GRVPoint gCardDragVelocity;
-int32_t gVertOffset = 0;
-int32_t gNumCardsToMove = 0;
-std::array<int16_t, 53> gCardValues{};
-std::array<int16_t, 53> gCardSuits{};
-
 namespace {
 
 constexpr int16_t kMovedSound = 5001;
@@ -59,9 +31,16 @@ GRVPoint pointer() { return GRVPoint{gGRVMouseY, gGRVMouseX}; }
 
 int16_t clamp16(int32_t n) { return static_cast<int16_t>(std::clamp<int32_t>(n, INT16_MIN, INT16_MAX)); }
 
-// What every drag starts with: the pressed card, the clock, no
-// destination, and the ring filled with the pointer's position.
-void beginDrag(CGame& game, int16_t pile, int16_t card, int32_t mode) {
+// The highlighted card of a pile, as an area to repaint.
+GRVRect hiliteArea(CGame& game, int16_t pile, int16_t card) {
+  GRVRect r;
+  if (const CPile* p = game.GetPile(pile)) p->GetCardRect(card, &r);
+  return Grown(r, 1);
+}
+
+}  // namespace
+
+void CDragSession::Begin(CGame& game, int16_t pile, int16_t card, int32_t mode) {
   gMouseTrackingMode = mode;
   gKindOfMove = kReturnCard;
   gStartPile = pile;
@@ -88,12 +67,12 @@ void beginDrag(CGame& game, int16_t pile, int16_t card, int32_t mode) {
   gLastTicks = 0;
 }
 
-void rememberOffsets(const GRVRect& picture) {
+void CDragSession::RememberOffsets(const GRVRect& picture) {
   gXOffset = static_cast<int16_t>(picture.left - gTheMouse.h);
   gYOffset = static_cast<int16_t>(picture.top - gTheMouse.v);
 }
 
-void sample(GRVPoint where) {
+void CDragSession::Sample(GRVPoint where) {
   const uint32_t now = GetFrameCounter();
   if (now == gLastTicks) {
     gLocArray[static_cast<size_t>(gLastIndex)] = where;
@@ -106,14 +85,7 @@ void sample(GRVPoint where) {
   if (gNumValidEntries < kDragSamples) ++gNumValidEntries;
 }
 
-// The highlighted card of a pile, as an area to repaint.
-GRVRect hiliteArea(CGame& game, int16_t pile, int16_t card) {
-  GRVRect r;
-  if (const CPile* p = game.GetPile(pile)) p->GetCardRect(card, &r);
-  return Grown(r, 1);
-}
-
-void unhilite(CGame& game, GRVRect* repaint, bool* any) {
+void CDragSession::Unhilite(CGame& game, GRVRect* repaint, bool* any) {
   if (!gChosen) return;
   if (CPile* p = game.GetPile(gLastPile)) {
     gDrawView = gOffscreen1;
@@ -128,14 +100,13 @@ void unhilite(CGame& game, GRVRect* repaint, bool* any) {
   gLastCardNumber = 0;
 }
 
-// The destination under the picture highlighted when the drop is valid.
-void followDestination(CGame& game, GRVRect* repaint, bool* any) {
+void CDragSession::FollowDestination(CGame& game, GRVRect* repaint, bool* any) {
   int16_t pile = -1;
   int16_t card = -1;
   game.WhereIsRect(&gNewRect, &pile, &card);
   if (pile >= 1 && game.ValidMove(gStartPile, gStartCard, pile, card)) {
     if (gChosen && pile == gLastPile && card == gLastCardNumber) return;
-    unhilite(game, repaint, any);
+    Unhilite(game, repaint, any);
     if (CPile* p = game.GetPile(pile)) {
       gDrawView = gOffscreen1;
       p->HiliteCard(card, 0);
@@ -148,12 +119,11 @@ void followDestination(CGame& game, GRVRect* repaint, bool* any) {
     *repaint = *any ? UnionOf(*repaint, area) : area;
     *any = true;
   } else {
-    unhilite(game, repaint, any);
+    Unhilite(game, repaint, any);
   }
 }
 
-// The dragged picture at gNewRect in the work image.
-void drawPicture(bool run) {
+void CDragSession::DrawPicture(bool run) {
   if (run) {
     DrawRequest(gOffscreen2, kDrawMovingPile,
                 GRVRect{0, 0, static_cast<int16_t>(gNewRect.Height()), gCardWidth}, gNewRect);
@@ -164,10 +134,10 @@ void drawPicture(bool run) {
   gDrawView = gOffscreen1;
 }
 
-void followPointer(CGame& game, bool run) {
+void CDragSession::FollowPointer(CGame& game, bool run) {
   gOldMouse = gTheMouse;
   gTheMouse = pointer();
-  sample(gTheMouse);
+  Sample(gTheMouse);
 
   // The picture (for a run, its top card) stays inside the window.
   const int height = run ? gCardHeight + (gNumCardsToMove - 1) * gVertOffset : gCardHeight;
@@ -178,7 +148,7 @@ void followPointer(CGame& game, bool run) {
 
   GRVRect repaint;
   bool any = false;
-  followDestination(game, &repaint, &any);
+  FollowDestination(game, &repaint, &any);
 
   if (gNewRect == gTempRect) {
     if (any) CopyOffscreen1ToWindow(repaint);
@@ -189,20 +159,19 @@ void followPointer(CGame& game, bool run) {
     GRVRect area = UnionOf(gNewRect, gTempRect);
     if (any) area.Union(&repaint);
     DrawRequest(gOffscreen2, kCopyFromOffscreen1, area, area);
-    drawPicture(run);
+    DrawPicture(run);
     CopyOffscreen2ToWindow(area);
   } else {
     CopyOffscreen1ToWindow(any ? UnionOf(gTempRect, repaint) : gTempRect);
     DrawRequest(gOffscreen2, kCopyFromOffscreen1, gNewRect, gNewRect);
-    drawPicture(run);
+    DrawPicture(run);
     CopyOffscreen2ToWindow(gNewRect);
   }
   gTempRect = gNewRect;
   gChoseChange = 0;
 }
 
-// Drop, throw or return: the move kind and its velocity.
-void decideRelease(CGame& game) {
+void CDragSession::DecideRelease(CGame& game) {
   gLastRect = gNewRect;
   gKindOfMove = gChosen ? kDropMove : kReturnCard;
   const GRVPoint vector = ThrowVector();
@@ -218,8 +187,7 @@ void decideRelease(CGame& game) {
   SetOpenHandCursor();
 }
 
-// After the move: its sound, or a click's move to the best destination.
-void afterMove(CGame& game) {
+void CDragSession::AfterMove(CGame& game) {
   if (gKindOfMove != kReturnCard) {
     PlayTableSound(kMovedSound);
     return;
@@ -235,9 +203,7 @@ void afterMove(CGame& game) {
   }
 }
 
-}  // namespace
-
-GRVPoint ThrowVector() {
+GRVPoint CDragSession::ThrowVector() const {
   const int valid = std::clamp<int>(gNumValidEntries, 1, kDragSamples);
   int slot = ((gLastIndex - valid + 11) % kDragSamples + kDragSamples) % kDragSamples;
   int32_t dv = 0;
@@ -285,11 +251,12 @@ void DoWackyMove(CGame& game, int16_t fromPile, int16_t fromCard, const GRVRect&
 }
 
 int16_t CGame::TrackCardDrag(int16_t pile, int16_t card, int16_t*) {
-  beginDrag(*this, pile, card, kTrackingOneCard);
+  drag = CDragSession{};
+  drag.Begin(*this, pile, card, kTrackingOneCard);
   CPile* source = GetPile(pile);
-  gNewRect = gStartRect;
-  gTempRect = Grown(gStartRect, 2);
-  rememberOffsets(gStartRect);
+  drag.gNewRect = drag.gStartRect;
+  drag.gTempRect = Grown(drag.gStartRect, 2);
+  drag.RememberOffsets(drag.gStartRect);
   if (!source || source->count < 1) return 1;
   // The table image shows the pile without the card; the pile keeps it.
   const uint8_t face = source->IsFaceUp(source->count);
@@ -298,54 +265,54 @@ int16_t CGame::TrackCardDrag(int16_t pile, int16_t card, int16_t*) {
   gDrawView = gOffscreen1;
   source->RemoveTopCard(&value, &suit, 1, 1);
   source->AddNewCard(value, suit, face, 0);
-  DrawRequest(gOffscreen2, kCopyFromOffscreen1, gStartRect, gStartRect);
+  DrawRequest(gOffscreen2, kCopyFromOffscreen1, drag.gStartRect, drag.gStartRect);
   return 1;
 }
 
 int16_t CGame::TrackMultiCardDrag(int16_t pile, int16_t card, int16_t*) {
-  beginDrag(*this, pile, card, kTrackingSeveralCards);
+  drag = CDragSession{};
+  drag.Begin(*this, pile, card, kTrackingSeveralCards);
   CPile* source = GetPile(pile);
-  gNumCardsToMove = 0;
-  gVertOffset = 0;
-  gNewRect = gStartRect;
+  drag.gNewRect = drag.gStartRect;
   if (source && card >= 1 && card <= source->count) {
-    gVertOffset = source->GetVerticalOffset();
-    gNumCardsToMove = source->count - card + 1;
-    gNewRect = RunRect(pile, card);
+    drag.gVertOffset = source->GetVerticalOffset();
+    drag.gNumCardsToMove = source->count - card + 1;
+    drag.gNewRect = RunRect(pile, card);
     gDrawView = gOffscreen1;
-    for (int32_t i = gNumCardsToMove; i >= 1; --i) {
-      source->RemoveTopCard(&gCardValues[static_cast<size_t>(i)], &gCardSuits[static_cast<size_t>(i)], 1, 1);
+    for (int32_t i = drag.gNumCardsToMove; i >= 1; --i) {
+      source->RemoveTopCard(&drag.gCardValues[static_cast<size_t>(i)], &drag.gCardSuits[static_cast<size_t>(i)], 1, 1);
     }
     gDrawView = gMovingPileOffView;
-    for (int32_t i = 1; i <= gNumCardsToMove; ++i) {
-      const GRVRect r = CardRectAt(static_cast<int>((i - 1) * gVertOffset), 0, gCardHeight);
-      DrawCard(gCardValues[static_cast<size_t>(i)], gCardSuits[static_cast<size_t>(i)], &r, 1);
+    for (int32_t i = 1; i <= drag.gNumCardsToMove; ++i) {
+      const GRVRect r = CardRectAt(static_cast<int>((i - 1) * drag.gVertOffset), 0, gCardHeight);
+      DrawCard(drag.gCardValues[static_cast<size_t>(i)], drag.gCardSuits[static_cast<size_t>(i)], &r, 1);
     }
-    for (int32_t i = 1; i <= gNumCardsToMove; ++i) {
-      source->AddNewCard(gCardValues[static_cast<size_t>(i)], gCardSuits[static_cast<size_t>(i)], 1, 0);
+    for (int32_t i = 1; i <= drag.gNumCardsToMove; ++i) {
+      source->AddNewCard(drag.gCardValues[static_cast<size_t>(i)], drag.gCardSuits[static_cast<size_t>(i)], 1, 0);
     }
     gDrawView = gOffscreen1;
   }
-  gTempRect = gNewRect;
-  rememberOffsets(gNewRect);
-  DrawRequest(gOffscreen2, kCopyFromOffscreen1, gNewRect, gNewRect);
+  drag.gTempRect = drag.gNewRect;
+  drag.RememberOffsets(drag.gNewRect);
+  DrawRequest(gOffscreen2, kCopyFromOffscreen1, drag.gNewRect, drag.gNewRect);
   return 1;
 }
 
-void CGame::MouseMovedColorDragGraphics() { followPointer(*this, false); }
-void CGame::MouseMovedColorMultiDragGraphics() { followPointer(*this, true); }
+void CGame::MouseMovedColorDragGraphics() { drag.FollowPointer(*this, false); }
+void CGame::MouseMovedColorMultiDragGraphics() { drag.FollowPointer(*this, true); }
 
 void CGame::FinishColorDragGraphics() {
-  decideRelease(*this);
-  MoveCard(gCardDragVelocity, &gLastRect, gStartPile, gStartCard, gLastPile, 0, gKindOfMove);
-  afterMove(*this);
+  drag.DecideRelease(*this);
+  MoveCard(drag.gCardDragVelocity, &drag.gLastRect, drag.gStartPile, drag.gStartCard, drag.gLastPile, 0, gKindOfMove);
+  drag.AfterMove(*this);
   gMouseTrackingMode = kTrackingNothing;
 }
 
 void CGame::FinishColorMultiDragGraphics() {
-  decideRelease(*this);
-  MoveSequenceOfCards(gCardDragVelocity, &gLastRect, gStartPile, gStartCard, gLastPile, gKindOfMove);
-  afterMove(*this);
+  drag.DecideRelease(*this);
+  MoveSequenceOfCards(drag.gCardDragVelocity, &drag.gLastRect, drag.gStartPile, drag.gStartCard, drag.gLastPile,
+                      gKindOfMove);
+  drag.AfterMove(*this);
   if (gKindOfMove == kReturnCard && gNotEnoughEmptySpacesFlag) {
     DoMyError(kTooManyCardsError);
     gNotEnoughEmptySpacesFlag = 0;

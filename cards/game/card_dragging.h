@@ -16,38 +16,68 @@
 
 class CGame;
 
-extern int16_t gStartPile;
-extern int16_t gStartCard;
-extern int16_t gStartValue;     // the dragged (lowest) card
-extern int16_t gStartSuit;
-extern GRVRect gStartRect;      // the dragged card when the drag began
-extern uint32_t gClickDownTime; // millisecond clock at the press
-
-// The ring of recent pointer positions and their clock values.
+// The ring of recent pointer positions a throw is measured over.
 constexpr int16_t kDragSamples = 10;
-extern std::array<GRVPoint, kDragSamples> gLocArray;
-extern std::array<uint32_t, kDragSamples> gTimeArray;
-extern int16_t gLastIndex;        // slot of the newest sample
-extern int16_t gNumValidEntries;  // 1..10
-extern uint32_t gLastTicks;       // clock of the newest sample
 
-extern GRVPoint gOldMouse;
-extern GRVPoint gTheMouse;  // the pointer, window coordinates
-extern int16_t gXOffset;    // dragged picture's corner less the pointer
-extern int16_t gYOffset;
-extern GRVRect gNewRect;    // where the picture is drawn now
-extern GRVRect gTempRect;   // where it was drawn before
-extern GRVRect gLastRect;   // where it was released
-extern uint8_t gChosen;     // a valid destination is highlighted
-extern uint8_t gChoseChange;  // the highlight changed and is not yet shown
-extern int16_t gLastPile;   // the highlighted destination
-extern int16_t gLastCardNumber;
-extern GRVPoint gCardDragVelocity;
-extern int32_t gVertOffset;       // between the cards of a dragged run
-extern int32_t gNumCardsToMove;   // cards in the dragged run
-// The run's cards, entries 1..gNumCardsToMove from the bottom card up.
-extern std::array<int16_t, 53> gCardValues;
-extern std::array<int16_t, 53> gCardSuits;
+// One drag, from the press to the release: what the drag keeps between the
+// pointer's events (the game holds the latest one). The fields keep the
+// names the description of dragging gives this state.
+class CDragSession {
+ public:
+  // The press on card of pile: what every drag starts with (the pressed
+  // card, the clock, no destination, the ring filled with the pointer's
+  // position) and tracking in mode (one card or a run).
+  void Begin(CGame& game, int16_t pile, int16_t card, int32_t mode);
+  // The picture's corner less the pointer, for the picture at picture.
+  void RememberOffsets(const GRVRect& picture);
+  // Pointer motion: the ring sampled, the picture held inside the window
+  // and drawn at its new place, the destination under it highlighted.
+  void FollowPointer(CGame& game, bool run);
+  // The release: drop, throw or return, with the move's velocity.
+  void DecideRelease(CGame& game);
+  // After the move: its sound, or a click's move to the best destination.
+  void AfterMove(CGame& game);
+  // The throw vector of the ring: the newest sample less the oldest valid one.
+  GRVPoint ThrowVector() const;
+
+  int16_t gStartPile = 0;
+  int16_t gStartCard = 0;
+  int16_t gStartValue = 0;      // the dragged (lowest) card
+  int16_t gStartSuit = 0;
+  GRVRect gStartRect;           // the dragged card when the drag began
+  uint32_t gClickDownTime = 0;  // millisecond clock at the press
+  std::array<GRVPoint, kDragSamples> gLocArray{};
+  std::array<uint32_t, kDragSamples> gTimeArray{};
+  int16_t gLastIndex = 0;        // slot of the newest sample
+  int16_t gNumValidEntries = 1;  // 1..10
+  uint32_t gLastTicks = 0;       // clock of the newest sample
+  GRVPoint gOldMouse;
+  GRVPoint gTheMouse;  // the pointer, window coordinates
+  int16_t gXOffset = 0;  // dragged picture's corner less the pointer
+  int16_t gYOffset = 0;
+  GRVRect gNewRect;   // where the picture is drawn now
+  GRVRect gTempRect;  // where it was drawn before
+  GRVRect gLastRect;  // where it was released
+  uint8_t gChosen = 0;       // a valid destination is highlighted
+  uint8_t gChoseChange = 0;  // the highlight changed and is not yet shown
+  int16_t gLastPile = 0;     // the highlighted destination
+  int16_t gLastCardNumber = 0;
+  GRVPoint gCardDragVelocity;
+  int32_t gVertOffset = 0;      // between the cards of a dragged run
+  int32_t gNumCardsToMove = 0;  // cards in the dragged run
+  // The run's cards, entries 1..gNumCardsToMove from the bottom card up.
+  std::array<int16_t, 53> gCardValues{};
+  std::array<int16_t, 53> gCardSuits{};
+
+ private:
+  void Sample(GRVPoint where);
+  // The highlight taken off the destination, its area added to repaint.
+  void Unhilite(CGame& game, GRVRect* repaint, bool* any);
+  // The destination under the picture highlighted when the drop is valid.
+  void FollowDestination(CGame& game, GRVRect* repaint, bool* any);
+  // The dragged picture at gNewRect in the work image.
+  void DrawPicture(bool run);
+};
 
 // A press counts as a click when released this soon and this near.
 constexpr uint32_t kClickMilliseconds = 500;
@@ -62,5 +92,3 @@ constexpr int kShortestThrow = 7;
 // chosen tells whether one was found; card is then its count + 1.
 void DoWackyMove(CGame& game, int16_t fromPile, int16_t fromCard, const GRVRect& rect, int16_t* pile,
                  int16_t* card, uint8_t* chosen, GRVPoint velocity);
-// The throw vector of the ring: the newest sample less the oldest valid one.
-GRVPoint ThrowVector();

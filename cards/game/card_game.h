@@ -9,6 +9,7 @@
 #pragma once
 
 #include "cards/framework/grv_geometry.h"
+#include "cards/game/card_dragging.h"
 #include "cards/game/piles.h"
 
 #include <array>
@@ -187,6 +188,8 @@ class CGame {
   uint8_t cheated = 0;
   int16_t cheatCount = 0;
   int16_t cheatDialogID = 0;
+  // The drag in progress, or the last one.
+  CDragSession drag;
 
  protected:
   // The card's place in its pile.

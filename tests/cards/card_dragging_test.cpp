@@ -54,6 +54,9 @@ std::vector<int16_t> gSounds;
 
 GRVPoint at(int v, int h) { return GRVPoint{static_cast<int16_t>(v), static_cast<int16_t>(h)}; }
 
+// The game's drag in progress, or its last one.
+const CDragSession& drag() { return gGame->drag; }
+
 class CardDragging : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -206,24 +209,24 @@ TEST_F(CardDragging, ADropOnTheHighlightedDestination) {
   const GRVRect target = rectOf(kColumn1 + 1, 2);
   const uint64_t plainTarget = bufferChecksum(target);
   glide(from, to, 8);
-  EXPECT_EQ(gChosen, 1);
-  EXPECT_EQ(gLastPile, kColumn1 + 1);
-  EXPECT_EQ(gLastCardNumber, 2);
+  EXPECT_EQ(drag().gChosen, 1);
+  EXPECT_EQ(drag().gLastPile, kColumn1 + 1);
+  EXPECT_EQ(drag().gLastCardNumber, 2);
   EXPECT_NE(bufferChecksum(target), plainTarget);
   // The dragged picture is in the window, not in the table buffer.
   EXPECT_GT(kvl_test::windowDifferences(), 0);
   // Away over empty table the highlight goes; back again it returns.
   const GRVPoint away = at(to.v + 200, to.h);
   glide(to, away, 4);
-  EXPECT_EQ(gChosen, 0);
+  EXPECT_EQ(drag().gChosen, 0);
   EXPECT_EQ(bufferChecksum(target), plainTarget);
   glide(away, to, 4);
-  EXPECT_EQ(gChosen, 1);
-  const GRVPoint vector = ThrowVector();
+  EXPECT_EQ(drag().gChosen, 1);
+  const GRVPoint vector = drag().ThrowVector();
   release(to);
   EXPECT_EQ(gKindOfMove, kDropMove);
-  EXPECT_EQ(gCardDragVelocity.h, vector.h / 4);
-  EXPECT_EQ(gCardDragVelocity.v, vector.v / 4);
+  EXPECT_EQ(drag().gCardDragVelocity.h, vector.h / 4);
+  EXPECT_EQ(drag().gCardDragVelocity.v, vector.v / 4);
   EXPECT_EQ(cardsOf(game, kColumn1 + 1), (Cards{card("JS"), card("10H"), card("9C")}));
   EXPECT_EQ(gSounds, (std::vector<int16_t>{5001}));
   EXPECT_EQ(kvl_test::windowDifferences(), 0);
@@ -241,14 +244,14 @@ TEST_F(CardDragging, AThrowTowardAFoundationLandsThere) {
   const int belowV = from.v + 320 - start.top;
   glide(from, at(belowV + 80, from.h + dh), 3);
   glide(at(belowV + 80, from.h + dh), at(belowV, from.h + dh), 10);
-  EXPECT_EQ(gChosen, 0);
-  const GRVPoint vector = ThrowVector();
+  EXPECT_EQ(drag().gChosen, 0);
+  const GRVPoint vector = drag().ThrowVector();
   EXPECT_EQ(vector.h, 0);
   EXPECT_EQ(vector.v, -72);
   release(at(belowV, from.h + dh));
   EXPECT_EQ(gKindOfMove, kThrowMove);
-  EXPECT_EQ(gCardDragVelocity.v, -72);
-  EXPECT_EQ(gCardDragVelocity.h, 0);
+  EXPECT_EQ(drag().gCardDragVelocity.v, -72);
+  EXPECT_EQ(drag().gCardDragVelocity.h, 0);
   EXPECT_EQ(cardsOf(game, kSpadesHome), (Cards{card("AS")}));
   EXPECT_EQ(gSounds, (std::vector<int16_t>{5001}));
   EXPECT_EQ(kvl_test::windowDifferences(), 0);
@@ -265,7 +268,7 @@ TEST_F(CardDragging, AThrowAwayFromEveryDestinationSendsTheCardBack) {
   glide(from, at(aboveV, from.h + dh), 3);
   // Straight down, away from the foundation above and the cells up right.
   glide(at(aboveV, from.h + dh), at(aboveV + 72, from.h + dh), 9);
-  EXPECT_EQ(ThrowVector().v, 72);
+  EXPECT_EQ(drag().ThrowVector().v, 72);
   release(at(aboveV + 72, from.h + dh));
   EXPECT_EQ(gKindOfMove, kReturnCard);
   EXPECT_EQ(cardsOf(game, kColumn1), (Cards{card("KD"), card("AS")}));
@@ -279,8 +282,8 @@ TEST_F(CardDragging, AThrowAwayFromEveryDestinationSendsTheCardBack) {
   press(from);
   glide(from, at(aboveV, from.h + dh), 3);
   glide(at(aboveV, from.h + dh), at(aboveV - 4, from.h + dh - 3), 10);
-  EXPECT_EQ(ThrowVector().v, -4);
-  EXPECT_EQ(ThrowVector().h, -3);
+  EXPECT_EQ(drag().ThrowVector().v, -4);
+  EXPECT_EQ(drag().ThrowVector().h, -3);
   release(at(aboveV - 4, from.h + dh - 3));
   EXPECT_EQ(gKindOfMove, kReturnCard);
   EXPECT_EQ(game.CardCount(kSpadesHome), 0);
@@ -310,9 +313,9 @@ TEST_F(CardDragging, ARunTooLongForTheFreeSpacesGoesBackWithOneError) {
   const GRVPoint to = at(from.v + landing.top - start.top, from.h + landing.left - start.left);
   press(from);
   EXPECT_EQ(gMouseTrackingMode, kTrackingSeveralCards);
-  EXPECT_EQ(gNumCardsToMove, 3);
+  EXPECT_EQ(drag().gNumCardsToMove, 3);
   glide(from, to, 6);
-  EXPECT_EQ(gChosen, 0);
+  EXPECT_EQ(drag().gChosen, 0);
   EXPECT_EQ(gNotEnoughEmptySpacesFlag, 1);
   release(to);
   EXPECT_EQ(cardsOf(game, kColumn1), (Cards{card("10H"), card("9S"), card("8H")}));
@@ -346,8 +349,8 @@ TEST_F(CardDragging, AKlondikeRunDroppedTurnsUpTheCardUnderIt) {
   press(from);
   EXPECT_EQ(gMouseTrackingMode, kTrackingSeveralCards);
   glide(from, to, 6);
-  EXPECT_EQ(gChosen, 1);
-  EXPECT_EQ(gLastPile, kFirst + 1);
+  EXPECT_EQ(drag().gChosen, 1);
+  EXPECT_EQ(drag().gLastPile, kFirst + 1);
   release(to);
   EXPECT_EQ(gKindOfMove, kDropMove);
   EXPECT_EQ(cardsOf(game, kFirst + 1), (Cards{card("JS"), card("10H"), card("9S"), card("8H")}));
@@ -364,10 +367,10 @@ TEST_F(CardDragging, ThePictureStaysInsideTheWindow) {
   const GRVPoint from = grip(kColumn1, 2);
   press(from);
   glide(from, at(from.v, gWindowWidth + 300), 4);
-  EXPECT_EQ(gNewRect.right, gWindowWidth);
+  EXPECT_EQ(drag().gNewRect.right, gWindowWidth);
   glide(at(from.v, gWindowWidth + 300), at(-400, -400), 4);
-  EXPECT_EQ(gNewRect.left, 0);
-  EXPECT_EQ(gNewRect.top, 0);
+  EXPECT_EQ(drag().gNewRect.left, 0);
+  EXPECT_EQ(drag().gNewRect.top, 0);
   gMs += 600;
   release(at(-400, -400));
   EXPECT_EQ(kvl_test::windowDifferences(), 0);
@@ -404,8 +407,8 @@ TEST_F(CardDragging, AWinnableDealWonByDragging) {
     const GRVPoint drop = at(grab.v + landing.top - start.top, grab.h + landing.left - start.left);
     press(grab);
     glide(grab, drop, 4);
-    ASSERT_EQ(gChosen, 1);
-    ASSERT_EQ(gLastPile, to);
+    ASSERT_EQ(drag().gChosen, 1);
+    ASSERT_EQ(drag().gLastPile, to);
     release(drop);
     ASSERT_EQ(game.CardCount(to), before + move.count);
   }
