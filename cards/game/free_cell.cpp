@@ -3,6 +3,7 @@
 
 #include "cards/game/cards.h"
 #include "cards/game/deal.h"
+#include "cards/game/game_registry.h"
 #include "cards/game/piles.h"
 #include "cards/game/stacks.h"
 #include "cards/game/table_buffers.h"
@@ -53,6 +54,8 @@ bool continuesRun(const CPile& pile, int16_t fromCard) {
 }
 
 }  // namespace
+
+KVL_REGISTER_GAME("FreeCell", CFreeCell);
 
 void CFreeCell::ITheGame(uint8_t restoring) {
   SetUpTable({.numberOfPiles = kPiles,

@@ -1,6 +1,6 @@
 // Seams through which the engine reaches the parts of the games built
-// separately: the score box and the hint picture, the saved game, challenge
-// games and FreeCell. Each part fills its hooks as it arrives; a null hook
+// separately: the score box and the hint picture, the saved game and
+// challenge games. Each part fills its hooks as it arrives; a null hook
 // is skipped, and a question takes the answer written beside it.
 #pragma once
 
@@ -33,8 +33,5 @@ struct KVLGameHooks {
   // The seed of the challenge game being played, and its file's path.
   uint32_t (*challengeSeed)() = nullptr;
   const char* (*challengeFilePath)() = nullptr;
-
-  // A new FreeCell game (null: Klondike is dealt instead).
-  CGame* (*makeFreeCell)() = nullptr;
 };
 extern KVLGameHooks gGameHooks;

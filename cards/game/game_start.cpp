@@ -9,7 +9,7 @@
 #include "cards/game/cards.h"
 #include "cards/game/dialogs.h"
 #include "cards/game/game_hooks.h"
-#include "cards/game/klondike.h"
+#include "cards/game/game_registry.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_buttons.h"
 #include "cards/game/table_state.h"
@@ -23,6 +23,7 @@ namespace {
 constexpr int16_t kGameMenuItems = 303;
 constexpr int16_t kBakersDozenChoice = 1;
 constexpr int16_t kKlondikeChoice = 12;
+constexpr char kKlondikeName[] = "Klondike";
 constexpr int16_t kRandomBackground = 4;
 constexpr size_t kTitleBytes = 252;
 constexpr int16_t kWonSounds = 12100;
@@ -77,13 +78,11 @@ void paintEmptyTable() {
 }  // namespace
 
 CGame* MakeGameNamed(std::string& name) {
-  if (name == "FreeCell" && gGameHooks.makeFreeCell) return gGameHooks.makeFreeCell();
-  if (name != "Klondike") {
-    name = "Klondike";
-    gGameChoice = kKlondikeChoice;
-    call(gAppHooks.fixGameMenu);
-  }
-  return new CKlondike;
+  if (CGame* game = MakeRegisteredGame(name)) return game;
+  name = kKlondikeName;
+  gGameChoice = kKlondikeChoice;
+  call(gAppHooks.fixGameMenu);
+  return MakeRegisteredGame(name);
 }
 
 void StartAGame(uint8_t restoreSaved, uint8_t sameDeal) {

@@ -12,8 +12,8 @@ class CGame;
 // The product's name in the window title.
 inline constexpr const char kProductTitle[] = "Corvelle CD Sample";
 
-// Builds the game named (Klondike, or FreeCell once it is built; any other
-// name plays Klondike and makes the game choice Klondike's).
+// Builds the game registered under the name (game_registry.h); any other
+// name plays Klondike and makes the game choice Klondike's.
 CGame* MakeGameNamed(std::string& name);
 
 void StartAGame(uint8_t restoreSaved, uint8_t sameDeal);

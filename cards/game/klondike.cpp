@@ -3,6 +3,7 @@
 
 #include "cards/framework/grv_services.h"
 #include "cards/game/app_hooks.h"
+#include "cards/game/game_registry.h"
 #include "cards/game/piles.h"
 #include "cards/game/stacks.h"
 #include "cards/game/table_buffers.h"
@@ -36,6 +37,8 @@ int16_t rowsForAColumn() {
 }
 
 }  // namespace
+
+KVL_REGISTER_GAME("Klondike", CKlondike);
 
 void CKlondike::ITheGame(uint8_t restoring) {
   SetUpTable({.numberOfPiles = kPiles,

@@ -5,7 +5,6 @@
 #include "cards/framework/grv_services.h"
 #include "cards/game/card_drawing.h"
 #include "cards/game/card_game.h"
-#include "cards/game/free_cell.h"
 #include "cards/game/game_hooks.h"
 #include "cards/game/offscreen_views.h"
 #include "cards/game/score_display.h"
@@ -58,7 +57,6 @@ void InstallGameDrawingHooks() {
   gTableDrawingHooks.drawStack = drawStackHook;
   gDrawGameHook = drawGameHook;
   InstallScoreDisplayHooks();
-  gGameHooks.makeFreeCell = []() -> CGame* { return new CFreeCell; };
 }
 
 // ---------------------------------------------------------------------------

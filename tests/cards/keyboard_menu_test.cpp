@@ -15,6 +15,7 @@
 #include "cards/game/card_game.h"
 #include "cards/game/cards.h"
 #include "cards/game/game_hooks.h"
+#include "cards/game/game_registry.h"
 #include "cards/game/game_start.h"
 #include "cards/game/klondike.h"
 #include "cards/game/offscreen_views.h"
@@ -65,10 +66,10 @@ class KeyboardAndMenus : public ::testing::Test {
     gSoundSeams.handleMusicOptions = [] { ++gCalls.musicOptions; };
     gSoundSeams.mixerWorks = [] { return gCalls.mixer; };
     // FreeCell is played by a Klondike table here.
-    gGameHooks.makeFreeCell = []() -> CGame* {
+    realFreeCell = RegisterGame("FreeCell", []() -> CGame* {
       ++gCalls.freeCells;
       return new CKlondike;
-    };
+    });
     gApp = &app;
     ASSERT_EQ(gDatabaseFile.Open(dir.path() + "/prefs", GRVKeyFile::kReadWrite, 0x81, 0), kGRVNoErr);
     ASSERT_TRUE(AddOnePlayer("", 0));
@@ -97,6 +98,7 @@ class KeyboardAndMenus : public ::testing::Test {
     gSoundSeams = KVLSoundSeams{};
     gAppHooks = KVLAppHooks{};
     gGameHooks = KVLGameHooks{};
+    RegisterGame("FreeCell", realFreeCell);
     gTableDrawingHooks = KVLTableDrawingHooks{};
     gDrawGameHook = nullptr;
     SetFrameCounterClock(nullptr);
@@ -152,6 +154,7 @@ class KeyboardAndMenus : public ::testing::Test {
   cards_test::KitData kit;
   testing_support::TempDir dir;
   KVLApp app;
+  KVLGameMaker realFreeCell = nullptr;
   KVLWindow* window = nullptr;
 };
 
