@@ -46,7 +46,6 @@ bool setUpTable() {
   zanthe_initpaths("KVL");
   InitializeDB(std::string(zanthe_getdatapath()) + "/KVL.txt");
   SetUpColors();
-  InstallGameDrawingHooks();
   gFlyingCardsOn = 0;
   gAutoPlayUpOn = 0;
   gGameChoice = 12;

@@ -8,4 +8,3 @@ KVLPlayerSeams gPlayerSeams;
 KVLBackgroundSeams gBackgroundSeams;
 KVLSoundSeams gSoundSeams;
 KVLDialogSeams gDialogSeams;
-KVLSavedGameSeams gSavedGameSeams;

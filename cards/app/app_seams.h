@@ -22,8 +22,6 @@ struct KVLGameSeams {
   void (*setHiliteNumber)(int16_t number) = nullptr;
   // ICardList, then the held key set to a space.
   void (*initCardList)() = nullptr;
-  // The saved game's choice, or -1 when the saved game is "No Game" (null: -1).
-  int16_t (*savedGameChoice)() = nullptr;
   void (*startAGame)(bool restoreSaved, bool sameDeal) = nullptr;
   void (*initTimer)() = nullptr;
   void (*resetTimer)() = nullptr;
@@ -124,13 +122,3 @@ struct KVLDialogSeams {
   void (*checkForAdAfterWin)() = nullptr;
 };
 extern KVLDialogSeams gDialogSeams;
-
-// The player's saved game and challenge games.
-struct KVLSavedGameSeams {
-  // CSavedGame::ISavedGame and Load for the current player; answers the
-  // saved game's choice, or -1 when there is none (null: -1).
-  int16_t (*loadForPlayer)() = nullptr;
-  // CChallengeGame::UpdateChallengeStats.
-  void (*updateChallengeStats)() = nullptr;
-};
-extern KVLSavedGameSeams gSavedGameSeams;

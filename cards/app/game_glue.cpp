@@ -29,7 +29,6 @@ bool overTableButton(GRVPoint where) {
 }  // namespace
 
 void InstallGameSeams() {
-  InstallGameDrawingHooks();
   InstallPlaySeams();
 
   gGameSeams.gameExists = [] { return gGame != nullptr; };

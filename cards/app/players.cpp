@@ -9,6 +9,7 @@
 #include "cards/game/card_game.h"
 #include "cards/game/card_images.h"
 #include "cards/game/dialogs.h"
+#include "cards/game/saved_game.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/undo.h"
 #include "cards/game/utilities.h"

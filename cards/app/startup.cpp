@@ -15,6 +15,7 @@
 #include "cards/game/app_hooks.h"
 #include "cards/game/dialogs.h"
 #include "cards/game/offscreen_views.h"
+#include "cards/game/saved_game.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_state.h"
 #include "cards/game/utilities.h"
@@ -312,7 +313,7 @@ int FinishInit(void*) {
   SayHello();
   call(gGameSeams.initCardList);
 
-  const int16_t saved = gGameSeams.savedGameChoice ? gGameSeams.savedGameChoice() : -1;
+  const int16_t saved = gSavedGameSeams.savedGameChoice ? gSavedGameSeams.savedGameChoice() : -1;
   if (saved < 0 || saved >= kNumberOfGameChoices) {
     gGameChoice = kDefaultGameChoice;
     call(gMenuSeams.fixGameMenu);

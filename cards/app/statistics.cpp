@@ -7,6 +7,7 @@
 #include "cards/game/card_game.h"
 #include "cards/game/dialogs.h"
 #include "cards/game/game_start.h"
+#include "cards/game/saved_game.h"
 #include "cards/game/table_buttons.h"
 #include "cards/game/table_state.h"
 #include "cards/game/utilities.h"

@@ -6,8 +6,8 @@
 #include "cards/game/app_hooks.h"
 #include "cards/game/cards.h"
 #include "cards/game/deal.h"
-#include "cards/game/game_hooks.h"
 #include "cards/game/piles.h"
+#include "cards/game/saved_game.h"
 #include "cards/game/stacks.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_buttons.h"
@@ -187,8 +187,8 @@ void CGame::Draw() {
     if (CPile* pile = GetPile(p)) pile->Draw();
   }
   gDrawView = gOffscreen1;
-  if (gGameHooks.drawScore) gGameHooks.drawScore();
-  if (gQuickHelpHackOn && gGameHooks.drawHintPicture) gGameHooks.drawHintPicture(0);
+  DrawScore();
+  if (gQuickHelpHackOn) DrawSpecialHintPICT(0);
 }
 
 void CGame::GetHintRect(GRVRect* r) {
@@ -213,11 +213,11 @@ int16_t CGame::Score() {
 }
 
 void CGame::SaveGame() {
-  if (gGameHooks.saveGame) gGameHooks.saveGame(this);
+  if (gSavedGameSeams.saveGame) gSavedGameSeams.saveGame(this);
 }
 
 void CGame::ReadGame() {
-  if (gGameHooks.readGame) gGameHooks.readGame(this);
+  if (gSavedGameSeams.readGame) gSavedGameSeams.readGame(this);
 }
 
 void CGame::CheckPilesForAdjustment() {

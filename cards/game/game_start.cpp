@@ -8,8 +8,8 @@
 #include "cards/game/card_game.h"
 #include "cards/game/cards.h"
 #include "cards/game/dialogs.h"
-#include "cards/game/game_hooks.h"
 #include "cards/game/game_registry.h"
+#include "cards/game/saved_game.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_buttons.h"
 #include "cards/game/table_state.h"
@@ -87,7 +87,7 @@ CGame* MakeGameNamed(std::string& name) {
 
 void StartAGame(uint8_t restoreSaved, uint8_t sameDeal) {
   CSavedGameSummary saved;
-  const bool haveSaved = gGameHooks.savedGame && gGameHooks.savedGame(&saved);
+  const bool haveSaved = gSavedGameSeams.savedGame && gSavedGameSeams.savedGame(&saved);
   // Without a saved game there is nothing to restore: a fresh deal.
   if (!haveSaved) restoreSaved = 0;
   const bool fresh = !restoreSaved && !sameDeal;
@@ -153,8 +153,8 @@ void StartAGame(uint8_t restoreSaved, uint8_t sameDeal) {
 
   if (sameDeal) {
     seed = oldSeed;
-  } else if (gPlayingChallengeGame && gGameHooks.challengeSeed) {
-    seed = gGameHooks.challengeSeed();
+  } else if (gPlayingChallengeGame && gSavedGameSeams.challengeSeed) {
+    seed = gSavedGameSeams.challengeSeed();
   } else if (gWinnableGamesOn && !restoreSaved) {
     // A restored game keeps its own seed: its cards came from it.
     seed = static_cast<uint32_t>(GetGoodRandSeed());
@@ -223,7 +223,7 @@ void StartAGame(uint8_t restoreSaved, uint8_t sameDeal) {
   if (name == "Three Shuffles" || name == "Montana") gUndoManager.IUndoManager();
 
   call(gAppHooks.saveCurrentPlayer);
-  call(gGameHooks.drawScore);
+  gGame->DrawScore();
 }
 
 void CheckIfScoreChanged() {
@@ -236,7 +236,7 @@ void CheckIfScoreChanged() {
   if (!gGame->cheated) player.currentScore = score;
   if (shown != gGame->shownScore) {
     gGame->shownScore = shown;
-    call(gGameHooks.drawScore);
+    gGame->DrawScore();
   }
   if (gGameChoice == gPokerSquareIndex) {
     if (old < gGame->numberOfCards && gGame->numberOfCards <= score && gUseWeaselVoice) {
@@ -259,7 +259,7 @@ void CheckIfScoreChanged() {
 std::string MakeWindowTitle(bool finished) {
   if (!gGame || gGame->gameName[0] == '\0') return "";
   if (gPlayingChallengeGame) {
-    const char* path = gGameHooks.challengeFilePath ? gGameHooks.challengeFilePath() : nullptr;
+    const char* path = gSavedGameSeams.challengeFilePath ? gSavedGameSeams.challengeFilePath() : nullptr;
     std::string file = path ? path : "";
     const size_t slash = file.rfind('/');
     if (slash != std::string::npos) file = file.substr(slash + 1);

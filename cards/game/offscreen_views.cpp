@@ -3,6 +3,7 @@
 
 #include "cards/framework/grv_services.h"
 #include "cards/game/app_hooks.h"
+#include "cards/game/card_game.h"
 #include "cards/game/card_images.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_state.h"
@@ -18,8 +19,6 @@ GRVColor gMyRedColor;
 GRVColor gMyBlueColor;
 
 const GRVColor kPlainTableColor{0x1E1E, 0x6E6E, 0x3C3C};
-
-void (*gDrawGameHook)() = nullptr;
 
 void SetUpColors() {
   gMyBlackColor = {0, 0, 0};
@@ -143,9 +142,11 @@ GRVErr UpdateOffscreenViews() {
 
 GRVErr DrawEverything() {
   UpdateOffscreenViews();
-  if (gDrawGameHook) {
+  if (gGame) {
     gDrawView = gOffscreen1;
-    gDrawGameHook();
+    gGame->AdjustLayout(0);
+    gGame->CheckPilesForAdjustment();
+    gGame->Draw();
   }
   GRVRect window{0, 0, gWindowHeight, gWindowWidth};
   gSrcRect = window;

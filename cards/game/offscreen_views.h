@@ -32,8 +32,9 @@ GRVErr AllocateEverything();
 // Paints what is drawn once (the background, each buffer's first coat)
 // and installs each buffer's rectangle as its mask.
 GRVErr UpdateOffscreenViews();
-// UpdateOffscreenViews, then the game drawn into gOffscreen1; leaves mode 1
-// with the window's rectangle set for the caller to copy to the screen.
+// UpdateOffscreenViews, then the game in play laid out afresh and drawn
+// into gOffscreen1; leaves mode 1 with the window's rectangle set for the
+// caller to copy to the screen.
 GRVErr DrawEverything();
 // Releases every off-screen view that exists and clears its global.
 void DisposeAllTheOffscreenStuff();
@@ -47,7 +48,3 @@ class PlainBackgroundOffView : public GRVOffView {
 };
 // Creates gBackgroundOffView as a plain one of the window's size.
 GRVErr CreatePlainBackgroundOffView();
-
-// Lays out and draws the current game into gOffscreen1; installed by the
-// game code (null: no game on the table).
-extern void (*gDrawGameHook)();

@@ -6,7 +6,6 @@
 #include "cards/framework/grv_services.h"
 #include "cards/game/app_hooks.h"
 #include "cards/game/card_game.h"
-#include "cards/game/game_hooks.h"
 #include "cards/game/offscreen_views.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_geometry.h"
@@ -136,16 +135,4 @@ void CGame::DrawSpecialHintPICT(uint8_t hilite) {
     DrawRequest(gDrawView, kPaintBlendRgn, place, place);
     gBlendHiliteRgn = nullptr;
   }
-}
-
-void InstallScoreDisplayHooks() {
-  gGameHooks.drawScore = [] {
-    if (gGame) gGame->DrawScore();
-  };
-  gGameHooks.drawHintPicture = [](uint8_t hilite) {
-    if (gGame) gGame->DrawSpecialHintPICT(hilite);
-  };
-  gTableDrawingHooks.reallyDrawScore = [](int16_t score) {
-    if (gGame) gGame->ReallyDrawScore(score);
-  };
 }

@@ -26,7 +26,3 @@ GRVRect ScoreBoxAt(int16_t left, int16_t top);
 // of the first (the minus sign of a negative score), cells 1 to 3 the
 // hundreds, tens and ones (kNoDigit where nothing shows).
 std::array<int16_t, 4> ScoreCells(int16_t score);
-
-// The score box, the hint picture and the table's score drawing installed
-// in the game hooks.
-void InstallScoreDisplayHooks();

@@ -5,9 +5,7 @@
 #include "cards/framework/grv_services.h"
 #include "cards/game/card_drawing.h"
 #include "cards/game/card_game.h"
-#include "cards/game/game_hooks.h"
 #include "cards/game/offscreen_views.h"
-#include "cards/game/score_display.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_geometry.h"
 #include "cards/game/table_state.h"
@@ -39,25 +37,7 @@ void line(GRVView* view, int x0, int y0, int x1, int y1) {
   view->Draw(&l);
 }
 
-void drawStackHook(KVLOffscreen* view, CStack* stack, unsigned char outline) {
-  if (view && stack) stack->DrawStackInto(view, outline);
-}
-
-void drawGameHook() {
-  if (!gGame) return;
-  gDrawView = gOffscreen1;
-  gGame->AdjustLayout(0);
-  gGame->CheckPilesForAdjustment();
-  gGame->Draw();
-}
-
 }  // namespace
-
-void InstallGameDrawingHooks() {
-  gTableDrawingHooks.drawStack = drawStackHook;
-  gDrawGameHook = drawGameHook;
-  InstallScoreDisplayHooks();
-}
 
 // ---------------------------------------------------------------------------
 // CStack

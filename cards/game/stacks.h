@@ -73,8 +73,3 @@ class CFoundation : public CStack {
 
   CCard startCard;
 };
-
-// Installs the stacks' drawing (mode 28), the game's drawing of the whole
-// table, the score box and hint picture into the table buffers' and the
-// games' hooks, and makes FreeCell the game start's FreeCell.
-void InstallGameDrawingHooks();

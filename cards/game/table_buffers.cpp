@@ -3,6 +3,8 @@
 
 #include "cards/framework/grv_services.h"
 #include "cards/framework/grv_window.h"
+#include "cards/game/card_game.h"
+#include "cards/game/stacks.h"
 #include "cards/game/table_state.h"
 
 #include <new>
@@ -27,8 +29,6 @@ GRVOffView* gCardBackOffView = nullptr;
 GRVOffView* gPileOffView = nullptr;
 GRVOffView* gScoreIndentationOffView = nullptr;
 GRVOffView* gBackgroundOffView = nullptr;
-
-KVLTableDrawingHooks gTableDrawingHooks;
 
 namespace {
 constexpr int16_t kRingWidth = 4;
@@ -113,7 +113,7 @@ void KVLOffscreen::DrawCentredPicture(int16_t transfer) {
 }
 
 void KVLOffscreen::DrawStack(unsigned char outline) {
-  if (gTableDrawingHooks.drawStack) gTableDrawingHooks.drawStack(this, gTheStack, outline);
+  if (gTheStack) gTheStack->DrawStackInto(this, outline);
 }
 
 void KVLOffscreen::DoDraw() {
@@ -156,7 +156,7 @@ void KVLOffscreen::DoDraw() {
       break;
     }
     case kDrawScore:
-      if (gTableDrawingHooks.reallyDrawScore) gTableDrawingHooks.reallyDrawScore(gScoreToDraw);
+      if (gGame) gGame->ReallyDrawScore(gScoreToDraw);
       break;
     case kDrawCentredPicture:
       DrawCentredPicture(0);

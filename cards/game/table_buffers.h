@@ -75,7 +75,7 @@ class KVLOffscreen : public GRVOffView {
 
   using GRVView::Draw;
   void DoDraw() override;
-  // The stack in gTheStack, outlined or not (mode 28): the stacks' drawing.
+  // The stack in gTheStack, outlined or not (mode 28), drawn by the stack.
   void DrawStack(unsigned char outline);
 
   GRVImage image;
@@ -138,15 +138,6 @@ GRVErr CreateImageView(View** out, int16_t width, int16_t height) {
 GRVErr CreateOffscreen(KVLOffscreen** out);
 GRVErr CreateOffscreen1();
 GRVErr CreateOffscreen2();
-
-// The drawing hooks of modes that belong to the games: the score of the
-// current game (mode 8) and a stack's own drawing (mode 28). Installed by
-// the game code; null draws nothing.
-struct KVLTableDrawingHooks {
-  void (*reallyDrawScore)(int16_t score) = nullptr;
-  void (*drawStack)(KVLOffscreen* view, CStack* stack, unsigned char outline) = nullptr;
-};
-extern KVLTableDrawingHooks gTableDrawingHooks;
 
 // One drawing request: mode with its two rectangles, to view (nothing
 // without a view).

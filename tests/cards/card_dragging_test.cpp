@@ -15,7 +15,7 @@
 #include "cards/game/card_drawing.h"
 #include "cards/game/card_game.h"
 #include "cards/game/free_cell.h"
-#include "cards/game/game_hooks.h"
+#include "cards/game/saved_game.h"
 #include "cards/game/game_start.h"
 #include "cards/game/offscreen_views.h"
 #include "cards/game/piles.h"
@@ -80,9 +80,7 @@ class CardDragging : public ::testing::Test {
     gGameSeams = KVLGameSeams{};
     gInputSeams = KVLInputSeams{};
     gAppHooks = KVLAppHooks{};
-    gGameHooks = KVLGameHooks{};
-    gTableDrawingHooks = KVLTableDrawingHooks{};
-    gDrawGameHook = nullptr;
+    gSavedGameSeams = KVLSavedGameSeams{};
     SetFrameCounterClock(nullptr);
     gWinnableGamesOn = gGameStarted = gMovedACard = gGameWon = 0;
     gFlyingCardsOn = gAutoPlayUpOn = gThrowsAllowed = 1;

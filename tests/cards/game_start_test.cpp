@@ -3,9 +3,10 @@
 #include "cards/framework/grv_services.h"
 #include "cards/game/app_hooks.h"
 #include "cards/game/card_game.h"
-#include "cards/game/game_hooks.h"
+#include "cards/game/saved_game.h"
 #include "cards/game/game_start.h"
 #include "cards/game/klondike.h"
+#include "cards/game/table_buffers.h"
 #include "cards/game/piles.h"
 #include "cards/game/table_state.h"
 #include "cards/game/undo.h"
@@ -103,7 +104,7 @@ TEST_F(GameStart, TheSameDealAgainOffersEveryMoveForRedo) {
 TEST_F(GameStart, AWonSavedGameIsReplacedByAFreshDeal) {
   static bool asked = false;
   asked = false;
-  gGameHooks.savedGame = [](CSavedGameSummary* saved) {
+  gSavedGameSeams.savedGame = [](CSavedGameSummary* saved) {
     asked = true;
     saved->gameName = "Klondike";
     saved->randSeed = 4242;
@@ -180,22 +181,27 @@ TEST_F(GameStart, AWonGameIsBookedItsSeedKeptOnceAndTheNextOneDealt) {
 }
 
 TEST_F(GameStart, ACheatedGameShowsTheScoreItHadBeforeTheCheat) {
-  static int drawn = 0;
-  drawn = 0;
-  gGameHooks.drawScore = [] { ++drawn; };
+  // The score box draws gScoreToDraw: a value the test puts there stays
+  // until the box is drawn again.
+  constexpr int16_t kNotDrawn = -99;
+  gShowScore = 1;
+  gScoreToDraw = kNotDrawn;
   StartAGame(0, 0);
-  EXPECT_EQ(drawn, 1);
+  EXPECT_EQ(gScoreToDraw, 0);
+  gScoreToDraw = kNotDrawn;
   lay(*gGame, CKlondike::kFirstFoundation, {game_test::up(1, 1), game_test::up(2, 1)});
   CheckIfScoreChanged();
   EXPECT_EQ(gGame->shownScore, 2);
   EXPECT_EQ(PlayerFields().currentScore, 2);
-  EXPECT_EQ(drawn, 2);
+  EXPECT_EQ(gScoreToDraw, 2);
+  gScoreToDraw = kNotDrawn;
   gGame->cheated = 1;
   lay(*gGame, CKlondike::kFirstFoundation + 1, {game_test::up(1, 2)});
   CheckIfScoreChanged();
   EXPECT_EQ(gGame->shownScore, 2);
   EXPECT_EQ(PlayerFields().currentScore, 2);
-  EXPECT_EQ(drawn, 2);
+  EXPECT_EQ(gScoreToDraw, kNotDrawn);
+  gShowScore = 0;
 }
 
 TEST_F(GameStart, WindowTitles) {
@@ -225,9 +231,9 @@ TEST_F(GameStart, WindowTitles) {
   }
   gWinnableGamesOn = 0;
   gPlayingChallengeGame = 1;
-  gGameHooks.challengeFilePath = [] { return "/home/someone/games/friday.chal"; };
+  gSavedGameSeams.challengeFilePath = [] { return "/home/someone/games/friday.chal"; };
   EXPECT_EQ(MakeWindowTitle(false), "Challenge: friday.chal");
-  gGameHooks.challengeFilePath = [] { return "plain"; };
+  gSavedGameSeams.challengeFilePath = [] { return "plain"; };
   EXPECT_EQ(MakeWindowTitle(false), "Challenge: plain");
 }
 

@@ -5,7 +5,7 @@
 #include "cards/game/app_hooks.h"
 #include "cards/game/card_drawing.h"
 #include "cards/game/cards.h"
-#include "cards/game/game_hooks.h"
+#include "cards/game/saved_game.h"
 #include "cards/game/klondike.h"
 #include "cards/game/offscreen_views.h"
 #include "cards/game/piles.h"
@@ -89,7 +89,6 @@ void GameTable::SetUp() {
   ASSERT_TRUE(cards_test::startGtk());
   useFakeClock();
   SetUpColors();
-  InstallGameDrawingHooks();
   gFlyingCardsOn = 0;
   gAutoPlayUpOn = 0;
   gGameChoice = 12;
@@ -112,9 +111,7 @@ void GameTable::TearDown() {
   DisposeAllTheOffscreenStuff();
   SetFrameCounterClock(nullptr);
   gAppHooks = KVLAppHooks{};
-  gGameHooks = KVLGameHooks{};
-  gTableDrawingHooks = KVLTableDrawingHooks{};
-  gDrawGameHook = nullptr;
+  gSavedGameSeams = KVLSavedGameSeams{};
   gTheCardList.ClearEntries();
   gUndoManager.IUndoManager();
   gFlyingCardsOn = 1;

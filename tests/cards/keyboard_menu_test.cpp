@@ -14,7 +14,7 @@
 #include "cards/game/card_drawing.h"
 #include "cards/game/card_game.h"
 #include "cards/game/cards.h"
-#include "cards/game/game_hooks.h"
+#include "cards/game/saved_game.h"
 #include "cards/game/game_registry.h"
 #include "cards/game/game_start.h"
 #include "cards/game/klondike.h"
@@ -97,10 +97,8 @@ class KeyboardAndMenus : public ::testing::Test {
     gPlayerSeams = KVLPlayerSeams{};
     gSoundSeams = KVLSoundSeams{};
     gAppHooks = KVLAppHooks{};
-    gGameHooks = KVLGameHooks{};
+    gSavedGameSeams = KVLSavedGameSeams{};
     RegisterGame("FreeCell", realFreeCell);
-    gTableDrawingHooks = KVLTableDrawingHooks{};
-    gDrawGameHook = nullptr;
     SetFrameCounterClock(nullptr);
     gPlayers = {};
     gPlayer = nullptr;

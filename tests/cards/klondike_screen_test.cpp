@@ -10,7 +10,7 @@
 #include "cards/game/app_hooks.h"
 #include "cards/game/card_drawing.h"
 #include "cards/game/card_game.h"
-#include "cards/game/game_hooks.h"
+#include "cards/game/saved_game.h"
 #include "cards/game/game_start.h"
 #include "cards/game/klondike.h"
 #include "cards/game/offscreen_views.h"
@@ -56,8 +56,6 @@ class KlondikeScreen : public ::testing::Test {
     gGameSeams = KVLGameSeams{};
     gInputSeams = KVLInputSeams{};
     gAppHooks = KVLAppHooks{};
-    gTableDrawingHooks = KVLTableDrawingHooks{};
-    gDrawGameHook = nullptr;
     SetFrameCounterClock(nullptr);
     gWinnableGamesOn = gGameStarted = gMovedACard = 0;
     gFlyingCardsOn = gAutoPlayUpOn = 1;

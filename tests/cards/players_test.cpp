@@ -9,6 +9,7 @@
 #include "cards/game/card_drawing.h"
 #include "cards/game/card_game.h"
 #include "cards/game/card_images.h"
+#include "cards/game/saved_game.h"
 #include "cards/game/utilities.h"
 #include "tests/cards/cards_test_support.h"
 #include "tests/cards/kvl_test_support.h"

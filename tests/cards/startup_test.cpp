@@ -11,6 +11,7 @@
 #include "cards/framework/grv_text_resources.h"
 #include "cards/game/app_hooks.h"
 #include "cards/game/offscreen_views.h"
+#include "cards/game/saved_game.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_state.h"
 #include "tests/cards/cards_test_support.h"
@@ -200,7 +201,7 @@ TEST_F(Startup, TheRecordCountOfPlayersWins) {
 }
 
 TEST_F(Startup, ASavedGameIsResumed) {
-  gGameSeams.savedGameChoice = []() -> int16_t { return 10; };
+  gSavedGameSeams.savedGameChoice = []() -> int16_t { return 10; };
   start();
   EXPECT_TRUE(gSeen.restored);
   EXPECT_EQ(gGameChoice, 10);

@@ -2,6 +2,9 @@
 // compared with stored pictures and with the rules of each mode.
 #include "cards/framework/grv_services.h"
 #include "cards/game/app_hooks.h"
+#include "cards/game/card_game.h"
+#include "cards/game/score_display.h"
+#include "cards/game/stacks.h"
 #include "cards/game/offscreen_views.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_state.h"
@@ -74,7 +77,6 @@ class TableModes : public ::testing::Test {
   }
   void TearDown() override {
     DisposeAllTheOffscreenStuff();
-    gTableDrawingHooks = KVLTableDrawingHooks{};
     gAppHooks = KVLAppHooks{};
     gWindowSize = -1;
   }
@@ -182,7 +184,7 @@ TEST_F(TableModes, MasksInstalledAndRestored) {
   EXPECT_EQ(table(35, 15), 0xFFFFFFu);
 }
 
-TEST_F(TableModes, OffscreenCopiesAndGameHooks) {
+TEST_F(TableModes, OffscreenCopiesAndTheGamesOwnDrawings) {
   GRVColor red{0xFFFF, 0, 0};
   gOffscreen2->SetForeColor(&red);
   GRVRect all = at(0, 0, kWidth, kHeight);
@@ -191,15 +193,50 @@ TEST_F(TableModes, OffscreenCopiesAndGameHooks) {
   EXPECT_EQ(table(102, 82), 0xFF0000u);
   EXPECT_EQ(table(106, 82), checks(106, 82));
 
-  static int16_t score = 0;
-  static int stacks = 0;
-  gTableDrawingHooks.reallyDrawScore = [](int16_t s) { score = s; };
-  gTableDrawingHooks.drawStack = [](KVLOffscreen*, CStack*, unsigned char outline) { stacks += outline; };
+  // Mode 8 is the game's score box showing gScoreToDraw (nothing without
+  // a game); mode 28 the stack's own drawing, outlined.
+  cards_test::KitData kit;
+  auto box = [this] {
+    std::vector<uint32_t> pixels;
+    for (int y = 7; y < 53; ++y)
+      for (int x = 7; x < 97; ++x) pixels.push_back(table(x, y));
+    return pixels;
+  };
+  const std::vector<uint32_t> plain = box();
   gScoreToDraw = 321;
   request(kDrawScore, at(0, 0), at(0, 0));
-  EXPECT_EQ(score, 321);
+  EXPECT_EQ(box(), plain);
+  CGame game;
+  game.scoreLeft = 10;
+  game.scoreTop = 10;
+  gGame = &game;
+  request(kDrawScore, at(0, 0), at(0, 0));
+  EXPECT_EQ(gScoreRect, ScoreBoxAt(10, 10));
+  const std::vector<uint32_t> drawn = box();
+  EXPECT_NE(drawn, plain);
+  game.ReallyDrawScore(320);
+  EXPECT_NE(box(), drawn);
+  game.ReallyDrawScore(321);
+  EXPECT_EQ(box(), drawn);
+  gGame = nullptr;
+
+  CStack stack;
+  GRVRect first = at(110, 40);
+  gDrawView = gOffscreen1;
+  stack.IPile(&first, 0, 0, 4);
+  GRVColor white{0xFFFF, 0xFFFF, 0xFFFF};
+  gOffscreen1->SetForeColor(&white);
+  request(kPaintRect, at(100, 30, 40, 50), at(0, 0));
+  gTheStack = nullptr;  // the stack's own drawing made it the current one
+  request(kDrawStack, at(0, 0), at(0, 0));  // no stack: nothing
+  EXPECT_EQ(table(111, 41), 0xFFFFFFu);
+  gTheStack = &stack;
   request(kDrawStack, at(0, 0), at(0, 0));
-  EXPECT_EQ(stacks, 1);
+  gTheStack = nullptr;
+  // The empty stack's place is cleared and outlined with the pile ring.
+  EXPECT_EQ(table(120, 54), checks(120, 54));
+  EXPECT_NE(table(111, 41), 0xFFFFFFu);
+  EXPECT_NE(table(111, 41), checks(111, 41));
 }
 
 std::string gPrinted;
