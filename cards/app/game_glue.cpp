@@ -4,7 +4,6 @@
 #include "cards/app/app_seams.h"
 #include "cards/app/kvl_window.h"
 #include "cards/app/play_seams.h"
-#include "cards/game/app_hooks.h"
 #include "cards/game/card_game.h"
 #include "cards/game/cards.h"
 #include "cards/game/dialogs.h"
@@ -18,12 +17,6 @@ namespace {
 template <class Action>
 void withGame(Action action) {
   if (gGame) action(*gGame);
-}
-
-bool overTableButton(GRVPoint where) {
-  if (!gTheWindow) return false;
-  return gTheWindow->giveUpButton.PtInButton(where) || gTheWindow->dealButton.PtInButton(where) ||
-         gTheWindow->helpButton.PtInButton(where);
 }
 
 }  // namespace
@@ -50,12 +43,4 @@ void InstallGameSeams() {
   };
   gGameSeams.cheated = [] { return gGame && gGame->cheated; };
   gGameSeams.fixCursor = [](GRVPoint where) { withGame([where](CGame& game) { game.FixCursor(where); }); };
-
-  gAppHooks.hideTableButtons = [] {
-    if (gTheWindow) gTheWindow->HideButtons();
-  };
-  gAppHooks.overTableButton = overTableButton;
-  gAppHooks.fixGameMenu = [] {
-    if (gMenuSeams.fixGameMenu) gMenuSeams.fixGameMenu();
-  };
 }

@@ -7,7 +7,7 @@
 #include "cards/app/statistics.h"
 #include "cards/framework/grv_services.h"
 #include "cards/framework/grv_text_resources.h"
-#include "cards/game/app_hooks.h"
+#include "cards/game/application.h"
 #include "cards/game/card_game.h"
 #include "cards/game/cards.h"
 #include "cards/game/dialogs.h"
@@ -245,7 +245,7 @@ void KVLMenu::DoCmd(long command) {
       if (gDialogSeams.aboutBox) gDialogSeams.aboutBox(1);
       break;
     case kCmdHelp:
-      call(gAppHooks.displayHelp);
+      Application().DisplayHelp();
       break;
     case kCmdInformation:
       if (gDialogSeams.imageDialog) gDialogSeams.imageDialog(kImageDialogPicture, kImageDialogTitle, 0);
@@ -314,7 +314,4 @@ void InstallMenuSeams() {
   gMenuSeams.fixGameMenu = FixGameMenu;
   gMenuSeams.fixOptionsMenu = FixOptionsMenu;
   gMenuSeams.menuBar = [] { return gKVLMenu.menuBar; };
-  gAppHooks.fixGameMenu = FixGameMenu;
-  gAppHooks.fixEditMenu = FixEditMenu;
-  gAppHooks.newGame = [](int16_t choice, int16_t question) { DoNewGameStuff(choice, question, false, false); };
 }

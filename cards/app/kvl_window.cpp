@@ -5,7 +5,6 @@
 #include "cards/app/preferences.h"
 #include "cards/app/startup.h"
 #include "cards/framework/grv_services.h"
-#include "cards/game/app_hooks.h"
 #include "cards/game/offscreen_views.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_state.h"

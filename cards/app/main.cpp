@@ -1,6 +1,7 @@
 // KVL, the patience program: main and its fixed start-up order.
 #include "cards/app/game_glue.h"
 #include "cards/app/kvl_app.h"
+#include "cards/app/kvl_program.h"
 #include "cards/app/startup.h"
 #include "cards/framework/grv_text_resources.h"
 #include "zanthe/zanthe.h"
@@ -17,6 +18,8 @@ const char zanthe_versionbanner[] = "KVL version 1.0";
 int main(int argc, char** argv) {
   KVLApp app;
   gApp = &app;
+  KVLProgram program;
+  SetApplication(&program);
 
   // Without a display the options are still read, so -h and -v answer.
   const bool display = gtk_init_check(&argc, &argv);

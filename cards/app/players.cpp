@@ -371,6 +371,4 @@ void InstallPlayerSeams() {
   };
   gPlayerSeams.numberOfSongs = []() -> int32_t { return gPlayer ? gPlayer->numberOfSongs : 0; };
   gPlayerSeams.playListLength = []() -> int32_t { return gPlayer ? gPlayer->playListLength : 0; };
-  gAppHooks.playerFields = []() -> CGamePlayerFields* { return gPlayer; };
-  gAppHooks.saveCurrentPlayer = gPlayerSeams.saveCurrentPlayer;
 }

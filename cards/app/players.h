@@ -5,7 +5,7 @@
 // preferences key file. The table holds one player, the current one.
 #pragma once
 
-#include "cards/game/app_hooks.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/table_state.h"
 
 #include <array>

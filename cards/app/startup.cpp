@@ -12,7 +12,6 @@
 #include "cards/framework/grv_region.h"
 #include "cards/framework/grv_services.h"
 #include "cards/framework/grv_text_resources.h"
-#include "cards/game/app_hooks.h"
 #include "cards/game/dialogs.h"
 #include "cards/game/offscreen_views.h"
 #include "cards/game/saved_game.h"
@@ -54,11 +53,8 @@ void call(void (*hook)()) {
   if (hook) hook();
 }
 
-void installApplicationHooks() {
-  gAppHooks.fixWindowSize = [] {
-    if (gTheWindow) gTheWindow->FixWindowSize();
-  };
-  gAppHooks.savePrefsData = SavePrefsData;
+// Dialogs pause and resume the music as they lose and gain the keyboard.
+void connectDialogFocusToMusic() {
   gDialogFocusMusicHook = [](unsigned char active) {
     if (gSoundSeams.activateMusic) gSoundSeams.activateMusic(active);
   };
@@ -238,7 +234,7 @@ void LocateCDROM() {
 // Start-up and shutdown
 
 void InitStuff() {
-  installApplicationHooks();
+  connectDialogFocusToMusic();
   FreshenUpTheOlRandomSeed();
   gDepth = 8;
   SetUpColors();

@@ -3,7 +3,7 @@
 
 #include "cards/app/app_seams.h"
 #include "cards/app/players.h"
-#include "cards/game/app_hooks.h"
+#include "cards/game/application.h"
 #include "cards/game/card_game.h"
 #include "cards/game/dialogs.h"
 #include "cards/game/game_start.h"
@@ -270,7 +270,7 @@ void JustViewStatistics(int16_t gameChoice) {
   gGameNumStatsToView = gameChoice;
   gGameStatus = kVerdictNone;
   gWhichPhrase = 0;
-  if (gUseWeaselVoice) PlayTableSound(GetRandomSoundID(kViewingSounds, kViewingSoundCount));
+  if (gUseWeaselVoice) Application().PlaySound(GetRandomSoundID(kViewingSounds, kViewingSoundCount));
   ViewStatistics();
 }
 
@@ -368,8 +368,5 @@ std::string CreateTotalTimeString(const CPlayer& player, bool withCurrent) {
 }
 
 void InstallStatisticsSeams() {
-  gAppHooks.updateStats = [](bool finished) { UpdateStats(finished ? 1 : 0); };
-  gAppHooks.viewStatisticsAfterWin = ViewStatisticsAfterWin;
-  gAppHooks.viewStatisticsAfterGivingUp = ViewStatisticsAfterGivingUp;
   gGameSeams.justViewStatistics = JustViewStatistics;
 }

@@ -1,9 +1,9 @@
 // Dragging cards: the start, the picture following the pointer with the
 // highlight of a valid destination, the release, and throws.
+#include "cards/game/application.h"
 #include "cards/game/card_dragging.h"
 
 #include "cards/framework/grv_services.h"
-#include "cards/game/app_hooks.h"
 #include "cards/game/card_drawing.h"
 #include "cards/game/card_game.h"
 #include "cards/game/dialogs.h"
@@ -189,17 +189,17 @@ void CDragSession::DecideRelease(CGame& game) {
 
 void CDragSession::AfterMove(CGame& game) {
   if (gKindOfMove != kReturnCard) {
-    PlayTableSound(kMovedSound);
+    Application().PlaySound(kMovedSound);
     return;
   }
   const bool near = DistanceMoved(gStartRect, gLastRect) < kClickDistance;
   if (near) {
     if (GetFrameCounter() - gClickDownTime <= kClickMilliseconds && game.DoubleClick(gStartPile, gStartCard)) {
       gKindOfMove = kDoubleClickMove;
-      PlayTableSound(kMovedSound);
+      Application().PlaySound(kMovedSound);
     }
   } else {
-    PlayTableSound(kReturnedSound);
+    Application().PlaySound(kReturnedSound);
   }
 }
 

@@ -1,8 +1,8 @@
 // Single cards into the draw view, and card and run flights.
+#include "cards/game/application.h"
 #include "cards/game/card_drawing.h"
 
 #include "cards/framework/grv_services.h"
-#include "cards/game/app_hooks.h"
 #include "cards/game/card_images.h"
 #include "cards/game/cards.h"
 #include "cards/game/table_buffers.h"
@@ -175,7 +175,7 @@ void SmartInterpRect(float t, float ah, float bh, float ch, float dh, float av, 
 
 void FlyOneCard(int16_t value, int16_t suit, const GRVRect* from, const GRVRect* to, GRVPoint velocity,
                 int16_t kind) {
-  if (gAppHooks.playFlyingSound) gAppHooks.playFlyingSound(kind);
+  Application().PlayFlyingSound(kind);
   const Path path(*from, *to, ScaleFlightVelocity(velocity));
   auto place = [&path](float t) {
     GRVRect r;
@@ -196,7 +196,7 @@ void FlyOneCard(int16_t value, int16_t suit, const GRVRect* from, const GRVRect*
 
 void FlyPile(int16_t count, const int16_t* values, const int16_t* suits, const GRVRect* from, const GRVRect* to,
              GRVPoint velocity, int16_t dy, int16_t kind) {
-  if (gAppHooks.playFlyingSound) gAppHooks.playFlyingSound(kind);
+  Application().PlayFlyingSound(kind);
   const auto height = static_cast<int16_t>(from->Height());
   gDrawView = gMovingPileOffView;
   for (int16_t i = 1; i <= count; ++i) {

@@ -1,9 +1,9 @@
 // The card-game engine: moves, their records and follow-ups, turning the
 // stock, the cheat, hit tests and the score.
+#include "cards/game/application.h"
 #include "cards/game/card_game.h"
 
 #include "cards/framework/grv_services.h"
-#include "cards/game/app_hooks.h"
 #include "cards/game/cards.h"
 #include "cards/game/deal.h"
 #include "cards/game/piles.h"
@@ -383,7 +383,7 @@ void CGame::FlipPile(int16_t fromPile, int16_t toPile) {
   destination->Draw();
   source->CopyFromOffscreen1();
   destination->CopyFromOffscreen1();
-  PlayTableSound(kMoveSound);
+  Application().PlaySound(kMoveSound);
 }
 
 void CGame::FlipDeck(uint8_t flash) {
@@ -409,7 +409,7 @@ void CGame::CheatClick(GRVPoint where) {
   WhereIsPoint(where, &pileNumber, &card);
   CPile* pile = GetPile(pileNumber);
   if (pile && pile->TrackMouse(card) && pile->count > 1 && card >= 1 && card < pile->count) {
-    PlayTableSound(kCheatSound);
+    Application().PlaySound(kCheatSound);
     if (gCountCheat) {
       cheated = 1;
       ++cheatCount;
@@ -438,7 +438,7 @@ void CGame::CheatClick(GRVPoint where) {
 void CGame::FixCursor(GRVPoint where) {
   if (gShowScore && gScoreRect.Contains(where.h, where.v)) {
     MyShowArrowCursor();
-  } else if (gAppHooks.overTableButton && gAppHooks.overTableButton(where)) {
+  } else if (Application().OverTableButton(where)) {
     MyShowArrowCursor();
   } else {
     SetOpenHandCursor();

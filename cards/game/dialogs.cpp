@@ -1,4 +1,5 @@
 // Question and message dialogs.
+#include "cards/game/application.h"
 #include "cards/game/dialogs.h"
 
 #include "cards/framework/grv_dialog.h"
@@ -6,7 +7,6 @@
 #include "cards/framework/grv_services.h"
 #include "cards/framework/grv_text_resources.h"
 #include "cards/framework/grv_window.h"
-#include "cards/game/app_hooks.h"
 #include "cards/game/table_buttons.h"
 #include "cards/game/table_state.h"
 #include "cards/game/utilities.h"
@@ -118,7 +118,7 @@ bool AreYouSureDialog(int16_t pictureID, const char* title, const char* message)
 bool AreYouSure(int16_t id, int16_t speak) {
   if (id == 0) return true;
   MyShowArrowCursor();
-  if (speak == 1 && gUseWeaselVoice) PlayTableSound(GetRandomSoundID(10000, 2));
+  if (speak == 1 && gUseWeaselVoice) Application().PlaySound(GetRandomSoundID(10000, 2));
   for (const Question& question : kQuestions) {
     if (question.id != id) continue;
     bool answer = AreYouSureDialog(question.picture, StringOrEmpty(question.title), StringOrEmpty(question.message));
@@ -138,7 +138,7 @@ void DisplayOkDialog(int16_t pictureID, const char* title, const char* message) 
 }
 
 void DoMyError(int16_t n) {
-  if (gUseWeaselVoice == 1) PlayTableSound(kErrorSound);
+  if (gUseWeaselVoice == 1) Application().PlaySound(kErrorSound);
   DisplayOkDialog(kErrorPicture, StringOrEmpty(kErrorTitle), StringOrEmpty(static_cast<int16_t>(kErrorMessages + n)));
 }
 
@@ -153,5 +153,5 @@ void CheckBGError() {
 }
 
 void SayHello() {
-  if (gUseWeaselVoice) PlayTableSound(GetRandomSoundID(14001, 5));
+  if (gUseWeaselVoice) Application().PlaySound(GetRandomSoundID(14001, 5));
 }

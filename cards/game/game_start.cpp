@@ -1,14 +1,15 @@
 // Game start and flow.
+#include "cards/game/application.h"
 #include "cards/game/game_start.h"
 
 #include "cards/framework/grv_services.h"
 #include "cards/framework/grv_text_resources.h"
 #include "cards/framework/grv_window.h"
-#include "cards/game/app_hooks.h"
 #include "cards/game/card_game.h"
 #include "cards/game/cards.h"
 #include "cards/game/dialogs.h"
 #include "cards/game/game_registry.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/saved_game.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_buttons.h"
@@ -37,10 +38,6 @@ constexpr int16_t kSuffixNd = 20;
 constexpr int16_t kSuffixRd = 21;
 constexpr int16_t kGameOf = 22;
 constexpr int16_t kWinnableGameOf = 33;
-
-void call(void (*hook)()) {
-  if (hook) hook();
-}
 
 std::string gameListName(int16_t choice) {
   const char* text = nullptr;
@@ -81,7 +78,7 @@ CGame* MakeGameNamed(std::string& name) {
   if (CGame* game = MakeRegisteredGame(name)) return game;
   name = kKlondikeName;
   gGameChoice = kKlondikeChoice;
-  call(gAppHooks.fixGameMenu);
+  Application().FixGameMenu();
   return MakeRegisteredGame(name);
 }
 
@@ -96,7 +93,7 @@ void StartAGame(uint8_t restoreSaved, uint8_t sameDeal) {
     const auto pick = static_cast<int16_t>(GetRandom(kNumberOfGameChoices));
     if (pick != gGameChoice) {
       gGameChoice = pick;
-      call(gAppHooks.fixGameMenu);
+      Application().FixGameMenu();
     }
   }
   CGamePlayerFields& player = PlayerFields();
@@ -105,7 +102,7 @@ void StartAGame(uint8_t restoreSaved, uint8_t sameDeal) {
   gCountCheat = 1;
   gWonPokerSquare = 0;
   gCheatMode = 0;
-  call(gAppHooks.hideTableButtons);
+  Application().HideTableButtons();
   gQuickHelpHackOn = 0;
   gThrowsAllowed = 1;
   gTheCardList.ClearEntries();
@@ -147,7 +144,7 @@ void StartAGame(uint8_t restoreSaved, uint8_t sameDeal) {
     if (name.empty()) {
       name = "Baker's Dozen";
       gGameChoice = kBakersDozenChoice;
-      call(gAppHooks.fixGameMenu);
+      Application().FixGameMenu();
     }
   }
 
@@ -165,7 +162,7 @@ void StartAGame(uint8_t restoreSaved, uint8_t sameDeal) {
 
   if (player.backgroundKind == kRandomBackground) {
     if (!gRandomBGIsValid) {
-      call(gAppHooks.redrawRandomBackground);
+      Application().RedrawRandomBackground();
       gRandomBGIsValid = 1;
       CheckBGError();
     }
@@ -222,7 +219,7 @@ void StartAGame(uint8_t restoreSaved, uint8_t sameDeal) {
   if (gOffscreen1) CopyOffscreen1ToWindow(gOffscreen1->bounds);
   if (name == "Three Shuffles" || name == "Montana") gUndoManager.IUndoManager();
 
-  call(gAppHooks.saveCurrentPlayer);
+  Application().SaveCurrentPlayer();
   gGame->DrawScore();
 }
 
@@ -240,17 +237,21 @@ void CheckIfScoreChanged() {
   }
   if (gGameChoice == gPokerSquareIndex) {
     if (old < gGame->numberOfCards && gGame->numberOfCards <= score && gUseWeaselVoice) {
-      PlayTableSound(GetRandomSoundID(kWonSounds, kSoundChoices));
+      Application().PlaySound(GetRandomSoundID(kWonSounds, kSoundChoices));
     }
     return;
   }
   if (score != gGame->numberOfCards || gGameWon) return;
   gGameWon = 1;
-  if (gAppHooks.updateStats) gAppHooks.updateStats(true);
+  Application().UpdateStats(true);
   if (!gWinnableGamesOn && SeedNotThere(gGameChoice, static_cast<int32_t>(gGame->randSeed))) {
     AppendRandSeed(static_cast<int32_t>(gGame->randSeed));
   }
-  call(gGame->cheated ? gAppHooks.viewStatisticsAfterGivingUp : gAppHooks.viewStatisticsAfterWin);
+  if (gGame->cheated) {
+    Application().ViewStatisticsAfterGivingUp();
+  } else {
+    Application().ViewStatisticsAfterWin();
+  }
   gRandomBGIsValid = 0;
   gPlayingChallengeGame = 0;
   StartAGame(0, 0);
@@ -285,5 +286,5 @@ void FixWindowTitle() {
 
 void PlayPostGameSound() {
   if (!gUseWeaselVoice) return;
-  PlayTableSound(GetRandomSoundID(gGameWon ? kWonSounds : kLostSounds, kSoundChoices));
+  Application().PlaySound(GetRandomSoundID(gGameWon ? kWonSounds : kLostSounds, kSoundChoices));
 }

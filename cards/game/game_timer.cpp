@@ -2,8 +2,8 @@
 #include "cards/game/game_timer.h"
 
 #include "cards/framework/grv_services.h"
-#include "cards/game/app_hooks.h"
 #include "cards/game/card_game.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/table_state.h"
 
 CTimer gTimer;

@@ -1,8 +1,8 @@
 // Klondike's table, deal and rules.
+#include "cards/game/application.h"
 #include "cards/game/klondike.h"
 
 #include "cards/framework/grv_services.h"
-#include "cards/game/app_hooks.h"
 #include "cards/game/game_registry.h"
 #include "cards/game/piles.h"
 #include "cards/game/stacks.h"
@@ -188,7 +188,7 @@ void CKlondike::CheatClick(GRVPoint where) {
     GetPile(kStock)->TrackMouse(card);
     cheated = 1;
     ++cheatCount;
-    PlayTableSound(kCheatSound);
+    Application().PlaySound(kCheatSound);
     cardsPerDeckFlip = 1;
     FlipDeck(0);
     cardsPerDeckFlip = kCardsPerFlip;

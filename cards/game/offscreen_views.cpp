@@ -1,8 +1,8 @@
 // The table's off-screen views and colours.
+#include "cards/game/application.h"
 #include "cards/game/offscreen_views.h"
 
 #include "cards/framework/grv_services.h"
-#include "cards/game/app_hooks.h"
 #include "cards/game/card_game.h"
 #include "cards/game/card_images.h"
 #include "cards/game/table_buffers.h"
@@ -57,7 +57,7 @@ void dispose(View*& view) {
 
 GRVErr createBackground() {
   dispose(gBackgroundOffView);
-  return gAppHooks.createBackgroundOffView ? gAppHooks.createBackgroundOffView() : CreatePlainBackgroundOffView();
+  return Application().CreateBackgroundOffView();
 }
 
 // Paints a buffer with the background the first time it is shown, then
@@ -118,11 +118,7 @@ GRVErr AllocateEverything() {
       return kNoWindowSizeFits;
     }
     --gWindowSize;
-    if (gAppHooks.fixWindowSize) {
-      gAppHooks.fixWindowSize();
-    } else {
-      SetSizeGlobalsFromWindowSize();
-    }
+    Application().FixWindowSize();
   }
 }
 

@@ -1,8 +1,8 @@
 // Piles: layout, squeezing, drawing, hit tests, highlights and shuffling.
+#include "cards/game/application.h"
 #include "cards/game/piles.h"
 
 #include "cards/framework/grv_services.h"
-#include "cards/game/app_hooks.h"
 #include "cards/game/deal.h"
 #include "cards/game/card_drawing.h"
 #include "cards/game/table_buffers.h"
@@ -367,7 +367,7 @@ void CPile::GetCardInfo(int16_t card, int16_t* value, int16_t* suit) const {
 }
 
 void CPile::Shuffle() {
-  PlayTableSound(kShuffleSound);
+  Application().PlaySound(kShuffleSound);
   const int16_t n = count;
   ShuffleCards(
       n, [](int m) { return static_cast<int>(GetRandom(static_cast<uint16_t>(m))); },

@@ -1,10 +1,10 @@
 // The score box and the hint picture.
+#include "cards/game/player_fields.h"
 #include "cards/game/score_display.h"
 
 #include "cards/framework/grv_image.h"
 #include "cards/framework/grv_region.h"
 #include "cards/framework/grv_services.h"
-#include "cards/game/app_hooks.h"
 #include "cards/game/card_game.h"
 #include "cards/game/offscreen_views.h"
 #include "cards/game/table_buffers.h"

@@ -1,9 +1,9 @@
 // The table's picture buttons and the pointer choices.
+#include "cards/game/application.h"
 #include "cards/game/table_buttons.h"
 
 #include "cards/framework/grv_cursor.h"
 #include "cards/framework/grv_services.h"
-#include "cards/game/app_hooks.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_state.h"
 
@@ -109,13 +109,13 @@ void CMyButton::MoveTo(int16_t top, int16_t bottom) {
 }
 
 void CGiveUpButton::DoCommand() {
-  if (gAppHooks.newGame) gAppHooks.newGame(gGameChoice, kGiveUpQuestion);
+  Application().NewGame(gGameChoice, kGiveUpQuestion);
 }
 
 void CGiveUpButton::Move() { MoveTo(30, 55); }
 
 void CHelpButton::DoCommand() {
-  if (gAppHooks.displayHelp) gAppHooks.displayHelp();
+  Application().DisplayHelp();
 }
 
 void CHelpButton::Move() { MoveTo(5, 25); }

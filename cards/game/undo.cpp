@@ -1,8 +1,9 @@
 // Undo and redo of the current game's moves, and the history's records.
+#include "cards/game/application.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/undo.h"
 
 #include "cards/framework/grv_services.h"
-#include "cards/game/app_hooks.h"
 #include "cards/game/card_game.h"
 #include "cards/game/piles.h"
 #include "cards/game/table_state.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr int16_t kFreshCapacity = 511;  // one growth makes 1023
 
 void fixEditMenu() {
-  if (gAppHooks.fixEditMenu) gAppHooks.fixEditMenu();
+  Application().FixEditMenu();
 }
 
 int16_t moveKind(int16_t fromPile, int16_t toPile, int16_t ordinary) {

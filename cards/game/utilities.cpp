@@ -1,9 +1,9 @@
 // Seeds, winnable deals, free record ids, strings and small helpers.
+#include "cards/game/application.h"
 #include "cards/game/utilities.h"
 
 #include "cards/framework/grv_services.h"
 #include "cards/framework/grv_text_resources.h"
-#include "cards/game/app_hooks.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -50,7 +50,7 @@ bool SeedNotThere(int16_t choice, int32_t seed) {
 }
 
 void AppendRandSeed(int32_t seed) {
-  if (gAppHooks.savePrefsData) gAppHooks.savePrefsData();
+  Application().SavePrefsData();
   if (gGameChoice < 0 || gGameChoice >= kNumberOfGameChoices) return;
   WinnableList& list = gWinnableGames[static_cast<size_t>(gGameChoice)];
   const int32_t count = WinnableCount(list);

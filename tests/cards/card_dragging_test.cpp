@@ -7,14 +7,15 @@
 // table buffer: no trace of the dragged picture or of a highlight.
 #include "cards/app/app_seams.h"
 #include "cards/app/game_glue.h"
+#include "cards/app/kvl_program.h"
 #include "cards/app/kvl_window.h"
 #include "cards/app/preferences.h"
 #include "cards/framework/grv_services.h"
-#include "cards/game/app_hooks.h"
 #include "cards/game/card_dragging.h"
 #include "cards/game/card_drawing.h"
 #include "cards/game/card_game.h"
 #include "cards/game/free_cell.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/saved_game.h"
 #include "cards/game/game_start.h"
 #include "cards/game/offscreen_views.h"
@@ -68,7 +69,6 @@ class CardDragging : public ::testing::Test {
     gFirstExpose = false;
     ConnectInputHandlers();
     gSounds.clear();
-    gAppHooks.playSound = [](int16_t id) { gSounds.push_back(id); };
     gAutoPlayUpOn = 0;
     gWinnableGamesOn = 1;
     gWinnableGames[kFreeCellChoice] = BuildWinnableListFromText(kFreeCellChoice);
@@ -79,7 +79,6 @@ class CardDragging : public ::testing::Test {
     for (auto& list : gWinnableGames) list.clear();
     gGameSeams = KVLGameSeams{};
     gInputSeams = KVLInputSeams{};
-    gAppHooks = KVLAppHooks{};
     gSavedGameSeams = KVLSavedGameSeams{};
     SetFrameCounterClock(nullptr);
     gWinnableGamesOn = gGameStarted = gMovedACard = gGameWon = 0;
@@ -160,7 +159,14 @@ class CardDragging : public ::testing::Test {
     return sum;
   }
 
+  // The program, with its sounds recorded.
+  struct Program : KVLProgram {
+    void PlaySound(int16_t id) override { gSounds.push_back(id); }
+  };
+
   cards_test::KitData kit;
+  Program program;
+  game_test::ApplicationInUse inUse{program};
   KVLWindow* window = nullptr;
 };
 

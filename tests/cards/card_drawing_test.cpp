@@ -4,7 +4,6 @@
 // move kind gets.
 #include "cards/framework/grv_image.h"
 #include "cards/framework/grv_services.h"
-#include "cards/game/app_hooks.h"
 #include "cards/game/card_drawing.h"
 #include "cards/game/card_images.h"
 #include "cards/game/klondike.h"
@@ -195,7 +194,10 @@ TEST_F(CardDrawing, AFlightEndsExactlyOnItsTarget) {
 TEST_F(CardDrawing, EachMoveKindGetsItsFlight) {
   static std::vector<int16_t> flights;
   flights.clear();
-  gAppHooks.playFlyingSound = [](int16_t kind) { flights.push_back(kind); };
+  struct : KVLApplication {
+    void PlayFlyingSound(int16_t kind) override { flights.push_back(kind); }
+  } flightSounds;
+  game_test::ApplicationInUse inUse{flightSounds};
   gFlyingCardsOn = 1;
   CGame& game = emptyKlondike();
   lay(game, 2, {card("KS")});

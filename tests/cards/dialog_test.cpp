@@ -3,10 +3,10 @@
 #include "cards/framework/grv_dialog.h"
 #include "cards/framework/grv_services.h"
 #include "cards/framework/grv_window.h"
-#include "cards/game/app_hooks.h"
 #include "cards/game/dialogs.h"
 #include "cards/game/table_state.h"
 #include "tests/cards/cards_test_support.h"
+#include "tests/cards/game_test_support.h"
 #include "tests/cards/kvl_test_support.h"
 
 #include <gtest/gtest.h>
@@ -24,14 +24,19 @@ class Dialogs : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(cards_test::startGtk());
     gSounds.clear();
-    gAppHooks.playSound = [](int16_t id) { gSounds.push_back(id); };
   }
   void TearDown() override {
-    gAppHooks = KVLAppHooks{};
     gUseWeaselVoice = 0;
     gBGError = 0;
   }
+  // The sounds the dialogs play, recorded.
+  struct SoundRecorder : KVLApplication {
+    void PlaySound(int16_t id) override { gSounds.push_back(id); }
+  };
+
   cards_test::KitData kit;
+  SoundRecorder sounds;
+  game_test::ApplicationInUse inUse{sounds};
 };
 
 TEST_F(Dialogs, AnswersByButtonKeyAndCloseBox) {

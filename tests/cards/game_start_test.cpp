@@ -1,8 +1,8 @@
 // Game start and flow: fresh deals, replays with their history, restored
 // games, the game list, winnable deals, a won game and the window title.
 #include "cards/framework/grv_services.h"
-#include "cards/game/app_hooks.h"
 #include "cards/game/card_game.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/saved_game.h"
 #include "cards/game/game_start.h"
 #include "cards/game/klondike.h"
@@ -122,7 +122,10 @@ TEST_F(GameStart, AWonSavedGameIsReplacedByAFreshDeal) {
 TEST_F(GameStart, GamesThatAreNotBuiltPlayKlondike) {
   static int menus = 0;
   menus = 0;
-  gAppHooks.fixGameMenu = [] { ++menus; };
+  struct : KVLApplication {
+    void FixGameMenu() override { ++menus; }
+  } gameMenu;
+  game_test::ApplicationInUse inUse{gameMenu};
   for (int16_t choice : {int16_t{4}, int16_t{1}, int16_t{22}}) {
     gGameChoice = choice;
     StartAGame(0, 0);
@@ -157,9 +160,12 @@ TEST_F(GameStart, WinnableDeals) {
 TEST_F(GameStart, AWonGameIsBookedItsSeedKeptOnceAndTheNextOneDealt) {
   static std::vector<std::string> seen;
   seen.clear();
-  gAppHooks.updateStats = [](bool finished) { seen.push_back(finished ? "won" : "lost"); };
-  gAppHooks.viewStatisticsAfterWin = [] { seen.push_back("statistics after a win"); };
-  gAppHooks.viewStatisticsAfterGivingUp = [] { seen.push_back("statistics after giving up"); };
+  struct : KVLApplication {
+    void UpdateStats(bool finished) override { seen.push_back(finished ? "won" : "lost"); }
+    void ViewStatisticsAfterWin() override { seen.push_back("statistics after a win"); }
+    void ViewStatisticsAfterGivingUp() override { seen.push_back("statistics after giving up"); }
+  } statistics;
+  game_test::ApplicationInUse inUse{statistics};
   gWinnableGames[kKlondike] = {0};
   StartAGame(0, 0);
   const uint32_t seed = gGame->randSeed;

@@ -1,8 +1,8 @@
 // Helpers for the card games' tests.
+#include "cards/game/player_fields.h"
 #include "tests/cards/game_test_support.h"
 
 #include "cards/framework/grv_services.h"
-#include "cards/game/app_hooks.h"
 #include "cards/game/card_drawing.h"
 #include "cards/game/cards.h"
 #include "cards/game/saved_game.h"
@@ -110,7 +110,6 @@ void GameTable::TearDown() {
   gGame = nullptr;
   DisposeAllTheOffscreenStuff();
   SetFrameCounterClock(nullptr);
-  gAppHooks = KVLAppHooks{};
   gSavedGameSeams = KVLSavedGameSeams{};
   gTheCardList.ClearEntries();
   gUndoManager.IUndoManager();

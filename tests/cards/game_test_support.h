@@ -1,9 +1,11 @@
 // Helpers for the tests of the card games: a table with the kit's card
 // pictures at a chosen window size, a fake millisecond clock so that
 // flights and waits take no time, a Klondike game whose piles a test lays
-// out card by card, and short names for cards.
+// out card by card, short names for cards, and an application of the
+// test's own for the game library to call.
 #pragma once
 
+#include "cards/game/application.h"
 #include "cards/game/card_game.h"
 #include "tests/cards/cards_test_support.h"
 
@@ -38,6 +40,15 @@ std::vector<Card> cardsOf(const CGame& game, int16_t pile);
 void lay(CGame& game, int16_t pile, const std::vector<Card>& cards);
 // Empties every pile.
 void clearTable(CGame& game);
+
+// The game library calls application (KVLApplication) while this lives.
+class ApplicationInUse {
+ public:
+  explicit ApplicationInUse(KVLApplication& application) { SetApplication(&application); }
+  ~ApplicationInUse() { SetApplication(nullptr); }
+  ApplicationInUse(const ApplicationInUse&) = delete;
+  ApplicationInUse& operator=(const ApplicationInUse&) = delete;
+};
 
 // The millisecond clock advances by step at every reading.
 void useFakeClock(uint32_t step = 4);

@@ -2,14 +2,15 @@
 // the score box and the game; the on-table buttons; focus, keys, closing;
 // the window's drawing requests; and a change of window size.
 #include "cards/app/app_seams.h"
+#include "cards/app/kvl_program.h"
 #include "cards/app/kvl_window.h"
 #include "cards/app/preferences.h"
 #include "cards/framework/grv_services.h"
-#include "cards/game/app_hooks.h"
 #include "cards/game/offscreen_views.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_state.h"
 #include "tests/cards/cards_test_support.h"
+#include "tests/cards/game_test_support.h"
 #include "tests/cards/kvl_test_support.h"
 
 #include <glib.h>
@@ -64,13 +65,6 @@ class GameWindow : public ::testing::Test {
     gGameSeams.finishDrag = [] { ++gCalls.finishedDrags; };
     gSoundSeams.activateMusic = [](unsigned char active) { gCalls.music.push_back(active); };
     gInputSeams.keyPress = [](GtkWidget*, GdkEventKey* event) { gCalls.keys.push_back(event->keyval); };
-    gAppHooks.newGame = [](int16_t choice, int16_t question) {
-      ++gCalls.newGames;
-      gCalls.newGameChoice = choice;
-      gCalls.newGameQuestion = question;
-    };
-    gAppHooks.displayHelp = [] { ++gCalls.helps; };
-    gAppHooks.fixWindowSize = [] { gTheWindow->FixWindowSize(); };
 
     window = kvl_test::makeGameWindow();
     gWindowSize = 1;
@@ -92,7 +86,6 @@ class GameWindow : public ::testing::Test {
     gGameSeams = KVLGameSeams{};
     gSoundSeams = KVLSoundSeams{};
     gInputSeams = KVLInputSeams{};
-    gAppHooks = KVLAppHooks{};
     gGameStarted = gMovedACard = gCheatMode = gShowScore = 0;
     gScoreRect = GRVRect{};
     gSaveHiliteNumber = 0;
@@ -119,7 +112,19 @@ class GameWindow : public ::testing::Test {
     return sum;
   }
 
+  // The program, with the new games and the help the buttons ask for recorded.
+  struct Program : KVLProgram {
+    void NewGame(int16_t choice, int16_t question) override {
+      ++gCalls.newGames;
+      gCalls.newGameChoice = choice;
+      gCalls.newGameQuestion = question;
+    }
+    void DisplayHelp() override { ++gCalls.helps; }
+  };
+
   cards_test::KitData kit;
+  Program program;
+  game_test::ApplicationInUse inUse{program};
   KVLWindow* window = nullptr;
 };
 

@@ -6,11 +6,11 @@
 #include "cards/app/game_glue.h"
 #include "cards/app/kvl_app.h"
 #include "cards/app/kvl_menu.h"
+#include "cards/app/kvl_program.h"
 #include "cards/app/kvl_window.h"
 #include "cards/app/players.h"
 #include "cards/app/preferences.h"
 #include "cards/framework/grv_services.h"
-#include "cards/game/app_hooks.h"
 #include "cards/game/card_drawing.h"
 #include "cards/game/card_game.h"
 #include "cards/game/cards.h"
@@ -96,7 +96,6 @@ class KeyboardAndMenus : public ::testing::Test {
     gMenuSeams = KVLMenuSeams{};
     gPlayerSeams = KVLPlayerSeams{};
     gSoundSeams = KVLSoundSeams{};
-    gAppHooks = KVLAppHooks{};
     gSavedGameSeams = KVLSavedGameSeams{};
     RegisterGame("FreeCell", realFreeCell);
     SetFrameCounterClock(nullptr);
@@ -150,6 +149,8 @@ class KeyboardAndMenus : public ::testing::Test {
   }
 
   cards_test::KitData kit;
+  KVLProgram program;
+  game_test::ApplicationInUse inUse{program};
   testing_support::TempDir dir;
   KVLApp app;
   KVLGameMaker realFreeCell = nullptr;

@@ -5,9 +5,9 @@
 #include "cards/app/app_seams.h"
 #include "cards/app/game_glue.h"
 #include "cards/app/kvl_app.h"
+#include "cards/app/kvl_program.h"
 #include "cards/app/kvl_window.h"
 #include "cards/framework/grv_services.h"
-#include "cards/game/app_hooks.h"
 #include "cards/game/card_drawing.h"
 #include "cards/game/card_game.h"
 #include "cards/game/saved_game.h"
@@ -55,7 +55,6 @@ class KlondikeScreen : public ::testing::Test {
     for (auto& list : gWinnableGames) list.clear();
     gGameSeams = KVLGameSeams{};
     gInputSeams = KVLInputSeams{};
-    gAppHooks = KVLAppHooks{};
     SetFrameCounterClock(nullptr);
     gWinnableGamesOn = gGameStarted = gMovedACard = 0;
     gFlyingCardsOn = gAutoPlayUpOn = 1;
@@ -72,6 +71,8 @@ class KlondikeScreen : public ::testing::Test {
 
 
   cards_test::KitData kit;
+  KVLProgram program;
+  game_test::ApplicationInUse inUse{program};
   KVLWindow* window = nullptr;
 };
 

@@ -2,7 +2,6 @@
 // fanned column, card slots within capacity, the stack layout, shuffling
 // and turning a card over in place.
 #include "cards/framework/grv_services.h"
-#include "cards/game/app_hooks.h"
 #include "cards/game/card_drawing.h"
 #include "cards/game/cards.h"
 #include "cards/game/klondike.h"
@@ -179,7 +178,10 @@ TEST_F(Piles, CountsStayWithinTheCapacity) {
 TEST_F(Piles, ShufflingDependsOnlyOnTheSeed) {
   static int sounds = 0;
   sounds = 0;
-  gAppHooks.playSound = [](int16_t id) { sounds += id == 5000; };
+  struct : KVLApplication {
+    void PlaySound(int16_t id) override { sounds += id == 5000; }
+  } shuffleSounds;
+  game_test::ApplicationInUse inUse{shuffleSounds};
   CPile& p = fanned(1, 10);
   p.Shuffle();
   EXPECT_EQ(sounds, 1);

@@ -1,10 +1,10 @@
 // The score box (its cells for positive, negative and hidden scores, the
 // pressed box), the hint picture, and the timer of actual play.
-#include "cards/game/app_hooks.h"
 #include "cards/game/card_game.h"
 #include "cards/game/game_timer.h"
 #include "cards/game/klondike.h"
 #include "cards/game/offscreen_views.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/score_display.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_geometry.h"

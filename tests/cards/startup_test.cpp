@@ -4,17 +4,18 @@
 // shutdown.
 #include "cards/app/app_seams.h"
 #include "cards/app/kvl_app.h"
+#include "cards/app/kvl_program.h"
 #include "cards/app/kvl_window.h"
 #include "cards/app/preferences.h"
 #include "cards/app/startup.h"
 #include "cards/framework/grv_services.h"
 #include "cards/framework/grv_text_resources.h"
-#include "cards/game/app_hooks.h"
 #include "cards/game/offscreen_views.h"
 #include "cards/game/saved_game.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_state.h"
 #include "tests/cards/cards_test_support.h"
+#include "tests/cards/game_test_support.h"
 #include "tests/cards/kvl_test_support.h"
 #include "zanthe/byte_io.h"
 #include "zanthe/zanthe.h"
@@ -109,7 +110,6 @@ class Startup : public ::testing::Test {
     gMenuSeams = KVLMenuSeams{};
     gPlayerSeams = KVLPlayerSeams{};
     gSoundSeams = KVLSoundSeams{};
-    gAppHooks = KVLAppHooks{};
     gPrefsData.reset();
     gGameStarted = gMovedACard = 0;
     gWindowSize = -1;
@@ -131,6 +131,8 @@ class Startup : public ::testing::Test {
   }
 
   KvlFolders folders;
+  KVLProgram program;
+  game_test::ApplicationInUse inUse{program};
   KVLApp app;
 };
 

@@ -1,7 +1,6 @@
 // The table buffers' drawing modes, drawn into off-screen surfaces and
 // compared with stored pictures and with the rules of each mode.
 #include "cards/framework/grv_services.h"
-#include "cards/game/app_hooks.h"
 #include "cards/game/card_game.h"
 #include "cards/game/score_display.h"
 #include "cards/game/stacks.h"
@@ -9,6 +8,7 @@
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_state.h"
 #include "tests/cards/cards_test_support.h"
+#include "tests/cards/game_test_support.h"
 #include "tests/cards/kvl_test_support.h"
 
 #include <glib.h>
@@ -77,7 +77,6 @@ class TableModes : public ::testing::Test {
   }
   void TearDown() override {
     DisposeAllTheOffscreenStuff();
-    gAppHooks = KVLAppHooks{};
     gWindowSize = -1;
   }
   uint32_t table(int x, int y) { return pixelAt(gOffscreen1->image.pixmap, x, y); }
@@ -294,34 +293,43 @@ TEST(OffscreenViews, CreationFailsCleanlyAndShrinksTheWindow) {
   // The background cannot be made above size 2: the window steps down.
   static std::vector<int16_t> tried;
   tried.clear();
-  gAppHooks.createBackgroundOffView = []() -> GRVErr {
-    tried.push_back(gWindowSize);
-    if (gWindowSize > 2) {
-      SetErrorCode(kGRVOutOfMemory);
-      return kGRVOutOfMemory;
+  struct : KVLApplication {
+    GRVErr CreateBackgroundOffView() override {
+      tried.push_back(gWindowSize);
+      if (gWindowSize > 2) {
+        SetErrorCode(kGRVOutOfMemory);
+        return kGRVOutOfMemory;
+      }
+      return CreatePlainBackgroundOffView();
     }
-    return CreatePlainBackgroundOffView();
-  };
-  gWindowSize = 5;
-  SetSizeGlobalsFromWindowSize();
-  EXPECT_EQ(AllocateEverything(), 0);
-  EXPECT_EQ(tried, (std::vector<int16_t>{5, 4, 3, 2}));
-  EXPECT_EQ(gWindowSize, 2);
-  EXPECT_EQ(gWindowWidth, 636);
-  ASSERT_NE(gOffscreen1, nullptr);
-  EXPECT_EQ(gOffscreen1->bounds, (GRVRect{0, 0, 340, 636}));
-  EXPECT_EQ(gOffscreen2->bufferNumber, 1);
-  EXPECT_EQ(gErrorCode, 0);
+  } smallBackgroundsOnly;
+  {
+    game_test::ApplicationInUse inUse{smallBackgroundsOnly};
+    gWindowSize = 5;
+    SetSizeGlobalsFromWindowSize();
+    EXPECT_EQ(AllocateEverything(), 0);
+    EXPECT_EQ(tried, (std::vector<int16_t>{5, 4, 3, 2}));
+    EXPECT_EQ(gWindowSize, 2);
+    EXPECT_EQ(gWindowWidth, 636);
+    ASSERT_NE(gOffscreen1, nullptr);
+    EXPECT_EQ(gOffscreen1->bounds, (GRVRect{0, 0, 340, 636}));
+    EXPECT_EQ(gOffscreen2->bufferNumber, 1);
+    EXPECT_EQ(gErrorCode, 0);
+  }
 
   // Failing everywhere ends at size 1.
-  gAppHooks.createBackgroundOffView = []() -> GRVErr { return kGRVOutOfMemory; };
-  gWindowSize = 3;
-  EXPECT_EQ(AllocateEverything(), kNoWindowSizeFits);
-  EXPECT_EQ(gWindowSize, 1);
+  struct : KVLApplication {
+    GRVErr CreateBackgroundOffView() override { return kGRVOutOfMemory; }
+  } noBackground;
+  {
+    game_test::ApplicationInUse inUse{noBackground};
+    gWindowSize = 3;
+    EXPECT_EQ(AllocateEverything(), kNoWindowSizeFits);
+    EXPECT_EQ(gWindowSize, 1);
+  }
   DisposeAllTheOffscreenStuff();
   EXPECT_EQ(gOffscreen1, nullptr);
   EXPECT_EQ(gBackgroundOffView, nullptr);
-  gAppHooks = KVLAppHooks{};
   gWindowSize = -1;
 }
 

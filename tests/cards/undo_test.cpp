@@ -1,9 +1,9 @@
 // Undo and redo: the history's states, chains of follow-up moves, turned
 // piles, growth of the history, and its two records in the key file.
 #include "cards/framework/grv_services.h"
-#include "cards/game/app_hooks.h"
 #include "cards/game/klondike.h"
 #include "cards/game/piles.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/table_state.h"
 #include "cards/game/undo.h"
 #include "cards/game/utilities.h"
@@ -58,7 +58,10 @@ class Undo : public game_test::GameTable {
 TEST_F(Undo, MovesUndosAndRedos) {
   static int menuFixes = 0;
   menuFixes = 0;
-  gAppHooks.fixEditMenu = [] { ++menuFixes; };
+  struct : KVLApplication {
+    void FixEditMenu() override { ++menuFixes; }
+  } editMenu;
+  game_test::ApplicationInUse inUse{editMenu};
   CGame& game = emptyKlondike();
   EXPECT_EQ(gUndoManager.capacity, 1023);
   EXPECT_EQ(flags(), (Flags{0, 0, false, false}));

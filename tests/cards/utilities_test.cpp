@@ -1,9 +1,9 @@
 // Seeds from the winnable-deal lists, free record ids, text look-ups and
 // the small helpers of the card program.
 #include "cards/framework/grv_services.h"
-#include "cards/game/app_hooks.h"
 #include "cards/game/utilities.h"
 #include "tests/cards/cards_test_support.h"
+#include "tests/cards/game_test_support.h"
 #include "tests/support/test_support.h"
 #include "zanthe/byte_io.h"
 
@@ -31,7 +31,6 @@ class Utilities : public ::testing::Test {
     SetFrameCounterClock(nullptr);
     gGameChoice = savedChoice_;
     gWinnableGames = savedLists_;
-    gAppHooks = KVLAppHooks{};
   }
 
  private:
@@ -81,7 +80,10 @@ TEST_F(Utilities, SeedNotThere) {
 int gSaves = 0;
 
 TEST_F(Utilities, AppendingSavesFirstAndStopsAt300) {
-  gAppHooks.savePrefsData = [] { ++gSaves; };
+  struct : KVLApplication {
+    void SavePrefsData() override { ++gSaves; }
+  } preferences;
+  game_test::ApplicationInUse inUse{preferences};
   gSaves = 0;
   gGameChoice = 7;
   WinnableList list{299};
