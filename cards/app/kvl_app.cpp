@@ -11,6 +11,7 @@
 #include "cards/game/card_game.h"
 #include "cards/game/cards.h"
 #include "cards/game/game_start.h"
+#include "cards/game/game_timer.h"
 #include "cards/game/table_state.h"
 #include "cards/game/undo.h"
 
@@ -76,16 +77,15 @@ void KVLApp::Idle() {
   if (gTheWindow) gTheWindow->FixCursor();
   gTheCardList.Idle();
   CheckShowPlayableCards();
-  if (gGameSeams.checkTimer) gGameSeams.checkTimer();
+  gTimer.Check();
   if (gGameStarted) {
     CheckIfScoreChanged();
     if (gTheWindow) gTheWindow->UpdateButtons();
   }
-  if (gInputSeams.idle) gInputSeams.idle();
 }
 
 int16_t KVLApp::KeyStroke(int16_t key, int16_t modifiers) {
-  if (gGameSeams.resetTimer) gGameSeams.resetTimer();
+  gTimer.Reset();
   const int16_t result = (modifiers & kMenuBit) ? GRVApp::KeyStroke(key, modifiers) : HandleKeyStroke(key, modifiers);
   return static_cast<int16_t>(result & 0xFF);
 }
@@ -181,10 +181,3 @@ void CheckShowPlayableCards() {
   }
 }
 
-void InstallApplicationSeams() {
-  gInputSeams.keyPress = [](GtkWidget* widget, GdkEventKey* event) { KeyPress(widget, event); };
-  gInputSeams.keyRelease = [](GtkWidget* widget, GdkEventKey* event) { KeyRelease(widget, event); };
-  InstallMenuSeams();
-  InstallPlayerSeams();
-  InstallStatisticsSeams();
-}

@@ -48,6 +48,3 @@ void TryFlipDeck();
 // The playable cards shown while the option is on.
 void CheckShowPlayableCards();
 
-// Connects the keyboard, menus, players and statistics to the window,
-// start-up and the games.
-void InstallApplicationSeams();

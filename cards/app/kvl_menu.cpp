@@ -310,8 +310,3 @@ bool DoNewGameStuff(int16_t choice, int16_t question, bool, bool) {
   return true;
 }
 
-void InstallMenuSeams() {
-  gMenuSeams.fixGameMenu = FixGameMenu;
-  gMenuSeams.fixOptionsMenu = FixOptionsMenu;
-  gMenuSeams.menuBar = [] { return gKVLMenu.menuBar; };
-}

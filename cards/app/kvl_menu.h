@@ -72,5 +72,3 @@ int16_t FindMenuItem(const char* text, int16_t first, int16_t last);
 // choice. False when the player declined.
 bool DoNewGameStuff(int16_t choice, int16_t question, bool challenge, bool fromFile);
 
-// Fills the menu seams and the games' menu hooks.
-void InstallMenuSeams();

@@ -2,9 +2,15 @@
 #include "cards/app/kvl_window.h"
 
 #include "cards/app/app_seams.h"
+#include "cards/app/kvl_app.h"
+#include "cards/app/kvl_menu.h"
 #include "cards/app/preferences.h"
 #include "cards/app/startup.h"
+#include "cards/app/statistics.h"
 #include "cards/framework/grv_services.h"
+#include "cards/game/card_game.h"
+#include "cards/game/cards.h"
+#include "cards/game/game_timer.h"
 #include "cards/game/offscreen_views.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_state.h"
@@ -30,18 +36,6 @@ bool gInsideExpose = false;
 constexpr int16_t kDealPicture = 8100;
 constexpr int16_t kGiveUpPicture = 8102;
 constexpr int16_t kHelpPicture = 8104;
-
-int16_t hiliteNumber() { return gGameSeams.hiliteNumber ? gGameSeams.hiliteNumber() : 0; }
-
-void setHiliteNumber(int16_t number) {
-  if (gGameSeams.setHiliteNumber) gGameSeams.setHiliteNumber(number);
-}
-
-bool gameExists() { return gGameSeams.gameExists && gGameSeams.gameExists(); }
-
-void call(void (*hook)()) {
-  if (hook) hook();
-}
 
 // Modifier bits of a pointer event: 1 Shift, 2 Control.
 int16_t modifierFlags(unsigned state) {
@@ -176,7 +170,7 @@ void KVLWindow::MoveButtons() {
 }
 
 void KVLWindow::UpdateButtons() {
-  const bool cheated = gGameSeams.cheated && gGameSeams.cheated();
+  const bool cheated = gGame && gGame->cheated;
   // The two share one place: the one going away is erased first.
   if (gMovedACard || cheated) {
     dealButton.Hide();
@@ -201,48 +195,54 @@ void KVLWindow::TrackScorePress() {
   if (!gShowScore) return;
   gMouseTrackingMode = kTrackingScore;
   gInScore = 1;
-  call(gGameSeams.hiliteScore);
+  if (gGame) gGame->HiliteScore();
 }
 
 void KVLWindow::MouseMovedTrackScorePress(GRVPoint where) {
   const bool inside = gScoreRect.Contains(where.h, where.v);
+  if (!gGame) return;
   if (inside && !gInScore) {
     gInScore = 1;
-    call(gGameSeams.hiliteScore);
+    gGame->HiliteScore();
   } else if (!inside && gInScore) {
     gInScore = 0;
-    call(gGameSeams.drawScore);
+    gGame->DrawScore();
   }
 }
 
 void KVLWindow::MouseUpTrackScorePress() {
   if (!gInScore) return;
-  call(gGameSeams.drawScore);
-  if (gGameSeams.justViewStatistics) gGameSeams.justViewStatistics(gGameChoice);
+  if (gGame) gGame->DrawScore();
+  JustViewStatistics(gGameChoice);
 }
 
 void KVLWindow::FixCursor() {
-  if (!gameExists()) {
+  if (!gGame) {
     MyShowArrowCursor();
     return;
   }
   GRVPoint where;
   GetMouseLoc(&where);
-  if (bounds.Contains(where.h, where.v) && where.v > 0 && gGameSeams.fixCursor) gGameSeams.fixCursor(where);
+  if (bounds.Contains(where.h, where.v) && where.v > 0) gGame->FixCursor(where);
 }
 
 // ---------------------------------------------------------------------------
 // Mouse
 
 int16_t KVLWindow::Click(GRVPoint where, unsigned long, int16_t) {
-  call(gGameSeams.resetTimer);
+  gTimer.Reset();
   if (CheckForButtonClick(where) == 1) return 1;
   if (!gGameStarted) return 0;
-  gSaveHiliteNumber = hiliteNumber();
-  if (gSaveHiliteNumber != 0) setHiliteNumber(0);
-  void (*click)(GRVPoint) = gCheatMode ? gGameSeams.cheatClick : gGameSeams.click;
-  if (click) click(where);
-  if (gSaveHiliteNumber != 0 && gMouseTrackingMode == kTrackingNothing) setHiliteNumber(gSaveHiliteNumber);
+  gSaveHiliteNumber = gTheCardList.GetHiliteNumber();
+  if (gSaveHiliteNumber != 0) gTheCardList.SetHiliteNumber(0);
+  if (gGame) {
+    if (gCheatMode) {
+      gGame->CheatClick(where);
+    } else {
+      gGame->Click(where);
+    }
+  }
+  if (gSaveHiliteNumber != 0 && gMouseTrackingMode == kTrackingNothing) gTheCardList.SetHiliteNumber(gSaveHiliteNumber);
   UpdateButtons();
   return 0;
 }
@@ -250,10 +250,10 @@ int16_t KVLWindow::Click(GRVPoint where, unsigned long, int16_t) {
 void KVLWindow::MouseMoved(GRVPoint where, unsigned long, int16_t) {
   switch (gMouseTrackingMode) {
     case kTrackingOneCard:
-      call(gGameSeams.dragMoved);
+      if (gGame) gGame->MouseMovedColorDragGraphics();
       break;
     case kTrackingSeveralCards:
-      call(gGameSeams.multiDragMoved);
+      if (gGame) gGame->MouseMovedColorMultiDragGraphics();
       break;
     case kTrackingButton:
       if (gCurrentButtonToTrack) {
@@ -273,10 +273,10 @@ void KVLWindow::MouseMoved(GRVPoint where, unsigned long, int16_t) {
 void KVLWindow::MouseUp(GRVPoint, unsigned long, int16_t) {
   switch (gMouseTrackingMode) {
     case kTrackingOneCard:
-      call(gGameSeams.finishDrag);
+      if (gGame) gGame->FinishColorDragGraphics();
       break;
     case kTrackingSeveralCards:
-      call(gGameSeams.finishMultiDrag);
+      if (gGame) gGame->FinishColorMultiDragGraphics();
       break;
     case kTrackingButton:
       if (gCurrentButtonToTrack) gCurrentButtonToTrack->DoMouseUp();
@@ -285,12 +285,12 @@ void KVLWindow::MouseUp(GRVPoint, unsigned long, int16_t) {
       MouseUpTrackScorePress();
       break;
     case kTrackingMovesToSpace:
-      call(gGameSeams.finishShowingMovesToClickedSpace);
+      if (gGame) gGame->FinishShowingMovesToClickedSpace();
       break;
     default:
       break;
   }
-  if (gSaveHiliteNumber != 0) setHiliteNumber(gSaveHiliteNumber);
+  if (gSaveHiliteNumber != 0) gTheCardList.SetHiliteNumber(gSaveHiliteNumber);
   UpdateButtons();
   gMouseTrackingMode = kTrackingNothing;
 }
@@ -305,7 +305,7 @@ void KVLWindow::Activate() {
 }
 
 void KVLWindow::Deactivate() {
-  call(gGameSeams.stopTimer);
+  gTimer.Stop();
   if (gSoundSeams.activateMusic) gSoundSeams.activateMusic(0);
 }
 
@@ -422,9 +422,7 @@ void ConnectInputHandlers() {
   }
   // A release anywhere in the window ends a drag.
   g_signal_connect(top, "button_release_event", G_CALLBACK(GtkMouseUp), nullptr);
-  if (GtkWidget* bar = gMenuSeams.menuBar ? gMenuSeams.menuBar() : nullptr) {
-    g_signal_connect(bar, "button_release_event", G_CALLBACK(GtkMouseUp), nullptr);
-  }
+  if (gKVLMenu.menuBar) g_signal_connect(gKVLMenu.menuBar, "button_release_event", G_CALLBACK(GtkMouseUp), nullptr);
 }
 
 int GtkMouseDown(GtkWidget*, GdkEventButton* event, void*) {
@@ -491,13 +489,13 @@ int WindowDeleteEvent(GtkWidget*, GdkEvent*, void*) {
 
 int WindowKeyPress(GtkWidget* widget, GdkEventKey* event, void*) {
   if (!gKeyRepeatFilter.Press(event->keyval)) return TRUE;
-  if (gInputSeams.keyPress) gInputSeams.keyPress(widget, event);
+  KeyPress(widget, event);
   return TRUE;
 }
 
 int WindowKeyRelease(GtkWidget* widget, GdkEventKey* event, void*) {
   gKeyRepeatFilter.Release(event->keyval);
-  if (gInputSeams.keyRelease) gInputSeams.keyRelease(widget, event);
+  KeyRelease(widget, event);
   return TRUE;
 }
 

@@ -1,5 +1,4 @@
 // KVL, the patience program: main and its fixed start-up order.
-#include "cards/app/game_glue.h"
 #include "cards/app/kvl_app.h"
 #include "cards/app/kvl_program.h"
 #include "cards/app/startup.h"
@@ -43,8 +42,6 @@ int main(int argc, char** argv) {
   CreatePreferenceFolders();
   InitializeDB(std::string(zanthe_getdatapath()) + "/KVL.txt");
 
-  InstallGameSeams();
-  InstallApplicationSeams();
   app.Init();
   guint idle = g_timeout_add(50, GtkIdle, nullptr);
   gtk_main();

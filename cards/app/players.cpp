@@ -359,16 +359,3 @@ int16_t FindPlayerIndex(const char* name) {
   VDebugStr("Couldn't find a player with that name");
   return -1;
 }
-
-void InstallPlayerSeams() {
-  gPlayerSeams.addFirstPlayer = [] { AddOnePlayer("", 0); };
-  gPlayerSeams.loadAllPlayers = LoadAllPlayers;
-  gPlayerSeams.setUpPlayersMenu = SetUpPlayersMenu;
-  gPlayerSeams.hasCurrentPlayer = [] { return gPlayer != nullptr; };
-  gPlayerSeams.currentPlayerName = []() -> const char* { return gPlayer ? gPlayer->name.c_str() : nullptr; };
-  gPlayerSeams.saveCurrentPlayer = [] {
-    if (gPlayer) gPlayer->SaveToPrefs();
-  };
-  gPlayerSeams.numberOfSongs = []() -> int32_t { return gPlayer ? gPlayer->numberOfSongs : 0; };
-  gPlayerSeams.playListLength = []() -> int32_t { return gPlayer ? gPlayer->playListLength : 0; };
-}

@@ -123,5 +123,3 @@ bool AddOnePlayer(const char* name, unsigned char sayHello);
 // Index of the player named exactly name; -1 when none.
 int16_t FindPlayerIndex(const char* name);
 
-// Fills the player seams and the games' player hooks.
-void InstallPlayerSeams();

@@ -2,8 +2,8 @@
 // winnable-deal lists, and what happens to a damaged preferences file.
 #include "cards/app/preferences.h"
 
-#include "cards/app/app_seams.h"
 #include "cards/app/kvl_window.h"
+#include "cards/app/players.h"
 #include "cards/framework/grv_file_spec.h"
 #include "cards/framework/grv_services.h"
 #include "cards/game/dialogs.h"
@@ -263,8 +263,7 @@ void SavePrefsData() {
   prefs.windowWidth = gWindowWidth;
   prefs.windowHeight = gWindowHeight;
   prefs.gameChoice = gGameChoice;
-  const char* name = gPlayerSeams.currentPlayerName ? gPlayerSeams.currentPlayerName() : nullptr;
-  prefs.playerName = ended(name ? name : "", PrefsData::kNameBytes);
+  prefs.playerName = ended(gPlayer ? gPlayer->name : std::string(), PrefsData::kNameBytes);
   prefs.numberOfPlayers = gNumPlayers;
 
   ByteWriter record;
@@ -273,7 +272,7 @@ void SavePrefsData() {
   for (int n = 0; n < kNumberOfGameChoices; ++n) {
     gDatabaseFile.Write(kWinsType, static_cast<int16_t>(n), EncodeWinnableList(gWinnableGames[static_cast<size_t>(n)]));
   }
-  if (gPlayerSeams.saveCurrentPlayer) gPlayerSeams.saveCurrentPlayer();
+  if (gPlayer) gPlayer->SaveToPrefs();
   if (prefs.saveCount == 0) {
     VDebugStr("Compressing Prefs file to get rid of empty space.");
     gDatabaseFile.Compress();

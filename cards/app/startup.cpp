@@ -3,7 +3,9 @@
 #include "cards/app/startup.h"
 
 #include "cards/app/app_seams.h"
+#include "cards/app/kvl_menu.h"
 #include "cards/app/kvl_window.h"
+#include "cards/app/players.h"
 #include "cards/app/preferences.h"
 #include "cards/framework/grv_cursor.h"
 #include "cards/framework/grv_dialog.h"
@@ -12,7 +14,10 @@
 #include "cards/framework/grv_region.h"
 #include "cards/framework/grv_services.h"
 #include "cards/framework/grv_text_resources.h"
+#include "cards/game/cards.h"
 #include "cards/game/dialogs.h"
+#include "cards/game/game_start.h"
+#include "cards/game/game_timer.h"
 #include "cards/game/offscreen_views.h"
 #include "cards/game/saved_game.h"
 #include "cards/game/table_buffers.h"
@@ -132,29 +137,22 @@ void setUpPlayers() {
     gNumPlayers = static_cast<int16_t>(records);
   }
   if (gNumPlayers == 0) {
-    call(gPlayerSeams.addFirstPlayer);
+    AddOnePlayer("", 0);
     gCurrentPlayer = 0;
   } else {
-    call(gPlayerSeams.loadAllPlayers);
-    call(gPlayerSeams.setUpPlayersMenu);
+    LoadAllPlayers();
+    SetUpPlayersMenu();
   }
 }
 
 void chooseFirstSong() {
   const bool mixer = gSoundSeams.mixerWorks && gSoundSeams.mixerWorks();
-  const bool player = gPlayerSeams.hasCurrentPlayer && gPlayerSeams.hasCurrentPlayer();
-  if (!mixer || !player) return;
-  const int32_t songs = gPlayerSeams.numberOfSongs ? gPlayerSeams.numberOfSongs() : 0;
-  if (songs <= 0) call(gSoundSeams.fillPlayersSongList);
-  const int32_t length = gPlayerSeams.playListLength ? gPlayerSeams.playListLength() : 0;
+  if (!mixer || !gPlayer) return;
+  if (gPlayer->numberOfSongs <= 0) call(gSoundSeams.fillPlayersSongList);
+  const int32_t length = gPlayer->playListLength;
   // An empty play list has no position to draw.
   const int32_t song = length > 0 ? GetRandom(static_cast<uint16_t>(std::min<int32_t>(length, 0xFFFF))) : -1;
   if (gSoundSeams.setCurrentSong) gSoundSeams.setCurrentSong(song);
-}
-
-int16_t hiliteNumber() { return gGameSeams.hiliteNumber ? gGameSeams.hiliteNumber() : 0; }
-void setHiliteNumber(int16_t number) {
-  if (gGameSeams.setHiliteNumber) gGameSeams.setHiliteNumber(number);
 }
 
 }  // namespace
@@ -279,18 +277,18 @@ void InitStuff() {
   }
   gInitTime = 0;
 
-  call(gMenuSeams.fixGameMenu);
-  call(gMenuSeams.fixOptionsMenu);
+  FixGameMenu();
+  FixOptionsMenu();
   gTheWindow->HideButtons();
 
-  const int16_t highlight = hiliteNumber();
-  if (highlight != 0) setHiliteNumber(0);
+  const int16_t highlight = gTheCardList.GetHiliteNumber();
+  if (highlight != 0) gTheCardList.SetHiliteNumber(0);
   SetUpCardMask();
   gRandomBGIsValid = 1;
   DrawEverything();
 
   clearTableToBlack();
-  if (highlight != 0) setHiliteNumber(highlight);
+  if (highlight != 0) gTheCardList.SetHiliteNumber(highlight);
 
   gTheWindow->MoveButtons();
   GRVShowWatchCursor();
@@ -307,18 +305,19 @@ int FinishInit(void*) {
   gPokerSquareIndex = 14;
   gThreeShufflesIndex = 18;
   SayHello();
-  call(gGameSeams.initCardList);
+  gTheCardList.ICardList();
+  gTheCardList.heldKey = ' ';
 
   const int16_t saved = gSavedGameSeams.savedGameChoice ? gSavedGameSeams.savedGameChoice() : -1;
   if (saved < 0 || saved >= kNumberOfGameChoices) {
     gGameChoice = kDefaultGameChoice;
-    call(gMenuSeams.fixGameMenu);
-    if (gGameSeams.startAGame) gGameSeams.startAGame(false, false);
+    FixGameMenu();
+    StartAGame(0, 0);
   } else {
     gGameChoice = saved;
-    if (gGameSeams.startAGame) gGameSeams.startAGame(true, false);
+    StartAGame(1, 0);
   }
-  call(gGameSeams.initTimer);
+  gTimer.ITimer();
   ConnectInputHandlers();
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "cards/game/card_game.h"
 #include "cards/game/dialogs.h"
 #include "cards/game/game_start.h"
+#include "cards/game/game_timer.h"
 #include "cards/game/saved_game.h"
 #include "cards/game/table_buttons.h"
 #include "cards/game/table_state.h"
@@ -77,7 +78,6 @@ std::string format(const char* pattern, ...) {
 
 const char* text(int16_t id) { return StringOrEmpty(id); }
 
-bool timerIsOn() { return gGameSeams.timerIsOn ? gGameSeams.timerIsOn() : true; }
 
 void call(void (*hook)()) {
   if (hook) hook();
@@ -105,7 +105,7 @@ int32_t countGame(CPlayer& player, CGame& game, size_t c) {
 
   const int32_t now = SecondsNow();
   gStatsTime = now;
-  const bool running = timerIsOn();
+  const bool running = gTimer.IsItOn();
   int64_t elapsed = running ? int64_t{now} - game.startTime + player.elapsedTime : int64_t{player.elapsedTime};
   const int32_t t = elapsed < 0 ? 0 : saturated(elapsed);
   const bool cleanWin = gGameWon && !cheated;
@@ -263,7 +263,7 @@ void ViewStatisticsAfterWin() {
 void ViewStatisticsAfterGivingUp() { viewAfterGame(-1); }
 
 void JustViewStatistics(int16_t gameChoice) {
-  call(gGameSeams.stopTimer);
+  gTimer.Stop();
   gStatsTime = gPlayer ? gPlayer->elapsedTime : 0;
   gFinishedChallengeGame = 0;
   InitStats();
@@ -367,6 +367,3 @@ std::string CreateTotalTimeString(const CPlayer& player, bool withCurrent) {
   return format("%s%d %s", text(kLessThanText), 1, text(kHourText));
 }
 
-void InstallStatisticsSeams() {
-  gGameSeams.justViewStatistics = JustViewStatistics;
-}

@@ -70,5 +70,3 @@ std::string CreateTotalTimeString(const CPlayer& player, bool withCurrent);
 // "hh:mm:ss".
 std::string MakeTimeString(long seconds);
 
-// Fills the games' statistics hooks and the window's statistics seam.
-void InstallStatisticsSeams();

@@ -5,8 +5,6 @@
 // data kit's winnable deals won by dragging, its won table compared with
 // a stored picture. After every move the window must show exactly the
 // table buffer: no trace of the dragged picture or of a highlight.
-#include "cards/app/app_seams.h"
-#include "cards/app/game_glue.h"
 #include "cards/app/kvl_program.h"
 #include "cards/app/kvl_window.h"
 #include "cards/app/preferences.h"
@@ -64,7 +62,6 @@ class CardDragging : public ::testing::Test {
     ASSERT_TRUE(cards_test::startGtk());
     SetFrameCounterClock(tick);
     SetUpColors();
-    InstallGameSeams();
     window = kvl_test::makeGameWindow();
     gFirstExpose = false;
     ConnectInputHandlers();
@@ -77,8 +74,6 @@ class CardDragging : public ::testing::Test {
   void TearDown() override {
     kvl_test::closeGameWindow(window);
     for (auto& list : gWinnableGames) list.clear();
-    gGameSeams = KVLGameSeams{};
-    gInputSeams = KVLInputSeams{};
     gSavedGameSeams = KVLSavedGameSeams{};
     SetFrameCounterClock(nullptr);
     gWinnableGamesOn = gGameStarted = gMovedACard = gGameWon = 0;

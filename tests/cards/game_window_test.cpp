@@ -2,10 +2,15 @@
 // the score box and the game; the on-table buttons; focus, keys, closing;
 // the window's drawing requests; and a change of window size.
 #include "cards/app/app_seams.h"
+#include "cards/app/kvl_app.h"
 #include "cards/app/kvl_program.h"
 #include "cards/app/kvl_window.h"
 #include "cards/app/preferences.h"
+#include "cards/app/statistics.h"
 #include "cards/framework/grv_services.h"
+#include "cards/game/card_game.h"
+#include "cards/game/cards.h"
+#include "cards/game/game_timer.h"
 #include "cards/game/offscreen_views.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_state.h"
@@ -24,49 +29,43 @@ namespace {
 struct Calls {
   int clicks = 0;
   int cheatClicks = 0;
+  int16_t hiliteAtClick = -1;
+  bool dragOnClick = false;
   int newGames = 0;
   int16_t newGameChoice = -1;
   int16_t newGameQuestion = -1;
   int helps = 0;
-  int hiliteScore = 0;
-  int drawScore = 0;
-  std::vector<int16_t> statistics;
-  std::vector<int16_t> hilites;
-  int16_t hilite = 0;
-  int resets = 0;
-  int stops = 0;
+  int timerReadings = 0;
   std::vector<int> music;
-  std::vector<unsigned> keys;
-  int drags = 0;
-  int finishedDrags = 0;
-  bool cheated = false;
 };
 Calls gCalls;
+
+// The timer's clock: a press on the window reads it only to restart the
+// idle timer, so its readings count the restarts.
+int32_t timerClock() { return ++gCalls.timerReadings; }
+
+// A game without cards that records the presses it is given and the
+// highlight it sees then; it may start a drag of its (absent) top card.
+class RecordingGame : public CGame {
+ public:
+  void Click(GRVPoint) override {
+    ++gCalls.clicks;
+    gCalls.hiliteAtClick = gTheCardList.GetHiliteNumber();
+    if (gCalls.dragOnClick) TrackCardDrag(2, 1, nullptr);
+  }
+  void CheatClick(GRVPoint) override { ++gCalls.cheatClicks; }
+};
 
 class GameWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(cards_test::startGtk());
     gCalls = Calls{};
-    gGameSeams.click = [](GRVPoint) { ++gCalls.clicks; };
-    gGameSeams.cheatClick = [](GRVPoint) { ++gCalls.cheatClicks; };
-    gGameSeams.hiliteScore = [] { ++gCalls.hiliteScore; };
-    gGameSeams.drawScore = [] { ++gCalls.drawScore; };
-    gGameSeams.justViewStatistics = [](int16_t choice) { gCalls.statistics.push_back(choice); };
-    gGameSeams.hiliteNumber = [] { return gCalls.hilite; };
-    gGameSeams.setHiliteNumber = [](int16_t n) {
-      gCalls.hilite = n;
-      gCalls.hilites.push_back(n);
-    };
-    gGameSeams.resetTimer = [] { ++gCalls.resets; };
-    gGameSeams.stopTimer = [] { ++gCalls.stops; };
-    gGameSeams.cheated = [] { return gCalls.cheated; };
-    gGameSeams.dragMoved = [] { ++gCalls.drags; };
-    gGameSeams.finishDrag = [] { ++gCalls.finishedDrags; };
+    SetTimerClock(timerClock);
     gSoundSeams.activateMusic = [](unsigned char active) { gCalls.music.push_back(active); };
-    gInputSeams.keyPress = [](GtkWidget*, GdkEventKey* event) { gCalls.keys.push_back(event->keyval); };
 
     window = kvl_test::makeGameWindow();
+    gFirstExpose = false;  // the start-up's first game is not dealt here
     gWindowSize = 1;
     window->FixWindowSize();
     ASSERT_EQ(AllocateEverything(), 0);
@@ -78,14 +77,18 @@ class GameWindow : public ::testing::Test {
     window->SetUpButtons();
     gGameChoice = 12;
     gMouseTrackingMode = kTrackingNothing;
+    gGame = &game;
   }
   void TearDown() override {
+    gGame = nullptr;
     DisposeAllTheOffscreenStuff();
     if (window->window) gtk_widget_destroy(window->window);
     delete window;
-    gGameSeams = KVLGameSeams{};
     gSoundSeams = KVLSoundSeams{};
-    gInputSeams = KVLInputSeams{};
+    SetTimerClock(nullptr);
+    gTimer = CTimer{};
+    gTheCardList.ICardList();
+    gTheCardList.hiliteNumber = 0;
     gGameStarted = gMovedACard = gCheatMode = gShowScore = 0;
     gScoreRect = GRVRect{};
     gSaveHiliteNumber = 0;
@@ -125,6 +128,7 @@ class GameWindow : public ::testing::Test {
   cards_test::KitData kit;
   Program program;
   game_test::ApplicationInUse inUse{program};
+  RecordingGame game;
   KVLWindow* window = nullptr;
 };
 
@@ -145,7 +149,7 @@ TEST_F(GameWindow, ButtonsFollowTheGameState) {
   EXPECT_FALSE(window->dealButton.visible);
   EXPECT_TRUE(window->giveUpButton.visible);
   gMovedACard = 0;
-  gCalls.cheated = true;
+  game.cheated = 1;
   window->UpdateButtons();
   EXPECT_TRUE(window->giveUpButton.visible);
 
@@ -177,7 +181,7 @@ TEST_F(GameWindow, APressOnAVisibleButtonIsTheButtonsAlone) {
   EXPECT_EQ(gCalls.newGames, 1);
   EXPECT_EQ(gCalls.newGameChoice, 12);
   EXPECT_EQ(gCalls.newGameQuestion, 11000);
-  EXPECT_EQ(gCalls.resets, 2);
+  EXPECT_EQ(gCalls.timerReadings, 2);  // each press restarts the idle timer
 }
 
 TEST_F(GameWindow, LeavingAPressedButtonRunsNothing) {
@@ -231,47 +235,65 @@ TEST_F(GameWindow, TheGameSeesPressesOnlyOnceStarted) {
 
 TEST_F(GameWindow, AHighlightComesBackAfterAClickAndAfterADrag) {
   gGameStarted = 1;
-  gCalls.hilite = 5;
+  gTheCardList.hiliteNumber = 5;
   window->Click(point(100, 150), 0, 0);  // no drag: restored at once
-  EXPECT_EQ(gCalls.hilites, (std::vector<int16_t>{0, 5}));
-  gCalls.hilites.clear();
-  gGameSeams.click = [](GRVPoint) { gMouseTrackingMode = kTrackingOneCard; };
+  EXPECT_EQ(gCalls.hiliteAtClick, 0);
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), 5);
+  gCalls.dragOnClick = true;
   window->Click(point(100, 150), 0, 0);
-  EXPECT_EQ(gCalls.hilites, (std::vector<int16_t>{0}));
+  EXPECT_EQ(gCalls.hiliteAtClick, 0);
+  EXPECT_EQ(gMouseTrackingMode, kTrackingOneCard);
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), 0);  // not while the drag lasts
   GRVPoint moved = point(120, 160);
+  gGRVMouseX = moved.h;
+  gGRVMouseY = moved.v;
   window->MouseMoved(moved, 0, 0);
-  EXPECT_EQ(gCalls.drags, 1);
+  // The drag followed the pointer.
+  EXPECT_EQ(game.drag.gTheMouse.h, moved.h);
+  EXPECT_EQ(game.drag.gTheMouse.v, moved.v);
   window->MouseUp(moved, 0, 0);
-  EXPECT_EQ(gCalls.finishedDrags, 1);
-  EXPECT_EQ(gCalls.hilites, (std::vector<int16_t>{0, 5}));
+  EXPECT_EQ(game.drag.gLastRect, game.drag.gNewRect);  // and was released
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), 5);
   // The release reaches the window a second time: only the highlight and
   // the buttons are seen to.
+  game.drag.gNewRect = GRVRect{1, 2, 3, 4};
   window->MouseUp(moved, 0, 0);
-  EXPECT_EQ(gCalls.finishedDrags, 1);
+  EXPECT_NE(game.drag.gLastRect, game.drag.gNewRect);
   EXPECT_EQ(gMouseTrackingMode, kTrackingNothing);
 }
 
 TEST_F(GameWindow, TheScoreBoxOpensTheStatistics) {
   gGameStarted = 1;
   gShowScore = 1;
-  gScoreRect = GRVRect{200, 20, 246, 110};
+  // The game's score box lies at gScoreRect.
+  game.scoreLeft = 23;
+  game.scoreTop = 203;
+  game.DrawScore();
+  ASSERT_EQ(gScoreRect, (GRVRect{200, 20, 246, 110}));
   const GRVPoint inside = point(50, 220);
   const GRVPoint outside = point(200, 150);
+  const GRVPoint paper = point(24, 205);  // inside the box's frame, beside the digits
+  const uint32_t plain = table(paper);
+  gGameNumStatsToView = -1;
   window->Click(inside, 0, 0);
   EXPECT_EQ(gMouseTrackingMode, kTrackingScore);
-  EXPECT_EQ(gCalls.hiliteScore, 1);
+  const uint32_t pressed = table(paper);
+  EXPECT_NE(pressed, plain);
+  EXPECT_EQ(screen(paper), pressed);
   EXPECT_EQ(gCalls.clicks, 1);  // the game sees the press too
   window->MouseMoved(outside, 0, 0);
-  EXPECT_EQ(gCalls.drawScore, 1);
+  EXPECT_EQ(table(paper), plain);
   window->MouseMoved(inside, 0, 0);
-  EXPECT_EQ(gCalls.hiliteScore, 2);
+  EXPECT_EQ(table(paper), pressed);
   window->MouseUp(inside, 0, 0);
-  EXPECT_EQ(gCalls.statistics, (std::vector<int16_t>{12}));
+  EXPECT_EQ(table(paper), plain);
+  EXPECT_EQ(gGameNumStatsToView, 12);  // the statistics of the game choice
 
+  gGameNumStatsToView = -1;
   window->Click(inside, 0, 0);
   window->MouseMoved(outside, 0, 0);
   window->MouseUp(outside, 0, 0);
-  EXPECT_EQ(gCalls.statistics.size(), 1u);
+  EXPECT_EQ(gGameNumStatsToView, -1);
 
   gShowScore = 0;
   window->Click(inside, 0, 0);
@@ -281,28 +303,36 @@ TEST_F(GameWindow, TheScoreBoxOpensTheStatistics) {
 TEST_F(GameWindow, FocusKeysAndClosing) {
   WindowFocusIn(nullptr, nullptr, nullptr);
   gGRVMouseX = 5;
+  gTimer.on = 1;
   WindowFocusOut(nullptr, nullptr, nullptr);
   EXPECT_EQ(gCalls.music, (std::vector<int>{1, 0}));
-  EXPECT_EQ(gCalls.stops, 1);
+  EXPECT_EQ(gTimer.on, 0);  // the timer stops
   EXPECT_EQ(gGRVMouseX, -1);
   EXPECT_EQ(gGRVMouseY, -1);
 
-  // A held key repeats as presses without releases: only the first counts.
+  // A held key repeats as presses without releases: only the first
+  // reaches the keyboard handling, which records the key pressed.
   GdkEventKey key{};
   key.type = GDK_KEY_PRESS;
   key.keyval = GDK_KEY_k;
   WindowKeyPress(nullptr, &key, nullptr);
+  EXPECT_EQ(gCurrentKeyPressed, 'k');
+  gCurrentKeyPressed = 0;
   WindowKeyPress(nullptr, &key, nullptr);
   WindowKeyPress(nullptr, &key, nullptr);
+  EXPECT_EQ(gCurrentKeyPressed, 0);
   key.type = GDK_KEY_RELEASE;
+  gCurrentKeyPressed = 'k';
   WindowKeyRelease(nullptr, &key, nullptr);
+  EXPECT_EQ(gCurrentKeyPressed, ' ');
   key.type = GDK_KEY_PRESS;
   WindowKeyPress(nullptr, &key, nullptr);
-  EXPECT_EQ(gCalls.keys, (std::vector<unsigned>{GDK_KEY_k, GDK_KEY_k}));
+  EXPECT_EQ(gCurrentKeyPressed, 'k');
   // Losing the focus forgets what was held.
+  gCurrentKeyPressed = 0;
   WindowFocusOut(nullptr, nullptr, nullptr);
   WindowKeyPress(nullptr, &key, nullptr);
-  EXPECT_EQ(gCalls.keys.size(), 3u);
+  EXPECT_EQ(gCurrentKeyPressed, 'k');
 
   gPrefsData = std::make_unique<PrefsData>();
   window->Move(37, 59);

@@ -3,7 +3,6 @@
 // their key, the Menu and Control keys, the playable-card highlight, and
 // the menu items' states and commands (giving up a game to change games).
 #include "cards/app/app_seams.h"
-#include "cards/app/game_glue.h"
 #include "cards/app/kvl_app.h"
 #include "cards/app/kvl_menu.h"
 #include "cards/app/kvl_program.h"
@@ -17,6 +16,7 @@
 #include "cards/game/saved_game.h"
 #include "cards/game/game_registry.h"
 #include "cards/game/game_start.h"
+#include "cards/game/game_timer.h"
 #include "cards/game/klondike.h"
 #include "cards/game/offscreen_views.h"
 #include "cards/game/table_buffers.h"
@@ -52,6 +52,10 @@ struct Calls {
 };
 Calls gCalls;
 
+// The timer's clock. Typing reads it only to restart the idle timer, so
+// its readings count the restarts.
+int32_t timerClock() { return ++gCalls.timerResets; }
+
 class KeyboardAndMenus : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -59,9 +63,6 @@ class KeyboardAndMenus : public ::testing::Test {
     gCalls = Calls{};
     game_test::useFakeClock(5);
     SetUpColors();
-    InstallGameSeams();
-    InstallApplicationSeams();
-    gGameSeams.resetTimer = [] { ++gCalls.timerResets; };
     gSoundSeams.nextSong = [] { ++gCalls.songs; };
     gSoundSeams.handleMusicOptions = [] { ++gCalls.musicOptions; };
     gSoundSeams.mixerWorks = [] { return gCalls.mixer; };
@@ -86,19 +87,18 @@ class KeyboardAndMenus : public ::testing::Test {
 
     ASSERT_EQ(kvl_test::showGameWindowAt(window, 4), 0);
     ASSERT_NE(gGame, nullptr);
+    SetTimerClock(timerClock);
+    gCalls.timerResets = 0;
   }
   void TearDown() override {
     kvl_test::closeGameWindow(window);
     gDatabaseFile.Close();
     for (auto& list : gWinnableGames) list.clear();
-    gGameSeams = KVLGameSeams{};
-    gInputSeams = KVLInputSeams{};
-    gMenuSeams = KVLMenuSeams{};
-    gPlayerSeams = KVLPlayerSeams{};
     gSoundSeams = KVLSoundSeams{};
     gSavedGameSeams = KVLSavedGameSeams{};
     RegisterGame("FreeCell", realFreeCell);
     SetFrameCounterClock(nullptr);
+    SetTimerClock(nullptr);
     gPlayers = {};
     gPlayer = nullptr;
     gNumPlayers = gCurrentPlayer = 0;

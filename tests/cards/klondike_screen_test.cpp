@@ -2,8 +2,6 @@
 // game played by clicks in the window, undone and redone, with the
 // window's picture compared with stored ones and with the table buffer
 // (so that no trace of a flight or a highlight is left).
-#include "cards/app/app_seams.h"
-#include "cards/app/game_glue.h"
 #include "cards/app/kvl_app.h"
 #include "cards/app/kvl_program.h"
 #include "cards/app/kvl_window.h"
@@ -41,7 +39,6 @@ class KlondikeScreen : public ::testing::Test {
     ASSERT_TRUE(cards_test::startGtk());
     game_test::useFakeClock(5);
     SetUpColors();
-    InstallGameSeams();
     window = kvl_test::makeGameWindow();
     // Start-up's second half is not run: the test starts the games.
     gFirstExpose = false;
@@ -53,8 +50,6 @@ class KlondikeScreen : public ::testing::Test {
   void TearDown() override {
     kvl_test::closeGameWindow(window);
     for (auto& list : gWinnableGames) list.clear();
-    gGameSeams = KVLGameSeams{};
-    gInputSeams = KVLInputSeams{};
     SetFrameCounterClock(nullptr);
     gWinnableGamesOn = gGameStarted = gMovedACard = 0;
     gFlyingCardsOn = gAutoPlayUpOn = 1;

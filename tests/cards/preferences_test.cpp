@@ -1,7 +1,7 @@
 // The preferences record and the winnable-deal lists: their byte layouts,
 // loading, defaulting and saving, hostile and damaged files.
-#include "cards/app/app_seams.h"
 #include "cards/app/kvl_window.h"
+#include "cards/app/players.h"
 #include "cards/app/preferences.h"
 #include "cards/framework/grv_services.h"
 #include "cards/framework/grv_text_resources.h"
@@ -175,7 +175,8 @@ class PrefsFile : public ::testing::Test {
     gDatabaseFile.Close();
     gDatabaseFile.UseIo(GRVFileIo::Posix());
     gPrefsData.reset();
-    gPlayerSeams = KVLPlayerSeams{};
+    gPlayers = {};
+    gPlayer = nullptr;
     gWindowSize = -1;
     gGameChoice = -1;
   }
@@ -365,16 +366,13 @@ class CountingIo : public GRVFileIo {
   int truncates = 0;
 };
 
-const char* sampleName() { return "Sample Player"; }
-int gPlayerSaves = 0;
-
 TEST_F(PrefsFile, SavingWritesEverythingAndCompactsEveryTenthTime) {
   CountingIo io;
   gDatabaseFile.UseIo(io);
   GetPreferences();
-  gPlayerSeams.currentPlayerName = sampleName;
-  gPlayerSeams.saveCurrentPlayer = [] { ++gPlayerSaves; };
-  gPlayerSaves = 0;
+  gPlayers[0] = CPlayer{};
+  gPlayers[0].name = "Sample Player";
+  gPlayer = &gPlayers[0];
   gNumPlayers = 1;
   gWindowSize = 4;
   gWindowWidth = 800;
@@ -382,10 +380,17 @@ TEST_F(PrefsFile, SavingWritesEverythingAndCompactsEveryTenthTime) {
   gGameChoice = 3;
   gWinnableGames[3] = {2, 9, 10};
   for (int save = 1; save <= 10; ++save) {
+    gPlayer->undosThisGame = save;
     SavePrefsData();
     EXPECT_EQ(io.truncates, save < 10 ? 0 : 1) << save;
+    // The current player is saved every time.
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(gDatabaseFile.ReadAlloc(kPlayerType, gPlayer->playerID, bytes), kGRVNoErr) << save;
+    CPlayer stored;
+    ByteReader player(bytes);
+    ASSERT_TRUE(stored.read(player));
+    EXPECT_EQ(stored.undosThisGame, save);
   }
-  EXPECT_EQ(gPlayerSaves, 10);
   EXPECT_EQ(gPrefsData->saveCount, 0);
 
   std::vector<uint8_t> record;

@@ -4,16 +4,23 @@
 // shutdown.
 #include "cards/app/app_seams.h"
 #include "cards/app/kvl_app.h"
+#include "cards/app/kvl_menu.h"
 #include "cards/app/kvl_program.h"
 #include "cards/app/kvl_window.h"
+#include "cards/app/players.h"
 #include "cards/app/preferences.h"
 #include "cards/app/startup.h"
 #include "cards/framework/grv_services.h"
 #include "cards/framework/grv_text_resources.h"
+#include "cards/game/card_game.h"
+#include "cards/game/cards.h"
+#include "cards/game/game_registry.h"
+#include "cards/game/game_timer.h"
 #include "cards/game/offscreen_views.h"
 #include "cards/game/saved_game.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_state.h"
+#include "cards/game/utilities.h"
 #include "tests/cards/cards_test_support.h"
 #include "tests/cards/game_test_support.h"
 #include "tests/cards/kvl_test_support.h"
@@ -37,33 +44,31 @@ namespace {
 struct Seen {
   bool started = false;
   bool restored = false;
-  int firstPlayers = 0;
-  int loadedPlayers = 0;
-  int playerMenus = 0;
-  int gameMenus = 0;
-  int cardLists = 0;
-  int timers = 0;
+  int clicks = 0;
+  std::string titleBeforeTheGame;
   int32_t song = -2;
   int songLists = 0;
-  int32_t songs = 0;
-  int32_t playList = 0;
 };
 Seen gSeen;
 
-// What a game start does to the table before any card is dealt: the
-// table laid with its background, copied to the window, and the buttons
-// brought up.
-void startAGame(bool restore, bool) {
-  gSeen.started = true;
-  gSeen.restored = restore;
-  DrawEverything();
-  gSrcRect = gOffscreen1->bounds;
-  gDrawingMode = kErase;
-  gOffscreen1->Draw();
-  CopyOffscreen1ToWindow(gOffscreen1->bounds);
-  gTheWindow->UpdateButtons();
-  gGameStarted = 1;
-}
+// The games of the start-up's game choices, dealt with no cards: the table
+// shows its background alone. It records its start, whether it restores a
+// saved game, the window title it finds, and the presses it gets.
+class EmptyTable : public CGame {
+ public:
+  EmptyTable() {
+    if (gTheWindow && gTheWindow->window) {
+      const char* title = gtk_window_get_title(GTK_WINDOW(gTheWindow->window));
+      gSeen.titleBeforeTheGame = title ? title : "";
+    }
+  }
+  void ITheGame(uint8_t restoring) override {
+    numberOfCards = 52;  // not a won game
+    gSeen.started = true;
+    gSeen.restored = restoring != 0;
+  }
+  void Click(GRVPoint) override { ++gSeen.clicks; }
+};
 
 std::string gPrinted;
 void capturePrint(const gchar* text) { gPrinted += text; }
@@ -80,6 +85,26 @@ std::vector<uint8_t> prefsRecord(int16_t size, int16_t left, int16_t top, int16_
   return out.take();
 }
 
+// A stored player named "Stored", with the score and the playable cards
+// hidden, and songs songs, all on the play list.
+std::vector<uint8_t> playerRecord(int16_t songs = 0) {
+  CPlayer player;
+  player.playerID = 1;  // its id in the file
+  player.name = "Stored";
+  player.showScore = 0;
+  player.showPlayableCards = 0;
+  player.numberOfSongs = songs;
+  player.playListLength = songs;
+  player.playList.fill(-1);
+  for (int16_t i = 0; i < songs; ++i) {
+    player.songNames[static_cast<size_t>(i)] = "song" + std::to_string(i);
+    player.playList[static_cast<size_t>(i)] = i;
+  }
+  ByteWriter out;
+  player.write(out);
+  return out.take();
+}
+
 class Startup : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -87,16 +112,9 @@ class Startup : public ::testing::Test {
     std::filesystem::create_directories(folders.prefsFolder());
     zanthe_insertconfig("nocdrom", "1");
     gSeen = Seen{};
-    gGameSeams.startAGame = startAGame;
-    gGameSeams.initCardList = [] { ++gSeen.cardLists; };
-    gGameSeams.initTimer = [] { ++gSeen.timers; };
-    gMenuSeams.fixGameMenu = [] { ++gSeen.gameMenus; };
-    gPlayerSeams.addFirstPlayer = [] {
-      ++gSeen.firstPlayers;
-      gNumPlayers = 1;
-    };
-    gPlayerSeams.loadAllPlayers = [] { ++gSeen.loadedPlayers; };
-    gPlayerSeams.setUpPlayersMenu = [] { ++gSeen.playerMenus; };
+    const KVLGameMaker emptyTable = []() -> CGame* { return new EmptyTable; };
+    klondike = RegisterGame("Klondike", emptyTable);
+    freeCell = RegisterGame("FreeCell", emptyTable);
   }
   void TearDown() override {
     CleanupKVL();
@@ -104,23 +122,28 @@ class Startup : public ::testing::Test {
       if (gTheWindow->window) gtk_widget_destroy(gTheWindow->window);
       delete gTheWindow;
     }
+    delete gGame;
+    gGame = nullptr;
     DisposeAllTheOffscreenStuff();
     while (gtk_events_pending()) gtk_main_iteration();
-    gGameSeams = KVLGameSeams{};
-    gMenuSeams = KVLMenuSeams{};
-    gPlayerSeams = KVLPlayerSeams{};
+    RegisterGame("Klondike", klondike);
+    RegisterGame("FreeCell", freeCell);
     gSoundSeams = KVLSoundSeams{};
+    gSavedGameSeams = KVLSavedGameSeams{};
     gPrefsData.reset();
     gGameStarted = gMovedACard = 0;
     gWindowSize = -1;
-    gNumPlayers = 0;
+    gPlayers = {};
+    gPlayer = nullptr;
+    gNumPlayers = gCurrentPlayer = 0;
+    gTimer = CTimer{};
   }
 
-  void writePrefs(std::vector<uint8_t> record, int players = 0) {
+  void writePrefs(std::vector<uint8_t> record, const std::vector<std::vector<uint8_t>>& players = {}) {
     GRVKeyFile file;
     ASSERT_EQ(file.Open(folders.prefsFile(), GRVKeyFile::kReadWrite, 0x81, 0), kGRVNoErr);
     file.Write(kPrefsType, 0, record);
-    for (int16_t p = 0; p < players; ++p) file.Write(kPlayerType, p, std::vector<uint8_t>(8, 1));
+    for (size_t p = 0; p < players.size(); ++p) file.Write(kPlayerType, static_cast<int16_t>(p + 1), players[p]);
     file.Close();
   }
 
@@ -134,20 +157,26 @@ class Startup : public ::testing::Test {
   KVLProgram program;
   game_test::ApplicationInUse inUse{program};
   KVLApp app;
+  KVLGameMaker klondike = nullptr;
+  KVLGameMaker freeCell = nullptr;
 };
 
 TEST_F(Startup, TheTableAppearsAtTheStoredSizeWithoutAQuestion) {
-  writePrefs(prefsRecord(1, 20, 30, 0));
+  writePrefs(prefsRecord(1, 20, 30, 1), {playerRecord()});
+  gTheCardList.heldKey = 'x';
   DialogAnswerer answerer;
   start();
   EXPECT_TRUE(answerer.shown.empty());
   EXPECT_FALSE(zanthe_hascdrompath());
   EXPECT_FALSE(gSeen.restored);
   EXPECT_EQ(gGameChoice, 12);
-  EXPECT_EQ(gSeen.gameMenus, 2);  // start-up, then the first deal
-  EXPECT_EQ(gSeen.cardLists, 1);
-  EXPECT_EQ(gSeen.timers, 1);
-  EXPECT_EQ(gSeen.firstPlayers, 1);
+  GtkWidget* klondikeItem = gKVLMenu.FindItem(kCmdFirstGame + 12);
+  ASSERT_NE(klondikeItem, nullptr);
+  EXPECT_TRUE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(klondikeItem)));
+  EXPECT_EQ(gTheCardList.heldKey, ' ');  // the card list is fresh
+  EXPECT_TRUE(gTimer.IsItOn());
+  ASSERT_NE(gPlayer, nullptr);
+  EXPECT_EQ(gPlayer->name, "Stored");
   EXPECT_EQ(gCurrentPlayer, 0);
   EXPECT_EQ(gInitTime, 0);
   EXPECT_EQ(splashwin, nullptr);
@@ -156,7 +185,9 @@ TEST_F(Startup, TheTableAppearsAtTheStoredSizeWithoutAQuestion) {
   EXPECT_EQ(gHiliteMode, kHiliteNormal);
 
   ASSERT_NE(gTheWindow, nullptr);
-  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(gTheWindow->window)), "KVL");
+  EXPECT_EQ(gSeen.titleBeforeTheGame, "KVL");
+  EXPECT_EQ(std::string(gtk_window_get_title(GTK_WINDOW(gTheWindow->window))),
+            "Corvelle CD Sample - 1st game of Klondike");
   GtkAllocation area;
   gtk_widget_get_allocation(gTheWindow->drawingArea, &area);
   EXPECT_EQ(area.width, 508);
@@ -166,12 +197,11 @@ TEST_F(Startup, TheTableAppearsAtTheStoredSizeWithoutAQuestion) {
   EXPECT_EQ(x, 20);
   EXPECT_EQ(y, 30);
   EXPECT_NE(gtk_window_get_icon(GTK_WINDOW(gTheWindow->window)), nullptr);
+  // The first idle step brings the table's buttons up.
+  GtkIdle(nullptr);
   EXPECT_EQ(kvl_test::compareWithGolden(gTheWindow->Drawable(), "startup_table.png", 0.02), "");
 
   // The input handlers are connected: a press reaches the game.
-  static int clicks = 0;
-  clicks = 0;
-  gGameSeams.click = [](GRVPoint) { ++clicks; };
   GdkEvent* press = gdk_event_new(GDK_BUTTON_PRESS);
   press->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(gTheWindow->eventBox)));
   press->button.x = 100;
@@ -179,15 +209,24 @@ TEST_F(Startup, TheTableAppearsAtTheStoredSizeWithoutAQuestion) {
   press->button.button = 1;
   gtk_widget_event(gTheWindow->eventBox, press);
   gdk_event_free(press);
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(gSeen.clicks, 1);
   EXPECT_EQ(gGRVMouseX, 100);
+}
 
-  // The idle work runs the pointer: with no game the arrow.
-  GtkIdle(nullptr);
+TEST_F(Startup, WithoutAStoredPlayerASamplePlayerIsMade) {
+  writePrefs(prefsRecord(1, 0, 0, 0));
+  start();
+  ASSERT_NE(gPlayer, nullptr);
+  EXPECT_EQ(gPlayer->name, "Sample Player");
+  EXPECT_EQ(gNumPlayers, 1);
+  EXPECT_EQ(gCurrentPlayer, 0);
+  int32_t records = 0;
+  ASSERT_EQ(gDatabaseFile.Count(kPlayerType, records), kGRVNoErr);
+  EXPECT_EQ(records, 1);
 }
 
 TEST_F(Startup, TheRecordCountOfPlayersWins) {
-  writePrefs(prefsRecord(1, 0, 0, 2), 1);
+  writePrefs(prefsRecord(1, 0, 0, 2), {playerRecord()});
   bDebugMessages = 1;
   gPrinted.clear();
   GPrintFunc old = g_set_print_handler(capturePrint);
@@ -197,13 +236,21 @@ TEST_F(Startup, TheRecordCountOfPlayersWins) {
   EXPECT_NE(gPrinted.find("Prefs file says there are 2 players but there are 1 'plyr' resources."),
             std::string::npos);
   EXPECT_EQ(gNumPlayers, 1);
-  EXPECT_EQ(gSeen.firstPlayers, 0);
-  EXPECT_EQ(gSeen.loadedPlayers, 1);
-  EXPECT_EQ(gSeen.playerMenus, 1);
+  // The stored player is loaded and made current; none is added.
+  ASSERT_NE(gPlayer, nullptr);
+  EXPECT_EQ(gPlayer->name, "Stored");
+  int32_t records = 0;
+  ASSERT_EQ(gDatabaseFile.Count(kPlayerType, records), kGRVNoErr);
+  EXPECT_EQ(records, 1);
 }
 
 TEST_F(Startup, ASavedGameIsResumed) {
   gSavedGameSeams.savedGameChoice = []() -> int16_t { return 10; };
+  gSavedGameSeams.savedGame = [](CSavedGameSummary* saved) {
+    saved->gameName = "FreeCell";
+    saved->randSeed = 7;
+    return true;
+  };
   start();
   EXPECT_TRUE(gSeen.restored);
   EXPECT_EQ(gGameChoice, 10);
@@ -220,14 +267,10 @@ TEST_F(Startup, AMissingSplashPictureIsReportedAndStartUpGoesOn) {
 }
 
 TEST_F(Startup, TheFirstSongIsChosenFromThePlayList) {
+  writePrefs(prefsRecord(1, 0, 0, 1), {playerRecord(3)});
   gSoundSeams.mixerWorks = [] { return true; };
-  gPlayerSeams.hasCurrentPlayer = [] { return true; };
-  gPlayerSeams.numberOfSongs = [] { return gSeen.songs; };
-  gPlayerSeams.playListLength = [] { return gSeen.playList; };
   gSoundSeams.fillPlayersSongList = [] { ++gSeen.songLists; };
   gSoundSeams.setCurrentSong = [](int32_t song) { gSeen.song = song; };
-  gSeen.songs = 3;
-  gSeen.playList = 3;
   start();
   EXPECT_EQ(gSeen.songLists, 0);
   EXPECT_GE(gSeen.song, 0);
@@ -235,8 +278,8 @@ TEST_F(Startup, TheFirstSongIsChosenFromThePlayList) {
 }
 
 TEST_F(Startup, AnEmptyPlayListHasNoSong) {
+  writePrefs(prefsRecord(1, 0, 0, 1), {playerRecord(0)});
   gSoundSeams.mixerWorks = [] { return true; };
-  gPlayerSeams.hasCurrentPlayer = [] { return true; };
   gSoundSeams.fillPlayersSongList = [] { ++gSeen.songLists; };
   gSoundSeams.setCurrentSong = [](int32_t song) { gSeen.song = song; };
   start();

@@ -1,10 +1,10 @@
 // Statistics: what each ended game adds to the player's record, the runs,
 // the records and the verdict, the short and long game limits, and the
 // texts of the statistics figures.
-#include "cards/app/app_seams.h"
 #include "cards/app/players.h"
 #include "cards/app/statistics.h"
 #include "cards/game/card_game.h"
+#include "cards/game/game_timer.h"
 #include "cards/game/table_state.h"
 #include "cards/game/utilities.h"
 #include "tests/cards/cards_test_support.h"
@@ -39,7 +39,7 @@ class Statistics : public ::testing::Test {
     game->numberOfCards = 52;
     gGame = game;
     // No timer running: the game's time is the player's elapsed time.
-    gGameSeams.timerIsOn = [] { return false; };
+    gTimer.on = 0;
   }
   void TearDown() override {
     delete gGame;
@@ -47,7 +47,7 @@ class Statistics : public ::testing::Test {
     gDatabaseFile.Close();
     gPlayers = {};
     gPlayer = nullptr;
-    gGameSeams = KVLGameSeams{};
+    gTimer = CTimer{};
     gGameChoice = -1;
     gGameStarted = gMovedACard = gGameWon = gWonPokerSquare = gWinnableGamesOn = 0;
     gStatsTime = -1;
@@ -218,7 +218,7 @@ TEST_F(Statistics, ShortAndLongGamesAgainstTheAverage) {
 }
 
 TEST_F(Statistics, ARunningTimerAddsTheTimeSinceTheStart) {
-  gGameSeams.timerIsOn = [] { return true; };
+  gTimer.on = 1;
   game->startTime = SecondsNow() - 30;
   player().elapsedTime = 10;
   gGameWon = 1;
