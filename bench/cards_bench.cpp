@@ -9,6 +9,7 @@
 #include "cards/game/card_images.h"
 #include "cards/game/klondike.h"
 #include "cards/game/offscreen_views.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/stacks.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_state.h"
@@ -46,8 +47,8 @@ bool setUpTable() {
   zanthe_initpaths("KVL");
   InitializeDB(std::string(zanthe_getdatapath()) + "/KVL.txt");
   SetUpColors();
-  gFlyingCardsOn = 0;
-  gAutoPlayUpOn = 0;
+  PlayerFields().flyingCardsOn = 0;
+  PlayerFields().autoPlayUpOn = 0;
   gGameChoice = 12;
   gWindowSize = kLargestWindowSize;
   SetSizeGlobalsFromWindowSize();

@@ -12,6 +12,7 @@
 #include "cards/game/cards.h"
 #include "cards/game/game_start.h"
 #include "cards/game/game_timer.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/table_state.h"
 #include "cards/game/undo.h"
 
@@ -173,7 +174,7 @@ void TryFlipDeck() {
 
 void CheckShowPlayableCards() {
   if (!gGame) return;
-  const bool show = (gShowPlayableCards != 0) != IsKeyDown(kShowPlayableKey);
+  const bool show = IsOn(PlayerFields().showPlayableCards) != IsKeyDown(kShowPlayableKey);
   if (show) {
     gTheCardList.SetHiliteNumber(kHiliteAllMoves);
   } else if (gTheCardList.GetHiliteNumber() == kHiliteAllMoves) {

@@ -12,6 +12,7 @@
 #include "cards/game/cards.h"
 #include "cards/game/dialogs.h"
 #include "cards/game/game_start.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/table_state.h"
 #include "cards/game/undo.h"
 
@@ -126,10 +127,10 @@ void KVLMenu::CreateOptionsMenu(GtkWidget* menu) {
   AddPlain(menu, 201, 201, 200, false);
   AddPlain(menu, 202, 202, 201, false);
   AddSeparator(menu);
-  AddCheck(menu, 203, 203, kCmdShowPlayableCards, gShowPlayableCards != 0, true, true);
-  AddCheck(menu, 204, 204, kCmdSound, mixer && gSoundOn, mixer, mixer);
+  AddCheck(menu, 203, 203, kCmdShowPlayableCards, IsOn(PlayerFields().showPlayableCards), true, true);
+  AddCheck(menu, 204, 204, kCmdSound, mixer && IsOn(PlayerFields().soundOn), mixer, mixer);
   AddCheck(menu, 205, 205, 205, false, false, true);
-  AddCheck(menu, 206, 206, 206, gWinnableGamesOn != 0, false, true);
+  AddCheck(menu, 206, 206, 206, IsOn(PlayerFields().winnableGamesOn), false, true);
   AddSeparator(menu);
   AddPlain(menu, 207, 207, kCmdChooseBackground, true);
   AddPlain(menu, 209, 209, kCmdPreferences, true);
@@ -197,8 +198,8 @@ void MenuItemSelected(GtkWidget* widget, void* data) {
 
 void KVLMenu::DoCmd(long command) {
   if (command >= kCmdFirstGame && command <= kCmdLastGame) {
-    if (gPlayRandomGames) {
-      gPlayRandomGames = 0;
+    if (IsOn(PlayerFields().playRandomGames)) {
+      PlayerFields().playRandomGames = 0;
       FixGameMenu();
     }
     // Declined: the menu goes back to the game still in play.
@@ -222,14 +223,14 @@ void KVLMenu::DoCmd(long command) {
       withHighlightKept([] { gUndoManager.Redo(); });
       break;
     case kCmdShowPlayableCards:
-      gShowPlayableCards = !gShowPlayableCards;
+      PlayerFields().showPlayableCards = OnOff(!IsOn(PlayerFields().showPlayableCards));
       FixOptionsMenu();
       break;
     case kCmdSound:
       if (!mixerWorks()) break;
-      gSoundOn = !gSoundOn;
+      PlayerFields().soundOn = OnOff(!IsOn(PlayerFields().soundOn));
       FixOptionsMenu();
-      if (!gSoundOn) call(gSoundSeams.handleMusicOptions);
+      if (!IsOn(PlayerFields().soundOn)) call(gSoundSeams.handleMusicOptions);
       break;
     case kCmdChooseBackground:
       withHighlightKept([] { call(gDialogSeams.chooseBackground); });
@@ -267,8 +268,8 @@ void FixGameMenu() {
 
 void FixOptionsMenu() {
   gIgnoreMenuActivate = 1;
-  if (mixerWorks()) setTicked(kCmdSound, gSoundOn != 0);
-  setTicked(kCmdShowPlayableCards, gShowPlayableCards != 0);
+  if (mixerWorks()) setTicked(kCmdSound, IsOn(PlayerFields().soundOn));
+  setTicked(kCmdShowPlayableCards, IsOn(PlayerFields().showPlayableCards));
   gIgnoreMenuActivate = 0;
 }
 
@@ -290,7 +291,7 @@ int16_t FindMenuItem(const char* text, int16_t first, int16_t last) {
 }
 
 bool DoNewGameStuff(int16_t choice, int16_t question, bool, bool) {
-  if (gMovedACard && !gGameWon && !gWonPokerSquare && gAskIfTheyWantToGiveUp && !AreYouSure(question, 1)) {
+  if (gMovedACard && !gGameWon && !gWonPokerSquare && IsOn(PlayerFields().askIfTheyWantToGiveUp) && !AreYouSure(question, 1)) {
     return false;
   }
   if (!gGameWon) {

@@ -12,6 +12,7 @@
 #include "cards/game/cards.h"
 #include "cards/game/game_timer.h"
 #include "cards/game/offscreen_views.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_state.h"
 
@@ -192,7 +193,7 @@ int16_t KVLWindow::CheckForButtonClick(GRVPoint where) {
 }
 
 void KVLWindow::TrackScorePress() {
-  if (!gShowScore) return;
+  if (!IsOn(PlayerFields().showScore)) return;
   gMouseTrackingMode = kTrackingScore;
   gInScore = 1;
   if (gGame) gGame->HiliteScore();

@@ -20,13 +20,6 @@
 std::array<CPlayer, kMaxPlayers> gPlayers;
 CPlayer* gPlayer = nullptr;
 
-uint8_t gSoundOn = 1;
-uint8_t gMusicOn = 1;
-uint8_t gShowStatsAfterGame = 1;
-uint8_t gShowPlayableCards = 0;
-uint8_t gAskIfTheyWantToGiveUp = 1;
-int16_t gMusicFollowsFocus = 1;
-int16_t gUseExtMIDIPlayer = 0;
 std::string gMidiCmdLine;
 bool gMidiCmdLineChosen = false;
 
@@ -43,8 +36,6 @@ std::string ended(std::string text, size_t width) {
   return text;
 }
 
-uint8_t isOn(int16_t field) { return field == 1 ? 1 : 0; }
-int16_t field(uint8_t global) { return global != 0 ? 1 : 0; }
 
 template <class Array>
 void readSigned(ByteReader& in, Array& values) {
@@ -61,26 +52,6 @@ void writeSigned(ByteWriter& out, const Array& values) {
 template <class Array>
 void writeUnsigned(ByteWriter& out, const Array& values) {
   for (auto value : values) out.u32(value);
-}
-
-// The option globals from the record (UsePrefs step 1, without the MIDI
-// command, which is never taken from stored data).
-void optionsFromRecord(const CPlayer& player) {
-  gShowQuickHelp = isOn(player.showQuickHelp);
-  gSoundOn = isOn(player.soundOn);
-  gMusicOn = isOn(player.musicOn);
-  gLeftHanded = isOn(player.leftHanded);
-  gShowScore = isOn(player.showScore);
-  gWinnableGamesOn = isOn(player.winnableGamesOn);
-  gFlyingCardsOn = isOn(player.flyingCardsOn);
-  gAutoPlayUpOn = isOn(player.autoPlayUpOn);
-  gShowStatsAfterGame = isOn(player.showStatsAfterGame);
-  gShowPlayableCards = isOn(player.showPlayableCards);
-  gAskIfTheyWantToGiveUp = isOn(player.askIfTheyWantToGiveUp);
-  gPlayRandomGames = isOn(player.playRandomGames);
-  gUseWeaselVoice = isOn(player.useWeaselVoice);
-  gMusicFollowsFocus = player.musicFollowsFocus;
-  gUseExtMIDIPlayer = player.useExternalMidiPlayer;
 }
 
 void call(void (*hook)()) {
@@ -208,7 +179,6 @@ void CPlayer::IPlayer(const char* newName) {
   *this = CPlayer{};
   name = ended(newName ? newName : "", kNameBytes);
   playList.fill(-1);
-  optionsFromRecord(*this);
   gMidiCmdLine.clear();
   gMidiCmdLineChosen = false;
   // The songs found: the sound part fills the current player's list.
@@ -216,9 +186,9 @@ void CPlayer::IPlayer(const char* newName) {
 }
 
 void CPlayer::UsePrefs() {
-  optionsFromRecord(*this);
-  // The stored MIDI command is not handed to the music player: a command
-  // from a file is never run. Only a command the user sets is used.
+  // The option switches run from this record as they are. The stored MIDI
+  // command is not handed to the music player: a command from a file is
+  // never run. Only a command the user sets is used.
   if (gBackgroundOffView) {
     gRandomBGIsValid = 0;
     gBackgroundOffView->Draw();
@@ -247,21 +217,12 @@ void CPlayer::SaveToPrefs() {
   } else {
     VDebugStr("gGame is nil");
   }
-  soundOn = field(gSoundOn);
-  musicOn = field(gMusicOn);
-  showQuickHelp = field(gShowQuickHelp);
-  leftHanded = field(gLeftHanded);
-  winnableGamesOn = field(gWinnableGamesOn);
-  flyingCardsOn = field(gFlyingCardsOn);
-  autoPlayUpOn = field(gAutoPlayUpOn);
-  showStatsAfterGame = field(gShowStatsAfterGame);
-  showScore = field(gShowScore);
-  showPlayableCards = field(gShowPlayableCards);
-  askIfTheyWantToGiveUp = field(gAskIfTheyWantToGiveUp);
-  playRandomGames = field(gPlayRandomGames);
-  useWeaselVoice = field(gUseWeaselVoice);
-  musicFollowsFocus = gMusicFollowsFocus;
-  useExternalMidiPlayer = gUseExtMIDIPlayer;
+  // A switch is stored as 1 or 0: one holding anything but 1 ran as off.
+  for (int16_t* option : {&soundOn, &musicOn, &showQuickHelp, &leftHanded, &winnableGamesOn, &flyingCardsOn,
+                          &autoPlayUpOn, &showStatsAfterGame, &showScore, &showPlayableCards,
+                          &askIfTheyWantToGiveUp, &playRandomGames, &useWeaselVoice}) {
+    *option = OnOff(IsOn(*option));
+  }
   // The stored command stays unless the user set one in this run.
   if (gMidiCmdLineChosen) midiCommandLine = ended(gMidiCmdLine, kLongTextBytes);
   SaveStatsToPrefs();

@@ -15,8 +15,9 @@
 class ByteReader;
 class ByteWriter;
 
-// The games' fields (undos and time of the game in play, frozen score,
-// undo id, background kind, games played) are the record's own.
+// The option switches and the games' fields (undos and time of the game in
+// play, frozen score, undo id, background kind, games played) are the
+// record's own: the program reads and changes them here while it runs.
 class CPlayer : public CGamePlayerFields {
  public:
   static constexpr size_t kBytes = 27924;
@@ -26,13 +27,13 @@ class CPlayer : public CGamePlayerFields {
   using Counts = std::array<int32_t, kNumberOfGameChoices>;
   using UnsignedCounts = std::array<uint32_t, kNumberOfGameChoices>;
 
-  // The record's defaults with this name; the option globals follow it,
-  // the song list is filled from the songs found.
+  // The record's defaults with this name; the song list is filled from the
+  // songs found.
   void IPlayer(const char* newName);
   // Makes this record the running configuration.
   void UsePrefs();
-  // The running state (game, history, time, options) into this record,
-  // which is then written.
+  // The running state (game, history, time) into this record, its option
+  // switches stored as 1 or 0, and the record written.
   void SaveToPrefs();
   // Writes the record as it is, taking a free 'plyr' id first if needed.
   void SaveStatsToPrefs();
@@ -62,20 +63,7 @@ class CPlayer : public CGamePlayerFields {
   Counts cheatWins{};
   Counts totalCheats{};
   std::array<uint8_t, 8> reserved1436{};
-  int16_t soundOn = 1;
-  int16_t musicOn = 1;
-  int16_t showQuickHelp = 1;
-  int16_t leftHanded = 0;
-  int16_t winnableGamesOn = 0;
-  int16_t flyingCardsOn = 1;
   std::string backgroundName = "Random Any Type";
-  int16_t autoPlayUpOn = 1;
-  int16_t showStatsAfterGame = 1;
-  int16_t showScore = 1;
-  int16_t showPlayableCards = 1;
-  int16_t askIfTheyWantToGiveUp = 1;
-  int16_t playRandomGames = 0;
-  int16_t useWeaselVoice = 1;
   int16_t tableOption = 0;
   int16_t musicVolume = 180;
   std::string comparisonName = "Comparison Player";
@@ -84,8 +72,6 @@ class CPlayer : public CGamePlayerFields {
   std::array<uint8_t, kMaxSongs> songOnCD{};
   int16_t playListLength = 0;
   std::array<int16_t, kMaxSongs> playList{};
-  int16_t musicFollowsFocus = 1;
-  int16_t useExternalMidiPlayer = 0;
   // Kept and written back; never run from here (see gMidiCmdLine).
   std::string midiCommandLine;
 };
@@ -95,15 +81,6 @@ constexpr int16_t kMaxPlayers = 1;
 extern std::array<CPlayer, kMaxPlayers> gPlayers;
 extern CPlayer* gPlayer;
 
-// Option switches the program reads while it runs; the record keeps
-// their stored copy.
-extern uint8_t gSoundOn;
-extern uint8_t gMusicOn;
-extern uint8_t gShowStatsAfterGame;
-extern uint8_t gShowPlayableCards;
-extern uint8_t gAskIfTheyWantToGiveUp;
-extern int16_t gMusicFollowsFocus;
-extern int16_t gUseExtMIDIPlayer;
 // The external MIDI player's command. Only a command the user sets while
 // the program runs goes here (and is then stored, with gMidiCmdLineChosen
 // set); a stored command is never taken from the record.

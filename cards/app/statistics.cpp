@@ -8,6 +8,7 @@
 #include "cards/game/dialogs.h"
 #include "cards/game/game_start.h"
 #include "cards/game/game_timer.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/saved_game.h"
 #include "cards/game/table_buttons.h"
 #include "cards/game/table_state.h"
@@ -97,7 +98,7 @@ int32_t countGame(CPlayer& player, CGame& game, size_t c) {
     if (pokerSquare && game.Score() >= game.numberOfCards) {
       gGameWon = 1;
       const auto seed = static_cast<int32_t>(game.randSeed);
-      if (!gWinnableGamesOn && SeedNotThere(static_cast<int16_t>(c), seed)) AppendRandSeed(seed);
+      if (!IsOn(PlayerFields().winnableGamesOn) && SeedNotThere(static_cast<int16_t>(c), seed)) AppendRandSeed(seed);
     }
     if (gGameWon && !cheated) add(player.gamesWon[c], 1);
     add(player.totalScore[c], cheated ? player.currentScore : game.Score());
@@ -189,7 +190,7 @@ void viewAfterGame(int16_t phrase) {
   PlayPostGameSound();
   gGameNumStatsToView = gGameChoice;
   gWhichPhrase = phrase;
-  if (gShowStatsAfterGame) ViewStatistics();
+  if (IsOn(PlayerFields().showStatsAfterGame)) ViewStatistics();
   InitStats();
 }
 
@@ -270,7 +271,7 @@ void JustViewStatistics(int16_t gameChoice) {
   gGameNumStatsToView = gameChoice;
   gGameStatus = kVerdictNone;
   gWhichPhrase = 0;
-  if (gUseWeaselVoice) Application().PlaySound(GetRandomSoundID(kViewingSounds, kViewingSoundCount));
+  if (IsOn(PlayerFields().useWeaselVoice)) Application().PlaySound(GetRandomSoundID(kViewingSounds, kViewingSoundCount));
   ViewStatistics();
 }
 

@@ -6,6 +6,7 @@
 #include "cards/game/card_drawing.h"
 #include "cards/game/card_game.h"
 #include "cards/game/piles.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_geometry.h"
 #include "cards/game/table_state.h"
@@ -92,7 +93,7 @@ void CGame::ReturnCardAnimation(GRVPoint velocity, int16_t value, int16_t suit, 
     pile->DrawTopCard();
     return;
   }
-  if (gFlyingCardsOn) {
+  if (IsOn(PlayerFields().flyingCardsOn)) {
     const int16_t style = DistanceMoved(rect, place) > kNearDistance ? kReturnFromFar : kReturnFromNear;
     FlyOneCard(value, suit, &rect, &place, velocity, style);
     gDrawView = gOffscreen1;
@@ -119,7 +120,7 @@ void CGame::DoDragAnimation(GRVPoint velocity, int16_t value, int16_t suit, GRVR
   pile->UnhiliteCard(under);
   const GRVRect target = CardRect(pileNumber, under);
   const GRVRect landing = CardRect(pileNumber, card);
-  if (gFlyingCardsOn) {
+  if (IsOn(PlayerFields().flyingCardsOn)) {
     // The target loses its highlight on the screen without painting over
     // the dragged card.
     GRVRegion dragged;
@@ -144,7 +145,7 @@ void CGame::DoDragAnimation(GRVPoint velocity, int16_t value, int16_t suit, GRVR
 
 void CGame::ThrowCardAnimation(GRVPoint velocity, int16_t value, int16_t suit, GRVRect rect, int16_t pileNumber,
                                int16_t card, int16_t style) {
-  if (gFlyingCardsOn) {
+  if (IsOn(PlayerFields().flyingCardsOn)) {
     const GRVRect landing = CardRect(pileNumber, card);
     FlyOneCard(value, suit, &rect, &landing, velocity, style);
   } else {
@@ -231,7 +232,7 @@ void CGame::DoDragPileAnimation(GRVPoint velocity, int16_t count, const int16_t*
 
 void CGame::ThrowPileAnimation(GRVPoint velocity, int16_t count, const int16_t* values, const int16_t* suits,
                                GRVRect rect, int16_t pileNumber, int16_t card, int16_t dy, int16_t style) {
-  if (gFlyingCardsOn) {
+  if (IsOn(PlayerFields().flyingCardsOn)) {
     const GRVRect landing = CardRect(pileNumber, card);
     FlyPile(count, values, suits, &rect, &landing, velocity, dy, style);
     gDrawView = gOffscreen1;

@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <cmath>
 
-uint8_t gFlyingCardsOn = 1;
-
 namespace {
 
 constexpr int16_t kRedealPicture = 800;

@@ -7,9 +7,6 @@
 
 #include <cstdint>
 
-// The player's option to show cards flying to their places.
-extern uint8_t gFlyingCardsOn;
-
 // Face down: the back. Value >= 1: the face. Value <= 0: the table shows
 // through where the card was.
 void DrawCard(int16_t value, int16_t suit, const GRVRect* r, uint8_t faceUp);

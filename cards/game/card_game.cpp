@@ -7,6 +7,7 @@
 #include "cards/game/cards.h"
 #include "cards/game/deal.h"
 #include "cards/game/piles.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/saved_game.h"
 #include "cards/game/stacks.h"
 #include "cards/game/table_buffers.h"
@@ -22,14 +23,10 @@ int16_t gKindOfMove = kReturnCard;
 GRVPoint gVelocity;
 uint8_t gDoingUndo = 0;
 uint8_t gDoingDeal = 0;
-// A new player's setting, until the player's record sets it.
-uint8_t gAutoPlayUpOn = 1;
 uint8_t gThrowsAllowed = 1;
 uint8_t gNotEnoughEmptySpacesFlag = 0;
 uint8_t gQuickHelpHackOn = 0;
 uint8_t gWonPokerSquare = 0;
-uint8_t gPlayRandomGames = 0;
-uint8_t gWinnableGamesOn = 0;
 uint8_t gPlayingChallengeGame = 0;
 
 namespace {
@@ -174,7 +171,7 @@ void CGame::DealCardTo(int16_t pile, uint8_t faceUp) {
 
 void CGame::Deal() {
   gDoingDeal = 1;
-  if (gAutoPlayUpOn) SmartAutoPlay();
+  if (IsOn(PlayerFields().autoPlayUpOn)) SmartAutoPlay();
   gDoingDeal = 0;
 }
 
@@ -308,7 +305,7 @@ void CGame::MoveCard(GRVPoint velocity, GRVRect* rect, int16_t fromPile, int16_t
     source->CheckForAdjustment();
     if (kind != kFlipInPlace && !gDoingUndo) TurnUpExposedCard(fromPile);
   }
-  if (gAutoPlayUpOn && !gDoingUndo && autoPlayFollows(kind, false)) SmartAutoPlay();
+  if (IsOn(PlayerFields().autoPlayUpOn) && !gDoingUndo && autoPlayFollows(kind, false)) SmartAutoPlay();
 }
 
 void CGame::MoveSequenceOfCards(GRVPoint velocity, GRVRect* rect, int16_t fromPile, int16_t fromCard,
@@ -341,7 +338,7 @@ void CGame::MoveSequenceOfCards(GRVPoint velocity, GRVRect* rect, int16_t fromPi
   if (!gDoingUndo) TurnUpExposedCard(fromPile);
   source->CheckForAdjustment();
   destination->CheckForAdjustment();
-  if (gAutoPlayUpOn && !gDoingUndo && autoPlayFollows(kind, true)) SmartAutoPlay();
+  if (IsOn(PlayerFields().autoPlayUpOn) && !gDoingUndo && autoPlayFollows(kind, true)) SmartAutoPlay();
 }
 
 void CGame::DoForceMove(int16_t fromPile, int16_t fromCard, int16_t toPile, int16_t, uint8_t turnOver, int16_t,
@@ -425,7 +422,7 @@ void CGame::CheatClick(GRVPoint where) {
     gDrawView = gOffscreen1;
     pile->Draw();
     pile->CopyFromOffscreen1();
-    if (gAutoPlayUpOn) SmartAutoPlay();
+    if (IsOn(PlayerFields().autoPlayUpOn)) SmartAutoPlay();
     gUndoManager.IUndoManager();
     gMovedACard = 1;
   }
@@ -436,7 +433,7 @@ void CGame::CheatClick(GRVPoint where) {
 // Questions of the window
 
 void CGame::FixCursor(GRVPoint where) {
-  if (gShowScore && gScoreRect.Contains(where.h, where.v)) {
+  if (IsOn(PlayerFields().showScore) && gScoreRect.Contains(where.h, where.v)) {
     MyShowArrowCursor();
   } else if (Application().OverTableButton(where)) {
     MyShowArrowCursor();

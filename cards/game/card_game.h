@@ -235,13 +235,10 @@ extern int16_t gKindOfMove;
 extern GRVPoint gVelocity;           // always (0, 0)
 extern uint8_t gDoingUndo;           // a replay is running: nothing is recorded
 extern uint8_t gDoingDeal;
-extern uint8_t gAutoPlayUpOn;        // the player's option to play safe cards up
 extern uint8_t gThrowsAllowed;
 extern uint8_t gNotEnoughEmptySpacesFlag;
 extern uint8_t gQuickHelpHackOn;
 extern uint8_t gWonPokerSquare;
-extern uint8_t gPlayRandomGames;
-extern uint8_t gWinnableGamesOn;
 extern uint8_t gPlayingChallengeGame;
 
 // The current time in seconds since 1970.

@@ -7,6 +7,7 @@
 #include "cards/framework/grv_services.h"
 #include "cards/framework/grv_text_resources.h"
 #include "cards/framework/grv_window.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/table_buttons.h"
 #include "cards/game/table_state.h"
 #include "cards/game/utilities.h"
@@ -118,7 +119,7 @@ bool AreYouSureDialog(int16_t pictureID, const char* title, const char* message)
 bool AreYouSure(int16_t id, int16_t speak) {
   if (id == 0) return true;
   MyShowArrowCursor();
-  if (speak == 1 && gUseWeaselVoice) Application().PlaySound(GetRandomSoundID(10000, 2));
+  if (speak == 1 && IsOn(PlayerFields().useWeaselVoice)) Application().PlaySound(GetRandomSoundID(10000, 2));
   for (const Question& question : kQuestions) {
     if (question.id != id) continue;
     bool answer = AreYouSureDialog(question.picture, StringOrEmpty(question.title), StringOrEmpty(question.message));
@@ -138,7 +139,7 @@ void DisplayOkDialog(int16_t pictureID, const char* title, const char* message) 
 }
 
 void DoMyError(int16_t n) {
-  if (gUseWeaselVoice == 1) Application().PlaySound(kErrorSound);
+  if (IsOn(PlayerFields().useWeaselVoice)) Application().PlaySound(kErrorSound);
   DisplayOkDialog(kErrorPicture, StringOrEmpty(kErrorTitle), StringOrEmpty(static_cast<int16_t>(kErrorMessages + n)));
 }
 
@@ -153,5 +154,5 @@ void CheckBGError() {
 }
 
 void SayHello() {
-  if (gUseWeaselVoice) Application().PlaySound(GetRandomSoundID(14001, 5));
+  if (IsOn(PlayerFields().useWeaselVoice)) Application().PlaySound(GetRandomSoundID(14001, 5));
 }

@@ -89,7 +89,7 @@ void StartAGame(uint8_t restoreSaved, uint8_t sameDeal) {
   if (!haveSaved) restoreSaved = 0;
   const bool fresh = !restoreSaved && !sameDeal;
 
-  if (gPlayRandomGames && fresh && !gPlayingChallengeGame) {
+  if (IsOn(PlayerFields().playRandomGames) && fresh && !gPlayingChallengeGame) {
     const auto pick = static_cast<int16_t>(GetRandom(kNumberOfGameChoices));
     if (pick != gGameChoice) {
       gGameChoice = pick;
@@ -152,7 +152,7 @@ void StartAGame(uint8_t restoreSaved, uint8_t sameDeal) {
     seed = oldSeed;
   } else if (gPlayingChallengeGame && gSavedGameSeams.challengeSeed) {
     seed = gSavedGameSeams.challengeSeed();
-  } else if (gWinnableGamesOn && !restoreSaved) {
+  } else if (IsOn(PlayerFields().winnableGamesOn) && !restoreSaved) {
     // A restored game keeps its own seed: its cards came from it.
     seed = static_cast<uint32_t>(GetGoodRandSeed());
     winnable = 1;
@@ -180,20 +180,20 @@ void StartAGame(uint8_t restoreSaved, uint8_t sameDeal) {
 
   if (fresh) {
     gUndoManager.IUndoManager();
-    gUndoManager.autoPlayAtDeal = gAutoPlayUpOn;
+    gUndoManager.autoPlayAtDeal = static_cast<uint8_t>(OnOff(IsOn(player.autoPlayUpOn)));
   } else if (sameDeal && oldCheated) {
     gUndoManager.IUndoManager();
   }
   FixWindowTitle();
 
   // A replay plays the deal out as it first did.
-  const bool autoPlaySuspended = sameDeal && gUndoManager.autoPlayAtDeal == 0 && gAutoPlayUpOn;
-  if (autoPlaySuspended) gAutoPlayUpOn = 0;
+  const bool autoPlaySuspended = sameDeal && gUndoManager.autoPlayAtDeal == 0 && IsOn(player.autoPlayUpOn);
+  if (autoPlaySuspended) player.autoPlayUpOn = 0;
   gDoingUndo = 1;
   gGame->ITheGame(restoreSaved);
   gGame->IGame(winnable);
   gDoingUndo = 0;
-  if (autoPlaySuspended) gAutoPlayUpOn = 1;
+  if (autoPlaySuspended) player.autoPlayUpOn = 1;
 
   if (sameDeal && !oldCheated) {
     gUndoManager.ResetUndoPointer();
@@ -236,7 +236,7 @@ void CheckIfScoreChanged() {
     gGame->DrawScore();
   }
   if (gGameChoice == gPokerSquareIndex) {
-    if (old < gGame->numberOfCards && gGame->numberOfCards <= score && gUseWeaselVoice) {
+    if (old < gGame->numberOfCards && gGame->numberOfCards <= score && IsOn(PlayerFields().useWeaselVoice)) {
       Application().PlaySound(GetRandomSoundID(kWonSounds, kSoundChoices));
     }
     return;
@@ -244,7 +244,7 @@ void CheckIfScoreChanged() {
   if (score != gGame->numberOfCards || gGameWon) return;
   gGameWon = 1;
   Application().UpdateStats(true);
-  if (!gWinnableGamesOn && SeedNotThere(gGameChoice, static_cast<int32_t>(gGame->randSeed))) {
+  if (!IsOn(PlayerFields().winnableGamesOn) && SeedNotThere(gGameChoice, static_cast<int32_t>(gGame->randSeed))) {
     AppendRandSeed(static_cast<int32_t>(gGame->randSeed));
   }
   if (gGame->cheated) {
@@ -269,12 +269,12 @@ std::string MakeWindowTitle(bool finished) {
   const CGamePlayerFields& player = PlayerFields();
   int32_t played = 0;
   if (gGameChoice >= 0 && gGameChoice < kNumberOfGameChoices) {
-    const auto& counts = gWinnableGamesOn ? player.winnableGamesPlayed : player.gamesPlayed;
+    const auto& counts = IsOn(PlayerFields().winnableGamesOn) ? player.winnableGamesPlayed : player.gamesPlayed;
     played = counts[static_cast<size_t>(gGameChoice)];
   }
   const int32_t n = played + (finished ? 0 : 1);
   return std::string(kProductTitle) + " - " + std::to_string(n) + usefulString(ordinalSuffix(n)) + " " +
-         usefulString(gWinnableGamesOn ? kWinnableGameOf : kGameOf) + " " + gGame->gameName;
+         usefulString(IsOn(PlayerFields().winnableGamesOn) ? kWinnableGameOf : kGameOf) + " " + gGame->gameName;
 }
 
 void FixWindowTitle() {
@@ -285,6 +285,6 @@ void FixWindowTitle() {
 }
 
 void PlayPostGameSound() {
-  if (!gUseWeaselVoice) return;
+  if (!IsOn(PlayerFields().useWeaselVoice)) return;
   Application().PlaySound(GetRandomSoundID(gGameWon ? kWonSounds : kLostSounds, kSoundChoices));
 }

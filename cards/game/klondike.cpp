@@ -5,6 +5,7 @@
 #include "cards/framework/grv_services.h"
 #include "cards/game/game_registry.h"
 #include "cards/game/piles.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/stacks.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_geometry.h"
@@ -172,10 +173,12 @@ void CKlondike::FlipDeck(uint8_t animate) {
     if (animate) FlashPile(kStock);
     FlipPile(wastePile, kStock);
   } else if (stock->count > 0) {
-    const uint8_t option = gAutoPlayUpOn;
-    gAutoPlayUpOn = 0;
+    // The turned cards play up once, after the whole turn.
+    int16_t& autoPlay = PlayerFields().autoPlayUpOn;
+    const int16_t option = autoPlay;
+    autoPlay = 0;
     CGame::FlipDeck(animate);
-    gAutoPlayUpOn = option;
+    autoPlay = option;
     SmartAutoPlay();
   }
 }
@@ -192,7 +195,7 @@ void CKlondike::CheatClick(GRVPoint where) {
     cardsPerDeckFlip = 1;
     FlipDeck(0);
     cardsPerDeckFlip = kCardsPerFlip;
-    if (gAutoPlayUpOn) SmartAutoPlay();
+    if (IsOn(PlayerFields().autoPlayUpOn)) SmartAutoPlay();
     gUndoManager.IUndoManager();
     gMovedACard = 1;
   } else {

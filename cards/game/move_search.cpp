@@ -3,6 +3,7 @@
 
 #include "cards/game/cards.h"
 #include "cards/game/piles.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/table_buffers.h"
 
 #include <algorithm>
@@ -159,7 +160,7 @@ void CGame::HiliteCardsBySuit(int16_t suit) {
 // Automatic play
 
 void CGame::SmartAutoPlay() {
-  if (!gAutoPlayUpOn) return;
+  if (!IsOn(PlayerFields().autoPlayUpOn)) return;
   const uint8_t spaces = gNotEnoughEmptySpacesFlag;
   bool moved = true;
   while (moved) {

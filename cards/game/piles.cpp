@@ -5,6 +5,7 @@
 #include "cards/framework/grv_services.h"
 #include "cards/game/deal.h"
 #include "cards/game/card_drawing.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_buttons.h"
 #include "cards/game/table_geometry.h"
@@ -395,7 +396,7 @@ void CPile::FlipTopCard() {
   gDrawView = gOffscreen2;
   drawRequest(kCopyFromOffscreen1, place, place);
   gDrawView = gOffscreen1;
-  if (gFlyingCardsOn) {
+  if (IsOn(PlayerFields().flyingCardsOn)) {
     // Insets of each step from both edges; the card narrows by 27 pixels a
     // side, then widens back showing its other side.
     static const int kInsets[12] = {2, 4, 8, 12, 18, 27, 27, 18, 12, 8, 4, 2};

@@ -3,8 +3,19 @@
 
 #include "cards/game/application.h"
 
+namespace {
+CGamePlayerFields quietStandIn() {
+  CGamePlayerFields fields;
+  fields.showQuickHelp = 0;
+  fields.showScore = 0;
+  fields.showPlayableCards = 0;
+  fields.useWeaselVoice = 0;
+  return fields;
+}
+}  // namespace
+
 CGamePlayerFields& PlayerFields() {
   if (CGamePlayerFields* fields = Application().CurrentPlayerFields()) return *fields;
-  static CGamePlayerFields standIn;
+  static CGamePlayerFields standIn = quietStandIn();
   return standIn;
 }

@@ -1,6 +1,7 @@
-// What the games keep up to date in the current player's record. The
-// player's part hands out the fields of its record itself (CPlayer derives
-// from CGamePlayerFields), so that the games and the record never disagree.
+// The current player's record as the games and the application read it
+// while they run: the option switches and the figures of the game in
+// play. The player's part hands out its record itself (CPlayer derives
+// from CGamePlayerFields), so what runs and what is stored are one record.
 #pragma once
 
 #include "cards/game/table_state.h"
@@ -8,7 +9,27 @@
 #include <array>
 #include <cstdint>
 
+// Values are those of a new player.
 struct CGamePlayerFields {
+  // Option switches: on only while they hold exactly 1 (IsOn).
+  int16_t soundOn = 1;
+  int16_t musicOn = 1;
+  int16_t showQuickHelp = 1;  // quick-help mode: the hint picture shows
+  int16_t leftHanded = 0;
+  int16_t winnableGamesOn = 0;
+  int16_t flyingCardsOn = 1;
+  int16_t autoPlayUpOn = 1;  // safe cards play up to the foundations
+  int16_t showStatsAfterGame = 1;
+  int16_t showScore = 1;
+  int16_t showPlayableCards = 1;
+  int16_t askIfTheyWantToGiveUp = 1;
+  int16_t playRandomGames = 0;
+  int16_t useWeaselVoice = 1;  // spoken comments on
+  // Kept as numbers.
+  int16_t musicFollowsFocus = 1;
+  int16_t useExternalMidiPlayer = 0;
+
+  // The game in play.
   int32_t undosThisGame = 0;
   int32_t elapsedTime = 0;   // seconds spent on the game before the timer's present run
   int16_t currentScore = 0;  // the score frozen at the first counted cheat
@@ -18,6 +39,12 @@ struct CGamePlayerFields {
   std::array<int32_t, kNumberOfGameChoices> winnableGamesPlayed{};
 };
 
-// The current player's fields (KVLApplication::CurrentPlayerFields), or,
-// without a player, a stand-in the games keep.
+// An option switch counts as on only when it holds exactly 1; a switch is
+// set to 1 or 0.
+constexpr bool IsOn(int16_t option) { return option == 1; }
+constexpr int16_t OnOff(bool on) { return on ? 1 : 0; }
+
+// The current player's record (KVLApplication::CurrentPlayerFields), or,
+// without a player, a stand-in the games keep: a new player's values, but
+// quiet (no quick help, score, playable-card highlight or spoken comments).
 CGamePlayerFields& PlayerFields();

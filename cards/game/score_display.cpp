@@ -66,7 +66,7 @@ std::array<int16_t, 4> ScoreCells(int16_t score) {
 }
 
 void CGame::DrawScore() {
-  if (!gShowScore && gGameChoice != gPokerSquareIndex && gGameChoice != gCasinoIndex) return;
+  if (!IsOn(PlayerFields().showScore) && gGameChoice != gPokerSquareIndex && gGameChoice != gCasinoIndex) return;
   gScoreToDraw = cheated ? PlayerFields().currentScore : Score();
   DrawRequest(gOffscreen1, kDrawScore, gScoreRect, gScoreRect);
 }
@@ -118,7 +118,7 @@ void CGame::HiliteScore() {
 
 void CGame::DrawSpecialHintPICT(uint8_t hilite) {
   int16_t picture;
-  if (gShowQuickHelp) {
+  if (IsOn(PlayerFields().showQuickHelp)) {
     picture = gGameChoice == gPokerSquareIndex ? kPokerQuickHelpPicture : kQuickHelpPicture;
   } else {
     picture = hilite ? kHintPressedPicture : kHintPicture;
@@ -128,7 +128,7 @@ void CGame::DrawSpecialHintPICT(uint8_t hilite) {
   gPictID = picture;
   DrawRequest(gDrawView, kDrawCentredPicture, place, place);
   gQuickHelpRect = place;
-  if (gShowQuickHelp && hilite) {
+  if (IsOn(PlayerFields().showQuickHelp) && hilite) {
     GRVRegion region;
     region.Set(&place);
     gBlendHiliteRgn = &region;

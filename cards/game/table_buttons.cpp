@@ -1,5 +1,6 @@
 // The table's picture buttons and the pointer choices.
 #include "cards/game/application.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/table_buttons.h"
 
 #include "cards/framework/grv_cursor.h"
@@ -125,7 +126,7 @@ namespace {
 // Columns: right-handed, left-handed.
 void showHand(const int16_t (&choices)[3][2]) {
   const int row = !gCheatMode ? 0 : gCountCheat ? 1 : 2;
-  GRVShowCursor(choices[row][gLeftHanded ? 1 : 0]);
+  GRVShowCursor(choices[row][IsOn(PlayerFields().leftHanded) ? 1 : 0]);
 }
 }  // namespace
 
@@ -144,7 +145,7 @@ void SetClosedHandCursor() {
 }
 
 void MyShowArrowCursor() {
-  if (gLeftHanded) {
+  if (IsOn(PlayerFields().leftHanded)) {
     GRVShowCursor(kCursorArrowLeftHanded);
   } else {
     GRVShowArrowCursor();

@@ -21,12 +21,8 @@ int16_t gThreeShufflesIndex = 18;
 int32_t gMouseTrackingMode = kTrackingNothing;
 bool gResponseToResize = false;
 
-uint8_t gLeftHanded = 0;
 uint8_t gCheatMode = 0;
 uint8_t gCountCheat = 0;
-uint8_t gUseWeaselVoice = 0;
-uint8_t gShowScore = 0;
-uint8_t gShowQuickHelp = 0;
 GRVRect gScoreRect;
 
 uint8_t gRandomBGIsValid = 0;

@@ -1,7 +1,8 @@
 // The table's shared state: the window and card sizes every drawing and
 // layout reads, the current game choice, the mouse-tracking mode, and the
-// flags of the player's options and of the game in play that the table
-// code, the window and the application all consult.
+// flags of the game in play that the table code, the window and the
+// application all consult. The player's options are the player's record
+// (player_fields.h).
 #pragma once
 
 #include "cards/framework/grv_geometry.h"
@@ -65,13 +66,9 @@ extern int32_t gMouseTrackingMode;
 // piles then take the layout's offsets as they are.
 extern bool gResponseToResize;
 
-// Player options and cheat state the pointer and the table follow.
-extern uint8_t gLeftHanded;
+// The cheat state the pointer and the table follow, and the score box.
 extern uint8_t gCheatMode;   // the cheat is armed
 extern uint8_t gCountCheat;  // a cheat counts against the game
-extern uint8_t gUseWeaselVoice;  // spoken comments on
-extern uint8_t gShowScore;
-extern uint8_t gShowQuickHelp;  // quick-help mode: the hint picture shows
 extern GRVRect gScoreRect;   // where the score box is
 
 // Backgrounds: the random background of this game may be kept, and the

@@ -253,14 +253,15 @@ void CUndoManager::ResetUndoPointer() {
   PlayerFields().undosThisGame += position;
   gDoingUndo = 1;
   position = 0;
-  if (count >= 1 && !gAutoPlayUpOn && autoPlayAtDeal == 1 && gGame) {
+  if (count >= 1 && !IsOn(PlayerFields().autoPlayUpOn) && autoPlayAtDeal == 1 && gGame) {
     VDebugStr("Autoplay was on during the original Deal. Now it is off. So we will force an AutoPlay right now.");
-    const uint8_t option = gAutoPlayUpOn;
-    gAutoPlayUpOn = 1;
+    int16_t& autoPlay = PlayerFields().autoPlayUpOn;
+    const int16_t option = autoPlay;
+    autoPlay = 1;
     gDoingDeal = 1;
     gGame->SmartAutoPlay();
     gDoingDeal = 0;
-    gAutoPlayUpOn = option;
+    autoPlay = option;
   }
   gDoingUndo = 0;
 }

@@ -66,8 +66,8 @@ class CardDragging : public ::testing::Test {
     gFirstExpose = false;
     ConnectInputHandlers();
     gSounds.clear();
-    gAutoPlayUpOn = 0;
-    gWinnableGamesOn = 1;
+    PlayerFields().autoPlayUpOn = 0;
+    PlayerFields().winnableGamesOn = 1;
     gWinnableGames[kFreeCellChoice] = BuildWinnableListFromText(kFreeCellChoice);
     gGameChoice = kFreeCellChoice;
   }
@@ -76,8 +76,11 @@ class CardDragging : public ::testing::Test {
     for (auto& list : gWinnableGames) list.clear();
     gSavedGameSeams = KVLSavedGameSeams{};
     SetFrameCounterClock(nullptr);
-    gWinnableGamesOn = gGameStarted = gMovedACard = gGameWon = 0;
-    gFlyingCardsOn = gAutoPlayUpOn = gThrowsAllowed = 1;
+    gGameStarted = gMovedACard = gGameWon = 0;
+    PlayerFields().winnableGamesOn = 0;
+    gThrowsAllowed = 1;
+    PlayerFields().flyingCardsOn = 1;
+    PlayerFields().autoPlayUpOn = 1;
     gMouseTrackingMode = kTrackingNothing;
     gWindowSize = -1;
     gGameChoice = -1;
@@ -379,7 +382,7 @@ TEST_F(CardDragging, AWinnableDealWonByDragging) {
   const WinnableList& list = gWinnableGames[kFreeCellChoice];
   ASSERT_GE(WinnableCount(list), 1);
   gWinnableGames[kFreeCellChoice] = {1, list[1]};
-  gFlyingCardsOn = 0;
+  PlayerFields().flyingCardsOn = 0;
   CGame& game = start();
   ASSERT_EQ(game.randSeed, static_cast<uint32_t>(list[1]));
   const auto deal = datakit::freecell::dealFromSeed(game.randSeed);

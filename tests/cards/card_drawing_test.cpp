@@ -7,6 +7,7 @@
 #include "cards/game/card_drawing.h"
 #include "cards/game/card_images.h"
 #include "cards/game/klondike.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_state.h"
 #include "tests/cards/game_test_support.h"
@@ -198,7 +199,7 @@ TEST_F(CardDrawing, EachMoveKindGetsItsFlight) {
     void PlayFlyingSound(int16_t kind) override { flights.push_back(kind); }
   } flightSounds;
   game_test::ApplicationInUse inUse{flightSounds};
-  gFlyingCardsOn = 1;
+  PlayerFields().flyingCardsOn = 1;
   CGame& game = emptyKlondike();
   lay(game, 2, {card("KS")});
   lay(game, 3, {card("7d"), card("QH"), card("JC"), card("10H")});

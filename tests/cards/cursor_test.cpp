@@ -2,6 +2,7 @@
 // cursors with their hot spots and colours, and switched on the window.
 #include "cards/framework/grv_cursor.h"
 #include "cards/framework/grv_window.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/table_buttons.h"
 #include "cards/game/table_state.h"
 #include "tests/cards/cards_test_support.h"
@@ -79,7 +80,8 @@ class CursorsOnWindow : public ::testing::Test {
   void TearDown() override {
     DisposeAllCursors();
     gtk_widget_destroy(window.window);
-    gLeftHanded = gCheatMode = gCountCheat = 0;
+    gCheatMode = gCountCheat = 0;
+    PlayerFields().leftHanded = 0;
   }
   GdkCursor* shown() const { return gdk_window_get_cursor(gdk); }
   GdkCursorType shownType() const { return shown() ? gdk_cursor_get_cursor_type(shown()) : GDK_BLANK_CURSOR; }
@@ -237,7 +239,7 @@ TEST_F(CursorsOnWindow, TableChoicesOfHandsAndArrow) {
       {1, 1, 1, 16, 17}, {0, 1, 0, 18, 18}, {1, 1, 0, 19, 19},
   };
   for (const Case& c : cases) {
-    gLeftHanded = c.left;
+    PlayerFields().leftHanded = c.left;
     gCheatMode = c.cheat;
     gCountCheat = c.count;
     SetOpenHandCursor();
@@ -245,10 +247,10 @@ TEST_F(CursorsOnWindow, TableChoicesOfHandsAndArrow) {
     SetClosedHandCursor();
     EXPECT_EQ(GRVCurrentCursorId(), c.closed);
   }
-  gLeftHanded = 1;
+  PlayerFields().leftHanded = 1;
   MyShowArrowCursor();
   EXPECT_EQ(GRVCurrentCursorId(), 9);
-  gLeftHanded = 0;
+  PlayerFields().leftHanded = 0;
   MyShowArrowCursor();
   EXPECT_EQ(GRVCurrentCursorId(), -1);
   EXPECT_EQ(shownType(), GDK_LEFT_PTR);

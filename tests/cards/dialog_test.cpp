@@ -4,6 +4,7 @@
 #include "cards/framework/grv_services.h"
 #include "cards/framework/grv_window.h"
 #include "cards/game/dialogs.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/table_state.h"
 #include "tests/cards/cards_test_support.h"
 #include "tests/cards/game_test_support.h"
@@ -26,7 +27,7 @@ class Dialogs : public ::testing::Test {
     gSounds.clear();
   }
   void TearDown() override {
-    gUseWeaselVoice = 0;
+    PlayerFields().useWeaselVoice = 0;
     gBGError = 0;
   }
   // The sounds the dialogs play, recorded.
@@ -88,7 +89,7 @@ TEST_F(Dialogs, QuestionTable) {
   EXPECT_TRUE(answerer.shown.empty());
   EXPECT_TRUE(gSounds.empty());
 
-  gUseWeaselVoice = 1;
+  PlayerFields().useWeaselVoice = 1;
   EXPECT_TRUE(AreYouSure(11000, 1));
   ASSERT_EQ(gSounds.size(), 1u);
   EXPECT_TRUE(gSounds[0] == 10000 || gSounds[0] == 10001);
@@ -127,7 +128,7 @@ TEST_F(Dialogs, ErrorsAndTheBackgroundError) {
   EXPECT_EQ(buttons, 1);
   EXPECT_TRUE(gSounds.empty());
 
-  gUseWeaselVoice = 1;
+  PlayerFields().useWeaselVoice = 1;
   DoMyError(4);
   EXPECT_EQ(gSounds, (std::vector<int16_t>{14500}));
 
@@ -143,7 +144,7 @@ TEST_F(Dialogs, ErrorsAndTheBackgroundError) {
 TEST_F(Dialogs, GreetingOnlyWithSpokenComments) {
   SayHello();
   EXPECT_TRUE(gSounds.empty());
-  gUseWeaselVoice = 1;
+  PlayerFields().useWeaselVoice = 1;
   SayHello();
   ASSERT_EQ(gSounds.size(), 1u);
   EXPECT_GE(gSounds[0], 14001);

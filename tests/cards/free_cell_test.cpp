@@ -5,6 +5,7 @@
 #include "cards/game/cards.h"
 #include "cards/game/free_cell.h"
 #include "cards/game/piles.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/table_state.h"
 #include "cards/game/undo.h"
 #include "tests/cards/game_test_support.h"
@@ -237,7 +238,7 @@ TEST_F(FreeCell, AutomaticPlayMovesOnlySafeCards) {
   lay(*game, kClubsHome, home(2, 1));
   lay(*game, kColumn1, {card("2C")});
   lay(*game, kColumn1 + 1, {card("3D")});
-  gAutoPlayUpOn = 1;
+  PlayerFields().autoPlayUpOn = 1;
   game->SmartAutoPlay();
   EXPECT_EQ(cardsOf(*game, kClubsHome), (Cards{card("AC"), card("2C")}));
   EXPECT_EQ(cardsOf(*game, kColumn1 + 1), (Cards{card("3D")}));

@@ -52,7 +52,7 @@ class GameStart : public game_test::GameTable {
 };
 
 TEST_F(GameStart, AFreshDeal) {
-  gAutoPlayUpOn = 0;
+  PlayerFields().autoPlayUpOn = 0;
   StartAGame(0, 0);
   ASSERT_NE(gGame, nullptr);
   EXPECT_STREQ(gGame->gameName, "Klondike");
@@ -143,7 +143,7 @@ TEST_F(GameStart, GamesThatAreNotBuiltPlayKlondike) {
 }
 
 TEST_F(GameStart, WinnableDeals) {
-  gWinnableGamesOn = 1;
+  PlayerFields().winnableGamesOn = 1;
   gWinnableGames[kKlondike] = {0};
   const uint32_t before = GetRandSeed();
   StartAGame(0, 0);
@@ -190,7 +190,7 @@ TEST_F(GameStart, ACheatedGameShowsTheScoreItHadBeforeTheCheat) {
   // The score box draws gScoreToDraw: a value the test puts there stays
   // until the box is drawn again.
   constexpr int16_t kNotDrawn = -99;
-  gShowScore = 1;
+  PlayerFields().showScore = 1;
   gScoreToDraw = kNotDrawn;
   StartAGame(0, 0);
   EXPECT_EQ(gScoreToDraw, 0);
@@ -207,7 +207,7 @@ TEST_F(GameStart, ACheatedGameShowsTheScoreItHadBeforeTheCheat) {
   EXPECT_EQ(gGame->shownScore, 2);
   EXPECT_EQ(PlayerFields().currentScore, 2);
   EXPECT_EQ(gScoreToDraw, kNotDrawn);
-  gShowScore = 0;
+  PlayerFields().showScore = 0;
 }
 
 TEST_F(GameStart, WindowTitles) {
@@ -232,10 +232,10 @@ TEST_F(GameStart, WindowTitles) {
   for (const Case& c : cases) {
     PlayerFields().gamesPlayed[kKlondike] = c.winnable ? 0 : c.played;
     PlayerFields().winnableGamesPlayed[kKlondike] = c.winnable ? c.played : 0;
-    gWinnableGamesOn = c.winnable;
+    PlayerFields().winnableGamesOn = c.winnable;
     EXPECT_EQ(MakeWindowTitle(c.finished), c.title);
   }
-  gWinnableGamesOn = 0;
+  PlayerFields().winnableGamesOn = 0;
   gPlayingChallengeGame = 1;
   gSavedGameSeams.challengeFilePath = [] { return "/home/someone/games/friday.chal"; };
   EXPECT_EQ(MakeWindowTitle(false), "Challenge: friday.chal");

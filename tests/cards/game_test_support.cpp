@@ -89,8 +89,8 @@ void GameTable::SetUp() {
   ASSERT_TRUE(cards_test::startGtk());
   useFakeClock();
   SetUpColors();
-  gFlyingCardsOn = 0;
-  gAutoPlayUpOn = 0;
+  PlayerFields().flyingCardsOn = 0;
+  PlayerFields().autoPlayUpOn = 0;
   gGameChoice = 12;
   useWindowSize(4);
 }
@@ -113,10 +113,12 @@ void GameTable::TearDown() {
   gSavedGameSeams = KVLSavedGameSeams{};
   gTheCardList.ClearEntries();
   gUndoManager.IUndoManager();
-  gFlyingCardsOn = 1;
-  gAutoPlayUpOn = 1;
+  PlayerFields().flyingCardsOn = 1;
+  PlayerFields().autoPlayUpOn = 1;
   gGameStarted = gGameWon = gMovedACard = gCheatMode = 0;
-  gWinnableGamesOn = gPlayRandomGames = gPlayingChallengeGame = 0;
+  gPlayingChallengeGame = 0;
+  PlayerFields().winnableGamesOn = 0;
+  PlayerFields().playRandomGames = 0;
   gDrawView = nullptr;
   gWindowSize = -1;
   gGameChoice = -1;

@@ -12,6 +12,7 @@
 #include "cards/game/cards.h"
 #include "cards/game/game_timer.h"
 #include "cards/game/offscreen_views.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_state.h"
 #include "tests/cards/cards_test_support.h"
@@ -89,7 +90,8 @@ class GameWindow : public ::testing::Test {
     gTimer = CTimer{};
     gTheCardList.ICardList();
     gTheCardList.hiliteNumber = 0;
-    gGameStarted = gMovedACard = gCheatMode = gShowScore = 0;
+    gGameStarted = gMovedACard = gCheatMode = 0;
+    PlayerFields().showScore = 0;
     gScoreRect = GRVRect{};
     gSaveHiliteNumber = 0;
     gWindowSize = -1;
@@ -264,7 +266,7 @@ TEST_F(GameWindow, AHighlightComesBackAfterAClickAndAfterADrag) {
 
 TEST_F(GameWindow, TheScoreBoxOpensTheStatistics) {
   gGameStarted = 1;
-  gShowScore = 1;
+  PlayerFields().showScore = 1;
   // The game's score box lies at gScoreRect.
   game.scoreLeft = 23;
   game.scoreTop = 203;
@@ -295,7 +297,7 @@ TEST_F(GameWindow, TheScoreBoxOpensTheStatistics) {
   window->MouseUp(outside, 0, 0);
   EXPECT_EQ(gGameNumStatsToView, -1);
 
-  gShowScore = 0;
+  PlayerFields().showScore = 0;
   window->Click(inside, 0, 0);
   EXPECT_EQ(gMouseTrackingMode, kTrackingNothing);
 }

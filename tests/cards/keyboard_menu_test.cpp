@@ -13,6 +13,7 @@
 #include "cards/game/card_drawing.h"
 #include "cards/game/card_game.h"
 #include "cards/game/cards.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/saved_game.h"
 #include "cards/game/game_registry.h"
 #include "cards/game/game_start.h"
@@ -74,8 +75,8 @@ class KeyboardAndMenus : public ::testing::Test {
     gApp = &app;
     ASSERT_EQ(gDatabaseFile.Open(dir.path() + "/prefs", GRVKeyFile::kReadWrite, 0x81, 0), kGRVNoErr);
     ASSERT_TRUE(AddOnePlayer("", 0));
-    gShowPlayableCards = 0;
-    gWinnableGamesOn = 1;
+    PlayerFields().showPlayableCards = 0;
+    PlayerFields().winnableGamesOn = 1;
     gWinnableGames[kKlondike] = {1, kSeed};
     gWinnableGames[kFreeCell] = {1, kSeed};
     gGameChoice = kKlondike;
@@ -108,9 +109,16 @@ class KeyboardAndMenus : public ::testing::Test {
     gTheCardList.heldKey = ' ';
     gIsShiftPressed = gIsControlPressed = gIsMenuPressed = 0;
     gCurrentKeyPressed = 0;
-    gWinnableGamesOn = gGameStarted = gMovedACard = gGameWon = 0;
-    gShowPlayableCards = gUseWeaselVoice = gShowScore = gShowQuickHelp = gPlayRandomGames = gLeftHanded = 0;
-    gFlyingCardsOn = gAutoPlayUpOn = 1;
+    gGameStarted = gMovedACard = gGameWon = 0;
+    PlayerFields().winnableGamesOn = 0;
+    PlayerFields().showPlayableCards = 0;
+    PlayerFields().useWeaselVoice = 0;
+    PlayerFields().showScore = 0;
+    PlayerFields().showQuickHelp = 0;
+    PlayerFields().playRandomGames = 0;
+    PlayerFields().leftHanded = 0;
+    PlayerFields().flyingCardsOn = 1;
+    PlayerFields().autoPlayUpOn = 1;
     gWindowSize = -1;
     gGameChoice = -1;
   }
@@ -254,7 +262,7 @@ TEST_F(KeyboardAndMenus, WithoutAGameOnlyTheTimerHearsLetters) {
 }
 
 TEST_F(KeyboardAndMenus, PlayableCardsFollowTheOptionAtEveryIdleStep) {
-  gShowPlayableCards = 1;
+  PlayerFields().showPlayableCards = 1;
   app.Idle();
   EXPECT_EQ(gTheCardList.GetHiliteNumber(), kHiliteAllMoves);
   EXPECT_TRUE(gTheCardList.AreMovesHilited());
@@ -264,12 +272,12 @@ TEST_F(KeyboardAndMenus, PlayableCardsFollowTheOptionAtEveryIdleStep) {
   rebuildMenu();
   EXPECT_TRUE(ticked(kCmdShowPlayableCards));
   choose(kCmdShowPlayableCards);
-  EXPECT_EQ(gShowPlayableCards, 0);
+  EXPECT_EQ(PlayerFields().showPlayableCards, 0);
   EXPECT_FALSE(ticked(kCmdShowPlayableCards));
   app.Idle();
   EXPECT_EQ(gTheCardList.GetHiliteNumber(), 0);
   // Not while a drag is tracked.
-  gShowPlayableCards = 1;
+  PlayerFields().showPlayableCards = 1;
   gMouseTrackingMode = kTrackingOneCard;
   app.Idle();
   EXPECT_EQ(gTheCardList.GetHiliteNumber(), 0);
@@ -374,17 +382,17 @@ TEST_F(KeyboardAndMenus, ANewDealOfAWonGameAsksNothingAndCountsNothing) {
   EXPECT_EQ(gMovedACard, 0);
   // Nor does one for a player who does not want to be asked, but it counts.
   moveACard();
-  gAskIfTheyWantToGiveUp = 0;
+  PlayerFields().askIfTheyWantToGiveUp = 0;
   choose(kCmdNewDeal);
   EXPECT_TRUE(answerer.shown.empty());
   EXPECT_EQ(gPlayer->gamesEnded[kKlondike], 1);
-  gAskIfTheyWantToGiveUp = 1;
+  PlayerFields().askIfTheyWantToGiveUp = 1;
 }
 
 TEST_F(KeyboardAndMenus, TheSoundItemNeedsAWorkingMixer) {
   EXPECT_FALSE(enabled(kCmdSound));
   gKVLMenu.DoCmd(kCmdSound);
-  EXPECT_EQ(gSoundOn, 1);
+  EXPECT_EQ(PlayerFields().soundOn, 1);
   gCalls.mixer = true;
   rebuildMenu();
   EXPECT_TRUE(enabled(kCmdSound));
@@ -392,11 +400,11 @@ TEST_F(KeyboardAndMenus, TheSoundItemNeedsAWorkingMixer) {
   EXPECT_FALSE(enabled(210));  // music preferences stay off
   const int musicOptions = gCalls.musicOptions;
   choose(kCmdSound);
-  EXPECT_EQ(gSoundOn, 0);
+  EXPECT_EQ(PlayerFields().soundOn, 0);
   EXPECT_FALSE(ticked(kCmdSound));
   EXPECT_EQ(gCalls.musicOptions, musicOptions + 1);
   choose(kCmdSound);
-  EXPECT_EQ(gSoundOn, 1);
+  EXPECT_EQ(PlayerFields().soundOn, 1);
   EXPECT_EQ(gCalls.musicOptions, musicOptions + 1);
 }
 

@@ -8,6 +8,7 @@
 #include "cards/framework/grv_services.h"
 #include "cards/game/card_drawing.h"
 #include "cards/game/card_game.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/saved_game.h"
 #include "cards/game/game_start.h"
 #include "cards/game/klondike.h"
@@ -43,7 +44,7 @@ class KlondikeScreen : public ::testing::Test {
     // Start-up's second half is not run: the test starts the games.
     gFirstExpose = false;
     ConnectInputHandlers();
-    gWinnableGamesOn = 1;
+    PlayerFields().winnableGamesOn = 1;
     gWinnableGames[kKlondike] = {1, kSeed};
     gGameChoice = kKlondike;
   }
@@ -51,8 +52,10 @@ class KlondikeScreen : public ::testing::Test {
     kvl_test::closeGameWindow(window);
     for (auto& list : gWinnableGames) list.clear();
     SetFrameCounterClock(nullptr);
-    gWinnableGamesOn = gGameStarted = gMovedACard = 0;
-    gFlyingCardsOn = gAutoPlayUpOn = 1;
+    gGameStarted = gMovedACard = 0;
+    PlayerFields().winnableGamesOn = 0;
+    PlayerFields().flyingCardsOn = 1;
+    PlayerFields().autoPlayUpOn = 1;
     gWindowSize = -1;
     gGameChoice = -1;
   }

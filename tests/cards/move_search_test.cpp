@@ -5,6 +5,7 @@
 #include "cards/game/klondike.h"
 #include "cards/game/move_search.h"
 #include "cards/game/piles.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/stacks.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_state.h"
@@ -80,7 +81,7 @@ TEST_F(MoveSearch, AnAceGoesToTheLowerFoundationOnADoubleClickAndTheHigherInAuto
 
   lay(game, 5, {});
   lay(game, 2, {card("AH")});
-  gAutoPlayUpOn = 1;
+  PlayerFields().autoPlayUpOn = 1;
   game.SmartAutoPlay();
   EXPECT_EQ(game.CardCount(5), 0);
   EXPECT_EQ(game.CardCount(6), 1);
@@ -167,7 +168,7 @@ TEST_F(MoveSearch, OneUndoTakesBackATwentyCardChainOfAutomaticPlay) {
   }
   column.push_back(card("KS"));
   lay(game, 2, column);
-  gAutoPlayUpOn = 1;
+  PlayerFields().autoPlayUpOn = 1;
   GRVRect king;
   game.GetPile(2)->GetCardRect(21, &king);
   game.MoveCard(gVelocity, &king, 2, 21, 3, 0, kDoubleClickMove);

@@ -6,6 +6,7 @@
 #include "cards/game/cards.h"
 #include "cards/game/klondike.h"
 #include "cards/game/piles.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/stacks.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_state.h"
@@ -218,7 +219,7 @@ TEST_F(Piles, TurningACardOverInPlace) {
 
   p.Card(2)->faceUp = 0;
   p.Draw();
-  gFlyingCardsOn = 1;
+  PlayerFields().flyingCardsOn = 1;
   const uint32_t start = game_test::fakeNow();
   p.FlipTopCard();
   EXPECT_TRUE(p.IsFaceUp(2));

@@ -3,15 +3,18 @@
 // preferences key file (first run, loading, damaged and extra records,
 // the stored MIDI command).
 #include "cards/app/app_seams.h"
+#include "cards/app/kvl_program.h"
 #include "cards/app/players.h"
 #include "cards/app/preferences.h"
 #include "cards/framework/grv_services.h"
 #include "cards/game/card_drawing.h"
 #include "cards/game/card_game.h"
 #include "cards/game/card_images.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/saved_game.h"
 #include "cards/game/utilities.h"
 #include "tests/cards/cards_test_support.h"
+#include "tests/cards/game_test_support.h"
 #include "tests/cards/kvl_test_support.h"
 #include "zanthe/byte_io.h"
 
@@ -271,6 +274,9 @@ class Players : public ::testing::Test {
 
   testing_support::TempDir dir;
   std::string path;
+  // The games read the current player's record through the program.
+  KVLProgram program;
+  game_test::ApplicationInUse inUse{program};
   GPrintFunc oldPrint = nullptr;
 };
 
@@ -285,10 +291,10 @@ TEST_F(Players, TheFirstRunMakesASamplePlayer) {
   EXPECT_NE(gPrinted.find("gGame is nil"), std::string::npos);
   EXPECT_EQ(gPlayer->elapsedTime, 0);  // no game: no time added
   // The defaults are the running options.
-  EXPECT_EQ(gSoundOn, 1);
-  EXPECT_EQ(gShowPlayableCards, 1);
-  EXPECT_EQ(gLeftHanded, 0);
-  EXPECT_EQ(gPlayRandomGames, 0);
+  EXPECT_EQ(PlayerFields().soundOn, 1);
+  EXPECT_EQ(PlayerFields().showPlayableCards, 1);
+  EXPECT_EQ(PlayerFields().leftHanded, 0);
+  EXPECT_EQ(PlayerFields().playRandomGames, 0);
   ASSERT_EQ(records(), 1);
   int32_t size = 0;
   ASSERT_EQ(gDatabaseFile.GetSize(kPlayerType, gPlayer->playerID, size), kGRVNoErr);
@@ -311,8 +317,8 @@ TEST_F(Players, OneRecordIsLoadedWhateverThePrefsCountSays) {
   ASSERT_EQ(gPlayer, &gPlayers[0]);
   EXPECT_EQ(gPlayer->name, "Carol");
   EXPECT_EQ(gPlayer->playerID, 0x1234);  // as stored
-  EXPECT_EQ(gSoundOn, 0);
-  EXPECT_EQ(gLeftHanded, 1);
+  EXPECT_EQ(PlayerFields().soundOn, 0);
+  EXPECT_EQ(PlayerFields().leftHanded, 1);
   EXPECT_EQ(FindPlayerIndex("Carol"), 0);
   EXPECT_EQ(FindPlayerIndex("carol"), -1);
   EXPECT_NE(gPrinted.find("Couldn't find a player with that name"), std::string::npos);
@@ -378,10 +384,12 @@ TEST_F(Players, OptionFieldsCountOnlyWhenOne) {
   gPlayers[0] = p;
   gNumPlayers = 1;
   SetUpPlayersMenu();
-  EXPECT_EQ(gSoundOn, 0);
-  EXPECT_EQ(gShowScore, 0);
-  EXPECT_EQ(gAutoPlayUpOn, 1);
-  EXPECT_EQ(gMusicFollowsFocus, -3);
+  // The options run from the record: only 1 is on.
+  ASSERT_EQ(&PlayerFields(), gPlayer);
+  EXPECT_FALSE(IsOn(PlayerFields().soundOn));
+  EXPECT_FALSE(IsOn(PlayerFields().showScore));
+  EXPECT_TRUE(IsOn(PlayerFields().autoPlayUpOn));
+  EXPECT_EQ(PlayerFields().musicFollowsFocus, -3);
 }
 
 TEST_F(Players, OnlyTheExactNameWeaselTurnsTheEggOn) {
@@ -430,10 +438,11 @@ TEST_F(Players, TheStoredMidiCommandIsKeptButNeverTaken) {
 
 TEST_F(Players, SavingStoresTheOptionsAndTheGameTime) {
   ASSERT_TRUE(AddOnePlayer("", 0));
-  gSoundOn = 0;
-  gShowPlayableCards = 0;
-  gLeftHanded = 7;  // any non-zero value is on
-  gFlyingCardsOn = 0;
+  PlayerFields().soundOn = 0;
+  PlayerFields().showPlayableCards = 0;
+  PlayerFields().leftHanded = 1;
+  PlayerFields().flyingCardsOn = 0;
+  PlayerFields().autoPlayUpOn = 2;  // ran as off: stored so
   gGame = new CGame;
   gGame->startTime = SecondsNow() - 100;
   gPlayer->elapsedTime = 5;
@@ -446,9 +455,10 @@ TEST_F(Players, SavingStoresTheOptionsAndTheGameTime) {
   EXPECT_EQ(u16At(bytes, 1724), 0);
   EXPECT_EQ(u16At(bytes, 1454), 1);
   EXPECT_EQ(u16At(bytes, 1458), 0);
+  EXPECT_EQ(u16At(bytes, 1718), 0);
   EXPECT_EQ(u32At(bytes, 1432), static_cast<uint32_t>(gPlayer->elapsedTime));
-  gFlyingCardsOn = 1;
-  gLeftHanded = 0;
+  PlayerFields().flyingCardsOn = 1;
+  PlayerFields().leftHanded = 0;
 }
 
 TEST_F(Players, UsingAPlayerLoadsItsSavedGameChoice) {

@@ -52,8 +52,8 @@ class ScoreDisplay : public game_test::GameTable {
                    static_cast<int16_t>(game.scoreTop + 36), static_cast<int16_t>(left + kDigitCellWidth)};
   }
   void TearDown() override {
-    gShowScore = 0;
-    gShowQuickHelp = 0;
+    PlayerFields().showScore = 0;
+    PlayerFields().showQuickHelp = 0;
     gScoreRect = GRVRect{};
     game_test::GameTable::TearDown();
   }
@@ -67,11 +67,11 @@ TEST_F(ScoreDisplay, TheBoxShowsTheScoreOnlyWhenAskedFor) {
   gDrawView = gOffscreen1;
   game.Draw();
   const uint64_t plain = tableChecksum();
-  gShowScore = 0;
+  PlayerFields().showScore = 0;
   game.DrawScore();
   EXPECT_EQ(tableChecksum(), plain);
 
-  gShowScore = 1;
+  PlayerFields().showScore = 1;
   game.DrawScore();
   EXPECT_EQ(gScoreToDraw, 7);
   EXPECT_EQ(gScoreRect, ScoreBoxAt(8, 8));
@@ -98,7 +98,7 @@ TEST_F(ScoreDisplay, TheBoxShowsTheScoreOnlyWhenAskedFor) {
   EXPECT_EQ(otherThan(cell(game, 1), 0xFFFFFF), 0);
 
   // Hidden again: the table under the box comes back with the next full drawing.
-  gShowScore = 0;
+  PlayerFields().showScore = 0;
   game.cheated = 0;
   game.Draw();
   EXPECT_EQ(tableChecksum(), plain);
@@ -114,7 +114,7 @@ TEST_F(ScoreDisplay, TheHintPicture) {
                             static_cast<int16_t>(gWindowWidth - 20)}));
   const uint64_t plain = tableChecksum();
   for (uint8_t quickHelp : {0, 1}) {
-    gShowQuickHelp = quickHelp;
+    PlayerFields().showQuickHelp = quickHelp;
     gDrawView = gOffscreen1;
     game.DrawSpecialHintPICT(0);
     EXPECT_EQ(gQuickHelpRect, place);

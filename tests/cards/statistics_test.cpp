@@ -5,6 +5,7 @@
 #include "cards/app/statistics.h"
 #include "cards/game/card_game.h"
 #include "cards/game/game_timer.h"
+#include "cards/game/player_fields.h"
 #include "cards/game/table_state.h"
 #include "cards/game/utilities.h"
 #include "tests/cards/cards_test_support.h"
@@ -49,7 +50,8 @@ class Statistics : public ::testing::Test {
     gPlayer = nullptr;
     gTimer = CTimer{};
     gGameChoice = -1;
-    gGameStarted = gMovedACard = gGameWon = gWonPokerSquare = gWinnableGamesOn = 0;
+    gGameStarted = gMovedACard = gGameWon = gWonPokerSquare = 0;
+    PlayerFields().winnableGamesOn = 0;
     gStatsTime = -1;
     gGameNumStatsToView = 0;
   }

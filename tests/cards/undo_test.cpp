@@ -99,7 +99,7 @@ TEST_F(Undo, MovesUndosAndRedos) {
 
 TEST_F(Undo, FollowUpsAreUndoneAndRedoneWithTheirMove) {
   CGame& game = emptyKlondike();
-  gAutoPlayUpOn = 1;
+  PlayerFields().autoPlayUpOn = 1;
   lay(game, 2, cards({"KS"}));
   lay(game, 3, cards({"2S", "AS", "QH"}));
   move(3, 2);
