@@ -2,44 +2,44 @@
 // background manager, sound and music, and the dialogs of statistics,
 // backgrounds, preferences, the about box and the adverts. Start-up, the
 // window, the menus, the players and the statistics call them here; when a
-// part arrives it is called directly instead and its seam goes. Until
-// then a null hook does nothing, and a question takes the answer written
-// beside it.
+// part arrives it fills its hooks, and then direct calls replace them and
+// its seam goes. Until then each hook does nothing, and a question gets the
+// answer written beside it.
 #pragma once
 
 #include <cstdint>
 
 // The background manager (gBGManager).
 struct KVLBackgroundSeams {
-  void (*initManager)() = nullptr;  // IBGManager
-  void (*freeManager)() = nullptr;  // FREE
+  void (*initManager)() = [] {};  // IBGManager
+  void (*freeManager)() = [] {};  // FREE
 };
 extern KVLBackgroundSeams gBackgroundSeams;
 
 // Sound effects and music.
 struct KVLSoundSeams {
-  void (*initSound)() = nullptr;  // KVLInitSound
-  void (*exitSound)() = nullptr;  // KVLExitSound
-  bool (*mixerWorks)() = nullptr;  // the mixer is open (null: no)
-  void (*endMusic)() = nullptr;    // EndQuickTimeMovie
-  void (*activateMusic)(unsigned char active) = nullptr;  // ActivateMovie
-  void (*fillPlayersSongList)() = nullptr;
-  void (*setCurrentSong)(int32_t position) = nullptr;  // gCurrentSong
-  void (*nextSong)() = nullptr;                        // NextSong
-  void (*handleMusicOptions)() = nullptr;              // HandleMusicOptions
-  void (*setMusicVolume)(int16_t volume) = nullptr;    // SetTheMovieVolume
+  void (*initSound)() = [] {};                          // KVLInitSound
+  void (*exitSound)() = [] {};                          // KVLExitSound
+  bool (*mixerWorks)() = [] { return false; };         // the mixer is open (none yet: no)
+  void (*endMusic)() = [] {};                           // EndQuickTimeMovie
+  void (*activateMusic)(unsigned char active) = [](unsigned char) {};  // ActivateMovie
+  void (*fillPlayersSongList)() = [] {};
+  void (*setCurrentSong)(int32_t position) = [](int32_t) {};  // gCurrentSong
+  void (*nextSong)() = [] {};                                 // NextSong
+  void (*handleMusicOptions)() = [] {};                       // HandleMusicOptions
+  void (*setMusicVolume)(int16_t volume) = [](int16_t) {};    // SetTheMovieVolume
 };
 extern KVLSoundSeams gSoundSeams;
 
 // The dialogs: statistics, backgrounds, preferences, about box, image
 // dialog and the advert after a win.
 struct KVLDialogSeams {
-  void (*showStatisticsDialog)(int16_t mode) = nullptr;  // ShowStatisticsDialog
-  void (*viewChallengeStatistics)() = nullptr;
-  void (*chooseBackground)() = nullptr;                  // DoChooseBackgroundDialog
-  void (*preferences)() = nullptr;                       // DoPrefsDialog
-  void (*aboutBox)(int16_t which) = nullptr;             // ShowAboutBox
-  void (*imageDialog)(int16_t picture, int16_t title, int16_t spare) = nullptr;  // ShowImageDialog
-  void (*checkForAdAfterWin)() = nullptr;
+  void (*showStatisticsDialog)(int16_t mode) = [](int16_t) {};  // ShowStatisticsDialog
+  void (*viewChallengeStatistics)() = [] {};
+  void (*chooseBackground)() = [] {};     // DoChooseBackgroundDialog
+  void (*preferences)() = [] {};          // DoPrefsDialog
+  void (*aboutBox)(int16_t which) = [](int16_t) {};  // ShowAboutBox
+  void (*imageDialog)(int16_t picture, int16_t title, int16_t spare) = [](int16_t, int16_t, int16_t) {};  // ShowImageDialog
+  void (*checkForAdAfterWin)() = [] {};
 };
 extern KVLDialogSeams gDialogSeams;

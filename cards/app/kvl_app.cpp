@@ -142,7 +142,7 @@ int16_t HandleKeyStroke(int16_t key, int16_t) {
     // The menus have no keyboard accelerators.
     if (key == kIconifyKey) iconifyWindow();
   } else if (key == kNextSongKey) {
-    if (gSoundSeams.nextSong) gSoundSeams.nextSong();
+    gSoundSeams.nextSong();
   } else if (const int16_t value = GetValueFromKey(static_cast<char>(key)); value != 0) {
     gTheCardList.heldKey = static_cast<char>(key);
     gTheCardList.SetHiliteNumber(value);

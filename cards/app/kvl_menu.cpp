@@ -36,7 +36,7 @@ constexpr int16_t kPlayableGames[] = {10, 12};
 constexpr int16_t kImageDialogPicture = 3000;
 constexpr int16_t kImageDialogTitle = 102;
 
-bool mixerWorks() { return gSoundSeams.mixerWorks && gSoundSeams.mixerWorks(); }
+bool mixerWorks() { return gSoundSeams.mixerWorks(); }
 
 const char* menuString(int16_t id) {
   const char* text = nullptr;
@@ -44,10 +44,6 @@ const char* menuString(int16_t id) {
 }
 
 gpointer commandData(long command) { return GINT_TO_POINTER(static_cast<int>(command)); }
-
-void call(void (*hook)()) {
-  if (hook) hook();
-}
 
 // Runs action with the card list's highlight taken down and put back.
 template <class Action>
@@ -230,26 +226,26 @@ void KVLMenu::DoCmd(long command) {
       if (!mixerWorks()) break;
       PlayerFields().soundOn = OnOff(!IsOn(PlayerFields().soundOn));
       FixOptionsMenu();
-      if (!IsOn(PlayerFields().soundOn)) call(gSoundSeams.handleMusicOptions);
+      if (!IsOn(PlayerFields().soundOn)) gSoundSeams.handleMusicOptions();
       break;
     case kCmdChooseBackground:
-      withHighlightKept([] { call(gDialogSeams.chooseBackground); });
+      withHighlightKept([] { gDialogSeams.chooseBackground(); });
       break;
     case kCmdStatistics:
       JustViewStatistics(gGameChoice);
       break;
     case kCmdPreferences:
-      withHighlightKept([] { call(gDialogSeams.preferences); });
+      withHighlightKept([] { gDialogSeams.preferences(); });
       break;
     case kCmdAbout:
       SayHello();
-      if (gDialogSeams.aboutBox) gDialogSeams.aboutBox(1);
+      gDialogSeams.aboutBox(1);
       break;
     case kCmdHelp:
       Application().DisplayHelp();
       break;
     case kCmdInformation:
-      if (gDialogSeams.imageDialog) gDialogSeams.imageDialog(kImageDialogPicture, kImageDialogTitle, 0);
+      gDialogSeams.imageDialog(kImageDialogPicture, kImageDialogTitle, 0);
       break;
     default:
       GRVMenu::DoCmd(command);

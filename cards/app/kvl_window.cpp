@@ -302,12 +302,12 @@ void KVLWindow::MouseUp(GRVPoint, unsigned long, int16_t) {
 void KVLWindow::Close() { GRVWindow::Close(); }
 
 void KVLWindow::Activate() {
-  if (gSoundSeams.activateMusic) gSoundSeams.activateMusic(1);
+  gSoundSeams.activateMusic(1);
 }
 
 void KVLWindow::Deactivate() {
   gTimer.Stop();
-  if (gSoundSeams.activateMusic) gSoundSeams.activateMusic(0);
+  gSoundSeams.activateMusic(0);
 }
 
 // ---------------------------------------------------------------------------

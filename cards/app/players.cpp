@@ -54,9 +54,6 @@ void writeUnsigned(ByteWriter& out, const Array& values) {
   for (auto value : values) out.u32(value);
 }
 
-void call(void (*hook)()) {
-  if (hook) hook();
-}
 
 }  // namespace
 
@@ -182,7 +179,7 @@ void CPlayer::IPlayer(const char* newName) {
   gMidiCmdLine.clear();
   gMidiCmdLineChosen = false;
   // The songs found: the sound part fills the current player's list.
-  if (gPlayer == this) call(gSoundSeams.fillPlayersSongList);
+  if (gPlayer == this) gSoundSeams.fillPlayersSongList();
 }
 
 void CPlayer::UsePrefs() {
@@ -193,13 +190,11 @@ void CPlayer::UsePrefs() {
     gRandomBGIsValid = 0;
     gBackgroundOffView->Draw();
   }
-  if (gSavedGameSeams.loadForPlayer) {
-    const int16_t choice = gSavedGameSeams.loadForPlayer();
-    if (choice >= 0 && choice < kNumberOfGameChoices) gGameChoice = choice;
-  }
+  const int16_t choice = gSavedGameSeams.loadForPlayer();
+  if (choice >= 0 && choice < kNumberOfGameChoices) gGameChoice = choice;
   gUndoManager.Load();
-  call(gSoundSeams.handleMusicOptions);
-  if (gSoundSeams.setMusicVolume) gSoundSeams.setMusicVolume(musicVolume);
+  gSoundSeams.handleMusicOptions();
+  gSoundSeams.setMusicVolume(musicVolume);
   FixOptionsMenu();
   gCrazyWeaselEasterEggOn = name == kWeaselName ? 1 : 0;
   if (gCardsOffView) gCardsOffView->Draw();

@@ -54,14 +54,10 @@ bool isDirectory(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-void call(void (*hook)()) {
-  if (hook) hook();
-}
-
 // Dialogs pause and resume the music as they lose and gain the keyboard.
 void connectDialogFocusToMusic() {
   gDialogFocusMusicHook = [](unsigned char active) {
-    if (gSoundSeams.activateMusic) gSoundSeams.activateMusic(active);
+    gSoundSeams.activateMusic(active);
   };
 }
 
@@ -146,13 +142,12 @@ void setUpPlayers() {
 }
 
 void chooseFirstSong() {
-  const bool mixer = gSoundSeams.mixerWorks && gSoundSeams.mixerWorks();
-  if (!mixer || !gPlayer) return;
-  if (gPlayer->numberOfSongs <= 0) call(gSoundSeams.fillPlayersSongList);
+  if (!gSoundSeams.mixerWorks() || !gPlayer) return;
+  if (gPlayer->numberOfSongs <= 0) gSoundSeams.fillPlayersSongList();
   const int32_t length = gPlayer->playListLength;
   // An empty play list has no position to draw.
   const int32_t song = length > 0 ? GetRandom(static_cast<uint16_t>(std::min<int32_t>(length, 0xFFFF))) : -1;
-  if (gSoundSeams.setCurrentSong) gSoundSeams.setCurrentSong(song);
+  gSoundSeams.setCurrentSong(song);
 }
 
 }  // namespace
@@ -241,8 +236,8 @@ void InitStuff() {
   LocateCDROM();
   GetPreferences();
 
-  call(gBackgroundSeams.initManager);
-  call(gSoundSeams.initSound);
+  gBackgroundSeams.initManager();
+  gSoundSeams.initSound();
   gCardCurve = 8;
 
   gTheWindow->FixWindowSize();
@@ -308,7 +303,7 @@ int FinishInit(void*) {
   gTheCardList.ICardList();
   gTheCardList.heldKey = ' ';
 
-  const int16_t saved = gSavedGameSeams.savedGameChoice ? gSavedGameSeams.savedGameChoice() : -1;
+  const int16_t saved = gSavedGameSeams.savedGameChoice();
   if (saved < 0 || saved >= kNumberOfGameChoices) {
     gGameChoice = kDefaultGameChoice;
     FixGameMenu();
@@ -329,9 +324,9 @@ int GtkIdle(void*) {
 
 void CleanupKVL() {
   SavePrefsData();
-  call(gSoundSeams.endMusic);
-  call(gSoundSeams.exitSound);
-  call(gBackgroundSeams.freeManager);
+  gSoundSeams.endMusic();
+  gSoundSeams.exitSound();
+  gBackgroundSeams.freeManager();
   gDatabaseFile.Close();
   DisposeAllCursors();
 }

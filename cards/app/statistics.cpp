@@ -80,10 +80,6 @@ std::string format(const char* pattern, ...) {
 const char* text(int16_t id) { return StringOrEmpty(id); }
 
 
-void call(void (*hook)()) {
-  if (hook) hook();
-}
-
 // The counting of step 3: the game is gGame, choice c.
 int32_t countGame(CPlayer& player, CGame& game, size_t c) {
   const bool pokerSquare = static_cast<int16_t>(c) == gPokerSquareIndex;
@@ -229,7 +225,7 @@ void UpdateStats(unsigned char countGameFlag) {
   const int16_t choice = gGameChoice;
   const bool counted = gPlayer && validChoice(choice);
   if (gPlayingChallengeGame) {
-    call(gSavedGameSeams.updateChallengeStats);
+    gSavedGameSeams.updateChallengeStats();
   } else {
     InitStats();
     const auto c = static_cast<size_t>(choice);
@@ -258,7 +254,7 @@ void UpdateStats(unsigned char countGameFlag) {
 
 void ViewStatisticsAfterWin() {
   viewAfterGame(1);
-  call(gDialogSeams.checkForAdAfterWin);
+  gDialogSeams.checkForAdAfterWin();
 }
 
 void ViewStatisticsAfterGivingUp() { viewAfterGame(-1); }
@@ -279,8 +275,8 @@ void ViewStatistics() {
   MyShowArrowCursor();
   MyCheckError();
   if (gPlayingChallengeGame) {
-    call(gDialogSeams.viewChallengeStatistics);
-  } else if (gDialogSeams.showStatisticsDialog) {
+    gDialogSeams.viewChallengeStatistics();
+  } else {
     gDialogSeams.showStatisticsDialog(1);
   }
   MyCheckError();

@@ -210,11 +210,11 @@ int16_t CGame::Score() {
 }
 
 void CGame::SaveGame() {
-  if (gSavedGameSeams.saveGame) gSavedGameSeams.saveGame(this);
+  gSavedGameSeams.saveGame(this);
 }
 
 void CGame::ReadGame() {
-  if (gSavedGameSeams.readGame) gSavedGameSeams.readGame(this);
+  gSavedGameSeams.readGame(this);
 }
 
 void CGame::CheckPilesForAdjustment() {

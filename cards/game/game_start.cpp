@@ -84,7 +84,7 @@ CGame* MakeGameNamed(std::string& name) {
 
 void StartAGame(uint8_t restoreSaved, uint8_t sameDeal) {
   CSavedGameSummary saved;
-  const bool haveSaved = gSavedGameSeams.savedGame && gSavedGameSeams.savedGame(&saved);
+  const bool haveSaved = gSavedGameSeams.savedGame(&saved);
   // Without a saved game there is nothing to restore: a fresh deal.
   if (!haveSaved) restoreSaved = 0;
   const bool fresh = !restoreSaved && !sameDeal;
@@ -150,7 +150,7 @@ void StartAGame(uint8_t restoreSaved, uint8_t sameDeal) {
 
   if (sameDeal) {
     seed = oldSeed;
-  } else if (gPlayingChallengeGame && gSavedGameSeams.challengeSeed) {
+  } else if (gPlayingChallengeGame) {
     seed = gSavedGameSeams.challengeSeed();
   } else if (IsOn(PlayerFields().winnableGamesOn) && !restoreSaved) {
     // A restored game keeps its own seed: its cards came from it.
@@ -260,7 +260,7 @@ void CheckIfScoreChanged() {
 std::string MakeWindowTitle(bool finished) {
   if (!gGame || gGame->gameName[0] == '\0') return "";
   if (gPlayingChallengeGame) {
-    const char* path = gSavedGameSeams.challengeFilePath ? gSavedGameSeams.challengeFilePath() : nullptr;
+    const char* path = gSavedGameSeams.challengeFilePath();
     std::string file = path ? path : "";
     const size_t slash = file.rfind('/');
     if (slash != std::string::npos) file = file.substr(slash + 1);

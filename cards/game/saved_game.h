@@ -1,8 +1,8 @@
 // The player's saved game and the challenge games, which are not built
 // yet. Until they are, the engine, the game start, start-up, the players
 // and the statistics reach them through this seam: when that part arrives
-// it fills the hooks, and then direct calls replace them. A null hook does
-// nothing, and a question takes the answer written beside it.
+// it fills the hooks, and then direct calls replace them. Until then each
+// hook does nothing, and a question gets the answer written beside it.
 #pragma once
 
 #include <cstdint>
@@ -19,22 +19,23 @@ struct CSavedGameSummary {
 };
 
 struct KVLSavedGameSeams {
-  // The player's saved game (null, or false: there is none to restore).
-  bool (*savedGame)(CSavedGameSummary* summary) = nullptr;
-  // The saved game's choice, or -1 when the saved game is "No Game" (null: -1).
-  int16_t (*savedGameChoice)() = nullptr;
+  // The player's saved game, false when there is none to restore (none yet).
+  bool (*savedGame)(CSavedGameSummary* summary) = [](CSavedGameSummary*) { return false; };
+  // The saved game's choice, or -1 when the saved game is "No Game" (none yet: -1).
+  int16_t (*savedGameChoice)() = []() -> int16_t { return -1; };
   // CSavedGame::ISavedGame and Load for the current player; answers the
-  // saved game's choice, or -1 when there is none (null: -1).
-  int16_t (*loadForPlayer)() = nullptr;
+  // saved game's choice, or -1 when there is none (none yet: -1).
+  int16_t (*loadForPlayer)() = []() -> int16_t { return -1; };
   // CGame::SaveGame and CGame::ReadGame: the game into the saved game,
   // and the piles back from it.
-  void (*saveGame)(CGame* game) = nullptr;
-  void (*readGame)(CGame* game) = nullptr;
+  void (*saveGame)(CGame* game) = [](CGame*) {};
+  void (*readGame)(CGame* game) = [](CGame*) {};
 
-  // The challenge game being played: its seed and its file's path, and
-  // its result booked in that file (CChallengeGame::UpdateChallengeStats).
-  uint32_t (*challengeSeed)() = nullptr;
-  const char* (*challengeFilePath)() = nullptr;
-  void (*updateChallengeStats)() = nullptr;
+  // The challenge game being played (only the challenge part starts one):
+  // its seed and its file's path (none yet: 0 and null), and its result
+  // booked in that file (CChallengeGame::UpdateChallengeStats).
+  uint32_t (*challengeSeed)() = []() -> uint32_t { return 0; };
+  const char* (*challengeFilePath)() = []() -> const char* { return nullptr; };
+  void (*updateChallengeStats)() = [] {};
 };
 extern KVLSavedGameSeams gSavedGameSeams;
