@@ -3,8 +3,8 @@
 // its on-table buttons, the menus, a new game, the help, the table
 // background and the statistics. The program installs its own
 // (SetApplication); until then, and wherever the game library runs without
-// the program, each call gives the answer written beside it: nothing plays
-// or shows, and the table is plain.
+// the program, the calls get this class's own answers: nothing plays or
+// shows, and the table is plain.
 #pragma once
 
 #include "cards/framework/grv_geometry.h"
@@ -75,6 +75,6 @@ class KVLApplication {
 
 // The application the game library calls.
 KVLApplication& Application();
-// Makes application the one the game library calls; null puts back the
-// one that answers as written above.
+// Makes application the one the game library calls; null puts back this
+// class's own answers.
 void SetApplication(KVLApplication* application);

@@ -55,7 +55,7 @@ void useFakeClock(uint32_t step = 4);
 uint32_t fakeNow();
 
 // The table: GTK, the kit as data, the window size's globals, every
-// off-screen view and the drawing hooks. No window unless a test makes
+// off-screen view. No window unless a test makes
 // one: copies to the screen are then skipped. Cards do not fly and
 // automatic play is off unless a test says otherwise.
 class GameTable : public ::testing::Test {
