@@ -201,13 +201,12 @@ void KVLWindow::TrackScorePress() {
 
 void KVLWindow::MouseMovedTrackScorePress(GRVPoint where) {
   const bool inside = gScoreRect.Contains(where.h, where.v);
-  if (!gGame) return;
   if (inside && !gInScore) {
     gInScore = 1;
-    gGame->HiliteScore();
+    if (gGame) gGame->HiliteScore();
   } else if (!inside && gInScore) {
     gInScore = 0;
-    gGame->DrawScore();
+    if (gGame) gGame->DrawScore();
   }
 }
 
