@@ -4,31 +4,17 @@
 #include "game/state/army_group.h"
 #include "game/town/town_record.h"
 #include "tests/heroes/heroes_fixture.h"
+#include "tests/state/army_fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
 
+using namespace army_testing;
 using namespace heroes_testing;
 
 namespace {
-
-armyGroup army(std::vector<std::pair<int, int>> stacks) {
-  armyGroup result;
-  for (size_t i = 0; i < stacks.size(); ++i) {
-    result.type[i] = stacks[i].first;
-    result.count[i] = stacks[i].second;
-  }
-  return result;
-}
-
-std::vector<std::pair<int, int>> stacksOf(const armyGroup& troops) {
-  std::vector<std::pair<int, int>> stacks;
-  for (int i = 0; i < armyGroup::kSlots; ++i) stacks.emplace_back(troops.type[i], troops.count[i]);
-  while (!stacks.empty() && stacks.back() == std::pair<int, int>{-1, 0}) stacks.pop_back();
-  return stacks;
-}
 
 class ArmyRulesTest : public HeroGameTest {
  protected:

@@ -2,6 +2,7 @@
 // with room made by joining duplicate stacks, counts that stop at the
 // int32 limits, and the 56-byte saved form.
 #include "game/state/army_group.h"
+#include "tests/state/army_fixtures.h"
 #include "zanthe/byte_io.h"
 
 #include <gtest/gtest.h>
@@ -9,23 +10,9 @@
 #include <limits>
 #include <vector>
 
+using namespace army_testing;
+
 namespace {
-
-armyGroup army(std::vector<std::pair<int, int>> stacks) {
-  armyGroup result;
-  for (size_t i = 0; i < stacks.size(); ++i) {
-    result.type[i] = stacks[i].first;
-    result.count[i] = stacks[i].second;
-  }
-  return result;
-}
-
-bool sameArmy(const armyGroup& a, const armyGroup& b) {
-  for (int i = 0; i < armyGroup::kSlots; ++i) {
-    if (a.type[i] != b.type[i] || a.count[i] != b.count[i]) return false;
-  }
-  return true;
-}
 
 TEST(ArmyGroup, NewArmyIsEmpty) {
   armyGroup empty;
