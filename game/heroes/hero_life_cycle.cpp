@@ -113,7 +113,8 @@ bool hero::Hire(int playerIndex, mapPoint position) {
   if (!canJoin(*this, playerIndex)) return false;
   int32_t(&offered)[2] = gGame->mapTavernHeroes;
   const int slot = offered[0] == id ? 0 : offered[1] == id ? 1 : -1;
-  gGame->players[playerIndex].resources[kResourceGold] -= gHeroHirePrice;
+  int32_t& gold = gGame->players[playerIndex].resources[kResourceGold];
+  gold = SaturatingAdd(gold, -gHeroHirePrice);
   JoinPlayer(playerIndex, position, true);
   // A hero that was not offered leaves no slot to fill.
   if (slot >= 0) gGame->FillTavernSlot(offered, slot, gGame->setup.townType[playerIndex]);
