@@ -49,17 +49,7 @@ float hero::GetAttackDefenseFactor() const {
   return static_cast<float>(std::sqrt(attack * defence));
 }
 
-int hero::GetFacingSpriteGroup() const {
-  switch (facing) {
-    case 0: return 0;
-    case 1:
-    case 7: return 1;
-    case 3:
-    case 5: return 3;
-    case 4: return 4;
-    default: return 2;
-  }
-}
+int hero::GetFacingSpriteGroup() const { return FacingSpriteGroup(facing); }
 
 bool hero::IsWithinRoamArea(mapPoint position) const {
   if (roamRadius < 0 || roamCentreX == 255) return true;

@@ -18,6 +18,18 @@ mine* mineAt(int index) {
 
 }  // namespace
 
+int FacingSpriteGroup(int facing) {
+  switch (facing) {
+    case 0: return 0;
+    case 1:
+    case 7: return 1;
+    case 3:
+    case 5: return 3;
+    case 4: return 4;
+    default: return 2;
+  }
+}
+
 void mapOccupant::PlaceOnMap(int kind, int index) {
   if (isPlaced) return;
   mapCell* cell = gGame->map.CellAt(x, y, level);

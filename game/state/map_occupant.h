@@ -13,6 +13,10 @@ class ByteWriter;
 struct mine;
 struct town;
 
+// The sprite group of a hero's or boat's facing 0-7: mirrored directions
+// share a group (1 and 7, 3 and 5; 2, 6 and any other value give 2).
+int FacingSpriteGroup(int facing);
+
 struct mapOccupant {
   static constexpr int kSavedSize = 19;
 

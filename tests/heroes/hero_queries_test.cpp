@@ -2,6 +2,7 @@
 // groups, the roam area, visited objects, army look-ups, resources given to
 // the owner and the temporary bonuses.
 #include "game/heroes/hero_record.h"
+#include "game/state/owned_objects.h"
 #include "game/state/turn_globals.h"
 #include "tests/heroes/heroes_fixture.h"
 
@@ -36,12 +37,15 @@ TEST_F(HeroQueryTest, PrimarySkillsAreHeldToTheirRanges) {
   EXPECT_FLOAT_EQ(h.GetAttackDefenseFactor(), static_cast<float>(std::sqrt(1.0 * (1 + 0.05 * 99))));
 }
 
-TEST_F(HeroQueryTest, MirroredFacingsShareASpriteGroup) {
+TEST_F(HeroQueryTest, MirroredFacingsOfHeroesAndBoatsShareASpriteGroup) {
   const int groups[] = {0, 1, 2, 3, 4, 3, 2, 1, 2, 2};
   hero h;
+  boat b;
   for (int facing = 0; facing < 10; ++facing) {
     h.facing = static_cast<uint8_t>(facing == 9 ? 255 : facing);
+    b.facing = h.facing;
     EXPECT_EQ(h.GetFacingSpriteGroup(), groups[facing]) << facing;
+    EXPECT_EQ(b.GetFacingSpriteGroup(), groups[facing]) << facing;
   }
 }
 

@@ -75,7 +75,9 @@ void addArtifactTables(Kit&) {
   std::string headings = "Name\tCost";
   for (int slot = kDollSlotCount - 1; slot >= 0; --slot) headings += std::string("\t") + kSlotNames[slot];
   headings += "\tClass\tDescription";
-  std::vector<std::string> lines = {headings, "(artifacts by id)"};
+  std::vector<std::string> second(kArtifactTraitCells, "-");
+  second[0] = "(artifacts by id)";
+  std::vector<std::string> lines = {headings, tabRow(second)};
   for (int id = 0; id < kArtifactCount; ++id) lines.push_back(traitLine(id));
   addTextTable("artraits.txt", lines);
   addTextTable("artslots.txt", std::vector<std::string>(kSlotNames, kSlotNames + kDollSlotCount));
