@@ -5,6 +5,7 @@
 // reads and changes it there, addressing records by index.
 #pragma once
 
+#include "game/heroes/artifact_tables.h"
 #include "game/heroes/hero_record.h"
 #include "game/state/event_record.h"
 #include "game/state/map_data.h"
@@ -23,7 +24,6 @@ class ByteReader;
 class ByteWriter;
 
 inline constexpr int kSpellCount = 70;
-inline constexpr int kArtifactCount = 127;
 inline constexpr uint8_t kHeroFree = 255;
 inline constexpr uint8_t kHeroInTavern = 64;
 inline constexpr uint8_t kHeroInPrison = 65;
@@ -116,6 +116,15 @@ class game {
   void RecordCampaignScenarioResult();
   // Empties the players and the state before a new game is set up.
   void PrepareNewGame();
+  // The boat in use that carries (aboard 1) or belongs to (aboard 0) the
+  // hero; null when none.
+  boat* FindBoatOfHero(int heroId, int aboard);
+  // Refills the hero's army from its row of the hero table; with
+  // oneCreature only its first creature, one of it.
+  void GiveHeroStartingArmy(int heroId, int ignored, bool oneCreature);
+  // Puts a new hero into slot 0 or 1 of a tavern pair (a player's or the
+  // map's), for the town type of the player's set-up (-1 none).
+  void FillTavernSlot(int32_t (&pair)[2], int slot, int townType);
   // Day + 7 x week + 28 x month - 35: 1 on the first day.
   int DaysPlayed() const { return day + 7 * week + 28 * month - 35; }
 

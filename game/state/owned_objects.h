@@ -59,6 +59,9 @@ struct boat {
   uint8_t owner = 255;
   int32_t hero = -1;
   uint8_t aboard = 0;
+
+  // The sprite group of the boat's own facing (FacingSpriteGroup).
+  int GetFacingSpriteGroup() const { return FacingSpriteGroup(facing); }
 };
 
 struct creatureBank {

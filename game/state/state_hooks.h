@@ -9,9 +9,30 @@
 
 #include "game/state/map_point.h"
 
+#include <cstdint>
+#include <span>
+
 struct StateGameHooks {
-  // RecordHideHero for a hero that moves into a town's garrison.
+  // RecordShowHero and RecordHideHero: a hero joined a player, or left the
+  // map (into a town's garrison or out of play), for the other players'
+  // replay.
+  void (*recordShowHero)(int heroId) = nullptr;
   void (*recordHideHero)(int heroId) = nullptr;
+  // SendAdventureNetMessage: a game message of the type, with the payload
+  // that follows its header, to every player; it goes out only while a
+  // network game broadcasts the moves.
+  void (*sendAdventureNetMessage)(int type, std::span<const uint8_t> payload) = nullptr;
+  // advManager::ReselectCurrent and advManager::ClearRoute once a hero has
+  // left play.
+  void (*reselectCurrent)() = nullptr;
+  void (*clearRoute)() = nullptr;
+  // Clears the adventure manager's drawHeroSeparately and heroLifted: the
+  // current player's selected hero left play.
+  void (*clearLiftedHero)() = nullptr;
+  // The adventure window redraws its hero list, or its resource bar, when
+  // the adventure map is open.
+  void (*updateHeroList)() = nullptr;
+  void (*updateResourceBar)() = nullptr;
   // Network message 1062 with the hero id; called only in a network game.
   void (*sendHeroToGarrison)(int heroId) = nullptr;
   // Clears the adventure manager's current-hero fields.

@@ -7,6 +7,8 @@
 
 #include "zanthe/byte_io.h"
 
+const int gTownNativeTerrain[8] = {2, 2, 3, 7, 0, 6, 5, 4};
+
 void InitBuildingPrerequisites() {}
 
 bool town::read(ByteReader& reader) {

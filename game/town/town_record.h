@@ -16,6 +16,9 @@ inline constexpr uint64_t BuildingBit(int building) { return uint64_t{1} << buil
 inline constexpr int kBuildingCapitol = 13;
 inline constexpr int kBuildingBasicHall = 10;
 
+// The terrain each of the eight town types is at home on.
+extern const int gTownNativeTerrain[8];
+
 struct town {
   static constexpr int kDwellingSlots = 14;
 
