@@ -32,15 +32,23 @@ bool refuse(ByteReader& reader, scenarioReadContext& context, std::string proble
 
 }  // namespace
 
+scenarioCell scenarioCell::FromBytes(std::span<const uint8_t, kScenarioCellSize> bytes) {
+  scenarioCell cell;
+  cell.terrain = static_cast<int8_t>(bytes[0]);
+  cell.terrainPicture = bytes[1];
+  cell.river = bytes[2];
+  cell.riverPicture = bytes[3];
+  cell.road = bytes[4];
+  cell.roadPicture = bytes[5];
+  cell.bits = bytes[6];
+  return cell;
+}
+
 bool scenarioCell::read(ByteReader& reader) {
-  terrain = reader.i8();
-  terrainPicture = reader.u8();
-  river = reader.u8();
-  riverPicture = reader.u8();
-  road = reader.u8();
-  roadPicture = reader.u8();
-  bits = reader.u8();
-  return reader.ok();
+  const std::span<const uint8_t> bytes = reader.take(kScenarioCellSize);
+  if (!reader.ok()) return false;
+  *this = FromBytes(bytes.first<kScenarioCellSize>());
+  return true;
 }
 
 void scenarioCell::write(ByteWriter& writer) const {
@@ -109,12 +117,11 @@ bool mapData::ReadScenarioCells(ByteReader& reader, int level) {
     reader.fail();
     return false;
   }
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      scenarioCell source;
-      source.read(reader);
-      ApplyScenarioCell(*CellAt(x, y, level), source);
-    }
+  // One level's cells are read as one block: they are most of the file.
+  const std::span<const uint8_t> bytes = reader.take(count * kScenarioCellSize);
+  mapCell* cell = CellAt(0, 0, level);
+  for (size_t i = 0; i < count; ++i, ++cell) {
+    ApplyScenarioCell(*cell, scenarioCell::FromBytes(bytes.subspan(i * kScenarioCellSize).first<kScenarioCellSize>()));
   }
   return reader.ok();
 }

@@ -10,6 +10,7 @@
 #include "game/state/scenario_records.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ struct scenarioReadContext {
 // and nothing else: no "/", no "..", no leading ".", no control characters.
 bool IsPlainScenarioName(const char* fileName);
 
+inline constexpr size_t kScenarioCellSize = 7;
+inline constexpr uint8_t kScenarioCellCoastBit = 0x40;
+
 // One cell as the scenario file holds it (7 bytes).
 struct scenarioCell {
   int8_t terrain = 0;
@@ -48,11 +52,10 @@ struct scenarioCell {
   // Bits 0-5 the picture's orientation; bit 6 the cell is a coast.
   uint8_t bits = 0;
 
+  static scenarioCell FromBytes(std::span<const uint8_t, kScenarioCellSize> bytes);
   bool read(ByteReader& reader);
   void write(ByteWriter& writer) const;
 };
-inline constexpr int kScenarioCellSize = 7;
-inline constexpr uint8_t kScenarioCellCoastBit = 0x40;
 
 // Decides a map cell from its scenario form: terrain, river and road, the
 // orientation flags, and the coast, standable, blocked and animated flags.
