@@ -113,8 +113,9 @@ int game::LoadScenarioMap(const char* fileName, int32_t* chosenHeroes) {
   std::vector<uint8_t> bytes;
   std::string path;
   std::string error;
-  if (readScenarioFile(fileName, bytes, path, error) != Opened::Yes) {
-    report("gzopen: " + error);
+  const Opened opened = readScenarioFile(fileName, bytes, path, error);
+  if (opened != Opened::Yes) {
+    report(opened == Opened::Missing ? "gzopen: " + error : error);
     return -1;
   }
   scenarioReadContext context;

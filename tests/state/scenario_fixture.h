@@ -6,8 +6,12 @@
 // visited at its anchor, so each object's entrance is its anchor.
 #pragma once
 
+#include "game/resources/def_entry.h"
+#include "game/resources/sprite.h"
 #include "game/state/scenario_map.h"
 #include "tests/state/file_bytes.h"
+#include "tests/state/state_fixtures.h"
+#include "zanthe/byte_io.h"
 
 #include <cstdio>
 #include <functional>
@@ -215,12 +219,32 @@ inline std::string tinySpriteName(size_t index) {
   return name;
 }
 
-// The mask entries of the tiny scenario's templates.
-inline std::map<std::string, std::vector<uint8_t>> tinyMaskEntries(size_t templates) {
+// A sprite of one 32 x 32 frame, for a template.
+inline std::vector<uint8_t> tinySprite(const std::string& frameName) {
+  DefFrame frame;
+  frame.name = frameName;
+  frame.fullWidth = frame.storedWidth = 32;
+  frame.fullHeight = frame.storedHeight = 32;
+  frame.data.assign(32 * 32, 20);
+  frame.dataSize = static_cast<uint32_t>(frame.data.size());
+  DefEntry sprite;
+  sprite.type = kSpriteAdvObj;
+  sprite.width = 32;
+  sprite.height = 32;
+  sprite.groups.push_back({0, {frame}});
+  ByteWriter out;
+  sprite.write(out);
+  return out.take();
+}
+
+// The sprites and mask entries of the tiny scenario's templates.
+inline std::map<std::string, std::vector<uint8_t>> tinyArchiveEntries(size_t templates) {
   std::map<std::string, std::vector<uint8_t>> entries;
   for (size_t i = 0; i < templates; ++i) {
-    std::string name = tinySpriteName(i);
-    entries[name.substr(0, name.size() - 3) + "msk"] = {1, 1, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0x80};
+    const std::string name = tinySpriteName(i);
+    const std::string stem = name.substr(0, name.size() - 4);
+    entries[stem + ".msk"] = anchorMaskEntry();
+    entries[name] = tinySprite(stem + "f");
   }
   return entries;
 }
@@ -304,6 +328,13 @@ struct TinyScenario {
   FileBytes bytes;
   scenarioMap model;
   size_t templateCount = 0;
+  // Where the parts of the file start.
+  size_t rumoursAt = 0;
+  size_t templatesAt = 0;            // the template count
+  std::vector<size_t> templateAt;    // each template
+  size_t objectsAt = 0;              // the object count
+  std::vector<size_t> objectAt;      // each object
+  size_t eventsAt = 0;               // the timed-event count
 };
 
 inline TinyScenario tinyScenario() {
@@ -313,6 +344,7 @@ inline TinyScenario tinyScenario() {
   bytes.append(tinyHeaderBytes());
   model.header = tinyHeader();
 
+  tiny.rumoursAt = bytes.size();
   bytes.u32(2).text32("").text32("Rumour one").text32("Name").text32("Rumour two");
   model.rumours = {{"", "Rumour one"}, {"Name", "Rumour two"}};
 
@@ -324,9 +356,11 @@ inline TinyScenario tinyScenario() {
 
   const std::vector<TinyObject> objects = tinyObjects();
   tiny.templateCount = objects.size();
+  tiny.templatesAt = bytes.size();
   bytes.u32(static_cast<uint32_t>(objects.size()));
   for (size_t i = 0; i < objects.size(); ++i) {
     const TinyObject& object = objects[i];
+    tiny.templateAt.push_back(bytes.size());
     // One template per object; the plain one (kind 4) is flat and passable.
     const bool flat = object.kind == 4;
     const uint64_t pass = flat ? kAnchorBit : 0;
@@ -342,9 +376,11 @@ inline TinyScenario tinyScenario() {
     shape.flat = flat;
     model.templates.push_back(shape);
   }
+  tiny.objectsAt = bytes.size();
   bytes.u32(static_cast<uint32_t>(objects.size()));
   for (size_t i = 0; i < objects.size(); ++i) {
     const TinyObject& object = objects[i];
+    tiny.objectAt.push_back(bytes.size());
     bytes.u8(static_cast<uint32_t>(object.x)).u8(static_cast<uint32_t>(object.y)).u8(0);
     bytes.u32(static_cast<uint32_t>(i)).zeros(5).append(object.record);
     scenarioObject entry;
@@ -355,6 +391,7 @@ inline TinyScenario tinyScenario() {
     model.objects.push_back(entry);
   }
 
+  tiny.eventsAt = bytes.size();
   bytes.u32(1).text32("Ev").text32("Gold");
   for (uint32_t amount : {0u, 0u, 0u, 0u, 0u, 0u, 100u}) bytes.u32(amount);
   bytes.u8(3).u8(1).u16(0).u16(7).zeros(16);

@@ -18,7 +18,7 @@ class ScenarioTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(archive.open(tinyMaskEntries(tiny.templateCount)));
+    ASSERT_NO_FATAL_FAILURE(archive.open(tinyArchiveEntries(tiny.templateCount)));
     std::fill(std::begin(g().setup.startingHero), std::end(g().setup.startingHero), 255);
     FreeQuestTextPool();
   }

@@ -321,6 +321,7 @@ class MapBuilder {
     placeTowns();
     joinTownsByRoads();
     for (int level = 0; level < levels_; ++level) drawRiver(level);
+    restoreMissingTerrains();
     finishCells();
     placeHeroes();
     placeObjects();
@@ -553,6 +554,34 @@ class MapBuilder {
       map_.cells[index].river = river;
       map_.cells[index].riverPicture = static_cast<uint8_t>(random_.range(0, 11));
       blocked_[index] = 1;
+    }
+  }
+
+  // The towns and roads may have taken the whole of a small region: a
+  // terrain no longer on the surface gets a patch of its own where nothing
+  // stands.
+  void restoreMissingTerrains() {
+    constexpr int kPatch = 3;
+    for (int8_t kind = 0; kind < kTerrainKinds; ++kind) {
+      bool present = false;
+      for (int y = 0; y < size_ && !present; ++y) {
+        for (int x = 0; x < size_ && !present; ++x) present = terrain_[at(x, y, 0)] == kind;
+      }
+      for (int attempt = 0; attempt < 1000 && !present; ++attempt) {
+        const int left = random_.range(1, size_ - kPatch - 1);
+        const int top = random_.range(1, size_ - kPatch - 1);
+        bool free = true;
+        for (int y = top - 1; y <= top + kPatch && free; ++y) {
+          for (int x = left - 1; x <= left + kPatch && free; ++x) {
+            free = !blocked_[at(x, y, 0)] && map_.cells[at(x, y, 0)].river == 0;
+          }
+        }
+        if (!free) continue;
+        for (int y = top; y < top + kPatch; ++y) {
+          for (int x = left; x < left + kPatch; ++x) terrain_[at(x, y, 0)] = kind;
+        }
+        present = true;
+      }
     }
   }
 
