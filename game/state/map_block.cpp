@@ -9,6 +9,7 @@
 #include "game/state/state_hooks.h"
 #include "zanthe/byte_io.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -234,7 +235,10 @@ bool mapData::ReadTownEvents(ByteReader& reader) { return readTable32(reader, to
 void mapData::WriteTownEvents(ByteWriter& writer) const { writeTable32(writer, townEvents); }
 
 bool mapData::Read(ByteReader& reader, int newSize, bool newTwoLevels) {
-  if (!Allocate(newSize, newTwoLevels)) {
+  // The cells must be there before the map is made for them.
+  const size_t cellCount = static_cast<size_t>(std::max(newSize, 0)) * static_cast<size_t>(std::max(newSize, 0)) *
+                           (newTwoLevels ? 2u : 1u);
+  if (cellCount > reader.remaining() / kSmallestCell || !Allocate(newSize, newTwoLevels)) {
     reader.fail();
     return false;
   }

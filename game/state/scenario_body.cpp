@@ -243,9 +243,13 @@ bool mapData::ReadScenarioTimedEvents(ByteReader& reader) {
 }
 
 bool mapData::ReadScenario(ByteReader& reader, int newSize, bool newTwoLevels, scenarioReadContext& context) {
-  if (!Allocate(newSize, newTwoLevels)) {
+  if (newSize < 1 || newSize > kMaxMapSize) {
     return refuse(reader, context, "map size " + std::to_string(newSize) + " outside 1-256");
   }
+  // The cells must be there before the map is made for them.
+  const size_t cellCount = static_cast<size_t>(newSize) * static_cast<size_t>(newSize) * (newTwoLevels ? 2u : 1u);
+  if (cellCount * kScenarioCellSize > reader.remaining()) return refuse(reader, context, "short cells");
+  Allocate(newSize, newTwoLevels);
   for (int level = 0; level < LevelCount(); ++level) {
     if (!ReadScenarioCells(reader, level)) return refuse(reader, context, "short cells");
   }

@@ -23,9 +23,10 @@ class KitMaps : public GameTest {
     GameTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(archive.openKit());
   }
+  // The game gives its sprites back before the archive closes.
   void TearDown() override {
-    archive.close();
     GameTest::TearDown();
+    archive.close();
   }
 
   // A game of its own for each map, as each new game starts afresh.
@@ -131,7 +132,7 @@ TEST_F(KitMaps, EachLoadsWithWhatItWasMadeWith) {
 }
 
 TEST_F(KitMaps, SavedMapBlocksReadBackTheSame) {
-  for (const std::string& name : {std::string("small04.qzm"), std::string("medium.qzm"), std::string("huge.qzm")}) {
+  for (const std::string& name : datakit::KitMapNames()) {
     SCOPED_TRACE(name);
     std::unique_ptr<game> loaded = freshGame();
     ASSERT_EQ(loaded->LoadScenarioMap(name.c_str()), 0);

@@ -28,9 +28,10 @@ class MapBlock : public GameTest {
     makeMap(2, false);
     build();
   }
+  // The game gives its sprites back before the archive closes.
   void TearDown() override {
-    archive.close();
     GameTest::TearDown();
+    archive.close();
   }
 
   // A 2 x 2 map with two objects, a record in every side table, and the

@@ -181,9 +181,10 @@ class ScenarioEdges : public GameTest {
     ASSERT_NO_FATAL_FAILURE(archive.open(tinyArchiveEntries(tiny.templateCount)));
     std::fill(std::begin(g().setup.startingHero), std::end(g().setup.startingHero), 255);
   }
+  // The game gives its sprites back before the archive closes.
   void TearDown() override {
-    archive.close();
     GameTest::TearDown();
+    archive.close();
   }
 
   int read(const std::vector<uint8_t>& bytes) {

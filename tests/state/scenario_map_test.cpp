@@ -22,9 +22,10 @@ class ScenarioTest : public GameTest {
     std::fill(std::begin(g().setup.startingHero), std::end(g().setup.startingHero), 255);
     FreeQuestTextPool();
   }
+  // The game gives its sprites back before the archive closes.
   void TearDown() override {
-    archive.close();
     GameTest::TearDown();
+    archive.close();
   }
 
   int read(const std::vector<uint8_t>& bytes) {
