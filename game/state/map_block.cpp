@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -38,11 +39,16 @@ bool countFits(ByteReader& reader, size_t count, size_t smallest, size_t largest
   return true;
 }
 
-// A table whose records have read and write of their own, behind a 16-bit
-// count.
-template <typename Record>
-bool readTable16(ByteReader& reader, std::vector<Record>& table, size_t smallest) {
-  const uint16_t count = reader.u16();
+// A table whose records have read and write of their own, behind a count
+// of the given width.
+template <typename Count, typename Record>
+bool readTable(ByteReader& reader, std::vector<Record>& table, size_t smallest) {
+  Count count;
+  if constexpr (sizeof(Count) == 2) {
+    count = reader.u16();
+  } else {
+    count = reader.u32();
+  }
   if (!countFits(reader, count, smallest)) return false;
   table.assign(count, Record{});
   for (Record& record : table) {
@@ -51,30 +57,17 @@ bool readTable16(ByteReader& reader, std::vector<Record>& table, size_t smallest
   return true;
 }
 
-template <typename Record>
-void writeTable16(ByteWriter& writer, const std::vector<Record>& table) {
-  if (table.size() > 0xFFFF) {
+template <typename Count, typename Record>
+void writeTable(ByteWriter& writer, const std::vector<Record>& table) {
+  if (table.size() > std::numeric_limits<Count>::max()) {
     writer.fail();
     return;
   }
-  writer.u16(static_cast<uint16_t>(table.size()));
-  for (const Record& record : table) record.write(writer);
-}
-
-template <typename Record>
-bool readTable32(ByteReader& reader, std::vector<Record>& table, size_t smallest) {
-  const uint32_t count = reader.u32();
-  if (!countFits(reader, count, smallest)) return false;
-  table.assign(count, Record{});
-  for (Record& record : table) {
-    if (!record.read(reader)) return false;
+  if constexpr (sizeof(Count) == 2) {
+    writer.u16(static_cast<uint16_t>(table.size()));
+  } else {
+    writer.u32(static_cast<uint32_t>(table.size()));
   }
-  return true;
-}
-
-template <typename Record>
-void writeTable32(ByteWriter& writer, const std::vector<Record>& table) {
-  writer.u32(static_cast<uint32_t>(table.size()));
   for (const Record& record : table) record.write(writer);
 }
 
@@ -215,24 +208,24 @@ void mapData::WriteObjects(ByteWriter& writer) const {
   }
 }
 
-bool mapData::ReadAllRewards(ByteReader& reader) { return readTable16(reader, rewards, kSmallestReward); }
-void mapData::WriteAllRewards(ByteWriter& writer) const { writeTable16(writer, rewards); }
+bool mapData::ReadAllRewards(ByteReader& reader) { return readTable<uint16_t>(reader, rewards, kSmallestReward); }
+void mapData::WriteAllRewards(ByteWriter& writer) const { writeTable<uint16_t>(writer, rewards); }
 
 bool mapData::ReadGuardedMessages(ByteReader& reader) {
-  return readTable16(reader, guardedMessages, kSmallestGuardedMessage);
+  return readTable<uint16_t>(reader, guardedMessages, kSmallestGuardedMessage);
 }
-void mapData::WriteGuardedMessages(ByteWriter& writer) const { writeTable16(writer, guardedMessages); }
+void mapData::WriteGuardedMessages(ByteWriter& writer) const { writeTable<uint16_t>(writer, guardedMessages); }
 
 bool mapData::ReadMonsterTreasures(ByteReader& reader) {
-  return readTable16(reader, monsterTreasures, kSmallestTreasure);
+  return readTable<uint16_t>(reader, monsterTreasures, kSmallestTreasure);
 }
-void mapData::WriteMonsterTreasures(ByteWriter& writer) const { writeTable16(writer, monsterTreasures); }
+void mapData::WriteMonsterTreasures(ByteWriter& writer) const { writeTable<uint16_t>(writer, monsterTreasures); }
 
-bool mapData::ReadTimedEvents(ByteReader& reader) { return readTable32(reader, timedEvents, kSmallestTimedEvent); }
-void mapData::WriteTimedEvents(ByteWriter& writer) const { writeTable32(writer, timedEvents); }
+bool mapData::ReadTimedEvents(ByteReader& reader) { return readTable<uint32_t>(reader, timedEvents, kSmallestTimedEvent); }
+void mapData::WriteTimedEvents(ByteWriter& writer) const { writeTable<uint32_t>(writer, timedEvents); }
 
-bool mapData::ReadTownEvents(ByteReader& reader) { return readTable32(reader, townEvents, kSmallestTownEvent); }
-void mapData::WriteTownEvents(ByteWriter& writer) const { writeTable32(writer, townEvents); }
+bool mapData::ReadTownEvents(ByteReader& reader) { return readTable<uint32_t>(reader, townEvents, kSmallestTownEvent); }
+void mapData::WriteTownEvents(ByteWriter& writer) const { writeTable<uint32_t>(writer, townEvents); }
 
 bool mapData::Read(ByteReader& reader, int newSize, bool newTwoLevels) {
   // The cells must be there before the map is made for them.

@@ -174,36 +174,7 @@ TEST(ScenarioQuests, GiverTextsRunThroughThePoolAndAgain) {
   FreeQuestTextPool();
 }
 
-class ScenarioEdges : public GameTest {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(archive.open(tinyArchiveEntries(tiny.templateCount)));
-    std::fill(std::begin(g().setup.startingHero), std::end(g().setup.startingHero), 255);
-  }
-  // The game gives its sprites back before the archive closes.
-  void TearDown() override {
-    GameTest::TearDown();
-    archive.close();
-  }
-
-  int read(const std::vector<uint8_t>& bytes) {
-    context = scenarioReadContext{};
-    return g().ReadScenarioMap(bytes, context);
-  }
-  int readModel(const scenarioMap& model) {
-    ByteWriter writer;
-    model.write(writer);
-    EXPECT_TRUE(writer.ok());
-    return read(writer.data());
-  }
-  size_t recordAt(int kind, int subtype = -1) const { return tiny.objectAt[tinyIndexOf(kind, subtype)] + 12; }
-  const mapObject& object(int kind, int subtype = -1) { return g().map.objects[tinyIndexOf(kind, subtype)]; }
-
-  TinyScenario tiny = tinyScenario();
-  SpriteArchive archive;
-  scenarioReadContext context;
-};
+class ScenarioEdges : public TinyScenarioTest {};
 
 TEST_F(ScenarioEdges, ThirtySixSquareCellsTakeTheirBytes) {
   scenarioMap model;

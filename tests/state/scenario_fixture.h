@@ -416,4 +416,38 @@ inline size_t tinyIndexOf(int kind, int subtype = -1) {
   return SIZE_MAX;
 }
 
+// A game with the tiny scenario's sprite archive open, reading scenarios.
+class TinyScenarioTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(archive.open(tinyArchiveEntries(tiny.templateCount)));
+    std::fill(std::begin(g().setup.startingHero), std::end(g().setup.startingHero), 255);
+    FreeQuestTextPool();
+  }
+  // The game gives its sprites back before the archive closes.
+  void TearDown() override {
+    GameTest::TearDown();
+    archive.close();
+  }
+
+  int read(const std::vector<uint8_t>& bytes) {
+    context = scenarioReadContext{};
+    return g().ReadScenarioMap(bytes, context);
+  }
+  int readModel(const scenarioMap& model) {
+    ByteWriter writer;
+    model.write(writer);
+    EXPECT_TRUE(writer.ok());
+    return read(writer.data());
+  }
+  // Where the kind record of the tiny scenario's object of that kind starts.
+  size_t recordAt(int kind, int subtype = -1) const { return tiny.objectAt[tinyIndexOf(kind, subtype)] + 12; }
+  const mapObject& object(int kind, int subtype = -1) { return g().map.objects[tinyIndexOf(kind, subtype)]; }
+
+  TinyScenario tiny = tinyScenario();
+  SpriteArchive archive;
+  scenarioReadContext context;
+};
+
 }  // namespace state_testing

@@ -14,30 +14,7 @@ using namespace state_testing;
 
 namespace {
 
-class ScenarioTest : public GameTest {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    ASSERT_NO_FATAL_FAILURE(archive.open(tinyArchiveEntries(tiny.templateCount)));
-    std::fill(std::begin(g().setup.startingHero), std::end(g().setup.startingHero), 255);
-    FreeQuestTextPool();
-  }
-  // The game gives its sprites back before the archive closes.
-  void TearDown() override {
-    GameTest::TearDown();
-    archive.close();
-  }
-
-  int read(const std::vector<uint8_t>& bytes) {
-    context = scenarioReadContext{};
-    return g().ReadScenarioMap(bytes, context);
-  }
-  const mapObject& object(int kind, int subtype = -1) { return g().map.objects[tinyIndexOf(kind, subtype)]; }
-
-  TinyScenario tiny = tinyScenario();
-  SpriteArchive archive;
-  scenarioReadContext context;
-};
+class ScenarioTest : public TinyScenarioTest {};
 
 TEST_F(ScenarioTest, WriterLaysTheFileOut) {
   ByteWriter writer;

@@ -244,50 +244,16 @@ std::vector<MapSpec> mapSpecs() {
     spec.seed = 100 + static_cast<uint32_t>(n);
     specs.push_back(spec);
   }
-  MapSpec medium;
-  medium.fileName = "medium.qzm";
-  medium.title = "Two realms";
-  medium.size = 72;
-  medium.twoLevels = true;
-  medium.players = 4;
-  medium.teams = true;
-  medium.everyKind = true;
-  medium.extraObjects = 40;
-  medium.seed = 200;
-  specs.push_back(medium);
-  MapSpec large;
-  large.fileName = "large.qzm";
-  large.title = "Six kingdoms";
-  large.size = 108;
-  large.players = 6;
-  large.everyKind = true;
-  large.extraObjects = 300;
-  large.victory = 9;
-  large.seed = 300;
-  specs.push_back(large);
-  MapSpec huge;
-  huge.fileName = "huge.qzm";
-  huge.title = "Eight crowns";
-  huge.size = 144;
-  huge.twoLevels = true;
-  huge.players = 8;
-  huge.teams = true;
-  huge.everyKind = true;
-  huge.extraObjects = 2500;
-  huge.loss = 2;
-  huge.seed = 400;
-  specs.push_back(huge);
-  MapSpec test;
-  test.fileName = "test.qzm";
-  test.title = "Test";
-  test.seed = 500;
-  specs.push_back(test);
-  MapSpec tutorial;
-  tutorial.fileName = "tutorial.tut";
-  tutorial.title = "Tutorial";
-  tutorial.tutorial = true;
-  tutorial.seed = 600;
-  specs.push_back(tutorial);
+  // The larger maps hold an object of every kind; the largest is the one
+  // the benchmark reads.
+  specs.push_back({.fileName = "medium.qzm", .title = "Two realms", .size = 72, .twoLevels = true, .players = 4,
+                   .teams = true, .everyKind = true, .extraObjects = 40, .seed = 200});
+  specs.push_back({.fileName = "large.qzm", .title = "Six kingdoms", .size = 108, .players = 6, .victory = 9,
+                   .everyKind = true, .extraObjects = 300, .seed = 300});
+  specs.push_back({.fileName = "huge.qzm", .title = "Eight crowns", .size = 144, .twoLevels = true, .players = 8,
+                   .teams = true, .loss = 2, .everyKind = true, .extraObjects = 2500, .seed = 400});
+  specs.push_back({.fileName = "test.qzm", .title = "Test", .seed = 500});
+  specs.push_back({.fileName = "tutorial.tut", .title = "Tutorial", .tutorial = true, .seed = 600});
   return specs;
 }
 
