@@ -124,7 +124,8 @@ class game {
   // Scenario maps (".qzm"), looked up as "maps/<name>" in the
   // installation's data folder, then in the preferences folder.
   //
-  // Reads a whole scenario into this object: 0, or -1 with a line on
+  // Reads a whole scenario into this object, which is gGame (the map's
+  // objects find their templates there): 0, or -1 with a line on
   // standard error naming the file and the cause. A name that is not a
   // plain file name fails like a missing file. chosenHeroes: the heroes the
   // human players chose in the set-up, one per colour (-1 none), or null.
