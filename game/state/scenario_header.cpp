@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cstring>
 
-bool gIsCampaignGame = false;
-
 namespace {
 
 constexpr int kReservedHeaderBytes = 31;
