@@ -20,8 +20,11 @@ class CreatureRows {
     for (const auto& [id, row] : saved_) gCreatureTraits[static_cast<size_t>(id)] = row;
   }
   void set(int id, int faction, int level, int growth) {
-    if (!saved_.count(id)) saved_[id] = gCreatureTraits[static_cast<size_t>(id)];
-    gCreatureTraits[static_cast<size_t>(id)] = {faction, level, growth};
+    creatureTraits& row = gCreatureTraits[static_cast<size_t>(id)];
+    if (!saved_.count(id)) saved_[id] = row;
+    row.faction = faction;
+    row.level = level;
+    row.growth = growth;
   }
 
  private:
