@@ -14,6 +14,7 @@
 #include <type_traits>
 
 game* gGame = nullptr;
+bool gIsCampaignGame = false;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The game state's seam into the layers above the game model: the
-// adventure map, the recorded events, the puzzle map, the spell book and
-// the menus. The model cannot call them, so start-up (or a test) fills the
+// adventure map, the recorded events, the puzzle map, the spell book, the
+// path finder and the menus. The model cannot call them, so start-up (or a test) fills the
 // hooks in as those subsystems arrive; a hook left null is skipped, or
 // answers what is said beside it. Two callees will not be above the model:
 // the game messenger lives in game/net and game::ResetState in the model
@@ -42,6 +42,12 @@ struct StateGameHooks {
   mapPoint (*computePuzzleTarget)(int playerIndex) = nullptr;
   // The end-of-game score of a won game (ComputeFinalScore); null gives 0.
   int (*computeFinalScore)() = nullptr;
+  // One step of the load progress bar (AdvanceLoadProgress) while a map is
+  // read.
+  void (*advanceLoadProgress)() = nullptr;
+  // The path finder drops its map arrays (pathFinder::FreeMapArrays), to
+  // build them again for a new map size.
+  void (*freePathFinderArrays)() = nullptr;
 
   // The new-game preparation's calls into its neighbours.
   void (*resetGameState)() = nullptr;          // game::ResetState

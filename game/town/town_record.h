@@ -52,6 +52,9 @@ struct town {
   uint64_t builtBuildings = BuildingBit(kBuildingBasicHall);
   uint64_t allowedBuildings = 0;
 
+  // Changes the recruit pool of the creature by the change.
+  void AddRecruits(int32_t creature, int change);
+
   // The saved-game form; read is false on a short or damaged record.
   bool read(ByteReader& reader);
   void write(ByteWriter& writer) const;
