@@ -1,7 +1,8 @@
 // Records the map reader makes: dwellings set up from the map, boats, the
 // hero a random hero object gets, the normal-victory rule and the map size
 // the path finder is told about.
-#include "game/heroes/least_tables.h"
+#include "game/heroes/creature_table.h"
+#include "game/heroes/least_rules.h"
 #include "game/shell/random.h"
 #include "tests/state/state_fixtures.h"
 

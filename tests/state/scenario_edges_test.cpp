@@ -1,6 +1,7 @@
 // The scenario reader at its edges: the text forms, how cells are decided,
 // the values that depend on draws, the header's teams and heroes, missing
 // mask entries, hostile and truncated files, and finding files by name.
+#include "game/heroes/least_rules.h"
 #include "game/heroes/least_tables.h"
 #include "game/shell/random.h"
 #include "game/state/file_texts.h"
