@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <span>
 
+struct mapCell;
+
 struct StateGameHooks {
   // RecordShowHero and RecordHideHero: a hero joined a player, or left the
   // map (into a town's garrison or out of play), for the other players'
@@ -42,6 +44,12 @@ struct StateGameHooks {
   mapPoint (*computePuzzleTarget)(int playerIndex) = nullptr;
   // The end-of-game score of a won game (ComputeFinalScore); null gives 0.
   int (*computeFinalScore)() = nullptr;
+  // The path finder's GetCellMoveCost: the movement points it costs to
+  // leave the cell, given the movement left, the pathfinding skill's level
+  // and the fly and water-walk levels (-1 none). Null: no step's cost is
+  // known, so hero::HasMovementForStep answers false.
+  int (*cellMoveCost)(const mapCell& cell, int movementLeft, int pathfindingLevel, int flyLevel,
+                      int waterWalkLevel) = nullptr;
 
   // The new-game preparation's calls into its neighbours.
   void (*resetGameState)() = nullptr;          // game::ResetState
