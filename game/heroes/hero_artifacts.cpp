@@ -51,10 +51,11 @@ bool grantsSpells(int artifact) {
 }
 
 // Maps, saves and the network carry entries; one outside the tables would
-// index them later.
+// index them later. Scrolls carry spells 0-69: the creature abilities
+// after them are no hero's.
 bool isAcceptable(const artifactEntry& entry) {
   if (!IsValidArtifactId(entry.id)) return false;
-  return entry.id != kSpellScrollArtifact || IsValidSpellId(entry.scrollSpell);
+  return entry.id != kSpellScrollArtifact || (entry.scrollSpell >= 0 && entry.scrollSpell < hero::kSpells);
 }
 
 bool staysWithItsHero(int artifact) {
