@@ -2,9 +2,10 @@
 // adventure map and its path finder, the recorded events, the puzzle map,
 // the spell book and the menus. The model cannot call them, so start-up (or
 // a test) fills the hooks in as those subsystems arrive; a hook left null is
-// skipped, or answers what is said beside it. Two callees will not be above the model:
-// the game messenger lives in game/net and game::ResetState in the model
-// itself, so those two hooks become direct calls once their code exists.
+// skipped, or answers what is said beside it. Two callees will not be above
+// the model: the game messenger lives in game/net and game::ResetState in
+// the model itself, so those two hooks become direct calls once their code
+// exists.
 #pragma once
 
 #include "game/state/map_point.h"

@@ -14,12 +14,7 @@ using namespace heroes_testing;
 
 namespace {
 
-// A variant row with the given cells; the rest empty.
-std::string bankRow(const std::map<int, std::string>& given) {
-  std::vector<std::string> values(kCreatureBankCells);
-  for (const auto& [column, text] : given) values[static_cast<size_t>(column)] = text;
-  return cells(values);
-}
+std::string bankRow(const std::map<int, std::string>& given) { return rowOf(kCreatureBankCells, given); }
 
 using BankTableTest = TableLoaderTest;
 

@@ -48,12 +48,7 @@ TEST(SpellIdentity, SingleTargetSpells) {
   }
 }
 
-// A spell row of 32 cells with the given ones set.
-std::string spellRow(const std::map<int, std::string>& given) {
-  std::vector<std::string> values(kSpellTraitCells);
-  for (const auto& [column, text] : given) values[static_cast<size_t>(column)] = text;
-  return cells(values);
-}
+std::string spellRow(const std::map<int, std::string>& given) { return rowOf(kSpellTraitCells, given); }
 
 using SpellTableTest = TableLoaderTest;
 

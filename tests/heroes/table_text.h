@@ -29,6 +29,13 @@ inline std::string cells(const std::vector<std::string>& values) {
   return row;
 }
 
+// A row of count cells, the given ones (by column) set and the rest empty.
+inline std::string rowOf(int count, const std::map<int, std::string>& given) {
+  std::vector<std::string> values(static_cast<size_t>(count));
+  for (const auto& [column, text] : given) values[static_cast<size_t>(column)] = text;
+  return cells(values);
+}
+
 class TableLoaderTest : public resources_testing::ArchiveTest {
  protected:
   void SetUp() override {
