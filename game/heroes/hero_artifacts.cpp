@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kAnySlot = -1;
-constexpr int kKeptByTakeAll = 2;  // the grail piece stays with its hero
+constexpr int kKeptByTakeAll = 2;  // never handed over with the others
 constexpr int kTreasureClasses = 2 | 4 | 8;
 constexpr int kNoTreasureGold = 1000;
 constexpr int kRequesterTop = 28;

@@ -188,7 +188,7 @@ TEST_F(HeroArtifactTest, TakeAllArtifactsStopsAtTheFirstThatDoesNotFit) {
   EXPECT_EQ(other.backpackCount, 3);
 
   // With room for everything: the doll first, then the backpack from its
-  // end; the spell book, the grail piece and the war machines stay.
+  // end; the spell book, artifact 2 and the war machines stay.
   while (h_->backpackCount > 0) h_->RemoveBackpackArtifact(0);
   h_->TakeAllArtifacts(&other);
   EXPECT_EQ(backpackIds(), (std::vector<int>{15, 41, 40}));

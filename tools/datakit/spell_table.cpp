@@ -78,8 +78,8 @@ void addSpellTable(Kit&) {
     marker[0] = "(row " + number(row) + " is not read)";
     lines[static_cast<size_t>(row)] = tabRow(marker);
   }
-  Row headings = {"Name", "Short", "Level", "Earth", "Water", "Fire", "Air", "Cost 0", "Cost 1", "Cost 2",
-                  "Cost 3", "Power"};
+  Row headings = {"Name",     "Short",    "Level",  "School 8", "School 4", "School 2",
+                  "School 1", "Cost 0",   "Cost 1", "Cost 2",   "Cost 3",   "Power"};
   headings.resize(kSpellTraitCells, "-");
   lines[0] = tabRow(headings);
   for (int spell = 0; spell < kSpellTraitCount; ++spell) {
