@@ -3,7 +3,12 @@
 #include "game/startup/startup.h"
 
 #include "game/heroes/artifact_tables.h"
+#include "game/heroes/creature_bank_table.h"
 #include "game/heroes/creature_table.h"
+#include "game/heroes/hero_specialties.h"
+#include "game/heroes/hero_tables.h"
+#include "game/heroes/movement_tables.h"
+#include "game/heroes/spell_table.h"
 #include "game/net/net_globals.h"
 #include "game/resources/font.h"
 #include "game/resources/resource_manager.h"
@@ -81,6 +86,10 @@ void ConnectShellHooks() {
   gRequesterHooks.artifactName = ArtifactName;
   gRequesterHooks.artifactDescription = ArtifactDescription;
   gRequesterHooks.creatureName = CreatureName;
+  gRequesterHooks.spellName = SpellName;
+  gRequesterHooks.spellDescription = SpellDescription;
+  gRequesterHooks.secondarySkillName = SecondarySkillName;
+  gRequesterHooks.secondarySkillText = SecondarySkillLevelText;
   InstallResourceBarSource();
 }
 
@@ -214,11 +223,13 @@ bool LoadTextTables() {
       LoadGeneralText,         LoadCampaignButtonText, LoadMineEventText,      LoadRegionText,
       LoadCampaignHighScoreText, LoadTerrainNames,     LoadObjectNames,        LoadResourceNames,
       LoadMineNames,           LoadPlayerColorNames,   LoadPrimarySkillNames,  LoadSkillLevelNames,
-      LoadCreatureTraits,      LoadArtifactTraits,     LoadHelpText,           LoadCreatureAnimations,
-      LoadNeutralBuildingText, LoadSpecialBuildingText, LoadDwellingText,
-      LoadTownNames,           LoadHeroBiographies,    LoadCastleInfoText,     LoadTavernInfoText,
-      LoadHallInfoText,        LoadTownCommandText,    LoadOverviewText,       LoadHeroScreenText,
-      LoadCampaignDialogText,  LoadCreditsText,        LoadScreenTexts,        LoadArrayText,
+      LoadCreatureBanks,       LoadCreatureTraits,     LoadArtifactTraits,     LoadSpellTraits,
+      LoadHeroTraits,          LoadHeroClassTraits,    LoadBallistics,         LoadSecondarySkillTraits,
+      LoadHelpText,            LoadCreatureAnimations, LoadNeutralBuildingText, LoadSpecialBuildingText,
+      LoadDwellingText,        LoadTownNames,          LoadHeroSpecialties,    LoadHeroBiographies,
+      LoadCastleInfoText,      LoadTavernInfoText,     LoadHallInfoText,       LoadTownCommandText,
+      LoadOverviewText,        LoadHeroScreenText,     LoadCampaignDialogText, LoadCreditsText,
+      LoadScreenTexts,         LoadArrayText,
   };
   for (bool (*load)() : loaders) {
     if (!load()) return false;

@@ -76,6 +76,14 @@ bool game::AreLaterPlayersComputers(int index) const {
   return true;
 }
 
+int game::CountMinesOfType(int owner, int resource) const {
+  int count = 0;
+  for (const mine& each : mines) {
+    if (each.owner == owner && each.resource == resource) ++count;
+  }
+  return count;
+}
+
 std::string game::GetPlayerName(int index) {
   return players[playerOrFirst(index)].GetName();
 }

@@ -127,6 +127,11 @@ class game {
   // Puts a new hero into slot 0 or 1 of a tavern pair (a player's or the
   // map's), for the town type of the player's set-up (-1 none).
   void FillTavernSlot(int32_t (&pair)[2], int slot, int townType);
+  // A random artifact of a class in the mask that is not placed in the game
+  // yet, marked placed; 0 when the classes hold none at all.
+  int PickRandomArtifact(int classMask);
+  // The mines with that owner and resource (100: lighthouses).
+  int CountMinesOfType(int owner, int resource) const;
   // Day + 7 x week + 28 x month - 35: 1 on the first day.
   int DaysPlayed() const { return day + 7 * week + 28 * month - 35; }
 
@@ -190,3 +195,7 @@ extern bool gIsCampaignGame;
 
 // A network game runs, or a hot-seat game is played.
 bool IsMultiplayerGame();
+
+// After anything that can decide the game: kind 0 tests whether it is
+// over, 1 forces a win, 2 a loss.
+void CheckGameOver(int kind);

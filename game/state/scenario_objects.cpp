@@ -3,7 +3,7 @@
 // object's value word and creates what the object stands for in the game
 // (mines, dwellings, garrisons, boats, town and hero entries, sign texts,
 // quests, the grail); writing is what the data kit uses.
-#include "game/heroes/least_tables.h"
+#include "game/heroes/spell_table.h"
 #include "game/shell/random.h"
 #include "game/state/file_texts.h"
 #include "game/state/game.h"

@@ -42,6 +42,10 @@ struct victoryCondition {
   int32_t monsterLevel = 0;
   uint8_t achieved = 0;
   uint8_t winner = 255;
+
+  // True when the current player (or an ally) now has a hero carrying the
+  // artifact of an artifact condition; records the win.
+  bool TestArtifact();
 };
 
 struct lossCondition {

@@ -1,8 +1,8 @@
 // The scenario reader at its edges: the text forms, how cells are decided,
 // the values that depend on draws, the header's teams and heroes, missing
 // mask entries, hostile and truncated files, and finding files by name.
-#include "game/heroes/least_rules.h"
-#include "game/heroes/least_tables.h"
+#include "game/heroes/hero_tables.h"
+#include "game/heroes/spell_table.h"
 #include "game/shell/random.h"
 #include "game/state/file_texts.h"
 #include "game/state/scenario_map.h"
@@ -326,7 +326,7 @@ TEST_F(ScenarioEdges, HeroIdentitiesExperienceAndChosenHeroes) {
   g().setup.townType[0] = 2;
   SeedRandom(3);
   ASSERT_EQ(read(patchedU8(tiny.bytes.data, hero + 1, 0xFF)), 0) << context.problem;
-  std::copy(std::begin(savedTraits), std::end(savedTraits), gHeroTraits);
+  std::copy(std::begin(savedTraits), std::end(savedTraits), gHeroTraits.begin());
   const int drawn = static_cast<int>(object(34).value);
   EXPECT_TRUE(drawn == 50 || drawn == 51) << drawn;
   ASSERT_TRUE(IsValidHeroId(drawn));

@@ -57,6 +57,7 @@ const std::map<int, const char*> kGeneralPatterns = {
     {140, "%s teaches"},
     {143, " to %s"},
     {149, " from %s"},
+    {153, "The backpack is full."},
     {154, "%s goes into the backpack."},
     {156, "%s"},
     {188, "The blast deals %d damage."},
@@ -185,8 +186,16 @@ std::vector<std::string> arrayText() {
   // The heading lines between the blocks.
   const int headings[] = {0,   1,   6,   14,  22,  31,  42,  58,  83,  122, 131, 136, 142,
                           152, 163, 168, 196, 200, 204, 208, 212, 222, 226, 248, 253};
-  std::vector<std::string> lines = numbered("Array text", kArrayTextLines);
+  std::vector<std::string> lines = numbered("Array text", kArrayTextEntries);
   for (int line : headings) lines[line] = "-- block heading " + std::to_string(line) + " --";
+  // The first block describes the four primary skills.
+  lines[2] = "Attack raises the damage your creatures deal.";
+  lines[3] = "Defence lowers the damage your creatures take.";
+  lines[4] = "Spell Power makes your spells stronger and last longer.";
+  lines[5] = "Knowledge gives your hero more spell points.";
+  lines[kArrayTextEmptySlot] = "Empty slot";
+  lines[kArrayTextSpellBook] = "Spell Book";
+  lines[kArrayTextArtifactName] = "%s";
   return lines;
 }
 
