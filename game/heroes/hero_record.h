@@ -178,6 +178,13 @@ struct hero {
   int AddSecondarySkill(int skill, int levels);
   float GetSpellPointFactor() const;
   int GetMaxMovementNow() const;
+  // The same for the experience rules the towns call
+  // (game/town/town_least_rules.cpp): experience gained, and the levels
+  // gained; bringing the level in line with the experience; the factor of
+  // experience awards.
+  int GainExperience(int amount, bool levelUp, bool message);
+  void CheckLevelUp();
+  float GetExperienceFactor() const;
 
   // The movement left covers one more step from the hero's cell.
   bool HasMovementForStep() const;

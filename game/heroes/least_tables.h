@@ -10,5 +10,6 @@ inline constexpr int kSpellTraitCount = 80;
 struct spellTraits {
   int32_t level = 1;     // 1
   uint32_t schools = 0;  // school mask: 0, no school
+  int32_t chance[8] = {};  // weight in a mage guild of town type 0-7: 0, never drawn
 };
 extern spellTraits gSpellTraits[kSpellTraitCount];

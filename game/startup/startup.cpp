@@ -24,6 +24,8 @@
 #include "game/state/game.h"
 #include "game/state/game_file_statics.h"
 #include "game/state/map_data.h"
+#include "game/town/building_costs.h"
+#include "game/town/building_texts.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
@@ -81,6 +83,7 @@ void ConnectShellHooks() {
   gRequesterHooks.artifactName = ArtifactName;
   gRequesterHooks.artifactDescription = ArtifactDescription;
   gRequesterHooks.creatureName = CreatureName;
+  gRequesterHooks.buildingName = GetBuildingName;
   InstallResourceBarSource();
 }
 
@@ -211,14 +214,14 @@ bool LoadTextTables() {
   // The tables of other subsystems load between these, in their own places
   // of the same chain, as those subsystems arrive.
   bool (*const loaders[])() = {
-      LoadGeneralText,         LoadCampaignButtonText, LoadMineEventText,      LoadRegionText,
-      LoadCampaignHighScoreText, LoadTerrainNames,     LoadObjectNames,        LoadResourceNames,
-      LoadMineNames,           LoadPlayerColorNames,   LoadPrimarySkillNames,  LoadSkillLevelNames,
-      LoadCreatureTraits,      LoadArtifactTraits,     LoadHelpText,           LoadCreatureAnimations,
-      LoadNeutralBuildingText, LoadSpecialBuildingText, LoadDwellingText,
-      LoadTownNames,           LoadHeroBiographies,    LoadCastleInfoText,     LoadTavernInfoText,
-      LoadHallInfoText,        LoadTownCommandText,    LoadOverviewText,       LoadHeroScreenText,
-      LoadCampaignDialogText,  LoadCreditsText,        LoadScreenTexts,        LoadArrayText,
+      LoadGeneralText,          LoadCampaignButtonText,  LoadMineEventText,      LoadRegionText,
+      LoadCampaignHighScoreText, LoadTerrainNames,       LoadObjectNames,        LoadResourceNames,
+      LoadMineNames,            LoadPlayerColorNames,    LoadPrimarySkillNames,  LoadSkillLevelNames,
+      LoadCreatureTraits,       LoadArtifactTraits,      LoadBuildingTable,      LoadHelpText,
+      LoadCreatureAnimations,   LoadNeutralBuildingText, LoadSpecialBuildingText, LoadDwellingText,
+      LoadTownNames,            LoadHeroBiographies,     LoadCastleInfoText,     LoadTavernInfoText,
+      LoadHallInfoText,         LoadTownCommandText,     LoadOverviewText,       LoadHeroScreenText,
+      LoadCampaignDialogText,   LoadCreditsText,         LoadScreenTexts,        LoadArrayText,
   };
   for (bool (*load)() : loaders) {
     if (!load()) return false;
