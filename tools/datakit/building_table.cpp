@@ -34,7 +34,7 @@ resourceAmounts commonCost(int building) {
     case 10: break;  // every town has it
     case 11: cost = {0, 0, 0, 0, 0, 0, 2500}; break;
     case 12: cost = {0, 0, 0, 0, 0, 0, 5000}; break;
-    case 13: cost = {0, 0, 0, 0, 0, 0, 10000}; break;
+    case 13: cost = {0, 0, 0, 0, 0, 0, 20000}; break;
     case 14: cost = {5, 0, 0, 0, 0, 0, 500}; break;
     case 15: cost = {0, 0, 5, 0, 0, 0, 5000}; break;
     case 16: cost = {5, 0, 0, 0, 0, 0, 1000}; break;
