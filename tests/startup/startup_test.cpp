@@ -135,6 +135,8 @@ TEST(StartupTables, AShortOrMissingTableStopsStartUp) {
       {"crtraits.txt", rowsOf(150), "Text table 'crtraits.txt' has 150 lines; it needs 151."},
       {"artraits.txt", rowsOf(128), "Text table 'artraits.txt' has 128 lines; it needs 129."},
       {"cranim.txt", "", "could not find the 'text' resource 'cranim.txt'"},
+      {"building.txt", rowsOf(239), "Text table 'building.txt' has 239 lines; it needs 240."},
+      {"building.txt", "", "could not find the 'text' resource 'building.txt'"},
   };
   for (const Case& c : cases) {
     Game game;
