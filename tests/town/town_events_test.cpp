@@ -156,6 +156,11 @@ TEST_F(TownEvents, BuildingNames) {
   for (const Case& c : cases) {
     EXPECT_STREQ(GetBuildingName(c.type, c.building), c.name) << c.type << " " << c.building;
   }
+  // The type names follow the random town's among the array texts.
+  const char* saved = gArrayText[216];
+  gArrayText[216] = "Tower";
+  EXPECT_STREQ(addTown(2, -1).GetTypeName(), "Tower");
+  gArrayText[216] = saved;
   EXPECT_EQ(GetBuildingName(8, 0), nullptr);
   EXPECT_EQ(GetBuildingName(0, 44), nullptr);
   EXPECT_EQ(GetBuildingName(0, -1), nullptr);
