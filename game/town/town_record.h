@@ -117,8 +117,9 @@ struct town {
 
   // --- Set-up from the scenario (town_record.cpp) ---
 
-  // Sets the town up at the start of a scenario from its set-up entry; id,
-  // position and name are set before. The owner goes through
+  // Sets the town up at the start of a scenario from its set-up entry; the
+  // town is gGame's town of its id, whose position and name are set
+  // before. The owner goes through
   // game::SetTownOwner, the garrison and buildings come from the entry (a
   // neutral town's garrison drawn at random), and the mage guild's spells
   // are drawn once for the whole game. False, with nothing changed, for an
