@@ -194,6 +194,11 @@ struct hero {
   bool HasSecondarySkill(int skill) const;
   // The skill at the 0-based list position; -1 when none.
   int GetSkillAtPosition(int position) const;
+  // Experience gained, and the levels gained; bringing the level in line
+  // with the experience (least forms in game/town/town_least_rules.cpp
+  // until the level-up rules arrive).
+  int GainExperience(int amount, bool levelUp, bool message);
+  void CheckLevelUp();
 
   // The skill factors: each reads its skill's level in a small table,
   // raised by 5% per hero level when the hero knows the skill and has it as

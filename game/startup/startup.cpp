@@ -29,6 +29,8 @@
 #include "game/state/game.h"
 #include "game/state/game_file_statics.h"
 #include "game/state/map_data.h"
+#include "game/town/building_costs.h"
+#include "game/town/building_texts.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
@@ -90,6 +92,7 @@ void ConnectShellHooks() {
   gRequesterHooks.spellDescription = SpellDescription;
   gRequesterHooks.secondarySkillName = SecondarySkillName;
   gRequesterHooks.secondarySkillText = SecondarySkillLevelText;
+  gRequesterHooks.buildingName = GetBuildingName;
   InstallResourceBarSource();
 }
 
@@ -225,7 +228,7 @@ bool LoadTextTables() {
       LoadMineNames,           LoadPlayerColorNames,   LoadPrimarySkillNames,  LoadSkillLevelNames,
       LoadCreatureBanks,       LoadCreatureTraits,     LoadArtifactTraits,     LoadSpellTraits,
       LoadHeroTraits,          LoadHeroClassTraits,    LoadBallistics,         LoadSecondarySkillTraits,
-      LoadHelpText,            LoadCreatureAnimations, LoadNeutralBuildingText, LoadSpecialBuildingText,
+      LoadBuildingTable,       LoadHelpText,            LoadCreatureAnimations, LoadNeutralBuildingText, LoadSpecialBuildingText,
       LoadDwellingText,        LoadTownNames,          LoadHeroSpecialties,    LoadHeroBiographies,
       LoadCastleInfoText,      LoadTavernInfoText,     LoadHallInfoText,       LoadTownCommandText,
       LoadOverviewText,        LoadHeroScreenText,     LoadCampaignDialogText, LoadCreditsText,

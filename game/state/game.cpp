@@ -8,6 +8,7 @@
 #include "game/shell/seam.h"
 #include "game/state/state_hooks.h"
 #include "game/state/turn_globals.h"
+#include "game/town/building_tables.h"
 #include "zanthe/byte_io.h"
 
 #include <cstring>

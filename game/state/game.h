@@ -167,6 +167,17 @@ class game {
   // map; the index, or -1 when no record is free. Announcing it to other
   // machines (noNetwork clear) is not built yet.
   int CreateBoat(int x, int y, int level, int owner, bool noNetwork, int boatKind);
+  // Ownership, the map's pictures and the shroud, as the towns call them
+  // (least forms in game/town/town_least_rules.cpp until their own rules
+  // arrive).
+  // The town (an index into towns) goes to the player (-1 none); nothing
+  // when the owner stays.
+  void SetTownOwner(int townIndex, int newOwner, bool quiet, bool testVictory);
+  // The object at the cell takes the picture of its kind and subtype.
+  void RefreshObjectTemplate(mapCell& cell);
+  // Clears the shroud within the radius for the player's team.
+  void RevealArea(int x, int y, int level, int playerIndex, int radius, bool noRecord);
+
   // A free hero (owner byte 255) of one of the town type's two classes, 2t
   // and 2t + 1 (0 and 1 for types outside 0-7), chosen uniformly; -1 when
   // none is free. In a campaign game a carried number n >= 1 takes the

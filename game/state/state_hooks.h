@@ -32,9 +32,10 @@ struct StateGameHooks {
   // Clears the adventure manager's drawHeroSeparately and heroLifted: the
   // current player's selected hero left play.
   void (*clearLiftedHero)() = nullptr;
-  // The adventure window redraws its hero list, or its resource bar, when
-  // the adventure map is open.
+  // The adventure window redraws its hero list, its town list, or its
+  // resource bar, when the adventure map is open.
   void (*updateHeroList)() = nullptr;
+  void (*updateTownList)() = nullptr;
   void (*updateResourceBar)() = nullptr;
   // Network message 1062 with the hero id; called only in a network game.
   void (*sendHeroToGarrison)(int heroId) = nullptr;

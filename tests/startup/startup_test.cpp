@@ -144,6 +144,8 @@ TEST(StartupTables, AShortOrMissingTableStopsStartUp) {
       {"ballist.txt", rowsOf(5), "Text table 'ballist.txt' has 5 lines; it needs 6."},
       // A class whose level-up chances do not sum to 100.
       {"hctraits.txt", rowsOf(18), "Table 'hctraits.txt': the primary-skill chances of class 0 for levels 2-9 sum to 0"},
+      {"building.txt", rowsOf(239), "Text table 'building.txt' has 239 lines; it needs 240."},
+      {"building.txt", "", "could not find the 'text' resource 'building.txt'"},
   };
   for (const Case& c : cases) {
     Game game;

@@ -415,6 +415,9 @@ TEST_F(ScenarioEdges, HostileValuesAreRefused) {
       {"eight reward creatures", patchedU8(tiny.bytes.data, creatures, 8), "object 1"},
       {"huge town event count", patchedU32(tiny.bytes.data, recordAt(98) + 2 + 8 + 1 + 21 + 1 + 1 + 12 + 9, 5000),
        "object 13"},
+      {"town type 8", patchedU32(tiny.bytes.data, tiny.templateAt[tinyIndexOf(98)] + 31, 8), "town of type 8"},
+      {"town owner 8", patchedU8(tiny.bytes.data, recordAt(98), 8), "town owner 8"},
+      {"town owner -2", patchedU8(tiny.bytes.data, recordAt(98), 0xFE), "town owner -2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
