@@ -35,6 +35,9 @@ class CDragSession {
   void FollowPointer(CGame& game, bool run);
   // The release: drop, throw or return, with the move's velocity.
   void DecideRelease(CGame& game);
+  // After the move: nothing of the drag left held or highlighted on the
+  // table, and the drag's last picture gone from the window.
+  void EndOnTable(CGame& game);
   // After the move: its sound, or a click's move to the best destination.
   void AfterMove(CGame& game);
   // The throw vector of the ring: the newest sample less the oldest valid one.
@@ -72,7 +75,9 @@ class CDragSession {
  private:
   void Sample(GRVPoint where);
   // The highlight taken off the destination, its area added to repaint.
-  void Unhilite(CGame& game, GRVRect* repaint, bool* any);
+  void Unhilite(GRVRect* repaint, bool* any);
+  // The picture lies over a pile other than the one it came from.
+  bool OverAnotherPile(CGame& game) const;
   // The destination under the picture highlighted when the drop is valid.
   void FollowDestination(CGame& game, GRVRect* repaint, bool* any);
   // The dragged picture at gNewRect in the work image.

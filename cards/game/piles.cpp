@@ -176,6 +176,13 @@ void CPile::Draw() {
   for (int16_t i = 1; i <= count; ++i) Card(i)->Draw();
 }
 
+void CPile::DrawShowing(int16_t shown) {
+  const int16_t all = count;
+  count = std::clamp<int16_t>(shown, 0, all);
+  Draw();
+  count = all;
+}
+
 void CPile::DrawTopCard() {
   if (count == 0) {
     Draw();

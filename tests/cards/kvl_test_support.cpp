@@ -4,10 +4,12 @@
 #include "cards/app/kvl_window.h"
 #include "cards/framework/grv_text_resources.h"
 #include "cards/game/card_game.h"
+#include "cards/game/cards.h"
 #include "cards/game/game_start.h"
 #include "cards/game/offscreen_views.h"
 #include "cards/game/piles.h"
 #include "cards/game/table_buffers.h"
+#include "cards/game/table_picture.h"
 #include "cards/game/table_state.h"
 #include "tests/cards/cards_test_support.h"
 #include "zanthe/zanthe.h"
@@ -392,13 +394,49 @@ GRVPoint cardCentre(int16_t pile, int16_t cardNumber) {
   return GRVPoint{static_cast<int16_t>((r.top + r.bottom) / 2), static_cast<int16_t>((r.left + r.right) / 2)};
 }
 
-int windowDifferences() {
+int differingPixels(cairo_surface_t* a, cairo_surface_t* b, int width, int height) {
+  cairo_surface_flush(a);
+  cairo_surface_flush(b);
+  const unsigned char* dataA = cairo_image_surface_get_data(a);
+  const unsigned char* dataB = cairo_image_surface_get_data(b);
+  const int strideA = cairo_image_surface_get_stride(a);
+  const int strideB = cairo_image_surface_get_stride(b);
   int count = 0;
-  for (int y = 0; y < gWindowHeight; ++y) {
-    for (int x = 0; x < gWindowWidth; ++x) {
-      count += cards_test::pixelAt(gTheWindow->Drawable(), x, y) != cards_test::pixelAt(gOffscreen1->image.pixmap, x, y);
-    }
+  for (int y = 0; y < height; ++y) {
+    const auto* rowA = reinterpret_cast<const uint32_t*>(dataA + static_cast<size_t>(y) * strideA);
+    const auto* rowB = reinterpret_cast<const uint32_t*>(dataB + static_cast<size_t>(y) * strideB);
+    for (int x = 0; x < width; ++x) count += (rowA[x] & 0xFFFFFF) != (rowB[x] & 0xFFFFFF);
   }
+  return count;
+}
+
+int windowDifferences() {
+  return differingPixels(gTheWindow->Drawable(), gOffscreen1->image.pixmap, gWindowWidth, gWindowHeight);
+}
+
+int tableDifferences(const std::string& name) {
+  KVLOffscreen* fresh = nullptr;
+  if (CreateOffscreen(&fresh) != 0 || !gOffscreen1) return -1;
+  KVLOffscreen* kept = gOffscreen1;
+  GRVWindow* window = gGRVWindow;
+  GRVView* drawView = gDrawView;
+  gGRVWindow = nullptr;
+  gOffscreen1 = fresh;
+  // Its own region for its mask: the program's shared ones are left alone.
+  GRVRegion whole;
+  whole.Set(&fresh->bounds);
+  fresh->SetMask(&whole);
+  DrawWholeTable();
+  gOffscreen1 = kept;
+  gGRVWindow = window;
+  gDrawView = drawView;
+  const int count = differingPixels(kept->image.pixmap, fresh->image.pixmap, gWindowWidth, gWindowHeight);
+  if (count != 0 && !name.empty()) {
+    const std::string stem = testing_support::buildDir() + "/" + name;
+    cairo_surface_write_to_png(kept->image.pixmap, (stem + "_buffer.png").c_str());
+    cairo_surface_write_to_png(fresh->image.pixmap, (stem + "_fresh.png").c_str());
+  }
+  delete fresh;
   return count;
 }
 

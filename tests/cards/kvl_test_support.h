@@ -141,5 +141,14 @@ void clickTable(KVLWindow* window, GRVPoint where);
 GRVPoint cardCentre(int16_t pile, int16_t cardNumber);
 // The pixels of the window differing from the table buffer.
 int windowDifferences();
+// The table drawn afresh from the game's piles (and the window's buttons)
+// into a buffer of its own, the window left alone meanwhile: the pixels of
+// the table buffer differing from it. With a name given, both pictures are
+// saved beside the build when they differ ("<name>_buffer.png",
+// "<name>_fresh.png").
+int tableDifferences(const std::string& name = "");
+// The pixels differing between the first width x height pixels of two
+// surfaces.
+int differingPixels(cairo_surface_t* a, cairo_surface_t* b, int width, int height);
 
 }  // namespace kvl_test
