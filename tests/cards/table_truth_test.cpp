@@ -259,7 +259,11 @@ class TableTruth : public ::testing::Test {
     release(where);
     gMs += 120;
     press(where);
+    // The double press adds nothing to the press before it.
+    const uint32_t pressedAt = gGame->drag.gClickDownTime;
+    gMs += 5;
     send(GDK_2BUTTON_PRESS, where);
+    EXPECT_EQ(gGame->drag.gClickDownTime, pressedAt);
     release(where);
     check("double-click " + name);
   }
