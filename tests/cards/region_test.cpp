@@ -178,7 +178,7 @@ TEST(Region, SubtractionCases) {
   EXPECT_EQ(picture(region, r), "####\n##..\n##..\n");
 }
 
-TEST(Region, StippleIsACheckerboardFromTheTopLeft) {
+TEST(Region, StippleIsTheDrawingPlanesCheckerboard) {
   GRVRect r = rect(10, 20, 13, 25);
   GRVRegion region;
   region.Set(&r);
@@ -187,6 +187,16 @@ TEST(Region, StippleIsACheckerboardFromTheTopLeft) {
             "#.#.#\n"
             ".#.#.\n"
             "#.#.#\n");
+  // The checkerboard is the drawing plane's: a region one pixel further
+  // right keeps the pixels the first one clears.
+  GRVRect shifted = rect(10, 21, 13, 26);
+  GRVRegion other;
+  other.Set(&shifted);
+  other.Stipple();
+  EXPECT_EQ(picture(other, shifted),
+            ".#.#.\n"
+            "#.#.#\n"
+            ".#.#.\n");
 }
 
 TEST(Region, RoundedRectangleCorners) {

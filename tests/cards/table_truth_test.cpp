@@ -500,4 +500,20 @@ TEST_F(TableTruth, AFreeCellGame) {
   EXPECT_EQ(table(), played);
 }
 
+// A new deal from the menu shows the table's buttons for the new game at
+// once, not at the next idle step.
+TEST_F(TableTruth, ANewDealShowsItsButtonsAtOnce) {
+  start(kKlondikeChoice, 1);
+  clickCard("8S");
+  EXPECT_TRUE(window->giveUpButton.visible);
+  kvl_test::DialogAnswerer answerer;
+  gtk_menu_item_activate(GTK_MENU_ITEM(gKVLMenu.FindItem(kCmdNewDeal)));
+  EXPECT_EQ(answerer.shown.size(), 1u);
+  EXPECT_EQ(gMovedACard, 0);
+  EXPECT_TRUE(window->dealButton.visible);
+  EXPECT_FALSE(window->giveUpButton.visible);
+  EXPECT_TRUE(window->helpButton.visible);
+  check("a new deal");
+}
+
 }  // namespace
