@@ -1,5 +1,7 @@
-// Card and run animations of the engine's moves: which flight a move
-// kind gets, and the repaint when cards do not fly.
+// Card and run animations of the engine's moves: which flight a move kind
+// gets. The moving cards are held off the table picture while they fly
+// over it; the move's change then shows the table as it is after the move
+// (table_picture.h), so without flying cards nothing is drawn here.
 #include "cards/framework/grv_services.h"
 #include "cards/game/card_drawing.h"
 #include "cards/game/card_game.h"
