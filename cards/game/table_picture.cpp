@@ -130,17 +130,22 @@ GRVRect DrawTableArea(GRVRect area) {
   if (area.IsEmpty()) return GRVRect{};
   if (buffer->MaskDepth() != 0) VDebugStr("DrawTableArea: the table buffer has a clip pushed");
   GRVView* const savedView = gDrawView;
+  // The whole table needs no clip of its own (its mask is its rectangle):
+  // masks are bitmaps of the table's size, costly to copy.
+  const bool whole = area == buffer->bounds && buffer->GetMask() && buffer->GetMask()->bounds == buffer->bounds;
   GRVRegion savedMask;
-  savedMask.Set(buffer->GetMask());
-  GRVRegion clip;
-  clip.Set(&area);
-  buffer->SetMask(&clip);
+  if (!whole) {
+    savedMask.Set(buffer->GetMask());
+    GRVRegion clip;
+    clip.Set(&area);
+    buffer->SetMask(&clip);
+  }
   DrawRequest(buffer, kErase, area, area);
   if (gGame) drawGame(*gGame, area);
   for (CMyButton* button : gButtons) {
     if (button->visible && Overlap(button->rect, area)) button->DrawOnTable();
   }
-  buffer->SetMask(&savedMask);
+  if (!whole) buffer->SetMask(&savedMask);
   gDrawView = savedView;
   return area;
 }
