@@ -1,7 +1,10 @@
 // Helpers for KVL's table, window and start-up tests.
 #include "tests/cards/kvl_test_support.h"
 
+#include "cards/app/kvl_app.h"
 #include "cards/app/kvl_window.h"
+#include "cards/app/players.h"
+#include "cards/app/preferences.h"
 #include "cards/framework/grv_text_resources.h"
 #include "cards/game/card_game.h"
 #include "cards/game/cards.h"
@@ -376,16 +379,56 @@ void closeGameWindow(KVLWindow* window) {
   while (gtk_events_pending()) gtk_main_iteration();
 }
 
-void clickTable(KVLWindow* window, GRVPoint where) {
-  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-    GdkEvent* event = gdk_event_new(type);
+void pointerEvent(KVLWindow* window, GdkEventType type, GRVPoint where) {
+  GdkEvent* event = gdk_event_new(type);
+  if (type == GDK_MOTION_NOTIFY) {
+    event->motion.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window->eventBox)));
+    event->motion.x = where.h;
+    event->motion.y = where.v;
+    event->motion.state = GDK_BUTTON1_MASK;
+  } else {
     event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window->eventBox)));
     event->button.x = where.h;
     event->button.y = where.v;
     event->button.button = 1;
-    gtk_widget_event(window->eventBox, event);
-    gdk_event_free(event);
   }
+  gtk_widget_event(window->eventBox, event);
+  gdk_event_free(event);
+}
+
+void clickTable(KVLWindow* window, GRVPoint where) {
+  pointerEvent(window, GDK_BUTTON_PRESS, where);
+  pointerEvent(window, GDK_BUTTON_RELEASE, where);
+}
+
+void keyEvent(KVLWindow* window, GdkEventType type, unsigned keyval) {
+  GdkEvent* event = gdk_event_new(type);
+  event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window->window)));
+  event->key.keyval = keyval;
+  gtk_widget_event(window->window, event);
+  gdk_event_free(event);
+}
+
+void forgetPlayersAndKeys() {
+  gPlayers = {};
+  gPlayer = nullptr;
+  gNumPlayers = gCurrentPlayer = 0;
+  gApp = nullptr;
+  gTheCardList.ICardList();
+  gTheCardList.hiliteNumber = 0;
+  gTheCardList.heldKey = ' ';
+  gIsShiftPressed = gIsControlPressed = gIsMenuPressed = 0;
+}
+
+GRVRect cardRect(int16_t pile, int16_t cardNumber) {
+  GRVRect r;
+  gGame->GetPile(pile)->GetCardRect(cardNumber, &r);
+  return r;
+}
+
+GRVPoint cardGrip(int16_t pile, int16_t cardNumber) {
+  const GRVRect r = cardRect(pile, cardNumber);
+  return GRVPoint{static_cast<int16_t>(r.top + 2), static_cast<int16_t>((r.left + r.right) / 2)};
 }
 
 GRVPoint cardCentre(int16_t pile, int16_t cardNumber) {

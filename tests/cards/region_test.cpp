@@ -178,25 +178,22 @@ TEST(Region, SubtractionCases) {
   EXPECT_EQ(picture(region, r), "####\n##..\n##..\n");
 }
 
+// The checkerboard is the drawing plane's: a region one pixel further
+// right keeps the pixels the first one clears.
 TEST(Region, StippleIsTheDrawingPlanesCheckerboard) {
-  GRVRect r = rect(10, 20, 13, 25);
-  GRVRegion region;
-  region.Set(&r);
-  region.Stipple();
-  EXPECT_EQ(picture(region, r),
-            "#.#.#\n"
-            ".#.#.\n"
-            "#.#.#\n");
-  // The checkerboard is the drawing plane's: a region one pixel further
-  // right keeps the pixels the first one clears.
-  GRVRect shifted = rect(10, 21, 13, 26);
-  GRVRegion other;
-  other.Set(&shifted);
-  other.Stipple();
-  EXPECT_EQ(picture(other, shifted),
-            ".#.#.\n"
-            "#.#.#\n"
-            ".#.#.\n");
+  const struct {
+    GRVRect r;
+    const char* kept;
+  } cases[] = {
+      {rect(10, 20, 13, 25), "#.#.#\n.#.#.\n#.#.#\n"},
+      {rect(10, 21, 13, 26), ".#.#.\n#.#.#\n.#.#.\n"},
+  };
+  for (const auto& c : cases) {
+    GRVRegion region;
+    region.Set(&c.r);
+    region.Stipple();
+    EXPECT_EQ(picture(region, c.r), c.kept);
+  }
 }
 
 TEST(Region, RoundedRectangleCorners) {

@@ -78,14 +78,7 @@ class TableTruth : public ::testing::Test {
     for (auto& list : gWinnableGames) list.clear();
     gSavedGameSeams = KVLSavedGameSeams{};
     SetFrameCounterClock(nullptr);
-    gPlayers = {};
-    gPlayer = nullptr;
-    gNumPlayers = gCurrentPlayer = 0;
-    gApp = nullptr;
-    gTheCardList.ICardList();
-    gTheCardList.hiliteNumber = 0;
-    gTheCardList.heldKey = ' ';
-    gIsShiftPressed = gIsControlPressed = gIsMenuPressed = 0;
+    kvl_test::forgetPlayersAndKeys();
     gGameStarted = gMovedACard = gGameWon = 0;
     gMouseTrackingMode = kTrackingNothing;
     gThrowsAllowed = 1;
@@ -157,22 +150,7 @@ class TableTruth : public ::testing::Test {
   }
 
   // Pointer events on the table.
-  void send(GdkEventType type, GRVPoint where) {
-    GdkEvent* event = gdk_event_new(type);
-    if (type == GDK_MOTION_NOTIFY) {
-      event->motion.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window->eventBox)));
-      event->motion.x = where.h;
-      event->motion.y = where.v;
-      event->motion.state = GDK_BUTTON1_MASK;
-    } else {
-      event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window->eventBox)));
-      event->button.x = where.h;
-      event->button.y = where.v;
-      event->button.button = 1;
-    }
-    gtk_widget_event(window->eventBox, event);
-    gdk_event_free(event);
-  }
+  void send(GdkEventType type, GRVPoint where) { kvl_test::pointerEvent(window, type, where); }
   void press(GRVPoint where) { send(GDK_BUTTON_PRESS, where); }
   void moveTo(GRVPoint where) { send(GDK_MOTION_NOTIFY, where); }
   void release(GRVPoint where) { send(GDK_BUTTON_RELEASE, where); }
@@ -184,13 +162,7 @@ class TableTruth : public ::testing::Test {
     }
   }
   // Keys on the window.
-  void key(GdkEventType type, unsigned keyval) {
-    GdkEvent* event = gdk_event_new(type);
-    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window->window)));
-    event->key.keyval = keyval;
-    gtk_widget_event(window->window, event);
-    gdk_event_free(event);
-  }
+  void key(GdkEventType type, unsigned keyval) { kvl_test::keyEvent(window, type, keyval); }
   void tap(unsigned keyval, const std::string& name) {
     key(GDK_KEY_PRESS, keyval);
     key(GDK_KEY_RELEASE, keyval);
@@ -201,16 +173,8 @@ class TableTruth : public ::testing::Test {
     check(name);
   }
 
-  static GRVRect rectOf(int16_t pile, int16_t cardNumber) {
-    GRVRect r;
-    gGame->GetPile(pile)->GetCardRect(cardNumber, &r);
-    return r;
-  }
-  // A point on the visible part of a card.
-  static GRVPoint grip(int16_t pile, int16_t cardNumber) {
-    const GRVRect r = rectOf(pile, cardNumber);
-    return at(r.top + 3, (r.left + r.right) / 2);
-  }
+  static GRVRect rectOf(int16_t pile, int16_t cardNumber) { return kvl_test::cardRect(pile, cardNumber); }
+  static GRVPoint grip(int16_t pile, int16_t cardNumber) { return kvl_test::cardGrip(pile, cardNumber); }
   // Where the card named ("9H") lies: its pile and its number there.
   static std::pair<int16_t, int16_t> find(const std::string& name) {
     const game_test::Card wanted = card(name);
@@ -242,13 +206,31 @@ class TableTruth : public ::testing::Test {
     return at(grab.v + landing.top - start.top, grab.h + landing.left - start.left);
   }
 
-  // A quick click on a card: pressed and let go where it lies.
-  void clickCard(const std::string& name) {
+  // Every move taken back, by BackSpace and the Edit menu in turn, to the
+  // deal; then all of them redone from the menu.
+  void undoToTheDealAndRedo(const std::vector<Cards>& dealt) {
+    const std::vector<Cards> played = table();
+    for (int i = 0; gCanDoUndo; ++i) {
+      if (i % 2 == 0) {
+        tap(GDK_KEY_BackSpace, "BackSpace");
+      } else {
+        choose(kCmdUndo, "Undo");
+      }
+    }
+    EXPECT_EQ(table(), dealt);
+    while (gCanDoRedo) choose(kCmdRedo, "Redo");
+    EXPECT_EQ(table(), played);
+  }
+
+  // A quick click on a card: pressed and let go where it lies; or a press
+  // held still for a while before it is let go.
+  void clickCard(const std::string& name, uint32_t heldMs = 0) {
     const auto [pile, n] = find(name);
     const GRVPoint where = grip(pile, n);
     press(where);
+    gMs += heldMs;
     release(where);
-    check("click " + name);
+    check((heldMs > 0 ? "hold " : "click ") + name);
   }
   // A double-click as the window gets it: press, release, press, the
   // double press, release.
@@ -266,15 +248,6 @@ class TableTruth : public ::testing::Test {
     EXPECT_EQ(gGame->drag.gClickDownTime, pressedAt);
     release(where);
     check("double-click " + name);
-  }
-  // A press held still for 600 ms before it is let go.
-  void holdCard(const std::string& name) {
-    const auto [pile, n] = find(name);
-    const GRVPoint where = grip(pile, n);
-    press(where);
-    gMs += 600;
-    release(where);
-    check("hold " + name);
   }
   // A click on the stock (its top card or its empty place).
   void clickStock() {
@@ -386,7 +359,7 @@ TEST_F(TableTruth, AKlondikeGame) {
   EXPECT_EQ(top(kHearts), "AH");
   EXPECT_EQ(gKindOfMove, kThrowMove);
   // Held still: back without a move. Let go on a card that does not take it: back.
-  holdCard("7D");
+  clickCard("7D", 600);
   drag("7D", 7);
   EXPECT_EQ(top(kWaste), "7D");
   EXPECT_EQ(gKindOfMove, kReturnCard);
@@ -408,18 +381,7 @@ TEST_F(TableTruth, AKlondikeGame) {
   doubleClickCard("2H");
   EXPECT_EQ(top(kHearts), "2H");
 
-  // Every move taken back, by key and by menu, to the deal; then all redone.
-  const std::vector<Cards> played = table();
-  for (int i = 0; gCanDoUndo; ++i) {
-    if (i % 2 == 0) {
-      tap(GDK_KEY_BackSpace, "BackSpace");
-    } else {
-      choose(kCmdUndo, "Undo");
-    }
-  }
-  EXPECT_EQ(table(), dealt);
-  while (gCanDoRedo) choose(kCmdRedo, "Redo");
-  EXPECT_EQ(table(), played);
+  undoToTheDealAndRedo(dealt);
   clickStock();
 }
 
@@ -486,18 +448,7 @@ TEST_F(TableTruth, AFreeCellGame) {
   EXPECT_EQ(top(kCell + 2), "4H");
   EXPECT_EQ(top(3), "KD");
 
-  // Every move taken back, by key and by menu, to the deal; then all redone.
-  const std::vector<Cards> played = table();
-  for (int i = 0; gCanDoUndo; ++i) {
-    if (i % 2 == 0) {
-      choose(kCmdUndo, "Undo");
-    } else {
-      tap(GDK_KEY_BackSpace, "BackSpace");
-    }
-  }
-  EXPECT_EQ(table(), dealt);
-  while (gCanDoRedo) choose(kCmdRedo, "Redo");
-  EXPECT_EQ(table(), played);
+  undoToTheDealAndRedo(dealt);
 }
 
 // A new deal from the menu shows the table's buttons for the new game at
