@@ -139,11 +139,12 @@ void CDragSession::FollowPointer(CGame& game, bool run) {
   bool any = false;
   FollowDestination(game, &repaint, &any);
 
-  if (gNewRect == gTempRect) {
-    if (any) CopyOffscreen1ToWindow(repaint);
+  if (gNewRect == gTempRect && !any) {
     gChoseChange = 0;
     return;
   }
+  // A highlight that changed under a picture that stays is composed with
+  // it too: the table alone would paint over the picture.
   if (Overlap(gNewRect, gTempRect)) {
     GRVRect area = UnionOf(gNewRect, gTempRect);
     if (any) area.Union(&repaint);

@@ -95,7 +95,6 @@ GRVRect CGame::RunRect(int16_t pile, int16_t card) const {
   return run;
 }
 
-void CGame::CopyToWindow(const GRVRect& area) { CopyOffscreen1ToWindow(area); }
 
 // ---------------------------------------------------------------------------
 // Set-up and drawing

@@ -201,7 +201,6 @@ class CGame {
   // The exposed top card of a pile other than the stock turned up as a
   // follow-up.
   void TurnUpExposedCard(int16_t pile);
-  void CopyToWindow(const GRVRect& area);
   // The top card of fromPile onto toPile with the face it has, nothing drawn.
   void TransferTopCard(int16_t fromPile, int16_t toPile);
   // The pile highlighted for a moment, as a press shows it.

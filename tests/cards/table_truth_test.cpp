@@ -123,25 +123,43 @@ class TableTruth : public ::testing::Test {
   void checkDuringDrag(const std::string& what, const std::string& picture) {
     const std::string name = what + " during the drag";
     EXPECT_EQ(kvl_test::tableDifferences(picture + "_truth"), 0) << name;
+    const PictureCheck shown = checkPicture();
+    EXPECT_EQ(shown.offPicture, 0) << name << ": the window off the dragged picture";
+    // A card has black pips and letters, never a black field.
+    const GRVRect dragged = gGame->drag.gNewRect;
+    EXPECT_LT(shown.blackInPicture, dragged.Width() * dragged.Height() / 4) << name << ": the dragged picture";
+    cairo_surface_write_to_png(window->Drawable(), (testing_support::buildDir() + "/" + picture + ".png").c_str());
+  }
+  // The window during a drag: the pixels off the dragged picture that are
+  // not the table buffer's, and the black ones in the picture.
+  struct PictureCheck {
+    int offPicture = 0;
+    int blackInPicture = 0;
+  };
+  PictureCheck checkPicture() const {
     const GRVRect dragged = gGame->drag.gNewRect;
     cairo_surface_t* shown = window->Drawable();
     cairo_surface_t* table = gOffscreen1->image.pixmap;
-    int outside = 0;
-    int black = 0;
+    cairo_surface_flush(shown);
+    cairo_surface_flush(table);
+    const unsigned char* shownData = cairo_image_surface_get_data(shown);
+    const unsigned char* tableData = cairo_image_surface_get_data(table);
+    const int shownStride = cairo_image_surface_get_stride(shown);
+    const int tableStride = cairo_image_surface_get_stride(table);
+    PictureCheck result;
     for (int y = 0; y < gWindowHeight; ++y) {
+      const auto* shownRow = reinterpret_cast<const uint32_t*>(shownData + static_cast<size_t>(y) * shownStride);
+      const auto* tableRow = reinterpret_cast<const uint32_t*>(tableData + static_cast<size_t>(y) * tableStride);
       for (int x = 0; x < gWindowWidth; ++x) {
-        const uint32_t pixel = cards_test::pixelAt(shown, x, y);
+        const uint32_t pixel = shownRow[x] & 0xFFFFFF;
         if (dragged.Contains(static_cast<int16_t>(x), static_cast<int16_t>(y))) {
-          black += pixel == 0;
+          result.blackInPicture += pixel == 0;
         } else {
-          outside += pixel != cards_test::pixelAt(table, x, y);
+          result.offPicture += pixel != (tableRow[x] & 0xFFFFFF);
         }
       }
     }
-    EXPECT_EQ(outside, 0) << name << ": the window off the dragged picture";
-    // A card has black pips and letters, never a black field.
-    EXPECT_LT(black, dragged.Width() * dragged.Height() / 4) << name << ": the dragged picture";
-    cairo_surface_write_to_png(shown, (testing_support::buildDir() + "/" + picture + ".png").c_str());
+    return result;
   }
   // Pending events handled; a dialog answerer's poll is always pending, so
   // the count is bounded.
@@ -154,11 +172,15 @@ class TableTruth : public ::testing::Test {
   void press(GRVPoint where) { send(GDK_BUTTON_PRESS, where); }
   void moveTo(GRVPoint where) { send(GDK_MOTION_NOTIFY, where); }
   void release(GRVPoint where) { send(GDK_BUTTON_RELEASE, where); }
-  // Motion in equal steps, a few milliseconds apart.
+  // Motion in equal steps, a few milliseconds apart; after each step of a
+  // drag, the window off the dragged picture shows the table buffer.
   void glide(GRVPoint from, GRVPoint to, int count, uint32_t msApart = 8) {
     for (int i = 1; i <= count; ++i) {
       gMs += msApart;
       moveTo(at(from.v + (to.v - from.v) * i / count, from.h + (to.h - from.h) * i / count));
+      if (gMouseTrackingMode == kTrackingOneCard || gMouseTrackingMode == kTrackingSeveralCards) {
+        EXPECT_EQ(checkPicture().offPicture, 0) << "step " << steps + 1 << ", motion " << i;
+      }
     }
   }
   // Keys on the window.
