@@ -194,14 +194,14 @@ TEST(View, SetMaskCopiesIntoTheViewsOwnRegion) {
 
   // The clip is the copy: the caller's region set anew for something else
   // (as a shared region is) changes nothing of this view's.
-  GRVRect elsewhere = rect(4, 0, 6, 2);
+  GRVRect elsewhere = rect(4, 0, 6, 3);
   shape.Set(&elsewhere);
   OffscreenCanvas again(6, 6);
   again.view.SetMask(&shape);
-  GRVRect first = rect(0, 3, 2, 6);
-  shape.Set(&first);
+  GRVRect smaller = rect(0, 3, 2, 5);
+  shape.Set(&smaller);
   again.view.Paint(&all);
-  EXPECT_EQ(inked(again, all), "......\n......\n......\n......\n##....\n##....\n");
+  EXPECT_EQ(inked(again, all), "......\n......\n......\n......\n###...\n###...\n");
   // An empty mask is no mask.
   GRVRegion none;
   again.view.SetMask(&none);
