@@ -437,19 +437,26 @@ GRVPoint cardCentre(int16_t pile, int16_t cardNumber) {
   return GRVPoint{static_cast<int16_t>((r.top + r.bottom) / 2), static_cast<int16_t>((r.left + r.right) / 2)};
 }
 
-int differingPixels(cairo_surface_t* a, cairo_surface_t* b, int width, int height) {
+void forEachPixelPair(cairo_surface_t* a, cairo_surface_t* b, int width, int height,
+                      const std::function<void(int x, int y, uint32_t pixelA, uint32_t pixelB)>& visit) {
   cairo_surface_flush(a);
   cairo_surface_flush(b);
   const unsigned char* dataA = cairo_image_surface_get_data(a);
   const unsigned char* dataB = cairo_image_surface_get_data(b);
   const int strideA = cairo_image_surface_get_stride(a);
   const int strideB = cairo_image_surface_get_stride(b);
-  int count = 0;
   for (int y = 0; y < height; ++y) {
     const auto* rowA = reinterpret_cast<const uint32_t*>(dataA + static_cast<size_t>(y) * strideA);
     const auto* rowB = reinterpret_cast<const uint32_t*>(dataB + static_cast<size_t>(y) * strideB);
-    for (int x = 0; x < width; ++x) count += (rowA[x] & 0xFFFFFF) != (rowB[x] & 0xFFFFFF);
+    for (int x = 0; x < width; ++x) visit(x, y, rowA[x] & 0xFFFFFF, rowB[x] & 0xFFFFFF);
   }
+}
+
+int differingPixels(cairo_surface_t* a, cairo_surface_t* b, int width, int height) {
+  int count = 0;
+  forEachPixelPair(a, b, width, height, [&count](int, int, uint32_t pixelA, uint32_t pixelB) {
+    count += pixelA != pixelB;
+  });
   return count;
 }
 

@@ -161,6 +161,10 @@ int windowDifferences();
 // saved beside the build when they differ ("<name>_buffer.png",
 // "<name>_fresh.png").
 int tableDifferences(const std::string& name = "");
+// Visits the first width x height pixels of two surfaces side by side
+// (0x00RRGGBB each).
+void forEachPixelPair(cairo_surface_t* a, cairo_surface_t* b, int width, int height,
+                      const std::function<void(int x, int y, uint32_t pixelA, uint32_t pixelB)>& visit);
 // The pixels differing between the first width x height pixels of two
 // surfaces.
 int differingPixels(cairo_surface_t* a, cairo_surface_t* b, int width, int height);

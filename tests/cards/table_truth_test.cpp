@@ -83,7 +83,6 @@ class TableTruth : public ::testing::Test {
     gMouseTrackingMode = kTrackingNothing;
     gThrowsAllowed = 1;
     gUndoManager.IUndoManager();
-    PlayerFields() = CGamePlayerFields{};
     gWindowSize = -1;
     gGameChoice = -1;
   }
@@ -138,27 +137,15 @@ class TableTruth : public ::testing::Test {
   };
   PictureCheck checkPicture() const {
     const GRVRect dragged = gGame->drag.gNewRect;
-    cairo_surface_t* shown = window->Drawable();
-    cairo_surface_t* table = gOffscreen1->image.pixmap;
-    cairo_surface_flush(shown);
-    cairo_surface_flush(table);
-    const unsigned char* shownData = cairo_image_surface_get_data(shown);
-    const unsigned char* tableData = cairo_image_surface_get_data(table);
-    const int shownStride = cairo_image_surface_get_stride(shown);
-    const int tableStride = cairo_image_surface_get_stride(table);
     PictureCheck result;
-    for (int y = 0; y < gWindowHeight; ++y) {
-      const auto* shownRow = reinterpret_cast<const uint32_t*>(shownData + static_cast<size_t>(y) * shownStride);
-      const auto* tableRow = reinterpret_cast<const uint32_t*>(tableData + static_cast<size_t>(y) * tableStride);
-      for (int x = 0; x < gWindowWidth; ++x) {
-        const uint32_t pixel = shownRow[x] & 0xFFFFFF;
-        if (dragged.Contains(static_cast<int16_t>(x), static_cast<int16_t>(y))) {
-          result.blackInPicture += pixel == 0;
-        } else {
-          result.offPicture += pixel != (tableRow[x] & 0xFFFFFF);
-        }
-      }
-    }
+    kvl_test::forEachPixelPair(window->Drawable(), gOffscreen1->image.pixmap, gWindowWidth, gWindowHeight,
+                               [&](int x, int y, uint32_t shown, uint32_t table) {
+                                 if (dragged.Contains(static_cast<int16_t>(x), static_cast<int16_t>(y))) {
+                                   result.blackInPicture += shown == 0;
+                                 } else {
+                                   result.offPicture += shown != table;
+                                 }
+                               });
     return result;
   }
   // Pending events handled; a dialog answerer's poll is always pending, so
