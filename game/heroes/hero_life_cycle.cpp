@@ -4,6 +4,7 @@
 
 #include "game/heroes/artifact_rules.h"
 #include "game/heroes/hero_tables.h"
+#include "game/net/net_session.h"
 #include "game/shell/random.h"
 #include "game/shell/seam.h"
 #include "game/state/game.h"
@@ -25,10 +26,6 @@ bool isPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
 bool canJoin(const hero& joining, int playerIndex) {
   return isPlayerIndex(playerIndex) && IsValidHeroId(joining.id) &&
          gGame->players[playerIndex].heroCount < kMaxPlayerHeroes;
-}
-
-void sendAdventureMessage(int type, const ByteWriter& payload) {
-  CallHook(gStateGameHooks.sendAdventureNetMessage, type, std::span<const uint8_t>(payload.data()));
 }
 
 // Takes a hero that fled a battle into one of its former owner's two
@@ -139,7 +136,7 @@ bool hero::JoinPlayer(int playerIndex, mapPoint position, bool clearFlags) {
   payload.i8(static_cast<int8_t>(id));
   position.write(payload);
   payload.i32(gCurrentPlayerIndex);
-  sendAdventureMessage(kMessageHeroJoined, payload);
+  SendAdventureNetMessage(kMessageHeroJoined, payload.data());
   return true;
 }
 
@@ -148,7 +145,7 @@ void hero::RemoveFromPlayer(bool record, bool noRecord) {
     ByteWriter payload;
     payload.i8(static_cast<int8_t>(id));
     mapPoint::Pack(placement.x, placement.y, placement.level).write(payload);
-    sendAdventureMessage(kMessageHeroRemoved, payload);
+    SendAdventureNetMessage(kMessageHeroRemoved, payload.data());
     CallHook(gStateGameHooks.recordHideHero, id);
   }
   if (record) {

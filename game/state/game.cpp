@@ -131,7 +131,7 @@ void game::PrepareNewGame() {
   CallHook(gStateGameHooks.resetGameState);
   CallHook(gStateGameHooks.assignPlayerSlots);
   CallHook(gStateGameHooks.resetTurnTimer);
-  CallHook(gStateGameHooks.clearMoveBroadcast);
+  gMoveBroadcast = 0;
   CallHook(gStateGameHooks.resetSpellbookState);
   std::memset(subtypeVisitBits, 0, sizeof subtypeVisitBits);
 }

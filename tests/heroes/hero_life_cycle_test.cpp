@@ -5,6 +5,7 @@
 #include "game/shell/random.h"
 #include "game/state/turn_globals.h"
 #include "tests/heroes/heroes_fixture.h"
+#include "tests/net/hosted_game.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,8 @@ TEST_F(HeroLifeTest, InitTakesTheRowsOfTheHeroAndItsClass) {
 }
 
 TEST_F(HeroLifeTest, JoiningOnATownMakesItTheVisitorAndLeavingRestoresTheCell) {
+  net_testing::HostedGame network;
+  ASSERT_TRUE(network.ready());
   addTownAt(4, 5);
   gCurrentPlayerIndex = 3;
   hero& h = joined(9, 3, 4, 5);
@@ -103,11 +106,13 @@ TEST_F(HeroLifeTest, JoiningOnATownMakesItTheVisitorAndLeavingRestoresTheCell) {
   EXPECT_EQ(g().heroOwner[9], 3);
   EXPECT_EQ(g().players[3].heroCount, 1);
   EXPECT_EQ(g().players[3].heroes[0], 9);
-  ASSERT_EQ(gSeamLog.messages.size(), 1u);
-  EXPECT_EQ(gSeamLog.messages[0].first, 1060);
+  std::vector<netMessage> sent = network.Take();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].type, 1060);
+  EXPECT_EQ(sent[0].TotalLength(), 28u);
   // Hero id, the packed position, the player whose turn it is.
-  EXPECT_EQ(gSeamLog.messages[0].second, (std::vector<uint8_t>{9, 4, 0x14, 0, 3, 0, 0, 0}));
-  EXPECT_EQ(gSeamLog.calls.front(), "show 9");
+  EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{9, 4, 0x14, 0, 3, 0, 0, 0}));
+  EXPECT_EQ(gSeamLog.calls, std::vector<std::string>{"show 9"});
 
   h.RemoveFromPlayer(true, false);
   EXPECT_EQ(cell.kind, kObjectTown);
@@ -116,10 +121,13 @@ TEST_F(HeroLifeTest, JoiningOnATownMakesItTheVisitorAndLeavingRestoresTheCell) {
   EXPECT_EQ(g().towns[0].visitingHero, -1) << "255 in the town's byte";
   EXPECT_EQ(g().heroOwner[9], kHeroFree);
   EXPECT_EQ(h.owner, -1);
-  EXPECT_EQ(gSeamLog.messages.back().first, 1059);
-  EXPECT_EQ(gSeamLog.messages.back().second, (std::vector<uint8_t>{9, 4, 0x14, 0}));
-  EXPECT_EQ(std::vector<std::string>(gSeamLog.calls.begin() + 2, gSeamLog.calls.end()),
-            (std::vector<std::string>{"send 1059", "hide 9", "reselect", "clear route", "hero list"}));
+  sent = network.Take();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].type, 1059);
+  EXPECT_EQ(sent[0].TotalLength(), 24u);
+  EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{9, 4, 0x14, 0}));
+  EXPECT_EQ(std::vector<std::string>(gSeamLog.calls.begin() + 1, gSeamLog.calls.end()),
+            (std::vector<std::string>{"hide 9", "reselect", "clear route", "hero list"}));
 }
 
 TEST_F(HeroLifeTest, ANinthHeroIsRefusedAndNothingChanges) {
@@ -184,6 +192,8 @@ TEST_F(HeroLifeTest, LeavingCompactsTheListAndClearsSelectionAndGarrison) {
 }
 
 TEST_F(HeroLifeTest, AHeroInABoatLeavesTheBoat) {
+  net_testing::HostedGame network;
+  ASSERT_TRUE(network.ready());
   hero& sailor = joined(30, 0, 6, 6);
   sailor.flags |= kHeroInBoat;
   boat& ship = g().boats.emplace_back();
@@ -193,7 +203,9 @@ TEST_F(HeroLifeTest, AHeroInABoatLeavesTheBoat) {
   sailor.RemoveFromPlayer(true, true);
   EXPECT_EQ(ship.inUse, 0);
   EXPECT_EQ(sailor.flags & kHeroInBoat, 0u);
-  EXPECT_TRUE(gSeamLog.messages.size() == 1) << "only the join was sent";
+  const std::vector<netMessage> sent = network.Take();
+  ASSERT_EQ(sent.size(), 1u) << "only the join was sent";
+  EXPECT_EQ(sent[0].type, 1060);
 }
 
 TEST_F(HeroLifeTest, AHeroThatFledWaitsInATavernSlotOfItsFormerOwner) {

@@ -214,13 +214,13 @@ TEST_F(GameTest, PrepareNewGame) {
   gStateGameHooks.resetGameState = [] { gPreparationCalls.push_back("reset state"); };
   gStateGameHooks.assignPlayerSlots = [] { gPreparationCalls.push_back("slots"); };
   gStateGameHooks.resetTurnTimer = [] { gPreparationCalls.push_back("timer"); };
-  gStateGameHooks.clearMoveBroadcast = [] { gPreparationCalls.push_back("broadcast"); };
   gStateGameHooks.resetSpellbookState = [] { gPreparationCalls.push_back("spell book"); };
   g().players[4].human = 1;
   g().players[4].heroCount = 3;
   g().subtypeVisitBits[6] = 0xFF;
   g().setup.headerLoaded = 1;
   gMapDimensionsSet = true;
+  gMoveBroadcast = 1;
 
   g().PrepareNewGame();
   EXPECT_FALSE(g().players[4].IsHuman());
@@ -229,8 +229,9 @@ TEST_F(GameTest, PrepareNewGame) {
   EXPECT_EQ(g().subtypeVisitBits[6], 0);
   EXPECT_EQ(g().setup.headerLoaded, 0);
   EXPECT_FALSE(gMapDimensionsSet);
-  const std::vector<std::string> expected = {"game over", "town switch", "reset state", "slots",
-                                             "timer",     "broadcast",   "spell book"};
+  EXPECT_EQ(gMoveBroadcast, 0) << "the new game broadcasts nothing until a turn starts";
+  const std::vector<std::string> expected = {"game over", "town switch", "reset state", "slots", "timer",
+                                             "spell book"};
   EXPECT_EQ(gPreparationCalls, expected);
 }
 

@@ -33,7 +33,11 @@ inline void resetStateGlobals() {
   gCurrentPlayerIndex = 0;
   gCurrentPlayer = nullptr;
   gCurrentPlayerBit = 1;
+  gViewPlayerIndex = 0;
+  gLocalPlayerBit = 1;
   gNetGameActive = 0;
+  gMoveBroadcast = 0;
+  gNetTurnPlayer = 0;
   gOwnPlayerIndex = 0;
   gMultiplayerMode = 0;
   gMapWidth = 0;
