@@ -70,8 +70,10 @@ class game {
   std::vector<town> towns;  // a town's index here is its id everywhere
   hero heroes[hero::kIds];
   uint8_t heroOwner[hero::kIds] = {};  // colour, 255 free, 64 tavern, 65 prison
+  // Artifacts random draws may not take: drawn or on the map already (A),
+  // and those the scenario keeps out of every draw (B). Neither is saved.
   uint8_t artifactUsed[kArtifactCount] = {};
-  uint8_t artifactAllowed[kArtifactCount] = {};
+  uint8_t artifactExcluded[kArtifactCount] = {};
   uint8_t objectKindFlags[32] = {};
   uint8_t subtypeVisitBits[8] = {};
   int16_t revealMasks[3] = {256, 191, 64};
@@ -106,6 +108,9 @@ class game {
   // The highest index whose player is human; 0 when none is.
   int GetLastHumanPlayerIndex() const;
   bool AreLaterPlayersComputers(int index) const;
+  // A human plays on the player's team (a player without a team is a team
+  // of its own); false for an index outside 0-7.
+  bool IsHumanOnTeamOf(int playerIndex) const;
   // An index above 7 is read as 0.
   std::string GetPlayerName(int index);
   // The first colour with that network id; -1 when none.
@@ -295,6 +300,8 @@ class game {
   // countOnly, gPuzzlePieces gets which ones, the same for the same count.
   int GetPuzzlePieces(int playerIndex, bool countOnly);
 
+  // The hero is one the campaign carries into the scenario being played.
+  bool IsCarriedCampaignHero(int heroId) const;
   // A free hero (owner byte 255) of one of the town type's two classes, 2t
   // and 2t + 1 (0 and 1 for types outside 0-7), chosen uniformly; -1 when
   // none is free. In a campaign game a carried number n >= 1 takes the
