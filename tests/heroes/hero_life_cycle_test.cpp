@@ -5,6 +5,7 @@
 #include "game/shell/random.h"
 #include "game/state/turn_globals.h"
 #include "tests/heroes/heroes_fixture.h"
+#include "tests/state/army_fixtures.h"
 #include "tests/net/hosted_game.h"
 
 #include <gtest/gtest.h>
@@ -277,6 +278,65 @@ TEST_F(HeroLifeTest, LearnSpellKeepsToTheSpellTable) {
   EXPECT_EQ(std::count(h.spellBook, h.spellBook + hero::kSpells, 1), 2);
   EXPECT_EQ(h.spellBook[69], 1);
   EXPECT_EQ(h.castable[0], 1);
+}
+
+TEST_F(HeroLifeTest, AStartingArmyTakesTheRowsStacksAndAWarMachineAsItsArtifact) {
+  heroTraits& row = gHeroTraits[20];
+  row.startingCreatures[0] = 14;
+  row.startingCreatures[1] = 119;  // the ballista: artifact 4
+  row.startingCreatures[2] = 16;
+  row.stackMin[0] = 10;
+  row.stackMax[0] = 20;
+  row.stackMin[2] = 2;
+  row.stackMax[2] = 4;
+  gArtifactTraits[4].slotMask = 1u << 13;
+  int withBallista = 0;
+  int withThird = 0;
+  for (int seed = 1; seed <= 200; ++seed) {
+    hero& h = g().heroes[20];
+    h.Init(20);
+    SeedRandom(seed);
+    g().GiveHeroStartingArmy(20, 0, false);
+    ASSERT_EQ(h.army.type[0], 14);
+    EXPECT_GE(h.army.count[0], 10);
+    EXPECT_LE(h.army.count[0], 20);
+    EXPECT_EQ(h.army.CountOfType(119), 0) << "the war machine never joins the army";
+    EXPECT_EQ(h.army.type[2], -1) << "the third stack takes the slot the war machine left";
+    const bool ballista = h.doll[13].id == 4;
+    withBallista += ballista ? 1 : 0;
+    if (h.army.type[1] == 16) {
+      ++withThird;
+      EXPECT_GE(h.army.count[1], 2);
+      EXPECT_LE(h.army.count[1], 4);
+    } else {
+      EXPECT_EQ(h.army.type[1], -1);
+    }
+  }
+  // 88 % of the heroes get the ballista, 25 % the third stack.
+  EXPECT_GT(withBallista, 150);
+  EXPECT_LT(withBallista, 200);
+  EXPECT_GT(withThird, 25);
+  EXPECT_LT(withThird, 80);
+
+  // A plain second creature takes slot 1 and pushes the third to slot 2.
+  row.startingCreatures[1] = 15;
+  row.stackMin[1] = row.stackMax[1] = 6;
+  bool sawThree = false;
+  for (int seed = 1; seed <= 60 && !sawThree; ++seed) {
+    SeedRandom(seed);
+    g().GiveHeroStartingArmy(20, 0, false);
+    const armyGroup& army = g().heroes[20].army;
+    if (army.type[2] == 16) {
+      sawThree = true;
+      EXPECT_EQ(army.type[1], 15);
+      EXPECT_EQ(army.count[1], 6);
+    }
+  }
+  EXPECT_TRUE(sawThree);
+
+  // The one-creature form: one of the first creature.
+  g().GiveHeroStartingArmy(20, 0, true);
+  EXPECT_EQ(army_testing::stacksOf(g().heroes[20].army), (std::vector<std::pair<int, int>>{{14, 1}}));
 }
 
 }  // namespace
