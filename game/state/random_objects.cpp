@@ -86,9 +86,9 @@ std::string townPictureAt(const game& owner, const mapCell& cell) {
   if (index >= owner.towns.size()) return std::string();
   const town& place = owner.towns[index];
   townPicture state = townPicture::Plain;
-  if (place.IsBuilt(kBuildingCapitol)) {
+  if (place.IsStanding(kBuildingCapitol)) {
     state = townPicture::Capitol;
-  } else if (place.IsBuilt(kBuildingFort) || place.IsBuilt(kBuildingCitadel) || place.IsBuilt(kBuildingCastle)) {
+  } else if (place.IsStanding(kBuildingFort) || place.IsStanding(kBuildingCitadel) || place.IsStanding(kBuildingCastle)) {
     state = townPicture::Fortified;
   }
   return TownPictureName(place.type, state);
