@@ -15,10 +15,30 @@ constexpr int kLighthouse = 100;
 
 bool isOwner(int owner) { return owner >= -1 && owner < kPlayerCount; }
 
-// A count byte, then each record; the array takes the count first.
+// The fewest bytes each record takes, so that a count is checked against
+// the bytes left before the array is made.
+template <typename Record>
+constexpr size_t kSmallestRecord = 1;
+template <>
+constexpr size_t kSmallestRecord<signText> = 3;
+template <>
+constexpr size_t kSmallestRecord<mine> = 8;
+template <>
+constexpr size_t kSmallestRecord<dwelling> = 75;
+template <>
+constexpr size_t kSmallestRecord<garrison> = 60;
+template <>
+constexpr size_t kSmallestRecord<boat> = 27;
+
+// The count read before, then each record; the array takes the count
+// first.
 template <typename Record>
 bool readCountedBlock(ByteReader& reader, std::vector<Record>& records, size_t count) {
   if (!reader.ok()) return false;
+  if (count > reader.remaining() / kSmallestRecord<Record>) {
+    reader.fail();
+    return false;
+  }
   records.assign(count, Record{});
   for (Record& each : records) {
     if (!each.read(reader)) return false;
