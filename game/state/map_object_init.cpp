@@ -35,15 +35,14 @@ class objectStarter {
  public:
   explicit objectStarter(game& owner) : game_(owner) {}
 
+  // Level by level, row by row, as the cells lie.
   void run() {
     mapData& map = game_.map;
-    for (int level = 0; level < map.LevelCount(); ++level) {
-      for (int y = 0; y < map.size; ++y) {
-        for (int x = 0; x < map.size; ++x) {
-          mapCell& cell = *map.CellAt(x, y, level);
-          if (cell.HasFlag(kCellEntrance)) start(cell, x, y, level);
-        }
-      }
+    const size_t size = static_cast<size_t>(map.size);
+    for (size_t i = 0; i < map.cells.size(); ++i) {
+      mapCell& cell = map.cells[i];
+      if (!cell.HasFlag(kCellEntrance)) continue;
+      start(cell, static_cast<int>(i % size), static_cast<int>(i / size % size), static_cast<int>(i / (size * size)));
     }
   }
 

@@ -183,18 +183,14 @@ int game::PickRandomSpell(int level) {
 }
 
 void game::ResolveRandomObjects() {
-  for (int level = 0; level < map.LevelCount(); ++level) {
-    for (int y = 0; y < map.size; ++y) {
-      for (int x = 0; x < map.size; ++x) {
-        mapCell& cell = *map.CellAt(x, y, level);
-        if (!cell.HasFlag(kCellEntrance)) continue;
-        const resolvedObject made = resolveRandomKind(*this, cell.kind);
-        if (made.kind < 0 || made.subtype < 0) continue;
-        cell.kind = made.kind;
-        cell.subtype = static_cast<int16_t>(made.subtype);
-        RefreshObjectTemplate(cell);
-      }
-    }
+  // Level by level, row by row, as the cells lie.
+  for (mapCell& cell : map.cells) {
+    if (!cell.HasFlag(kCellEntrance)) continue;
+    const resolvedObject made = resolveRandomKind(*this, cell.kind);
+    if (made.kind < 0 || made.subtype < 0) continue;
+    cell.kind = made.kind;
+    cell.subtype = static_cast<int16_t>(made.subtype);
+    RefreshObjectTemplate(cell);
   }
 }
 

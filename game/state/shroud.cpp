@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -73,13 +74,25 @@ bool FindAdjacentMonster(int x, int y, int level, mapPoint* found, mapPoint excl
 }
 
 void game::MarkMonsterGuardedCells() {
-  for (int level = 0; level < map.LevelCount(); ++level) {
-    for (int x = 0; x < map.size; ++x) {
-      for (int y = 0; y < map.size; ++y) {
-        uint16_t* word = GetShroudCell(x, y, level);
-        const bool guarded = FindAdjacentMonster(x, y, level, nullptr, mapPoint::None());
-        *word = static_cast<uint16_t>(guarded ? (*word | kGuardedBit) : (*word & ~kGuardedBit));
+  // Each monster marks the 3 x 3 block around its entrance, which is the
+  // same as asking FindAdjacentMonster of every cell, in one pass.
+  const int size = map.size;
+  std::vector<uint8_t> guarded(map.cells.size(), 0);
+  for (size_t i = 0; i < map.cells.size(); ++i) {
+    const mapCell& cell = map.cells[i];
+    if (cell.kind != kMonster || !cell.HasFlag(kCellEntrance)) continue;
+    const int x = static_cast<int>(i % size);
+    const int y = static_cast<int>(i / size % size);
+    const size_t levelStart = i - static_cast<size_t>(x) - static_cast<size_t>(y) * size;
+    for (int cellY = std::max(y - 1, 0); cellY < std::min(y + 2, size); ++cellY) {
+      for (int cellX = std::max(x - 1, 0); cellX < std::min(x + 2, size); ++cellX) {
+        guarded[levelStart + static_cast<size_t>(cellY) * size + cellX] = 1;
       }
     }
+  }
+  for (size_t i = 0; i < guarded.size(); ++i) {
+    uint16_t* word = GetShroudCell(static_cast<int>(i % size), static_cast<int>(i / size % size),
+                                   static_cast<int>(i / (static_cast<size_t>(size) * size)));
+    *word = static_cast<uint16_t>(guarded[i] ? (*word | kGuardedBit) : (*word & ~kGuardedBit));
   }
 }
