@@ -84,7 +84,7 @@ void game::PlaceScenarioHeroes() {
   for (int id = 0; id < hero::kIds; ++id) {
     heroPlacement& entry = heroPlacements[id];
     const bool inPrison = heroOwner[id] == kHeroInPrison;
-    if (gIsCampaignGame && campaign.scenarioIndex > 0 && entry.owner == gCurrentPlayerIndex &&
+    if (gIsCampaignGame && campaign.scenarioIndex > 0 && heroOwner[id] == gCurrentPlayerIndex &&
         !IsCarriedCampaignHero(id) && entry.experience <= 999) {
       continue;
     }

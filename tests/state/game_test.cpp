@@ -198,6 +198,26 @@ TEST_F(GameTest, CampaignScenarioResult) {
   EXPECT_EQ(g().campaign.scenarioWon[0][0], 0);
 }
 
+// An event record that notes when it is deleted.
+class noticedRecord : public type_event_record {
+ public:
+  noticedRecord(int number, std::vector<int>& deleted) : number_(number), deleted_(deleted) {}
+  ~noticedRecord() override { deleted_.push_back(number_); }
+  uint8_t Kind() const override { return 1; }
+
+ private:
+  int number_;
+  std::vector<int>& deleted_;
+};
+
+TEST_F(GameTest, ClearingTheEventRecordsDeletesTheNewestFirst) {
+  std::vector<int> deleted;
+  for (int i = 0; i < 3; ++i) g().eventRecords.push_back(std::make_unique<noticedRecord>(i, deleted));
+  g().ClearEventRecords();
+  EXPECT_TRUE(g().eventRecords.empty());
+  EXPECT_EQ(deleted, (std::vector<int>{2, 1, 0}));
+}
+
 TEST_F(GameTest, DaysPlayedStartsAtOne) {
   g().day = 1;
   g().week = 1;

@@ -248,6 +248,21 @@ TEST_F(NewGameTest, AChosenHeroStartsInItsMainTownAndOthersAreDrawnForThem) {
   EXPECT_EQ(g().players[1].heroes[0], drawn);
 }
 
+TEST_F(NewGameTest, AMainTownWhereNoTownStandsGetsNoHero) {
+  SmallScenario made(40, 2);
+  made.addTown(2, 0, 10, 10);
+  made.addTown(3, 1, 30, 30);
+  made.map.header.players[0].hasMainTown = 1;
+  made.map.header.players[0].mainTown = mapPoint::Pack(20, 20, 0);  // nothing there
+  writeMap("nomain.qzm", made.map);
+  int32_t chosen[8] = {77, -1, -1, -1, -1, -1, -1, -1};
+  ASSERT_TRUE(start("nomain.qzm", chosen));
+  EXPECT_EQ(g().players[0].heroCount, 0);
+  EXPECT_EQ(chosen[0], 77) << "the choice was not used";
+  EXPECT_EQ(g().towns[0].visitingHero, -1);
+  EXPECT_EQ(g().eliminated[0], 0) << "the player still has its town";
+}
+
 TEST_F(NewGameTest, AScenarioThatCannotBeLoadedStartsNothing) {
   std::string problem;
   testing::internal::CaptureStderr();
