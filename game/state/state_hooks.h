@@ -1,6 +1,7 @@
 // The game state's seam into the layers above the game model: the
 // adventure map and its path finder, the recorded events, the puzzle map,
-// the spell book, the load bar and the menus. The model cannot call them,
+// the spell book, the load bar, the menus and campaigns, and the computer
+// player. The model cannot call them,
 // so start-up (or a test) fills the hooks in as those subsystems arrive; a
 // hook left null is skipped, or answers what is said beside it. One callee
 // will not be above the model: game::ResetState belongs to the model
