@@ -89,7 +89,9 @@ class objectStarter {
         break;
       }
       case kObjectGarrison:
-        if (value < game_.garrisons.size()) game_.SetGarrisonOwner(static_cast<int>(value), game_.garrisons[value].owner);
+        if (value < game_.garrisons.size()) {
+          game_.SetGarrisonOwner(static_cast<int>(value), game_.garrisons[value].owner);
+        }
         break;
       case 39: {
         const int a = RandomInRange(0, 5);
@@ -104,7 +106,9 @@ class objectStarter {
       case 48: value = lookout(value, x, y, level); break;
       case kObjectMine: startMine(x, y, level); break;
       case 54:
-        if (BitsOf(value, 0, 12) == 0) value = WithBits(value, 0, 12, static_cast<uint32_t>(RandomCreatureCount(cell.subtype)));
+        if (BitsOf(value, 0, 12) == 0) {
+          value = WithBits(value, 0, 12, static_cast<uint32_t>(RandomCreatureCount(cell.subtype)));
+        }
         break;
       case 55: {
         value = WithBits(value, 0, 5, next(kind));
@@ -266,7 +270,8 @@ class objectStarter {
   }
 
   template <size_t N>
-  static uint32_t listPosition(std::vector<mapPoint> (&lists)[N], uint32_t value, int subtype, int x, int y, int level) {
+  static uint32_t listPosition(std::vector<mapPoint> (&lists)[N], uint32_t value, int subtype, int x, int y,
+                               int level) {
     if (subtype < 0 || static_cast<size_t>(subtype) >= N) return value;
     std::vector<mapPoint>& list = lists[subtype];
     list.push_back(mapPoint::Pack(x, y, level));
@@ -318,7 +323,9 @@ class objectStarter {
   }
 
   uint32_t shrine(uint32_t value, int spellLevel) {
-    if (BitsOf(value, 13, 10) == 0x3FF) value = WithBits(value, 13, 10, static_cast<uint32_t>(game_.PickRandomSpell(spellLevel)));
+    if (BitsOf(value, 13, 10) == 0x3FF) {
+      value = WithBits(value, 13, 10, static_cast<uint32_t>(game_.PickRandomSpell(spellLevel)));
+    }
     return clearVisits(value);
   }
 

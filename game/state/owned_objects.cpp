@@ -82,7 +82,8 @@ bool game::IsCarriedCampaignHero(int heroId) const {
   if (c < 0 || c >= campaignState::kCampaigns || s < 0 || s >= campaignState::kScenarios) return false;
   const int block = campaign.scenarioRules[c][s].carryInBlock;
   if (block != 0 && block != 1) return false;
-  const int carried = std::clamp<int>(campaign.carryHeroCount[block], 0, static_cast<int>(std::size(campaign.carryHeroes[block])));
+  const int slots = static_cast<int>(std::size(campaign.carryHeroes[block]));
+  const int carried = std::clamp<int>(campaign.carryHeroCount[block], 0, slots);
   for (int slot = 0; slot < carried; ++slot) {
     if (campaign.carryHeroes[block][slot].id == heroId) return true;
   }

@@ -91,7 +91,9 @@ void game::SetTownOwner(int townIndex, int newOwner, bool quiet, bool testVictor
     if (testVictory && header.victory.IsCaptureTarget(place) && header.victory.TestCaptureTown()) CheckGameOver(0);
     RevealArea(place.x, place.y, place.level, newOwner, kTownReveal, false);
     if (place.type == 2) {
-      if (place.IsStanding(kBuildingSpecial2)) RevealArea(place.x, place.y, place.level, newOwner, kLibraryReveal, false);
+      if (place.IsStanding(kBuildingSpecial2)) {
+        RevealArea(place.x, place.y, place.level, newOwner, kLibraryReveal, false);
+      }
       if (place.IsStanding(kBuildingGrail)) {
         for (int level = 0; level < map.LevelCount(); ++level) {
           RevealArea(map.size / 2, map.size / 2, level, newOwner, map.size, false);

@@ -88,7 +88,7 @@ std::string townPictureAt(const game& owner, const mapCell& cell) {
   townPicture state = townPicture::Plain;
   if (place.IsStanding(kBuildingCapitol)) {
     state = townPicture::Capitol;
-  } else if (place.IsStanding(kBuildingFort) || place.IsStanding(kBuildingCitadel) || place.IsStanding(kBuildingCastle)) {
+  } else if (place.IsFortified()) {
     state = townPicture::Fortified;
   }
   return TownPictureName(place.type, state);

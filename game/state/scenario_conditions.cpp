@@ -101,7 +101,8 @@ uint8_t game::ResolveScenarioConditions(bool resolve) {
   if (loss.kind == 1) {  // lose a hero of the one human team
     loss.hero = -1;
     const int guarded = heroAt(loss.townX, loss.townY, loss.townLevel);
-    const bool humansHold = IsValidHeroId(guarded) && (heroes[guarded].owner == -1 || IsHumanOnTeamOf(heroes[guarded].owner));
+    const bool humansHold =
+        IsValidHeroId(guarded) && (heroes[guarded].owner == -1 || IsHumanOnTeamOf(heroes[guarded].owner));
     if (severalHumanTeams || !humansHold) {
       loss.kind = kNoCondition;
     } else {

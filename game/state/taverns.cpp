@@ -68,7 +68,9 @@ int game::PickTavernHero(int townType, int excludedClass, bool nativeOnly) {
   if (total <= 0) return -1;
   int w = RandomInRange(1, total);
   int chosen = 0;
-  while (chosen < kHeroClassCount - 1 && w > weight[static_cast<size_t>(chosen)]) w -= weight[static_cast<size_t>(chosen++)];
+  while (chosen < kHeroClassCount - 1 && w > weight[static_cast<size_t>(chosen)]) {
+    w -= weight[static_cast<size_t>(chosen++)];
+  }
   int n = RandomInRange(1, free[static_cast<size_t>(chosen)]);
   for (int id = 0; id < hero::kIds; ++id) {
     if (heroOwner[id] == kHeroFree && heroes[id].heroClass == chosen && --n == 0) return id;

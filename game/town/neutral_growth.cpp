@@ -26,8 +26,7 @@ void game::GrowNeutralTownGarrisons() {
   for (size_t i = 0; i < towns.size(); ++i) {
     const town& place = towns[i];
     if (place.owner != -1) continue;
-    const bool fortified = place.IsStanding(kBuildingFort) || place.IsStanding(kBuildingCitadel) || place.IsStanding(kBuildingCastle);
-    if (RandomInRange(0, 100) < (fortified ? 80 : 40)) AddNeutralTownRecruits(static_cast<int>(i));
+    if (RandomInRange(0, 100) < (place.IsFortified() ? 80 : 40)) AddNeutralTownRecruits(static_cast<int>(i));
   }
 }
 

@@ -225,7 +225,8 @@ TEST_F(MapPictures, RevealsCoverACircleForTheWholeTeam) {
   std::fill_n(GetShroudCell(0, 0, 0), 12 * 12 * 2, 0);
   for (int nobody : {-1, 8}) g().RevealArea(6, 6, 0, nobody, 3, false);
   g().RevealArea(6, 6, 2, 0, 3, false);  // no such level
-  EXPECT_EQ(std::count_if(GetShroudCell(0, 0, 0), GetShroudCell(0, 0, 0) + 12 * 12 * 2, [](uint16_t w) { return w; }), 0);
+  const uint16_t* words = GetShroudCell(0, 0, 0);
+  EXPECT_EQ(std::count_if(words, words + 12 * 12 * 2, [](uint16_t w) { return w != 0; }), 0);
   g().RevealArea(0, 0, 0, 1, 1, false);
   EXPECT_EQ(GetShroudBits(0, 0, 0), 0x02) << "clipped at the corner";
   EXPECT_EQ(GetShroudBits(1, 1, 0), 0x02);

@@ -92,7 +92,9 @@ TEST_F(NewGameTest, BonusesOfGoldResourcesAndArtifactsAndARandomOneWithoutAHeroI
       const int gained = amounts[c.resource] - base;
       EXPECT_GE(gained, c.low) << "town type " << c.townType;
       EXPECT_LE(gained, c.high) << "town type " << c.townType;
-      if (c.alsoResource >= 0) EXPECT_EQ(amounts[c.alsoResource] - 15, gained) << "the same to wood and ore";
+      if (c.alsoResource >= 0) {
+        EXPECT_EQ(amounts[c.alsoResource] - 15, gained) << "the same to wood and ore";
+      }
       EXPECT_EQ(amounts[6], 15000);
     }
   }
@@ -305,7 +307,9 @@ std::string digest(game& world) {
     out << "town " << int(place.id) << " " << place.name << " type " << int(place.type) << " owner "
         << int(place.owner) << " at " << int(place.x) << "," << int(place.y) << "," << int(place.level) << " built "
         << std::hex << place.standingBuildings << std::dec << " visitor " << int(place.visitingHero) << " army";
-    for (int slot = 0; slot < 7; ++slot) out << " " << place.garrisonArmy.type[slot] << "x" << place.garrisonArmy.count[slot];
+    for (int slot = 0; slot < 7; ++slot) {
+      out << " " << place.garrisonArmy.type[slot] << "x" << place.garrisonArmy.count[slot];
+    }
     out << "\n";
   }
   const mapData& map = world.map;

@@ -109,7 +109,8 @@ std::vector<Block> blocks() {
                              .u16(6).u16(0).u16(0).u16(0xFFFE).u8(3).u8(4).u8(0)
                              .append(armyBytes({{33, 18}})).u8(255)});
   list.push_back({"garrisons", &game::WriteGarrisons, &game::ReadGarrisons,
-                  FileBytes().u8(1).u8(0xFF).append(armyBytes({{-1, 0}, {-1, 0}, {-1, 0}, {2, 20}})).u8(30).u8(31).u8(1)});
+                  FileBytes().u8(1).u8(0xFF).append(armyBytes({{-1, 0}, {-1, 0}, {-1, 0}, {2, 20}}))
+                      .u8(30).u8(31).u8(1)});
   list.push_back({"boats", &game::WriteBoats, &game::ReadBoats,
                   FileBytes().u8(1).u8(1).u8(0).u8(1).u8(5).u8(6).u16(77).u8(1).append(occupantBytes(12, 13, 0))});
   FileBytes obelisks;

@@ -28,13 +28,19 @@ class Taverns : public GameTest {
     makeMap(36, true);
     for (int i = 0; i < kPlayerCount; ++i) g().players[i].Reset();
     for (int id = 0; id < hero::kIds; ++id) g().heroes[id].Init(id);
-    for (heroClassTraits& each : gHeroClassTraits) std::fill(std::begin(each.tavernChance), std::end(each.tavernChance), 0);
+    setChances(0);
   }
   void TearDown() override {
     gHeroClassTraits = classes_;
     GameTest::TearDown();
   }
   static int classOf(int heroId) { return heroId / 8; }
+  // Every class weighs the same in every town type's taverns.
+  static void setChances(int8_t chance) {
+    for (heroClassTraits& each : gHeroClassTraits) {
+      std::fill(std::begin(each.tavernChance), std::end(each.tavernChance), chance);
+    }
+  }
   // Every hero of the class but the ones given is taken.
   void takeAllBut(std::initializer_list<int> freeHeroes) {
     std::fill(std::begin(g().heroOwner), std::end(g().heroOwner), 0);
@@ -119,7 +125,7 @@ TEST_F(Taverns, TheTutorialOffersFixedClassesInItsFirstTwoWeeks) {
 }
 
 TEST_F(Taverns, AWeeklyRefreshFillsTheLivingPlayersAndTheMapsTaverns) {
-  for (heroClassTraits& each : gHeroClassTraits) std::fill(std::begin(each.tavernChance), std::end(each.tavernChance), 1);
+  setChances(1);
   g().eliminated[4] = 1;
   g().players[2].tavernHeroes[0] = 70;
   g().heroOwner[70] = kHeroInTavern;

@@ -81,7 +81,10 @@ TEST_F(NeutralGrowth, TheStackComesOutOfTheRecruitsAndAnUpgradedStackDrawsItsKin
 
 TEST_F(NeutralGrowth, AFullGarrisonLetsOnlyAStrongerStackIn) {
   calendar(1, 1, 1);
-  for (int creature = 0; creature < kCreatureCount; ++creature) gCreatureTraits[creature].aiValue = creature < 14 ? 100 : 10;
+  // The type's own creatures are worth 100 each, all others 10.
+  for (int creature = 0; creature < kCreatureCount; ++creature) {
+    gCreatureTraits[creature].aiValue = creature < 14 ? 100 : 10;
+  }
   town& place = addTown(0, -1);
   for (int slot = 0; slot < 6; ++slot) place.garrisonArmy.Add(112 + slot, 100, slot);
   place.garrisonArmy.Add(100, 5, 6);  // worth 50: less than any newcomer
