@@ -5,6 +5,7 @@
 // outside the timing; the template sprites stay cached, as they are for a
 // game whose map was just shown in the scenario list. The map comes from
 // the data kit beside the build (or VALDREMOOR_DATA).
+#include "bench/kit_installation.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_bank_table.h"
 #include "game/heroes/creature_table.h"
@@ -12,19 +13,15 @@
 #include "game/heroes/hero_tables.h"
 #include "game/heroes/movement_tables.h"
 #include "game/heroes/spell_table.h"
-#include "game/resources/resource_manager.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/random.h"
 #include "game/state/def_template_sprite.h"
 #include "game/state/game.h"
 #include "game/state/tavern_rumours.h"
 #include "game/town/building_costs.h"
-#include "zanthe/zanthe.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,24 +60,7 @@ std::unique_ptr<game> freshGame() {
 Installation& installation() {
   static Installation kit = [] {
     Installation made;
-    // The program makes its preferences folders under HOME: a benchmark,
-    // like a test, keeps them out of the real home folder.
-    static const std::string home = [] {
-      char pattern[] = "/tmp/new_game_bench.XXXXXX";
-      const char* folder = mkdtemp(pattern);
-      if (!folder) return std::string("/tmp");
-      std::atexit([] { std::filesystem::remove_all(home); });
-      return std::string(folder);
-    }();
-    setenv("HOME", home.c_str(), 1);
-    if (!std::getenv("VALDREMOOR_DATA")) {
-      const auto kit = std::filesystem::read_symlink("/proc/self/exe").parent_path() / ".." / "kit" / "valdremoor";
-      setenv("VALDREMOOR_DATA", kit.c_str(), 1);
-    }
-    zanthe_setgamename("valdremoor");
-    zanthe_initpaths("valdremoor");
-    ResourceManager::SetResourcePath("data/");
-    if (!ResourceManager::OpenArchives(true, true)) return made;
+    if (!UseKitInstallation("new_game_bench", true)) return made;
     for (bool (*load)() : {LoadGeneralText, LoadArrayText, LoadTownNames, LoadPlayerColorNames, LoadTavernRumours,
                            LoadCreatureBanks, LoadCreatureTraits, LoadArtifactTraits, LoadSpellTraits, LoadHeroTraits,
                            LoadHeroClassTraits, LoadBallistics, LoadSecondarySkillTraits, LoadBuildingTable,

@@ -77,6 +77,30 @@ bool refuse(ByteReader& reader) {
   return false;
 }
 
+// A record read whole is taken only when its values are sound; otherwise
+// the reader fails and the record stays as it was.
+template <typename Record>
+bool takeIfSound(ByteReader& reader, const Record& loaded, bool sound, Record& target) {
+  if (!reader.ok()) return false;
+  if (!sound) return refuse(reader);
+  target = loaded;
+  return true;
+}
+
+// The position of an owned object: x, y, level.
+template <typename Record>
+void readPlace(ByteReader& reader, Record& record) {
+  record.x = reader.u8();
+  record.y = reader.u8();
+  record.level = reader.u8();
+}
+template <typename Record>
+void writePlace(ByteWriter& writer, const Record& record) {
+  writer.u8(record.x);
+  writer.u8(record.y);
+  writer.u8(record.level);
+}
+
 }  // namespace
 
 bool signText::read(ByteReader& reader) {
@@ -97,14 +121,9 @@ bool mine::read(ByteReader& reader) {
   loaded.abandoned = reader.u8() != 0 ? 1 : 0;
   loaded.guard = reader.i8();
   loaded.guardCount = reader.u8();
-  loaded.x = reader.u8();
-  loaded.y = reader.u8();
-  loaded.level = reader.u8();
-  if (!reader.ok()) return false;
+  readPlace(reader, loaded);
   const bool knownResource = loaded.resource < kResourceCount || loaded.resource == kLighthouse;
-  if (!isOwner(loaded.owner) || !knownResource || !isCreatureOrNone(loaded.guard)) return refuse(reader);
-  *this = loaded;
-  return true;
+  return takeIfSound(reader, loaded, isOwner(loaded.owner) && knownResource && isCreatureOrNone(loaded.guard), *this);
 }
 
 void mine::write(ByteWriter& writer) const {
@@ -113,9 +132,7 @@ void mine::write(ByteWriter& writer) const {
   writer.u8(abandoned);
   writer.i8(static_cast<int8_t>(guard));
   writer.u8(guardCount);
-  writer.u8(x);
-  writer.u8(y);
-  writer.u8(level);
+  writePlace(writer, *this);
 }
 
 bool dwelling::read(ByteReader& reader) {
@@ -125,19 +142,13 @@ bool dwelling::read(ByteReader& reader) {
   loaded.subtype = reader.u8();
   for (int32_t& creature : loaded.creatures) creature = reader.i8();
   for (int16_t& count : loaded.available) count = reader.i16();
-  loaded.x = reader.u8();
-  loaded.y = reader.u8();
-  loaded.level = reader.u8();
+  readPlace(reader, loaded);
   loaded.guards.read(reader);
   loaded.spare = reader.u8();
-  if (!reader.ok()) return false;
   const bool knownKind = loaded.kind == 17 || loaded.kind == 20;
   const bool knownCreatures = std::all_of(std::begin(loaded.creatures), std::end(loaded.creatures), isCreatureOrNone);
-  if (!isOwner(loaded.owner) || !knownKind || !knownCreatures || !loaded.guards.HasOnlyKnownCreatures()) {
-    return refuse(reader);
-  }
-  *this = loaded;
-  return true;
+  const bool sound = isOwner(loaded.owner) && knownKind && knownCreatures && loaded.guards.HasOnlyKnownCreatures();
+  return takeIfSound(reader, loaded, sound, *this);
 }
 
 void dwelling::write(ByteWriter& writer) const {
@@ -146,9 +157,7 @@ void dwelling::write(ByteWriter& writer) const {
   writer.u8(subtype);
   for (int32_t creature : creatures) writer.i8(static_cast<int8_t>(creature));
   for (int16_t count : available) writer.i16(count);
-  writer.u8(x);
-  writer.u8(y);
-  writer.u8(level);
+  writePlace(writer, *this);
   guards.write(writer);
   writer.u8(spare);
 }
@@ -157,21 +166,14 @@ bool garrison::read(ByteReader& reader) {
   garrison loaded;
   loaded.owner = reader.i8();
   loaded.army.read(reader);
-  loaded.x = reader.u8();
-  loaded.y = reader.u8();
-  loaded.level = reader.u8();
-  if (!reader.ok()) return false;
-  if (!isOwner(loaded.owner) || !loaded.army.HasOnlyKnownCreatures()) return refuse(reader);
-  *this = loaded;
-  return true;
+  readPlace(reader, loaded);
+  return takeIfSound(reader, loaded, isOwner(loaded.owner) && loaded.army.HasOnlyKnownCreatures(), *this);
 }
 
 void garrison::write(ByteWriter& writer) const {
   writer.i8(owner);
   army.write(writer);
-  writer.u8(x);
-  writer.u8(y);
-  writer.u8(level);
+  writePlace(writer, *this);
 }
 
 bool boat::read(ByteReader& reader) {
@@ -184,11 +186,8 @@ bool boat::read(ByteReader& reader) {
   loaded.hero = reader.i16();
   loaded.aboard = reader.u8() != 0 ? 1 : 0;
   loaded.placement.read(reader);
-  if (!reader.ok()) return false;
   const bool knownOwner = loaded.owner < kPlayerCount || loaded.owner == 255;
-  if (!knownOwner || (loaded.hero != -1 && !IsValidHeroId(loaded.hero))) return refuse(reader);
-  *this = loaded;
-  return true;
+  return takeIfSound(reader, loaded, knownOwner && (loaded.hero == -1 || IsValidHeroId(loaded.hero)), *this);
 }
 
 void boat::write(ByteWriter& writer) const {
