@@ -211,6 +211,13 @@ TEST_F(ScenarioEdges, MonsterDispositionsAndTheirDraws) {
   }
 }
 
+TEST_F(ScenarioEdges, AShrineLeftRandomHasItsWholeSpellFieldSet) {
+  ASSERT_EQ(read(patchedU8(tiny.bytes.data, recordAt(88), 0xFF)), 0) << context.problem;
+  EXPECT_EQ((object(88).value >> 13) & 0x3FF, 0x3FFu) << "the game start draws its spell";
+  ASSERT_EQ(read(patchedU8(tiny.bytes.data, recordAt(88), 69)), 0) << context.problem;
+  EXPECT_EQ((object(88).value >> 13) & 0x3FF, 69u);
+}
+
 TEST_F(ScenarioEdges, ShipyardWithoutWaterHasNoBoatCell) {
   scenarioMap model = tiny.model;
   // The water and the boat near the shipyard at 1, 1 give way to land.

@@ -234,4 +234,46 @@ TEST_F(ScenarioPlacement, APlacementGivesItsNameSkillsArmyArtifactsAndExperience
   EXPECT_STREQ(h.name, "Oswin") << "no name in the placement keeps the hero's";
 }
 
+TEST_F(ScenarioPlacement, AHeroTheCampaignCarriesKeepsItsRecordWithAFreshArmyAndNoArtifacts) {
+  gIsCampaignGame = true;
+  campaignState& campaign = g().campaign;
+  campaign.campaignId = 1;
+  campaign.scenarioIndex = 2;
+  campaign.scenarioRules[1][2].carryInBlock = 0;
+  campaign.carryHeroCount[0] = 1;
+  campaign.carryHeroes[0][0].id = 20;
+  gCurrentPlayerIndex = 0;
+  gArtifactTraits[30].slotMask = 1u << 0;
+
+  hero& carried = g().heroes[20];
+  std::strcpy(carried.name, "Veteran");
+  carried.experience = 9000;
+  carried.EquipArtifact({30, -1}, 0);
+  carried.flags = 0xFF;
+  carried.army.Add(100, 50, 0);
+  heroPlacement& entry = placeHero(20, 0, 7, 8);
+  entry.hasName = 1;
+  std::strcpy(entry.name, "Other");
+  entry.experience = 100;
+  carried.InitFromPlacement(entry);
+  EXPECT_STREQ(carried.name, "Veteran") << "nothing else comes from the placement";
+  EXPECT_EQ(carried.experience, 9000);
+  EXPECT_EQ(carried.placement.x, 7);
+  EXPECT_EQ(carried.placement.y, 8);
+  EXPECT_EQ(carried.doll[0].id, -1) << "its artifacts taken off";
+  EXPECT_EQ(carried.flags, 0u);
+  EXPECT_EQ(carried.roamCentreX, 255);
+  EXPECT_EQ(carried.army.CountOfType(100), 0) << "a fresh army";
+
+  // The current player's other heroes of little experience stay out.
+  placeHero(21, 0, 9, 9).experience = 999;
+  placeHero(22, 0, 11, 9).experience = 1000;
+  placeHero(23, 1, 13, 9).experience = 10;
+  g().PlaceScenarioHeroes();
+  EXPECT_FALSE(g().heroes[21].placement.isPlaced);
+  EXPECT_TRUE(g().heroes[22].placement.isPlaced);
+  EXPECT_TRUE(g().heroes[23].placement.isPlaced) << "another player's";
+  EXPECT_TRUE(carried.placement.isPlaced);
+}
+
 }  // namespace
