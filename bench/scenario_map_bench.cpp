@@ -3,17 +3,14 @@
 // same file. The template sprites stay cached, as they are for a game that
 // loads the map it has just shown in the scenario list. The map comes from
 // the data kit beside the build (or VALDREMOOR_DATA).
-#include "game/resources/resource_manager.h"
+#include "bench/kit_installation.h"
 #include "game/state/def_template_sprite.h"
 #include "game/state/game.h"
 #include "game/state/scenario_map.h"
 #include "zanthe/compression.h"
-#include "zanthe/zanthe.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,24 +33,7 @@ struct Installation {
 Installation& installation() {
   static Installation kit = [] {
     Installation made;
-    // The program makes its preferences folders under HOME: a benchmark, like
-    // a test, keeps them out of the real home folder.
-    static const std::string home = [] {
-      char pattern[] = "/tmp/scenario_bench.XXXXXX";
-      const char* folder = mkdtemp(pattern);
-      if (!folder) return std::string("/tmp");
-      std::atexit([] { std::filesystem::remove_all(home); });
-      return std::string(folder);
-    }();
-    setenv("HOME", home.c_str(), 1);
-    if (!std::getenv("VALDREMOOR_DATA")) {
-      const auto kit = std::filesystem::read_symlink("/proc/self/exe").parent_path() / ".." / "kit" / "valdremoor";
-      setenv("VALDREMOOR_DATA", kit.c_str(), 1);
-    }
-    zanthe_setgamename("valdremoor");
-    zanthe_initpaths("valdremoor");
-    ResourceManager::SetResourcePath("data/");
-    if (!ResourceManager::OpenArchives(true, false)) return made;
+    if (!UseKitInstallation("scenario_bench", false)) return made;
     made.mapPath = zanthe_getdatafile(std::string("maps/") + kMapName);
     if (!gzipReadFile(made.mapPath, made.bytes, kMaxScenarioBytes)) return made;
     made.owner = std::make_unique<game>();

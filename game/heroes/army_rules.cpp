@@ -1,5 +1,6 @@
-// The army operations that read the creature table: value, the strongest-
-// first transfer, factions, undead and the common native terrain. A slot
+// The army operations that read the creature table: whether its creatures
+// are known, value, the strongest-first transfer, factions, undead and the
+// common native terrain. A slot
 // whose creature lies outside the table counts as worth nothing, of no
 // faction and not undead.
 #include "game/heroes/creature_table.h"
@@ -116,4 +117,9 @@ int armyGroup::GetCommonNativeTerrain() const {
     }
   }
   return common;
+}
+
+bool armyGroup::HasOnlyKnownCreatures() const {
+  return std::all_of(std::begin(type), std::end(type),
+                     [](int32_t creature) { return creature == -1 || IsValidCreatureId(creature); });
 }

@@ -1,12 +1,15 @@
-// A hero's life in a game: set-up from the tables, hiring, joining a player
-// and leaving play.
+// A hero's life in a game: set-up from the tables and from a scenario's
+// placement, its starting army, hiring, joining a player and leaving play.
 #include "game/heroes/hero_record.h"
 
 #include "game/heroes/artifact_rules.h"
+#include "game/heroes/creature_table.h"
 #include "game/heroes/hero_tables.h"
+#include "game/net/net_session.h"
 #include "game/shell/random.h"
 #include "game/shell/seam.h"
 #include "game/state/game.h"
+#include "game/state/scenario_records.h"
 #include "game/state/state_hooks.h"
 #include "game/state/turn_globals.h"
 #include "zanthe/byte_io.h"
@@ -27,10 +30,6 @@ bool canJoin(const hero& joining, int playerIndex) {
          gGame->players[playerIndex].heroCount < kMaxPlayerHeroes;
 }
 
-void sendAdventureMessage(int type, const ByteWriter& payload) {
-  CallHook(gStateGameHooks.sendAdventureNetMessage, type, std::span<const uint8_t>(payload.data()));
-}
-
 // Takes a hero that fled a battle into one of its former owner's two
 // tavern slots, preferring the slot drawn unless the hero there is itself
 // waiting after a flight; a tavern hero it displaces becomes free.
@@ -45,7 +44,42 @@ void sendToTavern(hero& fled, player& former) {
   fled.flags |= kHeroInTavernSlot;
 }
 
+// The war machines a starting army may hold come as their artifacts.
+int warMachineArtifact(int creature) {
+  switch (creature) {
+    case 119: return 4;
+    case 120: return 6;
+    default: return -1;
+  }
+}
+
 }  // namespace
+
+void game::GiveHeroStartingArmy(int heroId, int, bool oneCreature) {
+  if (!IsValidHeroId(heroId)) return;
+  hero& leader = heroes[heroId];
+  const heroTraits& row = gHeroTraits[static_cast<size_t>(heroId)];
+  armyGroup& army = leader.army;
+  army.Clear();
+  // Drawn in this order on every machine, whatever the row holds.
+  const int firstCount = RandomInRange(row.stackMin[0], row.stackMax[0]);
+  if (IsValidCreatureId(row.startingCreatures[0])) army.Add(row.startingCreatures[0], oneCreature ? 1 : firstCount, 0);
+  if (oneCreature) return;
+  int next = 1;
+  const int second = row.startingCreatures[1];
+  if (RandomInRange(1, 100) <= 88 && IsValidCreatureId(second)) {
+    const int artifact = warMachineArtifact(second);
+    if (artifact >= 0) {
+      leader.GiveArtifact({artifact, -1}, true);
+    } else {
+      army.Add(second, RandomInRange(row.stackMin[1], row.stackMax[1]), next++);
+    }
+  }
+  const int third = row.startingCreatures[2];
+  if (RandomInRange(1, 100) <= 25 && IsValidCreatureId(third)) {
+    army.Add(third, RandomInRange(row.stackMin[2], row.stackMax[2]), next);
+  }
+}
 
 void hero::Init(int heroId) {
   if (!IsValidHeroId(heroId)) return;
@@ -108,6 +142,70 @@ void hero::Init(int heroId) {
   armyOptions = 2;
 }
 
+void hero::InitFromPlacement(const heroPlacement& source) {
+  placement.x = static_cast<int16_t>(source.position.x());
+  placement.y = static_cast<int16_t>(source.position.y());
+  placement.level = static_cast<int16_t>(source.position.level());
+  owner = isPlayerIndex(source.owner) ? static_cast<int8_t>(source.owner) : -1;
+  game& owning = *gGame;
+  const int heroId = id;
+  if (gIsCampaignGame && owning.campaign.scenarioIndex > 0 && IsValidHeroId(heroId) &&
+      owning.heroOwner[heroId] == gCurrentPlayerIndex && owning.IsCarriedCampaignHero(heroId)) {
+    RemoveAllArtifacts();
+    owning.GiveHeroStartingArmy(heroId, 0, false);
+    destX = -1;
+    destY = -1;
+    ClearTemporaryBonuses();
+    flags = 0;
+    isAsleep = 0;
+    roamCentreX = 255;
+    roamCentreY = 255;
+    maxMovement = movementLeft = GetMaxMovementNow();
+    spellPoints = static_cast<int16_t>(GetMaxSpellPoints());
+    return;
+  }
+
+  if (!IsValidHeroId(source.heroId)) return;
+  id = source.heroId;
+  heroClass = gHeroTraits[static_cast<size_t>(id)].heroClass;
+  roamRadius = static_cast<int8_t>(source.patrol);
+  roamCentreX = roamRadius < 0 ? 255 : static_cast<uint8_t>(placement.x);
+  roamCentreY = roamRadius < 0 ? 255 : static_cast<uint8_t>(placement.y);
+  if (source.hasName) {
+    std::memset(name, 0, sizeof name);
+    std::memcpy(name, source.name, strnlen(source.name, sizeof name - 1));
+  }
+  // The portrait names a hero's picture: only those of the heroes exist.
+  if (source.hasPortrait && IsValidHeroId(source.portrait)) portrait = source.portrait;
+  if (source.hasSkills) {
+    std::fill(std::begin(skillLevel), std::end(skillLevel), 0);
+    std::fill(std::begin(skillPosition), std::end(skillPosition), 0);
+    skillCount = 0;
+    const int count = std::clamp<int>(source.skillCount, 0, heroPlacement::kMaxSkills);
+    for (int i = 0; i < count; ++i) AddSecondarySkill(source.skills[i], source.skillLevels[i]);
+  }
+  if (source.hasArmy) {
+    for (int slot = 0; slot < armyGroup::kSlots; ++slot) {
+      // A creature outside the table leaves its slot empty.
+      const bool stack = source.armyCounts[slot] > 0 && IsValidCreatureId(source.armyTypes[slot]);
+      army.count[slot] = source.armyCounts[slot];
+      army.type[slot] = stack ? source.armyTypes[slot] : -1;
+    }
+  }
+  if (source.hasArtifacts) {
+    for (int slot = 0; slot < kDollSlots; ++slot) {
+      if (source.worn[slot] != 255) EquipArtifact({source.worn[slot], -1}, slot);
+    }
+    for (uint8_t carried : source.backpack) {
+      if (carried != 255) AddToBackpack({carried, -1}, -1);
+    }
+  }
+  GainExperience(source.experience, true, false);
+  CheckLevelUp();
+  spellPoints = static_cast<int16_t>(GetMaxSpellPoints());
+  maxMovement = movementLeft = GetMaxMovementNow();
+}
+
 bool hero::Hire(int playerIndex, mapPoint position) {
   if (!canJoin(*this, playerIndex)) return false;
   int32_t(&offered)[2] = gGame->mapTavernHeroes;
@@ -139,7 +237,7 @@ bool hero::JoinPlayer(int playerIndex, mapPoint position, bool clearFlags) {
   payload.i8(static_cast<int8_t>(id));
   position.write(payload);
   payload.i32(gCurrentPlayerIndex);
-  sendAdventureMessage(kMessageHeroJoined, payload);
+  SendAdventureNetMessage(kMessageHeroJoined, payload.data());
   return true;
 }
 
@@ -148,7 +246,7 @@ void hero::RemoveFromPlayer(bool record, bool noRecord) {
     ByteWriter payload;
     payload.i8(static_cast<int8_t>(id));
     mapPoint::Pack(placement.x, placement.y, placement.level).write(payload);
-    sendAdventureMessage(kMessageHeroRemoved, payload);
+    SendAdventureNetMessage(kMessageHeroRemoved, payload.data());
     CallHook(gStateGameHooks.recordHideHero, id);
   }
   if (record) {

@@ -66,11 +66,7 @@ int hero::CountStacksOfType(int creature) const {
   return stacks;
 }
 
-void hero::ReplaceCreatureType(int oldType, int newType) {
-  for (int32_t& type : army.type) {
-    if (type == oldType) type = newType;
-  }
-}
+void hero::ReplaceCreatureType(int oldType, int newType) { army.ReplaceCreatureTypes(oldType, newType); }
 
 void hero::GiveResourceToOwner(int resource, int amount) {
   player* owned = GetOwnerPlayer();

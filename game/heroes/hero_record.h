@@ -18,6 +18,7 @@
 
 class ByteReader;
 class ByteWriter;
+struct heroPlacement;
 struct mapCell;
 struct player;
 
@@ -118,6 +119,12 @@ struct hero {
   // flags, visit masks and the temporary bonuses are left as they are.
   // Nothing for an id outside 0-127.
   void Init(int heroId);
+  // Sets the hero up from the scenario's placement of it: position and
+  // owner; then, for a hero the campaign carries into this scenario, its
+  // carried record with a fresh army and no artifacts, else its class,
+  // patrol and what the placement gives (name, portrait, skills, army,
+  // artifacts, experience); spell points and movement at their maximum.
+  void InitFromPlacement(const heroPlacement& placement);
   // The player buys the hero, one of the two offered by the map's tavern,
   // for gHeroHirePrice (the caller has checked the gold) and it joins at the
   // position; the tavern slot is filled again. False, with nothing changed,

@@ -44,9 +44,7 @@ bool isSound(const hero& record) {
   if (!IsValidHeroId(record.id)) return false;
   if (record.owner < -1 || record.owner >= kPlayerCount) return false;
   if (record.heroClass < 0 || record.heroClass >= kHeroClassCount) return false;
-  for (int32_t type : record.army.type) {
-    if (type != -1 && !IsValidCreatureId(type)) return false;
-  }
+  if (!record.army.HasOnlyKnownCreatures()) return false;
   if (!std::all_of(std::begin(record.doll), std::end(record.doll), isSoundEntry)) return false;
   if (!std::all_of(std::begin(record.backpack), std::end(record.backpack), isSoundEntry)) return false;
   if (record.backpackCount > hero::kBackpackSlots) return false;

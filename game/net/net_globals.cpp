@@ -6,3 +6,5 @@ int gOwnPlayerIndex = 0;
 int gMultiplayerMode = 0;
 std::atomic<int32_t> gOwnNetId{0};
 std::string gOwnNetName;
+int gMoveBroadcast = 0;
+int gNetTurnPlayer = 0;

@@ -16,6 +16,11 @@ extern int gMultiplayerMode;
 // admitted; 0 when none) and its name.
 extern std::atomic<int32_t> gOwnNetId;
 extern std::string gOwnNetName;
+// Set while this machine is the one acting in a network game: only then do
+// the changes it makes on the adventure map go out to the other players.
+extern int gMoveBroadcast;
+// The colour that drives the turn in a network game.
+extern int gNetTurnPlayer;
 
 inline constexpr int kMultiplayerSingle = 0;
 inline constexpr int kMultiplayerAppleTalk = 1;

@@ -193,6 +193,12 @@ bool SendMessageToPlayer(netMessage& message, int colour, bool compress) {
   return gNetMessenger->Send(message, static_cast<uint32_t>(netId), compress);
 }
 
+bool SendAdventureNetMessage(int32_t type, std::span<const uint8_t> payload) {
+  if (!gMoveBroadcast || !gNetGameActive) return false;
+  netMessagePtr message = MakeNetMessage(type, payload);
+  return SendMessageToPlayer(*message, kColourEveryone, false);
+}
+
 void ServiceNetworkMessages() {
   if (gNetGameHooks.gameOver && gNetGameHooks.gameOver()) return;
   if (!gNetGameActive || !gNetMessenger) return;

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <span>
 
 class netMessenger;
 
@@ -73,6 +74,11 @@ int OnNetworkEvent(int32_t userValue, int32_t playerId, int32_t event, int32_t z
 // counts as sent. True when the session took the message.
 bool SendMessageToPlayer(netMessage& message, int colour, bool compress);
 bool SendMessageToNetId(netMessage& message, int32_t netId, bool compress);
+// A change on the adventure map that every other player must see: the
+// message of the type with the payload after its header, to all players,
+// uncompressed; sent only while gMoveBroadcast and gNetGameActive are both
+// set. True when it went out.
+bool SendAdventureNetMessage(int32_t type, std::span<const uint8_t> payload);
 
 // The idle pump's network work (every 60 ms): the still-playing notice of
 // a local player's long turn, then every received message.

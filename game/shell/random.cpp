@@ -37,6 +37,20 @@ void SeedRandom(int seed) {
 
 int LastRandomSeed() { return gLastSeed; }
 
+int PickRandomFlagIndex(uint8_t mask, bool first) {
+  if (mask == 0) return 0;
+  int wanted = 1;
+  if (!first) {
+    int set = 0;
+    for (int bit = 0; bit < 8; ++bit) set += (mask >> bit) & 1;
+    wanted = RandomInRange(1, set);
+  }
+  for (int bit = 0; bit < 8; ++bit) {
+    if (((mask >> bit) & 1) && --wanted == 0) return bit;
+  }
+  return 0;
+}
+
 randomPool::randomPool(int first, int last) : first_(first) {
   int64_t count = static_cast<int64_t>(last) - first + 1;
   size_ = count > 0 ? static_cast<int>(count) : 0;

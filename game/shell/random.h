@@ -19,6 +19,11 @@ void SeedRandom(int seed);
 // The seed given to the last SeedRandom.
 int LastRandomSeed();
 
+// The index 0-7 of a set bit of the 8-bit mask: with first the lowest one,
+// otherwise the k-th counted from bit 0 with k = RandomInRange(1, set
+// bits). A mask without set bits gives 0 (and draws nothing).
+int PickRandomFlagIndex(uint8_t mask, bool first);
+
 // Draws the values of a range without repetition.
 class randomPool {
  public:

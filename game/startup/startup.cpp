@@ -29,6 +29,7 @@
 #include "game/state/game.h"
 #include "game/state/game_file_statics.h"
 #include "game/state/map_data.h"
+#include "game/state/tavern_rumours.h"
 #include "game/town/building_costs.h"
 #include "game/town/building_texts.h"
 #include "game/ui/mouse_manager.h"
@@ -223,7 +224,8 @@ bool LoadTextTables() {
   // The tables of other subsystems load between these, in their own places
   // of the same chain, as those subsystems arrive.
   bool (*const loaders[])() = {
-      LoadGeneralText,         LoadCampaignButtonText, LoadMineEventText,      LoadRegionText,
+      LoadGeneralText,         LoadCampaignButtonText, LoadMineEventText,      LoadTavernRumours,
+      LoadRegionText,
       LoadCampaignHighScoreText, LoadTerrainNames,     LoadObjectNames,        LoadResourceNames,
       LoadMineNames,           LoadPlayerColorNames,   LoadPrimarySkillNames,  LoadSkillLevelNames,
       LoadCreatureBanks,       LoadCreatureTraits,     LoadArtifactTraits,     LoadSpellTraits,

@@ -29,6 +29,10 @@ bool armyGroup::Contains(int32_t creature) const {
   return std::find(type, type + kSlots, creature) != type + kSlots;
 }
 
+void armyGroup::ReplaceCreatureTypes(int32_t oldType, int32_t newType) {
+  std::replace(type, type + kSlots, oldType, newType);
+}
+
 bool armyGroup::Add(int32_t creature, int32_t amount, int slot) {
   // Creatures come from maps and saved games; one outside the table would
   // index it later.

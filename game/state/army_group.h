@@ -28,6 +28,8 @@ struct armyGroup {
   bool HasAnyStack() const;
   int CountStacks() const;
   bool Contains(int32_t creature) const;
+  // Every slot of oldType becomes newType, counts kept.
+  void ReplaceCreatureTypes(int32_t oldType, int32_t newType);
   // Some slot holds the creature, or some slot is empty.
   bool CanAdd(int32_t creature) const;
   // Counts of the creature's slots, and of all occupied slots.
@@ -49,6 +51,9 @@ struct armyGroup {
   // they do not fit. Counts stop at the int32 limits.
   bool MergeAll(armyGroup& other);
 
+  // Every slot is empty (-1) or holds a creature of the table: what a
+  // saved army must hold before its types index anything.
+  bool HasOnlyKnownCreatures() const;
   // The creature table's aiValue times the count, over the occupied slots;
   // summed wide, it stops at the int32 limits.
   int GetAIValue() const;

@@ -39,9 +39,7 @@ game::game() {
   InitBuildingPrerequisites();
 }
 
-game::~game() {
-  eventRecords.clear();
-}
+game::~game() { ClearEventRecords(); }
 
 bool game::IsHumanPlayer(int index) const {
   return players[playerOrFirst(index)].IsHuman();
@@ -75,14 +73,6 @@ bool game::AreLaterPlayersComputers(int index) const {
     if (i >= 0 && players[i].IsHuman()) return false;
   }
   return true;
-}
-
-int game::CountMinesOfType(int owner, int resource) const {
-  int count = 0;
-  for (const mine& each : mines) {
-    if (each.owner == owner && each.resource == resource) ++count;
-  }
-  return count;
 }
 
 std::string game::GetPlayerName(int index) {
@@ -131,16 +121,13 @@ void game::PrepareNewGame() {
   CallHook(gStateGameHooks.resetGameState);
   CallHook(gStateGameHooks.assignPlayerSlots);
   CallHook(gStateGameHooks.resetTurnTimer);
-  CallHook(gStateGameHooks.clearMoveBroadcast);
+  gMoveBroadcast = 0;
   CallHook(gStateGameHooks.resetSpellbookState);
   std::memset(subtypeVisitBits, 0, sizeof subtypeVisitBits);
 }
 
-boat* game::FindBoatOfHero(int heroId, int aboard) {
-  for (boat& each : boats) {
-    if (each.inUse && each.hero == heroId && each.aboard == aboard) return &each;
-  }
-  return nullptr;
+void game::ClearEventRecords() {
+  while (!eventRecords.empty()) eventRecords.pop_back();
 }
 
 bool game::ReadPlayers(ByteReader& reader) {

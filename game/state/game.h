@@ -70,8 +70,10 @@ class game {
   std::vector<town> towns;  // a town's index here is its id everywhere
   hero heroes[hero::kIds];
   uint8_t heroOwner[hero::kIds] = {};  // colour, 255 free, 64 tavern, 65 prison
+  // Artifacts random draws may not take: drawn or on the map already (A),
+  // and those the scenario keeps out of every draw (B). Neither is saved.
   uint8_t artifactUsed[kArtifactCount] = {};
-  uint8_t artifactAllowed[kArtifactCount] = {};
+  uint8_t artifactExcluded[kArtifactCount] = {};
   uint8_t objectKindFlags[32] = {};
   uint8_t subtypeVisitBits[8] = {};
   int16_t revealMasks[3] = {256, 191, 64};
@@ -106,6 +108,9 @@ class game {
   // The highest index whose player is human; 0 when none is.
   int GetLastHumanPlayerIndex() const;
   bool AreLaterPlayersComputers(int index) const;
+  // A human plays on the player's team (a player without a team is a team
+  // of its own); false for an index outside 0-7.
+  bool IsHumanOnTeamOf(int playerIndex) const;
   // An index above 7 is read as 0.
   std::string GetPlayerName(int index);
   // The first colour with that network id; -1 when none.
@@ -118,32 +123,21 @@ class game {
   void RecordCampaignScenarioResult();
   // Empties the players and the state before a new game is set up.
   void PrepareNewGame();
-  // The boat in use that carries (aboard 1) or belongs to (aboard 0) the
-  // hero; null when none.
-  boat* FindBoatOfHero(int heroId, int aboard);
-  // Refills the hero's army from its row of the hero table; with
-  // oneCreature only its first creature, one of it.
-  void GiveHeroStartingArmy(int heroId, int ignored, bool oneCreature);
-  // Puts a new hero into slot 0 or 1 of a tavern pair (a player's or the
-  // map's), for the town type of the player's set-up (-1 none).
-  void FillTavernSlot(int32_t (&pair)[2], int slot, int townType);
-  // A random artifact of a class in the mask that is not placed in the game
-  // yet, marked placed; 0 when the classes hold none at all.
-  int PickRandomArtifact(int classMask);
-  // The mines with that owner and resource (100: lighthouses).
-  int CountMinesOfType(int owner, int resource) const;
   // Day + 7 x week + 28 x month - 35: 1 on the first day.
   int DaysPlayed() const { return day + 7 * week + 28 * month - 35; }
+  // Deletes every recorded event, newest first.
+  void ClearEventRecords();
 
   // Scenario maps (".qzm"), looked up as "maps/<name>" in the
   // installation's data folder, then in the preferences folder.
   //
   // Reads a whole scenario into this object, which is gGame (the map's
   // objects find their templates there): 0, or -1 with a line on
-  // standard error naming the file and the cause. A name that is not a
-  // plain file name fails like a missing file. chosenHeroes: the heroes the
-  // human players chose in the set-up, one per colour (-1 none), or null.
-  int LoadScenarioMap(const char* fileName, int32_t* chosenHeroes = nullptr);
+  // standard error naming the file and the cause (also into problem, when
+  // given). A name that is not a plain file name fails like a missing
+  // file. chosenHeroes: the heroes the human players chose in the set-up,
+  // one per colour (-1 none), or null.
+  int LoadScenarioMap(const char* fileName, int32_t* chosenHeroes = nullptr, std::string* problem = nullptr);
   // The same from a scenario's decompressed bytes; the problem goes into
   // the context instead of standard error.
   int ReadScenarioMap(std::span<const uint8_t> bytes, scenarioReadContext& context);
@@ -155,29 +149,159 @@ class game {
   // conditions, the heroes the scenario holds back and the campaign's
   // carried heroes always go to this object, whatever the target. 0 or -1.
   int ReadScenarioHeaderFromStream(ByteReader& reader, mapHeader& target);
-  // Applies the normal-victory rule of the header's victory condition and
-  // answers the allow-normal-victory flag. Resolving the conditions against
-  // the placed heroes and towns (resolve set) is not built yet.
-  uint8_t ResolveScenarioConditions(bool resolve);
 
+  // --- A new game from a scenario (new_game.cpp) ---
+
+  // Turns the scenario and the set-up choices (setup, gStartingBonusChoice,
+  // the chosen heroes: one per colour, -1 none, or null) into a game ready
+  // for its first turn: the map loaded and resolved, towns built, heroes
+  // placed, taverns filled, resources and bonuses given, the conditions
+  // resolved, day 1. False, with the reason in problem (when given) and no
+  // game started, when the scenario cannot be loaded.
+  bool SetupNewGame(const char* fileName, int32_t* chosenHeroes, std::string* problem = nullptr);
+  // The lowest colour whose player is human becomes the current player
+  // (and the turn's in a network game); the view is this machine's player.
+  void SelectFirstHumanPlayer();
+  // Applies the normal-victory rule of the header's victory condition and,
+  // with resolve, fits the victory and loss conditions to the heroes and
+  // towns of the new game and its human teams (a condition that cannot
+  // apply becomes 255). Answers the allow-normal-victory flag.
+  uint8_t ResolveScenarioConditions(bool resolve);
+  // Every hero's experience, starting army, movement, own random byte and
+  // level-up counters for a new game.
+  void PrepareHeroesForNewGame();
+  // Artifacts that may not be drawn: the scenario's excluded ones (and a
+  // campaign scenario's two), and those already lying on the map.
+  void PrepareArtifactFlags();
+  // Each kind-103 object is paired with the nearest unpaired one on the
+  // other level.
+  void PairKind103Objects();
+  // Buries the grail: where the scenario put it, within its radius, or
+  // (with obelisks and no grail) around the middle of the map.
+  void PlaceGrail();
+  // A hero for each player whose main town has none yet.
+  void PlaceMainTownHeroes();
+
+  // --- Random draws, map pictures and the shroud (random_objects.cpp,
+  // map_reveal.cpp) ---
+
+  // A random artifact of a class in the mask that may be drawn (flag A
+  // clear), marked drawn; the classes' flags start again from the
+  // scenario's exclusions once all are drawn; 0 when the classes hold no
+  // artifact the scenario allows.
+  int PickRandomArtifact(int classMask);
+  // A random spell 0-69 of the level that belongs to a school and has not
+  // been drawn, marked drawn (all of the level are freed again once all are
+  // drawn); -1 when the level has no such spell.
+  int PickRandomSpell(int level);
+  // Refills the hero's army from its row of the hero table: the first
+  // creature, then by chance the second (a war machine comes as its
+  // artifact) and the third; with oneCreature only one of the first.
+  void GiveHeroStartingArmy(int heroId, int ignored, bool oneCreature);
+  // Random artifacts, monsters and resources of the whole map become
+  // concrete objects.
+  void ResolveRandomObjects();
+  // The object at the entrance cell gets a template of its own whose
+  // picture matches its kind and subtype now (a town's its fort).
+  void RefreshObjectTemplate(mapCell& cell);
+  // A new monster (kind 54 or 71) or dug hole (124) at the position with
+  // the value; other kinds add a template and nothing else.
+  void AddMapObject(int x, int y, int level, int kind, int subtype, uint32_t value);
+  // Clears the shroud within the radius for the player's team. Nothing for
+  // a player outside 0-7.
+  void RevealArea(int x, int y, int level, int playerIndex, int radius, bool noRecord);
+  // Every cell whose terrain is in the mask becomes seen by the player's
+  // team.
+  void RevealTerrainForPlayer(int playerIndex, uint32_t terrainMask);
+  // The guarded bit of every cell's shroud word: set next to a monster.
+  void MarkMonsterGuardedCells();
+  // The seven artifacts the towns' merchants offer this month.
+  void DrawMerchantArtifacts();
+  // The weekly growth of the garrisons of towns without an owner, and one
+  // growth step of one town (game/town/neutral_growth.cpp).
+  void GrowNeutralTownGarrisons();
+  void AddNeutralTownRecruits(int townIndex);
+
+  // --- Objects, towns and heroes at game start (map_object_init.cpp,
+  // scenario_placement.cpp) ---
+
+  // Gives every map object its starting contents, kind by kind.
+  void InitMapObjects();
+  // The town array from the map's town objects: random towns get a type,
+  // every town a name, then its set-up.
+  void BuildTownsFromScenario();
+  // The scenario's placed heroes join their owners on the map.
+  void PlaceScenarioHeroes();
+
+  // --- Taverns and rumours (taverns.cpp, rumours.cpp) ---
+
+  // Heroes offered in a pair of tavern slots go free, but those kept for
+  // one more week.
+  void ReleaseTavernHeroes(int32_t (&pair)[2]);
+  // The lowest free hero of the class; -1 when none is free.
+  int FindFreeHeroOfClass(int heroClass) const;
+  // A free hero for a tavern of the town type (-1: any class alike), not
+  // of the excluded class while others are free; -1 when none is free.
+  int PickTavernHero(int townType, int excludedClass, bool nativeOnly);
+  // Both empty slots of the pair get a hero with its full army.
+  void FillTavernSlots(int32_t (&pair)[2], int townType);
+  // Puts a new hero into slot 0 or 1 of a tavern pair (a player's or the
+  // map's), for the town type of the player's set-up (-1 none); the slot
+  // stays empty when no hero is free.
+  void FillTavernSlot(int32_t (&pair)[2], int slot, int townType);
+  // The weekly refresh of every tavern.
+  void RefreshTaverns();
+  // This week's rumour: a general one, one of the scenario's, or news of
+  // the leading player or the grail.
+  void PickGeneralRumour();
+  void PickMapRumour();
+  void ChooseSpecialRumour();
+  void ChooseWeeklyRumour();
+
+  // --- Owned map objects (ownership.cpp) ---
+
+  // The town (an index into towns) goes to the player (-1 none); nothing
+  // when the owner stays. Quiet changes only the lists and the owner; else
+  // the claim is recorded (not while a game is set up), the defenders are
+  // emptied, the new owner's team sees around it and, with testVictory,
+  // the capture victory is tested.
+  void SetTownOwner(int townIndex, int newOwner, bool quiet, bool testVictory);
+  // Mode 0 map loading, 1 a visit (recorded), 2 a network message, 3 a
+  // replayed event; any but 0 tests the all-mines victory.
+  void SetMineOwner(int mineIndex, int newOwner, int mode);
+  // A dwelling of a town's creatures is announced, revealed around and
+  // tested for the all-dwellings victory; any other changes owner quietly.
+  void SetDwellingOwner(int dwellingIndex, int newOwner);
+  void SetGarrisonOwner(int garrisonIndex, int newOwner);
+  // The shipyard at the packed position (its entrance) goes to the player.
+  void SetShipyardOwner(mapPoint position, int newOwner);
   // The index of the first boat record not in use, else of a new record
   // while there are fewer than 64; -1 when all 64 are in use.
   int AllocBoat();
   // A boat of the kind at the position for the owner (-1 none), put on the
-  // map; the index, or -1 when no record is free. Announcing it to other
-  // machines (noNetwork clear) is not built yet.
+  // map and, unless noNetwork, announced to the other players and
+  // recorded; the index, or -1 when no record is free.
   int CreateBoat(int x, int y, int level, int owner, bool noNetwork, int boatKind);
-  // Ownership, the map's pictures and the shroud, as the towns call them
-  // (least forms in game/town/town_least_rules.cpp until their own rules
-  // arrive).
-  // The town (an index into towns) goes to the player (-1 none); nothing
-  // when the owner stays.
-  void SetTownOwner(int townIndex, int newOwner, bool quiet, bool testVictory);
-  // The object at the cell takes the picture of its kind and subtype.
-  void RefreshObjectTemplate(mapCell& cell);
-  // Clears the shroud within the radius for the player's team.
-  void RevealArea(int x, int y, int level, int playerIndex, int radius, bool noRecord);
+  // The boat in use that carries (aboard 1) or belongs to (aboard 0) the
+  // hero; null when none.
+  boat* FindBoatOfHero(int heroId, int aboard);
+  // Boat records in use.
+  int CountBoats() const;
+  // The first town, mine or dwelling at the position; -1 when none.
+  int FindTownAt(int x, int y, int level) const;
+  int FindMineAt(int x, int y, int level) const;
+  int FindDwellingAt(int x, int y, int level) const;
+  // The first of the 128 heroes whose position is the packed one, placed
+  // or not; -1 when none.
+  int FindHeroAt(mapPoint position) const;
+  // The mines with that owner and resource (100: lighthouses).
+  int CountMinesOfType(int owner, int resource) const;
+  // Puzzle pieces (of 48) the player's obelisk visits uncover; unless
+  // countOnly, gPuzzlePieces gets which ones, the same for the same count.
+  int GetPuzzlePieces(int playerIndex, bool countOnly);
 
+  // The hero is one the campaign carries into the scenario being played.
+  bool IsCarriedCampaignHero(int heroId) const;
   // A free hero (owner byte 255) of one of the town type's two classes, 2t
   // and 2t + 1 (0 and 1 for types outside 0-7), chosen uniformly; -1 when
   // none is free. In a campaign game a carried number n >= 1 takes the
@@ -196,6 +320,23 @@ class game {
   // The 128 heroes in id order.
   bool ReadHeroes(ByteReader& reader);
   void WriteHeroes(ByteWriter& writer) const;
+  // The owned-object blocks (owned_object_blocks.cpp): a count byte (the
+  // dwellings a 16-bit count), then each record; reading resizes the array
+  // to the count first. A reader refuses a record whose values would index
+  // outside a table; a writer fails on more records than the count holds.
+  bool ReadSignTexts(ByteReader& reader);
+  void WriteSignTexts(ByteWriter& writer) const;
+  bool ReadMines(ByteReader& reader);
+  void WriteMines(ByteWriter& writer) const;
+  bool ReadDwellingList(ByteReader& reader);
+  void WriteDwellingList(ByteWriter& writer) const;
+  bool ReadGarrisons(ByteReader& reader);
+  void WriteGarrisons(ByteWriter& writer) const;
+  bool ReadBoats(ByteReader& reader);
+  void WriteBoats(ByteWriter& writer) const;
+  // The obelisk count (at most 48) and the 48 visit bytes.
+  bool ReadObelisks(ByteReader& reader);
+  void WriteObelisks(ByteWriter& writer) const;
 };
 
 // The one game object; null until start-up creates it.
@@ -203,6 +344,13 @@ extern game* gGame;
 
 // A campaign scenario is played.
 extern bool gIsCampaignGame;
+// Set while SetupNewGame runs: claims are not recorded and no game ends.
+extern bool gSettingUpNewGame;
+// The starting bonus each colour chose in the set-up: 0 artifact, 1 gold,
+// 2 resources, 3 random.
+extern uint8_t gStartingBonusChoice[kPlayerCount];
+// The puzzle pieces GetPuzzlePieces last uncovered, bit n for piece n.
+extern uint64_t gPuzzlePieces;
 
 // A network game runs, or a hot-seat game is played.
 bool IsMultiplayerGame();

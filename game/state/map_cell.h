@@ -48,6 +48,17 @@ inline bool MaskHas(uint64_t mask, int column, int row) {
   return (mask >> MaskBit(column, row)) & 1;
 }
 
+// The value word with bits first .. first + width - 1 replaced by the low
+// bits of value; the other bits kept.
+inline uint32_t WithBits(uint32_t word, int first, int width, uint32_t value) {
+  const uint32_t mask = (width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1)) << first;
+  return (word & ~mask) | ((value << first) & mask);
+}
+// Bits first .. first + width - 1 of the word.
+inline uint32_t BitsOf(uint32_t word, int first, int width) {
+  return (word >> first) & (width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1));
+}
+
 // A cell's reference to an object covering it (4 bytes in files).
 struct cellObjectRef {
   uint16_t objectIndex = 0;

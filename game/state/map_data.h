@@ -164,6 +164,11 @@ void FreeShroudTable();
 // Words in the table.
 size_t ShroudTableSize();
 
+// Whether a monster (kind 54) has its entrance on the cell or one of its
+// eight neighbours within the map, the excluded position left out; found
+// (when given) receives the first, columns outer and rows inner.
+bool FindAdjacentMonster(int x, int y, int level, mapPoint* found, mapPoint excluded);
+
 // Sets in bits 5-12 of the word the bit of every colour on the player's
 // team (from the scenario header's team numbers); other bits stay. A
 // player outside 0-7 changes nothing.

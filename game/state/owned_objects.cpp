@@ -1,10 +1,11 @@
-// Dwellings set up from the map, boat records and the hero a random hero
-// object stands for.
+// Dwellings set up from the map and their growth bonus, and the hero a
+// random hero object stands for.
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_tables.h"
 #include "game/shell/random.h"
 #include "game/state/game.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -19,24 +20,21 @@ constexpr int32_t kFourCreatureDwellings[kFourCreatureDwellingTypes][dwelling::k
 
 constexpr int kGuardingLevel = 4;  // levels count from 0
 
-// The town type whose creature the dwelling's first slot holds, or -1.
-int townTypeOfCreature(int32_t creature) {
-  const creatureTraits* traits = GetCreatureTraits(creature);
+}  // namespace
+
+int dwelling::TownTypeOfCreatures() const {
+  const creatureTraits* traits = GetCreatureTraits(creatures[0]);
   return traits ? traits->faction : -1;
 }
 
-// Adds change to the recruits of the dwelling's first creature in each
-// town of its type that its owner holds.
-void changeTownGrowth(const dwelling& place, int change) {
-  if (place.owner < 0) return;
-  const int townType = townTypeOfCreature(place.creatures[0]);
+void dwelling::ChangeTownGrowth(int change) const {
+  if (owner < 0) return;
+  const int townType = TownTypeOfCreatures();
   if (townType < 0) return;
   for (town& each : gGame->towns) {
-    if (each.owner == place.owner && each.type == townType) each.AddRecruits(place.creatures[0], change);
+    if (each.owner == owner && each.type == townType) each.AddRecruits(creatures[0], change);
   }
 }
-
-}  // namespace
 
 int32_t DwellingCreature(int kind, int subtype, int slot) {
   if (slot < 0 || slot >= dwelling::kSlots) return -1;
@@ -61,7 +59,7 @@ void dwelling::InitFromMap(int8_t newOwner) {
 
 void dwelling::Restock() {
   guards.Clear();
-  const bool townCreatures = townTypeOfCreature(creatures[0]) >= 0;
+  const bool townCreatures = TownTypeOfCreatures() >= 0;
   for (int slot = 0; slot < kSlots; ++slot) {
     const creatureTraits* traits = GetCreatureTraits(creatures[slot]);
     if (!traits) continue;
@@ -72,38 +70,24 @@ void dwelling::Restock() {
 
 void dwelling::SetOwner(int8_t newOwner) {
   if (newOwner == owner) return;
-  changeTownGrowth(*this, -1);
+  ChangeTownGrowth(-1);
   owner = newOwner;
-  changeTownGrowth(*this, 1);
+  ChangeTownGrowth(1);
 }
 
-int game::AllocBoat() {
-  for (size_t i = 0; i < boats.size(); ++i) {
-    if (!boats[i].inUse) return static_cast<int>(i);
+bool game::IsCarriedCampaignHero(int heroId) const {
+  if (!gIsCampaignGame || !IsValidHeroId(heroId)) return false;
+  const int c = campaign.campaignId;
+  const int s = campaign.scenarioIndex;
+  if (c < 0 || c >= campaignState::kCampaigns || s < 0 || s >= campaignState::kScenarios) return false;
+  const int block = campaign.scenarioRules[c][s].carryInBlock;
+  if (block != 0 && block != 1) return false;
+  const int slots = static_cast<int>(std::size(campaign.carryHeroes[block]));
+  const int carried = std::clamp<int>(campaign.carryHeroCount[block], 0, slots);
+  for (int slot = 0; slot < carried; ++slot) {
+    if (campaign.carryHeroes[block][slot].id == heroId) return true;
   }
-  if (boats.size() >= kMaxBoats) return -1;
-  boats.emplace_back();
-  return static_cast<int>(boats.size() - 1);
-}
-
-int game::CreateBoat(int x, int y, int level, int owner, bool /*noNetwork*/, int boatKind) {
-  const int index = AllocBoat();
-  if (index < 0) return -1;
-  boat& record = boats[static_cast<size_t>(index)];
-  record.placement.RemoveFromMap();
-  record.placement.Clear();
-  record.placement.x = static_cast<int16_t>(x);
-  record.placement.y = static_cast<int16_t>(y);
-  record.placement.level = static_cast<int16_t>(level);
-  record.inUse = 1;
-  record.index = static_cast<uint8_t>(index);
-  record.boatKind = static_cast<uint8_t>(boatKind);
-  record.facing = 2;
-  record.owner = static_cast<uint8_t>(owner);
-  record.hero = -1;
-  record.aboard = 0;
-  record.placement.PlaceOnMap(kObjectBoat, index);
-  return index;
+  return false;
 }
 
 int game::PickHeroForTownType(int townType, int playerIndex, int carriedNumber) {

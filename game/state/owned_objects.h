@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+class ByteReader;
+class ByteWriter;
+
 inline constexpr int kResourceCount = 7;  // wood, mercury, ore, sulfur, crystal, gems, gold
 inline constexpr int kResourceGold = 6;
 inline constexpr int kMaxBoats = 64;
@@ -26,6 +29,12 @@ struct mine {
   uint8_t x = 0;
   uint8_t y = 0;
   uint8_t level = 0;
+
+  // The saved form (8 bytes): owner, resource, abandoned, the guard as one
+  // byte, the guard count, x, y, level. Read refuses an owner outside -1..7
+  // and a resource that is neither 0-6 nor 100.
+  bool read(ByteReader& reader);
+  void write(ByteWriter& writer) const;
 };
 
 struct dwelling {
@@ -52,6 +61,19 @@ struct dwelling {
   // that creature in each of its owner's towns of that type: the bonus
   // moves with the owner.
   void SetOwner(int8_t newOwner);
+  // Adds change to the recruits of the first creature in each town of its
+  // type the owner holds (-1 takes the bonus back, +1 gives it); nothing
+  // without an owner or for creatures of no town.
+  void ChangeTownGrowth(int change) const;
+  // The town type the first creature belongs to; -1 for none.
+  int TownTypeOfCreatures() const;
+
+  // The saved form: owner, kind, subtype, the four creatures as one byte
+  // each, the four counts, x, y, level, the guards, spare. Read refuses an
+  // owner outside -1..7, a kind other than 17 and 20, and creatures outside
+  // the creature table.
+  bool read(ByteReader& reader);
+  void write(ByteWriter& writer) const;
 };
 
 // The creature of a one-creature dwelling (kind 17) by subtype, 0-63.
@@ -67,6 +89,11 @@ struct garrison {
   uint8_t y = 0;
   uint8_t level = 0;
   uint8_t spare = 0;
+
+  // The saved form: owner, the army, x, y, level. Read refuses an owner
+  // outside -1..7 and creatures outside the creature table.
+  bool read(ByteReader& reader);
+  void write(ByteWriter& writer) const;
 };
 
 struct boat {
@@ -81,6 +108,12 @@ struct boat {
 
   // The sprite group of the boat's own facing (FacingSpriteGroup).
   int GetFacingSpriteGroup() const { return FacingSpriteGroup(facing); }
+
+  // The saved form: in use, index, boat kind, facing, owner, the hero as
+  // 16 bits, aboard, the placement. Read refuses an owner that is neither
+  // 0-7 nor 255 and a hero that is neither -1 nor 0-127.
+  bool read(ByteReader& reader);
+  void write(ByteWriter& writer) const;
 };
 
 // A creature bank on the map: its guards and the treasure they keep, set
@@ -97,6 +130,10 @@ struct creatureBank {
 struct signText {
   uint8_t hasText = 0;
   std::string text;
+
+  // The saved form: the text (16-bit length and its bytes), then hasText.
+  bool read(ByteReader& reader);
+  void write(ByteWriter& writer) const;
 };
 
 // The artifacts one artifact merchant of the map offers.

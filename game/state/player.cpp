@@ -2,6 +2,7 @@
 #include "game/state/player.h"
 
 #include "game/net/net_globals.h"
+#include "game/net/net_session.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/seam.h"
 #include "game/state/game.h"
@@ -15,6 +16,8 @@
 #include <cstring>
 
 namespace {
+
+constexpr int kMessageHeroOffMap = 1062;
 
 int listedHeroes(const player& record) {
   return std::min<int>(record.heroCount, kMaxPlayerHeroes);
@@ -195,7 +198,9 @@ bool player::MoveHeroToGarrison(town& target) {
 void player::HideHeroInGarrison(int heroId) {
   if (!IsValidHeroId(heroId)) return;
   CallHook(gStateGameHooks.recordHideHero, heroId);
-  if (gNetGameActive) CallHook(gStateGameHooks.sendHeroToGarrison, heroId);
+  ByteWriter payload;
+  payload.i32(heroId);
+  SendAdventureNetMessage(kMessageHeroOffMap, payload.data());
   gGame->heroes[heroId].placement.RemoveFromMap();
   RemoveHero(heroId);
   if (selectedHero == heroId) {

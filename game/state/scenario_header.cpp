@@ -27,7 +27,7 @@ void writePosition(ByteWriter& writer, int32_t x, int32_t y, int32_t level) {
 
 // The artifact of an artifact condition cannot come out of a random draw.
 void excludeArtifact(game& target, int32_t artifact) {
-  if (artifact >= 0 && artifact < kArtifactCount) target.artifactAllowed[artifact] = 1;
+  if (artifact >= 0 && artifact < kArtifactCount) target.artifactExcluded[artifact] = 1;
 }
 
 void readPlayer(ByteReader& reader, mapHeaderPlayer& entry) {

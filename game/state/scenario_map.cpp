@@ -109,22 +109,21 @@ int game::ReadScenarioMap(std::span<const uint8_t> bytes, scenarioReadContext& c
   return 0;
 }
 
-int game::LoadScenarioMap(const char* fileName, int32_t* chosenHeroes) {
+int game::LoadScenarioMap(const char* fileName, int32_t* chosenHeroes, std::string* problem) {
   std::vector<uint8_t> bytes;
   std::string path;
   std::string error;
   const Opened opened = readScenarioFile(fileName, bytes, path, error);
-  if (opened != Opened::Yes) {
-    report(opened == Opened::Missing ? "gzopen: " + error : error);
-    return -1;
+  if (opened != Opened::Yes) error = opened == Opened::Missing ? "gzopen: " + error : error;
+  if (opened == Opened::Yes) {
+    scenarioReadContext context;
+    context.chosenHeroes = chosenHeroes;
+    if (ReadScenarioMap(bytes, context) == 0) return 0;
+    error = path + ": " + context.problem;
   }
-  scenarioReadContext context;
-  context.chosenHeroes = chosenHeroes;
-  if (ReadScenarioMap(bytes, context) != 0) {
-    report(path + ": " + context.problem);
-    return -1;
-  }
-  return 0;
+  report(error);
+  if (problem) *problem = error;
+  return -1;
 }
 
 int game::ReadScenarioHeader(mapHeader& target, const char* fileName, std::string* openedPath) {

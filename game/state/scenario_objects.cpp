@@ -43,11 +43,6 @@ uint32_t appendReward(mapData& map, rewardRecord&& reward) {
   return static_cast<uint32_t>(map.rewards.size() - 1) & 0x3FF;
 }
 
-uint32_t withBits(uint32_t word, int first, int width, uint32_t value) {
-  const uint32_t mask = ((1u << width) - 1) << first;
-  return (word & ~mask) | ((value << first) & mask);
-}
-
 // A monster's disposition as its value word keeps it (a signed 5-bit
 // number): 0 -4, 1 random 1-7, 2 random 1-10, 3 random 4-10, 4 10.
 int dispositionValue(int disposition) {
@@ -78,16 +73,16 @@ int randomSchoolSpell() {
 // types it is not), bits 23-31 set. Type 255 draws the type and its bonus.
 uint32_t bonusWord(uint8_t type, uint8_t bonus) {
   uint32_t word = 0xFFFFFFFFu;
-  word = withBits(word, 3, 3, 3);
-  word = withBits(word, 6, 7, 127);
-  word = withBits(word, 13, 10, 1023);
+  word = WithBits(word, 3, 3, 3);
+  word = WithBits(word, 6, 7, 127);
+  word = WithBits(word, 13, 10, 1023);
   const bool drawn = type == 255;
   const int chosen = drawn ? RandomInRange(0, 2) : type;
-  word = withBits(word, 0, 3, static_cast<uint32_t>(chosen));
+  word = WithBits(word, 0, 3, static_cast<uint32_t>(chosen));
   switch (chosen) {
-    case 0: word = withBits(word, 3, 3, drawn ? RandomInRange(0, 3) : bonus & 7); break;
-    case 1: word = withBits(word, 6, 7, drawn ? RandomInRange(0, 27) : bonus & 127); break;
-    case 2: word = withBits(word, 13, 10, static_cast<uint32_t>(drawn ? randomSchoolSpell() : bonus)); break;
+    case 0: word = WithBits(word, 3, 3, drawn ? RandomInRange(0, 3) : bonus & 7); break;
+    case 1: word = WithBits(word, 6, 7, drawn ? RandomInRange(0, 27) : bonus & 127); break;
+    case 2: word = WithBits(word, 13, 10, static_cast<uint32_t>(drawn ? randomSchoolSpell() : bonus)); break;
     default: break;
   }
   return word;
@@ -333,8 +328,8 @@ class objectRecordReader {
     const uint8_t flag2 = reader_.u8();
     reader_.skip(2);
     if (!reader_.ok()) return false;
-    word = withBits(word, 0, 12, count);
-    word = withBits(word, 12, 5, static_cast<uint32_t>(dispositionValue(disposition)));
+    word = WithBits(word, 0, 12, count);
+    word = WithBits(word, 12, 5, static_cast<uint32_t>(dispositionValue(disposition)));
     word |= (flag1 & 1u) << 17 | (flag2 & 1u) << 18;
     object_.value = word;
     return true;
@@ -356,7 +351,7 @@ class objectRecordReader {
     const uint32_t amount = reader_.u32();
     reader_.skip(4);
     if (!reader_.ok()) return false;
-    object_.value = withBits(word, 0, 19, amount);
+    object_.value = WithBits(word, 0, 19, amount);
     return true;
   }
 
@@ -395,7 +390,7 @@ class objectRecordReader {
     reader_.skip(2);
     if (!reader_.ok()) return false;
     // Only an artifact id excludes anything from random draws.
-    if (record.artifact >= 0 && record.artifact < kArtifactCount) owner_.artifactAllowed[record.artifact] = 1;
+    if (record.artifact >= 0 && record.artifact < kArtifactCount) owner_.artifactExcluded[record.artifact] = 1;
     record.textVariant = static_cast<int8_t>(shape_.subtype);
     AssignRandomQuestText(record);
     if (record.artifact == -1 || record.rewardKind == -1) {
@@ -415,11 +410,13 @@ class objectRecordReader {
     return true;
   }
 
+  // The spell byte is signed: -1 (255) asks for a random spell, which the
+  // game start draws when it finds the whole field set.
   bool shrine() {
-    const uint8_t spell = reader_.u8();
+    const int8_t spell = reader_.i8();
     reader_.skip(3);
     if (!reader_.ok()) return false;
-    object_.value = withBits(object_.value, 13, 10, spell);
+    object_.value = WithBits(object_.value, 13, 10, static_cast<uint32_t>(int32_t{spell}));
     return true;
   }
 

@@ -52,6 +52,15 @@ struct victoryCondition {
   // the condition's town has been upgraded (marking the record).
   bool IsTargetTown(const town& place) const;
   bool TestTownUpgrade();
+  // The tests the owner changes run (least forms in
+  // game/state/least_rules.cpp until the condition tests arrive): the town
+  // is the one to capture; it has been captured; every dwelling, or every
+  // mine, is flagged by the current player's team (each marking the
+  // record).
+  bool IsCaptureTarget(const town& place) const;
+  bool TestCaptureTown();
+  bool TestAllDwellings();
+  bool TestAllMines();
 };
 
 struct lossCondition {

@@ -1,11 +1,11 @@
 // The game state's seam into the layers above the game model: the
 // adventure map and its path finder, the recorded events, the puzzle map,
-// the spell book, the load bar and the menus. The model cannot call them,
+// the spell book, the load bar, the menus and campaigns, and the computer
+// player. The model cannot call them,
 // so start-up (or a test) fills the hooks in as those subsystems arrive; a
-// hook left null is skipped, or answers what is said beside it. Two callees will not be above
-// the model: the game messenger lives in game/net and game::ResetState in
-// the model itself, so those two hooks become direct calls once their code
-// exists.
+// hook left null is skipped, or answers what is said beside it. One callee
+// will not be above the model: game::ResetState belongs to the model
+// itself, so its hook becomes a direct call once its code exists.
 #pragma once
 
 #include "game/state/map_point.h"
@@ -21,10 +21,6 @@ struct StateGameHooks {
   // replay.
   void (*recordShowHero)(int heroId) = nullptr;
   void (*recordHideHero)(int heroId) = nullptr;
-  // SendAdventureNetMessage: a game message of the type, with the payload
-  // that follows its header, to every player; it goes out only while a
-  // network game broadcasts the moves.
-  void (*sendAdventureNetMessage)(int type, std::span<const uint8_t> payload) = nullptr;
   // advManager::ReselectCurrent and advManager::ClearRoute once a hero has
   // left play.
   void (*reselectCurrent)() = nullptr;
@@ -37,8 +33,6 @@ struct StateGameHooks {
   void (*updateHeroList)() = nullptr;
   void (*updateTownList)() = nullptr;
   void (*updateResourceBar)() = nullptr;
-  // Network message 1062 with the hero id; called only in a network game.
-  void (*sendHeroToGarrison)(int heroId) = nullptr;
   // Clears the adventure manager's current-hero fields.
   void (*clearAdventureCurrentHero)() = nullptr;
   // The position the puzzle map reveals for a player, from the obelisks it
@@ -59,13 +53,25 @@ struct StateGameHooks {
   int (*cellMoveCost)(const mapCell& cell, int movementLeft, int pathfindingLevel, int flyLevel,
                       int waterWalkLevel) = nullptr;
 
+  // RecordClaimTown and RecordClaimMine: a town or mine is about to change
+  // hands; each sends its message (1053, 1052) to the other players and
+  // records the change for their replay. RecordShowBoat: a new boat stands
+  // at the position, for the replay.
+  void (*recordClaimTown)(int townIndex, int newOwner) = nullptr;
+  void (*recordClaimMine)(int mineIndex, int newOwner) = nullptr;
+  void (*recordShowBoat)(int boatIndex, mapPoint position) = nullptr;
+  // The computer player's survey of a new map (AIAnalyzeMap).
+  void (*analyzeMap)() = nullptr;
+  // The campaign's start bonuses at the end of a campaign scenario's set-up
+  // (ApplyCampaignStartBonuses).
+  void (*applyCampaignStartBonuses)() = nullptr;
+
   // The new-game preparation's calls into its neighbours.
   void (*resetGameState)() = nullptr;          // game::ResetState
   void (*assignPlayerSlots)() = nullptr;       // AssignPlayerSlots(none)
   void (*clearGameOver)() = nullptr;           // gGameOver = 0
   void (*clearTownScreenSwitch)() = nullptr;   // the town screen's display switch
   void (*resetTurnTimer)() = nullptr;          // gTurnTimer
-  void (*clearMoveBroadcast)() = nullptr;      // gMoveBroadcast = 0
   void (*resetSpellbookState)() = nullptr;     // ResetSpellbookState
 };
 extern StateGameHooks gStateGameHooks;

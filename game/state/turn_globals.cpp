@@ -5,3 +5,4 @@ int gCurrentPlayerIndex = 0;
 player* gCurrentPlayer = nullptr;
 int gCurrentPlayerBit = 1;
 int gViewPlayerIndex = 0;
+int gLocalPlayerBit = 1;

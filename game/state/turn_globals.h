@@ -11,3 +11,5 @@ extern player* gCurrentPlayer;
 extern int gCurrentPlayerBit;
 // 0-7, the player whose view the screens show (kingdom, resources).
 extern int gViewPlayerIndex;
+// 1 << the player whose view this machine shows: the shroud bit it sees by.
+extern int gLocalPlayerBit;

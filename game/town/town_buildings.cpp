@@ -186,8 +186,10 @@ void town::UpdateBuiltMask() {
   builtBuildings = built;
 }
 
+bool town::IsFortified() const { return (standingBuildings & kFortBuildings) != 0; }
+
 int town::BuildBuilding(int building, bool setBuiltToday, bool visitorBonuses) {
-  const bool fortBefore = standingBuildings & kFortBuildings;
+  const bool fortBefore = IsFortified();
   const bool capitolBefore = IsStanding(kBuildingCapitol);
   const int shown = AddBuilding(building);
   if (setBuiltToday && building != kBuildingBoatInDock) {
@@ -205,7 +207,7 @@ int town::BuildBuilding(int building, bool setBuiltToday, bool visitorBonuses) {
   TeachSpellsToHeroes(nullptr);
 
   const bool capitolNow = IsStanding(kBuildingCapitol);
-  const bool fortNow = standingBuildings & kFortBuildings;
+  const bool fortNow = IsFortified();
   if ((capitolNow && !capitolBefore) || (fortNow && !fortBefore)) {
     if (mapCell* cell = GetCell()) gGame->RefreshObjectTemplate(*cell);
   }

@@ -49,7 +49,9 @@ bool town::InitFromMap(const townSetup& record) {
   type = record.townType;
   owner = -1;
   std::fill(std::begin(outsideDwellings), std::end(outsideDwellings), 0);
-  gGame->SetTownOwner(id, record.owner, true, false);
+  // Not a quiet change: the town joins its owner's list and the owner sees
+  // around it. A new game being set up records no claim.
+  gGame->SetTownOwner(id, record.owner, false, false);
   InitGarrisonFromMap(record);
   InitBuildingsFromMap(record);
   UpdateBuiltMask();

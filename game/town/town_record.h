@@ -155,6 +155,8 @@ struct town {
 
   bool IsBuilt(int building) const;
   bool IsStanding(int building) const;
+  // A fort, citadel or castle stands.
+  bool IsFortified() const;
   // The seven amounts the building costs this town's type.
   const resourceAmounts& GetBuildingCost(int building) const;
   void CopyBuildingCost(int building, int32_t out[7]) const;

@@ -5,6 +5,8 @@
 #include "game/shell/random.h"
 #include "game/state/turn_globals.h"
 #include "tests/heroes/heroes_fixture.h"
+#include "tests/state/army_fixtures.h"
+#include "tests/net/hosted_game.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +92,8 @@ TEST_F(HeroLifeTest, InitTakesTheRowsOfTheHeroAndItsClass) {
 }
 
 TEST_F(HeroLifeTest, JoiningOnATownMakesItTheVisitorAndLeavingRestoresTheCell) {
+  net_testing::HostedGame network;
+  ASSERT_TRUE(network.ready());
   addTownAt(4, 5);
   gCurrentPlayerIndex = 3;
   hero& h = joined(9, 3, 4, 5);
@@ -103,11 +107,13 @@ TEST_F(HeroLifeTest, JoiningOnATownMakesItTheVisitorAndLeavingRestoresTheCell) {
   EXPECT_EQ(g().heroOwner[9], 3);
   EXPECT_EQ(g().players[3].heroCount, 1);
   EXPECT_EQ(g().players[3].heroes[0], 9);
-  ASSERT_EQ(gSeamLog.messages.size(), 1u);
-  EXPECT_EQ(gSeamLog.messages[0].first, 1060);
+  std::vector<netMessage> sent = network.Take();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].type, 1060);
+  EXPECT_EQ(sent[0].TotalLength(), 28u);
   // Hero id, the packed position, the player whose turn it is.
-  EXPECT_EQ(gSeamLog.messages[0].second, (std::vector<uint8_t>{9, 4, 0x14, 0, 3, 0, 0, 0}));
-  EXPECT_EQ(gSeamLog.calls.front(), "show 9");
+  EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{9, 4, 0x14, 0, 3, 0, 0, 0}));
+  EXPECT_EQ(gSeamLog.calls, std::vector<std::string>{"show 9"});
 
   h.RemoveFromPlayer(true, false);
   EXPECT_EQ(cell.kind, kObjectTown);
@@ -116,10 +122,13 @@ TEST_F(HeroLifeTest, JoiningOnATownMakesItTheVisitorAndLeavingRestoresTheCell) {
   EXPECT_EQ(g().towns[0].visitingHero, -1) << "255 in the town's byte";
   EXPECT_EQ(g().heroOwner[9], kHeroFree);
   EXPECT_EQ(h.owner, -1);
-  EXPECT_EQ(gSeamLog.messages.back().first, 1059);
-  EXPECT_EQ(gSeamLog.messages.back().second, (std::vector<uint8_t>{9, 4, 0x14, 0}));
-  EXPECT_EQ(std::vector<std::string>(gSeamLog.calls.begin() + 2, gSeamLog.calls.end()),
-            (std::vector<std::string>{"send 1059", "hide 9", "reselect", "clear route", "hero list"}));
+  sent = network.Take();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].type, 1059);
+  EXPECT_EQ(sent[0].TotalLength(), 24u);
+  EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{9, 4, 0x14, 0}));
+  EXPECT_EQ(std::vector<std::string>(gSeamLog.calls.begin() + 1, gSeamLog.calls.end()),
+            (std::vector<std::string>{"hide 9", "reselect", "clear route", "hero list"}));
 }
 
 TEST_F(HeroLifeTest, ANinthHeroIsRefusedAndNothingChanges) {
@@ -184,6 +193,8 @@ TEST_F(HeroLifeTest, LeavingCompactsTheListAndClearsSelectionAndGarrison) {
 }
 
 TEST_F(HeroLifeTest, AHeroInABoatLeavesTheBoat) {
+  net_testing::HostedGame network;
+  ASSERT_TRUE(network.ready());
   hero& sailor = joined(30, 0, 6, 6);
   sailor.flags |= kHeroInBoat;
   boat& ship = g().boats.emplace_back();
@@ -193,7 +204,9 @@ TEST_F(HeroLifeTest, AHeroInABoatLeavesTheBoat) {
   sailor.RemoveFromPlayer(true, true);
   EXPECT_EQ(ship.inUse, 0);
   EXPECT_EQ(sailor.flags & kHeroInBoat, 0u);
-  EXPECT_TRUE(gSeamLog.messages.size() == 1) << "only the join was sent";
+  const std::vector<netMessage> sent = network.Take();
+  ASSERT_EQ(sent.size(), 1u) << "only the join was sent";
+  EXPECT_EQ(sent[0].type, 1060);
 }
 
 TEST_F(HeroLifeTest, AHeroThatFledWaitsInATavernSlotOfItsFormerOwner) {
@@ -265,6 +278,65 @@ TEST_F(HeroLifeTest, LearnSpellKeepsToTheSpellTable) {
   EXPECT_EQ(std::count(h.spellBook, h.spellBook + hero::kSpells, 1), 2);
   EXPECT_EQ(h.spellBook[69], 1);
   EXPECT_EQ(h.castable[0], 1);
+}
+
+TEST_F(HeroLifeTest, AStartingArmyTakesTheRowsStacksAndAWarMachineAsItsArtifact) {
+  heroTraits& row = gHeroTraits[20];
+  row.startingCreatures[0] = 14;
+  row.startingCreatures[1] = 119;  // the ballista: artifact 4
+  row.startingCreatures[2] = 16;
+  row.stackMin[0] = 10;
+  row.stackMax[0] = 20;
+  row.stackMin[2] = 2;
+  row.stackMax[2] = 4;
+  gArtifactTraits[4].slotMask = 1u << 13;
+  int withBallista = 0;
+  int withThird = 0;
+  for (int seed = 1; seed <= 200; ++seed) {
+    hero& h = g().heroes[20];
+    h.Init(20);
+    SeedRandom(seed);
+    g().GiveHeroStartingArmy(20, 0, false);
+    ASSERT_EQ(h.army.type[0], 14);
+    EXPECT_GE(h.army.count[0], 10);
+    EXPECT_LE(h.army.count[0], 20);
+    EXPECT_EQ(h.army.CountOfType(119), 0) << "the war machine never joins the army";
+    EXPECT_EQ(h.army.type[2], -1) << "the third stack takes the slot the war machine left";
+    const bool ballista = h.doll[13].id == 4;
+    withBallista += ballista ? 1 : 0;
+    if (h.army.type[1] == 16) {
+      ++withThird;
+      EXPECT_GE(h.army.count[1], 2);
+      EXPECT_LE(h.army.count[1], 4);
+    } else {
+      EXPECT_EQ(h.army.type[1], -1);
+    }
+  }
+  // 88 % of the heroes get the ballista, 25 % the third stack.
+  EXPECT_GT(withBallista, 150);
+  EXPECT_LT(withBallista, 200);
+  EXPECT_GT(withThird, 25);
+  EXPECT_LT(withThird, 80);
+
+  // A plain second creature takes slot 1 and pushes the third to slot 2.
+  row.startingCreatures[1] = 15;
+  row.stackMin[1] = row.stackMax[1] = 6;
+  bool sawThree = false;
+  for (int seed = 1; seed <= 60 && !sawThree; ++seed) {
+    SeedRandom(seed);
+    g().GiveHeroStartingArmy(20, 0, false);
+    const armyGroup& army = g().heroes[20].army;
+    if (army.type[2] == 16) {
+      sawThree = true;
+      EXPECT_EQ(army.type[1], 15);
+      EXPECT_EQ(army.count[1], 6);
+    }
+  }
+  EXPECT_TRUE(sawThree);
+
+  // The one-creature form: one of the first creature.
+  g().GiveHeroStartingArmy(20, 0, true);
+  EXPECT_EQ(army_testing::stacksOf(g().heroes[20].army), (std::vector<std::pair<int, int>>{{14, 1}}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A fresh game for each test, as the game state's tests have it, with the
 // hero rules' own globals and the rules tables put back afterwards, and a
-// seam that records what the hero rules hand to the layers above. Each test
+// seam that records what the hero rules hand to the layers above (what
+// they send to the other players arrives at a hosted game's peer). Each test
 // starts with empty hero and class rows and the other tables as the
 // program starts with them.
 #pragma once
@@ -27,7 +28,6 @@ namespace heroes_testing {
 // Everything the hero rules did through the seam, in order.
 struct SeamLog {
   std::vector<std::string> calls;
-  std::vector<std::pair<int, std::vector<uint8_t>>> messages;
 };
 inline SeamLog gSeamLog;
 
@@ -80,10 +80,6 @@ class HeroGameTest : public state_testing::GameTest {
     StateGameHooks& hooks = gStateGameHooks;
     hooks.recordShowHero = [](int id) { gSeamLog.calls.push_back("show " + std::to_string(id)); };
     hooks.recordHideHero = [](int id) { gSeamLog.calls.push_back("hide " + std::to_string(id)); };
-    hooks.sendAdventureNetMessage = [](int type, std::span<const uint8_t> payload) {
-      gSeamLog.calls.push_back("send " + std::to_string(type));
-      gSeamLog.messages.emplace_back(type, std::vector<uint8_t>(payload.begin(), payload.end()));
-    };
     hooks.reselectCurrent = [] { gSeamLog.calls.push_back("reselect"); };
     hooks.clearRoute = [] { gSeamLog.calls.push_back("clear route"); };
     hooks.clearLiftedHero = [] { gSeamLog.calls.push_back("unlift"); };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -130,6 +131,27 @@ TEST(RandomPool, AnEmptyRangeHasNothingToDraw) {
   EXPECT_EQ(pool.Draw(), 4);
   pool.Remove(5);
   EXPECT_EQ(pool.Remaining(), 0);
+}
+
+TEST(PickRandomFlagIndex, TheFirstOrADrawnSetBit) {
+  EXPECT_EQ(PickRandomFlagIndex(0x90, true), 4);
+  EXPECT_EQ(PickRandomFlagIndex(0, true), 0);
+  SeedRandom(77);
+  const int undisturbed = RandomInRange(0, 1000);
+  SeedRandom(77);
+  EXPECT_EQ(PickRandomFlagIndex(0, false), 0);
+  EXPECT_EQ(RandomInRange(0, 1000), undisturbed) << "an empty mask draws nothing";
+  std::map<int, int> seen;
+  SeedRandom(5);
+  for (int i = 0; i < 400; ++i) ++seen[PickRandomFlagIndex(0x90, false)];
+  ASSERT_EQ(seen.size(), 2u) << "only bits 4 and 7";
+  EXPECT_GT(seen[4], 150);
+  EXPECT_GT(seen[7], 150);
+  // The k-th set bit for the draw k, from the same seed.
+  SeedRandom(9);
+  const int k = RandomInRange(1, 8);
+  SeedRandom(9);
+  EXPECT_EQ(PickRandomFlagIndex(0xFF, false), k - 1);
 }
 
 }  // namespace

@@ -198,6 +198,26 @@ TEST_F(GameTest, CampaignScenarioResult) {
   EXPECT_EQ(g().campaign.scenarioWon[0][0], 0);
 }
 
+// An event record that notes when it is deleted.
+class noticedRecord : public type_event_record {
+ public:
+  noticedRecord(int number, std::vector<int>& deleted) : number_(number), deleted_(deleted) {}
+  ~noticedRecord() override { deleted_.push_back(number_); }
+  uint8_t Kind() const override { return 1; }
+
+ private:
+  int number_;
+  std::vector<int>& deleted_;
+};
+
+TEST_F(GameTest, ClearingTheEventRecordsDeletesTheNewestFirst) {
+  std::vector<int> deleted;
+  for (int i = 0; i < 3; ++i) g().eventRecords.push_back(std::make_unique<noticedRecord>(i, deleted));
+  g().ClearEventRecords();
+  EXPECT_TRUE(g().eventRecords.empty());
+  EXPECT_EQ(deleted, (std::vector<int>{2, 1, 0}));
+}
+
 TEST_F(GameTest, DaysPlayedStartsAtOne) {
   g().day = 1;
   g().week = 1;
@@ -214,13 +234,13 @@ TEST_F(GameTest, PrepareNewGame) {
   gStateGameHooks.resetGameState = [] { gPreparationCalls.push_back("reset state"); };
   gStateGameHooks.assignPlayerSlots = [] { gPreparationCalls.push_back("slots"); };
   gStateGameHooks.resetTurnTimer = [] { gPreparationCalls.push_back("timer"); };
-  gStateGameHooks.clearMoveBroadcast = [] { gPreparationCalls.push_back("broadcast"); };
   gStateGameHooks.resetSpellbookState = [] { gPreparationCalls.push_back("spell book"); };
   g().players[4].human = 1;
   g().players[4].heroCount = 3;
   g().subtypeVisitBits[6] = 0xFF;
   g().setup.headerLoaded = 1;
   gMapDimensionsSet = true;
+  gMoveBroadcast = 1;
 
   g().PrepareNewGame();
   EXPECT_FALSE(g().players[4].IsHuman());
@@ -229,8 +249,9 @@ TEST_F(GameTest, PrepareNewGame) {
   EXPECT_EQ(g().subtypeVisitBits[6], 0);
   EXPECT_EQ(g().setup.headerLoaded, 0);
   EXPECT_FALSE(gMapDimensionsSet);
-  const std::vector<std::string> expected = {"game over", "town switch", "reset state", "slots",
-                                             "timer",     "broadcast",   "spell book"};
+  EXPECT_EQ(gMoveBroadcast, 0) << "the new game broadcasts nothing until a turn starts";
+  const std::vector<std::string> expected = {"game over", "town switch", "reset state", "slots", "timer",
+                                             "spell book"};
   EXPECT_EQ(gPreparationCalls, expected);
 }
 

@@ -3,6 +3,7 @@
 // 142-byte saved form.
 #include "game/resources/text_resource.h"
 #include "game/state/player.h"
+#include "tests/net/hosted_game.h"
 #include "tests/state/state_fixtures.h"
 #include "zanthe/byte_io.h"
 
@@ -235,15 +236,15 @@ TEST_F(PlayerTest, PuzzleTargetComesFromTheAdventureMap) {
 
 struct GarrisonCalls {
   std::vector<int> hidden;
-  std::vector<int> sent;
   int cleared = 0;
 };
 GarrisonCalls gCalls;
 
 TEST_F(PlayerTest, MoveHeroToGarrison) {
+  net_testing::HostedGame network;
+  ASSERT_TRUE(network.ready());
   gCalls = {};
   gStateGameHooks.recordHideHero = [](int id) { gCalls.hidden.push_back(id); };
-  gStateGameHooks.sendHeroToGarrison = [](int id) { gCalls.sent.push_back(id); };
   gStateGameHooks.clearAdventureCurrentHero = [] { ++gCalls.cleared; };
   makeMap(8, false);
   g().towns.resize(1);
@@ -273,7 +274,10 @@ TEST_F(PlayerTest, MoveHeroToGarrison) {
   EXPECT_FALSE(visitor.placement.isPlaced);
   EXPECT_EQ(g().map.CellAt(4, 4, 0)->kind, kObjectNone);
   EXPECT_EQ(gCalls.hidden, std::vector<int>{7});
-  EXPECT_TRUE(gCalls.sent.empty());  // not a network game
+  const std::vector<netMessage> sent = network.Take();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].type, 1062) << "the other players take the hero off the map";
+  EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{7, 0, 0, 0}));
   EXPECT_EQ(gCalls.cleared, 1);
 
   // A town that already has a garrison hero keeps its visitor.
@@ -292,14 +296,13 @@ TEST_F(PlayerTest, MoveHeroToGarrisonFailsWhenTheTroopsDoNotFit) {
   p.Reset();
   giveHeroes(p, {5});
   keep.visitingHero = 5;
-  gNetGameActive = 1;
-  gCalls = {};
-  gStateGameHooks.sendHeroToGarrison = [](int id) { gCalls.sent.push_back(id); };
+  net_testing::HostedGame network;
+  ASSERT_TRUE(network.ready());
   EXPECT_FALSE(p.MoveHeroToGarrison(keep));
   EXPECT_EQ(p.heroCount, 1);
   EXPECT_EQ(keep.visitingHero, 5);
   EXPECT_EQ(keep.garrisonArmy.CountOfType(99), 1);
-  EXPECT_TRUE(gCalls.sent.empty());
+  EXPECT_TRUE(network.Take().empty());
 }
 
 // A player with every field of the saved form set to something telling.

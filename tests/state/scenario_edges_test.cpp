@@ -211,6 +211,13 @@ TEST_F(ScenarioEdges, MonsterDispositionsAndTheirDraws) {
   }
 }
 
+TEST_F(ScenarioEdges, AShrineLeftRandomHasItsWholeSpellFieldSet) {
+  ASSERT_EQ(read(patchedU8(tiny.bytes.data, recordAt(88), 0xFF)), 0) << context.problem;
+  EXPECT_EQ((object(88).value >> 13) & 0x3FF, 0x3FFu) << "the game start draws its spell";
+  ASSERT_EQ(read(patchedU8(tiny.bytes.data, recordAt(88), 69)), 0) << context.problem;
+  EXPECT_EQ((object(88).value >> 13) & 0x3FF, 69u);
+}
+
 TEST_F(ScenarioEdges, ShipyardWithoutWaterHasNoBoatCell) {
   scenarioMap model = tiny.model;
   // The water and the boat near the shipyard at 1, 1 give way to land.
@@ -278,14 +285,14 @@ TEST_F(ScenarioEdges, QuestArtifactsExcludeOnlyArtifactIds) {
   const Case cases[] = {{12, 5, 12, false}, {0xFF, 5, -1, true}, {127, 5, -1, false}, {0, 0xFF, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.artifact));
-    std::fill(std::begin(g().artifactAllowed), std::end(g().artifactAllowed), 0);
+    std::fill(std::begin(g().artifactExcluded), std::end(g().artifactExcluded), 0);
     std::vector<uint8_t> bytes = patchedU8(tiny.bytes.data, recordAt(83), c.artifact);
     // A kind of -1 carries no values: its two values' bytes go with it.
     if (c.kind == 0xFF) bytes = spliced(bytes, recordAt(83) + 1, 6, FileBytes().u8(0xFF));
     ASSERT_EQ(read(bytes), 0) << context.problem;
     int flagged = -1;
     for (int id = 0; id < kArtifactCount; ++id) {
-      if (g().artifactAllowed[id]) flagged = id;
+      if (g().artifactExcluded[id]) flagged = id;
     }
     EXPECT_EQ(flagged, c.excluded);
     EXPECT_EQ(g().map.quests[0].isDone, c.done ? 1 : 0);

@@ -259,7 +259,7 @@ TEST_F(ScenarioTest, ReadFillsEachObjectAndItsRecords) {
   EXPECT_EQ(quest.textVariant, 2);
   EXPECT_GE(quest.giverText, 0);
   EXPECT_LE(quest.giverText, 47);
-  EXPECT_EQ(g().artifactAllowed[12], 1);
+  EXPECT_EQ(g().artifactExcluded[12], 1);
   EXPECT_EQ(object(87).value, 0xFF000000u | 1u << 16 | 3u << 8 | 2u);  // water at 3, 1
   EXPECT_EQ(object(88).value, (0xFFFFFFFFu & ~(1023u << 13)) | 15u << 13);
   EXPECT_EQ(object(93).value, 23u);
@@ -290,7 +290,7 @@ TEST_F(ScenarioTest, VictoryAndLossForms) {
        [&](const victoryCondition& v, const lossCondition& l) {
          EXPECT_EQ(v.artifact, 20);
          EXPECT_EQ(v.appliesToComputers, 1);
-         EXPECT_EQ(g().artifactAllowed[20], 1);
+         EXPECT_EQ(g().artifactExcluded[20], 1);
          EXPECT_EQ(l.townX, 4);
          EXPECT_EQ(l.townY, 5);
          EXPECT_EQ(l.townLevel, 1);
@@ -341,7 +341,7 @@ TEST_F(ScenarioTest, VictoryAndLossForms) {
       {10, 255, FileBytes().u8(1).u8(0).u8(21).u8(17).u8(18).u8(0), FileBytes(),
        [&](const victoryCondition& v, const lossCondition&) {
          EXPECT_EQ(v.artifact, 21);
-         EXPECT_EQ(g().artifactAllowed[21], 1);
+         EXPECT_EQ(g().artifactExcluded[21], 1);
          EXPECT_EQ(v.townX, 17);
          EXPECT_EQ(v.townY, 18);
        }},

@@ -33,7 +33,11 @@ inline void resetStateGlobals() {
   gCurrentPlayerIndex = 0;
   gCurrentPlayer = nullptr;
   gCurrentPlayerBit = 1;
+  gViewPlayerIndex = 0;
+  gLocalPlayerBit = 1;
   gNetGameActive = 0;
+  gMoveBroadcast = 0;
+  gNetTurnPlayer = 0;
   gOwnPlayerIndex = 0;
   gMultiplayerMode = 0;
   gMapWidth = 0;
@@ -56,6 +60,11 @@ class GameTest : public ::testing::Test {
     resetStateGlobals();
   }
   game& g() { return *owned_; }
+  // A new game object in place of the old one, as a reset game would be.
+  void renewGame() {
+    owned_ = std::make_unique<game>();
+    gGame = owned_.get();
+  }
 
   // A map of the given size with the shroud dimensions set to match.
   void makeMap(int size, bool twoLevels) {
@@ -138,16 +147,18 @@ class SpriteArchive {
     ResourceManager::SetResourcePath("data/");
     ASSERT_TRUE(ResourceManager::OpenArchives(true, false));
   }
-  // The data kit's installation (its maps and archives) instead.
-  void openKit() {
+  // The data kit's installation (its maps and archives) instead; with
+  // bitmaps, its bitmap archive (the text tables) too.
+  void openKit(bool bitmaps = false) {
     close();
     usePaths(testing_support::datakitDir() + "/valdremoor");
     ResourceManager::SetResourcePath("data/");
-    ASSERT_TRUE(ResourceManager::OpenArchives(true, false));
+    ASSERT_TRUE(ResourceManager::OpenArchives(true, bitmaps));
   }
   void close() {
     ResourceManager::Shutdown();
     gSpriteArchive.LodClose();
+    gBitmapArchive.LodClose();
   }
   // The folder the test's own installation lives in.
   const std::string& installPath() const { return install_.path(); }

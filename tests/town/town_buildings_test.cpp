@@ -132,7 +132,7 @@ TEST_F(TownBuildings, ACapturedCapitolBesideTheNewOwnersOwnBecomesACityHall) {
   town& taken = addTown(1, 1, 20, 20);
   for (town* t : {&own, &taken}) build(*t, {5, 11, 14, 16, 0, 12, 7, 8, 9, 13});
   ASSERT_TRUE(taken.IsStanding(kBuildingCapitol));
-  g().SetTownOwner(taken.id, 0, true, false);
+  g().SetTownOwner(taken.id, 0, false, true);
   taken.DemoteDuplicateCapitol();
   EXPECT_FALSE(taken.IsStanding(kBuildingCapitol));
   EXPECT_TRUE(taken.IsStanding(kBuildingCityHall));

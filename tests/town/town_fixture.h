@@ -79,7 +79,7 @@ class TownTest : public state_testing::GameTest {
     cell.kind = kObjectTown;
     cell.value = static_cast<uint32_t>(index);
     cell.SetFlag(kCellEntrance, true);
-    g().SetTownOwner(index, owner, true, false);
+    g().SetTownOwner(index, owner, false, false);
     return g().towns[static_cast<size_t>(index)];
   }
 

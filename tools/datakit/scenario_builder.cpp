@@ -781,7 +781,9 @@ class MapBuilder {
       case 88:
       case 89:
       case 90:
-        object.spell = static_cast<uint8_t>(10 + kind);
+        // A spell of the shrine's level (1-3), or 255: one drawn at the
+        // start of the game.
+        object.spell = static_cast<uint8_t>(n % 2 ? 255 : 10 + kind - 88);
         break;
       case 93:
         message("A scroll, guarded.");

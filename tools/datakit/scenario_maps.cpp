@@ -1,7 +1,9 @@
 // The scenario maps of the kit ("maps/*.qzm" and the tutorial), written
 // through the game's own scenario writer, and the sprite and mask entry of
-// every map object template they use.
+// every map object template they use and of the artifacts on the map.
+#include "game/heroes/artifact_tables.h"
 #include "game/state/map_objects.h"
+#include "game/state/object_pictures.h"
 #include "game/state/scenario_map.h"
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/lod_archives.h"
@@ -19,6 +21,14 @@ void addMapObjectTemplates(Kit&) {
     addMapObjectSprite(entry.sprite, entry.width(), entry.height(), entry.frames);
     addEntry(spriteArchive(), MaskEntryName(entry.sprite),
              makeMaskEntry(entry.width(), entry.height(), entry.maskA(), entry.maskB()));
+  }
+  // The artifacts lying on the map, one cell each, blocking it and visited
+  // there.
+  constexpr uint64_t kAnchor = uint64_t{1} << MaskBit(0, 0);
+  for (int artifact = 0; artifact < kArtifactCount; ++artifact) {
+    const std::string name = ArtifactMapSpriteName(artifact);
+    addMapObjectSprite(name, 1, 1, 1);
+    addEntry(spriteArchive(), MaskEntryName(name), makeMaskEntry(1, 1, kAnchor, kAnchor));
   }
 }
 DATAKIT_STEP(510, addMapObjectTemplates);

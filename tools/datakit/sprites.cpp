@@ -6,6 +6,7 @@
 #include "game/resources/def_entry.h"
 #include "game/resources/sprite.h"
 #include "game/resources/sprite_frame.h"
+#include "game/state/object_pictures.h"
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/lod_archives.h"
 #include "tools/datakit/placeholder_art.h"
@@ -17,6 +18,8 @@
 #include <cmath>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace datakit {
 namespace {
@@ -190,32 +193,23 @@ void addSprite(const std::string& name, const SpriteRecipe& recipe, Shape shape,
   addEntry(spriteArchive(), name, buildDef(name, recipe, shape, label));
 }
 
-// Map objects named by the game's rules and random objects.
-const char* const kMapObjects[] = {
-    "AVCcast0.def", "AVCcasx0.def", "AVCcasz0.def", "AVCdung0.def", "AVCdunx0.def", "AVCdunz0.def", "AVCforz0.def",
-    "AVCftrt0.def", "AVCftrx0.def", "AVCinft0.def", "AVCinfx0.def", "AVCinfz0.def", "AVCnecr0.def", "AVCnecx0.def",
-    "AVCnecz0.def", "AVCramp0.def", "AVCramx0.def", "AVCramz0.def", "AVCstro0.def", "AVCstrx0.def", "AVCstrz0.def",
-    "AVCtowr0.def", "AVCtowx0.def", "AVCtowz0.def", "avlhlds0.def", "avlhlsn0.def", "avlhold0.def", "avlholg0.def",
-    "avlholl0.def", "avlholr0.def", "avlhols0.def", "avlholx0.def", "avtcrys0.def", "avtgems0.def", "avtgold0.def",
-    "avtmerc0.def", "avtore0.def", "avtsulf0.def", "avtwood0.def", "AvWAngl.def", "AvWArch.def", "AvWBasl.def",
-    "AVWbehl0.def", "AVWbehx0.def", "AVWbhmt0.def", "AVWbhmx0.def", "AVWbkni0.def", "AVWbknx0.def", "AVWbone0.def",
-    "AVWbonx0.def", "AVWcent0.def", "AVWcenx0.def", "AVWcvlr0.def", "AVWcvlx0.def", "AVWcycl0.def", "AVWcycx0.def",
-    "AVWddrx0.def", "AVWdemn0.def", "AVWdemx0.def", "AVWdevl0.def", "AVWdevx0.def", "AvWDFir.def", "AvWDFly.def",
-    "AVWdrag0.def", "AVWdrax0.def", "AVWdwrf0.def", "AVWdwrx0.def", "AVWefre0.def", "AVWefrx0.def", "AVWelfw0.def",
-    "AVWelfx0.def", "AVWelma0.def", "AVWelme0.def", "AVWelmf0.def", "AVWelmw0.def", "AVWgarg0.def", "AVWgarx0.def",
-    "AvWGBas.def", "AVWgeni0.def", "AVWgenx0.def", "AVWglmd0.def", "AVWglmg0.def", "AVWgnll0.def", "AVWgnlx0.def",
-    "AVWgobl0.def", "AVWgobx0.def", "AVWgog0.def", "AVWgogx0.def", "AVWgolm0.def", "AVWgolx0.def", "AvWGorg.def",
-    "AVWgorx0.def", "AVWgrem0.def", "AVWgrex0.def", "AvWGrif.def", "AVWgrix0.def", "AVWharp0.def", "AVWharx0.def",
-    "AvWHCrs.def", "AVWhoun0.def", "AVWhoux0.def", "AvWHydr.def", "AVWhydx0.def", "AVWimp0.def", "AVWimpx0.def",
-    "AvWInfr.def", "AvWLCrs.def", "AVWlich0.def", "AVWlicx0.def", "AvWLizr.def", "AVWlizx0.def", "AVWmage0.def",
-    "AVWmagx0.def", "AVWmant0.def", "AVWmanx0.def", "AvWMeds.def", "AVWmedx0.def", "AvWMino.def", "AVWminx0.def",
-    "AvWMonk.def", "AVWmonx0.def", "AVWnaga0.def", "AVWnagx0.def", "AVWogre0.def", "AVWogrx0.def", "AVWorc0.def",
-    "AVWorcx0.def", "AVWpega0.def", "AVWpegx0.def", "AvWPike.def", "AVWpikx0.def", "AVWpitf0.def", "AVWpitx0.def",
-    "AvWRDrg.def", "AVWroc0.def", "AVWrocx0.def", "AVWskel0.def", "AVWskex0.def", "AVWswrd0.def", "AVWswrx0.def",
-    "AVWtitn0.def", "AVWtitx0.def", "AVWtree0.def", "AVWtrex0.def", "AVWtrog0.def", "AVWunic0.def", "AVWunix0.def",
-    "AVWvamp0.def", "AVWvamx0.def", "AvWWigh.def", "AVWwigx0.def", "AVWwolf0.def", "AVWwolx0.def", "AvWWyvr.def",
-    "AVWwyvx0.def", "AVWzomb0.def", "AVWzomx0.def",
-};
+// Map objects whose pictures the game's rules choose: towns, holes,
+// resources and monsters (artifacts come in their own size, with mask
+// entries, from the scenario maps' step).
+std::vector<std::string> ruleObjectSprites() {
+  std::vector<std::string> names;
+  for (townPicture state : {townPicture::Plain, townPicture::Fortified, townPicture::Capitol}) {
+    for (int type = 0; type < kTownPictureTypes; ++type) names.push_back(TownPictureName(type, state));
+  }
+  for (int terrain = 0; terrain < kHoleTerrains; ++terrain) {
+    if (*HoleSpriteName(terrain)) names.push_back(HoleSpriteName(terrain));
+  }
+  for (int resource = 0; resource < kResourcePictures; ++resource) names.push_back(ResourceMapSpriteName(resource));
+  for (int creature = 0; creature < kCreaturesWithMapSprites; ++creature) {
+    names.push_back(CreatureMapSpriteName(creature));
+  }
+  return names;
+}
 
 const char* const kInterfaceSprites[] = {
     "OvButn2.def", "iCancel.def", "iGPCrDiv.def", "iOkay.def",   "muBcanc.def",  "muBhost.def",
@@ -276,7 +270,7 @@ void addSprites(Kit&) {
   for (const char* name : kOverlays) addSprite(name, {kSpriteTileset, 32, 32, 2, {12}}, bandShape);
 
   // Map objects: outlined kind-3 frames, monsters animated.
-  for (const char* name : kMapObjects) {
+  for (const std::string& name : ruleObjectSprites()) {
     bool monster = std::tolower(static_cast<unsigned char>(name[2])) == 'w';
     addSprite(name, {kSpriteAdvObj, 64, 64, 3, {monster ? 4 : 1}}, blobShape);
   }

@@ -68,6 +68,10 @@ const std::map<int, const char*> kGeneralPatterns = {
     {198, "Player %s"},
     {205, "Learn %s %s or %s %s?"},
     {206, "%s has %d of %d spell points."},
+    {209, "They say %s has the most artifacts."},
+    {210, "They say %s has the strongest army."},
+    {211, "They say %s has the most gold coming in."},
+    {212, "They say %s is the one to watch."},
     {213, "The grail lies on %s."},
     {216, "%s, level %d %s, with %d artifacts."},
     {217, "%s"},
@@ -203,6 +207,12 @@ std::vector<std::string> arrayText() {
   lines[3] = "Defence lowers the damage your creatures take.";
   lines[4] = "Spell Power makes your spells stronger and last longer.";
   lines[5] = "Knowledge gives your hero more spell points.";
+  // The directions the grail rumour names (north-west round to west, then
+  // the middle) and the terrains.
+  static const char* const kDirections[] = {"north-west", "north",     "north-east", "east",  "south-east",
+                                            "south",      "south-west", "west",      "middle"};
+  for (int i = 0; i < 9; ++i) lines[143 + i] = kDirections[i];
+  for (int i = 0; i < 10; ++i) lines[153 + i] = kTerrainNames[i];
   lines[kArrayTextEmptySlot] = "Empty slot";
   lines[kArrayTextSpellBook] = "Spell Book";
   lines[kArrayTextArtifactName] = "%s";

@@ -1,0 +1,98 @@
+// The shroud: lifting it around a cell or over terrains for a player's
+// team, and the bit that marks the cells next to a map monster.
+#include "game/state/game.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kMonster = 54;
+constexpr uint16_t kGuardedBit = 0x100;
+
+// The colours on the player's team (its own among them).
+uint16_t teamBits(const game& owner, int playerIndex) {
+  uint16_t bits = 0;
+  for (int i = 0; i < kPlayerCount; ++i) {
+    if (owner.header.teams[i] == owner.header.teams[playerIndex]) bits = static_cast<uint16_t>(bits | (1u << i));
+  }
+  return bits;
+}
+
+bool isPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
+
+}  // namespace
+
+void game::RevealArea(int x, int y, int level, int playerIndex, int radius, bool /*noRecord*/) {
+  if (!isPlayerIndex(playerIndex) || !map.IsInside(0, 0, level)) return;
+  const uint16_t bits = teamBits(*this, playerIndex);
+  const double limit = radius + 0.5;
+  const int top = std::max(0, y - radius);
+  const int bottom = std::min(map.size, y + radius + 1);
+  const int left = std::max(0, x - radius);
+  const int right = std::min(map.size, x + radius + 1);
+  for (int cellY = top; cellY < bottom; ++cellY) {
+    for (int cellX = left; cellX < right; ++cellX) {
+      const double dx = x - cellX;
+      const double dy = y - cellY;
+      if (std::sqrt(dy * dy + dx * dx) > limit) continue;
+      uint16_t* word = GetShroudCell(cellX, cellY, level);
+      *word = static_cast<uint16_t>(*word | bits);
+    }
+  }
+}
+
+void game::RevealTerrainForPlayer(int playerIndex, uint32_t terrainMask) {
+  if (!isPlayerIndex(playerIndex)) return;
+  const uint16_t bits = teamBits(*this, playerIndex);
+  for (int level = 0; level < map.LevelCount(); ++level) {
+    for (int y = 0; y < map.size; ++y) {
+      for (int x = 0; x < map.size; ++x) {
+        const int terrain = map.CellAt(x, y, level)->terrain;
+        if (terrain < 0 || terrain > 31 || !((terrainMask >> terrain) & 1)) continue;
+        uint16_t* word = GetShroudCell(x, y, level);
+        *word = static_cast<uint16_t>(*word | bits);
+      }
+    }
+  }
+}
+
+bool FindAdjacentMonster(int x, int y, int level, mapPoint* found, mapPoint excluded) {
+  const mapData& map = gGame->map;
+  for (int cellX = std::max(x - 1, 0); cellX < std::min(x + 2, map.size); ++cellX) {
+    for (int cellY = std::max(y - 1, 0); cellY < std::min(y + 2, map.size); ++cellY) {
+      const mapCell* cell = map.CellAt(cellX, cellY, level);
+      if (!cell || cell->kind != kMonster || !cell->HasFlag(kCellEntrance)) continue;
+      const mapPoint here = mapPoint::Pack(cellX, cellY, level);
+      if (here == excluded) continue;
+      if (found) *found = here;
+      return true;
+    }
+  }
+  return false;
+}
+
+void game::MarkMonsterGuardedCells() {
+  // Each monster marks the 3 x 3 block around its entrance, which is the
+  // same as asking FindAdjacentMonster of every cell, in one pass.
+  const int size = map.size;
+  std::vector<uint8_t> guarded(map.cells.size(), 0);
+  for (size_t i = 0; i < map.cells.size(); ++i) {
+    const mapCell& cell = map.cells[i];
+    if (cell.kind != kMonster || !cell.HasFlag(kCellEntrance)) continue;
+    const int x = static_cast<int>(i % size);
+    const int y = static_cast<int>(i / size % size);
+    const size_t levelStart = i - static_cast<size_t>(x) - static_cast<size_t>(y) * size;
+    for (int cellY = std::max(y - 1, 0); cellY < std::min(y + 2, size); ++cellY) {
+      for (int cellX = std::max(x - 1, 0); cellX < std::min(x + 2, size); ++cellX) {
+        guarded[levelStart + static_cast<size_t>(cellY) * size + cellX] = 1;
+      }
+    }
+  }
+  for (size_t i = 0; i < guarded.size(); ++i) {
+    uint16_t* word = GetShroudCell(static_cast<int>(i % size), static_cast<int>(i / size % size),
+                                   static_cast<int>(i / (static_cast<size_t>(size) * size)));
+    *word = static_cast<uint16_t>(guarded[i] ? (*word | kGuardedBit) : (*word & ~kGuardedBit));
+  }
+}
