@@ -88,7 +88,7 @@ TEST(KvlProgram, HelpListsTheOptionsAndVersionNamesTheProgram) {
 
   ProcessResult version = kvl.run({"-v"});
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out.rfind("KVL version 1.0", 0), 0u) << version.out;
+  EXPECT_EQ(version.out.rfind("KVL version 1.0\nBuilt with ", 0), 0u) << version.out;
 }
 
 TEST(KvlProgram, OpensAtTheStoredSizeAndPlaceAndRemembersWhereItWasClosed) {
