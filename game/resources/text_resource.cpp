@@ -4,7 +4,10 @@
 #include "game/resources/resource_manager.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -135,6 +138,42 @@ const char* TSpreadsheetResource::GetCell(int row, int column) const {
 
 namespace {
 
+// Blanks as the C library's number readers skip them.
+const char* skipBlanks(const char* text) {
+  while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+  return text;
+}
+
+}  // namespace
+
+int64_t TSpreadsheetResource::GetCellInteger(int row, int column) const {
+  const char* text = skipBlanks(GetCell(row, column));
+  const bool negative = *text == '-';
+  if (*text == '-' || *text == '+') ++text;
+  // Counted in the magnitude of the most negative value, so that both
+  // limits are reached exactly.
+  const uint64_t limit = uint64_t{1} << 63;
+  uint64_t magnitude = 0;
+  for (; *text >= '0' && *text <= '9'; ++text) {
+    const unsigned digit = static_cast<unsigned>(*text - '0');
+    magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
+  }
+  if (negative) return magnitude == limit ? std::numeric_limits<int64_t>::min() : -static_cast<int64_t>(magnitude);
+  return magnitude >= limit ? std::numeric_limits<int64_t>::max() : static_cast<int64_t>(magnitude);
+}
+
+double TSpreadsheetResource::GetCellFraction(int row, int column) const {
+  const char* text = skipBlanks(GetCell(row, column));
+  if (*text == '+' && text[1] != '-') ++text;
+  double value = 0;
+  const char* end = text + std::strlen(text);
+  // Independent of the locale, which could make a comma the decimal mark.
+  if (std::from_chars(text, end, value).ec != std::errc()) return 0;
+  return value;
+}
+
+namespace {
+
 template <typename T>
 resource* buildText(const char* cacheName, const std::vector<uint8_t>& bytes, void*) {
   return new T(cacheName, bytes.size(), bytes.data());
@@ -155,4 +194,19 @@ TSpreadsheetResource* GetSpreadsheetResource(const char* name) {
                                                           buildText<TSpreadsheetResource>));
 }
 
+TSpreadsheetResource* GetSpreadsheetWithRows(const char* name, int rows) {
+  TSpreadsheetResource* sheet = GetSpreadsheetResource(name);
+  if (sheet && !TableHasLines(name, sheet->GetRowCount(), rows)) {
+    Release(sheet);
+    return nullptr;
+  }
+  return sheet;
+}
+
 }  // namespace ResourceManager
+
+bool TableHasLines(const char* name, int have, int need) {
+  if (have >= need) return true;
+  std::fprintf(stderr, "Text table '%s' has %d lines; it needs %d.\n", name, have, need);
+  return false;
+}

@@ -45,6 +45,14 @@ class TSpreadsheetResource : public resource {
   int GetCellCount(int row) const;
   // The cell's text; a row or column outside the table gives the empty text.
   const char* GetCell(int row, int column) const;
+  // The cell as the rules tables read their numbers: a base-10 integer
+  // after any leading blanks, with an optional sign; a cell that does not
+  // start with one gives 0, and one beyond 64 bits stops at the limit.
+  // Callers keep the low bits of their field's width.
+  int64_t GetCellInteger(int row, int column) const;
+  // The cell as a decimal fraction, read the same way; 0 when it does not
+  // start with one.
+  double GetCellFraction(int row, int column) const;
 
  private:
   std::vector<char> bytes_;
@@ -57,4 +65,12 @@ namespace ResourceManager {
 // no default entry.
 TTextResource* GetTextResource(const char* name);
 TSpreadsheetResource* GetSpreadsheetResource(const char* name);
+// For a loader that copies what it needs and releases the table: the
+// spreadsheet entry when it holds at least the rows asked for; null when it
+// is missing or shorter, after a report that names it and its shortfall.
+TSpreadsheetResource* GetSpreadsheetWithRows(const char* name, int rows);
 }  // namespace ResourceManager
+
+// Reports on standard error that a table has fewer lines (rows) than it
+// needs; false when it does, true when it has enough.
+bool TableHasLines(const char* name, int have, int need);

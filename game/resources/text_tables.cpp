@@ -6,7 +6,6 @@
 #include "game/shell/seam.h"
 
 #include <cctype>
-#include <cstdio>
 #include <string_view>
 
 TTextResource* gGeneralText = nullptr;
@@ -80,12 +79,7 @@ int requiredCount(const char* file) {
   return 0;
 }
 
-bool enoughLines(const char* file, int have) {
-  int need = requiredCount(file);
-  if (have >= need) return true;
-  std::fprintf(stderr, "Text table '%s' has %d lines; it needs %d.\n", file, have, need);
-  return false;
-}
+bool enoughLines(const char* file, int have) { return TableHasLines(file, have, requiredCount(file)); }
 
 TTextResource* loadText(const char* file) {
   TTextResource* text = ResourceManager::GetTextResource(file);

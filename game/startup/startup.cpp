@@ -2,6 +2,8 @@
 // release of everything at the end.
 #include "game/startup/startup.h"
 
+#include "game/heroes/artifact_tables.h"
+#include "game/heroes/creature_table.h"
 #include "game/net/net_globals.h"
 #include "game/resources/font.h"
 #include "game/resources/resource_manager.h"
@@ -76,6 +78,9 @@ void ConnectShellHooks() {
   ConnectRequesterToShell();
   gNetworkHooks.gameActive = [] { return gNetGameActive != 0; };
   gRequesterHooks.localPlayer = [] { return gGame && IsGameScreenOpen() ? gGame->GetLocalPlayerIndex() : -1; };
+  gRequesterHooks.artifactName = ArtifactName;
+  gRequesterHooks.artifactDescription = ArtifactDescription;
+  gRequesterHooks.creatureName = CreatureName;
   InstallResourceBarSource();
 }
 
@@ -209,7 +214,8 @@ bool LoadTextTables() {
       LoadGeneralText,         LoadCampaignButtonText, LoadMineEventText,      LoadRegionText,
       LoadCampaignHighScoreText, LoadTerrainNames,     LoadObjectNames,        LoadResourceNames,
       LoadMineNames,           LoadPlayerColorNames,   LoadPrimarySkillNames,  LoadSkillLevelNames,
-      LoadHelpText,            LoadNeutralBuildingText, LoadSpecialBuildingText, LoadDwellingText,
+      LoadCreatureTraits,      LoadArtifactTraits,     LoadHelpText,           LoadCreatureAnimations,
+      LoadNeutralBuildingText, LoadSpecialBuildingText, LoadDwellingText,
       LoadTownNames,           LoadHeroBiographies,    LoadCastleInfoText,     LoadTavernInfoText,
       LoadHallInfoText,        LoadTownCommandText,    LoadOverviewText,       LoadHeroScreenText,
       LoadCampaignDialogText,  LoadCreditsText,        LoadScreenTexts,        LoadArrayText,

@@ -1,7 +1,18 @@
 // Slot rules and saved form of the seven-slot army.
 #include "game/state/army_group.h"
 
+#include "game/heroes/creature_table.h"
 #include "zanthe/byte_io.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+int32_t SaturatingAdd(int32_t a, int32_t b) {
+  const int64_t sum = int64_t{a} + b;
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
 
 void armyGroup::Clear() {
   for (int i = 0; i < kSlots; ++i) ClearSlot(i);
@@ -12,7 +23,16 @@ void armyGroup::ClearSlot(int slot) {
   count[slot] = 0;
 }
 
+bool armyGroup::HasAnyStack() const { return CountStacks() > 0; }
+
+bool armyGroup::Contains(int32_t creature) const {
+  return std::find(type, type + kSlots, creature) != type + kSlots;
+}
+
 bool armyGroup::Add(int32_t creature, int32_t amount, int slot) {
+  // Creatures come from maps and saved games; one outside the table would
+  // index it later.
+  if (!IsValidCreatureId(creature)) return false;
   if (slot < 0) {
     for (int i = 0; i < kSlots && slot < 0; ++i) {
       if (type[i] == creature) slot = i;
@@ -25,8 +45,24 @@ bool armyGroup::Add(int32_t creature, int32_t amount, int slot) {
   if (slot >= kSlots) return false;
   type[slot] = creature;
   if (count[slot] < 0) count[slot] = 0;
-  count[slot] += amount;
+  count[slot] = SaturatingAdd(count[slot], amount);
   return true;
+}
+
+void armyGroup::Fill(int32_t creature, int32_t total) {
+  Clear();
+  int32_t remaining = total;
+  for (int i = 0; i < kSlots && remaining > 0; ++i) {
+    type[i] = creature;
+    count[i] = remaining / (kSlots - i);
+    remaining -= count[i];
+  }
+}
+
+void armyGroup::SwapSlots(armyGroup& a, int slotA, armyGroup& b, int slotB) {
+  if (slotA < 0 || slotA >= kSlots || slotB < 0 || slotB >= kSlots) return;
+  std::swap(a.type[slotA], b.type[slotB]);
+  std::swap(a.count[slotA], b.count[slotB]);
 }
 
 bool armyGroup::CanAdd(int32_t creature) const {
@@ -37,9 +73,17 @@ bool armyGroup::CanAdd(int32_t creature) const {
 }
 
 int armyGroup::CountOfType(int32_t creature) const {
-  int total = 0;
+  int32_t total = 0;
   for (int i = 0; i < kSlots; ++i) {
-    if (type[i] == creature) total += count[i];
+    if (type[i] == creature) total = SaturatingAdd(total, count[i]);
+  }
+  return total;
+}
+
+int armyGroup::GetTotalCount() const {
+  int32_t total = 0;
+  for (int i = 0; i < kSlots; ++i) {
+    if (type[i] != -1) total = SaturatingAdd(total, count[i]);
   }
   return total;
 }
@@ -74,7 +118,7 @@ bool mergeOneDuplicate(armyGroup& army) {
   for (int p = 0; p < armyGroup::kSlots - 1; ++p) {
     for (int q = p + 1; q < armyGroup::kSlots; ++q) {
       if (army.type[q] == army.type[p]) {
-        army.count[p] += army.count[q];
+        army.count[p] = SaturatingAdd(army.count[p], army.count[q]);
         army.ClearSlot(q);
         return true;
       }
@@ -93,7 +137,7 @@ bool armyGroup::MergeAll(armyGroup& other) {
     for (;;) {
       int slot = findSlot(mine, theirs.type[i]);
       if (slot >= 0) {
-        mine.count[slot] += theirs.count[i];
+        mine.count[slot] = SaturatingAdd(mine.count[slot], theirs.count[i]);
         theirs.ClearSlot(i);
         break;
       }

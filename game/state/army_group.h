@@ -1,6 +1,10 @@
 // The seven-slot army that heroes, towns, garrisons, map monsters, guards
-// and rewards embed by value, with the slot operations the game state uses
-// and its 56-byte saved form.
+// and rewards embed by value, with its slot operations and its 56-byte
+// saved form. Slot order matters: searches run from slot 0 and take the
+// first match. A slot may hold a creature with a count of 0.
+//
+// The operations that read the creature table (values, factions, undead,
+// native terrain) live with it in game/heroes/army_rules.cpp.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +15,8 @@ class ByteWriter;
 struct armyGroup {
   static constexpr int kSlots = 7;
   static constexpr int kSavedSize = 56;
+  // Index 0 counts neutral creatures, 1-8 the town types.
+  static constexpr int kFactionCounters = 9;
 
   int32_t type[kSlots];   // creature id, -1 for an empty slot
   int32_t count[kSlots];
@@ -19,20 +25,56 @@ struct armyGroup {
 
   void Clear();
   void ClearSlot(int slot);
-  // Slot -1 takes the first slot already holding the creature, else the
-  // first empty one; false (nothing changed) when there is neither. A given
-  // slot is overwritten. A negative count in the chosen slot starts from 0.
-  bool Add(int32_t creature, int32_t amount, int slot);
-  bool CanAdd(int32_t creature) const;
-  int CountOfType(int32_t creature) const;
+  bool HasAnyStack() const;
   int CountStacks() const;
+  bool Contains(int32_t creature) const;
+  // Some slot holds the creature, or some slot is empty.
+  bool CanAdd(int32_t creature) const;
+  // Counts of the creature's slots, and of all occupied slots.
+  int CountOfType(int32_t creature) const;
+  int GetTotalCount() const;
+  // Slot -1 takes the first slot already holding the creature, else the
+  // first empty one; false (nothing changed) when there is neither, or for
+  // a creature outside the table. A given slot is overwritten. A negative
+  // count in the chosen slot starts from 0; the sum stops at the int32
+  // limits.
+  bool Add(int32_t creature, int32_t amount, int slot);
+  // Clears the army, then spreads total over the slots from the first, each
+  // taking what is left divided by the slots left (3 gives 0,0,0,0,1,1,1).
+  void Fill(int32_t creature, int32_t total);
+  // Exchanges two slots' creature and count; the armies may be one.
+  static void SwapSlots(armyGroup& a, int slotA, armyGroup& b, int slotB);
   // Moves every stack of the other army into this one, merging duplicate
   // stacks of this army to make room; false with neither army changed when
-  // they do not fit.
+  // they do not fit. Counts stop at the int32 limits.
   bool MergeAll(armyGroup& other);
+
+  // The creature table's aiValue times the count, over the occupied slots;
+  // summed wide, it stops at the int32 limits.
+  int GetAIValue() const;
+  // The computer player's strongest-first transfer: takes the other army's
+  // most valuable stacks, adding them or swapping out this army's weakest,
+  // while that raises this army's value.
+  void TakeStrongestFrom(armyGroup& other);
+  // Number of factions among the stacks (neutral creatures are one; war
+  // machines none); factions, when given, receives the nine counters.
+  int CountFactions(uint8_t* factions = nullptr) const;
+  // 2 - CountFactions().
+  int GetFactionMoraleBonus() const;
+  // Every occupied slot, or some occupied slot, holds an undead creature
+  // (an empty army is all undead).
+  bool IsAllUndead() const;
+  bool HasUndead() const;
+  // The native terrain all the army's town creatures share, neutral stacks
+  // before the first of them passed over; -1 when there is none or they
+  // differ, or a neutral stack follows one.
+  int GetCommonNativeTerrain() const;
 
   // The seven types, then the seven counts, as little-endian int32; read
   // is false on a short read.
   bool read(ByteReader& reader);
   void write(ByteWriter& writer) const;
 };
+
+// a + b, stopping at the int32 limits instead of overflowing.
+int32_t SaturatingAdd(int32_t a, int32_t b);

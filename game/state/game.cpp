@@ -14,6 +14,7 @@
 #include <type_traits>
 
 game* gGame = nullptr;
+bool gIsCampaignGame = false;
 
 namespace {
 
@@ -126,6 +127,13 @@ void game::PrepareNewGame() {
   std::memset(subtypeVisitBits, 0, sizeof subtypeVisitBits);
 }
 
+boat* game::FindBoatOfHero(int heroId, int aboard) {
+  for (boat& each : boats) {
+    if (each.inUse && each.hero == heroId && each.aboard == aboard) return &each;
+  }
+  return nullptr;
+}
+
 bool game::ReadPlayers(ByteReader& reader) {
   for (player& each : players) {
     if (!each.read(reader)) return false;
@@ -159,8 +167,16 @@ void game::WriteTowns(ByteWriter& writer) const {
 }
 
 bool game::ReadHeroes(ByteReader& reader) {
-  for (hero& each : heroes) {
-    if (!each.read(reader)) return false;
+  for (int id = 0; id < hero::kIds; ++id) {
+    // Each record must be the hero of its own slot: the id indexes the
+    // array everywhere else.
+    hero loaded = heroes[id];
+    if (!loaded.read(reader)) return false;
+    if (loaded.id != id) {
+      reader.fail();
+      return false;
+    }
+    heroes[id] = loaded;
   }
   return true;
 }

@@ -5,6 +5,7 @@
 // reads and changes it there, addressing records by index.
 #pragma once
 
+#include "game/heroes/artifact_tables.h"
 #include "game/heroes/hero_record.h"
 #include "game/state/event_record.h"
 #include "game/state/map_data.h"
@@ -16,14 +17,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 class ByteReader;
 class ByteWriter;
+struct scenarioReadContext;
 
 inline constexpr int kSpellCount = 70;
-inline constexpr int kArtifactCount = 127;
 inline constexpr uint8_t kHeroFree = 255;
 inline constexpr uint8_t kHeroInTavern = 64;
 inline constexpr uint8_t kHeroInPrison = 65;
@@ -116,8 +118,55 @@ class game {
   void RecordCampaignScenarioResult();
   // Empties the players and the state before a new game is set up.
   void PrepareNewGame();
+  // The boat in use that carries (aboard 1) or belongs to (aboard 0) the
+  // hero; null when none.
+  boat* FindBoatOfHero(int heroId, int aboard);
+  // Refills the hero's army from its row of the hero table; with
+  // oneCreature only its first creature, one of it.
+  void GiveHeroStartingArmy(int heroId, int ignored, bool oneCreature);
+  // Puts a new hero into slot 0 or 1 of a tavern pair (a player's or the
+  // map's), for the town type of the player's set-up (-1 none).
+  void FillTavernSlot(int32_t (&pair)[2], int slot, int townType);
   // Day + 7 x week + 28 x month - 35: 1 on the first day.
   int DaysPlayed() const { return day + 7 * week + 28 * month - 35; }
+
+  // Scenario maps (".qzm"), looked up as "maps/<name>" in the
+  // installation's data folder, then in the preferences folder.
+  //
+  // Reads a whole scenario into this object, which is gGame (the map's
+  // objects find their templates there): 0, or -1 with a line on
+  // standard error naming the file and the cause. A name that is not a
+  // plain file name fails like a missing file. chosenHeroes: the heroes the
+  // human players chose in the set-up, one per colour (-1 none), or null.
+  int LoadScenarioMap(const char* fileName, int32_t* chosenHeroes = nullptr);
+  // The same from a scenario's decompressed bytes; the problem goes into
+  // the context instead of standard error.
+  int ReadScenarioMap(std::span<const uint8_t> bytes, scenarioReadContext& context);
+  // Reads only the header into the given record, for the scenario list: 0,
+  // or -1 when the file is missing (silently) or damaged (with a line on
+  // standard error). openedPath, when given, receives the file read.
+  int ReadScenarioHeader(mapHeader& target, const char* fileName, std::string* openedPath = nullptr);
+  // The header in its file form into target. The victory and loss
+  // conditions, the heroes the scenario holds back and the campaign's
+  // carried heroes always go to this object, whatever the target. 0 or -1.
+  int ReadScenarioHeaderFromStream(ByteReader& reader, mapHeader& target);
+  // Applies the normal-victory rule of the header's victory condition and
+  // answers the allow-normal-victory flag. Resolving the conditions against
+  // the placed heroes and towns (resolve set) is not built yet.
+  uint8_t ResolveScenarioConditions(bool resolve);
+
+  // The index of the first boat record not in use, else of a new record
+  // while there are fewer than 64; -1 when all 64 are in use.
+  int AllocBoat();
+  // A boat of the kind at the position for the owner (-1 none), put on the
+  // map; the index, or -1 when no record is free. Announcing it to other
+  // machines (noNetwork clear) is not built yet.
+  int CreateBoat(int x, int y, int level, int owner, bool noNetwork, int boatKind);
+  // A free hero (owner byte 255) of one of the town type's two classes, 2t
+  // and 2t + 1 (0 and 1 for types outside 0-7), chosen uniformly; -1 when
+  // none is free. In a campaign game a carried number n >= 1 takes the
+  // campaign's n-th carried hero first, when it is free or in a tavern.
+  int PickHeroForTownType(int townType, int playerIndex, int carriedNumber);
 
   // Saved-game blocks, each record through its own codec: a read is false
   // at the first record that fails; a write that cannot be made fails the
@@ -135,6 +184,9 @@ class game {
 
 // The one game object; null until start-up creates it.
 extern game* gGame;
+
+// A campaign scenario is played.
+extern bool gIsCampaignGame;
 
 // A network game runs, or a hot-seat game is played.
 bool IsMultiplayerGame();

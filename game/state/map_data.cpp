@@ -1,7 +1,9 @@
 // The map's cells, their allocation, the shroud table and the team bits.
 #include "game/state/map_data.h"
 
+#include "game/shell/seam.h"
 #include "game/state/game.h"
+#include "game/state/state_hooks.h"
 
 #include <cstddef>
 
@@ -72,6 +74,14 @@ bool mapData::positionOf(const mapCell& cell, int* x, int* y, int* level) const 
   *y = static_cast<int>((index / n) % n);
   *level = static_cast<int>(index / (n * n));
   return true;
+}
+
+void SetMapDimensions(int width, int height) {
+  if (gMapDimensionsSet) return;
+  gMapDimensionsSet = true;
+  gMapWidth = width;
+  gMapHeight = height;
+  CallHook(gStateGameHooks.freePathFinderArrays);
 }
 
 uint16_t GetShroudBits(int x, int y, int level) {

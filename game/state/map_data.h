@@ -12,7 +12,18 @@
 #include <memory>
 #include <vector>
 
+class ByteReader;
+class ByteWriter;
+struct scenarioReadContext;
+
 inline constexpr int kMaxMapSize = 256;
+// Objects and templates are named by 16-bit indices in cells and objects.
+inline constexpr size_t kMaxMapObjects = 0xFFFF;
+// The side tables hold at most this many records; a scenario object
+// beyond them keeps no message, treasure or reward.
+inline constexpr size_t kMaxGuardedMessages = 4000;
+inline constexpr size_t kMaxMonsterTreasures = 4000;
+inline constexpr size_t kMaxRewards = 400;
 
 // What the map data reads of a template's sprite: a DEF sprite of the
 // resource manager in the game (defTemplateSprite), a stand-in in tests.
@@ -76,7 +87,54 @@ struct mapData {
   bool PlaceObject(int index, bool update);
   void PlaceAllObjects();
 
+  // Empties the templates, objects, sprites and side tables, and in gGame
+  // the towns and their set-up entries, the sign texts, mines, dwellings,
+  // garrisons, boats, skill sets and creature banks; a scenario load also
+  // empties the artifact merchants' stocks.
+  void ClearForLoad(bool scenario);
+
+  // The scenario form of the map body (a scenario file after its header
+  // and rumours): the cells, the templates and objects with each object's
+  // record, which also fills the game's records (mines, dwellings,
+  // garrisons, boats, town and hero entries, sign texts, the grail), and
+  // the timed events; then every object is placed. Every count is checked
+  // against the bytes left, and a value that would index outside its table
+  // refuses the file. False, with the cause in the context, on failure.
+  bool ReadScenario(ByteReader& reader, int newSize, bool newTwoLevels, scenarioReadContext& context);
+  // One level's cells.
+  bool ReadScenarioCells(ByteReader& reader, int level);
+  // The templates, their sprites, and the objects.
+  bool ReadScenarioObjects(ByteReader& reader, scenarioReadContext& context);
+  // Object index (already in objects, its template known) with its record.
+  bool ReadScenarioObject(ByteReader& reader, int index, scenarioReadContext& context);
+  bool ReadScenarioTimedEvents(ByteReader& reader);
+
+  // The saved form of the map body (Write writes what Read reads): cells,
+  // templates, objects, rewards, guarded messages, monster treasures,
+  // quests, timed events and town events. The size is the header's; a map
+  // of another size fails the writer. Read allocates the map, reads the
+  // cells, clears as ClearForLoad(false) and reads the rest.
+  bool Read(ByteReader& reader, int newSize, bool newTwoLevels);
+  void Write(ByteWriter& writer, int mapSize, bool mapTwoLevels) const;
+  bool ReadCells(ByteReader& reader, int level);
+  void WriteCells(ByteWriter& writer, int level) const;
+  // The templates (with their sprites) and the objects.
+  bool ReadObjects(ByteReader& reader);
+  void WriteObjects(ByteWriter& writer) const;
+  bool ReadAllRewards(ByteReader& reader);
+  void WriteAllRewards(ByteWriter& writer) const;
+  bool ReadGuardedMessages(ByteReader& reader);
+  void WriteGuardedMessages(ByteWriter& writer) const;
+  bool ReadMonsterTreasures(ByteReader& reader);
+  void WriteMonsterTreasures(ByteWriter& writer) const;
+  bool ReadTimedEvents(ByteReader& reader);
+  void WriteTimedEvents(ByteWriter& writer) const;
+  bool ReadTownEvents(ByteReader& reader);
+  void WriteTownEvents(ByteWriter& writer) const;
+
  private:
+  // Gets every template's sprite by its name, with the load bar's steps.
+  void loadTemplateSprites();
   void insertObjectRef(mapCell& cell, const cellObjectRef& reference,
                        const uint8_t keys[kFootprintCells]);
   bool positionOf(const mapCell& cell, int* x, int* y, int* level) const;
@@ -90,6 +148,10 @@ extern int gMapHeight;
 // Set once the map dimensions are known for this game; the new-game
 // preparation clears it.
 extern bool gMapDimensionsSet;
+
+// Only while gMapDimensionsSet is clear: sets it, keeps the size in
+// gMapWidth and gMapHeight and has the path finder drop its map arrays.
+void SetMapDimensions(int width, int height);
 
 // The shroud word of a cell: bit i seen by player i, bit 8 next to a map
 // monster. Positions outside the table read as 0.

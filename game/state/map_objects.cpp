@@ -3,10 +3,12 @@
 #include "game/state/map_objects.h"
 
 #include "game/resources/resource_manager.h"
+#include "game/resources/text_tables.h"
 #include "game/state/game.h"
 #include "zanthe/byte_io.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -59,10 +61,25 @@ mapPoint mapObject::GetEntrancePoint() const {
   return mapPoint::Pack(entranceX, entranceY, level);
 }
 
+const char* ObjectKindName(int kind) {
+  constexpr int kNamedKinds = static_cast<int>(std::size(gObjectNames));
+  if (kind < 0 || kind >= kNamedKinds || !gObjectNames[kind]) return "";
+  return gObjectNames[kind];
+}
+
 uint64_t MaskFromBytes(std::span<const uint8_t, 6> bytes) {
   uint64_t mask = 0;
   for (int i = 0; i < 6; ++i) mask |= static_cast<uint64_t>(bytes[i]) << (8 * i);
   return mask;
+}
+
+uint64_t ReadMask48(ByteReader& reader) {
+  const std::span<const uint8_t> bytes = reader.take(6);
+  return reader.ok() ? MaskFromBytes(bytes.first<6>()) : 0;
+}
+
+void WriteMask48(ByteWriter& writer, uint64_t mask) {
+  for (int i = 0; i < 6; ++i) writer.u8(static_cast<uint8_t>(mask >> (8 * i)));
 }
 
 std::optional<maskEntry> ParseMaskEntry(std::span<const uint8_t> bytes) {

@@ -11,6 +11,9 @@
 #include <span>
 #include <string>
 
+class ByteReader;
+class ByteWriter;
+
 inline constexpr int kMaxFootprintWidth = 8;
 inline constexpr int kMaxFootprintHeight = 6;
 inline constexpr int kFootprintCells = kMaxFootprintWidth * kMaxFootprintHeight;
@@ -29,7 +32,17 @@ struct objectTemplate {
 
   bool IsPassable(int column, int row) const;
   bool IsVisitedFrom(int column, int row) const;
+
+  // The scenario form: the sprite name (a 32-bit length and the bytes,
+  // kept to 99 characters), passMask, visitMask, 4 ignored bytes, kind,
+  // subtype, 1 ignored byte, flat and 16 ignored bytes. The size and the
+  // other two masks come from the sprite's mask entry. 1,
+  // kTemplateMaskMissing when "default.msk" stood in for it, or -1 on a
+  // short read.
+  int ReadScenario(ByteReader& reader);
+  void WriteScenario(ByteWriter& writer) const;
 };
+inline constexpr int kTemplateMaskMissing = 100;
 
 struct mapObject {
   uint32_t value = 0xFFFFFFFF;
@@ -48,8 +61,14 @@ struct mapObject {
   mapPoint GetEntrancePoint() const;
 };
 
+// The kind's name from the object-name table; empty when it has none.
+const char* ObjectKindName(int kind);
+
 // A 48-bit mask as files hold it: six bytes, bit i in byte i / 8.
 uint64_t MaskFromBytes(std::span<const uint8_t, 6> bytes);
+// The same through a reader and a writer; bits above 47 are not written.
+uint64_t ReadMask48(ByteReader& reader);
+void WriteMask48(ByteWriter& writer, uint64_t mask);
 
 // The content of a ".msk" entry: width, height, maskA, maskB.
 struct maskEntry {

@@ -8,7 +8,18 @@
 
 #include <cstdint>
 
+class ByteReader;
+class ByteWriter;
+struct mine;
+struct town;
+
+// The sprite group of a hero's or boat's facing 0-7: mirrored directions
+// share a group (1 and 7, 3 and 5; 2, 6 and any other value give 2).
+int FacingSpriteGroup(int facing);
+
 struct mapOccupant {
+  static constexpr int kSavedSize = 19;
+
   int16_t x = -1;
   int16_t y = -1;
   int16_t level = -1;
@@ -29,4 +40,15 @@ struct mapOccupant {
   // Puts back what the cell held; a town underneath loses its visiting
   // hero. Nothing when not placed.
   void RemoveFromMap();
+
+  // The town or mine the occupant covers on its cell; null when it covers
+  // none, or when the saved index names no record.
+  town* GetTownUnder() const;
+  mine* GetMineUnder() const;
+
+  // The 19-byte saved form that heroes and boats begin with: x, y, level,
+  // the placed flag, the packed cell and what the cell held; read is false
+  // on a short read.
+  bool read(ByteReader& reader);
+  void write(ByteWriter& writer) const;
 };

@@ -29,6 +29,8 @@ struct mine {
 };
 
 struct dwelling {
+  static constexpr int kSlots = 4;
+
   uint8_t kind = 255;  // 17 one creature, 20 four creatures
   uint8_t subtype = 255;
   int32_t creatures[4] = {-1, -1, -1, -1};
@@ -39,7 +41,24 @@ struct dwelling {
   uint8_t level = 255;
   int8_t owner = -1;
   uint8_t spare = 255;
+
+  // Sets the dwelling up for its kind and subtype (set before): its
+  // creatures from the dwelling tables, stocked, then given to the owner.
+  void InitFromMap(int8_t newOwner);
+  // A week's creatures in every slot; a dwelling of a town's creatures is
+  // also guarded by three weeks of each creature of level 4 or higher.
+  void Restock();
+  // A dwelling of a town's creatures adds one to the weekly recruits of
+  // that creature in each of its owner's towns of that type: the bonus
+  // moves with the owner.
+  void SetOwner(int8_t newOwner);
 };
+
+// The creature of a one-creature dwelling (kind 17) by subtype, 0-63.
+inline constexpr int kOneCreatureDwellingTypes = 64;
+// The four creatures of a four-creature dwelling (kind 20) by subtype, 0-1.
+inline constexpr int kFourCreatureDwellingTypes = 2;
+int32_t DwellingCreature(int kind, int subtype, int slot);
 
 struct garrison {
   int8_t owner = -1;
@@ -59,6 +78,9 @@ struct boat {
   uint8_t owner = 255;
   int32_t hero = -1;
   uint8_t aboard = 0;
+
+  // The sprite group of the boat's own facing (FacingSpriteGroup).
+  int GetFacingSpriteGroup() const { return FacingSpriteGroup(facing); }
 };
 
 struct creatureBank {

@@ -123,6 +123,21 @@ int player::FindHero(int heroId) const {
   return -1;
 }
 
+bool player::AddHero(int heroId) {
+  if (heroCount >= kMaxPlayerHeroes) return false;
+  heroes[heroCount++] = heroId;
+  return true;
+}
+
+void player::RemoveHero(int heroId) {
+  const int index = FindHero(heroId);
+  if (index < 0) return;
+  const int count = listedHeroes(*this);
+  std::copy(heroes + index + 1, heroes + count, heroes + index);
+  heroes[count - 1] = -1;
+  heroCount = static_cast<uint8_t>(count - 1);
+}
+
 int player::FindTown(int townId) const {
   if (townId == -1 || townId == kNoTown) return -1;
   for (int i = 0; i < listedTowns(*this); ++i) {
@@ -175,13 +190,7 @@ bool player::MoveHeroToGarrison(town& target) {
   if (gNetGameActive) CallHook(gStateGameHooks.sendHeroToGarrison, heroId);
   visitor.placement.RemoveFromMap();
 
-  const int index = FindHero(heroId);
-  if (index >= 0) {
-    const int count = listedHeroes(*this);
-    std::copy(heroes + index + 1, heroes + count, heroes + index);
-    heroes[count - 1] = -1;
-    heroCount = static_cast<uint8_t>(count - 1);
-  }
+  RemoveHero(heroId);
   if (selectedHero == heroId) {
     selectedHero = -1;
     if (gCurrentPlayer == this) CallHook(gStateGameHooks.clearAdventureCurrentHero);

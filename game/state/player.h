@@ -73,6 +73,12 @@ struct player {
   std::string GetName();
   // Index in the lists, -1 when absent (or the id is -1).
   int FindHero(int heroId) const;
+  // Appends a hero to the list; false, with nothing changed, when it holds
+  // 8 already.
+  bool AddHero(int heroId);
+  // Takes a hero out of the list: later ids move down and -1 fills the
+  // tail. Nothing when it is not there.
+  void RemoveHero(int heroId);
   int FindTown(int townId) const;
   // The next hero after the selected one, wrapping round to it, that can
   // still move and is not asleep; -1 when none can.

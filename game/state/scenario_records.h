@@ -10,9 +10,15 @@
 #include "game/resources/palette.h"
 #include "game/state/army_group.h"
 #include "game/state/map_point.h"
+#include "game/state/map_records.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
+
+class ByteReader;
+class ByteWriter;
 
 inline constexpr uint8_t kNoCondition = 255;
 
@@ -157,6 +163,17 @@ struct townSetup {
   uint8_t townType = 0;
   uint8_t formation = 0;
   uint32_t spells[3] = {};  // 70 bits used
+
+  // The scenario form: signed byte owner; hasName and, when set, a 32-bit
+  // length and the name (kept to 12 characters); hasGarrison and the packed
+  // army; formation; hasCustomBuildings and the two 48-bit masks, else
+  // hasFort; 9 bytes of spells (bits 0-69); a 32-bit count and the town's
+  // events, which the reader appends to events with town = townIndex. The
+  // town type is the template's, not the file's.
+  bool ReadScenario(ByteReader& reader, uint8_t townIndex, std::vector<townEvent>& events);
+  // The events are written with the names given beside them (or empty).
+  void WriteScenario(ByteWriter& writer, std::span<const townEvent> events,
+                     std::span<const std::string> eventNames = {}) const;
 };
 
 // A placed hero's scenario data, one per hero identity.
@@ -182,4 +199,15 @@ struct heroPlacement {
   uint8_t backpackCount = 0;
   mapPoint position = mapPoint::None();  // the hero object's entrance cell
   uint8_t patrol = 0;
+
+  static constexpr int kMaxSkills = 8;
+  // The scenario form: byte owner; signed byte identity into heroId (-1 a
+  // random hero); hasName and a 32-bit length and the name (kept to 12
+  // characters); experience; hasPortrait and the portrait; hasSkills, a
+  // 32-bit count (at most 8) and {skill, level} bytes; hasArmy and seven
+  // {signed byte type, 16-bit count}; formation; hasArtifacts, 18 worn
+  // bytes, a 16-bit backpack count (at most 64) and the entries; patrol.
+  // Worn slots and backpack entries not in the file read as 255 (empty).
+  bool ReadScenario(ByteReader& reader);
+  void WriteScenario(ByteWriter& writer) const;
 };

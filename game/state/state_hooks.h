@@ -1,6 +1,6 @@
 // The game state's seam into the layers above the game model: the
-// adventure map, the recorded events, the puzzle map, the spell book and
-// the menus. The model cannot call them, so start-up (or a test) fills the
+// adventure map, the recorded events, the puzzle map, the spell book, the
+// path finder and the menus. The model cannot call them, so start-up (or a test) fills the
 // hooks in as those subsystems arrive; a hook left null is skipped, or
 // answers what is said beside it. Two callees will not be above the model:
 // the game messenger lives in game/net and game::ResetState in the model
@@ -9,9 +9,30 @@
 
 #include "game/state/map_point.h"
 
+#include <cstdint>
+#include <span>
+
 struct StateGameHooks {
-  // RecordHideHero for a hero that moves into a town's garrison.
+  // RecordShowHero and RecordHideHero: a hero joined a player, or left the
+  // map (into a town's garrison or out of play), for the other players'
+  // replay.
+  void (*recordShowHero)(int heroId) = nullptr;
   void (*recordHideHero)(int heroId) = nullptr;
+  // SendAdventureNetMessage: a game message of the type, with the payload
+  // that follows its header, to every player; it goes out only while a
+  // network game broadcasts the moves.
+  void (*sendAdventureNetMessage)(int type, std::span<const uint8_t> payload) = nullptr;
+  // advManager::ReselectCurrent and advManager::ClearRoute once a hero has
+  // left play.
+  void (*reselectCurrent)() = nullptr;
+  void (*clearRoute)() = nullptr;
+  // Clears the adventure manager's drawHeroSeparately and heroLifted: the
+  // current player's selected hero left play.
+  void (*clearLiftedHero)() = nullptr;
+  // The adventure window redraws its hero list, or its resource bar, when
+  // the adventure map is open.
+  void (*updateHeroList)() = nullptr;
+  void (*updateResourceBar)() = nullptr;
   // Network message 1062 with the hero id; called only in a network game.
   void (*sendHeroToGarrison)(int heroId) = nullptr;
   // Clears the adventure manager's current-hero fields.
@@ -21,6 +42,12 @@ struct StateGameHooks {
   mapPoint (*computePuzzleTarget)(int playerIndex) = nullptr;
   // The end-of-game score of a won game (ComputeFinalScore); null gives 0.
   int (*computeFinalScore)() = nullptr;
+  // One step of the load progress bar (AdvanceLoadProgress) while a map is
+  // read.
+  void (*advanceLoadProgress)() = nullptr;
+  // The path finder drops its map arrays (pathFinder::FreeMapArrays), to
+  // build them again for a new map size.
+  void (*freePathFinderArrays)() = nullptr;
 
   // The new-game preparation's calls into its neighbours.
   void (*resetGameState)() = nullptr;          // game::ResetState

@@ -16,6 +16,9 @@ inline constexpr uint64_t BuildingBit(int building) { return uint64_t{1} << buil
 inline constexpr int kBuildingCapitol = 13;
 inline constexpr int kBuildingBasicHall = 10;
 
+// The terrain each of the eight town types is at home on.
+extern const int gTownNativeTerrain[8];
+
 struct town {
   static constexpr int kDwellingSlots = 14;
 
@@ -48,6 +51,9 @@ struct town {
   uint64_t standingBuildings = BuildingBit(kBuildingBasicHall);
   uint64_t builtBuildings = BuildingBit(kBuildingBasicHall);
   uint64_t allowedBuildings = 0;
+
+  // Changes the recruit pool of the creature by the change.
+  void AddRecruits(int32_t creature, int change);
 
   // The saved-game form; read is false on a short or damaged record.
   bool read(ByteReader& reader);

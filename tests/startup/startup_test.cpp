@@ -138,6 +138,13 @@ void copyKitChangingTable(const std::string& folder, const std::string& table, c
   ASSERT_TRUE(rewritten.WriteFile(folder + "/data/qzbitmap.lod"));
 }
 
+// A spreadsheet table of count rows of one cell.
+std::string rowsOf(int count) {
+  std::string text;
+  for (int row = 0; row < count; ++row) text += "Row " + std::to_string(row) + "\r\n";
+  return text;
+}
+
 TEST(StartupTables, AShortOrMissingTableStopsStartUp) {
   struct Case {
     const char* table;
@@ -147,6 +154,9 @@ TEST(StartupTables, AShortOrMissingTableStopsStartUp) {
       {"Credits.txt", "", "could not find the 'text' resource 'Credits.txt'"},
       {"terrname.txt", "Dirt\r\nSand\r\n", "Text table 'terrname.txt' has 2 lines; it needs 10."},
       {"jktext.txt", "Caption\r\n", "Text table 'jktext.txt' has 1 lines; it needs 44."},
+      {"crtraits.txt", rowsOf(150), "Text table 'crtraits.txt' has 150 lines; it needs 151."},
+      {"artraits.txt", rowsOf(128), "Text table 'artraits.txt' has 128 lines; it needs 129."},
+      {"cranim.txt", "", "could not find the 'text' resource 'cranim.txt'"},
   };
   for (const Case& c : cases) {
     Game game;

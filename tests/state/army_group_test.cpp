@@ -1,29 +1,18 @@
-// The seven-slot army: slot choice when adding, merging with room made by
-// joining duplicate stacks, and the 56-byte saved form.
+// The seven-slot army: slot choice when adding, spreading a total, merging
+// with room made by joining duplicate stacks, counts that stop at the
+// int32 limits, and the 56-byte saved form.
 #include "game/state/army_group.h"
+#include "tests/state/army_fixtures.h"
 #include "zanthe/byte_io.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
+using namespace army_testing;
+
 namespace {
-
-armyGroup army(std::vector<std::pair<int, int>> stacks) {
-  armyGroup result;
-  for (size_t i = 0; i < stacks.size(); ++i) {
-    result.type[i] = stacks[i].first;
-    result.count[i] = stacks[i].second;
-  }
-  return result;
-}
-
-bool sameArmy(const armyGroup& a, const armyGroup& b) {
-  for (int i = 0; i < armyGroup::kSlots; ++i) {
-    if (a.type[i] != b.type[i] || a.count[i] != b.count[i]) return false;
-  }
-  return true;
-}
 
 TEST(ArmyGroup, NewArmyIsEmpty) {
   armyGroup empty;
@@ -58,6 +47,77 @@ TEST(ArmyGroup, AddOntoANegativeCountStartsFromZero) {
   armyGroup troops = army({{4, -6}});
   ASSERT_TRUE(troops.Add(4, 5, 0));
   EXPECT_EQ(troops.count[0], 5);
+}
+
+TEST(ArmyGroup, AddRefusesACreatureOutsideTheTable) {
+  for (int creature : {-1, -5, 122, 1000}) {
+    armyGroup troops = army({{-1, 0}, {4, 2}});
+    EXPECT_FALSE(troops.Add(creature, 3, -1)) << creature;
+    EXPECT_FALSE(troops.Add(creature, 3, 0)) << creature;
+    EXPECT_TRUE(sameArmy(troops, army({{-1, 0}, {4, 2}}))) << creature;
+  }
+  armyGroup troops;
+  EXPECT_TRUE(troops.Add(121, 1, -1));
+  EXPECT_TRUE(troops.Add(0, 1, -1));
+}
+
+TEST(ArmyGroup, CountsStopAtTheInt32Limits) {
+  const int32_t most = std::numeric_limits<int32_t>::max();
+  armyGroup troops = army({{3, most - 5}});
+  ASSERT_TRUE(troops.Add(3, 100, -1));
+  EXPECT_EQ(troops.count[0], most);
+  EXPECT_EQ(troops.CountOfType(3), most);
+
+  armyGroup duplicates = army({{3, most}, {3, most}});
+  EXPECT_EQ(duplicates.CountOfType(3), most);
+  EXPECT_EQ(duplicates.GetTotalCount(), most);
+
+  armyGroup mine = army({{3, most - 1}});
+  armyGroup theirs = army({{3, 50}});
+  ASSERT_TRUE(mine.MergeAll(theirs));
+  EXPECT_EQ(mine.count[0], most);
+
+  armyGroup crowded = army({{0, most}, {1, 1}, {2, 1}, {0, most}, {4, 1}, {5, 1}, {6, 1}});
+  armyGroup newcomer = army({{9, 4}});
+  ASSERT_TRUE(crowded.MergeAll(newcomer));
+  EXPECT_EQ(crowded.count[0], most);
+  EXPECT_EQ(crowded.type[3], 9);
+  EXPECT_EQ(std::numeric_limits<int32_t>::min(), SaturatingAdd(std::numeric_limits<int32_t>::min(), -1));
+}
+
+TEST(ArmyGroup, FillSpreadsTheTotalFromTheFirstSlot) {
+  struct Case {
+    int total;
+    std::vector<std::pair<int, int>> stacks;
+  } cases[] = {
+      {3, {{8, 0}, {8, 0}, {8, 0}, {8, 0}, {8, 1}, {8, 1}, {8, 1}}},
+      {0, {}},
+      {-4, {}},
+      {100, {{8, 14}, {8, 14}, {8, 14}, {8, 14}, {8, 14}, {8, 15}, {8, 15}}},
+      {7, {{8, 1}, {8, 1}, {8, 1}, {8, 1}, {8, 1}, {8, 1}, {8, 1}}},
+  };
+  for (const Case& c : cases) {
+    armyGroup troops = army({{1, 1}, {2, 2}});
+    troops.Fill(8, c.total);
+    EXPECT_TRUE(sameArmy(troops, army(c.stacks))) << c.total;
+  }
+}
+
+TEST(ArmyGroup, WholeArmyQueriesAndSwaps) {
+  armyGroup troops = army({{-1, 0}, {4, 2}, {7, 0}, {4, 5}});
+  EXPECT_TRUE(troops.HasAnyStack());
+  EXPECT_FALSE(armyGroup().HasAnyStack());
+  EXPECT_TRUE(troops.Contains(7));
+  EXPECT_FALSE(troops.Contains(5));
+  EXPECT_EQ(troops.GetTotalCount(), 7);
+  EXPECT_EQ(troops.CountStacks(), 3);
+
+  armyGroup other = army({{9, 9}});
+  armyGroup::SwapSlots(troops, 1, other, 0);
+  EXPECT_TRUE(sameArmy(troops, army({{-1, 0}, {9, 9}, {7, 0}, {4, 5}})));
+  EXPECT_TRUE(sameArmy(other, army({{4, 2}})));
+  armyGroup::SwapSlots(troops, 0, troops, 3);
+  EXPECT_TRUE(sameArmy(troops, army({{4, 5}, {9, 9}, {7, 0}, {-1, 0}})));
 }
 
 TEST(ArmyGroup, MergeAllCases) {
@@ -101,6 +161,12 @@ TEST(ArmyGroup, SavedFormIsTypesThenCounts) {
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 12), head);
   const std::vector<uint8_t> counts = {2, 0, 0, 0, 0, 0, 0, 0, 0x70, 0x11, 0x01, 0};
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 28, bytes.begin() + 40), counts);
+  // The whole form: every empty slot is -1 then 0.
+  std::vector<uint8_t> golden = head;
+  for (int slot = 3; slot < 7; ++slot) golden.insert(golden.end(), {0xFF, 0xFF, 0xFF, 0xFF});
+  golden.insert(golden.end(), counts.begin(), counts.end());
+  golden.resize(armyGroup::kSavedSize, 0);
+  EXPECT_EQ(bytes, golden);
 
   armyGroup back;
   ByteReader reader(bytes);

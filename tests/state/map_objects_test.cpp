@@ -1,18 +1,11 @@
 // Map objects on their cells: mask bits and mask entries, entrances, order
 // keys, the order of overlapping objects in a cell's list, the decision of
 // what a cell is, and placing objects, heroes and events.
-#include "game/resources/lod_file.h"
-#include "game/resources/lod_writer.h"
-#include "game/resources/resource_manager.h"
 #include "game/state/map_objects.h"
 #include "tests/state/state_fixtures.h"
-#include "tests/support/test_support.h"
-#include "zanthe/zanthe.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -77,37 +70,6 @@ TEST(MaskEntries, NameReplacesTheSpriteExtension) {
   EXPECT_EQ(MaskEntryName("AVXTREE0.DEF"), "AVXTREE0.msk");
   EXPECT_EQ(MaskEntryName("ab"), "msk");
 }
-
-// A sprite archive of the given entries in a private installation, opened
-// as the resource manager's; none is open while the test has none.
-class SpriteArchive {
- public:
-  SpriteArchive() {
-    setenv("HOME", home_.path().c_str(), 1);
-    setenv("VALDREMOOR_DATA", install_.path().c_str(), 1);
-    zanthe_resetstate();
-    zanthe_setgamename("valdremoor");
-    zanthe_initpaths("state_tests");
-  }
-  ~SpriteArchive() { close(); }
-  void open(const std::map<std::string, std::vector<uint8_t>>& entries) {
-    close();
-    LodWriter sprites;
-    for (const auto& [name, bytes] : entries) ASSERT_TRUE(sprites.Add(name, LodEntry::kTypeData, bytes, false));
-    std::filesystem::create_directories(install_.file("data"));
-    ASSERT_TRUE(sprites.WriteFile(install_.file("data/qzsprite.lod")));
-    ResourceManager::SetResourcePath("data/");
-    ASSERT_TRUE(ResourceManager::OpenArchives(true, false));
-  }
-  void close() {
-    ResourceManager::Shutdown();
-    gSpriteArchive.LodClose();
-  }
-
- private:
-  testing_support::TempDir home_;
-  testing_support::TempDir install_;
-};
 
 TEST_F(GameTest, TemplateMaskFromTheSpriteArchive) {
   std::map<std::string, std::vector<uint8_t>> entries = {

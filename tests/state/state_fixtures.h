@@ -1,16 +1,25 @@
 // A fresh game object in gGame for each test, with the seam, the text
-// tables and every turn global put back afterwards, and helpers that build
-// map templates from small pictures of their footprints.
+// tables and every turn global put back afterwards; helpers that build map
+// templates from small pictures of their footprints; and installations
+// whose sprite archive is a test's own or the data kit's.
 #pragma once
 
 #include "game/net/net_globals.h"
+#include "game/resources/lod_file.h"
+#include "game/resources/lod_writer.h"
+#include "game/resources/resource_manager.h"
 #include "game/resources/text_tables.h"
 #include "game/state/game.h"
 #include "game/state/state_hooks.h"
 #include "game/state/turn_globals.h"
+#include "tests/support/test_support.h"
+#include "zanthe/zanthe.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +39,7 @@ inline void resetStateGlobals() {
   gMapWidth = 0;
   gMapHeight = 0;
   gMapDimensionsSet = false;
+  gIsCampaignGame = false;
   FreeShroudTable();
 }
 
@@ -107,6 +117,56 @@ inline std::vector<int> refOrder(const mapCell& cell) {
   std::vector<int> order;
   for (const cellObjectRef& reference : cell.objectRefs) order.push_back(reference.objectIndex);
   return order;
+}
+
+// An installation with a home folder of its own whose sprite archive holds
+// the given entries, or the data kit's installation, opened as the
+// resource manager's; none is open while the test has none.
+class SpriteArchive {
+ public:
+  SpriteArchive() {
+    setenv("HOME", home_.path().c_str(), 1);
+    usePaths(install_.path());
+  }
+  ~SpriteArchive() { close(); }
+  void open(const std::map<std::string, std::vector<uint8_t>>& entries) {
+    close();
+    LodWriter sprites;
+    for (const auto& [name, bytes] : entries) ASSERT_TRUE(sprites.Add(name, LodEntry::kTypeData, bytes, false));
+    std::filesystem::create_directories(install_.file("data"));
+    ASSERT_TRUE(sprites.WriteFile(install_.file("data/qzsprite.lod")));
+    ResourceManager::SetResourcePath("data/");
+    ASSERT_TRUE(ResourceManager::OpenArchives(true, false));
+  }
+  // The data kit's installation (its maps and archives) instead.
+  void openKit() {
+    close();
+    usePaths(testing_support::datakitDir() + "/valdremoor");
+    ResourceManager::SetResourcePath("data/");
+    ASSERT_TRUE(ResourceManager::OpenArchives(true, false));
+  }
+  void close() {
+    ResourceManager::Shutdown();
+    gSpriteArchive.LodClose();
+  }
+  // The folder the test's own installation lives in.
+  const std::string& installPath() const { return install_.path(); }
+
+ private:
+  static void usePaths(const std::string& install) {
+    setenv("VALDREMOOR_DATA", install.c_str(), 1);
+    zanthe_resetstate();
+    zanthe_setgamename("valdremoor");
+    zanthe_initpaths("state_tests");
+  }
+
+  testing_support::TempDir home_;
+  testing_support::TempDir install_;
+};
+
+// A mask entry of the given size whose masks hold the anchor's bit.
+inline std::vector<uint8_t> anchorMaskEntry(uint8_t width = 1, uint8_t height = 1) {
+  return {width, height, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0x80};
 }
 
 }  // namespace state_testing

@@ -29,38 +29,54 @@ uiEvent ctrl(char letter) {
 }
 
 // Asks the selection's owner for its text as UTF-8, the way another
-// program pastes; SDL answers while its events are pumped.
+// program pastes; SDL answers while its events are pumped. Taking a
+// selection is itself a request on SDL's own connection: until the server
+// has seen it, the selection has no owner and the server answers "no text"
+// by itself, so such an answer is asked again (a field that never takes the
+// selection still ends with "<no text>" at the deadline).
 std::string readSelection(Display* display, Window window, Atom selection) {
   const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
   const Atom property = XInternAtom(display, "VM_PASTE", False);
-  // The game's loop pumps SDL's events all the time, which also sends what
-  // SDL still holds for the server (taking the selection, say).
-  SDL_PumpEvents();
-  XConvertSelection(display, selection, utf8, property, window, CurrentTime);
-  XFlush(display);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  bool answered = false;
-  while (!answered && std::chrono::steady_clock::now() < deadline) {
+  std::string text = "<no answer>";
+  while (std::chrono::steady_clock::now() < deadline) {
+    // The game's loop pumps SDL's events all the time, which also sends
+    // what SDL still holds for the server (taking the selection, say).
     SDL_PumpEvents();
-    while (XPending(display)) {
-      XEvent event;
-      XNextEvent(display, &event);
-      if (event.type == SelectionNotify && event.xselection.requestor == window) answered = true;
+    XConvertSelection(display, selection, utf8, property, window, CurrentTime);
+    XFlush(display);
+    bool answered = false;
+    Atom answeredProperty = None;
+    while (!answered && std::chrono::steady_clock::now() < deadline) {
+      SDL_PumpEvents();
+      while (XPending(display)) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == SelectionNotify && event.xselection.requestor == window) {
+          answered = true;
+          answeredProperty = event.xselection.property;
+        }
+      }
+      if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!answered) return text;
+    text = "<no text>";
+    if (answeredProperty == None) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      continue;
+    }
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, property, 0, 1 << 16, True, AnyPropertyType, &type, &format, &count,
+                           &after, &data) == Success &&
+        data) {
+      text.assign(reinterpret_cast<const char*>(data), count);
+    }
+    if (data) XFree(data);
+    return text;
   }
-  if (!answered) return "<no answer>";
-  Atom type;
-  int format;
-  unsigned long count, after;
-  unsigned char* data = nullptr;
-  std::string text = "<no text>";
-  if (XGetWindowProperty(display, window, property, 0, 1 << 16, True, AnyPropertyType, &type, &format, &count, &after,
-                         &data) == Success &&
-      data) {
-    text.assign(reinterpret_cast<const char*>(data), count);
-  }
-  if (data) XFree(data);
   return text;
 }
 

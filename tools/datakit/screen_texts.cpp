@@ -1,7 +1,6 @@
 // The screen-text table "jktext.txt": one caption per row that a screen
 // entry reads, naming its screen and item, and a marker in the rows the
 // game skips.
-#include "game/resources/lod_file.h"
 #include "game/resources/screen_texts.h"
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/lod_archives.h"
@@ -17,11 +16,7 @@ void addScreenTexts(Kit&) {
   for (const ScreenText& entry : gScreenTexts) {
     lines[entry.row] = "Caption " + std::to_string(entry.screen) + "/" + std::to_string(entry.itemId);
   }
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  addEntry(bitmapArchive(), kScreenTextFile,
-           std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), true,
-           LodEntry::kTypeText);
+  addTextTable(kScreenTextFile, lines);
 }
 DATAKIT_STEP(121, addScreenTexts);
 

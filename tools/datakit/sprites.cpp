@@ -9,6 +9,7 @@
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/lod_archives.h"
 #include "tools/datakit/placeholder_art.h"
+#include "tools/datakit/sprites.h"
 #include "zanthe/byte_io.h"
 
 #include <algorithm>
@@ -291,4 +292,10 @@ void addSprites(Kit&) {
 DATAKIT_STEP(130, addSprites);
 
 }  // namespace
+
+void addMapObjectSprite(const std::string& name, int widthCells, int heightCells, int frames) {
+  constexpr int kCell = 32;
+  addSprite(name, {kSpriteAdvObj, widthCells * kCell, heightCells * kCell, 3, {frames}}, blobShape);
+}
+
 }  // namespace datakit

@@ -3,7 +3,6 @@
 // least the lines and rows each needs, real words where a table names
 // things, and printf patterns in the general texts that take the
 // arguments their callers pass.
-#include "game/resources/lod_file.h"
 #include "game/resources/text_tables.h"
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/lod_archives.h"
@@ -130,12 +129,6 @@ const char* const kPlayerColours[] = {"red", "blue", "tan", "green", "orange", "
 const char* const kPrimarySkills[] = {"Attack", "Defence", "Spell Power", "Knowledge"};
 const char* const kSkillLevels[] = {"None", "Basic", "Advanced", "Expert", "Master", "Grand Master"};
 
-std::string join(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 std::vector<std::string> numbered(const std::string& stem, int count) {
   std::vector<std::string> lines;
   for (int i = 0; i < count; ++i) lines.push_back(stem + " " + std::to_string(i));
@@ -213,12 +206,7 @@ std::vector<std::string> tableLines(const TextTableInfo& table) {
 }
 
 void addTextTables(Kit&) {
-  for (const TextTableInfo& table : kTextTableFiles) {
-    std::string text = join(tableLines(table));
-    addEntry(bitmapArchive(), table.file,
-             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()), true,
-             LodEntry::kTypeText);
-  }
+  for (const TextTableInfo& table : kTextTableFiles) addTextTable(table.file, tableLines(table));
 }
 DATAKIT_STEP(120, addTextTables);
 

@@ -1,0 +1,78 @@
+// A fresh game for each test, as the game state's tests have it, with the
+// hero rules' own globals, the stand-in hero and class tables and the
+// creature table put back afterwards, and a seam that records what the hero
+// rules hand to the layers above.
+#pragma once
+
+#include "game/heroes/creature_table.h"
+#include "game/heroes/hero_record.h"
+#include "game/heroes/least_rules.h"
+#include "game/state/state_hooks.h"
+#include "tests/state/state_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace heroes_testing {
+
+// Everything the hero rules did through the seam, in order.
+struct SeamLog {
+  std::vector<std::string> calls;
+  std::vector<std::pair<int, std::vector<uint8_t>>> messages;
+};
+inline SeamLog gSeamLog;
+
+inline void resetHeroGlobals() {
+  gHeroHirePrice = 2500;
+  gBattleLoserFled = false;
+  gBattleLoserKeptArmy = false;
+  std::fill(std::begin(gHeroTraits), std::end(gHeroTraits), heroTraits{});
+  std::fill(std::begin(gHeroClassTraits), std::end(gHeroClassTraits), heroClassTraits{});
+}
+
+class HeroGameTest : public state_testing::GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    resetHeroGlobals();
+    savedCreatures_ = gCreatureTraits;
+    gSeamLog = SeamLog{};
+    StateGameHooks& hooks = gStateGameHooks;
+    hooks.recordShowHero = [](int id) { gSeamLog.calls.push_back("show " + std::to_string(id)); };
+    hooks.recordHideHero = [](int id) { gSeamLog.calls.push_back("hide " + std::to_string(id)); };
+    hooks.sendAdventureNetMessage = [](int type, std::span<const uint8_t> payload) {
+      gSeamLog.calls.push_back("send " + std::to_string(type));
+      gSeamLog.messages.emplace_back(type, std::vector<uint8_t>(payload.begin(), payload.end()));
+    };
+    hooks.reselectCurrent = [] { gSeamLog.calls.push_back("reselect"); };
+    hooks.clearRoute = [] { gSeamLog.calls.push_back("clear route"); };
+    hooks.clearLiftedHero = [] { gSeamLog.calls.push_back("unlift"); };
+    hooks.updateHeroList = [] { gSeamLog.calls.push_back("hero list"); };
+    hooks.updateResourceBar = [] { gSeamLog.calls.push_back("resource bar"); };
+  }
+  void TearDown() override {
+    gCreatureTraits = savedCreatures_;
+    resetHeroGlobals();
+    GameTest::TearDown();
+  }
+
+  // A map with a town (index 0) standing at (x, y) on level 0.
+  void addTownAt(int x, int y) {
+    mapCell& cell = *g().map.CellAt(x, y, 0);
+    cell.kind = kObjectTown;
+    cell.value = static_cast<uint32_t>(g().towns.size());
+    cell.SetFlag(kCellEntrance, true);
+    town& placed = g().towns.emplace_back();
+    placed.x = static_cast<uint8_t>(x);
+    placed.y = static_cast<uint8_t>(y);
+    placed.level = 0;
+  }
+
+ private:
+  std::array<creatureTraits, kCreatureCount> savedCreatures_;
+};
+
+}  // namespace heroes_testing

@@ -1,0 +1,63 @@
+// Fuzz target: arbitrary bytes as a whole decompressed scenario. A
+// scenario the reader takes must leave a map whose saved block reads back
+// and writes again to the same bytes. The kit's sprite archive (VM_DATAKIT)
+// supplies the mask entries and sprites when it is there.
+#include "game/resources/resource_manager.h"
+#include "game/state/game.h"
+#include "game/state/scenario_map.h"
+#include "zanthe/byte_io.h"
+#include "zanthe/zanthe.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+void openKitArchive() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  // The program makes its preferences folders under HOME.
+  char pattern[] = "/tmp/fuzz_scenario.XXXXXX";
+  if (const char* home = mkdtemp(pattern)) setenv("HOME", home, 1);
+  const char* kit = std::getenv("VM_DATAKIT");
+  if (kit) setenv("VALDREMOOR_DATA", (std::string(kit) + "/valdremoor").c_str(), 1);
+  zanthe_setgamename("valdremoor");
+  zanthe_initpaths("fuzz_scenario_map");
+  ResourceManager::SetResourcePath("data/");
+  if (kit) ResourceManager::OpenArchives(true, false);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  openKitArchive();
+  auto first = std::make_unique<game>();
+  gGame = first.get();
+  gMapDimensionsSet = false;
+  scenarioReadContext context;
+  const std::span<const uint8_t> bytes(data, size);
+  if (first->ReadScenarioMap(bytes, context) != 0) {
+    if (context.problem.empty()) std::abort();  // every refusal says why
+    gGame = nullptr;
+    return 0;
+  }
+  const int mapSize = first->header.mapSize;
+  const bool twoLevels = first->header.twoLevels != 0;
+  ByteWriter block;
+  first->map.Write(block, mapSize, twoLevels);
+  if (!block.ok()) std::abort();  // a game started from a scenario can be saved
+
+  auto second = std::make_unique<game>();
+  gGame = second.get();
+  ByteReader reader(block.data());
+  if (!second->map.Read(reader, mapSize, twoLevels) || !reader.atEnd()) std::abort();
+  ByteWriter again;
+  second->map.Write(again, mapSize, twoLevels);
+  if (again.data() != block.data()) std::abort();
+  gGame = nullptr;
+  return 0;
+}

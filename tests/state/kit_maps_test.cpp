@@ -1,0 +1,220 @@
+// The data kit's scenario maps: each loads with the objects, towns and
+// heroes it was made with, its saved map block reads back the same, and
+// together they carry what the game's rules need to meet.
+#include "game/state/def_template_sprite.h"
+#include "game/resources/sprite.h"
+#include "game/state/scenario_map.h"
+#include "tests/state/state_fixtures.h"
+#include "tools/datakit/scenario_builder.h"
+#include "zanthe/byte_io.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+using namespace state_testing;
+
+namespace {
+
+class KitMaps : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(archive.openKit());
+  }
+  // The game gives its sprites back before the archive closes.
+  void TearDown() override {
+    GameTest::TearDown();
+    archive.close();
+  }
+
+  // A game of its own for each map, as each new game starts afresh.
+  std::unique_ptr<game> freshGame() {
+    auto made = std::make_unique<game>();
+    std::fill(std::begin(made->setup.startingHero), std::end(made->setup.startingHero), 255);
+    gGame = made.get();
+    gMapDimensionsSet = false;
+    return made;
+  }
+
+  SpriteArchive archive;
+};
+
+size_t countKinds(const scenarioMap& made, std::initializer_list<int> kinds) {
+  size_t count = 0;
+  for (const scenarioObject& object : made.objects) {
+    const int kind = made.templates[object.templateIndex].kind;
+    count += std::find(kinds.begin(), kinds.end(), kind) != kinds.end() ? 1 : 0;
+  }
+  return count;
+}
+
+TEST_F(KitMaps, EachLoadsWithWhatItWasMadeWith) {
+  for (const std::string& name : datakit::KitMapNames()) {
+    SCOPED_TRACE(name);
+    const scenarioMap made = datakit::BuildKitMap(name);
+    std::unique_ptr<game> loaded = freshGame();
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(loaded->LoadScenarioMap(name.c_str()), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "every mask entry and sprite is in the archive";
+
+    const mapHeader& header = loaded->header;
+    EXPECT_EQ(header.name, made.header.name);
+    EXPECT_EQ(header.mapSize, made.header.mapSize);
+    EXPECT_EQ(header.twoLevels, made.header.twoLevels);
+    EXPECT_EQ(header.victory.kind, made.header.victory.kind);
+    EXPECT_EQ(header.loss.kind, made.header.loss.kind);
+    for (int i = 0; i < kPlayerCount; ++i) {
+      EXPECT_EQ(header.players[i].hasMainTown, made.header.players[i].hasMainTown);
+      EXPECT_EQ(header.players[i].mainTown, made.header.players[i].mainTown);
+      EXPECT_EQ(header.teams[i], made.header.teams[i]);
+    }
+    EXPECT_EQ(loaded->mapRumours.size(), made.rumours.size());
+    EXPECT_EQ(loaded->map.timedEvents.size(), made.timedEvents.size());
+
+    const mapData& map = loaded->map;
+    ASSERT_EQ(map.templates.size(), made.templates.size());
+    for (size_t i = 0; i < map.templates.size(); ++i) {
+      const objectTemplate& shape = map.templates[i];
+      const objectTemplate& wanted = made.templates[i];
+      EXPECT_EQ(shape.spriteName, wanted.spriteName);
+      EXPECT_EQ(shape.kind, wanted.kind);
+      EXPECT_EQ(shape.subtype, wanted.subtype);
+      EXPECT_EQ(shape.width, wanted.width) << shape.spriteName;
+      EXPECT_EQ(shape.height, wanted.height) << shape.spriteName;
+      EXPECT_EQ(shape.maskA, wanted.maskA);
+      EXPECT_EQ(shape.maskB, wanted.maskB);
+      EXPECT_EQ(shape.passMask, wanted.passMask);
+      EXPECT_EQ(shape.visitMask, wanted.visitMask);
+      EXPECT_EQ(shape.flat, wanted.flat);
+      // The sprite is the template's own, 32 pixels a cell.
+      const auto* sprite = dynamic_cast<const defTemplateSprite*>(map.templateSprites[i].get());
+      ASSERT_TRUE(sprite && sprite->GetSprite());
+      EXPECT_EQ(sprite->GetSprite()->GetWidth(), 32 * wanted.width) << shape.spriteName;
+      EXPECT_EQ(sprite->GetSprite()->GetHeight(), 32 * wanted.height) << shape.spriteName;
+    }
+    ASSERT_EQ(map.objects.size(), made.objects.size());
+    for (size_t i = 0; i < map.objects.size(); ++i) {
+      EXPECT_EQ(map.objects[i].x, made.objects[i].x);
+      EXPECT_EQ(map.objects[i].y, made.objects[i].y);
+      EXPECT_EQ(map.objects[i].level, made.objects[i].level);
+      EXPECT_EQ(map.objects[i].templateIndex, made.objects[i].templateIndex);
+    }
+
+    // The records the objects stand for.
+    EXPECT_EQ(loaded->townSetups.size(), countKinds(made, {77, 98}));
+    EXPECT_EQ(loaded->mines.size(), countKinds(made, {42, 53}));
+    EXPECT_EQ(loaded->dwellings.size(), countKinds(made, {17, 20}));
+    EXPECT_EQ(loaded->garrisons.size(), countKinds(made, {33}));
+    EXPECT_EQ(loaded->signTexts.size(), countKinds(made, {59, 91}));
+    EXPECT_EQ(loaded->boats.size(), countKinds(made, {8}));
+    EXPECT_EQ(map.quests.size(), countKinds(made, {83}));
+    size_t town = 0;
+    for (const scenarioObject& object : made.objects) {
+      const objectTemplate& shape = made.templates[object.templateIndex];
+      if (shape.kind == 77 || shape.kind == 98) {
+        const townSetup& setup = loaded->townSetups.at(town++);
+        EXPECT_EQ(setup.owner, object.town.owner);
+        EXPECT_STREQ(setup.name, object.town.name);
+        EXPECT_EQ(setup.townType, shape.subtype);
+        EXPECT_EQ(setup.hasCustomBuildings, object.town.hasCustomBuildings);
+      }
+      if ((shape.kind == kObjectHero || shape.kind == kObjectPrison) && object.hero.heroId >= 0) {
+        const heroPlacement& hero = loaded->heroPlacements[object.hero.heroId];
+        EXPECT_STREQ(hero.name, object.hero.name);
+        EXPECT_EQ(hero.position.x(), object.x);
+        EXPECT_EQ(hero.position.y(), object.y);
+        EXPECT_EQ(loaded->heroOwner[object.hero.heroId], shape.kind == kObjectPrison ? kHeroInPrison : object.hero.owner);
+      }
+    }
+  }
+}
+
+TEST_F(KitMaps, SavedMapBlocksReadBackTheSame) {
+  for (const std::string& name : datakit::KitMapNames()) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<game> loaded = freshGame();
+    ASSERT_EQ(loaded->LoadScenarioMap(name.c_str()), 0);
+    const int size = loaded->header.mapSize;
+    const bool twoLevels = loaded->header.twoLevels != 0;
+    ByteWriter first;
+    loaded->map.Write(first, size, twoLevels);
+    ASSERT_TRUE(first.ok());
+
+    std::unique_ptr<game> again = freshGame();
+    ByteReader reader(first.data());
+    ASSERT_TRUE(again->map.Read(reader, size, twoLevels));
+    EXPECT_TRUE(reader.atEnd());
+    ByteWriter second;
+    again->map.Write(second, size, twoLevels);
+    EXPECT_EQ(second.data(), first.data());
+    // The cells are restored as they stood, not recomputed.
+    for (size_t i = 0; i < loaded->map.cells.size(); i += 97) {
+      const mapCell& a = loaded->map.cells[i];
+      const mapCell& b = again->map.cells[i];
+      EXPECT_EQ(a.flags, b.flags);
+      EXPECT_EQ(a.kind, b.kind);
+      EXPECT_EQ(a.value, b.value);
+      EXPECT_EQ(a.objectRefs.size(), b.objectRefs.size());
+    }
+    EXPECT_EQ(again->map.guardedMessages.size(), loaded->map.guardedMessages.size());
+    EXPECT_EQ(again->map.townEvents.size(), loaded->map.townEvents.size());
+  }
+}
+
+TEST(KitMapContents, TheMapsCarryWhatTheRulesNeed) {
+  std::set<int> victories;
+  std::set<int> losses;
+  std::set<int> playerCounts;
+  std::set<int> sizes;
+  bool teams = false;
+  std::set<int> kinds;
+  for (const std::string& name : datakit::KitMapNames()) {
+    SCOPED_TRACE(name);
+    const scenarioMap made = datakit::BuildKitMap(name);
+    const mapHeader& header = made.header;
+    sizes.insert(header.mapSize * (header.twoLevels ? -1 : 1));
+    if (header.mapSize == 36) {
+      victories.insert(header.victory.kind);
+      losses.insert(header.loss.kind);
+    }
+    int players = 0;
+    for (const mapHeaderPlayer& entry : header.players) {
+      if (!entry.canBeHuman && !entry.canBeComputer) continue;
+      ++players;
+      EXPECT_TRUE(entry.hasMainTown);
+    }
+    playerCounts.insert(players);
+    teams = teams || header.teamsFlag;
+    // All ten terrains on the surface, coasts among them.
+    std::set<int> terrains;
+    bool coast = false;
+    bool river = false;
+    bool road = false;
+    const size_t surface = static_cast<size_t>(header.mapSize) * header.mapSize;
+    for (size_t i = 0; i < surface; ++i) {
+      terrains.insert(made.cells[i].terrain);
+      coast = coast || (made.cells[i].bits & kScenarioCellCoastBit);
+      river = river || made.cells[i].river;
+      road = road || made.cells[i].road;
+    }
+    EXPECT_EQ(terrains.size(), 10u);
+    EXPECT_TRUE(coast && river && road);
+    for (const objectTemplate& shape : made.templates) kinds.insert(shape.kind);
+  }
+  for (int kind = 0; kind <= 10; ++kind) EXPECT_TRUE(victories.count(kind)) << "victory " << kind;
+  for (int kind = 0; kind <= 2; ++kind) EXPECT_TRUE(losses.count(kind)) << "loss " << kind;
+  EXPECT_TRUE(sizes.count(36) && sizes.count(-72) && sizes.count(108) && sizes.count(-144));
+  EXPECT_EQ(*playerCounts.begin(), 2);
+  EXPECT_EQ(*playerCounts.rbegin(), 8);
+  EXPECT_TRUE(teams);
+  for (const datakit::KitTemplate& entry : datakit::KitTemplates()) {
+    EXPECT_TRUE(kinds.count(entry.kind)) << "no map uses kind " << entry.kind;
+  }
+  const std::vector<std::string> names = datakit::KitMapNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "test.qzm"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "tutorial.tut"), names.end());
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// The creature tables "crtraits.txt" and "cranim.txt": a row for each of
+// the 122 creatures at its place in the layout (two heading rows, three
+// skipped rows before each town's fourteen, the neutral creatures and the
+// war machines after them), named after its code and id, with numbers that
+// rise with its built-in level.
+#include "game/heroes/creature_table.h"
+#include "tools/datakit/datakit.h"
+#include "tools/datakit/lod_archives.h"
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace datakit {
+namespace {
+
+using Row = std::vector<std::string>;
+
+// Every row of a table, the skipped ones holding a marker of their own.
+std::vector<std::string> layOut(int cells, const Row& headings, Row (*creatureRow)(int id)) {
+  std::vector<std::string> lines(kCreatureTableRows);
+  for (int row = 0; row < kCreatureTableRows; ++row) {
+    Row marker(static_cast<size_t>(cells));
+    marker[0] = "(row " + std::to_string(row) + " is not read)";
+    lines[static_cast<size_t>(row)] = tabRow(marker);
+  }
+  Row first = headings;
+  first.resize(static_cast<size_t>(cells));
+  lines[0] = tabRow(first);
+  lines[1] = tabRow(Row(static_cast<size_t>(cells), "-"));
+  for (int id = 0; id < kCreatureCount; ++id) {
+    Row row = creatureRow(id);
+    row.resize(static_cast<size_t>(cells));
+    lines[static_cast<size_t>(CreatureTableRow(id))] = tabRow(row);
+  }
+  return lines;
+}
+
+std::string capitalised(std::string text) {
+  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+// The second creature of a dwelling tier is its upgrade.
+bool isUpgrade(int id) { return id < kFirstNeutralCreature && id % 2 == 1; }
+
+std::string abilities(uint32_t flags) {
+  static const std::pair<uint32_t, const char*> kWords[] = {
+      {kCreatureTwoHexes, "Large."}, {kCreatureFlies, "Flies."},         {kCreatureShoots, "Shoots."},
+      {0x8000, "Strikes twice."},    {0x10000, "No retaliation."},      {kCreatureUndead, "Undead."},
+      {kCreatureWarMachine, "War machine."},
+  };
+  std::string text;
+  for (const auto& [bit, word] : kWords) {
+    if (flags & bit) text += (text.empty() ? "" : " ") + std::string(word);
+  }
+  return text.empty() ? "No special abilities." : text;
+}
+
+// By level 0-6.
+constexpr int kHitPoints[] = {5, 10, 20, 35, 55, 90, 180};
+constexpr int kGold[] = {60, 100, 200, 350, 600, 1200, 2500};
+constexpr int kGrowth[] = {12, 9, 7, 4, 3, 2, 1};
+constexpr int kMapCount[] = {20, 15, 12, 8, 5, 3, 1};
+
+Row traitRow(int id) {
+  const creatureIdentity& identity = kCreatureIdentities[id];
+  const int level = identity.level;
+  const int up = isUpgrade(id) ? 1 : 0;
+  const int hitPoints = kHitPoints[level] * (4 + up) / 4;
+  const int speed = 3 + level * 4 / 3 + up;  // 3 to 12
+  const int attack = 2 + 3 * level + up;
+  const int defence = 1 + 3 * level + up;
+  const int minDamage = 1 + 2 * level;
+  const int maxDamage = minDamage + 1 + level + up;
+  const int gold = kGold[level] * (4 + up) / 4;
+  const int crystal = level == 6 ? 1 + up : 0;
+  const int growth = kGrowth[level];
+  const int mapMin = kMapCount[level];
+  const int shots = (identity.flags & kCreatureShoots) ? 8 + 2 * level : 0;
+  const std::string name = capitalised(identity.code);
+  Row row = {name + " " + std::to_string(id), name + "s " + std::to_string(id)};
+  for (int cost : {0, 0, 0, 0, crystal, 0, gold}) row.push_back(std::to_string(cost));
+  for (int value : {hitPoints * (attack + defence) / 2, 10 + hitPoints * (attack + defence) / 4, growth, id, hitPoints,
+                    speed, attack, defence, minDamage, maxDamage, shots, mapMin, 2 * mapMin + 5}) {
+    row.push_back(std::to_string(value));
+  }
+  row.push_back(abilities(identity.flags));
+  return row;
+}
+
+Row animationRow(int id) {
+  const creatureIdentity& identity = kCreatureIdentities[id];
+  const bool shooter = identity.flags & kCreatureShoots;
+  Row row = {"0." + std::to_string(30 + identity.level), "1.0", "1.25", "0.75"};
+  for (int offset : {20, -30, 25, -10, 20, 15}) row.push_back(std::to_string(shooter ? offset : 0));
+  for (const char* angle : {"90", "75", "55.5", "35", "20", "5", "-5", "-20", "-35", "-55.5", "-75", "-90"}) {
+    row.push_back(angle);
+  }
+  row.push_back("0");
+  row.push_back(std::to_string(id % 3));
+  return row;
+}
+
+void addCreatureTables(Kit&) {
+  const Row traitHeadings = {"Singular", "Plural",     "Wood",     "Mercury", "Ore",      "Sulfur",
+                             "Crystal",  "Gems",       "Gold",     "Fight",   "AI value", "Growth",
+                             "Spare",    "Hit points", "Speed",    "Attack",  "Defence",  "Low damage",
+                             "High damage", "Shots",   "Map low",  "Map high", "Abilities"};
+  addTextTable("crtraits.txt", layOut(kCreatureTraitCells, traitHeadings, traitRow));
+  const Row animationHeadings = {"Time 0", "Time 1", "Time 2", "Time 3", "Up x", "Up y", "Level x", "Level y",
+                                 "Down x", "Down y", "Angles"};
+  addTextTable("cranim.txt", layOut(kCreatureAnimationCells, animationHeadings, animationRow));
+}
+DATAKIT_STEP(122, addCreatureTables);
+
+}  // namespace
+}  // namespace datakit

@@ -1,0 +1,1046 @@
+// The kit's scenario maps: terrain of all ten kinds with coasts, rivers and
+// roads that join the towns, the players' towns and heroes, and objects of
+// every kind the game sets up, each with the record its kind carries. A
+// map comes out the same on every run: it draws from a generator of its
+// own, seeded by the map.
+#include "tools/datakit/scenario_builder.h"
+
+#include "game/state/map_cell.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <climits>
+#include <map>
+#include <numbers>
+
+namespace datakit {
+
+uint64_t KitTemplate::passMask() const {
+  uint64_t mask = 0;
+  for (int i = 0; i < height(); ++i) {
+    for (int j = 0; j < width(); ++j) {
+      const char mark = shape[i][j];
+      if (mark == '.' || mark == 'V') mask |= uint64_t{1} << MaskBit(width() - 1 - j, height() - 1 - i);
+    }
+  }
+  return mask;
+}
+
+uint64_t KitTemplate::visitMask() const {
+  uint64_t mask = 0;
+  for (int i = 0; i < height(); ++i) {
+    for (int j = 0; j < width(); ++j) {
+      const char mark = shape[i][j];
+      if (mark == 'V' || mark == 'W') mask |= uint64_t{1} << MaskBit(width() - 1 - j, height() - 1 - i);
+    }
+  }
+  return mask;
+}
+
+uint64_t KitTemplate::footprintMask() const {
+  uint64_t mask = 0;
+  for (int r = 0; r < height(); ++r) {
+    for (int c = 0; c < width(); ++c) mask |= uint64_t{1} << MaskBit(c, r);
+  }
+  return mask;
+}
+
+objectTemplate KitTemplate::toTemplate() const {
+  objectTemplate result;
+  result.spriteName = sprite;
+  result.width = static_cast<int8_t>(width());
+  result.height = static_cast<int8_t>(height());
+  result.maskA = maskA();
+  result.passMask = passMask();
+  result.maskB = maskB();
+  result.visitMask = visitMask();
+  result.kind = kind;
+  result.subtype = subtype;
+  result.flat = flat;
+  return result;
+}
+
+namespace {
+
+bool isMonsterKind(int kind) { return kind == 54 || (kind >= 71 && kind <= 75) || (kind >= 162 && kind <= 164); }
+
+using Shape = std::vector<std::string>;
+const Shape kPickup = {"W"};
+const Shape kStanding = {"V"};
+const Shape kSmall = {"XX", "XW"};
+const Shape kWide = {"XXX", "XXW"};
+const Shape kMine = {"XXX", "XWX"};
+const Shape kTall = {"X", "W"};
+const Shape kTown = {".XXX.", "XXXXX", "XXVXX"};
+const Shape kGateway = {"WWW", "XXX"};
+const Shape kGarrison = {"XW"};
+
+struct TemplateGroup {
+  int kind;
+  std::vector<int> subtypes;
+  const Shape* shape;
+  int frames = 1;
+  bool flat = false;
+};
+
+std::vector<KitTemplate> makeTemplates() {
+  const TemplateGroup groups[] = {
+      {98, {0, 1, 2, 3, 4, 5, 6, 7}, &kTown},
+      {77, {0}, &kTown},
+      {34, {0}, &kStanding},
+      {62, {0}, &kPickup},
+      {70, {0}, &kStanding},
+      {8, {1}, &kStanding},
+      {87, {0}, &kWide},
+      {36, {0}, &kStanding},
+      {54, {0, 14, 28, 56, 112}, &kPickup, 4},
+      {71, {0}, &kPickup, 4},
+      {72, {0}, &kPickup, 4},
+      {73, {0}, &kPickup, 4},
+      {74, {0}, &kPickup, 4},
+      {75, {0}, &kPickup, 4},
+      {162, {0}, &kPickup, 4},
+      {163, {0}, &kPickup, 4},
+      {164, {0}, &kPickup, 4},
+      {5, {7, 12, 20, 30}, &kPickup},
+      {65, {0}, &kPickup},
+      {66, {0}, &kPickup},
+      {67, {0}, &kPickup},
+      {68, {0}, &kPickup},
+      {69, {0}, &kPickup},
+      {79, {0, 1, 2, 3, 4, 5, 6}, &kPickup},
+      {76, {0}, &kPickup},
+      {53, {0, 1, 2, 3, 4, 5, 6, 7}, &kMine},
+      {42, {0}, &kSmall},
+      {17, {0, 7, 25, 56}, &kWide},
+      {20, {0, 1}, &kWide},
+      {33, {0, 1}, &kGarrison},
+      {83, {0, 1, 2}, &kSmall},
+      {59, {0}, &kPickup},
+      {91, {0}, &kPickup},
+      {26, {0}, &kStanding},
+      {44, {0, 1, 2}, &kPickup},
+      {45, {0, 1, 2}, &kSmall},
+      {111, {0}, &kGateway},
+      {103, {0}, &kSmall},
+      {16, {0, 1, 2, 3}, &kWide},
+      {24, {0}, &kWide},
+      {25, {0}, &kWide},
+      {84, {0}, &kWide},
+      {85, {0}, &kWide},
+      {57, {0}, &kTall},
+      {4, {0}, &kSmall},
+      {23, {0}, &kSmall},
+      {32, {0}, &kSmall},
+      {41, {0}, &kSmall},
+      {47, {0}, &kSmall},
+      {51, {0}, &kSmall},
+      {61, {0}, &kSmall},
+      {100, {0}, &kSmall},
+      {107, {0}, &kSmall},
+      {6, {0}, &kPickup},
+      {7, {0}, &kWide},
+      {12, {0}, &kSmall},
+      {22, {0}, &kSmall},
+      {29, {0}, &kPickup},
+      {30, {0}, &kSmall},
+      {39, {0}, &kSmall},
+      {48, {0}, &kPickup},
+      {55, {0}, &kSmall},
+      {63, {0}, &kSmall},
+      {78, {0}, &kSmall},
+      {81, {0}, &kSmall},
+      {82, {0}, &kPickup},
+      {86, {0}, &kPickup},
+      {88, {0}, &kSmall},
+      {89, {0}, &kSmall},
+      {90, {0}, &kSmall},
+      {93, {0}, &kPickup},
+      {101, {0}, &kSmall},
+      {102, {0}, &kSmall},
+      {104, {0}, &kSmall},
+      {105, {0}, &kSmall},
+      {108, {0}, &kSmall},
+      {109, {0}, &kSmall},
+      {112, {0}, &kSmall},
+      {113, {0}, &kSmall},
+      // Decorations: blocking rocks and trees, and a hole that is passable.
+      {118, {0}, &kSmall},
+      {120, {0}, &kWide},
+      {124, {0}, &kStanding, 1, true},
+  };
+  std::vector<KitTemplate> templates;
+  for (const TemplateGroup& group : groups) {
+    for (int subtype : group.subtypes) {
+      KitTemplate entry;
+      char name[16];
+      std::snprintf(name, sizeof name, "k%03ds%03d.def", group.kind, subtype);
+      entry.sprite = name;
+      entry.kind = group.kind;
+      entry.subtype = subtype;
+      entry.shape = *group.shape;
+      entry.frames = group.frames;
+      entry.flat = group.flat;
+      // The hole's single cell is not visited: it only marks the ground.
+      if (group.kind == 124) entry.shape = {"."};
+      templates.push_back(std::move(entry));
+    }
+  }
+  return templates;
+}
+
+// The map's own generator (xorshift), so that the maps never depend on the
+// game's random numbers.
+class MapRandom {
+ public:
+  explicit MapRandom(uint32_t seed) : state_(seed * 2654435761u + 0x9E3779B9u) {}
+  uint32_t next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return state_;
+  }
+  int range(int low, int high) { return low + static_cast<int>(next() % static_cast<uint32_t>(high - low + 1)); }
+  bool chance(int percent) { return range(0, 99) < percent; }
+
+ private:
+  uint32_t state_;
+};
+
+struct MapSpec {
+  std::string fileName;
+  std::string title;
+  int size = 36;
+  bool twoLevels = false;
+  int players = 2;
+  bool teams = false;
+  uint8_t victory = kNoCondition;
+  uint8_t loss = kNoCondition;
+  bool everyKind = false;     // an object of every template
+  int extraObjects = 0;       // further objects on each level
+  bool tutorial = false;      // one human player against one computer
+  bool holdsBackHeroZero = false;
+  uint32_t seed = 1;
+};
+
+std::vector<MapSpec> mapSpecs() {
+  std::vector<MapSpec> specs;
+  // Small maps, one for each victory condition, the loss conditions in turn.
+  for (int n = 0; n <= 10; ++n) {
+    MapSpec spec;
+    char name[32];
+    std::snprintf(name, sizeof name, "small%02d.qzm", n);
+    spec.fileName = name;
+    spec.title = "Small map " + std::to_string(n);
+    spec.players = 2 + n % 3;
+    spec.teams = n % 4 == 3;
+    spec.victory = static_cast<uint8_t>(n);
+    spec.loss = static_cast<uint8_t>(n % 3);
+    spec.holdsBackHeroZero = n == 1;
+    spec.seed = 100 + static_cast<uint32_t>(n);
+    specs.push_back(spec);
+  }
+  // The larger maps hold an object of every kind; the largest is the one
+  // the benchmark reads.
+  specs.push_back({.fileName = "medium.qzm", .title = "Two realms", .size = 72, .twoLevels = true, .players = 4,
+                   .teams = true, .everyKind = true, .extraObjects = 40, .seed = 200});
+  specs.push_back({.fileName = "large.qzm", .title = "Six kingdoms", .size = 108, .players = 6, .victory = 9,
+                   .everyKind = true, .extraObjects = 300, .seed = 300});
+  specs.push_back({.fileName = "huge.qzm", .title = "Eight crowns", .size = 144, .twoLevels = true, .players = 8,
+                   .teams = true, .loss = 2, .everyKind = true, .extraObjects = 2500, .seed = 400});
+  specs.push_back({.fileName = "test.qzm", .title = "Test", .seed = 500});
+  specs.push_back({.fileName = "tutorial.tut", .title = "Tutorial", .tutorial = true, .seed = 600});
+  return specs;
+}
+
+constexpr int8_t kDirt = 0;
+constexpr int8_t kGrass = 2;
+constexpr int8_t kSubterranean = 6;
+constexpr int8_t kWater = kTerrainWater;
+constexpr int8_t kRock = kTerrainRock;
+constexpr int kTerrainKinds = 10;
+
+struct Place {
+  int x = 0;  // the anchor
+  int y = 0;
+  int level = 0;
+  mapPoint entrance;
+};
+
+class MapBuilder {
+ public:
+  explicit MapBuilder(const MapSpec& spec)
+      : spec_(spec), size_(spec.size), levels_(spec.twoLevels ? 2 : 1), random_(spec.seed) {
+    const size_t cells = static_cast<size_t>(size_) * size_ * levels_;
+    terrain_.assign(cells, kGrass);
+    blocked_.assign(cells, 0);
+    map_.cells.assign(cells, scenarioCell{});
+    for (const KitTemplate& entry : KitTemplates()) templateOf_[{entry.kind, entry.subtype}] = &entry;
+  }
+
+  scenarioMap build() {
+    for (int level = 0; level < levels_; ++level) makeTerrain(level);
+    placeTowns();
+    joinTownsByRoads();
+    for (int level = 0; level < levels_; ++level) drawRiver(level);
+    restoreMissingTerrains();
+    finishCells();
+    placeHeroes();
+    placeObjects();
+    writeHeader();
+    addEventsAndRumours();
+    return std::move(map_);
+  }
+
+ private:
+  size_t at(int x, int y, int level) const {
+    return static_cast<size_t>(x) + static_cast<size_t>(size_) * (static_cast<size_t>(y) + size_ * level);
+  }
+  bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < size_ && y < size_; }
+  bool isLand(int x, int y, int level) const {
+    const int8_t kind = terrain_[at(x, y, level)];
+    return kind != kWater && kind != kRock;
+  }
+
+  // Regions of terrain around scattered seeds. The first ten seeds of the
+  // surface take the ten terrains, so that every kind is on the map.
+  void makeTerrain(int level) {
+    const int seeds = std::max(12, size_ * size_ / 180);
+    struct Seed {
+      int x;
+      int y;
+      int8_t terrain;
+    };
+    std::vector<Seed> points;
+    for (int i = 0; i < seeds; ++i) {
+      int8_t kind;
+      if (level == 0) {
+        kind = i < kTerrainKinds ? static_cast<int8_t>(i) : static_cast<int8_t>(random_.range(0, 5));
+      } else {
+        static constexpr int8_t kUnderground[] = {kSubterranean, kSubterranean, 7, kRock, kWater, 5, 0};
+        kind = kUnderground[i < 7 ? i : random_.range(0, 1)];
+      }
+      points.push_back({random_.range(0, size_ - 1), random_.range(0, size_ - 1), kind});
+    }
+    for (int y = 0; y < size_; ++y) {
+      for (int x = 0; x < size_; ++x) {
+        int best = 0;
+        int bestDistance = INT_MAX;
+        for (int i = 0; i < seeds; ++i) {
+          const int dx = points[i].x - x;
+          const int dy = points[i].y - y;
+          const int distance = dx * dx + dy * dy;
+          if (distance < bestDistance) {
+            bestDistance = distance;
+            best = i;
+          }
+        }
+        terrain_[at(x, y, level)] = points[best].terrain;
+      }
+    }
+  }
+
+  // Makes the cells land (grass where they were water or rock).
+  void clearToLand(int left, int top, int right, int bottom, int level) {
+    for (int y = std::max(0, top); y <= std::min(size_ - 1, bottom); ++y) {
+      for (int x = std::max(0, left); x <= std::min(size_ - 1, right); ++x) {
+        if (!isLand(x, y, level)) terrain_[at(x, y, level)] = kGrass;
+      }
+    }
+  }
+
+  const KitTemplate& kitTemplate(int kind, int subtype) const { return *templateOf_.at({kind, subtype}); }
+
+  uint32_t templateIndex(const KitTemplate& entry) {
+    auto found = templateIndex_.find(entry.sprite);
+    if (found != templateIndex_.end()) return found->second;
+    const auto index = static_cast<uint32_t>(map_.templates.size());
+    map_.templates.push_back(entry.toTemplate());
+    templateIndex_[entry.sprite] = index;
+    return index;
+  }
+
+  // The entrance cell of an object of the template anchored there.
+  static mapPoint entranceOf(const KitTemplate& entry, int x, int y, int level) {
+    for (int r = 0; r < entry.height(); ++r) {
+      for (int c = 0; c < entry.width(); ++c) {
+        if (MaskHas(entry.visitMask(), c, r)) return mapPoint::Pack(x - c, y - r, level);
+      }
+    }
+    return mapPoint::Pack(x, y, level);
+  }
+
+  // Whether the template fits with its anchor there: its cells on free
+  // land, with a free ring around them.
+  bool fits(const KitTemplate& entry, int x, int y, int level) const {
+    for (int cy = y - entry.height(); cy <= y + 1; ++cy) {
+      for (int cx = x - entry.width(); cx <= x + 1; ++cx) {
+        if (!inside(cx, cy) || blocked_[at(cx, cy, level)] || !isLand(cx, cy, level)) return false;
+      }
+    }
+    return true;
+  }
+
+  void occupy(const KitTemplate& entry, int x, int y, int level) {
+    for (int cy = y - entry.height() + 1; cy <= y; ++cy) {
+      for (int cx = x - entry.width() + 1; cx <= x; ++cx) blocked_[at(cx, cy, level)] = 1;
+    }
+  }
+
+  // Adds an object of the template at the anchor; its record is filled
+  // for its kind.
+  scenarioObject& addObject(const KitTemplate& entry, int x, int y, int level) {
+    occupy(entry, x, y, level);
+    scenarioObject object;
+    object.x = static_cast<uint8_t>(x);
+    object.y = static_cast<uint8_t>(y);
+    object.level = static_cast<uint8_t>(level);
+    object.templateIndex = templateIndex(entry);
+    fillRecord(entry, object);
+    map_.objects.push_back(std::move(object));
+    return map_.objects.back();
+  }
+
+  // Looks for room for the template, near (nearX, nearY) when radius is
+  // given, else anywhere on the level.
+  bool findPlace(const KitTemplate& entry, int level, Place& place, int nearX = -1, int nearY = -1,
+                 int radius = 0) {
+    for (int attempt = 0; attempt < 400; ++attempt) {
+      int x;
+      int y;
+      if (radius > 0) {
+        x = nearX + random_.range(-radius, radius);
+        y = nearY + random_.range(-radius, radius);
+      } else {
+        x = random_.range(entry.width(), size_ - 2);
+        y = random_.range(entry.height(), size_ - 2);
+      }
+      if (!fits(entry, x, y, level)) continue;
+      place = {x, y, level, entranceOf(entry, x, y, level)};
+      return true;
+    }
+    return false;
+  }
+
+  scenarioObject* placeSomewhere(const KitTemplate& entry, int level, Place* where = nullptr, int nearX = -1,
+                                 int nearY = -1, int radius = 0) {
+    Place place;
+    if (!findPlace(entry, level, place, nearX, nearY, radius)) return nullptr;
+    if (where) *where = place;
+    return &addObject(entry, place.x, place.y, level);
+  }
+
+  // The players' main towns on a ring around the middle, then a neutral
+  // town and two random ones (one owned) on larger maps.
+  void placeTowns() {
+    const double middle = (size_ - 1) / 2.0;
+    const double radius = size_ * 0.32;
+    const int extraTowns = spec_.everyKind ? 3 : 1;
+    const int count = spec_.players + extraTowns;
+    for (int i = 0; i < count; ++i) {
+      const double angle = 2 * std::numbers::pi * i / count + 0.3;
+      const KitTemplate& shape = kitTemplate(98, 0);
+      int x = static_cast<int>(std::lround(middle + radius * std::cos(angle))) + shape.width() / 2;
+      int y = static_cast<int>(std::lround(middle + radius * std::sin(angle))) + shape.height() / 2;
+      x = std::clamp(x, shape.width() + 1, size_ - 3);
+      y = std::clamp(y, shape.height() + 1, size_ - 4);
+      clearToLand(x - shape.width() - 1, y - shape.height() - 1, x + 2, y + 3, 0);
+      towns_.push_back({x, y, 0, entranceOf(shape, x, y, 0)});
+      for (int cy = y - shape.height() + 1; cy <= y; ++cy) {
+        for (int cx = x - shape.width() + 1; cx <= x; ++cx) blocked_[at(cx, cy, 0)] = 1;
+      }
+    }
+  }
+
+  // Roads from the cell below each town's gate to the next town's, around
+  // the ring, found around the towns; water and rock on the way become
+  // land.
+  void joinTownsByRoads() {
+    const size_t links = towns_.size() > 2 ? towns_.size() : towns_.size() - 1;
+    for (size_t i = 0; i < links; ++i) {
+      const Place& from = towns_[i];
+      const Place& to = towns_[(i + 1) % towns_.size()];
+      const std::vector<std::pair<int, int>> path =
+          findPath(from.entrance.x(), from.entrance.y() + 1, to.entrance.x(), to.entrance.y() + 1);
+      const uint8_t road = static_cast<uint8_t>(1 + i % 3);
+      for (const auto& [x, y] : path) {
+        if (!isLand(x, y, 0)) terrain_[at(x, y, 0)] = kDirt;
+        scenarioCell& cell = map_.cells[at(x, y, 0)];
+        cell.road = road;
+        cell.roadPicture = static_cast<uint8_t>(random_.range(0, 11));
+        roads_.push_back(at(x, y, 0));
+      }
+    }
+    for (size_t index : roads_) blocked_[index] = 1;
+  }
+
+  // A shortest way on level 0 that goes around the towns.
+  std::vector<std::pair<int, int>> findPath(int fromX, int fromY, int toX, int toY) const {
+    std::vector<int> previous(static_cast<size_t>(size_) * size_, -1);
+    std::deque<int> queue;
+    const int start = fromX + size_ * fromY;
+    const int goal = toX + size_ * toY;
+    previous[start] = start;
+    queue.push_back(start);
+    while (!queue.empty() && previous[goal] < 0) {
+      const int here = queue.front();
+      queue.pop_front();
+      static constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+      for (const auto& step : kSteps) {
+        const int x = here % size_ + step[0];
+        const int y = here / size_ + step[1];
+        if (!inside(x, y)) continue;
+        const int next = x + size_ * y;
+        if (previous[next] >= 0 || (blocked_[at(x, y, 0)] && next != goal)) continue;
+        previous[next] = here;
+        queue.push_back(next);
+      }
+    }
+    std::vector<std::pair<int, int>> path;
+    if (previous[goal] < 0) return path;
+    for (int cell = goal;; cell = previous[cell]) {
+      path.emplace_back(cell % size_, cell / size_);
+      if (cell == start) break;
+    }
+    return path;
+  }
+
+  // A river across the level from west to east, over land only.
+  void drawRiver(int level) {
+    int y = random_.range(size_ / 4, size_ * 3 / 4);
+    const uint8_t river = static_cast<uint8_t>(level == 0 ? random_.range(1, 3) : 4);
+    for (int x = 0; x < size_; ++x) {
+      if (random_.chance(30)) y = std::clamp(y + random_.range(-1, 1), 1, size_ - 2);
+      const size_t index = at(x, y, level);
+      if (!isLand(x, y, level) || blocked_[index]) continue;
+      map_.cells[index].river = river;
+      map_.cells[index].riverPicture = static_cast<uint8_t>(random_.range(0, 11));
+      blocked_[index] = 1;
+    }
+  }
+
+  // The towns and roads may have taken the whole of a small region: a
+  // terrain no longer on the surface gets a patch of its own where nothing
+  // stands.
+  void restoreMissingTerrains() {
+    constexpr int kPatch = 3;
+    for (int8_t kind = 0; kind < kTerrainKinds; ++kind) {
+      bool present = false;
+      for (int y = 0; y < size_ && !present; ++y) {
+        for (int x = 0; x < size_ && !present; ++x) present = terrain_[at(x, y, 0)] == kind;
+      }
+      for (int attempt = 0; attempt < 1000 && !present; ++attempt) {
+        const int left = random_.range(1, size_ - kPatch - 1);
+        const int top = random_.range(1, size_ - kPatch - 1);
+        bool free = true;
+        for (int y = top - 1; y <= top + kPatch && free; ++y) {
+          for (int x = left - 1; x <= left + kPatch && free; ++x) {
+            free = !blocked_[at(x, y, 0)] && map_.cells[at(x, y, 0)].river == 0;
+          }
+        }
+        if (!free) continue;
+        for (int y = top; y < top + kPatch; ++y) {
+          for (int x = left; x < left + kPatch; ++x) terrain_[at(x, y, 0)] = kind;
+        }
+        present = true;
+      }
+    }
+  }
+
+  // Pictures and flags: land next to water is a coast, water next to land
+  // shows a shore (pictures up to 19), open water pictures from 20.
+  void finishCells() {
+    for (int level = 0; level < levels_; ++level) {
+      for (int y = 0; y < size_; ++y) {
+        for (int x = 0; x < size_; ++x) {
+          scenarioCell& cell = map_.cells[at(x, y, level)];
+          cell.terrain = terrain_[at(x, y, level)];
+          bool nearWater = false;
+          bool nearLand = false;
+          for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+              if (!inside(x + dx, y + dy)) continue;
+              const bool water = terrain_[at(x + dx, y + dy, level)] == kWater;
+              nearWater = nearWater || water;
+              nearLand = nearLand || !water;
+            }
+          }
+          cell.bits = static_cast<uint8_t>(random_.range(0, 0x3F));
+          if (cell.terrain == kWater) {
+            cell.terrainPicture = static_cast<uint8_t>(nearLand ? random_.range(0, 19) : random_.range(20, 32));
+          } else {
+            cell.terrainPicture = static_cast<uint8_t>(random_.range(0, 7));
+            if (nearWater) cell.bits |= kScenarioCellCoastBit;
+          }
+        }
+      }
+    }
+  }
+
+  uint8_t townTypeOf(int playerIndex) const { return static_cast<uint8_t>((playerIndex * 3 + spec_.seed) % 8); }
+
+  void placeHeroes() {
+    // Towns: the players' main towns first, then the neutral and random ones.
+    for (size_t i = 0; i < towns_.size(); ++i) {
+      const Place& where = towns_[i];
+      const bool mainTown = static_cast<int>(i) < spec_.players;
+      const bool randomTown = !mainTown && i >= static_cast<size_t>(spec_.players) + 1;
+      const int index = static_cast<int>(i);
+      const KitTemplate& entry = randomTown ? kitTemplate(77, 0) : kitTemplate(98, mainTown ? townTypeOf(index) : 2);
+      scenarioObject& object = addObject(entry, where.x, where.y, 0);
+      townSetup& town = object.town;
+      town.owner = mainTown ? static_cast<int8_t>(i) : -1;
+      // The second random town belongs to the last player.
+      if (randomTown && i + 1 == towns_.size()) town.owner = static_cast<int8_t>(spec_.players - 1);
+      dressTown(object, index);
+    }
+    // Each player's hero near its town: the first a hero of its own, the
+    // others drawn for their town type when the game starts.
+    for (int player = 0; player < spec_.players; ++player) {
+      const Place& town = towns_[player];
+      Place place;
+      scenarioObject* object = placeSomewhere(kitTemplate(34, 0), 0, &place, town.entrance.x(), town.entrance.y() + 3, 4);
+      if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place);
+      if (!object) continue;
+      heroPlacement& hero = object->hero;
+      hero.owner = static_cast<uint8_t>(player);
+      hero.heroId = -1;
+      if (player == 0) {
+        customHero(hero, 10 + spec_.seed % 8);
+        ownHero_ = place.entrance;
+      }
+      if (player == 1) enemyHero_ = place.entrance;
+    }
+    // A hero held in a prison, and a hero drawn for the last player.
+    if (scenarioObject* prison = placeSomewhere(kitTemplate(62, 0), 0)) {
+      customHero(prison->hero, 40 + spec_.seed % 8);
+      prison->hero.owner = 255;
+      std::strcpy(prison->hero.name, "Captive");
+    }
+    if (scenarioObject* drawn = placeSomewhere(kitTemplate(70, 0), 0)) {
+      drawn->hero.owner = static_cast<uint8_t>(spec_.players - 1);
+      drawn->hero.heroId = -1;
+    }
+  }
+
+  void customHero(heroPlacement& hero, int identity) {
+    hero.heroId = identity;
+    hero.hasName = 1;
+    std::snprintf(hero.name, sizeof hero.name, "Hero %d", identity);
+    hero.experience = 500 + identity;
+    hero.hasPortrait = 1;
+    hero.portrait = static_cast<uint8_t>(identity);
+    hero.hasSkills = 1;
+    hero.skillCount = 2;
+    hero.skills[0] = 3;
+    hero.skillLevels[0] = 2;
+    hero.skills[1] = 7;
+    hero.skillLevels[1] = 1;
+    hero.hasArmy = 1;
+    for (int slot = 0; slot < 7; ++slot) {
+      hero.armyTypes[slot] = slot < 3 ? slot * 2 : -1;
+      hero.armyCounts[slot] = static_cast<int16_t>(slot < 3 ? 10 - slot * 3 : 0);
+    }
+    hero.formation = 1;
+    hero.hasArtifacts = 1;
+    std::fill(std::begin(hero.worn), std::end(hero.worn), 255);
+    hero.worn[0] = 30;
+    hero.backpackCount = 2;
+    hero.backpack[0] = 20;
+    hero.backpack[1] = 12;
+    hero.patrol = 0;
+  }
+
+  // The first player's town has buildings of its own and events, the
+  // second a name, a garrison and spells, the neutral town a name and a
+  // garrison.
+  void dressTown(scenarioObject& object, int index) {
+    townSetup& town = object.town;
+    town.formation = static_cast<uint8_t>(index % 2);
+    if (index == 0) {
+      town.hasCustomBuildings = 1;
+      town.builtBuildings = 0x0000'0000'8403ull;
+      town.secondBuildingMask = 0x0000'F000'0000ull;
+      object.townEvents.resize(1);
+      townEvent& event = object.townEvents[0];
+      event.event.message = "The masons finish a tower.";
+      event.event.resources[0] = 5;
+      event.event.players = 0xFF;
+      event.event.firstDay = 3;
+      event.event.interval = 7;
+      event.buildings = 0x10;
+      event.creatures[0] = 4;
+      object.townEventNames = {"Tower"};
+    } else {
+      town.hasFort = static_cast<uint8_t>(index % 2);
+    }
+    if (index == 1 || index == spec_.players) {
+      town.hasName = 1;
+      std::snprintf(town.name, sizeof town.name, "Town %d", index);
+      town.hasGarrison = 1;
+      town.garrison.Clear();
+      town.garrison.type[0] = 14;
+      town.garrison.count[0] = 12;
+      town.garrison.type[2] = 16;
+      town.garrison.count[2] = 5;
+    }
+    if (index == 1) {
+      town.spells[0] = 0x5;
+      town.spells[2] = 0x20;  // spell 69
+    }
+  }
+
+  // The record each kind carries, with values that vary over the map.
+  void fillRecord(const KitTemplate& entry, scenarioObject& object) {
+    const int kind = entry.kind;
+    const int n = counter_++;
+    auto message = [&](const char* text) {
+      object.hasMessage = 1;
+      object.message.message = text;
+      object.message.hasGuards = static_cast<uint8_t>(n % 2);
+      object.message.guards.Clear();
+      if (object.message.hasGuards) object.message.guards.Add(28 + n % 8, 3 + n % 5, -1);
+    };
+    switch (kind) {
+      case 5:
+      case 65:
+      case 66:
+      case 67:
+      case 68:
+      case 69:
+        if (n % 3 == 0) message("A guarded relic lies here.");
+        break;
+      case 6:
+      case 26:
+        object.reward = sampleReward(n);
+        object.eventPlayers = static_cast<uint8_t>(n % 2 ? 0xFF : 0x03);
+        object.eventForComputers = static_cast<uint8_t>(n % 2);
+        object.eventThirdFlag = static_cast<uint8_t>((n / 2) % 2);
+        break;
+      case 17:
+      case 20:
+      case 42:
+      case 87:
+        object.owner = 255;
+        break;
+      case 53:
+        object.owner = 255;
+        object.allowedResources = static_cast<uint8_t>(n % 2 ? 0x41 : 0x00);
+        break;
+      case kObjectGarrison:
+        object.owner = 255;
+        object.army.Clear();
+        object.army.Add(0, 20, -1);
+        object.army.Add(2, 8, -1);
+        break;
+      case kObjectGrail:
+        object.grailRadius = static_cast<uint8_t>(n % 2 ? 0 : 6);
+        break;
+      case 59:
+      case 91:
+        object.text = kind == 59 ? "North: the old keep." : "A note in a bottle.";
+        break;
+      case 76:
+      case 79:
+        object.amount = static_cast<uint32_t>(n % 3 == 0 ? 0 : 5 + n % 20);
+        if (n % 4 == 0) message("Wood, guarded.");
+        break;
+      case 81:
+        object.bonusType = static_cast<uint8_t>(n % 4 == 3 ? 255 : n % 4);
+        object.bonus = static_cast<uint8_t>(n % 4 == 2 ? 15 : n % 4);
+        break;
+      case 83:
+        object.quest.artifact = 12;
+        object.quest.rewardKind = 1 + n % 10;
+        object.quest.rewardValue1 = n % 10 == 4 ? 6 : 2;
+        object.quest.rewardValue2 = 1000;
+        break;
+      case 88:
+      case 89:
+      case 90:
+        object.spell = static_cast<uint8_t>(10 + kind);
+        break;
+      case 93:
+        message("A scroll, guarded.");
+        object.spell = 23;
+        break;
+      default:
+        if (isMonsterKind(kind)) {
+          object.monsterCount = static_cast<uint16_t>(kind == 54 ? 5 + n % 30 : 0);
+          object.disposition = static_cast<uint8_t>(disposition_++ % 5);
+          object.hasTreasure = static_cast<uint8_t>(n % 4 == 0);
+          if (object.hasTreasure) {
+            object.treasure.message = "They guard a chest.";
+            object.treasure.resources[6] = 500;
+            object.treasure.artifact = n % 8 == 0 ? 20 : -1;
+          }
+          object.monsterFlag1 = static_cast<uint8_t>(n % 2);
+          object.monsterFlag2 = static_cast<uint8_t>((n / 2) % 2);
+        }
+        break;
+    }
+  }
+
+  static rewardRecord sampleReward(int n) {
+    rewardRecord reward;
+    reward.hasMessage = 1;
+    reward.guarded.message = "You find a chest.";
+    reward.guarded.hasGuards = static_cast<uint8_t>(n % 2);
+    if (reward.guarded.hasGuards) reward.guarded.guards.Add(42, 6, -1);
+    reward.experience = 1000;
+    reward.spellPoints = 5;
+    reward.morale = 1;
+    reward.luck = -1;
+    reward.resources[0] = 10;
+    reward.resources[6] = 1500;
+    reward.primarySkills[1] = 1;
+    reward.skills = {{2, 1}};
+    reward.artifacts = {7};
+    reward.spells = {15, 16};
+    reward.creatures.Add(14, 10, -1);
+    reward.creatures.Add(16, 4, -1);
+    return reward;
+  }
+
+  // Every template once (more of a few), the objects the conditions name,
+  // then further objects of common kinds.
+  void placeObjects() {
+    const KitTemplate& artifact = kitTemplate(5, 7);
+    Place place;
+    if (placeSomewhere(artifact, 0, &place)) artifactPlace_ = place.entrance;
+    const KitTemplate& monster = kitTemplate(54, 14);
+    if (placeSomewhere(monster, 0, &place)) monsterPlace_ = place.entrance;
+    placeShipyard();
+    if (spec_.everyKind) {
+      static const std::array<int, 10> kSpecial = {98, 77, 34, 62, 70, 8, 87, 103, 48, 124};
+      for (const KitTemplate& entry : KitTemplates()) {
+        if (std::find(kSpecial.begin(), kSpecial.end(), entry.kind) != kSpecial.end()) continue;
+        const int copies = entry.kind == 54 ? 5 : entry.kind == 57 || entry.kind == 44 ? 2 : 1;
+        for (int i = 0; i < copies; ++i) placeSomewhere(entry, 0);
+      }
+      placeSideBySide(kitTemplate(48, 0));
+      placeSomewhere(kitTemplate(124, 0), 0);
+      // Gates in pairs across the levels (unpaired on a one-level map).
+      placeSomewhere(kitTemplate(103, 0), 0);
+      if (levels_ > 1) placeSomewhere(kitTemplate(103, 0), 1);
+    } else {
+      static const std::array<std::pair<int, int>, 8> kFew = {
+          {{53, 0}, {53, 6}, {17, 0}, {79, 6}, {79, 0}, {59, 0}, {65, 0}, {71, 0}}};
+      for (const auto& [kind, subtype] : kFew) placeSomewhere(kitTemplate(kind, subtype), 0);
+    }
+    static const std::array<std::pair<int, int>, 10> kCommon = {
+        {{79, 0}, {79, 2}, {79, 6}, {54, 0}, {54, 28}, {118, 0}, {120, 0}, {76, 0}, {71, 0}, {5, 12}}};
+    for (int level = 0; level < levels_; ++level) {
+      for (int i = 0; i < spec_.extraObjects; ++i) {
+        const int pick = random_.range(0, static_cast<int>(kCommon.size()) - 1);
+        const auto& [kind, subtype] = kCommon[static_cast<size_t>(pick)];
+        placeSomewhere(kitTemplate(kind, subtype), level);
+      }
+    }
+  }
+
+  // Two objects in adjacent columns of one row.
+  void placeSideBySide(const KitTemplate& entry) {
+    for (int attempt = 0; attempt < 400; ++attempt) {
+      const int x = random_.range(2, size_ - 3);
+      const int y = random_.range(2, size_ - 3);
+      if (!fits(entry, x, y, 0) || !fits(entry, x + 1, y, 0)) continue;
+      addObject(entry, x, y, 0);
+      addObject(entry, x + 1, y, 0);
+      return;
+    }
+  }
+
+  // A shipyard on a coast with a boat on the water beside it.
+  void placeShipyard() {
+    const KitTemplate& shipyard = kitTemplate(87, 0);
+    const KitTemplate& boat = kitTemplate(8, 1);
+    for (int attempt = 0; attempt < 4000; ++attempt) {
+      const int x = random_.range(shipyard.width(), size_ - 3);
+      const int y = random_.range(shipyard.height(), size_ - 3);
+      bool fitsHere = true;
+      for (int cy = y - shipyard.height() + 1; cy <= y && fitsHere; ++cy) {
+        for (int cx = x - shipyard.width() + 1; cx <= x && fitsHere; ++cx) {
+          fitsHere = !blocked_[at(cx, cy, 0)] && isLand(cx, cy, 0);
+        }
+      }
+      if (!fitsHere) continue;
+      // The entrance is the anchor; the boat waits two columns east.
+      const int boatX = x + 2;
+      if (!inside(boatX, y) || terrain_[at(boatX, y, 0)] != kWater || blocked_[at(boatX, y, 0)]) continue;
+      addObject(shipyard, x, y, 0);
+      addObject(boat, boatX, y, 0);
+      return;
+    }
+  }
+
+  void writeHeader() {
+    mapHeader& header = map_.header;
+    header.formatId = kScenarioFormatId;
+    header.firstHeaderFlag = 1;
+    header.mapSize = size_;
+    header.twoLevels = spec_.twoLevels ? 1 : 0;
+    header.name = spec_.title;
+    header.description = "A map of the data kit: " + spec_.title + ".";
+    header.difficulty = static_cast<uint8_t>(spec_.seed % 5);
+    for (int i = 0; i < kPlayerCount; ++i) {
+      mapHeaderPlayer& entry = header.players[i];
+      entry = mapHeaderPlayer{};
+      if (i >= spec_.players) continue;
+      entry.canBeHuman = spec_.tutorial ? (i == 0) : 1;
+      entry.canBeComputer = spec_.tutorial ? (i != 0) : 1;
+      entry.computerBehaviour = i % 3;
+      entry.allowedTownTypes = static_cast<uint8_t>(1u << townTypeOf(i));
+      entry.townFlag = 1;
+      entry.hasMainTown = 1;
+      entry.mainTown = towns_[i].entrance;
+      entry.extraByte = static_cast<uint8_t>(i);
+      if (i == 1) {
+        entry.hero = 3;
+        entry.heroPortrait = 3;
+        std::strcpy(entry.heroName, "Herald");
+      }
+    }
+    header.victory = victoryCondition{};
+    header.victory.kind = spec_.victory;
+    header.victory.allowNormalVictory = 1;
+    header.victory.appliesToComputers = 0;
+    const Place& ownTown = towns_[0];
+    const Place& enemyTown = towns_[1];
+    auto setTown = [](victoryCondition& victory, const Place& town) {
+      victory.townX = town.entrance.x();
+      victory.townY = town.entrance.y();
+      victory.townLevel = town.entrance.level();
+    };
+    switch (spec_.victory) {
+      case 0:
+        header.victory.artifact = 7;
+        break;
+      case 1:
+        header.victory.creatureType = 0;
+        header.victory.creatureCount = 20;
+        break;
+      case 2:
+        header.victory.resource = 6;
+        header.victory.amount = 50000;
+        break;
+      case 3:
+        setTown(header.victory, enemyTown);
+        header.victory.hallLevel = 1;
+        header.victory.fortLevel = 1;
+        break;
+      case 4:
+        setTown(header.victory, ownTown);
+        break;
+      case 5:
+        header.victory.townX = enemyHero_.x();
+        header.victory.townY = enemyHero_.y();
+        header.victory.townLevel = enemyHero_.level();
+        break;
+      case 6:
+        setTown(header.victory, enemyTown);
+        break;
+      case 7:
+        header.victory.monsterX = monsterPlace_.x();
+        header.victory.monsterY = monsterPlace_.y();
+        header.victory.monsterLevel = monsterPlace_.level();
+        break;
+      case 10:
+        header.victory.artifact = 7;
+        setTown(header.victory, ownTown);
+        break;
+      default:
+        break;
+    }
+    header.loss = lossCondition{};
+    header.loss.kind = spec_.loss;
+    if (spec_.loss == 0) {
+      header.loss.townX = ownTown.entrance.x();
+      header.loss.townY = ownTown.entrance.y();
+      header.loss.townLevel = ownTown.entrance.level();
+    } else if (spec_.loss == 1) {
+      header.loss.townX = ownHero_.x();
+      header.loss.townY = ownHero_.y();
+      header.loss.townLevel = ownHero_.level();
+    } else if (spec_.loss == 2) {
+      header.loss.days = 90;
+    }
+    header.teamsFlag = spec_.teams ? 1 : 0;
+    for (int i = 0; i < kPlayerCount; ++i) header.teams[i] = static_cast<int8_t>(spec_.teams ? i % 2 : i);
+    std::fill(std::begin(header.availableHeroes), std::end(header.availableHeroes), 0xFF);
+    if (spec_.holdsBackHeroZero) header.availableHeroes[0] = 0xFE;
+  }
+
+  void addEventsAndRumours() {
+    map_.rumours = {{"", "They say the old keep hides a chest."},
+                    {"West", "A dragon was seen in the west."},
+                    {"Market", "Gems are cheap this month."}};
+    scenarioTimedEvent gift;
+    gift.name = "Gift";
+    gift.event.message = "Your people send you gold.";
+    gift.event.resources[6] = 1000;
+    gift.event.players = 0xFF;
+    gift.event.appliesToComputer = 1;
+    gift.event.firstDay = 1;
+    gift.event.interval = 7;
+    scenarioTimedEvent storm;
+    storm.name = "Storm";
+    storm.event.message = "A storm takes some wood.";
+    storm.event.resources[0] = -5;
+    storm.event.players = 0x01;
+    storm.event.firstDay = 10;
+    scenarioTimedEvent tribute;
+    tribute.name = "";
+    tribute.event.message = "Tribute for the computers.";
+    tribute.event.resources[2] = 3;
+    tribute.event.players = static_cast<uint8_t>(0xFE);
+    tribute.event.appliesToComputer = 1;
+    tribute.event.firstDay = 2;
+    tribute.event.interval = 14;
+    map_.timedEvents = {gift, storm, tribute};
+  }
+
+  const MapSpec& spec_;
+  int size_;
+  int levels_;
+  MapRandom random_;
+  std::vector<int8_t> terrain_;
+  std::vector<uint8_t> blocked_;
+  std::vector<size_t> roads_;
+  std::vector<Place> towns_;
+  std::map<std::pair<int, int>, const KitTemplate*> templateOf_;
+  std::map<std::string, uint32_t> templateIndex_;
+  scenarioMap map_;
+  mapPoint ownHero_ = mapPoint::None();
+  mapPoint enemyHero_ = mapPoint::None();
+  mapPoint artifactPlace_ = mapPoint::None();
+  mapPoint monsterPlace_ = mapPoint::None();
+  int counter_ = 0;
+  int disposition_ = 0;
+};
+
+}  // namespace
+
+const std::vector<KitTemplate>& KitTemplates() {
+  static const std::vector<KitTemplate> templates = makeTemplates();
+  return templates;
+}
+
+std::vector<std::string> KitMapNames() {
+  std::vector<std::string> names;
+  for (const MapSpec& spec : mapSpecs()) names.push_back(spec.fileName);
+  return names;
+}
+
+scenarioMap BuildKitMap(const std::string& fileName) {
+  for (const MapSpec& spec : mapSpecs()) {
+    if (spec.fileName == fileName) return MapBuilder(spec).build();
+  }
+  return scenarioMap{};
+}
+
+}  // namespace datakit
