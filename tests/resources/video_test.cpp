@@ -661,7 +661,11 @@ TEST_F(VideoTest, DamagedMotionJpegFilesPlayNothing) {
     EXPECT_EQ(CurrentVideoPart(), nullptr) << c.what;
     EXPECT_FALSE(IsVideoPlaying()) << c.what;
     EXPECT_TRUE(PlayVideoUntilKey(3, 0, 0, 32, 24)) << c.what;
+    EXPECT_FALSE(MJPEG_video().OpenBytes(c.bytes)) << c.what << ", from memory";
   }
+  MJPEG_video fromMemory;
+  ASSERT_TRUE(fromMemory.OpenBytes(good));
+  EXPECT_EQ(fromMemory.FrameCount(), 3);
 }
 
 TEST_F(VideoTest, DamagedFramesAreSkippedAndTheFilmStillEnds) {
