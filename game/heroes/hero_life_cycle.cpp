@@ -2,7 +2,8 @@
 // and leaving play.
 #include "game/heroes/hero_record.h"
 
-#include "game/heroes/least_rules.h"
+#include "game/heroes/artifact_rules.h"
+#include "game/heroes/hero_tables.h"
 #include "game/shell/random.h"
 #include "game/shell/seam.h"
 #include "game/state/game.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr int kMessageHeroRemoved = 1059;
 constexpr int kMessageHeroJoined = 1060;
-constexpr int kSpellBookArtifact = 0;
-constexpr int kFirstWarMachineArtifact = 3;
 
 bool isPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
 

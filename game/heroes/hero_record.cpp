@@ -1,7 +1,4 @@
-// The hero's small queries and changes, and its movement rule.
-//
-// The movement rule is not built yet: a hero can make another step while
-// it has any movement left, the terrain's cost of the step not being known.
+// The hero's small queries and changes.
 #include "game/heroes/hero_record.h"
 
 #include "game/shell/seam.h"
@@ -24,8 +21,6 @@ namespace {
 constexpr uint32_t kLastingFlags = 0x3u | (0x7u << 17) | (0x7u << 22) | (0x3u << 30);
 
 }  // namespace
-
-bool hero::HasMovementForStep() const { return movementLeft > 0; }
 
 bool hero::IsOwnedByHuman() const { return owner >= 0 && gGame->IsHumanPlayer(owner); }
 

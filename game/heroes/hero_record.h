@@ -14,6 +14,7 @@
 #include "game/state/map_point.h"
 
 #include <cstdint>
+#include <string>
 
 class ByteReader;
 class ByteWriter;
@@ -174,13 +175,170 @@ struct hero {
   // truncate(spell-point factor x 10 x knowledge).
   int GetMaxSpellPoints() const;
 
-  // Rules whose own work is not built yet (least_rules.cpp).
+  // The secondary skills (hero_skills.cpp). A hero knows at most 8 of the
+  // 28, each at level 1-3, listed in the order learned (skillPosition,
+  // 1-based, 0 for a skill not known). Skills outside 0-27 are refused:
+  // nothing changes and the answer is 0, false or -1.
+  //
+  // Raises a known skill by levels, or learns a new one at that level while
+  // fewer than 8 are known; held to 3. Answers the gain. Levels below 1
+  // change nothing (lowering is LowerSecondarySkill's).
   int AddSecondarySkill(int skill, int levels);
-  float GetSpellPointFactor() const;
-  int GetMaxMovementNow() const;
+  // Lowers a known skill, not below 0; at 0 it is forgotten and the skills
+  // listed after it move up. Answers the loss; levels below 1 change
+  // nothing.
+  int LowerSecondarySkill(int skill, int levels);
+  // Level 0 forgets the skill; a known one takes the level, a new one is
+  // learned at it (AddSecondarySkill). The level is held to 0-3.
+  void SetSecondarySkill(int skill, int level);
+  bool HasSecondarySkill(int skill) const;
+  // The skill at the 0-based list position; -1 when none.
+  int GetSkillAtPosition(int position) const;
+  // Experience gained, and the levels gained; bringing the level in line
+  // with the experience (least forms in game/town/town_least_rules.cpp
+  // until the level-up rules arrive).
+  int GainExperience(int amount, bool levelUp, bool message);
+  void CheckLevelUp();
 
-  // The movement left covers one more step from the hero's cell.
+  // The skill factors: each reads its skill's level in a small table,
+  // raised by 5% per hero level when the hero knows the skill and has it as
+  // its specialty, and some count worn artifacts and the owner's towns.
+  // Extra share of ranged damage: 0 without skill 1.
+  float GetArcheryFactor() const;
+  // Multiplies land movement: 1 + skill 2's share.
+  float GetLandMovementFactor() const;
+  // View radius: skill 3, + 1 each for artifacts 52 and 53.
+  int GetScoutingRadius() const;
+  // Share of the surrender price paid: 1 - skill 4 and artifacts 66-68,
+  // at least 0.1.
+  float GetSurrenderCostFactor() const;
+  // Spell points regained a day: skill 8 and artifacts 73-75.
+  int GetDailySpellPointGain() const;
+  // Chance to learn a spell seen in battle: 0 without skill 11; at most 1.
+  float GetEagleEyeChance() const;
+  // Share of the slain that rise: 0 without skill 12; artifacts 54-56 and
+  // the owner's necromancy towns add; at most 1 with limit.
+  float GetNecromancyFactor(bool limit) const;
+  // Gold a day: skill 13, + 350 for a gold specialist.
+  int GetDailyGold() const;
+  // Multiplies experience awards: 1 + skill 21's share.
+  float GetExperienceFactor() const;
+  // Extra share of melee damage: skill 22.
+  float GetOffenseFactor() const;
+  // Multiplies damage taken: 1 - skill 23's share, at least 0.
+  float GetArmorerFactor() const;
+  // 1 + skill 24's share: maximum spell points are truncate(factor x 10 x
+  // knowledge).
+  float GetSpellPointFactor() const;
+  // Multiplies spell damage: 1 + skill 25's share.
+  float GetSorceryFactor() const;
+  // Share of a hostile spell not resisted: 1 - skill 26 and artifacts
+  // 57-59, at least 0.
+  float GetResistanceFactor() const;
+  // 1 + skill 27's share.
+  float GetFirstAidFactor() const;
+
+  // Specialty and movement (hero_movement.cpp).
+  // The first and the third text of the hero's specialty; empty for an id
+  // outside the table.
+  const char* GetSpecialtyText() const;
+  const char* GetSpecialtyEffectText() const;
+  // A full day's movement points at sea or on land: from the sea skill,
+  // lighthouses, shipyard towns and artifacts, or from the slowest
+  // creature's speed, the land skill, artifacts and a visited object; a
+  // computer player on a hard difficulty gets more. 1,000,000 with flag
+  // bit 24.
+  int GetMaxMovementPoints(bool atSea) const;
+  // GetMaxMovementPoints for where the hero is now (in a boat or not).
+  int GetMaxMovementNow() const;
+  // Sea movement by the level of skill 5, raised for its specialist.
+  int GetSeaMovementBonus() const;
+  // Frames 0-25 of the hero lists' movement and spell-point bars.
+  int GetMovementBarFrame() const;
+  int GetSpellPointBarFrame() const;
+  // The special ground (46, 21, 33) of the hero's cell; 0 off the map.
+  int GetSpecialGroundKind() const;
+  // The hero may stop on its cell: water in a boat, land otherwise, a
+  // standable cell, and no object there of a kind nobody stands on.
+  bool IsOnStandableCell() const;
+  // The movement left covers leaving the hero's cell, as the path finder
+  // costs it (gStateGameHooks.cellMoveCost); false until the path finder
+  // is there.
   bool HasMovementForStep() const;
+
+  // Artifacts (hero_artifacts.cpp). The doll's 18 slots hold worn
+  // artifacts (16 the catapult, 17 the spell book); the backpack keeps up
+  // to 64 packed from index 0. Worn artifacts add gArtifactPrimaryBonus to
+  // primarySkills while worn. Entries whose artifact lies outside 0-126, or
+  // scrolls whose spell lies outside 0-69, are refused by every change:
+  // nothing happens and the answer is false.
+  //
+  // Artifact 0 counts as worn only in slot 17.
+  bool IsWearingArtifact(int id) const;
+  // Worn or carried.
+  bool HasArtifact(int id) const;
+  // Doll slots holding an artifact other than 0 and 3-6; 0 with the flag.
+  int CountWornArtifacts(bool flag) const;
+  // backpackCount with raw; else the entries that are not war machines.
+  int CountBackpackArtifacts(bool raw) const;
+  // The highest occupied backpack index; -1 when empty.
+  int GetLastBackpackIndex() const;
+  // Battle bonuses of worn artifacts: spell duration (76-78), speed (69,
+  // 97, 99) and hit points (94-96).
+  int GetArtifactSpellDurationBonus() const;
+  int GetArtifactSpeedBonus() const;
+  int GetArtifactHitPointBonus() const;
+  // Puts the artifact on in the slot (-1: the lowest free slot it may be
+  // worn in); false when that slot is taken or not one of its slots.
+  bool EquipArtifact(artifactEntry entry, int slot);
+  // Takes off the slot's artifact; nothing for an empty slot.
+  void UnequipArtifact(int slot);
+  // Puts the entry into the backpack at index (-1, or past the packed
+  // entries: the first empty one), moving later entries up; false when the
+  // backpack is full, for a war machine, or for an index of 64 or more.
+  bool AddToBackpack(artifactEntry entry, int index);
+  // Removes the entry, moving later ones down; answers the index.
+  int RemoveBackpackArtifact(int index);
+  // Removes a carried copy of the artifact, else a worn one; false for
+  // scrolls (id 1) and an artifact the hero does not have.
+  bool UnequipArtifactById(int id);
+  // Wears the artifact when tryEquip and a slot is free, else carries it
+  // (a full backpack loses it); then the scenario's artifact victory is
+  // tested.
+  void GiveArtifact(artifactEntry entry, bool tryEquip);
+  // A random artifact of classes 2, 4 or 8 not yet placed, or 1000 gold to
+  // the owner when none is left; answers the artifact or -1.
+  int GiveRandomTreasureArtifact();
+  // A lost war-machine stack (119, 120, 121) takes its artifact (4, 6, 5)
+  // off the doll.
+  void LoseWarMachine(int creature);
+  // Moves the other hero's artifacts (but 0, 2 and the war machines) into
+  // this hero's backpack, worn ones first, until one does not fit.
+  void TakeAllArtifacts(hero* other);
+  // Takes off every artifact but the spell book and the catapult and
+  // empties the backpack.
+  void RemoveAllArtifacts();
+  // The last carried artifact moves to the front (answered; -1 when the
+  // backpack is empty), or the first to the back.
+  int RotateBackpackRight();
+  void RotateBackpackLeft();
+  // The artifact's description; a scroll's names its spell in place of the
+  // "[...]" part.
+  std::string GetArtifactDescription(artifactEntry entry) const;
+  // The message of an artifact going into the backpack, or that it is full.
+  std::string GetBackpackMessage(int id) const;
+  // The artifact's description, or primary skill 0-3's, in a requester: a
+  // pop-up, or one with OK.
+  void ShowArtifactInfo(artifactEntry entry, bool popup) const;
+  void ShowPrimarySkillInfo(int skill, bool popup) const;
+
+  // Spells (hero_spells.cpp).
+  // The spells castable now: the spell book's, the worn scrolls', and those
+  // the school books (86-89), artifact 123 (spells 0 and 1) and artifact
+  // 124 (every level-5 spell) grant.
+  void RecomputeCastableSpells();
+  // Every spell 0-69 of the school bit becomes castable.
+  void AddSpellsOfSchool(uint32_t schoolBit);
 
   // The 1,064-byte saved form, little-endian. Read refuses (false, the
   // record unchanged) a short record and one whose id, owner, class, army

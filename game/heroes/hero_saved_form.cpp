@@ -3,9 +3,10 @@
 // byte each; the computer player's working values are not saved.
 #include "game/heroes/hero_record.h"
 
+#include "game/heroes/artifact_rules.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
-#include "game/heroes/least_rules.h"
+#include "game/heroes/hero_tables.h"
 #include "game/resources/palette.h"
 #include "zanthe/byte_io.h"
 
@@ -16,7 +17,6 @@ namespace {
 constexpr int kTownBits = 48;
 constexpr int kMaxKnownSkills = 8;
 constexpr int kMaxSkillLevel = 3;
-constexpr int kSpellScroll = 1;
 
 void writeEntry(ByteWriter& writer, const artifactEntry& entry) {
   writer.i32(entry.id);
@@ -34,7 +34,7 @@ bool isSpell(int32_t spell) { return spell >= 0 && spell < hero::kSpells; }
 // any other entry at most one left behind by a scroll.
 bool isSoundEntry(const artifactEntry& entry) {
   if (entry.id != -1 && !IsValidArtifactId(entry.id)) return false;
-  if (entry.id == kSpellScroll) return isSpell(entry.scrollSpell);
+  if (entry.id == kSpellScrollArtifact) return isSpell(entry.scrollSpell);
   return entry.scrollSpell == -1 || isSpell(entry.scrollSpell);
 }
 

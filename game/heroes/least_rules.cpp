@@ -1,22 +1,10 @@
-// The stand-ins of least_rules.h, each with what it answers until its own
-// rule is built.
-#include "game/heroes/least_rules.h"
-
+// Stand-ins for rules that later work builds (starting armies, taverns,
+// random artifacts, the end-of-game test), each with what it answers
+// until its own rule is built.
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/hero_tables.h"
 #include "game/state/game.h"
-
-heroTraits gHeroTraits[kHeroTraitCount];
-heroClassTraits gHeroClassTraits[kHeroClassCount];
-
-// Learns nothing and answers 0: no hero has secondary skills yet.
-int hero::AddSecondarySkill(int, int) { return 0; }
-
-// 1: no skill or specialty raises a hero's spell points yet.
-float hero::GetSpellPointFactor() const { return 1.0f; }
-
-// 0: a day's movement is not worked out yet.
-int hero::GetMaxMovementNow() const { return 0; }
 
 // Empties the army and puts one of the row's first creature in slot 0,
 // whatever the flag: the count ranges and the other two creatures are not
@@ -25,7 +13,7 @@ void game::GiveHeroStartingArmy(int heroId, int, bool) {
   if (!IsValidHeroId(heroId)) return;
   armyGroup& army = heroes[heroId].army;
   army.Clear();
-  const int first = gHeroTraits[heroId].startingCreatures[0];
+  const int first = gHeroTraits[static_cast<size_t>(heroId)].startingCreatures[0];
   if (IsValidCreatureId(first)) army.Add(first, 1, 0);
 }
 
@@ -33,3 +21,13 @@ void game::GiveHeroStartingArmy(int heroId, int, bool) {
 void game::FillTavernSlot(int32_t (&pair)[2], int slot, int) {
   if (slot == 0 || slot == 1) pair[slot] = -1;
 }
+
+// 0, the answer when no artifact of the classes is left to draw: nothing
+// is drawn yet.
+int game::PickRandomArtifact(int) { return 0; }
+
+// Nothing: the end of the game is not tested yet.
+void CheckGameOver(int) {}
+
+// False: no victory condition is tested yet.
+bool victoryCondition::TestArtifact() { return false; }

@@ -1,6 +1,7 @@
 // How the rules tables store the numbers of their cells: an integer keeps
 // the low bits of its field's width (a 16-bit field keeps the low 16 bits
-// of 70000, 4464), and a scaled fraction is truncated toward zero.
+// of 70000, 4464), and a scaled fraction is truncated toward zero. The
+// spell table reads its numbers as strtol does instead.
 #pragma once
 
 #include "game/resources/text_resource.h"
@@ -27,6 +28,16 @@ inline int32_t CellInt32(const TSpreadsheetResource& sheet, int row, int column)
 inline int32_t ScaledCell(const TSpreadsheetResource& sheet, int row, int column, double scale) {
   const double value = std::trunc(sheet.GetCellFraction(row, column) * scale);
   if (std::isnan(value)) return 0;
+  if (value <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  if (value >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(value);
+}
+
+// The cell as the C library's strtol reads it where long has 32 bits: the
+// leading digits taken, none giving 0, a value beyond 32 bits stopping at
+// the limit.
+inline int32_t CellLong32(const TSpreadsheetResource& sheet, int row, int column) {
+  const int64_t value = sheet.GetCellInteger(row, column);
   if (value <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
   if (value >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(value);

@@ -34,7 +34,7 @@ const char* gOverviewText[16];
 const char* gHeroScreenText[33];
 const char* gCampaignDialogText[24];
 const char* gCreditsText[2];
-const char* gArrayText[kArrayTextLines];
+const char* gArrayText[kArrayTextEntries];
 void (*gResetHighScoreTables)() = nullptr;
 
 const std::vector<TextTableInfo> kTextTableFiles = {

@@ -70,7 +70,14 @@ extern const char* gCreditsText[2];           // "Credits.txt" L1-L2
 // "Arraytxt.txt" line by line: blocks of texts with a heading line before
 // each, which the readers skip; readers index by line number.
 inline constexpr int kArrayTextLines = 262;
-extern const char* gArrayText[kArrayTextLines];
+// After the blocks: the empty doll slot (347), the spell book (350) and the
+// pattern of an artifact's name (351); a table that ends before them gives
+// them empty.
+inline constexpr int kArrayTextEmptySlot = 347;
+inline constexpr int kArrayTextSpellBook = 350;
+inline constexpr int kArrayTextArtifactName = 351;
+inline constexpr int kArrayTextEntries = 352;
+extern const char* gArrayText[kArrayTextEntries];
 
 // Run once "CampHigh.txt" is loaded: fills the high-score tables from it.
 // Installed by the high-score code; null does nothing.

@@ -3,7 +3,12 @@
 #include "game/startup/startup.h"
 
 #include "game/heroes/artifact_tables.h"
+#include "game/heroes/creature_bank_table.h"
 #include "game/heroes/creature_table.h"
+#include "game/heroes/hero_specialties.h"
+#include "game/heroes/hero_tables.h"
+#include "game/heroes/movement_tables.h"
+#include "game/heroes/spell_table.h"
 #include "game/net/net_globals.h"
 #include "game/resources/font.h"
 #include "game/resources/resource_manager.h"
@@ -24,6 +29,8 @@
 #include "game/state/game.h"
 #include "game/state/game_file_statics.h"
 #include "game/state/map_data.h"
+#include "game/town/building_costs.h"
+#include "game/town/building_texts.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
@@ -81,6 +88,11 @@ void ConnectShellHooks() {
   gRequesterHooks.artifactName = ArtifactName;
   gRequesterHooks.artifactDescription = ArtifactDescription;
   gRequesterHooks.creatureName = CreatureName;
+  gRequesterHooks.spellName = SpellName;
+  gRequesterHooks.spellDescription = SpellDescription;
+  gRequesterHooks.secondarySkillName = SecondarySkillName;
+  gRequesterHooks.secondarySkillText = SecondarySkillLevelText;
+  gRequesterHooks.buildingName = GetBuildingName;
   InstallResourceBarSource();
 }
 
@@ -214,11 +226,13 @@ bool LoadTextTables() {
       LoadGeneralText,         LoadCampaignButtonText, LoadMineEventText,      LoadRegionText,
       LoadCampaignHighScoreText, LoadTerrainNames,     LoadObjectNames,        LoadResourceNames,
       LoadMineNames,           LoadPlayerColorNames,   LoadPrimarySkillNames,  LoadSkillLevelNames,
-      LoadCreatureTraits,      LoadArtifactTraits,     LoadHelpText,           LoadCreatureAnimations,
-      LoadNeutralBuildingText, LoadSpecialBuildingText, LoadDwellingText,
-      LoadTownNames,           LoadHeroBiographies,    LoadCastleInfoText,     LoadTavernInfoText,
-      LoadHallInfoText,        LoadTownCommandText,    LoadOverviewText,       LoadHeroScreenText,
-      LoadCampaignDialogText,  LoadCreditsText,        LoadScreenTexts,        LoadArrayText,
+      LoadCreatureBanks,       LoadCreatureTraits,     LoadArtifactTraits,     LoadSpellTraits,
+      LoadHeroTraits,          LoadHeroClassTraits,    LoadBallistics,         LoadSecondarySkillTraits,
+      LoadBuildingTable,       LoadHelpText,            LoadCreatureAnimations, LoadNeutralBuildingText, LoadSpecialBuildingText,
+      LoadDwellingText,        LoadTownNames,          LoadHeroSpecialties,    LoadHeroBiographies,
+      LoadCastleInfoText,      LoadTavernInfoText,     LoadHallInfoText,       LoadTownCommandText,
+      LoadOverviewText,        LoadHeroScreenText,     LoadCampaignDialogText, LoadCreditsText,
+      LoadScreenTexts,         LoadArrayText,
   };
   for (bool (*load)() : loaders) {
     if (!load()) return false;

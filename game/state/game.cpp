@@ -8,6 +8,7 @@
 #include "game/shell/seam.h"
 #include "game/state/state_hooks.h"
 #include "game/state/turn_globals.h"
+#include "game/town/building_tables.h"
 #include "zanthe/byte_io.h"
 
 #include <cstring>
@@ -74,6 +75,14 @@ bool game::AreLaterPlayersComputers(int index) const {
     if (i >= 0 && players[i].IsHuman()) return false;
   }
   return true;
+}
+
+int game::CountMinesOfType(int owner, int resource) const {
+  int count = 0;
+  for (const mine& each : mines) {
+    if (each.owner == owner && each.resource == resource) ++count;
+  }
+  return count;
 }
 
 std::string game::GetPlayerName(int index) {

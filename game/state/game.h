@@ -127,6 +127,11 @@ class game {
   // Puts a new hero into slot 0 or 1 of a tavern pair (a player's or the
   // map's), for the town type of the player's set-up (-1 none).
   void FillTavernSlot(int32_t (&pair)[2], int slot, int townType);
+  // A random artifact of a class in the mask that is not placed in the game
+  // yet, marked placed; 0 when the classes hold none at all.
+  int PickRandomArtifact(int classMask);
+  // The mines with that owner and resource (100: lighthouses).
+  int CountMinesOfType(int owner, int resource) const;
   // Day + 7 x week + 28 x month - 35: 1 on the first day.
   int DaysPlayed() const { return day + 7 * week + 28 * month - 35; }
 
@@ -162,6 +167,17 @@ class game {
   // map; the index, or -1 when no record is free. Announcing it to other
   // machines (noNetwork clear) is not built yet.
   int CreateBoat(int x, int y, int level, int owner, bool noNetwork, int boatKind);
+  // Ownership, the map's pictures and the shroud, as the towns call them
+  // (least forms in game/town/town_least_rules.cpp until their own rules
+  // arrive).
+  // The town (an index into towns) goes to the player (-1 none); nothing
+  // when the owner stays.
+  void SetTownOwner(int townIndex, int newOwner, bool quiet, bool testVictory);
+  // The object at the cell takes the picture of its kind and subtype.
+  void RefreshObjectTemplate(mapCell& cell);
+  // Clears the shroud within the radius for the player's team.
+  void RevealArea(int x, int y, int level, int playerIndex, int radius, bool noRecord);
+
   // A free hero (owner byte 255) of one of the town type's two classes, 2t
   // and 2t + 1 (0 and 1 for types outside 0-7), chosen uniformly; -1 when
   // none is free. In a campaign game a carried number n >= 1 takes the
@@ -190,3 +206,7 @@ extern bool gIsCampaignGame;
 
 // A network game runs, or a hot-seat game is played.
 bool IsMultiplayerGame();
+
+// After anything that can decide the game: kind 0 tests whether it is
+// over, 1 forces a win, 2 a loss.
+void CheckGameOver(int kind);

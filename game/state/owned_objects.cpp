@@ -1,7 +1,7 @@
 // Dwellings set up from the map, boat records and the hero a random hero
 // object stands for.
 #include "game/heroes/creature_table.h"
-#include "game/heroes/least_rules.h"
+#include "game/heroes/hero_tables.h"
 #include "game/shell/random.h"
 #include "game/state/game.h"
 

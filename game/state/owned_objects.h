@@ -83,12 +83,14 @@ struct boat {
   int GetFacingSpriteGroup() const { return FacingSpriteGroup(facing); }
 };
 
+// A creature bank on the map: its guards and the treasure they keep, set
+// up from the creature-bank table (SetUpCreatureBank).
 struct creatureBank {
   armyGroup guards;
-  int32_t rewardResources[kResourceCount] = {};
+  int32_t resources[kResourceCount] = {};
   int32_t rewardCreature = -1;
-  uint8_t flag = 0;
-  std::vector<int32_t> rewardArtifacts;
+  int8_t rewardCount = 0;
+  std::vector<int32_t> artifacts;  // in the order drawn
 };
 
 // The text of a sign or bottle object.

@@ -186,18 +186,22 @@ bool player::MoveHeroToGarrison(town& target) {
   hero& visitor = gGame->heroes[heroId];
   if (!visitor.army.MergeAll(target.garrisonArmy)) return false;
 
+  HideHeroInGarrison(heroId);
+  target.garrisonHero = static_cast<int8_t>(heroId);
+  target.visitingHero = -1;
+  return true;
+}
+
+void player::HideHeroInGarrison(int heroId) {
+  if (!IsValidHeroId(heroId)) return;
   CallHook(gStateGameHooks.recordHideHero, heroId);
   if (gNetGameActive) CallHook(gStateGameHooks.sendHeroToGarrison, heroId);
-  visitor.placement.RemoveFromMap();
-
+  gGame->heroes[heroId].placement.RemoveFromMap();
   RemoveHero(heroId);
   if (selectedHero == heroId) {
     selectedHero = -1;
     if (gCurrentPlayer == this) CallHook(gStateGameHooks.clearAdventureCurrentHero);
   }
-  target.garrisonHero = static_cast<int8_t>(heroId);
-  target.visitingHero = -1;
-  return true;
 }
 
 void player::SetPuzzleTarget(int playerIndex) {

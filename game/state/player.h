@@ -94,6 +94,10 @@ struct player {
   // town has no visiting hero, already has a garrison hero, or the troops
   // do not fit.
   bool MoveHeroToGarrison(town& target);
+  // Takes one of the player's heroes off the map and out of its list into
+  // a town's garrison: recorded and sent for the other players, and no
+  // longer selected.
+  void HideHeroInGarrison(int heroId);
   void SetPuzzleTarget(int playerIndex);
   // Doll slots holding the artifact over the player's roaming heroes and
   // the garrison heroes of its towns.

@@ -3,7 +3,7 @@
 // object's value word and creates what the object stands for in the game
 // (mines, dwellings, garrisons, boats, town and hero entries, sign texts,
 // quests, the grail); writing is what the data kit uses.
-#include "game/heroes/least_tables.h"
+#include "game/heroes/spell_table.h"
 #include "game/shell/random.h"
 #include "game/state/file_texts.h"
 #include "game/state/game.h"
@@ -363,11 +363,17 @@ class objectRecordReader {
   bool townRecord() {
     // Towns are named by one byte in town events and in saved games.
     if (owner_.townSetups.size() >= kMaxSavedCountByte) return refuse("more than 255 towns");
+    // A town's type indexes every table of the town rules; a random town
+    // gets its type when the game is set up.
+    if (shape_.kind == kObjectTown && (shape_.subtype < 0 || shape_.subtype >= kTownTypes)) {
+      return refuse("town of type " + std::to_string(shape_.subtype));
+    }
     const auto index = static_cast<uint8_t>(owner_.townSetups.size());
     townSetup setup;
     if (!setup.ReadScenario(reader_, index, map_.townEvents)) return false;
     reader_.skip(3);
     if (!reader_.ok()) return false;
+    if (setup.owner < -1 || setup.owner >= kPlayerCount) return refuse("town owner " + std::to_string(setup.owner));
     setup.townType = static_cast<uint8_t>(shape_.subtype);
     owner_.townSetups.push_back(setup);
     object_.value = index;

@@ -19,6 +19,7 @@
 
 class ByteReader;
 class ByteWriter;
+struct town;
 
 inline constexpr uint8_t kNoCondition = 255;
 
@@ -42,6 +43,15 @@ struct victoryCondition {
   int32_t monsterLevel = 0;
   uint8_t achieved = 0;
   uint8_t winner = 255;
+
+  // True when the current player (or an ally) now has a hero carrying the
+  // artifact of an artifact condition; records the win.
+  bool TestArtifact();
+  // The tests the towns run (least forms in game/town/town_least_rules.cpp
+  // until the condition tests arrive): the town is the condition's town;
+  // the condition's town has been upgraded (marking the record).
+  bool IsTargetTown(const town& place) const;
+  bool TestTownUpgrade();
 };
 
 struct lossCondition {

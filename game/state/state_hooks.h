@@ -1,16 +1,19 @@
 // The game state's seam into the layers above the game model: the
-// adventure map, the recorded events, the puzzle map, the spell book, the
-// path finder and the menus. The model cannot call them, so start-up (or a test) fills the
-// hooks in as those subsystems arrive; a hook left null is skipped, or
-// answers what is said beside it. Two callees will not be above the model:
-// the game messenger lives in game/net and game::ResetState in the model
-// itself, so those two hooks become direct calls once their code exists.
+// adventure map and its path finder, the recorded events, the puzzle map,
+// the spell book, the load bar and the menus. The model cannot call them,
+// so start-up (or a test) fills the hooks in as those subsystems arrive; a
+// hook left null is skipped, or answers what is said beside it. Two callees will not be above
+// the model: the game messenger lives in game/net and game::ResetState in
+// the model itself, so those two hooks become direct calls once their code
+// exists.
 #pragma once
 
 #include "game/state/map_point.h"
 
 #include <cstdint>
 #include <span>
+
+struct mapCell;
 
 struct StateGameHooks {
   // RecordShowHero and RecordHideHero: a hero joined a player, or left the
@@ -29,9 +32,10 @@ struct StateGameHooks {
   // Clears the adventure manager's drawHeroSeparately and heroLifted: the
   // current player's selected hero left play.
   void (*clearLiftedHero)() = nullptr;
-  // The adventure window redraws its hero list, or its resource bar, when
-  // the adventure map is open.
+  // The adventure window redraws its hero list, its town list, or its
+  // resource bar, when the adventure map is open.
   void (*updateHeroList)() = nullptr;
+  void (*updateTownList)() = nullptr;
   void (*updateResourceBar)() = nullptr;
   // Network message 1062 with the hero id; called only in a network game.
   void (*sendHeroToGarrison)(int heroId) = nullptr;
@@ -48,6 +52,12 @@ struct StateGameHooks {
   // The path finder drops its map arrays (pathFinder::FreeMapArrays), to
   // build them again for a new map size.
   void (*freePathFinderArrays)() = nullptr;
+  // The path finder's GetCellMoveCost: the movement points it costs to
+  // leave the cell, given the movement left, the pathfinding skill's level
+  // and the fly and water-walk levels (-1 none). Null: no step's cost is
+  // known, so hero::HasMovementForStep answers false.
+  int (*cellMoveCost)(const mapCell& cell, int movementLeft, int pathfindingLevel, int flyLevel,
+                      int waterWalkLevel) = nullptr;
 
   // The new-game preparation's calls into its neighbours.
   void (*resetGameState)() = nullptr;          // game::ResetState

@@ -122,7 +122,7 @@ TEST(KvlProgram, OpensAtTheStoredSizeAndPlaceAndRemembersWhereItWasClosed) {
     ASSERT_TRUE(watcher.ok());
     watcher.onlyProcessesWithHome(kvl.home.path());
     ProcessResult result;
-    std::thread program([&] { result = kvl.run({"-c"}); });
+    std::jthread program([&] { result = kvl.run({"-c"}); });
     const unsigned long window = watcher.waitForWindow("KVL", 30000, isTable(watcher));
     ASSERT_NE(window, 0u);
     const auto geometry = watcher.geometry(window);
@@ -145,7 +145,7 @@ TEST(KvlProgram, OpensAtTheStoredSizeAndPlaceAndRemembersWhereItWasClosed) {
   kvl_test::XWindowWatcher watcher;
   watcher.onlyProcessesWithHome(kvl.home.path());
   ProcessResult result;
-  std::thread program([&] { result = kvl.run({"-c"}); });
+  std::jthread program([&] { result = kvl.run({"-c"}); });
   const unsigned long window = watcher.waitForWindow("KVL", 30000, isTable(watcher));
   ASSERT_NE(window, 0u);
   EXPECT_EQ(watcher.geometry(window).x, 70);
@@ -163,7 +163,7 @@ TEST(KvlProgram, TheFirstRunMakesOnePlayerThatLaterRunsKeep) {
     ASSERT_TRUE(watcher.ok());
     watcher.onlyProcessesWithHome(kvl.home.path());
     ProcessResult result;
-    std::thread program([&] { result = kvl.run({"-c"}); });
+    std::jthread program([&] { result = kvl.run({"-c"}); });
     const unsigned long window = watcher.waitForWindow(
         "KVL", 30000, [&watcher](unsigned long w) { return watcher.geometry(w).width == 636; });
     ASSERT_NE(window, 0u);
@@ -264,7 +264,7 @@ TEST(KvlProgram, WithoutItsPicturesItAsksAndEndsWhenDeclined) {
   ASSERT_TRUE(watcher.ok());
   watcher.onlyProcessesWithHome(kvl.home.path());
   ProcessResult result;
-  std::thread program([&] { result = kvl.run({"--nocdrom"}); });
+  std::jthread program([&] { result = kvl.run({"--nocdrom"}); });
   const unsigned long question = watcher.waitForWindow("KVL data", 30000);
   ASSERT_NE(question, 0u);
   watcher.closeWindow(question);

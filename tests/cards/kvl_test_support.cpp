@@ -258,22 +258,29 @@ unsigned long XWindowWatcher::waitForWindow(const std::string& name, int timeout
   if (!display_) return 0;
   Display* display = xdisplay(display_);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  // A program may map its window before giving it its name or its final
+  // size: every window mapped by a watched process is asked again until it
+  // qualifies or the time is up.
+  std::vector<Window> mapped;
   for (;;) {
     while (XPending(display) > 0) {
       XEvent event;
       XNextEvent(display, &event);
-      if (event.type != MapNotify) continue;
-      const Window window = event.xmap.window;
-      if (!seen(window)) continue;
-      const std::string mapped = nameOf(window);
-      mappedNames.push_back(mapped);
-      if (mapped == name && (!accept || accept(window))) return window;
+      if (event.type == MapNotify && seen(event.xmap.window)) {
+        mapped.push_back(event.xmap.window);
+        mappedNames.push_back(nameOf(event.xmap.window));
+      } else if (event.type == DestroyNotify) {
+        std::erase(mapped, event.xdestroywindow.window);
+      }
+    }
+    for (const Window window : mapped) {
+      if (nameOf(window) == name && (!accept || accept(window))) return window;
     }
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
     if (left <= 0) return 0;
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
-    ::poll(&connection, 1, static_cast<int>(left));
+    ::poll(&connection, 1, static_cast<int>(std::min<long>(left, 50)));
   }
 }
 

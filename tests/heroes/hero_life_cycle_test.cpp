@@ -66,7 +66,7 @@ TEST_F(HeroLifeTest, InitTakesTheRowsOfTheHeroAndItsClass) {
   EXPECT_EQ(h.doll[0].id, -1);
   EXPECT_EQ(h.spellBook[53], 1);
   EXPECT_EQ(h.castable[53], 1);
-  EXPECT_EQ(h.skillCount, 0) << "no secondary skills are learned yet";
+  EXPECT_EQ(h.skillCount, 0) << "the row names no secondary skill";
   EXPECT_EQ(h.spellPoints, 40) << "factor 1 x 10 x knowledge 4";
   EXPECT_EQ(h.army.type[3], -1);
   EXPECT_EQ(h.army.count[3], 9) << "counts are left as they were";
@@ -245,13 +245,14 @@ TEST_F(HeroLifeTest, AHeroThatFledWaitsInATavernSlotOfItsFormerOwner) {
 
 TEST_F(HeroLifeTest, AHeroThatLeavesWithoutAFlightGetsFullPoints) {
   gHeroClassTraits[0].primaryStart[3] = 6;
+  gLandMovementBySpeed[20] = 1500;
   hero& h = joined(50, 1, 8, 8);
   h.spellPoints = 1;
   h.movementLeft = 700;
   h.RemoveFromPlayer(false, false);
   EXPECT_EQ(h.spellPoints, 60);
-  EXPECT_EQ(h.maxMovement, 0) << "a day's movement is not worked out yet";
-  EXPECT_EQ(h.movementLeft, 0);
+  EXPECT_EQ(h.maxMovement, 1500) << "a day's movement with no army";
+  EXPECT_EQ(h.movementLeft, 1500);
   EXPECT_EQ(h.flags & kHeroInTavernSlot, 0u);
 }
 

@@ -1,12 +1,18 @@
 // A fresh game for each test, as the game state's tests have it, with the
-// hero rules' own globals, the stand-in hero and class tables and the
-// creature table put back afterwards, and a seam that records what the hero
-// rules hand to the layers above.
+// hero rules' own globals and the rules tables put back afterwards, and a
+// seam that records what the hero rules hand to the layers above. Each test
+// starts with empty hero and class rows and the other tables as the
+// program starts with them.
 #pragma once
 
+#include "game/heroes/artifact_tables.h"
+#include "game/heroes/creature_bank_table.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
-#include "game/heroes/least_rules.h"
+#include "game/heroes/hero_specialties.h"
+#include "game/heroes/hero_tables.h"
+#include "game/heroes/movement_tables.h"
+#include "game/heroes/spell_table.h"
 #include "game/state/state_hooks.h"
 #include "tests/state/state_fixtures.h"
 
@@ -25,10 +31,40 @@ struct SeamLog {
 };
 inline SeamLog gSeamLog;
 
+// The tables as the program starts, taken before any test runs.
+inline const std::array<heroTraits, kHeroTraitCount> kBuiltInHeroTraits = gHeroTraits;
+inline const std::array<heroClassTraits, kHeroClassCount> kBuiltInClassTraits = gHeroClassTraits;
+inline const std::array<spellTraits, kSpellTraitCount> kBuiltInSpellTraits = gSpellTraits;
+inline const std::array<heroSpecialty, 128> kBuiltInSpecialties = gHeroSpecialties;
+
+inline void resetMovementTables() {
+  std::fill(std::begin(gLandMovementBySpeed), std::end(gLandMovementBySpeed), 0);
+  std::fill(std::begin(gSeaMovementBySkill), std::end(gSeaMovementBySkill), 0);
+  gArtifact70LandBonus = gArtifact98LandBonus = gArtifact71SeaBonus = gUnusedMovementAmount = 0;
+  gVisitMovementBonus = gSeaObjectBonus = 0;
+}
+
+// Every rules table as the program starts with it.
+inline void restoreBuiltInTables() {
+  gHeroTraits = kBuiltInHeroTraits;
+  gHeroClassTraits = kBuiltInClassTraits;
+  gSpellTraits = kBuiltInSpellTraits;
+  gHeroSpecialties = kBuiltInSpecialties;
+  gSecondarySkills = {};
+  gCreatureBanks = {};
+  std::fill(std::begin(gArtifactTraits), std::end(gArtifactTraits), artifactTraits{});
+  resetMovementTables();
+}
+
 inline void resetHeroGlobals() {
   gHeroHirePrice = 2500;
   gBattleLoserFled = false;
   gBattleLoserKeptArmy = false;
+  restoreBuiltInTables();
+}
+
+// Hero and class rows with nothing in them.
+inline void blankHeroRows() {
   std::fill(std::begin(gHeroTraits), std::end(gHeroTraits), heroTraits{});
   std::fill(std::begin(gHeroClassTraits), std::end(gHeroClassTraits), heroClassTraits{});
 }
@@ -38,6 +74,7 @@ class HeroGameTest : public state_testing::GameTest {
   void SetUp() override {
     GameTest::SetUp();
     resetHeroGlobals();
+    blankHeroRows();
     savedCreatures_ = gCreatureTraits;
     gSeamLog = SeamLog{};
     StateGameHooks& hooks = gStateGameHooks;

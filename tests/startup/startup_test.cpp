@@ -157,6 +157,17 @@ TEST(StartupTables, AShortOrMissingTableStopsStartUp) {
       {"crtraits.txt", rowsOf(150), "Text table 'crtraits.txt' has 150 lines; it needs 151."},
       {"artraits.txt", rowsOf(128), "Text table 'artraits.txt' has 128 lines; it needs 129."},
       {"cranim.txt", "", "could not find the 'text' resource 'cranim.txt'"},
+      {"hotraits.txt", rowsOf(129), "Text table 'hotraits.txt' has 129 lines; it needs 130."},
+      {"sptraits.txt", rowsOf(90), "Text table 'sptraits.txt' has 90 lines; it needs 91."},
+      {"crbanks.txt", rowsOf(45), "Text table 'crbanks.txt' has 45 lines; it needs 46."},
+      {"sstraits.txt", rowsOf(29), "Text table 'sstraits.txt' has 29 lines; it needs 30."},
+      {"HeroSpec.txt", "", "could not find the 'text' resource 'HeroSpec.txt'"},
+      {"movement.txt", rowsOf(22), "Text table 'movement.txt' has 22 lines; it needs 23."},
+      {"ballist.txt", rowsOf(5), "Text table 'ballist.txt' has 5 lines; it needs 6."},
+      // A class whose level-up chances do not sum to 100.
+      {"hctraits.txt", rowsOf(18), "Table 'hctraits.txt': the primary-skill chances of class 0 for levels 2-9 sum to 0"},
+      {"building.txt", rowsOf(239), "Text table 'building.txt' has 239 lines; it needs 240."},
+      {"building.txt", "", "could not find the 'text' resource 'building.txt'"},
   };
   for (const Case& c : cases) {
     Game game;

@@ -2,7 +2,7 @@
 // hero a random hero object gets, the normal-victory rule and the map size
 // the path finder is told about.
 #include "game/heroes/creature_table.h"
-#include "game/heroes/least_rules.h"
+#include "game/heroes/hero_tables.h"
 #include "game/shell/random.h"
 #include "tests/state/state_fixtures.h"
 
@@ -144,7 +144,7 @@ TEST_F(GameTest, RandomHeroesComeFromTheTownTypesClasses) {
   EXPECT_EQ(g().heroes[70].experience, 1234);
   EXPECT_EQ(g().heroOwner[70], 5);
   EXPECT_EQ(g().PickHeroForTownType(0, 5, 3), -1) << "only two carried, none free of classes 0-1";
-  std::copy(std::begin(saved), std::end(saved), gHeroTraits);
+  std::copy(std::begin(saved), std::end(saved), gHeroTraits.begin());
 }
 
 TEST_F(GameTest, NormalVictoryRule) {

@@ -149,6 +149,10 @@ TEST_F(PlayerTest, NextHeroWithMoves) {
       {"sleeping heroes are passed over", 10, {1, 1, 1, 1}, {false, true, true, false}, 13},
       {"none can act", 10, {0, 0, 0, 0}, {}, -1},
   };
+  // A step costs 1 wherever the heroes stand, so a hero with 1 point left
+  // can act and one with none cannot.
+  makeMap(36, false);
+  gStateGameHooks.cellMoveCost = [](const mapCell&, int, int, int, int) { return 1; };
   for (const Case& c : cases) {
     player& p = g().players[1];
     p.Reset();

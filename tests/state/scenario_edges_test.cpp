@@ -1,8 +1,8 @@
 // The scenario reader at its edges: the text forms, how cells are decided,
 // the values that depend on draws, the header's teams and heroes, missing
 // mask entries, hostile and truncated files, and finding files by name.
-#include "game/heroes/least_rules.h"
-#include "game/heroes/least_tables.h"
+#include "game/heroes/hero_tables.h"
+#include "game/heroes/spell_table.h"
 #include "game/shell/random.h"
 #include "game/state/file_texts.h"
 #include "game/state/scenario_map.h"
@@ -326,7 +326,7 @@ TEST_F(ScenarioEdges, HeroIdentitiesExperienceAndChosenHeroes) {
   g().setup.townType[0] = 2;
   SeedRandom(3);
   ASSERT_EQ(read(patchedU8(tiny.bytes.data, hero + 1, 0xFF)), 0) << context.problem;
-  std::copy(std::begin(savedTraits), std::end(savedTraits), gHeroTraits);
+  std::copy(std::begin(savedTraits), std::end(savedTraits), gHeroTraits.begin());
   const int drawn = static_cast<int>(object(34).value);
   EXPECT_TRUE(drawn == 50 || drawn == 51) << drawn;
   ASSERT_TRUE(IsValidHeroId(drawn));
@@ -415,6 +415,9 @@ TEST_F(ScenarioEdges, HostileValuesAreRefused) {
       {"eight reward creatures", patchedU8(tiny.bytes.data, creatures, 8), "object 1"},
       {"huge town event count", patchedU32(tiny.bytes.data, recordAt(98) + 2 + 8 + 1 + 21 + 1 + 1 + 12 + 9, 5000),
        "object 13"},
+      {"town type 8", patchedU32(tiny.bytes.data, tiny.templateAt[tinyIndexOf(98)] + 31, 8), "town of type 8"},
+      {"town owner 8", patchedU8(tiny.bytes.data, recordAt(98), 8), "town owner 8"},
+      {"town owner -2", patchedU8(tiny.bytes.data, recordAt(98), 0xFE), "town owner -2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -8,7 +8,6 @@
 #include "tools/datakit/placeholder_art.h"
 
 namespace datakit {
-namespace {
 
 void addPicture8(const std::string& name, int width, int height, float hue) {
   IndexedPicture art = placeholder8(name, width, height, hue);
@@ -21,6 +20,8 @@ void addPicture8(const std::string& name, int width, int height, float hue) {
   entry.write(out, 1);
   addEntry(bitmapArchive(), name, out.data());
 }
+
+namespace {
 
 void addPicture24(const std::string& name, int width, int height, float hue) {
   PictureEntry entry;

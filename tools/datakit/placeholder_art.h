@@ -26,6 +26,9 @@ std::array<uint8_t, 3> colourOfHsv(float hue, float saturation, float value);
 GreyImage nameCoverage(const std::string& name, int width, int height);
 
 IndexedPicture placeholder8(const std::string& name, int width, int height, float hue);
+// Adds placeholder8's picture to the bitmap archive as an 8-bit picture
+// entry under its name.
+void addPicture8(const std::string& name, int width, int height, float hue);
 // Blue, green, red bytes, top row first.
 std::vector<uint8_t> placeholder24(const std::string& name, int width, int height, float hue);
 

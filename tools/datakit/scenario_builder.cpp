@@ -286,6 +286,7 @@ class MapBuilder {
     for (int level = 0; level < levels_; ++level) makeTerrain(level);
     placeTowns();
     joinTownsByRoads();
+    digDocks();
     for (int level = 0; level < levels_; ++level) drawRiver(level);
     restoreMissingTerrains();
     finishCells();
@@ -476,6 +477,24 @@ class MapBuilder {
       }
     }
     for (size_t index : roads_) blocked_[index] = 1;
+  }
+
+  // A player's town of a type that can have a shipyard gets water for its
+  // boats two rows below its gate, beside the road.
+  void digDocks() {
+    for (int i = 0; i < spec_.players; ++i) {
+      const int type = townTypeOf(i);
+      if (type != 0 && type != 4 && type != 7) continue;
+      const mapPoint gate = towns_[static_cast<size_t>(i)].entrance;
+      for (int dx : {1, -1}) {
+        const int x = gate.x() + dx;
+        const int y = gate.y() + 2;
+        if (!inside(x, y) || blocked_[at(x, y, 0)]) continue;
+        terrain_[at(x, y, 0)] = kWater;
+        blocked_[at(x, y, 0)] = 1;
+        break;
+      }
+    }
   }
 
   // A shortest way on level 0 that goes around the towns.

@@ -55,8 +55,10 @@ const std::map<int, const char*> kGeneralPatterns = {
     {134, "Unable to start the window manager."},
     {135, "%s has nowhere to launch from."},
     {140, "%s teaches"},
+    {142, " and "},
     {143, " to %s"},
     {149, " from %s"},
+    {153, "The backpack is full."},
     {154, "%s goes into the backpack."},
     {156, "%s"},
     {188, "The blast deals %d damage."},
@@ -107,7 +109,15 @@ const std::map<int, const char*> kGeneralPatterns = {
     {546, "The %s slow by %d."},
     {547, "The %s speeds up by %d."},
     {548, "The %s speed up by %d."},
+    {580, "The mages restore your spell points."},
+    {581, "The stables refresh your horses: you move further this week."},
+    {582, "The library teaches you: knowledge +1."},
+    {583, "The tower opens your mind: spell power +1."},
+    {584, "The academy's lessons bring you experience."},
+    {585, "The arena hardens you: attack +1."},
+    {586, "The walls school you in defence: defence +1."},
     {587, "%s has built %s."},
+    {588, "%d %s now wait to be recruited in %s."},
     {589, "Recruit %s"},
     {590, "%s grow by %d a week."},
     {591, "\nBase growth %d"},
@@ -117,6 +127,7 @@ const std::map<int, const char*> kGeneralPatterns = {
     {630, "%.1f minutes are left in the turn."},
     {664, "The sound archive could not be opened."},
     {676, "%s raises %d %s."},
+    {679, "This week it yields %d %s a day."},
     {684, "%s wears the %s."},
     {688, "Delete %s?"},
 };
@@ -185,8 +196,16 @@ std::vector<std::string> arrayText() {
   // The heading lines between the blocks.
   const int headings[] = {0,   1,   6,   14,  22,  31,  42,  58,  83,  122, 131, 136, 142,
                           152, 163, 168, 196, 200, 204, 208, 212, 222, 226, 248, 253};
-  std::vector<std::string> lines = numbered("Array text", kArrayTextLines);
+  std::vector<std::string> lines = numbered("Array text", kArrayTextEntries);
   for (int line : headings) lines[line] = "-- block heading " + std::to_string(line) + " --";
+  // The first block describes the four primary skills.
+  lines[2] = "Attack raises the damage your creatures deal.";
+  lines[3] = "Defence lowers the damage your creatures take.";
+  lines[4] = "Spell Power makes your spells stronger and last longer.";
+  lines[5] = "Knowledge gives your hero more spell points.";
+  lines[kArrayTextEmptySlot] = "Empty slot";
+  lines[kArrayTextSpellBook] = "Spell Book";
+  lines[kArrayTextArtifactName] = "%s";
   return lines;
 }
 

@@ -1,0 +1,139 @@
+// The hero tables: "hotraits.txt" (a name and three starting-stack ranges
+// per hero), "hctraits.txt" (per class a factor, starting primary skills,
+// level-up chances that sum to 100 and skill and tavern weights),
+// "sstraits.txt" (a name and three level texts per skill), "HeroSpec.txt"
+// (three texts per specialty), the movement and ballistics tables, and a
+// small and a large portrait of every hero.
+#include "game/heroes/hero_tables.h"
+#include "game/heroes/movement_tables.h"
+#include "tools/datakit/datakit.h"
+#include "tools/datakit/lod_archives.h"
+#include "tools/datakit/placeholder_art.h"
+
+#include <string>
+#include <vector>
+
+namespace datakit {
+namespace {
+
+using Row = std::vector<std::string>;
+
+std::string number(int value) { return std::to_string(value); }
+
+// Two heading rows, then the records.
+std::vector<std::string> withHeadings(const Row& headings, const std::vector<Row>& records) {
+  std::vector<std::string> lines = {tabRow(headings), tabRow(Row(headings.size(), "-"))};
+  for (const Row& record : records) lines.push_back(tabRow(record));
+  return lines;
+}
+
+std::vector<std::string> heroLines() {
+  std::vector<Row> records;
+  for (int id = 0; id < kHeroTraitCount; ++id) {
+    // A first stack of the weakest creature, fewer of the stronger ones.
+    records.push_back({"Hero " + number(id), number(10 + id % 6), number(20 + id % 6), "", number(3 + id % 3),
+                       number(6 + id % 3), "", "1", number(2 + id % 2)});
+  }
+  return withHeadings({"Name", "Low 1", "High 1", "-", "Low 2", "High 2", "-", "Low 3", "High 3"}, records);
+}
+
+// Even classes fight, odd ones cast: their starting skills and level-up
+// chances lean that way. Every chance set sums to 100.
+Row classRecord(int heroClass) {
+  const bool fighter = heroClass % 2 == 0;
+  Row row = {"Class " + number(heroClass) + " (" + kHeroClassCodes[heroClass] + ")",
+             fighter ? "0.9" : "0.75"};
+  const int start[2][4] = {{0, 0, 2, 2}, {2, 2, 1, 1}};
+  const int low[2][4] = {{10, 10, 40, 40}, {35, 45, 10, 10}};
+  const int high[2][4] = {{20, 20, 30, 30}, {30, 30, 20, 20}};
+  for (int value : start[fighter]) row.push_back(number(value));
+  for (int value : low[fighter]) row.push_back(number(value));
+  for (int value : high[fighter]) row.push_back(number(value));
+  for (int skill = 0; skill < kSecondarySkillCount; ++skill) row.push_back(number(1 + (skill + heroClass) % 8));
+  for (int townType = 0; townType < kTavernTownTypes; ++townType) row.push_back(townType == heroClass / 2 ? "8" : "2");
+  return row;
+}
+
+std::vector<std::string> classLines() {
+  Row headings = {"Name", "Factor", "Attack", "Defence", "Power", "Knowledge"};
+  headings.resize(kHeroClassCells, "-");
+  std::vector<Row> records;
+  for (int c = 0; c < kHeroClassCount; ++c) records.push_back(classRecord(c));
+  return withHeadings(headings, records);
+}
+
+std::vector<std::string> skillLines() {
+  const char* const levels[] = {"basic", "advanced", "expert"};
+  std::vector<Row> records;
+  for (int skill = 0; skill < kSecondarySkillCount; ++skill) {
+    Row row = {"Skill " + number(skill)};
+    for (const char* level : levels) row.push_back("Skill " + number(skill) + " at the " + level + " level.");
+    records.push_back(row);
+  }
+  return withHeadings({"Name", "Basic", "Advanced", "Expert"}, records);
+}
+
+std::vector<std::string> specialtyLines() {
+  std::vector<Row> records;
+  for (int id = 0; id < kHeroTraitCount; ++id) {
+    const std::string n = number(id);
+    records.push_back({"Specialty " + n, "What hero " + n + " is better with.", "How specialty " + n + " helps."});
+  }
+  return withHeadings({"Name", "Text", "Effect"}, records);
+}
+
+// Rows 2-22: land movement rising with the slowest speed; rows 2-5 sea
+// movement by skill level; rows 2-7 the six bonuses.
+std::vector<std::string> movementLines() {
+  const int sea[] = {1500, 1650, 1800, 2000};
+  const int bonuses[] = {600, 300, 500, 0, 400, 500};
+  std::vector<std::string> lines = {tabRow({"Speed", "Land", "Level", "Sea", "Bonus", "Amount"}),
+                                    tabRow(Row(6, "-"))};
+  for (int speed = 0; speed <= kSlowestSpeedLimit; ++speed) {
+    const int row = speed;
+    Row cells = {number(speed), number(1100 + 50 * speed), "", "", "", ""};
+    if (row < 4) {
+      cells[2] = number(row);
+      cells[3] = number(sea[row]);
+    }
+    if (row < 6) {
+      cells[4] = "Bonus " + number(row);
+      cells[5] = number(bonuses[row]);
+    }
+    lines.push_back(tabRow(cells));
+  }
+  return lines;
+}
+
+std::vector<std::string> ballisticsLines() {
+  std::vector<std::string> lines = {tabRow({"Level", "-", "1", "2", "3", "4", "5", "6", "7", "8"}),
+                                    tabRow(Row(10, "-"))};
+  for (int row = 0; row < kBallisticsRows; ++row) {
+    Row cells = {"Level " + number(row), ""};
+    for (int cell = 0; cell < kBallisticsCells; ++cell) cells.push_back(number(10 * row + 5 * cell));
+    lines.push_back(tabRow(cells));
+  }
+  return lines;
+}
+
+void addPortraits() {
+  for (int id = 0; id < kHeroTraitCount; ++id) {
+    const float hue = static_cast<float>(id / 8) / kHeroClassCount;
+    addPicture8(HeroPortraitName(id, false), 48, 32, hue);
+    addPicture8(HeroPortraitName(id, true), 58, 64, hue);
+  }
+}
+
+void addHeroTables(Kit&) {
+  addTextTable("hotraits.txt", heroLines());
+  addTextTable("hctraits.txt", classLines());
+  addTextTable("sstraits.txt", skillLines());
+  addTextTable("HeroSpec.txt", specialtyLines());
+  addTextTable("movement.txt", movementLines());
+  addTextTable("ballist.txt", ballisticsLines());
+  addPortraits();
+}
+DATAKIT_STEP(124, addHeroTables);
+
+}  // namespace
+}  // namespace datakit
