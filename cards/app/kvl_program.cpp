@@ -23,6 +23,10 @@ void KVLProgram::HideTableButtons() {
   if (gTheWindow) gTheWindow->HideButtons();
 }
 
+void KVLProgram::UpdateTableButtons() {
+  if (gTheWindow) gTheWindow->UpdateButtons();
+}
+
 bool KVLProgram::OverTableButton(GRVPoint where) {
   if (!gTheWindow) return false;
   return gTheWindow->giveUpButton.PtInButton(where) || gTheWindow->dealButton.PtInButton(where) ||

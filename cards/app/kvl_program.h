@@ -14,6 +14,7 @@ class KVLProgram : public KVLApplication {
   void SaveCurrentPlayer() override;
   void FixWindowSize() override;
   void HideTableButtons() override;
+  void UpdateTableButtons() override;
   bool OverTableButton(GRVPoint where) override;
   void FixGameMenu() override;
   void FixEditMenu() override;

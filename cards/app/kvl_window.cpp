@@ -426,6 +426,8 @@ void ConnectInputHandlers() {
 }
 
 int GtkMouseDown(GtkWidget*, GdkEventButton* event, void*) {
+  // A double or triple press follows a press that was handled already.
+  if (event->type != GDK_BUTTON_PRESS) return FALSE;
   GRVPoint where = pointOf(event->x, event->y);
   rememberPointer(where);
   gIsMouseDown = 1;

@@ -132,9 +132,13 @@ void GRVRegion::Stipple() {
   cairo_surface_flush(bitmap_);
   const int w = std::min(bounds.Width(), bitmapWidth_);
   const int h = std::min(bounds.Height(), bitmapHeight_);
+  // The checkerboard is the drawing plane's: pixel (h, v) stays when h + v
+  // is even, wherever the region lies, so stipples of overlapping regions
+  // agree where they meet.
+  const int parity = (bounds.left + bounds.top) & 1;
   for (int y = 0; y < h; ++y) {
     uint8_t* row = Row(y);
-    for (int x = 1 - (y & 1); x < w; x += 2) row[x] = 0;
+    for (int x = 1 - ((y + parity) & 1); x < w; x += 2) row[x] = 0;
   }
   Touch();
 }

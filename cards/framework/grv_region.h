@@ -33,8 +33,8 @@ class GRVRegion {
   void Set(const GRVRegion* other);
   // Moves the bounds (only when there is a bitmap; the bits stay).
   void Offset(int16_t dh, int16_t dv);
-  // Clears every other pixel: a checkerboard whose first row keeps its
-  // first pixel.
+  // Clears every other pixel: a checkerboard of the drawing plane, which
+  // keeps the pixels (h, v) whose h + v is even.
   void Stipple();
   // This becomes the union with other.
   void Union(const GRVRegion* other);

@@ -85,7 +85,8 @@ void GRVView::FillInCurrentColor(bool solid, bool withBackground, const std::fun
 
 void GRVView::ApplyClip(GRVRegion* region) {
   if (!gc_) return;
-  if (region && region->Bitmap()) {
+  // An empty mask is no mask: the whole view, as the views read it.
+  if (region && !region->IsEmpty() && region->Bitmap()) {
     gc_->SetClip(region->Bitmap(), region->bounds.left, region->bounds.top);
   } else {
     gc_->SetClip(nullptr, 0, 0);
@@ -115,7 +116,10 @@ void GRVView::PopMask() {
 
 void GRVView::SetMask(GRVRegion* region) {
   mask_->Set(region);
-  ApplyClip(region);
+  // The clip is the view's own copy: the caller may change or drop its
+  // region afterwards (a shared region set anew for the next view would
+  // otherwise change this view's clip behind its back).
+  ApplyClip(mask_);
 }
 
 // ---------------------------------------------------------------------------

@@ -72,7 +72,7 @@ class GRVView : public GRVFocus {
   void PushMask(GRVRegion* region);
   void PopMask();
   GRVRegion* GetMask() const { return mask_; }
-  // Copies region into the current mask region and clips to region.
+  // Copies region into the current mask region and clips to that copy.
   void SetMask(GRVRegion* region);
 
   void Frame(GRVRound* round);

@@ -1,14 +1,15 @@
-// Card and run animations of the engine's moves: which flight a move
-// kind gets, and the repaint when cards do not fly.
-#include "cards/framework/grv_region.h"
+// Card and run animations of the engine's moves: which flight a move kind
+// gets. The moving cards are held off the table picture while they fly
+// over it; the move's change then shows the table as it is after the move
+// (table_picture.h), so without flying cards nothing is drawn here.
 #include "cards/framework/grv_services.h"
-#include "cards/framework/grv_window.h"
 #include "cards/game/card_drawing.h"
 #include "cards/game/card_game.h"
 #include "cards/game/piles.h"
 #include "cards/game/player_fields.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_geometry.h"
+#include "cards/game/table_picture.h"
 #include "cards/game/table_state.h"
 
 #include <array>
@@ -49,13 +50,13 @@ void CGame::DoAnimation(int16_t kind, GRVPoint velocity, GRVRect rect, int16_t f
                         int16_t toCard, uint8_t turnOver) {
   CPile* source = GetPile(fromPile);
   if (!source || source->count < 1) return;
-  const uint8_t face = source->IsFaceUp(source->count);
-  const uint8_t newFace = kind == kFlipInPlace ? face : static_cast<uint8_t>(!(face && turnOver));
-  gDrawView = gOffscreen1;
-  int16_t value = 0;
-  int16_t suit = 0;
-  source->RemoveTopCard(&value, &suit, 1, 1);
-  source->AddNewCard(value, suit, newFace, 0);
+  CCard* top = source->Card(source->count);
+  const uint8_t face = top->faceUp;
+  top->faceUp = kind == kFlipInPlace ? face : static_cast<uint8_t>(!(face && turnOver));
+  const int16_t value = top->value;
+  const int16_t suit = top->suit;
+  // The card leaves the table picture; what moves is drawn over it.
+  if (kind != kFlipInPlace) HoldCards(fromPile, source->count);
   switch (kind) {
     case kReturnCard:
       ReturnCardAnimation(velocity, value, suit, rect, toPile, toCard);
@@ -77,80 +78,44 @@ void CGame::DoAnimation(int16_t kind, GRVPoint velocity, GRVRect rect, int16_t f
       source->FlipTopCard();
       break;
     default:
-      // Not shown: the card's old place shows the table at once.
-      CopyToWindow(Grown(rect, 2));
+      // Not shown: the move's change shows the table as it is after it.
       break;
   }
 }
 
+// Without flying cards nothing is drawn here: the move's change shows the
+// table as it is once the card has landed.
 void CGame::ReturnCardAnimation(GRVPoint velocity, int16_t value, int16_t suit, GRVRect rect, int16_t pileNumber,
                                 int16_t card) {
-  CPile* pile = GetPile(pileNumber);
-  if (!pile) return;
   const GRVRect place = CardRect(pileNumber, card);
-  gDrawView = gOffscreen1;
-  if (rect == place) {
-    pile->DrawTopCard();
-    return;
-  }
-  if (IsOn(PlayerFields().flyingCardsOn)) {
-    const int16_t style = DistanceMoved(rect, place) > kNearDistance ? kReturnFromFar : kReturnFromNear;
-    FlyOneCard(value, suit, &rect, &place, velocity, style);
-    gDrawView = gOffscreen1;
-    pile->DrawTopCard();
-    return;
-  }
-  pile->DrawTopCard();
-  if (!Overlap(rect, place)) {
-    CopyToWindow(rect);
-    gDrawView = gOffscreen1;
-    pile->DrawTopCard();
-    CopyToWindow(place);
-  } else {
-    CopyToWindow(UnionOf(rect, place));
-  }
+  if (rect == place || !IsOn(PlayerFields().flyingCardsOn)) return;
+  const int16_t style = DistanceMoved(rect, place) > kNearDistance ? kReturnFromFar : kReturnFromNear;
+  FlyOneCard(value, suit, &rect, &place, velocity, style);
 }
 
 void CGame::DoDragAnimation(GRVPoint velocity, int16_t value, int16_t suit, GRVRect rect, int16_t pileNumber,
                             int16_t card) {
-  CPile* pile = GetPile(pileNumber);
-  if (!pile) return;
-  const auto under = static_cast<int16_t>(card - 1);
-  gDrawView = gOffscreen1;
-  pile->UnhiliteCard(under);
-  const GRVRect target = CardRect(pileNumber, under);
-  const GRVRect landing = CardRect(pileNumber, card);
-  if (IsOn(PlayerFields().flyingCardsOn)) {
-    // The target loses its highlight on the screen without painting over
-    // the dragged card.
-    GRVRegion dragged;
-    SetCardShape(&dragged, rect);
-    gNewMask.Set(&target);
-    gNewMask.Subtract(&dragged);
-    if (gGRVWindow) {
-      DrawRequest(gGRVWindow, kInstallMask, target, target);
-      DrawRequest(gGRVWindow, kCopyFromOffscreen1, target, target);
-      DrawRequest(gGRVWindow, kRestoreMask, target, target);
-    }
-    FlyOneCard(value, suit, &rect, &landing, velocity, kDropMove);
-    return;
+  const GRVRect unhilited = ClearDropHighlight();
+  if (!IsOn(PlayerFields().flyingCardsOn)) return;
+  // The target loses its highlight on the screen under the dragged card,
+  // which stays where it was let go until it flies.
+  if (!unhilited.IsEmpty()) {
+    const GRVRect area = UnionOf(unhilited, rect);
+    DrawRequest(gOffscreen2, kCopyFromOffscreen1, area, area);
+    gDrawView = gOffscreen2;
+    DrawCard(value, suit, &rect, 1);
+    gDrawView = gOffscreen1;
+    CopyOffscreen2ToWindow(area);
   }
-  const GRVRect area = UnionOf(UnionOf(rect, target), landing);
-  DrawRequest(gOffscreen2, kCopyFromOffscreen1, area, area);
-  gDrawView = gOffscreen2;
-  DrawCard(value, suit, &landing, 1);
-  CopyOffscreen2ToWindow(area);
-  gDrawView = gOffscreen1;
+  const GRVRect landing = CardRect(pileNumber, card);
+  FlyOneCard(value, suit, &rect, &landing, velocity, kDropMove);
 }
 
 void CGame::ThrowCardAnimation(GRVPoint velocity, int16_t value, int16_t suit, GRVRect rect, int16_t pileNumber,
                                int16_t card, int16_t style) {
-  if (IsOn(PlayerFields().flyingCardsOn)) {
-    const GRVRect landing = CardRect(pileNumber, card);
-    FlyOneCard(value, suit, &rect, &landing, velocity, style);
-  } else {
-    CopyToWindow(Grown(rect, 2));
-  }
+  if (!IsOn(PlayerFields().flyingCardsOn)) return;
+  const GRVRect landing = CardRect(pileNumber, card);
+  FlyOneCard(value, suit, &rect, &landing, velocity, style);
 }
 
 // ---------------------------------------------------------------------------
@@ -161,19 +126,15 @@ void CGame::DoMultiCardAnimation(int16_t kind, GRVPoint velocity, GRVRect rect, 
   CPile* source = GetPile(fromPile);
   CPile* destination = GetPile(toPile);
   if (!source || !destination || fromCard < 1 || fromCard > source->count) return;
-  GRVRect sourceArea;
-  source->GetPileRect(&sourceArea);
-  gDrawView = gOffscreen1;
-  {
-    int16_t value = 0;
-    int16_t suit = 0;
-    source->RemoveTopCard(&value, &suit, 1, 1);
-    source->AddNewCard(value, suit, 1, 0);
-  }
+  source->Card(source->count)->faceUp = 1;
   const auto n = static_cast<int16_t>(source->count - fromCard + 1);
   std::array<int16_t, CPile::kMaxCards + 1> values{};
   std::array<int16_t, CPile::kMaxCards + 1> suits{};
-  for (int16_t i = n; i >= 1; --i) source->RemoveTopCard(&values[static_cast<size_t>(i)], &suits[static_cast<size_t>(i)], 1, 1);
+  for (int16_t i = 1; i <= n; ++i) {
+    source->GetCardInfo(static_cast<int16_t>(fromCard + i - 1), &values[static_cast<size_t>(i)],
+                        &suits[static_cast<size_t>(i)]);
+  }
+  HoldCards(fromPile, fromCard);
 
   switch (kind) {
     case kReturnCard:
@@ -193,24 +154,15 @@ void CGame::DoMultiCardAnimation(int16_t kind, GRVPoint velocity, GRVRect rect, 
       break;
   }
 
+  // The run changes piles, all face up; the caller's change shows both.
+  for (int16_t i = n; i >= 1; --i) {
+    int16_t value = 0;
+    int16_t suit = 0;
+    source->RemoveTopCard(&value, &suit, 0, 0);
+  }
   for (int16_t i = 1; i <= n; ++i) {
     destination->AddNewCard(values[static_cast<size_t>(i)], suits[static_cast<size_t>(i)], 1, 0);
   }
-  const GRVRect landing = CardRect(toPile, toCard);
-  GRVRect room;
-  destination->GetMaxPileRect(&room);
-  GRVRect common = landing;
-  common.Intersect(&room);
-  if (IsPlayPile(toPile) && !common.IsEmpty()) DrawRequest(gOffscreen1, kErase, common, common);
-  gDrawView = gOffscreen1;
-  source->Draw();
-  gDrawView = gOffscreen1;
-  destination->Draw();
-  GRVRect destinationArea;
-  destination->GetPileRect(&destinationArea);
-  GRVRect sourceNow;
-  source->GetPileRect(&sourceNow);
-  CopyToWindow(UnionOf(UnionOf(UnionOf(sourceArea, sourceNow), rect), destinationArea));
 }
 
 void CGame::ReturnPileAnimation(GRVPoint velocity, int16_t count, const int16_t* values, const int16_t* suits,
@@ -223,20 +175,14 @@ void CGame::ReturnPileAnimation(GRVPoint velocity, int16_t count, const int16_t*
 
 void CGame::DoDragPileAnimation(GRVPoint velocity, int16_t count, const int16_t* values, const int16_t* suits,
                                 GRVRect rect, int16_t pileNumber, int16_t card, int16_t dy) {
-  if (CPile* pile = GetPile(pileNumber)) {
-    gDrawView = gOffscreen1;
-    pile->UnhiliteCard(static_cast<int16_t>(card - 1));
-  }
+  ClearDropHighlight();
   ThrowPileAnimation(velocity, count, values, suits, rect, pileNumber, card, dy, kDropMove);
 }
 
 void CGame::ThrowPileAnimation(GRVPoint velocity, int16_t count, const int16_t* values, const int16_t* suits,
                                GRVRect rect, int16_t pileNumber, int16_t card, int16_t dy, int16_t style) {
-  if (IsOn(PlayerFields().flyingCardsOn)) {
-    const GRVRect landing = CardRect(pileNumber, card);
-    FlyPile(count, values, suits, &rect, &landing, velocity, dy, style);
-    gDrawView = gOffscreen1;
-  } else {
-    CopyToWindow(Grown(rect, 2));
-  }
+  if (!IsOn(PlayerFields().flyingCardsOn)) return;
+  const GRVRect landing = CardRect(pileNumber, card);
+  FlyPile(count, values, suits, &rect, &landing, velocity, dy, style);
+  gDrawView = gOffscreen1;
 }

@@ -39,9 +39,11 @@ class KVLApplication {
   // Applies gWindowSize to the window (its FixWindowSize); without a
   // window, to the size globals alone.
   virtual void FixWindowSize();
-  // The window's on-table buttons: all hidden (HideButtons), and whether a
-  // point lies on one that shows (no window: false).
+  // The window's on-table buttons: all hidden (HideButtons), shown as the
+  // game in play needs them (UpdateButtons), and whether a point lies on
+  // one that shows (no window: false).
   virtual void HideTableButtons() {}
+  virtual void UpdateTableButtons() {}
   virtual bool OverTableButton(GRVPoint where) {
     (void)where;
     return false;

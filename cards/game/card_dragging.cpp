@@ -11,6 +11,7 @@
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_buttons.h"
 #include "cards/game/table_geometry.h"
+#include "cards/game/table_picture.h"
 #include "cards/game/table_state.h"
 
 #include <algorithm>
@@ -30,13 +31,6 @@ constexpr float kWidestThrowAngle = 2.0923007049f;
 GRVPoint pointer() { return GRVPoint{gGRVMouseY, gGRVMouseX}; }
 
 int16_t clamp16(int32_t n) { return static_cast<int16_t>(std::clamp<int32_t>(n, INT16_MIN, INT16_MAX)); }
-
-// The highlighted card of a pile, as an area to repaint.
-GRVRect hiliteArea(CGame& game, int16_t pile, int16_t card) {
-  GRVRect r;
-  if (const CPile* p = game.GetPile(pile)) p->GetCardRect(card, &r);
-  return Grown(r, 1);
-}
 
 }  // namespace
 
@@ -85,15 +79,13 @@ void CDragSession::Sample(GRVPoint where) {
   if (gNumValidEntries < kDragSamples) ++gNumValidEntries;
 }
 
-void CDragSession::Unhilite(CGame& game, GRVRect* repaint, bool* any) {
+void CDragSession::Unhilite(GRVRect* repaint, bool* any) {
   if (!gChosen) return;
-  if (CPile* p = game.GetPile(gLastPile)) {
-    gDrawView = gOffscreen1;
-    p->UnhiliteCard(gLastCardNumber);
+  const GRVRect area = ClearDropHighlight();
+  if (!area.IsEmpty()) {
+    *repaint = *any ? UnionOf(*repaint, area) : area;
+    *any = true;
   }
-  const GRVRect area = hiliteArea(game, gLastPile, gLastCardNumber);
-  *repaint = *any ? UnionOf(*repaint, area) : area;
-  *any = true;
   gChosen = 0;
   gChoseChange = 1;
   gLastPile = gStartPile;
@@ -106,20 +98,17 @@ void CDragSession::FollowDestination(CGame& game, GRVRect* repaint, bool* any) {
   game.WhereIsRect(&gNewRect, &pile, &card);
   if (pile >= 1 && game.ValidMove(gStartPile, gStartCard, pile, card)) {
     if (gChosen && pile == gLastPile && card == gLastCardNumber) return;
-    Unhilite(game, repaint, any);
-    if (CPile* p = game.GetPile(pile)) {
-      gDrawView = gOffscreen1;
-      p->HiliteCard(card, 0);
-    }
+    const GRVRect area = SetDropHighlight(pile, card);
     gChosen = 1;
     gChoseChange = 1;
     gLastPile = pile;
     gLastCardNumber = card;
-    const GRVRect area = hiliteArea(game, pile, card);
-    *repaint = *any ? UnionOf(*repaint, area) : area;
-    *any = true;
+    if (!area.IsEmpty()) {
+      *repaint = *any ? UnionOf(*repaint, area) : area;
+      *any = true;
+    }
   } else {
-    Unhilite(game, repaint, any);
+    Unhilite(repaint, any);
   }
 }
 
@@ -150,11 +139,12 @@ void CDragSession::FollowPointer(CGame& game, bool run) {
   bool any = false;
   FollowDestination(game, &repaint, &any);
 
-  if (gNewRect == gTempRect) {
-    if (any) CopyOffscreen1ToWindow(repaint);
+  if (gNewRect == gTempRect && !any) {
     gChoseChange = 0;
     return;
   }
+  // A highlight that changed under a picture that stays is composed with
+  // it too: the table alone would paint over the picture.
   if (Overlap(gNewRect, gTempRect)) {
     GRVRect area = UnionOf(gNewRect, gTempRect);
     if (any) area.Union(&repaint);
@@ -175,7 +165,7 @@ void CDragSession::DecideRelease(CGame& game) {
   gLastRect = gNewRect;
   gKindOfMove = gChosen ? kDropMove : kReturnCard;
   const GRVPoint vector = ThrowVector();
-  if (gThrowsAllowed && !gChosen) {
+  if (gThrowsAllowed && !gChosen && !OverAnotherPile(game)) {
     DoWackyMove(game, gStartPile, gStartCard, gNewRect, &gLastPile, &gLastCardNumber, &gChosen, vector);
     if (gChosen) gKindOfMove = kThrowMove;
   }
@@ -185,6 +175,16 @@ void CDragSession::DecideRelease(CGame& game) {
     gCardDragVelocity = vector;
   }
   SetOpenHandCursor();
+}
+
+void CDragSession::EndOnTable(CGame& game) {
+  // The move has shown its piles; whatever it did not take over (a move
+  // the piles refused) goes back to the table picture here.
+  CopyOffscreen1ToWindow(ClearDropHighlight());
+  if (ShownCardCount(gStartPile) == game.CardCount(gStartPile)) return;
+  CTableChange change{gStartPile};
+  change.AddArea(Grown(gTempRect, 2));
+  LetGoOfHeldCards();
 }
 
 void CDragSession::AfterMove(CGame& game) {
@@ -201,6 +201,13 @@ void CDragSession::AfterMove(CGame& game) {
   } else {
     Application().PlaySound(kReturnedSound);
   }
+}
+
+bool CDragSession::OverAnotherPile(CGame& game) const {
+  int16_t pile = -1;
+  int16_t card = -1;
+  game.WhereIsRect(&gNewRect, &pile, &card);
+  return pile >= 1 && pile != gStartPile;
 }
 
 GRVPoint CDragSession::ThrowVector() const {
@@ -259,12 +266,7 @@ int16_t CGame::TrackCardDrag(int16_t pile, int16_t card, int16_t*) {
   drag.RememberOffsets(drag.gStartRect);
   if (!source || source->count < 1) return 1;
   // The table image shows the pile without the card; the pile keeps it.
-  const uint8_t face = source->IsFaceUp(source->count);
-  int16_t value = 0;
-  int16_t suit = 0;
-  gDrawView = gOffscreen1;
-  source->RemoveTopCard(&value, &suit, 1, 1);
-  source->AddNewCard(value, suit, face, 0);
+  HoldCards(pile, source->count);
   DrawRequest(gOffscreen2, kCopyFromOffscreen1, drag.gStartRect, drag.gStartRect);
   return 1;
 }
@@ -278,17 +280,16 @@ int16_t CGame::TrackMultiCardDrag(int16_t pile, int16_t card, int16_t*) {
     drag.gVertOffset = source->GetVerticalOffset();
     drag.gNumCardsToMove = source->count - card + 1;
     drag.gNewRect = RunRect(pile, card);
-    gDrawView = gOffscreen1;
-    for (int32_t i = drag.gNumCardsToMove; i >= 1; --i) {
-      source->RemoveTopCard(&drag.gCardValues[static_cast<size_t>(i)], &drag.gCardSuits[static_cast<size_t>(i)], 1, 1);
+    for (int32_t i = 1; i <= drag.gNumCardsToMove; ++i) {
+      source->GetCardInfo(static_cast<int16_t>(card + i - 1), &drag.gCardValues[static_cast<size_t>(i)],
+                          &drag.gCardSuits[static_cast<size_t>(i)]);
     }
+    // The table image shows the pile without the run; the pile keeps it.
+    HoldCards(pile, card);
     gDrawView = gMovingPileOffView;
     for (int32_t i = 1; i <= drag.gNumCardsToMove; ++i) {
       const GRVRect r = CardRectAt(static_cast<int>((i - 1) * drag.gVertOffset), 0, gCardHeight);
       DrawCard(drag.gCardValues[static_cast<size_t>(i)], drag.gCardSuits[static_cast<size_t>(i)], &r, 1);
-    }
-    for (int32_t i = 1; i <= drag.gNumCardsToMove; ++i) {
-      source->AddNewCard(drag.gCardValues[static_cast<size_t>(i)], drag.gCardSuits[static_cast<size_t>(i)], 1, 0);
     }
     gDrawView = gOffscreen1;
   }
@@ -304,6 +305,7 @@ void CGame::MouseMovedColorMultiDragGraphics() { drag.FollowPointer(*this, true)
 void CGame::FinishColorDragGraphics() {
   drag.DecideRelease(*this);
   MoveCard(drag.gCardDragVelocity, &drag.gLastRect, drag.gStartPile, drag.gStartCard, drag.gLastPile, 0, gKindOfMove);
+  drag.EndOnTable(*this);
   drag.AfterMove(*this);
   gMouseTrackingMode = kTrackingNothing;
 }
@@ -312,6 +314,7 @@ void CGame::FinishColorMultiDragGraphics() {
   drag.DecideRelease(*this);
   MoveSequenceOfCards(drag.gCardDragVelocity, &drag.gLastRect, drag.gStartPile, drag.gStartCard, drag.gLastPile,
                       gKindOfMove);
+  drag.EndOnTable(*this);
   drag.AfterMove(*this);
   if (gKindOfMove == kReturnCard && gNotEnoughEmptySpacesFlag) {
     DoMyError(kTooManyCardsError);

@@ -2,8 +2,10 @@
 // above it. While the picture follows the pointer, the destination under
 // it is highlighted when the rules allow the drop. The release drops the
 // card there, throws it toward a destination in the direction the pointer
-// last moved, counts as a click (a quick press: the card goes to its best
-// place), or sends it back. The operations are CGame's (card_game.h):
+// last moved (not when it is let go over another pile, which refused it),
+// counts as a click (a quick press: the card goes to its best place), or
+// sends it back. The dragged cards stay in their pile, held off the table
+// picture (table_picture.h), and are drawn over the table buffer. The operations are CGame's (card_game.h):
 // TrackCardDrag, TrackMultiCardDrag, MouseMovedColor(Multi)DragGraphics
 // and FinishColor(Multi)DragGraphics; the games' Click starts a drag and
 // the window routes motion and release by gMouseTrackingMode.
@@ -33,8 +35,13 @@ class CDragSession {
   // Pointer motion: the ring sampled, the picture held inside the window
   // and drawn at its new place, the destination under it highlighted.
   void FollowPointer(CGame& game, bool run);
-  // The release: drop, throw or return, with the move's velocity.
+  // The release: drop, throw or return, with the move's velocity. A card
+  // let go over another pile that refuses it goes back, however fast it
+  // moved: a throw is let go over the table.
   void DecideRelease(CGame& game);
+  // After the move: nothing of the drag left held or highlighted on the
+  // table, and the drag's last picture gone from the window.
+  void EndOnTable(CGame& game);
   // After the move: its sound, or a click's move to the best destination.
   void AfterMove(CGame& game);
   // The throw vector of the ring: the newest sample less the oldest valid one.
@@ -72,7 +79,9 @@ class CDragSession {
  private:
   void Sample(GRVPoint where);
   // The highlight taken off the destination, its area added to repaint.
-  void Unhilite(CGame& game, GRVRect* repaint, bool* any);
+  void Unhilite(GRVRect* repaint, bool* any);
+  // The picture lies over a pile other than the one it came from.
+  bool OverAnotherPile(CGame& game) const;
   // The destination under the picture highlighted when the drop is valid.
   void FollowDestination(CGame& game, GRVRect* repaint, bool* any);
   // The dragged picture at gNewRect in the work image.

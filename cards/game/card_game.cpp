@@ -12,6 +12,8 @@
 #include "cards/game/stacks.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_buttons.h"
+#include "cards/game/table_geometry.h"
+#include "cards/game/table_picture.h"
 #include "cards/game/table_state.h"
 #include "cards/game/undo.h"
 #include "cards/game/utilities.h"
@@ -34,12 +36,6 @@ namespace {
 constexpr int16_t kMoveSound = 5001;
 constexpr int16_t kCheatSound = 7000;
 constexpr uint32_t kFlashMs = 8;
-
-// A request to the table buffer, which becomes the draw view.
-void drawRequest(int16_t mode, const GRVRect& src, const GRVRect& dst) {
-  gDrawView = gOffscreen1;
-  DrawRequest(gDrawView, mode, src, dst);
-}
 
 bool autoPlayFollows(int16_t kind, bool afterRun) {
   switch (kind) {
@@ -71,7 +67,8 @@ int16_t DistanceMoved(const GRVRect& a, const GRVRect& b) {
 }
 
 CGame::~CGame() {
-  if (gTheStack) gTheStack = nullptr;
+  // Nothing of this game's is held or highlighted any more.
+  ForgetTablePicture();
   for (auto& pile : piles) pile.reset();
 }
 
@@ -98,7 +95,6 @@ GRVRect CGame::RunRect(int16_t pile, int16_t card) const {
   return run;
 }
 
-void CGame::CopyToWindow(const GRVRect& area) { CopyOffscreen1ToWindow(area); }
 
 // ---------------------------------------------------------------------------
 // Set-up and drawing
@@ -143,30 +139,20 @@ void CGame::PlacePile(int16_t pile, GRVRect place, int16_t dy, int16_t capacity,
 }
 
 void CGame::PutShuffledDeckInStock() {
-  gDrawView = gOffscreen1;
   CPile* stock = GetPile(kStockPile);
   ForEachCardOfADeck([stock](int value, int suit) {
     stock->AddNewCard(static_cast<int16_t>(value), static_cast<int16_t>(suit), 0, 0);
   });
   stock->Shuffle();
-  for (int16_t p = 1; p <= numberOfPiles; ++p) {
-    gDrawView = gOffscreen1;
-    GetPile(p)->Draw();
-    GetPile(p)->CopyFromOffscreen1();
-  }
+  ShowWholeTable();
 }
 
 void CGame::DealCardTo(int16_t pile, uint8_t faceUp) {
-  CPile* stock = GetPile(kStockPile);
-  gDrawView = gOffscreen1;
+  CTableChange change{kStockPile, pile};
   int16_t value = 0;
   int16_t suit = 0;
-  stock->RemoveTopCard(&value, &suit, 1, 1);
-  stock->CopyFromOffscreen1();
-  CPile* dealt = GetPile(pile);
-  gDrawView = gOffscreen1;
-  dealt->AddNewCard(value, suit, faceUp, 1);
-  dealt->CopyFromOffscreen1();
+  GetPile(kStockPile)->RemoveTopCard(&value, &suit, 0, 0);
+  GetPile(pile)->AddNewCard(value, suit, faceUp, 0);
 }
 
 void CGame::Deal() {
@@ -175,18 +161,7 @@ void CGame::Deal() {
   gDoingDeal = 0;
 }
 
-void CGame::Draw() {
-  gDrawView = gOffscreen1;
-  if (!gOffscreen1) return;
-  drawRequest(kErase, gOffscreen1->bounds, gOffscreen1->bounds);
-  for (int16_t p = 1; p <= numberOfPiles; ++p) {
-    gDrawView = gOffscreen1;
-    if (CPile* pile = GetPile(p)) pile->Draw();
-  }
-  gDrawView = gOffscreen1;
-  DrawScore();
-  if (gQuickHelpHackOn) DrawSpecialHintPICT(0);
-}
+void CGame::Draw() { DrawWholeTable(); }
 
 void CGame::GetHintRect(GRVRect* r) {
   *r = GRVRect{0, static_cast<int16_t>(gWindowWidth - 150), gWindowHeight, static_cast<int16_t>(gWindowWidth - 20)};
@@ -233,42 +208,22 @@ void CGame::TurnUpExposedCard(int16_t pile) {
   DoForceMove(pile, source->count, pile, 1, 1, 0, kFlipInPlace);
 }
 
-GRVRect CGame::LandTopCard(int16_t fromPile, int16_t toPile, int16_t kind, int16_t eraseMode) {
+void CGame::TransferTopCard(int16_t fromPile, int16_t toPile) {
   CPile* source = GetPile(fromPile);
-  CPile* destination = GetPile(toPile);
-  GRVRect landing;
-  destination->GetCardRect(static_cast<int16_t>(destination->count + 1), &landing);
-  GRVRect room;
-  destination->GetMaxPileRect(&room);
-  GRVRect common = landing;
-  common.Intersect(&room);
-  if (!common.IsEmpty() && IsPlayPile(toPile)) drawRequest(eraseMode, common, common);
-  if (kind != kReturnCard && kind != kFlipInPlace && toPile != fromPile) {
-    const uint8_t face = source->IsFaceUp(source->count);
-    int16_t value = 0;
-    int16_t suit = 0;
-    source->RemoveTopCard(&value, &suit, 0, 0);
-    destination->AddNewCard(value, suit, face, 0);
-  }
-  destination->CheckForAdjustment();
-  gDrawView = gOffscreen1;
-  destination->Draw();
-  GRVRect pileRect;
-  destination->GetPileRect(&pileRect);
-  landing.Union(&pileRect);
-  return landing;
+  const uint8_t face = source->IsFaceUp(source->count);
+  int16_t value = 0;
+  int16_t suit = 0;
+  source->RemoveTopCard(&value, &suit, 0, 0);
+  GetPile(toPile)->AddNewCard(value, suit, face, 0);
 }
 
 void CGame::FlashPile(int16_t pile) {
-  CPile* flashed = GetPile(pile);
-  if (!flashed) return;
-  gDrawView = gOffscreen1;
-  flashed->Hilite();
-  flashed->CopyFromOffscreen1();
-  MyDelay(kFlashMs);
-  gDrawView = gOffscreen1;
-  flashed->Unhilite();
-  flashed->CopyFromOffscreen1();
+  if (GetPile(pile)) FlashOnTable(pile, -1, kFlashMs);
+}
+
+void CGame::PressCard(int16_t pile, int16_t card) {
+  SetClosedHandCursor();
+  if (GetPile(pile)) FlashOnTable(pile, card, 0);
 }
 
 void CGame::MoveCard(GRVPoint velocity, GRVRect* rect, int16_t fromPile, int16_t fromCard, int16_t toPile,
@@ -294,17 +249,15 @@ void CGame::MoveCard(GRVPoint velocity, GRVRect* rect, int16_t fromPile, int16_t
   }
   if (!gDoingUndo && kind != kReturnCard) gUndoManager.AddMove(fromPile, fromCard, toPile, toCard, turnOver != 0);
 
+  CTableChange change{fromPile, toPile};
+  change.AddArea(Grown(*rect, 2));
   DoAnimation(kind, velocity, *rect, fromPile, fromCard, toPile, toCard, turnOver);
-
-  if (kind == kReturnCard) {
-    destination->CheckForAdjustment();
-    gDrawView = gOffscreen1;
-    destination->Draw();
-  } else {
-    CopyToWindow(LandTopCard(fromPile, toPile, kind, kEraseCardShape));
-    source->CheckForAdjustment();
-    if (kind != kFlipInPlace && !gDoingUndo) TurnUpExposedCard(fromPile);
-  }
+  if (kind != kReturnCard && kind != kFlipInPlace) TransferTopCard(fromPile, toPile);
+  LetGoOfHeldCards();
+  destination->CheckForAdjustment();
+  source->CheckForAdjustment();
+  change.Finish();
+  if (kind != kReturnCard && kind != kFlipInPlace && !gDoingUndo) TurnUpExposedCard(fromPile);
   if (IsOn(PlayerFields().autoPlayUpOn) && !gDoingUndo && autoPlayFollows(kind, false)) SmartAutoPlay();
 }
 
@@ -334,10 +287,14 @@ void CGame::MoveSequenceOfCards(GRVPoint velocity, GRVRect* rect, int16_t fromPi
     }
     if (!gDoingUndo) gUndoManager.AddMove(fromPile, fromCard, toPile, toCard, 0);
   }
+  CTableChange change{fromPile, toPile};
+  change.AddArea(Grown(*rect, 2));
   DoMultiCardAnimation(kind, velocity, *rect, fromPile, fromCard, toPile, toCard, source->GetVerticalOffset());
-  if (!gDoingUndo) TurnUpExposedCard(fromPile);
+  LetGoOfHeldCards();
   source->CheckForAdjustment();
   destination->CheckForAdjustment();
+  change.Finish();
+  if (!gDoingUndo) TurnUpExposedCard(fromPile);
   if (IsOn(PlayerFields().autoPlayUpOn) && !gDoingUndo && autoPlayFollows(kind, true)) SmartAutoPlay();
 }
 
@@ -354,10 +311,13 @@ void CGame::DoForceMove(int16_t fromPile, int16_t fromCard, int16_t toPile, int1
   const int16_t toCard = toPile == fromPile ? destination->count : static_cast<int16_t>(destination->count + 1);
   if (!gDoingUndo) gUndoManager.AddForceMove(fromPile, fromCard, toPile, toCard, turnOver != 0);
 
+  CTableChange change{fromPile, toPile};
   DoAnimation(kind, gVelocity, CardRect(fromPile, source->count), fromPile, fromCard, toPile, toCard, turnOver);
-
-  CopyToWindow(LandTopCard(fromPile, toPile, kind, kErase));
+  if (kind != kReturnCard && kind != kFlipInPlace && toPile != fromPile) TransferTopCard(fromPile, toPile);
+  LetGoOfHeldCards();
+  destination->CheckForAdjustment();
   source->CheckForAdjustment();
+  change.Finish();
   if (kind != kFlipInPlace && (!gDoingUndo || gDoingDeal)) TurnUpExposedCard(fromPile);
 }
 
@@ -366,6 +326,7 @@ void CGame::FlipPile(int16_t fromPile, int16_t toPile) {
   CPile* destination = GetPile(toPile);
   if (!source || !destination || fromPile == toPile) return;
   if (!gDoingUndo) gUndoManager.AddMove(static_cast<int16_t>(-fromPile), 0, toPile, 0, 0);
+  CTableChange change{fromPile, toPile};
   const int16_t cards = source->count;
   for (int16_t i = 0; i < cards && destination->count < destination->GetCapacity(); ++i) {
     const uint8_t face = source->IsFaceUp(source->count);
@@ -374,12 +335,7 @@ void CGame::FlipPile(int16_t fromPile, int16_t toPile) {
     source->RemoveTopCard(&value, &suit, 0, 0);
     destination->AddNewCard(value, suit, static_cast<uint8_t>(!face), 0);
   }
-  gDrawView = gOffscreen1;
-  source->Draw();
-  gDrawView = gOffscreen1;
-  destination->Draw();
-  source->CopyFromOffscreen1();
-  destination->CopyFromOffscreen1();
+  change.Finish();
   Application().PlaySound(kMoveSound);
 }
 
@@ -405,7 +361,8 @@ void CGame::CheatClick(GRVPoint where) {
   int16_t card = -1;
   WhereIsPoint(where, &pileNumber, &card);
   CPile* pile = GetPile(pileNumber);
-  if (pile && pile->TrackMouse(card) && pile->count > 1 && card >= 1 && card < pile->count) {
+  if (pile) PressCard(pileNumber, card);
+  if (pile && pile->count > 1 && card >= 1 && card < pile->count) {
     Application().PlaySound(kCheatSound);
     if (gCountCheat) {
       cheated = 1;
@@ -413,15 +370,14 @@ void CGame::CheatClick(GRVPoint where) {
     } else {
       gCountCheat = 1;
     }
+    CTableChange change{pileNumber};
     const CCard chosen = *pile->Card(card);
     for (int16_t i = static_cast<int16_t>(card + 1); i <= pile->count; ++i) {
       const CCard* above = pile->Card(i);
       pile->Card(static_cast<int16_t>(i - 1))->SetCard(above->value, above->suit, above->faceUp, 0);
     }
     pile->Card(pile->count)->SetCard(chosen.value, chosen.suit, 1, 0);
-    gDrawView = gOffscreen1;
-    pile->Draw();
-    pile->CopyFromOffscreen1();
+    change.Finish();
     if (IsOn(PlayerFields().autoPlayUpOn)) SmartAutoPlay();
     gUndoManager.IUndoManager();
     gMovedACard = 1;

@@ -62,7 +62,7 @@ class CGame {
   virtual void ITheGame(uint8_t restoreSaved);
   // Automatic play after the deal (the games deal first, then call this).
   virtual void Deal();
-  // The whole table into gOffscreen1.
+  // The whole table into gOffscreen1 (table_picture.h draws it).
   virtual void Draw();
   virtual void GetHintRect(GRVRect* r);
   virtual void AdjustLayout(uint8_t first) { (void)first; }
@@ -163,7 +163,9 @@ class CGame {
   void FinishColorDragGraphics();
   void FinishColorMultiDragGraphics();
 
-  // The score box and the hint picture (score_display.cpp).
+  // The score box and the hint picture (score_display.cpp). The box shows
+  // the score, or for a cheated game the score before the first cheat.
+  int16_t ScoreToShow();
   void DrawScore();
   void ReallyDrawScore(int16_t score);
   void DrawDigit(int16_t digit, GRVPoint where);
@@ -199,13 +201,13 @@ class CGame {
   // The exposed top card of a pile other than the stock turned up as a
   // follow-up.
   void TurnUpExposedCard(int16_t pile);
-  void CopyToWindow(const GRVRect& area);
-  // The end of a one-card move in the table buffer: the landing place of
-  // a play pile cleared (with eraseMode), the card handed over unless it
-  // stays where it is, the destination redrawn. Answers the area to show.
-  GRVRect LandTopCard(int16_t fromPile, int16_t toPile, int16_t kind, int16_t eraseMode);
+  // The top card of fromPile onto toPile with the face it has, nothing drawn.
+  void TransferTopCard(int16_t fromPile, int16_t toPile);
   // The pile highlighted for a moment, as a press shows it.
   void FlashPile(int16_t pile);
+  // A press on a card (or an empty pile's place) shown: the closed hand
+  // and the card flashed.
+  void PressCard(int16_t pile, int16_t card);
 
   // The steps every game's set-up shares. First: the table buffer becomes
   // the draw view, the settings are taken and the foundations made. Last,

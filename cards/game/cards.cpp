@@ -6,6 +6,10 @@
 #include "cards/game/card_game.h"
 #include "cards/game/piles.h"
 #include "cards/game/table_buffers.h"
+#include "cards/game/table_picture.h"
+
+#include <algorithm>
+#include <vector>
 
 CCardList gTheCardList;
 
@@ -41,29 +45,26 @@ void CCardList::AddEntry(int16_t pile, int16_t card, int16_t kind) {
 }
 
 namespace {
-CPile* pileOf(int16_t pile) { return gGame ? gGame->GetPile(pile) : nullptr; }
-}  // namespace
-
-void CCardList::HiliteEm() {
-  gDrawView = gOffscreen1;
-  for (int16_t i = 0; i < entryCount; ++i) {
-    const Entry& entry = entries[static_cast<size_t>(i)];
-    if (CPile* pile = pileOf(entry.pile)) {
-      pile->HiliteCard(entry.card, kinds[static_cast<size_t>(i)]);
-      pile->CopyCardFromOffscreen1(entry.card);
-    }
+// The table drawn again where the entries lie, each pile once: the table
+// draws the highlights of the entries the list holds.
+void showEntries(const CCardList& list) {
+  if (!gGame) return;
+  std::vector<int16_t> shown;
+  for (int16_t i = 0; i < list.entryCount; ++i) {
+    const int16_t pile = list.entries[static_cast<size_t>(i)].pile;
+    if (std::find(shown.begin(), shown.end(), pile) != shown.end()) continue;
+    shown.push_back(pile);
+    if (const CPile* p = gGame->GetPile(pile)) ShowTableArea(PileArea(*p));
   }
 }
+}  // namespace
+
+void CCardList::HiliteEm() { showEntries(*this); }
 
 void CCardList::UnhiliteEm() {
-  gDrawView = gOffscreen1;
-  for (int16_t i = 0; i < entryCount; ++i) {
-    const Entry& entry = entries[static_cast<size_t>(i)];
-    if (CPile* pile = pileOf(entry.pile)) {
-      pile->UnhiliteCard(entry.card);
-      pile->CopyCardFromOffscreen1(entry.card);
-    }
-  }
+  const CCardList shown = *this;
+  entryCount = 0;
+  showEntries(shown);
 }
 
 void CCardList::ClearEntries() {

@@ -57,7 +57,8 @@ class CCardList {
   void ICardList() { ClearEntries(); }
   // A further entry once 104 are in use is ignored.
   void AddEntry(int16_t pile, int16_t card, int16_t kind);
-  // Highlights every entry in the table buffer and brings it to the window.
+  // Shows every entry highlighted: the table draws the entries the list
+  // holds. UnhiliteEm takes them off the table; the list forgets them.
   void HiliteEm();
   void UnhiliteEm();
   void ClearEntries();

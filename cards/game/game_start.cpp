@@ -13,6 +13,7 @@
 #include "cards/game/saved_game.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_buttons.h"
+#include "cards/game/table_picture.h"
 #include "cards/game/table_state.h"
 #include "cards/game/undo.h"
 #include "cards/game/utilities.h"
@@ -60,15 +61,10 @@ int16_t ordinalSuffix(int32_t n) {
   }
 }
 
-// The empty table: background over the whole buffer, on the screen too,
-// and the card back of the game choice.
+// The empty table (no game is in play), on the screen too, and the card
+// back of the game choice.
 void paintEmptyTable() {
-  if (!gOffscreen1) return;
-  gSrcRect = gOffscreen1->bounds;
-  gDestRect = gOffscreen1->bounds;
-  gDrawingMode = kErase;
-  gOffscreen1->Draw();
-  CopyOffscreen1ToWindow(gOffscreen1->bounds);
+  ShowWholeTable();
   if (gCardBackOffView) gCardBackOffView->Draw();
 }
 
@@ -216,11 +212,14 @@ void StartAGame(uint8_t restoreSaved, uint8_t sameDeal) {
     StartAGame(0, 0);
     return;
   }
-  if (gOffscreen1) CopyOffscreen1ToWindow(gOffscreen1->bounds);
+  ShowWholeTable();
   if (name == "Three Shuffles" || name == "Montana") gUndoManager.IUndoManager();
 
   Application().SaveCurrentPlayer();
   gGame->DrawScore();
+  // The buttons come back as the new game needs them, not at the next idle
+  // step.
+  Application().UpdateTableButtons();
 }
 
 void CheckIfScoreChanged() {

@@ -150,7 +150,7 @@ void CKlondike::Click(GRVPoint where) {
   int16_t card = -1;
   WhereIsPoint(where, &pile, &card);
   if (pile == kStock) {
-    GetPile(kStock)->TrackMouse(card);
+    PressCard(kStock, card);
     if (CardCount(kStock) > 0) {
       FlipDeck(0);
     } else if (CardCount(kWaste) > 0) {
@@ -188,7 +188,7 @@ void CKlondike::CheatClick(GRVPoint where) {
   int16_t card = -1;
   WhereIsPoint(where, &pile, &card);
   if (pile == kStock && CardCount(kStock) > 1) {
-    GetPile(kStock)->TrackMouse(card);
+    PressCard(kStock, card);
     cheated = 1;
     ++cheatCount;
     Application().PlaySound(kCheatSound);

@@ -6,6 +6,7 @@
 #include "cards/game/card_game.h"
 #include "cards/game/card_images.h"
 #include "cards/game/table_buffers.h"
+#include "cards/game/table_picture.h"
 #include "cards/game/table_state.h"
 
 
@@ -142,8 +143,8 @@ GRVErr DrawEverything() {
     gDrawView = gOffscreen1;
     gGame->AdjustLayout(0);
     gGame->CheckPilesForAdjustment();
-    gGame->Draw();
   }
+  DrawWholeTable();
   GRVRect window{0, 0, gWindowHeight, gWindowWidth};
   gSrcRect = window;
   gDestRect = window;

@@ -176,6 +176,13 @@ void CPile::Draw() {
   for (int16_t i = 1; i <= count; ++i) Card(i)->Draw();
 }
 
+void CPile::DrawShowing(int16_t shown) {
+  const int16_t all = count;
+  count = std::clamp<int16_t>(shown, 0, all);
+  Draw();
+  count = all;
+}
+
 void CPile::DrawTopCard() {
   if (count == 0) {
     Draw();
@@ -392,27 +399,26 @@ void CPile::FlipTopCard() {
   int16_t value = 0;
   int16_t suit = 0;
   RemoveTopCard(&value, &suit, 1, 1);
-  // The table without the card, to restore under every narrower picture.
-  gDrawView = gOffscreen2;
-  drawRequest(kCopyFromOffscreen1, place, place);
-  gDrawView = gOffscreen1;
   if (IsOn(PlayerFields().flyingCardsOn)) {
     // Insets of each step from both edges; the card narrows by 27 pixels a
-    // side, then widens back showing its other side.
+    // side, then widens back showing its other side. Each step is composed
+    // in the work image over the table without the card; the table buffer
+    // is left as it is.
     static const int kInsets[12] = {2, 4, 8, 12, 18, 27, 27, 18, 12, 8, 4, 2};
     for (int step = 0; step < 12; ++step) {
       const uint32_t start = GetFrameCounter();
-      drawRequest(kCopyFromOffscreen2, place, place);
+      DrawRequest(gOffscreen2, kCopyFromOffscreen1, place, place);
       GRVRect narrowed = place;
       narrowed.left = static_cast<int16_t>(place.left + kInsets[step]);
       narrowed.right = static_cast<int16_t>(place.right - kInsets[step]);
       const uint8_t face = step < 6 ? wasFaceUp : static_cast<uint8_t>(!wasFaceUp);
+      gDrawView = gOffscreen2;
       if (!narrowed.IsEmpty()) DrawCard(value, suit, &narrowed, face);
-      CopyOffscreen1ToWindow(place);
+      CopyOffscreen2ToWindow(place);
       while (GetFrameCounter() - start < kFlipStepMs) {
       }
     }
-    drawRequest(kCopyFromOffscreen2, place, place);
+    gDrawView = gOffscreen1;
   }
   AddNewCard(value, suit, static_cast<uint8_t>(!wasFaceUp), 1);
   CopyOffscreen1ToWindow(place);

@@ -43,6 +43,9 @@ class CPile {
   virtual void AdjustPileRects();
   virtual void Draw();
   virtual void DrawTopCard();
+  // Drawn as if it held only its first shown cards: the others are held
+  // off the table picture (dragged or flying).
+  void DrawShowing(int16_t shown);
   virtual void GetPileRect(GRVRect* r) const;
   virtual void CopyCardFromOffscreen1(int16_t card);
   virtual void CopyCardFromOffscreen2(int16_t card);

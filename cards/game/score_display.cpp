@@ -65,9 +65,11 @@ std::array<int16_t, 4> ScoreCells(int16_t score) {
   return cells;
 }
 
+int16_t CGame::ScoreToShow() { return cheated ? PlayerFields().currentScore : Score(); }
+
 void CGame::DrawScore() {
   if (!IsOn(PlayerFields().showScore) && gGameChoice != gPokerSquareIndex && gGameChoice != gCasinoIndex) return;
-  gScoreToDraw = cheated ? PlayerFields().currentScore : Score();
+  gScoreToDraw = ScoreToShow();
   DrawRequest(gOffscreen1, kDrawScore, gScoreRect, gScoreRect);
 }
 

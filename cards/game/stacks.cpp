@@ -81,9 +81,12 @@ void CStack::SetPileRects(const GRVRect* first, int16_t dx, int16_t dy, int16_t 
 
 void CStack::Draw() {
   if (!gDrawView) return;
+  // The request names this stack only while it is carried out, so that no
+  // later request can reach a stack that is gone.
   gTheStack = this;
   gDrawingMode = kDrawStack;
   gDrawView->Draw();
+  gTheStack = nullptr;
 }
 
 void CStack::DrawTopCard() { CPile::DrawTopCard(); }

@@ -56,7 +56,7 @@ extern GRVRect gDestRect;
 extern GRVView* gDrawView;    // where cards and piles draw, normally gOffscreen1
 extern int16_t gHiliteMode;   // back to kHiliteNormal after every request
 extern int16_t gPictID;
-extern CStack* gTheStack;
+extern CStack* gTheStack;    // set only while a stack's own request runs
 extern GRVRegion* gBlendHiliteRgn;
 extern GRVRegion gNewMask;
 extern int16_t gScoreToDraw;

@@ -6,6 +6,7 @@
 #include "cards/framework/grv_cursor.h"
 #include "cards/framework/grv_services.h"
 #include "cards/game/table_buffers.h"
+#include "cards/game/table_picture.h"
 #include "cards/game/table_state.h"
 
 CMyButton* gCurrentButtonToTrack = nullptr;
@@ -21,31 +22,32 @@ void CMyButton::DoCommand() { VDebugStr("You should override this function and m
 
 void CMyButton::Move() { VDebugStr("CButton::Move should be overridden"); }
 
+CMyButton::~CMyButton() { RemoveTableButton(this); }
+
 void CMyButton::IButton(int16_t id) {
   pictureId = id;
   visible = 0;
+  pressed = 0;
+  AddTableButton(this);
   Move();
 }
 
-void CMyButton::DrawPicture(int16_t id) {
-  if (!gOffscreen1) return;
-  gSrcRect = rect;
-  gDestRect = rect;
-  if (visible) {
-    gPictID = id;
-    gDrawingMode = kDrawButtonPicture;
-  } else {
-    gDrawingMode = kErase;
-  }
-  gOffscreen1->Draw();
+void CMyButton::DrawOnTable() {
+  if (!gOffscreen1 || !visible) return;
+  gPictID = static_cast<int16_t>(pressed ? pictureId + 1 : pictureId);
+  DrawRequest(gOffscreen1, kDrawButtonPicture, rect, rect);
   rect = gDestRect;
-  CopyOffscreen1ToWindow(rect);
 }
 
-void CMyButton::Draw() { DrawPicture(pictureId); }
+void CMyButton::Draw() {
+  pressed = 0;
+  ShowTableArea(rect);
+}
 
 void CMyButton::Hilite() {
-  if (visible) DrawPicture(static_cast<int16_t>(pictureId + 1));
+  if (!visible) return;
+  pressed = 1;
+  ShowTableArea(rect);
 }
 
 void CMyButton::Show() {

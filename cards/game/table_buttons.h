@@ -11,7 +11,9 @@
 class CMyButton {
  public:
   CMyButton() = default;
-  virtual ~CMyButton() = default;
+  virtual ~CMyButton();
+  CMyButton(const CMyButton&) = delete;
+  CMyButton& operator=(const CMyButton&) = delete;
 
   virtual void DoCommand();
   // Places the button for the current window width.
@@ -19,13 +21,17 @@ class CMyButton {
   virtual void DoMouseMoved(GRVPoint where);
   virtual void DoMouseUp();
 
-  // Stores the picture, hidden, then places the button.
+  // Stores the picture, hidden, then places the button; from now on the
+  // table draws it while it shows.
   void IButton(int16_t pictureId);
-  // Into the table buffer: the picture when visible, the table when
-  // hidden; the result is copied to the window and becomes the rect.
+  // The table drawn again where the button is (with the button while it
+  // shows) and shown.
   void Draw();
-  // The pressed picture (id + 1), when visible.
+  // The pressed picture (id + 1), while it shows and until the next Draw.
   void Hilite();
+  // The picture, pressed or not, into the table buffer; the rectangle the
+  // picture covers becomes the rect.
+  void DrawOnTable();
   void Show();
   void Hide();
   bool PtInButton(GRVPoint where) const;
@@ -35,14 +41,12 @@ class CMyButton {
   GRVRect rect;
   int16_t pictureId = 0;
   uint8_t visible = 0;
+  uint8_t pressed = 0;
 
  protected:
   // Places the button at rows top..bottom, 60 to 20 pixels from the
   // window's right edge, hiding or re-showing it as the move needs.
   void MoveTo(int16_t top, int16_t bottom);
-
- private:
-  void DrawPicture(int16_t id);
 };
 
 // Gives up the game in play and deals a new one of the same game.

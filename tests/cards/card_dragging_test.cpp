@@ -110,22 +110,7 @@ class CardDragging : public ::testing::Test {
     window->UpdateButtons();
   }
 
-  void send(GdkEventType type, GRVPoint where) {
-    GdkEvent* event = gdk_event_new(type);
-    if (type == GDK_MOTION_NOTIFY) {
-      event->motion.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window->eventBox)));
-      event->motion.x = where.h;
-      event->motion.y = where.v;
-      event->motion.state = GDK_BUTTON1_MASK;
-    } else {
-      event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window->eventBox)));
-      event->button.x = where.h;
-      event->button.y = where.v;
-      event->button.button = 1;
-    }
-    gtk_widget_event(window->eventBox, event);
-    gdk_event_free(event);
-  }
+  void send(GdkEventType type, GRVPoint where) { kvl_test::pointerEvent(window, type, where); }
   void press(GRVPoint where) { send(GDK_BUTTON_PRESS, where); }
   void moveTo(GRVPoint where) { send(GDK_MOTION_NOTIFY, where); }
   void release(GRVPoint where) { send(GDK_BUTTON_RELEASE, where); }
@@ -136,16 +121,8 @@ class CardDragging : public ::testing::Test {
     }
   }
 
-  static GRVRect rectOf(int16_t pile, int16_t cardNumber) {
-    GRVRect r;
-    gGame->GetPile(pile)->GetCardRect(cardNumber, &r);
-    return r;
-  }
-  // A point on the visible part of a card.
-  static GRVPoint grip(int16_t pile, int16_t cardNumber) {
-    const GRVRect r = rectOf(pile, cardNumber);
-    return at(r.top + 2, (r.left + r.right) / 2);
-  }
+  static GRVRect rectOf(int16_t pile, int16_t cardNumber) { return kvl_test::cardRect(pile, cardNumber); }
+  static GRVPoint grip(int16_t pile, int16_t cardNumber) { return kvl_test::cardGrip(pile, cardNumber); }
   // Fingerprint of a rectangle of the table buffer.
   static uint64_t bufferChecksum(const GRVRect& r) {
     uint64_t sum = 1469598103934665603ull;

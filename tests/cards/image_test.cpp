@@ -10,6 +10,8 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace cards_test;
 using namespace testing_support;
 
@@ -125,6 +127,25 @@ TEST(Image, PicturesAndPatternsFromTheKit) {
   EXPECT_TRUE(gdk_pixbuf_get_has_alpha(icon));
   g_object_unref(icon);
   EXPECT_EQ(LoadPixmap(nullptr, -3), nullptr);
+}
+
+// The backs of the 23 game choices differ in their colours only: nothing
+// of one back's own (a number, a word) shows in white on it.
+TEST(Image, TheKitsCardBacksDifferOnlyInColour) {
+  KitData kit;
+  auto whitePixels = [](int16_t id) {
+    GRVImage back;
+    back.Load(0, id);
+    std::vector<bool> white;
+    if (!back.pixmap) return white;
+    for (int y = 0; y < back.bounds.Height(); ++y) {
+      for (int x = 0; x < back.bounds.Width(); ++x) white.push_back(pixelAt(back.pixmap, x, y) == 0xFFFFFF);
+    }
+    return white;
+  };
+  const std::vector<bool> first = whitePixels(2001);
+  ASSERT_FALSE(first.empty());
+  for (int16_t id = 2002; id <= 2023; ++id) EXPECT_EQ(whitePixels(id), first) << "back " << id;
 }
 
 }  // namespace

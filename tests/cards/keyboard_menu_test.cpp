@@ -100,14 +100,7 @@ class KeyboardAndMenus : public ::testing::Test {
     RegisterGame("FreeCell", realFreeCell);
     SetFrameCounterClock(nullptr);
     SetTimerClock(nullptr);
-    gPlayers = {};
-    gPlayer = nullptr;
-    gNumPlayers = gCurrentPlayer = 0;
-    gApp = nullptr;
-    gTheCardList.ICardList();
-    gTheCardList.hiliteNumber = 0;
-    gTheCardList.heldKey = ' ';
-    gIsShiftPressed = gIsControlPressed = gIsMenuPressed = 0;
+    kvl_test::forgetPlayersAndKeys();
     gCurrentKeyPressed = 0;
     gGameStarted = gMovedACard = gGameWon = 0;
     PlayerFields().winnableGamesOn = 0;
@@ -126,13 +119,7 @@ class KeyboardAndMenus : public ::testing::Test {
   static void pump() {
     while (gtk_events_pending()) gtk_main_iteration();
   }
-  void key(GdkEventType type, unsigned keyval) {
-    GdkEvent* event = gdk_event_new(type);
-    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window->window)));
-    event->key.keyval = keyval;
-    gtk_widget_event(window->window, event);
-    gdk_event_free(event);
-  }
+  void key(GdkEventType type, unsigned keyval) { kvl_test::keyEvent(window, type, keyval); }
   void press(unsigned keyval) { key(GDK_KEY_PRESS, keyval); }
   void release(unsigned keyval) { key(GDK_KEY_RELEASE, keyval); }
   void tap(unsigned keyval) {

@@ -1,13 +1,18 @@
 // Helpers for KVL's table, window and start-up tests.
 #include "tests/cards/kvl_test_support.h"
 
+#include "cards/app/kvl_app.h"
 #include "cards/app/kvl_window.h"
+#include "cards/app/players.h"
+#include "cards/app/preferences.h"
 #include "cards/framework/grv_text_resources.h"
 #include "cards/game/card_game.h"
+#include "cards/game/cards.h"
 #include "cards/game/game_start.h"
 #include "cards/game/offscreen_views.h"
 #include "cards/game/piles.h"
 #include "cards/game/table_buffers.h"
+#include "cards/game/table_picture.h"
 #include "cards/game/table_state.h"
 #include "tests/cards/cards_test_support.h"
 #include "zanthe/zanthe.h"
@@ -381,16 +386,56 @@ void closeGameWindow(KVLWindow* window) {
   while (gtk_events_pending()) gtk_main_iteration();
 }
 
-void clickTable(KVLWindow* window, GRVPoint where) {
-  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-    GdkEvent* event = gdk_event_new(type);
+void pointerEvent(KVLWindow* window, GdkEventType type, GRVPoint where) {
+  GdkEvent* event = gdk_event_new(type);
+  if (type == GDK_MOTION_NOTIFY) {
+    event->motion.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window->eventBox)));
+    event->motion.x = where.h;
+    event->motion.y = where.v;
+    event->motion.state = GDK_BUTTON1_MASK;
+  } else {
     event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window->eventBox)));
     event->button.x = where.h;
     event->button.y = where.v;
     event->button.button = 1;
-    gtk_widget_event(window->eventBox, event);
-    gdk_event_free(event);
   }
+  gtk_widget_event(window->eventBox, event);
+  gdk_event_free(event);
+}
+
+void clickTable(KVLWindow* window, GRVPoint where) {
+  pointerEvent(window, GDK_BUTTON_PRESS, where);
+  pointerEvent(window, GDK_BUTTON_RELEASE, where);
+}
+
+void keyEvent(KVLWindow* window, GdkEventType type, unsigned keyval) {
+  GdkEvent* event = gdk_event_new(type);
+  event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window->window)));
+  event->key.keyval = keyval;
+  gtk_widget_event(window->window, event);
+  gdk_event_free(event);
+}
+
+void forgetPlayersAndKeys() {
+  gPlayers = {};
+  gPlayer = nullptr;
+  gNumPlayers = gCurrentPlayer = 0;
+  gApp = nullptr;
+  gTheCardList.ICardList();
+  gTheCardList.hiliteNumber = 0;
+  gTheCardList.heldKey = ' ';
+  gIsShiftPressed = gIsControlPressed = gIsMenuPressed = 0;
+}
+
+GRVRect cardRect(int16_t pile, int16_t cardNumber) {
+  GRVRect r;
+  gGame->GetPile(pile)->GetCardRect(cardNumber, &r);
+  return r;
+}
+
+GRVPoint cardGrip(int16_t pile, int16_t cardNumber) {
+  const GRVRect r = cardRect(pile, cardNumber);
+  return GRVPoint{static_cast<int16_t>(r.top + 2), static_cast<int16_t>((r.left + r.right) / 2)};
 }
 
 GRVPoint cardCentre(int16_t pile, int16_t cardNumber) {
@@ -399,13 +444,56 @@ GRVPoint cardCentre(int16_t pile, int16_t cardNumber) {
   return GRVPoint{static_cast<int16_t>((r.top + r.bottom) / 2), static_cast<int16_t>((r.left + r.right) / 2)};
 }
 
-int windowDifferences() {
-  int count = 0;
-  for (int y = 0; y < gWindowHeight; ++y) {
-    for (int x = 0; x < gWindowWidth; ++x) {
-      count += cards_test::pixelAt(gTheWindow->Drawable(), x, y) != cards_test::pixelAt(gOffscreen1->image.pixmap, x, y);
-    }
+void forEachPixelPair(cairo_surface_t* a, cairo_surface_t* b, int width, int height,
+                      const std::function<void(int x, int y, uint32_t pixelA, uint32_t pixelB)>& visit) {
+  cairo_surface_flush(a);
+  cairo_surface_flush(b);
+  const unsigned char* dataA = cairo_image_surface_get_data(a);
+  const unsigned char* dataB = cairo_image_surface_get_data(b);
+  const int strideA = cairo_image_surface_get_stride(a);
+  const int strideB = cairo_image_surface_get_stride(b);
+  for (int y = 0; y < height; ++y) {
+    const auto* rowA = reinterpret_cast<const uint32_t*>(dataA + static_cast<size_t>(y) * strideA);
+    const auto* rowB = reinterpret_cast<const uint32_t*>(dataB + static_cast<size_t>(y) * strideB);
+    for (int x = 0; x < width; ++x) visit(x, y, rowA[x] & 0xFFFFFF, rowB[x] & 0xFFFFFF);
   }
+}
+
+int differingPixels(cairo_surface_t* a, cairo_surface_t* b, int width, int height) {
+  int count = 0;
+  forEachPixelPair(a, b, width, height, [&count](int, int, uint32_t pixelA, uint32_t pixelB) {
+    count += pixelA != pixelB;
+  });
+  return count;
+}
+
+int windowDifferences() {
+  return differingPixels(gTheWindow->Drawable(), gOffscreen1->image.pixmap, gWindowWidth, gWindowHeight);
+}
+
+int tableDifferences(const std::string& name) {
+  KVLOffscreen* fresh = nullptr;
+  if (CreateOffscreen(&fresh) != 0 || !gOffscreen1) return -1;
+  KVLOffscreen* kept = gOffscreen1;
+  GRVWindow* window = gGRVWindow;
+  GRVView* drawView = gDrawView;
+  gGRVWindow = nullptr;
+  gOffscreen1 = fresh;
+  // Its own region for its mask: the program's shared ones are left alone.
+  GRVRegion whole;
+  whole.Set(&fresh->bounds);
+  fresh->SetMask(&whole);
+  DrawWholeTable();
+  gOffscreen1 = kept;
+  gGRVWindow = window;
+  gDrawView = drawView;
+  const int count = differingPixels(kept->image.pixmap, fresh->image.pixmap, gWindowWidth, gWindowHeight);
+  if (count != 0 && !name.empty()) {
+    const std::string stem = testing_support::buildDir() + "/" + name;
+    cairo_surface_write_to_png(kept->image.pixmap, (stem + "_buffer.png").c_str());
+    cairo_surface_write_to_png(fresh->image.pixmap, (stem + "_fresh.png").c_str());
+  }
+  delete fresh;
   return count;
 }
 

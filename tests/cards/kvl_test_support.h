@@ -8,6 +8,7 @@
 #include "tests/support/test_support.h"
 
 #include <cairo.h>
+#include <gdk/gdk.h>
 
 #include <cstdint>
 #include <deque>
@@ -135,11 +136,37 @@ int showGameWindowAt(KVLWindow* window, int16_t size);
 // pending events.
 void closeGameWindow(KVLWindow* window);
 
+// A left-button event at a table point of the window, as GTK hands it to
+// the window: a press, double press or release, or motion with the button
+// held.
+void pointerEvent(KVLWindow* window, GdkEventType type, GRVPoint where);
 // A left click (press and release) at a table point of the window.
 void clickTable(KVLWindow* window, GRVPoint where);
+// A key pressed or let go on the window.
+void keyEvent(KVLWindow* window, GdkEventType type, unsigned keyval);
+// The players, the application object, the card list and the keyboard's
+// state as before any test touched them.
+void forgetPlayersAndKeys();
+// Card cardNumber of the game's pile: its rectangle, and a point on the
+// strip of it that shows when cards lie over it.
+GRVRect cardRect(int16_t pile, int16_t cardNumber);
+GRVPoint cardGrip(int16_t pile, int16_t cardNumber);
 // The centre of card cardNumber of the game's pile.
 GRVPoint cardCentre(int16_t pile, int16_t cardNumber);
 // The pixels of the window differing from the table buffer.
 int windowDifferences();
+// The table drawn afresh from the game's piles (and the window's buttons)
+// into a buffer of its own, the window left alone meanwhile: the pixels of
+// the table buffer differing from it. With a name given, both pictures are
+// saved beside the build when they differ ("<name>_buffer.png",
+// "<name>_fresh.png").
+int tableDifferences(const std::string& name = "");
+// Visits the first width x height pixels of two surfaces side by side
+// (0x00RRGGBB each).
+void forEachPixelPair(cairo_surface_t* a, cairo_surface_t* b, int width, int height,
+                      const std::function<void(int x, int y, uint32_t pixelA, uint32_t pixelB)>& visit);
+// The pixels differing between the first width x height pixels of two
+// surfaces.
+int differingPixels(cairo_surface_t* a, cairo_surface_t* b, int width, int height);
 
 }  // namespace kvl_test

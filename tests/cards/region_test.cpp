@@ -178,15 +178,22 @@ TEST(Region, SubtractionCases) {
   EXPECT_EQ(picture(region, r), "####\n##..\n##..\n");
 }
 
-TEST(Region, StippleIsACheckerboardFromTheTopLeft) {
-  GRVRect r = rect(10, 20, 13, 25);
-  GRVRegion region;
-  region.Set(&r);
-  region.Stipple();
-  EXPECT_EQ(picture(region, r),
-            "#.#.#\n"
-            ".#.#.\n"
-            "#.#.#\n");
+// The checkerboard is the drawing plane's: a region one pixel further
+// right keeps the pixels the first one clears.
+TEST(Region, StippleIsTheDrawingPlanesCheckerboard) {
+  const struct {
+    GRVRect r;
+    const char* kept;
+  } cases[] = {
+      {rect(10, 20, 13, 25), "#.#.#\n.#.#.\n#.#.#\n"},
+      {rect(10, 21, 13, 26), ".#.#.\n#.#.#\n.#.#.\n"},
+  };
+  for (const auto& c : cases) {
+    GRVRegion region;
+    region.Set(&c.r);
+    region.Stipple();
+    EXPECT_EQ(picture(region, c.r), c.kept);
+  }
 }
 
 TEST(Region, RoundedRectangleCorners) {

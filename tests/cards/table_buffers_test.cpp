@@ -226,7 +226,8 @@ TEST_F(TableModes, OffscreenCopiesAndTheGamesOwnDrawings) {
   GRVColor white{0xFFFF, 0xFFFF, 0xFFFF};
   gOffscreen1->SetForeColor(&white);
   request(kPaintRect, at(100, 30, 40, 50), at(0, 0));
-  gTheStack = nullptr;  // the stack's own drawing made it the current one
+  // A stack names itself only while its own drawing runs.
+  EXPECT_EQ(gTheStack, nullptr);
   request(kDrawStack, at(0, 0), at(0, 0));  // no stack: nothing
   EXPECT_EQ(table(111, 41), 0xFFFFFFu);
   gTheStack = &stack;

@@ -191,6 +191,22 @@ TEST(View, SetMaskCopiesIntoTheViewsOwnRegion) {
   GRVRect all = rect(0, 0, 6, 6);
   canvas.view.Paint(&all);
   EXPECT_EQ(inked(canvas, all), "......\n.##...\n.##...\n......\n......\n......\n");
+
+  // The clip is the copy: the caller's region set anew for something else
+  // (as a shared region is) changes nothing of this view's.
+  GRVRect elsewhere = rect(4, 0, 6, 3);
+  shape.Set(&elsewhere);
+  OffscreenCanvas again(6, 6);
+  again.view.SetMask(&shape);
+  GRVRect smaller = rect(0, 3, 2, 5);
+  shape.Set(&smaller);
+  again.view.Paint(&all);
+  EXPECT_EQ(inked(again, all), "......\n......\n......\n......\n###...\n###...\n");
+  // An empty mask is no mask.
+  GRVRegion none;
+  again.view.SetMask(&none);
+  again.view.Paint(&all);
+  EXPECT_EQ(inked(again, all), "######\n######\n######\n######\n######\n######\n");
 }
 
 TEST(View, PaintRegionUsesItsBoundsAndTheTile) {

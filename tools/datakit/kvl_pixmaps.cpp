@@ -140,7 +140,13 @@ Picture cardBack(int game) {
       if ((x + y) % 10 == 0 || (x - y + 200) % 10 == 0) back.set(x, y, light);
     }
   }
-  back.centredText(font(14), 42, std::to_string(game + 1), kWhite);
+  // A plain emblem in the middle: nothing on a back reads as a number.
+  const double cx = kCardWidth / 2.0;
+  const double cy = kCardHeight / 2.0;
+  back.triangle(cx, cy - 12, cx - 9, cy, cx + 9, cy, kWhite);
+  back.triangle(cx, cy + 12, cx - 9, cy, cx + 9, cy, kWhite);
+  back.triangle(cx, cy - 7, cx - 5, cy, cx + 5, cy, base);
+  back.triangle(cx, cy + 7, cx - 5, cy, cx + 5, cy, base);
   return back;
 }
 
@@ -296,6 +302,29 @@ Picture labelled(int width, int height, const std::vector<std::string>& lines, u
   return p;
 }
 
+// The picture of error messages (and of a lost game in the statistics): a
+// red disc with a white exclamation mark.
+Picture errorPicture() {
+  Picture p(64, 64, kTransparent);
+  p.disc(32, 32, 28, kRed);
+  p.roundRect(27, 12, 10, 28, 4, kWhite);
+  p.disc(32, 49, 5, kWhite);
+  return p;
+}
+
+// The picture of questions (and of the statistics only being viewed): a
+// sheet with a bar chart.
+Picture chartPicture() {
+  Picture p(64, 64, kTransparent);
+  p.roundRect(4, 4, 56, 56, 6, kPaper);
+  p.frame(4, 4, 56, 56, kInk);
+  p.fill(12, 50, 40, 2, kInk);
+  p.fill(15, 34, 8, 16, opaque(0x2050B0));
+  p.fill(28, 20, 8, 30, kRed);
+  p.fill(41, 28, 8, 22, opaque(0x208040));
+  return p;
+}
+
 Picture mascot() {
   Picture p(64, 64, kTransparent);
   p.disc(32, 34, 26, opaque(0xB07840));
@@ -389,10 +418,19 @@ std::vector<Entry> catalogue() {
   add(13005, "card_faces_hilite0.xpm", [] { return faceSheet(opaque(0xB8D0F0)); });
   add(13006, "card_faces_hilite1.xpm", [] { return faceSheet(opaque(0xF0E090)); });
   add(23000, "mascot.xpm", mascot);
-  const char* verdicts[] = {"Beginner", "Error", "Statistics", "Good player", "Expert", "Notice"};
+  // 24001 and 24002 are also the pictures of the error and question
+  // dialogs: drawn, not words.
+  const char* verdicts[] = {"Beginner", nullptr, nullptr, "Good player", "Expert", "Notice"};
   for (int v = 0; v < 6; ++v) {
-    std::string verdict = verdicts[v];
-    add(24000 + v, "verdict" + std::to_string(v) + ".xpm", [verdict] { return labelled(160, 40, {verdict}); });
+    const std::string file = "verdict" + std::to_string(v) + ".xpm";
+    if (v == 1) {
+      add(24001, file, errorPicture);
+    } else if (v == 2) {
+      add(24002, file, chartPicture);
+    } else {
+      std::string verdict = verdicts[v];
+      add(24000 + v, file, [verdict] { return labelled(160, 40, {verdict}); });
+    }
   }
   add(24502, "help_logo.xpm", [] { return labelled(120, 60, {"KVL Help"}, opaque(0xD8E4F0)); });
   add(30000, "joke_face.xpm", jokeFace);
