@@ -21,14 +21,22 @@ bool gzipReadFile(const std::string& path, std::vector<uint8_t>& out, size_t max
   out.clear();
   std::vector<uint8_t> packed;
   if (!readWholeFile(path, packed, kMaxCompressedFile, error)) return false;
+  std::string cause;
+  if (gzipReadBuffer(packed, out, maxBytes, &cause)) return true;
+  setError(error, path + ": " + cause);
+  return false;
+}
 
+bool gzipReadBuffer(std::span<const uint8_t> packed, std::vector<uint8_t>& out, size_t maxBytes,
+                    std::string* error) {
+  out.clear();
   z_stream stream{};
   // 16 + MAX_WBITS: gzip header and trailer, whose CRC and length zlib checks.
   if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) {
-    setError(error, path + ": cannot start inflate");
+    setError(error, "cannot start inflate");
     return false;
   }
-  stream.next_in = packed.data();
+  stream.next_in = const_cast<Bytef*>(packed.data());
   stream.avail_in = static_cast<uInt>(packed.size() > UINT_MAX ? UINT_MAX : packed.size());
   uint8_t chunk[65536];
   int status = Z_OK;
@@ -53,12 +61,12 @@ bool gzipReadFile(const std::string& path, std::vector<uint8_t>& out, size_t max
   inflateEnd(&stream);
   if (tooLarge) {
     out.clear();
-    setError(error, path + ": decompressed data too large");
+    setError(error, "decompressed data too large");
     return false;
   }
   if (status != Z_STREAM_END) {
     out.clear();
-    setError(error, path + ": corrupt or truncated gzip data");
+    setError(error, "corrupt or truncated gzip data");
     return false;
   }
   return true;

@@ -13,6 +13,9 @@
 // truncated stream, or output beyond maxBytes.
 bool gzipReadFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
                   std::string* error = nullptr);
+// The same for the bytes of a gzip file held in memory.
+bool gzipReadBuffer(std::span<const uint8_t> packed, std::vector<uint8_t>& out, size_t maxBytes,
+                    std::string* error = nullptr);
 
 // Writes data as a gzip file at the given level (0 stores it uncompressed),
 // replacing the old file only once the new one is complete.

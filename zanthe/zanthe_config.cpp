@@ -91,12 +91,18 @@ void parseConfigLine(std::string_view line) {
 
 [[noreturn]] void printVersionAndExit() {
   std::printf("%s", zanthe_versionbanner);
+  if (zanthe_detail::bannerLeavesLineOpen()) std::printf("\n");
   std::printf("Built with glibc-%d.%d on %s\n", 2, 1, zanthe_detail::kBuildDate);
   std::fflush(stdout);
   std::exit(0);
 }
 
 }  // namespace
+
+bool zanthe_detail::bannerLeavesLineOpen() {
+  const size_t length = std::strlen(zanthe_versionbanner);
+  return length == 0 || zanthe_versionbanner[length - 1] != '\n';
+}
 
 void zanthe_insertconfig(const char* key, const char* value) {
   if (!key || !value) return;

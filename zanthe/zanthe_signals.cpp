@@ -51,6 +51,11 @@ void sayAddress(void* address) {
   say(line);
 }
 
+void sayBanner() {
+  say(zanthe_versionbanner);
+  if (zanthe_detail::bannerLeavesLineOpen()) say("\n");
+}
+
 void sayBuildLine() { say("Built with glibc-2.1\n"); }
 
 void zanthe_signalhandler(int signal) {
@@ -62,7 +67,7 @@ void zanthe_signalhandler(int signal) {
   say("\n");
   if (signal == SIGABRT) {
     say("BUG!  Assertion failed, cleaning up.\n");
-    say(zanthe_versionbanner);
+    sayBanner();
     sayBuildLine();
     say("Please send the text of the failed assertion,\nalong with the contents of autosave to: ");
     say(zanthe_detail::kSupportAddress);
@@ -70,7 +75,7 @@ void zanthe_signalhandler(int signal) {
     std::exit(signal);
   }
   say("BUG! (Segmentation Fault)  Going down hard...\n");
-  say(zanthe_versionbanner);
+  sayBanner();
   sayBuildLine();
   say("Stack dump:\n");
   say("{\n");

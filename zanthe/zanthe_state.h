@@ -16,6 +16,10 @@ inline constexpr bool kIsKvl = false;
 // Where fatal reports ask users to write.
 inline constexpr const char* kSupportAddress = "support@zanthe-porting.example";
 
+// Whether the program's banner leaves its last line open (KVL's does), so
+// that whatever the library prints next starts on a line of its own.
+bool bannerLeavesLineOpen();
+
 std::string& gameName();
 void resetConfig();
 void resetPaths();

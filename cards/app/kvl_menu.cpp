@@ -38,10 +38,6 @@ constexpr int16_t kImageDialogTitle = 102;
 
 bool mixerWorks() { return gSoundSeams.mixerWorks(); }
 
-const char* menuString(int16_t id) {
-  const char* text = nullptr;
-  return GetMenuString(id, &text) && text ? text : "";
-}
 
 gpointer commandData(long command) { return GINT_TO_POINTER(static_cast<int>(command)); }
 
@@ -74,8 +70,15 @@ void menuBarDestroyed(GtkWidget*, gpointer) {
 // ---------------------------------------------------------------------------
 // Building
 
+const char* KVLMenu::Label(int16_t id) {
+  const char* text = nullptr;
+  if (GetMenuString(id, &text) && text) return text;
+  missingLabels.push_back(id);
+  return "";
+}
+
 GtkWidget* KVLMenu::AppendMenu(int16_t title) {
-  GtkWidget* item = gtk_menu_item_new_with_label(menuString(title));
+  GtkWidget* item = gtk_menu_item_new_with_label(Label(title));
   gtk_menu_shell_append(GTK_MENU_SHELL(menuBar), item);
   GtkWidget* menu = gtk_menu_new();
   gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), menu);
@@ -83,7 +86,7 @@ GtkWidget* KVLMenu::AppendMenu(int16_t title) {
 }
 
 GtkWidget* KVLMenu::AddPlain(GtkWidget* menu, int16_t label, long key, long command, bool enabled) {
-  GtkWidget* item = gtk_menu_item_new_with_label(menuString(label));
+  GtkWidget* item = gtk_menu_item_new_with_label(Label(label));
   gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
   if (key >= 0) AddItem(key, item);
   g_signal_connect(item, "activate", G_CALLBACK(MenuItemSelected), commandData(command));
@@ -93,7 +96,7 @@ GtkWidget* KVLMenu::AddPlain(GtkWidget* menu, int16_t label, long key, long comm
 
 GtkWidget* KVLMenu::AddCheck(GtkWidget* menu, int16_t label, long key, long command, bool ticked, bool enabled,
                              bool connected) {
-  GtkWidget* item = gtk_check_menu_item_new_with_label(menuString(label));
+  GtkWidget* item = gtk_check_menu_item_new_with_label(Label(label));
   gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
   AddItem(key, item);
   gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), ticked);
@@ -130,7 +133,7 @@ void KVLMenu::CreateOptionsMenu(GtkWidget* menu) {
   AddSeparator(menu);
   AddPlain(menu, 207, 207, kCmdChooseBackground, true);
   AddPlain(menu, 209, 209, kCmdPreferences, true);
-  GtkWidget* music = gtk_menu_item_new_with_label(menuString(210));
+  GtkWidget* music = gtk_menu_item_new_with_label(Label(210));
   gtk_menu_shell_append(GTK_MENU_SHELL(menu), music);
   AddItem(210, music);
   if (mixer) g_signal_connect(music, "activate", G_CALLBACK(MenuItemSelected), commandData(kCmdMusicPreferences));
@@ -141,7 +144,7 @@ void KVLMenu::CreateGameMenu(GtkWidget* menu) {
   GSList* group = nullptr;
   for (int16_t choice = 0; choice < kNumberOfGameChoices; ++choice) {
     const long key = kCmdFirstGame + choice;
-    GtkWidget* item = gtk_radio_menu_item_new_with_label(group, menuString(static_cast<int16_t>(key)));
+    GtkWidget* item = gtk_radio_menu_item_new_with_label(group, Label(static_cast<int16_t>(key)));
     group = gtk_radio_menu_item_get_group(GTK_RADIO_MENU_ITEM(item));
     gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
     AddItem(key, item);
@@ -156,6 +159,7 @@ void KVLMenu::CreateGameMenu(GtkWidget* menu) {
 void KVLMenu::Init(int16_t) {
   if (!gTheWindow || !gTheWindow->spare) return;
   ClearItems();
+  missingLabels.clear();
   menuBar = gtk_menu_bar_new();
   g_signal_connect(menuBar, "destroy", G_CALLBACK(menuBarDestroyed), nullptr);
   gtk_box_pack_start(GTK_BOX(gTheWindow->spare), menuBar, FALSE, TRUE, 0);

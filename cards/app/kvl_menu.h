@@ -8,6 +8,7 @@
 #include "cards/framework/grv_window.h"
 
 #include <cstdint>
+#include <vector>
 
 typedef struct _GtkWidget GtkWidget;
 
@@ -41,8 +42,12 @@ class KVLMenu : public GRVMenu {
 
   GtkWidget* menuBar = nullptr;
   GtkWidget* fourthMenu = nullptr;
+  // The menu strings the last Init found missing from "KVL.txt", in the
+  // order it asked for them.
+  std::vector<int16_t> missingLabels;
 
  private:
+  const char* Label(int16_t id);
   GtkWidget* AppendMenu(int16_t title);
   GtkWidget* AddPlain(GtkWidget* menu, int16_t label, long key, long command, bool enabled);
   GtkWidget* AddCheck(GtkWidget* menu, int16_t label, long key, long command, bool ticked, bool enabled,

@@ -224,6 +224,9 @@ void CPlayer::SaveToPrefs() {
 }
 
 void CPlayer::SaveStatsToPrefs() {
+  // A preferences file that cannot be written keeps nothing; the player
+  // was told so at start-up.
+  if (!gDatabaseFile.IsWritable()) return;
   if (playerID == -1) playerID = FindUnusedKey(kPlayerType);
   ByteWriter record;
   write(record);

@@ -28,7 +28,11 @@ constexpr int16_t kPrefsFileNameText = 14;  // a useful string: text 814
 constexpr int16_t kWinnableTexts = 11000;
 constexpr int16_t kDamagedFileError = 7;
 constexpr int16_t kFileInUseError = 20;
+constexpr int16_t kCannotSaveError = 21;
+constexpr int16_t kDamagedFileKeptError = 22;
 constexpr int16_t kSavesPerCompaction = 10;
+// Damaged copies kept beside the file: .damaged, then .damaged-2 and on.
+constexpr int kMostDamagedCopies = 1000;
 // Used when text 814 is missing or is not a plain file name: the file is
 // deleted on request, so it must stay inside the preferences folder.
 constexpr char kFallbackPrefsFileName[] = "KVL Preferences";
@@ -106,6 +110,12 @@ GRVErr openPrefsFile(const std::string& path) {
   return gDatabaseFile.Open(path, GRVKeyFile::kReadWrite, kPrefsFileKind, 0);
 }
 
+// The errors of a file or folder that cannot be opened or created for
+// writing, as against one whose contents fail the checks.
+bool cannotBeWritten(GRVErr error) { return error == kKeyFileOpenFailed || error == kKeyFileCreateFailed; }
+
+// Loaded::Record and Loaded::Defaults leave the file open for writing, or
+// closed or read-only when it cannot be written.
 enum class Loaded { Record, Defaults, Damaged, InUse };
 
 Loaded loadRecord(const std::string& path) {
@@ -113,9 +123,15 @@ Loaded loadRecord(const std::string& path) {
   if (folder.SetDirectory() != 0 && ::mkdir(folder.Name().c_str(), 0700) != 0) {
     VDebugStr("Couldn't find prefs folder or create one. Uh oh. Error #%d", 1);
     VDebugStr("Error %d opening/creating Prefs file.", 1);
-    return Loaded::Damaged;
+    return Loaded::Defaults;
   }
   GRVErr error = openPrefsFile(path);
+  if (cannotBeWritten(error)) {
+    // Not damage: what can be read is used, and nothing is changed.
+    VDebugStr("Error %d opening/creating Prefs file.", error);
+    error = gDatabaseFile.Open(path, GRVKeyFile::kMustExist, kPrefsFileKind, 0);
+    if (cannotBeWritten(error)) return Loaded::Defaults;
+  }
   if (error == kGRVFileBusy) return Loaded::InUse;
   if (error != kGRVNoErr) {
     VDebugStr("Error %d opening/creating Prefs file.", error);
@@ -237,11 +253,14 @@ void GetPreferences() {
   const std::string path = PrefsFilePath();
   gPrefsData.reset();
   Loaded loaded = loadRecord(path);
-  if (loaded == Loaded::Damaged) DeleteOldPrefsFileAndCreateNewEmptyOne(path);
-  if (loaded == Loaded::InUse) {
+  if (loaded == Loaded::Damaged) {
+    DeleteOldPrefsFileAndCreateNewEmptyOne(path);
+  } else if (loaded == Loaded::InUse) {
     // Another copy of the program holds the file: this one runs on the
     // defaults and leaves the file alone.
     DoMyError(kFileInUseError);
+  } else if (!gDatabaseFile.IsWritable()) {
+    DoMyError(kCannotSaveError);
   }
   if (loaded == Loaded::Record) {
     readAllWinnableLists();
@@ -257,6 +276,8 @@ void SavePrefsData() {
     VDebugStr("gPrefsData is nil!");
     return;
   }
+  // The player was told at start-up that nothing can be saved.
+  if (!gDatabaseFile.IsWritable()) return;
   PrefsData& prefs = *gPrefsData;
   prefs.saveCount = static_cast<int16_t>((prefs.saveCount + 1) % kSavesPerCompaction);
   prefs.windowSize = gWindowSize;
@@ -291,21 +312,30 @@ void DeletePrefsFile() {
 std::string DamagedPrefsFileName(const std::string& path) {
   std::string aside = path + ".damaged";
   struct stat info{};
-  for (int n = 2; ::lstat(aside.c_str(), &info) == 0 && n < 1000; ++n) aside = path + ".damaged-" + std::to_string(n);
+  for (int n = 2; ::lstat(aside.c_str(), &info) == 0; ++n) {
+    // Every name taken: none is free to move the file to.
+    if (n == kMostDamagedCopies) return {};
+    aside = path + ".damaged-" + std::to_string(n);
+  }
   return aside;
 }
 
 void DeleteOldPrefsFileAndCreateNewEmptyOne(const std::string& path) {
   gDatabaseFile.Close();
-  DoMyError(kDamagedFileError);
   gPrefsData.reset();
   // The damaged file is kept: it may hold the only copy of the player's
-  // statistics, and nothing is lost by moving it aside.
+  // statistics, and nothing is lost by moving it aside. A file that cannot
+  // be moved stays as it is, and nothing is written in its place.
   struct stat info{};
   if (::lstat(path.c_str(), &info) == 0) {
     const std::string aside = DamagedPrefsFileName(path);
-    if (std::rename(path.c_str(), aside.c_str()) != 0) VDebugStr("Couldn't move the damaged prefs file aside.");
+    if (aside.empty() || gDatabaseFile.Io().Rename(path.c_str(), aside.c_str()) != 0) {
+      VDebugStr("Couldn't move the damaged prefs file aside.");
+      DoMyError(kDamagedFileKeptError);
+      return;
+    }
   }
+  DoMyError(kDamagedFileError);
   GRVErr error = openPrefsFile(path);
   if (error != kGRVNoErr) {
     VDebugStr("Assertion failed. result was %d", error);

@@ -77,15 +77,21 @@ std::string PrefsFileName();
 std::string PrefsFilePath();
 
 // Loads or defaults the record and the lists and copies them into the
-// globals (window size, game choice, current player).
+// globals (window size, game choice, current player). A file or folder
+// that cannot be written is not damage: the file is read as far as it
+// can be (opened read-only), the player is told that the preferences
+// cannot be saved, and no file is changed.
 void GetPreferences();
-// Writes the record, the lists and the current player.
+// Writes the record, the lists and the current player; nothing when the
+// file is not open for writing.
 void SavePrefsData();
 // Deletes the preferences file.
 void DeletePrefsFile();
 // Puts a damaged preferences file aside (kept beside it, never deleted),
-// tells the player once, and opens a new empty file at path.
+// tells the player once, and opens a new empty file at path. A file that
+// cannot be put aside is left as it is and the file stays closed, so
+// nothing is saved; the player is told that instead.
 void DeleteOldPrefsFileAndCreateNewEmptyOne(const std::string& path);
 // The name a damaged file is moved to: path + ".damaged", or with a
-// number when that is taken.
+// number when that is taken; empty when every such name is taken.
 std::string DamagedPrefsFileName(const std::string& path);

@@ -3,6 +3,7 @@
 #include "cards/app/startup.h"
 
 #include "cards/app/app_seams.h"
+#include "cards/app/data_checks.h"
 #include "cards/app/kvl_menu.h"
 #include "cards/app/kvl_window.h"
 #include "cards/app/players.h"
@@ -234,6 +235,8 @@ void InitStuff() {
   gScoreRect = GRVRect{};
 
   LocateCDROM();
+  // Without its card pictures the table would show black cards.
+  CheckCardPictures();
   GetPreferences();
 
   gBackgroundSeams.initManager();
@@ -254,6 +257,7 @@ void InitStuff() {
   gTheWindow->Draw();
 
   if (gGRVMenu) gGRVMenu->Init(kMenuInitKey);
+  CheckMenuLabels();
   if (AllocateEverything() != kGRVNoErr) {
     g_printerr("Not enough memory to run KVL.\n");
     std::exit(1);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -99,6 +100,8 @@ int64_t GRVFileIo::Length(int fd) {
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
   return info.st_size;
 }
+
+int GRVFileIo::Rename(const char* from, const char* to) { return std::rename(from, to); }
 
 GRVFileIo& GRVFileIo::Posix() {
   static GRVFileIo io;

@@ -83,6 +83,8 @@ class GRVFileIo {
   virtual int Lock(int fd, int operation);
   // The file's current length, or -1.
   virtual int64_t Length(int fd);
+  // Gives a file another name (a damaged file is put aside this way).
+  virtual int Rename(const char* from, const char* to);
 
   static GRVFileIo& Posix();
 };
@@ -120,6 +122,8 @@ class GRVKeyFile : public GRVLinkedList {
 
   bool IsOpen() const { return fd_ >= 0; }
   bool IsWritable() const { return writable_; }
+  // The system calls this object makes.
+  GRVFileIo& Io() const { return *io_; }
 
   GRVErr Exists(int32_t type, int16_t id) const;
   GRVErr GetSize(int32_t type, int16_t id, int32_t& size) const;

@@ -136,12 +136,16 @@ void InitializeDB(const std::string& path) {
   // The file is a few hundred lines; the cap only stops a wrong path from
   // reading something huge.
   if (!readWholeFile(path, bytes, 64 * 1024 * 1024)) {
-    std::printf("Could not open string resource file : %s\n", path.c_str());
-    std::printf("Aborting program.\n");
-    std::fflush(stdout);
-    std::exit(1);
+    AbortStartUp("Could not open string resource file : " + path + "\n");
   }
   gDatabase.Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+void AbortStartUp(const std::string& report) {
+  std::printf("%s", report.c_str());
+  std::printf("Aborting program.\n");
+  std::fflush(stdout);
+  std::exit(1);
 }
 
 void CloseDB() { gDatabase.Clear(); }

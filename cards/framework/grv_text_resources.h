@@ -35,6 +35,10 @@ class GRVTextResources {
 // Reads the file once at start-up. A file that cannot be read ends the
 // program with a message on standard output and exit status 1.
 void InitializeDB(const std::string& path);
+// Ends start-up for data the program cannot do without: the report (one
+// or more lines, each ended) and "Aborting program." on standard output,
+// then exit status 1.
+[[noreturn]] void AbortStartUp(const std::string& report);
 // Releases the tables at exit.
 void CloseDB();
 

@@ -78,48 +78,69 @@ int lodFile::LodOpen(const char* fileName) {
     problem_ = std::string(fileName) + ": cannot be opened";
     return kLodNotOpened;
   }
-  uint64_t fileSize = static_cast<uint64_t>(info.st_size);
+  file_ = file;
+  return OpenSource(fileName, static_cast<uint64_t>(info.st_size));
+}
 
+int lodFile::LodOpenBytes(std::vector<uint8_t> bytes, const char* name) {
+  LodClose();
+  problem_.clear();
+  memory_ = std::move(bytes);
+  return OpenSource(name, memory_.size());
+}
+
+int lodFile::OpenSource(const char* name, uint64_t size) {
+  fileSize_ = size;
   // The signature and version are not checked; the header and the whole
   // directory must be there.
   uint8_t headerBytes[LodHeader::kSize];
   LodHeader header;
-  bool good = std::fread(headerBytes, 1, sizeof headerBytes, file) == sizeof headerBytes;
+  bool good = ReadAt(0, headerBytes, sizeof headerBytes);
   if (good) {
     ByteReader in(headerBytes, sizeof headerBytes);
     good = header.read(in);
   }
-  if (!good || LodHeader::kSize + uint64_t{header.count} * LodEntry::kSize > fileSize) {
-    std::fclose(file);
-    problem_ = std::string(fileName) + ": the header or the directory is cut short";
+  if (!good || LodHeader::kSize + uint64_t{header.count} * LodEntry::kSize > size) {
+    problem_ = std::string(name) + ": the header or the directory is cut short";
+    LodClose();
     return kLodNotOpened;
   }
 
   std::vector<uint8_t> directoryBytes(size_t{header.count} * LodEntry::kSize);
-  if (std::fread(directoryBytes.data(), 1, directoryBytes.size(), file) != directoryBytes.size()) {
-    std::fclose(file);
-    problem_ = std::string(fileName) + ": the directory cannot be read";
+  if (!ReadAt(LodHeader::kSize, directoryBytes.data(), directoryBytes.size())) {
+    problem_ = std::string(name) + ": the directory cannot be read";
+    LodClose();
     return kLodNotOpened;
   }
   ByteReader in(directoryBytes);
   std::vector<LodEntry> directory(header.count);
   for (LodEntry& entry : directory) entry.read(in);
 
-  file_ = file;
-  fileName_ = fileName;
-  fileSize_ = fileSize;
+  fileName_ = name;
   header_ = header;
   directory_ = std::move(directory);
-  std::rewind(file_);
   open_ = true;
   return kLodNoError;
 }
 
+bool lodFile::ReadAt(uint64_t offset, void* buffer, size_t length) {
+  if (offset > fileSize_ || length > fileSize_ - offset) return false;
+  if (length == 0) return true;
+  if (!file_) {
+    std::memcpy(buffer, memory_.data() + offset, length);
+    return true;
+  }
+  return std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0 && std::fread(buffer, 1, length, file_) == length;
+}
+
 void lodFile::LodClose() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  memory_.clear();
+  memory_.shrink_to_fit();
+  fileSize_ = 0;
   if (!open_) return;
   directory_.clear();
-  std::fclose(file_);
-  file_ = nullptr;
   open_ = false;
   selected_ = -1;
   readPosition_ = -1;
@@ -175,7 +196,6 @@ const LodEntry* lodFile::LodGetEntry(const char* name) {
 bool lodFile::LodSeekEntry(const char* name) {
   int index = FindUsableEntry(name);
   if (index < 0) return false;
-  if (std::fseek(file_, static_cast<long>(directory_[static_cast<size_t>(index)].offset), SEEK_SET) != 0) return false;
   selected_ = index;
   readPosition_ = 0;
   inflated_.clear();
@@ -198,9 +218,7 @@ const LodEntry* lodFile::GetSelectedEntry() const {
 bool lodFile::InflateSelected() {
   const LodEntry& entry = directory_[static_cast<size_t>(selected_)];
   std::vector<uint8_t> packed(entry.packedSize);
-  if (std::fseek(file_, static_cast<long>(entry.offset), SEEK_SET) != 0 ||
-      std::fread(packed.data(), 1, packed.size(), file_) != packed.size() ||
-      !zlibUncompress(packed, entry.size, inflated_)) {
+  if (!ReadAt(entry.offset, packed.data(), packed.size()) || !zlibUncompress(packed, entry.size, inflated_)) {
     inflated_.clear();
     inflateFailed_ = true;
     return false;
@@ -216,10 +234,7 @@ int lodFile::LodRead(void* buffer, size_t length) {
   if (!entry->IsCompressed()) {
     // Positioned each time, so nothing else that moves the file can make a
     // read land outside the entry.
-    if (std::fseek(file_, static_cast<long>(entry->offset + readPosition_), SEEK_SET) != 0 ||
-        std::fread(buffer, 1, length, file_) != length) {
-      return -1;
-    }
+    if (!ReadAt(entry->offset + static_cast<uint64_t>(readPosition_), buffer, length)) return -1;
   } else {
     if (readPosition_ == 0 && inflated_.empty() && !InflateSelected()) return -1;
     std::memcpy(buffer, inflated_.data() + readPosition_, length);

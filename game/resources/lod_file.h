@@ -72,6 +72,9 @@ class lodFile {
   // 0 on success; 1 when the file cannot be opened or its header and
   // directory cannot be read whole (GetProblem says why).
   int LodOpen(const char* fileName);
+  // As LodOpen, for the bytes of an archive held in memory; name stands for
+  // the file in GetFileName and GetProblem.
+  int LodOpenBytes(std::vector<uint8_t> bytes, const char* name);
   void LodClose();
   bool IsOpen() const { return open_; }
 
@@ -105,8 +108,14 @@ class lodFile {
   int FindUsableEntry(const char* name);
   bool EntryFitsFile(const LodEntry& entry) const;
   bool InflateSelected();
+  // Reads the header and the directory of the archive just made the source.
+  int OpenSource(const char* name, uint64_t size);
+  // length bytes from offset of the archive, from the file or from memory.
+  bool ReadAt(uint64_t offset, void* buffer, size_t length);
 
+  // The archive's bytes come from the file, or from memory when it is null.
   std::FILE* file_ = nullptr;
+  std::vector<uint8_t> memory_;
   std::string fileName_;
   std::string problem_;
   bool open_ = false;

@@ -24,8 +24,11 @@ MJPEG_video::~MJPEG_video() {
   if (converter_) SDL_FreeAudioStream(converter_);
 }
 
-bool MJPEG_video::Open(const char* path) {
-  if (!path || !file_.Load(path)) return false;
+bool MJPEG_video::Open(const char* path) { return path && file_.Load(path) && Prepare(); }
+
+bool MJPEG_video::OpenBytes(std::vector<uint8_t> bytes) { return file_.Parse(std::move(bytes)) && Prepare(); }
+
+bool MJPEG_video::Prepare() {
   uint32_t lastChunkMs = 0;
   SmjpegChunk chunk;
   for (size_t at = file_.DataStart(), next; file_.ChunkAt(at, chunk, next); at = next) {

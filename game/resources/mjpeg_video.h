@@ -8,6 +8,7 @@
 #include "game/resources/video.h"
 
 #include <memory>
+#include <vector>
 
 class VideoAudioQueue;
 struct _SDL_AudioStream;
@@ -18,6 +19,8 @@ class MJPEG_video : public video {
   ~MJPEG_video() override;
 
   bool Open(const char* path) override;
+  // As Open, for the bytes of a film held in memory.
+  bool OpenBytes(std::vector<uint8_t> bytes);
   void SetTarget(int x, int y, SDL_Surface* surface) override;
   void SetLoop(bool loop) override { loop_ = loop; }
   void Play() override;
@@ -41,6 +44,8 @@ class MJPEG_video : public video {
   // never runs dry between two passes of the game loop.
   static constexpr uint32_t kSoundLeadMs = 100;
 
+  // Times the film just loaded and puts it at its start.
+  bool Prepare();
   void ReadDueChunks();
   bool ShowFrameAt(size_t position);
   void QueueSound(std::span<const uint8_t> samples);

@@ -3,6 +3,7 @@
 
 #include "zanthe/file_io.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -36,6 +37,12 @@ bool readVideo(ByteReader& in, SmjpegVideoFormat& video) {
 }
 
 bool sensibleSide(int side) { return side > 0 && side <= SmjpegHeader::kMaxFrameSide; }
+
+// A chunk's time is sound when it lies within the film's stated length and
+// not far behind the latest time before it.
+bool timedWithin(uint32_t timestampMs, uint32_t latestMs, uint32_t lengthMs) {
+  return timestampMs <= lengthMs && uint64_t{timestampMs} + SmjpegFile::kMostOutOfOrderMs >= latestMs;
+}
 }  // namespace
 
 bool SmjpegAudioFormat::IsPlayable() const {
@@ -118,13 +125,23 @@ bool SmjpegFile::Parse(std::vector<uint8_t> bytes) {
     return false;
   }
   size_t dataStart = in.position();
+  size_t dataEnd = 0;
+  uint32_t latestMs = 0;
   SmjpegChunk chunk;
-  do {
+  while (true) {
+    size_t position = in.position();
     if (!chunk.read(in)) return false;
-  } while (chunk.type != SmjpegChunk::kDone);
+    if (chunk.type == SmjpegChunk::kDone) {
+      if (dataEnd == 0) dataEnd = position;
+      break;
+    }
+    if (dataEnd == 0 && !timedWithin(chunk.timestampMs, latestMs, header.lengthMs)) dataEnd = position;
+    latestMs = std::max(latestMs, chunk.timestampMs);
+  }
   bytes_ = std::move(bytes);
   header_ = header;
   dataStart_ = dataStart;
+  dataEnd_ = dataEnd;
   return true;
 }
 
@@ -134,6 +151,7 @@ bool SmjpegFile::Load(const std::string& path, size_t maxBytes) {
 }
 
 bool SmjpegFile::ChunkAt(size_t position, SmjpegChunk& chunk, size_t& next) const {
+  if (position >= dataEnd_) return false;
   ByteReader in(bytes_, ByteOrder::Big);
   if (!in.seek(position) || !chunk.read(in) || chunk.type == SmjpegChunk::kDone) return false;
   next = in.position();

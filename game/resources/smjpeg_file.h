@@ -7,7 +7,10 @@
 //
 // Files come from outside: a file is taken only when its header is whole
 // and every data chunk lies inside it up to the "DONE" mark, so a player
-// never meets a chunk that runs past the end.
+// never meets a chunk that runs past the end. A chunk timed past the stated
+// length, or far behind the chunks before it, is damage: the film's data
+// ends there, as if the file had been cut short, so a player never waits
+// for a time that does not belong to the film.
 #pragma once
 
 #include "zanthe/byte_io.h"
@@ -88,16 +91,24 @@ class SmjpegFile {
   size_t DataStart() const { return dataStart_; }
   // The chunk at a position and the position after it. Positions are
   // DataStart and the next positions of earlier chunks; any other position
-  // reads only bytes inside the file. False at "DONE" and past it.
+  // reads only bytes inside the file. False at the end of the well-timed
+  // data (DataEnd) and past it.
   bool ChunkAt(size_t position, SmjpegChunk& chunk, size_t& next) const;
+  // Where the well-timed data ends: the "DONE" mark, or the first chunk
+  // whose time is damaged.
+  size_t DataEnd() const { return dataEnd_; }
   size_t Size() const { return bytes_.size(); }
 
   static constexpr size_t kMaxFileBytes = size_t(512) << 20;
+  // Sound and frames interleave with small differences in time; a chunk
+  // this much earlier than one before it is out of place.
+  static constexpr uint32_t kMostOutOfOrderMs = 1000;
 
  private:
   std::vector<uint8_t> bytes_;
   SmjpegHeader header_;
   size_t dataStart_ = 0;
+  size_t dataEnd_ = 0;
 };
 
 // Builds a file chunk by chunk; the chunks must come in time order.

@@ -115,6 +115,17 @@ bool ReadDesktopSize() {
   return true;
 }
 
+std::string DisplayProblem() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return "SDL's video is not running";
+  const std::string chosen = SDL_getenv("SDL_VIDEODRIVER") ? SDL_getenv("SDL_VIDEODRIVER") : "";
+  const bool showsNothing = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+  if (!showsNothing || !chosen.empty()) return {};
+  const char* display = SDL_getenv("DISPLAY");
+  if (!display || !*display) return "no X display (DISPLAY is not set)";
+  return std::string("cannot open the X display \"") + display + "\"";
+}
+
 bool OpenDisplay() {
   gFullScreen = fullScreenPreference() && zanthe_getconfig_bool("fullscreen");
   Uint32 flags = gFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;

@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
 extern int gScreenWidth;   // 800
 extern int gScreenHeight;  // 600
@@ -64,6 +65,11 @@ void SetScreenLayerHooks(const ScreenLayerHooks& hooks);
 
 // Desktop size from SDL; always true.
 bool ReadDesktopSize();
+// After SDL's video has started: empty when it can show the game, else
+// what keeps it from the display. SDL falls back to drivers that show
+// nothing when no display can be reached; those count only when the user
+// chose one through SDL_VIDEODRIVER.
+std::string DisplayProblem();
 // Opens the window, the screen and back surfaces and the pointer surfaces.
 // Ends the program when no display can be made.
 bool OpenDisplay();

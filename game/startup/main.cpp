@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 // The program's own banner; tests that link the start-up code give theirs.
 const char zanthe_versionbanner[] = "Valdremoor Linux 1.2\nBuilt with flags: \n-DUNIX \n";
@@ -27,6 +28,12 @@ int main(int argc, char** argv) {
     std::exit(kExitFatal);
   }
   std::atexit(SDL_Quit);
+  // Without a display the game would run unseen: it stops before anything
+  // else starts.
+  if (std::string problem = DisplayProblem(); !problem.empty()) {
+    std::fprintf(stderr, "Couldn't open the display: %s\n", problem.c_str());
+    std::exit(kExitFatal);
+  }
   // Key presses carry the character they type.
   SDL_StartTextInput();
   // A machine without a sound device still plays, silently.

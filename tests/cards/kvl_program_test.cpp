@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <thread>
 
 using testing_support::ProcessResult;
@@ -39,6 +40,25 @@ struct Kvl {
     for (const auto& entry : fs::directory_iterator(testing_support::datakitDir() + "/kvl")) {
       if (entry.path().filename() == left) continue;
       fs::create_symlink(entry.path(), fs::path(dataCopy.path()) / entry.path().filename());
+    }
+    options.setEnv["KVL_DATA"] = dataCopy.path();
+  }
+
+  // The data folder with some of its files replaced: names relative to
+  // it ("KVL.txt", "pixmaps/back01.xpm") and their new contents.
+  void dataChanging(const std::map<std::string, std::string>& changed) {
+    namespace fs = std::filesystem;
+    const fs::path kit = testing_support::datakitDir() + "/kvl";
+    for (const auto& entry : fs::recursive_directory_iterator(kit)) {
+      const fs::path relative = fs::relative(entry.path(), kit);
+      const fs::path copy = fs::path(dataCopy.path()) / relative;
+      if (entry.is_directory()) {
+        fs::create_directories(copy);
+      } else if (auto found = changed.find(relative.string()); found != changed.end()) {
+        testing_support::writeText(copy.string(), found->second);
+      } else {
+        fs::create_symlink(entry.path(), copy);
+      }
     }
     options.setEnv["KVL_DATA"] = dataCopy.path();
   }
@@ -88,7 +108,7 @@ TEST(KvlProgram, HelpListsTheOptionsAndVersionNamesTheProgram) {
 
   ProcessResult version = kvl.run({"-v"});
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out.rfind("KVL version 1.0", 0), 0u) << version.out;
+  EXPECT_EQ(version.out.rfind("KVL version 1.0\nBuilt with ", 0), 0u) << version.out;
 }
 
 TEST(KvlProgram, OpensAtTheStoredSizeAndPlaceAndRemembersWhereItWasClosed) {
@@ -183,6 +203,58 @@ TEST(KvlProgram, TheFirstRunMakesOnePlayerThatLaterRunsKeep) {
   int16_t again = -1;
   storedPlayer(again, player);
   EXPECT_EQ(again, id);
+}
+
+TEST(KvlProgram, DamagedCardPicturesOrMissingTextsStopItWithTheirNames) {
+  const std::string kit = testing_support::datakitDir() + "/kvl/";
+  const std::string faces = testing_support::readText(kit + "pixmaps/card_faces.xpm");
+  std::string badSize = testing_support::readText(kit + "pixmaps/card_faces_hilite0.xpm");
+  const size_t sizeLine = badSize.find("\"936 400 ");
+  ASSERT_NE(sizeLine, std::string::npos);
+  badSize.replace(sizeLine, 9, "\"936 4000 ");
+  const std::string text = testing_support::readText(kit + "KVL.txt");
+  std::string firstLines;
+  for (size_t at = 0, line = 0; line < 10; ++line) {
+    size_t end = text.find('\n', at);
+    firstLines += text.substr(at, end + 1 - at);
+    at = end + 1;
+  }
+  std::string noMenus;
+  for (size_t at = 0, end; at < text.size(); at = end + 1) {
+    end = text.find('\n', at);
+    const std::string line = text.substr(at, end - at);
+    if (line.find(" MENU ") == std::string::npos) noMenus += line + "\n";
+  }
+  std::map<std::string, std::string> everyPictureEmpty;
+  for (const auto& entry : std::filesystem::directory_iterator(kit + "pixmaps")) {
+    everyPictureEmpty["pixmaps/" + entry.path().filename().string()] = "";
+  }
+
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> changed;
+    std::vector<std::string> reported;
+  };
+  const Case cases[] = {
+      {"faces cut in half",
+       {{"pixmaps/card_faces.xpm", faces.substr(0, faces.size() / 2)}},
+       {"Could not load picture 13002 (the card faces) from ", "card_faces.xpm"}},
+      {"a bad size line", {{"pixmaps/card_faces_hilite0.xpm", badSize}}, {"picture 13005", "card_faces_hilite0.xpm"}},
+      {"every picture empty", everyPictureEmpty, {"picture 13002 ", "picture 1500 ", "picture 10010 ", "picture 2023 "}},
+      {"an empty KVL.txt", {{"KVL.txt", ""}}, {"KVL.txt names no picture 13002 (the card faces)\n"}},
+      {"ten lines of KVL.txt", {{"KVL.txt", firstLines}}, {"KVL.txt names no picture 2001 "}},
+      {"no menu labels", {{"KVL.txt", noMenus}}, {"KVL.txt has no menu labels 0, 1, 2, 3, 4, 5, 100, "}},
+  };
+  for (const Case& c : cases) {
+    Kvl kvl;
+    kvl.dataChanging(c.changed);
+    ProcessResult result = kvl.run({"-c"});
+    EXPECT_FALSE(result.timedOut) << c.what;
+    EXPECT_EQ(result.exitCode, 1) << c.what << result.err;
+    for (const std::string& name : c.reported) EXPECT_NE(result.out.find(name), std::string::npos) << c.what << "\n" << result.out;
+    const std::string ending = "Aborting program.\n";
+    EXPECT_TRUE(result.out.ends_with(ending)) << c.what << "\n" << result.out;
+  }
 }
 
 TEST(KvlProgram, WithoutItsPicturesItAsksAndEndsWhenDeclined) {

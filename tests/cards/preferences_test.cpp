@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -330,6 +333,114 @@ TEST_F(PrefsFile, AFileInUseByAnotherCopyIsLeftAlone) {
   other.Close();
   EXPECT_EQ(readBytes(folders.prefsFile()), before);
   EXPECT_FALSE(fileExists(folders.prefsFile() + ".damaged"));
+}
+
+// The file and its folder as a user who may only read them sees them:
+// opening for writing and creating are refused, and so is renaming.
+class ReadOnlyIo : public GRVFileIo {
+ public:
+  int Open(const char* path, int flags, unsigned mode) override {
+    if ((flags & (O_WRONLY | O_RDWR | O_CREAT)) != 0) return refuse();
+    return GRVFileIo::Open(path, flags, mode);
+  }
+  int Rename(const char*, const char*) override { return refuse(); }
+
+ private:
+  static int refuse() {
+    errno = EACCES;
+    return -1;
+  }
+};
+
+TEST_F(PrefsFile, AFileThatCannotBeWrittenIsReadAndLeftUntouched) {
+  PrefsData prefs = samplePrefs();
+  writeFile({{0, encode(prefs)}}, {{4, EncodeWinnableList({1, 77})}});
+  const std::vector<uint8_t> before = readBytes(folders.prefsFile());
+  ReadOnlyIo io;
+  gDatabaseFile.UseIo(io);
+  {
+    DialogAnswerer answerer;
+    GetPreferences();
+    ASSERT_EQ(answerer.shown.size(), 1u);
+    EXPECT_NE(answerer.shown[0].message.find("cannot be saved"), std::string::npos) << answerer.shown[0].message;
+    EXPECT_EQ(answerer.shown[0].message.find("damaged"), std::string::npos);
+  }
+  // What the file holds is used.
+  EXPECT_EQ(gGameChoice, 10);
+  EXPECT_EQ(gPrefsData->windowLeft, 300);
+  EXPECT_EQ(gWinnableGames[4], (WinnableList{1, 77}));
+  EXPECT_TRUE(gDatabaseFile.IsOpen());
+  EXPECT_FALSE(gDatabaseFile.IsWritable());
+
+  // A run and its end write nothing, and the player hears no complaint.
+  gPlayers[0] = CPlayer{};
+  gPlayers[0].name = "Sample Player";
+  gPlayer = &gPlayers[0];
+  gGameChoice = 12;
+  gPlayer->SaveStatsToPrefs();
+  SavePrefsData();
+  gDatabaseFile.Close();
+  EXPECT_EQ(readBytes(folders.prefsFile()), before);
+  EXPECT_FALSE(fileExists(folders.prefsFile() + ".damaged"));
+
+  // With no file to read, the standard settings; no file is made.
+  std::filesystem::remove(folders.prefsFile());
+  DialogAnswerer answerer;
+  GetPreferences();
+  ASSERT_EQ(answerer.shown.size(), 1u);
+  EXPECT_NE(answerer.shown[0].message.find("cannot be saved"), std::string::npos);
+  EXPECT_EQ(gGameChoice, 12);
+  EXPECT_FALSE(gDatabaseFile.IsOpen());
+  SavePrefsData();
+  EXPECT_FALSE(fileExists(folders.prefsFile()));
+}
+
+TEST_F(PrefsFile, APreferencesFolderThatCannotBeMadeMeansNothingIsSaved) {
+  std::filesystem::remove_all(folders.prefsFolder());
+  testing_support::writeText(folders.prefsFolder(), "in the way");
+  DialogAnswerer answerer;
+  GetPreferences();
+  ASSERT_EQ(answerer.shown.size(), 1u);
+  EXPECT_NE(answerer.shown[0].message.find("cannot be saved"), std::string::npos);
+  EXPECT_EQ(answerer.shown[0].message.find("damaged"), std::string::npos);
+  EXPECT_EQ(gGameChoice, 12);
+  SavePrefsData();
+  EXPECT_EQ(testing_support::readText(folders.prefsFolder()), "in the way");
+}
+
+TEST_F(PrefsFile, ADamagedFileThatCannotBePutAsideIsLeftAsItIs) {
+  PrefsData wrongVersion = samplePrefs();
+  wrongVersion.version = 2;
+  struct Case {
+    const char* what;
+    bool readOnly;  // the folder refuses the rename; else .damaged and
+                    // .damaged-2 to -999 are all taken
+  };
+  const Case cases[] = {{"a read-only folder", true}, {"every name for the copy taken", false}};
+  for (const Case& c : cases) {
+    writeFile({{0, encode(wrongVersion)}});
+    const std::vector<uint8_t> before = readBytes(folders.prefsFile());
+    if (!c.readOnly) {
+      testing_support::writeText(folders.prefsFile() + ".damaged", "1");
+      for (int n = 2; n < 1000; ++n) testing_support::writeText(folders.prefsFile() + ".damaged-" + std::to_string(n), "n");
+    }
+    ReadOnlyIo io;
+    if (c.readOnly) gDatabaseFile.UseIo(io);
+    DialogAnswerer answerer;
+    GetPreferences();
+    ASSERT_EQ(answerer.shown.size(), 1u) << c.what;
+    EXPECT_NE(answerer.shown[0].message.find("could not be put aside"), std::string::npos) << c.what;
+    EXPECT_FALSE(gDatabaseFile.IsOpen()) << c.what;
+    EXPECT_EQ(gGameChoice, 12) << c.what;
+    SavePrefsData();
+    EXPECT_EQ(readBytes(folders.prefsFile()), before) << c.what;
+    if (c.readOnly) {
+      EXPECT_FALSE(fileExists(folders.prefsFile() + ".damaged"));
+    } else {
+      EXPECT_EQ(testing_support::readText(folders.prefsFile() + ".damaged-999"), "n") << "no copy overwritten";
+    }
+    gDatabaseFile.UseIo(GRVFileIo::Posix());
+  }
 }
 
 TEST_F(PrefsFile, DeletePrefsOnRequest) {

@@ -141,6 +141,11 @@ bool RawPeer::Connect(const char* from, const char* to, uint16_t port, int recei
   if (fd_ < 0) return false;
   if (receiveBuffer > 0) setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
   sendPromptly();
+  // The local port is chosen at the connect, with the whole connection in
+  // view: closed connections still in TIME_WAIT then never make the bind
+  // hunt for a free port.
+  int late = 1;
+  setsockopt(fd_, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &late, sizeof late);
   sockaddr_in local{};
   local.sin_family = AF_INET;
   inet_pton(AF_INET, from, &local.sin_addr);

@@ -1,15 +1,13 @@
 // Fuzz target: arbitrary bytes as a LOD archive. Opening, looking up,
 // selecting and reading every entry (whole and in pieces) and parsing it as
-// a picture or a palette must refuse what is damaged, never crash.
+// a picture or a palette must refuse what is damaged, never crash. The
+// archive is read from memory, so an input costs no disk writes.
 #include "game/resources/bitmap8.h"
 #include "game/resources/lod_file.h"
 #include "game/resources/palette_entry.h"
 #include "game/resources/picture_entry.h"
 #include "game/resources/resource_manager.h"
-#include "zanthe/file_io.h"
 #include "zanthe/zanthe.h"
-
-#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -18,11 +16,9 @@
 const char zanthe_versionbanner[] = "fuzz\n";
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/vm_fuzz_lod_" + std::to_string(getpid());
   ResourceManager::SetPixelFormat(0xF800, 0x07E0, 0x001F);
-  writeFileAtomically(path, std::span<const uint8_t>(data, size));
   lodFile archive;
-  if (archive.LodOpen(path.c_str()) != kLodNoError) return 0;
+  if (archive.LodOpenBytes(std::vector<uint8_t>(data, data + size), "fuzz.lod") != kLodNoError) return 0;
   uint16_t screen[32 * 32];
   size_t entries = std::min<size_t>(archive.GetEntryCount(), 64);
   for (size_t i = 0; i < entries; ++i) {

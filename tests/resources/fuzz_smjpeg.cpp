@@ -6,13 +6,10 @@
 #include "game/resources/mjpeg_video.h"
 #include "game/resources/smjpeg_file.h"
 #include "game/shell/timing.h"
-#include "zanthe/file_io.h"
 #include "zanthe/zanthe.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
-#include <string>
 #include <vector>
 
 const char zanthe_versionbanner[] = "fuzz\n";
@@ -38,10 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  static const std::string path = "/tmp/vm_fuzz_smjpeg_" + std::to_string(getpid()) + ".mjpg";
-  writeFileAtomically(path, std::span<const uint8_t>(data, size));
   MJPEG_video player;
-  if (!player.Open(path.c_str())) __builtin_trap();  // parsed above, so it must open
+  if (!player.OpenBytes(std::vector<uint8_t>(data, data + size))) __builtin_trap();  // parsed above, so it opens
   player.SetTarget(10, -4, target);
   player.SetLoop(true);
   player.Play();

@@ -36,7 +36,9 @@ struct ArchiveFile {
   TempDir dir;
   std::string path = dir.file("test.lod");
   lodFile archive;
-  int open(const std::vector<uint8_t>& bytes) {
+  // From the file, or from a copy of its bytes in memory.
+  int open(const std::vector<uint8_t>& bytes, bool inMemory = false) {
+    if (inMemory) return archive.LodOpenBytes(bytes, "test.lod");
     writeBytes(path, bytes);
     return archive.LodOpen(path.c_str());
   }
@@ -208,20 +210,23 @@ TEST(LodArchive, DamagedArchivesAreRefusedCleanly) {
       {"stream cut to a few bytes", [](auto& b) { putU32(b, entryField(0, 28), 3); }, true, "comp"},
       {"name without terminator", [](auto& b) { std::memset(&b[entryField(1, 0)], 's', 16); }, true, "ssssssssssssssss"},
   };
-  for (const Case& c : cases) {
-    std::vector<uint8_t> bytes = good;
-    c.damage(bytes);
-    ArchiveFile file;
-    int opened = file.open(bytes);
-    ASSERT_EQ(opened == kLodNoError, c.opens) << c.what;
-    if (!c.opens) {
-      EXPECT_FALSE(file.archive.GetProblem().empty()) << c.what;
-      continue;
+  for (bool inMemory : {false, true}) {
+    for (const Case& c : cases) {
+      std::vector<uint8_t> bytes = good;
+      c.damage(bytes);
+      ArchiveFile file;
+      int opened = file.open(bytes, inMemory);
+      ASSERT_EQ(opened == kLodNoError, c.opens) << c.what << (inMemory ? " in memory" : "");
+      if (!c.opens) {
+        EXPECT_NE(file.archive.GetProblem().find("test.lod"), std::string::npos) << c.what;
+        continue;
+      }
+      EXPECT_TRUE(file.readWhole(c.refused).empty()) << c.what;
+      // The other entry is untouched by the damage.
+      const char* other = std::strcmp(c.refused, "comp") == 0 ? "stor" : "comp";
+      EXPECT_EQ(file.readWhole(other), contentOf(other)) << c.what;
+      EXPECT_EQ(file.archive.LodFileSize(), bytes.size()) << c.what;
     }
-    EXPECT_TRUE(file.readWhole(c.refused).empty()) << c.what;
-    // The other entry is untouched by the damage.
-    const char* other = std::strcmp(c.refused, "comp") == 0 ? "stor" : "comp";
-    EXPECT_EQ(file.readWhole(other), contentOf(other)) << c.what;
   }
 }
 

@@ -120,6 +120,35 @@ TEST(SmjpegFileTest, RefusesEveryTruncationAndDamagedFields) {
   EXPECT_FALSE(file.Load("/no/such/file.mjpg"));
 }
 
+TEST(SmjpegFileTest, TheDataEndsAtTheFirstChunkTimedOutsideTheFilm) {
+  struct Case {
+    const char* what;
+    std::vector<uint32_t> times;  // one chunk each, in a film of 3,000 ms
+    size_t chunks;                // how many of them the file hands out
+  };
+  const Case cases[] = {
+      {"all within the length", {0, 500, 3000}, 3},
+      {"one past the length", {0, 40, 3001, 80}, 2},
+      {"the largest time", {0, 0x7FFFFFFF, 80}, 1},
+      {"the first one past the length", {4000, 0}, 0},
+      {"a second behind", {0, 1000, 0}, 3},
+      {"more than a second behind", {0, 2000, 40, 2000}, 2},
+  };
+  for (const Case& c : cases) {
+    SmjpegHeader header = sampleHeader();
+    header.lengthMs = 3000;
+    SmjpegWriter writer(header);
+    for (uint32_t at : c.times) writer.AddFrame(at, std::vector<uint8_t>{1, 2, 3});
+    SmjpegFile file;
+    ASSERT_TRUE(file.Parse(writer.Build())) << c.what << ": the container itself is whole";
+    size_t chunks = 0;
+    SmjpegChunk chunk;
+    for (size_t at = file.DataStart(), next; file.ChunkAt(at, chunk, next); at = next) ++chunks;
+    EXPECT_EQ(chunks, c.chunks) << c.what;
+    EXPECT_EQ(file.DataEnd(), file.DataStart() + c.chunks * 15) << c.what;
+  }
+}
+
 TEST(SmjpegFileTest, PlaysRawPcmSoundOnly) {
   struct Case {
     SmjpegAudioFormat format;

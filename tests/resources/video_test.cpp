@@ -72,22 +72,27 @@ struct FilmSpec {
   int height = 24;
   int firstNumber = 0;
   bool sound = false;
+  // When given: the time of each frame and the stated length, instead of
+  // one frame every kFrameMs over the film's length.
+  std::vector<uint32_t> times = {};
+  uint32_t lengthMs = 0;
 };
 
 std::vector<uint8_t> motionJpegFilm(const FilmSpec& spec) {
   SmjpegHeader header;
-  header.lengthMs = uint32_t(spec.frames * kFrameMs);
+  header.lengthMs = spec.lengthMs ? spec.lengthMs : uint32_t(spec.frames * kFrameMs);
   header.hasVideo = true;
   header.video = {uint32_t(spec.frames), uint16_t(spec.width), uint16_t(spec.height), SmjpegVideoFormat::kJfif};
   header.hasAudio = spec.sound;
   header.audio = {22050, 16, 1, SmjpegAudioFormat::kRawPcm};
   SmjpegWriter writer(header);
   for (int i = 0; i < spec.frames; ++i) {
-    if (spec.sound) writer.AddAudio(uint32_t(i * kFrameMs), std::vector<uint8_t>(882 * 2, 0x10));
+    const uint32_t at = spec.times.empty() ? uint32_t(i * kFrameMs) : spec.times[size_t(i)];
+    if (spec.sound) writer.AddAudio(at, std::vector<uint8_t>(882 * 2, 0x10));
     auto colour = colourOfNumber(spec.firstNumber + i);
     std::vector<uint8_t> rgb;
     for (int p = 0; p < spec.width * spec.height; ++p) rgb.insert(rgb.end(), colour.begin(), colour.end());
-    writer.AddFrame(uint32_t(i * kFrameMs), EncodeJpeg(spec.width, spec.height, rgb, 90));
+    writer.AddFrame(at, EncodeJpeg(spec.width, spec.height, rgb, 90));
   }
   return writer.Build();
 }
@@ -656,7 +661,11 @@ TEST_F(VideoTest, DamagedMotionJpegFilesPlayNothing) {
     EXPECT_EQ(CurrentVideoPart(), nullptr) << c.what;
     EXPECT_FALSE(IsVideoPlaying()) << c.what;
     EXPECT_TRUE(PlayVideoUntilKey(3, 0, 0, 32, 24)) << c.what;
+    EXPECT_FALSE(MJPEG_video().OpenBytes(c.bytes)) << c.what << ", from memory";
   }
+  MJPEG_video fromMemory;
+  ASSERT_TRUE(fromMemory.OpenBytes(good));
+  EXPECT_EQ(fromMemory.FrameCount(), 3);
 }
 
 TEST_F(VideoTest, DamagedFramesAreSkippedAndTheFilmStillEnds) {
@@ -677,6 +686,43 @@ TEST_F(VideoTest, DamagedFramesAreSkippedAndTheFilmStillEnds) {
   std::vector<int> shown = playSteps(100, 5, 5);
   EXPECT_EQ(shown, (std::vector<int>{-1, -1, 42, -1, -1, -1})) << "only the good frame; over after 200 ms";
   EXPECT_FALSE(IsVideoPlaying());
+}
+
+TEST_F(VideoTest, AFrameTimedOutsideTheFilmEndsItThereWithinItsLength) {
+  struct Case {
+    const char* what;
+    std::vector<uint32_t> times;
+    uint32_t lengthMs;
+    std::vector<int> shown;  // the frames that play before the film ends
+  };
+  const Case cases[] = {
+      {"a time of 25 days", {0, 40, 0x7FFFFFFF, 120, 160}, 200, {0, 1}},
+      {"41 s in a film of 200 ms", {0, 40, 41000, 120, 160}, 200, {0, 1}},
+      {"the first frame past the length", {201, 240}, 200, {}},
+      {"far out of order", {0, 1500, 3000, 100, 3100}, 4000, {0, 1, 2}},
+      // Frames 1 and 2 come due together: only the later one in the file shows.
+      {"a little out of order", {0, 1500, 1200, 1600}, 2000, {0, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    FilmSpec spec{.frames = int(c.times.size()), .sound = true, .times = c.times, .lengthMs = c.lengthMs};
+    addFilm("surrender", spec);
+    StartVideo(3, 0, 0, 32, 24, false, true);
+    ASSERT_NE(motionJpegPart(), nullptr) << c.what;
+    std::vector<int> shown;
+    uint32_t elapsed = 0;
+    for (; elapsed <= c.lengthMs + kFrameMs; elapsed += 10) {
+      if (UpdateVideo()) {
+        ShowVideoFrame();
+        shown.push_back(numberAt(5, 5));
+      }
+      if (!IsVideoPlaying()) break;
+      advanceClock(10);
+    }
+    EXPECT_FALSE(IsVideoPlaying()) << c.what;
+    EXPECT_LE(elapsed, c.lengthMs) << c.what << ": the film ends within its length";
+    EXPECT_EQ(shown, c.shown) << c.what;
+    StopVideo();
+  }
 }
 
 TEST_F(VideoTest, DamagedMpegFilesPlayNothingOrEndByThemselves) {

@@ -90,6 +90,28 @@ TEST(Startup, UsageErrorsAndHelp) {
   EXPECT_EQ(version.out.rfind("Valdremoor Linux 1.2\n", 0), 0u);
 }
 
+TEST(Startup, WithoutADisplayItSaysSoAndStopsBeforeAnythingStarts) {
+  struct Case {
+    const char* display;  // null: not set
+    const char* message;
+  } cases[] = {
+      {nullptr, "Couldn't open the display: no X display (DISPLAY is not set)\n"},
+      {":4711", "Couldn't open the display: cannot open the X display \":4711\"\n"},
+  };
+  for (const Case& c : cases) {
+    Game game;
+    game.options.setEnv["VALDREMOOR_DATA"] = datakitDir() + "/valdremoor";
+    game.options.setEnv.erase("SDL_VIDEODRIVER");
+    game.options.unsetEnv = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+    if (c.display) game.options.setEnv["DISPLAY"] = c.display;
+    ProcessResult r = game.run({"--nocdrom", "--nosound"});
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(fileExists(game.home.file(".zanthe/valdremoor/qzprefs"))) << "the game never started";
+  }
+}
+
 }  // namespace
 
 namespace {

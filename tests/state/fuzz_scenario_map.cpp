@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
+#include <new>
 #include <string>
 
 namespace {
@@ -31,11 +31,30 @@ void openKitArchive() {
   if (kit) ResourceManager::OpenArchives(true, false);
 }
 
+// A game made new for each input in storage kept for the whole run: a
+// game is large, and fresh pages for it on every input cost more than
+// reading the scenario.
+class FreshGame {
+ public:
+  explicit FreshGame(unsigned char* storage) : game_(new (storage) game) {}
+  ~FreshGame() { game_->~game(); }
+  FreshGame(const FreshGame&) = delete;
+  FreshGame& operator=(const FreshGame&) = delete;
+  game* get() const { return game_; }
+  game* operator->() const { return game_; }
+
+ private:
+  game* game_;
+};
+
+alignas(game) unsigned char gFirstStorage[sizeof(game)];
+alignas(game) unsigned char gSecondStorage[sizeof(game)];
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   openKitArchive();
-  auto first = std::make_unique<game>();
+  FreshGame first(gFirstStorage);
   gGame = first.get();
   gMapDimensionsSet = false;
   scenarioReadContext context;
@@ -51,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   first->map.Write(block, mapSize, twoLevels);
   if (!block.ok()) std::abort();  // a game started from a scenario can be saved
 
-  auto second = std::make_unique<game>();
+  FreshGame second(gSecondStorage);
   gGame = second.get();
   ByteReader reader(block.data());
   if (!second->map.Read(reader, mapSize, twoLevels) || !reader.atEnd()) std::abort();

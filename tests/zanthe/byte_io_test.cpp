@@ -173,7 +173,18 @@ TEST(Compression, GzipFilesRoundTripAndRefuseDamage) {
   EXPECT_FALSE(gzipReadFile(dir.file("corrupt"), back, 1 << 20));
   EXPECT_FALSE(gzipReadFile(dir.file("missing"), back, 1 << 20));
   writeText(dir.file("plain"), "not gzip at all");
-  EXPECT_FALSE(gzipReadFile(dir.file("plain"), back, 1 << 20));
+  std::string error;
+  EXPECT_FALSE(gzipReadFile(dir.file("plain"), back, 1 << 20, &error));
+  EXPECT_EQ(error, dir.file("plain") + ": corrupt or truncated gzip data");
+
+  // The same bytes held in memory.
+  ASSERT_TRUE(gzipReadBuffer(packed, back, 1 << 20));
+  EXPECT_EQ(back, data);
+  EXPECT_FALSE(gzipReadBuffer(truncated, back, 1 << 20));
+  EXPECT_TRUE(back.empty());
+  EXPECT_FALSE(gzipReadBuffer(corrupt, back, 1 << 20));
+  EXPECT_FALSE(gzipReadBuffer(packed, back, 1000, &error));
+  EXPECT_EQ(error, "decompressed data too large");
 }
 
 TEST(Compression, AFailedWriteKeepsTheOldFile) {

@@ -185,7 +185,8 @@ TEST(ZantheStart, KvlFlavour) {
             std::string::npos)
       << help.out;
   EXPECT_EQ(help.out.find("fullscreen"), std::string::npos);
-  EXPECT_EQ(probe.run({"-v"}).out, "KVL version 1.0Built with glibc-2.1 on Nov  4 1999\n");
+  // The banner has no line end of its own; the build line starts a new one.
+  EXPECT_EQ(probe.run({"-v"}).out, "KVL version 1.0\nBuilt with glibc-2.1 on Nov  4 1999\n");
   EXPECT_EQ(probe.run({"-f"}).exitCode, 2);
   EXPECT_NE(probe.run({"-d"}).out.find("key deleteprefs=1 bool=1"), std::string::npos);
 }

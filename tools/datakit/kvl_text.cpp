@@ -62,6 +62,11 @@ const Lines kStrings = {
     {1019, "The challenge file could not be opened for writing."},
     {1020, "Another copy of KVL is using your preferences file. This copy starts with the\\n"
            "standard settings and saves nothing."},
+    {1021, "Your preferences cannot be saved: KVL cannot write its preferences file or\\n"
+           "folder. It plays with what it could read, or the standard settings, and\\n"
+           "changes no file."},
+    {1022, "Your preferences file is damaged and could not be put aside. KVL starts with\\n"
+           "the standard settings, leaves the file as it is and saves nothing."},
     // Preferences dialog tips.
     {3000, "Lay the table out for the left hand"},
     {3001, "Lay the table out for the right hand"},
