@@ -181,6 +181,15 @@ struct hero {
   void LearnSpell(int spell);
   // truncate(spell-point factor x 10 x knowledge).
   int GetMaxSpellPoints() const;
+  // The hero's morale and luck (above 0 good, 0 neutral, below 0 bad)
+  // against the enemy hero (or none); 0 with the no-morale (no-luck) flag;
+  // held to -3..+3 with limit. The texts list what makes them up, empty
+  // when nothing does (least forms in least_rules.cpp until their rules
+  // arrive).
+  int GetMorale(const hero* enemy, bool noMorale, bool limit) const;
+  int GetLuck(const hero* enemy, bool noLuck, bool limit) const;
+  std::string GetMoraleText() const;
+  std::string GetLuckText() const;
 
   // The secondary skills (hero_skills.cpp). A hero knows at most 8 of the
   // 28, each at level 1-3, listed in the order learned (skillPosition,

@@ -1,10 +1,11 @@
-// Stand-ins for rules that later work builds (the end-of-game test and
-// the artifact victory), each with what it answers until its own rule is
-// built.
-#include "game/state/game.h"
+// Stand-ins for hero rules that later work builds (morale and luck), each
+// with what it answers until its own rule is built.
+#include "game/heroes/hero_record.h"
 
-// Nothing: the end of the game is not tested yet.
-void CheckGameOver(int) {}
+// Neutral: no morale or luck source is counted yet.
+int hero::GetMorale(const hero*, bool, bool) const { return 0; }
+int hero::GetLuck(const hero*, bool, bool) const { return 0; }
 
-// False: no victory condition is tested yet.
-bool victoryCondition::TestArtifact() { return false; }
+// No modifier to explain yet.
+std::string hero::GetMoraleText() const { return {}; }
+std::string hero::GetLuckText() const { return {}; }

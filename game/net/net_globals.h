@@ -21,6 +21,12 @@ extern std::string gOwnNetName;
 extern int gMoveBroadcast;
 // The colour that drives the turn in a network game.
 extern int gNetTurnPlayer;
+// The players of the network session, or the human players of a hot-seat
+// game.
+extern int gNetPlayerCount;
+// The next end of turn sends the saved game to every player (set when a
+// player dropped out).
+extern int gSendSaveToAll;
 
 inline constexpr int kMultiplayerSingle = 0;
 inline constexpr int kMultiplayerAppleTalk = 1;

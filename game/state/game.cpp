@@ -6,6 +6,7 @@
 #include "game/net/net_globals.h"
 #include "game/shell/random.h"
 #include "game/shell/seam.h"
+#include "game/state/end_of_game.h"
 #include "game/state/state_hooks.h"
 #include "game/state/turn_globals.h"
 #include "game/town/building_tables.h"
@@ -108,15 +109,17 @@ void game::RecordCampaignScenarioResult() {
   if (c < 0 || c >= campaignState::kCampaigns || s < 0 || s >= campaignState::kScenarios) return;
   campaign.scenarioDays[c][s] = static_cast<int16_t>(DaysPlayed());
   campaign.scenarioWon[c][s] = 1;
-  const int score = CallHook(gStateGameHooks.computeFinalScore, 0);
-  campaign.scenarioScore[c][s] = static_cast<int16_t>(score);
+  campaign.scenarioScore[c][s] = static_cast<int16_t>(ComputeFinalScore(*this));
 }
 
 void game::PrepareNewGame() {
   for (player& each : players) each.Reset();
   setup.headerLoaded = 0;
   gMapDimensionsSet = false;
-  CallHook(gStateGameHooks.clearGameOver);
+  gGameOver = 0;
+  // The score's bonuses belong to the game that earned them.
+  gAllEnemiesDefeated = 0;
+  gGrailFinder = -1;
   CallHook(gStateGameHooks.clearTownScreenSwitch);
   CallHook(gStateGameHooks.resetGameState);
   CallHook(gStateGameHooks.assignPlayerSlots);

@@ -111,6 +111,9 @@ class game {
   // A human plays on the player's team (a player without a team is a team
   // of its own); false for an index outside 0-7.
   bool IsHumanOnTeamOf(int playerIndex) const;
+  // Both are players on one team (equal team numbers of 0 or more); a
+  // player without a team is allied only with itself.
+  bool AreAllies(int a, int b) const;
   // An index above 7 is read as 0.
   std::string GetPlayerName(int index);
   // The first colour with that network id; -1 when none.
@@ -300,6 +303,70 @@ class game {
   // countOnly, gPuzzlePieces gets which ones, the same for the same count.
   int GetPuzzlePieces(int playerIndex, bool countOnly);
 
+  // --- Turns and the calendar (turn_flow.cpp, turn_display.cpp,
+  // calendar.cpp, income.cpp, timed_events.cpp) ---
+
+  // Ends the current player's turn (its victory tests first) and starts
+  // the next player's: every living human in colour order, then every
+  // living computer player, then a new day.
+  void EndPlayerTurn();
+  // What a turn starts with: a computer player's events; a local human's
+  // time limit, events, selection, town-loss notice and the new week's or
+  // month's announcement.
+  void StartPlayerTurn();
+  // The next player after `from` still in the game whose human flag is
+  // `human`; past colour 7 the humans give way to the computers, and the
+  // computers to a new day and the humans again. -1 once the game is over
+  // (with nobody left in it the game is lost here).
+  int FindNextPlayer(int from, bool human);
+  // The adventure screen as the turn passes (turn_display.h).
+  void ReturnControlsToPlayer();
+  void PrepareTurnDisplay();
+  void ShowComputerTurnShield();
+  // Only in a hot-seat game of two or more humans: the screen blanked for
+  // the player and the text shown with its crest.
+  void AnnounceHotSeatTurn(const char* text, int playerIndex);
+  // Called when a computer player ends its turn and by the town screen.
+  void OnComputerTurnEnd();
+  // The new day (with, when due, the new week and month) at the end of a
+  // round.
+  void NewDay();
+  void NewWeek();
+  void NewMonth();
+  // Every living player's daily income, resource by resource.
+  void ComputeDailyIncome();
+  // The player's daily gold; the flag goes to the towns' gold income.
+  int GetGoldIncome(int playerIndex, bool townFlag);
+  // Towns of type 5 with building 22 take a creature of a dwelling their
+  // owner holds.
+  void PickTypeFiveTownCreatures();
+  // Reveals around every owned hero, town, mine, dwelling, garrison and
+  // shipyard for its owner's team.
+  void RevealAroundOwnedObjects();
+  // The area within the radius is seen only by the player's team (by
+  // nobody for a player outside 0-7), recorded for the other players.
+  void HideAreaFromOtherTeams(int x, int y, int level, int playerIndex, int radius);
+  // The scenario's events for the current player today.
+  void RunTimedEvents();
+  void RunTownEvents();
+  // The event's resources for the current player (never below 0), shown
+  // to a local human with its message.
+  void ApplyEvent(const timedEvent& event);
+  // A random exit of a teleporting object: a one-way exit of the subtype,
+  // another two-way teleport of the subtype or kind-111 object than the
+  // entrance (by value word); an exit a hero of the current player's team
+  // stands on is none. False, with the position unchanged, when there is
+  // none.
+  bool FindOneWayTeleportExit(int subtype, mapPoint* exit);
+  bool FindTwoWayTeleportExit(int subtype, uint32_t entranceValue, mapPoint* exit);
+  bool FindKind111Exit(uint32_t entranceValue, mapPoint* exit);
+  // The partner of the kind-103 object on the cell; x 255 (y 255, level
+  // 15) when it has none.
+  mapPoint FindPairedExit(const mapCell& cell) const;
+  // The player's towns with a tavern (building 5, or 22 in a town of type
+  // 0).
+  int CountTownsWithBuilding5(int playerIndex) const;
+
   // The hero is one the campaign carries into the scenario being played.
   bool IsCarriedCampaignHero(int heroId) const;
   // A free hero (owner byte 255) of one of the town type's two classes, 2t
@@ -307,6 +374,15 @@ class game {
   // none is free. In a campaign game a carried number n >= 1 takes the
   // campaign's n-th carried hero first, when it is free or in a tavern.
   int PickHeroForTownType(int townType, int playerIndex, int carriedNumber);
+
+  // Saves the game under the name (the extension appended when asked; a
+  // hero already placed on the map; compressed or stored; into the data
+  // folder instead of "games/"). True when it was written.
+  bool SaveGame(const char* name, bool appendExtension, bool heroPlaced, bool compress, bool toDataFolder);
+  // Sends the saved game to a colour's player (127: every other player):
+  // whole, or during a game as the difference to the last one sent. True
+  // when every receiver took it.
+  bool SendSavedGame(int targetColour, bool eliminated, bool inGame, bool keepBase);
 
   // Saved-game blocks, each record through its own codec: a read is false
   // at the first record that fails; a write that cannot be made fails the

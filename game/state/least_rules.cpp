@@ -1,16 +1,20 @@
 // Stand-ins for rules of the game state that later work builds, each with
-// what it answers until its own rule is built: the victory tests the owner
-// changes run, and the players' ranking.
+// what it answers until its own rule is built: saving, the saved game's
+// transfer to the other machines, the network side of a player leaving, and
+// the players' ranking.
+#include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/player_ranking.h"
 
-// No: no town is a capture condition's town yet.
-bool victoryCondition::IsCaptureTarget(const town&) const { return false; }
+// Nothing is saved yet; the answer is success, so that no caller reports a
+// failure the player could do nothing about.
+bool game::SaveGame(const char*, bool, bool, bool, bool) { return true; }
 
-// Not met, and the record is left unmarked.
-bool victoryCondition::TestCaptureTown() { return false; }
-bool victoryCondition::TestAllDwellings() { return false; }
-bool victoryCondition::TestAllMines() { return false; }
+// Success: the other machines are not sent the game yet.
+bool game::SendSavedGame(int, bool, bool, bool) { return true; }
+
+// Nothing: EliminatePlayer has already marked the colour.
+void RemovePlayerFromGame(int, bool) {}
 
 // Every player alike (-1, as if nothing were counted), so that no player
 // leads a category and the taverns tell no ranking: the categories'

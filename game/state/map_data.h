@@ -6,6 +6,7 @@
 
 #include "game/state/map_cell.h"
 #include "game/state/map_objects.h"
+#include "game/state/map_point.h"
 #include "game/state/map_records.h"
 
 #include <cstdint>
@@ -152,6 +153,14 @@ extern bool gMapDimensionsSet;
 // Only while gMapDimensionsSet is clear: sets it, keeps the size in
 // gMapWidth and gMapHeight and has the path finder drop its map arrays.
 void SetMapDimensions(int width, int height);
+
+// One cell's shroud word before and after a change, as the other players'
+// replay of a turn takes it.
+struct shroudChange {
+  mapPoint position;
+  uint16_t oldBits = 0;
+  uint16_t newBits = 0;
+};
 
 // The shroud word of a cell: bit i seen by player i, bit 8 next to a map
 // monster. Positions outside the table read as 0.

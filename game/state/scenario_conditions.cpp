@@ -34,6 +34,11 @@ bool game::IsHumanOnTeamOf(int playerIndex) const {
   return false;
 }
 
+bool game::AreAllies(int a, int b) const {
+  if (!isPlayerIndex(a) || !isPlayerIndex(b)) return false;
+  return a == b || (header.teams[a] >= 0 && header.teams[a] == header.teams[b]);
+}
+
 uint8_t game::ResolveScenarioConditions(bool resolve) {
   victoryCondition& victory = header.victory;
   switch (victory.kind) {

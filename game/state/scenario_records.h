@@ -23,7 +23,27 @@ struct town;
 
 inline constexpr uint8_t kNoCondition = 255;
 
+// A condition's town or monster position: x and y in 10 bits and the
+// level in 4, as the condition tests compare them.
+struct conditionPosition {
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t level = 0;
+
+  // All bits set (x = y = 1023, level 15): any town will do.
+  bool IsAnyTown() const;
+  // The same cell, compared on the low 10, 10 and 4 bits.
+  bool Names(int cellX, int cellY, int cellLevel) const;
+};
+
+// The scenario's special victory condition. Each test below belongs to one
+// kind and answers false for a record of another; a test that finds its
+// condition met marks the record (achieved, winner) and answers true, and
+// its caller then runs CheckGameOver, which reads the marks. "Current
+// player" is gCurrentPlayerIndex.
 struct victoryCondition {
+  static constexpr int kRecordSize = 72;
+
   uint8_t kind = kNoCondition;  // 0-10, 255 none
   uint8_t allowNormalVictory = 0;
   uint8_t appliesToComputers = 0;
@@ -44,26 +64,60 @@ struct victoryCondition {
   uint8_t achieved = 0;
   uint8_t winner = 255;
 
-  // True when the current player (or an ally) now has a hero carrying the
-  // artifact of an artifact condition; records the win.
+  conditionPosition TownPosition() const { return {townX, townY, townLevel}; }
+  conditionPosition MonsterPosition() const { return {monsterX, monsterY, monsterLevel}; }
+
+  // The condition can be won by the player: the record says computers may
+  // win it, or the player is on a team (a team number of 0 or more) with a
+  // human player. No mark.
+  bool AppliesToPlayer(int playerIndex) const;
+  // Kind 0: a hero in the current player's list has the artifact.
   bool TestArtifact();
-  // The tests the towns run (least forms in game/town/town_least_rules.cpp
-  // until the condition tests arrive): the town is the condition's town;
-  // the condition's town has been upgraded (marking the record).
-  bool IsTargetTown(const town& place) const;
+  // Kind 1: the current player's listed heroes and the defenders of its
+  // towns hold at least the count of the creature.
+  bool TestCreatures();
+  // Kind 2: the current player holds at least the amount of the resource.
+  bool TestResources();
+  // Kind 3: the town at the position has an owner, the hall of hallLevel
+  // (0-2) and the fort of fortLevel (0-2); the winner is the town's owner.
   bool TestTownUpgrade();
-  // The tests the owner changes run (least forms in
-  // game/state/least_rules.cpp until the condition tests arrive): the town
-  // is the one to capture; it has been captured; every dwelling, or every
-  // mine, is flagged by the current player's team (each marking the
-  // record).
+  // Kind 4: a town of the current player's team at the position (or any,
+  // for any town) has the grail structure; the winner is its owner.
+  bool TestGrailBuilding();
+  // Kind 5: the defeated hero is the condition's; the winner is given.
+  bool TestDefeatHero(int winnerIndex, const struct hero& defeated);
+  // The town is the condition's (any town will do when it says so).
+  bool IsTargetTown(const town& place) const;
+  // Kind 6: the town at the condition's position is this one.
   bool IsCaptureTarget(const town& place) const;
+  // Kind 6: a town stands at the position; the winner is its owner.
   bool TestCaptureTown();
+  // Kind 7: the beaten monster stood at the condition's position; the
+  // winner is the hero's owner.
+  bool TestDefeatMonster(const struct hero& victor, mapPoint position);
+  // Kinds 8 and 9: every dwelling, or every mine (lighthouses too), is
+  // owned by the current player's team; true at once when there is none.
   bool TestAllDwellings();
   bool TestAllMines();
+  // Kind 10: the hero brings the artifact into the condition's town; the
+  // winner is the hero's owner.
+  bool TestArtifactInTown(const struct hero& carrier, mapPoint position);
+
+  // The 72-byte record other machines receive in message 1019: kind,
+  // allow normal, applies to computers, a spare byte, artifact, creature,
+  // count, resource, amount, town x, y, level, hall, fort, two spare
+  // bytes, hero, monster x, y, level, achieved, winner and 14 spare bytes
+  // (spare bytes are 0). Read refuses a record whose kind, winner,
+  // artifact, creature, resource or hero would index outside its table.
+  bool read(ByteReader& reader);
+  void write(ByteWriter& writer) const;
 };
 
+// The scenario's special loss condition, with the tests the places where
+// a loss happens run; a met test marks the record (lost, loser).
 struct lossCondition {
+  static constexpr int kRecordSize = 36;
+
   uint8_t kind = kNoCondition;  // 0 lose a town, 1 lose a hero, 2 time limit, 255 none
   int32_t townX = 0;
   int32_t townY = 0;
@@ -72,6 +126,24 @@ struct lossCondition {
   uint16_t days = 0;
   uint8_t lost = 0;
   uint8_t loser = 255;
+
+  conditionPosition TownPosition() const { return {townX, townY, townLevel}; }
+
+  // Kind 0: the captured town is the condition's; the loser is given.
+  bool TestTownLost(int playerIndex, const town& place);
+  // Kind 1: the hero is the condition's (in the third campaign's second
+  // scenario heroes 4 and 5 both count, and the record takes the one
+  // lost). Only the lost flag is set.
+  bool TestHeroLost(const struct hero& removed);
+  // Kind 2: the days played exceed the limit; the loser is the current
+  // player.
+  bool TestTimeLimit();
+
+  // The 36-byte record of message 1020: kind, three spare bytes, town x,
+  // y, level, hero, days (16 bits), lost, loser and 12 spare bytes. Read
+  // refuses a kind, loser or hero outside its range.
+  bool read(ByteReader& reader);
+  void write(ByteWriter& writer) const;
 };
 
 // One colour's entry of the scenario header.

@@ -1,6 +1,9 @@
 // The shroud: lifting it around a cell or over terrains for a player's
-// team, and the bit that marks the cells next to a map monster.
+// team, narrowing it to a team, lifting it again around everything the
+// players own, and the bit that marks the cells next to a map monster.
+#include "game/shell/seam.h"
 #include "game/state/game.h"
+#include "game/state/state_hooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,11 +25,16 @@ uint16_t teamBits(const game& owner, int playerIndex) {
 
 bool isPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
 
-}  // namespace
+constexpr int kTownReveal = 5;
+constexpr int kLibraryReveal = 20;
+constexpr int kObjectReveal = 3;
+constexpr int kShipyard = 87;
+constexpr int kLibraryTownType = 2;
 
-void game::RevealArea(int x, int y, int level, int playerIndex, int radius, bool /*noRecord*/) {
-  if (!isPlayerIndex(playerIndex) || !map.IsInside(0, 0, level)) return;
-  const uint16_t bits = teamBits(*this, playerIndex);
+// Calls visit(x, y) for the cells within the radius of (x, y) on the map,
+// row by row: the round area every reveal uses.
+template <typename Visit>
+void forEachCellWithin(const mapData& map, int x, int y, int radius, Visit visit) {
   const double limit = radius + 0.5;
   const int top = std::max(0, y - radius);
   const int bottom = std::min(map.size, y + radius + 1);
@@ -36,10 +44,69 @@ void game::RevealArea(int x, int y, int level, int playerIndex, int radius, bool
     for (int cellX = left; cellX < right; ++cellX) {
       const double dx = x - cellX;
       const double dy = y - cellY;
-      if (std::sqrt(dy * dy + dx * dx) > limit) continue;
-      uint16_t* word = GetShroudCell(cellX, cellY, level);
-      *word = static_cast<uint16_t>(*word | bits);
+      if (std::sqrt(dy * dy + dx * dx) <= limit) visit(cellX, cellY);
     }
+  }
+}
+
+}  // namespace
+
+void game::RevealArea(int x, int y, int level, int playerIndex, int radius, bool /*noRecord*/) {
+  if (!isPlayerIndex(playerIndex) || !map.IsInside(0, 0, level)) return;
+  const uint16_t bits = teamBits(*this, playerIndex);
+  forEachCellWithin(map, x, y, radius, [level, bits](int cellX, int cellY) {
+    uint16_t* word = GetShroudCell(cellX, cellY, level);
+    *word = static_cast<uint16_t>(*word | bits);
+  });
+}
+
+void game::HideAreaFromOtherTeams(int x, int y, int level, int playerIndex, int radius) {
+  if (!map.IsInside(0, 0, level)) return;
+  // Bit 8 (next to a monster) is no player's sight and stays.
+  const uint16_t kept = static_cast<uint16_t>((isPlayerIndex(playerIndex) ? teamBits(*this, playerIndex) : 0) | 0x100);
+  std::vector<shroudChange> changes;
+  forEachCellWithin(map, x, y, radius, [&](int cellX, int cellY) {
+    uint16_t* word = GetShroudCell(cellX, cellY, level);
+    const uint16_t narrowed = static_cast<uint16_t>(*word & kept);
+    if (narrowed == *word) return;
+    changes.push_back({mapPoint::Pack(cellX, cellY, level), *word, narrowed});
+    *word = narrowed;
+  });
+  if (!changes.empty()) CallHook(gStateGameHooks.recordShroudChanges, std::span<const shroudChange>(changes));
+}
+
+void game::RevealAroundOwnedObjects() {
+  for (const hero& each : heroes) {
+    if (!isPlayerIndex(each.owner)) continue;
+    RevealArea(each.placement.x, each.placement.y, each.placement.level, each.owner, each.GetScoutingRadius(), false);
+  }
+  const bool firstDay = day == 1 && week == 1 && month == 1;
+  for (const town& each : towns) {
+    if (!isPlayerIndex(each.owner)) continue;
+    const bool library = each.type == kLibraryTownType && each.IsBuilt(kBuildingSpecial2);
+    RevealArea(each.x, each.y, each.level, each.owner, library ? kLibraryReveal : kTownReveal, false);
+    if (firstDay && each.type == kLibraryTownType && each.IsBuilt(kBuildingGrail)) {
+      for (int level = 0; level < map.LevelCount(); ++level) {
+        RevealArea(map.size / 2, map.size / 2, level, each.owner, map.size, false);
+      }
+    }
+  }
+  auto revealOwned = [this](const auto& records) {
+    for (const auto& each : records) {
+      if (isPlayerIndex(each.owner)) RevealArea(each.x, each.y, each.level, each.owner, kObjectReveal, false);
+    }
+  };
+  revealOwned(mines);
+  revealOwned(dwellings);
+  revealOwned(garrisons);
+  const size_t size = static_cast<size_t>(map.size);
+  for (size_t i = 0; i < map.cells.size(); ++i) {
+    const mapCell& cell = map.cells[i];
+    if (cell.GetVisitingObjectType() != kShipyard || !cell.IsEntranceUnderHero()) continue;
+    const int owner = static_cast<int8_t>(cell.GetVisitingObjectValue() & 0xFF);
+    if (!isPlayerIndex(owner)) continue;
+    RevealArea(static_cast<int>(i % size), static_cast<int>(i / size % size), static_cast<int>(i / (size * size)), owner,
+               kObjectReveal, false);
   }
 }
 

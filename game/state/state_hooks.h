@@ -14,6 +14,7 @@
 #include <span>
 
 struct mapCell;
+struct shroudChange;
 
 struct StateGameHooks {
   // RecordShowHero and RecordHideHero: a hero joined a player, or left the
@@ -38,8 +39,6 @@ struct StateGameHooks {
   // The position the puzzle map reveals for a player, from the obelisks it
   // has visited. Null leaves the stored target unchanged.
   mapPoint (*computePuzzleTarget)(int playerIndex) = nullptr;
-  // The end-of-game score of a won game (ComputeFinalScore); null gives 0.
-  int (*computeFinalScore)() = nullptr;
   // One step of the load progress bar (AdvanceLoadProgress) while a map is
   // read.
   void (*advanceLoadProgress)() = nullptr;
@@ -60,8 +59,19 @@ struct StateGameHooks {
   void (*recordClaimTown)(int townIndex, int newOwner) = nullptr;
   void (*recordClaimMine)(int mineIndex, int newOwner) = nullptr;
   void (*recordShowBoat)(int boatIndex, mapPoint position) = nullptr;
-  // The computer player's survey of a new map (AIAnalyzeMap).
+  // The computer player's survey of a new map (AIAnalyzeMap), and the
+  // value it keeps for one turn, cleared as every turn ends.
   void (*analyzeMap)() = nullptr;
+  void (*clearComputerTurnValue)() = nullptr;
+  // game::DropEventRecordsOfPlayer: the recorded events up to the end of
+  // the player's previous turn are dropped as its new turn starts.
+  void (*dropEventRecordsOfPlayer)(int playerIndex) = nullptr;
+  // A change of the shroud (game::HideAreaFromOtherTeams) is recorded for
+  // the other players' replay.
+  void (*recordShroudChanges)(std::span<const shroudChange> changes) = nullptr;
+  // The turn timer (gTurnTimer) starts as a local human's turn starts; the
+  // end of the turn resets it (resetTurnTimer below).
+  void (*startTurnTimer)() = nullptr;
   // The campaign's start bonuses at the end of a campaign scenario's set-up
   // (ApplyCampaignStartBonuses).
   void (*applyCampaignStartBonuses)() = nullptr;
@@ -69,7 +79,6 @@ struct StateGameHooks {
   // The new-game preparation's calls into its neighbours.
   void (*resetGameState)() = nullptr;          // game::ResetState
   void (*assignPlayerSlots)() = nullptr;       // AssignPlayerSlots(none)
-  void (*clearGameOver)() = nullptr;           // gGameOver = 0
   void (*clearTownScreenSwitch)() = nullptr;   // the town screen's display switch
   void (*resetTurnTimer)() = nullptr;          // gTurnTimer
   void (*resetSpellbookState)() = nullptr;     // ResetSpellbookState

@@ -6,3 +6,6 @@ player* gCurrentPlayer = nullptr;
 int gCurrentPlayerBit = 1;
 int gViewPlayerIndex = 0;
 int gLocalPlayerBit = 1;
+int gSoloPlay = 0;
+int gSoloPlayPlayer = 0;
+int gHotSeatGame = 0;

@@ -13,3 +13,9 @@ extern int gCurrentPlayerBit;
 extern int gViewPlayerIndex;
 // 1 << the player whose view this machine shows: the shroud bit it sees by.
 extern int gLocalPlayerBit;
+// While set, the computer takes the turns of the human player
+// gSoloPlayPlayer (solo play).
+extern int gSoloPlay;
+extern int gSoloPlayPlayer;
+// 1 in a hot-seat game (set when the adventure map opens for one).
+extern int gHotSeatGame;

@@ -1,20 +1,11 @@
 // Stand-ins for the rules of other parts of the game that the towns call
 // before those rules exist, each with what it answers until its own rule is
-// built: victoryCondition::IsTargetTown and
-// victoryCondition::TestTownUpgrade (scenario_records.h);
-// hero::GainExperience and hero::CheckLevelUp (hero_record.h).
+// built: hero::GainExperience and hero::CheckLevelUp (hero_record.h).
 #include "game/heroes/hero_record.h"
-#include "game/state/game.h"
-#include "game/town/town_record.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
-
-// No: no town is a victory condition's town yet.
-bool victoryCondition::IsTargetTown(const town&) const { return false; }
-
-// No, and the record is left unmarked.
-bool victoryCondition::TestTownUpgrade() { return false; }
 
 // Adds the amount, stopping at the int32 limits, and answers 0: levels are
 // not gained yet.

@@ -1,6 +1,7 @@
 // The game object: its state after construction, the player queries, the
 // grail dig target, the campaign result, the new-game preparation, and the
 // towns and heroes blocks that go through their records' codecs.
+#include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/game_file_statics.h"
 #include "tests/state/state_fixtures.h"
@@ -178,7 +179,7 @@ TEST_F(GameTest, GrailDigTargetFollowsTheSharedGenerator) {
 }
 
 TEST_F(GameTest, CampaignScenarioResult) {
-  gStateGameHooks.computeFinalScore = [] { return 275; };
+  g().setup.difficulty = 2;
   g().campaign.campaignId = 2;
   g().campaign.scenarioIndex = 1;
   g().day = 3;
@@ -186,7 +187,8 @@ TEST_F(GameTest, CampaignScenarioResult) {
   g().month = 1;
   g().RecordCampaignScenarioResult();
   EXPECT_EQ(g().campaign.scenarioDays[2][1], 10);  // 3 + 14 + 28 - 35
-  EXPECT_EQ(g().campaign.scenarioScore[2][1], 275);
+  // 200 - (10 + 10) / (0 towns + 5), times 1.3.
+  EXPECT_EQ(g().campaign.scenarioScore[2][1], 254);
   EXPECT_EQ(g().campaign.scenarioWon[2][1], 1);
 
   // A record that names no campaign slot changes nothing.
@@ -229,7 +231,6 @@ std::vector<std::string> gPreparationCalls;
 
 TEST_F(GameTest, PrepareNewGame) {
   gPreparationCalls.clear();
-  gStateGameHooks.clearGameOver = [] { gPreparationCalls.push_back("game over"); };
   gStateGameHooks.clearTownScreenSwitch = [] { gPreparationCalls.push_back("town switch"); };
   gStateGameHooks.resetGameState = [] { gPreparationCalls.push_back("reset state"); };
   gStateGameHooks.assignPlayerSlots = [] { gPreparationCalls.push_back("slots"); };
@@ -241,8 +242,14 @@ TEST_F(GameTest, PrepareNewGame) {
   g().setup.headerLoaded = 1;
   gMapDimensionsSet = true;
   gMoveBroadcast = 1;
+  gGameOver = 1;
+  gAllEnemiesDefeated = 1;
+  gGrailFinder = 4;
 
   g().PrepareNewGame();
+  EXPECT_EQ(gGameOver, 0);
+  EXPECT_EQ(gAllEnemiesDefeated, 0) << "the last game's bonus does not score in the next";
+  EXPECT_EQ(gGrailFinder, -1);
   EXPECT_FALSE(g().players[4].IsHuman());
   EXPECT_EQ(g().players[4].heroCount, 0);
   EXPECT_EQ(g().players[4].townLossCountdown, 255);
@@ -250,7 +257,7 @@ TEST_F(GameTest, PrepareNewGame) {
   EXPECT_EQ(g().setup.headerLoaded, 0);
   EXPECT_FALSE(gMapDimensionsSet);
   EXPECT_EQ(gMoveBroadcast, 0) << "the new game broadcasts nothing until a turn starts";
-  const std::vector<std::string> expected = {"game over", "town switch", "reset state", "slots", "timer",
+  const std::vector<std::string> expected = {"town switch", "reset state", "slots", "timer",
                                              "spell book"};
   EXPECT_EQ(gPreparationCalls, expected);
 }

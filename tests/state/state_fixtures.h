@@ -9,6 +9,7 @@
 #include "game/resources/lod_writer.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/text_tables.h"
+#include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/state_hooks.h"
 #include "game/state/turn_globals.h"
@@ -44,6 +45,15 @@ inline void resetStateGlobals() {
   gMapHeight = 0;
   gMapDimensionsSet = false;
   gIsCampaignGame = false;
+  gGameOver = 0;
+  gGameResult = 0;
+  gAllEnemiesDefeated = 0;
+  gGrailFinder = -1;
+  gSoloPlay = 0;
+  gSoloPlayPlayer = 0;
+  gHotSeatGame = 0;
+  gNetPlayerCount = 0;
+  gSendSaveToAll = 0;
   FreeShroudTable();
 }
 

@@ -1,0 +1,153 @@
+// The adventure screen as the turn passes: controls taken and given back,
+// the screen drawn for the new player, the shield over the map while a
+// computer moves, the hot-seat hand-over and the computer's theme music.
+#include "game/state/turn_display.h"
+
+#include "game/net/net_globals.h"
+#include "game/net/net_messenger.h"
+#include "game/net/net_msg_handler.h"
+#include "game/net/net_session.h"
+#include "game/resources/bitmap8.h"
+#include "game/resources/resource_manager.h"
+#include "game/resources/sound_manager.h"
+#include "game/shell/display.h"
+#include "game/shell/format.h"
+#include "game/shell/preferences.h"
+#include "game/shell/random.h"
+#include "game/shell/seam.h"
+#include "game/state/game.h"
+#include "game/state/state_hooks.h"
+#include "game/state/turn_globals.h"
+#include "game/ui/mouse_manager.h"
+#include "game/ui/requester.h"
+#include "game/ui/window_manager.h"
+
+#include <algorithm>
+
+TurnDisplayHooks gTurnDisplayHooks;
+
+namespace {
+
+// The end-turn, go, next-hero and system buttons of the adventure window.
+constexpr int kAdventureControls[] = {8, 7, 6, 12};
+constexpr int kBottomViewLocalTurn = 1;
+constexpr int kBottomViewDefault = 0;
+// Long enough to outlast the hand-over.
+constexpr int kHandOverBottomViewMs = 9999999;
+constexpr int kAiThemeTracks = 3;
+constexpr const char* kShieldPicture = "aishield.pcx";
+constexpr const char* kHandOverSample = "NewWeek.wav";
+constexpr int kHandOverSampleWaitMs = 4000;
+
+void updateWholeScreen() {
+  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+}
+
+void updateListsAndQuestLog() {
+  CallHook(gStateGameHooks.updateHeroList);
+  CallHook(gStateGameHooks.updateTownList);
+  CallHook(gTurnDisplayHooks.updateQuestLogButton);
+}
+
+// Network games hold the shield back while the current message handler
+// holds its messages (another machine's turn is being taken in).
+bool networkHoldsDisplay() {
+  if (!gNetGameActive || !gNetMessenger) return false;
+  const CNetMsgHandler* handler = gNetMessenger->GetHandler();
+  return handler && handler->GetHold();
+}
+
+}  // namespace
+
+void EnableAdventureControls(bool enable) {
+  for (int item : kAdventureControls) CallHook(gTurnDisplayHooks.enableControl, item, enable);
+}
+
+void PlayAIThemeMusic() {
+  // Drawn on every machine alike, whether or not it plays music.
+  const int track = RandomInRange(1, kAiThemeTracks) - 1;
+  if (gSoundManager) gSoundManager->PlayMusic(FormatString("AITheme%d", track).c_str(), 1, false);
+}
+
+void BeginAIThemeMusic() {
+  PlayAIThemeMusic();
+  if (gSoundManager) gSoundManager->effectsAllowed = false;
+}
+
+void EndAIThemeMusic() {
+  if (gSoundManager) gSoundManager->effectsAllowed = true;
+}
+
+void game::ReturnControlsToPlayer() {
+  gMapAnimationOn = 1;
+  CallHook(gTurnDisplayHooks.redrawMapView);
+  EnableAdventureControls(true);
+}
+
+void game::PrepareTurnDisplay() {
+  EnableAdventureControls(false);
+  if (!gCurrentPlayer) return;
+  if (!gPreferences.hideOtherMoves || gCurrentPlayer->IsHuman()) {
+    updateListsAndQuestLog();
+    CallHook(gTurnDisplayHooks.updateBottomView);
+    CallHook(gStateGameHooks.updateResourceBar);
+    CallHook(gTurnDisplayHooks.redrawAdventureWindow);
+    updateWholeScreen();
+  } else {
+    // Drawn as that player sees it, then put back.
+    const uint8_t playsHere = gCurrentPlayer->playsHere;
+    gCurrentPlayer->playsHere = 1;
+    CallHook(gTurnDisplayHooks.setDrawingSwitch, true);
+    CallHook(gTurnDisplayHooks.redrawMapView);
+    updateListsAndQuestLog();
+    CallHook(gTurnDisplayHooks.updateBottomView);
+    CallHook(gStateGameHooks.updateResourceBar);
+    CallHook(gTurnDisplayHooks.presentMapView);
+    CallHook(gTurnDisplayHooks.setDrawingSwitch, false);
+    gCurrentPlayer->playsHere = playsHere;
+  }
+  if (!gCurrentPlayer->IsHuman()) ShowComputerTurnShield();
+}
+
+void game::ShowComputerTurnShield() {
+  if (CallHook(gTurnDisplayHooks.shieldShown, false) || networkHoldsDisplay()) return;
+  InclusiveRect area;
+  if (!CallHook(gTurnDisplayHooks.mapViewArea, false, &area) || area.Width() <= 0 || area.Height() <= 0) return;
+  Bitmap16Bit* back = BackBuffer();
+  if (!back) return;
+  if (Bitmap816* shield = ResourceManager::GetBitmap8(kShieldPicture)) {
+    const int width = std::min(shield->GetWidth(), area.Width());
+    const int height = std::min(shield->GetHeight(), area.Height());
+    shield->DrawToBitmap16(0, 0, width, height, *back, area.left, area.top, true);
+    ResourceManager::Release(shield);
+  }
+  if (gWindowManager) gWindowManager->UpdateScreenRect(area);
+  CallHook(gTurnDisplayHooks.setShieldShown, true);
+}
+
+void game::AnnounceHotSeatTurn(const char* text, int playerIndex) {
+  if (!gHotSeatGame || gNetPlayerCount <= 1 || gNetGameActive) return;
+  if (gMouseManager) gMouseManager->SetPointer(0, kPointerDefault);
+  CallHook(gTurnDisplayHooks.setDrawingSwitch, true);
+  CallHook(gTurnDisplayHooks.setBottomView, IsLocalHumanPlayer(playerIndex) ? kBottomViewLocalTurn : kBottomViewDefault,
+           kHandOverBottomViewMs);
+  if (gSoundManager) {
+    gSoundManager->effectsAllowed = true;
+    gSoundManager->StopMusic();
+  }
+  const SampleHandle sound = PlayNamedSample(kHandOverSample);
+  // The screen shows the new player's lists and colours, but nothing of
+  // the map or the amounts, until the player is at the machine.
+  CallHook(gTurnDisplayHooks.redrawMapView);
+  updateListsAndQuestLog();
+  CallHook(gTurnDisplayHooks.colourButtons, gCurrentPlayerIndex);
+  CallHook(gTurnDisplayHooks.clearResourceBar);
+  ShowComputerTurnShield();
+  updateWholeScreen();
+  CallHook(gTurnDisplayHooks.setDrawingSwitch, false);
+  ShowRequester(text, kRequesterOk, -1, -1, kPictureCrest, playerIndex);
+  WaitAndReleaseSample(sound, kHandOverSampleWaitMs);
+  updateListsAndQuestLog();
+}
+
+void game::OnComputerTurnEnd() {}

@@ -1,0 +1,342 @@
+// The end of a player's turn and the start of the next: every living human
+// in colour order, then every living computer player, then a new day; the
+// hand-over to a human at this machine, at another machine or in a hot
+// seat, the solo-play question, and what a turn starts with.
+#include "game/heroes/creature_table.h"
+#include "game/net/net_globals.h"
+#include "game/net/net_session.h"
+#include "game/resources/sound_manager.h"
+#include "game/resources/text_tables.h"
+#include "game/shell/display.h"
+#include "game/shell/format.h"
+#include "game/shell/idle_pump.h"
+#include "game/shell/input_manager.h"
+#include "game/shell/preferences.h"
+#include "game/shell/seam.h"
+#include "game/shell/utilities.h"
+#include "game/state/calendar.h"
+#include "game/state/end_of_game.h"
+#include "game/state/game.h"
+#include "game/state/state_hooks.h"
+#include "game/state/turn_display.h"
+#include "game/state/turn_flow.h"
+#include "game/state/turn_globals.h"
+#include "game/state/turn_messages.h"
+#include "game/ui/mouse_manager.h"
+#include "game/ui/requester.h"
+#include "game/ui/window_manager.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+constexpr uint8_t kNotCounting = 255;
+constexpr int kTextHotSeatTurn = 14;
+constexpr int kTextAutoSaveName = 77;
+constexpr int kTextSaving = 108;
+constexpr int kTextSoloPlayQuestion = 663;
+constexpr int kSoloPlayQuestionMs = 2000;
+// Arraytxt lines.
+constexpr int kArrayCountdown = 123;
+constexpr int kArrayLastDay = 124;
+constexpr int kArrayNamedMonth = 125;
+constexpr int kArrayCreatureMonth = 126;
+constexpr int kArrayPlague = 127;
+constexpr int kArrayNamedWeek = 128;
+constexpr int kArrayCreatureWeek = 129;
+constexpr int kArrayGrailWeek = 130;
+constexpr int kArrayMonthNames = 32;  // 32-41
+constexpr int kMonthNameCount = 10;
+constexpr int kArrayWeekNames = 43;   // 43-57
+constexpr int kWeekNameCount = 15;
+constexpr int kGrailCreature = 42;
+constexpr int kGrailCreatureUpgraded = 43;
+constexpr int kAnnouncementSampleMs = 30000;
+constexpr int kAnnouncementChannelGroup = 2;
+constexpr int kPointerSetComputerTurn = 2;
+constexpr int kBottomViewTurn = 0;
+constexpr int kBottomViewLocalTurn = 1;
+constexpr int kBottomViewComputerTurn = 8;
+
+TurnGameSender gTurnGameSender = nullptr;
+
+bool isPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
+
+std::string generalText(int index) {
+  const char* text = GetGeneralText(index);
+  return text ? text : "";
+}
+
+std::string arrayText(int line) {
+  const char* text = line >= 0 && line < kArrayTextEntries ? gArrayText[line] : nullptr;
+  return text ? text : "";
+}
+
+// A creature's name; none for an id outside the table.
+std::string creatureName(int creature) {
+  const char* name = CreatureName(creature, false);
+  return name ? name : "";
+}
+
+std::string withCapital(std::string text) {
+  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+int creatureGrowth(int creature) {
+  const creatureTraits* traits = GetCreatureTraits(creature);
+  return traits ? traits->growth : 0;
+}
+
+void autosave(game& world) {
+  if (!gPreferences.autoSave) return;
+  const std::string saving = generalText(kTextSaving);
+  CallHook(gTurnDisplayHooks.showRollOverText, saving.c_str());
+  world.SaveGame(generalText(kTextAutoSaveName).c_str(), true, false, true, false);
+  CallHook(gTurnDisplayHooks.showRollOverText, "");
+}
+
+// Asked once a round while the computer plays a human's turns: OK lets it
+// go on, Cancel (or no answer in 2 s) gives the human the player back.
+void askToKeepSoloPlay(game& world) {
+  autosave(world);
+  gSoloPlay = 0;
+  // The question closes by itself only in network games.
+  const int networkGame = gNetGameActive;
+  gNetGameActive = 1;
+  ShowRequesterEx(generalText(kTextSoloPlayQuestion).c_str(), kRequesterOkCancelPair, kSoloPlayQuestionMs);
+  gNetGameActive = networkGame;
+  if (gWindowManager && gWindowManager->modalResult == kRequesterAnswerPairOk) {
+    gSoloPlay = 1;
+    return;
+  }
+  if (!isPlayerIndex(gSoloPlayPlayer)) return;
+  player& human = world.players[gSoloPlayPlayer];
+  human.playsHere = 1;
+  human.human = 1;
+  gLocalPlayerBit = 1 << gSoloPlayPlayer;
+}
+
+void setMovementForNewTurn(game& world, int playerIndex) {
+  player& mover = world.players[playerIndex];
+  auto refresh = [&world](int id) {
+    if (!IsValidHeroId(id)) return;
+    hero& each = world.heroes[id];
+    each.maxMovement = each.movementLeft = each.GetMaxMovementNow();
+  };
+  for (int i = 0; i < std::min<int>(mover.heroCount, kMaxPlayerHeroes); ++i) refresh(mover.heroes[i]);
+  for (int32_t id : mover.tavernHeroes) refresh(id);
+  for (int i = 0; i < std::min<int>(mover.townCount, kMaxPlayerTowns); ++i) {
+    if (mover.towns[i] >= world.towns.size()) continue;
+    const int guard = world.towns[mover.towns[i]].garrisonHero;
+    if (!IsValidHeroId(guard)) continue;
+    refresh(guard);
+    world.heroes[guard].isAsleep = 0;
+  }
+}
+
+// The new week's or month's announcement into gTextBuffer.
+void formatAnnouncement(const game& world) {
+  std::string text;
+  if (world.week == 1 && gWeekKind == kWeekNamed) {
+    if (gMonthKind == kMonthNamed) {
+      const bool named = gMonthSubject >= 0 && gMonthSubject < kMonthNameCount;
+      text = FormatString(arrayText(kArrayNamedMonth).c_str(), named ? arrayText(kArrayMonthNames + gMonthSubject) : "");
+    } else if (gMonthKind == kMonthOfCreature) {
+      const std::string name = creatureName(gMonthSubject);
+      text = FormatString(arrayText(kArrayCreatureMonth).c_str(), name, withCapital(name));
+    } else {
+      text = arrayText(kArrayPlague);
+    }
+  } else if (gWeekKind == kWeekNamed) {
+    const bool named = gWeekSubject >= 0 && gWeekSubject < kWeekNameCount;
+    text = FormatString(arrayText(kArrayNamedWeek).c_str(), named ? arrayText(kArrayWeekNames + gWeekSubject) : "");
+  } else if (gWeekKind == kWeekOfCreature) {
+    const std::string name = creatureName(gWeekSubject);
+    text = FormatString(arrayText(kArrayCreatureWeek).c_str(), name, withCapital(name));
+  } else {
+    const std::string grail = creatureName(kGrailCreature);
+    const int growth = creatureGrowth(kGrailCreature);
+    text = FormatString(arrayText(kArrayGrailWeek).c_str(), grail, grail, growth,
+                        creatureName(kGrailCreatureUpgraded), growth);
+  }
+  FormatInto(gTextBuffer, kTextBufferSize, "%s", text);
+}
+
+void setPointer(int set) {
+  if (gMouseManager) gMouseManager->SetPointer(0, set);
+}
+
+}  // namespace
+
+void SetTurnGameSender(TurnGameSender sender) { gTurnGameSender = sender; }
+
+int game::FindNextPlayer(int from, bool human) {
+  auto anyoneLeft = [this] { return std::count(std::begin(eliminated), std::end(eliminated), 0) > 0; };
+  int index = std::clamp(from, -1, kPlayerCount - 1);
+  // Two passes over the colours find any player still in the game; the
+  // third ends the search whatever happens.
+  for (int step = 0; step < 3 * kPlayerCount + 1 && anyoneLeft(); ++step) {
+    if (++index >= kPlayerCount) {
+      index = 0;
+      if (human) {
+        human = false;
+      } else {
+        NewDay();
+        if (gNetGameActive && header.loss.TestTimeLimit()) CheckGameOver(0);
+        if (gGameOver) return -1;
+        human = true;
+      }
+    }
+    if (!eliminated[index] && players[index].IsHuman() == human) return index;
+  }
+  // Nobody is left to play: the game is lost here.
+  gGameOver = 1;
+  gGameResult = 0;
+  return -1;
+}
+
+void game::EndPlayerTurn() {
+  if (!isPlayerIndex(gCurrentPlayerIndex)) return;
+  victoryCondition& victory = header.victory;
+  victory.TestArtifact();
+  victory.TestCreatures();
+  victory.TestResources();
+  victory.TestTownUpgrade();
+  victory.TestGrailBuilding();
+  CheckGameOver(0);
+  if (gGameOver) return;
+
+  const int previous = gCurrentPlayerIndex;
+  player& ending = players[previous];
+  for (int32_t id : ending.tavernHeroes) {
+    if (IsValidHeroId(id)) heroes[id].flags &= ~kHeroInTavernSlot;
+  }
+  const bool endingHere = ending.IsLocalHuman();
+  if (endingHere) CallHook(gStateGameHooks.resetTurnTimer);
+  CallHook(gStateGameHooks.clearComputerTurnValue);
+  if (endingHere) autosave(*this);
+  // 255 is not a count.
+  if (ending.townLossCountdown != kNotCounting && ending.townLossCountdown > 0) --ending.townLossCountdown;
+  CallHook(gTurnDisplayHooks.clearCurrentTown);
+  CallHook(gStateGameHooks.clearAdventureCurrentHero);
+
+  int next = FindNextPlayer(previous, ending.IsHuman());
+  if (next < 0) return;
+  if (gSoloPlay && next < previous && (!gNetGameActive || gNetPlayerCount <= 1)) askToKeepSoloPlay(*this);
+
+  for (;;) {
+    gCurrentPlayerIndex = next;
+    gCurrentPlayer = &players[next];
+    gCurrentPlayerBit = 1 << next;
+    if (gNetGameActive && !gCurrentPlayer->IsHuman()) {
+      const netMessagePtr message = MakeColourMessage(kMessageNewTurn, next);
+      SendMessageToPlayer(*message, kColourEveryone, false);
+    }
+    CallHook(gStateGameHooks.dropEventRecordsOfPlayer, next);
+    setMovementForNewTurn(*this, next);
+    if (gCurrentPlayer->IsLocalHuman()) break;
+
+    setPointer(kPointerSetComputerTurn);
+    CallHook(gStateGameHooks.clearRoute);
+    BeginAIThemeMusic();
+    SetModalState(false);
+    CallHook(gTurnDisplayHooks.setBottomView, kBottomViewComputerTurn, 0);
+    PrepareTurnDisplay();
+    gMapAnimationOn = 0;
+    if (gNetGameActive && gCurrentPlayer->IsHuman()) {
+      const int own = GetLocalPlayerIndex();
+      const int target = gSendSaveToAll || AreLaterPlayersComputers(own) ? kColourEveryone : next;
+      gMoveBroadcast = 0;
+      const bool sent = gTurnGameSender ? gTurnGameSender(target) : SendSavedGame(target, false, true, true);
+      if (!sent && gSendSaveToAll) {
+        // A player dropped out during the transfer: the game goes to the
+        // player whose turn it now is, without the turn's end (its count,
+        // autosave and new day) running a second time.
+        gSendSaveToAll = 0;
+        next = FindNextPlayer(next, true);
+        if (next < 0) return;
+        continue;
+      }
+      CallHook(gTurnDisplayHooks.redrawMapView);
+      gNetTurnPlayer = next;
+    }
+    CallHook(gTurnDisplayHooks.setBottomView, kBottomViewTurn, 0);
+    break;
+  }
+
+  const bool startingHere = gCurrentPlayer->IsLocalHuman();
+  if (startingHere) {
+    SetModalState(true);
+    if (gInputManager) gInputManager->Flush();
+    gLocalPlayerBit = gCurrentPlayerBit;
+    gViewPlayerIndex = next;
+    if (gHotSeatGame && gNetPlayerCount > 1) {
+      AnnounceHotSeatTurn(FormatString(generalText(kTextHotSeatTurn).c_str(), GetPlayerName(next)).c_str(), next);
+    }
+    ReturnControlsToPlayer();
+    CallHook(gStateGameHooks.startTurnTimer);
+  }
+  StartPlayerTurn();
+  if (startingHere) CallHook(gTurnDisplayHooks.refreshCursor);
+}
+
+void game::StartPlayerTurn() {
+  if (!gCurrentPlayer || !isPlayerIndex(gCurrentPlayerIndex)) return;
+  if (!gCurrentPlayer->IsHuman()) {
+    RunTimedEvents();
+    RunTownEvents();
+    return;
+  }
+  if (!gCurrentPlayer->IsLocalHuman()) return;
+
+  header.loss.TestTimeLimit();
+  header.victory.TestResources();
+  CheckGameOver(0);
+  if (gGameOver) return;
+  RunTimedEvents();
+  RunTownEvents();
+
+  if (gSoundManager) gSoundManager->effectsAllowed = true;
+  CallHook(gStateGameHooks.updateResourceBar);
+  CallHook(gTurnDisplayHooks.selectForNewTurn);
+  CallHook(gTurnDisplayHooks.redrawAdventureWindow);
+  CallHook(gTurnDisplayHooks.setBottomView, kBottomViewLocalTurn, 0);
+  CallHook(gTurnDisplayHooks.updateBottomView);
+  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+
+  player& current = *gCurrentPlayer;
+  if (current.townLossCountdown != kNotCounting) {
+    const std::string name = GetPlayerName(gCurrentPlayerIndex);
+    if (current.townLossCountdown == 1) {
+      FormatInto(gTextBuffer, kTextBufferSize, arrayText(kArrayLastDay).c_str(), name);
+    } else {
+      FormatInto(gTextBuffer, kTextBufferSize, arrayText(kArrayCountdown).c_str(), name, int{current.townLossCountdown});
+    }
+    ShowRequester(gTextBuffer, kRequesterOk, -1, -1, kPictureCrest, gCurrentPlayerIndex);
+  }
+
+  CallHook(gStateGameHooks.clearAdventureCurrentHero);
+  const int nextHero = current.GetNextHeroWithMoves();
+  if (nextHero >= 0) {
+    CallHook(gTurnDisplayHooks.setCurrentHero, nextHero);
+  } else if (current.townCount > 0) {
+    CallHook(gTurnDisplayHooks.setCurrentTown, int{current.towns[0]});
+  }
+  CallHook(gTurnDisplayHooks.updateNextHeroButton);
+
+  const bool firstDayOfGame = day == 1 && week == 1 && month == 1;
+  if (day != 1 || firstDayOfGame || gWeekKind == kNoWeekKind) {
+    EndAIThemeMusic();
+    return;
+  }
+  const char* sampleName = week == 1 ? "newmonth.wav" : "newweek.wav";
+  formatAnnouncement(*this);
+  EndAIThemeMusic();
+  PlayNamedSampleInGroup(sampleName, kAnnouncementSampleMs, kAnnouncementChannelGroup);
+  setPointer(kPointerDefault);
+  CallHook(gTurnDisplayHooks.setMessageFlag, true);
+  ShowRequester(gTextBuffer, kRequesterOk);
+  CallHook(gTurnDisplayHooks.setMessageFlag, false);
+}
