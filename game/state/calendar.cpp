@@ -94,6 +94,11 @@ void refreshWeeklyObject(mapCell& cell) {
 
 }  // namespace
 
+int gWeekKind = kNoWeekKind;
+int gWeekSubject = 0;
+int gMonthKind = kMonthNamed;
+int gMonthSubject = 0;
+
 void game::NewDay() {
   ++day;
   if (!gGameOver && day > kDaysInWeek) {

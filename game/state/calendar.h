@@ -16,9 +16,6 @@ extern int gWeekSubject;
 extern int gMonthKind;
 extern int gMonthSubject;
 
-// No week or month drawn yet (a new game).
-void ResetWeekAndMonthKinds();
-
 // A weekly amount spread over the days 1-7 from the offset on: amount / 7,
 // one more on the days that take the remainder; over a week the parts add
 // up to the amount.

@@ -40,18 +40,6 @@ int handicapOf(const game& world, int playerIndex) {
 
 }  // namespace
 
-int gWeekKind = kNoWeekKind;
-int gWeekSubject = 0;
-int gMonthKind = kMonthNamed;
-int gMonthSubject = 0;
-
-void ResetWeekAndMonthKinds() {
-  gWeekKind = kNoWeekKind;
-  gWeekSubject = 0;
-  gMonthKind = kMonthNamed;
-  gMonthSubject = 0;
-}
-
 int SpreadWeekly(int offset, int amount, int day) {
   return amount / 7 + (((day - offset + 6) % 7) < (amount % 7) ? 1 : 0);
 }

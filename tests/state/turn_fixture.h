@@ -19,12 +19,12 @@
 namespace state_testing {
 
 class TurnWorld : public GameTest {
- protected:
+ public:
   void SetUp() override {
     GameTest::SetUp();
     creatures_ = gCreatureTraits;
     gTurnDisplayHooks = TurnDisplayHooks{};
-    ResetWeekAndMonthKinds();
+    resetWeekAndMonthKinds();
     makeMap(40, false);
     g().towns.reserve(32);  // tests keep references to the towns they add
     for (int i = 0; i < kPlayerCount; ++i) {
@@ -43,11 +43,18 @@ class TurnWorld : public GameTest {
   void TearDown() override {
     gCreatureTraits = creatures_;
     gTurnDisplayHooks = TurnDisplayHooks{};
-    ResetWeekAndMonthKinds();
+    resetWeekAndMonthKinds();
     gSettingUpNewGame = false;
     GameTest::TearDown();
   }
 
+  // No week or month drawn yet.
+  static void resetWeekAndMonthKinds() {
+    gWeekKind = kNoWeekKind;
+    gWeekSubject = 0;
+    gMonthKind = kMonthNamed;
+    gMonthSubject = 0;
+  }
   static void selectPlayer(int index) {
     gCurrentPlayerIndex = index;
     gCurrentPlayer = &gGame->players[index];
