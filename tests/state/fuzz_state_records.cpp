@@ -1,13 +1,16 @@
 // Feeds arbitrary bytes to the game state's readers: the player's saved
-// form, the army's saved form, ".msk" mask entries and the owned-object
-// blocks (sign texts, mines, dwellings, garrisons, boats, obelisks). The
-// first byte picks the reader; the rest is its input. A block read whole
-// must hold only values its rules can index with.
+// form, the army's saved form, ".msk" mask entries, the owned-object
+// blocks (sign texts, mines, dwellings, garrisons, boats, obelisks) and the
+// victory (1019) and loss (1020) messages other machines send. The first
+// byte picks the reader; the rest is its input. A block or record read
+// whole must hold only values its rules can index with.
+#include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
 #include "game/state/army_group.h"
 #include "game/state/game.h"
 #include "game/state/map_objects.h"
 #include "game/state/player.h"
+#include "game/state/turn_messages.h"
 #include "zanthe/byte_io.h"
 
 #include <algorithm>
@@ -69,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::span<const uint8_t> input(data + 1, size - 1);
   ByteReader reader(input);
-  const int which = data[0] % 9;
+  const int which = data[0] % 11;
   switch (which) {
     case 0: {
       player record;
@@ -86,6 +89,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (entry && (entry->width < 1 || entry->width > 8 || entry->height < 1 || entry->height > 6)) {
         std::abort();
       }
+      break;
+    }
+    case 9: {
+      victoryMessage message;
+      if (!message.read(reader)) break;
+      const victoryCondition& record = message.record;
+      check(record.kind <= 10 || record.kind == kNoCondition);
+      check(record.winner < kPlayerCount || record.winner == 255);
+      if (record.kind == 0 || record.kind == 10) check(GetArtifactTraits(record.artifact) != nullptr);
+      if (record.kind == 1) check(IsValidCreatureId(record.creatureType));
+      if (record.kind == 2) check(record.resource >= 0 && record.resource < kResourceCount);
+      break;
+    }
+    case 10: {
+      lossMessage message;
+      if (!message.read(reader)) break;
+      check(message.record.kind <= 2 || message.record.kind == kNoCondition);
+      check(message.record.loser < kPlayerCount || message.record.loser == 255);
       break;
     }
     default: {
