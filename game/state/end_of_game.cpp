@@ -19,6 +19,8 @@
 #include "zanthe/byte_io.h"
 
 #include <algorithm>
+#include <deque>
+#include <span>
 #include <vector>
 
 int gGameOver = 0;
@@ -108,12 +110,6 @@ void sendToEveryone(netMessagePtr message) {
   if (message) SendMessageToPlayer(*message, kColourEveryone, false);
 }
 
-// The formatted text in gTextBuffer, shown with OK.
-void showText(const std::string& pattern, std::span<const FormatArg> args) {
-  FormatArgs(gTextBuffer, kTextBufferSize, pattern.c_str(), args);
-  ShowRequester(gTextBuffer, kRequesterOk);
-}
-
 void showWithCrest(int text, int playerIndex, int autoClose = 0) {
   const std::string shown = FormatString(generalText(text).c_str(), gGame->GetPlayerName(playerIndex));
   ShowRequester(shown.c_str(), kRequesterOk, -1, -1, kPictureCrest, playerIndex, kPictureNone, 0, 0, autoClose);
@@ -157,26 +153,52 @@ std::string townNameAt(const conditionPosition& position) {
 
 std::string heroName(int32_t id) { return IsValidHeroId(id) ? gGame->heroes[id].name : std::string(); }
 
-// The texts a kind's message names of the record itself.
-std::vector<std::string> victoryValues(const victoryCondition& record) {
+// The arguments of a formatted message: texts kept alive beside the list.
+class messageArgs {
+ public:
+  void Text(std::string text) {
+    texts_.push_back(std::move(text));
+    args_.push_back(MakeFormatArg(texts_.back()));
+  }
+  void Number(int value) { args_.push_back(MakeFormatArg(value)); }
+  std::span<const FormatArg> List() const { return args_; }
+
+ private:
+  std::deque<std::string> texts_;
+  std::vector<FormatArg> args_;
+};
+
+// What a kind's message names of the record itself.
+void addVictoryValues(const victoryCondition& record, messageArgs& args) {
   switch (record.kind) {
     case kKindArtifact:
     case kLastKind: {
       const char* name = ArtifactName(record.artifact);
-      return {name ? name : ""};
+      args.Text(name ? name : "");
+      break;
     }
     case 1: {
       const char* name = CreatureName(record.creatureType, record.creatureCount != 1);
-      return {std::to_string(record.creatureCount), name ? name : ""};
+      args.Number(record.creatureCount);
+      args.Text(name ? name : "");
+      break;
     }
     case 2: {
       const bool known = record.resource >= 0 && record.resource < kResourceCount && gResourceNames[record.resource];
-      return {std::to_string(record.amount), known ? gResourceNames[record.resource] : ""};
+      args.Number(record.amount);
+      args.Text(known ? gResourceNames[record.resource] : "");
+      break;
     }
-    case kKindDefeatHero: return {heroName(record.hero)};
-    case kKindCaptureTown: return {townNameAt(record.TownPosition())};
-    default: return {};
+    case kKindDefeatHero: args.Text(heroName(record.hero)); break;
+    case kKindCaptureTown: args.Text(townNameAt(record.TownPosition())); break;
+    default: break;
   }
+}
+
+// The formatted text in gTextBuffer, shown with OK.
+void showText(int text, const messageArgs& args) {
+  FormatArgs(gTextBuffer, kTextBufferSize, generalText(text).c_str(), args.List());
+  ShowRequester(gTextBuffer, kRequesterOk);
 }
 
 }  // namespace
@@ -320,25 +342,23 @@ bool CheckVictoryCondition(victoryCondition& record, int* won, int* lost, bool r
   (ourSide ? *won : *lost) = 1;
 
   const victoryTexts& texts = kVictoryTexts[record.kind];
-  std::vector<std::string> strings;
+  messageArgs args;
   int text = ourSide ? texts.wonLocal : texts.lostLocal;
   if (remote) {
     const victoryTexts::lead lead = ourSide ? texts.wonRemoteLead : texts.lostRemoteLead;
     std::string teamNames;
     const bool plural = ListTeamPlayerNames(winner, teamNames);
     text = ourSide ? texts.wonRemote : (plural ? texts.lostRemotePlural : texts.lostRemoteSingular);
-    if (lead == victoryTexts::kTeamNames) strings.push_back(teamNames);
-    if (lead == victoryTexts::kWinnerName) strings.push_back(isPlayerIndex(winner) ? gGame->GetPlayerName(winner) : "");
+    if (lead == victoryTexts::kTeamNames) args.Text(teamNames);
+    if (lead == victoryTexts::kWinnerName) args.Text(isPlayerIndex(winner) ? gGame->GetPlayerName(winner) : "");
   }
-  for (std::string& value : victoryValues(record)) strings.push_back(std::move(value));
-  std::vector<FormatArg> args;
-  for (const std::string& each : strings) args.push_back(MakeFormatArg(each));
+  addVictoryValues(record, args);
 
   if (!remote && gNetGameActive) {
     sendToEveryone(MakeVictoryMessage({winner, record}));
     gGameOver = 1;
   }
-  showText(generalText(text), args);
+  showText(text, args);
   return true;
 }
 
@@ -346,7 +366,7 @@ bool CheckLossCondition(lossCondition& record, int* /*won*/, int* lost, bool rem
   if (!record.lost) return false;
   const int local = localPlayer();
   const int loser = record.loser;
-  std::vector<std::string> strings;
+  messageArgs args;
   int text = kTextTimeRanOut;
   switch (record.kind) {
     case kLossTown:
@@ -354,29 +374,27 @@ bool CheckLossCondition(lossCondition& record, int* /*won*/, int* lost, bool rem
       if (local < 0 || !gGame->AreAllies(loser, local)) return false;
       if (record.kind == kLossTown) {
         text = kTextTownLost;
-        strings.push_back(townNameAt(record.TownPosition()));
+        args.Text(townNameAt(record.TownPosition()));
       } else if (loser == local) {
         text = kTextOwnHeroLost;
-        strings.push_back(heroName(record.hero));
+        args.Text(heroName(record.hero));
       } else {
         text = kTextHeroLost;
-        strings.push_back(gGame->GetPlayerName(loser));
-        strings.push_back(heroName(record.hero));
+        args.Text(gGame->GetPlayerName(loser));
+        args.Text(heroName(record.hero));
       }
       break;
     case kLossTime: break;
     default: return false;
   }
   *lost = 1;
-  std::vector<FormatArg> args;
-  for (const std::string& each : strings) args.push_back(MakeFormatArg(each));
   if (!remote && gNetGameActive) {
     sendToEveryone(MakeLossMessage({loser, record}));
     gGameOver = 1;
   } else if (remote) {
     gGameOver = 1;
   }
-  showText(generalText(text), args);
+  showText(text, args);
   return true;
 }
 

@@ -5,16 +5,26 @@
 // afterwards.
 #pragma once
 
+#include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
 #include "game/state/calendar.h"
 #include "game/state/end_of_game.h"
 #include "game/state/turn_display.h"
+#include "game/resources/text_tables.h"
+#include "game/shell/key_symbols.h"
+#include "game/shell/shell_hooks.h"
 #include "game/town/town_record.h"
+#include "game/ui/hero_window.h"
+#include "game/ui/requester.h"
+#include "game/ui/text_widget.h"
 #include "tests/state/state_fixtures.h"
+#include "tests/support/screen_harness.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace state_testing {
 
@@ -27,8 +37,10 @@ class TurnWorld : public GameTest {
     resetWeekAndMonthKinds();
     makeMap(40, false);
     g().towns.reserve(32);  // tests keep references to the towns they add
+    static const char* const kNames[kPlayerCount] = {"Ann", "Bo", "Cy", "Di", "Ed", "Flo", "Gus", "Hal"};
     for (int i = 0; i < kPlayerCount; ++i) {
       g().players[i].Reset();
+      g().players[i].SetName(kNames[i]);
       g().players[i].colour = static_cast<int8_t>(i);
       g().header.teams[i] = static_cast<int8_t>(i);
       g().setup.handicap[i] = 0;
@@ -92,6 +104,79 @@ class TurnWorld : public GameTest {
 
  private:
   std::array<creatureTraits, kCreatureCount> creatures_;
+};
+
+// What a requester showed while it was up.
+struct ShownRequester {
+  std::string text;
+  int pictureKind = kPictureNone;
+  int pictureValue = 0;
+};
+
+// The same world on the kit's screen, where the turn's and the game's
+// messages show: each requester a test expects is answered in turn and
+// what it showed is noted.
+class ScreenTurnWorld : public TurnWorld {
+ public:
+  void SetUp() override {
+    TurnWorld::SetUp();
+    for (const TextTableInfo& table : kTextTableFiles) table.load();
+    artifacts_.assign(std::begin(gArtifactTraits), std::end(gArtifactTraits));
+    LoadCreatureTraits();
+    LoadArtifactTraits();
+    // Requesters close by themselves only in network games.
+    gNetworkHooks.gameActive = [] { return gNetGameActive != 0; };
+  }
+  void TearDown() override {
+    gNetworkHooks.gameActive = nullptr;
+    std::copy(artifacts_.begin(), artifacts_.end(), std::begin(gArtifactTraits));
+    TurnWorld::TearDown();
+  }
+
+  // The next requester is noted and answered with the key (Return: OK,
+  // Escape: Cancel).
+  void answer(int key = kKeyReturn) {
+    note();
+    screen.Key(key);
+    screen.KeyUp(key);
+  }
+  // The next requester is noted and left until the clock has moved on by
+  // the time given.
+  void waitOut(uint32_t ms) {
+    note();
+    screen.Then([ms] { testing_support::ScreenHarness::Advance(ms); });
+    screen.MoveTo(10, 10);
+  }
+  // The texts shown so far.
+  std::vector<std::string> texts() const {
+    std::vector<std::string> result;
+    for (const ShownRequester& each : shown) result.push_back(each.text);
+    return result;
+  }
+
+  testing_support::ScreenHarness screen;
+  std::vector<ShownRequester> shown;
+
+ private:
+  std::vector<artifactTraits> artifacts_;
+
+  void note() {
+    screen.Then([this] {
+      ShownRequester seen;
+      heroWindow* window = GetRequesterWindow();
+      if (!window) {
+        seen.text = "(no requester)";
+      } else {
+        if (auto* text = dynamic_cast<textWidget*>(window->FindWidget(1))) seen.text = text->text;
+        auto* picture = dynamic_cast<type_normal_dialog_frame*>(window->FindWidget(kRequesterAnswerFirstPicture));
+        if (picture) {
+          seen.pictureKind = picture->kind;
+          seen.pictureValue = picture->value;
+        }
+      }
+      shown.push_back(seen);
+    });
+  }
 };
 
 }  // namespace state_testing

@@ -24,9 +24,13 @@ const std::map<int, const char*> kGeneralPatterns = {
     {67, "The answer took %d ms."},
     {4, "%d"},
     {5, "or"},
-    {6, "It is %s's turn."},
+    {6, "%s has been defeated."},
+    {7, "%s has no town left and is out of the game in seven days without one."},
+    {8, "%s, without a town for seven days, you are out of the game."},
+    {9, "%s has held no town for seven days and is out of the game."},
     {10, "Unable to open %s."},
     {11, "The file %s could not be read or written."},
+    {14, "%s, it is your turn."},
     {16, "%s the %s"},
     {19, "You already have %d heroes."},
     {33, "%s offers to surrender for %d gold."},
@@ -38,11 +42,14 @@ const std::map<int, const char*> kGeneralPatterns = {
     {64, "Week"},
     {65, "Day"},
     {70, "Are you sure you want to quit?"},
+    {77, "AUTOSAVE"},
     {89, "The storm deals %d damage."},
     {92, "Defence falls by %d."},
+    {96, "You are out of the game."},
     {99, "Sending the game"},
     {100, "Receiving the game"},
     {101, "New Scenario"},
+    {108, "Saving the game..."},
     {112, "The %s drains %d."},
     {113, "The %s drain %d."},
     {117, "%d %s rise."},
@@ -76,10 +83,36 @@ const std::map<int, const char*> kGeneralPatterns = {
     {216, "%s, level %d %s, with %d artifacts."},
     {217, "%s"},
     {222, "%s casts %s"},
+    // The decided victory and loss conditions: won or lost by this side.
+    {250, "You have captured %s!"},
+    {251, "%s has fallen to the enemy."},
+    {252, "You have lost the town of %s."},
+    {253, "You have defeated %s!"},
+    {254, "Your hero %s has fallen."},
+    {255, "Time has run out."},
     {257, "Recruit %s"},
+    {261, " (with help)"},
     {264, "The grail lies to the %s."},
     {265, "The grail lies underground, to the %s."},
     {274, "You need a hero to use the %s."},
+    {277, "You have gathered %d %s!"},
+    {278, "The enemy has gathered %d %s."},
+    {279, "You have amassed %d %s!"},
+    {280, "The enemy has amassed %d %s."},
+    {281, "You have found the %s!"},
+    {282, "The enemy has found the %s."},
+    {283, "Your town is upgraded: you win!"},
+    {284, "The enemy has upgraded the town."},
+    {285, "You have built the grail structure!"},
+    {286, "The enemy has built the grail structure."},
+    {287, "You have defeated the monster!"},
+    {288, "The enemy has defeated the monster."},
+    {289, "Your team holds every dwelling!"},
+    {290, "The enemy holds every dwelling."},
+    {291, "Your team holds every mine!"},
+    {292, "The enemy holds every mine."},
+    {293, "You have brought the %s home!"},
+    {294, "The enemy has brought the %s home."},
     {341, "%s may not retreat."},
     {342, "%s may not surrender."},
     {343, "Level %d %s"},
@@ -104,6 +137,11 @@ const std::map<int, const char*> kGeneralPatterns = {
     {423, "No %s are for hire."},
     {424, "%d %s join you."},
     {426, "The %s cannot join you."},
+    // The score screen's captions.
+    {439, "Days"},
+    {440, "Base Score"},
+    {441, "Difficulty"},
+    {442, "Final Score"},
     {445, "%s cannot carry more."},
     {460, "This machine is %s."},
     {529, "%s is the new host."},
@@ -129,8 +167,37 @@ const std::map<int, const char*> kGeneralPatterns = {
     {596, "Build the %s?"},
     {597, "The %s"},
     {630, "%.1f minutes are left in the turn."},
+    // Another machine's decided victory: the winning team (one player, or
+    // several) and what it did.
+    {632, "%s has found the %s."},
+    {633, "%s have found the %s."},
+    {634, "%s has gathered %d %s."},
+    {635, "%s have gathered %d %s."},
+    {636, "%s has amassed %d %s."},
+    {637, "%s have amassed %d %s."},
+    {638, "Your allies %s have found the %s!"},
+    {639, "%s has upgraded the town for your team!"},
+    {640, "%s has upgraded the town."},
+    {641, "%s have upgraded the town."},
+    {642, "%s has built the grail structure for your team!"},
+    {643, "%s has built the grail structure."},
+    {644, "%s have built the grail structure."},
+    {645, "%s has defeated the monster for your team!"},
+    {646, "%s has defeated the monster."},
+    {647, "%s have defeated the monster."},
+    {648, "%s holds every dwelling."},
+    {649, "%s hold every dwelling."},
+    {650, "%s holds every mine."},
+    {651, "%s hold every mine."},
+    {652, "%s has brought the %s home for your team!"},
+    {653, "%s has brought the %s home."},
+    {654, "%s have brought the %s home."},
+    {660, "Your team has defeated every enemy. You win!"},
+    {663, "Let the computer go on playing for you?"},
     {664, "The sound archive could not be opened."},
+    {671, "%s has lost the hero %s."},
     {676, "%s raises %d %s."},
+    {677, "Title"},
     {679, "This week it yields %d %s a day."},
     {684, "%s wears the %s."},
     {688, "Delete %s?"},
@@ -213,6 +280,36 @@ std::vector<std::string> arrayText() {
                                             "south",      "south-west", "west",      "middle"};
   for (int i = 0; i < 9; ++i) lines[143 + i] = kDirections[i];
   for (int i = 0; i < 10; ++i) lines[153 + i] = kTerrainNames[i];
+  // The months' and weeks' names, the luck and morale explanations, and
+  // the turn's notices; the difficulties' names.
+  static const char* const kMonths[] = {"Frost", "Thaw", "Sower", "Bloom", "Sun",
+                                        "Harvest", "Ember", "Mist", "Raven", "Wolf"};
+  for (int i = 0; i < 10; ++i) lines[32 + i] = kMonths[i];
+  static const char* const kWeeks[] = {"Hammer", "Anvil", "Lantern", "Quill", "Rose",  "Thorn", "Oak", "Ash",
+                                       "Flint",  "Wren",  "Heron",   "Otter", "Badger", "Lynx", "Stag"};
+  for (int i = 0; i < 15; ++i) lines[43 + i] = kWeeks[i];
+  for (int line = 63; line <= 82; ++line) lines[line] = "\nLuck source " + std::to_string(line - 62);
+  lines[59] = "Good";
+  lines[60] = "Neutral";
+  lines[61] = "Bad";
+  lines[62] = "%s luck";
+  lines[77] = "\nNothing changes this hero's luck.";
+  for (int line = 88; line <= 121; ++line) lines[line] = "\nMorale source " + std::to_string(line - 87);
+  lines[84] = "Good";
+  lines[85] = "Normal";
+  lines[86] = "Poor";
+  lines[87] = "%s morale";
+  lines[107] = "\nNothing changes this hero's morale.";
+  lines[123] = "%s, you have %d days left to take a town.";
+  lines[124] = "%s, this is your last day to take a town!";
+  lines[125] = "A new month begins: the month of the %s.";
+  lines[126] = "The month of the %s! %s numbers double.";
+  lines[127] = "A plague sweeps the land!";
+  lines[128] = "A new week begins: the week of the %s.";
+  lines[129] = "The week of the %s! %s numbers grow by five.";
+  lines[130] = "The week of the %s: each %s dwelling grows by %d, each %s dwelling by %d.";
+  static const char* const kDifficulties[] = {"Easy", "Normal", "Hard", "Expert", "Impossible"};
+  for (int i = 0; i < 5; ++i) lines[137 + i] = kDifficulties[i];
   lines[kArrayTextEmptySlot] = "Empty slot";
   lines[kArrayTextSpellBook] = "Spell Book";
   lines[kArrayTextArtifactName] = "%s";
