@@ -26,19 +26,16 @@ constexpr double kHandicapGoldKept[3] = {1.0, 0.85, 0.7};
 constexpr double kHandicapReduction[3] = {0.0, 0.15, 0.3};
 constexpr int kSpecialtyTownType = 1;
 
-// The product of an integer and a double constant as the rules take it:
-// formed in extended precision and truncated toward zero, so that the
-// constants' binary values show (2000 x 0.7 gives 1399).
-int32_t scaled(int64_t amount, double factor) {
-  return static_cast<int32_t>(static_cast<long double>(amount) * static_cast<long double>(factor));
-}
-
 int handicapOf(const game& world, int playerIndex) {
   const uint8_t handicap = world.setup.handicap[playerIndex];
   return handicap <= 2 ? handicap : 0;
 }
 
 }  // namespace
+
+int32_t IncomeProduct(int64_t amount, double factor) {
+  return static_cast<int32_t>(static_cast<long double>(amount) * static_cast<long double>(factor));
+}
 
 int SpreadWeekly(int offset, int amount, int day) {
   return amount / 7 + (((day - offset + 6) % 7) < (amount % 7) ? 1 : 0);
@@ -59,9 +56,9 @@ int game::GetGoldIncome(int playerIndex, bool townFlag) {
     if (IsValidHeroId(owner.heroes[i])) gold += heroes[owner.heroes[i]].GetDailyGold();
   }
   int32_t result = static_cast<int32_t>(std::clamp<int64_t>(gold, INT32_MIN, INT32_MAX));
-  if (!owner.IsHuman()) result = scaled(result, kComputerGoldFactor[std::clamp<int>(setup.difficulty, 0, 4)]);
+  if (!owner.IsHuman()) result = IncomeProduct(result, kComputerGoldFactor[std::clamp<int>(setup.difficulty, 0, 4)]);
   const int handicap = handicapOf(*this, playerIndex);
-  if (handicap != 0) result = scaled(result, kHandicapGoldKept[handicap]);
+  if (handicap != 0) result = IncomeProduct(result, kHandicapGoldKept[handicap]);
   return result;
 }
 
