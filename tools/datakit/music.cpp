@@ -1,5 +1,6 @@
 // The MP3 music in mp3/: short generated chords, one track per terrain
-// music name and four combat tracks, encoded with libavcodec's MP3 encoder
+// music name, four combat tracks and the three the computer player's turns
+// play, encoded with libavcodec's MP3 encoder
 // as a plain stream of MP3 frames.
 #include "tools/datakit/datakit.h"
 
@@ -68,7 +69,8 @@ std::vector<uint8_t> encodeChord(double root) {
 
 void writeMusic(Kit& kit) {
   const char* const tracks[] = {"water", "grass", "snow",     "swamp",    "lava",     "sand",    "dirt",
-                                "rough", "underground", "combat01", "combat02", "combat03", "combat04"};
+                                "rough", "underground", "combat01", "combat02", "combat03", "combat04",
+                                "aitheme0", "aitheme1", "aitheme2"};
   double root = 196;
   for (const char* track : tracks) {
     kit.write(std::string("valdremoor/mp3/") + track + ".mp3", encodeChord(root));

@@ -40,6 +40,8 @@ void writePictures(Kit& kit) {
   // The dialog background tile and the box behind the requester's buttons.
   addPicture8("diboxbck.pcx", 256, 256, 0.12f);
   addPicture8("Box64x30.pcx", 66, 32, 0.45f);
+  // The shield over the adventure map's view while a computer player moves.
+  addPicture8("aishield.pcx", 592, 544, 0.62f);
 
   IndexedPicture credits = placeholder8("credits.pcx", 800, 600, 0.75f);
   kit.write("valdremoor/data/video/credits.pcx", encodePcx8(800, 600, credits.pixels, credits.palette));

@@ -35,13 +35,17 @@ struct VideoRecipe {
 
 // Sized as the screens show them: the logos at 640 x 480, the intro in its
 // frame, the menu animation in its corner, the transfer film in its box
-// (100 frames, so that a percentage is a frame).
+// (100 frames, so that a percentage is a frame), the score screen's film
+// at the top of the screen.
 const VideoRecipe kVideos[] = {
     {"orvixlogo", 640, 480, 25, 0.60f, true},
     {"dunmarlogo", 640, 480, 25, 0.05f, true},
     {"qzintro", 640, 240, 50, 0.33f, true},
     {"credits", 280, 208, 50, 0.80f, false},
     {"progressbar", 160, 160, 100, 0.15f, false},
+    // The score screen's film and its loop, above the score's columns.
+    {"hsanim", 640, 240, 25, 0.92f, false},
+    {"hsloop", 640, 240, 25, 0.70f, false},
 };
 
 void drawFrame(const VideoRecipe& video, const GreyImage& name, int index, std::vector<uint8_t>& rgb) {

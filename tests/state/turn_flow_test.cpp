@@ -1,0 +1,304 @@
+// The turn order and what the end and the start of a turn bring: humans in
+// colour order, then computers, then a new day; the town-loss notices, the
+// new month's announcement, autosaves, the solo-play question, the hot-seat
+// hand-over, the computer's shield, and the hand-over to another machine
+// when a player drops out during it.
+#include "game/net/net_globals.h"
+#include "game/shell/preferences.h"
+#include "game/state/game.h"
+#include "game/state/turn_flow.h"
+#include "game/state/turn_globals.h"
+#include "game/ui/window_manager.h"
+#include "tests/state/turn_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace state_testing;
+
+namespace {
+
+std::vector<std::string> gRollOver;
+
+class TurnFlowTest : public ScreenTurnWorld {
+ public:
+  void SetUp() override {
+    ScreenTurnWorld::SetUp();
+    preferences_ = gPreferences;
+    gRollOver.clear();
+    gTurnDisplayHooks.showRollOverText = [](const char* text) { gRollOver.push_back(text); };
+    g().day = 2;  // no week starts
+    gWeekKind = kWeekNamed;
+  }
+  void TearDown() override {
+    gPreferences = preferences_;
+    SetTurnGameSender(nullptr);
+    ScreenTurnWorld::TearDown();
+  }
+  // Each player given keeps a town; the others are out of the game.
+  void players(std::initializer_list<int> inGame) {
+    for (int i = 0; i < kPlayerCount; ++i) g().eliminated[i] = 1;
+    int x = 2;
+    for (int i : inGame) {
+      g().eliminated[i] = 0;
+      addTown(0, i, x, 2);
+      x += 4;
+    }
+  }
+  // The colours whose turns come, ending each turn in order.
+  std::vector<int> order(int turns) {
+    std::vector<int> seen;
+    for (int i = 0; i < turns; ++i) {
+      g().EndPlayerTurn();
+      seen.push_back(gCurrentPlayerIndex);
+    }
+    return seen;
+  }
+
+ private:
+  preferences preferences_;
+};
+
+TEST_F(TurnFlowTest, HumansThenComputersThenANewDay) {
+  players({0, 1, 2});
+  makeHuman(2);
+  EXPECT_EQ(order(2), (std::vector<int>{2, 1}));
+  EXPECT_EQ(g().day, 2);
+  EXPECT_EQ(order(1), (std::vector<int>{0}));
+  EXPECT_EQ(g().day, 3);
+  EXPECT_EQ(gCurrentPlayer, &g().players[0]);
+  EXPECT_EQ(gCurrentPlayerBit, 1);
+  EXPECT_EQ(gLocalPlayerBit, 1);
+
+  // An eliminated human is skipped, its count untouched.
+  g().eliminated[2] = 1;
+  g().players[2].townLossCountdown = 3;
+  EXPECT_EQ(order(2), (std::vector<int>{1, 0}));
+  EXPECT_EQ(g().players[2].townLossCountdown, 3);
+  EXPECT_EQ(screen.Pending(), 0u);
+}
+
+TEST_F(TurnFlowTest, TheNewTurnsHeroesMoveAfresh) {
+  players({0, 1});
+  hero& walker = addHero(7, 1);
+  walker.movementLeft = 0;
+  g().players[1].tavernHeroes[0] = 8;
+  g().heroes[8].movementLeft = 0;
+  town& guarded = g().towns[1];
+  guarded.garrisonHero = 9;
+  g().heroes[9].isAsleep = 1;
+  g().EndPlayerTurn();
+  ASSERT_EQ(gCurrentPlayerIndex, 1);
+  for (int id : {7, 8, 9}) {
+    EXPECT_EQ(g().heroes[id].movementLeft, g().heroes[id].GetMaxMovementNow()) << id;
+    EXPECT_EQ(g().heroes[id].maxMovement, g().heroes[id].GetMaxMovementNow()) << id;
+  }
+  EXPECT_EQ(g().heroes[9].isAsleep, 0);
+}
+
+TEST_F(TurnFlowTest, TheTownLossCountShowsEachTurn) {
+  players({0, 1});
+  addHero(3, 0);
+  g().players[0].townCount = 0;
+  g().players[0].townLossCountdown = 3;
+  answer();
+  order(2);  // to the computer and back
+  answer();
+  order(2);
+  EXPECT_EQ(screen.Pending(), 0u);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"Ann, you have 2 days left to take a town.",
+                                               "Ann, this is your last day to take a town!"}));
+  EXPECT_EQ(shown[0].pictureKind, kPictureCrest);
+  EXPECT_EQ(shown[0].pictureValue, 0);
+}
+
+TEST_F(TurnFlowTest, TheNewMonthIsAnnouncedButNotTheFirstDay) {
+  players({0, 1});
+  g().day = g().week = g().month = 1;
+  gWeekKind = kNoWeekKind;
+  g().StartPlayerTurn();
+  EXPECT_TRUE(shown.empty());
+
+  g().day = 7;
+  g().week = 4;
+  answer();
+  order(2);
+  EXPECT_EQ(screen.Pending(), 0u);
+  ASSERT_EQ(shown.size(), 1u);
+  std::string expected;
+  if (gMonthKind == kMonthNamed) {
+    expected = "A new month begins: the month of the " + std::string(gArrayText[32 + gMonthSubject]) + ".";
+  } else if (gMonthKind == kMonthOfCreature) {
+    const std::string name = CreatureName(gMonthSubject, false);
+    expected = "The month of the " + name + "! " + name + " numbers double.";
+  } else {
+    expected = "A plague sweeps the land!";
+  }
+  EXPECT_EQ(shown[0].text, expected);
+}
+
+TEST_F(TurnFlowTest, AutosaveAfterEachLocalHumansTurn) {
+  players({0, 1});
+  gPreferences.autoSave = 1;
+  g().EndPlayerTurn();
+  EXPECT_EQ(gRollOver, (std::vector<std::string>{"Saving the game...", ""}));
+  g().EndPlayerTurn();  // the computer's turn: no save
+  EXPECT_EQ(gRollOver.size(), 2u);
+}
+
+// The computer plays player 0's turns (the adventure map takes its flags
+// away for the turn and gives them back before it ends).
+class SoloPlayTest : public TurnFlowTest {
+ public:
+  void SetUp() override {
+    TurnFlowTest::SetUp();
+    players({0, 1});
+    gPreferences.autoSave = 1;
+    gSoloPlay = 1;
+    gSoloPlayPlayer = 0;
+    gLocalPlayerBit = 0;
+  }
+};
+
+TEST_F(SoloPlayTest, OKKeepsSoloPlayAndTheQuestionComesOnceARound) {
+  g().EndPlayerTurn();  // 0 to 1: no round completed
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(gRollOver.size(), 2u) << "the human's turn is saved";
+  answer(kKeyReturn);
+  g().EndPlayerTurn();  // 1 to the new day and 0
+  EXPECT_EQ(screen.Pending(), 0u);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"Let the computer go on playing for you?"}));
+  EXPECT_EQ(gSoloPlay, 1);
+  EXPECT_EQ(gCurrentPlayerIndex, 0);
+  EXPECT_EQ(gRollOver.size(), 4u) << "and once more as the round ends";
+}
+
+TEST_F(SoloPlayTest, CancelGivesThePlayerBack) {
+  g().EndPlayerTurn();
+  answer(kKeyEscape);
+  g().EndPlayerTurn();
+  EXPECT_EQ(screen.Pending(), 0u);
+  EXPECT_EQ(gSoloPlay, 0);
+  EXPECT_TRUE(g().players[0].IsLocalHuman());
+  EXPECT_EQ(gLocalPlayerBit, 1);
+}
+
+TEST_F(SoloPlayTest, NoAnswerInTwoSecondsIsCancel) {
+  g().EndPlayerTurn();
+  waitOut(2000);
+  g().EndPlayerTurn();
+  EXPECT_EQ(screen.Pending(), 0u);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"Let the computer go on playing for you?"}));
+  EXPECT_EQ(gSoloPlay, 0);
+  EXPECT_EQ(gLocalPlayerBit, 1);
+  EXPECT_EQ(gNetGameActive, 0) << "the network flag is put back";
+}
+
+TEST_F(TurnFlowTest, AHotSeatHandOverNeedsTwoHumans) {
+  players({0, 2});
+  makeHuman(2);
+  gHotSeatGame = 1;
+  gNetPlayerCount = 1;
+  g().EndPlayerTurn();
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(gCurrentPlayerIndex, 2);
+
+  gNetPlayerCount = 2;
+  std::string golden;
+  screen.Then([&] { golden = screen.CompareWithGolden("hot_seat_hand_over.png"); });
+  answer();
+  g().EndPlayerTurn();
+  EXPECT_EQ(screen.Pending(), 0u);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"Ann, it is your turn."}));
+  EXPECT_EQ(shown[0].pictureKind, kPictureCrest);
+  EXPECT_EQ(shown[0].pictureValue, 0);
+  EXPECT_EQ(golden, "");
+}
+
+InclusiveRect gMapView{8, 8, 599, 551};
+bool gShieldUp = false;
+
+TEST_F(TurnFlowTest, TheComputersShieldCoversTheMapViewOnce) {
+  players({0, 1});
+  gTurnDisplayHooks.mapViewArea = [](InclusiveRect* area) {
+    *area = gMapView;
+    return true;
+  };
+  gShieldUp = false;
+  gTurnDisplayHooks.shieldShown = [] { return gShieldUp; };
+  gTurnDisplayHooks.setShieldShown = [](bool shown) { gShieldUp = shown; };
+  screen.FillBack(0);
+  g().EndPlayerTurn();
+  ASSERT_EQ(gCurrentPlayerIndex, 1);
+  EXPECT_TRUE(gShieldUp);
+  EXPECT_EQ(gMapAnimationOn, 0);
+  EXPECT_EQ(screen.CompareWithGolden("computer_turn_shield.png"), "");
+  EXPECT_EQ(screen.BackPixel(4, 4), 0) << "nothing outside the map view";
+
+  // Up already: not drawn again.
+  screen.FillBack(0);
+  const uint64_t black = screen.Checksum();
+  g().ShowComputerTurnShield();
+  EXPECT_EQ(screen.Checksum(), black);
+}
+
+std::vector<int> gSentTo;
+int gTransfers = 0;
+
+// A transfer that fails the first time: player 2 drops out meanwhile.
+bool dropPlayerTwoOnce(int target) {
+  gSentTo.push_back(target);
+  if (gTransfers++ > 0) return true;
+  gGame->players[2].SetComputer();
+  gSendSaveToAll = 1;
+  return false;
+}
+
+class HandOverTest : public TurnFlowTest {
+ public:
+  void SetUp() override {
+    TurnFlowTest::SetUp();
+    gSentTo.clear();
+    gTransfers = 0;
+    SetTurnGameSender(dropPlayerTwoOnce);
+    gPreferences.autoSave = 1;
+    gNetGameActive = 1;
+  }
+};
+
+TEST_F(HandOverTest, ADropDuringTheTransferSendsToThePlayerWhoseTurnItNowIs) {
+  players({0, 1, 2, 3});
+  makeHuman(2, false);
+  makeHuman(3, false);
+  g().EndPlayerTurn();
+  EXPECT_EQ(gSentTo, (std::vector<int>{2, 3}));
+  EXPECT_EQ(gCurrentPlayerIndex, 3);
+  EXPECT_EQ(gNetTurnPlayer, 3);
+  EXPECT_EQ(gSendSaveToAll, 0);
+  EXPECT_EQ(gMoveBroadcast, 0) << "another machine acts now";
+  // The turn's end ran once.
+  EXPECT_EQ(gRollOver, (std::vector<std::string>{"Saving the game...", ""}));
+  EXPECT_EQ(g().day, 2);
+}
+
+TEST_F(HandOverTest, TheDroppedPlayersTurnIsPlayedHereWithoutASecondNewDay) {
+  players({0, 1, 2});
+  makeHuman(2, false);
+  g().EndPlayerTurn();
+  EXPECT_EQ(gSentTo, (std::vector<int>{2}));
+  EXPECT_EQ(gCurrentPlayerIndex, 1) << "the computers of the round";
+  EXPECT_EQ(order(2), (std::vector<int>{2, 0}));
+  EXPECT_EQ(g().day, 3);
+}
+
+TEST_F(TurnFlowTest, WithNobodyLeftTheGameIsLostNotSearchedForever) {
+  players({0});
+  g().eliminated[0] = 1;
+  EXPECT_EQ(g().FindNextPlayer(0, true), -1);
+  EXPECT_EQ(gGameOver, 1);
+  EXPECT_EQ(gGameResult, 0);
+}
+
+}  // namespace
