@@ -5,6 +5,7 @@
 #include "game/net/net_session.h"
 #include "game/net/sk_linx.h"
 #include "game/shell/shell_hooks.h"
+#include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/player.h"
 #include "game/state/turn_globals.h"
@@ -23,4 +24,5 @@ void ConnectNetwork() {
     return gGame && colour >= 0 && colour < kPlayerCount ? gGame->players[colour].netId : 0;
   };
   gNetGameHooks.currentPlayerIsLocalHuman = [] { return gCurrentPlayer && gCurrentPlayer->IsLocalHuman(); };
+  gNetGameHooks.gameOver = [] { return gGameOver != 0; };
 }

@@ -27,9 +27,11 @@
 #include "game/shell/termination.h"
 #include "game/startup/resource_bar_source.h"
 #include "game/state/game.h"
+#include "game/state/end_of_game.h"
 #include "game/state/game_file_statics.h"
 #include "game/state/map_data.h"
 #include "game/state/tavern_rumours.h"
+#include "game/state/turn_globals.h"
 #include "game/town/building_costs.h"
 #include "game/town/building_texts.h"
 #include "game/ui/mouse_manager.h"
@@ -94,6 +96,11 @@ void ConnectShellHooks() {
   gRequesterHooks.secondarySkillName = SecondarySkillName;
   gRequesterHooks.secondarySkillText = SecondarySkillLevelText;
   gRequesterHooks.buildingName = GetBuildingName;
+  // The game's end and solo play close requesters by themselves and let
+  // the computer's turns play sounds.
+  gRequesterHooks.gameOver = [] { return gGameOver != 0; };
+  gRequesterHooks.soloPlay = [] { return gSoloPlay != 0; };
+  gSoundGameHooks.soloPlay = [] { return gSoloPlay != 0; };
   InstallResourceBarSource();
 }
 

@@ -1,8 +1,17 @@
-// Start-up points the requester's table hooks at the rules tables.
+// Start-up points the requester's table hooks at the rules tables, and
+// the requester, the sound manager and the network at the game's end and
+// solo play.
 #include "game/heroes/hero_tables.h"
 #include "game/heroes/spell_table.h"
+#include "game/net/net_game_hooks.h"
+#include "game/resources/sound_manager.h"
+#include "game/startup/connect_network.h"
 #include "game/startup/startup.h"
+#include "game/state/end_of_game.h"
+#include "game/state/turn_globals.h"
+#include "game/shell/shell_hooks.h"
 #include "game/ui/requester.h"
+#include "game/ui/window_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +34,28 @@ TEST(StartupHooks, TheRequesterNamesSpellsAndSkillsFromTheTables) {
   gRequesterHooks = {};
   gSpellTraits[5] = savedSpell;
   gSecondarySkills[3] = savedSkill;
+}
+
+TEST(StartupHooks, TheGamesEndAndSoloPlayReachTheRequesterSoundAndNetwork) {
+  ConnectShellHooks();
+  ConnectNetwork();
+  for (int state = 0; state < 2; ++state) {
+    gGameOver = state;
+    gSoloPlay = 1 - state;
+    EXPECT_EQ(gRequesterHooks.gameOver(), state == 1);
+    EXPECT_EQ(gNetGameHooks.gameOver(), state == 1);
+    EXPECT_EQ(gRequesterHooks.soloPlay(), state == 0);
+    EXPECT_EQ(gSoundGameHooks.soloPlay(), state == 0);
+  }
+  gGameOver = 0;
+  gSoloPlay = 0;
+  gRequesterHooks = {};
+  gNetGameHooks = {};
+  gSoundGameHooks = {};
+  gNetworkHooks.pollAll = nullptr;
+  gNetworkHooks.serviceMessages = nullptr;
+  gNetworkHooks.reportJoinRefused = nullptr;
+  gWindowNetworkHooks = {};
 }
 
 }  // namespace
