@@ -272,14 +272,16 @@ int RawListener::Accept(const std::function<void()>& pump, int timeoutMs) {
   return -1;
 }
 
-PeerProcess::PeerProcess(const std::string& address, uint16_t port, const std::string& name) : name_(name) {
+PeerProcess::PeerProcess(const std::string& address, uint16_t port, const std::string& name,
+                         const std::string& peerProgram)
+    : name_(name) {
   int inPipe[2], outPipe[2];
   if (pipe2(inPipe, O_CLOEXEC) != 0 || pipe2(outPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   char errorTemplate[] = "/tmp/vm_net_peer_XXXXXX";
   int errorFd = mkostemp(errorTemplate, O_CLOEXEC);
   if (errorFd < 0) throw std::runtime_error("mkostemp failed");
   errorFile_ = errorTemplate;
-  std::string program = testing_support::binary("net_peer");
+  std::string program = testing_support::binary(peerProgram);
   std::vector<std::string> args = {program, address, std::to_string(port), name};
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");

@@ -138,7 +138,9 @@ class RawListener {
 // standard input and answering on its standard output (see net_peer.cpp).
 class PeerProcess {
  public:
-  PeerProcess(const std::string& address, uint16_t port, const std::string& name);
+  // The program is one of the test peers built beside the tests.
+  PeerProcess(const std::string& address, uint16_t port, const std::string& name,
+              const std::string& program = "net_peer");
   ~PeerProcess();
   PeerProcess(const PeerProcess&) = delete;
   PeerProcess& operator=(const PeerProcess&) = delete;
