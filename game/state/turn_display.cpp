@@ -135,7 +135,7 @@ void game::AnnounceHotSeatTurn(const char* text, int playerIndex) {
     gSoundManager->effectsAllowed = true;
     gSoundManager->StopMusic();
   }
-  const SampleHandle sound = PlayNamedSample(kHandOverSample);
+  const SampleHandle sound = gSoundManager ? PlayNamedSample(kHandOverSample) : gEmptySampleHandle;
   // The screen shows the new player's lists and colours, but nothing of
   // the map or the amounts, until the player is at the machine.
   CallHook(gTurnDisplayHooks.redrawMapView);
