@@ -8,22 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 using net_testing::PeerProcess;
 using net_testing::TestPort;
+using net_testing::Words;
 
 namespace {
 
-// The words of a line.
-std::vector<std::string> words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> result;
-  for (std::string word; in >> word;) result.push_back(word);
-  return result;
-}
 
 class MeshTest : public ::testing::Test {
  protected:
@@ -40,12 +33,12 @@ class MeshTest : public ::testing::Test {
   static std::string host(PeerProcess& p, const std::string& password = "secret") {
     p.Command("host " + password);
     EXPECT_TRUE(p.Await("hosted 1"));
-    return words(p.WaitFor("ownid "))[1];
+    return Words(p.WaitFor("ownid "))[1];
   }
   static std::string join(PeerProcess& p, const std::string& password = "secret") {
     p.Command("join 127.0.0.1 " + password);
     EXPECT_TRUE(p.Await("joined 1"));
-    return words(p.WaitFor("ownid "))[1];
+    return Words(p.WaitFor("ownid "))[1];
   }
   // Every peer names the same players by colour, and plays its own.
   static void colours(const std::vector<PeerProcess*>& peers, const std::vector<std::string>& ids) {
@@ -71,7 +64,7 @@ struct MessageLine {
   std::string word;
 };
 MessageLine message(const std::string& line) {
-  std::vector<std::string> w = words(line);
+  std::vector<std::string> w = Words(line);
   MessageLine m;
   if (w.size() != 8) {
     ADD_FAILURE() << "not a message: " << line;
@@ -114,7 +107,7 @@ TEST_F(MeshTest, HostAndTwoClientsMeshFreezeAndExchangeMessages) {
   // A compressible 60 KiB message to everyone arrives whole, and arrived
   // compressed (its field 16 holds the length it had before).
   c1->Command("send 00000000 1001 61440 1");
-  std::vector<std::string> sent = words(c1->WaitFor("sent "));
+  std::vector<std::string> sent = Words(c1->WaitFor("sent "));
   ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ(sent[1], "1");
   for (PeerProcess* p : {h.get(), c2.get()}) {
@@ -131,15 +124,15 @@ TEST_F(MeshTest, HostAndTwoClientsMeshFreezeAndExchangeMessages) {
   c1->Command("colour 5 00000000");
   EXPECT_TRUE(c1->Await("colour 5"));
   c1->Command("sendcolour 5 1016 4 0");
-  EXPECT_EQ(words(c1->WaitFor("sent "))[1], "1");
+  EXPECT_EQ(Words(c1->WaitFor("sent "))[1], "1");
   c1->Command("sendcolour 2 1017 4 0");
-  EXPECT_EQ(words(c1->WaitFor("sent "))[1], "1");
+  EXPECT_EQ(Words(c1->WaitFor("sent "))[1], "1");
   EXPECT_EQ(message(c2->WaitFor("message ")).type, 1017);
   EXPECT_FALSE(h->Saw("message 1016"));
 
   // A ping is answered at once and never queued on either side.
   h->Command("ping " + c2Id);
-  EXPECT_EQ(words(h->WaitFor("sent "))[1], "1");
+  EXPECT_EQ(Words(h->WaitFor("sent "))[1], "1");
   std::string answer = h->WaitFor("chat 2 ");
   EXPECT_NE(answer.find("The answer took "), std::string::npos) << answer;
   EXPECT_FALSE(c2->Saw("message 1072"));
@@ -148,7 +141,7 @@ TEST_F(MeshTest, HostAndTwoClientsMeshFreezeAndExchangeMessages) {
   // The host removes the second client: the first queues a player-dropped
   // message for it, the second ends its game (and the program).
   h->Command("remove " + c2Id);
-  EXPECT_EQ(words(h->WaitFor("sent "))[1], "1");
+  EXPECT_EQ(Words(h->WaitFor("sent "))[1], "1");
   MessageLine dropped = message(c1->WaitFor("message 1014 "));
   EXPECT_EQ(dropped.word, c2Id);
   EXPECT_EQ(dropped.sender, c2Id);
@@ -202,11 +195,11 @@ TEST(MeshLimitTest, EightPlayersMeetEveryOneAndANinthIsRefused) {
   }
   peers[0]->Command("host secret");
   ASSERT_TRUE(peers[0]->Await("hosted 1"));
-  ids.push_back(words(peers[0]->WaitFor("ownid "))[1]);
+  ids.push_back(Words(peers[0]->WaitFor("ownid "))[1]);
   for (int i = 1; i < 8; ++i) {
     peers[i]->Command("join 127.0.0.1 secret");
     ASSERT_TRUE(peers[i]->Await("joined 1")) << i;
-    ids.push_back(words(peers[i]->WaitFor("ownid "))[1]);
+    ids.push_back(Words(peers[i]->WaitFor("ownid "))[1]);
     // Each newcomer meets every player before it.
     for (int j = 0; j < i; ++j) EXPECT_TRUE(peers[i]->Await("event nppj " + ids[j])) << i << " meets " << j;
   }

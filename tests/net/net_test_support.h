@@ -177,5 +177,7 @@ class PeerProcess {
 
 // The net_peer program's texts for numbers.
 std::string Hex(uint32_t value);
+// The words of one of its lines.
+std::vector<std::string> Words(const std::string& line);
 
 }  // namespace net_testing

@@ -9,21 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 using net_testing::PeerProcess;
 using net_testing::TestPort;
+using net_testing::Words;
 
 namespace {
-
-std::vector<std::string> words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> result;
-  for (std::string word; in >> word;) result.push_back(word);
-  return result;
-}
 
 TEST(VictoryLoopback, AVictoryReachesTheOtherMachineIntact) {
   TestPort port(2);
@@ -38,10 +31,10 @@ TEST(VictoryLoopback, AVictoryReachesTheOtherMachineIntact) {
   std::unique_ptr<PeerProcess> other = peer(2, "Other");
   winner->Command("host secret");
   ASSERT_TRUE(winner->Await("hosted 1"));
-  const std::string winnerId = words(winner->WaitFor("ownid "))[1];
+  const std::string winnerId = Words(winner->WaitFor("ownid "))[1];
   other->Command("join 127.0.0.1 secret");
   ASSERT_TRUE(other->Await("joined 1"));
-  const std::string otherId = words(other->WaitFor("ownid "))[1];
+  const std::string otherId = Words(other->WaitFor("ownid "))[1];
   winner->Command("freeze");
   ASSERT_TRUE(winner->Await("frozen"));
   for (PeerProcess* p : {winner.get(), other.get()}) {
@@ -67,7 +60,7 @@ TEST(VictoryLoopback, AVictoryReachesTheOtherMachineIntact) {
   expected.achieved = 1;
   expected.winner = 0;
   const netMessagePtr sent = MakeVictoryMessage({0, expected});
-  const std::vector<std::string> line = words(other->WaitFor("message 1019 "));
+  const std::vector<std::string> line = Words(other->WaitFor("message 1019 "));
   ASSERT_EQ(line.size(), 8u) << other->ErrorOutput();
   EXPECT_EQ(line[2], "0");
   EXPECT_EQ(line[3], winnerId);
