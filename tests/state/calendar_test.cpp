@@ -174,10 +174,22 @@ TEST_F(CalendarTest, AMonthOfACreatureDoublesItsDwellingsAndAPlagueHalves) {
     return r >= 6 && r <= 9 && RandomInRange(0, 11) == 0;
   });
   place.available[0] = 7;
+  place.available[1] = 9;  // another creature's
   g().NewMonth();
   EXPECT_EQ(gMonthKind, kMonthOfCreature);
   EXPECT_EQ(gMonthSubject, 0);
   EXPECT_EQ(place.available[0], 14);
+  EXPECT_EQ(place.available[1], 9);
+
+  // A large pool doubles as far as a pool holds, never round to a
+  // negative count.
+  seedWhere([] {
+    const int r = RandomInRange(1, 10);
+    return r >= 6 && r <= 9 && RandomInRange(0, 11) == 0;
+  });
+  place.available[0] = 30000;
+  g().NewMonth();
+  EXPECT_EQ(place.available[0], 32767);
 }
 
 TEST_F(CalendarTest, TheNewDaysWork) {

@@ -68,6 +68,7 @@ TEST_F(TurnFlowTest, HumansThenComputersThenANewDay) {
   EXPECT_EQ(g().day, 2);
   EXPECT_EQ(order(1), (std::vector<int>{0}));
   EXPECT_EQ(g().day, 3);
+  EXPECT_EQ(g().players[0].townLossCountdown, 255) << "255 is no count to run down";
   EXPECT_EQ(gCurrentPlayer, &g().players[0]);
   EXPECT_EQ(gCurrentPlayerBit, 1);
   EXPECT_EQ(gLocalPlayerBit, 1);
@@ -137,6 +138,23 @@ TEST_F(TurnFlowTest, TheNewMonthIsAnnouncedButNotTheFirstDay) {
     expected = "A plague sweeps the land!";
   }
   EXPECT_EQ(shown[0].text, expected);
+}
+
+TEST_F(TurnFlowTest, AWeekOfACreatureOutsideTheTableNamesNone) {
+  players({0, 1});
+  g().day = 1;
+  g().week = 2;
+  gWeekKind = kWeekOfCreature;
+  gWeekSubject = 122;  // one past the table, as a saved game may hold
+  answer();
+  g().StartPlayerTurn();
+  EXPECT_EQ(texts(), (std::vector<std::string>{"The week of the !  numbers grow by five."}));
+
+  gWeekSubject = 4;
+  answer();
+  g().StartPlayerTurn();
+  const std::string name = CreatureName(4, false);
+  EXPECT_EQ(shown.back().text, "The week of the " + name + "! " + name + " numbers grow by five.");
 }
 
 TEST_F(TurnFlowTest, AutosaveAfterEachLocalHumansTurn) {
