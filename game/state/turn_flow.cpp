@@ -248,12 +248,14 @@ void game::EndPlayerTurn() {
     if (gNetGameActive && gCurrentPlayer->IsHuman()) {
       const int own = GetLocalPlayerIndex();
       const int target = gSendSaveToAll || AreLaterPlayersComputers(own) ? kColourEveryone : next;
+      // Taken: set again during the transfer, it tells of a player who
+      // dropped out meanwhile.
+      gSendSaveToAll = 0;
       gMoveBroadcast = 0;
       const bool sent = gTurnGameSender ? gTurnGameSender(target) : SendSavedGame(target, false, true, true);
       if (!sent && gSendSaveToAll) {
-        // A player dropped out during the transfer: the game goes to the
-        // player whose turn it now is, without the turn's end (its count,
-        // autosave and new day) running a second time.
+        // The game goes to the player whose turn it now is, without the
+        // turn's end (its count, autosave and new day) running again.
         gSendSaveToAll = 0;
         next = FindNextPlayer(next, true);
         if (next < 0) return;

@@ -301,6 +301,18 @@ TEST_F(HandOverTest, ADropDuringTheTransferSendsToThePlayerWhoseTurnItNowIs) {
   EXPECT_EQ(g().day, 2);
 }
 
+TEST_F(HandOverTest, AnEarlierDropSendsTheNextGameToEveryPlayerOnce) {
+  players({0, 2, 3});
+  makeHuman(2, false);
+  makeHuman(3, false);
+  gTransfers = 1;  // every transfer arrives
+  gSendSaveToAll = 1;
+  g().EndPlayerTurn();
+  EXPECT_EQ(gSentTo, (std::vector<int>{127}));
+  EXPECT_EQ(gSendSaveToAll, 0);
+  EXPECT_EQ(gCurrentPlayerIndex, 2);
+}
+
 TEST_F(HandOverTest, TheDroppedPlayersTurnIsPlayedHereWithoutASecondNewDay) {
   players({0, 1, 2});
   makeHuman(2, false);
