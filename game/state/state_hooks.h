@@ -1,7 +1,7 @@
 // The game state's seam into the layers above the game model: the
 // adventure map and its path finder, the recorded events, the puzzle map,
-// the spell book, the load bar, the menus and campaigns, and the computer
-// player. The model cannot call them,
+// the spell book, the load bar, the menus and campaigns, the turn timer
+// and the computer player. The model cannot call them,
 // so start-up (or a test) fills the hooks in as those subsystems arrive; a
 // hook left null is skipped, or answers what is said beside it. One callee
 // will not be above the model: game::ResetState belongs to the model
@@ -80,7 +80,7 @@ struct StateGameHooks {
   void (*resetGameState)() = nullptr;          // game::ResetState
   void (*assignPlayerSlots)() = nullptr;       // AssignPlayerSlots(none)
   void (*clearTownScreenSwitch)() = nullptr;   // the town screen's display switch
-  void (*resetTurnTimer)() = nullptr;          // gTurnTimer
+  void (*resetTurnTimer)() = nullptr;          // gTurnTimer, also as a local human's turn ends
   void (*resetSpellbookState)() = nullptr;     // ResetSpellbookState
 };
 extern StateGameHooks gStateGameHooks;

@@ -182,7 +182,7 @@ const ConditionCase kCases[] = {
      },
      [](victoryCondition& v, lossCondition&) { return v.TestArtifact(); }, true, 0},
     {"creatures counted over heroes and town defenders",
-     [](game& g, victoryCondition& v, lossCondition&, TurnWorld& w) {
+     [](game&, victoryCondition& v, lossCondition&, TurnWorld& w) {
        victoryKind(v, 1);
        v.creatureType = 12;
        v.creatureCount = 30;
