@@ -309,7 +309,9 @@ TEST_F(EndOfGameTest, TheLossMessages) {
     int won = 0, lost = 0;
     EXPECT_EQ(CheckLossCondition(record, &won, &lost, false), !c.text.empty());
     EXPECT_EQ(lost, c.text.empty() ? 0 : 1);
-    if (!c.text.empty()) EXPECT_EQ(shown.back().text, c.text);
+    if (!c.text.empty()) {
+      EXPECT_EQ(shown.back().text, c.text);
+    }
   }
   EXPECT_EQ(screen.Pending(), 0u);
 }
