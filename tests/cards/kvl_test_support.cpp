@@ -84,20 +84,29 @@ int DialogAnswerer::poll(void* data) {
   auto* self = static_cast<DialogAnswerer*>(data);
   GList* windows = gtk_window_list_toplevels();
   GtkWidget* dialog = nullptr;
+  bool statistics = false;
   for (GList* w = windows; w; w = w->next) {
     GtkWidget* window = GTK_WIDGET(w->data);
     const gchar* name = gtk_widget_get_name(window);
     if (!name || !gtk_widget_get_mapped(window)) continue;
-    if (std::string(name) == "AreYouSure" || std::string(name) == "ErrorDialog") dialog = window;
+    const std::string named = name;
+    if (named == "AreYouSure" || named == "ErrorDialog") {
+      dialog = window;
+      statistics = false;
+    } else if (named == "StatsWindow" || named == "ChallengeStatsDlg") {
+      dialog = window;
+      statistics = true;
+    }
   }
   g_list_free(windows);
   if (!dialog || g_object_get_data(G_OBJECT(dialog), "answered")) return G_SOURCE_CONTINUE;
   g_object_set_data(G_OBJECT(dialog), "answered", dialog);
   const gchar* title = gtk_window_get_title(GTK_WINDOW(dialog));
-  self->shown.push_back({gtk_widget_get_name(dialog), title ? title : "", labelText(dialog, "message")});
+  (statistics ? self->statistics : self->shown)
+      .push_back({gtk_widget_get_name(dialog), title ? title : "", labelText(dialog, "message")});
   if (self->inspect) self->inspect(dialog);
-  Answer answer = Answer::Ok;
-  if (!self->answers_.empty()) {
+  Answer answer = statistics ? self->statisticsAnswer : Answer::Ok;
+  if (!statistics && !self->answers_.empty()) {
     answer = self->answers_.front();
     self->answers_.pop_front();
   }

@@ -33,7 +33,8 @@ struct ShownDialog {
 
 // While alive, answers every "AreYouSure" or "ErrorDialog" window that
 // opens, in order, with the queued answers (OK when the queue is empty),
-// and records what each showed.
+// and records what each showed. Statistics windows ("StatsWindow",
+// "ChallengeStatsDlg") are closed with statisticsAnswer and recorded apart.
 class DialogAnswerer {
  public:
   explicit DialogAnswerer(std::deque<Answer> answers = {});
@@ -42,6 +43,8 @@ class DialogAnswerer {
   DialogAnswerer& operator=(const DialogAnswerer&) = delete;
 
   std::vector<ShownDialog> shown;
+  std::vector<ShownDialog> statistics;
+  Answer statisticsAnswer = Answer::Ok;
   // Called with each dialog window before it is answered.
   std::function<void(GtkWidget*)> inspect;
 

@@ -250,7 +250,7 @@ class Players : public ::testing::Test {
     gMidiCmdLineChosen = false;
     gCrazyWeaselEasterEggOn = 0;
     gSoundSeams = KVLSoundSeams{};
-    gSavedGameSeams = KVLSavedGameSeams{};
+    game_test::forgetSavedGame();
     gGameChoice = -1;
   }
   void open() { ASSERT_EQ(gDatabaseFile.Open(path, GRVKeyFile::kReadWrite, 0x81, 0), kGRVNoErr); }
@@ -462,15 +462,25 @@ TEST_F(Players, SavingStoresTheOptionsAndTheGameTime) {
 }
 
 TEST_F(Players, UsingAPlayerLoadsItsSavedGameChoice) {
-  gSavedGameSeams.loadForPlayer = []() -> int16_t { return 10; };
-  gPlayers[0] = named("Saved");
+  auto storeSaved = [](int16_t choice) {
+    CSavedGame saved;
+    saved.gameName = "FreeCell";
+    saved.gameChoice = choice;
+    ByteWriter out;
+    saved.write(out);
+    ASSERT_EQ(gDatabaseFile.Write(kSavedGameType, 7, out.data()), kGRVNoErr);
+  };
+  storeSaved(10);
+  gPlayers[0] = named("Saved");  // its saved game is record 7
   gNumPlayers = 1;
   SetUpPlayersMenu();
   EXPECT_EQ(gGameChoice, 10);
+  EXPECT_EQ(gSavedGame.gameName, "FreeCell");
   // A choice outside the game list is not taken.
-  gSavedGameSeams.loadForPlayer = []() -> int16_t { return 99; };
+  storeSaved(99);
   SetUpPlayersMenu();
   EXPECT_EQ(gGameChoice, 10);
+  EXPECT_NE(gPrinted.find("The saved game's choice 99 is not a game of the list."), std::string::npos);
 }
 
 }  // namespace
