@@ -49,8 +49,8 @@ constexpr int kButtonWidth = 50;
 constexpr int kButtonHeight = 25;
 constexpr int kListWidth = 200;
 constexpr int kListHeight = 150;
-// Shares of the list's width taken by the name, time and score columns.
-constexpr double kColumnShares[] = {0.6, 0.2, 0.2};
+// Percentages of the list's width taken by the name, time and score columns.
+constexpr int kColumnPercent[] = {60, 20, 20};
 constexpr const char* kColumnTitles[] = {"Name", "Time", "Score"};
 
 enum ListColumn { kNameColumn, kTimeColumn, kScoreColumn, kListColumns };
@@ -176,7 +176,7 @@ void sizeColumns(GtkWidget* scrolled, GdkRectangle* allocation, gpointer list) {
   g_object_set_data(G_OBJECT(scrolled), "sized", scrolled);
   for (int c = 0; c < kListColumns; ++c) {
     GtkTreeViewColumn* column = gtk_tree_view_get_column(GTK_TREE_VIEW(list), c);
-    const int width = static_cast<int>(allocation->width * kColumnShares[c]);
+    const int width = allocation->width * kColumnPercent[c] / 100;
     if (column && width > 0) gtk_tree_view_column_set_fixed_width(column, width);
   }
 }
