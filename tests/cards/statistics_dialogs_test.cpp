@@ -80,6 +80,9 @@ std::vector<int> digitsIn(GtkWidget* row) {
 // The window drawn into a picture of its own size, compared with a golden
 // picture.
 std::string compareWindow(GtkWidget* window, const std::string& golden) {
+  // Any layout still pending is done first.
+  while (gtk_events_pending()) gtk_main_iteration();
+  gtk_container_check_resize(GTK_CONTAINER(window));
   const int width = gtk_widget_get_allocated_width(window);
   const int height = gtk_widget_get_allocated_height(window);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
@@ -333,8 +336,6 @@ TEST_F(StatisticsWindows, TheChallengeWindowListsTheResultsAndSelectsTheLast) {
   int listWidth = 0;
   DialogAnswerer answerer;
   answerer.inspect = [&](GtkWidget* window) {
-    // The columns' widths, set at the list's first allocation, are laid out.
-    while (gtk_events_pending()) gtk_main_iteration();
     EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(window)), "ChallengeStatsDlg");
     const auto top = childrenOf(findNamed(window, "hbox1"));
     ASSERT_EQ(top.size(), 2u);
