@@ -31,6 +31,8 @@ struct CSavedPile {
 
   int16_t count = 0;
   std::array<uint8_t, kMaxCards> cards{};
+
+  bool operator==(const CSavedPile&) const = default;
 };
 
 class CSavedGame {

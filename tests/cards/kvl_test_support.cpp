@@ -20,6 +20,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <gtk/gtk.h>
 #include <poll.h>
 
@@ -229,9 +230,9 @@ Display* xdisplay(void* display) { return static_cast<Display*>(display); }
 // Xlib's default handler turns into an exit of the whole test.
 static int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
 
-XWindowWatcher::XWindowWatcher() {
+XWindowWatcher::XWindowWatcher(const std::string& displayName) {
   XSetErrorHandler(ignoreXErrors);
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
   if (!display) return;
   display_ = display;
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
@@ -323,6 +324,48 @@ bool XWindowWatcher::seen(unsigned long window) {
     at = end + 1;
   }
   return false;
+}
+
+bool XWindowWatcher::waitForName(unsigned long window, const std::function<bool(const std::string&)>& accept,
+                                 int timeoutMs) {
+  if (!display_) return false;
+  Display* display = xdisplay(display_);
+  XSelectInput(display, window, PropertyChangeMask);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+    }
+    if (accept(nameOf(window))) return true;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return false;
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    ::poll(&connection, 1, static_cast<int>(std::min<long>(left, 50)));
+  }
+}
+
+void XWindowWatcher::movePointer(int x, int y) {
+  Display* display = xdisplay(display_);
+  XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+  XSync(display, False);
+}
+
+void XWindowWatcher::click(int x, int y) {
+  Display* display = xdisplay(display_);
+  movePointer(x, y);
+  XTestFakeButtonEvent(display, Button1, True, CurrentTime);
+  XTestFakeButtonEvent(display, Button1, False, CurrentTime);
+  XSync(display, False);
+}
+
+void XWindowWatcher::typeKey(unsigned long keysym) {
+  Display* display = xdisplay(display_);
+  const KeyCode key = XKeysymToKeycode(display, keysym);
+  XTestFakeKeyEvent(display, key, True, CurrentTime);
+  XTestFakeKeyEvent(display, key, False, CurrentTime);
+  XSync(display, False);
 }
 
 void XWindowWatcher::closeWindow(unsigned long window) {

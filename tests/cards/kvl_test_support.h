@@ -89,10 +89,11 @@ class KvlFolders {
 // for a look. Returns an empty string, or what differs.
 std::string compareWithGolden(cairo_surface_t* surface, const std::string& name, double tolerance = 0.0);
 
-// Another process's top-level windows on the test's X screen.
+// Another process's top-level windows on the test's X screen (or on the
+// X server of display), and input to them as a user gives it.
 class XWindowWatcher {
  public:
-  XWindowWatcher();
+  explicit XWindowWatcher(const std::string& display = "");
   ~XWindowWatcher();
   XWindowWatcher(const XWindowWatcher&) = delete;
   XWindowWatcher& operator=(const XWindowWatcher&) = delete;
@@ -106,8 +107,18 @@ class XWindowWatcher {
   // are recorded in mappedNames.
   unsigned long waitForWindow(const std::string& name, int timeoutMs,
                               const std::function<bool(unsigned long window)>& accept = {});
+  // Waits until the window's name satisfies accept; false after timeoutMs.
+  bool waitForName(unsigned long window, const std::function<bool(const std::string&)>& accept, int timeoutMs);
   // Asks the window to close, as its close box does.
   void closeWindow(unsigned long window);
+  // Input through the server's XTEST extension, as the devices give it:
+  // the pointer moved to a screen point, the left button pressed and let
+  // go where the pointer is, a key (an X key symbol) pressed and let go.
+  // Each returns once the server has handled it. The screen is shared: a
+  // test that gives input runs its own X server.
+  void movePointer(int x, int y);
+  void click(int x, int y);
+  void typeKey(unsigned long keysym);
   // Moves the window, as a window manager would.
   void moveWindow(unsigned long window, int x, int y);
   struct Geometry {
