@@ -268,6 +268,8 @@ TEST_F(StatisticsWindows, ChallengeTimeDigits) {
       {0, {kColon, 10000, 10000}},
       {600, {10001, 10000, kColon, 10000, 10000}},
       {36000 + 59, {10001, 10000, kColon, 10000, 10000, kColon, 10005, 10009}},
+      // A hundred hours and more: every digit of the hours, none past 9.
+      {360000 + 61, {10001, 10000, 10000, kColon, 10000, 10001, kColon, 10000, 10001}},
   };
   for (const Case& c : cases) {
     gStatsTime = c.seconds;
@@ -291,6 +293,9 @@ TEST_F(StatisticsWindows, ChallengeScoreDigits) {
       {"100", 0, 1, 100, {10001, 10000, 10000}},
       {"0", 0, 0, 0, {10000}},
       {"52", 52, 0, 0, {10005, 10002}},
+      // A thousand and more (a frozen score from a damaged record): every
+      // digit, none past 9.
+      {"-1234", 0, 1, -1234, {kMinus, 10001, 10002, 10003, 10004}},
   };
   for (const Case& c : cases) {
     game_test::clearTable(*gGame);
