@@ -36,6 +36,24 @@ struct OffscreenCanvas {
 // Starts GTK once on the test's display; false without a display.
 bool startGtk();
 
+// While alive, what the program prints (g_print, which its developer
+// traces use) is collected in printed instead; with traces set, the
+// developer traces are switched on meanwhile.
+class PrintCapture {
+ public:
+  explicit PrintCapture(bool traces = true);
+  ~PrintCapture();
+  PrintCapture(const PrintCapture&) = delete;
+  PrintCapture& operator=(const PrintCapture&) = delete;
+
+  std::string printed;
+
+ private:
+  void (*old_)(const char*) = nullptr;
+  PrintCapture* outer_ = nullptr;
+  bool traces_;
+};
+
 // Makes the generated data kit the program's data folder (through the
 // porting library, with a scratch home folder) and loads its "KVL.txt".
 class KitData {

@@ -446,18 +446,12 @@ class SavedChallenge : public ChallengeGame {
  protected:
   void SetUp() override {
     ChallengeGame::SetUp();
-    ASSERT_EQ(gDatabaseFile.Open(dir.path() + "/prefs", GRVKeyFile::kReadWrite, 0x81, 0), kGRVNoErr);
-  }
-  void TearDown() override {
-    gDatabaseFile.Close();
-    gPlayers = {};
-    gPlayer = nullptr;
-    gNumPlayers = gCurrentPlayer = 0;
-    ChallengeGame::TearDown();
+    ASSERT_TRUE(prefs.ok());
   }
 
   KVLProgram program;
   game_test::ApplicationInUse inUse{program};
+  kvl_test::PrefsFileInUse prefs{dir.path() + "/prefs"};
 };
 
 TEST_F(SavedChallenge, ARestoredChallengeGameRecordsItsResultInItsFile) {

@@ -14,6 +14,7 @@
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_picture.h"
 #include "cards/game/table_state.h"
+#include "cards/game/utilities.h"
 #include "tests/cards/cards_test_support.h"
 #include "zanthe/zanthe.h"
 
@@ -132,7 +133,28 @@ int DialogAnswerer::poll(void* data) {
 }
 
 // ---------------------------------------------------------------------------
-// Folders
+// Folders and files
+
+PrefsFileInUse::PrefsFileInUse(const std::string& path) {
+  ok_ = gDatabaseFile.Open(path, GRVKeyFile::kReadWrite, 0x81, 0) == kGRVNoErr;
+}
+
+PrefsFileInUse::~PrefsFileInUse() {
+  gDatabaseFile.Close();
+  forgetPlayersAndKeys();
+}
+
+testing_support::ProcessOptions kvlProcessOptions(const std::string& home) {
+  testing_support::ProcessOptions options;
+  options.setEnv["HOME"] = home;
+  options.setEnv["KVL_DATA"] = testing_support::datakitDir() + "/kvl";
+  options.setEnv["NO_AT_BRIDGE"] = "1";
+  options.setEnv["SDL_AUDIODRIVER"] = "dummy";
+  // Under the leak checker: the font library's caches are kept on purpose.
+  options.setEnv["LSAN_OPTIONS"] = "suppressions=" + testing_support::fixturesDir() + "/lsan_child.supp";
+  options.timeoutSeconds = 60;
+  return options;
+}
 
 KvlFolders::KvlFolders(std::vector<std::string> without) {
   namespace fs = std::filesystem;

@@ -82,6 +82,25 @@ class KvlFolders {
   std::string oldHome_;
 };
 
+// The preferences key file at path (made when missing) open as the
+// program's while this lives; then closed, and the players and keys
+// forgotten (forgetPlayersAndKeys).
+class PrefsFileInUse {
+ public:
+  explicit PrefsFileInUse(const std::string& path);
+  ~PrefsFileInUse();
+  PrefsFileInUse(const PrefsFileInUse&) = delete;
+  PrefsFileInUse& operator=(const PrefsFileInUse&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  bool ok_ = false;
+};
+
+// How a test runs the KVL program as a process: the kit as its data, home
+// as its home folder, no sound device and no accessibility bridge.
+testing_support::ProcessOptions kvlProcessOptions(const std::string& home);
+
 // Compares a surface with the stored PNG fixture name: the sizes must be
 // equal and at most tolerance (a fraction) of the pixels may differ by
 // more than a little in a channel. With VM_UPDATE_GOLDENS set the fixture

@@ -147,14 +147,8 @@ class Resume : public game_test::GameTable {
   // Runs the program until its game is on the table (its title names the
   // game), gives it input, and closes it as its close box does.
   void run(const std::string& game, const std::function<void(kvl_test::XWindowWatcher&, TableOnScreen)>& play) {
-    testing_support::ProcessOptions options;
-    options.setEnv["HOME"] = home.path();
+    testing_support::ProcessOptions options = kvl_test::kvlProcessOptions(home.path());
     options.setEnv["DISPLAY"] = server.display();
-    options.setEnv["KVL_DATA"] = testing_support::datakitDir() + "/kvl";
-    options.setEnv["NO_AT_BRIDGE"] = "1";
-    options.setEnv["SDL_AUDIODRIVER"] = "dummy";
-    options.setEnv["LSAN_OPTIONS"] = "suppressions=" + testing_support::fixturesDir() + "/lsan_child.supp";
-    options.timeoutSeconds = 60;
     kvl_test::XWindowWatcher watcher(server.display());
     ASSERT_TRUE(watcher.ok());
     watcher.onlyProcessesWithHome(home.path());

@@ -16,6 +16,7 @@
 #include "cards/game/undo.h"
 #include "cards/game/utilities.h"
 #include "tests/cards/game_test_support.h"
+#include "tests/cards/kvl_test_support.h"
 #include "tests/support/test_support.h"
 #include "zanthe/byte_io.h"
 
@@ -68,23 +69,6 @@ void expectSameRecord(const CSavedGame& a, const CSavedGame& b) {
   EXPECT_EQ(a.challengeFile, b.challengeFile);
   EXPECT_EQ(a.challengeFileSpare, b.challengeFileSpare);
 }
-
-std::string gPrinted;
-void capturePrint(const gchar* text) { gPrinted += text; }
-
-// Developer traces written to gPrinted while it lives.
-struct TraceCapture {
-  TraceCapture() {
-    gPrinted.clear();
-    old = g_set_print_handler(capturePrint);
-    bDebugMessages = 1;
-  }
-  ~TraceCapture() {
-    bDebugMessages = 0;
-    g_set_print_handler(old);
-  }
-  GPrintFunc old = nullptr;
-};
 
 TEST(SavedCardByte, GoldenBytes) {
   struct Case {
@@ -346,9 +330,9 @@ TEST_F(SavedGame, AnInvalidCardIsReportedAndTheOthersAreRestored) {
   gSavedGame.piles[7].cards[2] = 0x8E;
   delete gGame;
   gGame = new CKlondike;
-  TraceCapture traces;
+  cards_test::PrintCapture traces;
   gGame->ITheGame(1);
-  EXPECT_NE(gPrinted.find("Saved game is corrupt! pile 8, card 2 is invalid\n"), std::string::npos) << gPrinted;
+  EXPECT_NE(traces.printed.find("Saved game is corrupt! pile 8, card 2 is invalid\n"), std::string::npos) << traces.printed;
   auto restored = table();
   ASSERT_EQ(restored[7].size(), dealt[7].size());
   EXPECT_EQ(restored[7][2], (Card{0, 0, false})) << "the slot is left empty";
@@ -363,11 +347,11 @@ TEST_F(SavedGame, PileCountsBeyondAPileAreCutToItsSlots) {
   for (size_t i = 1; i < CSavedPile::kMaxCards; ++i) gSavedGame.piles[1].cards[i] = 0x81;
   delete gGame;
   gGame = new CKlondike;
-  TraceCapture traces;
+  cards_test::PrintCapture traces;
   gGame->ITheGame(1);
   EXPECT_EQ(gGame->CardCount(2), std::min<int16_t>(gGame->GetPile(2)->GetCapacity(), CSavedPile::kMaxCards));
   EXPECT_EQ(gGame->CardCount(9), std::min<int16_t>(gGame->GetPile(9)->GetCapacity(), CSavedPile::kMaxCards));
-  EXPECT_NE(gPrinted.find("Saved game is corrupt! pile 2 holds 104 cards"), std::string::npos) << gPrinted;
+  EXPECT_NE(traces.printed.find("Saved game is corrupt! pile 2 holds 104 cards"), std::string::npos) << traces.printed;
 }
 
 TEST_F(SavedGame, ARestoredGameKeepsItsSeedAndCheats) {
@@ -402,14 +386,7 @@ class SavedGameFile : public SavedGame {
  protected:
   void SetUp() override {
     SavedGame::SetUp();
-    ASSERT_EQ(gDatabaseFile.Open(dir.path() + "/prefs", GRVKeyFile::kReadWrite, 0x81, 0), kGRVNoErr);
-  }
-  void TearDown() override {
-    gDatabaseFile.Close();
-    gPlayers = {};
-    gPlayer = nullptr;
-    gNumPlayers = gCurrentPlayer = 0;
-    SavedGame::TearDown();
+    ASSERT_TRUE(prefs.ok());
   }
   static int32_t savedRecords() {
     int32_t count = 0;
@@ -420,6 +397,7 @@ class SavedGameFile : public SavedGame {
   testing_support::TempDir dir;
   KVLProgram program;
   game_test::ApplicationInUse inUse{program};
+  kvl_test::PrefsFileInUse prefs{dir.path() + "/prefs"};
 };
 
 TEST_F(SavedGameFile, SavingTwiceReusesTheIdAndANewPlayerGetsAFreeOne) {
@@ -460,10 +438,10 @@ TEST_F(SavedGameFile, LoadingADamagedRecordKeepsWhatWasThere) {
   std::vector<uint8_t> bytes = encode(distinctRecord());
   bytes.pop_back();
   ASSERT_EQ(gDatabaseFile.Write(kSavedGameType, 8, bytes), kGRVNoErr);
-  TraceCapture traces;
+  cards_test::PrintCapture traces;
   gSavedGame.ISavedGame();
   gSavedGame.Load();
-  EXPECT_NE(gPrinted.find("Error Loading saved game. Error #-31994"), std::string::npos) << gPrinted;
+  EXPECT_NE(traces.printed.find("Error Loading saved game. Error #-31994"), std::string::npos) << traces.printed;
   EXPECT_FALSE(gSavedGame.HoldsAGame());
   EXPECT_EQ(gPlayingChallengeGame, 0);
 
@@ -477,9 +455,9 @@ TEST_F(SavedGameFile, LoadingADamagedRecordKeepsWhatWasThere) {
 TEST_F(SavedGameFile, AFailedWriteIsTraced) {
   ASSERT_TRUE(AddOnePlayer("", 0));
   gDatabaseFile.Close();
-  TraceCapture traces;
+  cards_test::PrintCapture traces;
   EXPECT_EQ(gSavedGame.WriteFile(), kGRVNotOpen);
-  EXPECT_NE(gPrinted.find("Error in CSavedGame::WriteFile - Error #-38"), std::string::npos) << gPrinted;
+  EXPECT_NE(traces.printed.find("Error in CSavedGame::WriteFile - Error #-38"), std::string::npos) << traces.printed;
   EXPECT_EQ(gPlayer->savedGameID, -1);
   ASSERT_EQ(gDatabaseFile.Open(dir.path() + "/prefs", GRVKeyFile::kReadWrite, 0x81, 0), kGRVNoErr);
 }

@@ -70,9 +70,6 @@ class EmptyTable : public CGame {
   void Click(GRVPoint) override { ++gSeen.clicks; }
 };
 
-std::string gPrinted;
-void capturePrint(const gchar* text) { gPrinted += text; }
-
 std::vector<uint8_t> prefsRecord(int16_t size, int16_t left, int16_t top, int16_t players) {
   PrefsData prefs;
   prefs.windowSize = size;
@@ -241,13 +238,9 @@ TEST_F(Startup, WithoutAStoredPlayerASamplePlayerIsMade) {
 
 TEST_F(Startup, TheRecordCountOfPlayersWins) {
   writePrefs(prefsRecord(1, 0, 0, 2), {playerRecord()});
-  bDebugMessages = 1;
-  gPrinted.clear();
-  GPrintFunc old = g_set_print_handler(capturePrint);
+  cards_test::PrintCapture traces;
   start();
-  g_set_print_handler(old);
-  bDebugMessages = 0;
-  EXPECT_NE(gPrinted.find("Prefs file says there are 2 players but there are 1 'plyr' resources."),
+  EXPECT_NE(traces.printed.find("Prefs file says there are 2 players but there are 1 'plyr' resources."),
             std::string::npos);
   EXPECT_EQ(gNumPlayers, 1);
   // The stored player is loaded and made current; none is added.
@@ -269,26 +262,20 @@ TEST_F(Startup, ASavedGameIsResumed) {
 TEST_F(Startup, ASavedGameOfAChoiceOutsideTheGameListGivesANewDeal) {
   writePrefs(prefsRecord(1, 0, 0, 1), {playerRecord(0, 5)});
   writeSavedGame(5, "FreeCell", 40);
-  bDebugMessages = 1;
-  gPrinted.clear();
-  GPrintFunc old = g_set_print_handler(capturePrint);
+  cards_test::PrintCapture traces;
   start();
-  g_set_print_handler(old);
-  bDebugMessages = 0;
   EXPECT_TRUE(gSeen.started);
   EXPECT_FALSE(gSeen.restored);
   EXPECT_EQ(gGameChoice, 12);
-  EXPECT_NE(gPrinted.find("The saved game's choice 40 is not a game of the list; a new game is dealt."),
+  EXPECT_NE(traces.printed.find("The saved game's choice 40 is not a game of the list; a new game is dealt."),
             std::string::npos);
 }
 
 TEST_F(Startup, AMissingSplashPictureIsReportedAndStartUpGoesOn) {
   GRVTextDatabase().Parse("32100 PIXMAP \"no_such_splash.xpm\"\n");
-  gPrinted.clear();
-  GPrintFunc old = g_set_print_handler(capturePrint);
+  cards_test::PrintCapture printed(false);
   start();
-  g_set_print_handler(old);
-  EXPECT_NE(gPrinted.find("Failed to load splash screen.\n"), std::string::npos);
+  EXPECT_NE(printed.printed.find("Failed to load splash screen.\n"), std::string::npos);
   EXPECT_TRUE(gSeen.started);
 }
 
