@@ -54,6 +54,14 @@ OffscreenCanvas::OffscreenCanvas(int width, int height) {
   cairo_destroy(cr);
 }
 
+uint16_t u16At(const std::vector<uint8_t>& bytes, size_t at) {
+  return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+uint32_t u32At(const std::vector<uint8_t>& bytes, size_t at) {
+  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+}
+
 namespace {
 PrintCapture* gCapture = nullptr;
 void collect(const gchar* text) {

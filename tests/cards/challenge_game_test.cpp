@@ -43,16 +43,9 @@ constexpr char kNotChallengeError[] = "That file is not a challenge file.";
 constexpr char kPermissionError[] = "You do not have permission to write to that file.";
 constexpr char kWriteError[] = "The challenge file could not be opened for writing.";
 
-std::vector<uint8_t> encode(const CChallengeGame& record) {
-  ByteWriter out;
-  record.write(out);
-  return out.take();
-}
-
-uint16_t u16At(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
-uint32_t u32At(const std::vector<uint8_t>& b, size_t at) {
-  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
-}
+using cards_test::encode;
+using cards_test::u16At;
+using cards_test::u32At;
 
 std::vector<uint8_t> fileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -380,7 +373,9 @@ TEST_F(ChallengeGame, FilesThatCannotBeReadAreReportedAndNeverWritten) {
 
     endGame(30, 40);
     EXPECT_EQ(answerer.shown.size(), 1u) << c.what << ": nothing more is said at the end";
-    if (!c.bytesAt.empty()) EXPECT_EQ(fileBytes(c.bytesAt), before) << c.what;
+    if (!c.bytesAt.empty()) {
+      EXPECT_EQ(fileBytes(c.bytesAt), before) << c.what;
+    }
   }
   std::filesystem::current_path(oldCwd);
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/missing.chal"));

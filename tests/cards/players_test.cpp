@@ -28,16 +28,9 @@ using kvl_test::DialogAnswerer;
 
 namespace {
 
-std::vector<uint8_t> encode(const CPlayer& player) {
-  ByteWriter out;
-  player.write(out);
-  return out.take();
-}
-
-uint16_t u16At(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
-uint32_t u32At(const std::vector<uint8_t>& b, size_t at) {
-  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
-}
+using cards_test::encode;
+using cards_test::u16At;
+using cards_test::u32At;
 std::string textAt(const std::vector<uint8_t>& b, size_t at) { return reinterpret_cast<const char*>(&b[at]); }
 void put16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
   b[at] = static_cast<uint8_t>(v);

@@ -38,16 +38,9 @@ namespace {
 constexpr int16_t kKlondikeChoice = 12;
 constexpr int16_t kFreeCellChoice = 10;
 
-std::vector<uint8_t> encode(const CSavedGame& saved) {
-  ByteWriter out;
-  saved.write(out);
-  return out.take();
-}
-
-uint16_t u16At(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
-uint32_t u32At(const std::vector<uint8_t>& b, size_t at) {
-  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
-}
+using cards_test::encode;
+using cards_test::u16At;
+using cards_test::u32At;
 size_t pileAt(int16_t pile) { return 64 + 106 * static_cast<size_t>(pile - 1); }
 
 void expectSameRecord(const CSavedGame& a, const CSavedGame& b) {

@@ -187,7 +187,9 @@ TEST_F(StatisticsWindows, AfterAGameThePhraseStandsUnderTheVerdict) {
       ASSERT_EQ(pictures.size(), 2u) << c.what;
       EXPECT_TRUE(shows(pictures[0], c.status)) << c.what;
       EXPECT_TRUE(shows(pictures[1], c.picture)) << c.what;
-      if (c.golden) EXPECT_EQ(compareWindow(window, c.golden), "") << c.what;
+      if (c.golden) {
+        EXPECT_EQ(compareWindow(window, c.golden), "") << c.what;
+      }
     };
     showAfterGame(c.status, c.phrase);
     EXPECT_TRUE(looked) << c.what;
@@ -367,7 +369,9 @@ TEST_F(StatisticsWindows, TheChallengeWindowListsTheResultsAndSelectsTheLast) {
       widths.push_back(gtk_tree_view_column_get_fixed_width(column));
     }
     listWidth = gtk_widget_get_allocated_width(findNamed(window, "scrolledwindow1"));
-    if (gGameNumStatsToView == kKlondikeChoice) EXPECT_EQ(compareWindow(window, "challenge_statistics.png"), "");
+    if (gGameNumStatsToView == kKlondikeChoice) {
+      EXPECT_EQ(compareWindow(window, "challenge_statistics.png"), "");
+    }
   };
   gGameNumStatsToView = kKlondikeChoice;
   gStatsTime = 65;
