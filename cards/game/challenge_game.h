@@ -52,9 +52,10 @@ class CChallengeGame {
   // fresh record with the saved game's seed, never written back. Answers 0
   // or the error. askForFile is not used.
   virtual GRVErr Load(uint8_t askForFile);
-  // Writes the record to the spec's file, created when missing with create
-  // set; only the file Load read in this run is written. Failures are told
-  // to the player (error 6 without permission, else 19).
+  // Writes the record to the spec's file (opened to be made when missing
+  // with create set); only the file Load read in this run, still a regular
+  // file, is written. Failures are told to the player (error 6 without
+  // permission, else 19).
   virtual GRVErr WriteFile(const GRVFileSpec& spec, uint8_t create);
   // Enters the current player's result of the game in play (once a card was
   // moved) when the table has room or it beats the last entry, sorts the
