@@ -189,10 +189,10 @@ class Resume : public game_test::GameTable {
     store(fresh);
     const std::vector<GRVPoint> clicks = topCards(firstColumn, lastColumn);
 
-    run(deal.name, [&](kvl_test::XWindowWatcher& watcher, TableOnScreen table) {
+    ASSERT_NO_FATAL_FAILURE(run(deal.name, [&](kvl_test::XWindowWatcher& watcher, TableOnScreen table) {
       for (GRVPoint p : clicks) watcher.click(table.x(p), table.y(p));
       for (int i = 0; i < flips; ++i) watcher.typeKey(XK_space);
-    });
+    }));
     const CSavedGame played = storedGame();
     const int16_t moves = storedMoves();
     EXPECT_GT(moves, 3) << deal.name;
@@ -204,16 +204,16 @@ class Resume : public game_test::GameTable {
 
     // Started again and closed at once: every pile as it was saved, card
     // by card, and the history as it was.
-    run(deal.name, [](kvl_test::XWindowWatcher&, TableOnScreen) {});
+    ASSERT_NO_FATAL_FAILURE(run(deal.name, [](kvl_test::XWindowWatcher&, TableOnScreen) {}));
     EXPECT_EQ(stored(kSavedGameType), savedBytes) << deal.name;
     EXPECT_EQ(storedMoves(), moves);
     EXPECT_EQ(stored(kUndoMovesType, storedPlayer().undoID), history);
 
     // Every move undone: the fresh deal of the saved seed.
-    run(deal.name, [&](kvl_test::XWindowWatcher& watcher, TableOnScreen table) {
+    ASSERT_NO_FATAL_FAILURE(run(deal.name, [&](kvl_test::XWindowWatcher& watcher, TableOnScreen table) {
       watcher.movePointer(table.x(GRVPoint{5, 5}), table.y(GRVPoint{5, 5}));
       for (int i = 0; i < moves + 2; ++i) watcher.typeKey(XK_BackSpace);
-    });
+    }));
     const CSavedGame undone = storedGame();
     for (size_t p = 0; p < CSavedGame::kPiles; ++p) {
       EXPECT_EQ(undone.piles[p].count, fresh.piles[p].count) << deal.name << " pile " << p + 1;
@@ -227,11 +227,11 @@ class Resume : public game_test::GameTable {
 };
 
 TEST_F(Resume, KlondikeIsResumedCardByCardWithItsHistory) {
-  resume(Deal{"Klondike", kKlondikeChoice, 8675309}, 2, 8, 3);
+  ASSERT_NO_FATAL_FAILURE(resume(Deal{"Klondike", kKlondikeChoice, 8675309}, 2, 8, 3));
 }
 
 TEST_F(Resume, FreeCellIsResumedAndTheProgramStartsInFreeCell) {
-  resume(Deal{"FreeCell", kFreeCellChoice, 4242}, 2, 9, 0);
+  ASSERT_NO_FATAL_FAILURE(resume(Deal{"FreeCell", kFreeCellChoice, 4242}, 2, 9, 0));
   EXPECT_EQ(storedPlayer().savedGameID, kSavedGameID);
   // The preferences keep the game too: the next start is in FreeCell.
   PrefsData prefs;
@@ -245,7 +245,7 @@ TEST_F(Resume, AWonSavedGameGivesANewDeal) {
   CSavedGame won = dealt(Deal{"Klondike", kKlondikeChoice, 1111});
   won.gameWon = 1;
   store(won);
-  run("Klondike", [](kvl_test::XWindowWatcher&, TableOnScreen) {});
+  ASSERT_NO_FATAL_FAILURE(run("Klondike", [](kvl_test::XWindowWatcher&, TableOnScreen) {}));
   const CSavedGame next = storedGame();
   EXPECT_EQ(next.gameWon, 0);
   EXPECT_NE(next.randSeed, 1111u);
@@ -256,7 +256,7 @@ TEST_F(Resume, ADamagedCardLeavesTheOtherCardsAsTheyWere) {
   CSavedGame saved = dealt(Deal{"Klondike", kKlondikeChoice, 2222});
   saved.piles[7].cards[2] = 0x8E;  // pile 8, card index 2
   store(saved);
-  run("Klondike", [](kvl_test::XWindowWatcher&, TableOnScreen) {});
+  ASSERT_NO_FATAL_FAILURE(run("Klondike", [](kvl_test::XWindowWatcher&, TableOnScreen) {}));
   const CSavedGame restored = storedGame();
   for (size_t p = 0; p < CSavedGame::kPiles; ++p) {
     EXPECT_EQ(restored.piles[p].count, saved.piles[p].count) << "pile " << p + 1;
