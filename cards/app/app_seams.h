@@ -1,6 +1,6 @@
 // Seams into the parts of the application that are not built yet: the
-// background manager, sound and music, and the dialogs of statistics,
-// backgrounds, preferences, the about box and the adverts. Start-up, the
+// background manager, sound and music, and the dialogs of backgrounds,
+// preferences, the about box and the adverts. Start-up, the
 // window, the menus, the players and the statistics call them here; when a
 // part arrives it fills its hooks, and then direct calls replace them and
 // its seam goes. Until then each hook does nothing, and a question gets the
@@ -31,11 +31,9 @@ struct KVLSoundSeams {
 };
 extern KVLSoundSeams gSoundSeams;
 
-// The dialogs: statistics, backgrounds, preferences, about box, image
-// dialog and the advert after a win.
+// The dialogs: backgrounds, preferences, about box, image dialog and the
+// advert after a win.
 struct KVLDialogSeams {
-  void (*showStatisticsDialog)(int16_t mode) = [](int16_t) {};  // ShowStatisticsDialog
-  void (*viewChallengeStatistics)() = [] {};
   void (*chooseBackground)() = [] {};     // DoChooseBackgroundDialog
   void (*preferences)() = [] {};          // DoPrefsDialog
   void (*aboutBox)(int16_t which) = [](int16_t) {};  // ShowAboutBox

@@ -1,9 +1,22 @@
 // The modal dialog loop and its shared callbacks.
 #include "cards/framework/grv_dialog.h"
 
+#include "cards/framework/grv_image.h"
+
 #include <gtk/gtk.h>
 
 void (*gDialogFocusMusicHook)(unsigned char active) = nullptr;
+
+GtkWidget* DialogPicture(GtkWidget* window, int id) {
+  GdkPixbuf* picture = LoadPixmap(window, id);
+  if (!picture) {
+    g_warning("Couldn't create pixmap");
+    return nullptr;
+  }
+  GtkWidget* image = gtk_image_new_from_pixbuf(picture);
+  g_object_unref(picture);
+  return image;
+}
 
 GRVModalDialog::~GRVModalDialog() {
   if (loop_) g_main_loop_unref(loop_);

@@ -1,6 +1,7 @@
 // The modal dialogs' common parts: the nested loop a dialog runs until one
-// of the shared callbacks ends it, and those callbacks (close box, OK,
-// Cancel, Return and Escape, check buttons, focus changes for the music).
+// of the shared callbacks ends it, those callbacks (close box, OK, Cancel,
+// Return and Escape, check buttons, focus changes for the music), and the
+// dialogs' pictures.
 //
 // Each dialog has its own loop, so ending it twice (a Return press that
 // activates OK and its release that answers OK again) never ends the loop
@@ -42,6 +43,11 @@ class GRVModalDialog {
 // What the dialogs' focus callbacks tell the music (pause when a dialog
 // loses the keyboard, resume when it regains it). Null: nothing.
 extern void (*gDialogFocusMusicHook)(unsigned char active);
+
+// Pixmap id of the text resource file as an image widget for a dialog; null,
+// with "Couldn't create pixmap" in the log, when it cannot be loaded (the
+// dialog is then built without it).
+GtkWidget* DialogPicture(GtkWidget* window, int id);
 
 // "delete_event": ends the dialog; the window is destroyed by Run.
 int commonDeleteEvent(GtkWidget* widget, GdkEvent* event, void* dialog);

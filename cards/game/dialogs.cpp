@@ -3,7 +3,6 @@
 #include "cards/game/dialogs.h"
 
 #include "cards/framework/grv_dialog.h"
-#include "cards/framework/grv_image.h"
 #include "cards/framework/grv_services.h"
 #include "cards/framework/grv_text_resources.h"
 #include "cards/framework/grv_window.h"
@@ -71,11 +70,8 @@ GtkWidget* buildDialog(const char* name, int16_t pictureID, const char* title, c
   if (pictureID != 0) {
     GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 10);
     gtk_widget_set_name(row, "hbox1");
-    if (GdkPixbuf* picture = LoadPixmap(window, pictureID)) {
-      gtk_box_pack_start(GTK_BOX(row), gtk_image_new_from_pixbuf(picture), FALSE, FALSE, 0);
-      g_object_unref(picture);
-    } else {
-      g_warning("Couldn't create pixmap");
+    if (GtkWidget* picture = DialogPicture(window, pictureID)) {
+      gtk_box_pack_start(GTK_BOX(row), picture, FALSE, FALSE, 0);
     }
     gtk_box_pack_start(GTK_BOX(row), column, TRUE, TRUE, 0);
     gtk_container_add(GTK_CONTAINER(window), row);

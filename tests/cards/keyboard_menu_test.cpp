@@ -96,7 +96,7 @@ class KeyboardAndMenus : public ::testing::Test {
     gDatabaseFile.Close();
     for (auto& list : gWinnableGames) list.clear();
     gSoundSeams = KVLSoundSeams{};
-    gSavedGameSeams = KVLSavedGameSeams{};
+    game_test::forgetSavedGame();
     RegisterGame("FreeCell", realFreeCell);
     SetFrameCounterClock(nullptr);
     SetTimerClock(nullptr);

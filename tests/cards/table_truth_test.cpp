@@ -76,7 +76,7 @@ class TableTruth : public ::testing::Test {
     kvl_test::closeGameWindow(window);
     gDatabaseFile.Close();
     for (auto& list : gWinnableGames) list.clear();
-    gSavedGameSeams = KVLSavedGameSeams{};
+    game_test::forgetSavedGame();
     SetFrameCounterClock(nullptr);
     kvl_test::forgetPlayersAndKeys();
     gGameStarted = gMovedACard = gGameWon = 0;
