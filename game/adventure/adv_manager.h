@@ -1,0 +1,205 @@
+// The adventure manager: the manager that runs the adventure map. It owns
+// the adventure window, the map's sprites and the view state of the turn,
+// and its Main is the map's turn loop: a computer player's turn (or a
+// solo-play turn) runs inside one call through the computer player, a local
+// human's turn event by event, with map frames drawn every 180 ms.
+#pragma once
+
+#include "game/shell/base_manager.h"
+#include "game/state/map_point.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CAdvMgrNetMsgHandler;
+class CSprite;
+class TAdventureMapWindow;
+struct mapData;
+class resource;
+class sample;
+
+// Manager identifier of the adventure map (kManagerAdventure).
+inline constexpr int kAdventureManagerId = 1024;
+// The map view shows 19 columns by 17 rows; its centre cell is the view's
+// top-left cell + (9, 8) on the same level.
+inline constexpr int kMapViewColumns = 19;
+inline constexpr int kMapViewRows = 17;
+inline constexpr int kMapViewCentreX = 9;
+inline constexpr int kMapViewCentreY = 8;
+// A map frame every 180 ms.
+inline constexpr int kMapFrameMs = 180;
+// How the current hero is drawn while it is off the map.
+inline constexpr int kMovingHero = 34;
+inline constexpr int kMovingBoat = 8;
+
+// One playing ambient loop and its distance in rings from the view centre;
+// a free entry is {-1, 127}.
+struct ambientChannel {
+  int32_t loopIndex = -1;
+  int32_t distance = 127;
+};
+
+class advManager : public baseManager {
+ public:
+  static constexpr int kTerrainKinds = 10;
+  static constexpr int kRiverKinds = 5;
+  static constexpr int kRoadKinds = 4;
+  static constexpr int kHeroSpriteCount = 16;
+  static constexpr int kBoatKinds = 3;
+  static constexpr int kPlayerColours = 8;
+  static constexpr int kAmbientChannels = 4;
+  static constexpr int kAmbientLoops = 70;
+  static constexpr int kMoveSoundCount = 11;
+  static constexpr int kPreloadCount = 38;
+
+  advManager();
+  ~advManager() override;
+
+  // The manager list's calls (managerList::AddManager and RemoveManager,
+  // and every event while open).
+  int Open(int previousManager) override;
+  void Close() override;
+  int Main(uiEvent* event) override;
+
+  // What the view shows as a turn starts, with the terrain music.
+  void SelectForNewTurn();
+  // Starts the current player's turn on this machine after a saved game
+  // arrived over the network or a take-over as host.
+  void ResumeTurnAfterLoad();
+  // Loads the saved game received over the network (keeping a base copy
+  // as "orig.dat" when asked) and resumes the turn.
+  void ReloadNetworkGame(bool keepBaseCopy);
+  // The samples "horse00.wav" .. "horse10.wav".
+  void LoadMoveSounds();
+  void ReleaseMoveSounds();
+  // The cell under the pointer as the view sees it: each of x and y kept to
+  // its 10 bits, on the view's level.
+  mapPoint GetCursorCell() const;
+  // The last path search from the current hero may not be reused.
+  void InvalidatePathSearch() { pathSearchValid = 0; }
+
+  // The options pop-ups behind buttons 9 and 10; true stops the adventure
+  // map (a menu choice was left in gPendingMenuChoice).
+  bool OpenAdventureOptions();
+  bool OpenSystemOptions();
+
+  // Operations the map's commands, selection and view bring; until then
+  // each does the least said beside it.
+  int HandleKey(uiEvent* event, bool* stop);             // nothing; 1
+  int HandleButton(uiEvent* event, bool* stop);          // the options buttons only
+  int HandleClick(uiEvent* event, bool* stop);           // nothing; 1
+  int HandleMouseMove(int screenX, int screenY);         // nothing; 1
+  void ScrollAtScreenEdge();                             // nothing
+  void SetCurrentHero(int heroId, bool keepRoute, bool ownPlayer, bool redraw);
+  void ReselectCurrent(bool redraw);
+  void RedrawAdventureScreen(bool copyWholeScreen);
+  void RedrawMapView(bool force);
+  // Advances gNextMapFrameTime by a frame (to now when more than a frame
+  // late).
+  void PresentMapView();
+  void RefreshCursor();
+  void UpdateNextHeroButton();
+  void SaveGameDialog();
+  void ShowPuzzleMap();
+  void DigForArtifact();
+  // The other players' recorded moves of this turn are shown again.
+  void ReplayOtherPlayers();
+  void RemoveBottomView();
+  void SetBottomViewMode(int mode, int milliseconds);
+  // The terrain music of the view centre, and its ambient sounds.
+  void PlayViewMusic();
+  void RestartAmbientSounds(bool restart);
+  void ReleaseUnusedAmbientSamples(int keep);
+  // The current hero, when lifted off the map, is put back on it; answers
+  // whether it was lifted.
+  bool PutLiftedHeroBack();
+
+  CAdvMgrNetMsgHandler* netHandler = nullptr;
+  int32_t pendingAction = -1;
+  TAdventureMapWindow* window = nullptr;
+  // One word per cell and level: the route-arrow frame painted there.
+  uint16_t* routeOverlay = nullptr;
+  int32_t routeOverlayLevels = 0;
+  int32_t routeShown = 0;
+  // The path finder's search flags: the last search from the current hero
+  // may be reused; the search has run to its end.
+  int32_t pathSearchValid = 0;
+  int32_t pathSearchComplete = 0;
+  int32_t viewTerrain = 0;
+  // The game's map, taken from the game object by the constructor.
+  struct mapData* mapData = nullptr;
+  CSprite* terrainSprites[kTerrainKinds] = {};
+  CSprite* riverSprites[kRiverKinds] = {};  // 1-4; 0 stays empty
+  CSprite* roadSprites[kRoadKinds] = {};    // 1-3; 0 stays empty
+  CSprite* edgeSprite = nullptr;
+  CSprite* routeArrowSprite = nullptr;
+  CSprite* cornerSprites[4] = {};
+  CSprite* shroudSprite = nullptr;
+  CSprite* radarSprite = nullptr;
+  CSprite* shroudEdgeSprite = nullptr;
+  // Dialog pictures and sprites loaded once per run and kept in the
+  // resource cache for the dialogs the map opens.
+  std::vector<resource*> preloadedResources;
+  CSprite* attackSprite = nullptr;
+  mapPoint viewPos;
+  mapPoint cursorCell = mapPoint::None(0);
+  int32_t cursorOffsetX = 0;
+  int32_t cursorOffsetY = 0;
+  // The map view's drawing state.
+  int32_t scrollOffsetX = 0;
+  int32_t scrollOffsetY = 0;
+  int32_t animationFrame = 0;
+  uint8_t animationPaused = 0;
+  int32_t viewCounter1 = 0;
+  int32_t viewCounter2 = 0;
+  CSprite* heroSprites[kHeroSpriteCount] = {};
+  CSprite* boatSprites[kBoatKinds] = {};
+  CSprite* boatMoveSprites[kBoatKinds] = {};
+  CSprite* heroFlagSprites[kPlayerColours] = {};
+  CSprite* boatFlagSprites[kBoatKinds][kPlayerColours] = {};
+  uint8_t drawHeroSeparately = 0;
+  int32_t movingObjectType = kMovingHero;
+  int32_t heroFacing = 0;
+  int32_t heroSpriteGroup = 0;
+  int32_t heroIdleFrame = 0;
+  int32_t heroMoveFrame = 0;
+  uint8_t heroLifted = 0;
+  int32_t attackObjectIndex = -1;
+  int32_t attackCreatureType = -1;
+  int32_t attackMirrored = 0;
+  int32_t ambientRefreshed = 0;
+  ambientChannel ambientChannels[kAmbientChannels];
+  sample* ambientSamples[kAmbientLoops] = {};
+  sample* moveSounds[kMoveSoundCount] = {};
+  int32_t turnShieldShown = 0;
+  uint8_t busyWalking = 0;
+  int32_t bottomPanelKind = 0;
+  int32_t bottomViewMode = 0;
+  int32_t bottomViewEndTime = 0;
+  std::string bottomMessageText;
+};
+
+// The one adventure manager, created and deleted by start-up.
+extern advManager* gAdvManager;
+// Tick of the next map animation frame.
+extern uint32_t gNextMapFrameTime;
+// Tick at which a theme started; 6,000 ms later the terrain music comes
+// back. 0: none.
+extern uint32_t gMusicRestartTime;
+// While above 0, Close keeps the hero, boat, flag, radar and shroud-edge
+// sprites loaded (a battle or the town screen sets it).
+extern int gKeepAdventureSprites;
+// Set while the town screen runs.
+extern int gTownScreenOpen;
+// Hot-seat turns are announced.
+extern int gHotSeatAnnounce;
+
+// Tells the local human that its network turn has begun.
+void AnnounceLocalTurn();
+// Sets gMoveBroadcast for the current turn: whether this machine sends the
+// turn's adventure events to the others.
+void UpdateMoveBroadcastFlag();
+// The music track of a terrain 0-9 (dirt, sand, grass, snow, swamp, rough,
+// subterranean, lava, water, rock); 0 for any other.
+int TerrainMusicTrack(int terrain);
