@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/shell/base_manager.h"
+#include "game/shell/shell_hooks.h"
 #include "game/state/map_point.h"
 
 #include <cstdint>
@@ -114,6 +115,15 @@ class advManager : public baseManager {
   // The current hero, when lifted off the map, is put back on it; answers
   // whether it was lifted.
   bool PutLiftedHeroBack();
+  // The current hero is no longer drawn apart or lifted: it left play, or
+  // the turn passed.
+  void ForgetCurrentHero() {
+    drawHeroSeparately = 0;
+    heroLifted = 0;
+  }
+  // One step down of the palette entries first..last of a loaded terrain
+  // or river sprite, for the idle pump's colour cycling.
+  void RotateTerrainPalette(TerrainColourSprite sprite, int first, int last);
 
   CAdvMgrNetMsgHandler* netHandler = nullptr;
   int32_t pendingAction = -1;

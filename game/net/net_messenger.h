@@ -58,6 +58,9 @@ class netMessenger {
   // Nothing to do: the session drops players itself.
   void DropPlayer(int32_t /*netId*/) {}
 
+  // Set once a local human's network turn has begun on this machine.
+  bool turnStarted = false;
+
   // A compressed copy, or null when compression fails or saves nothing.
   static netMessagePtr Compress(const netMessage& message);
   // The inflated copy, or null when the payload does not inflate to

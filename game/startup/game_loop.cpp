@@ -1,8 +1,13 @@
 // The top-level loop: what runs once the program is set up, until it ends.
 #include "game/startup/startup.h"
 
+#include "game/adventure/adv_manager.h"
+#include "game/adventure/least_rules.h"
+#include "game/menus/load_progress.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/font.h"
+#include "game/resources/sound_manager.h"
+#include "game/resources/text_tables.h"
 #include "game/resources/video.h"
 #include "game/shell/display.h"
 #include "game/shell/idle_pump.h"
@@ -11,6 +16,8 @@
 #include "game/shell/manager_list.h"
 #include "game/shell/preferences.h"
 #include "game/shell/termination.h"
+#include "game/state/game.h"
+#include "game/state/turn_globals.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/window_manager.h"
 
@@ -20,6 +27,19 @@ constexpr int kLogoX = 80, kLogoY = 60, kLogoWidth = 640, kLogoHeight = 480;
 constexpr int kFramedVideoX = 80, kFramedVideoY = 192;
 // F4 does not stop a framed video.
 constexpr int kKeyKeptByFramedVideo = kKeyF1 + 3;
+
+// Until the menus choose one, every run plays this scenario of the
+// installation: one human player against one computer player.
+constexpr const char* kFirstScenario = "duel.qzm";
+constexpr int kTextCannotAddAdventureMap = 1;
+constexpr const char* kNewDaySample = "newday.wav";
+constexpr int kNewDaySampleMs = 30000;
+constexpr int kNewDaySampleGroup = 2;
+constexpr int kFadeSteps = 4;
+// A computer player of the set-up; every colour chooses its starting bonus
+// at random.
+constexpr uint8_t kSetupComputer = 10;
+constexpr uint8_t kRandomBonus = 3;
 
 void showBlackScreen() {
   if (Bitmap16Bit* back = BackBuffer()) {
@@ -33,6 +53,63 @@ void showBlackScreen() {
 bool stopsFramedVideo(const uiEvent& event) {
   return (event.type == kEventKeyDown && event.keySymbol() != kKeyKeptByFramedVideo) || event.type == kEventLeftDown ||
          event.type == kEventRightDown;
+}
+
+// A new game of the scenario as the set-up windows leave one: player 0 the
+// human at this machine, the others computers, random towns and bonuses.
+// Ends the program when the scenario cannot be set up.
+void setUpNewGame(const char* scenario) {
+  if (gMouseManager) gMouseManager->SetPointer(1, kPointerAdventure);
+  ShowLoadProgress();
+  game& world = *gGame;
+  world.PrepareNewGame();
+  for (int id = 0; id < hero::kIds; ++id) world.heroes[id].Init(id);
+  for (int i = 0; i < kPlayerCount; ++i) {
+    player& each = world.players[i];
+    const bool human = i == 0;
+    each.human = human ? 1 : 0;
+    each.playsHere = human ? 1 : 0;
+    world.setup.playerByte[i] = human ? 0 : kSetupComputer;
+    world.setup.handicap[i] = 0;
+    world.setup.townType[i] = -1;
+    world.setup.startingHero[i] = 255;
+    world.setup.startingBonus[i] = 255;
+    gStartingBonusChoice[i] = kRandomBonus;
+  }
+  if (gPreferences.playerName[0]) world.players[0].SetName(gPreferences.playerName);
+  gIsCampaignGame = false;
+  world.SelectFirstHumanPlayer();
+  AdvanceLoadProgress(true);
+  std::string problem;
+  if (!world.SetupNewGame(scenario, nullptr, &problem)) TerminateGame(problem.c_str());
+  AdvanceLoadProgress(true);
+}
+
+void stopAllSound() {
+  if (gSoundManager) gSoundManager->StopAllSamples(true);
+}
+
+// Runs the game set up: the adventure map on the manager list until it
+// ends the dispatch.
+void runGame(bool newGame) {
+  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+  UpdateMoveBroadcastFlag();
+  stopAllSound();
+  if (gManagerList->AddManager(gAdvManager, -1) != 0) {
+    const char* text = GetGeneralText(kTextCannotAddAdventureMap);
+    TerminateGame(text ? text : "Initialization failed!");
+  }
+  HideLoadProgress();
+  if (newGame) {
+    PlayNamedSampleInGroup(kNewDaySample, kNewDaySampleMs, kNewDaySampleGroup);
+    gGame->RunTimedEvents();
+    gGame->RunTownEvents();
+  }
+  StartTurnTimer();
+  gManagerList->Dispatch();
+  stopAllSound();
+  gManagerList->RemoveManager(gAdvManager);
+  if (gWindowManager) gWindowManager->FadeToBlack(kFadeSteps, false);
 }
 
 }  // namespace
@@ -72,8 +149,10 @@ int RunGame() {
   }
   if (gMouseManager) gMouseManager->ShowPointer(false);
 
-  // The main menu arrives with the menus; until then the program ends
-  // after the opening videos.
+  // Until the menus arrive, a new game of the first scenario runs, and the
+  // program ends with it.
+  setUpNewGame(kFirstScenario);
+  runGame(true);
   TerminateGame(nullptr);
   return 0;
 }

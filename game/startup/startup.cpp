@@ -2,6 +2,7 @@
 // release of everything at the end.
 #include "game/startup/startup.h"
 
+#include "game/adventure/adv_manager.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_bank_table.h"
 #include "game/heroes/creature_table.h"
@@ -30,10 +31,13 @@
 #include "game/state/end_of_game.h"
 #include "game/state/game_file_statics.h"
 #include "game/state/map_data.h"
+#include "game/state/state_hooks.h"
 #include "game/state/tavern_rumours.h"
+#include "game/state/turn_display.h"
 #include "game/state/turn_globals.h"
 #include "game/town/building_costs.h"
 #include "game/town/building_texts.h"
+#include "game/menus/load_progress.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
@@ -131,9 +135,42 @@ void CreateManagers() {
   gMediaHooks.resumeAllSound = [] { gSoundManager->ResumeAll(); };
   gMediaHooks.serviceMusic = [] { gSoundManager->ServiceMusic(); };
   gGame = new game;
+  gAdvManager = new advManager;
+  ConnectAdventureManager();
+}
+
+void ConnectAdventureManager() {
+  gGameHooks.adventureManager = gAdvManager;
+  gGameHooks.mapViewPosition = [] { return static_cast<int>(gAdvManager->viewPos.bits); };
+  gGameHooks.rotateTerrainPalette = [](TerrainColourSprite sprite, int first, int last) {
+    gAdvManager->RotateTerrainPalette(sprite, first, last);
+  };
+  gSoundGameHooks.currentTerrain = [] { return static_cast<int>(gAdvManager->viewTerrain); };
+  gStateGameHooks.clearAdventureCurrentHero = [] { gAdvManager->ForgetCurrentHero(); };
+  gStateGameHooks.clearLiftedHero = [] { gAdvManager->ForgetCurrentHero(); };
+  gStateGameHooks.advanceLoadProgress = [] { AdvanceLoadProgress(true); };
+  gTurnDisplayHooks.selectForNewTurn = [] { gAdvManager->SelectForNewTurn(); };
+  gTurnDisplayHooks.shieldShown = [] { return gAdvManager->turnShieldShown != 0; };
+  gTurnDisplayHooks.setShieldShown = [](bool shown) { gAdvManager->turnShieldShown = shown ? 1 : 0; };
+}
+
+void DisconnectAdventureManager() {
+  gGameHooks.adventureManager = nullptr;
+  gGameHooks.mapViewPosition = nullptr;
+  gGameHooks.rotateTerrainPalette = nullptr;
+  gSoundGameHooks.currentTerrain = nullptr;
+  gStateGameHooks.clearAdventureCurrentHero = nullptr;
+  gStateGameHooks.clearLiftedHero = nullptr;
+  gStateGameHooks.advanceLoadProgress = nullptr;
+  gTurnDisplayHooks.selectForNewTurn = nullptr;
+  gTurnDisplayHooks.shieldShown = nullptr;
+  gTurnDisplayHooks.setShieldShown = nullptr;
 }
 
 void DestroyManagers() {
+  DisconnectAdventureManager();
+  delete gAdvManager;
+  gAdvManager = nullptr;
   delete gGame;
   gGame = nullptr;
   gMediaHooks.soundManager = nullptr;
@@ -249,7 +286,7 @@ bool LoadTextTables() {
   return true;
 }
 
-bool IsGameScreenOpen() { return false; }
+bool IsGameScreenOpen() { return gAdvManager && gAdvManager->state != kManagerClosed; }
 
 bool InitializeGame() {
   if (gInitialized) return false;

@@ -23,6 +23,10 @@ void ConnectShellHooks();
 bool InitializeGame();
 void CreateManagers();
 void DestroyManagers();
+// Points the seams that reach the adventure manager at gAdvManager, and
+// clears them again.
+void ConnectAdventureManager();
+void DisconnectAdventureManager();
 // The ordered release of every subsystem, installed as the shutdown routine.
 void ReleaseEverything();
 // Installs what the display needs from the layers above it.
@@ -38,6 +42,7 @@ bool FindCdWithData();
 int LocateCdData();
 
 bool LoadTextTables();
+// The adventure map (or a screen run in its place) is open.
 bool IsGameScreenOpen();
 
 // The top-level loop; ends the process through TerminateGame.

@@ -62,6 +62,9 @@ class game {
   uint8_t grailAreaByte2 = 0;
   uint8_t grailAreaByte3 = 0;
   uint8_t tutorial = 0;
+  // A chat line took a chat command in this game (the adventure map tells
+  // the player once a run).
+  uint8_t chatCommandUsed = 0;
   gameSetup setup;
   mapHeader header;
   mapData map;

@@ -42,6 +42,12 @@ void writePictures(Kit& kit) {
   addPicture8("Box64x30.pcx", 66, 32, 0.45f);
   // The shield over the adventure map's view while a computer player moves.
   addPicture8("aishield.pcx", 592, 544, 0.62f);
+  // The screen behind the load bar, and the backgrounds of the quick views
+  // and of the creature stack pop-up.
+  addPicture8("loadbar.pcx", 800, 600, 0.30f);
+  addPicture8("heroqvbk.pcx", 192, 196, 0.20f);
+  addPicture8("townqvbk.pcx", 192, 196, 0.25f);
+  addPicture8("CrStkPu.pcx", 298, 311, 0.35f);
 
   IndexedPicture credits = placeholder8("credits.pcx", 800, 600, 0.75f);
   kit.write("valdremoor/data/video/credits.pcx", encodePcx8(800, 600, credits.pixels, credits.palette));

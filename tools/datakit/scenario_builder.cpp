@@ -222,7 +222,7 @@ struct MapSpec {
   uint8_t loss = kNoCondition;
   bool everyKind = false;     // an object of every template
   int extraObjects = 0;       // further objects on each level
-  bool tutorial = false;      // one human player against one computer
+  bool humanAgainstComputer = false;  // player 0 only human, the others only computers
   bool holdsBackHeroZero = false;
   uint32_t seed = 1;
 };
@@ -253,7 +253,9 @@ std::vector<MapSpec> mapSpecs() {
   specs.push_back({.fileName = "huge.qzm", .title = "Eight crowns", .size = 144, .twoLevels = true, .players = 8,
                    .teams = true, .loss = 2, .everyKind = true, .extraObjects = 2500, .seed = 400});
   specs.push_back({.fileName = "test.qzm", .title = "Test", .seed = 500});
-  specs.push_back({.fileName = "tutorial.tut", .title = "Tutorial", .tutorial = true, .seed = 600});
+  specs.push_back({.fileName = "tutorial.tut", .title = "Tutorial", .humanAgainstComputer = true, .seed = 600});
+  // The game every run starts until the menus choose another.
+  specs.push_back({.fileName = "duel.qzm", .title = "Two banners", .humanAgainstComputer = true, .seed = 700});
   return specs;
 }
 
@@ -912,8 +914,8 @@ class MapBuilder {
       mapHeaderPlayer& entry = header.players[i];
       entry = mapHeaderPlayer{};
       if (i >= spec_.players) continue;
-      entry.canBeHuman = spec_.tutorial ? (i == 0) : 1;
-      entry.canBeComputer = spec_.tutorial ? (i != 0) : 1;
+      entry.canBeHuman = spec_.humanAgainstComputer ? (i == 0) : 1;
+      entry.canBeComputer = spec_.humanAgainstComputer ? (i != 0) : 1;
       entry.computerBehaviour = i % 3;
       entry.allowedTownTypes = static_cast<uint8_t>(1u << townTypeOf(i));
       entry.townFlag = 1;

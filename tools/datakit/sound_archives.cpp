@@ -25,6 +25,10 @@ const Effect kMainEffects[] = {
     {"sysmsg", 880, 660, 90},   {"playcome", 500, 1000, 200}, {"playexit", 1000, 500, 200},
     {"timeover", 300, 200, 400}, {"newday", 523, 784, 300},   {"NewWeek", 392, 784, 400},
     {"newmonth", 330, 990, 500}, {"pickup01", 0, 0, 80},
+    // A hero's steps, by movement speed.
+    {"horse00", 200, 180, 60}, {"horse01", 210, 190, 60}, {"horse02", 220, 200, 60}, {"horse03", 230, 210, 60},
+    {"horse04", 240, 220, 60}, {"horse05", 250, 230, 60}, {"horse06", 260, 240, 60}, {"horse07", 270, 250, 60},
+    {"horse08", 280, 260, 60}, {"horse09", 290, 270, 60}, {"horse10", 300, 280, 60},
 };
 const Effect kCdEffects[] = {{"cdintro", 262, 524, 300}};
 

@@ -14,6 +14,7 @@
 #include "zanthe/byte_io.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <cmath>
 #include <set>
@@ -213,8 +214,12 @@ std::vector<std::string> ruleObjectSprites() {
 
 const char* const kInterfaceSprites[] = {
     "OvButn2.def", "iCancel.def", "iGPCrDiv.def", "iOkay.def",   "muBcanc.def",  "muBhost.def",
-    "muBhot.def",  "muBjoin.def", "muBtcp.def",   "muGstat.def", "mubchck.def",  "loadprog.def",
+    "muBhot.def",  "muBjoin.def", "muBtcp.def",   "muGstat.def", "mubchck.def",  "iam010.def",
+    "iOk6432.def",
 };
+// The adventure options' buttons, 49 x 51.
+const char* const kAdventureOptionButtons[] = {"AdvView.def", "AdvPuz.def", "AdvDig.def", "AdvInfo.def",
+                                               "AdvTurn.def"};
 
 // The dialog border and the requester's pictures: sizes of their own and a
 // frame for every picture the requester names, each showing its number.
@@ -231,7 +236,53 @@ const PictureSprite kPictureSprites[] = {
     {"twcrport.def", 58, 64, 152}, {"HALLCSTL.def", 150, 70, 44}, {"HALLRAMP.def", 150, 70, 44},
     {"HALLtowr.def", 150, 70, 44}, {"HALLINFR.def", 150, 70, 44}, {"HALLNECR.def", 150, 70, 44},
     {"HALLDUNG.def", 150, 70, 44}, {"HALLSTRN.def", 150, 70, 44}, {"HALLFORT.def", 150, 70, 44},
+    // The load bar's steps, one frame for each.
+    {"loadprog.def", 18, 16, 20},
+    // Pictures the adventure map's dialogs draw from.
+    {"spells.def", 48, 48, 4},     {"secskill.def", 44, 44, 4}, {"imrlb.def", 58, 64, 4},
+    {"ilckb.def", 58, 64, 4},      {"ilck22.def", 22, 22, 4},   {"imrl22.def", 22, 22, 4},
+    {"cprsmall.def", 32, 32, 4},   {"itpt.def", 58, 64, 4},     {"itmtl.def", 32, 32, 4},
+    {"itmcl.def", 32, 32, 4},      {"iViewCr.def", 64, 32, 4},  {"iViewCr2.def", 64, 32, 4},
 };
+
+// The adventure map's sprites: the attack, the border and its corners, the
+// route arrows, the shroud, the radar, the heroes, boats and their flags.
+// Placeholders of a plain shape until the map view draws from them.
+struct MapViewSprite {
+  std::string name;
+  int width;
+  int height;
+  int frames;
+};
+std::vector<MapViewSprite> mapViewSprites() {
+  std::vector<MapViewSprite> sprites = {
+      {"avwattak.def", 64, 64, 4}, {"edg.def", 32, 32, 4},    {"adag.def", 32, 32, 25},
+      {"agemul.def", 46, 46, 1},   {"agemur.def", 46, 46, 1}, {"agemll.def", 46, 46, 1},
+      {"agemlr.def", 46, 46, 1},   {"tshrc.def", 32, 32, 4},  {"tshre.def", 32, 32, 4},
+      {"radar.def", 144, 144, 1},
+  };
+  char name[16];
+  for (int i = 0; i < 16; ++i) {
+    std::snprintf(name, sizeof name, "ah%02d_.def", i);
+    sprites.push_back({name, 96, 64, 8});
+  }
+  const char colours[] = "lgrdbpwk";
+  for (int boat = 1; boat <= 3; ++boat) {
+    std::snprintf(name, sizeof name, "ab%02d_.def", boat);
+    sprites.push_back({name, 96, 64, 8});
+    std::snprintf(name, sizeof name, "abm%02d_.def", boat);
+    sprites.push_back({name, 96, 64, 8});
+    for (int colour = 0; colour < 8; ++colour) {
+      std::snprintf(name, sizeof name, "abf%02d%c.def", boat, colours[colour]);
+      sprites.push_back({name, 96, 64, 8});
+    }
+  }
+  for (int colour = 0; colour < 8; ++colour) {
+    std::snprintf(name, sizeof name, "af%02d.def", colour);
+    sprites.push_back({name, 96, 64, 8});
+  }
+  return sprites;
+}
 
 const char* const kTerrainTiles[] = {"dirttl.def", "sandtl.def", "grastl.def", "snowtl.def", "swmptl.def",
                                      "rougtl.def", "subbtl.def", "lavatl.def", "watrtl.def", "rocktl.def"};
@@ -257,12 +308,19 @@ void addSprites(Kit&) {
     const bool sliderArrows = std::string(name) == "iGPCrDiv.def" || std::string(name) == "OvButn2.def";
     addSprite(name, {kSpriteInterface, 64, 32, 1, {sliderArrows ? 5 : 4}}, wholeShape, stemOf(name));
   }
+  for (const char* name : kAdventureOptionButtons) {
+    addSprite(name, {kSpriteInterface, 49, 51, 1, {4}}, wholeShape, stemOf(name));
+  }
   for (const PictureSprite& picture : kPictureSprites) {
     addSprite(picture.name, {kSpriteInterface, picture.width, picture.height, 1, {picture.frames}}, wholeShape);
   }
   // Slider arrows: frames 0/1 the first arrow, 2/3 the last, 4 the knob.
   addSprite("SlideBuH.def", {kSpriteInterface, 16, 16, 1, {5}}, wholeShape);
   addSprite("SlideBuV.def", {kSpriteInterface, 16, 16, 1, {5}}, wholeShape);
+
+  for (const MapViewSprite& sprite : mapViewSprites()) {
+    addSprite(sprite.name, {kSpriteAdvObj, sprite.width, sprite.height, 3, {sprite.frames}}, blobShape);
+  }
 
   // Tiles fill their cell (kind 0); rivers and roads leave the ground
   // around them visible (kind 2).

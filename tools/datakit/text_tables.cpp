@@ -41,6 +41,7 @@ const std::map<int, const char*> kGeneralPatterns = {
     {63, "Month"},
     {64, "Week"},
     {65, "Day"},
+    {68, "Restart the scenario from its first day?"},
     {70, "Are you sure you want to quit?"},
     {77, "AUTOSAVE"},
     {89, "The storm deals %d damage."},
@@ -73,6 +74,7 @@ const std::map<int, const char*> kGeneralPatterns = {
     {196, "%s casts %s on %s."},
     {197, "%s casts %s."},
     {198, "Player %s"},
+    {202, "Your time for this turn is up."},
     {205, "Learn %s %s or %s %s?"},
     {206, "%s has %d of %d spell points."},
     {209, "They say %s has the most artifacts."},
@@ -113,6 +115,7 @@ const std::map<int, const char*> kGeneralPatterns = {
     {292, "The enemy holds every mine."},
     {293, "You have brought the %s home!"},
     {294, "The enemy has brought the %s home."},
+    {332, "A chat command was used in this game."},
     {341, "%s may not retreat."},
     {342, "%s may not surrender."},
     {343, "Level %d %s"},
@@ -254,11 +257,28 @@ std::vector<std::string> campaignHighScores() {
   return rows;
 }
 
+// The adventure options' block (rows 308-314): the items 1-5, a spare
+// pair and OK.
+const char* const kAdventureOptionsHelp[][2] = {
+    {"View the world", "Shows the whole world as your scouts know it."},
+    {"Puzzle map", "Shows the pieces of the map to the grail that the obelisks gave you."},
+    {"Dig", "Your hero digs here for the grail; it takes all the movement left."},
+    {"Scenario information", "Tells the scenario's story, its victory and loss conditions."},
+    {"Replay the other players' moves", "Shows again what the other players did in their last turns."},
+    {"Adventure options", "The adventure options."},
+    {"Return to the map", "Closes this window."},
+};
+constexpr int kAdventureOptionsHelpRow = 308;
+
 std::vector<std::string> helpText() {
   std::vector<std::string> rows;
   for (int row = 0; row < 566; ++row) {
     std::string n = std::to_string(row);
     rows.push_back("Help " + n + "\t\"Help text " + n + ".\"");
+  }
+  for (size_t i = 0; i < std::size(kAdventureOptionsHelp); ++i) {
+    rows[kAdventureOptionsHelpRow + i] =
+        std::string(kAdventureOptionsHelp[i][0]) + "\t\"" + kAdventureOptionsHelp[i][1] + "\"";
   }
   return rows;
 }

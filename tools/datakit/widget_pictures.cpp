@@ -1,7 +1,8 @@
 // Pictures for the border widgets: "plcolbar.pcx", a bar drawn in the
 // player-colour entries 224-255 (a grey ramp until a player's colours are
 // copied in) over a light rim, with transparent rounded corners (index 0),
-// so a bitmap border shows both its transparency and a player's colours.
+// so a bitmap border shows both its transparency and a player's colours;
+// and "AdvOpts.pcx", the adventure options' background in those entries.
 #include "game/resources/palette.h"
 #include "game/resources/picture_entry.h"
 #include "tools/datakit/datakit.h"
@@ -53,7 +54,46 @@ void addPlayerColourBar() {
   addEntry(bitmapArchive(), "plcolbar.pcx", out.data());
 }
 
-void writeWidgetPictures(Kit&) { addPlayerColourBar(); }
+// The adventure options' background: the placeholder's name and frame over
+// a field of the player-colour entries, so that the window's tint shows.
+// Its ink is squeezed below the player entries.
+void addAdventureOptionsPicture() {
+  constexpr int kWidth = 289, kHeight = 387;
+  constexpr int kInkFirst = 128, kInkLast = kFirstPlayerColorEntry - 1;
+  IndexedPicture art = placeholder8("AdvOpts.pcx", kWidth, kHeight, 0.55f);
+  PictureEntry entry;
+  entry.width = kWidth;
+  entry.height = kHeight;
+  entry.pixels.resize(size_t(kWidth) * kHeight);
+  entry.palette = art.palette;
+  for (int i = kInkFirst; i <= kInkLast; ++i) {
+    const int from = kInkFirst + (i - kInkFirst) * (255 - kInkFirst) / (kInkLast - kInkFirst);
+    std::copy_n(art.palette.begin() + from * 3, 3, entry.palette.begin() + i * 3);
+  }
+  for (int i = 0; i < kPlayerColorCount; ++i) {
+    const uint8_t grey = static_cast<uint8_t>(40 + i * 6);
+    std::fill_n(entry.palette.begin() + (kFirstPlayerColorEntry + i) * 3, 3, grey);
+  }
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const uint8_t from = art.pixels[size_t(y) * kWidth + x];
+      uint8_t& p = entry.pixels[size_t(y) * kWidth + x];
+      if (from < kInkFirst) {
+        p = static_cast<uint8_t>(kFirstPlayerColorEntry + y * kPlayerColorCount / kHeight);
+      } else {
+        p = static_cast<uint8_t>(kInkFirst + (from - kInkFirst) * (kInkLast - kInkFirst) / (255 - kInkFirst));
+      }
+    }
+  }
+  ByteWriter out;
+  entry.write(out, 1);
+  addEntry(bitmapArchive(), "AdvOpts.pcx", out.data());
+}
+
+void writeWidgetPictures(Kit&) {
+  addPlayerColourBar();
+  addAdventureOptionsPicture();
+}
 DATAKIT_STEP(111, writeWidgetPictures);
 
 }  // namespace

@@ -1,0 +1,44 @@
+// What the adventure manager does of the map's commands, selection, view,
+// sounds and bottom panels until those are built: each does the least said
+// beside it.
+#include "game/adventure/adv_manager.h"
+
+#include "game/adventure/adventure_map_window.h"
+#include "game/shell/display.h"
+#include "game/ui/window_manager.h"
+
+// Keys, clicks and pointer moves are taken and do nothing.
+int advManager::HandleKey(uiEvent*, bool*) { return kEventTaken; }
+int advManager::HandleButton(uiEvent*, bool*) { return kEventTaken; }
+int advManager::HandleClick(uiEvent*, bool*) { return kEventTaken; }
+int advManager::HandleMouseMove(int, int) { return kEventTaken; }
+void advManager::ScrollAtScreenEdge() {}
+
+// Nothing is selected, and the pointer keeps its look.
+void advManager::SetCurrentHero(int, bool, bool, bool) {}
+void advManager::ReselectCurrent(bool) {}
+void advManager::RefreshCursor() {}
+void advManager::UpdateNextHeroButton() {}
+bool advManager::PutLiftedHeroBack() {
+  const bool lifted = heroLifted != 0;
+  heroLifted = 0;
+  return lifted;
+}
+
+// The window is drawn as it is; the map view draws nothing.
+void advManager::RedrawAdventureScreen(bool copyWholeScreen) {
+  if (!window) return;
+  window->Redraw(false);
+  if (copyWholeScreen && gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+}
+void advManager::RedrawMapView(bool) {}
+
+// No bottom panel, no ambient sounds, no dialogs behind these.
+void advManager::RemoveBottomView() { bottomPanelKind = 0; }
+void advManager::SetBottomViewMode(int mode, int) { bottomViewMode = mode; }
+void advManager::RestartAmbientSounds(bool) {}
+void advManager::ReleaseUnusedAmbientSamples(int) {}
+void advManager::SaveGameDialog() {}
+void advManager::ShowPuzzleMap() {}
+void advManager::DigForArtifact() {}
+void advManager::ReplayOtherPlayers() {}

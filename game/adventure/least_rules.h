@@ -1,0 +1,10 @@
+// Stand-ins for what the adventure map reads of parts built later, each
+// with what it answers until its part is built.
+#pragma once
+
+// The network turn timer: expired, as the requester asks it
+// (gRequesterHooks.turnTimerExpired; null: never). Reset and start go to
+// the game state's hooks of the same names.
+bool TurnTimerExpired();
+void ResetTurnTimer();
+void StartTurnTimer();
