@@ -605,6 +605,3 @@ void UpdateMoveBroadcastFlag() {
   }
   gMoveBroadcast = chosen >= 0 && gGame->players[chosen].IsLocalHuman() ? 1 : 0;
 }
-
-bool advManager::OpenAdventureOptions() { return false; }
-bool advManager::OpenSystemOptions() { return false; }

@@ -80,9 +80,12 @@ class advManager : public baseManager {
   // The last path search from the current hero may not be reused.
   void InvalidatePathSearch() { pathSearchValid = 0; }
 
-  // The options pop-ups behind buttons 9 and 10; true stops the adventure
-  // map (a menu choice was left in gPendingMenuChoice).
+  // The adventure options behind button 9 and what was chosen there; true
+  // when the scenario information ended with its restart item (111), which
+  // the caller confirms.
   bool OpenAdventureOptions();
+  // The system options behind button 10; true stops the adventure map with
+  // the menu choice left in gPendingMenuChoice.
   bool OpenSystemOptions();
 
   // Operations the map's commands, selection and view bring; until then

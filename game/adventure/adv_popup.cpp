@@ -1,0 +1,25 @@
+// The adventure pop-ups' base.
+#include "game/adventure/adv_popup.h"
+
+#include "game/adventure/least_rules.h"
+#include "game/net/net_globals.h"
+#include "game/net/net_session.h"
+#include "game/ui/window_manager.h"
+
+CAdvPopup::CAdvPopup(int x, int y, int width, int height, int flags) : CHeroWindowEx(x, y, width, height, flags) {}
+
+int CAdvPopup::HandleMessage(uiEvent* event) {
+  if (const int answer = DefaultHandler(event)) return answer;
+  if (TurnTimerExpired()) return CloseForNetwork(event);
+  if (!gNetGameActive) return kEventNotTaken;
+  if (NetHandlerProcessMessages()) return CloseForNetwork(event);
+  return kEventNotTaken;
+}
+
+int CAdvPopup::CloseForNetwork(uiEvent* event) {
+  if (gWindowManager) gWindowManager->modalResult = closeResult;
+  event->type = closeEventType;
+  event->subtype = closeEventSubtype;
+  event->itemId = kDialogClosedByCommand;
+  return kEventAct;
+}

@@ -1,0 +1,88 @@
+// The adventure map's two options pop-ups: the adventure options and the
+// system options, and what their choices start.
+#include "game/adventure/adv_manager.h"
+#include "game/adventure/adventure_hooks.h"
+#include "game/adventure/adventure_options_window.h"
+#include "game/menus/menu_choice.h"
+#include "game/resources/text_tables.h"
+#include "game/shell/preferences.h"
+#include "game/shell/seam.h"
+#include "game/state/game.h"
+#include "game/ui/mouse_manager.h"
+#include "game/ui/requester.h"
+#include "game/ui/window_manager.h"
+
+namespace {
+
+constexpr int kAmbientSamplesKept = 4;
+constexpr int kViewWorldMode = 0;
+constexpr int kTextRestartQuestion = 68;
+// The system options' results are menu choices, but for saving, which the
+// map does itself.
+constexpr int kSystemOptionsSave = 106;
+
+// What every options pop-up does first: fewer ambient samples, the plain
+// pointer, and the current hero back on the map (answers whether it was
+// lifted).
+bool prepareForPopup(advManager& manager) {
+  manager.ReleaseUnusedAmbientSamples(kAmbientSamplesKept);
+  if (gMouseManager) gMouseManager->SetPointer(0, kPointerDefault);
+  return manager.PutLiftedHeroBack();
+}
+
+bool askToRestart() {
+  const char* text = GetGeneralText(kTextRestartQuestion);
+  ShowRequester(text ? text : "", kRequesterOkCancelPair);
+  return gWindowManager && gWindowManager->modalResult == kRequesterAnswerPairOk;
+}
+
+}  // namespace
+
+bool advManager::OpenAdventureOptions() {
+  const bool lifted = prepareForPopup(*this);
+  int result;
+  {
+    TAdventureOptionsWindow window;
+    result = window.RunModal(false);
+  }
+  bool restart = result == kScenarioInfoRestart;
+  switch (result) {
+    case kOptionsViewWorld: CallHook(gAdventureScreenHooks.viewWorld, kViewWorldMode); break;
+    case kOptionsPuzzleMap: ShowPuzzleMap(); break;
+    case kOptionsScenarioInfo:
+      if (!gIsCampaignGame) {
+        restart = CallHook(gAdventureScreenHooks.scenarioInformation, kRequesterAnswerCancel) == kScenarioInfoRestart;
+      }
+      break;
+    case kOptionsDig: DigForArtifact(); break;
+    case kOptionsReplay: ReplayOtherPlayers(); break;
+    default: break;
+  }
+  if (lifted) ReselectCurrent(true);
+  return restart;
+}
+
+bool advManager::OpenSystemOptions() {
+  const int32_t moveSpeed = gPreferences.ownMoveSpeed;
+  const bool lifted = prepareForPopup(*this);
+  const int result = CallHook(gAdventureScreenHooks.runSystemOptions, kRequesterAnswerCancel);
+  int kept = kMenuNone;
+  switch (result) {
+    case kMenuLoadGame:
+    case kMenuQuit:
+    case kMenuMainMenu: kept = result; break;
+    case kSystemOptionsSave: SaveGameDialog(); break;
+    case kMenuRestart:
+      if (askToRestart()) kept = result;
+      break;
+    default: break;
+  }
+  if (lifted) ReselectCurrent(true);
+  if (gPreferences.ownMoveSpeed != moveSpeed) {
+    ReleaseMoveSounds();
+    LoadMoveSounds();
+  }
+  if (kept == kMenuNone) return false;
+  gPendingMenuChoice = kept;
+  return true;
+}
