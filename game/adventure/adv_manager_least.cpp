@@ -4,6 +4,7 @@
 #include "game/adventure/adv_manager.h"
 
 #include "game/adventure/adventure_map_window.h"
+#include "game/resources/bitmap16.h"
 #include "game/shell/display.h"
 #include "game/ui/window_manager.h"
 
@@ -25,9 +26,10 @@ bool advManager::PutLiftedHeroBack() {
   return lifted;
 }
 
-// The window is drawn as it is; the map view draws nothing.
+// The window is drawn on black; the map view draws nothing.
 void advManager::RedrawAdventureScreen(bool copyWholeScreen) {
   if (!window) return;
+  if (Bitmap16Bit* back = BackBuffer()) back->FillRect(0, 0, back->GetWidth(), back->GetHeight(), 0);
   window->Redraw(false);
   if (copyWholeScreen && gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
 }

@@ -6,6 +6,7 @@
 
 #include "cards/framework/grv_geometry.h"
 #include "tests/support/test_support.h"
+#include "tests/support/x_window_watcher.h"
 
 #include <cairo.h>
 #include <gdk/gdk.h>
@@ -108,54 +109,8 @@ testing_support::ProcessOptions kvlProcessOptions(const std::string& home);
 // for a look. Returns an empty string, or what differs.
 std::string compareWithGolden(cairo_surface_t* surface, const std::string& name, double tolerance = 0.0);
 
-// Another process's top-level windows on the test's X screen (or on the
-// X server of display), and input to them as a user gives it.
-class XWindowWatcher {
- public:
-  explicit XWindowWatcher(const std::string& display = "");
-  ~XWindowWatcher();
-  XWindowWatcher(const XWindowWatcher&) = delete;
-  XWindowWatcher& operator=(const XWindowWatcher&) = delete;
-
-  bool ok() const { return display_ != nullptr; }
-  // Only windows of processes whose environment holds this HOME are seen,
-  // so that tests running side by side on the screen do not meet.
-  void onlyProcessesWithHome(const std::string& home) { home_ = home; }
-  // Waits for a window named name to be mapped (and accepted, when a test
-  // is given); 0 after timeoutMs. Names of every window mapped meanwhile
-  // are recorded in mappedNames.
-  unsigned long waitForWindow(const std::string& name, int timeoutMs,
-                              const std::function<bool(unsigned long window)>& accept = {});
-  // Waits until the window's name satisfies accept; false after timeoutMs.
-  bool waitForName(unsigned long window, const std::function<bool(const std::string&)>& accept, int timeoutMs);
-  // Asks the window to close, as its close box does.
-  void closeWindow(unsigned long window);
-  // Input through the server's XTEST extension, as the devices give it:
-  // the pointer moved to a screen point, the left button pressed and let
-  // go where the pointer is, a key (an X key symbol) pressed and let go.
-  // Each returns once the server has handled it. The screen is shared: a
-  // test that gives input runs its own X server.
-  void movePointer(int x, int y);
-  void click(int x, int y);
-  void typeKey(unsigned long keysym);
-  // Moves the window, as a window manager would.
-  void moveWindow(unsigned long window, int x, int y);
-  struct Geometry {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-  };
-  Geometry geometry(unsigned long window);
-  std::string nameOf(unsigned long window);
-
-  std::vector<std::string> mappedNames;
-
- private:
-  bool seen(unsigned long window);
-  void* display_ = nullptr;
-  std::string home_;
-};
+// Another process's windows and input to them (tests/support).
+using testing_support::XWindowWatcher;
 
 // The program's window made as start-up makes it, its drawing area put in
 // and shown; becomes gTheWindow.

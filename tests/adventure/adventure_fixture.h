@@ -1,0 +1,76 @@
+// The adventure manager in the state tests' small world on the kit's
+// screen: gAdvManager made for each test (and closed and deleted after it),
+// the players given kept in the game with a town each, a day on which no
+// week starts, and the adventure map's globals and seams put back.
+#pragma once
+
+#include "game/adventure/adv_manager.h"
+#include "game/adventure/adventure_hooks.h"
+#include "game/menus/load_progress.h"
+#include "game/menus/menu_choice.h"
+#include "game/shell/preferences.h"
+#include "game/state/calendar.h"
+#include "game/ui/requester.h"
+#include "tests/state/turn_fixture.h"
+
+#include <initializer_list>
+#include <memory>
+
+namespace adventure_testing {
+
+class AdventureWorld : public state_testing::ScreenTurnWorld {
+ public:
+  void SetUp() override {
+    ScreenTurnWorld::SetUp();
+    preferences_ = gPreferences;
+    gPreferences.autoSave = 0;
+    resetAdventureGlobals();
+    g().day = 2;
+    gWeekKind = kWeekNamed;
+    manager = std::make_unique<advManager>();
+    gAdvManager = manager.get();
+  }
+  void TearDown() override {
+    if (manager->state != kManagerClosed) manager->Close();
+    gAdvManager = nullptr;
+    manager.reset();
+    HideLoadProgress();
+    resetAdventureGlobals();
+    gPreferences = preferences_;
+    ScreenTurnWorld::TearDown();
+  }
+
+  static void resetAdventureGlobals() {
+    gComputerPlayerHooks = {};
+    gAdventureScreenHooks = {};
+    gRequesterHooks.turnTimerExpired = nullptr;
+    gNextMapFrameTime = 0;
+    gMusicRestartTime = 0;
+    gKeepAdventureSprites = 0;
+    gTownScreenOpen = 0;
+    gHotSeatAnnounce = 0;
+    gPendingMenuChoice = kMenuNone;
+  }
+
+  // Each player given keeps a town; the others are out of the game.
+  void onlyPlayers(std::initializer_list<int> inGame) {
+    for (int i = 0; i < kPlayerCount; ++i) g().eliminated[i] = 1;
+    int x = 2;
+    for (int i : inGame) {
+      g().eliminated[i] = 0;
+      addTown(0, i, x, 2);
+      x += 4;
+    }
+  }
+
+  // The manager as the manager list leaves it once it is open, without
+  // loading anything.
+  void markOpen() { manager->state = kManagerOpen; }
+
+  std::unique_ptr<advManager> manager;
+
+ private:
+  preferences preferences_;
+};
+
+}  // namespace adventure_testing
