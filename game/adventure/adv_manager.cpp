@@ -117,11 +117,6 @@ resource* loadPreload(const char* name) {
   return ResourceManager::GetBitmap8(name);
 }
 
-std::string generalText(int index) {
-  const char* text = GetGeneralText(index);
-  return text ? text : "";
-}
-
 bool isLocalHumanTurn() { return gCurrentPlayer && gCurrentPlayer->IsLocalHuman(); }
 
 void fade(int mode, bool hold) {
@@ -267,7 +262,7 @@ int advManager::Open(int previousManager) {
     gHotSeatAnnounce = 1;
     gMapAnimationOn = isLocalHumanTurn() ? 1 : 0;
     const std::string name = gGame->GetPlayerName(gCurrentPlayerIndex);
-    const std::string text = FormatString(generalText(kTextYourTurn).c_str(), name);
+    const std::string text = FormatString(GeneralTextOrEmpty(kTextYourTurn).c_str(), name);
     if (gWindowManager) gWindowManager->fadeHold = false;
     gGame->AnnounceHotSeatTurn(text.c_str(), gCurrentPlayerIndex);
     RedrawAdventureScreen(true);
@@ -375,7 +370,7 @@ int advManager::Main(uiEvent* event) {
   if (gGameOver) return endDispatch(event);
 
   if (TurnTimerExpired()) {
-    ShowRequesterEx(generalText(kTextTurnTimeUp).c_str(), kRequesterOk, kTimerNoticeMs);
+    ShowRequesterEx(GeneralTextOrEmpty(kTextTurnTimeUp).c_str(), kRequesterOk, kTimerNoticeMs);
     ResetTurnTimer();
     if (gGame) gGame->EndPlayerTurn();
     return kEventNotTaken;
@@ -515,7 +510,7 @@ void advManager::ResumeTurnAfterLoad() {
   if (localHuman) {
     if (gSoloPlay) {
       gSoloPlay = 0;
-      ShowRequesterEx(generalText(kTextKeepSoloPlay).c_str(), kRequesterOkCancelPair, kSoloQuestionMs);
+      ShowRequesterEx(GeneralTextOrEmpty(kTextKeepSoloPlay).c_str(), kRequesterOkCancelPair, kSoloQuestionMs);
       const int answer = gWindowManager ? gWindowManager->modalResult : kRequesterAnswerTimedOut;
       if (answer == kRequesterAnswerPairCancel) {
         player& solo = gGame->players[gSoloPlayPlayer & 7];
@@ -558,7 +553,7 @@ void advManager::ResumeTurnAfterLoad() {
   static bool chatNoticeShown = false;
   if (!chatNoticeShown && gGame->chatCommandUsed) {
     chatNoticeShown = true;
-    ShowRequester(FormatString("%s\n", generalText(kTextChatCommandUsed)).c_str(), kRequesterOk);
+    ShowRequester(FormatString("%s\n", GeneralTextOrEmpty(kTextChatCommandUsed)).c_str(), kRequesterOk);
   }
 }
 
@@ -572,7 +567,7 @@ void AnnounceLocalTurn() {
   const SampleHandle sound = PlayNamedSample("SysMsg.wav");
   if (!gSoloPlay && gGame) {
     const int local = gGame->GetLocalPlayerIndex();
-    const std::string text = FormatString(generalText(kTextYourTurn).c_str(), gGame->GetPlayerName(local));
+    const std::string text = FormatString(GeneralTextOrEmpty(kTextYourTurn).c_str(), gGame->GetPlayerName(local));
     do {
       ShowRequesterEx(text.c_str(), kRequesterOk, kAnnouncementMs, -1, -1, kPictureCrest, local);
     } while (gWindowManager && gWindowManager->modalResult == kRequesterAnswerTimedOut && !TurnTimerExpired());

@@ -31,8 +31,7 @@ bool prepareForPopup(advManager& manager) {
 }
 
 bool askToRestart() {
-  const char* text = GetGeneralText(kTextRestartQuestion);
-  ShowRequester(text ? text : "", kRequesterOkCancelPair);
+  ShowRequester(GeneralTextOrEmpty(kTextRestartQuestion).c_str(), kRequesterOkCancelPair);
   return gWindowManager && gWindowManager->modalResult == kRequesterAnswerPairOk;
 }
 
