@@ -257,13 +257,13 @@ std::vector<std::string> campaignHighScores() {
   return rows;
 }
 
-// The adventure options' block (rows 308-314): the items 1-5, a spare
-// pair and OK.
+// The adventure options' block (rows 308-314): the items 1-5 in item
+// order, a spare pair and OK.
 const char* const kAdventureOptionsHelp[][2] = {
     {"View the world", "Shows the whole world as your scouts know it."},
     {"Puzzle map", "Shows the pieces of the map to the grail that the obelisks gave you."},
-    {"Dig", "Your hero digs here for the grail; it takes all the movement left."},
     {"Scenario information", "Tells the scenario's story, its victory and loss conditions."},
+    {"Dig", "Your hero digs here for the grail; it takes all the movement left."},
     {"Replay the other players' moves", "Shows again what the other players did in their last turns."},
     {"Adventure options", "The adventure options."},
     {"Return to the map", "Closes this window."},
