@@ -1,0 +1,130 @@
+// A network turn that begins on this machine after a saved game arrived:
+// the solo-play question, the turn given back to the player, and message
+// 1016 telling every player, with a game this process hosts on loopback.
+#include "game/adventure/adv_manager.h"
+#include "game/net/net_globals.h"
+#include "game/net/net_messenger.h"
+#include "game/net/net_session.h"
+#include "game/shell/key_symbols.h"
+#include "game/ui/requester.h"
+#include "game/ui/text_widget.h"
+#include "tests/adventure/adventure_fixture.h"
+#include "tests/net/hosted_game.h"
+#include "zanthe/byte_io.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace adventure_testing;
+
+namespace {
+
+constexpr int kTurnStartedMessage = 1016;
+
+class ResumeTurn : public AdventureWorld {
+ public:
+  void SetUp() override {
+    AdventureWorld::SetUp();
+    onlyPlayers({0, 1, 2});
+    // After the world's set-up, which puts the network globals back.
+    hosted = std::make_unique<net_testing::HostedGame>();
+    ASSERT_TRUE(hosted->ready());
+  }
+  void TearDown() override {
+    hosted.reset();
+    AdventureWorld::TearDown();
+  }
+  // Notes the text of the requester that is up.
+  void noteRequester() {
+    screen.Then([this] {
+      heroWindow* window = GetRequesterWindow();
+      auto* text = window ? dynamic_cast<textWidget*>(window->FindWidget(1)) : nullptr;
+      seen.push_back(text ? text->text : "(no requester)");
+    });
+  }
+  void press(int key) {
+    noteRequester();
+    screen.Key(key);
+    screen.KeyUp(key);
+  }
+  // The requester is left alone until the network's clock has moved on.
+  void leaveFor(uint32_t ms) {
+    noteRequester();
+    screen.Then([ms] { net_testing::FakeClock::Advance(ms); });
+    screen.MoveTo(10, 10);
+  }
+  std::optional<netMessage> sentOfType(int type) {
+    for (netMessage& message : hosted->Take()) {
+      if (message.type == type) return message;
+    }
+    return std::nullopt;
+  }
+
+  std::unique_ptr<net_testing::HostedGame> hosted;
+  std::vector<std::string> seen;
+};
+
+TEST_F(ResumeTurn, TheUnansweredSoloQuestionKeepsSoloPlay) {
+  gSoloPlay = 1;
+  gSoloPlayPlayer = 0;
+  leaveFor(2000);
+  manager->ResumeTurnAfterLoad();
+  EXPECT_EQ(screen.Pending(), 0u);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Let the computer go on playing for you?"}))
+      << "in solo play the turn is not announced";
+  EXPECT_EQ(gSoloPlay, 1);
+  EXPECT_EQ(gMoveBroadcast, 1);
+}
+
+TEST_F(ResumeTurn, CancelGivesTheTurnBackToThePlayer) {
+  gSoloPlay = 1;
+  gSoloPlayPlayer = 0;
+  gLocalPlayerBit = 255;
+  press(kKeyEscape);
+  press(kKeyReturn);  // the turn's announcement
+  manager->ResumeTurnAfterLoad();
+  EXPECT_EQ(screen.Pending(), 0u);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Let the computer go on playing for you?", "Ann, it is your turn."}));
+  EXPECT_EQ(gSoloPlay, 0);
+  EXPECT_TRUE(g().players[0].IsLocalHuman());
+  EXPECT_EQ(gLocalPlayerBit, 1);
+}
+
+TEST_F(ResumeTurn, EveryPlayerLearnsWhoseTurnBegan) {
+  gOwnPlayerIndex = 2;
+  makeHuman(2);
+  selectPlayer(2);
+  gNetTurnPlayer = 0;
+  gMoveBroadcast = 0;
+  press(kKeyReturn);
+  manager->ResumeTurnAfterLoad();
+  EXPECT_EQ(screen.Pending(), 0u);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Cy, it is your turn."}));
+  EXPECT_EQ(gNetTurnPlayer, 2);
+  EXPECT_EQ(gMoveBroadcast, 1);
+  ASSERT_NE(gNetMessenger, nullptr);
+  EXPECT_TRUE(gNetMessenger->turnStarted);
+
+  const std::optional<netMessage> sent = sentOfType(kTurnStartedMessage);
+  ASSERT_TRUE(sent.has_value());
+  ByteWriter bytes;
+  sent->write(bytes);
+  const uint32_t id = static_cast<uint32_t>(sent->senderId);
+  const std::vector<uint8_t> golden = {
+      2,    0,    0,    0,                                                             // the sender's colour
+      static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id >> 16),
+      static_cast<uint8_t>(id >> 24),                                                // the sender's id
+      0xF8, 0x03, 0,    0,                                                           // 1016
+      24,   0,    0,    0,                                                           // the whole length
+      0,    0,    0,    0,                                                           // not compressed
+      2,    0,    0,    0,                                                           // the local player
+  };
+  EXPECT_EQ(bytes.data(), golden);
+  EXPECT_EQ(sent->senderId, gOwnNetId.load());
+}
+
+}  // namespace
