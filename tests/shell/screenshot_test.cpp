@@ -9,6 +9,7 @@
 #include "game/startup/startup.h"
 #include "game/ui/mouse_manager.h"
 #include "tests/support/test_support.h"
+#include "tests/support/x_window_watcher.h"
 #include "zanthe/zanthe.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -25,10 +27,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace testing_support;
@@ -288,7 +292,22 @@ TEST(ValdremoorWindow, StartsOnTheKitAndEndsInOrder) {
   // blocks that cannot be told from a leak of ours (see above).
   options.setEnv["ASAN_OPTIONS"] = "detect_leaks=0";
   options.timeoutSeconds = 60;
-  ProcessResult r = runProcess({binary("valdremoor"), "--nocdrom"}, options);
+  XWindowWatcher watcher(server.display());
+  ASSERT_TRUE(watcher.ok());
+  watcher.onlyProcessesWithHome(home.path());
+  ProcessResult r;
+  std::atomic<bool> ended{false};
+  std::jthread program([&] {
+    r = runProcess({binary("valdremoor"), "--nocdrom"}, options);
+    ended = true;
+  });
+  // The game runs until the player quits: closing the window asks, and
+  // Return confirms.
+  const unsigned long window =
+      watcher.waitForWindow("Valdremoor", 30000, [&](unsigned long w) { return watcher.isViewable(w); });
+  EXPECT_NE(window, 0u);
+  if (window != 0) closeAndAnswer(watcher, "Valdremoor", window, XK_Return, ended, 40000);
+  program.join();
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err.find("Message:"), std::string::npos) << r.err;
 }

@@ -1,13 +1,19 @@
 // Start-up creates the managers in order and connects the window manager's
 // seams; shutdown undoes both.
+#include "game/adventure/adv_manager.h"
 #include "game/resources/sound_manager.h"
 #include "game/resources/video.h"
 #include "game/shell/input_manager.h"
 #include "game/shell/manager_list.h"
 #include "game/shell/shell_hooks.h"
 #include "game/startup/startup.h"
+#include "game/state/game.h"
+#include "game/state/state_hooks.h"
+#include "game/state/turn_display.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/window_manager.h"
+
+#include "game/shell/seam.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +42,46 @@ TEST(StartupManagers, TheWindowManagerComesBetweenTheMouseAndSoundManagers) {
   EXPECT_EQ(gWindowHooks.manager, nullptr);
   EXPECT_EQ(gVideoHooks.setFade, nullptr);
   EXPECT_EQ(gVideoHooks.updateScreenRect, nullptr);
+  SDL_Quit();
+}
+
+TEST(StartupManagers, TheAdventureManagerComesAfterTheGameAndIsReachedThroughItsSeams) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError();
+  CreateManagers();
+  ASSERT_NE(gGame, nullptr);
+  ASSERT_NE(gAdvManager, nullptr);
+  EXPECT_EQ(gAdvManager->mapData, &gGame->GetMapData());
+  EXPECT_EQ(gGameHooks.adventureManager, gAdvManager);
+  EXPECT_FALSE(IsGameScreenOpen());
+  gAdvManager->state = kManagerOpen;
+  EXPECT_TRUE(IsGameScreenOpen()) << "the map is a game screen";
+  gAdvManager->state = kManagerClosed;
+
+  gAdvManager->viewPos = mapPoint::Pack(3, 4, 1);
+  EXPECT_EQ(CallHook(gGameHooks.mapViewPosition, 0), static_cast<int>(mapPoint::Pack(3, 4, 1).bits));
+  gAdvManager->viewTerrain = 6;
+  EXPECT_EQ(CallHook(gSoundGameHooks.currentTerrain, 0), 6);
+  gAdvManager->heroLifted = 1;
+  gAdvManager->drawHeroSeparately = 1;
+  CallHook(gStateGameHooks.clearLiftedHero);
+  EXPECT_EQ(gAdvManager->heroLifted, 0);
+  EXPECT_EQ(gAdvManager->drawHeroSeparately, 0);
+  gAdvManager->heroLifted = 1;
+  CallHook(gStateGameHooks.clearAdventureCurrentHero);
+  EXPECT_EQ(gAdvManager->heroLifted, 0);
+  CallHook(gTurnDisplayHooks.setShieldShown, true);
+  EXPECT_EQ(gAdvManager->turnShieldShown, 1);
+  EXPECT_TRUE(CallHook(gTurnDisplayHooks.shieldShown, false));
+  EXPECT_NE(gTurnDisplayHooks.selectForNewTurn, nullptr);
+  EXPECT_NE(gGameHooks.rotateTerrainPalette, nullptr);
+  EXPECT_NE(gStateGameHooks.advanceLoadProgress, nullptr);
+
+  DestroyManagers();
+  EXPECT_EQ(gAdvManager, nullptr);
+  EXPECT_EQ(gGameHooks.adventureManager, nullptr);
+  EXPECT_EQ(gTurnDisplayHooks.selectForNewTurn, nullptr);
+  EXPECT_EQ(gSoundGameHooks.currentTerrain, nullptr);
+  EXPECT_FALSE(IsGameScreenOpen());
   SDL_Quit();
 }
 

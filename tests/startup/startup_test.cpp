@@ -2,10 +2,16 @@
 #include "game/resources/lod_file.h"
 #include "game/resources/lod_writer.h"
 #include "tests/support/test_support.h"
+#include "tests/support/x_window_watcher.h"
 
 #include <gtest/gtest.h>
 
+#include <X11/keysym.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 using namespace testing_support;
 
@@ -181,13 +187,61 @@ TEST(StartupTables, AShortOrMissingTableStopsStartUp) {
   }
 }
 
-TEST(StartupTables, TheKitStartsAndEndsInOrderWithoutSound) {
+// Plays the program on the kit on an X server of the test's own, as a new
+// player would: through the opening videos into the game, where the
+// adventure screen shows (black above, the resource bar along the foot),
+// then closes the window and confirms the quit question with Return.
+// Whether the adventure screen was seen goes into sawMap.
+ProcessResult playIntoTheMapAndQuit(Game& game, std::vector<std::string> args, bool* sawMap) {
+  *sawMap = false;
+  PrivateXServer server("1024x768x24");
+  if (server.display().empty()) return {};
+  game.options.setEnv["DISPLAY"] = server.display();
+  game.options.setEnv.erase("SDL_VIDEODRIVER");
+  game.options.unsetEnv = {"SDL_VIDEODRIVER"};
+  game.options.timeoutSeconds = 60;
+  XWindowWatcher watcher(server.display());
+  if (!watcher.ok()) return {};
+  watcher.onlyProcessesWithHome(game.home.path());
+  ProcessResult result;
+  std::atomic<bool> ended{false};
+  std::jthread program([&] {
+    result = game.run(args);
+    ended = true;
+  });
+  auto live = [&](unsigned long w) { return watcher.isViewable(w); };
+  unsigned long window = watcher.waitForWindow("Valdremoor", 30000, live);
+  if (window == 0) return result;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+  while (!ended && std::chrono::steady_clock::now() < deadline) {
+    // The program may put a new window in place of its first.
+    if (!watcher.isViewable(window)) window = watcher.waitForWindow("Valdremoor", 100, live);
+    if (window != 0 && watcher.pixel(window, 5, 5) == 0 && watcher.pixel(window, 5, 590) != 0) {
+      *sawMap = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  // Return answers whatever requester is up: the day's message, then the
+  // quit question.
+  closeAndAnswer(watcher, "Valdremoor", window, XK_Return, ended, 20000);
+  program.join();
+  return result;
+}
+
+TEST(StartupTables, TheKitStartsIntoTheAdventureMapAndEndsInOrderWithoutSound) {
   Game game;
   game.options.setEnv["VALDREMOOR_DATA"] = datakitDir() + "/valdremoor";
-  ProcessResult quiet = game.run({"--nocdrom", "--nosound"});
+  bool sawMap = false;
+  ProcessResult quiet = playIntoTheMapAndQuit(game, {"--nocdrom", "--nosound"}, &sawMap);
+  EXPECT_TRUE(sawMap) << "the adventure screen came after the videos";
+  EXPECT_FALSE(quiet.timedOut);
   EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
   EXPECT_EQ(quiet.err.find("Message:"), std::string::npos) << quiet.err;
-  // Without the sound archive the game cannot start.
+}
+
+TEST(StartupTables, WithoutTheSoundArchiveTheGameCannotStart) {
+  Game game;
   std::string folder = game.data.path() + "/nosnd";
   std::filesystem::copy(datakitDir() + "/valdremoor", folder, std::filesystem::copy_options::recursive);
   std::filesystem::remove(folder + "/data/valdremoor.snd");

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace testing_support {
 
@@ -81,8 +82,8 @@ unsigned long XWindowWatcher::waitForWindow(const std::string& name, int timeout
         std::erase(mapped, event.xdestroywindow.window);
       }
     }
-    for (const Window window : mapped) {
-      if (nameOf(window) == name && (!accept || accept(window))) return window;
+    for (auto window = mapped.rbegin(); window != mapped.rend(); ++window) {
+      if (nameOf(*window) == name && (!accept || accept(*window))) return *window;
     }
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
@@ -161,6 +162,12 @@ void XWindowWatcher::typeKey(unsigned long keysym) {
   XSync(display, False);
 }
 
+bool XWindowWatcher::isViewable(unsigned long window) {
+  XWindowAttributes attributes;
+  return window != 0 && XGetWindowAttributes(xdisplay(display_), window, &attributes) &&
+         attributes.map_state == IsViewable;
+}
+
 void XWindowWatcher::closeWindow(unsigned long window) {
   Display* display = xdisplay(display_);
   XEvent event{};
@@ -202,6 +209,23 @@ uint32_t XWindowWatcher::pixel(unsigned long window, int x, int y) {
   const uint32_t colour = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFFu;
   XDestroyImage(image);
   return colour;
+}
+
+void closeAndAnswer(XWindowWatcher& watcher, const std::string& name, unsigned long window, unsigned long keysym,
+                    const std::atomic<bool>& ended, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  unsigned long closed = 0;
+  while (!ended && std::chrono::steady_clock::now() < deadline) {
+    if (!watcher.isViewable(window)) {
+      window = watcher.waitForWindow(name, 100, [&](unsigned long w) { return watcher.isViewable(w); });
+    }
+    if (window != 0 && window != closed) {
+      watcher.closeWindow(window);
+      closed = window;
+    }
+    watcher.typeKey(keysym);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
 }
 
 }  // namespace testing_support

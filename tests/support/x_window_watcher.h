@@ -3,6 +3,7 @@
 // tests that run a program as a real process.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,12 +25,16 @@ class XWindowWatcher {
   // so that tests running side by side on the screen do not meet.
   void onlyProcessesWithHome(const std::string& home) { home_ = home; }
   // Waits for a window named name to be mapped (and accepted, when a test
-  // is given); 0 after timeoutMs. Names of every window mapped meanwhile
-  // are recorded in mappedNames.
+  // is given); the one mapped last when several qualify; 0 after
+  // timeoutMs. Names of every window mapped meanwhile are recorded in
+  // mappedNames.
   unsigned long waitForWindow(const std::string& name, int timeoutMs,
                               const std::function<bool(unsigned long window)>& accept = {});
   // Waits until the window's name satisfies accept; false after timeoutMs.
   bool waitForName(unsigned long window, const std::function<bool(const std::string&)>& accept, int timeoutMs);
+  // The window exists and is mapped on the screen. A program may replace
+  // its window by a new one of the same name (SDL does for a renderer).
+  bool isViewable(unsigned long window);
   // Asks the window to close, as its close box does.
   void closeWindow(unsigned long window);
   // Input through the server's XTEST extension, as the devices give it:
@@ -61,5 +66,12 @@ class XWindowWatcher {
   void* display_ = nullptr;
   std::string home_;
 };
+
+// Asks the program's window named name to close (the one given, or the
+// one that replaced it), then presses the key (an X key symbol) every
+// 100 ms until ended is set or timeoutMs have passed: the key answers
+// whatever the program asks on its way out.
+void closeAndAnswer(XWindowWatcher& watcher, const std::string& name, unsigned long window, unsigned long keysym,
+                    const std::atomic<bool>& ended, int timeoutMs);
 
 }  // namespace testing_support
