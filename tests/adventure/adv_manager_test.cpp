@@ -87,6 +87,24 @@ TEST_F(TurnLoop, AfterTheGameIsOverEveryCallEndsTheDispatch) {
   EXPECT_TRUE(gTurnsRun.empty());
 }
 
+TEST_F(TurnLoop, AnExpiredTurnTimerEndsTheTurnWithANotice) {
+  static int resets = 0;
+  static bool expired = true;
+  resets = 0;
+  expired = true;
+  gRequesterHooks.turnTimerExpired = [] { return expired; };
+  gStateGameHooks.resetTurnTimer = [] {
+    ++resets;
+    expired = false;
+  };
+  answer();
+  EXPECT_EQ(idle(), kEventNotTaken);
+  EXPECT_EQ(screen.Pending(), 0u);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"Your time for this turn is up."}));
+  EXPECT_GE(resets, 1);
+  EXPECT_EQ(gCurrentPlayerIndex, 1) << "the turn passed";
+}
+
 TEST_F(TurnLoop, SuspendedItTakesNothing) {
   selectPlayer(1);
   manager->state = kManagerSuspended;
