@@ -194,6 +194,9 @@ void game::keepUnsavedMembersOf(const game& running) {
   dailyNoticeShown = running.dailyNoticeShown;
   townSetups = running.townSetups;
   std::copy(std::begin(running.heroPlacements), std::end(running.heroPlacements), heroPlacements);
+  // Who plays each colour (human or computer, here or elsewhere, name and
+  // network id) is the set-up's, not the file's.
+  std::copy(std::begin(running.players), std::end(running.players), players);
   // A game that is not a campaign's leaves the campaign's record alone.
   campaign = running.campaign;
   tutorial = running.tutorial;
