@@ -41,11 +41,6 @@ constexpr size_t kAutoSaveNameCompared = 8;
 constexpr int kStoredLevel = 0;
 constexpr int kCompressedLevel = 6;
 
-std::string generalText(int index) {
-  const char* text = GetGeneralText(index);
-  return text ? text : "";
-}
-
 void setText(char* field, size_t size, const std::string& text) {
   std::memset(field, 0, size);
   std::memcpy(field, text.data(), std::min(text.size(), size - 1));
@@ -55,14 +50,14 @@ void setText(char* field, size_t size, const std::string& text) {
 bool isAutomaticSaveName(const std::string& fileName) {
   const std::string_view head = std::string_view(fileName).substr(0, kAutoSaveNameCompared);
   for (int text : {kTextAutoSaveName, kTextOtherAutoSaveName}) {
-    const std::string automatic = generalText(text);
+    const std::string automatic = GeneralTextOrEmpty(text);
     if (EqualsNoCase(head, std::string_view(automatic).substr(0, kAutoSaveNameCompared))) return true;
   }
   return false;
 }
 
 void reportSaveFailure(const std::string& name) {
-  ShowRequester(FormatString(generalText(kTextSaveFailed).c_str(), name.c_str()).c_str(), kRequesterOk);
+  ShowRequester(FormatString(GeneralTextOrEmpty(kTextSaveFailed).c_str(), name.c_str()).c_str(), kRequesterOk);
 }
 
 std::string savedGamePath(const char* folder, const std::string& fileName) {
@@ -226,7 +221,7 @@ void game::resetGlobalState() {
 void game::resetObjectState() {
   savedCounter = 1;
   grailAreaByte3 = 0;
-  setText(mapFileName, sizeof mapFileName, generalText(kTextDefaultGameName));
+  setText(mapFileName, sizeof mapFileName, GeneralTextOrEmpty(kTextDefaultGameName));
   std::memset(eliminated, 0, sizeof eliminated);
   grailX = -1;
   grailY = -1;
