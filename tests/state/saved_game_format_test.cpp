@@ -386,3 +386,36 @@ TEST_F(SavedGameFormat, TheHeaderReaderKeepsTheNameItOpened) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hero standing in a shipyard's gate covers the shipyard: after a load
+// the shipyard is its owner's all the same.
+TEST_F(SavedGameFormat, TheRebuildFindsAShipyardUnderAHero) {
+  const int kShipyard = 87;
+  mapCell& gate = *g().map.CellAt(4, 5, 0);
+  gate.kind = kShipyard;
+  gate.value = 3;  // the owner
+  gate.SetFlag(kCellEntrance, true);
+  mapCell& open = *g().map.CellAt(9, 9, 0);
+  open.kind = kShipyard;
+  open.value = 1;
+  open.SetFlag(kCellEntrance, true);
+  hero& visitor = g().heroes[12];
+  visitor.id = 12;
+  visitor.placement.x = 4;
+  visitor.placement.y = 5;
+  visitor.placement.level = 0;
+  visitor.placement.placedAt = mapPoint::Pack(4, 5, 0);
+  visitor.placement.PlaceOnMap(kObjectHero, 12);
+  ASSERT_EQ(gate.kind, kObjectHero);
+  g().players[3].shipyards = {mapPoint::Pack(30, 30, 0)};
+
+  g().RebuildAfterLoad();
+  EXPECT_EQ(g().players[3].shipyards, (std::vector<mapPoint>{mapPoint::Pack(4, 5, 0)}));
+  EXPECT_EQ(g().players[1].shipyards, (std::vector<mapPoint>{mapPoint::Pack(9, 9, 0)}));
+  EXPECT_EQ(gate.kind, kObjectHero) << "the hero stands there again";
+  EXPECT_EQ(gate.value, 12u);
+}
+
+}  // namespace
