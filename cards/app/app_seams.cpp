@@ -2,6 +2,4 @@
 // their parts fill them.
 #include "cards/app/app_seams.h"
 
-KVLBackgroundSeams gBackgroundSeams;
-KVLSoundSeams gSoundSeams;
 KVLDialogSeams gDialogSeams;

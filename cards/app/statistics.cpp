@@ -2,6 +2,7 @@
 #include "cards/app/statistics.h"
 
 #include "cards/app/app_seams.h"
+#include "cards/app/image_dialog.h"
 #include "cards/app/players.h"
 #include "cards/game/application.h"
 #include "cards/game/card_game.h"
@@ -254,7 +255,7 @@ void UpdateStats(unsigned char countGameFlag) {
 
 void ViewStatisticsAfterWin() {
   viewAfterGame(1);
-  gDialogSeams.checkForAdAfterWin();
+  CheckForAdAfterWin();
 }
 
 void ViewStatisticsAfterGivingUp() { viewAfterGame(-1); }

@@ -2,11 +2,13 @@
 // with a Klondike deal: undo, turning the stock, rank highlights held by
 // their key, the Menu and Control keys, the playable-card highlight, and
 // the menu items' states and commands (giving up a game to change games).
-#include "cards/app/app_seams.h"
+#include "cards/app/background_manager.h"
 #include "cards/app/kvl_app.h"
 #include "cards/app/kvl_menu.h"
 #include "cards/app/kvl_program.h"
 #include "cards/app/kvl_window.h"
+#include "cards/app/music.h"
+#include "cards/framework/grv_sound.h"
 #include "cards/app/players.h"
 #include "cards/app/preferences.h"
 #include "cards/framework/grv_services.h"
@@ -28,6 +30,7 @@
 #include "tests/cards/kvl_test_support.h"
 #include "tests/support/test_support.h"
 
+#include <SDL_mixer.h>
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -46,11 +49,11 @@ constexpr int32_t kSeed = 1;
 
 struct Calls {
   int timerResets = 0;
-  int songs = 0;
-  int musicOptions = 0;
   int freeCells = 0;
-  bool mixer = false;
 };
+// The song position before any key: a request for the next song without
+// a mixer leaves none (-1).
+constexpr int32_t kNoSongRequested = 7;
 Calls gCalls;
 
 // The timer's clock. Typing reads it only to restart the idle timer, so
@@ -64,9 +67,7 @@ class KeyboardAndMenus : public ::testing::Test {
     gCalls = Calls{};
     game_test::useFakeClock(5);
     SetUpColors();
-    gSoundSeams.nextSong = [] { ++gCalls.songs; };
-    gSoundSeams.handleMusicOptions = [] { ++gCalls.musicOptions; };
-    gSoundSeams.mixerWorks = [] { return gCalls.mixer; };
+    gCurrentSong = kNoSongRequested;
     // FreeCell is played by a Klondike table here.
     realFreeCell = RegisterGame("FreeCell", []() -> CGame* {
       ++gCalls.freeCells;
@@ -74,6 +75,7 @@ class KeyboardAndMenus : public ::testing::Test {
     });
     gApp = &app;
     ASSERT_EQ(gDatabaseFile.Open(dir.path() + "/prefs", GRVKeyFile::kReadWrite, 0x81, 0), kGRVNoErr);
+    gBGManager.IBGManager();
     ASSERT_TRUE(AddOnePlayer("", 0));
     PlayerFields().showPlayableCards = 0;
     PlayerFields().winnableGamesOn = 1;
@@ -95,7 +97,8 @@ class KeyboardAndMenus : public ::testing::Test {
     kvl_test::closeGameWindow(window);
     gDatabaseFile.Close();
     for (auto& list : gWinnableGames) list.clear();
-    gSoundSeams = KVLSoundSeams{};
+    gBGManager.FREE();
+    gCurrentSong = -1;
     gSavedGameSeams = KVLSavedGameSeams{};
     RegisterGame("FreeCell", realFreeCell);
     SetFrameCounterClock(nullptr);
@@ -224,14 +227,14 @@ TEST_F(KeyboardAndMenus, MenuAndControlKeysTurnLettersOff) {
   tap(GDK_KEY_k);
   tap(GDK_KEY_m);
   EXPECT_EQ(gTheCardList.GetHiliteNumber(), 0);
-  EXPECT_EQ(gCalls.songs, 0);
+  EXPECT_EQ(gCurrentSong, kNoSongRequested);
   tap(GDK_KEY_z);  // iconifies; the game is untouched
   release(GDK_KEY_Control_R);
   EXPECT_EQ(gIsControlPressed, 0);
   EXPECT_NE(gGame, nullptr);
 
   tap(GDK_KEY_m);
-  EXPECT_EQ(gCalls.songs, 1);
+  EXPECT_EQ(gCurrentSong, -1);
   EXPECT_EQ(gTheCardList.GetHiliteNumber(), 0);
 }
 
@@ -243,7 +246,7 @@ TEST_F(KeyboardAndMenus, WithoutAGameOnlyTheTimerHearsLetters) {
   tap(GDK_KEY_m);
   EXPECT_EQ(gTheCardList.GetHiliteNumber(), 0);
   EXPECT_EQ(gTheCardList.heldKey, ' ');
-  EXPECT_EQ(gCalls.songs, 0);
+  EXPECT_EQ(gCurrentSong, kNoSongRequested);
   EXPECT_EQ(gCalls.timerResets, 3);
   release(GDK_KEY_k);
 }
@@ -380,19 +383,22 @@ TEST_F(KeyboardAndMenus, TheSoundItemNeedsAWorkingMixer) {
   EXPECT_FALSE(enabled(kCmdSound));
   gKVLMenu.DoCmd(kCmdSound);
   EXPECT_EQ(PlayerFields().soundOn, 1);
-  gCalls.mixer = true;
+  kvl_test::OpenMixer mixer;
+  ASSERT_TRUE(gSDLMixerEnabled);
   rebuildMenu();
   EXPECT_TRUE(enabled(kCmdSound));
   EXPECT_TRUE(ticked(kCmdSound));
   EXPECT_FALSE(enabled(210));  // music preferences stay off
-  const int musicOptions = gCalls.musicOptions;
+  // Sound off ends the song; sound on starts none.
+  ASSERT_EQ(PlaySongFile(kvl_test::kitSong()), GRVSongStart::Playing);
   choose(kCmdSound);
   EXPECT_EQ(PlayerFields().soundOn, 0);
   EXPECT_FALSE(ticked(kCmdSound));
-  EXPECT_EQ(gCalls.musicOptions, musicOptions + 1);
+  EXPECT_EQ(gMovieInProgress, 0);
+  EXPECT_FALSE(Mix_PlayingMusic());
   choose(kCmdSound);
   EXPECT_EQ(PlayerFields().soundOn, 1);
-  EXPECT_EQ(gCalls.musicOptions, musicOptions + 1);
+  EXPECT_EQ(gMovieInProgress, 0);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "cards/app/kvl_window.h"
 #include "cards/app/players.h"
 #include "cards/app/preferences.h"
+#include "cards/framework/grv_music.h"
+#include "cards/framework/grv_sound.h"
 #include "cards/framework/grv_text_resources.h"
 #include "cards/game/card_game.h"
 #include "cards/game/cards.h"
@@ -17,6 +19,8 @@
 #include "tests/cards/cards_test_support.h"
 #include "zanthe/zanthe.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -50,8 +54,22 @@ void collectNamed(GtkWidget* widget, const std::string& name, GtkWidget** found)
   }
 }
 
-void sendKey(GtkWidget* window, guint keyval) {
-  GdkEvent* event = gdk_event_new(GDK_KEY_RELEASE);
+// A button release on the first event box of the window.
+void clickPicture(GtkWidget* window) {
+  GtkWidget* box = gtk_bin_get_child(GTK_BIN(window));
+  if (!box || !GTK_IS_EVENT_BOX(box)) return;
+  GdkEvent* event = gdk_event_new(GDK_BUTTON_RELEASE);
+  event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(box)));
+  event->button.button = 1;
+  event->button.send_event = TRUE;
+  gtk_widget_event(box, event);
+  gdk_event_free(event);
+}
+
+}  // namespace
+
+void sendKey(GtkWidget* window, unsigned keyval, bool press) {
+  GdkEvent* event = gdk_event_new(press ? GDK_KEY_PRESS : GDK_KEY_RELEASE);
   event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
   event->key.keyval = keyval;
   event->key.send_event = TRUE;
@@ -59,7 +77,18 @@ void sendKey(GtkWidget* window, guint keyval) {
   gdk_event_free(event);
 }
 
-}  // namespace
+OpenMixer::OpenMixer() {
+  Mix_SetTimidityCfg((testing_support::datakitDir() + "/kvl/timidity/timidity.cfg").c_str());
+  InitSound(4);
+}
+
+OpenMixer::~OpenMixer() {
+  EndSong();
+  ExitSound();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::string kitSong() { return testing_support::datakitDir() + "/kvl/music/tune.mid"; }
 
 GtkWidget* findNamed(GtkWidget* root, const std::string& name) {
   GtkWidget* found = nullptr;
@@ -72,12 +101,27 @@ std::string labelText(GtkWidget* root, const std::string& name) {
   return label && GTK_IS_LABEL(label) ? gtk_label_get_text(GTK_LABEL(label)) : "";
 }
 
-DialogAnswerer::DialogAnswerer(std::deque<Answer> answers) : answers_(std::move(answers)) {
+DialogAnswerer::DialogAnswerer(std::deque<Answer> answers, std::vector<std::string> names)
+    : answers_(std::move(answers)), names_(std::move(names)) {
+  if (names_.empty()) names_ = {"AreYouSure", "ErrorDialog"};
   source_ = g_idle_add_full(G_PRIORITY_LOW, reinterpret_cast<GSourceFunc>(&DialogAnswerer::poll), this, nullptr);
 }
 
 DialogAnswerer::~DialogAnswerer() {
   if (source_) g_source_remove(source_);
+}
+
+bool DialogAnswerer::wanted(GtkWidget* window) const {
+  const gchar* name = gtk_widget_get_name(window);
+  if (!name || !gtk_widget_get_mapped(window)) return false;
+  for (const std::string& wanted : names_) {
+    if (wanted == name) return true;
+    if (wanted == "*" && gtk_window_get_window_type(GTK_WINDOW(window)) == GTK_WINDOW_TOPLEVEL &&
+        !(gTheWindow && gTheWindow->window == window)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 int DialogAnswerer::poll(void* data) {
@@ -86,9 +130,7 @@ int DialogAnswerer::poll(void* data) {
   GtkWidget* dialog = nullptr;
   for (GList* w = windows; w; w = w->next) {
     GtkWidget* window = GTK_WIDGET(w->data);
-    const gchar* name = gtk_widget_get_name(window);
-    if (!name || !gtk_widget_get_mapped(window)) continue;
-    if (std::string(name) == "AreYouSure" || std::string(name) == "ErrorDialog") dialog = window;
+    if (self->wanted(window)) dialog = window;
   }
   g_list_free(windows);
   if (!dialog || g_object_get_data(G_OBJECT(dialog), "answered")) return G_SOURCE_CONTINUE;
@@ -103,7 +145,7 @@ int DialogAnswerer::poll(void* data) {
   }
   switch (answer) {
     case Answer::Ok:
-      gtk_button_clicked(GTK_BUTTON(findNamed(dialog, "ok")));
+      if (GtkWidget* ok = findNamed(dialog, "ok")) gtk_button_clicked(GTK_BUTTON(ok));
       break;
     case Answer::Cancel:
       if (GtkWidget* cancel = findNamed(dialog, "cancel")) gtk_button_clicked(GTK_BUTTON(cancel));
@@ -116,6 +158,9 @@ int DialogAnswerer::poll(void* data) {
       break;
     case Answer::EscapeKey:
       sendKey(dialog, GDK_KEY_Escape);
+      break;
+    case Answer::Click:
+      clickPicture(dialog);
       break;
   }
   return G_SOURCE_CONTINUE;

@@ -21,8 +21,8 @@ class KVLWindow;
 
 namespace kvl_test {
 
-// How a dialog is answered.
-enum class Answer { Ok, Cancel, CloseBox, ReturnKey, EscapeKey };
+// How a dialog is answered (Click: a button release on its picture).
+enum class Answer { Ok, Cancel, CloseBox, ReturnKey, EscapeKey, Click };
 
 // One dialog that was shown: its widget name, title and message.
 struct ShownDialog {
@@ -31,12 +31,13 @@ struct ShownDialog {
   std::string message;
 };
 
-// While alive, answers every "AreYouSure" or "ErrorDialog" window that
-// opens, in order, with the queued answers (OK when the queue is empty),
-// and records what each showed.
+// While alive, answers every window that opens whose name is one of names
+// (by default "AreYouSure" and "ErrorDialog"; "*" stands for any top-level
+// window but the game window), in order, with the queued answers (OK when
+// the queue is empty), and records what each showed.
 class DialogAnswerer {
  public:
-  explicit DialogAnswerer(std::deque<Answer> answers = {});
+  explicit DialogAnswerer(std::deque<Answer> answers = {}, std::vector<std::string> names = {});
   ~DialogAnswerer();
   DialogAnswerer(const DialogAnswerer&) = delete;
   DialogAnswerer& operator=(const DialogAnswerer&) = delete;
@@ -47,9 +48,26 @@ class DialogAnswerer {
 
  private:
   static int poll(void* self);
+  bool wanted(GtkWidget* window) const;
   std::deque<Answer> answers_;
+  std::vector<std::string> names_;
   unsigned source_ = 0;
 };
+
+// Sends a key release (or press) to a window, as the keyboard does.
+void sendKey(GtkWidget* window, unsigned keyval, bool press = false);
+
+// The mixer open on SDL's dummy sound driver with the kit's instruments
+// for as long as this lives, then closed.
+class OpenMixer {
+ public:
+  OpenMixer();
+  ~OpenMixer();
+  OpenMixer(const OpenMixer&) = delete;
+  OpenMixer& operator=(const OpenMixer&) = delete;
+};
+// The kit's song (a MIDI file).
+std::string kitSong();
 
 // A descendant widget by its name, or null.
 GtkWidget* findNamed(GtkWidget* root, const std::string& name);
