@@ -6,6 +6,7 @@
 #include "cards/app/players.h"
 #include "cards/app/preferences.h"
 #include "cards/framework/grv_music.h"
+#include "cards/framework/grv_services.h"
 #include "cards/framework/grv_sound.h"
 #include "cards/framework/grv_text_resources.h"
 #include "cards/game/card_game.h"
@@ -89,6 +90,32 @@ OpenMixer::~OpenMixer() {
 }
 
 std::string kitSong() { return testing_support::datakitDir() + "/kvl/music/tune.mid"; }
+
+namespace {
+std::string gCaptured;
+void capturePrint(const gchar* text) { gCaptured += text; }
+void captureLog(const gchar*, GLogLevelFlags, const gchar* message, gpointer) {
+  gCaptured += message;
+  gCaptured += "\n";
+}
+}  // namespace
+
+OutputCapture::OutputCapture() {
+  gCaptured.clear();
+  oldPrint_ = reinterpret_cast<void*>(g_set_print_handler(capturePrint));
+  handler_ = g_log_set_handler(nullptr, static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE),
+                               captureLog, nullptr);
+  oldTrace_ = bDebugMessages;
+  bDebugMessages = 1;
+}
+
+OutputCapture::~OutputCapture() {
+  bDebugMessages = oldTrace_;
+  g_log_remove_handler(nullptr, handler_);
+  g_set_print_handler(reinterpret_cast<GPrintFunc>(oldPrint_));
+}
+
+const std::string& OutputCapture::text() const { return gCaptured; }
 
 GtkWidget* findNamed(GtkWidget* root, const std::string& name) {
   GtkWidget* found = nullptr;

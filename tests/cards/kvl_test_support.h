@@ -69,6 +69,23 @@ class OpenMixer {
 // The kit's song (a MIDI file).
 std::string kitSong();
 
+// What the program prints (g_print) and logs as warnings while this lives,
+// with the developer trace switched on.
+class OutputCapture {
+ public:
+  OutputCapture();
+  ~OutputCapture();
+  OutputCapture(const OutputCapture&) = delete;
+  OutputCapture& operator=(const OutputCapture&) = delete;
+  const std::string& text() const;
+  bool contains(const std::string& part) const { return text().find(part) != std::string::npos; }
+
+ private:
+  void* oldPrint_ = nullptr;
+  unsigned handler_ = 0;
+  int16_t oldTrace_ = 0;
+};
+
 // A descendant widget by its name, or null.
 GtkWidget* findNamed(GtkWidget* root, const std::string& name);
 // The text of the label named name below root ("" when none).
