@@ -73,7 +73,8 @@ bool hexValue(const std::string& word, uint16_t* value) {
   return true;
 }
 
-// A decimal number of at most nine digits from at, moving at past it.
+// A decimal number of at most nine digits from at (after blanks), moving
+// at past it.
 bool decimalValue(const std::string& text, size_t& at, int* value) {
   while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
   const size_t first = at;
@@ -82,7 +83,8 @@ bool decimalValue(const std::string& text, size_t& at, int* value) {
     result = result * 10 + (text[at] - '0');
     ++at;
   }
-  if (at == first) return false;
+  // Too many digits for a size: no size at all.
+  if (at == first || (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])))) return false;
   *value = result;
   return true;
 }
