@@ -172,7 +172,12 @@ int DialogAnswerer::poll(void* data) {
   }
   switch (answer) {
     case Answer::Ok:
-      if (GtkWidget* ok = findNamed(dialog, "ok")) gtk_button_clicked(GTK_BUTTON(ok));
+      // A window without an OK button is closed by its close box.
+      if (GtkWidget* ok = findNamed(dialog, "ok")) {
+        gtk_button_clicked(GTK_BUTTON(ok));
+      } else {
+        gtk_window_close(GTK_WINDOW(dialog));
+      }
       break;
     case Answer::Cancel:
       if (GtkWidget* cancel = findNamed(dialog, "cancel")) gtk_button_clicked(GTK_BUTTON(cancel));

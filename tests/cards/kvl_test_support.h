@@ -33,8 +33,9 @@ struct ShownDialog {
 
 // While alive, answers every window that opens whose name is one of names
 // (by default "AreYouSure" and "ErrorDialog"; "*" stands for any top-level
-// window but the game window), in order, with the queued answers (OK when
-// the queue is empty), and records what each showed.
+// window but the game window), in order, with the queued answers (OK, or
+// the close box without an OK button, when the queue is empty), and
+// records what each showed.
 class DialogAnswerer {
  public:
   explicit DialogAnswerer(std::deque<Answer> answers = {}, std::vector<std::string> names = {});
