@@ -131,6 +131,7 @@ void DisplayHelp() {
     gtk_label_set_xalign(GTK_LABEL(name), 0.0f);
     gtk_list_box_insert(GTK_LIST_BOX(list), name, -1);
   }
+  showPicture(widgetOf(window, kTitleKey), kFirstGameTitle + gGameChoice);
   gHelpTopicList = list;
   gtk_list_box_select_row(GTK_LIST_BOX(list), gtk_list_box_get_row_at_index(GTK_LIST_BOX(list), 0));
   showTopic(window, 0);
