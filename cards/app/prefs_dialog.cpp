@@ -28,9 +28,6 @@ constexpr int kMascot = 23000;
 constexpr int kLeftHandPicture = 32200;
 constexpr int kRightHandPicture = 32201;
 
-constexpr const char* kSizeNames[] = {"512 x 342",  "640 x 400",   "640 x 480",  "800 x 600",
-                                      "1024 x 768", "1280 x 1024", "1600 x 1200"};
-
 // The settings the dialog works on, each 0 or 1, written back on OK.
 struct Copies {
   int32_t leftHanded = 0;
@@ -68,7 +65,9 @@ GtkWidget* sizeChoice() {
   GetMainScreen(&screen);
   const int offered = PrefsWindowSizesOffered(screen.Width());
   GtkWidget* choice = named(gtk_combo_box_text_new(), "size");
-  for (int i = 0; i < offered; ++i) gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(choice), kSizeNames[i]);
+  for (int i = 0; i < offered; ++i) {
+    gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(choice), WindowSizeOf(static_cast<int16_t>(i + 1)).label);
+  }
   const int current = gWindowSize - 1;
   gtk_combo_box_set_active(GTK_COMBO_BOX(choice), current >= 0 && current < offered ? current : offered - 1);
   g_signal_connect(choice, "changed", G_CALLBACK(+[](GtkComboBox* box, gpointer) {
