@@ -43,6 +43,7 @@ constexpr char kPixmapKey[] = "pixmap";
 constexpr char kSampleKey[] = "sample";
 constexpr char kNameKey[] = "name";
 constexpr char kPreviewName[] = "preview_area";
+constexpr char kNotebookName[] = "notebook1";
 
 struct Page {
   const char* tabName;
@@ -247,7 +248,8 @@ GtkWidget* buildWindow() {
   if (GtkWidget* mascot = CreatePixmapWidget(kMascot)) gtk_grid_attach(GTK_GRID(table), named(mascot, "plainweaselpix"), 0, 0, 1, 1);
   if (GtkWidget* heading = CreatePixmapWidget(kHeading)) gtk_grid_attach(GTK_GRID(table), named(heading, "choosebackpix"), 1, 0, 3, 1);
 
-  GtkWidget* notebook = named(gtk_notebook_new(), "notebook1");
+  GtkWidget* notebook = named(gtk_notebook_new(), kNotebookName);
+  g_object_set_data(G_OBJECT(window), kNotebookName, notebook);
   gtk_widget_set_hexpand(notebook, TRUE);
   gtk_widget_set_vexpand(notebook, TRUE);
   gtk_grid_attach(GTK_GRID(table), notebook, 0, 1, 2, 3);
@@ -327,7 +329,7 @@ void choose_background() {
 
   const int32_t kind = PlayerFields().backgroundKind;
   sCurType = kind >= kPatternBackground && kind <= kRandomBackground ? kind : int32_t{kPatternBackground};
-  GtkWidget* notebook = GTK_WIDGET(g_object_get_data(G_OBJECT(window), "notebook1"));
+  GtkWidget* notebook = GTK_WIDGET(g_object_get_data(G_OBJECT(window), kNotebookName));
   for (size_t page = 0; page < std::size(kPages); ++page) {
     g_signal_connect(listOfPage(window, static_cast<int>(page)), "row-selected", G_CALLBACK(rowSelected), window);
   }
