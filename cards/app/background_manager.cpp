@@ -75,7 +75,7 @@ bool hexValue(const std::string& word, uint16_t* value) {
 
 // A decimal number of at most nine digits from at (after blanks), moving
 // at past it.
-bool decimalValue(const std::string& text, size_t& at, int* value) {
+bool decimalValue(std::string_view text, size_t& at, int* value) {
   while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
   const size_t first = at;
   int result = 0;
@@ -146,6 +146,13 @@ bool ParseGradientText(const std::string& text, GradientSpec* gradient) {
   return true;
 }
 
+bool ReadPictureSize(std::string_view start, int* width, int* height) {
+  size_t at = start.find('"');
+  if (at == std::string_view::npos) return false;
+  ++at;
+  return decimalValue(start, at, width) && decimalValue(start, at, height);
+}
+
 bool ReadPictureFileSize(const std::string& path, int* width, int* height) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -154,10 +161,7 @@ bool ReadPictureFileSize(const std::string& path, int* width, int* height) {
   ::close(fd);
   if (got <= 0) return false;
   start.resize(static_cast<size_t>(got));
-  size_t at = start.find('"');
-  if (at == std::string::npos) return false;
-  ++at;
-  return decimalValue(start, at, width) && decimalValue(start, at, height);
+  return ReadPictureSize(start, width, height);
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ByteReader;
@@ -58,9 +59,12 @@ struct GradientSpec {
 };
 // False when the text holds no name or fewer than six 16-bit numbers.
 bool ParseGradientText(const std::string& text, GradientSpec* gradient);
-// The width and height of a picture file: the first two numbers after its
-// first double quote (an XPM's header), read from the start of the file.
-// False when the file cannot be read or holds no such numbers.
+// The width and height a picture file's start names: the first two numbers
+// (of at most nine digits) after its first double quote, as an XPM's
+// header has them. False when there are no such numbers.
+bool ReadPictureSize(std::string_view start, int* width, int* height);
+// ReadPictureSize on the first 4 KiB of a file; false when it cannot be
+// read.
 bool ReadPictureFileSize(const std::string& path, int* width, int* height);
 
 class CBackgroundManager {
