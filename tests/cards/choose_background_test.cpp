@@ -66,11 +66,7 @@ class ChooseBackground : public kvl_test::ProgramTable {
   }
   // The preview as it is drawn now (the caller destroys it).
   static cairo_surface_t* drawnPreview(GtkWidget* dialog) {
-    cairo_surface_t* drawn = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 240, 180);
-    cairo_t* cr = cairo_create(drawn);
-    gtk_widget_draw(findNamed(dialog, "preview_area"), cr);
-    cairo_destroy(cr);
-    return drawn;
+    return kvl_test::drawnWidget(findNamed(dialog, "preview_area"), 240, 180);
   }
   // The background as painted now.
   static std::vector<uint32_t> background() {

@@ -38,12 +38,7 @@ TEST_F(ImageDialog, ShowsItsPictureAndClosesOnAClickOrReturn) {
       kvl_test::sendKey(dialog, GDK_KEY_Escape);
       pump();
       stillOpen = shownWindow(kImageDialogName) == dialog;
-      GtkAllocation size;
-      gtk_widget_get_allocation(dialog, &size);
-      cairo_surface_t* drawn = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height);
-      cairo_t* cr = cairo_create(drawn);
-      gtk_widget_draw(dialog, cr);
-      cairo_destroy(cr);
+      cairo_surface_t* drawn = kvl_test::drawnWidget(dialog);
       golden = kvl_test::compareWithGolden(drawn, "image_dialog_information.png", 0.001);
       cairo_surface_destroy(drawn);
     };

@@ -28,6 +28,7 @@
 #include "cards/game/utilities.h"
 #include "tests/cards/game_test_support.h"
 #include "tests/cards/kvl_test_support.h"
+#include "tests/cards/program_table.h"
 #include "tests/support/test_support.h"
 
 #include <SDL_mixer.h>
@@ -42,11 +43,6 @@ using kvl_test::DialogAnswerer;
 
 namespace {
 
-constexpr int16_t kKlondike = 12;
-constexpr int16_t kFreeCell = 10;
-// A deal whose eight of spades (pile 5, card 4) goes on a red nine.
-constexpr int32_t kSeed = 1;
-
 struct Calls {
   int timerResets = 0;
   int freeCells = 0;
@@ -60,81 +56,34 @@ Calls gCalls;
 // its readings count the restarts.
 int32_t timerClock() { return ++gCalls.timerResets; }
 
-class KeyboardAndMenus : public ::testing::Test {
+class KeyboardAndMenus : public kvl_test::ProgramTable {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(cards_test::startGtk());
     gCalls = Calls{};
-    game_test::useFakeClock(5);
-    SetUpColors();
     gCurrentSong = kNoSongRequested;
     // FreeCell is played by a Klondike table here.
     realFreeCell = RegisterGame("FreeCell", []() -> CGame* {
       ++gCalls.freeCells;
       return new CKlondike;
     });
-    gApp = &app;
-    ASSERT_EQ(gDatabaseFile.Open(dir.path() + "/prefs", GRVKeyFile::kReadWrite, 0x81, 0), kGRVNoErr);
-    gBGManager.IBGManager();
-    ASSERT_TRUE(AddOnePlayer("", 0));
-    PlayerFields().showPlayableCards = 0;
-    PlayerFields().winnableGamesOn = 1;
-    gWinnableGames[kKlondike] = {1, kSeed};
-    gWinnableGames[kFreeCell] = {1, kSeed};
-    gGameChoice = kKlondike;
-
-    window = kvl_test::makeGameWindow();
-    gFirstExpose = false;
-    gKVLMenu.Init(666);
-    ConnectInputHandlers();
-
-    ASSERT_EQ(kvl_test::showGameWindowAt(window, 4), 0);
-    ASSERT_NE(gGame, nullptr);
+    kvl_test::ProgramTable::SetUp();
     SetTimerClock(timerClock);
     gCalls.timerResets = 0;
   }
   void TearDown() override {
-    kvl_test::closeGameWindow(window);
-    gDatabaseFile.Close();
-    for (auto& list : gWinnableGames) list.clear();
-    gBGManager.FREE();
+    kvl_test::ProgramTable::TearDown();
     gCurrentSong = -1;
-    gSavedGameSeams = KVLSavedGameSeams{};
     RegisterGame("FreeCell", realFreeCell);
-    SetFrameCounterClock(nullptr);
     SetTimerClock(nullptr);
-    kvl_test::forgetPlayersAndKeys();
     gCurrentKeyPressed = 0;
-    gGameStarted = gMovedACard = gGameWon = 0;
-    PlayerFields().winnableGamesOn = 0;
-    PlayerFields().showPlayableCards = 0;
-    PlayerFields().useWeaselVoice = 0;
-    PlayerFields().showScore = 0;
-    PlayerFields().showQuickHelp = 0;
-    PlayerFields().playRandomGames = 0;
-    PlayerFields().leftHanded = 0;
-    PlayerFields().flyingCardsOn = 1;
-    PlayerFields().autoPlayUpOn = 1;
-    gWindowSize = -1;
-    gGameChoice = -1;
   }
 
-  static void pump() {
-    while (gtk_events_pending()) gtk_main_iteration();
-  }
   void key(GdkEventType type, unsigned keyval) { kvl_test::keyEvent(window, type, keyval); }
   void press(unsigned keyval) { key(GDK_KEY_PRESS, keyval); }
   void release(unsigned keyval) { key(GDK_KEY_RELEASE, keyval); }
   void tap(unsigned keyval) {
     press(keyval);
     release(keyval);
-  }
-  // The eight of spades onto the red nine: a recorded move.
-  void moveACard() {
-    ASSERT_EQ(cardsOf(*gGame, 5).back(), card("8S"));
-    kvl_test::clickTable(window, kvl_test::cardCentre(5, 4));
-    ASSERT_EQ(cardsOf(*gGame, 8).back(), card("8S"));
-    ASSERT_EQ(gMovedACard, 1);
   }
   static GtkWidget* item(long key) { return gKVLMenu.FindItem(key); }
   static bool enabled(long key) { return gtk_widget_get_sensitive(item(key)); }
@@ -146,13 +95,7 @@ class KeyboardAndMenus : public ::testing::Test {
     gKVLMenu.Init(666);
   }
 
-  cards_test::KitData kit;
-  KVLProgram program;
-  game_test::ApplicationInUse inUse{program};
-  testing_support::TempDir dir;
-  KVLApp app;
   KVLGameMaker realFreeCell = nullptr;
-  KVLWindow* window = nullptr;
 };
 
 TEST_F(KeyboardAndMenus, BackSpaceUndoesAndSpaceTurnsTheStock) {

@@ -285,6 +285,20 @@ std::string compareWithGolden(cairo_surface_t* surface, const std::string& name,
   return problem;
 }
 
+cairo_surface_t* drawnWidget(GtkWidget* widget, int width, int height) {
+  if (width <= 0 || height <= 0) {
+    GtkAllocation size;
+    gtk_widget_get_allocation(widget, &size);
+    width = size.width;
+    height = size.height;
+  }
+  cairo_surface_t* drawn = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(drawn);
+  gtk_widget_draw(widget, cr);
+  cairo_destroy(cr);
+  return drawn;
+}
+
 // ---------------------------------------------------------------------------
 // Windows of other processes
 

@@ -122,6 +122,10 @@ class KvlFolders {
 // for a look. Returns an empty string, or what differs.
 std::string compareWithGolden(cairo_surface_t* surface, const std::string& name, double tolerance = 0.0);
 
+// A widget as it draws itself now, at its allocated size or at width x
+// height when given (the caller destroys the surface).
+cairo_surface_t* drawnWidget(GtkWidget* widget, int width = 0, int height = 0);
+
 // Another process's top-level windows on the test's X screen.
 class XWindowWatcher {
  public:

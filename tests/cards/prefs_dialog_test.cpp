@@ -166,12 +166,7 @@ TEST_F(PrefsDialog, AsItFirstShows) {
   DialogAnswerer answerer({Answer::Cancel}, {kPrefsDialogName});
   std::string golden;
   answerer.inspect = [&](GtkWidget* dialog) {
-    GtkAllocation size;
-    gtk_widget_get_allocation(dialog, &size);
-    cairo_surface_t* drawn = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height);
-    cairo_t* cr = cairo_create(drawn);
-    gtk_widget_draw(dialog, cr);
-    cairo_destroy(cr);
+    cairo_surface_t* drawn = kvl_test::drawnWidget(dialog);
     golden = kvl_test::compareWithGolden(drawn, "prefs_dialog.png", 0.01);
     cairo_surface_destroy(drawn);
   };

@@ -67,8 +67,9 @@ void ProgramTable::pump() {
 }
 
 void ProgramTable::moveACard() {
-  ASSERT_EQ(gGame->GetPile(5)->Card(4)->value, 8);
+  ASSERT_EQ(game_test::cardsOf(*gGame, 5).back(), game_test::card("8S"));
   clickTable(window, cardCentre(5, 4));
+  ASSERT_EQ(game_test::cardsOf(*gGame, 8).back(), game_test::card("8S"));
   ASSERT_EQ(gMovedACard, 1);
 }
 

@@ -29,7 +29,8 @@ class ProgramTable : public ::testing::Test {
   void TearDown() override;
 
   static void pump();
-  // The eight of spades of the fixture's deal onto a red nine.
+  // The eight of spades of the fixture's deal onto the red nine: a
+  // recorded move.
   void moveACard();
   // The mapped top-level window named name, or null.
   static GtkWidget* shownWindow(const std::string& name);
