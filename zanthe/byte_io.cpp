@@ -71,6 +71,12 @@ std::string ByteReader::fixedString(size_t width) {
   return std::string(reinterpret_cast<const char*>(field.data()), length);
 }
 
+std::string ByteReader::endedString(size_t width) {
+  std::string text = fixedString(width);
+  if (width > 0 && text.size() > width - 1) text.resize(width - 1);
+  return text;
+}
+
 std::string ByteReader::string16(size_t maxLength) {
   size_t length = u16();
   if (length > maxLength) fail();

@@ -70,6 +70,9 @@ class ByteReader {
   std::span<const uint8_t> take(size_t count);
   // A field of width bytes holding text up to its first NUL (or all of it).
   std::string fixedString(size_t width);
+  // A field of width bytes holding a NUL-ended text: the text up to its
+  // first NUL, cut to width - 1 characters when the field holds no NUL.
+  std::string endedString(size_t width);
   // A 16-bit or 32-bit length, then that many bytes. A length above
   // maxLength fails the reader instead of allocating it.
   std::string string16(size_t maxLength = 0xFFFF);

@@ -64,7 +64,7 @@ bool CPlayer::read(ByteReader& in) {
   playerID = in.i16();
   savedGameID = in.i16();
   undoID = in.i16();
-  name = ended(in.fixedString(kNameBytes), kNameBytes);
+  name = in.endedString(kNameBytes);
   readSigned(in, gamesWon);
   readSigned(in, gamesPlayed);
   readSigned(in, gamesEnded);
@@ -92,7 +92,7 @@ bool CPlayer::read(ByteReader& in) {
   winnableGamesOn = in.i16();
   flyingCardsOn = in.i16();
   backgroundKind = in.i16();
-  backgroundName = ended(in.fixedString(kLongTextBytes), kLongTextBytes);
+  backgroundName = in.endedString(kLongTextBytes);
   autoPlayUpOn = in.i16();
   showStatsAfterGame = in.i16();
   showScore = in.i16();
@@ -103,9 +103,9 @@ bool CPlayer::read(ByteReader& in) {
   tableOption = in.i16();
   musicVolume = in.i16();
   currentScore = in.i16();
-  comparisonName = ended(in.fixedString(kNameBytes), kNameBytes);
+  comparisonName = in.endedString(kNameBytes);
   numberOfSongs = std::clamp<int16_t>(in.i16(), 0, kMaxSongs);
-  for (std::string& song : songNames) song = ended(in.fixedString(kLongTextBytes), kLongTextBytes);
+  for (std::string& song : songNames) song = in.endedString(kLongTextBytes);
   for (uint8_t& onCD : songOnCD) onCD = in.u8();
   playListLength = std::clamp<int16_t>(in.i16(), 0, kMaxSongs);
   for (int16_t& entry : playList) {
@@ -114,7 +114,7 @@ bool CPlayer::read(ByteReader& in) {
   }
   musicFollowsFocus = in.i16();
   useExternalMidiPlayer = in.i16();
-  midiCommandLine = ended(in.fixedString(kLongTextBytes), kLongTextBytes);
+  midiCommandLine = in.endedString(kLongTextBytes);
   return in.ok();
 }
 
@@ -192,8 +192,13 @@ void CPlayer::UsePrefs() {
     gRandomBGIsValid = 0;
     gBackgroundOffView->Draw();
   }
-  const int16_t choice = gSavedGameSeams.loadForPlayer();
-  if (choice >= 0 && choice < kNumberOfGameChoices) gGameChoice = choice;
+  gSavedGame.ISavedGame();
+  gSavedGame.Load();
+  if (gSavedGame.gameChoice >= 0 && gSavedGame.gameChoice < kNumberOfGameChoices) {
+    gGameChoice = gSavedGame.gameChoice;
+  } else {
+    VDebugStr("The saved game's choice %d is not a game of the list.", gSavedGame.gameChoice);
+  }
   gUndoManager.Load();
   HandleMusicOptions();
   SetTheMovieVolume(musicVolume);

@@ -16,8 +16,8 @@ class ByteReader;
 class ByteWriter;
 
 // The option switches and the games' fields (undos and time of the game in
-// play, frozen score, undo id, background kind, games played) are the
-// record's own: the program reads and changes them here while it runs.
+// play, frozen score, the name, the ids of the saved game and the history,
+// background kind, games played) are the record's own: the program reads and changes them here while it runs.
 class CPlayer : public CGamePlayerFields {
  public:
   static constexpr size_t kBytes = 27924;
@@ -45,8 +45,6 @@ class CPlayer : public CGamePlayerFields {
   void write(ByteWriter& out) const;
 
   int16_t playerID = -1;
-  int16_t savedGameID = -1;
-  std::string name;  // at most 21 characters
   Counts gamesWon{};
   Counts gamesEnded{};
   Counts totalScore{};

@@ -301,14 +301,17 @@ int FinishInit(void*) {
   gTheCardList.ICardList();
   gTheCardList.heldKey = ' ';
 
-  const int16_t saved = gSavedGameSeams.savedGameChoice();
-  if (saved < 0 || saved >= kNumberOfGameChoices) {
+  if (gSavedGame.HoldsAGame()) {
+    gGameChoice = gSavedGame.gameChoice;
+    StartAGame(1, 0);
+  } else {
+    // A record naming a game outside the game list is not restored.
+    if (gSavedGame.gameName != CSavedGame::kNoGame) {
+      VDebugStr("The saved game's choice %d is not a game of the list; a new game is dealt.", gSavedGame.gameChoice);
+    }
     gGameChoice = kDefaultGameChoice;
     FixGameMenu();
     StartAGame(0, 0);
-  } else {
-    gGameChoice = saved;
-    StartAGame(1, 0);
   }
   gTimer.ITimer();
   ConnectInputHandlers();

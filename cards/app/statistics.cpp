@@ -1,16 +1,16 @@
 // Counting ended games, the verdict, and the statistics texts.
 #include "cards/app/statistics.h"
 
-#include "cards/app/app_seams.h"
 #include "cards/app/image_dialog.h"
 #include "cards/app/players.h"
+#include "cards/app/statistics_dialogs.h"
 #include "cards/game/application.h"
 #include "cards/game/card_game.h"
 #include "cards/game/dialogs.h"
 #include "cards/game/game_start.h"
 #include "cards/game/game_timer.h"
 #include "cards/game/player_fields.h"
-#include "cards/game/saved_game.h"
+#include "cards/game/challenge_game.h"
 #include "cards/game/table_buttons.h"
 #include "cards/game/table_state.h"
 #include "cards/game/utilities.h"
@@ -226,7 +226,7 @@ void UpdateStats(unsigned char countGameFlag) {
   const int16_t choice = gGameChoice;
   const bool counted = gPlayer && validChoice(choice);
   if (gPlayingChallengeGame) {
-    gSavedGameSeams.updateChallengeStats();
+    gChallengeGame.UpdateChallengeStats();
   } else {
     InitStats();
     const auto c = static_cast<size_t>(choice);
@@ -276,9 +276,9 @@ void ViewStatistics() {
   MyShowArrowCursor();
   MyCheckError();
   if (gPlayingChallengeGame) {
-    gDialogSeams.viewChallengeStatistics();
+    ViewChallengeStatistics();
   } else {
-    gDialogSeams.showStatisticsDialog(1);
+    ShowStatisticsDialog(1);
   }
   MyCheckError();
   gStatsTime = -1;

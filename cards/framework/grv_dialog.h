@@ -1,6 +1,7 @@
 // The modal dialogs' common parts: the nested loop a dialog runs until one
-// of the shared callbacks ends it, and those callbacks (close box, OK,
-// Cancel, Return and Escape, check buttons, focus changes for the music).
+// of the shared callbacks ends it, those callbacks (close box, OK, Cancel,
+// Return and Escape, check buttons, focus changes for the music), and the
+// dialogs' pictures.
 //
 // Each dialog has its own loop, so ending it twice (a Return press that
 // activates OK and its release that answers OK again) never ends the loop

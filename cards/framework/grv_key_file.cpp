@@ -129,6 +129,7 @@ GRVErr GRVKeyFile::Close() {
   recordCount_ = 0;
   tableEnd_ = 0;
   version_ = 0;
+  oldFormatOnDisk_ = false;
   return kGRVNoErr;
 }
 
@@ -200,6 +201,9 @@ GRVErr GRVKeyFile::LoadTable(int64_t fileLength) {
   GRVErr err = ReadAt(0, header, 2);
   if (err != kGRVNoErr) return err;
   version_ = ByteReader(header, 2).u16();
+  // A writable open converts the file itself; a read-only one only its
+  // copy in memory.
+  oldFormatOnDisk_ = version_ == 0 && !writable_;
   int32_t headerBytes = version_ == 0 ? kOldHeaderBytes : kHeaderBytes;
   if (fileLength < headerBytes) return kKeyFileShortRead;
   err = ReadAt(0, header, static_cast<size_t>(headerBytes));

@@ -146,6 +146,9 @@ class GRVKeyFile : public GRVLinkedList {
   int32_t RecordCount() const { return recordCount_; }
   int32_t TableEnd() const { return tableEnd_; }
   const std::vector<GRVKeyEntry>& Table() const { return table_; }
+  // Open read-only on a file still in the old format (version 0), which
+  // only a writable open would convert.
+  bool OldFormatOnDisk() const { return oldFormatOnDisk_; }
 
   // Bytes a block of size data bytes occupies.
   static int32_t SlotLength(int32_t size);
@@ -186,6 +189,7 @@ class GRVKeyFile : public GRVLinkedList {
   int32_t recordCount_ = 0;
   int32_t tableEnd_ = 0;
   bool tableLoaded_ = false;
+  bool oldFormatOnDisk_ = false;
   std::vector<GRVKeyEntry> table_;
   int fd_ = -1;
 };

@@ -8,7 +8,6 @@
 #include "cards/game/deal.h"
 #include "cards/game/piles.h"
 #include "cards/game/player_fields.h"
-#include "cards/game/saved_game.h"
 #include "cards/game/stacks.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_buttons.h"
@@ -182,14 +181,6 @@ int16_t CGame::Score() {
   int16_t score = 0;
   for (int16_t f = firstFoundation; f < firstFoundation + numberOfFoundations; ++f) score += CardCount(f);
   return score;
-}
-
-void CGame::SaveGame() {
-  gSavedGameSeams.saveGame(this);
-}
-
-void CGame::ReadGame() {
-  gSavedGameSeams.readGame(this);
 }
 
 void CGame::CheckPilesForAdjustment() {

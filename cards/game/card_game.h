@@ -107,6 +107,8 @@ class CGame {
   // Cards on the foundations.
   virtual int16_t Score();
   virtual bool IsScoreBetter(int16_t a, int16_t b) { return a > b; }
+  // The game into gSavedGame, written for the current player; and the
+  // piles, seed and cheats back from it (saved_game.cpp).
   virtual void SaveGame();
   virtual void ReadGame();
 

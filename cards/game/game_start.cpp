@@ -7,6 +7,7 @@
 #include "cards/framework/grv_window.h"
 #include "cards/game/card_game.h"
 #include "cards/game/cards.h"
+#include "cards/game/challenge_game.h"
 #include "cards/game/dialogs.h"
 #include "cards/game/game_registry.h"
 #include "cards/game/player_fields.h"
@@ -70,6 +71,13 @@ void paintEmptyTable() {
 
 }  // namespace
 
+int16_t GameChoiceNamed(const std::string& name) {
+  for (int16_t choice = 0; choice < kNumberOfGameChoices; ++choice) {
+    if (gameListName(choice) == name) return choice;
+  }
+  return -1;
+}
+
 CGame* MakeGameNamed(std::string& name) {
   if (CGame* game = MakeRegisteredGame(name)) return game;
   name = kKlondikeName;
@@ -79,8 +87,8 @@ CGame* MakeGameNamed(std::string& name) {
 }
 
 void StartAGame(uint8_t restoreSaved, uint8_t sameDeal) {
-  CSavedGameSummary saved;
-  const bool haveSaved = gSavedGameSeams.savedGame(&saved);
+  const CSavedGame& saved = gSavedGame;
+  const bool haveSaved = saved.HoldsAGame();
   // Without a saved game there is nothing to restore: a fresh deal.
   if (!haveSaved) restoreSaved = 0;
   const bool fresh = !restoreSaved && !sameDeal;
@@ -147,7 +155,7 @@ void StartAGame(uint8_t restoreSaved, uint8_t sameDeal) {
   if (sameDeal) {
     seed = oldSeed;
   } else if (gPlayingChallengeGame) {
-    seed = gSavedGameSeams.challengeSeed();
+    seed = gChallengeGame.randSeed;
   } else if (IsOn(PlayerFields().winnableGamesOn) && !restoreSaved) {
     // A restored game keeps its own seed: its cards came from it.
     seed = static_cast<uint32_t>(GetGoodRandSeed());
@@ -259,8 +267,7 @@ void CheckIfScoreChanged() {
 std::string MakeWindowTitle(bool finished) {
   if (!gGame || gGame->gameName[0] == '\0') return "";
   if (gPlayingChallengeGame) {
-    const char* path = gSavedGameSeams.challengeFilePath();
-    std::string file = path ? path : "";
+    std::string file = gChallengeFileSpec.Name();
     const size_t slash = file.rfind('/');
     if (slash != std::string::npos) file = file.substr(slash + 1);
     return "Challenge: " + file;

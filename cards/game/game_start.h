@@ -15,6 +15,8 @@ inline constexpr const char kProductTitle[] = "Corvelle CD Sample";
 // Builds the game registered under the name (game_registry.h); any other
 // name plays Klondike and makes the game choice Klondike's.
 CGame* MakeGameNamed(std::string& name);
+// The game choice whose Game menu item carries name; -1 when none does.
+int16_t GameChoiceNamed(const std::string& name);
 
 void StartAGame(uint8_t restoreSaved, uint8_t sameDeal);
 void CheckIfScoreChanged();

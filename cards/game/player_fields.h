@@ -1,6 +1,7 @@
 // The current player's record as the games and the application read it
 // while they run: the option switches and the figures of the game in
-// play. The player's part hands out its record itself (CPlayer derives
+// play, the player's name and the ids of its saved game and move history.
+// The player's part hands out its record itself (CPlayer derives
 // from CGamePlayerFields), so what runs and what is stored are one record.
 #pragma once
 
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 // Values are those of a new player.
 struct CGamePlayerFields {
@@ -34,6 +36,8 @@ struct CGamePlayerFields {
   int32_t elapsedTime = 0;   // seconds spent on the game before the timer's present run
   int16_t currentScore = 0;  // the score frozen at the first counted cheat
   int16_t undoID = -1;       // id of the 'undh' and 'undm' records, -1 while none
+  int16_t savedGameID = -1;  // id of the 'save' record, -1 while none
+  std::string name;          // the player's name, at most 21 characters
   int16_t backgroundKind = 4;
   std::array<int32_t, kNumberOfGameChoices> gamesPlayed{};
   std::array<int32_t, kNumberOfGameChoices> winnableGamesPlayed{};

@@ -74,7 +74,7 @@ class CardDragging : public ::testing::Test {
   void TearDown() override {
     kvl_test::closeGameWindow(window);
     for (auto& list : gWinnableGames) list.clear();
-    gSavedGameSeams = KVLSavedGameSeams{};
+    game_test::forgetSavedGame();
     SetFrameCounterClock(nullptr);
     gGameStarted = gMovedACard = gGameWon = 0;
     PlayerFields().winnableGamesOn = 0;

@@ -1,6 +1,7 @@
 // Helpers for the card program's tests.
 #include "tests/cards/cards_test_support.h"
 
+#include "cards/framework/grv_services.h"
 #include "cards/framework/grv_text_resources.h"
 #include "tests/support/test_support.h"
 #include "zanthe/zanthe.h"
@@ -51,6 +52,33 @@ OffscreenCanvas::OffscreenCanvas(int width, int height) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   cairo_destroy(cr);
+}
+
+uint16_t u16At(const std::vector<uint8_t>& bytes, size_t at) {
+  return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+uint32_t u32At(const std::vector<uint8_t>& bytes, size_t at) {
+  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+}
+
+namespace {
+PrintCapture* gCapture = nullptr;
+void collect(const gchar* text) {
+  if (gCapture) gCapture->printed += text;
+}
+}  // namespace
+
+PrintCapture::PrintCapture(bool traces) : outer_(gCapture), traces_(traces) {
+  gCapture = this;
+  old_ = g_set_print_handler(collect);
+  if (traces_) bDebugMessages = 1;
+}
+
+PrintCapture::~PrintCapture() {
+  if (traces_) bDebugMessages = 0;
+  g_set_print_handler(old_);
+  gCapture = outer_;
 }
 
 bool startGtk() {

@@ -6,11 +6,14 @@
 #include "cards/framework/grv_image.h"
 #include "cards/framework/grv_region.h"
 #include "cards/framework/grv_view.h"
+#include "zanthe/byte_io.h"
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace cards_test {
 
@@ -33,8 +36,37 @@ struct OffscreenCanvas {
   uint32_t at(int x, int y) { return pixelAt(image.pixmap, x, y); }
 };
 
+// A record's bytes as its codec writes them, and little-endian fields of
+// such bytes.
+template <class Record>
+std::vector<uint8_t> encode(const Record& record) {
+  ByteWriter out;
+  record.write(out);
+  return out.take();
+}
+uint16_t u16At(const std::vector<uint8_t>& bytes, size_t at);
+uint32_t u32At(const std::vector<uint8_t>& bytes, size_t at);
+
 // Starts GTK once on the test's display; false without a display.
 bool startGtk();
+
+// While alive, what the program prints (g_print, which its developer
+// traces use) is collected in printed instead; with traces set, the
+// developer traces are switched on meanwhile.
+class PrintCapture {
+ public:
+  explicit PrintCapture(bool traces = true);
+  ~PrintCapture();
+  PrintCapture(const PrintCapture&) = delete;
+  PrintCapture& operator=(const PrintCapture&) = delete;
+
+  std::string printed;
+
+ private:
+  void (*old_)(const char*) = nullptr;
+  PrintCapture* outer_ = nullptr;
+  bool traces_;
+};
 
 // Makes the generated data kit the program's data folder (through the
 // porting library, with a scratch home folder) and loads its "KVL.txt".

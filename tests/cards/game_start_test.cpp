@@ -2,6 +2,7 @@
 // games, the game list, winnable deals, a won game and the window title.
 #include "cards/framework/grv_services.h"
 #include "cards/game/card_game.h"
+#include "cards/game/challenge_game.h"
 #include "cards/game/player_fields.h"
 #include "cards/game/saved_game.h"
 #include "cards/game/game_start.h"
@@ -102,17 +103,11 @@ TEST_F(GameStart, TheSameDealAgainOffersEveryMoveForRedo) {
 }
 
 TEST_F(GameStart, AWonSavedGameIsReplacedByAFreshDeal) {
-  static bool asked = false;
-  asked = false;
-  gSavedGameSeams.savedGame = [](CSavedGameSummary* saved) {
-    asked = true;
-    saved->gameName = "Klondike";
-    saved->randSeed = 4242;
-    saved->gameWon = 1;
-    return true;
-  };
+  gSavedGame.gameName = "Klondike";
+  gSavedGame.gameChoice = 12;
+  gSavedGame.randSeed = 4242;
+  gSavedGame.gameWon = 1;
   StartAGame(1, 0);
-  EXPECT_TRUE(asked);
   ASSERT_NE(gGame, nullptr);
   EXPECT_NE(gGame->randSeed, 4242u);
   EXPECT_EQ(gGameWon, 0);
@@ -237,9 +232,9 @@ TEST_F(GameStart, WindowTitles) {
   }
   PlayerFields().winnableGamesOn = 0;
   gPlayingChallengeGame = 1;
-  gSavedGameSeams.challengeFilePath = [] { return "/home/someone/games/friday.chal"; };
+  gChallengeFileSpec.SetFileName("/home/someone/games/friday.chal");
   EXPECT_EQ(MakeWindowTitle(false), "Challenge: friday.chal");
-  gSavedGameSeams.challengeFilePath = [] { return "plain"; };
+  gChallengeFileSpec.SetFileName("plain");
   EXPECT_EQ(MakeWindowTitle(false), "Challenge: plain");
 }
 

@@ -5,8 +5,9 @@
 #include "cards/framework/grv_services.h"
 #include "cards/game/card_drawing.h"
 #include "cards/game/cards.h"
-#include "cards/game/saved_game.h"
+#include "cards/game/challenge_game.h"
 #include "cards/game/klondike.h"
+#include "cards/game/saved_game.h"
 #include "cards/game/offscreen_views.h"
 #include "cards/game/piles.h"
 #include "cards/game/stacks.h"
@@ -23,6 +24,15 @@ uint32_t gNow = 0;
 uint32_t gStep = 4;
 uint32_t tick() { return gNow += gStep; }
 }  // namespace
+
+void forgetSavedGame() {
+  gSavedGame = CSavedGame{};
+  gChallengeGame = CChallengeGame{};
+  gChallengeFile.Close();
+  gChallengeFileSpec.SetFileName("");
+  gPlayingChallengeGame = 0;
+  gCurrentChalPlayerIndex = -1;
+}
 
 Card card(const std::string& name) {
   Card c;
@@ -110,7 +120,7 @@ void GameTable::TearDown() {
   gGame = nullptr;
   DisposeAllTheOffscreenStuff();
   SetFrameCounterClock(nullptr);
-  gSavedGameSeams = KVLSavedGameSeams{};
+  forgetSavedGame();
   gTheCardList.ClearEntries();
   gUndoManager.IUndoManager();
   PlayerFields().flyingCardsOn = 1;

@@ -50,6 +50,10 @@ class ApplicationInUse {
   ApplicationInUse& operator=(const ApplicationInUse&) = delete;
 };
 
+// The saved game, the challenge game and its file as before any game was
+// saved or restored.
+void forgetSavedGame();
+
 // The millisecond clock advances by step at every reading.
 void useFakeClock(uint32_t step = 4);
 uint32_t fakeNow();

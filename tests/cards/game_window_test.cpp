@@ -275,6 +275,7 @@ TEST_F(GameWindow, TheScoreBoxOpensTheStatistics) {
   const GRVPoint paper = point(24, 205);  // inside the box's frame, beside the digits
   const uint32_t plain = table(paper);
   gGameNumStatsToView = -1;
+  kvl_test::DialogAnswerer answerer;
   window->Click(inside, 0, 0);
   EXPECT_EQ(gMouseTrackingMode, kTrackingScore);
   const uint32_t pressed = table(paper);
@@ -288,12 +289,15 @@ TEST_F(GameWindow, TheScoreBoxOpensTheStatistics) {
   window->MouseUp(inside, 0, 0);
   EXPECT_EQ(table(paper), plain);
   EXPECT_EQ(gGameNumStatsToView, 12);  // the statistics of the game choice
+  ASSERT_EQ(answerer.statistics.size(), 1u);
+  EXPECT_EQ(answerer.statistics[0].name, "StatsWindow");
 
   gGameNumStatsToView = -1;
   window->Click(inside, 0, 0);
   window->MouseMoved(outside, 0, 0);
   window->MouseUp(outside, 0, 0);
   EXPECT_EQ(gGameNumStatsToView, -1);
+  EXPECT_EQ(answerer.statistics.size(), 1u);
 
   PlayerFields().showScore = 0;
   window->Click(inside, 0, 0);

@@ -417,8 +417,18 @@ TEST(KeyFile, OldFileIsConvertedInMemoryOnlyWhenReadOnly) {
   GRVKeyFile file;
   ASSERT_EQ(file.Open(path, 0, 0x81, 0), kGRVNoErr);
   EXPECT_EQ(file.Version(), 0xFFFF);
+  EXPECT_TRUE(file.OldFormatOnDisk());
   EXPECT_EQ(recordOf(file, kPref, 0), (std::vector<uint8_t>{7, 8, 9}));
   EXPECT_EQ(readBytes(path), bytes);
+  file.Close();
+  EXPECT_FALSE(file.OldFormatOnDisk());
+
+  // A writable open converts the file: nothing old is left on disk.
+  ASSERT_EQ(file.Open(path, GRVKeyFile::kReadWrite | GRVKeyFile::kMustExist, 0x81, 0), kGRVNoErr);
+  EXPECT_FALSE(file.OldFormatOnDisk());
+  file.Close();
+  ASSERT_EQ(file.Open(path, 0, 0x81, 0), kGRVNoErr);
+  EXPECT_FALSE(file.OldFormatOnDisk());
 }
 
 TEST(KeyFile, ConvertedEmptyOldFileGrowsItsTableOnFirstWrite) {

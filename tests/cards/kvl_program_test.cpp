@@ -23,15 +23,7 @@ struct Kvl {
   TempDir dataCopy;
   testing_support::ProcessOptions options;
 
-  Kvl() {
-    options.setEnv["HOME"] = home.path();
-    options.setEnv["KVL_DATA"] = testing_support::datakitDir() + "/kvl";
-    options.setEnv["NO_AT_BRIDGE"] = "1";
-    options.setEnv["SDL_AUDIODRIVER"] = "dummy";
-    // Under the leak checker: the font library's caches are kept on purpose.
-    options.setEnv["LSAN_OPTIONS"] = "suppressions=" + testing_support::fixturesDir() + "/lsan_child.supp";
-    options.timeoutSeconds = 60;
-  }
+  Kvl() : options(kvl_test::kvlProcessOptions(home.path())) {}
   std::string prefsFile() const { return home.path() + "/.zanthe/KVL/KVL Preferences"; }
 
   // The data folder without one of its folders.

@@ -17,6 +17,7 @@
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_picture.h"
 #include "cards/game/table_state.h"
+#include "cards/game/utilities.h"
 #include "tests/cards/cards_test_support.h"
 #include "zanthe/zanthe.h"
 
@@ -25,6 +26,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <gtk/gtk.h>
 #include <poll.h>
 
@@ -155,18 +157,28 @@ int DialogAnswerer::poll(void* data) {
   auto* self = static_cast<DialogAnswerer*>(data);
   GList* windows = gtk_window_list_toplevels();
   GtkWidget* dialog = nullptr;
+  bool statistics = false;
   for (GList* w = windows; w; w = w->next) {
     GtkWidget* window = GTK_WIDGET(w->data);
-    if (self->wanted(window)) dialog = window;
+    const gchar* name = gtk_widget_get_name(window);
+    if (name && gtk_widget_get_mapped(window) &&
+        (std::string(name) == "StatsWindow" || std::string(name) == "ChallengeStatsDlg")) {
+      dialog = window;
+      statistics = true;
+    } else if (self->wanted(window)) {
+      dialog = window;
+      statistics = false;
+    }
   }
   g_list_free(windows);
   if (!dialog || g_object_get_data(G_OBJECT(dialog), "answered")) return G_SOURCE_CONTINUE;
   g_object_set_data(G_OBJECT(dialog), "answered", dialog);
   const gchar* title = gtk_window_get_title(GTK_WINDOW(dialog));
-  self->shown.push_back({gtk_widget_get_name(dialog), title ? title : "", labelText(dialog, "message")});
+  (statistics ? self->statistics : self->shown)
+      .push_back({gtk_widget_get_name(dialog), title ? title : "", labelText(dialog, "message")});
   if (self->inspect) self->inspect(dialog);
-  Answer answer = Answer::Ok;
-  if (!self->answers_.empty()) {
+  Answer answer = statistics ? self->statisticsAnswer : Answer::Ok;
+  if (!statistics && !self->answers_.empty()) {
     answer = self->answers_.front();
     self->answers_.pop_front();
   }
@@ -199,7 +211,28 @@ int DialogAnswerer::poll(void* data) {
 }
 
 // ---------------------------------------------------------------------------
-// Folders
+// Folders and files
+
+PrefsFileInUse::PrefsFileInUse(const std::string& path) {
+  ok_ = gDatabaseFile.Open(path, GRVKeyFile::kReadWrite, 0x81, 0) == kGRVNoErr;
+}
+
+PrefsFileInUse::~PrefsFileInUse() {
+  gDatabaseFile.Close();
+  forgetPlayersAndKeys();
+}
+
+testing_support::ProcessOptions kvlProcessOptions(const std::string& home) {
+  testing_support::ProcessOptions options;
+  options.setEnv["HOME"] = home;
+  options.setEnv["KVL_DATA"] = testing_support::datakitDir() + "/kvl";
+  options.setEnv["NO_AT_BRIDGE"] = "1";
+  options.setEnv["SDL_AUDIODRIVER"] = "dummy";
+  // Under the leak checker: the font library's caches are kept on purpose.
+  options.setEnv["LSAN_OPTIONS"] = "suppressions=" + testing_support::fixturesDir() + "/lsan_child.supp";
+  options.timeoutSeconds = 60;
+  return options;
+}
 
 KvlFolders::KvlFolders(std::vector<std::string> without) {
   namespace fs = std::filesystem;
@@ -311,9 +344,9 @@ Display* xdisplay(void* display) { return static_cast<Display*>(display); }
 // Xlib's default handler turns into an exit of the whole test.
 static int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
 
-XWindowWatcher::XWindowWatcher() {
+XWindowWatcher::XWindowWatcher(const std::string& displayName) {
   XSetErrorHandler(ignoreXErrors);
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str());
   if (!display) return;
   display_ = display;
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
@@ -405,6 +438,48 @@ bool XWindowWatcher::seen(unsigned long window) {
     at = end + 1;
   }
   return false;
+}
+
+bool XWindowWatcher::waitForName(unsigned long window, const std::function<bool(const std::string&)>& accept,
+                                 int timeoutMs) {
+  if (!display_) return false;
+  Display* display = xdisplay(display_);
+  XSelectInput(display, window, PropertyChangeMask);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+    }
+    if (accept(nameOf(window))) return true;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) return false;
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    ::poll(&connection, 1, static_cast<int>(std::min<long>(left, 50)));
+  }
+}
+
+void XWindowWatcher::movePointer(int x, int y) {
+  Display* display = xdisplay(display_);
+  XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+  XSync(display, False);
+}
+
+void XWindowWatcher::click(int x, int y) {
+  Display* display = xdisplay(display_);
+  movePointer(x, y);
+  XTestFakeButtonEvent(display, Button1, True, CurrentTime);
+  XTestFakeButtonEvent(display, Button1, False, CurrentTime);
+  XSync(display, False);
+}
+
+void XWindowWatcher::typeKey(unsigned long keysym) {
+  Display* display = xdisplay(display_);
+  const KeyCode key = XKeysymToKeycode(display, keysym);
+  XTestFakeKeyEvent(display, key, True, CurrentTime);
+  XTestFakeKeyEvent(display, key, False, CurrentTime);
+  XSync(display, False);
 }
 
 void XWindowWatcher::closeWindow(unsigned long window) {

@@ -35,7 +35,8 @@ struct ShownDialog {
 // (by default "AreYouSure" and "ErrorDialog"; "*" stands for any top-level
 // window but the game window), in order, with the queued answers (OK, or
 // the close box without an OK button, when the queue is empty), and
-// records what each showed.
+// records what each showed. Statistics windows ("StatsWindow",
+// "ChallengeStatsDlg") are closed with statisticsAnswer and recorded apart.
 class DialogAnswerer {
  public:
   explicit DialogAnswerer(std::deque<Answer> answers = {}, std::vector<std::string> names = {});
@@ -44,6 +45,8 @@ class DialogAnswerer {
   DialogAnswerer& operator=(const DialogAnswerer&) = delete;
 
   std::vector<ShownDialog> shown;
+  std::vector<ShownDialog> statistics;
+  Answer statisticsAnswer = Answer::Ok;
   // Called with each dialog window before it is answered.
   std::function<void(GtkWidget*)> inspect;
 
@@ -115,6 +118,25 @@ class KvlFolders {
   std::string oldHome_;
 };
 
+// The preferences key file at path (made when missing) open as the
+// program's while this lives; then closed, and the players and keys
+// forgotten (forgetPlayersAndKeys).
+class PrefsFileInUse {
+ public:
+  explicit PrefsFileInUse(const std::string& path);
+  ~PrefsFileInUse();
+  PrefsFileInUse(const PrefsFileInUse&) = delete;
+  PrefsFileInUse& operator=(const PrefsFileInUse&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  bool ok_ = false;
+};
+
+// How a test runs the KVL program as a process: the kit as its data, home
+// as its home folder, no sound device and no accessibility bridge.
+testing_support::ProcessOptions kvlProcessOptions(const std::string& home);
+
 // Compares a surface with the stored PNG fixture name: the sizes must be
 // equal and at most tolerance (a fraction) of the pixels may differ by
 // more than a little in a channel. With VM_UPDATE_GOLDENS set the fixture
@@ -126,10 +148,11 @@ std::string compareWithGolden(cairo_surface_t* surface, const std::string& name,
 // height when given (the caller destroys the surface).
 cairo_surface_t* drawnWidget(GtkWidget* widget, int width = 0, int height = 0);
 
-// Another process's top-level windows on the test's X screen.
+// Another process's top-level windows on the test's X screen (or on the
+// X server of display), and input to them as a user gives it.
 class XWindowWatcher {
  public:
-  XWindowWatcher();
+  explicit XWindowWatcher(const std::string& display = "");
   ~XWindowWatcher();
   XWindowWatcher(const XWindowWatcher&) = delete;
   XWindowWatcher& operator=(const XWindowWatcher&) = delete;
@@ -143,8 +166,18 @@ class XWindowWatcher {
   // are recorded in mappedNames.
   unsigned long waitForWindow(const std::string& name, int timeoutMs,
                               const std::function<bool(unsigned long window)>& accept = {});
+  // Waits until the window's name satisfies accept; false after timeoutMs.
+  bool waitForName(unsigned long window, const std::function<bool(const std::string&)>& accept, int timeoutMs);
   // Asks the window to close, as its close box does.
   void closeWindow(unsigned long window);
+  // Input through the server's XTEST extension, as the devices give it:
+  // the pointer moved to a screen point, the left button pressed and let
+  // go where the pointer is, a key (an X key symbol) pressed and let go.
+  // Each returns once the server has handled it. The screen is shared: a
+  // test that gives input runs its own X server.
+  void movePointer(int x, int y);
+  void click(int x, int y);
+  void typeKey(unsigned long keysym);
   // Moves the window, as a window manager would.
   void moveWindow(unsigned long window, int x, int y);
   struct Geometry {

@@ -131,8 +131,12 @@ TEST_F(MenuCommands, EveryCommandDoesWhatItsItemSays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("command " + std::to_string(c.command));
-    // Each starts from a fresh Klondike deal with nothing highlighted.
-    DoNewGameStuff(kKlondike, 0, false, false);
+    // Each starts from a fresh Klondike deal with nothing highlighted (a
+    // game given up on the way shows its statistics, which are closed).
+    {
+      DialogAnswerer closer;
+      DoNewGameStuff(kKlondike, 0, false, false);
+    }
     gTheCardList.SetHiliteNumber(0);
     PlayerFields().showPlayableCards = 0;
     gPlayer->gamesEnded[kKlondike] = 0;

@@ -28,16 +28,9 @@ using kvl_test::DialogAnswerer;
 
 namespace {
 
-std::vector<uint8_t> encode(const CPlayer& player) {
-  ByteWriter out;
-  player.write(out);
-  return out.take();
-}
-
-uint16_t u16At(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
-uint32_t u32At(const std::vector<uint8_t>& b, size_t at) {
-  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
-}
+using cards_test::encode;
+using cards_test::u16At;
+using cards_test::u32At;
 std::string textAt(const std::vector<uint8_t>& b, size_t at) { return reinterpret_cast<const char*>(&b[at]); }
 void put16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
   b[at] = static_cast<uint8_t>(v);
@@ -249,7 +242,7 @@ class Players : public ::testing::Test {
     gMidiCmdLine.clear();
     gMidiCmdLineChosen = false;
     gCrazyWeaselEasterEggOn = 0;
-    gSavedGameSeams = KVLSavedGameSeams{};
+    game_test::forgetSavedGame();
     gGameChoice = -1;
   }
   void open() { ASSERT_EQ(gDatabaseFile.Open(path, GRVKeyFile::kReadWrite, 0x81, 0), kGRVNoErr); }
@@ -463,15 +456,25 @@ TEST_F(Players, SavingStoresTheOptionsAndTheGameTime) {
 }
 
 TEST_F(Players, UsingAPlayerLoadsItsSavedGameChoice) {
-  gSavedGameSeams.loadForPlayer = []() -> int16_t { return 10; };
-  gPlayers[0] = named("Saved");
+  auto storeSaved = [](int16_t choice) {
+    CSavedGame saved;
+    saved.gameName = "FreeCell";
+    saved.gameChoice = choice;
+    ByteWriter out;
+    saved.write(out);
+    ASSERT_EQ(gDatabaseFile.Write(kSavedGameType, 7, out.data()), kGRVNoErr);
+  };
+  storeSaved(10);
+  gPlayers[0] = named("Saved");  // its saved game is record 7
   gNumPlayers = 1;
   SetUpPlayersMenu();
   EXPECT_EQ(gGameChoice, 10);
+  EXPECT_EQ(gSavedGame.gameName, "FreeCell");
   // A choice outside the game list is not taken.
-  gSavedGameSeams.loadForPlayer = []() -> int16_t { return 99; };
+  storeSaved(99);
   SetUpPlayersMenu();
   EXPECT_EQ(gGameChoice, 10);
+  EXPECT_NE(gPrinted.find("The saved game's choice 99 is not a game of the list."), std::string::npos);
 }
 
 }  // namespace

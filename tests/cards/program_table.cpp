@@ -52,7 +52,7 @@ void ProgramTable::TearDown() {
   gDatabaseFile.Close();
   for (auto& list : gWinnableGames) list.clear();
   gBGManager.FREE();
-  gSavedGameSeams = KVLSavedGameSeams{};
+  game_test::forgetSavedGame();
   SetFrameCounterClock(nullptr);
   forgetPlayersAndKeys();
   PlayerFields() = CGamePlayerFields{};

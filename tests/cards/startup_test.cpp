@@ -69,9 +69,6 @@ class EmptyTable : public CGame {
   void Click(GRVPoint) override { ++gSeen.clicks; }
 };
 
-std::string gPrinted;
-void capturePrint(const gchar* text) { gPrinted += text; }
-
 std::vector<uint8_t> prefsRecord(int16_t size, int16_t left, int16_t top, int16_t players) {
   PrefsData prefs;
   prefs.windowSize = size;
@@ -87,9 +84,10 @@ std::vector<uint8_t> prefsRecord(int16_t size, int16_t left, int16_t top, int16_
 // A stored player named "Stored", with the score and the playable cards
 // hidden, the first pattern as background, and songs songs, all on the
 // play list.
-std::vector<uint8_t> playerRecord(int16_t songs = 0) {
+std::vector<uint8_t> playerRecord(int16_t songs = 0, int16_t savedGameID = -1) {
   CPlayer player;
   player.playerID = 1;  // its id in the file
+  player.savedGameID = savedGameID;
   player.name = "Stored";
   player.backgroundKind = 1;
   player.backgroundName = "Weave";
@@ -133,7 +131,7 @@ class Startup : public ::testing::Test {
     gCurrentSong = -1;
     gNumberOfSongs = 0;
     gSongArray = {};
-    gSavedGameSeams = KVLSavedGameSeams{};
+    game_test::forgetSavedGame();
     gPrefsData.reset();
     gGameStarted = gMovedACard = 0;
     gWindowSize = -1;
@@ -148,6 +146,19 @@ class Startup : public ::testing::Test {
     ASSERT_EQ(file.Open(folders.prefsFile(), GRVKeyFile::kReadWrite, 0x81, 0), kGRVNoErr);
     file.Write(kPrefsType, 0, record);
     for (size_t p = 0; p < players.size(); ++p) file.Write(kPlayerType, static_cast<int16_t>(p + 1), players[p]);
+    file.Close();
+  }
+
+  // A 'save' record of a game name and choice, with no cards.
+  void writeSavedGame(int16_t id, const char* name, int16_t choice) {
+    CSavedGame saved;
+    saved.gameName = name;
+    saved.gameChoice = choice;
+    ByteWriter out;
+    saved.write(out);
+    GRVKeyFile file;
+    ASSERT_EQ(file.Open(folders.prefsFile(), GRVKeyFile::kReadWrite, 0x81, 0), kGRVNoErr);
+    ASSERT_EQ(file.Write(kSavedGameType, id, out.data()), kGRVNoErr);
     file.Close();
   }
 
@@ -231,13 +242,9 @@ TEST_F(Startup, WithoutAStoredPlayerASamplePlayerIsMade) {
 
 TEST_F(Startup, TheRecordCountOfPlayersWins) {
   writePrefs(prefsRecord(1, 0, 0, 2), {playerRecord()});
-  bDebugMessages = 1;
-  gPrinted.clear();
-  GPrintFunc old = g_set_print_handler(capturePrint);
+  cards_test::PrintCapture traces;
   start();
-  g_set_print_handler(old);
-  bDebugMessages = 0;
-  EXPECT_NE(gPrinted.find("Prefs file says there are 2 players but there are 1 'plyr' resources."),
+  EXPECT_NE(traces.printed.find("Prefs file says there are 2 players but there are 1 'plyr' resources."),
             std::string::npos);
   EXPECT_EQ(gNumPlayers, 1);
   // The stored player is loaded and made current; none is added.
@@ -249,24 +256,30 @@ TEST_F(Startup, TheRecordCountOfPlayersWins) {
 }
 
 TEST_F(Startup, ASavedGameIsResumed) {
-  gSavedGameSeams.savedGameChoice = []() -> int16_t { return 10; };
-  gSavedGameSeams.savedGame = [](CSavedGameSummary* saved) {
-    saved->gameName = "FreeCell";
-    saved->randSeed = 7;
-    return true;
-  };
+  writePrefs(prefsRecord(1, 0, 0, 1), {playerRecord(0, 5)});
+  writeSavedGame(5, "FreeCell", 10);
   start();
   EXPECT_TRUE(gSeen.restored);
   EXPECT_EQ(gGameChoice, 10);
 }
 
+TEST_F(Startup, ASavedGameOfAChoiceOutsideTheGameListGivesANewDeal) {
+  writePrefs(prefsRecord(1, 0, 0, 1), {playerRecord(0, 5)});
+  writeSavedGame(5, "FreeCell", 40);
+  cards_test::PrintCapture traces;
+  start();
+  EXPECT_TRUE(gSeen.started);
+  EXPECT_FALSE(gSeen.restored);
+  EXPECT_EQ(gGameChoice, 12);
+  EXPECT_NE(traces.printed.find("The saved game's choice 40 is not a game of the list; a new game is dealt."),
+            std::string::npos);
+}
+
 TEST_F(Startup, AMissingSplashPictureIsReportedAndStartUpGoesOn) {
   GRVTextDatabase().Parse("32100 PIXMAP \"no_such_splash.xpm\"\n");
-  gPrinted.clear();
-  GPrintFunc old = g_set_print_handler(capturePrint);
+  cards_test::PrintCapture printed(false);
   start();
-  g_set_print_handler(old);
-  EXPECT_NE(gPrinted.find("Failed to load splash screen.\n"), std::string::npos);
+  EXPECT_NE(printed.printed.find("Failed to load splash screen.\n"), std::string::npos);
   EXPECT_TRUE(gSeen.started);
 }
 

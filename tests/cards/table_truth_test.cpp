@@ -6,7 +6,6 @@
 // under the dragged picture. The windows of two drags over empty places are
 // saved beside the build ("kvl_drag_over_empty_column.png",
 // "kvl_drag_over_empty_free_cell.png").
-#include "cards/app/app_seams.h"
 #include "cards/app/background_manager.h"
 #include "cards/app/kvl_app.h"
 #include "cards/app/kvl_menu.h"
@@ -80,7 +79,7 @@ class TableTruth : public ::testing::Test {
     gDatabaseFile.Close();
     gBGManager.FREE();
     for (auto& list : gWinnableGames) list.clear();
-    gSavedGameSeams = KVLSavedGameSeams{};
+    game_test::forgetSavedGame();
     SetFrameCounterClock(nullptr);
     kvl_test::forgetPlayersAndKeys();
     gGameStarted = gMovedACard = gGameWon = 0;

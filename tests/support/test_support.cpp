@@ -190,8 +190,10 @@ PrivateXServer::PrivateXServer(const std::string& screen) {
       int quiet = open("/dev/null", O_WRONLY);
       dup2(quiet, 2);
       std::string fd = std::to_string(ready[1]);
+      // No reset when the last client leaves: a test that runs programs one
+      // after another would find the server refusing it meanwhile.
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
+             "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(ready[1]);

@@ -112,6 +112,11 @@ TEST(ByteIo, FixedStringsAreCutAndTerminated) {
   ByteReader r(w.data());
   EXPECT_EQ(r.fixedString(4), "abc");
   EXPECT_EQ(r.fixedString(4), "abcd");
+  // An ended text never takes the field's last byte, NUL or not.
+  ByteReader ended(w.data());
+  EXPECT_EQ(ended.endedString(4), "abc");
+  EXPECT_EQ(ended.endedString(4), "abc");
+  EXPECT_TRUE(ended.atEnd());
 }
 
 TEST(ByteIo, AFailedWriterStaysFailed) {
