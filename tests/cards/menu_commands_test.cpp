@@ -98,7 +98,7 @@ TEST_F(MenuCommands, EveryCommandDoesWhatItsItemSays) {
          EXPECT_EQ(gTheCardList.GetHiliteNumber(), kHighlight);
          if (dialog) gtk_button_clicked(GTK_BUTTON(kvl_test::findNamed(dialog, "cancel")));
        }},
-      {kCmdStatistics, nullptr, {"*"}, {}, 0, [](const State&) {
+      {kCmdStatistics, nullptr, {}, {}, 0, [](const State&) {
          EXPECT_EQ(gGameNumStatsToView, kKlondike);
          EXPECT_EQ(gWhichPhrase, 0);
        }},
@@ -155,10 +155,11 @@ TEST_F(MenuCommands, EveryCommandDoesWhatItsItemSays) {
       }
     };
     gKVLMenu.DoCmd(c.command);
-    // "*": whatever the statistics show, answered.
-    if (c.dialogs.empty() || c.dialogs[0] != "*") {
-      ASSERT_EQ(answerer.shown.size(), c.dialogs.size());
-      for (size_t i = 0; i < c.dialogs.size(); ++i) EXPECT_EQ(answerer.shown[i].name, c.dialogs[i]);
+    ASSERT_EQ(answerer.shown.size(), c.dialogs.size());
+    for (size_t i = 0; i < c.dialogs.size(); ++i) EXPECT_EQ(answerer.shown[i].name, c.dialogs[i]);
+    if (c.command == kCmdStatistics) {
+      ASSERT_EQ(answerer.statistics.size(), 1u);
+      EXPECT_EQ(answerer.statistics[0].name, "StatsWindow");
     }
     if (c.picture) {
       EXPECT_TRUE(picture);

@@ -6,6 +6,7 @@
 #include "cards/app/kvl_window.h"
 #include "cards/app/players.h"
 #include "cards/app/prefs_dialog.h"
+#include "cards/framework/grv_text_resources.h"
 #include "cards/game/player_fields.h"
 #include "cards/game/table_state.h"
 #include "cards/game/utilities.h"
@@ -37,6 +38,16 @@ std::string chosenSize(GtkWidget* dialog) {
   std::string chosen = text ? text : "";
   g_free(text);
   return chosen;
+}
+
+int imagesIn(GtkWidget* widget) {
+  int count = GTK_IS_IMAGE(widget) ? 1 : 0;
+  if (GTK_IS_CONTAINER(widget)) {
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    for (GList* child = children; child; child = child->next) count += imagesIn(GTK_WIDGET(child->data));
+    g_list_free(children);
+  }
+  return count;
 }
 
 TEST(PrefsSizes, TheWiderTheScreenTheMoreSizes) {
@@ -160,6 +171,23 @@ TEST_F(PrefsDialog, TheDisabledOptionsRedrawTheTableWhenTheyChange) {
   EXPECT_EQ(gPlayer->tableOption, 1);
   EXPECT_EQ(kvl_test::tableDifferences("prefs_redrawn"), 0);
   EXPECT_EQ(kvl_test::windowDifferences(), 0);
+}
+
+TEST_F(PrefsDialog, MissingPicturesAreLeftOutAndTheDialogStillWorks) {
+  GRVTextDatabase().Parse("23000 PIXMAP \"no_such_mascot.xpm\"\n32200 PIXMAP \"no_such_hand.xpm\"\n");
+  kvl_test::OutputCapture output;
+  DialogAnswerer answerer({Answer::ReturnKey}, {kPrefsDialogName});
+  int pictures = -1;
+  answerer.inspect = [&](GtkWidget* dialog) {
+    pictures = imagesIn(dialog);
+    setTicked(dialog, "flyingcards", false);
+  };
+  DoPrefsDialog();
+  ASSERT_EQ(answerer.shown.size(), 1u);
+  // Only the right hand's picture is left.
+  EXPECT_EQ(pictures, 1);
+  EXPECT_TRUE(output.contains("Couldn't create pixmap"));
+  EXPECT_EQ(PlayerFields().flyingCardsOn, 0);
 }
 
 TEST_F(PrefsDialog, AsItFirstShows) {
