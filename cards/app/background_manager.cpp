@@ -120,7 +120,7 @@ void writeList(int32_t type, const std::vector<BGInfo>& list) {
 bool BGInfo::read(ByteReader& in) {
   fileIndex = in.i16();
   resourceID = in.i16();
-  name = in.fixedString(kNameBytes);
+  name = in.endedString(kNameBytes);
   source = in.i16();
   return in.ok();
 }

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using background_test::xpmHeader;
@@ -285,6 +286,13 @@ TEST(BackgroundRecords, AnEntryIs262BytesInItsOrder) {
   longName.write(longOut);
   ASSERT_EQ(longOut.data().size(), BGInfo::kBytes);
   EXPECT_EQ(longOut.data()[259], 0);
+  // A stored name that fills its 256 bytes without an end reads as 255.
+  std::vector<uint8_t> unended = out.data();
+  std::fill(unended.begin() + 4, unended.begin() + 260, 'u');
+  ByteReader unendedIn(unended);
+  BGInfo cut;
+  ASSERT_TRUE(cut.read(unendedIn));
+  EXPECT_EQ(cut.name, std::string(255, 'u'));
   std::vector<uint8_t> shortRecord(out.data().begin(), out.data().end() - 1);
   ByteReader shortIn(shortRecord);
   EXPECT_FALSE(BGInfo().read(shortIn));

@@ -72,15 +72,37 @@ TEST(PrefsSizes, AScreen1024PixelsWideOffersFive) {
   SetSizeGlobalsFromWindowSize();
   int entries = 0;
   std::string shown;
-  {
-    DialogAnswerer answerer({Answer::Cancel}, {kPrefsDialogName});
-    answerer.inspect = [&](GtkWidget* dialog) {
-      entries = sizeEntries(dialog);
-      shown = chosenSize(dialog);
-    };
-    DoPrefsDialog();
-    EXPECT_EQ(answerer.shown.size(), 1u);
-  }
+  // Read and cancelled before it is first drawn: pictures drawn on a
+  // display that is then closed would leave the drawing library's caches
+  // of that display behind.
+  struct Seen {
+    int entries = 0;
+    std::string shown;
+    bool answered = false;
+  } seen;
+  g_idle_add_full(
+      G_PRIORITY_HIGH,
+      [](gpointer data) -> gboolean {
+        auto* seen = static_cast<Seen*>(data);
+        GList* windows = gtk_window_list_toplevels();
+        GtkWidget* dialog = nullptr;
+        for (GList* w = windows; w; w = w->next) {
+          const gchar* name = gtk_widget_get_name(GTK_WIDGET(w->data));
+          if (name && std::string(name) == kPrefsDialogName) dialog = GTK_WIDGET(w->data);
+        }
+        g_list_free(windows);
+        if (!dialog) return G_SOURCE_CONTINUE;
+        seen->entries = sizeEntries(dialog);
+        seen->shown = chosenSize(dialog);
+        seen->answered = true;
+        gtk_button_clicked(GTK_BUTTON(findNamed(dialog, "cancel")));
+        return G_SOURCE_REMOVE;
+      },
+      &seen, nullptr);
+  DoPrefsDialog();
+  EXPECT_TRUE(seen.answered);
+  entries = seen.entries;
+  shown = seen.shown;
   gdk_display_manager_set_default_display(manager, usual);
   gdk_display_close(own);
   EXPECT_EQ(entries, 5);
@@ -143,7 +165,9 @@ TEST_F(PrefsDialog, ReturnAppliesTheOptionsAndEscapeDoesNot) {
   // The right hand again; a press on the selected button changes nothing.
   DialogAnswerer answerer({Answer::Ok}, {kPrefsDialogName});
   answerer.inspect = [](GtkWidget* dialog) {
-    EXPECT_EQ(gtk_widget_get_tooltip_text(findNamed(dialog, "righthanded")), std::string(StringOrEmpty(3001)));
+    gchar* tip = gtk_widget_get_tooltip_text(findNamed(dialog, "righthanded"));
+    EXPECT_STREQ(tip, StringOrEmpty(3001));
+    g_free(tip);
     gtk_button_clicked(GTK_BUTTON(findNamed(dialog, "righthanded")));
     gtk_button_clicked(GTK_BUTTON(findNamed(dialog, "righthanded")));
     EXPECT_TRUE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(findNamed(dialog, "righthanded"))));
