@@ -7,6 +7,7 @@
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/least_rules.h"
 #include "game/menus/load_progress.h"
+#include "game/net/busy_pointer_guard.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
@@ -33,6 +34,7 @@
 #include "game/ui/resource_display.h"
 #include "game/ui/window_manager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -87,6 +89,9 @@ constexpr int kTextTurnTimeUp = 202;
 constexpr int kTextChatCommandUsed = 332;
 constexpr int kTextKeepSoloPlay = 663;
 constexpr int kMessageTurnStarted = 1016;
+constexpr int kTextCannotOpen = 10;
+// The base of the network game's later transfers.
+constexpr const char* kBaseCopyName = "orig.dat";
 
 // Widget command subtypes the map's loop passes on.
 constexpr int kSubtypeRelease = kCommandClicked;
@@ -557,7 +562,44 @@ void advManager::ResumeTurnAfterLoad() {
   }
 }
 
-void advManager::ReloadNetworkGame(bool keepBaseCopy) { (void)keepBaseCopy; }
+namespace {
+
+// The received game's name comes from the preferences file: only a plain
+// base name is taken, so that it cannot name a file outside the folder the
+// load chooses.
+bool isPlainBaseName(const char* name) {
+  return *name && std::strchr(name, '/') == nullptr && std::strstr(name, "..") == nullptr;
+}
+
+void reportUnreadable(const char* name) {
+  ShowRequester(FormatString(GeneralTextOrEmpty(kTextCannotOpen).c_str(), name).c_str(), kRequesterOk);
+}
+
+}  // namespace
+
+void advManager::ReloadNetworkGame(bool keepBaseCopy) {
+  if (!gGame) return;
+  ResetTurnTimer();
+  const std::string name(gPreferences.receivedGameName,
+                         strnlen(gPreferences.receivedGameName, sizeof gPreferences.receivedGameName));
+  bool loaded = false;
+  {
+    busyPointerGuard busy(false);
+    int32_t kept[std::size(gTurnTransferState)];
+    std::copy(std::begin(gTurnTransferState), std::end(gTurnTransferState), kept);
+    if (isPlainBaseName(name.c_str())) {
+      std::string problem;
+      loaded = gGame->LoadGame(name.c_str(), false, &problem);
+      if (loaded && keepBaseCopy) gGame->SaveGame(kBaseCopyName, false, false, false, true);
+    }
+    std::copy(std::begin(kept), std::end(kept), gTurnTransferState);
+  }
+  if (!loaded) {
+    reportUnreadable(name.c_str());
+    return;
+  }
+  ResumeTurnAfterLoad();
+}
 
 void AnnounceLocalTurn() {
   if (gSoundManager) gSoundManager->StopMusic();

@@ -115,9 +115,8 @@ class advManager : public baseManager {
   void PlayViewMusic();
   void RestartAmbientSounds(bool restart);
   void ReleaseUnusedAmbientSamples(int keep);
-  // The current hero, when lifted off the map, is put back on it; answers
-  // whether it was lifted.
-  bool PutLiftedHeroBack();
+  // The current hero, when lifted off the map, is put back on it.
+  void PutCurrentHeroOnMap();
   // The current hero is no longer drawn apart or lifted: it left play, or
   // the turn passed.
   void ForgetCurrentHero() {

@@ -20,11 +20,7 @@ void advManager::SetCurrentHero(int, bool, bool, bool) {}
 void advManager::ReselectCurrent(bool) {}
 void advManager::RefreshCursor() {}
 void advManager::UpdateNextHeroButton() {}
-bool advManager::PutLiftedHeroBack() {
-  const bool lifted = heroLifted != 0;
-  heroLifted = 0;
-  return lifted;
-}
+void advManager::PutCurrentHeroOnMap() { heroLifted = 0; }
 
 // The window is drawn on black; the map view draws nothing.
 void advManager::RedrawAdventureScreen(bool copyWholeScreen) {

@@ -27,7 +27,9 @@ constexpr int kSystemOptionsSave = 106;
 bool prepareForPopup(advManager& manager) {
   manager.ReleaseUnusedAmbientSamples(kAmbientSamplesKept);
   if (gMouseManager) gMouseManager->SetPointer(0, kPointerDefault);
-  return manager.PutLiftedHeroBack();
+  const bool lifted = manager.heroLifted != 0;
+  manager.PutCurrentHeroOnMap();
+  return lifted;
 }
 
 bool askToRestart() {

@@ -63,7 +63,6 @@ void setUpNewGame(const char* scenario) {
   ShowLoadProgress();
   game& world = *gGame;
   world.PrepareNewGame();
-  for (int id = 0; id < hero::kIds; ++id) world.heroes[id].Init(id);
   for (int i = 0; i < kPlayerCount; ++i) {
     player& each = world.players[i];
     const bool human = i == 0;

@@ -148,6 +148,10 @@ void ConnectAdventureManager() {
   gSoundGameHooks.currentTerrain = [] { return static_cast<int>(gAdvManager->viewTerrain); };
   gStateGameHooks.clearAdventureCurrentHero = [] { gAdvManager->ForgetCurrentHero(); };
   gStateGameHooks.clearLiftedHero = [] { gAdvManager->ForgetCurrentHero(); };
+  gStateGameHooks.putCurrentHeroOnMap = [] { gAdvManager->PutCurrentHeroOnMap(); };
+  gStateGameHooks.clearHeroLifted = [] { gAdvManager->heroLifted = 0; };
+  // After a load every hero stands on the map: none is drawn apart.
+  gStateGameHooks.clearAfterLoad = [] { gAdvManager->drawHeroSeparately = 0; };
   gStateGameHooks.advanceLoadProgress = [] { AdvanceLoadProgress(true); };
   gTurnDisplayHooks.selectForNewTurn = [] { gAdvManager->SelectForNewTurn(); };
   gTurnDisplayHooks.shieldShown = [] { return gAdvManager->turnShieldShown != 0; };
@@ -161,6 +165,9 @@ void DisconnectAdventureManager() {
   gSoundGameHooks.currentTerrain = nullptr;
   gStateGameHooks.clearAdventureCurrentHero = nullptr;
   gStateGameHooks.clearLiftedHero = nullptr;
+  gStateGameHooks.putCurrentHeroOnMap = nullptr;
+  gStateGameHooks.clearHeroLifted = nullptr;
+  gStateGameHooks.clearAfterLoad = nullptr;
   gStateGameHooks.advanceLoadProgress = nullptr;
   gTurnDisplayHooks.selectForNewTurn = nullptr;
   gTurnDisplayHooks.shieldShown = nullptr;

@@ -215,6 +215,7 @@ void game::resetGlobalState() {
   gMonthKind = 0;
   gMonthSubject = 0;
   std::memset(gSetupSlotTable, 255, sizeof gSetupSlotTable);
+  std::memset(gTurnTransferState, 0, sizeof gTurnTransferState);
   CallHook(gStateGameHooks.clearHeroLifted);
 }
 

@@ -9,3 +9,4 @@ int gLocalPlayerBit = 1;
 int gSoloPlay = 0;
 int gSoloPlayPlayer = 0;
 int gHotSeatGame = 0;
+int32_t gTurnTransferState[4] = {};

@@ -1,6 +1,8 @@
 // The player whose turn it is, as every rule of the game reads it.
 #pragma once
 
+#include <cstdint>
+
 struct player;
 
 // 0-7, the colour of the current player.
@@ -19,3 +21,7 @@ extern int gSoloPlay;
 extern int gSoloPlayPlayer;
 // 1 in a hot-seat game (set when the adventure map opens for one).
 extern int gHotSeatGame;
+// Four values of the network game's turn hand-over: the state reset clears
+// them, and a game received over the network is loaded without changing
+// them.
+extern int32_t gTurnTransferState[4];

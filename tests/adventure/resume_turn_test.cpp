@@ -11,9 +11,13 @@
 #include "tests/adventure/adventure_fixture.h"
 #include "tests/net/hosted_game.h"
 #include "zanthe/byte_io.h"
+#include "zanthe/zanthe.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -125,6 +129,66 @@ TEST_F(ResumeTurn, EveryPlayerLearnsWhoseTurnBegan) {
   };
   EXPECT_EQ(bytes.data(), golden);
   EXPECT_EQ(sent->senderId, gOwnNetId.load());
+}
+
+// A game received over the network, loaded again from the data folder.
+class ReloadGame : public AdventureWorld {
+ public:
+  void SetUp() override {
+    AdventureWorld::SetUp();
+    onlyPlayers({0, 1});
+    std::filesystem::create_directories(data());
+    preferences_ = gPreferences;
+  }
+  void TearDown() override {
+    gPreferences = preferences_;
+    std::fill(std::begin(gTurnTransferState), std::end(gTurnTransferState), 0);
+    AdventureWorld::TearDown();
+  }
+  static std::filesystem::path data() { return zanthe_getpreffile("data"); }
+  static void receive(const char* name) {
+    std::snprintf(gPreferences.receivedGameName, sizeof gPreferences.receivedGameName, "%s", name);
+  }
+
+ private:
+  preferences preferences_;
+};
+
+TEST_F(ReloadGame, TheTurnTransferValuesComeThroughAndTheBaseIsKept) {
+  g().players[0].resources[6] = 4321;
+  ASSERT_TRUE(g().SaveGame("rmtgame.gm2", false, true, true, true));
+  g().players[0].resources[6] = 1;
+  const int32_t values[4] = {7, -8, 9, 1000};
+  std::copy(std::begin(values), std::end(values), gTurnTransferState);
+  receive("rmtgame.gm2");
+  answer();  // the turn's announcement
+  manager->ReloadNetworkGame(true);
+  EXPECT_EQ(screen.Pending(), 0u);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"Ann, it is your turn."}));
+  EXPECT_EQ(gGame->players[0].resources[6], 4321) << "the received game is the one played";
+  EXPECT_TRUE(std::equal(std::begin(values), std::end(values), std::begin(gTurnTransferState)));
+  EXPECT_TRUE(std::filesystem::exists(data() / "orig.dat"));
+}
+
+TEST_F(ReloadGame, ANameThatIsNotAPlainBaseNameIsRefused) {
+  // The name field holds 12 characters.
+  ASSERT_TRUE(g().SaveGame("rmtg.gm2", false, true, true, true));
+  std::filesystem::create_directories(data() / "sub");
+  std::filesystem::copy_file(data() / "rmtg.gm2", data() / "sub" / "rmtg.gm2");
+  g().players[0].resources[6] = 55;
+  gTurnTransferState[2] = 3;
+  for (const char* name : {"sub/rmtg.gm2", "../rmtg.gm2", ""}) {
+    SCOPED_TRACE(name);
+    receive(name);
+    answer();
+    manager->ReloadNetworkGame(false);
+    EXPECT_EQ(screen.Pending(), 0u);
+    EXPECT_EQ(g().players[0].resources[6], 55) << "nothing was loaded";
+    EXPECT_EQ(gTurnTransferState[2], 3);
+  }
+  EXPECT_EQ(texts(), (std::vector<std::string>{"Unable to open sub/rmtg.gm2.", "Unable to open ../rmtg.gm2.",
+                                               "Unable to open ."}));
+  EXPECT_FALSE(std::filesystem::exists(data() / "orig.dat"));
 }
 
 }  // namespace

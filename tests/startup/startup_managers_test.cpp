@@ -69,6 +69,12 @@ TEST(StartupManagers, TheAdventureManagerComesAfterTheGameAndIsReachedThroughIts
   gAdvManager->heroLifted = 1;
   CallHook(gStateGameHooks.clearAdventureCurrentHero);
   EXPECT_EQ(gAdvManager->heroLifted, 0);
+  gAdvManager->heroLifted = 1;
+  CallHook(gStateGameHooks.clearHeroLifted);
+  EXPECT_EQ(gAdvManager->heroLifted, 0);
+  gAdvManager->drawHeroSeparately = 1;
+  CallHook(gStateGameHooks.clearAfterLoad);
+  EXPECT_EQ(gAdvManager->drawHeroSeparately, 0);
   CallHook(gTurnDisplayHooks.setShieldShown, true);
   EXPECT_EQ(gAdvManager->turnShieldShown, 1);
   EXPECT_TRUE(CallHook(gTurnDisplayHooks.shieldShown, false));
