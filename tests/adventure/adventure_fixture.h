@@ -1,7 +1,7 @@
 // The adventure manager in the state tests' small world on the kit's
 // screen: gAdvManager made for each test (and closed and deleted after it),
-// the players given kept in the game with a town each, a day on which no
-// week starts, and the adventure map's globals and seams put back.
+// a day on which no week starts, and the adventure map's globals and seams
+// put back.
 #pragma once
 
 #include "game/adventure/adv_manager.h"
@@ -13,7 +13,6 @@
 #include "game/ui/requester.h"
 #include "tests/state/turn_fixture.h"
 
-#include <initializer_list>
 #include <memory>
 
 namespace adventure_testing {
@@ -50,17 +49,6 @@ class AdventureWorld : public state_testing::ScreenTurnWorld {
     gTownScreenOpen = 0;
     gHotSeatAnnounce = 0;
     gPendingMenuChoice = kMenuNone;
-  }
-
-  // Each player given keeps a town; the others are out of the game.
-  void onlyPlayers(std::initializer_list<int> inGame) {
-    for (int i = 0; i < kPlayerCount; ++i) g().eliminated[i] = 1;
-    int x = 2;
-    for (int i : inGame) {
-      g().eliminated[i] = 0;
-      addTown(0, i, x, 2);
-      x += 4;
-    }
   }
 
   // The manager as the manager list leaves it once it is open, without

@@ -42,25 +42,6 @@ class ResumeTurn : public AdventureWorld {
     hosted.reset();
     AdventureWorld::TearDown();
   }
-  // Notes the text of the requester that is up.
-  void noteRequester() {
-    screen.Then([this] {
-      heroWindow* window = GetRequesterWindow();
-      auto* text = window ? dynamic_cast<textWidget*>(window->FindWidget(1)) : nullptr;
-      seen.push_back(text ? text->text : "(no requester)");
-    });
-  }
-  void press(int key) {
-    noteRequester();
-    screen.Key(key);
-    screen.KeyUp(key);
-  }
-  // The requester is left alone until the network's clock has moved on.
-  void leaveFor(uint32_t ms) {
-    noteRequester();
-    screen.Then([ms] { net_testing::FakeClock::Advance(ms); });
-    screen.MoveTo(10, 10);
-  }
   std::optional<netMessage> sentOfType(int type) {
     for (netMessage& message : hosted->Take()) {
       if (message.type == type) return message;
@@ -69,16 +50,15 @@ class ResumeTurn : public AdventureWorld {
   }
 
   std::unique_ptr<net_testing::HostedGame> hosted;
-  std::vector<std::string> seen;
 };
 
 TEST_F(ResumeTurn, TheUnansweredSoloQuestionKeepsSoloPlay) {
   gSoloPlay = 1;
   gSoloPlayPlayer = 0;
-  leaveFor(2000);
+  waitOut(2000);
   manager->ResumeTurnAfterLoad();
   EXPECT_EQ(screen.Pending(), 0u);
-  EXPECT_EQ(seen, (std::vector<std::string>{"Let the computer go on playing for you?"}))
+  EXPECT_EQ(texts(), (std::vector<std::string>{"Let the computer go on playing for you?"}))
       << "in solo play the turn is not announced";
   EXPECT_EQ(gSoloPlay, 1);
   EXPECT_EQ(gMoveBroadcast, 1);
@@ -88,11 +68,11 @@ TEST_F(ResumeTurn, CancelGivesTheTurnBackToThePlayer) {
   gSoloPlay = 1;
   gSoloPlayPlayer = 0;
   gLocalPlayerBit = 255;
-  press(kKeyEscape);
-  press(kKeyReturn);  // the turn's announcement
+  answer(kKeyEscape);
+  answer(kKeyReturn);  // the turn's announcement
   manager->ResumeTurnAfterLoad();
   EXPECT_EQ(screen.Pending(), 0u);
-  EXPECT_EQ(seen, (std::vector<std::string>{"Let the computer go on playing for you?", "Ann, it is your turn."}));
+  EXPECT_EQ(texts(), (std::vector<std::string>{"Let the computer go on playing for you?", "Ann, it is your turn."}));
   EXPECT_EQ(gSoloPlay, 0);
   EXPECT_TRUE(g().players[0].IsLocalHuman());
   EXPECT_EQ(gLocalPlayerBit, 1);
@@ -104,10 +84,10 @@ TEST_F(ResumeTurn, EveryPlayerLearnsWhoseTurnBegan) {
   selectPlayer(2);
   gNetTurnPlayer = 0;
   gMoveBroadcast = 0;
-  press(kKeyReturn);
+  answer(kKeyReturn);
   manager->ResumeTurnAfterLoad();
   EXPECT_EQ(screen.Pending(), 0u);
-  EXPECT_EQ(seen, (std::vector<std::string>{"Cy, it is your turn."}));
+  EXPECT_EQ(texts(), (std::vector<std::string>{"Cy, it is your turn."}));
   EXPECT_EQ(gNetTurnPlayer, 2);
   EXPECT_EQ(gMoveBroadcast, 1);
   ASSERT_NE(gNetMessenger, nullptr);

@@ -13,6 +13,7 @@
 #include "game/resources/text_tables.h"
 #include "game/shell/key_symbols.h"
 #include "game/shell/shell_hooks.h"
+#include "game/shell/timing.h"
 #include "game/town/town_record.h"
 #include "game/ui/hero_window.h"
 #include "game/ui/requester.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <initializer_list>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -74,6 +76,16 @@ class TurnWorld : public GameTest {
     gCurrentPlayerIndex = index;
     gCurrentPlayer = &gGame->players[index];
     gCurrentPlayerBit = 1 << index;
+  }
+  // Each player given keeps a town; the others are out of the game.
+  void onlyPlayers(std::initializer_list<int> inGame) {
+    for (int i = 0; i < kPlayerCount; ++i) g().eliminated[i] = 1;
+    int x = 2;
+    for (int i : inGame) {
+      g().eliminated[i] = 0;
+      addTown(0, i, x, 2);
+      x += 4;
+    }
   }
   void makeHuman(int index, bool here = true) {
     g().players[index].human = 1;
@@ -146,10 +158,10 @@ class ScreenTurnWorld : public TurnWorld {
     screen.KeyUp(key);
   }
   // The next requester is noted and left until the clock has moved on by
-  // the time given.
+  // the time given (whichever fake clock the shell reads).
   void waitOut(uint32_t ms) {
     note();
-    screen.Then([ms] { testing_support::ScreenHarness::Advance(ms); });
+    screen.Then([ms] { DelayMilliseconds(ms); });
     screen.MoveTo(10, 10);
   }
   // The texts shown so far.

@@ -37,16 +37,6 @@ class TurnFlowTest : public ScreenTurnWorld {
     SetTurnGameSender(nullptr);
     ScreenTurnWorld::TearDown();
   }
-  // Each player given keeps a town; the others are out of the game.
-  void players(std::initializer_list<int> inGame) {
-    for (int i = 0; i < kPlayerCount; ++i) g().eliminated[i] = 1;
-    int x = 2;
-    for (int i : inGame) {
-      g().eliminated[i] = 0;
-      addTown(0, i, x, 2);
-      x += 4;
-    }
-  }
   // The colours whose turns come, ending each turn in order.
   std::vector<int> order(int turns) {
     std::vector<int> seen;
@@ -62,7 +52,7 @@ class TurnFlowTest : public ScreenTurnWorld {
 };
 
 TEST_F(TurnFlowTest, HumansThenComputersThenANewDay) {
-  players({0, 1, 2});
+  onlyPlayers({0, 1, 2});
   makeHuman(2);
   EXPECT_EQ(order(2), (std::vector<int>{2, 1}));
   EXPECT_EQ(g().day, 2);
@@ -82,7 +72,7 @@ TEST_F(TurnFlowTest, HumansThenComputersThenANewDay) {
 }
 
 TEST_F(TurnFlowTest, TheNewTurnsHeroesMoveAfresh) {
-  players({0, 1});
+  onlyPlayers({0, 1});
   hero& walker = addHero(7, 1);
   walker.movementLeft = 0;
   g().players[1].tavernHeroes[0] = 8;
@@ -100,7 +90,7 @@ TEST_F(TurnFlowTest, TheNewTurnsHeroesMoveAfresh) {
 }
 
 TEST_F(TurnFlowTest, TheTownLossCountShowsEachTurn) {
-  players({0, 1});
+  onlyPlayers({0, 1});
   addHero(3, 0);
   g().players[0].townCount = 0;
   g().players[0].townLossCountdown = 3;
@@ -116,7 +106,7 @@ TEST_F(TurnFlowTest, TheTownLossCountShowsEachTurn) {
 }
 
 TEST_F(TurnFlowTest, TheNewMonthIsAnnouncedButNotTheFirstDay) {
-  players({0, 1});
+  onlyPlayers({0, 1});
   g().day = g().week = g().month = 1;
   gWeekKind = kNoWeekKind;
   g().StartPlayerTurn();
@@ -141,7 +131,7 @@ TEST_F(TurnFlowTest, TheNewMonthIsAnnouncedButNotTheFirstDay) {
 }
 
 TEST_F(TurnFlowTest, AWeekOfACreatureOutsideTheTableNamesNone) {
-  players({0, 1});
+  onlyPlayers({0, 1});
   g().day = 1;
   g().week = 2;
   gWeekKind = kWeekOfCreature;
@@ -158,7 +148,7 @@ TEST_F(TurnFlowTest, AWeekOfACreatureOutsideTheTableNamesNone) {
 }
 
 TEST_F(TurnFlowTest, AutosaveAfterEachLocalHumansTurn) {
-  players({0, 1});
+  onlyPlayers({0, 1});
   gPreferences.autoSave = 1;
   g().EndPlayerTurn();
   EXPECT_EQ(gRollOver, (std::vector<std::string>{"Saving the game...", ""}));
@@ -172,7 +162,7 @@ class SoloPlayTest : public TurnFlowTest {
  public:
   void SetUp() override {
     TurnFlowTest::SetUp();
-    players({0, 1});
+    onlyPlayers({0, 1});
     gPreferences.autoSave = 1;
     gSoloPlay = 1;
     gSoloPlayPlayer = 0;
@@ -215,7 +205,7 @@ TEST_F(SoloPlayTest, NoAnswerInTwoSecondsIsCancel) {
 }
 
 TEST_F(TurnFlowTest, AHotSeatHandOverNeedsTwoHumans) {
-  players({0, 2});
+  onlyPlayers({0, 2});
   makeHuman(2);
   gHotSeatGame = 1;
   gNetPlayerCount = 1;
@@ -239,7 +229,7 @@ InclusiveRect gMapView{8, 8, 599, 551};
 bool gShieldUp = false;
 
 TEST_F(TurnFlowTest, TheComputersShieldCoversTheMapViewOnce) {
-  players({0, 1});
+  onlyPlayers({0, 1});
   gTurnDisplayHooks.mapViewArea = [](InclusiveRect* area) {
     *area = gMapView;
     return true;
@@ -287,7 +277,7 @@ class HandOverTest : public TurnFlowTest {
 };
 
 TEST_F(HandOverTest, ADropDuringTheTransferSendsToThePlayerWhoseTurnItNowIs) {
-  players({0, 1, 2, 3});
+  onlyPlayers({0, 1, 2, 3});
   makeHuman(2, false);
   makeHuman(3, false);
   g().EndPlayerTurn();
@@ -302,7 +292,7 @@ TEST_F(HandOverTest, ADropDuringTheTransferSendsToThePlayerWhoseTurnItNowIs) {
 }
 
 TEST_F(HandOverTest, AnEarlierDropSendsTheNextGameToEveryPlayerOnce) {
-  players({0, 2, 3});
+  onlyPlayers({0, 2, 3});
   makeHuman(2, false);
   makeHuman(3, false);
   gTransfers = 1;  // every transfer arrives
@@ -314,7 +304,7 @@ TEST_F(HandOverTest, AnEarlierDropSendsTheNextGameToEveryPlayerOnce) {
 }
 
 TEST_F(HandOverTest, TheDroppedPlayersTurnIsPlayedHereWithoutASecondNewDay) {
-  players({0, 1, 2});
+  onlyPlayers({0, 1, 2});
   makeHuman(2, false);
   g().EndPlayerTurn();
   EXPECT_EQ(gSentTo, (std::vector<int>{2}));
@@ -324,7 +314,7 @@ TEST_F(HandOverTest, TheDroppedPlayersTurnIsPlayedHereWithoutASecondNewDay) {
 }
 
 TEST_F(TurnFlowTest, WithNobodyLeftTheGameIsLostNotSearchedForever) {
-  players({0});
+  onlyPlayers({0});
   g().eliminated[0] = 1;
   EXPECT_EQ(g().FindNextPlayer(0, true), -1);
   EXPECT_EQ(gGameOver, 1);
