@@ -38,6 +38,8 @@
 #include "game/town/building_costs.h"
 #include "game/town/building_texts.h"
 #include "game/menus/load_progress.h"
+#include "game/menus/main_menu.h"
+#include "game/menus/player_slots.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
@@ -83,6 +85,10 @@ void CreatePreferenceFolders() {
 
 void ConnectShellHooks() {
   gGameHooks.gameScreenOpen = IsGameScreenOpen;
+  gGameHooks.mainMenuOpen = [] { return gMainMenu != nullptr; };
+  gStateGameHooks.assignPlayerSlots = [] {
+    if (gGame) AssignPlayerSlots(*gGame, nullptr);
+  };
   gMediaHooks.pauseVideo = PauseVideo;
   gMediaHooks.resumeVideo = ResumeVideo;
   gMediaHooks.stopVideo = StopVideo;
@@ -209,6 +215,7 @@ void ConnectDisplay() {
 
 void ReleaseEverything() {
   ReleaseSharedFonts();
+  ReleaseSharedPalettes();
   if (gManagerList) gManagerList->Shutdown();
   ShutdownVideo();
   if (gSoundManager) gSoundManager->Close();
@@ -285,7 +292,7 @@ bool LoadTextTables() {
       LoadDwellingText,        LoadTownNames,          LoadHeroSpecialties,    LoadHeroBiographies,
       LoadCastleInfoText,      LoadTavernInfoText,     LoadHallInfoText,       LoadTownCommandText,
       LoadOverviewText,        LoadHeroScreenText,     LoadCampaignDialogText, LoadCreditsText,
-      LoadScreenTexts,         LoadArrayText,
+      LoadScreenTexts,         LoadArrayText,          LoadVictoryConditionTexts, LoadLossConditionTexts,
   };
   for (bool (*load)() : loaders) {
     if (!load()) return false;
