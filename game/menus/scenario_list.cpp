@@ -67,9 +67,9 @@ bool beginsNoCase(const std::string& text, const std::string& prefix) {
   return text.size() >= prefix.size() && EqualsNoCase(std::string_view(text).substr(0, prefix.size()), prefix);
 }
 
-// The names of the folder that hold the extension anywhere, in byte order;
-// names longer than the list keeps are left out.
-std::vector<std::string> listFolder(const std::string& folder, const char* extension) {
+}  // namespace
+
+std::vector<std::string> ListFolderNames(const std::string& folder, const char* extension) {
   std::vector<std::string> names;
   DIR* dir = opendir(folder.c_str());
   if (!dir) {
@@ -85,6 +85,8 @@ std::vector<std::string> listFolder(const std::string& folder, const char* exten
   std::sort(names.begin(), names.end());
   return names;
 }
+
+namespace {
 
 void drawText(const std::string& text, const char* fontName, int x, int y, int width, int height, int colour,
               int alignment) {
@@ -185,7 +187,7 @@ void TSingleSelectionWindow::ScanFiles() {
   entryCount = 0;
   filteredRows = 0;
   const int kind = std::clamp(GetFileKind(), 0, 4);
-  const std::vector<std::string> names = listFolder(ListFolder(), gFileKindExtensions[kind]);
+  const std::vector<std::string> names = ListFolderNames(ListFolder(), gFileKindExtensions[kind]);
   entries.clear();
   entries.reserve(names.size());
   for (const std::string& name : names) {
@@ -238,7 +240,9 @@ int TSingleSelectionWindow::ReadListEntry(const std::string& fileName, scenarioL
   } else {
     read = AssignPlayerSlots(world, nullptr, &path);
   }
-  if (!read || !world.setup.headerLoaded) return 1;
+  // A scenario of another format is listed (as unplayable) once its
+  // header could be read; a saved game needs its set-up's header flag.
+  if (!read || ((loadMode || saveMode) && !world.setup.headerLoaded)) return 1;
   entry.header = world.header;
   entry.setup = world.setup;
   entry.fileName = fileName;
@@ -479,6 +483,7 @@ void TSingleSelectionWindow::SortList(int key, bool notify, bool redraw) {
   RebuildRowIndex();
   if (notify && IsHost() && gNetGameActive) CallHook(gLobbyHooks.sendSort, key, descending != 0);
   if (filteredRows > 0) ApplySelectedEntry();
+  SetSliderCount();
   MoveSlider();
   if (redraw) RedrawAll();
 }
@@ -497,6 +502,16 @@ void TSingleSelectionWindow::SetSizeFilter(int size) {
 }
 
 // --- Texts ---
+
+std::string FormatListDate(int64_t seconds) {
+  const time_t when = static_cast<time_t>(seconds);
+  struct tm local {};
+  if (!localtime_r(&when, &local)) return "";
+  char line[64];
+  std::snprintf(line, sizeof line, "%d/%d/%d - %d:%02d", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900,
+                local.tm_hour, local.tm_min);
+  return line;
+}
 
 std::string TSingleSelectionWindow::GetEntryLabel(int row) const {
   std::string label;
@@ -530,14 +545,7 @@ void TSingleSelectionWindow::DrawSelectedInfo() {
            8, 0);
   const scenarioListEntry* selected = EntryOfRow(selectedRow);
   if (savedGames && selected) {
-    const time_t modified = static_cast<time_t>(selected->modified);
-    struct tm local {};
-    if (localtime_r(&modified, &local)) {
-      char line[64];
-      std::snprintf(line, sizeof line, "%d/%d/%d - %d:%02d", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900,
-                    local.tm_hour, local.tm_min);
-      drawText(line, "smalfont.fnt", 422, 28, 278, 18, 4, kAlignRight | kAlignMiddle);
-    }
+    drawText(FormatListDate(selected->modified), "smalfont.fnt", 422, 28, 278, 18, 4, kAlignRight | kAlignMiddle);
   }
   drawText(world.header.description, "smalfont.fnt", 422, 136, 300, 134, 4, 0);
   const int mapDifficulty = world.header.difficulty;

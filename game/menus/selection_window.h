@@ -172,6 +172,15 @@ class TSingleSelectionWindow : public CAdvPopup {
   void RedrawAll();
 };
 
+// The names in the folder that hold the extension anywhere (case matters),
+// in byte order; names over kMaxListedNameLength bytes are left out. An
+// unreadable folder gives none, with a "scandir" line on standard error.
+std::vector<std::string> ListFolderNames(const std::string& folder, const char* extension);
+
+// A file time as the list shows it in local time: month/day/year -
+// hour:minute.
+std::string FormatListDate(int64_t seconds);
+
 // The list slider's change: top row := position, then the selected row
 // again with a redraw.
 void OnListSliderMoved(int position, heroWindow* owner);
