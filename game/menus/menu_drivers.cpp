@@ -25,6 +25,17 @@ void backToMenu() {
   ResumeVideo();
 }
 
+// The game-type menu's choice; a choice that goes on pauses the menu video.
+int chooseGameType(int index) {
+  int choice;
+  {
+    TGameTypeWindow window(index);
+    choice = window.DoModal();
+  }
+  if (choice != kGameTypeBack && choice != kRequesterAnswerCancel) PauseVideo();
+  return choice;
+}
+
 }  // namespace
 
 void ShowMenuBackground() {
@@ -56,13 +67,8 @@ bool RunNewGameMenu() {
   if (gGame) gGame->tutorial = 0;
   gNetPlayerCount = 1;
   for (;;) {
-    int choice;
-    {
-      TGameTypeWindow window(0);
-      choice = window.DoModal();
-    }
+    const int choice = chooseGameType(0);
     if (choice == kGameTypeBack || choice == kRequesterAnswerCancel) return false;
-    PauseVideo();
     bool done = false;
     switch (choice) {
       case kGameTypeCampaign: done = RunCampaignMenu(true); break;
@@ -78,13 +84,8 @@ bool RunNewGameMenu() {
 
 bool RunLoadGameMenu() {
   for (;;) {
-    int choice;
-    {
-      TGameTypeWindow window(1);
-      choice = window.DoModal();
-    }
+    const int choice = chooseGameType(1);
     if (choice == kGameTypeBack || choice == kRequesterAnswerCancel) return false;
-    PauseVideo();
     bool done = false;
     switch (choice) {
       case kGameTypeCampaign:

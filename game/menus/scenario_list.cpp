@@ -134,26 +134,18 @@ int scenarioListEntry::LossKind() const { return header.loss.kind <= 2 ? header.
 void TSingleSelectionWindow::InitNewMode() {
   turnDuration = 10;
   if (gGame) gGame->setup.turnDurationIndex = 10;
-  if (gNetGameActive && !IsHost()) {
-    if (gGame) gGame->ResetState();
-    listScanned = true;
-    CallHook(gLobbyHooks.announce, *this);
-    return;
-  }
-  if (!gNetGameActive) {
-    gOwnNetId = 1;
-    gOwnNetName = gPreferences.playerName;
-    slots.AddPlayer(1, gOwnNetName);
-  }
-  ScanFiles();
-  listScanned = true;
-  SelectEntryByName(gLastScenarioName);
-  SelectEntry(selectedRow, false);
+  startList(gLastScenarioName);
 }
 
 void TSingleSelectionWindow::InitLoadMode() {
+  // A saved game keeps its turn duration.
   if (gGame) turnDuration = gGame->setup.turnDurationIndex;
+  startList(gLastSavedGameName);
+}
+
+void TSingleSelectionWindow::startList(const std::string& lastName) {
   if (gNetGameActive && !IsHost()) {
+    // A client's list comes from the host.
     if (gGame) gGame->ResetState();
     listScanned = true;
     CallHook(gLobbyHooks.announce, *this);
@@ -166,7 +158,7 @@ void TSingleSelectionWindow::InitLoadMode() {
   }
   ScanFiles();
   listScanned = true;
-  SelectEntryByName(gLastSavedGameName);
+  SelectEntryByName(lastName);
   SelectEntry(selectedRow, false);
 }
 

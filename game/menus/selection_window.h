@@ -166,6 +166,9 @@ class TSingleSelectionWindow : public CAdvPopup {
 
  private:
   void BuildControls(int mode);
+  // The start both modes share: this machine's record, the scan and the
+  // row of the name chosen last.
+  void startList(const std::string& lastName);
   void RebuildRowIndex();
   void MoveSlider();
   void SetSliderCount();
