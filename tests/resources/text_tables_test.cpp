@@ -23,7 +23,7 @@ class TextTablesTest : public ArchiveTest {};
 
 TEST_F(TextTablesTest, EveryKitTableLoads) {
   ASSERT_NO_FATAL_FAILURE(openKit());
-  ASSERT_EQ(kTextTableFiles.size(), 27u);
+  ASSERT_EQ(kTextTableFiles.size(), 29u);
   static int resets = 0;
   resets = 0;
   gResetHighScoreTables = [] { ++resets; };
@@ -34,11 +34,16 @@ TEST_F(TextTablesTest, EveryKitTableLoads) {
   EXPECT_STREQ(gPlayerColorNames[0], "Red");
   EXPECT_STREQ(gPlayerColorNames[7], "Pink");
   EXPECT_STREQ(gTerrainNames[8], "Water");
+  EXPECT_STREQ(gVictoryTexts[11], "vcdesc 11");
+  EXPECT_STREQ(gLossTexts[3], "lcdesc 3");
   EXPECT_STREQ(GetGeneralText(70), "Are you sure you want to quit?");
   EXPECT_EQ(GetGeneralText(100000), nullptr);
   EXPECT_STREQ(gHelpText[2].front().name, "Help 17");
   EXPECT_EQ(gHelpText[5].size(), 55u);
-  EXPECT_STREQ(gHelpText[5][48].name, "Help 308");
+  // Rows 306 and 307 are headings: the adventure options' block starts at
+  // row 308.
+  EXPECT_STREQ(gHelpText[5][47].name, "Help 305");
+  EXPECT_STREQ(gHelpText[5][48].name, "View the world");
   EXPECT_EQ(gHelpText[11].size(), 51u);
   EXPECT_STREQ(gHelpText[17].back().text, "Help text 565.");
   EXPECT_STREQ(gCampaignHighScoreText[1][0][0], "Player 1");
