@@ -156,7 +156,7 @@ void SetMachineSpeedRating() { gMachineSpeedRating = kMachineSpeedRating; }
 void ReleaseSharedPalettes() {
   delete gPlayerColors16;
   gPlayerColors16 = nullptr;
-  // The 24-bit copy belongs to the resource cache.
+  delete gPlayerColors24;
   gPlayerColors24 = nullptr;
 }
 
