@@ -107,7 +107,8 @@ std::span<uint16_t> ShroudRow(int y, int level) {
   const int64_t index = shroudIndex(0, y, level);
   if (index < 0) return {};
   const size_t start = static_cast<size_t>(index);
-  return std::span<uint16_t>(gShroudTable).subspan(start, std::min(static_cast<size_t>(gMapWidth), gShroudTable.size() - start));
+  const size_t width = std::min(static_cast<size_t>(gMapWidth), gShroudTable.size() - start);
+  return std::span<uint16_t>(gShroudTable).subspan(start, width);
 }
 
 void SwapShroudTable(std::vector<uint16_t>& other) { gShroudTable.swap(other); }
