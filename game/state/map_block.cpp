@@ -110,7 +110,10 @@ bool mapData::ReadCells(ByteReader& reader, int level) {
       cell.objectIndex = fields.i16();
       cell.value = fields.u32();
       const uint32_t references = fields.u32();
-      if (references == 0) continue;
+      if (references == 0) {
+        cell.objectRefs.clear();
+        continue;
+      }
       if (!countFits(reader, references, kCellReferenceSize)) return false;
       ByteReader list = reader.sub(references * kCellReferenceSize);
       cell.objectRefs.resize(references);
