@@ -86,7 +86,9 @@ void GRVView::FillInCurrentColor(bool solid, bool withBackground, const std::fun
 void GRVView::ApplyClip(GRVRegion* region) {
   if (!gc_) return;
   // An empty mask is no mask: the whole view, as the views read it.
-  if (region && !region->IsEmpty() && region->Bitmap()) {
+  if (region && region->IsRectangle()) {
+    gc_->SetClipRect(region->bounds);
+  } else if (region && !region->IsEmpty() && region->Bitmap()) {
     gc_->SetClip(region->Bitmap(), region->bounds.left, region->bounds.top);
   } else {
     gc_->SetClip(nullptr, 0, 0);
