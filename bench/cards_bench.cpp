@@ -1,17 +1,23 @@
-// The card program's two heaviest drawings at the largest window size:
+// The card program's heaviest drawings at the largest window size:
 // building the face sheet from the three face pictures (scaled, framed
-// cell by cell), and one redraw of a whole Klondike table. The pictures
-// come from the data kit beside the build (or KVL_DATA).
+// cell by cell), one redraw of a whole Klondike table, and one step of a
+// drag (the pointer moves while a run of cards is held), with the copies
+// to a window-sized stand-in for the game window. The pictures come from
+// the data kit beside the build (or KVL_DATA).
+#include "cards/framework/grv_region.h"
 #include "cards/framework/grv_services.h"
 #include "cards/framework/grv_text_resources.h"
+#include "cards/framework/grv_window.h"
 #include "cards/game/card_drawing.h"
 #include "cards/game/card_game.h"
 #include "cards/game/card_images.h"
 #include "cards/game/klondike.h"
 #include "cards/game/offscreen_views.h"
+#include "cards/game/piles.h"
 #include "cards/game/player_fields.h"
 #include "cards/game/stacks.h"
 #include "cards/game/table_buffers.h"
+#include "cards/game/table_picture.h"
 #include "cards/game/table_state.h"
 #include "cards/game/undo.h"
 #include "zanthe/zanthe.h"
@@ -90,5 +96,71 @@ void BM_FullTableRedraw(benchmark::State& state) {
   gGame = nullptr;
 }
 BENCHMARK(BM_FullTableRedraw)->Unit(benchmark::kMillisecond);
+
+// The game window's part in a drag: the rectangles the drag brings to the
+// screen are copied from the table buffers into a window-sized picture.
+class StandInWindow : public GRVWindow {
+ public:
+  StandInWindow() {
+    bounds = GRVRect{0, 0, gWindowHeight, gWindowWidth};
+    cairo_surface_t* shown = cairo_image_surface_create(CAIRO_FORMAT_RGB24, gWindowWidth, gWindowHeight);
+    SetDrawable(shown, std::make_shared<GRVGraphicsContext>());
+    cairo_surface_destroy(shown);
+    // As the program's window: its own rectangle installed as its mask.
+    GRVRegion whole;
+    whole.Set(&bounds);
+    SetMask(&whole);
+    gGRVWindow = this;
+  }
+  ~StandInWindow() override { gGRVWindow = nullptr; }
+  void DoDraw() override {
+    KVLOffscreen* from = gDrawingMode == kCopyFromOffscreen2 ? gOffscreen2 : gOffscreen1;
+    GRVCopyPixels(Drawable(), GC().get(), from->image.pixmap, gSrcRect.left, gSrcRect.top, gSrcRect.Width(),
+                  gSrcRect.Height(), gDestRect.left, gDestRect.top);
+  }
+};
+
+void BM_DragStepWithARun(benchmark::State& state) {
+  if (!setUpTable()) {
+    state.SkipWithError("the data kit could not be read");
+    return;
+  }
+  SetRandSeed(12345);
+  gGame = new CKlondike;
+  gDoingUndo = 1;
+  gGame->ITheGame(0);
+  gDoingUndo = 0;
+  // A run of four face-up cards on the fullest tableau pile.
+  int16_t fullest = 0;
+  for (int16_t p = 3; p <= gGame->GetNumberOfPiles(); ++p) {
+    if (!gGame->IsFoundation(p) && (fullest == 0 || gGame->CardCount(p) > gGame->CardCount(fullest))) fullest = p;
+  }
+  CPile* pile = gGame->GetPile(fullest);
+  const int16_t run[4][2] = {{13, 1}, {12, 4}, {11, 2}, {10, 3}};
+  for (const auto& card : run) pile->AddNewCard(card[0], card[1], 1, 0);
+  DrawEverything();
+  StandInWindow window;
+  GRVRect first;
+  pile->GetCardRect(static_cast<int16_t>(pile->count - 3), &first);
+  gGRVMouseX = static_cast<int16_t>(first.left + 10);
+  gGRVMouseY = static_cast<int16_t>(first.top + 10);
+  gGame->TrackMultiCardDrag(fullest, static_cast<int16_t>(pile->count - 3), nullptr);
+  // The pointer sweeps to and fro along the row of tableau piles, a few
+  // pixels a step, as a hand drags.
+  const int16_t startX = gGRVMouseX;
+  int16_t step = 7;
+  for (auto _ : state) {
+    gGRVMouseX = static_cast<int16_t>(gGRVMouseX + step);
+    if (gGRVMouseX > gWindowWidth - 20 || gGRVMouseX < 20) step = static_cast<int16_t>(-step);
+    gGame->MouseMovedColorMultiDragGraphics();
+    benchmark::DoNotOptimize(gOffscreen2->image.pixmap);
+  }
+  gGRVMouseX = startX;
+  LetGoOfHeldCards();
+  ForgetTablePicture();
+  delete gGame;
+  gGame = nullptr;
+}
+BENCHMARK(BM_DragStepWithARun)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
