@@ -73,10 +73,29 @@ void BM_FaceSheetAtTheLargestSize(benchmark::State& state) {
   for (auto _ : state) {
     sheet->drawnPicture = -1;  // forget the cached faces
     sheet->Draw();
+    // The whole sheet: the highlighted bands too, which a table draws
+    // when it first shows a highlight.
+    sheet->EnsureBand(1);
+    sheet->EnsureBand(2);
     benchmark::DoNotOptimize(sheet->Image()->pixmap);
   }
 }
 BENCHMARK(BM_FaceSheetAtTheLargestSize)->Unit(benchmark::kMillisecond);
+
+// What a start draws of the sheet: the normal faces alone.
+void BM_NormalFacesAtTheLargestSize(benchmark::State& state) {
+  if (!setUpTable()) {
+    state.SkipWithError("the data kit could not be read");
+    return;
+  }
+  auto* sheet = static_cast<CardsOffView*>(gCardsOffView);
+  for (auto _ : state) {
+    sheet->drawnPicture = -1;
+    sheet->Draw();
+    benchmark::DoNotOptimize(sheet->Image()->pixmap);
+  }
+}
+BENCHMARK(BM_NormalFacesAtTheLargestSize)->Unit(benchmark::kMillisecond);
 
 void BM_FullTableRedraw(benchmark::State& state) {
   if (!setUpTable()) {

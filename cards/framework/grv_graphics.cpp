@@ -109,3 +109,14 @@ void GRVCopyPixels(cairo_surface_t* target, const GRVGraphicsContext* gc, cairo_
   fillThrough(cr, mask, mx, my);
   cairo_destroy(cr);
 }
+
+void GRVPaintThroughMask(cairo_surface_t* target, const GRVGraphicsContext& gc, const GRVColor& colour,
+                         cairo_surface_t* mask, int x, int y) {
+  if (!target || !mask) return;
+  cairo_t* cr = cairo_create(target);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  clipToRect(cr, &gc);
+  cairo_set_source_rgb(cr, GRVComponent(colour.red), GRVComponent(colour.green), GRVComponent(colour.blue));
+  cairo_mask_surface(cr, mask, x, y);
+  cairo_destroy(cr);
+}

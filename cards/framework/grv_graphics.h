@@ -61,5 +61,11 @@ void GRVFillShape(cairo_surface_t* target, const GRVGraphicsContext& gc, bool so
 void GRVCopyPixels(cairo_surface_t* target, const GRVGraphicsContext* gc, cairo_surface_t* source, int sx, int sy,
                    int width, int height, int dx, int dy, cairo_surface_t* mask = nullptr, int mx = 0, int my = 0);
 
+// Paints colour through mask (A8, its corner at x, y) inside the context's
+// clip rectangle, when it has one; a context with a clip mask is not
+// for this.
+void GRVPaintThroughMask(cairo_surface_t* target, const GRVGraphicsContext& gc, const GRVColor& colour,
+                         cairo_surface_t* mask, int x, int y);
+
 // Cairo's 0..1 component of a 16-bit colour component.
 inline double GRVComponent(uint16_t value) { return value / 65535.0; }

@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <map>
+#include <vector>
 
 std::string GRVPixmapPath(int16_t id) {
   const char* name = nullptr;
@@ -253,24 +254,30 @@ void StretchBlit(cairo_surface_t* dest, const GRVGraphicsContext* gc, cairo_surf
   const int inHeight = cairo_image_surface_get_height(src);
   unsigned char* out = cairo_image_surface_get_data(scaled);
   const int outStride = cairo_image_surface_get_stride(scaled);
-  constexpr int kBytesPerPixel = 4;
 
+  // The source column of each destination column, worked out once.
+  std::vector<int> columns(static_cast<size_t>(dw));
+  int sourceColumn = sx;
+  int columnTerm = sw - dw;
+  for (int column = 0; column < dw; ++column) {
+    columns[static_cast<size_t>(column)] = sourceColumn;
+    while (columnTerm >= 0) {
+      ++sourceColumn;
+      columnTerm -= dw;
+    }
+    columnTerm += sw;
+  }
   int sourceRow = sy;
   int rowTerm = sh - dh;
   for (int row = 0; row < dh; ++row) {
-    int sourceColumn = sx;
-    int columnTerm = sw - dw;
-    for (int column = 0; column < dw; ++column) {
-      // A source rectangle reaching past the image leaves those pixels black.
-      if (sourceRow >= 0 && sourceRow < inHeight && sourceColumn >= 0 && sourceColumn < inWidth) {
-        std::memcpy(out + static_cast<size_t>(row) * outStride + column * kBytesPerPixel,
-                    in + static_cast<size_t>(sourceRow) * inStride + sourceColumn * kBytesPerPixel, kBytesPerPixel);
+    // A source rectangle reaching past the image leaves those pixels black.
+    if (sourceRow >= 0 && sourceRow < inHeight) {
+      const auto* from = reinterpret_cast<const uint32_t*>(in + static_cast<size_t>(sourceRow) * inStride);
+      auto* to = reinterpret_cast<uint32_t*>(out + static_cast<size_t>(row) * outStride);
+      for (int column = 0; column < dw; ++column) {
+        const int x = columns[static_cast<size_t>(column)];
+        if (x >= 0 && x < inWidth) to[column] = from[x];
       }
-      while (columnTerm >= 0) {
-        ++sourceColumn;
-        columnTerm -= dw;
-      }
-      columnTerm += sw;
     }
     while (rowTerm >= 0) {
       ++sourceRow;

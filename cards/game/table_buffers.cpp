@@ -4,6 +4,7 @@
 #include "cards/framework/grv_services.h"
 #include "cards/framework/grv_window.h"
 #include "cards/game/card_game.h"
+#include "cards/game/card_images.h"
 #include "cards/game/stacks.h"
 #include "cards/game/table_state.h"
 
@@ -126,6 +127,10 @@ void KVLOffscreen::DoDraw() {
     case kDrawCardFace: {
       // The two highlighted bands lie 4 and 8 card heights below the faces.
       int16_t bands = gHiliteMode == kHiliteBand0 ? 4 : gHiliteMode == kHiliteBand1 ? 8 : 0;
+      // The highlighted faces are made the first time one is drawn.
+      if (bands != 0) {
+        if (auto* sheet = dynamic_cast<CardsOffView*>(gCardsOffView)) sheet->EnsureBand(bands / 4);
+      }
       gSrcRect.top = static_cast<int16_t>(gSrcRect.top + bands * gCardHeight);
       gSrcRect.bottom = static_cast<int16_t>(gSrcRect.bottom + bands * gCardHeight);
       if (PushCardMaskAt(gDestRect)) {
