@@ -64,11 +64,30 @@ bool setUpTable() {
   return ready;
 }
 
+bool tableReady(benchmark::State& state) {
+  if (setUpTable()) return true;
+  state.SkipWithError("the data kit could not be read");
+  return false;
+}
+
+// A Klondike deal of a fixed seed as the current game, and its end.
+void dealKlondike() {
+  SetRandSeed(12345);
+  gGame = new CKlondike;
+  gDoingUndo = 1;
+  gGame->ITheGame(0);
+  gDoingUndo = 0;
+}
+
+void endGame() {
+  LetGoOfHeldCards();
+  ForgetTablePicture();
+  delete gGame;
+  gGame = nullptr;
+}
+
 void BM_FaceSheetAtTheLargestSize(benchmark::State& state) {
-  if (!setUpTable()) {
-    state.SkipWithError("the data kit could not be read");
-    return;
-  }
+  if (!tableReady(state)) return;
   auto* sheet = static_cast<CardsOffView*>(gCardsOffView);
   for (auto _ : state) {
     sheet->drawnPicture = -1;  // forget the cached faces
@@ -84,10 +103,7 @@ BENCHMARK(BM_FaceSheetAtTheLargestSize)->Unit(benchmark::kMillisecond);
 
 // What a start draws of the sheet: the normal faces alone.
 void BM_NormalFacesAtTheLargestSize(benchmark::State& state) {
-  if (!setUpTable()) {
-    state.SkipWithError("the data kit could not be read");
-    return;
-  }
+  if (!tableReady(state)) return;
   auto* sheet = static_cast<CardsOffView*>(gCardsOffView);
   for (auto _ : state) {
     sheet->drawnPicture = -1;
@@ -98,21 +114,13 @@ void BM_NormalFacesAtTheLargestSize(benchmark::State& state) {
 BENCHMARK(BM_NormalFacesAtTheLargestSize)->Unit(benchmark::kMillisecond);
 
 void BM_FullTableRedraw(benchmark::State& state) {
-  if (!setUpTable()) {
-    state.SkipWithError("the data kit could not be read");
-    return;
-  }
-  SetRandSeed(12345);
-  gGame = new CKlondike;
-  gDoingUndo = 1;
-  gGame->ITheGame(0);
-  gDoingUndo = 0;
+  if (!tableReady(state)) return;
+  dealKlondike();
   for (auto _ : state) {
     DrawEverything();
     benchmark::DoNotOptimize(gOffscreen1->image.pixmap);
   }
-  delete gGame;
-  gGame = nullptr;
+  endGame();
 }
 BENCHMARK(BM_FullTableRedraw)->Unit(benchmark::kMillisecond);
 
@@ -140,15 +148,8 @@ class StandInWindow : public GRVWindow {
 };
 
 void BM_DragStepWithARun(benchmark::State& state) {
-  if (!setUpTable()) {
-    state.SkipWithError("the data kit could not be read");
-    return;
-  }
-  SetRandSeed(12345);
-  gGame = new CKlondike;
-  gDoingUndo = 1;
-  gGame->ITheGame(0);
-  gDoingUndo = 0;
+  if (!tableReady(state)) return;
+  dealKlondike();
   // A run of four face-up cards on the fullest tableau pile.
   int16_t fullest = 0;
   for (int16_t p = 3; p <= gGame->GetNumberOfPiles(); ++p) {
@@ -175,10 +176,7 @@ void BM_DragStepWithARun(benchmark::State& state) {
     benchmark::DoNotOptimize(gOffscreen2->image.pixmap);
   }
   gGRVMouseX = startX;
-  LetGoOfHeldCards();
-  ForgetTablePicture();
-  delete gGame;
-  gGame = nullptr;
+  endGame();
 }
 BENCHMARK(BM_DragStepWithARun)->Unit(benchmark::kMicrosecond);
 
