@@ -11,6 +11,7 @@
 #include "cards/game/card_drawing.h"
 #include "cards/game/card_game.h"
 #include "cards/game/card_images.h"
+#include "cards/game/cards.h"
 #include "cards/game/klondike.h"
 #include "cards/game/offscreen_views.h"
 #include "cards/game/piles.h"
@@ -150,14 +151,32 @@ class StandInWindow : public GRVWindow {
 void BM_DragStepWithARun(benchmark::State& state) {
   if (!tableReady(state)) return;
   dealKlondike();
-  // A run of four face-up cards on the fullest tableau pile.
+  // A run of four face-up cards on the fullest tableau pile that fits on
+  // the top card of another pile, so that the sweep below highlights that
+  // pile as it passes over it and lets it go again.
   int16_t fullest = 0;
   for (int16_t p = 3; p <= gGame->GetNumberOfPiles(); ++p) {
     if (!gGame->IsFoundation(p) && (fullest == 0 || gGame->CardCount(p) > gGame->CardCount(fullest))) fullest = p;
   }
+  int16_t target = 0;
+  int16_t value = 14;
+  int16_t suit = 1;
+  for (int16_t p = 3; p <= gGame->GetNumberOfPiles() && target == 0; ++p) {
+    int16_t top = 0;
+    int16_t topSuit = 0;
+    gGame->GetPile(p)->GetCardInfo(gGame->CardCount(p), &top, &topSuit);
+    if (p != fullest && !gGame->IsFoundation(p) && top >= 5) {
+      target = p;
+      value = top;
+      suit = topSuit;
+    }
+  }
   CPile* pile = gGame->GetPile(fullest);
-  const int16_t run[4][2] = {{13, 1}, {12, 4}, {11, 2}, {10, 3}};
-  for (const auto& card : run) pile->AddNewCard(card[0], card[1], 1, 0);
+  for (int i = 1; i <= 4; ++i) {
+    // Colours alternate down the run, the first the opposite of the target's.
+    suit = IsRedSuit(suit) ? (i % 2 ? 1 : 2) : (i % 2 ? 3 : 4);
+    pile->AddNewCard(static_cast<int16_t>(value - i), suit, 1, 0);
+  }
   DrawEverything();
   StandInWindow window;
   GRVRect first;
@@ -166,15 +185,25 @@ void BM_DragStepWithARun(benchmark::State& state) {
   gGRVMouseY = static_cast<int16_t>(first.top + 10);
   gGame->TrackMultiCardDrag(fullest, static_cast<int16_t>(pile->count - 3), nullptr);
   // The pointer sweeps to and fro along the row of tableau piles, a few
-  // pixels a step, as a hand drags.
+  // pixels a step, as a hand drags, with the run's top at the height of
+  // the target's top card.
+  GRVRect onTarget = first;
+  if (target != 0) gGame->GetPile(target)->GetCardRect(gGame->CardCount(target), &onTarget);
+  gGRVMouseY = static_cast<int16_t>(onTarget.top + 10);
   const int16_t startX = gGRVMouseX;
   int16_t step = 7;
+  int64_t highlightChanges = 0;
   for (auto _ : state) {
     gGRVMouseX = static_cast<int16_t>(gGRVMouseX + step);
     if (gGRVMouseX > gWindowWidth - 20 || gGRVMouseX < 20) step = static_cast<int16_t>(-step);
+    const uint8_t chosen = gGame->drag.gChosen;
     gGame->MouseMovedColorMultiDragGraphics();
+    highlightChanges += gGame->drag.gChosen != chosen;
     benchmark::DoNotOptimize(gOffscreen2->image.pixmap);
   }
+  // How often a step put the drop highlight on or took it off.
+  state.counters["highlight changes"] = benchmark::Counter(static_cast<double>(highlightChanges),
+                                                           benchmark::Counter::kAvgIterations);
   gGRVMouseX = startX;
   endGame();
 }
