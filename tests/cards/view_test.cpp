@@ -110,21 +110,19 @@ TEST(View, RoundedFramesAreTheSameThroughAMaskOrNot) {
     plain.view.Frame(&round);
     OffscreenCanvas masked(24, 32);
     GRVRegion shape;
-    GRVRect all = rect(0, 0, 32, 24);
-    shape.Set(&all);
-    GRVRect corner = rect(0, 0, 1, 1);
-    GRVRegion cornerRegion;
-    cornerRegion.Set(&corner);
-    shape.Subtract(&cornerRegion);  // a shape (a bitmap), yet covering the frame
+    GRVRegion corner;
+    setRegion(shape, 0, 0, 32, 24);
+    setRegion(corner, 0, 0, 1, 1);
+    shape.Subtract(&corner);  // a shape (a bitmap), yet covering the frame
+    const GRVRect all = shape.bounds;
     masked.view.PushMask(&shape);
     ASSERT_NE(masked.view.GC()->ClipMask(), nullptr);
     masked.view.Frame(&round);
     EXPECT_EQ(inked(plain, all), inked(masked, all));
 
     OffscreenCanvas clipped(24, 32);
-    GRVRect half = rect(0, 0, 32, 12);
     GRVRegion left;
-    left.Set(&half);
+    setRegion(left, 0, 0, 32, 12);
     clipped.view.PushMask(&left);
     EXPECT_EQ(clipped.view.GC()->ClipMask(), nullptr);  // a rectangle clips as a rectangle
     clipped.view.Frame(&round);
