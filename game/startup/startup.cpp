@@ -2,6 +2,7 @@
 // release of everything at the end.
 #include "game/startup/startup.h"
 
+#include "game/adventure/path_finder.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_bank_table.h"
 #include "game/heroes/creature_table.h"
@@ -30,6 +31,7 @@
 #include "game/state/end_of_game.h"
 #include "game/state/game_file_statics.h"
 #include "game/state/map_data.h"
+#include "game/state/state_hooks.h"
 #include "game/state/tavern_rumours.h"
 #include "game/state/turn_globals.h"
 #include "game/town/building_costs.h"
@@ -131,9 +133,18 @@ void CreateManagers() {
   gMediaHooks.resumeAllSound = [] { gSoundManager->ResumeAll(); };
   gMediaHooks.serviceMusic = [] { gSoundManager->ServiceMusic(); };
   gGame = new game;
+  gPathFinder = new pathFinder;
+  // A new map size drops the path finder's records; hero rules cost a step
+  // as the path finder does.
+  gStateGameHooks.freePathFinderArrays = [] { gPathFinder->FreeMapArrays(); };
+  gStateGameHooks.cellMoveCost = GetCellMoveCost;
 }
 
 void DestroyManagers() {
+  gStateGameHooks.freePathFinderArrays = nullptr;
+  gStateGameHooks.cellMoveCost = nullptr;
+  delete gPathFinder;
+  gPathFinder = nullptr;
   delete gGame;
   gGame = nullptr;
   gMediaHooks.soundManager = nullptr;
