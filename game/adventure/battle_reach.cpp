@@ -213,7 +213,15 @@ void pathFinder::MarkCombatReachable(battleField& field, battleStack& stack, int
       field.SetReachableFront(body, true);
     }
   }
-  if (unlimited || stack.CreatureType() == kNonShootingMachine || !stack.CanShoot(nullptr)) return;
+  if (unlimited) {
+    // Placing stacks is no attack: an enemy the search found next to the
+    // zone is no target.
+    for (int hex = 0; hex < kHexCount; ++hex) {
+      if (field.IsBeyondPlacementZone(ownSide, hex)) field.SetReachable(hex, false);
+    }
+    return;
+  }
+  if (stack.CreatureType() == kNonShootingMachine || !stack.CanShoot(nullptr)) return;
   // A berserk stack (no side of its own) may shoot at any stack.
   for (int side = 0; side < 2; ++side) {
     if (side == ownSide) continue;
