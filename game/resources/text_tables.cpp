@@ -139,6 +139,16 @@ const char* GetGeneralText(int index) {
   return gGeneralText->GetLine(index);
 }
 
+std::string GeneralTextOrEmpty(int index) {
+  const char* text = GetGeneralText(index);
+  return text ? text : "";
+}
+
+std::string ArrayTextOrEmpty(int line) {
+  const char* text = line >= 0 && line < kArrayTextEntries ? gArrayText[line] : nullptr;
+  return text ? text : "";
+}
+
 bool LoadGeneralText() {
   gGeneralText = loadText("genrltxt.txt");
   return gGeneralText != nullptr;

@@ -9,6 +9,7 @@
 // of a row that is there reads as the empty text.
 #pragma once
 
+#include <string>
 #include <vector>
 
 class TTextResource;
@@ -17,6 +18,8 @@ class TTextResource;
 extern TTextResource* gGeneralText;
 // General text n; null when the table is not loaded or has no such line.
 const char* GetGeneralText(int index);
+// General text n, or empty where GetGeneralText has none.
+std::string GeneralTextOrEmpty(int index);
 
 extern const char* gCampaignButtonText[67];         // "campbttn.txt" L1-L67
 extern const char* gMineEventText[8];               // "mineevnt.txt"
@@ -78,6 +81,8 @@ inline constexpr int kArrayTextSpellBook = 350;
 inline constexpr int kArrayTextArtifactName = 351;
 inline constexpr int kArrayTextEntries = 352;
 extern const char* gArrayText[kArrayTextEntries];
+// Arraytxt line n, or empty where the line is missing or out of range.
+std::string ArrayTextOrEmpty(int line);
 
 // Run once "CampHigh.txt" is loaded: fills the high-score tables from it.
 // Installed by the high-score code; null does nothing.

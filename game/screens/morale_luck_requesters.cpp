@@ -25,16 +25,11 @@ struct explanationBlock {
 constexpr explanationBlock kMoraleBlock = {84, 87, 107, kPictureMoraleGood};
 constexpr explanationBlock kLuckBlock = {59, 62, 77, kPictureLuckGood};
 
-std::string arrayText(int line) {
-  const char* text = line >= 0 && line < kArrayTextEntries ? gArrayText[line] : nullptr;
-  return text ? text : "";
-}
-
 void showExplanation(const explanationBlock& block, int value, const std::string& modifiers, int style) {
   // 0 good, 1 neutral, 2 bad.
   const int standing = value > 0 ? 0 : (value == 0 ? 1 : 2);
-  std::string text = FormatString(arrayText(block.headingLine).c_str(), arrayText(block.goodLine + standing));
-  text += modifiers.empty() ? arrayText(block.defaultLine) : modifiers;
+  std::string text = FormatString(ArrayTextOrEmpty(block.headingLine).c_str(), ArrayTextOrEmpty(block.goodLine + standing));
+  text += modifiers.empty() ? ArrayTextOrEmpty(block.defaultLine) : modifiers;
   ShowRequester(text.c_str(), style, -1, kRequesterY, block.goodPicture + standing, 0);
 }
 

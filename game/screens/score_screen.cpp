@@ -46,11 +46,6 @@ constexpr int kArrayDifficultyNames = 137;
 // F4 does not end the screen.
 constexpr int kKeptKey = kKeyF1 + 3;
 
-std::string generalText(int index) {
-  const char* text = GetGeneralText(index);
-  return text ? text : "";
-}
-
 void drawColumns(const std::array<std::string, kColumns>& values) {
   Bitmap16Bit* back = BackBuffer();
   font* shown = ResourceManager::GetFont(kScoreFont);
@@ -58,7 +53,7 @@ void drawColumns(const std::array<std::string, kColumns>& values) {
   for (int i = 0; i < kColumns; ++i) {
     const int x = i * kColumnWidth;
     back->FillRect(x, kCaptionY, kColumnWidth, kCaptionHeight + kValueHeight, 0);
-    const std::string caption = generalText(kCaptionTexts[i]);
+    const std::string caption = GeneralTextOrEmpty(kCaptionTexts[i]);
     shown->DrawText(caption.c_str(), *back, x, kCaptionY, kColumnWidth, kCaptionHeight, kTextColour,
                     kAlignCentre | kAlignMiddle);
     shown->DrawText(values[i].c_str(), *back, x, kValueY, kColumnWidth, kValueHeight, kTextColour,
@@ -103,7 +98,7 @@ void ShowScoreScreen(bool singleScenario) {
   const char* titleName = CreatureName(ScoreTitleIndex(final, singleScenario), false);
   std::string title = titleName ? titleName : "";
   if (!title.empty()) title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
-  if (world.campaign.cheatUsed) title += generalText(kTextChatCommandUsed);
+  if (world.campaign.cheatUsed) title += GeneralTextOrEmpty(kTextChatCommandUsed);
   const char* difficultyName = gArrayText[kArrayDifficultyNames + difficulty];
   const std::array<std::string, kColumns> values = {std::to_string(days), std::to_string(base),
                                                     difficultyName ? difficultyName : "", std::to_string(final), title};

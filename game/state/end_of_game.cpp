@@ -84,11 +84,6 @@ bool gCheckRunning = false;
 
 bool isPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
 
-std::string generalText(int index) {
-  const char* text = GetGeneralText(index);
-  return text ? text : "";
-}
-
 // This machine's player; -1 when it has none.
 int localPlayer() {
   const int local = gGame->GetLocalPlayerIndex();
@@ -111,7 +106,7 @@ void sendToEveryone(netMessagePtr message) {
 }
 
 void showWithCrest(int text, int playerIndex, int autoClose = 0) {
-  const std::string shown = FormatString(generalText(text).c_str(), gGame->GetPlayerName(playerIndex));
+  const std::string shown = FormatString(GeneralTextOrEmpty(text).c_str(), gGame->GetPlayerName(playerIndex));
   ShowRequester(shown.c_str(), kRequesterOk, -1, -1, kPictureCrest, playerIndex, kPictureNone, 0, 0, autoClose);
 }
 
@@ -197,7 +192,7 @@ void addVictoryValues(const victoryCondition& record, messageArgs& args) {
 
 // The formatted text in gTextBuffer, shown with OK.
 void showText(int text, const messageArgs& args) {
-  FormatArgs(gTextBuffer, kTextBufferSize, generalText(text).c_str(), args.List());
+  FormatArgs(gTextBuffer, kTextBufferSize, GeneralTextOrEmpty(text).c_str(), args.List());
   ShowRequester(gTextBuffer, kRequesterOk);
 }
 
@@ -228,7 +223,7 @@ void CheckPlayerElimination() {
       EliminatePlayer(i);
       if (own) {
         gSoloPlay = 0;
-        ShowRequester(generalText(kTextOwnPlayerOut).c_str(), kRequesterOk);
+        ShowRequester(GeneralTextOrEmpty(kTextOwnPlayerOut).c_str(), kRequesterOk);
       } else {
         showWithCrest(kTextPlayerDefeated, i, kDefeatNoticeMs);
       }
@@ -423,7 +418,7 @@ void CheckGameOver(int kind) {
       gGameOver = 1;
       gGameResult = 1;
       if (gNetGameActive) sendToEveryone(MakeColourMessage(kMessageAllyGameOver, localPlayer()));
-      ShowRequester(generalText(kTextAlliesWon).c_str(), kRequesterOk);
+      ShowRequester(GeneralTextOrEmpty(kTextAlliesWon).c_str(), kRequesterOk);
     } else if (!localHumanLeft()) {
       gGameOver = 1;
       gGameResult = 0;
@@ -455,7 +450,9 @@ int ComputeBaseScore(const game& world) {
   const int towns = isPlayerIndex(local) ? world.players[local].townCount : 0;
   int base = 200 - (world.DaysPlayed() + 10) / (towns + 5);
   if (gAllEnemiesDefeated) base += 25;
-  if (local == gGrailFinder) base += 25;
+  // Nobody has found the grail while gGrailFinder is -1, not even a game
+  // without a local player.
+  if (isPlayerIndex(local) && local == gGrailFinder) base += 25;
   return static_cast<int16_t>(base);
 }
 

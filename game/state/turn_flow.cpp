@@ -63,16 +63,6 @@ TurnGameSender gTurnGameSender = nullptr;
 
 bool isPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
 
-std::string generalText(int index) {
-  const char* text = GetGeneralText(index);
-  return text ? text : "";
-}
-
-std::string arrayText(int line) {
-  const char* text = line >= 0 && line < kArrayTextEntries ? gArrayText[line] : nullptr;
-  return text ? text : "";
-}
-
 // A creature's name; none for an id outside the table.
 std::string creatureName(int creature) {
   const char* name = CreatureName(creature, false);
@@ -91,9 +81,9 @@ int creatureGrowth(int creature) {
 
 void autosave(game& world) {
   if (!gPreferences.autoSave) return;
-  const std::string saving = generalText(kTextSaving);
+  const std::string saving = GeneralTextOrEmpty(kTextSaving);
   CallHook(gTurnDisplayHooks.showRollOverText, saving.c_str());
-  world.SaveGame(generalText(kTextAutoSaveName).c_str(), true, false, true, false);
+  world.SaveGame(GeneralTextOrEmpty(kTextAutoSaveName).c_str(), true, false, true, false);
   CallHook(gTurnDisplayHooks.showRollOverText, "");
 }
 
@@ -105,7 +95,7 @@ void askToKeepSoloPlay(game& world) {
   // The question closes by itself only in network games.
   const int networkGame = gNetGameActive;
   gNetGameActive = 1;
-  ShowRequesterEx(generalText(kTextSoloPlayQuestion).c_str(), kRequesterOkCancelPair, kSoloPlayQuestionMs);
+  ShowRequesterEx(GeneralTextOrEmpty(kTextSoloPlayQuestion).c_str(), kRequesterOkCancelPair, kSoloPlayQuestionMs);
   gNetGameActive = networkGame;
   if (gWindowManager && gWindowManager->modalResult == kRequesterAnswerPairOk) {
     gSoloPlay = 1;
@@ -142,23 +132,23 @@ void formatAnnouncement(const game& world) {
   if (world.week == 1 && gWeekKind == kWeekNamed) {
     if (gMonthKind == kMonthNamed) {
       const bool named = gMonthSubject >= 0 && gMonthSubject < kMonthNameCount;
-      text = FormatString(arrayText(kArrayNamedMonth).c_str(), named ? arrayText(kArrayMonthNames + gMonthSubject) : "");
+      text = FormatString(ArrayTextOrEmpty(kArrayNamedMonth).c_str(), named ? ArrayTextOrEmpty(kArrayMonthNames + gMonthSubject) : "");
     } else if (gMonthKind == kMonthOfCreature) {
       const std::string name = creatureName(gMonthSubject);
-      text = FormatString(arrayText(kArrayCreatureMonth).c_str(), name, withCapital(name));
+      text = FormatString(ArrayTextOrEmpty(kArrayCreatureMonth).c_str(), name, withCapital(name));
     } else {
-      text = arrayText(kArrayPlague);
+      text = ArrayTextOrEmpty(kArrayPlague);
     }
   } else if (gWeekKind == kWeekNamed) {
     const bool named = gWeekSubject >= 0 && gWeekSubject < kWeekNameCount;
-    text = FormatString(arrayText(kArrayNamedWeek).c_str(), named ? arrayText(kArrayWeekNames + gWeekSubject) : "");
+    text = FormatString(ArrayTextOrEmpty(kArrayNamedWeek).c_str(), named ? ArrayTextOrEmpty(kArrayWeekNames + gWeekSubject) : "");
   } else if (gWeekKind == kWeekOfCreature) {
     const std::string name = creatureName(gWeekSubject);
-    text = FormatString(arrayText(kArrayCreatureWeek).c_str(), name, withCapital(name));
+    text = FormatString(ArrayTextOrEmpty(kArrayCreatureWeek).c_str(), name, withCapital(name));
   } else {
     const std::string grail = creatureName(kGrailCreature);
     const int growth = creatureGrowth(kGrailCreature);
-    text = FormatString(arrayText(kArrayGrailWeek).c_str(), grail, grail, growth,
+    text = FormatString(ArrayTextOrEmpty(kArrayGrailWeek).c_str(), grail, grail, growth,
                         creatureName(kGrailCreatureUpgraded), growth);
   }
   FormatInto(gTextBuffer, kTextBufferSize, "%s", text);
@@ -275,7 +265,7 @@ void game::EndPlayerTurn() {
     gLocalPlayerBit = gCurrentPlayerBit;
     gViewPlayerIndex = next;
     if (gHotSeatGame && gNetPlayerCount > 1) {
-      AnnounceHotSeatTurn(FormatString(generalText(kTextHotSeatTurn).c_str(), GetPlayerName(next)).c_str(), next);
+      AnnounceHotSeatTurn(FormatString(GeneralTextOrEmpty(kTextHotSeatTurn).c_str(), GetPlayerName(next)).c_str(), next);
     }
     ReturnControlsToPlayer();
     CallHook(gStateGameHooks.startTurnTimer);
@@ -312,9 +302,9 @@ void game::StartPlayerTurn() {
   if (current.townLossCountdown != kNotCounting) {
     const std::string name = GetPlayerName(gCurrentPlayerIndex);
     if (current.townLossCountdown == 1) {
-      FormatInto(gTextBuffer, kTextBufferSize, arrayText(kArrayLastDay).c_str(), name);
+      FormatInto(gTextBuffer, kTextBufferSize, ArrayTextOrEmpty(kArrayLastDay).c_str(), name);
     } else {
-      FormatInto(gTextBuffer, kTextBufferSize, arrayText(kArrayCountdown).c_str(), name, int{current.townLossCountdown});
+      FormatInto(gTextBuffer, kTextBufferSize, ArrayTextOrEmpty(kArrayCountdown).c_str(), name, int{current.townLossCountdown});
     }
     ShowRequester(gTextBuffer, kRequesterOk, -1, -1, kPictureCrest, gCurrentPlayerIndex);
   }

@@ -192,6 +192,15 @@ TEST_F(EndOfGameTest, Score) {
     EXPECT_EQ(ComputeFinalScore(g()), c.final);
     EXPECT_EQ(DifficultyPercentage(c.difficulty), c.percentage);
   }
+
+  // Without a local player nobody has found the grail.
+  const int own = gOwnPlayerIndex;
+  gOwnPlayerIndex = -1;
+  gAllEnemiesDefeated = 0;
+  gGrailFinder = -1;
+  g().day = g().week = g().month = 1;
+  EXPECT_EQ(ComputeBaseScore(g()), 200 - 11 / 5);
+  gOwnPlayerIndex = own;
 }
 
 TEST_F(EndOfGameTest, LeavingTheGameFreesWhatThePlayerHeld) {
