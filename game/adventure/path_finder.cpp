@@ -65,6 +65,31 @@ constexpr kindTable makeKindTable() {
 constexpr kindTable kKinds = makeKindTable();
 
 int clampLevel(int level) { return std::clamp(level, 0, 3); }
+
+// The diagonal factor worked out once for every cost a step can have: the
+// cost times the factor truncated, and the least whole number of points
+// not below the straight cost times the factor.
+constexpr int kDiagonalTableSize = 1024;
+struct diagonalTable {
+  int32_t cost[kDiagonalTableSize] = {};
+  int32_t covered[kDiagonalTableSize] = {};
+};
+constexpr diagonalTable makeDiagonalTable() {
+  diagonalTable table;
+  const long double factor = kDiagonalFactor;
+  for (int c = 0; c < kDiagonalTableSize; ++c) {
+    const long double scaled = c * factor;
+    table.cost[c] = static_cast<int32_t>(scaled);
+    table.covered[c] = scaled == table.cost[c] ? table.cost[c] : table.cost[c] + 1;
+  }
+  return table;
+}
+constexpr diagonalTable kDiagonal = makeDiagonalTable();
+
+int diagonalCost(int cost) {
+  if (cost >= 0 && cost < kDiagonalTableSize) return kDiagonal.cost[cost];
+  return static_cast<int>(cost * static_cast<long double>(kDiagonalFactor));
+}
 int terrainRow(int terrain) { return terrain >= 0 && terrain <= kRock ? terrain : 0; }
 
 bool isDiagonal(int direction) { return (direction & 1) != 0; }
@@ -74,7 +99,8 @@ bool entersSouthward(int direction) { return direction >= 3 && direction <= 5; }
 // An entrance that only a step from below may enter (and only a step down
 // or sideways may leave), looking through a hero or boat on it.
 bool isOneSidedEntrance(const mapCell& cell) {
-  return cell.IsEntranceUnderHero() && !IsEnterableFromAnySide(cell.GetVisitingObjectType());
+  const bool mayBeEntrance = cell.HasFlag(kCellEntrance) || cell.kind == kObjectHero || cell.kind == kObjectBoat;
+  return mayBeEntrance && cell.IsEntranceUnderHero() && !IsEnterableFromAnySide(cell.GetVisitingObjectType());
 }
 
 bool isWaterAt(const mapData& map, int x, int y, int level) {
@@ -109,9 +135,8 @@ int GetTerrainMoveCost(const mapCell& cell, int direction, int movementLeft, int
     // A diagonal step the points left cover straight but not diagonally
     // keeps the straight cost, so the last points of a day are not lost.
     const int base = gTerrainMoveCost[terrain][level];
-    const long double factor = kDiagonalFactor;
-    const bool coveredStraightOnly = base <= movementLeft && movementLeft < base * factor;
-    if (!coveredStraightOnly) cost = static_cast<int>(cost * factor);
+    const bool coveredStraightOnly = base <= movementLeft && movementLeft < kDiagonal.covered[base];
+    if (!coveredStraightOnly) cost = diagonalCost(cost);
   }
   return cost;
 }
@@ -199,7 +224,7 @@ int64_t pathFinder::comparisonValue(const searchRecord& record) const {
   return int64_t{record.value} + (record.movementUsed > todayMovement ? record.cellValue : 0);
 }
 
-void pathFinder::RelaxNeighbour(const searchRecord& from, searchRecord candidate, int direction, int stepCost,
+void pathFinder::RelaxNeighbour(const searchRecord& from, const searchRecord& candidate, int direction, int stepCost,
                                 int maxCost, int32_t value, mapPoint guardPosition, bool entranceFlag) {
   const int32_t used = from.movementUsed + stepCost;
   const int32_t cost2 = candidate.routeCost + used - candidate.movementUsed;
@@ -207,27 +232,10 @@ void pathFinder::RelaxNeighbour(const searchRecord& from, searchRecord candidate
   const int y = candidate.position.y();
   const int level = candidate.position.level();
   if (static_cast<unsigned>(x) >= static_cast<unsigned>(gMapWidth) ||
-      static_cast<unsigned>(y) >= static_cast<unsigned>(gMapHeight)) {
+      static_cast<unsigned>(y) >= static_cast<unsigned>(gMapHeight) || level < 0) {
     return;
   }
   if (x < minX || x >= maxX || y < minY || y >= maxY) return;
-
-  candidate.predecessor = from.position;
-  candidate.SetStep(searchRecord::kPredecessorStandable, from.IsStandable());
-  if (candidate.Has(searchRecord::kInJump)) {
-    if (candidate.IsStandable() && entranceFlag) return;
-    if (!from.IsStandable()) {
-      candidate.predecessor = from.predecessor;
-      candidate.SetStep(searchRecord::kPredecessorStandable, true);
-    }
-    const int dx = x - candidate.predecessor.x();
-    const int dy = y - candidate.predecessor.y();
-    if (std::abs(dx) > 9 || std::abs(dy) > 8) return;
-    candidate.offsetX = static_cast<int8_t>(dx);
-    candidate.offsetY = static_cast<int8_t>(dy);
-  } else {
-    candidate.offsetX = candidate.offsetY = 0;
-  }
 
   int32_t cellValue = 0;
   if (cellValues) {
@@ -239,49 +247,76 @@ void pathFinder::RelaxNeighbour(const searchRecord& from, searchRecord candidate
     }
   }
 
-  searchRecord* target = RecordAt(x, y, level, candidate.IsStandable() ? 0 : 1);
-  if (!target) return;
+  const bool standable = candidate.IsStandable();
+  const size_t index = recordIndex(x, y, level, standable ? 0 : 1);
+  if (index >= recordCount) return;
+  searchRecord& target = records[index];
   const int64_t cmp = int64_t{value} + (used > todayMovement ? cellValue : 0);
-  const bool known = target->Has(searchRecord::kReached);
+  const bool known = target.Has(searchRecord::kReached);
   bool strictlyBetter = false;
   if (known) {
-    const int64_t existing = comparisonValue(*target);
+    const int64_t existing = comparisonValue(target);
     if (existing > cmp) return;
     if (existing < cmp) {
       strictlyBetter = true;
-    } else if (cost2 >= target->routeCost) {
+    } else if (cost2 >= target.routeCost) {
       return;
     }
+  }
+
+  // A jump is recorded from its anchor, the standable cell it began at.
+  mapPoint predecessor = from.position;
+  bool predecessorStandable = from.IsStandable();
+  int dx = 0;
+  int dy = 0;
+  if (candidate.Has(searchRecord::kInJump)) {
+    if (standable && entranceFlag) return;
+    if (!predecessorStandable) {
+      predecessor = from.predecessor;
+      predecessorStandable = true;
+    }
+    dx = x - predecessor.x();
+    dy = y - predecessor.y();
+    if (std::abs(dx) > 9 || std::abs(dy) > 8) return;
   }
   if (used > maxCost && maxCost > 0 && !strictlyBetter) {
     limitReached = true;
     return;
   }
 
+  bool special = false;
   if (known) {
-    candidate.Set(searchRecord::kSpecialGround, target->Has(searchRecord::kSpecialGround));
-  } else {
-    candidate.Set(searchRecord::kSpecialGround, false);
-    if (canSummonBoat || canDimensionDoor || canFly || canWaterWalk) {
-      const mapCell* cell = gGame->map.CellAt(x, y, level);
-      const int ground = cell ? cell->GetSpecialGroundKind() : 0;
-      if (ground == kSpecialGroundNoNative || ground == kSpecialGroundGarrison) {
-        candidate.Set(searchRecord::kSpecialGround, true);
-      }
-    }
+    special = target.Has(searchRecord::kSpecialGround);
+  } else if (canSummonBoat || canDimensionDoor || canFly || canWaterWalk) {
+    const mapCell* cell = gGame->map.CellAt(x, y, level);
+    const int ground = cell ? cell->GetSpecialGroundKind() : 0;
+    special = ground == kSpecialGroundNoNative || ground == kSpecialGroundGarrison;
   }
 
-  candidate.direction = static_cast<uint8_t>(direction);
-  candidate.movementUsed = used;
-  candidate.routeCost = cost2;
-  candidate.value = value;
-  candidate.cellValue = cellValue;
-  candidate.guardPosition = guardPosition;
-  candidate.Set(searchRecord::kEntrance, entranceFlag);
-  candidate.Set(searchRecord::kReached, true);
-  openList.push(cmp, cost2, static_cast<uint32_t>(target - records.data()));
-  if (!known && candidate.IsStandable()) reachedCells.push_back(target);
-  *target = candidate;
+  openList.push(cmp, cost2, static_cast<uint32_t>(index));
+  if (!known && standable) reachedCells.push_back(&target);
+  // Written field by field: from may be the target itself (the start).
+  const uint8_t stateFlags = static_cast<uint8_t>(
+      (candidate.stateFlags & ~(searchRecord::kSpecialGround | searchRecord::kEntrance)) | searchRecord::kReached |
+      (special ? searchRecord::kSpecialGround : 0) | (entranceFlag ? searchRecord::kEntrance : 0));
+  const uint8_t stepFlags = static_cast<uint8_t>((candidate.stepFlags & ~searchRecord::kPredecessorStandable) |
+                                                 (predecessorStandable ? searchRecord::kPredecessorStandable : 0));
+  const int32_t movementLeft = candidate.movementLeft;
+  const uint8_t passOver = candidate.passOver;
+  target.position = candidate.position;
+  target.predecessor = predecessor;
+  target.guardPosition = guardPosition;
+  target.value = value;
+  target.cellValue = cellValue;
+  target.movementUsed = used;
+  target.routeCost = cost2;
+  target.movementLeft = movementLeft;
+  target.stateFlags = stateFlags;
+  target.stepFlags = stepFlags;
+  target.direction = static_cast<uint8_t>(direction);
+  target.offsetX = static_cast<int8_t>(dx);
+  target.offsetY = static_cast<int8_t>(dy);
+  target.passOver = passOver;
 }
 
 int pathFinder::restOfDay(const searchRecord& current, int cost) const {
@@ -295,11 +330,11 @@ void pathFinder::startJump(const hero& h, searchRecord& candidate, int& cost) co
   cost = h.GetSpellLevel(kSpellDimensionDoor, expert) == 3 ? 200 : 300;
 }
 
-void pathFinder::ExpandMapSearch(const hero& h, const searchRecord& currentRecord, int movementLeftToday, int maxCost,
+void pathFinder::ExpandMapSearch(const hero& h, const searchRecord& current, int movementLeftToday, int maxCost,
                                  bool guarded, mapPoint guardMonsterPosition, int pathfindingLevel, int mode,
                                  int nativeTerrain) {
-  // A copy: offers may rewrite the stored record while it is expanded.
-  const searchRecord current = currentRecord;
+  // Every offer goes to a neighbouring cell, so the current record itself
+  // is never rewritten while it is expanded.
   const mapData& map = gGame->map;
   const int cx = current.position.x();
   const int cy = current.position.y();
@@ -313,12 +348,15 @@ void pathFinder::ExpandMapSearch(const hero& h, const searchRecord& currentRecor
   const player* viewer = gCurrentPlayer;
   const bool humanViewer = !viewer || viewer->IsHuman();
   const bool curExplored = (GetShroudBits(cx, cy, level) & gCurrentPlayerBit) != 0;
+  const bool curOneSided = isOneSidedEntrance(*curCell);
+  const int size = map.size;
+  const mapCell* levelCells = curCell - (cx + static_cast<ptrdiff_t>(size) * cy);
 
   for (int direction = 0; direction < 8; ++direction) {
     const int nx = cx + gDirectionOffsets[direction].dx;
     const int ny = cy + gDirectionOffsets[direction].dy;
-    const mapCell* nextCell = map.CellAt(nx, ny, level);
-    if (!nextCell) continue;
+    if (nx < 0 || ny < 0 || nx >= size || ny >= size) continue;
+    const mapCell* nextCell = levelCells + nx + static_cast<ptrdiff_t>(size) * ny;
     const mapPoint nextPosition = mapPoint::Pack(nx, ny, level);
     if (guarded && !(nextPosition == guardMonsterPosition)) continue;
     const mapCell& next = *nextCell;
@@ -380,7 +418,7 @@ void pathFinder::ExpandMapSearch(const hero& h, const searchRecord& currentRecor
       soft = true;
       notStandable();
     }
-    if (leavesNorthward(direction) && isOneSidedEntrance(*curCell)) soft = true;
+    if (leavesNorthward(direction) && curOneSided) soft = true;
     if (entersSouthward(direction) && isOneSidedEntrance(next)) continue;
 
     if (terrain == kWater) {

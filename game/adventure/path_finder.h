@@ -148,7 +148,7 @@ class pathFinder {
   void ResetSearch(int maxLayer, int fromLevel, int toLevel);
   // Offers the candidate (prepared by the caller from the from record) as
   // reached from the from record by one step.
-  void RelaxNeighbour(const searchRecord& from, searchRecord candidate, int direction, int stepCost, int maxCost,
+  void RelaxNeighbour(const searchRecord& from, const searchRecord& candidate, int direction, int stepCost, int maxCost,
                       int32_t value, mapPoint guardPosition, bool entranceFlag);
   // Offers the eight neighbours of the current record.
   void ExpandMapSearch(const hero& h, const searchRecord& current, int movementLeftToday, int maxCost, bool guarded,
