@@ -40,9 +40,6 @@ constexpr int kObjectTeleportBlocker = 80;
 constexpr int kObjectRiverCrossing = 85;
 constexpr int kSpecialGroundNoNative = 21;
 constexpr int kSpecialGroundGarrison = 33;
-constexpr int kSpellDimensionDoor = 8;
-constexpr int kArtifactFlying = 72;
-constexpr int kArtifactWaterWalking = 90;
 
 struct kindTable {
   bool blocking[192] = {};
@@ -326,7 +323,7 @@ int pathFinder::restOfDay(const searchRecord& current, int cost) const {
 void pathFinder::startJump(const hero& h, searchRecord& candidate, int& cost) const {
   candidate.Set(searchRecord::kInJump, true);
   candidate.routeCost += kTravelPenalty;
-  const bool expert = h.GetSpecialGroundKind() == 46;
+  const bool expert = h.GetSpecialGroundKind() == kSpecialGroundExpert;
   cost = h.GetSpellLevel(kSpellDimensionDoor, expert) == 3 ? 200 : 300;
 }
 

@@ -27,6 +27,14 @@ struct directionOffset {
 inline constexpr directionOffset gDirectionOffsets[8] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
                                                          {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
 
+// The travel rules' spell, artifacts and ground: dimension door; the
+// artifacts that fly and water-walk at level 3; the special ground on
+// which every spell is cast at expert level.
+inline constexpr int kSpellDimensionDoor = 8;
+inline constexpr int kArtifactFlying = 72;
+inline constexpr int kArtifactWaterWalking = 90;
+inline constexpr int kSpecialGroundExpert = 46;
+
 // Movement points: 59999 stands for unlimited in map searches.
 inline constexpr int kUnlimitedMapCost = 59999;
 // The computer player's limit for its routes.

@@ -27,16 +27,11 @@ constexpr int kObjectPairedExit = 103;
 constexpr int kObjectKind111 = 111;
 constexpr int kObjectAnySide = kObjectGarrison;
 constexpr uint16_t kShroudGuarded = 0x100;
-constexpr int kSpecialGroundExpert = 46;
 constexpr int kTownTypeWithGate = 3;
 constexpr int kBuildingTownGate = 22;
-constexpr int kSpellSummonBoat = 0;
 constexpr int kSpellFly = 6;
 constexpr int kSpellWaterWalk = 7;
-constexpr int kSpellDimensionDoor = 8;
 constexpr int kSpellTownPortal = 9;
-constexpr int kArtifactFlying = 72;
-constexpr int kArtifactWaterWalking = 90;
 // Spell points a computer hero keeps back beyond a travel spell's cost.
 constexpr int kSpellPointReserve = 20;
 constexpr int kTeleportHopCost = 100;
