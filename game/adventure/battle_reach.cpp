@@ -37,8 +37,7 @@ int besideInFacing(const battleStack& stack, int hex) {
 
 }  // namespace
 
-bool pathFinder::isStopHex(battleStack& stack, int hex) const {
-  (void)stack;
+bool pathFinder::isStopHex(int hex) const {
   return IsBattleHex(hex) && combatReach.size() == kHexCount && combatReach[hex] == 1;
 }
 
@@ -94,8 +93,7 @@ bool pathFinder::flagEnemyAtHex(battleField& field, int hex, int distance, int o
   return hex == target;
 }
 
-bool pathFinder::buildCombatPath(battleField& field, battleStack& stack, int startHex, int bestHex, int target) {
-  (void)field;
+bool pathFinder::buildCombatPath(battleStack& stack, int startHex, int bestHex, int target) {
   if (!IsBattleHex(target)) return false;
   if (stack.HasTargetStack() ? route.empty() : bestHex != target) return false;
   // Each step goes back towards the start; a hex chain longer than the
@@ -129,7 +127,7 @@ bool pathFinder::SearchCombatHexes(battleField& field, battleStack& stack, int o
   const bool hasTarget = IsBattleHex(targetHex);
   // A stop hex takes the rest of the turn to enter.
   auto stepCost = [&](int distance, int hex) {
-    const bool stop = isStopHex(stack, hex) || (twoHex && isStopHex(stack, besideInFacing(stack, hex)));
+    const bool stop = isStopHex(hex) || (twoHex && isStopHex(besideInFacing(stack, hex)));
     return stop && speed > 0 ? speed - distance % speed : 1;
   };
 
@@ -138,7 +136,7 @@ bool pathFinder::SearchCombatHexes(battleField& field, battleStack& stack, int o
   while (!openList.empty() && !attackFound) {
     const openEntry entry = openList.pop();
     const int hex = static_cast<int>(entry.record);
-    const int distance = entry.cost;
+    const int distance = entry.cost();
     if (distance > maxDistance) continue;
     if (hasTarget && entry.passOver == 0) {
       const int d = field.GetHexDistance(hex, targetHex);
@@ -148,7 +146,7 @@ bool pathFinder::SearchCombatHexes(battleField& field, battleStack& stack, int o
       }
       if (d == 0) break;
     }
-    const bool fromStop = isStopHex(stack, hex) || (twoHex && isStopHex(stack, besideInFacing(stack, hex)));
+    const bool fromStop = isStopHex(hex) || (twoHex && isStopHex(besideInFacing(stack, hex)));
     for (int direction = 0; direction < 6 && !attackFound; ++direction) {
       const int next = stack.GetAdjacentHex(hex, direction);
       if (!IsBattleHex(next)) continue;
@@ -156,7 +154,7 @@ bool pathFinder::SearchCombatHexes(battleField& field, battleStack& stack, int o
         relaxCombatHex(next, direction, distance + stepCost(distance, next), 0, maxDistance);
         continue;
       }
-      const int attackDistance = distance + (isStopHex(stack, hex) ? speed : 0);
+      const int attackDistance = distance + (isStopHex(hex) ? speed : 0);
       if (!(maxDistance <= speed && fromStop) && attackDistance <= maxDistance) {
         bool hit = flagEnemyAtHex(field, next, attackDistance, ownSide, targetHex);
         if (twoHex && flagEnemyAtHex(field, besideInFacing(stack, next), attackDistance, ownSide, targetHex)) {
@@ -181,7 +179,7 @@ bool pathFinder::SearchCombatHexes(battleField& field, battleStack& stack, int o
       }
     }
   }
-  return buildCombatPath(field, stack, stack.Hex(), bestHex, targetHex);
+  return buildCombatPath(stack, stack.Hex(), bestHex, targetHex);
 }
 
 void pathFinder::MarkCombatReachable(battleField& field, battleStack& stack, int ownSide, int maxDistance,

@@ -11,14 +11,19 @@
 
 struct openEntry {
   // Popped first: the highest rank, then the lowest cost, then the lowest
-  // sequence number (the first queued).
+  // sequence number (the first queued). The cost and the sequence number
+  // are kept as one word that orders the same way.
   int64_t rank = 0;
-  int32_t cost = 0;
-  uint32_t sequence = 0;
+  uint64_t order = 0;
   // The record's index in the path finder's records.
   uint32_t record = 0;
   // What the battle search keeps of the queued copy.
   uint8_t passOver = 0;
+
+  int32_t cost() const { return static_cast<int32_t>(static_cast<uint32_t>(order >> 32) ^ 0x80000000u); }
+  static uint64_t Order(int32_t cost, uint32_t sequence) {
+    return (uint64_t{static_cast<uint32_t>(cost) ^ 0x80000000u} << 32) | sequence;
+  }
 };
 
 class openQueue {
@@ -31,7 +36,7 @@ class openQueue {
     sequence_ = 0;
   }
   void push(int64_t rank, int32_t cost, uint32_t record, uint8_t passOver = 0) {
-    heap_.push_back(openEntry{rank, cost, sequence_++, record, passOver});
+    heap_.push_back(openEntry{rank, openEntry::Order(cost, sequence_++), record, passOver});
     siftUp(heap_.size() - 1);
   }
   const openEntry& top() const { return heap_.front(); }
@@ -47,8 +52,7 @@ class openQueue {
   // a leaves before b.
   static bool before(const openEntry& a, const openEntry& b) {
     if (a.rank != b.rank) return a.rank > b.rank;
-    if (a.cost != b.cost) return a.cost < b.cost;
-    return a.sequence < b.sequence;
+    return a.order < b.order;
   }
   void siftUp(size_t i) {
     const openEntry moving = heap_[i];

@@ -110,8 +110,11 @@ bool isWaterAt(const mapData& map, int x, int y, int level) {
 bool IsBlockingObjectKind(int kind) { return kind >= 0 && kind < 192 && kKinds.blocking[kind]; }
 bool IsEnterableFromAnySide(int kind) { return kind >= 0 && kind < 192 && kKinds.anySide[kind]; }
 
-int GetTerrainMoveCost(const mapCell& cell, int direction, int movementLeft, int pathfindingLevel, int nextRoad,
-                       int flyLevel, int waterWalkLevel, int nativeTerrain) {
+namespace {
+
+// GetTerrainMoveCost, here where the search can have it inline.
+inline int terrainMoveCost(const mapCell& cell, int direction, int movementLeft, int pathfindingLevel, int nextRoad,
+                           int flyLevel, int waterWalkLevel, int nativeTerrain) {
   const int level = clampLevel(pathfindingLevel);
   const int terrain = terrainRow(cell.terrain);
   int cost;
@@ -136,6 +139,14 @@ int GetTerrainMoveCost(const mapCell& cell, int direction, int movementLeft, int
     if (!coveredStraightOnly) cost = diagonalCost(cost);
   }
   return cost;
+}
+
+}  // namespace
+
+int GetTerrainMoveCost(const mapCell& cell, int direction, int movementLeft, int pathfindingLevel, int nextRoad,
+                       int flyLevel, int waterWalkLevel, int nativeTerrain) {
+  return terrainMoveCost(cell, direction, movementLeft, pathfindingLevel, nextRoad, flyLevel, waterWalkLevel,
+                         nativeTerrain);
 }
 
 int GetCellMoveCost(const mapCell& cell, int movementLeft, int pathfindingLevel, int flyLevel, int waterWalkLevel) {
@@ -368,7 +379,7 @@ void pathFinder::ExpandMapSearch(const hero& h, const searchRecord& current, int
     if (curInJump && curStandable) candidate.Set(searchRecord::kInJump, false);
     auto notStandable = [&candidate] { candidate.SetStep(searchRecord::kStandable, false); };
     auto effectCost = [&](bool flying, bool waterWalking) {
-      return GetTerrainMoveCost(*curCell, direction, movementLeftToday, pathfindingLevel, next.road,
+      return terrainMoveCost(*curCell, direction, movementLeftToday, pathfindingLevel, next.road,
                                 flying ? flyLevel : -1, waterWalking ? waterWalkLevel : -1, nativeTerrain);
     };
 
@@ -382,7 +393,7 @@ void pathFinder::ExpandMapSearch(const hero& h, const searchRecord& current, int
       cost = 0;
       candidate.routeCost += kRockPenalty;
     } else if (candidate.Has(searchRecord::kInBoat)) {
-      cost = GetTerrainMoveCost(*curCell, direction, movementLeftToday, pathfindingLevel, 0, -1, -1, -1);
+      cost = terrainMoveCost(*curCell, direction, movementLeftToday, pathfindingLevel, 0, -1, -1, -1);
     } else {
       cost = effectCost(candidate.Has(searchRecord::kFlying), candidate.Has(searchRecord::kWaterWalking));
     }
@@ -498,7 +509,7 @@ void pathFinder::ExpandMapSearch(const hero& h, const searchRecord& current, int
         searchRecord boarding = candidate;
         boarding.SetStep(searchRecord::kStandable, true);
         boarding.Set(searchRecord::kInBoat, true);
-        int boardingCost = GetTerrainMoveCost(*curCell, direction, movementLeftToday, pathfindingLevel, 0, -1, -1, -1);
+        int boardingCost = terrainMoveCost(*curCell, direction, movementLeftToday, pathfindingLevel, 0, -1, -1, -1);
         boarding.routeCost += kTravelPenalty;
         if (!summonHere) {
           boarding.value += CallHook(gComputerPlayerHooks.boatPurchaseValue, 0, &h, nextPosition);

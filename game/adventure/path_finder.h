@@ -257,8 +257,9 @@ class pathFinder {
   void findCombatStopHexes(battleField& field, battleStack& stack);
   bool flagEnemyAtHex(battleField& field, int hex, int distance, int ownSide, int target);
   void flagTargetHex(battleField& field, int hex, int distance);
-  bool buildCombatPath(battleField& field, battleStack& stack, int startHex, int bestHex, int target);
-  bool isStopHex(battleStack& stack, int hex) const;
+  bool buildCombatPath(battleStack& stack, int startHex, int bestHex, int target);
+  // Entering the hex takes the rest of the stack's turn.
+  bool isStopHex(int hex) const;
 
   std::vector<searchRecord> records;
   size_t recordCount = 0;
