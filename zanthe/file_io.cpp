@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,7 +14,38 @@ namespace {
 void setError(std::string* error, const std::string& text) {
   if (error) *error = text;
 }
+
+constexpr size_t kLongestFileName = 255;
+
+// The crash a test asked for: bytes written before the process ends.
+bool gCrashArmed = false;
+size_t gCrashAfterBytes = 0;
+int gCrashStatus = 0;
+
+// The temporary file beside the target: the folder, then "." and the
+// target's own name.
+std::string temporaryPattern(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  return path.substr(0, nameStart) + "." + path.substr(nameStart) + ".tmpXXXXXX";
+}
 }  // namespace
+
+void SetAtomicWriteCrashForTests(size_t afterBytes, int status) {
+  gCrashArmed = true;
+  gCrashAfterBytes = afterBytes;
+  gCrashStatus = status;
+}
+
+bool IsPlainFileName(std::string_view name) {
+  if (name.empty() || name.size() > kLongestFileName || name[0] == '.') return false;
+  if (name.find("..") != std::string_view::npos) return false;
+  for (const char c : name) {
+    const unsigned char code = static_cast<unsigned char>(c);
+    if (code == '/' || code < 0x20 || code == 0x7F) return false;
+  }
+  return true;
+}
 
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
                    std::string* error) {
@@ -53,7 +85,7 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t ma
 
 bool writeFileAtomically(const std::string& path, std::span<const uint8_t> data, unsigned mode,
                          std::string* error) {
-  std::string temporary = path + ".tmpXXXXXX";
+  std::string temporary = temporaryPattern(path);
   int fd = mkstemp(temporary.data());
   if (fd < 0) {
     setError(error, path + ": " + std::strerror(errno));
@@ -62,7 +94,12 @@ bool writeFileAtomically(const std::string& path, std::span<const uint8_t> data,
   bool ok = fchmod(fd, mode) == 0;
   size_t done = 0;
   while (ok && done < data.size()) {
-    ssize_t put = write(fd, data.data() + done, data.size() - done);
+    size_t wanted = data.size() - done;
+    if (gCrashArmed) {
+      if (done >= gCrashAfterBytes) _exit(gCrashStatus);
+      wanted = std::min(wanted, gCrashAfterBytes - done);
+    }
+    ssize_t put = write(fd, data.data() + done, wanted);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) ok = false;
     else done += static_cast<size_t>(put);

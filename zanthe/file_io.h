@@ -1,10 +1,12 @@
-// Whole-file reads and crash-safe whole-file writes.
+// Whole-file reads, crash-safe whole-file writes, and the test for a
+// plain file name.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Reads the whole file; fails (with a reason in error) when it cannot be
@@ -14,6 +16,17 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t ma
 
 // Writes a file so that it is either the old one or the whole new one: the
 // data goes to a temporary file beside it, is flushed to disk, and then
-// replaces the old file. The new file gets the given mode.
+// replaces the old file. The new file gets the given mode. The temporary
+// file's name begins with ".", so that one a crash leaves behind is never
+// taken for a file of the folder by a list or a plain-name lookup.
 bool writeFileAtomically(const std::string& path, std::span<const uint8_t> data, unsigned mode = 0600,
                          std::string* error = nullptr);
+
+// For crash tests only: once set, the next atomic write puts at most
+// afterBytes bytes into its temporary file and then ends the process with
+// _exit(status), as a crash in the middle of a save would.
+void SetAtomicWriteCrashForTests(size_t afterBytes, int status);
+
+// A name that names a file in its folder and nothing else: 1-255 bytes, no
+// "/", no "..", no leading ".", no control characters.
+bool IsPlainFileName(std::string_view name);

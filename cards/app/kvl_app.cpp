@@ -1,9 +1,9 @@
 // The application object and the keyboard.
 #include "cards/app/kvl_app.h"
 
-#include "cards/app/app_seams.h"
 #include "cards/app/kvl_menu.h"
 #include "cards/app/kvl_window.h"
+#include "cards/app/music.h"
 #include "cards/app/players.h"
 #include "cards/app/startup.h"
 #include "cards/app/statistics.h"
@@ -142,7 +142,7 @@ int16_t HandleKeyStroke(int16_t key, int16_t) {
     // The menus have no keyboard accelerators.
     if (key == kIconifyKey) iconifyWindow();
   } else if (key == kNextSongKey) {
-    gSoundSeams.nextSong();
+    NextSong();
   } else if (const int16_t value = GetValueFromKey(static_cast<char>(key)); value != 0) {
     gTheCardList.heldKey = static_cast<char>(key);
     gTheCardList.SetHiliteNumber(value);

@@ -1,10 +1,15 @@
 // The menu bar and its commands.
 #include "cards/app/kvl_menu.h"
 
-#include "cards/app/app_seams.h"
+#include "cards/app/choose_background.h"
+#include "cards/app/help_dialog.h"
+#include "cards/app/image_dialog.h"
 #include "cards/app/kvl_window.h"
+#include "cards/app/music.h"
 #include "cards/app/players.h"
+#include "cards/app/prefs_dialog.h"
 #include "cards/app/statistics.h"
+#include "cards/framework/grv_sound.h"
 #include "cards/framework/grv_services.h"
 #include "cards/framework/grv_text_resources.h"
 #include "cards/game/application.h"
@@ -36,8 +41,7 @@ constexpr int16_t kPlayableGames[] = {10, 12};
 constexpr int16_t kImageDialogPicture = 3000;
 constexpr int16_t kImageDialogTitle = 102;
 
-bool mixerWorks() { return gSoundSeams.mixerWorks(); }
-
+bool mixerWorks() { return gSDLMixerEnabled; }
 
 gpointer commandData(long command) { return GINT_TO_POINTER(static_cast<int>(command)); }
 
@@ -230,26 +234,26 @@ void KVLMenu::DoCmd(long command) {
       if (!mixerWorks()) break;
       PlayerFields().soundOn = OnOff(!IsOn(PlayerFields().soundOn));
       FixOptionsMenu();
-      if (!IsOn(PlayerFields().soundOn)) gSoundSeams.handleMusicOptions();
+      if (!IsOn(PlayerFields().soundOn)) HandleMusicOptions();
       break;
     case kCmdChooseBackground:
-      withHighlightKept([] { gDialogSeams.chooseBackground(); });
+      withHighlightKept([] { DoChooseBackgroundDialog(); });
       break;
     case kCmdStatistics:
       JustViewStatistics(gGameChoice);
       break;
     case kCmdPreferences:
-      withHighlightKept([] { gDialogSeams.preferences(); });
+      withHighlightKept([] { DoPrefsDialog(); });
       break;
     case kCmdAbout:
       SayHello();
-      gDialogSeams.aboutBox(1);
+      ShowAboutBox(1);
       break;
     case kCmdHelp:
-      Application().DisplayHelp();
+      DisplayHelp();
       break;
     case kCmdInformation:
-      gDialogSeams.imageDialog(kImageDialogPicture, kImageDialogTitle, 0);
+      ShowImageDialog(kImageDialogPicture, kImageDialogTitle, 0);
       break;
     default:
       GRVMenu::DoCmd(command);

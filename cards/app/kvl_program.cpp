@@ -1,11 +1,19 @@
 // The program's answers to the game library.
 #include "cards/app/kvl_program.h"
 
+#include "cards/app/background_view.h"
+#include "cards/app/help_dialog.h"
 #include "cards/app/kvl_menu.h"
+#include "cards/app/kvl_sound.h"
 #include "cards/app/kvl_window.h"
 #include "cards/app/players.h"
 #include "cards/app/preferences.h"
 #include "cards/app/statistics.h"
+#include "cards/game/table_buffers.h"
+
+void KVLProgram::PlaySound(int16_t id) { KVLPlaySound(id); }
+
+void KVLProgram::PlayFlyingSound(int16_t kind) { PlayAppropriateFlyingSound(kind); }
 
 void KVLProgram::SavePrefsData() { ::SavePrefsData(); }
 
@@ -38,6 +46,14 @@ void KVLProgram::FixGameMenu() { ::FixGameMenu(); }
 void KVLProgram::FixEditMenu() { ::FixEditMenu(); }
 
 void KVLProgram::NewGame(int16_t choice, int16_t question) { DoNewGameStuff(choice, question, false, false); }
+
+void KVLProgram::DisplayHelp() { ::DisplayHelp(); }
+
+GRVErr KVLProgram::CreateBackgroundOffView() { return ::CreateBackgroundOffView(); }
+
+void KVLProgram::RedrawRandomBackground() {
+  if (gBackgroundOffView) gBackgroundOffView->Draw();
+}
 
 void KVLProgram::UpdateStats(bool finished) { ::UpdateStats(finished ? 1 : 0); }
 

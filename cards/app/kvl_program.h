@@ -1,14 +1,15 @@
 // The program's answers to the game library's calls up (KVLApplication):
-// the window's size and on-table buttons, the menus and a new game, the
-// players, the preferences and the statistics. Sound, the help and the
-// table background are not built yet; until they are, the game library's
-// own answers stand for them.
+// sound effects, the window's size and on-table buttons, the menus and a
+// new game, the help, the table background, the players, the preferences
+// and the statistics.
 #pragma once
 
 #include "cards/game/application.h"
 
 class KVLProgram : public KVLApplication {
  public:
+  void PlaySound(int16_t id) override;
+  void PlayFlyingSound(int16_t kind) override;
   void SavePrefsData() override;
   CGamePlayerFields* CurrentPlayerFields() override;
   void SaveCurrentPlayer() override;
@@ -19,6 +20,9 @@ class KVLProgram : public KVLApplication {
   void FixGameMenu() override;
   void FixEditMenu() override;
   void NewGame(int16_t choice, int16_t question) override;
+  void DisplayHelp() override;
+  GRVErr CreateBackgroundOffView() override;
+  void RedrawRandomBackground() override;
   void UpdateStats(bool finished) override;
   void ViewStatisticsAfterWin() override;
   void ViewStatisticsAfterGivingUp() override;

@@ -1,12 +1,12 @@
 // The game window: widgets, input routing, drawing requests, sizes.
 #include "cards/app/kvl_window.h"
 
-#include "cards/app/app_seams.h"
 #include "cards/app/kvl_app.h"
 #include "cards/app/kvl_menu.h"
 #include "cards/app/preferences.h"
 #include "cards/app/startup.h"
 #include "cards/app/statistics.h"
+#include "cards/framework/grv_music.h"
 #include "cards/framework/grv_services.h"
 #include "cards/game/card_game.h"
 #include "cards/game/cards.h"
@@ -301,12 +301,12 @@ void KVLWindow::MouseUp(GRVPoint, unsigned long, int16_t) {
 void KVLWindow::Close() { GRVWindow::Close(); }
 
 void KVLWindow::Activate() {
-  gSoundSeams.activateMusic(1);
+  ActivateMovie(1);
 }
 
 void KVLWindow::Deactivate() {
   gTimer.Stop();
-  gSoundSeams.activateMusic(0);
+  ActivateMovie(0);
 }
 
 // ---------------------------------------------------------------------------

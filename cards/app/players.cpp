@@ -1,8 +1,8 @@
 // The player record, its 'plyr' codec, and the player table.
 #include "cards/app/players.h"
 
-#include "cards/app/app_seams.h"
 #include "cards/app/kvl_menu.h"
+#include "cards/app/music.h"
 #include "cards/app/preferences.h"
 #include "cards/framework/grv_services.h"
 #include "cards/game/card_drawing.h"
@@ -178,14 +178,16 @@ void CPlayer::IPlayer(const char* newName) {
   playList.fill(-1);
   gMidiCmdLine.clear();
   gMidiCmdLineChosen = false;
-  // The songs found: the sound part fills the current player's list.
-  if (gPlayer == this) gSoundSeams.fillPlayersSongList();
+  // The songs found (the current player's list is filled).
+  if (gPlayer == this) FillPlayersSongList();
 }
 
 void CPlayer::UsePrefs() {
-  // The option switches run from this record as they are. The stored MIDI
-  // command is not handed to the music player: a command from a file is
-  // never run. Only a command the user sets is used.
+  // The option switches run from this record as they are; the music's
+  // focus choice is read by the framework's dialogs too. The stored MIDI
+  // command reaches the music player, which never runs one.
+  gMusicFollowsFocus = musicFollowsFocus;
+  SetMusicPlayer(midiCommandLine.c_str());
   if (gBackgroundOffView) {
     gRandomBGIsValid = 0;
     gBackgroundOffView->Draw();
@@ -198,8 +200,8 @@ void CPlayer::UsePrefs() {
     VDebugStr("The saved game's choice %d is not a game of the list.", gSavedGame.gameChoice);
   }
   gUndoManager.Load();
-  gSoundSeams.handleMusicOptions();
-  gSoundSeams.setMusicVolume(musicVolume);
+  HandleMusicOptions();
+  SetTheMovieVolume(musicVolume);
   FixOptionsMenu();
   gCrazyWeaselEasterEggOn = name == kWeaselName ? 1 : 0;
   if (gCardsOffView) gCardsOffView->Draw();

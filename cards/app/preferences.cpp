@@ -287,9 +287,7 @@ void SavePrefsData() {
   prefs.playerName = ended(gPlayer ? gPlayer->name : std::string(), PrefsData::kNameBytes);
   prefs.numberOfPlayers = gNumPlayers;
 
-  ByteWriter record;
-  prefs.write(record);
-  gDatabaseFile.Write(kPrefsType, kPrefsId, record.data());
+  WritePrefsRecord();
   for (int n = 0; n < kNumberOfGameChoices; ++n) {
     gDatabaseFile.Write(kWinsType, static_cast<int16_t>(n), EncodeWinnableList(gWinnableGames[static_cast<size_t>(n)]));
   }
@@ -298,6 +296,13 @@ void SavePrefsData() {
     VDebugStr("Compressing Prefs file to get rid of empty space.");
     gDatabaseFile.Compress();
   }
+}
+
+GRVErr WritePrefsRecord() {
+  if (!gPrefsData) return kGRVNotOpen;
+  ByteWriter record;
+  gPrefsData->write(record);
+  return gDatabaseFile.Write(kPrefsType, kPrefsId, record.data());
 }
 
 void DeletePrefsFile() {

@@ -85,6 +85,9 @@ void GetPreferences();
 // Writes the record, the lists and the current player; nothing when the
 // file is not open for writing.
 void SavePrefsData();
+// Writes gPrefsData as it is into 'pref' #0: the key file's answer
+// (kGRVNotOpen without a record).
+GRVErr WritePrefsRecord();
 // Deletes the preferences file.
 void DeletePrefsFile();
 // Puts a damaged preferences file aside (kept beside it, never deleted),

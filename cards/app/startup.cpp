@@ -2,14 +2,15 @@
 // shutdown of KVL.
 #include "cards/app/startup.h"
 
-#include "cards/app/app_seams.h"
+#include "cards/app/background_manager.h"
 #include "cards/app/data_checks.h"
 #include "cards/app/kvl_menu.h"
+#include "cards/app/kvl_sound.h"
 #include "cards/app/kvl_window.h"
+#include "cards/app/music.h"
 #include "cards/app/players.h"
 #include "cards/app/preferences.h"
 #include "cards/framework/grv_cursor.h"
-#include "cards/framework/grv_dialog.h"
 #include "cards/framework/grv_file_spec.h"
 #include "cards/framework/grv_image.h"
 #include "cards/framework/grv_region.h"
@@ -53,13 +54,6 @@ constexpr int16_t kMenuInitKey = 666;
 bool isDirectory(const std::string& path) {
   struct stat info{};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// Dialogs pause and resume the music as they lose and gain the keyboard.
-void connectDialogFocusToMusic() {
-  gDialogFocusMusicHook = [](unsigned char active) {
-    gSoundSeams.activateMusic(active);
-  };
 }
 
 // ---------------------------------------------------------------------------
@@ -143,12 +137,11 @@ void setUpPlayers() {
 }
 
 void chooseFirstSong() {
-  if (!gSoundSeams.mixerWorks() || !gPlayer) return;
-  if (gPlayer->numberOfSongs <= 0) gSoundSeams.fillPlayersSongList();
+  if (!gSDLMixerEnabled || !gPlayer) return;
+  if (gPlayer->numberOfSongs <= 0) FillPlayersSongList();
   const int32_t length = gPlayer->playListLength;
   // An empty play list has no position to draw.
-  const int32_t song = length > 0 ? GetRandom(static_cast<uint16_t>(std::min<int32_t>(length, 0xFFFF))) : -1;
-  gSoundSeams.setCurrentSong(song);
+  gCurrentSong = length > 0 ? GetRandom(static_cast<uint16_t>(std::min<int32_t>(length, 0xFFFF))) : -1;
 }
 
 }  // namespace
@@ -228,7 +221,6 @@ void LocateCDROM() {
 // Start-up and shutdown
 
 void InitStuff() {
-  connectDialogFocusToMusic();
   FreshenUpTheOlRandomSeed();
   gDepth = 8;
   SetUpColors();
@@ -239,8 +231,10 @@ void InitStuff() {
   CheckCardPictures();
   GetPreferences();
 
-  gBackgroundSeams.initManager();
-  gSoundSeams.initSound();
+  gBGManager.IBGManager();
+  // Only the mixer opens now: sounds load when first played, and songs
+  // only on request.
+  KVLInitSound();
   gCardCurve = 8;
 
   gTheWindow->FixWindowSize();
@@ -331,9 +325,9 @@ int GtkIdle(void*) {
 
 void CleanupKVL() {
   SavePrefsData();
-  gSoundSeams.endMusic();
-  gSoundSeams.exitSound();
-  gBackgroundSeams.freeManager();
+  EndSong();
+  KVLExitSound();
+  gBGManager.FREE();
   gDatabaseFile.Close();
   DisposeAllCursors();
 }

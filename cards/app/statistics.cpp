@@ -1,7 +1,7 @@
 // Counting ended games, the verdict, and the statistics texts.
 #include "cards/app/statistics.h"
 
-#include "cards/app/app_seams.h"
+#include "cards/app/image_dialog.h"
 #include "cards/app/players.h"
 #include "cards/app/statistics_dialogs.h"
 #include "cards/game/application.h"
@@ -255,7 +255,7 @@ void UpdateStats(unsigned char countGameFlag) {
 
 void ViewStatisticsAfterWin() {
   viewAfterGame(1);
-  gDialogSeams.checkForAdAfterWin();
+  CheckForAdAfterWin();
 }
 
 void ViewStatisticsAfterGivingUp() { viewAfterGame(-1); }

@@ -4,6 +4,7 @@
 #include "cards/app/players.h"
 #include "cards/app/statistics.h"
 #include "cards/framework/grv_dialog.h"
+#include "cards/framework/grv_image.h"
 #include "cards/framework/grv_services.h"
 #include "cards/framework/grv_window.h"
 #include "cards/game/card_game.h"
@@ -58,18 +59,9 @@ enum ListColumn { kNameColumn, kTimeColumn, kScoreColumn, kListColumns };
 // The window both statistics windows are built in: transient for the
 // program's window, centred, resizable, closed by its close box or Return.
 GtkWidget* statisticsWindow(const char* name, GRVModalDialog* dialog) {
-  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_widget_set_name(window, name);
-  if (gGRVWindow && gGRVWindow->window) {
-    gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(gGRVWindow->window));
-  }
-  gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
+  GtkWidget* window = GRVNewDialogWindow(name, nullptr, dialog);
   gtk_window_set_resizable(GTK_WINDOW(window), TRUE);
-  gtk_window_set_modal(GTK_WINDOW(window), TRUE);
   gtk_widget_add_events(window, GDK_KEY_RELEASE_MASK);
-  g_signal_connect(window, "focus_in_event", G_CALLBACK(FocusInEvent), nullptr);
-  g_signal_connect(window, "focus_out_event", G_CALLBACK(FocusOutEvent), nullptr);
-  g_signal_connect(window, "delete_event", G_CALLBACK(commonDeleteEvent), dialog);
   g_signal_connect(window, "key_release_event", G_CALLBACK(commonKeyRelease1), dialog);
   return window;
 }
@@ -82,8 +74,8 @@ GtkWidget* okButton(const char* label, GRVModalDialog* dialog) {
   return button;
 }
 
-void packPicture(GtkWidget* box, GtkWidget* window, int id, const char* name = nullptr) {
-  GtkWidget* picture = DialogPicture(window, id);
+void packPicture(GtkWidget* box, int id, const char* name = nullptr) {
+  GtkWidget* picture = CreatePixmapWidget(id);
   if (!picture) return;
   if (name) gtk_widget_set_name(picture, name);
   gtk_box_pack_start(GTK_BOX(box), picture, FALSE, FALSE, 0);
@@ -121,16 +113,16 @@ void addFigure(GtkWidget* table, int row, int16_t label, const std::string& valu
 }
 
 // The verdict picture, and after a game the phrase picture under it.
-void packVerdict(GtkWidget* row, GtkWidget* window) {
+void packVerdict(GtkWidget* row) {
   if (gWhichPhrase == 0) {
-    packPicture(row, window, gGameStatus);
+    packPicture(row, gGameStatus);
     return;
   }
   GtkWidget* column = box(GTK_ORIENTATION_VERTICAL, "vbox3");
-  packPicture(column, window, gGameStatus);
+  packPicture(column, gGameStatus);
   int phrase = kPhraseWon;
   if (gWhichPhrase != 1) phrase = gGame && gGame->cheated && gGameWon ? kPhraseCheatedWin : kPhraseGaveUp;
-  packPicture(column, window, phrase);
+  packPicture(column, phrase);
   gtk_box_pack_start(GTK_BOX(row), column, FALSE, FALSE, 0);
 }
 
@@ -164,9 +156,9 @@ void appendDigits(std::vector<int>& pictures, unsigned long n) {
   for (char digit : digits) pictures.push_back(kDigits + (digit - '0'));
 }
 
-GtkWidget* digitRow(GtkWidget* window, const std::vector<int>& pictures, const char* name) {
+GtkWidget* digitRow(const std::vector<int>& pictures, const char* name) {
   GtkWidget* row = box(GTK_ORIENTATION_HORIZONTAL, name);
-  for (int picture : pictures) packPicture(row, window, picture);
+  for (int picture : pictures) packPicture(row, picture);
   return row;
 }
 
@@ -209,12 +201,12 @@ void ShowStatisticsDialog(int16_t) {
 
   GtkWidget* contents = box(GTK_ORIENTATION_VERTICAL, "vbox1");
   gtk_container_add(GTK_CONTAINER(window), contents);
-  packPicture(contents, window, kGameHeaders + gGameNumStatsToView, "pixmap1");
+  packPicture(contents, kGameHeaders + gGameNumStatsToView, "pixmap1");
 
   GtkWidget* row = box(GTK_ORIENTATION_HORIZONTAL, "hbox2");
   GtkWidget* column = box(GTK_ORIENTATION_VERTICAL, "vbox2");
   GtkWidget* verdict = box(GTK_ORIENTATION_HORIZONTAL, "hbox3");
-  packVerdict(verdict, window);
+  packVerdict(verdict);
   gtk_box_pack_start(GTK_BOX(column), verdict, FALSE, FALSE, 0);
   gtk_box_pack_start(GTK_BOX(column), figures(shownPlayer()), TRUE, TRUE, 0);
   gtk_box_pack_start(GTK_BOX(row), column, TRUE, TRUE, 0);
@@ -237,8 +229,8 @@ void ViewChallengeStatistics() {
   GtkWidget* contents = box(GTK_ORIENTATION_VERTICAL, "vbox1", 10);
   gtk_container_add(GTK_CONTAINER(window), contents);
   GtkWidget* pictures = box(GTK_ORIENTATION_HORIZONTAL, "hbox1", 10);
-  packPicture(pictures, window, kChallengeMascot);
-  packPicture(pictures, window, kChallengeBanner);
+  packPicture(pictures, kChallengeMascot);
+  packPicture(pictures, kChallengeBanner);
   gtk_box_pack_start(GTK_BOX(contents), pictures, FALSE, FALSE, 0);
 
   GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
@@ -254,7 +246,7 @@ void ViewChallengeStatistics() {
   gtk_widget_set_name(table, "table1");
   CreateTimeImage(window, table);
   CreateScoreImage(window, table);
-  if (GtkWidget* header = DialogPicture(window, kGameHeaders + gGameNumStatsToView)) {
+  if (GtkWidget* header = CreatePixmapWidget(kGameHeaders + gGameNumStatsToView)) {
     gtk_widget_set_name(header, "pixmap1");
     gtk_grid_attach(GTK_GRID(table), header, 0, 1, 1, 1);
   }
@@ -288,7 +280,7 @@ void DrawStats() {
   if (count > 0) gtk_tree_selection_select_iter(gtk_tree_view_get_selection(GTK_TREE_VIEW(gChallengeList)), &row);
 }
 
-void CreateTimeImage(GtkWidget* window, GtkWidget* table) {
+void CreateTimeImage(GtkWidget* /*window*/, GtkWidget* table) {
   const auto t = static_cast<uint32_t>(gStatsTime);
   const uint32_t h = t / 3600;
   const uint32_t m = (t - 3600 * h) / 60;
@@ -312,14 +304,14 @@ void CreateTimeImage(GtkWidget* window, GtkWidget* table) {
   pictures.push_back(kColon);
   pictures.push_back(kDigits + static_cast<int>(s / 10));
   pictures.push_back(kDigits + static_cast<int>(s % 10));
-  gtk_grid_attach(GTK_GRID(table), digitRow(window, pictures, "TimeDigits"), 0, 0, 1, 1);
+  gtk_grid_attach(GTK_GRID(table), digitRow(pictures, "TimeDigits"), 0, 0, 1, 1);
 }
 
-void CreateScoreImage(GtkWidget* window, GtkWidget* table) {
+void CreateScoreImage(GtkWidget* /*window*/, GtkWidget* table) {
   int32_t score = 0;
   if (gGameStarted && gGame) score = gGame->cheated ? PlayerFields().currentScore : gGame->Score();
   std::vector<int> pictures;
   if (score < 0) pictures.push_back(kMinus);
   appendDigits(pictures, static_cast<unsigned long>(std::abs(static_cast<long>(score))));
-  gtk_grid_attach(GTK_GRID(table), digitRow(window, pictures, "ScoreDigits"), 1, 0, 1, 1);
+  gtk_grid_attach(GTK_GRID(table), digitRow(pictures, "ScoreDigits"), 1, 0, 1, 1);
 }

@@ -1,22 +1,11 @@
 // The modal dialog loop and its shared callbacks.
 #include "cards/framework/grv_dialog.h"
 
-#include "cards/framework/grv_image.h"
+#include "cards/framework/grv_music.h"
+#include "cards/framework/grv_services.h"
+#include "cards/framework/grv_window.h"
 
 #include <gtk/gtk.h>
-
-void (*gDialogFocusMusicHook)(unsigned char active) = nullptr;
-
-GtkWidget* DialogPicture(GtkWidget* window, int id) {
-  GdkPixbuf* picture = LoadPixmap(window, id);
-  if (!picture) {
-    g_warning("Couldn't create pixmap");
-    return nullptr;
-  }
-  GtkWidget* image = gtk_image_new_from_pixbuf(picture);
-  g_object_unref(picture);
-  return image;
-}
 
 GRVModalDialog::~GRVModalDialog() {
   if (loop_) g_main_loop_unref(loop_);
@@ -86,11 +75,28 @@ void commonCheckToggled(GtkWidget*, void* flag) {
 }
 
 int FocusInEvent(GtkWidget*, GdkEventFocus*, void*) {
-  if (gDialogFocusMusicHook) gDialogFocusMusicHook(1);
+  ActivateMovie(1);
   return FALSE;
 }
 
 int FocusOutEvent(GtkWidget*, GdkEventFocus*, void*) {
-  if (gDialogFocusMusicHook) gDialogFocusMusicHook(0);
+  ActivateMovie(0);
   return FALSE;
+}
+
+GtkWidget* GRVNewDialogWindow(const char* name, const char* title, GRVModalDialog* dialog) {
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_widget_set_name(window, name);
+  gtk_window_set_title(GTK_WINDOW(window), title ? title : "");
+  gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_DIALOG);
+  gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
+  gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
+  gtk_window_set_modal(GTK_WINDOW(window), TRUE);
+  if (gGRVWindow && gGRVWindow->window) {
+    gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(gGRVWindow->window));
+  }
+  if (dialog) g_signal_connect(window, "delete_event", G_CALLBACK(commonDeleteEvent), dialog);
+  g_signal_connect(window, "focus_in_event", G_CALLBACK(FocusInEvent), nullptr);
+  g_signal_connect(window, "focus_out_event", G_CALLBACK(FocusOutEvent), nullptr);
+  return window;
 }

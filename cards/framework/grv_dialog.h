@@ -40,14 +40,11 @@ class GRVModalDialog {
   bool ended_ = false;
 };
 
-// What the dialogs' focus callbacks tell the music (pause when a dialog
-// loses the keyboard, resume when it regains it). Null: nothing.
-extern void (*gDialogFocusMusicHook)(unsigned char active);
-
-// Pixmap id of the text resource file as an image widget for a dialog; null,
-// with "Couldn't create pixmap" in the log, when it cannot be loaded (the
-// dialog is then built without it).
-GtkWidget* DialogPicture(GtkWidget* window, int id);
+// A new top-level window for a dialog: named (for styles and tests),
+// titled, centred on the screen, not resizable, kept above the program's
+// window, with its focus changes told to the music. When a running dialog
+// is given, the close box ends it.
+GtkWidget* GRVNewDialogWindow(const char* name, const char* title, GRVModalDialog* dialog);
 
 // "delete_event": ends the dialog; the window is destroyed by Run.
 int commonDeleteEvent(GtkWidget* widget, GdkEvent* event, void* dialog);
@@ -61,6 +58,7 @@ int commonKeyRelease1(GtkWidget* widget, GdkEventKey* event, void* dialog);
 int commonKeyRelease2(GtkWidget* widget, GdkEventKey* event, void* dialog);
 // A check button's "clicked": flips a 32-bit flag between 0 and 1.
 void commonCheckToggled(GtkWidget* widget, void* flag);
-// "focus_in_event" and "focus_out_event": resume and pause the music.
+// "focus_in_event" and "focus_out_event": resume and pause the music
+// (ActivateMovie).
 int FocusInEvent(GtkWidget* widget, GdkEventFocus* event, void* data);
 int FocusOutEvent(GtkWidget* widget, GdkEventFocus* event, void* data);

@@ -1,6 +1,8 @@
 // File names and the program's default folder.
 #include "cards/framework/grv_file_spec.h"
 
+#include "zanthe/zanthe.h"
+
 #include <glib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,3 +50,5 @@ int16_t GRVFileSpec::Delete() const {
   if (S_ISREG(info.st_mode)) return ::unlink(name_.c_str()) == 0 ? 0 : 1;
   return 1;
 }
+
+std::string GRVMediaFolder() { return zanthe_hascdrompath() ? zanthe_getcdrompath() : zanthe_getdatapath(); }

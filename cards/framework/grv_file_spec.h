@@ -30,3 +30,7 @@ class GRVFileSpec {
  private:
   std::string name_;
 };
+
+// The folder pictures, sounds and songs of the disc are read from: the CD
+// path when one is set, else the data folder (no trailing "/").
+std::string GRVMediaFolder();

@@ -1,20 +1,20 @@
 // Images, pictures, patterns, picture files and scaling.
 #include "cards/framework/grv_image.h"
 
+#include "cards/framework/grv_file_spec.h"
 #include "cards/framework/grv_key_file.h"
 #include "cards/framework/grv_services.h"
 #include "cards/framework/grv_text_resources.h"
-#include "zanthe/zanthe.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gtk/gtk.h>
 
 #include <cstring>
 
 std::string GRVPixmapPath(int16_t id) {
   const char* name = nullptr;
   if (!GetPixmapResource(id, &name)) return {};
-  std::string folder = zanthe_hascdrompath() ? zanthe_getcdrompath() : zanthe_getdatapath();
-  return folder + "/pixmaps/" + name;
+  return GRVMediaFolder() + "/pixmaps/" + name;
 }
 
 bool GRVLoadPictureFile(const char* path, cairo_surface_t** pixels, cairo_surface_t** mask) {
@@ -161,6 +161,17 @@ GdkPixbuf* LoadPixmap(GtkWidget* /*widget*/, int id) {
   std::string path = GRVPixmapPath(static_cast<int16_t>(id));
   if (path.empty()) return nullptr;
   return gdk_pixbuf_new_from_file(path.c_str(), nullptr);
+}
+
+GtkWidget* CreatePixmapWidget(int id) {
+  GdkPixbuf* picture = LoadPixmap(nullptr, id);
+  if (!picture) {
+    g_warning("Couldn't create pixmap");
+    return nullptr;
+  }
+  GtkWidget* image = gtk_image_new_from_pixbuf(picture);
+  g_object_unref(picture);
+  return image;
 }
 
 void StretchBlit(cairo_surface_t* dest, const GRVGraphicsContext* gc, cairo_surface_t* src, int sy, int sx, int sw,

@@ -81,6 +81,9 @@ std::string GRVPixmapPath(int16_t id);
 // when it cannot be loaded. The caller releases it (g_object_unref). The
 // widget is not used.
 GdkPixbuf* LoadPixmap(GtkWidget* widget, int id);
+// A picture widget showing pixmap id (its transparency kept); null, with
+// "Couldn't create pixmap" in the log, when it cannot be loaded.
+GtkWidget* CreatePixmapWidget(int id);
 
 // Scales the source rectangle (sx, sy, sw x sh) onto the destination
 // rectangle (dx, dy, dw x dh), nearest neighbour, stepping through the

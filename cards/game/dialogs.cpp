@@ -3,6 +3,7 @@
 #include "cards/game/dialogs.h"
 
 #include "cards/framework/grv_dialog.h"
+#include "cards/framework/grv_image.h"
 #include "cards/framework/grv_services.h"
 #include "cards/framework/grv_text_resources.h"
 #include "cards/framework/grv_window.h"
@@ -54,15 +55,7 @@ GtkWidget* labelledButton(const char* name, int16_t label, int width, int height
 // and the button row; the buttons are wired to the dialog.
 GtkWidget* buildDialog(const char* name, int16_t pictureID, const char* title, const char* message, bool withCancel,
                        GRVModalDialog* dialog) {
-  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_widget_set_name(window, name);
-  gtk_window_set_title(GTK_WINDOW(window), title ? title : "");
-  gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
-  gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
-  gtk_window_set_modal(GTK_WINDOW(window), TRUE);
-  if (gGRVWindow && gGRVWindow->window) {
-    gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(gGRVWindow->window));
-  }
+  GtkWidget* window = GRVNewDialogWindow(name, title, dialog);
   if (withCancel) gtk_container_set_border_width(GTK_CONTAINER(window), 10);
 
   GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 10);
@@ -70,9 +63,7 @@ GtkWidget* buildDialog(const char* name, int16_t pictureID, const char* title, c
   if (pictureID != 0) {
     GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 10);
     gtk_widget_set_name(row, "hbox1");
-    if (GtkWidget* picture = DialogPicture(window, pictureID)) {
-      gtk_box_pack_start(GTK_BOX(row), picture, FALSE, FALSE, 0);
-    }
+    if (GtkWidget* picture = CreatePixmapWidget(pictureID)) gtk_box_pack_start(GTK_BOX(row), picture, FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(row), column, TRUE, TRUE, 0);
     gtk_container_add(GTK_CONTAINER(window), row);
   } else {
@@ -99,9 +90,6 @@ GtkWidget* buildDialog(const char* name, int16_t pictureID, const char* title, c
     g_signal_connect(window, "key_release_event", G_CALLBACK(commonKeyRelease1), dialog);
   }
   gtk_widget_grab_focus(ok);
-  g_signal_connect(window, "delete_event", G_CALLBACK(commonDeleteEvent), dialog);
-  g_signal_connect(window, "focus_in_event", G_CALLBACK(FocusInEvent), nullptr);
-  g_signal_connect(window, "focus_out_event", G_CALLBACK(FocusOutEvent), nullptr);
   return window;
 }
 

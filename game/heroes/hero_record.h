@@ -370,6 +370,22 @@ struct hero {
   // values, which are not saved, keep what they held.
   bool read(ByteReader& reader);
   void write(ByteWriter& writer) const;
+
+  // The 1,122-byte image of the whole record (hero_image.cpp), as the
+  // campaign's carried heroes and the hero messages between machines hold
+  // it: every field at its fixed offset, little-endian, the padding bytes
+  // written as 0 and ignored when read. ReadImage refuses what read refuses.
+  static constexpr int kImageSize = 1122;
+  bool ReadImage(ByteReader& reader);
+  void WriteImage(ByteWriter& writer) const;
+  // Every value that indexes a table or an array elsewhere (id, owner,
+  // class, army, artifacts, scroll spells, counts, skill levels) is in its
+  // range.
+  bool HasSoundValues() const;
+
+  // The rank of a hero the campaign carries on: the primary skill total
+  // plus the levels of all 28 secondary skills.
+  int GetCarryOverRank() const;
 };
 
 // A hero id that indexes the game's hero array.

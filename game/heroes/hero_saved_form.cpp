@@ -38,22 +38,22 @@ bool isSoundEntry(const artifactEntry& entry) {
   return entry.scrollSpell == -1 || isSpell(entry.scrollSpell);
 }
 
+}  // namespace
+
 // Saves come from other machines too: every value that indexes a table or
 // an array elsewhere is checked before the record is taken.
-bool isSound(const hero& record) {
-  if (!IsValidHeroId(record.id)) return false;
-  if (record.owner < -1 || record.owner >= kPlayerCount) return false;
-  if (record.heroClass < 0 || record.heroClass >= kHeroClassCount) return false;
-  if (!record.army.HasOnlyKnownCreatures()) return false;
-  if (!std::all_of(std::begin(record.doll), std::end(record.doll), isSoundEntry)) return false;
-  if (!std::all_of(std::begin(record.backpack), std::end(record.backpack), isSoundEntry)) return false;
-  if (record.backpackCount > hero::kBackpackSlots) return false;
-  if (record.skillCount < 0 || record.skillCount > kMaxKnownSkills) return false;
-  return std::all_of(std::begin(record.skillLevel), std::end(record.skillLevel),
+bool hero::HasSoundValues() const {
+  if (!IsValidHeroId(id)) return false;
+  if (owner < -1 || owner >= kPlayerCount) return false;
+  if (heroClass < 0 || heroClass >= kHeroClassCount) return false;
+  if (!army.HasOnlyKnownCreatures()) return false;
+  if (!std::all_of(std::begin(doll), std::end(doll), isSoundEntry)) return false;
+  if (!std::all_of(std::begin(backpack), std::end(backpack), isSoundEntry)) return false;
+  if (backpackCount > kBackpackSlots) return false;
+  if (skillCount < 0 || skillCount > kMaxKnownSkills) return false;
+  return std::all_of(std::begin(skillLevel), std::end(skillLevel),
                      [](int8_t level) { return level >= 0 && level <= kMaxSkillLevel; });
 }
-
-}  // namespace
 
 void hero::write(ByteWriter& writer) const {
   placement.write(writer);
@@ -148,7 +148,7 @@ bool hero::read(ByteReader& reader) {
       word = (bits >> bit) & 1 ? word | mask : word & ~mask;
     }
   }
-  if (!reader.ok() || !isSound(loaded)) {
+  if (!reader.ok() || !loaded.HasSoundValues()) {
     reader.fail();
     return false;
   }

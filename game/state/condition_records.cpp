@@ -20,7 +20,10 @@ bool isPlayerOrNone(uint8_t colour) { return colour < kPlayerCount || colour == 
 // A hero id, or -1 for none.
 bool isHeroOrNone(int32_t id) { return id == -1 || IsValidHeroId(id); }
 
-bool victoryIndicesHold(const victoryCondition& record) {
+}  // namespace
+
+bool victoryCondition::HasSoundIndices() const {
+  const victoryCondition& record = *this;
   if (record.kind > kLastVictoryKind && record.kind != kNoCondition) return false;
   if (!isPlayerOrNone(record.winner)) return false;
   switch (record.kind) {
@@ -32,8 +35,6 @@ bool victoryIndicesHold(const victoryCondition& record) {
     default: return true;
   }
 }
-
-}  // namespace
 
 bool victoryCondition::read(ByteReader& reader) {
   victoryCondition record;
@@ -59,7 +60,7 @@ bool victoryCondition::read(ByteReader& reader) {
   record.achieved = reader.u8();
   record.winner = reader.u8();
   reader.skip(kVictorySpareTail);
-  if (!reader.ok() || !victoryIndicesHold(record)) {
+  if (!reader.ok() || !record.HasSoundIndices()) {
     reader.fail();
     return false;
   }
@@ -104,14 +105,18 @@ bool lossCondition::read(ByteReader& reader) {
   record.lost = reader.u8();
   record.loser = reader.u8();
   reader.skip(kLossSpareTail);
-  const bool kindHolds = record.kind <= kLastLossKind || record.kind == kNoCondition;
-  const bool heroHolds = record.kind != 1 || isHeroOrNone(record.hero);
-  if (!reader.ok() || !kindHolds || !heroHolds || !isPlayerOrNone(record.loser)) {
+  if (!reader.ok() || !record.HasSoundIndices()) {
     reader.fail();
     return false;
   }
   *this = record;
   return true;
+}
+
+bool lossCondition::HasSoundIndices() const {
+  const bool kindHolds = kind <= kLastLossKind || kind == kNoCondition;
+  const bool heroHolds = kind != 1 || isHeroOrNone(hero);
+  return kindHolds && heroHolds && isPlayerOrNone(loser);
 }
 
 void lossCondition::write(ByteWriter& writer) const {

@@ -52,6 +52,7 @@ int ReadString16(ByteReader& reader, std::string& text) {
 }
 
 int WriteString16(ByteWriter& writer, std::string_view text) {
+  if (text.size() > kMaxFileTextLength) writer.fail();
   const size_t length = std::min(text.size(), kMaxFileTextLength);
   writer.u16(static_cast<uint16_t>(length));
   writer.bytes(text.data(), length);

@@ -24,5 +24,7 @@ void WriteString32(ByteWriter& writer, std::string_view text);
 // A length of 0 or less is an empty text with nothing more read. The
 // length read, or -1 on a short read.
 int ReadString16(ByteReader& reader, std::string& text);
-// Writes at most kMaxFileTextLength bytes; answers the length written.
+// Writes at most kMaxFileTextLength bytes; answers the length written. A
+// longer text also fails the writer: the reader would take its length as
+// negative, and a cut text would lose what the player wrote.
 int WriteString16(ByteWriter& writer, std::string_view text);

@@ -121,7 +121,7 @@ void game::PrepareNewGame() {
   gAllEnemiesDefeated = 0;
   gGrailFinder = -1;
   CallHook(gStateGameHooks.clearTownScreenSwitch);
-  CallHook(gStateGameHooks.resetGameState);
+  ResetState();
   CallHook(gStateGameHooks.assignPlayerSlots);
   CallHook(gStateGameHooks.resetTurnTimer);
   gMoveBroadcast = 0;

@@ -375,10 +375,91 @@ class game {
   // campaign's n-th carried hero first, when it is free or in a tavern.
   int PickHeroForTownType(int townType, int playerIndex, int carriedNumber);
 
-  // Saves the game under the name (the extension appended when asked; a
-  // hero already placed on the map; compressed or stored; into the data
-  // folder instead of "games/"). True when it was written.
+  // --- Saved games (saved_game.cpp, saved_game_blocks.cpp,
+  // save_load.cpp; the format's constants and globals in saved_game.h) ---
+
+  // Saves the game as "<preferences>/games/<name>" ("data/" with
+  // toDataFolder): the name as given, or with appendExtension cut at its
+  // first "." and given the game's extension (".cgm" in a campaign, ".tgm"
+  // in the tutorial, else ".gm" and gNetPlayerCount). Unless heroPlaced,
+  // the adventure map first puts its current hero back on the map. A save
+  // into "games/" under a name other than the two automatic ones becomes
+  // the game's map file name. The file is written compressed at level 6,
+  // or stored, through a temporary file that replaces the old one only
+  // once complete. A name that is not a plain file name, a game the file
+  // cannot hold, or a failed write shows general text 10 with the name and
+  // answers false; the old file is kept.
   bool SaveGame(const char* name, bool appendExtension, bool heroPlaced, bool compress, bool toDataFolder);
+  // The file name SaveGame writes for the name and flag.
+  std::string SavedGameFileName(const char* name, bool appendExtension) const;
+  // Resets the state (ResetState); with resetOnly that is all and the
+  // answer is false. Otherwise reads "<preferences>/games/<name>" (or
+  // "data/" for a name beginning with "RMT" in any case) into a scratch
+  // game and takes it over only once the whole file was read: then the
+  // game, its shroud and the turn values are the file's, gGameOver is 0,
+  // and the answer is true. A failed load leaves the game, its shroud and
+  // the turn values as they were and gives the reason in problem.
+  bool LoadGame(const char* name, bool resetOnly, std::string* problem = nullptr);
+  // LoadGame's reading and taking over, on a file's decompressed bytes.
+  bool LoadGameFromBytes(std::span<const uint8_t> bytes, std::string* problem = nullptr);
+  // Empties the state for a new game or a load: the calendar 1/1/1, no
+  // grail, every hero free and set up afresh from the tables, no eliminated
+  // player, the map file name the default game name (general text 12), and
+  // the globals of the game that went before (gAllyVictory, the week's
+  // special, the set-up windows' slot table, the adventure map's lifted
+  // hero and selection).
+  void ResetState();
+
+  // The whole game in the saved-game format, version 17, in a campaign
+  // game after the campaign's carry-over: 0, or -1 when the game cannot be
+  // held by the file (the writer failed).
+  int WriteSavedGame(ByteWriter& writer);
+  // The head of a saved game (signature, version 16 or 17, the scenario
+  // header, the set-up record, the campaign flag and state, the map file
+  // name, the saved counter, the eliminated and human flags and the current
+  // player) into this game, gIsCampaignGame, gSavedGameHumanFlags and
+  // gCurrentPlayerIndex, all only once the whole head was read: 0, or -1
+  // with the reason in problem. Without a reader it reads the saved game
+  // the set-up record names in "<preferences>/games/" and keeps that name
+  // in the set-up record.
+  int ReadSavedGameHeader(ByteReader& reader, std::string* problem = nullptr);
+  int ReadSavedGameHeader(std::string* problem = nullptr);
+  // The whole saved game into this game (the head as above), then the
+  // derived state: the current player's globals, RebuildAfterLoad, the
+  // guarded cells and the computer player's survey. 0, or -1 with the
+  // reason in problem; after a failure the game is partly overwritten
+  // (LoadGame reads into a scratch game instead).
+  int ReadSavedGame(ByteReader& reader, std::string* problem = nullptr);
+  // Heroes and boats on the map are lifted off and put back, and every
+  // owned shipyard's entrance goes into its owner's list again.
+  void RebuildAfterLoad();
+  // The campaign's carry-over as a campaign game is saved: once the
+  // current scenario is won, the best of the local player's heroes go into
+  // the scenario's carry-over block, and the first of its key artifacts
+  // the current player's heroes hold is kept.
+  void CarryCampaignHeroesOver();
+
+  // The saved game's blocks (saved_game_blocks.cpp); each reader is false
+  // (the reader failed) at a short block or a value outside its table, and
+  // each writer fails the writer for a block its count cannot say.
+  void WriteRumours(ByteWriter& writer) const;
+  bool ReadRumours(ByteReader& reader);
+  void WriteMerchantStocks(ByteWriter& writer) const;
+  bool ReadMerchantStocks(ByteReader& reader);
+  void WriteSetupRecord(ByteWriter& writer) const;
+  bool ReadSetupRecord(ByteReader& reader);
+  // Positions must be cells of the map.
+  void WritePositionList(ByteWriter& writer, const std::vector<mapPoint>& positions) const;
+  bool ReadPositionList(ByteReader& reader, std::vector<mapPoint>& positions) const;
+  // The kind-103 pairs: -1 or an index of the kind-103 list read before.
+  void WritePairIndexList(ByteWriter& writer) const;
+  bool ReadPairIndexList(ByteReader& reader);
+  void WriteSkillSetList(ByteWriter& writer) const;
+  bool ReadSkillSetList(ByteReader& reader);
+  void WriteCreatureBankList(ByteWriter& writer) const;
+  bool ReadCreatureBankList(ByteReader& reader);
+  void WriteEventRecords(ByteWriter& writer) const;
+  bool ReadEventRecords(ByteReader& reader);
   // Sends the saved game to a colour's player (127: every other player):
   // whole, or during a game as the difference to the last one sent. True
   // when every receiver took it.
@@ -413,6 +494,21 @@ class game {
   // The obelisk count (at most 48) and the 48 visit bytes.
   bool ReadObelisks(ByteReader& reader);
   void WriteObelisks(ByteWriter& writer) const;
+
+ private:
+  // Taking over a scratch game that a load has read whole.
+  game& operator=(game&&) = default;
+  // Rows 14-55 of a saved game, after its head.
+  int readSavedGameBody(ByteReader& reader, std::string* problem);
+  // The state after a load: the current player's globals and the rest of
+  // what ReadSavedGame says.
+  void finishLoad();
+  // The game object's part of ResetState, and the globals' part.
+  void resetObjectState();
+  static void resetGlobalState();
+  // What a load keeps of the running game: the members the file does not
+  // hold (and the header's and campaign's values the file leaves alone).
+  void keepUnsavedMembersOf(const game& running);
 };
 
 // The one game object; null until start-up creates it.

@@ -1,14 +1,10 @@
 // Stand-ins for rules of the game state that later work builds, each with
-// what it answers until its own rule is built: saving, the saved game's
+// what it answers until its own rule is built: the saved game's
 // transfer to the other machines, the network side of a player leaving, and
 // the players' ranking.
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/player_ranking.h"
-
-// Nothing is saved yet; the answer is success, so that no caller reports a
-// failure the player could do nothing about.
-bool game::SaveGame(const char*, bool, bool, bool, bool) { return true; }
 
 // Success: the other machines are not sent the game yet.
 bool game::SendSavedGame(int, bool, bool, bool) { return true; }

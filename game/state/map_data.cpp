@@ -102,6 +102,8 @@ void FreeShroudTable() {
   std::vector<uint16_t>().swap(gShroudTable);
 }
 
+void SwapShroudTable(std::vector<uint16_t>& other) { gShroudTable.swap(other); }
+
 size_t ShroudTableSize() {
   return gShroudTable.size();
 }

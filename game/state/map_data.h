@@ -56,6 +56,8 @@ struct mapData {
   mapData() = default;
   mapData(const mapData&) = delete;
   mapData& operator=(const mapData&) = delete;
+  mapData(mapData&&) = default;
+  mapData& operator=(mapData&&) = default;
   ~mapData();
 
   // Replaces the cells and the shroud table with fresh ones for a map of
@@ -170,6 +172,9 @@ uint16_t GetShroudBits(int x, int y, int level);
 uint16_t* GetShroudCell(int x, int y, int level);
 // Frees the table at exit.
 void FreeShroudTable();
+// Exchanges the table with another, for a load that reads into a table of
+// its own and takes it over only once the whole file was read.
+void SwapShroudTable(std::vector<uint16_t>& other);
 // Words in the table.
 size_t ShroudTableSize();
 

@@ -124,6 +124,12 @@ struct creatureBank {
   int32_t rewardCreature = -1;
   int8_t rewardCount = 0;
   std::vector<int32_t> artifacts;  // in the order drawn
+
+  // The saved form: the guards, the resources, the reward creature, the
+  // count byte and the artifacts (a 16-bit count and the ids). Read
+  // refuses creatures and artifacts outside their tables.
+  bool read(ByteReader& reader);
+  void write(ByteWriter& writer) const;
 };
 
 // The text of a sign or bottle object.

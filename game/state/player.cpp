@@ -12,6 +12,7 @@
 #include "zanthe/no_case.h"
 
 #include <algorithm>
+
 #include <cctype>
 #include <cstring>
 
@@ -280,5 +281,12 @@ bool player::read(ByteReader& reader) {
   // The counts index the lists: a file that claims more than they hold is
   // refused rather than trusted.
   if (heroCount > kMaxPlayerHeroes || townCount > kMaxPlayerTowns) return false;
+  // Hero ids index the game's heroes: -1 or one of the 128.
+  const auto heroOrNone = [](int32_t id) { return id == -1 || IsValidHeroId(id); };
+  if (!std::all_of(std::begin(heroes), std::end(heroes), heroOrNone) ||
+      !std::all_of(std::begin(tavernHeroes), std::end(tavernHeroes), heroOrNone) || !heroOrNone(selectedHero)) {
+    reader.fail();
+    return false;
+  }
   return reader.ok();
 }

@@ -1,8 +1,11 @@
-// The scenario header in its file form: size, players, victory and loss
-// conditions, teams and the heroes the scenario makes available.
+// The scenario header in its two file forms: the scenario file's (size,
+// players, victory and loss conditions, teams and the heroes the scenario
+// makes available) and the saved game's, which keeps the conditions as
+// resolved for the game and leaves out the heroes made available.
 #include "game/state/game.h"
 #include "game/state/file_texts.h"
 #include "game/state/map_data.h"
+#include "game/state/saved_game.h"
 #include "zanthe/byte_io.h"
 
 #include <algorithm>
@@ -11,6 +14,19 @@
 namespace {
 
 constexpr int kReservedHeaderBytes = 31;
+constexpr uint8_t kVictoryDefeatHero = 5;
+constexpr uint8_t kLossHero = 1;
+constexpr uint16_t kNoHero16 = 0xFFFF;
+
+// Which of the two forms a field routine reads or writes: the scenario
+// file's, or a saved game's of the given version. The saved form reads its
+// flag bytes back as 0 or 1, has no extra player byte, keeps short texts,
+// and names the hero of a hero condition by id instead of by position.
+struct headerForm {
+  bool saved = false;
+  int version = 0;
+};
+constexpr headerForm kScenarioForm{};
 
 // A condition's position: three bytes, each kept in a 32-bit field.
 void readPosition(ByteReader& reader, int32_t& x, int32_t& y, int32_t& level) {
@@ -25,25 +41,46 @@ void writePosition(ByteWriter& writer, int32_t x, int32_t y, int32_t level) {
   writer.u8(static_cast<uint8_t>(level));
 }
 
-// The artifact of an artifact condition cannot come out of a random draw.
-void excludeArtifact(game& target, int32_t artifact) {
-  if (artifact >= 0 && artifact < kArtifactCount) target.artifactExcluded[artifact] = 1;
+uint8_t flagByte(ByteReader& reader, headerForm form) {
+  const uint8_t value = reader.u8();
+  return form.saved && value != 0 ? 1 : value;
 }
 
-void readPlayer(ByteReader& reader, mapHeaderPlayer& entry) {
-  entry.canBeHuman = reader.u8();
-  entry.canBeComputer = reader.u8();
+void readText(ByteReader& reader, std::string& text, headerForm form) {
+  if (form.saved) {
+    ReadString16(reader, text);
+  } else {
+    ReadString32(reader, text);
+  }
+}
+
+void writeText(ByteWriter& writer, std::string_view text, headerForm form) {
+  if (form.saved) {
+    WriteString16(writer, text);
+  } else {
+    WriteString32(writer, text);
+  }
+}
+
+// The artifact of an artifact condition cannot come out of a random draw.
+void excludeArtifact(game* target, int32_t artifact) {
+  if (target && artifact >= 0 && artifact < kArtifactCount) target->artifactExcluded[artifact] = 1;
+}
+
+void readPlayer(ByteReader& reader, mapHeaderPlayer& entry, headerForm form) {
+  entry.canBeHuman = flagByte(reader, form);
+  entry.canBeComputer = flagByte(reader, form);
   entry.computerBehaviour = reader.i8();
   entry.allowedTownTypes = reader.u8();
-  entry.townFlag = reader.u8();
-  entry.hasMainTown = reader.u8();
+  entry.townFlag = flagByte(reader, form);
+  entry.hasMainTown = flagByte(reader, form);
   if (entry.hasMainTown) {
     const uint8_t x = reader.u8();
     const uint8_t y = reader.u8();
     const uint8_t level = reader.u8();
     entry.mainTown = mapPoint::Pack(x, y, level);
   }
-  entry.extraByte = reader.u8();
+  if (!form.saved) entry.extraByte = reader.u8();
   const uint8_t heroByte = reader.u8();
   entry.hero = heroByte == 255 ? -1 : heroByte;
   std::memset(entry.heroName, 0, sizeof entry.heroName);
@@ -52,12 +89,12 @@ void readPlayer(ByteReader& reader, mapHeaderPlayer& entry) {
     const uint8_t portrait = reader.u8();
     entry.heroPortrait = portrait == 255 ? -1 : portrait;
     std::string name;
-    ReadString32(reader, name);
+    readText(reader, name, form);
     std::strncpy(entry.heroName, name.c_str(), sizeof entry.heroName - 1);
   }
 }
 
-void writePlayer(ByteWriter& writer, const mapHeaderPlayer& entry) {
+void writePlayer(ByteWriter& writer, const mapHeaderPlayer& entry, headerForm form) {
   writer.u8(entry.canBeHuman);
   writer.u8(entry.canBeComputer);
   writer.i8(static_cast<int8_t>(entry.computerBehaviour));
@@ -69,19 +106,21 @@ void writePlayer(ByteWriter& writer, const mapHeaderPlayer& entry) {
     writer.u8(static_cast<uint8_t>(entry.mainTown.y()));
     writer.u8(static_cast<uint8_t>(entry.mainTown.level()));
   }
-  writer.u8(entry.extraByte);
+  if (!form.saved) writer.u8(entry.extraByte);
   writer.u8(static_cast<uint8_t>(entry.hero));
   if (entry.hero != -1) {
     writer.u8(static_cast<uint8_t>(entry.heroPortrait));
-    WriteString32(writer, std::string_view(entry.heroName, strnlen(entry.heroName, sizeof entry.heroName)));
+    writeText(writer, std::string_view(entry.heroName, strnlen(entry.heroName, sizeof entry.heroName)), form);
   }
 }
 
-// A hero condition keeps the hero's position in the town fields until the
-// new-game set-up finds the hero standing there.
-void readVictory(ByteReader& reader, game& target, victoryCondition& victory) {
-  victory.allowNormalVictory = reader.u8();
-  victory.appliesToComputers = reader.u8();
+// In the scenario form a hero condition keeps the hero's position in the
+// town fields until the new-game set-up finds the hero standing there; the
+// saved form names the hero it was resolved to. The artifacts of a
+// scenario's conditions are kept out of the random draws of target.
+void readVictory(ByteReader& reader, game* target, victoryCondition& victory, headerForm form) {
+  victory.allowNormalVictory = flagByte(reader, form);
+  victory.appliesToComputers = flagByte(reader, form);
   switch (victory.kind) {
     case 0:
       victory.artifact = reader.u8();
@@ -100,8 +139,14 @@ void readVictory(ByteReader& reader, game& target, victoryCondition& victory) {
       victory.hallLevel = reader.u8();
       victory.fortLevel = reader.u8();
       break;
+    case kVictoryDefeatHero:
+      if (form.saved) {
+        victory.hero = reader.i8();
+      } else {
+        readPosition(reader, victory.townX, victory.townY, victory.townLevel);
+      }
+      break;
     case 4:
-    case 5:
     case 6:
       readPosition(reader, victory.townX, victory.townY, victory.townLevel);
       break;
@@ -118,7 +163,7 @@ void readVictory(ByteReader& reader, game& target, victoryCondition& victory) {
   }
 }
 
-void writeVictory(ByteWriter& writer, const victoryCondition& victory) {
+void writeVictory(ByteWriter& writer, const victoryCondition& victory, headerForm form) {
   writer.u8(victory.allowNormalVictory);
   writer.u8(victory.appliesToComputers);
   switch (victory.kind) {
@@ -138,8 +183,14 @@ void writeVictory(ByteWriter& writer, const victoryCondition& victory) {
       writer.u8(victory.hallLevel);
       writer.u8(victory.fortLevel);
       break;
+    case kVictoryDefeatHero:
+      if (form.saved) {
+        writer.i8(static_cast<int8_t>(victory.hero));
+      } else {
+        writePosition(writer, victory.townX, victory.townY, victory.townLevel);
+      }
+      break;
     case 4:
-    case 5:
     case 6:
       writePosition(writer, victory.townX, victory.townY, victory.townLevel);
       break;
@@ -155,11 +206,21 @@ void writeVictory(ByteWriter& writer, const victoryCondition& victory) {
   }
 }
 
-void readLoss(ByteReader& reader, lossCondition& loss) {
+// Version 16 of the saved form kept a lost hero's position only: there is
+// no hero to test any more, and the condition becomes none.
+void readLoss(ByteReader& reader, lossCondition& loss, headerForm form) {
   switch (loss.kind) {
     case 0:
-    case 1:  // the hero's position, found at set-up
       readPosition(reader, loss.townX, loss.townY, loss.townLevel);
+      break;
+    case kLossHero:
+      if (form.saved && form.version != kOldSavedGameVersion) {
+        const uint16_t id = reader.u16();
+        loss.hero = id == kNoHero16 ? -1 : id;
+      } else {
+        readPosition(reader, loss.townX, loss.townY, loss.townLevel);
+        if (form.saved) loss.kind = kNoCondition;
+      }
       break;
     case 2:
       loss.days = reader.u16();
@@ -169,17 +230,85 @@ void readLoss(ByteReader& reader, lossCondition& loss) {
   }
 }
 
-void writeLoss(ByteWriter& writer, const lossCondition& loss) {
+void writeLoss(ByteWriter& writer, const lossCondition& loss, headerForm form) {
   switch (loss.kind) {
     case 0:
-    case 1:
       writePosition(writer, loss.townX, loss.townY, loss.townLevel);
+      break;
+    case kLossHero:
+      if (form.saved) {
+        writer.u16(static_cast<uint16_t>(loss.hero));
+      } else {
+        writePosition(writer, loss.townX, loss.townY, loss.townLevel);
+      }
       break;
     case 2:
       writer.u16(loss.days);
       break;
     default:
       break;
+  }
+}
+
+// The fields both forms share, from the format id to the teams; the
+// conditions go to the records given.
+bool readHeaderFields(ByteReader& reader, game* target, mapHeader& header, victoryCondition& victory,
+                      lossCondition& loss, headerForm form) {
+  header.name.clear();
+  header.description.clear();
+  header.formatId = reader.i32();
+  header.firstHeaderFlag = flagByte(reader, form);
+  header.mapSize = reader.i32();
+  if (reader.ok() && (header.mapSize < 1 || header.mapSize > kMaxMapSize)) reader.fail();
+  header.twoLevels = flagByte(reader, form);
+  readText(reader, header.name, form);
+  readText(reader, header.description, form);
+  header.difficulty = reader.u8();
+  header.playersPresent = 0;
+  header.humanOnlyPlayers = 0;
+  header.humanCapablePlayers = 0;
+  for (mapHeaderPlayer& entry : header.players) {
+    readPlayer(reader, entry, form);
+    if (entry.canBeHuman || entry.canBeComputer) ++header.playersPresent;
+    if (entry.canBeHuman && !entry.canBeComputer) ++header.humanOnlyPlayers;
+    if (entry.canBeHuman) ++header.humanCapablePlayers;
+  }
+  if (header.humanOnlyPlayers == 0) header.humanOnlyPlayers = 1;
+  if (!reader.ok()) return false;
+
+  victory.kind = reader.u8();
+  victory.achieved = 0;
+  victory.winner = 255;
+  if (victory.kind != kNoCondition) {
+    readVictory(reader, target, victory, form);
+    if (target) target->ResolveScenarioConditions(false);
+  }
+  loss.kind = reader.u8();
+  loss.lost = 0;
+  loss.loser = 255;
+  if (loss.kind != kNoCondition) readLoss(reader, loss, form);
+
+  header.teamsFlag = reader.u8();
+  for (int i = 0; i < kPlayerCount; ++i) header.teams[i] = header.teamsFlag ? reader.i8() : static_cast<int8_t>(i);
+  return reader.ok();
+}
+
+void writeHeaderFields(ByteWriter& writer, const mapHeader& header, headerForm form) {
+  writer.i32(header.formatId);
+  writer.u8(header.firstHeaderFlag);
+  writer.i32(header.mapSize);
+  writer.u8(header.twoLevels);
+  writeText(writer, header.name, form);
+  writeText(writer, header.description, form);
+  writer.u8(header.difficulty);
+  for (const mapHeaderPlayer& entry : header.players) writePlayer(writer, entry, form);
+  writer.u8(header.victory.kind);
+  if (header.victory.kind != kNoCondition) writeVictory(writer, header.victory, form);
+  writer.u8(header.loss.kind);
+  if (header.loss.kind != kNoCondition) writeLoss(writer, header.loss, form);
+  writer.u8(header.teamsFlag);
+  if (header.teamsFlag) {
+    for (int8_t team : header.teams) writer.i8(team);
   }
 }
 
@@ -212,44 +341,8 @@ void holdCampaignHeroes(game& target) {
 }  // namespace
 
 int game::ReadScenarioHeaderFromStream(ByteReader& reader, mapHeader& target) {
-  target.name.clear();
-  target.description.clear();
-  target.formatId = reader.i32();
-  target.firstHeaderFlag = reader.u8();
-  target.mapSize = reader.i32();
-  if (reader.ok() && (target.mapSize < 1 || target.mapSize > kMaxMapSize)) reader.fail();
-  target.twoLevels = reader.u8();
-  ReadString32(reader, target.name);
-  ReadString32(reader, target.description);
-  target.difficulty = reader.u8();
-  target.playersPresent = 0;
-  target.humanOnlyPlayers = 0;
-  target.humanCapablePlayers = 0;
-  for (mapHeaderPlayer& entry : target.players) {
-    readPlayer(reader, entry);
-    if (entry.canBeHuman || entry.canBeComputer) ++target.playersPresent;
-    if (entry.canBeHuman && !entry.canBeComputer) ++target.humanOnlyPlayers;
-    if (entry.canBeHuman) ++target.humanCapablePlayers;
-  }
-  if (target.humanOnlyPlayers == 0) target.humanOnlyPlayers = 1;
-  if (!reader.ok()) return -1;
-
-  victoryCondition& victory = header.victory;
-  victory.kind = reader.u8();
-  victory.achieved = 0;
-  victory.winner = 255;
-  if (victory.kind != kNoCondition) {
-    readVictory(reader, *this, victory);
-    ResolveScenarioConditions(false);
-  }
-  lossCondition& loss = header.loss;
-  loss.kind = reader.u8();
-  loss.lost = 0;
-  loss.loser = 255;
-  if (loss.kind != kNoCondition) readLoss(reader, loss);
-
-  target.teamsFlag = reader.u8();
-  for (int i = 0; i < kPlayerCount; ++i) target.teams[i] = target.teamsFlag ? reader.i8() : static_cast<int8_t>(i);
+  // The conditions go to this game's own header, whatever the target.
+  if (!readHeaderFields(reader, this, target, header.victory, header.loss, kScenarioForm)) return -1;
   reader.bytes(target.availableHeroes, sizeof target.availableHeroes);
   if (!reader.ok()) return -1;
   for (int id = 0; id < hero::kIds; ++id) {
@@ -261,22 +354,24 @@ int game::ReadScenarioHeaderFromStream(ByteReader& reader, mapHeader& target) {
 }
 
 void WriteScenarioHeader(ByteWriter& writer, const mapHeader& header) {
-  writer.i32(header.formatId);
-  writer.u8(header.firstHeaderFlag);
-  writer.i32(header.mapSize);
-  writer.u8(header.twoLevels);
-  WriteString32(writer, header.name);
-  WriteString32(writer, header.description);
-  writer.u8(header.difficulty);
-  for (const mapHeaderPlayer& entry : header.players) writePlayer(writer, entry);
-  writer.u8(header.victory.kind);
-  if (header.victory.kind != kNoCondition) writeVictory(writer, header.victory);
-  writer.u8(header.loss.kind);
-  if (header.loss.kind != kNoCondition) writeLoss(writer, header.loss);
-  writer.u8(header.teamsFlag);
-  if (header.teamsFlag) {
-    for (int8_t team : header.teams) writer.i8(team);
-  }
+  writeHeaderFields(writer, header, kScenarioForm);
   writer.bytes(header.availableHeroes, sizeof header.availableHeroes);
   writer.zeros(kReservedHeaderBytes);
+}
+
+bool ReadSavedMapHeader(ByteReader& reader, mapHeader& target, int version) {
+  if (!readHeaderFields(reader, nullptr, target, target.victory, target.loss, headerForm{true, version})) {
+    return false;
+  }
+  // The size makes the map and the shroud; the conditions name heroes,
+  // artifacts and creatures by id.
+  if (!target.victory.HasSoundIndices() || !target.loss.HasSoundIndices()) {
+    reader.fail();
+    return false;
+  }
+  return true;
+}
+
+void WriteSavedMapHeader(ByteWriter& writer, const mapHeader& header) {
+  writeHeaderFields(writer, header, headerForm{true, kCurrentSavedGameVersion});
 }

@@ -5,6 +5,7 @@
 #include "game/state/file_texts.h"
 #include "game/state/game.h"
 #include "zanthe/byte_io.h"
+#include "zanthe/file_io.h"
 #include "zanthe/compression.h"
 #include "zanthe/zanthe.h"
 
@@ -72,15 +73,7 @@ bool readRumours(ByteReader& reader, std::vector<mapRumour>& rumours) {
 
 }  // namespace
 
-bool IsPlainScenarioName(const char* fileName) {
-  if (!fileName || !*fileName || fileName[0] == '.') return false;
-  if (std::strstr(fileName, "..")) return false;
-  for (const char* c = fileName; *c; ++c) {
-    const unsigned char code = static_cast<unsigned char>(*c);
-    if (code == '/' || code < 0x20 || code == 0x7F) return false;
-  }
-  return true;
-}
+bool IsPlainScenarioName(const char* fileName) { return fileName && IsPlainFileName(fileName); }
 
 int game::ReadScenarioMap(std::span<const uint8_t> bytes, scenarioReadContext& context) {
   ByteReader reader(bytes);

@@ -111,6 +111,8 @@ struct victoryCondition {
   // artifact, creature, resource or hero would index outside its table.
   bool read(ByteReader& reader);
   void write(ByteWriter& writer) const;
+  // The kind, the winner and the id the kind names lie in their tables.
+  bool HasSoundIndices() const;
 };
 
 // The scenario's special loss condition, with the tests the places where
@@ -144,6 +146,8 @@ struct lossCondition {
   // refuses a kind, loser or hero outside its range.
   bool read(ByteReader& reader);
   void write(ByteWriter& writer) const;
+  // The kind, the loser and the hero of kind 1 lie in their ranges.
+  bool HasSoundIndices() const;
 };
 
 // One colour's entry of the scenario header.
@@ -196,6 +200,14 @@ struct gameSetup {
   uint8_t turnDurationIndex = 0;
   uint8_t startingHero[kPlayerCount] = {};   // 255 none yet
   uint8_t startingBonus[kPlayerCount] = {};  // 0 artifact, 1 gold, 2 resource, 3 random
+
+  // The 436-byte saved form (saved_records.cpp): every field at its
+  // offset, the file name zero-padded to 351 bytes (+57). Read refuses a
+  // file name that is not empty and not a plain file name, and a
+  // difficulty above 4.
+  static constexpr int kSavedSize = 436;
+  bool read(ByteReader& reader);
+  void write(ByteWriter& writer) const;
 };
 
 // Rules of one campaign scenario.
@@ -238,7 +250,21 @@ struct campaignState {
   hero carryHeroes[2][8];
   int8_t carryHeroCount[2] = {};
   int8_t placedCarryHeroes[8] = {};
+
+  // The 26,281-byte saved form (saved_records.cpp), field by field at the
+  // record's offsets: each rules record in its 27 bytes, the carried
+  // heroes of a block up to its count as 1,122-byte hero images and the
+  // records after them as 0xFF bytes. Read refuses a block count outside
+  // 0-8 and a carried hero that the hero image refuses; the records past a
+  // count read back cleared.
+  static constexpr int kSavedSize = 26281;
+  bool read(ByteReader& reader);
+  void write(ByteWriter& writer) const;
 };
+
+// Empties carry-over block 0 or 1: its eight records all 0xFF bytes, the
+// placed carried heroes none (0xFF) and its count 0.
+void ClearCampaignCarryOver(campaignState& state, int block);
 
 // A town object's scenario data, waiting for the new-game set-up.
 struct townSetup {

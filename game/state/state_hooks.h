@@ -3,9 +3,7 @@
 // the spell book, the load bar, the menus and campaigns, the turn timer
 // and the computer player. The model cannot call them,
 // so start-up (or a test) fills the hooks in as those subsystems arrive; a
-// hook left null is skipped, or answers what is said beside it. One callee
-// will not be above the model: game::ResetState belongs to the model
-// itself, so its hook becomes a direct call once its code exists.
+// hook left null is skipped, or answers what is said beside it.
 #pragma once
 
 #include "game/state/map_point.h"
@@ -76,8 +74,17 @@ struct StateGameHooks {
   // (ApplyCampaignStartBonuses).
   void (*applyCampaignStartBonuses)() = nullptr;
 
+  // Saving and loading: the adventure manager puts its current hero back
+  // on the map before a save (advManager::PutCurrentHeroOnMap); the state
+  // reset clears its hero-lifted flag and forgets its remembered selection
+  // (-1); a finished load clears the flag the adventure map keeps across a
+  // load.
+  void (*putCurrentHeroOnMap)() = nullptr;
+  void (*clearHeroLifted)() = nullptr;
+  void (*forgetRememberedSelection)() = nullptr;
+  void (*clearAfterLoad)() = nullptr;
+
   // The new-game preparation's calls into its neighbours.
-  void (*resetGameState)() = nullptr;          // game::ResetState
   void (*assignPlayerSlots)() = nullptr;       // AssignPlayerSlots(none)
   void (*clearTownScreenSwitch)() = nullptr;   // the town screen's display switch
   void (*resetTurnTimer)() = nullptr;          // gTurnTimer, also as a local human's turn ends

@@ -2,6 +2,7 @@
 // the table, the files a saved game may name and what is never written to
 // them, the errors the player is told, and a saved challenge game played
 // to its end.
+#include "cards/app/background_manager.h"
 #include "cards/app/kvl_program.h"
 #include "cards/app/players.h"
 #include "cards/app/preferences.h"
@@ -442,6 +443,12 @@ class SavedChallenge : public ChallengeGame {
   void SetUp() override {
     ChallengeGame::SetUp();
     ASSERT_TRUE(prefs.ok());
+    // Games start on a table background from the kit's lists.
+    gBGManager.IBGManager();
+  }
+  void TearDown() override {
+    gBGManager.FREE();
+    ChallengeGame::TearDown();
   }
 
   KVLProgram program;

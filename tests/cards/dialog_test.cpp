@@ -1,6 +1,7 @@
 // The modal question and message dialogs, their shared callbacks, the
 // question table and the numbered errors.
 #include "cards/framework/grv_dialog.h"
+#include "cards/framework/grv_music.h"
 #include "cards/framework/grv_services.h"
 #include "cards/framework/grv_window.h"
 #include "cards/game/dialogs.h"
@@ -10,6 +11,7 @@
 #include "tests/cards/game_test_support.h"
 #include "tests/cards/kvl_test_support.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -186,14 +188,23 @@ TEST_F(Dialogs, CheckFlagsAndFocusHooks) {
   commonCheckToggled(nullptr, &flag);
   EXPECT_EQ(flag, 0);
 
-  static std::vector<int> focus;
-  focus.clear();
-  gDialogFocusMusicHook = [](unsigned char active) { focus.push_back(active); };
+  // A song that follows the focus pauses while a dialog is without it;
+  // one that does not plays on.
+  {
+    kvl_test::OpenMixer mixer;
+    ASSERT_EQ(PlaySongFile(kvl_test::kitSong()), GRVSongStart::Playing);
+    gMusicFollowsFocus = 0;
+    FocusOutEvent(nullptr, nullptr, nullptr);
+    EXPECT_TRUE(Mix_PausedMusic());
+    FocusInEvent(nullptr, nullptr, nullptr);
+    EXPECT_FALSE(Mix_PausedMusic());
+    gMusicFollowsFocus = 1;
+    FocusOutEvent(nullptr, nullptr, nullptr);
+    EXPECT_FALSE(Mix_PausedMusic());
+  }
+  // Without a song nothing happens.
   FocusOutEvent(nullptr, nullptr, nullptr);
-  FocusInEvent(nullptr, nullptr, nullptr);
-  gDialogFocusMusicHook = nullptr;
-  FocusInEvent(nullptr, nullptr, nullptr);
-  EXPECT_EQ(focus, (std::vector<int>{0, 1}));
+  EXPECT_EQ(gMovieInProgress, 0);
 
   GRVModalDialog dialog;
   dialog.End();

@@ -1,12 +1,12 @@
 // The game window: routing of presses, drags and releases to the buttons,
 // the score box and the game; the on-table buttons; focus, keys, closing;
 // the window's drawing requests; and a change of window size.
-#include "cards/app/app_seams.h"
 #include "cards/app/kvl_app.h"
 #include "cards/app/kvl_program.h"
 #include "cards/app/kvl_window.h"
 #include "cards/app/preferences.h"
 #include "cards/app/statistics.h"
+#include "cards/framework/grv_music.h"
 #include "cards/framework/grv_services.h"
 #include "cards/game/card_game.h"
 #include "cards/game/cards.h"
@@ -19,6 +19,7 @@
 #include "tests/cards/game_test_support.h"
 #include "tests/cards/kvl_test_support.h"
 
+#include <SDL_mixer.h>
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -37,7 +38,6 @@ struct Calls {
   int16_t newGameQuestion = -1;
   int helps = 0;
   int timerReadings = 0;
-  std::vector<int> music;
 };
 Calls gCalls;
 
@@ -63,7 +63,6 @@ class GameWindow : public ::testing::Test {
     ASSERT_TRUE(cards_test::startGtk());
     gCalls = Calls{};
     SetTimerClock(timerClock);
-    gSoundSeams.activateMusic = [](unsigned char active) { gCalls.music.push_back(active); };
 
     window = kvl_test::makeGameWindow();
     gFirstExpose = false;  // the start-up's first game is not dealt here
@@ -85,7 +84,6 @@ class GameWindow : public ::testing::Test {
     DisposeAllTheOffscreenStuff();
     if (window->window) gtk_widget_destroy(window->window);
     delete window;
-    gSoundSeams = KVLSoundSeams{};
     SetTimerClock(nullptr);
     gTimer = CTimer{};
     gTheCardList.ICardList();
@@ -307,11 +305,22 @@ TEST_F(GameWindow, TheScoreBoxOpensTheStatistics) {
 }
 
 TEST_F(GameWindow, FocusKeysAndClosing) {
+  // A song that follows the focus pauses while the window is without it.
+  kvl_test::OpenMixer mixer;
+  ASSERT_EQ(PlaySongFile(kvl_test::kitSong()), GRVSongStart::Playing);
+  gMusicFollowsFocus = 0;
   WindowFocusIn(nullptr, nullptr, nullptr);
+  EXPECT_FALSE(Mix_PausedMusic());
+  WindowFocusOut(nullptr, nullptr, nullptr);
+  EXPECT_TRUE(Mix_PausedMusic());
+  WindowFocusIn(nullptr, nullptr, nullptr);
+  EXPECT_FALSE(Mix_PausedMusic());
+  // Otherwise it plays on.
+  gMusicFollowsFocus = 1;
   gGRVMouseX = 5;
   gTimer.on = 1;
   WindowFocusOut(nullptr, nullptr, nullptr);
-  EXPECT_EQ(gCalls.music, (std::vector<int>{1, 0}));
+  EXPECT_FALSE(Mix_PausedMusic());
   EXPECT_EQ(gTimer.on, 0);  // the timer stops
   EXPECT_EQ(gGRVMouseX, -1);
   EXPECT_EQ(gGRVMouseY, -1);

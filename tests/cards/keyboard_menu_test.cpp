@@ -2,11 +2,13 @@
 // with a Klondike deal: undo, turning the stock, rank highlights held by
 // their key, the Menu and Control keys, the playable-card highlight, and
 // the menu items' states and commands (giving up a game to change games).
-#include "cards/app/app_seams.h"
+#include "cards/app/background_manager.h"
 #include "cards/app/kvl_app.h"
 #include "cards/app/kvl_menu.h"
 #include "cards/app/kvl_program.h"
 #include "cards/app/kvl_window.h"
+#include "cards/app/music.h"
+#include "cards/framework/grv_sound.h"
 #include "cards/app/players.h"
 #include "cards/app/preferences.h"
 #include "cards/framework/grv_services.h"
@@ -26,8 +28,10 @@
 #include "cards/game/utilities.h"
 #include "tests/cards/game_test_support.h"
 #include "tests/cards/kvl_test_support.h"
+#include "tests/cards/program_table.h"
 #include "tests/support/test_support.h"
 
+#include <SDL_mixer.h>
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -39,99 +43,47 @@ using kvl_test::DialogAnswerer;
 
 namespace {
 
-constexpr int16_t kKlondike = 12;
-constexpr int16_t kFreeCell = 10;
-// A deal whose eight of spades (pile 5, card 4) goes on a red nine.
-constexpr int32_t kSeed = 1;
-
 struct Calls {
   int timerResets = 0;
-  int songs = 0;
-  int musicOptions = 0;
   int freeCells = 0;
-  bool mixer = false;
 };
+// The song position before any key: a request for the next song without
+// a mixer leaves none (-1).
+constexpr int32_t kNoSongRequested = 7;
 Calls gCalls;
 
 // The timer's clock. Typing reads it only to restart the idle timer, so
 // its readings count the restarts.
 int32_t timerClock() { return ++gCalls.timerResets; }
 
-class KeyboardAndMenus : public ::testing::Test {
+class KeyboardAndMenus : public kvl_test::ProgramTable {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(cards_test::startGtk());
     gCalls = Calls{};
-    game_test::useFakeClock(5);
-    SetUpColors();
-    gSoundSeams.nextSong = [] { ++gCalls.songs; };
-    gSoundSeams.handleMusicOptions = [] { ++gCalls.musicOptions; };
-    gSoundSeams.mixerWorks = [] { return gCalls.mixer; };
+    gCurrentSong = kNoSongRequested;
     // FreeCell is played by a Klondike table here.
     realFreeCell = RegisterGame("FreeCell", []() -> CGame* {
       ++gCalls.freeCells;
       return new CKlondike;
     });
-    gApp = &app;
-    ASSERT_EQ(gDatabaseFile.Open(dir.path() + "/prefs", GRVKeyFile::kReadWrite, 0x81, 0), kGRVNoErr);
-    ASSERT_TRUE(AddOnePlayer("", 0));
-    PlayerFields().showPlayableCards = 0;
-    PlayerFields().winnableGamesOn = 1;
-    gWinnableGames[kKlondike] = {1, kSeed};
-    gWinnableGames[kFreeCell] = {1, kSeed};
-    gGameChoice = kKlondike;
-
-    window = kvl_test::makeGameWindow();
-    gFirstExpose = false;
-    gKVLMenu.Init(666);
-    ConnectInputHandlers();
-
-    ASSERT_EQ(kvl_test::showGameWindowAt(window, 4), 0);
-    ASSERT_NE(gGame, nullptr);
+    kvl_test::ProgramTable::SetUp();
     SetTimerClock(timerClock);
     gCalls.timerResets = 0;
   }
   void TearDown() override {
-    kvl_test::closeGameWindow(window);
-    gDatabaseFile.Close();
-    for (auto& list : gWinnableGames) list.clear();
-    gSoundSeams = KVLSoundSeams{};
-    game_test::forgetSavedGame();
+    kvl_test::ProgramTable::TearDown();
+    gCurrentSong = -1;
     RegisterGame("FreeCell", realFreeCell);
-    SetFrameCounterClock(nullptr);
     SetTimerClock(nullptr);
-    kvl_test::forgetPlayersAndKeys();
     gCurrentKeyPressed = 0;
-    gGameStarted = gMovedACard = gGameWon = 0;
-    PlayerFields().winnableGamesOn = 0;
-    PlayerFields().showPlayableCards = 0;
-    PlayerFields().useWeaselVoice = 0;
-    PlayerFields().showScore = 0;
-    PlayerFields().showQuickHelp = 0;
-    PlayerFields().playRandomGames = 0;
-    PlayerFields().leftHanded = 0;
-    PlayerFields().flyingCardsOn = 1;
-    PlayerFields().autoPlayUpOn = 1;
-    gWindowSize = -1;
-    gGameChoice = -1;
   }
 
-  static void pump() {
-    while (gtk_events_pending()) gtk_main_iteration();
-  }
   void key(GdkEventType type, unsigned keyval) { kvl_test::keyEvent(window, type, keyval); }
   void press(unsigned keyval) { key(GDK_KEY_PRESS, keyval); }
   void release(unsigned keyval) { key(GDK_KEY_RELEASE, keyval); }
   void tap(unsigned keyval) {
     press(keyval);
     release(keyval);
-  }
-  // The eight of spades onto the red nine: a recorded move.
-  void moveACard() {
-    ASSERT_EQ(cardsOf(*gGame, 5).back(), card("8S"));
-    kvl_test::clickTable(window, kvl_test::cardCentre(5, 4));
-    ASSERT_EQ(cardsOf(*gGame, 8).back(), card("8S"));
-    ASSERT_EQ(gMovedACard, 1);
   }
   static GtkWidget* item(long key) { return gKVLMenu.FindItem(key); }
   static bool enabled(long key) { return gtk_widget_get_sensitive(item(key)); }
@@ -143,13 +95,7 @@ class KeyboardAndMenus : public ::testing::Test {
     gKVLMenu.Init(666);
   }
 
-  cards_test::KitData kit;
-  KVLProgram program;
-  game_test::ApplicationInUse inUse{program};
-  testing_support::TempDir dir;
-  KVLApp app;
   KVLGameMaker realFreeCell = nullptr;
-  KVLWindow* window = nullptr;
 };
 
 TEST_F(KeyboardAndMenus, BackSpaceUndoesAndSpaceTurnsTheStock) {
@@ -224,14 +170,14 @@ TEST_F(KeyboardAndMenus, MenuAndControlKeysTurnLettersOff) {
   tap(GDK_KEY_k);
   tap(GDK_KEY_m);
   EXPECT_EQ(gTheCardList.GetHiliteNumber(), 0);
-  EXPECT_EQ(gCalls.songs, 0);
+  EXPECT_EQ(gCurrentSong, kNoSongRequested);
   tap(GDK_KEY_z);  // iconifies; the game is untouched
   release(GDK_KEY_Control_R);
   EXPECT_EQ(gIsControlPressed, 0);
   EXPECT_NE(gGame, nullptr);
 
   tap(GDK_KEY_m);
-  EXPECT_EQ(gCalls.songs, 1);
+  EXPECT_EQ(gCurrentSong, -1);
   EXPECT_EQ(gTheCardList.GetHiliteNumber(), 0);
 }
 
@@ -243,7 +189,7 @@ TEST_F(KeyboardAndMenus, WithoutAGameOnlyTheTimerHearsLetters) {
   tap(GDK_KEY_m);
   EXPECT_EQ(gTheCardList.GetHiliteNumber(), 0);
   EXPECT_EQ(gTheCardList.heldKey, ' ');
-  EXPECT_EQ(gCalls.songs, 0);
+  EXPECT_EQ(gCurrentSong, kNoSongRequested);
   EXPECT_EQ(gCalls.timerResets, 3);
   release(GDK_KEY_k);
 }
@@ -380,19 +326,22 @@ TEST_F(KeyboardAndMenus, TheSoundItemNeedsAWorkingMixer) {
   EXPECT_FALSE(enabled(kCmdSound));
   gKVLMenu.DoCmd(kCmdSound);
   EXPECT_EQ(PlayerFields().soundOn, 1);
-  gCalls.mixer = true;
+  kvl_test::OpenMixer mixer;
+  ASSERT_TRUE(gSDLMixerEnabled);
   rebuildMenu();
   EXPECT_TRUE(enabled(kCmdSound));
   EXPECT_TRUE(ticked(kCmdSound));
   EXPECT_FALSE(enabled(210));  // music preferences stay off
-  const int musicOptions = gCalls.musicOptions;
+  // Sound off ends the song; sound on starts none.
+  ASSERT_EQ(PlaySongFile(kvl_test::kitSong()), GRVSongStart::Playing);
   choose(kCmdSound);
   EXPECT_EQ(PlayerFields().soundOn, 0);
   EXPECT_FALSE(ticked(kCmdSound));
-  EXPECT_EQ(gCalls.musicOptions, musicOptions + 1);
+  EXPECT_EQ(gMovieInProgress, 0);
+  EXPECT_FALSE(Mix_PlayingMusic());
   choose(kCmdSound);
   EXPECT_EQ(PlayerFields().soundOn, 1);
-  EXPECT_EQ(gCalls.musicOptions, musicOptions + 1);
+  EXPECT_EQ(gMovieInProgress, 0);
 }
 
 }  // namespace

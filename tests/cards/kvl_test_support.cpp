@@ -5,6 +5,9 @@
 #include "cards/app/kvl_window.h"
 #include "cards/app/players.h"
 #include "cards/app/preferences.h"
+#include "cards/framework/grv_music.h"
+#include "cards/framework/grv_services.h"
+#include "cards/framework/grv_sound.h"
 #include "cards/framework/grv_text_resources.h"
 #include "cards/game/card_game.h"
 #include "cards/game/cards.h"
@@ -18,6 +21,8 @@
 #include "tests/cards/cards_test_support.h"
 #include "zanthe/zanthe.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -52,8 +57,22 @@ void collectNamed(GtkWidget* widget, const std::string& name, GtkWidget** found)
   }
 }
 
-void sendKey(GtkWidget* window, guint keyval) {
-  GdkEvent* event = gdk_event_new(GDK_KEY_RELEASE);
+// A button release on the first event box of the window.
+void clickPicture(GtkWidget* window) {
+  GtkWidget* box = gtk_bin_get_child(GTK_BIN(window));
+  if (!box || !GTK_IS_EVENT_BOX(box)) return;
+  GdkEvent* event = gdk_event_new(GDK_BUTTON_RELEASE);
+  event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(box)));
+  event->button.button = 1;
+  event->button.send_event = TRUE;
+  gtk_widget_event(box, event);
+  gdk_event_free(event);
+}
+
+}  // namespace
+
+void sendKey(GtkWidget* window, unsigned keyval, bool press) {
+  GdkEvent* event = gdk_event_new(press ? GDK_KEY_PRESS : GDK_KEY_RELEASE);
   event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
   event->key.keyval = keyval;
   event->key.send_event = TRUE;
@@ -61,7 +80,44 @@ void sendKey(GtkWidget* window, guint keyval) {
   gdk_event_free(event);
 }
 
+OpenMixer::OpenMixer() {
+  Mix_SetTimidityCfg((testing_support::datakitDir() + "/kvl/timidity/timidity.cfg").c_str());
+  InitSound(4);
+}
+
+OpenMixer::~OpenMixer() {
+  EndSong();
+  ExitSound();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::string kitSong() { return testing_support::datakitDir() + "/kvl/music/tune.mid"; }
+
+namespace {
+std::string gCaptured;
+void capturePrint(const gchar* text) { gCaptured += text; }
+void captureLog(const gchar*, GLogLevelFlags, const gchar* message, gpointer) {
+  gCaptured += message;
+  gCaptured += "\n";
+}
 }  // namespace
+
+OutputCapture::OutputCapture() {
+  gCaptured.clear();
+  oldPrint_ = reinterpret_cast<void*>(g_set_print_handler(capturePrint));
+  handler_ = g_log_set_handler(nullptr, static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE),
+                               captureLog, nullptr);
+  oldTrace_ = bDebugMessages;
+  bDebugMessages = 1;
+}
+
+OutputCapture::~OutputCapture() {
+  bDebugMessages = oldTrace_;
+  g_log_remove_handler(nullptr, handler_);
+  g_set_print_handler(reinterpret_cast<GPrintFunc>(oldPrint_));
+}
+
+const std::string& OutputCapture::text() const { return gCaptured; }
 
 GtkWidget* findNamed(GtkWidget* root, const std::string& name) {
   GtkWidget* found = nullptr;
@@ -74,12 +130,27 @@ std::string labelText(GtkWidget* root, const std::string& name) {
   return label && GTK_IS_LABEL(label) ? gtk_label_get_text(GTK_LABEL(label)) : "";
 }
 
-DialogAnswerer::DialogAnswerer(std::deque<Answer> answers) : answers_(std::move(answers)) {
+DialogAnswerer::DialogAnswerer(std::deque<Answer> answers, std::vector<std::string> names)
+    : answers_(std::move(answers)), names_(std::move(names)) {
+  if (names_.empty()) names_ = {"AreYouSure", "ErrorDialog"};
   source_ = g_idle_add_full(G_PRIORITY_LOW, reinterpret_cast<GSourceFunc>(&DialogAnswerer::poll), this, nullptr);
 }
 
 DialogAnswerer::~DialogAnswerer() {
   if (source_) g_source_remove(source_);
+}
+
+bool DialogAnswerer::wanted(GtkWidget* window) const {
+  const gchar* name = gtk_widget_get_name(window);
+  if (!name || !gtk_widget_get_mapped(window)) return false;
+  for (const std::string& wanted : names_) {
+    if (wanted == name) return true;
+    if (wanted == "*" && gtk_window_get_window_type(GTK_WINDOW(window)) == GTK_WINDOW_TOPLEVEL &&
+        !(gTheWindow && gTheWindow->window == window)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 int DialogAnswerer::poll(void* data) {
@@ -90,14 +161,13 @@ int DialogAnswerer::poll(void* data) {
   for (GList* w = windows; w; w = w->next) {
     GtkWidget* window = GTK_WIDGET(w->data);
     const gchar* name = gtk_widget_get_name(window);
-    if (!name || !gtk_widget_get_mapped(window)) continue;
-    const std::string named = name;
-    if (named == "AreYouSure" || named == "ErrorDialog") {
-      dialog = window;
-      statistics = false;
-    } else if (named == "StatsWindow" || named == "ChallengeStatsDlg") {
+    if (name && gtk_widget_get_mapped(window) &&
+        (std::string(name) == "StatsWindow" || std::string(name) == "ChallengeStatsDlg")) {
       dialog = window;
       statistics = true;
+    } else if (self->wanted(window)) {
+      dialog = window;
+      statistics = false;
     }
   }
   g_list_free(windows);
@@ -114,7 +184,12 @@ int DialogAnswerer::poll(void* data) {
   }
   switch (answer) {
     case Answer::Ok:
-      gtk_button_clicked(GTK_BUTTON(findNamed(dialog, "ok")));
+      // A window without an OK button is closed by its close box.
+      if (GtkWidget* ok = findNamed(dialog, "ok")) {
+        gtk_button_clicked(GTK_BUTTON(ok));
+      } else {
+        gtk_window_close(GTK_WINDOW(dialog));
+      }
       break;
     case Answer::Cancel:
       if (GtkWidget* cancel = findNamed(dialog, "cancel")) gtk_button_clicked(GTK_BUTTON(cancel));
@@ -127,6 +202,9 @@ int DialogAnswerer::poll(void* data) {
       break;
     case Answer::EscapeKey:
       sendKey(dialog, GDK_KEY_Escape);
+      break;
+    case Answer::Click:
+      clickPicture(dialog);
       break;
   }
   return G_SOURCE_CONTINUE;
@@ -238,6 +316,20 @@ std::string compareWithGolden(cairo_surface_t* surface, const std::string& name,
     problem += " (this run's picture: " + actual + ")";
   }
   return problem;
+}
+
+cairo_surface_t* drawnWidget(GtkWidget* widget, int width, int height) {
+  if (width <= 0 || height <= 0) {
+    GtkAllocation size;
+    gtk_widget_get_allocation(widget, &size);
+    width = size.width;
+    height = size.height;
+  }
+  cairo_surface_t* drawn = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(drawn);
+  gtk_widget_draw(widget, cr);
+  cairo_destroy(cr);
+  return drawn;
 }
 
 // ---------------------------------------------------------------------------

@@ -21,8 +21,8 @@ class KVLWindow;
 
 namespace kvl_test {
 
-// How a dialog is answered.
-enum class Answer { Ok, Cancel, CloseBox, ReturnKey, EscapeKey };
+// How a dialog is answered (Click: a button release on its picture).
+enum class Answer { Ok, Cancel, CloseBox, ReturnKey, EscapeKey, Click };
 
 // One dialog that was shown: its widget name, title and message.
 struct ShownDialog {
@@ -31,13 +31,15 @@ struct ShownDialog {
   std::string message;
 };
 
-// While alive, answers every "AreYouSure" or "ErrorDialog" window that
-// opens, in order, with the queued answers (OK when the queue is empty),
-// and records what each showed. Statistics windows ("StatsWindow",
+// While alive, answers every window that opens whose name is one of names
+// (by default "AreYouSure" and "ErrorDialog"; "*" stands for any top-level
+// window but the game window), in order, with the queued answers (OK, or
+// the close box without an OK button, when the queue is empty), and
+// records what each showed. Statistics windows ("StatsWindow",
 // "ChallengeStatsDlg") are closed with statisticsAnswer and recorded apart.
 class DialogAnswerer {
  public:
-  explicit DialogAnswerer(std::deque<Answer> answers = {});
+  explicit DialogAnswerer(std::deque<Answer> answers = {}, std::vector<std::string> names = {});
   ~DialogAnswerer();
   DialogAnswerer(const DialogAnswerer&) = delete;
   DialogAnswerer& operator=(const DialogAnswerer&) = delete;
@@ -50,8 +52,42 @@ class DialogAnswerer {
 
  private:
   static int poll(void* self);
+  bool wanted(GtkWidget* window) const;
   std::deque<Answer> answers_;
+  std::vector<std::string> names_;
   unsigned source_ = 0;
+};
+
+// Sends a key release (or press) to a window, as the keyboard does.
+void sendKey(GtkWidget* window, unsigned keyval, bool press = false);
+
+// The mixer open on SDL's dummy sound driver with the kit's instruments
+// for as long as this lives, then closed.
+class OpenMixer {
+ public:
+  OpenMixer();
+  ~OpenMixer();
+  OpenMixer(const OpenMixer&) = delete;
+  OpenMixer& operator=(const OpenMixer&) = delete;
+};
+// The kit's song (a MIDI file).
+std::string kitSong();
+
+// What the program prints (g_print) and logs as warnings while this lives,
+// with the developer trace switched on.
+class OutputCapture {
+ public:
+  OutputCapture();
+  ~OutputCapture();
+  OutputCapture(const OutputCapture&) = delete;
+  OutputCapture& operator=(const OutputCapture&) = delete;
+  const std::string& text() const;
+  bool contains(const std::string& part) const { return text().find(part) != std::string::npos; }
+
+ private:
+  void* oldPrint_ = nullptr;
+  unsigned handler_ = 0;
+  int16_t oldTrace_ = 0;
 };
 
 // A descendant widget by its name, or null.
@@ -107,6 +143,10 @@ testing_support::ProcessOptions kvlProcessOptions(const std::string& home);
 // is written instead. On a mismatch the surface is saved beside the build
 // for a look. Returns an empty string, or what differs.
 std::string compareWithGolden(cairo_surface_t* surface, const std::string& name, double tolerance = 0.0);
+
+// A widget as it draws itself now, at its allocated size or at width x
+// height when given (the caller destroys the surface).
+cairo_surface_t* drawnWidget(GtkWidget* widget, int width = 0, int height = 0);
 
 // Another process's top-level windows on the test's X screen (or on the
 // X server of display), and input to them as a user gives it.

@@ -2,7 +2,7 @@
 // clamped or refused, the option switches, and the player table in the
 // preferences key file (first run, loading, damaged and extra records,
 // the stored MIDI command).
-#include "cards/app/app_seams.h"
+#include "cards/app/music.h"
 #include "cards/app/kvl_program.h"
 #include "cards/app/players.h"
 #include "cards/app/preferences.h"
@@ -242,7 +242,6 @@ class Players : public ::testing::Test {
     gMidiCmdLine.clear();
     gMidiCmdLineChosen = false;
     gCrazyWeaselEasterEggOn = 0;
-    gSoundSeams = KVLSoundSeams{};
     game_test::forgetSavedGame();
     gGameChoice = -1;
   }
@@ -403,14 +402,16 @@ TEST_F(Players, TheStoredMidiCommandIsKeptButNeverTaken) {
   CPlayer p = named("Music");
   p.midiCommandLine = "touch " + marker;
   p.playerID = 3;
+  p.musicVolume = 77;
+  p.musicFollowsFocus = 0;
   store(3, encode(p));
   gNumPlayers = 1;
-  static int musicPlayers = 0;
-  musicPlayers = 0;
-  gSoundSeams.handleMusicOptions = [] { ++musicPlayers; };
   LoadAllPlayers();
   SetUpPlayersMenu();
-  EXPECT_EQ(musicPlayers, 1);
+  // The player's music settings are in force.
+  EXPECT_EQ(gPreferredMovieVolume, 77);
+  EXPECT_EQ(gMusicFollowsFocus, 0);
+  gMusicFollowsFocus = 1;
   EXPECT_EQ(gMidiCmdLine, "");
   EXPECT_EQ(gPlayer->midiCommandLine, "touch " + marker);
 

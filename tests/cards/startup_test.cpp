@@ -2,15 +2,16 @@
 // search, InitStuff and FinishInit with the table on the screen at the
 // stored size, the players and the first song, the splash and the
 // shutdown.
-#include "cards/app/app_seams.h"
 #include "cards/app/kvl_app.h"
 #include "cards/app/kvl_menu.h"
 #include "cards/app/kvl_program.h"
 #include "cards/app/kvl_window.h"
+#include "cards/app/music.h"
 #include "cards/app/players.h"
 #include "cards/app/preferences.h"
 #include "cards/app/startup.h"
 #include "cards/framework/grv_services.h"
+#include "cards/framework/grv_sound.h"
 #include "cards/framework/grv_text_resources.h"
 #include "cards/game/card_game.h"
 #include "cards/game/cards.h"
@@ -46,8 +47,6 @@ struct Seen {
   bool restored = false;
   int clicks = 0;
   std::string titleBeforeTheGame;
-  int32_t song = -2;
-  int songLists = 0;
 };
 Seen gSeen;
 
@@ -83,12 +82,15 @@ std::vector<uint8_t> prefsRecord(int16_t size, int16_t left, int16_t top, int16_
 }
 
 // A stored player named "Stored", with the score and the playable cards
-// hidden, and songs songs, all on the play list.
+// hidden, the first pattern as background, and songs songs, all on the
+// play list.
 std::vector<uint8_t> playerRecord(int16_t songs = 0, int16_t savedGameID = -1) {
   CPlayer player;
   player.playerID = 1;  // its id in the file
   player.savedGameID = savedGameID;
   player.name = "Stored";
+  player.backgroundKind = 1;
+  player.backgroundName = "Weave";
   player.showScore = 0;
   player.showPlayableCards = 0;
   player.numberOfSongs = songs;
@@ -126,7 +128,9 @@ class Startup : public ::testing::Test {
     while (gtk_events_pending()) gtk_main_iteration();
     RegisterGame("Klondike", klondike);
     RegisterGame("FreeCell", freeCell);
-    gSoundSeams = KVLSoundSeams{};
+    gCurrentSong = -1;
+    gNumberOfSongs = 0;
+    gSongArray = {};
     game_test::forgetSavedGame();
     gPrefsData.reset();
     gGameStarted = gMovedACard = 0;
@@ -281,23 +285,35 @@ TEST_F(Startup, AMissingSplashPictureIsReportedAndStartUpGoesOn) {
 
 TEST_F(Startup, TheFirstSongIsChosenFromThePlayList) {
   writePrefs(prefsRecord(1, 0, 0, 1), {playerRecord(3)});
-  gSoundSeams.mixerWorks = [] { return true; };
-  gSoundSeams.fillPlayersSongList = [] { ++gSeen.songLists; };
-  gSoundSeams.setCurrentSong = [](int32_t song) { gSeen.song = song; };
   start();
-  EXPECT_EQ(gSeen.songLists, 0);
-  EXPECT_GE(gSeen.song, 0);
-  EXPECT_LT(gSeen.song, 3);
+  ASSERT_TRUE(gSDLMixerEnabled);
+  // The stored list is kept, and nothing plays before it is asked for.
+  EXPECT_EQ(gPlayer->numberOfSongs, 3);
+  EXPECT_GE(gCurrentSong, 0);
+  EXPECT_LT(gCurrentSong, 3);
+  EXPECT_EQ(gMovieInProgress, 0);
 }
 
 TEST_F(Startup, AnEmptyPlayListHasNoSong) {
   writePrefs(prefsRecord(1, 0, 0, 1), {playerRecord(0)});
-  gSoundSeams.mixerWorks = [] { return true; };
-  gSoundSeams.fillPlayersSongList = [] { ++gSeen.songLists; };
-  gSoundSeams.setCurrentSong = [](int32_t song) { gSeen.song = song; };
   start();
-  EXPECT_EQ(gSeen.songLists, 1);
-  EXPECT_EQ(gSeen.song, -1);
+  EXPECT_EQ(gPlayer->numberOfSongs, 0);
+  EXPECT_EQ(gCurrentSong, -1);
+}
+
+TEST_F(Startup, AnEmptyPlayListTakesTheSongsForEveryPlayer) {
+  gNumberOfSongs = 1;
+  gSongArray[0] = "song";
+  gIsOnCD[0] = 1;
+  writePrefs(prefsRecord(1, 0, 0, 1), {playerRecord(0)});
+  start();
+  EXPECT_EQ(gPlayer->numberOfSongs, 1);
+  EXPECT_EQ(gPlayer->playListLength, 1);
+  EXPECT_EQ(gPlayer->songNames[0], "song");
+  EXPECT_EQ(gPlayer->songOnCD[0], 1);
+  EXPECT_EQ(gPlayer->playList[0], 0);
+  EXPECT_EQ(gCurrentSong, 0);
+  gIsOnCD = {};
 }
 
 TEST_F(Startup, ShutdownSavesThePreferences) {

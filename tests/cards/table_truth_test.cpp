@@ -6,7 +6,7 @@
 // under the dragged picture. The windows of two drags over empty places are
 // saved beside the build ("kvl_drag_over_empty_column.png",
 // "kvl_drag_over_empty_free_cell.png").
-#include "cards/app/app_seams.h"
+#include "cards/app/background_manager.h"
 #include "cards/app/kvl_app.h"
 #include "cards/app/kvl_menu.h"
 #include "cards/app/kvl_program.h"
@@ -64,6 +64,8 @@ class TableTruth : public ::testing::Test {
     SetUpColors();
     gApp = &app;
     ASSERT_EQ(gDatabaseFile.Open(dir.path() + "/prefs", GRVKeyFile::kReadWrite, 0x81, 0), kGRVNoErr);
+    // The kit's backgrounds: a new player's table shows a random one.
+    gBGManager.IBGManager();
     // A new player, with a new player's options.
     ASSERT_TRUE(AddOnePlayer("", 0));
     PlayerFields().winnableGamesOn = 1;
@@ -75,6 +77,7 @@ class TableTruth : public ::testing::Test {
   void TearDown() override {
     kvl_test::closeGameWindow(window);
     gDatabaseFile.Close();
+    gBGManager.FREE();
     for (auto& list : gWinnableGames) list.clear();
     game_test::forgetSavedGame();
     SetFrameCounterClock(nullptr);

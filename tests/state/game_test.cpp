@@ -232,7 +232,8 @@ std::vector<std::string> gPreparationCalls;
 TEST_F(GameTest, PrepareNewGame) {
   gPreparationCalls.clear();
   gStateGameHooks.clearTownScreenSwitch = [] { gPreparationCalls.push_back("town switch"); };
-  gStateGameHooks.resetGameState = [] { gPreparationCalls.push_back("reset state"); };
+  // The state reset's first step forgets the adventure map's selection.
+  gStateGameHooks.forgetRememberedSelection = [] { gPreparationCalls.push_back("reset state"); };
   gStateGameHooks.assignPlayerSlots = [] { gPreparationCalls.push_back("slots"); };
   gStateGameHooks.resetTurnTimer = [] { gPreparationCalls.push_back("timer"); };
   gStateGameHooks.resetSpellbookState = [] { gPreparationCalls.push_back("spell book"); };

@@ -19,10 +19,12 @@
 #include "game/ui/text_widget.h"
 #include "tests/state/state_fixtures.h"
 #include "tests/support/screen_harness.h"
+#include "zanthe/zanthe.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,7 @@ class TurnWorld : public GameTest {
     gTurnDisplayHooks = TurnDisplayHooks{};
     resetWeekAndMonthKinds();
     makeMap(40, false);
+    g().header.mapSize = 40;  // so that the autosave can write the map
     g().towns.reserve(32);  // tests keep references to the towns they add
     static const char* const kNames[kPlayerCount] = {"Ann", "Bo", "Cy", "Di", "Ed", "Flo", "Gus", "Hal"};
     for (int i = 0; i < kPlayerCount; ++i) {
@@ -121,6 +124,8 @@ class ScreenTurnWorld : public TurnWorld {
   void SetUp() override {
     TurnWorld::SetUp();
     for (const TextTableInfo& table : kTextTableFiles) table.load();
+    // The autosave's folder, as start-up makes it.
+    std::filesystem::create_directories(zanthe_getpreffile("games"));
     artifacts_.assign(std::begin(gArtifactTraits), std::end(gArtifactTraits));
     LoadCreatureTraits();
     LoadArtifactTraits();

@@ -43,7 +43,7 @@ void writeKvlTimidity(Kit& kit) {
   kit.writeText("kvl/timidity/timidity.cfg",
                 "# Instruments for the MIDI synthesiser: the free patch set of the system.\n"
                 "dir /usr/share/midi/freepats\n"
-                "source /usr/share/midi/freepats/freepats.cfg\n");
+                "source /etc/timidity/freepats.cfg\n");
 }
 DATAKIT_STEP(22, writeKvlTimidity);
 

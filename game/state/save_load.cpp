@@ -1,0 +1,245 @@
+// Saving and loading games as files of the player's "games/" folder (or
+// "data/" for the copies network play exchanges): the names and
+// extensions, the gzip file written whole through a temporary file, the
+// load that reads into a scratch game and takes it over only once the
+// whole file was read, and the reset of the state before a load or a new
+// game.
+#include "game/heroes/hero_record.h"
+#include "game/net/net_globals.h"
+#include "game/resources/text_tables.h"
+#include "game/shell/format.h"
+#include "game/shell/seam.h"
+#include "game/state/calendar.h"
+#include "game/state/end_of_game.h"
+#include "game/state/game.h"
+#include "game/state/saved_game.h"
+#include "game/state/state_hooks.h"
+#include "game/state/turn_globals.h"
+#include "game/ui/requester.h"
+#include "game/ui/window_manager.h"
+#include "zanthe/byte_io.h"
+#include "zanthe/compression.h"
+#include "zanthe/file_io.h"
+#include "zanthe/no_case.h"
+#include "zanthe/zanthe.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+
+uint8_t gAllyVictory = 0;
+uint8_t gSetupSlotTable[32] = {};
+
+namespace {
+
+constexpr int kTextSaveFailed = 10;
+constexpr int kTextDefaultGameName = 12;
+constexpr int kTextAutoSaveName = 77;
+constexpr int kTextOtherAutoSaveName = 109;
+constexpr size_t kAutoSaveNameCompared = 8;
+constexpr int kStoredLevel = 0;
+constexpr int kCompressedLevel = 6;
+
+void setText(char* field, size_t size, const std::string& text) {
+  std::memset(field, 0, size);
+  std::memcpy(field, text.data(), std::min(text.size(), size - 1));
+}
+
+// The two names of automatic saves, compared on their first 8 characters.
+bool isAutomaticSaveName(const std::string& fileName) {
+  const std::string_view head = std::string_view(fileName).substr(0, kAutoSaveNameCompared);
+  for (int text : {kTextAutoSaveName, kTextOtherAutoSaveName}) {
+    const std::string automatic = GeneralTextOrEmpty(text);
+    if (EqualsNoCase(head, std::string_view(automatic).substr(0, kAutoSaveNameCompared))) return true;
+  }
+  return false;
+}
+
+void reportSaveFailure(const std::string& name) {
+  ShowRequester(FormatString(GeneralTextOrEmpty(kTextSaveFailed).c_str(), name.c_str()).c_str(), kRequesterOk);
+}
+
+std::string savedGamePath(const char* folder, const std::string& fileName) {
+  return std::string(zanthe_getprefpath()) + "/" + folder + fileName;
+}
+
+// The globals a load reads into, kept aside while the file is read so that
+// a file that fails leaves them (and the running game's shroud) as they
+// were.
+class globalsOfRunningGame {
+ public:
+  globalsOfRunningGame()
+      : game_(gGame),
+        mapWidth_(gMapWidth),
+        mapHeight_(gMapHeight),
+        dimensionsSet_(gMapDimensionsSet),
+        currentPlayerIndex_(gCurrentPlayerIndex),
+        campaign_(gIsCampaignGame) {
+    SwapShroudTable(shroud_);
+    std::copy(std::begin(gSavedGameHumanFlags), std::end(gSavedGameHumanFlags), humanFlags_);
+  }
+  game* Game() const { return game_; }
+  void Restore() {
+    gGame = game_;
+    SwapShroudTable(shroud_);
+    gMapWidth = mapWidth_;
+    gMapHeight = mapHeight_;
+    gMapDimensionsSet = dimensionsSet_;
+    // The path finder may have dropped its arrays for the file's size.
+    CallHook(gStateGameHooks.freePathFinderArrays);
+    gCurrentPlayerIndex = currentPlayerIndex_;
+    gIsCampaignGame = campaign_;
+    std::copy(std::begin(humanFlags_), std::end(humanFlags_), gSavedGameHumanFlags);
+  }
+
+ private:
+  game* game_;
+  std::vector<uint16_t> shroud_;
+  int mapWidth_;
+  int mapHeight_;
+  bool dimensionsSet_;
+  int currentPlayerIndex_;
+  bool campaign_;
+  int32_t humanFlags_[kPlayerCount] = {};
+};
+
+}  // namespace
+
+std::string game::SavedGameFileName(const char* name, bool appendExtension) const {
+  const std::string given = name ? name : "";
+  if (!appendExtension) return given;
+  const std::string stem = given.substr(0, given.find('.'));
+  if (gIsCampaignGame) return stem + ".cgm";
+  if (tutorial) return stem + ".tgm";
+  return stem + ".gm" + std::to_string(gNetPlayerCount);
+}
+
+bool game::SaveGame(const char* name, bool appendExtension, bool heroPlaced, bool compress, bool toDataFolder) {
+  const std::string given = name ? name : "";
+  if (!heroPlaced) CallHook(gStateGameHooks.putCurrentHeroOnMap);
+  const std::string fileName = SavedGameFileName(name, appendExtension);
+  // Only a name of a file in the folder: never a path that leads out of it.
+  if (!IsPlainFileName(fileName)) {
+    reportSaveFailure(given);
+    return false;
+  }
+  if (!toDataFolder && !isAutomaticSaveName(fileName)) setText(mapFileName, sizeof mapFileName, given);
+  ByteWriter writer;
+  if (WriteSavedGame(writer) != 0) {
+    reportSaveFailure(given);
+    return false;
+  }
+  const std::string path = savedGamePath(toDataFolder ? "data/" : "games/", fileName);
+  if (!gzipWriteFile(path, writer.data(), compress ? kCompressedLevel : kStoredLevel)) {
+    reportSaveFailure(given);
+    return false;
+  }
+  return true;
+}
+
+bool game::LoadGame(const char* name, bool resetOnly, std::string* problem) {
+  if (resetOnly) {
+    ResetState();
+    return false;
+  }
+  const std::string given = name ? name : "";
+  if (!IsPlainFileName(given)) {
+    if (problem) *problem = "not a plain file name: " + given;
+    return false;
+  }
+  // The games other machines sent are kept with the network's working files.
+  const bool received = EqualsNoCase(std::string_view(given).substr(0, 3), "RMT");
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!gzipReadFile(savedGamePath(received ? "data/" : "games/", given), bytes, kMaxSavedGameBytes, &error)) {
+    if (problem) *problem = error;
+    return false;
+  }
+  std::string why;
+  if (LoadGameFromBytes(bytes, &why)) return true;
+  if (problem) *problem = given + ": " + why;
+  return false;
+}
+
+bool game::LoadGameFromBytes(std::span<const uint8_t> bytes, std::string* problem) {
+  auto scratch = std::make_unique<game>();
+  scratch->keepUnsavedMembersOf(*this);
+  globalsOfRunningGame running;
+  // Whatever the reading reaches through gGame is the scratch game's.
+  gGame = scratch.get();
+  scratch->resetObjectState();
+  ByteReader reader(bytes);
+  const bool read = scratch->ReadSavedGameHeader(reader, problem) == 0 && scratch->readSavedGameBody(reader, problem) == 0;
+  if (!read) {
+    running.Restore();
+    return false;
+  }
+  *this = std::move(*scratch);
+  resetGlobalState();
+  gGameOver = 0;
+  gGame = this;
+  finishLoad();
+  gGame = running.Game();
+  return true;
+}
+
+void game::keepUnsavedMembersOf(const game& running) {
+  std::copy(std::begin(running.spellUsed), std::end(running.spellUsed), spellUsed);
+  dailyNoticeShown = running.dailyNoticeShown;
+  townSetups = running.townSetups;
+  std::copy(std::begin(running.heroPlacements), std::end(running.heroPlacements), heroPlacements);
+  // Who plays each colour (human or computer, here or elsewhere, name and
+  // network id) is the set-up's, not the file's.
+  std::copy(std::begin(running.players), std::end(running.players), players);
+  // A game that is not a campaign's leaves the campaign's record alone.
+  campaign = running.campaign;
+  tutorial = running.tutorial;
+  // The saved header leaves out the heroes the scenario makes available.
+  header = running.header;
+  std::copy(std::begin(running.artifactUsed), std::end(running.artifactUsed), artifactUsed);
+  std::copy(std::begin(running.artifactExcluded), std::end(running.artifactExcluded), artifactExcluded);
+  rumourValue = running.rumourValue;
+}
+
+void game::ResetState() {
+  resetGlobalState();
+  resetObjectState();
+}
+
+void game::resetGlobalState() {
+  gAllyVictory = 0;
+  CallHook(gStateGameHooks.forgetRememberedSelection);
+  gWeekKind = 0;
+  gWeekSubject = 0;
+  gMonthKind = 0;
+  gMonthSubject = 0;
+  std::memset(gSetupSlotTable, 255, sizeof gSetupSlotTable);
+  CallHook(gStateGameHooks.clearHeroLifted);
+}
+
+void game::resetObjectState() {
+  savedCounter = 1;
+  grailAreaByte3 = 0;
+  setText(mapFileName, sizeof mapFileName, GeneralTextOrEmpty(kTextDefaultGameName));
+  std::memset(eliminated, 0, sizeof eliminated);
+  grailX = -1;
+  grailY = -1;
+  grailLevel = 255;
+  grailRadius = 127;
+  grailBuried = 0;
+  month = 1;
+  week = 1;
+  day = 1;
+  std::memset(shortTexts, 0, sizeof shortTexts);
+  obeliskCount = 0;
+  std::memset(heroOwner, kHeroFree, sizeof heroOwner);
+  static_assert(std::is_trivially_copyable_v<hero>);
+  for (int id = 0; id < hero::kIds; ++id) {
+    std::memset(static_cast<void*>(&heroes[id]), 0, sizeof heroes[id]);
+    heroes[id].Init(id);
+  }
+  std::memset(obeliskVisits, 0, sizeof obeliskVisits);
+  std::memset(spellUsed, 0, sizeof spellUsed);
+  std::memset(revealBuyers, 0, sizeof revealBuyers);
+}

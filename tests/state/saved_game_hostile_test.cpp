@@ -1,0 +1,143 @@
+// Hostile saved games: truncated streams, counts beyond the bytes, values
+// that would index outside a table or the map, and a newer version. Each
+// is refused with a reason, and the running game, its shroud and the turn
+// values stay as they were.
+#include "game/state/turn_globals.h"
+#include "tests/state/saved_game_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace state_testing;
+
+namespace {
+
+class HostileSavedGame : public SavedGameTest {
+ protected:
+  void SetUp() override {
+    SavedGameTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(startKitGame("small07.qzm", false));
+    playDays(3);
+    running = stream(g());
+    shroudWords = ShroudTableSize();
+    currentPlayer = gCurrentPlayerIndex;
+    // Where the head ends (the rumour block begins).
+    game scratch;
+    ByteReader reader(running);
+    ASSERT_EQ(scratch.ReadSavedGameHeader(reader), 0);
+    headEnd = reader.position();
+    gCurrentPlayerIndex = currentPlayer;
+  }
+  // The stream refused with a reason, and nothing of the running game
+  // changed.
+  void expectRefused(const std::vector<uint8_t>& bytes) {
+    std::string problem;
+    EXPECT_FALSE(load(bytes, &problem));
+    EXPECT_FALSE(problem.empty());
+    EXPECT_EQ(gGame, &g());
+    EXPECT_EQ(gCurrentPlayerIndex, currentPlayer);
+    EXPECT_EQ(ShroudTableSize(), shroudWords);
+    EXPECT_FALSE(gIsCampaignGame);
+    EXPECT_TRUE(stream(g()) == running) << "the running game changed";
+  }
+  // The stream of the running game changed by the function, which is then
+  // undone by the second.
+  std::vector<uint8_t> streamWith(const std::function<void(game&)>& change, const std::function<void(game&)>& undo) {
+    change(g());
+    std::vector<uint8_t> bytes = stream(g());
+    undo(g());
+    return bytes;
+  }
+  static void putU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+  }
+
+  std::vector<uint8_t> running;
+  size_t shroudWords = 0;
+  int currentPlayer = 0;
+  size_t headEnd = 0;
+};
+
+TEST_F(HostileSavedGame, TruncationAnywhereIsRefused) {
+  for (size_t cut = 0; cut < running.size(); cut += running.size() / 97 + 1) {
+    SCOPED_TRACE(cut);
+    expectRefused(std::vector<uint8_t>(running.begin(), running.begin() + static_cast<long>(cut)));
+  }
+  expectRefused(std::vector<uint8_t>(running.begin(), running.end() - 1));
+}
+
+TEST_F(HostileSavedGame, PatchedFieldsAreRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> patch;
+  };
+  const size_t rumourCountAt = headEnd + 2 + strnlen(g().rumourText, sizeof g().rumourText) + 256;
+  const Case cases[] = {
+      {"version 18", [](std::vector<uint8_t>& b) { putU32(b, 8, 18); }},
+      {"version 15", [](std::vector<uint8_t>& b) { putU32(b, 8, 15); }},
+      {"current player 9", [this](std::vector<uint8_t>& b) { putU32(b, headEnd - 4, 9); }},
+      {"current player -1", [this](std::vector<uint8_t>& b) { putU32(b, headEnd - 4, 0xFFFFFFFF); }},
+      {"huge rumour count", [=](std::vector<uint8_t>& b) { putU32(b, rumourCountAt, 0x7FFFFFFF); }},
+      {"negative rumour count", [=](std::vector<uint8_t>& b) { putU32(b, rumourCountAt, 0x80000000); }},
+      {"oversized rumour text", [this](std::vector<uint8_t>& b) { b[headEnd] = 0xFF; b[headEnd + 1] = 0x7F; }},
+      {"event records", [](std::vector<uint8_t>& b) { putU32(b, b.size() - 4, 1); }},
+      {"huge event count", [](std::vector<uint8_t>& b) { putU32(b, b.size() - 4, 0x7FFFFFFF); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes = running;
+    c.patch(bytes);
+    expectRefused(bytes);
+  }
+}
+
+TEST_F(HostileSavedGame, ValuesOutsideTheirRangesAreRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(game&)> change;
+    std::function<void(game&)> undo;
+  };
+  const int32_t tavern = g().mapTavernHeroes[0];
+  const uint8_t owner = g().heroOwner[100];
+  const victoryCondition victory = g().header.victory;
+  const Case cases[] = {
+      {"hero owner byte 66", [](game& w) { w.heroOwner[100] = 66; }, [owner](game& w) { w.heroOwner[100] = owner; }},
+      {"hero owner byte 8", [](game& w) { w.heroOwner[100] = 8; }, [owner](game& w) { w.heroOwner[100] = owner; }},
+      {"tavern hero 128", [](game& w) { w.mapTavernHeroes[0] = 128; },
+       [tavern](game& w) { w.mapTavernHeroes[0] = tavern; }},
+      {"hero id in a player's list", [](game& w) { w.players[1].heroes[7] = -5; },
+       [](game& w) { w.players[1].heroes[7] = -1; }},
+      {"a hero record of another id", [](game& w) { w.heroes[3].id = 4; }, [](game& w) { w.heroes[3].id = 3; }},
+      {"boat hero 300", [](game& w) { w.boats.emplace_back().hero = 300; w.boats.back().index = static_cast<uint8_t>(w.boats.size() - 1); },
+       [](game& w) { w.boats.pop_back(); }},
+      {"position off the map", [](game& w) { w.kind111Objects.push_back(mapPoint::Pack(200, 3, 0)); },
+       [](game& w) { w.kind111Objects.pop_back(); }},
+      {"position on a missing level", [](game& w) { w.kind111Objects.push_back(mapPoint::Pack(3, 3, 1)); },
+       [](game& w) { w.kind111Objects.pop_back(); }},
+      {"pair index past the list", [](game& w) { w.kind103Pairs.push_back(static_cast<int32_t>(w.kind103Objects.size())); },
+       [](game& w) { w.kind103Pairs.pop_back(); }},
+      {"set-up file name with a folder", [](game& w) { std::strcpy(w.setup.scenarioFileName, "../maps/x"); },
+       [](game& w) { w.setup.scenarioFileName[0] = '\0'; }},
+      {"bank artifact 9999", [](game& w) { w.creatureBanks.emplace_back().artifacts = {9999}; },
+       [](game& w) { w.creatureBanks.pop_back(); }},
+      {"victory hero 200", [](game& w) { w.header.victory.kind = 5; w.header.victory.hero = 200; },
+       [victory](game& w) { w.header.victory = victory; }},
+  };
+  ASSERT_TRUE(g().setup.scenarioFileName[0] == '\0');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    expectRefused(streamWith(c.change, c.undo));
+  }
+}
+
+TEST_F(HostileSavedGame, TheSameGameLoadsAfterTheRefusals) {
+  std::vector<uint8_t> bytes = running;
+  putU32(bytes, headEnd - 4, 9);
+  expectRefused(bytes);
+  std::string problem;
+  ASSERT_TRUE(load(running, &problem)) << problem;
+  EXPECT_TRUE(stream(g()) == running);
+}
+
+}  // namespace
