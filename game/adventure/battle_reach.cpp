@@ -41,7 +41,7 @@ bool pathFinder::isStopHex(int hex) const {
   return IsBattleHex(hex) && combatReach.size() == kHexCount && combatReach[hex] == 1;
 }
 
-void pathFinder::findCombatStopHexes(battleField& field, battleStack& stack) {
+void pathFinder::FindCombatStopHexes(battleField& field, battleStack& stack) {
   std::fill(combatReach.begin(), combatReach.end(), 0);
   if (passesOver(stack)) return;
   if (field.HasMoat()) {
@@ -64,7 +64,7 @@ void pathFinder::findCombatStopHexes(battleField& field, battleStack& stack) {
   if (isTwoHex(stack) && IsBattleHex(stack.GetSecondHex())) combatReach[stack.GetSecondHex()] = 0;
 }
 
-void pathFinder::relaxCombatHex(int hex, int direction, int distance, int passOver, int maxDistance) {
+void pathFinder::RelaxCombatHex(int hex, int direction, int distance, int passOver, int maxDistance) {
   if (!IsBattleHex(hex) || distance > maxDistance) return;
   searchRecord& record = records[hex];
   if (record.Has(searchRecord::kReached) && record.movementUsed <= distance) return;
@@ -77,23 +77,23 @@ void pathFinder::relaxCombatHex(int hex, int direction, int distance, int passOv
   openList.push(0, distance, static_cast<uint32_t>(hex), record.passOver);
 }
 
-void pathFinder::flagTargetHex(battleField& field, int hex, int distance) {
+void pathFinder::FlagTargetHex(battleField& field, int hex, int distance) {
   if (!IsBattleHex(hex)) return;
   if (field.IsReachable(hex) && records[hex].movementUsed <= distance) return;
   field.SetReachable(hex, true);
   records[hex].movementUsed = distance;
 }
 
-bool pathFinder::flagEnemyAtHex(battleField& field, int hex, int distance, int ownSide, int target) {
+bool pathFinder::FlagEnemyAtHex(battleField& field, int hex, int distance, int ownSide, int target) {
   if (!IsBattleHex(hex)) return false;
   battleStack* enemy = field.StackAt(hex);
   if (!enemy || enemy->Side() == ownSide) return false;
-  flagTargetHex(field, enemy->Hex(), distance);
-  if (isTwoHex(*enemy)) flagTargetHex(field, enemy->GetSecondHex(), distance);
+  FlagTargetHex(field, enemy->Hex(), distance);
+  if (isTwoHex(*enemy)) FlagTargetHex(field, enemy->GetSecondHex(), distance);
   return hex == target;
 }
 
-bool pathFinder::buildCombatPath(battleStack& stack, int startHex, int bestHex, int target) {
+bool pathFinder::BuildCombatPath(battleStack& stack, int startHex, int bestHex, int target) {
   if (!IsBattleHex(target)) return false;
   if (stack.HasTargetStack() ? route.empty() : bestHex != target) return false;
   // Each step goes back towards the start; a hex chain longer than the
@@ -116,7 +116,7 @@ bool pathFinder::SearchCombatHexes(battleField& field, battleStack& stack, int o
     if (speed == 0 || stack.CannotMove()) maxDistance = 0;
   }
   if (records.size() < kHexCount || combatReach.size() != kHexCount) AllocateMapArrays();
-  findCombatStopHexes(field, stack);
+  FindCombatStopHexes(field, stack);
   int bestDistance = kNoBestDistance;
   int bestHex = -1;
   route.clear();
@@ -131,7 +131,7 @@ bool pathFinder::SearchCombatHexes(battleField& field, battleStack& stack, int o
     return stop && speed > 0 ? speed - distance % speed : 1;
   };
 
-  relaxCombatHex(stack.Hex(), stack.FacesRight() ? 1 : 4, 0, 0, maxDistance);
+  RelaxCombatHex(stack.Hex(), stack.FacesRight() ? 1 : 4, 0, 0, maxDistance);
   bool attackFound = false;
   while (!openList.empty() && !attackFound) {
     const openEntry entry = openList.pop();
@@ -151,13 +151,13 @@ bool pathFinder::SearchCombatHexes(battleField& field, battleStack& stack, int o
       const int next = stack.GetAdjacentHex(hex, direction);
       if (!IsBattleHex(next)) continue;
       if (stack.CanOccupyHex(next, false, nullptr)) {
-        relaxCombatHex(next, direction, distance + stepCost(distance, next), 0, maxDistance);
+        RelaxCombatHex(next, direction, distance + stepCost(distance, next), 0, maxDistance);
         continue;
       }
       const int attackDistance = distance + (isStopHex(hex) ? speed : 0);
       if (!(maxDistance <= speed && fromStop) && attackDistance <= maxDistance) {
-        bool hit = flagEnemyAtHex(field, next, attackDistance, ownSide, targetHex);
-        if (twoHex && flagEnemyAtHex(field, besideInFacing(stack, next), attackDistance, ownSide, targetHex)) {
+        bool hit = FlagEnemyAtHex(field, next, attackDistance, ownSide, targetHex);
+        if (twoHex && FlagEnemyAtHex(field, besideInFacing(stack, next), attackDistance, ownSide, targetHex)) {
           hit = true;
         }
         if (hit) {
@@ -174,12 +174,12 @@ bool pathFinder::SearchCombatHexes(battleField& field, battleStack& stack, int o
       if (passesOver(stack)) {
         const int passOver = entry.passOver + 1;
         if (passOver < stack.GetSpeed()) {
-          relaxCombatHex(next, direction, distance + stepCost(distance, next), passOver, maxDistance);
+          RelaxCombatHex(next, direction, distance + stepCost(distance, next), passOver, maxDistance);
         }
       }
     }
   }
-  return buildCombatPath(stack, stack.Hex(), bestHex, targetHex);
+  return BuildCombatPath(stack, stack.Hex(), bestHex, targetHex);
 }
 
 void pathFinder::MarkCombatReachable(battleField& field, battleStack& stack, int ownSide, int maxDistance,
@@ -254,8 +254,8 @@ void pathFinder::MarkCombatTargets(battleField& field, battleStack& stack, int s
       for (int direction = 0; direction < directions; ++direction) {
         const int next = other->GetAdjacentHexOfBody(other->Hex(), direction);
         if (!IsBattleHex(next) || !records[next].Has(searchRecord::kReached)) continue;
-        flagTargetHex(field, other->Hex(), 1);
-        if (isTwoHex(*other)) flagTargetHex(field, other->GetSecondHex(), 1);
+        FlagTargetHex(field, other->Hex(), 1);
+        if (isTwoHex(*other)) FlagTargetHex(field, other->GetSecondHex(), 1);
         break;
       }
     }

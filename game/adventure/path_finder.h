@@ -253,11 +253,11 @@ class pathFinder {
   // The day's movement spent on a landing or boarding: all that is left.
   int restOfDay(const searchRecord& current, int cost) const;
   // Battle steps.
-  void relaxCombatHex(int hex, int direction, int distance, int passOver, int maxDistance);
-  void findCombatStopHexes(battleField& field, battleStack& stack);
-  bool flagEnemyAtHex(battleField& field, int hex, int distance, int ownSide, int target);
-  void flagTargetHex(battleField& field, int hex, int distance);
-  bool buildCombatPath(battleStack& stack, int startHex, int bestHex, int target);
+  void RelaxCombatHex(int hex, int direction, int distance, int passOver, int maxDistance);
+  void FindCombatStopHexes(battleField& field, battleStack& stack);
+  bool FlagEnemyAtHex(battleField& field, int hex, int distance, int ownSide, int target);
+  void FlagTargetHex(battleField& field, int hex, int distance);
+  bool BuildCombatPath(battleStack& stack, int startHex, int bestHex, int target);
   // Entering the hex takes the rest of the stack's turn.
   bool isStopHex(int hex) const;
 
