@@ -197,7 +197,7 @@ void pathFinder::FreeMapArrays() {
   combatReach = {};
 }
 
-size_t pathFinder::recordIndex(int x, int y, int level, int layer) const {
+inline size_t pathFinder::recordIndex(int x, int y, int level, int layer) const {
   const size_t width = static_cast<size_t>(gMapWidth);
   const size_t height = static_cast<size_t>(gMapHeight);
   return static_cast<size_t>(x) + width * (static_cast<size_t>(y) + height * (layer + 2 * static_cast<size_t>(level)));
@@ -228,12 +228,8 @@ void pathFinder::ResetSearch(int maxLayer, int fromLevel, int toLevel) {
   }
 }
 
-int64_t pathFinder::comparisonValue(const searchRecord& record) const {
-  return int64_t{record.value} + (record.movementUsed > todayMovement ? record.cellValue : 0);
-}
-
-void pathFinder::RelaxNeighbour(const searchRecord& from, const searchRecord& candidate, int direction, int stepCost,
-                                int maxCost, int32_t value, mapPoint guardPosition, bool entranceFlag) {
+void pathFinder::offer(const searchRecord& from, const searchRecord& candidate, int direction, int stepCost,
+                       int maxCost, int32_t value, mapPoint guardPosition, bool entranceFlag) {
   const int32_t used = from.movementUsed + stepCost;
   const int32_t cost2 = candidate.routeCost + used - candidate.movementUsed;
   const int x = candidate.position.x();
@@ -327,6 +323,11 @@ void pathFinder::RelaxNeighbour(const searchRecord& from, const searchRecord& ca
   target.passOver = passOver;
 }
 
+void pathFinder::RelaxNeighbour(const searchRecord& from, const searchRecord& candidate, int direction, int stepCost,
+                                int maxCost, int32_t value, mapPoint guardPosition, bool entranceFlag) {
+  offer(from, candidate, direction, stepCost, maxCost, value, guardPosition, entranceFlag);
+}
+
 int pathFinder::restOfDay(const searchRecord& current, int cost) const {
   return cost <= current.movementLeft ? current.movementLeft : current.movementLeft + seaMovement;
 }
@@ -355,10 +356,29 @@ void pathFinder::ExpandMapSearch(const hero& h, const searchRecord& current, int
   const bool curSpecial = current.Has(searchRecord::kSpecialGround);
   const player* viewer = gCurrentPlayer;
   const bool humanViewer = !viewer || viewer->IsHuman();
-  const bool curExplored = (GetShroudBits(cx, cy, level) & gCurrentPlayerBit) != 0;
-  const bool curOneSided = isOneSidedEntrance(*curCell);
   const int size = map.size;
   const mapCell* levelCells = curCell - (cx + static_cast<ptrdiff_t>(size) * cy);
+  // The level's shroud words read directly where they are laid out as the
+  // cells are.
+  const uint16_t* shroudLevel = gMapWidth == size && gMapHeight == size ? GetShroudLevel(level) : nullptr;
+  auto shroudAt = [&](int x, int y) {
+    return shroudLevel ? shroudLevel[x + static_cast<ptrdiff_t>(size) * y] : GetShroudBits(x, y, level);
+  };
+  const bool curExplored = (shroudAt(cx, cy) & gCurrentPlayerBit) != 0;
+  const bool curOneSided = isOneSidedEntrance(*curCell);
+  // Leaving this cell costs the same in every straight and every diagonal
+  // direction, with or without a road ahead: each cost is worked out once.
+  const bool curFlying = current.Has(searchRecord::kFlying);
+  const bool curWaterWalking = current.Has(searchRecord::kWaterWalking);
+  int ownCost[2][2] = {{-1, -1}, {-1, -1}};
+  auto leavingCost = [&](int direction, bool roadAhead) {
+    int& cost = ownCost[direction & 1][roadAhead ? 1 : 0];
+    if (cost < 0) {
+      cost = terrainMoveCost(*curCell, direction, movementLeftToday, pathfindingLevel, roadAhead ? 1 : 0,
+                             curFlying ? flyLevel : -1, curWaterWalking ? waterWalkLevel : -1, nativeTerrain);
+    }
+    return cost;
+  };
 
   for (int direction = 0; direction < 8; ++direction) {
     const int nx = cx + gDirectionOffsets[direction].dx;
@@ -395,7 +415,7 @@ void pathFinder::ExpandMapSearch(const hero& h, const searchRecord& current, int
     } else if (candidate.Has(searchRecord::kInBoat)) {
       cost = terrainMoveCost(*curCell, direction, movementLeftToday, pathfindingLevel, 0, -1, -1, -1);
     } else {
-      cost = effectCost(candidate.Has(searchRecord::kFlying), candidate.Has(searchRecord::kWaterWalking));
+      cost = leavingCost(direction, next.road != 0);
     }
 
     // A step the day's points do not cover waits for the next day, which a
@@ -416,7 +436,7 @@ void pathFinder::ExpandMapSearch(const hero& h, const searchRecord& current, int
       soft = true;
       notStandable();
     }
-    if (mode != kSearchPlanning && !(GetShroudBits(nx, ny, level) & gCurrentPlayerBit)) {
+    if (mode != kSearchPlanning && !(shroudAt(nx, ny) & gCurrentPlayerBit)) {
       if (humanViewer || (!curExplored && viewer->townCount > 0)) {
         soft = true;
         notStandable();
@@ -520,7 +540,7 @@ void pathFinder::ExpandMapSearch(const hero& h, const searchRecord& current, int
           boarding.Set(searchRecord::kFlying, false);
           boarding.Set(searchRecord::kWaterWalking, false);
         }
-        RelaxNeighbour(current, boarding, direction, boardingCost, maxCost, boarding.value, boarding.guardPosition,
+        offer(current, boarding, direction, boardingCost, maxCost, boarding.value, boarding.guardPosition,
                        false);
       }
       if (curSpecial) continue;
@@ -541,7 +561,7 @@ void pathFinder::ExpandMapSearch(const hero& h, const searchRecord& current, int
     const bool nextEntrance = next.HasFlag(kCellEntrance);
     const bool visitOnly = nextEntrance && (IsBlockingObjectKind(next.kind) || next.kind == kObjectTown);
     if (curStandable || !visitOnly) {
-      RelaxNeighbour(current, candidate, direction, cost, maxCost, candidate.value, candidate.guardPosition,
+      offer(current, candidate, direction, cost, maxCost, candidate.value, candidate.guardPosition,
                      nextEntrance);
     }
     // Flying or jumping, the route may also pass over the object without
@@ -550,7 +570,7 @@ void pathFinder::ExpandMapSearch(const hero& h, const searchRecord& current, int
         candidate.IsStandable()) {
       searchRecord transit = candidate;
       transit.SetStep(searchRecord::kStandable, false);
-      RelaxNeighbour(current, transit, direction, cost, maxCost, transit.value, transit.guardPosition, false);
+      offer(current, transit, direction, cost, maxCost, transit.value, transit.guardPosition, false);
     }
   }
 }

@@ -247,7 +247,12 @@ class pathFinder {
 
   size_t recordIndex(int x, int y, int level, int layer) const;
   // A record's value as the search orders it.
-  int64_t comparisonValue(const searchRecord& record) const;
+  int64_t comparisonValue(const searchRecord& record) const {
+    return int64_t{record.value} + (record.movementUsed > todayMovement ? record.cellValue : 0);
+  }
+  // RelaxNeighbour, inline for the map search's inner loop.
+  inline void offer(const searchRecord& from, const searchRecord& candidate, int direction, int stepCost, int maxCost,
+                    int32_t value, mapPoint guardPosition, bool entranceFlag);
   // The candidate starts a dimension-door jump at the spell's step cost.
   void startJump(const hero& h, searchRecord& candidate, int& cost) const;
   // The day's movement spent on a landing or boarding: all that is left.

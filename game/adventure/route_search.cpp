@@ -139,7 +139,7 @@ void pathFinder::SearchFromHero(hero& h, mapPoint start, mapPoint destination, i
     searchRecord& record = records[entry.record];
     // An entry queued before its record improved: the better one is (or
     // was) in the queue too.
-    if (entry.rank != comparisonValue(record) || entry.cost() != record.routeCost) continue;
+    if (entry.rank() != comparisonValue(record) || entry.cost() != record.routeCost) continue;
     record.Set(searchRecord::kTownPortal, false);
     record.SetStep(searchRecord::kTownGate, false);
     const int remaining = movementLeft - record.movementUsed;

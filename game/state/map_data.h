@@ -170,6 +170,9 @@ uint16_t GetShroudBits(int x, int y, int level);
 // The word itself, for writers; a position outside the table gives a
 // scratch word that nothing reads.
 uint16_t* GetShroudCell(int x, int y, int level);
+// The words of a whole level, gMapWidth to a row, for readers that walk
+// many cells of one level; null when the table holds no such level.
+const uint16_t* GetShroudLevel(int level);
 // Frees the table at exit.
 void FreeShroudTable();
 // Exchanges the table with another, for a load that reads into a table of
