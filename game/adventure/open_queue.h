@@ -18,8 +18,9 @@ struct openEntry {
   uint64_t order = 0;
   // The record's index in the path finder's records.
   uint32_t record = 0;
-  // What the battle search keeps of the queued copy.
-  uint8_t passOver = 0;
+  // What the battle search keeps of the queued copy; a full word, so that
+  // an entry has no padding and is copied in whole words.
+  uint32_t passOver = 0;
 
   int64_t rank() const { return static_cast<int64_t>(~key ^ kSignBit); }
   int32_t cost() const { return static_cast<int32_t>(static_cast<uint32_t>(order >> 32) ^ 0x80000000u); }
@@ -31,6 +32,7 @@ struct openEntry {
  private:
   static constexpr uint64_t kSignBit = uint64_t{1} << 63;
 };
+static_assert(sizeof(openEntry) == 24);
 
 class openQueue {
  public:

@@ -95,7 +95,7 @@ bool entersSouthward(int direction) { return direction >= 3 && direction <= 5; }
 
 // An entrance that only a step from below may enter (and only a step down
 // or sideways may leave), looking through a hero or boat on it.
-bool isOneSidedEntrance(const mapCell& cell) {
+inline bool isOneSidedEntrance(const mapCell& cell) {
   const bool mayBeEntrance = cell.HasFlag(kCellEntrance) || cell.kind == kObjectHero || cell.kind == kObjectBoat;
   return mayBeEntrance && cell.IsEntranceUnderHero() && !IsEnterableFromAnySide(cell.GetVisitingObjectType());
 }
@@ -318,8 +318,8 @@ void pathFinder::offer(const searchRecord& from, const searchRecord& candidate, 
   target.stateFlags = stateFlags;
   target.stepFlags = stepFlags;
   target.direction = static_cast<uint8_t>(direction);
-  target.offsetX = static_cast<int8_t>(dx);
-  target.offsetY = static_cast<int8_t>(dy);
+  target.offsetX = static_cast<int16_t>(dx);
+  target.offsetY = static_cast<int16_t>(dy);
   target.passOver = passOver;
 }
 

@@ -118,11 +118,11 @@ struct searchRecord {
   uint8_t stepFlags = 0;
   // The direction 0-7 (hexes 0-5) of the step that led here.
   uint8_t direction = 0;
-  // Offsets from a jump's anchor; a battle search keeps its count of hexes
-  // flown over in passOver.
-  int8_t offsetX = 0;
-  int8_t offsetY = 0;
+  // A battle search's count of hexes flown over.
   uint8_t passOver = 0;
+  // Offsets from a jump's anchor.
+  int16_t offsetX = 0;
+  int16_t offsetY = 0;
 
   bool Has(uint8_t stateBit) const { return (stateFlags & stateBit) != 0; }
   bool HasStep(uint8_t stepBit) const { return (stepFlags & stepBit) != 0; }
@@ -130,6 +130,10 @@ struct searchRecord {
   void SetStep(uint8_t stepBit, bool on) { stepFlags = on ? stepFlags | stepBit : stepFlags & ~stepBit; }
   bool IsStandable() const { return HasStep(kStandable); }
 };
+// The search copies records whole, field by field right after; a record
+// without padding is copied in whole words that later reads of single
+// fields can take straight from the copy.
+static_assert(sizeof(searchRecord) == 40);
 
 // The computer player's jumps and penalties, in route-cost points.
 inline constexpr int kTravelPenalty = 500;
