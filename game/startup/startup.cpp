@@ -3,6 +3,7 @@
 #include "game/startup/startup.h"
 
 #include "game/adventure/adv_manager.h"
+#include "game/adventure/path_finder.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_bank_table.h"
 #include "game/heroes/creature_table.h"
@@ -143,6 +144,11 @@ void CreateManagers() {
   gGame = new game;
   gAdvManager = new advManager;
   ConnectAdventureManager();
+  gPathFinder = new pathFinder;
+  // A new map size drops the path finder's records; hero rules cost a step
+  // as the path finder does.
+  gStateGameHooks.freePathFinderArrays = [] { gPathFinder->FreeMapArrays(); };
+  gStateGameHooks.cellMoveCost = GetCellMoveCost;
 }
 
 void ConnectAdventureManager() {
@@ -181,6 +187,10 @@ void DisconnectAdventureManager() {
 }
 
 void DestroyManagers() {
+  gStateGameHooks.freePathFinderArrays = nullptr;
+  gStateGameHooks.cellMoveCost = nullptr;
+  delete gPathFinder;
+  gPathFinder = nullptr;
   DisconnectAdventureManager();
   delete gAdvManager;
   gAdvManager = nullptr;
