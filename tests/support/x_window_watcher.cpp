@@ -62,6 +62,20 @@ std::string XWindowWatcher::nameOf(unsigned long window) {
   return name;
 }
 
+namespace {
+
+// The window's class (the second string of WM_CLASS), empty when it has none.
+std::string classOf(Display* display, Window window) {
+  XClassHint hint{};
+  if (!XGetClassHint(display, window, &hint)) return {};
+  std::string name = hint.res_class ? hint.res_class : "";
+  if (hint.res_name) XFree(hint.res_name);
+  if (hint.res_class) XFree(hint.res_class);
+  return name;
+}
+
+}  // namespace
+
 unsigned long XWindowWatcher::waitForWindow(const std::string& name, int timeoutMs,
                                             const std::function<bool(unsigned long)>& accept) {
   if (!display_) return 0;
@@ -83,7 +97,9 @@ unsigned long XWindowWatcher::waitForWindow(const std::string& name, int timeout
       }
     }
     for (auto window = mapped.rbegin(); window != mapped.rend(); ++window) {
-      if (nameOf(*window) == name && (!accept || accept(*window))) return *window;
+      if ((nameOf(*window) == name || classOf(display, *window) == name) && (!accept || accept(*window))) {
+        return *window;
+      }
     }
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();

@@ -24,10 +24,11 @@ class XWindowWatcher {
   // Only windows of processes whose environment holds this HOME are seen,
   // so that tests running side by side on the screen do not meet.
   void onlyProcessesWithHome(const std::string& home) { home_ = home; }
-  // Waits for a window named name to be mapped (and accepted, when a test
-  // is given); the one mapped last when several qualify; 0 after
-  // timeoutMs. Names of every window mapped meanwhile are recorded in
-  // mappedNames.
+  // Waits for a window named name, or of that window class, to be mapped
+  // (and accepted, when a test is given); the one mapped last when several
+  // qualify; 0 after timeoutMs. The class counts because a program may
+  // retitle its window before a busy machine lets the watcher look at it.
+  // Names of every window mapped meanwhile are recorded in mappedNames.
   unsigned long waitForWindow(const std::string& name, int timeoutMs,
                               const std::function<bool(unsigned long window)>& accept = {});
   // Waits until the window's name satisfies accept; false after timeoutMs.
