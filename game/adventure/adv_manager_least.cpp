@@ -22,21 +22,29 @@ void advManager::RefreshCursor() {}
 void advManager::UpdateNextHeroButton() {}
 void advManager::PutCurrentHeroOnMap() { heroLifted = 0; }
 
-// The window is drawn on black; the map view draws nothing.
+// The window is drawn on black with its lists, the map view, the radar and
+// the selection frames.
 void advManager::RedrawAdventureScreen(bool copyWholeScreen) {
   if (!window) return;
   if (Bitmap16Bit* back = BackBuffer()) back->FillRect(0, 0, back->GetWidth(), back->GetHeight(), 0);
+  window->UpdateHeroList(-1, false, false);
+  window->UpdateTownList(-1, false, false);
   window->Redraw(false);
+  ComposeFrame(viewPos.x(), viewPos.y(), viewPos.level(), true, false);
+  RedrawRadar(false, false, false, false);
+  window->FrameSelection(false);
   if (copyWholeScreen && gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
 }
-void advManager::RedrawMapView(bool) {}
 
 // No bottom panel, no ambient sounds, no dialogs behind these.
 void advManager::RemoveBottomView() { bottomPanelKind = 0; }
+void advManager::UpdateBottomView(bool, bool, bool) {}
 void advManager::SetBottomViewMode(int mode, int) { bottomViewMode = mode; }
 void advManager::RestartAmbientSounds(bool) {}
 void advManager::ReleaseUnusedAmbientSamples(int) {}
 void advManager::SaveGameDialog() {}
+void advManager::ShowQuickHero(int, int, int) {}
+void advManager::ShowQuickTown(int, int, int) {}
 void advManager::ShowPuzzleMap() {}
 void advManager::DigForArtifact() {}
 void advManager::ReplayOtherPlayers() {}
