@@ -7,6 +7,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"
 #include "game/resources/sprite.h"
+#include "game/resources/sprite_frame.h"
 #include "game/state/game.h"
 #include "game/state/map_cell.h"
 #include "game/state/map_data.h"
@@ -16,6 +17,7 @@
 #include "game/ui/widget.h"
 #include "game/ui/window_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -178,8 +180,9 @@ void advManager::DrawRadar(mapPoint view, bool updateScreen, bool showMines, boo
     int atX = 0, cutX = 0, atY = 0, cutY = 0;
     place(view.x(), &atX, &cutX);
     place(view.y(), &atY, &cutY);
-    const int width = std::max(0, radarSprite->GetWidth() - cutX);
-    const int height = std::max(0, radarSprite->GetHeight() - cutY);
+    const CSpriteFrame* picture = radarSprite->GetFrame(0, frame);
+    const int width = picture ? std::max(0, picture->GetFullWidth() - cutX) : 0;
+    const int height = picture ? std::max(0, picture->GetFullHeight() - cutY) : 0;
     radarSprite->DrawFrame(0, frame, cutX, cutY, width, height, radar.pixels, atX, atY, radar.width, radar.height,
                            radar.pitch, false, true);
   }
