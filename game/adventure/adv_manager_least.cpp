@@ -4,6 +4,10 @@
 #include "game/adventure/adv_manager.h"
 
 #include "game/adventure/adventure_map_window.h"
+#include "game/heroes/hero_record.h"
+#include "game/state/game.h"
+#include "game/state/player.h"
+#include "game/state/turn_globals.h"
 #include "game/resources/bitmap16.h"
 #include "game/shell/display.h"
 #include "game/ui/window_manager.h"
@@ -15,9 +19,18 @@ int advManager::HandleClick(uiEvent*, bool*) { return kEventTaken; }
 int advManager::HandleMouseMove(int, int) { return kEventTaken; }
 void advManager::ScrollAtScreenEdge() {}
 
-// Nothing is selected, and the pointer keeps its look.
+// Nothing is selected, and the pointer keeps its look; the view only moves
+// to centre on the current player's selected or first hero.
 void advManager::SetCurrentHero(int, bool, bool, bool) {}
-void advManager::ReselectCurrent(bool) {}
+void advManager::ReselectCurrent(bool) {
+  if (!gGame || !gCurrentPlayer) return;
+  const int heroId = IsValidHeroId(gCurrentPlayer->selectedHero) ? gCurrentPlayer->selectedHero
+                     : gCurrentPlayer->heroCount > 0               ? gCurrentPlayer->heroes[0]
+                                                                   : -1;
+  if (!IsValidHeroId(heroId)) return;
+  const mapOccupant& at = gGame->heroes[heroId].placement;
+  viewPos = mapPoint::Pack(at.x - kMapViewCentreX, at.y - kMapViewCentreY, at.level);
+}
 void advManager::RefreshCursor() {}
 void advManager::UpdateNextHeroButton() {}
 void advManager::PutCurrentHeroOnMap() { heroLifted = 0; }
