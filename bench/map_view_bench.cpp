@@ -3,6 +3,7 @@
 // map view at its busiest view and one radar of the surface, each against a
 // plain opaque 800 x 600 16-bit blit measured in the same run. Goals: a
 // frame within 150 blits, a radar within 20.
+#include "bench/dummy_display_main.h"
 #include "bench/kit_game.h"
 #include "game/adventure/adv_manager.h"
 #include "game/resources/bitmap16.h"
@@ -156,46 +157,19 @@ void BM_DrawRadar(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawRadar);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> nanoseconds;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "map_view_bench: %s\n", SDL_GetError());
-    return 1;
-  }
-  ScreenLayerHooks hooks;
-  hooks.pixelFormat = ResourceManager::SetPixelFormat;
-  SetScreenLayerHooks(hooks);
-  OpenDisplayOnce();
-
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double blit = reporter.nanoseconds.count("BM_Blit16Opaque") ? reporter.nanoseconds["BM_Blit16Opaque"] : 0.0;
-  if (setUp().ready) std::printf("\nObjects cover %.0f%% of the cells.", 100 * setUp().covered);
-  if (blit > 0) {
-    std::printf("\nTime as a multiple of a full-screen opaque blit:\n");
+  return RunOnDummyDisplay(argc, argv, "map_view_bench", [](std::map<std::string, double>& nanoseconds) {
+    if (setUp().ready) std::printf("\nObjects cover %.0f%% of the cells.\n", 100 * setUp().covered);
+    const double blit = nanoseconds.count("BM_Blit16Opaque") ? nanoseconds["BM_Blit16Opaque"] : 0.0;
+    if (blit <= 0) return;
+    std::printf("Time as a multiple of a full-screen opaque blit:\n");
     const std::map<std::string, double> goals = {{"BM_ComposeFrame", 150}, {"BM_DrawRadar", 20}};
     for (const auto& [name, goal] : goals) {
-      if (!reporter.nanoseconds.count(name)) continue;
-      const double ratio = reporter.nanoseconds[name] / blit;
+      if (!nanoseconds.count(name)) continue;
+      const double ratio = nanoseconds[name] / blit;
       std::printf("  %-16s %7.2f x blit (goal <= %.0f)%s\n", name.c_str(), ratio, goal, ratio <= goal ? "" : "  MISSED");
     }
-  }
-  benchmark::Shutdown();
-  CloseDisplayOnce();
-  SDL_Quit();
-  return 0;
+  });
 }

@@ -293,18 +293,15 @@ void TAdventureMapWindow::ShowRollOverText(const char* text) {
   RedrawItem(kAdvItemRollOver, true);
 }
 
-void TAdventureMapWindow::ScrollHeroList(bool up) {
-  const player* listed = listedPlayer();
-  const int count = listed ? listed->heroCount : 0;
-  firstHeroShown = up ? std::max(0, firstHeroShown - 1) : std::max(0, std::min(firstHeroShown + 1, count - 5));
-  UpdateHeroList(-1, true, true);
-}
+void TAdventureMapWindow::ScrollHeroList(bool up) { ScrollList(true, up); }
+void TAdventureMapWindow::ScrollTownList(bool up) { ScrollList(false, up); }
 
-void TAdventureMapWindow::ScrollTownList(bool up) {
+void TAdventureMapWindow::ScrollList(bool heroes, bool up) {
   const player* listed = listedPlayer();
-  const int count = listed ? listed->townCount : 0;
-  firstTownShown = up ? std::max(0, firstTownShown - 1) : std::max(0, std::min(firstTownShown + 1, count - 5));
-  UpdateTownList(-1, true, true);
+  const int count = listed ? (heroes ? listed->heroCount : listed->townCount) : 0;
+  int32_t& first = heroes ? firstHeroShown : firstTownShown;
+  first = up ? std::max(0, first - 1) : std::max(0, std::min(first + 1, count - kAdvListSlots));
+  UpdateList(heroes, -1, true, true);
 }
 
 void TAdventureMapWindow::EnableScrollButtons(int upItem, int first, int count) {
@@ -319,31 +316,38 @@ void TAdventureMapWindow::SetItemSensitive(int itemId, bool sensitive) {
   }
 }
 
-// Both lists: the first shown position brought to the index, the slots
-// filled, the scroll buttons enabled while there is more to see, and with
-// redraw the window drawn and the current entry framed.
 void TAdventureMapWindow::UpdateHeroList(int heroListIndex, bool redraw, bool updateScreen) {
-  const player* listed = listedPlayer();
-  if (!listed) return;
-  firstHeroShown = firstShowing(firstHeroShown, heroListIndex, listed->heroCount);
-  for (int slot = 0; slot < kAdvListSlots; ++slot) UpdateHeroSlot(slot, false, false);
-  EnableScrollButtons(kAdvItemHeroListUp, firstHeroShown, listed->heroCount);
-  if (redraw) {
-    Redraw(false);
-    if (!gHideAdventureScreen) FrameHeroSlot(false);
-  }
-  if (updateScreen) copyToScreen(0, 0, gScreenWidth, gScreenHeight);
+  UpdateList(true, heroListIndex, redraw, updateScreen);
 }
 
 void TAdventureMapWindow::UpdateTownList(int townListIndex, bool redraw, bool updateScreen) {
+  UpdateList(false, townListIndex, redraw, updateScreen);
+}
+
+// Both lists: the first shown position brought to the index, the slots
+// filled, the scroll buttons enabled while there is more to see, and with
+// redraw the window drawn and the current entry framed.
+void TAdventureMapWindow::UpdateList(bool heroes, int index, bool redraw, bool updateScreen) {
   const player* listed = listedPlayer();
   if (!listed) return;
-  firstTownShown = firstShowing(firstTownShown, townListIndex, listed->townCount);
-  for (int slot = 0; slot < kAdvListSlots; ++slot) UpdateTownSlot(slot, false, false);
-  EnableScrollButtons(kAdvItemTownListUp, firstTownShown, listed->townCount);
+  const int count = heroes ? listed->heroCount : listed->townCount;
+  int32_t& first = heroes ? firstHeroShown : firstTownShown;
+  first = firstShowing(first, index, count);
+  for (int slot = 0; slot < kAdvListSlots; ++slot) {
+    if (heroes) {
+      UpdateHeroSlot(slot, false, false);
+    } else {
+      UpdateTownSlot(slot, false, false);
+    }
+  }
+  EnableScrollButtons(heroes ? kAdvItemHeroListUp : kAdvItemTownListUp, first, count);
   if (redraw) {
     Redraw(false);
-    if (!gHideAdventureScreen) FrameTownSlot(false);
+    if (heroes) {
+      FrameHeroSlot(false);
+    } else {
+      FrameTownSlot(false);
+    }
   }
   if (updateScreen) copyToScreen(0, 0, gScreenWidth, gScreenHeight);
 }

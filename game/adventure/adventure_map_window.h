@@ -127,6 +127,9 @@ class TAdventureMapWindow : public heroWindow {
   // The hero and town ids the shown slot holds; -1 none.
   int HeroInSlot(int slot) const;
   int TownInSlot(int slot) const;
+  // The hero list (heroes) or the town list.
+  void ScrollList(bool heroes, bool up);
+  void UpdateList(bool heroes, int index, bool redraw, bool updateScreen);
   void FrameHeroSlot(bool updateScreen);
   void FrameTownSlot(bool updateScreen);
 };

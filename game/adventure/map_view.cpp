@@ -153,15 +153,6 @@ screenCanvas ScreenCanvas(int left, int top, int width, int height) {
   return canvas;
 }
 
-uint16_t GamePaletteColour(int entry) {
-  uint16_t colour = 0;
-  if (TPalette16* palette = ResourceManager::GetPalette("game.pal")) {
-    colour = palette->GetColors()[entry & 0xFF];
-    ResourceManager::Release(palette);
-  }
-  return colour;
-}
-
 int OwnerPaletteEntry(int owner) {
   return owner >= 0 && owner < kPlayerCount ? kFirstPlayerPaletteEntry + owner : kNeutralPaletteEntry;
 }
@@ -373,7 +364,7 @@ static void drawCellEntries(advManager& manager, const mapCell& cell, piece at, 
       const mapCell* entranceCell =
           entrance.IsNone() ? nullptr : manager.mapData->CellAt(entrance.x(), entrance.y(), entrance.level());
       const int owner = entranceCell ? manager.GetObjectOwner(*entranceCell) : -1;
-      drawPiece(object.sprite, ink::owned, 0, frame, source, false, false, GamePaletteColour(OwnerPaletteEntry(owner)));
+      drawPiece(object.sprite, ink::owned, 0, frame, source, false, false, ResourceManager::GamePaletteColour(OwnerPaletteEntry(owner)));
     } else {
       drawPiece(object.sprite, ink::plain, 0, frame, source, false);
     }

@@ -54,8 +54,6 @@ struct screenCanvas {
   int pitch = 0;  // bytes
 };
 screenCanvas ScreenCanvas(int left, int top, int width, int height);
-// A colour of the game palette on the screen.
-uint16_t GamePaletteColour(int entry);
 // The network message handler is busy with a message: the map view and the
 // radar then leave the screen alone.
 bool NetworkHandlerBusy();

@@ -4,6 +4,7 @@
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/map_view.h"
+#include "game/resources/resource_manager.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"
 #include "game/resources/sprite.h"
@@ -123,8 +124,8 @@ void advManager::DrawRadar(mapPoint view, bool updateScreen, bool showMines, boo
     }
   }
   uint16_t owners[kPlayerCount + 1];
-  owners[kPlayerCount] = GamePaletteColour(OwnerPaletteEntry(-1));
-  for (int p = 0; p < kPlayerCount; ++p) owners[p] = GamePaletteColour(OwnerPaletteEntry(p));
+  owners[kPlayerCount] = ResourceManager::GamePaletteColour(OwnerPaletteEntry(-1));
+  for (int p = 0; p < kPlayerCount; ++p) owners[p] = ResourceManager::GamePaletteColour(OwnerPaletteEntry(p));
   auto ownerColour = [&](int owner) { return owners[owner >= 0 && owner < kPlayerCount ? owner : kPlayerCount]; };
 
   for (int y = 0; y < size; ++y) {

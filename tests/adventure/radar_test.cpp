@@ -3,6 +3,7 @@
 // of a 36 and a 108 map against goldens.
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/map_view.h"
+#include "game/resources/resource_manager.h"
 #include "game/state/game.h"
 #include "game/state/map_cell.h"
 #include "game/state/map_data.h"
@@ -76,12 +77,12 @@ TEST_F(Radar, OwnedObjectsShowTheirOwnersColourAndNeutralOnesTheNeutralColour) {
   addObject(5, 5, 1, 1, 1, solid(0), kObjectMine, false, 0);
   addObject(7, 5, 1, 1, 1, solid(0), kObjectMine, false, 1);
   draw();
-  EXPECT_EQ(radar(5 * 4, 5 * 4), GamePaletteColour(63));
-  EXPECT_EQ(radar(7 * 4, 5 * 4), GamePaletteColour(64 + 2));
+  EXPECT_EQ(radar(5 * 4, 5 * 4), ResourceManager::GamePaletteColour(63));
+  EXPECT_EQ(radar(7 * 4, 5 * 4), ResourceManager::GamePaletteColour(64 + 2));
   // A mine record of an owner no player has is neutral too.
   g().mines[1].owner = 12;
   draw();
-  EXPECT_EQ(radar(7 * 4, 5 * 4), GamePaletteColour(63));
+  EXPECT_EQ(radar(7 * 4, 5 * 4), ResourceManager::GamePaletteColour(63));
 }
 
 TEST_F(Radar, ATownsStandableCellsOtherThanItsEntranceKeepTheGroundsColour) {
@@ -97,7 +98,7 @@ TEST_F(Radar, ATownsStandableCellsOtherThanItsEntranceKeepTheGroundsColour) {
   }
   g().map.CellAt(11, 12, 0)->SetFlag(kCellStandable, true);  // beside the gate
   draw();
-  const uint16_t owner = GamePaletteColour(64 + 1);
+  const uint16_t owner = ResourceManager::GamePaletteColour(64 + 1);
   EXPECT_EQ(radar(12 * 4, 12 * 4), owner) << "the entrance";
   EXPECT_EQ(radar(11 * 4, 12 * 4), cellColour(11, 12)) << "standable";
   EXPECT_EQ(radar(10 * 4, 11 * 4), owner) << "a blocked cell of the town";
