@@ -48,12 +48,7 @@ void BM_Memcpy(benchmark::State& state) {
 BENCHMARK(BM_Memcpy);
 
 void BM_Blit16Opaque(benchmark::State& state) {
-  Bitmap16Bit picture(kWidth, kHeight), screen(kWidth, kHeight);
-  picture.FillRect(0, 0, kWidth, kHeight, 0x1234);
-  for (auto _ : state) {
-    picture.DrawToBitmap(0, 0, kWidth, kHeight, screen, 0, 0, false);
-    benchmark::ClobberMemory();
-  }
+  BlitFullScreenOpaque(state);
   setBytes(state);
 }
 BENCHMARK(BM_Blit16Opaque);

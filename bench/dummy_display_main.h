@@ -3,6 +3,7 @@
 // iteration handed to the caller by name, to print as multiples of another.
 #pragma once
 
+#include "game/resources/bitmap16.h"
 #include "game/resources/resource_manager.h"
 #include "game/shell/display.h"
 
@@ -16,6 +17,18 @@
 #include <map>
 #include <string>
 #include <vector>
+
+// The yardstick of the drawing benchmarks: one plain opaque 800 x 600
+// 16-bit picture blitted whole, each iteration.
+inline void BlitFullScreenOpaque(benchmark::State& state) {
+  constexpr int kWidth = 800, kHeight = 600;
+  Bitmap16Bit picture(kWidth, kHeight), screen(kWidth, kHeight);
+  picture.FillRect(0, 0, kWidth, kHeight, 0x1234);
+  for (auto _ : state) {
+    picture.DrawToBitmap(0, 0, kWidth, kHeight, screen, 0, 0, false);
+    benchmark::ClobberMemory();
+  }
+}
 
 // Keeps each run's time so the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {

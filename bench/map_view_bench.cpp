@@ -120,14 +120,7 @@ viewWorld& setUp() {
   return made;
 }
 
-void BM_Blit16Opaque(benchmark::State& state) {
-  Bitmap16Bit picture(kWidth, kHeight), screen(kWidth, kHeight);
-  picture.FillRect(0, 0, kWidth, kHeight, 0x1234);
-  for (auto _ : state) {
-    picture.DrawToBitmap(0, 0, kWidth, kHeight, screen, 0, 0, false);
-    benchmark::ClobberMemory();
-  }
-}
+void BM_Blit16Opaque(benchmark::State& state) { BlitFullScreenOpaque(state); }
 BENCHMARK(BM_Blit16Opaque);
 
 void BM_ComposeFrame(benchmark::State& state) {
