@@ -10,6 +10,7 @@
 #include "game/state/player.h"
 #include "game/ui/icon_widget.h"
 #include "game/ui/requester.h"
+#include "game/ui/text_entry_widget.h"
 #include "game/ui/text_widget.h"
 #include "game/ui/widget.h"
 #include "tests/adventure/map_view_fixture.h"
@@ -107,6 +108,14 @@ TEST_F(AdventureWindow, TheRollOverLineChangesOncePerWidgetAndEmptiesOffThem) {
   EXPECT_EQ(rollOver(), heroText);
   window->UpdateRollOver(790, 10);  // no widget
   EXPECT_EQ(rollOver(), "");
+}
+
+TEST_F(AdventureWindow, ControlsGoInactiveWhileAnotherManagerRunsAndComeBack) {
+  window->SetControlsDisabled(true);
+  for (widget* w : window->ownedWidgets) EXPECT_TRUE(w->IsFrozen()) << w->itemId;
+  window->SetControlsDisabled(false);
+  for (widget* w : window->ownedWidgets) EXPECT_FALSE(w->IsFrozen()) << w->itemId;
+  EXPECT_FALSE(window->chatLine->IsVisible()) << "the chat line stays hidden";
 }
 
 TEST_F(AdventureWindow, HelpPairsFollowTheItemTable) {
