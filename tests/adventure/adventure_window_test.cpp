@@ -164,6 +164,12 @@ TEST_F(AdventureWindow, ChatCommandsActOnlyWhenTheyFindWhatTheyNeed) {
     EXPECT_EQ(h.army.count[slot], 5);
   }
   EXPECT_EQ(g().chatCommandUsed, 1);
+  EXPECT_EQ(g().campaign.cheatUsed, 0) << "not a campaign";
+  gIsCampaignGame = true;
+  text = "rallytheranks";
+  HandleAdventureChatCommand(text);
+  gIsCampaignGame = false;
+  EXPECT_EQ(g().campaign.cheatUsed, 1);
 
   // Case does not matter; the resources command needs no hero.
   g().players[0].selectedHero = -1;

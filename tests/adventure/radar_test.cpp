@@ -128,6 +128,27 @@ TEST_F(Radar, AViewLeftOfTheMapCutsTheFrameAtTheRadarsLeftEdge) {
   EXPECT_EQ(radar(0, 8), 0xFFFF);
 }
 
+TEST_F(Radar, TheViewFrameFollowsTheMapSizeAndTheViewWorldZoom) {
+  std::vector<uint16_t> frames;
+  for (int f = 0; f < 14; ++f) frames.push_back(static_cast<uint16_t>(0x7000 + f));
+  struct Case {
+    int size;
+    float zoom;
+    int frame;  // -1: none drawn
+  } cases[] = {{36, 0, 4},     {72, 0, 3},     {108, 0, 2},     {144, 0, 1},     {36, 16, 13},
+               {36, 7.68f, -1}, {72, 11.84f, 12}, {72, 7.68f, -1}, {108, 16, 8}, {108, 7.68f, 10},
+               {144, 11.84f, 6}, {144, 7.68f, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << " at zoom " << c.zoom);
+    makeChecked(c.size);
+    manager->radarSprite = solidFrames(frames, 8, 8);
+    manager->radarZoom = c.zoom;
+    draw();
+    EXPECT_EQ(radar(1, 1), c.frame < 0 ? cellColour(0, 0) : 0x7000 + c.frame);
+  }
+  manager->radarZoom = 0;
+}
+
 // Pictures with the kit's terrain and view frame.
 class KitRadar : public Radar {
  public:
