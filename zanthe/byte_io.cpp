@@ -4,15 +4,6 @@
 #include <bit>
 #include <cstring>
 
-bool ByteReader::need(size_t count) {
-  if (!ok_) return false;
-  if (count > data_.size() - position_) {
-    ok_ = false;
-    return false;
-  }
-  return true;
-}
-
 bool ByteReader::seek(size_t position) {
   if (!ok_ || position > data_.size()) {
     ok_ = false;
@@ -26,22 +17,6 @@ bool ByteReader::skip(size_t count) {
   if (!need(count)) return false;
   position_ += count;
   return true;
-}
-
-uint64_t ByteReader::unsignedValue(size_t width, ByteOrder order) {
-  if (!need(width)) return 0;
-  uint64_t value = 0;
-  for (size_t i = 0; i < width; ++i) {
-    size_t index = order == ByteOrder::Little ? width - 1 - i : i;
-    value = (value << 8) | data_[position_ + index];
-  }
-  position_ += width;
-  return value;
-}
-
-uint8_t ByteReader::u8() {
-  if (!need(1)) return 0;
-  return data_[position_++];
 }
 
 float ByteReader::f32() { return std::bit_cast<float>(u32()); }

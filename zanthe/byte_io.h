@@ -47,7 +47,7 @@ class ByteReader {
   bool seek(size_t position);
   bool skip(size_t count);
 
-  uint8_t u8();
+  uint8_t u8() { return need(1) ? data_[position_++] : 0; }
   int8_t i8() { return static_cast<int8_t>(u8()); }
   uint16_t u16() { return order_ == ByteOrder::Little ? u16le() : u16be(); }
   int16_t i16() { return static_cast<int16_t>(u16()); }
@@ -55,12 +55,12 @@ class ByteReader {
   int32_t i32() { return static_cast<int32_t>(u32()); }
   uint64_t u64() { return order_ == ByteOrder::Little ? u64le() : u64be(); }
   int64_t i64() { return static_cast<int64_t>(u64()); }
-  uint16_t u16le() { return static_cast<uint16_t>(unsignedValue(2, ByteOrder::Little)); }
-  uint16_t u16be() { return static_cast<uint16_t>(unsignedValue(2, ByteOrder::Big)); }
-  uint32_t u32le() { return static_cast<uint32_t>(unsignedValue(4, ByteOrder::Little)); }
-  uint32_t u32be() { return static_cast<uint32_t>(unsignedValue(4, ByteOrder::Big)); }
-  uint64_t u64le() { return unsignedValue(8, ByteOrder::Little); }
-  uint64_t u64be() { return unsignedValue(8, ByteOrder::Big); }
+  uint16_t u16le() { return static_cast<uint16_t>(unsignedValue<2, ByteOrder::Little>()); }
+  uint16_t u16be() { return static_cast<uint16_t>(unsignedValue<2, ByteOrder::Big>()); }
+  uint32_t u32le() { return static_cast<uint32_t>(unsignedValue<4, ByteOrder::Little>()); }
+  uint32_t u32be() { return static_cast<uint32_t>(unsignedValue<4, ByteOrder::Big>()); }
+  uint64_t u64le() { return unsignedValue<8, ByteOrder::Little>(); }
+  uint64_t u64be() { return unsignedValue<8, ByteOrder::Big>(); }
   float f32();
   double f64();
 
@@ -81,8 +81,22 @@ class ByteReader {
   ByteReader sub(size_t count);
 
  private:
-  bool need(size_t count);
-  uint64_t unsignedValue(size_t width, ByteOrder order);
+  // The field readers are inline: a map or a saved game reads hundreds of
+  // thousands of them, and each is only a bounds check and a few bytes.
+  bool need(size_t count) {
+    if (ok_ && count <= data_.size() - position_) return true;
+    ok_ = false;
+    return false;
+  }
+  template <size_t Width, ByteOrder Order>
+  uint64_t unsignedValue() {
+    if (!need(Width)) return 0;
+    const uint8_t* field = data_.data() + position_;
+    uint64_t value = 0;
+    for (size_t i = 0; i < Width; ++i) value = (value << 8) | field[Order == ByteOrder::Little ? Width - 1 - i : i];
+    position_ += Width;
+    return value;
+  }
 
   std::span<const uint8_t> data_;
   size_t position_ = 0;

@@ -5,7 +5,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 
 namespace {
 void setError(std::string* error, const std::string& text) {
@@ -14,6 +16,21 @@ void setError(std::string* error, const std::string& text) {
 
 // A compressed file much larger than this is not one of ours.
 constexpr size_t kMaxCompressedFile = size_t{1} << 30;
+// Deflate never packs more than about this many bytes into one.
+constexpr size_t kMaxDeflateRatio = 1032;
+
+// The room to make for the output at once, so that it is not copied as it
+// grows: the length the gzip trailer gives (of the last member, modulo 2^32),
+// which is only a hint from the file, so no more than the limit and what
+// the packed bytes could hold.
+size_t expectedLength(std::span<const uint8_t> packed, size_t maxBytes) {
+  if (packed.size() < 4) return 0;
+  const uint8_t* trailer = packed.data() + packed.size() - 4;
+  const size_t stated = static_cast<size_t>(trailer[0]) | static_cast<size_t>(trailer[1]) << 8 |
+                        static_cast<size_t>(trailer[2]) << 16 | static_cast<size_t>(trailer[3]) << 24;
+  const size_t possible = packed.size() > SIZE_MAX / kMaxDeflateRatio ? SIZE_MAX : packed.size() * kMaxDeflateRatio;
+  return std::min({stated, maxBytes, possible});
+}
 }  // namespace
 
 bool gzipReadFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
@@ -38,6 +55,7 @@ bool gzipReadBuffer(std::span<const uint8_t> packed, std::vector<uint8_t>& out, 
   }
   stream.next_in = const_cast<Bytef*>(packed.data());
   stream.avail_in = static_cast<uInt>(packed.size() > UINT_MAX ? UINT_MAX : packed.size());
+  out.reserve(expectedLength(packed, maxBytes));
   uint8_t chunk[65536];
   int status = Z_OK;
   bool tooLarge = false;

@@ -7,7 +7,7 @@
 #include "cards/game/card_images.h"
 #include "cards/game/table_state.h"
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <cairo.h>
 
 namespace {
 
@@ -37,16 +37,16 @@ std::string pictureProblem(const CardPicture& picture) {
   const std::string id = std::to_string(picture.id);
   const std::string path = GRVPixmapPath(picture.id);
   if (path.empty()) return "KVL.txt names no picture " + id + " (" + picture.what + ")\n";
-  GError* error = nullptr;
-  GdkPixbuf* loaded = gdk_pixbuf_new_from_file(path.c_str(), &error);
-  std::string problem;
-  if (!loaded) {
-    problem = "Could not load picture " + id + " (" + picture.what + ") from " + path + ": " +
-              (error && error->message ? error->message : "unreadable") + "\n";
+  // Read as the table reads it, so the check decodes each picture for good.
+  cairo_surface_t* pixels = nullptr;
+  cairo_surface_t* mask = nullptr;
+  std::string error;
+  if (!GRVLoadPixmap(picture.id, &pixels, &mask, &error)) {
+    return "Could not load picture " + id + " (" + picture.what + ") from " + path + ": " + error + "\n";
   }
-  if (error) g_error_free(error);
-  if (loaded) g_object_unref(loaded);
-  return problem;
+  cairo_surface_destroy(pixels);
+  if (mask) cairo_surface_destroy(mask);
+  return {};
 }
 
 }  // namespace

@@ -20,9 +20,24 @@ void GRVGraphicsContext::SetClip(cairo_surface_t* mask, int x, int y) {
   clip_ = mask;
   clipX_ = x;
   clipY_ = y;
+  clipIsRect_ = false;
+}
+
+void GRVGraphicsContext::SetClipRect(const GRVRect& rect) {
+  SetClip(nullptr, 0, 0);
+  clipIsRect_ = true;
+  clipRect_ = rect;
 }
 
 namespace {
+// Limits what follows to the context's clip rectangle, when it has one.
+void clipToRect(cairo_t* cr, const GRVGraphicsContext* gc) {
+  if (!gc || !gc->HasClipRect()) return;
+  const GRVRect& r = gc->ClipRect();
+  cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+  cairo_clip(cr);
+}
+
 // Paints the current source inside the current path, through the mask.
 void fillThrough(cairo_t* cr, cairo_surface_t* mask, int mx, int my) {
   if (!mask) {
@@ -65,6 +80,7 @@ void GRVFillShape(cairo_surface_t* target, const GRVGraphicsContext& gc, bool so
     cairo_set_source_rgb(cr, GRVComponent(gc.foreground.red), GRVComponent(gc.foreground.green),
                          GRVComponent(gc.foreground.blue));
   }
+  clipToRect(cr, &gc);
   path(cr);
   fillThrough(cr, gc.ClipMask(), gc.ClipX(), gc.ClipY());
   cairo_destroy(cr);
@@ -73,12 +89,14 @@ void GRVFillShape(cairo_surface_t* target, const GRVGraphicsContext& gc, bool so
 void GRVCopyPixels(cairo_surface_t* target, const GRVGraphicsContext* gc, cairo_surface_t* source, int sx, int sy,
                    int width, int height, int dx, int dy, cairo_surface_t* mask, int mx, int my) {
   if (!target || !source || width <= 0 || height <= 0) return;
+  const bool rectClip = !mask && gc && gc->HasClipRect();
   if (!mask && gc) {
     mask = gc->ClipMask();
     mx = gc->ClipX();
     my = gc->ClipY();
   }
   cairo_t* cr = cairo_create(target);
+  if (rectClip) clipToRect(cr, gc);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(cr, source, dx - sx, dy - sy);
@@ -89,5 +107,16 @@ void GRVCopyPixels(cairo_surface_t* target, const GRVGraphicsContext* gc, cairo_
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
   }
   fillThrough(cr, mask, mx, my);
+  cairo_destroy(cr);
+}
+
+void GRVPaintThroughMask(cairo_surface_t* target, const GRVGraphicsContext& gc, const GRVColor& colour,
+                         cairo_surface_t* mask, int x, int y) {
+  if (!target || !mask) return;
+  cairo_t* cr = cairo_create(target);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  clipToRect(cr, &gc);
+  cairo_set_source_rgb(cr, GRVComponent(colour.red), GRVComponent(colour.green), GRVComponent(colour.blue));
+  cairo_mask_surface(cr, mask, x, y);
   cairo_destroy(cr);
 }

@@ -24,6 +24,11 @@ class GRVGraphicsContext {
   // (x, y) of the drawing plane; null draws everywhere.
   void SetClip(cairo_surface_t* mask, int x, int y);
   cairo_surface_t* ClipMask() const { return clip_; }
+  // A rectangular clip (in place of a mask): drawing goes straight to the
+  // target inside it.
+  void SetClipRect(const GRVRect& rect);
+  bool HasClipRect() const { return clipIsRect_; }
+  const GRVRect& ClipRect() const { return clipRect_; }
   int ClipX() const { return clipX_; }
   int ClipY() const { return clipY_; }
 
@@ -34,6 +39,8 @@ class GRVGraphicsContext {
  private:
   cairo_surface_t* tile_ = nullptr;
   cairo_surface_t* clip_ = nullptr;
+  bool clipIsRect_ = false;
+  GRVRect clipRect_;
   int clipX_ = 0;
   int clipY_ = 0;
 };
@@ -49,9 +56,16 @@ void GRVFillShape(cairo_surface_t* target, const GRVGraphicsContext& gc, bool so
 
 // Copies width x height pixels from (sx, sy) of source to (dx, dy) of
 // target: through mask (A8, its corner at mx, my) when one is given, else
-// through the context's clip (when a context is given).
+// through the context's clip mask or clip rectangle (when a context is
+// given).
 void GRVCopyPixels(cairo_surface_t* target, const GRVGraphicsContext* gc, cairo_surface_t* source, int sx, int sy,
                    int width, int height, int dx, int dy, cairo_surface_t* mask = nullptr, int mx = 0, int my = 0);
+
+// Paints colour through mask (A8, its corner at x, y) inside the context's
+// clip rectangle, when it has one; a context with a clip mask is not
+// for this.
+void GRVPaintThroughMask(cairo_surface_t* target, const GRVGraphicsContext& gc, const GRVColor& colour,
+                         cairo_surface_t* mask, int x, int y);
 
 // Cairo's 0..1 component of a 16-bit colour component.
 inline double GRVComponent(uint16_t value) { return value / 65535.0; }

@@ -10,6 +10,8 @@
 #include <gtk/gtk.h>
 
 #include <cstring>
+#include <map>
+#include <vector>
 
 std::string GRVPixmapPath(int16_t id) {
   const char* name = nullptr;
@@ -17,12 +19,20 @@ std::string GRVPixmapPath(int16_t id) {
   return GRVMediaFolder() + "/pixmaps/" + name;
 }
 
-bool GRVLoadPictureFile(const char* path, cairo_surface_t** pixels, cairo_surface_t** mask) {
+bool GRVLoadPictureFile(const char* path, cairo_surface_t** pixels, cairo_surface_t** mask, std::string* error) {
   *pixels = nullptr;
   *mask = nullptr;
-  if (!path || !*path) return false;
-  GdkPixbuf* picture = gdk_pixbuf_new_from_file(path, nullptr);
-  if (!picture) return false;
+  if (!path || !*path) {
+    if (error) *error = "no file is named for it";
+    return false;
+  }
+  GError* failure = nullptr;
+  GdkPixbuf* picture = gdk_pixbuf_new_from_file(path, &failure);
+  if (!picture) {
+    if (error) *error = failure && failure->message ? failure->message : "unreadable";
+    if (failure) g_error_free(failure);
+    return false;
+  }
   const int width = gdk_pixbuf_get_width(picture);
   const int height = gdk_pixbuf_get_height(picture);
   const int channels = gdk_pixbuf_get_n_channels(picture);
@@ -37,6 +47,7 @@ bool GRVLoadPictureFile(const char* path, cairo_surface_t** pixels, cairo_surfac
     cairo_surface_destroy(rgb);
     if (transparency) cairo_surface_destroy(transparency);
     g_object_unref(picture);
+    if (error) *error = "out of memory";
     return false;
   }
   unsigned char* out = cairo_image_surface_get_data(rgb);
@@ -68,6 +79,51 @@ bool GRVLoadPictureFile(const char* path, cairo_surface_t** pixels, cairo_surfac
   *pixels = rgb;
   *mask = transparency;
   return true;
+}
+
+namespace {
+// The program's own pictures, decoded once and kept for the run: a picture
+// is drawn again and again (the buttons, the score digits, a card back
+// when the game changes), and decoding is the slow part of drawing it.
+struct DecodedPicture {
+  cairo_surface_t* pixels = nullptr;
+  cairo_surface_t* mask = nullptr;
+};
+
+std::map<std::string, DecodedPicture>& decodedPictures() {
+  static auto* pictures = new std::map<std::string, DecodedPicture>;
+  return *pictures;
+}
+
+cairo_surface_t* referenced(cairo_surface_t* surface) { return surface ? cairo_surface_reference(surface) : nullptr; }
+}  // namespace
+
+bool GRVLoadPixmap(int16_t id, cairo_surface_t** pixels, cairo_surface_t** mask, std::string* error) {
+  *pixels = nullptr;
+  *mask = nullptr;
+  const std::string path = GRVPixmapPath(id);
+  if (path.empty()) {
+    if (error) *error = "no file is named for it";
+    return false;
+  }
+  auto& pictures = decodedPictures();
+  auto found = pictures.find(path);
+  if (found == pictures.end()) {
+    DecodedPicture decoded;
+    if (!GRVLoadPictureFile(path.c_str(), &decoded.pixels, &decoded.mask, error)) return false;
+    found = pictures.emplace(path, decoded).first;
+  }
+  *pixels = referenced(found->second.pixels);
+  *mask = referenced(found->second.mask);
+  return true;
+}
+
+void GRVForgetDecodedPixmaps() {
+  for (auto& [path, picture] : decodedPictures()) {
+    cairo_surface_destroy(picture.pixels);
+    if (picture.mask) cairo_surface_destroy(picture.mask);
+  }
+  decodedPictures().clear();
 }
 
 void GRVImage::Init(void* /*bits*/, int16_t /*depth*/, int16_t width, int16_t height) {
@@ -117,7 +173,17 @@ void GRVImage::LoadFromFile(const char* path) {
   ownsBits = 1;
 }
 
-void GRVImage::Load(int16_t /*kind*/, int16_t id) { LoadFromFile(GRVPixmapPath(id).c_str()); }
+void GRVImage::Load(int16_t /*kind*/, int16_t id) {
+  DisposeBits();
+  if (!GRVLoadPixmap(id, &pixmap, &mask)) {
+    VDebugStr("error loading image %s", GRVPixmapPath(id).c_str());
+    bounds = GRVRect{};
+    return;
+  }
+  bounds = GRVRect{0, 0, static_cast<int16_t>(cairo_image_surface_get_height(pixmap)),
+                   static_cast<int16_t>(cairo_image_surface_get_width(pixmap))};
+  ownsBits = 1;
+}
 
 void GRVPicture::Load(int16_t id) {
   GRVImage::Load(0, id);
@@ -136,14 +202,13 @@ void GRVPattern::SetBlack() {
 
 void GRVPattern::Load(int16_t id) {
   Reset();
-  std::string path = GRVPixmapPath(id);
   cairo_surface_t* transparency = nullptr;
-  if (GRVLoadPictureFile(path.c_str(), &pixmap, &transparency)) {
+  if (GRVLoadPixmap(id, &pixmap, &transparency)) {
     if (transparency) cairo_surface_destroy(transparency);
     isPixmap = true;
   } else {
     isPixmap = false;
-    VDebugStr("Pattern pixmap image %s could not be allocated.", path.c_str());
+    VDebugStr("Pattern pixmap image %s could not be allocated.", GRVPixmapPath(id).c_str());
   }
 }
 
@@ -189,24 +254,30 @@ void StretchBlit(cairo_surface_t* dest, const GRVGraphicsContext* gc, cairo_surf
   const int inHeight = cairo_image_surface_get_height(src);
   unsigned char* out = cairo_image_surface_get_data(scaled);
   const int outStride = cairo_image_surface_get_stride(scaled);
-  constexpr int kBytesPerPixel = 4;
 
+  // The source column of each destination column, worked out once.
+  std::vector<int> columns(static_cast<size_t>(dw));
+  int sourceColumn = sx;
+  int columnTerm = sw - dw;
+  for (int column = 0; column < dw; ++column) {
+    columns[static_cast<size_t>(column)] = sourceColumn;
+    while (columnTerm >= 0) {
+      ++sourceColumn;
+      columnTerm -= dw;
+    }
+    columnTerm += sw;
+  }
   int sourceRow = sy;
   int rowTerm = sh - dh;
   for (int row = 0; row < dh; ++row) {
-    int sourceColumn = sx;
-    int columnTerm = sw - dw;
-    for (int column = 0; column < dw; ++column) {
-      // A source rectangle reaching past the image leaves those pixels black.
-      if (sourceRow >= 0 && sourceRow < inHeight && sourceColumn >= 0 && sourceColumn < inWidth) {
-        std::memcpy(out + static_cast<size_t>(row) * outStride + column * kBytesPerPixel,
-                    in + static_cast<size_t>(sourceRow) * inStride + sourceColumn * kBytesPerPixel, kBytesPerPixel);
+    // A source rectangle reaching past the image leaves those pixels black.
+    if (sourceRow >= 0 && sourceRow < inHeight) {
+      const auto* from = reinterpret_cast<const uint32_t*>(in + static_cast<size_t>(sourceRow) * inStride);
+      auto* to = reinterpret_cast<uint32_t*>(out + static_cast<size_t>(row) * outStride);
+      for (int column = 0; column < dw; ++column) {
+        const int x = columns[static_cast<size_t>(column)];
+        if (x >= 0 && x < inWidth) to[column] = from[x];
       }
-      while (columnTerm >= 0) {
-        ++sourceColumn;
-        columnTerm -= dw;
-      }
-      columnTerm += sw;
     }
     while (rowTerm >= 0) {
       ++sourceRow;

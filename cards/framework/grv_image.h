@@ -31,7 +31,8 @@ class GRVImage {
   // Loads an XPM file with its transparency mask; the bounds become its
   // size, or all zero on failure (traced).
   void LoadFromFile(const char* path);
-  // As LoadFromFile with the file of pixmap id; kind is not used.
+  // The picture of pixmap id, shared with every other load of it (see
+  // GRVLoadPixmap); kind is not used.
   void Load(int16_t kind, int16_t id);
 
   cairo_surface_t* pixmap = nullptr;  // RGB24
@@ -94,5 +95,14 @@ void StretchBlit(cairo_surface_t* dest, const GRVGraphicsContext* gc, cairo_surf
                  int sh, int dy, int dx, int dw, int dh);
 
 // Reads an XPM (or any picture gdk-pixbuf knows) into an RGB24 surface
-// and, when it has transparent pixels, an A8 mask. False on failure.
-bool GRVLoadPictureFile(const char* path, cairo_surface_t** pixels, cairo_surface_t** mask);
+// and, when it has transparent pixels, an A8 mask. False on failure, with
+// the reason in error when one is given.
+bool GRVLoadPictureFile(const char* path, cairo_surface_t** pixels, cairo_surface_t** mask,
+                        std::string* error = nullptr);
+// The picture of pixmap id (and its mask, or null), each referenced for the
+// caller. Each file is decoded once in a run and kept; its pixels are
+// shared, so they are never drawn into. False, with the reason in error
+// when one is given, when it cannot be read.
+bool GRVLoadPixmap(int16_t id, cairo_surface_t** pixels, cairo_surface_t** mask, std::string* error = nullptr);
+// Drops the kept pictures (pictures in use keep their own reference).
+void GRVForgetDecodedPixmaps();

@@ -31,9 +31,9 @@ uint8_t* GRVRegion::Row(int y) const {
 
 uint8_t GRVRegion::At(int x, int y) const { return Row(y)[x]; }
 
-void GRVRegion::Touch() { cairo_surface_mark_dirty(bitmap_); }
+void GRVRegion::Touch() const { cairo_surface_mark_dirty(bitmap_); }
 
-void GRVRegion::Reserve(int width, int height) {
+void GRVRegion::Reserve(int width, int height) const {
   width = std::max(width, 1);
   height = std::max(height, 1);
   if (bitmap_ && width <= bitmapWidth_ && height <= bitmapHeight_) {
@@ -46,13 +46,36 @@ void GRVRegion::Reserve(int width, int height) {
   bitmapHeight_ = height;
 }
 
-void GRVRegion::Clear() {
+void GRVRegion::Clear() const {
   std::memset(Row(0), 0, static_cast<size_t>(cairo_image_surface_get_stride(bitmap_)) * bitmapHeight_);
 }
 
-void GRVRegion::SetEmpty() { bounds = GRVRect{}; }
+void GRVRegion::SetEmpty() {
+  if (bitmapStale_) {
+    // The bitmap is kept; what it holds no longer matters.
+    bitmapStale_ = false;
+    Reserve(bounds.Width(), bounds.Height());
+  }
+  bounds = GRVRect{};
+  rectangle_ = false;
+}
+
+void GRVRegion::Materialise() const {
+  if (!bitmapStale_) return;
+  bitmapStale_ = false;
+  Reserve(bounds.Width(), bounds.Height());
+  Clear();
+  for (int y = 0; y < bounds.Height(); ++y) std::memset(Row(y), kIn, static_cast<size_t>(bounds.Width()));
+  Touch();
+}
+
+void GRVRegion::BecomeShape() {
+  Materialise();
+  rectangle_ = false;
+}
 
 bool GRVRegion::Contains(int h, int v) const {
+  if (IsRectangle()) return bounds.Contains(h, v);
   if (!bitmap_ || IsEmpty() || !bounds.Contains(h, v)) return false;
   int x = h - bounds.left;
   int y = v - bounds.top;
@@ -66,11 +89,10 @@ void GRVRegion::Set(const GRVRect* rect) {
     SetEmpty();
     return;
   }
-  Reserve(rect->Width(), rect->Height());
-  Clear();
-  for (int y = 0; y < rect->Height(); ++y) std::memset(Row(y), kIn, static_cast<size_t>(rect->Width()));
-  Touch();
+  // The bitmap is filled only when a reader needs it.
   bounds = *rect;
+  rectangle_ = true;
+  bitmapStale_ = true;
 }
 
 void GRVRegion::Set(const GRVRound* round) {
@@ -79,6 +101,8 @@ void GRVRegion::Set(const GRVRound* round) {
     SetEmpty();
     return;
   }
+  bitmapStale_ = false;
+  rectangle_ = false;
   const int w = r.Width();
   const int h = r.Height();
   const int ow = round->ovalWidth;
@@ -105,10 +129,16 @@ void GRVRegion::Set(const GRVRound* round) {
 
 void GRVRegion::Set(const GRVRegion* other) {
   if (other == this) return;
+  if (other->IsRectangle()) {
+    Set(&other->bounds);
+    return;
+  }
   if (other->IsEmpty() || !other->bitmap_) {
     SetEmpty();
     return;
   }
+  bitmapStale_ = false;
+  rectangle_ = false;
   const int w = std::min(other->bounds.Width(), other->bitmapWidth_);
   const int h = std::min(other->bounds.Height(), other->bitmapHeight_);
   Reserve(other->bounds.Width(), other->bounds.Height());
@@ -120,7 +150,7 @@ void GRVRegion::Set(const GRVRegion* other) {
 }
 
 void GRVRegion::Offset(int16_t dh, int16_t dv) {
-  if (!bitmap_) return;
+  if (!bitmap_ && !bitmapStale_) return;
   bounds.left = static_cast<int16_t>(bounds.left + dh);
   bounds.right = static_cast<int16_t>(bounds.right + dh);
   bounds.top = static_cast<int16_t>(bounds.top + dv);
@@ -128,7 +158,9 @@ void GRVRegion::Offset(int16_t dh, int16_t dv) {
 }
 
 void GRVRegion::Stipple() {
-  if (!bitmap_ || IsEmpty()) return;
+  if (IsEmpty()) return;
+  BecomeShape();
+  if (!bitmap_) return;
   cairo_surface_flush(bitmap_);
   const int w = std::min(bounds.Width(), bitmapWidth_);
   const int h = std::min(bounds.Height(), bitmapHeight_);
@@ -155,11 +187,17 @@ void forEachPixel(const GRVRect& area, const GRVRect& a, const GRVRect& b, Visit
 }  // namespace
 
 void GRVRegion::Union(const GRVRegion* other) {
+  other->Materialise();
   if (other->IsEmpty() || !other->bitmap_) return;
-  if (IsEmpty() || !bitmap_) {
+  if (IsEmpty() || (!bitmap_ && !bitmapStale_)) {
     Set(other);
     return;
   }
+  GRVRect joined = bounds;
+  joined.Union(&other->bounds);
+  // A rectangle inside a rectangle leaves it as it is.
+  if (IsRectangle() && other->IsRectangle() && joined == bounds) return;
+  BecomeShape();
   GRVRect u = bounds;
   u.Union(&other->bounds);
   cairo_surface_flush(other->bitmap_);
@@ -191,13 +229,20 @@ void GRVRegion::Union(const GRVRegion* other) {
 
 void GRVRegion::Intersect(const GRVRegion* other, GRVRegion* result) {
   GRVRegion* target = result ? result : this;
-  if (IsEmpty() || !bitmap_) return;
+  if (IsEmpty() || (!bitmap_ && !bitmapStale_)) return;
   GRVRect r = bounds;
   r.Intersect(&other->bounds);
-  if (other->IsEmpty() || !other->bitmap_ || r.IsEmpty()) {
+  if (other->IsEmpty() || (!other->bitmap_ && !other->bitmapStale_) || r.IsEmpty()) {
     target->SetEmpty();
     return;
   }
+  // Two rectangles meet in a rectangle.
+  if (IsRectangle() && other->IsRectangle()) {
+    target->Set(&r);
+    return;
+  }
+  Materialise();
+  other->Materialise();
   // Computed aside first, so that the target may be either operand.
   std::vector<uint8_t> pixels(static_cast<size_t>(r.Width()) * r.Height(), 0);
   cairo_surface_flush(bitmap_);
@@ -216,6 +261,8 @@ void GRVRegion::Intersect(const GRVRegion* other, GRVRegion* result) {
     const int columns = std::min({width, bitmapWidth_ - left, other->bitmapWidth_ - otherLeft});
     for (int i = 0; i < columns; ++i) out[i] = mine[left + i] & theirs[otherLeft + i];
   }
+  target->bitmapStale_ = false;
+  target->rectangle_ = false;
   target->Reserve(r.Width(), r.Height());
   target->Clear();
   for (int y = 0; y < r.Height(); ++y) {
@@ -226,7 +273,10 @@ void GRVRegion::Intersect(const GRVRegion* other, GRVRegion* result) {
 }
 
 void GRVRegion::Subtract(const GRVRegion* other) {
-  if (IsEmpty() || !bitmap_ || other->IsEmpty() || !other->bitmap_) return;
+  if (IsEmpty() || other->IsEmpty()) return;
+  other->Materialise();
+  BecomeShape();
+  if (!bitmap_ || !other->bitmap_) return;
   GRVRect r = bounds;
   r.Intersect(&other->bounds);
   r.right = static_cast<int16_t>(std::min({static_cast<int>(r.right), bounds.left + bitmapWidth_, other->bounds.left + other->bitmapWidth_}));

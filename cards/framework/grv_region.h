@@ -45,25 +45,46 @@ class GRVRegion {
   void Subtract(const GRVRegion* other);
 
   bool IsEmpty() const { return bounds.IsEmpty(); }
+  // Whether the region is its bounds rectangle, every pixel inside: such a
+  // region is drawn through as a rectangle, and its bitmap is only filled
+  // in when someone asks for it.
+  bool IsRectangle() const { return rectangle_ && !IsEmpty(); }
   // Whether the pixel at (h, v) of the drawing plane is inside.
   bool Contains(int h, int v) const;
-  cairo_surface_t* Bitmap() const { return bitmap_; }
-  int BitmapWidth() const { return bitmapWidth_; }
-  int BitmapHeight() const { return bitmapHeight_; }
+  cairo_surface_t* Bitmap() const {
+    Materialise();
+    return bitmap_;
+  }
+  int BitmapWidth() const {
+    Materialise();
+    return bitmapWidth_;
+  }
+  int BitmapHeight() const {
+    Materialise();
+    return bitmapHeight_;
+  }
 
   GRVRect bounds;
 
  private:
+  // Fills the bitmap of a rectangle region that has not been filled yet.
+  void Materialise() const;
+  // The region stops being a plain rectangle (after its bitmap is filled).
+  void BecomeShape();
   // Makes sure the bitmap holds at least width x height pixels, replacing
   // a smaller one by one of exactly that size.
-  void Reserve(int width, int height);
+  void Reserve(int width, int height) const;
   // Zeroes the whole bitmap.
-  void Clear();
+  void Clear() const;
   uint8_t* Row(int y) const;
   uint8_t At(int x, int y) const;
-  void Touch();  // tells cairo the pixels changed
+  void Touch() const;  // tells cairo the pixels changed
 
-  cairo_surface_t* bitmap_ = nullptr;
-  int bitmapWidth_ = 0;
-  int bitmapHeight_ = 0;
+  // The bitmap is kept across changes of shape; a rectangle region fills
+  // it lazily (bitmapStale_), so the const readers may fill it.
+  mutable cairo_surface_t* bitmap_ = nullptr;
+  mutable int bitmapWidth_ = 0;
+  mutable int bitmapHeight_ = 0;
+  mutable bool bitmapStale_ = false;
+  bool rectangle_ = false;
 };

@@ -86,7 +86,9 @@ void GRVView::FillInCurrentColor(bool solid, bool withBackground, const std::fun
 void GRVView::ApplyClip(GRVRegion* region) {
   if (!gc_) return;
   // An empty mask is no mask: the whole view, as the views read it.
-  if (region && !region->IsEmpty() && region->Bitmap()) {
+  if (region && region->IsRectangle()) {
+    gc_->SetClipRect(region->bounds);
+  } else if (region && !region->IsEmpty() && region->Bitmap()) {
     gc_->SetClip(region->Bitmap(), region->bounds.left, region->bounds.top);
   } else {
     gc_->SetClip(nullptr, 0, 0);
@@ -155,24 +157,66 @@ void GRVView::Frame(GRVRect* rect) {
   FillInCurrentColor(false, false, [rect](cairo_t* cr) { rectanglePath(cr, *rect); });
 }
 
+namespace {
+// The pixels of a rounded frame's outline, each handed to pixel.
+template <class Pixel>
+void roundOutline(const GRVRect& r, int dw, int dh, Pixel&& pixel) {
+  const int rw = dw / 2;
+  const int rh = dh / 2;
+  grv_raster::line(r.left, r.top + rh, r.left, r.bottom - rh, pixel);
+  grv_raster::line(r.left + rw, r.top, r.right - rw, r.top, pixel);
+  grv_raster::line(r.right - 1, r.top + rh, r.right - 1, r.bottom - rh, pixel);
+  grv_raster::line(r.left + rw, r.bottom - 1, r.right - rw, r.bottom - 1, pixel);
+  grv_raster::quarterEllipse(r.right - dw - 1, r.top, dw, dh, 0, false, pixel);
+  grv_raster::quarterEllipse(r.left, r.top, dw, dh, 90, false, pixel);
+  grv_raster::quarterEllipse(r.left, r.bottom - dh - 1, dw, dh, 180, false, pixel);
+  grv_raster::quarterEllipse(r.right - dw - 1, r.bottom - dh - 1, dw, dh, 270, false, pixel);
+}
+
+// The outline of a rounded frame of one size as a mask (255 on the
+// outline) with its corner at (0, 0): the card frames are many frames of
+// one size, so the last one is kept. Null when the outline would reach
+// outside the frame's rectangle.
+cairo_surface_t* roundOutlineMask(int width, int height, int dw, int dh) {
+  struct Kept {
+    int width = 0, height = 0, dw = 0, dh = 0;
+    cairo_surface_t* mask = nullptr;
+  };
+  static Kept kept;
+  if (width <= 0 || height <= 0 || dw < 0 || dh < 0 || dw >= width || dh >= height) return nullptr;
+  if (kept.mask && kept.width == width && kept.height == height && kept.dw == dw && kept.dh == dh) return kept.mask;
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+  if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(mask);
+    return nullptr;
+  }
+  unsigned char* data = cairo_image_surface_get_data(mask);
+  const int stride = cairo_image_surface_get_stride(mask);
+  const GRVRect r{0, 0, static_cast<int16_t>(height), static_cast<int16_t>(width)};
+  roundOutline(r, dw, dh, [&](int x, int y) {
+    if (x >= 0 && y >= 0 && x < width && y < height) data[static_cast<size_t>(y) * stride + x] = 0xFF;
+  });
+  cairo_surface_mark_dirty(mask);
+  if (kept.mask) cairo_surface_destroy(kept.mask);
+  kept = Kept{width, height, dw, dh, mask};
+  return mask;
+}
+}  // namespace
+
 void GRVView::Frame(GRVRound* round) {
   EnsureColor();
   const GRVRect& r = round->rect;
   const int dw = round->ovalWidth;
   const int dh = round->ovalHeight;
-  const int rw = dw / 2;
-  const int rh = dh / 2;
-  FillInCurrentColor(true, false, [&](cairo_t* cr) {
-    auto pixel = pixelPath(cr);
-    grv_raster::line(r.left, r.top + rh, r.left, r.bottom - rh, pixel);
-    grv_raster::line(r.left + rw, r.top, r.right - rw, r.top, pixel);
-    grv_raster::line(r.right - 1, r.top + rh, r.right - 1, r.bottom - rh, pixel);
-    grv_raster::line(r.left + rw, r.bottom - 1, r.right - rw, r.bottom - 1, pixel);
-    grv_raster::quarterEllipse(r.right - dw - 1, r.top, dw, dh, 0, false, pixel);
-    grv_raster::quarterEllipse(r.left, r.top, dw, dh, 90, false, pixel);
-    grv_raster::quarterEllipse(r.left, r.bottom - dh - 1, dw, dh, 180, false, pixel);
-    grv_raster::quarterEllipse(r.right - dw - 1, r.bottom - dh - 1, dw, dh, 270, false, pixel);
-  });
+  // Without a clip mask the outline is painted through a mask of its
+  // pixels in one go, the same pixels as one by one.
+  if (gc_ && drawable_ && !gc_->ClipMask()) {
+    if (cairo_surface_t* outline = roundOutlineMask(r.Width(), r.Height(), dw, dh)) {
+      GRVPaintThroughMask(drawable_, *gc_, currentColor_.rgb, outline, r.left, r.top);
+      return;
+    }
+  }
+  FillInCurrentColor(true, false, [&](cairo_t* cr) { roundOutline(r, dw, dh, pixelPath(cr)); });
 }
 
 void GRVView::Draw(GRVLine* line) {

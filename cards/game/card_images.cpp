@@ -67,36 +67,51 @@ void SetUpOffScreenRectArray() {
 void CardsOffView::DoDraw() {
   while (MaskDepth() > 0) PopMask();
   SetUpOffScreenRectArray();
-  if (gCrazyWeaselEasterEggOn == 1) {
-    drawnPicture = kJokeFacePicture;
-    drawnWidth = gCardWidth;
-    GRVImage joke;
-    joke.Load(kScaled, kJokeFacePicture);
-    if (joke.pixmap && !joke.bounds.IsEmpty()) {
-      GRVRect src = joke.bounds;
-      for (int16_t row = 0; row < kRowsPerBand; ++row) {
-        for (int16_t column = 0; column < kColumns; ++column) {
-          GRVRect dst = cell(row, column);
-          Draw(&joke, kScaled, &src, &dst);
+  const int16_t picture = gCrazyWeaselEasterEggOn == 1 ? kJokeFacePicture : kFacesPicture;
+  // The joke faces are drawn afresh every time.
+  if (picture == kFacesPicture && drawnPicture == kFacesPicture && drawnWidth == gCardWidth) return;
+  drawnPicture = picture;
+  drawnWidth = gCardWidth;
+  drawnBands = 0;
+  DrawBand(0);
+}
+
+void CardsOffView::EnsureBand(int16_t band) {
+  if (band <= 0 || band >= kBands || drawnPicture < 0 || (drawnBands & (1u << band))) return;
+  DrawBand(band);
+}
+
+void CardsOffView::DrawBand(int16_t band) {
+  drawnBands = static_cast<uint8_t>(drawnBands | (1u << band));
+  const int16_t firstRow = static_cast<int16_t>(band * kRowsPerBand);
+  if (drawnPicture == kJokeFacePicture) {
+    // The joke faces fill the normal band only; the others keep their frames.
+    if (band == 0) {
+      GRVImage joke;
+      joke.Load(kScaled, kJokeFacePicture);
+      if (joke.pixmap && !joke.bounds.IsEmpty()) {
+        GRVRect src = joke.bounds;
+        for (int16_t row = 0; row < kRowsPerBand; ++row) {
+          for (int16_t column = 0; column < kColumns; ++column) {
+            GRVRect dst = cell(row, column);
+            Draw(&joke, kScaled, &src, &dst);
+          }
         }
       }
     }
   } else {
-    if (drawnPicture == kFacesPicture && drawnWidth == gCardWidth) return;
-    drawnPicture = kFacesPicture;
-    drawnWidth = gCardWidth;
     const int16_t pictures[kBands] = {kFacesPicture, kFacesHilite0Picture, kFacesHilite1Picture};
-    for (int16_t band = 0; band < kBands; ++band) {
-      GRVRect dst{static_cast<int16_t>(band * kRowsPerBand * gCardHeight), 0,
-                  static_cast<int16_t>((band + 1) * kRowsPerBand * gCardHeight),
-                  static_cast<int16_t>(kColumns * gCardWidth)};
-      drawPicture(this, pictures[band], dst);
-    }
+    GRVRect dst{static_cast<int16_t>(firstRow * gCardHeight), 0,
+                static_cast<int16_t>((firstRow + kRowsPerBand) * gCardHeight),
+                static_cast<int16_t>(kColumns * gCardWidth)};
+    drawPicture(this, pictures[band], dst);
   }
-  for (int16_t row = 0; row < kBands * kRowsPerBand; ++row) {
+  for (int16_t row = firstRow; row < firstRow + kRowsPerBand; ++row) {
     for (int16_t column = 0; column < kColumns; ++column) {
       frameCard(this, cell(row, column));
-      NextCursor();
+      // The busy cursor turns while the sheet is made, not when a band is
+      // added in the middle of play.
+      if (band == 0) NextCursor();
     }
   }
 }

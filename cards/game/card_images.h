@@ -37,11 +37,19 @@ class CardsOffView : public GRVOffView {
  public:
   static constexpr int16_t kWidth = 1404;   // 13 cells of the largest card
   static constexpr int16_t kHeight = 1800;  // 12 rows of it
-  // Draws the pictures only when the card width or the faces changed.
+  // Draws the normal faces only when the card width or the faces changed;
+  // the highlighted bands wait until a card is drawn highlighted.
   void DoDraw() override;
+  // Draws band 1 or 2 (the highlight styles 0 and 1) unless it is drawn
+  // for the current faces already; the cursor stays as it is.
+  void EnsureBand(int16_t band);
   GRVImage image;
   int16_t drawnPicture = -1;
   int16_t drawnWidth = 0;
+  uint8_t drawnBands = 0;  // bit b: band b is drawn for these faces
+
+ private:
+  void DrawBand(int16_t band);
 };
 
 class CardBackOffView : public GRVOffView {

@@ -8,6 +8,7 @@
 #include "cards/game/stacks.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_geometry.h"
+#include "cards/game/table_picture.h"
 #include "cards/game/table_state.h"
 #include "cards/game/utilities.h"
 
@@ -113,7 +114,10 @@ void CFreeCell::AdjustLayout(uint8_t first) {
 
 void CFreeCell::Deal() {
   PutShuffledDeckInStock();
-  DealFreeCellColumns([this](int column) { DealCardTo(static_cast<int16_t>(kFirstColumn + column), 1); });
+  {
+    CTableShowBatch dealing;
+    DealFreeCellColumns([this](int column) { DealCardTo(static_cast<int16_t>(kFirstColumn + column), 1); });
+  }
   CGame::Deal();
 }
 

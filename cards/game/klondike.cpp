@@ -9,6 +9,7 @@
 #include "cards/game/stacks.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_geometry.h"
+#include "cards/game/table_picture.h"
 #include "cards/game/table_state.h"
 #include "cards/game/undo.h"
 #include "cards/game/utilities.h"
@@ -94,8 +95,11 @@ void CKlondike::AdjustLayout(uint8_t first) {
 
 void CKlondike::Deal() {
   PutShuffledDeckInStock();
-  for (int16_t row = kFirstColumn; row <= kLastColumn; ++row) {
-    for (int16_t column = row; column <= kLastColumn; ++column) DealCardTo(column, column == row ? 1 : 0);
+  {
+    CTableShowBatch dealing;
+    for (int16_t row = kFirstColumn; row <= kLastColumn; ++row) {
+      for (int16_t column = row; column <= kLastColumn; ++column) DealCardTo(column, column == row ? 1 : 0);
+    }
   }
   CGame::Deal();
 }

@@ -4,6 +4,7 @@
 #include "cards/framework/grv_services.h"
 #include "cards/framework/grv_window.h"
 #include "cards/game/card_game.h"
+#include "cards/game/card_images.h"
 #include "cards/game/stacks.h"
 #include "cards/game/table_state.h"
 
@@ -54,22 +55,16 @@ KVLOffscreen::~KVLOffscreen() {
   while (MaskDepth() > 0) PopMask();
 }
 
-void KVLOffscreen::CurrentMaskInto(GRVRegion* region) {
-  if (GetMask() && !GetMask()->IsEmpty()) {
-    region->Set(GetMask());
-  } else {
-    region->Set(&bounds);
-  }
+void KVLOffscreen::MaskWithin(const GRVRect& area, GRVRegion* region) {
+  GRVRect inside = area;
+  inside.Intersect(&bounds);
+  region->Set(&inside);
+  if (GetMask() && !GetMask()->IsEmpty()) region->Intersect(GetMask(), nullptr);
 }
 
 bool KVLOffscreen::PushCardMaskAt(const GRVRect& dst) {
-  // Only the card's own area of the view's mask matters: cutting the mask
-  // down first keeps every card drawing from copying a window-sized mask.
-  GRVRect area = dst;
-  area.Intersect(&bounds);
   GRVRegion near;
-  near.Set(&area);
-  if (GetMask() && !GetMask()->IsEmpty()) near.Intersect(GetMask(), nullptr);
+  MaskWithin(dst, &near);
   if (gCardMaskRgn.IsEmpty()) {
     // Without a card shape the card is clipped to its rectangle.
     workingRegion.Set(&near);
@@ -83,13 +78,15 @@ bool KVLOffscreen::PushCardMaskAt(const GRVRect& dst) {
   return true;
 }
 
-void KVLOffscreen::PushRingClip(const GRVRect& dst) {
-  CurrentMaskInto(&workingRegion);
+bool KVLOffscreen::PushRingClip(const GRVRect& dst) {
+  MaskWithin(dst, &workingRegion);
+  if (workingRegion.IsEmpty()) return false;
   GRVRect inner = inset(dst, kRingWidth);
   GRVRegion hole;
   hole.Set(&inner);
   workingRegion.Subtract(&hole);
   PushMask(&workingRegion);
+  return true;
 }
 
 void KVLOffscreen::CopyImage(GRVImage* source, int16_t transfer, GRVRect src, GRVRect dst) {
@@ -130,6 +127,10 @@ void KVLOffscreen::DoDraw() {
     case kDrawCardFace: {
       // The two highlighted bands lie 4 and 8 card heights below the faces.
       int16_t bands = gHiliteMode == kHiliteBand0 ? 4 : gHiliteMode == kHiliteBand1 ? 8 : 0;
+      // The highlighted faces are made the first time one is drawn.
+      if (bands != 0) {
+        if (auto* sheet = dynamic_cast<CardsOffView*>(gCardsOffView)) sheet->EnsureBand(bands / 4);
+      }
       gSrcRect.top = static_cast<int16_t>(gSrcRect.top + bands * gCardHeight);
       gSrcRect.bottom = static_cast<int16_t>(gSrcRect.bottom + bands * gCardHeight);
       if (PushCardMaskAt(gDestRect)) {
@@ -162,8 +163,7 @@ void KVLOffscreen::DoDraw() {
       DrawCentredPicture(0);
       break;
     case kDrawScoreFrame:
-      if (GRVImage* frame = imageOf(gScoreIndentationOffView)) {
-        PushRingClip(gDestRect);
+      if (GRVImage* frame = imageOf(gScoreIndentationOffView); frame && PushRingClip(gDestRect)) {
         CopyImage(frame, 5, frame->bounds, gDestRect);
         PopMask();
       }
@@ -203,8 +203,7 @@ void KVLOffscreen::DoDraw() {
       DrawStack(1);
       break;
     case kDrawEmptyPile:
-      if (GRVImage* pile = imageOf(gPileOffView)) {
-        PushRingClip(gDestRect);
+      if (GRVImage* pile = imageOf(gPileOffView); pile && PushRingClip(gDestRect)) {
         CopyImage(pile, 5, gSrcRect, gDestRect);
         PopMask();
       }
@@ -213,7 +212,8 @@ void KVLOffscreen::DoDraw() {
       // A region of its own: the stipple covers the whole mask, and the
       // card drawings' working region stays card-sized.
       gDestRect = inset(gDestRect, kRingWidth);
-      CurrentMaskInto(&stippleRegion);
+      MaskWithin(gDestRect, &stippleRegion);
+      if (stippleRegion.IsEmpty()) break;
       stippleRegion.Stipple();
       PushMask(&stippleRegion);
       CopyImage(imageOf(gCardsOffView), 5, gSrcRect, gDestRect);

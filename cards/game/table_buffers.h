@@ -89,15 +89,19 @@ class KVLOffscreen : public GRVOffView {
   // view's mask, as the clip (PopMask takes it off); false (nothing
   // pushed) when nothing of the card would show.
   bool PushCardMaskAt(const GRVRect& dst);
-  // Pushes the view's mask less dst inset by 4 (a 4-pixel ring) as the clip.
-  void PushRingClip(const GRVRect& dst);
+  // Pushes the view's mask less dst inset by 4 (a 4-pixel ring) as the
+  // clip, cut to dst (all a ring drawing touches); false (nothing pushed)
+  // when nothing of the ring would show.
+  bool PushRingClip(const GRVRect& dst);
   // Copies an image's source rectangle into dst, scaled when the sizes differ.
   void CopyImage(GRVImage* image, int16_t transfer, GRVRect src, GRVRect dst);
   // Loads a picture, copies it unscaled centred in gDestRect, and makes
   // gDestRect the rectangle it covers.
   void DrawCentredPicture(int16_t transfer);
-  // The view's mask, or its own rectangle while no mask is installed.
-  void CurrentMaskInto(GRVRegion* region);
+  // The part of the view's mask (or of its own rectangle while no mask is
+  // installed) inside area: a drawing confined to area needs no more of a
+  // table-sized mask.
+  void MaskWithin(const GRVRect& area, GRVRegion* region);
 };
 
 // The table buffers and the other images the modes copy from. The card

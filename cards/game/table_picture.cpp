@@ -150,7 +150,27 @@ GRVRect DrawTableArea(GRVRect area) {
   return area;
 }
 
-void ShowTableArea(const GRVRect& area) { CopyOffscreen1ToWindow(DrawTableArea(area)); }
+namespace {
+int gShowBatchDepth = 0;
+GRVRect gBatchedArea;  // empty while nothing is gathered
+}  // namespace
+
+CTableShowBatch::CTableShowBatch() { ++gShowBatchDepth; }
+
+CTableShowBatch::~CTableShowBatch() {
+  if (--gShowBatchDepth > 0 || gBatchedArea.IsEmpty()) return;
+  const GRVRect area = gBatchedArea;
+  gBatchedArea = GRVRect{};
+  ShowTableArea(area);
+}
+
+void ShowTableArea(const GRVRect& area) {
+  if (gShowBatchDepth > 0) {
+    if (!area.IsEmpty()) gBatchedArea = gBatchedArea.IsEmpty() ? area : UnionOf(gBatchedArea, area);
+    return;
+  }
+  CopyOffscreen1ToWindow(DrawTableArea(area));
+}
 
 void DrawWholeTable() {
   if (gOffscreen1) DrawTableArea(gOffscreen1->bounds);

@@ -33,6 +33,17 @@ void DrawWholeTable();
 // The whole table drawn and shown.
 void ShowWholeTable();
 
+// While one lives, the table areas to be shown are only gathered; when the
+// last one goes, their union is drawn and shown once. Dealing many cards
+// without animation thus reaches the screen in one drawing and one copy.
+class CTableShowBatch {
+ public:
+  CTableShowBatch();
+  ~CTableShowBatch();
+  CTableShowBatch(const CTableShowBatch&) = delete;
+  CTableShowBatch& operator=(const CTableShowBatch&) = delete;
+};
+
 // A change of the piles: each pile named is noted as it lies before the
 // change; when the change is finished (at the latest when it goes), the
 // area each pile covered before or covers now, and any area added, is

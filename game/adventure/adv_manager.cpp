@@ -235,7 +235,12 @@ int advManager::Open(int previousManager) {
   ambientRefreshed = 0;
   LoadMoveSounds();
 
-  if (gGame && gCurrentPlayerIndex >= 0 && gCurrentPlayerIndex < kPlayerCount) gCurrentPlayer = &gGame->players[gCurrentPlayerIndex];
+  if (gGame && gCurrentPlayerIndex >= 0 && gCurrentPlayerIndex < kPlayerCount) {
+    gCurrentPlayer = &gGame->players[gCurrentPlayerIndex];
+  }
+  // The turn code reads whether this game passes the machine from player
+  // to player.
+  gHotSeatGame = gMultiplayerMode == kMultiplayerHotSeat ? 1 : 0;
   const bool localHuman = isLocalHumanTurn();
   if (!localHuman) {
     BeginAIThemeMusic();

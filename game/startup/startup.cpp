@@ -215,6 +215,9 @@ void ReleaseEverything() {
   ShutdownVideo();
   if (gSoundManager) gSoundManager->Close();
   gButtonClickSample = nullptr;
+  // The map of a game holds sprites of the cache: they go back while the
+  // cache still lives, not after it has emptied itself.
+  if (gGame) gGame->GetMapData().templateSprites.clear();
   ResourceManager::Shutdown();
   ShutdownMedia();
   StopMedia();

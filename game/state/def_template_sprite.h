@@ -21,6 +21,7 @@ class defTemplateSprite : public templateSprite {
   static std::unique_ptr<templateSprite> Load(const char* defName);
 
   int FirstGroupFrameCount() const override;
+  std::unique_ptr<templateSprite> Share() const override;
   CSprite* GetSprite() const { return sprite_; }
 
  private:

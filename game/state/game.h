@@ -501,8 +501,9 @@ class game {
  private:
   // Taking over a scratch game that a load has read whole.
   game& operator=(game&&) = default;
-  // Rows 14-55 of a saved game, after its head.
-  int readSavedGameBody(ByteReader& reader, std::string* problem);
+  // Rows 14-55 of a saved game, after its head; the map's templates share
+  // the sprites spritesOf holds under the same names (mapData::Read).
+  int readSavedGameBody(ByteReader& reader, std::string* problem, const mapData* spritesOf = nullptr);
   // The state after a load: the current player's globals and the rest of
   // what ReadSavedGame says.
   void finishLoad();

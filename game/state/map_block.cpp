@@ -73,12 +73,16 @@ void writeTable(ByteWriter& writer, const std::vector<Record>& table) {
 
 }  // namespace
 
-void mapData::loadTemplateSprites() {
+void mapData::loadTemplateSprites(const mapData* spritesOf) {
   const size_t count = templates.size();
   templateSprites.clear();
   templateSprites.resize(count);
   for (size_t i = 0; i < count; ++i) {
-    templateSprites[i] = defTemplateSprite::Load(templates[i].spriteName.c_str());
+    if (spritesOf && i < spritesOf->templates.size() && i < spritesOf->templateSprites.size() &&
+        spritesOf->templateSprites[i] && spritesOf->templates[i].spriteName == templates[i].spriteName) {
+      templateSprites[i] = spritesOf->templateSprites[i]->Share();
+    }
+    if (!templateSprites[i]) templateSprites[i] = defTemplateSprite::Load(templates[i].spriteName.c_str());
     if (i == count / 3) advanceLoadProgress();
     if (i == count / 3 * 2) advanceLoadProgress();
   }
@@ -87,30 +91,36 @@ void mapData::loadTemplateSprites() {
 
 bool mapData::ReadCells(ByteReader& reader, int level) {
   for (int y = 0; y < size; ++y) {
+    mapCell* row = CellAt(0, y, level);
     for (int x = 0; x < size; ++x) {
-      if (reader.remaining() < kSmallestCell) {
-        reader.fail();
-        return false;
+      // The cell's fixed fields through a reader of their own: a local one
+      // stays in registers while the cell's bytes are stored.
+      ByteReader fields = reader.sub(kSmallestCell);
+      if (!reader.ok()) return false;
+      mapCell& cell = row[x];
+      cell.terrain = fields.i8();
+      cell.terrainPicture = fields.u8();
+      cell.river = fields.u8();
+      cell.riverPicture = fields.u8();
+      cell.road = fields.u8();
+      cell.roadPicture = fields.u8();
+      cell.flags = fields.u16();
+      cell.kind = fields.u16();
+      cell.subtype = fields.i16();
+      cell.objectIndex = fields.i16();
+      cell.value = fields.u32();
+      const uint32_t references = fields.u32();
+      if (references == 0) {
+        cell.objectRefs.clear();
+        continue;
       }
-      mapCell& cell = *CellAt(x, y, level);
-      cell.terrain = reader.i8();
-      cell.terrainPicture = reader.u8();
-      cell.river = reader.u8();
-      cell.riverPicture = reader.u8();
-      cell.road = reader.u8();
-      cell.roadPicture = reader.u8();
-      cell.flags = reader.u16();
-      cell.kind = reader.u16();
-      cell.subtype = reader.i16();
-      cell.objectIndex = reader.i16();
-      cell.value = reader.u32();
-      const uint32_t references = reader.u32();
       if (!countFits(reader, references, kCellReferenceSize)) return false;
+      ByteReader list = reader.sub(references * kCellReferenceSize);
       cell.objectRefs.resize(references);
       for (cellObjectRef& reference : cell.objectRefs) {
-        reference.objectIndex = reader.u16();
-        reference.offsets = reader.u8();
-        reference.orderKey = reader.u8();
+        reference.objectIndex = list.u16();
+        reference.offsets = list.u8();
+        reference.orderKey = list.u8();
       }
     }
   }
@@ -142,7 +152,7 @@ void mapData::WriteCells(ByteWriter& writer, int level) const {
   }
 }
 
-bool mapData::ReadObjects(ByteReader& reader) {
+bool mapData::ReadObjects(ByteReader& reader, const mapData* spritesOf) {
   const uint32_t templateCount = reader.u32();
   if (!countFits(reader, templateCount, kSmallestTemplate, kMaxMapObjects)) return false;
   templates.assign(templateCount, objectTemplate{});
@@ -160,7 +170,7 @@ bool mapData::ReadObjects(ByteReader& reader) {
     if (!reader.ok()) return false;
   }
   advanceLoadProgress();
-  loadTemplateSprites();
+  loadTemplateSprites(spritesOf);
 
   const uint32_t objectCount = reader.u32();
   if (!countFits(reader, objectCount, kObjectSize, kMaxMapObjects)) return false;
@@ -227,7 +237,7 @@ void mapData::WriteTimedEvents(ByteWriter& writer) const { writeTable<uint32_t>(
 bool mapData::ReadTownEvents(ByteReader& reader) { return readTable<uint32_t>(reader, townEvents, kSmallestTownEvent); }
 void mapData::WriteTownEvents(ByteWriter& writer) const { writeTable<uint32_t>(writer, townEvents); }
 
-bool mapData::Read(ByteReader& reader, int newSize, bool newTwoLevels) {
+bool mapData::Read(ByteReader& reader, int newSize, bool newTwoLevels, const mapData* spritesOf) {
   // The cells must be there before the map is made for them.
   const size_t cellCount = static_cast<size_t>(std::max(newSize, 0)) * static_cast<size_t>(std::max(newSize, 0)) *
                            (newTwoLevels ? 2u : 1u);
@@ -240,7 +250,7 @@ bool mapData::Read(ByteReader& reader, int newSize, bool newTwoLevels) {
   }
   advanceLoadProgress();
   ClearForLoad(false);
-  const bool read = ReadObjects(reader) && ReadAllRewards(reader) && ReadGuardedMessages(reader) &&
+  const bool read = ReadObjects(reader, spritesOf) && ReadAllRewards(reader) && ReadGuardedMessages(reader) &&
                     ReadMonsterTreasures(reader) && ReadQuestRecords(reader, quests) && ReadTimedEvents(reader) &&
                     ReadTownEvents(reader);
   if (!read) return false;

@@ -5,6 +5,7 @@
 #include "game/state/game.h"
 #include "game/state/state_hooks.h"
 
+#include <algorithm>
 #include <cstddef>
 
 int gMapWidth = 0;
@@ -100,6 +101,14 @@ uint16_t* GetShroudCell(int x, int y, int level) {
 
 void FreeShroudTable() {
   std::vector<uint16_t>().swap(gShroudTable);
+}
+
+std::span<uint16_t> ShroudRow(int y, int level) {
+  const int64_t index = shroudIndex(0, y, level);
+  if (index < 0) return {};
+  const size_t start = static_cast<size_t>(index);
+  const size_t width = std::min(static_cast<size_t>(gMapWidth), gShroudTable.size() - start);
+  return std::span<uint16_t>(gShroudTable).subspan(start, width);
 }
 
 void SwapShroudTable(std::vector<uint16_t>& other) { gShroudTable.swap(other); }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class ByteReader;
@@ -34,6 +35,10 @@ class templateSprite {
   // Frames in the sprite's first group; more than one makes the cells that
   // the template covers animated.
   virtual int FirstGroupFrameCount() const = 0;
+  // Another reference to the same sprite, for a map whose template of the
+  // same name takes it over without a look-up; null when this sprite cannot
+  // give one, and the template's sprite is then got by its name.
+  virtual std::unique_ptr<templateSprite> Share() const { return nullptr; }
 };
 
 struct mapData {
@@ -116,13 +121,16 @@ struct mapData {
   // templates, objects, rewards, guarded messages, monster treasures,
   // quests, timed events and town events. The size is the header's; a map
   // of another size fails the writer. Read allocates the map, reads the
-  // cells, clears as ClearForLoad(false) and reads the rest.
-  bool Read(ByteReader& reader, int newSize, bool newTwoLevels);
+  // cells, clears as ClearForLoad(false) and reads the rest. A template
+  // whose sprite name is the one at the same index in spritesOf (the map of
+  // the running game, for a load into a scratch game) shares that sprite
+  // instead of looking it up again.
+  bool Read(ByteReader& reader, int newSize, bool newTwoLevels, const mapData* spritesOf = nullptr);
   void Write(ByteWriter& writer, int mapSize, bool mapTwoLevels) const;
   bool ReadCells(ByteReader& reader, int level);
   void WriteCells(ByteWriter& writer, int level) const;
   // The templates (with their sprites) and the objects.
-  bool ReadObjects(ByteReader& reader);
+  bool ReadObjects(ByteReader& reader, const mapData* spritesOf = nullptr);
   void WriteObjects(ByteWriter& writer) const;
   bool ReadAllRewards(ByteReader& reader);
   void WriteAllRewards(ByteWriter& writer) const;
@@ -136,8 +144,9 @@ struct mapData {
   void WriteTownEvents(ByteWriter& writer) const;
 
  private:
-  // Gets every template's sprite by its name, with the load bar's steps.
-  void loadTemplateSprites();
+  // Gets every template's sprite by its name (or shares the one spritesOf
+  // holds at the same index under the same name), with the load bar's steps.
+  void loadTemplateSprites(const mapData* spritesOf = nullptr);
   void insertObjectRef(mapCell& cell, const cellObjectRef& reference,
                        const uint8_t keys[kFootprintCells]);
   bool positionOf(const mapCell& cell, int* x, int* y, int* level) const;
@@ -170,6 +179,9 @@ uint16_t GetShroudBits(int x, int y, int level);
 // The word itself, for writers; a position outside the table gives a
 // scratch word that nothing reads.
 uint16_t* GetShroudCell(int x, int y, int level);
+// The words of row y of the level, x from 0 (empty outside the table), for
+// passes over the whole map.
+std::span<uint16_t> ShroudRow(int y, int level);
 // Frees the table at exit.
 void FreeShroudTable();
 // Exchanges the table with another, for a load that reads into a table of

@@ -170,7 +170,9 @@ bool game::LoadGameFromBytes(std::span<const uint8_t> bytes, std::string* proble
   gGame = scratch.get();
   scratch->resetObjectState();
   ByteReader reader(bytes);
-  const bool read = scratch->ReadSavedGameHeader(reader, problem) == 0 && scratch->readSavedGameBody(reader, problem) == 0;
+  // The templates the running game shows already keep their sprites.
+  const bool read =
+      scratch->ReadSavedGameHeader(reader, problem) == 0 && scratch->readSavedGameBody(reader, problem, &map) == 0;
   if (!read) {
     running.Restore();
     return false;

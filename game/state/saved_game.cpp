@@ -262,11 +262,11 @@ int game::ReadSavedGameHeader(std::string* problem) {
   return 0;
 }
 
-int game::readSavedGameBody(ByteReader& reader, std::string* problem) {
+int game::readSavedGameBody(ByteReader& reader, std::string* problem, const mapData* spritesOf) {
   ClearEventRecords();
   if (!ReadRumours(reader)) return fail(problem, "damaged rumours");
   if (!ReadMerchantStocks(reader)) return fail(problem, "damaged merchant stocks");
-  if (!map.Read(reader, header.mapSize, header.twoLevels != 0)) return fail(problem, "damaged map");
+  if (!map.Read(reader, header.mapSize, header.twoLevels != 0, spritesOf)) return fail(problem, "damaged map");
   if (!ReadSignTexts(reader) || !ReadMines(reader) || !ReadDwellingList(reader) || !ReadGarrisons(reader) ||
       !ReadBoats(reader) || !ReadObelisks(reader)) {
     return fail(problem, "damaged map objects");
@@ -318,7 +318,13 @@ int game::readSavedGameBody(ByteReader& reader, std::string* problem) {
   }
   for (int level = 0; level < levels; ++level) {
     for (int y = 0; y < header.mapSize; ++y) {
-      for (int x = 0; x < header.mapSize; ++x) *GetShroudCell(x, y, level) = reader.u16();
+      // Words beyond the table's row are read and dropped.
+      const std::span<uint16_t> row = ShroudRow(y, level);
+      ByteReader words = reader.sub(static_cast<size_t>(header.mapSize) * 2);
+      for (size_t x = 0; x < static_cast<size_t>(header.mapSize); ++x) {
+        const uint16_t word = words.u16();
+        if (x < row.size()) row[x] = word;
+      }
     }
   }
 
@@ -361,8 +367,9 @@ void game::RebuildAfterLoad() {
   for (player& each : players) each.shipyards.clear();
   for (int level = 0; level < map.LevelCount(); ++level) {
     for (int y = 0; y < map.size; ++y) {
+      mapCell* row = map.CellAt(0, y, level);
       for (int x = 0; x < map.size; ++x) {
-        mapCell& cell = *map.CellAt(x, y, level);
+        mapCell& cell = row[x];
         // The cell's value names the occupant only when it names a record.
         if (cell.kind == kObjectHero && IsValidHeroId(static_cast<int>(cell.value))) {
           const int id = static_cast<int>(cell.value);

@@ -157,9 +157,15 @@ void game::MarkMonsterGuardedCells() {
       }
     }
   }
-  for (size_t i = 0; i < guarded.size(); ++i) {
-    uint16_t* word = GetShroudCell(static_cast<int>(i % size), static_cast<int>(i / size % size),
-                                   static_cast<int>(i / (static_cast<size_t>(size) * size)));
-    *word = static_cast<uint16_t>(guarded[i] ? (*word | kGuardedBit) : (*word & ~kGuardedBit));
+  // Row by row, as the cells and the shroud table lie.
+  if (guarded.size() != static_cast<size_t>(size) * size * map.LevelCount()) return;
+  const uint8_t* flag = guarded.data();
+  for (int level = 0; level < map.LevelCount(); ++level) {
+    for (int y = 0; y < size; ++y, flag += size) {
+      const std::span<uint16_t> row = ShroudRow(y, level);
+      for (size_t x = 0; x < row.size() && x < static_cast<size_t>(size); ++x) {
+        row[x] = static_cast<uint16_t>(flag[x] ? (row[x] | kGuardedBit) : (row[x] & ~kGuardedBit));
+      }
+    }
   }
 }

@@ -183,6 +183,20 @@ TEST_F(OpenAndClose, TheLevelsOfTheMapDecideTheRouteOverlayAndTheLevelButton) {
   EXPECT_EQ(screen.Pending(), 0u);
 }
 
+TEST_F(OpenAndClose, AHotSeatGameAnnouncesTheTurnAsTheMapOpens) {
+  gMultiplayerMode = kMultiplayerHotSeat;
+  gNetPlayerCount = 2;
+  makeHuman(1);
+  answer();
+  open();
+  EXPECT_EQ(screen.Pending(), 0u);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"Ann, it is your turn."}));
+  EXPECT_EQ(gHotSeatGame, 1);
+  EXPECT_EQ(gHotSeatAnnounce, 1);
+  EXPECT_EQ(gMapAnimationOn, 1);
+  gMultiplayerMode = kMultiplayerSingle;
+}
+
 TEST_F(OpenAndClose, ThePreloadsComeOnceARun) {
   open();
   ASSERT_EQ(manager->preloadedResources.size(), static_cast<size_t>(advManager::kPreloadCount));

@@ -62,6 +62,17 @@ TEST_F(CardDrawing, TheFaceSheetIsDrawnOncePerCardSize) {
   gCardHeight = 80;
   sheet->Draw();
   EXPECT_EQ(pixelAt(pixels, 28, 40), face);
+  // The highlighted bands are made when a highlighted card is first drawn.
+  EXPECT_EQ(sheet->drawnBands, 1);
+  setPixel(pixels, 28, 4 * 80 + 40, 0x123456);
+  GRVRect place = rect(0, 0, 80, 56);
+  gDrawView = gOffscreen1;
+  gHiliteMode = kHiliteBand0;
+  DrawCard(1, 1, &place, 1);
+  EXPECT_EQ(sheet->drawnBands, 3);
+  EXPECT_NE(pixelAt(pixels, 28, 4 * 80 + 40), 0x123456u);
+  sheet->EnsureBand(2);
+  EXPECT_EQ(sheet->drawnBands, 7);
   // The highlighted bands differ from the normal faces.
   EXPECT_NE(areaSum(pixels, rect(0, 0, 80, 56)), areaSum(pixels, rect(4 * 80, 0, 5 * 80, 56)));
   EXPECT_NE(areaSum(pixels, rect(4 * 80, 0, 5 * 80, 56)), areaSum(pixels, rect(8 * 80, 0, 9 * 80, 56)));

@@ -129,6 +129,31 @@ TEST(Image, PicturesAndPatternsFromTheKit) {
   EXPECT_EQ(LoadPixmap(nullptr, -3), nullptr);
 }
 
+// A picture is decoded once: every later load shares its pixels, which
+// stay as long as a load holds them.
+TEST(Image, APictureIsDecodedOnceAndShared) {
+  KitData kit;
+  GRVImage first;
+  first.Load(0, 1500);
+  GRVImage second;
+  second.Load(0, 1500);
+  ASSERT_NE(first.pixmap, nullptr);
+  EXPECT_EQ(first.pixmap, second.pixmap);
+  GRVForgetDecodedPixmaps();
+  GRVImage third;
+  third.Load(0, 1500);
+  EXPECT_NE(third.pixmap, first.pixmap);  // read again once forgotten
+  EXPECT_EQ(third.bounds, first.bounds);
+  first.DisposeBits();
+  EXPECT_EQ(cairo_image_surface_get_width(second.pixmap), 48);  // still held by the second load
+  std::string error;
+  cairo_surface_t* pixels = nullptr;
+  cairo_surface_t* mask = nullptr;
+  EXPECT_FALSE(GRVLoadPixmap(-3, &pixels, &mask, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(pixels, nullptr);
+}
+
 // The backs of the 23 game choices differ in their colours only: nothing
 // of one back's own (a number, a word) shows in white on it.
 TEST(Image, TheKitsCardBacksDifferOnlyInColour) {

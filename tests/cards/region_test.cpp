@@ -224,6 +224,56 @@ TEST(Region, RoundedRectangleCorners) {
             "#####\n");
 }
 
+// A rectangle stays a rectangle through copies, moves and intersections
+// with rectangles, and becomes a shape, with the right pixels, as soon as
+// anything else is done to it.
+TEST(Region, RectanglesStayRectanglesUntilTheyAreShaped) {
+  GRVRegion a;
+  GRVRect r = rect(2, 3, 6, 9);
+  a.Set(&r);
+  EXPECT_TRUE(a.IsRectangle());
+  GRVRegion copy;
+  copy.Set(&a);
+  copy.Offset(1, 1);
+  EXPECT_TRUE(copy.IsRectangle());
+  EXPECT_EQ(copy.bounds, rect(3, 4, 7, 10));
+  GRVRegion met;
+  a.Intersect(&copy, &met);
+  EXPECT_TRUE(met.IsRectangle());
+  EXPECT_EQ(met.bounds, rect(3, 4, 6, 9));
+  // Its bitmap, when asked for, holds the rectangle.
+  ASSERT_NE(met.Bitmap(), nullptr);
+  EXPECT_GE(met.BitmapWidth(), 5);
+
+  GRVRegion hole;
+  GRVRect inner = rect(4, 5, 5, 7);
+  hole.Set(&inner);
+  copy.Subtract(&hole);
+  EXPECT_FALSE(copy.IsRectangle());
+  EXPECT_EQ(picture(copy, rect(3, 3, 8, 11)),
+            ".######.\n"
+            ".#..###.\n"
+            ".######.\n"
+            ".######.\n"
+            "........\n");
+  GRVRegion round;
+  GRVRound shape{rect(0, 0, 6, 6), 4, 4};
+  round.Set(&shape);
+  GRVRegion cut;
+  round.Intersect(&a, &cut);
+  EXPECT_FALSE(cut.IsRectangle());
+  for (int v = 0; v < 8; ++v) {
+    for (int h = 0; h < 8; ++h) EXPECT_EQ(cut.Contains(h, v), round.Contains(h, v) && a.Contains(h, v)) << h << "," << v;
+  }
+  a.Stipple();
+  EXPECT_FALSE(a.IsRectangle());
+  EXPECT_TRUE(a.Contains(3, 3));
+  EXPECT_FALSE(a.Contains(4, 3));
+  GRVRegion empty;
+  a.Set(&empty);
+  EXPECT_FALSE(a.IsRectangle());
+}
+
 TEST(Region, CopiesAndSmallBitmapsGrow) {
   GRVRegion a;
   GRVRect small = rect(0, 0, 2, 2);

@@ -100,6 +100,38 @@ TEST(View, RoundedFrameGeometry) {
   }
 }
 
+// Without a clip mask a rounded frame is painted through a mask of its
+// outline; through a mask it is laid down pixel by pixel. Both give the
+// same pixels, and a clip rectangle cuts the first as a mask would.
+TEST(View, RoundedFramesAreTheSameThroughAMaskOrNot) {
+  const GRVRound rounds[] = {{rect(2, 2, 18, 22), 8, 8}, {rect(1, 3, 30, 20), 8, 6}, {rect(0, 0, 5, 4), 2, 2}};
+  for (GRVRound round : rounds) {
+    OffscreenCanvas plain(24, 32);
+    plain.view.Frame(&round);
+    OffscreenCanvas masked(24, 32);
+    GRVRegion shape;
+    GRVRegion corner;
+    setRegion(shape, 0, 0, 32, 24);
+    setRegion(corner, 0, 0, 1, 1);
+    shape.Subtract(&corner);  // a shape (a bitmap), yet covering the frame
+    const GRVRect all = shape.bounds;
+    masked.view.PushMask(&shape);
+    ASSERT_NE(masked.view.GC()->ClipMask(), nullptr);
+    masked.view.Frame(&round);
+    EXPECT_EQ(inked(plain, all), inked(masked, all));
+
+    OffscreenCanvas clipped(24, 32);
+    GRVRegion left;
+    setRegion(left, 0, 0, 32, 12);
+    clipped.view.PushMask(&left);
+    EXPECT_EQ(clipped.view.GC()->ClipMask(), nullptr);  // a rectangle clips as a rectangle
+    clipped.view.Frame(&round);
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 24; ++x) EXPECT_EQ(clipped.at(x, y), x < 12 ? plain.at(x, y) : kWhite) << x << "," << y;
+    }
+  }
+}
+
 TEST(View, LinesIncludeBothEnds) {
   OffscreenCanvas canvas(8, 6);
   GRVLine line{{1, 1}, {4, 6}};

@@ -199,6 +199,9 @@ ProcessResult playIntoTheMapAndQuit(Game& game, std::vector<std::string> args, b
   game.options.setEnv["DISPLAY"] = server.display();
   game.options.setEnv.erase("SDL_VIDEODRIVER");
   game.options.unsetEnv = {"SDL_VIDEODRIVER"};
+  // Under AddressSanitizer: the X server's GL driver, unloaded at exit,
+  // leaves blocks that cannot be told from a leak of ours.
+  game.options.setEnv["ASAN_OPTIONS"] = "detect_leaks=0";
   game.options.timeoutSeconds = 60;
   XWindowWatcher watcher(server.display());
   if (!watcher.ok()) return {};

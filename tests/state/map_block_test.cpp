@@ -1,6 +1,8 @@
 // The saved form of the map body: a small block against its layout, read
 // back field by field, and damaged or hostile blocks refused.
+#include "game/resources/sprite.h"
 #include "game/shell/random.h"
+#include "game/state/def_template_sprite.h"
 #include "game/state/scenario_map.h"
 #include "tests/state/file_bytes.h"
 #include "tests/state/scenario_fixture.h"
@@ -237,6 +239,39 @@ TEST_F(MapBlock, WrittenAsLaidOutAndReadBackFieldByField) {
   EXPECT_EQ(map.townEvents[0].town, 4);
   EXPECT_EQ(map.townEvents[0].buildings, 0x8000000000000001ull);
   EXPECT_EQ(map.townEvents[0].creatures[6], 9);
+}
+
+// A load into a scratch game takes another reference to each sprite the
+// running map holds for a template of the same name at the same place, and
+// gets the others by name; either map giving its sprites back leaves the
+// other's.
+TEST_F(MapBlock, ALoadSharesTheRunningMapsSpritesOfTheSameName) {
+  mapData& running = g().map;
+  running.templateSprites[0] = defTemplateSprite::Load("a.def");
+  running.templates[1].spriteName = "a.def";  // not the block's second name
+  running.templateSprites[1] = defTemplateSprite::Load("a.def");
+  const auto spriteOf = [](const mapData& map, size_t index) {
+    return static_cast<const defTemplateSprite&>(*map.templateSprites[index]).GetSprite();
+  };
+  CSprite* shared = spriteOf(running, 0);
+  ASSERT_NE(shared, nullptr);
+  const int held = shared->GetRefCount();
+
+  game other;
+  gGame = &other;
+  ByteReader reader(expected.data);
+  ASSERT_TRUE(other.map.Read(reader, 2, false, &running));
+  ASSERT_EQ(other.map.templateSprites.size(), 2u);
+  EXPECT_EQ(spriteOf(other.map, 0), shared);
+  EXPECT_EQ(shared->GetRefCount(), held + 1);
+  CSprite* second = ResourceManager::GetSprite("b.def");
+  EXPECT_EQ(spriteOf(other.map, 1), second);
+  ResourceManager::ReleaseSprite(second);
+
+  running.templateSprites.clear();
+  EXPECT_EQ(shared->GetRefCount(), held - 1);
+  EXPECT_EQ(ResourceManager::GetSprite("a.def"), shared);
+  ResourceManager::ReleaseSprite(shared);
 }
 
 TEST_F(MapBlock, EmptyTablesAndQuestCounts) {
