@@ -6,10 +6,26 @@
 // it, through CallHook (game/shell/seam.h).
 #pragma once
 
+#include "game/state/map_point.h"
+
+#include <array>
+#include <cstdint>
+
+struct hero;
+
 struct ComputerPlayerHooks {
   // aiPlayer::RunTurn(gAIPlayer, player): the computer plays the player's
   // whole turn. Null: the turn does nothing (and then ends).
   void (*runTurn)(int playerIndex) = nullptr;
+  // The path finder's valuations for the computer's searches (costs are
+  // negative; below -499,999,999 refuses). AIEvaluateObjectAt: the value
+  // for the hero of visiting the object at the position (a monster: of its
+  // fight). AIGetBoatPurchaseValue: the value of buying a boat to board
+  // at the position. player::ValueOfResources: the player's weighted value
+  // of the amounts (resources 0-6). Null: 0.
+  int32_t (*evaluateObjectAt)(const hero* h, mapPoint position) = nullptr;
+  int32_t (*boatPurchaseValue)(const hero* h, mapPoint position) = nullptr;
+  int32_t (*valueOfResources)(int playerIndex, const std::array<int32_t, 7>& amounts) = nullptr;
 };
 extern ComputerPlayerHooks gComputerPlayerHooks;
 

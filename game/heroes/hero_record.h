@@ -355,6 +355,13 @@ struct hero {
   void RecomputeCastableSpells();
   // Every spell 0-69 of the school bit becomes castable.
   void AddSpellsOfSchool(uint32_t schoolBit);
+  // The level 0-3 at which the hero casts the spell (3 when forced by
+  // special ground), and its cost in spell points against the enemy army
+  // (or none); whether it can summon a boat (least forms in
+  // least_rules.cpp until the hero-spell rules arrive).
+  int GetSpellLevel(int spell, bool forceExpert) const;
+  int GetSpellCost(int spell, const armyGroup* enemy, bool forceExpert) const;
+  bool CanSummonBoat() const;
 
   // The 1,064-byte saved form, little-endian. Read refuses (false, the
   // record unchanged) a short record and one whose id, owner, class, army

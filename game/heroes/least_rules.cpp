@@ -1,6 +1,10 @@
-// Stand-ins for hero rules that later work builds (morale and luck), each
-// with what it answers until its own rule is built.
+// Stand-ins for hero rules that later work builds (morale and luck, the
+// spells' level and cost, boat summoning), each with what it answers until
+// its own rule is built.
 #include "game/heroes/hero_record.h"
+#include "game/heroes/spell_table.h"
+
+#include <algorithm>
 
 // Neutral: no morale or luck source is counted yet.
 int hero::GetMorale(const hero*, bool, bool) const { return 0; }
@@ -9,3 +13,26 @@ int hero::GetLuck(const hero*, bool, bool) const { return 0; }
 // No modifier to explain yet.
 std::string hero::GetMoraleText() const { return {}; }
 std::string hero::GetLuckText() const { return {}; }
+
+// The best level among the spell's school skills (15, 14, 16, 17 for the
+// school bits 1, 2, 4, 8), as the spell rules will have it.
+int hero::GetSpellLevel(int spell, bool forceExpert) const {
+  if (forceExpert) return 3;
+  if (spell < 0 || spell >= kSpellTraitCount) return 0;
+  constexpr int kSchoolSkills[4] = {15, 14, 16, 17};
+  int best = 0;
+  for (int school = 0; school < 4; ++school) {
+    if (gSpellTraits[spell].schools & (1u << school)) best = std::max<int>(best, skillLevel[kSchoolSkills[school]]);
+  }
+  return std::clamp(best, 0, 3);
+}
+
+// The table's cost at that level, at least 1; the enemy army's creatures
+// change nothing yet.
+int hero::GetSpellCost(int spell, const armyGroup*, bool forceExpert) const {
+  if (spell < 0 || spell >= kSpellTraitCount) return 1;
+  return std::max(1, gSpellTraits[spell].cost[GetSpellLevel(spell, forceExpert)]);
+}
+
+// No boat is summoned yet.
+bool hero::CanSummonBoat() const { return false; }

@@ -34,6 +34,8 @@ const char* gOverviewText[16];
 const char* gHeroScreenText[33];
 const char* gCampaignDialogText[24];
 const char* gCreditsText[2];
+const char* gVictoryTexts[12];
+const char* gLossTexts[4];
 const char* gArrayText[kArrayTextEntries];
 void (*gResetHighScoreTables)() = nullptr;
 
@@ -65,6 +67,8 @@ const std::vector<TextTableInfo> kTextTableFiles = {
     {"CampDiag.txt", true, 24, LoadCampaignDialogText},
     {"Credits.txt", false, 3, LoadCreditsText},
     {"Arraytxt.txt", false, kArrayTextLines, LoadArrayText},
+    {"vcdesc.txt", false, 12, LoadVictoryConditionTexts},
+    {"lcdesc.txt", false, 4, LoadLossConditionTexts},
 };
 
 
@@ -275,3 +279,5 @@ bool LoadCampaignDialogText() {
 
 bool LoadCreditsText() { return loadLines("Credits.txt", gCreditsText, 1); }
 bool LoadArrayText() { return loadLines("Arraytxt.txt", gArrayText); }
+bool LoadVictoryConditionTexts() { return loadLines("vcdesc.txt", gVictoryTexts); }
+bool LoadLossConditionTexts() { return loadLines("lcdesc.txt", gLossTexts); }

@@ -70,6 +70,10 @@ extern const char* gOverviewText[16];         // "Overview.txt"
 extern const char* gHeroScreenText[33];       // "HeroScrn.txt"
 extern const char* gCampaignDialogText[24];   // "CampDiag.txt" R0-R23 c1
 extern const char* gCreditsText[2];           // "Credits.txt" L1-L2
+// The scenario conditions' descriptions: index 0 the standard victory
+// (loss), then one per kind.
+extern const char* gVictoryTexts[12];         // "vcdesc.txt"
+extern const char* gLossTexts[4];             // "lcdesc.txt"
 // "Arraytxt.txt" line by line: blocks of texts with a heading line before
 // each, which the readers skip; readers index by line number.
 inline constexpr int kArrayTextLines = 262;
@@ -115,6 +119,8 @@ bool LoadHeroScreenText();
 bool LoadCampaignDialogText();
 bool LoadCreditsText();
 bool LoadArrayText();
+bool LoadVictoryConditionTexts();
+bool LoadLossConditionTexts();
 
 // Every table of this file with its entry name, the lines (rows) it needs
 // and its loader, in loading order; the data kit writes them from this list.

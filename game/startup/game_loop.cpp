@@ -4,6 +4,13 @@
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/least_rules.h"
 #include "game/menus/load_progress.h"
+#include "game/menus/main_menu.h"
+#include "game/menus/menu_choice.h"
+#include "game/menus/menu_drivers.h"
+#include "game/menus/player_slots.h"
+#include "game/net/net_globals.h"
+#include "game/resources/palette.h"
+#include "game/resources/resource_manager.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/font.h"
 #include "game/resources/sound_manager.h"
@@ -28,10 +35,12 @@ constexpr int kFramedVideoX = 80, kFramedVideoY = 192;
 // F4 does not stop a framed video.
 constexpr int kKeyKeptByFramedVideo = kKeyF1 + 3;
 
-// Until the menus choose one, every run plays this scenario of the
-// installation: one human player against one computer player.
+// A game started from the menus without a chosen scenario plays this one
+// of the installation: one human player against one computer player.
 constexpr const char* kFirstScenario = "duel.qzm";
 constexpr int kTextCannotAddAdventureMap = 1;
+constexpr int kTextCannotOpenSound = 132;
+constexpr int kMachineSpeedRating = 8000;
 constexpr const char* kNewDaySample = "newday.wav";
 constexpr int kNewDaySampleMs = 30000;
 constexpr int kNewDaySampleGroup = 2;
@@ -111,7 +120,45 @@ void runGame(bool newGame) {
   if (gWindowManager) gWindowManager->FadeToBlack(kFadeSteps, false);
 }
 
+void loadSharedPalettes() {
+  // The game palette stays in the cache for the run.
+  ResourceManager::GetPalette("game.pal");
+  if (!gPlayerColors16) gPlayerColors16 = ResourceManager::GetPalette("Players.pal", true);
+  if (!gPlayerColors24) gPlayerColors24 = ResourceManager::GetPalette24("Players.pal");
+}
+
+void openSoundManager() {
+  if (!gSoundManager || gSoundManager->state == kManagerOpen) return;
+  if (gSoundManager->Open(-1) != 0) {
+    const char* text = GetGeneralText(kTextCannotOpenSound);
+    TerminateGame(text ? text : "Initialization failed!");
+  }
+}
+
+// The main menu's answer, or the choice a game screen left.
+int takeMenuChoice() {
+  if (gPendingMenuChoice != kMenuNone && gPendingMenuChoice != kMenuMainMenu) {
+    const int choice = gPendingMenuChoice;
+    gPendingMenuChoice = kMenuNone;
+    return choice;
+  }
+  gPendingMenuChoice = kMenuNone;
+  TMainMenu menu;
+  return menu.DoModal();
+}
+
 }  // namespace
+
+int gMachineSpeedRating = 0;
+
+void SetMachineSpeedRating() { gMachineSpeedRating = kMachineSpeedRating; }
+
+void ReleaseSharedPalettes() {
+  delete gPlayerColors16;
+  gPlayerColors16 = nullptr;
+  delete gPlayerColors24;
+  gPlayerColors24 = nullptr;
+}
 
 void PlayFramedVideo(int id) {
   if (Bitmap16Bit* back = BackBuffer()) {
@@ -132,8 +179,14 @@ void PlayFramedVideo(int id) {
 
 int RunGame() {
   if (gManagerList->Init() != 0) TerminateGame("Initialization failed!");
+  loadSharedPalettes();
   LoadSharedFonts();
   if (gMouseManager) gMouseManager->SetPointer(0, kPointerDefault);
+  openSoundManager();
+  SetMachineSpeedRating();
+  if (gGame) {
+    for (player& each : gGame->players) each.Reset();
+  }
   showBlackScreen();
 
   // The logos, each until it ends or is stopped; the intro only after both
@@ -148,10 +201,42 @@ int RunGame() {
   }
   if (gMouseManager) gMouseManager->ShowPointer(false);
 
-  // Until the menus arrive, a new game of the first scenario runs, and the
-  // program ends with it.
-  setUpNewGame(kFirstScenario);
-  runGame(true);
-  TerminateGame(nullptr);
-  return 0;
+  for (;;) {
+    ShowMenuBackground();
+    const int choice = takeMenuChoice();
+    bool ready = false;
+    bool newGame = false;
+    switch (choice) {
+      case kMenuNewGame:
+        ready = newGame = RunNewGameMenu();
+        break;
+      case kMenuLoadGame:
+        // Loading a saved game comes with the load mode's start.
+        RunLoadGameMenu();
+        break;
+      case kMenuHighScores:
+        PauseVideo();
+        ShowHighScores();
+        ResumeVideo();
+        break;
+      case kMenuCredits: ShowCredits(); break;
+      case kMenuQuit: break;
+      case kMenuStartGame:
+        // The game a game screen set up; until the set-up windows hand one
+        // over, the installation's first scenario.
+        gNewGameMapName = kFirstScenario;
+        ready = newGame = true;
+        break;
+      default: break;
+    }
+    if (choice == kMenuQuit) {
+      ReleaseMenuBackground();
+      TerminateGame(nullptr);
+    }
+    if (!ready) continue;
+    ReleaseMenuBackground();
+    setUpNewGame(gNewGameMapName.empty() ? kFirstScenario : gNewGameMapName.c_str());
+    runGame(newGame);
+    if (gNetGameActive) TerminateGame(nullptr);
+  }
 }

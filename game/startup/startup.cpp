@@ -3,6 +3,7 @@
 #include "game/startup/startup.h"
 
 #include "game/adventure/adv_manager.h"
+#include "game/adventure/path_finder.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_bank_table.h"
 #include "game/heroes/creature_table.h"
@@ -38,6 +39,8 @@
 #include "game/town/building_costs.h"
 #include "game/town/building_texts.h"
 #include "game/menus/load_progress.h"
+#include "game/menus/main_menu.h"
+#include "game/menus/player_slots.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
@@ -83,6 +86,10 @@ void CreatePreferenceFolders() {
 
 void ConnectShellHooks() {
   gGameHooks.gameScreenOpen = IsGameScreenOpen;
+  gGameHooks.mainMenuOpen = [] { return gMainMenu != nullptr; };
+  gStateGameHooks.assignPlayerSlots = [] {
+    if (gGame) AssignPlayerSlots(*gGame, nullptr);
+  };
   gMediaHooks.pauseVideo = PauseVideo;
   gMediaHooks.resumeVideo = ResumeVideo;
   gMediaHooks.stopVideo = StopVideo;
@@ -137,6 +144,11 @@ void CreateManagers() {
   gGame = new game;
   gAdvManager = new advManager;
   ConnectAdventureManager();
+  gPathFinder = new pathFinder;
+  // A new map size drops the path finder's records; hero rules cost a step
+  // as the path finder does.
+  gStateGameHooks.freePathFinderArrays = [] { gPathFinder->FreeMapArrays(); };
+  gStateGameHooks.cellMoveCost = GetCellMoveCost;
 }
 
 void ConnectAdventureManager() {
@@ -177,6 +189,10 @@ void DisconnectAdventureManager() {
 }
 
 void DestroyManagers() {
+  gStateGameHooks.freePathFinderArrays = nullptr;
+  gStateGameHooks.cellMoveCost = nullptr;
+  delete gPathFinder;
+  gPathFinder = nullptr;
   DisconnectAdventureManager();
   delete gAdvManager;
   gAdvManager = nullptr;
@@ -211,6 +227,7 @@ void ConnectDisplay() {
 
 void ReleaseEverything() {
   ReleaseSharedFonts();
+  ReleaseSharedPalettes();
   if (gManagerList) gManagerList->Shutdown();
   ShutdownVideo();
   if (gSoundManager) gSoundManager->Close();
@@ -290,7 +307,7 @@ bool LoadTextTables() {
       LoadDwellingText,        LoadTownNames,          LoadHeroSpecialties,    LoadHeroBiographies,
       LoadCastleInfoText,      LoadTavernInfoText,     LoadHallInfoText,       LoadTownCommandText,
       LoadOverviewText,        LoadHeroScreenText,     LoadCampaignDialogText, LoadCreditsText,
-      LoadScreenTexts,         LoadArrayText,
+      LoadScreenTexts,         LoadArrayText,          LoadVictoryConditionTexts, LoadLossConditionTexts,
   };
   for (bool (*load)() : loaders) {
     if (!load()) return false;

@@ -53,3 +53,11 @@ bool IsGameScreenOpen();
 int RunGame();
 // Plays a video in the intro frame until it ends, a key or a button press.
 void PlayFramedVideo(int id);
+
+// The speed the adventure map, its battles and the town screen compare
+// against to choose how much animation to show; SetMachineSpeedRating
+// sets the fixed 8,000.
+extern int gMachineSpeedRating;
+void SetMachineSpeedRating();
+// The player-colour palettes the top-level loop loads, released at the end.
+void ReleaseSharedPalettes();

@@ -32,6 +32,7 @@ inline constexpr uint16_t kCellStandable = 0x0040;
 inline constexpr uint16_t kCellAnimated = 0x0080;
 inline constexpr uint16_t kCellBlocked = 0x0100;
 inline constexpr uint16_t kCellCoast = 0x0200;
+inline constexpr uint16_t kCellBoatSpot = 0x0800;  // the computer player may buy a boat here
 inline constexpr uint16_t kCellEntrance = 0x1000;
 
 // Terrain kinds the map data looks at.

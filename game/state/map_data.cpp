@@ -90,6 +90,13 @@ uint16_t GetShroudBits(int x, int y, int level) {
   return index < 0 ? 0 : gShroudTable[static_cast<size_t>(index)];
 }
 
+const uint16_t* GetShroudLevel(int level) {
+  if (level < 0 || gMapWidth <= 0 || gMapHeight <= 0) return nullptr;
+  const size_t levelSize = static_cast<size_t>(gMapWidth) * static_cast<size_t>(gMapHeight);
+  if (levelSize * (static_cast<size_t>(level) + 1) > gShroudTable.size()) return nullptr;
+  return gShroudTable.data() + levelSize * static_cast<size_t>(level);
+}
+
 uint16_t* GetShroudCell(int x, int y, int level) {
   const int64_t index = shroudIndex(x, y, level);
   if (index < 0) {

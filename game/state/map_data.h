@@ -182,6 +182,9 @@ uint16_t* GetShroudCell(int x, int y, int level);
 // The words of row y of the level, x from 0 (empty outside the table), for
 // passes over the whole map.
 std::span<uint16_t> ShroudRow(int y, int level);
+// The words of a whole level, gMapWidth to a row, for readers that walk
+// many cells of one level; null when the table holds no such level.
+const uint16_t* GetShroudLevel(int level);
 // Frees the table at exit.
 void FreeShroudTable();
 // Exchanges the table with another, for a load that reads into a table of

@@ -188,10 +188,11 @@ TEST(StartupTables, AShortOrMissingTableStopsStartUp) {
 }
 
 // Plays the program on the kit on an X server of the test's own, as a new
-// player would: through the opening videos into the game, where the
-// adventure screen shows (black above, the resource bar along the foot),
-// then closes the window and confirms the quit question with Return.
-// Whether the adventure screen was seen goes into sawMap.
+// player would: a key past the opening videos, then through the menus (new
+// game, single scenario, begin the first scenario of the list) into the
+// game, where the adventure screen shows (black above, the resource bar
+// along the foot), then closes the window and confirms the quit question
+// with Return. Whether the adventure screen was seen goes into sawMap.
 ProcessResult playIntoTheMapAndQuit(Game& game, std::vector<std::string> args, bool* sawMap) {
   *sawMap = false;
   PrivateXServer server("1024x768x24");
@@ -226,7 +227,11 @@ ProcessResult playIntoTheMapAndQuit(Game& game, std::vector<std::string> args, b
       *sawMap = true;
       break;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Whichever screen is up takes its key: a video ends, the main menu
+    // opens the game types, those the scenario list, whose begin button
+    // starts the game.
+    for (unsigned long key : {XK_n, XK_s, XK_b}) watcher.typeKey(key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
   // Return answers whatever requester is up: the day's message, then the
   // quit question.
@@ -244,6 +249,44 @@ TEST(StartupTables, TheKitStartsIntoTheAdventureMapAndEndsInOrderWithoutSound) {
   EXPECT_FALSE(quiet.timedOut);
   EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
   EXPECT_EQ(quiet.err.find("Message:"), std::string::npos) << quiet.err;
+}
+
+// A key past the videos, then Escape and OK in the main menu end the
+// program in order.
+TEST(StartupTables, TheMainMenuQuitsWithEscapeAndOk) {
+  Game game;
+  game.options.setEnv["VALDREMOOR_DATA"] = datakitDir() + "/valdremoor";
+  PrivateXServer server("1024x768x24");
+  if (server.display().empty()) GTEST_SKIP() << "no X server";
+  game.options.setEnv["DISPLAY"] = server.display();
+  game.options.setEnv.erase("SDL_VIDEODRIVER");
+  game.options.unsetEnv = {"SDL_VIDEODRIVER"};
+  // Under AddressSanitizer: the X server's GL driver, unloaded at exit,
+  // leaves blocks that cannot be told from a leak of ours.
+  game.options.setEnv["ASAN_OPTIONS"] = "detect_leaks=0";
+  game.options.timeoutSeconds = 60;
+  XWindowWatcher watcher(server.display());
+  ASSERT_TRUE(watcher.ok());
+  watcher.onlyProcessesWithHome(game.home.path());
+  ProcessResult result;
+  std::atomic<bool> ended{false};
+  std::jthread program([&] {
+    result = game.run({"--nocdrom", "--nosound"});
+    ended = true;
+  });
+  unsigned long window = watcher.waitForWindow("Valdremoor", 30000, [&](unsigned long w) { return watcher.isViewable(w); });
+  ASSERT_NE(window, 0u);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+  while (!ended && std::chrono::steady_clock::now() < deadline) {
+    watcher.typeKey(XK_Escape);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    watcher.typeKey(XK_Return);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  program.join();
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.err.find("Message:"), std::string::npos) << result.err;
 }
 
 TEST(StartupTables, WithoutTheSoundArchiveTheGameCannotStart) {

@@ -206,7 +206,8 @@ TEST(KitMapContents, TheMapsCarryWhatTheRulesNeed) {
   for (int kind = 0; kind <= 10; ++kind) EXPECT_TRUE(victories.count(kind)) << "victory " << kind;
   for (int kind = 0; kind <= 2; ++kind) EXPECT_TRUE(losses.count(kind)) << "loss " << kind;
   EXPECT_TRUE(sizes.count(36) && sizes.count(-72) && sizes.count(108) && sizes.count(-144));
-  EXPECT_EQ(*playerCounts.begin(), 2);
+  // One map of a single colour, which multiplayer set-ups leave out.
+  EXPECT_EQ(*playerCounts.begin(), 1);
   EXPECT_EQ(*playerCounts.rbegin(), 8);
   EXPECT_TRUE(teams);
   for (const datakit::KitTemplate& entry : datakit::KitTemplates()) {

@@ -54,6 +54,15 @@ void writePictures(Kit& kit) {
   addPicture8("townqvbk.pcx", 192, 196, 0.25f);
   addPicture8("CrStkPu.pcx", 298, 311, 0.35f);
 
+  // The menus: the game-type captions, the selection window's two
+  // backgrounds, its right-hand panel and its list panel.
+  addPicture24("newgame.pcx", 300, 48, 0.15f);
+  addPicture24("loadgame.pcx", 300, 48, 0.55f);
+  addPicture24("gamselb0.pcx", 800, 600, 0.40f);
+  addPicture24("gamselb1.pcx", 800, 600, 0.45f);
+  addPicture8("GSelPop1.pcx", 370, 585, 0.10f);
+  addPicture8("SCSelBck.pcx", 445, 585, 0.65f);
+
   IndexedPicture credits = placeholder8("credits.pcx", 800, 600, 0.75f);
   kit.write("valdremoor/data/video/credits.pcx", encodePcx8(800, 600, credits.pixels, credits.palette));
   // The frame around the intro video.

@@ -258,8 +258,10 @@ std::vector<MapSpec> mapSpecs() {
                    .everyKind = true, .extraObjects = 4000, .seed = 900});
   specs.push_back({.fileName = "test.qzm", .title = "Test", .seed = 500});
   specs.push_back({.fileName = "tutorial.tut", .title = "Tutorial", .humanAgainstComputer = true, .seed = 600});
-  // The game every run starts until the menus choose another.
+  // The game a start without a chosen scenario plays.
   specs.push_back({.fileName = "duel.qzm", .title = "Two banners", .humanAgainstComputer = true, .seed = 700});
+  // A map of a single colour, which multiplayer set-ups do not list.
+  specs.push_back({.fileName = "solo.qzm", .title = "Lone banner", .players = 1, .seed = 800});
   return specs;
 }
 

@@ -44,6 +44,10 @@ const std::vector<KitTemplate>& KitTemplates();
 
 // The file names of the kit's maps, in "maps/".
 std::vector<std::string> KitMapNames();
+// Beside the playable maps: one of the older format 13 (a copy of
+// "test.qzm" under another name).
+inline constexpr const char* kOlderFormatMapName = "older.qzm";
+inline constexpr int32_t kOlderFormatId = 13;
 // The map of that name; an unknown name gives an empty map.
 scenarioMap BuildKitMap(const std::string& fileName);
 

@@ -40,6 +40,12 @@ void writeScenarioMaps(Kit& kit) {
     std::string error;
     if (!WriteScenarioFile((folder / name).string(), BuildKitMap(name), &error)) throw std::runtime_error(error);
   }
+  // A map of an older format, which the scenario list shows as unplayable.
+  scenarioMap older = BuildKitMap("test.qzm");
+  older.header.formatId = kOlderFormatId;
+  older.header.name = "Older format";
+  std::string error;
+  if (!WriteScenarioFile((folder / kOlderFormatMapName).string(), older, &error)) throw std::runtime_error(error);
 }
 DATAKIT_STEP(950, writeScenarioMaps);
 

@@ -232,6 +232,25 @@ const char* const kInterfaceSprites[] = {
 const char* const kAdventureOptionButtons[] = {"AdvView.def", "AdvPuz.def", "AdvDig.def", "AdvInfo.def",
                                                "AdvTurn.def"};
 
+// The menus' buttons with their sizes: the main and game-type menus, the
+// selection window's start, back, panel, difficulty, size and sort
+// buttons.
+struct MenuButtonSprite {
+  const char* name;
+  int width;
+  int height;
+};
+const MenuButtonSprite kMenuButtonSprites[] = {
+    {"mmenung.def", 250, 140}, {"mmenulg.def", 250, 140}, {"mmenuhs.def", 250, 140}, {"mmenucr.def", 250, 140},
+    {"mmenuqt.def", 250, 140}, {"gtsingl.def", 250, 140}, {"gtcampn.def", 250, 140}, {"gttutor.def", 250, 140},
+    {"gtmulti.def", 250, 140}, {"gtback.def", 250, 140},  {"scnrbeg.def", 166, 40},  {"scnrlod.def", 166, 40},
+    {"scnrsav.def", 166, 40},  {"scnrback.def", 166, 40}, {"gspbutt.def", 200, 20},  {"gspbut2.def", 128, 20},
+    {"gspbut3.def", 30, 46},   {"gspbut4.def", 30, 46},   {"gspbut5.def", 30, 46},   {"gspbut6.def", 30, 46},
+    {"gspbut7.def", 30, 46},   {"scsmbut.def", 44, 33},   {"scmdbut.def", 44, 33},   {"sclgbut.def", 44, 33},
+    {"scxlbut.def", 44, 33},   {"scalbut.def", 44, 33},   {"scbutt1.def", 31, 28},   {"scbutt2.def", 32, 28},
+    {"scbutt3.def", 184, 33},  {"scbutt4.def", 32, 28},   {"scbutt5.def", 32, 28},
+};
+
 // The dialog border and the requester's pictures: sizes of their own and a
 // frame for every picture the requester names, each showing its number.
 struct PictureSprite {
@@ -254,6 +273,9 @@ const PictureSprite kPictureSprites[] = {
     {"ilckb.def", 58, 64, 4},      {"ilck22.def", 22, 22, 4},   {"imrl22.def", 22, 22, 4},
     {"cprsmall.def", 32, 32, 4},   {"itpt.def", 58, 64, 4},     {"itmtl.def", 32, 32, 4},
     {"itmcl.def", 32, 32, 4},      {"iViewCr.def", 64, 32, 4},  {"iViewCr2.def", 64, 32, 4},
+    // The selection window's map sizes, conditions and team flags.
+    {"scnrmpsz.def", 29, 23, 5},   {"scnrvict.def", 29, 21, 12}, {"scnrloss.def", 29, 21, 4},
+    {"itgflags.def", 15, 20, 8},
 };
 
 // The adventure map's sprites: the attack, the border corners (a frame per
@@ -375,6 +397,9 @@ void addSprites(Kit&) {
   }
   for (const char* name : kAdventureOptionButtons) {
     addSprite(name, {kSpriteInterface, 49, 51, 1, {4}}, wholeShape, stemOf(name));
+  }
+  for (const MenuButtonSprite& sprite : kMenuButtonSprites) {
+    addSprite(sprite.name, {kSpriteInterface, sprite.width, sprite.height, 1, {4}}, wholeShape, stemOf(sprite.name));
   }
   for (const PictureSprite& picture : kPictureSprites) {
     addSprite(picture.name, {kSpriteInterface, picture.width, picture.height, 1, {picture.frames}}, wholeShape);

@@ -204,6 +204,32 @@ const std::map<int, const char*> kGeneralPatterns = {
     {679, "This week it yields %d %s a day."},
     {684, "%s wears the %s."},
     {688, "Delete %s?"},
+    // The menus and the scenario selection window.
+    {219, "Difficulty"},
+    {391, "Allies"},
+    {392, "Enemies"},
+    {431, "Unplayable scenario"},
+    {493, "Map difficulty"},
+    {495, "Player difficulty"},
+    {496, "Scenario name"},
+    {497, "Scenario description"},
+    {498, "Victory condition"},
+    {499, "Loss condition"},
+    {501, "Show available scenarios"},
+    {502, "Show advanced options"},
+    {503, "Scanning the folder..."},
+    {506, "This scenario cannot be played by this version."},
+    {507, "No description."},
+    {508, "(no scenario)"},
+    {509, "(unnamed)"},
+    {510, "Waiting for the host's list..."},
+    {511, "Size"},
+    {512, "S"},
+    {513, "M"},
+    {514, "L"},
+    {515, "XL"},
+    {686, "There are no saved games."},
+    {708, "There is not enough disk space to play. Free at least 5 MB and start again."},
 };
 
 const char* const kTerrainNames[] = {"Dirt", "Sand", "Grass", "Snow", "Swamp",
@@ -368,6 +394,19 @@ std::vector<std::string> arrayText() {
   lines[130] = "The week of the %s: each %s dwelling grows by %d, each %s dwelling by %d.";
   static const char* const kDifficulties[] = {"Easy", "Normal", "Hard", "Expert", "Impossible"};
   for (int i = 0; i < 5; ++i) lines[137 + i] = kDifficulties[i];
+  // The selection window's titles, who may play a colour, the handicaps,
+  // the random town and the town types, and the start bonuses.
+  static const char* const kSelectionTitles[] = {"Select a scenario to play", "Select a saved game to load",
+                                                 "Save the game as"};
+  for (int i = 0; i < 3; ++i) lines[201 + i] = kSelectionTitles[i];
+  static const char* const kPlayerKinds[] = {"Human or CPU", "Human", "Computer"};
+  for (int i = 0; i < 3; ++i) lines[205 + i] = kPlayerKinds[i];
+  static const char* const kHandicaps[] = {"None", "Mild", "Severe"};
+  for (int i = 0; i < 3; ++i) lines[209 + i] = kHandicaps[i];
+  lines[213] = "Random";
+  for (int i = 0; i < 8; ++i) lines[214 + i] = "Town type " + std::to_string(i);
+  static const char* const kBonuses[] = {"Artifact", "Gold", "Resource"};
+  for (int i = 0; i < 3; ++i) lines[223 + i] = kBonuses[i];
   lines[kArrayTextEmptySlot] = "Empty slot";
   lines[kArrayTextSpellBook] = "Spell Book";
   lines[kArrayTextArtifactName] = "%s";

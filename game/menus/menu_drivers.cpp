@@ -1,0 +1,139 @@
+// The menu background, the new-game and load-game branches and what they
+// run.
+#include "game/menus/menu_drivers.h"
+
+#include "game/menus/main_menu.h"
+#include "game/menus/player_slots.h"
+#include "game/menus/selection_window.h"
+#include "game/net/net_globals.h"
+#include "game/resources/bitmap16.h"
+#include "game/resources/video.h"
+#include "game/state/game.h"
+#include "game/ui/mouse_manager.h"
+#include "game/ui/requester.h"
+#include "game/ui/window_manager.h"
+
+namespace {
+
+Bitmap16Bit* gMenuBackground = nullptr;
+constexpr int kMenuVideoX = 0, kMenuVideoY = 142, kMenuVideoWidth = 280, kMenuVideoHeight = 208;
+
+// After a branch that did not finish: the background again and the video
+// going on.
+void backToMenu() {
+  DrawMenuBackground();
+  ResumeVideo();
+}
+
+// The game-type menu's choice; a choice that goes on pauses the menu video.
+int chooseGameType(int index) {
+  int choice;
+  {
+    TGameTypeWindow window(index);
+    choice = window.DoModal();
+  }
+  if (choice != kGameTypeBack && choice != kRequesterAnswerCancel) PauseVideo();
+  return choice;
+}
+
+}  // namespace
+
+void ShowMenuBackground() {
+  if (!gMenuBackground) {
+    gMenuBackground = Bitmap16Bit::FromPcxFile("credits.pcx", "data/video/");
+    StartVideo(kVideoMenuAnimation, kMenuVideoX, kMenuVideoY, kMenuVideoWidth, kMenuVideoHeight, true, false);
+  }
+  DrawMenuBackground();
+  if (gMouseManager) gMouseManager->SetPointer(0, kPointerDefault);
+}
+
+void DrawMenuBackground() {
+  Bitmap16Bit* back = BackBuffer();
+  if (!back || !gMenuBackground) return;
+  gMenuBackground->DrawToBitmap(0, 0, gMenuBackground->GetWidth(), gMenuBackground->GetHeight(), *back, 0, 0, false);
+  RedrawVideoFrame();
+}
+
+void ReleaseMenuBackground() {
+  delete gMenuBackground;
+  gMenuBackground = nullptr;
+  StopVideo();
+}
+
+bool MenuBackgroundLoaded() { return gMenuBackground != nullptr; }
+
+bool RunNewGameMenu() {
+  gIsCampaignGame = false;
+  if (gGame) gGame->tutorial = 0;
+  gNetPlayerCount = 1;
+  for (;;) {
+    const int choice = chooseGameType(0);
+    if (choice == kGameTypeBack || choice == kRequesterAnswerCancel) return false;
+    bool done = false;
+    switch (choice) {
+      case kGameTypeCampaign: done = RunCampaignMenu(true); break;
+      case kGameTypeMultiplayer: done = RunMultiplayerMenu() && RunScenarioSelection(); break;
+      case kGameTypeSingle: done = RunScenarioSelection(); break;
+      case kGameTypeTutorial: done = RunTutorial(); break;
+      default: break;
+    }
+    if (done) return true;
+    backToMenu();
+  }
+}
+
+bool RunLoadGameMenu() {
+  for (;;) {
+    const int choice = chooseGameType(1);
+    if (choice == kGameTypeBack || choice == kRequesterAnswerCancel) return false;
+    bool done = false;
+    switch (choice) {
+      case kGameTypeCampaign:
+        done = RunSavedGameSelection();
+        if (done) gIsCampaignGame = true;
+        break;
+      case kGameTypeMultiplayer: done = RunMultiplayerMenu() && RunSavedGameSelection(); break;
+      case kGameTypeSingle: done = RunSavedGameSelection(); break;
+      case kGameTypeTutorial:
+        if (gGame) gGame->tutorial = 1;
+        done = RunSavedGameSelection();
+        break;
+      default: break;
+    }
+    if (done) return true;
+    backToMenu();
+  }
+}
+
+bool RunScenarioSelection() {
+  int result;
+  {
+    TSingleSelectionWindow window(kSelectNewGame);
+    result = window.DoModal();
+  }
+  if (result == kRequesterAnswerCancel) return false;
+  // The chosen map becomes the default, unless it needs more human players
+  // than play at this machine.
+  if (gGame) {
+    mapHeader header;
+    if (gGame->ReadScenarioHeader(header, gNewGameMapName.c_str()) == 0 &&
+        header.humanOnlyPlayers <= gNetPlayerCount) {
+      gLastScenarioName = gNewGameMapName;
+    }
+  }
+  return true;
+}
+
+bool RunSavedGameSelection() {
+  int result;
+  {
+    TSingleSelectionWindow window(kSelectLoadGame);
+    result = window.DoModal();
+  }
+  return result != kRequesterAnswerCancel;
+}
+
+bool RunMultiplayerMenu() { return false; }
+bool RunCampaignMenu(bool) { return false; }
+bool RunTutorial() { return false; }
+void ShowHighScores() {}

@@ -1,0 +1,30 @@
+// The menu drivers of the top-level loop: the menu background with its
+// looping video, the new-game and load-game branches through the game-type
+// menu to the selection window, and the credits.
+#pragma once
+
+// Loads "credits.pcx" (data/video/) once and starts the menu video when it
+// was not loaded; draws it into the back buffer.
+void ShowMenuBackground();
+// Draws the loaded background into the back buffer again.
+void DrawMenuBackground();
+// Releases the background and stops the video.
+void ReleaseMenuBackground();
+bool MenuBackgroundLoaded();
+
+// True when a game was chosen and set up (or loaded).
+bool RunNewGameMenu();
+bool RunLoadGameMenu();
+// The selection window in new-game or load mode; true unless cancelled.
+bool RunScenarioSelection();
+bool RunSavedGameSelection();
+// Until the network set-up, the campaign screens and the tutorial come,
+// these start nothing.
+bool RunMultiplayerMenu();
+bool RunCampaignMenu(bool first);
+bool RunTutorial();
+void ShowHighScores();
+
+// The credits over the menu background, scrolled with the menu video.
+void ShowCredits();
+void RunCredits();

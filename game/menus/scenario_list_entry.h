@@ -1,0 +1,35 @@
+// One row of the scenario selection window's list: what the window keeps
+// of a scenario map or saved game once its header was read.
+#pragma once
+
+#include "game/heroes/hero_record.h"
+#include "game/state/scenario_records.h"
+
+#include <cstdint>
+#include <string>
+
+struct scenarioListEntry {
+  // The file's header with its conditions, name and description.
+  mapHeader header;
+  gameSetup setup;
+  uint8_t heroOwner[hero::kIds] = {};
+  std::string fileName;
+  // Seconds since 1970, from the file system.
+  int64_t modified = 0;
+  // Saved games only: the eliminated colours and the colours a human played.
+  uint8_t eliminated[kPlayerCount] = {};
+  int32_t humanFlags[kPlayerCount] = {};
+
+  // The defaults before a file is read: no conditions, the set-up of a
+  // fresh game (colours in order, starting hero 255 and bonus 3, turn
+  // duration 10, difficulty 1).
+  scenarioListEntry();
+
+  // The condition kinds as the list shows and sorts them: -1 for none and
+  // for a kind outside the table.
+  int VictoryKind() const;
+  int LossKind() const;
+};
+
+// The game's set-up block as a fresh game has it.
+gameSetup FreshGameSetup();

@@ -1,0 +1,401 @@
+// The scenario selection window's frame: its controls, the two panels, the
+// commands and the event handling.
+#include "game/menus/selection_window.h"
+
+#include "game/net/net_globals.h"
+#include "game/resources/font.h"
+#include "game/resources/text_tables.h"
+#include "game/shell/idle_pump.h"
+#include "game/shell/key_symbols.h"
+#include "game/shell/random.h"
+#include "game/shell/seam.h"
+#include "game/shell/timing.h"
+#include "game/state/game.h"
+#include "game/ui/border.h"
+#include "game/ui/button.h"
+#include "game/ui/icon_widget.h"
+#include "game/ui/requester.h"
+#include "game/ui/slider.h"
+#include "game/ui/text_widget.h"
+#include "game/ui/wait_pointer.h"
+#include "game/ui/window_manager.h"
+
+#include <cstdio>
+#include <string>
+
+LobbyHooks gLobbyHooks;
+TSingleSelectionWindow* gSelectionWindow = nullptr;
+uint8_t gSelectionIsCampaign = 0;
+int gListRowCount = 18;
+uint8_t gNoSavedGamesNotice = 0;
+int gSelectedDifficulty = 1;
+std::string gLastScenarioName;
+std::string gLastSavedGameName = "NEWGAME.gm1";
+int32_t gStartBonusChoices[kPlayerCount];
+int32_t gStartHeroChoices[kPlayerCount];
+
+namespace {
+
+constexpr int kSaveRowCount = 16;
+constexpr int kStyleTinted = 2048;
+constexpr int kIconStyle = 16;
+constexpr int kTeamFlagsAllies = 110;
+constexpr int kTeamFlagsEnemies = 118;
+constexpr int kCampaignButtonResult = 101;
+constexpr int kRandomBonus = 3;
+constexpr int kHelpSection = 2;
+constexpr int kHelpFirstItem = 100;
+constexpr int kHelpLastItem = 282;
+constexpr int kListPanel = 101;
+constexpr int kListTitle = 299;
+constexpr int kDescriptionCaption = 104;
+
+// General texts.
+constexpr int kTextMapDifficulty = 493, kTextDifficulty = 219, kTextPlayerDifficulty = 495;
+constexpr int kTextScenarioName = 496, kTextDescription = 497, kTextVictory = 498, kTextLoss = 499;
+constexpr int kTextAllies = 391, kTextEnemies = 392;
+constexpr int kTextShowList = 501, kTextShowListLoad = 656, kTextShowSetup = 502;
+constexpr int kTextNoSavedGames = 686;
+// "Arraytxt.txt": the list panel's titles by mode.
+constexpr int kArraySelectionTitles = 201;
+
+const char* const kSmallFont = "smalfont.fnt";
+
+std::string withColon(int text) { return GeneralTextOrEmpty(text) + ":"; }
+
+const char* const kSizeButtons[] = {"scsmbut.def", "scmdbut.def", "sclgbut.def", "scxlbut.def", "scalbut.def"};
+struct SortButton {
+  int x;
+  int width;
+  int height;
+  const char* sprite;
+};
+const SortButton kSortButtons[] = {{59, 31, 28, "scbutt1.def"},
+                                   {91, 32, 28, "scbutt2.def"},
+                                   {124, 184, 33, "scbutt3.def"},
+                                   {309, 32, 28, "scbutt4.def"},
+                                   {342, 32, 28, "scbutt5.def"}};
+// Buttons 187-191 sort by these keys.
+constexpr int kSortKeys[] = {3, 2, 1, 4, 5};
+// Buttons 134-138 filter these sizes.
+constexpr int kFilterSizes[] = {36, 72, 108, 144, 0};
+
+bool currentCampaignScenarioWon() {
+  if (!gIsCampaignGame || !gGame) return false;
+  const campaignState& campaign = gGame->campaign;
+  if (campaign.campaignId < 0 || campaign.campaignId >= campaignState::kCampaigns) return false;
+  if (campaign.scenarioIndex < 0 || campaign.scenarioIndex >= campaignState::kScenarios) return false;
+  return campaign.scenarioWon[campaign.campaignId][campaign.scenarioIndex] != 0;
+}
+
+}  // namespace
+
+TSingleSelectionWindow::TSingleSelectionWindow(int mode) : CAdvPopup(0, 0, 800, 600, 0) {
+  slots.Init();
+  SetWaitPointer();
+  gSelectionIsCampaign = (gWindowManager && gWindowManager->modalResult == kCampaignButtonResult) || gIsCampaignGame;
+  gSelectionWindow = this;
+  gListRowCount = 18;
+  loadMode = mode == kSelectLoadGame;
+  saveMode = mode == kSelectSaveGame;
+  if (saveMode) gListRowCount = kSaveRowCount;
+  gNoSavedGamesNotice = 0;
+  listReady = false;
+  selectionChanged = true;
+  if (gGame) turnDuration = gGame->setup.turnDurationIndex;
+  lastClickTime = static_cast<uint32_t>(GetTickCount());
+  entryCount = 0;
+  filteredRows = 0;
+  if (!saveMode && gGame) {
+    for (player& each : gGame->players) each.Reset();
+  }
+  BuildControls(mode);
+  if (loadMode) {
+    InitLoadMode();
+  } else {
+    InitNewMode();
+  }
+  ClearWaitPointer();
+  if (entryCount > 0 || saveMode) ShowDifficulty();
+  ResetSlotColours();
+  if ((loadMode && !gNetGameActive) || saveMode) {
+    ShowScenarioList();
+  } else {
+    HideScenarioList();
+    HideSetupPanel();
+  }
+  ShowMainButtons();
+  if (gNetGameActive && !saveMode && !IsHost()) SetWidgetFlags(kSelectionStart, kWidgetDisabled);
+  for (int colour = 0; colour < kPlayerCount; ++colour) {
+    gStartBonusChoices[colour] = kRandomBonus;
+    gStartHeroChoices[colour] = -1;
+  }
+  if (saveMode || loadMode) {
+    for (int id = kSelectionDifficultyFirst; id < kSelectionDifficultyFirst + 5; ++id) SetWidgetFlags(id, kWidgetDisabled);
+  }
+}
+
+void TSingleSelectionWindow::BuildControls(int mode) {
+  const bool setupPanelExists = !saveMode && (!loadMode || IsMultiplayerSetup());
+  char background[16];
+  std::snprintf(background, sizeof background, "gamselb%d.pcx", RandomInRange(1, 100) <= 50 ? 1 : 0);
+  Own(new bitmapBorder16(0, 0, 800, 600, 100, background, kStyleTinted));
+  Own(new bitmapBorder(396, 6, 370, 585, 100, "GSelPop1.pcx", kStyleTinted));
+  Own(new bitmapBorder(39, 6, 445, 585, kListPanel, "SCSelBck.pcx", 0))->flags &= ~kWidgetVisible;
+  const std::string title = ArrayTextOrEmpty(kArraySelectionTitles + mode);
+  Own(new textWidget(58, 24, 334, 23, title.c_str(), "medfont.fnt", 8, kListTitle, kAlignCentre | kAlignMiddle, 0))
+      ->flags &= ~kWidgetVisible;
+  Own(new textWidget(414, 435, 334, 19, withColon(kTextMapDifficulty).c_str(), kSmallFont, 2, 129,
+                     kAlignCentre | kAlignMiddle, 0));
+  Own(new textWidget(665, 435, 84, 19, withColon(kTextDifficulty).c_str(), kSmallFont, 2, 130,
+                     kAlignCentre | kAlignMiddle, 0));
+  Own(new textWidget(414, 435, 90, 19, GeneralTextOrEmpty(kTextPlayerDifficulty).c_str(), kSmallFont, 2, 131,
+                     kAlignCentre | kAlignMiddle, 0));
+  Own(new textWidget(422, 28, 278, 18, GeneralTextOrEmpty(kTextScenarioName).c_str(), kSmallFont, 2, 100,
+                     kAlignMiddle, 0));
+  auto* description = Own(new textWidget(422, 114, 278, 18, GeneralTextOrEmpty(kTextDescription).c_str(), kSmallFont,
+                                         2, kDescriptionCaption, kAlignMiddle, 0));
+  if (gNetGameActive) description->flags &= ~kWidgetVisible;
+  Own(new textWidget(422, 288, 278, 18, GeneralTextOrEmpty(kTextVictory).c_str(), kSmallFont, 2, 100, kAlignMiddle, 0));
+  Own(new textWidget(422, 344, 278, 18, GeneralTextOrEmpty(kTextLoss).c_str(), kSmallFont, 2, 100, kAlignMiddle, 0));
+  Own(new iconWidget(714, 28, 29, 23, kSelectionMapSizeIcon, "scnrmpsz.def", 0, 0, false, 0, kIconStyle));
+  const bool teamCaptions = !saveMode && (!loadMode || IsMultiplayerSetup());
+  auto* allies = Own(new textWidget(414, 403, 44, 23, withColon(kTextAllies).c_str(), kSmallFont, 4, 100,
+                                    kAlignRight | kAlignMiddle, 0));
+  auto* enemies = Own(new textWidget(579, 403, 58, 23, withColon(kTextEnemies).c_str(), kSmallFont, 4, 324,
+                                     kAlignRight | kAlignMiddle, 0));
+  if (!teamCaptions) {
+    allies->flags &= ~kWidgetVisible;
+    enemies->flags &= ~kWidgetVisible;
+  }
+  for (int k = 0; k < kPlayerCount; ++k) {
+    Own(new iconWidget(460 + 15 * k, 405, 15, 20, kTeamFlagsAllies + k, "itgflags.def", 0, 0, false, 0, kIconStyle))
+        ->flags &= ~kWidgetVisible;
+    Own(new iconWidget(640 + 15 * k, 405, 15, 20, kTeamFlagsEnemies + k, "itgflags.def", 0, 0, false, 0, kIconStyle))
+        ->flags &= ~kWidgetVisible;
+  }
+  for (int r = 0; r < gListRowCount; ++r) {
+    Own(new textWidget(58, 122 + 25 * r, 314, 25, "", kSmallFont, 4, kSelectionRowFirst + r, kAlignCentre, 0))->flags &=
+        ~kWidgetVisible;
+  }
+  for (int i = 0; i < 5; ++i) {
+    Own(new button(161 + 47 * i, 52, 44, 33, kSelectionSizeFirst + i, kSizeButtons[i], 0, 1, kButtonNoClose, 0, 2));
+  }
+  for (int i = 0; i < 5; ++i) {
+    const SortButton& sort = kSortButtons[i];
+    Own(new button(sort.x, 92, sort.width, sort.height, kSelectionSortFirst + i, sort.sprite, 0, 1, kButtonNoClose, 0,
+                   2));
+  }
+  listSlider = Own(new slider(376, 92, 16, saveMode ? 428 : 480, kSelectionListSlider, 10, OnListSliderMoved, 1,
+                              gListRowCount, false));
+  listSlider->flags &= ~kWidgetVisible;
+  if (setupPanelExists) {
+    const int listCaption = loadMode ? kTextShowListLoad : kTextShowList;
+    Own(new textButton(414, 81, 200, 20, kSelectionShowList, "gspbutt.def", GeneralTextOrEmpty(listCaption).c_str(),
+                       kSmallFont, 0, 1, kButtonNoClose, 's', 2, 1));
+    Own(new textButton(414, 509, 200, 20, kSelectionShowSetup, "gspbutt.def",
+                       GeneralTextOrEmpty(kTextShowSetup).c_str(), kSmallFont, 0, 1, kButtonNoClose, 'a', 2, 1));
+  }
+  for (int k = 0; k < 5; ++k) {
+    char sprite[16];
+    std::snprintf(sprite, sizeof sprite, "gspbut%d.def", 3 + k);
+    Own(new button(506 + 32 * k, 456, 30, 46, kSelectionDifficultyFirst + k, sprite, 0, 1, kButtonNoClose, 0, 2));
+  }
+  if (saveMode) {
+    Own(new button(414, 535, 166, 40, kSelectionStart, "scnrsav.def", 0, 1, kButtonNoClose, 's', 2));
+  } else if (loadMode) {
+    auto* start = Own(new button(414, 535, 166, 40, kSelectionStart, "scnrlod.def", 0, 1, kButtonNoClose, 'l', 2));
+    start->AddHotKey(kKeyReturn);
+  } else {
+    Own(new button(414, 535, 166, 40, kSelectionStart, "scnrbeg.def", 0, 1, kButtonNoClose, 'b', 2));
+  }
+  if (!currentCampaignScenarioWon()) {
+    Own(new button(584, 535, 166, 40, kSelectionBack, "scnrback.def", 0, 1, kButtonNoClose, kKeyEscape, 2));
+  }
+  AddOwnedWidgets();
+  std::vector<WidgetHelpText> help;
+  for (const HelpTextPair& pair : gHelpText[kHelpSection]) help.push_back({pair.name, pair.text});
+  help.resize(kHelpLastItem - kHelpFirstItem + 1, WidgetHelpText{nullptr, nullptr});
+  SetWidgetHelpRange(help.data(), kHelpFirstItem, kHelpLastItem + 1, false);
+}
+
+TSingleSelectionWindow::~TSingleSelectionWindow() {
+  if (gSelectionWindow == this) gSelectionWindow = nullptr;
+  DeleteOwnedWidgets();
+}
+
+int TSingleSelectionWindow::DoModal(bool) {
+  if (!gWindowManager) return kRequesterAnswerCancel;
+  gWindowManager->RunModalEx(
+      this, [this](uiEvent* event) { return HandleMessage(event); }, [this](uiEvent*) { DrawTexts(); }, false);
+  return gWindowManager->modalResult;
+}
+
+bool TSingleSelectionWindow::IsHost() const {
+  if (!gNetGameActive) return true;
+  return CallHook(gLobbyHooks.isHost, true);
+}
+
+bool TSingleSelectionWindow::IsMultiplayerSetup() const {
+  return gNetGameActive || gMultiplayerMode == kMultiplayerHotSeat;
+}
+
+void TSingleSelectionWindow::ShowControl(int itemId) {
+  SetWidgetFlags(itemId, kWidgetVisible | kWidgetMouseSensitive);
+  if (IsHost() || saveMode) {
+    ClearWidgetFlags(itemId, kWidgetDisabled);
+  } else {
+    SetWidgetFlags(itemId, kWidgetDisabled);
+  }
+}
+
+void TSingleSelectionWindow::ShowScenarioList() {
+  if (listShown) {
+    HideScenarioList();
+    return;
+  }
+  HideSetupPanel();
+  SetWidgetFlags(kListPanel, kWidgetVisible);
+  SetWidgetFlags(kListTitle, kWidgetVisible);
+  for (int r = 0; r < gListRowCount; ++r) SetWidgetFlags(kSelectionRowFirst + r, kWidgetVisible);
+  if (listSlider) {
+    ShowControl(kSelectionListSlider);
+    listSlider->SetEnabled(IsHost() || saveMode);
+    listSlider->SetCount(filteredRows - gListRowCount + 1);
+    listSlider->SetPosition(topRow);
+  }
+  for (int i = 0; i < 5; ++i) {
+    ShowControl(kSelectionSizeFirst + i);
+    ShowControl(kSelectionSortFirst + i);
+  }
+  listShown = true;
+  if (listScanned) return;
+  // A window that has not scanned yet (a client's, until the host's list
+  // arrives) says so while it works.
+  SetWaitPointer();
+  Redraw(true);
+  if (IsHost() || saveMode) {
+    ScanFiles();
+  } else if (gGame) {
+    gGame->ResetState();
+  }
+  listScanned = true;
+  ClearWaitPointer();
+}
+
+void TSingleSelectionWindow::HideScenarioList() {
+  ClearWidgetFlags(kListPanel, kWidgetVisible);
+  ClearWidgetFlags(kListTitle, kWidgetVisible);
+  for (int r = 0; r < gListRowCount; ++r) ClearWidgetFlags(kSelectionRowFirst + r, kWidgetVisible);
+  ClearWidgetFlags(kSelectionListSlider, kWidgetVisible);
+  for (int i = 0; i < 5; ++i) {
+    ClearWidgetFlags(kSelectionSizeFirst + i, kWidgetVisible);
+    ClearWidgetFlags(kSelectionSortFirst + i, kWidgetVisible);
+  }
+  listShown = false;
+}
+
+void TSingleSelectionWindow::ShowMainButtons() {
+  const int items[] = {kSelectionShowList, kSelectionShowSetup, 105, 106, 107, 108, 109, kSelectionStart};
+  for (int id : items) {
+    if (FindWidget(id)) ShowControl(id);
+  }
+  if (loadMode && gNoSavedGamesNotice) SetWidgetFlags(kSelectionStart, kWidgetDisabled);
+}
+
+void TSingleSelectionWindow::ShowDifficulty() {
+  for (int k = 0; k < 5; ++k) ClearWidgetFlags(kSelectionDifficultyFirst + k, kWidgetHighlighted);
+  const int difficulty = gGame ? gGame->setup.difficulty : -1;
+  if (difficulty >= 0 && difficulty <= 4) SetWidgetFlags(kSelectionDifficultyFirst + difficulty, kWidgetHighlighted);
+}
+
+void TSingleSelectionWindow::OnDifficultyClicked(int difficulty) {
+  if (gGame) gGame->setup.difficulty = static_cast<uint8_t>(difficulty);
+  gSelectedDifficulty = difficulty;
+  ShowDifficulty();
+  if (gNetGameActive) CallHook(gLobbyHooks.sendSetupInfo, *this);
+  RedrawAll();
+}
+
+void TSingleSelectionWindow::RedrawAll() {
+  Redraw(false);
+  DrawTexts();
+}
+
+void TSingleSelectionWindow::OnCommand(uiEvent* event, bool* close, bool remote) {
+  const int id = event->itemId;
+  const bool replayed = (id >= 105 && id <= 109) || id == kSelectionShowList || id == kSelectionShowSetup ||
+                        (id >= 203 && id <= 210);
+  if (gNetGameActive && IsHost() && !saveMode && replayed) CallHook(gLobbyHooks.sendCommand, *event);
+  (void)remote;
+  if (id >= kSelectionDifficultyFirst && id < kSelectionDifficultyFirst + 5) {
+    OnDifficultyClicked(id - kSelectionDifficultyFirst);
+  } else if (id == kSelectionShowList) {
+    ShowScenarioList();
+    RedrawAll();
+  } else if (id == kSelectionShowSetup) {
+    ShowSetupPanel();
+    RedrawAll();
+  } else if (id == 128) {
+    if (gNetGameActive) CallHook(gLobbyHooks.toggleChat, *this);
+  } else if (id >= kSelectionSizeFirst && id < kSelectionSizeFirst + 5) {
+    SetSizeFilter(kFilterSizes[id - kSelectionSizeFirst]);
+  } else if (id >= kSelectionRowFirst && id < kSelectionRowFirst + gListRowCount) {
+    OnRowClicked(id, close);
+  } else if (id == kSelectionStart) {
+    // Saving under a typed name comes with the save mode.
+    if (!saveMode) *close = StartGame();
+  } else if (id == kSelectionBack) {
+    event->itemId = kRequesterAnswerCancel;
+    *close = true;
+  } else if (id >= kSelectionSortFirst && id < kSelectionSortFirst + 5) {
+    SortBy(kSortKeys[id - kSelectionSortFirst]);
+  }
+}
+
+int TSingleSelectionWindow::HandleMessage(uiEvent* event) {
+  PumpIdle();
+  if (loadMode && gNoSavedGamesNotice) {
+    gNoSavedGamesNotice = 0;
+    ShowRequester(GeneralTextOrEmpty(kTextNoSavedGames).c_str(), kRequesterOk);
+    SetWidgetFlags(kSelectionStart, kWidgetDisabled);
+    RedrawAll();
+  }
+  const int answer = saveMode ? CAdvPopup::HandleMessage(event) : DefaultHandler(event);
+  if (answer) return answer;
+  bool close = false;
+  if (!saveMode && gNetGameActive) {
+    CallHook(gLobbyHooks.serviceHeaderExchange, *this);
+    const int lobby = CallHook(gLobbyHooks.takeMessage, 0, *this);
+    if (lobby != 0) {
+      if (lobby == 2) event->itemId = kRequesterAnswerCancel;
+      close = true;
+    }
+  }
+  if (!close && event->type == kEventKeyDown) {
+    const int key = event->keySymbol();
+    if (listShown && (key == kKeyUp || key == kKeyDown || key == kKeyPageUp || key == kKeyPageDown)) {
+      HandleListKey(key);
+    }
+  }
+  if (!close && event->type == kEventCommand && event->subtype == kCommandClicked) OnCommand(event, &close, false);
+  if (close) return CloseForNetwork(event);
+  event->type = kEventNone;
+  return kEventTaken;
+}
+
+int TSingleSelectionWindow::CloseForNetwork(uiEvent* event) {
+  const int result = event->itemId;
+  event->type = kEventCommand;
+  event->subtype = kCommandClose;
+  event->itemId = kDialogClosedByCommand;
+  if (gWindowManager) gWindowManager->modalResult = result;
+  return kEventAct;
+}
+
+bool TSingleSelectionWindow::ShowHelp(int itemId) {
+  // The rows have no help of their own; the set-up panel's pop-ups come
+  // with it.
+  if (itemId >= kSelectionRowFirst && itemId < kSelectionRowFirst + gListRowCount) return false;
+  return CHeroWindowEx::ShowHelp(itemId);
+}

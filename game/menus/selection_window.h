@@ -1,0 +1,189 @@
+// The scenario selection window: the one screen through which a new game's
+// scenario (mode 0) or a saved game (mode 1) is chosen, with the list of
+// the folder's files on the left and the chosen file's description,
+// conditions and difficulty on the right. A network game's lobby runs in
+// the same window through gLobbyHooks.
+#pragma once
+
+#include "game/adventure/adv_popup.h"
+#include "game/menus/player_slots.h"
+#include "game/menus/scenario_list_entry.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TSingleSelectionWindow;
+class slider;
+
+// Window modes.
+inline constexpr int kSelectNewGame = 0;
+inline constexpr int kSelectLoadGame = 1;
+inline constexpr int kSelectSaveGame = 2;
+
+// Item ids the window and its callers use.
+enum : int {
+  kSelectionRowFirst = 139,
+  kSelectionStart = 183,
+  kSelectionBack = 185,
+  kSelectionMapSizeIcon = 186,
+  kSelectionListSlider = 276,
+  kSelectionDifficultyFirst = 105,
+  kSelectionSizeFirst = 134,
+  kSelectionSortFirst = 187,
+  kSelectionShowList = 126,
+  kSelectionShowSetup = 127,
+};
+
+// The lobby of a network game, which comes with the network set-up; null
+// hooks are skipped (outside network games none is called).
+//
+// serviceHeaderExchange: the host's list exchange with every client, once
+// per event. takeMessage: at most one lobby message for the window; answers
+// 0 to go on, 1 to close, 2 to close as abandoned (30721). sendCommand: a
+// host's click the clients replay (1043). sendSetupInfo (1026),
+// sendSelection (1027: selected and top row), sendSort (1031: key and
+// descending flag), sendSizeFilter (1032), announce (1040: this client to
+// everybody), toggleChat (button 128), drawWaiting (a client's text 510
+// until the list arrives).
+struct LobbyHooks {
+  void (*serviceHeaderExchange)(TSingleSelectionWindow& window) = nullptr;
+  int (*takeMessage)(TSingleSelectionWindow& window) = nullptr;
+  void (*sendCommand)(const uiEvent& event) = nullptr;
+  void (*sendSetupInfo)(TSingleSelectionWindow& window) = nullptr;
+  void (*sendSelection)(int selectedRow, int topRow) = nullptr;
+  void (*sendSort)(int key, bool descending) = nullptr;
+  void (*sendSizeFilter)(int size) = nullptr;
+  void (*announce)(TSingleSelectionWindow& window) = nullptr;
+  void (*toggleChat)(TSingleSelectionWindow& window) = nullptr;
+  bool (*isHost)() = nullptr;
+};
+extern LobbyHooks gLobbyHooks;
+
+// The live window (null when none).
+extern TSingleSelectionWindow* gSelectionWindow;
+// The window lists a campaign's files.
+extern uint8_t gSelectionIsCampaign;
+// Rows the list shows: 18, 16 in save mode.
+extern int gListRowCount;
+// Set by a scan in load mode that found no saved game; the first event
+// tells the player.
+extern uint8_t gNoSavedGamesNotice;
+// The difficulty chosen for the next game (1 at program start).
+extern int gSelectedDifficulty;
+// The rows selected last (empty: the first row).
+extern std::string gLastScenarioName;
+extern std::string gLastSavedGameName;
+// Per colour: the starting bonus and hero chosen for a new game.
+extern int32_t gStartBonusChoices[kPlayerCount];
+extern int32_t gStartHeroChoices[kPlayerCount];
+// The file kinds' extensions, by GetFileKind.
+extern const char* const gFileKindExtensions[5];
+// A folder name longer than this is not listed.
+inline constexpr size_t kMaxListedNameLength = 350;
+
+class TSingleSelectionWindow : public CAdvPopup {
+ public:
+  explicit TSingleSelectionWindow(int mode);
+  ~TSingleSelectionWindow() override;
+
+  // Runs the window; the result is the window manager's modal result
+  // (30721: backed out).
+  int DoModal(bool unused = false);
+  int HandleMessage(uiEvent* event) override;
+  int CloseForNetwork(uiEvent* event) override;
+  bool ShowHelp(int itemId) override;
+  using CHeroWindowEx::OnCommand;
+  // A click (512/13); remote: the host sent it.
+  void OnCommand(uiEvent* event, bool* close, bool remote);
+
+  // --- The list (scenario_list.cpp) ---
+  void InitNewMode();
+  void InitLoadMode();
+  // 0 scenario map, 1 saved game, 2 campaign saved game, 3 tutorial map,
+  // 4 tutorial saved game.
+  int GetFileKind() const;
+  // The folder the window lists.
+  std::string ListFolder() const;
+  void ScanFiles();
+  // 0 when the file is usable, 1 when not.
+  int ReadListEntry(const std::string& fileName, scenarioListEntry& entry);
+  void ApplySelectedEntry();
+  void SelectEntry(int row, bool redraw);
+  void SortBy(int key);
+  void SortList(int key, bool notify, bool redraw);
+  void SetSizeFilter(int size);
+  bool SelectEntryByName(const std::string& name);
+  std::string GetEntryMapName(int row) const;
+  std::string GetEntryLabel(int row) const;
+  void DrawSelectedInfo();
+  void DrawTexts();
+  // The list keys: Up, Down, Page Up, Page Down.
+  void HandleListKey(int key);
+  void OnRowClicked(int itemId, bool* close);
+  // The entry a row shows, null when none.
+  const scenarioListEntry* EntryOfRow(int row) const;
+
+  // --- The frame (selection_window.cpp) ---
+  void ShowControl(int itemId);
+  void ShowScenarioList();
+  void HideScenarioList();
+  void ShowMainButtons();
+  void ShowDifficulty();
+  void OnDifficultyClicked(int difficulty);
+  bool IsHost() const;
+  bool IsMultiplayerSetup() const;
+
+  // --- What the set-up panel and the game start bring (least_rules.cpp) ---
+  void ShowSetupPanel();
+  void HideSetupPanel();
+  void ResetSlotColours();
+  void BuildHeroLists();
+  void ShowTeamFlags(bool redraw);
+  bool StartGame();
+
+  uint32_t lastClickTime = 0;
+  std::vector<scenarioListEntry> entries;
+  int entryCount = 0;
+  int visibleRows = 0;
+  std::vector<int> rowIndex;
+  int filteredRows = 0;
+  bool loadMode = false;
+  bool saveMode = false;
+  int descending = 0;
+  int topRow = 0;
+  int selectedRow = -1;
+  int turnDuration = 10;
+  bool setupShown = false;
+  bool listShown = false;
+  playerSlotTable slots;
+  bool listReady = false;
+  bool selectionChanged = true;
+  int sortKey = 0;
+  int sizeFilter = 0;
+  bool listScanned = false;
+  slider* listSlider = nullptr;
+
+ private:
+  void BuildControls(int mode);
+  // The start both modes share: this machine's record, the scan and the
+  // row of the name chosen last.
+  void startList(const std::string& lastName);
+  void RebuildRowIndex();
+  void MoveSlider();
+  void SetSliderCount();
+  void RedrawAll();
+};
+
+// The names in the folder that hold the extension anywhere (case matters),
+// in byte order; names over kMaxListedNameLength bytes are left out. An
+// unreadable folder gives none, with a "scandir" line on standard error.
+std::vector<std::string> ListFolderNames(const std::string& folder, const char* extension);
+
+// A file time as the list shows it in local time: month/day/year -
+// hour:minute.
+std::string FormatListDate(int64_t seconds);
+
+// The list slider's change: top row := position, then the selected row
+// again with a redraw.
+void OnListSliderMoved(int position, heroWindow* owner);
