@@ -1,6 +1,7 @@
 // The cost of a full-screen picture blit and of presenting a full 800 x 600
 // frame, each also printed as a multiple of a plain memcpy of the same
 // 960,000 bytes (the display on SDL's dummy driver).
+#include "bench/dummy_display_main.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/bitmap8.h"
 #include "game/resources/resource_manager.h"
@@ -47,12 +48,7 @@ void BM_Memcpy(benchmark::State& state) {
 BENCHMARK(BM_Memcpy);
 
 void BM_Blit16Opaque(benchmark::State& state) {
-  Bitmap16Bit picture(kWidth, kHeight), screen(kWidth, kHeight);
-  picture.FillRect(0, 0, kWidth, kHeight, 0x1234);
-  for (auto _ : state) {
-    picture.DrawToBitmap(0, 0, kWidth, kHeight, screen, 0, 0, false);
-    benchmark::ClobberMemory();
-  }
+  BlitFullScreenOpaque(state);
   setBytes(state);
 }
 BENCHMARK(BM_Blit16Opaque);
@@ -108,43 +104,15 @@ void BM_PresentAndFlushFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentAndFlushFrame);
 
-// Keeps each run's time so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> nanoseconds;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "display_bench: %s\n", SDL_GetError());
-    return 1;
-  }
-  ScreenLayerHooks hooks;
-  hooks.pixelFormat = ResourceManager::SetPixelFormat;
-  SetScreenLayerHooks(hooks);
-  OpenDisplayOnce();
-
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  double memcpyTime = reporter.nanoseconds.count("BM_Memcpy") ? reporter.nanoseconds["BM_Memcpy"] : 0.0;
-  if (memcpyTime > 0) {
+  return RunOnDummyDisplay(argc, argv, "display_bench", [](std::map<std::string, double>& nanoseconds) {
+    const double memcpyTime = nanoseconds.count("BM_Memcpy") ? nanoseconds["BM_Memcpy"] : 0.0;
+    if (memcpyTime <= 0) return;
     std::printf("\nTime as a multiple of a memcpy of the same %zu bytes:\n", kFrameBytes);
-    for (const auto& [name, time] : reporter.nanoseconds) {
+    for (const auto& [name, time] : nanoseconds) {
       if (name != "BM_Memcpy") std::printf("  %-28s %6.2f x memcpy\n", name.c_str(), time / memcpyTime);
     }
-  }
-  benchmark::Shutdown();
-  CloseDisplayOnce();
-  SDL_Quit();
-  return 0;
+  });
 }

@@ -435,17 +435,6 @@ int advManager::Main(uiEvent* event) {
   return result;
 }
 
-void advManager::PresentMapView() {
-  const uint32_t now = static_cast<uint32_t>(GetTickCount());
-  // A frame more than a frame late makes the next one due at once.
-  if (static_cast<int32_t>(now - gNextMapFrameTime) > kMapFrameMs) {
-    gNextMapFrameTime = now;
-  } else {
-    gNextMapFrameTime += kMapFrameMs;
-  }
-  if (!animationPaused) ++animationFrame;
-}
-
 void advManager::SelectForNewTurn() {
   cursorOffsetX = 0;
   cursorOffsetY = 0;

@@ -15,6 +15,8 @@
 
 class CAdvMgrNetMsgHandler;
 class CSprite;
+struct mapCell;
+struct nearObjectRecord;
 class TAdventureMapWindow;
 struct mapData;
 class resource;
@@ -98,18 +100,76 @@ class advManager : public baseManager {
   void SetCurrentHero(int heroId, bool keepRoute, bool ownPlayer, bool redraw);
   void ReselectCurrent(bool redraw);
   void RedrawAdventureScreen(bool copyWholeScreen);
+
+  // The map view (map_view.cpp). The cell of a packed position (or of x,
+  // y, level); a position off the map, or on a level the map lacks, gives
+  // the map's first cell, so no caller gets a null cell.
+  mapCell* GetCell(mapPoint position);
+  mapCell* GetCellXYZ(int x, int y, int level);
+  // ComposeFrame at viewPos with the bottom view updated.
   void RedrawMapView(bool force);
-  // Advances gNextMapFrameTime by a frame (to now when more than a frame
-  // late).
+  // One frame of the view whose top-left cell is (x, y) on the level,
+  // composed into the back buffer layer by layer.
+  void ComposeFrame(int x, int y, int level, bool force, bool updateBottomView);
+  // Copies the view to the display and, once gNextMapFrameTime is reached,
+  // advances the animation by a frame (unless paused) and the frame time by
+  // 180 ms (to now when more than a frame late).
   void PresentMapView();
+  // Layers of one view tile (column, row) showing cell (x, y, level).
+  void DrawTerrainTile(int x, int y, int level, int column, int row);
+  void DrawRiverTile(int x, int y, int level, int column, int row);
+  void DrawRoadTile(int x, int y, int level, int column, int row);
+  void DrawFlatObjects(int x, int y, int level, int column, int row);
+  void DrawCellShadows(int x, int y, int level, int column, int row);
+  void DrawRouteShadow(int x, int y, int level, int column, int row);
+  void DrawCellObjects(int x, int y, int level, int column, int row);
+  void DrawRouteArrow(int x, int y, int level, int column, int row);
+  void DrawShroudTile(int x, int y, int level, int column, int row);
+  // Piece k (0-5) of the hero or boat of a near-object record on the tile
+  // whose top-left corner is at (screenX, screenY).
+  void DrawHeroPiece(int piece, const nearObjectRecord& record, int screenX, int screenY);
+  void DrawHeroPieceShadow(int piece, const nearObjectRecord& record, int screenX, int screenY);
+  void DrawBoatPiece(int piece, const nearObjectRecord& record, int screenX, int screenY);
+  void DrawBoatPieceShadow(int piece, const nearObjectRecord& record, int screenX, int screenY);
+  // The current hero while it moves off the map; nothing until hero
+  // movement draws it.
+  void DrawMovingHero();
+  void DrawCurrentHero(int tileColumn, int tileRow, int screenX, int screenY);
+  void DrawCurrentHeroShadow(int tileColumn, int tileRow, int screenX, int screenY);
+  // Heroes (kind 34) or boats (kind 8) at the cell, the one to its left
+  // and right, and the three below; false (nothing filled) while
+  // gMapTerrainOnly is set.
+  bool FindObjectNear(int x, int y, int level, int objectType, nearObjectRecord records[6]);
+  // The owner of what the cell shows (-1 none); a hero cell answers for
+  // what the hero stands on.
+  int GetObjectOwner(const mapCell& cell);
+  // The shroud edge code of an unseen cell (0: the plain shroud).
+  int GetShroudEdgeFrame(int x, int y, int level);
+  // The four corner pieces in the local player's colour.
+  void DrawMapBorder();
+
+  // The radar (radar.cpp): DrawRadar at viewPos.
+  void RedrawRadar(bool updateScreen, bool showMines, bool showHeroes, bool showTowns);
+  // The mini-map of the view's level into the radar area with the frame of
+  // the part the view shows; the show flags reveal mines, heroes and towns
+  // under the shroud.
+  void DrawRadar(mapPoint view, bool updateScreen, bool showMines, bool showHeroes, bool showTowns);
+  // The view-world window's zoom while it draws the radar (16, 11.84 or
+  // 7.68); 0 outside it.
+  float radarZoom = 0;
   void RefreshCursor();
   void UpdateNextHeroButton();
   void SaveGameDialog();
+  // The quick view of a hero or town of the lists (-1: none) by the point.
+  void ShowQuickHero(int heroId, int x, int y);
+  void ShowQuickTown(int townId, int x, int y);
   void ShowPuzzleMap();
   void DigForArtifact();
   // The other players' recorded moves of this turn are shown again.
   void ReplayOtherPlayers();
   void RemoveBottomView();
+  // Draws the bottom panel again (and copies it to the display).
+  void UpdateBottomView(bool refresh, bool redraw, bool updateScreen);
   void SetBottomViewMode(int mode, int milliseconds);
   // The terrain music of the view centre, and its ambient sounds.
   void PlayViewMusic();

@@ -277,6 +277,15 @@ TPalette16* GetPalette(const char* name, bool isPrivate) {
   return getPicture<TPalette16>(name, isPrivate, "GetPalette", kResourcePalette, "default.pal", buildPalette16);
 }
 
+uint16_t GamePaletteColour(int entry) {
+  uint16_t colour = 0;
+  if (TPalette16* palette = GetPalette("game.pal")) {
+    colour = palette->GetColors()[entry & 0xFF];
+    Release(palette);
+  }
+  return colour;
+}
+
 TPalette24* GetPalette24(const char* name) {
   if (!name) return nullptr;
   return static_cast<TPalette24*>(LoadEntry(gBitmapArchive, kBitmapArchiveName, name, "default.pal", "GetPalette",

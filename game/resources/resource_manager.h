@@ -60,6 +60,9 @@ Bitmap24Bit* GetBitmap24(const char* name);
 // count 0 and its caller deletes it.
 Bitmap16Bit* GetBitmap16(const char* name, bool isPrivate = false);
 TPalette16* GetPalette(const char* name, bool isPrivate = false);
+// The screen colour of an entry of the game palette ("game.pal"); 0 when
+// the palette cannot be had.
+uint16_t GamePaletteColour(int entry);
 // Never cached; the caller deletes it.
 TPalette24* GetPalette24(const char* name);
 

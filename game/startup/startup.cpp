@@ -168,9 +168,11 @@ void ConnectAdventureManager() {
   gTurnDisplayHooks.selectForNewTurn = [] { gAdvManager->SelectForNewTurn(); };
   gTurnDisplayHooks.shieldShown = [] { return gAdvManager->turnShieldShown != 0; };
   gTurnDisplayHooks.setShieldShown = [](bool shown) { gAdvManager->turnShieldShown = shown ? 1 : 0; };
+  ConnectAdventureWindow();
 }
 
 void DisconnectAdventureManager() {
+  DisconnectAdventureWindow();
   gGameHooks.adventureManager = nullptr;
   gGameHooks.mapViewPosition = nullptr;
   gGameHooks.rotateTerrainPalette = nullptr;

@@ -27,6 +27,10 @@ void DestroyManagers();
 // clears them again.
 void ConnectAdventureManager();
 void DisconnectAdventureManager();
+// The seams that reach the adventure window and the map view
+// (adventure_window_hooks.cpp), and their clearing.
+void ConnectAdventureWindow();
+void DisconnectAdventureWindow();
 // The ordered release of every subsystem, installed as the shutdown routine.
 void ReleaseEverything();
 // Installs what the display needs from the layers above it.

@@ -22,9 +22,9 @@ struct objectTemplate {
   std::string spriteName;  // with its extension
   int8_t width = 0;        // 1-8, from the mask entry
   int8_t height = 0;       // 1-6, from the mask entry
-  uint64_t maskA = 0;      // stored and saved, read by no rule here
+  uint64_t maskA = 0;      // the cells that show a piece of the picture
   uint64_t passMask = 0;   // set: the covered cell can be entered
-  uint64_t maskB = 0;      // stored and saved like maskA
+  uint64_t maskB = 0;      // the cells that show a piece of the shadow
   uint64_t visitMask = 0;  // set: the object is visited from that cell
   int32_t kind = 0;
   int32_t subtype = 0;

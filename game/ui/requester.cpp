@@ -73,15 +73,6 @@ struct RequesterRun {
 // The innermost run, for GetRequesterWindow.
 RequesterRun* gInnermostRun = nullptr;
 
-uint16_t gamePaletteColour(int entry) {
-  uint16_t colour = 0;
-  if (TPalette16* palette = ResourceManager::GetPalette("game.pal")) {
-    colour = palette->GetColors()[entry & 0xFF];
-    ResourceManager::Release(palette);
-  }
-  return colour;
-}
-
 bool networkGame() { return CallHook(gNetworkHooks.gameActive, false); }
 
 std::string textOrEmpty(const char* text) { return text ? text : ""; }
@@ -414,7 +405,8 @@ std::string RequesterPictureHelp(int kind, int value) {
 
 type_normal_dialog_frame::type_normal_dialog_frame(int x, int y, int width, int height, int itemId, int pictureKind,
                                                    int pictureValue)
-    : coloredBorderFrame(x, y, width, height, itemId, gamePaletteColour(kFramePaletteEntry), kFrameStyle),
+    : coloredBorderFrame(x, y, width, height, itemId, ResourceManager::GamePaletteColour(kFramePaletteEntry),
+                         kFrameStyle),
       kind(pictureKind),
       value(pictureValue) {}
 

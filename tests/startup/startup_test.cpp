@@ -220,7 +220,10 @@ ProcessResult playIntoTheMapAndQuit(Game& game, std::vector<std::string> args, b
   while (!ended && std::chrono::steady_clock::now() < deadline) {
     // The program may put a new window in place of its first.
     if (!watcher.isViewable(window)) window = watcher.waitForWindow("Valdremoor", 100, live);
-    if (window != 0 && watcher.pixel(window, 5, 5) == 0 && watcher.pixel(window, 5, 590) != 0) {
+    // Black around the window, the resource bar along its bottom and the
+    // map drawn in the view.
+    const bool mapDrawn = window != 0 && (watcher.pixel(window, 100, 60) != 0 || watcher.pixel(window, 120, 70) != 0);
+    if (window != 0 && watcher.pixel(window, 5, 5) == 0 && watcher.pixel(window, 5, 590) != 0 && mapDrawn) {
       *sawMap = true;
       break;
     }
@@ -242,7 +245,7 @@ TEST(StartupTables, TheKitStartsIntoTheAdventureMapAndEndsInOrderWithoutSound) {
   game.options.setEnv["VALDREMOOR_DATA"] = datakitDir() + "/valdremoor";
   bool sawMap = false;
   ProcessResult quiet = playIntoTheMapAndQuit(game, {"--nocdrom", "--nosound"}, &sawMap);
-  EXPECT_TRUE(sawMap) << "the adventure screen came after the videos";
+  EXPECT_TRUE(sawMap) << "the adventure screen and its map came after the videos";
   EXPECT_FALSE(quiet.timedOut);
   EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
   EXPECT_EQ(quiet.err.find("Message:"), std::string::npos) << quiet.err;

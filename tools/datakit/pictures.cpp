@@ -46,6 +46,11 @@ void writePictures(Kit& kit) {
   // and of the creature stack pop-up.
   addPicture8("loadbar.pcx", 800, 600, 0.30f);
   addPicture8("heroqvbk.pcx", 192, 196, 0.20f);
+  // The adventure window's roll-over line and its empty and selected hero
+  // portraits.
+  addPicture8("AdRollvr.pcx", 592, 18, 0.08f);
+  addPicture8("hpsxxx.pcx", 48, 32, 0.66f);
+  addPicture8("hpsyyy.pcx", 48, 32, 0.15f);
   addPicture8("townqvbk.pcx", 192, 196, 0.25f);
   addPicture8("CrStkPu.pcx", 298, 311, 0.35f);
 

@@ -252,6 +252,10 @@ std::vector<MapSpec> mapSpecs() {
                    .everyKind = true, .extraObjects = 300, .seed = 300});
   specs.push_back({.fileName = "huge.qzm", .title = "Eight crowns", .size = 144, .twoLevels = true, .players = 8,
                    .teams = true, .loss = 2, .everyKind = true, .extraObjects = 2500, .seed = 400});
+  // Objects on about a quarter of the cells of both levels: the map view's
+  // and the radar's benchmark and pictures.
+  specs.push_back({.fileName = "dense.qzm", .title = "Crowded lands", .size = 144, .twoLevels = true, .players = 8,
+                   .everyKind = true, .extraObjects = 4000, .seed = 900});
   specs.push_back({.fileName = "test.qzm", .title = "Test", .seed = 500});
   specs.push_back({.fileName = "tutorial.tut", .title = "Tutorial", .humanAgainstComputer = true, .seed = 600});
   // The game a start without a chosen scenario plays.

@@ -28,10 +28,11 @@ struct KitTemplate {
   int height() const { return static_cast<int>(shape.size()); }
   uint64_t passMask() const;
   uint64_t visitMask() const;
-  // The masks kept beside the size in the ".msk" entry: the cells it
-  // blocks and the cells it is visited from.
-  uint64_t maskA() const { return ~passMask() & footprintMask(); }
-  uint64_t maskB() const { return visitMask(); }
+  // The masks kept beside the size in the ".msk" entry: the cells that
+  // show a piece of the picture and those that cast a piece of its shadow
+  // (the kit's pictures cover their whole footprint).
+  uint64_t maskA() const { return footprintMask(); }
+  uint64_t maskB() const { return footprintMask(); }
   uint64_t footprintMask() const;
   // The template as a scenario file holds it, with the size and masks of
   // its mask entry filled in too.

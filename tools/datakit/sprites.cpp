@@ -6,6 +6,7 @@
 #include "game/resources/def_entry.h"
 #include "game/resources/sprite.h"
 #include "game/resources/sprite_frame.h"
+#include "game/state/map_cell.h"
 #include "game/state/object_pictures.h"
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/lod_archives.h"
@@ -17,9 +18,11 @@
 #include <cstdio>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace datakit {
@@ -112,6 +115,9 @@ struct SpriteRecipe {
   int height;
   int kind;
   std::vector<int> framesPerGroup;  // by group index; 0 leaves the group out
+  // Palette entries given a colour of their own (0xRRGGBB), such as the
+  // terrain tiles' radar colours.
+  std::vector<std::pair<int, uint32_t>> paletteEntries = {};
 };
 
 using Shape = bool (*)(int x, int y, int w, int h, int frame);
@@ -170,6 +176,11 @@ std::vector<uint8_t> buildDef(const std::string& name, const SpriteRecipe& recip
   def.height = recipe.height;
   float hue = hueOf(name);
   def.palette = spritePalette(hue);
+  for (const auto& [entry, rgb] : recipe.paletteEntries) {
+    def.palette[entry * 3] = static_cast<uint8_t>(rgb >> 16);
+    def.palette[entry * 3 + 1] = static_cast<uint8_t>(rgb >> 8);
+    def.palette[entry * 3 + 2] = static_cast<uint8_t>(rgb);
+  }
   int shadowCode = recipe.kind == 1 ? kCodeShadow : recipe.kind == 3 ? kCodeOutline : 0;
   for (size_t group = 0; group < recipe.framesPerGroup.size(); ++group) {
     int frames = recipe.framesPerGroup[group];
@@ -214,7 +225,7 @@ std::vector<std::string> ruleObjectSprites() {
 
 const char* const kInterfaceSprites[] = {
     "OvButn2.def", "iCancel.def", "iGPCrDiv.def", "iOkay.def",   "muBcanc.def",  "muBhost.def",
-    "muBhot.def",  "muBjoin.def", "muBtcp.def",   "muGstat.def", "mubchck.def",  "iam010.def",
+    "muBhot.def",  "muBjoin.def", "muBtcp.def",   "muGstat.def", "mubchck.def",
     "iOk6432.def",
 };
 // The adventure options' buttons, 49 x 51.
@@ -267,43 +278,97 @@ const PictureSprite kPictureSprites[] = {
     {"itgflags.def", 15, 20, 8},
 };
 
-// The adventure map's sprites: the attack, the border and its corners, the
-// route arrows, the shroud, the radar, the heroes, boats and their flags.
-// Placeholders of a plain shape until the map view draws from them.
+// The adventure map's sprites: the attack, the border corners (a frame per
+// player), the route arrows, the heroes, boats and their flags (a group per
+// facing: 0 north, 1 north-east, 2 east, 3 south-east, 4 south).
 struct MapViewSprite {
   std::string name;
   int width;
   int height;
   int frames;
+  int groups = 1;
 };
 std::vector<MapViewSprite> mapViewSprites() {
   std::vector<MapViewSprite> sprites = {
-      {"avwattak.def", 64, 64, 4}, {"edg.def", 32, 32, 4},    {"adag.def", 32, 32, 25},
-      {"agemul.def", 46, 46, 1},   {"agemur.def", 46, 46, 1}, {"agemll.def", 46, 46, 1},
-      {"agemlr.def", 46, 46, 1},   {"tshrc.def", 32, 32, 4},  {"tshre.def", 32, 32, 4},
-      {"radar.def", 144, 144, 1},
+      {"avwattak.def", 64, 64, 244}, {"adag.def", 32, 32, 25},   {"agemul.def", 46, 46, 8},
+      {"agemur.def", 46, 46, 8},     {"agemll.def", 46, 46, 8}, {"agemlr.def", 46, 46, 8},
   };
+  constexpr int kFacingGroups = 5;
   char name[16];
   for (int i = 0; i < 16; ++i) {
     std::snprintf(name, sizeof name, "ah%02d_.def", i);
-    sprites.push_back({name, 96, 64, 8});
+    sprites.push_back({name, 96, 64, 8, kFacingGroups});
   }
   const char colours[] = "lgrdbpwk";
   for (int boat = 1; boat <= 3; ++boat) {
     std::snprintf(name, sizeof name, "ab%02d_.def", boat);
-    sprites.push_back({name, 96, 64, 8});
+    sprites.push_back({name, 96, 64, 8, kFacingGroups});
     std::snprintf(name, sizeof name, "abm%02d_.def", boat);
-    sprites.push_back({name, 96, 64, 8});
+    sprites.push_back({name, 96, 64, 8, kFacingGroups});
     for (int colour = 0; colour < 8; ++colour) {
       std::snprintf(name, sizeof name, "abf%02d%c.def", boat, colours[colour]);
-      sprites.push_back({name, 96, 64, 8});
+      sprites.push_back({name, 96, 64, 8, kFacingGroups});
     }
   }
   for (int colour = 0; colour < 8; ++colour) {
     std::snprintf(name, sizeof name, "af%02d.def", colour);
-    sprites.push_back({name, 96, 64, 8});
+    sprites.push_back({name, 96, 64, 8, kFacingGroups});
   }
   return sprites;
+}
+
+// The shroud: its plain tiles leave a strip of shadow at their right and
+// bottom edges, its edge pieces a diagonal edge that casts one.
+bool shroudShape(int x, int y, int w, int h, int) { return x < w - 4 && y < h - 4; }
+bool shroudEdgeShape(int x, int y, int w, int h, int frame) { return x + y < (w + h) / 2 + (frame % 8) * 2; }
+
+// The movement and spell-point bars: frame f fills f / 25 of the height
+// from the bottom.
+bool barShape(int, int y, int, int h, int frame) { return y >= h - frame * h / 25; }
+
+// The buttons of the adventure window, frames 0-3 normal, pressed,
+// disabled and highlighted.
+struct AdventureButton {
+  const char* name;
+  int width;
+  int height;
+};
+const AdventureButton kAdventureButtons[] = {
+    {"iam000.def", 64, 32}, {"iam001.def", 64, 32}, {"iam002.def", 32, 32}, {"iam003.def", 32, 32},
+    {"iam004.def", 32, 32}, {"iam005.def", 32, 32}, {"iam006.def", 32, 32}, {"iam007.def", 32, 32},
+    {"iam008.def", 32, 32}, {"iam009.def", 32, 32}, {"iam010.def", 32, 32}, {"iam011.def", 32, 32},
+    {"iam012.def", 64, 16}, {"iam013.def", 64, 16}, {"iam014.def", 48, 16}, {"iam015.def", 48, 16},
+};
+
+// The radar's view frame: a rectangle outline the size of what the map
+// view shows (18.5 x 17 cells) at the radar's scale of each map size, and
+// in the view-world window at each zoom. Frame 0 is unused.
+std::vector<uint8_t> buildRadarDef() {
+  struct Size {
+    int width;
+    int height;
+  };
+  const Size sizes[] = {{1, 1},    {19, 17},   {25, 23},   {37, 34},  {74, 68},   {37, 34},  {50, 46},
+                        {77, 71},  {49, 45},   {67, 61},   {103, 94}, {74, 68},   {100, 92}, {144, 136}};
+  DefEntry def;
+  def.type = kSpriteAdvObj;
+  def.width = def.height = 144;
+  def.palette = spritePalette(hueOf("radar.def"));
+  DefGroup group;
+  for (size_t f = 0; f < std::size(sizes); ++f) {
+    Art art{sizes[f].width, sizes[f].height, std::vector<uint8_t>(size_t(sizes[f].width) * sizes[f].height, 0)};
+    for (int y = 0; y < art.height; ++y) {
+      for (int x = 0; x < art.width; ++x) {
+        const bool edge = x == 0 || y == 0 || x == art.width - 1 || y == art.height - 1;
+        if (edge) art.pixels[size_t(y) * art.width + x] = 254;
+      }
+    }
+    group.frames.push_back(makeFrame(frameName("radar.def", 0, int(f)), art, 1));
+  }
+  def.groups.push_back(std::move(group));
+  ByteWriter out;
+  def.write(out);
+  return out.take();
 }
 
 const char* const kTerrainTiles[] = {"dirttl.def", "sandtl.def", "grastl.def", "snowtl.def", "swmptl.def",
@@ -344,12 +409,36 @@ void addSprites(Kit&) {
   addSprite("SlideBuV.def", {kSpriteInterface, 16, 16, 1, {5}}, wholeShape);
 
   for (const MapViewSprite& sprite : mapViewSprites()) {
-    addSprite(sprite.name, {kSpriteAdvObj, sprite.width, sprite.height, 3, {sprite.frames}}, blobShape);
+    const int type = sprite.groups > 1 ? kSpriteHero : kSpriteAdvObj;
+    addSprite(sprite.name, {type, sprite.width, sprite.height, 3, std::vector<int>(sprite.groups, sprite.frames)},
+              blobShape);
   }
+  addSprite("tshrc.def", {kSpriteAdvObj, 32, 32, 1, {4}}, shroudShape);
+  addSprite("tshre.def", {kSpriteAdvObj, 32, 32, 1, {34}}, shroudEdgeShape);
+  addSprite("edg.def", {kSpriteTileset, 32, 32, 0, {36}}, wholeShape);
+  addEntry(spriteArchive(), "radar.def", buildRadarDef());
+  for (const AdventureButton& b : kAdventureButtons) {
+    addSprite(b.name, {kSpriteInterface, b.width, b.height, 1, {4}}, wholeShape, stemOf(b.name));
+  }
+  addSprite("imobil.def", {kSpriteInterface, 8, 32, 1, {26}}, barShape);
+  addSprite("imana.def", {kSpriteInterface, 8, 32, 1, {26}}, barShape);
+  // The town list's icons: by type, fort and built-today, and the
+  // selection frame of the slots.
+  addSprite("itpa.def", {kSpriteInterface, 48, 32, 1, {34}}, wholeShape);
 
-  // Tiles fill their cell (kind 0); rivers and roads leave the ground
-  // around them visible (kind 2).
-  for (const char* name : kTerrainTiles) addSprite(name, {kSpriteTileset, 32, 32, 0, {8}}, wholeShape);
+  // Tiles fill their cell (kind 0), water with the most frames; entry 8 of
+  // each palette is the terrain's radar colour and 9 its blocked colour.
+  // Rivers and roads leave the ground around them visible (kind 2).
+  static constexpr uint32_t kRadarColours[][2] = {
+      {0x7A5A32, 0x4A3620}, {0xD8C878, 0x8C8250}, {0x4A9A3A, 0x2C5E24}, {0xE8ECF0, 0x9AA0A8}, {0x3C6A4A, 0x24402C},
+      {0x9A8460, 0x5E503A}, {0x5A4A3A, 0x362C22}, {0x6A3A32, 0x3E221E}, {0x2A5AA8, 0x1A3866}, {0x202020, 0x101010},
+  };
+  for (size_t t = 0; t < std::size(kTerrainTiles); ++t) {
+    const int frames = t == size_t(kTerrainWater) ? 33 : 8;
+    addSprite(kTerrainTiles[t],
+              {kSpriteTileset, 32, 32, 0, {frames}, {{8, kRadarColours[t][0]}, {9, kRadarColours[t][1]}}},
+              wholeShape);
+  }
   for (const char* name : kOverlays) addSprite(name, {kSpriteTileset, 32, 32, 2, {12}}, bandShape);
 
   // Map objects: outlined kind-3 frames, monsters animated.

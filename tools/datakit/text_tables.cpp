@@ -296,11 +296,49 @@ const char* const kAdventureOptionsHelp[][2] = {
 };
 constexpr int kAdventureOptionsHelpRow = 308;
 
+// The adventure screen's block (rows 229-255): the radar, the ten command
+// buttons and the list buttons in item order, the hero slots, the town
+// list's buttons and icons, the resource bar and the roll-over line.
+const char* const kAdventureScreenHelp[][2] = {
+    {"World map", "The whole level: your heroes, towns and mines in your colour."},
+    {"Bottom panel", "Shows the selected hero or town, or what happens."},
+    {"Kingdom overview", "Everything you own at a glance."},
+    {"Surface / underground", "Switches the view between the two levels."},
+    {"Quest log", "The quests your heroes have taken on."},
+    {"Sleep hero", "The hero rests and is passed over by next hero."},
+    {"Move hero", "The hero walks along the route shown."},
+    {"Cast adventure spell", "The hero casts a spell on the map."},
+    {"Adventure options", "View the world, the puzzle map, digging and more."},
+    {"System options", "Sound, speed, saving, loading and quitting."},
+    {"Next hero", "Selects your next hero that can still move."},
+    {"End turn", "Ends your turn."},
+    {"Scroll heroes up", "Shows the heroes above in the list."},
+    {"Scroll heroes down", "Shows the heroes below in the list."},
+    {"Hero", "Click to select this hero; right-click for a quick view."},
+    {"Scroll towns up", "Shows the towns above in the list."},
+    {"Scroll towns down", "Shows the towns below in the list."},
+    {"Town", "Click to select this town; right-click for a quick view."},
+    {"Gold", "Your gold."},
+    {"Wood", "Your wood."},
+    {"Mercury", "Your mercury."},
+    {"Ore", "Your ore."},
+    {"Sulfur", "Your sulfur."},
+    {"Crystal", "Your crystal."},
+    {"Gems", "Your gems."},
+    {"Date", "The month, week and day."},
+    {"", "What the pointer is over."},
+};
+constexpr int kAdventureScreenHelpRow = 229;
+
 std::vector<std::string> helpText() {
   std::vector<std::string> rows;
   for (int row = 0; row < 566; ++row) {
     std::string n = std::to_string(row);
     rows.push_back("Help " + n + "\t\"Help text " + n + ".\"");
+  }
+  for (size_t i = 0; i < std::size(kAdventureScreenHelp); ++i) {
+    rows[kAdventureScreenHelpRow + i] =
+        std::string(kAdventureScreenHelp[i][0]) + "\t\"" + kAdventureScreenHelp[i][1] + "\"";
   }
   for (size_t i = 0; i < std::size(kAdventureOptionsHelp); ++i) {
     rows[kAdventureOptionsHelpRow + i] =
