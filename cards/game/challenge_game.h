@@ -52,7 +52,7 @@ class CChallengeGame {
   // fresh record with the saved game's seed, never written back. Answers 0
   // or the error. askForFile is not used.
   virtual GRVErr Load(uint8_t askForFile);
-  // Writes the record to the spec's file (opened to be made when missing
+  // Writes the record to the named file (opened to be made when missing
   // with create set); only the file Load read in this run, still a regular
   // file, is written. Failures are told to the player (error 6 without
   // permission, else 19).
