@@ -15,11 +15,13 @@
 
 class CAdvMgrNetMsgHandler;
 class CSprite;
+struct guardedMessage;
 struct mapCell;
 struct nearObjectRecord;
 class TAdventureMapWindow;
 struct mapData;
 class resource;
+struct rewardRecord;
 class sample;
 
 // Manager identifier of the adventure map (kManagerAdventure).
@@ -147,6 +149,24 @@ class advManager : public baseManager {
   int GetShroudEdgeFrame(int x, int y, int level);
   // The four corner pieces in the local player's colour.
   void DrawMapBorder();
+
+  // Visits (visit_dispatch.cpp, visit_operations.cpp). The visit of the
+  // local player's current hero at the cell: the visit sound, the object's
+  // handler with a human choosing, then the radar, lists, buttons, bottom
+  // view and resource bar redrawn and the creature and resource victories
+  // tested.
+  void VisitWithCurrentHero(mapCell* cell, mapPoint position);
+  // The object just taken off the map fades from the view, with its sound:
+  // kind 0 a defeat, 1 a pick-up, any other nothing. Only while the map is
+  // animated for the local viewer (gMapAnimationOn).
+  void FadeObjectAway(int kind);
+  // The object definition (message and guards) and the map-event record a
+  // cell points to; null when its word names none the map holds.
+  guardedMessage* GetCellObjectDefinition(const mapCell& cell);
+  rewardRecord* GetMapEventOfCell(const mapCell& cell);
+  // A resource gained, shown on the bottom panel (nothing until the bottom
+  // panels are built; the resource bar shows the gain).
+  void ShowResourceMessage(const char* text, int resource, int amount);
 
   // The radar (radar.cpp): DrawRadar at viewPos.
   void RedrawRadar(bool updateScreen, bool showMines, bool showHeroes, bool showTowns);

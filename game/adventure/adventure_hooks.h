@@ -26,6 +26,12 @@ struct ComputerPlayerHooks {
   int32_t (*evaluateObjectAt)(const hero* h, mapPoint position) = nullptr;
   int32_t (*boatPurchaseValue)(const hero* h, mapPoint position) = nullptr;
   int32_t (*valueOfResources)(int playerIndex, const std::array<int32_t, 7>& amounts) = nullptr;
+  // AIIsGainWorthCost: the hero's player would rather have the amount of
+  // the resource than the experience. Null: false.
+  bool (*isGainWorthCost)(const hero* h, int resource, int amount, int experience) = nullptr;
+  // AIEquipBackpackArtifacts: the computer wears what it carries where
+  // that serves the hero better. Null: nothing.
+  void (*equipBackpackArtifacts)(hero* h) = nullptr;
 };
 extern ComputerPlayerHooks gComputerPlayerHooks;
 
