@@ -6,7 +6,6 @@
 #include "game/adventure/visit_handlers.h"
 #include "game/adventure/visit_operations.h"
 #include "game/heroes/hero_record.h"
-#include "game/resources/sound_manager.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/player.h"
@@ -295,5 +294,5 @@ const char* VisitSoundName(int objectType, uint32_t cellValue) {
 }
 
 void PlayVisitSound(advManager&, int objectType, uint32_t cellValue) {
-  if (const char* name = VisitSoundName(objectType, cellValue)) PlayNamedSampleInGroup(name, -1, kVisitSoundGroup);
+  if (const char* name = VisitSoundName(objectType, cellValue)) gPlayVisitSample(name, -1, kVisitSoundGroup);
 }

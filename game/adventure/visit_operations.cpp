@@ -142,11 +142,6 @@ void advManager::ShowResourceMessage(const char*, int, int) {}
 
 bool IsBackpackFull(const hero& visitor) { return visitor.backpackCount >= kBackpackFull; }
 
-const char* ArtifactName(int artifact) {
-  const artifactTraits* traits = GetArtifactTraits(artifact);
-  return traits && traits->name ? traits->name : "";
-}
-
 void GiveVisitArtifact(hero& visitor, int artifact, bool human) {
   if (!GetArtifactTraits(artifact)) return;
   visitor.GiveArtifact(artifactEntry{artifact, -1}, true);

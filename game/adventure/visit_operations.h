@@ -48,8 +48,6 @@ bool IsBackpackFull(const hero& visitor);
 // computer player's choice of what to wear. An id outside the table gives
 // nothing.
 void GiveVisitArtifact(hero& visitor, int artifact, bool human);
-// The name of an artifact 0-126; empty outside the table.
-const char* ArtifactName(int artifact);
 
 // A battle started on the map: 0 the attacker won, 1 the defender.
 // Until battles are built the stronger army by the computer player's

@@ -16,12 +16,10 @@ namespace {
 TTextResource* gArtifactEventTable = nullptr;
 TTextResource* gSignTable = nullptr;
 
-// The start-up chain fetches each table twice: a second fetch of the table
-// already held gives back the reference it took, so one copy is kept. A
-// table too short is given back and not held.
+// The start-up chain fetches each table twice; the cache hands out the one
+// copy it holds both times. A table too short is given back.
 TTextResource* fetch(TTextResource*& held, const char* name, int needed) {
   TTextResource* table = ResourceManager::GetTextResource(name);
-  if (table && table == held) ResourceManager::Release(table);
   if (table && !TableHasLines(name, table->GetLineCount(), needed)) {
     ResourceManager::Release(table);
     table = nullptr;
