@@ -160,3 +160,90 @@ TEST_F(Treasure, AHumanSeesTheTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+class GuardedPile : public Treasure {
+ public:
+  void SetUp() override {
+    Treasure::SetUp();
+    visitor->army.Clear();
+    visitor->army.Add(5, 50, 0);
+  }
+  // A gold pile of 4 (400 gold) whose definition has the message and, when
+  // guarded, one stack of the guards.
+  mapCell* pile(const std::string& message, int guards, int x = 12) {
+    guardedMessage definition;
+    definition.message = message;
+    definition.hasGuards = guards > 0 ? 1 : 0;
+    if (guards > 0) definition.guards.Add(5, guards, 0);
+    g().map.guardedMessages.push_back(definition);
+    const uint32_t index = static_cast<uint32_t>(g().map.guardedMessages.size() - 1);
+    return place(79, 0x80000000u | index << 19 | 4, 6, x, 10);
+  }
+  // The requester's picture is chosen, then OK.
+  void choose(int picture) {
+    screen.Then([this, picture] {
+      heroWindow* window = GetRequesterWindow();
+      widget* frame = window ? window->FindWidget(picture) : nullptr;
+      ASSERT_NE(frame, nullptr);
+      screen.Click(frame->ScreenX() + frame->width / 2, frame->ScreenY() + frame->height / 2);
+      screen.Key(kKeyReturn);
+      screen.KeyUp(kKeyReturn);
+    });
+  }
+};
+
+TEST_F(GuardedPile, TheComputerFightsOnlyWhatItValuesAndTakesThePileOnlyByWinning) {
+  mapCell* first = pile("", 1);
+  EXPECT_EQ(visit(first), Amounts{}) << "the computer's valuation is 0 without the computer player";
+  EXPECT_EQ(first->kind, 79);
+
+  gComputerPlayerHooks.evaluateObjectAt = [](const hero*, mapPoint) { return 1; };
+  EXPECT_EQ(visit(first), only(6, 400));
+  EXPECT_TRUE(removed(first));
+  EXPECT_FALSE(g().map.guardedMessages[0].guards.HasAnyStack()) << "the guards lost";
+
+  mapCell* second = pile("", 500, 14);
+  VisitObject(*manager, *visitor, second, at(14, 10), false);
+  EXPECT_EQ(gold(), 400) << "a lost battle gives nothing";
+  EXPECT_EQ(second->kind, 79);
+  EXPECT_FALSE(visitor->army.HasAnyStack());
+}
+
+TEST_F(GuardedPile, AHumanIsAskedTheDefinitionsMessageOrShownIt) {
+  mapCell* guarded = pile("Guards! Fight them?", 1);
+  answer(kKeyEscape);
+  EXPECT_EQ(visit(guarded, true), Amounts{});
+  EXPECT_EQ(guarded->kind, 79);
+  answer();
+  EXPECT_EQ(visit(guarded, true), only(6, 400));
+  EXPECT_TRUE(removed(guarded));
+
+  answer();
+  mapCell* free = pile("A note lies on the pile.", 0, 14);
+  VisitObject(*manager, *visitor, free, at(14, 10), true);
+  EXPECT_EQ(gold(), 800);
+  EXPECT_TRUE(removed(free));
+  EXPECT_EQ(texts(), (std::vector<std::string>{"Guards! Fight them?", "Guards! Fight them?",
+                                               "A note lies on the pile."}));
+
+  // A definition the map lacks gives nothing; the pile still goes.
+  mapCell* broken = place(79, 0x80000000u | 300u << 19 | 4, 6, 16, 10);
+  VisitObject(*manager, *visitor, broken, at(16, 10), true);
+  EXPECT_EQ(gold(), 800);
+  EXPECT_TRUE(removed(broken));
+}
+
+TEST_F(GuardedPile, TheOfferTakesTheGoldOnlyWhenTheGoldIsChosen) {
+  visitor->factor = 0;
+  const int factorTimes1000 = static_cast<int>(visitor->GetExperienceFactor() * 1000);
+  choose(kRequesterAnswerFirstPicture);
+  EXPECT_EQ(visit(place(101, 3 << 9), true), only(6, 1500));
+  const int experience = visitor->experience;
+  choose(kRequesterAnswerSecondPicture);
+  EXPECT_EQ(visit(place(101, 3 << 9, 0, 14, 10), true), Amounts{});
+  EXPECT_EQ(visitor->experience, experience + factorTimes1000);
+}
+
+}  // namespace
