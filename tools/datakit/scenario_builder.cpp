@@ -882,8 +882,15 @@ class MapBuilder {
   // most of them hold, so the kinds that vary come more than once.
   void placeVisitObjects() {
     if (ownHero_.IsNone()) return;
-    auto near = [this](int kind, int subtype) {
-      return placeSomewhere(kitTemplate(kind, subtype), 0, nullptr, ownHero_.x(), ownHero_.y(), 7);
+    // As close as there is room: the map's corner may hold the hero.
+    auto near = [this](int kind, int subtype) -> scenarioObject* {
+      for (int radius : {6, 10, 14}) {
+        if (scenarioObject* placed =
+                placeSomewhere(kitTemplate(kind, subtype), 0, nullptr, ownHero_.x(), ownHero_.y(), radius)) {
+          return placed;
+        }
+      }
+      return nullptr;
     };
     auto pile = [&](int subtype, uint32_t amount) -> scenarioObject* {
       scenarioObject* object = near(79, subtype);
@@ -894,12 +901,6 @@ class MapBuilder {
     };
     static constexpr std::pair<int, int> kOnce[] = {{12, 0}, {22, 0}, {39, 0}, {55, 0}, {86, 0}};
     for (const auto& [kind, subtype] : kOnce) near(kind, subtype);
-    for (int copy = 0; copy < 3; ++copy) {
-      near(29, 0);
-      near(82, 0);
-      near(101, 0);
-      near(105, 0);
-    }
     pile(6, 5);
     pile(0, 15);
     if (scenarioObject* guarded = pile(2, 4)) {
@@ -914,6 +915,14 @@ class MapBuilder {
       noted->message.message = "A note: the mercury is yours to take.";
       noted->message.hasGuards = 0;
       noted->message.guards.Clear();
+    }
+    for (int copy = 0; copy < 3; ++copy) {
+      near(29, 0);
+      if (copy < 2) {
+        near(82, 0);
+        near(101, 0);
+        near(105, 0);
+      }
     }
   }
 
