@@ -12,6 +12,7 @@
 #include <cstdint>
 
 struct hero;
+struct mapCell;
 
 struct ComputerPlayerHooks {
   // aiPlayer::RunTurn(gAIPlayer, player): the computer plays the player's
@@ -32,6 +33,16 @@ struct ComputerPlayerHooks {
   // AIEquipBackpackArtifacts: the computer wears what it carries where
   // that serves the hero better. Null: nothing.
   void (*equipBackpackArtifacts)(hero* h) = nullptr;
+  // The computer hero's visits of the objects where a human decides in a
+  // window: AIVisitArtifactMerchant (the merchant's record in the game's
+  // list), AIVisitGarrison (the garrison's record), AIUpgradeArmy (a hill
+  // fort), AILearnSkillAtObject (a university's cell) and
+  // AIVisitMachineFactory. Null: nothing.
+  void (*visitArtifactMerchant)(hero* h, int merchantIndex) = nullptr;
+  void (*visitGarrison)(hero* h, int garrisonIndex) = nullptr;
+  void (*upgradeArmy)(hero* h) = nullptr;
+  void (*learnSkillAtObject)(hero* h, mapCell* cell) = nullptr;
+  void (*visitMachineFactory)(hero* h) = nullptr;
 };
 extern ComputerPlayerHooks gComputerPlayerHooks;
 

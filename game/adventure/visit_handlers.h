@@ -99,7 +99,10 @@ void VisitSkillTeacher(advManager& manager, hero& visitor, mapCell* cell, mapPoi
 
 // The objects the dispatcher handles in place: a window of another
 // subsystem for a human, the computer player's rule otherwise, or a rule
-// of their own; each does nothing until built (visit_handlers_least.cpp).
+// of their own. The computer's visits of the merchant, the hill fort, the
+// university and the war machine factory go to the computer player
+// (computer_visits.cpp); the rest do nothing until built
+// (visit_handlers_least.cpp).
 void VisitAltarOfSacrifice(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
 void VisitArtifactMerchant(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
 void ComputerVisitsArtifactMerchant(advManager& manager, hero& visitor, mapCell* cell, mapPoint position,

@@ -60,13 +60,11 @@ void VisitResourceGift(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitSkillTeacher(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitAltarOfSacrifice(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitArtifactMerchant(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void ComputerVisitsArtifactMerchant(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitTerrainRevealForGold(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void ShowObjectMessage(advManager&, hero&, mapCell*, mapPoint, bool, int) {}
 void VisitGarrison(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void ComputerVisitsGarrison(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitHillFort(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void ComputerVisitsHillFort(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void RevealMessageObjects(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitObelisk(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void ComputerVisitsObelisk(advManager&, hero&, mapCell*, mapPoint, bool) {}
@@ -77,6 +75,5 @@ void VisitThievesGuild(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitMarketplace(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitTwoLevelPassage(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitUniversity(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void ComputerVisitsUniversity(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitWarMachineFactory(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void ComputerVisitsWarMachineFactory(advManager&, hero&, mapCell*, mapPoint, bool) {}
+

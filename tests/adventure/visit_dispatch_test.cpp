@@ -200,4 +200,41 @@ TEST_F(Dispatch, VisitSoundsByType) {
   EXPECT_EQ(VisitSoundName(kObjectMine, 2), nullptr) << "a mine record the game lacks plays nothing";
 }
 
+std::vector<std::string> gComputerCalls;
+
+TEST_F(VisitWorld, TheComputersVisitsOfWindowObjectsGoToTheComputerPlayer) {
+  gComputerCalls.clear();
+  gComputerPlayerHooks.visitArtifactMerchant = [](hero* h, int index) {
+    gComputerCalls.push_back("merchant " + std::to_string(h->id) + " " + std::to_string(index));
+  };
+  gComputerPlayerHooks.upgradeArmy = [](hero* h) { gComputerCalls.push_back("upgrade " + std::to_string(h->id)); };
+  gComputerPlayerHooks.learnSkillAtObject = [](hero*, mapCell* cell) {
+    gComputerCalls.push_back("university " + std::to_string(cell->kind));
+  };
+  gComputerPlayerHooks.visitMachineFactory = [](hero*) { gComputerCalls.push_back("factory"); };
+  g().merchantStocks.resize(2);
+  for (const auto& [kind, value] : {std::pair{7, 1u}, {7, 2u}, {35, 0u}, {104, 0u}, {106, 0u}}) {
+    mapCell* cell = g().map.CellAt(12, 10, 0);
+    cell->kind = kind;
+    cell->value = value;
+    VisitObject(*manager, *visitor, cell, at(), false);
+    VisitObject(*manager, *visitor, cell, at(), true);
+  }
+  EXPECT_EQ(gComputerCalls, (std::vector<std::string>{"merchant 3 1", "upgrade 3", "university 104", "factory"}))
+      << "a stock the game lacks is not visited; a human goes to the windows";
+  EXPECT_EQ(g().objectKindFlags[14], 1) << "the hill fort is marked for the team";
+}
+
+TEST_F(VisitWorld, ACellFindsItsDefinitionAndMapEventOnlyWhereTheMapHasThem) {
+  g().map.guardedMessages.resize(3);
+  g().map.rewards.resize(2);
+  mapCell cell;
+  cell.value = 0x80000000u | 2u << 19 | 1;
+  EXPECT_EQ(manager->GetCellObjectDefinition(cell), &g().map.guardedMessages[2]);
+  EXPECT_EQ(manager->GetMapEventOfCell(cell), &g().map.rewards[1]);
+  cell.value = 0x80000000u | 3u << 19 | 2;
+  EXPECT_EQ(manager->GetCellObjectDefinition(cell), nullptr);
+  EXPECT_EQ(manager->GetMapEventOfCell(cell), nullptr);
+}
+
 }  // namespace
