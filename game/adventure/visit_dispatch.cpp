@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kVisitSoundGroup = 2;
-
 using plainHandler = void (*)(advManager&, hero&, mapCell*, mapPoint, bool);
 
 // The entry call of a handler that takes the visit as it comes.
@@ -186,9 +184,10 @@ hero* currentHero() {
   return IsValidHeroId(id) ? &gGame->heroes[id] : nullptr;
 }
 
+// The object types of each visit sound; the list ends at the first 0.
 struct visitSound {
   const char* name;
-  std::initializer_list<int> types;
+  int types[8];
 };
 const visitSound kVisitSounds[] = {
     {"Mystery.wav", {2, 6, 7, 22, 57, 63, 97}},
@@ -287,6 +286,7 @@ const char* VisitSoundName(int objectType, uint32_t cellValue) {
   }
   for (const visitSound& sound : kVisitSounds) {
     for (int type : sound.types) {
+      if (type == 0) break;
       if (type == objectType) return sound.name;
     }
   }

@@ -11,7 +11,6 @@
 #include "game/shell/idle_pump.h"
 #include "game/shell/random.h"
 #include "game/shell/seam.h"
-#include "game/state/army_group.h"
 #include "game/state/game.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/mouse_manager.h"
@@ -26,7 +25,6 @@ void (*gPlayVisitSample)(const char* name, int timeLimit, int group) = PlayNamed
 namespace {
 
 constexpr int kMessageObjectErased = 1058;
-constexpr int kVisitSoundGroup = 2;
 constexpr int kBackpackFull = 64;
 constexpr uint32_t kNoValue = 0xFFFFFFFFu;
 // A definition's index is the 12-bit field in bits 19-30 of the word, a

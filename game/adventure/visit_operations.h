@@ -14,6 +14,8 @@ struct hero;
 struct mapCell;
 struct town;
 
+// The channel group of the visit and fade sounds.
+inline constexpr int kVisitSoundGroup = 2;
 // Plays a named sample for a visit (PlayNamedSampleInGroup); tests replace
 // it to hear what a visit plays.
 extern void (*gPlayVisitSample)(const char* name, int timeLimit, int group);
