@@ -2,6 +2,7 @@
 // arguments and for whom, what the two entry points do around a visit,
 // and the visit sounds.
 #include "game/adventure/visit_dispatch.h"
+#include "game/resources/sample.h"
 #include "game/state/game.h"
 #include "tests/adventure/visit_fixture.h"
 
@@ -235,6 +236,26 @@ TEST_F(VisitWorld, ACellFindsItsDefinitionAndMapEventOnlyWhereTheMapHasThem) {
   cell.value = 0x80000000u | 3u << 19 | 2;
   EXPECT_EQ(manager->GetCellObjectDefinition(cell), nullptr);
   EXPECT_EQ(manager->GetMapEventOfCell(cell), nullptr);
+}
+
+TEST_F(VisitWorld, TheKitsSoundArchiveHoldsEveryVisitAndFadeSound) {
+  ASSERT_TRUE(OpenSoundArchives());
+  std::set<std::string> names = {"flagmine", "killfade"};
+  for (int type = kFirstVisitType; type <= kLastVisitType; ++type) {
+    if (const char* name = VisitSoundName(type, 0)) {
+      const std::string file = name;
+      names.insert(file.substr(0, file.find('.')));
+    }
+  }
+  for (int n = 1; n <= 7; ++n) names.insert("pickup0" + std::to_string(n));
+  EXPECT_EQ(names.size(), 21u + 2 + 7);
+  for (const std::string& name : names) {
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(ResourceManager::ReadSoundEntry(name.c_str(), bytes)) << name;
+  }
+  std::vector<uint8_t> bytes;
+  EXPECT_TRUE(ResourceManager::ReadSoundEntry("mystery", bytes)) << "names are found without regard to case";
+  CloseSoundArchives();
 }
 
 }  // namespace
