@@ -3,37 +3,43 @@
 // beside it.
 #include "game/adventure/adv_manager.h"
 
+#include "game/adventure/map_view.h"
 #include "game/adventure/path_finder.h"
 #include "game/heroes/hero_record.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
 #include "game/state/player.h"
 #include "game/state/turn_globals.h"
+#include "game/ui/mouse_manager.h"
 
-// The pointer keeps its look and the roll-over line stays; a left click
-// acts on the hero's own cell (its screen) or on a cell the last search
-// reached (a walk there), and on nothing else.
+// The pointer shows the plain arrow and the roll-over line stays; a left
+// click acts on the hero's own cell (its screen) or, on our turn, on a cell
+// the search from the hero reaches (a walk there), and on nothing else.
 int advManager::HandleMouseMove(int screenX, int screenY) {
-  constexpr int kViewLeft = 8, kViewTop = 8;
-  const int column = (screenX - kViewLeft) / 32, row = (screenY - kViewTop) / 32;
-  if (screenX < kViewLeft || screenY < kViewTop || column >= kMapViewColumns || row >= kMapViewRows) {
+  const int column = (screenX - kMapViewLeft) / kCellPixels, row = (screenY - kMapViewTop) / kCellPixels;
+  pendingAction = -1;
+  // The scroll arrows belong to the edge scrolling.
+  if (gMouseManager && !IsPointerAtScreenEdge()) gMouseManager->SetPointer(0, kPointerAdventure);
+  if (screenX < kMapViewLeft || screenY < kMapViewTop || column >= kMapViewColumns || row >= kMapViewRows) {
     cursorOffsetX = cursorOffsetY = -1;
-    pendingAction = -1;
     return kEventTaken;
   }
   cursorOffsetX = column;
   cursorOffsetY = row;
   cursorCell = mapPoint::Pack(viewPos.x() + column, viewPos.y() + row, viewPos.level());
-  pendingAction = -1;
   const int heroId = gCurrentPlayer ? gCurrentPlayer->selectedHero : -1;
   if (!gGame || !IsValidHeroId(heroId)) return kEventTaken;
   const mapOccupant& at = gGame->heroes[heroId].placement;
   if (at.x == cursorCell.x() && at.y == cursorCell.y() && at.level == cursorCell.level()) {
     pendingAction = 2;
-  } else if (const searchRecord* record = gPathFinder ? gPathFinder->RecordAt(cursorCell, 0) : nullptr;
-             record && record->Has(searchRecord::kReached) && pathSearchValid) {
-    pendingAction = 1;
+    return kEventTaken;
   }
+  if (!gCurrentPlayer->IsLocalHuman() || !gPathFinder || !mapData || !mapData->IsInside(cursorCell.x(), cursorCell.y(), cursorCell.level())) {
+    return kEventTaken;
+  }
+  SearchPathsFromCurrentHero(cursorCell);
+  const searchRecord* record = gPathFinder->RecordAt(cursorCell, 0);
+  if (record && record->Has(searchRecord::kReached)) pendingAction = 1;
   return kEventTaken;
 }
 
