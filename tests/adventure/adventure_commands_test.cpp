@@ -4,6 +4,7 @@
 // radar.
 #include "game/adventure/adv_manager.h"
 #include "game/menus/menu_choice.h"
+#include "game/shell/input_manager.h"
 #include "game/shell/key_symbols.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/widget.h"
@@ -31,10 +32,7 @@ class Commands : public HeroWalkWorld {
     return result;
   }
   void button(int itemId) {
-    uiEvent event;
-    event.type = kEventCommand;
-    event.subtype = kCommandClicked;
-    event.itemId = itemId;
+    uiEvent event = command(kCommandClicked, itemId);
     bool stop = false;
     manager->HandleButton(&event, &stop);
   }
@@ -202,15 +200,29 @@ TEST_F(Commands, ARadarClickCentresTheViewAndFollowsTheDrag) {
   pointerTo(left + 20, top + 30);
   screen.MoveTo(left + 25, top + 5);
   screen.LeftUp(left + 25, top + 5);
-  uiEvent event;
-  event.type = kEventCommand;
-  event.subtype = kCommandPressed;
-  event.itemId = kAdvItemRadar;
-  bool stop = false;
-  manager->HandleClick(&event, &stop);
+  press(kAdvItemRadar);
   EXPECT_EQ(manager->viewPos, mapPoint::Pack(25 - 9, 5 - 8, 0));
   EXPECT_EQ(screen.Pending(), 0u);
   EXPECT_EQ(walker->placement.isPlaced, 1) << "the hero is put back";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Commands, AMiddleButtonDragMovesTheViewByTheMapsShareOfTheScreen) {
+  pointerTo(300, 300);
+  gMapDragStart.x = 400;
+  gMapDragStart.y = 300;
+  gMapDragViewStart = static_cast<int>(mapPoint::Pack(5, 5, 0).bits);
+  manager->TrackMapDrag();
+  EXPECT_EQ(manager->viewPos, mapPoint::Pack(5 + 100 * 40 / 800, 5, 0));
+  EXPECT_EQ(walker->placement.isPlaced, 1) << "the hero is put back";
+  pointerTo(400, 0);
+  manager->TrackMapDrag();
+  EXPECT_EQ(manager->viewPos, mapPoint::Pack(5, 5 + 300 * 40 / 600, 0));
+  gMapDragStart.x = -1;
+  gMapDragStart.y = -1;
 }
 
 }  // namespace

@@ -88,15 +88,21 @@ class HeroWalkWorld : public AdventureWorld {
     screen.MoveTo(x, y);
     while (screen.Pending() > 0) gInputManager->GetEvent();
   }
-  void leftClickOnMap(int flags = 0) {
+  // A widget command of the adventure window as Main hands it on.
+  static uiEvent command(int subtype, int itemId, int flags = 0) {
     uiEvent event;
     event.type = kEventCommand;
-    event.subtype = kCommandPressed;
-    event.itemId = kAdvItemMapView;
+    event.subtype = subtype;
+    event.itemId = itemId;
     event.flags = flags;
+    return event;
+  }
+  void press(int itemId, int flags = 0) {
+    uiEvent event = command(kCommandPressed, itemId, flags);
     bool stop = false;
     manager->HandleClick(&event, &stop);
   }
+  void leftClickOnMap(int flags = 0) { press(kAdvItemMapView, flags); }
   // One step of the current hero; the cell to visit, or null.
   struct stepResult {
     mapCell* visit;
