@@ -18,6 +18,7 @@
 #include "game/state/player.h"
 #include "game/state/state_hooks.h"
 #include "game/state/turn_globals.h"
+#include "game/ui/widget.h"
 #include "tests/adventure/adventure_fixture.h"
 
 namespace adventure_testing {
@@ -90,10 +91,7 @@ class HeroWalkWorld : public AdventureWorld {
   }
   // A widget command of the adventure window as Main hands it on.
   static uiEvent command(int subtype, int itemId, int flags = 0) {
-    uiEvent event;
-    event.type = kEventCommand;
-    event.subtype = subtype;
-    event.itemId = itemId;
+    uiEvent event = MakeCommand(subtype, itemId);
     event.flags = flags;
     return event;
   }
