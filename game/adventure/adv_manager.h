@@ -200,11 +200,6 @@ class advManager : public baseManager {
   void StartHeroMoveSound();
 
   // --- Least forms of what other parts bring (adv_manager_least.cpp) ---
-  // The visit of the local player's current hero at the cell.
-  void VisitWithCurrentHero(mapCell* cell, mapPoint position);
-  // The object just left behind fades from the view (kind 0 defeat, 1
-  // pick-up, other none).
-  void FadeObjectAway(int kind);
   // The ambient loops around the view centre.
   void UpdateAmbientSounds(mapPoint centre, bool restart);
   // The cell information of an unseen or plain cell, and the quick views
@@ -455,10 +450,9 @@ struct heroStepMessage {
 };
 
 // --- Least forms of what later parts bring (adv_manager_least.cpp) ---
-// The handlers of a monster, a map event and a boat reached by a step.
-void VisitMonster(advManager& manager, mapCell* cell, hero& h, mapPoint position, bool human);
+// The handler of a map event reached by a step (those of monsters and
+// boats are in visit_handlers.h).
 void VisitMapEvent(advManager& manager, hero& h, mapCell* cell, mapPoint position, bool human);
-void VisitBoat(advManager& manager, hero& h, mapCell* cell);
 // The cell or one of its eight neighbours is seen by a player of the mask.
 bool IsAreaVisible(int x, int y, int level, int playerMask);
 // The hero screen of one of the local player's heroes; 1 when dismissed.

@@ -102,7 +102,8 @@ void VisitGoldAndResourceFind(advManager& manager, hero& visitor, mapCell* cell,
     visitor.GiveResourceToOwner(resource, count);
   }
   RemoveVisitedObject(manager, cell, position, kPickUpFade);
-  if (human) manager.RestartAmbientSounds(true);
+  const mapOccupant& at = visitor.placement;
+  if (human) manager.UpdateAmbientSounds(mapPoint::Pack(at.x, at.y, at.level), true);
 }
 
 void VisitResourceFind(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human) {

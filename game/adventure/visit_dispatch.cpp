@@ -223,7 +223,7 @@ const visitTable& DefaultVisitTable() {
 }
 
 void VisitObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human) {
-  manager.ReselectCurrent(false);
+  manager.ReselectCurrent(true, false, false);
   if (!cell) return;
   const int type = cell->kind;
   if (type < kFirstVisitType || type > kLastVisitType) return;

@@ -102,7 +102,10 @@ void EraseMapObject(advManager& manager, mapCell* cell, mapPoint position, bool 
   position.write(payload);
   payload.u8(0);
   SendAdventureNetMessage(kMessageObjectErased, payload.data());
-  manager.RestartAmbientSounds(true);
+  const mapPoint view = manager.viewPos;
+  manager.UpdateAmbientSounds(mapPoint::Pack((view.x() + kMapViewCentreX) & 0x3FF, (view.y() + kMapViewCentreY) & 0x3FF,
+                                             view.level()),
+                              true);
 }
 
 void advManager::FadeObjectAway(int kind) {

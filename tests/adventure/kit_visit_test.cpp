@@ -1,14 +1,17 @@
-// Visits on the kit's two-banner map as its player meets them: the first
-// hero's gold pile taken (the resource bar shows the gold, the map view no
-// longer the pile), and a chest's choice answered by a click on the gold.
+// Visits on the kit's two-banner map as its player makes them, walking the
+// first hero there with the mouse: its gold pile taken (the resource bar
+// shows the gold, the map view no longer the pile), and a chest's choice
+// answered by a click on the gold.
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/map_view.h"
+#include "game/adventure/path_finder.h"
 #include "game/heroes/creature_bank_table.h"
 #include "game/heroes/hero_specialties.h"
 #include "game/heroes/hero_tables.h"
 #include "game/heroes/movement_tables.h"
 #include "game/heroes/spell_table.h"
 #include "game/resources/sample.h"
+#include "game/shell/preferences.h"
 #include "game/shell/random.h"
 #include "game/state/tavern_rumours.h"
 #include "game/town/building_costs.h"
@@ -18,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <string>
 
 using namespace adventure_testing;
@@ -66,10 +70,18 @@ class KitVisit : public VisitWorld {
     g().players[0].selectedHero = static_cast<int8_t>(heroId);
     visitor = &g().heroes[heroId];
     manager->mapData = &g().map;
+    savedFinder_ = gPathFinder;
+    gPathFinder = &finder;
+    gStateGameHooks.cellMoveCost = GetCellMoveCost;
+    gPreferences.ownMoveSpeed = 4;
+    gPreferences.showRouteFirst = 0;
     ASSERT_EQ(manager->Open(-1), 0);
+    manager->SetCurrentHero(heroId, false, false, true);
   }
   void TearDown() override {
     gResourceBarSource = ResourceBarSource{};
+    gStateGameHooks.cellMoveCost = nullptr;
+    gPathFinder = savedFinder_;
     VisitWorld::TearDown();
     CloseSoundArchives();
   }
@@ -96,29 +108,45 @@ class KitVisit : public VisitWorld {
     }
     return best;
   }
-  // The hero steps onto the cell as a walk leaves it: off the map, on the
-  // object's cell, the view centred there.
-  mapCell* stepOnto(mapPoint where) {
-    visitor->placement.RemoveFromMap();
-    visitor->placement.x = static_cast<int16_t>(where.x());
-    visitor->placement.y = static_cast<int16_t>(where.y());
-    manager->viewPos = mapPoint::Pack(where.x() - kMapViewCentreX, where.y() - kMapViewCentreY, 0);
-    return manager->GetCell(where);
+  // A free land cell next to the position; none when there is none.
+  mapPoint freeNeighbour(mapPoint where) {
+    static constexpr int kOffsets[8][2] = {{0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {1, 0}, {0, -1}, {-1, -1}, {1, -1}};
+    for (const auto& offset : kOffsets) {
+      const mapCell* cell = g().map.CellAt(where.x() + offset[0], where.y() + offset[1], 0);
+      if (cell && cell->IsFreeLand() && cell->objectRefs.empty()) {
+        return mapPoint::Pack(where.x() + offset[0], where.y() + offset[1], 0);
+      }
+    }
+    return mapPoint::None();
+  }
+  // A click on the cell in the map view walks the current hero there.
+  void walkTo(mapPoint where) {
+    manager->HandleMouseMove(kMapViewLeft + (where.x() - manager->viewPos.x()) * 32 + 16,
+                             kMapViewTop + (where.y() - manager->viewPos.y()) * 32 + 16);
+    uiEvent press = MakeCommand(kCommandPressed, kAdvItemMapView);
+    bool stop = false;
+    manager->HandleClick(&press, &stop);
   }
 
   int heroId = -1;
+  pathFinder finder;
+
+ private:
+  pathFinder* savedFinder_ = nullptr;
 };
 
 TEST_F(KitVisit, TheFirstHeroTakesTheGoldPileNearIt) {
   const mapPoint pile = nearest(79, 6);
   ASSERT_FALSE(pile.IsNone());
-  mapCell* cell = stepOnto(pile);
+  mapCell* cell = g().map.CellAt(pile.x(), pile.y(), 0);
   const int amount = static_cast<int>(BitsOf(cell->value, 0, 19)) * 100;
   ASSERT_GT(amount, 0);
   const int before = gold();
-  manager->VisitWithCurrentHero(cell, pile);
+  walkTo(pile);
+  EXPECT_LE(std::abs(visitor->placement.x - pile.x()) + std::abs(visitor->placement.y - pile.y()), 2)
+      << "the pile is taken from the cell beside it";
   EXPECT_EQ(gold(), before + amount);
-  EXPECT_NE(cell->kind, 79);
+  EXPECT_NE(cell->GetVisitingObjectType(), 79);
   manager->RedrawMapView(true);
   EXPECT_EQ(screen.CompareWithGolden("kit_gold_pile_taken.png", kMapViewLeft, kMapViewTop, kMapViewWidth,
                                      kMapViewHeight),
@@ -130,9 +158,16 @@ TEST_F(KitVisit, TheFirstHeroTakesTheGoldPileNearIt) {
 TEST_F(KitVisit, TheChestsChoiceIsAnsweredByAClickOnTheGold) {
   const mapPoint chest = nearest(101);
   ASSERT_FALSE(chest.IsNone());
-  mapCell* cell = stepOnto(chest);
+  mapCell* cell = g().map.CellAt(chest.x(), chest.y(), 0);
   cell->value = 3u << 9;  // 1500 gold
   const int before = gold();
+  // First to a free cell beside it, so that the last walk is one step and
+  // no event is taken between steps.
+  const mapPoint beside = freeNeighbour(chest);
+  ASSERT_FALSE(beside.IsNone());
+  walkTo(beside);
+  ASSERT_EQ(visitor->placement.x, beside.x());
+  ASSERT_EQ(visitor->placement.y, beside.y());
   screen.Then([this] {
     heroWindow* window = GetRequesterWindow();
     widget* goldPicture = window ? window->FindWidget(kRequesterAnswerFirstPicture) : nullptr;
@@ -141,9 +176,9 @@ TEST_F(KitVisit, TheChestsChoiceIsAnsweredByAClickOnTheGold) {
     screen.Key(kKeyReturn);
     screen.KeyUp(kKeyReturn);
   });
-  manager->VisitWithCurrentHero(cell, chest);
+  walkTo(chest);
   EXPECT_EQ(gold(), before + 1500);
-  EXPECT_EQ(cell->kind == 101, false) << "the chest is gone";
+  EXPECT_NE(cell->GetVisitingObjectType(), 101) << "the chest is gone";
   EXPECT_EQ(screen.Pending(), 0u);
 }
 

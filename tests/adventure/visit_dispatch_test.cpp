@@ -102,6 +102,7 @@ TEST_F(Dispatch, FixedArgumentsGoWithTheirTypes) {
 TEST_F(Dispatch, TypesOutsideTheTableDoNothingAndTheSelectionIsRefreshedFirst) {
   for (int type : {-1, 0, 1, 114, 160, 1000}) EXPECT_TRUE(visitAs(type, true).empty()) << type;
   manager->viewPos = mapPoint::Pack(30, 30, 0);
+  manager->heroLifted = 0;
   const std::vector<Reached> reached = visitAs(79, true);
   ASSERT_EQ(reached.size(), 1u);
   EXPECT_EQ(reached[0].view, mapPoint::Pack(10 - kMapViewCentreX, 10 - kMapViewCentreY, 0))
