@@ -31,8 +31,8 @@ uint8_t gNoSavedGamesNotice = 0;
 int gSelectedDifficulty = 1;
 std::string gLastScenarioName;
 std::string gLastSavedGameName = "NEWGAME.gm1";
-int32_t gStartBonusChoices[kPlayerCount];
 int32_t gStartHeroChoices[kPlayerCount];
+int gHoveredFlagId = -1;
 
 namespace {
 
@@ -127,7 +127,7 @@ TSingleSelectionWindow::TSingleSelectionWindow(int mode) : CAdvPopup(0, 0, 800, 
   ShowMainButtons();
   if (gNetGameActive && !saveMode && !IsHost()) SetWidgetFlags(kSelectionStart, kWidgetDisabled);
   for (int colour = 0; colour < kPlayerCount; ++colour) {
-    gStartBonusChoices[colour] = kRandomBonus;
+    gStartingBonusChoice[colour] = kRandomBonus;
     gStartHeroChoices[colour] = -1;
   }
   if (saveMode || loadMode) {

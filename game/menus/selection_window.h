@@ -33,6 +33,24 @@ enum : int {
   kSelectionSortFirst = 187,
   kSelectionShowList = 126,
   kSelectionShowSetup = 127,
+  // The set-up panel; per colour k the id + k.
+  kSetupPanelBack = 102,
+  kSlotKindFirst = 195,
+  kSlotHandicapFirst = 203,
+  kSlotTownLeftFirst = 211,
+  kSlotTownRightFirst = 219,
+  kSlotHeroLeftFirst = 227,
+  kSlotHeroRightFirst = 235,
+  kSlotBonusLeftFirst = 243,
+  kSlotBonusRightFirst = 251,
+  kSlotFlagFirst = 259,
+  kTurnDurationSlider = 277,
+  kSlotNameFirst = 283,
+  kSlotNameEditFirst = 291,
+  kSlotHeroSpotFirst = 300,
+  kSlotTownSpotFirst = 308,
+  kSlotBonusSpotFirst = 316,
+  kTeamSpot = 325,
 };
 
 // The lobby of a network game, which comes with the network set-up; null
@@ -74,9 +92,11 @@ extern int gSelectedDifficulty;
 // The rows selected last (empty: the first row).
 extern std::string gLastScenarioName;
 extern std::string gLastSavedGameName;
-// Per colour: the starting bonus and hero chosen for a new game.
-extern int32_t gStartBonusChoices[kPlayerCount];
+// Per colour: the starting hero chosen for a new game (-1 random); the
+// starting bonuses are gStartingBonusChoice (game/state/game.h).
 extern int32_t gStartHeroChoices[kPlayerCount];
+// The colour flag last under the pointer; -1 when none.
+extern int gHoveredFlagId;
 // The file kinds' extensions, by GetFileKind.
 extern const char* const gFileKindExtensions[5];
 // A folder name longer than this is not listed.
@@ -134,13 +154,70 @@ class TSingleSelectionWindow : public CAdvPopup {
   bool IsHost() const;
   bool IsMultiplayerSetup() const;
 
-  // --- What the set-up panel and the game start bring (least_rules.cpp) ---
+  // --- The set-up panel (setup_panel.cpp) ---
   void ShowSetupPanel();
   void HideSetupPanel();
+  // Hands the colours out to the people at the set-up again.
   void ResetSlotColours();
+  // Each played colour's hero list from its town's two hero classes.
   void BuildHeroLists();
   void ShowTeamFlags(bool redraw);
+  // Row y = 128 + 50 x row (-1: GetSlotRowPosition); copy: to the screen.
+  void DrawSlotRow(int colour, bool copy, int row = -1);
+  // The row commands 203-290; true when the id was one.
+  bool OnSlotCommand(uiEvent* event, bool remote);
+  // The flag under the pointer is highlighted on the host.
+  void OnFlagHover(int itemId);
+
+  // --- What a slot shows and allows (slot_rules.cpp) ---
+  // The slot of a colour 0-7: its network record, else its colour record.
+  playerSlot& SlotOf(int colour) { return slots.SlotOf(colour); }
+  // In hot seat the first network record, else this machine's; null when
+  // there is none.
+  playerSlot* GetLocalSlot();
+  // This machine's colour; -1 when none.
+  int LocalColour() const;
+  // The first colour nobody holds that a human may play (and, loading, that
+  // is still in the game) goes to the player; false when none is free.
+  bool AssignFreeColour(int32_t netId);
+  bool HasTownChoice(int colour) const;
+  int GetSlotTown(int colour) const;
+  int GetSlotHero(int colour) const;
+  int GetSlotHeroIndex(int colour) const;
+  std::string GetSlotHeroName(int colour) const;
+  bool CanChangeTown(int colour) const;
+  bool CanChangeHero(int colour) const;
+  int GetSlotRowPosition(int colour) const;
+  // The scenario starts the colour with a hero: a main town or its hero
+  // flag; a hero of its own the map names.
+  bool ScenarioGivesHero(int colour) const;
+  bool HasFixedMainHero(int colour) const;
+  void SetSlotTown(int colour, int town, bool fromHandler);
+  void CycleHero(int direction, playerSlot& slot);
+  void ResolveHeroConflicts();
+  void OnColourFlagClicked(int colour);
+  void SelectLocalSlotColour(int colour);
+  void SetSlotPlayerName(int colour, const std::string& name);
+  void UpdateSlotNames();
+  // The colour is in the game: present in the set-up block and, loading,
+  // not eliminated.
+  bool IsColourShown(int colour) const;
+
+  // --- Starting the game (game_start.cpp) ---
+  // The start command: true when the window ends and the game starts.
   bool StartGame();
+  bool StartNewGame();
+  bool StartLoadedGame();
+  // The slots into the game's players and set-up block.
+  void ApplySlotsToGame(bool chooseFirstHuman);
+  void SetTurnTimerFromSetup();
+  // The Delete key in load and save mode: the selected saved game goes
+  // after the player says OK.
+  void DeleteSelectedSavedGame();
+
+  // --- Right-button pop-ups (setup_popups.cpp) ---
+  // The panel's pop-ups for 300-325; false for other items.
+  bool ShowSetupPopup(int itemId);
 
   uint32_t lastClickTime = 0;
   std::vector<scenarioListEntry> entries;
