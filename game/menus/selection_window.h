@@ -10,9 +10,11 @@
 #include "game/menus/scenario_list_entry.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+class Bitmap16Bit;
 class TSingleSelectionWindow;
 class slider;
 
@@ -64,6 +66,13 @@ enum : int {
 // descending flag), sendSizeFilter (1032), announce (1040: this client to
 // everybody), toggleChat (button 128), drawWaiting (a client's text 510
 // until the list arrives).
+//
+// The set-up panel and the game start: sendPlayerTable (1039: the slot
+// table to everybody), sendSlotChange (1035 to the host: a client's hero
+// step; 1036 hero, 1037 bonus, 1044 town, each with the colour and the
+// value), freezeSession (no newcomers once the game starts), announceStart
+// (1045), transferGame (a new game's header (1028), the slot table and the
+// saved game to every player; false when the transfer failed).
 struct LobbyHooks {
   void (*serviceHeaderExchange)(TSingleSelectionWindow& window) = nullptr;
   int (*takeMessage)(TSingleSelectionWindow& window) = nullptr;
@@ -75,6 +84,11 @@ struct LobbyHooks {
   void (*announce)(TSingleSelectionWindow& window) = nullptr;
   void (*toggleChat)(TSingleSelectionWindow& window) = nullptr;
   bool (*isHost)() = nullptr;
+  void (*sendPlayerTable)(TSingleSelectionWindow& window) = nullptr;
+  void (*sendSlotChange)(int type, int colour, int value) = nullptr;
+  void (*freezeSession)() = nullptr;
+  void (*announceStart)() = nullptr;
+  bool (*transferGame)(TSingleSelectionWindow& window, bool newGame) = nullptr;
 };
 extern LobbyHooks gLobbyHooks;
 
@@ -155,6 +169,8 @@ class TSingleSelectionWindow : public CAdvPopup {
   bool IsMultiplayerSetup() const;
 
   // --- The set-up panel (setup_panel.cpp) ---
+  // The panel's controls, hidden (new-game mode and a multiplayer load).
+  void BuildSetupPanel();
   void ShowSetupPanel();
   void HideSetupPanel();
   // Hands the colours out to the people at the set-up again.
@@ -162,6 +178,8 @@ class TSingleSelectionWindow : public CAdvPopup {
   // Each played colour's hero list from its town's two hero classes.
   void BuildHeroLists();
   void ShowTeamFlags(bool redraw);
+  // The panel's title, note, turn duration and every row.
+  void DrawSetupTexts();
   // Row y = 128 + 50 x row (-1: GetSlotRowPosition); copy: to the screen.
   void DrawSlotRow(int colour, bool copy, int row = -1);
   // The row commands 203-290; true when the id was one.
@@ -240,6 +258,9 @@ class TSingleSelectionWindow : public CAdvPopup {
   int sizeFilter = 0;
   bool listScanned = false;
   slider* listSlider = nullptr;
+  slider* turnSlider = nullptr;
+  // The screen under the team flags, taken the first time they are shown.
+  std::unique_ptr<Bitmap16Bit> teamFlagsBackground;
 
  private:
   void BuildControls(int mode);
@@ -264,3 +285,5 @@ std::string FormatListDate(int64_t seconds);
 // The list slider's change: top row := position, then the selected row
 // again with a redraw.
 void OnListSliderMoved(int position, heroWindow* owner);
+// The turn-duration slider's change: the window's and the set-up's index.
+void OnTurnDurationSliderMoved(int position, heroWindow* owner);
