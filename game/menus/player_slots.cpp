@@ -1,6 +1,7 @@
 // The set-up block from a scenario's header and the player-slot table.
 #include "game/menus/player_slots.h"
 
+#include "game/menus/condition_texts.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/random.h"
 #include "game/state/game.h"
@@ -59,7 +60,7 @@ bool AssignPlayerSlots(game& target, const mapHeader* header, std::string* opene
   setup.byte416 = kAbsent;
   setup.humanCount = static_cast<uint8_t>(gHumanPlayerCount);
   if (header) {
-    target.header = *header;
+    CopyScenarioHeader(target.header, *header);
   } else if (target.ReadScenarioHeader(target.header, setup.scenarioFileName, openedPath) != 0) {
     return false;
   }
