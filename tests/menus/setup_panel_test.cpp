@@ -23,10 +23,13 @@
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
 #include "tests/support/screen_harness.h"
+#include "zanthe/zanthe.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 using testing_support::ScreenHarness;
@@ -416,6 +419,89 @@ TEST_F(SetupPanelTest, TheHeaderCopyKeepsTheTargetsConditions) {
   EXPECT_EQ(target.mapSize, 72);
   EXPECT_EQ(target.victory.kind, 8);
   EXPECT_EQ(target.loss.kind, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SetupPanelTest, ThePanelOnTheKitsTwoColourMap) {
+  gLastScenarioName = "small00.qzm";
+  TSingleSelectionWindow window(kSelectNewGame);
+  std::string golden;
+  screen.Key('a');
+  screen.KeyUp('a');
+  screen.MoveTo(5, 5);
+  screen.Then([&] { golden = screen.CompareWithGolden("setup_panel.png"); });
+  screen.Key(kKeyEscape);
+  screen.KeyUp(kKeyEscape);
+  EXPECT_EQ(window.DoModal(), kRequesterAnswerCancel);
+  EXPECT_TRUE(window.setupShown);
+  EXPECT_EQ(golden, "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SetupPanelTest, LoadingAHotSeatGameSkipsEliminatedColours) {
+  gMultiplayerMode = kMultiplayerHotSeat;
+  gHotSeatNames = std::make_unique<hotSeatNames>();
+  for (const char* name : {"Ann", "Bob", "Cid"}) std::strcpy(gHotSeatNames->names[gHotSeatNames->count++], name);
+  TSingleSelectionWindow window(kSelectNewGame);
+  scenarioListEntry* entry = select(window, "small02.qzm");  // four colours
+  ASSERT_NE(entry, nullptr);
+  window.loadMode = true;
+  entry->eliminated[1] = 1;
+  entry->humanFlags[1] = entry->humanFlags[2] = 1;
+  window.ResetSlotColours();
+  // The saved game's human colour still in it first, then the others in
+  // colour order; the eliminated colour goes to nobody.
+  EXPECT_EQ(window.slots.players[0].colour, 2);
+  EXPECT_EQ(window.slots.players[1].colour, 0);
+  EXPECT_EQ(window.slots.players[2].colour, 3);
+  EXPECT_FALSE(world->header.players[1].canBeHuman);
+  EXPECT_FALSE(window.IsColourShown(1));
+  EXPECT_EQ(window.GetSlotRowPosition(2), 1);
+}
+
+TEST_F(SetupPanelTest, DeletingASavedGameAsksFirst) {
+  const std::string folder = std::string(zanthe_getprefpath()) + "/games/";
+  std::filesystem::create_directories(folder);
+  TSingleSelectionWindow window(kSelectNewGame);
+  window.loadMode = true;
+  const char* const names[] = {"c.gm1", "a.gm1", "b.gm1"};
+  window.entries.assign(3, scenarioListEntry{});
+  for (int i = 0; i < 3; ++i) {
+    window.entries[i].fileName = names[i];
+    std::ofstream(folder + names[i]) << "saved";
+  }
+  window.entryCount = 3;
+  window.SortList(1, false, false);
+  window.SelectEntry(1, false);  // b.gm1
+  ASSERT_EQ(window.EntryOfRow(1)->fileName, "b.gm1");
+  // Cancel keeps it.
+  screen.Key(kKeyEscape);
+  screen.KeyUp(kKeyEscape);
+  window.DeleteSelectedSavedGame();
+  EXPECT_TRUE(std::filesystem::exists(folder + "b.gm1"));
+  EXPECT_EQ(window.entryCount, 3);
+  // OK deletes it and the list is sorted again from the first row.
+  window.SelectEntry(1, false);
+  screen.Key(kKeyReturn);
+  screen.KeyUp(kKeyReturn);
+  window.DeleteSelectedSavedGame();
+  EXPECT_FALSE(std::filesystem::exists(folder + "b.gm1"));
+  EXPECT_TRUE(std::filesystem::exists(folder + "a.gm1"));
+  EXPECT_EQ(window.entryCount, 2);
+  EXPECT_EQ(window.selectedRow, 0);
+  EXPECT_EQ(window.EntryOfRow(0)->fileName, "a.gm1");
+  EXPECT_EQ(window.EntryOfRow(1)->fileName, "c.gm1");
+  EXPECT_EQ(screen.Pending(), 0u);
+  // Not in a new game's list.
+  window.loadMode = false;
+  window.DeleteSelectedSavedGame();
+  EXPECT_TRUE(std::filesystem::exists(folder + "a.gm1"));
 }
 
 }  // namespace
