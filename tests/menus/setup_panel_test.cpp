@@ -505,3 +505,46 @@ TEST_F(SetupPanelTest, DeletingASavedGameAsksFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// Right presses on the row's hot spots open the pop-ups, which close when
+// the button is let go.
+TEST_F(SetupPanelTest, RightPressesOnTheRowShowThePopups) {
+  gLastScenarioName = "small00.qzm";
+  TSingleSelectionWindow window(kSelectNewGame);
+  command(window, kSlotTownRightFirst);
+  command(window, kSlotHeroRightFirst);
+  command(window, kSlotBonusRightFirst);
+  struct Spot {
+    int x;
+    int y;
+    const char* golden;
+  };
+  const Spot spots[] = {{200, 140, "setup_town_popup.png"},
+                        {270, 140, "setup_hero_popup.png"},
+                        {350, 140, "setup_bonus_popup.png"},
+                        {470, 410, "setup_team_popup.png"}};
+  std::vector<std::string> goldens;
+  std::vector<bool> popupUp, popupGone;
+  screen.Key('a');
+  screen.KeyUp('a');
+  for (const Spot& spot : spots) {
+    screen.RightDown(spot.x, spot.y);
+    screen.Then([&, spot] {
+      popupUp.push_back(gWindowManager->GetTopWindow() != &window);
+      goldens.push_back(screen.CompareWithGolden(spot.golden, 200, 100, 400, 400));
+    });
+    screen.RightUp(spot.x, spot.y);
+    screen.MoveTo(5, 5);
+    screen.Then([&] { popupGone.push_back(gWindowManager->GetTopWindow() == &window); });
+  }
+  screen.Key(kKeyEscape);
+  screen.KeyUp(kKeyEscape);
+  EXPECT_EQ(window.DoModal(), kRequesterAnswerCancel);
+  EXPECT_EQ(popupUp, std::vector<bool>(4, true));
+  EXPECT_EQ(popupGone, std::vector<bool>(4, true));
+  EXPECT_EQ(goldens, std::vector<std::string>(4, ""));
+}
+
+}  // namespace
