@@ -22,6 +22,7 @@
 #include "game/state/turn_globals.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
+#include "tests/menus/selection_fixture.h"
 #include "tests/support/screen_harness.h"
 #include "zanthe/zanthe.h"
 
@@ -36,25 +37,8 @@ using testing_support::ScreenHarness;
 
 namespace {
 
-class SetupPanelTest : public ::testing::Test {
+class SetupPanelTest : public SelectionFixture {
  protected:
-  void SetUp() override {
-    world = std::make_unique<game>();
-    gGame = world.get();
-    gMultiplayerMode = kMultiplayerSingle;
-    gNetGameActive = 0;
-    gHotSeatNames.reset();
-    gLastScenarioName.clear();
-    gSelectedDifficulty = 1;
-    gIsCampaignGame = false;
-    SeedRandom(11);
-  }
-  void TearDown() override {
-    gGame = nullptr;
-    gMultiplayerMode = kMultiplayerSingle;
-    gHotSeatNames.reset();
-  }
-
   // The window's entry of the named map, selected; null when not listed.
   static scenarioListEntry* select(TSingleSelectionWindow& window, const char* name) {
     if (!window.SelectEntryByName(name)) return nullptr;
@@ -77,8 +61,6 @@ class SetupPanelTest : public ::testing::Test {
     entry.header.players[colour].hero = -1;
   }
 
-  ScreenHarness screen;
-  std::unique_ptr<game> world;
 };
 
 TEST_F(SetupPanelTest, SinglePlayerTakesAColourAHumanMayPlay) {
