@@ -530,3 +530,32 @@ TEST_F(SetupPanelTest, RightPressesOnTheRowShowThePopups) {
 }
 
 }  // namespace
+
+namespace {
+
+// A game started from the window, saved, and loaded again through the
+// window in load mode: the player at this machine plays the current colour.
+TEST_F(SetupPanelTest, ASavedGameLoadsThroughTheWindow) {
+  std::filesystem::create_directories(std::string(zanthe_getprefpath()) + "/games");
+  {
+    TSingleSelectionWindow window(kSelectNewGame);
+    ASSERT_NE(select(window, "small00.qzm"), nullptr);
+    ASSERT_TRUE(window.StartGame());
+  }
+  gNetPlayerCount = 1;
+  ASSERT_TRUE(world->SaveGame("kept.gm1", false, true, true, false));
+  gGame->players[0].human = 0;
+  gLastSavedGameName = "kept.gm1";
+  TSingleSelectionWindow window(kSelectLoadGame);
+  ASSERT_NE(window.EntryOfRow(window.selectedRow), nullptr);
+  ASSERT_EQ(window.EntryOfRow(window.selectedRow)->fileName, "kept.gm1");
+  ASSERT_TRUE(window.StartGame());
+  EXPECT_EQ(gCurrentPlayerIndex, 0);
+  EXPECT_EQ(gOwnPlayerIndex, 0);
+  EXPECT_TRUE(gGame->players[0].human);
+  EXPECT_TRUE(gGame->players[0].playsHere);
+  EXPECT_FALSE(gGame->players[1].human);
+  EXPECT_EQ(gGame->DaysPlayed(), 1);
+}
+
+}  // namespace
