@@ -15,6 +15,7 @@
 #include "game/resources/sprite.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/key_symbols.h"
+#include "game/shell/preferences.h"
 #include "game/shell/random.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
@@ -633,6 +634,43 @@ TEST_F(SetupPanelTest, ANetworkStartGoesThroughTheLobby) {
   gLobbyHooks = LobbyHooks{};
   gNetGameActive = 0;
   gOwnNetId = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The player's own name is typed in the row: a click on it opens the
+// field, Enter keeps the name in the slot and the preferences. The flag
+// under the pointer lights up and goes dark when the pointer leaves it.
+TEST_F(SetupPanelTest, TheRowTakesTheNameAndLightsTheFlagUnderThePointer) {
+  gLastScenarioName = "small00.qzm";
+  TSingleSelectionWindow window(kSelectNewGame);
+  bool fieldShown = false, fieldHidden = false, flagLit = false, flagDark = false;
+  screen.Key('a');
+  screen.KeyUp('a');
+  screen.Click(100, 137);
+  screen.Then([&] { fieldShown = window.FindWidget(kSlotNameEditFirst)->IsVisible(); });
+  for (char c : std::string("Zed")) {
+    screen.Key(c, c);
+    screen.KeyUp(c, c);
+  }
+  screen.Key(kKeyReturn);
+  screen.KeyUp(kKeyReturn);
+  screen.Then([&] { fieldHidden = !window.FindWidget(kSlotNameEditFirst)->IsVisible(); });
+  screen.MoveTo(30, 150);
+  screen.Then([&] { flagLit = window.FindWidget(kSlotFlagFirst)->flags & kWidgetHighlighted; });
+  screen.MoveTo(30, 300);
+  screen.Then([&] { flagDark = !(window.FindWidget(kSlotFlagFirst)->flags & kWidgetHighlighted); });
+  screen.Key(kKeyEscape);
+  screen.KeyUp(kKeyEscape);
+  EXPECT_EQ(window.DoModal(), kRequesterAnswerCancel);
+  EXPECT_TRUE(fieldShown);
+  EXPECT_EQ(window.SlotOf(0).name, "Zed");
+  EXPECT_STREQ(gPreferences.playerName, "Zed");
+  EXPECT_TRUE(fieldHidden);
+  EXPECT_TRUE(flagLit);
+  EXPECT_TRUE(flagDark);
 }
 
 }  // namespace
