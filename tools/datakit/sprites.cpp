@@ -299,11 +299,14 @@ const PictureSprite kPictureSprites[] = {
     // Pictures the adventure map's dialogs draw from.
     {"spells.def", 48, 48, 4},     {"secskill.def", 44, 44, 4}, {"imrlb.def", 58, 64, 4},
     {"ilckb.def", 58, 64, 4},      {"ilck22.def", 22, 22, 4},   {"imrl22.def", 22, 22, 4},
-    {"cprsmall.def", 32, 32, 4},   {"itpt.def", 58, 64, 4},     {"itmtl.def", 32, 32, 4},
+    {"cprsmall.def", 32, 32, 124},   {"itpt.def", 58, 64, 4},     {"itmtl.def", 32, 32, 4},
     {"itmcl.def", 32, 32, 4},      {"iViewCr.def", 64, 32, 4},  {"iViewCr2.def", 64, 32, 4},
     // The selection window's map sizes, conditions and team flags.
     {"scnrmpsz.def", 29, 23, 5},   {"scnrvict.def", 29, 21, 12}, {"scnrloss.def", 29, 21, 4},
     {"itgflags.def", 15, 20, 8},
+    // The set-up's bonus pictures (town types 0-7, gold, artifact, random)
+    // and the heroes' specialties.
+    {"ScnrStar.def", 48, 32, 11},  {"un44.def", 44, 44, 128},
 };
 
 // The adventure map's sprites: the attack, the border corners (a frame per
@@ -430,6 +433,16 @@ void addSprites(Kit&) {
   for (const MenuButtonSprite& sprite : kMenuButtonSprites) {
     addSprite(sprite.name, {kSpriteInterface, sprite.width, sprite.height, 1, {4}}, wholeShape, stemOf(sprite.name));
   }
+  // The set-up panel's buttons: a colour flag and a handicap button per
+  // colour letter, and the arrows of the town, hero and bonus choices.
+  for (char letter : std::string("rbygopts")) {
+    const std::string flag = std::string("AOFLGB") + static_cast<char>(std::toupper(letter)) + ".DEF";
+    const std::string handicap = std::string("adopb2") + letter + ".def";
+    addSprite(flag, {kSpriteInterface, 42, 50, 1, {4}}, wholeShape, stemOf(flag.c_str()));
+    addSprite(handicap, {kSpriteInterface, 50, 24, 1, {4}}, wholeShape);
+  }
+  addSprite("adoplfa.def", {kSpriteInterface, 11, 24, 1, {4}}, wholeShape);
+  addSprite("adoprta.def", {kSpriteInterface, 11, 24, 1, {4}}, wholeShape);
   for (const PictureSprite& picture : kPictureSprites) {
     addSprite(picture.name, {kSpriteInterface, picture.width, picture.height, 1, {picture.frames}}, wholeShape);
   }
