@@ -9,6 +9,7 @@
 #include "game/shell/shell_hooks.h"
 #include "game/state/map_point.h"
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -173,8 +174,33 @@ class advManager : public baseManager {
   void SetBottomViewMode(int mode, int milliseconds);
   // The terrain music of the view centre, and its ambient sounds.
   void PlayViewMusic();
-  void RestartAmbientSounds(bool restart);
+  void RestartAmbientSounds(bool restart) { UpdateAmbientSounds(GetViewCentre(), restart); }
+
+  // Ambient sounds (ambient_sounds.cpp): the loops of the objects within
+  // three rings of the centre play on up to four entries, louder the
+  // closer; with restart every entry stops first. Nothing until the turn's
+  // theme is done; a centre with x -1 or the effects volume 0 only resets.
+  void UpdateAmbientSounds(mapPoint centre, bool restart);
+  // The loop 0-69 of what the cell shows; -1 for none.
+  int AmbientLoopOfCell(int x, int y, int level);
+  // Loads the loop's sample when it is not loaded (releasing unused ones
+  // first); nothing for an index outside 0-69.
+  void LoadAmbientSample(int loop);
+  // Keeps the playing loops and, in index order, further loaded ones up to
+  // the budget (keep, the memory estimate / 100, and one more except on
+  // maps 144 cells wide); releases the rest.
   void ReleaseUnusedAmbientSamples(int keep);
+
+  // Map services (map_services.cpp).
+  // viewPos + (9, 8) on the view's level.
+  mapPoint GetViewCentre() const;
+  // The point lies inside the window's map-view area.
+  bool IsPointInMapView(int x, int y) const;
+  // The roll-over line shows the text at once.
+  void SetRolloverText(const char* text);
+  // 2, 1 or 0: the battlefield look of the land around the position.
+  int GetBattleSiteVariant(mapPoint position);
+  void DrawPuzzleMapPicture(int x, int y, int level, int grailX, int grailY);
   // The current hero, when lifted off the map, is put back on it.
   void PutCurrentHeroOnMap();
   // The current hero is no longer drawn apart or lifted: it left play, or
@@ -240,7 +266,8 @@ class advManager : public baseManager {
   int32_t attackObjectIndex = -1;
   int32_t attackCreatureType = -1;
   int32_t attackMirrored = 0;
-  int32_t ambientRefreshed = 0;
+  // The loops refreshed or started by the current ambient update.
+  std::bitset<kAmbientLoops> ambientRefreshed;
   ambientChannel ambientChannels[kAmbientChannels];
   sample* ambientSamples[kAmbientLoops] = {};
   sample* moveSounds[kMoveSoundCount] = {};

@@ -49,12 +49,10 @@ void advManager::RedrawAdventureScreen(bool copyWholeScreen) {
   if (copyWholeScreen && gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
 }
 
-// No bottom panel, no ambient sounds, no dialogs behind these.
+// No bottom panel, no dialogs behind these.
 void advManager::RemoveBottomView() { bottomPanelKind = 0; }
 void advManager::UpdateBottomView(bool, bool, bool) {}
 void advManager::SetBottomViewMode(int mode, int) { bottomViewMode = mode; }
-void advManager::RestartAmbientSounds(bool) {}
-void advManager::ReleaseUnusedAmbientSamples(int) {}
 void advManager::SaveGameDialog() {}
 void advManager::ShowQuickHero(int, int, int) {}
 void advManager::ShowQuickTown(int, int, int) {}

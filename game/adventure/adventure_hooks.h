@@ -11,7 +11,10 @@
 #include <array>
 #include <cstdint>
 
+struct armyGroup;
 struct hero;
+struct mapCell;
+struct town;
 
 struct ComputerPlayerHooks {
   // aiPlayer::RunTurn(gAIPlayer, player): the computer plays the player's
@@ -26,6 +29,21 @@ struct ComputerPlayerHooks {
   int32_t (*evaluateObjectAt)(const hero* h, mapPoint position) = nullptr;
   int32_t (*boatPurchaseValue)(const hero* h, mapPoint position) = nullptr;
   int32_t (*valueOfResources)(int playerIndex, const std::array<int32_t, 7>& amounts) = nullptr;
+  // AIGetHeroArmyValue: the strength of the hero's army as the computer
+  // weighs it. Null: the army's own AI value.
+  int32_t (*heroArmyValue)(const hero* h) = nullptr;
+  // AIIsCreatureOfferWorth: whether the hero buys count monsters of the
+  // type for the price. Null: no.
+  bool (*isCreatureOfferWorth)(const hero* h, const mapCell* cell, int type, int count, int price) = nullptr;
+  // AIFitCreaturesIntoArmy: makes room for creatures that do not fit the
+  // hero's army (or leaves them). AIEquipBackpackArtifacts: wears what the
+  // backpack holds. AIVisitTown: the computer's visit of its town.
+  // AIRecruitCreaturePool: buys from a pool of one creature, changing the
+  // count in place. Null: nothing.
+  void (*fitCreaturesIntoArmy)(hero* h, int type, int count) = nullptr;
+  void (*equipBackpackArtifacts)(hero* h) = nullptr;
+  void (*visitTown)(hero* h, town* t) = nullptr;
+  void (*recruitCreaturePool)(hero* h, int type, int32_t* count) = nullptr;
 };
 extern ComputerPlayerHooks gComputerPlayerHooks;
 
@@ -39,5 +57,27 @@ struct AdventureScreenHooks {
   // The scenario information window; answers its result (111: leave the
   // scenario for the menu). Null: 30721.
   int (*scenarioInformation)() = nullptr;
+  // The town screen for the town (an index of the game's towns).
+  void (*openTownScreen)(int townIndex) = nullptr;
+  // The window in which creatures that do not fit the hero's army join
+  // it: the player rearranges or dismisses.
+  void (*showMonsterJoinWindow)(hero* h, int type, int count) = nullptr;
+  // The exchange between two heroes that meet, run modally.
+  void (*runHeroExchange)(hero* visitor, hero* visited) = nullptr;
+  // The recruit window for the hero's army: four creature types (-1 none)
+  // with the counts available, which it changes in place; otherOwner when
+  // the creatures belong to another player's dwelling.
+  void (*runRecruitment)(hero* h, const int32_t types[4], int32_t counts[4], bool otherOwner) = nullptr;
+  // The quick views, centred on the screen point (kept on the screen by
+  // the window, QuickViewOrigin): a hero with details 1 or 2, a town or a
+  // garrison with details 0-3, a creature with its reaction (0-3) and
+  // price when detailed. shadow: the window's drop shadow.
+  void (*quickHero)(int heroId, int detail, int x, int y, bool shadow) = nullptr;
+  void (*quickTown)(int townIndex, int detail, int x, int y, bool shadow) = nullptr;
+  void (*quickGarrison)(int garrisonIndex, int detail, int x, int y) = nullptr;
+  void (*quickCreature)(bool detailed, int type, int count, int reaction, int price, int x, int y) = nullptr;
+  // The puzzle window of the local player (its puzzle value, -1 without
+  // a local player), run modally over the picture the map drew.
+  void (*runPuzzleWindow)(int puzzleValue) = nullptr;
 };
 extern AdventureScreenHooks gAdventureScreenHooks;

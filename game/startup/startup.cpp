@@ -3,6 +3,7 @@
 #include "game/startup/startup.h"
 
 #include "game/adventure/adv_manager.h"
+#include "game/adventure/adventure_texts.h"
 #include "game/adventure/path_finder.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_bank_table.h"
@@ -301,13 +302,14 @@ bool LoadTextTables() {
       LoadRegionText,
       LoadCampaignHighScoreText, LoadTerrainNames,     LoadObjectNames,        LoadResourceNames,
       LoadMineNames,           LoadPlayerColorNames,   LoadPrimarySkillNames,  LoadSkillLevelNames,
-      LoadCreatureBanks,       LoadCreatureTraits,     LoadArtifactTraits,     LoadSpellTraits,
+      LoadCreatureBanks,       LoadCreatureGeneratorTables, LoadCreatureTraits,     LoadArtifactTraits,     LoadSpellTraits,
       LoadHeroTraits,          LoadHeroClassTraits,    LoadBallistics,         LoadSecondarySkillTraits,
       LoadBuildingTable,       LoadHelpText,            LoadCreatureAnimations, LoadNeutralBuildingText, LoadSpecialBuildingText,
       LoadDwellingText,        LoadTownNames,          LoadHeroSpecialties,    LoadHeroBiographies,
       LoadCastleInfoText,      LoadTavernInfoText,     LoadHallInfoText,       LoadTownCommandText,
       LoadOverviewText,        LoadHeroScreenText,     LoadCampaignDialogText, LoadCreditsText,
       LoadScreenTexts,         LoadArrayText,          LoadVictoryConditionTexts, LoadLossConditionTexts,
+      LoadXtraInfoTable,
   };
   for (bool (*load)() : loaders) {
     if (!load()) return false;
