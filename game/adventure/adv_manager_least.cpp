@@ -56,6 +56,5 @@ void advManager::SetBottomViewMode(int mode, int) { bottomViewMode = mode; }
 void advManager::SaveGameDialog() {}
 void advManager::ShowQuickHero(int, int, int) {}
 void advManager::ShowQuickTown(int, int, int) {}
-void advManager::ShowPuzzleMap() {}
 void advManager::DigForArtifact() {}
 void advManager::ReplayOtherPlayers() {}
