@@ -96,9 +96,11 @@ class advManager : public baseManager {
   int HandleKey(uiEvent* event, bool* stop);             // nothing; 1
   int HandleButton(uiEvent* event, bool* stop);          // the options buttons only
   int HandleClick(uiEvent* event, bool* stop);           // nothing; 1
-  int HandleMouseMove(int screenX, int screenY);         // nothing; 1
   void ScrollAtScreenEdge();                             // nothing
   void SetCurrentHero(int heroId, bool keepRoute, bool ownPlayer, bool redraw);
+  // What a left click on the cell under the point would do: the pending
+  // action, the pointer's frame and the roll-over line (map_pointer.cpp).
+  int HandleMouseMove(int screenX, int screenY);
   void ReselectCurrent(bool redraw);
   void RedrawAdventureScreen(bool copyWholeScreen);
 
@@ -161,9 +163,31 @@ class advManager : public baseManager {
   void RefreshCursor();
   void UpdateNextHeroButton();
   void SaveGameDialog();
-  // The quick view of a hero or town of the lists (-1: none) by the point.
-  void ShowQuickHero(int heroId, int x, int y);
-  void ShowQuickTown(int townId, int x, int y);
+  // Searches routes from the current hero towards the destination unless
+  // the last search still holds.
+  void SearchPathsFromCurrentHero(mapPoint destination);
+
+  // The pointer (map_pointer.cpp): the pending action and the pointer's
+  // frame for the cell under the point, and the roll-over line; 1. While
+  // another player moves, what the local player may do.
+  int TrackPointerForOtherPlayer(int screenX, int screenY);
+  // The base frame of a reachable cell without a rule of its own (4 move,
+  // 5 attack, 6 board or sail, 9 visit, 28 an object on water at sea),
+  // and of a garrison (5 when it is another team's and defended).
+  int GetVisitPointer(const mapCell& cell);
+  int GetGarrisonPointer(const mapCell& cell);
+
+  // Cell texts and quick views (cell_texts.cpp). The roll-over line for
+  // the cell at the view column and row (nothing while chat is active).
+  void ShowCellRollOver(mapCell* cell, int viewColumn, int viewRow);
+  // The right-click pop-up of the cell at the view column and row.
+  int ShowCellInfo(int viewColumn, int viewRow, int level);
+  // The quick views centred on the point: a hero, a town (-1: none), a
+  // garrison (-1: none) and the monster of a cell.
+  void ShowQuickHero(int heroId, int x, int y, bool shadow = true);
+  void ShowQuickTown(int townIndex, int x, int y, bool shadow = true);
+  void ShowQuickGarrison(int garrisonIndex, int x, int y);
+  void ShowQuickMonster(const mapCell& cell, int viewColumn, int viewRow);
   void ShowPuzzleMap();
   void DigForArtifact();
   // The other players' recorded moves of this turn are shown again.

@@ -12,11 +12,10 @@
 #include "game/shell/display.h"
 #include "game/ui/window_manager.h"
 
-// Keys, clicks and pointer moves are taken and do nothing.
+// Keys and clicks are taken and do nothing.
 int advManager::HandleKey(uiEvent*, bool*) { return kEventTaken; }
 int advManager::HandleButton(uiEvent*, bool*) { return kEventTaken; }
 int advManager::HandleClick(uiEvent*, bool*) { return kEventTaken; }
-int advManager::HandleMouseMove(int, int) { return kEventTaken; }
 void advManager::ScrollAtScreenEdge() {}
 
 // Nothing is selected, and the pointer keeps its look; the view only moves
@@ -54,7 +53,5 @@ void advManager::RemoveBottomView() { bottomPanelKind = 0; }
 void advManager::UpdateBottomView(bool, bool, bool) {}
 void advManager::SetBottomViewMode(int mode, int) { bottomViewMode = mode; }
 void advManager::SaveGameDialog() {}
-void advManager::ShowQuickHero(int, int, int) {}
-void advManager::ShowQuickTown(int, int, int) {}
 void advManager::DigForArtifact() {}
 void advManager::ReplayOtherPlayers() {}

@@ -1,0 +1,228 @@
+// The adventure map's pointer: what a left click on the cell under it
+// would do (the pending action) and the pointer's frame that shows it,
+// for the local human whose turn it is and while another player moves.
+#include "game/adventure/adv_manager.h"
+
+#include "game/adventure/adventure_map_window.h"
+#include "game/adventure/map_pointer.h"
+#include "game/adventure/map_view.h"
+#include "game/adventure/path_finder.h"
+#include "game/heroes/movement_tables.h"
+#include "game/shell/display.h"
+#include "game/state/game.h"
+#include "game/state/turn_globals.h"
+#include "game/ui/mouse_manager.h"
+
+namespace {
+
+constexpr int kAdventurePointers = 1;
+constexpr int kShroudGuarded = 0x100;
+constexpr int kFirstScrollFrame = 32;
+constexpr int kLastScrollFrame = 39;
+constexpr int kMaxDays = 3;
+
+void setFrame(int frame) {
+  if (gMouseManager) gMouseManager->SetPointer(frame, kAdventurePointers);
+}
+
+int floorDiv(int value, int divisor) { return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor); }
+
+bool pointerAtScreenEdge(int x, int y) {
+  return x <= 0 || y <= 0 || x >= gScreenWidth - 1 || y >= gScreenHeight - 1;
+}
+
+bool onCurrentTeam(int owner) { return gGame && gGame->AreAllies(owner, gCurrentPlayerIndex); }
+
+hero* currentHero() {
+  if (!gGame || !gCurrentPlayer || !IsValidHeroId(gCurrentPlayer->selectedHero)) return nullptr;
+  return &gGame->heroes[gCurrentPlayer->selectedHero];
+}
+
+int townIndexOf(const mapCell& cell) {
+  const mapCell* entrance = const_cast<mapCell&>(cell).GetObjectEntranceCell();
+  const uint32_t index = entrance ? entrance->value : cell.value;
+  return gGame && index < gGame->towns.size() ? static_cast<int>(index) : -1;
+}
+
+}  // namespace
+
+int PointerDays(int routeCost, int movementLeft, int maxMovement) {
+  if (movementLeft >= routeCost) return 0;
+  if (maxMovement <= 0) return kMaxDays;
+  const int days = (routeCost - movementLeft - 1) / maxMovement + 1;
+  return days > kMaxDays ? kMaxDays : days;
+}
+
+int advManager::GetVisitPointer(const mapCell& cell) {
+  const bool atSea = movingObjectType == kMovingBoat;
+  const bool anchor = cell.HasFlag(kCellEntrance);
+  const uint16_t shroud = GetShroudBits(cursorCell.x(), cursorCell.y(), cursorCell.level());
+  if ((shroud & kShroudGuarded) && !atSea &&
+      !(anchor && cell.kind >= 0 && cell.kind < 256 && gNoStandObjectKinds[static_cast<size_t>(cell.kind)])) {
+    return 5;
+  }
+  if (atSea) return anchor && cell.terrain == kTerrainWater ? 28 : 6;
+  if (!anchor || (cell.terrain == kTerrainWater && cell.kind != 85)) return 4;
+  return 9;
+}
+
+int advManager::GetGarrisonPointer(const mapCell& cell) {
+  if (cell.HasFlag(kCellEntrance) && gGame && cell.value < gGame->garrisons.size()) {
+    const garrison& record = gGame->garrisons[cell.value];
+    if (!onCurrentTeam(record.owner) && record.army.HasAnyStack()) return 5;
+  }
+  return GetVisitPointer(cell);
+}
+
+int advManager::HandleMouseMove(int screenX, int screenY) {
+  if (!gGame || !gCurrentPlayer || !gCurrentPlayer->IsLocalHuman()) return TrackPointerForOtherPlayer(screenX, screenY);
+  if (!IsPointInMapView(screenX, screenY)) {
+    const int frame = gMouseManager ? gMouseManager->GetFrame() : 0;
+    if (!(frame >= kFirstScrollFrame && frame <= kLastScrollFrame && pointerAtScreenEdge(screenX, screenY))) {
+      setFrame(0);
+    }
+    if (window) window->UpdateRollOver(screenX, screenY);
+    return 1;
+  }
+  const int column = floorDiv(screenX, kCellPixels);
+  const int row = floorDiv(screenY, kCellPixels);
+  if (column == cursorOffsetX && row == cursorOffsetY) return 1;
+  pendingAction = -1;
+  cursorOffsetX = column;
+  cursorOffsetY = row;
+  cursorCell = mapPoint::Pack(viewPos.x() + column, viewPos.y() + row, viewPos.level());
+  const int x = cursorCell.x(), y = cursorCell.y(), level = cursorCell.level();
+  mapCell* cell = mapData ? mapData->CellAt(x, y, level) : nullptr;
+  if (!cell || !(GetShroudBits(x, y, level) & gCurrentPlayerBit)) {
+    setFrame(0);
+    return 1;
+  }
+  ShowCellRollOver(cell, column, row);
+  hero* current = currentHero();
+  if (current && current->placement.level != level) {
+    setFrame(0);
+    return 1;
+  }
+  if (!current) {
+    if (cell->kind == kObjectTown && townIndexOf(*cell) >= 0 && onCurrentTeam(gGame->towns[townIndexOf(*cell)].owner)) {
+      setFrame(3);
+      pendingAction = 3;
+    } else if (cell->kind == kObjectHero && IsValidHeroId(static_cast<int>(cell->value)) &&
+               gGame->heroes[cell->value].owner == gCurrentPlayerIndex) {
+      setFrame(2);
+      pendingAction = 2;
+    } else if (cell->kind == 87 && onCurrentTeam(ObjectOwnerOfKind(87, cell->value))) {
+      setFrame(6);
+      pendingAction = 8;
+    } else {
+      setFrame(0);
+    }
+    return 1;
+  }
+  if (current->placement.x == x && current->placement.y == y) {
+    setFrame(2);
+    pendingAction = 2;
+    return 1;
+  }
+  if (cell->HasFlag(kCellBlocked)) {
+    if (cell->kind == kObjectTown && townIndexOf(*cell) >= 0 && onCurrentTeam(gGame->towns[townIndexOf(*cell)].owner)) {
+      setFrame(3);
+      pendingAction = 5;
+    } else if (cell->kind == 87 && onCurrentTeam(ObjectOwnerOfKind(87, cell->value))) {
+      setFrame(6);
+      pendingAction = 8;
+    } else {
+      setFrame(0);
+    }
+    return 1;
+  }
+  const bool atSea = movingObjectType == kMovingBoat;
+  const bool water = cell->terrain == kTerrainWater;
+  const bool aimable =
+      atSea ? (water || cell->kind == kObjectCoast)
+            : (!water || cell->kind == kObjectHero || cell->kind == kObjectBoat ||
+               (cell->kind == 85 && cell->HasFlag(kCellEntrance)));
+  if (!aimable) {
+    setFrame(0);
+    return 1;
+  }
+  SearchPathsFromCurrentHero(cursorCell);
+  const searchRecord* record = gPathFinder ? gPathFinder->RecordAt(x, y, level, 0) : nullptr;
+  if (!record || !record->Has(searchRecord::kReached)) {
+    setFrame(0);
+    return 1;
+  }
+  pendingAction = 1;
+  const int days = PointerDays(record->movementUsed, current->movementLeft, current->maxMovement);
+  int base;
+  switch (cell->kind) {
+    case kObjectCoast: base = atSea ? 7 : GetVisitPointer(*cell); break;
+    case kObjectBoat:
+      base = atSea ? 0 : 6;
+      if (atSea) pendingAction = -1;
+      break;
+    case kObjectGarrison: base = GetGarrisonPointer(*cell); break;
+    case kObjectHero:
+      base = IsValidHeroId(static_cast<int>(cell->value)) && onCurrentTeam(gGame->heroes[cell->value].owner) ? 8 : 5;
+      break;
+    case 54: base = 5; break;
+    case kObjectTown: {
+      const int index = townIndexOf(*cell);
+      const bool defended = cell->HasFlag(kCellEntrance) && index >= 0 && !onCurrentTeam(gGame->towns[index].owner) &&
+                            gGame->towns[index].HasDefenders();
+      base = defended ? 5 : GetVisitPointer(*cell);
+      break;
+    }
+    default: base = GetVisitPointer(*cell); break;
+  }
+  setFrame(atSea && base == 28 ? base + days : base + 6 * days);
+  return 1;
+}
+
+int advManager::TrackPointerForOtherPlayer(int screenX, int screenY) {
+  if (!IsPointInMapView(screenX, screenY)) {
+    const int frame = gMouseManager ? gMouseManager->GetFrame() : 0;
+    if (!(frame >= kFirstScrollFrame && frame <= kLastScrollFrame && pointerAtScreenEdge(screenX, screenY))) {
+      setFrame(0);
+    }
+    if (window) window->UpdateRollOver(screenX, screenY);
+    return 1;
+  }
+  const int column = floorDiv(screenX, kCellPixels);
+  const int row = floorDiv(screenY, kCellPixels);
+  pendingAction = -1;
+  cursorOffsetX = column;
+  cursorOffsetY = row;
+  cursorCell = mapPoint::Pack(viewPos.x() + column, viewPos.y() + row, viewPos.level());
+  const int x = cursorCell.x(), y = cursorCell.y(), level = cursorCell.level();
+  mapCell* cell = mapData ? mapData->CellAt(x, y, level) : nullptr;
+  if (!gGame || !cell) {
+    setFrame(0);
+    return 1;
+  }
+  const int local = gGame->GetLocalPlayerIndex();
+  player& localPlayer = gGame->GetLocalPlayer();
+  const hero* localHero = IsValidHeroId(localPlayer.selectedHero) ? &gGame->heroes[localPlayer.selectedHero] : nullptr;
+  if (!(GetShroudBits(x, y, level) & (1 << local)) || (localHero && localHero->placement.level != level)) {
+    setFrame(0);
+    return 1;
+  }
+  ShowCellRollOver(cell, column, row);
+  if (cell->kind == kObjectHero && IsValidHeroId(static_cast<int>(cell->value))) {
+    const int owner = gGame->heroes[cell->value].owner;
+    if (owner == local && gGame->players[owner].IsLocalHuman()) {
+      setFrame(2);
+      if (!localHero) pendingAction = 4;
+      return 1;
+    }
+  } else if (cell->kind == kObjectTown && townIndexOf(*cell) >= 0) {
+    const int owner = gGame->towns[townIndexOf(*cell)].owner;
+    if (owner >= 0 && owner < kPlayerCount && gGame->players[owner].IsLocalHuman()) {
+      setFrame(3);
+      if (localPlayer.selectedTown == kNoTown) pendingAction = 5;
+      return 1;
+    }
+  }
+  setFrame(0);
+  return 1;
+}
