@@ -225,6 +225,9 @@ class advManager : public baseManager {
   // 2, 1 or 0: the battlefield look of the land around the position.
   int GetBattleSiteVariant(mapPoint position);
   void DrawPuzzleMapPicture(int x, int y, int level, int grailX, int grailY);
+  // The fade of an object taken off the map: 0 the defeat fade, 1 a
+  // pick-up fade, any other kind none.
+  void FadeObjectAway(int fadeKind);
   // The current hero, when lifted off the map, is put back on it.
   void PutCurrentHeroOnMap();
   // The current hero is no longer drawn apart or lifted: it left play, or

@@ -49,3 +49,6 @@ void advManager::SearchPathsFromCurrentHero(mapPoint) {
   gPathFinder->SearchFromHero(h, mapPoint::Pack(h.placement.x, h.placement.y, h.placement.level), mapPoint::None(0),
                               59999, movingObjectType == kMovingBoat, 0, h.movementLeft, false);
 }
+
+// No fade.
+void advManager::FadeObjectAway(int) {}
