@@ -4,7 +4,6 @@
 #include "game/adventure/ambient_sounds.h"
 
 #include "game/adventure/adv_manager.h"
-#include "game/adventure/visit_standins.h"
 #include "game/resources/sample.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sound_manager.h"
@@ -12,6 +11,8 @@
 #include "game/state/game.h"
 
 #include <cstdio>
+
+int gMemoryEstimate = 8000;
 
 namespace {
 

@@ -5,6 +5,10 @@
 
 class advManager;
 
+// The memory estimate the adventure map sizes its caches by; 8000 from
+// start-up.
+extern int gMemoryEstimate;
+
 // 32, 28, 20, 10, 3, 2, 1, 0 for rings 0-7; 0 beyond.
 int AmbientVolumeForRing(int ring);
 // The sample name of loop 0-69; empty outside.

@@ -101,8 +101,8 @@ int StrengthRatioToCategory(float ratio) {
 
 int HeroArmyValue(const hero& h) { return CallHook(gComputerPlayerHooks.heroArmyValue, h.army.GetAIValue(), &h); }
 
-void RunMonsterEncounter(advManager* manager, mapCell* cell, hero* h, mapPoint position, bool human) {
-  if (!cell || !h || !gGame) return;
+void RunMonsterEncounter(advManager& manager, mapCell* cell, hero& h, mapPoint position, bool human) {
+  if (!cell || !gGame) return;
   const int type = cell->subtype;
   const creatureTraits* traits = traitsOrReport(type, "monster encounter");
   if (!traits) return;
@@ -116,9 +116,9 @@ void RunMonsterEncounter(advManager* manager, mapCell* cell, hero* h, mapPoint p
   const int count = MonsterCount(*cell);
   // Single precision, as the quick view weighs it too: an army or monster
   // value of 0 gives an infinite or undefined ratio, never a fault.
-  const float ratio = static_cast<float>(HeroArmyValue(*h)) / static_cast<float>(count * traits->aiValue);
-  const int kin = GetMonsterKinship(*h, type);
-  int skill = h->skillLevel[kDiplomacySkill];
+  const float ratio = static_cast<float>(HeroArmyValue(h)) / static_cast<float>(count * traits->aiValue);
+  const int kin = GetMonsterKinship(h, type);
+  int skill = h.skillLevel[kDiplomacySkill];
   const int category = StrengthRatioToCategory(ratio);
   if (gGame->setup.difficulty == kEasiestDifficulty && human) skill = std::min(skill + 1, 3);
   const int total = category + skill + kin;
@@ -135,7 +135,7 @@ void RunMonsterEncounter(advManager* manager, mapCell* cell, hero* h, mapPoint p
     joined = MonsterJoinsForGold(manager, h, cell, position, insulted, human);
   }
   if (joined) {
-    if (gGame->header.victory.TestDefeatMonster(*h, position)) CheckGameOver(0);
+    if (gGame->header.victory.TestDefeatMonster(h, position)) CheckGameOver(0);
     return;
   }
   if (insulted || MonsterNeverFlees(*cell)) {
@@ -145,16 +145,16 @@ void RunMonsterEncounter(advManager* manager, mapCell* cell, hero* h, mapPoint p
   }
 }
 
-void VisitMonster(advManager* manager, mapCell* cell, hero* h, mapPoint position, bool human) {
-  if (!manager || !cell || !h) return;
-  manager->attackObjectIndex = cell->objectIndex;
-  manager->attackCreatureType = cell->subtype;
-  manager->attackMirrored = h->placement.x < position.x() ? 1 : 0;
-  manager->RedrawMapView(true);
-  manager->PresentMapView();
+void VisitMonster(advManager& manager, mapCell* cell, hero& h, mapPoint position, bool human) {
+  if (!cell) return;
+  manager.attackObjectIndex = cell->objectIndex;
+  manager.attackCreatureType = cell->subtype;
+  manager.attackMirrored = h.placement.x < position.x() ? 1 : 0;
+  manager.RedrawMapView(true);
+  manager.PresentMapView();
   RunMonsterEncounter(manager, cell, h, position, human);
-  manager->attackObjectIndex = -1;
-  manager->attackCreatureType = -1;
+  manager.attackObjectIndex = -1;
+  manager.attackCreatureType = -1;
 }
 
 int GuardStackCount(double ratio, int roll) {
@@ -171,9 +171,9 @@ int GuardBattleSeed(mapPoint position) {
   return position.x() * 248071 + position.y() * 276589 + position.level() * 310111 + 155303;
 }
 
-int FightCreatureGuards(advManager* manager, hero* h, int t, int* count, mapPoint position, int secondType,
+int FightCreatureGuards(advManager& manager, hero& h, int t, int* count, mapPoint position, int secondType,
                         int secondCount, int secondStacks, int thirdType, int thirdCount, int thirdStacks) {
-  if (!h || !count || *count <= 0) return 0;
+  if (!count || *count <= 0) return 0;
   const bool second = secondType != -1;
   const bool third = thirdType != -1;
   const int extraStacks = (second ? secondStacks : 0) + (third ? thirdStacks : 0);
@@ -184,14 +184,14 @@ int FightCreatureGuards(advManager* manager, hero* h, int t, int* count, mapPoin
     return 1;
   }
   const int n = *count;
-  if (manager) manager->PutCurrentHeroOnMap();
+  manager.PutCurrentHeroOnMap();
   const int seed = GuardBattleSeed(position);
   SeedRandom(seed);
 
   double guardValue = static_cast<double>(n) * aiValueOf(t);
   if (second) guardValue += static_cast<double>(secondCount) * aiValueOf(secondType);
   if (third) guardValue += static_cast<double>(thirdCount) * aiValueOf(thirdType);
-  const double ratio = static_cast<double>(h->army.GetAIValue()) / guardValue;
+  const double ratio = static_cast<double>(h.army.GetAIValue()) / guardValue;
   int k = GuardStackCount(ratio, RandomInRange(1, 100));
   if (second) k -= secondStacks;
   if (third) k -= thirdStacks;
@@ -220,9 +220,9 @@ int FightCreatureGuards(advManager* manager, hero* h, int t, int* count, mapPoin
     }
   }
 
-  const int outcome = StartAdventureBattle(manager, position, h, &h->army, -1, nullptr, nullptr, &guards, seed,
+  const int outcome = StartAdventureBattle(manager, position, &h, &h.army, -1, nullptr, nullptr, &guards, seed,
                                            true, false);
   *count = guards.CountOfType(t);
-  if (manager) manager->ReselectCurrent(true);
+  manager.ReselectCurrent(true);
   return outcome;
 }

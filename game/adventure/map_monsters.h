@@ -32,15 +32,15 @@ int StrengthRatioToCategory(float ratio);
 int HeroArmyValue(const hero& h);
 
 // What the monster does when the hero meets it, and the outcome.
-void RunMonsterEncounter(advManager* manager, mapCell* cell, hero* h, mapPoint position, bool human);
+void RunMonsterEncounter(advManager& manager, mapCell* cell, hero& h, mapPoint position, bool human);
 // The visit of a monster: it turns toward the hero, then the encounter.
-void VisitMonster(advManager* manager, mapCell* cell, hero* h, mapPoint position, bool human);
+void VisitMonster(advManager& manager, mapCell* cell, hero& h, mapPoint position, bool human);
 
 // The hero fights count guards of type t (and, when set, further kinds with
 // their counts and numbers of stacks); count receives the survivors of
 // type t. Answers the battle's outcome; a count of 0 or less answers 0 at
 // once, and a call whose stacks cannot fit seven slots is refused with 1.
-int FightCreatureGuards(advManager* manager, hero* h, int t, int* count, mapPoint position, int secondType,
+int FightCreatureGuards(advManager& manager, hero& h, int t, int* count, mapPoint position, int secondType,
                         int secondCount, int secondStacks, int thirdType, int thirdCount, int thirdStacks);
 // The number of stacks the guards of a main kind are spread over before
 // other kinds take theirs: by the strength ratio, then by a roll 1-100.
@@ -49,9 +49,9 @@ int GuardStackCount(double ratio, int roll);
 int GuardBattleSeed(mapPoint position);
 
 // The outcomes of an encounter.
-void FightMapMonster(advManager* manager, hero* h, mapCell* cell, mapPoint position, bool human);
-void OfferFightMapMonster(advManager* manager, hero* h, mapCell* cell, mapPoint position, bool human);
-bool MonsterJoinsHero(advManager* manager, hero* h, mapCell* cell, mapPoint position, bool insulted, bool human);
-bool MonsterJoinsForGold(advManager* manager, hero* h, mapCell* cell, mapPoint position, bool insulted,
+void FightMapMonster(advManager& manager, hero& h, mapCell* cell, mapPoint position, bool human);
+void OfferFightMapMonster(advManager& manager, hero& h, mapCell* cell, mapPoint position, bool human);
+bool MonsterJoinsHero(advManager& manager, hero& h, mapCell* cell, mapPoint position, bool insulted, bool human);
+bool MonsterJoinsForGold(advManager& manager, hero& h, mapCell* cell, mapPoint position, bool insulted,
                          bool human);
-void GiveMonsterRewards(advManager* manager, hero* h, mapCell* cell, bool human);
+void GiveMonsterRewards(advManager& manager, hero& h, mapCell* cell, bool human);

@@ -34,11 +34,9 @@ const char* nameOf(int type, bool plural) {
 
 // A question with OK and Cancel, the bottom panel reset before it; true
 // for OK.
-bool askPlayer(advManager* manager, const std::string& text, int kind = kPictureNone, int value = 0) {
-  if (manager) {
-    manager->SetBottomViewMode(kBottomViewDefault, kBottomViewDefaultMs);
-    manager->UpdateBottomView(false, true, true);
-  }
+bool askPlayer(advManager& manager, const std::string& text, int kind = kPictureNone, int value = 0) {
+  manager.SetBottomViewMode(kBottomViewDefault, kBottomViewDefaultMs);
+  manager.UpdateBottomView(false, true, true);
   ShowRequester(text.c_str(), kRequesterOkCancelPair, -1, -1, kind, value);
   return gWindowManager && gWindowManager->modalResult == kRequesterAnswerPairOk;
 }
@@ -49,46 +47,46 @@ void testDefeatMonster(const hero& h, mapPoint position) {
 
 // The monster's creatures go into the hero's army; what does not fit goes
 // through the join window (human) or the computer's own rule.
-void joinArmy(hero* h, int type, int count, bool human) {
-  if (h->army.Add(type, count, -1)) return;
+void joinArmy(hero& h, int type, int count, bool human) {
+  if (h.army.Add(type, count, -1)) return;
   if (human) {
-    CallHook(gAdventureScreenHooks.showMonsterJoinWindow, h, type, count);
+    CallHook(gAdventureScreenHooks.showMonsterJoinWindow, &h, type, count);
   } else {
-    CallHook(gComputerPlayerHooks.fitCreaturesIntoArmy, h, type, count);
+    CallHook(gComputerPlayerHooks.fitCreaturesIntoArmy, &h, type, count);
   }
 }
 
 }  // namespace
 
-void FightMapMonster(advManager* manager, hero* h, mapCell* cell, mapPoint position, bool human) {
+void FightMapMonster(advManager& manager, hero& h, mapCell* cell, mapPoint position, bool human) {
   (void)human;
-  if (!h || !cell) return;
+  if (!cell) return;
   int survivors = MonsterCount(*cell);
   const int outcome =
       FightCreatureGuards(manager, h, cell->subtype, &survivors, position, -1, 0, 0, -1, 0, 0);
   cell->value = WithBits(cell->value, 0, 12, static_cast<uint32_t>(survivors));
   if (outcome == 0) {
     GiveMonsterRewards(manager, h, cell, human);
-    testDefeatMonster(*h, position);
+    testDefeatMonster(h, position);
   }
   if (survivors <= 0) RemoveVisitedObject(manager, cell, position, kDefeatFade);
 }
 
-void OfferFightMapMonster(advManager* manager, hero* h, mapCell* cell, mapPoint position, bool human) {
-  if (!h || !cell) return;
+void OfferFightMapMonster(advManager& manager, hero& h, mapCell* cell, mapPoint position, bool human) {
+  if (!cell) return;
   const bool fight = human ? askPlayer(manager, FormatString(AdventureEventText(kTextFleeQuestion).c_str(),
                                                              nameOf(cell->subtype, true)))
-                           : CallHook(gComputerPlayerHooks.evaluateObjectAt, 0, h, position) > 0;
+                           : CallHook(gComputerPlayerHooks.evaluateObjectAt, 0, &h, position) > 0;
   if (fight) {
     FightMapMonster(manager, h, cell, position, human);
     return;
   }
   RemoveVisitedObject(manager, cell, position, kDefeatFade);
-  testDefeatMonster(*h, position);
+  testDefeatMonster(h, position);
 }
 
-bool MonsterJoinsHero(advManager* manager, hero* h, mapCell* cell, mapPoint position, bool insulted, bool human) {
-  if (!h || !cell) return false;
+bool MonsterJoinsHero(advManager& manager, hero& h, mapCell* cell, mapPoint position, bool insulted, bool human) {
+  if (!cell) return false;
   const int type = cell->subtype;
   if (human && !askPlayer(manager, FormatString(AdventureEventText(kTextJoinQuestion).c_str(), nameOf(type, true)))) {
     if (insulted) ShowRequester(AdventureEventText(kTextInsulted).c_str(), kRequesterOk);
@@ -96,23 +94,23 @@ bool MonsterJoinsHero(advManager* manager, hero* h, mapCell* cell, mapPoint posi
   }
   joinArmy(h, type, MonsterCount(*cell), human);
   GiveMonsterRewards(manager, h, cell, human);
-  if (human && manager) manager->UpdateBottomView(false, true, true);
+  if (human) manager.UpdateBottomView(false, true, true);
   RemoveVisitedObject(manager, cell, position, kDefeatFade);
   return true;
 }
 
-bool MonsterJoinsForGold(advManager* manager, hero* h, mapCell* cell, mapPoint position, bool insulted,
+bool MonsterJoinsForGold(advManager& manager, hero& h, mapCell* cell, mapPoint position, bool insulted,
                          bool human) {
-  if (!h || !cell) return false;
+  if (!cell) return false;
   const int type = cell->subtype;
   const creatureTraits* traits = GetCreatureTraits(type);
-  player* owner = h->GetOwnerPlayer();
+  player* owner = h.GetOwnerPlayer();
   if (!traits || !owner) return false;
   const int count = MonsterCount(*cell);
   const int price = count * traits->cost[kResourceGold];
   if (owner->resources[kResourceGold] < price) return false;
   if (!human) {
-    if (!CallHook(gComputerPlayerHooks.isCreatureOfferWorth, false, h, cell, type, count, price)) return false;
+    if (!CallHook(gComputerPlayerHooks.isCreatureOfferWorth, false, &h, cell, type, count, price)) return false;
   } else {
     const std::string text =
         count == 1 ? FormatString(AdventureEventText(kTextJoinForGoldOne).c_str(), nameOf(type, false), price)
@@ -127,17 +125,17 @@ bool MonsterJoinsForGold(advManager* manager, hero* h, mapCell* cell, mapPoint p
   owner->resources[kResourceGold] -= price;
   joinArmy(h, type, count, human);
   GiveMonsterRewards(manager, h, cell, human);
-  if (human && manager) {
-    if (manager->window) manager->window->UpdateResourceBar(true, true);
-    manager->UpdateBottomView(false, true, true);
+  if (human) {
+    if (manager.window) manager.window->UpdateResourceBar(true, true);
+    manager.UpdateBottomView(false, true, true);
   }
   RemoveVisitedObject(manager, cell, position, kDefeatFade);
   return true;
 }
 
-void GiveMonsterRewards(advManager* manager, hero* h, mapCell* cell, bool human) {
+void GiveMonsterRewards(advManager& manager, hero& h, mapCell* cell, bool human) {
   (void)manager;
-  if (!h || !cell || !gGame || !MonsterHasTreasure(*cell)) return;
+  if (!cell || !gGame || !MonsterHasTreasure(*cell)) return;
   const auto& treasures = gGame->map.monsterTreasures;
   const size_t index = static_cast<size_t>(MonsterTreasureIndex(*cell));
   if (index >= treasures.size()) {
@@ -146,18 +144,18 @@ void GiveMonsterRewards(advManager* manager, hero* h, mapCell* cell, bool human)
   }
   const monsterTreasure treasure = treasures[index];
   if (treasure.artifact != -1) {
-    if (h->backpackCount > kMaxBackpackCount) {
+    if (h.backpackCount > kMaxBackpackCount) {
       if (human) ShowRequester(AdventureEventText(kTextBackpackFull).c_str(), kRequesterOk);
     } else {
       if (human) ShowRequester("", kRequesterOk, -1, -1, kPictureArtifact, treasure.artifact);
-      h->GiveArtifact({treasure.artifact, -1}, true);
-      if (!human) CallHook(gComputerPlayerHooks.equipBackpackArtifacts, h);
+      h.GiveArtifact({treasure.artifact, -1}, true);
+      if (!human) CallHook(gComputerPlayerHooks.equipBackpackArtifacts, &h);
     }
   }
   for (int resource = 0; resource < kResourceCount; ++resource) {
     const int amount = treasure.resources[resource];
     if (amount == 0) continue;
     if (human) ShowRequester("", kRequesterOk, -1, -1, resource, amount);
-    h->GiveResourceToOwner(resource, amount);
+    h.GiveResourceToOwner(resource, amount);
   }
 }

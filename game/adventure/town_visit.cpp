@@ -24,17 +24,16 @@ constexpr int kTextNoneForHire = 423;
 constexpr int kTextCannotJoin = 426;
 
 // The radar, the hero list and the town list after a town changes hands.
-void redrawAfterCapture(advManager* manager) {
-  if (!manager) return;
-  manager->RedrawRadar(true, false, false, false);
-  if (manager->window) {
-    manager->window->UpdateHeroList(-1, true, true);
-    manager->window->UpdateTownList(-1, true, true);
+void redrawAfterCapture(advManager& manager) {
+  manager.RedrawRadar(true, false, false, false);
+  if (manager.window) {
+    manager.window->UpdateHeroList(-1, true, true);
+    manager.window->UpdateTownList(-1, true, true);
   }
 }
 
 // The town goes to the current player; false when that ended the game.
-bool captureTown(advManager* manager, town& taken, int formerOwner) {
+bool captureTown(advManager& manager, town& taken, int formerOwner) {
   gGame->SetTownOwner(taken.id, gCurrentPlayerIndex, false, true);
   taken.DemoteDuplicateCapitol();
   if (gGame->header.loss.TestTownLost(formerOwner, taken)) CheckGameOver(0);
@@ -58,10 +57,9 @@ const char* creatureNameForCount(int type, int count) {
 
 }  // namespace
 
-void OpenHeroExchange(advManager* manager, hero* visitor, hero* visited) {
-  if (!visitor || !visited) return;
-  CallHook(gAdventureScreenHooks.runHeroExchange, visitor, visited);
-  if (manager) manager->RedrawAdventureScreen(false);
+void OpenHeroExchange(advManager& manager, hero& visitor, hero& visited) {
+  CallHook(gAdventureScreenHooks.runHeroExchange, &visitor, &visited);
+  manager.RedrawAdventureScreen(false);
 }
 
 void FinishTownVisit(town& visited, hero* visitor) {
@@ -73,14 +71,14 @@ void FinishTownVisit(town& visited, hero* visitor) {
   CheckGameOver(0);
 }
 
-void VisitTown(advManager* manager, mapCell*, mapPoint position, bool human) {
+void VisitTown(advManager& manager, mapCell*, mapPoint position, bool human) {
   if (!gGame || !gCurrentPlayer) return;
   const int townIndex = gGame->FindTownAt(position.x(), position.y(), position.level());
   if (townIndex < 0 || !IsValidHeroId(gCurrentPlayer->selectedHero)) return;
   town& visited = gGame->towns[static_cast<size_t>(townIndex)];
   hero* visitor = &gGame->heroes[gCurrentPlayer->selectedHero];
   const int formerOwner = visited.owner;
-  if (manager) manager->PutCurrentHeroOnMap();
+  manager.PutCurrentHeroOnMap();
   victoryCondition& victory = gGame->header.victory;
 
   if (gGame->AreAllies(visited.owner, gCurrentPlayerIndex)) {
@@ -137,21 +135,21 @@ void VisitTown(advManager* manager, mapCell*, mapPoint position, bool human) {
   FinishTownVisit(visited, visitor);
 }
 
-int RecruitFromPool(advManager*, hero* h, int creatureType, int32_t* count) {
-  if (!h || !count) return 0;
-  if (h->IsOwnedByHuman()) {
+int RecruitFromPool(advManager&, hero& h, int creatureType, int32_t* count) {
+  if (!count) return 0;
+  if (h.IsOwnedByHuman()) {
     const int32_t types[4] = {creatureType, -1, -1, -1};
     int32_t counts[4] = {*count, 0, 0, 0};
-    CallHook(gAdventureScreenHooks.runRecruitment, h, types, counts, false);
+    CallHook(gAdventureScreenHooks.runRecruitment, &h, types, counts, false);
     *count = counts[0];
   } else {
-    CallHook(gComputerPlayerHooks.recruitCreaturePool, h, creatureType, count);
+    CallHook(gComputerPlayerHooks.recruitCreaturePool, &h, creatureType, count);
   }
   return *count;
 }
 
-void OpenDwellingRecruitment(advManager*, hero* h, mapCell*, mapPoint position) {
-  if (!gGame || !h) return;
+void OpenDwellingRecruitment(advManager&, hero& h, mapCell*, mapPoint position) {
+  if (!gGame) return;
   const int index = gGame->FindDwellingAt(position.x(), position.y(), position.level());
   if (index < 0) return;
   dwelling& place = gGame->dwellings[static_cast<size_t>(index)];
@@ -170,7 +168,7 @@ void OpenDwellingRecruitment(advManager*, hero* h, mapCell*, mapPoint position) 
         windowNeeded = true;
       } else if (place.available[slot] == 0) {
         message += FormatString(GeneralTextOrEmpty(kTextNoneForHire).c_str(), creatureNameForCount(type, 2));
-      } else if (h->army.Add(type, place.available[slot], -1)) {
+      } else if (h.army.Add(type, place.available[slot], -1)) {
         place.available[slot] = 0;
       } else {
         message += FormatString(GeneralTextOrEmpty(kTextCannotJoin).c_str(),
@@ -183,25 +181,21 @@ void OpenDwellingRecruitment(advManager*, hero* h, mapCell*, mapPoint position) 
   int32_t counts[4];
   for (int slot = 0; slot < dwelling::kSlots; ++slot) counts[slot] = place.available[slot];
   const bool otherOwner = place.owner >= 0 && place.owner < kPlayerCount && place.owner != gCurrentPlayerIndex;
-  CallHook(gAdventureScreenHooks.runRecruitment, h, place.creatures, counts, otherOwner);
+  CallHook(gAdventureScreenHooks.runRecruitment, &h, place.creatures, counts, otherOwner);
   for (int slot = 0; slot < dwelling::kSlots; ++slot) {
     place.available[slot] = static_cast<int16_t>(std::clamp(counts[slot], 0, 32767));
   }
 }
 
-void RemoveDefeatedHero(advManager* manager, hero* h, int fadeKind) {
+void RemoveDefeatedHero(advManager& manager, hero* h, int fadeKind) {
   if (!h) return;
-  if (manager) {
-    manager->RedrawMapView(true);
-    manager->PresentMapView();
-  }
+  manager.RedrawMapView(true);
+  manager.PresentMapView();
   const int formerOwner = h->owner;
   h->RemoveFromPlayer(true, false);
-  if (manager) {
-    manager->FadeObjectAway(fadeKind);
-    manager->RedrawMapView(true);
-    if (manager->window) manager->window->UpdateHeroList(-1, true, true);
-  }
+  manager.FadeObjectAway(fadeKind);
+  manager.RedrawMapView(true);
+  if (manager.window) manager.window->UpdateHeroList(-1, true, true);
   lossCondition& loss = gGame->header.loss;
   if (loss.TestHeroLost(*h)) {
     loss.loser = static_cast<uint8_t>(formerOwner);

@@ -9,11 +9,10 @@
 
 #include <algorithm>
 
-int gMemoryEstimate = 8000;
 
 // The attacker wins when its army is worth more than the defenders'; the
 // loser's army is emptied.
-int StartAdventureBattle(advManager*, mapPoint, hero*, armyGroup* attackerArmy, int, town*, hero*,
+int StartAdventureBattle(advManager&, mapPoint, hero*, armyGroup* attackerArmy, int, town*, hero*,
                          armyGroup* defenderArmy, int, bool, bool) {
   const int attack = attackerArmy ? attackerArmy->GetAIValue() : 0;
   const int defence = defenderArmy ? defenderArmy->GetAIValue() : 0;
@@ -23,7 +22,7 @@ int StartAdventureBattle(advManager*, mapPoint, hero*, armyGroup* attackerArmy, 
 }
 
 // The object goes from every cell that lists it, without a fade.
-void RemoveVisitedObject(advManager*, mapCell* cell, mapPoint, int) {
+void RemoveVisitedObject(advManager&, mapCell* cell, mapPoint, int) {
   if (!gGame || !cell) return;
   const int index = cell->objectIndex;
   if (index < 0 || static_cast<size_t>(index) >= gGame->map.objects.size()) return;
