@@ -247,18 +247,12 @@ int QuickViewOrigin(int centre, int size, int screenSize) {
 }
 
 int MonsterReaction(const hero& h, const mapCell& cell) {
-  const creatureTraits* traits = GetCreatureTraits(cell.subtype);
-  const int count = MonsterCount(cell);
-  const int r = GetMonsterKinship(h, cell.subtype);
-  const int s = h.skillLevel[kDiplomacySkill];
-  // Single precision as the encounter weighs it: a monster worth nothing
-  // gives the encounter's category, never a fault.
-  const float monsterValue = static_cast<float>(count * (traits ? traits->aiValue : 0));
-  const int c = StrengthRatioToCategory(static_cast<float>(HeroArmyValue(h)) / monsterValue);
-  const int d = MonsterDisposition(cell);
-  if (d > c + s + r) return 1;
-  if (d <= r + s + 1) return 2;
-  if (d <= r + 2 * s + 1) return 3;
+  switch (DecideMonsterEncounter(h, cell, h.skillLevel[kDiplomacySkill]).offer) {
+    case monsterOffer::attack: return 1;
+    case monsterOffer::join: return 2;
+    case monsterOffer::joinForGold: return 3;
+    case monsterOffer::none: break;
+  }
   return MonsterNeverFlees(cell) ? 1 : 0;
 }
 

@@ -11,6 +11,7 @@
 #include "game/state/game.h"
 #include "game/ui/requester.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -101,11 +102,35 @@ int StrengthRatioToCategory(float ratio) {
 
 int HeroArmyValue(const hero& h) { return CallHook(gComputerPlayerHooks.heroArmyValue, h.army.GetAIValue(), &h); }
 
+monsterDecision DecideMonsterEncounter(const hero& h, const mapCell& cell, int skill) {
+  const int type = cell.subtype;
+  const creatureTraits* traits = GetCreatureTraits(type);
+  const int count = MonsterCount(cell);
+  // Single precision, as the quick view weighs it too: an army or monster
+  // worth nothing gives an infinite or undefined ratio, never a fault.
+  const float monsterValue = static_cast<float>(count * (traits ? traits->aiValue : 0));
+  const float ratio = static_cast<float>(HeroArmyValue(h)) / monsterValue;
+  const int kin = GetMonsterKinship(h, type);
+  const int total = StrengthRatioToCategory(ratio) + skill + kin;
+  const int disposition = MonsterDisposition(cell);
+  monsterDecision decision;
+  if (disposition > total) return decision;
+  decision.insulted = disposition == total;
+  decision.offer = disposition <= kin + skill + 1       ? monsterOffer::join
+                   : disposition <= kin + 2 * skill + 1 ? monsterOffer::joinForGold
+                                                        : monsterOffer::none;
+  return decision;
+}
+
+int EncounterSkill(const hero& h, bool human) {
+  int skill = h.skillLevel[kDiplomacySkill];
+  if (gGame && gGame->setup.difficulty == kEasiestDifficulty && human) skill = std::min(skill + 1, 3);
+  return skill;
+}
+
 void RunMonsterEncounter(advManager& manager, mapCell* cell, hero& h, mapPoint position, bool human) {
   if (!cell || !gGame) return;
-  const int type = cell->subtype;
-  const creatureTraits* traits = traitsOrReport(type, "monster encounter");
-  if (!traits) return;
+  if (!traitsOrReport(cell->subtype, "monster encounter")) return;
   if (MonsterHasTreasure(*cell) && human) {
     const auto& treasures = gGame->map.monsterTreasures;
     const size_t index = static_cast<size_t>(MonsterTreasureIndex(*cell));
@@ -113,32 +138,26 @@ void RunMonsterEncounter(advManager& manager, mapCell* cell, hero& h, mapPoint p
       ShowRequester(treasures[index].message.c_str(), kRequesterOk);
     }
   }
-  const int count = MonsterCount(*cell);
-  // Single precision, as the quick view weighs it too: an army or monster
-  // value of 0 gives an infinite or undefined ratio, never a fault.
-  const float ratio = static_cast<float>(HeroArmyValue(h)) / static_cast<float>(count * traits->aiValue);
-  const int kin = GetMonsterKinship(h, type);
-  int skill = h.skillLevel[kDiplomacySkill];
-  const int category = StrengthRatioToCategory(ratio);
-  if (gGame->setup.difficulty == kEasiestDifficulty && human) skill = std::min(skill + 1, 3);
-  const int total = category + skill + kin;
-  const int disposition = MonsterDisposition(*cell);
-  if (disposition > total) {
-    FightMapMonster(manager, h, cell, position, human);
-    return;
-  }
-  const bool insulted = disposition == total;
+  const monsterDecision decision = DecideMonsterEncounter(h, *cell, EncounterSkill(h, human));
   bool joined = false;
-  if (disposition <= kin + skill + 1) {
-    joined = MonsterJoinsHero(manager, h, cell, position, insulted, human);
-  } else if (disposition <= kin + 2 * skill + 1) {
-    joined = MonsterJoinsForGold(manager, h, cell, position, insulted, human);
+  switch (decision.offer) {
+    case monsterOffer::attack:
+      FightMapMonster(manager, h, cell, position, human);
+      return;
+    case monsterOffer::join:
+      joined = MonsterJoinsHero(manager, h, cell, position, decision.insulted, human);
+      break;
+    case monsterOffer::joinForGold:
+      joined = MonsterJoinsForGold(manager, h, cell, position, decision.insulted, human);
+      break;
+    case monsterOffer::none:
+      break;
   }
   if (joined) {
     if (gGame->header.victory.TestDefeatMonster(h, position)) CheckGameOver(0);
     return;
   }
-  if (insulted || MonsterNeverFlees(*cell)) {
+  if (decision.insulted || MonsterNeverFlees(*cell)) {
     FightMapMonster(manager, h, cell, position, human);
   } else {
     OfferFightMapMonster(manager, h, cell, position, human);
@@ -171,26 +190,21 @@ int GuardBattleSeed(mapPoint position) {
   return position.x() * 248071 + position.y() * 276589 + position.level() * 310111 + 155303;
 }
 
-int FightCreatureGuards(advManager& manager, hero& h, int t, int* count, mapPoint position, int secondType,
-                        int secondCount, int secondStacks, int thirdType, int thirdCount, int thirdStacks) {
-  if (!count || *count <= 0) return 0;
+bool BuildGuardArmy(const hero& h, int t, int n, mapPoint position, int secondType, int secondCount,
+                    int secondStacks, int thirdType, int thirdCount, int thirdStacks, armyGroup& guards) {
   const bool second = secondType != -1;
   const bool third = thirdType != -1;
   const int extraStacks = (second ? secondStacks : 0) + (third ? thirdStacks : 0);
-  if (!GetCreatureTraits(t) || (second && (secondStacks < 1 || !GetCreatureTraits(secondType))) ||
+  if (n <= 0 || !GetCreatureTraits(t) || (second && (secondStacks < 1 || !GetCreatureTraits(secondType))) ||
       (third && (thirdStacks < 1 || !GetCreatureTraits(thirdType))) || extraStacks > armyGroup::kSlots - 1) {
-    std::fprintf(stderr, "guard battle refused: creature %d with %d more stacks does not fit seven slots\n", t,
-                 extraStacks);
-    return 1;
+    return false;
   }
-  const int n = *count;
-  manager.PutCurrentHeroOnMap();
-  const int seed = GuardBattleSeed(position);
-  SeedRandom(seed);
-
+  SeedRandom(GuardBattleSeed(position));
   double guardValue = static_cast<double>(n) * aiValueOf(t);
   if (second) guardValue += static_cast<double>(secondCount) * aiValueOf(secondType);
   if (third) guardValue += static_cast<double>(thirdCount) * aiValueOf(thirdType);
+  // Double precision; guards worth nothing give an infinite or undefined
+  // ratio, which counts as the strongest hero.
   const double ratio = static_cast<double>(h.army.GetAIValue()) / guardValue;
   int k = GuardStackCount(ratio, RandomInRange(1, 100));
   if (second) k -= secondStacks;
@@ -198,7 +212,7 @@ int FightCreatureGuards(advManager& manager, hero& h, int t, int* count, mapPoin
   if (k < 1) k = 1;
   if (k > n) k = n;
 
-  armyGroup guards;
+  guards.Clear();
   spreadOverSlots(guards, 0, k, t, n);
   if (IsBaseTownCreature(t) && k > 1 && !second && !third && RandomBetween(1, 100) <= 50) {
     guards.type[k / 2] = GetUpgradedCreature(t);
@@ -219,9 +233,23 @@ int FightCreatureGuards(advManager& manager, hero& h, int t, int* count, mapPoin
       }
     }
   }
+  return true;
+}
 
-  const int outcome = StartAdventureBattle(manager, position, &h, &h.army, -1, nullptr, nullptr, &guards, seed,
-                                           true, false);
+int FightCreatureGuards(advManager& manager, hero& h, int t, int* count, mapPoint position, int secondType,
+                        int secondCount, int secondStacks, int thirdType, int thirdCount, int thirdStacks) {
+  // No guards: nothing to fight (and no division by a count of stacks).
+  if (!count || *count <= 0) return 0;
+  armyGroup guards;
+  if (!BuildGuardArmy(h, t, *count, position, secondType, secondCount, secondStacks, thirdType, thirdCount,
+                      thirdStacks, guards)) {
+    std::fprintf(stderr, "guard battle refused: creature %d with further kinds of %d and %d stacks\n", t,
+                 secondStacks, thirdStacks);
+    return 1;
+  }
+  manager.PutCurrentHeroOnMap();
+  const int outcome = StartAdventureBattle(manager, position, &h, &h.army, -1, nullptr, nullptr, &guards,
+                                           GuardBattleSeed(position), true, false);
   *count = guards.CountOfType(t);
   manager.ReselectCurrent(true);
   return outcome;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class advManager;
+struct armyGroup;
 struct hero;
 struct mapCell;
 
@@ -31,6 +32,20 @@ int StrengthRatioToCategory(float ratio);
 // own AI value until the computer player says otherwise).
 int HeroArmyValue(const hero& h);
 
+// What a monster offers a hero with the level of secondary skill 4
+// given: it attacks, offers to join, to join for gold, or none of these
+// (then it offers to flee, or fights when insulted or when it never
+// flees). Insulted: its disposition equals the hero's total.
+enum class monsterOffer { attack, join, joinForGold, none };
+struct monsterDecision {
+  monsterOffer offer = monsterOffer::attack;
+  bool insulted = false;
+};
+monsterDecision DecideMonsterEncounter(const hero& h, const mapCell& cell, int skill);
+// The level of skill 4 the encounter counts: one more (at most 3) for a
+// human on the easiest difficulty.
+int EncounterSkill(const hero& h, bool human);
+
 // What the monster does when the hero meets it, and the outcome.
 void RunMonsterEncounter(advManager& manager, mapCell* cell, hero& h, mapPoint position, bool human);
 // The visit of a monster: it turns toward the hero, then the encounter.
@@ -42,6 +57,12 @@ void VisitMonster(advManager& manager, mapCell* cell, hero& h, mapPoint position
 // once, and a call whose stacks cannot fit seven slots is refused with 1.
 int FightCreatureGuards(advManager& manager, hero& h, int t, int* count, mapPoint position, int secondType,
                         int secondCount, int secondStacks, int thirdType, int thirdCount, int thirdStacks);
+// The guards of such a battle as the position's seed spreads them; false
+// (guards untouched) for a count of 0 or less, a creature outside the
+// table, or further kinds that need more than seven slots or give no
+// stacks.
+bool BuildGuardArmy(const hero& h, int t, int n, mapPoint position, int secondType, int secondCount,
+                    int secondStacks, int thirdType, int thirdCount, int thirdStacks, armyGroup& guards);
 // The number of stacks the guards of a main kind are spread over before
 // other kinds take theirs: by the strength ratio, then by a roll 1-100.
 int GuardStackCount(double ratio, int roll);
