@@ -31,6 +31,9 @@ class EncounterWorld : public AdventureWorld {
     ASSERT_TRUE(LoadCreatureGeneratorTables());
     ASSERT_TRUE(LoadXtraInfoTable());
     gSeamCalls.clear();
+    // Players 0 and 1 keep a town each (ids 0 and 1); the others are out,
+    // so that a test of the game's end has only them to weigh.
+    onlyPlayers({0, 1});
     for (creatureTraits& traits : gCreatureTraits) traits.aiValue = 10;
     visitor = &addHero(kHeroId, 0, 10, 10);
     visitor->army.Clear();

@@ -218,15 +218,24 @@ TEST_F(Monsters, ALostFightLeavesTheSurvivorsAndTheTreasure) {
   EXPECT_FALSE(visitor->army.HasAnyStack());
 }
 
-TEST_F(Monsters, AFleeingMonsterTakesItsTreasure) {
+TEST_F(Monsters, AFleeingMonsterTakesItsTreasureButTheVictoryIsTested) {
   g().map.monsterTreasures.push_back(monsterTreasure{});
   g().map.monsterTreasures[0].resources[6] = 300;
+  victoryCondition& victory = g().header.victory;
+  victory.kind = 7;
+  victory.appliesToComputers = 1;
+  victory.monsterX = 12;
+  victory.monsterY = 10;
+  victory.monsterLevel = 0;
   setArmy(*visitor, {{113, 25}});
   mapCell* cell = placeMonster(kNeutral, 10, 2, false, 0);
+  answer();  // the victory
   RunMonsterEncounter(*manager, cell, *visitor, at(), false);
   EXPECT_NE(cell->kind, 54);
   EXPECT_EQ(gold(), 0);
   EXPECT_EQ(visitor->army.CountOfType(113), 25);
+  EXPECT_EQ(victory.achieved, 1);
+  EXPECT_EQ(gGameOver, 1);
 }
 
 TEST_F(Monsters, AComputerFightsAMonsterWorthFighting) {
