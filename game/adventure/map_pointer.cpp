@@ -44,6 +44,31 @@ int townIndexOf(const mapCell& cell) {
   return gGame && index < gGame->towns.size() ? static_cast<int>(index) : -1;
 }
 
+// Outside the map view the pointer leaves a scroll arrow at the screen's
+// edge, else shows the plain one, and the window explains what it is
+// over; false then. Inside, the view column and row of the point.
+bool pointerOverCell(advManager& manager, int screenX, int screenY, int* column, int* row) {
+  if (!manager.IsPointInMapView(screenX, screenY)) {
+    const int frame = gMouseManager ? gMouseManager->GetFrame() : 0;
+    if (!(frame >= kFirstScrollFrame && frame <= kLastScrollFrame && pointerAtScreenEdge(screenX, screenY))) {
+      setFrame(0);
+    }
+    if (manager.window) manager.window->UpdateRollOver(screenX, screenY);
+    return false;
+  }
+  *column = floorDiv(screenX, kCellPixels);
+  *row = floorDiv(screenY, kCellPixels);
+  return true;
+}
+
+// A new cell under the pointer: no action yet, the offsets and the cell.
+void aimAt(advManager& manager, int column, int row) {
+  manager.pendingAction = -1;
+  manager.cursorOffsetX = column;
+  manager.cursorOffsetY = row;
+  manager.cursorCell = mapPoint::Pack(manager.viewPos.x() + column, manager.viewPos.y() + row, manager.viewPos.level());
+}
+
 }  // namespace
 
 int PointerDays(int routeCost, int movementLeft, int maxMovement) {
@@ -76,21 +101,10 @@ int advManager::GetGarrisonPointer(const mapCell& cell) {
 
 int advManager::HandleMouseMove(int screenX, int screenY) {
   if (!gGame || !gCurrentPlayer || !gCurrentPlayer->IsLocalHuman()) return TrackPointerForOtherPlayer(screenX, screenY);
-  if (!IsPointInMapView(screenX, screenY)) {
-    const int frame = gMouseManager ? gMouseManager->GetFrame() : 0;
-    if (!(frame >= kFirstScrollFrame && frame <= kLastScrollFrame && pointerAtScreenEdge(screenX, screenY))) {
-      setFrame(0);
-    }
-    if (window) window->UpdateRollOver(screenX, screenY);
-    return 1;
-  }
-  const int column = floorDiv(screenX, kCellPixels);
-  const int row = floorDiv(screenY, kCellPixels);
+  int column = 0, row = 0;
+  if (!pointerOverCell(*this, screenX, screenY, &column, &row)) return 1;
   if (column == cursorOffsetX && row == cursorOffsetY) return 1;
-  pendingAction = -1;
-  cursorOffsetX = column;
-  cursorOffsetY = row;
-  cursorCell = mapPoint::Pack(viewPos.x() + column, viewPos.y() + row, viewPos.level());
+  aimAt(*this, column, row);
   const int x = cursorCell.x(), y = cursorCell.y(), level = cursorCell.level();
   mapCell* cell = mapData ? mapData->CellAt(x, y, level) : nullptr;
   if (!cell || !(GetShroudBits(x, y, level) & gCurrentPlayerBit)) {
@@ -180,20 +194,9 @@ int advManager::HandleMouseMove(int screenX, int screenY) {
 }
 
 int advManager::TrackPointerForOtherPlayer(int screenX, int screenY) {
-  if (!IsPointInMapView(screenX, screenY)) {
-    const int frame = gMouseManager ? gMouseManager->GetFrame() : 0;
-    if (!(frame >= kFirstScrollFrame && frame <= kLastScrollFrame && pointerAtScreenEdge(screenX, screenY))) {
-      setFrame(0);
-    }
-    if (window) window->UpdateRollOver(screenX, screenY);
-    return 1;
-  }
-  const int column = floorDiv(screenX, kCellPixels);
-  const int row = floorDiv(screenY, kCellPixels);
-  pendingAction = -1;
-  cursorOffsetX = column;
-  cursorOffsetY = row;
-  cursorCell = mapPoint::Pack(viewPos.x() + column, viewPos.y() + row, viewPos.level());
+  int column = 0, row = 0;
+  if (!pointerOverCell(*this, screenX, screenY, &column, &row)) return 1;
+  aimAt(*this, column, row);
   const int x = cursorCell.x(), y = cursorCell.y(), level = cursorCell.level();
   mapCell* cell = mapData ? mapData->CellAt(x, y, level) : nullptr;
   if (!gGame || !cell) {

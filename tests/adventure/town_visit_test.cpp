@@ -26,6 +26,19 @@ class TownVisit : public EncounterWorld {
     place(kObjectTown, place98.id, 1, x, y);
     return place98;
   }
+  // Dwelling record index (kind 17) of the owner at (x, 30) with count
+  // creatures of the one type.
+  dwelling& dwellingAt(size_t index, int owner, int creature, int count, int x) {
+    dwelling& record = g().dwellings[index];
+    record.kind = 17;
+    record.owner = static_cast<int8_t>(owner);
+    record.x = static_cast<uint8_t>(x);
+    record.y = 30;
+    record.level = 0;
+    record.creatures[0] = creature;
+    record.available[0] = static_cast<int16_t>(count);
+    return record;
+  }
   void visit(town& target, bool human = true) {
     visitor->placement.x = target.x;
     visitor->placement.y = target.y;
@@ -113,14 +126,7 @@ TEST_F(TownVisit, AnOwnDwellingGivesItsLevelZeroCreatures) {
   ASSERT_EQ(gCreatureTraits[0].level, 0);
   ASSERT_NE(gCreatureTraits[4].level, 0);
   g().dwellings.resize(2);
-  dwelling& first = g().dwellings[0];
-  first.kind = 17;
-  first.owner = 0;
-  first.x = 30;
-  first.y = 30;
-  first.level = 0;
-  first.creatures[0] = 0;
-  first.available[0] = 12;
+  dwelling& first = dwellingAt(0, 0, 0, 12, 30);
   mapCell* cell = place(17, 0, 0, 30, 30);
   OpenDwellingRecruitment(*manager, *visitor, cell, at(30, 30));
   EXPECT_EQ(visitor->army.CountOfType(0), 12);
@@ -134,14 +140,7 @@ TEST_F(TownVisit, AnOwnDwellingGivesItsLevelZeroCreatures) {
   ASSERT_EQ(shown.size(), 1u);
 
   // Another player's dwelling of higher creatures opens the window.
-  dwelling& other = g().dwellings[1];
-  other.kind = 17;
-  other.owner = 1;
-  other.x = 32;
-  other.y = 30;
-  other.level = 0;
-  other.creatures[0] = 4;
-  other.available[0] = 6;
+  dwellingAt(1, 1, 4, 6, 32);
   OpenDwellingRecruitment(*manager, *visitor, place(17, 1, 2, 32, 30), at(32, 30));
   EXPECT_EQ(gSeamCalls, (std::vector<std::string>{"recruit (other) 4x6 -1x0 -1x0 -1x0"}));
 }
