@@ -117,38 +117,26 @@ int advManager::HandleMouseMove(int screenX, int screenY) {
     setFrame(0);
     return 1;
   }
+  auto show = [this](int frame, int action) {
+    setFrame(frame);
+    pendingAction = action;
+    return 1;
+  };
+  const bool teamTown = cell->kind == kObjectTown && townIndexOf(*cell) >= 0 &&
+                        onCurrentTeam(gGame->towns[townIndexOf(*cell)].owner);
+  const bool teamShipyard = cell->kind == 87 && onCurrentTeam(ObjectOwnerOfKind(87, cell->value));
   if (!current) {
-    if (cell->kind == kObjectTown && townIndexOf(*cell) >= 0 && onCurrentTeam(gGame->towns[townIndexOf(*cell)].owner)) {
-      setFrame(3);
-      pendingAction = 3;
-    } else if (cell->kind == kObjectHero && IsValidHeroId(static_cast<int>(cell->value)) &&
-               gGame->heroes[cell->value].owner == gCurrentPlayerIndex) {
-      setFrame(2);
-      pendingAction = 2;
-    } else if (cell->kind == 87 && onCurrentTeam(ObjectOwnerOfKind(87, cell->value))) {
-      setFrame(6);
-      pendingAction = 8;
-    } else {
-      setFrame(0);
+    if (teamTown) return show(3, 3);
+    if (cell->kind == kObjectHero && IsValidHeroId(static_cast<int>(cell->value)) &&
+        gGame->heroes[cell->value].owner == gCurrentPlayerIndex) {
+      return show(2, 2);
     }
-    return 1;
+    return teamShipyard ? show(6, 8) : show(0, -1);
   }
-  if (current->placement.x == x && current->placement.y == y) {
-    setFrame(2);
-    pendingAction = 2;
-    return 1;
-  }
+  if (current->placement.x == x && current->placement.y == y) return show(2, 2);
   if (cell->HasFlag(kCellBlocked)) {
-    if (cell->kind == kObjectTown && townIndexOf(*cell) >= 0 && onCurrentTeam(gGame->towns[townIndexOf(*cell)].owner)) {
-      setFrame(3);
-      pendingAction = 5;
-    } else if (cell->kind == 87 && onCurrentTeam(ObjectOwnerOfKind(87, cell->value))) {
-      setFrame(6);
-      pendingAction = 8;
-    } else {
-      setFrame(0);
-    }
-    return 1;
+    if (teamTown) return show(3, 5);
+    return teamShipyard ? show(6, 8) : show(0, -1);
   }
   const bool atSea = movingObjectType == kMovingBoat;
   const bool water = cell->terrain == kTerrainWater;
