@@ -425,8 +425,10 @@ std::vector<std::string> arrayText() {
                                            "Throng", "Swarm", "Zounds", "Legion"};
   for (int band = 0; band < 9; ++band) {
     lines[169 + 3 * band] = kArmySizes[band];
-    lines[170 + 3 * band] = std::string("a ") + kArmySizes[band] + " of";
-    lines[171 + 3 * band] = std::string("a ") + kArmySizes[band] + " of";
+    lines[170 + 3 * band] = std::string(kArmySizes[band]) + " of";
+    std::string lower = kArmySizes[band];
+    lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
+    lines[171 + 3 * band] = lower + " of";
   }
   static const char* const kKeyColours[] = {"Light Blue", "Green", "Red", "Dark Blue", "Brown", "Purple", "White",
                                             "Black"};
