@@ -929,6 +929,30 @@ class MapBuilder {
     if (scenarioObject* dwelling = near(17, 0)) dwelling->owner = 0;
     near(88, 0);
     near(16, 0);
+    // A neutral town nobody defends, and one of the second player's with a
+    // garrison and a hero in its gate.
+    auto town = [&](int owner, bool defended) -> scenarioObject* {
+      Place place;
+      for (int radius : {8, 12, 16}) {
+        if (scenarioObject* placed = placeSomewhere(kitTemplate(98, 4), 0, &place, ownHero_.x(), ownHero_.y(), radius)) {
+          townSetup& setup = placed->town;
+          setup.owner = static_cast<int8_t>(owner);
+          setup.hasGarrison = 1;
+          setup.garrison.Clear();
+          if (defended) setup.garrison.Add(56, 8, -1);
+          lastTownGate_ = place.entrance;
+          return placed;
+        }
+      }
+      return nullptr;
+    };
+    town(-1, false);
+    if (spec_.players > 1 && town(1, true)) {
+      scenarioObject& inGate =
+          addObject(kitTemplate(34, 0), lastTownGate_.x(), lastTownGate_.y(), lastTownGate_.level());
+      inGate.hero.owner = 1;
+      inGate.hero.heroId = -1;
+    }
   }
 
   void placeShipyard() {
@@ -1091,6 +1115,7 @@ class MapBuilder {
   std::map<std::string, uint32_t> templateIndex_;
   scenarioMap map_;
   mapPoint ownHero_ = mapPoint::None();
+  mapPoint lastTownGate_ = mapPoint::None();
   mapPoint enemyHero_ = mapPoint::None();
   mapPoint artifactPlace_ = mapPoint::None();
   mapPoint monsterPlace_ = mapPoint::None();
