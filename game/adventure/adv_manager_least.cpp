@@ -1,57 +1,36 @@
-// What the adventure manager does of the map's commands, selection, view,
-// sounds and bottom panels until those are built: each does the least said
+// What the adventure manager does of the map's view, sounds, bottom panels,
+// visits and dialogs until those are built: each does the least said
 // beside it.
 #include "game/adventure/adv_manager.h"
 
-#include "game/adventure/adventure_map_window.h"
+#include "game/adventure/map_view.h"
+#include "game/adventure/path_finder.h"
 #include "game/heroes/hero_record.h"
 #include "game/state/game.h"
+#include "game/state/map_data.h"
 #include "game/state/player.h"
 #include "game/state/turn_globals.h"
-#include "game/resources/bitmap16.h"
-#include "game/shell/display.h"
-#include "game/ui/window_manager.h"
-
-// Keys and clicks are taken and do nothing.
-int advManager::HandleKey(uiEvent*, bool*) { return kEventTaken; }
-int advManager::HandleButton(uiEvent*, bool*) { return kEventTaken; }
-int advManager::HandleClick(uiEvent*, bool*) { return kEventTaken; }
-void advManager::ScrollAtScreenEdge() {}
-
-// Nothing is selected, and the pointer keeps its look; the view only moves
-// to centre on the current player's selected or first hero.
-void advManager::SetCurrentHero(int, bool, bool, bool) {}
-void advManager::ReselectCurrent(bool) {
-  if (!gGame || !gCurrentPlayer) return;
-  const int heroId = IsValidHeroId(gCurrentPlayer->selectedHero) ? gCurrentPlayer->selectedHero
-                     : gCurrentPlayer->heroCount > 0               ? gCurrentPlayer->heroes[0]
-                                                                   : -1;
-  if (!IsValidHeroId(heroId)) return;
-  const mapOccupant& at = gGame->heroes[heroId].placement;
-  viewPos = mapPoint::Pack(at.x - kMapViewCentreX, at.y - kMapViewCentreY, at.level);
-}
-void advManager::RefreshCursor() {}
-void advManager::UpdateNextHeroButton() {}
-void advManager::PutCurrentHeroOnMap() { heroLifted = 0; }
-
-// The window is drawn on black with its lists, the map view, the radar and
-// the selection frames.
-void advManager::RedrawAdventureScreen(bool copyWholeScreen) {
-  if (!window) return;
-  if (Bitmap16Bit* back = BackBuffer()) back->FillRect(0, 0, back->GetWidth(), back->GetHeight(), 0);
-  window->UpdateHeroList(-1, false, false);
-  window->UpdateTownList(-1, false, false);
-  window->Redraw(false);
-  ComposeFrame(viewPos.x(), viewPos.y(), viewPos.level(), true, false);
-  RedrawRadar(false, false, false, false);
-  window->FrameSelection(false);
-  if (copyWholeScreen && gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
-}
+#include "game/ui/mouse_manager.h"
 
 // No bottom panel, no dialogs behind these.
 void advManager::RemoveBottomView() { bottomPanelKind = 0; }
 void advManager::UpdateBottomView(bool, bool, bool) {}
 void advManager::SetBottomViewMode(int mode, int) { bottomViewMode = mode; }
-void advManager::SaveGameDialog() {}
 void advManager::DigForArtifact() {}
+void advManager::CastSpellFromBook() {}
 void advManager::ReplayOtherPlayers() {}
+// A reached object is left as it is, and nothing fades.
+void advManager::VisitWithCurrentHero(mapCell*, mapPoint) {}
+void advManager::FadeObjectAway(int) {}
+
+// Map events and boats reached by a step do nothing.
+void VisitMapEvent(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitBoat(advManager&, hero&, mapCell*) {}
+// No hero screen: nothing is dismissed.
+int ShowHeroScreen(int, bool, bool, bool) { return 0; }
+// Nothing is recorded for a replay.
+void RecordMoveHero(game&, const hero&, int, mapPoint) {}
+void RecordHideHero(game&, const hero&, int) {}
+void RecordShowHero(game&, const hero&, int, mapPoint, bool) {}
+void RecordHideBoat(game&, const boat&) {}
+void RecordShowBoat(game&, const boat&, mapPoint) {}

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 struct armyGroup;
 struct hero;
@@ -57,8 +58,15 @@ struct AdventureScreenHooks {
   // The scenario information window; answers its result (111: leave the
   // scenario for the menu). Null: 30721.
   int (*scenarioInformation)() = nullptr;
-  // The town screen for the town (an index of the game's towns).
-  void (*openTownScreen)(int townIndex) = nullptr;
+  // The town screen of the town (OpenTownScreen).
+  void (*openTownScreen)(int townId) = nullptr;
+  // The selection window in save mode: the name chosen, empty when
+  // cancelled. Null: cancelled.
+  std::string (*chooseSaveGameName)() = nullptr;
+  // The kingdom overview; the town it asks to enter, -1 none. Null: -1.
+  int (*kingdomOverview)() = nullptr;
+  // The quest log of the player.
+  void (*questLog)(int playerIndex) = nullptr;
   // The window in which creatures that do not fit the hero's army join
   // it: the player rearranges or dismisses.
   void (*showMonsterJoinWindow)(hero* h, int type, int count) = nullptr;

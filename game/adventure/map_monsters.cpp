@@ -247,10 +247,10 @@ int FightCreatureGuards(advManager& manager, hero& h, int t, int* count, mapPoin
                  secondStacks, thirdStacks);
     return 1;
   }
-  manager.PutCurrentHeroOnMap();
+  manager.PutCurrentHeroOnMap(false, true);
   const int outcome = StartAdventureBattle(manager, position, &h, &h.army, -1, nullptr, nullptr, &guards,
                                            GuardBattleSeed(position), true, false);
   *count = guards.CountOfType(t);
-  manager.ReselectCurrent(true);
+  manager.ReselectCurrent(false, false, true);
   return outcome;
 }

@@ -27,10 +27,6 @@ void setFrame(int frame) {
 
 int floorDiv(int value, int divisor) { return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor); }
 
-bool pointerAtScreenEdge(int x, int y) {
-  return x <= 0 || y <= 0 || x >= gScreenWidth - 1 || y >= gScreenHeight - 1;
-}
-
 bool onCurrentTeam(int owner) { return gGame && gGame->AreAllies(owner, gCurrentPlayerIndex); }
 
 hero* currentHero() {
@@ -50,7 +46,7 @@ int townIndexOf(const mapCell& cell) {
 bool pointerOverCell(advManager& manager, int screenX, int screenY, int* column, int* row) {
   if (!manager.IsPointInMapView(screenX, screenY)) {
     const int frame = gMouseManager ? gMouseManager->GetFrame() : 0;
-    if (!(frame >= kFirstScrollFrame && frame <= kLastScrollFrame && pointerAtScreenEdge(screenX, screenY))) {
+    if (!(frame >= kFirstScrollFrame && frame <= kLastScrollFrame && IsPointerAtScreenEdge())) {
       setFrame(0);
     }
     if (manager.window) manager.window->UpdateRollOver(screenX, screenY);

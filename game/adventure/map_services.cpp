@@ -109,7 +109,7 @@ void advManager::DrawPuzzleMapPicture(int x, int y, int level, int grailX, int g
 void advManager::ShowPuzzleMap() {
   if (!gGame) return;
   if (gMouseManager) gMouseManager->SetPointer(0, 0);
-  PutCurrentHeroOnMap();
+  PutCurrentHeroOnMap(false, true);
   const int local = gGame->GetLocalPlayerIndex();
   const int pieces = gGame->GetPuzzlePieces(local, false);
   SampleHandle sound = PlayNamedSample("Obelisk.wav");

@@ -78,7 +78,7 @@ void VisitTown(advManager& manager, mapCell*, mapPoint position, bool human) {
   town& visited = gGame->towns[static_cast<size_t>(townIndex)];
   hero* visitor = &gGame->heroes[gCurrentPlayer->selectedHero];
   const int formerOwner = visited.owner;
-  manager.PutCurrentHeroOnMap();
+  manager.PutCurrentHeroOnMap(false, true);
   victoryCondition& victory = gGame->header.victory;
 
   if (gGame->AreAllies(visited.owner, gCurrentPlayerIndex)) {

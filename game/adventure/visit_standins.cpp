@@ -3,9 +3,7 @@
 #include "game/adventure/visit_standins.h"
 
 #include "game/adventure/adv_manager.h"
-#include "game/adventure/path_finder.h"
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
 
 #include <algorithm>
 
@@ -38,16 +36,3 @@ void RemoveVisitedObject(advManager&, mapCell* cell, mapPoint, int) {
 }
 
 std::string AdventureEventText(int index) { return "Adventure event " + std::to_string(index) + " %s %d %s %d"; }
-
-// A whole search from the current hero, kept until the search is
-// invalidated.
-void advManager::SearchPathsFromCurrentHero(mapPoint) {
-  if (!gGame || !gCurrentPlayer || !IsValidHeroId(gCurrentPlayer->selectedHero) || !gPathFinder) return;
-  if (pathSearchValid) return;
-  hero& h = gGame->heroes[gCurrentPlayer->selectedHero];
-  gPathFinder->SearchFromHero(h, mapPoint::Pack(h.placement.x, h.placement.y, h.placement.level), mapPoint::None(0),
-                              59999, movingObjectType == kMovingBoat, 0, h.movementLeft, false);
-}
-
-// No fade.
-void advManager::FadeObjectAway(int) {}
