@@ -19,13 +19,8 @@ void advManager::SetBottomViewMode(int mode, int) { bottomViewMode = mode; }
 void advManager::DigForArtifact() {}
 void advManager::CastSpellFromBook() {}
 void advManager::ReplayOtherPlayers() {}
-// A reached object is left as it is, and nothing fades.
-void advManager::VisitWithCurrentHero(mapCell*, mapPoint) {}
-void advManager::FadeObjectAway(int) {}
-
-// Map events and boats reached by a step do nothing.
+// Map events reached by a step do nothing.
 void VisitMapEvent(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitBoat(advManager&, hero&, mapCell*) {}
 // No hero screen: nothing is dismissed.
 int ShowHeroScreen(int, bool, bool, bool) { return 0; }
 // Nothing is recorded for a replay.

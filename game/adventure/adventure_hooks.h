@@ -30,6 +30,22 @@ struct ComputerPlayerHooks {
   int32_t (*evaluateObjectAt)(const hero* h, mapPoint position) = nullptr;
   int32_t (*boatPurchaseValue)(const hero* h, mapPoint position) = nullptr;
   int32_t (*valueOfResources)(int playerIndex, const std::array<int32_t, 7>& amounts) = nullptr;
+  // AIIsGainWorthCost: the hero's player would rather have the amount of
+  // the resource than the experience. Null: false.
+  bool (*isGainWorthCost)(const hero* h, int resource, int amount, int experience) = nullptr;
+  // AIEquipBackpackArtifacts: the computer wears what it carries where
+  // that serves the hero better. Null: nothing.
+  void (*equipBackpackArtifacts)(hero* h) = nullptr;
+  // The computer hero's visits of the objects where a human decides in a
+  // window: AIVisitArtifactMerchant (the merchant's record in the game's
+  // list), AIVisitGarrison (the garrison's record), AIUpgradeArmy (a hill
+  // fort), AILearnSkillAtObject (a university's cell) and
+  // AIVisitMachineFactory. Null: nothing.
+  void (*visitArtifactMerchant)(hero* h, int merchantIndex) = nullptr;
+  void (*visitGarrison)(hero* h, int garrisonIndex) = nullptr;
+  void (*upgradeArmy)(hero* h) = nullptr;
+  void (*learnSkillAtObject)(hero* h, mapCell* cell) = nullptr;
+  void (*visitMachineFactory)(hero* h) = nullptr;
   // AIGetHeroArmyValue: the strength of the hero's army as the computer
   // weighs it. Null: the army's own AI value.
   int32_t (*heroArmyValue)(const hero* h) = nullptr;
@@ -37,12 +53,10 @@ struct ComputerPlayerHooks {
   // type for the price. Null: no.
   bool (*isCreatureOfferWorth)(const hero* h, const mapCell* cell, int type, int count, int price) = nullptr;
   // AIFitCreaturesIntoArmy: makes room for creatures that do not fit the
-  // hero's army (or leaves them). AIEquipBackpackArtifacts: wears what the
-  // backpack holds. AIVisitTown: the computer's visit of its town.
-  // AIRecruitCreaturePool: buys from a pool of one creature, changing the
-  // count in place. Null: nothing.
+  // hero's army (or leaves them). AIVisitTown: the computer's visit of its
+  // town. AIRecruitCreaturePool: buys from a pool of one creature, changing
+  // the count in place. Null: nothing.
   void (*fitCreaturesIntoArmy)(hero* h, int type, int count) = nullptr;
-  void (*equipBackpackArtifacts)(hero* h) = nullptr;
   void (*visitTown)(hero* h, town* t) = nullptr;
   void (*recruitCreaturePool)(hero* h, int type, int32_t* count) = nullptr;
 };

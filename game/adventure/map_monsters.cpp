@@ -4,7 +4,8 @@
 
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_hooks.h"
-#include "game/adventure/visit_standins.h"
+#include "game/adventure/visit_operations.h"
+#include "game/adventure/visit_texts.h"
 #include "game/heroes/creature_table.h"
 #include "game/shell/random.h"
 #include "game/shell/seam.h"

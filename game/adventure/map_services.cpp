@@ -46,6 +46,10 @@ bool IsAreaVisible(int x, int y, int level, int playerMask) {
   return false;
 }
 
+rewardRecord* GetCellEventRecord(const mapCell& cell) {
+  return gAdvManager ? gAdvManager->GetMapEventOfCell(cell) : nullptr;
+}
+
 creatureBank* GetCellIndexedRecord(const mapCell& cell) {
   return gGame ? indexedRecord(gGame->creatureBanks, cell, "creature bank") : nullptr;
 }

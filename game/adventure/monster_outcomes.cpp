@@ -4,7 +4,8 @@
 #include "game/adventure/adventure_hooks.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/map_monsters.h"
-#include "game/adventure/visit_standins.h"
+#include "game/adventure/visit_operations.h"
+#include "game/adventure/visit_texts.h"
 #include "game/heroes/creature_table.h"
 #include "game/shell/format.h"
 #include "game/shell/seam.h"
@@ -21,24 +22,11 @@ constexpr int kTextJoinForGoldOne = 88;
 constexpr int kTextJoinForGoldIntro = 89;
 constexpr int kTextJoinForGoldMany = 90;
 constexpr int kTextFleeQuestion = 91;
-constexpr int kMaxBackpackCount = 63;
 constexpr int kDefeatFade = 0;
-// The bottom panel's mode and duration after a question is reset.
-constexpr int kBottomViewDefault = 0;
-constexpr int kBottomViewDefaultMs = 0;
 
 const char* nameOf(int type, bool plural) {
   const char* name = CreatureName(type, plural);
   return name ? name : "";
-}
-
-// A question with OK and Cancel, the bottom panel reset before it; true
-// for OK.
-bool askPlayer(advManager& manager, const std::string& text, int kind = kPictureNone, int value = 0) {
-  manager.SetBottomViewMode(kBottomViewDefault, kBottomViewDefaultMs);
-  manager.UpdateBottomView(false, true, true);
-  ShowRequester(text.c_str(), kRequesterOkCancelPair, -1, -1, kind, value);
-  return gWindowManager && gWindowManager->modalResult == kRequesterAnswerPairOk;
 }
 
 void testDefeatMonster(const hero& h, mapPoint position) {
@@ -59,7 +47,6 @@ void joinArmy(hero& h, int type, int count, bool human) {
 }  // namespace
 
 void FightMapMonster(advManager& manager, hero& h, mapCell* cell, mapPoint position, bool human) {
-  (void)human;
   if (!cell) return;
   int survivors = MonsterCount(*cell);
   const int outcome =
@@ -74,7 +61,7 @@ void FightMapMonster(advManager& manager, hero& h, mapCell* cell, mapPoint posit
 
 void OfferFightMapMonster(advManager& manager, hero& h, mapCell* cell, mapPoint position, bool human) {
   if (!cell) return;
-  const bool fight = human ? askPlayer(manager, FormatString(AdventureEventText(kTextFleeQuestion).c_str(),
+  const bool fight = human ? AskVisitQuestion(manager, FormatString(AdventureEventText(kTextFleeQuestion).c_str(),
                                                              nameOf(cell->subtype, true)))
                            : CallHook(gComputerPlayerHooks.evaluateObjectAt, 0, &h, position) > 0;
   if (fight) {
@@ -88,7 +75,7 @@ void OfferFightMapMonster(advManager& manager, hero& h, mapCell* cell, mapPoint 
 bool MonsterJoinsHero(advManager& manager, hero& h, mapCell* cell, mapPoint position, bool insulted, bool human) {
   if (!cell) return false;
   const int type = cell->subtype;
-  if (human && !askPlayer(manager, FormatString(AdventureEventText(kTextJoinQuestion).c_str(), nameOf(type, true)))) {
+  if (human && !AskVisitQuestion(manager, FormatString(AdventureEventText(kTextJoinQuestion).c_str(), nameOf(type, true)))) {
     if (insulted) ShowRequester(AdventureEventText(kTextInsulted).c_str(), kRequesterOk);
     return false;
   }
@@ -117,7 +104,7 @@ bool MonsterJoinsForGold(advManager& manager, hero& h, mapCell* cell, mapPoint p
                    : AdventureEventText(kTextJoinForGoldIntro) +
                          FormatString(AdventureEventText(kTextJoinForGoldMany).c_str(), count, nameOf(type, true),
                                       price);
-    if (!askPlayer(manager, text, kResourceGold, price)) {
+    if (!AskVisitQuestion(manager, text, kResourceGold, price)) {
       if (insulted) ShowRequester(AdventureEventText(kTextInsulted).c_str(), kRequesterOk);
       return false;
     }
@@ -144,12 +131,11 @@ void GiveMonsterRewards(advManager& manager, hero& h, mapCell* cell, bool human)
   }
   const monsterTreasure treasure = treasures[index];
   if (treasure.artifact != -1) {
-    if (h.backpackCount > kMaxBackpackCount) {
+    if (IsBackpackFull(h)) {
       if (human) ShowRequester(AdventureEventText(kTextBackpackFull).c_str(), kRequesterOk);
     } else {
       if (human) ShowRequester("", kRequesterOk, -1, -1, kPictureArtifact, treasure.artifact);
-      h.GiveArtifact({treasure.artifact, -1}, true);
-      if (!human) CallHook(gComputerPlayerHooks.equipBackpackArtifacts, &h);
+      GiveVisitArtifact(h, treasure.artifact, human);
     }
   }
   for (int resource = 0; resource < kResourceCount; ++resource) {
