@@ -103,10 +103,7 @@ void EraseMapObject(advManager& manager, mapCell* cell, mapPoint position, bool 
   position.write(payload);
   payload.u8(0);
   SendAdventureNetMessage(kMessageObjectErased, payload.data());
-  const mapPoint view = manager.viewPos;
-  manager.UpdateAmbientSounds(mapPoint::Pack((view.x() + kMapViewCentreX) & 0x3FF, (view.y() + kMapViewCentreY) & 0x3FF,
-                                             view.level()),
-                              true);
+  manager.UpdateAmbientSounds(manager.GetViewCentre(), true);
 }
 
 void advManager::FadeObjectAway(int kind) {
