@@ -100,6 +100,9 @@ class advManager : public baseManager {
   void SetCurrentHero(int heroId, bool keepRoute, bool ownPlayer, bool redraw);
   void ReselectCurrent(bool redraw);
   void RedrawAdventureScreen(bool copyWholeScreen);
+  // The look of a battlefield at the position, 0-2, from the objects
+  // around it.
+  int GetBattleSiteVariant(mapPoint position);           // 2
 
   // The map view (map_view.cpp). The cell of a packed position (or of x,
   // y, level); a position off the map, or on a level the map lacks, gives

@@ -19,6 +19,9 @@ int advManager::HandleClick(uiEvent*, bool*) { return kEventTaken; }
 int advManager::HandleMouseMove(int, int) { return kEventTaken; }
 void advManager::ScrollAtScreenEdge() {}
 
+// Every battlefield has the look of open ground.
+int advManager::GetBattleSiteVariant(mapPoint) { return 2; }
+
 // Nothing is selected, and the pointer keeps its look; the view only moves
 // to centre on the current player's selected or first hero.
 void advManager::SetCurrentHero(int, bool, bool, bool) {}
