@@ -8,6 +8,7 @@
 
 #include "game/combat/combat_hex.h"
 #include "game/combat/combat_stack.h"
+#include "game/combat/hero_combat_sprites.h"
 #include "game/resources/sound_manager.h"
 #include "game/shell/base_manager.h"
 #include "game/state/map_point.h"
@@ -54,16 +55,6 @@ extern uint8_t gLastBattleSurrender;
 // The sprite memory a battle may keep loaded, in kilobytes.
 extern int gSpriteMemoryBudget;
 
-// One record of the hero combat sprites: faction f and variant v use
-// record 2f + v.
-struct heroCombatSprite {
-  const char* spriteName;
-  int16_t handX;
-  int16_t handY;
-  int16_t castingFrames;
-};
-inline constexpr int kHeroCombatSprites = 16;
-extern const heroCombatSprite gHeroCombatSprites[kHeroCombatSprites];
 // The record of a hero by its class's faction and its sprite variant; null
 // for a hero outside the tables.
 const heroCombatSprite* GetHeroCombatSprite(const hero& h);
