@@ -103,6 +103,14 @@ constexpr int kFortressTown = 7;
 
 bool isSide(int side) { return side == 0 || side == 1; }
 
+}  // namespace
+
+const char* TerrainBackgroundName(int terrain, int variant) {
+  return kTerrainBackgrounds[std::clamp(terrain, 0, 7)][std::clamp(variant, 0, 2)];
+}
+
+namespace {
+
 bool heroInBoat(const hero* h) { return h && (h->flags & kHeroInBoat) != 0; }
 
 int tacticsLevel(const hero* h) { return h ? h->skillLevel[kSecondarySkillTactics] : 0; }
@@ -226,8 +234,7 @@ void combatManager::ChooseBackground() {
   } else if (beachBattle) {
     backgroundName = "CmBkBch.pcx";
   } else {
-    const int variant = gAdvManager ? std::clamp(gAdvManager->GetBattleSiteVariant(battlePosition), 0, 2) : 0;
-    backgroundName = kTerrainBackgrounds[std::clamp(terrain, 0, 7)][variant];
+    backgroundName = TerrainBackgroundName(terrain, gAdvManager ? gAdvManager->GetBattleSiteVariant(battlePosition) : 0);
   }
 }
 

@@ -55,6 +55,10 @@ extern uint8_t gLastBattleSurrender;
 // The sprite memory a battle may keep loaded, in kilobytes.
 extern int gSpriteMemoryBudget;
 
+// The background of an open battlefield of the terrain 0-7 with the site's
+// look 0-2 (values outside are held to those ranges).
+const char* TerrainBackgroundName(int terrain, int variant);
+
 // The record of a hero by its class's faction and its sprite variant; null
 // for a hero outside the tables.
 const heroCombatSprite* GetHeroCombatSprite(const hero& h);
