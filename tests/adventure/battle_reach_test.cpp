@@ -3,6 +3,7 @@
 // the way to a target.
 #include "game/adventure/path_finder.h"
 #include "game/combat/combat_manager.h"
+#include "tests/combat/bare_battle.h"
 
 #include <gtest/gtest.h>
 
@@ -17,29 +18,11 @@ int column(int hex) { return hex % kBattleColumns; }
 int hexDistance(int a, int b) { return GetHexDistance(a, b); }
 
 // A battle of stacks put straight on the hexes, with no army behind them.
-class battleField {
+class battleField : public testing_support::bareBattle {
  public:
-  battleField() {
-    gCombatManager = battle_.get();
-    battle_->SetupHexGeometry();
-  }
-  ~battleField() { gCombatManager = nullptr; }
-
+  // The next stack of the side, facing the other side.
   combatStack& add(int side, int hex, int speed, uint32_t flags = 0) {
-    const int index = battle_->stackCount[side]++;
-    combatStack& stack = battle_->stacks[side][index];
-    stack.Reset();
-    stack.creature = creatureTraits{};
-    stack.creature.speed = speed;
-    stack.creature.flags = flags;
-    stack.creatureType = 1;
-    stack.count = 10;
-    stack.side = side;
-    stack.index = index;
-    stack.hex = hex;
-    stack.facing = 1 - side;
-    battle_->PlaceStackOnHexes(stack, hex);
-    return stack;
+    return place(side, battle_->stackCount[side], hex, speed, flags, side == 0);
   }
   void kill(combatStack& stack) {
     battle_->RemoveStackFromHexes(stack);
@@ -64,7 +47,7 @@ class battleField {
   }
 
  private:
-  std::unique_ptr<combatManager> battle_ = std::make_unique<combatManager>();
+  combatManager* battle_ = &manager();
 };
 
 // Every hex but edge columns within the distance of the start.

@@ -2,6 +2,7 @@
 // two-hex stack, the hex distance against a breadth-first count, screen
 // points to hexes, and hex arguments outside the field.
 #include "game/combat/combat_manager.h"
+#include "tests/combat/bare_battle.h"
 
 #include <gtest/gtest.h>
 
@@ -13,30 +14,12 @@ namespace {
 
 class CombatGridTest : public ::testing::Test {
  protected:
-  CombatGridTest() {
-    gCombatManager = battle.get();
-    battle->SetupHexGeometry();
-  }
-  ~CombatGridTest() override { gCombatManager = nullptr; }
-
-  // A stack of no creature put on the hex, flags and facing given.
   combatStack& place(int side, int index, int hex, uint32_t flags, bool facesRight) {
-    combatStack& stack = battle->stacks[side][index];
-    stack.Reset();
-    stack.creature = creatureTraits{};
-    stack.creature.flags = flags;
-    stack.creatureType = 1;
-    stack.count = 5;
-    stack.side = side;
-    stack.index = index;
-    stack.hex = hex;
-    stack.facing = facesRight ? 1 : 0;
-    battle->stackCount[side] = std::max(battle->stackCount[side], index + 1);
-    battle->PlaceStackOnHexes(stack, hex);
-    return stack;
+    return bare.place(side, index, hex, 4, flags, facesRight);
   }
 
-  std::unique_ptr<combatManager> battle = std::make_unique<combatManager>();
+  testing_support::bareBattle bare;
+  combatManager* battle = &bare.manager();
 };
 
 TEST_F(CombatGridTest, NeighboursFollowTheRowShift) {
