@@ -215,7 +215,7 @@ void combatManager::ChooseBattleTerrain() {
   const int ground = cell ? cell->GetSpecialGroundKind() : 0;
   if (ground == kGroundMagic) magicGround = 1;
   if (ground == kGroundCursed) cursedGround = 1;
-  if (ground == kGroundNoMagic && cell->GetVisitingObjectValue() == 1) specialGround33 = 1;
+  if (ground == kGroundNoMagic && (cell->GetVisitingObjectValue() & 0xFFFF) == 1) specialGround33 = 1;
 }
 
 void combatManager::ChooseBackground() {

@@ -126,7 +126,8 @@ void combatStack::Setup(int creatureId, int creatureCount, hero* h, int stackSid
 void combatStack::SetupOnField(int creatureId, int creatureCount, hero* h, int stackSide, int stackIndex,
                                int stackHex, int slot) {
   Setup(creatureId, creatureCount, h, stackSide, stackIndex, stackHex);
-  if (gCombatManager) gCombatManager->PlaceStackOnHexes(*this, stackHex);
+  // A creature the table does not know leaves an empty record off the field.
+  if (gCombatManager && creatureType >= 0) gCombatManager->PlaceStackOnHexes(*this, stackHex);
   armySlot = slot;
   ResetRetaliations();
   AttachAuras();
