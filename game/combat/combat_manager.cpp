@@ -49,6 +49,8 @@ constexpr int kOddRowLeft = 14;
 constexpr int kGridTop = 86;
 constexpr int kGridRight = 747;
 constexpr int kGridBottom = 471;
+// The battlefield's view ends above the window's panel.
+constexpr int kCombatViewBottom = 555;
 
 // Town types the set-up reads.
 constexpr int kTownTypeNoMoatA = 2;
@@ -578,13 +580,17 @@ bool combatManager::IsStackMarked(const combatStack& stack) const {
 
 void combatManager::ClearHitMarkers() {
   for (auto& side : stacks) {
-    for (int i = 0; i < kCreatureStacksPerSide; ++i) side[i].wasHit = 0;
+    for (int i = 0; i < kCreatureStacksPerSide; ++i) side[i].inArea = 0;
   }
 }
 
 void combatManager::ClearHoverHighlight(bool) {
   hoverHighlightOn = 0;
   hoverHighlightHex = -1;
+}
+
+bool IsPointInCombatView(int x, int y) {
+  return x >= 0 && x < (gScreenWidth > 0 ? gScreenWidth : 800) && y >= 0 && y <= kCombatViewBottom;
 }
 
 bool combatManager::IsBeyondPlacementZone(int side, int hex) const {

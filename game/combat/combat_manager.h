@@ -55,6 +55,9 @@ extern uint8_t gLastBattleSurrender;
 // The sprite memory a battle may keep loaded, in kilobytes.
 extern int gSpriteMemoryBudget;
 
+// The point lies on the battlefield's view (above the window's panel).
+bool IsPointInCombatView(int x, int y);
+
 // The background of an open battlefield of the terrain 0-7 with the site's
 // look 0-2 (values outside are held to those ranges).
 const char* TerrainBackgroundName(int terrain, int variant);

@@ -2,6 +2,7 @@
 // two-hex stack, the hex distance against a breadth-first count, screen
 // points to hexes, and hex arguments outside the field.
 #include "game/combat/combat_manager.h"
+#include "game/heroes/hero_record.h"
 #include "tests/combat/bare_battle.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +230,85 @@ TEST_F(CombatGridTest, DirectionsTowardStacks) {
   EXPECT_TRUE(wide.IsNextToEnemy(42));
   EXPECT_TRUE(wide.IsNextToEnemy(39));
   EXPECT_FALSE(wide.IsNextToEnemy(44));
+}
+
+TEST_F(CombatGridTest, CorpsesLieInTheOrderTheyDied) {
+  combatHex& cell = battle->hexes[60];
+  const combatStack& first = place(0, 0, 40, 0, true);
+  const combatStack& second = place(1, 3, 44, 0, false);
+  cell.AddCorpse(0, 0, combatHex::kNone);
+  cell.AddCorpse(1, 3, combatHex::kNone);
+  cell.AddCorpse(0, 0, combatHex::kNone);
+  EXPECT_EQ(cell.GetCorpseStack(0), &first);
+  EXPECT_EQ(cell.GetCorpseStack(1), &second);
+  EXPECT_EQ(cell.GetCorpseStack(3), nullptr);
+  EXPECT_FALSE(cell.IsEmpty());
+  cell.RemoveCorpse(0, 0);
+  EXPECT_EQ(cell.corpseCount, 1);
+  EXPECT_EQ(cell.GetCorpseStack(0), &second);
+  // The list holds 14; more are not written past its end.
+  for (int i = 0; i < 20; ++i) cell.AddCorpse(0, i % 20, combatHex::kNone);
+  EXPECT_EQ(cell.corpseCount, combatHex::kMaxCorpses);
+  cell.corpseCount = 40;  // a count from nowhere reads no further either
+  EXPECT_EQ(cell.GetCorpseStack(20), nullptr);
+  cell.RemoveCorpse(1, 3);
+  EXPECT_EQ(cell.corpseCount, combatHex::kMaxCorpses - 1);
+}
+
+TEST_F(CombatGridTest, MoatGateAndRange) {
+  // No moat: nothing is in it.
+  EXPECT_FALSE(battle->IsHexInMoat(95, nullptr));
+  battle->hasMoat = 1;
+  battle->fortLevel = 2;
+  battle->gateState = 3;
+  int row = -2;
+  EXPECT_TRUE(battle->IsHexInMoat(44, &row));
+  EXPECT_EQ(row, 2);
+  EXPECT_TRUE(battle->IsHexInMoat(95, &row));
+  EXPECT_FALSE(battle->IsHexInMoat(43, &row));
+  EXPECT_EQ(row, -1);
+  // The lowered bridge covers 95; the second line only with the outer moat.
+  battle->gateState = 1;
+  EXPECT_FALSE(battle->IsHexInMoat(95, nullptr));
+  battle->hasOuterMoat = 1;
+  EXPECT_TRUE(battle->IsHexInMoat(43, nullptr));
+  EXPECT_FALSE(battle->IsHexInMoat(94, nullptr));
+  battle->gateState = 3;
+  EXPECT_TRUE(battle->IsHexInMoat(94, nullptr));
+  // The raised gate blocks 95 and 96 unless the defender may pass.
+  battle->controllingSide = 0;
+  EXPECT_TRUE(battle->IsHexBlocked(95));
+  EXPECT_TRUE(battle->IsHexBlocked(96));
+  battle->controllingSide = 1;
+  EXPECT_FALSE(battle->IsHexBlocked(96));
+  place(0, 0, 94, 0, true);
+  EXPECT_TRUE(battle->IsHexBlocked(96));
+  battle->hexes[94].ClearOccupant();
+  battle->hexes[95].AddCorpse(0, 1, combatHex::kNone);
+  EXPECT_TRUE(battle->IsHexBlocked(95));
+  battle->gateState = 0;
+  EXPECT_FALSE(battle->IsHexBlocked(95));
+  battle->hexes[96].features |= kHexBlocked;  // the gate's bit is not read
+  EXPECT_FALSE(battle->IsHexBlocked(96));
+  battle->fortLevel = 0;
+  EXPECT_TRUE(battle->IsHexBlocked(96));
+  // Shots over more than ten hexes; a two-hex target needs both cells far.
+  const combatStack& shooter = place(0, 1, HexFromColumnRow(2, 5), 0, true);
+  const combatStack& near = place(1, 0, HexFromColumnRow(12, 5), 0, false);
+  const combatStack& far = place(1, 1, HexFromColumnRow(14, 5), 0, false);
+  const combatStack& wide = place(1, 2, HexFromColumnRow(12, 7), kStackTwoHex, false);
+  EXPECT_FALSE(battle->HasRangePenalty(shooter, near));
+  EXPECT_TRUE(battle->HasRangePenalty(shooter, far));
+  EXPECT_EQ(GetHexDistance(shooter.hex, wide.hex), 11);
+  EXPECT_EQ(GetHexDistance(shooter.hex, wide.GetSecondHex()), 10);
+  EXPECT_FALSE(battle->HasRangePenalty(shooter, wide));
+  hero archer;
+  archer.doll[0].id = 91;
+  battle->heroes[0] = &archer;
+  EXPECT_FALSE(battle->HasRangePenalty(shooter, far));
+  EXPECT_TRUE(IsPointInCombatView(799, 555));
+  EXPECT_FALSE(IsPointInCombatView(800, 10));
+  EXPECT_FALSE(IsPointInCombatView(10, 556));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/combat/combat_manager.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/hero_specialties.h"
+#include "game/heroes/hero_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -386,6 +387,35 @@ TEST_F(CombatStackTest, AttackWithSpells) {
   stack.ApplySpell(kSpellFrenzy, 2, 1, nullptr);
   stack.frenzyFactor = 1.0f;
   EXPECT_EQ(stack.GetAttack(&target, false), 22);
+}
+
+TEST_F(CombatStackTest, MediaAndHeroFigures) {
+  gCreatureAnimations[kPlain].time1 = 350;
+  combatStack stack;
+  stack.Setup(kPlain, 10, nullptr, 0, 0, 40);
+  stack.LoadMedia();
+  EXPECT_EQ(stack.baseMoveTime, 350);
+  EXPECT_EQ(stack.animation.time1, 350);
+  gCreatureAnimations[kPlain] = creatureAnimation{};
+  // Record 2 x faction + variant of the table.
+  hero h;
+  for (int heroClass = 0; heroClass < kHeroClassCount; ++heroClass) {
+    h.heroClass = heroClass;
+    for (int id : {0, 1, 64}) {
+      h.id = id;
+      const heroCombatSprite* figure = GetHeroCombatSprite(h);
+      ASSERT_NE(figure, nullptr);
+      const int record = 2 * gHeroClassTraits[heroClass].faction + gHeroTraits[id].spriteVariant;
+      EXPECT_EQ(figure, &gHeroCombatSprites[record]);
+    }
+  }
+  h.id = -1;
+  EXPECT_EQ(GetHeroCombatSprite(h), nullptr);
+  h.id = 0;
+  h.heroClass = 99;
+  EXPECT_EQ(GetHeroCombatSprite(h), nullptr);
+  EXPECT_STREQ(gHeroCombatSprites[4].spriteName, "CH05.DEF");
+  EXPECT_EQ(gHeroCombatSprites[15].handX, 95);
 }
 
 }  // namespace
