@@ -52,6 +52,10 @@ constexpr int kGridBottom = 471;
 // The battlefield's view ends above the window's panel.
 constexpr int kCombatViewBottom = 555;
 
+// The hint shown before a human's first placement, and how long.
+constexpr int kTacticsHintText = 373;
+constexpr int kTacticsHintMs = 10000;
+
 // Town types the set-up reads.
 constexpr int kTownTypeNoMoatA = 2;
 constexpr int kTownTypeNoMoatB = 6;
@@ -139,6 +143,7 @@ combatManager::combatManager() {
 }
 
 combatManager::~combatManager() {
+  delete pauseScope;
   delete cleanGrid;
   delete background;
   delete hoverSave;
@@ -214,7 +219,8 @@ void combatManager::ChooseBattleTerrain() {
   } else {
     terrain = cell ? cell->terrain : 0;
   }
-  const int ground = cell ? cell->GetSpecialGroundKind() : 0;
+  // The special ground is read from the game's map objects.
+  const int ground = cell && gGame ? cell->GetSpecialGroundKind() : 0;
   if (ground == kGroundMagic) magicGround = 1;
   if (ground == kGroundCursed) cursedGround = 1;
   if (ground == kGroundNoMagic && (cell->GetVisitingObjectValue() & 0xFFFF) == 1) specialGround33 = 1;
@@ -291,7 +297,7 @@ int combatManager::Open(int argument) {
     if (isLocalHuman[placing] && owner[placing] >= 0 && owner[placing] < 8) {
       player& placer = gGame->players[owner[placing]];
       if (placer.firstBattleNotice) {
-        ShowRequesterEx(GetGeneralText(373), kRequesterOk, 10000);
+        ShowRequesterEx(GeneralTextOrEmpty(kTacticsHintText).c_str(), kRequesterOk, kTacticsHintMs);
         placer.firstBattleNotice = 0;
       }
     }
