@@ -23,6 +23,7 @@
 #include "game/town/town_record.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
+#include "game/ui/widget_palettes.h"
 #include "game/ui/window_manager.h"
 
 #include <algorithm>
@@ -345,6 +346,7 @@ void combatManager::LoadBattleGraphics() {
       figure.sprite = ResourceManager::GetSprite(record->spriteName);
     }
     figure.flagSprite = ResourceManager::GetSprite(kFlagSprites[side]);
+    SetSpritePlayerColors(figure.flagSprite, owner[side]);
   }
 }
 
