@@ -243,7 +243,8 @@ void combatManager::ChooseBackground() {
   } else if (beachBattle) {
     backgroundName = "CmBkBch.pcx";
   } else {
-    backgroundName = TerrainBackgroundName(terrain, gAdvManager ? gAdvManager->GetBattleSiteVariant(battlePosition) : 0);
+    const int variant = gAdvManager ? gAdvManager->GetBattleSiteVariant(battlePosition) : 0;
+    backgroundName = TerrainBackgroundName(terrain, variant);
   }
 }
 
@@ -422,7 +423,9 @@ void combatManager::ApplyTownBonuses(hero& defender) {
   };
   switch (town->type) {
     case kSpellPointBonusTown:
-      if (town->IsStanding(kBuildingGrail)) defender.spellPoints = static_cast<int16_t>(std::min(defender.spellPoints + 150, 32767));
+      if (town->IsStanding(kBuildingGrail)) {
+        defender.spellPoints = static_cast<int16_t>(std::min(defender.spellPoints + 150, 32767));
+      }
       break;
     case kSpellPowerBonusTownA:
       if (town->IsBuilt(kBuildingSpecial2)) addSkill(2, 2);
@@ -631,7 +634,8 @@ combatStack* combatManager::AddStack(int side, int creature, int count, int hex,
   int found = -1;
   for (int i = 0; i < kCreatureStacksPerSide; ++i) {
     const combatStack& stack = stacks[side][i];
-    if (stack.creatureType == -1 || (stack.TestFlags(kStackDead) && stack.TestFlags(kStackSummoned) && stack.count == 0)) {
+    const bool deadSummoned = stack.TestFlags(kStackDead) && stack.TestFlags(kStackSummoned) && stack.count == 0;
+    if (stack.creatureType == -1 || deadSummoned) {
       found = i;
       break;
     }
