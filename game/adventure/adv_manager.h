@@ -301,9 +301,6 @@ class advManager : public baseManager {
   void ShowQuickMonster(const mapCell& cell, int viewColumn, int viewRow);
   void ShowPuzzleMap();
   void DigForArtifact();
-  // The look of a battlefield at the position, 0-2, from the objects
-  // around it.
-  int GetBattleSiteVariant(mapPoint position);
   // The other players' recorded moves of this turn are shown again.
   void ReplayOtherPlayers();
   void RemoveBottomView();
