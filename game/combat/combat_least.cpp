@@ -22,7 +22,7 @@ bool combatManager::IsBattleHidden() const {
 }
 
 // No stack is chosen: the first stack of side 1 stays active.
-void combatManager::SelectNextStack(bool) {}
+bool combatManager::SelectNextStack(bool) { return false; }
 
 // Nothing is shown of a regeneration, a poisoning or an added stack.
 void combatManager::ShowRegeneration(combatStack&) {}

@@ -147,6 +147,38 @@ class combatStack {
   // The stack leaves the battle.
   void Die();
 
+  // Movement. MoveTo walks, flies or teleports the stack to the hex; true
+  // when the move was made and (for a walk) not cut short.
+  bool MoveTo(int h, bool turnBack);
+  // A route to the hex exists (within the stack's speed unless the flag
+  // or the placement phase lifts the limit); it stays in the path finder.
+  bool FindPath(int h, bool ignoreRange);
+  // FindPath within the speed; on success the hex becomes targetHex.
+  bool SetMoveTarget(int h);
+  bool Walk(int h, bool turnBack);
+  void WalkStep(int direction, bool last, bool first);
+  void EndWalk();
+  bool CanFlyTo(int h, bool ignoreTarget) const;
+  bool CanFlyNextTo(int t) const;
+  void Fly(int h, bool turnBack);
+  void Teleport(int h, bool turnBack);
+  void TurnAround(bool animate);
+  // Plays the group's frames (frames < 0: the rest of the group from
+  // first); nothing in a hidden battle.
+  void PlayAnimation(int group, int frames, int first);
+  void PrepareRedraw();
+  // Fire walls and land mines on the stack's cells; true when one fired.
+  bool CheckHexEffects(bool moving);
+  // Sound slot of the stack (a shown battle only).
+  void PlaySound(int slot);
+  void StopSound(int slot);
+
+  // Attacks and abilities (least forms until their rules exist): true
+  // when the battle ended.
+  bool AttackHex(int h, bool ranged);
+  void AttackWalls(int h);
+  void UseSpecialAbility(int h);
+
   uint8_t struck = 0;
   uint8_t shootingPose = 0;
   uint8_t attackGroup = 0;
