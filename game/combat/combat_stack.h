@@ -54,7 +54,11 @@ inline constexpr int kSpellFrenzy = 56;
 inline constexpr int kSpellCounterstrike = 58;
 inline constexpr int kSpellHypnotize = 60;
 inline constexpr int kSpellForgetfulness = 61;
+inline constexpr int kSpellBerserk = 59;
+inline constexpr int kSpellBlindness = 62;
+inline constexpr int kSpellStoneGaze = 70;
 inline constexpr int kSpellBindingRoots = 72;
+inline constexpr int kSpellParalysis = 74;
 
 // War machines and the creatures with rules of their own here.
 inline constexpr int kCreatureCatapult = 118;
@@ -169,13 +173,16 @@ class combatStack {
   void PrepareRedraw();
   // Fire walls and land mines on the stack's cells; true when one fired.
   bool CheckHexEffects(bool moving);
-  // Sound slot of the stack (a shown battle only).
-  void PlaySound(int slot);
-  void StopSound(int slot);
+  // The stack cannot act: blind, stone or paralysed.
+  bool IsDisabled() const;
+  // Alive on the field (a creature, a positive count, not dead).
+  bool IsInBattle() const { return creatureType >= 0 && count > 0 && !IsGone(); }
 
   // Attacks and abilities (least forms until their rules exist): true
   // when the battle ended.
   bool AttackHex(int h, bool ranged);
+  // Takes the damage; the creatures killed.
+  int TakeDamage(int amount);
   void AttackWalls(int h);
   void UseSpecialAbility(int h);
 
