@@ -107,8 +107,7 @@ void combatStack::PrepareRedraw() {
   if (gCombatManager) gCombatManager->MarkStack(side, index);
 }
 
-// Nothing is shown of a regeneration, a poisoning or an added stack.
-void combatManager::ShowRegeneration(combatStack&) {}
+// Nothing is shown of a poisoning or an added stack.
 void combatManager::ShowPoisoning(combatStack&) {}
 void combatManager::RevealAddedStack(combatStack&) {}
 

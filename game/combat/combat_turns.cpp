@@ -300,6 +300,10 @@ std::string combatManager::StackText(int entry, const combatStack& stack) const 
   return FormatString(GetGeneralText(entry), name ? name : "");
 }
 
+void combatManager::ShowRegeneration(combatStack& stack) {
+  if (!IsBattleHidden()) PlayStackNotice("Regener.wav", StackText(stack.count == 1 ? 371 : 372, stack));
+}
+
 void combatManager::PlayStackNotice(const char* sampleName, const std::string& status) {
   SampleHandle sample = PlayNamedSample(sampleName);
   ShowStatus(status);
