@@ -397,7 +397,8 @@ void combatManager::ResetBattleState() {
   }
   for (auto& flags : roundFlags) std::fill(std::begin(flags), std::end(flags), 0);
   for (std::set<int>& spoils : spoilSets) spoils.clear();
-  std::fill(std::begin(action), std::end(action), 0);
+  action = combatAction{};
+  busy = automaticAction = 0;
   summonedElemental[0] = summonedElemental[1] = -1;
   hoveredHex = -1;
   activeHighlightHex = -1;

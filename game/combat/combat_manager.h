@@ -6,6 +6,7 @@
 // then runs it in place of the adventure map (Open, Main, Close).
 #pragma once
 
+#include "game/combat/combat_action.h"
 #include "game/combat/combat_hex.h"
 #include "game/combat/combat_stack.h"
 #include "game/combat/hero_combat_sprites.h"
@@ -54,6 +55,18 @@ extern uint8_t gLastBattleRetreat;
 extern uint8_t gLastBattleSurrender;
 // The sprite memory a battle may keep loaded, in kilobytes.
 extern int gSpriteMemoryBudget;
+
+// The player (colour 0-7) who plays each side of a network battle; the
+// adventure map fills it before the battle.
+extern int32_t gBattlePlayers[2];
+
+// The factor by which tower damage and the computer's damage estimates
+// are multiplied: neutral, 1.0 for every pair of values.
+double GetAttackDefenseFactor(int attack, int defence);
+
+// The factor of the combat speed setting 0-2 by which animation times are
+// multiplied: 1.0, 0.63, 0.4.
+double CombatSpeedFactor(int setting);
 
 // The point lies on the battlefield's view (above the window's panel).
 bool IsPointInCombatView(int x, int y);
@@ -159,9 +172,81 @@ class combatManager : public baseManager {
   bool IsBeyondPlacementZone(int side, int hex) const;
   bool CanTeleportStackTo(const combatStack& stack, int hex) const;
 
-  // The turn loop's parts this record needs now.
+  // --- The turn loop ---
+  // Never in the tutorial; between two human players of a network game
+  // when both want quick combat; otherwise the quick-combat option.
   bool IsBattleHidden() const;
-  void SelectNextStack(bool waitingPassOnly);
+  // Activates the next stack of the round: good-morale turns, the
+  // catapult, the first pass by falling speed, the waiting pass by rising
+  // speed. False when the round is exhausted (or no stack is left to place).
+  bool SelectNextStack(bool rollBadMorale);
+  void ActivateStack(int side, int index);
+  void BeginStackTurn();
+  void StartNewRound();
+  // Good morale: true when the stack gets another turn this round. Bad
+  // morale: true when the stack loses its turn.
+  bool TryGoodMorale(int side, int index);
+  bool TryBadMorale(int side, int index);
+  void FireTowersIfDue();
+  void FireTower(int tower);
+  bool IsActiveStackAutomatic();
+  void RunComputerTurn();
+  // The war machines' own choices; true when they filled in the action.
+  bool AutoCatapultAction();
+  bool AutoFirstAidAction();
+  // Siege targets 0-7 (keep, walls, towers, gate).
+  bool IsSiegeTargetStanding(int target) const;
+  // Pointer, highlights and idle animations of a shown battle.
+  void UpdatePointerForTurn();
+  void HighlightActiveStack();
+  void ClearActiveHighlight(bool redraw);
+  void HighlightHoveredStack(int hex);
+  void PumpCombatIdle();
+  void ScheduleIdleAnimations();
+  void ResetStackAnimations();
+  // The interval of the idle pump by the combat speed setting, in ms.
+  static int IdleFrameInterval(int combatSpeed);
+  // thisMachineActs: 0 while a remote human chooses the active stack's
+  // action.
+  void DecideWhoActs();
+  // The side's stacks are chosen for by the computer (no local human).
+  bool IsSideAutomatic(int side) const;
+  // The next stack, or a new round and then the next stack.
+  void AdvanceTurn();
+
+  // --- Actions ---
+  // Carries out the pending action: 1 to go on, 2 when the battle ended.
+  int ExecuteAction(uiEvent* event);
+  // True when the battle ended during the strike.
+  bool MoveAndAttack(uiEvent* event);
+  void FirstAidHeal(combatStack& tent);
+  // The local player ends the placement phase (button 30722).
+  void EndPlacementPhase();
+  // The other machine ended it (message 1008).
+  void ReceiveEndOfPlacement();
+  bool HandlePlayerDropInBattle(int netId, uiEvent* event);
+  // A remote player's action, with the seed it was made with.
+  void ReceiveAction(const combatAction& received, int seed);
+
+  // --- What later rules fill in (least forms until then) ---
+  // The end of the battle: true (event turned into the end-of-battle
+  // event) when it has ended.
+  bool CheckBattleEnd(uiEvent* event);
+  int HandleHumanInput(uiEvent* event);
+  void CastSpell(int spell, int hex, int secondTarget);
+  void RaiseDrawbridgeIfClear();
+  void LowerDrawbridge();
+  int GetSurrenderCost(int side);
+  bool TriggerFireWall(combatStack& stack, int hex, bool moving);
+  bool TriggerLandMine(combatStack& stack, int hex, bool moving);
+  void RemoveObstacle(int entry);
+  // The combat window's status line.
+  void ShowStatus(const std::string& text);
+  // The computer's decisions (gCombatAiHooks, or the least forms).
+  void AIStackAction(int side);
+  void AICastSpell();
+  bool AIConsiderRetreat();
+  int AIChooseTarget(int side, int attack, int damage);
   // What a shown battle shows of a regenerating or poisoned stack, and of
   // a stack added to the field.
   void ShowRegeneration(combatStack& stack);
@@ -189,7 +274,7 @@ class combatManager : public baseManager {
   void ReleaseStackResources();
 
   CNetMsgHandlerPause* pauseScope = nullptr;
-  int32_t action[4] = {};
+  combatAction action;
   uint8_t shownShadowMarks[kBattleHexes] = {};
   uint8_t shadowMarks[kBattleHexes] = {};
   combatHex hexes[kBattleHexes];
@@ -285,6 +370,27 @@ class combatManager : public baseManager {
   uint8_t towerMarks[kArrowTowers] = {};
   uint8_t askBeforeFleeing = 1;
   uint8_t actionTakenThisRound = 0;
+  // Set while an action is being carried out: the idle animations keep
+  // still.
+  uint8_t busy = 0;
+  // The automatic war machine's action was filled in this call of Main.
+  uint8_t automaticAction = 0;
+  int32_t nextFrameTime = 0;
+  int32_t idleAnimationTime[kCombatSides] = {};
+  int32_t stackIdleTime[kCombatSides][kStacksPerSide] = {};
+  // The price of the last surrender offered.
+  int32_t surrenderPrice = 0;
+
+ private:
+  // The parts of ending the placement phase every way shares.
+  void LeavePlacementPhase();
+  void SendEndOfPlacement();
+  // A shown battle's sample, with the status line's text, waited for.
+  void PlayStackNotice(const char* sampleName, const std::string& status);
+  // Formats the general text with the stack's singular or plural name.
+  std::string StackText(int entry, const combatStack& stack) const;
+
+ public:
 
  private:
   // The sample of a shown battle's opening, kept until it ends.

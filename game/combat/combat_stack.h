@@ -54,7 +54,11 @@ inline constexpr int kSpellFrenzy = 56;
 inline constexpr int kSpellCounterstrike = 58;
 inline constexpr int kSpellHypnotize = 60;
 inline constexpr int kSpellForgetfulness = 61;
+inline constexpr int kSpellBerserk = 59;
+inline constexpr int kSpellBlindness = 62;
+inline constexpr int kSpellStoneGaze = 70;
 inline constexpr int kSpellBindingRoots = 72;
+inline constexpr int kSpellParalysis = 74;
 
 // War machines and the creatures with rules of their own here.
 inline constexpr int kCreatureCatapult = 118;
@@ -146,6 +150,41 @@ class combatStack {
 
   // The stack leaves the battle.
   void Die();
+
+  // Movement. MoveTo walks, flies or teleports the stack to the hex; true
+  // when the move was made and (for a walk) not cut short.
+  bool MoveTo(int h, bool turnBack);
+  // A route to the hex exists (within the stack's speed unless the flag
+  // or the placement phase lifts the limit); it stays in the path finder.
+  bool FindPath(int h, bool ignoreRange);
+  // FindPath within the speed; on success the hex becomes targetHex.
+  bool SetMoveTarget(int h);
+  bool Walk(int h, bool turnBack);
+  void WalkStep(int direction, bool last, bool first);
+  void EndWalk();
+  bool CanFlyTo(int h, bool ignoreTarget) const;
+  bool CanFlyNextTo(int t) const;
+  void Fly(int h, bool turnBack);
+  void Teleport(int h, bool turnBack);
+  void TurnAround(bool animate);
+  // Plays the group's frames (frames < 0: the rest of the group from
+  // first); nothing in a hidden battle.
+  void PlayAnimation(int group, int frames, int first);
+  void PrepareRedraw();
+  // Fire walls and land mines on the stack's cells; true when one fired.
+  bool CheckHexEffects(bool moving);
+  // The stack cannot act: blind, stone or paralysed.
+  bool IsDisabled() const;
+  // Alive on the field (a creature, a positive count, not dead).
+  bool IsInBattle() const { return creatureType >= 0 && count > 0 && !IsGone(); }
+
+  // Attacks and abilities (least forms until their rules exist): true
+  // when the battle ended.
+  bool AttackHex(int h, bool ranged);
+  // Takes the damage; the creatures killed.
+  int TakeDamage(int amount);
+  void AttackWalls(int h);
+  void UseSpecialAbility(int h);
 
   uint8_t struck = 0;
   uint8_t shootingPose = 0;

@@ -46,6 +46,9 @@ const Effect kMainEffects[] = {
     {"flagmine", 600, 700, 120}, {"killfade", 500, 120, 200}, {"pickup02", 800, 1000, 80},
     {"pickup03", 820, 1020, 80}, {"pickup04", 840, 1040, 80}, {"pickup05", 860, 1060, 80},
     {"pickup06", 880, 1080, 80}, {"pickup07", 900, 1100, 80},
+    // Morale, mana drain and healing in battle.
+    {"GoodMrle", 523, 1047, 150}, {"BadMrle", 523, 262, 150}, {"ManaDrai", 880, 220, 150},
+    {"Regener", 330, 660, 150},
 };
 const Effect kCdEffects[] = {{"cdintro", 262, 524, 300}};
 
