@@ -30,11 +30,6 @@ bool prepareForPopup(advManager& manager) {
   return lifted;
 }
 
-bool askToRestart() {
-  ShowRequester(GeneralTextOrEmpty(kTextRestartQuestion).c_str(), kRequesterOkCancelPair);
-  return gWindowManager && gWindowManager->modalResult == kRequesterAnswerPairOk;
-}
-
 }  // namespace
 
 bool advManager::OpenAdventureOptions() {
@@ -57,7 +52,7 @@ bool advManager::OpenAdventureOptions() {
     case kOptionsReplay: ReplayOtherPlayers(); break;
     default: break;
   }
-  if (lifted) ReselectCurrent(true);
+  if (lifted) ReselectCurrent(false, false, true);
   return restart;
 }
 
@@ -72,11 +67,11 @@ bool advManager::OpenSystemOptions() {
     case kMenuMainMenu: kept = result; break;
     case kSystemSave: SaveGameDialog(); break;
     case kMenuRestart:
-      if (askToRestart()) kept = result;
+      if (AskOkCancel(kTextRestartQuestion)) kept = result;
       break;
     default: break;
   }
-  if (lifted) ReselectCurrent(true);
+  if (lifted) ReselectCurrent(false, false, true);
   if (gPreferences.ownMoveSpeed != moveSpeed) {
     ReleaseMoveSounds();
     LoadMoveSounds();
