@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 struct hero;
 
@@ -38,9 +37,6 @@ struct AdventureScreenHooks {
   int (*scenarioInformation)() = nullptr;
   // The town screen of the town (OpenTownScreen).
   void (*openTownScreen)(int townId) = nullptr;
-  // The selection window in save mode: the name chosen, empty when
-  // cancelled. Null: cancelled.
-  std::string (*chooseSaveGameName)() = nullptr;
   // The kingdom overview; the town it asks to enter, -1 none. Null: -1.
   int (*kingdomOverview)() = nullptr;
   // The quest log of the player.

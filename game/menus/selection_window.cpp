@@ -143,7 +143,8 @@ TSingleSelectionWindow::TSingleSelectionWindow(int mode) : CAdvPopup(0, 0, 800, 
   if (saveMode) {
     if (auto* field = dynamic_cast<CSaveGameEdit*>(FindWidget(kSaveNameField))) field->SetSaveBackground(true);
     SetFocus(kSaveNameField);
-    if (filteredRows <= 0) SelectEntry(-1, false);
+    // The row of the last name, else the running game (row -1).
+    SelectEntry(selectedRow, false);
   }
   // The difficulty belongs to the saved game.
   if (saveMode || loadMode) {

@@ -28,6 +28,7 @@ namespace {
 constexpr int kWindowX = 159, kWindowY = 56, kWindowWidth = 481, kWindowHeight = 487;
 constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
 constexpr int kButtonFlags = 2;
+constexpr int kIconStyle = kIconStyleSprite;
 constexpr int kTintedPicture = 2048;
 constexpr int kVolumeSegments = 10;
 constexpr int kOwnSpeedBase = 223;    // ownMoveSpeed = id - 223
@@ -96,8 +97,8 @@ TSystemOptionsWindow::TSystemOptionsWindow()
                    kButtonFlags));
   }
   for (int k = 0; k < kVolumeSegments; ++k) {
-    Own(new iconWidget(29 + 19 * k, 359, 18, 36, kSystemMusicFirst + k, "syslb.def", 0, 0, false, 0, 0));
-    Own(new iconWidget(29 + 19 * k, 425, 18, 36, kSystemEffectsFirst + k, "syslb.def", 0, 0, false, 0, 0));
+    Own(new iconWidget(29 + 19 * k, 359, 18, 36, kSystemMusicFirst + k, "syslb.def", 0, 0, false, 0, kIconStyle));
+    Own(new iconWidget(29 + 19 * k, 425, 18, 36, kSystemEffectsFirst + k, "syslb.def", 0, 0, false, 0, kIconStyle));
   }
   for (int k = 0; k < 4; ++k) {
     const std::string own = "sysopb" + std::to_string(1 + k) + ".def";
@@ -115,7 +116,7 @@ TSystemOptionsWindow::TSystemOptionsWindow()
   Own(new button(28, 276, 94, 32, kSystemChoiceOn, "sysob12.def", 0, 1, kButtonNoClose, 0, kButtonFlags));
   Own(new button(124, 276, 94, 32, kSystemChoiceOff, "sysob13.def", 0, 1, kButtonNoClose, 0, kButtonFlags));
   for (int k = 0; k < 6; ++k) {
-    Own(new iconWidget(246, 55 + 32 * k, 32, 24, kCheckBoxes[k], "sysopchk.def", 0, 0, false, 0, 0));
+    Own(new iconWidget(246, 55 + 32 * k, 32, 24, kCheckBoxes[k], "sysopchk.def", 0, 0, false, 0, kIconStyle));
   }
   Own(new textWidget(26, 19, 432, 28, GeneralTextOrEmpty(kTextTitle).c_str(), "bigfont.fnt", 7, -1,
                      kAlignCentre | kAlignMiddle, 0));

@@ -3,6 +3,9 @@
 // the map.
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_hooks.h"
+#include "game/menus/main_menu.h"
+#include "game/menus/selection_window.h"
+#include "game/shell/key_symbols.h"
 #include "game/state/game.h"
 #include "game/ui/widget.h"
 #include "tests/adventure/hero_walk_fixture.h"
@@ -127,26 +130,42 @@ TEST_F(Selection, WithDoNotFollowTheViewStaysWhenTheComputerSelects) {
   EXPECT_EQ(manager->viewPos, mapPoint::Pack(21, 22, 0));
 }
 
-// The save from the map, with the name the selection window would give.
-std::string gChosenName;
-
+// The save from the map: the name typed into the selection window.
 class SaveFromMap : public HeroWalkWorld {
  public:
   void SetUp() override {
     HeroWalkWorld::SetUp();
-    gAdventureScreenHooks.chooseSaveGameName = [] { return gChosenName; };
+    lastName_ = gLastSavedGameName;
+    gLastSavedGameName.clear();
+    SetFreeDiskSpaceSource([]() -> uint64_t { return uint64_t(1) << 32; });
+  }
+  void TearDown() override {
+    SetFreeDiskSpaceSource(nullptr);
+    gLastSavedGameName = lastName_;
+    HeroWalkWorld::TearDown();
   }
   static bool savedAs(const std::string& file) {
     return std::filesystem::exists(zanthe_getpreffile(("games/" + file).c_str()));
   }
+  // Types the name into the field and presses Enter.
+  void typeName(const std::string& name) {
+    for (char c : name) {
+      screen.Key(static_cast<unsigned char>(c), static_cast<unsigned char>(c));
+      screen.KeyUp(static_cast<unsigned char>(c), static_cast<unsigned char>(c));
+    }
+    screen.Key(kKeyReturn, '\r');
+  }
+
+ private:
+  std::string lastName_;
 };
 
 TEST_F(SaveFromMap, TheNameTakesTheExtensionOfTheHumansAndTheMessageCutsIt) {
   makeHuman(1);
-  gChosenName = "journey.one";
+  typeName("journey.one");
   answer();
   EXPECT_TRUE(manager->SaveGameDialog(false));
-  EXPECT_TRUE(savedAs("journey.one.gm2"));
+  EXPECT_TRUE(savedAs("journey.gm2"));
   EXPECT_EQ(texts(), (std::vector<std::string>{"journey has been saved."}));
   EXPECT_EQ(screen.Pending(), 0u);
   EXPECT_TRUE(manager->window->FindWidget(kAdvItemEndTurn)->flags & kWidgetMouseSensitive)
@@ -155,7 +174,7 @@ TEST_F(SaveFromMap, TheNameTakesTheExtensionOfTheHumansAndTheMessageCutsIt) {
 
 TEST_F(SaveFromMap, ACampaignGameSavesAsACampaign) {
   gIsCampaignGame = true;
-  gChosenName = "chapter";
+  typeName("chapter");
   answer();
   const bool saved = manager->SaveGameDialog(false);
   gIsCampaignGame = false;
@@ -165,11 +184,18 @@ TEST_F(SaveFromMap, ACampaignGameSavesAsACampaign) {
 
 TEST_F(SaveFromMap, CancelledOrUnsafeNamesSaveNothing) {
   for (const char* name : {"", "../x", "a/b", ".."}) {
-    gChosenName = name;
+    // A refused name leaves the window open; the player backs out.
+    typeName(name);
+    screen.Key(kKeyEscape);
+    screen.KeyUp(kKeyEscape);
     EXPECT_FALSE(manager->SaveGameDialog(false)) << name;
+    EXPECT_EQ(screen.Pending(), 0u);
+    // Each round starts from an empty field.
+    gLastSavedGameName.clear();
   }
   EXPECT_TRUE(shown.empty());
   EXPECT_FALSE(std::filesystem::exists(zanthe_getpreffile("x.gm1")));
+  EXPECT_FALSE(savedAs("a.gm1"));
 }
 
 }  // namespace

@@ -246,7 +246,7 @@ const std::map<int, const char*> kGeneralPatterns = {
     {571, "Enemy speed"},
     {572, "Map scroll speed"},
     {573, "Show the route first"},
-    {574, "Ask before ending the turn"},
+    {574, "Confirm the turn's end"},
     {575, "Quick combat"},
     {576, "Video subtitles"},
     {577, "Town screen option"},
