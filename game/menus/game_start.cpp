@@ -94,12 +94,7 @@ bool TSingleSelectionWindow::StartNewGame() {
   std::string problem;
   if (!world.SetupNewGame(gNewGameMapName.c_str(), gStartHeroChoices, &problem)) return startFailed(problem);
   AdvanceLoadProgress(true);
-  if (gNetGameActive) {
-    gNetTurnPlayer = gCurrentPlayerIndex;
-    if (!CallHook(gLobbyHooks.transferGame, false, *this, true)) return false;
-  }
-  AdvanceLoadProgress(true);
-  return true;
+  return finishStart(true);
 }
 
 bool TSingleSelectionWindow::StartLoadedGame() {
@@ -128,9 +123,13 @@ bool TSingleSelectionWindow::StartLoadedGame() {
     if (playerSlot* single = slots.FindByNetId(1)) single->colour = gCurrentPlayerIndex;
   }
   ApplySlotsToGame(false);
+  return finishStart(false);
+}
+
+bool TSingleSelectionWindow::finishStart(bool newGame) {
   if (gNetGameActive) {
     gNetTurnPlayer = gCurrentPlayerIndex;
-    if (!CallHook(gLobbyHooks.transferGame, false, *this, false)) return false;
+    if (!CallHook(gLobbyHooks.transferGame, false, *this, newGame)) return false;
   }
   AdvanceLoadProgress(true);
   return true;

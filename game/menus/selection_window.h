@@ -273,6 +273,9 @@ class TSingleSelectionWindow : public CAdvPopup {
   void MoveSlider();
   void SetSliderCount();
   void RedrawAll();
+  // The end both starts share: in a network game the game goes to every
+  // player (false when that failed); the last load bar step.
+  bool finishStart(bool newGame);
 };
 
 // The names in the folder that hold the extension anywhere (case matters),

@@ -222,11 +222,21 @@ void TSingleSelectionWindow::ResetSlotColours() {
   if (saveMode || !gGame) return;
   ApplySelectedEntry();
   game& world = *gGame;
-  mapHeader& header = world.header;
+  const mapHeader& header = world.header;
+  // What the hand-out changes of who may play a colour goes into the list's
+  // entry too, so that the entry applied again keeps it.
+  auto* selected = const_cast<scenarioListEntry*>(EntryOfRow(selectedRow));
+  auto allow = [&](int colour, bool human, bool computer) {
+    for (mapHeader* copy : {&world.header, selected ? &selected->header : nullptr}) {
+      if (!copy) continue;
+      copy->players[colour].canBeHuman = human ? 1 : 0;
+      copy->players[colour].canBeComputer = computer ? 1 : 0;
+    }
+  };
   for (playerSlot& record : slots.players) record.colour = -1;
   if (loadMode) {
     for (int colour = 0; colour < kPlayerCount; ++colour) {
-      if (world.eliminated[colour]) header.players[colour].canBeHuman = 0;
+      if (world.eliminated[colour]) allow(colour, false, header.players[colour].canBeComputer);
     }
   }
   auto giveToFirstUncoloured = [&](int colour) {
@@ -260,25 +270,17 @@ void TSingleSelectionWindow::ResetSlotColours() {
     // The player here keeps the first colour only a human may play; the
     // later human-only colours go to the computer.
     for (int colour = humanOnly + 1; colour < kPlayerCount; ++colour) {
-      mapHeaderPlayer& entry = header.players[colour];
-      if (entry.canBeHuman && !entry.canBeComputer) {
-        entry.canBeHuman = 0;
-        entry.canBeComputer = 1;
-      }
+      const mapHeaderPlayer& entry = header.players[colour];
+      if (entry.canBeHuman && !entry.canBeComputer) allow(colour, false, true);
     }
     local->colour = humanOnly;
-    if (const scenarioListEntry* selected = EntryOfRow(selectedRow)) {
-      const int town = selected->setup.townType[humanOnly];
-      local->town = HasTownChoice(humanOnly) ? town : local->town;
-    }
+    if (selected) local->town = selected->setup.townType[humanOnly];
   } else if (humanMay >= 0) {
     if (local) local->colour = humanMay;
   } else if (computerMay >= 0 && local) {
     // A scenario no human may play: the player here takes the first
     // computer colour, which becomes a human's.
-    mapHeaderPlayer& entry = header.players[computerMay];
-    entry.canBeComputer = 0;
-    entry.canBeHuman = 1;
+    allow(computerMay, true, false);
     local->colour = computerMay;
   }
 }

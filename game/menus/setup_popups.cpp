@@ -109,7 +109,7 @@ bool CTownDlg::Init(CSprite* townSprite, int frame, int townType) {
     const int iconX = firstRow ? width / 2 - 68 + 52 * level : width / 2 - 88 + 52 * (level - 3);
     const int iconY = firstRow ? 159 : 235;
     const int creature = townType >= 0 && townType < 8 ? GetTownCreature(townType, level) : -1;
-    auto* icon = Own(new iconWidget(iconX, iconY, 32, 32, level, "cprsmall.def", 0, 0, false, 0, 0));
+    auto* icon = Own(new iconWidget(iconX, iconY, 32, 32, level, "cprsmall.def", 0, 0, false, 0, kIconStyleSprite));
     icon->SetFrame(creature + 2);
     AddWidget(icon);
     const char* name = CreatureName(creature, false);
@@ -157,7 +157,7 @@ bool CTeamAlignmentDlg::Init() {
     for (int colour = 0; colour < kPlayerCount; ++colour) {
       if (!(teams[team] & (1 << colour))) continue;
       auto* flag = Own(new iconWidget(flagX, 76 + 50 * team, kFlagWidth, kFlagHeight, -1, "itgflags.def", 0, 0, false,
-                                      0, 0));
+                                      0, kIconStyleSprite));
       flag->SetFrame(colour);
       AddWidget(flag);
       flagX += kFlagStep;

@@ -4,6 +4,7 @@
 #include "game/menus/selection_window.h"
 
 #include "game/heroes/hero_record.h"
+#include "game/heroes/hero_tables.h"
 #include "game/net/net_globals.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/seam.h"
@@ -30,11 +31,14 @@ const mapHeaderPlayer* entryOf(int colour) {
 // Either hero-choice byte of the entry lets the player choose the hero.
 bool heroChoice(const mapHeaderPlayer& entry) { return entry.hasMainTown || entry.extraByte; }
 
-// The name of a hero record; empty outside the table.
+// The name of a hero record, before a scenario names it the table's; empty
+// outside the table.
 std::string heroName(int heroId) {
   if (!gGame || !IsValidHeroId(heroId)) return std::string();
   const char* name = gGame->heroes[heroId].name;
-  return std::string(name, strnlen(name, sizeof gGame->heroes[heroId].name));
+  std::string text(name, strnlen(name, sizeof gGame->heroes[heroId].name));
+  if (text.empty() && heroId < kHeroTraitCount && gHeroTraits[heroId].name) text = gHeroTraits[heroId].name;
+  return text;
 }
 
 std::string customName(const mapHeaderPlayer& entry) {

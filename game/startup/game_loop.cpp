@@ -63,6 +63,18 @@ bool stopsFramedVideo(const uiEvent& event) {
          event.type == kEventRightDown;
 }
 
+// Shows the video's frames until it ends or a key (but F4) or a button
+// press stops it; then stops it.
+void playUntilStopped() {
+  while (IsVideoPlaying()) {
+    YieldToSystem();
+    uiEvent event = gInputManager ? gInputManager->GetEvent() : uiEvent{};
+    if (stopsFramedVideo(event)) break;
+    if (UpdateVideo()) ShowVideoFrame();
+  }
+  StopVideo();
+}
+
 void stopAllSound() {
   if (gSoundManager) gSoundManager->StopAllSamples(true);
 }
@@ -153,13 +165,7 @@ void PlayFramedVideo(int id) {
   }
   StartVideo(id, kFramedVideoX, kFramedVideoY, 0, 0, false, false);
   if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
-  while (IsVideoPlaying()) {
-    YieldToSystem();
-    uiEvent event = gInputManager ? gInputManager->GetEvent() : uiEvent{};
-    if (stopsFramedVideo(event)) break;
-    if (UpdateVideo()) ShowVideoFrame();
-  }
-  StopVideo();
+  playUntilStopped();
 }
 
 void PlayLoseGameVideo() {
@@ -168,13 +174,7 @@ void PlayLoseGameVideo() {
     gSoundManager->ServiceMusic();
     DelayMilliseconds(kLoseMusicInterval);
   }
-  while (IsVideoPlaying()) {
-    YieldToSystem();
-    uiEvent event = gInputManager ? gInputManager->GetEvent() : uiEvent{};
-    if (stopsFramedVideo(event)) break;
-    if (UpdateVideo()) ShowVideoFrame();
-  }
-  StopVideo();
+  playUntilStopped();
   if (gWindowManager) gWindowManager->FadeToBlack(kFadeSteps, false);
 }
 

@@ -22,36 +22,23 @@
 #include "game/state/turn_globals.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
+#include "tests/menus/selection_fixture.h"
 #include "tests/support/screen_harness.h"
+#include "zanthe/zanthe.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 using testing_support::ScreenHarness;
 
 namespace {
 
-class SetupPanelTest : public ::testing::Test {
+class SetupPanelTest : public SelectionFixture {
  protected:
-  void SetUp() override {
-    world = std::make_unique<game>();
-    gGame = world.get();
-    gMultiplayerMode = kMultiplayerSingle;
-    gNetGameActive = 0;
-    gHotSeatNames.reset();
-    gLastScenarioName.clear();
-    gSelectedDifficulty = 1;
-    gIsCampaignGame = false;
-    SeedRandom(11);
-  }
-  void TearDown() override {
-    gGame = nullptr;
-    gMultiplayerMode = kMultiplayerSingle;
-    gHotSeatNames.reset();
-  }
-
   // The window's entry of the named map, selected; null when not listed.
   static scenarioListEntry* select(TSingleSelectionWindow& window, const char* name) {
     if (!window.SelectEntryByName(name)) return nullptr;
@@ -74,8 +61,6 @@ class SetupPanelTest : public ::testing::Test {
     entry.header.players[colour].hero = -1;
   }
 
-  ScreenHarness screen;
-  std::unique_ptr<game> world;
 };
 
 TEST_F(SetupPanelTest, SinglePlayerTakesAColourAHumanMayPlay) {
@@ -416,6 +401,161 @@ TEST_F(SetupPanelTest, TheHeaderCopyKeepsTheTargetsConditions) {
   EXPECT_EQ(target.mapSize, 72);
   EXPECT_EQ(target.victory.kind, 8);
   EXPECT_EQ(target.loss.kind, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SetupPanelTest, ThePanelOnTheKitsTwoColourMap) {
+  gLastScenarioName = "small00.qzm";
+  TSingleSelectionWindow window(kSelectNewGame);
+  std::string golden;
+  screen.Key('a');
+  screen.KeyUp('a');
+  screen.MoveTo(5, 5);
+  screen.Then([&] { golden = screen.CompareWithGolden("setup_panel.png"); });
+  screen.Key(kKeyEscape);
+  screen.KeyUp(kKeyEscape);
+  EXPECT_EQ(window.DoModal(), kRequesterAnswerCancel);
+  EXPECT_TRUE(window.setupShown);
+  EXPECT_EQ(golden, "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SetupPanelTest, LoadingAHotSeatGameSkipsEliminatedColours) {
+  gMultiplayerMode = kMultiplayerHotSeat;
+  gHotSeatNames = std::make_unique<hotSeatNames>();
+  for (const char* name : {"Ann", "Bob", "Cid"}) std::strcpy(gHotSeatNames->names[gHotSeatNames->count++], name);
+  TSingleSelectionWindow window(kSelectNewGame);
+  scenarioListEntry* entry = select(window, "small02.qzm");  // four colours
+  ASSERT_NE(entry, nullptr);
+  window.loadMode = true;
+  entry->eliminated[1] = 1;
+  entry->humanFlags[1] = entry->humanFlags[2] = 1;
+  window.ResetSlotColours();
+  // The saved game's human colour still in it first, then the others in
+  // colour order; the eliminated colour goes to nobody.
+  EXPECT_EQ(window.slots.players[0].colour, 2);
+  EXPECT_EQ(window.slots.players[1].colour, 0);
+  EXPECT_EQ(window.slots.players[2].colour, 3);
+  EXPECT_FALSE(world->header.players[1].canBeHuman);
+  EXPECT_FALSE(window.IsColourShown(1));
+  EXPECT_EQ(window.GetSlotRowPosition(2), 1);
+}
+
+TEST_F(SetupPanelTest, DeletingASavedGameAsksFirst) {
+  const std::string folder = std::string(zanthe_getprefpath()) + "/games/";
+  std::filesystem::create_directories(folder);
+  TSingleSelectionWindow window(kSelectNewGame);
+  window.loadMode = true;
+  const char* const names[] = {"c.gm1", "a.gm1", "b.gm1"};
+  window.entries.assign(3, scenarioListEntry{});
+  for (int i = 0; i < 3; ++i) {
+    window.entries[i].fileName = names[i];
+    std::ofstream(folder + names[i]) << "saved";
+  }
+  window.entryCount = 3;
+  window.SortList(1, false, false);
+  window.SelectEntry(1, false);  // b.gm1
+  ASSERT_EQ(window.EntryOfRow(1)->fileName, "b.gm1");
+  // Cancel keeps it.
+  screen.Key(kKeyEscape);
+  screen.KeyUp(kKeyEscape);
+  window.DeleteSelectedSavedGame();
+  EXPECT_TRUE(std::filesystem::exists(folder + "b.gm1"));
+  EXPECT_EQ(window.entryCount, 3);
+  // OK deletes it and the list is sorted again from the first row.
+  window.SelectEntry(1, false);
+  screen.Key(kKeyReturn);
+  screen.KeyUp(kKeyReturn);
+  window.DeleteSelectedSavedGame();
+  EXPECT_FALSE(std::filesystem::exists(folder + "b.gm1"));
+  EXPECT_TRUE(std::filesystem::exists(folder + "a.gm1"));
+  EXPECT_EQ(window.entryCount, 2);
+  EXPECT_EQ(window.selectedRow, 0);
+  EXPECT_EQ(window.EntryOfRow(0)->fileName, "a.gm1");
+  EXPECT_EQ(window.EntryOfRow(1)->fileName, "c.gm1");
+  EXPECT_EQ(screen.Pending(), 0u);
+  // Not in a new game's list.
+  window.loadMode = false;
+  window.DeleteSelectedSavedGame();
+  EXPECT_TRUE(std::filesystem::exists(folder + "a.gm1"));
+}
+
+}  // namespace
+
+namespace {
+
+// Right presses on the row's hot spots open the pop-ups, which close when
+// the button is let go.
+TEST_F(SetupPanelTest, RightPressesOnTheRowShowThePopups) {
+  gLastScenarioName = "small00.qzm";
+  TSingleSelectionWindow window(kSelectNewGame);
+  command(window, kSlotTownRightFirst);
+  command(window, kSlotHeroRightFirst);
+  command(window, kSlotBonusRightFirst);
+  struct Spot {
+    int x;
+    int y;
+    const char* golden;
+  };
+  const Spot spots[] = {{200, 140, "setup_town_popup.png"},
+                        {270, 140, "setup_hero_popup.png"},
+                        {350, 140, "setup_bonus_popup.png"},
+                        {470, 410, "setup_team_popup.png"}};
+  std::vector<std::string> goldens;
+  std::vector<bool> popupUp, popupGone;
+  screen.Key('a');
+  screen.KeyUp('a');
+  for (const Spot& spot : spots) {
+    screen.RightDown(spot.x, spot.y);
+    screen.Then([&, spot] {
+      popupUp.push_back(gWindowManager->GetTopWindow() != &window);
+      goldens.push_back(screen.CompareWithGolden(spot.golden, 200, 100, 400, 400));
+    });
+    screen.RightUp(spot.x, spot.y);
+    screen.MoveTo(5, 5);
+    screen.Then([&] { popupGone.push_back(gWindowManager->GetTopWindow() == &window); });
+  }
+  screen.Key(kKeyEscape);
+  screen.KeyUp(kKeyEscape);
+  EXPECT_EQ(window.DoModal(), kRequesterAnswerCancel);
+  EXPECT_EQ(popupUp, std::vector<bool>(4, true));
+  EXPECT_EQ(popupGone, std::vector<bool>(4, true));
+  EXPECT_EQ(goldens, std::vector<std::string>(4, ""));
+}
+
+}  // namespace
+
+namespace {
+
+// A game started from the window, saved, and loaded again through the
+// window in load mode: the player at this machine plays the current colour.
+TEST_F(SetupPanelTest, ASavedGameLoadsThroughTheWindow) {
+  std::filesystem::create_directories(std::string(zanthe_getprefpath()) + "/games");
+  {
+    TSingleSelectionWindow window(kSelectNewGame);
+    ASSERT_NE(select(window, "small00.qzm"), nullptr);
+    ASSERT_TRUE(window.StartGame());
+  }
+  gNetPlayerCount = 1;
+  ASSERT_TRUE(world->SaveGame("kept.gm1", false, true, true, false));
+  gGame->players[0].human = 0;
+  gLastSavedGameName = "kept.gm1";
+  TSingleSelectionWindow window(kSelectLoadGame);
+  ASSERT_NE(window.EntryOfRow(window.selectedRow), nullptr);
+  ASSERT_EQ(window.EntryOfRow(window.selectedRow)->fileName, "kept.gm1");
+  ASSERT_TRUE(window.StartGame());
+  EXPECT_EQ(gCurrentPlayerIndex, 0);
+  EXPECT_EQ(gOwnPlayerIndex, 0);
+  EXPECT_TRUE(gGame->players[0].human);
+  EXPECT_TRUE(gGame->players[0].playsHere);
+  EXPECT_FALSE(gGame->players[1].human);
+  EXPECT_EQ(gGame->DaysPlayed(), 1);
 }
 
 }  // namespace
