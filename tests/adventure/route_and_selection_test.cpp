@@ -1,19 +1,12 @@
 // The route painted for the current hero against the arrow table, the go
-// button it sets, selection on this and other machines, and the save from
-// the map.
+// button it sets, and selection on this and other machines.
 #include "game/adventure/adv_manager.h"
-#include "game/adventure/adventure_hooks.h"
-#include "game/menus/main_menu.h"
-#include "game/menus/selection_window.h"
-#include "game/shell/key_symbols.h"
 #include "game/state/game.h"
 #include "game/ui/widget.h"
 #include "tests/adventure/hero_walk_fixture.h"
-#include "zanthe/zanthe.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -128,74 +121,6 @@ TEST_F(Selection, WithDoNotFollowTheViewStaysWhenTheComputerSelects) {
   gPreferences.hideOtherMoves = 0;
   manager->SetCurrentHero(1, false, false, true);
   EXPECT_EQ(manager->viewPos, mapPoint::Pack(21, 22, 0));
-}
-
-// The save from the map: the name typed into the selection window.
-class SaveFromMap : public HeroWalkWorld {
- public:
-  void SetUp() override {
-    HeroWalkWorld::SetUp();
-    lastName_ = gLastSavedGameName;
-    gLastSavedGameName.clear();
-    SetFreeDiskSpaceSource([]() -> uint64_t { return uint64_t(1) << 32; });
-  }
-  void TearDown() override {
-    SetFreeDiskSpaceSource(nullptr);
-    gLastSavedGameName = lastName_;
-    HeroWalkWorld::TearDown();
-  }
-  static bool savedAs(const std::string& file) {
-    return std::filesystem::exists(zanthe_getpreffile(("games/" + file).c_str()));
-  }
-  // Types the name into the field and presses Enter.
-  void typeName(const std::string& name) {
-    for (char c : name) {
-      screen.Key(static_cast<unsigned char>(c), static_cast<unsigned char>(c));
-      screen.KeyUp(static_cast<unsigned char>(c), static_cast<unsigned char>(c));
-    }
-    screen.Key(kKeyReturn, '\r');
-  }
-
- private:
-  std::string lastName_;
-};
-
-TEST_F(SaveFromMap, TheNameTakesTheExtensionOfTheHumansAndTheMessageCutsIt) {
-  makeHuman(1);
-  typeName("journey.one");
-  answer();
-  EXPECT_TRUE(manager->SaveGameDialog(false));
-  EXPECT_TRUE(savedAs("journey.gm2"));
-  EXPECT_EQ(texts(), (std::vector<std::string>{"journey has been saved."}));
-  EXPECT_EQ(screen.Pending(), 0u);
-  EXPECT_TRUE(manager->window->FindWidget(kAdvItemEndTurn)->flags & kWidgetMouseSensitive)
-      << "the buttons take the mouse again";
-}
-
-TEST_F(SaveFromMap, ACampaignGameSavesAsACampaign) {
-  gIsCampaignGame = true;
-  typeName("chapter");
-  answer();
-  const bool saved = manager->SaveGameDialog(false);
-  gIsCampaignGame = false;
-  EXPECT_TRUE(saved);
-  EXPECT_TRUE(savedAs("chapter.cgm"));
-}
-
-TEST_F(SaveFromMap, CancelledOrUnsafeNamesSaveNothing) {
-  for (const char* name : {"", "../x", "a/b", ".."}) {
-    // A refused name leaves the window open; the player backs out.
-    typeName(name);
-    screen.Key(kKeyEscape);
-    screen.KeyUp(kKeyEscape);
-    EXPECT_FALSE(manager->SaveGameDialog(false)) << name;
-    EXPECT_EQ(screen.Pending(), 0u);
-    // Each round starts from an empty field.
-    gLastSavedGameName.clear();
-  }
-  EXPECT_TRUE(shown.empty());
-  EXPECT_FALSE(std::filesystem::exists(zanthe_getpreffile("x.gm1")));
-  EXPECT_FALSE(savedAs("a.gm1"));
 }
 
 }  // namespace

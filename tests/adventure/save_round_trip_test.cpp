@@ -1,4 +1,6 @@
-// A game saved from the system options and loaded again through the menus'
+// Saving from the map through the selection window: the name's extension
+// and message, campaign saves, names that save nothing, a failed save, a
+// game saved from the system options and loaded again through the menus'
 // selection window, a saved game deleted there, and an overwrite that dies
 // half-written, which leaves the old saved game whole.
 #include "game/adventure/adv_manager.h"
@@ -33,14 +35,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SaveRoundTrip : public HeroWalkWorld {
+// The save from the map: the name typed into the selection window.
+class SaveFromMap : public HeroWalkWorld {
  public:
   void SetUp() override {
     HeroWalkWorld::SetUp();
-    g().header.formatId = kScenarioFormatId;
-    g().header.name = "Round trip";
-    g().setup.headerLoaded = 1;
-    std::strcpy(g().setup.scenarioFileName, "round.qzm");
     lastName_ = gLastSavedGameName;
     gLastSavedGameName.clear();
     SetFreeDiskSpaceSource([]() -> uint64_t { return uint64_t(1) << 32; });
@@ -52,6 +51,7 @@ class SaveRoundTrip : public HeroWalkWorld {
     HeroWalkWorld::TearDown();
   }
   static fs::path games() { return zanthe_getpreffile("games"); }
+  static bool savedAs(const std::string& file) { return fs::exists(games() / file); }
   static std::vector<std::string> listed() {
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(games())) {
@@ -63,6 +63,7 @@ class SaveRoundTrip : public HeroWalkWorld {
     screen.Key(key, character);
     screen.KeyUp(key, character);
   }
+  // Types the name into the field and presses Enter.
   void typeName(const std::string& name) {
     for (char c : name) tap(static_cast<unsigned char>(c), static_cast<unsigned char>(c));
     screen.Key(kKeyReturn, '\r');
@@ -76,6 +77,56 @@ class SaveRoundTrip : public HeroWalkWorld {
 
  private:
   std::string lastName_;
+};
+
+TEST_F(SaveFromMap, TheNameTakesTheExtensionOfTheHumansAndTheMessageCutsIt) {
+  makeHuman(1);
+  typeName("journey.one");
+  answer();
+  EXPECT_TRUE(manager->SaveGameDialog(false));
+  EXPECT_TRUE(savedAs("journey.gm2"));
+  EXPECT_EQ(texts(), (std::vector<std::string>{"journey has been saved."}));
+  EXPECT_EQ(screen.Pending(), 0u);
+  EXPECT_TRUE(manager->window->FindWidget(kAdvItemEndTurn)->flags & kWidgetMouseSensitive)
+      << "the buttons take the mouse again";
+}
+
+TEST_F(SaveFromMap, ACampaignGameSavesAsACampaign) {
+  gIsCampaignGame = true;
+  typeName("chapter");
+  answer();
+  const bool saved = manager->SaveGameDialog(false);
+  gIsCampaignGame = false;
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(savedAs("chapter.cgm"));
+}
+
+TEST_F(SaveFromMap, CancelledOrUnsafeNamesSaveNothing) {
+  for (const char* name : {"", "../x", "a/b", ".."}) {
+    // A refused name leaves the window open; the player backs out.
+    typeName(name);
+    screen.Key(kKeyEscape);
+    screen.KeyUp(kKeyEscape);
+    EXPECT_FALSE(manager->SaveGameDialog(false)) << name;
+    EXPECT_EQ(screen.Pending(), 0u);
+    // Each round starts from an empty field.
+    gLastSavedGameName.clear();
+  }
+  EXPECT_TRUE(shown.empty());
+  EXPECT_FALSE(std::filesystem::exists(zanthe_getpreffile("x.gm1")));
+  EXPECT_FALSE(savedAs("a.gm1"));
+}
+
+// A game of a scenario, as the menus list it.
+class SaveRoundTrip : public SaveFromMap {
+ public:
+  void SetUp() override {
+    SaveFromMap::SetUp();
+    g().header.formatId = kScenarioFormatId;
+    g().header.name = "Round trip";
+    g().setup.headerLoaded = 1;
+    std::strcpy(g().setup.scenarioFileName, "round.qzm");
+  }
 };
 
 TEST_F(SaveRoundTrip, SavedFromTheOptionsAndLoadedFromTheMenus) {
