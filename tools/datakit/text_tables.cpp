@@ -37,6 +37,7 @@ const std::map<int, const char*> kGeneralPatterns = {
     {33, "%s offers to surrender for %d gold."},
     {34, "The %s hold their ground."},
     {36, "The %s would join your army."},
+    {47, "The tree's fruit is gone; a purse of 1000 gold hangs in its branches"},
     {48, "%s, your town is under attack!"},
     {54, "%s%s"},
     {55, "The world map: click to look at another part of it."},
