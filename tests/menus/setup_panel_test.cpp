@@ -15,6 +15,7 @@
 #include "game/resources/sprite.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/key_symbols.h"
+#include "game/shell/preferences.h"
 #include "game/shell/random.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
@@ -221,8 +222,13 @@ TEST_F(SetupPanelTest, StartSetsUpTheChosenGame) {
   ASSERT_TRUE(IsValidHeroId(hero));
   EXPECT_EQ(gHeroTraits[hero].heroClass / 2, town);
   command(window, kSlotBonusRightFirst);
+  command(window, kSlotHandicapFirst);
   const int bonus = window.SlotOf(0).bonus;
   ASSERT_TRUE(window.StartGame());
+  // The handicap goes to the colour in the game; an absent colour stays
+  // absent.
+  EXPECT_EQ(world->setup.handicap[0], 1);
+  EXPECT_EQ(world->setup.handicap[5], 255);
   EXPECT_EQ(gNewGameMapName, "small00.qzm");
   // The chosen hero starts with the player.
   EXPECT_EQ(world->setup.startingHero[0], hero);
@@ -556,6 +562,115 @@ TEST_F(SetupPanelTest, ASavedGameLoadsThroughTheWindow) {
   EXPECT_TRUE(gGame->players[0].playsHere);
   EXPECT_FALSE(gGame->players[1].human);
   EXPECT_EQ(gGame->DaysPlayed(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A saved game gone between the listing and the start: the player is told
+// why and the window stays.
+TEST_F(SetupPanelTest, ASavedGameThatCannotBeReadDoesNotStart) {
+  const std::string folder = std::string(zanthe_getprefpath()) + "/games/";
+  std::filesystem::create_directories(folder);
+  {
+    TSingleSelectionWindow window(kSelectNewGame);
+    ASSERT_NE(select(window, "small00.qzm"), nullptr);
+    ASSERT_TRUE(window.StartGame());
+  }
+  gNetPlayerCount = 1;
+  ASSERT_TRUE(world->SaveGame("gone.gm1", false, true, true, false));
+  gLastSavedGameName = "gone.gm1";
+  TSingleSelectionWindow window(kSelectLoadGame);
+  ASSERT_EQ(window.EntryOfRow(window.selectedRow)->fileName, "gone.gm1");
+  std::filesystem::remove(folder + "gone.gm1");
+  bool told = false;
+  screen.MoveTo(5, 5);
+  screen.Then([&] { told = gWindowManager->GetTopWindow() != &window; });
+  screen.Key(kKeyReturn);
+  screen.KeyUp(kKeyReturn);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(window.StartGame());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("gone.gm1"), std::string::npos);
+  EXPECT_TRUE(told);
+  EXPECT_EQ(screen.Pending(), 0u);
+}
+
+// In a network game the start closes the session to newcomers, announces
+// the start and hands the game to the other players through the lobby; a
+// failed hand-over does not start the game here.
+TEST_F(SetupPanelTest, ANetworkStartGoesThroughTheLobby) {
+  static std::vector<std::string> calls;
+  static bool transferSucceeds = true;
+  calls.clear();
+  gLobbyHooks.freezeSession = [] { calls.push_back("freeze"); };
+  gLobbyHooks.announceStart = [] { calls.push_back("start"); };
+  gLobbyHooks.transferGame = [](TSingleSelectionWindow&, bool newGame) {
+    calls.push_back(newGame ? "new game" : "loaded game");
+    return transferSucceeds;
+  };
+  gLobbyHooks.sendPlayerTable = [](TSingleSelectionWindow&) { calls.push_back("table"); };
+  gNetGameActive = 1;
+  gMultiplayerMode = kMultiplayerTcp;
+  gOwnNetId = 2;
+  {
+    TSingleSelectionWindow window(kSelectNewGame);
+    window.slots.AddPlayer(1, "Host");
+    window.slots.AddPlayer(2, "Guest");
+    ASSERT_NE(select(window, "small00.qzm"), nullptr);
+    EXPECT_EQ(window.LocalColour(), 1);
+    calls.clear();
+    EXPECT_TRUE(window.StartGame());
+    EXPECT_EQ(calls, (std::vector<std::string>{"freeze", "start", "new game"}));
+    EXPECT_EQ(gOwnPlayerIndex, 1);
+    EXPECT_TRUE(world->players[0].human);
+    EXPECT_FALSE(world->players[0].playsHere);
+    EXPECT_TRUE(world->players[1].playsHere);
+    EXPECT_EQ(world->players[0].netId, 1);
+    EXPECT_EQ(gHumanPlayerCount, 2);
+    transferSucceeds = false;
+    EXPECT_FALSE(window.StartGame());
+  }
+  gLobbyHooks = LobbyHooks{};
+  gNetGameActive = 0;
+  gOwnNetId = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The player's own name is typed in the row: a click on it opens the
+// field, Enter keeps the name in the slot and the preferences. The flag
+// under the pointer lights up and goes dark when the pointer leaves it.
+TEST_F(SetupPanelTest, TheRowTakesTheNameAndLightsTheFlagUnderThePointer) {
+  gLastScenarioName = "small00.qzm";
+  TSingleSelectionWindow window(kSelectNewGame);
+  bool fieldShown = false, fieldHidden = false, flagLit = false, flagDark = false;
+  screen.Key('a');
+  screen.KeyUp('a');
+  screen.Click(100, 137);
+  screen.Then([&] { fieldShown = window.FindWidget(kSlotNameEditFirst)->IsVisible(); });
+  for (char c : std::string("Zed")) {
+    screen.Key(c, c);
+    screen.KeyUp(c, c);
+  }
+  screen.Key(kKeyReturn);
+  screen.KeyUp(kKeyReturn);
+  screen.Then([&] { fieldHidden = !window.FindWidget(kSlotNameEditFirst)->IsVisible(); });
+  screen.MoveTo(30, 150);
+  screen.Then([&] { flagLit = window.FindWidget(kSlotFlagFirst)->flags & kWidgetHighlighted; });
+  screen.MoveTo(30, 300);
+  screen.Then([&] { flagDark = !(window.FindWidget(kSlotFlagFirst)->flags & kWidgetHighlighted); });
+  screen.Key(kKeyEscape);
+  screen.KeyUp(kKeyEscape);
+  EXPECT_EQ(window.DoModal(), kRequesterAnswerCancel);
+  EXPECT_TRUE(fieldShown);
+  EXPECT_EQ(window.SlotOf(0).name, "Zed");
+  EXPECT_STREQ(gPreferences.playerName, "Zed");
+  EXPECT_TRUE(fieldHidden);
+  EXPECT_TRUE(flagLit);
+  EXPECT_TRUE(flagDark);
 }
 
 }  // namespace
