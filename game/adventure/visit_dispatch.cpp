@@ -179,9 +179,8 @@ void showMapPointer() {
 
 // The current player's selected hero; null when none.
 hero* currentHero() {
-  if (!gGame || !gCurrentPlayer) return nullptr;
-  const int id = gCurrentPlayer->selectedHero;
-  return IsValidHeroId(id) ? &gGame->heroes[id] : nullptr;
+  const int id = gGame ? gGame->GetCurrentHeroIndex() : -1;
+  return id >= 0 ? &gGame->heroes[id] : nullptr;
 }
 
 // The object types of each visit sound; the list ends at the first 0.
