@@ -36,12 +36,3 @@ bool combatManager::CanTeleportStackTo(const combatStack&, int) const { return f
 void combatStack::AttachAuras() {}
 void combatStack::DetachAuras() {}
 void combatStack::ReleaseBindings() {}
-
-// The stack leaves the battle and its hexes; it leaves no corpse and its
-// spells end.
-void combatStack::Die() {
-  RemoveAllSpells();
-  if (gCombatManager) gCombatManager->RemoveStackFromHexes(*this);
-  count = 0;
-  creature.flags |= kStackDead;
-}

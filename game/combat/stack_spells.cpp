@@ -10,10 +10,6 @@
 namespace {
 
 constexpr int kSpellDisruptingRay = 47;
-constexpr int kSpellBerserk = 59;
-constexpr int kSpellBlindness = 62;
-constexpr int kSpellStoneGaze = 70;
-constexpr int kSpellParalysis = 74;
 // Spells that last the whole battle.
 constexpr int kWholeBattle = 255;
 
