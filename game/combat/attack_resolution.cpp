@@ -52,9 +52,7 @@ bool isBehind(const combatStack& stack, int direction) {
 
 void pauseBetweenBlows() {
   if (isHidden()) return;
-  static constexpr double kSpeedFactors[3] = {1.0, 0.63, 0.4};
-  const double factor = kSpeedFactors[std::clamp<int>(gPreferences.combatSpeed, 0, 2)];
-  DelayMilliseconds(static_cast<uint32_t>(factor * kExchangePause));
+  DelayMilliseconds(static_cast<uint32_t>(CombatSpeedFactor(gPreferences.combatSpeed) * kExchangePause));
 }
 
 uint8_t attackPose(const combatStack& attacker, int direction, bool breath) {

@@ -65,6 +65,10 @@ extern int32_t gBattlePlayers[2];
 // are multiplied: neutral, 1.0 for every pair of values.
 double GetAttackDefenseFactor(int attack, int defence);
 
+// The factor of the combat speed setting 0-2 by which animation times are
+// multiplied: 1.0, 0.63, 0.4.
+double CombatSpeedFactor(int setting);
+
 // The point lies on the battlefield's view (above the window's panel).
 bool IsPointInCombatView(int x, int y);
 
@@ -203,10 +207,13 @@ class combatManager : public baseManager {
   void ResetStackAnimations();
   // The interval of the idle pump by the combat speed setting, in ms.
   static int IdleFrameInterval(int combatSpeed);
-  // The stack's side is not played at this machine by a remote human.
+  // thisMachineActs: 0 while a remote human chooses the active stack's
+  // action.
   void DecideWhoActs();
-  // Enables the control panel's buttons for the acting side.
-  void UpdateControlPanel();
+  // The side's stacks are chosen for by the computer (no local human).
+  bool IsSideAutomatic(int side) const;
+  // The next stack, or a new round and then the next stack.
+  void AdvanceTurn();
 
   // --- Actions ---
   // Carries out the pending action: 1 to go on, 2 when the battle ended.
@@ -214,9 +221,10 @@ class combatManager : public baseManager {
   // True when the battle ended during the strike.
   bool MoveAndAttack(uiEvent* event);
   void FirstAidHeal(combatStack& tent);
-  // Ends the placement phase (button 30722, message 1008, or the
-  // computer's placing side after its rounds).
-  void EndPlacementPhase(bool sendToOtherSide);
+  // The local player ends the placement phase (button 30722).
+  void EndPlacementPhase();
+  // The other machine ended it (message 1008).
+  void ReceiveEndOfPlacement();
   bool HandlePlayerDropInBattle(int netId, uiEvent* event);
   // A remote player's action, with the seed it was made with.
   void ReceiveAction(const combatAction& received, int seed);
@@ -233,6 +241,7 @@ class combatManager : public baseManager {
   bool TriggerFireWall(combatStack& stack, int hex, bool moving);
   bool TriggerLandMine(combatStack& stack, int hex, bool moving);
   void RemoveObstacle(int entry);
+  // The combat window's status line.
   void ShowStatus(const std::string& text);
   // The computer's decisions (gCombatAiHooks, or the least forms).
   void AIStackAction(int side);
@@ -412,6 +421,17 @@ class combatManager : public baseManager {
   int32_t stackIdleTime[kCombatSides][kStacksPerSide] = {};
   // The price of the last surrender offered.
   int32_t surrenderPrice = 0;
+
+ private:
+  // The parts of ending the placement phase every way shares.
+  void LeavePlacementPhase();
+  void SendEndOfPlacement();
+  // A shown battle's sample, with the status line's text, waited for.
+  void PlayStackNotice(const char* sampleName, const std::string& status);
+  // Formats the general text with the stack's singular or plural name.
+  std::string StackText(int entry, const combatStack& stack) const;
+
+ public:
 
  private:
   // The sample of a shown battle's opening, kept until it ends.

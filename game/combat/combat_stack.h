@@ -180,9 +180,10 @@ class combatStack {
   void PrepareRedraw();
   // Fire walls and land mines on the stack's cells; true when one fired.
   bool CheckHexEffects(bool moving);
-  // Sound slot of the stack (a shown battle only).
-  void PlaySound(int slot);
-  void StopSound(int slot);
+  // The stack cannot act: blind, stone or paralysed.
+  bool IsDisabled() const;
+  // Alive on the field (a creature, a positive count, not dead).
+  bool IsInBattle() const { return creatureType >= 0 && count > 0 && !IsGone(); }
 
   // --- Attack resolution ---
   // The attack order on the stack standing on h: a shot when the stack can

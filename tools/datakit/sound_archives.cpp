@@ -33,6 +33,9 @@ const Effect kMainEffects[] = {
     {"battle00", 392, 523, 120}, {"battle01", 440, 587, 120}, {"battle02", 494, 659, 120},
     {"battle03", 523, 698, 120}, {"battle04", 587, 784, 120}, {"battle05", 659, 880, 120},
     {"battle06", 698, 932, 120}, {"battle07", 784, 1047, 120},
+    // Morale, mana drain and healing in battle.
+    {"GoodMrle", 523, 1047, 150}, {"BadMrle", 523, 262, 150}, {"ManaDrai", 880, 220, 150},
+    {"Regener", 330, 660, 150},
 };
 const Effect kCdEffects[] = {{"cdintro", 262, 524, 300}};
 
