@@ -255,6 +255,8 @@ void combatStack::Die() {
     }
   }
   RemoveAllSpells();
+  // A stack whose time ran out dies with its creatures.
+  count = 0;
   creature.flags |= kStackDead;
   diedNow = 0;
   if (!battle || !IsValidHex(hex)) return;
