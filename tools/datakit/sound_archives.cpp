@@ -36,6 +36,10 @@ const Effect kMainEffects[] = {
     // Morale, mana drain and healing in battle.
     {"GoodMrle", 523, 1047, 150}, {"BadMrle", 523, 262, 150}, {"ManaDrai", 880, 220, 150},
     {"Regener", 330, 660, 150},
+    // Blows, luck and the spoils of a battle.
+    {"Deathblo", 196, 98, 150}, {"goodluck", 784, 1568, 150}, {"pickup02", 600, 700, 80},
+    {"pickup03", 620, 740, 80}, {"pickup04", 640, 780, 80},    {"pickup05", 660, 820, 80},
+    {"pickup06", 680, 860, 80}, {"pickup07", 700, 900, 80},
 };
 const Effect kCdEffects[] = {{"cdintro", 262, 524, 300}};
 
