@@ -9,6 +9,7 @@
 #include "game/shell/preferences.h"
 #include "game/shell/random.h"
 #include "tests/combat/whole_battle.h"
+#include "tests/support/screen_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,9 @@ using testing_support::battleRun;
 
 class WholeBattleTest : public ::testing::Test {
  protected:
+  // The kit's archives, whose text tables hold the creature table.
+  testing_support::ScreenHarness screen;
+
   WholeBattleTest() {
     savedPreferences_ = gPreferences;
     savedCreatures_ = gCreatureTraits;
@@ -65,6 +69,8 @@ TEST_F(WholeBattleTest, FoughtToItsEndAndReplayed) {
   ASSERT_TRUE(first.battleOver) << "after " << fought.mainCalls << " calls";
   ASSERT_TRUE(fought.outcome == 0 || fought.outcome == 1);
   EXPECT_GT(fought.actions.size(), 14u);
+  EXPECT_LT(fought.rounds, 31) << "fought out, not settled";
+  EXPECT_GT(GetCreatureTraits(2)->hitPoints, 0) << "the kit's creature table";
   // The armies are written back: the loser's is empty, the winner's holds
   // what is left of its stacks.
   const int winner = fought.outcome;
