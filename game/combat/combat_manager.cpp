@@ -389,6 +389,7 @@ void combatManager::ResetBattleState() {
   for (auto& flags : roundFlags) std::fill(std::begin(flags), std::end(flags), 0);
   for (std::set<int>& spoils : spoilSets) spoils.clear();
   action = combatAction{};
+  busy = automaticAction = 0;
   summonedElemental[0] = summonedElemental[1] = -1;
   hoveredHex = -1;
   activeHighlightHex = -1;
