@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 struct hero;
 
@@ -39,5 +40,14 @@ struct AdventureScreenHooks {
   // The scenario information window; answers its result (111: leave the
   // scenario for the menu). Null: 30721.
   int (*scenarioInformation)() = nullptr;
+  // The town screen of the town (OpenTownScreen).
+  void (*openTownScreen)(int townId) = nullptr;
+  // The selection window in save mode: the name chosen, empty when
+  // cancelled. Null: cancelled.
+  std::string (*chooseSaveGameName)() = nullptr;
+  // The kingdom overview; the town it asks to enter, -1 none. Null: -1.
+  int (*kingdomOverview)() = nullptr;
+  // The quest log of the player.
+  void (*questLog)(int playerIndex) = nullptr;
 };
 extern AdventureScreenHooks gAdventureScreenHooks;

@@ -160,9 +160,17 @@ void ConnectAdventureManager() {
     gAdvManager->RotateTerrainPalette(sprite, first, last);
   };
   gSoundGameHooks.currentTerrain = [] { return static_cast<int>(gAdvManager->viewTerrain); };
-  gStateGameHooks.clearAdventureCurrentHero = [] { gAdvManager->ForgetCurrentHero(); };
+  // As the turn passes the hero the player had selected stands on its cell
+  // again.
+  gStateGameHooks.clearAdventureCurrentHero = [] {
+    gAdvManager->PutCurrentHeroOnMap(false, false);
+    gAdvManager->ForgetCurrentHero();
+  };
   gStateGameHooks.clearLiftedHero = [] { gAdvManager->ForgetCurrentHero(); };
-  gStateGameHooks.putCurrentHeroOnMap = [] { gAdvManager->PutCurrentHeroOnMap(); };
+  gStateGameHooks.putCurrentHeroOnMap = [] { gAdvManager->PutCurrentHeroOnMap(false, false); };
+  gStateGameHooks.reselectCurrent = [] { gAdvManager->ReselectCurrent(false, false, true); };
+  gStateGameHooks.clearRoute = [] { gAdvManager->ClearRoute(false, false, true); };
+  gGameHooks.trackMapDrag = [] { gAdvManager->TrackMapDrag(); };
   gStateGameHooks.clearHeroLifted = [] { gAdvManager->heroLifted = 0; };
   // After a load every hero stands on the map: none is drawn apart.
   gStateGameHooks.clearAfterLoad = [] { gAdvManager->drawHeroSeparately = 0; };
@@ -182,6 +190,9 @@ void DisconnectAdventureManager() {
   gStateGameHooks.clearAdventureCurrentHero = nullptr;
   gStateGameHooks.clearLiftedHero = nullptr;
   gStateGameHooks.putCurrentHeroOnMap = nullptr;
+  gStateGameHooks.reselectCurrent = nullptr;
+  gStateGameHooks.clearRoute = nullptr;
+  gGameHooks.trackMapDrag = nullptr;
   gStateGameHooks.clearHeroLifted = nullptr;
   gStateGameHooks.clearAfterLoad = nullptr;
   gStateGameHooks.advanceLoadProgress = nullptr;
