@@ -131,4 +131,37 @@ TEST_F(WholeBattleTest, StillRunningAfterRoundThirtyIsSettled) {
   battle.Close();
 }
 
+// Creatures 72 and 73 fly back to where they stood after striking, unless
+// the strike back killed them.
+TEST_F(WholeBattleTest, StrikeAndReturn) {
+  for (const bool dies : {false, true}) {
+    SCOPED_TRACE(dies ? "killed by the strike back" : "alive");
+    combatManager battle;
+    gCombatManager = &battle;
+    gPreferences.quickCombat = 1;
+    battle.SetupHexGeometry();
+    combatStack& harpies = battle.stacks[0][0];
+    harpies.SetupOnField(72, dies ? 1 : 10, nullptr, 0, 0, 70, 0);
+    combatStack& enemy = battle.stacks[1][0];
+    enemy.SetupOnField(6, dies ? 100 : 1, nullptr, 1, 0, 74, 0);
+    battle.stackCount[0] = battle.stackCount[1] = 1;
+    battle.activeSide = battle.controllingSide = 0;
+    battle.activeStackIndex = 0;
+    battle.thisMachineActs = 1;
+    const int enemyBefore = enemy.GetTotalHitPoints(false);
+    battle.action.Set(kActionMoveAndMelee, 73, 74);
+    uiEvent event{};
+    battle.ExecuteAction(&event);
+    EXPECT_LT(enemy.GetTotalHitPoints(false), enemyBefore);
+    if (dies) {
+      EXPECT_TRUE(harpies.IsGone());
+      EXPECT_EQ(harpies.hex, 73);
+    } else {
+      EXPECT_EQ(harpies.hex, 70);
+      EXPECT_EQ(battle.hexes[70].GetStack(), &harpies);
+    }
+    gCombatManager = nullptr;
+  }
+}
+
 }  // namespace
