@@ -17,6 +17,7 @@ class ByteReader;
 class ByteWriter;
 class CAdvMgrNetMsgHandler;
 class CSprite;
+struct guardedMessage;
 struct mapCell;
 struct nearObjectRecord;
 class TAdventureMapWindow;
@@ -25,6 +26,7 @@ class game;
 struct hero;
 struct mapData;
 class resource;
+struct rewardRecord;
 class sample;
 
 // Manager identifier of the adventure map (kManagerAdventure).
@@ -198,11 +200,6 @@ class advManager : public baseManager {
   void StartHeroMoveSound();
 
   // --- Least forms of what other parts bring (adv_manager_least.cpp) ---
-  // The visit of the local player's current hero at the cell.
-  void VisitWithCurrentHero(mapCell* cell, mapPoint position);
-  // The object just left behind fades from the view (kind 0 defeat, 1
-  // pick-up, other none).
-  void FadeObjectAway(int kind);
   // The ambient loops around the view centre.
   void UpdateAmbientSounds(mapPoint centre, bool restart);
   // The cell information of an unseen or plain cell, and the quick views
@@ -259,6 +256,24 @@ class advManager : public baseManager {
   int GetShroudEdgeFrame(int x, int y, int level);
   // The four corner pieces in the local player's colour.
   void DrawMapBorder();
+
+  // Visits (visit_dispatch.cpp, visit_operations.cpp). The visit of the
+  // local player's current hero at the cell: the visit sound, the object's
+  // handler with a human choosing, then the radar, lists, buttons, bottom
+  // view and resource bar redrawn and the creature and resource victories
+  // tested.
+  void VisitWithCurrentHero(mapCell* cell, mapPoint position);
+  // The object just taken off the map fades from the view, with its sound:
+  // kind 0 a defeat, 1 a pick-up, any other nothing. Only while the map is
+  // animated for the local viewer (gMapAnimationOn).
+  void FadeObjectAway(int kind);
+  // The object definition (message and guards) and the map-event record a
+  // cell points to; null when its word names none the map holds.
+  guardedMessage* GetCellObjectDefinition(const mapCell& cell);
+  rewardRecord* GetMapEventOfCell(const mapCell& cell);
+  // A resource gained, shown on the bottom panel (nothing until the bottom
+  // panels are built; the resource bar shows the gain).
+  void ShowResourceMessage(const char* text, int resource, int amount);
 
   // The radar (radar.cpp): DrawRadar at viewPos.
   void RedrawRadar(bool updateScreen, bool showMines, bool showHeroes, bool showTowns);
@@ -438,10 +453,9 @@ struct heroStepMessage {
 };
 
 // --- Least forms of what later parts bring (adv_manager_least.cpp) ---
-// The handlers of a monster, a map event and a boat reached by a step.
-void VisitMonster(advManager& manager, mapCell* cell, hero& h, mapPoint position, bool human);
+// The handler of a map event reached by a step (those of monsters and
+// boats are in visit_handlers.h).
 void VisitMapEvent(advManager& manager, hero& h, mapCell* cell, mapPoint position, bool human);
-void VisitBoat(advManager& manager, hero& h, mapCell* cell);
 // The cell or one of its eight neighbours is seen by a player of the mask.
 bool IsAreaVisible(int x, int y, int level, int playerMask);
 // The hero screen of one of the local player's heroes; 1 when dismissed.

@@ -61,14 +61,8 @@ int advManager::GetBattleSiteVariant(mapPoint) { return 2; }
 void advManager::DigForArtifact() {}
 void advManager::CastSpellFromBook() {}
 void advManager::ReplayOtherPlayers() {}
-// A reached object is left as it is, and nothing fades.
-void advManager::VisitWithCurrentHero(mapCell*, mapPoint) {}
-void advManager::FadeObjectAway(int) {}
-
-// Monsters, map events and boats reached by a step do nothing.
-void VisitMonster(advManager&, mapCell*, hero&, mapPoint, bool) {}
+// Map events reached by a step do nothing.
 void VisitMapEvent(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitBoat(advManager&, hero&, mapCell*) {}
 // Everything counts as seen.
 bool IsAreaVisible(int, int, int, int) { return true; }
 // No hero screen: nothing is dismissed.

@@ -7,6 +7,7 @@
 #include "game/adventure/adv_net_handler.h"
 #include "game/adventure/map_view.h"
 #include "game/adventure/path_finder.h"
+#include "game/adventure/visit_handlers.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_session.h"

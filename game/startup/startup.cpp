@@ -4,6 +4,7 @@
 
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/path_finder.h"
+#include "game/adventure/visit_texts.h"
 #include "game/combat/combat_manager.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_bank_table.h"
@@ -312,11 +313,12 @@ bool LoadTextTables() {
   // The tables of other subsystems load between these, in their own places
   // of the same chain, as those subsystems arrive.
   bool (*const loaders[])() = {
-      LoadGeneralText,         LoadCampaignButtonText, LoadMineEventText,      LoadTavernRumours,
-      LoadRegionText,
+      LoadGeneralText,         LoadCampaignButtonText, LoadMineEventText,      LoadAdventureEventTexts,
+      LoadArtifactEventTexts,  LoadSignTexts,          LoadTavernRumours,      LoadRegionText,
       LoadCampaignHighScoreText, LoadTerrainNames,     LoadObjectNames,        LoadResourceNames,
       LoadMineNames,           LoadPlayerColorNames,   LoadPrimarySkillNames,  LoadSkillLevelNames,
-      LoadCreatureBanks,       LoadCreatureTraits,     LoadArtifactTraits,     LoadSpellTraits,
+      LoadCreatureBanks,       LoadAdventureEventTexts, LoadArtifactEventTexts, LoadSignTexts,
+      LoadCreatureTraits,     LoadArtifactTraits,     LoadSpellTraits,
       LoadHeroTraits,          LoadHeroClassTraits,    LoadBallistics,         LoadSecondarySkillTraits,
       LoadBuildingTable,       LoadHelpText,            LoadCreatureAnimations, LoadNeutralBuildingText, LoadSpecialBuildingText,
       LoadDwellingText,        LoadTownNames,          LoadHeroSpecialties,    LoadHeroBiographies,

@@ -65,6 +65,7 @@ const std::map<int, const char*> kGeneralPatterns = {
     {34, "High morale: the %s act again."},
     {35, "The %s lose heart."},
     {36, "The %s would join your army."},
+    {47, "The tree's fruit is gone; a purse of 1000 gold hangs in its branches"},
     {48, "%s, your town is under attack!"},
     {54, "%s%s"},
     {55, "The world map: click to look at another part of it."},
