@@ -2,19 +2,26 @@
 // run.
 #include "game/menus/menu_drivers.h"
 
+#include "game/menus/hot_seat_dialog.h"
+#include "game/menus/load_progress.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/player_slots.h"
 #include "game/menus/selection_window.h"
 #include "game/net/net_globals.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/video.h"
+#include "game/shell/preferences.h"
 #include "game/state/game.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
 
+#include <cstring>
+#include <string>
+
 namespace {
 
+constexpr const char* kTutorialMap = "tutorial.tut";
 Bitmap16Bit* gMenuBackground = nullptr;
 constexpr int kMenuVideoX = 0, kMenuVideoY = 142, kMenuVideoWidth = 280, kMenuVideoHeight = 208;
 
@@ -66,6 +73,7 @@ bool RunNewGameMenu() {
   gIsCampaignGame = false;
   if (gGame) gGame->tutorial = 0;
   gNetPlayerCount = 1;
+  if (!gNetGameActive) gMultiplayerMode = kMultiplayerSingle;
   for (;;) {
     const int choice = chooseGameType(0);
     if (choice == kGameTypeBack || choice == kRequesterAnswerCancel) return false;
@@ -83,6 +91,7 @@ bool RunNewGameMenu() {
 }
 
 bool RunLoadGameMenu() {
+  if (!gNetGameActive) gMultiplayerMode = kMultiplayerSingle;
   for (;;) {
     const int choice = chooseGameType(1);
     if (choice == kGameTypeBack || choice == kRequesterAnswerCancel) return false;
@@ -133,7 +142,45 @@ bool RunSavedGameSelection() {
   return result != kRequesterAnswerCancel;
 }
 
-bool RunMultiplayerMenu() { return false; }
+bool RunMultiplayerMenu() { return RunHotSeatDialog(gPreferences.playerName); }
+
 bool RunCampaignMenu(bool) { return false; }
-bool RunTutorial() { return false; }
+
+bool RunTutorial() {
+  if (!gGame) return false;
+  game& world = *gGame;
+  world.tutorial = 1;
+  gHumanPlayerCount = 1;
+  if (gMouseManager) gMouseManager->SetPointer(1, kPointerAdventure);
+  ShowLoadProgress();
+  std::memset(world.setup.scenarioFileName, 0, sizeof world.setup.scenarioFileName);
+  std::strncpy(world.setup.scenarioFileName, kTutorialMap, sizeof world.setup.scenarioFileName - 1);
+  gPreferences.showCursorShadow = 1;
+  gPreferences.showMoveShadow = 1;
+  world.PrepareNewGame();
+  player& first = world.players[0];
+  first.playsHere = first.human = 1;
+  first.SetName(gPreferences.playerName);
+  gOwnPlayerIndex = 0;
+  gTurnTimerDuration = 0;
+  for (int colour = 0; colour < kPlayerCount; ++colour) {
+    gStartingBonusChoice[colour] = kBonusRandom;
+    world.setup.startingHero[colour] = 255;
+    world.setup.startingBonus[colour] = kBonusRandom;
+  }
+  world.setup.turnDurationIndex = kNoTurnLimitIndex;
+  world.SelectFirstHumanPlayer();
+  AdvanceLoadProgress(true);
+  std::string problem;
+  if (!world.SetupNewGame(kTutorialMap, nullptr, &problem)) {
+    HideLoadProgress();
+    if (gMouseManager) gMouseManager->SetPointer(0, kPointerDefault);
+    world.tutorial = 0;
+    ShowRequester(problem.c_str(), kRequesterOk);
+    return false;
+  }
+  AdvanceLoadProgress(true);
+  return true;
+}
+
 void ShowHighScores() {}

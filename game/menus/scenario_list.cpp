@@ -4,6 +4,7 @@
 #include "game/menus/condition_texts.h"
 #include "game/menus/selection_window.h"
 
+#include "game/menus/back_buffer_drawing.h"
 #include "game/net/net_globals.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/font.h"
@@ -88,23 +89,6 @@ std::vector<std::string> ListFolderNames(const std::string& folder, const char* 
 
 namespace {
 
-void drawText(const std::string& text, const char* fontName, int x, int y, int width, int height, int colour,
-              int alignment) {
-  Bitmap16Bit* back = BackBuffer();
-  font* face = ResourceManager::GetFont(fontName);
-  if (back && face) face->DrawText(text.c_str(), *back, x, y, width, height, colour, alignment);
-  if (face) ResourceManager::Release(face);
-}
-
-void drawFrame(const char* spriteName, int frame, int x, int y) {
-  Bitmap16Bit* back = BackBuffer();
-  CSprite* sprite = ResourceManager::GetSprite(spriteName);
-  if (back && sprite) {
-    sprite->DrawFrame(0, frame, 0, 0, sprite->GetWidth(), sprite->GetHeight(), *back, x, y, false, false);
-  }
-  if (sprite) ResourceManager::ReleaseSprite(sprite);
-}
-
 int victoryFrame(int kind) { return kind < 0 ? kNoVictoryFrame : kind; }
 int lossFrame(int kind) { return kind < 0 ? kNoLossFrame : kind; }
 
@@ -154,7 +138,16 @@ void TSingleSelectionWindow::startList(const std::string& lastName) {
   if (!gNetGameActive) {
     gOwnNetId = 1;
     gOwnNetName = gPreferences.playerName;
-    slots.AddPlayer(1, gOwnNetName);
+    if (gMultiplayerMode == kMultiplayerHotSeat && gHotSeatNames) {
+      // The hot-seat players in the order their names were typed.
+      const int count = std::clamp(gHotSeatNames->count, 0, kPlayerCount);
+      for (int i = 0; i < count; ++i) {
+        const char* name = gHotSeatNames->names[i];
+        slots.AddPlayer(i + 1, std::string(name, strnlen(name, sizeof gHotSeatNames->names[i])));
+      }
+    } else {
+      slots.AddPlayer(1, gOwnNetName);
+    }
   }
   ScanFiles();
   listScanned = true;
@@ -533,36 +526,37 @@ void TSingleSelectionWindow::DrawSelectedInfo() {
   if (!gGame) return;
   const game& world = *gGame;
   const bool savedGames = loadMode || saveMode;
-  drawText(savedGames ? GetEntryMapName(selectedRow) : GetEntryLabel(selectedRow), "bigfont.fnt", 422, 46, 324, 30,
+  DrawTextIntoBack(savedGames ? GetEntryMapName(selectedRow) : GetEntryLabel(selectedRow), "bigfont.fnt", 422, 46, 324, 30,
            8, 0);
   const scenarioListEntry* selected = EntryOfRow(selectedRow);
   if (savedGames && selected) {
-    drawText(FormatListDate(selected->modified), "smalfont.fnt", 422, 28, 278, 18, 4, kAlignRight | kAlignMiddle);
+    DrawTextIntoBack(FormatListDate(selected->modified), "smalfont.fnt", 422, 28, 278, 18, 4, kAlignRight | kAlignMiddle);
   }
-  drawText(world.header.description, "smalfont.fnt", 422, 136, 300, 134, 4, 0);
+  DrawTextIntoBack(world.header.description, "smalfont.fnt", 422, 136, 300, 134, 4, 0);
   const int mapDifficulty = world.header.difficulty;
   if (mapDifficulty <= 4) {
-    drawText(ArrayTextOrEmpty(kArrayDifficultyNames + mapDifficulty), "smalfont.fnt", 414, 454, 89, 48, 4,
+    DrawTextIntoBack(ArrayTextOrEmpty(kArrayDifficultyNames + mapDifficulty), "smalfont.fnt", 414, 454, 89, 48, 4,
              kAlignCentre | kAlignMiddle);
   }
   const int difficulty = world.setup.difficulty;
   if (difficulty <= 4) {
-    drawText(std::to_string(kDifficultyRatings[difficulty]) + "%", "smalfont.fnt", 666, 454, 83, 48, 4,
+    DrawTextIntoBack(std::to_string(kDifficultyRatings[difficulty]) + "%", "smalfont.fnt", 666, 454, 83, 48, 4,
              kAlignCentre | kAlignMiddle);
   }
-  drawText(FormatVictoryText(world.header.victory), "smalfont.fnt", 456, 305, 288, 32, 4, kAlignMiddle);
-  drawText(FormatLossText(world.header.loss), "smalfont.fnt", 456, 364, 288, 32, 4, kAlignMiddle);
+  DrawTextIntoBack(FormatVictoryText(world.header.victory), "smalfont.fnt", 456, 305, 288, 32, 4, kAlignMiddle);
+  DrawTextIntoBack(FormatLossText(world.header.loss), "smalfont.fnt", 456, 364, 288, 32, 4, kAlignMiddle);
   const int victory = world.header.victory.kind <= 10 ? world.header.victory.kind : -1;
   const int loss = world.header.loss.kind <= 2 ? world.header.loss.kind : -1;
-  drawFrame("scnrvict.def", victoryFrame(victory), 420, 308);
-  drawFrame("scnrloss.def", lossFrame(loss), 420, 365);
+  DrawSpriteFrameIntoBack("scnrvict.def", victoryFrame(victory), 420, 308);
+  DrawSpriteFrameIntoBack("scnrloss.def", lossFrame(loss), 420, 365);
 }
 
 void TSingleSelectionWindow::DrawTexts() {
   if (listReady) {
     if (filteredRows > 0 || saveMode) DrawSelectedInfo();
+    if (setupShown) DrawSetupTexts();
     if (listShown) {
-      drawText(GeneralTextOrEmpty(kTextSize), "smalfont.fnt", 58, 54, 100, 30, 2, kAlignCentre | kAlignMiddle);
+      DrawTextIntoBack(GeneralTextOrEmpty(kTextSize), "smalfont.fnt", 58, 54, 100, 30, 2, kAlignCentre | kAlignMiddle);
       for (int r = 0; r < visibleRows; ++r) {
         const int row = topRow + r;
         const scenarioListEntry* entry = EntryOfRow(row);
@@ -570,17 +564,17 @@ void TSingleSelectionWindow::DrawTexts() {
         const int colour = row == selectedRow ? 5 : 4;
         const int y = 122 + 25 * r;
         const int align = kAlignCentre | kAlignMiddle;
-        drawText(std::to_string(entry->header.humanCapablePlayers) + "/" + std::to_string(entry->header.playersPresent),
+        DrawTextIntoBack(std::to_string(entry->header.humanCapablePlayers) + "/" + std::to_string(entry->header.playersPresent),
                  "smalfont.fnt", 58, y, 30, 25, colour, align);
-        drawText(GeneralTextOrEmpty(kTextFirstSize + std::min(sizeFrame(entry->header.mapSize), 3)), "smalfont.fnt",
+        DrawTextIntoBack(GeneralTextOrEmpty(kTextFirstSize + std::min(sizeFrame(entry->header.mapSize), 3)), "smalfont.fnt",
                  90, y, 30, 25, colour, align);
-        drawText(GetEntryLabel(row), "smalfont.fnt", 124, y, 184, 25, colour, align);
-        drawFrame("scnrvict.def", victoryFrame(entry->VictoryKind()), 309, y + 1);
-        drawFrame("scnrloss.def", lossFrame(entry->LossKind()), 342, y + 1);
+        DrawTextIntoBack(GetEntryLabel(row), "smalfont.fnt", 124, y, 184, 25, colour, align);
+        DrawSpriteFrameIntoBack("scnrvict.def", victoryFrame(entry->VictoryKind()), 309, y + 1);
+        DrawSpriteFrameIntoBack("scnrloss.def", lossFrame(entry->LossKind()), 342, y + 1);
       }
     }
   } else if (!IsHost()) {
-    drawText(GeneralTextOrEmpty(kTextWaitingForList), "smalfont.fnt", 433, 104, 210, 23, 4, kAlignMiddle);
+    DrawTextIntoBack(GeneralTextOrEmpty(kTextWaitingForList), "smalfont.fnt", 433, 104, 210, 23, 4, kAlignMiddle);
   }
   if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, 800, 600);
 }

@@ -3,6 +3,7 @@
 #include "game/menus/selection_window.h"
 
 #include "game/net/net_globals.h"
+#include "game/resources/bitmap16.h"
 #include "game/resources/font.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/idle_pump.h"
@@ -31,8 +32,8 @@ uint8_t gNoSavedGamesNotice = 0;
 int gSelectedDifficulty = 1;
 std::string gLastScenarioName;
 std::string gLastSavedGameName = "NEWGAME.gm1";
-int32_t gStartBonusChoices[kPlayerCount];
 int32_t gStartHeroChoices[kPlayerCount];
+int gHoveredFlagId = -1;
 
 namespace {
 
@@ -127,7 +128,7 @@ TSingleSelectionWindow::TSingleSelectionWindow(int mode) : CAdvPopup(0, 0, 800, 
   ShowMainButtons();
   if (gNetGameActive && !saveMode && !IsHost()) SetWidgetFlags(kSelectionStart, kWidgetDisabled);
   for (int colour = 0; colour < kPlayerCount; ++colour) {
-    gStartBonusChoices[colour] = kRandomBonus;
+    gStartingBonusChoice[colour] = kRandomBonus;
     gStartHeroChoices[colour] = -1;
   }
   if (saveMode || loadMode) {
@@ -140,6 +141,9 @@ void TSingleSelectionWindow::BuildControls(int mode) {
   char background[16];
   std::snprintf(background, sizeof background, "gamselb%d.pcx", RandomInRange(1, 100) <= 50 ? 1 : 0);
   Own(new bitmapBorder16(0, 0, 800, 600, 100, background, kStyleTinted));
+  if (setupPanelExists) {
+    Own(new bitmapBorder(3, 6, 557, 585, kSetupPanelBack, "AdvOptBk.pcx", 0))->flags &= ~kWidgetVisible;
+  }
   Own(new bitmapBorder(396, 6, 370, 585, 100, "GSelPop1.pcx", kStyleTinted));
   Own(new bitmapBorder(39, 6, 445, 585, kListPanel, "SCSelBck.pcx", 0))->flags &= ~kWidgetVisible;
   const std::string title = ArrayTextOrEmpty(kArraySelectionTitles + mode);
@@ -212,6 +216,7 @@ void TSingleSelectionWindow::BuildControls(int mode) {
   if (!currentCampaignScenarioWon()) {
     Own(new button(584, 535, 166, 40, kSelectionBack, "scnrback.def", 0, 1, kButtonNoClose, kKeyEscape, 2));
   }
+  if (setupPanelExists) BuildSetupPanel();
   AddOwnedWidgets();
   std::vector<WidgetHelpText> help;
   for (const HelpTextPair& pair : gHelpText[kHelpSection]) help.push_back({pair.name, pair.text});
@@ -327,7 +332,7 @@ void TSingleSelectionWindow::OnCommand(uiEvent* event, bool* close, bool remote)
   const bool replayed = (id >= 105 && id <= 109) || id == kSelectionShowList || id == kSelectionShowSetup ||
                         (id >= 203 && id <= 210);
   if (gNetGameActive && IsHost() && !saveMode && replayed) CallHook(gLobbyHooks.sendCommand, *event);
-  (void)remote;
+  if (OnSlotCommand(event, remote)) return;
   if (id >= kSelectionDifficultyFirst && id < kSelectionDifficultyFirst + 5) {
     OnDifficultyClicked(id - kSelectionDifficultyFirst);
   } else if (id == kSelectionShowList) {
@@ -377,6 +382,11 @@ int TSingleSelectionWindow::HandleMessage(uiEvent* event) {
     if (listShown && (key == kKeyUp || key == kKeyDown || key == kKeyPageUp || key == kKeyPageDown)) {
       HandleListKey(key);
     }
+    if (key == kKeyDelete && focusItemId == -1) DeleteSelectedSavedGame();
+  }
+  if (!close && event->type == kEventMouseMove && setupShown) {
+    const int under = WidgetIdAt(event->x, event->y);
+    OnFlagHover(under >= kSlotFlagFirst && under < kSlotFlagFirst + kPlayerCount ? under : -1);
   }
   if (!close && event->type == kEventCommand && event->subtype == kCommandClicked) OnCommand(event, &close, false);
   if (close) return CloseForNetwork(event);
@@ -394,8 +404,10 @@ int TSingleSelectionWindow::CloseForNetwork(uiEvent* event) {
 }
 
 bool TSingleSelectionWindow::ShowHelp(int itemId) {
-  // The rows have no help of their own; the set-up panel's pop-ups come
-  // with it.
+  // The rows have no help of their own.
   if (itemId >= kSelectionRowFirst && itemId < kSelectionRowFirst + gListRowCount) return false;
-  return CHeroWindowEx::ShowHelp(itemId);
+  if (ShowSetupPopup(itemId)) return true;
+  const bool shown = CHeroWindowEx::ShowHelp(itemId);
+  if (shown) DrawTexts();
+  return shown;
 }

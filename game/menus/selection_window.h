@@ -10,9 +10,11 @@
 #include "game/menus/scenario_list_entry.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+class Bitmap16Bit;
 class TSingleSelectionWindow;
 class slider;
 
@@ -33,6 +35,24 @@ enum : int {
   kSelectionSortFirst = 187,
   kSelectionShowList = 126,
   kSelectionShowSetup = 127,
+  // The set-up panel; per colour k the id + k.
+  kSetupPanelBack = 102,
+  kSlotKindFirst = 195,
+  kSlotHandicapFirst = 203,
+  kSlotTownLeftFirst = 211,
+  kSlotTownRightFirst = 219,
+  kSlotHeroLeftFirst = 227,
+  kSlotHeroRightFirst = 235,
+  kSlotBonusLeftFirst = 243,
+  kSlotBonusRightFirst = 251,
+  kSlotFlagFirst = 259,
+  kTurnDurationSlider = 277,
+  kSlotNameFirst = 283,
+  kSlotNameEditFirst = 291,
+  kSlotHeroSpotFirst = 300,
+  kSlotTownSpotFirst = 308,
+  kSlotBonusSpotFirst = 316,
+  kTeamSpot = 325,
 };
 
 // The lobby of a network game, which comes with the network set-up; null
@@ -46,6 +66,13 @@ enum : int {
 // descending flag), sendSizeFilter (1032), announce (1040: this client to
 // everybody), toggleChat (button 128), drawWaiting (a client's text 510
 // until the list arrives).
+//
+// The set-up panel and the game start: sendPlayerTable (1039: the slot
+// table to everybody), sendSlotChange (1035 to the host: a client's hero
+// step; 1036 hero, 1037 bonus, 1044 town, each with the colour and the
+// value), freezeSession (no newcomers once the game starts), announceStart
+// (1045), transferGame (a new game's header (1028), the slot table and the
+// saved game to every player; false when the transfer failed).
 struct LobbyHooks {
   void (*serviceHeaderExchange)(TSingleSelectionWindow& window) = nullptr;
   int (*takeMessage)(TSingleSelectionWindow& window) = nullptr;
@@ -57,6 +84,11 @@ struct LobbyHooks {
   void (*announce)(TSingleSelectionWindow& window) = nullptr;
   void (*toggleChat)(TSingleSelectionWindow& window) = nullptr;
   bool (*isHost)() = nullptr;
+  void (*sendPlayerTable)(TSingleSelectionWindow& window) = nullptr;
+  void (*sendSlotChange)(int type, int colour, int value) = nullptr;
+  void (*freezeSession)() = nullptr;
+  void (*announceStart)() = nullptr;
+  bool (*transferGame)(TSingleSelectionWindow& window, bool newGame) = nullptr;
 };
 extern LobbyHooks gLobbyHooks;
 
@@ -74,9 +106,11 @@ extern int gSelectedDifficulty;
 // The rows selected last (empty: the first row).
 extern std::string gLastScenarioName;
 extern std::string gLastSavedGameName;
-// Per colour: the starting bonus and hero chosen for a new game.
-extern int32_t gStartBonusChoices[kPlayerCount];
+// Per colour: the starting hero chosen for a new game (-1 random); the
+// starting bonuses are gStartingBonusChoice (game/state/game.h).
 extern int32_t gStartHeroChoices[kPlayerCount];
+// The colour flag last under the pointer; -1 when none.
+extern int gHoveredFlagId;
 // The file kinds' extensions, by GetFileKind.
 extern const char* const gFileKindExtensions[5];
 // A folder name longer than this is not listed.
@@ -134,13 +168,74 @@ class TSingleSelectionWindow : public CAdvPopup {
   bool IsHost() const;
   bool IsMultiplayerSetup() const;
 
-  // --- What the set-up panel and the game start bring (least_rules.cpp) ---
+  // --- The set-up panel (setup_panel.cpp) ---
+  // The panel's controls, hidden (new-game mode and a multiplayer load).
+  void BuildSetupPanel();
   void ShowSetupPanel();
   void HideSetupPanel();
+  // Hands the colours out to the people at the set-up again.
   void ResetSlotColours();
+  // Each played colour's hero list from its town's two hero classes.
   void BuildHeroLists();
   void ShowTeamFlags(bool redraw);
+  // The panel's title, note, turn duration and every row.
+  void DrawSetupTexts();
+  // Row y = 128 + 50 x row (-1: GetSlotRowPosition); copy: to the screen.
+  void DrawSlotRow(int colour, bool copy, int row = -1);
+  // The row commands 203-290; true when the id was one.
+  bool OnSlotCommand(uiEvent* event, bool remote);
+  // The flag under the pointer is highlighted on the host.
+  void OnFlagHover(int itemId);
+
+  // --- What a slot shows and allows (slot_rules.cpp) ---
+  // The slot of a colour 0-7: its network record, else its colour record.
+  playerSlot& SlotOf(int colour) { return slots.SlotOf(colour); }
+  // In hot seat the first network record, else this machine's; null when
+  // there is none.
+  playerSlot* GetLocalSlot();
+  // This machine's colour; -1 when none.
+  int LocalColour() const;
+  // The first colour nobody holds that a human may play (and, loading, that
+  // is still in the game) goes to the player; false when none is free.
+  bool AssignFreeColour(int32_t netId);
+  bool HasTownChoice(int colour) const;
+  int GetSlotTown(int colour) const;
+  int GetSlotHero(int colour) const;
+  int GetSlotHeroIndex(int colour) const;
+  std::string GetSlotHeroName(int colour) const;
+  bool CanChangeTown(int colour) const;
+  bool CanChangeHero(int colour) const;
+  int GetSlotRowPosition(int colour) const;
+  // The scenario starts the colour with a hero: a main town or its hero
+  // flag; a hero of its own the map names.
+  bool ScenarioGivesHero(int colour) const;
+  bool HasFixedMainHero(int colour) const;
+  void SetSlotTown(int colour, int town, bool fromHandler);
+  void CycleHero(int direction, playerSlot& slot);
+  void ResolveHeroConflicts();
+  void OnColourFlagClicked(int colour);
+  void SelectLocalSlotColour(int colour);
+  void SetSlotPlayerName(int colour, const std::string& name);
+  void UpdateSlotNames();
+  // The colour is in the game: present in the set-up block and, loading,
+  // not eliminated.
+  bool IsColourShown(int colour) const;
+
+  // --- Starting the game (game_start.cpp) ---
+  // The start command: true when the window ends and the game starts.
   bool StartGame();
+  bool StartNewGame();
+  bool StartLoadedGame();
+  // The slots into the game's players and set-up block.
+  void ApplySlotsToGame(bool chooseFirstHuman);
+  void SetTurnTimerFromSetup();
+  // The Delete key in load and save mode: the selected saved game goes
+  // after the player says OK.
+  void DeleteSelectedSavedGame();
+
+  // --- Right-button pop-ups (setup_popups.cpp) ---
+  // The panel's pop-ups for 300-325; false for other items.
+  bool ShowSetupPopup(int itemId);
 
   uint32_t lastClickTime = 0;
   std::vector<scenarioListEntry> entries;
@@ -163,6 +258,9 @@ class TSingleSelectionWindow : public CAdvPopup {
   int sizeFilter = 0;
   bool listScanned = false;
   slider* listSlider = nullptr;
+  slider* turnSlider = nullptr;
+  // The screen under the team flags, taken the first time they are shown.
+  std::unique_ptr<Bitmap16Bit> teamFlagsBackground;
 
  private:
   void BuildControls(int mode);
@@ -173,6 +271,9 @@ class TSingleSelectionWindow : public CAdvPopup {
   void MoveSlider();
   void SetSliderCount();
   void RedrawAll();
+  // The end both starts share: in a network game the game goes to every
+  // player (false when that failed); the last load bar step.
+  bool finishStart(bool newGame);
 };
 
 // The names in the folder that hold the extension anywhere (case matters),
@@ -187,3 +288,5 @@ std::string FormatListDate(int64_t seconds);
 // The list slider's change: top row := position, then the selected row
 // again with a redraw.
 void OnListSliderMoved(int position, heroWindow* owner);
+// The turn-duration slider's change: the window's and the set-up's index.
+void OnTurnDurationSliderMoved(int position, heroWindow* owner);

@@ -35,6 +35,7 @@ const char* gHeroScreenText[33];
 const char* gCampaignDialogText[24];
 const char* gCreditsText[2];
 const char* gVictoryTexts[12];
+const char* gTurnDurationNames[11];
 const char* gLossTexts[4];
 const char* gArrayText[kArrayTextEntries];
 void (*gResetHighScoreTables)() = nullptr;
@@ -69,6 +70,7 @@ const std::vector<TextTableInfo> kTextTableFiles = {
     {"Arraytxt.txt", false, kArrayTextLines, LoadArrayText},
     {"vcdesc.txt", false, 12, LoadVictoryConditionTexts},
     {"lcdesc.txt", false, 4, LoadLossConditionTexts},
+    {"turndur.txt", false, 11, LoadTurnDurationTexts},
 };
 
 
@@ -281,3 +283,4 @@ bool LoadCreditsText() { return loadLines("Credits.txt", gCreditsText, 1); }
 bool LoadArrayText() { return loadLines("Arraytxt.txt", gArrayText); }
 bool LoadVictoryConditionTexts() { return loadLines("vcdesc.txt", gVictoryTexts); }
 bool LoadLossConditionTexts() { return loadLines("lcdesc.txt", gLossTexts); }
+bool LoadTurnDurationTexts() { return loadLines("turndur.txt", gTurnDurationNames); }

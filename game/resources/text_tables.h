@@ -74,6 +74,8 @@ extern const char* gCreditsText[2];           // "Credits.txt" L1-L2
 // (loss), then one per kind.
 extern const char* gVictoryTexts[12];         // "vcdesc.txt"
 extern const char* gLossTexts[4];             // "lcdesc.txt"
+// The names of the set-up's turn durations, by the slider's position.
+extern const char* gTurnDurationNames[11];    // "turndur.txt"
 // "Arraytxt.txt" line by line: blocks of texts with a heading line before
 // each, which the readers skip; readers index by line number.
 inline constexpr int kArrayTextLines = 262;
@@ -121,6 +123,7 @@ bool LoadCreditsText();
 bool LoadArrayText();
 bool LoadVictoryConditionTexts();
 bool LoadLossConditionTexts();
+bool LoadTurnDurationTexts();
 
 // Every table of this file with its entry name, the lines (rows) it needs
 // and its loader, in loading order; the data kit writes them from this list.

@@ -23,6 +23,9 @@
 #include "game/shell/manager_list.h"
 #include "game/shell/preferences.h"
 #include "game/shell/termination.h"
+#include "game/screens/score_screen.h"
+#include "game/shell/timing.h"
+#include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/mouse_manager.h"
@@ -35,9 +38,6 @@ constexpr int kFramedVideoX = 80, kFramedVideoY = 192;
 // F4 does not stop a framed video.
 constexpr int kKeyKeptByFramedVideo = kKeyF1 + 3;
 
-// A game started from the menus without a chosen scenario plays this one
-// of the installation: one human player against one computer player.
-constexpr const char* kFirstScenario = "duel.qzm";
 constexpr int kTextCannotAddAdventureMap = 1;
 constexpr int kTextCannotOpenSound = 132;
 constexpr int kMachineSpeedRating = 8000;
@@ -45,10 +45,9 @@ constexpr const char* kNewDaySample = "newday.wav";
 constexpr int kNewDaySampleMs = 30000;
 constexpr int kNewDaySampleGroup = 2;
 constexpr int kFadeSteps = 4;
-// A computer player of the set-up; every colour chooses its starting bonus
-// at random.
-constexpr uint8_t kSetupComputer = 10;
-constexpr uint8_t kRandomBonus = 3;
+constexpr int kVideoLoseGame = 20;
+constexpr int kLoseMusicServices = 3;
+constexpr uint32_t kLoseMusicInterval = 500;
 
 void showBlackScreen() {
   if (Bitmap16Bit* back = BackBuffer()) {
@@ -64,33 +63,16 @@ bool stopsFramedVideo(const uiEvent& event) {
          event.type == kEventRightDown;
 }
 
-// A new game of the scenario as the set-up windows leave one: player 0 the
-// human at this machine, the others computers, random towns and bonuses.
-// Ends the program when the scenario cannot be set up.
-void setUpNewGame(const char* scenario) {
-  if (gMouseManager) gMouseManager->SetPointer(1, kPointerAdventure);
-  ShowLoadProgress();
-  game& world = *gGame;
-  world.PrepareNewGame();
-  for (int i = 0; i < kPlayerCount; ++i) {
-    player& each = world.players[i];
-    const bool human = i == 0;
-    each.human = human ? 1 : 0;
-    each.playsHere = human ? 1 : 0;
-    world.setup.playerByte[i] = human ? 0 : kSetupComputer;
-    world.setup.handicap[i] = 0;
-    world.setup.townType[i] = -1;
-    world.setup.startingHero[i] = 255;
-    world.setup.startingBonus[i] = 255;
-    gStartingBonusChoice[i] = kRandomBonus;
+// Shows the video's frames until it ends or a key (but F4) or a button
+// press stops it; then stops it.
+void playUntilStopped() {
+  while (IsVideoPlaying()) {
+    YieldToSystem();
+    uiEvent event = gInputManager ? gInputManager->GetEvent() : uiEvent{};
+    if (stopsFramedVideo(event)) break;
+    if (UpdateVideo()) ShowVideoFrame();
   }
-  if (gPreferences.playerName[0]) world.players[0].SetName(gPreferences.playerName);
-  gIsCampaignGame = false;
-  world.SelectFirstHumanPlayer();
-  AdvanceLoadProgress(true);
-  std::string problem;
-  if (!world.SetupNewGame(scenario, nullptr, &problem)) TerminateGame(problem.c_str());
-  AdvanceLoadProgress(true);
+  StopVideo();
 }
 
 void stopAllSound() {
@@ -118,6 +100,21 @@ void runGame(bool newGame) {
   stopAllSound();
   gManagerList->RemoveManager(gAdvManager);
   if (gWindowManager) gWindowManager->FadeToBlack(kFadeSteps, false);
+}
+
+// A decided game's end on this machine: the lost game's video, or a won
+// single scenario's score and the high scores. Campaign scenarios go on in
+// the campaign screens.
+void endGame() {
+  if (gMouseManager) gMouseManager->SetPointer(0, kPointerDefault);
+  if (gGameResult == 0) {
+    PlayLoseGameVideo();
+  } else if (gGameResult == 1 && !gIsCampaignGame) {
+    ShowScoreScreen(true);
+    ShowHighScores();
+  }
+  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+  gGameOver = 0;
 }
 
 void loadSharedPalettes() {
@@ -168,13 +165,17 @@ void PlayFramedVideo(int id) {
   }
   StartVideo(id, kFramedVideoX, kFramedVideoY, 0, 0, false, false);
   if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
-  while (IsVideoPlaying()) {
-    YieldToSystem();
-    uiEvent event = gInputManager ? gInputManager->GetEvent() : uiEvent{};
-    if (stopsFramedVideo(event)) break;
-    if (UpdateVideo()) ShowVideoFrame();
+  playUntilStopped();
+}
+
+void PlayLoseGameVideo() {
+  StartVideo(kVideoLoseGame, 0, 0, gScreenWidth, gScreenHeight, false, false);
+  for (int i = 0; i < kLoseMusicServices && gSoundManager; ++i) {
+    gSoundManager->ServiceMusic();
+    DelayMilliseconds(kLoseMusicInterval);
   }
-  StopVideo();
+  playUntilStopped();
+  if (gWindowManager) gWindowManager->FadeToBlack(kFadeSteps, false);
 }
 
 int RunGame() {
@@ -211,8 +212,7 @@ int RunGame() {
         ready = newGame = RunNewGameMenu();
         break;
       case kMenuLoadGame:
-        // Loading a saved game comes with the load mode's start.
-        RunLoadGameMenu();
+        ready = RunLoadGameMenu();
         break;
       case kMenuHighScores:
         PauseVideo();
@@ -222,9 +222,7 @@ int RunGame() {
       case kMenuCredits: ShowCredits(); break;
       case kMenuQuit: break;
       case kMenuStartGame:
-        // The game a game screen set up; until the set-up windows hand one
-        // over, the installation's first scenario.
-        gNewGameMapName = kFirstScenario;
+        // The game a game screen set up already.
         ready = newGame = true;
         break;
       default: break;
@@ -235,8 +233,9 @@ int RunGame() {
     }
     if (!ready) continue;
     ReleaseMenuBackground();
-    setUpNewGame(gNewGameMapName.empty() ? kFirstScenario : gNewGameMapName.c_str());
     runGame(newGame);
-    if (gNetGameActive) TerminateGame(nullptr);
+    const bool network = gNetGameActive != 0;
+    if (gGameOver) endGame();
+    if (network) TerminateGame(nullptr);
   }
 }

@@ -53,6 +53,9 @@ bool IsGameScreenOpen();
 int RunGame();
 // Plays a video in the intro frame until it ends, a key or a button press.
 void PlayFramedVideo(int id);
+// The lost game's video over the whole screen until it ends or a key or
+// button stops it, then a fade to black.
+void PlayLoseGameVideo();
 
 // The speed the adventure map, its battles and the town screen compare
 // against to choose how much animation to show; SetMachineSpeedRating

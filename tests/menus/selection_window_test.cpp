@@ -15,6 +15,7 @@
 #include "game/ui/requester.h"
 #include "game/ui/slider.h"
 #include "game/ui/window_manager.h"
+#include "tests/menus/selection_fixture.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_support.h"
 #include "zanthe/no_case.h"
@@ -60,24 +61,8 @@ void useInstallation(const std::string& folder) {
   zanthe_initpaths("menus_tests");
 }
 
-class SelectionTest : public ::testing::Test {
+class SelectionTest : public SelectionFixture {
  protected:
-  void SetUp() override {
-    world = std::make_unique<game>();
-    gGame = world.get();
-    gMultiplayerMode = kMultiplayerSingle;
-    gNetGameActive = 0;
-    gLastScenarioName.clear();
-    gLastSavedGameName = "NEWGAME.gm1";
-    gSelectedDifficulty = 1;
-    gIsCampaignGame = false;
-    SeedRandom(7);
-    if (gWindowManager) gWindowManager->modalResult = -1;
-  }
-  void TearDown() override {
-    gGame = nullptr;
-    gMultiplayerMode = kMultiplayerSingle;
-  }
   static std::vector<std::string> listedNames(const TSingleSelectionWindow& window) {
     std::vector<std::string> names;
     for (int row = 0; row < window.filteredRows; ++row) names.push_back(window.EntryOfRow(row)->fileName);
@@ -88,8 +73,6 @@ class SelectionTest : public ::testing::Test {
     return start && !(start->flags & kWidgetDisabled);
   }
 
-  ScreenHarness screen;
-  std::unique_ptr<game> world;
 };
 
 TEST_F(SelectionTest, TheScanListsOnlyReadableMaps) {

@@ -23,7 +23,7 @@ class TextTablesTest : public ArchiveTest {};
 
 TEST_F(TextTablesTest, EveryKitTableLoads) {
   ASSERT_NO_FATAL_FAILURE(openKit());
-  ASSERT_EQ(kTextTableFiles.size(), 29u);
+  ASSERT_EQ(kTextTableFiles.size(), 30u);
   static int resets = 0;
   resets = 0;
   gResetHighScoreTables = [] { ++resets; };
@@ -36,6 +36,8 @@ TEST_F(TextTablesTest, EveryKitTableLoads) {
   EXPECT_STREQ(gTerrainNames[8], "Water");
   EXPECT_STREQ(gVictoryTexts[11], "vcdesc 11");
   EXPECT_STREQ(gLossTexts[3], "lcdesc 3");
+  EXPECT_STREQ(gTurnDurationNames[0], "1 Minute");
+  EXPECT_STREQ(gTurnDurationNames[10], "Unlimited");
   EXPECT_STREQ(GetGeneralText(70), "Are you sure you want to quit?");
   EXPECT_EQ(GetGeneralText(100000), nullptr);
   EXPECT_STREQ(gHelpText[2].front().name, "Help 17");

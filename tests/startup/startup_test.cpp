@@ -195,8 +195,10 @@ TEST(StartupTables, AShortOrMissingTableStopsStartUp) {
 // game, single scenario, begin the first scenario of the list) into the
 // game, where the adventure screen shows (black above, the resource bar
 // along the foot), then closes the window and confirms the quit question
-// with Return. Whether the adventure screen was seen goes into sawMap.
-ProcessResult playIntoTheMapAndQuit(Game& game, std::vector<std::string> args, bool* sawMap) {
+// with Return. Whether the adventure screen was seen goes into sawMap. The
+// keys are the menus' hot keys typed in turn.
+ProcessResult playIntoTheMapAndQuit(Game& game, std::vector<std::string> args, bool* sawMap,
+                                    std::vector<unsigned long> keys = {XK_n, XK_s, XK_b}) {
   *sawMap = false;
   PrivateXServer server("1024x768x24");
   if (server.display().empty()) return {};
@@ -233,7 +235,7 @@ ProcessResult playIntoTheMapAndQuit(Game& game, std::vector<std::string> args, b
     // Whichever screen is up takes its key: a video ends, the main menu
     // opens the game types, those the scenario list, whose begin button
     // starts the game.
-    for (unsigned long key : {XK_n, XK_s, XK_b}) watcher.typeKey(key);
+    for (unsigned long key : keys) watcher.typeKey(key);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
   // Return answers whatever requester is up: the day's message, then the
@@ -252,6 +254,17 @@ TEST(StartupTables, TheKitStartsIntoTheAdventureMapAndEndsInOrderWithoutSound) {
   EXPECT_FALSE(quiet.timedOut);
   EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
   EXPECT_EQ(quiet.err.find("Message:"), std::string::npos) << quiet.err;
+}
+
+TEST(StartupTables, TheTutorialStartsFromTheGameTypeMenu) {
+  Game game;
+  game.options.setEnv["VALDREMOOR_DATA"] = datakitDir() + "/valdremoor";
+  bool sawMap = false;
+  ProcessResult played = playIntoTheMapAndQuit(game, {"--nocdrom", "--nosound"}, &sawMap, {XK_n, XK_t});
+  EXPECT_TRUE(sawMap) << "the tutorial's adventure screen came after the game-type menu";
+  EXPECT_FALSE(played.timedOut);
+  EXPECT_EQ(played.exitCode, 0) << played.err;
+  EXPECT_EQ(played.err.find("Message:"), std::string::npos) << played.err;
 }
 
 // A key past the videos, then Escape and OK in the main menu end the

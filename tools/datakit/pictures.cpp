@@ -62,6 +62,19 @@ void writePictures(Kit& kit) {
   addPicture24("gamselb1.pcx", 800, 600, 0.45f);
   addPicture8("GSelPop1.pcx", 370, 585, 0.10f);
   addPicture8("SCSelBck.pcx", 445, 585, 0.65f);
+  // The set-up panel: its background, a row picture per colour, the random
+  // town and hero, no hero, and the pop-ups' random town and hero.
+  addPicture8("AdvOptBk.pcx", 557, 585, 0.20f);
+  const char* const letters = "rbygopts";
+  for (int colour = 0; colour < 8; ++colour) {
+    addPicture8(std::string("adop") + letters[colour] + "pnl.pcx", 338, 50, 0.125f * static_cast<float>(colour));
+  }
+  addPicture8("hpsrand.pcx", 48, 32, 0.30f);
+  addPicture8("hpsrand6.pcx", 48, 32, 0.90f);
+  addPicture8("hpsrand0.pcx", 48, 32, 0.50f);
+  addPicture8("hpsrand1.pcx", 48, 32, 0.70f);
+  // The hot-seat dialog.
+  addPicture8("muhotsea.pcx", 363, 407, 0.58f);
 
   IndexedPicture credits = placeholder8("credits.pcx", 800, 600, 0.75f);
   kit.write("valdremoor/data/video/credits.pcx", encodePcx8(800, 600, credits.pixels, credits.palette));

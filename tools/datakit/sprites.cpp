@@ -305,6 +305,9 @@ const PictureSprite kPictureSprites[] = {
     // The selection window's map sizes, conditions and team flags.
     {"scnrmpsz.def", 29, 23, 5},   {"scnrvict.def", 29, 21, 12}, {"scnrloss.def", 29, 21, 4},
     {"itgflags.def", 15, 20, 8},
+    // The set-up's bonus pictures (town types 0-7, gold, artifact, random)
+    // and the heroes' specialties.
+    {"ScnrStar.def", 48, 32, 11},  {"un44.def", 44, 44, 128},
 };
 
 // The adventure map's sprites: the attack, the border corners (a frame per
@@ -408,13 +411,19 @@ const char* const kOverlays[] = {"clrrvr.def", "icyrvr.def", "mudrvr.def", "lavr
 
 std::vector<int> groupsOf(int type, int framesEach) { return std::vector<int>(CSprite::GroupCountOfType(type), framesEach); }
 
+// The adventure pointers: the arrow and, beside it, the frame's number, so
+// that the screen shows which pointer a cell gives.
+bool numberedPointerShape(int x, int y, int w, int h, int frame) {
+  return arrowShape(x, y, w, h, frame) || (x >= w / 3 && y >= h / 3);
+}
+
 void addSprites(Kit&) {
   // What a missing DEF is replaced with.
   addSprite("default.def", {kSpriteInterface, 32, 32, 1, {4}}, wholeShape, "?");
 
   // The pointer sets, in set order; sizes leave room for every hot spot.
   addSprite("crdeflt.DEF", {kSpritePointer, 32, 32, 1, {3}}, arrowShape);
-  addSprite("cradvntr.DEF", {kSpritePointer, 32, 32, 1, {43}}, arrowShape);
+  addSprite("cradvntr.DEF", {kSpritePointer, 32, 32, 1, {43}}, numberedPointerShape);
   addSprite("crcombat.DEF", {kSpritePointer, 40, 40, 1, {20}}, arrowShape);
   addSprite("crspell.DEF", {kSpritePointer, 40, 40, 1, {20}}, blobShape);
   addSprite("artifact.def", {kSpriteInterface, 44, 44, 1, {129}}, blobShape);
@@ -431,6 +440,16 @@ void addSprites(Kit&) {
   for (const MenuButtonSprite& sprite : kMenuButtonSprites) {
     addSprite(sprite.name, {kSpriteInterface, sprite.width, sprite.height, 1, {4}}, wholeShape, stemOf(sprite.name));
   }
+  // The set-up panel's buttons: a colour flag and a handicap button per
+  // colour letter, and the arrows of the town, hero and bonus choices.
+  for (char letter : std::string("rbygopts")) {
+    const std::string flag = std::string("AOFLGB") + static_cast<char>(std::toupper(letter)) + ".DEF";
+    const std::string handicap = std::string("adopb2") + letter + ".def";
+    addSprite(flag, {kSpriteInterface, 42, 50, 1, {4}}, wholeShape, stemOf(flag.c_str()));
+    addSprite(handicap, {kSpriteInterface, 50, 24, 1, {4}}, wholeShape);
+  }
+  addSprite("adoplfa.def", {kSpriteInterface, 11, 24, 1, {4}}, wholeShape);
+  addSprite("adoprta.def", {kSpriteInterface, 11, 24, 1, {4}}, wholeShape);
   for (const PictureSprite& picture : kPictureSprites) {
     addSprite(picture.name, {kSpriteInterface, picture.width, picture.height, 1, {picture.frames}}, wholeShape);
   }

@@ -158,8 +158,13 @@ const std::map<int, const char*> kGeneralPatterns = {
     {342, "%s may not surrender."},
     {343, "Level %d %s"},
     {351, "%s has been saved."},
+    {331, "(free to dig)"},
+    {353, "(visited)"},
+    {354, "(not visited)"},
+    {355, "(already learned)"},
     {356, "Teaches %s"},
     {357, "Teaches %s"},
+    {358, "(already known)"},
     {360, "%s sends you %s."},
     {361, "%s sends you resources."},
     {362, "The %s heals %d of the %s."},
@@ -178,6 +183,13 @@ const std::map<int, const char*> kGeneralPatterns = {
     {414, "%s wants to flee. Let it?"},
     {415, "The %s heals the %s by %d."},
     {421, "%s %s guard the way. Fight %s?"},
+    {44, "creatures"},
+    {62, "Uncharted territory."},
+    {111, "Beyond the edge of the world."},
+    {203, "guarded by"},
+    {238, "and"},
+    {348, "%s's hut"},
+    {349, "(seeking the %s)"},
     {422, "The %s is guarded by %s %s. Fight?"},
     {423, "No %s are for hire."},
     {424, "%d %s join you."},
@@ -272,6 +284,71 @@ const std::map<int, const char*> kGeneralPatterns = {
     {515, "XL"},
     {686, "There are no saved games."},
     {708, "There is not enough disk space to play. Free at least 5 MB and start again."},
+    // The set-up panel, its pop-ups, the condition texts and the game start.
+    {49, "town"},
+    {78, "Hero"},
+    {79, "Specialty"},
+    {80, "Creatures"},
+    {81, "Town"},
+    {83, "At least two players must take part."},
+    {84, "Artifact"},
+    {85, "Gold"},
+    {86, "Resources"},
+    {87, "Random bonus"},
+    {88, "500-1000"},
+    {90, "Resources"},
+    {91, "Your starting hero carries an extra artifact."},
+    {93, "Your kingdom starts with extra gold."},
+    {94, "Your kingdom starts with extra resources."},
+    {95, "One of the bonuses, chosen at random."},
+    {102, "Random hero"},
+    {103, "A hero of your town type, chosen at random."},
+    {104, "Random town"},
+    {105, "A town type the scenario allows, chosen at random."},
+    {225, "Lose the %s %s."},
+    {226, "Lose the hero %s."},
+    {227, "Time runs out: month %d, week %d, day %d."},
+    {228, "Lose all your towns and heroes."},
+    {229, "Capture the %s %s."},
+    {230, "Defeat the hero %s."},
+    {231, "Find the Grail."},
+    {232, "Find the %s."},
+    {233, "Gather %d %s."},
+    {234, ", or defeat all enemies."},
+    {235, "Defeat all enemies."},
+    {318, "fortified town"},
+    {319, "Upgrade the town %s."},
+    {320, "Build the Grail structure in %s."},
+    {321, "Build the Grail structure in a town."},
+    {322, "Defeat the %s in the %s."},
+    {323, "Gather an army of %d %s."},
+    {324, "Defeat all monsters."},
+    {325, "Flag all creature dwellings."},
+    {326, "Bring the %s to %s."},
+    {447, "Hot Seat Players"},
+    {469, "Computer"},
+    {516, "Advanced Options"},
+    {517, "Choose each player's town, hero and starting bonus."},
+    {518, "Player"},
+    {519, "Town"},
+    {520, "Hero"},
+    {521, "Bonus"},
+    {522, "Turn Duration"},
+    {523, "Random"},
+    {524, "None"},
+    {530, "Choose a scenario first."},
+    {531, "Choose a colour to play."},
+    {657, "Team %d"},
+    {658, "Teams"},
+    {669, "Defeat the %s underground in the %s."},
+    {689, "Extra wood and ore."},
+    {690, "Extra mercury."},
+    {691, "Extra sulfur."},
+    {692, "Extra crystal."},
+    {693, "Wood and ore"},
+    {694, "Mercury"},
+    {695, "Sulfur"},
+    {696, "Crystal"},
 };
 
 const char* const kTerrainNames[] = {"Dirt", "Sand", "Grass", "Snow", "Swamp",
@@ -449,6 +526,25 @@ std::vector<std::string> arrayText() {
   for (int i = 0; i < 8; ++i) lines[214 + i] = "Town type " + std::to_string(i);
   static const char* const kBonuses[] = {"Artifact", "Gold", "Resource"};
   for (int i = 0; i < 3; ++i) lines[223 + i] = kBonuses[i];
+  // The army-size words, three forms per band of counts; the key and the
+  // owner colours; the sub-texts of the level-giving object.
+  static const char* const kArmySizes[] = {"Few", "Several", "Pack", "Lots", "Horde",
+                                           "Throng", "Swarm", "Zounds", "Legion"};
+  for (int band = 0; band < 9; ++band) {
+    lines[169 + 3 * band] = kArmySizes[band];
+    lines[170 + 3 * band] = std::string(kArmySizes[band]) + " of";
+    std::string lower = kArmySizes[band];
+    lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
+    lines[171 + 3 * band] = lower + " of";
+  }
+  static const char* const kKeyColours[] = {"Light Blue", "Green", "Red", "Dark Blue", "Brown", "Purple", "White",
+                                            "Black"};
+  for (int i = 0; i < 8; ++i) lines[23 + i] = kKeyColours[i];
+  static const char* const kOwnerColours[] = {"Red", "Blue", "Tan", "Green", "Orange", "Purple", "Teal", "Pink"};
+  for (int i = 0; i < 8; ++i) lines[254 + i] = kOwnerColours[i];
+  lines[197] = "(teaches attack)";
+  lines[198] = "(teaches defence)";
+  lines[199] = "(teaches knowledge)";
   lines[kArrayTextEmptySlot] = "Empty slot";
   lines[kArrayTextSpellBook] = "Spell Book";
   lines[kArrayTextArtifactName] = "%s";
@@ -466,6 +562,10 @@ std::vector<std::string> tableLines(const TextTableInfo& table) {
   if (file == "CampHigh.txt") return campaignHighScores();
   if (file == "Help.txt") return helpText();
   if (file == "Arraytxt.txt") return arrayText();
+  if (file == "turndur.txt") {
+    return {"1 Minute",   "2 Minutes",  "4 Minutes",  "6 Minutes",  "8 Minutes", "10 Minutes",
+            "15 Minutes", "20 Minutes", "25 Minutes", "30 Minutes", "Unlimited"};
+  }
   std::string stem = file.substr(0, file.find('.'));
   return table.spreadsheet ? namedRows(stem, table.required) : numbered(stem, table.required);
 }
