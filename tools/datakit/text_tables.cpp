@@ -38,7 +38,6 @@ const std::map<int, const char*> kGeneralPatterns = {
     {32, "None"},
     {33, "%s offers to surrender for %d gold."},
     {43, "creature"},
-    {44, "creatures"},
     {46, "Good luck shines on the %s."},
     {303, "The enemy has surrendered."},
     {304, "The enemy has fled."},
