@@ -407,6 +407,8 @@ void combatManager::ResetBattleState() {
   activeSide = 1;
   gLastBattleRetreat = 0;
   gLastBattleSurrender = 0;
+  gBattleLoserFled = false;
+  gBattleLoserKeptArmy = false;
   std::fill(std::begin(retreated), std::end(retreated), 0);
   std::fill(std::begin(surrendered), std::end(surrendered), 0);
   outcome = 3;

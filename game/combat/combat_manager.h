@@ -25,6 +25,7 @@ class CNetMsgHandlerPause;
 class CSprite;
 class TCombatWindow;
 struct armyGroup;
+struct artifactEntry;
 struct hero;
 struct mapCell;
 struct town;
@@ -272,6 +273,46 @@ class combatManager : public baseManager {
   // of a dead summoned stack; null when there is none or the hex is taken.
   combatStack* AddStack(int side, int creature, int count, int hex, uint32_t extraFlags, bool animate);
   void ReleaseStackResources();
+
+  // --- Strikes and their aftermath ---
+  // One line of the combat log: the source (a creature or a spell name)
+  // did the damage, with the verb in the singular for wording 1, and
+  // killed that many of the victim (or of "creatures" without one).
+  void LogDamage(const char* source, int wording, int damage, const combatStack* victim, int killed);
+  // Adds the line to the combat log (shown battles only).
+  void AddLogLine(const std::string& text);
+  // The end of an exchange: the pending ability spells, the deaths (war
+  // machines taken from their heroes) and the per-exchange marks.
+  void PlayReactions(int effect, bool clearMarks);
+  // Takes the stacks that died this action without a corpse off the field.
+  void DissolveDeadStacks();
+  void ClearStackMarks();
+  // What the target's fire shield would answer to the damage (the
+  // computer player's estimate).
+  int EstimateFireShieldDamage(int damage, const combatStack& attacker, const combatStack& target,
+                               int targetHitPoints);
+
+  // --- The end of the battle ---
+  // A side fled or surrendered, or has no fighting stack left.
+  bool IsBattleOver() const;
+  // The side has a fighting stack that is not summoned, and the other side
+  // fled, surrendered or has no fighting stack.
+  bool HasSideWon(int side) const;
+  // Settles a hidden battle in one step from the armies it started with.
+  void ResolveRemainingBattle();
+  // Everything that happens when the battle has ended with the outcome.
+  void FinishBattle(int result);
+  int ComputeBattleExperience(int side);
+  int GetSideLossValue(int side) const;
+  // Asks the player whether to pay GetSurrenderCost(controllingSide).
+  bool OfferSurrender();
+  void ShowLearnedSpells(int side, int timeout);
+  void ShowCapturedArtifacts(const std::vector<artifactEntry>& list, int timeout);
+
+  // --- The winner's spoils (only for a side with a hero) ---
+  void RaiseUndead(int side);
+  void LearnSeenSpells(int side);
+  void TakeArtifacts(int side, std::vector<artifactEntry>* list);
 
   CNetMsgHandlerPause* pauseScope = nullptr;
   combatAction action;

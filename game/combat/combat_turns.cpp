@@ -56,6 +56,8 @@ constexpr int kMainWalls[4] = {1, 2, 4, 5};
 constexpr int kKeepAndTowers[3] = {7, 0, 6};
 // The pieces of the keep and the two towers that shoot.
 constexpr int kTowerPieces[3] = {14, 13, 5};
+// The name a tower's damage is logged under.
+constexpr int kTowerNameText = 376;
 constexpr int kWallPointCap = 100;
 
 bool isKeyOrButton(int type) {
@@ -343,7 +345,11 @@ void combatManager::FireTower(int tower) {
   int damage = 0;
   for (int shot = 0; shot < shots; ++shot) damage += RandomBetween(2, 4);
   damage = static_cast<int>(damage * GetAttackDefenseFactor(attack, stack->GetDefense(nullptr, false)));
-  stack->TakeDamage(std::max(1, damage));
+  damage = std::max(1, damage);
+  const int kills = stack->TakeDamage(damage);
+  LogDamage(GetGeneralText(kTowerNameText), 1, damage, stack, kills);
+  stack->BreakSpellsOnEvent(2);
+  PlayReactions(-1, true);
 }
 
 // --- A new round ---
