@@ -98,9 +98,8 @@ void combatManager::DrawSpriteClipped(const CSprite* sprite, int group, int fram
   if (!ClipItem(cx, cy, width, height)) return;
   Bitmap16Bit* screen = gWindowManager ? gWindowManager->GetBackBuffer() : nullptr;
   if (!screen) return;
-  // The source is given in the unmirrored picture.
-  const int sx = mirror ? (x + picture->GetFullWidth()) - (cx + width) : cx - x;
-  sprite->DrawFrame(group, frame, sx, cy - y, width, height, *screen, cx, cy, mirror, true);
+  // The source rectangle is given in the picture as drawn (mirrored or not).
+  sprite->DrawFrame(group, frame, cx - x, cy - y, width, height, *screen, cx, cy, mirror, true);
 }
 
 void combatManager::DrawPictureClipped(const Bitmap816* picture, int sx, int sy, int width, int height, int x,

@@ -360,8 +360,6 @@ class combatStack {
   uint32_t aiReachableMask = 0;
 };
 
-// The missile sprite of a shooting creature; null for none.
-const char* MissileSpriteName(int creature);
 // The sample pattern ("%s" for the creature's code) of a stack's sound
 // slot; null when the slot has none.
 const char* StackSamplePattern(const combatStack& stack, int slot);

@@ -3,6 +3,7 @@
 // (walking offsets, highlight, colour effects, the count box), the balance
 // of its spells, its highlight and its own redraw.
 #include "game/combat/combat_manager.h"
+#include "game/combat/missile_sprites.h"
 #include "game/heroes/spell_table.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/font.h"
@@ -44,19 +45,6 @@ constexpr int kCreatureSpellShooterA = 37;
 constexpr int kCreatureSpellShooterB = 91;
 constexpr int kExtraSoundCreatures[] = {54, 55, 62, 63};
 
-struct missileName {
-  int creature;
-  const char* sprite;
-};
-constexpr missileName kMissiles[] = {
-    {2, "plcbowx.def"},   {3, "plcbowx.def"},   {8, "cprzeax.def"},   {9, "cprzeax.def"},    {18, "pelfx.def"},
-    {19, "pelfx.def"},    {29, "cprgre.def"},   {34, "pmagex.def"},   {35, "pmagex.def"},    {74, "pmagex.def"},
-    {75, "pmagex.def"},   {41, "cprgtix.def"},  {44, "cprgogx.def"},  {45, "cprgogx.def"},   {64, "PLICH.def"},
-    {65, "PLICH.def"},    {76, "pmedusx.def"},  {77, "pmedusx.def"},  {88, "porchx.def"},    {89, "porchx.def"},
-    {94, "PCYCLBX.def"},  {95, "PCYCLBX.def"},  {100, "pplizax.def"}, {101, "pplizax.def"},  {118, "SMCatx.def"},
-    {119, "SMBalx.def"},
-};
-
 bool isHiddenBattle() { return !gCombatManager || gCombatManager->IsBattleHidden(); }
 
 // The sample name pattern of each slot for the creature, or null.
@@ -88,13 +76,6 @@ const CSpriteFrame* standingFrame(const CSprite* sprite) {
 }
 
 }  // namespace
-
-const char* MissileSpriteName(int creature) {
-  for (const missileName& m : kMissiles) {
-    if (m.creature == creature) return m.sprite;
-  }
-  return nullptr;
-}
 
 const char* StackSamplePattern(const combatStack& stack, int slot) { return samplePattern(stack, slot); }
 
