@@ -291,7 +291,7 @@ int advManager::Open(int previousManager) {
   }
 
   if (gCurrentPlayer && IsValidHeroId(gCurrentPlayer->selectedHero)) {
-    SetCurrentHero(gCurrentPlayer->selectedHero, false, true, true);
+    SetCurrentHero(gCurrentPlayer->selectedHero, false, false, true);
   }
   return 0;
 }
@@ -395,7 +395,7 @@ int advManager::Main(uiEvent* event) {
     return kEventTaken;
   }
 
-  if (gWindowHasFocus) ScrollAtScreenEdge();
+  if (gWindowHasFocus) EdgeScroll();
   if (gSoundManager && !gNoSound && gPreferences.musicVolume != 0 && gMusicRestartTime != 0 &&
       static_cast<uint32_t>(GetTickCount()) - gMusicRestartTime > kTerrainMusicDelayMs) {
     gMusicRestartTime = 0;
@@ -442,7 +442,7 @@ void advManager::SelectForNewTurn() {
   if (isLocalHumanTurn() && gCurrentPlayer->selectedTown != 255) {
     viewPos = viewAroundTown(gCurrentPlayer->selectedTown);
   } else if (isLocalHumanTurn()) {
-    ReselectCurrent(false);
+    ReselectCurrent(false, false, false);
   } else {
     player& local = gGame->GetLocalPlayer();
     if (local.heroCount > 0 && IsValidHeroId(local.heroes[0])) {

@@ -13,13 +13,20 @@
 #include <string>
 #include <vector>
 
+class ByteReader;
+class ByteWriter;
 class CAdvMgrNetMsgHandler;
 class CSprite;
+struct guardedMessage;
 struct mapCell;
 struct nearObjectRecord;
 class TAdventureMapWindow;
+struct boat;
+class game;
+struct hero;
 struct mapData;
 class resource;
+struct rewardRecord;
 class sample;
 
 // Manager identifier of the adventure map (kManagerAdventure).
@@ -90,19 +97,118 @@ class advManager : public baseManager {
   // the menu choice left in gPendingMenuChoice.
   bool OpenSystemOptions();
 
-  // Operations the map's commands, selection and view bring; until then
-  // each does the least said beside it.
-  int HandleKey(uiEvent* event, bool* stop);             // nothing; 1
-  int HandleButton(uiEvent* event, bool* stop);          // the options buttons only
-  int HandleClick(uiEvent* event, bool* stop);           // nothing; 1
-  int HandleMouseMove(int screenX, int screenY);         // nothing; 1
-  void ScrollAtScreenEdge();                             // nothing
-  void SetCurrentHero(int heroId, bool keepRoute, bool ownPlayer, bool redraw);
-  void ReselectCurrent(bool redraw);
-  void RedrawAdventureScreen(bool copyWholeScreen);
-  // The look of a battlefield at the position, 0-2, from the objects
-  // around it.
-  int GetBattleSiteVariant(mapPoint position);           // 2
+  // --- Commands (adventure_commands.cpp) ---
+  // The input that Main hands on. Keys answer 0 when not taken (the chat
+  // line has the keyboard), else 1; buttons and clicks answer 1. The stop
+  // flag ends the adventure map with the choice left in gMenuCommand.
+  int HandleKey(uiEvent* event, bool* stop);
+  int HandleButton(uiEvent* event, bool* stop);
+  int HandleClick(uiEvent* event, bool* stop);
+  // A left or right click on the map view at cursorCell.
+  void HandleMapClick(uiEvent* event);
+  // A right click explains the radar; a left click centres the view there
+  // and follows the drag until the button is released.
+  void HandleRadarClick(uiEvent* event);
+  // Acts on pendingAction (walk, hero screen, towns, selection, shipyard),
+  // visiting what a walk reaches inside; pendingAction and the cursor
+  // offsets are -1 afterwards.
+  void DoAction();
+  // One scroll step of 1-3 cells (the scroll-speed preference) in the
+  // direction, clamped; with setPointer the scroll arrow of the direction.
+  // True when the view moved.
+  bool ScrollView(int direction, bool setPointer);
+  // Scrolls every 70 ms while the pointer rests at the screen edge.
+  void EdgeScroll();
+  // Follows a middle-button drag of the map (gGameHooks.trackMapDrag).
+  void TrackMapDrag();
+  // After a walk or a dig: a current hero that cannot step again has its
+  // route repainted, its list slot and the next-hero button refreshed.
+  void RefreshAfterMove();
+  // Walks the current hero along the route to its destination, stopping
+  // at what it reaches or when the player presses something.
+  void WalkRoute(hero& h, bool walkStoredRoute);
+  // The pointer over the map: cursorCell and the offsets, and the pending
+  // action of a left click there (least form in adv_manager_least.cpp).
+  int HandleMouseMove(int screenX, int screenY);
+
+  // --- Selection and screen redraw (hero_selection.cpp) ---
+  // With otherPlayer each acts on the local player's record instead of
+  // the current player's (the local player selects during another's turn).
+  // The hero becomes current, is lifted off the map on the machine that
+  // moves it, and the view centres on it; -1 does nothing.
+  void SetCurrentHero(int heroId, bool keepRoute, bool otherPlayer, bool redraw);
+  void SetCurrentTown(int townId, bool otherPlayer, bool redraw);
+  void DeselectHero(bool otherPlayer);
+  void DeselectTown(bool otherPlayer);
+  // The current hero again, else the next hero that can move, else the
+  // next town.
+  void ReselectCurrent(bool keepRoute, bool otherPlayer, bool redraw);
+  // The lifted current hero is stamped back on its cell.
+  void PutCurrentHeroOnMap(bool skip = false, bool redraw = false);
+  // On our turn the pointer logic runs again at the pointer.
+  void RefreshCursor();
+  // Button 11 enabled while the current player has a hero that can move.
+  void UpdateNextHeroButton();
+  void RedrawAdventureScreen(bool copyToDisplay);
+  // Buttons 3-14, 30 and 31 stop (start) taking the mouse while open.
+  void DeactivateMapButtons();
+  void ActivateMapButtons();
+  // Asks a name and saves the game under "games/"; true when saved.
+  bool SaveGameDialog(bool outsideMap = false);
+
+  // --- Route display (route_display.cpp) ---
+  // Paints the route to the current hero's destination into routeOverlay;
+  // the second flag is not used.
+  void ShowRoute(bool redraw, bool unused, bool updateGoButton);
+  void ClearRoute(bool redraw, bool clearDestination, bool disableGoButton);
+  // The path search from the current hero, reused while still valid.
+  void SearchPathsFromCurrentHero(mapPoint destination);
+  // The overlay word of a cell (0 outside the map), and its address (null
+  // outside the map).
+  uint16_t GetRouteFrame(int x, int y, int level) const;
+  uint16_t* RouteFrameAt(int x, int y, int level);
+
+  // --- Hero movement (hero_step.cpp, hero_step_animation.cpp) ---
+  // One step of the current hero in the direction: pays, boards or leaves
+  // boats, animates, records and sends the step, reveals, stops at
+  // objects, monsters and events. Answers the cell whose object the caller
+  // must visit, or null. stopAfter is the caller's last step and may be
+  // raised; outNoMovement is set when the points did not cover the step;
+  // outFought when a neighbouring monster attacked; automatic for computer
+  // and replayed steps; remote for a step replayed from another machine.
+  mapCell* MoveHero(int direction, bool* stopAfter, mapPoint* outPosition, int* outNoMovement, bool automatic,
+                    int* outFought, bool remote);
+  mapCell* FinishHeroStep(hero& h, mapCell* visit, bool remote, mapPoint oldPosition, bool stopAfter,
+                          int* outFought);
+  mapCell* StopHeroAtObject(hero& h, mapCell* visit, bool remote, bool* stopAfter, int* outFought, int stepCost,
+                            int nextCost);
+  // A monster next to the current hero attacks it.
+  void CheckAdjacentMonsters(int* outFought);
+  // The step tests of keyboard movement and of object entrances.
+  bool CanStepInDirection(const hero& h, int direction, bool ignoreTravel);
+  bool CanVisitInDirection(const hero& h, int direction);
+  // Moves the hero by (dx, dy) and animates the step at the hero-move
+  // speed, on the shell clock.
+  void AnimateHeroStep(hero& h, int direction, int dx, int dy);
+  void SetHeroMoveFacing(int direction);
+  void SetHeroFacing(int direction);
+  // With stopping the hero stands (idle group, frame 0) and the move sound
+  // stops; heroMoveFrame is 0 in any case.
+  void StopHeroMoveSound(bool stopping);
+  // Starts the looping move sound of the current hero's ground (or of
+  // flying).
+  void StartHeroMoveSound();
+
+  // --- Least forms of what other parts bring (adv_manager_least.cpp) ---
+  // The ambient loops around the view centre.
+  void UpdateAmbientSounds(mapPoint centre, bool restart);
+  // The cell information of an unseen or plain cell, and the quick views
+  // of a right click on the map (placed at the pixel position).
+  void ShowCellInfo(mapPoint cell, int x, int y);
+  void ShowQuickGarrison(mapPoint cell, int x, int y);
+  void ShowMonsterInfo(mapPoint cell, int x, int y);
+  // The adventure window's spell button.
+  void CastSpellFromBook();
 
   // The map view (map_view.cpp). The cell of a packed position (or of x,
   // y, level); a position off the map, or on a level the map lacks, gives
@@ -151,6 +257,24 @@ class advManager : public baseManager {
   // The four corner pieces in the local player's colour.
   void DrawMapBorder();
 
+  // Visits (visit_dispatch.cpp, visit_operations.cpp). The visit of the
+  // local player's current hero at the cell: the visit sound, the object's
+  // handler with a human choosing, then the radar, lists, buttons, bottom
+  // view and resource bar redrawn and the creature and resource victories
+  // tested.
+  void VisitWithCurrentHero(mapCell* cell, mapPoint position);
+  // The object just taken off the map fades from the view, with its sound:
+  // kind 0 a defeat, 1 a pick-up, any other nothing. Only while the map is
+  // animated for the local viewer (gMapAnimationOn).
+  void FadeObjectAway(int kind);
+  // The object definition (message and guards) and the map-event record a
+  // cell points to; null when its word names none the map holds.
+  guardedMessage* GetCellObjectDefinition(const mapCell& cell);
+  rewardRecord* GetMapEventOfCell(const mapCell& cell);
+  // A resource gained, shown on the bottom panel (nothing until the bottom
+  // panels are built; the resource bar shows the gain).
+  void ShowResourceMessage(const char* text, int resource, int amount);
+
   // The radar (radar.cpp): DrawRadar at viewPos.
   void RedrawRadar(bool updateScreen, bool showMines, bool showHeroes, bool showTowns);
   // The mini-map of the view's level into the radar area with the frame of
@@ -160,14 +284,14 @@ class advManager : public baseManager {
   // The view-world window's zoom while it draws the radar (16, 11.84 or
   // 7.68); 0 outside it.
   float radarZoom = 0;
-  void RefreshCursor();
-  void UpdateNextHeroButton();
-  void SaveGameDialog();
   // The quick view of a hero or town of the lists (-1: none) by the point.
   void ShowQuickHero(int heroId, int x, int y);
   void ShowQuickTown(int townId, int x, int y);
   void ShowPuzzleMap();
   void DigForArtifact();
+  // The look of a battlefield at the position, 0-2, from the objects
+  // around it.
+  int GetBattleSiteVariant(mapPoint position);
   // The other players' recorded moves of this turn are shown again.
   void ReplayOtherPlayers();
   void RemoveBottomView();
@@ -178,8 +302,6 @@ class advManager : public baseManager {
   void PlayViewMusic();
   void RestartAmbientSounds(bool restart);
   void ReleaseUnusedAmbientSamples(int keep);
-  // The current hero, when lifted off the map, is put back on it.
-  void PutCurrentHeroOnMap();
   // The current hero is no longer drawn apart or lifted: it left play, or
   // the turn passed.
   void ForgetCurrentHero() {
@@ -278,3 +400,70 @@ void UpdateMoveBroadcastFlag();
 // The music track of a terrain 0-9 (dirt, sand, grass, snow, swamp, rough,
 // subterranean, lava, water, rock); 0 for any other.
 int TerrainMusicTrack(int terrain);
+
+// Asks the general text with OK and Cancel; true on OK.
+bool AskOkCancel(int generalText);
+// The pointer lies inside the screen within 16 pixels of an edge.
+bool IsPointerAtScreenEdge();
+
+// The route arrow frame (2-25) of a cell left in directionOut and entered
+// in directionIn; the destination shows frame 1, and steps beyond today's
+// movement points 25 more.
+int RouteArrowFrame(int directionOut, int directionIn);
+
+// --- Hero movement's globals and rules (hero_step.cpp) ---
+// Channel of the looping move sound, 0 when none; the sample to switch to
+// when the walking hero's frame next comes back to 0, or null.
+extern int gHeroMoveSound;
+extern sample* gPendingMoveSound;
+// The last step ended on a map event that is being visited; the walk stops.
+extern bool gMoveStoppedByEvent;
+// The step of the hero in the direction is shown to this machine's viewer.
+bool IsHeroStepVisible(const hero& h, int direction);
+// The hero flies (not in a boat; a fly effect or artifact 72) or walks on
+// water (artifact 90 or the effect).
+bool HeroFlies(const hero& h);
+bool HeroWalksOnWater(const hero& h);
+
+// The step animation of a hero-move speed 0-4: pixels per frame,
+// milliseconds per frame and frames per step (0: no animation). Speeds
+// outside 0-4 are held to that range.
+struct heroStepTiming {
+  int pixels;
+  int milliseconds;
+  int frames;
+};
+heroStepTiming HeroStepTiming(int speed);
+// The speed the preferences give the current player's steps: the own
+// speed for a local human, the other players' speed otherwise.
+int HeroMoveSpeed();
+
+// Message 1050: a hero's step for the other machines (28 bytes with the
+// header): hero id, direction, last-step flag and the position before the
+// step in three bytes, then two zero bytes.
+inline constexpr int kMessageHeroStep = 1050;
+struct heroStepMessage {
+  static constexpr size_t kPayloadSize = 8;
+  int8_t heroId = -1;
+  uint8_t direction = 0;
+  uint8_t stopAfter = 0;
+  mapPoint from;
+  bool read(ByteReader& reader);
+  void write(ByteWriter& writer) const;
+};
+
+// --- Least forms of what later parts bring (adv_manager_least.cpp) ---
+// The handler of a map event reached by a step (those of monsters and
+// boats are in visit_handlers.h).
+void VisitMapEvent(advManager& manager, hero& h, mapCell* cell, mapPoint position, bool human);
+// The cell or one of its eight neighbours is seen by a player of the mask.
+bool IsAreaVisible(int x, int y, int level, int playerMask);
+// The hero screen of one of the local player's heroes; 1 when dismissed.
+int ShowHeroScreen(int heroId, bool noDismiss, bool skipMapRedraw, bool waitForClick);
+// The recorded events of a step, a boat change and a hero shown or hidden,
+// for the other players' replay.
+void RecordMoveHero(game& g, const hero& h, int direction, mapPoint to);
+void RecordHideHero(game& g, const hero& h, int newOwner);
+void RecordShowHero(game& g, const hero& h, int newOwner, mapPoint to, bool inBoat);
+void RecordHideBoat(game& g, const boat& b);
+void RecordShowBoat(game& g, const boat& b, mapPoint to);

@@ -10,8 +10,10 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 struct hero;
+struct mapCell;
 
 struct ComputerPlayerHooks {
   // aiPlayer::RunTurn(gAIPlayer, player): the computer plays the player's
@@ -26,6 +28,22 @@ struct ComputerPlayerHooks {
   int32_t (*evaluateObjectAt)(const hero* h, mapPoint position) = nullptr;
   int32_t (*boatPurchaseValue)(const hero* h, mapPoint position) = nullptr;
   int32_t (*valueOfResources)(int playerIndex, const std::array<int32_t, 7>& amounts) = nullptr;
+  // AIIsGainWorthCost: the hero's player would rather have the amount of
+  // the resource than the experience. Null: false.
+  bool (*isGainWorthCost)(const hero* h, int resource, int amount, int experience) = nullptr;
+  // AIEquipBackpackArtifacts: the computer wears what it carries where
+  // that serves the hero better. Null: nothing.
+  void (*equipBackpackArtifacts)(hero* h) = nullptr;
+  // The computer hero's visits of the objects where a human decides in a
+  // window: AIVisitArtifactMerchant (the merchant's record in the game's
+  // list), AIVisitGarrison (the garrison's record), AIUpgradeArmy (a hill
+  // fort), AILearnSkillAtObject (a university's cell) and
+  // AIVisitMachineFactory. Null: nothing.
+  void (*visitArtifactMerchant)(hero* h, int merchantIndex) = nullptr;
+  void (*visitGarrison)(hero* h, int garrisonIndex) = nullptr;
+  void (*upgradeArmy)(hero* h) = nullptr;
+  void (*learnSkillAtObject)(hero* h, mapCell* cell) = nullptr;
+  void (*visitMachineFactory)(hero* h) = nullptr;
 };
 extern ComputerPlayerHooks gComputerPlayerHooks;
 
@@ -39,5 +57,14 @@ struct AdventureScreenHooks {
   // The scenario information window; answers its result (111: leave the
   // scenario for the menu). Null: 30721.
   int (*scenarioInformation)() = nullptr;
+  // The town screen of the town (OpenTownScreen).
+  void (*openTownScreen)(int townId) = nullptr;
+  // The selection window in save mode: the name chosen, empty when
+  // cancelled. Null: cancelled.
+  std::string (*chooseSaveGameName)() = nullptr;
+  // The kingdom overview; the town it asks to enter, -1 none. Null: -1.
+  int (*kingdomOverview)() = nullptr;
+  // The quest log of the player.
+  void (*questLog)(int playerIndex) = nullptr;
 };
 extern AdventureScreenHooks gAdventureScreenHooks;

@@ -32,11 +32,6 @@ bool prepareForPopup(advManager& manager) {
   return lifted;
 }
 
-bool askToRestart() {
-  ShowRequester(GeneralTextOrEmpty(kTextRestartQuestion).c_str(), kRequesterOkCancelPair);
-  return gWindowManager && gWindowManager->modalResult == kRequesterAnswerPairOk;
-}
-
 }  // namespace
 
 bool advManager::OpenAdventureOptions() {
@@ -59,7 +54,7 @@ bool advManager::OpenAdventureOptions() {
     case kOptionsReplay: ReplayOtherPlayers(); break;
     default: break;
   }
-  if (lifted) ReselectCurrent(true);
+  if (lifted) ReselectCurrent(false, false, true);
   return restart;
 }
 
@@ -74,11 +69,11 @@ bool advManager::OpenSystemOptions() {
     case kMenuMainMenu: kept = result; break;
     case kSystemOptionsSave: SaveGameDialog(); break;
     case kMenuRestart:
-      if (askToRestart()) kept = result;
+      if (AskOkCancel(kTextRestartQuestion)) kept = result;
       break;
     default: break;
   }
-  if (lifted) ReselectCurrent(true);
+  if (lifted) ReselectCurrent(false, false, true);
   if (gPreferences.ownMoveSpeed != moveSpeed) {
     ReleaseMoveSounds();
     LoadMoveSounds();

@@ -15,6 +15,8 @@
 #include "game/resources/bitmap16.h"
 #include "game/resources/palette.h"
 #include "game/resources/resource_manager.h"
+#include "game/resources/sample.h"
+#include "game/resources/sound_manager.h"
 #include "game/resources/sprite.h"
 #include "game/shell/idle_pump.h"
 #include "game/shell/display.h"
@@ -558,10 +560,111 @@ void advManager::DrawBoatPieceShadow(int piece, const nearObjectRecord& record, 
   drawEmptyBoat(*this, piece, record, screenX, screenY, true);
 }
 
-// The hero's own movement draws these once it walks step by step.
-void advManager::DrawMovingHero() {}
-void advManager::DrawCurrentHero(int, int, int, int) {}
-void advManager::DrawCurrentHeroShadow(int, int, int, int) {}
+// --- The lifted current hero ---
+
+namespace {
+
+// The current hero's sprites as the manager animates it apart from the map:
+// its group and frame are the manager's, flags wave with the view's
+// animation on top of that.
+struct liftedHeroInk {
+  piece at;
+  int group;
+  int frame;
+  int flagFrame;
+  bool mirror;
+  bool shadows;
+  void operator()(const CSprite* sprite, bool flag) const {
+    if (!sprite) return;
+    drawPiece(sprite, shadows ? ink::shadow : ink::plain, group, flag ? flagFrame : frame, at, mirror);
+  }
+};
+
+// The hero (or its boat) through the ink; a shadow shows the hero or boat
+// sprite only.
+void drawLiftedHero(advManager& manager, const liftedHeroInk& draw) {
+  const int heroId = gCurrentPlayer ? gCurrentPlayer->selectedHero : -1;
+  const hero* walker = heroOf(heroId);
+  if (!walker || !gMapAnimationOn) return;
+  const int owner = walker->owner;
+  const bool owned = owner >= 0 && owner < kPlayerCount;
+  if (walker->flags & kHeroInBoat) {
+    const boat* vessel = gGame->FindBoatOfHero(heroId, 1);
+    const int kind = vessel ? vessel->boatKind - 1 : -1;
+    if (kind < 0 || kind >= advManager::kBoatKinds) return;
+    const mapCell* cell = manager.mapData ? manager.mapData->CellAt(walker->placement.x, walker->placement.y,
+                                                                    walker->placement.level)
+                                          : nullptr;
+    if (!draw.shadows) {
+      if (!cell || !cell->HasFlag(kCellCoast)) draw(manager.boatMoveSprites[kind], false);
+      if (owned) draw(manager.boatFlagSprites[kind][owner], true);
+    }
+    draw(manager.boatSprites[kind], false);
+    return;
+  }
+  if (!draw.shadows && owned) draw(manager.heroFlagSprites[owner], true);
+  if (walker->heroClass >= 0 && walker->heroClass < kHeroClasses) draw(manager.heroSprites[walker->heroClass], false);
+}
+
+liftedHeroInk liftedInk(const advManager& manager, const piece& at, bool shadows) {
+  return liftedHeroInk{at,
+                       manager.heroSpriteGroup,
+                       manager.heroIdleFrame,
+                       wrap(manager.animationFrame + manager.heroIdleFrame, 8),
+                       facesLeft(manager.heroFacing),
+                       shadows};
+}
+
+piece liftedTile(int tileColumn, int tileRow, int screenX, int screenY) {
+  piece at;
+  at.sx = tileColumn * kCellPixels;
+  at.sy = tileRow * kCellPixels;
+  at.x = screenX;
+  at.y = screenY;
+  return at;
+}
+
+// The hero's 96 x 64 picture stands with its bottom-middle cell on the
+// view's centre cell.
+constexpr int kLiftedHeroX = (kMapViewCentreX - 1) * kCellPixels;
+constexpr int kLiftedHeroY = (kMapViewCentreY - 1) * kCellPixels + kMapViewTop;
+
+}  // namespace
+
+// While a step is animated the whole picture is drawn over the scrolling
+// view (DrawMovingHero); standing, it is drawn tile by tile among the
+// objects of its cells.
+void advManager::DrawCurrentHero(int tileColumn, int tileRow, int screenX, int screenY) {
+  if (busyWalking) return;
+  drawLiftedHero(*this, liftedInk(*this, liftedTile(tileColumn, tileRow, screenX, screenY), false));
+}
+
+void advManager::DrawCurrentHeroShadow(int tileColumn, int tileRow, int screenX, int screenY) {
+  if (busyWalking) return;
+  drawLiftedHero(*this, liftedInk(*this, liftedTile(tileColumn, tileRow, screenX, screenY), true));
+}
+
+void advManager::DrawMovingHero() {
+  if (!busyWalking) {
+    heroIdleFrame = 0;
+    return;
+  }
+  piece at;
+  at.width = 3 * kCellPixels;
+  at.height = 2 * kCellPixels;
+  at.x = kLiftedHeroX;
+  at.y = kLiftedHeroY;
+  drawLiftedHero(*this, liftedInk(*this, at, true));
+  drawLiftedHero(*this, liftedInk(*this, at, false));
+  heroIdleFrame = (heroIdleFrame + 1) % 8;
+  if (heroIdleFrame == 0 && gPendingMoveSound) {
+    sample* next = gPendingMoveSound;
+    gPendingMoveSound = nullptr;
+    if (gHeroMoveSound && gSoundManager) gSoundManager->StopChannel(gHeroMoveSound);
+    next->playCount = 0;
+    gHeroMoveSound = gSoundManager ? std::max(0, gSoundManager->PlaySample(next, 0)) : 0;
+  }
+}
 
 // --- Owners, shroud edges and the border ---
 

@@ -75,6 +75,12 @@ void settleByHitPoints(armyGroup& attacker, armyGroup& defender) {
   }
 }
 
+// A spell's name, empty for an id the table does not know.
+const char* spellNameOf(int spell) {
+  const char* name = SpellName(spell);
+  return name ? name : "";
+}
+
 void playPickupSound() {
   PlayNamedSampleInGroup(FormatString("pickup%02d.82M", RandomBetween(1, 7)).c_str(), -1, 2);
 }
@@ -294,11 +300,12 @@ void combatManager::ShowLearnedSpells(int side, int timeout) {
   const std::vector<int> spells(spoilSets[side].begin(), spoilSets[side].end());
   for (size_t first = 0; first < spells.size(); first += kPicturesPerRequester) {
     const size_t end = std::min(spells.size(), first + kPicturesPerRequester);
-    std::string text = FormatString(GetGeneralText(kLearnedSpellsText), heroes[side]->name, SpellName(spells[first]));
+    std::string text =
+        FormatString(GetGeneralText(kLearnedSpellsText), heroes[side]->name, spellNameOf(spells[first]));
     std::vector<RequesterPictureEntry> pictures{{kPictureSpell, spells[first]}};
     for (size_t i = first + 1; i < end; ++i) {
       text += i + 1 == end ? GeneralTextOrEmpty(kLastNameJoinText) : std::string(", ");
-      text += SpellName(spells[i]) ? SpellName(spells[i]) : "";
+      text += spellNameOf(spells[i]);
       pictures.push_back({kPictureSpell, spells[i]});
     }
     text += ".";

@@ -23,6 +23,7 @@
 #include "game/town/town_record.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
+#include "game/ui/widget_palettes.h"
 #include "game/ui/window_manager.h"
 
 #include <algorithm>
@@ -51,6 +52,10 @@ constexpr int kGridRight = 747;
 constexpr int kGridBottom = 471;
 // The battlefield's view ends above the window's panel.
 constexpr int kCombatViewBottom = 555;
+
+// The hint shown before a human's first placement, and how long.
+constexpr int kTacticsHintText = 373;
+constexpr int kTacticsHintMs = 10000;
 
 // Town types the set-up reads.
 constexpr int kTownTypeNoMoatA = 2;
@@ -139,6 +144,7 @@ combatManager::combatManager() {
 }
 
 combatManager::~combatManager() {
+  delete pauseScope;
   delete cleanGrid;
   delete background;
   delete hoverSave;
@@ -214,7 +220,8 @@ void combatManager::ChooseBattleTerrain() {
   } else {
     terrain = cell ? cell->terrain : 0;
   }
-  const int ground = cell ? cell->GetSpecialGroundKind() : 0;
+  // The special ground is read from the game's map objects.
+  const int ground = cell && gGame ? cell->GetSpecialGroundKind() : 0;
   if (ground == kGroundMagic) magicGround = 1;
   if (ground == kGroundCursed) cursedGround = 1;
   if (ground == kGroundNoMagic && (cell->GetVisitingObjectValue() & 0xFFFF) == 1) specialGround33 = 1;
@@ -236,7 +243,8 @@ void combatManager::ChooseBackground() {
   } else if (beachBattle) {
     backgroundName = "CmBkBch.pcx";
   } else {
-    backgroundName = TerrainBackgroundName(terrain, gAdvManager ? gAdvManager->GetBattleSiteVariant(battlePosition) : 0);
+    const int variant = gAdvManager ? gAdvManager->GetBattleSiteVariant(battlePosition) : 0;
+    backgroundName = TerrainBackgroundName(terrain, variant);
   }
 }
 
@@ -291,7 +299,7 @@ int combatManager::Open(int argument) {
     if (isLocalHuman[placing] && owner[placing] >= 0 && owner[placing] < 8) {
       player& placer = gGame->players[owner[placing]];
       if (placer.firstBattleNotice) {
-        ShowRequesterEx(GetGeneralText(373), kRequesterOk, 10000);
+        ShowRequesterEx(GeneralTextOrEmpty(kTacticsHintText).c_str(), kRequesterOk, kTacticsHintMs);
         placer.firstBattleNotice = 0;
       }
     }
@@ -340,6 +348,7 @@ void combatManager::LoadBattleGraphics() {
       figure.sprite = ResourceManager::GetSprite(record->spriteName);
     }
     figure.flagSprite = ResourceManager::GetSprite(kFlagSprites[side]);
+    SetSpritePlayerColors(figure.flagSprite, owner[side]);
   }
 }
 
@@ -390,6 +399,7 @@ void combatManager::ResetBattleState() {
   for (auto& flags : roundFlags) std::fill(std::begin(flags), std::end(flags), 0);
   for (std::set<int>& spoils : spoilSets) spoils.clear();
   action = combatAction{};
+  busy = automaticAction = 0;
   summonedElemental[0] = summonedElemental[1] = -1;
   hoveredHex = -1;
   activeHighlightHex = -1;
@@ -417,7 +427,9 @@ void combatManager::ApplyTownBonuses(hero& defender) {
   };
   switch (town->type) {
     case kSpellPointBonusTown:
-      if (town->IsStanding(kBuildingGrail)) defender.spellPoints = static_cast<int16_t>(std::min(defender.spellPoints + 150, 32767));
+      if (town->IsStanding(kBuildingGrail)) {
+        defender.spellPoints = static_cast<int16_t>(std::min(defender.spellPoints + 150, 32767));
+      }
       break;
     case kSpellPowerBonusTownA:
       if (town->IsBuilt(kBuildingSpecial2)) addSkill(2, 2);
@@ -626,7 +638,8 @@ combatStack* combatManager::AddStack(int side, int creature, int count, int hex,
   int found = -1;
   for (int i = 0; i < kCreatureStacksPerSide; ++i) {
     const combatStack& stack = stacks[side][i];
-    if (stack.creatureType == -1 || (stack.TestFlags(kStackDead) && stack.TestFlags(kStackSummoned) && stack.count == 0)) {
+    const bool deadSummoned = stack.TestFlags(kStackDead) && stack.TestFlags(kStackSummoned) && stack.count == 0;
+    if (stack.creatureType == -1 || deadSummoned) {
       found = i;
       break;
     }

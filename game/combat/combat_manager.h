@@ -184,8 +184,8 @@ class combatManager : public baseManager {
   void ActivateStack(int side, int index);
   void BeginStackTurn();
   void StartNewRound();
-  // True when the stack loses its turn (bad morale); a good-morale roll
-  // gives the stack another turn.
+  // Good morale: true when the stack gets another turn this round. Bad
+  // morale: true when the stack loses its turn.
   bool TryGoodMorale(int side, int index);
   bool TryBadMorale(int side, int index);
   void FireTowersIfDue();

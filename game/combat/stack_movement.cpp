@@ -231,74 +231,57 @@ flightPlan planFlight(const combatStack& stack, int h) {
   return {turn, destination};
 }
 
-}  // namespace
-
-void combatStack::Fly(int h, bool turnBack) {
+// A flight, or a teleport, which has no drawbridge to lower and no way
+// through the air to show. The stack always leaves its old cells before
+// it is put on the new ones, also in a hidden battle.
+void travel(combatStack& stack, int h, bool turnBack, bool teleport) {
   if (!IsValidHex(h) || !gCombatManager) return;
   combatManager& battle = *gCombatManager;
-  const int startFacing = facing;
-  DetachAuras();
-  ReleaseBindings();
-  const flightPlan plan = planFlight(*this, h);
-  if (battle.MustLowerDrawbridgeFor(*this, h)) {
-    animGroup = kGroupStanding;
-    animFrame = 0;
+  const int startFacing = stack.facing;
+  stack.DetachAuras();
+  stack.ReleaseBindings();
+  const flightPlan plan = planFlight(stack, h);
+  if (!teleport && battle.MustLowerDrawbridgeFor(stack, h)) {
+    stack.animGroup = kGroupStanding;
+    stack.animFrame = 0;
     battle.LowerDrawbridge();
   }
-  PrepareRedraw();
-  if (plan.turn) TurnAround(true);
+  stack.PrepareRedraw();
+  if (plan.turn) stack.TurnAround(true);
   if (!hidden()) {
-    const combatHex& a = battle.hexes[hex];
-    const combatHex& b = IsValidHex(plan.destination) ? battle.hexes[plan.destination] : a;
-    const double distance = std::hypot(double(b.x - a.x), double(b.y - a.y));
-    const int step = animation.time3 > 0 ? animation.time3 : 1;
-    const int segments = static_cast<int>((distance + step / 2) / step);
-    moving = 1;
-    PlayAnimation(kGroupMoveStart, -1, 0);
-    for (int segment = 0; segment < segments; ++segment) PlayAnimation(kGroupMoving, -1, 0);
+    stack.moving = teleport ? 0 : 1;
+    stack.PlayAnimation(kGroupMoveStart, -1, 0);
+    if (!teleport) {
+      const combatHex& a = battle.hexes[stack.hex];
+      const combatHex& b = IsValidHex(plan.destination) ? battle.hexes[plan.destination] : a;
+      const double distance = std::hypot(double(b.x - a.x), double(b.y - a.y));
+      const int step = stack.animation.time3 > 0 ? stack.animation.time3 : 1;
+      const int segments = static_cast<int>((distance + step / 2) / step);
+      for (int segment = 0; segment < segments; ++segment) stack.PlayAnimation(kGroupMoving, -1, 0);
+    }
   }
   if (IsValidHex(plan.destination)) {
-    battle.RemoveStackFromHexes(*this);
-    hex = plan.destination;
-    battle.PlaceStackOnHexes(*this, hex);
+    battle.RemoveStackFromHexes(stack);
+    stack.hex = plan.destination;
+    battle.PlaceStackOnHexes(stack, stack.hex);
   }
   if (!hidden()) {
-    PlayAnimation(kGroupMoveEnd, -1, 0);
-    PlayAnimation(kGroupStanding, 1, 0);
-    moving = 0;
+    stack.PlayAnimation(kGroupMoveEnd, -1, 0);
+    stack.PlayAnimation(kGroupStanding, 1, 0);
+    stack.moving = 0;
   }
-  AttachAuras();
-  if (turnBack && facing != startFacing) TurnAround(true);
-  PlayAnimation(kGroupStanding, 1, 0);
-  CheckHexEffects(false);
+  stack.AttachAuras();
+  if (turnBack && stack.facing != startFacing) stack.TurnAround(true);
+  stack.PlayAnimation(kGroupStanding, 1, 0);
+  stack.CheckHexEffects(false);
   battle.RaiseDrawbridgeIfClear();
 }
 
-void combatStack::Teleport(int h, bool turnBack) {
-  if (!IsValidHex(h) || !gCombatManager) return;
-  combatManager& battle = *gCombatManager;
-  const int startFacing = facing;
-  DetachAuras();
-  ReleaseBindings();
-  const flightPlan plan = planFlight(*this, h);
-  PrepareRedraw();
-  if (plan.turn) TurnAround(true);
-  if (!hidden()) PlayAnimation(kGroupMoveStart, -1, 0);
-  if (IsValidHex(plan.destination)) {
-    battle.RemoveStackFromHexes(*this);
-    hex = plan.destination;
-    battle.PlaceStackOnHexes(*this, hex);
-  }
-  if (!hidden()) {
-    PlayAnimation(kGroupMoveEnd, -1, 0);
-    PlayAnimation(kGroupStanding, 1, 0);
-  }
-  AttachAuras();
-  if (turnBack && facing != startFacing) TurnAround(true);
-  PlayAnimation(kGroupStanding, 1, 0);
-  CheckHexEffects(false);
-  battle.RaiseDrawbridgeIfClear();
-}
+}  // namespace
+
+void combatStack::Fly(int h, bool turnBack) { travel(*this, h, turnBack, false); }
+
+void combatStack::Teleport(int h, bool turnBack) { travel(*this, h, turnBack, true); }
 
 void combatStack::TurnAround(bool animate) {
   const bool twoHex = TestFlags(kStackTwoHex);

@@ -79,6 +79,9 @@ void ConnectAdventureWindow() {
     withWindow([=](TAdventureMapWindow& w) { w.ShowRollOverText(text); });
   };
   gTurnDisplayHooks.refreshCursor = [] { gAdvManager->RefreshCursor(); };
+  gTurnDisplayHooks.setCurrentHero = [](int heroId) { gAdvManager->SetCurrentHero(heroId, false, false, true); };
+  gTurnDisplayHooks.setCurrentTown = [](int townId) { gAdvManager->SetCurrentTown(townId, false, true); };
+  gTurnDisplayHooks.clearCurrentTown = [] { gAdvManager->DeselectTown(false); };
 }
 
 void DisconnectAdventureWindow() {

@@ -4,6 +4,7 @@
 
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/path_finder.h"
+#include "game/adventure/visit_texts.h"
 #include "game/combat/combat_manager.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_bank_table.h"
@@ -160,9 +161,17 @@ void ConnectAdventureManager() {
     gAdvManager->RotateTerrainPalette(sprite, first, last);
   };
   gSoundGameHooks.currentTerrain = [] { return static_cast<int>(gAdvManager->viewTerrain); };
-  gStateGameHooks.clearAdventureCurrentHero = [] { gAdvManager->ForgetCurrentHero(); };
+  // As the turn passes the hero the player had selected stands on its cell
+  // again.
+  gStateGameHooks.clearAdventureCurrentHero = [] {
+    gAdvManager->PutCurrentHeroOnMap(false, false);
+    gAdvManager->ForgetCurrentHero();
+  };
   gStateGameHooks.clearLiftedHero = [] { gAdvManager->ForgetCurrentHero(); };
-  gStateGameHooks.putCurrentHeroOnMap = [] { gAdvManager->PutCurrentHeroOnMap(); };
+  gStateGameHooks.putCurrentHeroOnMap = [] { gAdvManager->PutCurrentHeroOnMap(false, false); };
+  gStateGameHooks.reselectCurrent = [] { gAdvManager->ReselectCurrent(false, false, true); };
+  gStateGameHooks.clearRoute = [] { gAdvManager->ClearRoute(false, false, true); };
+  gGameHooks.trackMapDrag = [] { gAdvManager->TrackMapDrag(); };
   gStateGameHooks.clearHeroLifted = [] { gAdvManager->heroLifted = 0; };
   // After a load every hero stands on the map: none is drawn apart.
   gStateGameHooks.clearAfterLoad = [] { gAdvManager->drawHeroSeparately = 0; };
@@ -182,6 +191,9 @@ void DisconnectAdventureManager() {
   gStateGameHooks.clearAdventureCurrentHero = nullptr;
   gStateGameHooks.clearLiftedHero = nullptr;
   gStateGameHooks.putCurrentHeroOnMap = nullptr;
+  gStateGameHooks.reselectCurrent = nullptr;
+  gStateGameHooks.clearRoute = nullptr;
+  gGameHooks.trackMapDrag = nullptr;
   gStateGameHooks.clearHeroLifted = nullptr;
   gStateGameHooks.clearAfterLoad = nullptr;
   gStateGameHooks.advanceLoadProgress = nullptr;
@@ -301,11 +313,12 @@ bool LoadTextTables() {
   // The tables of other subsystems load between these, in their own places
   // of the same chain, as those subsystems arrive.
   bool (*const loaders[])() = {
-      LoadGeneralText,         LoadCampaignButtonText, LoadMineEventText,      LoadTavernRumours,
-      LoadRegionText,
+      LoadGeneralText,         LoadCampaignButtonText, LoadMineEventText,      LoadAdventureEventTexts,
+      LoadArtifactEventTexts,  LoadSignTexts,          LoadTavernRumours,      LoadRegionText,
       LoadCampaignHighScoreText, LoadTerrainNames,     LoadObjectNames,        LoadResourceNames,
       LoadMineNames,           LoadPlayerColorNames,   LoadPrimarySkillNames,  LoadSkillLevelNames,
-      LoadCreatureBanks,       LoadCreatureTraits,     LoadArtifactTraits,     LoadSpellTraits,
+      LoadCreatureBanks,       LoadAdventureEventTexts, LoadArtifactEventTexts, LoadSignTexts,
+      LoadCreatureTraits,     LoadArtifactTraits,     LoadSpellTraits,
       LoadHeroTraits,          LoadHeroClassTraits,    LoadBallistics,         LoadSecondarySkillTraits,
       LoadBuildingTable,       LoadHelpText,            LoadCreatureAnimations, LoadNeutralBuildingText, LoadSpecialBuildingText,
       LoadDwellingText,        LoadTownNames,          LoadHeroSpecialties,    LoadHeroBiographies,

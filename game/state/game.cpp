@@ -58,6 +58,12 @@ int game::GetLocalPlayerIndex() const {
   return GetLastHumanPlayerIndex();
 }
 
+int game::GetCurrentHeroIndex() const {
+  if (!gCurrentPlayer) return -1;
+  const int id = gCurrentPlayer->selectedHero;
+  return IsValidHeroId(id) ? id : -1;
+}
+
 player& game::GetLocalPlayer() {
   return players[playerOrFirst(GetLocalPlayerIndex())];
 }

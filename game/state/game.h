@@ -108,6 +108,8 @@ class game {
   // The player whose view this machine shows.
   int GetLocalPlayerIndex() const;
   player& GetLocalPlayer();
+  // The current player's selected hero; -1 when none (or no current player).
+  int GetCurrentHeroIndex() const;
   // The highest index whose player is human; 0 when none is.
   int GetLastHumanPlayerIndex() const;
   bool AreLaterPlayersComputers(int index) const;

@@ -7,6 +7,7 @@
 #include "game/heroes/spell_table.h"
 #include "game/shell/preferences.h"
 #include "game/shell/random.h"
+#include "game/town/town_record.h"
 #include "tests/combat/bare_battle.h"
 
 #include <gtest/gtest.h>
@@ -346,6 +347,47 @@ TEST_F(AttackResolutionTest, LostWarMachinesLeaveTheirHero) {
   EXPECT_TRUE(machine.IsGone());
   EXPECT_FALSE(h.IsWearingArtifact(4));
   battle->heroes[0] = nullptr;
+}
+
+// The towers of a siege shoot the first stack of side 0: none at fort
+// level 1, the keep with all its shots at level 2, two more towers with
+// half the shots rounded up at level 3; each shot rolls 2-4.
+TEST_F(AttackResolutionTest, TowersShoot) {
+  struct Case {
+    int fortLevel;
+    int buildings;  // standing and allowed: 4 shots and one more each
+    std::vector<int> shots;
+  };
+  const Case cases[] = {{1, 5, {}}, {2, 2, {6}}, {3, 5, {9, 5, 5}}};
+  struct town t;
+  battle->town = &t;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fortLevel);
+    t.standingBuildings = t.allowedBuildings = (uint64_t{1} << c.buildings) - 1;
+    battle->fortLevel = c.fortLevel;
+    battle->towersFired = 0;
+    for (int piece : {14, 13, 5}) battle->wallHitPoints[piece] = 2;
+    combatStack& target = put(0, 0, 70, 0, 0, 1, 100000);
+    put(1, 0, 90, 0, 0, 1, 10);
+    battle->activeSide = 1;
+    battle->activeStackIndex = 0;
+    SeedRandom(321);
+    int expected = 0;
+    for (const int shots : c.shots) {
+      int tower = 0;
+      for (int i = 0; i < shots; ++i) tower += RandomBetween(2, 4);
+      if (shots == 6) {
+        EXPECT_GE(tower, 12);
+        EXPECT_LE(tower, 24);
+      }
+      expected += tower;
+    }
+    SeedRandom(321);
+    const int before = target.GetTotalHitPoints(false);
+    battle->FireTowersIfDue();
+    EXPECT_EQ(lostHitPoints(target, before), expected);
+  }
+  battle->town = nullptr;
 }
 
 }  // namespace

@@ -523,6 +523,63 @@ TEST_F(CombatTurnsTest, HiddenBattles) {
   gGame = nullptr;
 }
 
+// A shown battle takes one message per call: a remote player's action is
+// carried out with the seed it came with, a refused one changes nothing,
+// and the end of placement starts the first round.
+TEST_F(CombatTurnsTest, MessagesOfTheOtherMachine) {
+  static std::vector<battleMessage> inbox;
+  gPreferences.quickCombat = 0;
+  gBattleNetHooks.takeNextMessage = [] {
+    battleMessage next;
+    if (!inbox.empty()) {
+      next = inbox.front();
+      inbox.erase(inbox.begin());
+    }
+    return next;
+  };
+  combatStack& remote = put(1, kCreature, HexFromColumnRow(14, 5), 5);
+  put(0, kCreature, HexFromColumnRow(2, 5), 4);
+  battle->isHuman[1] = 1;
+  battle->ActivateStack(1, 0);
+  battle->thisMachineActs = 0;
+  auto message = [](int kind, int b, int seed) {
+    battleMessage m;
+    m.type = battleMessage::kAction;
+    m.action.Set(kind, -1, b);
+    m.seed = seed;
+    return m;
+  };
+  uiEvent event{};
+  // Nothing arrived: the remote stack waits.
+  EXPECT_EQ(battle->Main(&event), kEventTaken);
+  EXPECT_EQ(remote.hex, HexFromColumnRow(14, 5));
+  inbox = {message(kActionMove, 187, 5), message(kActionMove, HexFromColumnRow(12, 5), 77)};
+  EXPECT_EQ(battle->Main(&event), kEventTaken);
+  EXPECT_EQ(remote.hex, HexFromColumnRow(14, 5));
+  EXPECT_EQ(battle->activeSide, 1);
+  EXPECT_EQ(battle->Main(&event), kEventTaken);
+  EXPECT_EQ(remote.hex, HexFromColumnRow(12, 5));
+  EXPECT_EQ(LastRandomSeed(), 77);
+  EXPECT_EQ(battle->activeSide, 0);
+
+  battle->placementPhase = 1;
+  battle->extraPlacementColumns = 2;
+  battle->thisMachineActs = 0;
+  battleMessage end;
+  end.type = battleMessage::kEndOfPlacement;
+  inbox = {end};
+  battle->Main(&event);
+  EXPECT_EQ(battle->placementPhase, 0);
+  EXPECT_EQ(battle->roundCounter, 1);
+  inbox.clear();
+}
+
+TEST(CombatIdlePump, FrameIntervalFollowsTheCombatSpeed) {
+  EXPECT_EQ(combatManager::IdleFrameInterval(0), 100);
+  EXPECT_EQ(combatManager::IdleFrameInterval(1), 63);
+  EXPECT_EQ(combatManager::IdleFrameInterval(2), 40);
+}
+
 // Ten rounds of two computer sides on a battle set up and opened from the
 // same place twice: every stack ends on the same hex. The creatures are
 // made too tough to fall within ten rounds.

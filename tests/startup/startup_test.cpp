@@ -174,6 +174,9 @@ TEST(StartupTables, AShortOrMissingTableStopsStartUp) {
       {"hctraits.txt", rowsOf(18), "Table 'hctraits.txt': the primary-skill chances of class 0 for levels 2-9 sum to 0"},
       {"building.txt", rowsOf(239), "Text table 'building.txt' has 239 lines; it needs 240."},
       {"building.txt", "", "could not find the 'text' resource 'building.txt'"},
+      {"artevent.txt", rowsOf(126), "Text table 'artevent.txt' has 126 lines; it needs 127."},
+      {"randsign.txt", rowsOf(24), "Text table 'randsign.txt' has 24 lines; it needs 25."},
+      {"advevent.txt", "", "could not find the 'text' resource 'advevent.txt'"},
   };
   for (const Case& c : cases) {
     Game game;

@@ -224,6 +224,7 @@ struct MapSpec {
   int extraObjects = 0;       // further objects on each level
   bool humanAgainstComputer = false;  // player 0 only human, the others only computers
   bool holdsBackHeroZero = false;
+  bool visitObjects = false;  // resources and treasure around the first hero
   uint32_t seed = 1;
 };
 
@@ -259,7 +260,8 @@ std::vector<MapSpec> mapSpecs() {
   specs.push_back({.fileName = "test.qzm", .title = "Test", .seed = 500});
   specs.push_back({.fileName = "tutorial.tut", .title = "Tutorial", .humanAgainstComputer = true, .seed = 600});
   // The game a start without a chosen scenario plays.
-  specs.push_back({.fileName = "duel.qzm", .title = "Two banners", .humanAgainstComputer = true, .seed = 700});
+  specs.push_back({.fileName = "duel.qzm", .title = "Two banners", .humanAgainstComputer = true,
+                   .visitObjects = true, .seed = 700});
   // A map of a single colour, which multiplayer set-ups do not list.
   specs.push_back({.fileName = "solo.qzm", .title = "Lone banner", .players = 1, .seed = 800});
   return specs;
@@ -300,6 +302,7 @@ class MapBuilder {
     finishCells();
     placeHeroes();
     placeObjects();
+    if (spec_.visitObjects) placeVisitObjects();
     writeHeader();
     addEventsAndRumours();
     return std::move(map_);
@@ -868,6 +871,57 @@ class MapBuilder {
         const int pick = random_.range(0, static_cast<int>(kCommon.size()) - 1);
         const auto& [kind, subtype] = kCommon[static_cast<size_t>(pick)];
         placeSomewhere(kitTemplate(kind, subtype), level);
+      }
+    }
+  }
+
+  // Resources and treasure a few steps from the first player's hero: a
+  // find, a tree, carts, a windmill and a water wheel, piles of gold and
+  // wood, one guarded by its definition and one with only a message,
+  // campfires, a gift, chests and a witch's hut. The game start draws what
+  // most of them hold, so the kinds that vary come more than once.
+  void placeVisitObjects() {
+    if (ownHero_.IsNone()) return;
+    // As close as there is room: the map's corner may hold the hero.
+    auto near = [this](int kind, int subtype) -> scenarioObject* {
+      for (int radius : {6, 10, 14}) {
+        if (scenarioObject* placed =
+                placeSomewhere(kitTemplate(kind, subtype), 0, nullptr, ownHero_.x(), ownHero_.y(), radius)) {
+          return placed;
+        }
+      }
+      return nullptr;
+    };
+    auto pile = [&](int subtype, uint32_t amount) -> scenarioObject* {
+      scenarioObject* object = near(79, subtype);
+      if (!object) return nullptr;
+      object->amount = amount;
+      object->hasMessage = 0;
+      return object;
+    };
+    static constexpr std::pair<int, int> kOnce[] = {{12, 0}, {22, 0}, {39, 0}, {55, 0}, {86, 0}};
+    for (const auto& [kind, subtype] : kOnce) near(kind, subtype);
+    pile(6, 5);
+    pile(0, 15);
+    if (scenarioObject* guarded = pile(2, 4)) {
+      guarded->hasMessage = 1;
+      guarded->message.message = "Guards stand by the ore. Fight them for it?";
+      guarded->message.hasGuards = 1;
+      guarded->message.guards.Clear();
+      guarded->message.guards.Add(0, 3, -1);
+    }
+    if (scenarioObject* noted = pile(1, 3)) {
+      noted->hasMessage = 1;
+      noted->message.message = "A note: the mercury is yours to take.";
+      noted->message.hasGuards = 0;
+      noted->message.guards.Clear();
+    }
+    for (int copy = 0; copy < 3; ++copy) {
+      near(29, 0);
+      if (copy < 2) {
+        near(82, 0);
+        near(101, 0);
+        near(105, 0);
       }
     }
   }

@@ -40,6 +40,20 @@ const Effect kMainEffects[] = {
     // Morale, mana drain and healing in battle.
     {"GoodMrle", 523, 1047, 150}, {"BadMrle", 523, 262, 150}, {"ManaDrai", 880, 220, 150},
     {"Regener", 330, 660, 150},
+    // A death blow and good luck in battle.
+    {"Deathblo", 196, 98, 150}, {"goodluck", 784, 1568, 150},
+    // The map objects' visit sounds, a guarded mine's flag, and the fades of
+    // an object taken off the map.
+    {"Mystery", 350, 420, 150}, {"Nomad", 300, 360, 150}, {"Treasure", 700, 1100, 150},
+    {"Cavehead", 180, 240, 150}, {"Morale", 520, 780, 150}, {"Expernce", 600, 900, 150},
+    {"Lighthouse", 440, 660, 150}, {"Luck", 800, 1000, 150}, {"Rogue", 250, 200, 150},
+    {"Military", 330, 330, 150}, {"Dragon", 120, 90, 150}, {"Genie", 900, 1300, 150},
+    {"GetProtection", 480, 520, 150}, {"Gazebo", 660, 760, 150}, {"Faerie", 1200, 1500, 150},
+    {"Store", 560, 620, 150}, {"Chest", 400, 800, 150}, {"Quest", 370, 550, 150},
+    {"Graveyard", 160, 130, 150}, {"Temple", 392, 523, 150}, {"Danger", 220, 150, 150},
+    {"flagmine", 600, 700, 120}, {"killfade", 500, 120, 200}, {"pickup02", 800, 1000, 80},
+    {"pickup03", 820, 1020, 80}, {"pickup04", 840, 1040, 80}, {"pickup05", 860, 1060, 80},
+    {"pickup06", 880, 1080, 80}, {"pickup07", 900, 1100, 80},
 };
 const Effect kCdEffects[] = {{"cdintro", 262, 524, 300}};
 

@@ -121,6 +121,9 @@ struct SpriteRecipe {
   // Palette entries given a colour of their own (0xRRGGBB), such as the
   // terrain tiles' radar colours.
   std::vector<std::pair<int, uint32_t>> paletteEntries = {};
+  // The hue a frame is drawn in, from the sprite's own; null: a little
+  // further round the colour wheel with every frame.
+  float (*frameHue)(float hue, int frame) = nullptr;
 };
 
 using Shape = bool (*)(int x, int y, int w, int h, int frame);
@@ -142,6 +145,30 @@ bool blobShape(int x, int y, int w, int h, int frame) {
   float dx = x - cx, dy = (y - cy) * 1.2f;
   return dx * dx + dy * dy <= r * r;
 }
+
+// The route arrows: frame 0 (and 25) marks the destination with a ring;
+// the others point the way out of the cell, the direction frame % 8 of the
+// arrow table (0 north, clockwise). Frames 25-49 are the steps beyond
+// today's movement points.
+constexpr int kRouteArrowSet = 25;
+bool routeArrowShape(int x, int y, int w, int h, int frame) {
+  const float px = x - w / 2.0f + 0.5f, py = y - h / 2.0f + 0.5f;
+  const int inSet = frame % kRouteArrowSet;
+  if (inSet == 0) {
+    const float r2 = px * px + py * py;
+    return r2 >= 25.0f && r2 <= 64.0f;
+  }
+  static constexpr int kOffsets[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+  const int direction = (inSet - 1) % 8;
+  const float dx = kOffsets[direction][0], dy = kOffsets[direction][1];
+  const float length = std::sqrt(dx * dx + dy * dy);
+  const float along = (px * dx + py * dy) / length;
+  const float across = std::fabs(px * dy - py * dx) / length;
+  if (along >= -9.0f && along <= 6.0f && across <= 1.5f) return true;
+  return along >= 3.0f && along <= 11.0f && across <= (11.0f - along) * 0.8f;
+}
+// The second set of route arrows takes the opposite hue.
+float routeArrowHue(float hue, int frame) { return std::fmod(hue + (frame >= kRouteArrowSet ? 0.5f : 0.0f), 1.0f); }
 
 // A band across the tile, as rivers and roads run.
 bool bandShape(int x, int y, int w, int h, int frame) {
@@ -192,7 +219,8 @@ std::vector<uint8_t> buildDef(const std::string& name, const SpriteRecipe& recip
     block.index = static_cast<int>(group);
     for (int f = 0; f < frames; ++f) {
       std::string text = label.empty() ? std::to_string(f) : label;
-      Art art = labelled(text, recipe.width, recipe.height, std::fmod(hue + 0.05f * f, 1.0f));
+      const float frameHue = recipe.frameHue ? recipe.frameHue(hue, f) : std::fmod(hue + 0.05f * f, 1.0f);
+      Art art = labelled(text, recipe.width, recipe.height, frameHue);
       if (!label.empty()) giveStateLook(art, f);
       cutOut(art, [&](int x, int y) { return shape(x, y, recipe.width, recipe.height, f); }, shadowCode);
       block.frames.push_back(makeFrame(frameName(name, int(group), f), art, recipe.kind));
@@ -321,7 +349,7 @@ const PictureSprite kPictureSprites[] = {
     // Pictures the adventure map's dialogs draw from.
     {"spells.def", 48, 48, 4},     {"secskill.def", 44, 44, 4}, {"imrlb.def", 58, 64, 4},
     {"ilckb.def", 58, 64, 4},      {"ilck22.def", 22, 22, 4},   {"imrl22.def", 22, 22, 4},
-    {"cprsmall.def", 32, 32, 4},   {"itpt.def", 58, 64, 4},     {"itmtl.def", 32, 32, 4},
+    {"cprsmall.def", 32, 32, 124},   {"itpt.def", 58, 64, 4},     {"itmtl.def", 32, 32, 4},
     {"itmcl.def", 32, 32, 4},      {"iViewCr.def", 64, 32, 4},  {"iViewCr2.def", 64, 32, 4},
     // The selection window's map sizes, conditions and team flags.
     {"scnrmpsz.def", 29, 23, 5},   {"scnrvict.def", 29, 21, 12}, {"scnrloss.def", 29, 21, 4},
@@ -329,8 +357,8 @@ const PictureSprite kPictureSprites[] = {
 };
 
 // The adventure map's sprites: the attack, the border corners (a frame per
-// player), the route arrows, the heroes, boats and their flags (a group per
-// facing: 0 north, 1 north-east, 2 east, 3 south-east, 4 south).
+// player), the heroes, boats and their flags (a group per facing standing:
+// 0 north, 1 north-east, 2 east, 3 south-east, 4 south; and 5-9 walking).
 struct MapViewSprite {
   std::string name;
   int width;
@@ -340,10 +368,11 @@ struct MapViewSprite {
 };
 std::vector<MapViewSprite> mapViewSprites() {
   std::vector<MapViewSprite> sprites = {
-      {"avwattak.def", 64, 64, 244}, {"adag.def", 32, 32, 25},   {"agemul.def", 46, 46, 8},
+      {"avwattak.def", 64, 64, 244}, {"agemul.def", 46, 46, 8},
       {"agemur.def", 46, 46, 8},     {"agemll.def", 46, 46, 8}, {"agemlr.def", 46, 46, 8},
   };
-  constexpr int kFacingGroups = 5;
+  // Groups 0-4 stand, 5-9 walk, by facing.
+  constexpr int kFacingGroups = 10;
   char name[16];
   for (int i = 0; i < 16; ++i) {
     std::snprintf(name, sizeof name, "ah%02d_.def", i);
@@ -463,6 +492,7 @@ void addSprites(Kit&) {
     addSprite(sprite.name, {type, sprite.width, sprite.height, 3, std::vector<int>(sprite.groups, sprite.frames)},
               blobShape);
   }
+  addSprite("adag.def", {kSpriteAdvObj, 32, 32, 3, {2 * kRouteArrowSet}, {}, routeArrowHue}, routeArrowShape);
   addSprite("tshrc.def", {kSpriteAdvObj, 32, 32, 1, {4}}, shroudShape);
   addSprite("tshre.def", {kSpriteAdvObj, 32, 32, 1, {34}}, shroudEdgeShape);
   addSprite("edg.def", {kSpriteTileset, 32, 32, 0, {36}}, wholeShape);

@@ -1,0 +1,293 @@
+// Selection of the current hero and town: lifting the hero off the map on
+// the machine that moves it, centring the view, the lists and buttons that
+// follow the selection, the whole screen's redraw and the save from the map.
+#include "game/adventure/adv_manager.h"
+
+#include "game/adventure/adventure_hooks.h"
+#include "game/adventure/adventure_map_window.h"
+#include "game/adventure/map_view.h"
+#include "game/heroes/hero_record.h"
+#include "game/net/net_globals.h"
+#include "game/resources/bitmap16.h"
+#include "game/resources/text_tables.h"
+#include "game/shell/display.h"
+#include "game/shell/format.h"
+#include "game/shell/input_manager.h"
+#include "game/shell/preferences.h"
+#include "game/state/game.h"
+#include "game/state/map_cell.h"
+#include "game/state/map_data.h"
+#include "game/state/player.h"
+#include "game/state/saved_game.h"
+#include "game/state/turn_display.h"
+#include "game/state/turn_globals.h"
+#include "game/town/town_record.h"
+#include "game/ui/mouse_manager.h"
+#include "game/ui/requester.h"
+#include "game/ui/window_manager.h"
+#include "game/ui/widget.h"
+#include "zanthe/file_io.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kTextGameSaved = 351;
+
+bool ourTurn() { return gCurrentPlayer && gCurrentPlayer->IsLocalHuman(); }
+
+player& recordOf(bool otherPlayer) { return otherPlayer ? gGame->GetLocalPlayer() : *gCurrentPlayer; }
+
+bool validTown(int townId) { return gGame && townId >= 0 && static_cast<size_t>(townId) < gGame->towns.size(); }
+
+// Whether this machine moves the current player's heroes in a network
+// game: a human's on its own machine, a computer's where solo play runs or
+// where no human plays after the local player.
+bool movesCurrentPlayersHeroes() {
+  if (!gNetGameActive || gReplayingEvents) return true;
+  if (gCurrentPlayer->IsHuman()) return gCurrentPlayer->IsLocalHuman();
+  return gSoloPlay || gGame->AreLaterPlayersComputers(gGame->GetLocalPlayerIndex());
+}
+
+void setButtonEnabled(TAdventureMapWindow* window, int itemId, bool enable) {
+  if (!window) return;
+  window->SendCommand(kEventCommand, enable ? kCommandClearFlags : kCommandSetFlags, itemId,
+                      kWidgetShaded | kWidgetUpdateScreen);
+}
+
+}  // namespace
+
+void advManager::SetCurrentHero(int heroId, bool keepRoute, bool otherPlayer, bool redraw) {
+  if (!gGame || !gCurrentPlayer || !IsValidHeroId(heroId)) return;
+  const bool forCurrent = !otherPlayer;
+  DeselectTown(otherPlayer);
+  if (forCurrent && redraw) ClearRoute(false, false, true);
+  DeselectHero(otherPlayer);
+
+  player& record = recordOf(otherPlayer);
+  hero& h = gGame->heroes[heroId];
+  record.selectedHero = static_cast<int8_t>(heroId);
+
+  if (forCurrent) {
+    movingObjectType = (h.flags & kHeroInBoat) ? kMovingBoat : kMovingHero;
+    heroFacing = h.facing;
+    heroSpriteGroup = h.GetFacingSpriteGroup();
+    heroIdleFrame = 0;
+    // Another machine moves this player's heroes: its steps arrive as
+    // messages, and the hero stays stamped on its cell here.
+    if (!movesCurrentPlayersHeroes()) return;
+    heroLifted = 1;
+    h.placement.RemoveFromMap();
+  }
+
+  const mapOccupant& at = h.placement;
+  if ((record.IsLocalHuman() || !gPreferences.hideOtherMoves) &&
+      IsAreaVisible(at.x, at.y, at.level, gLocalPlayerBit)) {
+    if (redraw) gMapAnimationOn = 1;
+    if (forCurrent && redraw) drawHeroSeparately = 1;
+    const int oldLevel = viewPos.level();
+    viewPos = mapPoint::Pack(at.x - kMapViewCentreX, at.y - kMapViewCentreY, at.level);
+    if (window) window->SetLevelButton(at.level);
+    if (oldLevel != at.level) RedrawAdventureScreen(false);
+  }
+
+  if (window && (otherPlayer || (redraw && ourTurn() && !gReplayingEvents))) {
+    window->UpdateHeroList(record.FindHero(heroId), false, false);
+    window->UpdateTownList(-1, false, false);
+    window->UpdateSpellButton(&h);
+    window->UpdateSleepButton(&h);
+    window->UpdateResourceBar(false, false);
+    window->Redraw(false);
+    window->FrameSelection(false);
+  }
+
+  if (redraw && !keepRoute && (state == kManagerOpen || ourTurn())) {
+    InvalidatePathSearch();
+    if (h.destX != -1 && h.destY != -1) SearchPathsFromCurrentHero(mapPoint::Pack(h.destX, h.destY, h.destLevel));
+    ShowRoute(false, false, true);
+  }
+  if (record.IsLocalHuman() && redraw && !gReplayingEvents) UpdateBottomView(false, true, true);
+
+  if (ourTurn()) drawHeroSeparately = 1;
+  if (redraw && gMapAnimationOn) {
+    RedrawMapView(true);
+    if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+  }
+
+  UpdateAmbientSounds(mapPoint::Pack(viewPos.x() + kMapViewCentreX, viewPos.y() + kMapViewCentreY, viewPos.level()),
+                      true);
+  if (redraw) {
+    const mapCell* cell = mapData ? mapData->CellAt(at.x, at.y, at.level) : nullptr;
+    if (cell && cell->terrain != viewTerrain) {
+      viewTerrain = cell->terrain;
+      PlayViewMusic();
+    }
+  }
+  if (redraw && !busyWalking) {
+    if (gInputManager) gInputManager->PostMouseMove();
+    cursorOffsetX = 0;
+  }
+}
+
+void advManager::SetCurrentTown(int townId, bool otherPlayer, bool redraw) {
+  if (!gGame || !gCurrentPlayer || !validTown(townId)) return;
+  DeselectHero(otherPlayer);
+  player& record = recordOf(otherPlayer);
+  record.selectedTown = static_cast<uint8_t>(townId);
+  const town& t = gGame->towns[townId];
+  viewPos = mapPoint::Pack(t.x - kMapViewCentreX, t.y - kMapViewCentreY, t.level);
+  if (window) window->SetLevelButton(t.level);
+  if (window && (otherPlayer || ourTurn())) {
+    window->UpdateTownList(record.FindTown(townId), false, false);
+    window->UpdateHeroList(-1, false, false);
+    window->UpdateSpellButton(nullptr);
+    window->UpdateSleepButton(nullptr);
+  }
+  ClearRoute(false, false, true);
+  RedrawAdventureScreen(redraw);
+  UpdateAmbientSounds(mapPoint::Pack(viewPos.x() + kMapViewCentreX, viewPos.y() + kMapViewCentreY, viewPos.level()),
+                      true);
+  const mapCell* cell = mapData ? mapData->CellAt(t.x, t.y, t.level) : nullptr;
+  if (cell && cell->terrain != viewTerrain) {
+    viewTerrain = cell->terrain;
+    PlayViewMusic();
+  }
+  if (gInputManager) gInputManager->PostMouseMove();
+  cursorOffsetX = 0;
+}
+
+void advManager::DeselectHero(bool otherPlayer) {
+  if (!gGame || !gCurrentPlayer) return;
+  PutCurrentHeroOnMap(otherPlayer, false);
+  recordOf(otherPlayer).selectedHero = -1;
+}
+
+void advManager::DeselectTown(bool otherPlayer) {
+  if (!gGame || !gCurrentPlayer) return;
+  recordOf(otherPlayer).selectedTown = 255;
+}
+
+void advManager::ReselectCurrent(bool keepRoute, bool otherPlayer, bool redraw) {
+  if (!gGame || !gCurrentPlayer) return;
+  if (!otherPlayer && heroLifted) return;
+  const player& record = recordOf(otherPlayer);
+  if (IsValidHeroId(record.selectedHero)) {
+    SetCurrentHero(record.selectedHero, keepRoute, otherPlayer, redraw);
+  } else if (const int next = record.GetNextHeroWithMoves(); IsValidHeroId(next)) {
+    SetCurrentHero(next, keepRoute, otherPlayer, redraw);
+  } else if (const int townId = record.GetNextTown(); validTown(townId)) {
+    SetCurrentTown(townId, otherPlayer, redraw);
+  }
+}
+
+void advManager::PutCurrentHeroOnMap(bool skip, bool redraw) {
+  if (skip || !gGame || !gCurrentPlayer || !heroLifted) return;
+  const int heroId = gCurrentPlayer->selectedHero;
+  if (!IsValidHeroId(heroId)) return;
+  heroLifted = 0;
+  StopHeroMoveSound(true);
+  hero& h = gGame->heroes[heroId];
+  h.placement.PlaceOnMap(kObjectHero, heroId);
+  h.facing = static_cast<uint8_t>(heroFacing);
+  drawHeroSeparately = 0;
+  if (redraw && gMapAnimationOn && !(gWindowManager && gWindowManager->IsFadeHeld())) {
+    RedrawMapView(true);
+    PresentMapView();
+  }
+}
+
+void advManager::RefreshCursor() {
+  if (!ourTurn()) return;
+  cursorOffsetX = -1;
+  int x = 0, y = 0;
+  if (gMouseManager) gMouseManager->GetPosition(&x, &y);
+  HandleMouseMove(x, y);
+}
+
+void advManager::UpdateNextHeroButton() {
+  if (!ourTurn()) return;
+  setButtonEnabled(window, kAdvItemNextHero, gCurrentPlayer->HasHeroWithMoves());
+}
+
+// The window is drawn on black with the local player's colours on its
+// buttons, its lists, bottom view, resource bar, the map view, the radar
+// and the selection frames.
+void advManager::RedrawAdventureScreen(bool copyToDisplay) {
+  turnShieldShown = 0;
+  if (!window) return;
+  if (Bitmap16Bit* back = BackBuffer()) back->FillRect(0, 0, back->GetWidth(), back->GetHeight(), 0);
+  window->SetPlayerColour(false, false);
+  window->UpdateHeroList(-1, false, false);
+  window->UpdateTownList(-1, false, false);
+  window->UpdateQuestLogButton(false);
+  UpdateBottomView(false, false, false);
+  window->UpdateResourceBar(false, false);
+  window->Redraw(false);
+  window->FrameSelection(false);
+  ComposeFrame(viewPos.x(), viewPos.y(), viewPos.level(), true, false);
+  RedrawRadar(false, false, false, false);
+  if (copyToDisplay && gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+}
+
+namespace {
+
+// The buttons that stop taking the mouse while a dialog of the map runs.
+template <typename Action>
+void forMapButtons(const Action& action) {
+  for (int id = kAdvItemKingdom; id <= kAdvItemHeroListDown; ++id) action(id);
+  action(kAdvItemTownListUp);
+  action(kAdvItemTownListDown);
+}
+
+}  // namespace
+
+void advManager::DeactivateMapButtons() {
+  if (state != kManagerOpen || !window) return;
+  forMapButtons([this](int id) {
+    if (widget* button = window->FindWidget(id)) button->flags &= ~kWidgetMouseSensitive;
+  });
+}
+
+void advManager::ActivateMapButtons() {
+  if (state != kManagerOpen || !window) return;
+  forMapButtons([this](int id) {
+    if (widget* button = window->FindWidget(id)) button->flags |= kWidgetMouseSensitive;
+  });
+}
+
+bool advManager::SaveGameDialog(bool outsideMap) {
+  if (!gGame) return false;
+  if (!outsideMap) DeactivateMapButtons();
+  int humans = 0;
+  for (int i = 0; i < kPlayerCount; ++i) {
+    if (!gGame->eliminated[i] && gGame->players[i].IsHuman()) ++humans;
+  }
+  if (gMouseManager) gMouseManager->SetPointer(0, kPointerDefault);
+  const std::string extension = gIsCampaignGame ? std::string(".cgm") : FormatString(".gm%d", humans);
+
+  const std::string chosen = gAdventureScreenHooks.chooseSaveGameName ? gAdventureScreenHooks.chooseSaveGameName()
+                                                                       : std::string();
+  if (!outsideMap) RedrawAdventureScreen(true);
+
+  bool saved = false;
+  // The name comes from the player: only a plain base name is taken, so
+  // the file always lands in the games folder.
+  if (!chosen.empty() && chosen.find('/') == std::string::npos && chosen.find("..") == std::string::npos &&
+      IsPlainFileName((chosen + extension).c_str())) {
+    const int current = gCurrentPlayerIndex;
+    player* const currentPlayer = gCurrentPlayer;
+    if (gNetGameActive) {
+      gCurrentPlayerIndex = gGame->GetLocalPlayerIndex();
+      gCurrentPlayer = &gGame->players[gCurrentPlayerIndex];
+    }
+    saved = gGame->SaveGame((chosen + extension).c_str(), false, outsideMap, true, false);
+    gCurrentPlayerIndex = current;
+    gCurrentPlayer = currentPlayer;
+    if (saved) {
+      const std::string shown = chosen.substr(0, chosen.find('.'));
+      ShowRequester(FormatString(GeneralTextOrEmpty(kTextGameSaved).c_str(), shown.c_str()).c_str(), kRequesterOk);
+    }
+  }
+  if (!outsideMap) ActivateMapButtons();
+  return saved;
+}

@@ -1,0 +1,134 @@
+// The handlers of the map objects, one per object type (or family of
+// types), as the visit dispatcher calls them: the adventure manager, the
+// visiting hero, the object's cell and position, and whether a local human
+// visits. A handler that needs fixed arguments (texts, a flag bit) takes
+// them after those.
+#pragma once
+
+#include "game/state/map_point.h"
+
+class advManager;
+struct hero;
+struct mapCell;
+struct questRecord;
+
+// Resources and treasure (resource_objects.cpp).
+void VisitGoldAndResourceFind(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitArtifactRemains(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitResourceFind(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitWeeklyResourceObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitWeeklyResourceObject2(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitResource(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitChest(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitArtifactGift(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitTreasureChest(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitArtifactOrResourceGift(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+// A resource pile that carries an object definition: its guards are fought
+// (or its message shown) before the resource is given.
+void PickUpGuardedResource(advManager& manager, mapCell* cell, hero& visitor, mapPoint position, bool human);
+// The choice between the gold and the experience it is worth to the hero
+// (experience factor x (gold - 500), never below 0); the caller runs the
+// level-up.
+void OfferGoldOrExperience(advManager& manager, hero& visitor, int gold, bool human);
+
+// The monster and the town (visit_later.cpp until their rules are built).
+void VisitMonster(advManager& manager, mapCell* cell, hero& visitor, mapPoint position, bool human);
+void VisitTown(advManager& manager, mapCell* cell, mapPoint position, bool human);
+
+// The handlers of the other objects; each does nothing until its rules are
+// built (visit_handlers_least.cpp).
+void VisitLandingObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitAttackOrDefenseChoice(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitArtifact(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitEventObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitBoat(advManager& manager, hero& visitor, mapCell* cell);
+void VisitKeyGate(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitKeyGiver(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitMoraleObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitLuckRestObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitRevealObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitCreatureBank(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitDwelling(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitDefenseObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitGuardedTreasure(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human,
+                          int questionText, int wonText, int heroFlagBit);
+void VisitGuardedHoard(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitLuckObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitLuckChangeObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitMoraleMovementObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitKnowledgeObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitHero(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitWeekdayBonusObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitAllSkillsObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitFlaggedObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitOneWayTeleporter(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitTwoWayTeleporter(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitBuyPowerOrKnowledge(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitSpellPointDoubler(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitSpellPointRestorer(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitAttackObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitLuckObject2(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitMine(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitMoraleMovementObject2(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitPowerObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitCaptiveHero(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitGuardedSpellObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitMoraleLuckMovementObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position,
+                                   bool human);
+void VisitRecruitObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitSkillGiftObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+// The seer hut's quest record; null when the cell names none.
+void VisitSeerHut(advManager& manager, hero& visitor, questRecord* quest);
+void VisitShipyard(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitSpellShrine(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human, int text,
+                      int value);
+void VisitArmyExperienceObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitSpellScroll(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitMovementUpgradeObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitWeekdayMoraleObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitExperienceObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitLevelUpObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitBuyAttackOrDefense(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitArtifactDigSite(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitGoldGift(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitMoraleMovementObject3(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void HalveWeakestStack(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitHazardTeleporter(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitResourceGift(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitSkillTeacher(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+
+// The objects the dispatcher handles in place: a window of another
+// subsystem for a human, the computer player's rule otherwise, or a rule
+// of their own. The computer's visits of the merchant, the hill fort, the
+// university and the war machine factory go to the computer player
+// (computer_visits.cpp); the rest do nothing until built
+// (visit_handlers_least.cpp).
+void VisitAltarOfSacrifice(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitArtifactMerchant(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void ComputerVisitsArtifactMerchant(advManager& manager, hero& visitor, mapCell* cell, mapPoint position,
+                                    bool human);
+void VisitTerrainRevealForGold(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+// A message of "advevent.txt" (types 27, 44 and 80).
+void ShowObjectMessage(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human,
+                       int text);
+void VisitGarrison(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void ComputerVisitsGarrison(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitHillFort(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void ComputerVisitsHillFort(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void RevealMessageObjects(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitObelisk(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void ComputerVisitsObelisk(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+// Types 58 and 60: the area around the object is revealed, with the text.
+void RevealAroundObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human,
+                        int text);
+// Types 59 (taken away afterwards) and 91.
+void VisitSign(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human, bool remove);
+void VisitTavernObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitThievesGuild(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitMarketplace(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitTwoLevelPassage(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitUniversity(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void ComputerVisitsUniversity(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitWarMachineFactory(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void ComputerVisitsWarMachineFactory(advManager& manager, hero& visitor, mapCell* cell, mapPoint position,
+                                     bool human);

@@ -1,0 +1,79 @@
+// The handlers of the map objects whose rules are built later, and the
+// objects the dispatcher handles in place: until then a visit of one does
+// nothing.
+#include "game/adventure/visit_handlers.h"
+
+void VisitLandingObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitAttackOrDefenseChoice(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitArtifact(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitEventObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitBoat(advManager&, hero&, mapCell*) {}
+void VisitKeyGate(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitKeyGiver(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitMoraleObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitLuckRestObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitRevealObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitCreatureBank(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitDwelling(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitDefenseObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitGuardedTreasure(advManager&, hero&, mapCell*, mapPoint, bool, int, int, int) {}
+void VisitGuardedHoard(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitLuckObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitLuckChangeObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitMoraleMovementObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitKnowledgeObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitHero(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitWeekdayBonusObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitAllSkillsObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitFlaggedObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitOneWayTeleporter(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitTwoWayTeleporter(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitBuyPowerOrKnowledge(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitSpellPointDoubler(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitSpellPointRestorer(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitAttackObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitLuckObject2(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitMine(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitMoraleMovementObject2(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitPowerObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitCaptiveHero(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitGuardedSpellObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitMoraleLuckMovementObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitRecruitObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitSkillGiftObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitSeerHut(advManager&, hero&, questRecord*) {}
+void VisitShipyard(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitSpellShrine(advManager&, hero&, mapCell*, mapPoint, bool, int, int) {}
+void VisitArmyExperienceObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitSpellScroll(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitMovementUpgradeObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitWeekdayMoraleObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitExperienceObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitLevelUpObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitBuyAttackOrDefense(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitArtifactDigSite(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitGoldGift(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitMoraleMovementObject3(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void HalveWeakestStack(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitHazardTeleporter(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitResourceGift(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitSkillTeacher(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitAltarOfSacrifice(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitArtifactMerchant(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitTerrainRevealForGold(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void ShowObjectMessage(advManager&, hero&, mapCell*, mapPoint, bool, int) {}
+void VisitGarrison(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void ComputerVisitsGarrison(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitHillFort(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void RevealMessageObjects(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitObelisk(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void ComputerVisitsObelisk(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void RevealAroundObject(advManager&, hero&, mapCell*, mapPoint, bool, int) {}
+void VisitSign(advManager&, hero&, mapCell*, mapPoint, bool, bool) {}
+void VisitTavernObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitThievesGuild(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitMarketplace(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitTwoLevelPassage(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitUniversity(advManager&, hero&, mapCell*, mapPoint, bool) {}
+void VisitWarMachineFactory(advManager&, hero&, mapCell*, mapPoint, bool) {}
+

@@ -1,0 +1,60 @@
+// What the visit handlers share: taking a used-up object off the map (with
+// its fade), an object's visit sound, the team-visited flags of object
+// kinds, giving artifacts, and the least forms of the map battle and the
+// erase record until their rules are built.
+#pragma once
+
+#include "game/state/map_point.h"
+
+#include <cstdint>
+
+class advManager;
+struct armyGroup;
+struct hero;
+struct mapCell;
+struct town;
+
+// The channel group of the visit and fade sounds.
+inline constexpr int kVisitSoundGroup = 2;
+// Plays a named sample for a visit (PlayNamedSampleInGroup); tests replace
+// it to hear what a visit plays.
+extern void (*gPlayVisitSample)(const char* name, int timeLimit, int group);
+
+// Takes the visited object off the map: the view is drawn once with the
+// map's colour cycling off and its animation held, the object is erased
+// (recorded and sent), and it fades away with fade kind 1 (pick-up) or 0
+// (defeat); the cycling and the hold are put back as they were.
+void RemoveVisitedObject(advManager& manager, mapCell* cell, mapPoint position, int fadeKind);
+// PlayVisitSound for the cell's object type and value word.
+void PlayCellVisitSound(advManager& manager, const mapCell& cell);
+// Removes the cell's object from every cell of its footprint inside the
+// map; the cell's value word becomes -1, the guarded marks are computed
+// again, the erase goes to the other players (message 1058) and, with
+// record, into the recorded events. Nothing when the cell's object index
+// names no object.
+void EraseMapObject(advManager& manager, mapCell* cell, mapPoint position, bool record);
+// The erase for the other players' replay (nothing until the recorded
+// events are built).
+void RecordEraseObject(mapCell* cell, mapPoint position);
+
+// The index of an object type in the game's team-visited flag block; -1
+// for a type without one.
+int VisitedKindIndex(int objectType);
+// Sets, in the flag byte of the kind index, the bit of every player on the
+// current player's team; nothing without a current player.
+void FlagKindVisitedByTeam(int kindIndex);
+
+// The hero carries 64 artifacts or more.
+bool IsBackpackFull(const hero& visitor);
+// The artifact (worn when it can be), then for a computer hero the
+// computer player's choice of what to wear. An id outside the table gives
+// nothing.
+void GiveVisitArtifact(hero& visitor, int artifact, bool human);
+
+// A battle started on the map: 0 the attacker won, 1 the defender.
+// Until battles are built the stronger army by the computer player's
+// value wins (the attacker only when strictly stronger); the loser's army
+// is emptied and nobody is removed.
+int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker, armyGroup* attackingArmy,
+                         int defendingPlayer, town* defendingTown, hero* defender, armyGroup* defendingArmy,
+                         int seed, bool removeLoser, bool isBankBattle);

@@ -1,0 +1,186 @@
+// Visits on the kit's two-banner map as its player makes them, walking the
+// first hero there with the mouse: its gold pile taken (the resource bar
+// shows the gold, the map view no longer the pile), and a chest's choice
+// answered by a click on the gold.
+#include "game/adventure/adventure_map_window.h"
+#include "game/adventure/map_view.h"
+#include "game/adventure/path_finder.h"
+#include "game/heroes/creature_bank_table.h"
+#include "game/heroes/hero_specialties.h"
+#include "game/heroes/hero_tables.h"
+#include "game/heroes/movement_tables.h"
+#include "game/heroes/spell_table.h"
+#include "game/resources/sample.h"
+#include "game/shell/preferences.h"
+#include "game/shell/random.h"
+#include "game/state/tavern_rumours.h"
+#include "game/town/building_costs.h"
+#include "game/ui/resource_display.h"
+#include "tests/adventure/visit_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+using namespace adventure_testing;
+
+namespace {
+
+class KitVisit : public VisitWorld {
+ public:
+  void SetUp() override {
+    VisitWorld::SetUp();
+    ASSERT_TRUE(OpenSoundArchives());
+    for (bool (*load)() : {LoadTavernRumours, LoadCreatureBanks, LoadSpellTraits, LoadHeroTraits,
+                           LoadHeroClassTraits, LoadBallistics, LoadSecondarySkillTraits, LoadBuildingTable,
+                           LoadHeroSpecialties}) {
+      ASSERT_TRUE(load());
+    }
+    for (int id = 0; id < hero::kIds; ++id) g().heroes[id].Init(id);
+    for (int i = 0; i < kPlayerCount; ++i) {
+      g().players[i].Reset();
+      g().setup.townType[i] = static_cast<uint8_t>(i % 8);
+      g().setup.startingHero[i] = 255;
+      g().setup.startingBonus[i] = 255;
+      gStartingBonusChoice[i] = 1;
+    }
+    makeHuman(0);
+    g().setup.difficulty = 2;
+    gMapDimensionsSet = false;
+    SeedRandom(1);
+    std::string problem;
+    ASSERT_TRUE(g().SetupNewGame("duel.qzm", nullptr, &problem)) << problem;
+    g().SelectFirstHumanPlayer();
+    gResourceBarSource.localPlayer = [] { return 0; };
+    gResourceBarSource.viewPlayer = [] { return 0; };
+    gResourceBarSource.amounts = [](int player, int32_t amounts[kResourceKinds]) {
+      for (int r = 0; r < kResourceKinds; ++r) amounts[r] = gGame->players[player].resources[r];
+      return true;
+    };
+    gResourceBarSource.date = [](int* month, int* week, int* day) {
+      *month = gGame->month;
+      *week = gGame->week;
+      *day = gGame->day;
+      return true;
+    };
+    ASSERT_GT(g().players[0].heroCount, 0);
+    heroId = g().players[0].heroes[0];
+    g().players[0].selectedHero = static_cast<int8_t>(heroId);
+    visitor = &g().heroes[heroId];
+    manager->mapData = &g().map;
+    savedFinder_ = gPathFinder;
+    gPathFinder = &finder;
+    gStateGameHooks.cellMoveCost = GetCellMoveCost;
+    gPreferences.ownMoveSpeed = 4;
+    gPreferences.showRouteFirst = 0;
+    ASSERT_EQ(manager->Open(-1), 0);
+    manager->SetCurrentHero(heroId, false, false, true);
+  }
+  void TearDown() override {
+    gResourceBarSource = ResourceBarSource{};
+    gStateGameHooks.cellMoveCost = nullptr;
+    gPathFinder = savedFinder_;
+    VisitWorld::TearDown();
+    CloseSoundArchives();
+  }
+
+  // The nearest entrance to the first hero of the kind (and, unless -1,
+  // the subtype); a resource pile only without an object definition.
+  mapPoint nearest(int kind, int subtype = -1) {
+    mapPoint best = mapPoint::None();
+    int bestDistance = INT_MAX;
+    const int size = g().map.size;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const mapCell& cell = *g().map.CellAt(x, y, 0);
+        if (cell.kind != kind || !cell.HasFlag(kCellEntrance)) continue;
+        if (kind == 79 && (cell.value & 0x80000000u)) continue;
+        if (subtype >= 0 && cell.subtype != subtype) continue;
+        const int dx = x - visitor->placement.x;
+        const int dy = y - visitor->placement.y;
+        if (dx * dx + dy * dy < bestDistance) {
+          bestDistance = dx * dx + dy * dy;
+          best = mapPoint::Pack(x, y, 0);
+        }
+      }
+    }
+    return best;
+  }
+  // A free land cell next to the position; none when there is none.
+  mapPoint freeNeighbour(mapPoint where) {
+    static constexpr int kOffsets[8][2] = {{0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {1, 0}, {0, -1}, {-1, -1}, {1, -1}};
+    for (const auto& offset : kOffsets) {
+      const mapCell* cell = g().map.CellAt(where.x() + offset[0], where.y() + offset[1], 0);
+      if (cell && cell->IsFreeLand() && cell->objectRefs.empty()) {
+        return mapPoint::Pack(where.x() + offset[0], where.y() + offset[1], 0);
+      }
+    }
+    return mapPoint::None();
+  }
+  // A click on the cell in the map view walks the current hero there.
+  void walkTo(mapPoint where) {
+    manager->HandleMouseMove(kMapViewLeft + (where.x() - manager->viewPos.x()) * 32 + 16,
+                             kMapViewTop + (where.y() - manager->viewPos.y()) * 32 + 16);
+    uiEvent press = MakeCommand(kCommandPressed, kAdvItemMapView);
+    bool stop = false;
+    manager->HandleClick(&press, &stop);
+  }
+
+  int heroId = -1;
+  pathFinder finder;
+
+ private:
+  pathFinder* savedFinder_ = nullptr;
+};
+
+TEST_F(KitVisit, TheFirstHeroTakesTheGoldPileNearIt) {
+  const mapPoint pile = nearest(79, 6);
+  ASSERT_FALSE(pile.IsNone());
+  mapCell* cell = g().map.CellAt(pile.x(), pile.y(), 0);
+  const int amount = static_cast<int>(BitsOf(cell->value, 0, 19)) * 100;
+  ASSERT_GT(amount, 0);
+  const int before = gold();
+  walkTo(pile);
+  EXPECT_LE(std::abs(visitor->placement.x - pile.x()) + std::abs(visitor->placement.y - pile.y()), 2)
+      << "the pile is taken from the cell beside it";
+  EXPECT_EQ(gold(), before + amount);
+  EXPECT_NE(cell->GetVisitingObjectType(), 79);
+  manager->RedrawMapView(true);
+  EXPECT_EQ(screen.CompareWithGolden("kit_gold_pile_taken.png", kMapViewLeft, kMapViewTop, kMapViewWidth,
+                                     kMapViewHeight),
+            "");
+  EXPECT_EQ(screen.CompareWithGolden("kit_gold_resource_bar.png", 0, kResourceBarY, 800, kResourceBarHeight), "");
+  EXPECT_EQ(screen.Pending(), 0u);
+}
+
+TEST_F(KitVisit, TheChestsChoiceIsAnsweredByAClickOnTheGold) {
+  const mapPoint chest = nearest(101);
+  ASSERT_FALSE(chest.IsNone());
+  mapCell* cell = g().map.CellAt(chest.x(), chest.y(), 0);
+  cell->value = 3u << 9;  // 1500 gold
+  const int before = gold();
+  // First to a free cell beside it, so that the last walk is one step and
+  // no event is taken between steps.
+  const mapPoint beside = freeNeighbour(chest);
+  ASSERT_FALSE(beside.IsNone());
+  walkTo(beside);
+  ASSERT_EQ(visitor->placement.x, beside.x());
+  ASSERT_EQ(visitor->placement.y, beside.y());
+  screen.Then([this] {
+    heroWindow* window = GetRequesterWindow();
+    widget* goldPicture = window ? window->FindWidget(kRequesterAnswerFirstPicture) : nullptr;
+    ASSERT_NE(goldPicture, nullptr);
+    screen.Click(goldPicture->ScreenX() + goldPicture->width / 2, goldPicture->ScreenY() + goldPicture->height / 2);
+    screen.Key(kKeyReturn);
+    screen.KeyUp(kKeyReturn);
+  });
+  walkTo(chest);
+  EXPECT_EQ(gold(), before + 1500);
+  EXPECT_NE(cell->GetVisitingObjectType(), 101) << "the chest is gone";
+  EXPECT_EQ(screen.Pending(), 0u);
+}
+
+}  // namespace
+

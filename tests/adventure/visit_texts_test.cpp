@@ -1,0 +1,77 @@
+// The visit texts' loaders on archives of the test's own: the tables the
+// kit writes load, a sign table longer than 25 lines gives its first 25, a
+// second load keeps one copy, and a table too short loads nothing.
+#include "game/adventure/visit_texts.h"
+#include "game/resources/text_resource.h"
+#include "tests/resources/resources_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using resources_testing::ArchiveTest;
+
+std::string linesOf(const char* lead, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += std::string(lead) + " " + std::to_string(i) + "\r\n";
+  return text;
+}
+
+class VisitTexts : public ArchiveTest {
+ protected:
+  void TearDown() override {
+    gAdventureEventTexts = nullptr;
+    for (const char*& text : gArtifactEventTexts) text = nullptr;
+    for (const char*& text : gSignTexts) text = nullptr;
+    ArchiveTest::TearDown();
+  }
+};
+
+TEST_F(VisitTexts, TheKitsTablesLoad) {
+  openKit();
+  ASSERT_TRUE(LoadAdventureEventTexts());
+  ASSERT_TRUE(LoadArtifactEventTexts());
+  ASSERT_TRUE(LoadSignTexts());
+  EXPECT_EQ(gAdventureEventTexts->GetLineCount(), 187);
+  for (int entry : {113, 117, 125, 145, 155}) {
+    EXPECT_NE(AdventureEventText(entry).find("%s"), std::string::npos) << entry;
+  }
+  EXPECT_EQ(AdventureEventText(187), "") << "past the table's end";
+  EXPECT_EQ(AdventureEventText(-1), "");
+  EXPECT_NE(gArtifactEventTexts[126], nullptr);
+  EXPECT_NE(gSignTexts[24], nullptr);
+}
+
+TEST_F(VisitTexts, ASignTableOfThirtyLinesGivesItsFirstTwentyFiveAndASecondLoadKeepsOneCopy) {
+  addText("advevent.txt", linesOf("Event", 3));
+  addText("artevent.txt", linesOf("Artifact", 127));
+  addText("randsign.txt", linesOf("Sign", 30));
+  open();
+  ASSERT_TRUE(LoadSignTexts());
+  EXPECT_STREQ(gSignTexts[0], "Sign 0");
+  EXPECT_STREQ(gSignTexts[24], "Sign 24");
+  ASSERT_TRUE(LoadAdventureEventTexts());
+  TTextResource* first = gAdventureEventTexts;
+  const size_t cached = ResourceManager::CacheCount();
+  ASSERT_TRUE(LoadAdventureEventTexts());
+  ASSERT_TRUE(LoadSignTexts());
+  EXPECT_EQ(gAdventureEventTexts, first);
+  EXPECT_EQ(ResourceManager::CacheCount(), cached);
+  EXPECT_EQ(AdventureEventText(3), "") << "an entry past the file's end reads empty";
+}
+
+TEST_F(VisitTexts, ATableTooShortOrMissingLoadsNothing) {
+  addText("artevent.txt", linesOf("Artifact", 126));
+  addText("randsign.txt", linesOf("Sign", 24));
+  open();
+  EXPECT_FALSE(LoadArtifactEventTexts());
+  EXPECT_EQ(gArtifactEventTexts[0], nullptr);
+  EXPECT_FALSE(LoadSignTexts());
+  EXPECT_EQ(gSignTexts[0], nullptr);
+  EXPECT_FALSE(LoadAdventureEventTexts());
+  EXPECT_EQ(gAdventureEventTexts, nullptr);
+}
+
+}  // namespace

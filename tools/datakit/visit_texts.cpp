@@ -1,0 +1,65 @@
+// The map objects' texts: "advevent.txt" (187 entries, those formatted with
+// a name carrying one "%s"), "artevent.txt" (a pick-up message for each of
+// the 127 artifacts) and "randsign.txt" (25 sign messages).
+#include "game/adventure/visit_texts.h"
+#include "tools/datakit/datakit.h"
+#include "tools/datakit/lod_archives.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace datakit {
+namespace {
+
+constexpr int kAdventureEventLines = 187;
+
+// The entries the resource and treasure objects show; the rest say their
+// number.
+const std::map<int, const char*> kAdventureEvents = {
+    {23, "Among the ruins you find gold and goods."},
+    {37, "Beneath the tree lies"},
+    {38, "The tree has nothing more to give this week."},
+    {51, "The cart is empty."},
+    {52, "The cart holds some wood."},
+    {53, "The cart holds wood and a little gold."},
+    {54, "The cart holds wood and a purse of gold."},
+    {64, "The windmill's keeper hands you this week's share."},
+    {65, "The windmill has nothing more for you this week."},
+    {92, "The water wheel has turned out this week's share."},
+    {93, "The water wheel has nothing more for you this week."},
+    {113, "You pick up the %s."},
+    {116, "The campfire has burnt out."},
+    {117, "Beside the campfire lies the %s, and a purse of gold."},
+    {118, "Beside the campfire lies a purse of gold."},
+    {125, "A traveller gives you the %s."},
+    {126, "A traveller offers you a gift, but you cannot carry it."},
+    {145, "The chest holds the %s."},
+    {146, "The chest is full of gold. Keep it, or give it to the poor for experience?"},
+    {154, "The hut's keeper gives you supplies."},
+    {155, "The hut's keeper gives you the %s."},
+    {156, "The hut's keeper has nothing left for you."},
+};
+
+void addVisitTexts(Kit&) {
+  std::vector<std::string> events;
+  for (int i = 0; i < kAdventureEventLines; ++i) {
+    auto known = kAdventureEvents.find(i);
+    events.push_back(known != kAdventureEvents.end() ? known->second : "Adventure event " + std::to_string(i) + ".");
+  }
+  addTextTable("advevent.txt", events);
+
+  std::vector<std::string> artifacts;
+  for (int i = 0; i < kArtifactEventTextCount; ++i) {
+    artifacts.push_back("You pick up artifact " + std::to_string(i) + ".");
+  }
+  addTextTable("artevent.txt", artifacts);
+
+  std::vector<std::string> signs;
+  for (int i = 0; i < kSignTextCount; ++i) signs.push_back("The sign reads: road " + std::to_string(i) + ".");
+  addTextTable("randsign.txt", signs);
+}
+DATAKIT_STEP(127, addVisitTexts);
+
+}  // namespace
+}  // namespace datakit
