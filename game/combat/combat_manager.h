@@ -306,6 +306,12 @@ class combatManager : public baseManager {
   bool ClipItem(int& x, int& y, int& width, int& height);
   void DrawSpriteClipped(const CSprite* sprite, int group, int frame, int x, int y, bool mirror);
   void DrawPictureClipped(const Bitmap816* picture, int sx, int sy, int width, int height, int x, int y);
+  // The effect's sprite, kept in effectSprite (one at a time); null for an
+  // effect outside the table.
+  CSprite* GetEffectSprite(int effect);
+  // A boulder thrown in an arc; a throw shorter than one step shows
+  // nothing.
+  void AnimateArcMissile(int fromX, int fromY, int toX, int toY, const CSprite* sprite);
 
   // Battlefield operations.
   int HexFromScreenPoint(int x, int y) const;

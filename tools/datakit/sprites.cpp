@@ -3,6 +3,7 @@
 // river and road tiles, map objects, and creature, hero and combat-hero
 // placeholders with every group of their types. The frames are
 // placeholder art in all four compression kinds.
+#include "game/combat/combat_animation.h"
 #include "game/combat/missile_sprites.h"
 #include "game/combat/hero_combat_sprites.h"
 #include "game/heroes/creature_table.h"
@@ -552,6 +553,15 @@ void addSprites(Kit&) {
     if (shoots) missiles.insert(MissileSpriteName(creature));
   }
   for (const std::string& name : missiles) addSprite(name, {kSpriteCreature, 24, 24, 1, {8}}, blobShape);
+  // The spell effects played over stacks and hexes (two names of the table
+  // are one entry of the archive).
+  std::set<std::string> effects;
+  for (int effect = 0; effect < kEffectCount; ++effect) {
+    std::string key = EffectSpriteName(effect);
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!effects.insert(key).second) continue;
+    addSprite(EffectSpriteName(effect), {kSpriteSprite, 64, 64, 1, {6}}, blobShape);
+  }
   // The combat screen's buttons: the panel's, the placement bar's and the
   // log's scroll arrows (frames 0/1 up, 2/3 down).
   for (const char* name : {"icm001.def", "icm002.def", "icm003.def", "icm004.def", "icm005.def", "icm006.def",
