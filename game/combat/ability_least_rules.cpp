@@ -20,5 +20,4 @@ int combatManager::EstimateFireShieldDamage(int damage, const combatStack& attac
   return gCombatAiHooks.estimateFireShieldDamage(damage, attacker, target, targetHitPoints);
 }
 
-// The log shows on the status line until the combat window keeps a log.
-void combatManager::AddLogLine(const std::string& text) { ShowStatus(text); }
+

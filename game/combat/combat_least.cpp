@@ -7,13 +7,6 @@
 #include <climits>
 #include <cstdint>
 
-// Until the combat screen takes the player's input, the computer chooses
-// for a stack of this machine's human; a remote player's stack waits.
-int combatManager::HandleHumanInput(uiEvent*) {
-  if (thisMachineActs) AIStackAction(controllingSide);
-  return kEventTaken;
-}
-
 // No hero spell is cast yet.
 void combatManager::CastSpell(int, int, int) {}
 
@@ -33,20 +26,13 @@ void combatManager::RemoveObstacle(int entry) {
   obstacles[static_cast<size_t>(entry)] = obstacleEntry{};
 }
 
-// There is no status line without the combat window.
-void combatManager::ShowStatus(const std::string&) {}
-
-// The pointer follows the turn once the combat screen takes input.
-void combatManager::UpdatePointerForTurn() {}
-
 // Wall attacks and special abilities have no effect yet.
 void combatStack::AttackWalls(int) {}
 void combatStack::UseSpecialAbility(int) {}
 
-// The stack is redrawn with the rest of the battlefield.
-void combatStack::PrepareRedraw() {
-  if (gCombatManager) gCombatManager->MarkStack(side, index);
-}
+// No stack raises the dead or uses an ability on a hex or a friend yet.
+bool combatStack::CanRaiseOnHex(int) const { return false; }
+bool combatStack::CanUseSpecialAbility(const combatStack&) const { return false; }
 
 // Nothing is shown of a poisoning or an added stack.
 void combatManager::ShowPoisoning(combatStack&) {}

@@ -273,7 +273,7 @@ int combatManager::Open(int argument) {
   DecidePlacementPhase();
   roundCounter = 0;
   windowReady = 1;
-  combatWindow = nullptr;
+  OpenCombatScreen();
   ApplyLuckAndMorale();
   waitingPass = 0;
   SelectNextStack(false);
@@ -322,6 +322,7 @@ void combatManager::DecidePlacementPhase() {
 void combatManager::Close() {
   const bool hidden = IsBattleHidden();
   if (!hidden && gWindowManager) gWindowManager->SetFade(1, 4, 1);
+  CloseCombatScreen();
   ReleaseStackResources();
   ReleaseBattleGraphics();
   StopAndReleaseSample(openingSample_);

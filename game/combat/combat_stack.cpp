@@ -132,22 +132,6 @@ void combatStack::SetupOnField(int creatureId, int creatureCount, hero* h, int s
   AttachAuras();
 }
 
-void combatStack::LoadMedia() {
-  if (creatureType >= 0 && creatureType < kCreatureCount) animation = gCreatureAnimations[creatureType];
-  baseMoveTime = animation.time1;
-}
-
-void combatStack::ReleaseMedia() {
-  ResourceManager::ReleaseSprite(sprite);
-  ResourceManager::ReleaseSprite(missileSprite);
-  sprite = nullptr;
-  missileSprite = nullptr;
-  for (sample*& sound : sounds) {
-    if (sound) ResourceManager::Release(sound);
-    sound = nullptr;
-  }
-}
-
 void combatStack::ResetRetaliations() {
   retaliationsLeft = 1;
   if (creatureType == kCreatureTwoRetaliations) retaliationsLeft = 2;

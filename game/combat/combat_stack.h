@@ -91,6 +91,26 @@ class combatStack {
   void LoadMedia();
   // Gives back the sprites and samples.
   void ReleaseMedia();
+  // Sound slots 0-7 (move, attack, wince, shoot, kill, defend, extra 1
+  // and 2); the channel, or -1 when nothing was played.
+  int PlaySound(int slot);
+  void StopSound(int slot);
+  void WaitSound(int slot);
+  // Draws the stack standing on the hex centre (x, y); plain draws only
+  // its count box.
+  void Draw(int x, int y, bool plain);
+  // Between -1 (hostile spells only) and 1 (friendly only).
+  float GetSpellBalance() const;
+  // True when the highlight changed.
+  bool SetHighlighted(bool on);
+  // The count box's corner relative to the hex centre.
+  void GetCountBoxOffset(int* boxX, int* boxY) const;
+  // Screen points of the stack's picture.
+  int GetCentreX() const;
+  int GetBaseY() const;
+  int GetCentreY() const;
+  int GetTopY() const;
+  int GetFrontX() const;
 
   void ResetRetaliations();
   int GetAttack(const combatStack* target, bool ranged) const;
@@ -235,6 +255,8 @@ class combatStack {
   // Wall attacks and abilities (least forms until their rules exist).
   void AttackWalls(int h);
   void UseSpecialAbility(int h);
+  bool CanRaiseOnHex(int h) const;
+  bool CanUseSpecialAbility(const combatStack& target) const;
 
   uint8_t struck = 0;
   uint8_t shootingPose = 0;
@@ -337,6 +359,12 @@ class combatStack {
   int32_t aiTargetDistance = 0;
   uint32_t aiReachableMask = 0;
 };
+
+// The sample pattern ("%s" for the creature's code) of a stack's sound
+// slot; null when the slot has none.
+const char* StackSamplePattern(const combatStack& stack, int slot);
+// The count box's hue for the stack's spells.
+float CountBoxHue(const combatStack& stack);
 
 // The attacker's creature type hates the target's: its blows do half the
 // base damage more.

@@ -5,6 +5,7 @@
 // machines, hidden battles, and the idle pump with its highlights.
 #include "game/combat/combat_hooks.h"
 #include "game/combat/combat_manager.h"
+#include "game/combat/combat_window.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"
 #include "game/resources/text_tables.h"
@@ -389,6 +390,7 @@ void combatManager::StartNewRound() {
 void combatManager::LeavePlacementPhase() {
   placementPhase = 0;
   roundCounter = 0;
+  if (combatWindow) combatWindow->ReplacePanelWithControlBar();
 }
 
 void combatManager::SendEndOfPlacement() {
@@ -492,6 +494,10 @@ void combatManager::RunComputerTurn() {
 
 // --- The war machines' own choices ---
 
+int combatManager::SiegeTargetHex(int target) {
+  return target >= 0 && target < kSiegeTargetCount ? kSiegeTargets[target].hex : -1;
+}
+
 bool combatManager::IsSiegeTargetStanding(int target) const {
   if (target < 0 || target >= 8) return false;
   if ((target == 0 || target == 6) && fortLevel < 3) return false;
@@ -569,8 +575,10 @@ bool combatManager::AutoFirstAidAction() {
 void combatManager::PumpCombatIdle() {
   if (IsBattleHidden()) return;
   const int now = GetTickCount();
+  if (combatWindow) combatWindow->ExpireLog();
   if (TickReached(now, nextFrameTime)) {
     PumpIdle();
+    AnimateIdle();
     nextFrameTime += std::max(now - nextFrameTime, IdleFrameInterval(gPreferences.combatSpeed));
   }
   // The idle animations' frames come with the battlefield's drawing; busy

@@ -1,12 +1,16 @@
 // valdremoor's sound archives: "data/valdremoor.snd" with the effects the
-// shell plays (the default sample, the button click, chat and turn sounds)
+// shell plays (the default sample, the button click, chat and turn sounds,
+// the creatures' battle sounds)
 // as short generated tones, and a small "data/valdremoorcd.snd" holding
 // what a CD adds.
 #include "game/adventure/ambient_sounds.h"
+#include "game/heroes/creature_table.h"
 #include "game/resources/sample.h"
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/wave_files.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,20 +58,43 @@ const Effect kMainEffects[] = {
 };
 const Effect kCdEffects[] = {{"cdintro", 262, 524, 300}};
 
-using archiveFiles = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+using SoundFiles = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
 
-std::vector<uint8_t> archiveOf(const Effect* effects, size_t count, archiveFiles files = {}) {
+SoundFiles filesOf(const Effect* effects, size_t count) {
+  SoundFiles files;
   for (size_t i = 0; i < count; ++i) {
     const Effect& e = effects[i];
     files.emplace_back(e.name, toneWave(e.startHz, e.endHz, e.milliseconds, static_cast<uint32_t>(i + 1)));
   }
-  return BuildSoundArchive(files);
+  return files;
+}
+
+// Every creature's battle sounds by its code: moving, striking, wincing,
+// shooting, dying and defending, and the two extra sounds of the few that
+// have them.
+void addCreatureSounds(SoundFiles& files) {
+  static const char* const kSlots[] = {"move", "attk", "wnce", "shot", "kill", "dfnd"};
+  static const int kExtraSoundCreatures[] = {54, 55, 62, 63};
+  for (int creature = 0; creature < kCreatureCount; ++creature) {
+    const char* code = gCreatureTraits[static_cast<size_t>(creature)].code;
+    if (!code || !*code) continue;
+    const bool extra = std::find(std::begin(kExtraSoundCreatures), std::end(kExtraSoundCreatures), creature) !=
+                       std::end(kExtraSoundCreatures);
+    int n = 0;
+    for (const char* slot : kSlots) {
+      const double hz = 200 + 7 * creature + 40 * n++;
+      files.emplace_back(std::string(code) + slot, toneWave(hz, hz * 1.2, 40, static_cast<uint32_t>(creature + n)));
+    }
+    if (!extra) continue;
+    files.emplace_back(std::string(code) + "ext1", toneWave(300, 600, 40, static_cast<uint32_t>(creature)));
+    files.emplace_back(std::string(code) + "ext2", toneWave(600, 300, 40, static_cast<uint32_t>(creature)));
+  }
 }
 
 // The adventure map's 70 ambient loops, each a soft tone of its own pitch,
 // and the puzzle map's sound.
-archiveFiles adventureLoops() {
-  archiveFiles files;
+SoundFiles adventureLoops() {
+  SoundFiles files;
   for (int loop = 0; loop < kAmbientLoopCount; ++loop) {
     const std::string name = kAmbientLoopNames[loop];
     const double hz = 150 + 10 * loop;
@@ -78,8 +105,11 @@ archiveFiles adventureLoops() {
 }
 
 void writeSoundArchives(Kit& kit) {
-  kit.write("valdremoor/data/valdremoor.snd", archiveOf(kMainEffects, std::size(kMainEffects), adventureLoops()));
-  kit.write("valdremoor/data/valdremoorcd.snd", archiveOf(kCdEffects, std::size(kCdEffects)));
+  SoundFiles main = filesOf(kMainEffects, std::size(kMainEffects));
+  for (auto& loop : adventureLoops()) main.push_back(std::move(loop));
+  addCreatureSounds(main);
+  kit.write("valdremoor/data/valdremoor.snd", BuildSoundArchive(main));
+  kit.write("valdremoor/data/valdremoorcd.snd", BuildSoundArchive(filesOf(kCdEffects, std::size(kCdEffects))));
 }
 DATAKIT_STEP(150, writeSoundArchives);
 
