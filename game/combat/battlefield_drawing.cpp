@@ -41,6 +41,9 @@ constexpr int kPaletteCycleA = 96;
 constexpr int kPaletteCycleB = 112;
 constexpr int kPaletteCycleLength = 8;
 constexpr int kHeroIdleMs = 4500;
+// The two one-shot pose requests of a round and the groups they play.
+constexpr int kHeroPoseRequests = 2;
+constexpr int kHeroPoseGroups[kHeroPoseRequests] = {2, 3};
 constexpr int kFidgetGroup = 1;
 constexpr int kStandingGroup = 2;
 
@@ -90,7 +93,8 @@ bool combatManager::ClipItem(int& x, int& y, int& width, int& height) {
   return true;
 }
 
-void combatManager::DrawSpriteClipped(const CSprite* sprite, int group, int frame, int x, int y, bool mirror) {
+void combatManager::DrawSpriteClipped(const CSprite* sprite, int group, int frame, int x, int y, bool mirror,
+                                      int outline) {
   if (!sprite || frame < 0 || frame >= sprite->FrameCount(group)) return;
   const CSpriteFrame* picture = sprite->GetFrame(group, frame);
   if (!picture) return;
@@ -99,7 +103,12 @@ void combatManager::DrawSpriteClipped(const CSprite* sprite, int group, int fram
   Bitmap16Bit* screen = gWindowManager ? gWindowManager->GetBackBuffer() : nullptr;
   if (!screen) return;
   // The source rectangle is given in the picture as drawn (mirrored or not).
-  sprite->DrawFrame(group, frame, cx - x, cy - y, width, height, *screen, cx, cy, mirror, true);
+  if (outline >= 0) {
+    sprite->DrawFrameShadowed(group, frame, cx - x, cy - y, width, height, *screen, cx, cy, mirror,
+                              static_cast<uint16_t>(outline));
+  } else {
+    sprite->DrawFrame(group, frame, cx - x, cy - y, width, height, *screen, cx, cy, mirror, true);
+  }
 }
 
 void combatManager::DrawPictureClipped(const Bitmap816* picture, int sx, int sy, int width, int height, int x,
@@ -350,7 +359,8 @@ void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int d
           }
         }
         if (layer == 2) {
-          if (const obstacleEntry* entry = GetHexObstacle(hex); entry && entry->sprite && entry->hex == hex) {
+          if (const obstacleEntry* entry = GetHexObstacle(hex);
+              entry && entry->sprite && entry->hex == hex && IsObstacleVisible(*entry)) {
             const int frames = entry->sprite->FrameCount(0);
             if (frames > 0) DrawSpriteClipped(entry->sprite, 0, animationTick % frames, cell.left, cell.top, false);
           }
@@ -381,6 +391,17 @@ void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int d
   if (marks || partial) partialRedraw = 0;
 }
 
+bool combatManager::IsObstacleVisible(const obstacleEntry& entry) const {
+  if (entry.revealed) return true;
+  // A hidden trap shows only to its owner's human at this machine, or,
+  // while a computer or a distant player controls the active stack, to the
+  // owner's opponent here.
+  const int side = std::clamp(controllingSide, 0, kCombatSides - 1);
+  if (entry.ownerSide == side) return isLocalHuman[side] != 0;
+  if (entry.ownerSide == 1 - side) return !isLocalHuman[side];
+  return false;
+}
+
 // --- Idle animations ---
 
 void combatManager::AnimateIdle() {
@@ -391,7 +412,23 @@ void combatManager::AnimateIdle() {
     heroFigure& figure = heroDrawing[side];
     if (!heroes[side]) continue;
     heroMarks[side][1] = 1;
-    if (figure.poseState == 0 && now - figure.nextIdleTime >= kHeroIdleMs && figure.sprite &&
+    // The poses asked for this round play once each, and only while a
+    // human at this machine controls the active stack.
+    int requested = 0;
+    for (int request = 0; request < kHeroPoseRequests; ++request) {
+      if (!roundFlags[request][side]) continue;
+      if (!isLocalHuman[std::clamp(controllingSide, 0, kCombatSides - 1)]) {
+        roundFlags[request][side] = 0;
+      } else if (!requested && figure.poseState == 0) {
+        roundFlags[request][side] = 0;
+        requested = kHeroPoseGroups[request];
+      }
+    }
+    if (requested && figure.sprite && figure.sprite->FrameCount(requested) > 0) {
+      figure.poseState = requested;
+      figure.poseFrame = 0;
+      heroMarks[side][0] = 1;
+    } else if (figure.poseState == 0 && now - figure.nextIdleTime >= kHeroIdleMs && figure.sprite &&
         figure.sprite->FrameCount(1) > 0) {
       figure.poseState = 1;
       figure.poseFrame = 0;

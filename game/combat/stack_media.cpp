@@ -218,7 +218,6 @@ void combatStack::Draw(int x, int y, bool plain) {
     if (battle->hoverHighlightOn && hex == battle->hoverHighlightHex) highlight = kHoverHighlight;
     if (battle->activeHighlightOn && hex == battle->activeHighlightHex) highlight = kActiveHighlight;
     if (highlighted) highlight = kHoverHighlight;
-    (void)highlight;  // the outline colour comes with the palettes' highlight entries
     const uint16_t* colours = sprite->GetPaletteColors();
     std::vector<uint16_t> saved;
     const bool tinted = TestFlags(kStackTintA) || TestFlags(kStackTintB) || HasSpell(kSpellStoneGaze) ||
@@ -244,9 +243,13 @@ void combatStack::Draw(int x, int y, bool plain) {
       const CSpriteFrame* picture = sprite->GetFrame(group, frame);
       const int width = picture ? picture->GetFullWidth() : 0;
       const int left = FacesRight() ? x - kSpriteOriginX : x - width + kSpriteOriginX;
-      battle->DrawSpriteClipped(sprite, group, frame, left, y - kSpriteOriginY, !FacesRight());
+      // The outline takes the highlight entry of the stack's own palette,
+      // which turns with the palette's rotating ranges.
+      const int outline = highlight ? sprite->GetPaletteColor(highlight) : 0;
+      battle->DrawSpriteClipped(sprite, group, frame, left, y - kSpriteOriginY, !FacesRight(), outline);
     }
     if (!saved.empty()) sprite->SetPalette16(saved.data());
+    if (spellOverlay) battle->DrawStackOverlay(*this, x, y);
   }
   const bool boxWanted = !IsGone() && !TestFlags(kStackWarMachine) && !moving && (animGroup == 1 || animGroup == 2);
   if (!boxWanted) return;

@@ -83,6 +83,20 @@ void cutOut(Art& art, const Inside& inside, int shadowCode) {
   art = std::move(cut);
 }
 
+// The pixels just outside the shape carry the outline code, which the
+// battlefield draws in a highlighted stack's colour.
+template <typename Inside>
+void outlineAround(Art& art, const Inside& inside) {
+  for (int y = 0; y < art.height; ++y) {
+    for (int x = 0; x < art.width; ++x) {
+      if (inside(x, y)) continue;
+      if (inside(x - 1, y) || inside(x + 1, y) || inside(x, y - 1) || inside(x, y + 1)) {
+        art.pixels[size_t(y) * art.width + x] = kCodeOutline;
+      }
+    }
+  }
+}
+
 DefFrame makeFrame(const std::string& name, const Art& art, int kind) {
   CSpriteFrame frame(name.c_str(), art.width, art.height, art.pixels.data(), 0, 0);
   // Kind-3 frames keep their full width, a multiple of 32.
@@ -248,7 +262,7 @@ constexpr int kCombatFootY = 267;
 // Frames per group: walk, fidget, standing, wince, defend, death, special
 // death, four turns, three strikes, three shots, three special strikes,
 // the steps before and after a walk.
-constexpr int kCreatureGroupFrames[] = {8, 4, 1, 3, 4, 5, 0, 2, 2, 2, 2, 5, 5, 5, 0, 0, 0, 0, 0, 0, 1, 1};
+constexpr int kCreatureGroupFrames[] = {8, 4, 1, 4, 3, 5, 0, 2, 2, 2, 2, 5, 5, 5, 0, 0, 0, 0, 0, 0, 1, 1};
 constexpr int kShootingGroupFrames = 4;
 
 std::vector<uint8_t> buildCreatureCombatDef(const std::string& name, bool shoots) {
@@ -270,11 +284,13 @@ std::vector<uint8_t> buildCreatureCombatDef(const std::string& name, bool shoots
       Art art = base;
       const int lean = (f % 4) * 3 - 4;
       const int height = group == 5 ? 60 - 10 * f : 60;
-      cutOut(art, [&](int x, int y) {
+      auto inside = [&](int x, int y) {
         const float dx = static_cast<float>(x - kCombatFootX - lean) / 22.0f;
         const float dy = static_cast<float>(y - (kCombatFootY - height / 2)) / (height / 2.0f);
         return dx * dx + dy * dy <= 1.0f;
-      }, kCodeShadow);
+      };
+      cutOut(art, inside, kCodeShadow);
+      outlineAround(art, inside);
       block.frames.push_back(makeFrame(frameName(name, group, f), art, 1));
     }
     def.groups.push_back(std::move(block));
@@ -482,7 +498,7 @@ void addSprites(Kit&) {
   // The pointer sets, in set order; sizes leave room for every hot spot.
   addSprite("crdeflt.DEF", {kSpritePointer, 32, 32, 1, {3}}, arrowShape);
   addSprite("cradvntr.DEF", {kSpritePointer, 32, 32, 1, {43}}, numberedPointerShape);
-  addSprite("crcombat.DEF", {kSpritePointer, 40, 40, 1, {20}}, arrowShape);
+  addSprite("crcombat.DEF", {kSpritePointer, 40, 40, 1, {20}}, numberedPointerShape);
   addSprite("crspell.DEF", {kSpritePointer, 40, 40, 1, {20}}, blobShape);
   addSprite("artifact.def", {kSpriteInterface, 44, 44, 1, {129}}, blobShape);
 
@@ -563,10 +579,10 @@ void addSprites(Kit&) {
   addSprite("hplace01.def", {kSpriteHero, 96, 64, 3, groupsOf(kSpriteHero, 2)}, blobShape);
   addSprite("chplace1.def", {kSpriteCombatHero, 96, 96, 1, groupsOf(kSpriteCombatHero, 3)}, blobShape);
 
-  // The battlefield's hero figures (standing, idle, casting poses in
-  // groups 1-4) and the two sides' flags.
+  // The battlefield's hero figures (standing in group 0, idle and the two
+  // poses in groups 1-3, casting in group 4) and the two sides' flags.
   for (const heroCombatSprite& figure : gHeroCombatSprites) {
-    addSprite(figure.spriteName, {kSpriteCombatHero, 150, 175, 1, {0, 4, 4, 4, figure.castingFrames}}, blobShape,
+    addSprite(figure.spriteName, {kSpriteCombatHero, 150, 175, 1, {1, 4, 4, 4, figure.castingFrames}}, blobShape,
               stemOf(figure.spriteName));
   }
   addSprite("CmFlagL.def", {kSpriteCombatHero, 30, 40, 1, {4}}, wholeShape, "L");
