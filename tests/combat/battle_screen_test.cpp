@@ -108,4 +108,20 @@ TEST_F(BattleScreenTest, ApproachesFromTwoSides) {
   battle.Close();
 }
 
+// The shade under the pointer and the active stack's outline, over the
+// battlefield with its grid; the pop-ups stay hidden.
+TEST_F(BattleScreenTest, HoverShadeGolden) {
+  gPreferences.showCursorShadow = 1;
+  ASSERT_EQ(battle.Open(-1), 0);
+  untilHumanTurn();
+  ASSERT_EQ(battle.activeSide, 0);
+  combatStack& active = *battle.GetActiveStack();
+  const int ahead = active.GetAdjacentHex(active.GetAdjacentHex(active.hex, kDirectionRight), kDirectionRight);
+  auto [x, y] = pointOf(ahead);
+  battle.HoverAt(x, y);
+  EXPECT_EQ(battle.hoveredHex, ahead);
+  EXPECT_EQ(screen.CompareWithGolden("battle_hover_shade.png"), "");
+  battle.Close();
+}
+
 }  // namespace

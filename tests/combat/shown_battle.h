@@ -40,6 +40,8 @@ class ShownBattleTest : public ::testing::Test {
     gPathFinder = &finder;
     gCombatManager = &battle;
     leader.owner = 0;
+    leader.id = 0;
+    leader.heroClass = 0;
     for (int slot = 0; slot < 3; ++slot) armies[0].Add(kStrongCreature, 20, slot);
     for (int slot = 0; slot < 2; ++slot) armies[1].Add(kWeakCreature, 1, slot);
     battle.SetupBattle(mapPoint::Pack(5, 5, 0), &leader, &armies[0], -1, nullptr, nullptr, &armies[1], 5, 5, false);

@@ -264,6 +264,8 @@ constexpr int kCombatFootY = 267;
 // the steps before and after a walk.
 constexpr int kCreatureGroupFrames[] = {8, 4, 1, 4, 3, 5, 0, 2, 2, 2, 2, 5, 5, 5, 0, 0, 0, 0, 0, 0, 1, 1};
 constexpr int kShootingGroupFrames = 4;
+constexpr int kHighlightRampActive = 96;
+constexpr int kHighlightRampHover = 112;
 
 std::vector<uint8_t> buildCreatureCombatDef(const std::string& name, bool shoots) {
   DefEntry def;
@@ -272,8 +274,23 @@ std::vector<uint8_t> buildCreatureCombatDef(const std::string& name, bool shoots
   def.height = kCombatFigureHeight;
   const float hue = hueOf(name);
   def.palette = spritePalette(hue);
+  // The two ranges the battlefield turns and draws highlights in: a warm
+  // and a cold ramp, so that an outlined stack stands out.
+  for (int k = 0; k < 8; ++k) {
+    const uint8_t warm[3] = {255, static_cast<uint8_t>(176 + 10 * k), static_cast<uint8_t>(16 + 8 * k)};
+    const uint8_t cold[3] = {static_cast<uint8_t>(200 + 6 * k), 255, 255};
+    for (int c = 0; c < 3; ++c) {
+      def.palette[(kHighlightRampActive + k) * 3 + c] = warm[c];
+      def.palette[(kHighlightRampHover + k) * 3 + c] = cold[c];
+    }
+  }
   // One picture per creature, cut to a figure that leans with the frame.
-  const Art base = labelled(stemOf(name), kCombatFigureWidth, kCombatFigureHeight, hue);
+  Art base = labelled(stemOf(name), kCombatFigureWidth, kCombatFigureHeight, hue);
+  // The figure itself keeps out of the highlight ramps.
+  for (uint8_t& p : base.pixels) {
+    if (p >= kHighlightRampActive && p < kHighlightRampActive + 8) p = kHighlightRampActive - 1;
+    if (p >= kHighlightRampHover && p < kHighlightRampHover + 8) p = kHighlightRampHover - 1;
+  }
   for (int group = 0; group < static_cast<int>(std::size(kCreatureGroupFrames)); ++group) {
     int frames = kCreatureGroupFrames[group];
     if (group >= 14 && group <= 16 && shoots) frames = kShootingGroupFrames;
