@@ -86,10 +86,12 @@ bool combatManager::ClipItem(int& x, int& y, int& width, int& height) {
   if (partialRedraw && (right < redrawRect[0] || left > redrawRect[2] || bottom < redrawRect[1] || top > redrawRect[3])) {
     return false;
   }
-  x = left;
-  y = top;
-  width = right - left + 1;
-  height = bottom - top + 1;
+  // A partial redraw restored the background inside the rectangle only:
+  // what lies outside is already on the screen and is not drawn again.
+  x = partialRedraw ? std::max(left, redrawRect[0]) : left;
+  y = partialRedraw ? std::max(top, redrawRect[1]) : top;
+  width = (partialRedraw ? std::min(right, redrawRect[2]) : right) - x + 1;
+  height = (partialRedraw ? std::min(bottom, redrawRect[3]) : bottom) - y + 1;
   return true;
 }
 

@@ -262,7 +262,15 @@ void combatStack::Draw(int x, int y, bool plain) {
   Bitmap16Bit* screen = gWindowManager ? gWindowManager->GetBackBuffer() : nullptr;
   if (!screen) return;
   const float hue = CountBoxHue(*this);
-  screen->ColorizeRect(bx + 1, by + 1, kCountBoxTint, kCountBoxTintHeight, hue, 0.8f);
+  // Tinted only where the box is drawn this time, so that no pixel is
+  // tinted twice.
+  const int tintLeft = std::max(bx + 1, cx);
+  const int tintTop = std::max(by + 1, cy);
+  const int tintRight = std::min(bx + 1 + kCountBoxTint, cx + cw);
+  const int tintBottom = std::min(by + 1 + kCountBoxTintHeight, cy + ch);
+  if (tintRight > tintLeft && tintBottom > tintTop) {
+    screen->ColorizeRect(tintLeft, tintTop, tintRight - tintLeft, tintBottom - tintTop, hue, 0.8f);
+  }
   if (gTinyFont) {
     const std::string number = FormatString("%d", shownCount != -1 ? shownCount : count);
     gTinyFont->DrawText(number.c_str(), *screen, bx, by, kCountBoxWidth, kCountBoxHeight, 1, 4);

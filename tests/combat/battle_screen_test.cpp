@@ -116,6 +116,9 @@ TEST_F(BattleScreenTest, HoverShadeGolden) {
   untilHumanTurn();
   ASSERT_EQ(battle.activeSide, 0);
   combatStack& active = *battle.GetActiveStack();
+  // One idle step draws the active stack with its outline.
+  testing_support::ScreenHarness::Advance(200);
+  battle.PumpCombatIdle();
   const int ahead = active.GetAdjacentHex(active.GetAdjacentHex(active.hex, kDirectionRight), kDirectionRight);
   auto [x, y] = pointOf(ahead);
   battle.HoverAt(x, y);
