@@ -100,7 +100,12 @@ void combatManager::DrawSpriteClipped(const CSprite* sprite, int group, int fram
   if (!sprite || frame < 0 || frame >= sprite->FrameCount(group)) return;
   const CSpriteFrame* picture = sprite->GetFrame(group, frame);
   if (!picture) return;
-  int cx = x, cy = y, width = picture->GetFullWidth(), height = picture->GetFullHeight();
+  // Only the stored part of the picture is drawn (and measured): the
+  // margins around it are empty.
+  const int left = mirror ? picture->GetFullWidth() - picture->GetLeftMargin() - picture->GetStoredWidth()
+                          : picture->GetLeftMargin();
+  int cx = x + left, cy = y + picture->GetTopMargin();
+  int width = picture->GetStoredWidth(), height = picture->GetStoredHeight();
   if (!ClipItem(cx, cy, width, height)) return;
   Bitmap16Bit* screen = gWindowManager ? gWindowManager->GetBackBuffer() : nullptr;
   if (!screen) return;
