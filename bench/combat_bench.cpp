@@ -189,12 +189,15 @@ shownBattle* openShownBattle() {
   return made.get();
 }
 
-void BM_MeleeHover(benchmark::State& state) {
+shownBattle* shownOrSkip(benchmark::State& state) {
   shownBattle* shown = openShownBattle();
-  if (!shown) {
-    state.SkipWithError("the battle could not be shown on the data kit");
-    return;
-  }
+  if (!shown) state.SkipWithError("the battle could not be shown on the data kit");
+  return shown;
+}
+
+void BM_MeleeHover(benchmark::State& state) {
+  shownBattle* shown = shownOrSkip(state);
+  if (!shown) return;
   combatManager& battle = *shown->battle;
   const double perSearch = nanosecondsPerSearch(battle);
   int action = 0;
@@ -235,11 +238,8 @@ double nanosecondsPerRepaint(combatManager& battle, int iterations) {
 }
 
 void BM_FullRepaint(benchmark::State& state) {
-  shownBattle* shown = openShownBattle();
-  if (!shown) {
-    state.SkipWithError("the battle could not be shown on the data kit");
-    return;
-  }
+  shownBattle* shown = shownOrSkip(state);
+  if (!shown) return;
   combatManager& battle = *shown->battle;
   const double perCopy = nanosecondsPerFieldCopy(battle);
   for (auto _ : state) {
@@ -254,11 +254,8 @@ void BM_FullRepaint(benchmark::State& state) {
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
 
 void BM_PartialFrame(benchmark::State& state) {
-  shownBattle* shown = openShownBattle();
-  if (!shown) {
-    state.SkipWithError("the battle could not be shown on the data kit");
-    return;
-  }
+  shownBattle* shown = shownOrSkip(state);
+  if (!shown) return;
   combatManager& battle = *shown->battle;
   const double perRepaint = nanosecondsPerRepaint(battle, 50);
   combatStack& stack = battle.stacks[0][0];

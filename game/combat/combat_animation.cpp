@@ -63,6 +63,13 @@ int scaledDelay(int ms) { return static_cast<int>(ms * CombatSpeedFactor(gPrefer
 
 double elevation(int dx, int dy) { return std::atan(-static_cast<double>(dy) / std::abs(dx)) * 180 / std::numbers::pi; }
 
+// The sprite or frame (0 to last) of a flight by its angle: a vertical
+// flight takes the first going up (or level) and the last going down.
+int flightChoice(int dx, int dy, const float* angles, int angleCount, int last) {
+  if (dx == 0) return dy <= 0 ? 0 : last;
+  return angles ? std::min(ChooseAngleFrame(elevation(dx, dy), angles, angleCount), last) : 0;
+}
+
 int truncatedDistance(int dx, int dy) {
   return static_cast<int>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
 }
@@ -242,12 +249,7 @@ void combatManager::AnimateSpellMissile(int fromX, int fromY, int toX, int toY, 
   if (IsBattleHidden() || spriteCount <= 0 || !names || !gWindowManager) return;
   const int dx = toX - fromX;
   const int dy = toY - fromY;
-  int choice = 0;
-  if (dx == 0) {
-    choice = dy <= 0 ? 0 : spriteCount - 1;
-  } else if (angles) {
-    choice = ChooseAngleFrame(elevation(dx, dy), angles, spriteCount);
-  }
+  const int choice = flightChoice(dx, dy, angles, spriteCount, spriteCount - 1);
   CSprite* sprite = ResourceManager::GetSprite(names[std::clamp(choice, 0, spriteCount - 1)]);
   if (!sprite) return;
   DrawBattlefield(false, false, false, 0, true, false);
@@ -267,12 +269,7 @@ void combatManager::AnimateTowerMissile(int fromX, int fromY, int toX, int toY, 
   if (frames <= 0) return;
   const int dx = toX - fromX;
   const int dy = toY - fromY;
-  int frame = 0;
-  if (dx == 0) {
-    frame = dy <= 0 ? 0 : frames - 1;
-  } else if (angles) {
-    frame = std::min(ChooseAngleFrame(elevation(dx, dy), angles, kMissileAngleCount), frames - 1);
-  }
+  const int frame = flightChoice(dx, dy, angles, kMissileAngleCount, frames - 1);
   const int steps = (truncatedDistance(dx, dy) + 20) / 40;
   flyStraight(*sprite, fromX, fromY, toX, toY, steps, false, [frame](int) { return frame; });
 }
