@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <tuple>
 #include <vector>
@@ -211,6 +212,64 @@ TEST_F(BattleAnimationTest, FunctionKeysReachThePreferencesFile) {
   EXPECT_EQ(gPreferences.showHexGrid, 0);
   EXPECT_EQ(gPreferences.showCursorShadow, 1);
   EXPECT_EQ(gPreferences.showMoveShadow, 1);
+  battle.Close();
+}
+
+TEST_F(BattleAnimationTest, HeroPosesPlayOnceForTheHumanHere) {
+  open();
+  battle.busy = 0;
+  heroFigure& figure = battle.heroDrawing[0];
+  ASSERT_NE(figure.sprite, nullptr);
+  ASSERT_GT(figure.sprite->FrameCount(0), 0) << "the hero figure stands in group 0";
+  auto idleStep = [this] {
+    ScreenHarness::Advance(200);
+    battle.AnimateIdle();
+  };
+  // The cheer: played once, then the figure stands again.
+  battle.controllingSide = 0;
+  battle.roundFlags[0][0] = 1;
+  idleStep();
+  EXPECT_EQ(figure.poseState, 2);
+  EXPECT_EQ(battle.roundFlags[0][0], 0);
+  for (int step = 0; step < 10 && figure.poseState != 0; ++step) idleStep();
+  EXPECT_EQ(figure.poseState, 0);
+  // While the computer's side acts, a request is dropped unseen.
+  battle.controllingSide = 1;
+  battle.roundFlags[1][0] = 1;
+  idleStep();
+  EXPECT_EQ(figure.poseState, 0);
+  EXPECT_EQ(battle.roundFlags[1][0], 0);
+  battle.Close();
+}
+
+TEST_F(BattleAnimationTest, AShotPlaysItsPoseAndItsMissileFlies) {
+  open();
+  combatStack& shooter = battle.stacks[0][0];
+  const combatStack& target = battle.stacks[1][0];
+  // Made a shooter with the kit's archer sprite and missile.
+  shooter.ReleaseMedia();
+  shooter.creatureType = 2;
+  shooter.creature.flags |= kStackShoots;
+  shooter.LoadMedia();
+  ASSERT_NE(shooter.missileSprite, nullptr);
+  const missileLaunch launch = GetMissileLaunch(2, battle.hexes[shooter.hex].x, battle.hexes[shooter.hex].y,
+                                                shooter.FacesRight(), target.GetCentreX(), target.GetCentreY(),
+                                                shooter.missileSprite);
+  countedClock clock;
+  const uint32_t start = ScreenHarness::Now();
+  shooter.AnimateMissile(target);
+  EXPECT_EQ(shooter.animGroup, launch.group);
+  // The animation record's number of shooting frames, or the whole group;
+  // the last frame played stays.
+  const int groupFrames = shooter.sprite->FrameCount(launch.group);
+  const int played = shooter.animation.value23 > 0 ? std::min(shooter.animation.value23, groupFrames) : groupFrames;
+  EXPECT_EQ(shooter.animFrame, played - 1);
+  // The flight's steps of 40 pixels, 33 ms each at normal speed.
+  const int dx = target.GetCentreX() - launch.x;
+  const int dy = target.GetCentreY() - launch.y;
+  const int steps = (static_cast<int>(std::sqrt(double(dx) * dx + double(dy) * dy)) + 20) / 40;
+  ASSERT_GT(steps, 0);
+  EXPECT_GE(static_cast<int>(ScreenHarness::Now() - start), steps * 33);
   battle.Close();
 }
 
