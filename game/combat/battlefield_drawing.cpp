@@ -45,6 +45,14 @@ constexpr int kHeroIdleMs = 4500;
 constexpr int kHeroPoseRequests = 2;
 constexpr int kHeroPoseGroups[kHeroPoseRequests] = {2, 3};
 constexpr int kFidgetGroup = 1;
+// The moat: its picture, the strip of it drawn over a stack standing in
+// it, the row the drawbridge crosses and the raised bridge's state.
+constexpr int kMoatPiece = 2;
+constexpr int kMoatStripTop = 36;
+constexpr int kMoatStripWidth = 44;
+constexpr int kMoatStripHeight = 6;
+constexpr int kDrawbridgeRow = 5;
+constexpr int kGateRaised = 3;
 constexpr int kStandingGroup = 2;
 
 int fieldWidth() { return gScreenWidth > 0 ? gScreenWidth : 800; }
@@ -375,6 +383,7 @@ void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int d
         combatStack* stack = cell.GetStack();
         if (!stack || stack->hex != hex || stack->redrawing || stack->drawState != layer) continue;
         stack->Draw(cell.x, cell.y, false);
+        if (layer != kLayers - 1) CoverStackInMoat(*stack, row);
       }
     }
     PumpIdle();
@@ -396,6 +405,25 @@ void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int d
     }
   }
   if (marks || partial) partialRedraw = 0;
+}
+
+void combatManager::CoverStackInMoat(combatStack& stack, int row) {
+  if (!hasMoat || (row == kDrawbridgeRow && gateState != kGateRaised)) return;
+  // The water's strip in front of a stack standing in the moat.
+  if (const Bitmap816* moat = piecePictures[kMoatPiece][0]) {
+    const int cells[2] = {stack.hex, stack.GetSecondHex()};
+    const int cellCount = stack.TestFlags(kStackTwoHex) ? 2 : 1;
+    for (int c = 0; c < cellCount; ++c) {
+      const int cell = cells[c];
+      if (!IsValidHex(cell)) continue;
+      if (cell != gMoatHexByRow[row] && !(hasOuterMoat && cell == gOuterMoatHexByRow[row])) continue;
+      const combatHex& under = hexes[cell];
+      DrawPictureClipped(moat, under.left, under.top + kMoatStripTop, kMoatStripWidth, kMoatStripHeight, under.left,
+                         under.top + kMoatStripTop);
+    }
+  }
+  // The count box stays on top of the water.
+  stack.Draw(hexes[stack.hex].x, hexes[stack.hex].y, true);
 }
 
 bool combatManager::IsObstacleVisible(const obstacleEntry& entry) const {

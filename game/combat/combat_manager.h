@@ -306,6 +306,9 @@ class combatManager : public baseManager {
   void ShowBattlefield();
   void AnimateIdle();
   void DrawHero(int side);
+  // After the stack of the row is drawn: the moat's strip over it where it
+  // stands in the moat, then its count box again.
+  void CoverStackInMoat(combatStack& stack, int row);
   // A revealed obstacle, or a hidden one seen from the side at this
   // machine that may know of it.
   bool IsObstacleVisible(const obstacleEntry& entry) const;

@@ -7,6 +7,8 @@
 #include "game/combat/combat_animation.h"
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_window.h"
+#include "game/resources/bitmap8.h"
+#include "game/resources/palette.h"
 #include "game/resources/sprite.h"
 #include "game/shell/key_symbols.h"
 #include "game/shell/manager_list.h"
@@ -270,6 +272,31 @@ TEST_F(BattleAnimationTest, AShotPlaysItsPoseAndItsMissileFlies) {
   const int steps = (static_cast<int>(std::sqrt(double(dx) * dx + double(dy) * dy)) + 20) / 40;
   ASSERT_GT(steps, 0);
   EXPECT_GE(static_cast<int>(ScreenHarness::Now() - start), steps * 33);
+  battle.Close();
+}
+
+TEST_F(BattleAnimationTest, AStackInTheMoatStandsInItsWater) {
+  open();
+  constexpr uint16_t kWater = 0x001F;
+  uint16_t colours[256] = {};
+  colours[7] = kWater;
+  std::vector<uint8_t> pixels(800 * 556, 7);
+  Bitmap816 moat("moat", 800, 556, pixels.data(), TPalette16(colours), 0);
+  battle.hasMoat = 1;
+  battle.gateState = 3;
+  battle.piecePictures[2][0] = &moat;
+  combatStack& stack = battle.stacks[1][0];
+  const int row = RowOfHex(stack.hex);
+  battle.RemoveStackFromHexes(stack);
+  stack.hex = gMoatHexByRow[row];
+  battle.PlaceStackOnHexes(stack, stack.hex);
+  battle.DrawBattlefield(false, false, false, 0, true, false);
+  const combatHex& cell = battle.hexes[stack.hex];
+  // The water runs across the stack's feet; above it the figure shows.
+  EXPECT_EQ(screen.BackPixel(cell.x, cell.top + 38), kWater);
+  EXPECT_NE(screen.BackPixel(cell.x, cell.top + 20), kWater);
+  battle.piecePictures[2][0] = nullptr;
+  battle.hasMoat = 0;
   battle.Close();
 }
 
