@@ -525,5 +525,7 @@ void combatManager::AnimateIdle() {
       stack.sprite->RotatePalette(kPaletteCycleB, kPaletteCycleB + kPaletteCycleLength - 1, 1);
     }
   }
-  DrawBattlefield(true, false, true, 0, true, false);
+  // The marks are collected again: the rectangle covers the stacks' old
+  // and new frames.
+  DrawBattlefield(true, true, false, 0, true, false);
 }
