@@ -9,6 +9,7 @@
 #include "game/shell/shell_hooks.h"
 #include "game/state/map_point.h"
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -127,8 +128,8 @@ class advManager : public baseManager {
   // Walks the current hero along the route to its destination, stopping
   // at what it reaches or when the player presses something.
   void WalkRoute(hero& h, bool walkStoredRoute);
-  // The pointer over the map: cursorCell and the offsets, and the pending
-  // action of a left click there (least form in adv_manager_least.cpp).
+  // What a left click on the cell under the point would do: the pending
+  // action, the pointer's frame and the roll-over line (map_pointer.cpp).
   int HandleMouseMove(int screenX, int screenY);
 
   // --- Selection and screen redraw (hero_selection.cpp) ---
@@ -200,13 +201,6 @@ class advManager : public baseManager {
   void StartHeroMoveSound();
 
   // --- Least forms of what other parts bring (adv_manager_least.cpp) ---
-  // The ambient loops around the view centre.
-  void UpdateAmbientSounds(mapPoint centre, bool restart);
-  // The cell information of an unseen or plain cell, and the quick views
-  // of a right click on the map (placed at the pixel position).
-  void ShowCellInfo(mapPoint cell, int x, int y);
-  void ShowQuickGarrison(mapPoint cell, int x, int y);
-  void ShowMonsterInfo(mapPoint cell, int x, int y);
   // The adventure window's spell button.
   void CastSpellFromBook();
 
@@ -284,9 +278,27 @@ class advManager : public baseManager {
   // The view-world window's zoom while it draws the radar (16, 11.84 or
   // 7.68); 0 outside it.
   float radarZoom = 0;
-  // The quick view of a hero or town of the lists (-1: none) by the point.
-  void ShowQuickHero(int heroId, int x, int y);
-  void ShowQuickTown(int townId, int x, int y);
+  // The pointer (map_pointer.cpp): the pending action and the pointer's
+  // frame for the cell under the point, and the roll-over line; 1. While
+  // another player moves, what the local player may do.
+  int TrackPointerForOtherPlayer(int screenX, int screenY);
+  // The base frame of a reachable cell without a rule of its own (4 move,
+  // 5 attack, 6 board or sail, 9 visit, 28 an object on water at sea),
+  // and of a garrison (5 when it is another team's and defended).
+  int GetVisitPointer(const mapCell& cell);
+  int GetGarrisonPointer(const mapCell& cell);
+
+  // Cell texts and quick views (cell_texts.cpp). The roll-over line for
+  // the cell at the view column and row (nothing while chat is active).
+  void ShowCellRollOver(mapCell* cell, int viewColumn, int viewRow);
+  // The right-click pop-up of the cell at the view column and row.
+  int ShowCellInfo(int viewColumn, int viewRow, int level);
+  // The quick views centred on the point: a hero, a town (-1: none), a
+  // garrison (-1: none) and the monster of a cell.
+  void ShowQuickHero(int heroId, int x, int y, bool shadow = true);
+  void ShowQuickTown(int townIndex, int x, int y, bool shadow = true);
+  void ShowQuickGarrison(int garrisonIndex, int x, int y);
+  void ShowQuickMonster(const mapCell& cell, int viewColumn, int viewRow);
   void ShowPuzzleMap();
   void DigForArtifact();
   // The other players' recorded moves of this turn are shown again.
@@ -297,8 +309,33 @@ class advManager : public baseManager {
   void SetBottomViewMode(int mode, int milliseconds);
   // The terrain music of the view centre, and its ambient sounds.
   void PlayViewMusic();
-  void RestartAmbientSounds(bool restart);
+  void RestartAmbientSounds(bool restart) { UpdateAmbientSounds(GetViewCentre(), restart); }
+
+  // Ambient sounds (ambient_sounds.cpp): the loops of the objects within
+  // three rings of the centre play on up to four entries, louder the
+  // closer; with restart every entry stops first. Nothing until the turn's
+  // theme is done; a centre with x -1 or the effects volume 0 only resets.
+  void UpdateAmbientSounds(mapPoint centre, bool restart);
+  // The loop 0-69 of what the cell shows; -1 for none.
+  int AmbientLoopOfCell(int x, int y, int level);
+  // Loads the loop's sample when it is not loaded (releasing unused ones
+  // first); nothing for an index outside 0-69.
+  void LoadAmbientSample(int loop);
+  // Keeps the playing loops and, in index order, further loaded ones up to
+  // the budget (keep, the memory estimate / 100, and one more except on
+  // maps 144 cells wide); releases the rest.
   void ReleaseUnusedAmbientSamples(int keep);
+
+  // Map services (map_services.cpp).
+  // viewPos + (9, 8) on the view's level.
+  mapPoint GetViewCentre() const;
+  // The point lies inside the window's map-view area.
+  bool IsPointInMapView(int x, int y) const;
+  // The roll-over line shows the text at once.
+  void SetRolloverText(const char* text);
+  // 2, 1 or 0: the battlefield look of the land around the position.
+  int GetBattleSiteVariant(mapPoint position);
+  void DrawPuzzleMapPicture(int x, int y, int level, int grailX, int grailY);
   // The current hero is no longer drawn apart or lifted: it left play, or
   // the turn passed.
   void ForgetCurrentHero() {
@@ -362,7 +399,8 @@ class advManager : public baseManager {
   int32_t attackObjectIndex = -1;
   int32_t attackCreatureType = -1;
   int32_t attackMirrored = 0;
-  int32_t ambientRefreshed = 0;
+  // The loops refreshed or started by the current ambient update.
+  std::bitset<kAmbientLoops> ambientRefreshed;
   ambientChannel ambientChannels[kAmbientChannels];
   sample* ambientSamples[kAmbientLoops] = {};
   sample* moveSounds[kMoveSoundCount] = {};
@@ -453,8 +491,6 @@ struct heroStepMessage {
 // The handler of a map event reached by a step (those of monsters and
 // boats are in visit_handlers.h).
 void VisitMapEvent(advManager& manager, hero& h, mapCell* cell, mapPoint position, bool human);
-// The cell or one of its eight neighbours is seen by a player of the mask.
-bool IsAreaVisible(int x, int y, int level, int playerMask);
 // The hero screen of one of the local player's heroes; 1 when dismissed.
 int ShowHeroScreen(int heroId, bool noDismiss, bool skipMapRedraw, bool waitForClick);
 // The recorded events of a step, a boat change and a hero shown or hidden,

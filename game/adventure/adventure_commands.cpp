@@ -375,7 +375,7 @@ void advManager::HandleMapClick(uiEvent* event) {
 
   if (right) {
     if (!seen) {
-      ShowCellInfo(cell, pixelX, pixelY);
+      ShowCellInfo(cursorOffsetX, cursorOffsetY, cell.level());
       return;
     }
     int kind = target->kind;
@@ -388,9 +388,9 @@ void advManager::HandleMapClick(uiEvent* event) {
     switch (kind) {
       case kObjectHero: ShowQuickHero(index, pixelX, pixelY); break;
       case kObjectTown: ShowQuickTown(index, pixelX, pixelY); break;
-      case kObjectGarrison: ShowQuickGarrison(cell, pixelX, pixelY); break;
-      case kObjectMonster: ShowMonsterInfo(cell, pixelX, pixelY); break;
-      default: ShowCellInfo(cell, pixelX, pixelY); break;
+      case kObjectGarrison: ShowQuickGarrison(index, pixelX, pixelY); break;
+      case kObjectMonster: ShowQuickMonster(*target, cursorOffsetX, cursorOffsetY); break;
+      default: ShowCellInfo(cursorOffsetX, cursorOffsetY, cell.level()); break;
     }
     return;
   }

@@ -12,8 +12,10 @@
 #include <cstdint>
 #include <string>
 
+struct armyGroup;
 struct hero;
 struct mapCell;
+struct town;
 
 struct ComputerPlayerHooks {
   // aiPlayer::RunTurn(gAIPlayer, player): the computer plays the player's
@@ -44,6 +46,19 @@ struct ComputerPlayerHooks {
   void (*upgradeArmy)(hero* h) = nullptr;
   void (*learnSkillAtObject)(hero* h, mapCell* cell) = nullptr;
   void (*visitMachineFactory)(hero* h) = nullptr;
+  // AIGetHeroArmyValue: the strength of the hero's army as the computer
+  // weighs it. Null: the army's own AI value.
+  int32_t (*heroArmyValue)(const hero* h) = nullptr;
+  // AIIsCreatureOfferWorth: whether the hero buys count monsters of the
+  // type for the price. Null: no.
+  bool (*isCreatureOfferWorth)(const hero* h, const mapCell* cell, int type, int count, int price) = nullptr;
+  // AIFitCreaturesIntoArmy: makes room for creatures that do not fit the
+  // hero's army (or leaves them). AIVisitTown: the computer's visit of its
+  // town. AIRecruitCreaturePool: buys from a pool of one creature, changing
+  // the count in place. Null: nothing.
+  void (*fitCreaturesIntoArmy)(hero* h, int type, int count) = nullptr;
+  void (*visitTown)(hero* h, town* t) = nullptr;
+  void (*recruitCreaturePool)(hero* h, int type, int32_t* count) = nullptr;
 };
 extern ComputerPlayerHooks gComputerPlayerHooks;
 
@@ -66,5 +81,25 @@ struct AdventureScreenHooks {
   int (*kingdomOverview)() = nullptr;
   // The quest log of the player.
   void (*questLog)(int playerIndex) = nullptr;
+  // The window in which creatures that do not fit the hero's army join
+  // it: the player rearranges or dismisses.
+  void (*showMonsterJoinWindow)(hero* h, int type, int count) = nullptr;
+  // The exchange between two heroes that meet, run modally.
+  void (*runHeroExchange)(hero* visitor, hero* visited) = nullptr;
+  // The recruit window for the hero's army: four creature types (-1 none)
+  // with the counts available, which it changes in place; otherOwner when
+  // the creatures belong to another player's dwelling.
+  void (*runRecruitment)(hero* h, const int32_t types[4], int32_t counts[4], bool otherOwner) = nullptr;
+  // The quick views, centred on the screen point (kept on the screen by
+  // the window, QuickViewOrigin): a hero with details 1 or 2, a town or a
+  // garrison with details 0-3, a creature with its reaction (0-3) and
+  // price when detailed. shadow: the window's drop shadow.
+  void (*quickHero)(int heroId, int detail, int x, int y, bool shadow) = nullptr;
+  void (*quickTown)(int townIndex, int detail, int x, int y, bool shadow) = nullptr;
+  void (*quickGarrison)(int garrisonIndex, int detail, int x, int y) = nullptr;
+  void (*quickCreature)(bool detailed, int type, int count, int reaction, int price, int x, int y) = nullptr;
+  // The puzzle window of the local player (its puzzle value, -1 without
+  // a local player), run modally over the picture the map drew.
+  void (*runPuzzleWindow)(int puzzleValue) = nullptr;
 };
 extern AdventureScreenHooks gAdventureScreenHooks;

@@ -5,6 +5,7 @@
 
 #include "game/adventure/adventure_hooks.h"
 #include "game/adventure/adventure_map_window.h"
+#include "game/adventure/map_services.h"
 #include "game/adventure/map_view.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"
@@ -114,8 +115,7 @@ void advManager::SetCurrentHero(int heroId, bool keepRoute, bool otherPlayer, bo
     if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
   }
 
-  UpdateAmbientSounds(mapPoint::Pack(viewPos.x() + kMapViewCentreX, viewPos.y() + kMapViewCentreY, viewPos.level()),
-                      true);
+  UpdateAmbientSounds(GetViewCentre(), true);
   if (redraw) {
     const mapCell* cell = mapData ? mapData->CellAt(at.x, at.y, at.level) : nullptr;
     if (cell && cell->terrain != viewTerrain) {
@@ -145,8 +145,7 @@ void advManager::SetCurrentTown(int townId, bool otherPlayer, bool redraw) {
   }
   ClearRoute(false, false, true);
   RedrawAdventureScreen(redraw);
-  UpdateAmbientSounds(mapPoint::Pack(viewPos.x() + kMapViewCentreX, viewPos.y() + kMapViewCentreY, viewPos.level()),
-                      true);
+  UpdateAmbientSounds(GetViewCentre(), true);
   const mapCell* cell = mapData ? mapData->CellAt(t.x, t.y, t.level) : nullptr;
   if (cell && cell->terrain != viewTerrain) {
     viewTerrain = cell->terrain;

@@ -5,6 +5,8 @@
 #include "game/adventure/adv_manager.h"
 
 #include "game/adventure/adv_net_handler.h"
+#include "game/adventure/map_monsters.h"
+#include "game/adventure/map_services.h"
 #include "game/adventure/map_view.h"
 #include "game/adventure/path_finder.h"
 #include "game/adventure/visit_handlers.h"

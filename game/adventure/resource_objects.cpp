@@ -41,12 +41,6 @@ void tell(bool human, const std::string& text, int kind1 = kPictureNone, int val
   if (human) ShowRequester(text.c_str(), kRequesterOk, -1, -1, kind1, value1, kind2, value2);
 }
 
-// The bottom panel goes back to its default before a question.
-void resetBottomPanel(advManager& manager) {
-  manager.SetBottomViewMode(0, -1);
-  manager.UpdateBottomView(true, true, true);
-}
-
 int answer() { return gWindowManager ? gWindowManager->modalResult : -1; }
 
 bool resourceInRange(int resource, int type, mapPoint position) {
@@ -153,9 +147,7 @@ void PickUpGuardedResource(advManager& manager, mapCell* cell, hero& visitor, ma
     if (definition->hasGuards && definition->guards.HasAnyStack()) {
       if (!human && CallHook(gComputerPlayerHooks.evaluateObjectAt, 0, &visitor, position) <= 0) return;
       if (human && !definition->message.empty()) {
-        resetBottomPanel(manager);
-        ShowRequester(definition->message.c_str(), kRequesterOkCancelPair);
-        if (answer() != kRequesterAnswerPairOk) return;
+        if (!AskVisitQuestion(manager, definition->message)) return;
       }
       if (StartAdventureBattle(manager, position, &visitor, &visitor.army, -1, nullptr, nullptr,
                                &definition->guards, -1, true, false) != 0) {
@@ -271,7 +263,7 @@ void OfferGoldOrExperience(advManager& manager, hero& visitor, int gold, bool hu
   const int experience = std::max(0, static_cast<int>(worth));
   bool takeGold = false;
   if (human) {
-    resetBottomPanel(manager);
+    ResetBottomPanel(manager);
     ShowRequester(AdventureEventText(146).c_str(), kRequesterChoice, -1, -1, kGold, gold, kExperiencePicture,
                   experience, 1, 0);
     takeGold = answer() == kRequesterAnswerFirstPicture || answer() == kRequesterAnswerPairOk;

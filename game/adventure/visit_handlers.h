@@ -31,9 +31,7 @@ void PickUpGuardedResource(advManager& manager, mapCell* cell, hero& visitor, ma
 // level-up.
 void OfferGoldOrExperience(advManager& manager, hero& visitor, int gold, bool human);
 
-// The monster and the town (visit_later.cpp until their rules are built).
-void VisitMonster(advManager& manager, mapCell* cell, hero& visitor, mapPoint position, bool human);
-void VisitTown(advManager& manager, mapCell* cell, mapPoint position, bool human);
+// The monster and the town: map_monsters.h and town_visit.h.
 
 // The handlers of the other objects; each does nothing until its rules are
 // built (visit_handlers_least.cpp).

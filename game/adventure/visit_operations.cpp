@@ -14,6 +14,7 @@
 #include "game/state/game.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/mouse_manager.h"
+#include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
 #include "zanthe/byte_io.h"
 
@@ -102,10 +103,7 @@ void EraseMapObject(advManager& manager, mapCell* cell, mapPoint position, bool 
   position.write(payload);
   payload.u8(0);
   SendAdventureNetMessage(kMessageObjectErased, payload.data());
-  const mapPoint view = manager.viewPos;
-  manager.UpdateAmbientSounds(mapPoint::Pack((view.x() + kMapViewCentreX) & 0x3FF, (view.y() + kMapViewCentreY) & 0x3FF,
-                                             view.level()),
-                              true);
+  manager.UpdateAmbientSounds(manager.GetViewCentre(), true);
 }
 
 void advManager::FadeObjectAway(int kind) {
@@ -147,4 +145,15 @@ void GiveVisitArtifact(hero& visitor, int artifact, bool human) {
   if (!GetArtifactTraits(artifact)) return;
   visitor.GiveArtifact(artifactEntry{artifact, -1}, true);
   if (!human) CallHook(gComputerPlayerHooks.equipBackpackArtifacts, &visitor);
+}
+
+void ResetBottomPanel(advManager& manager) {
+  manager.SetBottomViewMode(0, -1);
+  manager.UpdateBottomView(true, true, true);
+}
+
+bool AskVisitQuestion(advManager& manager, const std::string& text, int pictureKind, int pictureValue) {
+  ResetBottomPanel(manager);
+  ShowRequester(text.c_str(), kRequesterOkCancelPair, -1, -1, pictureKind, pictureValue);
+  return gWindowManager && gWindowManager->modalResult == kRequesterAnswerPairOk;
 }

@@ -7,6 +7,7 @@
 #include "game/state/map_point.h"
 
 #include <cstdint>
+#include <string>
 
 class advManager;
 struct armyGroup;
@@ -36,6 +37,13 @@ void EraseMapObject(advManager& manager, mapCell* cell, mapPoint position, bool 
 // The erase for the other players' replay (nothing until the recorded
 // events are built).
 void RecordEraseObject(mapCell* cell, mapPoint position);
+
+// The bottom panel goes back to its default, as before every question a
+// visit asks.
+void ResetBottomPanel(advManager& manager);
+// The text asked with OK and Cancel (and the picture, when given) after
+// the bottom panel is reset; true for OK.
+bool AskVisitQuestion(advManager& manager, const std::string& text, int pictureKind = -1, int pictureValue = 0);
 
 // The index of an object type in the game's team-visited flag block; -1
 // for a type without one.

@@ -362,6 +362,8 @@ struct hero {
   int GetSpellLevel(int spell, bool forceExpert) const;
   int GetSpellCost(int spell, const armyGroup* enemy, bool forceExpert) const;
   bool CanSummonBoat() const;
+  // The position lies within the range of the hero's Visions spell.
+  bool IsWithinVisionsRange(mapPoint position) const;
 
   // The 1,064-byte saved form, little-endian. Read refuses (false, the
   // record unchanged) a short record and one whose id, owner, class, army

@@ -36,3 +36,6 @@ int hero::GetSpellCost(int spell, const armyGroup*, bool forceExpert) const {
 
 // No boat is summoned yet.
 bool hero::CanSummonBoat() const { return false; }
+
+// No hero casts the Visions spell yet, so no cell lies in its range.
+bool hero::IsWithinVisionsRange(mapPoint) const { return false; }

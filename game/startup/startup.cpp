@@ -3,6 +3,7 @@
 #include "game/startup/startup.h"
 
 #include "game/adventure/adv_manager.h"
+#include "game/adventure/adventure_texts.h"
 #include "game/adventure/path_finder.h"
 #include "game/adventure/visit_texts.h"
 #include "game/heroes/artifact_tables.h"
@@ -313,14 +314,15 @@ bool LoadTextTables() {
       LoadArtifactEventTexts,  LoadSignTexts,          LoadTavernRumours,      LoadRegionText,
       LoadCampaignHighScoreText, LoadTerrainNames,     LoadObjectNames,        LoadResourceNames,
       LoadMineNames,           LoadPlayerColorNames,   LoadPrimarySkillNames,  LoadSkillLevelNames,
-      LoadCreatureBanks,       LoadAdventureEventTexts, LoadArtifactEventTexts, LoadSignTexts,
-      LoadCreatureTraits,     LoadArtifactTraits,     LoadSpellTraits,
+      LoadCreatureBanks,       LoadCreatureGeneratorTables, LoadAdventureEventTexts, LoadArtifactEventTexts,
+      LoadSignTexts,           LoadCreatureTraits,     LoadArtifactTraits,     LoadSpellTraits,
       LoadHeroTraits,          LoadHeroClassTraits,    LoadBallistics,         LoadSecondarySkillTraits,
       LoadBuildingTable,       LoadHelpText,            LoadCreatureAnimations, LoadNeutralBuildingText, LoadSpecialBuildingText,
       LoadDwellingText,        LoadTownNames,          LoadHeroSpecialties,    LoadHeroBiographies,
       LoadCastleInfoText,      LoadTavernInfoText,     LoadHallInfoText,       LoadTownCommandText,
       LoadOverviewText,        LoadHeroScreenText,     LoadCampaignDialogText, LoadCreditsText,
       LoadScreenTexts,         LoadArrayText,          LoadVictoryConditionTexts, LoadLossConditionTexts,
+      LoadXtraInfoTable,
   };
   for (bool (*load)() : loaders) {
     if (!load()) return false;

@@ -32,6 +32,10 @@ class VisitWorld : public AdventureWorld {
       gHeardSamples.push_back(std::string(name) + "/" + std::to_string(group));
     };
     visitor = &addHero(kHeroId, 0, 10, 10);
+    // Player 0 sees the whole map, as it sees at least around its hero.
+    for (int y = 0; y < g().map.size; ++y) {
+      for (int x = 0; x < g().map.size; ++x) *GetShroudCell(x, y, 0) |= 1;
+    }
     g().players[0].selectedHero = kHeroId;
     g().players[0].resources[6] = 0;
   }

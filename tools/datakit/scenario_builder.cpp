@@ -225,6 +225,7 @@ struct MapSpec {
   bool humanAgainstComputer = false;  // player 0 only human, the others only computers
   bool holdsBackHeroZero = false;
   bool visitObjects = false;  // resources and treasure around the first hero
+  bool encounterObjects = false;  // monsters, a mine, a dwelling and more around the first hero
   uint32_t seed = 1;
 };
 
@@ -261,7 +262,7 @@ std::vector<MapSpec> mapSpecs() {
   specs.push_back({.fileName = "tutorial.tut", .title = "Tutorial", .humanAgainstComputer = true, .seed = 600});
   // The game a start without a chosen scenario plays.
   specs.push_back({.fileName = "duel.qzm", .title = "Two banners", .humanAgainstComputer = true,
-                   .visitObjects = true, .seed = 700});
+                   .visitObjects = true, .encounterObjects = true, .seed = 700});
   // A map of a single colour, which multiplayer set-ups do not list.
   specs.push_back({.fileName = "solo.qzm", .title = "Lone banner", .players = 1, .seed = 800});
   return specs;
@@ -303,6 +304,7 @@ class MapBuilder {
     placeHeroes();
     placeObjects();
     if (spec_.visitObjects) placeVisitObjects();
+    if (spec_.encounterObjects) placeEncounterObjects();
     writeHeader();
     addEventsAndRumours();
     return std::move(map_);
@@ -939,6 +941,73 @@ class MapBuilder {
   }
 
   // A shipyard on a coast with a boat on the water beside it.
+  // What the first hero meets a few steps away: monsters that join, may
+  // ask for gold or flee, and one that attacks with a treasure and a
+  // message; a mine, an own dwelling of first-tier creatures, a shrine
+  // and a creature bank.
+  void placeEncounterObjects() {
+    if (ownHero_.IsNone()) return;
+    auto near = [this](int kind, int subtype) -> scenarioObject* {
+      for (int radius : {5, 8, 12}) {
+        if (scenarioObject* placed =
+                placeSomewhere(kitTemplate(kind, subtype), 0, nullptr, ownHero_.x(), ownHero_.y(), radius)) {
+          return placed;
+        }
+      }
+      return nullptr;
+    };
+    struct Monster {
+      int creature;
+      int count;
+      int disposition;
+    };
+    static constexpr Monster kMonsters[] = {{0, 4, 0}, {14, 6, 1}, {28, 5, 2}, {56, 3, 3}, {112, 12, 4}};
+    for (const Monster& each : kMonsters) {
+      scenarioObject* monster = near(54, each.creature);
+      if (!monster) continue;
+      monster->monsterCount = static_cast<uint16_t>(each.count);
+      monster->disposition = static_cast<uint8_t>(each.disposition);
+      monster->hasTreasure = each.disposition == 4 ? 1 : 0;
+      monster->monsterFlag1 = 0;
+      monster->monsterFlag2 = 0;
+      if (monster->hasTreasure) {
+        monster->treasure = monsterTreasure{};
+        monster->treasure.message = "The beasts snarl over a heap of gold.";
+        monster->treasure.resources[0] = 5;
+        monster->treasure.resources[6] = 750;
+        monster->treasure.artifact = 20;
+      }
+    }
+    near(53, 2);
+    if (scenarioObject* dwelling = near(17, 0)) dwelling->owner = 0;
+    near(88, 0);
+    near(16, 0);
+    // A neutral town nobody defends, and one of the second player's with a
+    // garrison and a hero in its gate.
+    auto town = [&](int owner, bool defended) -> scenarioObject* {
+      Place place;
+      for (int radius : {8, 12, 16}) {
+        if (scenarioObject* placed = placeSomewhere(kitTemplate(98, 4), 0, &place, ownHero_.x(), ownHero_.y(), radius)) {
+          townSetup& setup = placed->town;
+          setup.owner = static_cast<int8_t>(owner);
+          setup.hasGarrison = 1;
+          setup.garrison.Clear();
+          if (defended) setup.garrison.Add(56, 8, -1);
+          lastTownGate_ = place.entrance;
+          return placed;
+        }
+      }
+      return nullptr;
+    };
+    town(-1, false);
+    if (spec_.players > 1 && town(1, true)) {
+      scenarioObject& inGate =
+          addObject(kitTemplate(34, 0), lastTownGate_.x(), lastTownGate_.y(), lastTownGate_.level());
+      inGate.hero.owner = 1;
+      inGate.hero.heroId = -1;
+    }
+  }
+
   void placeShipyard() {
     const KitTemplate& shipyard = kitTemplate(87, 0);
     const KitTemplate& boat = kitTemplate(8, 1);
@@ -1099,6 +1168,7 @@ class MapBuilder {
   std::map<std::string, uint32_t> templateIndex_;
   scenarioMap map_;
   mapPoint ownHero_ = mapPoint::None();
+  mapPoint lastTownGate_ = mapPoint::None();
   mapPoint enemyHero_ = mapPoint::None();
   mapPoint artifactPlace_ = mapPoint::None();
   mapPoint monsterPlace_ = mapPoint::None();

@@ -2,6 +2,7 @@
 // shell plays (the default sample, the button click, chat and turn sounds)
 // as short generated tones, and a small "data/valdremoorcd.snd" holding
 // what a CD adds.
+#include "game/adventure/ambient_sounds.h"
 #include "game/resources/sample.h"
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/wave_files.h"
@@ -44,8 +45,9 @@ const Effect kMainEffects[] = {
 };
 const Effect kCdEffects[] = {{"cdintro", 262, 524, 300}};
 
-std::vector<uint8_t> archiveOf(const Effect* effects, size_t count) {
-  std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+using archiveFiles = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+
+std::vector<uint8_t> archiveOf(const Effect* effects, size_t count, archiveFiles files = {}) {
   for (size_t i = 0; i < count; ++i) {
     const Effect& e = effects[i];
     files.emplace_back(e.name, toneWave(e.startHz, e.endHz, e.milliseconds, static_cast<uint32_t>(i + 1)));
@@ -53,8 +55,21 @@ std::vector<uint8_t> archiveOf(const Effect* effects, size_t count) {
   return BuildSoundArchive(files);
 }
 
+// The adventure map's 70 ambient loops, each a soft tone of its own pitch,
+// and the puzzle map's sound.
+archiveFiles adventureLoops() {
+  archiveFiles files;
+  for (int loop = 0; loop < kAmbientLoopCount; ++loop) {
+    const std::string name = kAmbientLoopNames[loop];
+    const double hz = 150 + 10 * loop;
+    files.emplace_back(name.substr(0, name.find('.')), toneWave(hz, hz, 250, static_cast<uint32_t>(100 + loop)));
+  }
+  files.emplace_back("Obelisk", toneWave(300, 600, 300, 99));
+  return files;
+}
+
 void writeSoundArchives(Kit& kit) {
-  kit.write("valdremoor/data/valdremoor.snd", archiveOf(kMainEffects, std::size(kMainEffects)));
+  kit.write("valdremoor/data/valdremoor.snd", archiveOf(kMainEffects, std::size(kMainEffects), adventureLoops()));
   kit.write("valdremoor/data/valdremoorcd.snd", archiveOf(kCdEffects, std::size(kCdEffects)));
 }
 DATAKIT_STEP(150, writeSoundArchives);

@@ -410,13 +410,19 @@ const char* const kOverlays[] = {"clrrvr.def", "icyrvr.def", "mudrvr.def", "lavr
 
 std::vector<int> groupsOf(int type, int framesEach) { return std::vector<int>(CSprite::GroupCountOfType(type), framesEach); }
 
+// The adventure pointers: the arrow and, beside it, the frame's number, so
+// that the screen shows which pointer a cell gives.
+bool numberedPointerShape(int x, int y, int w, int h, int frame) {
+  return arrowShape(x, y, w, h, frame) || (x >= w / 3 && y >= h / 3);
+}
+
 void addSprites(Kit&) {
   // What a missing DEF is replaced with.
   addSprite("default.def", {kSpriteInterface, 32, 32, 1, {4}}, wholeShape, "?");
 
   // The pointer sets, in set order; sizes leave room for every hot spot.
   addSprite("crdeflt.DEF", {kSpritePointer, 32, 32, 1, {3}}, arrowShape);
-  addSprite("cradvntr.DEF", {kSpritePointer, 32, 32, 1, {43}}, arrowShape);
+  addSprite("cradvntr.DEF", {kSpritePointer, 32, 32, 1, {43}}, numberedPointerShape);
   addSprite("crcombat.DEF", {kSpritePointer, 40, 40, 1, {20}}, arrowShape);
   addSprite("crspell.DEF", {kSpritePointer, 40, 40, 1, {20}}, blobShape);
   addSprite("artifact.def", {kSpriteInterface, 44, 44, 1, {129}}, blobShape);

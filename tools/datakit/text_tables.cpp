@@ -125,8 +125,13 @@ const std::map<int, const char*> kGeneralPatterns = {
     {342, "%s may not surrender."},
     {343, "Level %d %s"},
     {351, "%s has been saved."},
+    {331, "(free to dig)"},
+    {353, "(visited)"},
+    {354, "(not visited)"},
+    {355, "(already learned)"},
     {356, "Teaches %s"},
     {357, "Teaches %s"},
+    {358, "(already known)"},
     {360, "%s sends you %s."},
     {361, "%s sends you resources."},
     {362, "The %s heals %d of the %s."},
@@ -141,6 +146,13 @@ const std::map<int, const char*> kGeneralPatterns = {
     {414, "%s wants to flee. Let it?"},
     {415, "The %s heals the %s by %d."},
     {421, "%s %s guard the way. Fight %s?"},
+    {44, "creatures"},
+    {62, "Uncharted territory."},
+    {111, "Beyond the edge of the world."},
+    {203, "guarded by"},
+    {238, "and"},
+    {348, "%s's hut"},
+    {349, "(seeking the %s)"},
     {422, "The %s is guarded by %s %s. Fight?"},
     {423, "No %s are for hire."},
     {424, "%d %s join you."},
@@ -477,6 +489,25 @@ std::vector<std::string> arrayText() {
   for (int i = 0; i < 8; ++i) lines[214 + i] = "Town type " + std::to_string(i);
   static const char* const kBonuses[] = {"Artifact", "Gold", "Resource"};
   for (int i = 0; i < 3; ++i) lines[223 + i] = kBonuses[i];
+  // The army-size words, three forms per band of counts; the key and the
+  // owner colours; the sub-texts of the level-giving object.
+  static const char* const kArmySizes[] = {"Few", "Several", "Pack", "Lots", "Horde",
+                                           "Throng", "Swarm", "Zounds", "Legion"};
+  for (int band = 0; band < 9; ++band) {
+    lines[169 + 3 * band] = kArmySizes[band];
+    lines[170 + 3 * band] = std::string(kArmySizes[band]) + " of";
+    std::string lower = kArmySizes[band];
+    lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
+    lines[171 + 3 * band] = lower + " of";
+  }
+  static const char* const kKeyColours[] = {"Light Blue", "Green", "Red", "Dark Blue", "Brown", "Purple", "White",
+                                            "Black"};
+  for (int i = 0; i < 8; ++i) lines[23 + i] = kKeyColours[i];
+  static const char* const kOwnerColours[] = {"Red", "Blue", "Tan", "Green", "Orange", "Purple", "Teal", "Pink"};
+  for (int i = 0; i < 8; ++i) lines[254 + i] = kOwnerColours[i];
+  lines[197] = "(teaches attack)";
+  lines[198] = "(teaches defence)";
+  lines[199] = "(teaches knowledge)";
   lines[kArrayTextEmptySlot] = "Empty slot";
   lines[kArrayTextSpellBook] = "Spell Book";
   lines[kArrayTextArtifactName] = "%s";

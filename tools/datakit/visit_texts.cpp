@@ -17,6 +17,14 @@ constexpr int kAdventureEventLines = 187;
 // The entries the resource and treasure objects show; the rest say their
 // number.
 const std::map<int, const char*> kAdventureEvents = {
+    // The monsters' offers and the full backpack.
+    {2, "Your backpack is full; the treasure is lost."},
+    {86, "The %s would gladly join you. Accept them?"},
+    {87, "The creatures, insulted, attack!"},
+    {88, "The %s will join you for %d gold. Pay?"},
+    {89, "The creatures will join you for gold. "},
+    {90, "%d %s ask %d gold. Pay?"},
+    {91, "The %s are afraid and would flee. Chase them?"},
     {23, "Among the ruins you find gold and goods."},
     {37, "Beneath the tree lies"},
     {38, "The tree has nothing more to give this week."},

@@ -1,0 +1,172 @@
+// Town visits (entered, taken, besieged), dwellings' level-0 creatures and
+// recruitment, and the removal of a defeated hero.
+#include "game/adventure/town_visit.h"
+#include "game/state/end_of_game.h"
+#include "game/state/game.h"
+#include "tests/adventure/encounter_fixture.h"
+
+namespace adventure_testing {
+namespace {
+
+class TownVisit : public EncounterWorld {
+ public:
+  void SetUp() override {
+    EncounterWorld::SetUp();
+    visitor->army.Add(113, 50, -1);
+    gAdventureScreenHooks.openTownScreen = [](int index) { gSeamCalls.push_back("town " + std::to_string(index)); };
+    gAdventureScreenHooks.runRecruitment = [](hero*, const int32_t types[4], int32_t counts[4], bool other) {
+      std::string call = other ? "recruit (other)" : "recruit";
+      for (int i = 0; i < 4; ++i) call += " " + std::to_string(types[i]) + "x" + std::to_string(counts[i]);
+      gSeamCalls.push_back(call);
+    };
+  }
+  // A town of the type and owner at (20, 20) with its entrance cell.
+  town& townAt(int owner, int x = 20, int y = 20) {
+    town& place98 = addTown(1, owner, x, y);
+    place(kObjectTown, place98.id, 1, x, y);
+    return place98;
+  }
+  // Dwelling record index (kind 17) of the owner at (x, 30) with count
+  // creatures of the one type.
+  dwelling& dwellingAt(size_t index, int owner, int creature, int count, int x) {
+    dwelling& record = g().dwellings[index];
+    record.kind = 17;
+    record.owner = static_cast<int8_t>(owner);
+    record.x = static_cast<uint8_t>(x);
+    record.y = 30;
+    record.level = 0;
+    record.creatures[0] = creature;
+    record.available[0] = static_cast<int16_t>(count);
+    return record;
+  }
+  void visit(town& target, bool human = true) {
+    visitor->placement.x = target.x;
+    visitor->placement.y = target.y;
+    VisitTown(*manager, g().map.CellAt(target.x, target.y, 0), at(target.x, target.y), human);
+  }
+};
+
+TEST_F(TownVisit, ANeutralEmptyTownIsTakenWithoutABattle) {
+  town& neutral = townAt(-1);
+  visit(neutral);
+  EXPECT_EQ(neutral.owner, 0);
+  EXPECT_EQ(visitor->army.CountOfType(113), 50);
+  EXPECT_EQ(gSeamCalls, (std::vector<std::string>{"town " + std::to_string(neutral.id)}));
+}
+
+TEST_F(TownVisit, AWonSiegeTakesTheTownButOpensNoScreen) {
+  town& enemy = townAt(1);
+  enemy.garrisonArmy.Add(113, 5, -1);
+  visit(enemy);
+  EXPECT_EQ(enemy.owner, 0);
+  EXPECT_TRUE(gSeamCalls.empty());
+  // A lost siege leaves the town.
+  town& strong = townAt(1, 24, 20);
+  strong.garrisonArmy.Add(113, 500, -1);
+  visit(strong);
+  EXPECT_EQ(strong.owner, 1);
+  EXPECT_FALSE(visitor->army.HasAnyStack());
+}
+
+TEST_F(TownVisit, WithAGarrisonHeroOnlyTheVisitingHeroFights) {
+  town& enemy = townAt(1);
+  hero& garrisonHero = addHero(8, 1, 20, 20);
+  garrisonHero.army.Clear();
+  garrisonHero.army.Add(113, 500, -1);
+  hero& inGate = addHero(9, 1, 20, 20);
+  inGate.army.Clear();
+  inGate.army.Add(114, 5, -1);
+  enemy.garrisonHero = 8;
+  enemy.visitingHero = 9;
+  visit(enemy);
+  EXPECT_FALSE(inGate.army.HasAnyStack());
+  EXPECT_EQ(garrisonHero.army.CountOfType(113), 500);
+  EXPECT_EQ(enemy.owner, 1);
+  EXPECT_TRUE(gSeamCalls.empty());
+}
+
+TEST_F(TownVisit, OwnAndAlliedTownsOpenTheirScreen) {
+  town& own = townAt(0);
+  visit(own);
+  EXPECT_EQ(gSeamCalls, (std::vector<std::string>{"town " + std::to_string(own.id)}));
+  // An allied town: no artifact victory test, but the screen.
+  g().header.teams[1] = 0;
+  victoryCondition& victory = g().header.victory;
+  victory.kind = 10;
+  victory.appliesToComputers = 1;
+  victory.artifact = 20;
+  town& allied = townAt(1, 24, 20);
+  victory.townX = allied.x;
+  victory.townY = allied.y;
+  visitor->GiveArtifact({20, -1}, false);
+  gSeamCalls.clear();
+  visit(allied);
+  EXPECT_EQ(gSeamCalls, (std::vector<std::string>{"town " + std::to_string(allied.id)}));
+  EXPECT_EQ(victory.achieved, 0);
+}
+
+TEST_F(TownVisit, BringingTheArtifactHomeEndsTheGame) {
+  town& own = townAt(0);
+  victoryCondition& victory = g().header.victory;
+  victory.kind = 10;
+  victory.appliesToComputers = 1;
+  victory.artifact = 20;
+  victory.townX = own.x;
+  victory.townY = own.y;
+  visitor->GiveArtifact({20, -1}, false);
+  answer();  // the victory
+  visit(own);
+  EXPECT_TRUE(gSeamCalls.empty());
+  EXPECT_EQ(victory.achieved, 1);
+  EXPECT_EQ(gGameOver, 1);
+}
+
+TEST_F(TownVisit, AnOwnDwellingGivesItsLevelZeroCreatures) {
+  // Creature 0 is a first-tier creature, 4 a third-tier one.
+  ASSERT_EQ(gCreatureTraits[0].level, 0);
+  ASSERT_NE(gCreatureTraits[4].level, 0);
+  g().dwellings.resize(2);
+  dwelling& first = dwellingAt(0, 0, 0, 12, 30);
+  mapCell* cell = place(17, 0, 0, 30, 30);
+  OpenDwellingRecruitment(*manager, *visitor, cell, at(30, 30));
+  EXPECT_EQ(visitor->army.CountOfType(0), 12);
+  EXPECT_EQ(first.available[0], 0);
+  EXPECT_TRUE(gSeamCalls.empty());
+
+  // None left: the player is told, and still no recruit window.
+  answer();
+  OpenDwellingRecruitment(*manager, *visitor, cell, at(30, 30));
+  EXPECT_TRUE(gSeamCalls.empty());
+  ASSERT_EQ(shown.size(), 1u);
+
+  // Another player's dwelling of higher creatures opens the window.
+  dwellingAt(1, 1, 4, 6, 32);
+  OpenDwellingRecruitment(*manager, *visitor, place(17, 1, 2, 32, 30), at(32, 30));
+  EXPECT_EQ(gSeamCalls, (std::vector<std::string>{"recruit (other) 4x6 -1x0 -1x0 -1x0"}));
+}
+
+TEST_F(TownVisit, APoolIsRecruitedByTheWindowOrTheComputer) {
+  int32_t count = 9;
+  EXPECT_EQ(RecruitFromPool(*manager, *visitor, 113, &count), 9);
+  EXPECT_EQ(gSeamCalls, (std::vector<std::string>{"recruit 113x9 -1x0 -1x0 -1x0"}));
+  g().players[0].human = 0;
+  gComputerPlayerHooks.recruitCreaturePool = [](hero*, int, int32_t* left) { *left -= 4; };
+  EXPECT_EQ(RecruitFromPool(*manager, *visitor, 113, &count), 5);
+}
+
+TEST_F(TownVisit, ADefeatedHeroLeavesPlayAndAKeptHerosLossIsTested) {
+  hero& loser = addHero(8, 1, 30, 30);
+  loser.placement.PlaceOnMap(kObjectHero, 8);
+  RemoveDefeatedHero(*manager, nullptr, -1);
+  lossCondition& loss = g().header.loss;
+  loss.kind = 1;
+  loss.hero = 8;
+  RemoveDefeatedHero(*manager, &loser, -1);
+  EXPECT_EQ(g().players[1].FindHero(8), -1);
+  EXPECT_FALSE(loser.placement.isPlaced);
+  EXPECT_EQ(loss.lost, 1);
+  EXPECT_EQ(loss.loser, 1);
+}
+
+}  // namespace
+}  // namespace adventure_testing
