@@ -23,9 +23,3 @@ void advManager::ReplayOtherPlayers() {}
 void VisitMapEvent(advManager&, hero&, mapCell*, mapPoint, bool) {}
 // No hero screen: nothing is dismissed.
 int ShowHeroScreen(int, bool, bool, bool) { return 0; }
-// Nothing is recorded for a replay.
-void RecordMoveHero(game&, const hero&, int, mapPoint) {}
-void RecordHideHero(game&, const hero&, int) {}
-void RecordShowHero(game&, const hero&, int, mapPoint, bool) {}
-void RecordHideBoat(game&, const boat&) {}
-void RecordShowBoat(game&, const boat&, mapPoint) {}

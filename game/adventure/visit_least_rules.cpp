@@ -5,9 +5,6 @@
 
 #include "game/state/army_group.h"
 
-// Nothing is recorded.
-void RecordEraseObject(mapCell*, mapPoint) {}
-
 // No battle screen: the attacker wins only with the strictly stronger army
 // by the computer player's value; the loser's army is emptied.
 int StartAdventureBattle(advManager&, mapPoint, hero*, armyGroup* attackingArmy, int, town*, hero*,

@@ -34,9 +34,6 @@ void PlayCellVisitSound(advManager& manager, const mapCell& cell);
 // record, into the recorded events. Nothing when the cell's object index
 // names no object.
 void EraseMapObject(advManager& manager, mapCell* cell, mapPoint position, bool record);
-// The erase for the other players' replay (nothing until the recorded
-// events are built).
-void RecordEraseObject(mapCell* cell, mapPoint position);
 
 // The bottom panel goes back to its default, as before every question a
 // visit asks.
