@@ -18,7 +18,6 @@ void advManager::UpdateBottomView(bool, bool, bool) {}
 void advManager::SetBottomViewMode(int mode, int) { bottomViewMode = mode; }
 void advManager::DigForArtifact() {}
 void advManager::CastSpellFromBook() {}
-void advManager::ReplayOtherPlayers() {}
 // Map events reached by a step do nothing.
 void VisitMapEvent(advManager&, hero&, mapCell*, mapPoint, bool) {}
 // No hero screen: nothing is dismissed.
