@@ -4,6 +4,7 @@
 // erase record until their rules are built.
 #pragma once
 
+#include "game/adventure/map_battle.h"
 #include "game/state/map_point.h"
 
 #include <cstdint>
@@ -56,10 +57,3 @@ bool IsBackpackFull(const hero& visitor);
 // nothing.
 void GiveVisitArtifact(hero& visitor, int artifact, bool human);
 
-// A battle started on the map: 0 the attacker won, 1 the defender.
-// Until battles are built the stronger army by the computer player's
-// value wins (the attacker only when strictly stronger); the loser's army
-// is emptied and nobody is removed.
-int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker, armyGroup* attackingArmy,
-                         int defendingPlayer, town* defendingTown, hero* defender, armyGroup* defendingArmy,
-                         int seed, bool removeLoser, bool isBankBattle);

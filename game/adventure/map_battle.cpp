@@ -1,0 +1,212 @@
+// StartAdventureBattle: the estimate of a battle without a human, the
+// battle fought in place of the map through gMapBattleHooks, the level-ups,
+// victory tests, creatures gained and removal of the defeated heroes.
+#include "game/adventure/map_battle.h"
+
+#include "game/adventure/adv_manager.h"
+#include "game/adventure/adventure_hooks.h"
+#include "game/adventure/town_visit.h"
+#include "game/heroes/creature_table.h"
+#include "game/heroes/hero_record.h"
+#include "game/net/net_globals.h"
+#include "game/resources/sound_manager.h"
+#include "game/resources/text_tables.h"
+#include "game/shell/format.h"
+#include "game/shell/idle_pump.h"
+#include "game/shell/input_manager.h"
+#include "game/shell/random.h"
+#include "game/shell/seam.h"
+#include "game/state/army_group.h"
+#include "game/state/game.h"
+#include "game/state/player.h"
+#include "game/state/turn_display.h"
+#include "game/state/turn_globals.h"
+#include "game/town/town_record.h"
+#include "game/ui/mouse_manager.h"
+#include "game/ui/requester.h"
+#include "game/ui/window_manager.h"
+
+#include <cstdio>
+
+MapBattleHooks gMapBattleHooks;
+uint8_t gBattleRetreat = 0;
+uint8_t gBattleSurrender = 0;
+int32_t gBattleSidePlayers[2] = {-1, -1};
+
+extern int gMemoryEstimate;
+
+namespace {
+
+constexpr int kTextBattleAnnounce = 48;
+constexpr int kTextTownAttacked = 49;
+constexpr int kTextHeroAttacked = 50;
+constexpr int kTextAttacked = 430;
+constexpr int kTextGainedMany = 146;
+constexpr int kTextGainedOne = 147;
+constexpr int kGainedNoticeMs = 15000;
+constexpr int kSkillLeadership = 19;
+
+bool isPlayer(int index) { return index >= 0 && index < kPlayerCount; }
+
+const char* text(int index) {
+  const char* found = GetGeneralText(index);
+  return found ? found : "";
+}
+
+int ownerOf(const hero* h) { return h ? h->owner : -1; }
+
+// The stand-in of a battle nothing else decides: the attacker wins only
+// with the strictly stronger army; the loser's army is emptied.
+int strongerArmyWins(armyGroup* attackingArmy, armyGroup* defendingArmy) {
+  const int attack = attackingArmy ? attackingArmy->GetAIValue() : 0;
+  const int defence = defendingArmy ? defendingArmy->GetAIValue() : 0;
+  const bool attackerWins = attack > defence;
+  armyGroup* loser = attackerWins ? defendingArmy : attackingArmy;
+  if (loser) loser->Clear();
+  return attackerWins ? 0 : 1;
+}
+
+void testDefeat(int winner, const hero* loser) {
+  if (gGame && isPlayer(winner) && loser && gGame->header.victory.TestDefeatHero(winner, *loser)) CheckGameOver(0);
+}
+
+void pointer(int frame, int set) {
+  if (!gMouseManager) return;
+  gMouseManager->SetPointer(frame, set);
+  gMouseManager->ShowPointer(true);
+}
+
+// The requester of creatures that joined the winner after the battle.
+void showCreaturesGained(int count, int type) {
+  char sampleName[16];
+  std::snprintf(sampleName, sizeof sampleName, "pickup%02d.82M", RandomInRange(1, 7));
+  const SampleHandle sample = PlayNamedSample(sampleName);
+  // A type outside the creature table has no name.
+  const char* named = CreatureName(type, count != 1);
+  const char* name = named ? named : "";
+  const std::string message = count == 1 ? FormatString(text(kTextGainedOne), name)
+                                         : FormatString(text(kTextGainedMany), count, name);
+  ShowRequesterEx(message.c_str(), 1, kGainedNoticeMs, -1, -1, kPictureCreature, count * 65536 + type);
+  StopAndReleaseSample(sample);
+}
+
+}  // namespace
+
+int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker, armyGroup* attackingArmy,
+                         int defendingPlayer, town* defendingTown, hero* defender, armyGroup* defendingArmy,
+                         int seed, bool removeLoser, bool isBankBattle) {
+  game& g = *gGame;
+  const int attackingPlayer = ownerOf(attacker);
+  player* soloPlayer = gSoloPlay && isPlayer(gSoloPlayPlayer) ? &g.players[gSoloPlayPlayer] : nullptr;
+  if (soloPlayer) soloPlayer->playsHere = soloPlayer->human = 1;
+  const bool defenderHuman = isPlayer(defendingPlayer) && g.IsHumanPlayer(defendingPlayer);
+  const bool attackerHuman = isPlayer(attackingPlayer) && g.IsHumanPlayer(attackingPlayer);
+  if (seed == -1) seed = RandomInRange(1, 1000);
+  manager.PutCurrentHeroOnMap(false, true);
+  manager.InvalidatePathSearch();
+
+  auto finish = [&](int outcome) {
+    if (soloPlayer && gCurrentPlayerIndex == gSoloPlayPlayer) soloPlayer->playsHere = soloPlayer->human = 0;
+    return outcome;
+  };
+
+  if (!defenderHuman && !attackerHuman) {
+    bool attackerWins;
+    if (gComputerPlayerHooks.estimateBattle) {
+      attackerWins = gComputerPlayerHooks.estimateBattle(attacker, defender, defendingArmy, defendingTown,
+                                                         manager.GetCell(position));
+    } else {
+      attackerWins = strongerArmyWins(attackingArmy, defendingArmy) == 0;
+    }
+    if (attackerWins) testDefeat(attackingPlayer, defender);
+    else testDefeat(defendingPlayer, attacker);
+    manager.ReselectCurrent(false, false, true);
+    return finish(attackerWins ? 0 : 1);
+  }
+
+  pointer(2, 0);
+  gAdventureBattleRunning = 1;
+  const int savedPlayer = gCurrentPlayerIndex;
+  const int savedAnimation = gMapAnimationOn;
+
+  const bool attackerHere = isPlayer(attackingPlayer) && g.players[attackingPlayer].IsLocalHuman();
+  if (defenderHuman && g.players[defendingPlayer].IsLocalHuman() && !attackerHere) {
+    gMapAnimationOn = 1;
+    EndAIThemeMusic();
+    const std::string announce = FormatString(text(kTextBattleAnnounce), g.GetPlayerName(defendingPlayer).c_str());
+    const int which = defendingTown ? kTextTownAttacked : defender ? kTextHeroAttacked : kTextAttacked;
+    g.AnnounceHotSeatTurn((announce + text(which)).c_str(), defendingPlayer);
+  }
+
+  gMapAnimationOn = 1;
+  if (attacker && !attackerHuman) CallHook(gComputerPlayerHooks.mergeArmies, attacker, defender, defendingArmy);
+  if (defender && isPlayer(defendingPlayer) && !defenderHuman && attacker &&
+      defender->skillLevel[kSkillLeadership] > attacker->skillLevel[kSkillLeadership]) {
+    CallHook(gComputerPlayerHooks.mergeArmies, defender, attacker, attackingArmy);
+  }
+  gKeepAdventureSprites = gMemoryEstimate > 2900 ? 2 : gMemoryEstimate > 900 ? 1 : 0;
+  mapBattleSetup setup;
+  setup.position = position;
+  setup.attacker = attacker;
+  setup.attackingArmy = attackingArmy;
+  setup.defendingPlayer = defendingPlayer;
+  setup.defendingTown = defendingTown;
+  setup.defender = defender;
+  setup.defendingArmy = defendingArmy;
+  setup.x = position.x();
+  setup.y = position.y();
+  setup.seed = seed;
+  setup.isBankBattle = isBankBattle;
+  mapBattleResult result;
+  if (gMapBattleHooks.runBattle) {
+    gMapBattleHooks.runBattle(setup, result);
+  } else {
+    result.outcome = strongerArmyWins(attackingArmy, defendingArmy);
+  }
+  gBattleRetreat = result.retreat;
+  gBattleSurrender = result.surrender;
+  pointer(0, 1);
+  gKeepAdventureSprites = 0;
+  const int outcome = result.outcome;
+
+  if (attacker) attacker->CheckLevelUp();
+  if (defender) defender->CheckLevelUp();
+
+  if (outcome == -1) {
+    testDefeat(attackingPlayer, defender);
+    testDefeat(defendingPlayer, attacker);
+  } else if (outcome == 0) {
+    testDefeat(attackingPlayer, defender);
+  } else {
+    testDefeat(defendingPlayer, attacker);
+  }
+
+  if (result.gainedCount > 0 && outcome == 0 && attackerHere) showCreaturesGained(result.gainedCount, result.gainedType);
+
+  if (removeLoser) {
+    const int defenderFade = defendingTown && defender && defendingTown->garrisonHero == defender->id ? -1 : 0;
+    if (outcome == 0) RemoveDefeatedHero(manager, defender, defenderFade);
+    if (outcome == 1 || outcome == -1) RemoveDefeatedHero(manager, attacker, 0);
+    if (outcome == -1) RemoveDefeatedHero(manager, defender, defenderFade);
+  }
+
+  gMapAnimationOn = savedAnimation;
+  if (isPlayer(savedPlayer)) {
+    gCurrentPlayerIndex = savedPlayer;
+    gCurrentPlayer = &g.players[savedPlayer];
+    gCurrentPlayerBit = 1 << savedPlayer;
+  }
+  if (gCurrentPlayer && !gCurrentPlayer->IsHuman()) {
+    if (!gNetGameActive) g.PrepareTurnDisplay();
+    BeginAIThemeMusic();
+    SetModalState(false);
+  } else {
+    SetModalState(true);
+  }
+  manager.ReselectCurrent(false, false, true);
+  if (removeLoser) gBattleRetreat = gBattleSurrender = 0;
+  gAdventureBattleRunning = 0;
+  if (gMouseManager) gMouseManager->ShowPointer(true);
+  CheckGameOver(0);
+  return finish(outcome);
+}
