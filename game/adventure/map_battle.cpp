@@ -133,9 +133,11 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
   if (defenderHuman && g.players[defendingPlayer].IsLocalHuman() && !attackerHere) {
     gMapAnimationOn = 1;
     EndAIThemeMusic();
-    const std::string announce = FormatString(text(kTextBattleAnnounce), g.GetPlayerName(defendingPlayer).c_str());
+    // Text 48 names the player and what is attacked (49 a town, 50 a hero, 430 otherwise).
     const int which = defendingTown ? kTextTownAttacked : defender ? kTextHeroAttacked : kTextAttacked;
-    g.AnnounceHotSeatTurn((announce + text(which)).c_str(), defendingPlayer);
+    const std::string announce =
+        FormatString(text(kTextBattleAnnounce), g.GetPlayerName(defendingPlayer).c_str(), text(which));
+    g.AnnounceHotSeatTurn(announce.c_str(), defendingPlayer);
   }
 
   gMapAnimationOn = 1;
