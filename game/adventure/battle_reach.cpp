@@ -1,9 +1,10 @@
 // Battle-hex reach: which hexes a creature stack can reach this turn, which
 // enemies it can attack, how many turns a hex takes, and the hexes of its
 // way to a target. The path finder's first 187 records serve as hex
-// records and its open list orders the hexes by distance.
-#include "game/adventure/battle_field.h"
+// records and its open list orders the hexes by distance. It reads the
+// battle of gCombatManager and writes the reach marks into its hexes.
 #include "game/adventure/path_finder.h"
+#include "game/combat/combat_manager.h"
 
 #include <algorithm>
 
@@ -18,54 +19,57 @@ constexpr int kPassingCreatureA = 54;
 constexpr int kPassingCreatureB = 55;
 // A creature that never marks targets to shoot.
 constexpr int kNonShootingMachine = 118;
-constexpr int kMoatHexes[] = {11, 28, 44, 61, 77, 95, 111, 129, 146, 164, 181};
-constexpr int kMoatSecondColumn[] = {10, 27, 43, 60, 76, 94, 110, 128, 145, 163, 180};
+// The siege gate state in which the defenders may pass it.
+constexpr int kGateOpenForDefenders = 3;
 constexpr int kGateHex = 95;
 constexpr int kGateSecondHex = 94;
 
-bool passesOver(const battleStack& stack) {
-  return stack.TestFlags(battleStack::kFlyer) || stack.CreatureType() == kPassingCreatureA ||
-         stack.CreatureType() == kPassingCreatureB;
+bool passesOver(const combatStack& stack) {
+  return stack.TestFlags(kStackFlies) || stack.creatureType == kPassingCreatureA ||
+         stack.creatureType == kPassingCreatureB;
 }
 
-bool isTwoHex(const battleStack& stack) { return stack.TestFlags(battleStack::kTwoHex); }
+bool isTwoHex(const combatStack& stack) { return stack.TestFlags(kStackTwoHex); }
 
 // The hex beside the given one in the stack's facing direction.
-int besideInFacing(const battleStack& stack, int hex) {
-  return stack.GetAdjacentHex(hex, stack.FacesRight() ? 1 : 4);
+int besideInFacing(const combatStack& stack, int hex) {
+  return stack.GetAdjacentHex(hex, stack.FacesRight() ? kDirectionRight : kDirectionLeft);
 }
+
+void setReachable(combatManager& battle, int hex, bool on) { battle.hexes[hex].reachable = on ? 1 : 0; }
 
 }  // namespace
 
 bool pathFinder::isStopHex(int hex) const {
-  return IsBattleHex(hex) && combatReach.size() == kHexCount && combatReach[hex] == 1;
+  return IsValidHex(hex) && combatReach.size() == kHexCount && combatReach[hex] == 1;
 }
 
-void pathFinder::FindCombatStopHexes(battleField& field, battleStack& stack) {
+void pathFinder::FindCombatStopHexes(combatManager& battle, const combatStack& stack) {
   std::fill(combatReach.begin(), combatReach.end(), 0);
   if (passesOver(stack)) return;
-  if (field.HasMoat()) {
-    for (const int hex : kMoatHexes) combatReach[hex] = 1;
-    const bool second = field.HasMoatSecondColumn();
+  if (battle.hasMoat) {
+    for (const int hex : gMoatHexByRow) combatReach[hex] = 1;
+    const bool second = battle.hasOuterMoat != 0;
     if (second) {
-      for (const int hex : kMoatSecondColumn) combatReach[hex] = 1;
+      for (const int hex : gOuterMoatHexByRow) combatReach[hex] = 1;
     }
-    if (field.GateState() == battleField::kGateOpenForDefenders && field.ControllingSide(stack) == 1) {
+    if (battle.gateState == kGateOpenForDefenders && stack.GetControllingSide() == 1) {
       combatReach[kGateHex] = 0;
       if (second) combatReach[kGateSecondHex] = 0;
     }
   }
   for (int hex = 0; hex < kHexCount; ++hex) {
-    if (!(field.ObstacleFeatures(hex) & battleField::kStoppingObstacle)) continue;
-    const int owner = field.ObstacleSide(hex);
-    if (owner == stack.Side() || owner == -1) combatReach[hex] = 1;
+    if (!(battle.hexes[hex].features & kHexQuicksand)) continue;
+    // Only what the stack's side has seen stops it.
+    const obstacleEntry* obstacle = battle.GetHexObstacle(hex);
+    if (obstacle && (obstacle->ownerSide == stack.side || obstacle->revealed)) combatReach[hex] = 1;
   }
-  if (IsBattleHex(stack.Hex())) combatReach[stack.Hex()] = 0;
-  if (isTwoHex(stack) && IsBattleHex(stack.GetSecondHex())) combatReach[stack.GetSecondHex()] = 0;
+  if (IsValidHex(stack.hex)) combatReach[stack.hex] = 0;
+  if (isTwoHex(stack) && IsValidHex(stack.GetSecondHex())) combatReach[stack.GetSecondHex()] = 0;
 }
 
 void pathFinder::RelaxCombatHex(int hex, int direction, int distance, int passOver, int maxDistance) {
-  if (!IsBattleHex(hex) || distance > maxDistance) return;
+  if (!IsValidHex(hex) || distance > maxDistance) return;
   searchRecord& record = records[hex];
   if (record.Has(searchRecord::kReached) && record.movementUsed <= distance) return;
   record = searchRecord{};
@@ -77,29 +81,29 @@ void pathFinder::RelaxCombatHex(int hex, int direction, int distance, int passOv
   openList.push(0, distance, static_cast<uint32_t>(hex), record.passOver);
 }
 
-void pathFinder::FlagTargetHex(battleField& field, int hex, int distance) {
-  if (!IsBattleHex(hex)) return;
-  if (field.IsReachable(hex) && records[hex].movementUsed <= distance) return;
-  field.SetReachable(hex, true);
+void pathFinder::FlagTargetHex(combatManager& battle, int hex, int distance) {
+  if (!IsValidHex(hex)) return;
+  if (battle.hexes[hex].reachable && records[hex].movementUsed <= distance) return;
+  setReachable(battle, hex, true);
   records[hex].movementUsed = distance;
 }
 
-bool pathFinder::FlagEnemyAtHex(battleField& field, int hex, int distance, int ownSide, int target) {
-  if (!IsBattleHex(hex)) return false;
-  battleStack* enemy = field.StackAt(hex);
-  if (!enemy || enemy->Side() == ownSide) return false;
-  FlagTargetHex(field, enemy->Hex(), distance);
-  if (isTwoHex(*enemy)) FlagTargetHex(field, enemy->GetSecondHex(), distance);
+bool pathFinder::FlagEnemyAtHex(combatManager& battle, int hex, int distance, int ownSide, int target) {
+  if (!IsValidHex(hex)) return false;
+  const combatStack* enemy = battle.hexes[hex].GetStack();
+  if (!enemy || enemy->side == ownSide) return false;
+  FlagTargetHex(battle, enemy->hex, distance);
+  if (isTwoHex(*enemy)) FlagTargetHex(battle, enemy->GetSecondHex(), distance);
   return hex == target;
 }
 
-bool pathFinder::BuildCombatPath(battleStack& stack, int startHex, int bestHex, int target) {
-  if (!IsBattleHex(target)) return false;
+bool pathFinder::BuildCombatPath(const combatStack& stack, int startHex, int bestHex, int target) {
+  if (!IsValidHex(target)) return false;
   if (stack.HasTargetStack() ? route.empty() : bestHex != target) return false;
   // Each step goes back towards the start; a hex chain longer than the
   // field cannot come from one search.
   int hex = bestHex;
-  for (int steps = 0; hex != startHex && IsBattleHex(hex) && steps < kHexCount; ++steps) {
+  for (int steps = 0; hex != startHex && IsValidHex(hex) && steps < kHexCount; ++steps) {
     searchRecord& record = records[hex];
     route.push_back(&record);
     hex = stack.GetAdjacentHex(hex, GetOppositeDirection(record.direction));
@@ -107,8 +111,10 @@ bool pathFinder::BuildCombatPath(battleStack& stack, int startHex, int bestHex, 
   return !route.empty();
 }
 
-bool pathFinder::SearchCombatHexes(battleField& field, battleStack& stack, int ownSide, int targetHex, bool unlimited,
-                                   int maxDistance, int speed) {
+bool pathFinder::SearchCombatHexes(combatStack& stack, int ownSide, int targetHex, bool unlimited, int maxDistance,
+                                   int speed) {
+  if (!gCombatManager) return false;
+  combatManager& battle = *gCombatManager;
   if (unlimited) {
     maxDistance = speed = kUnlimitedBattleDistance;
   } else {
@@ -116,7 +122,7 @@ bool pathFinder::SearchCombatHexes(battleField& field, battleStack& stack, int o
     if (speed == 0 || stack.CannotMove()) maxDistance = 0;
   }
   if (records.size() < kHexCount || combatReach.size() != kHexCount) AllocateMapArrays();
-  FindCombatStopHexes(field, stack);
+  FindCombatStopHexes(battle, stack);
   int bestDistance = kNoBestDistance;
   int bestHex = -1;
   route.clear();
@@ -124,14 +130,14 @@ bool pathFinder::SearchCombatHexes(battleField& field, battleStack& stack, int o
   std::fill(records.begin(), records.begin() + kHexCount, searchRecord{});
 
   const bool twoHex = isTwoHex(stack);
-  const bool hasTarget = IsBattleHex(targetHex);
+  const bool hasTarget = IsValidHex(targetHex);
   // A stop hex takes the rest of the turn to enter.
   auto stepCost = [&](int distance, int hex) {
     const bool stop = isStopHex(hex) || (twoHex && isStopHex(besideInFacing(stack, hex)));
     return stop && speed > 0 ? speed - distance % speed : 1;
   };
 
-  RelaxCombatHex(stack.Hex(), stack.FacesRight() ? 1 : 4, 0, 0, maxDistance);
+  RelaxCombatHex(stack.hex, stack.FacesRight() ? 1 : 4, 0, 0, maxDistance);
   bool attackFound = false;
   while (!openList.empty() && !attackFound) {
     const openEntry entry = openList.pop();
@@ -139,7 +145,7 @@ bool pathFinder::SearchCombatHexes(battleField& field, battleStack& stack, int o
     const int distance = entry.cost();
     if (distance > maxDistance) continue;
     if (hasTarget && entry.passOver == 0) {
-      const int d = field.GetHexDistance(hex, targetHex);
+      const int d = GetHexDistance(hex, targetHex);
       if (d < bestDistance) {
         bestHex = hex;
         bestDistance = d;
@@ -149,15 +155,15 @@ bool pathFinder::SearchCombatHexes(battleField& field, battleStack& stack, int o
     const bool fromStop = isStopHex(hex) || (twoHex && isStopHex(besideInFacing(stack, hex)));
     for (int direction = 0; direction < 6 && !attackFound; ++direction) {
       const int next = stack.GetAdjacentHex(hex, direction);
-      if (!IsBattleHex(next)) continue;
+      if (!IsValidHex(next)) continue;
       if (stack.CanOccupyHex(next, false, nullptr)) {
         RelaxCombatHex(next, direction, distance + stepCost(distance, next), 0, maxDistance);
         continue;
       }
       const int attackDistance = distance + (isStopHex(hex) ? speed : 0);
       if (!(maxDistance <= speed && fromStop) && attackDistance <= maxDistance) {
-        bool hit = FlagEnemyAtHex(field, next, attackDistance, ownSide, targetHex);
-        if (twoHex && FlagEnemyAtHex(field, besideInFacing(stack, next), attackDistance, ownSide, targetHex)) {
+        bool hit = FlagEnemyAtHex(battle, next, attackDistance, ownSide, targetHex);
+        if (twoHex && FlagEnemyAtHex(battle, besideInFacing(stack, next), attackDistance, ownSide, targetHex)) {
           hit = true;
         }
         if (hit) {
@@ -179,15 +185,16 @@ bool pathFinder::SearchCombatHexes(battleField& field, battleStack& stack, int o
       }
     }
   }
-  return BuildCombatPath(stack, stack.Hex(), bestHex, targetHex);
+  return BuildCombatPath(stack, stack.hex, bestHex, targetHex);
 }
 
-void pathFinder::MarkCombatReachable(battleField& field, battleStack& stack, int ownSide, int maxDistance,
-                                     bool unlimited, int speed) {
+void pathFinder::MarkCombatReachable(combatStack& stack, int ownSide, int maxDistance, bool unlimited, int speed) {
+  if (!gCombatManager) return;
+  combatManager& battle = *gCombatManager;
   if (records.size() < kHexCount || combatReach.size() != kHexCount) AllocateMapArrays();
-  for (int hex = 0; hex < kHexCount; ++hex) {
-    field.SetReachable(hex, false);
-    field.SetReachableFront(hex, false);
+  for (combatHex& cell : battle.hexes) {
+    cell.reachable = 0;
+    cell.reachableFront = 0;
   }
   if (unlimited) {
     maxDistance = speed = kUnlimitedBattleDistance;
@@ -195,51 +202,53 @@ void pathFinder::MarkCombatReachable(battleField& field, battleStack& stack, int
     if (speed < 0) speed = stack.GetSpeed();
     if (stack.CannotMove()) maxDistance = 0;
   }
-  SearchCombatHexes(field, stack, ownSide, -1, unlimited, maxDistance, speed);
-  const bool twoHexBody = isTwoHex(stack) && !stack.TestFlags(battleStack::kImmobile);
+  SearchCombatHexes(stack, ownSide, -1, unlimited, maxDistance, speed);
+  const bool twoHexBody = isTwoHex(stack) && !stack.TestFlags(kStackWarMachine);
   for (int hex = 0; hex < kHexCount; ++hex) {
     const searchRecord& record = records[hex];
     if (!record.Has(searchRecord::kReached) || record.movementUsed > speed || record.passOver != 0) continue;
-    if (unlimited && field.IsBeyondPlacementZone(ownSide, hex)) continue;
-    field.SetReachable(hex, true);
+    if (unlimited && battle.IsBeyondPlacementZone(ownSide, hex)) continue;
+    setReachable(battle, hex, true);
     if (!twoHexBody) continue;
     const int body = hex + (stack.FacesRight() ? 1 : -1);
-    if (!IsBattleHex(body) || IsEdgeColumn(body)) continue;
-    if (unlimited && field.IsBeyondPlacementZone(ownSide, body)) {
-      field.SetReachable(hex, false);
+    if (!IsValidHex(body) || IsEdgeColumnHex(body)) continue;
+    if (unlimited && battle.IsBeyondPlacementZone(ownSide, body)) {
+      setReachable(battle, hex, false);
     } else {
-      field.SetReachableFront(body, true);
+      battle.hexes[body].reachableFront = 1;
     }
   }
   if (unlimited) {
     // Placing stacks is no attack: an enemy the search found next to the
     // zone is no target.
     for (int hex = 0; hex < kHexCount; ++hex) {
-      if (field.IsBeyondPlacementZone(ownSide, hex)) field.SetReachable(hex, false);
+      if (battle.IsBeyondPlacementZone(ownSide, hex)) setReachable(battle, hex, false);
     }
     return;
   }
-  if (stack.CreatureType() == kNonShootingMachine || !stack.CanShoot(nullptr)) return;
+  if (stack.creatureType == kNonShootingMachine || !stack.CanShoot(nullptr)) return;
   // A berserk stack (no side of its own) may shoot at any stack.
   for (int side = 0; side < 2; ++side) {
     if (side == ownSide) continue;
-    for (int i = 0; i < field.StackCount(side); ++i) {
-      battleStack* other = field.Stack(side, i);
-      if (!other || other == &stack || other->IsGone()) continue;
-      if (IsBattleHex(other->Hex())) field.SetReachable(other->Hex(), true);
-      if (isTwoHex(*other) && IsBattleHex(other->GetSecondHex())) field.SetReachable(other->GetSecondHex(), true);
+    for (int i = 0; i < battle.stackCount[side] && i < kStacksPerSide; ++i) {
+      const combatStack* other = &battle.stacks[side][i];
+      if (other == &stack || other->IsGone()) continue;
+      if (IsValidHex(other->hex)) setReachable(battle, other->hex, true);
+      if (isTwoHex(*other) && IsValidHex(other->GetSecondHex())) setReachable(battle, other->GetSecondHex(), true);
     }
   }
 }
 
-void pathFinder::MarkCombatTargets(battleField& field, battleStack& stack, int side) {
+void pathFinder::MarkCombatTargets(combatStack& stack, int side) {
+  if (!gCombatManager) return;
+  combatManager& battle = *gCombatManager;
   if (records.size() < kHexCount || combatReach.size() != kHexCount) AllocateMapArrays();
   for (int hex = 0; hex < kHexCount; ++hex) {
     searchRecord& record = records[hex];
     record = searchRecord{};
-    const bool target = !IsEdgeColumn(hex) && stack.CanOccupyHex(hex, false, nullptr) &&
-                        field.CanTeleportStackTo(stack, hex);
-    field.SetReachable(hex, target);
+    const bool target = !IsEdgeColumnHex(hex) && stack.CanOccupyHex(hex, false, nullptr) &&
+                        battle.CanTeleportStackTo(stack, hex);
+    setReachable(battle, hex, target);
     if (!target) continue;
     record.position = mapPoint::Pack(hex, 0, 0);
     record.movementUsed = 1;
@@ -247,24 +256,24 @@ void pathFinder::MarkCombatTargets(battleField& field, battleStack& stack, int s
   }
   for (int otherSide = 0; otherSide < 2; ++otherSide) {
     if (otherSide == side) continue;
-    for (int i = 0; i < field.StackCount(otherSide); ++i) {
-      battleStack* other = field.Stack(otherSide, i);
-      if (!other || other == &stack || other->IsGone()) continue;
+    for (int i = 0; i < battle.stackCount[otherSide] && i < kStacksPerSide; ++i) {
+      const combatStack* other = &battle.stacks[otherSide][i];
+      if (other == &stack || other->IsGone()) continue;
       const int directions = isTwoHex(*other) ? 8 : 6;
       for (int direction = 0; direction < directions; ++direction) {
-        const int next = other->GetAdjacentHexOfBody(other->Hex(), direction);
-        if (!IsBattleHex(next) || !records[next].Has(searchRecord::kReached)) continue;
-        FlagTargetHex(field, other->Hex(), 1);
-        if (isTwoHex(*other)) FlagTargetHex(field, other->GetSecondHex(), 1);
+        const int next = other->GetAdjacentHexOfBody(other->hex, direction);
+        if (!IsValidHex(next) || !records[next].Has(searchRecord::kReached)) continue;
+        FlagTargetHex(battle, other->hex, 1);
+        if (isTwoHex(*other)) FlagTargetHex(battle, other->GetSecondHex(), 1);
         break;
       }
     }
   }
 }
 
-int pathFinder::TurnsToReachHex(battleStack& stack, int hex) const {
+int pathFinder::TurnsToReachHex(const combatStack& stack, int hex) const {
   const int speed = stack.GetSpeed();
-  if (speed <= 0 || !IsBattleHex(hex) || records.size() < kHexCount) return kNeverReached;
+  if (speed <= 0 || !IsValidHex(hex) || records.size() < kHexCount) return kNeverReached;
   const int distance = records[hex].movementUsed;
   return std::max(1, (speed + distance - 1) / speed);
 }

@@ -189,6 +189,9 @@ struct hero {
   int GetMorale(const hero* enemy, bool noMorale, bool limit) const;
   int GetLuck(const hero* enemy, bool noLuck, bool limit) const;
   std::string GetMoraleText() const;
+  // What the hero's spell specialty adds to the spell's base value against
+  // a creature of the level 0-6.
+  int GetSpellSpecialtyBonus(int spell, int targetLevel, int base) const;
   std::string GetLuckText() const;
 
   // The secondary skills (hero_skills.cpp). A hero knows at most 8 of the

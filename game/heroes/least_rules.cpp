@@ -10,6 +10,14 @@
 int hero::GetMorale(const hero*, bool, bool) const { return 0; }
 int hero::GetLuck(const hero*, bool, bool) const { return 0; }
 
+// An army's own morale and luck in battle: neutral until their sources are
+// counted.
+int armyGroup::GetMorale(const hero*, const town*, const hero*, const armyGroup*, bool) const { return 0; }
+int armyGroup::GetLuck(const hero*, const town*, const hero*, const armyGroup*, bool) const { return 0; }
+
+// No spell specialty adds anything yet.
+int hero::GetSpellSpecialtyBonus(int, int, int) const { return 0; }
+
 // No modifier to explain yet.
 std::string hero::GetMoraleText() const { return {}; }
 std::string hero::GetLuckText() const { return {}; }

@@ -8,6 +8,8 @@
 namespace {
 AdditiveRandom gGenerator;
 int gLastSeed = 0;
+AdditiveRandom gLocalGenerator;
+bool gLocalSeeded = false;
 
 // a + value mod (b - a + 1), in 64 bits so that a range as wide as int
 // neither overflows nor goes negative.
@@ -28,6 +30,15 @@ int RandomInRangeNetSafe(int a, int b) {
   if (!gNetworkHooks.gameActive || !gNetworkHooks.gameActive()) return RandomInRange(a, b);
   if (b <= a) return a;
   return inRange(a, b, static_cast<uint32_t>(GetTickCount()));
+}
+
+int LocalRandomInRange(int a, int b) {
+  if (!gLocalSeeded) {
+    gLocalGenerator.seed(static_cast<uint32_t>(GetTickCount()));
+    gLocalSeeded = true;
+  }
+  if (b <= a) return a;
+  return inRange(a, b, static_cast<uint64_t>(gLocalGenerator.next()));
 }
 
 void SeedRandom(int seed) {

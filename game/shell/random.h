@@ -14,6 +14,11 @@ int RandomBetween(int a, int b);
 // In a network game, a value from the clock instead, so that the shared
 // sequence does not advance; otherwise RandomInRange.
 int RandomInRangeNetSafe(int a, int b);
+// A second generator of the same kind, local to this machine and seeded
+// from the clock, for rolls whose number depends on timing or on what this
+// machine shows (sounds, music, idle animations): they never move the
+// shared sequence that every machine of a game must follow.
+int LocalRandomInRange(int a, int b);
 // Reseeds the generator and remembers the seed.
 void SeedRandom(int seed);
 // The seed given to the last SeedRandom.

@@ -6,6 +6,7 @@
 #include "game/adventure/adventure_texts.h"
 #include "game/adventure/path_finder.h"
 #include "game/adventure/visit_texts.h"
+#include "game/combat/combat_manager.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_bank_table.h"
 #include "game/heroes/creature_table.h"
@@ -146,6 +147,7 @@ void CreateManagers() {
   gGame = new game;
   gAdvManager = new advManager;
   ConnectAdventureManager();
+  gCombatManager = new combatManager;
   gPathFinder = new pathFinder;
   // A new map size drops the path finder's records; hero rules cost a step
   // as the path finder does.
@@ -206,6 +208,8 @@ void DestroyManagers() {
   gStateGameHooks.cellMoveCost = nullptr;
   delete gPathFinder;
   gPathFinder = nullptr;
+  delete gCombatManager;
+  gCombatManager = nullptr;
   DisconnectAdventureManager();
   delete gAdvManager;
   gAdvManager = nullptr;

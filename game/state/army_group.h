@@ -11,6 +11,8 @@
 
 class ByteReader;
 class ByteWriter;
+struct hero;
+struct town;
 
 struct armyGroup {
   static constexpr int kSlots = 7;
@@ -74,6 +76,12 @@ struct armyGroup {
   // before the first of them passed over; -1 when there is none or they
   // differ, or a neutral stack follows one.
   int GetCommonNativeTerrain() const;
+
+  // The army's morale and luck in battle under its hero (or none), in its
+  // town (or none), against the enemy hero and army; noClamp keeps values
+  // beyond -3..3.
+  int GetMorale(const hero* h, const town* t, const hero* enemy, const armyGroup* enemyArmy, bool noClamp) const;
+  int GetLuck(const hero* h, const town* t, const hero* enemy, const armyGroup* enemyArmy, bool noClamp) const;
 
   // The seven types, then the seven counts, as little-endian int32; read
   // is false on a short read.

@@ -30,6 +30,10 @@ const Effect kMainEffects[] = {
     {"horse00", 200, 180, 60}, {"horse01", 210, 190, 60}, {"horse02", 220, 200, 60}, {"horse03", 230, 210, 60},
     {"horse04", 240, 220, 60}, {"horse05", 250, 230, 60}, {"horse06", 260, 240, 60}, {"horse07", 270, 250, 60},
     {"horse08", 280, 260, 60}, {"horse09", 290, 270, 60}, {"horse10", 300, 280, 60},
+    // The fanfares that open a shown battle.
+    {"battle00", 392, 523, 120}, {"battle01", 440, 587, 120}, {"battle02", 494, 659, 120},
+    {"battle03", 523, 698, 120}, {"battle04", 587, 784, 120}, {"battle05", 659, 880, 120},
+    {"battle06", 698, 932, 120}, {"battle07", 784, 1047, 120},
     // The map objects' visit sounds, a guarded mine's flag, and the fades of
     // an object taken off the map.
     {"Mystery", 350, 420, 150}, {"Nomad", 300, 360, 150}, {"Treasure", 700, 1100, 150},
@@ -42,6 +46,9 @@ const Effect kMainEffects[] = {
     {"flagmine", 600, 700, 120}, {"killfade", 500, 120, 200}, {"pickup02", 800, 1000, 80},
     {"pickup03", 820, 1020, 80}, {"pickup04", 840, 1040, 80}, {"pickup05", 860, 1060, 80},
     {"pickup06", 880, 1080, 80}, {"pickup07", 900, 1100, 80},
+    // Morale, mana drain and healing in battle.
+    {"GoodMrle", 523, 1047, 150}, {"BadMrle", 523, 262, 150}, {"ManaDrai", 880, 220, 150},
+    {"Regener", 330, 660, 150},
 };
 const Effect kCdEffects[] = {{"cdintro", 262, 524, 300}};
 

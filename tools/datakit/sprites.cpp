@@ -3,6 +3,7 @@
 // river and road tiles, map objects, and creature, hero and combat-hero
 // placeholders with every group of their types. The frames are
 // placeholder art in all four compression kinds.
+#include "game/combat/hero_combat_sprites.h"
 #include "game/resources/def_entry.h"
 #include "game/resources/sprite.h"
 #include "game/resources/sprite_frame.h"
@@ -503,6 +504,15 @@ void addSprites(Kit&) {
   }
   addSprite("hplace01.def", {kSpriteHero, 96, 64, 3, groupsOf(kSpriteHero, 2)}, blobShape);
   addSprite("chplace1.def", {kSpriteCombatHero, 96, 96, 1, groupsOf(kSpriteCombatHero, 3)}, blobShape);
+
+  // The battlefield's hero figures (standing, idle, casting poses in
+  // groups 1-4) and the two sides' flags.
+  for (const heroCombatSprite& figure : gHeroCombatSprites) {
+    addSprite(figure.spriteName, {kSpriteCombatHero, 150, 175, 1, {0, 4, 4, 4, figure.castingFrames}}, blobShape,
+              stemOf(figure.spriteName));
+  }
+  addSprite("CmFlagL.def", {kSpriteCombatHero, 30, 40, 1, {4}}, wholeShape, "L");
+  addSprite("CmFlagR.def", {kSpriteCombatHero, 30, 40, 1, {4}}, wholeShape, "R");
 }
 DATAKIT_STEP(130, addSprites);
 

@@ -1,0 +1,251 @@
+// Carrying out a combat action: the one routine every decision of a
+// battle goes through, the move-and-strike with the strike-and-return of
+// some creatures, the first-aid tent's heal, and the actions that arrive
+// from the other machine of a network battle.
+#include "game/combat/combat_hooks.h"
+#include "game/combat/combat_manager.h"
+#include "game/heroes/hero_record.h"
+#include "game/resources/text_tables.h"
+#include "game/shell/format.h"
+#include "game/shell/random.h"
+#include "game/shell/seam.h"
+#include "game/shell/termination.h"
+#include "game/shell/timing.h"
+#include "game/state/game.h"
+#include "game/ui/requester.h"
+#include "game/ui/window_manager.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// An artifact that forbids both sides to flee or surrender.
+constexpr int kArtifactNoEscape = 125;
+constexpr int kGold = 6;
+constexpr int kFirstAidBase = 25;
+// Creatures that walk back to where they stood after striking.
+constexpr int kReturningCreatureA = 72;
+constexpr int kReturningCreatureB = 73;
+
+bool isPlayer(int index) { return index >= 0 && index < 8; }
+
+}  // namespace
+
+int combatManager::ExecuteAction(uiEvent* event) {
+  busy = 1;
+  // An action that names no kind or a hex off the field is no action at
+  // all: the same stack chooses again.
+  if (!IsActionAcceptable(action)) action.Clear();
+  std::fill(std::begin(shadowMarks), std::end(shadowMarks), 0);
+  if (action.IsPending() && thisMachineActs && gBattleNetHooks.sendAction &&
+      CallHook(gBattleNetHooks.isTwoHumanNetworkBattle, false)) {
+    const int seed = GetTickCount();
+    SeedRandom(seed);
+    if (!gBattleNetHooks.sendAction(action, seed, gBattlePlayers[1 - controllingSide])) {
+      TerminateGame("The battle's action could not be sent to the other player.");
+    }
+  }
+  if (CheckBattleEnd(event)) {
+    busy = 0;
+    UpdatePointerForTurn();
+    return kEventAct;
+  }
+  combatStack* stack = GetActiveStack();
+  const int kind = stack ? action.kind : kActionNone;
+  const int side = controllingSide;
+  bool turnEnds = true;
+  auto done = [&] { stack->creature.flags |= kStackHadTurn; };
+  auto noEscape = [&] {
+    return (heroes[0] && heroes[0]->IsWearingArtifact(kArtifactNoEscape)) ||
+           (heroes[1] && heroes[1]->IsWearingArtifact(kArtifactNoEscape));
+  };
+  auto refuse = [&](int entry) {
+    const hero* h = heroes[side];
+    const std::string text = FormatString(GetGeneralText(entry), h ? h->name : "");
+    if (gWindowManager) ShowRequester(text.c_str(), kRequesterOk);
+  };
+  switch (kind) {
+    case kActionHeroSpell:
+      actionTakenThisRound = 1;
+      ResetStackAnimations();
+      CastSpell(action.a, action.b, action.c);
+      turnEnds = stack->count <= 0;
+      break;
+    case kActionMove:
+      actionTakenThisRound = 1;
+      ResetStackAnimations();
+      stack->MoveTo(action.b, false);
+      stack->hexesWalked = 0;
+      done();
+      if (!CheckBattleEnd(event)) TryGoodMorale(stack->side, stack->index);
+      break;
+    case kActionDefend:
+      if (!stack->TestFlags(kStackHadTurn | kStackDefending)) {
+        done();
+        if (placementPhase || stack->TestFlags(kStackWarMachine)) {
+          stack->defendBonus = 0;
+        } else {
+          stack->creature.flags |= kStackDefending;
+          stack->defendBonus = std::max(1, stack->creature.defence / 5);
+          ShowStatus(StackText(stack->count == 1 ? 121 : 122, *stack));
+          stack->creature.defence += stack->defendBonus;
+        }
+      }
+      stack->CheckHexEffects(false);
+      break;
+    case kActionRetreat:
+      turnEnds = false;
+      if (noEscape()) {
+        refuse(341);
+        break;
+      }
+      actionTakenThisRound = 1;
+      retreated[side] = 1;
+      break;
+    case kActionSurrender:
+      turnEnds = false;
+      if (noEscape()) {
+        refuse(342);
+        break;
+      }
+      actionTakenThisRound = 1;
+      surrendered[side] = 1;
+      if (gGame && isPlayer(owner[side]) && isPlayer(owner[1 - side])) {
+        gGame->players[owner[side]].resources[kGold] -= action.a;
+        gGame->players[owner[1 - side]].resources[kGold] += action.a;
+      }
+      break;
+    case kActionMoveAndMelee:
+      actionTakenThisRound = 1;
+      if (MoveAndAttack(event)) {
+        action.Clear();
+        return kEventAct;
+      }
+      break;
+    case kActionShoot:
+      actionTakenThisRound = 1;
+      ResetStackAnimations();
+      stack->AttackHex(action.b, true);
+      done();
+      if (!CheckBattleEnd(event)) {
+        TryGoodMorale(stack->side, stack->index);
+        stack->CheckHexEffects(false);
+      }
+      break;
+    case kActionWait:
+      stack->creature.flags |= kStackWaiting;
+      if (!placementPhase) ShowStatus(StackText(stack->count == 1 ? 137 : 138, *stack));
+      stack->CheckHexEffects(false);
+      break;
+    case kActionWallAttack:
+    case kActionSpecialAbility:
+      ResetStackAnimations();
+      actionTakenThisRound = 1;
+      if (kind == kActionWallAttack) {
+        stack->AttackWalls(action.b);
+      } else {
+        stack->UseSpecialAbility(action.b);
+      }
+      done();
+      TryGoodMorale(stack->side, stack->index);
+      break;
+    case kActionFirstAid:
+      FirstAidHeal(*stack);
+      break;
+    case kActionSkip:
+      done();
+      break;
+    default:
+      turnEnds = false;
+      break;
+  }
+  switch (kind) {
+    case kActionHeroSpell:
+    case kActionMove:
+    case kActionRetreat:
+    case kActionSurrender:
+    case kActionShoot:
+    case kActionWallAttack:
+    case kActionSpecialAbility:
+      ScheduleIdleAnimations();
+      break;
+    default:
+      break;
+  }
+  action.Clear();
+  if (CheckBattleEnd(event)) {
+    busy = 0;
+    UpdatePointerForTurn();
+    return kEventAct;
+  }
+  RaiseDrawbridgeIfClear();
+  if (turnEnds) AdvanceTurn();
+  HighlightActiveStack();
+  ApplyLuckAndMorale();
+  busy = 0;
+  UpdatePointerForTurn();
+  return kEventTaken;
+}
+
+bool combatManager::MoveAndAttack(uiEvent* event) {
+  combatStack& stack = *GetActiveStack();
+  const int facing = stack.facing;
+  const int startHex = stack.hex;
+  const bool wasGone = stack.IsGone();
+  ResetStackAnimations();
+  stack.hexesWalked = 0;
+  const int from = action.a;
+  const int target = action.b;
+  if (from == -1 || from == startHex) {
+    stack.CheckHexEffects(false);
+    if (stack.count > 0) stack.AttackHex(target, false);
+  } else if (stack.MoveTo(from, false) && stack.count > 0) {
+    stack.AttackHex(target, false);
+  }
+  stack.creature.flags |= kStackHadTurn;
+  stack.hexesWalked = 0;
+  const bool returns = stack.creatureType == kReturningCreatureA || stack.creatureType == kReturningCreatureB;
+  if (from != -1 && stack.hex != startHex && returns && !wasGone && stack.count > 0 &&
+      !stack.HasSpell(kSpellStoneGaze) && !stack.HasSpell(kSpellBindingRoots) && !stack.HasSpell(kSpellParalysis)) {
+    stack.MoveTo(startHex, false);
+  }
+  if (stack.facing != facing && stack.count > 0) {
+    stack.PrepareRedraw();
+    stack.TurnAround(true);
+  }
+  if (CheckBattleEnd(event)) {
+    busy = 0;
+    UpdatePointerForTurn();
+    return true;
+  }
+  TryGoodMorale(stack.side, stack.index);
+  ScheduleIdleAnimations();
+  return false;
+}
+
+void combatManager::FirstAidHeal(combatStack& tent) {
+  if (!IsValidHex(action.b)) return;
+  combatStack* patient = hexes[action.b].GetStack();
+  if (!patient) return;
+  const hero* h = tent.GetControllingHero();
+  const long double factor = h ? h->GetFirstAidFactor() : 1.0L;
+  const int limit = static_cast<int>(factor * kFirstAidBase);
+  const int heal = std::min(RandomBetween(1, limit), std::max(0, patient->damageOnTop));
+  patient->damageOnTop -= heal;
+  tent.creature.flags |= kStackHadTurn;
+  if (IsBattleHidden()) return;
+  const char* tentName = CreatureName(tent.creatureType, tent.count != 1);
+  const char* patientName = CreatureName(patient->creatureType, patient->count != 1);
+  PlayStackNotice("Regener.wav", FormatString(GetGeneralText(415), tentName ? tentName : "",
+                                              patientName ? patientName : "", heal));
+}
+
+void combatManager::ReceiveAction(const combatAction& received, int seed) {
+  action = received;
+  SeedRandom(seed);
+}
+
+bool combatManager::HandlePlayerDropInBattle(int netId, uiEvent* event) {
+  return CallHook(gBattleNetHooks.playerDropped, false, *this, netId, event);
+}

@@ -1,0 +1,107 @@
+// The computer's decisions in a battle: what gCombatAiHooks answers once
+// the computer player fills it, and until then the battle's own least
+// choices, so that a battle between two computer sides still runs: no
+// spell is cast, nobody gives up, the towers aim at the first living
+// attacker, and a stack shoots, strikes or walks towards the nearest enemy.
+#include "game/combat/combat_hooks.h"
+#include "game/combat/combat_manager.h"
+#include "game/shell/seam.h"
+
+#include <climits>
+
+namespace {
+
+// The enemy nearest to the stack by hex distance; the lower side and
+// index on ties.
+combatStack* nearestEnemy(combatManager& battle, const combatStack& stack) {
+  combatStack* best = nullptr;
+  int bestDistance = INT_MAX;
+  for (auto& side : battle.stacks) {
+    for (combatStack& other : side) {
+      if (!other.IsInBattle() || !stack.IsEnemyOf(&other)) continue;
+      const int distance = GetHexDistance(stack.hex, other.hex);
+      if (distance < bestDistance) {
+        best = &other;
+        bestDistance = distance;
+      }
+    }
+  }
+  return best;
+}
+
+bool isBeside(const combatStack& stack, const combatStack& enemy) {
+  const combatManager& battle = *gCombatManager;
+  for (const int own : {stack.hex, stack.GetSecondHex()}) {
+    for (const int theirs : {enemy.hex, enemy.GetSecondHex()}) {
+      if (battle.AreHexesAdjacent(own, theirs)) return true;
+    }
+  }
+  return false;
+}
+
+void chooseLeastStackAction(combatManager& battle) {
+  combatStack* stack = battle.GetActiveStack();
+  combatStack* enemy = stack ? nearestEnemy(battle, *stack) : nullptr;
+  if (!enemy || stack->TestFlags(kStackWarMachine) || stack->GetSpeed() <= 0) {
+    if (enemy && stack->CanShoot(enemy)) {
+      battle.action.Set(kActionShoot, -1, enemy->hex);
+    } else {
+      battle.action.Set(kActionDefend, -1, -1);
+    }
+    return;
+  }
+  if (!battle.placementPhase) {
+    if (stack->CanShoot(enemy)) {
+      battle.action.Set(kActionShoot, -1, enemy->hex);
+      return;
+    }
+    if (isBeside(*stack, *enemy)) {
+      battle.action.Set(kActionMoveAndMelee, -1, enemy->hex);
+      return;
+    }
+    for (int d = 0; d < 6; ++d) {
+      const int from = GetNeighbourHex(enemy->hex, d);
+      if (from >= 0 && stack->FindPath(from, false)) {
+        battle.action.Set(kActionMoveAndMelee, from, enemy->hex);
+        return;
+      }
+    }
+  }
+  int bestHex = -1;
+  int bestDistance = GetHexDistance(stack->hex, enemy->hex);
+  for (int hex = 0; hex < kBattleHexes; ++hex) {
+    const int distance = GetHexDistance(hex, enemy->hex);
+    if (distance >= bestDistance || hex == stack->hex) continue;
+    if (!stack->FindPath(hex, false)) continue;
+    bestHex = hex;
+    bestDistance = distance;
+  }
+  if (bestHex >= 0) {
+    battle.action.Set(kActionMove, -1, bestHex);
+  } else {
+    battle.action.Set(kActionDefend, -1, -1);
+  }
+}
+
+}  // namespace
+
+void combatManager::AIStackAction(int side) {
+  if (gCombatAiHooks.stackAction) {
+    gCombatAiHooks.stackAction(*this, side);
+    return;
+  }
+  chooseLeastStackAction(*this);
+}
+
+void combatManager::AICastSpell() { CallHook(gCombatAiHooks.castSpell, *this); }
+
+bool combatManager::AIConsiderRetreat() { return CallHook(gCombatAiHooks.considerRetreat, false, *this); }
+
+int combatManager::AIChooseTarget(int side, int attack, int damage) {
+  if (gCombatAiHooks.chooseTarget) return gCombatAiHooks.chooseTarget(*this, side, attack, damage);
+  if (side < 0 || side >= kCombatSides) return -1;
+  for (int i = 0; i < kStacksPerSide; ++i) {
+    if (stacks[side][i].IsInBattle()) return i;
+  }
+  return -1;
+}

@@ -1,0 +1,402 @@
+// The combat manager: the one battle record of the program, created at
+// start-up and kept in gCombatManager. It holds the 187 hexes, the 2 x 21
+// creature stacks, the heroes and armies of both sides, the siege works and
+// the outcome; every combat rule reads and writes the battle through it.
+// SetupBattle prepares a battle from the adventure map; the manager list
+// then runs it in place of the adventure map (Open, Main, Close).
+#pragma once
+
+#include "game/combat/combat_action.h"
+#include "game/combat/combat_hex.h"
+#include "game/combat/combat_stack.h"
+#include "game/combat/hero_combat_sprites.h"
+#include "game/resources/sound_manager.h"
+#include "game/shell/base_manager.h"
+#include "game/state/map_point.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+class Bitmap16Bit;
+class Bitmap816;
+class CNetMsgHandlerPause;
+class CSprite;
+class TCombatWindow;
+struct armyGroup;
+struct hero;
+struct mapCell;
+struct town;
+
+inline constexpr int kCombatSides = 2;
+inline constexpr int kStacksPerSide = 21;
+// Stacks 0-19 hold creatures, war machines and added stacks.
+inline constexpr int kCreatureStacksPerSide = 20;
+inline constexpr int kSiegePieces = 18;
+inline constexpr int kSiegePiecePictures = 5;
+inline constexpr int kArrowTowers = 3;
+// Battle terrains 0-7 as on the map, 8 the deck of a ship.
+inline constexpr int kBattleTerrainShore = 1;
+inline constexpr int kBattleTerrainUnderground = 6;
+inline constexpr int kBattleTerrainShip = 8;
+inline constexpr int kSecondarySkillTactics = 19;
+// Bits of hero::armyOptions combat reads.
+inline constexpr uint8_t kHeroTightFormation = 0x01;
+inline constexpr uint8_t kHeroTacticsPlacement = 0x02;
+
+// The hexes of a siege's wall, moat and second moat line, per row.
+extern const int gWallHexByRow[kBattleRows];
+extern const int gMoatHexByRow[kBattleRows];
+extern const int gOuterMoatHexByRow[kBattleRows];
+
+// A retreat or a surrender ended the last battle.
+extern uint8_t gLastBattleRetreat;
+extern uint8_t gLastBattleSurrender;
+// The sprite memory a battle may keep loaded, in kilobytes.
+extern int gSpriteMemoryBudget;
+
+// The player (colour 0-7) who plays each side of a network battle; the
+// adventure map fills it before the battle.
+extern int32_t gBattlePlayers[2];
+
+// The factor by which tower damage and the computer's damage estimates
+// are multiplied: neutral, 1.0 for every pair of values.
+double GetAttackDefenseFactor(int attack, int defence);
+
+// The factor of the combat speed setting 0-2 by which animation times are
+// multiplied: 1.0, 0.63, 0.4.
+double CombatSpeedFactor(int setting);
+
+// The point lies on the battlefield's view (above the window's panel).
+bool IsPointInCombatView(int x, int y);
+
+// The background of an open battlefield of the terrain 0-7 with the site's
+// look 0-2 (values outside are held to those ranges).
+const char* TerrainBackgroundName(int terrain, int variant);
+
+// The record of a hero by its class's faction and its sprite variant; null
+// for a hero outside the tables.
+const heroCombatSprite* GetHeroCombatSprite(const hero& h);
+
+// One obstacle on the field (terrain obstacles, mines and spell features);
+// removal empties an entry, so indexes stay valid for the battle.
+struct obstacleKind;
+struct obstacleEntry {
+  CSprite* sprite = nullptr;
+  const obstacleKind* kind = nullptr;
+  uint8_t hex = 0;
+  uint8_t ownerSide = 255;
+  uint8_t revealed = 1;
+  int32_t damage = 0;
+  int32_t roundsLeft = 0;
+  int32_t expiryEffect = -1;
+};
+
+// An arrow tower of a siege: keep, lower tower, upper tower.
+struct arrowTower {
+  int32_t creatureType = -1;
+  CSprite* sprite = nullptr;
+  CSprite* arrowSprite = nullptr;
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t facing = 0;
+  int32_t animGroup = 2;
+  int32_t animFrame = 0;
+};
+
+// What the drawing code keeps per side about the hero figure.
+struct heroFigure {
+  int32_t animation[2] = {};
+  CSprite* sprite = nullptr;
+  CSprite* flagSprite = nullptr;
+  int32_t poseState = 0;
+  int32_t poseFrame = 0;
+  int32_t nextIdleTime = 0;
+  int32_t nextFlagTime = 0;
+};
+
+class combatManager : public baseManager {
+ public:
+  combatManager();
+  ~combatManager() override;
+
+  int Open(int argument) override;
+  void Close() override;
+  int Main(uiEvent* event) override;
+
+  // Prepares a battle at the position (x, y on the map seed the shared
+  // generator). attackerHero, defenderHero and t may be null;
+  // defenderOwner is a player index or -1; surround puts the defender
+  // around the attacker (creature banks).
+  void SetupBattle(mapPoint position, hero* attackerHero, armyGroup* attackerArmy, int defenderOwner, struct town* t,
+                   hero* defenderHero, armyGroup* defenderArmy, int x, int y, bool surround);
+  // The seed of a battle at (x, y).
+  static uint32_t BattleSeed(int x, int y);
+
+  // Parts of SetupBattle and Open.
+  void ChooseBattleTerrain();
+  void ChooseBackground();
+  void LoadBattleGraphics();
+  void ReleaseBattleGraphics();
+  void ResetBattleState();
+  void BuildNeighbourTable();
+  void SetupHexGeometry();
+  void PlaceArmies(bool surround);
+  void MarkNativeTerrainSides();
+  // The tactics placement phase, decided at Open.
+  void DecidePlacementPhase();
+  // The town's bonuses to the defending hero, taken back at the end of
+  // the battle from savedDefender.
+  void ApplyTownBonuses(hero& defender);
+  // The 90 siege-piece pictures of the town type (all null without a fort).
+  void LoadSiegePiecePictures();
+  void ReleaseSiegePiecePictures();
+
+  // Siege works and obstacles.
+  void SetupBattlefield();
+  void SetupTowers();
+  void ApplyLuckAndMorale();
+  void PlaceStackOnHexes(combatStack& stack, int hex);
+  void RemoveStackFromHexes(combatStack& stack);
+  bool AreHexesAdjacent(int a, int b) const;
+  bool HasAdjacentEnemy(const combatStack& stack, int hex, const combatStack* excluded) const;
+  bool HasRangePenalty(const combatStack& shooter, const combatStack& target) const;
+  bool HasWallPenalty(int side, int from, int to) const;
+  bool MustLowerDrawbridgeFor(const combatStack& stack, int hex) const;
+  bool IsHexInMoat(int hex, int* moatRow) const;
+  bool IsHexBlocked(int hex) const;
+  bool CanDefenderUseGate() const;
+
+  // Placement-phase zones and teleports, as the battle-hex reach asks.
+  bool IsBeyondPlacementZone(int side, int hex) const;
+  bool CanTeleportStackTo(const combatStack& stack, int hex) const;
+
+  // --- The turn loop ---
+  // Never in the tutorial; between two human players of a network game
+  // when both want quick combat; otherwise the quick-combat option.
+  bool IsBattleHidden() const;
+  // Activates the next stack of the round: good-morale turns, the
+  // catapult, the first pass by falling speed, the waiting pass by rising
+  // speed. False when the round is exhausted (or no stack is left to place).
+  bool SelectNextStack(bool rollBadMorale);
+  void ActivateStack(int side, int index);
+  void BeginStackTurn();
+  void StartNewRound();
+  // Good morale: true when the stack gets another turn this round. Bad
+  // morale: true when the stack loses its turn.
+  bool TryGoodMorale(int side, int index);
+  bool TryBadMorale(int side, int index);
+  void FireTowersIfDue();
+  void FireTower(int tower);
+  bool IsActiveStackAutomatic();
+  void RunComputerTurn();
+  // The war machines' own choices; true when they filled in the action.
+  bool AutoCatapultAction();
+  bool AutoFirstAidAction();
+  // Siege targets 0-7 (keep, walls, towers, gate).
+  bool IsSiegeTargetStanding(int target) const;
+  // Pointer, highlights and idle animations of a shown battle.
+  void UpdatePointerForTurn();
+  void HighlightActiveStack();
+  void ClearActiveHighlight(bool redraw);
+  void HighlightHoveredStack(int hex);
+  void PumpCombatIdle();
+  void ScheduleIdleAnimations();
+  void ResetStackAnimations();
+  // The interval of the idle pump by the combat speed setting, in ms.
+  static int IdleFrameInterval(int combatSpeed);
+  // thisMachineActs: 0 while a remote human chooses the active stack's
+  // action.
+  void DecideWhoActs();
+  // The side's stacks are chosen for by the computer (no local human).
+  bool IsSideAutomatic(int side) const;
+  // The next stack, or a new round and then the next stack.
+  void AdvanceTurn();
+
+  // --- Actions ---
+  // Carries out the pending action: 1 to go on, 2 when the battle ended.
+  int ExecuteAction(uiEvent* event);
+  // True when the battle ended during the strike.
+  bool MoveAndAttack(uiEvent* event);
+  void FirstAidHeal(combatStack& tent);
+  // The local player ends the placement phase (button 30722).
+  void EndPlacementPhase();
+  // The other machine ended it (message 1008).
+  void ReceiveEndOfPlacement();
+  bool HandlePlayerDropInBattle(int netId, uiEvent* event);
+  // A remote player's action, with the seed it was made with.
+  void ReceiveAction(const combatAction& received, int seed);
+
+  // --- What later rules fill in (least forms until then) ---
+  // The end of the battle: true (event turned into the end-of-battle
+  // event) when it has ended.
+  bool CheckBattleEnd(uiEvent* event);
+  int HandleHumanInput(uiEvent* event);
+  void CastSpell(int spell, int hex, int secondTarget);
+  void RaiseDrawbridgeIfClear();
+  void LowerDrawbridge();
+  int GetSurrenderCost(int side);
+  bool TriggerFireWall(combatStack& stack, int hex, bool moving);
+  bool TriggerLandMine(combatStack& stack, int hex, bool moving);
+  void RemoveObstacle(int entry);
+  // The combat window's status line.
+  void ShowStatus(const std::string& text);
+  // The computer's decisions (gCombatAiHooks, or the least forms).
+  void AIStackAction(int side);
+  void AICastSpell();
+  bool AIConsiderRetreat();
+  int AIChooseTarget(int side, int attack, int damage);
+  // What a shown battle shows of a regenerating or poisoned stack, and of
+  // a stack added to the field.
+  void ShowRegeneration(combatStack& stack);
+  void ShowPoisoning(combatStack& stack);
+  void RevealAddedStack(combatStack& stack);
+
+  // Battlefield operations.
+  int HexFromScreenPoint(int x, int y) const;
+  combatHex* GetHexAt(int column, int row);
+  obstacleEntry* GetHexObstacle(int hex);
+  combatStack* GetActiveStack();
+  combatStack* GetStack(int side, int index);
+  bool IsWaitingPass() const { return waitingPass != 0; }
+  void MarkStack(int side, int index);
+  bool IsStackMarked(const combatStack& stack) const;
+  void ClearHitMarkers();
+  void ClearHoverHighlight(bool redraw);
+  // The side that controls a stack (its own, the other while hypnotized).
+  int ControllingSide(const combatStack& stack) const { return stack.GetControllingSide(); }
+
+  void WriteBackArmy(int side);
+  // A new stack for the side on the hex, in the first empty record or one
+  // of a dead summoned stack; null when there is none or the hex is taken.
+  combatStack* AddStack(int side, int creature, int count, int hex, uint32_t extraFlags, bool animate);
+  void ReleaseStackResources();
+
+  CNetMsgHandlerPause* pauseScope = nullptr;
+  combatAction action;
+  uint8_t shownShadowMarks[kBattleHexes] = {};
+  uint8_t shadowMarks[kBattleHexes] = {};
+  combatHex hexes[kBattleHexes];
+  int32_t terrain = 0;
+  int32_t backgroundIndex = -1;
+  int32_t backgroundDirty = 0;
+  int32_t largeObstacleIndex = -1;
+  int32_t gateState = 0;
+  uint8_t hasMoat = 0;
+  uint8_t hasOuterMoat = 0;
+  Bitmap16Bit* cleanGrid = nullptr;
+  Bitmap16Bit* background = nullptr;
+  Bitmap16Bit* hoverSave = nullptr;
+  int32_t backgroundComposed = 0;
+  mapCell* battleCell = nullptr;
+  uint8_t magicGround = 0;
+  uint8_t cursedGround = 0;
+  uint8_t specialGround33 = 0;
+  uint8_t surroundBattle = 0;
+  uint8_t shipBattle = 0;
+  uint8_t beachBattle = 0;
+  struct town* town = nullptr;
+  hero* heroes[kCombatSides] = {};
+  int32_t spellPower[kCombatSides] = {};
+  uint8_t roundFlags[4][kCombatSides] = {};
+  heroFigure heroDrawing[kCombatSides];
+  int32_t heroDrawingWords[2] = {};
+  std::set<int> spoilSets[kCombatSides];
+  uint8_t spellMarks[kCombatSides][kCreatureStacksPerSide] = {};
+  uint8_t isHuman[kCombatSides] = {};
+  uint8_t isLocalHuman[kCombatSides] = {};
+  int32_t owner[kCombatSides] = {-1, -1};
+  int32_t heroCastThisRound[kCombatSides] = {};
+  int32_t stackCount[kCombatSides] = {};
+  armyGroup* armies[kCombatSides] = {};
+  combatStack stacks[kCombatSides][kStacksPerSide];
+  uint8_t nativeTerrainSide[kCombatSides] = {};
+  int32_t summonedElemental[kCombatSides] = {-1, -1};
+  uint8_t retreated[kCombatSides] = {};
+  uint8_t surrendered[kCombatSides] = {};
+  int32_t thisMachineActs = 0;
+  int32_t activeSide = 1;
+  int32_t activeStackIndex = 0;
+  int32_t controllingSide = 1;
+  int32_t autoCombat = 0;
+  uint8_t activeHighlightOn = 0;
+  int32_t activeHighlightHex = -1;
+  uint8_t hoverHighlightOn = 0;
+  int32_t hoverHighlightHex = -1;
+  int32_t hoveredHex = -1;
+  int32_t approachHex = -1;
+  int32_t cursorKind = -99;
+  int32_t hoverAction = 0;
+  uint8_t towersFired = 0;
+  CSprite* effectSprite = nullptr;
+  int32_t effectIndex = -1;
+  int32_t effectFrame = 0;
+  int32_t fortLevel = 0;
+  int32_t battleOver = 0;
+  TCombatWindow* combatWindow = nullptr;
+  int32_t windowReady = 0;
+  int32_t approachCursor[12] = {};
+  int32_t approachHexes[12] = {};
+  int32_t lastApproachCursor = 0;
+  uint8_t diedThisRound[kCombatSides][kCreatureStacksPerSide] = {};
+  uint8_t someoneDied = 0;
+  std::string backgroundName;
+  int16_t neighbours[kBattleHexes][6] = {};
+  uint8_t collectRect = 0;
+  int32_t partialRedraw = 0;
+  int32_t measureOnly = 0;
+  int32_t redrawRect[4] = {};
+  int32_t outcome = 3;
+  int32_t raisedCount = 0;
+  int32_t raisedType = -1;
+  Bitmap816* countBoxPicture = nullptr;
+  std::vector<obstacleEntry> obstacles;
+  uint8_t placementPhase = 0;
+  int32_t roundCounter = 0;
+  int32_t extraPlacementColumns = 0;
+  arrowTower towers[kArrowTowers];
+  uint8_t waitingPass = 0;
+  int32_t savedDefender[4] = {};
+  Bitmap816* piecePictures[kSiegePieces][kSiegePiecePictures] = {};
+  int32_t wallHitPoints[kSiegePieces] = {};
+  int32_t wallPictureState[kSiegePieces] = {};
+  mapPoint battlePosition;
+  Bitmap816* gridPicture = nullptr;
+  Bitmap816* shadowPicture = nullptr;
+  int32_t animationTick = 0;
+  uint8_t stackMarks[kCombatSides][kCreatureStacksPerSide] = {};
+  uint8_t heroMarks[kCombatSides][2] = {};
+  uint8_t towerMarks[kArrowTowers] = {};
+  uint8_t askBeforeFleeing = 1;
+  uint8_t actionTakenThisRound = 0;
+  // Set while an action is being carried out: the idle animations keep
+  // still.
+  uint8_t busy = 0;
+  // The automatic war machine's action was filled in this call of Main.
+  uint8_t automaticAction = 0;
+  int32_t nextFrameTime = 0;
+  int32_t idleAnimationTime[kCombatSides] = {};
+  int32_t stackIdleTime[kCombatSides][kStacksPerSide] = {};
+  // The price of the last surrender offered.
+  int32_t surrenderPrice = 0;
+
+ private:
+  // The parts of ending the placement phase every way shares.
+  void LeavePlacementPhase();
+  void SendEndOfPlacement();
+  // A shown battle's sample, with the status line's text, waited for.
+  void PlayStackNotice(const char* sampleName, const std::string& status);
+  // Formats the general text with the stack's singular or plural name.
+  std::string StackText(int entry, const combatStack& stack) const;
+
+ public:
+
+ private:
+  // The sample of a shown battle's opening, kept until it ends.
+  SampleHandle openingSample_;
+  // The display option switched off while the battle opens.
+  int32_t savedDisplayOption_ = 0;
+};
+
+extern combatManager* gCombatManager;

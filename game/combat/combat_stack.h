@@ -1,0 +1,289 @@
+// One creature stack in battle: an army slot of a hero, town, garrison or
+// monster, a war machine, or a stack added during the battle. A plain
+// record; the combat manager holds 2 x 21 of them and reuses them from
+// battle to battle, and the computer player builds its own to try moves.
+// Its queries read the battle through gCombatManager.
+#pragma once
+
+#include "game/heroes/creature_table.h"
+
+#include <cstdint>
+#include <vector>
+
+class CSprite;
+class sample;
+struct armyGroup;
+struct hero;
+struct town;
+
+// Creature flags of a stack: bits 0-20 come from the creature table, 21-30
+// are set during the battle.
+inline constexpr uint32_t kStackTwoHex = 1u << 0;
+inline constexpr uint32_t kStackFlies = 1u << 1;
+inline constexpr uint32_t kStackShoots = 1u << 2;
+inline constexpr uint32_t kStackBreath = 1u << 3;
+inline constexpr uint32_t kStackLiving = 1u << 4;
+inline constexpr uint32_t kStackAttacksWalls = 1u << 5;
+inline constexpr uint32_t kStackWarMachine = 1u << 6;
+inline constexpr uint32_t kStackSlayerClass1 = 1u << 7;
+inline constexpr uint32_t kStackSlayerClass2 = 1u << 8;
+inline constexpr uint32_t kStackSlayerClass3 = 1u << 9;
+inline constexpr uint32_t kStackNoMorale = 1u << 17;
+inline constexpr uint32_t kStackDead = 1u << 21;
+inline constexpr uint32_t kStackSummoned = 1u << 22;
+inline constexpr uint32_t kStackClone = 1u << 23;
+inline constexpr uint32_t kStackGoodMoralePending = 1u << 24;
+inline constexpr uint32_t kStackWaiting = 1u << 25;
+inline constexpr uint32_t kStackHadTurn = 1u << 26;
+inline constexpr uint32_t kStackDefending = 1u << 27;
+inline constexpr uint32_t kStackNoCorpse = 1u << 28;
+inline constexpr uint32_t kStackTintA = 1u << 29;
+inline constexpr uint32_t kStackTintB = 1u << 30;
+
+// Spell slots the stack rules read.
+inline constexpr int kStackSpells = 80;
+inline constexpr int kSpellPrecision = 44;
+inline constexpr int kSpellBloodlust = 43;
+inline constexpr int kSpellMirth = 49;
+inline constexpr int kSpellSorrow = 50;
+inline constexpr int kSpellFortune = 51;
+inline constexpr int kSpellMisfortune = 52;
+inline constexpr int kSpellSlow = 54;
+inline constexpr int kSpellSlayer = 55;
+inline constexpr int kSpellFrenzy = 56;
+inline constexpr int kSpellCounterstrike = 58;
+inline constexpr int kSpellHypnotize = 60;
+inline constexpr int kSpellForgetfulness = 61;
+inline constexpr int kSpellBerserk = 59;
+inline constexpr int kSpellBlindness = 62;
+inline constexpr int kSpellStoneGaze = 70;
+inline constexpr int kSpellBindingRoots = 72;
+inline constexpr int kSpellParalysis = 74;
+
+// War machines and the creatures with rules of their own here.
+inline constexpr int kCreatureCatapult = 118;
+inline constexpr int kCreatureBallista = 119;
+inline constexpr int kCreatureFirstAidTent = 120;
+inline constexpr int kCreatureAmmoCart = 121;
+
+class combatStack {
+ public:
+  static constexpr int kSounds = 8;
+
+  combatStack();
+
+  // Per-battle state cleared before a set-up.
+  void Reset();
+  // Fills the record from the creature table, the hero's skills, specialty
+  // and artifacts, and the battle's terrain (gCombatManager). A creature
+  // outside 0-121 leaves an empty record (type -1, count 0).
+  void Setup(int creature, int count, hero* h, int side, int index, int hex);
+  // Setup, then the stack is written into its hexes with its army slot.
+  void SetupOnField(int creature, int count, hero* h, int side, int index, int hex, int slot);
+  // Copies the creature's animation record and keeps its move time; the
+  // sprites and sounds come with the stack's drawing.
+  void LoadMedia();
+  // Gives back the sprites and samples.
+  void ReleaseMedia();
+
+  void ResetRetaliations();
+  int GetAttack(const combatStack* target, bool ranged) const;
+  int GetAttackBonus(const combatStack* target, bool ranged) const;
+  int GetDefense(const combatStack* attacker, bool ignoreWhenFrenzied) const;
+  int GetDefenseBonus() const;
+  int GetSpeed() const;
+  int GetTotalHitPoints(bool subtractPending) const;
+  void SetPendingDamage(int amount);
+  // Hit points per creature from baseHitPoints, poison and aging.
+  void RecomputeHitPoints();
+
+  // The side whose rules the stack follows: its own, or the other while
+  // hypnotized.
+  int GetControllingSide() const;
+  hero* GetControllingHero() const;
+  hero* GetOwnerHero() const;
+  bool IsEnemyOf(const combatStack* other) const;
+  bool TestFlags(uint32_t mask) const { return (creature.flags & mask) != 0; }
+  bool HasSpell(int spell) const { return spell >= 0 && spell < kStackSpells && spellDuration[spell] > 0; }
+  // Killed or gone from the battle.
+  bool IsGone() const { return TestFlags(kStackDead); }
+  // Held by binding roots: it may not leave its hex.
+  bool CannotMove() const { return HasSpell(kSpellBindingRoots); }
+  bool HasTargetStack() const { return targetSide >= 0 && targetIndex >= 0; }
+  bool FacesRight() const { return facing == 1; }
+
+  void SetupLuck(const hero* h, const armyGroup* army, const town* t, const hero* enemyHero,
+                 const armyGroup* enemyArmy, bool noLuck);
+  void SetupMorale(const hero* h, const armyGroup* army, const town* t, const hero* enemyHero,
+                   const armyGroup* enemyArmy, bool noMorale);
+  void BeginTurn();
+  void BeginRound();
+
+  // Hex and direction queries.
+  int GetAdjacentHex(int hex, int direction) const;
+  int GetAdjacentHexOfBody(int hex, int direction) const;
+  int GetSecondHex() const;
+  int NextDirection(int direction) const;
+  int PreviousDirection(int direction) const;
+  int GetAttackDirection(int h, const combatStack* target, int t) const;
+  int GetDirectionToStack(int h, const combatStack* other) const;
+  // kind 0: the stack's target; 1: an enemy; 2: any stack.
+  uint8_t GetBlockedDirections(int h, int kind, int filter) const;
+  bool CanOccupyHex(int h, bool allowShift, int* out) const;
+  bool IsNextToEnemy(int h) const;
+
+  // Shooting.
+  bool CanShoot(const combatStack* target) const;
+  bool IsShootingBlocked(const combatStack* target) const;
+
+  // Spell bookkeeping.
+  void ApplySpell(int spell, int duration, int level, hero* caster);
+  void RemoveSpell(int spell);
+  void CountDownSpells();
+  void RemoveAllSpells();
+  void BreakSpellsOnEvent(int event);
+
+  // Auras and bindings.
+  void AttachAuras();
+  void DetachAuras();
+  void ReleaseBindings();
+
+  // The stack leaves the battle.
+  void Die();
+
+  // Movement. MoveTo walks, flies or teleports the stack to the hex; true
+  // when the move was made and (for a walk) not cut short.
+  bool MoveTo(int h, bool turnBack);
+  // A route to the hex exists (within the stack's speed unless the flag
+  // or the placement phase lifts the limit); it stays in the path finder.
+  bool FindPath(int h, bool ignoreRange);
+  // FindPath within the speed; on success the hex becomes targetHex.
+  bool SetMoveTarget(int h);
+  bool Walk(int h, bool turnBack);
+  void WalkStep(int direction, bool last, bool first);
+  void EndWalk();
+  bool CanFlyTo(int h, bool ignoreTarget) const;
+  bool CanFlyNextTo(int t) const;
+  void Fly(int h, bool turnBack);
+  void Teleport(int h, bool turnBack);
+  void TurnAround(bool animate);
+  // Plays the group's frames (frames < 0: the rest of the group from
+  // first); nothing in a hidden battle.
+  void PlayAnimation(int group, int frames, int first);
+  void PrepareRedraw();
+  // Fire walls and land mines on the stack's cells; true when one fired.
+  bool CheckHexEffects(bool moving);
+  // The stack cannot act: blind, stone or paralysed.
+  bool IsDisabled() const;
+  // Alive on the field (a creature, a positive count, not dead).
+  bool IsInBattle() const { return creatureType >= 0 && count > 0 && !IsGone(); }
+
+  // Attacks and abilities (least forms until their rules exist): true
+  // when the battle ended.
+  bool AttackHex(int h, bool ranged);
+  // Takes the damage; the creatures killed.
+  int TakeDamage(int amount);
+  void AttackWalls(int h);
+  void UseSpecialAbility(int h);
+
+  uint8_t struck = 0;
+  uint8_t shootingPose = 0;
+  uint8_t attackGroup = 0;
+  uint8_t reactionGroup = 255;
+  uint8_t reactionFrames = 0;
+  int32_t drawState = 4;
+  int32_t targetSide = -1;
+  int32_t targetIndex = -1;
+  int32_t targetHex = 0;
+  uint8_t spellOverlay = 0;
+  int32_t cloneOf = -1;
+  int32_t clone = -1;
+  int32_t lifetime = -1;
+  uint8_t moving = 0;
+  uint8_t redrawing = 0;
+  int32_t creatureType = -1;
+  int32_t hex = 0;
+  int32_t animGroup = 2;
+  int32_t animFrame = 0;
+  int32_t facing = 1;
+  int32_t stepDirection = 0;
+  int32_t count = 0;
+  int32_t shownCount = -1;
+  int32_t temporaryCount = 0;
+  int32_t damageOnTop = 0;
+  int32_t armySlot = -1;
+  int32_t initialCount = 0;
+  int32_t initialSpeed = 0;
+  int32_t baseMoveTime = 0;
+  int32_t baseHitPoints = 0;
+  int32_t lucky = 0;
+  creatureTraits creature;
+  uint8_t fireShieldStruck = 0;
+  uint8_t wasHit = 0;
+  uint8_t diedNow = 0;
+  int32_t pendingAbilitySpell = -1;
+  uint8_t inArea = 0;
+  int32_t side = 0;
+  int32_t index = 0;
+  int32_t createdTick = 0;
+  int32_t offsetY = 0;
+  int32_t offsetX = 0;
+  int32_t animationDone = 0;
+  creatureAnimation animation;
+  CSprite* sprite = nullptr;
+  CSprite* missileSprite = nullptr;
+  int32_t spriteBaseline = 0;
+  sample* sounds[kSounds] = {};
+  int32_t aiRank = 0;
+  int32_t activeSpellCount = 0;
+  int32_t spellDuration[kStackSpells] = {};
+  int32_t spellLevel[kStackSpells] = {};
+  std::vector<int32_t> activeSpells;
+  float effectTint = 0;
+  int32_t retaliationsLeft = 1;
+  int32_t blessBonus = 0;
+  int32_t curseMalus = 0;
+  int32_t antiMagicLevel = 0;
+  int32_t bloodlustBonus = 0;
+  int32_t precisionBonus = 0;
+  int32_t weaknessMalus = 0;
+  int32_t stoneskinBonus = 0;
+  int32_t prayerBonus = 0;
+  int32_t mirthBonus = 0;
+  int32_t sorrowMalus = 0;
+  int32_t fortuneBonus = 0;
+  int32_t misfortuneMalus = 0;
+  int32_t slayerLevel = 0;
+  int32_t hexesWalked = 0;
+  int32_t counterstrikeBonus = 0;
+  float frenzyFactor = 0;
+  float blindRetaliationFactor = 0;
+  float fireShieldFraction = 0;
+  float hitPointFactor = 1.0f;
+  float protectionFactor[4] = {};
+  float shieldFactor = 0;
+  float airShieldFactor = 0;
+  uint8_t struckWhileBlind = 0;
+  uint8_t struckWhileParalysed = 0;
+  int32_t backlashValue = 0;
+  int32_t forgetLevel = 0;
+  float slowFactor = 0;
+  int32_t hasteBonus = 0;
+  int32_t diseaseDefenceMalus = 0;
+  int32_t diseaseAttackMalus = 0;
+  uint8_t onNativeTerrain = 0;
+  int32_t defendBonus = 0;
+  int32_t morale = 0;
+  int32_t luck = 0;
+  uint8_t turnBegun = 0;
+  uint8_t highlighted = 0;
+  std::vector<combatStack*> boundStacks;
+  std::vector<combatStack*> binders;
+  std::vector<combatStack*> auraTargets;
+  std::vector<combatStack*> auraSources;
+  int32_t pendingDamage = 0;
+  combatStack* aiTarget = nullptr;
+  int32_t aiTargetValue = 0;
+  int32_t aiTargetDistance = 0;
+  uint32_t aiReachableMask = 0;
+};

@@ -1,0 +1,334 @@
+// Stack movement: the move order, the route request to the path finder,
+// walking step by step (drawbridge, stop hexes, hidden quicksand), flying
+// in a straight line, teleporting, turning around, the animation player
+// and the hex effects a stack meets where it stands.
+#include "game/adventure/path_finder.h"
+#include "game/combat/combat_manager.h"
+#include "game/resources/sprite.h"
+#include "game/shell/preferences.h"
+#include "game/shell/timing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Creatures that teleport instead of walking.
+constexpr int kTeleporterA = 54;
+constexpr int kTeleporterB = 55;
+// The range of a search that is not limited by the stack's speed.
+constexpr int kUnlimitedRange = 99;
+// Animation groups of a creature sprite.
+constexpr int kGroupMoving = 0;
+constexpr int kGroupStanding = 2;
+constexpr int kGroupTurnRightToLeftA = 7;
+constexpr int kGroupTurnLeftToRightB = 8;
+constexpr int kGroupTurnLeftToRightA = 9;
+constexpr int kGroupTurnRightToLeftB = 10;
+constexpr int kGroupMoveStart = 20;
+constexpr int kGroupMoveEnd = 21;
+// drawState values of a step.
+constexpr int kDrawStepUp = 3;
+constexpr int kDrawStanding = 4;
+constexpr int kDrawStepDown = 7;
+
+bool hidden() { return !gCombatManager || gCombatManager->IsBattleHidden(); }
+
+}  // namespace
+
+bool combatStack::MoveTo(int h, bool turnBack) {
+  targetSide = targetIndex = -1;
+  if (!gCombatManager || !IsValidHex(h) || !CanOccupyHex(h, false, nullptr)) return false;
+  combatManager& battle = *gCombatManager;
+  battle.activeHighlightOn = 0;
+  battle.ClearHoverHighlight(true);
+  bool result = false;
+  if (TestFlags(kStackFlies) || creatureType == kTeleporterA || creatureType == kTeleporterB) {
+    targetHex = h;
+    if (CanFlyTo(h, false)) {
+      if (TestFlags(kStackFlies)) {
+        Fly(h, turnBack);
+      } else {
+        Teleport(h, turnBack);
+      }
+      result = true;
+    }
+  } else {
+    result = Walk(h, turnBack);
+  }
+  battle.activeHighlightOn = 1;
+  return result;
+}
+
+bool combatStack::FindPath(int h, bool ignoreRange) {
+  if (!IsValidHex(h) || !gCombatManager || !gPathFinder) return false;
+  const combatManager& battle = *gCombatManager;
+  const int side = GetControllingSide();
+  bool unlimited = battle.placementPhase || ignoreRange;
+  // Stacks are placed only inside their side's zone.
+  if (battle.placementPhase && battle.IsBeyondPlacementZone(side, h)) return false;
+  int range = unlimited ? kUnlimitedRange : GetSpeed();
+  if (CannotMove()) {
+    unlimited = false;
+    range = 0;
+  }
+  return gPathFinder->SearchCombatHexes(*this, side, h, unlimited, range, unlimited ? -1 : range);
+}
+
+bool combatStack::SetMoveTarget(int h) {
+  if (!FindPath(h, false)) return false;
+  targetHex = h;
+  return true;
+}
+
+bool combatStack::Walk(int h, bool turnBack) {
+  targetSide = targetIndex = -1;
+  if (!FindPath(h, false)) return false;
+  combatManager& battle = *gCombatManager;
+  // The route is kept destination first; the stop marks belong to this
+  // search, so both are copied before anything else asks the path finder.
+  std::vector<int> directions;
+  const auto& route = gPathFinder->Route();
+  for (auto step = route.rbegin(); step != route.rend(); ++step) directions.push_back((*step)->direction);
+  std::vector<uint8_t> stops(gPathFinder->CombatReach(), gPathFinder->CombatReach() + kBattleHexes);
+
+  const int startFacing = facing;
+  DetachAuras();
+  ReleaseBindings();
+  const int planned = static_cast<int>(directions.size());
+  const int steps = battle.placementPhase ? planned : std::min(planned, std::max(0, GetSpeed()));
+  hexesWalked = steps;
+  moving = 1;
+  bool first = true;
+  bool cutShort = steps < planned;
+  // Whether a walk must end on the cell: a known stop, or quicksand that
+  // nobody saw, which is revealed now.
+  auto endsWalk = [&](int cell) {
+    if (!IsValidHex(cell)) return false;
+    if (stops[cell] == 1) return true;
+    if (!(battle.hexes[cell].features & kHexQuicksand)) return false;
+    if (obstacleEntry* trap = battle.GetHexObstacle(cell)) trap->revealed = 1;
+    return true;
+  };
+  for (int k = 0; k < steps; ++k) {
+    const int d = directions[k];
+    const int next = GetAdjacentHex(hex, d);
+    if (!IsValidHex(next)) {
+      cutShort = true;
+      break;
+    }
+    if (battle.MustLowerDrawbridgeFor(*this, next)) {
+      if (!first) {
+        EndWalk();
+        animGroup = kGroupStanding;
+        animFrame = 0;
+      }
+      battle.LowerDrawbridge();
+      first = true;
+    }
+    bool last = k == steps - 1;
+    const bool twoHex = TestFlags(kStackTwoHex);
+    if (endsWalk(next) || (twoHex && endsWalk(next + (FacesRight() ? 1 : -1)))) {
+      if (!last) cutShort = true;
+      last = true;
+    }
+    WalkStep(d, last, first);
+    CheckHexEffects(!last);
+    first = false;
+    if (count <= 0) {
+      cutShort = true;
+      break;
+    }
+    if (last) break;
+  }
+  if (count > 0) {
+    if (turnBack && facing != startFacing) TurnAround(true);
+    AttachAuras();
+    animGroup = kGroupStanding;
+    animFrame = 0;
+  }
+  moving = 0;
+  battle.RaiseDrawbridgeIfClear();
+  return !cutShort;
+}
+
+void combatStack::WalkStep(int direction, bool last, bool first) {
+  if (!gCombatManager) return;
+  combatManager& battle = *gCombatManager;
+  if (first) PrepareRedraw();
+  const bool behind = direction >= 0 && direction <= 5 && (FacesRight() ? direction >= 3 : direction <= 2);
+  if (behind) TurnAround(first);
+  const int next = GetAdjacentHex(hex, direction);
+  if (!IsValidHex(next)) return;
+  stepDirection = direction;
+  if (direction == 0 || direction == 5) drawState = kDrawStepUp;
+  if (direction == 2 || direction == 3) drawState = kDrawStepDown;
+  if (!hidden()) {
+    if (first) PlayAnimation(kGroupMoveStart, -1, 0);
+    PlayAnimation(kGroupMoving, -1, 0);
+  }
+  battle.RemoveStackFromHexes(*this);
+  hex = next;
+  battle.PlaceStackOnHexes(*this, hex);
+  drawState = kDrawStanding;
+  if (last) EndWalk();
+}
+
+void combatStack::EndWalk() {
+  if (hidden()) return;
+  PlayAnimation(kGroupMoveEnd, -1, 0);
+  PlayAnimation(kGroupStanding, 1, 0);
+}
+
+bool combatStack::CanFlyTo(int h, bool ignoreTarget) const {
+  if (!IsValidHex(h) || !gCombatManager) return false;
+  combatManager& battle = *gCombatManager;
+  if (!ignoreTarget && HasTargetStack()) {
+    const combatStack* target = battle.GetStack(targetSide, targetIndex);
+    if (!target) return false;
+    if (CanFlyNextTo(target->hex)) return true;
+    return target->TestFlags(kStackTwoHex) && CanFlyNextTo(target->GetSecondHex());
+  }
+  const bool inRange = battle.placementPhase || GetHexDistance(hex, h) <= GetSpeed();
+  return inRange && CanOccupyHex(h, false, nullptr);
+}
+
+bool combatStack::CanFlyNextTo(int t) const {
+  const int speed = GetSpeed();
+  const int references[2] = {hex, GetSecondHex()};
+  const int referenceCount = TestFlags(kStackTwoHex) ? 2 : 1;
+  for (int r = 0; r < referenceCount; ++r) {
+    const int reference = references[r];
+    for (int d = 0; d < 6; ++d) {
+      const int n = GetNeighbourHex(t, d);
+      if (n < 0) continue;
+      const int candidate = hex + n - reference;
+      if (IsValidHex(candidate) && GetHexDistance(reference, n) <= speed && CanOccupyHex(candidate, false, nullptr)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+namespace {
+
+// Where a flight or teleport to h ends and whether the stack turns: a
+// two-hex stack that turns aims one cell further, so that after turning
+// it stands on the cells the order pointed at.
+struct flightPlan {
+  bool turn;
+  int destination;
+};
+
+flightPlan planFlight(const combatStack& stack, int h) {
+  const int from = ColumnOfHex(stack.hex);
+  const int to = ColumnOfHex(h);
+  const bool turn = stack.FacesRight() ? to < from : to > from;
+  int destination = h;
+  if (turn && stack.TestFlags(kStackTwoHex)) destination = stack.FacesRight() ? h + 1 : h - 1;
+  return {turn, destination};
+}
+
+// A flight, or a teleport, which has no drawbridge to lower and no way
+// through the air to show. The stack always leaves its old cells before
+// it is put on the new ones, also in a hidden battle.
+void travel(combatStack& stack, int h, bool turnBack, bool teleport) {
+  if (!IsValidHex(h) || !gCombatManager) return;
+  combatManager& battle = *gCombatManager;
+  const int startFacing = stack.facing;
+  stack.DetachAuras();
+  stack.ReleaseBindings();
+  const flightPlan plan = planFlight(stack, h);
+  if (!teleport && battle.MustLowerDrawbridgeFor(stack, h)) {
+    stack.animGroup = kGroupStanding;
+    stack.animFrame = 0;
+    battle.LowerDrawbridge();
+  }
+  stack.PrepareRedraw();
+  if (plan.turn) stack.TurnAround(true);
+  if (!hidden()) {
+    stack.moving = teleport ? 0 : 1;
+    stack.PlayAnimation(kGroupMoveStart, -1, 0);
+    if (!teleport) {
+      const combatHex& a = battle.hexes[stack.hex];
+      const combatHex& b = IsValidHex(plan.destination) ? battle.hexes[plan.destination] : a;
+      const double distance = std::hypot(double(b.x - a.x), double(b.y - a.y));
+      const int step = stack.animation.time3 > 0 ? stack.animation.time3 : 1;
+      const int segments = static_cast<int>((distance + step / 2) / step);
+      for (int segment = 0; segment < segments; ++segment) stack.PlayAnimation(kGroupMoving, -1, 0);
+    }
+  }
+  if (IsValidHex(plan.destination)) {
+    battle.RemoveStackFromHexes(stack);
+    stack.hex = plan.destination;
+    battle.PlaceStackOnHexes(stack, stack.hex);
+  }
+  if (!hidden()) {
+    stack.PlayAnimation(kGroupMoveEnd, -1, 0);
+    stack.PlayAnimation(kGroupStanding, 1, 0);
+    stack.moving = 0;
+  }
+  stack.AttachAuras();
+  if (turnBack && stack.facing != startFacing) stack.TurnAround(true);
+  stack.PlayAnimation(kGroupStanding, 1, 0);
+  stack.CheckHexEffects(false);
+  battle.RaiseDrawbridgeIfClear();
+}
+
+}  // namespace
+
+void combatStack::Fly(int h, bool turnBack) { travel(*this, h, turnBack, false); }
+
+void combatStack::Teleport(int h, bool turnBack) { travel(*this, h, turnBack, true); }
+
+void combatStack::TurnAround(bool animate) {
+  const bool twoHex = TestFlags(kStackTwoHex);
+  // The stack keeps its two cells: only its reference cell moves to the
+  // other one.
+  if (FacesRight()) {
+    if (animate) PlayAnimation(kGroupTurnRightToLeftA, -1, 0);
+    facing = 0;
+    if (twoHex) hex += 1;
+    if (animate) PlayAnimation(kGroupTurnRightToLeftB, -1, 0);
+  } else {
+    if (animate) PlayAnimation(kGroupTurnLeftToRightA, -1, 0);
+    facing = 1;
+    if (twoHex) hex -= 1;
+    if (animate) PlayAnimation(kGroupTurnLeftToRightB, -1, 0);
+  }
+  if (animate) PlayAnimation(kGroupStanding, 1, 0);
+}
+
+void combatStack::PlayAnimation(int group, int frames, int first) {
+  if (hidden()) return;
+  const int total = sprite ? sprite->FrameCount(group) : 0;
+  if (frames < 0) frames = total - first;
+  animGroup = group;
+  const double factor = CombatSpeedFactor(gPreferences.combatSpeed);
+  const int frameTime = group == kGroupMoving ? (total > 0 ? static_cast<int>(animation.time1 * factor / total) : 0)
+                                              : static_cast<int>(factor * 100);
+  // The frames themselves are drawn by the battlefield's drawing; the
+  // pace is kept here.
+  int previous = GetTickCount();
+  for (int k = 0; k < frames && first + k < total; ++k) {
+    animFrame = first + k;
+    WaitUntilTick(previous + frameTime);
+    previous = GetTickCount();
+  }
+}
+
+bool combatStack::CheckHexEffects(bool moving) {
+  if (!gCombatManager) return false;
+  combatManager& battle = *gCombatManager;
+  bool fired = false;
+  const int cells[2] = {hex, GetSecondHex()};
+  const int cellCount = TestFlags(kStackTwoHex) ? 2 : 1;
+  for (int c = 0; c < cellCount && count > 0; ++c) {
+    if (!IsValidHex(cells[c])) continue;
+    fired = battle.TriggerFireWall(*this, cells[c], moving) || fired;
+    if (count > 0) fired = battle.TriggerLandMine(*this, cells[c], moving) || fired;
+  }
+  return fired;
+}

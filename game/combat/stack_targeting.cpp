@@ -1,0 +1,17 @@
+// Targeting queries of a stack: whether it can shoot, and whether an
+// enemy beside it keeps it from shooting.
+#include "game/combat/combat_manager.h"
+#include "game/combat/combat_stack.h"
+
+bool combatStack::CanShoot(const combatStack* target) const {
+  if (creatureType == kCreatureBallista) return true;
+  if (!TestFlags(kStackShoots) || creature.shots <= 0) return false;
+  if (IsShootingBlocked(target)) return false;
+  return !(HasSpell(kSpellForgetfulness) && forgetLevel > 1);
+}
+
+bool combatStack::IsShootingBlocked(const combatStack* target) const {
+  if (!gCombatManager) return false;
+  if (gCombatManager->HasAdjacentEnemy(*this, hex, target)) return true;
+  return TestFlags(kStackTwoHex) && gCombatManager->HasAdjacentEnemy(*this, GetSecondHex(), target);
+}
