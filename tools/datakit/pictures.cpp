@@ -21,6 +21,24 @@ void addPicture8(const std::string& name, int width, int height, float hue) {
   addEntry(bitmapArchive(), name, out.data());
 }
 
+void addShapedPicture8(const std::string& name, int width, int height, float hue,
+                       const std::function<bool(int x, int y)>& inside) {
+  IndexedPicture art = placeholder8(name, width, height, hue);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (!inside(x, y)) art.pixels[static_cast<size_t>(y) * width + x] = 0;
+    }
+  }
+  PictureEntry entry;
+  entry.width = width;
+  entry.height = height;
+  entry.pixels = art.pixels;
+  entry.palette = art.palette;
+  ByteWriter out;
+  entry.write(out, 1);
+  addEntry(bitmapArchive(), name, out.data());
+}
+
 namespace {
 
 void addPicture24(const std::string& name, int width, int height, float hue) {

@@ -300,7 +300,7 @@ const PictureSprite kPictureSprites[] = {
     // Pictures the adventure map's dialogs draw from.
     {"spells.def", 48, 48, 4},     {"secskill.def", 44, 44, 4}, {"imrlb.def", 58, 64, 4},
     {"ilckb.def", 58, 64, 4},      {"ilck22.def", 22, 22, 4},   {"imrl22.def", 22, 22, 4},
-    {"cprsmall.def", 32, 32, 124},   {"itpt.def", 58, 64, 4},     {"itmtl.def", 32, 32, 4},
+    {"cprsmall.def", 32, 32, 124},   {"itpt.def", 58, 64, 34},     {"itmtl.def", 32, 32, 4},
     {"itmcl.def", 32, 32, 4},      {"iViewCr.def", 64, 32, 4},  {"iViewCr2.def", 64, 32, 4},
     // The selection window's map sizes, conditions and team flags.
     {"scnrmpsz.def", 29, 23, 5},   {"scnrvict.def", 29, 21, 12}, {"scnrloss.def", 29, 21, 4},
@@ -521,6 +521,14 @@ DATAKIT_STEP(130, addSprites);
 void addMapObjectSprite(const std::string& name, int widthCells, int heightCells, int frames) {
   constexpr int kCell = 32;
   addSprite(name, {kSpriteAdvObj, widthCells * kCell, heightCells * kCell, 3, {frames}}, blobShape);
+}
+
+void addInterfaceSprite(const std::string& name, int width, int height, int frames) {
+  addSprite(name, {kSpriteInterface, width, height, 1, {frames}}, wholeShape);
+}
+
+void addRoundSprite(const std::string& name, int width, int height, int frames) {
+  addSprite(name, {kSpriteInterface, width, height, 1, {frames}}, blobShape);
 }
 
 }  // namespace datakit

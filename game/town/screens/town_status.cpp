@@ -1,0 +1,118 @@
+// The town screen's status bar: what the item under the pointer is or
+// what a click there would do.
+#include "game/heroes/creature_table.h"
+#include "game/heroes/hero_record.h"
+#include "game/resources/text_tables.h"
+#include "game/shell/format.h"
+#include "game/state/game.h"
+#include "game/town/building_texts.h"
+#include "game/town/screens/town_manager.h"
+#include "game/town/screens/town_screen_window.h"
+#include "game/town/town_record.h"
+
+#include <string>
+
+namespace {
+
+// General text of the income.
+constexpr int kTextIncome = 256;
+
+std::string command(int entry) {
+  const char* text = entry >= 0 && entry < 35 ? gTownCommandText[entry] : nullptr;
+  return text ? text : "";
+}
+
+const char* heroName(int id) {
+  if (!gGame || id < 0 || id >= hero::kIds) return "";
+  return gGame->heroes[id].name;
+}
+
+}  // namespace
+
+// The dwelling slot a horde building or dwelling recruits from; -1 none.
+int TownRecruitSlot(int townType, int building) {
+  constexpr int kFirstHorde[kTownTypes] = {2, 1, 1, 0, 0, 0, 0, 0};
+  constexpr int kFirstHordeUpgraded[kTownTypes] = {9, 8, 8, 7, 7, 7, 7, 7};
+  if (townType < 0 || townType >= kTownTypes) return -1;
+  if (building == kBuildingHorde1) return kFirstHorde[townType];
+  if (building == kBuildingHorde1Upgraded) return kFirstHordeUpgraded[townType];
+  if (building == kBuildingHorde2 || building == kBuildingHorde2Upgraded) {
+    const bool upgraded = building == kBuildingHorde2Upgraded;
+    if (townType == 1) return upgraded ? 11 : 4;
+    if (townType == 3) return upgraded ? 9 : 2;
+    return -1;
+  }
+  if (building >= kBuildingFirstDwelling && building < kBuildingCount) return building - kBuildingFirstDwelling;
+  return -1;
+}
+
+std::string townManager::BuildingStatus(int building) const {
+  if (!currentTown) return {};
+  const town& shown = *currentTown;
+  switch (building) {
+    case 0: case 1: case 2: case 3: case 4: return command(14);
+    case 5: return command(16);
+    case 6: case 20: return command(17);
+    case 7: return command(28);
+    case 8: return command(29);
+    case 9: return command(18);
+    case 10: return command(20);
+    case 11: return command(22);
+    case 12: return command(23);
+    case 13: return command(24);
+    case 14: return command(26);
+    case 15: return command(27);
+    case 16: return command(19);
+    case 17: case 21: case 22: case 23: case 26: {
+      const char* name = GetBuildingName(shown.type, building);
+      return name ? name : "";
+    }
+    case 27: case 28: case 29: return {};
+    default: {
+      const int slot = TownRecruitSlot(shown.type, building);
+      const char* plural = CreatureName(shown.GetDwellingCreature(slot), true);
+      return slot < 0 ? std::string() : FormatString(command(21).c_str(), plural ? plural : "");
+    }
+  }
+}
+
+void townManager::ShowStatus(const uiEvent* event) {
+  const int item = event ? event->itemId : -1;
+  lastHoveredItem = item;
+  lastHoveredModifiers = event ? event->flags : -1;
+  const int previousHovered = gTownHoveredBuilding;
+  gTownHoveredBuilding = item >= 0 && item < kBuildingCount ? item : -1;
+  pendingAction = kNoArmyAction;
+  std::string text;
+  if (!currentTown || !window) return;
+  const town& shown = *currentTown;
+  if (item >= 0 && item < kBuildingCount) {
+    text = BuildingStatus(item);
+  } else if (item == kTownItemOwnerPicture || item == 122 || item == 123) {
+    text = shown.garrisonHero < 0 ? command(11) : FormatString(command(12).c_str(), heroName(shown.garrisonHero));
+  } else if (item == 124 || item == 125) {
+    text = shown.visitingHero < 0 ? command(11) : FormatString(command(32).c_str(), heroName(shown.visitingHero));
+  } else if (item == kTownItemSplit) {
+    text = command(3);
+  } else if (item >= kTownItemFirstListEntry && item < kTownItemFirstListEntry + kTownListEntries) {
+    const int id = TownListEntry(window->firstListEntry + item - kTownItemFirstListEntry);
+    text = id >= 0 ? FormatString(command(4).c_str(), gGame->towns[static_cast<size_t>(id)].name) : std::string();
+  } else if (item == kTownItemHall) {
+    text = BuildingStatus(shown.IsStanding(13) ? 13 : shown.IsStanding(12) ? 12 : shown.IsStanding(11) ? 11 : 10);
+  } else if (item == kTownItemFort) {
+    text = shown.IsStanding(9) ? command(18) : shown.IsStanding(8) ? command(29) : shown.IsStanding(7) ? command(28)
+                                                                                                     : std::string();
+  } else if (item == kTownItemIncome) {
+    text = GeneralTextOrEmpty(kTextIncome);
+  } else if (item >= kTownItemFirstPortrait && item < kTownItemFirstPortrait + kTownPortraits) {
+    text = window->portraitStatus[static_cast<size_t>(item - kTownItemFirstPortrait)];
+  } else if (item == 50) {
+    text = command(25);
+  } else if (item == kTownItemLeave) {
+    text = command(8);
+  }
+  statusText = text;
+  // The outline follows the pointer from one building to the next.
+  if (previousHovered != gTownHoveredBuilding) DrawBuildings(true, false, false);
+  ShowStatusText();
+}

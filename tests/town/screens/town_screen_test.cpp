@@ -1,0 +1,252 @@
+// The town screen on the kit's screen: entering and leaving, the click
+// map, the status texts and the town list, with scripted input and a
+// clock that stands still.
+#include "game/net/net_globals.h"
+#include "game/net/net_message.h"
+#include "game/net/net_messenger.h"
+#include "game/net/net_msg_handler.h"
+#include "game/net/net_session.h"
+#include "game/town/screens/town_net_handler.h"
+#include "game/shell/key_symbols.h"
+#include "game/shell/manager_list.h"
+#include "game/state/turn_globals.h"
+#include "game/town/screens/town_building_view.h"
+#include "game/town/screens/town_manager.h"
+#include "game/town/screens/town_screen_window.h"
+#include "game/town/town_view_tables.h"
+#include "game/ui/requester.h"
+#include "game/ui/text_widget.h"
+#include "game/ui/window_manager.h"
+#include "tests/support/screen_harness.h"
+#include "tests/town/town_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+using testing_support::ScreenHarness;
+
+namespace {
+
+// The leave button's centre.
+constexpr int kLeaveX = 744 + 24;
+constexpr int kLeaveY = 544 + 15;
+
+class TownScreenTest : public town_testing::TownTest {
+ protected:
+  void SetUp() override {
+    TownTest::SetUp();
+    ASSERT_TRUE(LoadTownViewTable());
+    gViewPlayerIndex = 0;
+    gCurrentPlayerIndex = 0;
+    list_ = std::make_unique<managerList>();
+    gManagerList = list_.get();
+    ASSERT_EQ(list_->AddManager(gWindowManager, -1), 0);
+    manager_ = std::make_unique<townManager>();
+    gTownManager = manager_.get();
+  }
+  void TearDown() override {
+    gRequesterHooks.turnTimerExpired = nullptr;
+    gTownManager = nullptr;
+    manager_.reset();
+    if (gManagerList) gManagerList->RemoveManager(gWindowManager);
+    gManagerList = nullptr;
+    list_.reset();
+    TownTest::TearDown();
+  }
+
+  // The status bar's text.
+  std::string status() {
+    auto* bar = dynamic_cast<textWidget*>(gTownManager->window->FindWidget(kTownItemStatus));
+    return bar ? bar->GetText() : "";
+  }
+
+  // A building standing in the town with a zone, and its view.
+  townBuildingView* viewOf(int building) {
+    for (int i = 0; i < gTownManager->buildingViewCount; ++i) {
+      if (gTownManager->buildingViews[i]->building == building) return gTownManager->buildingViews[i];
+    }
+    return nullptr;
+  }
+
+  ScreenHarness screen;
+  std::unique_ptr<managerList> list_;
+  std::unique_ptr<townManager> manager_;
+};
+
+TEST_F(TownScreenTest, EachWayOutReturnsToTheMap) {
+  struct Case {
+    const char* name;
+    std::function<void(ScreenHarness&)> leave;
+  };
+  const Case cases[] = {
+      {"leave button", [](ScreenHarness& s) { s.Click(kLeaveX, kLeaveY); }},
+      {"escape", [](ScreenHarness& s) { s.Key(kKeyEscape); s.KeyUp(kKeyEscape); }},
+      {"close command",
+       [](ScreenHarness& s) {
+         uiEvent close;
+         close.type = kEventCommand;
+         close.subtype = kCommandClose;
+         s.Queue(close);
+       }},
+      {"expired timer", [](ScreenHarness& s) {
+         s.Then([] { gRequesterHooks.turnTimerExpired = [] { return true; }; });
+       }},
+  };
+  town& home = addTown(0, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gRequesterHooks.turnTimerExpired = nullptr;
+    c.leave(screen);
+    OpenTownScreen(home.id);
+    EXPECT_EQ(screen.Pending(), 0u);
+    EXPECT_EQ(gTownManager->state, kManagerClosed);
+    EXPECT_EQ(gTownManager->window, nullptr);
+    screen.ClearScript();
+  }
+}
+
+TEST_F(TownScreenTest, TheFirstTypeLooksAsExpected) {
+  town& home = addTown(0, 0);
+  std::strcpy(home.name, "Harbour");
+  build(home, {kBuildingFort, kBuildingTavern, kBuildingFirstDwelling});
+  std::string golden;
+  screen.Then([&] { golden = screen.CompareWithGolden("town_type0.png"); });
+  screen.Click(kLeaveX, kLeaveY);
+  OpenTownScreen(home.id);
+  EXPECT_EQ(golden, "");
+}
+
+TEST_F(TownScreenTest, AnotherTypeLooksAsExpected) {
+  town& home = addTown(4, 0);
+  build(home, {kBuildingFort, kBuildingFirstDwelling});
+  std::string golden;
+  screen.Then([&] { golden = screen.CompareWithGolden("town_type4.png"); });
+  screen.Click(kLeaveX, kLeaveY);
+  OpenTownScreen(home.id);
+  EXPECT_EQ(golden, "");
+}
+
+TEST_F(TownScreenTest, OnlyTheZoneOfABuildingSelectsIt) {
+  town& home = addTown(0, 0);
+  build(home, {kBuildingTavern});
+  int cornerHovered = 0, centreHovered = 0;
+  std::string cornerStatus, centreStatus;
+  bool outlined = false;
+  screen.Then([&] {
+    townBuildingView* tavern = viewOf(kBuildingTavern);
+    ASSERT_NE(tavern, nullptr);
+    screen.MoveTo(tavern->x + 1, tavern->y + 1);
+    screen.Then([&] {
+      cornerHovered = gTownHoveredBuilding;
+      cornerStatus = status();
+    });
+    screen.MoveTo(tavern->x + tavern->width / 2, tavern->y + tavern->height / 2);
+    screen.Then([&] {
+      centreHovered = gTownHoveredBuilding;
+      centreStatus = status();
+      outlined = true;
+    });
+    screen.Click(kLeaveX, kLeaveY);
+  });
+  OpenTownScreen(home.id);
+  EXPECT_TRUE(outlined);
+  EXPECT_EQ(cornerHovered, -1);
+  EXPECT_EQ(cornerStatus, "");
+  EXPECT_EQ(centreHovered, kBuildingTavern);
+  EXPECT_EQ(centreStatus, gTownCommandText[16] ? gTownCommandText[16] : "");
+}
+
+TEST_F(TownScreenTest, AShortTownListHidesItsOtherEntries) {
+  town& home = addTown(0, 0);
+  bool hidden = false, shaded = false;
+  const townManager* seen = nullptr;
+  screen.Key(kKeyUp);
+  screen.KeyUp(kKeyUp);
+  screen.Then([&] {
+    TTownScreenWindow& window = *gTownManager->window;
+    hidden = (window.FindWidget(kTownItemFirstListEntry + 1)->flags & kWidgetFrozen) &&
+             (window.FindWidget(kTownItemFirstListEntry + 2)->flags & kWidgetFrozen) &&
+             !(window.FindWidget(kTownItemFirstListEntry)->flags & kWidgetFrozen);
+    shaded = (window.FindWidget(kTownItemListUp)->flags & kWidgetShaded) &&
+             (window.FindWidget(kTownItemListDown)->flags & kWidgetShaded);
+    seen = gTownManager;
+    EXPECT_EQ(gTownManager->currentTown, &home);
+  });
+  screen.Click(kLeaveX, kLeaveY);
+  OpenTownScreen(home.id);
+  EXPECT_NE(seen, nullptr);
+  EXPECT_TRUE(hidden);
+  EXPECT_TRUE(shaded);
+}
+
+TEST_F(TownScreenTest, ATownOfTheSameTypeKeepsItsBuildingViews) {
+  town& first = addTown(0, 0, 10, 10);
+  town& second = addTown(0, 0, 20, 20);
+  townBuildingView* before = nullptr;
+  townBuildingView* after = nullptr;
+  town* shown = nullptr;
+  screen.Then([&] { before = gTownManager->buildingViews[0]; });
+  screen.Key(kKeyDown);
+  screen.KeyUp(kKeyDown);
+  screen.Then([&] {
+    after = gTownManager->buildingViews[0];
+    shown = gTownManager->currentTown;
+  });
+  screen.Click(kLeaveX, kLeaveY);
+  OpenTownScreen(first.id);
+  EXPECT_EQ(shown, &second);
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(before, after);
+}
+
+// The map's handler while the town is not shown.
+class MapHandler : public CNetMsgHandler {
+ public:
+  int HandleMessage(netMessagePtr) override { return 1; }
+};
+
+TEST_F(TownScreenTest, InANetworkGameTheTownsHandlerServesWhileItShows) {
+  town& home = addTown(0, 0);
+  netMessenger messenger;
+  MapHandler map;
+  messenger.SetHandler(&map);
+  gNetMessenger = &messenger;
+  gNetGameActive = 1;
+  bool installed = false;
+  screen.Then([&] {
+    installed = gTownManager->messageHandler && messenger.GetHandler() == gTownManager->messageHandler;
+    // A message the map must handle is held: the screen ends.
+    gTownManager->messageHandler->SetPendingMessage(std::make_unique<netMessage>());
+  });
+  screen.MoveTo(10, 10);
+  screen.MoveTo(20, 20);
+  OpenTownScreen(home.id);
+  gNetGameActive = 0;
+  gNetMessenger = nullptr;
+  EXPECT_TRUE(installed);
+  EXPECT_EQ(messenger.GetHandler(), &map);
+  EXPECT_NE(map.GetPendingMessage(), nullptr) << "the held message was lost";
+  EXPECT_EQ(gTownManager->messageHandler, nullptr);
+  EXPECT_GT(screen.Pending(), 0u) << "the held message did not end the screen";
+  screen.ClearScript();
+}
+
+TEST(TownViewTable, PlacesOutsideTheAreaAreRefused) {
+  struct Case {
+    int64_t kind, x, y;
+    bool valid;
+  };
+  const Case cases[] = {
+      {0, 0, 0, true},    {255, 799, 373, true}, {256, 0, 0, false},
+      {-1, 0, 0, false},  {0, 800, 0, false},    {0, 0, 374, false}, {0, -1, 0, false},
+  };
+  for (const Case& c : cases) {
+    townViewPlace place;
+    EXPECT_EQ(ParseTownViewPlace(c.kind, c.x, c.y, &place), c.valid) << c.kind << " " << c.x << " " << c.y;
+  }
+}
+
+}  // namespace
