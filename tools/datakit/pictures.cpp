@@ -10,15 +10,7 @@
 namespace datakit {
 
 void addPicture8(const std::string& name, int width, int height, float hue) {
-  IndexedPicture art = placeholder8(name, width, height, hue);
-  PictureEntry entry;
-  entry.width = width;
-  entry.height = height;
-  entry.pixels = art.pixels;
-  entry.palette = art.palette;
-  ByteWriter out;
-  entry.write(out, 1);
-  addEntry(bitmapArchive(), name, out.data());
+  addShapedPicture8(name, width, height, hue, [](int, int) { return true; });
 }
 
 void addShapedPicture8(const std::string& name, int width, int height, float hue,
