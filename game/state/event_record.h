@@ -220,6 +220,10 @@ void RecordEraseObject(mapCell* cell, mapPoint position);
 void RecordHideHero(game& g, const hero& h, int newOwner);
 void RecordShowHero(game& g, const hero& h, int newOwner, mapPoint to, bool inBoat);
 void RecordPlayerDeath(game& g, int player);
+// The hero stands at the position, stamped there when it stood on the map
+// before: the end of a teleport replayed or received.
+void PutHeroAt(game& g, int heroId, mapPoint to);
+
 // Shroud changes go into records of at most kMaxChanges entries each.
 void RecordShroudChanges(game& g, std::vector<shroudChange>&& changes);
 
