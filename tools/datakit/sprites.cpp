@@ -278,6 +278,12 @@ const MenuButtonSprite kMenuButtonSprites[] = {
     {"gspbut7.def", 30, 46},   {"scsmbut.def", 44, 33},   {"scmdbut.def", 44, 33},   {"sclgbut.def", 44, 33},
     {"scxlbut.def", 44, 33},   {"scalbut.def", 44, 33},   {"scbutt1.def", 31, 28},   {"scbutt2.def", 32, 28},
     {"scbutt3.def", 184, 33},  {"scbutt4.def", 32, 28},   {"scbutt5.def", 32, 28},
+    // The system options: the six commands and the option buttons.
+    {"soload.def", 100, 48},   {"sosave.def", 100, 48},   {"sorstrt.def", 100, 48},  {"somain.def", 100, 48},
+    {"soquit.def", 100, 48},   {"soretrn.def", 100, 48},  {"sysopb1.def", 46, 32},   {"sysopb2.def", 46, 32},
+    {"sysopb3.def", 46, 32},   {"sysopb4.def", 46, 32},   {"sysopb5.def", 46, 32},   {"sysopb6.def", 46, 32},
+    {"sysopb7.def", 46, 32},   {"sysopb8.def", 46, 32},   {"sysopb9.def", 62, 32},   {"sysob10.def", 62, 32},
+    {"sysob11.def", 62, 32},   {"sysob12.def", 94, 32},   {"sysob13.def", 94, 32},
 };
 
 // The dialog border and the requester's pictures: sizes of their own and a
@@ -297,6 +303,8 @@ const PictureSprite kPictureSprites[] = {
     {"HALLDUNG.def", 150, 70, 44}, {"HALLSTRN.def", 150, 70, 44}, {"HALLFORT.def", 150, 70, 44},
     // The load bar's steps, one frame for each.
     {"loadprog.def", 18, 16, 20},
+    // The system options' volume segments (frame = level) and check box.
+    {"syslb.def", 18, 36, 10},     {"sysopchk.def", 32, 24, 2},
     // Pictures the adventure map's dialogs draw from.
     {"spells.def", 48, 48, 4},     {"secskill.def", 44, 44, 4}, {"imrlb.def", 58, 64, 4},
     {"ilckb.def", 58, 64, 4},      {"ilck22.def", 22, 22, 4},   {"imrl22.def", 22, 22, 4},

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace datakit {
@@ -263,6 +264,23 @@ const std::map<int, const char*> kGeneralPatterns = {
     {515, "XL"},
     {686, "There are no saved games."},
     {708, "There is not enough disk space to play. Free at least 5 MB and start again."},
+    // Saving from the selection window and the system options.
+    {494, "A saved game named %s exists. Overwrite it?"},
+    {709, "There is not enough disk space to save the game."},
+    {21, "Option"},
+    {395, "Music volume"},
+    {396, "Effects volume"},
+    {569, "System options"},
+    {570, "Hero speed"},
+    {571, "Enemy speed"},
+    {572, "Map scroll speed"},
+    {573, "Show the route first"},
+    {574, "Confirm the turn's end"},
+    {575, "Quick combat"},
+    {576, "Video subtitles"},
+    {577, "Town screen option"},
+    {578, "Animated spell book"},
+    {579, "Leave the game you are playing?"},
     // The set-up panel, its pop-ups, the condition texts and the game start.
     {49, "town"},
     {78, "Hero"},
@@ -394,6 +412,35 @@ const char* const kAdventureOptionsHelp[][2] = {
 };
 constexpr int kAdventureOptionsHelpRow = 308;
 
+// The system options' block (rows 258-305), one pair per control in the
+// order of the window's help index.
+std::vector<std::pair<std::string, std::string>> systemOptionsHelp() {
+  std::vector<std::pair<std::string, std::string>> pairs = {
+      {"Main menu", "Leaves this game for the main menu."},
+      {"Load game", "Leaves this game to load a saved one."},
+      {"Save game", "Saves the game under a name."},
+      {"Restart scenario", "Starts this scenario again from its first day."},
+      {"Quit", "Leaves the game and the program."},
+      {"Return to the map", "Closes this window."},
+  };
+  for (int k = 0; k < 10; ++k) pairs.push_back({"Music volume " + std::to_string(k), "Sets the music volume."});
+  for (int k = 0; k < 10; ++k) pairs.push_back({"Effects volume " + std::to_string(k), "Sets the effects volume."});
+  for (int k = 0; k < 3; ++k) pairs.push_back({"", ""});
+  for (int k = 1; k <= 4; ++k) pairs.push_back({"Hero speed " + std::to_string(k), "How fast your heroes walk."});
+  for (int k = 2; k <= 5; ++k) pairs.push_back({"Enemy speed " + std::to_string(k), "How fast others' heroes walk."});
+  for (int k = 0; k < 3; ++k) pairs.push_back({"Scroll speed " + std::to_string(k), "How fast the map scrolls."});
+  for (const char* name : {"Show the route first", "Ask before ending the turn", "Quick combat", "Video subtitles"}) {
+    pairs.push_back({name, "Switches this option on or off."});
+  }
+  pairs.push_back({"Option off", "Stores the option as off."});
+  pairs.push_back({"Option on", "Stores the option as on."});
+  for (const char* name : {"Town screen option", "Animated spell book"}) {
+    pairs.push_back({name, "Switches this option on or off."});
+  }
+  return pairs;
+}
+constexpr int kSystemOptionsHelpRow = 258;
+
 // The adventure screen's block (rows 229-255): the radar, the ten command
 // buttons and the list buttons in item order, the hero slots, the town
 // list's buttons and icons, the resource bar and the roll-over line.
@@ -437,6 +484,10 @@ std::vector<std::string> helpText() {
   for (size_t i = 0; i < std::size(kAdventureScreenHelp); ++i) {
     rows[kAdventureScreenHelpRow + i] =
         std::string(kAdventureScreenHelp[i][0]) + "\t\"" + kAdventureScreenHelp[i][1] + "\"";
+  }
+  const auto systemPairs = systemOptionsHelp();
+  for (size_t i = 0; i < systemPairs.size(); ++i) {
+    rows[kSystemOptionsHelpRow + i] = systemPairs[i].first + "\t\"" + systemPairs[i].second + "\"";
   }
   for (size_t i = 0; i < std::size(kAdventureOptionsHelp); ++i) {
     rows[kAdventureOptionsHelpRow + i] =
