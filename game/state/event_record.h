@@ -17,7 +17,14 @@ class game;
 struct boat;
 struct hero;
 struct mapCell;
-struct shroudChange;
+
+// One cell's shroud word before and after a change, as the other players'
+// replay of a turn takes it.
+struct shroudChange {
+  mapPoint position;
+  uint16_t oldBits = 0;
+  uint16_t newBits = 0;
+};
 
 // The adventure map's side of a replay, which the model cannot call
 // directly: the map implements it for game's replay (ReplayEventRecords,
