@@ -34,7 +34,36 @@ const std::map<int, const char*> kGeneralPatterns = {
     {14, "%s, it is your turn."},
     {16, "%s the %s"},
     {19, "You already have %d heroes."},
+    {29, "Retreat from the battle? Your hero leaves the army behind."},
+    {30, "You cannot pay the price of surrender."},
+    // The end of a battle: the spoils, the results window, the log.
+    {31, "You take the enemy's artifacts."},
+    {32, "None"},
     {33, "%s offers to surrender for %d gold."},
+    {43, "creature"},
+    {46, "Good luck shines on the %s."},
+    {303, "The enemy has surrendered."},
+    {304, "The enemy has fled."},
+    {305, "A glorious victory!"},
+    {306, "For valour in combat, %s gains %d experience."},
+    {307, "%s has surrendered."},
+    {308, "%s has fled the battle."},
+    {309, "%s has been defeated."},
+    {310, "Your forces have surrendered."},
+    {311, "Your forces have fled."},
+    {312, "Your forces have been defeated."},
+    {367, "The %s strike a mighty blow."},
+    {376, "The arrow tower"},
+    {377, "%s does %d damage."},
+    {378, "%s do %d damage."},
+    {379, " One %s perishes."},
+    {380, " %d %s perish."},
+    {408, "Battlefield Casualties"},
+    {409, "Attacker"},
+    {410, "Defender"},
+    {411, "Victorious"},
+    {412, "Defeated"},
+    {668, " The %s is destroyed."},
     {34, "High morale: the %s act again."},
     {35, "The %s lose heart."},
     {36, "The %s would join your army."},
@@ -73,6 +102,8 @@ const std::map<int, const char*> kGeneralPatterns = {
     {120, "%d %s are struck by the %s."},
     {121, "The %s takes a defensive stance."},
     {122, "The %s take a defensive stance."},
+    {128, "No hero leads this army: nobody can cast a spell."},
+    {129, "Your hero has cast a spell this round already."},
     {130, "%s may surrender for %d gold."},
     {131, "Unable to start the input manager."},
     {133, "Unable to start the mouse manager."},
@@ -86,7 +117,8 @@ const std::map<int, const char*> kGeneralPatterns = {
     {149, " from %s"},
     {153, "The backpack is full."},
     {154, "%s goes into the backpack."},
-    {156, "%s"},
+    {155, "%s: destroyed."},
+    {156, "%s: attack %d, damage %d-%d."},
     {188, "The blast deals %d damage."},
     {190, "The %s %s"},
     {196, "%s casts %s on %s."},
@@ -475,6 +507,22 @@ const char* const kAdventureScreenHelp[][2] = {
 };
 constexpr int kAdventureScreenHelpRow = 229;
 
+// The combat screen's buttons (rows 317-327).
+const char* const kCombatHelp[][2] = {
+    {"Surrender", "Offers the enemy gold to let your army go."},
+    {"Retreat", "Flees the battle; the army is lost."},
+    {"Combat options", "Sets how the battle is shown."},
+    {"Automatic combat", "The computer fights for you until you press a key."},
+    {"", "The combat log: what happened last."},
+    {"", "Scrolls the combat log."},
+    {"Cast a spell", "Opens your hero's spell book."},
+    {"Wait", "The stack acts again later this round."},
+    {"Defend", "The stack stands and defends."},
+    {"Wait", "Places the next stack later."},
+    {"Done", "Ends the placement of your army."},
+};
+constexpr int kCombatHelpRow = 317;
+
 std::vector<std::string> helpText() {
   std::vector<std::string> rows;
   for (int row = 0; row < 566; ++row) {
@@ -488,6 +536,9 @@ std::vector<std::string> helpText() {
   const auto systemPairs = systemOptionsHelp();
   for (size_t i = 0; i < systemPairs.size(); ++i) {
     rows[kSystemOptionsHelpRow + i] = systemPairs[i].first + "\t\"" + systemPairs[i].second + "\"";
+  }
+  for (size_t i = 0; i < std::size(kCombatHelp); ++i) {
+    rows[kCombatHelpRow + i] = std::string(kCombatHelp[i][0]) + "\t\"" + kCombatHelp[i][1] + "\"";
   }
   for (size_t i = 0; i < std::size(kAdventureOptionsHelp); ++i) {
     rows[kAdventureOptionsHelpRow + i] =
