@@ -4,6 +4,7 @@
 
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_texts.h"
+#include "game/adventure/map_battle.h"
 #include "game/adventure/path_finder.h"
 #include "game/adventure/visit_texts.h"
 #include "game/combat/combat_manager.h"
@@ -153,11 +154,29 @@ void CreateManagers() {
   gCombatManager = new combatManager;
   gTownManager = new townManager;
   gAdventureScreenHooks.openTownScreen = OpenTownScreen;
+  ConnectMapBattles();
   gPathFinder = new pathFinder;
   // A new map size drops the path finder's records; hero rules cost a step
   // as the path finder does.
   gStateGameHooks.freePathFinderArrays = [] { gPathFinder->FreeMapArrays(); };
   gStateGameHooks.cellMoveCost = GetCellMoveCost;
+}
+
+// A battle started on the map is set up and run by the combat manager in
+// place of the map.
+void ConnectMapBattles() {
+  gMapBattleHooks.runBattle = [](const mapBattleSetup& battle, mapBattleResult& result) {
+    gCombatManager->SetupBattle(battle.position, battle.attacker, battle.attackingArmy, battle.defendingPlayer,
+                                battle.defendingTown, battle.defender, battle.defendingArmy, battle.x, battle.y,
+                                battle.isBankBattle);
+    gManagerList->RunInsteadOfCurrent(gCombatManager);
+    result.outcome = gCombatManager->outcome;
+    result.gainedCount = gCombatManager->raisedCount;
+    result.gainedType = gCombatManager->raisedType;
+    result.retreat = gLastBattleRetreat != 0;
+    result.surrender = gLastBattleSurrender != 0;
+  };
+  gMapBattleHooks.clearRetreatFlags = [] { gLastBattleRetreat = gLastBattleSurrender = 0; };
 }
 
 void ConnectAdventureManager() {
@@ -216,6 +235,7 @@ void DestroyManagers() {
   gAdventureScreenHooks.openTownScreen = nullptr;
   delete gTownManager;
   gTownManager = nullptr;
+  gMapBattleHooks = MapBattleHooks{};
   delete gCombatManager;
   gCombatManager = nullptr;
   DisconnectAdventureManager();

@@ -19,6 +19,14 @@ struct boat;
 struct hero;
 struct mapCell;
 
+// One cell's shroud word before and after a change, as the other players'
+// replay of a turn takes it.
+struct shroudChange {
+  mapPoint position;
+  uint16_t oldBits = 0;
+  uint16_t newBits = 0;
+};
+
 // The adventure map's side of a replay, which the model cannot call
 // directly: the map implements it for game's replay (ReplayEventRecords,
 // game/adventure/event_replay.h) and tests implement it to watch one.
@@ -220,6 +228,10 @@ void RecordEraseObject(mapCell* cell, mapPoint position);
 void RecordHideHero(game& g, const hero& h, int newOwner);
 void RecordShowHero(game& g, const hero& h, int newOwner, mapPoint to, bool inBoat);
 void RecordPlayerDeath(game& g, int player);
+// The hero stands at the position, stamped there when it stood on the map
+// before: the end of a teleport replayed or received.
+void PutHeroAt(game& g, int heroId, mapPoint to);
+
 // Shroud changes go into records of at most kMaxChanges entries each.
 void RecordShroudChanges(game& g, std::vector<shroudChange>&& changes);
 

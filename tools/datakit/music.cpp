@@ -73,7 +73,10 @@ void writeMusic(Kit& kit) {
                                 "aitheme0", "aitheme1", "aitheme2", "MainMenu",
                                 // The towns' tracks, by town type.
                                 "CstleTown", "Rampart", "TowerTown", "InfernoTown", "necroTown", "dungeon",
-                                "StrongHold", "FortressTown"};
+                                "StrongHold", "FortressTown",
+                                // The results of a battle.
+                                "win battle", "losecombat", "defend castle", "retreat battle",
+                                "surrender battle", "losecastle"};
   double root = 196;
   for (const char* track : tracks) {
     kit.write(std::string("valdremoor/mp3/") + track + ".mp3", encodeChord(root));
