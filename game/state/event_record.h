@@ -5,7 +5,6 @@
 // on the adventure map reaches the map through eventReplayView.
 #pragma once
 
-#include "game/state/map_data.h"
 #include "game/state/map_point.h"
 
 #include <cstdint>
