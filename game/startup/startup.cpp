@@ -43,6 +43,7 @@
 #include "game/town/building_costs.h"
 #include "game/town/building_texts.h"
 #include "game/adventure/adventure_hooks.h"
+#include "game/town/screens/garrison_window.h"
 #include "game/town/screens/town_manager.h"
 #include "game/town/town_view_tables.h"
 #include "game/menus/load_progress.h"
@@ -154,6 +155,7 @@ void CreateManagers() {
   gCombatManager = new combatManager;
   gTownManager = new townManager;
   gAdventureScreenHooks.openTownScreen = OpenTownScreen;
+  gAdventureScreenHooks.showMonsterJoinWindow = ShowMonsterJoinWindowFor;
   ConnectMapBattles();
   gPathFinder = new pathFinder;
   // A new map size drops the path finder's records; hero rules cost a step
@@ -233,6 +235,7 @@ void DestroyManagers() {
   delete gPathFinder;
   gPathFinder = nullptr;
   gAdventureScreenHooks.openTownScreen = nullptr;
+  gAdventureScreenHooks.showMonsterJoinWindow = nullptr;
   delete gTownManager;
   gTownManager = nullptr;
   gMapBattleHooks = MapBattleHooks{};

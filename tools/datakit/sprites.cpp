@@ -305,7 +305,7 @@ std::vector<std::string> ruleObjectSprites() {
 const char* const kInterfaceSprites[] = {
     "OvButn2.def", "iCancel.def", "iGPCrDiv.def", "iOkay.def",   "muBcanc.def",  "muBhost.def",
     "muBhot.def",  "muBjoin.def", "muBtcp.def",   "muGstat.def", "mubchck.def",
-    "iOk6432.def",
+    "iOk6432.def", "iDv6432.def",
 };
 // The adventure options' buttons, 49 x 51.
 const char* const kAdventureOptionButtons[] = {"AdvView.def", "AdvPuz.def", "AdvDig.def", "AdvInfo.def",

@@ -77,6 +77,10 @@ void addTownView(Kit&) {
   addPicture8("TStatBar.pcx", 734, 19, 0.36f);
   // The split button (frames 0/1) and the leave button (4/5).
   addInterfaceSprite("tsbtns.def", 48, 30, 6);
+  // The garrison and monster-join windows: background and the garrison's
+  // picture.
+  addPicture8("garrison.pcx", 549, 392, 0.42f);
+  addInterfaceSprite("AVCgar10.def", 128, 64, 1);
 }
 DATAKIT_STEP(135, addTownView);
 

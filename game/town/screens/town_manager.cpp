@@ -22,6 +22,7 @@
 #include "game/state/turn_globals.h"
 #include "game/town/building_tables.h"
 #include "game/town/building_texts.h"
+#include "game/town/screens/army_strip.h"
 #include "game/town/screens/town_building_view.h"
 #include "game/town/screens/town_dialog_hooks.h"
 #include "game/town/screens/town_net_handler.h"
@@ -33,6 +34,7 @@
 #include "game/ui/border.h"
 #include "game/ui/requester.h"
 #include "game/ui/resource_display.h"
+#include "game/ui/text_widget.h"
 #include "game/ui/wait_pointer.h"
 #include "game/ui/window_manager.h"
 
@@ -108,6 +110,15 @@ int hoveredItemAt(const TTownScreenWindow& shown, int px, int py) {
       if (!(spot->flags & kWidgetMouseSensitive)) continue;
       if (px >= spot->x && px < spot->x + spot->width && py >= spot->y && py < spot->y + spot->height) {
         return spot->itemId;
+      }
+    }
+  }
+  // The resource bar's widgets belong to the bar, not to the window.
+  if (const TResourceDisplay* bar = gTownManager ? gTownManager->resourceBar : nullptr) {
+    for (int i = 0; i < kResourceKinds; ++i) {
+      for (const widget* part : {static_cast<const widget*>(bar->resourcePictures[i]),
+                                 static_cast<const widget*>(bar->amountTexts[i])}) {
+        if (part && part->ContainsPoint(px, py)) return part->itemId;
       }
     }
   }
@@ -252,8 +263,11 @@ void townManager::Redraw() {
   DrawBuildings(false, false, true);
   ShowStatusText();
   if (resourceBar) resourceBar->Update(false, false);
+  const int moving = MovingType();
+  if (topStrip) topStrip->Refresh(false, moving);
+  if (bottomStrip) bottomStrip->Refresh(false, moving);
   UpdateInfoIcons();
-  window->Redraw(false, kTownItemPanel, kAllItemsLast);
+  window->Redraw(false);
   if (resourceBar) resourceBar->Update(true, false);
   if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, kScreenWidth, kScreenHeight);
 }
@@ -370,7 +384,7 @@ int townManager::Main(uiEvent* event) {
     case kEventKeyUp:
       if (event->keySymbol() == kKeySpace && currentTown && currentTown->garrisonHero >= 0 &&
           currentTown->visitingHero >= 0) {
-        DoArmyAction(kSwapHeroesAction);
+        DoArmyAction(kSwapHeroesAction, false, window);
       } else if (event->keySymbol() == kKeyUp && gTownListPosition > 0) {
         SelectListTown(gTownListPosition - 1);
       } else if (event->keySymbol() == kKeyDown && gTownListPosition + 1 < TownListCount()) {
@@ -391,14 +405,16 @@ int townManager::Main(uiEvent* event) {
         const bool right = event->subtype == kCommandHelp || (event->flags & kEventFromRightButton);
         const int item = ItemAt(event->itemId, event->x, event->y);
         gTownHoveredBuilding = -1;
-        PressItem(item, right);
+        uiEvent pressed = *event;
+        pressed.itemId = item;
+        PressItem(item, right, &pressed);
       } else if (event->subtype == kCommandClicked) {
         if (event->itemId == kTownItemListUp || event->itemId == kTownItemListDown) {
           if (window) window->ScrollTownList(event->itemId == kTownItemListUp);
           Redraw();
         } else if (event->itemId == kTownItemSplit) {
           splitMode = 1;
-          Redraw();
+          RefreshStrips();
         } else if (event->itemId == kTownItemLeave) {
           return EndTownScreen(event);
         }
@@ -518,7 +534,7 @@ void townManager::PressBuilding(int building) {
       }
       return;
     case kBuildingGrail: return ShowDescription(building, kRequesterOk);
-    case kBuildingBoatInDock: case 27: case 28: case 29: return DoPendingArmyAction();
+    case kBuildingBoatInDock: case 27: case 28: case 29: return DoPendingArmyAction(nullptr);
     default:
       // Horde buildings and dwellings recruit once recruiting exists.
       RecruitAt(building);
@@ -536,7 +552,7 @@ void townManager::BuildingHelp(int building) {
   ShowDescription(building, kRequesterPopup);
 }
 
-void townManager::PressItem(int item, bool right) {
+void townManager::PressItem(int item, bool right, const uiEvent* event) {
   if (!currentTown || !window) return;
   if (isBuildingItem(item)) {
     right ? BuildingHelp(item) : PressBuilding(item);
@@ -549,7 +565,7 @@ void townManager::PressItem(int item, bool right) {
   }
   if (!right) {
     if (item == kTownItemListUp || item == kTownItemListDown || item == kTownItemSplit) return;
-    DoPendingArmyAction();
+    DoPendingArmyAction(event);
     return;
   }
   if (item == kTownItemHall) {
@@ -562,6 +578,8 @@ void townManager::PressItem(int item, bool right) {
     }
   } else if (item >= kTownItemFirstPortrait && item < kTownItemFirstPortrait + kTownPortraits) {
     window->ShowCreatureSlotHelp(item - kTownItemFirstPortrait);
+  } else if (const HelpTextPair* help = ResourceBarHelp(item)) {
+    if (help->text && *help->text) ShowRequester(help->text, kRequesterPopup);
   } else {
     ArmyHelp(item);
   }

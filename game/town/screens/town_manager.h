@@ -52,11 +52,36 @@ class townManager : public baseManager {
   void AddEntryBuildings();
   void SetupArmyStrips();
   void ReleaseTownView();
-  void ClearArmySelection();
-  // Action 0-9 of the army rows on the selected and target places (9
-  // swaps the heroes).
-  void DoArmyAction(int action);
   void ReleaseArmyStrips();
+
+  // --- The army rows (town screen and garrison windows) ---
+  // The selection and target are forgotten, split mode ends, both strips
+  // are shown afresh and the split button is shaded.
+  void ClearArmySelection();
+  // The pointer over a slot of the strip (modifier bits of the event;
+  // dialog: a garrison window): the pending action and its status text.
+  void HoverArmySlot(armyStrip* strip, int slot, int modifiers, bool dialog);
+  // The text and action of a click that selects the place.
+  void ShowSelectText(armyStrip* strip, int slot, bool dialog);
+  // The text and action between the selected and the target slot.
+  void ShowMoveActionText(bool split, bool dialog);
+  // The text and action between the selected hero picture and the target
+  // strip's.
+  void ShowHeroActionText(armyStrip* target);
+  // Carries out a pending action (0 select, 1 creature view, 2 merge, 3
+  // exchange, 4 hero screen, 5 split, 7 visitor into the garrison, 8
+  // garrison hero to the gate, 9 swap the heroes) in the window; then,
+  // except after a selection, clears the selection. The status text is
+  // rebuilt at the next motion.
+  void DoArmyAction(int action, bool dialog, heroWindow* shownIn);
+  void SwapHeroes();
+  void MoveVisitorToGarrison();
+  void MoveGarrisonHeroToGate();
+  // Both strips show the selection, or where the selected creature may go
+  // while split mode is on.
+  void RefreshStrips();
+  // The creature type being split, -1 none.
+  int MovingType() const;
   // Ends the screen from inside Main: the modal result 30720 and the
   // manager-control event; answers 2.
   int EndTownScreen(uiEvent* event);
@@ -72,11 +97,11 @@ class townManager : public baseManager {
   armyStrip* topStrip = nullptr;
   armyStrip* bottomStrip = nullptr;
   armyStrip* hoveredStrip = nullptr;
-  int hoveredSlot = -1;
+  int hoveredSlot = kNoSlot;
   armyStrip* selectedStrip = nullptr;
-  int selectedSlot = -1;
+  int selectedSlot = kNoSlot;
   armyStrip* targetStrip = nullptr;
-  int targetSlot = -1;
+  int targetSlot = kNoSlot;
   TResourceDisplay* resourceBar = nullptr;
   TResourceDisplay* dialogResourceBar = nullptr;
   std::string statusText;
@@ -94,7 +119,7 @@ class townManager : public baseManager {
 
  private:
   // A widget pressed (left) or help asked (right) on item m.
-  void PressItem(int item, bool right);
+  void PressItem(int item, bool right, const uiEvent* event);
   void PressBuilding(int building);
   void BuildingHelp(int building);
   // Shows the building's description in a requester of that style.
@@ -103,14 +128,27 @@ class townManager : public baseManager {
   // the click map holds there.
   int ItemAt(int itemId, int px, int py) const;
   void SelectListTown(int listIndex);
-  // A left press on no building: the pending army action.
-  void DoPendingArmyAction();
+  // A left press on no building: the pending army action, then the status
+  // of the place pressed.
+  void DoPendingArmyAction(const uiEvent* event);
+  // A hero row: the bottom one, or the top one with a garrison hero.
+  bool IsHeroRow(const armyStrip* strip) const;
+  // Action 2: the selected stack joins the target's (or the first stack
+  // of its creature in the target army); counts stop at the int32 limit.
+  void MergeSelectedStack();
+  // The strips and screen after a hero moved.
+  void AfterHeroMove();
+  void ViewArmySlot(armyStrip& strip, int slot);
   // Recruiting at a horde building or dwelling, and its creature's pop-up.
   void RecruitAt(int building);
   void RecruitHelpAt(int building);
   // A right press on the army rows: the heroes' quick views and the
   // creature views.
   void ArmyHelp(int item);
+  // The status of an owner picture: the heroes' action when a picture is
+  // selected (target: the hovered strip, null when it may not be one),
+  // else selecting the hero (text entry with its name).
+  std::string OwnerPictureStatus(armyStrip* target, int heroId, int entry);
   // The status texts of the buildings.
   std::string BuildingStatus(int building) const;
 };

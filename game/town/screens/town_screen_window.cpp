@@ -10,6 +10,7 @@
 #include "game/state/game.h"
 #include "game/state/turn_globals.h"
 #include "game/town/building_texts.h"
+#include "game/town/screens/army_strip.h"
 #include "game/town/town_record.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
@@ -66,6 +67,15 @@ TTownScreenWindow::TTownScreenWindow(int listPosition, int townCount)
   firstListEntry = std::clamp(listPosition - 1, 0, std::max(0, townCount - kTownListEntries));
   Own(new border(0, 0, 800, 375, kTownItemBuildingArea, 0));
   Own(new bitmapBorder(0, 374, 800, 226, kTownItemPanel, "townscrn.pcx", 0));
+  // The army rows: the owner pictures with their frames, then the slots.
+  Own(new iconWidget(kTownStripX, kTownTopStripY, 58, 64, kStripItemCrest, "crest58.def", 0, 0, false, 0, kIconStyleSprite));
+  Own(new bitmapBorder(kTownStripX, kTownTopStripY, 58, 64, kStripItemTopPortrait, nullptr, 0));
+  Own(new bitmapBorder(kTownStripX, kTownBottomStripY, 58, 64, kStripItemBottomPortrait, nullptr, 0));
+  Own(new iconWidget(kTownStripX, kTownTopStripY, 58, 64, kStripItemTopHighlight, "twcrport.def", 1, 0, false, 0,
+                     kIconStyleSprite));
+  Own(new iconWidget(kTownStripX, kTownBottomStripY, 58, 64, kStripItemBottomHighlight, "twcrport.def", 1, 0, false, 0,
+                     kIconStyleSprite));
+  AddArmyStripSlots(*this, kTownStripX, kTownTopStripY, kTownBottomStripY);
   Own(new textWidget(85, 387, 147, 20, "", "medfont.fnt", 1, kTownItemName, kAlignCentre, 0));
   Own(new iconWidget(15, 387, 58, 64, kTownItemPicture, "itpt.def", 0, 0, false, 0, kIconStyleSprite));
   Own(new iconWidget(80, 413, 38, 38, kTownItemHall, "itmtl.def", 0, 0, false, 0, kIconStyleSprite));
@@ -91,6 +101,12 @@ TTownScreenWindow::TTownScreenWindow(int listPosition, int townCount)
 }
 
 TTownScreenWindow::~TTownScreenWindow() { DeleteOwnedWidgets(); }
+
+void TTownScreenWindow::Redraw(bool updateScreen, int firstId, int lastId) {
+  if (firstId != kAllItemsFirst || lastId != kAllItemsLast) return heroWindow::Redraw(updateScreen, firstId, lastId);
+  heroWindow::Redraw(false, kTownItemPanel, kAllItemsLast);
+  heroWindow::Redraw(updateScreen, kStripItemCrest, kStripItemBottomFrames + 6);
+}
 
 uint16_t TTownScreenWindow::ClickMapAt(int px, int py) const {
   if (px < 0 || py < 0 || px >= kScreenWidth || py >= kScreenHeight) return 0;

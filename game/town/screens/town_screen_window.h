@@ -15,8 +15,6 @@ struct town;
 
 // Item ids of the town screen.
 enum : int {
-  kTownItemOwnerPicture = 100,
-  kTownItemFirstGarrisonSlot = 101,
   kTownItemBuildingArea = 147,
   kTownItemPanel = 148,
   kTownItemName = 149,
@@ -35,6 +33,11 @@ enum : int {
   kTownItemLeave = 30720,
 };
 inline constexpr int kTownListEntries = 3;
+// The army rows' owner pictures: the garrison above, the visiting hero
+// below.
+inline constexpr int kTownStripX = 241;
+inline constexpr int kTownTopStripY = 387;
+inline constexpr int kTownBottomStripY = 483;
 inline constexpr int kTownPortraits = 8;
 
 class TTownScreenWindow : public heroWindow {
@@ -43,6 +46,11 @@ class TTownScreenWindow : public heroWindow {
   // shows the town at listPosition (kept within the list).
   TTownScreenWindow(int listPosition, int townCount);
   ~TTownScreenWindow() override;
+
+  // A redraw of every item draws the panel with its items, then the army
+  // rows above it; the building area is the town manager's to draw
+  // (DrawBuildings), with the buildings over its background.
+  void Redraw(bool updateScreen, int firstId = kAllItemsFirst, int lastId = kAllItemsLast) override;
 
   // The town list of the viewing player: entry first + slot, or hidden.
   void UpdateTownListSlot(int slot);

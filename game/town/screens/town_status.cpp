@@ -6,9 +6,12 @@
 #include "game/shell/format.h"
 #include "game/state/game.h"
 #include "game/town/building_texts.h"
+#include "game/town/screens/army_strip.h"
 #include "game/town/screens/town_manager.h"
+#include "game/state/turn_globals.h"
 #include "game/town/screens/town_screen_window.h"
 #include "game/town/town_record.h"
+#include "game/ui/resource_display.h"
 
 #include <string>
 
@@ -20,6 +23,11 @@ constexpr int kTextIncome = 256;
 std::string command(int entry) {
   const char* text = entry >= 0 && entry < 35 ? gTownCommandText[entry] : nullptr;
   return text ? text : "";
+}
+
+const char* creatureNameOrEmpty(int creature, bool plural) {
+  const char* name = CreatureName(creature, plural);
+  return name ? name : "";
 }
 
 const char* heroName(int id) {
@@ -76,6 +84,19 @@ std::string townManager::BuildingStatus(int building) const {
   }
 }
 
+std::string townManager::OwnerPictureStatus(armyStrip* target, int heroId, int entry) {
+  const bool pictureSelected = selectedStrip && selectedSlot == -1;
+  if (pictureSelected && target) {
+    ShowHeroActionText(target);
+    return statusText;
+  }
+  if (heroId < 0) return command(11);
+  hoveredStrip = target ? target : (entry == 12 ? topStrip : bottomStrip);
+  hoveredSlot = -1;
+  pendingAction = 0;
+  return FormatString(command(entry).c_str(), heroName(heroId));
+}
+
 void townManager::ShowStatus(const uiEvent* event) {
   const int item = event ? event->itemId : -1;
   lastHoveredItem = item;
@@ -88,12 +109,21 @@ void townManager::ShowStatus(const uiEvent* event) {
   const town& shown = *currentTown;
   if (item >= 0 && item < kBuildingCount) {
     text = BuildingStatus(item);
-  } else if (item == kTownItemOwnerPicture || item == 122 || item == 123) {
-    text = shown.garrisonHero < 0 ? command(11) : FormatString(command(12).c_str(), heroName(shown.garrisonHero));
-  } else if (item == 124 || item == 125) {
-    text = shown.visitingHero < 0 ? command(11) : FormatString(command(32).c_str(), heroName(shown.visitingHero));
+  } else if (item == kStripItemCrest || item == kStripItemTopPortrait || item == kStripItemTopHighlight) {
+    text = OwnerPictureStatus(topStrip, shown.garrisonHero, 12);
+  } else if (item == kStripItemBottomPortrait || item == kStripItemBottomHighlight) {
+    const bool viewersRow = bottomStrip && bottomStrip->owner == gViewPlayerIndex;
+    text = OwnerPictureStatus(viewersRow ? bottomStrip : nullptr, shown.visitingHero, 32);
+  } else if (item >= kStripItemTopFrames && item < kStripItemTopFrames + 7) {
+    HoverArmySlot(topStrip, item - kStripItemTopFrames, event ? event->flags & 3 : 0, false);
+    text = statusText;
+  } else if (item >= kStripItemBottomFrames && item < kStripItemBottomFrames + 7) {
+    HoverArmySlot(bottomStrip, item - kStripItemBottomFrames, event ? event->flags & 3 : 0, false);
+    text = statusText;
   } else if (item == kTownItemSplit) {
-    text = command(3);
+    const armyGroup* army = selectedStrip ? selectedStrip->army : nullptr;
+    text = !army || selectedSlot < 0 ? command(3)
+                                     : FormatString(command(0).c_str(), creatureNameOrEmpty(army->type[selectedSlot], true));
   } else if (item >= kTownItemFirstListEntry && item < kTownItemFirstListEntry + kTownListEntries) {
     const int id = TownListEntry(window->firstListEntry + item - kTownItemFirstListEntry);
     text = id >= 0 ? FormatString(command(4).c_str(), gGame->towns[static_cast<size_t>(id)].name) : std::string();
@@ -106,6 +136,8 @@ void townManager::ShowStatus(const uiEvent* event) {
     text = GeneralTextOrEmpty(kTextIncome);
   } else if (item >= kTownItemFirstPortrait && item < kTownItemFirstPortrait + kTownPortraits) {
     text = window->portraitStatus[static_cast<size_t>(item - kTownItemFirstPortrait)];
+  } else if (const HelpTextPair* help = ResourceBarHelp(item)) {
+    text = help->name ? help->name : "";
   } else if (item == 50) {
     text = command(25);
   } else if (item == kTownItemLeave) {

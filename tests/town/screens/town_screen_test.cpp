@@ -7,6 +7,10 @@
 #include "game/net/net_msg_handler.h"
 #include "game/net/net_session.h"
 #include "game/town/screens/town_net_handler.h"
+#include "game/town/screens/town_dialog_hooks.h"
+#include "game/resources/text_tables.h"
+#include "game/state/owned_objects.h"
+#include "game/ui/resource_display.h"
 #include "game/shell/key_symbols.h"
 #include "game/shell/manager_list.h"
 #include "game/state/turn_globals.h"
@@ -18,7 +22,7 @@
 #include "game/ui/text_widget.h"
 #include "game/ui/window_manager.h"
 #include "tests/support/screen_harness.h"
-#include "tests/town/town_fixture.h"
+#include "tests/town/screens/town_screen_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,54 +31,11 @@
 #include <string>
 
 using testing_support::ScreenHarness;
+using town_testing::TownScreenTest;
+using town_testing::kLeaveX;
+using town_testing::kLeaveY;
 
 namespace {
-
-// The leave button's centre.
-constexpr int kLeaveX = 744 + 24;
-constexpr int kLeaveY = 544 + 15;
-
-class TownScreenTest : public town_testing::TownTest {
- protected:
-  void SetUp() override {
-    TownTest::SetUp();
-    ASSERT_TRUE(LoadTownViewTable());
-    gViewPlayerIndex = 0;
-    gCurrentPlayerIndex = 0;
-    list_ = std::make_unique<managerList>();
-    gManagerList = list_.get();
-    ASSERT_EQ(list_->AddManager(gWindowManager, -1), 0);
-    manager_ = std::make_unique<townManager>();
-    gTownManager = manager_.get();
-  }
-  void TearDown() override {
-    gRequesterHooks.turnTimerExpired = nullptr;
-    gTownManager = nullptr;
-    manager_.reset();
-    if (gManagerList) gManagerList->RemoveManager(gWindowManager);
-    gManagerList = nullptr;
-    list_.reset();
-    TownTest::TearDown();
-  }
-
-  // The status bar's text.
-  std::string status() {
-    auto* bar = dynamic_cast<textWidget*>(gTownManager->window->FindWidget(kTownItemStatus));
-    return bar ? bar->GetText() : "";
-  }
-
-  // A building standing in the town with a zone, and its view.
-  townBuildingView* viewOf(int building) {
-    for (int i = 0; i < gTownManager->buildingViewCount; ++i) {
-      if (gTownManager->buildingViews[i]->building == building) return gTownManager->buildingViews[i];
-    }
-    return nullptr;
-  }
-
-  ScreenHarness screen;
-  std::unique_ptr<managerList> list_;
-  std::unique_ptr<townManager> manager_;
-};
 
 TEST_F(TownScreenTest, EachWayOutReturnsToTheMap) {
   struct Case {
@@ -200,6 +161,52 @@ TEST_F(TownScreenTest, ATownOfTheSameTypeKeepsItsBuildingViews) {
   EXPECT_EQ(shown, &second);
   ASSERT_NE(before, nullptr);
   EXPECT_EQ(before, after);
+}
+
+TEST_F(TownScreenTest, TheResourceBarExplainsItselfInTheStatusBar) {
+  town& home = addTown(0, 0);
+  std::string shown;
+  screen.Then([&] {
+    const widget* gold = gTownManager->window->FindWidget(kResourceBarFirstAmount + 6);
+    ASSERT_NE(gold, nullptr);
+    screen.MoveTo(gold->ScreenX() + gold->width / 2, gold->ScreenY() + gold->height / 2);
+    screen.Then([&] { shown = status(); });
+    screen.Click(kLeaveX, kLeaveY);
+  });
+  OpenTownScreen(home.id);
+  const HelpTextPair* help = ResourceBarHelp(kResourceBarFirstAmount + 6);
+  ASSERT_NE(help, nullptr);
+  EXPECT_FALSE(std::string(help->name).empty());
+  EXPECT_EQ(shown, help->name);
+}
+
+TEST_F(TownScreenTest, WithSixtyFourBoatsTheShipyardBuildsNone) {
+  static int windows = 0;
+  windows = 0;
+  gTownDialogHooks.shipyardWindow = [](town&) {
+    ++windows;
+    return true;
+  };
+  town& home = addTown(0, 0);
+  build(home, {kBuildingShipyard});
+  g().boats.resize(kMaxBoats);
+  for (boat& each : g().boats) each.inUse = 1;
+  std::string text;
+  screen.Then([&] {
+    townBuildingView* yard = viewOf(kBuildingShipyard);
+    ASSERT_NE(yard, nullptr);
+    const int x = yard->x + yard->width / 2, y = yard->y + yard->height / 2;
+    screen.MoveTo(x, y);
+    screen.Click(x, y);
+    answerRequester(&text);
+    screen.Click(kLeaveX, kLeaveY);
+  });
+  OpenTownScreen(home.id);
+  gTownDialogHooks = TownDialogHooks{};
+  EXPECT_EQ(text, GeneralTextOrEmpty(52));
+  EXPECT_FALSE(text.empty());
+  EXPECT_EQ(windows, 0);
+  EXPECT_EQ(g().CountBoats(), kMaxBoats);
 }
 
 // The map's handler while the town is not shown.
