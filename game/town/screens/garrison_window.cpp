@@ -122,11 +122,7 @@ void type_garrison_base_window::ShowStatusText() {
 
 void type_garrison_base_window::ViewSelectedCreature() {
   townManager& manager = *gTownManager;
-  armyStrip* strip = manager.hoveredStrip;
-  const int slot = manager.hoveredSlot;
-  if (!strip || !strip->army || slot < 0 || slot >= armyGroup::kSlots) return;
-  if (strip->army->type[slot] == -1 || strip->army->count[slot] <= 0) return;
-  CallHook(gTownDialogHooks.showArmySlot, *strip->army, slot, strip->owningHero);
+  if (manager.hoveredStrip) manager.ViewArmySlot(*manager.hoveredStrip, manager.hoveredSlot);
 }
 
 int type_garrison_base_window::HandleMessage(uiEvent* event) {

@@ -2,6 +2,7 @@
 // click on a place would do (the pending action and its status text), and
 // carrying it out: select, view, merge, exchange, split, the hero screen
 // and the heroes' moves between the garrison and the gate.
+#include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_hooks.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
@@ -19,6 +20,7 @@
 #include "game/ui/requester.h"
 #include "game/ui/resource_display.h"
 #include "game/ui/widget.h"
+#include "game/ui/window_manager.h"
 
 int TownRecruitSlot(int townType, int building);
 
@@ -27,6 +29,8 @@ namespace {
 // Where the quick views of the heroes open.
 constexpr int kQuickViewX = 320;
 constexpr int kQuickViewY = 370;
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
 // General texts: a refused merge into the hero, eight heroes, an empty
 // garrison army.
 constexpr int kTextMergeRefused = 276;
@@ -215,7 +219,11 @@ void townManager::DoArmyAction(int action, bool dialog, heroWindow* shownIn) {
     }
     case 1:
       if (targetStrip && targetStrip->army && targetSlot >= 0) {
-        CallHook(gTownDialogHooks.showArmySlot, *targetStrip->army, targetSlot, targetStrip->owningHero);
+        // A hero's last stack stays, and so does any stack while the castle
+        // or the tavern is open.
+        const bool lastOfHero = IsHeroRow(targetStrip) && targetStrip->army->CountStacks() == 1;
+        CallHook(gTownDialogHooks.showArmySlot, *targetStrip->army, targetSlot, targetStrip->owningHero,
+                 !gTownDialogOpen && !lastOfHero);
         if (!dialog && resourceBar) resourceBar->Update(true, true);
       }
       break;
@@ -232,7 +240,11 @@ void townManager::DoArmyAction(int action, bool dialog, heroWindow* shownIn) {
                                : (selectedStrip == topStrip ? heroOfId(currentTown ? currentTown->garrisonHero : -1)
                                                             : heroOfId(currentTown ? currentTown->visitingHero : -1));
       if (shownHero) CallHook(gTownDialogHooks.showHeroScreen, *shownHero);
-      if (dialog && shownIn) shownIn->Redraw(true);
+      if (dialog && shownIn) {
+        if (gAdvManager) gAdvManager->RedrawAdventureScreen(false);
+        shownIn->Redraw(false);
+        if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, kScreenWidth, kScreenHeight);
+      }
       break;
     }
     case 5:
@@ -352,7 +364,8 @@ void townManager::ArmyHelp(int item) {
 
 void townManager::ViewArmySlot(armyStrip& strip, int slot) {
   if (!strip.army || slot < 0 || slot >= armyGroup::kSlots || !occupied(*strip.army, slot)) return;
-  CallHook(gTownDialogHooks.showArmySlot, *strip.army, slot, strip.owningHero);
+  const bool lastOfHero = IsHeroRow(&strip) && strip.army->CountStacks() == 1;
+  CallHook(gTownDialogHooks.showArmySlot, *strip.army, slot, strip.owningHero, !gTownDialogOpen && !lastOfHero);
 }
 
 void townManager::OpenSkeletonTransformer() {

@@ -35,8 +35,12 @@ struct TownDialogHooks {
   void (*dwellingCreaturePopup)(town& shown, int slot) = nullptr;
   // The skeleton transformer on an army. Null: nothing.
   void (*skeletonTransformer)(armyGroup& army) = nullptr;
-  // The creature view of an army slot, and the hero screen. Null: nothing.
-  void (*showArmySlot)(armyGroup& army, int slot, hero* owner) = nullptr;
+  // The creature view of an army slot (dismissable: the view may dismiss
+  // the stack), and the hero screen. Null: nothing.
+  void (*showArmySlot)(armyGroup& army, int slot, hero* owner, bool dismissable) = nullptr;
   void (*showHeroScreen)(hero& shown) = nullptr;
 };
 extern TownDialogHooks gTownDialogHooks;
+// Set by the castle and tavern windows while they are open: a creature
+// viewed from the army rows then cannot be dismissed.
+extern int gTownDialogOpen;

@@ -42,6 +42,7 @@
 
 townManager* gTownManager = nullptr;
 TownDialogHooks gTownDialogHooks;
+int gTownDialogOpen = 0;
 int gTownHoveredBuilding = -1;
 int gTownListPosition = 0;
 uint32_t gTownNextAnimation = 0;

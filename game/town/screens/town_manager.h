@@ -82,6 +82,8 @@ class townManager : public baseManager {
   void RefreshStrips();
   // The creature type being split, -1 none.
   int MovingType() const;
+  // The creature view of an occupied slot of the strip.
+  void ViewArmySlot(armyStrip& strip, int slot);
   // Ends the screen from inside Main: the modal result 30720 and the
   // manager-control event; answers 2.
   int EndTownScreen(uiEvent* event);
@@ -138,7 +140,6 @@ class townManager : public baseManager {
   void MergeSelectedStack();
   // The strips and screen after a hero moved.
   void AfterHeroMove();
-  void ViewArmySlot(armyStrip& strip, int slot);
   // Recruiting at a horde building or dwelling, and its creature's pop-up.
   void RecruitAt(int building);
   void RecruitHelpAt(int building);

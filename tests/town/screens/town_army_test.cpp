@@ -74,7 +74,7 @@ class TownArmyTest : public town_testing::TownScreenTest {
     TownScreenTest::SetUp();
     localPlayer();
     gViewed = {};
-    gTownDialogHooks.showArmySlot = [](armyGroup& army, int slot, hero*) { gViewed = {&army, slot}; };
+    gTownDialogHooks.showArmySlot = [](armyGroup& army, int slot, hero*, bool) { gViewed = {&army, slot}; };
   }
   void TearDown() override {
     gTownDialogHooks = TownDialogHooks{};
