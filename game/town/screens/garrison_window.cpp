@@ -1,6 +1,7 @@
 // The garrison and monster-join dialogs.
 #include "game/town/screens/garrison_window.h"
 
+#include "game/adventure/object_phrases.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/resources/font.h"
@@ -36,16 +37,6 @@ constexpr int kFirstBottomFrame = kStripItemBottomFrames;
 
 bool isTopFrame(int item) { return item >= kFirstSlotFrame && item < kFirstSlotFrame + 7; }
 bool isBottomFrame(int item) { return item >= kFirstBottomFrame && item < kFirstBottomFrame + 7; }
-
-std::string command(int entry) {
-  const char* text = entry >= 0 && entry < 35 ? gTownCommandText[entry] : nullptr;
-  return text ? text : "";
-}
-
-const char* creatureName(int creature, bool plural) {
-  const char* name = CreatureName(creature, plural);
-  return name ? name : "";
-}
 
 int localPlayer() { return gGame ? gGame->GetLocalPlayerIndex() : 0; }
 
@@ -104,9 +95,9 @@ void type_garrison_base_window::ShowStatus(const uiEvent* event) {
   } else if (item == kGarrisonItemSplit) {
     const armyStrip* selected = manager.selectedStrip;
     manager.statusText = !selected || !selected->army || manager.selectedSlot < 0
-                             ? command(3)
-                             : FormatString(command(0).c_str(),
-                                            creatureName(selected->army->type[manager.selectedSlot], true));
+                             ? TownCommand(3)
+                             : FormatString(TownCommand(0).c_str(),
+                                            CreatureNameOrEmpty(selected->army->type[manager.selectedSlot], true));
   } else {
     manager.statusText.clear();
   }
@@ -181,7 +172,7 @@ std::string joinTitle(const armyGroup* army) {
       break;
     }
   }
-  return FormatString(GeneralTextOrEmpty(kTextJoinTitle).c_str(), creatureName(creature, count != 1));
+  return FormatString(GeneralTextOrEmpty(kTextJoinTitle).c_str(), CreatureNameOrEmpty(creature, count != 1));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // and the heroes' moves between the garrison and the gate.
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_hooks.h"
+#include "game/adventure/object_phrases.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/resources/text_tables.h"
@@ -40,22 +41,6 @@ constexpr int kMaxHeroesOnMap = 8;
 // The split button's shaded state.
 constexpr int kSplitOff = kWidgetShaded | kWidgetDisabled;
 
-std::string command(int entry) {
-  const char* text = entry >= 0 && entry < 35 ? gTownCommandText[entry] : nullptr;
-  return text ? text : "";
-}
-
-// The creature's name for a count: singular for exactly one.
-const char* creatureName(int creature, bool plural) {
-  const char* name = CreatureName(creature, plural);
-  return name ? name : "";
-}
-
-hero* heroOfId(int id) {
-  if (!gGame || id < 0 || id >= hero::kIds) return nullptr;
-  return &gGame->heroes[id];
-}
-
 bool occupied(const armyGroup& army, int slot) { return army.type[slot] != -1 && army.count[slot] > 0; }
 
 bool currentPlayerIsLocal() {
@@ -69,14 +54,14 @@ void townManager::SetupArmyStrips() {
   ReleaseArmyStrips();
   if (!window || !currentTown || !gGame) return;
   town& shown = *currentTown;
-  if (hero* garrison = heroOfId(shown.garrisonHero)) {
+  if (hero* garrison = TownHeroOfId(shown.garrisonHero)) {
     topStrip = new armyStrip(kTownStripX, kTownTopStripY, 0, kStripHero, garrison->portrait, garrison->owner, garrison,
                              &garrison->army, 0, false, window);
   } else {
     topStrip = new armyStrip(kTownStripX, kTownTopStripY, 0, kStripCrest, shown.owner, shown.owner, nullptr,
                              &shown.garrisonArmy, 0, false, window);
   }
-  if (hero* visitor = heroOfId(shown.visitingHero)) {
+  if (hero* visitor = TownHeroOfId(shown.visitingHero)) {
     bottomStrip = new armyStrip(kTownStripX, kTownBottomStripY, 1, kStripHero, visitor->portrait, visitor->owner, visitor,
                                 &visitor->army, 0, false, window);
     if (shown.IsBuilt(kBuildingMageGuild)) shown.TeachSpellsToHeroes(visitor);
@@ -136,10 +121,10 @@ void townManager::ShowSelectText(armyStrip* strip, int slot, bool dialog) {
   const armyGroup* army = strip ? strip->army : nullptr;
   if (army && slot >= 0 && slot < armyGroup::kSlots && occupied(*army, slot)) {
     const int entry = dialog ? (strip->row == 0 ? 33 : 34) : (strip->row == 0 ? 12 : 32);
-    statusText = FormatString(command(entry).c_str(), creatureName(army->type[slot], army->count[slot] != 1));
+    statusText = FormatString(TownCommand(entry).c_str(), CreatureNameOrEmpty(army->type[slot], army->count[slot] != 1));
     pendingAction = 0;
   } else {
-    statusText = command(11);
+    statusText = TownCommand(11);
     pendingAction = kNoArmyAction;
   }
 }
@@ -154,8 +139,8 @@ void townManager::ShowMoveActionText(bool split, bool dialog) {
   const armyGroup& to = *t->army;
   const int a = from.type[selectedSlot];
   const int b = to.type[targetSlot];
-  const char* aSingular = creatureName(a, false);
-  const char* aPlural = creatureName(a, true);
+  const char* aSingular = CreatureNameOrEmpty(a, false);
+  const char* aPlural = CreatureNameOrEmpty(a, true);
   const bool lastStack = from.CountStacks() == 1 && IsHeroRow(s) && t != s;
   const bool targetEmpty = !occupied(to, targetSlot);
   const bool sameOwner = s->owner == t->owner;
@@ -163,16 +148,16 @@ void townManager::ShowMoveActionText(bool split, bool dialog) {
     statusText = std::move(text);
     pendingAction = action;
   };
-  if (t == s && targetSlot == selectedSlot) return set(FormatString(command(4).c_str(), aPlural), 1);
+  if (t == s && targetSlot == selectedSlot) return set(FormatString(TownCommand(4).c_str(), aPlural), 1);
   if (s->owner != gCurrentPlayerIndex) return ShowSelectText(t, targetSlot, dialog);
   // A hero never gives away its only stack, not even by halves.
-  if (lastStack && (targetEmpty || (b == a && sameOwner))) return set(command(split ? 1 : 5), kNoArmyAction);
+  if (lastStack && (targetEmpty || (b == a && sameOwner))) return set(TownCommand(split ? 1 : 5), kNoArmyAction);
   if (!targetEmpty && b == a && sameOwner) {
-    return split ? set(FormatString(command(0).c_str(), aSingular), 5) : set(FormatString(command(2).c_str(), aSingular), 2);
+    return split ? set(FormatString(TownCommand(0).c_str(), aSingular), 5) : set(FormatString(TownCommand(2).c_str(), aSingular), 2);
   }
-  if (split && targetEmpty) return set(FormatString(command(3).c_str(), aSingular), 5);
-  if (targetEmpty) return set(FormatString(command(6).c_str(), aPlural), 3);
-  if (sameOwner) return set(FormatString(command(7).c_str(), aPlural, creatureName(b, true)), 3);
+  if (split && targetEmpty) return set(FormatString(TownCommand(3).c_str(), aSingular), 5);
+  if (targetEmpty) return set(FormatString(TownCommand(6).c_str(), aPlural), 3);
+  if (sameOwner) return set(FormatString(TownCommand(7).c_str(), aPlural, CreatureNameOrEmpty(b, true)), 3);
   ShowSelectText(t, targetSlot, dialog);
 }
 
@@ -181,25 +166,25 @@ void townManager::ShowHeroActionText(armyStrip* target) {
   targetStrip = target;
   targetSlot = -1;
   const town& shown = *currentTown;
-  const hero* garrison = heroOfId(shown.garrisonHero);
-  const hero* visitor = heroOfId(shown.visitingHero);
+  const hero* garrison = TownHeroOfId(shown.garrisonHero);
+  const hero* visitor = TownHeroOfId(shown.visitingHero);
   auto set = [&](std::string text, int action) {
     statusText = std::move(text);
     pendingAction = action;
   };
   if (target == selectedStrip) {
     const hero* shownHero = target->owningHero;
-    return set(FormatString(command(4).c_str(), shownHero ? shownHero->name : ""), 4);
+    return set(FormatString(TownCommand(4).c_str(), shownHero ? shownHero->name : ""), 4);
   }
   if (selectedStrip == bottomStrip) {
-    if (!visitor || visitor->owner != shown.owner) return set(command(9), kNoArmyAction);
-    if (!garrison) return set(FormatString(command(6).c_str(), visitor->name), 7);
-    return set(FormatString(command(7).c_str(), visitor->name, garrison->name), kSwapHeroesAction);
+    if (!visitor || visitor->owner != shown.owner) return set(TownCommand(9), kNoArmyAction);
+    if (!garrison) return set(FormatString(TownCommand(6).c_str(), visitor->name), 7);
+    return set(FormatString(TownCommand(7).c_str(), visitor->name, garrison->name), kSwapHeroesAction);
   }
-  if (!garrison) return set(command(9), kNoArmyAction);
-  if (!visitor) return set(FormatString(command(6).c_str(), garrison->name), 8);
-  if (visitor->owner != garrison->owner) return set(command(9), kNoArmyAction);
-  set(FormatString(command(7).c_str(), garrison->name, visitor->name), kSwapHeroesAction);
+  if (!garrison) return set(TownCommand(9), kNoArmyAction);
+  if (!visitor) return set(FormatString(TownCommand(6).c_str(), garrison->name), 8);
+  if (visitor->owner != garrison->owner) return set(TownCommand(9), kNoArmyAction);
+  set(FormatString(TownCommand(7).c_str(), garrison->name, visitor->name), kSwapHeroesAction);
 }
 
 void townManager::DoArmyAction(int action, bool dialog, heroWindow* shownIn) {
@@ -237,8 +222,8 @@ void townManager::DoArmyAction(int action, bool dialog, heroWindow* shownIn) {
       break;
     case 4: {
       hero* shownHero = dialog ? (targetStrip ? targetStrip->owningHero : nullptr)
-                               : (selectedStrip == topStrip ? heroOfId(currentTown ? currentTown->garrisonHero : -1)
-                                                            : heroOfId(currentTown ? currentTown->visitingHero : -1));
+                               : (selectedStrip == topStrip ? TownHeroOfId(currentTown ? currentTown->garrisonHero : -1)
+                                                            : TownHeroOfId(currentTown ? currentTown->visitingHero : -1));
       if (shownHero) CallHook(gTownDialogHooks.showHeroScreen, *shownHero);
       if (dialog && shownIn) {
         if (gAdvManager) gAdvManager->RedrawAdventureScreen(false);
@@ -296,7 +281,7 @@ void townManager::SwapHeroes() {
 void townManager::MoveVisitorToGarrison() {
   if (!currentTown || !currentPlayerIsLocal() || !gGame) return;
   town& shown = *currentTown;
-  const hero* visitor = heroOfId(shown.visitingHero);
+  const hero* visitor = TownHeroOfId(shown.visitingHero);
   if (!visitor || visitor->owner < 0 || visitor->owner >= kPlayerCount) return;
   if (!gGame->players[visitor->owner].MoveHeroToGarrison(shown)) {
     ShowRequester(GeneralTextOrEmpty(kTextMergeRefused).c_str(), kRequesterOk);
@@ -308,7 +293,7 @@ void townManager::MoveVisitorToGarrison() {
 void townManager::MoveGarrisonHeroToGate() {
   if (!currentTown || !currentPlayerIsLocal() || !gGame) return;
   town& shown = *currentTown;
-  const hero* garrison = heroOfId(shown.garrisonHero);
+  const hero* garrison = TownHeroOfId(shown.garrisonHero);
   if (!garrison || garrison->owner < 0 || garrison->owner >= kPlayerCount) return;
   const int heroes = gGame->players[garrison->owner].heroCount;
   if (heroes >= kMaxHeroesOnMap) {

@@ -78,11 +78,6 @@ constexpr int kKeepSome = 1;
 constexpr int kKeepBudgetHigh = 1600;
 constexpr int kKeepBudgetLow = -500;
 
-hero* heroOfId(int id) {
-  if (!gGame || id < 0 || id >= hero::kIds) return nullptr;
-  return &gGame->heroes[id];
-}
-
 // The item under the point: the buildings' hot spots lie above the
 // window's own widgets.
 int hoveredItemAt(const TTownScreenWindow& shown, int px, int py);
@@ -165,8 +160,8 @@ int townManager::Open(int argument) {
   if (gInputManager) gInputManager->Flush();
 
   if (currentTown && gGame) {
-    if (hero* garrison = heroOfId(currentTown->garrisonHero)) currentTown->GiveVisitorBonuses(*garrison);
-    if (hero* visitor = heroOfId(currentTown->visitingHero)) currentTown->GiveVisitorBonuses(*visitor);
+    if (hero* garrison = TownHeroOfId(currentTown->garrisonHero)) currentTown->GiveVisitorBonuses(*garrison);
+    if (hero* visitor = TownHeroOfId(currentTown->visitingHero)) currentTown->GiveVisitorBonuses(*visitor);
   }
   if (gNetGameActive && gNetMessenger) {
     messageHandler = new CTownNetMsgHandler(resourceBar);
@@ -599,7 +594,7 @@ void OpenTownScreen(int townId) {
   }
   if (gManagerList) gManagerList->RunInsteadOfCurrent(gTownManager);
   town& left = *gTownManager->currentTown;
-  const hero* visitor = heroOfId(left.visitingHero);
+  const hero* visitor = TownHeroOfId(left.visitingHero);
   if (visitor && visitor->owner == gViewPlayerIndex && gAdvManager) {
     gAdvManager->SetCurrentHero(left.visitingHero, false, false, true);
   }

@@ -19,6 +19,7 @@ class bitmapBorder;
 class heroWindow;
 class townBuildingView;
 class CSprite;
+struct hero;
 struct town;
 
 // The pending action: nothing.
@@ -165,6 +166,11 @@ extern int gEnteringTown;
 // Set by the chat line's command: every building of the type is built on
 // entry. Cleared for each new game.
 extern int gBuildEverything;
+
+// The town screen's command text of the entry, "" outside the table.
+std::string TownCommand(int entry);
+// The hero of the id; null outside the table or without a game.
+hero* TownHeroOfId(int id);
 
 // Enters the town (by id) from the adventure map and returns when the
 // player leaves it; a visiting hero of the viewing player then becomes the

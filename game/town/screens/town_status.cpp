@@ -1,5 +1,6 @@
 // The town screen's status bar: what the item under the pointer is or
 // what a click there would do.
+#include "game/adventure/object_phrases.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/resources/text_tables.h"
@@ -20,22 +21,22 @@ namespace {
 // General text of the income.
 constexpr int kTextIncome = 256;
 
-std::string command(int entry) {
-  const char* text = entry >= 0 && entry < 35 ? gTownCommandText[entry] : nullptr;
-  return text ? text : "";
-}
-
-const char* creatureNameOrEmpty(int creature, bool plural) {
-  const char* name = CreatureName(creature, plural);
-  return name ? name : "";
-}
-
 const char* heroName(int id) {
   if (!gGame || id < 0 || id >= hero::kIds) return "";
   return gGame->heroes[id].name;
 }
 
 }  // namespace
+
+std::string TownCommand(int entry) {
+  const char* text = entry >= 0 && entry < 35 ? gTownCommandText[entry] : nullptr;
+  return text ? text : "";
+}
+
+hero* TownHeroOfId(int id) {
+  if (!gGame || id < 0 || id >= hero::kIds) return nullptr;
+  return &gGame->heroes[id];
+}
 
 // The dwelling slot a horde building or dwelling recruits from; -1 none.
 int TownRecruitSlot(int townType, int building) {
@@ -58,19 +59,19 @@ std::string townManager::BuildingStatus(int building) const {
   if (!currentTown) return {};
   const town& shown = *currentTown;
   switch (building) {
-    case 0: case 1: case 2: case 3: case 4: return command(14);
-    case 5: return command(16);
-    case 6: case 20: return command(17);
-    case 7: return command(28);
-    case 8: return command(29);
-    case 9: return command(18);
-    case 10: return command(20);
-    case 11: return command(22);
-    case 12: return command(23);
-    case 13: return command(24);
-    case 14: return command(26);
-    case 15: return command(27);
-    case 16: return command(19);
+    case 0: case 1: case 2: case 3: case 4: return TownCommand(14);
+    case 5: return TownCommand(16);
+    case 6: case 20: return TownCommand(17);
+    case 7: return TownCommand(28);
+    case 8: return TownCommand(29);
+    case 9: return TownCommand(18);
+    case 10: return TownCommand(20);
+    case 11: return TownCommand(22);
+    case 12: return TownCommand(23);
+    case 13: return TownCommand(24);
+    case 14: return TownCommand(26);
+    case 15: return TownCommand(27);
+    case 16: return TownCommand(19);
     case 17: case 21: case 22: case 23: case 26: {
       const char* name = GetBuildingName(shown.type, building);
       return name ? name : "";
@@ -79,7 +80,7 @@ std::string townManager::BuildingStatus(int building) const {
     default: {
       const int slot = TownRecruitSlot(shown.type, building);
       const char* plural = CreatureName(shown.GetDwellingCreature(slot), true);
-      return slot < 0 ? std::string() : FormatString(command(21).c_str(), plural ? plural : "");
+      return slot < 0 ? std::string() : FormatString(TownCommand(21).c_str(), plural ? plural : "");
     }
   }
 }
@@ -90,11 +91,11 @@ std::string townManager::OwnerPictureStatus(armyStrip* target, int heroId, int e
     ShowHeroActionText(target);
     return statusText;
   }
-  if (heroId < 0) return command(11);
+  if (heroId < 0) return TownCommand(11);
   hoveredStrip = target ? target : (entry == 12 ? topStrip : bottomStrip);
   hoveredSlot = -1;
   pendingAction = 0;
-  return FormatString(command(entry).c_str(), heroName(heroId));
+  return FormatString(TownCommand(entry).c_str(), heroName(heroId));
 }
 
 void townManager::ShowStatus(const uiEvent* event) {
@@ -122,15 +123,15 @@ void townManager::ShowStatus(const uiEvent* event) {
     text = statusText;
   } else if (item == kTownItemSplit) {
     const armyGroup* army = selectedStrip ? selectedStrip->army : nullptr;
-    text = !army || selectedSlot < 0 ? command(3)
-                                     : FormatString(command(0).c_str(), creatureNameOrEmpty(army->type[selectedSlot], true));
+    text = !army || selectedSlot < 0 ? TownCommand(3)
+                                     : FormatString(TownCommand(0).c_str(), CreatureNameOrEmpty(army->type[selectedSlot], true));
   } else if (item >= kTownItemFirstListEntry && item < kTownItemFirstListEntry + kTownListEntries) {
     const int id = TownListEntry(window->firstListEntry + item - kTownItemFirstListEntry);
-    text = id >= 0 ? FormatString(command(4).c_str(), gGame->towns[static_cast<size_t>(id)].name) : std::string();
+    text = id >= 0 ? FormatString(TownCommand(4).c_str(), gGame->towns[static_cast<size_t>(id)].name) : std::string();
   } else if (item == kTownItemHall) {
     text = BuildingStatus(shown.IsStanding(13) ? 13 : shown.IsStanding(12) ? 12 : shown.IsStanding(11) ? 11 : 10);
   } else if (item == kTownItemFort) {
-    text = shown.IsStanding(9) ? command(18) : shown.IsStanding(8) ? command(29) : shown.IsStanding(7) ? command(28)
+    text = shown.IsStanding(9) ? TownCommand(18) : shown.IsStanding(8) ? TownCommand(29) : shown.IsStanding(7) ? TownCommand(28)
                                                                                                      : std::string();
   } else if (item == kTownItemIncome) {
     text = GeneralTextOrEmpty(kTextIncome);
@@ -139,9 +140,9 @@ void townManager::ShowStatus(const uiEvent* event) {
   } else if (const HelpTextPair* help = ResourceBarHelp(item)) {
     text = help->name ? help->name : "";
   } else if (item == 50) {
-    text = command(25);
+    text = TownCommand(25);
   } else if (item == kTownItemLeave) {
-    text = command(8);
+    text = TownCommand(8);
   }
   statusText = text;
   // The outline follows the pointer from one building to the next.
