@@ -38,7 +38,6 @@ constexpr int kTextOutsideDwellings = 592;
 // The fifth type's building 22 shows one creature more.
 constexpr int kExtraCreatureType = 5;
 constexpr int kExtraCreatureBuilding = 22;
-// Artifacts 118-122 add growth to levels 1-5.
 constexpr int kFirstGrowthArtifact = 118;
 constexpr int kGrowthArtifactLevels = 5;
 
@@ -188,15 +187,19 @@ void TTownScreenWindow::FillCreatureSlots(town& shown) {
       const int fortBuilding = shown.IsStanding(kBuildingCastle)    ? kBuildingCastle
                                : shown.IsStanding(kBuildingCitadel) ? kBuildingCitadel
                                                                     : kBuildingFort;
-      help += FormatString("\n%s %+d", GetBuildingName(shown.type, fortBuilding), fort);
+      const char* name = GetBuildingName(shown.type, fortBuilding);
+      help += FormatString("\n%s %+d", name ? name : "", fort);
       rest -= fort;
     }
     if (const int horde = shown.GetHordeBonusFor(slot); horde != 0) {
-      help += FormatString("\n%s +%d", GetBuildingName(shown.type, shown.GetHordeBuildingFor(slot)), horde);
+      const char* name = GetBuildingName(shown.type, shown.GetHordeBuildingFor(slot));
+      help += FormatString("\n%s +%d", name ? name : "", horde);
       rest -= horde;
     }
-    if (const int artifact = shown.GetArtifactGrowthBonus(slot); artifact != 0 && level < kGrowthArtifactLevels) {
-      help += FormatString("\n%s +%d", ArtifactName(kFirstGrowthArtifact + level), artifact);
+    // Levels 1-5 grow by the artifacts 118-122 in turn.
+    if (const int artifact = shown.GetArtifactGrowthBonus(slot); artifact != 0 && level >= 1 && level <= kGrowthArtifactLevels) {
+      const char* name = ArtifactName(kFirstGrowthArtifact + level - 1);
+      help += FormatString("\n%s +%d", name ? name : "", artifact);
       rest -= artifact;
     }
     if (const int outside = shown.outsideDwellings[slot]; outside != 0) {
@@ -204,7 +207,8 @@ void TTownScreenWindow::FillCreatureSlots(town& shown) {
       rest -= outside;
     }
     if (rest != 0 && shown.IsBuilt(kBuildingGrail)) {
-      help += FormatString("\n%s %+d", GetBuildingName(shown.type, kBuildingGrail), rest);
+      const char* name = GetBuildingName(shown.type, kBuildingGrail);
+      help += FormatString("\n%s %+d", name ? name : "", rest);
     }
   }
   if (shown.type == kExtraCreatureType && shown.IsStanding(kExtraCreatureBuilding) && next < kTownPortraits) {

@@ -9,6 +9,11 @@
 #include "game/town/screens/town_net_handler.h"
 #include "game/town/screens/town_dialog_hooks.h"
 #include "game/resources/text_tables.h"
+#include "game/heroes/artifact_tables.h"
+#include "game/heroes/creature_table.h"
+#include "game/shell/format.h"
+#include "game/town/building_tables.h"
+#include "game/town/building_texts.h"
 #include "game/state/owned_objects.h"
 #include "game/ui/resource_display.h"
 #include "game/shell/key_symbols.h"
@@ -207,6 +212,64 @@ TEST_F(TownScreenTest, WithSixtyFourBoatsTheShipyardBuildsNone) {
   EXPECT_FALSE(text.empty());
   EXPECT_EQ(windows, 0);
   EXPECT_EQ(g().CountBoats(), kMaxBoats);
+}
+
+TEST_F(TownScreenTest, APortraitShowsTheGrowthAndItsHelpNamesEachPart) {
+  ASSERT_TRUE(LoadArtifactTraits());
+  town& home = addTown(0, 0);
+  // The dwelling of the first horde building, at a level an artifact
+  // adds to.
+  const int slot = gHordeBuildings[0][0].slot;
+  ASSERT_GE(slot, 1);
+  ASSERT_LE(slot, 5);
+  build(home, {kBuildingFort, kBuildingCitadel, kBuildingCastle, kBuildingFirstDwelling + slot, kBuildingHorde1,
+               kBuildingGrail});
+  home.outsideDwellings[slot] = 2;
+  hero& visitor = heroInGate(home, 5, 0);
+  home.visitingHero = 5;
+  const int artifact = 118 + slot - 1;
+  visitor.backpack[0].id = artifact;
+  std::string help, growth, status;
+  screen.Then([&] {
+    TTownScreenWindow& window = *gTownManager->window;
+    help = window.portraitHelp[0];
+    status = window.portraitStatus[0];
+    growth = dynamic_cast<textWidget*>(window.FindWidget(kTownItemFirstGrowth))->GetText();
+  });
+  screen.Click(kLeaveX, kLeaveY);
+  OpenTownScreen(home.id);
+  const int creature = home.GetDwellingCreature(slot);
+  EXPECT_EQ(growth, "+" + std::to_string(home.GetWeeklyGrowth(slot)));
+  EXPECT_EQ(status, FormatString(GeneralTextOrEmpty(589).c_str(), CreatureName(creature, false)));
+  const std::string parts[] = {GetBuildingName(0, kBuildingCastle), GetBuildingName(0, kBuildingHorde1),
+                               ArtifactName(artifact), FormatString(GeneralTextOrEmpty(592).c_str(), 2),
+                               GetBuildingName(0, kBuildingGrail)};
+  for (const std::string& part : parts) {
+    ASSERT_FALSE(part.empty());
+    EXPECT_NE(help.find(part), std::string::npos) << part << " in " << help;
+  }
+}
+
+TEST_F(TownScreenTest, TheFifthTypesSpecialBuildingShowsAnEighthCreature) {
+  town& home = addTown(5, 0);
+  for (int level = 0; level < 7; ++level) build(home, {kBuildingFirstDwelling + level});
+  build(home, {kBuildingSpecial3});
+  // The eighth creature is drawn from the player's dwellings on the map.
+  dwelling& outside = g().dwellings.emplace_back();
+  outside.owner = 0;
+  outside.creatures[0] = 20;
+  bool eighth = false;
+  std::string growth;
+  screen.Then([&] {
+    TTownScreenWindow& window = *gTownManager->window;
+    eighth = window.portraitCreature[7] >= 0 && !(window.FindWidget(kTownItemFirstPortrait + 7)->flags & kWidgetFrozen);
+    growth = dynamic_cast<textWidget*>(window.FindWidget(kTownItemFirstGrowth + 7))->GetText();
+  });
+  screen.Click(kLeaveX, kLeaveY);
+  OpenTownScreen(home.id);
+  EXPECT_TRUE(eighth);
+  EXPECT_EQ(growth, "+0");
+  EXPECT_EQ(home.extraCreature, 20);
 }
 
 // The map's handler while the town is not shown.
