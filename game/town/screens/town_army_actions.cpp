@@ -38,8 +38,9 @@ constexpr int kTextMergeRefused = 276;
 constexpr int kTextTooManyHeroes = 19;
 constexpr int kTextEmptyGarrison = 20;
 constexpr int kMaxHeroesOnMap = 8;
-// The split button's shaded state.
+// The split button's shaded state, changed on the screen at once.
 constexpr int kSplitOff = kWidgetShaded | kWidgetDisabled;
+constexpr int kSplitOffShown = kSplitOff | kWidgetUpdateScreen;
 
 bool occupied(const armyGroup& army, int slot) { return army.type[slot] != -1 && army.count[slot] > 0; }
 
@@ -87,7 +88,7 @@ void townManager::ClearArmySelection() {
   if (bottomStrip) bottomStrip->RefreshAndShow(-1);
   selectedStrip = targetStrip = nullptr;
   selectedSlot = targetSlot = kNoSlot;
-  if (heroWindow* shown = topStrip ? topStrip->window : window) shown->SetWidgetFlags(kTownItemSplit, kSplitOff);
+  if (heroWindow* shown = topStrip ? topStrip->window : window) shown->SetWidgetFlags(kTownItemSplit, kSplitOffShown);
 }
 
 bool townManager::IsHeroRow(const armyStrip* strip) const { return strip && strip->owningHero; }
@@ -197,8 +198,8 @@ void townManager::DoArmyAction(int action, bool dialog, heroWindow* shownIn) {
       RefreshStrips();
       const bool splittable = selectedStrip && selectedStrip->owner == gCurrentPlayerIndex && selectedSlot >= 0;
       if (shownIn) {
-        splittable ? shownIn->ClearWidgetFlags(kTownItemSplit, kSplitOff) : shownIn->SetWidgetFlags(kTownItemSplit, kSplitOff);
-        shownIn->Redraw(true, kTownItemSplit, kTownItemSplit);
+        splittable ? shownIn->ClearWidgetFlags(kTownItemSplit, kSplitOffShown)
+                   : shownIn->SetWidgetFlags(kTownItemSplit, kSplitOffShown);
       }
       break;
     }
