@@ -493,10 +493,3 @@ struct heroStepMessage {
 void VisitMapEvent(advManager& manager, hero& h, mapCell* cell, mapPoint position, bool human);
 // The hero screen of one of the local player's heroes; 1 when dismissed.
 int ShowHeroScreen(int heroId, bool noDismiss, bool skipMapRedraw, bool waitForClick);
-// The recorded events of a step, a boat change and a hero shown or hidden,
-// for the other players' replay.
-void RecordMoveHero(game& g, const hero& h, int direction, mapPoint to);
-void RecordHideHero(game& g, const hero& h, int newOwner);
-void RecordShowHero(game& g, const hero& h, int newOwner, mapPoint to, bool inBoat);
-void RecordHideBoat(game& g, const boat& b);
-void RecordShowBoat(game& g, const boat& b, mapPoint to);

@@ -18,14 +18,7 @@ void advManager::UpdateBottomView(bool, bool, bool) {}
 void advManager::SetBottomViewMode(int mode, int) { bottomViewMode = mode; }
 void advManager::DigForArtifact() {}
 void advManager::CastSpellFromBook() {}
-void advManager::ReplayOtherPlayers() {}
 // Map events reached by a step do nothing.
 void VisitMapEvent(advManager&, hero&, mapCell*, mapPoint, bool) {}
 // No hero screen: nothing is dismissed.
 int ShowHeroScreen(int, bool, bool, bool) { return 0; }
-// Nothing is recorded for a replay.
-void RecordMoveHero(game&, const hero&, int, mapPoint) {}
-void RecordHideHero(game&, const hero&, int) {}
-void RecordShowHero(game&, const hero&, int, mapPoint, bool) {}
-void RecordHideBoat(game&, const boat&) {}
-void RecordShowBoat(game&, const boat&, mapPoint) {}

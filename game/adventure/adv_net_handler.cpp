@@ -1,7 +1,253 @@
-// The adventure map's network message handler.
+// The adventure map's network message handler: the map-object messages,
+// turn changes, reveals and gifts of the other machines, each checked
+// before it is applied; the rest takes every handler's fallback.
 #include "game/adventure/adv_net_handler.h"
 
+#include "game/adventure/adv_manager.h"
+#include "game/adventure/adventure_map_window.h"
+#include "game/adventure/hero_meeting.h"
+#include "game/adventure/hero_messages.h"
+#include "game/adventure/remote_battle.h"
+#include "game/net/net_game_hooks.h"
+#include "game/net/net_globals.h"
+#include "game/resources/text_tables.h"
+#include "game/shell/format.h"
+#include "game/state/game.h"
+#include "game/state/map_data.h"
+#include "game/state/player.h"
+#include "game/shell/seam.h"
+#include "game/state/end_of_game.h"
+#include "game/state/turn_globals.h"
+#include "game/state/turn_messages.h"
+#include "game/ui/requester.h"
+#include "zanthe/byte_io.h"
+
+namespace {
+
+constexpr int kMessageSavedGame = 1000;
+constexpr int kMessageChat = 1004;
+constexpr int kMessagePlayerDropped = 1014;
+constexpr int kMessageHostTakeOver = 1017;
+constexpr int kMessageTurnPasses = 1016;
+constexpr int kMessageFatalError = 1076;
+constexpr int kMessageAllyLeft = 1071;
+constexpr int kTextAllyLeft = 40;
+constexpr int kMessageReveal = 1021;
+constexpr int kMessageRevealToo = 1022;
+constexpr int kMessageGift = 1074;
+constexpr int kMessageGiftNotice = 1075;
+constexpr int kTextTurnBegins = 352;
+constexpr int kTextGift = 359;
+constexpr int kTextGiftNotice = 360;
+constexpr int kNoticeMs = 15000;
+constexpr int kLargestGift = 1000000;
+// Larger than any map: a reveal beyond it is no reveal the game makes.
+constexpr int kLargestRevealRadius = 256;
+
+bool isPlayer(int value) { return value >= 0 && value < kPlayerCount; }
+
+// The name a message's sender is shown by.
+std::string senderName(int colour) { return gGame->GetPlayerName(colour); }
+
+const char* text(int index) {
+  const char* found = GetGeneralText(index);
+  return found ? found : "%s";
+}
+
+// A line of the game's own in the chat log.
+void systemLine(const std::string& line) { CallHook(gNetGameHooks.showChatMessage, line.c_str(), -1); }
+
+// 1016: the given player's turn begins; only the player whose turn drives
+// the game, or a player naming itself, says so. The cause of a refusal.
+const char* turnPasses(const netMessage& message, bool holding) {
+  if (message.TotalLength() != 24) return "wrong length";
+  ByteReader reader(message.payload);
+  const int next = reader.i32();
+  if (!isPlayer(next)) return "bad player";
+  if (message.colour != gNetTurnPlayer && message.colour != next) return "not the player whose turn it is";
+  gCurrentPlayerIndex = next;
+  gCurrentPlayer = &gGame->players[next];
+  gCurrentPlayerBit = 1 << next;
+  if (!holding && gAdvManager) {
+    gAdvManager->bottomPanelKind = 0;
+    gAdvManager->UpdateBottomView(false, true, true);
+  }
+  if (gCurrentPlayer->IsHuman()) {
+    systemLine(FormatString(text(kTextTurnBegins), senderName(next).c_str()));
+    gNetTurnPlayer = next;
+  }
+  return nullptr;
+}
+
+// 1021 and 1022: the shroud lifted for a player, not recorded.
+const char* reveal(const netMessage& message) {
+  if (message.TotalLength() != 32) return "wrong length";
+  if (message.colour != gNetTurnPlayer) return "not the player whose turn it is";
+  ByteReader reader(message.payload);
+  mapPoint position;
+  position.read(reader);
+  reader.skip(1);
+  const int player = reader.i32();
+  const int radius = reader.i32();
+  if (!gGame->map.IsInside(position.x(), position.y(), position.level())) return "position off the map";
+  if (!isPlayer(player)) return "bad player";
+  if (radius < 0 || radius > kLargestRevealRadius) return "bad radius";
+  gGame->RevealArea(position.x(), position.y(), position.level(), player, radius, true);
+  if (gAdvManager) {
+    gAdvManager->RedrawRadar(true, false, false, false);
+    gAdvManager->RedrawMapView(false);
+    gAdvManager->PresentMapView();
+  }
+  return nullptr;
+}
+
+// 1074 and 1075: a resource the sender gives; the header names the sender.
+const char* gift(CAdvMgrNetMsgHandler& handler, const netMessage& message) {
+  const bool credited = message.type == kMessageGift;
+  if (message.TotalLength() != (credited ? 32u : 28u)) return "wrong length";
+  if (!isPlayer(message.colour)) return "bad sender";
+  ByteReader reader(message.payload);
+  reader.i32();  // the sender's colour as the sender wrote it: the header says who sent it
+  const int resource = reader.i32();
+  const int amount = credited ? reader.i32() : 0;
+  if (resource < 0 || resource >= kResourceCount) return "bad resource";
+  if (credited && (amount < 1 || amount > kLargestGift)) return "bad amount";
+  if (credited) {
+    handler.OnResourcesReceived(message.colour, resource, amount);
+  } else {
+    const std::string notice = FormatString(text(kTextGiftNotice), senderName(message.colour).c_str(), "");
+    ShowRequesterEx(notice.c_str(), 1, kNoticeMs, -1, -1, kPictureFirstResource + resource, 0);
+  }
+  return nullptr;
+}
+
+// 1009: the sender's quick-combat choice.
+const char* quickCombat(const netMessage& message) {
+  if (!isPlayer(message.colour)) return "bad sender";
+  const std::optional<quickCombatMessage> choice = ReadQuickCombatMessage(message);
+  if (!choice || message.TotalLength() != 24) return "wrong length";
+  gGame->players[message.colour].quickCombat = choice->value;
+  return nullptr;
+}
+
+// 1018: a player out of the game.
+const char* playerRemoved(const netMessage& message) {
+  const std::optional<int> colour = ReadColourMessage(message);
+  if (!colour) return "bad player";
+  RemovePlayerFromGame(*colour, true);
+  return nullptr;
+}
+
+const char* chat(const netMessage& message) {
+  const std::optional<std::string> line = ReadNetMessageText(message);
+  if (!line) return "no text";
+  CallHook(gNetGameHooks.showChatMessage, line->c_str(), message.colour);
+  return nullptr;
+}
+
+}  // namespace
+
+AdvNetHandlerHooks gAdvNetHandlerHooks;
+
+bool IsHeldAdventureMessage(const netMessage& message) {
+  switch (message.type) {
+    case kMessageSavedGame:
+    case kMessageRemoteBattle:
+    case kMessageHostTakeOver:
+    case kMessageVictory:
+    case kMessageLoss:
+    case kMessageHeroMeeting:
+    case kMessageFatalError:
+    case kMessageAllyGameOver:
+      return true;
+    case kMessagePlayerDropped:
+      return message.colour == gNetTurnPlayer;
+    default:
+      return false;
+  }
+}
+
+void CAdvMgrNetMsgHandler::OnResourcesReceived(int sender, int resource, int amount) {
+  const std::string notice = FormatString(text(kTextGift), senderName(sender).c_str());
+  ShowRequesterEx(notice.c_str(), 1, kNoticeMs, -1, -1, kPictureFirstResource + resource, amount);
+  gGame->GetLocalPlayer().resources[resource] += amount;
+  if (gAdvManager && gAdvManager->window) gAdvManager->window->UpdateResourceBar(true, !GetHold());
+}
+
 int CAdvMgrNetMsgHandler::HandleMessage(netMessagePtr message) {
-  HandleDefaultNetMessage(*this, std::move(message));
+  if (!gGame) {
+    HandleDefaultNetMessage(*this, std::move(message));
+    return 0;
+  }
+  if (GetHold() && IsHeldAdventureMessage(*message)) {
+    SetPendingMessage(std::move(message));
+    return 0;
+  }
+  const char* cause = nullptr;
+  switch (message->type) {
+    case kMessageSavedGame:
+      CallHook(gAdvNetHandlerHooks.receiveSavedGame, *message);
+      break;
+    case kMessageChat:
+      cause = chat(*message);
+      break;
+    case kMessageRemoteBattle:
+      // A refusal is reported where the battle is checked.
+      if (gAdvManager) HandleRemoteBattleMessage(*gAdvManager, *message);
+      else cause = "no adventure map";
+      break;
+    case kMessageQuickCombat:
+      cause = quickCombat(*message);
+      break;
+    case kMessagePlayerDropped:
+      if (const std::optional<int32_t> netId = ReadNetMessageWord(*message)) {
+        CallHook(gAdvNetHandlerHooks.playerDropped, *netId);
+      } else {
+        cause = "wrong length";
+      }
+      break;
+    case kMessageTurnPasses:
+      cause = turnPasses(*message, GetHold());
+      break;
+    case kMessageHostTakeOver:
+      CallHook(gAdvNetHandlerHooks.hostTakeOver, *message);
+      break;
+    case kMessagePlayerRemoved:
+      cause = playerRemoved(*message);
+      break;
+    case kMessageVictory:
+      CallHook(gAdvNetHandlerHooks.victory, *message);
+      break;
+    case kMessageLoss:
+      CallHook(gAdvNetHandlerHooks.loss, *message);
+      break;
+    case kMessageReveal:
+    case kMessageRevealToo:
+      cause = reveal(*message);
+      break;
+    case kMessageHeroMeeting:
+      if (gAdvManager) cause = OnHeroMeeting(*gAdvManager, *message);
+      break;
+    case kMessageAllyLeft:
+      if (isPlayer(gGame->GetLocalPlayerIndex())) {
+        systemLine(FormatString(text(kTextAllyLeft), senderName(gGame->GetLocalPlayerIndex()).c_str()));
+      }
+      break;
+    case kMessageGift:
+    case kMessageGiftNotice:
+      cause = gift(*this, *message);
+      break;
+    case kMessageAllyGameOver:
+      CallHook(gAdvNetHandlerHooks.allyGameOver, *message);
+      break;
+    default:
+      if (message->type >= 1049 && message->type <= 1063) {
+        if (gAdvManager) DispatchHeroNetMessage(*gAdvManager, *message);
+        return 0;
+      }
+      HandleDefaultNetMessage(*this, std::move(message));
+      return 0;
+  }
+  if (cause) ReportRefusedNetMessage(*message, cause);
   return 0;
 }

@@ -45,6 +45,14 @@ struct ComputerPlayerHooks {
   void (*upgradeArmy)(hero* h) = nullptr;
   void (*learnSkillAtObject)(hero* h, mapCell* cell) = nullptr;
   void (*visitMachineFactory)(hero* h) = nullptr;
+  // AIEstimateBattle: a battle without a human side, resolved and applied
+  // by the computer player's estimate (armies, experience, artifacts, the
+  // town's owner); true when the attacker wins. Null: the map battle's
+  // stand-in decides (gMapBattleHooks, map_battle.h).
+  bool (*estimateBattle)(hero* attacker, hero* defender, armyGroup* defendingArmy, town* t, mapCell* cell) = nullptr;
+  // AIMergeArmies: a computer side arranges its army for a battle against
+  // the opponent. Null: as it stands.
+  void (*mergeArmies)(hero* h, hero* opponent, armyGroup* opposingArmy) = nullptr;
   // AIGetHeroArmyValue: the strength of the hero's army as the computer
   // weighs it. Null: the army's own AI value.
   int32_t (*heroArmyValue)(const hero* h) = nullptr;

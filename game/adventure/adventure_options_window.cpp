@@ -70,7 +70,7 @@ TAdventureOptionsWindow::TAdventureOptionsWindow()
                              option.sprite, 0, 1, kButtonNoClose, 0, 0));
     giveHelp(b, option.itemId - kOptionsViewWorld);
     const bool disabled = (option.itemId == kOptionsDig && (!hasHero || !localTurn)) ||
-                          (option.itemId == kOptionsReplay && !localTurn);
+                          (option.itemId == kOptionsReplay && (!localTurn || !gGame || !gGame->HasOtherPlayersEvents()));
     if (disabled) b->flags |= kWidgetDisabled;
   }
   auto* ok = Own(new button(203, 313, 64, 32, kOptionsOk, "iOk6432.def", 0, 1, kButtonNoClose, kKeyReturn, 0));

@@ -35,7 +35,6 @@
 
 int gMapTerrainOnly = 0;
 int gHideAdventureScreen = 0;
-uint8_t gReplayingEvents = 0;
 
 namespace {
 

@@ -11,8 +11,6 @@ extern int gMapTerrainOnly;
 // While set (a hot-seat hand-over or a turn announcement), the map is drawn
 // fully shrouded and the lists show empty slots.
 extern int gHideAdventureScreen;
-// 1 while the recorded events of other players are replayed.
-extern uint8_t gReplayingEvents;
 
 // A hero or boat standing near a drawn cell: record k = 3 x dy + (dx + 1)
 // looks at (x + dx, y + dy) for dx -1..1 and dy 0..1.

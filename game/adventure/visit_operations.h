@@ -4,6 +4,7 @@
 // erase record until their rules are built.
 #pragma once
 
+#include "game/adventure/map_battle.h"
 #include "game/state/map_point.h"
 
 #include <cstdint>
@@ -34,9 +35,6 @@ void PlayCellVisitSound(advManager& manager, const mapCell& cell);
 // record, into the recorded events. Nothing when the cell's object index
 // names no object.
 void EraseMapObject(advManager& manager, mapCell* cell, mapPoint position, bool record);
-// The erase for the other players' replay (nothing until the recorded
-// events are built).
-void RecordEraseObject(mapCell* cell, mapPoint position);
 
 // The bottom panel goes back to its default, as before every question a
 // visit asks.
@@ -59,10 +57,3 @@ bool IsBackpackFull(const hero& visitor);
 // nothing.
 void GiveVisitArtifact(hero& visitor, int artifact, bool human);
 
-// A battle started on the map: 0 the attacker won, 1 the defender.
-// Until battles are built the stronger army by the computer player's
-// value wins (the attacker only when strictly stronger); the loser's army
-// is emptied and nobody is removed.
-int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker, armyGroup* attackingArmy,
-                         int defendingPlayer, town* defendingTown, hero* defender, armyGroup* defendingArmy,
-                         int seed, bool removeLoser, bool isBankBattle);

@@ -222,7 +222,7 @@ bool hero::JoinPlayer(int playerIndex, mapPoint position, bool clearFlags) {
   if (!canJoin(*this, playerIndex)) return false;
   player& joined = gGame->players[playerIndex];
 
-  CallHook(gStateGameHooks.recordShowHero, id);
+  RecordShowHero(*gGame, *this, playerIndex, position, false);
   joined.AddHero(id);
   gGame->heroOwner[id] = static_cast<uint8_t>(playerIndex);
   placement.x = static_cast<int16_t>(position.x());
@@ -247,7 +247,7 @@ void hero::RemoveFromPlayer(bool record, bool noRecord) {
     payload.i8(static_cast<int8_t>(id));
     mapPoint::Pack(placement.x, placement.y, placement.level).write(payload);
     SendAdventureNetMessage(kMessageHeroRemoved, payload.data());
-    CallHook(gStateGameHooks.recordHideHero, id);
+    RecordHideHero(*gGame, *this, -1);
   }
   if (record) {
     CallHook(gStateGameHooks.reselectCurrent);

@@ -30,6 +30,9 @@ void ConnectAdventureWindow() {
     gAdvManager->RedrawAdventureScreen(true);
     gAdvManager->RefreshCursor();
     gAdvManager->SetBottomViewMode(0, 0);
+    // A screen that faded out as it closed (the town screen) leaves the
+    // map to fade back in.
+    if (gWindowManager && gWindowManager->IsFadeHeld()) gWindowManager->SetFade(kFadeFromBlack, 4, false);
   };
   gRequesterHooks.animateAdventurePanel = [] {
     withWindow([](TAdventureMapWindow& w) { w.AnimateBottomView(true); });

@@ -4,6 +4,7 @@
 
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_texts.h"
+#include "game/adventure/map_battle.h"
 #include "game/adventure/path_finder.h"
 #include "game/adventure/visit_texts.h"
 #include "game/combat/combat_manager.h"
@@ -41,6 +42,10 @@
 #include "game/state/turn_globals.h"
 #include "game/town/building_costs.h"
 #include "game/town/building_texts.h"
+#include "game/adventure/adventure_hooks.h"
+#include "game/town/screens/garrison_window.h"
+#include "game/town/screens/town_manager.h"
+#include "game/town/town_view_tables.h"
 #include "game/menus/load_progress.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/player_slots.h"
@@ -148,11 +153,32 @@ void CreateManagers() {
   gAdvManager = new advManager;
   ConnectAdventureManager();
   gCombatManager = new combatManager;
+  gTownManager = new townManager;
+  gAdventureScreenHooks.openTownScreen = OpenTownScreen;
+  gAdventureScreenHooks.showMonsterJoinWindow = ShowMonsterJoinWindowFor;
+  ConnectMapBattles();
   gPathFinder = new pathFinder;
   // A new map size drops the path finder's records; hero rules cost a step
   // as the path finder does.
   gStateGameHooks.freePathFinderArrays = [] { gPathFinder->FreeMapArrays(); };
   gStateGameHooks.cellMoveCost = GetCellMoveCost;
+}
+
+// A battle started on the map is set up and run by the combat manager in
+// place of the map.
+void ConnectMapBattles() {
+  gMapBattleHooks.runBattle = [](const mapBattleSetup& battle, mapBattleResult& result) {
+    gCombatManager->SetupBattle(battle.position, battle.attacker, battle.attackingArmy, battle.defendingPlayer,
+                                battle.defendingTown, battle.defender, battle.defendingArmy, battle.x, battle.y,
+                                battle.isBankBattle);
+    gManagerList->RunInsteadOfCurrent(gCombatManager);
+    result.outcome = gCombatManager->outcome;
+    result.gainedCount = gCombatManager->raisedCount;
+    result.gainedType = gCombatManager->raisedType;
+    result.retreat = gLastBattleRetreat != 0;
+    result.surrender = gLastBattleSurrender != 0;
+  };
+  gMapBattleHooks.clearRetreatFlags = [] { gLastBattleRetreat = gLastBattleSurrender = 0; };
 }
 
 void ConnectAdventureManager() {
@@ -208,6 +234,11 @@ void DestroyManagers() {
   gStateGameHooks.cellMoveCost = nullptr;
   delete gPathFinder;
   gPathFinder = nullptr;
+  gAdventureScreenHooks.openTownScreen = nullptr;
+  gAdventureScreenHooks.showMonsterJoinWindow = nullptr;
+  delete gTownManager;
+  gTownManager = nullptr;
+  gMapBattleHooks = MapBattleHooks{};
   delete gCombatManager;
   gCombatManager = nullptr;
   DisconnectAdventureManager();
@@ -323,7 +354,7 @@ bool LoadTextTables() {
       LoadHeroTraits,          LoadHeroClassTraits,    LoadBallistics,         LoadSecondarySkillTraits,
       LoadBuildingTable,       LoadHelpText,            LoadCreatureAnimations, LoadNeutralBuildingText, LoadSpecialBuildingText,
       LoadDwellingText,        LoadTownNames,          LoadHeroSpecialties,    LoadHeroBiographies,
-      LoadCastleInfoText,      LoadTavernInfoText,     LoadHallInfoText,       LoadTownCommandText,
+      LoadCastleInfoText,      LoadTavernInfoText,     LoadHallInfoText,       LoadTownCommandText,     LoadTownViewTable,
       LoadOverviewText,        LoadHeroScreenText,     LoadCampaignDialogText, LoadCreditsText,
       LoadScreenTexts,         LoadArrayText,          LoadVictoryConditionTexts, LoadLossConditionTexts,
       LoadXtraInfoTable,

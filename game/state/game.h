@@ -137,6 +137,11 @@ class game {
   int DaysPlayed() const { return day + 7 * week + 28 * month - 35; }
   // Deletes every recorded event, newest first.
   void ClearEventRecords();
+  // As the player's turn starts: drops every record from the oldest up to
+  // the end of the player's first run of records (event_list.cpp).
+  void DropEventRecordsOfPlayer(int playerIndex);
+  // Whether a record belongs to a player other than the current one.
+  bool HasOtherPlayersEvents() const;
 
   // Scenario maps (".qzm"), looked up as "maps/<name>" in the
   // installation's data folder, then in the preferences folder.

@@ -74,7 +74,7 @@ void game::SetTownOwner(int townIndex, int newOwner, bool quiet, bool testVictor
   town& place = towns[static_cast<size_t>(townIndex)];
   const int oldOwner = place.owner;
   if (oldOwner == newOwner) return;
-  if (!quiet && !gSettingUpNewGame) CallHook(gStateGameHooks.recordClaimTown, townIndex, newOwner);
+  if (!quiet && !gSettingUpNewGame) RecordClaimTown(*this, townIndex, newOwner);
   place.reserved2 = 0;
   if (!quiet) changeDwellingBonuses(*this, oldOwner, newOwner, -1);
   if (oldOwner != -1) {
@@ -107,7 +107,7 @@ void game::SetTownOwner(int townIndex, int newOwner, bool quiet, bool testVictor
 void game::SetMineOwner(int mineIndex, int newOwner, int mode) {
   if (mineIndex < 0 || static_cast<size_t>(mineIndex) >= mines.size()) return;
   newOwner = ownerOrNone(newOwner);
-  if (mode == 1) CallHook(gStateGameHooks.recordClaimMine, mineIndex, newOwner);
+  if (mode == 1) RecordClaimMine(*this, mineIndex, newOwner);
   mine& place = mines[static_cast<size_t>(mineIndex)];
   place.owner = static_cast<int8_t>(newOwner);
   if (newOwner != -1) RevealArea(place.x, place.y, place.level, newOwner, kObjectReveal, false);
@@ -179,7 +179,7 @@ int game::CreateBoat(int x, int y, int level, int owner, bool noNetwork, int boa
   const mapPoint position = mapPoint::Pack(x, y, level);
   if (!noNetwork) {
     sendPositionAndPlayer(kMessageBoatCreated, position, gCurrentPlayerIndex);
-    CallHook(gStateGameHooks.recordShowBoat, index, position);
+    RecordShowBoat(*this, boats[static_cast<size_t>(index)], position);
   }
   boat& record = boats[static_cast<size_t>(index)];
   record.placement.RemoveFromMap();

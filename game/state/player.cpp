@@ -198,7 +198,7 @@ bool player::MoveHeroToGarrison(town& target) {
 
 void player::HideHeroInGarrison(int heroId) {
   if (!IsValidHeroId(heroId)) return;
-  CallHook(gStateGameHooks.recordHideHero, heroId);
+  RecordHideHero(*gGame, gGame->heroes[heroId], gGame->heroes[heroId].owner);
   ByteWriter payload;
   payload.i32(heroId);
   SendAdventureNetMessage(kMessageHeroOffMap, payload.data());

@@ -1,7 +1,7 @@
 // The blocks of a saved game that belong to no single record: the rumours,
 // the artifact merchants' stocks, the set-up record, the position and
-// pair lists, the skill sets, the creature banks with their artifact
-// lists, and the recorded events. Every count is checked against the bytes
+// pair lists, the skill sets and the creature banks with their artifact
+// lists (the recorded events are event_list.cpp's). Every count is checked against the bytes
 // left before a list is made, and a value that would index outside a
 // table or the map refuses the file; a list longer than its count can say
 // fails the writer.
@@ -217,15 +217,4 @@ bool game::ReadCreatureBankList(ByteReader& reader) {
   return true;
 }
 
-// The recorded events have no saved form of their own yet: the list is
-// written empty, and a file that holds records is refused rather than read
-// without them.
-void game::WriteEventRecords(ByteWriter& writer) const { writer.i32(0); }
 
-bool game::ReadEventRecords(ByteReader& reader) {
-  const int32_t count = reader.i32();
-  if (!reader.ok()) return false;
-  if (count != 0) return refuse(reader);
-  ClearEventRecords();
-  return true;
-}

@@ -1,9 +1,7 @@
 // The shroud: lifting it around a cell or over terrains for a player's
 // team, narrowing it to a team, lifting it again around everything the
 // players own, and the bit that marks the cells next to a map monster.
-#include "game/shell/seam.h"
 #include "game/state/game.h"
-#include "game/state/state_hooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,13 +49,18 @@ void forEachCellWithin(const mapData& map, int x, int y, int radius, Visit visit
 
 }  // namespace
 
-void game::RevealArea(int x, int y, int level, int playerIndex, int radius, bool /*noRecord*/) {
+void game::RevealArea(int x, int y, int level, int playerIndex, int radius, bool noRecord) {
   if (!isPlayerIndex(playerIndex) || !map.IsInside(0, 0, level)) return;
   const uint16_t bits = teamBits(*this, playerIndex);
-  forEachCellWithin(map, x, y, radius, [level, bits](int cellX, int cellY) {
+  std::vector<shroudChange> changes;
+  forEachCellWithin(map, x, y, radius, [&](int cellX, int cellY) {
     uint16_t* word = GetShroudCell(cellX, cellY, level);
-    *word = static_cast<uint16_t>(*word | bits);
+    const uint16_t widened = static_cast<uint16_t>(*word | bits);
+    if (widened == *word) return;
+    changes.push_back({mapPoint::Pack(cellX, cellY, level), *word, widened});
+    *word = widened;
   });
+  if (!noRecord && !gReplayingEvents) RecordShroudChanges(*this, std::move(changes));
 }
 
 void game::HideAreaFromOtherTeams(int x, int y, int level, int playerIndex, int radius) {
@@ -72,7 +75,7 @@ void game::HideAreaFromOtherTeams(int x, int y, int level, int playerIndex, int 
     changes.push_back({mapPoint::Pack(cellX, cellY, level), *word, narrowed});
     *word = narrowed;
   });
-  if (!changes.empty()) CallHook(gStateGameHooks.recordShroudChanges, std::span<const shroudChange>(changes));
+  RecordShroudChanges(*this, std::move(changes));
 }
 
 void game::RevealAroundOwnedObjects() {

@@ -1,5 +1,5 @@
 // The game state's seam into the layers above the game model: the
-// adventure map and its path finder, the recorded events, the puzzle map,
+// adventure map and its path finder, the puzzle map,
 // the spell book, the load bar, the menus and campaigns, the turn timer
 // and the computer player. The model cannot call them,
 // so start-up (or a test) fills the hooks in as those subsystems arrive; a
@@ -9,17 +9,10 @@
 #include "game/state/map_point.h"
 
 #include <cstdint>
-#include <span>
 
 struct mapCell;
-struct shroudChange;
 
 struct StateGameHooks {
-  // RecordShowHero and RecordHideHero: a hero joined a player, or left the
-  // map (into a town's garrison or out of play), for the other players'
-  // replay.
-  void (*recordShowHero)(int heroId) = nullptr;
-  void (*recordHideHero)(int heroId) = nullptr;
   // advManager::ReselectCurrent and advManager::ClearRoute once a hero has
   // left play.
   void (*reselectCurrent)() = nullptr;
@@ -50,23 +43,10 @@ struct StateGameHooks {
   int (*cellMoveCost)(const mapCell& cell, int movementLeft, int pathfindingLevel, int flyLevel,
                       int waterWalkLevel) = nullptr;
 
-  // RecordClaimTown and RecordClaimMine: a town or mine is about to change
-  // hands; each sends its message (1053, 1052) to the other players and
-  // records the change for their replay. RecordShowBoat: a new boat stands
-  // at the position, for the replay.
-  void (*recordClaimTown)(int townIndex, int newOwner) = nullptr;
-  void (*recordClaimMine)(int mineIndex, int newOwner) = nullptr;
-  void (*recordShowBoat)(int boatIndex, mapPoint position) = nullptr;
   // The computer player's survey of a new map (AIAnalyzeMap), and the
   // value it keeps for one turn, cleared as every turn ends.
   void (*analyzeMap)() = nullptr;
   void (*clearComputerTurnValue)() = nullptr;
-  // game::DropEventRecordsOfPlayer: the recorded events up to the end of
-  // the player's previous turn are dropped as its new turn starts.
-  void (*dropEventRecordsOfPlayer)(int playerIndex) = nullptr;
-  // A change of the shroud (game::HideAreaFromOtherTeams) is recorded for
-  // the other players' replay.
-  void (*recordShroudChanges)(std::span<const shroudChange> changes) = nullptr;
   // The turn timer (gTurnTimer) starts as a local human's turn starts; the
   // end of the turn resets it (resetTurnTimer below).
   void (*startTurnTimer)() = nullptr;

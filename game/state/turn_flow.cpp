@@ -224,7 +224,7 @@ void game::EndPlayerTurn() {
       const netMessagePtr message = MakeColourMessage(kMessageNewTurn, next);
       SendMessageToPlayer(*message, kColourEveryone, false);
     }
-    CallHook(gStateGameHooks.dropEventRecordsOfPlayer, next);
+    DropEventRecordsOfPlayer(next);
     setMovementForNewTurn(*this, next);
     if (gCurrentPlayer->IsLocalHuman()) break;
 

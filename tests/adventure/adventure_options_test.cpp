@@ -120,8 +120,17 @@ class OptionsWindow : public AdventureWorld {
   }
 };
 
+// A record of player 1's turn, for player 0 to replay.
+void otherPlayersRecord() {
+  const int current = gCurrentPlayerIndex;
+  gCurrentPlayerIndex = 1;
+  RecordPlayerDeath(*gGame, 7);
+  gCurrentPlayerIndex = current;
+}
+
 TEST_F(OptionsWindow, LooksAsItShould) {
   ui_test::PlayerColours colours;
+  otherPlayersRecord();
   TAdventureOptionsWindow window;
   gWindowManager->AddWindow(&window, -1, true);
   EXPECT_EQ(window.x, (800 - kOptionsWindowWidth) / 2);
@@ -144,6 +153,7 @@ TEST_F(OptionsWindow, DigAndReplayNeedTheLocalHumansTurnAndDigAHero) {
       {"the local human without a hero", 0, -1, true, false},
       {"another player's turn", 1, 5, true, true},
   };
+  otherPlayersRecord();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     selectPlayer(c.current);
@@ -155,6 +165,12 @@ TEST_F(OptionsWindow, DigAndReplayNeedTheLocalHumansTurnAndDigAHero) {
       EXPECT_FALSE(disabled(window, item)) << item;
     }
   }
+  // Nothing of another player's to replay.
+  selectPlayer(0);
+  gGame->ClearEventRecords();
+  RecordPlayerDeath(*gGame, 7);
+  TAdventureOptionsWindow window;
+  EXPECT_TRUE(disabled(window, kOptionsReplay));
 }
 
 TEST_F(OptionsWindow, ARightPressShowsTheItemsHelpAndAClickClosesWithTheItem) {

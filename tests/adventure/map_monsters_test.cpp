@@ -215,7 +215,7 @@ TEST_F(Monsters, ALostFightLeavesTheSurvivorsAndTheTreasure) {
   EXPECT_EQ(MonsterCount(*cell), 10);
   EXPECT_TRUE(MonsterHasTreasure(*cell));
   EXPECT_EQ(gold(), 0);
-  EXPECT_FALSE(visitor->army.HasAnyStack());
+  EXPECT_EQ(visitor->owner, -1) << "the loser leaves play";
 }
 
 TEST_F(Monsters, AFleeingMonsterTakesItsTreasureButTheVictoryIsTested) {

@@ -169,6 +169,10 @@ class GuardedPile : public Treasure {
     Treasure::SetUp();
     visitor->army.Clear();
     visitor->army.Add(5, 50, 0);
+    // The days without a town are counting already and the other colours
+    // hold a town each: a battle's end-of-game check shows nothing.
+    g().players[0].townLossCountdown = 7;
+    for (int i = 1; i < kPlayerCount; ++i) g().players[i].townCount = 1;
   }
   // A gold pile of 4 (400 gold) whose definition has the message and, when
   // guarded, one stack of the guards.
@@ -205,10 +209,11 @@ TEST_F(GuardedPile, TheComputerFightsOnlyWhatItValuesAndTakesThePileOnlyByWinnin
   EXPECT_FALSE(g().map.guardedMessages[0].guards.HasAnyStack()) << "the guards lost";
 
   mapCell* second = pile("", 500, 14);
+  answer();  // the player's last hero is gone: the player is out
   VisitObject(*manager, *visitor, second, at(14, 10), false);
   EXPECT_EQ(gold(), 400) << "a lost battle gives nothing";
   EXPECT_EQ(second->kind, 79);
-  EXPECT_FALSE(visitor->army.HasAnyStack());
+  EXPECT_EQ(visitor->owner, -1) << "the loser leaves play";
 }
 
 TEST_F(GuardedPile, AHumanIsAskedTheDefinitionsMessageOrShownIt) {

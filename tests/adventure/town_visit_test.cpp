@@ -65,7 +65,7 @@ TEST_F(TownVisit, AWonSiegeTakesTheTownButOpensNoScreen) {
   strong.garrisonArmy.Add(113, 500, -1);
   visit(strong);
   EXPECT_EQ(strong.owner, 1);
-  EXPECT_FALSE(visitor->army.HasAnyStack());
+  EXPECT_EQ(visitor->owner, -1) << "the loser leaves play";
 }
 
 TEST_F(TownVisit, WithAGarrisonHeroOnlyTheVisitingHeroFights) {
@@ -79,7 +79,7 @@ TEST_F(TownVisit, WithAGarrisonHeroOnlyTheVisitingHeroFights) {
   enemy.garrisonHero = 8;
   enemy.visitingHero = 9;
   visit(enemy);
-  EXPECT_FALSE(inGate.army.HasAnyStack());
+  EXPECT_EQ(inGate.owner, -1) << "the loser leaves play";
   EXPECT_EQ(garrisonHero.army.CountOfType(113), 500);
   EXPECT_EQ(enemy.owner, 1);
   EXPECT_TRUE(gSeamCalls.empty());

@@ -113,7 +113,8 @@ TEST_F(HeroLifeTest, JoiningOnATownMakesItTheVisitorAndLeavingRestoresTheCell) {
   EXPECT_EQ(sent[0].TotalLength(), 28u);
   // Hero id, the packed position, the player whose turn it is.
   EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{9, 4, 0x14, 0, 3, 0, 0, 0}));
-  EXPECT_EQ(gSeamLog.calls, std::vector<std::string>{"show 9"});
+  EXPECT_TRUE(gSeamLog.calls.empty());
+  EXPECT_EQ(state_testing::describeEventRecords(g()), std::vector<std::string>{"show 9"});
 
   h.RemoveFromPlayer(true, false);
   EXPECT_EQ(cell.kind, kObjectTown);
@@ -127,8 +128,8 @@ TEST_F(HeroLifeTest, JoiningOnATownMakesItTheVisitorAndLeavingRestoresTheCell) {
   EXPECT_EQ(sent[0].type, 1059);
   EXPECT_EQ(sent[0].TotalLength(), 24u);
   EXPECT_EQ(sent[0].payload, (std::vector<uint8_t>{9, 4, 0x14, 0}));
-  EXPECT_EQ(std::vector<std::string>(gSeamLog.calls.begin() + 1, gSeamLog.calls.end()),
-            (std::vector<std::string>{"hide 9", "reselect", "clear route", "hero list"}));
+  EXPECT_EQ(gSeamLog.calls, (std::vector<std::string>{"reselect", "clear route", "hero list"}));
+  EXPECT_EQ(state_testing::describeEventRecords(g()), (std::vector<std::string>{"show 9", "hide 9"}));
 }
 
 TEST_F(HeroLifeTest, ANinthHeroIsRefusedAndNothingChanges) {

@@ -78,8 +78,6 @@ class HeroGameTest : public state_testing::GameTest {
     savedCreatures_ = gCreatureTraits;
     gSeamLog = SeamLog{};
     StateGameHooks& hooks = gStateGameHooks;
-    hooks.recordShowHero = [](int id) { gSeamLog.calls.push_back("show " + std::to_string(id)); };
-    hooks.recordHideHero = [](int id) { gSeamLog.calls.push_back("hide " + std::to_string(id)); };
     hooks.reselectCurrent = [] { gSeamLog.calls.push_back("reselect"); };
     hooks.clearRoute = [] { gSeamLog.calls.push_back("clear route"); };
     hooks.clearLiftedHero = [] { gSeamLog.calls.push_back("unlift"); };

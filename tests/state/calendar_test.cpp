@@ -245,13 +245,8 @@ TEST_F(CalendarTest, TheNewDaysWork) {
   EXPECT_EQ(computers.bonusResourceKind, -1);
 }
 
-std::vector<shroudChange> gRecorded;
-
 TEST_F(CalendarTest, AHidingTownNarrowsTheShroudThenOwnersSeeAroundTheirs) {
-  gRecorded.clear();
-  gStateGameHooks.recordShroudChanges = [](std::span<const shroudChange> changes) {
-    gRecorded.insert(gRecorded.end(), changes.begin(), changes.end());
-  };
+  g().ClearEventRecords();
   g().header.teams[3] = 2;
   // Everybody sees everything, bit 8 marks a guarded cell.
   for (int y = 0; y < 40; ++y) {
@@ -270,8 +265,10 @@ TEST_F(CalendarTest, AHidingTownNarrowsTheShroudThenOwnersSeeAroundTheirs) {
   EXPECT_EQ(GetShroudBits(20, 30, 0), 0x100 | 1 << 2 | 1 << 3) << "the owner's team sees; bit 8 stays";
   EXPECT_EQ(GetShroudBits(24, 20, 0) & (1 << 1), 1 << 1) << "a mine's owner sees around it again";
   EXPECT_EQ(GetShroudBits(28, 20, 0) & (1 << 1), 0) << "beyond the mine's radius of 3";
-  EXPECT_FALSE(gRecorded.empty());
-  const shroudChange& first = gRecorded.front();
+  ASSERT_FALSE(g().eventRecords.empty());
+  const auto* narrowed = dynamic_cast<const type_record_shroud*>(g().eventRecords.front().get());
+  ASSERT_TRUE(narrowed && !narrowed->changes.empty()) << "the narrowing is the first record";
+  const shroudChange& first = narrowed->changes.front();
   EXPECT_EQ(first.oldBits, 0x1FF);
   EXPECT_EQ(first.newBits, 0x10C);
 }

@@ -21,24 +21,11 @@ using namespace state_testing;
 
 namespace {
 
-std::vector<std::string> gClaims;
-
 class Ownership : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
     creatures_ = gCreatureTraits;
-    gClaims.clear();
-    gStateGameHooks.recordClaimTown = [](int town, int owner) {
-      gClaims.push_back("town " + std::to_string(town) + " to " + std::to_string(owner));
-    };
-    gStateGameHooks.recordClaimMine = [](int mine, int owner) {
-      gClaims.push_back("mine " + std::to_string(mine) + " to " + std::to_string(owner));
-    };
-    gStateGameHooks.recordShowBoat = [](int boat, mapPoint at) {
-      gClaims.push_back("boat " + std::to_string(boat) + " at " + std::to_string(at.x()) + "," +
-                        std::to_string(at.y()) + " placed " + std::to_string(gGame->boats[boat].placement.isPlaced));
-    };
     makeMap(40, true);
     g().towns.reserve(16);  // tests keep references to the towns they add
     for (int i = 0; i < kPlayerCount; ++i) {
@@ -109,9 +96,9 @@ TEST_F(Ownership, ACaptureEmptiesTheDefendersAndMovesTheListsWhileAQuietOneChang
   EXPECT_EQ(g().players[3].towns[0], taken.id);
   EXPECT_EQ(GetShroudBits(15, 10, 0), 1u << 3) << "radius 5";
   EXPECT_EQ(GetShroudBits(16, 10, 0), 0);
-  EXPECT_EQ(gClaims, std::vector<std::string>{"town 0 to 3"});
+  EXPECT_EQ(describeEventRecords(g()), std::vector<std::string>{"town 0 to 3"});
 
-  gClaims.clear();
+  g().ClearEventRecords();
   std::fill_n(GetShroudCell(0, 0, 0), 40 * 40 * 2, 0);
   taken.garrisonArmy.Add(5, 9, -1);
   g().SetTownOwner(taken.id, 6, true, false);
@@ -120,12 +107,12 @@ TEST_F(Ownership, ACaptureEmptiesTheDefendersAndMovesTheListsWhileAQuietOneChang
   EXPECT_EQ(g().players[6].townCount, 0) << "into no list";
   EXPECT_EQ(taken.garrisonArmy.CountOfType(5), 9);
   EXPECT_EQ(seenCells(0, 6), 0) << "nothing revealed";
-  EXPECT_TRUE(gClaims.empty()) << "nothing recorded";
+  EXPECT_TRUE(describeEventRecords(g()).empty()) << "nothing recorded";
 
   // While a game is set up, a capture is not recorded either.
   gSettingUpNewGame = true;
   g().SetTownOwner(taken.id, 2, false, false);
-  EXPECT_TRUE(gClaims.empty());
+  EXPECT_TRUE(describeEventRecords(g()).empty());
   EXPECT_EQ(g().players[2].townCount, 1);
   g().SetTownOwner(taken.id, 2, false, false);
   EXPECT_EQ(g().players[2].townCount, 1) << "no change, nothing done";
@@ -208,7 +195,7 @@ TEST_F(Ownership, OwnerChangesOfDwellingsGarrisonsShipyardsAndBoatsReachTheOther
   EXPECT_EQ(GetShroudBits(12, 6, 0), 1u << 7) << "and around the garrison";
   EXPECT_EQ(g().players[4].shipyards, std::vector<mapPoint>{mapPoint::Pack(20, 21, 0)});
   EXPECT_EQ(yard.value, 0xFF00FF04u);
-  EXPECT_EQ(gClaims, std::vector<std::string>{"boat 0 at 33,34 placed 0"}) << "recorded before it is placed";
+  EXPECT_EQ(describeEventRecords(g()), std::vector<std::string>{"boat 0 at 33,34 from -1,-1"}) << "recorded before it is placed";
 }
 
 TEST_F(Ownership, AShipyardChangesHandsUnderAHeroAndLeavesTheOldOwnersList) {
@@ -264,7 +251,7 @@ TEST_F(Ownership, MinesRecordTheirClaimOnlyOnAVisit) {
   g().SetMineOwner(0, 1, 0);
   g().SetMineOwner(1, 1, 1);
   g().SetMineOwner(2, 1, 2);
-  EXPECT_EQ(gClaims, std::vector<std::string>{"mine 1 to 1"});
+  EXPECT_EQ(describeEventRecords(g()), std::vector<std::string>{"mine 1 to 1"});
   EXPECT_EQ(GetShroudBits(10, 13, 0), 2u) << "radius 3";
   EXPECT_EQ(g().CountMinesOfType(1, 0), 2);
   EXPECT_EQ(g().CountMinesOfType(1, 100), 1);

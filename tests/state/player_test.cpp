@@ -235,7 +235,6 @@ TEST_F(PlayerTest, PuzzleTargetComesFromTheAdventureMap) {
 }
 
 struct GarrisonCalls {
-  std::vector<int> hidden;
   int cleared = 0;
 };
 GarrisonCalls gCalls;
@@ -244,7 +243,6 @@ TEST_F(PlayerTest, MoveHeroToGarrison) {
   net_testing::HostedGame network;
   ASSERT_TRUE(network.ready());
   gCalls = {};
-  gStateGameHooks.recordHideHero = [](int id) { gCalls.hidden.push_back(id); };
   gStateGameHooks.clearAdventureCurrentHero = [] { ++gCalls.cleared; };
   makeMap(8, false);
   g().towns.resize(1);
@@ -273,7 +271,7 @@ TEST_F(PlayerTest, MoveHeroToGarrison) {
   EXPECT_EQ(keep.garrisonArmy.CountStacks(), 0);
   EXPECT_FALSE(visitor.placement.isPlaced);
   EXPECT_EQ(g().map.CellAt(4, 4, 0)->kind, kObjectNone);
-  EXPECT_EQ(gCalls.hidden, std::vector<int>{7});
+  EXPECT_EQ(describeEventRecords(g()), std::vector<std::string>{"hide 7"});
   const std::vector<netMessage> sent = network.Take();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].type, 1062) << "the other players take the hero off the map";

@@ -27,6 +27,29 @@
 
 namespace state_testing {
 
+// The game's recorded events other than the shroud's, one line each:
+// "show 9", "hide 9", "town 0 to 3", "mine 1 to 1", "boat 0 at 33,34 from -1,-1".
+inline std::vector<std::string> describeEventRecords(const game& g) {
+  std::vector<std::string> lines;
+  auto place = [](mapPoint p) { return std::to_string(p.x()) + "," + std::to_string(p.y()); };
+  for (const auto& record : g.eventRecords) {
+    if (auto* shown = dynamic_cast<const type_record_show_hero*>(record.get())) {
+      lines.push_back("show " + std::to_string(shown->hero));
+    } else if (auto* hidden = dynamic_cast<const type_record_hide_hero*>(record.get())) {
+      lines.push_back("hide " + std::to_string(hidden->hero));
+    } else if (auto* claim = dynamic_cast<const type_record_claim_mine*>(record.get())) {
+      lines.push_back((record->Kind() == 4 ? "town " : "mine ") + std::to_string(claim->index) + " to " +
+                      std::to_string(claim->newOwner));
+    } else if (auto* boatShown = dynamic_cast<const type_record_show_boat*>(record.get())) {
+      lines.push_back("boat " + std::to_string(boatShown->boat) + " at " + place(boatShown->toPos) + " from " +
+                      place(boatShown->fromPos));
+    } else if (record->Kind() != 11) {
+      lines.push_back("kind " + std::to_string(record->Kind()));
+    }
+  }
+  return lines;
+}
+
 inline void resetStateGlobals() {
   gStateGameHooks = StateGameHooks{};
   gGeneralText = nullptr;

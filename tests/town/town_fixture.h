@@ -41,8 +41,6 @@ class TownTest : public state_testing::GameTest {
     gVisitMovementBonus = 0;
     gTownSeamLog.clear();
     gStateGameHooks.updateTownList = [] { gTownSeamLog.push_back("town list"); };
-    gStateGameHooks.recordHideHero = [](int id) { gTownSeamLog.push_back("hide " + std::to_string(id)); };
-    gStateGameHooks.recordShowHero = [](int id) { gTownSeamLog.push_back("show " + std::to_string(id)); };
     makeMap(36, false);
     for (int i = 0; i < kPlayerCount; ++i) g().players[i].Reset();
     // Tests keep references to the towns they add.

@@ -156,10 +156,11 @@ TEST_F(TownHeroes, HeroesChangePlacesBetweenGateAndGarrison) {
   b.placement.PlaceOnMap(kObjectHero, 11);
   ASSERT_EQ(t.visitingHero, 11);
   gTownSeamLog.clear();
+  g().ClearEventRecords();
   ASSERT_TRUE(t.SwapVisitorAndGarrison());
   EXPECT_EQ(t.garrisonHero, 11);
   EXPECT_EQ(t.visitingHero, 10);
-  EXPECT_EQ(gTownSeamLog, (std::vector<std::string>{"hide 11", "show 10"}));
+  EXPECT_EQ(state_testing::describeEventRecords(g()), (std::vector<std::string>{"hide 11", "show 10"}));
   EXPECT_EQ(owner.heroCount, 2);
   EXPECT_EQ(owner.heroes[0], 12) << "packed: 11 left, 10 came last";
   EXPECT_EQ(owner.heroes[1], 10);

@@ -338,7 +338,7 @@ std::vector<std::string> ruleObjectSprites() {
 const char* const kInterfaceSprites[] = {
     "OvButn2.def", "iCancel.def", "iGPCrDiv.def", "iOkay.def",   "muBcanc.def",  "muBhost.def",
     "muBhot.def",  "muBjoin.def", "muBtcp.def",   "muGstat.def", "mubchck.def",
-    "iOk6432.def",
+    "iOk6432.def", "iDv6432.def",
 };
 // The adventure options' buttons, 49 x 51.
 const char* const kAdventureOptionButtons[] = {"AdvView.def", "AdvPuz.def", "AdvDig.def", "AdvInfo.def",
@@ -391,7 +391,7 @@ const PictureSprite kPictureSprites[] = {
     // Pictures the adventure map's dialogs draw from.
     {"spells.def", 48, 48, 4},     {"secskill.def", 44, 44, 4}, {"imrlb.def", 58, 64, 4},
     {"ilckb.def", 58, 64, 4},      {"ilck22.def", 22, 22, 4},   {"imrl22.def", 22, 22, 4},
-    {"cprsmall.def", 32, 32, 124},   {"itpt.def", 58, 64, 4},     {"itmtl.def", 32, 32, 4},
+    {"cprsmall.def", 32, 32, 124},   {"itpt.def", 58, 64, 34},     {"itmtl.def", 32, 32, 4},
     {"itmcl.def", 32, 32, 4},      {"iViewCr.def", 64, 32, 4},  {"iViewCr2.def", 64, 32, 4},
     // The selection window's map sizes, conditions and team flags.
     {"scnrmpsz.def", 29, 23, 5},   {"scnrvict.def", 29, 21, 12}, {"scnrloss.def", 29, 21, 4},
@@ -641,6 +641,14 @@ DATAKIT_STEP(130, addSprites);
 void addMapObjectSprite(const std::string& name, int widthCells, int heightCells, int frames) {
   constexpr int kCell = 32;
   addSprite(name, {kSpriteAdvObj, widthCells * kCell, heightCells * kCell, 3, {frames}}, blobShape);
+}
+
+void addInterfaceSprite(const std::string& name, int width, int height, int frames) {
+  addSprite(name, {kSpriteInterface, width, height, 1, {frames}}, wholeShape);
+}
+
+void addRoundSprite(const std::string& name, int width, int height, int frames) {
+  addSprite(name, {kSpriteInterface, width, height, 1, {frames}}, blobShape);
 }
 
 }  // namespace datakit

@@ -1,0 +1,298 @@
+// StartAdventureBattle: the estimate of a battle without a human, the
+// battle fought in place of the map through gMapBattleHooks, the level-ups,
+// victory tests, creatures gained and removal of the defeated heroes.
+#include "game/adventure/map_battle.h"
+
+#include "game/adventure/adv_manager.h"
+#include "game/adventure/adventure_hooks.h"
+#include "game/adventure/hero_messages.h"
+#include "game/adventure/remote_battle.h"
+#include "game/adventure/town_visit.h"
+#include "game/heroes/creature_table.h"
+#include "game/heroes/hero_record.h"
+#include "game/net/net_globals.h"
+#include "game/net/net_session.h"
+#include "game/resources/sound_manager.h"
+#include "game/resources/text_tables.h"
+#include "game/shell/format.h"
+#include "game/shell/idle_pump.h"
+#include "game/shell/input_manager.h"
+#include "game/shell/random.h"
+#include "game/shell/seam.h"
+#include "game/state/army_group.h"
+#include "game/state/game.h"
+#include "game/state/player.h"
+#include "game/state/turn_display.h"
+#include "game/state/turn_globals.h"
+#include "game/town/town_record.h"
+#include "game/ui/mouse_manager.h"
+#include "game/ui/requester.h"
+#include "game/ui/window_manager.h"
+#include "zanthe/byte_io.h"
+
+#include <cstdio>
+
+MapBattleHooks gMapBattleHooks;
+
+extern int gMemoryEstimate;
+
+namespace {
+
+constexpr int kTextBattleAnnounce = 48;
+constexpr int kTextTownAttacked = 49;
+constexpr int kTextHeroAttacked = 50;
+constexpr int kTextAttacked = 430;
+constexpr int kTextGainedMany = 146;
+constexpr int kTextGainedOne = 147;
+constexpr int kGainedNoticeMs = 15000;
+constexpr int kSkillLeadership = 19;
+
+mapBattleResult gLastResult;
+
+bool isPlayer(int index) { return index >= 0 && index < kPlayerCount; }
+
+const char* text(int index) {
+  const char* found = GetGeneralText(index);
+  return found ? found : "";
+}
+
+int ownerOf(const hero* h) { return h ? h->owner : -1; }
+
+// The stand-in of a battle nothing else decides: the attacker wins only
+// with the strictly stronger army; the loser's army is emptied.
+int strongerArmyWins(armyGroup* attackingArmy, armyGroup* defendingArmy) {
+  const int attack = attackingArmy ? attackingArmy->GetAIValue() : 0;
+  const int defence = defendingArmy ? defendingArmy->GetAIValue() : 0;
+  const bool attackerWins = attack > defence;
+  armyGroup* loser = attackerWins ? defendingArmy : attackingArmy;
+  if (loser) loser->Clear();
+  return attackerWins ? 0 : 1;
+}
+
+void testDefeat(int winner, const hero* loser) {
+  if (gGame && isPlayer(winner) && loser && gGame->header.victory.TestDefeatHero(winner, *loser)) CheckGameOver(0);
+}
+
+void pointer(int frame, int set) {
+  if (!gMouseManager) return;
+  gMouseManager->SetPointer(frame, set);
+  gMouseManager->ShowPointer(true);
+}
+
+// The requester of creatures that joined the winner after the battle.
+void showCreaturesGained(int count, int type) {
+  char sampleName[16];
+  std::snprintf(sampleName, sizeof sampleName, "pickup%02d.82M", RandomInRange(1, 7));
+  const SampleHandle sample = PlayNamedSample(sampleName);
+  // A type outside the creature table has no name.
+  const char* named = CreatureName(type, count != 1);
+  const char* name = named ? named : "";
+  const std::string message = count == 1 ? FormatString(text(kTextGainedOne), name)
+                                         : FormatString(text(kTextGainedMany), count, name);
+  ShowRequesterEx(message.c_str(), 1, kGainedNoticeMs, -1, -1, kPictureCreature, count * 65536 + type);
+  StopAndReleaseSample(sample);
+}
+
+// A computer attacker's machine does not fight a remote defender's battle:
+// it waits for the defender's machine to answer with the result. False
+// when no sound answer came.
+bool awaitRemoteResult(mapPoint position, hero* attacker, armyGroup* attackingArmy, int defendingPlayer,
+                       town* defendingTown, hero* defender, armyGroup* defendingArmy, int seed, int& outcome) {
+  netMessagePtr answer =
+      gMapBattleHooks.awaitRemoteBattle ? gMapBattleHooks.awaitRemoteBattle(defendingPlayer) : netMessagePtr{};
+  if (!answer) return false;
+  const remoteBattleMessage asked = MakeRemoteBattleMessage(position, attacker, attackingArmy, defendingPlayer,
+                                                            defendingTown, defender, defendingArmy, seed, 0, false,
+                                                            false);
+  const char* cause = TakeRemoteBattleAnswer(*answer, asked, attacker, attackingArmy, defendingTown, defender,
+                                             defendingArmy, outcome);
+  if (cause) ReportRefusedNetMessage(*answer, cause);
+  return cause == nullptr;
+}
+
+// The defending hero's level-up after it won a battle between two humans
+// of different machines: its owner's machine picks and tells the other
+// (message 1011), whose copy takes the picks.
+void defenderLevelUp(game& g, hero& defender) {
+  if (!isPlayer(defender.owner)) return;
+  if (g.players[defender.owner].playsHere) {
+    defender.CheckLevelUp();
+    ByteWriter writer;
+    defenderLevelUpMessage::Of(defender).write(writer);
+    netMessagePtr message = MakeNetMessage(kMessageDefenderLevelUp, writer.data());
+    SendMessageToPlayer(*message, gCurrentPlayerIndex, false);
+    return;
+  }
+  netMessagePtr told = gMapBattleHooks.awaitDefenderLevelUp ? gMapBattleHooks.awaitDefenderLevelUp(defender.owner)
+                                                            : netMessagePtr{};
+  if (!told) return;
+  defenderLevelUpMessage levelUp;
+  ByteReader reader(told->payload);
+  const char* cause = nullptr;
+  if (told->type != kMessageDefenderLevelUp || told->TotalLength() != defenderLevelUpMessage::kTotalLength) {
+    cause = "wrong length";
+  } else if (told->colour != defender.owner) {
+    cause = "not the hero's owner";
+  } else if (!levelUp.read(reader) || levelUp.heroId != defender.id) {
+    cause = "bad hero";
+  }
+  if (cause) {
+    ReportRefusedNetMessage(*told, cause);
+    return;
+  }
+  defender.CheckLevelUp();
+  levelUp.ApplyTo(defender);
+}
+
+}  // namespace
+
+const mapBattleResult& LastMapBattleResult() { return gLastResult; }
+
+int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker, armyGroup* attackingArmy,
+                         int defendingPlayer, town* defendingTown, hero* defender, armyGroup* defendingArmy,
+                         int seed, bool removeLoser, bool isBankBattle) {
+  game& g = *gGame;
+  const int attackingPlayer = ownerOf(attacker);
+  player* soloPlayer = gSoloPlay && isPlayer(gSoloPlayPlayer) ? &g.players[gSoloPlayPlayer] : nullptr;
+  if (soloPlayer) soloPlayer->playsHere = soloPlayer->human = 1;
+  const bool defenderHuman = isPlayer(defendingPlayer) && g.IsHumanPlayer(defendingPlayer);
+  const bool attackerHuman = isPlayer(attackingPlayer) && g.IsHumanPlayer(attackingPlayer);
+  if (seed == -1) seed = RandomInRange(1, 1000);
+  manager.PutCurrentHeroOnMap(false, true);
+  manager.InvalidatePathSearch();
+
+  auto finish = [&](int outcome) {
+    if (soloPlayer && gCurrentPlayerIndex == gSoloPlayPlayer) soloPlayer->playsHere = soloPlayer->human = 0;
+    return outcome;
+  };
+
+  if (!defenderHuman && !attackerHuman) {
+    bool attackerWins;
+    if (gComputerPlayerHooks.estimateBattle) {
+      attackerWins = gComputerPlayerHooks.estimateBattle(attacker, defender, defendingArmy, defendingTown,
+                                                         manager.GetCell(position));
+    } else {
+      attackerWins = strongerArmyWins(attackingArmy, defendingArmy) == 0;
+    }
+    if (attackerWins) testDefeat(attackingPlayer, defender);
+    else testDefeat(defendingPlayer, attacker);
+    manager.ReselectCurrent(false, false, true);
+    return finish(attackerWins ? 0 : 1);
+  }
+
+  pointer(2, 0);
+  gAdventureBattleRunning = 1;
+  const int savedPlayer = gCurrentPlayerIndex;
+  const int savedAnimation = gMapAnimationOn;
+
+  const bool attackerHere = isPlayer(attackingPlayer) && g.players[attackingPlayer].IsLocalHuman();
+  if (defenderHuman && g.players[defendingPlayer].IsLocalHuman() && !attackerHere) {
+    gMapAnimationOn = 1;
+    EndAIThemeMusic();
+    // Text 48 names the player and what is attacked (49 a town, 50 a hero, 430 otherwise).
+    const int which = defendingTown ? kTextTownAttacked : defender ? kTextHeroAttacked : kTextAttacked;
+    const std::string announce =
+        FormatString(text(kTextBattleAnnounce), g.GetPlayerName(defendingPlayer).c_str(), text(which));
+    g.AnnounceHotSeatTurn(announce.c_str(), defendingPlayer);
+  }
+
+  mapBattleResult result;
+  // A human defender on another machine of a network game fights there.
+  const bool remoteDefender = gNetGameActive && isPlayer(attackingPlayer) && defenderHuman &&
+                              !g.players[defendingPlayer].playsHere;
+  bool resultFromRemote = false;
+  bool calledOff = false;
+  if (remoteDefender) {
+    gBattleSidePlayers[0] = g.GetLocalPlayerIndex();
+    gBattleSidePlayers[1] = defendingPlayer;
+    SendRemoteBattleMessage(manager, position, attacker, attackingArmy, defendingPlayer, defendingTown, defender,
+                            defendingArmy, seed, defendingPlayer, 0, false, false);
+    if (!attackerHuman) {
+      resultFromRemote = true;
+      calledOff = !awaitRemoteResult(position, attacker, attackingArmy, defendingPlayer, defendingTown, defender,
+                                     defendingArmy, seed, result.outcome);
+      // Nobody fought: the attacker keeps its place and nothing changed.
+      if (calledOff) result.outcome = 1;
+    }
+  }
+
+  if (!resultFromRemote) {
+    gMapAnimationOn = 1;
+    if (attacker && !attackerHuman) CallHook(gComputerPlayerHooks.mergeArmies, attacker, defender, defendingArmy);
+    if (defender && isPlayer(defendingPlayer) && !defenderHuman && attacker &&
+        defender->skillLevel[kSkillLeadership] > attacker->skillLevel[kSkillLeadership]) {
+      CallHook(gComputerPlayerHooks.mergeArmies, defender, attacker, attackingArmy);
+    }
+    gKeepAdventureSprites = gMemoryEstimate > 2900 ? 2 : gMemoryEstimate > 900 ? 1 : 0;
+    mapBattleSetup setup;
+    setup.position = position;
+    setup.attacker = attacker;
+    setup.attackingArmy = attackingArmy;
+    setup.defendingPlayer = defendingPlayer;
+    setup.defendingTown = defendingTown;
+    setup.defender = defender;
+    setup.defendingArmy = defendingArmy;
+    setup.x = position.x();
+    setup.y = position.y();
+    setup.seed = seed;
+    setup.isBankBattle = isBankBattle;
+    if (gMapBattleHooks.runBattle) {
+      gMapBattleHooks.runBattle(setup, result);
+    } else {
+      result.outcome = strongerArmyWins(attackingArmy, defendingArmy);
+    }
+    gLastResult = result;
+    pointer(0, 1);
+    gKeepAdventureSprites = 0;
+  }
+  const int outcome = result.outcome;
+
+  if (!calledOff) {
+    if (attacker) attacker->CheckLevelUp();
+    if (defender) {
+      if (gNetGameActive && attackerHuman && defenderHuman && outcome == 1) {
+        defenderLevelUp(g, *defender);
+      } else {
+        defender->CheckLevelUp();
+      }
+    }
+
+    if (outcome == -1) {
+      testDefeat(attackingPlayer, defender);
+      testDefeat(defendingPlayer, attacker);
+    } else if (outcome == 0) {
+      testDefeat(attackingPlayer, defender);
+    } else {
+      testDefeat(defendingPlayer, attacker);
+    }
+  }
+
+  if (result.gainedCount > 0 && outcome == 0 && attackerHere) showCreaturesGained(result.gainedCount, result.gainedType);
+
+  if (removeLoser && !calledOff) {
+    const int defenderFade = defendingTown && defender && defendingTown->garrisonHero == defender->id ? -1 : 0;
+    if (outcome == 0) RemoveDefeatedHero(manager, defender, defenderFade);
+    if (outcome == 1 || outcome == -1) RemoveDefeatedHero(manager, attacker, 0);
+    if (outcome == -1) RemoveDefeatedHero(manager, defender, defenderFade);
+  }
+
+  gMapAnimationOn = savedAnimation;
+  if (isPlayer(savedPlayer)) {
+    gCurrentPlayerIndex = savedPlayer;
+    gCurrentPlayer = &g.players[savedPlayer];
+    gCurrentPlayerBit = 1 << savedPlayer;
+  }
+  if (gCurrentPlayer && !gCurrentPlayer->IsHuman()) {
+    if (!gNetGameActive) g.PrepareTurnDisplay();
+    BeginAIThemeMusic();
+    SetModalState(false);
+  } else {
+    SetModalState(true);
+  }
+  manager.ReselectCurrent(false, false, true);
+  if (removeLoser) CallHook(gMapBattleHooks.clearRetreatFlags);
+  gAdventureBattleRunning = 0;
+  if (gMouseManager) gMouseManager->ShowPointer(true);
+  CheckGameOver(0);
+  return finish(outcome);
+}

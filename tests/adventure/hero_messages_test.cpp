@@ -1,0 +1,159 @@
+// The map-object messages of other machines and the adventure handler:
+// a step, a claim and a gift are applied; a message from a player whose
+// turn it is not, or naming what the game does not hold, is refused with a
+// line on standard error and changes nothing.
+#include "game/adventure/adv_net_handler.h"
+#include "game/adventure/adventure_hooks.h"
+#include "game/adventure/hero_meeting.h"
+#include "game/adventure/hero_messages.h"
+#include "game/net/net_globals.h"
+#include "game/net/net_message.h"
+#include "game/state/owned_objects.h"
+#include "tests/adventure/hero_walk_fixture.h"
+#include "zanthe/byte_io.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace adventure_testing;
+
+namespace {
+
+netMessagePtr message(int type, int sender, const std::vector<uint8_t>& payload) {
+  netMessagePtr made = MakeNetMessage(type, payload);
+  made->colour = sender;
+  return made;
+}
+
+std::vector<uint8_t> words(std::initializer_list<int32_t> values) {
+  ByteWriter writer;
+  for (int32_t value : values) writer.i32(value);
+  return writer.data();
+}
+
+// A step of hero 0 east from (10, 10).
+std::vector<uint8_t> stepEast(int heroId = 0) { return {static_cast<uint8_t>(heroId), 2, 0, 10, 0x28, 0, 0, 0}; }
+
+class HeroMessages : public HeroWalkWorld {
+ protected:
+  void SetUp() override {
+    HeroWalkWorld::SetUp();
+    gNetTurnPlayer = 1;
+    g().mines.resize(2);
+  }
+  void TearDown() override {
+    gNetTurnPlayer = 0;
+    HeroWalkWorld::TearDown();
+  }
+  // Hands the message to the handler; the standard error it wrote.
+  std::string handle(netMessagePtr sent) {
+    testing::internal::CaptureStderr();
+    handler.HandleMessage(std::move(sent));
+    return testing::internal::GetCapturedStderr();
+  }
+  CAdvMgrNetMsgHandler handler;
+};
+
+TEST_F(HeroMessages, TheTurnPlayersStepAndClaimAreApplied) {
+  walker->owner = 1;
+  manager->PutCurrentHeroOnMap(false, false);
+  EXPECT_EQ(handle(message(1050, 1, stepEast())), "");
+  EXPECT_EQ(at(*walker), std::make_pair(11, 10));
+  EXPECT_EQ(handle(message(1050, 1, stepEast())), "") << "not where the sender's hero stood: ignored";
+  EXPECT_EQ(at(*walker), std::make_pair(11, 10));
+  EXPECT_EQ(handle(message(1052, 1, {1, 0, 0, 0, 1, 0, 0, 0})), "");
+  EXPECT_EQ(g().mines[1].owner, 1);
+  for (const auto& record : g().eventRecords) EXPECT_NE(record->Kind(), 3) << "a received claim is not recorded";
+}
+
+TEST_F(HeroMessages, HostileMessagesAreRefusedAndChangeNothing) {
+  walker->owner = 1;
+  manager->PutCurrentHeroOnMap(false, false);
+  const int gold = g().players[0].resources[6];
+  struct Case {
+    const char* what;
+    int type;
+    int sender;
+    std::vector<uint8_t> payload;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"a step out of turn", 1050, 2, stepEast(), "not the player whose turn it is"},
+      {"hero 200", 1050, 1, stepEast(200), "no such hero"},
+      {"a short step", 1050, 1, {0, 2, 0}, "wrong length"},
+      {"mine 5", 1052, 1, {5, 0, 0, 0, 1, 0, 0, 0}, "no such mine"},
+      {"a negative mine", 1052, 1, {0xFF, 0, 0, 0, 1, 0, 0, 0}, "no such mine"},
+      {"owner 9", 1052, 1, {1, 0, 0, 0, 9, 0, 0, 0}, "bad owner"},
+      {"player 9 eliminated", 1061, 1, words({9}), "bad player"},
+      {"turn to player 9", 1016, 1, words({9}), "bad player"},
+      {"resource 7", 1074, 2, words({2, 7, 100}), "bad resource"},
+      {"a negative gift", 1074, 2, words({2, 6, -5}), "bad amount"},
+      {"a battle of player 0 against itself", 1005, 1, std::vector<uint8_t>(2740), "the same player on both sides"},
+      {"a reveal off the map", 1021, 1, {0, 0xFC, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0}, "position off the map"},
+  };
+  for (const Case& each : cases) {
+    const std::string said = handle(message(each.type, each.sender, each.payload));
+    EXPECT_NE(said.find(std::to_string(each.type)), std::string::npos) << each.what << ": " << said;
+    EXPECT_NE(said.find(each.cause), std::string::npos) << each.what << ": " << said;
+  }
+  EXPECT_EQ(at(*walker), std::make_pair(10, 10));
+  EXPECT_EQ(g().mines[1].owner, -1);
+  EXPECT_EQ(g().players[0].resources[6], gold);
+  EXPECT_EQ(gNetTurnPlayer, 1);
+}
+
+std::vector<int> gExchanged;
+
+TEST_F(HeroMessages, AMeetingTakesBothHeroesAndOpensTheExchange) {
+  gAdventureScreenHooks.runHeroExchange = [](hero* visitor, hero* visited) {
+    gExchanged = {visitor->id, visited->id};
+  };
+  hero& guest = g().heroes[5];
+  guest.id = 5;
+  guest.owner = 1;
+  auto meeting = [&](int sender, int visitorOwner, int visitedOwner) {
+    auto made = std::make_unique<heroMeetingMessage>();
+    made->visitor = guest;
+    made->visitor.owner = static_cast<int8_t>(visitorOwner);
+    made->visitor.experience = 1234;
+    made->visited = *walker;
+    made->visited.owner = static_cast<int8_t>(visitedOwner);
+    ByteWriter writer;
+    made->write(writer);
+    return message(1064, sender, writer.data());
+  };
+  struct Case {
+    int sender, visitorOwner, visitedOwner;
+    const char* cause;
+  };
+  const Case refused[] = {
+      {2, 2, 0, "not the player whose turn it is"},
+      {1, 0, 0, "the visitor is not the sender's"},
+      {1, 1, 1, "the visited hero is not of a player here"},
+  };
+  for (const Case& each : refused) {
+    const std::string said = handle(meeting(each.sender, each.visitorOwner, each.visitedOwner));
+    EXPECT_NE(said.find(each.cause), std::string::npos) << said;
+  }
+  netMessagePtr cut = meeting(1, 1, 0);
+  cut->payload.pop_back();
+  EXPECT_NE(handle(std::move(cut)).find("wrong length"), std::string::npos);
+  EXPECT_TRUE(gExchanged.empty());
+  EXPECT_NE(g().heroes[5].experience, 1234);
+
+  EXPECT_EQ(handle(meeting(1, 1, 0)), "");
+  EXPECT_EQ(g().heroes[5].experience, 1234);
+  EXPECT_EQ(gExchanged, (std::vector<int>{5, walker->id}));
+  gAdventureScreenHooks.runHeroExchange = nullptr;
+}
+
+TEST_F(HeroMessages, TheQuickCombatChoiceIsTheSenders) {
+  EXPECT_EQ(handle(message(1009, 2, words({1}))), "");
+  EXPECT_EQ(g().players[2].quickCombat, 1);
+  EXPECT_NE(handle(message(1009, 2, words({1, 2}))).find("wrong length"), std::string::npos);
+}
+
+}  // namespace
