@@ -107,6 +107,9 @@ struct hero {
   int8_t primarySkills[4] = {};
   float factor = 0;
   int32_t aiScratch[5] = {};
+  // The computer player is done with the hero for this turn; cleared as
+  // the player's next turn starts, so it is not saved.
+  uint8_t aiTurnDone = 0;
 
   static constexpr int kSavedSize = 1064;
   static constexpr int kSpellBookSlot = 17;

@@ -3,6 +3,8 @@
 #include "game/startup/startup.h"
 
 #include "game/adventure/adv_manager.h"
+#include "game/ai/ai_least_rules.h"
+#include "game/ai/ai_player.h"
 #include "game/adventure/adventure_texts.h"
 #include "game/adventure/path_finder.h"
 #include "game/adventure/visit_texts.h"
@@ -153,6 +155,8 @@ void CreateManagers() {
   // as the path finder does.
   gStateGameHooks.freePathFinderArrays = [] { gPathFinder->FreeMapArrays(); };
   gStateGameHooks.cellMoveCost = GetCellMoveCost;
+  gAIPlayer = new aiPlayer;
+  ConnectComputerPlayer();
 }
 
 void ConnectAdventureManager() {
@@ -204,6 +208,9 @@ void DisconnectAdventureManager() {
 }
 
 void DestroyManagers() {
+  DisconnectComputerPlayer();
+  delete gAIPlayer;
+  gAIPlayer = nullptr;
   gStateGameHooks.freePathFinderArrays = nullptr;
   gStateGameHooks.cellMoveCost = nullptr;
   delete gPathFinder;
@@ -257,6 +264,7 @@ void ReleaseEverything() {
   StopMedia();
   CloseSoundArchives();
   FreeShroudTable();
+  FreeArtifactEffectTable();
   DestroyManagers();
   FreeGameFileStatics();
   CloseDisplayOnce();
@@ -348,6 +356,7 @@ bool InitializeGame() {
   ResourceManager::SetResourcePath("data/");
   if (!ResourceManager::OpenArchives(true, true)) TerminateGame(kResourceFailure);
   if (!LoadTextTables()) TerminateGame("Initialization failed!");
+  InitAIPlayerTables();
   if (!InitializeMedia() || !StartMedia() || !OpenSoundArchives()) TerminateGame(kResourceFailure);
   gButtonClickSample = ResourceManager::GetSample("button.wav");
   gInitialized = true;
