@@ -342,17 +342,18 @@ constexpr int kSliceDeadline = 180;
 
 void AiResetTimeSlice() { gSliceStarted = false; }
 
-void AiTimeSlice(bool) {
+bool AiTimeSlice(bool) {
   const int now = GetTickCount();
   if (!gSliceStarted) {
     gSliceStarted = true;
     gLastSlice = now;
     gSliceDeadline = now + kSliceDeadline;
-    return;
+    return false;
   }
-  if (now - gLastSlice <= kSliceInterval && now - gSliceDeadline < 0) return;
+  if (now - gLastSlice <= kSliceInterval && now - gSliceDeadline < 0) return false;
   YieldToSystem();
   PumpIdle();
   if (now - gSliceDeadline >= 0) gSliceDeadline = now + kSliceDeadline;
   gLastSlice = now;
+  return true;
 }

@@ -60,7 +60,8 @@ void AIClearBoatFlags(int playerIndex);
 // The player is on the current player's team (a player is its own ally).
 bool AIIsAlly(int playerIndex);
 // Keeps events flowing in long computations: yields only after more than
-// 15 ms since the last slice, and always by the 180 ms deadline.
-void AiTimeSlice(bool flag);
+// 15 ms since the last slice, and always by the 180 ms deadline; true when
+// it yielded.
+bool AiTimeSlice(bool flag);
 // Forgets the time slice's stored times (a new run, a test).
 void AiResetTimeSlice();
