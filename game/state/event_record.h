@@ -5,6 +5,7 @@
 // on the adventure map reaches the map through eventReplayView.
 #pragma once
 
+#include "game/state/map_data.h"
 #include "game/state/map_point.h"
 
 #include <cstdint>
@@ -17,7 +18,6 @@ class game;
 struct boat;
 struct hero;
 struct mapCell;
-struct shroudChange;
 
 // The adventure map's side of a replay, which the model cannot call
 // directly: the map implements it for game's replay (ReplayEventRecords,
