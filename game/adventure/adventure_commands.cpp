@@ -73,7 +73,7 @@ bool ourTurn() { return gCurrentPlayer && gCurrentPlayer->IsLocalHuman(); }
 player& localPlayer() { return gGame->GetLocalPlayer(); }
 
 hero* heroOrNull(int heroId) { return gGame && IsValidHeroId(heroId) ? &gGame->heroes[heroId] : nullptr; }
-hero* currentHero() { return gCurrentPlayer ? heroOrNull(gCurrentPlayer->selectedHero) : nullptr; }
+hero* currentHero() { return gGame ? gGame->GetCurrentHero() : nullptr; }
 bool validTown(int townId) { return gGame && townId >= 0 && static_cast<size_t>(townId) < gGame->towns.size(); }
 
 void setPointer(int frame, int set) {

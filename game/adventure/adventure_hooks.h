@@ -1,16 +1,15 @@
 // The adventure map's seams up to what sits above it or beside it in other
 // subsystems: the computer player, which plays a turn inside one call of
-// the adventure manager's Main, and the screens the map opens (the system
-// options, the view of the world, the scenario information). Start-up (or a
-// test) fills them; a null hook does nothing or answers what is said beside
-// it, through CallHook (game/shell/seam.h).
+// the adventure manager's Main, and the screens the map opens (the view of
+// the world, the scenario information). Start-up (or a test) fills them; a
+// null hook does nothing or answers what is said beside it, through
+// CallHook (game/shell/seam.h).
 #pragma once
 
 #include "game/state/map_point.h"
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 struct armyGroup;
 struct hero;
@@ -71,10 +70,6 @@ struct ComputerPlayerHooks {
 extern ComputerPlayerHooks gComputerPlayerHooks;
 
 struct AdventureScreenHooks {
-  // The system options window, run modally: its result (102 load, 105
-  // quit, 106 save, 107 restart, 108 main menu; anything else nothing).
-  // Null: 30721 (cancelled).
-  int (*runSystemOptions)() = nullptr;
   // The view of the world in the mode.
   void (*viewWorld)(int mode) = nullptr;
   // The scenario information window; answers its result (111: leave the
@@ -82,9 +77,6 @@ struct AdventureScreenHooks {
   int (*scenarioInformation)() = nullptr;
   // The town screen of the town (OpenTownScreen).
   void (*openTownScreen)(int townId) = nullptr;
-  // The selection window in save mode: the name chosen, empty when
-  // cancelled. Null: cancelled.
-  std::string (*chooseSaveGameName)() = nullptr;
   // The kingdom overview; the town it asks to enter, -1 none. Null: -1.
   int (*kingdomOverview)() = nullptr;
   // The quest log of the player.

@@ -4,6 +4,7 @@
 #include "game/adventure/adventure_hooks.h"
 #include "game/adventure/adventure_options_window.h"
 #include "game/menus/menu_choice.h"
+#include "game/screens/system_options_window.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/preferences.h"
 #include "game/shell/seam.h"
@@ -17,9 +18,6 @@ namespace {
 constexpr int kAmbientSamplesKept = 4;
 constexpr int kViewWorldMode = 0;
 constexpr int kTextRestartQuestion = 68;
-// The system options' results are menu choices, but for saving, which the
-// map does itself.
-constexpr int kSystemOptionsSave = 106;
 
 // What every options pop-up does first: fewer ambient samples, the plain
 // pointer, and the current hero back on the map (answers whether it was
@@ -61,13 +59,13 @@ bool advManager::OpenAdventureOptions() {
 bool advManager::OpenSystemOptions() {
   const int32_t moveSpeed = gPreferences.ownMoveSpeed;
   const bool lifted = prepareForPopup(*this);
-  const int result = CallHook(gAdventureScreenHooks.runSystemOptions, kRequesterAnswerCancel);
+  const int result = RunSystemOptions();
   int kept = kMenuNone;
   switch (result) {
     case kMenuLoadGame:
     case kMenuQuit:
     case kMenuMainMenu: kept = result; break;
-    case kSystemOptionsSave: SaveGameDialog(); break;
+    case kSystemSave: SaveGameDialog(); break;
     case kMenuRestart:
       if (AskOkCancel(kTextRestartQuestion)) kept = result;
       break;

@@ -47,13 +47,7 @@ class adventureReplayView : public eventReplayView {
   // The teleport of the adventure spells is not built: the hero is put at
   // the target directly, as it stands there afterwards.
   void TeleportHero(int heroId, mapPoint to, bool animate) override {
-    hero& traveller = gGame->heroes[heroId];
-    const bool placed = traveller.placement.isPlaced != 0;
-    traveller.placement.RemoveFromMap();
-    traveller.placement.x = static_cast<int16_t>(to.x());
-    traveller.placement.y = static_cast<int16_t>(to.y());
-    traveller.placement.level = static_cast<int16_t>(to.level());
-    if (placed) traveller.placement.PlaceOnMap(kObjectHero, heroId);
+    PutHeroAt(*gGame, heroId, to);
     if (animate) Redraw();
   }
 

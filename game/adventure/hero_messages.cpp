@@ -76,12 +76,7 @@ const char* apply(advManager& manager, const netMessage& message) {
       if (!traveller) return "no such hero";
       if (!onMap(to)) return "position off the map";
       // The hero stands at the target, as the sender's teleport left it.
-      const bool placed = traveller->placement.isPlaced != 0;
-      traveller->placement.RemoveFromMap();
-      traveller->placement.x = static_cast<int16_t>(to.x());
-      traveller->placement.y = static_cast<int16_t>(to.y());
-      traveller->placement.level = static_cast<int16_t>(to.level());
-      if (placed) traveller->placement.PlaceOnMap(kObjectHero, traveller->id);
+      PutHeroAt(*gGame, traveller->id, to);
       redraw(manager);
       return nullptr;
     }

@@ -8,6 +8,8 @@
 #include "game/adventure/map_services.h"
 #include "game/adventure/map_view.h"
 #include "game/heroes/hero_record.h"
+#include "game/menus/save_mode.h"
+#include "game/menus/selection_window.h"
 #include "game/net/net_globals.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/text_tables.h"
@@ -262,24 +264,27 @@ bool advManager::SaveGameDialog(bool outsideMap) {
     if (!gGame->eliminated[i] && gGame->players[i].IsHuman()) ++humans;
   }
   if (gMouseManager) gMouseManager->SetPointer(0, kPointerDefault);
-  const std::string extension = gIsCampaignGame ? std::string(".cgm") : FormatString(".gm%d", humans);
-
-  const std::string chosen = gAdventureScreenHooks.chooseSaveGameName ? gAdventureScreenHooks.chooseSaveGameName()
-                                                                       : std::string();
+  gSaveGameExtension = gIsCampaignGame ? std::string(".cgm") : FormatString(".gm%d", humans);
+  {
+    TSingleSelectionWindow window(kSelectSaveGame);
+    window.DoModal();
+  }
   if (!outsideMap) RedrawAdventureScreen(true);
 
   bool saved = false;
   // The name comes from the player: only a plain base name is taken, so
   // the file always lands in the games folder.
-  if (!chosen.empty() && chosen.find('/') == std::string::npos && chosen.find("..") == std::string::npos &&
-      IsPlainFileName((chosen + extension).c_str())) {
+  const std::string chosen = gSaveGameName;
+  const std::string fileName = chosen + gSaveGameExtension;
+  if (!chosen.empty() && chosen.find('/') == std::string::npos && IsPlainFileName(fileName)) {
     const int current = gCurrentPlayerIndex;
     player* const currentPlayer = gCurrentPlayer;
     if (gNetGameActive) {
       gCurrentPlayerIndex = gGame->GetLocalPlayerIndex();
       gCurrentPlayer = &gGame->players[gCurrentPlayerIndex];
     }
-    saved = gGame->SaveGame((chosen + extension).c_str(), false, outsideMap, true, false);
+    // A save that fails tells the player itself and keeps the old file.
+    saved = gGame->SaveGame(fileName.c_str(), false, outsideMap, true, false);
     gCurrentPlayerIndex = current;
     gCurrentPlayer = currentPlayer;
     if (saved) {

@@ -29,9 +29,6 @@
 #include <cstdio>
 
 MapBattleHooks gMapBattleHooks;
-uint8_t gBattleRetreat = 0;
-uint8_t gBattleSurrender = 0;
-int32_t gBattleSidePlayers[2] = {-1, -1};
 
 extern int gMemoryEstimate;
 
@@ -165,8 +162,6 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
   } else {
     result.outcome = strongerArmyWins(attackingArmy, defendingArmy);
   }
-  gBattleRetreat = result.retreat;
-  gBattleSurrender = result.surrender;
   pointer(0, 1);
   gKeepAdventureSprites = 0;
   const int outcome = result.outcome;
@@ -206,7 +201,7 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
     SetModalState(true);
   }
   manager.ReselectCurrent(false, false, true);
-  if (removeLoser) gBattleRetreat = gBattleSurrender = 0;
+  if (removeLoser) CallHook(gMapBattleHooks.clearRetreatFlags);
   gAdventureBattleRunning = 0;
   if (gMouseManager) gMouseManager->ShowPointer(true);
   CheckGameOver(0);

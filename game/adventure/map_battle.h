@@ -43,16 +43,13 @@ struct mapBattleResult {
 // read its outcome). Null: the stronger army by the computer player's
 // value wins (the attacker only when strictly stronger) and the loser's
 // army is emptied.
+// clearRetreatFlags forgets that the last battle ended in a retreat or a
+// surrender, once the defeated heroes are out of play.
 struct MapBattleHooks {
   void (*runBattle)(const mapBattleSetup& setup, mapBattleResult& result) = nullptr;
+  void (*clearRetreatFlags)() = nullptr;
 };
 extern MapBattleHooks gMapBattleHooks;
-
-// Set by the last battle: a side retreated or surrendered.
-extern uint8_t gBattleRetreat;
-extern uint8_t gBattleSurrender;
-// The players commanding battle sides 0 and 1 in a network battle.
-extern int32_t gBattleSidePlayers[2];
 
 // 0 the attacker won, 1 the defender, -1 neither side has creatures left.
 // A seed of -1 is drawn (1-1000). removeLoser takes the defeated heroes out

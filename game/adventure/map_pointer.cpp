@@ -29,10 +29,7 @@ int floorDiv(int value, int divisor) { return value >= 0 ? value / divisor : -((
 
 bool onCurrentTeam(int owner) { return gGame && gGame->AreAllies(owner, gCurrentPlayerIndex); }
 
-hero* currentHero() {
-  if (!gGame || !gCurrentPlayer || !IsValidHeroId(gCurrentPlayer->selectedHero)) return nullptr;
-  return &gGame->heroes[gCurrentPlayer->selectedHero];
-}
+hero* currentHero() { return gGame ? gGame->GetCurrentHero() : nullptr; }
 
 int townIndexOf(const mapCell& cell) {
   const mapCell* entrance = const_cast<mapCell&>(cell).GetObjectEntranceCell();

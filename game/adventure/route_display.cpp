@@ -31,10 +31,7 @@ constexpr int kBeyondTodayFrames = 25;
 
 bool ourTurn() { return gCurrentPlayer && gCurrentPlayer->IsLocalHuman(); }
 
-hero* currentHero() {
-  const int heroId = gCurrentPlayer ? gCurrentPlayer->selectedHero : -1;
-  return gGame && IsValidHeroId(heroId) ? &gGame->heroes[heroId] : nullptr;
-}
+hero* currentHero() { return gGame ? gGame->GetCurrentHero() : nullptr; }
 
 void setGoButton(TAdventureMapWindow* window, bool enable) {
   if (!window) return;

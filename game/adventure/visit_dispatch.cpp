@@ -179,11 +179,7 @@ void showMapPointer() {
   gMouseManager->ShowPointer(true);
 }
 
-// The current player's selected hero; null when none.
-hero* currentHero() {
-  const int id = gGame ? gGame->GetCurrentHeroIndex() : -1;
-  return id >= 0 ? &gGame->heroes[id] : nullptr;
-}
+hero* currentHero() { return gGame ? gGame->GetCurrentHero() : nullptr; }
 
 // The object types of each visit sound; the list ends at the first 0.
 struct visitSound {

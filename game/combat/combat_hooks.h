@@ -10,6 +10,11 @@
 #include <cstdint>
 
 class combatManager;
+class combatStack;
+struct armyGroup;
+struct hero;
+struct mapCell;
+struct town;
 struct uiEvent;
 
 // One battle message taken from the messenger.
@@ -58,5 +63,13 @@ struct combatAiHooks {
   // The index of the stack of the side that an arrow tower with the attack
   // and the damage aims at, or -1 for none.
   int (*chooseTarget)(combatManager& battle, int side, int attack, int damage) = nullptr;
+  // The damage the target's fire shield answers to the damage (0 when
+  // unset).
+  int (*estimateFireShieldDamage)(int damage, const combatStack& attacker, const combatStack& target,
+                                  int targetHitPoints) = nullptr;
+  // Fights the two armies out, leaving the survivors in them (unset: the
+  // battle's own settling).
+  void (*estimateBattleArmies)(hero* attackerHero, hero* defenderHero, armyGroup& attacker, armyGroup& defender,
+                               struct town* t, mapCell* cell) = nullptr;
 };
 extern combatAiHooks gCombatAiHooks;

@@ -273,7 +273,7 @@ int combatManager::Open(int argument) {
   DecidePlacementPhase();
   roundCounter = 0;
   windowReady = 1;
-  combatWindow = nullptr;
+  OpenCombatScreen();
   ApplyLuckAndMorale();
   waitingPass = 0;
   SelectNextStack(false);
@@ -322,6 +322,7 @@ void combatManager::DecidePlacementPhase() {
 void combatManager::Close() {
   const bool hidden = IsBattleHidden();
   if (!hidden && gWindowManager) gWindowManager->SetFade(1, 4, 1);
+  CloseCombatScreen();
   ReleaseStackResources();
   ReleaseBattleGraphics();
   StopAndReleaseSample(openingSample_);
@@ -407,6 +408,8 @@ void combatManager::ResetBattleState() {
   activeSide = 1;
   gLastBattleRetreat = 0;
   gLastBattleSurrender = 0;
+  gBattleLoserFled = false;
+  gBattleLoserKeptArmy = false;
   std::fill(std::begin(retreated), std::end(retreated), 0);
   std::fill(std::begin(surrendered), std::end(surrendered), 0);
   outcome = 3;

@@ -25,6 +25,7 @@ class CNetMsgHandlerPause;
 class CSprite;
 class TCombatWindow;
 struct armyGroup;
+struct artifactEntry;
 struct hero;
 struct mapCell;
 struct town;
@@ -233,6 +234,31 @@ class combatManager : public baseManager {
   // event) when it has ended.
   bool CheckBattleEnd(uiEvent* event);
   int HandleHumanInput(uiEvent* event);
+  // The action a left click on the hex (or pseudo-hex 252-255) would take.
+  int GetHexAction(int hex);
+  // Turns the hover action into the pending action.
+  void ClickHex(int code);
+  // A right click on the hex.
+  void ShowHexInfo(int hex);
+  void ShowStackInfo(combatStack* stack, bool popupOnly);
+  // The striking hexes and pointer frames of the twelve half-sectors
+  // around the target, for the active stack.
+  void ComputeAttackApproaches(int target);
+  void ChooseAttackApproach(int x, int y, int target);
+  // The half-sector 0-11 (clockwise from straight up) of a pointer offset
+  // from a hex's middle.
+  static int ApproachSector(int dx, int dy);
+  void SetDisplayOptions(int grid, int cursorShadow, int moveShadow, bool redraw);
+  void SetInfoOption(int value);
+  std::string FormatSiegePieceText(int piece, int shots, int attack) const;
+  void ShowTowerInfo(bool rightClick);
+  // The pointer moved to the screen point.
+  void HoverAt(int x, int y);
+  void HandleCombatButton(int itemId);
+  void HidePopups();
+  // Siege targets 0-7 and the hex an attack on each aims at.
+  static constexpr int kSiegeTargetCount = 8;
+  static int SiegeTargetHex(int target);
   void CastSpell(int spell, int hex, int secondTarget);
   void RaiseDrawbridgeIfClear();
   void LowerDrawbridge();
@@ -253,6 +279,40 @@ class combatManager : public baseManager {
   void ShowPoisoning(combatStack& stack);
   void RevealAddedStack(combatStack& stack);
 
+  // The combat window of a shown battle, made when it opens and taken
+  // away when it closes.
+  void OpenCombatScreen();
+  void CloseCombatScreen();
+
+  // --- Drawing the battlefield ---
+  // update: copy to the display; marks: only the marked things and what
+  // they cover; partial: only what meets redrawRect; delay: the frame's
+  // time before the speed factor; wait: keep the frames' pace.
+  void DrawBattlefield(bool update, bool marks, bool partial, int delay, bool redrawBackground, bool wait);
+  void ComposeBackground();
+  bool DrawOverlays(bool force, bool refresh);
+  void ComputeMoveShadow(combatStack& stack);
+  // Shades the hexes (at most nineteen) unless the key is the last one.
+  void ShadeHoveredHexes(int key, const std::vector<int>& hexList);
+  void ShadeHoveredHex(int hex, bool force);
+  void ClearRedrawMarks();
+  void CollectRedrawRect();
+  void ShowBattlefield();
+  void AnimateIdle();
+  void DrawHero(int side);
+  // The clipped drawing every battlefield item goes through: clips the
+  // item (x, y, width, height) to the battlefield, grows redrawRect while
+  // collecting, and answers whether to draw (with the clipped rectangle).
+  bool ClipItem(int& x, int& y, int& width, int& height);
+  void DrawSpriteClipped(const CSprite* sprite, int group, int frame, int x, int y, bool mirror);
+  void DrawPictureClipped(const Bitmap816* picture, int sx, int sy, int width, int height, int x, int y);
+  // The effect's sprite, kept in effectSprite (one at a time); null for an
+  // effect outside the table.
+  CSprite* GetEffectSprite(int effect);
+  // A boulder thrown in an arc; a throw shorter than one step shows
+  // nothing.
+  void AnimateArcMissile(int fromX, int fromY, int toX, int toY, const CSprite* sprite);
+
   // Battlefield operations.
   int HexFromScreenPoint(int x, int y) const;
   combatHex* GetHexAt(int column, int row);
@@ -272,6 +332,46 @@ class combatManager : public baseManager {
   // of a dead summoned stack; null when there is none or the hex is taken.
   combatStack* AddStack(int side, int creature, int count, int hex, uint32_t extraFlags, bool animate);
   void ReleaseStackResources();
+
+  // --- Strikes and their aftermath ---
+  // One line of the combat log: the source (a creature or a spell name)
+  // did the damage, with the verb in the singular for wording 1, and
+  // killed that many of the victim (or of "creatures" without one).
+  void LogDamage(const char* source, int wording, int damage, const combatStack* victim, int killed);
+  // Adds the line to the combat log (shown battles only).
+  void AddLogLine(const std::string& text);
+  // The end of an exchange: the pending ability spells, the deaths (war
+  // machines taken from their heroes) and the per-exchange marks.
+  void PlayReactions(int effect, bool clearMarks);
+  // Takes the stacks that died this action without a corpse off the field.
+  void DissolveDeadStacks();
+  void ClearStackMarks();
+  // What the target's fire shield would answer to the damage (the
+  // computer player's estimate).
+  int EstimateFireShieldDamage(int damage, const combatStack& attacker, const combatStack& target,
+                               int targetHitPoints);
+
+  // --- The end of the battle ---
+  // A side fled or surrendered, or has no fighting stack left.
+  bool IsBattleOver() const;
+  // The side has a fighting stack that is not summoned, and the other side
+  // fled, surrendered or has no fighting stack.
+  bool HasSideWon(int side) const;
+  // Settles a hidden battle in one step from the armies it started with.
+  void ResolveRemainingBattle();
+  // Everything that happens when the battle has ended with the outcome.
+  void FinishBattle(int result);
+  int ComputeBattleExperience(int side);
+  int GetSideLossValue(int side) const;
+  // Asks the player whether to pay GetSurrenderCost(controllingSide).
+  bool OfferSurrender();
+  void ShowLearnedSpells(int side, int timeout);
+  void ShowCapturedArtifacts(const std::vector<artifactEntry>& list, int timeout);
+
+  // --- The winner's spoils (only for a side with a hero) ---
+  void RaiseUndead(int side);
+  void LearnSeenSpells(int side);
+  void TakeArtifacts(int side, std::vector<artifactEntry>* list);
 
   CNetMsgHandlerPause* pauseScope = nullptr;
   combatAction action;

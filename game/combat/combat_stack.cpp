@@ -34,7 +34,6 @@ constexpr int kCreatureRegeneratingB = 61;
 constexpr int kArtifactNoLuck = 85;
 constexpr int kArtifactNoGoodMorale = 84;
 constexpr int kSpellPoison = 71;
-constexpr int kSpellAging = 75;
 constexpr int kSlayerBonus = 8;
 constexpr int kMoatDefenceLoss = 3;
 
@@ -133,22 +132,6 @@ void combatStack::SetupOnField(int creatureId, int creatureCount, hero* h, int s
   AttachAuras();
 }
 
-void combatStack::LoadMedia() {
-  if (creatureType >= 0 && creatureType < kCreatureCount) animation = gCreatureAnimations[creatureType];
-  baseMoveTime = animation.time1;
-}
-
-void combatStack::ReleaseMedia() {
-  ResourceManager::ReleaseSprite(sprite);
-  ResourceManager::ReleaseSprite(missileSprite);
-  sprite = nullptr;
-  missileSprite = nullptr;
-  for (sample*& sound : sounds) {
-    if (sound) ResourceManager::Release(sound);
-    sound = nullptr;
-  }
-}
-
 void combatStack::ResetRetaliations() {
   retaliationsLeft = 1;
   if (creatureType == kCreatureTwoRetaliations) retaliationsLeft = 2;
@@ -221,12 +204,6 @@ int combatStack::GetTotalHitPoints(bool subtractPending) const {
 }
 
 void combatStack::SetPendingDamage(int amount) { pendingDamage = std::min(amount, GetTotalHitPoints(false)); }
-
-void combatStack::RecomputeHitPoints() {
-  const float aging = HasSpell(kSpellAging) ? 0.5f : 1.0f;
-  creature.hitPoints = static_cast<int>(baseHitPoints * hitPointFactor * aging + 0.95);
-  damageOnTop = std::min(damageOnTop, std::max(0, creature.hitPoints - 1));
-}
 
 int combatStack::GetControllingSide() const { return HasSpell(kSpellHypnotize) ? 1 - sideOf(side) : sideOf(side); }
 

@@ -28,7 +28,13 @@ inline constexpr uint32_t kStackWarMachine = 1u << 6;
 inline constexpr uint32_t kStackSlayerClass1 = 1u << 7;
 inline constexpr uint32_t kStackSlayerClass2 = 1u << 8;
 inline constexpr uint32_t kStackSlayerClass3 = 1u << 9;
+inline constexpr uint32_t kStackRay = 1u << 11;
+inline constexpr uint32_t kStackFullMelee = 1u << 12;
+inline constexpr uint32_t kStackDoubleStrike = 1u << 15;
+inline constexpr uint32_t kStackNoRetaliation = 1u << 16;
 inline constexpr uint32_t kStackNoMorale = 1u << 17;
+inline constexpr uint32_t kStackMultiHead = 1u << 19;
+inline constexpr uint32_t kStackAreaShot = 1u << 20;
 inline constexpr uint32_t kStackDead = 1u << 21;
 inline constexpr uint32_t kStackSummoned = 1u << 22;
 inline constexpr uint32_t kStackClone = 1u << 23;
@@ -85,6 +91,26 @@ class combatStack {
   void LoadMedia();
   // Gives back the sprites and samples.
   void ReleaseMedia();
+  // Sound slots 0-7 (move, attack, wince, shoot, kill, defend, extra 1
+  // and 2); the channel, or -1 when nothing was played.
+  int PlaySound(int slot);
+  void StopSound(int slot);
+  void WaitSound(int slot);
+  // Draws the stack standing on the hex centre (x, y); plain draws only
+  // its count box.
+  void Draw(int x, int y, bool plain);
+  // Between -1 (hostile spells only) and 1 (friendly only).
+  float GetSpellBalance() const;
+  // True when the highlight changed.
+  bool SetHighlighted(bool on);
+  // The count box's corner relative to the hex centre.
+  void GetCountBoxOffset(int* boxX, int* boxY) const;
+  // Screen points of the stack's picture.
+  int GetCentreX() const;
+  int GetBaseY() const;
+  int GetCentreY() const;
+  int GetTopY() const;
+  int GetFrontX() const;
 
   void ResetRetaliations();
   int GetAttack(const combatStack* target, bool ranged) const;
@@ -148,7 +174,8 @@ class combatStack {
   void DetachAuras();
   void ReleaseBindings();
 
-  // The stack leaves the battle.
+  // The stack leaves the battle: its spells end, it becomes a corpse on
+  // its hexes (summoned stacks dissolve), and its clone dies with it.
   void Die();
 
   // Movement. MoveTo walks, flies or teleports the stack to the hex; true
@@ -178,13 +205,58 @@ class combatStack {
   // Alive on the field (a creature, a positive count, not dead).
   bool IsInBattle() const { return creatureType >= 0 && count > 0 && !IsGone(); }
 
-  // Attacks and abilities (least forms until their rules exist): true
-  // when the battle ended.
-  bool AttackHex(int h, bool ranged);
-  // Takes the damage; the creatures killed.
+  // --- Attack resolution ---
+  // The attack order on the stack standing on h: a shot when the stack can
+  // shoot, else a melee strike when it is adjacent (turning back after it
+  // with turnBack). False when no other stack stands on h.
+  bool AttackHex(int h, bool turnBack);
+  // A strike in the direction 0-7 from the stack's body, with the
+  // target's retaliation and the stack's second strike.
+  void MeleeAttack(int direction);
+  // One exchange of blows on the target; true when it may not retaliate.
+  bool Strike(combatStack& target, int direction);
+  // Strikes every stack around but the excluded directions' (bits 0-7);
+  // the sums of damage, kills and fire-shield damage owed back.
+  void StrikeAllAround(uint8_t excluded, int* damage, int* kills, int* fireShield);
+  // Shoots at the stack named by targetSide and targetIndex (twice with a
+  // double strike; the ballista a second time with artillery).
+  void Shoot();
+  void ShootOnce(combatStack& target);
+  void RollLuck();
+  // Rolls and deals damage to the target (the luck only to this first
+  // victim); answers the fire-shield damage owed back.
+  int DealDamage(combatStack& target, bool ranged, int* damage, int* kills);
+  // The stack's base damage roll; with average the middle of the range,
+  // drawing nothing.
+  int RollBaseDamage(bool average);
+  // The damage a base roll does to the target, at least 1 (0 without a
+  // target); noSideEffects rolls, shows and logs nothing (estimates).
+  int ComputeDamage(const combatStack* target, int base, bool ranged, bool noSideEffects, int walked,
+                    int* fireShield);
+  int GetBonusDamage(int base, bool ranged, const combatStack& target, bool noSideEffects, int walked);
+  double GetDamageFactor(const combatStack& target, bool ranged) const;
+  // Asked on the target.
+  double GetDamageReduction(bool ranged) const;
+  // The creatures the damage kills, never more than count; the stack
+  // leaves the field when the exchange's reactions resolve its death.
   int TakeDamage(int amount);
+  void TakeFireShieldDamage(int amount);
+  // Spell 37 on the stack: the hit points restored, the harmful spells
+  // taken off and the top creature healed.
+  void Cure(int level, int power, hero* caster);
+  // The creature abilities that plug into a strike: true when the hit
+  // set a spell that keeps the target from retaliating.
+  static bool ApplyHitAbility(combatStack& attacker, combatStack& target);
+  static void ApplyAfterHitAbility(combatStack& attacker, combatStack& target, int damage, int kills,
+                                   int hitPointsBefore);
+  // The stack's name by its count (singular for exactly 1).
+  const char* Name() const;
+
+  // Wall attacks and abilities (least forms until their rules exist).
   void AttackWalls(int h);
   void UseSpecialAbility(int h);
+  bool CanRaiseOnHex(int h) const;
+  bool CanUseSpecialAbility(const combatStack& target) const;
 
   uint8_t struck = 0;
   uint8_t shootingPose = 0;
@@ -287,3 +359,13 @@ class combatStack {
   int32_t aiTargetDistance = 0;
   uint32_t aiReachableMask = 0;
 };
+
+// The sample pattern ("%s" for the creature's code) of a stack's sound
+// slot; null when the slot has none.
+const char* StackSamplePattern(const combatStack& stack, int slot);
+// The count box's hue for the stack's spells.
+float CountBoxHue(const combatStack& stack);
+
+// The attacker's creature type hates the target's: its blows do half the
+// base damage more.
+bool CreatureHates(int attacker, int target);

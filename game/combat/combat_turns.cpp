@@ -5,6 +5,7 @@
 // machines, hidden battles, and the idle pump with its highlights.
 #include "game/combat/combat_hooks.h"
 #include "game/combat/combat_manager.h"
+#include "game/combat/combat_window.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"
 #include "game/resources/text_tables.h"
@@ -56,6 +57,8 @@ constexpr int kMainWalls[4] = {1, 2, 4, 5};
 constexpr int kKeepAndTowers[3] = {7, 0, 6};
 // The pieces of the keep and the two towers that shoot.
 constexpr int kTowerPieces[3] = {14, 13, 5};
+// The name a tower's damage is logged under.
+constexpr int kTowerNameText = 376;
 constexpr int kWallPointCap = 100;
 
 bool isKeyOrButton(int type) {
@@ -343,7 +346,11 @@ void combatManager::FireTower(int tower) {
   int damage = 0;
   for (int shot = 0; shot < shots; ++shot) damage += RandomBetween(2, 4);
   damage = static_cast<int>(damage * GetAttackDefenseFactor(attack, stack->GetDefense(nullptr, false)));
-  stack->TakeDamage(std::max(1, damage));
+  damage = std::max(1, damage);
+  const int kills = stack->TakeDamage(damage);
+  LogDamage(GetGeneralText(kTowerNameText), 1, damage, stack, kills);
+  stack->BreakSpellsOnEvent(2);
+  PlayReactions(-1, true);
 }
 
 // --- A new round ---
@@ -383,6 +390,7 @@ void combatManager::StartNewRound() {
 void combatManager::LeavePlacementPhase() {
   placementPhase = 0;
   roundCounter = 0;
+  if (combatWindow) combatWindow->ReplacePanelWithControlBar();
 }
 
 void combatManager::SendEndOfPlacement() {
@@ -486,6 +494,10 @@ void combatManager::RunComputerTurn() {
 
 // --- The war machines' own choices ---
 
+int combatManager::SiegeTargetHex(int target) {
+  return target >= 0 && target < kSiegeTargetCount ? kSiegeTargets[target].hex : -1;
+}
+
 bool combatManager::IsSiegeTargetStanding(int target) const {
   if (target < 0 || target >= 8) return false;
   if ((target == 0 || target == 6) && fortLevel < 3) return false;
@@ -563,8 +575,10 @@ bool combatManager::AutoFirstAidAction() {
 void combatManager::PumpCombatIdle() {
   if (IsBattleHidden()) return;
   const int now = GetTickCount();
+  if (combatWindow) combatWindow->ExpireLog();
   if (TickReached(now, nextFrameTime)) {
     PumpIdle();
+    AnimateIdle();
     nextFrameTime += std::max(now - nextFrameTime, IdleFrameInterval(gPreferences.combatSpeed));
   }
   // The idle animations' frames come with the battlefield's drawing; busy

@@ -314,6 +314,11 @@ void combatStack::PlayAnimation(int group, int frames, int first) {
   int previous = GetTickCount();
   for (int k = 0; k < frames && first + k < total; ++k) {
     animFrame = first + k;
+    if (gCombatManager) {
+      gCombatManager->ClearRedrawMarks();
+      gCombatManager->MarkStack(side, index);
+      gCombatManager->DrawBattlefield(true, true, false, 0, true, false);
+    }
     WaitUntilTick(previous + frameTime);
     previous = GetTickCount();
   }

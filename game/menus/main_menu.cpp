@@ -101,6 +101,8 @@ const int kGameTypeIds[] = {kGameTypeSingle, kGameTypeCampaign, kGameTypeTutoria
 
 void SetFreeDiskSpaceSource(uint64_t (*source)()) { gFreeDiskSpaceSource = source; }
 
+uint64_t MenuFreeDiskSpace() { return gFreeDiskSpaceSource ? gFreeDiskSpaceSource() : GetFreeDiskSpace(); }
+
 TMainMenu::TMainMenu() : heroWindow(0, 0, 800, 600, 0) {
   ownedWidgets.reserve(10);
   addButtons(*this, kMainButtons, std::size(kMainButtons));
@@ -146,7 +148,7 @@ int HandleMainMenuEvent(uiEvent* event) {
   bool end = false;
   if (gCheckDiskSpaceOnce) {
     gCheckDiskSpaceOnce = 0;
-    const uint64_t free = gFreeDiskSpaceSource ? gFreeDiskSpaceSource() : GetFreeDiskSpace();
+    const uint64_t free = MenuFreeDiskSpace();
     if (free < kLeastFreeDiskSpace) {
       ShowRequester(GeneralTextOrEmpty(kTextNoDiskSpace).c_str(), kRequesterOk);
       if (gWindowManager) gWindowManager->modalResult = kMainQuit;

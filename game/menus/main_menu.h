@@ -59,3 +59,5 @@ int HandleGameTypeEvent(uiEvent* event);
 // Where the main menu learns the free space (GetFreeDiskSpace; null puts
 // it back). Tests give their own.
 void SetFreeDiskSpaceSource(uint64_t (*source)());
+// The free space of the preferences folder's file system, from that source.
+uint64_t MenuFreeDiskSpace();

@@ -16,7 +16,9 @@
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -184,3 +186,52 @@ bool RunTutorial() {
 }
 
 void ShowHighScores() {}
+
+bool RestartScenario() {
+  if (!gGame || gIsCampaignGame) return false;
+  game& world = *gGame;
+  if (gMouseManager) gMouseManager->SetPointer(1, kPointerAdventure);
+  ShowLoadProgress();
+  // Who plays each colour and what each chose outlive the game.
+  struct Seat {
+    uint8_t human;
+    uint8_t playsHere;
+    int32_t netId;
+    std::string name;
+  };
+  Seat seats[kPlayerCount];
+  for (int colour = 0; colour < kPlayerCount; ++colour) {
+    const player& each = world.players[colour];
+    seats[colour] = {each.human, each.playsHere, each.netId,
+                     std::string(each.name, strnlen(each.name, sizeof each.name))};
+  }
+  const gameSetup chosen = world.setup;
+  uint8_t bonusChoices[kPlayerCount];
+  std::copy(std::begin(gStartingBonusChoice), std::end(gStartingBonusChoice), bonusChoices);
+  const std::string mapName(chosen.scenarioFileName, strnlen(chosen.scenarioFileName, sizeof chosen.scenarioFileName));
+
+  world.PrepareNewGame();
+  AdvanceLoadProgress(true);
+  const uint8_t headerLoaded = world.setup.headerLoaded;
+  world.setup = chosen;
+  world.setup.headerLoaded = headerLoaded;
+  for (int colour = 0; colour < kPlayerCount; ++colour) {
+    player& each = world.players[colour];
+    each.human = seats[colour].human;
+    each.playsHere = seats[colour].playsHere;
+    each.netId = seats[colour].netId;
+    each.SetName(seats[colour].name);
+  }
+  std::copy(std::begin(bonusChoices), std::end(bonusChoices), gStartingBonusChoice);
+  world.SelectFirstHumanPlayer();
+  AdvanceLoadProgress(true);
+  std::string problem;
+  if (!world.SetupNewGame(mapName.c_str(), gStartHeroChoices, &problem)) {
+    HideLoadProgress();
+    if (gMouseManager) gMouseManager->SetPointer(0, kPointerDefault);
+    ShowRequester(problem.c_str(), kRequesterOk);
+    return false;
+  }
+  AdvanceLoadProgress(true);
+  return true;
+}

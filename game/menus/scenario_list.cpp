@@ -5,6 +5,7 @@
 #include "game/menus/selection_window.h"
 
 #include "game/menus/back_buffer_drawing.h"
+#include "game/menus/save_mode.h"
 #include "game/net/net_globals.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/font.h"
@@ -202,7 +203,14 @@ void TSingleSelectionWindow::ScanFiles() {
       SelectEntry(selectedRow, false);
       if (const scenarioListEntry* entry = EntryOfRow(selectedRow)) gSelectedDifficulty = entry->setup.difficulty;
       ApplySelectedEntry();
+    } else {
+      // No saved game of that name: the running game itself.
+      selectedRow = -1;
+      ApplySelectedEntry();
     }
+  } else if (saveMode) {
+    selectedRow = -1;
+    ApplySelectedEntry();
   }
   gIsCampaignGame = campaign;
   listReady = true;
@@ -263,6 +271,12 @@ const scenarioListEntry* TSingleSelectionWindow::EntryOfRow(int row) const {
 
 void TSingleSelectionWindow::ApplySelectedEntry() {
   if (entries.empty() || !gGame) return;
+  if (selectedRow == -1 && saveMode) {
+    if (gScratchGame) CopyGameSetup(*gGame, *gScratchGame);
+    turnDuration = gGame->setup.turnDurationIndex;
+    gSelectedDifficulty = gGame->setup.difficulty;
+    return;
+  }
   const scenarioListEntry* entry = EntryOfRow(selectedRow);
   if (!entry) return;
   game& world = *gGame;
@@ -285,7 +299,10 @@ void TSingleSelectionWindow::SelectEntry(int row, bool redraw) {
   selectionChanged = row != selectedRow || saveMode;
   selectedRow = row;
   if (const scenarioListEntry* entry = EntryOfRow(row)) {
-    if (loadMode) {
+    if (saveMode) {
+      gLastSavedGameName = entry->fileName.substr(0, entry->fileName.find('.'));
+      gSelectedDifficulty = entry->setup.difficulty;
+    } else if (loadMode) {
       gLastSavedGameName = entry->fileName;
       gSelectedDifficulty = entry->setup.difficulty;
       turnDuration = entry->setup.turnDurationIndex;
@@ -297,9 +314,18 @@ void TSingleSelectionWindow::SelectEntry(int row, bool redraw) {
     for (playerSlot& record : slots.colours) record.heroIndex = record.town = -1;
     ResetSlotColours();
     BuildHeroLists();
+    if (saveMode) {
+      if (auto* field = dynamic_cast<textWidget*>(FindWidget(kSaveNameField))) {
+        field->SetText(gLastSavedGameName.c_str());
+        Redraw(false, kSaveNameField, kSaveNameField);
+      }
+    }
     SendCommand(kEventCommand, kCommandSetFrame, kSelectionMapSizeIcon, sizeFrame(entry->header.mapSize));
     if (IsHost()) ShowTeamFlags(redraw);
     if (IsHost() && gNetGameActive && !saveMode) CallHook(gLobbyHooks.sendSelection, selectedRow, topRow);
+  } else if (row == -1 && saveMode) {
+    ApplySelectedEntry();
+    if (gGame) SendCommand(kEventCommand, kCommandSetFrame, kSelectionMapSizeIcon, sizeFrame(gGame->header.mapSize));
   }
   if (IsHost() && gGame) {
     const bool startable = gGame->header.formatId == kScenarioFormatId && !(loadMode && entryCount == 0);
@@ -320,6 +346,10 @@ void TSingleSelectionWindow::SelectEntry(int row, bool redraw) {
       Redraw(false, kSelectionSizeFirst, kSelectionSizeFirst + 4);
       Redraw(false, kSelectionSortFirst, kSelectionSortFirst + 4);
       Redraw(false, kSelectionListSlider, kSelectionListSlider);
+      if (saveMode) {
+        Redraw(false, kSaveStrip, kSaveStrip);
+        Redraw(false, kSaveNameField, kSaveNameField);
+      }
     }
     DrawTexts();
   }

@@ -2,6 +2,8 @@
 // commands and the event handling.
 #include "game/menus/selection_window.h"
 
+#include "game/menus/save_mode.h"
+
 #include "game/net/net_globals.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/font.h"
@@ -99,7 +101,14 @@ TSingleSelectionWindow::TSingleSelectionWindow(int mode) : CAdvPopup(0, 0, 800, 
   gListRowCount = 18;
   loadMode = mode == kSelectLoadGame;
   saveMode = mode == kSelectSaveGame;
-  if (saveMode) gListRowCount = kSaveRowCount;
+  if (saveMode) {
+    gSaveGameName.clear();
+    gScratchGame = std::make_unique<game>();
+    if (gGame) CopyGameSetup(*gScratchGame, *gGame);
+    gListRowCount = kSaveRowCount;
+    // The field and the list look for the name without its extension.
+    gLastSavedGameName = gLastSavedGameName.substr(0, gLastSavedGameName.find('.'));
+  }
   gNoSavedGamesNotice = 0;
   listReady = false;
   selectionChanged = true;
@@ -113,7 +122,7 @@ TSingleSelectionWindow::TSingleSelectionWindow(int mode) : CAdvPopup(0, 0, 800, 
   BuildControls(mode);
   if (loadMode) {
     InitLoadMode();
-  } else {
+  } else if (!saveMode) {
     InitNewMode();
   }
   ClearWaitPointer();
@@ -131,6 +140,13 @@ TSingleSelectionWindow::TSingleSelectionWindow(int mode) : CAdvPopup(0, 0, 800, 
     gStartingBonusChoice[colour] = kRandomBonus;
     gStartHeroChoices[colour] = -1;
   }
+  if (saveMode) {
+    if (auto* field = dynamic_cast<CSaveGameEdit*>(FindWidget(kSaveNameField))) field->SetSaveBackground(true);
+    SetFocus(kSaveNameField);
+    // The row of the last name, else the running game (row -1).
+    SelectEntry(selectedRow, false);
+  }
+  // The difficulty belongs to the saved game.
   if (saveMode || loadMode) {
     for (int id = kSelectionDifficultyFirst; id < kSelectionDifficultyFirst + 5; ++id) SetWidgetFlags(id, kWidgetDisabled);
   }
@@ -182,6 +198,10 @@ void TSingleSelectionWindow::BuildControls(int mode) {
     Own(new textWidget(58, 122 + 25 * r, 314, 25, "", kSmallFont, 4, kSelectionRowFirst + r, kAlignCentre, 0))->flags &=
         ~kWidgetVisible;
   }
+  if (saveMode) {
+    Own(new bitmapBorder(39, 520, 363, 65, kSaveStrip, "gsstrip.pcx", 0));
+    Own(new CSaveGameEdit(72, 542, 306, 21, gLastSavedGameName.c_str()));
+  }
   for (int i = 0; i < 5; ++i) {
     Own(new button(161 + 47 * i, 52, 44, 33, kSelectionSizeFirst + i, kSizeButtons[i], 0, 1, kButtonNoClose, 0, 2));
   }
@@ -227,6 +247,11 @@ void TSingleSelectionWindow::BuildControls(int mode) {
 TSingleSelectionWindow::~TSingleSelectionWindow() {
   if (gSelectionWindow == this) gSelectionWindow = nullptr;
   DeleteOwnedWidgets();
+  // Whatever was browsed, the running game is as it was.
+  if (saveMode && gScratchGame) {
+    if (gGame) CopyGameSetup(*gGame, *gScratchGame);
+    gScratchGame.reset();
+  }
 }
 
 int TSingleSelectionWindow::DoModal(bool) {
@@ -348,11 +373,16 @@ void TSingleSelectionWindow::OnCommand(uiEvent* event, bool* close, bool remote)
   } else if (id >= kSelectionRowFirst && id < kSelectionRowFirst + gListRowCount) {
     OnRowClicked(id, close);
   } else if (id == kSelectionStart) {
-    // Saving under a typed name comes with the save mode.
-    if (!saveMode) *close = StartGame();
+    if (saveMode) {
+      *close = ConfirmSaveName(SaveNameText());
+      if (*close) SetWaitPointer();
+    } else {
+      *close = StartGame();
+    }
   } else if (id == kSelectionBack) {
     event->itemId = kRequesterAnswerCancel;
     *close = true;
+    if (saveMode) gSaveGameName.clear();
   } else if (id >= kSelectionSortFirst && id < kSelectionSortFirst + 5) {
     SortBy(kSortKeys[id - kSelectionSortFirst]);
   }
@@ -383,6 +413,10 @@ int TSingleSelectionWindow::HandleMessage(uiEvent* event) {
       HandleListKey(key);
     }
     if (key == kKeyDelete && focusItemId == -1) DeleteSelectedSavedGame();
+    if (saveMode && (key == kKeyReturn || key == kKeyKeypadEnter) && ConfirmSaveName(SaveNameText())) {
+      event->itemId = kSelectionStart;
+      close = true;
+    }
   }
   if (!close && event->type == kEventMouseMove && setupShown) {
     const int under = WidgetIdAt(event->x, event->y);
@@ -401,6 +435,11 @@ int TSingleSelectionWindow::CloseForNetwork(uiEvent* event) {
   event->itemId = kDialogClosedByCommand;
   if (gWindowManager) gWindowManager->modalResult = result;
   return kEventAct;
+}
+
+std::string TSingleSelectionWindow::SaveNameText() const {
+  const auto* field = dynamic_cast<const textWidget*>(FindWidget(kSaveNameField));
+  return field ? field->GetText() : "";
 }
 
 bool TSingleSelectionWindow::ShowHelp(int itemId) {

@@ -18,7 +18,7 @@ class Bitmap16Bit;
 class TSingleSelectionWindow;
 class slider;
 
-// Window modes.
+// Window modes; the save mode's globals and field are in save_mode.h.
 inline constexpr int kSelectNewGame = 0;
 inline constexpr int kSelectLoadGame = 1;
 inline constexpr int kSelectSaveGame = 2;
@@ -165,6 +165,8 @@ class TSingleSelectionWindow : public CAdvPopup {
   void ShowMainButtons();
   void ShowDifficulty();
   void OnDifficultyClicked(int difficulty);
+  // The save-name field's text (save mode).
+  std::string SaveNameText() const;
   bool IsHost() const;
   bool IsMultiplayerSetup() const;
 

@@ -188,7 +188,7 @@ void MpegDecoder::Stop() {
 void MpegDecoder::Rewind() {
   Stop();
   if (format_) SeekToStart();
-  firstPtsMs_ = -1;
+  timedThisPass_ = false;
   lastDueMs_ = -1;
   finished_ = false;
 }
@@ -223,7 +223,7 @@ void MpegDecoder::Run() {
     if (audio_) DecodePacket(*audio_, nullptr, loopBaseMs);
     // A pass that showed no picture would loop for ever doing nothing.
     if (!going || !loop_.load() || picturesThisPass_ == 0 || !SeekToStart()) break;
-    firstPtsMs_ = -1;
+    timedThisPass_ = false;
     loopBaseMs = lastDueMs_ + frameMs_;
     picturesThisPass_ = 0;
   }
@@ -266,16 +266,25 @@ bool MpegDecoder::DeliverPicture(const AVFrame* frame, int64_t loopBaseMs) {
   int strides[4] = {handoff_->Stride() * 2, 0, 0, 0};
   sws_scale(c.scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
 
-  // Pictures are due by their timestamps from the first of the pass, and
-  // never earlier than the one before.
+  // The first picture of a pass is due at its start, each later one as far
+  // after the one before as their timestamps are apart (at most
+  // kMaxPictureStepMs), and none earlier than the one before.
   int64_t pts = frame->best_effort_timestamp;
   int64_t due;
   if (pts == AV_NOPTS_VALUE) {
     due = lastDueMs_ < 0 ? loopBaseMs : lastDueMs_ + frameMs_;
   } else {
     int64_t ms = toMs(pts, video_->timeBase);
-    if (firstPtsMs_ < 0) firstPtsMs_ = ms;
-    due = loopBaseMs + (ms - firstPtsMs_);
+    if (!timedThisPass_) {
+      due = loopBaseMs;
+    } else if (int64_t step = ms - lastPtsMs_; step >= -kMaxPictureStepMs && step <= kMaxPictureStepMs) {
+      due = lastTimedDueMs_ + step;
+    } else {
+      due = lastTimedDueMs_ + frameMs_;
+    }
+    timedThisPass_ = true;
+    lastPtsMs_ = ms;
+    lastTimedDueMs_ = due;
   }
   if (due < lastDueMs_) due = lastDueMs_;
   lastDueMs_ = due;

@@ -32,6 +32,10 @@ class MpegDecoder {
  public:
   // Pictures larger than this on either side are refused.
   static constexpr int kMaxPictureSide = 2048;
+  // A picture stamped further than this from the one before comes one frame
+  // after it instead: such a stamp is damaged or starts a new run of stamps,
+  // and a film must not stand still on it (or rush through) for that long.
+  static constexpr int64_t kMaxPictureStepMs = 1000;
 
   MpegDecoder();
   ~MpegDecoder();
@@ -83,7 +87,12 @@ class MpegDecoder {
   struct Converters;
   std::unique_ptr<Converters> converters_;
   VideoAudioQueue* sound_ = nullptr;
-  int64_t firstPtsMs_ = -1;
+  // Whether the pass has had a picture with a timestamp yet; the stamp of
+  // the last such picture, and when it was due before being held back
+  // behind the picture before it.
+  bool timedThisPass_ = false;
+  int64_t lastPtsMs_ = 0;
+  int64_t lastTimedDueMs_ = 0;
   int64_t lastDueMs_ = -1;
   int picturesThisPass_ = 0;
 

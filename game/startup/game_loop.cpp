@@ -225,6 +225,7 @@ int RunGame() {
         // The game a game screen set up already.
         ready = newGame = true;
         break;
+      case kMenuRestart: ready = newGame = RestartScenario(); break;
       default: break;
     }
     if (choice == kMenuQuit) {

@@ -6,6 +6,7 @@
 #include "game/ai/ai_least_rules.h"
 #include "game/ai/ai_player.h"
 #include "game/adventure/adventure_texts.h"
+#include "game/adventure/map_battle.h"
 #include "game/adventure/path_finder.h"
 #include "game/adventure/visit_texts.h"
 #include "game/combat/combat_manager.h"
@@ -150,6 +151,7 @@ void CreateManagers() {
   gAdvManager = new advManager;
   ConnectAdventureManager();
   gCombatManager = new combatManager;
+  ConnectMapBattles();
   gPathFinder = new pathFinder;
   // A new map size drops the path finder's records; hero rules cost a step
   // as the path finder does.
@@ -157,6 +159,23 @@ void CreateManagers() {
   gStateGameHooks.cellMoveCost = GetCellMoveCost;
   gAIPlayer = new aiPlayer;
   ConnectComputerPlayer();
+}
+
+// A battle started on the map is set up and run by the combat manager in
+// place of the map.
+void ConnectMapBattles() {
+  gMapBattleHooks.runBattle = [](const mapBattleSetup& battle, mapBattleResult& result) {
+    gCombatManager->SetupBattle(battle.position, battle.attacker, battle.attackingArmy, battle.defendingPlayer,
+                                battle.defendingTown, battle.defender, battle.defendingArmy, battle.x, battle.y,
+                                battle.isBankBattle);
+    gManagerList->RunInsteadOfCurrent(gCombatManager);
+    result.outcome = gCombatManager->outcome;
+    result.gainedCount = gCombatManager->raisedCount;
+    result.gainedType = gCombatManager->raisedType;
+    result.retreat = gLastBattleRetreat != 0;
+    result.surrender = gLastBattleSurrender != 0;
+  };
+  gMapBattleHooks.clearRetreatFlags = [] { gLastBattleRetreat = gLastBattleSurrender = 0; };
 }
 
 void ConnectAdventureManager() {
@@ -215,6 +234,7 @@ void DestroyManagers() {
   gStateGameHooks.cellMoveCost = nullptr;
   delete gPathFinder;
   gPathFinder = nullptr;
+  gMapBattleHooks = MapBattleHooks{};
   delete gCombatManager;
   gCombatManager = nullptr;
   DisconnectAdventureManager();

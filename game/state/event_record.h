@@ -5,7 +5,6 @@
 // on the adventure map reaches the map through eventReplayView.
 #pragma once
 
-#include "game/state/map_data.h"
 #include "game/state/map_point.h"
 
 #include <cstdint>
@@ -18,6 +17,14 @@ class game;
 struct boat;
 struct hero;
 struct mapCell;
+
+// One cell's shroud word before and after a change, as the other players'
+// replay of a turn takes it.
+struct shroudChange {
+  mapPoint position;
+  uint16_t oldBits = 0;
+  uint16_t newBits = 0;
+};
 
 // The adventure map's side of a replay, which the model cannot call
 // directly: the map implements it for game's replay (ReplayEventRecords,
@@ -220,6 +227,10 @@ void RecordEraseObject(mapCell* cell, mapPoint position);
 void RecordHideHero(game& g, const hero& h, int newOwner);
 void RecordShowHero(game& g, const hero& h, int newOwner, mapPoint to, bool inBoat);
 void RecordPlayerDeath(game& g, int player);
+// The hero stands at the position, stamped there when it stood on the map
+// before: the end of a teleport replayed or received.
+void PutHeroAt(game& g, int heroId, mapPoint to);
+
 // Shroud changes go into records of at most kMaxChanges entries each.
 void RecordShroudChanges(game& g, std::vector<shroudChange>&& changes);
 

@@ -64,6 +64,11 @@ int game::GetCurrentHeroIndex() const {
   return IsValidHeroId(id) ? id : -1;
 }
 
+hero* game::GetCurrentHero() {
+  const int id = GetCurrentHeroIndex();
+  return id >= 0 ? &heroes[id] : nullptr;
+}
+
 player& game::GetLocalPlayer() {
   return players[playerOrFirst(GetLocalPlayerIndex())];
 }

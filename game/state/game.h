@@ -110,6 +110,8 @@ class game {
   player& GetLocalPlayer();
   // The current player's selected hero; -1 when none (or no current player).
   int GetCurrentHeroIndex() const;
+  // That hero's record; null when none.
+  hero* GetCurrentHero();
   // The highest index whose player is human; 0 when none is.
   int GetLastHumanPlayerIndex() const;
   bool AreLaterPlayersComputers(int index) const;

@@ -165,14 +165,6 @@ extern bool gMapDimensionsSet;
 // gMapWidth and gMapHeight and has the path finder drop its map arrays.
 void SetMapDimensions(int width, int height);
 
-// One cell's shroud word before and after a change, as the other players'
-// replay of a turn takes it.
-struct shroudChange {
-  mapPoint position;
-  uint16_t oldBits = 0;
-  uint16_t newBits = 0;
-};
-
 // The shroud word of a cell: bit i seen by player i, bit 8 next to a map
 // monster. Positions outside the table read as 0.
 uint16_t GetShroudBits(int x, int y, int level);

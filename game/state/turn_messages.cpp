@@ -59,6 +59,18 @@ void lossMessage::write(ByteWriter& writer) const {
   record.write(writer);
 }
 
+bool quickCombatMessage::read(ByteReader& reader) {
+  const int32_t choice = reader.i32();
+  if (!reader.ok() || (choice != 0 && choice != 1)) {
+    reader.fail();
+    return false;
+  }
+  value = choice;
+  return true;
+}
+
+void quickCombatMessage::write(ByteWriter& writer) const { writer.i32(value); }
+
 netMessagePtr MakeColourMessage(int32_t type, int colour) { return MakeNetWordMessage(type, colour); }
 
 std::optional<int> ReadColourMessage(const netMessage& message) {
@@ -73,3 +85,9 @@ std::optional<victoryMessage> ReadVictoryMessage(const netMessage& message) {
   return readMessage<victoryMessage>(message);
 }
 std::optional<lossMessage> ReadLossMessage(const netMessage& message) { return readMessage<lossMessage>(message); }
+netMessagePtr MakeQuickCombatMessage(int32_t value) {
+  return makeMessage(kMessageQuickCombat, quickCombatMessage{value});
+}
+std::optional<quickCombatMessage> ReadQuickCombatMessage(const netMessage& message) {
+  return readMessage<quickCombatMessage>(message);
+}

@@ -29,7 +29,9 @@ bool TimeReached(uint32_t deadline) {
 // The bits of a press's flags word that its release carries.
 constexpr int32_t kRememberedFlags = kEventFlagShiftClick | kEventFromRightButton;
 
-void PlayClick() {
+}  // namespace
+
+void PlayButtonClick() {
   if (!gButtonClickSample || !gSoundManager) return;
   gButtonClickSample->volume = kButtonClickVolume;
   gButtonClickSample->playCount = 1;
@@ -39,8 +41,6 @@ void PlayClick() {
   gSoundManager->PlaySample(gButtonClickSample, -1);
   gSoundManager->effectsAllowed = allowed;
 }
-
-}  // namespace
 
 // ---- button ----
 
@@ -109,7 +109,7 @@ void button::CopyToScreen() {
 
 int button::Press(uiEvent* event) {
   flags |= kWidgetPressed;
-  PlayClick();
+  PlayButtonClick();
   Draw();
   CopyToScreen();
   const int32_t remembered = event->flags & kRememberedFlags;

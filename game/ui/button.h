@@ -29,6 +29,9 @@ inline constexpr int kButtonHighlightFrame = 3;
 // Channel group and volume of the click.
 inline constexpr int kButtonClickGroup = 2;
 inline constexpr int kButtonClickVolume = 64;
+// The click of a pressed button ("button.wav" at volume 64, once, group 2),
+// played even while effects are off; nothing without the sample.
+void PlayButtonClick();
 
 // Tick at which an auto-release button lets go; every press sets it to
 // now + 60 ms.

@@ -4,6 +4,8 @@
 #include "game/adventure/adv_popup.h"
 #include "game/adventure/adventure_options_window.h"
 #include "game/net/net_globals.h"
+#include "game/resources/text_tables.h"
+#include "game/screens/system_options_window.h"
 #include "game/net/net_messenger.h"
 #include "game/net/net_msg_handler.h"
 #include "game/net/net_session.h"
@@ -206,7 +208,6 @@ TEST_F(OptionsWindow, TheStatusBarNamesTheItemUnderThePointer) {
   EXPECT_EQ(shown, "Puzzle map");
 }
 
-int gSystemOptionsResult = 0;
 int gScenarioInfoResult = 0;
 std::vector<int> gViewWorldModes;
 
@@ -237,33 +238,43 @@ TEST_F(OptionsWindow, TheChoicesOfTheAdventureOptions) {
 }
 
 TEST_F(OptionsWindow, TheChoicesOfTheSystemOptions) {
-  gAdventureScreenHooks.runSystemOptions = [] { return gSystemOptionsResult; };
   struct Case {
-    int result;
-    int answer;  // the restart question's key; 0 none asked
+    int item;
+    int answer;  // the question's key; 0 none asked
     bool stops;
     int pending;
   } cases[] = {
-      {kMenuLoadGame, 0, true, kMenuLoadGame},
-      {kMenuQuit, 0, true, kMenuQuit},
-      {kMenuMainMenu, 0, true, kMenuMainMenu},
-      {106, 0, false, kMenuNone},
-      {kMenuRestart, kKeyReturn, true, kMenuRestart},
-      {kMenuRestart, kKeyEscape, false, kMenuNone},
-      {kRequesterAnswerCancel, 0, false, kMenuNone},
-      {101, 0, false, kMenuNone},
+      {kSystemLoad, kKeyReturn, true, kMenuLoadGame},
+      {kSystemQuit, kKeyReturn, true, kMenuQuit},
+      {kSystemMainMenu, kKeyReturn, true, kMenuMainMenu},
+      {kSystemMainMenu, kKeyEscape, false, kMenuNone},
+      {kSystemSave, 0, false, kMenuNone},
+      {kSystemRestart, kKeyReturn, true, kMenuRestart},
+      {kSystemRestart, kKeyEscape, false, kMenuNone},
+      {kSystemReturn, 0, false, kMenuNone},
   };
+  const std::string leave = GeneralTextOrEmpty(579);
+  const std::string restart = "Restart the scenario from its first day?";
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.result);
+    SCOPED_TRACE(c.item);
     gPendingMenuChoice = kMenuNone;
-    gSystemOptionsResult = c.result;
+    TSystemOptionsWindow probe;
+    auto [x, y] = centreOf(probe, c.item);
+    auto [returnX, returnY] = centreOf(probe, kSystemReturn);
+    screen.Click(x, y);
     if (c.answer) answer(c.answer);
+    // A question the player cancelled leaves the window open.
+    if (c.answer == kKeyEscape && c.item != kSystemRestart) screen.Click(returnX, returnY);
+    // The save opens the selection window, which the player leaves.
+    if (c.item == kSystemSave) {
+      screen.Key(kKeyEscape);
+      screen.KeyUp(kKeyEscape);
+    }
     EXPECT_EQ(manager->OpenSystemOptions(), c.stops);
     EXPECT_EQ(gPendingMenuChoice, c.pending);
     EXPECT_EQ(screen.Pending(), 0u);
   }
-  EXPECT_EQ(texts(), (std::vector<std::string>{"Restart the scenario from its first day?",
-                                               "Restart the scenario from its first day?"}));
+  EXPECT_EQ(texts(), (std::vector<std::string>{leave, leave, leave, leave, restart, restart}));
 }
 
 class LoadBar : public AdventureWorld {};

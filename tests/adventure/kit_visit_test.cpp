@@ -16,7 +16,7 @@
 #include "game/state/tavern_rumours.h"
 #include "game/town/building_costs.h"
 #include "game/ui/resource_display.h"
-#include "tests/adventure/visit_fixture.h"
+#include "tests/adventure/kit_game_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,63 +28,9 @@ using namespace adventure_testing;
 
 namespace {
 
-class KitVisit : public VisitWorld {
+class KitVisit : public KitGame {
  public:
-  void SetUp() override {
-    VisitWorld::SetUp();
-    ASSERT_TRUE(OpenSoundArchives());
-    for (bool (*load)() : {LoadTavernRumours, LoadCreatureBanks, LoadSpellTraits, LoadHeroTraits,
-                           LoadHeroClassTraits, LoadBallistics, LoadSecondarySkillTraits, LoadBuildingTable,
-                           LoadHeroSpecialties}) {
-      ASSERT_TRUE(load());
-    }
-    for (int id = 0; id < hero::kIds; ++id) g().heroes[id].Init(id);
-    for (int i = 0; i < kPlayerCount; ++i) {
-      g().players[i].Reset();
-      g().setup.townType[i] = static_cast<uint8_t>(i % 8);
-      g().setup.startingHero[i] = 255;
-      g().setup.startingBonus[i] = 255;
-      gStartingBonusChoice[i] = 1;
-    }
-    makeHuman(0);
-    g().setup.difficulty = 2;
-    gMapDimensionsSet = false;
-    SeedRandom(1);
-    std::string problem;
-    ASSERT_TRUE(g().SetupNewGame("duel.qzm", nullptr, &problem)) << problem;
-    g().SelectFirstHumanPlayer();
-    gResourceBarSource.localPlayer = [] { return 0; };
-    gResourceBarSource.viewPlayer = [] { return 0; };
-    gResourceBarSource.amounts = [](int player, int32_t amounts[kResourceKinds]) {
-      for (int r = 0; r < kResourceKinds; ++r) amounts[r] = gGame->players[player].resources[r];
-      return true;
-    };
-    gResourceBarSource.date = [](int* month, int* week, int* day) {
-      *month = gGame->month;
-      *week = gGame->week;
-      *day = gGame->day;
-      return true;
-    };
-    ASSERT_GT(g().players[0].heroCount, 0);
-    heroId = g().players[0].heroes[0];
-    g().players[0].selectedHero = static_cast<int8_t>(heroId);
-    visitor = &g().heroes[heroId];
-    manager->mapData = &g().map;
-    savedFinder_ = gPathFinder;
-    gPathFinder = &finder;
-    gStateGameHooks.cellMoveCost = GetCellMoveCost;
-    gPreferences.ownMoveSpeed = 4;
-    gPreferences.showRouteFirst = 0;
-    ASSERT_EQ(manager->Open(-1), 0);
-    manager->SetCurrentHero(heroId, false, false, true);
-  }
-  void TearDown() override {
-    gResourceBarSource = ResourceBarSource{};
-    gStateGameHooks.cellMoveCost = nullptr;
-    gPathFinder = savedFinder_;
-    VisitWorld::TearDown();
-    CloseSoundArchives();
-  }
+  KitVisit() : KitGame("duel.qzm") {}
 
   // The nearest entrance to the first hero of the kind (and, unless -1,
   // the subtype); a resource pile only without an object definition.
@@ -119,20 +65,6 @@ class KitVisit : public VisitWorld {
     }
     return mapPoint::None();
   }
-  // A click on the cell in the map view walks the current hero there.
-  void walkTo(mapPoint where) {
-    manager->HandleMouseMove(kMapViewLeft + (where.x() - manager->viewPos.x()) * 32 + 16,
-                             kMapViewTop + (where.y() - manager->viewPos.y()) * 32 + 16);
-    uiEvent press = MakeCommand(kCommandPressed, kAdvItemMapView);
-    bool stop = false;
-    manager->HandleClick(&press, &stop);
-  }
-
-  int heroId = -1;
-  pathFinder finder;
-
- private:
-  pathFinder* savedFinder_ = nullptr;
 };
 
 TEST_F(KitVisit, TheFirstHeroTakesTheGoldPileNearIt) {

@@ -1,16 +1,12 @@
 // The route painted for the current hero against the arrow table, the go
-// button it sets, selection on this and other machines, and the save from
-// the map.
+// button it sets, and selection on this and other machines.
 #include "game/adventure/adv_manager.h"
-#include "game/adventure/adventure_hooks.h"
 #include "game/state/game.h"
 #include "game/ui/widget.h"
 #include "tests/adventure/hero_walk_fixture.h"
-#include "zanthe/zanthe.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -125,51 +121,6 @@ TEST_F(Selection, WithDoNotFollowTheViewStaysWhenTheComputerSelects) {
   gPreferences.hideOtherMoves = 0;
   manager->SetCurrentHero(1, false, false, true);
   EXPECT_EQ(manager->viewPos, mapPoint::Pack(21, 22, 0));
-}
-
-// The save from the map, with the name the selection window would give.
-std::string gChosenName;
-
-class SaveFromMap : public HeroWalkWorld {
- public:
-  void SetUp() override {
-    HeroWalkWorld::SetUp();
-    gAdventureScreenHooks.chooseSaveGameName = [] { return gChosenName; };
-  }
-  static bool savedAs(const std::string& file) {
-    return std::filesystem::exists(zanthe_getpreffile(("games/" + file).c_str()));
-  }
-};
-
-TEST_F(SaveFromMap, TheNameTakesTheExtensionOfTheHumansAndTheMessageCutsIt) {
-  makeHuman(1);
-  gChosenName = "journey.one";
-  answer();
-  EXPECT_TRUE(manager->SaveGameDialog(false));
-  EXPECT_TRUE(savedAs("journey.one.gm2"));
-  EXPECT_EQ(texts(), (std::vector<std::string>{"journey has been saved."}));
-  EXPECT_EQ(screen.Pending(), 0u);
-  EXPECT_TRUE(manager->window->FindWidget(kAdvItemEndTurn)->flags & kWidgetMouseSensitive)
-      << "the buttons take the mouse again";
-}
-
-TEST_F(SaveFromMap, ACampaignGameSavesAsACampaign) {
-  gIsCampaignGame = true;
-  gChosenName = "chapter";
-  answer();
-  const bool saved = manager->SaveGameDialog(false);
-  gIsCampaignGame = false;
-  EXPECT_TRUE(saved);
-  EXPECT_TRUE(savedAs("chapter.cgm"));
-}
-
-TEST_F(SaveFromMap, CancelledOrUnsafeNamesSaveNothing) {
-  for (const char* name : {"", "../x", "a/b", ".."}) {
-    gChosenName = name;
-    EXPECT_FALSE(manager->SaveGameDialog(false)) << name;
-  }
-  EXPECT_TRUE(shown.empty());
-  EXPECT_FALSE(std::filesystem::exists(zanthe_getpreffile("x.gm1")));
 }
 
 }  // namespace

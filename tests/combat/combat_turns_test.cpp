@@ -581,8 +581,14 @@ TEST(CombatIdlePump, FrameIntervalFollowsTheCombatSpeed) {
 }
 
 // Ten rounds of two computer sides on a battle set up and opened from the
-// same place twice: every stack ends on the same hex.
+// same place twice: every stack ends on the same hex. The creatures are
+// made too tough to fall within ten rounds.
 TEST_F(CombatTurnsTest, RoundsOfTheComputerRepeatExactly) {
+  const auto savedCreatures = gCreatureTraits;
+  for (int slot = 0; slot < 5; ++slot) {
+    gCreatureTraits[kCreature + slot].hitPoints = 1000000;
+    gCreatureTraits[kCreature + 20 + slot].hitPoints = 1000000;
+  }
   auto fight = [&] {
     combatManager fresh;
     gCombatManager = &fresh;
@@ -615,6 +621,7 @@ TEST_F(CombatTurnsTest, RoundsOfTheComputerRepeatExactly) {
   EXPECT_EQ(first.size(), 10u);
   EXPECT_EQ(firstMoves, secondMoves);
   EXPECT_GT(firstMoves, 5);
+  gCreatureTraits = savedCreatures;
 }
 
 }  // namespace

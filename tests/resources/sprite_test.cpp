@@ -197,7 +197,7 @@ TEST_F(SpriteGetterTest, KitSpritesOfEveryKindLoad) {
     ResourceManager::ReleaseSprite(sprite);
   }
   EXPECT_EQ(kinds, (std::set<int>{0, 1, 2, 3}));
-  EXPECT_EQ(types, (std::set<int>{66, 67, 68, 69, 70, 71, 73}));
+  EXPECT_EQ(types, (std::set<int>{64, 66, 67, 68, 69, 70, 71, 73}));
   EXPECT_EQ(ResourceManager::CacheCount(), 0u);
 }
 

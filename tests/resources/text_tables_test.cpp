@@ -42,9 +42,10 @@ TEST_F(TextTablesTest, EveryKitTableLoads) {
   EXPECT_EQ(GetGeneralText(100000), nullptr);
   EXPECT_STREQ(gHelpText[2].front().name, "Help 17");
   EXPECT_EQ(gHelpText[5].size(), 55u);
-  // Rows 306 and 307 are headings: the adventure options' block starts at
-  // row 308.
-  EXPECT_STREQ(gHelpText[5][47].name, "Help 305");
+  // Rows 306 and 307 are headings: the system options' block (rows
+  // 258-305) is followed by the adventure options' block from row 308.
+  EXPECT_STREQ(gHelpText[5][0].name, "Main menu");
+  EXPECT_STREQ(gHelpText[5][47].name, "Animated spell book");
   EXPECT_STREQ(gHelpText[5][48].name, "View the world");
   EXPECT_EQ(gHelpText[11].size(), 51u);
   EXPECT_STREQ(gHelpText[17].back().text, "Help text 565.");

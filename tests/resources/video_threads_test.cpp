@@ -247,6 +247,74 @@ TEST_F(MpegDecoderTest, PlaysATruncatedFilmToWhereItBreaksOff) {
   }
 }
 
+// The film with the timestamps of its video packets number `from` up to
+// `to` (counting those that carry one) moved by shiftMs. The kit's films are
+// MPEG-1 system streams: a packet's header may hold stuffing, a buffer size,
+// then a presentation stamp and maybe a decoding stamp, 33 bits at 90 kHz
+// each, spread over five bytes between marker bits.
+std::vector<uint8_t> restamped(std::vector<uint8_t> film, int from, int to, int64_t shiftMs) {
+  auto shift = [&](uint8_t* b) {
+    int64_t ts = int64_t(b[0] >> 1 & 7) << 30 | int64_t(b[1]) << 22 | int64_t(b[2] >> 1) << 15 | int64_t(b[3]) << 7 |
+                 int64_t(b[4] >> 1);
+    ts = (ts + shiftMs * 90) & ((int64_t(1) << 33) - 1);
+    b[0] = uint8_t((b[0] & 0xF0) | (ts >> 29 & 0x0E) | 1);
+    b[1] = uint8_t(ts >> 22);
+    b[2] = uint8_t((ts >> 14 & 0xFE) | 1);
+    b[3] = uint8_t(ts >> 7);
+    b[4] = uint8_t((ts << 1 & 0xFE) | 1);
+  };
+  int stamped = 0;
+  for (size_t i = 0; i + 20 < film.size(); ++i) {
+    if (film[i] != 0 || film[i + 1] != 0 || film[i + 2] != 1 || film[i + 3] != 0xE0) continue;
+    size_t at = i + 6;
+    while (at < i + 22 && film[at] == 0xFF) ++at;
+    if ((film[at] & 0xC0) == 0x40) at += 2;
+    int kind = film[at] >> 4;
+    if (kind != 2 && kind != 3) continue;
+    if (stamped >= from && stamped < to) {
+      shift(&film[at]);
+      if (kind == 3) shift(&film[at + 5]);
+    }
+    ++stamped;
+  }
+  EXPECT_GT(stamped, from) << "the film has that many stamped packets";
+  return film;
+}
+
+TEST_F(MpegDecoderTest, AStampFarFromTheOneBeforeHoldsNothingUp) {
+  constexpr int64_t kHour = 3600 * 1000;
+  struct Case {
+    const char* what;
+    int from, to;
+    int64_t shiftMs;
+  };
+  const Case cases[] = {
+      {"one picture stamped an hour late", 10, 11, kHour},
+      {"one picture stamped an hour early", 10, 11, -kHour},
+      {"the first picture stamped an hour late", 0, 1, kHour},
+      {"every picture from the tenth on stamped an hour late", 10, 1000, kHour},
+      {"every picture from the tenth on stamped an hour early", 10, 1000, -kHour},
+  };
+  std::vector<uint8_t> film = readBytes(kitFilm("progressbar.mpg"));
+  TempDir dir;
+  for (const Case& c : cases) {
+    writeBytes(dir.file("stamped.mpg"), restamped(film, c.from, c.to, c.shiftMs));
+    MpegDecoder decoder;
+    ASSERT_TRUE(decoder.Open(dir.file("stamped.mpg"))) << c.what;
+    ASSERT_TRUE(decoder.Start(kRgb565, nullptr)) << c.what;
+    std::vector<int64_t> due = showFrames(decoder, screen.get(), 1000);
+    EXPECT_EQ(due.size(), 100u) << c.what;
+    ASSERT_FALSE(due.empty()) << c.what;
+    EXPECT_EQ(due.front(), 0) << c.what;
+    // The film still plays in its four seconds, one frame after another.
+    std::vector<int64_t> steps;
+    for (size_t i = 1; i < due.size(); ++i) steps.push_back(due[i] - due[i - 1]);
+    EXPECT_EQ(steps, std::vector<int64_t>(steps.size(), 40)) << c.what;
+    decoder.Stop();
+    EXPECT_TRUE(decoder.IsFinished()) << c.what;
+  }
+}
+
 TEST_F(MpegDecoderTest, RefusesPixelMasksItCannotConvertTo) {
   MpegDecoder decoder;
   ASSERT_TRUE(decoder.Open(kitFilm("credits.mpg")));

@@ -27,8 +27,8 @@ class EventRecords : public GameTest {
     gCurrentPlayerIndex = 2;
   }
 
-  // One record of every kind, with values worth telling apart.
-  void recordOneOfEach() {
+  // Hero 5 of player 2 at (3, 4), facing 6.
+  hero& heroAt34() {
     hero& walker = g().heroes[5];
     walker.id = 5;
     walker.owner = 2;
@@ -36,6 +36,12 @@ class EventRecords : public GameTest {
     walker.placement.y = 4;
     walker.placement.level = 0;
     walker.facing = 6;
+    return walker;
+  }
+
+  // One record of every kind, with values worth telling apart.
+  void recordOneOfEach() {
+    hero& walker = heroAt34();
     RecordMoveHero(g(), walker, 3, mapPoint::Pack(4, 5, 0));
     RecordTeleport(g(), walker, mapPoint::Pack(20, 21, 1));
     RecordClaimMine(g(), 1, 2);
@@ -216,13 +222,7 @@ TEST_F(EventRecords, ATurnStartDropsUpToTheEndOfThePlayersFirstRun) {
 }
 
 TEST_F(EventRecords, RewindingATurnPutsTheMapBackAsItWas) {
-  hero& walker = g().heroes[5];
-  walker.id = 5;
-  walker.owner = 2;
-  walker.placement.x = 3;
-  walker.placement.y = 4;
-  walker.placement.level = 0;
-  walker.facing = 6;
+  hero& walker = heroAt34();
   walker.placement.PlaceOnMap(kObjectHero, 5);
   g().mines[1].owner = -1;
   const std::vector<uint16_t> shroudBefore(GetShroudCell(0, 0, 0), GetShroudCell(0, 0, 0) + 36 * 36 * 2);

@@ -1,5 +1,6 @@
 // The battlefield's pictures: the backgrounds of every terrain, ground and
-// siege, the hex grid and shadow, and the box behind stack counts.
+// siege, the hex grid and shadow, the box behind stack counts, and the
+// combat window's panels and the results window's background.
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/placeholder_art.h"
 
@@ -27,6 +28,11 @@ void addCombatPictures(Kit&) {
   addPicture8("ccellgrd.pcx", 45, 52, 0.50f);
   addPicture8("ccellshd.pcx", 45, 52, 0.70f);
   addPicture8("CmNumWin.pcx", 32, 12, 0.15f);
+  // The window's panels and the status line's background.
+  addPicture8("cbar.pcx", kBackgroundWidth, 44, 0.55f);
+  addPicture8("CoPlacbr.pcx", kBackgroundWidth, 44, 0.60f);
+  addPicture8("cRollovr.pcx", 400, 32, 0.65f);
+  addPicture8("CPResult.pcx", 470, 561, 0.62f);
 }
 DATAKIT_STEP(112, addCombatPictures);
 

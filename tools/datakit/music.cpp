@@ -70,7 +70,10 @@ std::vector<uint8_t> encodeChord(double root) {
 void writeMusic(Kit& kit) {
   const char* const tracks[] = {"water", "grass", "snow",     "swamp",    "lava",     "sand",    "dirt",
                                 "rough", "underground", "combat01", "combat02", "combat03", "combat04",
-                                "aitheme0", "aitheme1", "aitheme2", "MainMenu"};
+                                "aitheme0", "aitheme1", "aitheme2", "MainMenu",
+                                // The results of a battle.
+                                "win battle", "losecombat", "defend castle", "retreat battle",
+                                "surrender battle", "losecastle"};
   double root = 196;
   for (const char* track : tracks) {
     kit.write(std::string("valdremoor/mp3/") + track + ".mp3", encodeChord(root));

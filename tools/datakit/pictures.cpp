@@ -75,6 +75,8 @@ void writePictures(Kit& kit) {
   addPicture8("hpsrand1.pcx", 48, 32, 0.70f);
   // The hot-seat dialog.
   addPicture8("muhotsea.pcx", 363, 407, 0.58f);
+  // The strip under the save-name field.
+  addPicture8("gsstrip.pcx", 363, 65, 0.35f);
 
   IndexedPicture credits = placeholder8("credits.pcx", 800, 600, 0.75f);
   kit.write("valdremoor/data/video/credits.pcx", encodePcx8(800, 600, credits.pixels, credits.palette));

@@ -226,6 +226,7 @@ struct MapSpec {
   bool holdsBackHeroZero = false;
   bool visitObjects = false;  // resources and treasure around the first hero
   bool encounterObjects = false;  // monsters, a mine, a dwelling and more around the first hero
+  bool crossing = false;  // a laid-out way west of the first town: terrains, a lake, towns, two heroes
   uint32_t seed = 1;
 };
 
@@ -265,11 +266,19 @@ std::vector<MapSpec> mapSpecs() {
                    .visitObjects = true, .encounterObjects = true, .seed = 700});
   // A map of a single colour, which multiplayer set-ups do not list.
   specs.push_back({.fileName = "solo.qzm", .title = "Lone banner", .players = 1, .seed = 800});
+  // Walking and sailing: the first player's hero sets out from its town
+  // (where the game start adds a second) over road, grass, swamp and sand
+  // to a lake with a boat, past an allied town and a defended enemy one;
+  // the way across the map takes more than a day.
+  specs.push_back({.fileName = "crossing.qzm", .title = "The long crossing", .twoLevels = true, .players = 3,
+                   .teams = true, .humanAgainstComputer = true, .crossing = true, .seed = 1000});
   return specs;
 }
 
 constexpr int8_t kDirt = 0;
+constexpr int8_t kSand = 1;
 constexpr int8_t kGrass = 2;
+constexpr int8_t kSwamp = 4;
 constexpr int8_t kSubterranean = 6;
 constexpr int8_t kWater = kTerrainWater;
 constexpr int8_t kRock = kTerrainRock;
@@ -296,6 +305,7 @@ class MapBuilder {
   scenarioMap build() {
     for (int level = 0; level < levels_; ++level) makeTerrain(level);
     placeTowns();
+    if (spec_.crossing) layCrossing();
     joinTownsByRoads();
     digDocks();
     for (int level = 0; level < levels_; ++level) drawRiver(level);
@@ -305,6 +315,7 @@ class MapBuilder {
     placeObjects();
     if (spec_.visitObjects) placeVisitObjects();
     if (spec_.encounterObjects) placeEncounterObjects();
+    if (spec_.crossing) placeCrossingObjects();
     writeHeader();
     addEventsAndRumours();
     return std::move(map_);
@@ -635,7 +646,12 @@ class MapBuilder {
     for (int player = 0; player < spec_.players; ++player) {
       const Place& town = towns_[player];
       Place place;
-      scenarioObject* object = placeSomewhere(kitTemplate(34, 0), 0, &place, town.entrance.x(), town.entrance.y() + 3, 4);
+      scenarioObject* object = nullptr;
+      if (spec_.crossing && player == 0) {
+        place = {crossing_.x() - 2, crossing_.y() + 2, 0, mapPoint::Pack(crossing_.x() - 2, crossing_.y() + 2, 0)};
+        object = &addObject(kitTemplate(34, 0), place.x, place.y, 0);
+      }
+      if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place, town.entrance.x(), town.entrance.y() + 3, 4);
       if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place);
       if (!object) continue;
       heroPlacement& hero = object->hero;
@@ -1008,6 +1024,60 @@ class MapBuilder {
     }
   }
 
+  // The crossing west of the first town's gate G, in columns counted from
+  // it: a road along the row below the gates, then grass (the hero), two
+  // columns of swamp, two of sand and grass down to a lake whose shore
+  // cells are landings, the lake with a boat at its east edge, and grass
+  // beyond; an allied and an enemy town stand over the road. The whole
+  // stretch is kept free of the objects placed at random.
+  void layCrossing() {
+    const mapPoint gate = towns_[0].entrance;
+    crossing_ = gate;
+    for (int dy = -3; dy <= 6; ++dy) {
+      for (int dx = -17; dx <= -1; ++dx) {
+        const int x = gate.x() + dx;
+        const int y = gate.y() + dy;
+        // Another town of the ring may reach into the stretch.
+        if (!inside(x, y) || blocked_[at(x, y, 0)]) continue;
+        int8_t kind = kGrass;
+        if (dy >= 1) {
+          if (dx <= -5 && dx >= -6) kind = kSwamp;
+          if (dx <= -7 && dx >= -8) kind = kSand;
+          if (dx <= -11 && dx >= -15 && dy >= 2 && dy <= 4) kind = kWater;
+        }
+        terrain_[at(x, y, 0)] = kind;
+        blocked_[at(x, y, 0)] = 1;
+        if (dy == 1 && dx >= -13) {
+          scenarioCell& cell = map_.cells[at(x, y, 0)];
+          cell.road = 2;
+          cell.roadPicture = static_cast<uint8_t>(random_.range(0, 11));
+        }
+      }
+    }
+  }
+
+  // The crossing's objects: the boat, the allied town (the first player's
+  // team mate's) and the enemy town with a garrison, and a gateway to the
+  // underground level. The first player's second hero is the one the game
+  // start puts in its main town.
+  void placeCrossingObjects() {
+    const int gx = crossing_.x();
+    const int gy = crossing_.y();
+    addObject(kitTemplate(8, 1), gx - 11, gy + 3, 0);
+    auto town = [&](int x, int owner, bool defended) {
+      scenarioObject& placed = addObject(kitTemplate(98, townTypeOf(owner)), x, gy, 0);
+      townSetup& setup = placed.town;
+      setup.owner = static_cast<int8_t>(owner);
+      setup.hasGarrison = defended ? 1 : 0;
+      setup.garrison.Clear();
+      if (defended) setup.garrison.Add(56, 8, -1);
+    };
+    town(gx - 4, 2, false);
+    town(gx - 10, 1, true);
+    placeSomewhere(kitTemplate(103, 0), 0, nullptr, gx, gy + 8, 4);
+    placeSomewhere(kitTemplate(103, 0), 1);
+  }
+
   void placeShipyard() {
     const KitTemplate& shipyard = kitTemplate(87, 0);
     const KitTemplate& boat = kitTemplate(8, 1);
@@ -1168,6 +1238,7 @@ class MapBuilder {
   std::map<std::string, uint32_t> templateIndex_;
   scenarioMap map_;
   mapPoint ownHero_ = mapPoint::None();
+  mapPoint crossing_ = mapPoint::None();  // the first town's gate, where the crossing starts
   mapPoint lastTownGate_ = mapPoint::None();
   mapPoint enemyHero_ = mapPoint::None();
   mapPoint artifactPlace_ = mapPoint::None();

@@ -1,12 +1,16 @@
 // valdremoor's sound archives: "data/valdremoor.snd" with the effects the
-// shell plays (the default sample, the button click, chat and turn sounds)
+// shell plays (the default sample, the button click, chat and turn sounds,
+// the creatures' battle sounds)
 // as short generated tones, and a small "data/valdremoorcd.snd" holding
 // what a CD adds.
 #include "game/adventure/ambient_sounds.h"
+#include "game/heroes/creature_table.h"
 #include "game/resources/sample.h"
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/wave_files.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +38,11 @@ const Effect kMainEffects[] = {
     {"battle00", 392, 523, 120}, {"battle01", 440, 587, 120}, {"battle02", 494, 659, 120},
     {"battle03", 523, 698, 120}, {"battle04", 587, 784, 120}, {"battle05", 659, 880, 120},
     {"battle06", 698, 932, 120}, {"battle07", 784, 1047, 120},
+    // Morale, mana drain and healing in battle.
+    {"GoodMrle", 523, 1047, 150}, {"BadMrle", 523, 262, 150}, {"ManaDrai", 880, 220, 150},
+    {"Regener", 330, 660, 150},
+    // A death blow and good luck in battle.
+    {"Deathblo", 196, 98, 150}, {"goodluck", 784, 1568, 150},
     // The map objects' visit sounds, a guarded mine's flag, and the fades of
     // an object taken off the map.
     {"Mystery", 350, 420, 150}, {"Nomad", 300, 360, 150}, {"Treasure", 700, 1100, 150},
@@ -46,26 +55,46 @@ const Effect kMainEffects[] = {
     {"flagmine", 600, 700, 120}, {"killfade", 500, 120, 200}, {"pickup02", 800, 1000, 80},
     {"pickup03", 820, 1020, 80}, {"pickup04", 840, 1040, 80}, {"pickup05", 860, 1060, 80},
     {"pickup06", 880, 1080, 80}, {"pickup07", 900, 1100, 80},
-    // Morale, mana drain and healing in battle.
-    {"GoodMrle", 523, 1047, 150}, {"BadMrle", 523, 262, 150}, {"ManaDrai", 880, 220, 150},
-    {"Regener", 330, 660, 150},
 };
 const Effect kCdEffects[] = {{"cdintro", 262, 524, 300}};
 
-using archiveFiles = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+using SoundFiles = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
 
-std::vector<uint8_t> archiveOf(const Effect* effects, size_t count, archiveFiles files = {}) {
+SoundFiles filesOf(const Effect* effects, size_t count) {
+  SoundFiles files;
   for (size_t i = 0; i < count; ++i) {
     const Effect& e = effects[i];
     files.emplace_back(e.name, toneWave(e.startHz, e.endHz, e.milliseconds, static_cast<uint32_t>(i + 1)));
   }
-  return BuildSoundArchive(files);
+  return files;
+}
+
+// Every creature's battle sounds by its code: moving, striking, wincing,
+// shooting, dying and defending, and the two extra sounds of the few that
+// have them.
+void addCreatureSounds(SoundFiles& files) {
+  static const char* const kSlots[] = {"move", "attk", "wnce", "shot", "kill", "dfnd"};
+  static const int kExtraSoundCreatures[] = {54, 55, 62, 63};
+  for (int creature = 0; creature < kCreatureCount; ++creature) {
+    const char* code = gCreatureTraits[static_cast<size_t>(creature)].code;
+    if (!code || !*code) continue;
+    const bool extra = std::find(std::begin(kExtraSoundCreatures), std::end(kExtraSoundCreatures), creature) !=
+                       std::end(kExtraSoundCreatures);
+    int n = 0;
+    for (const char* slot : kSlots) {
+      const double hz = 200 + 7 * creature + 40 * n++;
+      files.emplace_back(std::string(code) + slot, toneWave(hz, hz * 1.2, 40, static_cast<uint32_t>(creature + n)));
+    }
+    if (!extra) continue;
+    files.emplace_back(std::string(code) + "ext1", toneWave(300, 600, 40, static_cast<uint32_t>(creature)));
+    files.emplace_back(std::string(code) + "ext2", toneWave(600, 300, 40, static_cast<uint32_t>(creature)));
+  }
 }
 
 // The adventure map's 70 ambient loops, each a soft tone of its own pitch,
 // and the puzzle map's sound.
-archiveFiles adventureLoops() {
-  archiveFiles files;
+SoundFiles adventureLoops() {
+  SoundFiles files;
   for (int loop = 0; loop < kAmbientLoopCount; ++loop) {
     const std::string name = kAmbientLoopNames[loop];
     const double hz = 150 + 10 * loop;
@@ -76,8 +105,11 @@ archiveFiles adventureLoops() {
 }
 
 void writeSoundArchives(Kit& kit) {
-  kit.write("valdremoor/data/valdremoor.snd", archiveOf(kMainEffects, std::size(kMainEffects), adventureLoops()));
-  kit.write("valdremoor/data/valdremoorcd.snd", archiveOf(kCdEffects, std::size(kCdEffects)));
+  SoundFiles main = filesOf(kMainEffects, std::size(kMainEffects));
+  for (auto& loop : adventureLoops()) main.push_back(std::move(loop));
+  addCreatureSounds(main);
+  kit.write("valdremoor/data/valdremoor.snd", BuildSoundArchive(main));
+  kit.write("valdremoor/data/valdremoorcd.snd", BuildSoundArchive(filesOf(kCdEffects, std::size(kCdEffects))));
 }
 DATAKIT_STEP(150, writeSoundArchives);
 

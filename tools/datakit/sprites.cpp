@@ -3,7 +3,10 @@
 // river and road tiles, map objects, and creature, hero and combat-hero
 // placeholders with every group of their types. The frames are
 // placeholder art in all four compression kinds.
+#include "game/combat/combat_animation.h"
+#include "game/combat/missile_sprites.h"
 #include "game/combat/hero_combat_sprites.h"
+#include "game/heroes/creature_table.h"
 #include "game/resources/def_entry.h"
 #include "game/resources/sprite.h"
 #include "game/resources/sprite_frame.h"
@@ -234,6 +237,53 @@ void addSprite(const std::string& name, const SpriteRecipe& recipe, Shape shape,
   addEntry(spriteArchive(), name, buildDef(name, recipe, shape, label));
 }
 
+// A creature's combat sprite: the figure stands with its foot on the hex
+// centre, 196 pixels from the picture's left and 267 from its top. The
+// groups have frame counts of their own (numbered in each frame's lean),
+// so that walks, strikes, winces and deaths of different lengths meet.
+constexpr int kCombatFigureWidth = 300;
+constexpr int kCombatFigureHeight = 300;
+constexpr int kCombatFootX = 218;
+constexpr int kCombatFootY = 267;
+// Frames per group: walk, fidget, standing, wince, defend, death, special
+// death, four turns, three strikes, three shots, three special strikes,
+// the steps before and after a walk.
+constexpr int kCreatureGroupFrames[] = {8, 4, 1, 3, 4, 5, 0, 2, 2, 2, 2, 5, 5, 5, 0, 0, 0, 0, 0, 0, 1, 1};
+constexpr int kShootingGroupFrames = 4;
+
+std::vector<uint8_t> buildCreatureCombatDef(const std::string& name, bool shoots) {
+  DefEntry def;
+  def.type = kSpriteCreature;
+  def.width = kCombatFigureWidth;
+  def.height = kCombatFigureHeight;
+  const float hue = hueOf(name);
+  def.palette = spritePalette(hue);
+  // One picture per creature, cut to a figure that leans with the frame.
+  const Art base = labelled(stemOf(name), kCombatFigureWidth, kCombatFigureHeight, hue);
+  for (int group = 0; group < static_cast<int>(std::size(kCreatureGroupFrames)); ++group) {
+    int frames = kCreatureGroupFrames[group];
+    if (group >= 14 && group <= 16 && shoots) frames = kShootingGroupFrames;
+    if (!frames) continue;
+    DefGroup block;
+    block.index = group;
+    for (int f = 0; f < frames; ++f) {
+      Art art = base;
+      const int lean = (f % 4) * 3 - 4;
+      const int height = group == 5 ? 60 - 10 * f : 60;
+      cutOut(art, [&](int x, int y) {
+        const float dx = static_cast<float>(x - kCombatFootX - lean) / 22.0f;
+        const float dy = static_cast<float>(y - (kCombatFootY - height / 2)) / (height / 2.0f);
+        return dx * dx + dy * dy <= 1.0f;
+      }, kCodeShadow);
+      block.frames.push_back(makeFrame(frameName(name, group, f), art, 1));
+    }
+    def.groups.push_back(std::move(block));
+  }
+  ByteWriter out;
+  def.write(out);
+  return out.take();
+}
+
 // Map objects whose pictures the game's rules choose: towns, holes,
 // resources and monsters (artifacts come in their own size, with mask
 // entries, from the scenario maps' step).
@@ -278,6 +328,12 @@ const MenuButtonSprite kMenuButtonSprites[] = {
     {"gspbut7.def", 30, 46},   {"scsmbut.def", 44, 33},   {"scmdbut.def", 44, 33},   {"sclgbut.def", 44, 33},
     {"scxlbut.def", 44, 33},   {"scalbut.def", 44, 33},   {"scbutt1.def", 31, 28},   {"scbutt2.def", 32, 28},
     {"scbutt3.def", 184, 33},  {"scbutt4.def", 32, 28},   {"scbutt5.def", 32, 28},
+    // The system options: the six commands and the option buttons.
+    {"soload.def", 100, 48},   {"sosave.def", 100, 48},   {"sorstrt.def", 100, 48},  {"somain.def", 100, 48},
+    {"soquit.def", 100, 48},   {"soretrn.def", 100, 48},  {"sysopb1.def", 46, 32},   {"sysopb2.def", 46, 32},
+    {"sysopb3.def", 46, 32},   {"sysopb4.def", 46, 32},   {"sysopb5.def", 46, 32},   {"sysopb6.def", 46, 32},
+    {"sysopb7.def", 46, 32},   {"sysopb8.def", 46, 32},   {"sysopb9.def", 62, 32},   {"sysob10.def", 62, 32},
+    {"sysob11.def", 62, 32},   {"sysob12.def", 94, 32},   {"sysob13.def", 94, 32},
 };
 
 // The dialog border and the requester's pictures: sizes of their own and a
@@ -297,6 +353,8 @@ const PictureSprite kPictureSprites[] = {
     {"HALLDUNG.def", 150, 70, 44}, {"HALLSTRN.def", 150, 70, 44}, {"HALLFORT.def", 150, 70, 44},
     // The load bar's steps, one frame for each.
     {"loadprog.def", 18, 16, 20},
+    // The system options' volume segments (frame = level) and check box.
+    {"syslb.def", 18, 36, 10},     {"sysopchk.def", 32, 24, 2},
     // Pictures the adventure map's dialogs draw from.
     {"spells.def", 48, 48, 4},     {"secskill.def", 44, 44, 4}, {"imrlb.def", 58, 64, 4},
     {"ilckb.def", 58, 64, 4},      {"ilck22.def", 22, 22, 4},   {"imrl22.def", 22, 22, 4},
@@ -512,6 +570,35 @@ void addSprites(Kit&) {
               stemOf(figure.spriteName));
   }
   addSprite("CmFlagL.def", {kSpriteCombatHero, 30, 40, 1, {4}}, wholeShape, "L");
+  // The creatures' combat sprites and the shooters' missiles.
+  std::set<std::string> missiles;
+  for (int creature = 0; creature < kCreatureCount; ++creature) {
+    const creatureTraits& traits = gCreatureTraits[static_cast<size_t>(creature)];
+    if (!traits.spriteName || !*traits.spriteName) continue;
+    const bool shoots = MissileSpriteName(creature) != nullptr;
+    addEntry(spriteArchive(), traits.spriteName, buildCreatureCombatDef(traits.spriteName, shoots));
+    if (shoots) missiles.insert(MissileSpriteName(creature));
+  }
+  for (const std::string& name : missiles) addSprite(name, {kSpriteCreature, 24, 24, 1, {8}}, blobShape);
+  // The spell effects played over stacks and hexes (two names of the table
+  // are one entry of the archive).
+  std::set<std::string> effects;
+  for (int effect = 0; effect < kEffectCount; ++effect) {
+    std::string key = EffectSpriteName(effect);
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!effects.insert(key).second) continue;
+    addSprite(EffectSpriteName(effect), {kSpriteSprite, 64, 64, 1, {6}}, blobShape);
+  }
+  // The combat screen's buttons: the panel's, the placement bar's and the
+  // log's scroll arrows (frames 0/1 up, 2/3 down).
+  for (const char* name : {"icm001.def", "icm002.def", "icm003.def", "icm004.def", "icm005.def", "icm006.def",
+                           "icm007.def"}) {
+    addSprite(name, {kSpriteInterface, 48, 36, 1, {4}}, wholeShape, stemOf(name));
+  }
+  for (const char* name : {"ICM011.def", "ICM012.def"}) {
+    addSprite(name, {kSpriteInterface, 198, 36, 1, {4}}, wholeShape, stemOf(name));
+  }
+  addSprite("ComSlide.def", {kSpriteInterface, 18, 17, 1, {4}}, wholeShape);
   addSprite("CmFlagR.def", {kSpriteCombatHero, 30, 40, 1, {4}}, wholeShape, "R");
 }
 DATAKIT_STEP(130, addSprites);

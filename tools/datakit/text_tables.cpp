@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace datakit {
@@ -33,7 +34,36 @@ const std::map<int, const char*> kGeneralPatterns = {
     {14, "%s, it is your turn."},
     {16, "%s the %s"},
     {19, "You already have %d heroes."},
+    {29, "Retreat from the battle? Your hero leaves the army behind."},
+    {30, "You cannot pay the price of surrender."},
+    // The end of a battle: the spoils, the results window, the log.
+    {31, "You take the enemy's artifacts."},
+    {32, "None"},
     {33, "%s offers to surrender for %d gold."},
+    {43, "creature"},
+    {46, "Good luck shines on the %s."},
+    {303, "The enemy has surrendered."},
+    {304, "The enemy has fled."},
+    {305, "A glorious victory!"},
+    {306, "For valour in combat, %s gains %d experience."},
+    {307, "%s has surrendered."},
+    {308, "%s has fled the battle."},
+    {309, "%s has been defeated."},
+    {310, "Your forces have surrendered."},
+    {311, "Your forces have fled."},
+    {312, "Your forces have been defeated."},
+    {367, "The %s strike a mighty blow."},
+    {376, "The arrow tower"},
+    {377, "%s does %d damage."},
+    {378, "%s do %d damage."},
+    {379, " One %s perishes."},
+    {380, " %d %s perish."},
+    {408, "Battlefield Casualties"},
+    {409, "Attacker"},
+    {410, "Defender"},
+    {411, "Victorious"},
+    {412, "Defeated"},
+    {668, " The %s is destroyed."},
     {34, "High morale: the %s act again."},
     {35, "The %s lose heart."},
     {36, "The %s would join your army."},
@@ -72,6 +102,8 @@ const std::map<int, const char*> kGeneralPatterns = {
     {120, "%d %s are struck by the %s."},
     {121, "The %s takes a defensive stance."},
     {122, "The %s take a defensive stance."},
+    {128, "No hero leads this army: nobody can cast a spell."},
+    {129, "Your hero has cast a spell this round already."},
     {130, "%s may surrender for %d gold."},
     {131, "Unable to start the input manager."},
     {133, "Unable to start the mouse manager."},
@@ -85,7 +117,8 @@ const std::map<int, const char*> kGeneralPatterns = {
     {149, " from %s"},
     {153, "The backpack is full."},
     {154, "%s goes into the backpack."},
-    {156, "%s"},
+    {155, "%s: destroyed."},
+    {156, "%s: attack %d, damage %d-%d."},
     {188, "The blast deals %d damage."},
     {190, "The %s %s"},
     {196, "%s casts %s on %s."},
@@ -263,6 +296,23 @@ const std::map<int, const char*> kGeneralPatterns = {
     {515, "XL"},
     {686, "There are no saved games."},
     {708, "There is not enough disk space to play. Free at least 5 MB and start again."},
+    // Saving from the selection window and the system options.
+    {494, "A saved game named %s exists. Overwrite it?"},
+    {709, "There is not enough disk space to save the game."},
+    {21, "Option"},
+    {395, "Music volume"},
+    {396, "Effects volume"},
+    {569, "System options"},
+    {570, "Hero speed"},
+    {571, "Enemy speed"},
+    {572, "Map scroll speed"},
+    {573, "Show the route first"},
+    {574, "Confirm the turn's end"},
+    {575, "Quick combat"},
+    {576, "Video subtitles"},
+    {577, "Town screen option"},
+    {578, "Animated spell book"},
+    {579, "Leave the game you are playing?"},
     // The set-up panel, its pop-ups, the condition texts and the game start.
     {49, "town"},
     {78, "Hero"},
@@ -394,6 +444,35 @@ const char* const kAdventureOptionsHelp[][2] = {
 };
 constexpr int kAdventureOptionsHelpRow = 308;
 
+// The system options' block (rows 258-305), one pair per control in the
+// order of the window's help index.
+std::vector<std::pair<std::string, std::string>> systemOptionsHelp() {
+  std::vector<std::pair<std::string, std::string>> pairs = {
+      {"Main menu", "Leaves this game for the main menu."},
+      {"Load game", "Leaves this game to load a saved one."},
+      {"Save game", "Saves the game under a name."},
+      {"Restart scenario", "Starts this scenario again from its first day."},
+      {"Quit", "Leaves the game and the program."},
+      {"Return to the map", "Closes this window."},
+  };
+  for (int k = 0; k < 10; ++k) pairs.push_back({"Music volume " + std::to_string(k), "Sets the music volume."});
+  for (int k = 0; k < 10; ++k) pairs.push_back({"Effects volume " + std::to_string(k), "Sets the effects volume."});
+  for (int k = 0; k < 3; ++k) pairs.push_back({"", ""});
+  for (int k = 1; k <= 4; ++k) pairs.push_back({"Hero speed " + std::to_string(k), "How fast your heroes walk."});
+  for (int k = 2; k <= 5; ++k) pairs.push_back({"Enemy speed " + std::to_string(k), "How fast others' heroes walk."});
+  for (int k = 0; k < 3; ++k) pairs.push_back({"Scroll speed " + std::to_string(k), "How fast the map scrolls."});
+  for (const char* name : {"Show the route first", "Ask before ending the turn", "Quick combat", "Video subtitles"}) {
+    pairs.push_back({name, "Switches this option on or off."});
+  }
+  pairs.push_back({"Option off", "Stores the option as off."});
+  pairs.push_back({"Option on", "Stores the option as on."});
+  for (const char* name : {"Town screen option", "Animated spell book"}) {
+    pairs.push_back({name, "Switches this option on or off."});
+  }
+  return pairs;
+}
+constexpr int kSystemOptionsHelpRow = 258;
+
 // The adventure screen's block (rows 229-255): the radar, the ten command
 // buttons and the list buttons in item order, the hero slots, the town
 // list's buttons and icons, the resource bar and the roll-over line.
@@ -428,6 +507,22 @@ const char* const kAdventureScreenHelp[][2] = {
 };
 constexpr int kAdventureScreenHelpRow = 229;
 
+// The combat screen's buttons (rows 317-327).
+const char* const kCombatHelp[][2] = {
+    {"Surrender", "Offers the enemy gold to let your army go."},
+    {"Retreat", "Flees the battle; the army is lost."},
+    {"Combat options", "Sets how the battle is shown."},
+    {"Automatic combat", "The computer fights for you until you press a key."},
+    {"", "The combat log: what happened last."},
+    {"", "Scrolls the combat log."},
+    {"Cast a spell", "Opens your hero's spell book."},
+    {"Wait", "The stack acts again later this round."},
+    {"Defend", "The stack stands and defends."},
+    {"Wait", "Places the next stack later."},
+    {"Done", "Ends the placement of your army."},
+};
+constexpr int kCombatHelpRow = 317;
+
 std::vector<std::string> helpText() {
   std::vector<std::string> rows;
   for (int row = 0; row < 566; ++row) {
@@ -437,6 +532,13 @@ std::vector<std::string> helpText() {
   for (size_t i = 0; i < std::size(kAdventureScreenHelp); ++i) {
     rows[kAdventureScreenHelpRow + i] =
         std::string(kAdventureScreenHelp[i][0]) + "\t\"" + kAdventureScreenHelp[i][1] + "\"";
+  }
+  const auto systemPairs = systemOptionsHelp();
+  for (size_t i = 0; i < systemPairs.size(); ++i) {
+    rows[kSystemOptionsHelpRow + i] = systemPairs[i].first + "\t\"" + systemPairs[i].second + "\"";
+  }
+  for (size_t i = 0; i < std::size(kCombatHelp); ++i) {
+    rows[kCombatHelpRow + i] = std::string(kCombatHelp[i][0]) + "\t\"" + kCombatHelp[i][1] + "\"";
   }
   for (size_t i = 0; i < std::size(kAdventureOptionsHelp); ++i) {
     rows[kAdventureOptionsHelpRow + i] =

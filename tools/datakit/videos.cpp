@@ -46,6 +46,17 @@ const VideoRecipe kVideos[] = {
     // The score screen's film and its loop, above the score's columns.
     {"hsanim", 640, 240, 25, 0.92f, false},
     {"hsloop", 640, 240, 25, 0.70f, false},
+    // The results of a battle, between the results window's labels.
+    {"win3", 256, 128, 10, 0.25f, false},
+    {"losecstl", 256, 128, 10, 0.02f, false},
+    {"losecslp", 256, 128, 10, 0.04f, false},
+    {"rtstart", 256, 128, 10, 0.55f, false},
+    {"rtloop", 256, 128, 10, 0.57f, false},
+    {"surrender", 256, 128, 10, 0.12f, false},
+    {"defendall", 256, 128, 10, 0.35f, false},
+    {"defendloop", 256, 128, 10, 0.37f, false},
+    {"lbstart", 256, 128, 10, 0.85f, false},
+    {"lbloop", 256, 128, 10, 0.87f, false},
 };
 
 void drawFrame(const VideoRecipe& video, const GreyImage& name, int index, std::vector<uint8_t>& rgb) {

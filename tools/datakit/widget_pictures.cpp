@@ -2,7 +2,8 @@
 // player-colour entries 224-255 (a grey ramp until a player's colours are
 // copied in) over a light rim, with transparent rounded corners (index 0),
 // so a bitmap border shows both its transparency and a player's colours;
-// and "AdvOpts.pcx", the adventure options' background in those entries.
+// and "AdvOpts.pcx" and "SysOpBck.pcx", the adventure and system options'
+// backgrounds, in those entries.
 #include "game/resources/palette.h"
 #include "game/resources/picture_entry.h"
 #include "tools/datakit/datakit.h"
@@ -54,17 +55,17 @@ void addPlayerColourBar() {
   addEntry(bitmapArchive(), "plcolbar.pcx", out.data());
 }
 
-// The adventure options' background: the placeholder's name and frame over
-// a field of the player-colour entries, so that the window's tint shows.
-// Its ink is squeezed below the player entries.
-void addAdventureOptionsPicture() {
-  constexpr int kWidth = 289, kHeight = 387;
+// A background shown in the player's colours (the adventure options', the
+// system options'): the placeholder's name and frame over a field of the
+// player-colour entries, so that the window's tint shows. Its ink is
+// squeezed below the player entries.
+void addPlayerColourPicture(const char* name, int width, int height, float hue) {
   constexpr int kInkFirst = 128, kInkLast = kFirstPlayerColorEntry - 1;
-  IndexedPicture art = placeholder8("AdvOpts.pcx", kWidth, kHeight, 0.55f);
+  IndexedPicture art = placeholder8(name, width, height, hue);
   PictureEntry entry;
-  entry.width = kWidth;
-  entry.height = kHeight;
-  entry.pixels.resize(size_t(kWidth) * kHeight);
+  entry.width = width;
+  entry.height = height;
+  entry.pixels.resize(size_t(width) * height);
   entry.palette = art.palette;
   for (int i = kInkFirst; i <= kInkLast; ++i) {
     const int from = kInkFirst + (i - kInkFirst) * (255 - kInkFirst) / (kInkLast - kInkFirst);
@@ -74,12 +75,12 @@ void addAdventureOptionsPicture() {
     const uint8_t grey = static_cast<uint8_t>(40 + i * 6);
     std::fill_n(entry.palette.begin() + (kFirstPlayerColorEntry + i) * 3, 3, grey);
   }
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      const uint8_t from = art.pixels[size_t(y) * kWidth + x];
-      uint8_t& p = entry.pixels[size_t(y) * kWidth + x];
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint8_t from = art.pixels[size_t(y) * width + x];
+      uint8_t& p = entry.pixels[size_t(y) * width + x];
       if (from < kInkFirst) {
-        p = static_cast<uint8_t>(kFirstPlayerColorEntry + y * kPlayerColorCount / kHeight);
+        p = static_cast<uint8_t>(kFirstPlayerColorEntry + y * kPlayerColorCount / height);
       } else {
         p = static_cast<uint8_t>(kInkFirst + (from - kInkFirst) * (kInkLast - kInkFirst) / (255 - kInkFirst));
       }
@@ -87,12 +88,13 @@ void addAdventureOptionsPicture() {
   }
   ByteWriter out;
   entry.write(out, 1);
-  addEntry(bitmapArchive(), "AdvOpts.pcx", out.data());
+  addEntry(bitmapArchive(), name, out.data());
 }
 
 void writeWidgetPictures(Kit&) {
   addPlayerColourBar();
-  addAdventureOptionsPicture();
+  addPlayerColourPicture("AdvOpts.pcx", 289, 387, 0.55f);
+  addPlayerColourPicture("SysOpBck.pcx", 481, 487, 0.30f);
 }
 DATAKIT_STEP(111, writeWidgetPictures);
 

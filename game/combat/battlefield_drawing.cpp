@@ -1,0 +1,457 @@
+// Painting the battlefield: the composed background with the move shadow
+// and the hex grid, the shade under the pointer, the rows of obstacles,
+// corpses and stacks with the heroes above them, the three redraw modes
+// (collect a rectangle, measure only, draw only what meets it), and the
+// idle animation step.
+#include "game/combat/combat_manager.h"
+#include "game/combat/combat_window.h"
+#include "game/adventure/path_finder.h"
+#include "game/resources/bitmap16.h"
+#include "game/resources/bitmap8.h"
+#include "game/resources/resource_manager.h"
+#include "game/resources/sprite.h"
+#include "game/resources/sprite_frame.h"
+#include "game/shell/display.h"
+#include "game/shell/idle_pump.h"
+#include "game/shell/preferences.h"
+#include "game/shell/random.h"
+#include "game/shell/timing.h"
+#include "game/ui/window_manager.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kFieldBottom = 555;
+constexpr int kGridLeft = 58;
+constexpr int kGridTop = 86;
+constexpr int kGridWidth = 683;
+constexpr int kGridHeight = 472;
+constexpr int kHexPictureWidth = 45;
+constexpr int kHexPictureHeight = 52;
+constexpr int kHoverSlots = 19;
+constexpr int kHeroFlagX[2] = {29, 755};
+constexpr int kHeroFlagY = 20;
+constexpr int kHeroFigureX[2] = {-43, 693};
+constexpr int kHeroFigureY = -19;
+constexpr int kLayers = 8;
+constexpr int kPaletteCycleA = 96;
+constexpr int kPaletteCycleB = 112;
+constexpr int kPaletteCycleLength = 8;
+constexpr int kHeroIdleMs = 4500;
+constexpr int kFidgetGroup = 1;
+constexpr int kStandingGroup = 2;
+
+int fieldWidth() { return gScreenWidth > 0 ? gScreenWidth : 800; }
+
+// The shaded hexes and their slots in hoverSave; kept from battle to
+// battle like the last key.
+struct hoverShade {
+  std::vector<int> hexes;
+  int slots[kBattleHexes];
+  int lastKey = -2;
+  hoverShade() { std::fill(std::begin(slots), std::end(slots), -1); }
+};
+hoverShade& shade() {
+  static hoverShade kept;
+  return kept;
+}
+
+int hexSlotHeight(const combatHex& cell) {
+  return std::min(kHexPictureHeight, kFieldBottom + 1 - cell.top);
+}
+
+}  // namespace
+
+// --- Clipped drawing ---
+
+bool combatManager::ClipItem(int& x, int& y, int& width, int& height) {
+  const int left = std::max(x, 0);
+  const int top = std::max(y, 0);
+  const int right = std::min(x + width - 1, fieldWidth() - 1);
+  const int bottom = std::min(y + height - 1, kFieldBottom);
+  if (right < left || bottom < top) return false;
+  if (collectRect) {
+    redrawRect[0] = std::min(redrawRect[0], left);
+    redrawRect[1] = std::min(redrawRect[1], top);
+    redrawRect[2] = std::max(redrawRect[2], right);
+    redrawRect[3] = std::max(redrawRect[3], bottom);
+  }
+  if (measureOnly) return false;
+  if (partialRedraw && (right < redrawRect[0] || left > redrawRect[2] || bottom < redrawRect[1] || top > redrawRect[3])) {
+    return false;
+  }
+  x = left;
+  y = top;
+  width = right - left + 1;
+  height = bottom - top + 1;
+  return true;
+}
+
+void combatManager::DrawSpriteClipped(const CSprite* sprite, int group, int frame, int x, int y, bool mirror) {
+  if (!sprite || frame < 0 || frame >= sprite->FrameCount(group)) return;
+  const CSpriteFrame* picture = sprite->GetFrame(group, frame);
+  if (!picture) return;
+  int cx = x, cy = y, width = picture->GetFullWidth(), height = picture->GetFullHeight();
+  if (!ClipItem(cx, cy, width, height)) return;
+  Bitmap16Bit* screen = gWindowManager ? gWindowManager->GetBackBuffer() : nullptr;
+  if (!screen) return;
+  // The source rectangle is given in the picture as drawn (mirrored or not).
+  sprite->DrawFrame(group, frame, cx - x, cy - y, width, height, *screen, cx, cy, mirror, true);
+}
+
+void combatManager::DrawPictureClipped(const Bitmap816* picture, int sx, int sy, int width, int height, int x,
+                                       int y) {
+  if (!picture) return;
+  width = std::min(width, picture->GetWidth() - sx);
+  height = std::min(height, picture->GetHeight() - sy);
+  if (width <= 0 || height <= 0) return;
+  int cx = x, cy = y, cw = width, ch = height;
+  if (!ClipItem(cx, cy, cw, ch)) return;
+  Bitmap16Bit* screen = gWindowManager ? gWindowManager->GetBackBuffer() : nullptr;
+  if (screen) picture->DrawToBitmap16(sx + cx - x, sy + cy - y, cw, ch, *screen, cx, cy, true);
+}
+
+// --- The background ---
+
+void combatManager::ComposeBackground() {
+  if (backgroundComposed || !background || !cleanGrid) return;
+  background->FillRect(0, 0, background->GetWidth(), background->GetHeight(), 0);
+  if (Bitmap816* terrainPicture = ResourceManager::GetBitmap8(backgroundName.c_str())) {
+    terrainPicture->DrawToBitmap16(0, 0, terrainPicture->GetWidth(), terrainPicture->GetHeight(), *background, 0, 0,
+                                   false);
+    ResourceManager::Release(terrainPicture);
+  }
+  if (hasMoat) {
+    if (Bitmap816* moat = piecePictures[2][0]) moat->DrawToBitmap16(0, 0, moat->GetWidth(), moat->GetHeight(), *background, 0, 0, true);
+    if (Bitmap816* lip = piecePictures[3][0]) lip->DrawToBitmap16(0, 0, lip->GetWidth(), lip->GetHeight(), *background, 0, 0, true);
+  }
+  background->DrawToBitmap(kGridLeft, kGridTop, kGridWidth, kGridHeight, *cleanGrid, 0, 0, false);
+  DrawOverlays(true, false);
+  if (Bitmap16Bit* screen = gWindowManager ? gWindowManager->GetBackBuffer() : nullptr) {
+    background->DrawToBitmap(0, 0, fieldWidth(), kFieldBottom + 1, *screen, 0, 0, false);
+  }
+  backgroundComposed = 1;
+}
+
+void combatManager::ComputeMoveShadow(combatStack& stack) {
+  if (!gPreferences.showMoveShadow && !placementPhase) return;
+  std::fill(std::begin(shadowMarks), std::end(shadowMarks), 0);
+  if (gPathFinder) gPathFinder->MarkCombatReachable(stack, stack.GetControllingSide(), stack.GetSpeed(), placementPhase, -1);
+  for (int hex = 0; hex < kBattleHexes; ++hex) {
+    if (hex == stack.hex || (stack.TestFlags(kStackTwoHex) && hex == stack.GetSecondHex())) {
+      shadowMarks[hex] = 1;
+    } else if (hexes[hex].reachable) {
+      const combatStack* there = hexes[hex].GetStack();
+      if (!there) {
+        shadowMarks[hex] = 3;
+      } else if (there->side != stack.GetControllingSide()) {
+        shadowMarks[hex] = 1;
+      }
+    }
+  }
+}
+
+bool combatManager::DrawOverlays(bool force, bool refresh) {
+  static bool gridDrawn = false;
+  static const combatStack* shownFor = nullptr;
+  combatStack* active = GetActiveStack();
+  if (refresh) {
+    const int side = active ? active->GetControllingSide() : 0;
+    if (active && isLocalHuman[side] && !(autoCombat && IsActiveStackAutomatic())) {
+      ComputeMoveShadow(*active);
+    } else {
+      std::fill(std::begin(shadowMarks), std::end(shadowMarks), 0);
+    }
+  }
+  if (force) gridDrawn = false;
+  if (!gPreferences.showMoveShadow && !placementPhase && !gPreferences.showHexGrid) return false;
+  if (!background || !cleanGrid) return false;
+  bool drawn = false;
+  if (gPreferences.showMoveShadow || placementPhase) {
+    const bool same = std::equal(std::begin(shadowMarks), std::end(shadowMarks), std::begin(shownShadowMarks)) &&
+                      shownFor == active;
+    if (force || !same) {
+      for (int hex = 0; hex < kBattleHexes; ++hex) {
+        if (!shownShadowMarks[hex] && !force) continue;
+        const combatHex& cell = hexes[hex];
+        const int sx = std::max(0, cell.left - kGridLeft);
+        const int sy = std::max(0, cell.top - kGridTop);
+        cleanGrid->DrawToBitmap(sx, sy, kHexPictureWidth, kHexPictureHeight, *background, kGridLeft + sx,
+                                kGridTop + sy, false);
+      }
+      for (int hex = 0; hex < kBattleHexes; ++hex) {
+        if (shadowMarks[hex] != 3 || !shadowPicture) continue;
+        shadowPicture->DrawToBitmap16(0, 0, kHexPictureWidth, kHexPictureHeight, *background, hexes[hex].left,
+                                      hexes[hex].top, true);
+        drawn = true;
+      }
+      drawn = drawn || !same;
+    }
+  }
+  if (gPreferences.showHexGrid && gridPicture && (!gridDrawn || drawn)) {
+    for (int hex = 0; hex < kBattleHexes; ++hex) {
+      if (IsEdgeColumnHex(hex)) continue;
+      gridPicture->DrawToBitmap16(0, 0, kHexPictureWidth, kHexPictureHeight, *background, hexes[hex].left,
+                                  hexes[hex].top, true);
+    }
+    gridDrawn = true;
+    drawn = true;
+  }
+  std::copy(std::begin(shadowMarks), std::end(shadowMarks), std::begin(shownShadowMarks));
+  shownFor = active;
+  return drawn;
+}
+
+// --- The shade under the pointer ---
+
+void combatManager::ShadeHoveredHexes(int key, const std::vector<int>& hexList) {
+  if (!gPreferences.showCursorShadow || battleOver || IsBattleHidden() || !windowReady) return;
+  hoverShade& kept = shade();
+  if (key == kept.lastKey) return;
+  Bitmap16Bit* screen = gWindowManager ? gWindowManager->GetBackBuffer() : nullptr;
+  if (!screen || !hoverSave) return;
+  int rect[4] = {fieldWidth() - 1, kFieldBottom, 0, 0};
+  auto grow = [&rect](const combatHex& cell) {
+    rect[0] = std::min<int>(rect[0], cell.left);
+    rect[1] = std::min<int>(rect[1], cell.top);
+    rect[2] = std::max<int>(rect[2], cell.left + kHexPictureWidth - 1);
+    rect[3] = std::max<int>(rect[3], std::min(kFieldBottom, cell.top + kHexPictureHeight - 1));
+  };
+  for (int hex : kept.hexes) {
+    const int slot = kept.slots[hex];
+    if (slot < 0) continue;
+    const combatHex& cell = hexes[hex];
+    hoverSave->DrawToBitmap(slot * kHexPictureWidth, 0, kHexPictureWidth, hexSlotHeight(cell), *background,
+                            cell.left, cell.top, false);
+    kept.slots[hex] = -1;
+    grow(cell);
+  }
+  kept.hexes.clear();
+  bool used[kHoverSlots] = {};
+  for (int hex : hexList) {
+    // The save has room for nineteen hexes; a longer list shades the first.
+    if (static_cast<int>(kept.hexes.size()) >= kHoverSlots) break;
+    if (!IsValidHex(hex) || kept.slots[hex] >= 0) continue;
+    const int slot = static_cast<int>(std::find(std::begin(used), std::end(used), false) - std::begin(used));
+    used[slot] = true;
+    const combatHex& cell = hexes[hex];
+    const int height = hexSlotHeight(cell);
+    background->DrawToBitmap(cell.left, cell.top, kHexPictureWidth, height, *hoverSave, slot * kHexPictureWidth, 0,
+                             false);
+    kept.slots[hex] = slot;
+    kept.hexes.push_back(hex);
+    if (shadowPicture) {
+      shadowPicture->DrawToBitmap16(0, 0, kHexPictureWidth, height, *background, cell.left, cell.top, true);
+    }
+    grow(cell);
+  }
+  kept.lastKey = key;
+  if (rect[2] < rect[0]) return;
+  std::copy(std::begin(rect), std::end(rect), redrawRect);
+  partialRedraw = 1;
+  DrawBattlefield(true, false, true, 0, true, false);
+}
+
+void combatManager::ShadeHoveredHex(int hex, bool force) {
+  if (!force && busy) return;
+  if (!IsValidHex(hex) || IsEdgeColumnHex(hex)) {
+    ShadeHoveredHexes(-1, {});
+    return;
+  }
+  ShadeHoveredHexes(hex, {hex});
+}
+
+// --- Marks and rectangles ---
+
+void combatManager::ClearRedrawMarks() {
+  std::fill(&stackMarks[0][0], &stackMarks[0][0] + sizeof stackMarks, uint8_t{0});
+  std::fill(&heroMarks[0][0], &heroMarks[0][0] + sizeof heroMarks, uint8_t{0});
+  std::fill(std::begin(towerMarks), std::end(towerMarks), uint8_t{0});
+  redrawRect[0] = fieldWidth() - 1;
+  redrawRect[1] = (gScreenHeight > 0 ? gScreenHeight : 600) - 1;
+  redrawRect[2] = 0;
+  redrawRect[3] = 0;
+}
+
+void combatManager::CollectRedrawRect() {
+  measureOnly = 1;
+  collectRect = 1;
+  for (int side = 0; side < kCombatSides; ++side) {
+    for (int i = 0; i < kCreatureStacksPerSide; ++i) {
+      combatStack& stack = stacks[side][i];
+      if (!stackMarks[side][i] || stack.creatureType < 0 || !IsValidHex(stack.hex)) continue;
+      stack.Draw(hexes[stack.hex].x, hexes[stack.hex].y, false);
+    }
+    if (heroMarks[side][0] || heroMarks[side][1]) DrawHero(side);
+  }
+  measureOnly = 0;
+  collectRect = 0;
+  redrawRect[0] = std::max(redrawRect[0], 0);
+  redrawRect[1] = std::max(redrawRect[1], 0);
+  redrawRect[2] = std::min(redrawRect[2], fieldWidth() - 1);
+  redrawRect[3] = std::min(redrawRect[3], kFieldBottom);
+}
+
+void combatManager::ShowBattlefield() {
+  if (IsBattleHidden() || !windowReady || !gWindowManager) return;
+  gWindowManager->UpdateScreenRect(0, 0, fieldWidth(), kFieldBottom + 1);
+}
+
+// --- Painting ---
+
+void combatManager::DrawHero(int side) {
+  const heroFigure& figure = heroDrawing[side];
+  if (!heroes[side]) return;
+  const bool mirror = side == 1;
+  if (figure.flagSprite) {
+    const int frames = figure.flagSprite->FrameCount(0);
+    if (frames > 0) DrawSpriteClipped(figure.flagSprite, 0, animationTick % frames, kHeroFlagX[side], kHeroFlagY, false);
+  }
+  if (figure.sprite) {
+    DrawSpriteClipped(figure.sprite, figure.poseState, figure.poseFrame, kHeroFigureX[side], kHeroFigureY, mirror);
+  }
+}
+
+void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int delay, bool redrawBackground,
+                                    bool wait) {
+  if (IsBattleHidden() || !windowReady || battleOver) return;
+  Bitmap16Bit* screen = gWindowManager ? gWindowManager->GetBackBuffer() : nullptr;
+  if (!screen) return;
+  if (marks) {
+    CollectRedrawRect();
+    partialRedraw = 1;
+  }
+  if (redrawBackground) {
+    if (!backgroundComposed) {
+      ComposeBackground();
+    } else if (marks || partial || partialRedraw) {
+      const int w = redrawRect[2] - redrawRect[0] + 1;
+      const int h = redrawRect[3] - redrawRect[1] + 1;
+      if (w > 0 && h > 0) {
+        background->DrawToBitmap(redrawRect[0], redrawRect[1], w, h, *screen, redrawRect[0], redrawRect[1], false);
+      }
+    } else {
+      background->DrawToBitmap(0, 0, fieldWidth(), kFieldBottom + 1, *screen, 0, 0, false);
+    }
+  }
+  for (int side = 0; side < kCombatSides; ++side) DrawHero(side);
+  for (int row = 0; row < kBattleRows; ++row) {
+    for (int layer = 0; layer < kLayers; ++layer) {
+      for (int column = 0; column < kBattleColumns; ++column) {
+        const int hex = HexFromColumnRow(column, row);
+        const combatHex& cell = hexes[hex];
+        if (layer == 1) {
+          for (int k = 0; k < cell.corpseCount && k < combatHex::kMaxCorpses; ++k) {
+            combatStack* corpse = cell.GetCorpseStack(k);
+            if (corpse && cell.corpseCell[k] == 0) corpse->Draw(cell.x, cell.y, false);
+          }
+        }
+        if (layer == 2) {
+          if (const obstacleEntry* entry = GetHexObstacle(hex); entry && entry->sprite && entry->hex == hex) {
+            const int frames = entry->sprite->FrameCount(0);
+            if (frames > 0) DrawSpriteClipped(entry->sprite, 0, animationTick % frames, cell.left, cell.top, false);
+          }
+        }
+        combatStack* stack = cell.GetStack();
+        if (!stack || stack->hex != hex || stack->redrawing || stack->drawState != layer) continue;
+        stack->Draw(cell.x, cell.y, false);
+      }
+    }
+    PumpIdle();
+  }
+  if (combatWindow) combatWindow->RefreshChatDisplay(false);
+  if (wait) {
+    const int now = GetTickCount();
+    const int factorDelay = static_cast<int>(delay * CombatSpeedFactor(gPreferences.combatSpeed));
+    WaitUntilTick(nextFrameTime);
+    nextFrameTime += std::max(now - nextFrameTime, factorDelay);
+  }
+  if (update) {
+    if (marks || partial) {
+      const int w = redrawRect[2] - redrawRect[0] + 1;
+      const int h = redrawRect[3] - redrawRect[1] + 1;
+      if (w > 0 && h > 0 && gWindowManager) gWindowManager->UpdateScreenRect(redrawRect[0], redrawRect[1], w, h);
+    } else {
+      ShowBattlefield();
+    }
+  }
+  if (marks || partial) partialRedraw = 0;
+}
+
+// --- Idle animations ---
+
+void combatManager::AnimateIdle() {
+  if (IsBattleHidden() || !windowReady || battleOver || busy) return;
+  ClearRedrawMarks();
+  const int now = GetTickCount();
+  for (int side = 0; side < kCombatSides; ++side) {
+    heroFigure& figure = heroDrawing[side];
+    if (!heroes[side]) continue;
+    heroMarks[side][1] = 1;
+    if (figure.poseState == 0 && now - figure.nextIdleTime >= kHeroIdleMs && figure.sprite &&
+        figure.sprite->FrameCount(1) > 0) {
+      figure.poseState = 1;
+      figure.poseFrame = 0;
+      heroMarks[side][0] = 1;
+    } else if (figure.poseState != 0) {
+      heroMarks[side][0] = 1;
+      if (++figure.poseFrame >= (figure.sprite ? figure.sprite->FrameCount(figure.poseState) : 0)) {
+        figure.poseState = 0;
+        figure.poseFrame = 0;
+        figure.nextIdleTime = now;
+      }
+    }
+  }
+  for (int side = 0; side < kCombatSides; ++side) {
+    for (int i = 0; i < kCreatureStacksPerSide; ++i) {
+      combatStack& stack = stacks[side][i];
+      if (!stack.IsInBattle() || stack.IsDisabled() || !stack.sprite) continue;
+      const bool fidgets = stack.sprite->FrameCount(kFidgetGroup) > 0;
+      if (stack.highlighted || (side == activeSide && i == activeStackIndex)) MarkStack(side, i);
+      if (!fidgets) continue;
+      if (stack.animGroup == kFidgetGroup ||
+          (stack.animGroup == kStandingGroup && stack.animation.time0 > 0 && TickReached(now, stackIdleTime[side][i]))) {
+        MarkStack(side, i);
+      }
+    }
+  }
+  CollectRedrawRect();
+  for (int side = 0; side < kCombatSides; ++side) {
+    for (int i = 0; i < kCreatureStacksPerSide; ++i) {
+      combatStack& stack = stacks[side][i];
+      if (!stackMarks[side][i] || !stack.sprite || stack.highlighted) continue;
+      if (stack.animGroup == kStandingGroup) {
+        if (stack.sprite->FrameCount(kFidgetGroup) > 0 && TickReached(now, stackIdleTime[side][i])) {
+          stack.animGroup = kFidgetGroup;
+          stack.animFrame = 0;
+        }
+        continue;
+      }
+      if (stack.animGroup != kFidgetGroup) continue;
+      int step = 1;
+      if (stack.animation.time0 > 0 && LocalRandomInRange(0, 100) > 7) step = 2;
+      stack.animFrame += step;
+      if (stack.animFrame >= stack.sprite->FrameCount(kFidgetGroup)) {
+        stack.animGroup = kStandingGroup;
+        stack.animFrame = 0;
+        const int interval = std::max(1, stack.animation.time0);
+        stackIdleTime[side][i] = now + interval / 2 + LocalRandomInRange(0, interval);
+      }
+    }
+  }
+  ++animationTick;
+  // Stacks of one creature share their sprite: each palette turns once.
+  std::vector<CSprite*> rotated;
+  for (auto& side : stacks) {
+    for (combatStack& stack : side) {
+      if (!stack.sprite || std::find(rotated.begin(), rotated.end(), stack.sprite) != rotated.end()) continue;
+      rotated.push_back(stack.sprite);
+      stack.sprite->RotatePalette(kPaletteCycleA, kPaletteCycleA + kPaletteCycleLength - 1, 1);
+      stack.sprite->RotatePalette(kPaletteCycleB, kPaletteCycleB + kPaletteCycleLength - 1, 1);
+    }
+  }
+  DrawBattlefield(true, false, true, 0, true, false);
+}

@@ -1,0 +1,487 @@
+// The human's side of a battle: the pointer over the battlefield with the
+// action a click would take, the melee approach under the pointer, the
+// keys, the combat window's buttons, left and right clicks on hexes, the
+// display options and the towers' information; and the panel's buttons
+// at the start of every turn.
+#include "game/adventure/path_finder.h"
+#include "game/combat/combat_manager.h"
+#include "game/combat/combat_window.h"
+#include "game/heroes/hero_record.h"
+#include "game/net/net_globals.h"
+#include "game/resources/text_tables.h"
+#include "game/shell/format.h"
+#include "game/shell/input_manager.h"
+#include "game/shell/preferences.h"
+#include "game/shell/seam.h"
+#include "game/state/game.h"
+#include "game/state/player.h"
+#include "game/state/turn_globals.h"
+#include "game/town/town_record.h"
+#include "game/ui/button.h"
+#include "game/ui/mouse_manager.h"
+#include "game/ui/requester.h"
+#include "game/ui/widget.h"
+#include "game/ui/window_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kKeyF5 = 286;
+constexpr int kKeyF6 = 287;
+constexpr int kKeyF8 = 289;
+constexpr int kKeyUp = 273;
+constexpr int kKeyDown = 274;
+constexpr int kKeyStackInfo = 't';
+constexpr int kOutsidePointerFrame = 6;
+constexpr int kInfoPointerFrame = 5;
+constexpr int kRetreatText = 29;
+constexpr int kNoGoldText = 30;
+constexpr int kNoHeroText = 128;
+constexpr int kCastAlreadyText = 129;
+constexpr int kSiegePieceText = 156;
+constexpr int kSiegePieceDownText = 155;
+constexpr int kTowerNameText = 376;
+constexpr int kUpperTowerTarget = 0;
+constexpr int kKeepTarget = 7;
+constexpr int kMoatTowerHex = 183;
+constexpr int kGold = 6;
+constexpr int kKeepPiece = 14;
+constexpr int kLowerTowerPiece = 13;
+constexpr int kUpperTowerPiece = 5;
+constexpr int kArtifactSpellBook = 0;
+constexpr int kTownTypeWithEscape = 6;
+constexpr int kEscapeBuilding = 17;
+constexpr int kSectors = 12;
+// A melee approach's pointer: frames 7-12 by direction, 13 and 14 for a
+// two-hex stack striking from beside the neighbour.
+constexpr int kApproachFrameFirst = 7;
+constexpr int kApproachFrameBelow = 13;
+constexpr int kApproachFrameOther = 14;
+
+void setPointer(int frame, int set) {
+  if (gMouseManager) gMouseManager->SetPointer(frame, set);
+}
+
+// The widget's shaded state (disabled while shaded).
+void setButtonEnabled(heroWindow& window, int itemId, bool enabled) {
+  widget* w = window.FindWidget(itemId);
+  if (!w) return;
+  if (enabled) {
+    w->flags &= static_cast<uint16_t>(~kWidgetNoHitTest);
+  } else {
+    w->flags |= kWidgetNoHitTest;
+  }
+}
+
+}  // namespace
+
+// --- The hover action ---
+
+int combatManager::GetHexAction(int hex) {
+  if (hex < 0) return 0;
+  if (!thisMachineActs && gNetGameActive) {
+    return IsValidHex(hex) && hexes[hex].GetStack() ? 5 : 6;
+  }
+  if (hex == kHexSideZeroHero || hex == kHexSideOneHero) {
+    const int side = hex - kHexSideZeroHero;
+    if (!heroes[side]) return 0;
+    return side == controllingSide ? 4 : 21;
+  }
+  combatStack* active = GetActiveStack();
+  if ((hex == kHexUpperTowerArea && fortLevel == 3) || (hex == kHexKeepArea && fortLevel >= 2)) {
+    const int target = hex == kHexUpperTowerArea ? kUpperTowerTarget : kKeepTarget;
+    if (active && active->TestFlags(kStackAttacksWalls) && controllingSide == 0 && !placementPhase &&
+        IsSiegeTargetStanding(target)) {
+      active->targetHex = hex;
+      return 16;
+    }
+    return 22;
+  }
+  if (!IsValidHex(hex) || IsEdgeColumnHex(hex) || !active) return 0;
+  active->targetSide = active->targetIndex = -1;
+  combatStack* other = hexes[hex].GetStack();
+  if (!other || active->creatureType == kCreatureCatapult) {
+    if (active->TestFlags(kStackAttacksWalls) && fortLevel > 0 && controllingSide == 0 && !placementPhase) {
+      for (int target = 0; target < kSiegeTargetCount; ++target) {
+        if (SiegeTargetHex(target) != hex || !IsSiegeTargetStanding(target)) continue;
+        active->targetHex = hex;
+        return 16;
+      }
+    }
+    if (!placementPhase && active->CanRaiseOnHex(hex)) return 20;
+    if (placementPhase && IsBeyondPlacementZone(active->side, hex)) {
+      return hex == kMoatTowerHex && fortLevel == 3 ? 22 : 0;
+    }
+    if (gPathFinder) gPathFinder->MarkCombatReachable(*active, controllingSide, active->GetSpeed(), placementPhase, -1);
+    const bool twoHex = active->TestFlags(kStackTwoHex);
+    if (hexes[hex].reachable || (twoHex && hexes[hex].reachableFront)) {
+      return active->TestFlags(kStackFlies) ? 2 : 1;
+    }
+    return hex == kMoatTowerHex && fortLevel == 3 ? 22 : 0;
+  }
+  if (placementPhase || other == active) return 5;
+  if (other->GetControllingSide() == controllingSide) {
+    if (active->CanUseSpecialAbility(*other)) return 20;
+    if (active->creatureType == kCreatureFirstAidTent && other->damageOnTop > 0 &&
+        !(other->TestFlags(kStackWarMachine) && other->creature.speed == 0)) {
+      return 17;
+    }
+    return 5;
+  }
+  active->targetSide = other->side;
+  active->targetIndex = other->index;
+  if (active->CanShoot(other)) {
+    const bool penalty = HasWallPenalty(active->side, active->hex, other->hex) || HasRangePenalty(*active, *other);
+    return penalty ? 15 : 3;
+  }
+  if (active->SetMoveTarget(hex)) return active->creatureType == kCreatureBallista ? 3 : 7;
+  active->targetSide = active->targetIndex = -1;
+  return 0;
+}
+
+// --- Melee approaches ---
+
+void combatManager::ComputeAttackApproaches(int target) {
+  combatStack* active = GetActiveStack();
+  bool usable[kSectors] = {};
+  for (int i = 0; i < kSectors; ++i) {
+    approachHexes[i] = -1;
+    approachCursor[i] = kApproachFrameFirst + (i / 2 + 3) % 6;
+  }
+  if (!active || !IsValidHex(target)) return;
+  if (gPathFinder) gPathFinder->MarkCombatReachable(*active, controllingSide, active->GetSpeed(), false, -1);
+  const bool twoHex = active->TestFlags(kStackTwoHex);
+  // A two-hex stack's own hex lies behind its front cell.
+  const int frontOffset = active->FacesRight() ? 1 : -1;
+  auto canStrikeFrom = [&](int h) {
+    return IsValidHex(h) && (hexes[h].reachable || h == active->hex) && active->CanOccupyHex(h, false, nullptr);
+  };
+  for (int i = 0; i < kSectors; ++i) {
+    const int d = i / 2;
+    const int neighbour = GetNeighbourHex(target, d);
+    if (canStrikeFrom(neighbour)) {
+      approachHexes[i] = neighbour;
+      usable[i] = true;
+      continue;
+    }
+    if (!twoHex || !IsValidHex(neighbour)) continue;
+    const int beside = neighbour - frontOffset;
+    if (ColumnOfHex(beside) + frontOffset != ColumnOfHex(neighbour)) continue;
+    if (!canStrikeFrom(beside)) continue;
+    approachHexes[i] = beside;
+    approachCursor[i] = (d == 2 || d == 3) ? kApproachFrameBelow : kApproachFrameOther;
+    usable[i] = true;
+  }
+  // Sectors without a striking hex borrow the nearest usable sector's.
+  int borrowedHex[kSectors];
+  int borrowedCursor[kSectors];
+  for (int i = 0; i < kSectors; ++i) {
+    borrowedHex[i] = approachHexes[i];
+    borrowedCursor[i] = approachCursor[i];
+    if (usable[i]) continue;
+    for (int k = 1; k <= kSectors / 2; ++k) {
+      const int before = (i - k + kSectors) % kSectors;
+      const int after = (i + k) % kSectors;
+      const int from = usable[before] ? before : (usable[after] ? after : -1);
+      if (from < 0) continue;
+      borrowedHex[i] = approachHexes[from];
+      borrowedCursor[i] = approachCursor[from];
+      break;
+    }
+  }
+  std::copy(std::begin(borrowedHex), std::end(borrowedHex), approachHexes);
+  std::copy(std::begin(borrowedCursor), std::end(borrowedCursor), approachCursor);
+}
+
+int combatManager::ApproachSector(int dx, int dy) {
+  const int first = dx >= 0 ? (dy < 0 ? 0 : 3) : (dy >= 0 ? 6 : 9);
+  const double ratio = dy == 0 ? 100.0 : std::abs(dx) / static_cast<double>(std::abs(dy));
+  if (first == 3 || first == 9) return first + (ratio < 0.58 ? 2 : ratio < 1.73 ? 1 : 0);
+  return first + (ratio > 1.73 ? 2 : ratio > 0.58 ? 1 : 0);
+}
+
+void combatManager::ChooseAttackApproach(int x, int y, int target) {
+  if (!IsValidHex(target)) return;
+  const int row = RowOfHex(target);
+  // The middle of the hex picture, which the pointer's sector is read
+  // around; the stacks' foot point lies lower.
+  const int centreX = 14 + 44 * ColumnOfHex(target) + 22 + (IsOddRow(row) ? 0 : 22);
+  const int centreY = 112 + 42 * row;
+  const int sector = ApproachSector(x - centreX, y - centreY);
+  approachHex = approachHexes[sector];
+  if (approachCursor[sector] != lastApproachCursor) {
+    lastApproachCursor = approachCursor[sector];
+    setPointer(lastApproachCursor, kPointerCombat);
+  }
+}
+
+// --- Clicks ---
+
+void combatManager::ClickHex(int code) {
+  combatStack* active = GetActiveStack();
+  switch (code) {
+    case 1:
+    case 2: {
+      int b = hoveredHex;
+      if (active && active->TestFlags(kStackTwoHex) && IsValidHex(b) && !hexes[b].reachable &&
+          hexes[b].reachableFront) {
+        b += active->FacesRight() ? -1 : 1;
+      }
+      action.Set(kActionMove, -1, b);
+      break;
+    }
+    case 3:
+    case 15: action.Set(kActionShoot, -1, hoveredHex); break;
+    case 4:
+      if (placementPhase) break;
+      if (heroCastThisRound[controllingSide]) {
+        ShowRequester(GetGeneralText(kCastAlreadyText), kRequesterOk);
+      }
+      break;
+    case 5:
+      if (IsValidHex(hoveredHex)) ShowStackInfo(hexes[hoveredHex].GetStack(), false);
+      break;
+    case 7: action.Set(kActionMoveAndMelee, approachHex, hoveredHex); break;
+    case 16: action.Set(kActionWallAttack, -1, hoveredHex); break;
+    case 17: action.Set(kActionFirstAid, -1, hoveredHex); break;
+    case 20: action.Set(kActionSpecialAbility, -1, hoveredHex); break;
+    case 22: ShowTowerInfo(false); break;
+    default: break;
+  }
+}
+
+void combatManager::ShowHexInfo(int hex) {
+  if (hex == kHexSideZeroHero || hex == kHexSideOneHero) {
+    // The hero pop-ups show nothing yet: the click is waited for alone.
+    if (gWindowManager) gWindowManager->WaitForClick(nullptr);
+    return;
+  }
+  if (hex == kHexKeepArea || ((hex == kHexUpperTowerArea || hex == kMoatTowerHex) && fortLevel == 3)) {
+    ShowTowerInfo(true);
+    return;
+  }
+  if (IsValidHex(hex)) {
+    if (combatStack* stack = hexes[hex].GetStack()) ShowStackInfo(stack, true);
+  }
+}
+
+// The stack information window comes with the creature pop-ups.
+void combatManager::ShowStackInfo(combatStack*, bool) {}
+
+std::string combatManager::FormatSiegePieceText(int piece, int shots, int attack) const {
+  // The pieces' own names come with the siege works' table; until then
+  // each tower is named as the towers' shots are logged.
+  const char* name = GetGeneralText(kTowerNameText);
+  if (piece >= 0 && piece < kSiegePieces && wallHitPoints[piece] > 0) {
+    return FormatString(GetGeneralText(kSiegePieceText), name, attack, shots * 2, shots * 3);
+  }
+  return FormatString(GetGeneralText(kSiegePieceDownText), name);
+}
+
+void combatManager::ShowTowerInfo(bool rightClick) {
+  if (fortLevel < 2 || !town) return;
+  int shots = 0;
+  int attack = 0;
+  town->CountBuiltBuildings(&shots, &attack);
+  std::string text = FormatSiegePieceText(kKeepPiece, shots, attack);
+  if (fortLevel == 3) {
+    text += "\n" + FormatSiegePieceText(kLowerTowerPiece, (shots + 1) / 2, attack);
+    text += "\n" + FormatSiegePieceText(kUpperTowerPiece, (shots + 1) / 2, attack);
+  }
+  ShowRequester(text.c_str(), rightClick ? kRequesterPopup : kRequesterOk);
+}
+
+// --- Display options ---
+
+void combatManager::SetDisplayOptions(int grid, int cursorShadow, int moveShadow, bool redraw) {
+  if (grid == gPreferences.showHexGrid && cursorShadow == gPreferences.showCursorShadow &&
+      moveShadow == gPreferences.showMoveShadow) {
+    return;
+  }
+  ShadeHoveredHexes(-1, {});
+  gPreferences.showHexGrid = grid;
+  gPreferences.showCursorShadow = cursorShadow;
+  gPreferences.showMoveShadow = moveShadow;
+  backgroundComposed = 0;
+  if (moveShadow) {
+    if (combatStack* active = GetActiveStack()) ComputeMoveShadow(*active);
+  }
+  if (redraw) DrawBattlefield(true, false, false, 0, true, false);
+  UpdatePointerForTurn();
+  SavePreferences();
+}
+
+void combatManager::SetInfoOption(int value) {
+  gPreferences.combatInfoLevel = value;
+  DrawBattlefield(true, false, false, 0, true, false);
+  SavePreferences();
+}
+
+void combatManager::HidePopups() {
+  if (!combatWindow) return;
+  for (auto* popup : combatWindow->heroPopups) popup->Hide();
+  for (auto* popup : combatWindow->creaturePopups) popup->Hide();
+}
+
+// --- Events ---
+
+void combatManager::HoverAt(int x, int y) {
+  if (!IsPointInCombatView(x, y)) {
+    ClearHoverHighlight(true);
+    HidePopups();
+    setPointer(kOutsidePointerFrame, kPointerCombat);
+    hoveredHex = -1;
+    cursorKind = -99;
+    return;
+  }
+  const int hex = HexFromScreenPoint(x, y);
+  if (hex != hoveredHex) {
+    HidePopups();
+    HighlightHoveredStack(hex);
+    hoveredHex = hex;
+    hoverAction = GetHexAction(hex);
+    ShadeHoveredHex(IsValidHex(hex) && hoverAction != 0 ? hex : -1, false);
+    lastApproachCursor = kOutsidePointerFrame;
+    if (hoverAction == 7) {
+      ComputeAttackApproaches(hex);
+      ChooseAttackApproach(x, y, hex);
+    } else if (hoverAction == 20) {
+      setPointer(0, kPointerSpell);
+    } else {
+      setPointer(hoverAction == 21 || hoverAction == 22 ? kInfoPointerFrame : hoverAction, kPointerCombat);
+    }
+  } else if (hoverAction == 7) {
+    ChooseAttackApproach(x, y, hex);
+  }
+  if (hoverAction != cursorKind) {
+    cursorKind = hoverAction;
+    // The hover texts come with the status texts.
+    if (combatWindow) combatWindow->SetStatusText("", false, false);
+  }
+}
+
+void combatManager::HandleCombatButton(int itemId) {
+  switch (itemId) {
+    case kCombatItemSurrender:
+      if (OfferSurrender()) {
+        const int holder = owner[controllingSide];
+        const int gold = gGame && holder >= 0 && holder < 8 ? gGame->players[holder].resources[kGold] : 0;
+        if (gold >= surrenderPrice) {
+          action.Set(kActionSurrender, surrenderPrice, -1);
+        } else {
+          ShowRequester(GetGeneralText(kNoGoldText), kRequesterOk);
+        }
+      }
+      UpdatePointerForTurn();
+      break;
+    case kCombatItemRetreat:
+      ShowRequester(GetGeneralText(kRetreatText), kRequesterOkCancel);
+      if (gWindowManager && gWindowManager->modalResult == kRequesterAnswerOk) action.Set(kActionRetreat, -1, -1);
+      UpdatePointerForTurn();
+      break;
+    case kCombatItemOptions: break;  // the options window comes later
+    case kCombatItemAutoCombat:
+      autoCombat = !autoCombat;
+      if (autoCombat) {
+        BeginStackTurn();
+        if (IsActiveStackAutomatic() && combatWindow && combatWindow->panel) combatWindow->panel->Disable();
+      }
+      break;
+    case kCombatItemCast:
+      // The spell book comes with the choice of spells.
+      if (!heroes[controllingSide]) ShowRequester(GetGeneralText(kNoHeroText), kRequesterOk);
+      UpdatePointerForTurn();
+      break;
+    case kCombatItemWait:
+    case kCombatItemPlacementWait: action.Set(kActionWait, -1, -1); break;
+    case kCombatItemDefend: action.Set(kActionDefend, -1, -1); break;
+    case kCombatItemPlacementDone: EndPlacementPhase(); break;
+    default: break;
+  }
+}
+
+int combatManager::HandleHumanInput(uiEvent* event) {
+  switch (event->type) {
+    case kEventMouseMove: {
+      if ((autoCombat || gSoloPlay) && IsActiveStackAutomatic()) break;
+      if (gInputManager && gInputManager->PeekEvent().type == kEventMouseMove) break;
+      HoverAt(event->pointerX(), event->pointerY());
+      break;
+    }
+    case kEventKeyDown: {
+      const int key = event->keySymbol();
+      if (key == kKeyF5) {
+        SetInfoOption((gPreferences.combatInfoLevel + 1) % 3);
+      } else if (key >= kKeyF6 && key <= kKeyF8) {
+        int options[3] = {gPreferences.showHexGrid, gPreferences.showCursorShadow, gPreferences.showMoveShadow};
+        options[key - kKeyF6] = !options[key - kKeyF6];
+        SetDisplayOptions(options[0], options[1], options[2], true);
+      } else if (key == kKeyUp || key == kKeyDown) {
+        if (combatWindow) combatWindow->ScrollLog(key == kKeyUp ? -1 : 1);
+      } else if (key == kKeyStackInfo && !placementPhase) {
+        HidePopups();
+        ShowStackInfo(GetActiveStack(), false);
+      }
+      break;
+    }
+    case kEventCommand: {
+      const bool right = (event->flags & kEventFromRightButton) != 0;
+      const bool onField = event->itemId == kCombatItemField || event->itemId == kCombatItemChatDisplay;
+      if ((event->subtype == kCommandPressed || event->subtype == kCommandHelp) && right) {
+        if (onField) {
+          ShowHexInfo(hoveredHex);
+        } else if (combatWindow) {
+          combatWindow->ShowButtonHelp(*event);
+        }
+      } else if (event->subtype == kCommandPressed && onField && thisMachineActs) {
+        HidePopups();
+        ClickHex(hoverAction);
+      } else if (event->subtype == kCommandClicked && thisMachineActs) {
+        HandleCombatButton(event->itemId);
+      }
+      break;
+    }
+    default: break;
+  }
+  return kEventTaken;
+}
+
+// --- The panel and the pointer at a turn's start ---
+
+void combatManager::UpdatePointerForTurn() {
+  if (IsBattleHidden() || !combatWindow || !combatWindow->panel) return;
+  TCombatWindow& window = *combatWindow;
+  const int side = std::clamp(controllingSide, 0, 1);
+  if ((autoCombat || gSoloPlay) && IsActiveStackAutomatic()) {
+    window.panel->Disable();
+    if (autoCombat && isHuman[side]) setButtonEnabled(window, kCombatItemAutoCombat, true);
+    return;
+  }
+  if (!isLocalHuman[side]) return;
+  const hero* h = heroes[side];
+  setButtonEnabled(window, kCombatItemSurrender, heroes[0] && heroes[1] && !(town && side == 1));
+  const bool escape = town && town->type == kTownTypeWithEscape &&
+                      (town->builtBuildings & (uint64_t{1} << kEscapeBuilding)) != 0;
+  setButtonEnabled(window, kCombatItemRetreat, h && (side == 0 || !town || escape));
+  setButtonEnabled(window, kCombatItemOptions, true);
+  setButtonEnabled(window, kCombatItemAutoCombat, !(isHuman[0] && isHuman[1]));
+  if (placementPhase) {
+    setButtonEnabled(window, kCombatItemPlacementWait, true);
+    setButtonEnabled(window, kCombatItemPlacementDone, true);
+  }
+  const bool canCast = h && !heroCastThisRound[side] && h->HasArtifact(kArtifactSpellBook) && !placementPhase;
+  setButtonEnabled(window, kCombatItemCast, canCast);
+  setButtonEnabled(window, kCombatItemWait, !waitingPass && !placementPhase);
+  setButtonEnabled(window, kCombatItemDefend, !placementPhase);
+  window.Redraw(false);
+  if (gWindowManager && window.IsOpen()) {
+    gWindowManager->UpdateScreenRect(0, kCombatPanelTop, gScreenWidth, gScreenHeight - kCombatPanelTop);
+  }
+  if (IsValidHex(hoveredHex) || hoveredHex >= kHexSideZeroHero) {
+    hoverAction = GetHexAction(hoveredHex);
+    cursorKind = hoverAction;
+  }
+}

@@ -1,0 +1,169 @@
+// The battle's window: the battlefield area, the bottom panel (the
+// placement bar while the armies are arranged, then the control bar), the
+// status line that doubles as the combat log, the chat display and the
+// chat entry, and the information pop-ups at the screen's sides.
+#pragma once
+
+#include "game/ui/hero_window.h"
+#include "game/ui/sub_window.h"
+#include "game/ui/text_entry_widget.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class bitmapBackedTextWidget;
+class textWidget;
+struct uiEvent;
+
+// Item ids of the combat screen.
+inline constexpr int kCombatItemField = 0;
+inline constexpr int kCombatItemChatDisplay = 1;
+inline constexpr int kCombatItemPanel = 2000;
+inline constexpr int kCombatItemSurrender = 2001;
+inline constexpr int kCombatItemRetreat = 2002;
+inline constexpr int kCombatItemOptions = 2003;
+inline constexpr int kCombatItemAutoCombat = 2004;
+inline constexpr int kCombatItemStatus = 2005;
+inline constexpr int kCombatItemLogUp = 2006;
+inline constexpr int kCombatItemLogDown = 2007;
+inline constexpr int kCombatItemCast = 2008;
+inline constexpr int kCombatItemWait = 2009;
+inline constexpr int kCombatItemDefend = 2010;
+inline constexpr int kCombatItemPlacementWait = 2300;
+inline constexpr int kCombatItemPlacementDone = 30722;
+// The panel's top row on the screen.
+inline constexpr int kCombatPanelTop = 556;
+// A log line shown keeps hover texts away this long, and then expires.
+inline constexpr int kCombatLogHoldMs = 3000;
+
+// The help pair (status text, pop-up text) of a combat button; null for
+// other ids.
+const struct HelpTextPair* CombatButtonHelp(int itemId);
+
+// The bottom panel family.
+class type_combat_sub_window : public TSubWindow {
+ public:
+  // The panel of the parent with its background (tinted with the colour of
+  // the side that acts) and the seven combat buttons.
+  type_combat_sub_window(heroWindow* parent, const char* backgroundName);
+  ~type_combat_sub_window() override;
+
+  virtual void SetStatusText(const char* text);
+  // The log's first shown line of its number of lines (nothing to show).
+  virtual void SetLogPosition(int first, int lines);
+  // Shades the combat buttons and shows the panel.
+  virtual void Disable();
+
+  // The control bar's status line; null in the placement bar.
+  bitmapBackedTextWidget* statusWidget = nullptr;
+
+ protected:
+  widget* AddOwned(widget* added);
+  void ShadeButtons(std::initializer_list<int> itemIds);
+
+ private:
+  std::vector<widget*> owned_;
+};
+
+class TCombatControlSubWindow : public type_combat_sub_window {
+ public:
+  explicit TCombatControlSubWindow(heroWindow* parent);
+  void SetStatusText(const char* text) override;
+};
+
+class TCombatPlacementSubWindow : public type_combat_sub_window {
+ public:
+  explicit TCombatPlacementSubWindow(heroWindow* parent);
+  void Disable() override;
+};
+
+// The side pop-ups stay hidden and empty until their contents are built.
+class TCombatHeroSubWindow : public TSubWindow {
+ public:
+  TCombatHeroSubWindow(int x, int y, int width, int height, heroWindow* parent);
+  void Show() {}
+  void Hide() {}
+  bool IsShown() const { return false; }
+};
+
+class TCombatCreatureSubWindow : public TSubWindow {
+ public:
+  TCombatCreatureSubWindow(int x, int y, int width, int height, heroWindow* parent, int kind);
+  void Show() {}
+  void Hide() {}
+  bool IsShown() const { return false; }
+  int popupKind = 1;
+};
+
+// The chat entry: inactive (Tab opens it) or active (Enter sends, Escape
+// clears and closes).
+class CCombatChatEdit : public textEntryWidget {
+ public:
+  CCombatChatEdit(int x, int y, int width, int height);
+  int HandleKey(uiEvent* event) override;
+  void Draw() override;
+  // Escape: closes the entry without sending.
+  void ClearText();
+  // Enter: sends the typed line to the recipient (127: every player).
+  void Send(int recipient);
+
+  uint8_t chatActive = 0;
+};
+
+class TCombatWindow : public heroWindow {
+ public:
+  explicit TCombatWindow(bool placementPhase);
+  ~TCombatWindow() override;
+
+  void Close(bool updateScreen) override;
+  void OnWidgetHover(widget* hovered) override;
+  void Redraw(bool updateScreen, int firstId = kAllItemsFirst, int lastId = kAllItemsLast) override;
+
+  // A log line (addToLog) or a hover or help text; force shows the latter
+  // while log lines are shown.
+  void SetStatusText(const std::string& text, bool addToLog, bool force);
+  void ShowLogLine(int index);
+  void ScrollLog(int delta);
+  void ExpireLog();
+  // A right press on a panel button: its pop-up help; false for other ids.
+  bool ShowButtonHelp(const uiEvent& command);
+  void ReplacePanelWithControlBar();
+  void RefreshChatDisplay(bool updateScreen);
+  void SetChatMode(bool on);
+
+  const std::vector<std::string>& LogLines() const { return logLines_; }
+  int LogShown() const { return logShown_; }
+  int FirstLogLine() const { return firstLogLine_; }
+  // The status line's text ("" without a control bar).
+  std::string StatusText() const;
+
+  textWidget* chatDisplay = nullptr;
+  CCombatChatEdit* chatEntry = nullptr;
+  type_combat_sub_window* panel = nullptr;
+  TCombatHeroSubWindow* heroPopups[2] = {};
+  TCombatCreatureSubWindow* creaturePopups[4] = {};
+
+ private:
+  bool CanShowStatus() const;
+  void ShowStatusNow(const char* text);
+
+  std::vector<std::string> logLines_;
+  int logShown_ = 0;
+  int firstLogLine_ = 0;
+  int32_t lastLogTime_ = 0;
+};
+
+extern TCombatWindow* gCombatWindow;
+
+// A line typed into the chat of a single-player battle: a command acts and
+// replaces the line with general text 261.
+void CheckChatCommand(std::string& typed);
+
+// Chat of a network battle: sending a line and rendering the newest chat
+// lines into a text. Null: nothing is sent and the display stays empty.
+struct combatChatHooks {
+  void (*send)(const std::string& text, int recipient) = nullptr;
+  std::string (*render)(int limit) = nullptr;
+};
+extern combatChatHooks gCombatChatHooks;

@@ -1,0 +1,270 @@
+// The combat window on the kit's screen with a fake clock: the status line
+// and the combat log (joined and split lines, hover texts held back, the
+// log's expiry, scrolling), the chat entry and the chat commands, the
+// panel's buttons at a turn's start, the placement bar's replacement, and
+// the stacks' count boxes and drawing.
+#include "game/combat/combat_manager.h"
+#include "game/combat/combat_window.h"
+#include "game/heroes/hero_record.h"
+#include "game/net/net_globals.h"
+#include "game/resources/font.h"
+#include "game/resources/text_tables.h"
+#include "game/shell/key_symbols.h"
+#include "game/shell/preferences.h"
+#include "game/state/game.h"
+#include "game/state/turn_globals.h"
+#include "game/ui/text_widget.h"
+#include "game/ui/window_manager.h"
+#include "tests/combat/bare_battle.h"
+#include "tests/support/screen_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class CombatWindowTest : public ::testing::Test {
+ protected:
+  CombatWindowTest() {
+    savedPreferences_ = gPreferences;
+    gPreferences.quickCombat = 0;
+    for (const TextTableInfo& table : kTextTableFiles) table.load();
+    battle().windowReady = 1;
+    window = std::make_unique<TCombatWindow>(false);
+    gWindowManager->AddWindow(window.get(), -1, false);
+    battle().combatWindow = window.get();
+  }
+  ~CombatWindowTest() override {
+    battle().combatWindow = nullptr;
+    gWindowManager->RemoveWindow(window.get());
+    window.reset();
+    gPreferences = savedPreferences_;
+  }
+
+  combatManager& battle() { return bare.manager(); }
+
+  uiEvent key(int symbol) {
+    uiEvent event{};
+    event.type = kEventKeyDown;
+    event.subtype = symbol;
+    return event;
+  }
+
+  testing_support::ScreenHarness screen;
+  testing_support::bareBattle bare;
+  std::unique_ptr<TCombatWindow> window;
+
+ private:
+  preferences savedPreferences_;
+};
+
+TEST_F(CombatWindowTest, LogLinesJoinOrSplit) {
+  window->SetStatusText("short\nline", true, false);
+  ASSERT_EQ(window->LogLines().size(), 1u);
+  EXPECT_EQ(window->LogLines()[0], "short line");
+  EXPECT_EQ(window->LogShown(), 1);
+  EXPECT_EQ(window->StatusText(), "short line");
+
+  const std::string first(60, 'm');
+  const std::string second(50, 'w');
+  window->SetStatusText(first + "\n" + second, true, false);
+  ASSERT_EQ(window->LogLines().size(), 3u);
+  EXPECT_EQ(window->LogLines()[1], first);
+  EXPECT_EQ(window->LogLines()[2], second);
+  EXPECT_EQ(window->LogShown(), 2);
+  EXPECT_EQ(window->StatusText(), first + "\n" + second);
+
+  // Nothing reaches the log of a hidden battle or one that has ended.
+  battle().battleOver = 1;
+  window->SetStatusText("late", true, false);
+  EXPECT_EQ(window->LogLines().size(), 3u);
+}
+
+TEST_F(CombatWindowTest, HoverTextsWaitForTheLog) {
+  window->SetStatusText("hover", false, false);
+  EXPECT_EQ(window->StatusText(), "hover");
+  window->SetStatusText("struck", true, false);
+  testing_support::ScreenHarness::Advance(1000);
+  window->SetStatusText("dropped", false, false);
+  EXPECT_EQ(window->StatusText(), "struck");
+  window->SetStatusText("forced", false, true);
+  EXPECT_EQ(window->StatusText(), "forced");
+  window->ExpireLog();
+  EXPECT_EQ(window->LogShown(), 1);
+  testing_support::ScreenHarness::Advance(2000);
+  window->ExpireLog();
+  EXPECT_EQ(window->LogShown(), 0);
+  EXPECT_EQ(window->StatusText(), "");
+  window->SetStatusText("shown again", false, false);
+  EXPECT_EQ(window->StatusText(), "shown again");
+}
+
+TEST_F(CombatWindowTest, ScrollingStopsAtBothEnds) {
+  window->SetStatusText("only", true, false);
+  window->ScrollLog(1);
+  EXPECT_EQ(window->FirstLogLine(), 0);
+  window->ScrollLog(-1);
+  EXPECT_EQ(window->FirstLogLine(), 0);
+  for (const char* line : {"b", "c", "d", "e"}) window->SetStatusText(line, true, false);
+  EXPECT_EQ(window->FirstLogLine(), 3);
+  for (int i = 0; i < 6; ++i) window->ScrollLog(-1);
+  EXPECT_EQ(window->FirstLogLine(), 0);
+  EXPECT_EQ(window->StatusText(), "only\nb");
+  for (int i = 0; i < 6; ++i) window->ScrollLog(1);
+  EXPECT_EQ(window->FirstLogLine(), 3);
+  // The arrow keys scroll too.
+  uiEvent up = key(273);
+  battle().HandleHumanInput(&up);
+  EXPECT_EQ(window->FirstLogLine(), 2);
+}
+
+TEST_F(CombatWindowTest, TabOpensTheChatEntryOnlyWhileInactive) {
+  CCombatChatEdit& entry = *window->chatEntry;
+  uiEvent other = key('x');
+  EXPECT_EQ(entry.HandleKey(&other), kEventNotTaken);
+  EXPECT_EQ(entry.chatActive, 0);
+  uiEvent tab = key(kKeyTab);
+  EXPECT_EQ(entry.HandleKey(&tab), kEventTaken);
+  EXPECT_EQ(entry.chatActive, 1);
+  EXPECT_EQ(window->panel->statusWidget->flags & kWidgetVisible, 0);
+  // Open, Tab is an ordinary key of the entry.
+  uiEvent again = key(kKeyTab);
+  entry.HandleKey(&again);
+  EXPECT_EQ(entry.chatActive, 1);
+  uiEvent escape = key(kKeyEscape);
+  EXPECT_EQ(entry.HandleKey(&escape), kEventTaken);
+  EXPECT_EQ(entry.chatActive, 0);
+  EXPECT_NE(window->panel->statusWidget->flags & kWidgetVisible, 0);
+}
+
+TEST_F(CombatWindowTest, ChatCommandsOfSinglePlayerBattles) {
+  for (int i = 0; i < 3; ++i) bare.place(1, i, HexFromColumnRow(10, 2 * i + 1), 3, 0, false);
+  bare.place(0, 0, HexFromColumnRow(3, 5), 3, 0, true);
+  battle().controllingSide = 0;
+
+  // In a hot-seat game a typed line is only a line.
+  gMultiplayerMode = kMultiplayerHotSeat;
+  window->chatEntry->SetText("smitethefoes");
+  window->chatEntry->Send(127);
+  EXPECT_TRUE(battle().stacks[1][0].IsInBattle());
+  gMultiplayerMode = kMultiplayerSingle;
+
+  std::string typed = "not a command";
+  CheckChatCommand(typed);
+  EXPECT_EQ(typed, "not a command");
+  typed = "smitethefoes";
+  CheckChatCommand(typed);
+  EXPECT_EQ(typed, GeneralTextOrEmpty(261));
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(battle().stacks[1][i].IsInBattle()) << i;
+  EXPECT_TRUE(battle().stacks[0][0].IsInBattle());
+
+  auto world = std::make_unique<game>();
+  gGame = world.get();
+  hero leader;
+  battle().heroes[0] = &leader;
+  typed = "tomeofallmagic";
+  CheckChatCommand(typed);
+  EXPECT_EQ(leader.spellPoints, 999);
+  typed = "yieldthefield";
+  CheckChatCommand(typed);
+  EXPECT_FALSE(battle().stacks[0][0].IsInBattle());
+  EXPECT_EQ(gGame->chatCommandUsed, 1);
+  gGame = nullptr;
+}
+
+TEST_F(CombatWindowTest, PanelAtATurnsStart) {
+  hero leaders[2];
+  bare.place(0, 0, HexFromColumnRow(3, 5), 3, 0, true);
+  bare.place(1, 0, HexFromColumnRow(12, 5), 3, 0, false);
+  battle().controllingSide = 0;
+  battle().isLocalHuman[0] = 1;
+  battle().isHuman[0] = 1;
+  auto enabled = [&](int id) {
+    widget* w = window->FindWidget(id);
+    return w && !(w->flags & kWidgetNoHitTest);
+  };
+  battle().UpdatePointerForTurn();
+  EXPECT_FALSE(enabled(kCombatItemSurrender));  // no heroes
+  EXPECT_FALSE(enabled(kCombatItemRetreat));
+  EXPECT_FALSE(enabled(kCombatItemCast));
+  EXPECT_TRUE(enabled(kCombatItemAutoCombat));
+  EXPECT_TRUE(enabled(kCombatItemWait));
+
+  battle().heroes[0] = &leaders[0];
+  battle().heroes[1] = &leaders[1];
+  auto world = std::make_unique<game>();
+  gGame = world.get();
+  leaders[0].GiveArtifact({0, -1}, true);
+  battle().UpdatePointerForTurn();
+  EXPECT_TRUE(enabled(kCombatItemSurrender));
+  EXPECT_TRUE(enabled(kCombatItemRetreat));
+  EXPECT_TRUE(enabled(kCombatItemCast));
+  battle().heroCastThisRound[0] = 1;
+  battle().waitingPass = 1;
+  battle().isHuman[1] = 1;
+  battle().UpdatePointerForTurn();
+  EXPECT_FALSE(enabled(kCombatItemCast));
+  EXPECT_FALSE(enabled(kCombatItemWait));
+  EXPECT_FALSE(enabled(kCombatItemAutoCombat));
+  gGame = nullptr;
+}
+
+TEST_F(CombatWindowTest, PlacementBarGivesWayToTheControlBar) {
+  battle().combatWindow = nullptr;
+  gWindowManager->RemoveWindow(window.get());
+  window = std::make_unique<TCombatWindow>(true);
+  gWindowManager->AddWindow(window.get(), -1, false);
+  battle().combatWindow = window.get();
+  EXPECT_NE(window->FindWidget(kCombatItemPlacementDone), nullptr);
+  EXPECT_EQ(window->panel->statusWidget, nullptr);
+  EXPECT_NE(window->FindWidget(kCombatItemWait)->flags & kWidgetShaded, 0);
+  window->ReplacePanelWithControlBar();
+  EXPECT_EQ(window->FindWidget(kCombatItemPlacementDone), nullptr);
+  ASSERT_NE(window->panel->statusWidget, nullptr);
+  EXPECT_EQ(window->FindWidget(kCombatItemWait)->flags & kWidgetShaded, 0);
+}
+
+TEST_F(CombatWindowTest, CountBoxes) {
+  combatStack& small = bare.place(0, 0, HexFromColumnRow(4, 5), 3, 0, true);
+  combatStack& large = bare.place(0, 1, HexFromColumnRow(4, 7), 3, kStackTwoHex, true);
+  int sx = 0, sy = 0, lx = 0, ly = 0;
+  small.GetCountBoxOffset(&sx, &sy);
+  large.GetCountBoxOffset(&lx, &ly);
+  EXPECT_EQ(lx - sx, 44);
+  EXPECT_EQ(sy, -15);
+  // Blocked in front: over the stack itself.
+  battle().hexes[small.hex + 1].features |= kHexBlocked;
+  int bx = 0, by = 0;
+  small.GetCountBoxOffset(&bx, &by);
+  EXPECT_EQ(bx, sx - 37);
+  combatStack& left = bare.place(1, 0, HexFromColumnRow(12, 5), 3, 0, false);
+  left.GetCountBoxOffset(&bx, &by);
+  EXPECT_EQ(bx, -52);
+  EXPECT_EQ(by, -30);
+
+  EXPECT_FLOAT_EQ(CountBoxHue(small), 0.75f);
+  small.spellDuration[kSpellSlow] = 2;  // hostile
+  EXPECT_FLOAT_EQ(small.GetSpellBalance(), -1.0f);
+  EXPECT_NEAR(CountBoxHue(small), 0.0f, 1e-4);
+  small.spellDuration[kSpellSlow] = 0;
+  small.spellDuration[kSpellBloodlust] = 2;  // friendly
+  EXPECT_FLOAT_EQ(small.GetSpellBalance(), 1.0f);
+  EXPECT_NEAR(CountBoxHue(small), 0.3334f, 1e-3);
+}
+
+TEST_F(CombatWindowTest, WalkingWithoutFramesDrawsNothingAndHoverShadeKeepsToItsSlots) {
+  combatStack& walker = bare.place(0, 0, HexFromColumnRow(4, 5), 3, 0, true);
+  walker.animGroup = 0;
+  walker.animFrame = 3;
+  walker.Draw(battle().hexes[walker.hex].x, battle().hexes[walker.hex].y, false);
+  gPreferences.showCursorShadow = 1;
+  std::vector<int> many;
+  for (int hex = 20; hex < 60; ++hex) many.push_back(hex);
+  battle().ShadeHoveredHexes(7, many);
+  battle().ShadeHoveredHexes(8, {30});
+  battle().ShadeHoveredHexes(-1, {});
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// The restart of a single scenario from the system options: the scenario
+// dealt again from its first day with the same players.
+#include "game/menus/menu_drivers.h"
+#include "game/state/game.h"
+#include "game/state/turn_globals.h"
+#include "tests/state/saved_game_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+using namespace state_testing;
+
+namespace {
+
+class RestartTest : public SavedGameTest {};
+
+TEST_F(RestartTest, TheSameScenarioFromItsFirstDayWithTheSamePlayers) {
+  ASSERT_NO_FATAL_FAILURE(startKitGame("small07.qzm", false));
+  std::strcpy(g().setup.scenarioFileName, "small07.qzm");
+  g().players[0].SetName("Ann");
+  g().players[2].human = 1;
+  g().players[2].SetName("Cy");
+  const std::string scenario = g().header.name;
+  const gameSetup setup = g().setup;
+  playDays(3);
+  ASSERT_GT(g().DaysPlayed(), 3);
+  g().players[0].resources[6] = 1;
+
+  ASSERT_TRUE(RestartScenario());
+  EXPECT_EQ(g().DaysPlayed(), 1);
+  EXPECT_EQ(g().header.name, scenario);
+  EXPECT_STREQ(g().mapFileName, "small07.qzm");
+  EXPECT_EQ(g().GetPlayerName(0), "Ann");
+  EXPECT_TRUE(g().players[0].IsLocalHuman());
+  EXPECT_EQ(g().GetPlayerName(2), "Cy");
+  EXPECT_TRUE(g().players[2].IsHuman());
+  EXPECT_FALSE(g().players[1].IsHuman());
+  EXPECT_EQ(gCurrentPlayerIndex, 0);
+  EXPECT_NE(g().players[0].resources[6], 1) << "the resources the scenario gives";
+  EXPECT_EQ(g().setup.difficulty, setup.difficulty);
+  for (int colour = 0; colour < kPlayerCount; ++colour) {
+    EXPECT_EQ(g().setup.handicap[colour], setup.handicap[colour]) << colour;
+    EXPECT_EQ(g().setup.townType[colour], setup.townType[colour]) << colour;
+  }
+}
+
+TEST_F(RestartTest, ACampaignScenarioIsNotRestartedHere) {
+  ASSERT_NO_FATAL_FAILURE(startKitGame("small07.qzm", true));
+  playDays(1);
+  const int days = g().DaysPlayed();
+  EXPECT_FALSE(RestartScenario());
+  EXPECT_EQ(g().DaysPlayed(), days);
+  gIsCampaignGame = false;
+}
+
+}  // namespace

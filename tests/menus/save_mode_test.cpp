@@ -1,0 +1,262 @@
+// The selection window's save mode over a running game: the name's checks,
+// the name field's keys, dropping the selection by typing, the running game
+// left as it was after browsing, and the saved games each kind of game
+// lists.
+#include "game/menus/main_menu.h"
+#include "game/menus/save_mode.h"
+#include "game/menus/selection_window.h"
+#include "game/resources/text_tables.h"
+#include "game/shell/format.h"
+#include "game/shell/key_symbols.h"
+#include "game/state/game.h"
+#include "game/state/scenario_map.h"
+#include "game/ui/requester.h"
+#include "game/ui/window_manager.h"
+#include "tests/state/turn_fixture.h"
+#include "zanthe/byte_io.h"
+#include "zanthe/zanthe.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace state_testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+uint64_t gFreeSpace = 0;
+
+class SaveMode : public ScreenTurnWorld {
+ protected:
+  void SetUp() override {
+    ScreenTurnWorld::SetUp();
+    onlyPlayers({0, 1});
+    makeHuman(1);
+    g().header.formatId = kScenarioFormatId;
+    g().header.name = "The running game";
+    g().header.description = "Played now.";
+    g().setup.headerLoaded = 1;
+    std::strcpy(g().setup.scenarioFileName, "running.qzm");
+    g().setup.difficulty = 2;
+    gIsCampaignGame = false;
+    gSaveGameExtension = ".gm2";
+    gSaveGameName.clear();
+    gLastSavedGameName = "NEWGAME.gm1";
+    gFreeSpace = uint64_t(1) << 32;
+    SetFreeDiskSpaceSource([] { return gFreeSpace; });
+  }
+  void TearDown() override {
+    SetFreeDiskSpaceSource(nullptr);
+    gSaveGameName.clear();
+    gSaveGameExtension.clear();
+    gIsCampaignGame = false;
+    ScreenTurnWorld::TearDown();
+  }
+  static fs::path games() { return zanthe_getpreffile("games"); }
+  // The whole game as a saved stream.
+  std::vector<uint8_t> stream() {
+    ByteWriter writer;
+    EXPECT_EQ(g().WriteSavedGame(writer), 0);
+    return writer.take();
+  }
+  // A saved game that differs from the running game in every part the list
+  // copies into the game while it is selected; the running game is put
+  // back afterwards.
+  void saveVariant(const std::string& file, int k) {
+    const mapHeader header = g().header;
+    const gameSetup setup = g().setup;
+    const uint8_t eliminated = g().eliminated[3];
+    const int32_t gold = g().players[1].resources[0];
+    const uint8_t owner = g().heroOwner[7];
+    g().header.name = "Saved " + std::to_string(k);
+    g().header.description = "Another game.";
+    g().header.mapSize = 40;
+    g().setup.difficulty = static_cast<uint8_t>(k % 5);
+    g().setup.handicap[1] = 2;
+    g().eliminated[3] = 0;
+    g().players[1].resources[0] = 5000 + k;
+    g().heroOwner[7] = 1;
+    selectPlayer(1);
+    ASSERT_TRUE(g().SaveGame(file.c_str(), false, true, true, false));
+    selectPlayer(0);
+    g().header = header;
+    g().setup = setup;
+    g().eliminated[3] = eliminated;
+    g().players[1].resources[0] = gold;
+    g().heroOwner[7] = owner;
+  }
+  // A key that types its character.
+  void type(int symbol, int character) {
+    screen.Key(symbol, character);
+    screen.KeyUp(symbol, character);
+  }
+  void typeText(const std::string& text) {
+    for (char c : text) type(static_cast<unsigned char>(c), static_cast<unsigned char>(c));
+  }
+  static std::string fieldText(TSingleSelectionWindow& window) { return window.SaveNameText(); }
+  // The centre of a list row on the screen.
+  static std::pair<int, int> rowCentre(int row) { return {58 + 157, 122 + 25 * row + 12}; }
+};
+
+TEST_F(SaveMode, ConfirmingANameTakesThePartBeforeItsDot) {
+  ASSERT_TRUE(g().SaveGame("Old.gm2", false, true, true, false));
+  struct Case {
+    const char* typed;
+    uint64_t freeSpace;
+    int answer;  // the key answering the question; 0 none asked
+    bool accepted;
+    const char* name;
+  } cases[] = {
+      {"My.Game", uint64_t(1) << 32, 0, true, "My"},
+      {"", uint64_t(1) << 32, 0, false, ""},
+      {".x", uint64_t(1) << 32, 0, false, ""},
+      {"a/b", uint64_t(1) << 32, 0, false, ""},
+      {"Old", uint64_t(1) << 32, kKeyEscape, false, ""},
+      {"Old", uint64_t(1) << 32, kKeyReturn, true, "Old"},
+      {"Roomy", 1048575, kKeyReturn, false, ""},
+      {"Roomy", 1048576, 0, true, "Roomy"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    SCOPED_TRACE(c.freeSpace);
+    gSaveGameName.clear();
+    gLastSavedGameName = "before.gm1";
+    gFreeSpace = c.freeSpace;
+    shown.clear();
+    if (c.answer) answer(c.answer);
+    EXPECT_EQ(ConfirmSaveName(c.typed), c.accepted);
+    EXPECT_EQ(screen.Pending(), 0u);
+    EXPECT_EQ(gSaveGameName, c.name);
+    EXPECT_EQ(gSaveGameExtension, ".gm2");
+    EXPECT_EQ(gLastSavedGameName, c.accepted ? std::string(c.name) + ".gm2" : "before.gm1");
+    std::vector<std::string> asked;
+    if (c.freeSpace < 1048576) {
+      asked.push_back(GeneralTextOrEmpty(709));
+    } else if (c.answer) {
+      asked.push_back(FormatString(GetGeneralText(494), "Old"));
+    }
+    EXPECT_EQ(texts(), asked);
+  }
+}
+
+TEST_F(SaveMode, TheFieldRefusesThreeCharactersAndKeepsItsCaretKeys) {
+  gLastSavedGameName = "";
+  TSingleSelectionWindow window(kSelectSaveGame);
+  EXPECT_EQ(gListRowCount, 16);
+  EXPECT_EQ(window.GetFocus(), kSaveNameField);
+  EXPECT_EQ(window.selectedRow, -1) << "an empty folder describes the running game";
+  for (int id = 105; id <= 109; ++id) EXPECT_TRUE(window.FindWidget(id)->flags & kWidgetDisabled) << id;
+  typeText("ab");
+  type('5', '%');
+  type('\'', '\'');
+  type('8', '*');
+  type(kKeyLeft, 0);
+  typeText("c");
+  type(kKeyHome, 0);
+  typeText("d");
+  type(kKeyEnd, 0);
+  typeText("e");
+  // The list's keys belong to the window and leave the field alone.
+  type(kKeyUp, 0);
+  type(kKeyPageDown, 0);
+  screen.Then([&] { EXPECT_EQ(fieldText(window), "dacbe"); });
+  screen.Key(kKeyEscape);
+  screen.KeyUp(kKeyEscape);
+  EXPECT_EQ(window.DoModal(), kRequesterAnswerCancel);
+  EXPECT_EQ(gSaveGameName, "");
+  EXPECT_EQ(screen.Pending(), 0u);
+}
+
+TEST_F(SaveMode, BrowsingAndBackingOutLeavesTheRunningGameAsItWas) {
+  for (int k = 0; k < 3; ++k) saveVariant("browse" + std::to_string(k) + ".gm2", k + 1);
+  selectPlayer(0);
+  const std::vector<uint8_t> before = stream();
+  gLastSavedGameName = "browse1.gm2";
+  gSelectedDifficulty = 4;
+  {
+    TSingleSelectionWindow window(kSelectSaveGame);
+    ASSERT_EQ(window.filteredRows, 3);
+    EXPECT_EQ(window.selectedRow, 1) << "the last name is selected";
+    EXPECT_EQ(fieldText(window), "browse1");
+    EXPECT_EQ(g().header.name, "Saved 2") << "the selected file describes itself";
+    for (int row : {0, 2, 1}) {
+      auto [x, y] = rowCentre(row);
+      screen.Click(x, y);
+      screen.Then([&, row] {
+        EXPECT_EQ(window.selectedRow, row);
+        EXPECT_EQ(fieldText(window), "browse" + std::to_string(row));
+        EXPECT_EQ(g().header.name, "Saved " + std::to_string(row + 1));
+        EXPECT_EQ(gSelectedDifficulty, (row + 1) % 5);
+      });
+    }
+    // Typing drops the selection: the right side shows the running game.
+    type('x', 'x');
+    screen.Then([&] {
+      EXPECT_EQ(window.selectedRow, -1);
+      EXPECT_EQ(fieldText(window), "browse1x");
+      EXPECT_EQ(g().header.name, "The running game");
+      EXPECT_EQ(gCurrentPlayerIndex, 0);
+    });
+    screen.Click(rowCentre(2).first, rowCentre(2).second);
+    screen.Key(kKeyEscape);
+    screen.KeyUp(kKeyEscape);
+    EXPECT_EQ(window.DoModal(), kRequesterAnswerCancel);
+  }
+  EXPECT_EQ(gScratchGame, nullptr);
+  EXPECT_EQ(gSaveGameName, "");
+  EXPECT_EQ(gCurrentPlayerIndex, 0);
+  EXPECT_EQ(gCurrentPlayer, &g().players[0]);
+  EXPECT_EQ(stream(), before) << "header, set-up, players, eliminated flags and current player as before";
+  EXPECT_EQ(gLastSavedGameName, "browse2") << "the name picked last stays for the next window";
+}
+
+TEST_F(SaveMode, EnterOnAPickedGameAsksBeforeOverwritingIt) {
+  saveVariant("keep.gm2", 1);
+  gLastSavedGameName = "zzz";
+  TSingleSelectionWindow window(kSelectSaveGame);
+  EXPECT_EQ(window.selectedRow, -1);
+  screen.Click(rowCentre(0).first, rowCentre(0).second);
+  screen.Key(kKeyReturn, '\r');
+  answer(kKeyEscape);
+  screen.Key(kKeyReturn, '\r');
+  answer(kKeyReturn);
+  EXPECT_EQ(window.DoModal(), kSelectionStart);
+  EXPECT_EQ(gSaveGameName, "keep");
+  EXPECT_EQ(gLastSavedGameName, "keep.gm2");
+  const std::string question = FormatString(GetGeneralText(494), "keep");
+  EXPECT_EQ(texts(), (std::vector<std::string>{question, question}));
+}
+
+TEST_F(SaveMode, EachKindOfGameListsItsOwnSavedGames) {
+  ASSERT_TRUE(g().SaveGame("plain.gm1", false, true, true, false));
+  for (const char* copy : {"chapter.cgm", "lesson.tgm", "pair.gm2"}) {
+    fs::copy_file(games() / "plain.gm1", games() / copy);
+  }
+  struct Case {
+    bool campaign;
+    uint8_t tutorial;
+    std::vector<std::string> listed;
+  } cases[] = {
+      {false, 0, {"pair.gm2", "plain.gm1"}},
+      {true, 0, {"chapter.cgm"}},
+      {false, 1, {"lesson.tgm"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.listed.front());
+    gIsCampaignGame = c.campaign;
+    g().tutorial = c.tutorial;
+    TSingleSelectionWindow window(kSelectSaveGame);
+    std::vector<std::string> names;
+    for (int row = 0; row < window.filteredRows; ++row) names.push_back(window.EntryOfRow(row)->fileName);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, c.listed);
+    EXPECT_EQ(gIsCampaignGame, c.campaign) << "reading the headers leaves the game's kind";
+  }
+  g().tutorial = 0;
+}
+
+}  // namespace
