@@ -11,6 +11,10 @@
 #include "game/adventure/adventure_hooks.h"
 #include "game/adventure/path_finder.h"
 #include "game/adventure/visit_dispatch.h"
+#include "game/ai/combat/combat_ai_context.h"
+#include "game/ai/combat/stack_actions.h"
+#include "game/combat/combat_hooks.h"
+#include "game/combat/combat_manager.h"
 #include "game/heroes/hero_record.h"
 #include "game/shell/random.h"
 #include "game/state/army_group.h"
@@ -221,9 +225,21 @@ void ConnectComputerPlayer() {
     if (gAIPlayer) gAIPlayer->RunTurn(playerIndex);
   };
   gStateGameHooks.analyzeMap = AIAnalyzeMap;
+  // The battle asks for the computer sides' stack actions, the towers'
+  // targets and the fire-shield estimate; spells and giving up keep the
+  // battle's own answers (no spell, nobody gives up).
+  gCombatAiHooks.stackAction = AIStackAction;
+  gCombatAiHooks.chooseTarget = AIChooseTarget;
+  gCombatAiHooks.estimateFireShieldDamage = [](int damage, const combatStack& attacker, const combatStack& target,
+                                               int targetHitPoints) {
+    return gCombatManager ? EstimateFireShieldDamage(*gCombatManager, damage, attacker, target, targetHitPoints) : 0;
+  };
 }
 
 void DisconnectComputerPlayer() {
   gComputerPlayerHooks = {};
   gStateGameHooks.analyzeMap = nullptr;
+  gCombatAiHooks.stackAction = nullptr;
+  gCombatAiHooks.chooseTarget = nullptr;
+  gCombatAiHooks.estimateFireShieldDamage = nullptr;
 }

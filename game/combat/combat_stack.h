@@ -162,6 +162,32 @@ class combatStack {
   bool CanShoot(const combatStack* target) const;
   bool IsShootingBlocked(const combatStack* target) const;
 
+  // --- Estimates the computer player reads (no roll, no side effect) ---
+  // The expected damage of one creature.
+  float GetAverageDamage() const;
+  // The expected damage of multiplier creatures' blow on the target, at
+  // least 1; with cap at most the target's hit points.
+  int GetDamageAgainst(const combatStack& target, bool ranged, int multiplier, bool cap, int walked) const;
+  // Strength per creature against the baseline attack and defence
+  // bonuses; other is not read.
+  double GetFightValue(int attackBaseline, int defenceBaseline, bool shooting, const combatStack* other) const;
+  // The fight value of the hit points left.
+  int GetArmyValue(int attackBaseline, int defenceBaseline) const;
+  // The fight value of the hit points the damage takes (1000 a creature
+  // with fixedValue), crediting a blow that finishes the wounded top
+  // creature with its earlier wounds.
+  int GetValueOfDamage(int attackBaseline, int defenceBaseline, bool shooting, int damage, bool fixedValue) const;
+  // The share of a blow the stack's fire shield answers.
+  float GetFireShieldFraction() const;
+  // Remembers the target when it needs fewer turns than the stored one, or
+  // as many and is worth more; marks it reachable within one turn.
+  void ConsiderTarget(combatStack* target, int value, int distance);
+  // Turns to cover aiTargetDistance at the speed, at least 1 (1 for a
+  // shooter or speed 0).
+  int GetTurnsToReach(int speed) const;
+  // The directions (bits 0-7) the stack strikes in from the hex.
+  uint8_t GetAttackableDirections(int h, const combatStack* target, int t) const;
+
   // Spell bookkeeping.
   void ApplySpell(int spell, int duration, int level, hero* caster);
   void RemoveSpell(int spell);
@@ -359,6 +385,9 @@ class combatStack {
   int32_t aiTargetDistance = 0;
   uint32_t aiReachableMask = 0;
 };
+
+// The divisor of every fight value: neutral.
+inline double GetUnitFactor() { return 1.0; }
 
 // The sample pattern ("%s" for the creature's code) of a stack's sound
 // slot; null when the slot has none.
