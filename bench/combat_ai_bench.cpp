@@ -8,6 +8,7 @@
 #include "game/ai/combat/stack_actions.h"
 #include "game/combat/combat_manager.h"
 #include "tests/combat/bare_battle.h"
+#include "zanthe/zanthe.h"
 
 #include <benchmark/benchmark.h>
 

@@ -228,6 +228,14 @@ class combatStack {
   bool CheckHexEffects(bool moving);
   // The stack cannot act: blind, stone or paralysed.
   bool IsDisabled() const;
+  // Hit points per creature as every division takes them: at least 1,
+  // whatever the creature table says.
+  int HitPointsPerCreature() const { return creature.hitPoints > 0 ? creature.hitPoints : 1; }
+  // The whole creatures the hit points make, rounded up (0 for none).
+  int CreaturesOfHitPoints(int hitPoints) const {
+    const int h = HitPointsPerCreature();
+    return hitPoints <= 0 ? 0 : hitPoints / h + (hitPoints % h != 0 ? 1 : 0);
+  }
   // Alive on the field (a creature, a positive count, not dead).
   bool IsInBattle() const { return creatureType >= 0 && count > 0 && !IsGone(); }
 
@@ -385,6 +393,18 @@ class combatStack {
   int32_t aiTargetDistance = 0;
   uint32_t aiReachableMask = 0;
 };
+
+// A 64-bit value held to the int range.
+inline int ClampToInt(int64_t value) {
+  return static_cast<int>(value < INT32_MIN ? INT32_MIN : (value > INT32_MAX ? INT32_MAX : value));
+}
+// A double truncated toward zero and held to the int range (NaN gives 0).
+inline int TruncToInt(double value) {
+  if (value != value) return 0;
+  if (value <= INT32_MIN) return INT32_MIN;
+  if (value >= INT32_MAX) return INT32_MAX;
+  return static_cast<int>(value);
+}
 
 // The divisor of every fight value: neutral.
 inline double GetUnitFactor() { return 1.0; }

@@ -25,14 +25,6 @@ constexpr double kArtilleryFactor[4] = {1.0, 1.5, 1.5, 2.0};
 constexpr float kNativeFireShieldFraction = 0.2f;
 constexpr int kFixedValuePerCreature = 1000;
 
-int truncToInt(double value) {
-  if (!(value > INT_MIN)) return value != value ? 0 : INT_MIN;
-  if (value >= INT_MAX) return INT_MAX;
-  return static_cast<int>(value);
-}
-
-int hitPointsOf(const combatStack& stack) { return std::max(1, stack.creature.hitPoints); }
-
 }  // namespace
 
 float combatStack::GetAverageDamage() const {
@@ -42,7 +34,7 @@ float combatStack::GetAverageDamage() const {
 }
 
 int combatStack::GetDamageAgainst(const combatStack& target, bool ranged, int multiplier, bool cap, int walked) const {
-  const int base = truncToInt(static_cast<double>(GetAverageDamage()) * multiplier);
+  const int base = TruncToInt(static_cast<double>(GetAverageDamage()) * multiplier);
   // ComputeDamage without side effects reads the stack and changes
   // nothing of it.
   int e = const_cast<combatStack*>(this)->ComputeDamage(&target, base, ranged, true, walked, nullptr);
@@ -92,18 +84,18 @@ double combatStack::GetFightValue(int attackBaseline, int defenceBaseline, bool 
 int combatStack::GetArmyValue(int attackBaseline, int defenceBaseline) const {
   if (count <= 0) return 0;
   const double x = GetFightValue(attackBaseline, defenceBaseline, CanShoot(nullptr), nullptr);
-  if (TestFlags(kStackClone)) return truncToInt(x * count / 5);
-  return truncToInt(x * GetTotalHitPoints(false) / hitPointsOf(*this));
+  if (TestFlags(kStackClone)) return TruncToInt(x * count / 5);
+  return TruncToInt(x * GetTotalHitPoints(false) / HitPointsPerCreature());
 }
 
 int combatStack::GetValueOfDamage(int attackBaseline, int defenceBaseline, bool shooting, int damage,
                                   bool fixedValue) const {
   const double x = GetFightValue(attackBaseline, defenceBaseline, shooting, nullptr);
-  if (TestFlags(kStackClone)) return truncToInt(x * count / 5);
-  const int h = hitPointsOf(*this);
+  if (TestFlags(kStackClone)) return TruncToInt(x * count / 5);
+  const int h = HitPointsPerCreature();
   const int64_t credited = (damage % h) + damageOnTop < h ? int64_t{damage} : int64_t{damage} + damageOnTop;
   const double worth = fixedValue ? kFixedValuePerCreature : x;
-  return truncToInt(worth * static_cast<double>(credited) / h);
+  return TruncToInt(worth * static_cast<double>(credited) / h);
 }
 
 float combatStack::GetFireShieldFraction() const {

@@ -40,18 +40,55 @@ TEST_F(CombatAIField, FullTiesGoToTheLaterEnemy) {
   AIStackAction(battle(), 0);
   EXPECT_EQ(battle().action.kind, kActionShoot);
   EXPECT_EQ(battle().action.b, 131);
-  // The same for a walker: both reachable at the same distance.
-  combatStack& walker = put(0, 0, 86, {.speed = 20});
-  activate(walker);
-  int draws = 0;
-  for (int seed = 1; seed <= 20; ++seed) {
+  // The same for a walker: a blind one, between two equal enemies that
+  // are worth nothing to it, strikes the later.
+  combatStack& walker = put(0, 0, 93);
+  walker.spellDuration[kSpellBlindness] = 2;
+  put(1, 0, 92);
+  put(1, 1, 94);
+  for (const int seed : {1, 2, 3}) {
     SeedRandom(seed);
-    AIStackAction(battle(), 0);
+    battle().action.Clear();
+    AIMeleeTurn(battle(), walker, false, false, 0);
     ASSERT_EQ(battle().action.kind, kActionMoveAndMelee) << seed;
-    if (battle().action.b == 131) ++draws;
+    EXPECT_EQ(battle().action.b, 94) << seed;
   }
-  // The random share decides most times; equal draws go to the later.
-  EXPECT_GT(draws, 0);
+}
+
+TEST_F(CombatAIField, AnAreaShooterSkipsAHexOfNegativeValue) {
+  combatStack& shooter = put(0, 0, 86, {.shots = 10, .flags = kStackShoots | kStackAreaShot, .type = 45});
+  put(0, 1, 97, {.count = 50});
+  put(1, 0, 98, {.count = 1});
+  put(1, 1, 30, {.count = 1});
+  activate(shooter);
+  AIStackAction(battle(), 0);
+  ASSERT_EQ(battle().action.kind, kActionShoot);
+  EXPECT_EQ(battle().action.b, 30);
+  // Without the own stack beside it the larger enemy is shot.
+  battle().RemoveStackFromHexes(battle().stacks[0][1]);
+  battle().stacks[0][1].count = 0;
+  put(1, 0, 98, {.count = 40});
+  AIStackAction(battle(), 0);
+  EXPECT_EQ(battle().action.b, 98);
+}
+
+TEST_F(CombatAIField, SafeStrikersStandByAShooterRatherThanStrikeIt) {
+  // A lone harpy against a large shooter: the strike costs it dearly,
+  // while the hex beside the shooter keeps it from shooting.
+  const creatureSpec shooter{.shots = 10, .flags = kStackShoots, .count = 30};
+  put(1, 0, 96, shooter);
+  for (const int type : {1, kCreatureSafeStrikerA, kCreatureSafeStrikerB}) {
+    combatStack& flyer = put(0, 0, 87, {.speed = 9, .flags = kStackFlies, .type = type, .count = 1});
+    activate(flyer);
+    SetDifficulty(3);
+    AIStackAction(battle(), 0);
+    if (type == 1) {
+      EXPECT_EQ(battle().action.kind, kActionMoveAndMelee);
+    } else {
+      ASSERT_EQ(battle().action.kind, kActionMove) << type;
+      EXPECT_EQ(GetHexDistance(battle().action.b, 96), 1) << type;
+    }
+  }
 }
 
 TEST_F(CombatAIField, ABallistaWithoutShotsTakesTheShooterPath) {

@@ -4,6 +4,7 @@
 // towers' target, the hex value map and the strike-hex search.
 #include "game/ai/combat/combat_ai_context.h"
 #include "game/ai/combat/hex_values.h"
+#include "game/ai/combat/stack_actions.h"
 #include "tests/ai/combat_ai_fixture.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,24 @@ TEST_F(CombatAIField, ATowerFacingStacksWorthNothingPicksTheLast) {
   put(0, 1, 37, {.hitPoints = 5});
   EXPECT_EQ(AIChooseTarget(battle(), 0, 10, 30), 1);
   EXPECT_EQ(AIChooseTarget(battle(), 1, 10, 30), -1);
+}
+
+TEST_F(CombatAIField, ASimulatedRoundPromisesTheStrikesAndTheirAnswers) {
+  put(0, 0, 92, {.speed = 7});
+  combatStack& target = put(1, 0, 93, {.speed = 4});
+  combatStack& far = put(1, 1, 140, {.speed = 4});
+  combatStack& attacker = battle().stacks[0][0];
+  battle().activeSide = 0;
+  AISimulateRound(battle(), 0, false);
+  EXPECT_GT(target.pendingDamage, 0);
+  EXPECT_GT(attacker.pendingDamage, 0) << "the answer";
+  EXPECT_EQ(far.pendingDamage, 0);
+  const int oneSide = attacker.pendingDamage;
+  // With both sides the target strikes back in its own turn too.
+  AISimulateRound(battle(), 0, true);
+  EXPECT_GT(attacker.pendingDamage, oneSide);
+  EXPECT_LE(attacker.pendingDamage, attacker.GetTotalHitPoints(false));
+  EXPECT_EQ(battle().action.kind, kActionNone) << "the pending action is left as it was";
 }
 
 TEST_F(CombatAIField, FireShieldAnswersAShareOfTheBlow) {

@@ -42,6 +42,8 @@ int AIHitPoints(const combatStack& stack, bool livingOnly);
 void AIMarkReach(combatStack& stack, int range);
 bool AIIsHexReached(const combatManager& battle, int hex);
 int AIPathDistance(int hex);
+// No obstacle and no stack but the given one stands on the hex.
+bool AIIsHexFreeFor(const combatManager& battle, int hex, const combatStack& stack);
 bool AIIsStopHex(int hex);
 
 struct combatAIContext {

@@ -25,16 +25,6 @@ constexpr int kTowerPieceA = 13;
 constexpr int kTowerPieceB = 5;
 constexpr int kNoDifficultyGame = 2;
 
-int clampToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
-
-int hitPointsOf(const combatStack& stack) { return std::max(1, stack.creature.hitPoints); }
-
-// Whole creatures that the hit points make, rounded up.
-int creaturesOf(const combatStack& stack, int hitPoints) {
-  const int h = hitPointsOf(stack);
-  return hitPoints <= 0 ? 0 : hitPoints / h + (hitPoints % h != 0 ? 1 : 0);
-}
-
 // A shot or an exchange divided by the turns the target needs to reach its
 // own target (1-5), or by 5 when it has none or needs longer.
 int weighByThreat(int value, const combatStack& target) {
@@ -87,6 +77,12 @@ int AIPathDistance(int hex) {
   return gPathFinder->HexRecord(hex).movementUsed;
 }
 
+bool AIIsHexFreeFor(const combatManager& battle, int hex, const combatStack& stack) {
+  if (!IsValidHex(hex) || (battle.hexes[hex].features & kHexBlocked)) return false;
+  const combatStack* occupant = battle.hexes[hex].GetStack();
+  return !occupant || occupant == &stack;
+}
+
 bool AIIsStopHex(int hex) {
   if (!gPathFinder || !IsValidHex(hex)) return false;
   const uint8_t* stops = gPathFinder->CombatReach();
@@ -136,10 +132,10 @@ combatAIContext::combatAIContext(combatManager& b, int ownSide, bool living)
       }
     }
   }
-  ownValue = clampToInt(values[side]);
-  enemyValue = clampToInt(values[enemySide]);
-  ownFighting = clampToInt(fighting[side]);
-  enemyFighting = clampToInt(fighting[enemySide]);
+  ownValue = ClampToInt(values[side]);
+  enemyValue = ClampToInt(values[enemySide]);
+  ownFighting = ClampToInt(fighting[side]);
+  enemyFighting = ClampToInt(fighting[enemySide]);
   killCount = int64_t{ownValue} * 2 < enemyValue && AISidePlaysAbove(b, side, 0);
   rounds = AIEstimateRounds(ownFighting, enemyFighting);
 }
@@ -148,7 +144,7 @@ combatAIContext::combatAIContext(combatManager& b, int ownSide, bool living)
 
 int EstimateDamageOfHitPoints(const combatStack& stack, int hitPoints, const combatStack& target, bool ranged,
                               int distance) {
-  return stack.GetDamageAgainst(target, ranged, creaturesOf(stack, hitPoints), true, distance);
+  return stack.GetDamageAgainst(target, ranged, stack.CreaturesOfHitPoints(hitPoints), true, distance);
 }
 
 void AIApplyStrike(const combatAIContext& context, const combatStack& attacker, int& attackerHitPoints,
@@ -218,7 +214,7 @@ int AIExchangeValue(const combatAIContext& context, const combatStack& attacker,
   const int d = context.defenceBaseline;
   int64_t value = target.GetValueOfDamage(a, d, losses.ranged, losses.targetLost, context.killCount);
   if (losses.attackerLost > 0) value -= attacker.GetValueOfDamage(a, d, losses.ranged, losses.attackerLost, false);
-  return clampToInt(value);
+  return ClampToInt(value);
 }
 
 int AITwoWayExchangeValue(const combatAIContext& context, const combatStack& attacker, const combatStack& target,
@@ -239,7 +235,7 @@ int AITwoWayExchangeValue(const combatAIContext& context, const combatStack& att
   int64_t value = target.GetValueOfDamage(a, d, shot, targetBefore - targetHitPoints, kills);
   const int lost = attackerBefore - attackerHitPoints;
   if (lost > 0) value -= attacker.GetValueOfDamage(a, d, shot, lost, kills);
-  return clampToInt(value);
+  return ClampToInt(value);
 }
 
 int AIShotValue(const combatAIContext& context, const combatStack& shooter, const combatStack& target) {
@@ -259,7 +255,7 @@ int AIRetaliationUseValue(const combatAIContext& context, const combatStack& sta
   if (left <= 0) return 0;
   const int a = context.attackBaseline;
   const int d = context.defenceBaseline;
-  const int h = hitPointsOf(enemy);
+  const int h = enemy.HitPointsPerCreature();
   const uint32_t bit = enemy.index >= 0 && enemy.index < 32 ? 1u << enemy.index : 0;
   int64_t sum = 0;
   int64_t largest = 0;
@@ -281,7 +277,7 @@ int AIRetaliationUseValue(const combatAIContext& context, const combatStack& sta
       largest = std::max(largest, gain);
     }
   }
-  return clampToInt(largest + sum);
+  return ClampToInt(largest + sum);
 }
 
 int AISplashThreat(const combatAIContext& context, const combatStack& stack, uint32_t enemyMask) {
@@ -298,7 +294,7 @@ int AISplashThreat(const combatAIContext& context, const combatStack& stack, uin
   }
   damage += AIEnemySplashSpellDamage(*context.battle, context.enemySide, stack);
   if (damage <= 0) return 0;
-  return stack.GetValueOfDamage(context.attackBaseline, context.defenceBaseline, false, clampToInt(damage), false);
+  return stack.GetValueOfDamage(context.attackBaseline, context.defenceBaseline, false, ClampToInt(damage), false);
 }
 
 // --- Fire shields, towers and ranged strength ---
@@ -346,7 +342,7 @@ bool AIIsStrongerAtRange(combatManager& battle, const combatAIContext& context) 
       fighting += value;
       if (stack.CanShoot(nullptr)) ranged[s] += value;
     }
-    ranged[s] += AIHeroRangedSpellValue(battle, s, clampToInt(fighting));
+    ranged[s] += AIHeroRangedSpellValue(battle, s, ClampToInt(fighting));
   }
   if (battle.fortLevel > 1 && battle.town) {
     int towers = 0;

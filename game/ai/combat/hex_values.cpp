@@ -16,21 +16,12 @@ constexpr int kSpellFireWall = 13;
 // Turns of a strike hex a stack without speed cannot get to.
 constexpr int kNeverReachedTurns = 100;
 
-int clampToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
-
-int hitPointsOf(const combatStack& stack) { return std::max(1, stack.creature.hitPoints); }
-
-int creaturesOf(const combatStack& stack, int hitPoints) {
-  const int h = hitPointsOf(stack);
-  return hitPoints <= 0 ? 0 : hitPoints / h + (hitPoints % h != 0 ? 1 : 0);
-}
-
 // Lowers (or raises) an entry; a lowering stops at the floor, and an entry
 // already below it (a fire wall) stays where it is.
 void addAboveFloor(hexValueMap& map, int hex, int64_t delta, int32_t floor) {
   if (!IsValidHex(hex)) return;
   const int64_t lowest = std::min<int64_t>(map[hex], floor);
-  map[hex] = clampToInt(std::max<int64_t>(int64_t{map[hex]} + delta, lowest));
+  map[hex] = ClampToInt(std::max<int64_t>(int64_t{map[hex]} + delta, lowest));
 }
 
 // The enemy can strike the stack this turn: one of its hexes is marked
@@ -40,12 +31,6 @@ bool canStrikeThisTurn(const combatManager& battle, const combatStack& stack, in
     if (AIIsHexReached(battle, hex) && AIPathDistance(hex) <= speed) return true;
   }
   return false;
-}
-
-bool isFreeFor(const combatManager& battle, int hex, const combatStack& stack) {
-  if (!IsValidHex(hex) || (battle.hexes[hex].features & kHexBlocked)) return false;
-  const combatStack* occupant = battle.hexes[hex].GetStack();
-  return !occupant || occupant == &stack;
 }
 
 void addSweepDanger(combatManager& battle, const combatStack& stack, const combatStack& enemy, hexValueMap& map,
@@ -59,7 +44,7 @@ void addSweepDanger(combatManager& battle, const combatStack& stack, const comba
     const int directions = own.TestFlags(kStackTwoHex) ? 8 : 6;
     for (int d = 0; d < directions; ++d) {
       const int from = own.GetAdjacentHexOfBody(own.hex, d);
-      if (!AIIsHexReached(battle, from) || AIPathDistance(from) > speed || !isFreeFor(battle, from, enemy)) continue;
+      if (!AIIsHexReached(battle, from) || AIPathDistance(from) > speed || !AIIsHexFreeFor(battle, from, enemy)) continue;
       const uint8_t strikes = enemy.GetAttackableDirections(from, &own, own.hex);
       for (int s = 0; s < 8; ++s) {
         if (!(strikes & (1u << s))) continue;
@@ -155,7 +140,7 @@ void AIBuildHexValueMap(combatManager& battle, combatStack& stack, hexValueMap& 
     const hero* caster = wall && wall->ownerSide < kCombatSides ? battle.heroes[wall->ownerSide] : nullptr;
     const int damage = battle.AdjustSpellDamage(wall ? wall->damage : 0, kSpellFireWall, caster,
                                                 stack.GetControllingHero(), &stack, false);
-    map[hex] = clampToInt(int64_t{map[hex]} - stack.GetValueOfDamage(context.attackBaseline, context.defenceBaseline,
+    map[hex] = ClampToInt(int64_t{map[hex]} - stack.GetValueOfDamage(context.attackBaseline, context.defenceBaseline,
                                                                      false, std::max(damage, 0), false));
   }
   if (parts.meleeDanger) addMeleeDanger(battle, stack, map, mask, floor, context);
@@ -172,8 +157,8 @@ strikeHexSearch::strikeHexSearch(combatStack& attacker, combatStack& target, con
   const int attackerHitPoints = AIHitPoints(attacker, context.livingOnly);
   const int targetHitPoints = AIHitPoints(target, context.livingOnly);
   const int strike = EstimateDamageOfHitPoints(attacker, attackerHitPoints, target, false, 0);
-  targetCreaturesLeft_ = creaturesOf(target, std::max(0, targetHitPoints - strike));
-  attackerCreatures_ = creaturesOf(attacker, attackerHitPoints);
+  targetCreaturesLeft_ = target.CreaturesOfHitPoints(std::max(0, targetHitPoints - strike));
+  attackerCreatures_ = attacker.CreaturesOfHitPoints(attackerHitPoints);
 }
 
 int strikeHexSearch::turnsTo(int hex) const {
@@ -197,7 +182,7 @@ int64_t strikeHexSearch::blockedShooterValue(int hex, uint32_t* counted) const {
     if ((*counted & bit) || !shooter->TestFlags(kStackShoots) || !shooter->CanShoot(&attacker_)) continue;
     *counted |= bit;
     const double gain = (shooter->GetFightValue(a, d, true, nullptr) - shooter->GetFightValue(a, d, false, nullptr)) *
-                        AIHitPoints(*shooter, context_.livingOnly) / hitPointsOf(*shooter);
+                        AIHitPoints(*shooter, context_.livingOnly) / shooter->HitPointsPerCreature();
     value += std::max<int64_t>(1, static_cast<int64_t>(gain));
   }
   return value;
@@ -300,10 +285,10 @@ bool strikeHexSearch::Search() {
                        AISidePlaysAbove(battle_, context_.side, 0);
   for (int i = 0; i < count; ++i) {
     const int hex = cells[i];
-    if (!AIIsHexReached(battle_, hex) || !isFreeFor(battle_, hex, attacker_)) continue;
+    if (!AIIsHexReached(battle_, hex) || !AIIsHexFreeFor(battle_, hex, attacker_)) continue;
     const int turns = turnsTo(hex);
     if (bestHex >= 0 && turns > bestTurns) continue;
-    const int32_t value = clampToInt(valueOf(hex));
+    const int32_t value = ClampToInt(valueOf(hex));
     const int distance = AIPathDistance(hex);
     bool replace = bestHex < 0 || turns < bestTurns || value > bestValue;
     if (!replace && value == bestValue) replace = farther ? distance > bestDistance : distance < bestDistance;

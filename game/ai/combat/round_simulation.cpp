@@ -182,11 +182,12 @@ void AISimulateRound(combatManager& battle, int side, bool bothSides) {
   auto run = [&](int runSide) {
     for (; position < order.size(); ++position) {
       combatStack& stack = *order[position];
-      if (stack.GetControllingSide() != runSide) break;
+      // Stacks that cannot act this round neither act nor end the run.
       if (AIIsOutOfAction(stack) || stack.HasSpell(kSpellBerserk) || stack.creatureType == kCreatureCatapult) {
         continue;
       }
       if (AIHitPoints(stack, true) <= 0) continue;
+      if (stack.GetControllingSide() != runSide) break;
       simulateStack(battle, stack, runSide);
     }
   };

@@ -29,17 +29,9 @@ constexpr int kWallPointCap = 100;
 constexpr int kNeighbourCountStart = 100;
 constexpr int kNextToShooterCount = 1000;
 
-int clampToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
-
 bool isAreaShooter(const combatStack& stack) {
   return stack.creatureType == kCreatureAreaShooterA || stack.creatureType == kCreatureAreaShooterB ||
          stack.creatureType == kCreatureAreaShooterC;
-}
-
-bool isFreeFor(const combatManager& battle, int hex, const combatStack& stack) {
-  if (!IsValidHex(hex) || (battle.hexes[hex].features & kHexBlocked)) return false;
-  const combatStack* occupant = battle.hexes[hex].GetStack();
-  return !occupant || occupant == &stack;
 }
 
 // --- Shots ---
@@ -161,7 +153,7 @@ bool standsInsideWalls(const combatStack& stack) {
 void walkToWall(combatManager& battle, combatStack& stack, const int32_t* hexValues) {
   int hex = IsValidHex(stack.hex) ? gWallHexByRow[RowOfHex(stack.hex)] : -1;
   for (int steps = 0; IsValidHex(hex) && hex != stack.hex && steps < kBattleHexes; ++steps) {
-    if (AIIsHexReached(battle, hex) && isFreeFor(battle, hex, stack)) {
+    if (AIIsHexReached(battle, hex) && AIIsHexFreeFor(battle, hex, stack)) {
       if (AIMoveTowards(battle, stack, hex, hexValues, false)) return;
       break;
     }
@@ -276,17 +268,17 @@ std::optional<int> meleeChoice(combatManager& battle, combatStack& stack, bool t
     } else {
       battle.action.Set(kActionDefend, -1, -1);
     }
-    return clampToInt(result);
+    return ClampToInt(result);
   }
   if (!simulate && !battle.placementPhase) {
-    int abilityValue = clampToInt(result);
+    int abilityValue = ClampToInt(result);
     if (AITryCreatureAbility(battle, stack, side, &abilityValue)) return abilityValue;
   }
   const bool tactical = !simulate && best.turns >= 2;
   if (best.enemy && best.positionOnly) {
     if (best.hex == stack.hex) return std::nullopt;
     moveOrDefend(battle, stack, best.hex, map, tactical);
-    return clampToInt(best.perTurnPosition);
+    return ClampToInt(best.perTurnPosition);
   }
   if (!best.enemy && battle.fortLevel > 0 && side == 0) {
     walkToWall(battle, stack, map);
@@ -307,11 +299,11 @@ std::optional<int> meleeChoice(combatManager& battle, combatStack& stack, bool t
   if (best.turns > 1 || battle.placementPhase) {
     if (best.hex == stack.hex) return std::nullopt;
     moveOrDefend(battle, stack, best.hex, map, tactical);
-    return clampToInt(result);
+    return ClampToInt(result);
   }
   battle.action.Set(kActionMoveAndMelee, best.hex, best.enemy->hex);
   if (strikeDistance) *strikeDistance = best.distance;
-  return clampToInt(result);
+  return ClampToInt(result);
 }
 
 }  // namespace
@@ -449,7 +441,7 @@ bool AIMoveTowards(combatManager& battle, combatStack& stack, int hex, const int
     const int h = route[static_cast<size_t>(k)];
     if (!IsValidHex(h)) break;
     lastExamined = h;
-    const bool allowed = isFreeFor(battle, h, stack) && !(placement && battle.IsBeyondPlacementZone(side, h));
+    const bool allowed = AIIsHexFreeFor(battle, h, stack) && !(placement && battle.IsBeyondPlacementZone(side, h));
     if (allowed && ((k + 1 > cutoff && !tactical) || !hexValues || valueAt(h) >= current)) {
       destination = h;
       current = valueAt(h);
