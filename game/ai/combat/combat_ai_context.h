@@ -42,7 +42,8 @@ int AIHitPoints(const combatStack& stack, bool livingOnly);
 void AIMarkReach(combatStack& stack, int range);
 bool AIIsHexReached(const combatManager& battle, int hex);
 int AIPathDistance(int hex);
-// No obstacle and no stack but the given one stands on the hex.
+// The stack could stand on the hex: no obstacle and no other stack on
+// any of its cells.
 bool AIIsHexFreeFor(const combatManager& battle, int hex, const combatStack& stack);
 bool AIIsStopHex(int hex);
 

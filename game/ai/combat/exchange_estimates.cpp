@@ -77,10 +77,8 @@ int AIPathDistance(int hex) {
   return gPathFinder->HexRecord(hex).movementUsed;
 }
 
-bool AIIsHexFreeFor(const combatManager& battle, int hex, const combatStack& stack) {
-  if (!IsValidHex(hex) || (battle.hexes[hex].features & kHexBlocked)) return false;
-  const combatStack* occupant = battle.hexes[hex].GetStack();
-  return !occupant || occupant == &stack;
+bool AIIsHexFreeFor(const combatManager&, int hex, const combatStack& stack) {
+  return stack.CanOccupyHex(hex, false, nullptr);
 }
 
 bool AIIsStopHex(int hex) {

@@ -63,7 +63,9 @@ int64_t areaValue(combatManager& battle, const combatStack& shooter, int hex, co
 shotChoice chooseShot(combatManager& battle, const combatStack& shooter, const combatAIContext& context) {
   shotChoice best;
   for (const combatStack& enemy : battle.stacks[context.enemySide]) {
-    if (!enemy.IsInBattle() || (context.livingOnly && AIHitPoints(enemy, true) <= 0)) continue;
+    // A hypnotized shooter stands among the stacks of the other side.
+    if (&enemy == &shooter || !enemy.IsInBattle()) continue;
+    if (context.livingOnly && AIHitPoints(enemy, true) <= 0) continue;
     int hex = enemy.hex;
     int64_t value = 0;
     if (isAreaShooter(shooter)) {
@@ -200,7 +202,8 @@ std::optional<int> meleeChoice(combatManager& battle, combatStack& stack, bool t
   };
   meleeBest best;
   for (combatStack& enemy : battle.stacks[context.enemySide]) {
-    if (!enemy.IsInBattle() || (context.livingOnly && AIHitPoints(enemy, true) <= 0)) continue;
+    if (&enemy == &stack || !enemy.IsInBattle()) continue;
+    if (context.livingOnly && AIHitPoints(enemy, true) <= 0) continue;
     const bool strikableNow = AIIsHexReached(battle, enemy.hex);
     if (cannotMove && !(strikableNow && AIPathDistance(enemy.hex) == 0)) continue;
     if (holdInside && !standsInsideWalls(enemy)) continue;
