@@ -269,4 +269,13 @@ struct town {
   // their tables; the name is cut at 12 characters.
   bool read(ByteReader& reader);
   void write(ByteWriter& writer) const;
+
+  // The 348-byte image of the whole record that a battle between machines
+  // carries: every field at its 32-bit-aligned offset, little-endian, the
+  // padding written as 0 and ignored when read; the building masks low word
+  // first. ReadImage refuses (false, the record unchanged) what read
+  // refuses and a bonus resource outside -1..6.
+  static constexpr int kImageSize = 348;
+  bool ReadImage(ByteReader& reader);
+  void WriteImage(ByteWriter& writer) const;
 };
