@@ -6,6 +6,11 @@
 #include "game/ai/ai_game_state.h"
 #include "game/town/town_record.h"
 
+// The computer player's count of enemy heroes that threaten the town, kept
+// in the town's second reserved byte (saved with it, cleared when the town
+// changes owner).
+inline uint8_t& AIThreatCounter(town& t) { return t.reserved2; }
+
 // The index of the town the hero stands on, -1 when none.
 inline int AITownUnder(const hero& h) { return gGame->FindTownAt(h.placement.x, h.placement.y, h.placement.level); }
 

@@ -75,7 +75,7 @@ void game::SetTownOwner(int townIndex, int newOwner, bool quiet, bool testVictor
   const int oldOwner = place.owner;
   if (oldOwner == newOwner) return;
   if (!quiet && !gSettingUpNewGame) RecordClaimTown(*this, townIndex, newOwner);
-  place.aiThreatCount = 0;
+  place.reserved2 = 0;
   if (!quiet) changeDwellingBonuses(*this, oldOwner, newOwner, -1);
   if (oldOwner != -1) {
     if (!IsHumanOnTeamOf(oldOwner) && IsHumanOnTeamOf(newOwner)) place.builtToday = 0;

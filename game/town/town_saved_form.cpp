@@ -60,7 +60,7 @@ void town::write(ByteWriter& writer) const {
   writer.i8(garrisonHero);
   writer.i8(visitingHero);
   writer.u8(mageGuildLevel);
-  writer.u8(aiThreatCount);
+  writer.u8(reserved2);
   writer.bytes(name, sizeof name);
   for (int16_t count : available) writer.i16(count);
   for (int32_t count : outsideDwellings) writer.i32(count);
@@ -99,7 +99,7 @@ bool town::read(ByteReader& reader) {
   loaded.garrisonHero = reader.i8();
   loaded.visitingHero = reader.i8();
   loaded.mageGuildLevel = reader.u8();
-  loaded.aiThreatCount = reader.u8();
+  loaded.reserved2 = reader.u8();
   reader.bytes(loaded.name, sizeof loaded.name);
   loaded.name[sizeof loaded.name - 1] = '\0';
   for (int16_t& count : loaded.available) count = reader.i16();

@@ -35,7 +35,7 @@ town fixtureTown() {
   t.garrisonHero = 17;
   t.visitingHero = 99;
   t.mageGuildLevel = 2;
-  t.aiThreatCount = 0xB2;
+  t.reserved2 = 0xB2;
   std::strcpy(t.name, "Hollowmere");
   for (int i = 0; i < 14; ++i) t.available[i] = static_cast<int16_t>(i * 3 - 2);
   for (int i = 0; i < 14; ++i) t.outsideDwellings[i] = 1000 + i;
@@ -137,7 +137,7 @@ TEST_F(TownSavedForm, GoldenBytesThroughTheTownBlockAndBack) {
   const town made = fixtureTown();
   EXPECT_EQ(back.owner, made.owner);
   EXPECT_EQ(back.reserved1, 0xA1);
-  EXPECT_EQ(back.aiThreatCount, 0xB2);
+  EXPECT_EQ(back.reserved2, 0xB2);
   EXPECT_EQ(back.garrisonArmy.type[3], -1);
   EXPECT_EQ(back.outsideDwellings[13], 1013);
   EXPECT_EQ(back.guildSpells[4][1], 41);
