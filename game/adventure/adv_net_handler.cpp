@@ -5,21 +5,33 @@
 
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_map_window.h"
+#include "game/adventure/hero_meeting.h"
 #include "game/adventure/hero_messages.h"
+#include "game/adventure/remote_battle.h"
+#include "game/net/net_game_hooks.h"
 #include "game/net/net_globals.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
 #include "game/state/player.h"
+#include "game/shell/seam.h"
+#include "game/state/end_of_game.h"
 #include "game/state/turn_globals.h"
+#include "game/state/turn_messages.h"
 #include "game/ui/requester.h"
 #include "zanthe/byte_io.h"
 
 namespace {
 
-constexpr int kMessageRemoteBattle = 1005;
+constexpr int kMessageSavedGame = 1000;
+constexpr int kMessageChat = 1004;
+constexpr int kMessagePlayerDropped = 1014;
+constexpr int kMessageHostTakeOver = 1017;
 constexpr int kMessageTurnPasses = 1016;
+constexpr int kMessageFatalError = 1076;
+constexpr int kMessageAllyLeft = 1071;
+constexpr int kTextAllyLeft = 40;
 constexpr int kMessageReveal = 1021;
 constexpr int kMessageRevealToo = 1022;
 constexpr int kMessageGift = 1074;
@@ -42,6 +54,9 @@ const char* text(int index) {
   return found ? found : "%s";
 }
 
+// A line of the game's own in the chat log.
+void systemLine(const std::string& line) { CallHook(gNetGameHooks.showChatMessage, line.c_str(), -1); }
+
 // 1016: the given player's turn begins; only the player whose turn drives
 // the game, or a player naming itself, says so. The cause of a refusal.
 const char* turnPasses(const netMessage& message, bool holding) {
@@ -57,8 +72,10 @@ const char* turnPasses(const netMessage& message, bool holding) {
     gAdvManager->bottomPanelKind = 0;
     gAdvManager->UpdateBottomView(false, true, true);
   }
-  if (gCurrentPlayer->IsHuman()) gNetTurnPlayer = next;
-  (void)kTextTurnBegins;  // the chat log that shows text 352 is not there yet
+  if (gCurrentPlayer->IsHuman()) {
+    systemLine(FormatString(text(kTextTurnBegins), senderName(next).c_str()));
+    gNetTurnPlayer = next;
+  }
   return nullptr;
 }
 
@@ -104,7 +121,51 @@ const char* gift(CAdvMgrNetMsgHandler& handler, const netMessage& message) {
   return nullptr;
 }
 
+// 1009: the sender's quick-combat choice.
+const char* quickCombat(const netMessage& message) {
+  if (!isPlayer(message.colour)) return "bad sender";
+  const std::optional<quickCombatMessage> choice = ReadQuickCombatMessage(message);
+  if (!choice || message.TotalLength() != 24) return "wrong length";
+  gGame->players[message.colour].quickCombat = choice->value;
+  return nullptr;
+}
+
+// 1018: a player out of the game.
+const char* playerRemoved(const netMessage& message) {
+  const std::optional<int> colour = ReadColourMessage(message);
+  if (!colour) return "bad player";
+  RemovePlayerFromGame(*colour, true);
+  return nullptr;
+}
+
+const char* chat(const netMessage& message) {
+  const std::optional<std::string> line = ReadNetMessageText(message);
+  if (!line) return "no text";
+  CallHook(gNetGameHooks.showChatMessage, line->c_str(), message.colour);
+  return nullptr;
+}
+
 }  // namespace
+
+AdvNetHandlerHooks gAdvNetHandlerHooks;
+
+bool IsHeldAdventureMessage(const netMessage& message) {
+  switch (message.type) {
+    case kMessageSavedGame:
+    case kMessageRemoteBattle:
+    case kMessageHostTakeOver:
+    case kMessageVictory:
+    case kMessageLoss:
+    case kMessageHeroMeeting:
+    case kMessageFatalError:
+    case kMessageAllyGameOver:
+      return true;
+    case kMessagePlayerDropped:
+      return message.colour == gNetTurnPlayer;
+    default:
+      return false;
+  }
+}
 
 void CAdvMgrNetMsgHandler::OnResourcesReceived(int sender, int resource, int amount) {
   const std::string notice = FormatString(text(kTextGift), senderName(sender).c_str());
@@ -118,23 +179,66 @@ int CAdvMgrNetMsgHandler::HandleMessage(netMessagePtr message) {
     HandleDefaultNetMessage(*this, std::move(message));
     return 0;
   }
+  if (GetHold() && IsHeldAdventureMessage(*message)) {
+    SetPendingMessage(std::move(message));
+    return 0;
+  }
   const char* cause = nullptr;
   switch (message->type) {
+    case kMessageSavedGame:
+      CallHook(gAdvNetHandlerHooks.receiveSavedGame, *message);
+      break;
+    case kMessageChat:
+      cause = chat(*message);
+      break;
     case kMessageRemoteBattle:
-      // This machine sends no battle request it could be answering, and
-      // fights no remote battles yet.
-      cause = "no battle was asked";
+      // A refusal is reported where the battle is checked.
+      if (gAdvManager) HandleRemoteBattleMessage(*gAdvManager, *message);
+      else cause = "no adventure map";
+      break;
+    case kMessageQuickCombat:
+      cause = quickCombat(*message);
+      break;
+    case kMessagePlayerDropped:
+      if (const std::optional<int32_t> netId = ReadNetMessageWord(*message)) {
+        CallHook(gAdvNetHandlerHooks.playerDropped, *netId);
+      } else {
+        cause = "wrong length";
+      }
       break;
     case kMessageTurnPasses:
       cause = turnPasses(*message, GetHold());
+      break;
+    case kMessageHostTakeOver:
+      CallHook(gAdvNetHandlerHooks.hostTakeOver, *message);
+      break;
+    case kMessagePlayerRemoved:
+      cause = playerRemoved(*message);
+      break;
+    case kMessageVictory:
+      CallHook(gAdvNetHandlerHooks.victory, *message);
+      break;
+    case kMessageLoss:
+      CallHook(gAdvNetHandlerHooks.loss, *message);
       break;
     case kMessageReveal:
     case kMessageRevealToo:
       cause = reveal(*message);
       break;
+    case kMessageHeroMeeting:
+      if (gAdvManager) cause = OnHeroMeeting(*gAdvManager, *message);
+      break;
+    case kMessageAllyLeft:
+      if (isPlayer(gGame->GetLocalPlayerIndex())) {
+        systemLine(FormatString(text(kTextAllyLeft), senderName(gGame->GetLocalPlayerIndex()).c_str()));
+      }
+      break;
     case kMessageGift:
     case kMessageGiftNotice:
       cause = gift(*this, *message);
+      break;
+    case kMessageAllyGameOver:
+      CallHook(gAdvNetHandlerHooks.allyGameOver, *message);
       break;
     default:
       if (message->type >= 1049 && message->type <= 1063) {

@@ -49,132 +49,141 @@ void redraw(advManager& manager) {
   manager.PresentMapView();
 }
 
-// Checks and applies one message whose total length and sender were
-// checked; the cause of a refusal, or null.
-const char* apply(advManager& manager, const netMessage& message) {
-  ByteReader reader(message.payload);
-  switch (message.type) {
+// Applies one message that ReadHeroNetMessage took.
+void apply(advManager& manager, const heroNetMessage& taken) {
+  switch (taken.type) {
     case 1050: {
-      heroStepMessage step;
-      if (!step.read(reader)) return "bad direction";
-      hero* walker = heroOf(step.heroId);
-      if (!walker) return "no such hero";
-      if (!standsAt(*walker, step.from)) return nullptr;  // not where the sender's hero stood: ignored
+      hero* walker = heroOf(taken.step.heroId);
+      if (!standsAt(*walker, taken.step.from)) return;  // not where the sender's hero stood: ignored
       manager.SetCurrentHero(walker->id, false, false, true);
-      bool stop = step.stopAfter != 0;
+      bool stop = taken.step.stopAfter != 0;
       mapPoint to;
       int noMovement = 0;
       int fought = 0;
-      mapCell* cell = manager.MoveHero(step.direction, &stop, &to, &noMovement, true, &fought, true);
+      mapCell* cell = manager.MoveHero(taken.step.direction, &stop, &to, &noMovement, true, &fought, true);
       if (cell && (cell->kind == kObjectCoast || cell->kind == kObjectBoat)) HeroVisitAt(manager, cell, *walker, to);
-      return nullptr;
+      return;
     }
-    case 1051: {
-      hero* traveller = heroOf(reader.i8());
-      mapPoint to;
-      to.read(reader);
-      if (!traveller) return "no such hero";
-      if (!onMap(to)) return "position off the map";
+    case 1051:
       // The hero stands at the target, as the sender's teleport left it.
-      PutHeroAt(*gGame, traveller->id, to);
+      PutHeroAt(*gGame, taken.heroId, taken.position);
       redraw(manager);
-      return nullptr;
-    }
+      return;
     case 1052:
-    case 1053: {
-      const int index = reader.i8();
-      reader.skip(3);
-      const int owner = reader.i32();
-      if (!isOwner(owner)) return "bad owner";
-      if (message.type == 1052) {
-        if (!inRecords(gGame->mines, index)) return "no such mine";
-        gGame->SetMineOwner(index, owner, 2);
-      } else {
-        if (!inRecords(gGame->towns, index)) return "no such town";
-        gGame->SetTownOwner(index, owner, true, true);
-      }
+      gGame->SetMineOwner(taken.index, taken.owner, 2);
       redraw(manager);
-      return nullptr;
-    }
+      return;
+    case 1053:
+      gGame->SetTownOwner(taken.index, taken.owner, true, true);
+      redraw(manager);
+      return;
     case 1054:
-    case 1055: {
-      const int index = reader.i32();
-      const int owner = reader.i32();
-      if (!isOwner(owner)) return "bad owner";
-      if (message.type == 1054) {
-        if (!inRecords(gGame->dwellings, index)) return "no such dwelling";
-        gGame->SetDwellingOwner(index, owner);
-      } else {
-        if (!inRecords(gGame->garrisons, index)) return "no such garrison";
-        gGame->SetGarrisonOwner(index, owner);
-      }
-      return nullptr;
-    }
+      gGame->SetDwellingOwner(taken.index, taken.owner);
+      return;
+    case 1055:
+      gGame->SetGarrisonOwner(taken.index, taken.owner);
+      return;
     case 1056:
-    case 1057: {
-      mapPoint position;
-      position.read(reader);
-      reader.skip(1);
-      const int owner = reader.i32();
-      if (!onMap(position)) return "position off the map";
-      if (!isOwner(owner)) return "bad owner";
-      if (message.type == 1056) {
-        gGame->SetShipyardOwner(position, owner);
-      } else {
-        gGame->CreateBoat(position.x(), position.y(), position.level(), owner, true, 1);
-        redraw(manager);
-      }
-      return nullptr;
-    }
-    case 1058: {
-      mapPoint position;
-      position.read(reader);
-      if (!onMap(position)) return "position off the map";
-      EraseMapObject(manager, manager.GetCell(position), position, false);
+      gGame->SetShipyardOwner(taken.position, taken.owner);
+      return;
+    case 1057:
+      gGame->CreateBoat(taken.position.x(), taken.position.y(), taken.position.level(), taken.owner, true, 1);
       redraw(manager);
-      return nullptr;
+      return;
+    case 1058:
+      EraseMapObject(manager, manager.GetCell(taken.position), taken.position, false);
+      redraw(manager);
+      return;
+    case 1059: {
+      hero& subject = gGame->heroes[taken.heroId];
+      if (!standsAt(subject, taken.position)) return;
+      subject.RemoveFromPlayer(true, true);
+      redraw(manager);
+      return;
     }
-    case 1059:
     case 1060: {
-      hero* subject = heroOf(reader.i8());
-      mapPoint position;
-      position.read(reader);
-      const int owner = message.type == 1060 ? reader.i32() : -1;
-      if (!subject) return "no such hero";
-      if (!onMap(position)) return "position off the map";
-      if (message.type == 1059) {
-        if (!standsAt(*subject, position)) return nullptr;
-        subject->RemoveFromPlayer(true, true);
-        redraw(manager);
-        return nullptr;
-      }
-      if (owner < 0 || owner >= kPlayerCount) return "bad owner";
-      subject->placement.RemoveFromMap();
-      subject->placement.x = static_cast<int16_t>(position.x());
-      subject->placement.y = static_cast<int16_t>(position.y());
-      subject->placement.level = static_cast<int16_t>(position.level());
-      subject->flags = 0;
-      subject->facing = 2;
-      subject->owner = static_cast<int8_t>(owner);
-      subject->placement.PlaceOnMap(kObjectHero, subject->id);
-      return nullptr;
+      hero& subject = gGame->heroes[taken.heroId];
+      subject.placement.RemoveFromMap();
+      subject.placement.x = static_cast<int16_t>(taken.position.x());
+      subject.placement.y = static_cast<int16_t>(taken.position.y());
+      subject.placement.level = static_cast<int16_t>(taken.position.level());
+      subject.flags = 0;
+      subject.facing = 2;
+      subject.owner = static_cast<int8_t>(taken.owner);
+      subject.placement.PlaceOnMap(kObjectHero, subject.id);
+      return;
     }
     case 1061: {
-      const int player = reader.i32();
-      if (player < 0 || player >= kPlayerCount) return "bad player";
       const char* pattern = GetGeneralText(kTextPlayerEliminated);
-      const std::string text = FormatString(pattern ? pattern : "%s", gGame->GetPlayerName(player).c_str());
-      ShowRequester(text.c_str(), 1, -1, -1, kPictureCrest, player, kPictureNone, 0, 0, kEliminatedNoticeMs);
-      return nullptr;
+      const std::string text = FormatString(pattern ? pattern : "%s", gGame->GetPlayerName(taken.owner).c_str());
+      ShowRequester(text.c_str(), 1, -1, -1, kPictureCrest, taken.owner, kPictureNone, 0, 0, kEliminatedNoticeMs);
+      return;
     }
-    default: {
-      const int id = reader.i32();
-      if (id == -1) return nullptr;
-      hero* subject = heroOf(id);
-      if (!subject) return "no such hero";
-      subject->placement.RemoveFromMap();
+    default:
+      if (taken.heroId != -1) gGame->heroes[taken.heroId].placement.RemoveFromMap();
+      return;
+  }
+}
+
+// The payload of a message whose total length was checked, each index
+// checked against the game.
+const char* readPayload(const netMessage& message, heroNetMessage& taken) {
+  ByteReader reader(message.payload);
+  taken.type = message.type;
+  switch (message.type) {
+    case 1050:
+      if (!taken.step.read(reader)) return "bad direction";
+      if (!heroOf(taken.step.heroId)) return "no such hero";
       return nullptr;
-    }
+    case 1051:
+      taken.heroId = reader.i8();
+      taken.position.read(reader);
+      if (!heroOf(taken.heroId)) return "no such hero";
+      if (!onMap(taken.position)) return "position off the map";
+      return nullptr;
+    case 1052:
+    case 1053:
+      taken.index = reader.i8();
+      reader.skip(3);
+      taken.owner = reader.i32();
+      if (!isOwner(taken.owner)) return "bad owner";
+      if (message.type == 1052 && !inRecords(gGame->mines, taken.index)) return "no such mine";
+      if (message.type == 1053 && !inRecords(gGame->towns, taken.index)) return "no such town";
+      return nullptr;
+    case 1054:
+    case 1055:
+      taken.index = reader.i32();
+      taken.owner = reader.i32();
+      if (!isOwner(taken.owner)) return "bad owner";
+      if (message.type == 1054 && !inRecords(gGame->dwellings, taken.index)) return "no such dwelling";
+      if (message.type == 1055 && !inRecords(gGame->garrisons, taken.index)) return "no such garrison";
+      return nullptr;
+    case 1056:
+    case 1057:
+      taken.position.read(reader);
+      reader.skip(1);
+      taken.owner = reader.i32();
+      if (!onMap(taken.position)) return "position off the map";
+      if (!isOwner(taken.owner)) return "bad owner";
+      return nullptr;
+    case 1058:
+      taken.position.read(reader);
+      return onMap(taken.position) ? nullptr : "position off the map";
+    case 1059:
+    case 1060:
+      taken.heroId = reader.i8();
+      taken.position.read(reader);
+      if (message.type == 1060) taken.owner = reader.i32();
+      if (!heroOf(taken.heroId)) return "no such hero";
+      if (!onMap(taken.position)) return "position off the map";
+      if (message.type == 1060 && (taken.owner < 0 || taken.owner >= kPlayerCount)) return "bad owner";
+      return nullptr;
+    case 1061:
+      taken.owner = reader.i32();
+      return taken.owner >= 0 && taken.owner < kPlayerCount ? nullptr : "bad player";
+    default:
+      taken.heroId = reader.i32();
+      return taken.heroId == -1 || heroOf(taken.heroId) ? nullptr : "no such hero";
   }
 }
 
@@ -184,13 +193,22 @@ void ReportRefusedNetMessage(const netMessage& message, const char* cause) {
   std::fprintf(stderr, "refused network message %d from player %d: %s\n", message.type, message.colour, cause);
 }
 
+const char* ReadHeroNetMessage(const netMessage& message, heroNetMessage& taken) {
+  if (message.type < kFirstType || message.type > kLastType) return "not a hero message";
+  if (!gGame) return "no game";
+  if (message.colour != gNetTurnPlayer) return "not the player whose turn it is";
+  if (message.TotalLength() != kTotalLength[message.type - kFirstType]) return "wrong length";
+  return readPayload(message, taken);
+}
+
 bool DispatchHeroNetMessage(advManager& manager, const netMessage& message) {
   if (message.type < kFirstType || message.type > kLastType) return true;
-  const char* cause = nullptr;
-  if (!gGame) cause = "no game";
-  else if (message.colour != gNetTurnPlayer) cause = "not the player whose turn it is";
-  else if (message.TotalLength() != kTotalLength[message.type - kFirstType]) cause = "wrong length";
-  else cause = apply(manager, message);
-  if (cause) ReportRefusedNetMessage(message, cause);
-  return cause == nullptr;
+  heroNetMessage taken;
+  const char* cause = ReadHeroNetMessage(message, taken);
+  if (cause) {
+    ReportRefusedNetMessage(message, cause);
+    return false;
+  }
+  apply(manager, taken);
+  return true;
 }

@@ -5,10 +5,13 @@
 
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_hooks.h"
+#include "game/adventure/hero_messages.h"
+#include "game/adventure/remote_battle.h"
 #include "game/adventure/town_visit.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"
+#include "game/net/net_session.h"
 #include "game/resources/sound_manager.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -25,6 +28,7 @@
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
+#include "zanthe/byte_io.h"
 
 #include <cstdio>
 
@@ -42,6 +46,8 @@ constexpr int kTextGainedMany = 146;
 constexpr int kTextGainedOne = 147;
 constexpr int kGainedNoticeMs = 15000;
 constexpr int kSkillLeadership = 19;
+
+mapBattleResult gLastResult;
 
 bool isPlayer(int index) { return index >= 0 && index < kPlayerCount; }
 
@@ -87,7 +93,60 @@ void showCreaturesGained(int count, int type) {
   StopAndReleaseSample(sample);
 }
 
+// A computer attacker's machine does not fight a remote defender's battle:
+// it waits for the defender's machine to answer with the result. False
+// when no sound answer came.
+bool awaitRemoteResult(mapPoint position, hero* attacker, armyGroup* attackingArmy, int defendingPlayer,
+                       town* defendingTown, hero* defender, armyGroup* defendingArmy, int seed, int& outcome) {
+  netMessagePtr answer =
+      gMapBattleHooks.awaitRemoteBattle ? gMapBattleHooks.awaitRemoteBattle(defendingPlayer) : netMessagePtr{};
+  if (!answer) return false;
+  const remoteBattleMessage asked = MakeRemoteBattleMessage(position, attacker, attackingArmy, defendingPlayer,
+                                                            defendingTown, defender, defendingArmy, seed, 0, false,
+                                                            false);
+  const char* cause = TakeRemoteBattleAnswer(*answer, asked, attacker, attackingArmy, defendingTown, defender,
+                                             defendingArmy, outcome);
+  if (cause) ReportRefusedNetMessage(*answer, cause);
+  return cause == nullptr;
+}
+
+// The defending hero's level-up after it won a battle between two humans
+// of different machines: its owner's machine picks and tells the other
+// (message 1011), whose copy takes the picks.
+void defenderLevelUp(game& g, hero& defender) {
+  if (!isPlayer(defender.owner)) return;
+  if (g.players[defender.owner].playsHere) {
+    defender.CheckLevelUp();
+    ByteWriter writer;
+    defenderLevelUpMessage::Of(defender).write(writer);
+    netMessagePtr message = MakeNetMessage(kMessageDefenderLevelUp, writer.data());
+    SendMessageToPlayer(*message, gCurrentPlayerIndex, false);
+    return;
+  }
+  netMessagePtr told = gMapBattleHooks.awaitDefenderLevelUp ? gMapBattleHooks.awaitDefenderLevelUp(defender.owner)
+                                                            : netMessagePtr{};
+  if (!told) return;
+  defenderLevelUpMessage levelUp;
+  ByteReader reader(told->payload);
+  const char* cause = nullptr;
+  if (told->type != kMessageDefenderLevelUp || told->TotalLength() != defenderLevelUpMessage::kTotalLength) {
+    cause = "wrong length";
+  } else if (told->colour != defender.owner) {
+    cause = "not the hero's owner";
+  } else if (!levelUp.read(reader) || levelUp.heroId != defender.id) {
+    cause = "bad hero";
+  }
+  if (cause) {
+    ReportRefusedNetMessage(*told, cause);
+    return;
+  }
+  defender.CheckLevelUp();
+  levelUp.ApplyTo(defender);
+}
+
 }  // namespace
+
+const mapBattleResult& LastMapBattleResult() { return gLastResult; }
 
 int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker, armyGroup* attackingArmy,
                          int defendingPlayer, town* defendingTown, hero* defender, armyGroup* defendingArmy,
@@ -137,50 +196,80 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
     g.AnnounceHotSeatTurn(announce.c_str(), defendingPlayer);
   }
 
-  gMapAnimationOn = 1;
-  if (attacker && !attackerHuman) CallHook(gComputerPlayerHooks.mergeArmies, attacker, defender, defendingArmy);
-  if (defender && isPlayer(defendingPlayer) && !defenderHuman && attacker &&
-      defender->skillLevel[kSkillLeadership] > attacker->skillLevel[kSkillLeadership]) {
-    CallHook(gComputerPlayerHooks.mergeArmies, defender, attacker, attackingArmy);
-  }
-  gKeepAdventureSprites = gMemoryEstimate > 2900 ? 2 : gMemoryEstimate > 900 ? 1 : 0;
-  mapBattleSetup setup;
-  setup.position = position;
-  setup.attacker = attacker;
-  setup.attackingArmy = attackingArmy;
-  setup.defendingPlayer = defendingPlayer;
-  setup.defendingTown = defendingTown;
-  setup.defender = defender;
-  setup.defendingArmy = defendingArmy;
-  setup.x = position.x();
-  setup.y = position.y();
-  setup.seed = seed;
-  setup.isBankBattle = isBankBattle;
   mapBattleResult result;
-  if (gMapBattleHooks.runBattle) {
-    gMapBattleHooks.runBattle(setup, result);
-  } else {
-    result.outcome = strongerArmyWins(attackingArmy, defendingArmy);
+  // A human defender on another machine of a network game fights there.
+  const bool remoteDefender = gNetGameActive && isPlayer(attackingPlayer) && defenderHuman &&
+                              !g.players[defendingPlayer].playsHere;
+  bool resultFromRemote = false;
+  bool calledOff = false;
+  if (remoteDefender) {
+    gBattleSidePlayers[0] = g.GetLocalPlayerIndex();
+    gBattleSidePlayers[1] = defendingPlayer;
+    SendRemoteBattleMessage(manager, position, attacker, attackingArmy, defendingPlayer, defendingTown, defender,
+                            defendingArmy, seed, defendingPlayer, 0, false, false);
+    if (!attackerHuman) {
+      resultFromRemote = true;
+      calledOff = !awaitRemoteResult(position, attacker, attackingArmy, defendingPlayer, defendingTown, defender,
+                                     defendingArmy, seed, result.outcome);
+      // Nobody fought: the attacker keeps its place and nothing changed.
+      if (calledOff) result.outcome = 1;
+    }
   }
-  pointer(0, 1);
-  gKeepAdventureSprites = 0;
+
+  if (!resultFromRemote) {
+    gMapAnimationOn = 1;
+    if (attacker && !attackerHuman) CallHook(gComputerPlayerHooks.mergeArmies, attacker, defender, defendingArmy);
+    if (defender && isPlayer(defendingPlayer) && !defenderHuman && attacker &&
+        defender->skillLevel[kSkillLeadership] > attacker->skillLevel[kSkillLeadership]) {
+      CallHook(gComputerPlayerHooks.mergeArmies, defender, attacker, attackingArmy);
+    }
+    gKeepAdventureSprites = gMemoryEstimate > 2900 ? 2 : gMemoryEstimate > 900 ? 1 : 0;
+    mapBattleSetup setup;
+    setup.position = position;
+    setup.attacker = attacker;
+    setup.attackingArmy = attackingArmy;
+    setup.defendingPlayer = defendingPlayer;
+    setup.defendingTown = defendingTown;
+    setup.defender = defender;
+    setup.defendingArmy = defendingArmy;
+    setup.x = position.x();
+    setup.y = position.y();
+    setup.seed = seed;
+    setup.isBankBattle = isBankBattle;
+    if (gMapBattleHooks.runBattle) {
+      gMapBattleHooks.runBattle(setup, result);
+    } else {
+      result.outcome = strongerArmyWins(attackingArmy, defendingArmy);
+    }
+    gLastResult = result;
+    pointer(0, 1);
+    gKeepAdventureSprites = 0;
+  }
   const int outcome = result.outcome;
 
-  if (attacker) attacker->CheckLevelUp();
-  if (defender) defender->CheckLevelUp();
+  if (!calledOff) {
+    if (attacker) attacker->CheckLevelUp();
+    if (defender) {
+      if (gNetGameActive && attackerHuman && defenderHuman && outcome == 1) {
+        defenderLevelUp(g, *defender);
+      } else {
+        defender->CheckLevelUp();
+      }
+    }
 
-  if (outcome == -1) {
-    testDefeat(attackingPlayer, defender);
-    testDefeat(defendingPlayer, attacker);
-  } else if (outcome == 0) {
-    testDefeat(attackingPlayer, defender);
-  } else {
-    testDefeat(defendingPlayer, attacker);
+    if (outcome == -1) {
+      testDefeat(attackingPlayer, defender);
+      testDefeat(defendingPlayer, attacker);
+    } else if (outcome == 0) {
+      testDefeat(attackingPlayer, defender);
+    } else {
+      testDefeat(defendingPlayer, attacker);
+    }
   }
 
   if (result.gainedCount > 0 && outcome == 0 && attackerHere) showCreaturesGained(result.gainedCount, result.gainedType);
 
-  if (removeLoser) {
+  if (removeLoser && !calledOff) {
     const int defenderFade = defendingTown && defender && defendingTown->garrisonHero == defender->id ? -1 : 0;
     if (outcome == 0) RemoveDefeatedHero(manager, defender, defenderFade);
     if (outcome == 1 || outcome == -1) RemoveDefeatedHero(manager, attacker, 0);

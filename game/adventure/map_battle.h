@@ -4,6 +4,7 @@
 // heroes when asked. Combat is reached only through gMapBattleHooks.
 #pragma once
 
+#include "game/net/net_message.h"
 #include "game/state/map_point.h"
 
 #include <cstdint>
@@ -45,15 +46,28 @@ struct mapBattleResult {
 // army is emptied.
 // clearRetreatFlags forgets that the last battle ended in a retreat or a
 // surrender, once the defeated heroes are out of play.
+// awaitRemoteBattle is the remote-battle wait dialog of a computer
+// attacker's machine: the defender's answer (message 1005), or null when
+// none came; null hook: none comes. awaitDefenderLevelUp is the level-pick
+// wait dialog: the defending hero's level-up (message 1011) from its
+// owner's machine, or null; null hook: none comes.
 struct MapBattleHooks {
   void (*runBattle)(const mapBattleSetup& setup, mapBattleResult& result) = nullptr;
   void (*clearRetreatFlags)() = nullptr;
+  netMessagePtr (*awaitRemoteBattle)(int defendingPlayer) = nullptr;
+  netMessagePtr (*awaitDefenderLevelUp)(int owner) = nullptr;
 };
 extern MapBattleHooks gMapBattleHooks;
 
 // 0 the attacker won, 1 the defender, -1 neither side has creatures left.
 // A seed of -1 is drawn (1-1000). removeLoser takes the defeated heroes out
-// of play.
+// of play. A defender who plays on another machine of a network game gets
+// the battle there (message 1005); a computer attacker's machine then takes
+// the result from the answer, and calls the battle off (outcome 1, nobody
+// removed, nothing changed) when no sound answer comes.
 int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker, armyGroup* attackingArmy,
                          int defendingPlayer, town* defendingTown, hero* defender, armyGroup* defendingArmy,
                          int seed, bool removeLoser, bool isBankBattle);
+
+// What the last battle fought in place of the map answered.
+const mapBattleResult& LastMapBattleResult();

@@ -5,6 +5,7 @@
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_hooks.h"
 #include "game/adventure/adventure_map_window.h"
+#include "game/adventure/hero_meeting.h"
 #include "game/adventure/visit_operations.h"
 #include "game/adventure/visit_texts.h"
 #include "game/heroes/creature_table.h"
@@ -59,6 +60,7 @@ const char* creatureNameForCount(int type, int count) {
 }  // namespace
 
 void OpenHeroExchange(advManager& manager, hero& visitor, hero& visited) {
+  SendHeroMeeting(visitor, visited);
   CallHook(gAdventureScreenHooks.runHeroExchange, &visitor, &visited);
   manager.RedrawAdventureScreen(false);
 }

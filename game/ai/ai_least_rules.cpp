@@ -7,25 +7,16 @@
 
 #include "game/ai/ai_player.h"
 
-#include "game/adventure/adv_manager.h"
-#include "game/adventure/adventure_hooks.h"
-#include "game/adventure/path_finder.h"
-#include "game/adventure/visit_dispatch.h"
+#include "game/ai/ai_adventure.h"
+#include "game/ai/ai_combat.h"
 #include "game/ai/combat/combat_ai_context.h"
 #include "game/ai/combat/stack_actions.h"
-#include "game/combat/combat_hooks.h"
-#include "game/combat/combat_manager.h"
-#include "game/heroes/hero_record.h"
-#include "game/shell/random.h"
-#include "game/state/army_group.h"
-#include "game/state/end_of_game.h"
-#include "game/state/game.h"
-#include "game/state/map_cell.h"
-#include "game/state/map_data.h"
-#include "game/state/owned_objects.h"
-#include "game/state/player.h"
+#include "game/ai/ai_game_state.h"
+#include "game/ai/ai_heroes.h"
+#include "game/ai/ai_shell.h"
+#include "game/ai/ai_towns.h"
+#include "game/heroes/creature_table.h"
 #include "game/state/state_hooks.h"
-#include "game/town/town_record.h"
 
 #include <algorithm>
 #include <array>
@@ -44,17 +35,47 @@ bool isPickUp(int kind) { return std::find(kPickUpKinds.begin(), kPickUpKinds.en
 // The trade value of each resource (gold last).
 constexpr int32_t kResourceValues[7] = {250, 500, 250, 500, 500, 500, 1};
 
+// Objects whose visit by one of the player's heroes left them as they were
+// (a visit with nothing to give): walking there again would spend every
+// day on them. Forgotten when a game starts or loads.
+std::vector<mapPoint> gFruitlessVisits[kPlayerCount];
+
+bool visitedInVain(int playerIndex, mapPoint position) {
+  if (!AIIsPlayerIndex(playerIndex)) return false;
+  const std::vector<mapPoint>& list = gFruitlessVisits[playerIndex];
+  return std::find(list.begin(), list.end(), position) != list.end();
+}
+
+// What a visit may change of the object at the position: what stands
+// there, its value word and the owner of a mine or dwelling.
+struct objectState {
+  int32_t kind = -1;
+  uint32_t value = 0;
+  int mineOwner = -2;
+  int dwellingOwner = -2;
+  bool operator==(const objectState&) const = default;
+};
+
+objectState objectStateAt(mapPoint position) {
+  const game& g = *gGame;
+  objectState state;
+  const int x = position.x(), y = position.y(), level = position.level();
+  const mapCell* cell = g.map.IsInside(x, y, level) ? g.map.CellAt(x, y, level) : nullptr;
+  if (!cell) return state;
+  state.kind = cell->kind;
+  state.value = cell->value;
+  if (const int mine = g.FindMineAt(x, y, level); mine >= 0) state.mineOwner = g.mines[mine].owner;
+  if (const int dwelling = g.FindDwellingAt(x, y, level); dwelling >= 0) state.dwellingOwner = g.dwellings[dwelling].owner;
+  return state;
+}
+
 }  // namespace
 
 // --- Kingdom planning ---
 
 void AIKingdomStartTurn(int playerIndex) {
-  if (playerIndex < 0 || playerIndex >= kPlayerCount) return;
-  const player& p = gGame->players[playerIndex];
-  for (int i = 0; i < p.heroCount && i < kMaxPlayerHeroes; ++i) {
-    const int id = p.heroes[i];
-    if (id >= 0 && id < hero::kIds) gGame->heroes[id].aiTurnDone = 0;
-  }
+  if (!AIIsPlayerIndex(playerIndex)) return;
+  AIForEachHeroOf(gGame->players[playerIndex], [](hero& h) { h.aiTurnDone = 0; });
 }
 
 void AIKingdomEndTurn(int) {}
@@ -65,7 +86,9 @@ void AIRefreshScoutingValue(int) {}
 
 void AIRefreshHeroValues(hero&) {}
 
-void AIAnalyzeMap() {}
+void AIAnalyzeMap() {
+  for (std::vector<mapPoint>& list : gFruitlessVisits) list.clear();
+}
 
 int AIArtifactValue(int, int) { return 0; }
 
@@ -83,7 +106,7 @@ int32_t AIEvaluateObjectAt(const hero& h, mapPoint position) {
   const game& g = *gGame;
   const int x = position.x(), y = position.y(), level = position.level();
   const mapCell* cell = g.map.IsInside(x, y, level) ? g.map.CellAt(x, y, level) : nullptr;
-  if (!cell) return kAILostFight;
+  if (!cell || visitedInVain(h.owner, position)) return kAILostFight;
   const bool guarded = (GetShroudBits(x, y, level) & kShroudGuarded) != 0;
   if (isPickUp(cell->kind)) return guarded ? kAILostFight : kAIPickUpValue;
   if (const int mineIndex = g.FindMineAt(x, y, level); cell->kind == kObjectMine && mineIndex >= 0) {
@@ -105,7 +128,7 @@ void AIMarkEnemyReach(int, int32_t*) {}
 aiTarget AIChooseHeroDestination(hero& h, int budget, bool, bool) {
   aiTarget best;
   if (!gPathFinder) return best;
-  const mapPoint start = mapPoint::Pack(h.placement.x, h.placement.y, h.placement.level);
+  const mapPoint start = AIHeroPosition(h);
   const bool inBoat = gGame->FindBoatOfHero(h.id, 1) != nullptr;
   // A destination outside the map lets the search run to its budget.
   gPathFinder->SearchFromHero(h, start, mapPoint::None(0), budget, inBoat, kSearchHuman, h.movementLeft, false);
@@ -143,7 +166,7 @@ bool AIMoveHeroToDestination(hero& h) {
   std::vector<int> directions;
   const std::vector<searchRecord*>& route = gPathFinder->Route();
   for (auto it = route.rbegin(); it != route.rend(); ++it) directions.push_back((*it)->direction);
-  const mapPoint before = mapPoint::Pack(h.placement.x, h.placement.y, h.placement.level);
+  const mapPoint before = AIHeroPosition(h);
   mapCell* reached = nullptr;
   mapPoint reachedAt;
   for (size_t i = 0; i < directions.size(); ++i) {
@@ -154,13 +177,17 @@ bool AIMoveHeroToDestination(hero& h) {
   }
   manager->InvalidatePathSearch();
   if (reached && !gGameOver) {
+    const objectState before = objectStateAt(reachedAt);
+    const int owner = h.owner;
     HeroVisitAt(*manager, reached, h, reachedAt);
     manager->InvalidatePathSearch();
+    if (!gGameOver && AIIsPlayerIndex(owner) && objectStateAt(reachedAt) == before) {
+      gFruitlessVisits[owner].push_back(reachedAt);
+    }
   }
   if (gGameOver) return false;
   // A move that could not take a single step would be tried for ever.
-  const mapPoint after = mapPoint::Pack(h.placement.x, h.placement.y, h.placement.level);
-  if (!reached && after == before) h.movementLeft = 0;
+  if (!reached && AIHeroPosition(h) == before) h.movementLeft = 0;
   return true;
 }
 
@@ -206,6 +233,33 @@ bool AIIsGainWorthCost(const hero&, int, int amount, int experience) { return am
 
 bool AIIsCreatureOfferWorth(const hero&, const mapCell*, int, int, int) { return false; }
 
+int AIArmyLossValue(const hero& h, armyGroup& army) {
+  double hitPointsGivenUp = 0;
+  for (int slot = 0; slot < armyGroup::kSlots; ++slot) {
+    const creatureTraits* traits = GetCreatureTraits(army.type[slot]);
+    if (!traits || army.count[slot] < 2) continue;
+    const int32_t kept = static_cast<int32_t>(army.count[slot] * 0.7);
+    hitPointsGivenUp += static_cast<double>(army.count[slot] - kept) * traits->hitPoints;
+    army.count[slot] = kept;
+  }
+  return static_cast<int>(std::clamp(h.GetExperienceFactor() * hitPointsGivenUp, 0.0, double{INT32_MAX}));
+}
+
+// --- Visits, meetings and armies ---
+
+void AIVisitTown(hero&, town&) {}
+void AIVisitGarrison(hero&, int) {}
+void AIVisitArtifactMerchant(hero&, int) {}
+void AIVisitMachineFactory(hero&) {}
+void AIUpgradeArmy(hero&) {}
+void AILearnSkillAtObject(hero&, mapCell*) {}
+void AIHeroesMeet(hero&, hero&) {}
+void AIRecruitFromDwelling(hero&, int) {}
+void AIRecruitCreaturePool(hero&, int, int32_t*) {}
+void AIFitCreaturesIntoArmy(hero&, int, int) {}
+void AIEquipBackpackArtifacts(hero&) {}
+void AIMergeArmies(hero&, hero*, armyGroup*) {}
+
 // --- The seams ---
 
 void ConnectComputerPlayer() {
@@ -221,10 +275,22 @@ void ConnectComputerPlayer() {
   hooks.isCreatureOfferWorth = [](const hero* h, const mapCell* cell, int type, int count, int price) {
     return AIIsCreatureOfferWorth(*h, cell, type, count, price);
   };
+  hooks.armyLossValue = [](const hero* h, armyGroup* army) { return static_cast<int32_t>(AIArmyLossValue(*h, *army)); };
+  hooks.equipBackpackArtifacts = [](hero* h) { AIEquipBackpackArtifacts(*h); };
+  hooks.visitArtifactMerchant = [](hero* h, int merchantIndex) { AIVisitArtifactMerchant(*h, merchantIndex); };
+  hooks.visitGarrison = [](hero* h, int garrisonIndex) { AIVisitGarrison(*h, garrisonIndex); };
+  hooks.upgradeArmy = [](hero* h) { AIUpgradeArmy(*h); };
+  hooks.learnSkillAtObject = [](hero* h, mapCell* cell) { AILearnSkillAtObject(*h, cell); };
+  hooks.visitMachineFactory = [](hero* h) { AIVisitMachineFactory(*h); };
+  hooks.mergeArmies = [](hero* h, hero* opponent, armyGroup* army) { AIMergeArmies(*h, opponent, army); };
+  hooks.fitCreaturesIntoArmy = [](hero* h, int type, int count) { AIFitCreaturesIntoArmy(*h, type, count); };
+  hooks.visitTown = [](hero* h, town* t) { AIVisitTown(*h, *t); };
+  hooks.recruitCreaturePool = [](hero* h, int type, int32_t* count) { AIRecruitCreaturePool(*h, type, count); };
   hooks.runTurn = [](int playerIndex) {
     if (gAIPlayer) gAIPlayer->RunTurn(playerIndex);
   };
   gStateGameHooks.analyzeMap = AIAnalyzeMap;
+  AIAnalyzeMap();
   // The battle asks for the computer sides' stack actions, the towers'
   // targets and the fire-shield estimate; spells and giving up keep the
   // battle's own answers (no spell, nobody gives up).

@@ -28,6 +28,8 @@ void AIKingdomEndTurn(int playerIndex);
 void AIRefreshScoutingValue(int playerIndex);
 
 // Hero, skill and artifact values: nothing kept yet, artifacts worth 0.
+// The map survey (after a new game's set-up or a load) forgets the objects
+// whose visits gave nothing.
 void AIRefreshHeroValues(hero& h);
 void AIAnalyzeMap();
 int AIArtifactValue(int artifactId, int playerIndex);
@@ -39,7 +41,8 @@ int AIChoosePrimarySkill(const hero& h);
 
 // 1,000 for an unguarded pick-up object or a mine or dwelling the hero's
 // player does not own; 5,000 for another owner's town with nobody to
-// defend it; kAILostFight for everything else.
+// defend it; kAILostFight for everything else, and for an object that a
+// visit of one of the player's heroes left as it was.
 int32_t AIEvaluateObjectAt(const hero& h, mapPoint position);
 
 // The enemies' reach: the buffer stays zero.
@@ -80,6 +83,27 @@ int32_t GetResourceValue(int resource);
 // The amount of the resource is worth more than the experience.
 bool AIIsGainWorthCost(const hero& h, int resource, int amount, int experience);
 bool AIIsCreatureOfferWorth(const hero& h, const mapCell* cell, int type, int count, int price);
+
+// The experience a hero gains by giving up creatures: every stack of more
+// than one creature keeps 0.7 of its count (truncated); the hero's
+// experience factor times the hit points given up, truncated. Changes the
+// army.
+int AIArmyLossValue(const hero& h, armyGroup& army);
+
+// The computer hero's side of visits and meetings, and the arrangement of
+// its army before a battle: nothing yet.
+void AIVisitTown(hero& h, town& t);
+void AIVisitGarrison(hero& h, int garrisonIndex);
+void AIVisitArtifactMerchant(hero& h, int merchantIndex);
+void AIVisitMachineFactory(hero& h);
+void AIUpgradeArmy(hero& h);
+void AILearnSkillAtObject(hero& h, mapCell* cell);
+void AIHeroesMeet(hero& h, hero& other);
+void AIRecruitFromDwelling(hero& h, int dwellingIndex);
+void AIRecruitCreaturePool(hero& h, int type, int32_t* count);
+void AIFitCreaturesIntoArmy(hero& h, int type, int count);
+void AIEquipBackpackArtifacts(hero& h);
+void AIMergeArmies(hero& h, hero* opponent, armyGroup* opposingArmy);
 
 // Fills the adventure map's computer-player seam and the state's survey
 // hook with these services and the turn.

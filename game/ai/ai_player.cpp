@@ -2,24 +2,12 @@
 // hero's turn with its search budget, the boat flags and the time slices.
 #include "game/ai/ai_player.h"
 
-#include "game/adventure/adv_manager.h"
-#include "game/adventure/path_finder.h"
+#include "game/ai/ai_adventure.h"
+#include "game/ai/ai_game_state.h"
+#include "game/ai/ai_heroes.h"
 #include "game/ai/ai_least_rules.h"
-#include "game/heroes/hero_record.h"
-#include "game/net/net_globals.h"
-#include "game/shell/idle_pump.h"
-#include "game/shell/preferences.h"
-#include "game/shell/timing.h"
-#include "game/state/army_group.h"
-#include "game/state/end_of_game.h"
-#include "game/state/game.h"
-#include "game/state/map_cell.h"
-#include "game/state/map_data.h"
-#include "game/state/player.h"
-#include "game/state/turn_globals.h"
-#include "game/town/town_record.h"
-#include "game/ui/mouse_manager.h"
-#include "game/ui/window_manager.h"
+#include "game/ai/ai_shell.h"
+#include "game/ai/ai_towns.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,33 +31,10 @@ constexpr int kRoamCostPerStep = 200;
 constexpr int kRouteSlack = 200;
 constexpr int kBottomViewDefault = 0;
 
-bool validPlayer(int playerIndex) { return playerIndex >= 0 && playerIndex < kPlayerCount; }
+bool validPlayer(int playerIndex) { return AIIsPlayerIndex(playerIndex); }
 
-hero* heroById(int id) { return id >= 0 && id < hero::kIds ? &gGame->heroes[id] : nullptr; }
-
-bool hasRoamArea(const hero& h) { return h.roamRadius >= 0 && h.roamCentreX != 255; }
-
-bool canAct(const hero& h) { return h.movementLeft > 0 && !h.aiTurnDone; }
-
-int townUnder(const hero& h) { return gGame->FindTownAt(h.placement.x, h.placement.y, h.placement.level); }
-
-int difficulty() { return std::clamp<int>(gGame->setup.difficulty, 0, 4); }
-
-// The cell or one of its neighbours is seen by the local player.
-bool seenNearby(const hero& h) {
-  for (int dy = -1; dy <= 1; ++dy) {
-    for (int dx = -1; dx <= 1; ++dx) {
-      const int x = h.placement.x + dx, y = h.placement.y + dy;
-      if (!gGame->map.IsInside(x, y, h.placement.level)) continue;
-      if (GetShroudBits(x, y, h.placement.level) & gLocalPlayerBit) return true;
-    }
-  }
-  return false;
-}
-
-bool seenBy(mapPoint position, int playerIndex) {
-  return (GetShroudBits(position.x(), position.y(), position.level()) & (1 << playerIndex)) != 0;
-}
+// The hero's cell or a neighbour is seen by the local player.
+bool seenNearby(const hero& h) { return IsAreaVisible(h.placement.x, h.placement.y, h.placement.level, gLocalPlayerBit); }
 
 // The boat cell of a town, null without water.
 mapCell* boatCellOf(const town& t) {
@@ -81,11 +46,9 @@ mapCell* boatCellOf(const town& t) {
 template <typename Visit>
 void forEachBoatCell(int playerIndex, Visit visit) {
   player& p = gGame->players[playerIndex];
-  for (int i = 0; i < p.townCount && i < kMaxPlayerTowns; ++i) {
-    if (p.towns[i] >= gGame->towns.size()) continue;
-    town& t = gGame->towns[p.towns[i]];
+  AIForEachTownOf(p, [&](town& t) {
     if (mapCell* cell = boatCellOf(t)) visit(cell, &t);
-  }
+  });
   for (const mapPoint& yard : p.shipyards) {
     const mapCell* cell = gGame->map.CellAt(yard.x(), yard.y(), yard.level());
     if (!cell) continue;
@@ -105,6 +68,26 @@ bool canBuyBoat(const player& p, const town& t) {
   return true;
 }
 
+// At the end of its turn a hero on a town becomes its garrison, or changes
+// places with a garrison hero that can still act or whose army is weaker.
+void stationInTown(hero& h) {
+  const int townIndex = AITownUnder(h);
+  if (townIndex < 0) return;
+  if (gAdvManager) gAdvManager->PutCurrentHeroOnMap(false, false);
+  town& t = gGame->towns[townIndex];
+  if (t.garrisonHero < 0) {
+    gGame->players[h.owner].MoveHeroToGarrison(t);
+    return;
+  }
+  const hero* garrison = AIHeroById(t.garrisonHero);
+  if (!garrison) return;
+  const armyGroup& garrisonArmy = t.GetGarrisonArmyConst();
+  if (AICanAct(*garrison) ||
+      (garrisonArmy.GetTotalCount() > 0 && garrisonArmy.GetAIValue() < h.army.GetAIValue())) {
+    t.SwapVisitorAndGarrison();
+  }
+}
+
 }  // namespace
 
 // --- The turn ---
@@ -122,7 +105,7 @@ void aiPlayer::RunTurn(int playerIndex) {
     AIRunHeroLoop(playerIndex, threat.data());
   }
   gGame->OnComputerTurnEnd();
-  if (gMouseManager) gMouseManager->ShowPointer(true);
+  AIShowPointer();
 }
 
 void AIOwnerWeights(int level, float* computerOwned, float* humanOwned) {
@@ -137,28 +120,26 @@ void AIOwnerWeights(int level, float* computerOwned, float* humanOwned) {
 
 void AIPrepareTurn(int playerIndex) {
   player& p = gGame->players[playerIndex];
-  for (int i = 0; i < p.heroCount && i < kMaxPlayerHeroes; ++i) {
-    if (hero* h = heroById(p.heroes[i])) AIRefreshHeroValues(*h);
-  }
+  AIForEachHeroOf(p, [](hero& h) { AIRefreshHeroValues(h); });
   double sum = 0;
   for (int artifact = kFirstValuedArtifact; artifact <= kLastValuedArtifact; ++artifact) {
     sum += AIArtifactValue(artifact, playerIndex);
   }
   p.aiAverageArtifactValue = static_cast<float>(sum / (kLastValuedArtifact - kFirstValuedArtifact + 1));
-  AIOwnerWeights(difficulty(), &gAIComputerOwnerWeight, &gAIHumanOwnerWeight);
+  AIOwnerWeights(AIDifficulty(), &gAIComputerOwnerWeight, &gAIHumanOwnerWeight);
 }
 
 void AIRunHeroLoop(int playerIndex, int32_t* threatBuffer) {
-  bool unexploredBonus = difficulty() > 0 && gGame->players[playerIndex].townCount > 0;
+  bool unexploredBonus = AIDifficulty() > 0 && gGame->players[playerIndex].townCount > 0;
   while (!gGameOver) {
     bool onlyHero = false;
-    hero* h = heroById(AIChooseNextHero(playerIndex, &onlyHero));
+    hero* h = AIHeroById(AIChooseNextHero(playerIndex, &onlyHero));
     if (!h) break;
-    const mapPoint before = mapPoint::Pack(h->placement.x, h->placement.y, h->placement.level);
+    const mapPoint before = AIHeroPosition(*h);
     const int movementBefore = h->movementLeft;
     AIPlayHero(*h, threatBuffer, onlyHero, unexploredBonus);
     // A hero whose turn changed nothing would be chosen again for ever.
-    if (h->movementLeft == movementBefore && mapPoint::Pack(h->placement.x, h->placement.y, h->placement.level) == before) {
+    if (h->movementLeft == movementBefore && AIHeroPosition(*h) == before) {
       h->aiTurnDone = 1;
     }
   }
@@ -179,85 +160,74 @@ int AIChooseNextHero(int playerIndex, bool* onlyHero) {
   bool chosenRoams = false;
   int chosenScore = 0;
   int free = 0;
-  for (int i = 0; i < p.heroCount && i < kMaxPlayerHeroes; ++i) {
-    const hero* h = heroById(p.heroes[i]);
-    if (!h || !canAct(*h)) continue;
+  AIForEachHeroOf(p, [&](const hero& h) {
+    if (!AICanAct(h)) return;
     if (++free == 2) *onlyHero = false;
-    const bool roams = hasRoamArea(*h);
-    const int score = AIHeroMoveScore(*h);
+    const bool roams = AIHasRoamArea(h);
+    const int score = AIHeroMoveScore(h);
     const bool better = chosen < 0 || (chosenRoams && !roams) || (roams == chosenRoams && score < chosenScore);
     if (better) {
-      chosen = h->id;
+      chosen = h.id;
       chosenRoams = roams;
       chosenScore = score;
     }
-  }
+  });
   if (chosen >= 0) return chosen;
 
   *onlyHero = false;
   if (gAdvManager) gAdvManager->PutCurrentHeroOnMap(false, false);
   p.selectedHero = -1;
   if (p.heroCount > kMaxHeroesForGarrisonOut) return -1;
-  for (int i = 0; i < p.townCount && i < kMaxPlayerTowns; ++i) {
-    if (p.towns[i] >= gGame->towns.size()) continue;
-    town& t = gGame->towns[p.towns[i]];
-    if (t.garrisonHero < 0 || t.visitingHero >= 0) continue;
-    const hero* garrison = heroById(t.garrisonHero);
-    if (!garrison || garrison->army.GetTotalCount() == 0 || !canAct(*garrison)) continue;
+  int brought = -1;
+  AIForEachTownOf(p, [&](town& t) {
+    if (brought >= 0 || t.garrisonHero < 0 || t.visitingHero >= 0) return;
+    const hero* garrison = AIHeroById(t.garrisonHero);
+    if (!garrison || garrison->army.GetTotalCount() == 0 || !AICanAct(*garrison)) return;
     const int id = garrison->id;
-    if (t.MoveGarrisonHeroOut()) return id;
-  }
-  return -1;
+    if (t.MoveGarrisonHeroOut()) brought = id;
+  });
+  return brought;
 }
 
 void AIPlayHero(hero& h, int32_t* threatBuffer, bool onlyHero, bool& unexploredBonus) {
   const int playerIndex = h.owner;
-  if (hasRoamArea(h) && h.roamRadius == 0) {
+  const bool pointerShown = AIPointerShown();
+  if (const int townIndex = AITownUnder(h); townIndex >= 0) AIVisitTown(h, gGame->towns[townIndex]);
+  if (AIHasRoamArea(h) && h.roamRadius == 0) {
     h.movementLeft = 0;
     return;
   }
   if (gGameOver) return;
   gAIHeroMoving = 0;
+  if (gAdvManager && gAdvManager->window) gAdvManager->window->AnimateBottomView(false);
   if (h.movementLeft > 0 && validPlayer(playerIndex)) {
     gMapAnimationOn = !gPreferences.hideOtherMoves && !gNetGameActive && seenNearby(h) ? 1 : 0;
     if (gGame->GetCurrentHeroIndex() != h.id) {
       if (gAdvManager) gAdvManager->SetCurrentHero(h.id, false, false, false);
       const mapData& map = gGame->map;
       std::fill_n(threatBuffer, static_cast<size_t>(map.size) * map.size * map.LevelCount(), 0);
-      if (difficulty() > 0 || gGame->IsHumanOnTeamOf(playerIndex)) AIMarkEnemyReach(playerIndex, threatBuffer);
+      if (AIDifficulty() > 0 || gGame->IsHumanOnTeamOf(playerIndex)) AIMarkEnemyReach(playerIndex, threatBuffer);
     } else {
       onlyHero = false;
     }
     AIFlagBuyableBoats(playerIndex);
+    if (gPathFinder) gPathFinder->cellValues = threatBuffer;
     AIMoveHeroToBestTarget(h, onlyHero, unexploredBonus);
+    if (gPathFinder) gPathFinder->cellValues = nullptr;
     AIClearBoatFlags(playerIndex);
   }
-  if (gGameOver || !validPlayer(h.owner) || (h.movementLeft > 0 && !h.aiTurnDone)) return;
-  const int townIndex = townUnder(h);
-  if (townIndex < 0) return;
-  if (gAdvManager) gAdvManager->PutCurrentHeroOnMap(false, false);
-  town& t = gGame->towns[townIndex];
-  if (t.garrisonHero < 0) {
-    gGame->players[h.owner].MoveHeroToGarrison(t);
-    return;
-  }
-  const hero* garrison = heroById(t.garrisonHero);
-  if (!garrison) return;
-  const armyGroup& garrisonArmy = t.GetGarrisonArmyConst();
-  if (canAct(*garrison) ||
-      (garrisonArmy.GetTotalCount() > 0 && garrisonArmy.GetAIValue() < h.army.GetAIValue())) {
-    t.SwapVisitorAndGarrison();
-  }
+  if (!gGameOver && validPlayer(h.owner) && (h.movementLeft <= 0 || h.aiTurnDone)) stationInTown(h);
+  if (pointerShown && !AIPointerShown()) AIShowPointer();
 }
 
 aiSearchBudget AIInitialSearchBudget(const hero& h, bool onlyHero) {
   int64_t cap = kAIMaxSearchCost;
   int64_t budget = kAIStartSearchCost;
-  if (h.destX != -1 && h.destY != -1) {
+  if (AIHasDestination(h)) {
     budget = std::max<int64_t>(budget, static_cast<int64_t>(h.movementLeft) + h.aiGoalCost + kRouteSlack);
   }
   if (onlyHero) budget = kAIMaxSearchCost;
-  if (hasRoamArea(h)) {
+  if (AIHasRoamArea(h)) {
     const int64_t roam = (static_cast<int64_t>(std::abs(h.placement.x - h.roamCentreX)) +
                           std::abs(h.placement.y - h.roamCentreY) + h.roamRadius) *
                          kRoamCostPerStep;
@@ -270,12 +240,20 @@ aiSearchBudget AIInitialSearchBudget(const hero& h, bool onlyHero) {
   return result;
 }
 
+namespace {
+aiDestinationSearch gDestinationSearch = AIChooseHeroDestination;
+}  // namespace
+
+void AISetDestinationSearch(aiDestinationSearch search) {
+  gDestinationSearch = search ? search : AIChooseHeroDestination;
+}
+
 void AIMoveHeroToBestTarget(hero& h, bool onlyHero, bool& unexploredBonus) {
   aiSearchBudget limits = AIInitialSearchBudget(h, onlyHero);
-  if (h.destX == -1 || h.destY == -1) h.aiGoalKind = 0;
+  if (!AIHasDestination(h)) h.aiGoalKind = 0;
   aiTarget target;
   for (int searches = 1;; ++searches) {
-    target = AIChooseHeroDestination(h, limits.budget, true, unexploredBonus);
+    target = gDestinationSearch(h, limits.budget, true, unexploredBonus);
     const bool poor = !target.found || (target.value < 0 && !target.final);
     if (!poor || !gPathFinder || !gPathFinder->limitReached || limits.budget >= limits.cap ||
         searches >= kAIMaxSearches) {
@@ -289,8 +267,8 @@ void AIMoveHeroToBestTarget(hero& h, bool onlyHero, bool& unexploredBonus) {
     return;
   }
   const int playerIndex = h.owner;
-  const bool unseenBefore = validPlayer(playerIndex) && !seenBy(target.position, playerIndex);
-  if (townUnder(h) >= 0 && target.value <= kAIDaySevenStayValue && gGame->day == 7) {
+  const bool unseenBefore = validPlayer(playerIndex) && !AISeenBy(target.position, 1 << playerIndex);
+  if (AITownUnder(h) >= 0 && target.value <= kAIDaySevenStayValue && gGame->day == 7) {
     h.aiTurnDone = 1;
     return;
   }
@@ -300,13 +278,10 @@ void AIMoveHeroToBestTarget(hero& h, bool onlyHero, bool& unexploredBonus) {
   h.destLevel = static_cast<int16_t>(target.position.level());
   h.aiGoalCost = static_cast<uint16_t>(std::clamp(target.routeCost - h.movementLeft, 0, 0xFFFF));
   if (!AIMoveHeroToDestination(h)) return;
-  if (unseenBefore && unexploredBonus && seenBy(target.position, playerIndex)) {
+  if (unseenBefore && unexploredBonus && AISeenBy(target.position, 1 << playerIndex)) {
     AIRefreshScoutingValue(playerIndex);
     unexploredBonus = false;
-    const player& p = gGame->players[playerIndex];
-    for (int i = 0; i < p.heroCount && i < kMaxPlayerHeroes; ++i) {
-      if (hero* other = heroById(p.heroes[i])) other->aiTurnDone = 0;
-    }
+    AIForEachHeroOf(gGame->players[playerIndex], [](hero& other) { other.aiTurnDone = 0; });
   }
 }
 

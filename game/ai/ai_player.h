@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+struct aiTarget;
 struct hero;
 
 class aiPlayer {
@@ -48,6 +49,11 @@ struct aiSearchBudget {
   int cap = 0;
 };
 aiSearchBudget AIInitialSearchBudget(const hero& h, bool onlyHero);
+// The destination search that AIMoveHeroToBestTarget runs, with its budget
+// (AIChooseHeroDestination, which reads the path finder's cut-short flag).
+// A test puts a fake in its place; null restores the real one.
+using aiDestinationSearch = aiTarget (*)(hero& h, int budget, bool fullSearch, bool unexploredBonus);
+void AISetDestinationSearch(aiDestinationSearch search);
 // The owner weights of a difficulty (0-4): computer-owned, human-owned.
 void AIOwnerWeights(int difficulty, float* computerOwned, float* humanOwned);
 // The hero's score for the order of moves: attack + defence + power +

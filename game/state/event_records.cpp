@@ -42,10 +42,6 @@ void moveOccupantTo(mapOccupant& placement, mapPoint position) {
   placement.level = static_cast<int16_t>(position.level());
 }
 
-mapPoint packedPlace(const mapOccupant& placement) {
-  return mapPoint::Pack(placement.x, placement.y, placement.level);
-}
-
 void setInBoat(hero& h, bool inBoat) { h.flags = inBoat ? (h.flags | kHeroInBoat) : (h.flags & ~kHeroInBoat); }
 
 void makeCurrent(eventReplayView& view, int heroId, bool animate) { view.MakeHeroCurrent(heroId, animate); }

@@ -99,7 +99,9 @@ struct town {
   int8_t visitingHero = -1;
   uint8_t mageGuildLevel = 0;
   int16_t available[kDwellingSlots] = {};
-  uint8_t reserved2 = 0;  // cleared whenever the town changes owner
+  // Cleared whenever the town changes owner; the computer player keeps its
+  // count of enemy heroes that threaten the town here (0: none known).
+  uint8_t reserved2 = 0;
   uint8_t weeklyBonusReady = 1;
   uint8_t bonusResourceAmount = 0;
   int32_t bonusResourceKind = -1;
@@ -267,4 +269,13 @@ struct town {
   // their tables; the name is cut at 12 characters.
   bool read(ByteReader& reader);
   void write(ByteWriter& writer) const;
+
+  // The 348-byte image of the whole record that a battle between machines
+  // carries: every field at its 32-bit-aligned offset, little-endian, the
+  // padding written as 0 and ignored when read; the building masks low word
+  // first. ReadImage refuses (false, the record unchanged) what read
+  // refuses and a bonus resource outside -1..6.
+  static constexpr int kImageSize = 348;
+  bool ReadImage(ByteReader& reader);
+  void WriteImage(ByteWriter& writer) const;
 };

@@ -1,4 +1,4 @@
-// The town's 393-byte saved form.
+// The town's 393-byte saved form and its 348-byte image.
 #include "game/town/town_record.h"
 
 #include "game/heroes/creature_table.h"
@@ -125,6 +125,90 @@ bool town::read(ByteReader& reader) {
   loaded.extraCreature = reader.i32();
   loaded.extraAvailable = reader.i16();
   if (!reader.ok() || !indexesStayInside(loaded)) {
+    reader.fail();
+    return false;
+  }
+  *this = loaded;
+  return true;
+}
+
+void town::WriteImage(ByteWriter& writer) const {
+  writer.u8(id);
+  writer.i8(owner);
+  writer.u8(builtToday);
+  writer.u8(reserved1);
+  writer.u8(type);
+  writer.u8(x);
+  writer.u8(y);
+  writer.u8(level);
+  writer.u8(boatX);
+  writer.u8(boatY);
+  writer.i8(garrisonHero);
+  writer.i8(visitingHero);
+  writer.u8(mageGuildLevel);
+  writer.zeros(1);
+  for (int16_t count : available) writer.i16(count);
+  writer.u8(reserved2);
+  writer.u8(weeklyBonusReady);
+  writer.u8(bonusResourceAmount);
+  writer.zeros(3);
+  writer.i32(bonusResourceKind);
+  writer.i32(extraCreature);
+  writer.i16(extraAvailable);
+  writer.zeros(2);
+  for (const auto& levelSpells : guildSpells) {
+    for (int32_t spell : levelSpells) writer.i32(spell);
+  }
+  writer.bytes(guildSpellCount, sizeof guildSpellCount);
+  writer.bytes(name, sizeof name);
+  writer.zeros(2);
+  for (uint32_t mask : bannedSpells) writer.u32(mask);
+  garrisonArmy.write(writer);
+  for (int32_t count : outsideDwellings) writer.i32(count);
+  writer.u64(standingBuildings);
+  writer.u64(builtBuildings);
+  writer.u64(allowedBuildings);
+}
+
+bool town::ReadImage(ByteReader& reader) {
+  town loaded = *this;
+  loaded.id = reader.u8();
+  loaded.owner = reader.i8();
+  loaded.builtToday = reader.u8();
+  loaded.reserved1 = reader.u8();
+  loaded.type = reader.u8();
+  loaded.x = reader.u8();
+  loaded.y = reader.u8();
+  loaded.level = reader.u8();
+  loaded.boatX = reader.u8();
+  loaded.boatY = reader.u8();
+  loaded.garrisonHero = reader.i8();
+  loaded.visitingHero = reader.i8();
+  loaded.mageGuildLevel = reader.u8();
+  reader.skip(1);
+  for (int16_t& count : loaded.available) count = reader.i16();
+  loaded.reserved2 = reader.u8();
+  loaded.weeklyBonusReady = reader.u8();
+  loaded.bonusResourceAmount = reader.u8();
+  reader.skip(3);
+  loaded.bonusResourceKind = reader.i32();
+  loaded.extraCreature = reader.i32();
+  loaded.extraAvailable = reader.i16();
+  reader.skip(2);
+  for (auto& levelSpells : loaded.guildSpells) {
+    for (int32_t& spell : levelSpells) spell = reader.i32();
+  }
+  reader.bytes(loaded.guildSpellCount, sizeof loaded.guildSpellCount);
+  reader.bytes(loaded.name, sizeof loaded.name);
+  loaded.name[sizeof loaded.name - 1] = '\0';
+  reader.skip(2);
+  for (uint32_t& mask : loaded.bannedSpells) mask = reader.u32();
+  loaded.garrisonArmy.read(reader);
+  for (int32_t& count : loaded.outsideDwellings) count = reader.i32();
+  loaded.standingBuildings = reader.u64();
+  loaded.builtBuildings = reader.u64();
+  loaded.allowedBuildings = reader.u64();
+  if (!reader.ok() || !indexesStayInside(loaded) || !inRange(loaded.bonusResourceKind, -1, kNoResourceBits - 1)) {
     reader.fail();
     return false;
   }

@@ -3,6 +3,8 @@
 // turn it is not, or naming what the game does not hold, is refused with a
 // line on standard error and changes nothing.
 #include "game/adventure/adv_net_handler.h"
+#include "game/adventure/adventure_hooks.h"
+#include "game/adventure/hero_meeting.h"
 #include "game/adventure/hero_messages.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_message.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,7 +91,7 @@ TEST_F(HeroMessages, HostileMessagesAreRefusedAndChangeNothing) {
       {"turn to player 9", 1016, 1, words({9}), "bad player"},
       {"resource 7", 1074, 2, words({2, 7, 100}), "bad resource"},
       {"a negative gift", 1074, 2, words({2, 6, -5}), "bad amount"},
-      {"an unasked battle", 1005, 1, std::vector<uint8_t>(2740), "no battle was asked"},
+      {"a battle of player 0 against itself", 1005, 1, std::vector<uint8_t>(2740), "the same player on both sides"},
       {"a reveal off the map", 1021, 1, {0, 0xFC, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0}, "position off the map"},
   };
   for (const Case& each : cases) {
@@ -100,6 +103,57 @@ TEST_F(HeroMessages, HostileMessagesAreRefusedAndChangeNothing) {
   EXPECT_EQ(g().mines[1].owner, -1);
   EXPECT_EQ(g().players[0].resources[6], gold);
   EXPECT_EQ(gNetTurnPlayer, 1);
+}
+
+std::vector<int> gExchanged;
+
+TEST_F(HeroMessages, AMeetingTakesBothHeroesAndOpensTheExchange) {
+  gAdventureScreenHooks.runHeroExchange = [](hero* visitor, hero* visited) {
+    gExchanged = {visitor->id, visited->id};
+  };
+  hero& guest = g().heroes[5];
+  guest.id = 5;
+  guest.owner = 1;
+  auto meeting = [&](int sender, int visitorOwner, int visitedOwner) {
+    auto made = std::make_unique<heroMeetingMessage>();
+    made->visitor = guest;
+    made->visitor.owner = static_cast<int8_t>(visitorOwner);
+    made->visitor.experience = 1234;
+    made->visited = *walker;
+    made->visited.owner = static_cast<int8_t>(visitedOwner);
+    ByteWriter writer;
+    made->write(writer);
+    return message(1064, sender, writer.data());
+  };
+  struct Case {
+    int sender, visitorOwner, visitedOwner;
+    const char* cause;
+  };
+  const Case refused[] = {
+      {2, 2, 0, "not the player whose turn it is"},
+      {1, 0, 0, "the visitor is not the sender's"},
+      {1, 1, 1, "the visited hero is not of a player here"},
+  };
+  for (const Case& each : refused) {
+    const std::string said = handle(meeting(each.sender, each.visitorOwner, each.visitedOwner));
+    EXPECT_NE(said.find(each.cause), std::string::npos) << said;
+  }
+  netMessagePtr cut = meeting(1, 1, 0);
+  cut->payload.pop_back();
+  EXPECT_NE(handle(std::move(cut)).find("wrong length"), std::string::npos);
+  EXPECT_TRUE(gExchanged.empty());
+  EXPECT_NE(g().heroes[5].experience, 1234);
+
+  EXPECT_EQ(handle(meeting(1, 1, 0)), "");
+  EXPECT_EQ(g().heroes[5].experience, 1234);
+  EXPECT_EQ(gExchanged, (std::vector<int>{5, walker->id}));
+  gAdventureScreenHooks.runHeroExchange = nullptr;
+}
+
+TEST_F(HeroMessages, TheQuickCombatChoiceIsTheSenders) {
+  EXPECT_EQ(handle(message(1009, 2, words({1}))), "");
+  EXPECT_EQ(g().players[2].quickCombat, 1);
+  EXPECT_NE(handle(message(1009, 2, words({1, 2}))).find("wrong length"), std::string::npos);
 }
 
 }  // namespace

@@ -1,15 +1,28 @@
 // Battles started on the map with a recording combat: a battle without a
 // human side is estimated and never fought on screen; one with a human is
 // handed to combat with the seed; the losers leave play when asked; the
-// creatures gained are told.
+// creatures gained are told. A battle against a human of another machine
+// travels as message 1005 and is refused when it cannot be trusted.
+#include "game/adventure/adv_net_handler.h"
 #include "game/adventure/map_battle.h"
+#include "game/adventure/remote_battle.h"
+#include "game/net/net_globals.h"
+#include "game/net/net_message.h"
 #include "game/heroes/creature_table.h"
 #include "game/shell/input_manager.h"
 #include "game/state/army_group.h"
+#include "game/state/turn_globals.h"
 #include "tests/adventure/visit_fixture.h"
+#include "tests/net/hosted_game.h"
+#include "zanthe/byte_io.h"
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace adventure_testing;
@@ -18,6 +31,7 @@ namespace {
 
 struct CombatLog {
   std::vector<mapBattleSetup> fought;
+  std::vector<int> defenderIds;  // the setups' heroes may be gone after the battle
   mapBattleResult answer;
 };
 CombatLog gCombat;
@@ -29,6 +43,7 @@ class MapBattle : public VisitWorld {
     gCombat = CombatLog{};
     gMapBattleHooks.runBattle = [](const mapBattleSetup& setup, mapBattleResult& result) {
       gCombat.fought.push_back(setup);
+      gCombat.defenderIds.push_back(setup.defender ? setup.defender->id : -1);
       result = gCombat.answer;
     };
     // Nobody is out of the game because of these battles.
@@ -131,3 +146,323 @@ TEST_F(MapBattle, CreaturesGainedAreToldByTheirNumber) {
 }
 
 }  // namespace
+
+// Battles between machines: this machine plays the defender (player 1)
+// while player 0 attacks from another machine, or the reverse.
+class RemoteBattle : public MapBattle {
+ protected:
+  void SetUp() override {
+    MapBattle::SetUp();
+    gNetTurnPlayer = 0;
+    g().players[0].human = 1;
+    g().players[1].human = 1;
+    g().players[0].resources[6] = 100;
+    g().players[1].resources[6] = 200;
+    defendHere();
+  }
+  void TearDown() override {
+    gNetTurnPlayer = 0;
+    gOwnPlayerIndex = 0;
+    gNetGameActive = 0;
+    MapBattle::TearDown();
+  }
+  void defendHere() {
+    g().players[0].playsHere = 0;
+    g().players[1].playsHere = 1;
+    gOwnPlayerIndex = 1;
+  }
+  void attackHere() {
+    g().players[0].playsHere = 1;
+    g().players[1].playsHere = 0;
+    gOwnPlayerIndex = 0;
+  }
+  // The request for visitor against enemy at (12, 10), seed 77, as the
+  // attacker's machine sends it.
+  remoteBattleMessage request() const {
+    return MakeRemoteBattleMessage(at(), visitor, &visitor->army, 1, nullptr, enemy, &enemy->army, 77, 0, false, false);
+  }
+  static netMessagePtr sent(const remoteBattleMessage& battle, int sender) {
+    ByteWriter writer;
+    battle.write(writer);
+    netMessagePtr message = MakeNetMessage(kMessageRemoteBattle, writer.data());
+    message->colour = sender;
+    return message;
+  }
+  std::string handle(netMessagePtr message) {
+    testing::internal::CaptureStderr();
+    handler.HandleMessage(std::move(message));
+    return testing::internal::GetCapturedStderr();
+  }
+  CAdvMgrNetMsgHandler handler;
+};
+
+int32_t wordAt(const std::vector<uint8_t>& bytes, size_t at) {
+  ByteReader reader(std::span<const uint8_t>(bytes).subspan(at, 4));
+  return reader.i32();
+}
+
+// One battle of every part: an attacking hero, a town, no defending hero.
+remoteBattleMessage goldenBattle() {
+  remoteBattleMessage battle;
+  battle.position = mapPoint::Pack(12, 10, 1);
+  battle.hasAttacker = true;
+  battle.hasTown = true;
+  battle.seed = 77;
+  battle.retreat = 1;
+  battle.attackingPlayer = 0;
+  battle.attackingGold = 1500;
+  battle.defendingPlayer = 1;
+  battle.defendingGold = 2500;
+  battle.attackingArmy.type[0] = 5;
+  battle.attackingArmy.count[0] = 10;
+  battle.defendingArmy.type[6] = 7;
+  battle.defendingArmy.count[6] = 3;
+  town& keep = battle.defendingTown;
+  keep.id = 2;
+  keep.owner = 1;
+  keep.available[0] = 7;
+  keep.bonusResourceKind = 3;
+  keep.extraCreature = 4;
+  keep.extraAvailable = 9;
+  keep.guildSpells[0][0] = 11;
+  keep.guildSpellCount[0] = 1;
+  std::snprintf(keep.name, sizeof keep.name, "Keep");
+  keep.bannedSpells[0] = 0x80000001u;
+  keep.garrisonArmy.type[0] = 6;
+  keep.garrisonArmy.count[0] = 2;
+  keep.outsideDwellings[0] = 13;
+  keep.standingBuildings = 0x0000000200000400ull;
+  keep.builtBuildings = 0x0000000100000400ull;
+  keep.allowedBuildings = 0x00000FFFFFFFFFFFull;
+  hero& rider = battle.attacker;
+  rider.id = 3;
+  rider.owner = 0;
+  rider.heroClass = 1;
+  rider.army.type[0] = 5;
+  rider.army.count[0] = 10;
+  rider.backpack[0] = artifactEntry{10, -1};
+  rider.backpackCount = 1;
+  return battle;
+}
+
+TEST(RemoteBattleMessage, TheGoldenBytesOfABattleRequest) {
+  ByteWriter writer;
+  goldenBattle().write(writer);
+  netMessagePtr message = MakeNetMessage(kMessageRemoteBattle, writer.data());
+  const std::vector<uint8_t> bytes = NetMessageBytes(*message);
+  ASSERT_EQ(bytes.size(), 2760u);
+  EXPECT_EQ(wordAt(bytes, 8), 1005);
+  EXPECT_EQ(wordAt(bytes, 12), 2760);
+  const std::vector<uint8_t> payload(bytes.begin() + 20, bytes.end());
+  const std::vector<uint8_t> head(payload.begin(), payload.begin() + 20);
+  EXPECT_EQ(head, (std::vector<uint8_t>{12, 0x28, 0x10, 1, 1, 0, 0, 0, 77, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}));
+  const std::pair<size_t, int32_t> words[] = {
+      {20, 0}, {24, 1500}, {28, 1}, {32, 2500},           // the players and their gold
+      {36, 5}, {36 + 28, 10}, {92 + 24, 7}, {92 + 52, 3},  // the armies
+      {148 + 48, 3}, {148 + 52, 4}, {148 + 60, 11},        // the town: bonus kind, extra creature, guild
+      {148 + 200, static_cast<int32_t>(0x80000001u)},      // banned spells
+      {148 + 212, 6}, {148 + 240, 2}, {148 + 268, 13},     // garrison, dwellings outside
+      {148 + 324, 0x400}, {148 + 328, 2}, {148 + 332, 0x400}, {148 + 336, 1}, {148 + 344, 0xFFF},
+      {496 + 26, 3}, {496 + 44, 1}, {496 + 141, 5}, {496 + 141 + 28, 10}, {496 + 441, 10},  // the attacker
+      {1618 + 26, -1}, {1618 + 141, -1},                  // no defending hero: a fresh record
+  };
+  for (const auto& [at, value] : words) EXPECT_EQ(wordAt(payload, at), value) << "at " << at;
+  EXPECT_EQ(payload[148 + 0], 2);
+  EXPECT_EQ(payload[148 + 1], 1);
+  EXPECT_EQ(payload[148 + 14], 7);
+  EXPECT_EQ(payload[148 + 56], 9);
+  EXPECT_EQ(payload[148 + 180], 1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&payload[148 + 185])), "Keep");
+  EXPECT_EQ(payload[496 + 30], 0);
+  // The whole message, pinned.
+  EXPECT_EQ(crc32(0, bytes.data(), static_cast<uInt>(bytes.size())), 4035745647u);
+
+  remoteBattleMessage back;
+  ByteReader reader(payload);
+  ASSERT_TRUE(back.read(reader));
+  ByteWriter again;
+  back.write(again);
+  EXPECT_EQ(again.data(), payload);
+}
+
+TEST(RemoteBattleMessage, CorruptPayloadsAreRefused) {
+  ByteWriter writer;
+  goldenBattle().write(writer);
+  const std::vector<uint8_t> golden = writer.data();
+  struct Case {
+    const char* what;
+    size_t at;
+    int32_t value;
+  };
+  const Case cases[] = {
+      {"flag 2", 3, 2},           {"outcome 2", 12, 2},         {"attacker 8", 20, 8},
+      {"defender -2", 28, -2},    {"creature 500", 36, 500},    {"negative count", 36 + 28, -1},
+      {"town type 9", 148 + 4, 9}, {"bonus kind 7", 148 + 48, 7}, {"hero 500", 496 + 26, 500},
+  };
+  for (const Case& each : cases) {
+    std::vector<uint8_t> bad = golden;
+    if (each.at == 3 || each.at == 148 + 4) {
+      bad[each.at] = static_cast<uint8_t>(each.value);
+    } else {
+      ByteWriter word;
+      word.i32(each.value);
+      std::copy(word.data().begin(), word.data().end(), bad.begin() + static_cast<std::ptrdiff_t>(each.at));
+    }
+    remoteBattleMessage read;
+    ByteReader reader(bad);
+    EXPECT_FALSE(read.read(reader)) << each.what;
+  }
+  std::vector<uint8_t> shortPayload(golden.begin(), golden.end() - 1);
+  remoteBattleMessage read;
+  ByteReader reader(shortPayload);
+  EXPECT_FALSE(read.read(reader));
+}
+
+TEST(RemoteBattleMessage, TheDefendersLevelUpTravelsWithItsChecks) {
+  hero winner;
+  winner.id = 9;
+  winner.skillLevel[4] = 2;
+  winner.primarySkills[1] = 5;
+  winner.skillCount = 1;
+  ByteWriter writer;
+  defenderLevelUpMessage::Of(winner).write(writer);
+  ASSERT_EQ(writer.size() + 20, defenderLevelUpMessage::kTotalLength);
+  defenderLevelUpMessage back;
+  ByteReader reader(writer.data());
+  ASSERT_TRUE(back.read(reader));
+  hero copy;
+  back.ApplyTo(copy);
+  EXPECT_EQ(copy.skillLevel[4], 2);
+  EXPECT_EQ(copy.primarySkills[1], 5);
+  EXPECT_EQ(copy.skillCount, 1);
+  std::vector<uint8_t> bad = writer.data();
+  bad[4 + 4] = 4;  // a fourth skill level
+  ByteReader badReader(bad);
+  EXPECT_FALSE(back.read(badReader));
+}
+
+TEST_F(RemoteBattle, AnAskedBattleIsFoughtHereWithTheSendersSeedAndGold) {
+  remoteBattleMessage battle = request();
+  battle.attackingGold = 1111;
+  battle.defendingGold = 2222;
+  gCombat.answer.outcome = 1;
+  EXPECT_EQ(handle(sent(battle, 0)), "");
+  ASSERT_EQ(gCombat.fought.size(), 1u);
+  EXPECT_EQ(gCombat.fought[0].seed, 77);
+  EXPECT_EQ(gCombat.fought[0].position, at());
+  EXPECT_EQ(gCombat.fought[0].defendingPlayer, 1);
+  EXPECT_EQ(gCombat.defenderIds[0], enemy->id);
+  EXPECT_NE(gCombat.fought[0].defender, enemy) << "the battle is fought on copies";
+  EXPECT_EQ(g().players[0].resources[6], 1111);
+  EXPECT_EQ(g().players[1].resources[6], 2222);
+  EXPECT_EQ(gBattleSidePlayers[0], 0);
+  EXPECT_EQ(gBattleSidePlayers[1], 1);
+  EXPECT_EQ(visitor->owner, 0) << "the defender's machine removes nobody";
+}
+
+TEST_F(RemoteBattle, UnaskedOrUntrustedBattlesAreRefused) {
+  struct Case {
+    const char* cause;
+    int sender;
+    int outcome;
+    bool defenderHere;
+  };
+  const Case cases[] = {
+      {"not the player whose turn it is", 1, 0, true},
+      {"the defender does not play here", 0, 0, false},
+      {"not a request", 0, 1, true},
+  };
+  for (const Case& each : cases) {
+    if (each.defenderHere) defendHere();
+    else attackHere();
+    remoteBattleMessage battle = request();
+    battle.outcome = each.outcome;
+    battle.attackingGold = 9999;
+    const std::string said = handle(sent(battle, each.sender));
+    EXPECT_NE(said.find(each.cause), std::string::npos) << said;
+    EXPECT_NE(said.find("1005"), std::string::npos) << said;
+    EXPECT_TRUE(gCombat.fought.empty()) << each.cause;
+    EXPECT_EQ(g().players[0].resources[6], 100) << each.cause;
+  }
+  // Too short, and a hero the game does not hold.
+  netMessagePtr cut = sent(request(), 0);
+  cut->payload.pop_back();
+  EXPECT_NE(handle(std::move(cut)).find("wrong length"), std::string::npos);
+  remoteBattleMessage stranger = request();
+  stranger.defender.id = 200;
+  EXPECT_NE(handle(sent(stranger, 0)).find("bad battle"), std::string::npos);
+  EXPECT_TRUE(gCombat.fought.empty());
+}
+
+TEST_F(RemoteBattle, AHeldBattleWaitsForTheHoldToEnd) {
+  handler.SetHold(true);
+  EXPECT_EQ(handle(sent(request(), 0)), "");
+  EXPECT_TRUE(gCombat.fought.empty());
+  ASSERT_NE(handler.GetPendingMessage(), nullptr);
+  EXPECT_EQ(handler.GetPendingMessage()->type, 1005);
+  handler.SetHold(false);
+  handle(handler.TakePendingMessage());
+  EXPECT_EQ(gCombat.fought.size(), 1u);
+}
+
+// A computer attacker here against a human defender on another machine: the
+// defender's machine answers, or the battle is called off.
+class RemoteDefender : public RemoteBattle {
+ protected:
+  void SetUp() override {
+    RemoteBattle::SetUp();
+    ASSERT_TRUE(network.ready());
+    gNetGameActive = 1;
+    attackHere();
+    g().players[0].human = 0;
+    gAnswer.reset();
+    gMapBattleHooks.awaitRemoteBattle = [](int) { return std::move(gAnswer); };
+  }
+  static inline netMessagePtr gAnswer;
+  net_testing::HostedGame network;
+};
+
+TEST_F(RemoteDefender, TheDefendersAnswerDecidesTheBattle) {
+  remoteBattleMessage answer = request();
+  answer.outcome = 0;
+  answer.defendingGold = 4242;
+  answer.attackingGold = 77;
+  answer.attackingArmy.count[0] = 7;
+  answer.attacker.army.count[0] = 7;
+  gAnswer = sent(answer, 1);
+  EXPECT_EQ(fight(visitor, enemy, true), 0);
+  EXPECT_TRUE(gCombat.fought.empty()) << "the attacker's machine does not fight";
+  EXPECT_EQ(g().players[1].resources[6], 4242);
+  EXPECT_EQ(g().players[0].resources[6], 77);
+  EXPECT_EQ(visitor->army.count[0], 7);
+  EXPECT_EQ(enemy->owner, -1) << "the beaten defender leaves play";
+}
+
+TEST_F(RemoteDefender, WithoutASoundAnswerTheBattleIsCalledOff) {
+  const int attackers = visitor->army.count[0];
+  // No answer, then an answer for another battle, then one from another player.
+  remoteBattleMessage other = request();
+  other.seed = 78;
+  other.outcome = 0;
+  remoteBattleMessage stranger = request();
+  stranger.outcome = 0;
+  netMessagePtr answers[] = {nullptr, sent(other, 1), sent(stranger, 2)};
+  for (netMessagePtr& each : answers) {
+    const bool said = each != nullptr;
+    gAnswer = std::move(each);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(fight(visitor, enemy, true), 1);
+    const std::string line = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(line.empty(), !said) << line;
+    EXPECT_EQ(visitor->owner, 0);
+    EXPECT_EQ(enemy->owner, 1);
+    EXPECT_EQ(visitor->army.count[0], attackers);
+    EXPECT_EQ(g().players[1].resources[6], 200);
+  }
+}
+
+TEST_F(RemoteBattle, AFailedSendEndsTheGameAsAFailure) {
+  attackHere();
+  gNetGameActive = 1;  // but no session to send through
+  EXPECT_EXIT(fight(visitor, enemy, true), ::testing::ExitedWithCode(1), "could not be sent");
+}

@@ -2,13 +2,14 @@
 // the exchange and shot values, the retaliation-use value and splash
 // threat, the fire-shield estimate, the towers' target and the ranged
 // strength of the sides.
-#include "game/adventure/path_finder.h"
 #include "game/ai/combat/combat_ai_context.h"
+
+#include "game/ai/ai_adventure.h"
+#include "game/ai/ai_combat.h"
+#include "game/ai/ai_game_state.h"
+#include "game/ai/ai_towns.h"
 #include "game/ai/combat/combat_ai_least.h"
-#include "game/combat/combat_manager.h"
 #include "game/heroes/creature_table.h"
-#include "game/state/game.h"
-#include "game/town/town_record.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,7 +4,7 @@
 #include "game/ai/combat/hex_values.h"
 
 #include "game/ai/combat/combat_ai_context.h"
-#include "game/combat/combat_manager.h"
+#include "game/ai/ai_combat.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,8 +2,9 @@
 // and the simulation of the next stacks' attacks of a round, which
 // promises their damage as pending damage.
 #include "game/ai/combat/combat_ai_context.h"
+
+#include "game/ai/ai_combat.h"
 #include "game/ai/combat/stack_actions.h"
-#include "game/combat/combat_manager.h"
 
 #include <algorithm>
 #include <climits>

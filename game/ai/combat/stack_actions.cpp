@@ -4,12 +4,12 @@
 // stand during placement.
 #include "game/ai/combat/stack_actions.h"
 
-#include "game/adventure/path_finder.h"
+#include "game/ai/ai_adventure.h"
+#include "game/ai/ai_combat.h"
+#include "game/ai/ai_shell.h"
 #include "game/ai/combat/combat_ai_context.h"
 #include "game/ai/combat/combat_ai_least.h"
 #include "game/ai/combat/hex_values.h"
-#include "game/combat/combat_manager.h"
-#include "game/shell/random.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,0 +1,286 @@
+// Battles between machines: the 1005 and 1011 messages, the request that
+// the defender's machine fights and the answer the attacker's machine takes.
+#include "game/adventure/remote_battle.h"
+
+#include "game/adventure/adv_manager.h"
+#include "game/adventure/hero_messages.h"
+#include "game/adventure/map_battle.h"
+#include "game/net/net_globals.h"
+#include "game/net/net_session.h"
+#include "game/shell/termination.h"
+#include "game/state/game.h"
+#include "game/state/owned_objects.h"
+#include "game/state/player.h"
+#include "game/state/turn_globals.h"
+#include "zanthe/byte_io.h"
+
+#include <algorithm>
+#include <memory>
+
+int gBattleSidePlayers[2] = {-1, -1};
+
+namespace {
+
+constexpr int kMaxKnownSkills = 8;
+constexpr int kMaxSkillLevel = 3;
+
+bool isPlayer(int value) { return value >= 0 && value < kPlayerCount; }
+bool isPlayerOrNone(int value) { return value >= -1 && value < kPlayerCount; }
+
+bool readFlag(ByteReader& reader, bool& flag) {
+  const uint8_t value = reader.u8();
+  flag = value == 1;
+  return value <= 1;
+}
+
+bool soundArmy(const armyGroup& army) {
+  return army.HasOnlyKnownCreatures() && std::all_of(std::begin(army.count), std::end(army.count),
+                                                     [](int32_t count) { return count >= 0; });
+}
+
+// An image read in place when its flag is set; else its bytes are passed.
+template <typename Record>
+bool readImage(ByteReader& reader, bool present, Record& record, size_t size) {
+  return present ? record.ReadImage(reader) : reader.skip(size);
+}
+
+int goldOf(int player) { return isPlayer(player) && gGame ? gGame->players[player].resources[kResourceGold] : 0; }
+
+void setGold(int player, int32_t gold) {
+  if (isPlayer(player)) gGame->players[player].resources[kResourceGold] = gold;
+}
+
+}  // namespace
+
+bool remoteBattleMessage::read(ByteReader& reader) {
+  bool fine = position.read(reader);
+  fine = readFlag(reader, hasAttacker) && fine;
+  fine = readFlag(reader, hasTown) && fine;
+  fine = readFlag(reader, hasDefender) && fine;
+  reader.skip(2);
+  seed = reader.i32();
+  outcome = reader.i32();
+  retreat = reader.u8();
+  surrender = reader.u8();
+  reader.skip(2);
+  attackingPlayer = reader.i32();
+  attackingGold = reader.i32();
+  defendingPlayer = reader.i32();
+  defendingGold = reader.i32();
+  attackingArmy.read(reader);
+  defendingArmy.read(reader);
+  fine = readImage(reader, hasTown, defendingTown, town::kImageSize) && fine;
+  fine = readImage(reader, hasAttacker, attacker, hero::kImageSize) && fine;
+  fine = readImage(reader, hasDefender, defender, hero::kImageSize) && fine;
+  fine = fine && reader.ok() && isPlayerOrNone(attackingPlayer) && isPlayerOrNone(defendingPlayer);
+  fine = fine && outcome >= -1 && outcome <= 1 && soundArmy(attackingArmy) && soundArmy(defendingArmy);
+  fine = fine && retreat <= 1 && surrender <= 1 && !position.IsNone() && position.x() >= 0 && position.y() >= 0 &&
+         position.level() >= 0;
+  if (!fine) reader.fail();
+  return fine;
+}
+
+void remoteBattleMessage::write(ByteWriter& writer) const {
+  position.write(writer);
+  writer.u8(hasAttacker ? 1 : 0);
+  writer.u8(hasTown ? 1 : 0);
+  writer.u8(hasDefender ? 1 : 0);
+  writer.zeros(2);
+  writer.i32(seed);
+  writer.i32(outcome);
+  writer.u8(retreat);
+  writer.u8(surrender);
+  writer.zeros(2);
+  writer.i32(attackingPlayer);
+  writer.i32(attackingGold);
+  writer.i32(defendingPlayer);
+  writer.i32(defendingGold);
+  attackingArmy.write(writer);
+  defendingArmy.write(writer);
+  if (hasTown) {
+    defendingTown.WriteImage(writer);
+  } else {
+    writer.zeros(town::kImageSize);
+  }
+  // An absent hero travels as a fresh record.
+  (hasAttacker ? attacker : hero()).WriteImage(writer);
+  (hasDefender ? defender : hero()).WriteImage(writer);
+}
+
+bool defenderLevelUpMessage::read(ByteReader& reader) {
+  heroId = reader.i32();
+  reader.bytes(skillLevel, sizeof skillLevel);
+  reader.bytes(primarySkills, sizeof primarySkills);
+  skillCount = reader.i32();
+  const bool fine = reader.ok() && IsValidHeroId(heroId) && skillCount >= 0 && skillCount <= kMaxKnownSkills &&
+                    std::all_of(std::begin(skillLevel), std::end(skillLevel),
+                                [](int8_t level) { return level >= 0 && level <= kMaxSkillLevel; });
+  if (!fine) reader.fail();
+  return fine;
+}
+
+void defenderLevelUpMessage::write(ByteWriter& writer) const {
+  writer.i32(heroId);
+  writer.bytes(skillLevel, sizeof skillLevel);
+  writer.bytes(primarySkills, sizeof primarySkills);
+  writer.i32(skillCount);
+}
+
+defenderLevelUpMessage defenderLevelUpMessage::Of(const hero& h) {
+  defenderLevelUpMessage made;
+  made.heroId = h.id;
+  std::copy(std::begin(h.skillLevel), std::end(h.skillLevel), made.skillLevel);
+  std::copy(std::begin(h.primarySkills), std::end(h.primarySkills), made.primarySkills);
+  made.skillCount = h.skillCount;
+  return made;
+}
+
+void defenderLevelUpMessage::ApplyTo(hero& h) const {
+  std::copy(std::begin(skillLevel), std::end(skillLevel), h.skillLevel);
+  std::copy(std::begin(primarySkills), std::end(primarySkills), h.primarySkills);
+  h.skillCount = skillCount;
+}
+
+remoteBattleMessage MakeRemoteBattleMessage(mapPoint position, const hero* attacker, const armyGroup* attackingArmy,
+                                            int defendingPlayer, const town* defendingTown, const hero* defender,
+                                            const armyGroup* defendingArmy, int seed, int outcome, bool retreat,
+                                            bool surrender) {
+  remoteBattleMessage battle;
+  battle.position = position;
+  battle.hasAttacker = attacker != nullptr;
+  battle.hasTown = defendingTown != nullptr;
+  battle.hasDefender = defender != nullptr;
+  battle.seed = seed;
+  battle.outcome = outcome;
+  battle.retreat = retreat ? 1 : 0;
+  battle.surrender = surrender ? 1 : 0;
+  battle.attackingPlayer = attacker ? attacker->owner : -1;
+  battle.attackingGold = goldOf(battle.attackingPlayer);
+  battle.defendingPlayer = defendingPlayer;
+  battle.defendingGold = goldOf(defendingPlayer);
+  if (attackingArmy) battle.attackingArmy = *attackingArmy;
+  if (defendingArmy) battle.defendingArmy = *defendingArmy;
+  if (defendingTown) battle.defendingTown = *defendingTown;
+  if (attacker) battle.attacker = *attacker;
+  if (defender) battle.defender = *defender;
+  return battle;
+}
+
+void SendRemoteBattleMessage(advManager& /*manager*/, mapPoint position, const hero* attacker,
+                             const armyGroup* attackingArmy, int defendingPlayer, const town* defendingTown,
+                             const hero* defender, const armyGroup* defendingArmy, int seed, int receivingPlayer,
+                             int outcome, bool retreat, bool surrender) {
+  const remoteBattleMessage battle = MakeRemoteBattleMessage(position, attacker, attackingArmy, defendingPlayer,
+                                                             defendingTown, defender, defendingArmy, seed, outcome,
+                                                             retreat, surrender);
+  ByteWriter writer;
+  battle.write(writer);
+  netMessagePtr message = MakeNetMessage(kMessageRemoteBattle, writer.data());
+  if (!SendMessageToPlayer(*message, receivingPlayer, false)) {
+    TerminateGame("The battle could not be sent to the other player.");
+  }
+}
+
+const char* DecodeRemoteBattleMessage(advManager& /*manager*/, const netMessage& message, remoteBattleMessage& battle,
+                                      int& sender) {
+  if (message.TotalLength() != remoteBattleMessage::kTotalLength || message.IsCompressed()) return "wrong length";
+  ByteReader reader(message.payload);
+  remoteBattleMessage decoded;
+  if (!decoded.read(reader)) return "bad battle";
+  if (!gGame->map.IsInside(decoded.position.x(), decoded.position.y(), decoded.position.level())) {
+    return "position off the map";
+  }
+  // The heroes fight for the sides the message names.
+  if (decoded.hasAttacker && decoded.attacker.owner != decoded.attackingPlayer) return "attacker of another player";
+  if (decoded.hasDefender && decoded.defender.owner != decoded.defendingPlayer) return "defender of another player";
+  if (decoded.hasTown && decoded.defendingTown.id >= gGame->towns.size()) return "no such town";
+  setGold(decoded.attackingPlayer, decoded.attackingGold);
+  setGold(decoded.defendingPlayer, decoded.defendingGold);
+  sender = message.colour;
+  gBattleSidePlayers[0] = sender;
+  gBattleSidePlayers[1] = gGame->GetLocalPlayerIndex();
+  battle = std::move(decoded);
+  return nullptr;
+}
+
+bool HandleRemoteBattleMessage(advManager& manager, const netMessage& message) {
+  const char* cause = nullptr;
+  if (!isPlayer(message.colour) || message.colour != gNetTurnPlayer) cause = "not the player whose turn it is";
+  auto battle = std::make_unique<remoteBattleMessage>();
+  ByteReader peek(message.payload);
+  // What makes it a request to this machine is checked before the decoding
+  // writes anything.
+  if (!cause && battle->read(peek)) {
+    if (battle->outcome != 0 || battle->retreat || battle->surrender) {
+      cause = "not a request";
+    } else if (battle->attackingPlayer == battle->defendingPlayer) {
+      cause = "the same player on both sides";
+    } else if (!isPlayer(battle->defendingPlayer) || !gGame->IsLocalHumanPlayer(battle->defendingPlayer)) {
+      cause = "the defender does not play here";
+    }
+  }
+  int sender = -1;
+  if (!cause) cause = DecodeRemoteBattleMessage(manager, message, *battle, sender);
+  if (cause) {
+    ReportRefusedNetMessage(message, cause);
+    return false;
+  }
+  if (gNetGameActive && !gMoveBroadcast) {
+    if (battle->hasDefender) {
+      manager.SetCurrentHero(battle->defender.id, false, true, true);
+    } else if (battle->hasTown) {
+      manager.SetCurrentTown(battle->defendingTown.id, true, true);
+    }
+  }
+  hero* attacker = battle->hasAttacker ? &battle->attacker : nullptr;
+  hero* defender = battle->hasDefender ? &battle->defender : nullptr;
+  town* defendingTown = battle->hasTown ? &battle->defendingTown : nullptr;
+  const int outcome =
+      StartAdventureBattle(manager, battle->position, attacker, &battle->attackingArmy, battle->defendingPlayer,
+                           defendingTown, defender, &battle->defendingArmy, battle->seed, false, false);
+  // A computer attacker's machine waits for the result.
+  if (isPlayer(battle->attackingPlayer) && !gGame->IsHumanPlayer(battle->attackingPlayer)) {
+    SendRemoteBattleMessage(manager, battle->position, attacker, &battle->attackingArmy, battle->defendingPlayer,
+                            defendingTown, defender, &battle->defendingArmy, battle->seed, sender, outcome,
+                            LastMapBattleResult().retreat, LastMapBattleResult().surrender);
+  }
+  if (gMapBattleHooks.clearRetreatFlags) gMapBattleHooks.clearRetreatFlags();
+  return true;
+}
+
+const char* TakeRemoteBattleAnswer(const netMessage& answer, const remoteBattleMessage& asked, hero* attacker,
+                                   armyGroup* attackingArmy, town* defendingTown, hero* defender,
+                                   armyGroup* defendingArmy, int& outcome) {
+  if (answer.type != kMessageRemoteBattle) return "not a battle";
+  if (answer.colour != asked.defendingPlayer) return "not the awaited defender";
+  if (answer.TotalLength() != remoteBattleMessage::kTotalLength || answer.IsCompressed()) return "wrong length";
+  ByteReader reader(answer.payload);
+  // The records start as the local ones, so that what their images do not
+  // carry stays as it is here.
+  auto taken = std::make_unique<remoteBattleMessage>();
+  if (attacker) taken->attacker = *attacker;
+  if (defender) taken->defender = *defender;
+  if (defendingTown) taken->defendingTown = *defendingTown;
+  if (!taken->read(reader)) return "bad battle";
+  if (!(taken->position == asked.position) || taken->seed != asked.seed) return "another battle";
+  if (taken->attackingPlayer != asked.attackingPlayer || taken->defendingPlayer != asked.defendingPlayer) {
+    return "another battle";
+  }
+  if (taken->hasAttacker != asked.hasAttacker || taken->hasDefender != asked.hasDefender ||
+      taken->hasTown != asked.hasTown) {
+    return "another battle";
+  }
+  if ((attacker && taken->attacker.id != attacker->id) || (defender && taken->defender.id != defender->id) ||
+      (defendingTown && taken->defendingTown.id != defendingTown->id)) {
+    return "another battle";
+  }
+  setGold(asked.attackingPlayer, taken->attackingGold);
+  setGold(asked.defendingPlayer, taken->defendingGold);
+  if (defendingTown) *defendingTown = taken->defendingTown;
+  if (defender) *defender = taken->defender;
+  if (attacker) *attacker = taken->attacker;
+  if (attackingArmy) *attackingArmy = taken->attackingArmy;
+  if (defendingArmy) *defendingArmy = taken->defendingArmy;
+  outcome = static_cast<int8_t>(taken->outcome & 0xFF);
+  return nullptr;
+}

@@ -1,0 +1,98 @@
+// Feeds arbitrary messages to the readers and checks of the adventure
+// map's network messages, against a small game (a two-level 16 x 16 map,
+// 3 mines, 2 towns, 2 dwellings, 2 garrisons, heroes 0-3 in play). The
+// first byte picks the type (1005, 1011, 1050-1062 or 1064), the second the
+// sender; the rest is the payload. What is taken must name only what the
+// game holds; a payload read whole writes back to the same bytes.
+#include "game/adventure/hero_meeting.h"
+#include "game/adventure/hero_messages.h"
+#include "game/adventure/remote_battle.h"
+#include "game/net/net_globals.h"
+#include "game/net/net_message.h"
+#include "game/state/game.h"
+#include "game/state/map_data.h"
+#include "zanthe/byte_io.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+void check(bool holds) {
+  if (!holds) std::abort();
+}
+
+game& world() {
+  static game* made = [] {
+    auto* g = new game();
+    gGame = g;
+    g->map.Allocate(16, true);
+    gMapWidth = gMapHeight = 16;
+    g->mines.resize(3);
+    g->towns.resize(2);
+    g->dwellings.resize(2);
+    g->garrisons.resize(2);
+    for (int id = 0; id < 4; ++id) g->heroes[id].id = id;
+    return g;
+  }();
+  return *made;
+}
+
+// A record read whole writes back to the bytes it came from, padding aside:
+// its second reading gives the same bytes again.
+template <typename Record>
+void roundTrip(const netMessage& message) {
+  auto record = std::make_unique<Record>();
+  ByteReader reader(message.payload);
+  if (!record->read(reader)) return;
+  ByteWriter writer;
+  record->write(writer);
+  auto again = std::make_unique<Record>();
+  ByteReader second(writer.data());
+  check(again->read(second));
+  ByteWriter rewritten;
+  again->write(rewritten);
+  check(rewritten.data() == writer.data());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  game& g = world();
+  netMessage message;
+  const int pick = data[0] % 16;
+  message.type = pick == 13 ? kMessageRemoteBattle : pick == 14 ? kMessageDefenderLevelUp
+                 : pick == 15 ? kMessageHeroMeeting : 1050 + pick;
+  message.colour = static_cast<int8_t>(data[1]) % 9;
+  message.payload.assign(data + 2, data + size);
+  gNetTurnPlayer = 0;
+  switch (message.type) {
+    case kMessageRemoteBattle:
+      roundTrip<remoteBattleMessage>(message);
+      break;
+    case kMessageDefenderLevelUp:
+      roundTrip<defenderLevelUpMessage>(message);
+      break;
+    case kMessageHeroMeeting:
+      roundTrip<heroMeetingMessage>(message);
+      break;
+    default: {
+      heroNetMessage taken;
+      if (ReadHeroNetMessage(message, taken)) break;
+      check(message.colour == gNetTurnPlayer);
+      if (taken.heroId != -1) check(taken.heroId >= 0 && taken.heroId < 4);
+      if (taken.type == 1050) check(taken.step.heroId >= 0 && taken.step.heroId < 4 && taken.step.direction < 8);
+      if (taken.type >= 1052 && taken.type <= 1055) check(taken.index >= 0 && taken.index < 3);
+      check(taken.owner >= -1 && taken.owner < 8);
+      if (taken.type == 1051 || (taken.type >= 1056 && taken.type <= 1060)) {
+        check(g.map.IsInside(taken.position.x(), taken.position.y(), taken.position.level()));
+      }
+      break;
+    }
+  }
+  return 0;
+}
