@@ -96,39 +96,60 @@ class CombatAIBattle : public ::testing::Test {
   std::unique_ptr<game> world_;
 };
 
+// Seven stacks a side from two towns' line-ups (every second creature
+// from the first), counts falling by slot.
+void lineUps(armyGroup armies[2], int firstA, int firstB) {
+  for (int slot = 0; slot < armyGroup::kSlots; ++slot) {
+    armies[0].Add(firstA + 2 * slot, 12 - slot, slot);
+    armies[1].Add(firstB + 2 * slot, 11 - slot, slot);
+  }
+}
+
 TEST_F(CombatAIBattle, TwoComputerSidesFightToAWinnerTheSameWayTwice) {
-  std::vector<aiRun> runs;
-  for (int i = 0; i < 2; ++i) {
-    armyGroup armies[2];
-    testing_support::sevenAgainstSeven(armies);
-    runs.push_back(fight(armies));
+  // Archers, griffins, cavaliers and the liches' area shots against the
+  // undead; then breath, the three-headed sweep, fire shields and area
+  // shots of the upgraded line-ups.
+  const struct {
+    int firstA, firstB;
+  } battles[] = {{0, 56}, {15, 43}};
+  for (const auto& b : battles) {
+    std::vector<aiRun> runs;
+    for (int i = 0; i < 2; ++i) {
+      armyGroup armies[2];
+      lineUps(armies, b.firstA, b.firstB);
+      runs.push_back(fight(armies));
+    }
+    const aiRun& first = runs[0];
+    ASSERT_TRUE(first.outcome == 0 || first.outcome == 1) << b.firstA << ": after " << first.calls << " calls";
+    EXPECT_LT(first.rounds, 31) << "fought out, not settled";
+    EXPECT_GT(first.actions.size(), 14u);
+    ASSERT_EQ(first.actions.size(), runs[1].actions.size()) << b.firstA;
+    for (size_t i = 0; i < first.actions.size(); ++i) {
+      const combatAction& x = first.actions[i];
+      const combatAction& y = runs[1].actions[i];
+      EXPECT_TRUE(x.kind == y.kind && x.a == y.a && x.b == y.b) << b.firstA << " decision " << i;
+    }
+    EXPECT_EQ(first.draws, runs[1].draws) << b.firstA;
+    EXPECT_EQ(first.outcome, runs[1].outcome) << b.firstA;
+    // The AI fought: stacks struck and shot, and the walkers drew their
+    // shares.
+    int strikes = 0;
+    int shots = 0;
+    uint64_t draws = 0;
+    for (const combatAction& a : first.actions) {
+      strikes += a.kind == kActionMoveAndMelee ? 1 : 0;
+      shots += a.kind == kActionShoot ? 1 : 0;
+    }
+    for (const uint64_t d : first.draws) draws += d;
+    EXPECT_GT(strikes, 0) << b.firstA;
+    EXPECT_GT(shots, 0) << b.firstA;
+    EXPECT_GT(draws, 0u) << b.firstA;
   }
-  const aiRun& first = runs[0];
-  ASSERT_TRUE(first.outcome == 0 || first.outcome == 1) << "after " << first.calls << " calls";
-  EXPECT_LT(first.rounds, 31) << "fought out, not settled";
-  EXPECT_GT(first.actions.size(), 14u);
-  ASSERT_EQ(first.actions.size(), runs[1].actions.size());
-  for (size_t i = 0; i < first.actions.size(); ++i) {
-    const combatAction& a = first.actions[i];
-    const combatAction& b = runs[1].actions[i];
-    EXPECT_EQ(a.kind, b.kind) << i;
-    EXPECT_EQ(a.a, b.a) << i;
-    EXPECT_EQ(a.b, b.b) << i;
-  }
-  EXPECT_EQ(first.draws, runs[1].draws);
-  EXPECT_EQ(first.outcome, runs[1].outcome);
-  // The AI fought: stacks struck, and the walkers drew their shares.
-  int strikes = 0;
-  uint64_t draws = 0;
-  for (const combatAction& a : first.actions) strikes += a.kind == kActionMoveAndMelee ? 1 : 0;
-  for (const uint64_t d : first.draws) draws += d;
-  EXPECT_GT(strikes, 0);
-  EXPECT_GT(draws, 0u);
 }
 
 TEST_F(CombatAIBattle, AHumanSideOnAutomaticWinsALopsidedBattle) {
   armyGroup armies[2];
-  testing_support::sevenAgainstSeven(armies);
+  lineUps(armies, 0, 56);
   for (int slot = 0; slot < armyGroup::kSlots; ++slot) {
     if (armies[0].count[slot] > 0) armies[0].count[slot] *= 6;
     if (slot > 1) armies[1].ClearSlot(slot);
