@@ -55,6 +55,27 @@ TEST_F(CombatAIField, FullTiesGoToTheLaterEnemy) {
   }
 }
 
+TEST_F(CombatAIField, AWalkerPrefersAnEnemyThatCanStillActWhateverItIsWorth) {
+  combatStack& walker = put(0, 0, 93);
+  combatStack& easy = put(1, 0, 92, {.count = 2});
+  put(1, 1, 94, {.minDamage = 60, .maxDamage = 80, .count = 15});
+  easy.spellDuration[kSpellParalysis] = 2;
+  activate(walker);
+  for (const int seed : {1, 2, 3, 4}) {
+    SeedRandom(seed);
+    const uint64_t before = RandomDrawCount();
+    AIStackAction(battle(), 0);
+    ASSERT_EQ(battle().action.kind, kActionMoveAndMelee) << seed;
+    EXPECT_EQ(battle().action.b, 94) << seed;
+    // One draw for each enemy valued.
+    EXPECT_EQ(RandomDrawCount() - before, 2u) << seed;
+  }
+  // With every enemy disabled it still strikes one.
+  battle().stacks[1][1].spellDuration[kSpellBlindness] = 2;
+  AIStackAction(battle(), 0);
+  EXPECT_EQ(battle().action.kind, kActionMoveAndMelee);
+}
+
 TEST_F(CombatAIField, AnAreaShooterSkipsAHexOfNegativeValue) {
   combatStack& shooter = put(0, 0, 86, {.shots = 10, .flags = kStackShoots | kStackAreaShot, .type = 45});
   put(0, 1, 97, {.count = 50});
