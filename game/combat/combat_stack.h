@@ -48,6 +48,9 @@ inline constexpr uint32_t kStackTintB = 1u << 30;
 
 // Spell slots the stack rules read.
 inline constexpr int kStackSpells = 80;
+inline constexpr int kSpellFireShield = 29;
+inline constexpr int kSpellBless = 41;
+inline constexpr int kSpellCurse = 42;
 inline constexpr int kSpellPrecision = 44;
 inline constexpr int kSpellBloodlust = 43;
 inline constexpr int kSpellMirth = 49;

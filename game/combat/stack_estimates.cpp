@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr int kSpellFireShield = 29;
-constexpr int kSpellBless = 41;
-constexpr int kSpellCurse = 42;
 constexpr int kCreatureFireShielded = 53;
 constexpr int kCreatureNarrowStrike = 47;
 constexpr int kSkillArtillery = 20;

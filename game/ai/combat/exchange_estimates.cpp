@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kSpellFireShield = 29;
 constexpr int kCreatureFireShielded = 53;
 // The creature whose AI value stands for a tower's shots.
 constexpr int kTowerArcherCreature = 2;
