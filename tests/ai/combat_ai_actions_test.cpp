@@ -186,6 +186,31 @@ TEST_F(CombatAIField, ASiegeAttackerWithNothingInReachWalksToItsWall) {
   EXPECT_EQ(battle().action.kind, kActionDefend);
 }
 
+TEST_F(CombatAIField, AMoveStopsBeforeWorseHexesAndATacticalOneWaits) {
+  combatStack& walker = put(0, 0, 87, {.speed = 3});
+  put(1, 0, 98, {.speed = 0});
+  activate(walker);
+  // Everything beyond the first step is dangerous.
+  int32_t values[kBattleHexes];
+  for (int hex = 0; hex < kBattleHexes; ++hex) values[hex] = GetHexDistance(hex, 87) >= 2 ? -100 : 0;
+  const int beside = GetNeighbourHex(98, kDirectionLeft);
+  ASSERT_TRUE(AIMoveTowards(battle(), walker, beside, values, true));
+  EXPECT_EQ(battle().action.kind, kActionWait);
+  ASSERT_TRUE(AIMoveTowards(battle(), walker, beside, values, false));
+  ASSERT_EQ(battle().action.kind, kActionMove);
+  EXPECT_EQ(GetHexDistance(battle().action.b, 87), 1);
+  ASSERT_TRUE(AIMoveTowards(battle(), walker, beside, nullptr, true));
+  ASSERT_EQ(battle().action.kind, kActionMove);
+  EXPECT_EQ(GetHexDistance(battle().action.b, 87), 3);
+  // An easy computer side never waits tactically; bound by roots, the
+  // stack cannot go at all.
+  SetDifficulty(1);
+  ASSERT_TRUE(AIMoveTowards(battle(), walker, beside, values, true));
+  EXPECT_EQ(battle().action.kind, kActionMove);
+  walker.spellDuration[kSpellBindingRoots] = 2;
+  EXPECT_FALSE(AIMoveTowards(battle(), walker, beside, values, true));
+}
+
 TEST_F(CombatAIField, AShooterOfASiegeAttackerShootsTheWeakestWall) {
   battle().fortLevel = 1;
   combatStack& shooter = put(0, 0, 86, {.shots = 10, .flags = kStackShoots | kStackAttacksWalls});
