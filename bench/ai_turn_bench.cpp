@@ -94,12 +94,24 @@ void onFreshGames(benchmark::State& state, Operation operation) {
 }
 
 void BM_ComputerTurn(benchmark::State& state) {
-  int heroes = 0;
-  onFreshGames(state, [&heroes](game& world) {
-    heroes = world.players[kPlayer].heroCount;
+  int heroes = 0, moved = 0;
+  onFreshGames(state, [&](game& world) {
+    const player& p = world.players[kPlayer];
+    heroes = p.heroCount;
+    int startX[kMaxPlayerHeroes], startY[kMaxPlayerHeroes];
+    for (int i = 0; i < heroes; ++i) {
+      startX[i] = world.heroes[p.heroes[i]].placement.x;
+      startY[i] = world.heroes[p.heroes[i]].placement.y;
+    }
     gAIPlayer->RunTurn(kPlayer);
+    moved = 0;
+    for (int i = 0; i < heroes; ++i) {
+      const hero& h = world.heroes[p.heroes[i]];
+      moved += h.placement.x != startX[i] || h.placement.y != startY[i] ? 1 : 0;
+    }
   });
   state.counters["heroes"] = heroes;
+  state.counters["moved"] = moved;
 }
 BENCHMARK(BM_ComputerTurn)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -117,13 +129,14 @@ BENCHMARK(BM_LargestDestinationSearch)->Unit(benchmark::kMillisecond)->Iteration
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunOnDummyDisplay(argc, argv, "ai_turn_bench", [](std::map<std::string, double>& nanoseconds) {
+  return RunOnDummyDisplay(argc, argv, "ai_turn_bench", [](std::map<std::string, double>& times) {
     const std::string turnName = "BM_ComputerTurn/iterations:10";
     const std::string searchName = "BM_LargestDestinationSearch/iterations:10";
-    if (!nanoseconds.count(turnName) || !nanoseconds.count(searchName)) return;
-    const double turn = nanoseconds[turnName], search = nanoseconds[searchName];
+    if (!times.count(turnName) || !times.count(searchName)) return;
+    const double turn = times[turnName], search = times[searchName];
     if (search <= 0) return;
-    const double turnMs = turn / 1e6, ratio = turn / search;
+    // Both runs report milliseconds.
+    const double turnMs = turn, ratio = turn / search;
     std::printf("\nOne computer turn: %.2f ms (goal <= %.0f ms)%s, %.1f x one 32,000 search (goal <= %.0f)%s\n",
                 turnMs, kTurnGoalMs, turnMs <= kTurnGoalMs ? "" : "  MISSED", ratio, kSearchGoal,
                 ratio <= kSearchGoal ? "" : "  MISSED");

@@ -137,6 +137,8 @@ void AIRunHeroLoop(int playerIndex, int32_t* threatBuffer) {
     if (!h) break;
     const mapPoint before = AIHeroPosition(*h);
     const int movementBefore = h->movementLeft;
+    // A turn of many heroes keeps the window answering.
+    AiTimeSlice(false);
     AIPlayHero(*h, threatBuffer, onlyHero, unexploredBonus);
     // A hero whose turn changed nothing would be chosen again for ever.
     if (h->movementLeft == movementBefore && AIHeroPosition(*h) == before) {
