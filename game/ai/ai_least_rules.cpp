@@ -177,11 +177,11 @@ bool AIMoveHeroToDestination(hero& h) {
   }
   manager->InvalidatePathSearch();
   if (reached && !gGameOver) {
-    const objectState before = objectStateAt(reachedAt);
+    const objectState untouched = objectStateAt(reachedAt);
     const int owner = h.owner;
     HeroVisitAt(*manager, reached, h, reachedAt);
     manager->InvalidatePathSearch();
-    if (!gGameOver && AIIsPlayerIndex(owner) && objectStateAt(reachedAt) == before) {
+    if (!gGameOver && AIIsPlayerIndex(owner) && objectStateAt(reachedAt) == untouched) {
       gFruitlessVisits[owner].push_back(reachedAt);
     }
   }
