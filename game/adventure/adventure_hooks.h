@@ -66,6 +66,9 @@ struct ComputerPlayerHooks {
   void (*fitCreaturesIntoArmy)(hero* h, int type, int count) = nullptr;
   void (*visitTown)(hero* h, town* t) = nullptr;
   void (*recruitCreaturePool)(hero* h, int type, int32_t* count) = nullptr;
+  // AIArmyLossValue: the experience a computer hero gains by giving up
+  // part of the army, which it changes. Null: 0, the army kept.
+  int32_t (*armyLossValue)(const hero* h, armyGroup* army) = nullptr;
 };
 extern ComputerPlayerHooks gComputerPlayerHooks;
 

@@ -279,6 +279,13 @@ class combatManager : public baseManager {
   void AICastSpell();
   bool AIConsiderRetreat();
   int AIChooseTarget(int side, int attack, int damage);
+  // The damage of the spell after the caster's bonuses and the target's
+  // resistances (other does not change it).
+  int AdjustSpellDamage(int damage, int spell, const hero* caster, const hero* other, const combatStack* target,
+                        bool report);
+  // The living stacks on the hex and around it, each once, in the order
+  // the hexes are visited.
+  std::vector<combatStack*> CollectStacksInArea(int hex, int radius);
   // What a shown battle shows of a regenerating or poisoned stack, and of
   // a stack added to the field.
   void ShowRegeneration(combatStack& stack);

@@ -48,6 +48,9 @@ inline constexpr uint32_t kStackTintB = 1u << 30;
 
 // Spell slots the stack rules read.
 inline constexpr int kStackSpells = 80;
+inline constexpr int kSpellFireShield = 29;
+inline constexpr int kSpellBless = 41;
+inline constexpr int kSpellCurse = 42;
 inline constexpr int kSpellPrecision = 44;
 inline constexpr int kSpellBloodlust = 43;
 inline constexpr int kSpellMirth = 49;
@@ -162,6 +165,32 @@ class combatStack {
   bool CanShoot(const combatStack* target) const;
   bool IsShootingBlocked(const combatStack* target) const;
 
+  // --- Estimates the computer player reads (no roll, no side effect) ---
+  // The expected damage of one creature.
+  float GetAverageDamage() const;
+  // The expected damage of multiplier creatures' blow on the target, at
+  // least 1; with cap at most the target's hit points.
+  int GetDamageAgainst(const combatStack& target, bool ranged, int multiplier, bool cap, int walked) const;
+  // Strength per creature against the baseline attack and defence
+  // bonuses; other is not read.
+  double GetFightValue(int attackBaseline, int defenceBaseline, bool shooting, const combatStack* other) const;
+  // The fight value of the hit points left.
+  int GetArmyValue(int attackBaseline, int defenceBaseline) const;
+  // The fight value of the hit points the damage takes (1000 a creature
+  // with fixedValue), crediting a blow that finishes the wounded top
+  // creature with its earlier wounds.
+  int GetValueOfDamage(int attackBaseline, int defenceBaseline, bool shooting, int damage, bool fixedValue) const;
+  // The share of a blow the stack's fire shield answers.
+  float GetFireShieldFraction() const;
+  // Remembers the target when it needs fewer turns than the stored one, or
+  // as many and is worth more; marks it reachable within one turn.
+  void ConsiderTarget(combatStack* target, int value, int distance);
+  // Turns to cover aiTargetDistance at the speed, at least 1 (1 for a
+  // shooter or speed 0).
+  int GetTurnsToReach(int speed) const;
+  // The directions (bits 0-7) the stack strikes in from the hex.
+  uint8_t GetAttackableDirections(int h, const combatStack* target, int t) const;
+
   // Spell bookkeeping.
   void ApplySpell(int spell, int duration, int level, hero* caster);
   void RemoveSpell(int spell);
@@ -205,6 +234,14 @@ class combatStack {
   bool CheckHexEffects(bool moving);
   // The stack cannot act: blind, stone or paralysed.
   bool IsDisabled() const;
+  // Hit points per creature as every division takes them: at least 1,
+  // whatever the creature table says.
+  int HitPointsPerCreature() const { return creature.hitPoints > 0 ? creature.hitPoints : 1; }
+  // The whole creatures the hit points make, rounded up (0 for none).
+  int CreaturesOfHitPoints(int hitPoints) const {
+    const int h = HitPointsPerCreature();
+    return hitPoints <= 0 ? 0 : hitPoints / h + (hitPoints % h != 0 ? 1 : 0);
+  }
   // Alive on the field (a creature, a positive count, not dead).
   bool IsInBattle() const { return creatureType >= 0 && count > 0 && !IsGone(); }
 
@@ -362,6 +399,21 @@ class combatStack {
   int32_t aiTargetDistance = 0;
   uint32_t aiReachableMask = 0;
 };
+
+// A 64-bit value held to the int range.
+inline int ClampToInt(int64_t value) {
+  return static_cast<int>(value < INT32_MIN ? INT32_MIN : (value > INT32_MAX ? INT32_MAX : value));
+}
+// A double truncated toward zero and held to the int range (NaN gives 0).
+inline int TruncToInt(double value) {
+  if (value != value) return 0;
+  if (value <= INT32_MIN) return INT32_MIN;
+  if (value >= INT32_MAX) return INT32_MAX;
+  return static_cast<int>(value);
+}
+
+// The divisor of every fight value: neutral.
+inline double GetUnitFactor() { return 1.0; }
 
 // The sample pattern ("%s" for the creature's code) of a stack's sound
 // slot; null when the slot has none.

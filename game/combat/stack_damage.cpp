@@ -28,10 +28,7 @@ constexpr int kCreatureDeathBlow = 67;
 constexpr int kSkillArtillery = 20;
 constexpr int kSpellShield = 27;
 constexpr int kSpellAirShield = 28;
-constexpr int kSpellFireShield = 29;
 constexpr int kSpellCure = 37;
-constexpr int kSpellBless = 41;
-constexpr int kSpellCurse = 42;
 constexpr int kSpellAging = 75;
 constexpr int kDoubleDamageText = 366;
 constexpr int kDeathBlowPluralText = 367;
@@ -51,19 +48,6 @@ constexpr int kHeroCheerChance = 59;
 constexpr int kHeroDismayChance = 79;
 
 bool isHidden() { return gCombatManager && gCombatManager->IsBattleHidden(); }
-
-int clampToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
-
-// Truncation toward zero of a double, held to the int range.
-int truncToInt(double value) {
-  if (!(value > INT_MIN)) return value != value ? 0 : INT_MIN;
-  if (value >= INT_MAX) return INT_MAX;
-  return static_cast<int>(value);
-}
-
-// A stack's hit points per creature as every division takes them: at
-// least 1, whatever the creature table says.
-int hitPointsOf(const combatStack& stack) { return std::max(1, stack.creature.hitPoints); }
 
 }  // namespace
 
@@ -90,19 +74,19 @@ int combatStack::RollBaseDamage(bool average) {
     lo *= skill + 1;
     hi *= skill + 1;
   }
-  if (HasSpell(kSpellBless)) return clampToInt(n * (hi + blessBonus));
-  if (HasSpell(kSpellCurse)) return clampToInt(n * std::max<int64_t>(lo - curseMalus, 1));
-  if (average) return clampToInt(n * (lo + hi) / 2);
+  if (HasSpell(kSpellBless)) return ClampToInt(n * (hi + blessBonus));
+  if (HasSpell(kSpellCurse)) return ClampToInt(n * std::max<int64_t>(lo - curseMalus, 1));
+  if (average) return ClampToInt(n * (lo + hi) / 2);
   if (n <= 0) return 0;
   // Rolls are made between int bounds; a ballista's multiplied range is
   // held there.
-  const int rollLo = clampToInt(lo);
-  const int rollHi = clampToInt(hi);
+  const int rollLo = ClampToInt(lo);
+  const int rollHi = ClampToInt(hi);
   int64_t sum = 0;
   const int64_t rolls = std::min<int64_t>(n, 10);
   for (int64_t i = 0; i < rolls; ++i) sum += RandomBetween(rollLo, rollHi);
-  if (n <= 10) return clampToInt(sum);
-  return clampToInt(n * sum / 10);
+  if (n <= 10) return ClampToInt(sum);
+  return ClampToInt(n * sum / 10);
 }
 
 int combatStack::ComputeDamage(const combatStack* target, int base, bool ranged, bool noSideEffects, int walked,
@@ -112,25 +96,25 @@ int combatStack::ComputeDamage(const combatStack* target, int base, bool ranged,
   const int bonus = GetBonusDamage(base, ranged, *target, noSideEffects, walked);
   const int64_t total = int64_t{base} + bonus;
   if (fireShield && gCombatManager) {
-    *fireShield = gCombatManager->EstimateFireShieldDamage(clampToInt(total), *this, *target,
+    *fireShield = gCombatManager->EstimateFireShieldDamage(ClampToInt(total), *this, *target,
                                                            target->GetTotalHitPoints(false));
   }
   const double x = GetDamageFactor(*target, ranged);
   const double y = target->GetDamageReduction(ranged);
-  const int scaled = truncToInt(x * static_cast<double>(total));
-  return std::max(1, truncToInt(y * scaled));
+  const int scaled = TruncToInt(x * static_cast<double>(total));
+  return std::max(1, TruncToInt(y * scaled));
 }
 
 int combatStack::GetBonusDamage(int base, bool ranged, const combatStack& target, bool noSideEffects, int walked) {
   int r = 0;
   if ((creatureType == kCreatureJousterA || creatureType == kCreatureJousterB) &&
       target.creatureType != kCreaturePikeA && target.creatureType != kCreaturePikeB) {
-    r = truncToInt(walked * 0.05 * base);
+    r = TruncToInt(walked * 0.05 * base);
   }
   if (lucky > 0) r += base;
   const int a = GetAttack(&target, ranged);
   const int d = target.GetDefense(this, true);
-  if (a >= d) r = truncToInt(base * std::min((a - d) * 0.05, 3.0) + r);
+  if (a >= d) r = TruncToInt(base * std::min((a - d) * 0.05, 3.0) + r);
   if (creatureType == kCreatureBallista && !noSideEffects) {
     const hero* h = GetControllingHero();
     const int level = h ? std::clamp<int>(h->skillLevel[kSkillArtillery], 0, 3) : 0;
@@ -159,7 +143,7 @@ int combatStack::GetBonusDamage(int base, bool ranged, const combatStack& target
   }
   if (const hero* h = GetControllingHero()) {
     const double factor = ranged ? h->GetArcheryFactor() : h->GetOffenseFactor();
-    r = truncToInt(base * factor + r);
+    r = TruncToInt(base * factor + r);
     if (HasSpell(kSpellBless)) r += h->GetSpellSpecialtyBonus(kSpellBless, creature.level, base);
   }
   return r;
@@ -202,7 +186,7 @@ double combatStack::GetDamageReduction(bool ranged) const {
 }
 
 int combatStack::TakeDamage(int amount) {
-  const int hitPoints = hitPointsOf(*this);
+  const int hitPoints = HitPointsPerCreature();
   const int64_t total = int64_t{std::max(amount, 0)} + std::max(damageOnTop, 0);
   damageOnTop = static_cast<int>(total % hitPoints);
   int64_t kills = total / hitPoints;
@@ -302,7 +286,7 @@ void combatStack::RecomputeHitPoints() {
   const double aging = HasSpell(kSpellAging) ? 0.5 : 1.0;
   // The rounding constant is the single-precision 0.95.
   const double hitPoints = baseHitPoints * static_cast<double>(hitPointFactor) * aging + static_cast<double>(0.95f);
-  creature.hitPoints = std::max(1, truncToInt(hitPoints));
+  creature.hitPoints = std::max(1, TruncToInt(hitPoints));
   damageOnTop = std::min(damageOnTop, creature.hitPoints - 1);
 }
 
@@ -312,7 +296,7 @@ void combatStack::Cure(int level, int power, hero* caster) {
   for (const int spell : kCuredSpells) RemoveSpell(spell);
   const spellTraits* cure = GetSpellTraits(kSpellCure);
   if (!cure) return;
-  int heal = clampToInt(int64_t{power} * cure->power + cure->effect[std::clamp(level, 0, kSpellSchoolLevels - 1)]);
+  int heal = ClampToInt(int64_t{power} * cure->power + cure->effect[std::clamp(level, 0, kSpellSchoolLevels - 1)]);
   if (caster) heal += caster->GetSpellSpecialtyBonus(kSpellCure, creature.level, heal);
   damageOnTop = std::max(0, damageOnTop - heal);
 }

@@ -52,6 +52,21 @@ bool hero::IsWithinRoamArea(mapPoint position) const {
   return std::abs(position.x() - roamCentreX) + std::abs(position.y() - roamCentreY) <= roamRadius;
 }
 
+void hero::ForgetPlacesOutsideMap(int mapSize, int levels) {
+  const auto inside = [&](int x, int y, int level) {
+    return x >= 0 && y >= 0 && x < mapSize && y < mapSize && level >= 0 && level < levels;
+  };
+  if ((destX != -1 || destY != -1) && !inside(destX, destY, destLevel)) {
+    destX = destY = -1;
+    destLevel = 0;
+    aiGoalCost = 0;
+  }
+  if (roamCentreX != 255 && !inside(roamCentreX, roamCentreY, placement.level)) {
+    roamCentreX = roamCentreY = 255;
+    roamRadius = -1;
+  }
+}
+
 bool hero::HasVisitedObject(const mapCell& cell) const {
   return (visitedMasks[7] >> (cell.value % 32)) & 1;
 }

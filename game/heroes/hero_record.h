@@ -69,6 +69,8 @@ struct hero {
   int32_t destY = 0;
   int16_t destLevel = 0;
   int16_t lastSchoolOfferLevel = 0;
+  // The computer player's route cost left beyond today's movement, and
+  // the destination's tag (kept only in the campaign's hero image).
   uint16_t aiGoalCost = 0;
   uint8_t aiGoalKind = 0;
   uint8_t roamCentreX = 0;
@@ -97,6 +99,8 @@ struct hero {
   int8_t tempMorale = 0;
   int8_t tempLuck = 0;
   uint8_t isAsleep = 0;
+  // The computer player's threat value of the hero: what taking one of the
+  // checking player's towns is worth to it, 0 when it threatens none.
   int32_t aiValue2 = 0;
   uint32_t townsVisited[2] = {};
   artifactEntry doll[kDollSlots];
@@ -107,6 +111,9 @@ struct hero {
   int8_t primarySkills[4] = {};
   float factor = 0;
   int32_t aiScratch[5] = {};
+  // The computer player is done with the hero for this turn; cleared as
+  // the player's next turn starts, so it is not saved.
+  uint8_t aiTurnDone = 0;
 
   static constexpr int kSavedSize = 1064;
   static constexpr int kSpellBookSlot = 17;
@@ -161,6 +168,9 @@ struct hero {
   // otherwise on its own map level within roamRadius steps (|dx| + |dy|)
   // of the roam centre.
   bool IsWithinRoamArea(mapPoint position) const;
+  // A destination or roam centre outside a map of the size and levels
+  // becomes none (a saved game's values are checked before they are used).
+  void ForgetPlacesOutsideMap(int mapSize, int levels);
   // The once-per-hero visit bit of the cell's object (its index mod 32).
   bool HasVisitedObject(const mapCell& cell) const;
   void SetObjectVisited(const mapCell& cell);

@@ -8,6 +8,7 @@
 namespace {
 AdditiveRandom gGenerator;
 int gLastSeed = 0;
+uint64_t gDrawCount = 0;
 AdditiveRandom gLocalGenerator;
 bool gLocalSeeded = false;
 
@@ -21,8 +22,11 @@ int inRange(int a, int b, uint64_t value) {
 
 int RandomInRange(int a, int b) {
   if (b <= a) return a;
+  ++gDrawCount;
   return inRange(a, b, static_cast<uint64_t>(gGenerator.next()));
 }
+
+uint64_t RandomDrawCount() { return gDrawCount; }
 
 int RandomBetween(int a, int b) { return RandomInRange(a, b); }
 

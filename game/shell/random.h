@@ -23,6 +23,9 @@ int LocalRandomInRange(int a, int b);
 void SeedRandom(int seed);
 // The seed given to the last SeedRandom.
 int LastRandomSeed();
+// How many values the shared generator has given since the program
+// started: machines that must stay in step draw alike.
+uint64_t RandomDrawCount();
 
 // The index 0-7 of a set bit of the 8-bit mask: with first the lowest one,
 // otherwise the k-th counted from bit 0 with k = RandomInRange(1, set

@@ -3,6 +3,8 @@
 #include "game/startup/startup.h"
 
 #include "game/adventure/adv_manager.h"
+#include "game/ai/ai_least_rules.h"
+#include "game/ai/ai_player.h"
 #include "game/adventure/adventure_texts.h"
 #include "game/adventure/map_battle.h"
 #include "game/adventure/path_finder.h"
@@ -162,6 +164,8 @@ void CreateManagers() {
   // as the path finder does.
   gStateGameHooks.freePathFinderArrays = [] { gPathFinder->FreeMapArrays(); };
   gStateGameHooks.cellMoveCost = GetCellMoveCost;
+  gAIPlayer = new aiPlayer;
+  ConnectComputerPlayer();
 }
 
 // A battle started on the map is set up and run by the combat manager in
@@ -230,6 +234,9 @@ void DisconnectAdventureManager() {
 }
 
 void DestroyManagers() {
+  DisconnectComputerPlayer();
+  delete gAIPlayer;
+  gAIPlayer = nullptr;
   gStateGameHooks.freePathFinderArrays = nullptr;
   gStateGameHooks.cellMoveCost = nullptr;
   delete gPathFinder;
@@ -288,6 +295,7 @@ void ReleaseEverything() {
   StopMedia();
   CloseSoundArchives();
   FreeShroudTable();
+  FreeArtifactEffectTable();
   DestroyManagers();
   FreeGameFileStatics();
   CloseDisplayOnce();
@@ -379,6 +387,7 @@ bool InitializeGame() {
   ResourceManager::SetResourcePath("data/");
   if (!ResourceManager::OpenArchives(true, true)) TerminateGame(kResourceFailure);
   if (!LoadTextTables()) TerminateGame("Initialization failed!");
+  InitAIPlayerTables();
   if (!InitializeMedia() || !StartMedia() || !OpenSoundArchives()) TerminateGame(kResourceFailure);
   gButtonClickSample = ResourceManager::GetSample("button.wav");
   gInitialized = true;

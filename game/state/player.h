@@ -59,6 +59,9 @@ struct player {
   uint8_t human = 0;
   int32_t quickCombat = 0;
   playerIncomeBlock income;
+  // The computer player's mean value of an artifact to this player, worked
+  // out again at the start of each of its turns.
+  float aiAverageArtifactValue = 0;
 
   void Reset();
   void SetName(const std::string& text);

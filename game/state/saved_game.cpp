@@ -365,6 +365,7 @@ void game::finishLoad() {
 
 void game::RebuildAfterLoad() {
   for (player& each : players) each.shipyards.clear();
+  for (hero& each : heroes) each.ForgetPlacesOutsideMap(map.size, map.LevelCount());
   for (int level = 0; level < map.LevelCount(); ++level) {
     for (int y = 0; y < map.size; ++y) {
       mapCell* row = map.CellAt(0, y, level);

@@ -99,7 +99,9 @@ struct town {
   int8_t visitingHero = -1;
   uint8_t mageGuildLevel = 0;
   int16_t available[kDwellingSlots] = {};
-  uint8_t reserved2 = 0;  // cleared whenever the town changes owner
+  // Cleared whenever the town changes owner; the computer player keeps its
+  // count of enemy heroes that threaten the town here (0: none known).
+  uint8_t reserved2 = 0;
   uint8_t weeklyBonusReady = 1;
   uint8_t bonusResourceAmount = 0;
   int32_t bonusResourceKind = -1;

@@ -145,7 +145,9 @@ TEST_F(AttackResolutionTest, TakingDamage) {
     stack.damageOnTop = c.damageOnTop;
     EXPECT_EQ(stack.TakeDamage(c.amount), c.kills);
     EXPECT_EQ(stack.count, c.left);
-    if (c.left > 0) EXPECT_EQ(stack.damageOnTop, c.onTop);
+    if (c.left > 0) {
+      EXPECT_EQ(stack.damageOnTop, c.onTop);
+    }
     EXPECT_LT(stack.damageOnTop, std::max(1, c.hitPoints));
     EXPECT_EQ(stack.diedNow, c.left == 0);
     EXPECT_TRUE(stack.wasHit);

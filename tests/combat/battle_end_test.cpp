@@ -315,7 +315,9 @@ TEST_F(BattleEndTest, RaisingUndead) {
     battle->RaiseUndead(0);
     EXPECT_EQ(battle->raisedCount, c.raised);
     EXPECT_EQ(battle->raisedType, c.type);
-    if (c.raised > 0) EXPECT_EQ(armies[0].CountOfType(c.type), c.raised + (c.slotOf57 ? 1 : 0));
+    if (c.raised > 0) {
+      EXPECT_EQ(armies[0].CountOfType(c.type), c.raised + (c.slotOf57 ? 1 : 0));
+    }
   }
 }
 

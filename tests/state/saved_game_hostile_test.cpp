@@ -140,4 +140,44 @@ TEST_F(HostileSavedGame, TheSameGameLoadsAfterTheRefusals) {
   EXPECT_TRUE(stream(g()) == running);
 }
 
+// A destination or roam area the computer player would walk by, saved
+// outside the map, loads as none; one on the map stays as it was.
+TEST_F(HostileSavedGame, DestinationsAndRoamAreasOffTheMapLoadAsNone) {
+  const int size = g().map.size;
+  struct Case {
+    const char* what;
+    int destX, destY, destLevel;
+    int centreX, centreY, radius;
+    bool destinationKept, roamKept;
+  } cases[] = {
+      {"both on the map", 3, 4, 0, 5, 6, 2, true, true},
+      {"destination past the edge", size, 4, 0, 5, 6, 2, false, true},
+      {"destination negative", 3, -7, 0, 5, 6, 2, false, true},
+      {"destination on a missing level", 3, 4, 1, 5, 6, 2, false, true},
+      {"roam centre past the edge", 3, 4, 0, 5, 250, 2, true, false},
+      {"no roam centre", 3, 4, 0, 255, 255, 4, true, true},
+  };
+  const int id = g().players[0].heroes[0];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(load(running, nullptr));
+    hero& h = g().heroes[id];
+    h.destX = c.destX;
+    h.destY = c.destY;
+    h.destLevel = static_cast<int16_t>(c.destLevel);
+    h.aiGoalCost = 900;
+    h.roamCentreX = static_cast<uint8_t>(c.centreX);
+    h.roamCentreY = static_cast<uint8_t>(c.centreY);
+    h.roamRadius = static_cast<int8_t>(c.radius);
+    std::string problem;
+    ASSERT_TRUE(load(stream(g()), &problem)) << problem;
+    const hero& back = g().heroes[id];
+    EXPECT_EQ(back.destX, c.destinationKept ? c.destX : -1);
+    EXPECT_EQ(back.destY, c.destinationKept ? c.destY : -1);
+    EXPECT_EQ(back.aiGoalCost, c.destinationKept ? 900 : 0);
+    EXPECT_EQ(back.roamCentreX, c.roamKept ? c.centreX : 255);
+    EXPECT_EQ(back.roamRadius, c.roamKept ? c.radius : -1);
+  }
+}
+
 }  // namespace

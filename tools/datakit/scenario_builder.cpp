@@ -228,6 +228,7 @@ struct MapSpec {
   bool encounterObjects = false;  // monsters, a mine, a dwelling and more around the first hero
   bool crossing = false;  // a laid-out way west of the first town: terrains, a lake, towns, two heroes
   bool heroAtOwnGate = false;  // the first hero beside its town's free gate (no hero put in the main town)
+  int heroesPerPlayer = 1;  // heroes near each player's town
   uint32_t seed = 1;
 };
 
@@ -277,6 +278,14 @@ std::vector<MapSpec> mapSpecs() {
                    .heroAtOwnGate = true, .seed = 1200});
   specs.push_back({.fileName = "crossing.qzm", .title = "The long crossing", .twoLevels = true, .players = 3,
                    .teams = true, .humanAgainstComputer = true, .crossing = true, .seed = 1000});
+  // Computer turns: a large map where the first colour leads eight heroes
+  // out of its town among resource piles, unowned mines and dwellings and
+  // monsters (the computer turn's benchmark), and a small one where two
+  // colours with a town and two heroes each play against each other.
+  specs.push_back({.fileName = "ai144.qzm", .title = "Eight riders", .size = 144, .twoLevels = true,
+                   .extraObjects = 300, .heroesPerPlayer = 8, .seed = 1100});
+  specs.push_back({.fileName = "ai36.qzm", .title = "Two warlords", .extraObjects = 30, .heroesPerPlayer = 2,
+                   .seed = 1200});
   return specs;
 }
 
@@ -677,6 +686,17 @@ class MapBuilder {
         ownHero_ = place.entrance;
       }
       if (player == 1) enemyHero_ = place.entrance;
+      if (spec_.heroesPerPlayer > 1) hero.patrol = kRoamsFreely;
+      for (int extra = 1; extra < spec_.heroesPerPlayer; ++extra) {
+        scenarioObject* another =
+            placeSomewhere(kitTemplate(34, 0), 0, nullptr, town.entrance.x(), town.entrance.y() + 3, 8);
+        if (!another) another = placeSomewhere(kitTemplate(34, 0), 0);
+        if (!another) break;
+        another->hero.owner = static_cast<uint8_t>(player);
+        another->hero.heroId = -1;
+        // The last one keeps watch over the land around where it stands.
+        another->hero.patrol = extra + 1 == spec_.heroesPerPlayer ? kWatchRadius : kRoamsFreely;
+      }
     }
     // A hero held in a prison, and a hero drawn for the last player.
     if (scenarioObject* prison = placeSomewhere(kitTemplate(62, 0), 0)) {
@@ -686,9 +706,15 @@ class MapBuilder {
     }
     if (scenarioObject* drawn = placeSomewhere(kitTemplate(70, 0), 0)) {
       drawn->hero.owner = static_cast<uint8_t>(spec_.players - 1);
+      if (spec_.heroesPerPlayer > 1) drawn->hero.patrol = kRoamsFreely;
       drawn->hero.heroId = -1;
     }
   }
+
+  // A placed hero's patrol radius: none (the computer takes it anywhere),
+  // or a few steps around where it stands. 0 keeps it where it stands.
+  static constexpr uint8_t kRoamsFreely = 255;
+  static constexpr uint8_t kWatchRadius = 4;
 
   void customHero(heroPlacement& hero, int identity) {
     hero.heroId = identity;

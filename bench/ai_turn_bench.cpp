@@ -1,0 +1,144 @@
+// One computer player's whole adventure turn on the kit's "ai144.qzm"
+// (144 x 144 on two levels; the first colour leads eight heroes out of its
+// town, its moves hidden), each round on a game set up afresh outside the
+// timing, against one destination search of the computer's largest budget
+// (32,000) from one of its heroes in the same run. Goals: a turn within
+// 100 ms and within 20 searches.
+#include "bench/dummy_display_main.h"
+#include "bench/kit_game.h"
+#include "game/adventure/adv_manager.h"
+#include "game/adventure/path_finder.h"
+#include "game/ai/ai_least_rules.h"
+#include "game/ai/ai_player.h"
+#include "game/resources/bitmap16.h"
+#include "game/shell/preferences.h"
+#include "game/shell/random.h"
+#include "game/state/player.h"
+#include "game/state/state_hooks.h"
+#include "game/state/turn_globals.h"
+#include "game/ui/window_manager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+const char zanthe_versionbanner[] = "computer turn benchmark\n";
+
+namespace {
+
+constexpr const char* kMapName = "ai144.qzm";
+constexpr int kPlayer = 0;
+constexpr double kTurnGoalMs = 100;
+constexpr double kSearchGoal = 20;
+
+// A new game of the scenario with every colour a computer, the first
+// colour's turn on.
+std::unique_ptr<game> freshGame() {
+  std::unique_ptr<game> made = NewKitGameObject(2);
+  made->players[0].human = 0;
+  made->players[0].playsHere = 0;
+  SeedRandom(1);
+  if (!made->SetupNewGame(kMapName, nullptr)) return nullptr;
+  gCurrentPlayerIndex = kPlayer;
+  gCurrentPlayer = &made->players[kPlayer];
+  gCurrentPlayerBit = 1 << kPlayer;
+  return made;
+}
+
+// What a turn needs beside the game: the back buffer, the adventure
+// manager (never opened: the moves are hidden), the path finder and the
+// computer player, made once for the run.
+struct turnWorld {
+  std::unique_ptr<advManager> manager;
+  pathFinder finder;
+  aiPlayer ai;
+  bool ready = false;
+};
+
+turnWorld& setUp() {
+  static turnWorld w;
+  static const bool once = [] {
+    static HeldSprites held;
+    if (!PrepareKitRun("ai_turn_bench", held, freshGame)) return false;
+    gWindowManager = new heroWindowManager;
+    gWindowManager->backBuffer = new Bitmap16Bit(800, 600);
+    gLocalPlayerBit = 1 << 7;
+    gPreferences.hideOtherMoves = 1;
+    w.manager = std::make_unique<advManager>();
+    gAdvManager = w.manager.get();
+    gPathFinder = &w.finder;
+    gStateGameHooks.cellMoveCost = GetCellMoveCost;
+    gAIPlayer = &w.ai;
+    ConnectComputerPlayer();
+    w.ready = true;
+    return true;
+  }();
+  (void)once;
+  return w;
+}
+
+template <typename Operation>
+void onFreshGames(benchmark::State& state, Operation operation) {
+  turnWorld& w = setUp();
+  RunOnFreshGames(
+      state, w.ready,
+      [&w] {
+        std::unique_ptr<game> made = freshGame();
+        if (made) w.manager->mapData = &made->map;
+        return made;
+      },
+      operation);
+}
+
+void BM_ComputerTurn(benchmark::State& state) {
+  int heroes = 0, moved = 0;
+  onFreshGames(state, [&](game& world) {
+    const player& p = world.players[kPlayer];
+    heroes = p.heroCount;
+    int startX[kMaxPlayerHeroes], startY[kMaxPlayerHeroes];
+    for (int i = 0; i < heroes; ++i) {
+      startX[i] = world.heroes[p.heroes[i]].placement.x;
+      startY[i] = world.heroes[p.heroes[i]].placement.y;
+    }
+    gAIPlayer->RunTurn(kPlayer);
+    moved = 0;
+    for (int i = 0; i < heroes; ++i) {
+      const hero& h = world.heroes[p.heroes[i]];
+      moved += h.placement.x != startX[i] || h.placement.y != startY[i] ? 1 : 0;
+    }
+  });
+  state.counters["heroes"] = heroes;
+  state.counters["moved"] = moved;
+}
+BENCHMARK(BM_ComputerTurn)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_LargestDestinationSearch(benchmark::State& state) {
+  onFreshGames(state, [](game& world) {
+    const player& p = world.players[kPlayer];
+    if (p.heroCount == 0) return;
+    hero& h = world.heroes[p.heroes[0]];
+    bool unexplored = false;
+    benchmark::DoNotOptimize(AIChooseHeroDestination(h, kAIMaxSearchCost, true, unexplored).found);
+  });
+}
+BENCHMARK(BM_LargestDestinationSearch)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunOnDummyDisplay(argc, argv, "ai_turn_bench", [](std::map<std::string, double>& times) {
+    const std::string turnName = "BM_ComputerTurn/iterations:10";
+    const std::string searchName = "BM_LargestDestinationSearch/iterations:10";
+    if (!times.count(turnName) || !times.count(searchName)) return;
+    const double turn = times[turnName], search = times[searchName];
+    if (search <= 0) return;
+    // Both runs report milliseconds.
+    const double turnMs = turn, ratio = turn / search;
+    std::printf("\nOne computer turn: %.2f ms (goal <= %.0f ms)%s, %.1f x one 32,000 search (goal <= %.0f)%s\n",
+                turnMs, kTurnGoalMs, turnMs <= kTurnGoalMs ? "" : "  MISSED", ratio, kSearchGoal,
+                ratio <= kSearchGoal ? "" : "  MISSED");
+  });
+}

@@ -1,0 +1,311 @@
+// The least forms of the computer player's services: what each answers
+// until its full rules are built. The kingdom's plans, hero values and the
+// enemy reach keep nothing; objects are worth a pick-up's value or a lost
+// fight; the destination is the best valued cell the search reached, and
+// the walk goes step by step through the adventure map's own moves.
+#include "game/ai/ai_least_rules.h"
+
+#include "game/ai/ai_player.h"
+
+#include "game/ai/ai_adventure.h"
+#include "game/ai/ai_combat.h"
+#include "game/ai/combat/combat_ai_context.h"
+#include "game/ai/combat/stack_actions.h"
+#include "game/ai/ai_game_state.h"
+#include "game/ai/ai_heroes.h"
+#include "game/ai/ai_shell.h"
+#include "game/ai/ai_towns.h"
+#include "game/heroes/creature_table.h"
+#include "game/state/state_hooks.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// Objects a hero takes by walking onto them: artifacts, resources, gold
+// and resource finds, treasure chests.
+constexpr std::array kPickUpKinds = {5, 12, 29, 79, 101};
+constexpr uint16_t kShroudGuarded = 0x100;
+
+bool isPickUp(int kind) { return std::find(kPickUpKinds.begin(), kPickUpKinds.end(), kind) != kPickUpKinds.end(); }
+
+// The trade value of each resource (gold last).
+constexpr int32_t kResourceValues[7] = {250, 500, 250, 500, 500, 500, 1};
+
+// Objects whose visit by one of the player's heroes left them as they were
+// (a visit with nothing to give): walking there again would spend every
+// day on them. Forgotten when a game starts or loads.
+std::vector<mapPoint> gFruitlessVisits[kPlayerCount];
+
+bool visitedInVain(int playerIndex, mapPoint position) {
+  if (!AIIsPlayerIndex(playerIndex)) return false;
+  const std::vector<mapPoint>& list = gFruitlessVisits[playerIndex];
+  return std::find(list.begin(), list.end(), position) != list.end();
+}
+
+// What a visit may change of the object at the position: what stands
+// there, its value word and the owner of a mine or dwelling.
+struct objectState {
+  int32_t kind = -1;
+  uint32_t value = 0;
+  int mineOwner = -2;
+  int dwellingOwner = -2;
+  bool operator==(const objectState&) const = default;
+};
+
+objectState objectStateAt(mapPoint position) {
+  const game& g = *gGame;
+  objectState state;
+  const int x = position.x(), y = position.y(), level = position.level();
+  const mapCell* cell = g.map.IsInside(x, y, level) ? g.map.CellAt(x, y, level) : nullptr;
+  if (!cell) return state;
+  state.kind = cell->kind;
+  state.value = cell->value;
+  if (const int mine = g.FindMineAt(x, y, level); mine >= 0) state.mineOwner = g.mines[mine].owner;
+  if (const int dwelling = g.FindDwellingAt(x, y, level); dwelling >= 0) state.dwellingOwner = g.dwellings[dwelling].owner;
+  return state;
+}
+
+}  // namespace
+
+// --- Kingdom planning ---
+
+void AIKingdomStartTurn(int playerIndex) {
+  if (!AIIsPlayerIndex(playerIndex)) return;
+  AIForEachHeroOf(gGame->players[playerIndex], [](hero& h) { h.aiTurnDone = 0; });
+}
+
+void AIKingdomEndTurn(int) {}
+
+void AIRefreshScoutingValue(int) {}
+
+// --- Hero, skill and artifact values ---
+
+void AIRefreshHeroValues(hero&) {}
+
+void AIAnalyzeMap() {
+  for (std::vector<mapPoint>& list : gFruitlessVisits) list.clear();
+}
+
+int AIArtifactValue(int, int) { return 0; }
+
+void InitAIPlayerTables() {}
+
+void FreeArtifactEffectTable() {}
+
+int AIChooseLevelUpSkill(const hero&, const int* offered, int count) { return count > 0 ? offered[0] : -1; }
+
+int AIChoosePrimarySkill(const hero&) { return 2; }
+
+// --- Objects and targets ---
+
+int32_t AIEvaluateObjectAt(const hero& h, mapPoint position) {
+  const game& g = *gGame;
+  const int x = position.x(), y = position.y(), level = position.level();
+  const mapCell* cell = g.map.IsInside(x, y, level) ? g.map.CellAt(x, y, level) : nullptr;
+  if (!cell || visitedInVain(h.owner, position)) return kAILostFight;
+  const bool guarded = (GetShroudBits(x, y, level) & kShroudGuarded) != 0;
+  if (isPickUp(cell->kind)) return guarded ? kAILostFight : kAIPickUpValue;
+  if (const int mineIndex = g.FindMineAt(x, y, level); cell->kind == kObjectMine && mineIndex >= 0) {
+    return g.mines[mineIndex].owner != h.owner && !guarded ? kAIPickUpValue : kAILostFight;
+  }
+  if (const int dwellingIndex = g.FindDwellingAt(x, y, level); dwellingIndex >= 0) {
+    return g.dwellings[dwellingIndex].owner != h.owner && !guarded ? kAIPickUpValue : kAILostFight;
+  }
+  if (const int townIndex = g.FindTownAt(x, y, level); cell->kind == kObjectTown && townIndex >= 0) {
+    const town& t = g.towns[townIndex];
+    const bool undefended = t.GetGarrisonArmyConst().GetTotalCount() == 0;
+    if (t.owner != h.owner && !g.AreAllies(t.owner, h.owner) && undefended) return kAIUndefendedTownValue;
+  }
+  return kAILostFight;
+}
+
+void AIMarkEnemyReach(int, int32_t*) {}
+
+aiTarget AIChooseHeroDestination(hero& h, int budget, bool, bool) {
+  aiTarget best;
+  if (!gPathFinder) return best;
+  const mapPoint start = AIHeroPosition(h);
+  const bool inBoat = gGame->FindBoatOfHero(h.id, 1) != nullptr;
+  // A destination outside the map lets the search run to its budget.
+  gPathFinder->SearchFromHero(h, start, mapPoint::None(0), budget, inBoat, kSearchHuman, h.movementLeft, false);
+  aiTarget fallback;
+  for (const searchRecord* record : gPathFinder->ReachedCells()) {
+    if (!record || record->position == start || record->routeCost > budget) continue;
+    const mapPoint at = record->position;
+    const mapCell* cell = gGame->map.CellAt(at.x(), at.y(), at.level());
+    if (!cell) continue;
+    if (cell->HasFlag(kCellEntrance)) {
+      const int32_t value = AIEvaluateObjectAt(h, at);
+      if (value <= 0) continue;
+      const bool better = !best.found || value > best.value ||
+                          (value == best.value && (record->routeCost < best.routeCost ||
+                                                   (record->routeCost == best.routeCost && at.bits < best.position.bits)));
+      if (better) best = {true, at, value, record->routeCost, false};
+    } else if (record->IsStandable() && cell->kind == kObjectNone && record->movementUsed <= h.movementLeft) {
+      const bool farther = !fallback.found || record->routeCost > fallback.routeCost ||
+                           (record->routeCost == fallback.routeCost && at.bits < fallback.position.bits);
+      if (farther) fallback = {true, at, 1, record->routeCost, true};
+    }
+  }
+  return best.found ? best : fallback;
+}
+
+bool AIMoveHeroToDestination(hero& h) {
+  advManager* manager = gAdvManager;
+  if (!manager || !gPathFinder || gGameOver) return !gGameOver;
+  const int steps = gPathFinder->BuildRoute(h, kUnlimitedMapCost);
+  if (steps <= 0) {
+    h.movementLeft = 0;
+    return true;
+  }
+  // The route is kept apart: a visit on the way searches again.
+  std::vector<int> directions;
+  const std::vector<searchRecord*>& route = gPathFinder->Route();
+  for (auto it = route.rbegin(); it != route.rend(); ++it) directions.push_back((*it)->direction);
+  const mapPoint before = AIHeroPosition(h);
+  mapCell* reached = nullptr;
+  mapPoint reachedAt;
+  for (size_t i = 0; i < directions.size(); ++i) {
+    bool lastStep = i + 1 == directions.size();
+    int noMovement = 0, fought = 0;
+    reached = manager->MoveHero(directions[i], &lastStep, &reachedAt, &noMovement, true, &fought, false);
+    if (reached || noMovement || fought || gMoveStoppedByEvent || gGameOver || lastStep) break;
+  }
+  manager->InvalidatePathSearch();
+  if (reached && !gGameOver) {
+    const objectState untouched = objectStateAt(reachedAt);
+    const int owner = h.owner;
+    HeroVisitAt(*manager, reached, h, reachedAt);
+    manager->InvalidatePathSearch();
+    if (!gGameOver && AIIsPlayerIndex(owner) && objectStateAt(reachedAt) == untouched) {
+      gFruitlessVisits[owner].push_back(reachedAt);
+    }
+  }
+  if (gGameOver) return false;
+  // A move that could not take a single step would be tried for ever.
+  if (!reached && AIHeroPosition(h) == before) h.movementLeft = 0;
+  return true;
+}
+
+int32_t AIGetBoatPurchaseValue(const hero&, mapPoint) { return kAILostFight; }
+
+// --- Armies and battles ---
+
+int AIGetArmyValue(const armyGroup& army) { return army.GetAIValue(); }
+
+int AIGetHeroArmyValue(const hero& h) { return h.army.GetAIValue(); }
+
+bool AIEstimateBattle(hero* attacker, hero* defender, armyGroup* defendingArmy, town* t, mapCell*) {
+  // The attacker's factor is drawn first, then the defender's.
+  const double attackerFactor = RandomInRange(75, 125) / 100.0;
+  const double defenderFactor = RandomInRange(75, 125) / 100.0;
+  armyGroup* attackingArmy = attacker ? &attacker->army : nullptr;
+  if (!defendingArmy && defender) defendingArmy = &defender->army;
+  const double attackerValue = attackingArmy ? attackingArmy->GetAIValue() * attackerFactor : 0.0;
+  const double defenderValue = defendingArmy ? defendingArmy->GetAIValue() * defenderFactor : 0.0;
+  const bool attackerWins = attackerValue > defenderValue;
+  armyGroup* loser = attackerWins ? defendingArmy : attackingArmy;
+  if (loser) loser->Clear();
+  if (attackerWins && t && attacker && t->owner != attacker->owner) {
+    gGame->SetTownOwner(t->id, attacker->owner, false, true);
+  }
+  return attackerWins;
+}
+
+// --- Resources and offers ---
+
+int32_t GetResourceValue(int resource) { return resource >= 0 && resource < 7 ? kResourceValues[resource] : 0; }
+
+int32_t ValueOfResources(int, const std::array<int32_t, 7>& amounts) {
+  int64_t sum = 0;
+  for (int resource = 0; resource < 7; ++resource) {
+    sum += static_cast<int64_t>(amounts[resource]) * GetResourceValue(resource);
+  }
+  return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
+// With every weight 1.0 the comparison is amount against experience.
+bool AIIsGainWorthCost(const hero&, int, int amount, int experience) { return amount > experience; }
+
+bool AIIsCreatureOfferWorth(const hero&, const mapCell*, int, int, int) { return false; }
+
+int AIArmyLossValue(const hero& h, armyGroup& army) {
+  double hitPointsGivenUp = 0;
+  for (int slot = 0; slot < armyGroup::kSlots; ++slot) {
+    const creatureTraits* traits = GetCreatureTraits(army.type[slot]);
+    if (!traits || army.count[slot] < 2) continue;
+    const int32_t kept = static_cast<int32_t>(army.count[slot] * 0.7);
+    hitPointsGivenUp += static_cast<double>(army.count[slot] - kept) * traits->hitPoints;
+    army.count[slot] = kept;
+  }
+  return static_cast<int>(std::clamp(h.GetExperienceFactor() * hitPointsGivenUp, 0.0, double{INT32_MAX}));
+}
+
+// --- Visits, meetings and armies ---
+
+void AIVisitTown(hero&, town&) {}
+void AIVisitGarrison(hero&, int) {}
+void AIVisitArtifactMerchant(hero&, int) {}
+void AIVisitMachineFactory(hero&) {}
+void AIUpgradeArmy(hero&) {}
+void AILearnSkillAtObject(hero&, mapCell*) {}
+void AIHeroesMeet(hero&, hero&) {}
+void AIRecruitFromDwelling(hero&, int) {}
+void AIRecruitCreaturePool(hero&, int, int32_t*) {}
+void AIFitCreaturesIntoArmy(hero&, int, int) {}
+void AIEquipBackpackArtifacts(hero&) {}
+void AIMergeArmies(hero&, hero*, armyGroup*) {}
+
+// --- The seams ---
+
+void ConnectComputerPlayer() {
+  ComputerPlayerHooks& hooks = gComputerPlayerHooks;
+  hooks.evaluateObjectAt = [](const hero* h, mapPoint position) { return AIEvaluateObjectAt(*h, position); };
+  hooks.boatPurchaseValue = [](const hero* h, mapPoint position) { return AIGetBoatPurchaseValue(*h, position); };
+  hooks.valueOfResources = ValueOfResources;
+  hooks.isGainWorthCost = [](const hero* h, int resource, int amount, int experience) {
+    return AIIsGainWorthCost(*h, resource, amount, experience);
+  };
+  hooks.estimateBattle = AIEstimateBattle;
+  hooks.heroArmyValue = [](const hero* h) { return static_cast<int32_t>(AIGetHeroArmyValue(*h)); };
+  hooks.isCreatureOfferWorth = [](const hero* h, const mapCell* cell, int type, int count, int price) {
+    return AIIsCreatureOfferWorth(*h, cell, type, count, price);
+  };
+  hooks.armyLossValue = [](const hero* h, armyGroup* army) { return static_cast<int32_t>(AIArmyLossValue(*h, *army)); };
+  hooks.equipBackpackArtifacts = [](hero* h) { AIEquipBackpackArtifacts(*h); };
+  hooks.visitArtifactMerchant = [](hero* h, int merchantIndex) { AIVisitArtifactMerchant(*h, merchantIndex); };
+  hooks.visitGarrison = [](hero* h, int garrisonIndex) { AIVisitGarrison(*h, garrisonIndex); };
+  hooks.upgradeArmy = [](hero* h) { AIUpgradeArmy(*h); };
+  hooks.learnSkillAtObject = [](hero* h, mapCell* cell) { AILearnSkillAtObject(*h, cell); };
+  hooks.visitMachineFactory = [](hero* h) { AIVisitMachineFactory(*h); };
+  hooks.mergeArmies = [](hero* h, hero* opponent, armyGroup* army) { AIMergeArmies(*h, opponent, army); };
+  hooks.fitCreaturesIntoArmy = [](hero* h, int type, int count) { AIFitCreaturesIntoArmy(*h, type, count); };
+  hooks.visitTown = [](hero* h, town* t) { AIVisitTown(*h, *t); };
+  hooks.recruitCreaturePool = [](hero* h, int type, int32_t* count) { AIRecruitCreaturePool(*h, type, count); };
+  hooks.runTurn = [](int playerIndex) {
+    if (gAIPlayer) gAIPlayer->RunTurn(playerIndex);
+  };
+  gStateGameHooks.analyzeMap = AIAnalyzeMap;
+  AIAnalyzeMap();
+  // The battle asks for the computer sides' stack actions, the towers'
+  // targets and the fire-shield estimate; spells and giving up keep the
+  // battle's own answers (no spell, nobody gives up).
+  gCombatAiHooks.stackAction = AIStackAction;
+  gCombatAiHooks.chooseTarget = AIChooseTarget;
+  gCombatAiHooks.estimateFireShieldDamage = [](int damage, const combatStack& attacker, const combatStack& target,
+                                               int targetHitPoints) {
+    return gCombatManager ? EstimateFireShieldDamage(*gCombatManager, damage, attacker, target, targetHitPoints) : 0;
+  };
+}
+
+void DisconnectComputerPlayer() {
+  gComputerPlayerHooks = {};
+  gStateGameHooks.analyzeMap = nullptr;
+  gCombatAiHooks.stackAction = nullptr;
+  gCombatAiHooks.chooseTarget = nullptr;
+  gCombatAiHooks.estimateFireShieldDamage = nullptr;
+}

@@ -1,0 +1,111 @@
+// The least forms of the computer player's services that the turn, the
+// path finder, visits and battles ask for: kingdom planning, hero and
+// artifact values, object and army valuation, the destination search and
+// the walk along the route, boats, and the visit and army questions. Each
+// answers what is said beside it until its full rules are built.
+#pragma once
+
+#include "game/state/map_point.h"
+
+#include <array>
+#include <cstdint>
+
+struct armyGroup;
+struct hero;
+struct mapCell;
+struct town;
+
+// A value below this is never taken; a lost fight is worth kAILostFight.
+inline constexpr int32_t kAINeverTaken = -499999999;
+inline constexpr int32_t kAILostFight = -1000000000;
+inline constexpr int32_t kAIPickUpValue = 1000;
+inline constexpr int32_t kAIUndefendedTownValue = 5000;
+
+// Kingdom planning: the start of turn clears the turn-done flags of the
+// player's heroes; the end of turn and the scouting value do nothing yet.
+void AIKingdomStartTurn(int playerIndex);
+void AIKingdomEndTurn(int playerIndex);
+void AIRefreshScoutingValue(int playerIndex);
+
+// Hero, skill and artifact values: nothing kept yet, artifacts worth 0.
+// The map survey (after a new game's set-up or a load) forgets the objects
+// whose visits gave nothing.
+void AIRefreshHeroValues(hero& h);
+void AIAnalyzeMap();
+int AIArtifactValue(int artifactId, int playerIndex);
+void InitAIPlayerTables();
+void FreeArtifactEffectTable();
+// The first offered skill; power (2) as the primary skill.
+int AIChooseLevelUpSkill(const hero& h, const int* offered, int count);
+int AIChoosePrimarySkill(const hero& h);
+
+// 1,000 for an unguarded pick-up object or a mine or dwelling the hero's
+// player does not own; 5,000 for another owner's town with nobody to
+// defend it; kAILostFight for everything else, and for an object that a
+// visit of one of the player's heroes left as it was.
+int32_t AIEvaluateObjectAt(const hero& h, mapPoint position);
+
+// The enemies' reach: the buffer stays zero.
+void AIMarkEnemyReach(int playerIndex, int32_t* threatBuffer);
+
+// A destination found by the search.
+struct aiTarget {
+  bool found = false;
+  mapPoint position;
+  int32_t value = 0;
+  int32_t routeCost = 0;
+  // A last resort: no other search will find better.
+  bool final = false;
+};
+// Over the cells the search from the hero reached within the budget: the
+// best value, then the lower route cost, then the lower packed position;
+// with nothing valued, the free cell farthest along today's movement
+// (value 1, final). Not found when nothing is reachable.
+aiTarget AIChooseHeroDestination(hero& h, int budget, bool fullSearch, bool unexploredBonus);
+// Walks the current hero along the route to its stored destination until
+// the route, the day's movement or the move ends; false when the game has
+// ended.
+bool AIMoveHeroToDestination(hero& h);
+
+int32_t AIGetBoatPurchaseValue(const hero& h, mapPoint position);
+
+// Battles without a human side: the two armies' values, each scaled by a
+// drawn factor, compared; the loser's army is emptied and a won town goes
+// to the attacker's owner. True when the attacker wins.
+bool AIEstimateBattle(hero* attacker, hero* defender, armyGroup* defendingArmy, town* t, mapCell* cell);
+int AIGetArmyValue(const armyGroup& army);
+int AIGetHeroArmyValue(const hero& h);
+
+// The value of resources to the player: each amount times the resource's
+// value.
+int32_t ValueOfResources(int playerIndex, const std::array<int32_t, 7>& amounts);
+int32_t GetResourceValue(int resource);
+// The amount of the resource is worth more than the experience.
+bool AIIsGainWorthCost(const hero& h, int resource, int amount, int experience);
+bool AIIsCreatureOfferWorth(const hero& h, const mapCell* cell, int type, int count, int price);
+
+// The experience a hero gains by giving up creatures: every stack of more
+// than one creature keeps 0.7 of its count (truncated); the hero's
+// experience factor times the hit points given up, truncated. Changes the
+// army.
+int AIArmyLossValue(const hero& h, armyGroup& army);
+
+// The computer hero's side of visits and meetings, and the arrangement of
+// its army before a battle: nothing yet.
+void AIVisitTown(hero& h, town& t);
+void AIVisitGarrison(hero& h, int garrisonIndex);
+void AIVisitArtifactMerchant(hero& h, int merchantIndex);
+void AIVisitMachineFactory(hero& h);
+void AIUpgradeArmy(hero& h);
+void AILearnSkillAtObject(hero& h, mapCell* cell);
+void AIHeroesMeet(hero& h, hero& other);
+void AIRecruitFromDwelling(hero& h, int dwellingIndex);
+void AIRecruitCreaturePool(hero& h, int type, int32_t* count);
+void AIFitCreaturesIntoArmy(hero& h, int type, int count);
+void AIEquipBackpackArtifacts(hero& h);
+void AIMergeArmies(hero& h, hero* opponent, armyGroup* opposingArmy);
+
+// Fills the adventure map's computer-player seam and the state's survey
+// hook with these services and the turn.
+void ConnectComputerPlayer();
+void DisconnectComputerPlayer();

@@ -1,0 +1,455 @@
+// The computer player's turn on the all-grass world: owner weights, the
+// order of heroes, the search budget, time slices, boat flags and heroes
+// walking to what they value through the map's own moves.
+#include "game/ai/ai_least_rules.h"
+#include "game/ai/ai_player.h"
+#include "game/shell/random.h"
+#include "game/shell/timing.h"
+#include "tests/adventure/hero_walk_fixture.h"
+#include "game/heroes/creature_table.h"
+#include "tests/state/state_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+using adventure_testing::HeroWalkWorld;
+
+constexpr int kResourcePile = 79;
+
+class ComputerTurn : public HeroWalkWorld {
+ public:
+  void SetUp() override {
+    HeroWalkWorld::SetUp();
+    gAIPlayer = &ai;
+    ConnectComputerPlayer();
+    gPreferences.hideOtherMoves = 1;
+    manager->PutCurrentHeroOnMap(false, false);
+    selectPlayer(1);
+  }
+  void TearDown() override {
+    DisconnectComputerPlayer();
+    gAIPlayer = nullptr;
+    HeroWalkWorld::TearDown();
+  }
+  // A map object of the kind, placed as a scenario places it.
+  void placeObject(int x, int y, int kind, uint32_t value, int subtype) {
+    const uint16_t shape = state_testing::addTemplate(g().map, state_testing::shapeTemplate({"V"}, kind, subtype));
+    const int index = state_testing::addObject(g().map, shape, x, y, 0, value);
+    ASSERT_TRUE(g().map.PlaceObject(index, true));
+  }
+  hero& computerHero(int id, int x, int y) {
+    hero& h = placeHero(id, 1, x, y);
+    h.roamCentreX = 255;
+    h.roamRadius = -1;
+    return h;
+  }
+  aiPlayer ai;
+};
+
+TEST(ComputerOwnerWeights, FollowTheDifficulty) {
+  const struct {
+    int difficulty;
+    float computerOwned, humanOwned;
+  } cases[] = {{0, 1.0f, -0.4f}, {1, 0.5f, 0.5f}, {2, 0.25f, 0.75f}, {3, 0.0f, 1.0f}, {4, -0.25f, 1.25f}};
+  for (const auto& c : cases) {
+    float computerOwned = 9, humanOwned = 9;
+    AIOwnerWeights(c.difficulty, &computerOwned, &humanOwned);
+    EXPECT_FLOAT_EQ(computerOwned, c.computerOwned) << c.difficulty;
+    EXPECT_FLOAT_EQ(humanOwned, c.humanOwned) << c.difficulty;
+  }
+}
+
+uint32_t gFakeTicks = 0;
+
+TEST(ComputerTimeSlice, YieldsAfterFifteenMillisecondsAndByTheDeadline) {
+  ShellClock clock;
+  clock.ticks = [] { return gFakeTicks; };
+  SetShellClock(clock);
+  gFakeTicks = 1000;
+  AiResetTimeSlice();
+  const struct {
+    uint32_t tick;
+    bool yields;
+  } steps[] = {{1000, false}, {1010, false}, {1016, true}, {1030, false}, {1031, false}, {1033, true}};
+  for (const auto& step : steps) {
+    gFakeTicks = step.tick;
+    EXPECT_EQ(AiTimeSlice(false), step.yields) << step.tick;
+  }
+  // Within 15 ms of the last slice, but the 180 ms deadline has come.
+  AiResetTimeSlice();
+  const struct {
+    uint32_t tick;
+    bool yields;
+  } deadline[] = {{5000, false}, {5170, true}, {5175, false}, {5180, true}, {5185, false}, {5360, true}};
+  for (const auto& step : deadline) {
+    gFakeTicks = step.tick;
+    EXPECT_EQ(AiTimeSlice(false), step.yields) << step.tick;
+  }
+  SetShellClock(ShellClock{});
+}
+
+TEST_F(ComputerTurn, HeroesMoveWeakestFirstRoamersLastAndTiesKeepListOrder) {
+  hero& strong = computerHero(1, 20, 20);
+  hero& weak = computerHero(2, 22, 20);
+  hero& tied = computerHero(3, 24, 20);
+  hero& roamer = computerHero(4, 26, 20);
+  for (int i = 0; i < 4; ++i) strong.primarySkills[i] = 5;
+  for (hero* h : {&weak, &tied, &roamer}) {
+    h->primarySkills[0] = -3;  // counts 0
+    h->primarySkills[1] = 1;
+    h->primarySkills[2] = 0;  // counts 1
+    h->primarySkills[3] = 1;
+  }
+  roamer.primarySkills[0] = -10;
+  roamer.roamCentreX = 26;
+  roamer.roamCentreY = 20;
+  roamer.roamRadius = 3;
+  bool only = true;
+  EXPECT_EQ(AIChooseNextHero(1, &only), 2);
+  EXPECT_FALSE(only);
+  weak.movementLeft = 0;
+  EXPECT_EQ(AIChooseNextHero(1, &only), 3);
+  tied.aiTurnDone = 1;
+  EXPECT_EQ(AIChooseNextHero(1, &only), 1);
+  strong.movementLeft = 0;
+  EXPECT_EQ(AIChooseNextHero(1, &only), 4);
+  EXPECT_TRUE(only);
+  roamer.movementLeft = 0;
+  EXPECT_EQ(AIChooseNextHero(1, &only), -1);
+  EXPECT_FALSE(only);
+}
+
+TEST_F(ComputerTurn, SearchBudgetFromDestinationOnlyHeroAndRoamArea) {
+  hero& h = computerHero(1, 20, 20);
+  h.movementLeft = 1500;
+  EXPECT_EQ(AIInitialSearchBudget(h, false).budget, 1000);
+  h.destX = h.destY = 30;
+  h.aiGoalCost = 600;
+  EXPECT_EQ(AIInitialSearchBudget(h, false).budget, 2300);
+  EXPECT_EQ(AIInitialSearchBudget(h, true).budget, 32000);
+  h.aiGoalCost = 65535;
+  h.movementLeft = 2000000000;  // a saved hero's wild value stays within the cap
+  EXPECT_EQ(AIInitialSearchBudget(h, false).budget, 32000);
+  h.roamCentreX = 22;
+  h.roamCentreY = 20;
+  h.roamRadius = 3;
+  const aiSearchBudget roaming = AIInitialSearchBudget(h, true);
+  EXPECT_EQ(roaming.cap, (2 + 3) * 200);
+  EXPECT_EQ(roaming.budget, (2 + 3) * 200);
+}
+
+TEST_F(ComputerTurn, ObjectValuesOfTheLeastRules) {
+  hero& h = computerHero(1, 20, 20);
+  entrance(23, 20, kResourcePile, 0);
+  EXPECT_EQ(AIEvaluateObjectAt(h, mapPoint::Pack(23, 20, 0)), kAIPickUpValue);
+  *GetShroudCell(23, 20, 0) |= 0x100;
+  EXPECT_EQ(AIEvaluateObjectAt(h, mapPoint::Pack(23, 20, 0)), kAILostFight);
+  EXPECT_EQ(AIEvaluateObjectAt(h, mapPoint::Pack(25, 25, 0)), kAILostFight);
+  EXPECT_EQ(AIEvaluateObjectAt(h, mapPoint::Pack(-1, 2, 0)), kAILostFight);
+}
+
+TEST_F(ComputerTurn, AHeroWalksToThePileAndPicksItUp) {
+  hero& h = computerHero(1, 20, 20);
+  placeObject(24, 20, kResourcePile, 15, 0);
+  const int wood = g().players[1].resources[0];
+  gAIPlayer->RunTurn(1);
+  EXPECT_EQ(g().players[1].resources[0], wood + 15);
+  EXPECT_EQ(cell(24, 20).kind, kObjectNone);
+  EXPECT_LT(h.movementLeft, 1500);
+  EXPECT_NE(at(h), std::make_pair(20, 20));
+}
+
+TEST_F(ComputerTurn, WithNothingValuedAHeroWalksAsFarAsItsDayAllows) {
+  hero& h = computerHero(1, 20, 20);
+  gAIPlayer->RunTurn(1);
+  EXPECT_NE(at(h), std::make_pair(20, 20));
+  EXPECT_TRUE(h.movementLeft == 0 || h.aiTurnDone);
+}
+
+TEST_F(ComputerTurn, ARadiusZeroHeroNeverMoves) {
+  hero& h = computerHero(1, 20, 20);
+  h.roamCentreX = 20;
+  h.roamCentreY = 20;
+  h.roamRadius = 0;
+  placeObject(22, 20, kResourcePile, 15, 0);
+  gAIPlayer->RunTurn(1);
+  EXPECT_EQ(at(h), std::make_pair(20, 20));
+  EXPECT_EQ(h.movementLeft, 0);
+}
+
+TEST_F(ComputerTurn, TheSameSeedPlaysTheSameTurn) {
+  auto play = [&](std::vector<std::pair<int, int>>* out) {
+    SeedRandom(77);
+    for (int id : {1, 2}) {
+      hero& h = g().heroes[id];
+      if (h.placement.isPlaced) h.placement.RemoveFromMap();
+    }
+    hero& a = computerHero(1, 20, 20);
+    hero& b = computerHero(2, 15, 25);
+    a.movementLeft = b.movementLeft = 1500;
+    gAIPlayer->RunTurn(1);
+    out->push_back(at(a));
+    out->push_back(at(b));
+  };
+  std::vector<std::pair<int, int>> first, second;
+  play(&first);
+  g().players[1].heroCount = 0;
+  play(&second);
+  EXPECT_EQ(first, second);
+}
+
+// A stand-in for the path finder's answers: every search is cut short by
+// its cost limit and finds nothing. It notes the budgets it was given.
+std::vector<int> gCutShortBudgets;
+aiTarget cutShortSearch(hero&, int budget, bool, bool) {
+  gCutShortBudgets.push_back(budget);
+  gPathFinder->limitReached = true;
+  return {};
+}
+
+class CutShortSearches : public ComputerTurn {
+ public:
+  void SetUp() override {
+    ComputerTurn::SetUp();
+    gCutShortBudgets.clear();
+    AISetDestinationSearch(cutShortSearch);
+  }
+  void TearDown() override {
+    AISetDestinationSearch(nullptr);
+    ComputerTurn::TearDown();
+  }
+};
+
+TEST_F(CutShortSearches, DoubleTheBudgetAtMostFiveTimesWithinTheCaps) {
+  struct Case {
+    const char* what;
+    bool onlyHero;
+    int goalCost;  // -1: no destination
+    int roamRadius;  // -1: no roam area; the centre lies 2 columns away
+    std::vector<int> budgets;
+  } cases[] = {
+      {"no destination", false, -1, -1, {1000, 2000, 4000, 8000, 16000}},
+      {"a destination", false, 600, -1, {2300, 4600, 9200, 18400, 32000}},
+      {"a far destination", false, 65535, -1, {32000}},
+      {"the only hero", true, -1, -1, {32000}},
+      {"a small roam area", false, -1, 3, {1000}},
+      {"a roam area", false, -1, 13, {1000, 2000, 3000}},
+      {"the only hero in a roam area", true, 600, 13, {3000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gCutShortBudgets.clear();
+    hero& h = computerHero(1, 20, 20);
+    h.movementLeft = 1500;
+    h.aiTurnDone = 0;
+    if (c.goalCost >= 0) {
+      h.destX = h.destY = 30;
+      h.aiGoalCost = static_cast<uint16_t>(c.goalCost);
+    }
+    if (c.roamRadius >= 0) {
+      h.roamCentreX = 22;
+      h.roamCentreY = 20;
+      h.roamRadius = static_cast<int8_t>(c.roamRadius);
+    }
+    bool unexplored = false;
+    AIMoveHeroToBestTarget(h, c.onlyHero, unexplored);
+    EXPECT_EQ(gCutShortBudgets, c.budgets);
+    EXPECT_LE(gCutShortBudgets.size(), 5u);
+    EXPECT_EQ(h.destX, -1);
+    EXPECT_EQ(h.destY, -1);
+    EXPECT_TRUE(h.aiTurnDone);
+    EXPECT_EQ(at(h), std::make_pair(20, 20));
+    h.placement.RemoveFromMap();
+    g().players[1].heroCount = 0;
+  }
+}
+
+TEST_F(CutShortSearches, ASearchThatWasNotCutShortIsNotRepeated) {
+  hero& h = computerHero(1, 20, 20);
+  AISetDestinationSearch([](hero&, int budget, bool, bool) {
+    gCutShortBudgets.push_back(budget);
+    gPathFinder->limitReached = false;
+    return aiTarget{};
+  });
+  bool unexplored = false;
+  AIMoveHeroToBestTarget(h, false, unexplored);
+  EXPECT_EQ(gCutShortBudgets, std::vector<int>{1000});
+}
+
+TEST_F(CutShortSearches, APlayerWithNoHeroesAndNoTownsOnlyRunsTheKingdomStepsAndTheEndHook) {
+  town& own = g().towns[1];
+  ASSERT_EQ(own.owner, 1);
+  own.owner = -1;
+  g().players[1].townCount = 0;
+  ASSERT_EQ(g().players[1].heroCount, 0);
+  const player before = g().players[1];
+  gAIPlayer->RunTurn(1);
+  EXPECT_TRUE(gCutShortBudgets.empty());
+  EXPECT_TRUE(std::equal(std::begin(before.resources), std::end(before.resources), g().players[1].resources));
+  EXPECT_EQ(g().players[1].townCount, 0);
+}
+
+TEST_F(ComputerTurn, AGarrisonHeroComesOutOnlyWithAtMostSevenHeroesAndNoVisitor) {
+  town& own = g().towns[1];
+  ASSERT_EQ(own.owner, 1);
+  hero& guard = computerHero(5, own.x, own.y);
+  guard.army.Clear();
+  guard.army.Add(0, 5, -1);
+  own.visitingHero = static_cast<int8_t>(guard.id);
+  ASSERT_TRUE(g().players[1].MoveHeroToGarrison(own));
+  ASSERT_EQ(own.garrisonHero, guard.id);
+  guard.movementLeft = 1500;
+  struct Case {
+    const char* what;
+    int otherHeroes;  // on the map, without movement (the garrison hero is off the list)
+    bool visitor;
+    bool comesOut;
+  } cases[] = {
+      {"alone", 0, false, true},
+      {"beside seven others", 7, false, true},
+      {"beside eight others", 8, false, false},
+      {"with a visitor", 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<int> others;
+    for (int i = 0; i < c.otherHeroes; ++i) {
+      hero& other = computerHero(20 + i, 25 + i, 30);
+      other.movementLeft = 0;
+      others.push_back(other.id);
+    }
+    if (c.visitor) {
+      hero& visitor = computerHero(40, 30, 35);
+      visitor.movementLeft = 0;
+      own.visitingHero = static_cast<int8_t>(visitor.id);
+      others.push_back(visitor.id);
+    }
+    bool only = true;
+    const int chosen = AIChooseNextHero(1, &only);
+    EXPECT_EQ(chosen, c.comesOut ? guard.id : -1);
+    EXPECT_FALSE(only);
+    if (c.comesOut) {
+      EXPECT_EQ(own.visitingHero, guard.id);
+      EXPECT_EQ(own.garrisonHero, -1);
+      own.visitingHero = static_cast<int8_t>(guard.id);
+      ASSERT_TRUE(g().players[1].MoveHeroToGarrison(own));
+    }
+    own.visitingHero = -1;
+    for (int id : others) {
+      g().heroes[id].placement.RemoveFromMap();
+      g().players[1].RemoveHero(id);
+    }
+  }
+}
+
+TEST_F(ComputerTurn, OnDaySevenAHeroInATownStaysForNothingAboveSeventyFour) {
+  town& own = g().towns[1];
+  struct Case {
+    const char* what;
+    int day;
+    bool pile;
+    bool stays;
+  } cases[] = {
+      {"day 7, nothing valued", 7, false, true},
+      {"day 6, nothing valued", 6, false, false},
+      {"day 7, a pile in reach", 7, true, false},
+  };
+  const std::pair<int, int> gate{own.x, own.y};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g().day = static_cast<int16_t>(c.day);
+    hero& h = computerHero(1, own.x, own.y);
+    ASSERT_EQ(g().FindTownAt(h.placement.x, h.placement.y, 0), 1);
+    if (c.pile) placeObject(own.x + 4, own.y + 2, kResourcePile, 15, 0);
+    gAIPlayer->RunTurn(1);
+    EXPECT_EQ(at(h) == gate, c.stays);
+    EXPECT_EQ(h.movementLeft == 1500, c.stays);
+    if (c.stays) {
+      EXPECT_TRUE(h.aiTurnDone);
+    }
+    if (h.placement.isPlaced) h.placement.RemoveFromMap();
+    g().players[1].heroCount = 0;
+  }
+}
+
+TEST_F(ComputerTurn, BoatCellsAreFlaggedWithTenWoodAndAThousandGoldAndClearedAfterTheMove) {
+  town& own = g().towns[1];
+  own.boatX = static_cast<uint8_t>(own.x + 1);
+  own.boatY = static_cast<uint8_t>(own.y + 2);
+  water(own.boatX, own.boatY);
+  state_testing::TurnWorld::build(own, kBuildingShipyard);
+  mapCell& boatCell = cell(own.boatX, own.boatY);
+  struct Case {
+    int wood, gold;
+    bool flagged;
+  } cases[] = {{10, 1000, true}, {9, 1000, false}, {10, 999, false}, {50, 5000, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.wood << " wood, " << c.gold << " gold");
+    g().players[1].resources[0] = c.wood;
+    g().players[1].resources[6] = c.gold;
+    AIFlagBuyableBoats(1);
+    EXPECT_EQ(boatCell.HasFlag(kCellBoatSpot), c.flagged);
+    AIClearBoatFlags(1);
+    EXPECT_FALSE(boatCell.HasFlag(kCellBoatSpot));
+  }
+  // During a hero's move the flag is there for the search, and gone after.
+  static mapCell* watched = nullptr;
+  static std::vector<bool> seen;
+  watched = &boatCell;
+  seen.clear();
+  AISetDestinationSearch([](hero&, int, bool, bool) {
+    seen.push_back(watched->HasFlag(kCellBoatSpot));
+    return aiTarget{};
+  });
+  computerHero(1, 20, 20);
+  gAIPlayer->RunTurn(1);
+  AISetDestinationSearch(nullptr);
+  EXPECT_EQ(seen, std::vector<bool>{true});
+  EXPECT_FALSE(boatCell.HasFlag(kCellBoatSpot));
+}
+
+TEST_F(ComputerTurn, ArmyLossKeepsSevenTenthsOfStacksOfTwoOrMoreAndIsWorthTheHitPointsGivenUp) {
+  gCreatureTraits[0].hitPoints = 4;
+  gCreatureTraits[1].hitPoints = 100;
+  gCreatureTraits[2].hitPoints = 6;
+  hero& h = computerHero(1, 20, 20);
+  armyGroup army;
+  army.Add(0, 10, 0);  // keeps 7
+  army.Add(1, 1, 1);   // a single creature stays
+  army.Add(2, 3, 2);   // keeps 2
+  const int value = AIArmyLossValue(h, army);
+  EXPECT_EQ(army.count[0], 7);
+  EXPECT_EQ(army.count[1], 1);
+  EXPECT_EQ(army.count[2], 2);
+  EXPECT_EQ(value, static_cast<int>(h.GetExperienceFactor() * (3 * 4 + 1 * 6)));
+  EXPECT_EQ(value, 18);  // no learning skill: a factor of 1
+}
+
+// An object whose visit gives nothing (the artifact's visit is not made
+// yet) is not walked to again, day after day, until the map is surveyed
+// anew; another player's heroes still value it.
+TEST_F(ComputerTurn, AnObjectAVisitLeftAsItWasIsNotWalkedToAgain) {
+  constexpr int kArtifact = 5;
+  hero& h = computerHero(1, 20, 20);
+  placeObject(24, 20, kArtifact, 0, 0);
+  const mapPoint artifact = mapPoint::Pack(24, 20, 0);
+  ASSERT_EQ(AIEvaluateObjectAt(h, artifact), kAIPickUpValue);
+  gAIPlayer->RunTurn(1);
+  EXPECT_EQ(cell(24, 20).kind, kArtifact);
+  EXPECT_EQ(AIEvaluateObjectAt(h, artifact), kAILostFight);
+  EXPECT_EQ(AIEvaluateObjectAt(*walker, artifact), kAIPickUpValue);
+  // The next day the hero walks elsewhere instead of spending it there.
+  const std::pair<int, int> evening = at(h);
+  h.movementLeft = 1500;
+  gAIPlayer->RunTurn(1);
+  EXPECT_NE(at(h), evening);
+  AIAnalyzeMap();
+  EXPECT_EQ(AIEvaluateObjectAt(h, artifact), kAIPickUpValue);
+}
+
+}  // namespace

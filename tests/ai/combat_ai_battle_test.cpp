@@ -1,0 +1,161 @@
+// Whole hidden battles of the kit's creatures fought by the combat AI: two
+// computer sides fight to a winner, the same seed gives the same actions
+// and draws, and a human side on automatic wins a lopsided battle.
+#include "game/adventure/path_finder.h"
+#include "game/ai/ai_least_rules.h"
+#include "game/ai/combat/stack_actions.h"
+#include "game/combat/combat_hooks.h"
+#include "game/combat/combat_manager.h"
+#include "game/heroes/creature_table.h"
+#include "game/resources/text_tables.h"
+#include "game/shell/preferences.h"
+#include "game/shell/random.h"
+#include "game/state/game.h"
+#include "tests/combat/whole_battle.h"
+#include "tests/support/screen_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+
+class CombatAIBattle : public ::testing::Test {
+ protected:
+  testing_support::ScreenHarness screen;
+
+  CombatAIBattle() {
+    savedPreferences_ = gPreferences;
+    savedCreatures_ = gCreatureTraits;
+    for (const TextTableInfo& table : kTextTableFiles) table.load();
+    LoadCreatureTraits();
+    world_ = std::make_unique<game>();
+    gGame = world_.get();
+    gGame->setup.difficulty = 2;
+    gPathFinder = &finder;
+    ConnectComputerPlayer();
+  }
+  ~CombatAIBattle() override {
+    DisconnectComputerPlayer();
+    gCombatManager = nullptr;
+    gPathFinder = nullptr;
+    gGame = nullptr;
+    gPreferences = savedPreferences_;
+    gCreatureTraits = savedCreatures_;
+  }
+
+  // What a battle fought out by the AI gave: every decision's action and
+  // the draws it made, the outcome (-1 when it did not end) and rounds.
+  struct aiRun {
+    std::vector<combatAction> actions;
+    std::vector<uint64_t> draws;
+    int outcome = -1;
+    int rounds = 0;
+    int calls = 0;
+  };
+
+  // Fights the armies out on a fresh manager, hidden, on this machine
+  // alone.
+  aiRun fight(armyGroup armies[2], bool humanAttacker = false) {
+    aiRun run;
+    combatManager battle;
+    gCombatManager = &battle;
+    testing_support::openBattle(battle, armies);
+    if (humanAttacker) {
+      battle.isHuman[0] = 1;
+      battle.autoCombat = 1;
+    }
+    gRun = &run;
+    gCombatAiHooks.stackAction = [](combatManager& b, int side) {
+      const uint64_t before = RandomDrawCount();
+      AIStackAction(b, side);
+      gRun->actions.push_back(b.action);
+      gRun->draws.push_back(RandomDrawCount() - before);
+    };
+    for (; run.calls < kMaxCalls; ++run.calls) {
+      uiEvent event{};
+      if (battle.Main(&event) == kEventAct) break;
+    }
+    run.outcome = battle.battleOver ? battle.outcome : -1;
+    run.rounds = battle.roundCounter;
+    gCombatAiHooks.stackAction = AIStackAction;
+    gCombatManager = nullptr;
+    gRun = nullptr;
+    return run;
+  }
+
+  static constexpr int kMaxCalls = 20000;
+  pathFinder finder;
+  static inline aiRun* gRun = nullptr;
+
+ private:
+  preferences savedPreferences_;
+  decltype(gCreatureTraits) savedCreatures_;
+  std::unique_ptr<game> world_;
+};
+
+// Seven stacks a side from two towns' line-ups (every second creature
+// from the first), counts falling by slot.
+void lineUps(armyGroup armies[2], int firstA, int firstB) {
+  for (int slot = 0; slot < armyGroup::kSlots; ++slot) {
+    armies[0].Add(firstA + 2 * slot, 12 - slot, slot);
+    armies[1].Add(firstB + 2 * slot, 11 - slot, slot);
+  }
+}
+
+TEST_F(CombatAIBattle, TwoComputerSidesFightToAWinnerTheSameWayTwice) {
+  // Archers, griffins, cavaliers and the liches' area shots against the
+  // undead; then breath, the three-headed sweep, fire shields and area
+  // shots of the upgraded line-ups.
+  const struct {
+    int firstA, firstB;
+  } battles[] = {{0, 56}, {15, 43}};
+  for (const auto& b : battles) {
+    std::vector<aiRun> runs;
+    for (int i = 0; i < 2; ++i) {
+      armyGroup armies[2];
+      lineUps(armies, b.firstA, b.firstB);
+      runs.push_back(fight(armies));
+    }
+    const aiRun& first = runs[0];
+    ASSERT_TRUE(first.outcome == 0 || first.outcome == 1) << b.firstA << ": after " << first.calls << " calls";
+    EXPECT_LT(first.rounds, 31) << "fought out, not settled";
+    EXPECT_GT(first.actions.size(), 14u);
+    ASSERT_EQ(first.actions.size(), runs[1].actions.size()) << b.firstA;
+    for (size_t i = 0; i < first.actions.size(); ++i) {
+      const combatAction& x = first.actions[i];
+      const combatAction& y = runs[1].actions[i];
+      EXPECT_TRUE(x.kind == y.kind && x.a == y.a && x.b == y.b) << b.firstA << " decision " << i;
+    }
+    EXPECT_EQ(first.draws, runs[1].draws) << b.firstA;
+    EXPECT_EQ(first.outcome, runs[1].outcome) << b.firstA;
+    // The AI fought: stacks struck and shot, and the walkers drew their
+    // shares.
+    int strikes = 0;
+    int shots = 0;
+    uint64_t draws = 0;
+    for (const combatAction& a : first.actions) {
+      strikes += a.kind == kActionMoveAndMelee ? 1 : 0;
+      shots += a.kind == kActionShoot ? 1 : 0;
+    }
+    for (const uint64_t d : first.draws) draws += d;
+    EXPECT_GT(strikes, 0) << b.firstA;
+    EXPECT_GT(shots, 0) << b.firstA;
+    EXPECT_GT(draws, 0u) << b.firstA;
+  }
+}
+
+TEST_F(CombatAIBattle, AHumanSideOnAutomaticWinsALopsidedBattle) {
+  armyGroup armies[2];
+  lineUps(armies, 0, 56);
+  for (int slot = 0; slot < armyGroup::kSlots; ++slot) {
+    if (armies[0].count[slot] > 0) armies[0].count[slot] *= 6;
+    if (slot > 1) armies[1].ClearSlot(slot);
+  }
+  const aiRun run = fight(armies, true);
+  EXPECT_EQ(run.outcome, 0) << "after " << run.calls << " calls and " << run.rounds << " rounds";
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+// Two computer players play two weeks of the kit's small map "ai36.qzm",
+// unseen, on the open adventure map: every hero that
+// can move moves every day (a hero staying in a town on the last day of a
+// week aside), no resource goes below zero, and the same seed plays the
+// same game to the same saved stream.
+#include "game/ai/ai_least_rules.h"
+#include "game/ai/ai_player.h"
+#include "game/state/end_of_game.h"
+#include "tests/adventure/kit_game_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using adventure_testing::KitGame;
+
+constexpr int kDays = 14;
+constexpr int kWatcher = 2;
+
+// What the test notes of each computer turn.
+struct TurnNotes {
+  int turns = 0;
+  int heroMoves = 0;  // a hero's turn that took it elsewhere
+  std::vector<std::string> stillHeroes;
+  std::vector<std::string> negativeResources;
+};
+TurnNotes gNotes;
+
+void watchedTurn(int playerIndex) {
+  game& world = *gGame;
+  ++gNotes.turns;
+  struct Before {
+    int x, y;
+    bool stayMayHappen;
+  };
+  std::map<int, Before> before;
+  const player& p = world.players[playerIndex];
+  for (int i = 0; i < p.heroCount; ++i) {
+    const hero& h = world.heroes[p.heroes[i]];
+    if (h.movementLeft <= 0) continue;
+    const bool inTown = world.FindTownAt(h.placement.x, h.placement.y, h.placement.level) >= 0;
+    before[h.id] = {h.placement.x, h.placement.y, inTown && world.day == 7};
+  }
+  gAIPlayer->RunTurn(playerIndex);
+  if (gGameOver) return;
+  for (const auto& [id, was] : before) {
+    const hero& h = world.heroes[id];
+    if (h.owner != playerIndex || was.stayMayHappen) continue;
+    // Stationed in a town's garrison at the end of its move.
+    if (!h.placement.isPlaced && world.players[playerIndex].FindHero(id) < 0) continue;
+    const bool moved = h.placement.x != was.x || h.placement.y != was.y;
+    gNotes.heroMoves += moved ? 1 : 0;
+    if (!moved) {
+      gNotes.stillHeroes.push_back("day " + std::to_string(world.DaysPlayed()) + ": hero " + std::to_string(id) +
+                                   " of player " + std::to_string(playerIndex));
+    }
+  }
+  for (int i = 0; i < kPlayerCount; ++i) {
+    for (int r = 0; r < 7; ++r) {
+      if (world.players[i].resources[r] < 0) {
+        gNotes.negativeResources.push_back("player " + std::to_string(i) + " resource " + std::to_string(r));
+      }
+    }
+  }
+}
+
+class ComputerKitTurns : public KitGame {
+ public:
+  ComputerKitTurns() : KitGame("ai36.qzm") {}
+  void SetUp() override {
+    KitGame::SetUp();
+    gAIPlayer = &ai;
+    ConnectComputerPlayer();
+    gComputerPlayerHooks.runTurn = watchedTurn;
+    gPreferences.hideOtherMoves = 1;
+    for (int i = 0; i < kPlayerCount; ++i) {
+      g().players[i].human = 0;
+      g().players[i].playsHere = 0;
+    }
+    // The person at this machine watches as colour 2, which holds the
+    // map's defended neutral town and plays no turns: a game without a
+    // person in it would end at the first check.
+    town* watched = nullptr;
+    for (town& each : g().towns) {
+      if (each.owner < 0 && each.GetGarrisonArmyConst().GetTotalCount() > 0) watched = &each;
+    }
+    ASSERT_NE(watched, nullptr);
+    player& person = g().players[kWatcher];
+    g().eliminated[kWatcher] = 0;
+    person.human = 1;
+    person.playsHere = 1;
+    watched->owner = kWatcher;
+    person.towns[person.townCount++] = watched->id;
+    gLocalPlayerBit = 1 << kWatcher;
+    gViewPlayerIndex = kWatcher;
+    gNotes = {};
+  }
+  void TearDown() override {
+    DisconnectComputerPlayer();
+    gAIPlayer = nullptr;
+    KitGame::TearDown();
+  }
+  // Two weeks of rounds: each colour's turn as the turn flow starts it
+  // (its heroes' movement for the day, its events), played by the computer
+  // player, then the new day. The game's saved stream then. (The turn
+  // flow's own loop would end a game without a human at once.)
+  std::vector<uint8_t> playTwoWeeks() {
+    while (g().DaysPlayed() <= kDays && !gGameOver) {
+      for (int colour : {0, 1}) {
+        if (g().eliminated[colour]) continue;
+        gCurrentPlayerIndex = colour;
+        gCurrentPlayer = &g().players[colour];
+        gCurrentPlayerBit = 1 << colour;
+        player& p = g().players[colour];
+        for (int i = 0; i < p.heroCount; ++i) {
+          hero& h = g().heroes[p.heroes[i]];
+          h.maxMovement = h.movementLeft = h.GetMaxMovementNow();
+        }
+        g().StartPlayerTurn();
+        gComputerPlayerHooks.runTurn(colour);
+        if (gGameOver) break;
+      }
+      g().NewDay();
+    }
+    ByteWriter writer;
+    EXPECT_EQ(g().WriteSavedGame(writer), 0);
+    return writer.take();
+  }
+  aiPlayer ai;
+};
+
+TEST_F(ComputerKitTurns, TwoComputerPlayersPlayTwoWeeksAndTheSameSeedPlaysTheSameGame) {
+  int heroes = 0;
+  for (int i = 0; i < 2; ++i) heroes += g().players[i].heroCount;
+  ASSERT_GE(heroes, 4);
+  const std::vector<uint8_t> first = playTwoWeeks();
+  EXPECT_FALSE(gGameOver);
+  EXPECT_EQ(g().DaysPlayed(), kDays + 1);
+  EXPECT_EQ(gNotes.turns, 2 * kDays);
+  // At least one day's walk of every hero there was at the start.
+  EXPECT_GE(gNotes.heroMoves, heroes * kDays / 2);
+  EXPECT_TRUE(gNotes.stillHeroes.empty()) << testing::PrintToString(gNotes.stillHeroes);
+  EXPECT_TRUE(gNotes.negativeResources.empty()) << testing::PrintToString(gNotes.negativeResources);
+
+  TearDown();
+  SetUp();
+  const std::vector<uint8_t> second = playTwoWeeks();
+  EXPECT_TRUE(first == second) << "the same seed played a different game";
+}
+
+}  // namespace
