@@ -28,6 +28,9 @@ void ConnectAdventureWindow() {
   gGameHooks.resumeAdventure = [] {
     withWindow([](TAdventureMapWindow& w) { w.SetControlsDisabled(false); });
     gAdvManager->RedrawAdventureScreen(true);
+    // A manager that ran in place of the map (a battle) may have left the
+    // screen faded out: the map fades back in.
+    if (gWindowManager && gWindowManager->IsFadeHeld()) gWindowManager->SetFade(kFadeFromBlack, 4, false);
     gAdvManager->RefreshCursor();
     gAdvManager->SetBottomViewMode(0, 0);
   };
