@@ -210,11 +210,7 @@ int TAdventureMapWindow::GetHelpIndex(int itemId) {
   if (itemId >= 32 && itemId <= 36) return 17;
   if (itemId == 1008) return 25;
   if (itemId == 200) return 26;
-  // The resource bar's amounts (1001-1007) and pictures (1009-1015).
-  if (itemId == 1007 || itemId == 1015) return 18;
-  if (itemId >= 1001 && itemId <= 1006) return 18 + itemId - 1000;
-  if (itemId >= 1009 && itemId <= 1014) return 18 + itemId - 1008;
-  return -1;
+  return ResourceBarHelpIndex(itemId);
 }
 
 int TAdventureMapWindow::HeroInSlot(int slot) const {

@@ -28,6 +28,8 @@ constexpr int kSpellDeathCloud = 76;
 constexpr int kArtifactAmmoCart = 5;
 constexpr int kSkillArtillery = 20;
 constexpr int kLuckText = 46;
+constexpr int kLuckEffect = 18;
+constexpr int kLuckEffectDelay = 100;
 // The pause between the blows of an exchange at normal combat speed.
 constexpr int kExchangePause = 150;
 // Attack poses by the direction of the blow: melee, shooting, breath.
@@ -268,6 +270,7 @@ void combatStack::Shoot() {
 void combatStack::ShootOnce(combatStack& target) {
   combatManager& battle = *gCombatManager;
   RollLuck();
+  AnimateMissile(target);
   const hero* own = battle.heroes[side];
   if (!(own && own->IsWearingArtifact(kArtifactAmmoCart))) --creature.shots;
   const bool fireball = creatureType == kCreatureAreaShooter;
@@ -275,6 +278,7 @@ void combatStack::ShootOnce(combatStack& target) {
   if (fireball || deathCloud) {
     const spellTraits* spell = GetSpellTraits(fireball ? kSpellFireball : kSpellDeathCloud);
     if (!isHidden() && spell && spell->soundName) PlayNamedSampleInGroup(spell->soundName, -1, 2);
+    if (!isHidden() && spell) battle.PlayEffectAtHex(spell->animation, targetHex, fireball ? 50 : 100, false);
     battle.ClearStackMarks();
     int damage = 0;
     int kills = 0;
@@ -314,4 +318,5 @@ void combatStack::RollLuck() {
   if (isHidden()) return;
   PlayNamedSampleInGroup("goodluck.82m", -1, 2);
   gCombatManager->AddLogLine(FormatString(GetGeneralText(kLuckText), Name()));
+  gCombatManager->PlayEffectOnStack(kLuckEffect, *this, kLuckEffectDelay, false);
 }

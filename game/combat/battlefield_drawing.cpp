@@ -41,7 +41,18 @@ constexpr int kPaletteCycleA = 96;
 constexpr int kPaletteCycleB = 112;
 constexpr int kPaletteCycleLength = 8;
 constexpr int kHeroIdleMs = 4500;
+// The two one-shot pose requests of a round and the groups they play.
+constexpr int kHeroPoseRequests = 2;
+constexpr int kHeroPoseGroups[kHeroPoseRequests] = {2, 3};
 constexpr int kFidgetGroup = 1;
+// The moat: its picture, the strip of it drawn over a stack standing in
+// it, the row the drawbridge crosses and the raised bridge's state.
+constexpr int kMoatPiece = 2;
+constexpr int kMoatStripTop = 36;
+constexpr int kMoatStripWidth = 44;
+constexpr int kMoatStripHeight = 6;
+constexpr int kDrawbridgeRow = 5;
+constexpr int kGateRaised = 3;
 constexpr int kStandingGroup = 2;
 
 int fieldWidth() { return gScreenWidth > 0 ? gScreenWidth : 800; }
@@ -83,23 +94,36 @@ bool combatManager::ClipItem(int& x, int& y, int& width, int& height) {
   if (partialRedraw && (right < redrawRect[0] || left > redrawRect[2] || bottom < redrawRect[1] || top > redrawRect[3])) {
     return false;
   }
-  x = left;
-  y = top;
-  width = right - left + 1;
-  height = bottom - top + 1;
+  // A partial redraw restored the background inside the rectangle only:
+  // what lies outside is already on the screen and is not drawn again.
+  x = partialRedraw ? std::max(left, redrawRect[0]) : left;
+  y = partialRedraw ? std::max(top, redrawRect[1]) : top;
+  width = (partialRedraw ? std::min(right, redrawRect[2]) : right) - x + 1;
+  height = (partialRedraw ? std::min(bottom, redrawRect[3]) : bottom) - y + 1;
   return true;
 }
 
-void combatManager::DrawSpriteClipped(const CSprite* sprite, int group, int frame, int x, int y, bool mirror) {
+void combatManager::DrawSpriteClipped(const CSprite* sprite, int group, int frame, int x, int y, bool mirror,
+                                      int outline) {
   if (!sprite || frame < 0 || frame >= sprite->FrameCount(group)) return;
   const CSpriteFrame* picture = sprite->GetFrame(group, frame);
   if (!picture) return;
-  int cx = x, cy = y, width = picture->GetFullWidth(), height = picture->GetFullHeight();
+  // Only the stored part of the picture is drawn (and measured): the
+  // margins around it are empty.
+  const int left = mirror ? picture->GetFullWidth() - picture->GetLeftMargin() - picture->GetStoredWidth()
+                          : picture->GetLeftMargin();
+  int cx = x + left, cy = y + picture->GetTopMargin();
+  int width = picture->GetStoredWidth(), height = picture->GetStoredHeight();
   if (!ClipItem(cx, cy, width, height)) return;
   Bitmap16Bit* screen = gWindowManager ? gWindowManager->GetBackBuffer() : nullptr;
   if (!screen) return;
   // The source rectangle is given in the picture as drawn (mirrored or not).
-  sprite->DrawFrame(group, frame, cx - x, cy - y, width, height, *screen, cx, cy, mirror, true);
+  if (outline >= 0) {
+    sprite->DrawFrameShadowed(group, frame, cx - x, cy - y, width, height, *screen, cx, cy, mirror,
+                              static_cast<uint16_t>(outline));
+  } else {
+    sprite->DrawFrame(group, frame, cx - x, cy - y, width, height, *screen, cx, cy, mirror, true);
+  }
 }
 
 void combatManager::DrawPictureClipped(const Bitmap816* picture, int sx, int sy, int width, int height, int x,
@@ -350,7 +374,8 @@ void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int d
           }
         }
         if (layer == 2) {
-          if (const obstacleEntry* entry = GetHexObstacle(hex); entry && entry->sprite && entry->hex == hex) {
+          if (const obstacleEntry* entry = GetHexObstacle(hex);
+              entry && entry->sprite && entry->hex == hex && IsObstacleVisible(*entry)) {
             const int frames = entry->sprite->FrameCount(0);
             if (frames > 0) DrawSpriteClipped(entry->sprite, 0, animationTick % frames, cell.left, cell.top, false);
           }
@@ -358,6 +383,7 @@ void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int d
         combatStack* stack = cell.GetStack();
         if (!stack || stack->hex != hex || stack->redrawing || stack->drawState != layer) continue;
         stack->Draw(cell.x, cell.y, false);
+        if (layer != kLayers - 1) CoverStackInMoat(*stack, row);
       }
     }
     PumpIdle();
@@ -381,6 +407,36 @@ void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int d
   if (marks || partial) partialRedraw = 0;
 }
 
+void combatManager::CoverStackInMoat(combatStack& stack, int row) {
+  if (!hasMoat || (row == kDrawbridgeRow && gateState != kGateRaised)) return;
+  // The water's strip in front of a stack standing in the moat.
+  if (const Bitmap816* moat = piecePictures[kMoatPiece][0]) {
+    const int cells[2] = {stack.hex, stack.GetSecondHex()};
+    const int cellCount = stack.TestFlags(kStackTwoHex) ? 2 : 1;
+    for (int c = 0; c < cellCount; ++c) {
+      const int cell = cells[c];
+      if (!IsValidHex(cell)) continue;
+      if (cell != gMoatHexByRow[row] && !(hasOuterMoat && cell == gOuterMoatHexByRow[row])) continue;
+      const combatHex& under = hexes[cell];
+      DrawPictureClipped(moat, under.left, under.top + kMoatStripTop, kMoatStripWidth, kMoatStripHeight, under.left,
+                         under.top + kMoatStripTop);
+    }
+  }
+  // The count box stays on top of the water.
+  stack.Draw(hexes[stack.hex].x, hexes[stack.hex].y, true);
+}
+
+bool combatManager::IsObstacleVisible(const obstacleEntry& entry) const {
+  if (entry.revealed) return true;
+  // A hidden trap shows only to its owner's human at this machine, or,
+  // while a computer or a distant player controls the active stack, to the
+  // owner's opponent here.
+  const int side = std::clamp(controllingSide, 0, kCombatSides - 1);
+  if (entry.ownerSide == side) return isLocalHuman[side] != 0;
+  if (entry.ownerSide == 1 - side) return !isLocalHuman[side];
+  return false;
+}
+
 // --- Idle animations ---
 
 void combatManager::AnimateIdle() {
@@ -391,7 +447,23 @@ void combatManager::AnimateIdle() {
     heroFigure& figure = heroDrawing[side];
     if (!heroes[side]) continue;
     heroMarks[side][1] = 1;
-    if (figure.poseState == 0 && now - figure.nextIdleTime >= kHeroIdleMs && figure.sprite &&
+    // The poses asked for this round play once each, and only while a
+    // human at this machine controls the active stack.
+    int requested = 0;
+    for (int request = 0; request < kHeroPoseRequests; ++request) {
+      if (!roundFlags[request][side]) continue;
+      if (!isLocalHuman[std::clamp(controllingSide, 0, kCombatSides - 1)]) {
+        roundFlags[request][side] = 0;
+      } else if (!requested && figure.poseState == 0) {
+        roundFlags[request][side] = 0;
+        requested = kHeroPoseGroups[request];
+      }
+    }
+    if (requested && figure.sprite && figure.sprite->FrameCount(requested) > 0) {
+      figure.poseState = requested;
+      figure.poseFrame = 0;
+      heroMarks[side][0] = 1;
+    } else if (figure.poseState == 0 && now - figure.nextIdleTime >= kHeroIdleMs && figure.sprite &&
         figure.sprite->FrameCount(1) > 0) {
       figure.poseState = 1;
       figure.poseFrame = 0;
@@ -453,5 +525,7 @@ void combatManager::AnimateIdle() {
       stack.sprite->RotatePalette(kPaletteCycleB, kPaletteCycleB + kPaletteCycleLength - 1, 1);
     }
   }
-  DrawBattlefield(true, false, true, 0, true, false);
+  // The marks are collected again: the rectangle covers the stacks' old
+  // and new frames.
+  DrawBattlefield(true, true, false, 0, true, false);
 }

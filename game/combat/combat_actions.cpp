@@ -237,8 +237,9 @@ void combatManager::FirstAidHeal(combatStack& tent) {
   if (IsBattleHidden()) return;
   const char* tentName = CreatureName(tent.creatureType, tent.count != 1);
   const char* patientName = CreatureName(patient->creatureType, patient->count != 1);
-  PlayStackNotice("Regener.wav", FormatString(GetGeneralText(415), tentName ? tentName : "",
-                                              patientName ? patientName : "", heal));
+  PlayStackNotice("Regener.wav",
+                  FormatString(GetGeneralText(415), tentName ? tentName : "", patientName ? patientName : "", heal),
+                  kRegenerationEffect, *patient);
 }
 
 void combatManager::ReceiveAction(const combatAction& received, int seed) {

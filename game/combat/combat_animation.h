@@ -3,12 +3,26 @@
 #pragma once
 
 class CSprite;
+class combatManager;
 
 inline constexpr int kEffectCount = 82;
 // The low four bits of an effect's flags place it; this bit mirrors it.
 inline constexpr int kEffectMirrored = 0x100;
+// The groups of a creature's combat sprite that the sequences play.
+inline constexpr int kGroupStanding = 2;
+inline constexpr int kGroupWince = 3;
+inline constexpr int kGroupDefend = 4;
+inline constexpr int kGroupDeath = 5;
 // The shooting groups: up, level, down.
 inline constexpr int kGroupShootUp = 14;
+inline constexpr int kGroupShootLevel = 15;
+inline constexpr int kGroupShootDown = 16;
+// A stack's sound slots the sequences play.
+inline constexpr int kSoundAttack = 1;
+inline constexpr int kSoundWince = 2;
+inline constexpr int kSoundShoot = 3;
+inline constexpr int kSoundKill = 4;
+inline constexpr int kSoundDefend = 5;
 
 inline constexpr const char* kEffectNames[kEffectCount] = {
     "C10spW.def",   "C11spA0.def",  "C01spA0.def",  "C02spA0.def",  "C01spE0.def",  "C02spE0.def",  "C02spF0.def",
@@ -32,6 +46,9 @@ inline const char* EffectSpriteName(int effect) {
 }
 int EffectFlags(int effect);
 
+// The angles of a creature's missile frames (and of a tower's arrow).
+inline constexpr int kMissileAngleCount = 12;
+
 // The first frame i - 1 whose angle list entries i - 1 and i the angle
 // lies above the middle of (the last frame when none).
 int ChooseAngleFrame(double angle, const float* angles, int count);
@@ -46,3 +63,15 @@ struct missileLaunch {
 // shooting group and the missile's frame (0 without a missile sprite).
 missileLaunch GetMissileLaunch(int creature, int x, int y, bool facingRight, int targetX, int targetY,
                                const CSprite* missile);
+
+// The frame counts of an exchange's reactions: the longest blow, the
+// longest death or wince of the others, the effect's, and the frames the
+// whole sequence lasts (a victim's reaction starts on the blow's last frame).
+struct reactionTiming {
+  int effectFrames = 0;
+  int strikeFrames = 0;
+  int reactionFrames = 0;
+  int total = 0;
+};
+// Over the stacks whose reaction group is chosen.
+reactionTiming PlanReactions(const combatManager& battle, int effectFrames);

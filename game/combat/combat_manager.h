@@ -42,6 +42,8 @@ inline constexpr int kBattleTerrainShore = 1;
 inline constexpr int kBattleTerrainUnderground = 6;
 inline constexpr int kBattleTerrainShip = 8;
 inline constexpr int kSecondarySkillTactics = 19;
+// The effect a regenerating or healed stack shows.
+inline constexpr int kRegenerationEffect = 79;
 // Bits of hero::armyOptions combat reads.
 inline constexpr uint8_t kHeroTightFormation = 0x01;
 inline constexpr uint8_t kHeroTacticsPlacement = 0x02;
@@ -82,6 +84,7 @@ const heroCombatSprite* GetHeroCombatSprite(const hero& h);
 
 // One obstacle on the field (terrain obstacles, mines and spell features);
 // removal empties an entry, so indexes stay valid for the battle.
+struct reactionTiming;
 struct obstacleKind;
 struct obstacleEntry {
   CSprite* sprite = nullptr;
@@ -190,6 +193,9 @@ class combatManager : public baseManager {
   bool TryBadMorale(int side, int index);
   void FireTowersIfDue();
   void FireTower(int tower);
+  // The tower archer's shooting pose and arrow in a shown battle; the
+  // shot's sound, waited for once the shot is settled.
+  SampleHandle AnimateTowerShot(int tower, const combatStack& target);
   bool IsActiveStackAutomatic();
   void RunComputerTurn();
   // The war machines' own choices; true when they filled in the action.
@@ -300,11 +306,19 @@ class combatManager : public baseManager {
   void ShowBattlefield();
   void AnimateIdle();
   void DrawHero(int side);
+  // After the stack of the row is drawn: the moat's strip over it where it
+  // stands in the moat, then its count box again.
+  void CoverStackInMoat(combatStack& stack, int row);
+  // A revealed obstacle, or a hidden one seen from the side at this
+  // machine that may know of it.
+  bool IsObstacleVisible(const obstacleEntry& entry) const;
   // The clipped drawing every battlefield item goes through: clips the
   // item (x, y, width, height) to the battlefield, grows redrawRect while
   // collecting, and answers whether to draw (with the clipped rectangle).
   bool ClipItem(int& x, int& y, int& width, int& height);
-  void DrawSpriteClipped(const CSprite* sprite, int group, int frame, int x, int y, bool mirror);
+  // With an outline colour (0 none) the frame's shadow is drawn too, and a
+  // non-zero colour draws its outline; -1 draws the picture alone.
+  void DrawSpriteClipped(const CSprite* sprite, int group, int frame, int x, int y, bool mirror, int outline = -1);
   void DrawPictureClipped(const Bitmap816* picture, int sx, int sy, int width, int height, int x, int y);
   // The effect's sprite, kept in effectSprite (one at a time); null for an
   // effect outside the table.
@@ -312,6 +326,21 @@ class combatManager : public baseManager {
   // A boulder thrown in an arc; a throw shorter than one step shows
   // nothing.
   void AnimateArcMissile(int fromX, int fromY, int toX, int toY, const CSprite* sprite);
+  // A spell's missile in a straight line: the sprite of the names (one per
+  // angle of the list, highest first) that fits the flight's angle.
+  void AnimateSpellMissile(int fromX, int fromY, int toX, int toY, int spriteCount, const float* angles,
+                           const char* const* names);
+  // A tower's arrow: one sprite whose frame fits the flight's angle.
+  void AnimateTowerMissile(int fromX, int fromY, int toX, int toY, const float* angles, const CSprite* sprite);
+  // A magic ray from a shooter to its target, shown for a moment.
+  void DrawMagicRay(int fromX, int fromY, int toX, int toY, int creature);
+  // The effect over the stack (with its wince first when asked), each
+  // further frame lasting delay.
+  void PlayEffectOnStack(int effect, combatStack& stack, int delay, bool withWince);
+  // The effect at the hex, placed by its placement code.
+  void PlayEffectAtHex(int effect, int hex, int delay, bool noFinalRedraw);
+  // The current effect's frame over the stack drawn at (x, y).
+  void DrawStackOverlay(const combatStack& stack, int x, int y);
 
   // Battlefield operations.
   int HexFromScreenPoint(int x, int y) const;
@@ -343,6 +372,11 @@ class combatManager : public baseManager {
   // The end of an exchange: the pending ability spells, the deaths (war
   // machines taken from their heroes) and the per-exchange marks.
   void PlayReactions(int effect, bool clearMarks);
+  // Frame l of the exchange for one stack.
+  void AdvanceReaction(combatStack& stack, int l, const reactionTiming& timing);
+  // Plays the involved stacks' groups to their end (the dying stay on
+  // their last frame).
+  void SettleAnimations();
   // Takes the stacks that died this action without a corpse off the field.
   void DissolveDeadStacks();
   void ClearStackMarks();
@@ -485,8 +519,9 @@ class combatManager : public baseManager {
   // The parts of ending the placement phase every way shares.
   void LeavePlacementPhase();
   void SendEndOfPlacement();
-  // A shown battle's sample, with the status line's text, waited for.
-  void PlayStackNotice(const char* sampleName, const std::string& status);
+  // A shown battle's sample, with the status line's text and the effect
+  // over the stack, waited for.
+  void PlayStackNotice(const char* sampleName, const std::string& status, int effect, combatStack& stack);
   // Formats the general text with the stack's singular or plural name.
   std::string StackText(int entry, const combatStack& stack) const;
 

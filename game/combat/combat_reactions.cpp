@@ -1,20 +1,121 @@
-// The end of an exchange of blows: what the reactions settle once the
-// strike, shot or spell has been dealt (pending ability spells, deaths,
-// lost war machines, the per-exchange marks), and the dead that leave no
-// corpse taken off the field. The animations of the exchange are drawn by
-// the battlefield painter in a shown battle; a hidden one only keeps the
-// books.
+// The end of an exchange of blows: every stack involved plays its part at
+// once (the striker's blow, the victims' wince, defence or death, a spell
+// effect over them), frame by frame on the battlefield, then the exchange
+// is settled (pending ability spells, deaths, lost war machines, the
+// per-exchange marks) and the dead that leave no corpse fade away. A hidden
+// battle only keeps the books.
+#include "game/combat/combat_animation.h"
 #include "game/combat/combat_manager.h"
 #include "game/heroes/hero_record.h"
+#include "game/resources/sprite.h"
+#include "game/shell/preferences.h"
+#include "game/ui/window_manager.h"
 
 #include <algorithm>
 
-void combatManager::PlayReactions(int, bool clearMarks) {
+namespace {
+
+constexpr int kReactionFrameDelay = 100;
+constexpr int kDissolveMs = 150;
+constexpr int kDissolveSteps = 8;
+constexpr int kDrawInFront = 5;
+constexpr int kDrawStanding = 4;
+constexpr uint8_t kNoReaction = 255;
+// A stack's groups run out; this bounds the settling rounds all the same.
+constexpr int kMaxSettleRounds = 256;
+
+int framesOf(const combatStack& stack, int group) { return stack.sprite ? stack.sprite->FrameCount(group) : 0; }
+
+bool inShootingGroup(const combatStack& stack) {
+  return stack.animGroup >= kGroupShootUp && stack.animGroup <= kGroupShootDown;
+}
+
+// The group a stack reacts with: its blow, else its death, defence or wince.
+int reactionGroupOf(const combatStack& stack) {
+  if (stack.struck) return stack.attackGroup;
+  if (stack.diedNow) return kGroupDeath;
+  if (stack.TestFlags(kStackDefending)) return kGroupDefend;
+  return kGroupWince;
+}
+
+int reactionSoundOf(const combatStack& stack) {
+  if (stack.struck) return kSoundAttack;
+  switch (stack.reactionGroup) {
+    case kGroupDeath: return kSoundKill;
+    case kGroupDefend: return kSoundDefend;
+    default: return kSoundWince;
+  }
+}
+
+}  // namespace
+
+reactionTiming PlanReactions(const combatManager& battle, int effectFrames) {
+  reactionTiming timing;
+  timing.effectFrames = effectFrames;
+  for (const auto& side : battle.stacks) {
+    for (const combatStack& stack : side) {
+      if (stack.reactionGroup == kNoReaction) continue;
+      if (stack.struck) {
+        timing.strikeFrames = std::max(timing.strikeFrames, framesOf(stack, stack.attackGroup));
+      } else {
+        timing.reactionFrames =
+            std::max(timing.reactionFrames, framesOf(stack, stack.diedNow ? kGroupDeath : kGroupWince));
+      }
+    }
+  }
+  timing.total = std::max({timing.effectFrames, timing.reactionFrames, timing.strikeFrames,
+                           timing.reactionFrames + timing.strikeFrames - 1});
+  return timing;
+}
+
+void combatManager::PlayReactions(int effect, bool clearMarks) {
+  const bool shown = !IsBattleHidden();
+  bool anyOverlay = false;
+  for (auto& side : stacks) {
+    for (combatStack& stack : side) {
+      stack.reactionGroup = kNoReaction;
+      stack.animationDone = 0;
+      if (!shown) continue;
+      stack.shootingPose = inShootingGroup(stack) ? 1 : 0;
+      anyOverlay = anyOverlay || stack.spellOverlay;
+      if (!stack.struck && !stack.wasHit) continue;
+      const int group = reactionGroupOf(stack);
+      stack.reactionGroup = static_cast<uint8_t>(group);
+      const int frames = framesOf(stack, group) - (stack.animGroup == group ? 1 : 0);
+      stack.reactionFrames = static_cast<uint8_t>(std::clamp(frames, 0, 255));
+      if (stack.drawState <= kDrawStanding) stack.drawState = kDrawInFront;
+    }
+  }
+  if (shown) {
+    int effectFrames = 0;
+    if (effect != -1 && anyOverlay) {
+      if (CSprite* sprite = GetEffectSprite(effect)) effectFrames = sprite->FrameCount(0);
+    }
+    const reactionTiming timing = PlanReactions(*this, effectFrames);
+    if (clearMarks) ClearRedrawMarks();
+    for (int side = 0; side < kCombatSides; ++side) {
+      for (int i = 0; i < kCreatureStacksPerSide; ++i) {
+        const combatStack& stack = stacks[side][i];
+        if (!stack.IsGone() && (stack.struck || stack.wasHit || stack.shootingPose)) MarkStack(side, i);
+      }
+    }
+    CollectRedrawRect();
+    for (int l = 0; l < timing.total; ++l) {
+      for (auto& side : stacks) {
+        for (combatStack& stack : side) AdvanceReaction(stack, l, timing);
+      }
+      if (l < timing.effectFrames) effectFrame = l;
+      DrawBattlefield(true, true, false, kReactionFrameDelay, true, true);
+    }
+  }
   // Ability spells wait for the spell casting; until then they are dropped.
   for (auto& side : stacks) {
     for (combatStack& stack : side) stack.pendingAbilitySpell = -1;
   }
-  if (clearMarks) std::fill(&stackMarks[0][0], &stackMarks[0][0] + sizeof stackMarks, uint8_t{0});
+  if (shown) {
+    SettleAnimations();
+    if (clearMarks) ClearRedrawMarks();
+  }
   std::fill(&diedThisRound[0][0], &diedThisRound[0][0] + sizeof diedThisRound, uint8_t{0});
   someoneDied = 0;
   for (int side = 0; side < kCombatSides; ++side) {
@@ -29,14 +130,83 @@ void combatManager::PlayReactions(int, bool clearMarks) {
     for (combatStack& stack : side) {
       stack.spellOverlay = 0;
       stack.wasHit = 0;
-      stack.drawState = 4;
+      stack.drawState = kDrawStanding;
       stack.struck = 0;
       stack.shownCount = -1;
     }
   }
+  DrawBattlefield(true, false, false, 0, true, false);
+}
+
+void combatManager::AdvanceReaction(combatStack& stack, int l, const reactionTiming& timing) {
+  if (stack.shootingPose && stack.animGroup != kGroupStanding) {
+    if (stack.animFrame + 1 < framesOf(stack, stack.animGroup)) {
+      ++stack.animFrame;
+    } else {
+      stack.animGroup = kGroupStanding;
+      stack.animFrame = 0;
+    }
+  }
+  if (stack.reactionGroup == kNoReaction || stack.animationDone) return;
+  // The victims wait for the blow to land, so that their reaction ends
+  // with the exchange.
+  if (!stack.struck && stack.reactionFrames < timing.total - l - 1) {
+    if (timing.strikeFrames > 0) {
+      if (l < timing.strikeFrames - 1) return;
+    } else if (stack.animGroup == kGroupWince && stack.animFrame == framesOf(stack, kGroupWince) - 1) {
+      return;
+    }
+  }
+  if (stack.animGroup == stack.reactionGroup) {
+    if (stack.animFrame + 1 < framesOf(stack, stack.animGroup)) {
+      ++stack.animFrame;
+    } else if (stack.animGroup != kGroupStanding && stack.animGroup != kGroupDeath) {
+      // The dying stay on their last frame until they are taken away.
+      stack.animGroup = kGroupStanding;
+      stack.animFrame = 0;
+      stack.animationDone = 1;
+    }
+    return;
+  }
+  stack.PlaySound(reactionSoundOf(stack));
+  stack.animGroup = stack.reactionGroup;
+  stack.animFrame = 0;
+}
+
+void combatManager::SettleAnimations() {
+  for (int round = 0; round < kMaxSettleRounds; ++round) {
+    bool changed = false;
+    for (int side = 0; side < kCombatSides; ++side) {
+      for (int i = 0; i < kCreatureStacksPerSide; ++i) {
+        combatStack& stack = stacks[side][i];
+        if (stack.creatureType < 0 || stack.animGroup == kGroupStanding) continue;
+        if (stack.reactionGroup == kNoReaction && !stack.shootingPose) continue;
+        if (stack.animFrame + 1 < framesOf(stack, stack.animGroup)) {
+          ++stack.animFrame;
+        } else if (stack.animGroup != kGroupDeath) {
+          stack.animGroup = kGroupStanding;
+          stack.animFrame = 0;
+        } else {
+          continue;
+        }
+        MarkStack(side, i);
+        changed = true;
+      }
+    }
+    if (!changed) return;
+    DrawBattlefield(true, true, false, kReactionFrameDelay, true, true);
+  }
 }
 
 void combatManager::DissolveDeadStacks() {
+  const bool shown = !IsBattleHidden() && windowReady && !battleOver && gWindowManager;
+  int rect[4] = {};
+  if (shown) {
+    ClearRedrawMarks();
+    std::copy(&diedThisRound[0][0], &diedThisRound[0][0] + sizeof diedThisRound, &stackMarks[0][0]);
+    CollectRedrawRect();
+    std::copy(std::begin(redrawRect), std::end(redrawRect), rect);
+  }
   for (int side = 0; side < kCombatSides; ++side) {
     for (int i = 0; i < kCreatureStacksPerSide; ++i) {
       if (!diedThisRound[side][i]) continue;
@@ -49,6 +219,14 @@ void combatManager::DissolveDeadStacks() {
       }
     }
   }
+  if (!shown || rect[2] < rect[0] || rect[3] < rect[1]) return;
+  const int width = rect[2] - rect[0] + 1;
+  const int height = rect[3] - rect[1] + 1;
+  gWindowManager->SaveScreenArea(rect[0], rect[1], width, height);
+  std::copy(std::begin(rect), std::end(rect), redrawRect);
+  DrawBattlefield(false, false, true, 0, true, false);
+  const int stepDelay = static_cast<int>(kDissolveMs * CombatSpeedFactor(gPreferences.combatSpeed)) / kDissolveSteps;
+  gWindowManager->DissolveArea(rect[0], rect[1], width, height, stepDelay);
 }
 
 void combatManager::ClearStackMarks() {

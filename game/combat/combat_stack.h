@@ -198,6 +198,9 @@ class combatStack {
   // first); nothing in a hidden battle.
   void PlayAnimation(int group, int frames, int first);
   void PrepareRedraw();
+  // The shot at the target: the shooting pose and the missile's flight (or
+  // the magic ray); nothing in a hidden battle.
+  void AnimateMissile(const combatStack& target);
   // Fire walls and land mines on the stack's cells; true when one fired.
   bool CheckHexEffects(bool moving);
   // The stack cannot act: blind, stone or paralysed.

@@ -3,11 +3,13 @@
 // of its turn), morale, the arrow towers, a new round, who chooses the
 // active stack's action and the computer's turn, the automatic war
 // machines, hidden battles, and the idle pump with its highlights.
+#include "game/combat/combat_animation.h"
 #include "game/combat/combat_hooks.h"
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_window.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"
+#include "game/resources/sprite.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/idle_pump.h"
@@ -33,6 +35,12 @@ namespace {
 constexpr int kTopSpeedLevel = 20;
 constexpr int kCreatureManaDrainer = 61;
 constexpr int kManaDrained = 2;
+constexpr int kTowerSoundTimeout = 10000;
+// The effects shown with a stack's notices, and their frames' time.
+constexpr int kManaDrainEffect = 77;
+constexpr int kGoodMoraleEffect = 20;
+constexpr int kBadMoraleEffect = 30;
+constexpr int kNoticeEffectDelay = 100;
 constexpr int kGold = 6;
 // A side keeps this much gold beyond the price before it surrenders.
 constexpr int kSurrenderReserve = 2500;
@@ -237,8 +245,9 @@ void combatManager::ActivateStack(int side, int index) {
       if (!IsBattleHidden()) {
         const int entry = stack->count == 1 ? 374 : 375;
         const char* name = CreatureName(stack->creatureType, stack->count != 1);
-        PlayStackNotice("ManaDrai.wav", FormatString(GetGeneralText(entry), name ? name : "",
-                                                      static_cast<const char*>(enemy->name)));
+        PlayStackNotice("ManaDrai.wav",
+                        FormatString(GetGeneralText(entry), name ? name : "", static_cast<const char*>(enemy->name)),
+                        kManaDrainEffect, *stack);
       }
     }
   }
@@ -281,7 +290,7 @@ bool combatManager::TryGoodMorale(int side, int index) {
   if (extraTurn) {
     stack->creature.flags |= kStackGoodMoralePending;
     stack->creature.flags &= ~kStackHadTurn;
-    if (!IsBattleHidden()) PlayStackNotice("GoodMrle.wav", StackText(34, *stack));
+    if (!IsBattleHidden()) PlayStackNotice("GoodMrle.wav", StackText(34, *stack), kGoodMoraleEffect, *stack);
   }
   MarkStack(side, index);
   return extraTurn;
@@ -294,7 +303,7 @@ bool combatManager::TryBadMorale(int side, int index) {
   if (roll > -clampedMorale(*stack)) return false;
   if (!isHuman[side] && RandomBetween(1, 4) == 1) return false;
   stack->creature.flags |= kStackHadTurn;
-  if (!IsBattleHidden()) PlayStackNotice("BadMrle.wav", StackText(35, *stack));
+  if (!IsBattleHidden()) PlayStackNotice("BadMrle.wav", StackText(35, *stack), kBadMoraleEffect, *stack);
   return true;
 }
 
@@ -304,12 +313,16 @@ std::string combatManager::StackText(int entry, const combatStack& stack) const 
 }
 
 void combatManager::ShowRegeneration(combatStack& stack) {
-  if (!IsBattleHidden()) PlayStackNotice("Regener.wav", StackText(stack.count == 1 ? 371 : 372, stack));
+  if (!IsBattleHidden()) {
+    PlayStackNotice("Regener.wav", StackText(stack.count == 1 ? 371 : 372, stack), kRegenerationEffect, stack);
+  }
 }
 
-void combatManager::PlayStackNotice(const char* sampleName, const std::string& status) {
+void combatManager::PlayStackNotice(const char* sampleName, const std::string& status, int effect,
+                                    combatStack& stack) {
   SampleHandle sample = PlayNamedSample(sampleName);
   ShowStatus(status);
+  PlayEffectOnStack(effect, stack, kNoticeEffectDelay, false);
   WaitAndReleaseSample(sample, 10000);
 }
 
@@ -341,8 +354,8 @@ void combatManager::FireTower(int tower) {
   const int target = AIChooseTarget(0, attack, shots * 3);
   combatStack* stack = GetStack(0, target);
   if (!stack || !stack->IsInBattle()) return;
-  // The shot's animation comes with the battle's drawing; the rolls are
-  // made shown or hidden.
+  // The rolls are made shown or hidden.
+  const SampleHandle sound = AnimateTowerShot(tower, *stack);
   int damage = 0;
   for (int shot = 0; shot < shots; ++shot) damage += RandomBetween(2, 4);
   damage = static_cast<int>(damage * GetAttackDefenseFactor(attack, stack->GetDefense(nullptr, false)));
@@ -351,6 +364,35 @@ void combatManager::FireTower(int tower) {
   LogDamage(GetGeneralText(kTowerNameText), 1, damage, stack, kills);
   stack->BreakSpellsOnEvent(2);
   PlayReactions(-1, true);
+  if (IsBattleHidden()) return;
+  towers[tower].animGroup = kGroupStanding;
+  towers[tower].animFrame = 0;
+  DrawBattlefield(true, false, false, 0, true, false);
+  WaitAndReleaseSample(sound, kTowerSoundTimeout);
+}
+
+SampleHandle combatManager::AnimateTowerShot(int tower, const combatStack& target) {
+  arrowTower& archer = towers[tower];
+  if (IsBattleHidden() || archer.creatureType < 0) return gEmptySampleHandle;
+  const creatureTraits* traits = GetCreatureTraits(archer.creatureType);
+  const SampleHandle sound =
+      traits && traits->code ? PlayNamedSample(FormatString("%sshot.82m", traits->code).c_str()) : gEmptySampleHandle;
+  const int targetX = target.GetCentreX();
+  const int targetY = target.GetCentreY();
+  const missileLaunch launch =
+      GetMissileLaunch(archer.creatureType, archer.x, archer.y, archer.facing == 0, targetX, targetY, archer.arrowSprite);
+  const creatureAnimation& timing = gCreatureAnimations[static_cast<size_t>(archer.creatureType)];
+  const int groupFrames = archer.sprite ? archer.sprite->FrameCount(launch.group) : 0;
+  const int frames = timing.value23 > 0 ? std::min(timing.value23, groupFrames) : groupFrames;
+  archer.animGroup = launch.group;
+  for (int k = 0; k < frames; ++k) {
+    archer.animFrame = k;
+    ClearRedrawMarks();
+    towerMarks[tower] = 1;
+    DrawBattlefield(true, true, false, timing.time2 / frames, true, true);
+  }
+  AnimateTowerMissile(launch.x, launch.y, targetX, targetY, timing.missileAngles, archer.arrowSprite);
+  return sound;
 }
 
 // --- A new round ---

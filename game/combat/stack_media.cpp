@@ -218,7 +218,6 @@ void combatStack::Draw(int x, int y, bool plain) {
     if (battle->hoverHighlightOn && hex == battle->hoverHighlightHex) highlight = kHoverHighlight;
     if (battle->activeHighlightOn && hex == battle->activeHighlightHex) highlight = kActiveHighlight;
     if (highlighted) highlight = kHoverHighlight;
-    (void)highlight;  // the outline colour comes with the palettes' highlight entries
     const uint16_t* colours = sprite->GetPaletteColors();
     std::vector<uint16_t> saved;
     const bool tinted = TestFlags(kStackTintA) || TestFlags(kStackTintB) || HasSpell(kSpellStoneGaze) ||
@@ -244,9 +243,13 @@ void combatStack::Draw(int x, int y, bool plain) {
       const CSpriteFrame* picture = sprite->GetFrame(group, frame);
       const int width = picture ? picture->GetFullWidth() : 0;
       const int left = FacesRight() ? x - kSpriteOriginX : x - width + kSpriteOriginX;
-      battle->DrawSpriteClipped(sprite, group, frame, left, y - kSpriteOriginY, !FacesRight());
+      // The outline takes the highlight entry of the stack's own palette,
+      // which turns with the palette's rotating ranges.
+      const int outline = highlight ? sprite->GetPaletteColor(highlight) : 0;
+      battle->DrawSpriteClipped(sprite, group, frame, left, y - kSpriteOriginY, !FacesRight(), outline);
     }
     if (!saved.empty()) sprite->SetPalette16(saved.data());
+    if (spellOverlay) battle->DrawStackOverlay(*this, x, y);
   }
   const bool boxWanted = !IsGone() && !TestFlags(kStackWarMachine) && !moving && (animGroup == 1 || animGroup == 2);
   if (!boxWanted) return;
@@ -259,7 +262,15 @@ void combatStack::Draw(int x, int y, bool plain) {
   Bitmap16Bit* screen = gWindowManager ? gWindowManager->GetBackBuffer() : nullptr;
   if (!screen) return;
   const float hue = CountBoxHue(*this);
-  screen->ColorizeRect(bx + 1, by + 1, kCountBoxTint, kCountBoxTintHeight, hue, 0.8f);
+  // Tinted only where the box is drawn this time, so that no pixel is
+  // tinted twice.
+  const int tintLeft = std::max(bx + 1, cx);
+  const int tintTop = std::max(by + 1, cy);
+  const int tintRight = std::min(bx + 1 + kCountBoxTint, cx + cw);
+  const int tintBottom = std::min(by + 1 + kCountBoxTintHeight, cy + ch);
+  if (tintRight > tintLeft && tintBottom > tintTop) {
+    screen->ColorizeRect(tintLeft, tintTop, tintRight - tintLeft, tintBottom - tintTop, hue, 0.8f);
+  }
   if (gTinyFont) {
     const std::string number = FormatString("%d", shownCount != -1 ? shownCount : count);
     gTinyFont->DrawText(number.c_str(), *screen, bx, by, kCountBoxWidth, kCountBoxHeight, 1, 4);

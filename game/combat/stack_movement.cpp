@@ -310,8 +310,9 @@ void combatStack::PlayAnimation(int group, int frames, int first) {
   const int frameTime = group == kGroupMoving ? (total > 0 ? static_cast<int>(animation.time1 * factor / total) : 0)
                                               : static_cast<int>(factor * 100);
   // The frames themselves are drawn by the battlefield's drawing; the
-  // pace is kept here.
-  int previous = GetTickCount();
+  // pace is kept here, each frame's deadline after the last one's so that
+  // late wake-ups do not add up.
+  int deadline = GetTickCount();
   for (int k = 0; k < frames && first + k < total; ++k) {
     animFrame = first + k;
     if (gCombatManager) {
@@ -319,8 +320,8 @@ void combatStack::PlayAnimation(int group, int frames, int first) {
       gCombatManager->MarkStack(side, index);
       gCombatManager->DrawBattlefield(true, true, false, 0, true, false);
     }
-    WaitUntilTick(previous + frameTime);
-    previous = GetTickCount();
+    deadline += frameTime;
+    WaitUntilTick(deadline);
   }
 }
 

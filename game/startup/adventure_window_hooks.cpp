@@ -28,11 +28,11 @@ void ConnectAdventureWindow() {
   gGameHooks.resumeAdventure = [] {
     withWindow([](TAdventureMapWindow& w) { w.SetControlsDisabled(false); });
     gAdvManager->RedrawAdventureScreen(true);
-    // A manager that ran in place of the map (a battle) may have left the
-    // screen faded out: the map fades back in.
-    if (gWindowManager && gWindowManager->IsFadeHeld()) gWindowManager->SetFade(kFadeFromBlack, 4, false);
     gAdvManager->RefreshCursor();
     gAdvManager->SetBottomViewMode(0, 0);
+    // A screen or a battle that faded out as it closed (the town screen, a
+    // battle fought in place of the map) leaves the map to fade back in.
+    if (gWindowManager && gWindowManager->IsFadeHeld()) gWindowManager->SetFade(kFadeFromBlack, 4, false);
   };
   gRequesterHooks.animateAdventurePanel = [] {
     withWindow([](TAdventureMapWindow& w) { w.AnimateBottomView(true); });

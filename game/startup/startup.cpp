@@ -42,6 +42,10 @@
 #include "game/state/turn_globals.h"
 #include "game/town/building_costs.h"
 #include "game/town/building_texts.h"
+#include "game/adventure/adventure_hooks.h"
+#include "game/town/screens/garrison_window.h"
+#include "game/town/screens/town_manager.h"
+#include "game/town/town_view_tables.h"
 #include "game/menus/load_progress.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/player_slots.h"
@@ -149,6 +153,9 @@ void CreateManagers() {
   gAdvManager = new advManager;
   ConnectAdventureManager();
   gCombatManager = new combatManager;
+  gTownManager = new townManager;
+  gAdventureScreenHooks.openTownScreen = OpenTownScreen;
+  gAdventureScreenHooks.showMonsterJoinWindow = ShowMonsterJoinWindowFor;
   ConnectMapBattles();
   gPathFinder = new pathFinder;
   // A new map size drops the path finder's records; hero rules cost a step
@@ -227,6 +234,10 @@ void DestroyManagers() {
   gStateGameHooks.cellMoveCost = nullptr;
   delete gPathFinder;
   gPathFinder = nullptr;
+  gAdventureScreenHooks.openTownScreen = nullptr;
+  gAdventureScreenHooks.showMonsterJoinWindow = nullptr;
+  delete gTownManager;
+  gTownManager = nullptr;
   gMapBattleHooks = MapBattleHooks{};
   delete gCombatManager;
   gCombatManager = nullptr;
@@ -343,7 +354,7 @@ bool LoadTextTables() {
       LoadHeroTraits,          LoadHeroClassTraits,    LoadBallistics,         LoadSecondarySkillTraits,
       LoadBuildingTable,       LoadHelpText,            LoadCreatureAnimations, LoadNeutralBuildingText, LoadSpecialBuildingText,
       LoadDwellingText,        LoadTownNames,          LoadHeroSpecialties,    LoadHeroBiographies,
-      LoadCastleInfoText,      LoadTavernInfoText,     LoadHallInfoText,       LoadTownCommandText,
+      LoadCastleInfoText,      LoadTavernInfoText,     LoadHallInfoText,       LoadTownCommandText,     LoadTownViewTable,
       LoadOverviewText,        LoadHeroScreenText,     LoadCampaignDialogText, LoadCreditsText,
       LoadScreenTexts,         LoadArrayText,          LoadVictoryConditionTexts, LoadLossConditionTexts,
       LoadXtraInfoTable,

@@ -108,3 +108,21 @@ void TResourceDisplay::Clear() {
   WriteCalendar();
   Redraw(true);
 }
+
+int ResourceBarHelpIndex(int itemId) {
+  constexpr int kGoldPair = 18;
+  if (itemId == kResourceBarFirstAmount + 6 || itemId == kResourceBarFirstPicture + 6) return kGoldPair;
+  if (itemId >= kResourceBarFirstAmount && itemId < kResourceBarFirstAmount + 6) {
+    return kGoldPair + 1 + itemId - kResourceBarFirstAmount;
+  }
+  if (itemId >= kResourceBarFirstPicture && itemId < kResourceBarFirstPicture + 6) {
+    return kGoldPair + 1 + itemId - kResourceBarFirstPicture;
+  }
+  return -1;
+}
+
+const HelpTextPair* ResourceBarHelp(int itemId) {
+  const int index = ResourceBarHelpIndex(itemId);
+  const std::vector<HelpTextPair>& pairs = gHelpText[kResourceBarHelpSection];
+  return index >= 0 && static_cast<size_t>(index) < pairs.size() ? &pairs[static_cast<size_t>(index)] : nullptr;
+}

@@ -33,6 +33,15 @@ inline constexpr int kGeneralTextMonth = 63;
 inline constexpr int kGeneralTextWeek = 64;
 inline constexpr int kGeneralTextDay = 65;
 
+// The bar's help texts are pairs of the adventure screen's help section:
+// the pair's index there for an item of the bar (the amounts and the
+// pictures share theirs; gold is the first), -1 for another item.
+inline constexpr int kResourceBarHelpSection = 4;
+int ResourceBarHelpIndex(int itemId);
+// The pair of the item, null for another item or a missing row.
+struct HelpTextPair;
+const HelpTextPair* ResourceBarHelp(int itemId);
+
 // What the bar reads of the game; a null member reads as "nothing".
 struct ResourceBarSource {
   // The player this machine plays (the bar's colour when it is made).

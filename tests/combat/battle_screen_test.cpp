@@ -15,6 +15,7 @@
 #include "game/ui/mouse_manager.h"
 #include "game/ui/widget.h"
 #include "game/ui/window_manager.h"
+#include "tests/combat/shown_battle.h"
 #include "tests/support/screen_harness.h"
 
 #include <gtest/gtest.h>
@@ -24,58 +25,7 @@
 
 namespace {
 
-constexpr int kStrongCreature = 6;
-constexpr int kWeakCreature = 0;
-
-class BattleScreenTest : public ::testing::Test {
- protected:
-  BattleScreenTest() {
-    savedPreferences_ = gPreferences;
-    gPreferences.quickCombat = 0;
-    gPreferences.showHexGrid = 1;
-    gPreferences.showMoveShadow = 0;
-    gPreferences.showCursorShadow = 0;
-    for (const TextTableInfo& table : kTextTableFiles) table.load();
-    LoadCreatureTraits();
-    LoadCreatureAnimations();
-    gGame = world.get();
-    gGame->players[0].human = 1;
-    gGame->players[0].playsHere = 1;
-    gPathFinder = &finder;
-    gCombatManager = &battle;
-    leader.owner = 0;
-    for (int slot = 0; slot < 3; ++slot) armies[0].Add(kStrongCreature, 20, slot);
-    for (int slot = 0; slot < 2; ++slot) armies[1].Add(kWeakCreature, 1, slot);
-    battle.SetupBattle(mapPoint::Pack(5, 5, 0), &leader, &armies[0], -1, nullptr, nullptr, &armies[1], 5, 5, false);
-  }
-  ~BattleScreenTest() override {
-    gCombatManager = nullptr;
-    gPathFinder = nullptr;
-    gGame = nullptr;
-    gPreferences = savedPreferences_;
-  }
-
-  // Runs the loop with empty events until a stack of the human acts.
-  void untilHumanTurn() {
-    for (int call = 0; call < 200 && battle.activeSide != 0 && !battle.battleOver; ++call) {
-      uiEvent event{};
-      battle.Main(&event);
-    }
-  }
-
-  // The middle of the hex picture on the screen.
-  static std::pair<int, int> pointOf(int hex) { return {14 + 44 * ColumnOfHex(hex) + 22 + (IsOddRow(RowOfHex(hex)) ? 0 : 22), 112 + 42 * RowOfHex(hex)}; }
-
-  testing_support::ScreenHarness screen;
-  std::unique_ptr<game> world = std::make_unique<game>();
-  pathFinder finder;
-  combatManager battle;
-  hero leader;
-  armyGroup armies[2];
-
- private:
-  preferences savedPreferences_;
-};
+using BattleScreenTest = testing_support::ShownBattleTest;
 
 TEST_F(BattleScreenTest, HoverClickWaitAndDefend) {
   ASSERT_EQ(battle.Open(-1), 0);
@@ -155,6 +105,25 @@ TEST_F(BattleScreenTest, ApproachesFromTwoSides) {
   EXPECT_EQ(battle.action.b, target);
   EXPECT_NE(firstHex, -1);
   battle.action.Clear();
+  battle.Close();
+}
+
+// The shade under the pointer and the active stack's outline, over the
+// battlefield with its grid; the pop-ups stay hidden.
+TEST_F(BattleScreenTest, HoverShadeGolden) {
+  gPreferences.showCursorShadow = 1;
+  ASSERT_EQ(battle.Open(-1), 0);
+  untilHumanTurn();
+  ASSERT_EQ(battle.activeSide, 0);
+  combatStack& active = *battle.GetActiveStack();
+  // One idle step draws the active stack with its outline.
+  testing_support::ScreenHarness::Advance(200);
+  battle.PumpCombatIdle();
+  const int ahead = active.GetAdjacentHex(active.GetAdjacentHex(active.hex, kDirectionRight), kDirectionRight);
+  auto [x, y] = pointOf(ahead);
+  battle.HoverAt(x, y);
+  EXPECT_EQ(battle.hoveredHex, ahead);
+  EXPECT_EQ(screen.CompareWithGolden("battle_hover_shade.png"), "");
   battle.Close();
 }
 

@@ -220,6 +220,8 @@ TEST_F(CombatWindowTest, PlacementBarGivesWayToTheControlBar) {
   EXPECT_NE(window->FindWidget(kCombatItemPlacementDone), nullptr);
   EXPECT_EQ(window->panel->statusWidget, nullptr);
   EXPECT_NE(window->FindWidget(kCombatItemWait)->flags & kWidgetShaded, 0);
+  window->Redraw(false);
+  EXPECT_EQ(screen.CompareWithGolden("placement_bar.png", 0, 556, 800, 44), "");
   window->ReplacePanelWithControlBar();
   EXPECT_EQ(window->FindWidget(kCombatItemPlacementDone), nullptr);
   ASSERT_NE(window->panel->statusWidget, nullptr);

@@ -12,6 +12,9 @@
 #include "game/state/map_data.h"
 #include "game/state/state_hooks.h"
 #include "game/state/turn_display.h"
+#include "game/adventure/adventure_hooks.h"
+#include "game/town/screens/garrison_window.h"
+#include "game/town/screens/town_manager.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/window_manager.h"
 
@@ -90,6 +93,23 @@ TEST(StartupManagers, TheAdventureManagerComesAfterTheGameAndIsReachedThroughIts
   EXPECT_EQ(gTurnDisplayHooks.selectForNewTurn, nullptr);
   EXPECT_EQ(gSoundGameHooks.currentTerrain, nullptr);
   EXPECT_FALSE(IsGameScreenOpen());
+  SDL_Quit();
+}
+
+TEST(StartupManagers, TheTownScreenIsReachedFromTheMapAndTheMapFadesBackInAfterIt) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError();
+  CreateManagers();
+  ASSERT_NE(gTownManager, nullptr);
+  EXPECT_EQ(gAdventureScreenHooks.openTownScreen, &OpenTownScreen);
+  EXPECT_EQ(gAdventureScreenHooks.showMonsterJoinWindow, &ShowMonsterJoinWindowFor);
+  // The town screen fades out as it closes and holds the fade.
+  gWindowManager->SetFade(kFadeToBlack, 4, true);
+  ASSERT_TRUE(gWindowManager->IsFadeHeld());
+  CallHook(gGameHooks.resumeAdventure);
+  EXPECT_FALSE(gWindowManager->IsFadeHeld()) << "the map faded back in";
+  DestroyManagers();
+  EXPECT_EQ(gTownManager, nullptr);
+  EXPECT_EQ(gAdventureScreenHooks.showMonsterJoinWindow, nullptr);
   SDL_Quit();
 }
 

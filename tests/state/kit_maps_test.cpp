@@ -183,7 +183,10 @@ TEST(KitMapContents, TheMapsCarryWhatTheRulesNeed) {
     for (const mapHeaderPlayer& entry : header.players) {
       if (!entry.canBeHuman && !entry.canBeComputer) continue;
       ++players;
-      EXPECT_TRUE(entry.hasMainTown);
+      // The gate map keeps its first player's gate free: no hero is put
+      // into that town at the start.
+      const bool freeGate = name == "gate.qzm" && players == 1;
+      EXPECT_EQ(entry.hasMainTown != 0, !freeGate);
     }
     playerCounts.insert(players);
     teams = teams || header.teamsFlag;

@@ -71,6 +71,9 @@ void writeMusic(Kit& kit) {
   const char* const tracks[] = {"water", "grass", "snow",     "swamp",    "lava",     "sand",    "dirt",
                                 "rough", "underground", "combat01", "combat02", "combat03", "combat04",
                                 "aitheme0", "aitheme1", "aitheme2", "MainMenu",
+                                // The towns' tracks, by town type.
+                                "CstleTown", "Rampart", "TowerTown", "InfernoTown", "necroTown", "dungeon",
+                                "StrongHold", "FortressTown",
                                 // The results of a battle.
                                 "win battle", "losecombat", "defend castle", "retreat battle",
                                 "surrender battle", "losecastle"};

@@ -10,7 +10,17 @@
 namespace datakit {
 
 void addPicture8(const std::string& name, int width, int height, float hue) {
+  addShapedPicture8(name, width, height, hue, [](int, int) { return true; });
+}
+
+void addShapedPicture8(const std::string& name, int width, int height, float hue,
+                       const std::function<bool(int x, int y)>& inside) {
   IndexedPicture art = placeholder8(name, width, height, hue);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (!inside(x, y)) art.pixels[static_cast<size_t>(y) * width + x] = 0;
+    }
+  }
   PictureEntry entry;
   entry.width = width;
   entry.height = height;

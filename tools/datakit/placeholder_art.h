@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ IndexedPicture placeholder8(const std::string& name, int width, int height, floa
 // Adds placeholder8's picture to the bitmap archive as an 8-bit picture
 // entry under its name.
 void addPicture8(const std::string& name, int width, int height, float hue);
+// The same picture with the pixels outside the shape left transparent
+// (index 0).
+void addShapedPicture8(const std::string& name, int width, int height, float hue,
+                       const std::function<bool(int x, int y)>& inside);
 // Blue, green, red bytes, top row first.
 std::vector<uint8_t> placeholder24(const std::string& name, int width, int height, float hue);
 

@@ -229,6 +229,7 @@ struct MapSpec {
   bool encounterObjects = false;  // monsters, a mine, a dwelling and more around the first hero
   bool crossing = false;  // a laid-out way west of the first town: terrains, a lake, towns, two heroes
   bool rivalObjects = false;  // a monster beside the first hero; a mine and resources between the two heroes
+  bool heroAtOwnGate = false;  // the first hero beside its town's free gate (no hero put in the main town)
   uint32_t seed = 1;
 };
 
@@ -275,6 +276,10 @@ std::vector<MapSpec> mapSpecs() {
   // (where the game start adds a second) over road, grass, swamp and sand
   // to a lake with a boat, past an allied town and a defended enemy one;
   // the way across the map takes more than a day.
+  // The first player's hero stands beside its own town of the first type,
+  // whose gate is free: one step takes it in.
+  specs.push_back({.fileName = "gate.qzm", .title = "At the gate", .humanAgainstComputer = true,
+                   .heroAtOwnGate = true, .seed = 1200});
   specs.push_back({.fileName = "crossing.qzm", .title = "The long crossing", .twoLevels = true, .players = 3,
                    .teams = true, .humanAgainstComputer = true, .crossing = true, .seed = 1000});
   return specs;
@@ -656,6 +661,16 @@ class MapBuilder {
       if (spec_.crossing && player == 0) {
         place = {crossing_.x() - 2, crossing_.y() + 2, 0, mapPoint::Pack(crossing_.x() - 2, crossing_.y() + 2, 0)};
         object = &addObject(kitTemplate(34, 0), place.x, place.y, 0);
+      }
+      if (!object && spec_.heroAtOwnGate && player == 0) {
+        // Beside the road's first cell below the gate: one step from it.
+        const int gx = town.entrance.x(), gy = town.entrance.y();
+        for (const auto& [x, y] : {std::pair{gx + 1, gy + 1}, {gx - 1, gy + 1}, {gx + 1, gy + 2}, {gx - 1, gy + 2}}) {
+          if (!inside(x, y) || blocked_[at(x, y, 0)] || !isLand(x, y, 0)) continue;
+          place = {x, y, 0, entranceOf(kitTemplate(34, 0), x, y, 0)};
+          object = &addObject(kitTemplate(34, 0), x, y, 0);
+          break;
+        }
       }
       if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place, town.entrance.x(), town.entrance.y() + 3, 4);
       if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place);
@@ -1159,8 +1174,8 @@ class MapBuilder {
       entry.computerBehaviour = i % 3;
       entry.allowedTownTypes = static_cast<uint8_t>(1u << townTypeOf(i));
       entry.townFlag = 1;
-      entry.hasMainTown = 1;
-      entry.mainTown = towns_[i].entrance;
+      entry.hasMainTown = spec_.heroAtOwnGate && i == 0 ? 0 : 1;
+      if (entry.hasMainTown) entry.mainTown = towns_[i].entrance;
       entry.extraByte = static_cast<uint8_t>(i);
       if (i == 1) {
         entry.hero = 3;

@@ -83,6 +83,20 @@ void cutOut(Art& art, const Inside& inside, int shadowCode) {
   art = std::move(cut);
 }
 
+// The pixels just outside the shape carry the outline code, which the
+// battlefield draws in a highlighted stack's colour.
+template <typename Inside>
+void outlineAround(Art& art, const Inside& inside) {
+  for (int y = 0; y < art.height; ++y) {
+    for (int x = 0; x < art.width; ++x) {
+      if (inside(x, y)) continue;
+      if (inside(x - 1, y) || inside(x + 1, y) || inside(x, y - 1) || inside(x, y + 1)) {
+        art.pixels[size_t(y) * art.width + x] = kCodeOutline;
+      }
+    }
+  }
+}
+
 DefFrame makeFrame(const std::string& name, const Art& art, int kind) {
   CSpriteFrame frame(name.c_str(), art.width, art.height, art.pixels.data(), 0, 0);
   // Kind-3 frames keep their full width, a multiple of 32.
@@ -248,8 +262,10 @@ constexpr int kCombatFootY = 267;
 // Frames per group: walk, fidget, standing, wince, defend, death, special
 // death, four turns, three strikes, three shots, three special strikes,
 // the steps before and after a walk.
-constexpr int kCreatureGroupFrames[] = {8, 4, 1, 3, 4, 5, 0, 2, 2, 2, 2, 5, 5, 5, 0, 0, 0, 0, 0, 0, 1, 1};
+constexpr int kCreatureGroupFrames[] = {8, 4, 1, 4, 3, 5, 0, 2, 2, 2, 2, 5, 5, 5, 0, 0, 0, 0, 0, 0, 1, 1};
 constexpr int kShootingGroupFrames = 4;
+constexpr int kHighlightRampActive = 96;
+constexpr int kHighlightRampHover = 112;
 
 std::vector<uint8_t> buildCreatureCombatDef(const std::string& name, bool shoots) {
   DefEntry def;
@@ -258,8 +274,23 @@ std::vector<uint8_t> buildCreatureCombatDef(const std::string& name, bool shoots
   def.height = kCombatFigureHeight;
   const float hue = hueOf(name);
   def.palette = spritePalette(hue);
+  // The two ranges the battlefield turns and draws highlights in: a warm
+  // and a cold ramp, so that an outlined stack stands out.
+  for (int k = 0; k < 8; ++k) {
+    const uint8_t warm[3] = {255, static_cast<uint8_t>(176 + 10 * k), static_cast<uint8_t>(16 + 8 * k)};
+    const uint8_t cold[3] = {static_cast<uint8_t>(200 + 6 * k), 255, 255};
+    for (int c = 0; c < 3; ++c) {
+      def.palette[(kHighlightRampActive + k) * 3 + c] = warm[c];
+      def.palette[(kHighlightRampHover + k) * 3 + c] = cold[c];
+    }
+  }
   // One picture per creature, cut to a figure that leans with the frame.
-  const Art base = labelled(stemOf(name), kCombatFigureWidth, kCombatFigureHeight, hue);
+  Art base = labelled(stemOf(name), kCombatFigureWidth, kCombatFigureHeight, hue);
+  // The figure itself keeps out of the highlight ramps.
+  for (uint8_t& p : base.pixels) {
+    if (p >= kHighlightRampActive && p < kHighlightRampActive + 8) p = kHighlightRampActive - 1;
+    if (p >= kHighlightRampHover && p < kHighlightRampHover + 8) p = kHighlightRampHover - 1;
+  }
   for (int group = 0; group < static_cast<int>(std::size(kCreatureGroupFrames)); ++group) {
     int frames = kCreatureGroupFrames[group];
     if (group >= 14 && group <= 16 && shoots) frames = kShootingGroupFrames;
@@ -270,11 +301,13 @@ std::vector<uint8_t> buildCreatureCombatDef(const std::string& name, bool shoots
       Art art = base;
       const int lean = (f % 4) * 3 - 4;
       const int height = group == 5 ? 60 - 10 * f : 60;
-      cutOut(art, [&](int x, int y) {
+      auto inside = [&](int x, int y) {
         const float dx = static_cast<float>(x - kCombatFootX - lean) / 22.0f;
         const float dy = static_cast<float>(y - (kCombatFootY - height / 2)) / (height / 2.0f);
         return dx * dx + dy * dy <= 1.0f;
-      }, kCodeShadow);
+      };
+      cutOut(art, inside, kCodeShadow);
+      outlineAround(art, inside);
       block.frames.push_back(makeFrame(frameName(name, group, f), art, 1));
     }
     def.groups.push_back(std::move(block));
@@ -305,7 +338,7 @@ std::vector<std::string> ruleObjectSprites() {
 const char* const kInterfaceSprites[] = {
     "OvButn2.def", "iCancel.def", "iGPCrDiv.def", "iOkay.def",   "muBcanc.def",  "muBhost.def",
     "muBhot.def",  "muBjoin.def", "muBtcp.def",   "muGstat.def", "mubchck.def",
-    "iOk6432.def",
+    "iOk6432.def", "iDv6432.def",
 };
 // The adventure options' buttons, 49 x 51.
 const char* const kAdventureOptionButtons[] = {"AdvView.def", "AdvPuz.def", "AdvDig.def", "AdvInfo.def",
@@ -358,7 +391,7 @@ const PictureSprite kPictureSprites[] = {
     // Pictures the adventure map's dialogs draw from.
     {"spells.def", 48, 48, 4},     {"secskill.def", 44, 44, 4}, {"imrlb.def", 58, 64, 4},
     {"ilckb.def", 58, 64, 4},      {"ilck22.def", 22, 22, 4},   {"imrl22.def", 22, 22, 4},
-    {"cprsmall.def", 32, 32, 124},   {"itpt.def", 58, 64, 4},     {"itmtl.def", 32, 32, 4},
+    {"cprsmall.def", 32, 32, 124},   {"itpt.def", 58, 64, 34},     {"itmtl.def", 32, 32, 4},
     {"itmcl.def", 32, 32, 4},      {"iViewCr.def", 64, 32, 4},  {"iViewCr2.def", 64, 32, 4},
     // The selection window's map sizes, conditions and team flags.
     {"scnrmpsz.def", 29, 23, 5},   {"scnrvict.def", 29, 21, 12}, {"scnrloss.def", 29, 21, 4},
@@ -482,7 +515,7 @@ void addSprites(Kit&) {
   // The pointer sets, in set order; sizes leave room for every hot spot.
   addSprite("crdeflt.DEF", {kSpritePointer, 32, 32, 1, {3}}, arrowShape);
   addSprite("cradvntr.DEF", {kSpritePointer, 32, 32, 1, {43}}, numberedPointerShape);
-  addSprite("crcombat.DEF", {kSpritePointer, 40, 40, 1, {20}}, arrowShape);
+  addSprite("crcombat.DEF", {kSpritePointer, 40, 40, 1, {20}}, numberedPointerShape);
   addSprite("crspell.DEF", {kSpritePointer, 40, 40, 1, {20}}, blobShape);
   addSprite("artifact.def", {kSpriteInterface, 44, 44, 1, {129}}, blobShape);
 
@@ -563,10 +596,10 @@ void addSprites(Kit&) {
   addSprite("hplace01.def", {kSpriteHero, 96, 64, 3, groupsOf(kSpriteHero, 2)}, blobShape);
   addSprite("chplace1.def", {kSpriteCombatHero, 96, 96, 1, groupsOf(kSpriteCombatHero, 3)}, blobShape);
 
-  // The battlefield's hero figures (standing, idle, casting poses in
-  // groups 1-4) and the two sides' flags.
+  // The battlefield's hero figures (standing in group 0, idle and the two
+  // poses in groups 1-3, casting in group 4) and the two sides' flags.
   for (const heroCombatSprite& figure : gHeroCombatSprites) {
-    addSprite(figure.spriteName, {kSpriteCombatHero, 150, 175, 1, {0, 4, 4, 4, figure.castingFrames}}, blobShape,
+    addSprite(figure.spriteName, {kSpriteCombatHero, 150, 175, 1, {1, 4, 4, 4, figure.castingFrames}}, blobShape,
               stemOf(figure.spriteName));
   }
   addSprite("CmFlagL.def", {kSpriteCombatHero, 30, 40, 1, {4}}, wholeShape, "L");
@@ -608,6 +641,14 @@ DATAKIT_STEP(130, addSprites);
 void addMapObjectSprite(const std::string& name, int widthCells, int heightCells, int frames) {
   constexpr int kCell = 32;
   addSprite(name, {kSpriteAdvObj, widthCells * kCell, heightCells * kCell, 3, {frames}}, blobShape);
+}
+
+void addInterfaceSprite(const std::string& name, int width, int height, int frames) {
+  addSprite(name, {kSpriteInterface, width, height, 1, {frames}}, wholeShape);
+}
+
+void addRoundSprite(const std::string& name, int width, int height, int frames) {
+  addSprite(name, {kSpriteInterface, width, height, 1, {frames}}, blobShape);
 }
 
 }  // namespace datakit

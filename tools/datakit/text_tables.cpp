@@ -34,6 +34,7 @@ const std::map<int, const char*> kGeneralPatterns = {
     {14, "%s, it is your turn."},
     {16, "%s the %s"},
     {19, "You already have %d heroes."},
+    {20, "The hero cannot leave the town without troops."},
     {29, "Retreat from the battle? Your hero leaves the army behind."},
     {30, "You cannot pay the price of surrender."},
     // The end of a battle: the spoils, the results window, the log.
@@ -229,7 +230,9 @@ const std::map<int, const char*> kGeneralPatterns = {
     {586, "The walls school you in defence: defence +1."},
     {587, "%s has built %s."},
     {588, "%d %s now wait to be recruited in %s."},
+    {276, "The garrison's troops do not fit into the hero's army."},
     {589, "Recruit %s"},
+    {595, "Garrison"},
     {590, "%s grow by %d a week."},
     {591, "\nBase growth %d"},
     {592, "\nOutside dwellings +%d"},
@@ -632,6 +635,29 @@ std::vector<std::string> arrayText() {
   return lines;
 }
 
+// The town screen's commands, with the names their callers pass: the
+// army rows' actions take creature and hero names, the town list a town's.
+std::vector<std::string> townCommands(int count) {
+  const std::map<int, const char*> patterns = {
+      {0, "Split %s"},          {1, "The hero keeps its last troop"}, {2, "Combine %s"},
+      {3, "Split %s"},          {4, "View %s"},                        {5, "Cannot move the last troop"},
+      {6, "Move %s"},           {7, "Swap %s with %s"},                {8, "Leave the town"},
+      {9, "Cannot swap heroes"}, {11, "Empty"},                        {12, "Select %s (garrison)"},
+      {14, "Mage guild"},       {16, "Tavern"},                        {17, "Shipyard"},
+      {18, "Castle"},           {19, "Blacksmith"},                    {20, "Village hall"},
+      {21, "Recruit %s"},       {22, "Town hall"},                     {23, "City hall"},
+      {24, "Capitol"},          {26, "Marketplace"},                   {27, "Resource silo"},
+      {28, "Fort"},             {29, "Citadel"},                       {32, "Select %s (visiting)"},
+      {33, "Select %s (above)"}, {34, "Select %s (hero)"},
+  };
+  std::vector<std::string> lines;
+  for (int i = 0; i < count; ++i) {
+    auto pattern = patterns.find(i);
+    lines.push_back(pattern != patterns.end() ? pattern->second : "TCommand " + std::to_string(i));
+  }
+  return lines;
+}
+
 std::vector<std::string> tableLines(const TextTableInfo& table) {
   std::string file = table.file;
   if (file == "genrltxt.txt") return generalText();
@@ -643,6 +669,7 @@ std::vector<std::string> tableLines(const TextTableInfo& table) {
   if (file == "CampHigh.txt") return campaignHighScores();
   if (file == "Help.txt") return helpText();
   if (file == "Arraytxt.txt") return arrayText();
+  if (file == "TCommand.txt") return townCommands(table.required);
   if (file == "turndur.txt") {
     return {"1 Minute",   "2 Minutes",  "4 Minutes",  "6 Minutes",  "8 Minutes", "10 Minutes",
             "15 Minutes", "20 Minutes", "25 Minutes", "30 Minutes", "Unlimited"};

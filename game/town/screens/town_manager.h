@@ -1,0 +1,178 @@
+// The town manager: the manager that runs the town screen in place of the
+// adventure map while the player is in one of its towns, with the screen's
+// buildings, panel, town list and army rows.
+#pragma once
+
+#include "game/shell/base_manager.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CTownNetMsgHandler;
+class CNetMsgHandler;
+class TResourceDisplay;
+class TTownScreenWindow;
+class armyStrip;
+class bitmapBorder;
+class heroWindow;
+class townBuildingView;
+class CSprite;
+struct hero;
+struct town;
+
+// The pending action: nothing.
+inline constexpr int kNoArmyAction = -2;
+// The selected slot: none.
+inline constexpr int kNoSlot = -2;
+// What the animation waits between frames.
+inline constexpr uint32_t kTownAnimationMs = 150;
+inline constexpr int kTownViewSlots = 44;
+// The army action that swaps the garrison and visiting heroes.
+inline constexpr int kSwapHeroesAction = 9;
+
+class townManager : public baseManager {
+ public:
+  townManager();
+  ~townManager() override;
+
+  int Open(int argument) override;
+  void Close() override;
+  int Main(uiEvent* event) override;
+
+  // Shows another town of the player (the manager stays open).
+  void SwitchTown(bool fade);
+  void SetupTownView(bool fade);
+  void Redraw();
+  void DrawBuildings(bool copy, bool advance, bool clickMap);
+  void UpdateInfoIcons();
+  // The status text for the item under the pointer (the event's item id).
+  void ShowStatus(const uiEvent* event);
+  void ShowStatusText();
+  void AddEntryBuildings();
+  void SetupArmyStrips();
+  void ReleaseTownView();
+  void ReleaseArmyStrips();
+
+  // --- The army rows (town screen and garrison windows) ---
+  // The selection and target are forgotten, split mode ends, both strips
+  // are shown afresh and the split button is shaded.
+  void ClearArmySelection();
+  // The pointer over a slot of the strip (modifier bits of the event;
+  // dialog: a garrison window): the pending action and its status text.
+  void HoverArmySlot(armyStrip* strip, int slot, int modifiers, bool dialog);
+  // The text and action of a click that selects the place.
+  void ShowSelectText(armyStrip* strip, int slot, bool dialog);
+  // The text and action between the selected and the target slot.
+  void ShowMoveActionText(bool split, bool dialog);
+  // The text and action between the selected hero picture and the target
+  // strip's.
+  void ShowHeroActionText(armyStrip* target);
+  // Carries out a pending action (0 select, 1 creature view, 2 merge, 3
+  // exchange, 4 hero screen, 5 split, 7 visitor into the garrison, 8
+  // garrison hero to the gate, 9 swap the heroes) in the window; then,
+  // except after a selection, clears the selection. The status text is
+  // rebuilt at the next motion.
+  void DoArmyAction(int action, bool dialog, heroWindow* shownIn);
+  void SwapHeroes();
+  void MoveVisitorToGarrison();
+  void MoveGarrisonHeroToGate();
+  // Both strips show the selection, or where the selected creature may go
+  // while split mode is on.
+  void RefreshStrips();
+  // The creature type being split, -1 none.
+  int MovingType() const;
+  // The creature view of an occupied slot of the strip.
+  void ViewArmySlot(armyStrip& strip, int slot);
+  // Ends the screen from inside Main: the modal result 30720 and the
+  // manager-control event; answers 2.
+  int EndTownScreen(uiEvent* event);
+  void OpenSkeletonTransformer();
+
+  town* currentTown = nullptr;
+  bitmapBorder* background = nullptr;
+  CSprite* dwellingSprites[7] = {};
+  townBuildingView* buildingViews[kTownViewSlots] = {};
+  int buildingViewCount = 0;
+  int buildingViewType = -1;
+  TTownScreenWindow* window = nullptr;
+  armyStrip* topStrip = nullptr;
+  armyStrip* bottomStrip = nullptr;
+  armyStrip* hoveredStrip = nullptr;
+  int hoveredSlot = kNoSlot;
+  armyStrip* selectedStrip = nullptr;
+  int selectedSlot = kNoSlot;
+  armyStrip* targetStrip = nullptr;
+  int targetSlot = kNoSlot;
+  TResourceDisplay* resourceBar = nullptr;
+  TResourceDisplay* dialogResourceBar = nullptr;
+  std::string statusText;
+  int lastHoveredItem = -1;
+  int lastHoveredModifiers = -1;
+  int pendingAction = -1;
+  uint64_t affordableMask = 0;
+  uint64_t buildableNowMask = 0;
+  CTownNetMsgHandler* messageHandler = nullptr;
+  CNetMsgHandler* previousHandler = nullptr;
+  int chosenBuilding = -1;
+  heroWindow* openDialog = nullptr;
+  int splitMode = 0;
+  uint8_t shownDwellings[7] = {};
+
+ private:
+  // A widget pressed (left) or help asked (right) on item m.
+  void PressItem(int item, bool right, const uiEvent* event);
+  void PressBuilding(int building);
+  void BuildingHelp(int building);
+  // Shows the building's description in a requester of that style.
+  void ShowDescription(int building, int style);
+  // The item under a pointer: a building's hot spot is replaced by what
+  // the click map holds there.
+  int ItemAt(int itemId, int px, int py) const;
+  void SelectListTown(int listIndex);
+  // A left press on no building: the pending army action, then the status
+  // of the place pressed.
+  void DoPendingArmyAction(const uiEvent* event);
+  // A hero row: the bottom one, or the top one with a garrison hero.
+  bool IsHeroRow(const armyStrip* strip) const;
+  // Action 2: the selected stack joins the target's (or the first stack
+  // of its creature in the target army); counts stop at the int32 limit.
+  void MergeSelectedStack();
+  // The strips and screen after a hero moved.
+  void AfterHeroMove();
+  // Recruiting at a horde building or dwelling, and its creature's pop-up.
+  void RecruitAt(int building);
+  void RecruitHelpAt(int building);
+  // A right press on the army rows: the heroes' quick views and the
+  // creature views.
+  void ArmyHelp(int item);
+  // The status of an owner picture: the heroes' action when a picture is
+  // selected (target: the hovered strip, null when it may not be one),
+  // else selecting the hero (text entry with its name).
+  std::string OwnerPictureStatus(armyStrip* target, int heroId, int entry);
+  // The status texts of the buildings.
+  std::string BuildingStatus(int building) const;
+};
+
+extern townManager* gTownManager;
+// The hovered building (-1 none), the town's place in the viewing player's
+// list and the time of the next animation frame.
+extern int gTownHoveredBuilding;
+extern int gTownListPosition;
+extern uint32_t gTownNextAnimation;
+// Set while the adventure map enters a town.
+extern int gEnteringTown;
+// Set by the chat line's command: every building of the type is built on
+// entry. Cleared for each new game.
+extern int gBuildEverything;
+
+// The town screen's command text of the entry, "" outside the table.
+std::string TownCommand(int entry);
+// The hero of the id; null outside the table or without a game.
+hero* TownHeroOfId(int id);
+
+// Enters the town (by id) from the adventure map and returns when the
+// player leaves it; a visiting hero of the viewing player then becomes the
+// map's current hero.
+void OpenTownScreen(int townId);

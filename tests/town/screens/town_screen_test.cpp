@@ -1,0 +1,322 @@
+// The town screen on the kit's screen: entering and leaving, the click
+// map, the status texts and the town list, with scripted input and a
+// clock that stands still.
+#include "game/net/net_globals.h"
+#include "game/net/net_message.h"
+#include "game/net/net_messenger.h"
+#include "game/net/net_msg_handler.h"
+#include "game/net/net_session.h"
+#include "game/town/screens/town_net_handler.h"
+#include "game/town/screens/town_dialog_hooks.h"
+#include "game/resources/text_tables.h"
+#include "game/heroes/artifact_tables.h"
+#include "game/heroes/creature_table.h"
+#include "game/shell/format.h"
+#include "game/town/building_tables.h"
+#include "game/town/building_texts.h"
+#include "game/state/owned_objects.h"
+#include "game/ui/resource_display.h"
+#include "game/shell/key_symbols.h"
+#include "game/shell/manager_list.h"
+#include "game/state/turn_globals.h"
+#include "game/town/screens/town_building_view.h"
+#include "game/town/screens/town_manager.h"
+#include "game/town/screens/town_screen_window.h"
+#include "game/town/town_view_tables.h"
+#include "game/ui/requester.h"
+#include "game/ui/text_widget.h"
+#include "game/ui/window_manager.h"
+#include "tests/support/screen_harness.h"
+#include "tests/town/screens/town_screen_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+using testing_support::ScreenHarness;
+using town_testing::TownScreenTest;
+using town_testing::kLeaveX;
+using town_testing::kLeaveY;
+
+namespace {
+
+TEST_F(TownScreenTest, EachWayOutReturnsToTheMap) {
+  struct Case {
+    const char* name;
+    std::function<void(ScreenHarness&)> leave;
+  };
+  const Case cases[] = {
+      {"leave button", [](ScreenHarness& s) { s.Click(kLeaveX, kLeaveY); }},
+      {"escape", [](ScreenHarness& s) { s.Key(kKeyEscape); s.KeyUp(kKeyEscape); }},
+      {"close command",
+       [](ScreenHarness& s) {
+         uiEvent close;
+         close.type = kEventCommand;
+         close.subtype = kCommandClose;
+         s.Queue(close);
+       }},
+      {"expired timer", [](ScreenHarness& s) {
+         s.Then([] { gRequesterHooks.turnTimerExpired = [] { return true; }; });
+       }},
+  };
+  town& home = addTown(0, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gRequesterHooks.turnTimerExpired = nullptr;
+    c.leave(screen);
+    OpenTownScreen(home.id);
+    EXPECT_EQ(screen.Pending(), 0u);
+    EXPECT_EQ(gTownManager->state, kManagerClosed);
+    EXPECT_EQ(gTownManager->window, nullptr);
+    screen.ClearScript();
+  }
+}
+
+TEST_F(TownScreenTest, TheFirstTypeLooksAsExpected) {
+  town& home = addTown(0, 0);
+  std::strcpy(home.name, "Harbour");
+  build(home, {kBuildingFort, kBuildingTavern, kBuildingFirstDwelling});
+  std::string golden;
+  screen.Then([&] { golden = screen.CompareWithGolden("town_type0.png"); });
+  screen.Click(kLeaveX, kLeaveY);
+  OpenTownScreen(home.id);
+  EXPECT_EQ(golden, "");
+}
+
+TEST_F(TownScreenTest, AnotherTypeLooksAsExpected) {
+  town& home = addTown(4, 0);
+  build(home, {kBuildingFort, kBuildingFirstDwelling});
+  std::string golden;
+  screen.Then([&] { golden = screen.CompareWithGolden("town_type4.png"); });
+  screen.Click(kLeaveX, kLeaveY);
+  OpenTownScreen(home.id);
+  EXPECT_EQ(golden, "");
+}
+
+TEST_F(TownScreenTest, OnlyTheZoneOfABuildingSelectsIt) {
+  town& home = addTown(0, 0);
+  build(home, {kBuildingTavern});
+  int cornerHovered = 0, centreHovered = 0;
+  std::string cornerStatus, centreStatus;
+  bool outlined = false;
+  screen.Then([&] {
+    townBuildingView* tavern = viewOf(kBuildingTavern);
+    ASSERT_NE(tavern, nullptr);
+    screen.MoveTo(tavern->x + 1, tavern->y + 1);
+    screen.Then([&] {
+      cornerHovered = gTownHoveredBuilding;
+      cornerStatus = status();
+    });
+    screen.MoveTo(tavern->x + tavern->width / 2, tavern->y + tavern->height / 2);
+    screen.Then([&] {
+      centreHovered = gTownHoveredBuilding;
+      centreStatus = status();
+      outlined = true;
+    });
+    screen.Click(kLeaveX, kLeaveY);
+  });
+  OpenTownScreen(home.id);
+  EXPECT_TRUE(outlined);
+  EXPECT_EQ(cornerHovered, -1);
+  EXPECT_EQ(cornerStatus, "");
+  EXPECT_EQ(centreHovered, kBuildingTavern);
+  EXPECT_EQ(centreStatus, gTownCommandText[16] ? gTownCommandText[16] : "");
+}
+
+TEST_F(TownScreenTest, AShortTownListHidesItsOtherEntries) {
+  town& home = addTown(0, 0);
+  bool hidden = false, shaded = false;
+  const townManager* seen = nullptr;
+  screen.Key(kKeyUp);
+  screen.KeyUp(kKeyUp);
+  screen.Then([&] {
+    TTownScreenWindow& window = *gTownManager->window;
+    hidden = (window.FindWidget(kTownItemFirstListEntry + 1)->flags & kWidgetFrozen) &&
+             (window.FindWidget(kTownItemFirstListEntry + 2)->flags & kWidgetFrozen) &&
+             !(window.FindWidget(kTownItemFirstListEntry)->flags & kWidgetFrozen);
+    shaded = (window.FindWidget(kTownItemListUp)->flags & kWidgetShaded) &&
+             (window.FindWidget(kTownItemListDown)->flags & kWidgetShaded);
+    seen = gTownManager;
+    EXPECT_EQ(gTownManager->currentTown, &home);
+  });
+  screen.Click(kLeaveX, kLeaveY);
+  OpenTownScreen(home.id);
+  EXPECT_NE(seen, nullptr);
+  EXPECT_TRUE(hidden);
+  EXPECT_TRUE(shaded);
+}
+
+TEST_F(TownScreenTest, ATownOfTheSameTypeKeepsItsBuildingViews) {
+  town& first = addTown(0, 0, 10, 10);
+  town& second = addTown(0, 0, 20, 20);
+  townBuildingView* before = nullptr;
+  townBuildingView* after = nullptr;
+  town* shown = nullptr;
+  screen.Then([&] { before = gTownManager->buildingViews[0]; });
+  screen.Key(kKeyDown);
+  screen.KeyUp(kKeyDown);
+  screen.Then([&] {
+    after = gTownManager->buildingViews[0];
+    shown = gTownManager->currentTown;
+  });
+  screen.Click(kLeaveX, kLeaveY);
+  OpenTownScreen(first.id);
+  EXPECT_EQ(shown, &second);
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(before, after);
+}
+
+TEST_F(TownScreenTest, TheResourceBarExplainsItselfInTheStatusBar) {
+  town& home = addTown(0, 0);
+  std::string shown;
+  screen.Then([&] {
+    const widget* gold = gTownManager->window->FindWidget(kResourceBarFirstAmount + 6);
+    ASSERT_NE(gold, nullptr);
+    screen.MoveTo(gold->ScreenX() + gold->width / 2, gold->ScreenY() + gold->height / 2);
+    screen.Then([&] { shown = status(); });
+    screen.Click(kLeaveX, kLeaveY);
+  });
+  OpenTownScreen(home.id);
+  const HelpTextPair* help = ResourceBarHelp(kResourceBarFirstAmount + 6);
+  ASSERT_NE(help, nullptr);
+  EXPECT_FALSE(std::string(help->name).empty());
+  EXPECT_EQ(shown, help->name);
+}
+
+TEST_F(TownScreenTest, WithSixtyFourBoatsTheShipyardBuildsNone) {
+  static int windows = 0;
+  windows = 0;
+  gTownDialogHooks.shipyardWindow = [](town&) {
+    ++windows;
+    return true;
+  };
+  town& home = addTown(0, 0);
+  build(home, {kBuildingShipyard});
+  g().boats.resize(kMaxBoats);
+  for (boat& each : g().boats) each.inUse = 1;
+  std::string text;
+  screen.Then([&] {
+    townBuildingView* yard = viewOf(kBuildingShipyard);
+    ASSERT_NE(yard, nullptr);
+    const int x = yard->x + yard->width / 2, y = yard->y + yard->height / 2;
+    screen.MoveTo(x, y);
+    screen.Click(x, y);
+    answerRequester(&text);
+    screen.Click(kLeaveX, kLeaveY);
+  });
+  OpenTownScreen(home.id);
+  gTownDialogHooks = TownDialogHooks{};
+  EXPECT_EQ(text, GeneralTextOrEmpty(52));
+  EXPECT_FALSE(text.empty());
+  EXPECT_EQ(windows, 0);
+  EXPECT_EQ(g().CountBoats(), kMaxBoats);
+}
+
+TEST_F(TownScreenTest, APortraitShowsTheGrowthAndItsHelpNamesEachPart) {
+  ASSERT_TRUE(LoadArtifactTraits());
+  town& home = addTown(0, 0);
+  // The dwelling of the first horde building, at a level an artifact
+  // adds to.
+  const int slot = gHordeBuildings[0][0].slot;
+  ASSERT_GE(slot, 1);
+  ASSERT_LE(slot, 5);
+  build(home, {kBuildingFort, kBuildingCitadel, kBuildingCastle, kBuildingFirstDwelling + slot, kBuildingHorde1,
+               kBuildingGrail});
+  home.outsideDwellings[slot] = 2;
+  hero& visitor = heroInGate(home, 5, 0);
+  home.visitingHero = 5;
+  const int artifact = 118 + slot - 1;
+  visitor.backpack[0].id = artifact;
+  std::string help, growth, status;
+  screen.Then([&] {
+    TTownScreenWindow& window = *gTownManager->window;
+    help = window.portraitHelp[0];
+    status = window.portraitStatus[0];
+    growth = dynamic_cast<textWidget*>(window.FindWidget(kTownItemFirstGrowth))->GetText();
+  });
+  screen.Click(kLeaveX, kLeaveY);
+  OpenTownScreen(home.id);
+  const int creature = home.GetDwellingCreature(slot);
+  EXPECT_EQ(growth, "+" + std::to_string(home.GetWeeklyGrowth(slot)));
+  EXPECT_EQ(status, FormatString(GeneralTextOrEmpty(589).c_str(), CreatureName(creature, false)));
+  const std::string parts[] = {GetBuildingName(0, kBuildingCastle), GetBuildingName(0, kBuildingHorde1),
+                               ArtifactName(artifact), FormatString(GeneralTextOrEmpty(592).c_str(), 2),
+                               GetBuildingName(0, kBuildingGrail)};
+  for (const std::string& part : parts) {
+    ASSERT_FALSE(part.empty());
+    EXPECT_NE(help.find(part), std::string::npos) << part << " in " << help;
+  }
+}
+
+TEST_F(TownScreenTest, TheFifthTypesSpecialBuildingShowsAnEighthCreature) {
+  town& home = addTown(5, 0);
+  for (int level = 0; level < 7; ++level) build(home, {kBuildingFirstDwelling + level});
+  build(home, {kBuildingSpecial3});
+  // The eighth creature is drawn from the player's dwellings on the map.
+  dwelling& outside = g().dwellings.emplace_back();
+  outside.owner = 0;
+  outside.creatures[0] = 20;
+  bool eighth = false;
+  std::string growth;
+  screen.Then([&] {
+    TTownScreenWindow& window = *gTownManager->window;
+    eighth = window.portraitCreature[7] >= 0 && !(window.FindWidget(kTownItemFirstPortrait + 7)->flags & kWidgetFrozen);
+    growth = dynamic_cast<textWidget*>(window.FindWidget(kTownItemFirstGrowth + 7))->GetText();
+  });
+  screen.Click(kLeaveX, kLeaveY);
+  OpenTownScreen(home.id);
+  EXPECT_TRUE(eighth);
+  EXPECT_EQ(growth, "+0");
+  EXPECT_EQ(home.extraCreature, 20);
+}
+
+// The map's handler while the town is not shown.
+class MapHandler : public CNetMsgHandler {
+ public:
+  int HandleMessage(netMessagePtr) override { return 1; }
+};
+
+TEST_F(TownScreenTest, InANetworkGameTheTownsHandlerServesWhileItShows) {
+  town& home = addTown(0, 0);
+  netMessenger messenger;
+  MapHandler map;
+  messenger.SetHandler(&map);
+  gNetMessenger = &messenger;
+  gNetGameActive = 1;
+  bool installed = false;
+  screen.Then([&] {
+    installed = gTownManager->messageHandler && messenger.GetHandler() == gTownManager->messageHandler;
+    // A message the map must handle is held: the screen ends.
+    gTownManager->messageHandler->SetPendingMessage(std::make_unique<netMessage>());
+  });
+  screen.MoveTo(10, 10);
+  screen.MoveTo(20, 20);
+  OpenTownScreen(home.id);
+  gNetGameActive = 0;
+  gNetMessenger = nullptr;
+  EXPECT_TRUE(installed);
+  EXPECT_EQ(messenger.GetHandler(), &map);
+  EXPECT_NE(map.GetPendingMessage(), nullptr) << "the held message was lost";
+  EXPECT_EQ(gTownManager->messageHandler, nullptr);
+  EXPECT_GT(screen.Pending(), 0u) << "the held message did not end the screen";
+  screen.ClearScript();
+}
+
+TEST(TownViewTable, PlacesOutsideTheAreaAreRefused) {
+  struct Case {
+    int64_t kind, x, y;
+    bool valid;
+  };
+  const Case cases[] = {
+      {0, 0, 0, true},    {255, 799, 373, true}, {256, 0, 0, false},
+      {-1, 0, 0, false},  {0, 800, 0, false},    {0, 0, 374, false}, {0, -1, 0, false},
+  };
+  for (const Case& c : cases) {
+    townViewPlace place;
+    EXPECT_EQ(ParseTownViewPlace(c.kind, c.x, c.y, &place), c.valid) << c.kind << " " << c.x << " " << c.y;
+  }
+}
+
+}  // namespace
