@@ -30,8 +30,8 @@ void ConnectAdventureWindow() {
     gAdvManager->RedrawAdventureScreen(true);
     gAdvManager->RefreshCursor();
     gAdvManager->SetBottomViewMode(0, 0);
-    // A screen that faded out as it closed (the town screen) leaves the
-    // map to fade back in.
+    // A screen or a battle that faded out as it closed (the town screen, a
+    // battle fought in place of the map) leaves the map to fade back in.
     if (gWindowManager && gWindowManager->IsFadeHeld()) gWindowManager->SetFade(kFadeFromBlack, 4, false);
   };
   gRequesterHooks.animateAdventurePanel = [] {

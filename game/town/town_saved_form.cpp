@@ -43,19 +43,38 @@ bool indexesStayInside(const town& record) {
   return true;
 }
 
+// The ten bytes both forms begin with: id, owner, wait, a spare, type,
+// position and the shipyard's water cell.
+void writeLeadingBytes(const town& record, ByteWriter& writer) {
+  writer.u8(record.id);
+  writer.i8(record.owner);
+  writer.u8(record.builtToday);
+  writer.u8(record.reserved1);
+  writer.u8(record.type);
+  writer.u8(record.x);
+  writer.u8(record.y);
+  writer.u8(record.level);
+  writer.u8(record.boatX);
+  writer.u8(record.boatY);
+}
+
+void readLeadingBytes(town& record, ByteReader& reader) {
+  record.id = reader.u8();
+  record.owner = reader.i8();
+  record.builtToday = reader.u8();
+  record.reserved1 = reader.u8();
+  record.type = reader.u8();
+  record.x = reader.u8();
+  record.y = reader.u8();
+  record.level = reader.u8();
+  record.boatX = reader.u8();
+  record.boatY = reader.u8();
+}
+
 }  // namespace
 
 void town::write(ByteWriter& writer) const {
-  writer.u8(id);
-  writer.i8(owner);
-  writer.u8(builtToday);
-  writer.u8(reserved1);
-  writer.u8(type);
-  writer.u8(x);
-  writer.u8(y);
-  writer.u8(level);
-  writer.u8(boatX);
-  writer.u8(boatY);
+  writeLeadingBytes(*this, writer);
   garrisonArmy.write(writer);
   writer.i8(garrisonHero);
   writer.i8(visitingHero);
@@ -85,16 +104,7 @@ void town::write(ByteWriter& writer) const {
 
 bool town::read(ByteReader& reader) {
   town loaded = *this;
-  loaded.id = reader.u8();
-  loaded.owner = reader.i8();
-  loaded.builtToday = reader.u8();
-  loaded.reserved1 = reader.u8();
-  loaded.type = reader.u8();
-  loaded.x = reader.u8();
-  loaded.y = reader.u8();
-  loaded.level = reader.u8();
-  loaded.boatX = reader.u8();
-  loaded.boatY = reader.u8();
+  readLeadingBytes(loaded, reader);
   loaded.garrisonArmy.read(reader);
   loaded.garrisonHero = reader.i8();
   loaded.visitingHero = reader.i8();
@@ -133,16 +143,7 @@ bool town::read(ByteReader& reader) {
 }
 
 void town::WriteImage(ByteWriter& writer) const {
-  writer.u8(id);
-  writer.i8(owner);
-  writer.u8(builtToday);
-  writer.u8(reserved1);
-  writer.u8(type);
-  writer.u8(x);
-  writer.u8(y);
-  writer.u8(level);
-  writer.u8(boatX);
-  writer.u8(boatY);
+  writeLeadingBytes(*this, writer);
   writer.i8(garrisonHero);
   writer.i8(visitingHero);
   writer.u8(mageGuildLevel);
@@ -172,16 +173,7 @@ void town::WriteImage(ByteWriter& writer) const {
 
 bool town::ReadImage(ByteReader& reader) {
   town loaded = *this;
-  loaded.id = reader.u8();
-  loaded.owner = reader.i8();
-  loaded.builtToday = reader.u8();
-  loaded.reserved1 = reader.u8();
-  loaded.type = reader.u8();
-  loaded.x = reader.u8();
-  loaded.y = reader.u8();
-  loaded.level = reader.u8();
-  loaded.boatX = reader.u8();
-  loaded.boatY = reader.u8();
+  readLeadingBytes(loaded, reader);
   loaded.garrisonHero = reader.i8();
   loaded.visitingHero = reader.i8();
   loaded.mageGuildLevel = reader.u8();

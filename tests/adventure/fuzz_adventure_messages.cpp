@@ -1,8 +1,8 @@
 // Feeds arbitrary messages to the readers and checks of the adventure
-// map's network messages, against a small game (a two-level 16 x 16 map,
-// 3 mines, 2 towns, 2 dwellings, 2 garrisons, heroes 0-3 in play). The
-// first byte picks the type (1005, 1011, 1050-1062 or 1064), the second the
-// sender; the rest is the payload. What is taken must name only what the
+// map's network messages, against the fuzz targets' small game
+// (small_fuzz_world.h: 3 mines, 2 towns, 2 dwellings, 2 garrisons, heroes
+// 0-3 in play). The first byte picks the type (1005, 1011, 1050-1062 or
+// 1064), the second the sender; the rest is the payload. What is taken must name only what the
 // game holds; a payload read whole writes back to the same bytes.
 #include "game/adventure/hero_meeting.h"
 #include "game/adventure/hero_messages.h"
@@ -11,6 +11,7 @@
 #include "game/net/net_message.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
+#include "tests/state/small_fuzz_world.h"
 #include "zanthe/byte_io.h"
 
 #include <cstddef>
@@ -23,22 +24,6 @@ namespace {
 
 void check(bool holds) {
   if (!holds) std::abort();
-}
-
-game& world() {
-  static game* made = [] {
-    auto* g = new game();
-    gGame = g;
-    g->map.Allocate(16, true);
-    gMapWidth = gMapHeight = 16;
-    g->mines.resize(3);
-    g->towns.resize(2);
-    g->dwellings.resize(2);
-    g->garrisons.resize(2);
-    for (int id = 0; id < 4; ++id) g->heroes[id].id = id;
-    return g;
-  }();
-  return *made;
 }
 
 // A record read whole writes back to the bytes it came from, padding aside:
@@ -62,7 +47,7 @@ void roundTrip(const netMessage& message) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
-  game& g = world();
+  game& g = state_testing::SmallFuzzWorld();
   netMessage message;
   const int pick = data[0] % 16;
   message.type = pick == 13 ? kMessageRemoteBattle : pick == 14 ? kMessageDefenderLevelUp

@@ -4,6 +4,8 @@
 #include "game/state/event_record.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
+#include "game/net/net_message.h"
+#include "tests/net/hosted_game.h"
 #include "tests/state/state_fixtures.h"
 #include "zanthe/byte_io.h"
 
@@ -246,6 +248,28 @@ TEST_F(EventRecords, RewindingATurnPutsTheMapBackAsItWas) {
   EXPECT_NE(g().map.CellAt(6, 4, 0)->kind, kObjectHero);
   EXPECT_EQ(g().mines[1].owner, -1);
   EXPECT_EQ(std::vector<uint16_t>(GetShroudCell(0, 0, 0), GetShroudCell(0, 0, 0) + 36 * 36 * 2), shroudBefore);
+}
+
+TEST_F(EventRecords, ClaimsGoToTheOtherMachinesInTheirWholeBytes) {
+  g().mines.resize(200);
+  net_testing::HostedGame network;
+  ASSERT_TRUE(network.ready());
+  RecordClaimMine(g(), 2, 1);
+  RecordClaimTown(g(), 1, -1);
+  RecordClaimMine(g(), 130, 4);  // recorded, but no signed byte carries it
+  EXPECT_EQ(g().eventRecords.size(), 3u);
+  const std::vector<netMessage> sent = network.Take();
+  // Type, total length, uncompressed length and payload; the header's
+  // sender is the session's.
+  const std::vector<std::vector<uint8_t>> wanted = {
+      {0x1C, 0x04, 0, 0, 28, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0},
+      {0x1D, 0x04, 0, 0, 28, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF},
+  };
+  ASSERT_EQ(sent.size(), wanted.size());
+  for (size_t i = 0; i < sent.size(); ++i) {
+    const std::vector<uint8_t> bytes = NetMessageBytes(sent[i]);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 8, bytes.end()), wanted[i]) << i;
+  }
 }
 
 }  // namespace

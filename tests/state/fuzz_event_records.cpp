@@ -1,10 +1,10 @@
 // Feeds arbitrary bytes to the saved form of the recorded events, read
-// against a small game (a two-level 16 x 16 map, 3 mines, 2 towns, 4 boats,
-// 6 map objects). A list read whole must name only what the game holds,
+// against the fuzz targets' small game (small_fuzz_world.h). A list read whole must name only what the game holds,
 // write again to what reads the same, and rewind without harm.
 #include "game/state/event_record.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
+#include "tests/state/small_fuzz_world.h"
 #include "zanthe/byte_io.h"
 
 #include <cstddef>
@@ -18,25 +18,10 @@ void check(bool holds) {
   if (!holds) std::abort();
 }
 
-game& world() {
-  static game* made = [] {
-    auto* g = new game();
-    gGame = g;
-    g->map.Allocate(16, true);
-    gMapWidth = gMapHeight = 16;
-    g->mines.resize(3);
-    g->towns.resize(2);
-    g->boats.resize(4);
-    g->map.objects.resize(6);
-    return g;
-  }();
-  return *made;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  game& g = world();
+  game& g = state_testing::SmallFuzzWorld();
   ByteReader reader(data, size);
   if (!g.ReadEventRecords(reader)) {
     check(g.eventRecords.empty());

@@ -8,6 +8,7 @@
 #include "game/state/map_cell.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -227,6 +228,7 @@ struct MapSpec {
   bool visitObjects = false;  // resources and treasure around the first hero
   bool encounterObjects = false;  // monsters, a mine, a dwelling and more around the first hero
   bool crossing = false;  // a laid-out way west of the first town: terrains, a lake, towns, two heroes
+  bool rivalObjects = false;  // a monster beside the first hero; a mine and resources between the two heroes
   bool heroAtOwnGate = false;  // the first hero beside its town's free gate (no hero put in the main town)
   int heroesPerPlayer = 1;  // heroes near each player's town
   uint32_t seed = 1;
@@ -266,6 +268,9 @@ std::vector<MapSpec> mapSpecs() {
   // The game a start without a chosen scenario plays.
   specs.push_back({.fileName = "duel.qzm", .title = "Two banners", .humanAgainstComputer = true,
                    .visitObjects = true, .encounterObjects = true, .seed = 700});
+  // Two players who may both be human, each with a hero: a monster stands
+  // beside the first, a mine and resources lie between them.
+  specs.push_back({.fileName = "rivals.qzm", .title = "Two rivals", .rivalObjects = true, .seed = 1100});
   // A map of a single colour, which multiplayer set-ups do not list.
   specs.push_back({.fileName = "solo.qzm", .title = "Lone banner", .players = 1, .seed = 800});
   // Walking and sailing: the first player's hero sets out from its town
@@ -330,6 +335,7 @@ class MapBuilder {
     if (spec_.visitObjects) placeVisitObjects();
     if (spec_.encounterObjects) placeEncounterObjects();
     if (spec_.crossing) placeCrossingObjects();
+    if (spec_.rivalObjects) placeRivalObjects();
     writeHeader();
     addEventsAndRumours();
     return std::move(map_);
@@ -1002,6 +1008,41 @@ class MapBuilder {
   // ask for gold or flee, and one that attacks with a treasure and a
   // message; a mine, an own dwelling of first-tier creatures, a shrine
   // and a creature bank.
+  // The first free place for the object within the radius of the cell,
+  // nearest first.
+  scenarioObject* placeClosest(const KitTemplate& entry, int x, int y, int radius) {
+    for (int ring = 1; ring <= radius; ++ring) {
+      for (int dy = -ring; dy <= ring; ++dy) {
+        for (int dx = -ring; dx <= ring; ++dx) {
+          if (std::max(std::abs(dx), std::abs(dy)) != ring || !fits(entry, x + dx, y + dy, 0)) continue;
+          return &addObject(entry, x + dx, y + dy, 0);
+        }
+      }
+    }
+    return nullptr;
+  }
+
+  void placeRivalObjects() {
+    if (ownHero_.IsNone() || enemyHero_.IsNone()) return;
+    if (scenarioObject* monster = placeClosest(kitTemplate(54, 0), ownHero_.x() + 2, ownHero_.y(), 3)) {
+      // Many and hostile: it attacks whoever comes.
+      monster->monsterCount = 25;
+      monster->disposition = 4;
+      monster->hasTreasure = 0;
+      monster->monsterFlag1 = 0;
+      monster->monsterFlag2 = 0;
+    }
+    const int middleX = (ownHero_.x() + enemyHero_.x()) / 2;
+    const int middleY = (ownHero_.y() + enemyHero_.y()) / 2;
+    placeClosest(kitTemplate(53, 2), middleX, middleY, 6);
+    for (int subtype : {0, 2, 6}) {
+      if (scenarioObject* pile = placeClosest(kitTemplate(79, subtype), middleX, middleY + 2, 6)) {
+        pile->amount = subtype == 6 ? 5 : 10;
+        pile->hasMessage = 0;
+      }
+    }
+  }
+
   void placeEncounterObjects() {
     if (ownHero_.IsNone()) return;
     auto near = [this](int kind, int subtype) -> scenarioObject* {
