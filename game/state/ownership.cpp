@@ -82,12 +82,21 @@ void game::SetTownOwner(int townIndex, int newOwner, bool quiet, bool testVictor
     place.RemoveFromOwner();
   }
   place.owner = static_cast<int8_t>(newOwner);
+  // A quiet change (a claim another machine sent, or one replayed) still
+  // lists the town with its owner, as the owner's list and the town's owner
+  // byte must agree; a replay finds it listed already.
+  if (newOwner != -1) {
+    player& gaining = players[newOwner];
+    uint8_t* listed = gaining.towns + std::min<int>(gaining.townCount, kMaxPlayerTowns);
+    if (std::find(gaining.towns, listed, static_cast<uint8_t>(townIndex)) == listed &&
+        gaining.townCount < kMaxPlayerTowns) {
+      gaining.towns[gaining.townCount++] = static_cast<uint8_t>(townIndex);
+    }
+  }
   if (quiet) return;
 
   place.GetGarrisonArmy().Clear();
   if (newOwner != -1) {
-    player& gaining = players[newOwner];
-    if (gaining.townCount < kMaxPlayerTowns) gaining.towns[gaining.townCount++] = static_cast<uint8_t>(townIndex);
     if (testVictory && header.victory.IsCaptureTarget(place) && header.victory.TestCaptureTown()) CheckGameOver(0);
     RevealArea(place.x, place.y, place.level, newOwner, kTownReveal, false);
     if (place.type == 2) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace adventure_testing;
@@ -62,6 +63,20 @@ TEST_F(EventReplay, AReplayEndsWithTheMapAsTheTurnLeftItAndRecordsNothing) {
   EXPECT_EQ(stateOfMap(), after);
   EXPECT_EQ(gReplayingEvents, 0);
   EXPECT_EQ(gCurrentPlayerIndex, 0);
+}
+
+TEST_F(EventReplay, ATownTakenInTheTurnStaysListedOnceWithItsOwner) {
+  town& taken = addTown(0, 2, 30, 30);
+  walkATurn();
+  g().SetTownOwner(taken.id, 0, false, false);
+  const player& owner = g().players[0];
+  const int held = owner.townCount;
+  ASSERT_EQ(owner.towns[held - 1], taken.id);
+  ReplayEventRecords(*manager, g());
+  EXPECT_EQ(taken.owner, 0);
+  EXPECT_EQ(g().players[2].townCount, 0);
+  ASSERT_EQ(owner.townCount, held) << "listed once, not again by the replay";
+  EXPECT_EQ(std::count(owner.towns, owner.towns + held, taken.id), 1);
 }
 
 TEST_F(EventReplay, AKeySkipsTheAnimationOfAnotherPlayersTurn) {

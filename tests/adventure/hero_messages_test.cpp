@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,26 @@ TEST_F(HeroMessages, TheTurnPlayersStepAndClaimAreApplied) {
   EXPECT_EQ(handle(message(1052, 1, {1, 0, 0, 0, 1, 0, 0, 0})), "");
   EXPECT_EQ(g().mines[1].owner, 1);
   for (const auto& record : g().eventRecords) EXPECT_NE(record->Kind(), 3) << "a received claim is not recorded";
+}
+
+TEST_F(HeroMessages, AReceivedTownClaimMovesTheTownFromTheOldOwnersListToTheNewOnes) {
+  player& winner = g().players[1];
+  player& loser = g().players[2];
+  addTown(0, 2, 30, 30);
+  town& taken = addTown(0, 2, 34, 30);
+  const int held = winner.townCount;
+  const int lost = loser.townCount;
+  EXPECT_EQ(handle(message(1053, 1, {static_cast<uint8_t>(taken.id), 0, 0, 0, 1, 0, 0, 0})), "");
+  EXPECT_EQ(taken.owner, 1);
+  EXPECT_EQ(loser.townCount, lost - 1);
+  EXPECT_EQ(std::count(loser.towns, loser.towns + loser.townCount, taken.id), 0);
+  ASSERT_EQ(winner.townCount, held + 1) << "the owner lists the town it now holds";
+  EXPECT_EQ(winner.towns[held], taken.id);
+  for (const auto& record : g().eventRecords) EXPECT_NE(record->Kind(), 4) << "a received claim is not recorded";
+
+  EXPECT_EQ(handle(message(1053, 1, {static_cast<uint8_t>(taken.id), 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF})), "");
+  EXPECT_EQ(taken.owner, -1);
+  EXPECT_EQ(winner.townCount, held) << "a town given up leaves the list";
 }
 
 TEST_F(HeroMessages, HostileMessagesAreRefusedAndChangeNothing) {

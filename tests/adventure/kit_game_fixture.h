@@ -28,7 +28,8 @@ namespace adventure_testing {
 
 class KitGame : public VisitWorld {
  public:
-  explicit KitGame(const char* scenario) : scenario_(scenario) {}
+  // With bothHuman the second colour is a person too, at another machine.
+  explicit KitGame(const char* scenario, bool bothHuman = false) : scenario_(scenario), bothHuman_(bothHuman) {}
 
   void SetUp() override {
     VisitWorld::SetUp();
@@ -47,6 +48,7 @@ class KitGame : public VisitWorld {
       gStartingBonusChoice[i] = 1;
     }
     makeHuman(0);
+    if (bothHuman_) makeHuman(1, false);
     g().setup.difficulty = 2;
     gMapDimensionsSet = false;
     SeedRandom(1);
@@ -101,6 +103,7 @@ class KitGame : public VisitWorld {
 
  private:
   const char* scenario_;
+  bool bothHuman_ = false;
   pathFinder* savedFinder_ = nullptr;
 };
 

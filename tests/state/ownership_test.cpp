@@ -47,7 +47,6 @@ class Ownership : public GameTest {
     place.level = static_cast<uint8_t>(level);
     place.SetAllowedBuildings(0);
     g().SetTownOwner(place.id, owner, true, false);
-    if (owner >= 0) g().players[owner].towns[g().players[owner].townCount++] = place.id;
     return place;
   }
   static int seenCells(int level, int bit) {
@@ -82,7 +81,7 @@ TEST_F(Ownership, ALibraryTownRevealsTwentyAndItsGrailTheWholeMap) {
   EXPECT_EQ(seenCells(1, 1), 0);
 }
 
-TEST_F(Ownership, ACaptureEmptiesTheDefendersAndMovesTheListsWhileAQuietOneChangesOnlyTheOwner) {
+TEST_F(Ownership, ACaptureEmptiesTheDefendersAndMovesTheListsWhileAQuietOneOnlyMovesTheLists) {
   town& taken = addTown(0, 1, 10, 10);
   taken.garrisonArmy.Add(3, 40, -1);
   taken.builtToday = 2;
@@ -104,7 +103,8 @@ TEST_F(Ownership, ACaptureEmptiesTheDefendersAndMovesTheListsWhileAQuietOneChang
   g().SetTownOwner(taken.id, 6, true, false);
   EXPECT_EQ(taken.owner, 6);
   EXPECT_EQ(g().players[3].townCount, 0) << "out of the old owner's list";
-  EXPECT_EQ(g().players[6].townCount, 0) << "into no list";
+  EXPECT_EQ(g().players[6].townCount, 1) << "into the new owner's list";
+  EXPECT_EQ(g().players[6].towns[0], taken.id);
   EXPECT_EQ(taken.garrisonArmy.CountOfType(5), 9);
   EXPECT_EQ(seenCells(0, 6), 0) << "nothing revealed";
   EXPECT_TRUE(describeEventRecords(g()).empty()) << "nothing recorded";

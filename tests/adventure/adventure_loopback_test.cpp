@@ -1,0 +1,185 @@
+// Two machines of a network game on the kit's two-human map, as two real
+// processes on 127.0.0.1 and 127.0.0.2: the host's hero walks, takes a
+// resource pile and its player claims a mine while the other machine
+// follows from the messages alone and ends with the same map; then each
+// machine refuses what the other sends out of turn or naming what the game
+// does not hold, and both still agree.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/adventure/adv_manager.h"
+#include "tests/net/net_test_support.h"
+#include "zanthe/byte_io.h"
+
+using net_testing::PeerProcess;
+using net_testing::TestPort;
+using net_testing::Words;
+
+namespace {
+
+std::string hexOf(const std::vector<uint8_t>& bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (uint8_t byte : bytes) {
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 15];
+  }
+  return text;
+}
+
+std::string words(std::initializer_list<int32_t> values) {
+  ByteWriter writer;
+  for (int32_t value : values) writer.i32(value);
+  return hexOf(writer.data());
+}
+
+// A step east from (x, y) of the hero.
+std::string step(int heroId, int x, int y) {
+  heroStepMessage message;
+  message.heroId = static_cast<int8_t>(heroId);
+  message.direction = 2;
+  message.from = mapPoint::Pack(x, y, 0);
+  ByteWriter writer;
+  message.write(writer);
+  return hexOf(writer.data());
+}
+
+struct Place {
+  int x = 0;
+  int y = 0;
+};
+
+class AdventureLoopback : public testing::Test {
+ protected:
+  void SetUp() override {
+    host = start(1, "Host");
+    rival = start(2, "Rival");
+    host->Command("host");
+    const std::string hostId = Words(host->WaitFor("ownid "))[1];
+    rival->Command("join 127.0.0.1");
+    ASSERT_TRUE(rival->Await("joined")) << rival->ErrorOutput();
+    rival->Command("ownid");
+    const std::string rivalId = Words(rival->WaitFor("ownid "))[1];
+    host->Command("freeze");
+    ASSERT_TRUE(host->Await("frozen")) << host->ErrorOutput();
+    for (PeerProcess* machine : {host.get(), rival.get()}) {
+      machine->Command("players " + hostId + " " + rivalId);
+      ASSERT_TRUE(machine->Await("players")) << machine->name();
+    }
+    host->Command("local 0");
+    rival->Command("local 1");
+    ASSERT_TRUE(host->Await("local 0"));
+    ASSERT_TRUE(rival->Await("local 1"));
+  }
+
+  std::unique_ptr<PeerProcess> start(int address, const std::string& name) {
+    auto machine =
+        std::make_unique<PeerProcess>("127.0.0." + std::to_string(address), port.get(), name, "adventure_peer");
+    EXPECT_TRUE(machine->Await("ready")) << machine->ErrorOutput();
+    return machine;
+  }
+  static std::string hashOf(PeerProcess& machine) {
+    machine.Command("hash");
+    const std::vector<std::string> line = Words(machine.WaitFor("hash "));
+    return line.size() == 2 ? line[1] : "none";
+  }
+  // The hash the machine reports once everything the other sent before
+  // its marker has been handled.
+  static std::string hashAfterAll(PeerProcess& sender, PeerProcess& receiver) {
+    sender.Command("mark");
+    const std::vector<std::string> line = Words(receiver.WaitFor("marker "));
+    return line.size() == 2 ? line[1] : "none";
+  }
+  static Place placeOf(const std::vector<std::string>& line) {
+    return {std::atoi(line[line.size() - 2].c_str()), std::atoi(line.back().c_str())};
+  }
+
+  TestPort port{2};
+  std::unique_ptr<PeerProcess> host;
+  std::unique_ptr<PeerProcess> rival;
+};
+
+TEST_F(AdventureLoopback, TheOtherMachineFollowsTheTurnAndRefusesHostileMessages) {
+  const std::string atStart = hashOf(*host);
+  ASSERT_EQ(hashOf(*rival), atStart) << "one scenario, one seed";
+
+  // Where the host's hero stands, and the piles and mines around.
+  host->Command("where");
+  ASSERT_TRUE(host->Await("where done"));
+  const std::vector<std::string> heroLine = Words(host->WaitFor("hero "));
+  ASSERT_EQ(heroLine.size(), 3u);
+  const Place start = placeOf(heroLine);
+  Place pile{1000, 1000};
+  while (host->Saw("pile ")) {
+    const std::vector<std::string> said = Words(host->WaitFor("pile "));
+    const Place at{std::atoi(said[1].c_str()), std::atoi(said[2].c_str())};
+    if (std::abs(at.x - start.x) + std::abs(at.y - start.y) < std::abs(pile.x - start.x) + std::abs(pile.y - start.y)) {
+      pile = at;
+    }
+  }
+  const std::vector<std::string> mineLine = Words(host->WaitFor("mine "));
+  ASSERT_EQ(mineLine.size(), 4u);
+  const int mineIndex = std::atoi(mineLine[1].c_str());
+  ASSERT_NE(pile.x, 1000);
+
+  // Five steps west, the pile taken from beside it, a mine claimed.
+  host->Command("walk " + std::to_string(start.x - 5) + " " + std::to_string(start.y));
+  EXPECT_EQ(host->WaitFor("walked "), "walked " + std::to_string(start.x - 5) + " " + std::to_string(start.y))
+      << host->ErrorOutput();
+  host->Command("walk " + std::to_string(pile.x) + " " + std::to_string(pile.y));
+  const Place walked = placeOf(Words(host->WaitFor("walked ")));
+  EXPECT_LE(std::abs(walked.x - pile.x) + std::abs(walked.y - pile.y), 2) << "beside the pile";
+  host->Command("claim " + std::to_string(mineIndex));
+  ASSERT_TRUE(host->Await("claimed"));
+  const std::string afterTurn = hashOf(*host);
+  EXPECT_NE(afterTurn, atStart);
+  EXPECT_EQ(hashAfterAll(*host, *rival), afterTurn) << rival->ErrorOutput();
+
+  // Out of turn, the rival's step, and gifts of no resource and of less
+  // than nothing.
+  for (const std::string& line : {"send 1050 " + step(0, walked.x, walked.y), "send 1074 " + words({1, 7, 100}),
+                                  "send 1074 " + words({1, 6, -5})}) {
+    rival->Command(line);
+    EXPECT_TRUE(rival->Await("sent 1"));
+  }
+  EXPECT_EQ(hashAfterAll(*rival, *host), afterTurn);
+  // The turn passes to the rival: its hero 200, player 9 and an answer to
+  // a battle nobody asked for are refused, and so is a step of the host's,
+  // now out of turn.
+  host->Command("turn 1");
+  ASSERT_TRUE(host->Await("turn"));
+  std::vector<uint8_t> battle(2740);
+  battle[12] = 1;  // an outcome: an answer
+  for (const std::string& line : {"send 1050 " + step(200, walked.x, walked.y),
+                                  "send 1052 " + hexOf(std::vector<uint8_t>{0, 0, 0, 0, 9, 0, 0, 0}),
+                                  "send 1061 " + words({9}), "send 1005 " + hexOf(battle)}) {
+    rival->Command(line);
+    EXPECT_TRUE(rival->Await("sent 1"));
+  }
+  EXPECT_EQ(hashAfterAll(*rival, *host), afterTurn);
+  host->Command("send 1050 " + step(0, walked.x, walked.y));
+  EXPECT_TRUE(host->Await("sent 1"));
+  EXPECT_EQ(hashAfterAll(*host, *rival), afterTurn);
+  EXPECT_EQ(hashOf(*rival), afterTurn);
+
+  host->Command("quit");
+  rival->Command("quit");
+  EXPECT_EQ(host->WaitExit(), 0);
+  EXPECT_EQ(rival->WaitExit(), 0);
+  const std::string hostErrors = host->ErrorOutput();
+  for (const char* refused : {"message 1050 from player 1: not the player whose turn it is",
+                              "message 1074 from player 1: bad resource", "message 1074 from player 1: bad amount",
+                              "message 1005 from player 1: not a request", "message 1050 from player 1: no such hero",
+                              "message 1052 from player 1: bad owner", "message 1061 from player 1: bad player"}) {
+    EXPECT_NE(hostErrors.find(refused), std::string::npos) << refused << "\n" << hostErrors;
+  }
+  EXPECT_NE(rival->ErrorOutput().find("message 1050 from player 0: not the player whose turn it is"), std::string::npos)
+      << rival->ErrorOutput();
+}
+
+}  // namespace

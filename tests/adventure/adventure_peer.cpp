@@ -1,0 +1,300 @@
+// A test peer that plays one colour of the kit's two-human map "rivals.qzm"
+// as a machine of a network game: the game set up as a new game with seed
+// 1 on the kit's screen (SDL's dummy driver, a fake clock), the adventure
+// map open, the map's network handler taking what the other machine sends.
+//
+//   adventure_peer <address> <port> <name>
+//
+// It binds its sockets to the address and uses the port as the session's.
+// The network is polled from its loop, which also reads commands, one per
+// line, on standard input and answers on standard output:
+//
+//   host | join <address>   hosts the session, or joins the host there;
+//                           answers "ownid <id>" and, once in, "joined"
+//   freeze                  the host starts the game: "frozen"
+//   players <id0> <id1>     the network ids of colours 0 and 1: "players"
+//   local <colour>          the colour this machine plays: "local <colour>"
+//   where                   "hero <x> <y>", then "mine <index> <x> <y>" and
+//                           "pile <x> <y> <subtype>" for each, and
+//                           "where done"
+//   walk <x> <y>            the local colour's hero walks there with a
+//                           click, taking what it reaches: "walked <x> <y>"
+//   claim <mine>            the local colour claims the mine: "claimed"
+//   turn <colour>           the turn passes to the colour (1016): "turn"
+//   send <type> <hex>       a message of the type and payload to everyone
+//   mark                    a marker (a chat line) to everyone: the other
+//                           machine answers
+//                           "marker <hash>" once all sent before it came
+//   hash                    "hash <hash>" of this machine's state
+//   quit                    the loop ends
+//
+// The hash covers the map's cells and objects, the shroud, where the heroes
+// and boats stand and whose they are, and the owners of the mines and of
+// the towns with the players' town lists. Refused messages leave their
+// lines on standard error.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/adventure/adv_net_handler.h"
+#include "game/net/net_event_codes.h"
+#include "game/net/net_globals.h"
+#include "game/net/net_message.h"
+#include "game/net/net_messenger.h"
+#include "game/net/net_session.h"
+#include "game/net/sk_net_play.h"
+#include "game/shell/shell_hooks.h"
+#include "game/state/turn_globals.h"
+#include "game/state/turn_messages.h"
+#include "tests/adventure/kit_game_fixture.h"
+#include "tests/net/net_test_support.h"
+#include "zanthe/byte_io.h"
+#include "zanthe/zanthe.h"
+
+using namespace adventure_testing;
+
+namespace {
+
+// A chat line whose text is this marks the end of what was sent before it.
+constexpr const char* kMarkerText = "marker";
+constexpr int kMessageChat = 1004;
+constexpr int kMessageTurnPasses = 1016;
+
+void say(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+std::string hex(uint64_t value, int digits) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%0*llx", digits, static_cast<unsigned long long>(value));
+  return text;
+}
+
+int eventSaid(int32_t userValue, int32_t playerId, int32_t event, int32_t zero) {
+  const int answer = OnNetworkEvent(userValue, playerId, event, zero);
+  if (event == kSessionJoined) say("joined");
+  return answer;
+}
+
+// What the two machines must agree on, as one number.
+std::string stateHash(const game& g) {
+  ByteWriter bytes;
+  g.map.Write(bytes, g.map.size, g.map.twoLevels);
+  for (int level = 0; level < g.map.LevelCount(); ++level) {
+    for (int y = 0; y < g.map.size; ++y) {
+      for (int x = 0; x < g.map.size; ++x) bytes.u16(GetShroudBits(x, y, level));
+    }
+  }
+  // Who stands where, and whose it is.
+  auto standing = [&bytes](int which, int owner, const mapOccupant& placement) {
+    for (int value : {which, owner, static_cast<int>(placement.x), static_cast<int>(placement.y),
+                      static_cast<int>(placement.level)}) {
+      bytes.i32(value);
+    }
+  };
+  for (const hero& each : g.heroes) standing(each.id, each.owner, each.placement);
+  for (const boat& each : g.boats) standing(each.inUse, each.owner, each.placement);
+  for (const mine& each : g.mines) bytes.i8(each.owner);
+  for (const town& each : g.towns) bytes.i8(each.owner);
+  for (const player& each : g.players) {
+    bytes.u8(each.townCount);
+    for (int i = 0; i < each.townCount && i < kMaxPlayerTowns; ++i) bytes.u8(each.towns[i]);
+  }
+  uint64_t hash = 14695981039346656037ull;
+  for (uint8_t byte : bytes.data()) hash = (hash ^ byte) * 1099511628211ull;
+  return hex(hash, 16);
+}
+
+std::vector<uint8_t> bytesOf(const std::string& text) {
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i + 1 < text.size(); i += 2) {
+    bytes.push_back(static_cast<uint8_t>(std::stoul(text.substr(i, 2), nullptr, 16)));
+  }
+  return bytes;
+}
+
+bool sendToEveryone(int type, const std::vector<uint8_t>& payload) {
+  netMessagePtr message = MakeNetMessage(type, payload);
+  return SendMessageToPlayer(*message, kColourEveryone, false);
+}
+
+// The map's handler, which answers a marker with this machine's hash.
+class MarkingHandler : public CAdvMgrNetMsgHandler {
+ public:
+  int HandleMessage(netMessagePtr message) override {
+    if (message->type == kMessageChat && ReadNetMessageText(*message) == kMarkerText) {
+      say("marker " + stateHash(*gGame));
+      return 0;
+    }
+    return CAdvMgrNetMsgHandler::HandleMessage(std::move(message));
+  }
+};
+
+class RivalMachine : public KitGame {
+ public:
+  RivalMachine() : KitGame("rivals.qzm", true) {}
+
+  void SetUp() override {
+    KitGame::SetUp();
+    gNetTurnPlayer = 0;
+  }
+  void TearDown() override {
+    EndNetworkGame();
+    gNetGameActive = 0;
+    gMoveBroadcast = 0;
+    gMultiplayerMode = kMultiplayerSingle;
+    gNetEventCallback = OnNetworkEvent;
+    KitGame::TearDown();
+  }
+
+  // Runs the commands until "quit" or the end of the input.
+  void Serve() {
+    std::string pending;
+    bool frozen = false;
+    for (;;) {
+      pollfd input{0, POLLIN, 0};
+      if (poll(&input, 1, 5) > 0) {
+        char chunk[4096];
+        const ssize_t n = read(0, chunk, sizeof chunk);
+        if (n <= 0) return;
+        pending.append(chunk, static_cast<size_t>(n));
+        size_t end;
+        while ((end = pending.find('\n')) != std::string::npos) {
+          const std::string line = pending.substr(0, end);
+          pending.erase(0, end + 1);
+          if (!run(line)) return;
+        }
+      }
+      net_testing::PollNetwork();
+      if (freezing_ && !frozen && gNetFreezeDone.load()) {
+        frozen = true;
+        say("frozen");
+      }
+      ServiceNetworkMessages();
+      bool got = true;
+      while (got && gNetMessenger) handler_.ProcessMessage(false, &got);
+    }
+  }
+
+ private:
+  void startSession() {
+    gMultiplayerMode = kMultiplayerTcp;
+    gNetGameActive = 1;
+    gNetEventCallback = eventSaid;
+    ASSERT_TRUE(CreateNetworkSession());
+    gNetMessenger->SetHandler(&handler_);
+  }
+
+  bool run(const std::string& line) {
+    std::istringstream in(line);
+    std::string command;
+    in >> command;
+    if (command == "host") {
+      startSession();
+      EXPECT_EQ(gNetPlay->ConnectAsHost(kNetPlayerLimit, "Host", "secret"), 0);
+      gOwnNetId = static_cast<int32_t>(gNetPlay->GetOwnId());
+      say("ownid " + hex(static_cast<uint32_t>(gOwnNetId.load()), 8));
+    } else if (command == "join") {
+      std::string address;
+      in >> address;
+      startSession();
+      gNetJoinState = kNetWaiting;
+      EXPECT_EQ(gNetPlay->ConnectAsClient(address.c_str(), "Rival", "secret", 20), 0);
+    } else if (command == "ownid") {
+      say("ownid " + hex(static_cast<uint32_t>(gOwnNetId.load()), 8));
+    } else if (command == "freeze") {
+      gNetFreezeDone = false;
+      freezing_ = gNetPlay && gNetPlay->Freeze() == 0;
+    } else if (command == "players") {
+      std::string first, second;
+      in >> first >> second;
+      g().players[0].netId = static_cast<int32_t>(std::stoul(first, nullptr, 16));
+      g().players[1].netId = static_cast<int32_t>(std::stoul(second, nullptr, 16));
+      say("players");
+    } else if (command == "local") {
+      int colour = 0;
+      in >> colour;
+      for (int i = 0; i < 2; ++i) g().players[i].playsHere = i == colour ? 1 : 0;
+      gOwnPlayerIndex = colour;
+      // Only the machine whose player acts tells the others what changes.
+      gMoveBroadcast = colour == gNetTurnPlayer ? 1 : 0;
+      say("local " + std::to_string(colour));
+    } else if (command == "where") {
+      describe();
+    } else if (command == "walk") {
+      int x = 0, y = 0;
+      in >> x >> y;
+      walkTo(mapPoint::Pack(x, y, 0));
+      say("walked " + std::to_string(visitor->placement.x) + " " + std::to_string(visitor->placement.y));
+    } else if (command == "claim") {
+      int index = 0;
+      in >> index;
+      g().SetMineOwner(index, gOwnPlayerIndex, 1);
+      say("claimed");
+    } else if (command == "turn") {
+      int colour = 0;
+      in >> colour;
+      ByteWriter payload;
+      payload.i32(colour);
+      sendToEveryone(kMessageTurnPasses, payload.data());
+      gNetTurnPlayer = colour;
+      gMoveBroadcast = colour == gOwnPlayerIndex ? 1 : 0;
+      say("turn");
+    } else if (command == "send") {
+      int type = 0;
+      std::string payload;
+      in >> type >> payload;
+      say(std::string("sent ") + (sendToEveryone(type, bytesOf(payload)) ? "1" : "0"));
+    } else if (command == "mark") {
+      const std::string text = kMarkerText;
+      sendToEveryone(kMessageChat, std::vector<uint8_t>(text.c_str(), text.c_str() + text.size() + 1));
+    } else if (command == "hash") {
+      // The current hero stands on the map again, as the other machine
+      // shows it.
+      manager->PutCurrentHeroOnMap(false, false);
+      say("hash " + stateHash(g()));
+    } else if (command == "quit") {
+      return false;
+    } else {
+      say("unknown " + command);
+    }
+    return true;
+  }
+
+  void describe() {
+    say("hero " + std::to_string(visitor->placement.x) + " " + std::to_string(visitor->placement.y));
+    for (size_t i = 0; i < g().mines.size(); ++i) {
+      say("mine " + std::to_string(i) + " " + std::to_string(g().mines[i].x) + " " + std::to_string(g().mines[i].y));
+    }
+    for (int y = 0; y < g().map.size; ++y) {
+      for (int x = 0; x < g().map.size; ++x) {
+        const mapCell& cell = *g().map.CellAt(x, y, 0);
+        if (cell.kind == 79 && cell.HasFlag(kCellEntrance)) {
+          say("pile " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(cell.subtype));
+        }
+      }
+    }
+    say("where done");
+  }
+
+  MarkingHandler handler_;
+  bool freezing_ = false;
+};
+
+TEST_F(RivalMachine, Serves) {
+  const std::vector<std::string> args = testing::internal::GetArgvs();
+  ASSERT_GE(args.size(), 4u) << "usage: adventure_peer <address> <port> <name>";
+  zanthe_insertconfig("ipaddress", args[1].c_str());
+  zanthe_insertconfig("netport", args[2].c_str());
+  gOwnNetName = args[3];
+  say("ready");
+  Serve();
+}
+
+}  // namespace
