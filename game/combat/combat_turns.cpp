@@ -44,7 +44,6 @@ constexpr int kNoticeEffectDelay = 100;
 constexpr int kGold = 6;
 // A side keeps this much gold beyond the price before it surrenders.
 constexpr int kSurrenderReserve = 2500;
-constexpr int kArtifactSpellBook = 0;
 constexpr int kSkillBallistics = 10;
 constexpr int kSkillArtillery = 20;
 constexpr int kSkillFirstAid = 27;
