@@ -31,7 +31,6 @@ namespace {
 
 // The adventure screen's block of the help texts (27 pairs).
 constexpr int kAdventureHelpSection = 4;
-constexpr int kHelpPairs = 27;
 constexpr int kTextHeroRollOver = 16;
 // Widget flags of the command values the window sends.
 constexpr int kInactiveValue = kWidgetFrozen;

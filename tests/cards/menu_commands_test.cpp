@@ -92,7 +92,7 @@ TEST_F(MenuCommands, EveryCommandDoesWhatItsItemSays) {
       // Without a working mixer the sound switch stays as it is.
       {kCmdSound, nullptr, {}, {}, 0, [](const State&) { EXPECT_EQ(PlayerFields().soundOn, 1); }},
       {kCmdChooseBackground, [&] { gTheCardList.SetHiliteNumber(kHighlight); }, {}, {}, 0,
-       [this, &kHighlight](const State&) {
+       [&kHighlight](const State&) {
          GtkWidget* dialog = shownWindow(kChooseBackgroundName);
          EXPECT_NE(dialog, nullptr);
          EXPECT_EQ(gTheCardList.GetHiliteNumber(), kHighlight);
