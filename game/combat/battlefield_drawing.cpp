@@ -19,6 +19,7 @@
 #include "game/ui/window_manager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -74,6 +75,20 @@ int hexSlotHeight(const combatHex& cell) {
   return std::min(kHexPictureHeight, kFieldBottom + 1 - cell.top);
 }
 
+// Draws one stack or hero figure, noting where it lands on the screen
+// (a measuring pass notes nothing).
+template <typename Draw>
+void drawFigure(combatManager& battle, int32_t (&drawn)[4], const Draw& draw) {
+  if (battle.measureOnly) {
+    draw();
+    return;
+  }
+  std::fill(std::begin(drawn), std::end(drawn), 0);
+  battle.figureRect = drawn;
+  draw();
+  battle.figureRect = nullptr;
+}
+
 }  // namespace
 
 // --- Clipped drawing ---
@@ -89,6 +104,13 @@ bool combatManager::ClipItem(int& x, int& y, int& width, int& height) {
     redrawRect[1] = std::min(redrawRect[1], top);
     redrawRect[2] = std::max(redrawRect[2], right);
     redrawRect[3] = std::max(redrawRect[3], bottom);
+  }
+  if (figureRect && !measureOnly) {
+    const bool empty = figureRect[0] >= figureRect[2];
+    figureRect[0] = empty ? left : std::min(figureRect[0], left);
+    figureRect[1] = empty ? top : std::min(figureRect[1], top);
+    figureRect[2] = empty ? right + 1 : std::max(figureRect[2], right + 1);
+    figureRect[3] = empty ? bottom + 1 : std::max(figureRect[3], bottom + 1);
   }
   if (measureOnly) return false;
   if (partialRedraw && (right < redrawRect[0] || left > redrawRect[2] || bottom < redrawRect[1] || top > redrawRect[3])) {
@@ -300,6 +322,14 @@ void combatManager::ClearRedrawMarks() {
   redrawRect[3] = 0;
 }
 
+void combatManager::growRedrawRect(const int32_t (&drawn)[4]) {
+  if (drawn[0] >= drawn[2]) return;
+  redrawRect[0] = std::min(redrawRect[0], drawn[0]);
+  redrawRect[1] = std::min(redrawRect[1], drawn[1]);
+  redrawRect[2] = std::max(redrawRect[2], drawn[2] - 1);
+  redrawRect[3] = std::max(redrawRect[3], drawn[3] - 1);
+}
+
 void combatManager::CollectRedrawRect() {
   measureOnly = 1;
   collectRect = 1;
@@ -308,8 +338,12 @@ void combatManager::CollectRedrawRect() {
       combatStack& stack = stacks[side][i];
       if (!stackMarks[side][i] || stack.creatureType < 0 || !IsValidHex(stack.hex)) continue;
       stack.Draw(hexes[stack.hex].x, hexes[stack.hex].y, false);
+      growRedrawRect(stackDrawnRect[side][i]);
     }
-    if (heroMarks[side][0] || heroMarks[side][1]) DrawHero(side);
+    if (heroMarks[side][0] || heroMarks[side][1]) {
+      DrawHero(side);
+      growRedrawRect(heroDrawnRect[side]);
+    }
   }
   measureOnly = 0;
   collectRect = 0;
@@ -335,7 +369,9 @@ void combatManager::DrawHero(int side) {
     if (frames > 0) DrawSpriteClipped(figure.flagSprite, 0, animationTick % frames, kHeroFlagX[side], kHeroFlagY, false);
   }
   if (figure.sprite) {
-    DrawSpriteClipped(figure.sprite, figure.poseState, figure.poseFrame, kHeroFigureX[side], kHeroFigureY, mirror);
+    drawFigure(*this, heroDrawnRect[side], [&] {
+      DrawSpriteClipped(figure.sprite, figure.poseState, figure.poseFrame, kHeroFigureX[side], kHeroFigureY, mirror);
+    });
   }
 }
 
@@ -382,7 +418,7 @@ void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int d
         }
         combatStack* stack = cell.GetStack();
         if (!stack || stack->hex != hex || stack->redrawing || stack->drawState != layer) continue;
-        stack->Draw(cell.x, cell.y, false);
+        drawFigure(*this, stackDrawnRect[stack->side][stack->index], [&] { stack->Draw(cell.x, cell.y, false); });
         if (layer != kLayers - 1) CoverStackInMoat(*stack, row);
       }
     }

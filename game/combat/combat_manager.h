@@ -310,6 +310,8 @@ class combatManager : public baseManager {
   void ShadeHoveredHex(int hex, bool force);
   void ClearRedrawMarks();
   void CollectRedrawRect();
+  // Adds a figure's last drawn place (stackDrawnRect, heroDrawnRect).
+  void growRedrawRect(const int32_t (&drawn)[4]);
   void ShowBattlefield();
   void AnimateIdle();
   void DrawHero(int side);
@@ -509,6 +511,13 @@ class combatManager : public baseManager {
   uint8_t stackMarks[kCombatSides][kCreatureStacksPerSide] = {};
   uint8_t heroMarks[kCombatSides][2] = {};
   uint8_t towerMarks[kArrowTowers] = {};
+  // Where each stack and hero figure was last drawn (left, top, and right
+  // and bottom one past the edge; empty unless left < right): a partial
+  // redraw restores that place too, so a figure that moved or changed its
+  // frame leaves no copy behind. figureRect is the one being drawn.
+  int32_t stackDrawnRect[kCombatSides][kCreatureStacksPerSide][4] = {};
+  int32_t heroDrawnRect[kCombatSides][4] = {};
+  int32_t* figureRect = nullptr;
   uint8_t askBeforeFleeing = 1;
   uint8_t actionTakenThisRound = 0;
   // Set while an action is being carried out: the idle animations keep

@@ -300,6 +300,34 @@ TEST_F(BattleAnimationTest, AStackInTheMoatStandsInItsWater) {
   battle.Close();
 }
 
+// A walk redraws only around the walker, frame by frame: where it stood
+// and the hexes it crossed show afterwards what a whole redraw of the
+// field shows, with no copies of the walker left behind.
+TEST_F(BattleAnimationTest, AWalkLeavesNoTrail) {
+  open();
+  combatStack& walker = *battle.GetActiveStack();
+  const int start = walker.hex;
+  const int32_t(&drawn)[4] = battle.stackDrawnRect[walker.side][walker.index];
+  const int left = drawn[0], top = drawn[1], bottom = drawn[3];
+  ASSERT_LT(left, drawn[2]);
+  ASSERT_TRUE(walker.MoveTo(start + 3, false));
+  ASSERT_EQ(walker.hex, start + 3);
+  const auto grab = [&](int right) {
+    std::vector<uint16_t> pixels;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) pixels.push_back(screen.BackPixel(x, y));
+    }
+    return pixels;
+  };
+  // Up to where the walker stands now.
+  const int right = drawn[0];
+  ASSERT_GT(right, left);
+  const std::vector<uint16_t> walked = grab(right);
+  battle.DrawBattlefield(false, false, false, 0, true, false);
+  EXPECT_TRUE(walked == grab(right));
+  battle.Close();
+}
+
 // The human wins by pointing and clicking as a player would: an enemy in
 // reach is struck, else the stack walks towards the nearest one; the
 // results are closed with Enter, and the dispatch loop ends with the battle.
