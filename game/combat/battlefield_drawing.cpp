@@ -417,7 +417,7 @@ void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int d
           }
         }
         combatStack* stack = cell.GetStack();
-        if (!stack || stack->hex != hex || stack->redrawing || stack->drawState != layer) continue;
+        if (!stack || stack->hex != hex || stack->drawState != layer) continue;
         drawFigure(*this, stackDrawnRect[stack->side][stack->index], [&] { stack->Draw(cell.x, cell.y, false); });
         if (layer != kLayers - 1) CoverStackInMoat(*stack, row);
       }

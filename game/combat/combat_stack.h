@@ -312,7 +312,6 @@ class combatStack {
   int32_t clone = -1;
   int32_t lifetime = -1;
   uint8_t moving = 0;
-  uint8_t redrawing = 0;
   int32_t creatureType = -1;
   int32_t hex = 0;
   int32_t animGroup = 2;

@@ -180,19 +180,11 @@ bool combatStack::SetHighlighted(bool on) {
 }
 
 void combatStack::PrepareRedraw() {
-  combatManager* battle = gCombatManager;
-  if (!battle) return;
-  battle->MarkStack(side, index);
-  if (battle->IsBattleHidden() || !battle->windowReady || !battle->background || !gWindowManager) return;
-  Bitmap16Bit* screen = gWindowManager->GetBackBuffer();
-  if (!screen) return;
-  // The battlefield without this stack becomes the background its own
-  // frames are drawn over.
-  redrawing = 1;
-  battle->DrawBattlefield(false, false, false, 0, true, false);
-  screen->DrawToBitmap(0, 0, battle->background->GetWidth(), std::min(556, battle->background->GetHeight()),
-                       *battle->background, 0, 0, false);
-  redrawing = 0;
+  // The stack's own frames are partial redraws: each restores the composed
+  // background where the stack is and was, and draws again everything
+  // there. The composed background itself keeps no figures, or they would
+  // come back wherever a later frame restores it.
+  if (gCombatManager) gCombatManager->MarkStack(side, index);
 }
 
 // --- Drawing ---

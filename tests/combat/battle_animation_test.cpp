@@ -300,31 +300,41 @@ TEST_F(BattleAnimationTest, AStackInTheMoatStandsInItsWater) {
   battle.Close();
 }
 
-// A walk redraws only around the walker, frame by frame: where it stood
-// and the hexes it crossed show afterwards what a whole redraw of the
-// field shows, with no copies of the walker left behind.
-TEST_F(BattleAnimationTest, AWalkLeavesNoTrail) {
+// Walks redraw only around the walker, frame by frame: where the walkers
+// stood and the hexes they crossed show afterwards what a whole redraw of
+// the field shows, with no copies of them left behind (the second walk
+// brings back neither the first walker where it stood nor itself). Only
+// where the walkers stand now may the screen differ: their count boxes
+// come back with the next redraw.
+TEST_F(BattleAnimationTest, WalksLeaveNoTrail) {
   open();
-  combatStack& walker = *battle.GetActiveStack();
-  const int start = walker.hex;
-  const int32_t(&drawn)[4] = battle.stackDrawnRect[walker.side][walker.index];
-  const int left = drawn[0], top = drawn[1], bottom = drawn[3];
-  ASSERT_LT(left, drawn[2]);
-  ASSERT_TRUE(walker.MoveTo(start + 3, false));
-  ASSERT_EQ(walker.hex, start + 3);
-  const auto grab = [&](int right) {
-    std::vector<uint16_t> pixels;
-    for (int y = top; y < bottom; ++y) {
-      for (int x = left; x < right; ++x) pixels.push_back(screen.BackPixel(x, y));
-    }
-    return pixels;
-  };
-  // Up to where the walker stands now.
-  const int right = drawn[0];
-  ASSERT_GT(right, left);
-  const std::vector<uint16_t> walked = grab(right);
+  combatStack* walkers[] = {&battle.stacks[0][0], &battle.stacks[0][1]};
+  for (combatStack* walker : walkers) {
+    const int start = walker->hex;
+    ASSERT_TRUE(walker->MoveTo(start + 3, false));
+    ASSERT_EQ(walker->hex, start + 3);
+  }
+  std::vector<uint16_t> walked;
+  for (int y = 0; y < 556; ++y) {
+    for (int x = 0; x < 800; ++x) walked.push_back(screen.BackPixel(x, y));
+  }
   battle.DrawBattlefield(false, false, false, 0, true, false);
-  EXPECT_TRUE(walked == grab(right));
+  const auto whereAWalkerStands = [&](int x, int y) {
+    for (const combatStack* walker : walkers) {
+      const int32_t(&drawn)[4] = battle.stackDrawnRect[walker->side][walker->index];
+      if (x >= drawn[0] && x < drawn[2] && y >= drawn[1] && y < drawn[3]) return true;
+    }
+    return false;
+  };
+  int differing = 0;
+  for (int y = 0; y < 556; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      if (!whereAWalkerStands(x, y) && walked[static_cast<size_t>(y * 800 + x)] != screen.BackPixel(x, y)) {
+        ++differing;
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0);
   battle.Close();
 }
 
