@@ -148,13 +148,6 @@ void AIRunHeroLoop(int playerIndex, int32_t* threatBuffer) {
   if (gAdvManager) gAdvManager->PutCurrentHeroOnMap(false, false);
 }
 
-int AIHeroMoveScore(const hero& h) {
-  const auto clampSkill = [&](int index, int low) { return std::clamp<int>(h.primarySkills[index], 0, 99) < low
-                                                              ? low
-                                                              : std::clamp<int>(h.primarySkills[index], 0, 99); };
-  return clampSkill(0, 0) + clampSkill(1, 0) + clampSkill(2, 1) + clampSkill(3, 1);
-}
-
 int AIChooseNextHero(int playerIndex, bool* onlyHero) {
   *onlyHero = true;
   player& p = gGame->players[playerIndex];
@@ -166,7 +159,7 @@ int AIChooseNextHero(int playerIndex, bool* onlyHero) {
     if (!AICanAct(h)) return;
     if (++free == 2) *onlyHero = false;
     const bool roams = AIHasRoamArea(h);
-    const int score = AIHeroMoveScore(h);
+    const int score = h.GetPrimarySkillSum();
     const bool better = chosen < 0 || (chosenRoams && !roams) || (roams == chosenRoams && score < chosenScore);
     if (better) {
       chosen = h.id;
