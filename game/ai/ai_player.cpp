@@ -37,7 +37,7 @@ bool seenNearby(const hero& h) { return IsAreaVisible(h.placement.x, h.placement
 // The boat cell of a town, null without water.
 mapCell* boatCellOf(const town& t) {
   if (t.boatX == 255) return nullptr;
-  return gGame->map.IsInside(t.boatX, t.boatY, t.level) ? gGame->map.CellAt(t.boatX, t.boatY, t.level) : nullptr;
+  return gGame->map.CellAt(t.boatX, t.boatY, t.level);
 }
 
 // The player's shipyards' boat cells (the shipyard's data bytes hold them).
