@@ -132,17 +132,6 @@ void RecordPlayerDeath(game& g, int player) {
   append(g, std::move(record));
 }
 
-void PutHeroAt(game& g, int heroId, mapPoint to) {
-  if (!IsValidHeroId(heroId)) return;
-  mapOccupant& placement = g.heroes[heroId].placement;
-  const bool placed = placement.isPlaced != 0;
-  placement.RemoveFromMap();
-  placement.x = static_cast<int16_t>(to.x());
-  placement.y = static_cast<int16_t>(to.y());
-  placement.level = static_cast<int16_t>(to.level());
-  if (placed) placement.PlaceOnMap(kObjectHero, heroId);
-}
-
 void RecordShroudChanges(game& g, std::vector<shroudChange>&& changes) {
   for (size_t first = 0; first < changes.size(); first += type_record_shroud::kMaxChanges) {
     const size_t last = std::min(changes.size(), first + type_record_shroud::kMaxChanges);

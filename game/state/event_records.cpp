@@ -66,6 +66,15 @@ std::unique_ptr<type_event_record> MakeEventRecord(int kind) {
   return kMakers[kind - 1]();
 }
 
+void PutHeroAt(game& g, int heroId, mapPoint to) {
+  ::hero* h = heroOf(g, heroId);
+  if (!h) return;
+  const bool placed = h->placement.isPlaced != 0;
+  h->placement.RemoveFromMap();
+  moveOccupantTo(h->placement, to);
+  if (placed) h->placement.PlaceOnMap(kObjectHero, heroId);
+}
+
 // --- The base: the owner only ---
 
 type_event_record::type_event_record() : owner(static_cast<int8_t>(gCurrentPlayerIndex)) {}
@@ -112,11 +121,8 @@ void type_record_move_hero::Replay(game& g, eventReplayView& view, bool animate)
 void type_record_move_hero::Rewind(game& g) {
   ::hero* walker = heroOf(g, hero);
   if (!walker) return;
-  const bool placed = walker->placement.isPlaced != 0;
-  walker->placement.RemoveFromMap();
   walker->facing = static_cast<uint8_t>(fromFacing & 7);
-  moveOccupantTo(walker->placement, fromPos);
-  if (placed) walker->placement.PlaceOnMap(kObjectHero, hero);
+  PutHeroAt(g, hero, fromPos);
 }
 
 void type_record_teleport::Replay(game& g, eventReplayView& view, bool animate) {
