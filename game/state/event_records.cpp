@@ -44,8 +44,6 @@ void moveOccupantTo(mapOccupant& placement, mapPoint position) {
 
 void setInBoat(hero& h, bool inBoat) { h.flags = inBoat ? (h.flags | kHeroInBoat) : (h.flags & ~kHeroInBoat); }
 
-void makeCurrent(eventReplayView& view, int heroId, bool animate) { view.MakeHeroCurrent(heroId, animate); }
-
 template <typename Record>
 std::unique_ptr<type_event_record> make() {
   return std::make_unique<Record>();
@@ -113,7 +111,7 @@ void type_record_move_hero::Replay(game& g, eventReplayView& view, bool animate)
   ::hero* walker = heroOf(g, hero);
   if (!walker) return;
   view.SetReplayPlayer(owner);
-  makeCurrent(view, hero, animate);
+  view.MakeHeroCurrent(hero, animate);
   walker->facing = static_cast<uint8_t>(direction);
   view.StepHero(hero, direction, toPos.x() - fromPos.x(), toPos.y() - fromPos.y(), animate);
 }
@@ -276,7 +274,7 @@ void type_record_hide_hero::Replay(game& g, eventReplayView& view, bool animate)
   ::hero* record = heroOf(g, hero);
   if (!record) return;
   view.SetReplayPlayer(owner);
-  makeCurrent(view, hero, animate);
+  view.MakeHeroCurrent(hero, animate);
   record->placement.RemoveFromMap();
   record->owner = newOwner;
   if (oldOwner == gCurrentPlayerIndex) view.ClearLiftedHero();
@@ -316,7 +314,7 @@ void type_record_show_hero::Replay(game& g, eventReplayView& view, bool animate)
   record->owner = newOwner;
   setInBoat(*record, inBoat != 0);
   if (animate && visibleHere(toPos)) {
-    makeCurrent(view, hero, animate);
+    view.MakeHeroCurrent(hero, animate);
     view.Redraw();
   }
 }
