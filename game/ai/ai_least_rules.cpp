@@ -60,7 +60,7 @@ objectState objectStateAt(mapPoint position) {
   const game& g = *gGame;
   objectState state;
   const int x = position.x(), y = position.y(), level = position.level();
-  const mapCell* cell = g.map.IsInside(x, y, level) ? g.map.CellAt(x, y, level) : nullptr;
+  const mapCell* cell = g.map.CellAt(x, y, level);
   if (!cell) return state;
   state.kind = cell->kind;
   state.value = cell->value;
@@ -105,7 +105,7 @@ int AIChoosePrimarySkill(const hero&) { return 2; }
 int32_t AIEvaluateObjectAt(const hero& h, mapPoint position) {
   const game& g = *gGame;
   const int x = position.x(), y = position.y(), level = position.level();
-  const mapCell* cell = g.map.IsInside(x, y, level) ? g.map.CellAt(x, y, level) : nullptr;
+  const mapCell* cell = g.map.CellAt(x, y, level);
   if (!cell || visitedInVain(h.owner, position)) return kAILostFight;
   const bool guarded = (GetShroudBits(x, y, level) & kShroudGuarded) != 0;
   if (isPickUp(cell->kind)) return guarded ? kAILostFight : kAIPickUpValue;

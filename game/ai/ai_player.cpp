@@ -31,15 +31,13 @@ constexpr int kRoamCostPerStep = 200;
 constexpr int kRouteSlack = 200;
 constexpr int kBottomViewDefault = 0;
 
-bool validPlayer(int playerIndex) { return AIIsPlayerIndex(playerIndex); }
-
 // The hero's cell or a neighbour is seen by the local player.
 bool seenNearby(const hero& h) { return IsAreaVisible(h.placement.x, h.placement.y, h.placement.level, gLocalPlayerBit); }
 
 // The boat cell of a town, null without water.
 mapCell* boatCellOf(const town& t) {
   if (t.boatX == 255) return nullptr;
-  return gGame->map.IsInside(t.boatX, t.boatY, t.level) ? gGame->map.CellAt(t.boatX, t.boatY, t.level) : nullptr;
+  return gGame->map.CellAt(t.boatX, t.boatY, t.level);
 }
 
 // The player's shipyards' boat cells (the shipyard's data bytes hold them).
@@ -95,7 +93,7 @@ void stationInTown(hero& h) {
 void aiPlayer::RunTurn(int playerIndex) {
   PumpIdle();
   if (gAdvManager) gAdvManager->SetBottomViewMode(kBottomViewDefault, 0);
-  if (!gGameOver && validPlayer(playerIndex)) {
+  if (!gGameOver && AIIsPlayerIndex(playerIndex)) {
     const mapData& map = gGame->map;
     std::vector<int32_t> threat(static_cast<size_t>(map.size) * map.size * map.LevelCount());
     AIKingdomStartTurn(playerIndex);
@@ -148,13 +146,6 @@ void AIRunHeroLoop(int playerIndex, int32_t* threatBuffer) {
   if (gAdvManager) gAdvManager->PutCurrentHeroOnMap(false, false);
 }
 
-int AIHeroMoveScore(const hero& h) {
-  const auto clampSkill = [&](int index, int low) { return std::clamp<int>(h.primarySkills[index], 0, 99) < low
-                                                              ? low
-                                                              : std::clamp<int>(h.primarySkills[index], 0, 99); };
-  return clampSkill(0, 0) + clampSkill(1, 0) + clampSkill(2, 1) + clampSkill(3, 1);
-}
-
 int AIChooseNextHero(int playerIndex, bool* onlyHero) {
   *onlyHero = true;
   player& p = gGame->players[playerIndex];
@@ -166,7 +157,7 @@ int AIChooseNextHero(int playerIndex, bool* onlyHero) {
     if (!AICanAct(h)) return;
     if (++free == 2) *onlyHero = false;
     const bool roams = AIHasRoamArea(h);
-    const int score = AIHeroMoveScore(h);
+    const int score = h.GetPrimarySkillSum();
     const bool better = chosen < 0 || (chosenRoams && !roams) || (roams == chosenRoams && score < chosenScore);
     if (better) {
       chosen = h.id;
@@ -202,7 +193,7 @@ void AIPlayHero(hero& h, int32_t* threatBuffer, bool onlyHero, bool& unexploredB
   if (gGameOver) return;
   gAIHeroMoving = 0;
   if (gAdvManager && gAdvManager->window) gAdvManager->window->AnimateBottomView(false);
-  if (h.movementLeft > 0 && validPlayer(playerIndex)) {
+  if (h.movementLeft > 0 && AIIsPlayerIndex(playerIndex)) {
     gMapAnimationOn = !gPreferences.hideOtherMoves && !gNetGameActive && seenNearby(h) ? 1 : 0;
     if (gGame->GetCurrentHeroIndex() != h.id) {
       if (gAdvManager) gAdvManager->SetCurrentHero(h.id, false, false, false);
@@ -218,7 +209,7 @@ void AIPlayHero(hero& h, int32_t* threatBuffer, bool onlyHero, bool& unexploredB
     if (gPathFinder) gPathFinder->cellValues = nullptr;
     AIClearBoatFlags(playerIndex);
   }
-  if (!gGameOver && validPlayer(h.owner) && (h.movementLeft <= 0 || h.aiTurnDone)) stationInTown(h);
+  if (!gGameOver && AIIsPlayerIndex(h.owner) && (h.movementLeft <= 0 || h.aiTurnDone)) stationInTown(h);
   if (pointerShown && !AIPointerShown()) AIShowPointer();
 }
 
@@ -269,7 +260,7 @@ void AIMoveHeroToBestTarget(hero& h, bool onlyHero, bool& unexploredBonus) {
     return;
   }
   const int playerIndex = h.owner;
-  const bool unseenBefore = validPlayer(playerIndex) && !AISeenBy(target.position, 1 << playerIndex);
+  const bool unseenBefore = AIIsPlayerIndex(playerIndex) && !AISeenBy(target.position, 1 << playerIndex);
   if (AITownUnder(h) >= 0 && target.value <= kAIDaySevenStayValue && gGame->day == 7) {
     h.aiTurnDone = 1;
     return;
@@ -290,7 +281,7 @@ void AIMoveHeroToBestTarget(hero& h, bool onlyHero, bool& unexploredBonus) {
 // --- Boats ---
 
 void AIFlagBuyableBoats(int playerIndex) {
-  if (!validPlayer(playerIndex)) return;
+  if (!AIIsPlayerIndex(playerIndex)) return;
   const player& p = gGame->players[playerIndex];
   if (p.resources[0] < kBoatWoodNeeded || p.resources[kGold] < kBoatGoldNeeded) return;
   forEachBoatCell(playerIndex, [&](mapCell* cell, const town* t) {
@@ -299,7 +290,7 @@ void AIFlagBuyableBoats(int playerIndex) {
 }
 
 void AIClearBoatFlags(int playerIndex) {
-  if (!validPlayer(playerIndex)) return;
+  if (!AIIsPlayerIndex(playerIndex)) return;
   forEachBoatCell(playerIndex, [](mapCell* cell, const town*) { cell->SetFlag(kCellBoatSpot, false); });
 }
 

@@ -36,9 +36,9 @@ void AIPrepareTurn(int playerIndex);
 // Heroes chosen and played until none is left or the game ends; the threat
 // buffer is handed to each hero's move.
 void AIRunHeroLoop(int playerIndex, int32_t* threatBuffer);
-// The weakest hero that can still act (heroes with a roam area last), or
-// a garrison hero brought out; -1 when none. onlyHero: no second hero can
-// act.
+// The weakest hero (lowest primary skill sum) that can still act (heroes
+// with a roam area last), or a garrison hero brought out; -1 when none.
+// onlyHero: no second hero can act.
 int AIChooseNextHero(int playerIndex, bool* onlyHero);
 void AIPlayHero(hero& h, int32_t* threatBuffer, bool onlyHero, bool& unexploredBonus);
 void AIMoveHeroToBestTarget(hero& h, bool onlyHero, bool& unexploredBonus);
@@ -56,9 +56,6 @@ using aiDestinationSearch = aiTarget (*)(hero& h, int budget, bool fullSearch, b
 void AISetDestinationSearch(aiDestinationSearch search);
 // The owner weights of a difficulty (0-4): computer-owned, human-owned.
 void AIOwnerWeights(int difficulty, float* computerOwned, float* humanOwned);
-// The hero's score for the order of moves: attack + defence + power +
-// knowledge, each clamped as the order asks.
-int AIHeroMoveScore(const hero& h);
 // Cell flag 0x08 on the boat cells where the player can have a boat, and
 // off again after the move.
 void AIFlagBuyableBoats(int playerIndex);

@@ -48,10 +48,11 @@ void recordClaim(game& g, int index, int newOwner, int oldOwner) {
   append(g, std::move(record));
 }
 
-}  // namespace
-
-void RecordMoveHero(game& g, const hero& h, int direction, mapPoint to) {
-  auto record = std::make_unique<type_record_move_hero>();
+// A step or a teleport (the same record layout) of the hero from where it
+// stands.
+template <typename Move>
+void recordHeroMove(game& g, const hero& h, int direction, mapPoint to) {
+  auto record = std::make_unique<Move>();
   record->hero = h.id;
   record->fromPos = packedPlace(h.placement);
   record->fromFacing = static_cast<int8_t>(h.facing);
@@ -60,15 +61,14 @@ void RecordMoveHero(game& g, const hero& h, int direction, mapPoint to) {
   append(g, std::move(record));
 }
 
-void RecordTeleport(game& g, const hero& h, mapPoint to) {
-  auto record = std::make_unique<type_record_teleport>();
-  record->hero = h.id;
-  record->fromPos = packedPlace(h.placement);
-  record->fromFacing = static_cast<int8_t>(h.facing);
-  record->direction = static_cast<int8_t>(h.facing);
-  record->toPos = to;
-  append(g, std::move(record));
+}  // namespace
+
+void RecordMoveHero(game& g, const hero& h, int direction, mapPoint to) {
+  recordHeroMove<type_record_move_hero>(g, h, direction, to);
 }
+
+// A teleport keeps the hero's facing as its direction.
+void RecordTeleport(game& g, const hero& h, mapPoint to) { recordHeroMove<type_record_teleport>(g, h, h.facing, to); }
 
 void RecordClaimMine(game& g, int mineIndex, int newOwner) {
   if (mineIndex < 0 || static_cast<size_t>(mineIndex) >= g.mines.size()) return;
@@ -130,17 +130,6 @@ void RecordPlayerDeath(game& g, int player) {
   auto record = std::make_unique<type_record_player_death>();
   record->player = static_cast<int8_t>(player);
   append(g, std::move(record));
-}
-
-void PutHeroAt(game& g, int heroId, mapPoint to) {
-  if (!IsValidHeroId(heroId)) return;
-  mapOccupant& placement = g.heroes[heroId].placement;
-  const bool placed = placement.isPlaced != 0;
-  placement.RemoveFromMap();
-  placement.x = static_cast<int16_t>(to.x());
-  placement.y = static_cast<int16_t>(to.y());
-  placement.level = static_cast<int16_t>(to.level());
-  if (placed) placement.PlaceOnMap(kObjectHero, heroId);
 }
 
 void RecordShroudChanges(game& g, std::vector<shroudChange>&& changes) {

@@ -44,8 +44,6 @@ void moveOccupantTo(mapOccupant& placement, mapPoint position) {
 
 void setInBoat(hero& h, bool inBoat) { h.flags = inBoat ? (h.flags | kHeroInBoat) : (h.flags & ~kHeroInBoat); }
 
-void makeCurrent(eventReplayView& view, int heroId, bool animate) { view.MakeHeroCurrent(heroId, animate); }
-
 template <typename Record>
 std::unique_ptr<type_event_record> make() {
   return std::make_unique<Record>();
@@ -64,6 +62,15 @@ constexpr Maker kMakers[type_event_record::kKinds] = {
 std::unique_ptr<type_event_record> MakeEventRecord(int kind) {
   if (kind < 1 || kind > type_event_record::kKinds) return nullptr;
   return kMakers[kind - 1]();
+}
+
+void PutHeroAt(game& g, int heroId, mapPoint to) {
+  ::hero* h = heroOf(g, heroId);
+  if (!h) return;
+  const bool placed = h->placement.isPlaced != 0;
+  h->placement.RemoveFromMap();
+  moveOccupantTo(h->placement, to);
+  if (placed) h->placement.PlaceOnMap(kObjectHero, heroId);
 }
 
 // --- The base: the owner only ---
@@ -104,7 +111,7 @@ void type_record_move_hero::Replay(game& g, eventReplayView& view, bool animate)
   ::hero* walker = heroOf(g, hero);
   if (!walker) return;
   view.SetReplayPlayer(owner);
-  makeCurrent(view, hero, animate);
+  view.MakeHeroCurrent(hero, animate);
   walker->facing = static_cast<uint8_t>(direction);
   view.StepHero(hero, direction, toPos.x() - fromPos.x(), toPos.y() - fromPos.y(), animate);
 }
@@ -112,11 +119,8 @@ void type_record_move_hero::Replay(game& g, eventReplayView& view, bool animate)
 void type_record_move_hero::Rewind(game& g) {
   ::hero* walker = heroOf(g, hero);
   if (!walker) return;
-  const bool placed = walker->placement.isPlaced != 0;
-  walker->placement.RemoveFromMap();
   walker->facing = static_cast<uint8_t>(fromFacing & 7);
-  moveOccupantTo(walker->placement, fromPos);
-  if (placed) walker->placement.PlaceOnMap(kObjectHero, hero);
+  PutHeroAt(g, hero, fromPos);
 }
 
 void type_record_teleport::Replay(game& g, eventReplayView& view, bool animate) {
@@ -270,7 +274,7 @@ void type_record_hide_hero::Replay(game& g, eventReplayView& view, bool animate)
   ::hero* record = heroOf(g, hero);
   if (!record) return;
   view.SetReplayPlayer(owner);
-  makeCurrent(view, hero, animate);
+  view.MakeHeroCurrent(hero, animate);
   record->placement.RemoveFromMap();
   record->owner = newOwner;
   if (oldOwner == gCurrentPlayerIndex) view.ClearLiftedHero();
@@ -310,7 +314,7 @@ void type_record_show_hero::Replay(game& g, eventReplayView& view, bool animate)
   record->owner = newOwner;
   setInBoat(*record, inBoat != 0);
   if (animate && visibleHere(toPos)) {
-    makeCurrent(view, hero, animate);
+    view.MakeHeroCurrent(hero, animate);
     view.Redraw();
   }
 }
