@@ -208,8 +208,8 @@ void combatManager::ChooseAttackApproach(int x, int y, int target) {
   const int row = RowOfHex(target);
   // The middle of the hex picture, which the pointer's sector is read
   // around; the stacks' foot point lies lower.
-  const int centreX = 14 + 44 * ColumnOfHex(target) + 22 + (IsOddRow(row) ? 0 : 22);
-  const int centreY = 112 + 42 * row;
+  const int centreX = (IsOddRow(row) ? kOddRowLeft : kEvenRowLeft) + kHexWidth * ColumnOfHex(target) + kHexWidth / 2;
+  const int centreY = kGridTop + kHexRowHeight * row + kHexPictureHeight / 2;
   const int sector = ApproachSector(x - centreX, y - centreY);
   approachHex = approachHexes[sector];
   if (approachCursor[sector] != lastApproachCursor) {
