@@ -16,6 +16,7 @@
 #include "game/shell/random.h"
 #include "game/shell/timing.h"
 #include "game/state/army_group.h"
+#include "game/state/owned_objects.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
@@ -280,7 +281,7 @@ int combatManager::GetSurrenderCost(int side) {
     const combatStack& stack = stacks[side][i];
     const creatureTraits* traits = GetCreatureTraits(stack.creatureType);
     if (!traits || stack.count <= 0 || stack.TestFlags(kStackWarMachine)) continue;
-    sum += int64_t{stack.count - stack.temporaryCount} * traits->cost[6];
+    sum += int64_t{stack.count - stack.temporaryCount} * traits->cost[kResourceGold];
   }
   const double factor = heroes[side] ? heroes[side]->GetSurrenderCostFactor() : 1.0;
   return static_cast<int>(std::clamp<double>(factor * static_cast<double>(sum / 2), 0, INT32_MAX));

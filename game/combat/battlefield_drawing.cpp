@@ -25,14 +25,6 @@
 
 namespace {
 
-constexpr int kFieldBottom = 555;
-constexpr int kGridLeft = 58;
-constexpr int kGridTop = 86;
-constexpr int kGridWidth = 683;
-constexpr int kGridHeight = 472;
-constexpr int kHexPictureWidth = 45;
-constexpr int kHexPictureHeight = 52;
-constexpr int kHoverSlots = 19;
 constexpr int kHeroFlagX[2] = {29, 755};
 constexpr int kHeroFlagY = 20;
 constexpr int kHeroFigureX[2] = {-43, 693};
@@ -53,10 +45,7 @@ constexpr int kMoatStripTop = 36;
 constexpr int kMoatStripWidth = 44;
 constexpr int kMoatStripHeight = 6;
 constexpr int kDrawbridgeRow = 5;
-constexpr int kGateRaised = 3;
 constexpr int kStandingGroup = 2;
-
-int fieldWidth() { return gScreenWidth > 0 ? gScreenWidth : 800; }
 
 // The shaded hexes and their slots in hoverSave; kept from battle to
 // battle like the last key.
@@ -96,7 +85,7 @@ void drawFigure(combatManager& battle, int32_t (&drawn)[4], const Draw& draw) {
 bool combatManager::ClipItem(int& x, int& y, int& width, int& height) {
   const int left = std::max(x, 0);
   const int top = std::max(y, 0);
-  const int right = std::min(x + width - 1, fieldWidth() - 1);
+  const int right = std::min(x + width - 1, BattlefieldWidth() - 1);
   const int bottom = std::min(y + height - 1, kFieldBottom);
   if (right < left || bottom < top) return false;
   if (collectRect) {
@@ -177,7 +166,7 @@ void combatManager::ComposeBackground() {
   background->DrawToBitmap(kGridLeft, kGridTop, kGridWidth, kGridHeight, *cleanGrid, 0, 0, false);
   DrawOverlays(true, false);
   if (Bitmap16Bit* screen = gWindowManager ? gWindowManager->GetBackBuffer() : nullptr) {
-    background->DrawToBitmap(0, 0, fieldWidth(), kFieldBottom + 1, *screen, 0, 0, false);
+    background->DrawToBitmap(0, 0, BattlefieldWidth(), kFieldBottom + 1, *screen, 0, 0, false);
   }
   backgroundComposed = 1;
 }
@@ -259,7 +248,7 @@ void combatManager::ShadeHoveredHexes(int key, const std::vector<int>& hexList) 
   if (key == kept.lastKey) return;
   Bitmap16Bit* screen = gWindowManager ? gWindowManager->GetBackBuffer() : nullptr;
   if (!screen || !hoverSave) return;
-  int rect[4] = {fieldWidth() - 1, kFieldBottom, 0, 0};
+  int rect[4] = {BattlefieldWidth() - 1, kFieldBottom, 0, 0};
   auto grow = [&rect](const combatHex& cell) {
     rect[0] = std::min<int>(rect[0], cell.left);
     rect[1] = std::min<int>(rect[1], cell.top);
@@ -316,7 +305,7 @@ void combatManager::ClearRedrawMarks() {
   std::fill(&stackMarks[0][0], &stackMarks[0][0] + sizeof stackMarks, uint8_t{0});
   std::fill(&heroMarks[0][0], &heroMarks[0][0] + sizeof heroMarks, uint8_t{0});
   std::fill(std::begin(towerMarks), std::end(towerMarks), uint8_t{0});
-  redrawRect[0] = fieldWidth() - 1;
+  redrawRect[0] = BattlefieldWidth() - 1;
   redrawRect[1] = (gScreenHeight > 0 ? gScreenHeight : 600) - 1;
   redrawRect[2] = 0;
   redrawRect[3] = 0;
@@ -349,13 +338,13 @@ void combatManager::CollectRedrawRect() {
   collectRect = 0;
   redrawRect[0] = std::max(redrawRect[0], 0);
   redrawRect[1] = std::max(redrawRect[1], 0);
-  redrawRect[2] = std::min(redrawRect[2], fieldWidth() - 1);
+  redrawRect[2] = std::min(redrawRect[2], BattlefieldWidth() - 1);
   redrawRect[3] = std::min(redrawRect[3], kFieldBottom);
 }
 
 void combatManager::ShowBattlefield() {
   if (IsBattleHidden() || !windowReady || !gWindowManager) return;
-  gWindowManager->UpdateScreenRect(0, 0, fieldWidth(), kFieldBottom + 1);
+  gWindowManager->UpdateScreenRect(0, 0, BattlefieldWidth(), kFieldBottom + 1);
 }
 
 // --- Painting ---
@@ -394,7 +383,7 @@ void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int d
         background->DrawToBitmap(redrawRect[0], redrawRect[1], w, h, *screen, redrawRect[0], redrawRect[1], false);
       }
     } else {
-      background->DrawToBitmap(0, 0, fieldWidth(), kFieldBottom + 1, *screen, 0, 0, false);
+      background->DrawToBitmap(0, 0, BattlefieldWidth(), kFieldBottom + 1, *screen, 0, 0, false);
     }
   }
   for (int side = 0; side < kCombatSides; ++side) DrawHero(side);

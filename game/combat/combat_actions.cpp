@@ -12,6 +12,7 @@
 #include "game/shell/termination.h"
 #include "game/shell/timing.h"
 #include "game/state/game.h"
+#include "game/state/owned_objects.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
 
@@ -22,7 +23,6 @@ namespace {
 
 // An artifact that forbids both sides to flee or surrender.
 constexpr int kArtifactNoEscape = 125;
-constexpr int kGold = 6;
 constexpr int kFirstAidBase = 25;
 // Creatures that walk back to where they stood after striking.
 constexpr int kReturningCreatureA = 72;
@@ -112,8 +112,8 @@ int combatManager::ExecuteAction(uiEvent* event) {
       actionTakenThisRound = 1;
       surrendered[side] = 1;
       if (gGame && isPlayer(owner[side]) && isPlayer(owner[1 - side])) {
-        gGame->players[owner[side]].resources[kGold] -= action.a;
-        gGame->players[owner[1 - side]].resources[kGold] += action.a;
+        gGame->players[owner[side]].resources[kResourceGold] -= action.a;
+        gGame->players[owner[1 - side]].resources[kResourceGold] += action.a;
       }
       break;
     case kActionMoveAndMelee:

@@ -33,8 +33,6 @@ constexpr int kArcStepDelay = 100;
 constexpr int kFlightStepDelay = 33;
 constexpr int kRayDelay = 115;
 constexpr int kEffectFrameDelay = 100;
-constexpr int kFieldBottom = 555;
-constexpr int kHexHeight = 52;
 constexpr int kHexCentreLift = 37;
 constexpr int kCreatureRedRay = 35;
 
@@ -56,8 +54,6 @@ bool mirroredEffect(int effect) {
   static constexpr int kMirrored[] = {0, 14, 15, 29, 46, 50, 52, 72, 74, 79};
   return std::find(std::begin(kMirrored), std::end(kMirrored), effect) != std::end(kMirrored);
 }
-
-int fieldWidth() { return gScreenWidth > 0 ? gScreenWidth : 800; }
 
 int scaledDelay(int ms) { return static_cast<int>(ms * CombatSpeedFactor(gPreferences.combatSpeed)); }
 
@@ -116,7 +112,7 @@ class flyingPicture {
     rect r;
     r.x = std::max(0, x);
     r.y = std::max(0, y);
-    r.width = std::min(x + width_, fieldWidth()) - r.x;
+    r.width = std::min(x + width_, BattlefieldWidth()) - r.x;
     r.height = std::min(y + height_, kFieldBottom + 1) - r.y;
     return r;
   }
@@ -319,7 +315,7 @@ void combatManager::DrawMagicRay(int fromX, int fromY, int toX, int toY, int cre
     const int y = steps ? fromY + (toY - fromY) * s / steps : fromY;
     const int left = std::max(0, x - 2);
     const int top = std::max(0, y - 2);
-    const int right = std::min(fieldWidth(), x + 2);
+    const int right = std::min(BattlefieldWidth(), x + 2);
     const int bottom = std::min(kFieldBottom + 1, y + 2);
     if (right > left && bottom > top) screen->FillRect(left, top, right - left, bottom - top, colour);
   }
@@ -371,7 +367,7 @@ void combatManager::PlayEffectAtHex(int effect, int hex, int delay, bool noFinal
   switch (EffectFlags(effect) & 0xF) {
     case kPlacementCentreBottom:
       x = cell.x - width / 2;
-      y = cell.top + kHexHeight - height;
+      y = cell.top + kHexPictureHeight - height;
       break;
     case kPlacementCentre:
       x = cell.x - width / 2;
@@ -379,7 +375,7 @@ void combatManager::PlayEffectAtHex(int effect, int hex, int delay, bool noFinal
       break;
     case kPlacementLeftEdge:
       x = cell.left;
-      y = cell.top + kHexHeight - height;
+      y = cell.top + kHexPictureHeight - height;
       break;
     default: break;
   }

@@ -14,6 +14,7 @@
 #include "game/shell/preferences.h"
 #include "game/shell/seam.h"
 #include "game/state/game.h"
+#include "game/state/owned_objects.h"
 #include "game/state/player.h"
 #include "game/state/turn_globals.h"
 #include "game/town/town_record.h"
@@ -47,7 +48,6 @@ constexpr int kTowerNameText = 376;
 constexpr int kUpperTowerTarget = 0;
 constexpr int kKeepTarget = 7;
 constexpr int kMoatTowerHex = 183;
-constexpr int kGold = 6;
 constexpr int kKeepPiece = 14;
 constexpr int kLowerTowerPiece = 13;
 constexpr int kUpperTowerPiece = 5;
@@ -208,8 +208,8 @@ void combatManager::ChooseAttackApproach(int x, int y, int target) {
   const int row = RowOfHex(target);
   // The middle of the hex picture, which the pointer's sector is read
   // around; the stacks' foot point lies lower.
-  const int centreX = 14 + 44 * ColumnOfHex(target) + 22 + (IsOddRow(row) ? 0 : 22);
-  const int centreY = 112 + 42 * row;
+  const int centreX = (IsOddRow(row) ? kOddRowLeft : kEvenRowLeft) + kHexWidth * ColumnOfHex(target) + kHexWidth / 2;
+  const int centreY = kGridTop + kHexRowHeight * row + kHexPictureHeight / 2;
   const int sector = ApproachSector(x - centreX, y - centreY);
   approachHex = approachHexes[sector];
   if (approachCursor[sector] != lastApproachCursor) {
@@ -368,7 +368,7 @@ void combatManager::HandleCombatButton(int itemId) {
     case kCombatItemSurrender:
       if (OfferSurrender()) {
         const int holder = owner[controllingSide];
-        const int gold = gGame && holder >= 0 && holder < 8 ? gGame->players[holder].resources[kGold] : 0;
+        const int gold = gGame && holder >= 0 && holder < 8 ? gGame->players[holder].resources[kResourceGold] : 0;
         if (gold >= surrenderPrice) {
           action.Set(kActionSurrender, surrenderPrice, -1);
         } else {

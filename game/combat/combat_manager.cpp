@@ -36,22 +36,9 @@ int gSpriteMemoryBudget = 8000;
 
 namespace {
 
-// Work bitmaps of the drawing code.
-constexpr int kCleanGridWidth = 683;
-constexpr int kCleanGridHeight = 472;
-constexpr int kHoverSaveWidth = 855;
-constexpr int kHoverSaveHeight = 52;
-
 // Hex geometry.
-constexpr int kHexWidth = 44;
-constexpr int kRowHeight = 42;
-constexpr int kEvenRowLeft = 36;
-constexpr int kOddRowLeft = 14;
-constexpr int kGridTop = 86;
 constexpr int kGridRight = 747;
 constexpr int kGridBottom = 471;
-// The battlefield's view ends above the window's panel.
-constexpr int kCombatViewBottom = 555;
 
 // The hint shown before a human's first placement, and how long.
 constexpr int kTacticsHintText = 373;
@@ -61,7 +48,6 @@ constexpr int kTacticsHintMs = 10000;
 constexpr int kTownTypeNoMoatA = 2;
 constexpr int kTownTypeNoMoatB = 6;
 constexpr int kTownTypeOuterMoat = 7;
-constexpr int kGateRaised = 3;
 
 // Map objects and ground that decide the battlefield.
 constexpr int kObjectShipA = 85;
@@ -135,9 +121,9 @@ bool isUndergroundMine(const mapPoint position) {
 }  // namespace
 
 combatManager::combatManager() {
-  cleanGrid = new Bitmap16Bit(kCleanGridWidth, kCleanGridHeight);
-  background = new Bitmap16Bit(gScreenWidth > 0 ? gScreenWidth : 800, gScreenHeight > 0 ? gScreenHeight : 600);
-  hoverSave = new Bitmap16Bit(kHoverSaveWidth, kHoverSaveHeight);
+  cleanGrid = new Bitmap16Bit(kGridWidth, kGridHeight);
+  background = new Bitmap16Bit(BattlefieldWidth(), gScreenHeight > 0 ? gScreenHeight : 600);
+  hoverSave = new Bitmap16Bit(kHoverSlots * kHexPictureWidth, kHexPictureHeight);
   // The table is the same for every battle; building it now lets the hex
   // queries answer before the first battle (the computer player's trials).
   BuildNeighbourTable();
@@ -476,14 +462,14 @@ void combatManager::SetupHexGeometry() {
     for (int column = 0; column < kBattleColumns; ++column) {
       combatHex& cell = hexes[HexFromColumnRow(column, row)];
       const int left = (IsOddRow(row) ? kOddRowLeft : kEvenRowLeft) + kHexWidth * column;
-      const int top = kGridTop + kRowHeight * row;
+      const int top = kGridTop + kHexRowHeight * row;
       cell.x = static_cast<int16_t>(left + kHexWidth / 2);
-      cell.y = static_cast<int16_t>(top + kRowHeight);
+      cell.y = static_cast<int16_t>(top + kHexRowHeight);
       cell.left = static_cast<int16_t>(left);
       cell.top = static_cast<int16_t>(top);
       cell.right = static_cast<int16_t>(left + kHexWidth);
-      cell.middle = static_cast<int16_t>(top + kRowHeight);
-      cell.bottom = static_cast<int16_t>(top + 52);
+      cell.middle = static_cast<int16_t>(top + kHexRowHeight);
+      cell.bottom = static_cast<int16_t>(top + kHexPictureHeight);
       cell.ClearOccupant();
       cell.obstacleIndex = -1;
       cell.features = 0;
@@ -537,7 +523,7 @@ void combatManager::PlaceArmies(bool surround) {
 }
 
 int combatManager::HexFromScreenPoint(int x, int y) const {
-  const int width = gScreenWidth > 0 ? gScreenWidth : 800;
+  const int width = BattlefieldWidth();
   auto inside = [x, y](int left, int top, int right, int bottom) {
     return x >= left && x <= right && y >= top && y <= bottom;
   };
@@ -547,11 +533,11 @@ int combatManager::HexFromScreenPoint(int x, int y) const {
   if (inside(564, 0, 651, 85)) return kHexUpperTowerArea;
   const int ry = y - kGridTop;
   if (ry < 0 || ry > kGridBottom) return -1;
-  int row = ry / kRowHeight;
+  int row = ry / kHexRowHeight;
   const int rx = x - (IsOddRow(row) ? kOddRowLeft : kEvenRowLeft);
   if (rx < 0 || rx > kGridRight) return -1;
   int column = rx / kHexWidth;
-  const int dy = ry - kRowHeight * row;
+  const int dy = ry - kHexRowHeight * row;
   if (dy <= 9) {
     const int dx = rx - kHexWidth * column;
     // The top corners of the band belong to the row above.
@@ -604,9 +590,9 @@ void combatManager::ClearHoverHighlight(bool) {
   hoverHighlightHex = -1;
 }
 
-bool IsPointInCombatView(int x, int y) {
-  return x >= 0 && x < (gScreenWidth > 0 ? gScreenWidth : 800) && y >= 0 && y <= kCombatViewBottom;
-}
+bool IsPointInCombatView(int x, int y) { return x >= 0 && x < BattlefieldWidth() && y >= 0 && y <= kFieldBottom; }
+
+int BattlefieldWidth() { return gScreenWidth > 0 ? gScreenWidth : 800; }
 
 bool combatManager::IsBeyondPlacementZone(int side, int hex) const {
   const int column = ColumnOfHex(hex);

@@ -47,6 +47,26 @@ inline constexpr int kRegenerationEffect = 79;
 // Bits of hero::armyOptions combat reads.
 inline constexpr uint8_t kHeroTightFormation = 0x01;
 inline constexpr uint8_t kHeroTacticsPlacement = 0x02;
+// The raised drawbridge's gate state.
+inline constexpr int kGateRaised = 3;
+
+// Where the battlefield lies on the screen: hexes 44 pixels wide in rows 42
+// apart from y 86, even rows from x 36 and odd rows from x 14, each hex's
+// picture 45 x 52; the clean grid's bitmap covers x 58-740 and y 86-557;
+// the field ends at y 555, above the window's panel. hoverSave keeps one
+// hex picture per shaded slot.
+inline constexpr int kHexWidth = 44;
+inline constexpr int kHexRowHeight = 42;
+inline constexpr int kEvenRowLeft = 36;
+inline constexpr int kOddRowLeft = 14;
+inline constexpr int kHexPictureWidth = 45;
+inline constexpr int kHexPictureHeight = 52;
+inline constexpr int kGridLeft = 58;
+inline constexpr int kGridTop = 86;
+inline constexpr int kGridWidth = 683;
+inline constexpr int kGridHeight = 472;
+inline constexpr int kFieldBottom = 555;
+inline constexpr int kHoverSlots = 19;
 
 // The hexes of a siege's wall, moat and second moat line, per row.
 extern const int gWallHexByRow[kBattleRows];
@@ -73,6 +93,8 @@ double CombatSpeedFactor(int setting);
 
 // The point lies on the battlefield's view (above the window's panel).
 bool IsPointInCombatView(int x, int y);
+// The screen's width, 800 before the display has one.
+int BattlefieldWidth();
 
 // The background of an open battlefield of the terrain 0-7 with the site's
 // look 0-2 (values outside are held to those ranges).

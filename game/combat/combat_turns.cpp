@@ -19,6 +19,7 @@
 #include "game/shell/seam.h"
 #include "game/shell/timing.h"
 #include "game/state/game.h"
+#include "game/state/owned_objects.h"
 #include "game/state/turn_globals.h"
 #include "game/town/town_record.h"
 #include "game/ui/mouse_manager.h"
@@ -41,7 +42,6 @@ constexpr int kManaDrainEffect = 77;
 constexpr int kGoodMoraleEffect = 20;
 constexpr int kBadMoraleEffect = 30;
 constexpr int kNoticeEffectDelay = 100;
-constexpr int kGold = 6;
 // A side keeps this much gold beyond the price before it surrenders.
 constexpr int kSurrenderReserve = 2500;
 constexpr int kSkillBallistics = 10;
@@ -519,10 +519,11 @@ void combatManager::RunComputerTurn() {
     for (int i = 0; i < kCreatureStacksPerSide; ++i) {
       const combatStack& stack = stacks[side][i];
       const creatureTraits* traits = GetCreatureTraits(stack.creatureType);
-      if (traits && stack.count > 0) value += int64_t{traits->cost[kGold]} * stack.count;
+      if (traits && stack.count > 0) value += int64_t{traits->cost[kResourceGold]} * stack.count;
     }
     surrenderPrice = GetSurrenderCost(side);
-    const int64_t gold = owner[side] >= 0 && owner[side] < 8 && gGame ? gGame->players[owner[side]].resources[kGold] : 0;
+    const int64_t gold =
+        owner[side] >= 0 && owner[side] < 8 && gGame ? gGame->players[owner[side]].resources[kResourceGold] : 0;
     const int64_t needed = int64_t{surrenderPrice} + kSurrenderReserve;
     if ((!town || side == 0) && gold >= needed && value > needed && isHuman[side] &&
         askOkCancel(FormatString(GetGeneralText(130), heroName, surrenderPrice))) {

@@ -17,7 +17,6 @@ namespace {
 constexpr int kGateHex = 96;
 constexpr int kDrawbridgeHex = 95;
 constexpr int kOuterDrawbridgeHex = 94;
-constexpr int kGateRaised = 3;
 // Shots farther than this many hexes lose strength.
 constexpr int kFullRange = 10;
 constexpr int kArtifactNoPenalties = 91;
