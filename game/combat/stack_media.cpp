@@ -25,8 +25,6 @@ namespace {
 
 constexpr int kSpriteOriginX = 196;
 constexpr int kSpriteOriginY = 267;
-constexpr int kHexWidth = 44;
-constexpr int kHexStepHeight = 42;
 constexpr int kTwoHexCentreShift = 22;
 constexpr int kMoveGroup = 0;
 constexpr int kStandingGroup = 2;
@@ -198,7 +196,7 @@ void combatStack::Draw(int x, int y, bool plain) {
   // A group without frames has no steps to walk through.
   if (animGroup == kMoveGroup && !TestFlags(kStackFlies) && walkFrames > 0) {
     const int h = animFrame * kHexWidth / walkFrames;
-    const int v = animFrame * kHexStepHeight / walkFrames;
+    const int v = animFrame * kHexRowHeight / walkFrames;
     static constexpr int kSteps[8][3] = {{1, 0, -1}, {2, 0, 0}, {1, 0, 1}, {-1, 0, 1},
                                          {-2, 0, 0}, {-1, 0, -1}, {0, 0, -1}, {0, 0, 1}};
     const int d = std::clamp(stepDirection, 0, 7);
