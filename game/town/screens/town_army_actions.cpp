@@ -23,8 +23,6 @@
 #include "game/ui/widget.h"
 #include "game/ui/window_manager.h"
 
-int TownRecruitSlot(int townType, int building);
-
 namespace {
 
 // Where the quick views of the heroes open.

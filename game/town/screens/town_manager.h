@@ -171,6 +171,9 @@ extern int gBuildEverything;
 std::string TownCommand(int entry);
 // The hero of the id; null outside the table or without a game.
 hero* TownHeroOfId(int id);
+// The dwelling slot a horde building or dwelling of the town type recruits
+// from; -1 none.
+int TownRecruitSlot(int townType, int building);
 
 // Enters the town (by id) from the adventure map and returns when the
 // player leaves it; a visiting hero of the viewing player then becomes the

@@ -38,7 +38,6 @@ hero* TownHeroOfId(int id) {
   return &gGame->heroes[id];
 }
 
-// The dwelling slot a horde building or dwelling recruits from; -1 none.
 int TownRecruitSlot(int townType, int building) {
   constexpr int kFirstHorde[kTownTypes] = {2, 1, 1, 0, 0, 0, 0, 0};
   constexpr int kFirstHordeUpgraded[kTownTypes] = {9, 8, 8, 7, 7, 7, 7, 7};
