@@ -93,11 +93,7 @@ void type_garrison_base_window::ShowStatus(const uiEvent* event) {
     manager.pendingAction = 4;
     return;
   } else if (item == kGarrisonItemSplit) {
-    const armyStrip* selected = manager.selectedStrip;
-    manager.statusText = !selected || !selected->army || manager.selectedSlot < 0
-                             ? TownCommand(3)
-                             : FormatString(TownCommand(0).c_str(),
-                                            CreatureNameOrEmpty(selected->army->type[manager.selectedSlot], true));
+    manager.statusText = manager.SplitStatus();
   } else {
     manager.statusText.clear();
   }

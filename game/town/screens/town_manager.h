@@ -83,6 +83,9 @@ class townManager : public baseManager {
   void RefreshStrips();
   // The creature type being split, -1 none.
   int MovingType() const;
+  // The split button's status text: splitting the selected stack, or the
+  // button's own text while nothing is selected.
+  std::string SplitStatus() const;
   // The creature view of an occupied slot of the strip.
   void ViewArmySlot(armyStrip& strip, int slot);
   // Ends the screen from inside Main: the modal result 30720 and the

@@ -84,6 +84,12 @@ std::string townManager::BuildingStatus(int building) const {
   }
 }
 
+std::string townManager::SplitStatus() const {
+  const armyGroup* army = selectedStrip ? selectedStrip->army : nullptr;
+  if (!army || selectedSlot < 0) return TownCommand(3);
+  return FormatString(TownCommand(0).c_str(), CreatureNameOrEmpty(army->type[selectedSlot], true));
+}
+
 std::string townManager::OwnerPictureStatus(armyStrip* target, int heroId, int entry) {
   const bool pictureSelected = selectedStrip && selectedSlot == -1;
   if (pictureSelected && target) {
@@ -121,9 +127,7 @@ void townManager::ShowStatus(const uiEvent* event) {
     HoverArmySlot(bottomStrip, item - kStripItemBottomFrames, event ? event->flags & 3 : 0, false);
     text = statusText;
   } else if (item == kTownItemSplit) {
-    const armyGroup* army = selectedStrip ? selectedStrip->army : nullptr;
-    text = !army || selectedSlot < 0 ? TownCommand(3)
-                                     : FormatString(TownCommand(0).c_str(), CreatureNameOrEmpty(army->type[selectedSlot], true));
+    text = SplitStatus();
   } else if (item >= kTownItemFirstListEntry && item < kTownItemFirstListEntry + kTownListEntries) {
     const int id = TownListEntry(window->firstListEntry + item - kTownItemFirstListEntry);
     text = id >= 0 ? FormatString(TownCommand(4).c_str(), gGame->towns[static_cast<size_t>(id)].name) : std::string();
