@@ -162,7 +162,7 @@ std::string joinTitle(const armyGroup* army) {
   int creature = -1;
   int count = 0;
   for (int i = 0; army && i < armyGroup::kSlots; ++i) {
-    if (army->type[i] != -1 && army->count[i] > 0) {
+    if (StripSlotOccupied(*army, i)) {
       creature = army->type[i];
       count = army->count[i];
       break;
