@@ -5,6 +5,7 @@
 #include "game/menus/selection_window.h"
 
 #include "game/menus/load_progress.h"
+#include "game/menus/save_mode.h"
 #include "game/net/net_globals.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -20,7 +21,6 @@
 #include "game/ui/wait_pointer.h"
 #include "game/ui/window_manager.h"
 #include "zanthe/file_io.h"
-#include "zanthe/zanthe.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -208,7 +208,7 @@ void TSingleSelectionWindow::DeleteSelectedSavedGame() {
   const std::string question = FormatString(GeneralTextOrEmpty(kTextDeleteSavedGame).c_str(), fileName.c_str());
   ShowRequester(question.c_str(), kRequesterOkCancelPair);
   if (!gWindowManager || gWindowManager->modalResult != kRequesterAnswerPairOk) return;
-  const std::string path = std::string(zanthe_getprefpath()) + "/games/" + fileName;
+  const std::string path = SavedGamesFolder() + fileName;
   if (std::remove(path.c_str()) != 0) {
     std::perror(path.c_str());
     return;

@@ -58,8 +58,10 @@ void CopyGameSetup(game& destination, const game& source) {
   }
 }
 
+std::string SavedGamesFolder() { return std::string(zanthe_getprefpath()) + "/games/"; }
+
 bool SavedGameExists(const std::string& name) {
-  const std::string path = std::string(zanthe_getprefpath()) + "/games/" + name + gSaveGameExtension;
+  const std::string path = SavedGamesFolder() + name + gSaveGameExtension;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
   std::fclose(file);

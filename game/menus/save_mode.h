@@ -34,6 +34,10 @@ inline constexpr int kSaveNameLength = 61;
 // that player back.
 void CopyGameSetup(game& destination, const game& source);
 
+// "<preferences>/games/", the folder the saved games are listed from and
+// written to.
+std::string SavedGamesFolder();
+
 // A saved game "<preferences>/games/<name><gSaveGameExtension>" can be read.
 bool SavedGameExists(const std::string& name);
 

@@ -164,7 +164,7 @@ int TSingleSelectionWindow::GetFileKind() const {
 }
 
 std::string TSingleSelectionWindow::ListFolder() const {
-  if (loadMode || saveMode) return std::string(zanthe_getprefpath()) + "/games/";
+  if (loadMode || saveMode) return SavedGamesFolder();
   return zanthe_getdatafile("maps/");
 }
 
@@ -229,7 +229,7 @@ int TSingleSelectionWindow::ReadListEntry(const std::string& fileName, scenarioL
   bool read;
   if (loadMode || saveMode) {
     read = world.ReadSavedGameHeader() == 0;
-    path = std::string(zanthe_getprefpath()) + "/games/" + fileName;
+    path = SavedGamesFolder() + fileName;
   } else {
     read = AssignPlayerSlots(world, nullptr, &path);
   }

@@ -273,14 +273,14 @@ std::vector<MapSpec> mapSpecs() {
   specs.push_back({.fileName = "rivals.qzm", .title = "Two rivals", .rivalObjects = true, .seed = 1100});
   // A map of a single colour, which multiplayer set-ups do not list.
   specs.push_back({.fileName = "solo.qzm", .title = "Lone banner", .players = 1, .seed = 800});
-  // Walking and sailing: the first player's hero sets out from its town
-  // (where the game start adds a second) over road, grass, swamp and sand
-  // to a lake with a boat, past an allied town and a defended enemy one;
-  // the way across the map takes more than a day.
   // The first player's hero stands beside its own town of the first type,
   // whose gate is free: one step takes it in.
   specs.push_back({.fileName = "gate.qzm", .title = "At the gate", .humanAgainstComputer = true,
                    .heroAtOwnGate = true, .seed = 1200});
+  // Walking and sailing: the first player's hero sets out from its town
+  // (where the game start adds a second) over road, grass, swamp and sand
+  // to a lake with a boat, past an allied town and a defended enemy one;
+  // the way across the map takes more than a day.
   specs.push_back({.fileName = "crossing.qzm", .title = "The long crossing", .twoLevels = true, .players = 3,
                    .teams = true, .humanAgainstComputer = true, .crossing = true, .seed = 1000});
   // Computer turns: a large map where the first colour leads eight heroes
@@ -1003,11 +1003,6 @@ class MapBuilder {
     }
   }
 
-  // A shipyard on a coast with a boat on the water beside it.
-  // What the first hero meets a few steps away: monsters that join, may
-  // ask for gold or flee, and one that attacks with a treasure and a
-  // message; a mine, an own dwelling of first-tier creatures, a shrine
-  // and a creature bank.
   // The first free place for the object within the radius of the cell,
   // nearest first.
   scenarioObject* placeClosest(const KitTemplate& entry, int x, int y, int radius) {
@@ -1043,6 +1038,10 @@ class MapBuilder {
     }
   }
 
+  // What the first hero meets a few steps away: monsters that join, may
+  // ask for gold or flee, and one that attacks with a treasure and a
+  // message; a mine, an own dwelling of first-tier creatures, a shrine
+  // and a creature bank.
   void placeEncounterObjects() {
     if (ownHero_.IsNone()) return;
     auto near = [this](int kind, int subtype) -> scenarioObject* {
@@ -1160,6 +1159,7 @@ class MapBuilder {
     placeSomewhere(kitTemplate(103, 0), 1);
   }
 
+  // A shipyard on a coast with a boat on the water beside it.
   void placeShipyard() {
     const KitTemplate& shipyard = kitTemplate(87, 0);
     const KitTemplate& boat = kitTemplate(8, 1);

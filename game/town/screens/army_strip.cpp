@@ -35,6 +35,8 @@ const char* largePortrait(int index) {
 
 }  // namespace
 
+bool StripSlotOccupied(const armyGroup& army, int slot) { return army.type[slot] != -1 && army.count[slot] > 0; }
+
 void AddArmyStripSlots(heroWindow& window, int ownerX, int topY, int bottomY) {
   struct Row {
     int y, portraits, counts, frames;
@@ -83,9 +85,7 @@ void armyStrip::Refresh(bool redraw, int movingType) {
       SetSlotPicture(i, kEmptyFrame);
       continue;
     }
-    // A creature with no count left is an empty place.
-    const bool occupied = army->type[i] != -1 && army->count[i] > 0;
-    if (occupied) {
+    if (StripSlotOccupied(*army, i)) {
       SetSlotPicture(i, army->type[i] + kFirstCreatureFrame);
       ShowCount(i);
       if (movingType == army->type[i] && i != selectedSlot) ShowHighlight(i + 1);

@@ -33,6 +33,10 @@ enum : int {
 inline constexpr int kStripWidth = 494;
 inline constexpr int kStripHeight = 64;
 
+// Whether the rows show a stack in the slot: a creature with no count
+// left is an empty place.
+bool StripSlotOccupied(const armyGroup& army, int slot);
+
 // The slots' portraits, counts and frames of both rows, added to the
 // window (owned by it): the owner picture's left edge at ownerX, the rows
 // at topY and bottomY.

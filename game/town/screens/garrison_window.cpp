@@ -93,11 +93,7 @@ void type_garrison_base_window::ShowStatus(const uiEvent* event) {
     manager.pendingAction = 4;
     return;
   } else if (item == kGarrisonItemSplit) {
-    const armyStrip* selected = manager.selectedStrip;
-    manager.statusText = !selected || !selected->army || manager.selectedSlot < 0
-                             ? TownCommand(3)
-                             : FormatString(TownCommand(0).c_str(),
-                                            CreatureNameOrEmpty(selected->army->type[manager.selectedSlot], true));
+    manager.statusText = manager.SplitStatus();
   } else {
     manager.statusText.clear();
   }
@@ -166,7 +162,7 @@ std::string joinTitle(const armyGroup* army) {
   int creature = -1;
   int count = 0;
   for (int i = 0; army && i < armyGroup::kSlots; ++i) {
-    if (army->type[i] != -1 && army->count[i] > 0) {
+    if (StripSlotOccupied(*army, i)) {
       creature = army->type[i];
       count = army->count[i];
       break;

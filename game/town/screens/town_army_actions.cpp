@@ -23,8 +23,6 @@
 #include "game/ui/widget.h"
 #include "game/ui/window_manager.h"
 
-int TownRecruitSlot(int townType, int building);
-
 namespace {
 
 // Where the quick views of the heroes open.
@@ -41,8 +39,6 @@ constexpr int kMaxHeroesOnMap = 8;
 // The split button's shaded state, changed on the screen at once.
 constexpr int kSplitOff = kWidgetShaded | kWidgetDisabled;
 constexpr int kSplitOffShown = kSplitOff | kWidgetUpdateScreen;
-
-bool occupied(const armyGroup& army, int slot) { return army.type[slot] != -1 && army.count[slot] > 0; }
 
 bool currentPlayerIsLocal() {
   return gGame && gCurrentPlayerIndex >= 0 && gCurrentPlayerIndex < kPlayerCount &&
@@ -120,7 +116,7 @@ void townManager::ShowSelectText(armyStrip* strip, int slot, bool dialog) {
   hoveredStrip = strip;
   hoveredSlot = slot;
   const armyGroup* army = strip ? strip->army : nullptr;
-  if (army && slot >= 0 && slot < armyGroup::kSlots && occupied(*army, slot)) {
+  if (army && slot >= 0 && slot < armyGroup::kSlots && StripSlotOccupied(*army, slot)) {
     const int entry = dialog ? (strip->row == 0 ? 33 : 34) : (strip->row == 0 ? 12 : 32);
     statusText = FormatString(TownCommand(entry).c_str(), CreatureNameOrEmpty(army->type[slot], army->count[slot] != 1));
     pendingAction = 0;
@@ -143,7 +139,7 @@ void townManager::ShowMoveActionText(bool split, bool dialog) {
   const char* aSingular = CreatureNameOrEmpty(a, false);
   const char* aPlural = CreatureNameOrEmpty(a, true);
   const bool lastStack = from.CountStacks() == 1 && IsHeroRow(s) && t != s;
-  const bool targetEmpty = !occupied(to, targetSlot);
+  const bool targetEmpty = !StripSlotOccupied(to, targetSlot);
   const bool sameOwner = s->owner == t->owner;
   auto set = [&](std::string text, int action) {
     statusText = std::move(text);
@@ -349,7 +345,7 @@ void townManager::ArmyHelp(int item) {
 }
 
 void townManager::ViewArmySlot(armyStrip& strip, int slot) {
-  if (!strip.army || slot < 0 || slot >= armyGroup::kSlots || !occupied(*strip.army, slot)) return;
+  if (!strip.army || slot < 0 || slot >= armyGroup::kSlots || !StripSlotOccupied(*strip.army, slot)) return;
   const bool lastOfHero = IsHeroRow(&strip) && strip.army->CountStacks() == 1;
   CallHook(gTownDialogHooks.showArmySlot, *strip.army, slot, strip.owningHero, !gTownDialogOpen && !lastOfHero);
 }

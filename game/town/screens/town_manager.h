@@ -83,6 +83,9 @@ class townManager : public baseManager {
   void RefreshStrips();
   // The creature type being split, -1 none.
   int MovingType() const;
+  // The split button's status text: splitting the selected stack, or the
+  // button's own text while nothing is selected.
+  std::string SplitStatus() const;
   // The creature view of an occupied slot of the strip.
   void ViewArmySlot(armyStrip& strip, int slot);
   // Ends the screen from inside Main: the modal result 30720 and the
@@ -171,6 +174,9 @@ extern int gBuildEverything;
 std::string TownCommand(int entry);
 // The hero of the id; null outside the table or without a game.
 hero* TownHeroOfId(int id);
+// The dwelling slot a horde building or dwelling of the town type recruits
+// from; -1 none.
+int TownRecruitSlot(int townType, int building);
 
 // Enters the town (by id) from the adventure map and returns when the
 // player leaves it; a visiting hero of the viewing player then becomes the

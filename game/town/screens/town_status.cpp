@@ -38,7 +38,6 @@ hero* TownHeroOfId(int id) {
   return &gGame->heroes[id];
 }
 
-// The dwelling slot a horde building or dwelling recruits from; -1 none.
 int TownRecruitSlot(int townType, int building) {
   constexpr int kFirstHorde[kTownTypes] = {2, 1, 1, 0, 0, 0, 0, 0};
   constexpr int kFirstHordeUpgraded[kTownTypes] = {9, 8, 8, 7, 7, 7, 7, 7};
@@ -85,6 +84,12 @@ std::string townManager::BuildingStatus(int building) const {
   }
 }
 
+std::string townManager::SplitStatus() const {
+  const armyGroup* army = selectedStrip ? selectedStrip->army : nullptr;
+  if (!army || selectedSlot < 0) return TownCommand(3);
+  return FormatString(TownCommand(0).c_str(), CreatureNameOrEmpty(army->type[selectedSlot], true));
+}
+
 std::string townManager::OwnerPictureStatus(armyStrip* target, int heroId, int entry) {
   const bool pictureSelected = selectedStrip && selectedSlot == -1;
   if (pictureSelected && target) {
@@ -122,9 +127,7 @@ void townManager::ShowStatus(const uiEvent* event) {
     HoverArmySlot(bottomStrip, item - kStripItemBottomFrames, event ? event->flags & 3 : 0, false);
     text = statusText;
   } else if (item == kTownItemSplit) {
-    const armyGroup* army = selectedStrip ? selectedStrip->army : nullptr;
-    text = !army || selectedSlot < 0 ? TownCommand(3)
-                                     : FormatString(TownCommand(0).c_str(), CreatureNameOrEmpty(army->type[selectedSlot], true));
+    text = SplitStatus();
   } else if (item >= kTownItemFirstListEntry && item < kTownItemFirstListEntry + kTownListEntries) {
     const int id = TownListEntry(window->firstListEntry + item - kTownItemFirstListEntry);
     text = id >= 0 ? FormatString(TownCommand(4).c_str(), gGame->towns[static_cast<size_t>(id)].name) : std::string();
