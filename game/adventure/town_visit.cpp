@@ -77,9 +77,9 @@ void FinishTownVisit(town& visited, hero* visitor) {
 void VisitTown(advManager& manager, mapCell*, mapPoint position, bool human) {
   if (!gGame || !gCurrentPlayer) return;
   const int townIndex = gGame->FindTownAt(position.x(), position.y(), position.level());
-  if (townIndex < 0 || !IsValidHeroId(gCurrentPlayer->selectedHero)) return;
+  hero* visitor = gGame->GetCurrentHero();
+  if (townIndex < 0 || !visitor) return;
   town& visited = gGame->towns[static_cast<size_t>(townIndex)];
-  hero* visitor = &gGame->heroes[gCurrentPlayer->selectedHero];
   const int formerOwner = visited.owner;
   manager.PutCurrentHeroOnMap(false, true);
   victoryCondition& victory = gGame->header.victory;

@@ -73,6 +73,11 @@ player& game::GetLocalPlayer() {
   return players[playerOrFirst(GetLocalPlayerIndex())];
 }
 
+hero* game::GetLocalHero() {
+  const int id = GetLocalPlayer().selectedHero;
+  return IsValidHeroId(id) ? &heroes[id] : nullptr;
+}
+
 int game::GetLastHumanPlayerIndex() const {
   for (int i = kPlayerCount - 1; i >= 0; --i) {
     if (players[i].IsHuman()) return i;

@@ -108,6 +108,8 @@ class game {
   // The player whose view this machine shows.
   int GetLocalPlayerIndex() const;
   player& GetLocalPlayer();
+  // The local player's selected hero; null when none.
+  hero* GetLocalHero();
   // The current player's selected hero; -1 when none (or no current player).
   int GetCurrentHeroIndex() const;
   // That hero's record; null when none.
