@@ -64,9 +64,7 @@ const char* turnPasses(const netMessage& message, bool holding) {
   if (!colour) return "bad player";
   const int next = *colour;
   if (message.colour != gNetTurnPlayer && message.colour != next) return "not the player whose turn it is";
-  gCurrentPlayerIndex = next;
-  gCurrentPlayer = &gGame->players[next];
-  gCurrentPlayerBit = 1 << next;
+  gGame->SetCurrentPlayer(next);
   if (!holding && gAdvManager) {
     gAdvManager->bottomPanelKind = 0;
     gAdvManager->UpdateBottomView(false, true, true);

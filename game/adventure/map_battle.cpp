@@ -277,11 +277,7 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
   }
 
   gMapAnimationOn = savedAnimation;
-  if (isPlayer(savedPlayer)) {
-    gCurrentPlayerIndex = savedPlayer;
-    gCurrentPlayer = &g.players[savedPlayer];
-    gCurrentPlayerBit = 1 << savedPlayer;
-  }
+  if (isPlayer(savedPlayer)) g.SetCurrentPlayer(savedPlayer);
   if (gCurrentPlayer && !gCurrentPlayer->IsHuman()) {
     if (!gNetGameActive) g.PrepareTurnDisplay();
     BeginAIThemeMusic();

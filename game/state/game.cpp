@@ -58,6 +58,12 @@ int game::GetLocalPlayerIndex() const {
   return GetLastHumanPlayerIndex();
 }
 
+void game::SetCurrentPlayer(int index) {
+  gCurrentPlayerIndex = index;
+  gCurrentPlayer = &players[index];
+  gCurrentPlayerBit = 1 << index;
+}
+
 int game::GetCurrentHeroIndex() const {
   if (!gCurrentPlayer) return -1;
   const int id = gCurrentPlayer->selectedHero;
