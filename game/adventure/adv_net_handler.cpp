@@ -28,7 +28,6 @@ constexpr int kMessageSavedGame = 1000;
 constexpr int kMessageChat = 1004;
 constexpr int kMessagePlayerDropped = 1014;
 constexpr int kMessageHostTakeOver = 1017;
-constexpr int kMessageTurnPasses = 1016;
 constexpr int kMessageFatalError = 1076;
 constexpr int kMessageAllyLeft = 1071;
 constexpr int kTextAllyLeft = 40;
@@ -61,13 +60,11 @@ void systemLine(const std::string& line) { CallHook(gNetGameHooks.showChatMessag
 // the game, or a player naming itself, says so. The cause of a refusal.
 const char* turnPasses(const netMessage& message, bool holding) {
   if (message.TotalLength() != 24) return "wrong length";
-  ByteReader reader(message.payload);
-  const int next = reader.i32();
-  if (!isPlayer(next)) return "bad player";
+  const std::optional<int> colour = ReadColourMessage(message);
+  if (!colour) return "bad player";
+  const int next = *colour;
   if (message.colour != gNetTurnPlayer && message.colour != next) return "not the player whose turn it is";
-  gCurrentPlayerIndex = next;
-  gCurrentPlayer = &gGame->players[next];
-  gCurrentPlayerBit = 1 << next;
+  gGame->SetCurrentPlayer(next);
   if (!holding && gAdvManager) {
     gAdvManager->bottomPanelKind = 0;
     gAdvManager->UpdateBottomView(false, true, true);
@@ -206,7 +203,7 @@ int CAdvMgrNetMsgHandler::HandleMessage(netMessagePtr message) {
         cause = "wrong length";
       }
       break;
-    case kMessageTurnPasses:
+    case kMessageNewTurn:
       cause = turnPasses(*message, GetHold());
       break;
     case kMessageHostTakeOver:

@@ -264,7 +264,7 @@ void advManager::ShowCellRollOver(mapCell* cell, int viewColumn, int viewRow) {
   const mapCell* described = guard.Prepare(cell, viewColumn, viewRow);
   cellTextViewer viewer;
   viewer.playerIndex = gGame->GetLocalPlayerIndex();
-  viewer.currentHero = IsValidHeroId(local.selectedHero) ? &gGame->heroes[local.selectedHero] : nullptr;
+  viewer.currentHero = gGame->GetLocalHero();
   viewer.maskPlayer = &local;
   const std::string text = DescribeCell(*described, viewer);
   guard.Restore();
@@ -287,7 +287,7 @@ int advManager::ShowCellInfo(int viewColumn, int viewRow, int level) {
     const mapCell* described = guard.Prepare(cell, viewColumn, viewRow);
     cellTextViewer viewer;
     viewer.playerIndex = local;
-    viewer.currentHero = IsValidHeroId(localPlayer.selectedHero) ? &gGame->heroes[localPlayer.selectedHero] : nullptr;
+    viewer.currentHero = gGame->GetLocalHero();
     viewer.maskPlayer = gCurrentPlayer ? gCurrentPlayer : &localPlayer;
     viewer.popup = true;
     text = DescribeCell(*described, viewer);
@@ -354,9 +354,8 @@ void advManager::ShowQuickMonster(const mapCell& cell, int viewColumn, int viewR
   if (!gGame) return;
   const int type = cell.subtype;
   const int count = MonsterCount(cell);
-  const player& local = gGame->GetLocalPlayer();
   const mapPoint position = mapPoint::Pack(viewPos.x() + viewColumn, viewPos.y() + viewRow, viewPos.level());
-  const hero* h = IsValidHeroId(local.selectedHero) ? &gGame->heroes[local.selectedHero] : nullptr;
+  const hero* h = gGame->GetLocalHero();
   const int x = kCellPixels * viewColumn, y = kCellPixels * viewRow;
   if (h && h->IsWithinVisionsRange(position) && h->visionsLevel != -1) {
     const creatureTraits* traits = GetCreatureTraits(type);

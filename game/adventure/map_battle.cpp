@@ -6,6 +6,7 @@
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_hooks.h"
 #include "game/adventure/hero_messages.h"
+#include "game/adventure/object_phrases.h"
 #include "game/adventure/remote_battle.h"
 #include "game/adventure/town_visit.h"
 #include "game/heroes/creature_table.h"
@@ -85,8 +86,7 @@ void showCreaturesGained(int count, int type) {
   std::snprintf(sampleName, sizeof sampleName, "pickup%02d.82M", RandomInRange(1, 7));
   const SampleHandle sample = PlayNamedSample(sampleName);
   // A type outside the creature table has no name.
-  const char* named = CreatureName(type, count != 1);
-  const char* name = named ? named : "";
+  const char* name = CreatureNameOrEmpty(type, count != 1);
   const std::string message = count == 1 ? FormatString(text(kTextGainedOne), name)
                                          : FormatString(text(kTextGainedMany), count, name);
   ShowRequesterEx(message.c_str(), 1, kGainedNoticeMs, -1, -1, kPictureCreature, count * 65536 + type);
@@ -277,11 +277,7 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
   }
 
   gMapAnimationOn = savedAnimation;
-  if (isPlayer(savedPlayer)) {
-    gCurrentPlayerIndex = savedPlayer;
-    gCurrentPlayer = &g.players[savedPlayer];
-    gCurrentPlayerBit = 1 << savedPlayer;
-  }
+  if (isPlayer(savedPlayer)) g.SetCurrentPlayer(savedPlayer);
   if (gCurrentPlayer && !gCurrentPlayer->IsHuman()) {
     if (!gNetGameActive) g.PrepareTurnDisplay();
     BeginAIThemeMusic();

@@ -186,7 +186,7 @@ int advManager::TrackPointerForOtherPlayer(int screenX, int screenY) {
   }
   const int local = gGame->GetLocalPlayerIndex();
   player& localPlayer = gGame->GetLocalPlayer();
-  const hero* localHero = IsValidHeroId(localPlayer.selectedHero) ? &gGame->heroes[localPlayer.selectedHero] : nullptr;
+  const hero* localHero = gGame->GetLocalHero();
   if (!(GetShroudBits(x, y, level) & (1 << local)) || (localHero && localHero->placement.level != level)) {
     setFrame(0);
     return 1;

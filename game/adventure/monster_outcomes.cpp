@@ -4,6 +4,7 @@
 #include "game/adventure/adventure_hooks.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/map_monsters.h"
+#include "game/adventure/object_phrases.h"
 #include "game/adventure/visit_operations.h"
 #include "game/adventure/visit_texts.h"
 #include "game/heroes/creature_table.h"
@@ -23,11 +24,6 @@ constexpr int kTextJoinForGoldIntro = 89;
 constexpr int kTextJoinForGoldMany = 90;
 constexpr int kTextFleeQuestion = 91;
 constexpr int kDefeatFade = 0;
-
-const char* nameOf(int type, bool plural) {
-  const char* name = CreatureName(type, plural);
-  return name ? name : "";
-}
 
 void testDefeatMonster(const hero& h, mapPoint position) {
   if (gGame && gGame->header.victory.TestDefeatMonster(h, position)) CheckGameOver(0);
@@ -62,7 +58,7 @@ void FightMapMonster(advManager& manager, hero& h, mapCell* cell, mapPoint posit
 void OfferFightMapMonster(advManager& manager, hero& h, mapCell* cell, mapPoint position, bool human) {
   if (!cell) return;
   const bool fight = human ? AskVisitQuestion(manager, FormatString(AdventureEventText(kTextFleeQuestion).c_str(),
-                                                             nameOf(cell->subtype, true)))
+                                                             CreatureNameOrEmpty(cell->subtype, true)))
                            : CallHook(gComputerPlayerHooks.evaluateObjectAt, 0, &h, position) > 0;
   if (fight) {
     FightMapMonster(manager, h, cell, position, human);
@@ -75,7 +71,7 @@ void OfferFightMapMonster(advManager& manager, hero& h, mapCell* cell, mapPoint 
 bool MonsterJoinsHero(advManager& manager, hero& h, mapCell* cell, mapPoint position, bool insulted, bool human) {
   if (!cell) return false;
   const int type = cell->subtype;
-  if (human && !AskVisitQuestion(manager, FormatString(AdventureEventText(kTextJoinQuestion).c_str(), nameOf(type, true)))) {
+  if (human && !AskVisitQuestion(manager, FormatString(AdventureEventText(kTextJoinQuestion).c_str(), CreatureNameOrEmpty(type, true)))) {
     if (insulted) ShowRequester(AdventureEventText(kTextInsulted).c_str(), kRequesterOk);
     return false;
   }
@@ -100,9 +96,9 @@ bool MonsterJoinsForGold(advManager& manager, hero& h, mapCell* cell, mapPoint p
     if (!CallHook(gComputerPlayerHooks.isCreatureOfferWorth, false, &h, cell, type, count, price)) return false;
   } else {
     const std::string text =
-        count == 1 ? FormatString(AdventureEventText(kTextJoinForGoldOne).c_str(), nameOf(type, false), price)
+        count == 1 ? FormatString(AdventureEventText(kTextJoinForGoldOne).c_str(), CreatureNameOrEmpty(type, false), price)
                    : AdventureEventText(kTextJoinForGoldIntro) +
-                         FormatString(AdventureEventText(kTextJoinForGoldMany).c_str(), count, nameOf(type, true),
+                         FormatString(AdventureEventText(kTextJoinForGoldMany).c_str(), count, CreatureNameOrEmpty(type, true),
                                       price);
     if (!AskVisitQuestion(manager, text, kResourceGold, price)) {
       if (insulted) ShowRequester(AdventureEventText(kTextInsulted).c_str(), kRequesterOk);

@@ -228,8 +228,8 @@ void SkillObjectPhrase(std::string& out, const hero* h, const mapCell& cell, con
 mapCell* CellOccupantGuard::Prepare(mapCell* cell, int viewColumn, int viewRow) {
   Restore();
   if (!cell || !gGame) return cell;
-  if (viewColumn == 9 && viewRow == 8 && gCurrentPlayer && IsValidHeroId(gCurrentPlayer->selectedHero)) {
-    placedHero_ = &gGame->heroes[gCurrentPlayer->selectedHero];
+  if (hero* current = viewColumn == 9 && viewRow == 8 ? gGame->GetCurrentHero() : nullptr) {
+    placedHero_ = current;
     if (!placedHero_->placement.isPlaced) {
       placedHero_->placement.PlaceOnMap(kObjectHero, placedHero_->id);
       placedHeroWasLifted_ = true;

@@ -6,6 +6,7 @@
 #include "game/adventure/adventure_hooks.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/hero_meeting.h"
+#include "game/adventure/object_phrases.h"
 #include "game/adventure/visit_operations.h"
 #include "game/adventure/visit_texts.h"
 #include "game/heroes/creature_table.h"
@@ -52,11 +53,6 @@ void enterTown(town& entered, hero* visitor, bool human) {
   }
 }
 
-const char* creatureNameForCount(int type, int count) {
-  const char* name = CreatureName(type, count != 1);
-  return name ? name : "";
-}
-
 }  // namespace
 
 void OpenHeroExchange(advManager& manager, hero& visitor, hero& visited) {
@@ -77,9 +73,9 @@ void FinishTownVisit(town& visited, hero* visitor) {
 void VisitTown(advManager& manager, mapCell*, mapPoint position, bool human) {
   if (!gGame || !gCurrentPlayer) return;
   const int townIndex = gGame->FindTownAt(position.x(), position.y(), position.level());
-  if (townIndex < 0 || !IsValidHeroId(gCurrentPlayer->selectedHero)) return;
+  hero* visitor = gGame->GetCurrentHero();
+  if (townIndex < 0 || !visitor) return;
   town& visited = gGame->towns[static_cast<size_t>(townIndex)];
-  hero* visitor = &gGame->heroes[gCurrentPlayer->selectedHero];
   const int formerOwner = visited.owner;
   manager.PutCurrentHeroOnMap(false, true);
   victoryCondition& victory = gGame->header.victory;
@@ -170,12 +166,12 @@ void OpenDwellingRecruitment(advManager&, hero& h, mapCell*, mapPoint position) 
       if (traits->level != 0) {
         windowNeeded = true;
       } else if (place.available[slot] == 0) {
-        message += FormatString(GeneralTextOrEmpty(kTextNoneForHire).c_str(), creatureNameForCount(type, 2));
+        message += FormatString(GeneralTextOrEmpty(kTextNoneForHire).c_str(), CreatureNameOrEmpty(type, true));
       } else if (h.army.Add(type, place.available[slot], -1)) {
         place.available[slot] = 0;
       } else {
         message += FormatString(GeneralTextOrEmpty(kTextCannotJoin).c_str(),
-                                creatureNameForCount(type, place.available[slot]));
+                                CreatureNameOrEmpty(type, place.available[slot] != 1));
       }
     }
     if (!message.empty()) ShowRequester(message.c_str(), kRequesterOk);

@@ -58,6 +58,12 @@ int game::GetLocalPlayerIndex() const {
   return GetLastHumanPlayerIndex();
 }
 
+void game::SetCurrentPlayer(int index) {
+  gCurrentPlayerIndex = index;
+  gCurrentPlayer = &players[index];
+  gCurrentPlayerBit = 1 << index;
+}
+
 int game::GetCurrentHeroIndex() const {
   if (!gCurrentPlayer) return -1;
   const int id = gCurrentPlayer->selectedHero;
@@ -71,6 +77,11 @@ hero* game::GetCurrentHero() {
 
 player& game::GetLocalPlayer() {
   return players[playerOrFirst(GetLocalPlayerIndex())];
+}
+
+hero* game::GetLocalHero() {
+  const int id = GetLocalPlayer().selectedHero;
+  return IsValidHeroId(id) ? &heroes[id] : nullptr;
 }
 
 int game::GetLastHumanPlayerIndex() const {

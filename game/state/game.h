@@ -108,6 +108,11 @@ class game {
   // The player whose view this machine shows.
   int GetLocalPlayerIndex() const;
   player& GetLocalPlayer();
+  // The local player's selected hero; null when none.
+  hero* GetLocalHero();
+  // Makes the player at the index (0-7) the current one: sets
+  // gCurrentPlayerIndex, gCurrentPlayer and gCurrentPlayerBit together.
+  void SetCurrentPlayer(int index);
   // The current player's selected hero; -1 when none (or no current player).
   int GetCurrentHeroIndex() const;
   // That hero's record; null when none.

@@ -72,9 +72,7 @@ void giveResourceBonus(player& receiving, int townType) {
 void game::SelectFirstHumanPlayer() {
   int first = 0;
   while (first < kPlayerCount - 1 && !players[first].IsHuman()) ++first;
-  gCurrentPlayerIndex = first;
-  gCurrentPlayer = &players[first];
-  gCurrentPlayerBit = 1 << first;
+  SetCurrentPlayer(first);
   gNetTurnPlayer = first;
   gViewPlayerIndex = GetLocalPlayerIndex();
   gLocalPlayerBit = 1 << gViewPlayerIndex;

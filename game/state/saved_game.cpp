@@ -353,8 +353,7 @@ int game::ReadSavedGame(ByteReader& reader, std::string* problem) {
 
 void game::finishLoad() {
   CallHook(gStateGameHooks.clearAfterLoad);
-  gCurrentPlayer = &players[gCurrentPlayerIndex];
-  gCurrentPlayerBit = 1 << gCurrentPlayerIndex;
+  SetCurrentPlayer(gCurrentPlayerIndex);
   if (gNetGameActive == 0) gViewPlayerIndex = gCurrentPlayerIndex;
   RebuildAfterLoad();
   if (isPlayerIndex(gViewPlayerIndex)) gLocalPlayerBit = 1 << gViewPlayerIndex;

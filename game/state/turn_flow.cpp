@@ -217,9 +217,7 @@ void game::EndPlayerTurn() {
   if (gSoloPlay && next < previous && (!gNetGameActive || gNetPlayerCount <= 1)) askToKeepSoloPlay(*this);
 
   for (;;) {
-    gCurrentPlayerIndex = next;
-    gCurrentPlayer = &players[next];
-    gCurrentPlayerBit = 1 << next;
+    SetCurrentPlayer(next);
     if (gNetGameActive && !gCurrentPlayer->IsHuman()) {
       const netMessagePtr message = MakeColourMessage(kMessageNewTurn, next);
       SendMessageToPlayer(*message, kColourEveryone, false);
