@@ -88,9 +88,7 @@ void SetReplayPlayer(advManager& manager, int player) {
     manager.DeselectTown(false);
     manager.DeselectHero(false);
   }
-  gCurrentPlayerIndex = player;
-  gCurrentPlayer = &gGame->players[player];
-  gCurrentPlayerBit = 1 << player;
+  gGame->SetCurrentPlayer(player);
 }
 
 void ReplayEventRecords(advManager& manager, game& g) {

@@ -52,9 +52,7 @@ void CopyGameSetup(game& destination, const game& source) {
   std::copy(std::begin(source.eliminated), std::end(source.eliminated), std::begin(destination.eliminated));
   if (&source == gGame) gKeptCurrentPlayer = gCurrentPlayerIndex;
   if (&destination == gGame && gKeptCurrentPlayer >= 0 && gKeptCurrentPlayer < kPlayerCount) {
-    gCurrentPlayerIndex = gKeptCurrentPlayer;
-    gCurrentPlayer = &destination.players[gKeptCurrentPlayer];
-    gCurrentPlayerBit = 1 << gKeptCurrentPlayer;
+    destination.SetCurrentPlayer(gKeptCurrentPlayer);
   }
 }
 
