@@ -11,20 +11,46 @@
 
 namespace testing_support {
 
-void writeKitArchiveChangingTable(const std::string& path, const std::string& table, const std::string& text) {
-  lodFile source;
-  ASSERT_EQ(source.LodOpen((datakitDir() + "/valdremoor/data/qzbitmap.lod").c_str()), 0);
-  LodWriter rewritten;
-  for (size_t i = 0; i < source.GetEntryCount(); ++i) {
-    LodEntry entry = source.GetEntryAt(i);
-    std::vector<uint8_t> bytes(entry.size);
-    ASSERT_TRUE(source.LodSelectEntry(entry.name));
-    ASSERT_EQ(source.LodRead(bytes.data(), bytes.size()), 0);
-    if (table == entry.name) {
-      if (text.empty()) continue;
-      bytes.assign(text.begin(), text.end());
+namespace {
+
+struct KitEntry {
+  LodEntry entry;
+  std::vector<uint8_t> bytes;
+};
+
+// The kit's bitmap archive, read once for all the tests that change it.
+const std::vector<KitEntry>& kitEntries() {
+  static const std::vector<KitEntry> entries = [] {
+    std::vector<KitEntry> read;
+    lodFile source;
+    if (source.LodOpen((datakitDir() + "/valdremoor/data/qzbitmap.lod").c_str()) != 0) return read;
+    for (size_t i = 0; i < source.GetEntryCount(); ++i) {
+      KitEntry e{source.GetEntryAt(i), {}};
+      e.bytes.resize(e.entry.size);
+      if (!source.LodSelectEntry(e.entry.name) || source.LodRead(e.bytes.data(), e.bytes.size()) != 0) {
+        return std::vector<KitEntry>{};
+      }
+      read.push_back(std::move(e));
     }
-    ASSERT_TRUE(rewritten.Add(entry.name, entry.type, bytes, true));
+    return read;
+  }();
+  return entries;
+}
+
+}  // namespace
+
+void writeKitArchiveChangingTable(const std::string& path, const std::string& table, const std::string& text) {
+  const std::vector<KitEntry>& entries = kitEntries();
+  ASSERT_FALSE(entries.empty()) << "the kit's bitmap archive could not be read";
+  LodWriter rewritten;
+  for (const KitEntry& e : entries) {
+    if (table == e.entry.name) {
+      if (text.empty()) continue;
+      const std::vector<uint8_t> changed(text.begin(), text.end());
+      ASSERT_TRUE(rewritten.Add(e.entry.name, e.entry.type, changed, true));
+    } else {
+      ASSERT_TRUE(rewritten.Add(e.entry.name, e.entry.type, e.bytes, e.entry.IsCompressed()));
+    }
   }
   ASSERT_TRUE(rewritten.WriteFile(path));
 }
