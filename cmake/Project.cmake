@@ -41,6 +41,16 @@ function(vm_test_environment out label)
     PARENT_SCOPE)
 endfunction()
 
+# vm_needs_kit(<target>)
+#   The target's program reads the data kit when it runs, so the kit is
+#   made before the program is linked. Only the link waits for it: the
+#   kit's generation goes on side by side with compiling the program.
+function(vm_needs_kit target)
+  if(NOT VM_KIT_DIR)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${VM_KIT}/.stamp")
+  endif()
+endfunction()
+
 # vm_tests(NAME <exe> LABEL <label> [LIBS <targets...>] [SOURCES <files...>])
 #   One GoogleTest executable from every *_test.cpp in the calling folder
 #   (plus SOURCES); each test case becomes a CTest test carrying LABEL.
@@ -58,13 +68,18 @@ function(vm_tests)
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} vm_test_support GTest::gtest_main GTest::gmock)
   # The code under test keeps its build's optimisation; the tests' own code
   # does not need it, and optimising gtest's templates is most of the cost
-  # of compiling a test file.
+  # of compiling a test file. Nor does it need debug information (a failed
+  # check names its file and line itself), except in the sanitizer builds,
+  # whose reports name the line of each frame.
   target_compile_options(${A_NAME} PRIVATE -O0)
+  if(NOT VM_SANITIZE AND NOT VM_THREAD_SANITIZE)
+    target_compile_options(${A_NAME} PRIVATE -g0)
+  endif()
   # Test files parse the same heavy headers: they are compiled once per
   # target. (Compiling several test files as one would save too little
   # beside this to be worth keeping every file's helper names apart.)
   target_precompile_headers(${A_NAME} PRIVATE ${VM_TEST_PRECOMPILED} ${A_PRECOMPILE})
-  add_dependencies(${A_NAME} datakit_kit)
+  vm_needs_kit(${A_NAME})
   vm_test_environment(env ${A_LABEL})
   # The environment is set by running each test through "cmake -E env":
   # as an ENVIRONMENT property of the discovered tests the list would lose
@@ -130,7 +145,7 @@ function(vm_thread_sanitizer_test)
   target_include_directories(${A_NAME} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_compile_definitions(${A_NAME} PRIVATE VM_BINARY_DIR="${CMAKE_BINARY_DIR}")
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} GTest::gtest_main Threads::Threads)
-  add_dependencies(${A_NAME} datakit_kit)
+  vm_needs_kit(${A_NAME})
   vm_test_environment(env ${A_LABEL})
   add_test(NAME ${A_NAME} COMMAND ${A_NAME})
   set_tests_properties(${A_NAME} PROPERTIES LABELS ${A_LABEL} TIMEOUT 300

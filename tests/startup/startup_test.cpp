@@ -1,6 +1,5 @@
 // valdremoor's start-up and its ways out, run as a real process.
-#include "game/resources/lod_file.h"
-#include "game/resources/lod_writer.h"
+#include "tests/startup/kit_archive.h"
 #include "tests/support/test_support.h"
 #include "tests/support/x_window_watcher.h"
 
@@ -122,72 +121,19 @@ TEST(Startup, WithoutADisplayItSaysSoAndStopsBeforeAnythingStarts) {
 
 namespace {
 
-// The kit's installation with its bitmap archive rewritten: the named text
-// table replaced by the given text, or left out when the text is empty.
-void copyKitChangingTable(const std::string& folder, const std::string& table, const std::string& text) {
-  std::string kit = datakitDir() + "/valdremoor";
-  std::filesystem::copy(kit, folder, std::filesystem::copy_options::recursive);
-  lodFile source;
-  ASSERT_EQ(source.LodOpen((kit + "/data/qzbitmap.lod").c_str()), 0);
-  LodWriter rewritten;
-  for (size_t i = 0; i < source.GetEntryCount(); ++i) {
-    LodEntry entry = source.GetEntryAt(i);
-    std::vector<uint8_t> bytes(entry.size);
-    ASSERT_TRUE(source.LodSelectEntry(entry.name));
-    ASSERT_EQ(source.LodRead(bytes.data(), bytes.size()), 0);
-    if (table == entry.name) {
-      if (text.empty()) continue;
-      bytes.assign(text.begin(), text.end());
-    }
-    ASSERT_TRUE(rewritten.Add(entry.name, entry.type, bytes, true));
-  }
-  ASSERT_TRUE(rewritten.WriteFile(folder + "/data/qzbitmap.lod"));
-}
-
-// A spreadsheet table of count rows of one cell.
-std::string rowsOf(int count) {
-  std::string text;
-  for (int row = 0; row < count; ++row) text += "Row " + std::to_string(row) + "\r\n";
-  return text;
-}
-
-TEST(StartupTables, AShortOrMissingTableStopsStartUp) {
-  struct Case {
-    const char* table;
-    std::string text;
-    const char* diagnostic;
-  } cases[] = {
-      {"Credits.txt", "", "could not find the 'text' resource 'Credits.txt'"},
-      {"terrname.txt", "Dirt\r\nSand\r\n", "Text table 'terrname.txt' has 2 lines; it needs 10."},
-      {"jktext.txt", "Caption\r\n", "Text table 'jktext.txt' has 1 lines; it needs 44."},
-      {"crtraits.txt", rowsOf(150), "Text table 'crtraits.txt' has 150 lines; it needs 151."},
-      {"artraits.txt", rowsOf(128), "Text table 'artraits.txt' has 128 lines; it needs 129."},
-      {"cranim.txt", "", "could not find the 'text' resource 'cranim.txt'"},
-      {"hotraits.txt", rowsOf(129), "Text table 'hotraits.txt' has 129 lines; it needs 130."},
-      {"sptraits.txt", rowsOf(90), "Text table 'sptraits.txt' has 90 lines; it needs 91."},
-      {"crbanks.txt", rowsOf(45), "Text table 'crbanks.txt' has 45 lines; it needs 46."},
-      {"sstraits.txt", rowsOf(29), "Text table 'sstraits.txt' has 29 lines; it needs 30."},
-      {"HeroSpec.txt", "", "could not find the 'text' resource 'HeroSpec.txt'"},
-      {"movement.txt", rowsOf(22), "Text table 'movement.txt' has 22 lines; it needs 23."},
-      {"ballist.txt", rowsOf(5), "Text table 'ballist.txt' has 5 lines; it needs 6."},
-      // A class whose level-up chances do not sum to 100.
-      {"hctraits.txt", rowsOf(18), "Table 'hctraits.txt': the primary-skill chances of class 0 for levels 2-9 sum to 0"},
-      {"building.txt", rowsOf(239), "Text table 'building.txt' has 239 lines; it needs 240."},
-      {"building.txt", "", "could not find the 'text' resource 'building.txt'"},
-      {"artevent.txt", rowsOf(126), "Text table 'artevent.txt' has 126 lines; it needs 127."},
-      {"randsign.txt", rowsOf(24), "Text table 'randsign.txt' has 24 lines; it needs 25."},
-      {"advevent.txt", "", "could not find the 'text' resource 'advevent.txt'"},
-  };
-  for (const Case& c : cases) {
-    Game game;
-    std::string folder = game.data.path() + "/install";
-    ASSERT_NO_FATAL_FAILURE(copyKitChangingTable(folder, c.table, c.text));
-    game.options.setEnv["VALDREMOOR_DATA"] = folder;
-    ProcessResult r = game.run({"--nocdrom"});
-    EXPECT_EQ(r.exitCode, 1) << c.table << r.err;
-    EXPECT_NE(r.err.find("Message: Initialization failed!\n"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find(c.diagnostic), std::string::npos) << r.err;
-  }
+// The cases of every table are tested in process (text_tables_test.cpp);
+// as a program, a missing table ends start-up with the failure message.
+TEST(StartupTables, AMissingTableStopsStartUpWithItsMessage) {
+  Game game;
+  std::string folder = game.data.path() + "/install";
+  std::filesystem::create_directories(folder + "/data");
+  std::filesystem::copy(datakitDir() + "/valdremoor/data/qzsprite.lod", folder + "/data/qzsprite.lod");
+  ASSERT_NO_FATAL_FAILURE(writeKitArchiveChangingTable(folder + "/data/qzbitmap.lod", "Credits.txt", ""));
+  game.options.setEnv["VALDREMOOR_DATA"] = folder;
+  ProcessResult r = game.run({"--nocdrom"});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("Message: Initialization failed!\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("could not find the 'text' resource 'Credits.txt'"), std::string::npos) << r.err;
 }
 
 // Plays the program on the kit on an X server of the test's own, as a new
