@@ -2,7 +2,7 @@
 // window: the merchant, the hill fort, the university and the war machine
 // factory hand the visit to the computer player.
 #include "game/adventure/adventure_hooks.h"
-#include "game/adventure/visit_handlers.h"
+#include "game/adventure/objects/visit_handlers.h"
 #include "game/adventure/visit_operations.h"
 #include "game/shell/seam.h"
 #include "game/state/game.h"

@@ -1,6 +1,6 @@
 // Town visits, hero meetings, dwelling recruitment and the removal of a
 // defeated hero.
-#include "game/adventure/town_visit.h"
+#include "game/adventure/objects/town_visit.h"
 
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_hooks.h"
