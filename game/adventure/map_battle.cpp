@@ -7,7 +7,7 @@
 #include "game/adventure/adventure_hooks.h"
 #include "game/adventure/hero_messages.h"
 #include "game/adventure/object_phrases.h"
-#include "game/adventure/objects/town_visit.h"
+#include "game/adventure/objects/hero_encounters.h"
 #include "game/adventure/remote_battle.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"

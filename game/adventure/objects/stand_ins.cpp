@@ -1,6 +1,6 @@
-// The handlers of the map objects whose rules are built later, and the
-// objects the dispatcher handles in place: until then a visit of one does
-// nothing.
+// The stand-ins of the map objects' handlers whose rules are built later
+// (and of the human side of the objects the dispatcher handles in place):
+// until its family's file holds the handler, a visit of one does nothing.
 #include "game/adventure/objects/visit_handlers.h"
 
 void VisitLandingObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
