@@ -191,10 +191,13 @@ class combatStack {
   // The directions (bits 0-7) the stack strikes in from the hex.
   uint8_t GetAttackableDirections(int h, const combatStack* target, int t) const;
 
-  // Spell bookkeeping.
+  // Spell bookkeeping (game/combat/spells/spell_slots.cpp).
   void ApplySpell(int spell, int duration, int level, hero* caster);
   void RemoveSpell(int spell);
+  // Each round; the spells counted by the stack's own turns are counted
+  // down as its turn begins.
   void CountDownSpells();
+  void CountDownOwnTurnSpells();
   void RemoveAllSpells();
   void BreakSpellsOnEvent(int event);
 
