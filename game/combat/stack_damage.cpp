@@ -2,6 +2,7 @@
 // bonuses, the attack and defence factor with the shooting penalties, the
 // target's reductions, taking damage, the fire shield's answer, and death
 // with its corpse and clone.
+#include "game/combat/battle_view.h"
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_stack.h"
 #include "game/heroes/hero_record.h"
@@ -43,8 +44,6 @@ constexpr int kFireShieldEffect = 11;
 constexpr int kCorpseLimit = combatHex::kMaxCorpses;
 constexpr int kHeroCheerChance = 59;
 constexpr int kHeroDismayChance = 79;
-
-bool isHidden() { return gCombatManager && gCombatManager->IsBattleHidden(); }
 
 }  // namespace
 
@@ -117,26 +116,21 @@ int combatStack::GetBonusDamage(int base, bool ranged, const combatStack& target
     const int level = h ? std::clamp<int>(h->skillLevel[kSkillArtillery], 0, 3) : 0;
     if (RandomBetween(1, 100) <= kArtilleryChance[level]) {
       r += base;
-      if (!isHidden()) gCombatManager->AddLogLine(FormatString(GetGeneralText(kDoubleDamageText), Name()));
+      CurrentBattleView().Log(kDoubleDamageText, Name());
     }
   }
   if (creatureType == kCreatureDeathBlow && !noSideEffects && RandomBetween(1, 100) <= 20) {
     r += base;
-    if (!isHidden()) {
-      gCombatManager->AddLogLine(
-          FormatString(GetGeneralText(count == 1 ? kDoubleDamageText : kDeathBlowPluralText), Name()));
-      WaitAndReleaseSample(PlayNamedSample("Deathblo.wav"), 10000);
-    }
+    battleView& view = CurrentBattleView();
+    view.Log(count == 1 ? kDoubleDamageText : kDeathBlowPluralText, Name());
+    WaitAndReleaseSample(view.PlaySample("Deathblo.wav"), 10000);
   }
   for (const auto& pair : kOpposedElementals) {
     if (creatureType == pair[0] && target.creatureType == pair[1]) r += base;
   }
   if (CreatureHates(creatureType, target.creatureType)) {
     r += base / 2;
-    if (!noSideEffects && !isHidden()) {
-      gCombatManager->AddLogLine(FormatString(GetGeneralText(count == 1 ? kHatredText : kHatredPluralText), Name(),
-                                              target.Name()));
-    }
+    if (!noSideEffects) CurrentBattleView().Log(count == 1 ? kHatredText : kHatredPluralText, Name(), target.Name());
   }
   if (const hero* h = GetControllingHero()) {
     const double factor = ranged ? h->GetArcheryFactor() : h->GetOffenseFactor();
@@ -216,9 +210,9 @@ void combatStack::TakeFireShieldDamage(int amount) {
   const int kills = TakeDamage(amount);
   SampleHandle sound;
   const spellTraits* spell = GetSpellTraits(kSpellFireShield);
-  if (!isHidden() && spell && spell->soundName) sound = PlayNamedSample(spell->soundName);
+  if (spell && spell->soundName) sound = battle.View().PlaySample(spell->soundName);
   battle.PlayReactions(kFireShieldEffect, true);
-  battle.LogDamage(SpellName(kSpellFireShield), 1, amount, this, kills);
+  battle.View().LogDamage(SpellName(kSpellFireShield), 1, amount, this, kills);
   WaitAndReleaseSample(sound, 10000);
 }
 
