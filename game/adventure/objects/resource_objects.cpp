@@ -6,7 +6,7 @@
 // goes.
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_hooks.h"
-#include "game/adventure/visit_handlers.h"
+#include "game/adventure/objects/visit_handlers.h"
 #include "game/adventure/visit_operations.h"
 #include "game/adventure/visit_texts.h"
 #include "game/heroes/artifact_tables.h"
