@@ -20,7 +20,7 @@ VideoAudioFormat sixteenBits(int channels, int rate = 22050) { return {rate, AUD
 
 std::vector<int16_t> samplesOf(const std::vector<uint8_t>& bytes) {
   std::vector<int16_t> samples(bytes.size() / 2);
-  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
   return samples;
 }
 
