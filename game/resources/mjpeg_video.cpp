@@ -2,6 +2,7 @@
 #include "game/resources/mjpeg_video.h"
 
 #include "game/resources/jpeg_frame.h"
+#include "game/resources/smjpeg_sound.h"
 #include "game/resources/video_audio.h"
 #include "game/shell/timing.h"
 
@@ -21,7 +22,6 @@ MJPEG_video::MJPEG_video() = default;
 
 MJPEG_video::~MJPEG_video() {
   if (SoundHooked()) HookVideoAudio(nullptr);
-  if (converter_) SDL_FreeAudioStream(converter_);
 }
 
 bool MJPEG_video::Open(const char* path) { return path && file_.Load(path) && Prepare(); }
@@ -62,10 +62,9 @@ void MJPEG_video::Play() {
   VideoAudioFormat mixer;
   bool withSound = VideoSoundOn() && header.hasAudio && header.audio.IsPlayable() && QueryMixerFormat(mixer);
   if (withSound && !sound_) {
-    SDL_AudioFormat from = header.audio.bits == 8 ? AUDIO_U8 : AUDIO_S16MSB;
-    converter_ = SDL_NewAudioStream(from, header.audio.channels, header.audio.rate, mixer.format, mixer.channels,
-                                    mixer.rate);
-    if (converter_) sound_ = std::make_unique<VideoAudioQueue>(mixer, mixer.BytesPerSecond() * kSoundQueueSeconds);
+    // A chunk never brings more sound than the queue can hold.
+    soundSource_ = SmjpegSound::Create(header.audio, mixer, kSoundQueueSeconds);
+    if (soundSource_) sound_ = std::make_unique<VideoAudioQueue>(mixer, mixer.BytesPerSecond() * kSoundQueueSeconds);
   }
   if (withSound && sound_) {
     HookVideoAudio(sound_.get());
@@ -124,13 +123,8 @@ bool MJPEG_video::ShowFrameAt(size_t position) {
 }
 
 void MJPEG_video::QueueSound(std::span<const uint8_t> samples) {
-  const SmjpegAudioFormat& format = file_.Header().audio;
-  const size_t frame = size_t(format.bits / 8) * format.channels;
-  size_t whole = samples.size() / frame * frame;
-  if (whole == 0 || SDL_AudioStreamPut(converter_, samples.data(), static_cast<int>(whole)) != 0) return;
-  std::vector<uint8_t> converted(static_cast<size_t>(std::max(SDL_AudioStreamAvailable(converter_), 0)));
-  int got = converted.empty() ? 0 : SDL_AudioStreamGet(converter_, converted.data(), static_cast<int>(converted.size()));
-  if (got > 0) sound_->Push({converted.data(), static_cast<size_t>(got)});
+  std::vector<uint8_t> converted = soundSource_->Convert(samples);
+  if (!converted.empty()) sound_->Push(converted);
 }
 
 void MJPEG_video::Redraw() {

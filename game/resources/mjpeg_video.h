@@ -1,7 +1,8 @@
 // MJPEG_video: a motion-JPEG part, decoded on the main thread. Its clock
 // starts with Play; each Advance reads the chunks that have come due,
-// queues their sound and draws the latest due frame into the target
-// surface (frames that came due together are skipped but for the last).
+// queues their sound (raw or APCM, SmjpegSound) and draws the latest due
+// frame into the target surface (frames that came due together are
+// skipped but for the last).
 #pragma once
 
 #include "game/resources/smjpeg_file.h"
@@ -10,8 +11,8 @@
 #include <memory>
 #include <vector>
 
+class SmjpegSound;
 class VideoAudioQueue;
-struct _SDL_AudioStream;
 
 class MJPEG_video : public video {
  public:
@@ -70,5 +71,5 @@ class MJPEG_video : public video {
   int y_ = 0;
 
   std::unique_ptr<VideoAudioQueue> sound_;
-  _SDL_AudioStream* converter_ = nullptr;
+  std::unique_ptr<SmjpegSound> soundSource_;
 };

@@ -10,14 +10,12 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
 struct MpegDecoder::Stream {
@@ -110,10 +108,7 @@ void MpegDecoder::Close() {
 bool MpegDecoder::Open(const std::string& path) {
   Stop();
   Close();
-  // A damaged film is simply not shown; the libraries' notes about it would
-  // only fill standard error.
-  static std::once_flag quiet;
-  std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
+  QuietenMediaLibraries();
   AVDictionary* options = nullptr;
   av_dict_set(&options, "protocol_whitelist", "file", 0);
   av_dict_set(&options, "format_whitelist", "mpeg,mpegvideo", 0);

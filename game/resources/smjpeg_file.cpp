@@ -46,7 +46,8 @@ bool timedWithin(uint32_t timestampMs, uint32_t latestMs, uint32_t lengthMs) {
 }  // namespace
 
 bool SmjpegAudioFormat::IsPlayable() const {
-  return encoding == kRawPcm && (bits == 8 || bits == 16) && (channels == 1 || channels == 2) && rate > 0;
+  const bool raw = encoding == kRawPcm && (bits == 8 || bits == 16);
+  return (raw || encoding == kAdpcm) && (channels == 1 || channels == 2) && rate > 0;
 }
 
 bool SmjpegHeader::read(ByteReader& in) {

@@ -30,7 +30,8 @@ struct SmjpegAudioFormat {
   uint8_t channels = 0;
   uint32_t encoding = kRawPcm;
 
-  // Raw PCM of 8 or 16 bits, 1 or 2 channels, at a rate above 0.
+  // Raw PCM of 8 or 16 bits, or APCM (which always decodes to 16 bits,
+  // whatever the bits field says); 1 or 2 channels, at a rate above 0.
   bool IsPlayable() const;
 };
 

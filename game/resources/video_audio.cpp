@@ -4,8 +4,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace {
 VideoAudioQueue* gHooked = nullptr;
@@ -82,3 +87,8 @@ void HookVideoAudio(VideoAudioQueue* queue) {
 }
 
 VideoAudioQueue* HookedVideoAudio() { return gHooked; }
+
+void QuietenMediaLibraries() {
+  static std::once_flag quiet;
+  std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
+}

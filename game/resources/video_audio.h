@@ -56,3 +56,8 @@ class VideoAudioQueue {
 void HookVideoAudio(VideoAudioQueue* queue);
 // The queue the hook reads, null when none.
 VideoAudioQueue* HookedVideoAudio();
+
+// A damaged film is simply not shown, or its damaged sound kept silent: the
+// media libraries' own notes about it would only fill standard error.
+// Called before a decoder of theirs opens; only the first call acts.
+void QuietenMediaLibraries();

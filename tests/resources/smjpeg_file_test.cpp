@@ -149,17 +149,21 @@ TEST(SmjpegFileTest, TheDataEndsAtTheFirstChunkTimedOutsideTheFilm) {
   }
 }
 
-TEST(SmjpegFileTest, PlaysRawPcmSoundOnly) {
+TEST(SmjpegFileTest, PlaysRawPcmAndApcmSound) {
   struct Case {
     SmjpegAudioFormat format;
     bool playable;
   };
   const Case cases[] = {
       {{22050, 16, 2, SmjpegAudioFormat::kRawPcm}, true}, {{11025, 8, 1, SmjpegAudioFormat::kRawPcm}, true},
-      {{22050, 16, 1, SmjpegAudioFormat::kAdpcm}, false}, {{22050, 12, 1, SmjpegAudioFormat::kRawPcm}, false},
+      {{22050, 16, 1, SmjpegAudioFormat::kAdpcm}, true},  {{22050, 4, 2, SmjpegAudioFormat::kAdpcm}, true},
+      {{22050, 16, 3, SmjpegAudioFormat::kAdpcm}, false}, {{0, 16, 1, SmjpegAudioFormat::kAdpcm}, false},
+      {{22050, 16, 1, FourCC("MP3 ")}, false},            {{22050, 12, 1, SmjpegAudioFormat::kRawPcm}, false},
       {{22050, 16, 6, SmjpegAudioFormat::kRawPcm}, false}, {{0, 16, 2, SmjpegAudioFormat::kRawPcm}, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.format.IsPlayable(), c.playable) << int(c.format.bits);
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.format.IsPlayable(), c.playable) << int(c.format.bits) << " bits, " << int(c.format.channels);
+  }
 }
 
 struct SurfaceDeleter {

@@ -1,8 +1,8 @@
 // Video playback on SDL's dummy video driver and a fake clock: the table,
 // the choice between the two forms, motion-JPEG timing, seeking and
 // redrawing, the hand-over from a main part to its loop part, the pause
-// counter, playing until a key, sound through the mixer's music hook,
-// MPEG films on their decoder thread, and damaged files.
+// counter, playing until a key, sound through the mixer's music hook (raw
+// and APCM), MPEG films on their decoder thread, and damaged files.
 //
 // Motion-JPEG fixtures are made here: frame i of a film is one flat colour
 // that encodes the number i, so a pixel of the back buffer tells which
@@ -18,6 +18,7 @@
 #include "game/shell/preferences.h"
 #include "tests/shell/shell_fixtures.h"
 #include "tests/support/test_support.h"
+#include "tools/datakit/film_sound.h"
 #include "zanthe/zanthe.h"
 
 #include <SDL.h>
@@ -72,6 +73,7 @@ struct FilmSpec {
   int height = 24;
   int firstNumber = 0;
   bool sound = false;
+  bool apcm = false;  // the sound as APCM rather than raw samples
   // When given: the time of each frame and the stated length, instead of
   // one frame every kFrameMs over the film's length.
   std::vector<uint32_t> times = {};
@@ -84,11 +86,13 @@ std::vector<uint8_t> motionJpegFilm(const FilmSpec& spec) {
   header.hasVideo = true;
   header.video = {uint32_t(spec.frames), uint16_t(spec.width), uint16_t(spec.height), SmjpegVideoFormat::kJfif};
   header.hasAudio = spec.sound;
-  header.audio = {22050, 16, 1, SmjpegAudioFormat::kRawPcm};
+  header.audio = {22050, 16, 1, spec.apcm ? SmjpegAudioFormat::kAdpcm : SmjpegAudioFormat::kRawPcm};
   SmjpegWriter writer(header);
+  datakit::ApcmEncoder encoder(1);
   for (int i = 0; i < spec.frames; ++i) {
     const uint32_t at = spec.times.empty() ? uint32_t(i * kFrameMs) : spec.times[size_t(i)];
-    if (spec.sound) writer.AddAudio(at, std::vector<uint8_t>(882 * 2, 0x10));
+    if (spec.sound && spec.apcm) writer.AddAudio(at, encoder.EncodeChunk(std::vector<int16_t>(882, 0x1010)));
+    if (spec.sound && !spec.apcm) writer.AddAudio(at, std::vector<uint8_t>(882 * 2, 0x10));
     auto colour = colourOfNumber(spec.firstNumber + i);
     std::vector<uint8_t> rgb;
     for (int p = 0; p < spec.width * spec.height; ++p) rgb.insert(rgb.end(), colour.begin(), colour.end());
@@ -627,6 +631,71 @@ TEST_F(VideoTest, SoundGoesThroughTheMusicHookWhenSoundIsOn) {
   }
 }
 
+// The kit's APCM film played through with its sound queue paused (the
+// mixer's thread takes silence and leaves the queue), so that everything
+// the player queued is still there to compare: its tone
+// on both sides, and a chunk the decoder refuses as silence of its own
+// length, the rest of the sound unmoved.
+TEST_F(VideoTest, TheKitsApcmFilmQueuesItsToneAndADamagedChunkAsSilence) {
+  openMixer();
+  const std::vector<uint8_t> film = readBytes(kitFilm(std::string(datakit::kApcmFilm) + ".mjpg"));
+  // The step index of the fourth sound chunk: after the chunk's type, time
+  // and length, and the predictor.
+  std::vector<uint8_t> damaged = film;
+  SmjpegFile parsed;
+  ASSERT_TRUE(parsed.Parse(film));
+  SmjpegChunk chunk;
+  int soundChunks = 0;
+  for (size_t at = parsed.DataStart(), next; parsed.ChunkAt(at, chunk, next); at = next) {
+    if (chunk.type == SmjpegChunk::kAudio && soundChunks++ == 3) damaged[at + 12 + 2] = 200;
+  }
+  constexpr size_t kSamplesPerChunk = 22050 / 25;
+
+  auto playAndTakeTheSound = [&](const std::vector<uint8_t>& bytes) {
+    writeBytes(videoPath("dunmarlogo.mjpg"), bytes);
+    StartVideo(kVideoStudioLogo, 80, 60, 640, 480, false, true);
+    VideoAudioQueue* queue = HookedVideoAudio();
+    EXPECT_NE(queue, nullptr);
+    if (queue) queue->SetPaused(true);
+    int frames = 0;
+    for (int step = 0; IsVideoPlaying() && step < 100; ++step) {
+      if (UpdateVideo()) {
+        ShowVideoFrame();
+        ++frames;
+      }
+      advanceClock(kFrameMs);
+    }
+    EXPECT_EQ(frames, 25) << "every frame shows";
+    std::vector<int16_t> sound;
+    if (queue) {
+      // Once unhooked, the mixer's thread no longer reads the queue.
+      HookVideoAudio(nullptr);
+      queue->SetPaused(false);
+      sound.resize(queue->Queued() / 2);
+      queue->Pull(reinterpret_cast<uint8_t*>(sound.data()), sound.size() * 2);
+    }
+    StopVideo();
+    return sound;
+  };
+
+  const std::vector<int16_t> whole = playAndTakeTheSound(film);
+  const std::vector<int16_t> tone = datakit::filmTone(25, 25);
+  ASSERT_EQ(whole.size(), 2 * tone.size()) << "stereo, at the film's rate";
+  int largest = 0;
+  for (size_t i = 0; i < tone.size(); ++i) {
+    ASSERT_EQ(whole[2 * i], whole[2 * i + 1]) << i;
+    largest = std::max(largest, std::abs(whole[2 * i] - tone[i]));
+  }
+  EXPECT_LE(largest, 400) << "within the codec's error of the tone";
+
+  const std::vector<int16_t> withSilence = playAndTakeTheSound(damaged);
+  ASSERT_EQ(withSilence.size(), whole.size());
+  for (size_t i = 0; i < whole.size(); ++i) {
+    const bool inTheDamagedChunk = i / 2 / kSamplesPerChunk == 3;
+    ASSERT_EQ(withSilence[i], inTheDamagedChunk ? 0 : whole[i]) << i;
+  }
+}
+
 TEST_F(VideoTest, DamagedMotionJpegFilesPlayNothing) {
   const std::vector<uint8_t> good = motionJpegFilm({.frames = 3});
   auto patched = [&](size_t at, std::vector<uint8_t> bytes) {
@@ -635,6 +704,12 @@ TEST_F(VideoTest, DamagedMotionJpegFilesPlayNothing) {
     return copy;
   };
   auto cut = [&](size_t size) { return std::vector<uint8_t>(good.begin(), good.begin() + size); };
+  // With APCM sound the first data chunk, a sound chunk, starts at 56, its
+  // length at 64.
+  std::vector<uint8_t> apcmPastTheEnd = motionJpegFilm({.frames = 3, .sound = true, .apcm = true});
+  ASSERT_EQ(std::string(apcmPastTheEnd.begin() + 56, apcmPastTheEnd.begin() + 60), "sndD");
+  const uint8_t pastTheEnd[] = {0x7F, 0xFF, 0xFF, 0xFF};
+  std::copy(std::begin(pastTheEnd), std::end(pastTheEnd), apcmPastTheEnd.begin() + 64);
   // The header: magic 0-7, version 8, length 12, "_VID" 16, its length 20,
   // frames 24, width 28, height 30, encoding 32, "HEND" 36.
   struct Case {
@@ -654,6 +729,7 @@ TEST_F(VideoTest, DamagedMotionJpegFilesPlayNothing) {
       {"no DONE", cut(good.size() - 4)},
       {"cut inside a frame", cut(good.size() / 2)},
       {"cut inside the header", cut(30)},
+      {"a sound chunk's length past the end", apcmPastTheEnd},
   };
   for (const Case& c : cases) {
     writeBytes(videoPath("surrender.mjpg"), c.bytes);

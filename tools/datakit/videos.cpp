@@ -2,10 +2,13 @@
 // data/video/: a motion-JPEG file (".mjpg", the SMJPEG container with JPEG
 // frames) and an MPEG file (".mpg"). The frames are placeholder art: a
 // colour that changes from frame to frame, a bar sweeping across, and the
-// video's name. The logos and the intro carry a short tone.
+// video's name. The logos and the intro carry a short tone (film_sound.h):
+// the studio logo's motion-JPEG file stores it as APCM, the others as raw
+// samples.
 #include "game/resources/jpeg_frame.h"
 #include "game/resources/smjpeg_file.h"
 #include "tools/datakit/datakit.h"
+#include "tools/datakit/film_sound.h"
 #include "tools/datakit/mpeg_encoder.h"
 #include "tools/datakit/placeholder_art.h"
 
@@ -21,7 +24,7 @@ namespace {
 
 constexpr int kFramesPerSecond = 25;
 constexpr int kFrameMs = 1000 / kFramesPerSecond;
-constexpr int kSoundRate = 22050;
+constexpr int kSoundRate = kFilmSoundRate;
 constexpr int kJpegQuality = 75;
 
 struct VideoRecipe {
@@ -77,20 +80,6 @@ void drawFrame(const VideoRecipe& video, const GreyImage& name, int index, std::
   }
 }
 
-// A tone that falls in pitch and fades out over the whole film.
-std::vector<int16_t> tone(const VideoRecipe& video) {
-  const size_t count = size_t(video.frameCount) * kSoundRate / kFramesPerSecond;
-  std::vector<int16_t> samples(count);
-  double phase = 0;
-  for (size_t i = 0; i < count; ++i) {
-    double t = double(i) / double(count);
-    phase += 2 * M_PI * (660 - 220 * t) / kSoundRate;
-    double envelope = std::min(1.0, t * 40) * (1 - t);
-    samples[i] = int16_t(std::lround(std::sin(phase) * envelope * 8000));
-  }
-  return samples;
-}
-
 std::vector<uint8_t> motionJpeg(const VideoRecipe& video, const GreyImage& name, const std::vector<int16_t>& sound) {
   SmjpegHeader header;
   header.lengthMs = uint32_t(video.frameCount * kFrameMs);
@@ -99,18 +88,24 @@ std::vector<uint8_t> motionJpeg(const VideoRecipe& video, const GreyImage& name,
   header.video.width = uint16_t(video.width);
   header.video.height = uint16_t(video.height);
   header.hasAudio = !sound.empty();
-  header.audio = {kSoundRate, 16, 1, SmjpegAudioFormat::kRawPcm};
+  const bool apcm = std::string(video.name) == kApcmFilm;
+  header.audio = {kSoundRate, 16, 1, apcm ? SmjpegAudioFormat::kAdpcm : SmjpegAudioFormat::kRawPcm};
   SmjpegWriter writer(header);
+  ApcmEncoder encoder(1);
   std::vector<uint8_t> rgb(size_t(video.width) * video.height * 3);
   const size_t soundPerFrame = kSoundRate / kFramesPerSecond;
   for (int index = 0; index < video.frameCount; ++index) {
     uint32_t at = uint32_t(index * kFrameMs);
     if (!sound.empty()) {
-      ByteWriter samples(ByteOrder::Big);
-      for (size_t i = index * soundPerFrame; i < std::min(sound.size(), (index + 1) * soundPerFrame); ++i) {
-        samples.i16(sound[i]);
+      const size_t first = std::min(sound.size(), index * soundPerFrame);
+      std::span<const int16_t> part(sound.data() + first, std::min(sound.size(), first + soundPerFrame) - first);
+      if (apcm) {
+        writer.AddAudio(at, encoder.EncodeChunk(part));
+      } else {
+        ByteWriter samples(ByteOrder::Big);
+        for (int16_t sample : part) samples.i16(sample);
+        writer.AddAudio(at, samples.data());
       }
-      writer.AddAudio(at, samples.data());
     }
     drawFrame(video, name, index, rgb);
     std::vector<uint8_t> jpeg = EncodeJpeg(video.width, video.height, rgb, kJpegQuality);
@@ -123,7 +118,7 @@ std::vector<uint8_t> motionJpeg(const VideoRecipe& video, const GreyImage& name,
 void writeVideos(Kit& kit) {
   for (const VideoRecipe& video : kVideos) {
     GreyImage name = nameCoverage(video.name, video.width, video.height);
-    std::vector<int16_t> sound = video.withSound ? tone(video) : std::vector<int16_t>{};
+    std::vector<int16_t> sound = video.withSound ? filmTone(video.frameCount, kFramesPerSecond) : std::vector<int16_t>{};
     const std::string base = std::string("valdremoor/data/video/") + video.name;
     kit.write(base + ".mjpg", motionJpeg(video, name, sound));
 
