@@ -463,6 +463,40 @@ TEST_F(TableTruth, AFreeCellGame) {
   undoToTheDealAndRedo(dealt);
 }
 
+// A card dragged away and let go over its own pile again goes back there,
+// whichever way it last moved: in FreeCell up toward the free cells, in
+// Klondike across toward a column that would take it.
+TEST_F(TableTruth, ACardLetGoOverItsOwnPileGoesBack) {
+  struct Case {
+    const char* what;
+    int16_t choice;
+    const char* card;
+    int awayDown;    // first straight down, this far
+    int approachH;   // then beside the pile, this far across, and back
+  } const cases[] = {
+      {"FreeCell", kFreeCellChoice, "2S", 150, 0},
+      {"Klondike", kKlondikeChoice, "8S", 150, -120},
+  };
+  for (const Case& c : cases) {
+    start(c.choice, 1);
+    const std::vector<Cards> dealt = table();
+    const auto [pile, n] = find(c.card);
+    const GRVPoint grab = grip(pile, n);
+    const GRVPoint away = at(grab.v + c.awayDown, grab.h);
+    const GRVPoint beside = at(grab.v, grab.h + c.approachH);
+    // Let go a little off where it was taken, still over its pile.
+    const GRVPoint back = at(grab.v + 6, grab.h - 10);
+    press(grab);
+    glide(grab, away, 4, 30);
+    glide(away, beside, 4, 30);
+    glide(beside, back, 10, 30);
+    release(back);
+    check(std::string(c.what) + ": " + c.card + " let go over its pile");
+    EXPECT_EQ(table(), dealt) << c.what;
+    EXPECT_EQ(gKindOfMove, kReturnCard) << c.what;
+  }
+}
+
 // A new deal from the menu shows the table's buttons for the new game at
 // once, not at the next idle step.
 TEST_F(TableTruth, ANewDealShowsItsButtonsAtOnce) {
