@@ -199,6 +199,13 @@ void KVLOffscreen::DoDraw() {
         PopMask();
       }
       break;
+    case kTintBlendRgn:
+      if (gBlendHiliteRgn && !gBlendHiliteRgn->IsEmpty()) {
+        PushMask(gBlendHiliteRgn);
+        Tint(gBlendHiliteRgn, HighlightTint(gHiliteMode));
+        PopMask();
+      }
+      break;
     case kDrawStack:
       DrawStack(1);
       break;

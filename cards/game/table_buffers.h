@@ -40,6 +40,8 @@ enum KVLDrawingMode : int16_t {
   kPaintRect = 26,
   kPaintBlendRgn = 27,
   kDrawStack = 28,
+  // What gBlendHiliteRgn covers, seen through highlight style gHiliteMode.
+  kTintBlendRgn = 29,
   kDrawEmptyPile = 30,
   kDrawGreyedCard = 32,
   kInstallMask = 34,

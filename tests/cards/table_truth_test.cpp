@@ -3,9 +3,11 @@
 // menu, and the program's idle step between them. After every step the
 // table buffer must equal the table drawn afresh from the piles, and the
 // window must show exactly the table buffer; during a drag, everywhere but
-// under the dragged picture. The windows of two drags over empty places are
-// saved beside the build ("kvl_drag_over_empty_column.png",
-// "kvl_drag_over_empty_free_cell.png").
+// under the dragged picture; an empty place under it that takes the cards
+// shows highlighted as other places do. The windows of two drags over empty
+// places, and the table under the dragged cards, are saved beside the build
+// ("kvl_drag_over_empty_column.png", "kvl_drag_over_empty_free_cell.png",
+// each also as "..._table.png").
 #include "cards/app/background_manager.h"
 #include "cards/app/kvl_app.h"
 #include "cards/app/kvl_menu.h"
@@ -37,6 +39,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -131,6 +134,8 @@ class TableTruth : public ::testing::Test {
     const GRVRect dragged = gGame->drag.gNewRect;
     EXPECT_LT(shown.blackInPicture, dragged.Width() * dragged.Height() / 4) << name << ": the dragged picture";
     cairo_surface_write_to_png(window->Drawable(), (testing_support::buildDir() + "/" + picture + ".png").c_str());
+    cairo_surface_write_to_png(gOffscreen1->image.pixmap,
+                               (testing_support::buildDir() + "/" + picture + "_table.png").c_str());
   }
   // The window during a drag: the pixels off the dragged picture that are
   // not the table buffer's, and the black ones in the picture.
@@ -270,13 +275,45 @@ class TableTruth : public ::testing::Test {
   }
   // The card (and the run above it) dragged slowly onto pile to's top card
   // and let go there; during the drag, optionally, the truth and a picture.
+  // Over an empty place that takes them, the place is highlighted as
+  // other places are.
   void drag(const std::string& name, int16_t to, const std::string& picture = "") {
     const auto [pile, n] = find(name);
     const GRVPoint grab = grip(pile, n);
     const GRVPoint drop = dropPoint(name, to);
+    const bool empty = gGame->CardCount(to) == 0;
+    const std::vector<uint32_t> plain = kvl_test::pixelsIn(gOffscreen1->image.pixmap, rectOf(to, 1));
     press(grab);
     glide(grab, drop, 12, 30);
+    if (empty && gGame->drag.gChosen) checkEmptyPlaceHighlighted(to, plain, "drag " + name);
     finishDrag(name, to, drop, picture);
+  }
+  // The empty place under the dragged cards, in the table buffer: the
+  // table (or the place's outline) as it was before the drag, under the
+  // highlight a card gets: no black field, most of it changed, and every
+  // line of the picture kept.
+  static void checkEmptyPlaceHighlighted(int16_t pile, const std::vector<uint32_t>& plain, const std::string& what) {
+    const GRVRect place = rectOf(pile, 1);
+    const std::vector<uint32_t> shown = kvl_test::pixelsIn(gOffscreen1->image.pixmap, place);
+    ASSERT_EQ(shown.size(), plain.size()) << what;
+    const int width = place.Width();
+    int black = 0;
+    int changed = 0;
+    int linesLost = 0;
+    auto far = [](uint32_t a, uint32_t b) {
+      for (int shift = 0; shift < 24; shift += 8) {
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 48) return true;
+      }
+      return false;
+    };
+    for (size_t i = 0; i < shown.size(); ++i) {
+      black += shown[i] == 0 && plain[i] != 0;
+      changed += shown[i] != plain[i];
+      if (i % static_cast<size_t>(width) != 0 && far(plain[i], plain[i - 1]) && shown[i] == shown[i - 1]) ++linesLost;
+    }
+    EXPECT_EQ(black, 0) << what << ": pile " << pile << " painted black";
+    EXPECT_GT(changed, static_cast<int>(shown.size()) / 2) << what << ": pile " << pile << " not highlighted";
+    EXPECT_EQ(linesLost, 0) << what << ": pile " << pile << " hidden under its highlight";
   }
   // The same in three quick strides.
   void quickDrag(const std::string& name, int16_t to) {
