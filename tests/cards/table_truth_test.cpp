@@ -41,6 +41,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using game_test::card;
@@ -208,6 +209,15 @@ class TableTruth : public ::testing::Test {
   static std::string top(int16_t pile) {
     const Cards cards = cardsOf(*gGame, pile);
     return cards.empty() ? "" : game_test::nameOf(cards.back());
+  }
+  // The cards the card list highlights, with their kinds.
+  using Highlight = std::vector<std::tuple<int16_t, int16_t, int16_t>>;  // pile, card, kind
+  static Highlight shownHighlight() {
+    Highlight shown;
+    for (size_t i = 0; i < static_cast<size_t>(gTheCardList.entryCount); ++i) {
+      shown.emplace_back(gTheCardList.entries[i].pile, gTheCardList.entries[i].card, gTheCardList.kinds[i]);
+    }
+    return shown;
   }
   static std::vector<Cards> table() {
     std::vector<Cards> piles;
@@ -531,6 +541,30 @@ TEST_F(TableTruth, ACardLetGoOverItsOwnPileGoesBack) {
     check(std::string(c.what) + ": " + c.card + " let go over its pile");
     EXPECT_EQ(table(), dealt) << c.what;
     EXPECT_EQ(gKindOfMove, kReturnCard) << c.what;
+  }
+}
+
+// With "Show Playable Cards" on, a move taken back shows the playable cards
+// of the table it comes back to, by BackSpace as by Edit > Undo: also when
+// nothing could be played before.
+TEST_F(TableTruth, UndoShowsThePlayableCardsAgain) {
+  PlayerFields().showPlayableCards = 1;
+  for (bool byKey : {true, false}) {
+    const char* how = byKey ? "BackSpace" : "Edit > Undo";
+    start(kKlondikeChoice, 10);
+    app.Idle();
+    const Highlight dealt = shownHighlight();
+    ASSERT_FALSE(dealt.empty()) << how;
+    clickCard("6C");
+    ASSERT_EQ(gTheCardList.GetHiliteNumber(), kHiliteAllMoves) << how;
+    ASSERT_TRUE(shownHighlight().empty()) << how << ": nothing to play once the six has moved";
+    if (byKey) {
+      tap(GDK_KEY_BackSpace, how);
+    } else {
+      choose(kCmdUndo, how);
+    }
+    EXPECT_EQ(gTheCardList.GetHiliteNumber(), kHiliteAllMoves) << how;
+    EXPECT_EQ(shownHighlight(), dealt) << how;
   }
 }
 
