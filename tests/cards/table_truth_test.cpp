@@ -7,7 +7,8 @@
 // shows highlighted as other places do. The windows of two drags over empty
 // places, and the table under the dragged cards, are saved beside the build
 // ("kvl_drag_over_empty_column.png", "kvl_drag_over_empty_free_cell.png",
-// each also as "..._table.png").
+// each also as "..._table.png"). Also: a card let go over its own pile,
+// the playable cards after an undo, the table's buttons at every size.
 #include "cards/app/background_manager.h"
 #include "cards/app/kvl_app.h"
 #include "cards/app/kvl_menu.h"
@@ -26,6 +27,9 @@
 #include "cards/game/player_fields.h"
 #include "cards/game/saved_game.h"
 #include "cards/game/table_buffers.h"
+#include "cards/game/table_buttons.h"
+#include "cards/game/table_geometry.h"
+#include "cards/game/table_picture.h"
 #include "cards/game/table_state.h"
 #include "cards/game/undo.h"
 #include "cards/game/utilities.h"
@@ -565,6 +569,46 @@ TEST_F(TableTruth, UndoShowsThePlayableCardsAgain) {
     }
     EXPECT_EQ(gTheCardList.GetHiliteNumber(), kHiliteAllMoves) << how;
     EXPECT_EQ(shownHighlight(), dealt) << how;
+  }
+}
+
+// The help, give-up and deal buttons lie inside the window and clear of
+// every pile, in both games at every window size.
+TEST_F(TableTruth, TheTableButtonsStayClearOfEveryPile) {
+  for (int16_t choice : {kKlondikeChoice, kFreeCellChoice}) {
+    for (int16_t size = kSmallestWindowSize; size <= kLargestWindowSize; ++size) {
+      gGameChoice = choice;
+      gWinnableGames[static_cast<size_t>(choice)] = {1, 1};
+      ASSERT_EQ(kvl_test::showGameWindowAt(window, size), 0);
+      const std::string where = std::string(choice == kKlondikeChoice ? "Klondike" : "FreeCell") + " at size " +
+                                std::to_string(size);
+      // Before and after the first move: the deal button, then give up.
+      for (int moves = 0; moves < 2; ++moves) {
+        if (moves == 1) {
+          const auto [pile, n] = find(choice == kKlondikeChoice ? "8S" : "2S");
+          ASSERT_TRUE(gGame->DoubleClick(pile, n)) << where;
+        }
+        app.Idle();
+        pump();
+        const GRVRect table{0, 0, gWindowHeight, gWindowWidth};
+        int shown = 0;
+        for (const CMyButton* button : {static_cast<const CMyButton*>(&window->helpButton),
+                                        static_cast<const CMyButton*>(&window->dealButton),
+                                        static_cast<const CMyButton*>(&window->giveUpButton)}) {
+          if (!button->visible) continue;
+          ++shown;
+          GRVRect inside = button->rect;
+          inside.Intersect(&table);
+          EXPECT_EQ(inside, button->rect) << where << ": a button reaches out of the window";
+          for (int16_t p = 1; p <= gGame->GetNumberOfPiles(); ++p) {
+            EXPECT_FALSE(Overlap(button->rect, PileArea(*gGame->GetPile(p))))
+                << where << ": button " << button->pictureId << " covers pile " << p;
+          }
+        }
+        EXPECT_EQ(shown, 2) << where;
+        EXPECT_EQ(kvl_test::windowDifferences(), 0) << where;
+      }
+    }
   }
 }
 
