@@ -186,9 +186,7 @@ class StatisticsWindows : public game_test::GameTable {
     gPlayers = {};
     gPlayer = nullptr;
     gNumPlayers = gCurrentPlayer = 0;
-    gStatsTime = -1;
-    gWhichPhrase = 0;
-    gGameStatus = kVerdictNone;
+    gStatistics.Reset();
     GameTable::TearDown();
   }
   // The player's window opened after a game with verdict status and phrase.

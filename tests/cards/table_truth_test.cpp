@@ -90,12 +90,9 @@ class TableTruth : public ::testing::Test {
     game_test::forgetSavedGame();
     SetFrameCounterClock(nullptr);
     kvl_test::forgetPlayersAndKeys();
-    gGameStarted = gMovedACard = gGameWon = 0;
-    gMouseTrackingMode = kTrackingNothing;
+    gTableState.Reset();
     gThrowsAllowed = 1;
     gUndoManager.IUndoManager();
-    gWindowSize = -1;
-    gGameChoice = -1;
   }
 
   // The window at size 4 and a deal of the game from seed, as a game start
