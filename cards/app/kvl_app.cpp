@@ -152,23 +152,14 @@ int16_t HandleKeyStroke(int16_t key, int16_t) {
 
 void TryUndo() {
   if (!gCanDoUndo) return;
-  int16_t remembered = 0;
-  if (gTheCardList.AreMovesHilited()) {
-    remembered = gTheCardList.GetHiliteNumber();
-    gTheCardList.SetHiliteNumber(0);
-  }
-  gUndoManager.Undo();
-  // Taking the highlight down emptied the list, so it is put back whenever
-  // there was one: the highlight survives the undo.
-  if (remembered != 0) gTheCardList.SetHiliteNumber(remembered);
+  // The highlight survives the undo, as the Edit menu's does: also one
+  // that showed no card, since the table undone to may have some.
+  gTheCardList.KeepHighlightOver([] { gUndoManager.Undo(); });
 }
 
 void TryFlipDeck() {
   if (!gGame) return;
-  const int16_t remembered = gTheCardList.GetHiliteNumber();
-  if (remembered != 0) gTheCardList.SetHiliteNumber(0);
-  gGame->FlipDeck(1);
-  if (remembered != 0) gTheCardList.SetHiliteNumber(remembered);
+  gTheCardList.KeepHighlightOver([] { gGame->FlipDeck(1); });
   if (gTheWindow) gTheWindow->UpdateButtons();
 }
 

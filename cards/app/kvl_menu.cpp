@@ -45,15 +45,6 @@ bool mixerWorks() { return gSDLMixerEnabled; }
 
 gpointer commandData(long command) { return GINT_TO_POINTER(static_cast<int>(command)); }
 
-// Runs action with the card list's highlight taken down and put back.
-template <class Action>
-void withHighlightKept(Action action) {
-  const int16_t remembered = gTheCardList.GetHiliteNumber();
-  if (remembered != 0) gTheCardList.SetHiliteNumber(0);
-  action();
-  if (remembered != 0) gTheCardList.SetHiliteNumber(remembered);
-}
-
 void setTicked(long key, bool ticked) {
   GtkWidget* item = gKVLMenu.FindItem(key);
   if (item && GTK_IS_CHECK_MENU_ITEM(item)) gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), ticked);
@@ -221,10 +212,10 @@ void KVLMenu::DoCmd(long command) {
       if (gtk_main_level() > 0) gtk_main_quit();
       break;
     case kCmdUndo:
-      withHighlightKept([] { gUndoManager.Undo(); });
+      gTheCardList.KeepHighlightOver([] { gUndoManager.Undo(); });
       break;
     case kCmdRedo:
-      withHighlightKept([] { gUndoManager.Redo(); });
+      gTheCardList.KeepHighlightOver([] { gUndoManager.Redo(); });
       break;
     case kCmdShowPlayableCards:
       PlayerFields().showPlayableCards = OnOff(!IsOn(PlayerFields().showPlayableCards));
@@ -237,13 +228,13 @@ void KVLMenu::DoCmd(long command) {
       if (!IsOn(PlayerFields().soundOn)) HandleMusicOptions();
       break;
     case kCmdChooseBackground:
-      withHighlightKept([] { DoChooseBackgroundDialog(); });
+      gTheCardList.KeepHighlightOver([] { DoChooseBackgroundDialog(); });
       break;
     case kCmdStatistics:
       JustViewStatistics(gGameChoice);
       break;
     case kCmdPreferences:
-      withHighlightKept([] { DoPrefsDialog(); });
+      gTheCardList.KeepHighlightOver([] { DoPrefsDialog(); });
       break;
     case kCmdAbout:
       SayHello();

@@ -32,7 +32,9 @@ void KVLProgram::HideTableButtons() {
 }
 
 void KVLProgram::UpdateTableButtons() {
-  if (gTheWindow) gTheWindow->UpdateButtons();
+  if (!gTheWindow) return;
+  gTheWindow->MoveButtons();
+  gTheWindow->UpdateButtons();
 }
 
 bool KVLProgram::OverTableButton(GRVPoint where) {

@@ -274,14 +274,12 @@ void InitStuff() {
   FixOptionsMenu();
   gTheWindow->HideButtons();
 
-  const int16_t highlight = gTheCardList.GetHiliteNumber();
-  if (highlight != 0) gTheCardList.SetHiliteNumber(0);
-  SetUpCardMask();
-  gRandomBGIsValid = 1;
-  DrawEverything();
-
-  clearTableToBlack();
-  if (highlight != 0) gTheCardList.SetHiliteNumber(highlight);
+  gTheCardList.KeepHighlightOver([] {
+    SetUpCardMask();
+    gRandomBGIsValid = 1;
+    DrawEverything();
+    clearTableToBlack();
+  });
 
   gTheWindow->MoveButtons();
   GRVShowWatchCursor();

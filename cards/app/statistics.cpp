@@ -20,27 +20,7 @@
 #include <cstdlib>
 #include <limits>
 
-int32_t gStatsTime = -1;
-int16_t gGameStatus = kVerdictNone;
-int16_t gGameNumStatsToView = 0;
-int16_t gWhichPhrase = 0;
-uint8_t gFinishedChallengeGame = 0;
-
-uint8_t gBrokeOldWinningStreak = 0;
-uint8_t gTiedOldWinningStreak = 0;
-uint8_t gExtendedWinningStreak = 0;
-uint8_t gEndedLongLosingStreak = 0;
-uint8_t gExtendedLosingStreak = 0;
-uint8_t gBrokeOldLosingStreak = 0;
-uint8_t gTiedOldLosingStreak = 0;
-uint8_t gLongGame = 0;
-uint8_t gShortGame = 0;
-uint8_t gNewFastTime = 0;
-uint8_t hiliteMostGamesWonInARow = 0;
-uint8_t hiliteMostGamesLostInARow = 0;
-uint8_t hiliteFastestWin = 0;
-uint8_t hiliteAlwaysWinnable = 0;
-uint8_t hiliteCheatWin = 0;
+KVLStatisticsState gStatistics;
 
 namespace {
 
@@ -199,26 +179,9 @@ auto shown(const Array& values) -> const typename Array::value_type* {
 
 }  // namespace
 
-void InitStats() {
-  hiliteMostGamesWonInARow = 0;
-  hiliteMostGamesLostInARow = 0;
-  hiliteFastestWin = 0;
-  hiliteAlwaysWinnable = 0;
-  hiliteCheatWin = 0;
-}
+void InitStats() { gStatistics.records = KVLStatisticsState::RecordFlags{}; }
 
-void ClearPostGameSoundFlags() {
-  gBrokeOldWinningStreak = 0;
-  gTiedOldWinningStreak = 0;
-  gExtendedWinningStreak = 0;
-  gEndedLongLosingStreak = 0;
-  gExtendedLosingStreak = 0;
-  gBrokeOldLosingStreak = 0;
-  gTiedOldLosingStreak = 0;
-  gLongGame = 0;
-  gShortGame = 0;
-  gNewFastTime = 0;
-}
+void ClearPostGameSoundFlags() { gStatistics.postGame = KVLStatisticsState::PostGameFlags{}; }
 
 void UpdateStats(unsigned char countGameFlag) {
   ClearPostGameSoundFlags();

@@ -8,34 +8,6 @@
 
 class CPlayer;
 
-// Seconds of the game being shown; -1 outside the statistics display.
-extern int32_t gStatsTime;
-// Verdict picture: one of the kVerdict ids.
-extern int16_t gGameStatus;
-// The game choice whose figures are shown.
-extern int16_t gGameNumStatsToView;
-// 1 after a win, -1 after giving up, 0 when only viewing.
-extern int16_t gWhichPhrase;
-extern uint8_t gFinishedChallengeGame;
-
-// Post-game verdict flags.
-extern uint8_t gBrokeOldWinningStreak;
-extern uint8_t gTiedOldWinningStreak;
-extern uint8_t gExtendedWinningStreak;
-extern uint8_t gEndedLongLosingStreak;
-extern uint8_t gExtendedLosingStreak;
-extern uint8_t gBrokeOldLosingStreak;
-extern uint8_t gTiedOldLosingStreak;
-extern uint8_t gLongGame;
-extern uint8_t gShortGame;
-extern uint8_t gNewFastTime;
-// Record flags for the statistics dialog.
-extern uint8_t hiliteMostGamesWonInARow;
-extern uint8_t hiliteMostGamesLostInARow;
-extern uint8_t hiliteFastestWin;
-extern uint8_t hiliteAlwaysWinnable;
-extern uint8_t hiliteCheatWin;
-
 enum : int16_t {
   kVerdictLostBadly = 24000,  // the losing run grew or set a new worst
   kVerdictLost = 24001,
@@ -44,6 +16,70 @@ enum : int16_t {
   kVerdictWonWell = 24004,    // a record, a longer run, or a long losing run ended
   kVerdictCheated = 24005,
 };
+
+// Everything the statistics keep between a game's end and the windows
+// that show it, as the program starts it; Reset puts it all back so (tests
+// start from it). The code reads and writes the fields through the names
+// below.
+struct KVLStatisticsState {
+  // Post-game verdict flags (ClearPostGameSoundFlags clears them).
+  struct PostGameFlags {
+    uint8_t brokeOldWinningStreak = 0;
+    uint8_t tiedOldWinningStreak = 0;
+    uint8_t extendedWinningStreak = 0;
+    uint8_t endedLongLosingStreak = 0;
+    uint8_t extendedLosingStreak = 0;
+    uint8_t brokeOldLosingStreak = 0;
+    uint8_t tiedOldLosingStreak = 0;
+    uint8_t longGame = 0;
+    uint8_t shortGame = 0;
+    uint8_t newFastTime = 0;
+  };
+  // Record flags for the statistics dialog (InitStats clears them).
+  struct RecordFlags {
+    uint8_t mostGamesWonInARow = 0;
+    uint8_t mostGamesLostInARow = 0;
+    uint8_t fastestWin = 0;
+    uint8_t alwaysWinnable = 0;
+    uint8_t cheatWin = 0;
+  };
+
+  // Seconds of the game being shown; -1 outside the statistics display.
+  int32_t statsTime = -1;
+  // Verdict picture: one of the kVerdict ids.
+  int16_t gameStatus = kVerdictNone;
+  // The game choice whose figures are shown.
+  int16_t gameNumStatsToView = 0;
+  // 1 after a win, -1 after giving up, 0 when only viewing.
+  int16_t whichPhrase = 0;
+  uint8_t finishedChallengeGame = 0;
+  PostGameFlags postGame;
+  RecordFlags records;
+
+  void Reset() { *this = KVLStatisticsState{}; }
+};
+extern KVLStatisticsState gStatistics;
+
+inline int32_t& gStatsTime = gStatistics.statsTime;
+inline int16_t& gGameStatus = gStatistics.gameStatus;
+inline int16_t& gGameNumStatsToView = gStatistics.gameNumStatsToView;
+inline int16_t& gWhichPhrase = gStatistics.whichPhrase;
+inline uint8_t& gFinishedChallengeGame = gStatistics.finishedChallengeGame;
+inline uint8_t& gBrokeOldWinningStreak = gStatistics.postGame.brokeOldWinningStreak;
+inline uint8_t& gTiedOldWinningStreak = gStatistics.postGame.tiedOldWinningStreak;
+inline uint8_t& gExtendedWinningStreak = gStatistics.postGame.extendedWinningStreak;
+inline uint8_t& gEndedLongLosingStreak = gStatistics.postGame.endedLongLosingStreak;
+inline uint8_t& gExtendedLosingStreak = gStatistics.postGame.extendedLosingStreak;
+inline uint8_t& gBrokeOldLosingStreak = gStatistics.postGame.brokeOldLosingStreak;
+inline uint8_t& gTiedOldLosingStreak = gStatistics.postGame.tiedOldLosingStreak;
+inline uint8_t& gLongGame = gStatistics.postGame.longGame;
+inline uint8_t& gShortGame = gStatistics.postGame.shortGame;
+inline uint8_t& gNewFastTime = gStatistics.postGame.newFastTime;
+inline uint8_t& hiliteMostGamesWonInARow = gStatistics.records.mostGamesWonInARow;
+inline uint8_t& hiliteMostGamesLostInARow = gStatistics.records.mostGamesLostInARow;
+inline uint8_t& hiliteFastestWin = gStatistics.records.fastestWin;
+inline uint8_t& hiliteAlwaysWinnable = gStatistics.records.alwaysWinnable;
+inline uint8_t& hiliteCheatWin = gStatistics.records.cheatWin;
 
 // Counts the game that ends (countGame is 1 for every caller) and writes
 // the player. Skipped, apart from the flags, without a player or with a

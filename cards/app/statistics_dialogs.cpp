@@ -48,10 +48,9 @@ constexpr int kMinus = 10013;
 constexpr int kFigureRows = 10;
 constexpr int kButtonWidth = 50;
 constexpr int kButtonHeight = 25;
+// The list's least size; it grows to show its columns whole.
 constexpr int kListWidth = 200;
 constexpr int kListHeight = 150;
-// Percentages of the list's width taken by the name, time and score columns.
-constexpr int kColumnPercent[] = {60, 20, 20};
 constexpr const char* kColumnTitles[] = {"Name", "Time", "Score"};
 
 enum ListColumn { kNameColumn, kTimeColumn, kScoreColumn, kListColumns };
@@ -162,17 +161,6 @@ GtkWidget* digitRow(const std::vector<int>& pictures, const char* name) {
   return row;
 }
 
-// Column widths follow the list's first allocation.
-void sizeColumns(GtkWidget* scrolled, GdkRectangle* allocation, gpointer list) {
-  if (g_object_get_data(G_OBJECT(scrolled), "sized")) return;
-  g_object_set_data(G_OBJECT(scrolled), "sized", scrolled);
-  for (int c = 0; c < kListColumns; ++c) {
-    GtkTreeViewColumn* column = gtk_tree_view_get_column(GTK_TREE_VIEW(list), c);
-    const int width = allocation->width * kColumnPercent[c] / 100;
-    if (column && width > 0) gtk_tree_view_column_set_fixed_width(column, width);
-  }
-}
-
 GtkWidget* challengeList() {
   GtkListStore* store = gtk_list_store_new(kListColumns, G_TYPE_STRING, G_TYPE_STRING, G_TYPE_STRING);
   GtkWidget* list = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
@@ -182,7 +170,10 @@ GtkWidget* challengeList() {
   for (int c = 0; c < kListColumns; ++c) {
     GtkTreeViewColumn* column =
         gtk_tree_view_column_new_with_attributes(kColumnTitles[c], gtk_cell_renderer_text_new(), "text", c, nullptr);
-    gtk_tree_view_column_set_sizing(column, GTK_TREE_VIEW_COLUMN_FIXED);
+    // Each column is as wide as its title and widest entry; the names take
+    // whatever room is left over.
+    gtk_tree_view_column_set_sizing(column, GTK_TREE_VIEW_COLUMN_AUTOSIZE);
+    gtk_tree_view_column_set_expand(column, c == kNameColumn);
     gtk_tree_view_append_column(GTK_TREE_VIEW(list), column);
   }
   return list;
@@ -235,11 +226,11 @@ void ViewChallengeStatistics() {
 
   GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
   gtk_widget_set_name(scrolled, "scrolledwindow1");
-  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
+  // Rows scroll; the columns are never cut: the window widens for them.
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
   gtk_widget_set_size_request(scrolled, kListWidth, kListHeight);
   gChallengeList = challengeList();
   gtk_container_add(GTK_CONTAINER(scrolled), gChallengeList);
-  g_signal_connect(scrolled, "size-allocate", G_CALLBACK(sizeColumns), gChallengeList);
   gtk_box_pack_start(GTK_BOX(contents), scrolled, TRUE, TRUE, 0);
 
   GtkWidget* table = gtk_grid_new();

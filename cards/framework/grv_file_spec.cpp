@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -19,8 +18,10 @@ bool isDirectory(const std::string& path) {
 }  // namespace
 
 GRVFileSpec::GRVFileSpec() {
-  const char* home = std::getenv("HOME");
-  std::string path = home ? std::string(home) + "/" : std::string("./");
+  // Without HOME the password database names the home folder; with neither,
+  // the root folder stands in, never the folder the program runs in.
+  const char* home = zanthe_gethomedir();
+  std::string path = home && *home ? std::string(home) + "/" : std::string("/");
   path += ".zanthe/";
   if (!isDirectory(path) && ::mkdir(path.c_str(), 0700) != 0) g_warning("Could not create .zanthe directory");
   name_ = path + "KVL/";

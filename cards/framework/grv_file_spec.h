@@ -8,8 +8,9 @@ class GRVFileSpec {
  public:
   enum Unset { kUnset };
 
-  // The default folder: $HOME/ (or ./ without HOME), then .zanthe/, which
-  // is created (mode 0700) when missing, then KVL/.
+  // The default folder: $HOME/ (without HOME, the home folder the password
+  // database gives the user; without that, /), then .zanthe/, which is
+  // created (mode 0700) when missing, then KVL/.
   GRVFileSpec();
   // An empty name, for globals that get their name later.
   explicit GRVFileSpec(Unset) {}

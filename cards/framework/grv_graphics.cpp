@@ -66,10 +66,11 @@ void fillThrough(cairo_t* cr, cairo_surface_t* mask, int mx, int my) {
 }  // namespace
 
 void GRVFillShape(cairo_surface_t* target, const GRVGraphicsContext& gc, bool solid,
-                  const std::function<void(cairo_t*)>& path) {
+                  const std::function<void(cairo_t*)>& path, cairo_operator_t op) {
   if (!target) return;
   cairo_t* cr = cairo_create(target);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_set_operator(cr, op);
   // Overlapping pixel squares add up; a path may choose even-odd itself.
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   if (!solid && gc.tiled && gc.Tile()) {

@@ -50,9 +50,9 @@ using GRVGC = std::shared_ptr<GRVGraphicsContext>;
 // Fills the shape the path callback lays down (pixel-exact, without
 // smoothing, overlapping parts filled once unless the callback picks the
 // even-odd rule) with the context's fill, or its foreground when solid is set,
-// through the context's clip.
+// through the context's clip; combined with what is there by op.
 void GRVFillShape(cairo_surface_t* target, const GRVGraphicsContext& gc, bool solid,
-                  const std::function<void(cairo_t*)>& path);
+                  const std::function<void(cairo_t*)>& path, cairo_operator_t op = CAIRO_OPERATOR_OVER);
 
 // Copies width x height pixels from (sx, sy) of source to (dx, dy) of
 // target: through mask (A8, its corner at mx, my) when one is given, else

@@ -152,6 +152,15 @@ void GRVView::Paint(GRVRegion* region) {
   FillInCurrentColor(false, true, [region](cairo_t* cr) { rectanglePath(cr, region->bounds); });
 }
 
+void GRVView::Tint(GRVRegion* region, const GRVColor& colour) {
+  if (!gc_ || !drawable_) return;
+  const GRVColor savedForeground = gc_->foreground;
+  gc_->foreground = colour;
+  GRVFillShape(drawable_, *gc_, true, [region](cairo_t* cr) { rectanglePath(cr, region->bounds); },
+               CAIRO_OPERATOR_MULTIPLY);
+  gc_->foreground = savedForeground;
+}
+
 void GRVView::Frame(GRVRect* rect) {
   currentColor_ = GRVViewColor{true, white_};
   FillInCurrentColor(false, false, [rect](cairo_t* cr) { rectanglePath(cr, *rect); });

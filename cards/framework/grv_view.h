@@ -83,6 +83,10 @@ class GRVView : public GRVFocus {
   // Fills the region's bounding box; the region's shape acts only through
   // a clip mask the caller has set.
   void Paint(GRVRegion* region);
+  // Multiplies what the region's bounding box shows by colour, as a filter
+  // of that colour would (white leaves it as it is); through the clip as
+  // Paint.
+  void Tint(GRVRegion* region, const GRVColor& colour);
 
   // The surface drawn into and its drawing state.
   void SetDrawable(cairo_surface_t* surface, GRVGC gc);

@@ -39,9 +39,10 @@ class KVLApplication {
   // Applies gWindowSize to the window (its FixWindowSize); without a
   // window, to the size globals alone.
   virtual void FixWindowSize();
-  // The window's on-table buttons: all hidden (HideButtons), shown as the
-  // game in play needs them (UpdateButtons), and whether a point lies on
-  // one that shows (no window: false).
+  // The window's on-table buttons: all hidden (HideButtons), placed clear
+  // of the new game's piles and shown as it needs them (MoveButtons and
+  // UpdateButtons), and whether a point lies on one that shows (no window:
+  // false).
   virtual void HideTableButtons() {}
   virtual void UpdateTableButtons() {}
   virtual bool OverTableButton(GRVPoint where) {

@@ -165,7 +165,7 @@ void CDragSession::DecideRelease(CGame& game) {
   gLastRect = gNewRect;
   gKindOfMove = gChosen ? kDropMove : kReturnCard;
   const GRVPoint vector = ThrowVector();
-  if (gThrowsAllowed && !gChosen && !OverAnotherPile(game)) {
+  if (gThrowsAllowed && !gChosen && !OverAPile(game)) {
     DoWackyMove(game, gStartPile, gStartCard, gNewRect, &gLastPile, &gLastCardNumber, &gChosen, vector);
     if (gChosen) gKindOfMove = kThrowMove;
   }
@@ -203,11 +203,11 @@ void CDragSession::AfterMove(CGame& game) {
   }
 }
 
-bool CDragSession::OverAnotherPile(CGame& game) const {
+bool CDragSession::OverAPile(CGame& game) const {
   int16_t pile = -1;
   int16_t card = -1;
   game.WhereIsRect(&gNewRect, &pile, &card);
-  return pile >= 1 && pile != gStartPile;
+  return pile >= 1;
 }
 
 GRVPoint CDragSession::ThrowVector() const {

@@ -2,9 +2,9 @@
 // above it. While the picture follows the pointer, the destination under
 // it is highlighted when the rules allow the drop. The release drops the
 // card there, throws it toward a destination in the direction the pointer
-// last moved (not when it is let go over another pile, which refused it),
-// counts as a click (a quick press: the card goes to its best place), or
-// sends it back. The dragged cards stay in their pile, held off the table
+// last moved (not when it is let go over a pile: another one refused it,
+// and over its own it goes back), counts as a click (a quick press: the
+// card goes to its best place), or sends it back. The dragged cards stay in their pile, held off the table
 // picture (table_picture.h), and are drawn over the table buffer. The operations are CGame's (card_game.h):
 // TrackCardDrag, TrackMultiCardDrag, MouseMovedColor(Multi)DragGraphics
 // and FinishColor(Multi)DragGraphics; the games' Click starts a drag and
@@ -36,8 +36,8 @@ class CDragSession {
   // and drawn at its new place, the destination under it highlighted.
   void FollowPointer(CGame& game, bool run);
   // The release: drop, throw or return, with the move's velocity. A card
-  // let go over another pile that refuses it goes back, however fast it
-  // moved: a throw is let go over the table.
+  // let go over a pile that does not take it (its own among them) goes
+  // back, however fast it moved: a throw is let go over the table.
   void DecideRelease(CGame& game);
   // After the move: nothing of the drag left held or highlighted on the
   // table, and the drag's last picture gone from the window.
@@ -80,8 +80,8 @@ class CDragSession {
   void Sample(GRVPoint where);
   // The highlight taken off the destination, its area added to repaint.
   void Unhilite(GRVRect* repaint, bool* any);
-  // The picture lies over a pile other than the one it came from.
-  bool OverAnotherPile(CGame& game) const;
+  // The picture lies over a pile, the one it came from included.
+  bool OverAPile(CGame& game) const;
   // The destination under the picture highlighted when the drop is valid.
   void FollowDestination(CGame& game, GRVRect* repaint, bool* any);
   // The dragged picture at gNewRect in the work image.

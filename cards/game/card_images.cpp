@@ -7,6 +7,8 @@
 
 #include <glib.h>
 
+#include <algorithm>
+
 std::array<GRVRect, 53> gCardRects{};
 uint8_t gCrazyWeaselEasterEggOn = 0;
 
@@ -114,6 +116,42 @@ void CardsOffView::DrawBand(int16_t band) {
       if (band == 0) NextCursor();
     }
   }
+}
+
+namespace {
+// A pixel of an image as 0x00RRGGBB; 0 outside it.
+uint32_t pixelOf(cairo_surface_t* image, int x, int y) {
+  if (!image || x < 0 || y < 0 || x >= cairo_image_surface_get_width(image) ||
+      y >= cairo_image_surface_get_height(image)) {
+    return 0;
+  }
+  cairo_surface_flush(image);
+  const unsigned char* row = cairo_image_surface_get_data(image) + static_cast<size_t>(y) *
+                                                                       cairo_image_surface_get_stride(image);
+  return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+}
+}  // namespace
+
+GRVColor HighlightTint(int16_t style) {
+  GRVColor tint{0xFFFF, 0xFFFF, 0xFFFF};
+  auto* sheet = dynamic_cast<CardsOffView*>(gCardsOffView);
+  if (!sheet || (style != kHiliteBand0 && style != kHiliteBand1)) return tint;
+  const auto band = static_cast<int16_t>(style + 1);
+  sheet->EnsureBand(band);
+  // The paper of the first face: beside its left edge, half-way down, in
+  // the normal band and in the highlighted one.
+  const GRVRect& face = gCardRects[1];
+  const int x = face.left + 3;
+  const int y = face.top + face.Height() / 2;
+  const uint32_t normal = pixelOf(sheet->image.pixmap, x, y);
+  const uint32_t shown = pixelOf(sheet->image.pixmap, x, y + band * kRowsPerBand * gCardHeight);
+  uint16_t* channels[] = {&tint.red, &tint.green, &tint.blue};
+  for (int c = 0; c < 3; ++c) {
+    const uint32_t from = (normal >> (16 - 8 * c)) & 0xFF;
+    const uint32_t to = (shown >> (16 - 8 * c)) & 0xFF;
+    if (from > 0) *channels[c] = static_cast<uint16_t>(std::min<uint32_t>(to * 0xFFFF / from, 0xFFFF));
+  }
+  return tint;
 }
 
 void CardBackOffView::DoDraw() {

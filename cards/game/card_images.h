@@ -30,6 +30,11 @@ enum : int16_t {
 extern std::array<GRVRect, 53> gCardRects;
 void SetUpOffScreenRectArray();
 
+// What highlight style 0 or 1 does to a card's face, as a colour the
+// face's pictures are multiplied by: the highlighted faces' paper over the
+// normal faces' paper (white without a face sheet).
+GRVColor HighlightTint(int16_t style);
+
 // The joke faces of the players' easter egg.
 extern uint8_t gCrazyWeaselEasterEggOn;
 

@@ -65,6 +65,16 @@ class CCardList {
   int16_t GetHiliteNumber() const { return hiliteNumber; }
   bool AreMovesHilited() const { return entryCount > 0; }
   void SetHiliteNumber(int16_t n);
+  // Runs action (a change of the table) with the highlight taken down and
+  // then put back, worked out afresh for the table the action leaves, even
+  // where nothing was highlighted before it.
+  template <class Action>
+  void KeepHighlightOver(Action action) {
+    const int16_t kept = hiliteNumber;
+    if (kept != 0) SetHiliteNumber(0);
+    action();
+    if (kept != 0) SetHiliteNumber(kept);
+  }
   // Ends a rank or suit highlight once its key is up.
   void Idle();
 

@@ -50,14 +50,9 @@ GRVErr CreatePlainBackgroundOffView() {
 }
 
 namespace {
-template <class View>
-void dispose(View*& view) {
-  delete view;
-  view = nullptr;
-}
-
 GRVErr createBackground() {
-  dispose(gBackgroundOffView);
+  delete gBackgroundOffView;
+  gBackgroundOffView = nullptr;
   return Application().CreateBackgroundOffView();
 }
 
@@ -75,16 +70,7 @@ void prepareBuffer(KVLOffscreen* buffer) {
 }
 }  // namespace
 
-void DisposeAllTheOffscreenStuff() {
-  dispose(gOffscreen1);
-  dispose(gOffscreen2);
-  dispose(gBackgroundOffView);
-  dispose(gCardsOffView);
-  dispose(gMovingPileOffView);
-  dispose(gCardBackOffView);
-  dispose(gPileOffView);
-  dispose(gScoreIndentationOffView);
-}
+void DisposeAllTheOffscreenStuff() { gTableBuffers.DisposeImages(); }
 
 GRVErr AllocateEverything() {
   for (;;) {

@@ -273,11 +273,19 @@ bool CPile::PushVisibleStripClip(int16_t card) {
 }
 
 void CPile::HiliteCard(int16_t card, int16_t kind) {
+  const int16_t style = kind == kHiliteToEmpty ? kHiliteBand0 : kHiliteBand1;
   const bool pushed = PushVisibleStripClip(card);
-  if (card < 1) {
+  if (card < 1 && count == 0) {
+    // An empty place keeps showing the table or its outline, tinted as a
+    // card's face is in that style: painted over, it would hide them.
+    SetCardShape(&scratch, FirstRect());
+    gBlendHiliteRgn = &scratch;
+    gHiliteMode = style;
+    drawRequest(kTintBlendRgn, scratch.bounds, scratch.bounds);
+  } else if (card < 1) {
     Hilite();
   } else if (CCard* slot = Card(card)) {
-    slot->Hilite(kind == kHiliteToEmpty ? kHiliteBand0 : kHiliteBand1);
+    slot->Hilite(style);
   }
   if (pushed) gDrawView->PopMask();
 }

@@ -52,7 +52,8 @@ class CPile {
   // The top card (or the empty place) painted over in the current colour.
   virtual void Hilite();
   // Card drawn in highlight style 0 for kind 1, style 1 for other kinds;
-  // only its visible strip changes.
+  // only its visible strip changes. Card 0 of an empty pile: its place, as
+  // the table shows it, seen through the highlight of that style.
   virtual void HiliteCard(int16_t card, int16_t kind);
   virtual void UnhiliteCard(int16_t card);
   virtual void GetCardHiliteRgn(int16_t card, GRVRegion* out);

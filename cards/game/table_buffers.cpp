@@ -10,26 +10,33 @@
 
 #include <new>
 
-int16_t gDrawingMode = kModeUnset;
-GRVRect gSrcRect;
-GRVRect gDestRect;
-GRVView* gDrawView = nullptr;
-int16_t gHiliteMode = kHiliteNormal;
-int16_t gPictID = 0;
-CStack* gTheStack = nullptr;
-GRVRegion* gBlendHiliteRgn = nullptr;
-GRVRegion gNewMask;
-int16_t gScoreToDraw = 0;
-GRVRegion gCardMaskRgn;
+KVLTableBuffers gTableBuffers;
 
-KVLOffscreen* gOffscreen1 = nullptr;
-KVLOffscreen* gOffscreen2 = nullptr;
-KVLOffscreen* gMovingPileOffView = nullptr;
-GRVOffView* gCardsOffView = nullptr;
-GRVOffView* gCardBackOffView = nullptr;
-GRVOffView* gPileOffView = nullptr;
-GRVOffView* gScoreIndentationOffView = nullptr;
-GRVOffView* gBackgroundOffView = nullptr;
+namespace {
+template <class View>
+void dispose(View*& view) {
+  delete view;
+  view = nullptr;
+}
+}  // namespace
+
+void KVLTableBuffers::DisposeImages() {
+  dispose(images.offscreen1);
+  dispose(images.offscreen2);
+  dispose(images.backgroundOffView);
+  dispose(images.cardsOffView);
+  dispose(images.movingPileOffView);
+  dispose(images.cardBackOffView);
+  dispose(images.pileOffView);
+  dispose(images.scoreIndentationOffView);
+}
+
+void KVLTableBuffers::Reset() {
+  DisposeImages();
+  request = Request{};
+  newMask.SetEmpty();
+  cardMaskRgn.SetEmpty();
+}
 
 namespace {
 constexpr int16_t kRingWidth = 4;
@@ -196,6 +203,13 @@ void KVLOffscreen::DoDraw() {
       if (gBlendHiliteRgn && !gBlendHiliteRgn->IsEmpty()) {
         PushMask(gBlendHiliteRgn);
         Paint(gBlendHiliteRgn);
+        PopMask();
+      }
+      break;
+    case kTintBlendRgn:
+      if (gBlendHiliteRgn && !gBlendHiliteRgn->IsEmpty()) {
+        PushMask(gBlendHiliteRgn);
+        Tint(gBlendHiliteRgn, HighlightTint(gHiliteMode));
         PopMask();
       }
       break;

@@ -40,6 +40,8 @@ enum KVLDrawingMode : int16_t {
   kPaintRect = 26,
   kPaintBlendRgn = 27,
   kDrawStack = 28,
+  // What gBlendHiliteRgn covers, seen through highlight style gHiliteMode.
+  kTintBlendRgn = 29,
   kDrawEmptyPile = 30,
   kDrawGreyedCard = 32,
   kInstallMask = 34,
@@ -49,21 +51,6 @@ enum KVLDrawingMode : int16_t {
 // Highlight styles of a card (gHiliteMode): the two highlighted bands of
 // the face sheet, and normal.
 enum : int16_t { kHiliteBand0 = 0, kHiliteBand1 = 1, kHiliteNormal = 2 };
-
-extern int16_t gDrawingMode;  // back to 0 after every request
-extern GRVRect gSrcRect;
-extern GRVRect gDestRect;
-extern GRVView* gDrawView;    // where cards and piles draw, normally gOffscreen1
-extern int16_t gHiliteMode;   // back to kHiliteNormal after every request
-extern int16_t gPictID;
-extern CStack* gTheStack;    // set only while a stack's own request runs
-extern GRVRegion* gBlendHiliteRgn;
-extern GRVRegion gNewMask;
-extern int16_t gScoreToDraw;
-
-// The card-shaped clip: a rounded rectangle of card size, corner
-// gCardCurve, at the origin.
-extern GRVRegion gCardMaskRgn;
 
 // The view class of both table buffers: an off-screen view with its own
 // window-sized image, a saved mask (modes 34 and 35) and a working region
@@ -104,17 +91,69 @@ class KVLOffscreen : public GRVOffView {
   void MaskWithin(const GRVRect& area, GRVRegion* region);
 };
 
-// The table buffers and the other images the modes copy from. The card
-// images and the background are made by their own code; the modes only
-// read them.
-extern KVLOffscreen* gOffscreen1;
-extern KVLOffscreen* gOffscreen2;
-extern KVLOffscreen* gMovingPileOffView;       // a pile being dragged or flown
-extern GRVOffView* gCardsOffView;              // the face sheet
-extern GRVOffView* gCardBackOffView;           // the card back
-extern GRVOffView* gPileOffView;               // the empty-pile outline
-extern GRVOffView* gScoreIndentationOffView;   // the score box frame
-extern GRVOffView* gBackgroundOffView;         // the table background
+// Everything the drawing requests and the table's images keep: the
+// request's fields, the two shared regions, and the buffers and images the
+// modes draw into and copy from. Reset deletes the images and puts every
+// field back as the program starts it (tests start from it). The code
+// reads and writes the fields through the names below.
+struct KVLTableBuffers {
+  struct Request {
+    int16_t drawingMode = kModeUnset;  // back to 0 after every request
+    GRVRect srcRect;
+    GRVRect destRect;
+    GRVView* drawView = nullptr;  // where cards and piles draw, normally gOffscreen1
+    int16_t hiliteMode = kHiliteNormal;  // back to kHiliteNormal after every request
+    int16_t pictID = 0;
+    CStack* theStack = nullptr;  // set only while a stack's own request runs
+    GRVRegion* blendHiliteRgn = nullptr;
+    int16_t scoreToDraw = 0;
+  };
+  // The table buffers and the other images the modes copy from. The card
+  // images and the background are made by their own code; the modes only
+  // read them.
+  struct Images {
+    KVLOffscreen* offscreen1 = nullptr;
+    KVLOffscreen* offscreen2 = nullptr;
+    KVLOffscreen* movingPileOffView = nullptr;  // a pile being dragged or flown
+    GRVOffView* cardsOffView = nullptr;             // the face sheet
+    GRVOffView* cardBackOffView = nullptr;          // the card back
+    GRVOffView* pileOffView = nullptr;              // the empty-pile outline
+    GRVOffView* scoreIndentationOffView = nullptr;  // the score box frame
+    GRVOffView* backgroundOffView = nullptr;        // the table background
+  };
+
+  Request request;
+  GRVRegion newMask;
+  // The card-shaped clip: a rounded rectangle of card size, corner
+  // gCardCurve, at the origin.
+  GRVRegion cardMaskRgn;
+  Images images;
+
+  // Deletes every image and buffer (DisposeAllTheOffscreenStuff).
+  void DisposeImages();
+  void Reset();
+};
+extern KVLTableBuffers gTableBuffers;
+
+inline int16_t& gDrawingMode = gTableBuffers.request.drawingMode;
+inline GRVRect& gSrcRect = gTableBuffers.request.srcRect;
+inline GRVRect& gDestRect = gTableBuffers.request.destRect;
+inline GRVView*& gDrawView = gTableBuffers.request.drawView;
+inline int16_t& gHiliteMode = gTableBuffers.request.hiliteMode;
+inline int16_t& gPictID = gTableBuffers.request.pictID;
+inline CStack*& gTheStack = gTableBuffers.request.theStack;
+inline GRVRegion*& gBlendHiliteRgn = gTableBuffers.request.blendHiliteRgn;
+inline int16_t& gScoreToDraw = gTableBuffers.request.scoreToDraw;
+inline GRVRegion& gNewMask = gTableBuffers.newMask;
+inline GRVRegion& gCardMaskRgn = gTableBuffers.cardMaskRgn;
+inline KVLOffscreen*& gOffscreen1 = gTableBuffers.images.offscreen1;
+inline KVLOffscreen*& gOffscreen2 = gTableBuffers.images.offscreen2;
+inline KVLOffscreen*& gMovingPileOffView = gTableBuffers.images.movingPileOffView;
+inline GRVOffView*& gCardsOffView = gTableBuffers.images.cardsOffView;
+inline GRVOffView*& gCardBackOffView = gTableBuffers.images.cardBackOffView;
+inline GRVOffView*& gPileOffView = gTableBuffers.images.pileOffView;
+inline GRVOffView*& gScoreIndentationOffView = gTableBuffers.images.scoreIndentationOffView;
+inline GRVOffView*& gBackgroundOffView = gTableBuffers.images.backgroundOffView;
 
 // Makes a View (which owns its image as the member image) bound to that
 // image at width x height and stores it in out: 0, or the recorded error

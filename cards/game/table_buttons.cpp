@@ -5,9 +5,14 @@
 
 #include "cards/framework/grv_cursor.h"
 #include "cards/framework/grv_services.h"
+#include "cards/game/card_game.h"
+#include "cards/game/piles.h"
 #include "cards/game/table_buffers.h"
+#include "cards/game/table_geometry.h"
 #include "cards/game/table_picture.h"
 #include "cards/game/table_state.h"
+
+#include <algorithm>
 
 CMyButton* gCurrentButtonToTrack = nullptr;
 uint8_t gInButton = 0;
@@ -16,7 +21,60 @@ int16_t gCursorIndex = 0;
 namespace {
 constexpr int16_t kGiveUpQuestion = 11000;
 constexpr int kBusyFrames = 8;
+
+// The two buttons relative to the top-left corner of the room they take:
+// one above the other, as they usually stand 5 pixels below the window's
+// top and 20 from its right edge; side by side where no column of them
+// fits clear of the piles (the smallest Klondike table).
+struct Arrangement {
+  GRVRect help;
+  GRVRect giveUp;
+};
+constexpr Arrangement kArrangements[] = {
+    {{0, 0, 20, 40}, {25, 0, 50, 40}},
+    {{0, 45, 20, 85}, {0, 0, 25, 40}},
+};
+constexpr int kUsualTop = 5;
+constexpr int kUsualFromRight = 20;
+// Moved, the buttons keep at least this far from the window's edges.
+constexpr int kEdgeMargin = 4;
+
+GRVRect shifted(const GRVRect& r, int top, int left) {
+  return GRVRect{static_cast<int16_t>(r.top + top), static_cast<int16_t>(r.left + left),
+                 static_cast<int16_t>(r.bottom + top), static_cast<int16_t>(r.right + left)};
+}
+
+bool meetsAPile(const GRVRect& place) {
+  if (!gGame) return false;
+  for (int16_t p = 1; p <= gGame->GetNumberOfPiles(); ++p) {
+    const CPile* pile = gGame->GetPile(p);
+    if (pile && Overlap(place, PileArea(*pile))) return true;
+  }
+  return false;
+}
 }  // namespace
+
+TableButtonPlaces PlaceTableButtons() {
+  for (const Arrangement& a : kArrangements) {
+    const int width = std::max(a.help.right, a.giveUp.right);
+    const int height = std::max(a.help.bottom, a.giveUp.bottom);
+    const int left = gWindowWidth - kUsualFromRight - width;
+    const int furthestRight = gWindowWidth - kEdgeMargin - width - left;
+    const int furthestDown = gWindowHeight - kEdgeMargin - height - kUsualTop;
+    // The nearest place to the usual one, counting pixels right and down.
+    for (int distance = 0; distance <= furthestRight + furthestDown; ++distance) {
+      for (int right = 0; right <= std::min(distance, furthestRight); ++right) {
+        const int down = distance - right;
+        if (down > furthestDown) continue;
+        const TableButtonPlaces places{shifted(a.help, kUsualTop + down, left + right),
+                                       shifted(a.giveUp, kUsualTop + down, left + right)};
+        if (!meetsAPile(places.help) && !meetsAPile(places.giveUp)) return places;
+      }
+    }
+  }
+  const int left = gWindowWidth - kUsualFromRight - kArrangements[0].help.right;
+  return {shifted(kArrangements[0].help, kUsualTop, left), shifted(kArrangements[0].giveUp, kUsualTop, left)};
+}
 
 void CMyButton::DoCommand() { VDebugStr("You should override this function and make your own damn Button"); }
 
@@ -97,17 +155,12 @@ void CMyButton::DoMouseUp() {
   gMouseTrackingMode = kTrackingNothing;
 }
 
-void CMyButton::MoveTo(int16_t top, int16_t bottom) {
+void CMyButton::MoveTo(const GRVRect& place) {
+  if (place == place_) return;
   const bool wasVisible = visible;
-  const auto left = static_cast<int16_t>(gWindowWidth - 60);
-  // In the same column the old picture must be erased; after a change of
-  // width the whole table is drawn again anyway.
-  if (rect.left == left) {
-    Hide();
-  } else {
-    visible = 0;
-  }
-  rect = GRVRect{top, left, bottom, static_cast<int16_t>(gWindowWidth - 20)};
+  // The picture goes from where it was before it shows at its new place.
+  Hide();
+  place_ = rect = place;
   if (wasVisible) Show();
 }
 
@@ -115,13 +168,13 @@ void CGiveUpButton::DoCommand() {
   Application().NewGame(gGameChoice, kGiveUpQuestion);
 }
 
-void CGiveUpButton::Move() { MoveTo(30, 55); }
+void CGiveUpButton::Move() { MoveTo(PlaceTableButtons().giveUp); }
 
 void CHelpButton::DoCommand() {
   Application().DisplayHelp();
 }
 
-void CHelpButton::Move() { MoveTo(5, 25); }
+void CHelpButton::Move() { MoveTo(PlaceTableButtons().help); }
 
 namespace {
 // Rows: not cheating; cheating and counting; cheating, not counting.

@@ -1,7 +1,7 @@
 // The picture buttons in the table's top-right corner (give up or deal,
 // and help): pictures drawn into the table buffer and tracked by the
-// window's mouse handling, not GTK widgets. Also the choice of the mouse
-// pointer over the table.
+// window's mouse handling, not GTK widgets, placed clear of the piles.
+// Also the choice of the mouse pointer over the table.
 #pragma once
 
 #include "cards/framework/grv_geometry.h"
@@ -16,7 +16,8 @@ class CMyButton {
   CMyButton& operator=(const CMyButton&) = delete;
 
   virtual void DoCommand();
-  // Places the button for the current window width.
+  // Places the button for the current window size and the piles of the
+  // game in play (PlaceTableButtons).
   virtual void Move();
   virtual void DoMouseMoved(GRVPoint where);
   virtual void DoMouseUp();
@@ -44,10 +45,25 @@ class CMyButton {
   uint8_t pressed = 0;
 
  protected:
-  // Places the button at rows top..bottom, 60 to 20 pixels from the
-  // window's right edge, hiding or re-showing it as the move needs.
-  void MoveTo(int16_t top, int16_t bottom);
+  // Places the button, taking its picture from the old place to the new
+  // one when it shows; nothing changes when the place stays.
+  void MoveTo(const GRVRect& place);
+
+ private:
+  GRVRect place_;  // where Move put it (rect becomes its picture's)
 };
+
+// Where the help button and the give-up (or deal) button go: 40 pixels
+// wide, 20 and 25 high, one above the other 5 pixels below the window's
+// top and 20 from its right edge, unless a pile of the game in play lies
+// there (a foundation of the smaller sizes); then the nearest place right
+// of that (at least 4 pixels from the edge) or below it that meets no
+// pile, or else side by side the same way.
+struct TableButtonPlaces {
+  GRVRect help;
+  GRVRect giveUp;
+};
+TableButtonPlaces PlaceTableButtons();
 
 // Gives up the game in play and deals a new one of the same game.
 class CGiveUpButton : public CMyButton {

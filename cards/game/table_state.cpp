@@ -1,32 +1,7 @@
 // The table's shared state.
 #include "cards/game/table_state.h"
 
-int16_t gWindowSize = -1;
-int16_t gWindowWidth = 0;
-int16_t gWindowHeight = 0;
-int16_t gCardWidth = 0;
-int16_t gCardHeight = 0;
-int16_t gCardCurve = 8;
-int16_t gDepth = 8;
-
-int16_t gGameChoice = -1;
-uint8_t gGameStarted = 0;
-uint8_t gGameWon = 0;
-uint8_t gMovedACard = 0;
-int16_t gFirstGameIndex = 0;
-int16_t gCasinoIndex = 7;
-int16_t gPokerSquareIndex = 14;
-int16_t gThreeShufflesIndex = 18;
-
-int32_t gMouseTrackingMode = kTrackingNothing;
-bool gResponseToResize = false;
-
-uint8_t gCheatMode = 0;
-uint8_t gCountCheat = 0;
-GRVRect gScoreRect;
-
-uint8_t gRandomBGIsValid = 0;
-int16_t gBGError = 0;
+KVLTableState gTableState;
 
 namespace {
 constexpr KVLWindowSize kWindowSizes[] = {

@@ -13,15 +13,79 @@
 constexpr int kNumberOfGameChoices = 23;
 constexpr int16_t kDefaultGameChoice = 12;
 
-// Window size number 1..7 (-1 until the preferences are read) and the
-// window's and a card's dimensions at that size.
-extern int16_t gWindowSize;
-extern int16_t gWindowWidth;
-extern int16_t gWindowHeight;
-extern int16_t gCardWidth;
-extern int16_t gCardHeight;
-extern int16_t gCardCurve;  // corner of a card's rounded rectangle
-extern int16_t gDepth;      // screen depth the images are made for
+// Mouse tracking: what a press started and its release will finish.
+enum KVLMouseTracking : int32_t {
+  kTrackingOneCard = 0,
+  kTrackingSeveralCards = 1,
+  kTrackingButton = 2,
+  kTrackingScore = 3,
+  kTrackingMovesToSpace = 6,
+  kTrackingNothing = 7,
+};
+
+// Everything the table's shared state holds, as the program starts it;
+// Reset puts it all back so (tests start from it). The code reads and
+// writes the fields through the names below.
+struct KVLTableState {
+  // Window size number 1..7 (-1 until the preferences are read) and the
+  // window's and a card's dimensions at that size.
+  int16_t windowSize = -1;
+  int16_t windowWidth = 0;
+  int16_t windowHeight = 0;
+  int16_t cardWidth = 0;
+  int16_t cardHeight = 0;
+  int16_t cardCurve = 8;  // corner of a card's rounded rectangle
+  int16_t depth = 8;      // screen depth the images are made for
+  // The current game: its position in the game list, -1 before one is
+  // chosen, and its flags.
+  int16_t gameChoice = -1;
+  uint8_t gameStarted = 0;  // the first game has been dealt
+  uint8_t gameWon = 0;
+  uint8_t movedACard = 0;   // a card has moved in the current game
+  // Positions of particular games in the game list.
+  int16_t firstGameIndex = 0;
+  int16_t casinoIndex = 7;
+  int16_t pokerSquareIndex = 14;
+  int16_t threeShufflesIndex = 18;
+  int32_t mouseTrackingMode = kTrackingNothing;
+  // True while the window redraws the whole table after a change of size:
+  // piles then take the layout's offsets as they are.
+  bool responseToResize = false;
+  // The cheat state the pointer and the table follow, and the score box.
+  uint8_t cheatMode = 0;   // the cheat is armed
+  uint8_t countCheat = 0;  // a cheat counts against the game
+  GRVRect scoreRect;       // where the score box is
+  // Backgrounds: the random background of this game may be kept, and the
+  // error code the last background painting left (15: none could be found).
+  uint8_t randomBGIsValid = 0;
+  int16_t bgError = 0;
+
+  void Reset() { *this = KVLTableState{}; }
+};
+extern KVLTableState gTableState;
+
+inline int16_t& gWindowSize = gTableState.windowSize;
+inline int16_t& gWindowWidth = gTableState.windowWidth;
+inline int16_t& gWindowHeight = gTableState.windowHeight;
+inline int16_t& gCardWidth = gTableState.cardWidth;
+inline int16_t& gCardHeight = gTableState.cardHeight;
+inline int16_t& gCardCurve = gTableState.cardCurve;
+inline int16_t& gDepth = gTableState.depth;
+inline int16_t& gGameChoice = gTableState.gameChoice;
+inline uint8_t& gGameStarted = gTableState.gameStarted;
+inline uint8_t& gGameWon = gTableState.gameWon;
+inline uint8_t& gMovedACard = gTableState.movedACard;
+inline int16_t& gFirstGameIndex = gTableState.firstGameIndex;
+inline int16_t& gCasinoIndex = gTableState.casinoIndex;
+inline int16_t& gPokerSquareIndex = gTableState.pokerSquareIndex;
+inline int16_t& gThreeShufflesIndex = gTableState.threeShufflesIndex;
+inline int32_t& gMouseTrackingMode = gTableState.mouseTrackingMode;
+inline bool& gResponseToResize = gTableState.responseToResize;
+inline uint8_t& gCheatMode = gTableState.cheatMode;
+inline uint8_t& gCountCheat = gTableState.countCheat;
+inline GRVRect& gScoreRect = gTableState.scoreRect;
+inline uint8_t& gRandomBGIsValid = gTableState.randomBGIsValid;
+inline int16_t& gBGError = gTableState.bgError;
 
 // The seven window sizes, numbers 1 to 7: the window's drawing area, a
 // card, and the screen size each is meant for.
@@ -40,38 +104,3 @@ const KVLWindowSize& WindowSizeOf(int16_t size);
 // Sets gWindowWidth, gWindowHeight, gCardWidth and gCardHeight for
 // gWindowSize when it is 1..7; any other number changes nothing.
 void SetSizeGlobalsFromWindowSize();
-
-// The current game: its position in the game list, -1 before one is chosen.
-extern int16_t gGameChoice;
-extern uint8_t gGameStarted;  // the first game has been dealt
-extern uint8_t gGameWon;
-extern uint8_t gMovedACard;   // a card has moved in the current game
-// Positions of particular games in the game list.
-extern int16_t gFirstGameIndex;
-extern int16_t gCasinoIndex;
-extern int16_t gPokerSquareIndex;
-extern int16_t gThreeShufflesIndex;
-
-// Mouse tracking: what a press started and its release will finish.
-enum KVLMouseTracking : int32_t {
-  kTrackingOneCard = 0,
-  kTrackingSeveralCards = 1,
-  kTrackingButton = 2,
-  kTrackingScore = 3,
-  kTrackingMovesToSpace = 6,
-  kTrackingNothing = 7,
-};
-extern int32_t gMouseTrackingMode;
-// True while the window redraws the whole table after a change of size:
-// piles then take the layout's offsets as they are.
-extern bool gResponseToResize;
-
-// The cheat state the pointer and the table follow, and the score box.
-extern uint8_t gCheatMode;   // the cheat is armed
-extern uint8_t gCountCheat;  // a cheat counts against the game
-extern GRVRect gScoreRect;   // where the score box is
-
-// Backgrounds: the random background of this game may be kept, and the
-// error code the last background painting left (15: none could be found).
-extern uint8_t gRandomBGIsValid;
-extern int16_t gBGError;

@@ -54,8 +54,7 @@ BackgroundData::BackgroundData() {
   gPlayers[0] = CPlayer{};
   gPlayer = &gPlayers[0];
   gNumPlayers = 1;
-  gRandomBGIsValid = 0;
-  gBGError = 0;
+  gTableState.Reset();
 }
 
 BackgroundData::~BackgroundData() {
@@ -65,8 +64,7 @@ BackgroundData::~BackgroundData() {
   gPlayers = {};
   gPlayer = nullptr;
   gNumPlayers = 0;
-  gRandomBGIsValid = 0;
-  gBGError = 0;
+  gTableState.Reset();
 }
 
 std::string BackgroundData::picturePath(int id) const {

@@ -76,14 +76,8 @@ class CardDragging : public ::testing::Test {
     for (auto& list : gWinnableGames) list.clear();
     game_test::forgetSavedGame();
     SetFrameCounterClock(nullptr);
-    gGameStarted = gMovedACard = gGameWon = 0;
-    PlayerFields().winnableGamesOn = 0;
+    gTableState.Reset();
     gThrowsAllowed = 1;
-    PlayerFields().flyingCardsOn = 1;
-    PlayerFields().autoPlayUpOn = 1;
-    gMouseTrackingMode = kTrackingNothing;
-    gWindowSize = -1;
-    gGameChoice = -1;
     gUndoManager.IUndoManager();
     PlayerFields() = CGamePlayerFields{};
   }

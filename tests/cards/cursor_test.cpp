@@ -80,7 +80,7 @@ class CursorsOnWindow : public ::testing::Test {
   void TearDown() override {
     DisposeAllCursors();
     gtk_widget_destroy(window.window);
-    gCheatMode = gCountCheat = 0;
+    gTableState.Reset();
     PlayerFields().leftHanded = 0;
   }
   GdkCursor* shown() const { return gdk_window_get_cursor(gdk); }

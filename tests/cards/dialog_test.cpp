@@ -30,7 +30,7 @@ class Dialogs : public ::testing::Test {
   }
   void TearDown() override {
     PlayerFields().useWeaselVoice = 0;
-    gBGError = 0;
+    gTableState.Reset();
   }
   // The sounds the dialogs play, recorded.
   struct SoundRecorder : KVLApplication {

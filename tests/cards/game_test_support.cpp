@@ -118,20 +118,13 @@ void GameTable::useWindowSize(int16_t size) {
 void GameTable::TearDown() {
   delete gGame;
   gGame = nullptr;
-  DisposeAllTheOffscreenStuff();
+  gTableBuffers.Reset();
+  gTableState.Reset();
   SetFrameCounterClock(nullptr);
   forgetSavedGame();
   gTheCardList.ClearEntries();
   gUndoManager.IUndoManager();
-  PlayerFields().flyingCardsOn = 1;
-  PlayerFields().autoPlayUpOn = 1;
-  gGameStarted = gGameWon = gMovedACard = gCheatMode = 0;
   gPlayingChallengeGame = 0;
-  PlayerFields().winnableGamesOn = 0;
-  PlayerFields().playRandomGames = 0;
-  gDrawView = nullptr;
-  gWindowSize = -1;
-  gGameChoice = -1;
   PlayerFields() = CGamePlayerFields{};
 }
 

@@ -81,18 +81,16 @@ class GameWindow : public ::testing::Test {
   }
   void TearDown() override {
     gGame = nullptr;
-    DisposeAllTheOffscreenStuff();
+    gTableBuffers.Reset();
     if (window->window) gtk_widget_destroy(window->window);
     delete window;
     SetTimerClock(nullptr);
     gTimer = CTimer{};
     gTheCardList.ICardList();
     gTheCardList.hiliteNumber = 0;
-    gGameStarted = gMovedACard = gCheatMode = 0;
+    gTableState.Reset();
     PlayerFields().showScore = 0;
-    gScoreRect = GRVRect{};
     gSaveHiliteNumber = 0;
-    gWindowSize = -1;
     gPrefsData.reset();
   }
 

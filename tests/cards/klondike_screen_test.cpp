@@ -52,12 +52,10 @@ class KlondikeScreen : public ::testing::Test {
     kvl_test::closeGameWindow(window);
     for (auto& list : gWinnableGames) list.clear();
     SetFrameCounterClock(nullptr);
-    gGameStarted = gMovedACard = 0;
+    gTableState.Reset();
     PlayerFields().winnableGamesOn = 0;
     PlayerFields().flyingCardsOn = 1;
     PlayerFields().autoPlayUpOn = 1;
-    gWindowSize = -1;
-    gGameChoice = -1;
   }
 
   // The window at size, the table views for it, then a game start as

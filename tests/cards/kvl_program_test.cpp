@@ -1,8 +1,9 @@
 // The KVL program run as a real process on the test's X screen: its
-// options, its window at the stored size and place, closing it, and the
-// questions when its data is missing.
+// options, its window at the stored size and place, closing it, the
+// questions when its data is missing, and its preferences without HOME.
 #include "cards/app/players.h"
 #include "cards/app/preferences.h"
+#include "cards/game/table_state.h"
 #include "tests/cards/kvl_test_support.h"
 #include "tests/support/test_support.h"
 #include "zanthe/byte_io.h"
@@ -12,6 +13,8 @@
 #include <filesystem>
 #include <map>
 #include <thread>
+
+#include <unistd.h>
 
 using testing_support::ProcessResult;
 using testing_support::TempDir;
@@ -195,6 +198,52 @@ TEST(KvlProgram, TheFirstRunMakesOnePlayerThatLaterRunsKeep) {
   int16_t again = -1;
   storedPlayer(again, player);
   EXPECT_EQ(again, id);
+}
+
+// Without HOME the program keeps its preferences in the home folder that
+// the password database gives its user (here a database of the test's
+// own), never in the folder it was started in: it opens at the size stored
+// there and stores where its window was closed.
+TEST(KvlProgram, WithoutHomeItsPreferencesStayInThePasswordDatabasesHome) {
+  testing_support::PrivateXServer server("1024x768x24");
+  ASSERT_FALSE(server.display().empty());
+  Kvl kvl;
+  kvl.storePrefs(2, 40, 50);
+  TempDir work;
+  TempDir database;
+  testing_support::writeText(database.file("passwd"), "kvltest:x:" + std::to_string(getuid()) + ":" +
+                                                          std::to_string(getgid()) + ":KVL test:" + kvl.home.path() +
+                                                          ":/bin/sh\n");
+  kvl.options.setEnv.erase("HOME");
+  kvl.options.unsetEnv.push_back("HOME");
+  kvl.options.setEnv["DISPLAY"] = server.display();
+  kvl.options.setEnv["LD_PRELOAD"] = VM_FAKE_PASSWD_LIBRARY;
+  kvl.options.setEnv["VM_FAKE_PASSWD"] = database.file("passwd");
+  kvl.options.workingDir = work.path();
+
+  kvl_test::XWindowWatcher watcher(server.display());
+  ASSERT_TRUE(watcher.ok());
+  ProcessResult result;
+  std::jthread program([&] { result = kvl.run({"-c"}); });
+  // The table window, at whichever size it opens.
+  const unsigned long window = watcher.waitForWindow("KVL", 30000, [&watcher](unsigned long w) {
+    const int width = watcher.geometry(w).width;
+    for (int16_t size = kSmallestWindowSize; size <= kLargestWindowSize; ++size) {
+      if (width == WindowSizeOf(size).width) return true;
+    }
+    return false;
+  });
+  ASSERT_NE(window, 0u);
+  EXPECT_EQ(watcher.geometry(window).width, 636) << "not the size its stored preferences give";
+  watcher.moveWindow(window, 70, 90);
+  watcher.closeWindow(window);
+  program.join();
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.signal, 0);
+  const PrefsData stored = kvl.storedPrefs();
+  EXPECT_EQ(stored.windowLeft, 70);
+  EXPECT_EQ(stored.windowTop, 90);
+  EXPECT_TRUE(std::filesystem::is_empty(work.path())) << "the working folder was written to";
 }
 
 TEST(KvlProgram, DamagedCardPicturesOrMissingTextsStopItWithTheirNames) {

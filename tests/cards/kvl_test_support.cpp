@@ -25,6 +25,7 @@
 #include <SDL_mixer.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -442,6 +443,22 @@ int differingPixels(cairo_surface_t* a, cairo_surface_t* b, int width, int heigh
     count += pixelA != pixelB;
   });
   return count;
+}
+
+std::vector<uint32_t> pixelsIn(cairo_surface_t* surface, const GRVRect& area) {
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const int width = cairo_image_surface_get_width(surface);
+  const int height = cairo_image_surface_get_height(surface);
+  std::vector<uint32_t> pixels;
+  for (int y = std::max<int>(area.top, 0); y < std::min<int>(area.bottom, height); ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+    for (int x = std::max<int>(area.left, 0); x < std::min<int>(area.right, width); ++x) {
+      pixels.push_back(row[x] & 0xFFFFFF);
+    }
+  }
+  return pixels;
 }
 
 int windowDifferences() {

@@ -196,5 +196,7 @@ void forEachPixelPair(cairo_surface_t* a, cairo_surface_t* b, int width, int hei
 // The pixels differing between the first width x height pixels of two
 // surfaces.
 int differingPixels(cairo_surface_t* a, cairo_surface_t* b, int width, int height);
+// The pixels of a surface inside area (0x00RRGGBB each), row by row.
+std::vector<uint32_t> pixelsIn(cairo_surface_t* surface, const GRVRect& area);
 
 }  // namespace kvl_test

@@ -243,7 +243,7 @@ class Players : public ::testing::Test {
     gMidiCmdLineChosen = false;
     gCrazyWeaselEasterEggOn = 0;
     game_test::forgetSavedGame();
-    gGameChoice = -1;
+    gTableState.Reset();
   }
   void open() { ASSERT_EQ(gDatabaseFile.Open(path, GRVKeyFile::kReadWrite, 0x81, 0), kGRVNoErr); }
   void reopen() {

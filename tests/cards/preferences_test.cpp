@@ -180,8 +180,7 @@ class PrefsFile : public ::testing::Test {
     gPrefsData.reset();
     gPlayers = {};
     gPlayer = nullptr;
-    gWindowSize = -1;
-    gGameChoice = -1;
+    gTableState.Reset();
   }
 
   // A file holding the given records.

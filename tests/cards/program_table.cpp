@@ -56,10 +56,7 @@ void ProgramTable::TearDown() {
   SetFrameCounterClock(nullptr);
   forgetPlayersAndKeys();
   PlayerFields() = CGamePlayerFields{};
-  gGameStarted = gMovedACard = gGameWon = 0;
-  gRandomBGIsValid = 0;
-  gWindowSize = -1;
-  gGameChoice = -1;
+  gTableState.Reset();
 }
 
 void ProgramTable::pump() {

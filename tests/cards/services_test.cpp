@@ -128,11 +128,7 @@ class Environment {
  public:
   Environment(const char* home, const std::string& workingDir) : cwd_(std::filesystem::current_path()) {
     if (const char* old = std::getenv("HOME")) oldHome_ = old;
-    if (home) {
-      setenv("HOME", home, 1);
-    } else {
-      unsetenv("HOME");
-    }
+    setenv("HOME", home, 1);
     std::filesystem::current_path(workingDir);
   }
   ~Environment() {
@@ -149,21 +145,15 @@ class Environment {
   std::string oldHome_;
 };
 
+// Without HOME the folder is in the password database's home folder: the
+// program run with a database of the test's own shows it
+// (KvlProgram.WithoutHomeItsPreferencesStayInThePasswordDatabasesHome).
 TEST(FileSpec, DefaultFolderInTheHomeFolder) {
   TempDir dir;
-  {
-    Environment env(dir.path().c_str(), dir.path());
-    GRVFileSpec spec;
-    EXPECT_EQ(spec.Name(), dir.path() + "/.zanthe/KVL/");
-    EXPECT_EQ(fileMode(dir.file(".zanthe")), 0700);
-  }
-  TempDir work;
-  {
-    Environment env(nullptr, work.path());
-    GRVFileSpec spec;
-    EXPECT_EQ(spec.Name(), "./.zanthe/KVL/");
-    EXPECT_EQ(fileMode(work.file(".zanthe")), 0700);
-  }
+  Environment env(dir.path().c_str(), dir.path());
+  GRVFileSpec spec;
+  EXPECT_EQ(spec.Name(), dir.path() + "/.zanthe/KVL/");
+  EXPECT_EQ(fileMode(dir.file(".zanthe")), 0700);
 }
 
 TEST(FileSpec, FolderTestsAndDeletion) {

@@ -124,7 +124,7 @@ class Startup : public ::testing::Test {
     }
     delete gGame;
     gGame = nullptr;
-    DisposeAllTheOffscreenStuff();
+    gTableBuffers.Reset();
     while (gtk_events_pending()) gtk_main_iteration();
     RegisterGame("Klondike", klondike);
     RegisterGame("FreeCell", freeCell);
@@ -133,8 +133,7 @@ class Startup : public ::testing::Test {
     gSongArray = {};
     game_test::forgetSavedGame();
     gPrefsData.reset();
-    gGameStarted = gMovedACard = 0;
-    gWindowSize = -1;
+    gTableState.Reset();
     gPlayers = {};
     gPlayer = nullptr;
     gNumPlayers = gCurrentPlayer = 0;

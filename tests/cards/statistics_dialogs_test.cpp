@@ -1,6 +1,7 @@
 // The statistics windows on the test's X screen: the player's window from
-// the menu and after games (pictures, figures, closing, its picture), and
-// the challenge window (results list, time and score digits).
+// the menu and after games (pictures, figures, closing, its picture), the
+// challenge window (results list, time and score digits), and both giving
+// every column, text and picture its whole width.
 #include "cards/app/kvl_program.h"
 #include "cards/app/players.h"
 #include "cards/app/preferences.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,69 @@ std::string compareWindow(GtkWidget* window, const std::string& golden) {
   return problem;
 }
 
+// What of a window does not get the room it asks for: every text, picture
+// and button lies inside the window and is at least as wide as it asks to
+// be; every column of a list is as wide as its title and its widest entry,
+// and the list shows its columns side by side without cutting the last.
+std::vector<std::string> cutParts(GtkWidget* window) {
+  std::vector<std::string> cut;
+  const int windowWidth = gtk_widget_get_allocated_width(window);
+  std::function<void(GtkWidget*)> visit = [&](GtkWidget* widget) {
+    const char* name = gtk_widget_get_name(widget);
+    if (GTK_IS_LABEL(widget) || GTK_IS_IMAGE(widget) || GTK_IS_BUTTON(widget)) {
+      int natural = 0;
+      gtk_widget_get_preferred_width(widget, nullptr, &natural);
+      int left = 0;
+      int top = 0;
+      gtk_widget_translate_coordinates(widget, window, 0, 0, &left, &top);
+      // The preferred width counts the margins, the allocation does not.
+      natural -= gtk_widget_get_margin_start(widget) + gtk_widget_get_margin_end(widget);
+      const int width = gtk_widget_get_allocated_width(widget);
+      std::string what = std::string(G_OBJECT_TYPE_NAME(widget)) + " " + name;
+      if (GTK_IS_LABEL(widget)) what += std::string(" \"") + gtk_label_get_text(GTK_LABEL(widget)) + "\"";
+      if (width < natural) cut.push_back(what + " narrower than it asks");
+      if (left < 0 || left + width > windowWidth) cut.push_back(what + " past the window's edge");
+    }
+    if (GTK_IS_TREE_VIEW(widget)) {
+      GtkTreeView* list = GTK_TREE_VIEW(widget);
+      GtkTreeModel* model = gtk_tree_view_get_model(list);
+      int columnsWidth = 0;
+      for (int c = 0; c < static_cast<int>(gtk_tree_view_get_n_columns(list)); ++c) {
+        GtkTreeViewColumn* column = gtk_tree_view_get_column(list, c);
+        int wanted = 0;
+        gtk_widget_get_preferred_width(gtk_tree_view_column_get_button(column), nullptr, &wanted);
+        GtkTreeIter row;
+        for (bool more = gtk_tree_model_get_iter_first(model, &row); more;
+             more = gtk_tree_model_iter_next(model, &row)) {
+          gtk_tree_view_column_cell_set_cell_data(column, model, &row, FALSE, FALSE);
+          int cellWidth = 0;
+          gtk_tree_view_column_cell_get_size(column, nullptr, nullptr, nullptr, &cellWidth, nullptr);
+          wanted = std::max(wanted, cellWidth);
+        }
+        const int width = gtk_tree_view_column_get_width(column);
+        if (width < wanted) {
+          cut.push_back(std::string("column \"") + gtk_tree_view_column_get_title(column) + "\" is " +
+                        std::to_string(width) + " wide, its widest entry " + std::to_string(wanted));
+        }
+        columnsWidth += width;
+      }
+      GtkWidget* shown = gtk_widget_get_parent(widget);
+      if (gtk_widget_get_allocated_width(shown) < columnsWidth) {
+        cut.push_back("the list shows " + std::to_string(gtk_widget_get_allocated_width(shown)) + " of its " +
+                      std::to_string(columnsWidth) + " pixels of columns");
+      }
+    }
+    if (GTK_IS_CONTAINER(widget)) {
+      GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+      for (GList* child = children; child; child = child->next) visit(GTK_WIDGET(child->data));
+      g_list_free(children);
+    }
+  };
+  while (gtk_events_pending()) gtk_main_iteration();
+  visit(window);
+  return cut;
+}
+
 class StatisticsWindows : public game_test::GameTable {
  protected:
   void SetUp() override {
@@ -121,9 +186,7 @@ class StatisticsWindows : public game_test::GameTable {
     gPlayers = {};
     gPlayer = nullptr;
     gNumPlayers = gCurrentPlayer = 0;
-    gStatsTime = -1;
-    gWhichPhrase = 0;
-    gGameStatus = kVerdictNone;
+    gStatistics.Reset();
     GameTable::TearDown();
   }
   // The player's window opened after a game with verdict status and phrase.
@@ -324,6 +387,29 @@ TEST_F(StatisticsWindows, ChallengeScoreDigits) {
   g_object_unref(table);
 }
 
+// Both windows on the screen give every text, picture and column the room
+// it asks for: the challenge list's times of hours and the last column's
+// title and entries are whole, and so are the digit pictures.
+TEST_F(StatisticsWindows, EveryColumnFitsItsWidestEntry) {
+  gChallengeGame.IChallengeGame();
+  gChallengeGame.numberOfCards = 52;
+  gChallengeGame.resultCount = 3;
+  gChallengeGame.results[0] = {"Ann", 300, 52};
+  gChallengeGame.results[1] = {"Bartholomew the Second", 35999, -1234};
+  gChallengeGame.results[2] = {"Cid", 0, 40};
+  gGameNumStatsToView = kKlondikeChoice;
+  gStatsTime = 35999;
+  for (bool challenge : {true, false}) {
+    gPlayingChallengeGame = challenge;
+    DialogAnswerer answerer;
+    std::vector<std::string> cut;
+    answerer.inspect = [&](GtkWidget* window) { cut = cutParts(window); };
+    ViewStatistics();
+    ASSERT_EQ(answerer.statistics.size(), 1u) << challenge;
+    EXPECT_EQ(cut, std::vector<std::string>{}) << answerer.statistics[0].name;
+  }
+}
+
 TEST_F(StatisticsWindows, TheChallengeWindowListsTheResultsAndSelectsTheLast) {
   gChallengeGame.IChallengeGame();
   gChallengeGame.numberOfCards = 52;
@@ -339,7 +425,6 @@ TEST_F(StatisticsWindows, TheChallengeWindowListsTheResultsAndSelectsTheLast) {
   };
   std::vector<Row> rows;
   int selected = -1;
-  std::vector<int> widths;
   int listWidth = 0;
   DialogAnswerer answerer;
   answerer.inspect = [&](GtkWidget* window) {
@@ -366,7 +451,6 @@ TEST_F(StatisticsWindows, TheChallengeWindowListsTheResultsAndSelectsTheLast) {
     for (int c = 0; c < 3; ++c) {
       GtkTreeViewColumn* column = gtk_tree_view_get_column(GTK_TREE_VIEW(list), c);
       EXPECT_STREQ(gtk_tree_view_column_get_title(column), kTitles[c]);
-      widths.push_back(gtk_tree_view_column_get_fixed_width(column));
     }
     listWidth = gtk_widget_get_allocated_width(findNamed(window, "scrolledwindow1"));
     if (gGameNumStatsToView == kKlondikeChoice) {
@@ -381,7 +465,6 @@ TEST_F(StatisticsWindows, TheChallengeWindowListsTheResultsAndSelectsTheLast) {
   EXPECT_EQ(rows, (std::vector<Row>{{"Ann", "01:02:05", "Win"}, {"Bea", "00:01:05", "40"}, {"Cid", "00:00:00", "-3"}}));
   EXPECT_EQ(selected, 2);
   EXPECT_GE(listWidth, 200);
-  EXPECT_EQ(widths, (std::vector<int>{listWidth * 60 / 100, listWidth * 20 / 100, listWidth * 20 / 100}));
   EXPECT_EQ(gChallengeList, nullptr);
 
   // The scored game shows the number even where it is the target.

@@ -49,11 +49,10 @@ class Statistics : public ::testing::Test {
     gPlayers = {};
     gPlayer = nullptr;
     gTimer = CTimer{};
-    gGameChoice = -1;
-    gGameStarted = gMovedACard = gGameWon = gWonPokerSquare = 0;
+    gTableState.Reset();
+    gWonPokerSquare = 0;
     PlayerFields().winnableGamesOn = 0;
-    gStatsTime = -1;
-    gGameNumStatsToView = 0;
+    gStatistics.Reset();
   }
 
   // One game of t seconds ends, won or lost.
@@ -258,9 +257,8 @@ class StatisticsTexts : public ::testing::Test {
  protected:
   void SetUp() override { gGameNumStatsToView = kChoice; }
   void TearDown() override {
-    gGameNumStatsToView = 0;
-    gStatsTime = -1;
-    gGameChoice = -1;
+    gStatistics.Reset();
+    gTableState.Reset();
   }
   cards_test::KitData kit;
   CPlayer player;

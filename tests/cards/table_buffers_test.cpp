@@ -76,8 +76,8 @@ class TableModes : public ::testing::Test {
     UpdateOffscreenViews();
   }
   void TearDown() override {
-    DisposeAllTheOffscreenStuff();
-    gWindowSize = -1;
+    gTableBuffers.Reset();
+    gTableState.Reset();
   }
   uint32_t table(int x, int y) { return pixelAt(gOffscreen1->image.pixmap, x, y); }
   void request(int16_t mode, GRVRect src, GRVRect dst, int16_t hilite = kHiliteNormal) {

@@ -3,9 +3,12 @@
 // menu, and the program's idle step between them. After every step the
 // table buffer must equal the table drawn afresh from the piles, and the
 // window must show exactly the table buffer; during a drag, everywhere but
-// under the dragged picture. The windows of two drags over empty places are
-// saved beside the build ("kvl_drag_over_empty_column.png",
-// "kvl_drag_over_empty_free_cell.png").
+// under the dragged picture; an empty place under it that takes the cards
+// shows highlighted as other places do. The windows of two drags over empty
+// places, and the table under the dragged cards, are saved beside the build
+// ("kvl_drag_over_empty_column.png", "kvl_drag_over_empty_free_cell.png",
+// each also as "..._table.png"). Also: a card let go over its own pile,
+// the playable cards after an undo, the table's buttons at every size.
 #include "cards/app/background_manager.h"
 #include "cards/app/kvl_app.h"
 #include "cards/app/kvl_menu.h"
@@ -24,6 +27,9 @@
 #include "cards/game/player_fields.h"
 #include "cards/game/saved_game.h"
 #include "cards/game/table_buffers.h"
+#include "cards/game/table_buttons.h"
+#include "cards/game/table_geometry.h"
+#include "cards/game/table_picture.h"
 #include "cards/game/table_state.h"
 #include "cards/game/undo.h"
 #include "cards/game/utilities.h"
@@ -37,7 +43,9 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using game_test::card;
@@ -82,12 +90,9 @@ class TableTruth : public ::testing::Test {
     game_test::forgetSavedGame();
     SetFrameCounterClock(nullptr);
     kvl_test::forgetPlayersAndKeys();
-    gGameStarted = gMovedACard = gGameWon = 0;
-    gMouseTrackingMode = kTrackingNothing;
+    gTableState.Reset();
     gThrowsAllowed = 1;
     gUndoManager.IUndoManager();
-    gWindowSize = -1;
-    gGameChoice = -1;
   }
 
   // The window at size 4 and a deal of the game from seed, as a game start
@@ -131,6 +136,8 @@ class TableTruth : public ::testing::Test {
     const GRVRect dragged = gGame->drag.gNewRect;
     EXPECT_LT(shown.blackInPicture, dragged.Width() * dragged.Height() / 4) << name << ": the dragged picture";
     cairo_surface_write_to_png(window->Drawable(), (testing_support::buildDir() + "/" + picture + ".png").c_str());
+    cairo_surface_write_to_png(gOffscreen1->image.pixmap,
+                               (testing_support::buildDir() + "/" + picture + "_table.png").c_str());
   }
   // The window during a drag: the pixels off the dragged picture that are
   // not the table buffer's, and the black ones in the picture.
@@ -204,6 +211,15 @@ class TableTruth : public ::testing::Test {
     const Cards cards = cardsOf(*gGame, pile);
     return cards.empty() ? "" : game_test::nameOf(cards.back());
   }
+  // The cards the card list highlights, with their kinds.
+  using Highlight = std::vector<std::tuple<int16_t, int16_t, int16_t>>;  // pile, card, kind
+  static Highlight shownHighlight() {
+    Highlight shown;
+    for (size_t i = 0; i < static_cast<size_t>(gTheCardList.entryCount); ++i) {
+      shown.emplace_back(gTheCardList.entries[i].pile, gTheCardList.entries[i].card, gTheCardList.kinds[i]);
+    }
+    return shown;
+  }
   static std::vector<Cards> table() {
     std::vector<Cards> piles;
     for (int16_t p = 1; p <= gGame->GetNumberOfPiles(); ++p) piles.push_back(cardsOf(*gGame, p));
@@ -270,13 +286,45 @@ class TableTruth : public ::testing::Test {
   }
   // The card (and the run above it) dragged slowly onto pile to's top card
   // and let go there; during the drag, optionally, the truth and a picture.
+  // Over an empty place that takes them, the place is highlighted as
+  // other places are.
   void drag(const std::string& name, int16_t to, const std::string& picture = "") {
     const auto [pile, n] = find(name);
     const GRVPoint grab = grip(pile, n);
     const GRVPoint drop = dropPoint(name, to);
+    const bool empty = gGame->CardCount(to) == 0;
+    const std::vector<uint32_t> plain = kvl_test::pixelsIn(gOffscreen1->image.pixmap, rectOf(to, 1));
     press(grab);
     glide(grab, drop, 12, 30);
+    if (empty && gGame->drag.gChosen) checkEmptyPlaceHighlighted(to, plain, "drag " + name);
     finishDrag(name, to, drop, picture);
+  }
+  // The empty place under the dragged cards, in the table buffer: the
+  // table (or the place's outline) as it was before the drag, under the
+  // highlight a card gets: no black field, most of it changed, and every
+  // line of the picture kept.
+  static void checkEmptyPlaceHighlighted(int16_t pile, const std::vector<uint32_t>& plain, const std::string& what) {
+    const GRVRect place = rectOf(pile, 1);
+    const std::vector<uint32_t> shown = kvl_test::pixelsIn(gOffscreen1->image.pixmap, place);
+    ASSERT_EQ(shown.size(), plain.size()) << what;
+    const int width = place.Width();
+    int black = 0;
+    int changed = 0;
+    int linesLost = 0;
+    auto far = [](uint32_t a, uint32_t b) {
+      for (int shift = 0; shift < 24; shift += 8) {
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 48) return true;
+      }
+      return false;
+    };
+    for (size_t i = 0; i < shown.size(); ++i) {
+      black += shown[i] == 0 && plain[i] != 0;
+      changed += shown[i] != plain[i];
+      if (i % static_cast<size_t>(width) != 0 && far(plain[i], plain[i - 1]) && shown[i] == shown[i - 1]) ++linesLost;
+    }
+    EXPECT_EQ(black, 0) << what << ": pile " << pile << " painted black";
+    EXPECT_GT(changed, static_cast<int>(shown.size()) / 2) << what << ": pile " << pile << " not highlighted";
+    EXPECT_EQ(linesLost, 0) << what << ": pile " << pile << " hidden under its highlight";
   }
   // The same in three quick strides.
   void quickDrag(const std::string& name, int16_t to) {
@@ -461,6 +509,104 @@ TEST_F(TableTruth, AFreeCellGame) {
   EXPECT_EQ(top(3), "KD");
 
   undoToTheDealAndRedo(dealt);
+}
+
+// A card dragged away and let go over its own pile again goes back there,
+// whichever way it last moved: in FreeCell up toward the free cells, in
+// Klondike across toward a column that would take it.
+TEST_F(TableTruth, ACardLetGoOverItsOwnPileGoesBack) {
+  struct Case {
+    const char* what;
+    int16_t choice;
+    const char* card;
+    int awayDown;    // first straight down, this far
+    int approachH;   // then beside the pile, this far across, and back
+  } const cases[] = {
+      {"FreeCell", kFreeCellChoice, "2S", 150, 0},
+      {"Klondike", kKlondikeChoice, "8S", 150, -120},
+  };
+  for (const Case& c : cases) {
+    start(c.choice, 1);
+    const std::vector<Cards> dealt = table();
+    const auto [pile, n] = find(c.card);
+    const GRVPoint grab = grip(pile, n);
+    const GRVPoint away = at(grab.v + c.awayDown, grab.h);
+    const GRVPoint beside = at(grab.v, grab.h + c.approachH);
+    // Let go a little off where it was taken, still over its pile.
+    const GRVPoint back = at(grab.v + 6, grab.h - 10);
+    press(grab);
+    glide(grab, away, 4, 30);
+    glide(away, beside, 4, 30);
+    glide(beside, back, 10, 30);
+    release(back);
+    check(std::string(c.what) + ": " + c.card + " let go over its pile");
+    EXPECT_EQ(table(), dealt) << c.what;
+    EXPECT_EQ(gKindOfMove, kReturnCard) << c.what;
+  }
+}
+
+// With "Show Playable Cards" on, a move taken back shows the playable cards
+// of the table it comes back to, by BackSpace as by Edit > Undo: also when
+// nothing could be played before.
+TEST_F(TableTruth, UndoShowsThePlayableCardsAgain) {
+  PlayerFields().showPlayableCards = 1;
+  for (bool byKey : {true, false}) {
+    const char* how = byKey ? "BackSpace" : "Edit > Undo";
+    start(kKlondikeChoice, 10);
+    app.Idle();
+    const Highlight dealt = shownHighlight();
+    ASSERT_FALSE(dealt.empty()) << how;
+    clickCard("6C");
+    ASSERT_EQ(gTheCardList.GetHiliteNumber(), kHiliteAllMoves) << how;
+    ASSERT_TRUE(shownHighlight().empty()) << how << ": nothing to play once the six has moved";
+    if (byKey) {
+      tap(GDK_KEY_BackSpace, how);
+    } else {
+      choose(kCmdUndo, how);
+    }
+    EXPECT_EQ(gTheCardList.GetHiliteNumber(), kHiliteAllMoves) << how;
+    EXPECT_EQ(shownHighlight(), dealt) << how;
+  }
+}
+
+// The help, give-up and deal buttons lie inside the window and clear of
+// every pile, in both games at every window size.
+TEST_F(TableTruth, TheTableButtonsStayClearOfEveryPile) {
+  for (int16_t choice : {kKlondikeChoice, kFreeCellChoice}) {
+    for (int16_t size = kSmallestWindowSize; size <= kLargestWindowSize; ++size) {
+      gGameChoice = choice;
+      gWinnableGames[static_cast<size_t>(choice)] = {1, 1};
+      ASSERT_EQ(kvl_test::showGameWindowAt(window, size), 0);
+      const std::string where = std::string(choice == kKlondikeChoice ? "Klondike" : "FreeCell") + " at size " +
+                                std::to_string(size);
+      // Before and after the first move: the deal button, then give up.
+      for (int moves = 0; moves < 2; ++moves) {
+        if (moves == 1) {
+          const auto [pile, n] = find(choice == kKlondikeChoice ? "8S" : "2S");
+          ASSERT_TRUE(gGame->DoubleClick(pile, n)) << where;
+        }
+        app.Idle();
+        pump();
+        const GRVRect table{0, 0, gWindowHeight, gWindowWidth};
+        int shown = 0;
+        for (const CMyButton* button : {static_cast<const CMyButton*>(&window->helpButton),
+                                        static_cast<const CMyButton*>(&window->dealButton),
+                                        static_cast<const CMyButton*>(&window->giveUpButton)}) {
+          if (!button->visible) continue;
+          ++shown;
+          GRVRect inside = button->rect;
+          inside.Intersect(&table);
+          EXPECT_EQ(inside, button->rect) << where << ": a button reaches out of the window";
+          for (int16_t p = 1; p <= gGame->GetNumberOfPiles(); ++p) {
+            EXPECT_FALSE(Overlap(button->rect, PileArea(*gGame->GetPile(p))))
+                << where << ": button " << button->pictureId << " covers pile " << p;
+          }
+        }
+        EXPECT_EQ(shown, 2) << where;
+        EXPECT_EQ(kvl_test::windowDifferences(), 0) << where;
+      }
+    }
+  }
 }
 
 // A new deal from the menu shows the table's buttons for the new game at
