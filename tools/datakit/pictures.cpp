@@ -9,38 +9,10 @@
 
 namespace datakit {
 
-void addPicture8(const std::string& name, int width, int height, float hue) {
-  addShapedPicture8(name, width, height, hue, [](int, int) { return true; });
-}
-
-void addShapedPicture8(const std::string& name, int width, int height, float hue,
-                       const std::function<bool(int x, int y)>& inside) {
-  IndexedPicture art = placeholder8(name, width, height, hue);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      if (!inside(x, y)) art.pixels[static_cast<size_t>(y) * width + x] = 0;
-    }
-  }
-  PictureEntry entry;
-  entry.width = width;
-  entry.height = height;
-  entry.pixels = art.pixels;
-  entry.palette = art.palette;
-  ByteWriter out;
-  entry.write(out, 1);
-  addEntry(bitmapArchive(), name, out.data());
-}
-
 namespace {
 
 void addPicture24(const std::string& name, int width, int height, float hue) {
-  PictureEntry entry;
-  entry.width = width;
-  entry.height = height;
-  entry.pixels = placeholder24(name, width, height, hue);
-  ByteWriter out;
-  entry.write(out, 3);
-  addEntry(bitmapArchive(), name, out.data());
+  addCanvasPicture24(name, panelCanvas(name, width, height, hue));
 }
 
 void writePictures(Kit& kit) {
