@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tools/datakit/canvas.h"
+#include "tools/datakit/icons.h"
 
 #include <cstdint>
 #include <string>
@@ -49,19 +50,7 @@ void drawPlate(Canvas& canvas, double x, double y, double width, double height, 
 // Darkens (shaded frame) or lightens (lit frame) what is drawn after a plate.
 Rgb stateInk(const Rgb& ink, int state);
 
-// A player's colour as the kit's player palette has it at its brightest
-// useful shade (0xRRGGBB), players in colour order.
-uint32_t PlayerColourHex(int player);
-
-// Icons, drawn centred in a square of the given size.
-enum class Icon {
-  ArrowUp, ArrowDown, ArrowLeft, ArrowRight, Check, Cross, Horse, Moon, Sun, Book, Gear, Scroll, Castle,
-  StairsDown, StairsUp, Hourglass, Helm, Flag, Shield, Sword, WhiteFlag, Retreat, CrossedSwords, Eye, Puzzle,
-  Shovel, Info, Replay, People, MapSize, Trophy, Skull, Plus, Minus, Split, Star, Coin, Wave, Knob, Question,
-  Bars, Torch, Tent, Crown, Network, Anvil,
-};
-// The icon's name in the drawn-art log.
-const char* IconName(Icon icon);
+// Icons, drawn centred in a square of the given size (icons.h names them).
 void drawIcon(Canvas& canvas, Icon icon, double cx, double cy, double size, const Rgb& ink);
 
 }  // namespace datakit

@@ -1,14 +1,11 @@
-// Cairo canvases, pango captions and the log of what was drawn.
+// Cairo canvases and pango captions.
 #include "tools/datakit/canvas.h"
 
-#include "tools/datakit/datakit.h"
 
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
-#include <set>
-#include <sstream>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -116,56 +113,6 @@ uint8_t Canvas::planeAt(cairo_surface_t* plane, int x, int y) const {
   return cairo_image_surface_get_data(plane)[static_cast<size_t>(y) * cairo_image_surface_get_stride(plane) + x];
 }
 
-// --- The log ---
-
-namespace {
-struct DrawLog {
-  std::string archive;
-  std::string entry;
-  std::vector<DrawnMark> marks;
-  std::set<std::tuple<std::string, std::string, std::string, std::string>> seen;
-};
-
-DrawLog& drawLog() {
-  static DrawLog log;
-  return log;
-}
-
-void note(const std::string& kind, const std::string& text) {
-  DrawLog& log = drawLog();
-  if (log.entry.empty()) return;
-  if (log.seen.insert({log.archive, log.entry, kind, text}).second) {
-    log.marks.push_back({log.archive, log.entry, kind, text});
-  }
-}
-
-void writeDrawnLog(Kit& kit) {
-  std::ostringstream out;
-  for (const DrawnMark& mark : drawLog().marks) {
-    std::string text = mark.text;
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    out << mark.archive << '\t' << mark.entry << '\t' << mark.kind << '\t' << text << '\n';
-  }
-  kit.writeText(kDrawnLogFile, out.str());
-}
-DATAKIT_STEP(990, writeDrawnLog);
-}  // namespace
-
-DrawnEntry::DrawnEntry(const std::string& archive, const std::string& entry)
-    : previousArchive_(drawLog().archive), previousEntry_(drawLog().entry) {
-  drawLog().archive = archive;
-  drawLog().entry = entry;
-}
-
-DrawnEntry::~DrawnEntry() {
-  drawLog().archive = previousArchive_;
-  drawLog().entry = previousEntry_;
-}
-
-void noteIcon(const std::string& what) { note("icon", what); }
-
-const std::vector<DrawnMark>& drawnMarks() { return drawLog().marks; }
-
 // --- Captions ---
 
 namespace {
@@ -186,7 +133,7 @@ PangoLayout* captionLayout(cairo_t* cr, const std::string& text, const CaptionSt
 void drawCaption(Canvas& canvas, const std::string& text, double x, double y, double width, double height,
                  const CaptionStyle& style) {
   if (text.empty()) return;
-  note("caption", text);
+  noteCaption(text);
   cairo_t* cr = canvas.cr();
   double size = style.maxSize;
   PangoLayout* layout = nullptr;

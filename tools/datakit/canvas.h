@@ -1,8 +1,9 @@
 // Full-colour drawing for the kit's art: a cairo picture with two planes
-// beside it (the shadow a sprite casts, and what is drawn in an owner's or
-// a cycled colour), captions set with pango, and the log of every caption
-// and icon drawn, which the kit's checks read.
+// beside it (the shadow a sprite casts, and what is drawn in an owner's
+// colour) and captions set with pango, which go into the drawn log.
 #pragma once
+
+#include "tools/datakit/drawn_log.h"
 
 #include <cairo.h>
 
@@ -83,33 +84,5 @@ struct CaptionStyle {
 // a caption of the entry being drawn.
 void drawCaption(Canvas& canvas, const std::string& text, double x, double y, double width, double height,
                  const CaptionStyle& style = {});
-
-// While one lives, the captions and icons drawn belong to that archive entry.
-class DrawnEntry {
- public:
-  DrawnEntry(const std::string& archive, const std::string& entry);
-  ~DrawnEntry();
-  DrawnEntry(const DrawnEntry&) = delete;
-  DrawnEntry& operator=(const DrawnEntry&) = delete;
-
- private:
-  std::string previousArchive_;
-  std::string previousEntry_;
-};
-
-// Records that an icon (named by what it shows) was drawn for the entry.
-void noteIcon(const std::string& what);
-
-// What the log holds for one entry: "caption" or "icon", and the text or
-// the icon's name.
-struct DrawnMark {
-  std::string archive;
-  std::string entry;
-  std::string kind;
-  std::string text;
-};
-const std::vector<DrawnMark>& drawnMarks();
-// The log's file below the kit root, one tab-separated mark a line.
-inline constexpr const char* kDrawnLogFile = "drawn.txt";
 
 }  // namespace datakit

@@ -3,7 +3,9 @@
 // archive's buttons are drawn from it, and the kit's checks read it.
 #pragma once
 
-#include "tools/datakit/art_primitives.h"
+#include "tools/datakit/icons.h"
+
+#include <cstdint>
 
 #include <optional>
 #include <string>

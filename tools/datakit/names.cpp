@@ -30,7 +30,7 @@ constexpr const char* kFirst[] = {"al", "bra", "cor", "dun", "el", "fen", "gal",
 constexpr const char* kMiddle[] = {"a", "e", "i", "o", "an", "en", "ar", "or", "il", "el", "ad", "um", "ri", "va"};
 constexpr const char* kLast[] = {"dor", "wyn", "mar", "heim", "gard", "mere", "rith", "vale", "thas", "mond",
                                  "ford", "crest", "holm", "wick", "stead", "reach", "ia", "on", "us", "eth",
-                                 "ric", "iel", "ar", "wen", "a", "is"};
+                                 "ric", "iel", "ar", "wen", "a", "ion"};
 // Hero names are shorter and end more like given names.
 constexpr const char* kHeroLast[] = {"a", "ic", "en", "us", "ia", "ar", "eth", "iel", "or", "wyn", "as", "ra", "o", "in"};
 

@@ -43,20 +43,33 @@ GreyImage nameCoverage(const std::string& name, int width, int height) {
   return coverage;
 }
 
+std::string VideoTitle(const std::string& videoName) {
+  static const std::map<std::string, std::string> titles = {
+      {"orvixlogo", "Valdremoor"}, {"dunmarlogo", "Valdremoor"}, {"qzintro", "Valdremoor"},
+      {"credits", "Valdremoor"},   {"progressbar", "Loading"},   {"hsanim", "High Scores"},
+      {"hsloop", "High Scores"},   {"win3", "Victory!"},         {"losecstl", "Defeat"},
+      {"losecslp", "Defeat"},      {"rtstart", "Retreat"},       {"rtloop", "Retreat"},
+      {"surrender", "Surrender"},  {"defendall", "Defend"},      {"defendloop", "Defend"},
+      {"lbstart", "Battle"},       {"lbloop", "Battle"},
+  };
+  const auto found = titles.find(videoName);
+  return found != titles.end() ? found->second : "Valdremoor";
+}
+
 std::array<uint8_t, 3> colourOfHsv(float hue, float saturation, float value) {
   std::array<uint8_t, 3> c{};
   HsvToBytes(hue, saturation, value, c[0], c[1], c[2]);
   return c;
 }
 
-Canvas panelCanvas(const std::string& name, int width, int height, float hue) {
+Canvas panelCanvas(const std::string& name, int width, int height, float hue, bool rim) {
   Canvas canvas(width, height);
   DrawnEntry entry("qzbitmap.lod", name);
   static constexpr Material kMaterials[] = {Material::Parchment, Material::Stone, Material::Wood, Material::Leather};
   const uint32_t seed = seedOf(name);
   const auto tint = colourOfHsv(hue, 0.5f, 0.7f);
   drawPanel(canvas, kMaterials[seed % 4], {tint[0] / 255.0, tint[1] / 255.0, tint[2] / 255.0}, seed,
-            std::clamp(std::min(width, height) / 12.0, 1.0, 4.0));
+            rim ? std::clamp(std::min(width, height) / 12.0, 1.0, 4.0) : 0.0);
   const auto caption = pictureCaptions().find(name);
   if (caption != pictureCaptions().end()) {
     drawCaption(canvas, caption->second, 4, 2, width - 8, height - 4, CaptionStyle{std::min(40.0, height * 0.7)});

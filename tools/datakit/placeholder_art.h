@@ -30,8 +30,11 @@ std::array<uint8_t, 3> colourOfHsv(float hue, float saturation, float value);
 // videos' frames).
 GreyImage nameCoverage(const std::string& name, int width, int height);
 
+// What a kit video shows in words instead of its file name.
+std::string VideoTitle(const std::string& videoName);
+
 // The panel of a picture, drawn in full colour.
-Canvas panelCanvas(const std::string& name, int width, int height, float hue);
+Canvas panelCanvas(const std::string& name, int width, int height, float hue, bool rim = true);
 // A canvas as an indexed picture (entries 1-255); with transparency, what
 // is not drawn is entry 0.
 IndexedPicture indexedPicture(const Canvas& canvas, bool transparent = false);

@@ -64,10 +64,11 @@ void paintFace(Canvas& canvas, const ButtonFace& face, int state, std::optional<
   CaptionStyle style;
   style.ink = stateInk(rgbOf(0xFFF0C0), state);
   if (!face.caption.empty() && icon && w >= 200 && h >= 100) {
-    // The large menu buttons: an emblem above the words.
-    drawIcon(canvas, *icon, w / 2 + shift, h * 0.36 + shift, h * 0.42, ink);
-    style.maxSize = 30;
-    drawCaption(canvas, face.caption, 8 + shift, h * 0.62 + shift, w - 16, h * 0.3, style);
+    // The large menu buttons overlap in their column, so that only the top
+    // eighty pixels show: an emblem above the words there.
+    drawIcon(canvas, *icon, w / 2 + shift, 22 + shift, 32, ink);
+    style.maxSize = 28;
+    drawCaption(canvas, face.caption, 8 + shift, 40 + shift, w - 16, 36, style);
   } else if (!face.caption.empty()) {
     style.maxSize = std::min(22.0, h * 0.6);
     drawCaption(canvas, face.caption, 3 + shift, 2 + shift, w - 6, h - 4, style);
@@ -265,11 +266,47 @@ struct PictureSprite {
   void (*paint)(Canvas& canvas, int frame, int frames);
 };
 
+// The dialog border's pieces: corners 0-3 (top left, top right, bottom
+// left, bottom right), then the left, right, top and bottom edges; each a
+// carved band along its outer sides, the inside left to the background.
 void borderPiece(Canvas& canvas, int frame, int) {
-  drawPanelRect(canvas, 0, 0, canvas.width(), canvas.height(), Material::Stone, rgbOf(0x6A5A48),
-                static_cast<uint32_t>(frame), 0);
-  cairo_rectangle(canvas.cr(), 0, 0, canvas.width(), canvas.height());
-  strokeWith(canvas.cr(), rgbOf(0xC8A050), 2);
+  const double size = canvas.width(), band = 12;
+  const bool left = frame == 0 || frame == 2 || frame == 4, right = frame == 1 || frame == 3 || frame == 5;
+  const bool top = frame == 0 || frame == 1 || frame == 6, bottom = frame == 2 || frame == 3 || frame == 7;
+  auto strip = [&](double x, double y, double w, double h) {
+    drawPanelRect(canvas, x, y, w, h, Material::Wood, rgbOf(0x6A4A2A), static_cast<uint32_t>(frame * 7 + x + y), 3);
+  };
+  if (top) strip(0, 0, size, band);
+  if (bottom) strip(0, size - band, size, band);
+  if (left) strip(0, 0, band, size);
+  if (right) strip(size - band, 0, band, size);
+  cairo_t* cr = canvas.cr();
+  cairo_set_line_width(cr, 1.5);
+  setColour(cr, rgbOf(0xD8B060));
+  if (top) cairo_move_to(cr, 0, band - 0.75), cairo_line_to(cr, size, band - 0.75);
+  if (bottom) cairo_move_to(cr, 0, size - band + 0.75), cairo_line_to(cr, size, size - band + 0.75);
+  if (left) cairo_move_to(cr, band - 0.75, 0), cairo_line_to(cr, band - 0.75, size);
+  if (right) cairo_move_to(cr, size - band + 0.75, 0), cairo_line_to(cr, size - band + 0.75, size);
+  cairo_stroke(cr);
+  if (frame < 4) {
+    // A stud where the corner's two bands meet.
+    cairo_arc(cr, left ? band / 2 : size - band / 2, top ? band / 2 : size - band / 2, band * 0.35, 0, 2 * kPi);
+    setColour(cr, rgbOf(0xE8C870));
+    cairo_fill(cr);
+  }
+}
+
+// A building of a town type as the requester and the hall show it.
+void buildingPicture(Canvas& canvas, int townType, int building) {
+  const double w = canvas.width(), h = canvas.height();
+  cairo_rectangle(canvas.cr(), 0, 0, w, h);
+  fillVertical(canvas.cr(), rgbOf(0x7AA0D0), rgbOf(0xD8E8F0), 0, h * 0.7);
+  cairo_rectangle(canvas.cr(), 0, h * 0.75, w, h * 0.25);
+  setColour(canvas.cr(), rgbOf(0x4A7A34));
+  cairo_fill(canvas.cr());
+  drawTownBuilding(canvas, townType, building, 0, w * 0.2, 2, w * 0.6, h * 0.92);
+  cairo_rectangle(canvas.cr(), 0.5, 0.5, w - 1, h - 1);
+  strokeWith(canvas.cr(), rgbOf(0x201408), 1);
 }
 
 const PictureSprite kPictureSprites[] = {
@@ -381,6 +418,14 @@ const PictureSprite kPictureSprites[] = {
                static_cast<uint32_t>(f));
        }
      }},
+    {"HALLCSTL.def", 150, 70, 44, [](Canvas& c, int f, int) { buildingPicture(c, 0, f); }},
+    {"HALLRAMP.def", 150, 70, 44, [](Canvas& c, int f, int) { buildingPicture(c, 1, f); }},
+    {"HALLtowr.def", 150, 70, 44, [](Canvas& c, int f, int) { buildingPicture(c, 2, f); }},
+    {"HALLINFR.def", 150, 70, 44, [](Canvas& c, int f, int) { buildingPicture(c, 3, f); }},
+    {"HALLNECR.def", 150, 70, 44, [](Canvas& c, int f, int) { buildingPicture(c, 4, f); }},
+    {"HALLDUNG.def", 150, 70, 44, [](Canvas& c, int f, int) { buildingPicture(c, 5, f); }},
+    {"HALLSTRN.def", 150, 70, 44, [](Canvas& c, int f, int) { buildingPicture(c, 6, f); }},
+    {"HALLFORT.def", 150, 70, 44, [](Canvas& c, int f, int) { buildingPicture(c, 7, f); }},
     {"un44.def", 44, 44, 128,
      [](Canvas& c, int f, int) { badge(c, listedIcon(f + 5), rgbOf(0x3A3A2A), listedColour(f + 1), static_cast<uint32_t>(f)); }},
 };

@@ -406,7 +406,7 @@ void drawMapObject(Canvas& canvas, int kind, int subtype, int frame) {
       const Pose pose{0.6 * std::sin(frame * kPi / 2), 0.02 * std::sin(frame * kPi / 2), 0, 0, 0, 0, 0, 0};
       cairo_save(cr);
       cairo_translate(cr, w * 0.52, base);
-      cairo_scale(cr, -h * 0.75, h * 0.75);
+      cairo_scale(cr, -h * 0.9, h * 0.9);
       drawCreature(cr, LookOfCreature(subtype), pose);
       cairo_restore(cr);
       break;

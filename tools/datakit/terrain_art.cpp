@@ -9,6 +9,7 @@
 // them into the other directions. Frames of rivers and roads: 0-3 north to
 // south, 4-7 west to east, 8 north to east, 9 a junction north, east and
 // south, 10 a crossing, 11 an end coming from the north.
+#include "game/adventure/shroud_edges.h"
 #include "game/resources/sprite.h"
 #include "game/state/map_cell.h"
 #include "tools/datakit/art_primitives.h"
@@ -58,7 +59,7 @@ constexpr GroundLook kGrounds[] = {
     {0x5E4224, 0x8A6A40, 4, 0.12}, {0xC8B070, 0xE8D8A0, 4, 0.10}, {0x2E6A24, 0x5A9A3A, 4, 0.16},
     {0xB8C4D0, 0xF4F8FC, 2, 0.05}, {0x2A4430, 0x4A6A44, 4, 0.12}, {0x7A6448, 0xA89070, 8, 0.18},
     {0x3A3028, 0x5E5040, 4, 0.14}, {0x3A1A14, 0x6A2A1C, 4, 0.14}, {0x1A4A8A, 0x2A6AB0, 2, 0.04},
-    {0x141414, 0x2A2824, 4, 0.10},
+    {0x3A3430, 0x6A625A, 8, 0.16},
 };
 
 void paintGround(Canvas& canvas, int terrain, uint32_t seed) {
@@ -415,8 +416,37 @@ void addEdge() {
   AddDrawnSprite(edge, layout);
 }
 
-// The shroud: plain dark tiles, and edge pieces whose dark side fades into
-// a ragged border.
+// The shroud: plain dark tiles, and edge pieces for the cells beside seen
+// ones, whose darkness fades ragged towards the seen sides.
+constexpr int kShroudEdgeFrames = 34;
+
+// The mask of unseen neighbours that a frame is drawn for: the first mask
+// whose code names the frame unmirrored (the alternate frames of odd
+// columns and rows take their pair's).
+int maskOfEdgeFrame(int frame) {
+  for (int mask = 0; mask < 256; ++mask) {
+    int n = kShroudEdgeCodes[mask];
+    if (n == 0 || n >= 100) continue;
+    if (n - 1 == frame || (frame == 1 && n == 1) || (frame == 5 && n == 5) || (frame == 3 && n == 3)) return mask;
+  }
+  return 0xFF;
+}
+
+// How far a pixel is from the nearest seen side or corner, in pixels.
+double distanceToSeen(int mask, double x, double y) {
+  double best = 99;
+  const double right = kTile - x, bottom = kTile - y;
+  if (!(mask & 1)) best = std::min(best, y);
+  if (!(mask & 2)) best = std::min(best, right);
+  if (!(mask & 4)) best = std::min(best, bottom);
+  if (!(mask & 8)) best = std::min(best, x);
+  if (!(mask & 16)) best = std::min(best, std::hypot(right, y));
+  if (!(mask & 32)) best = std::min(best, std::hypot(right, bottom));
+  if (!(mask & 64)) best = std::min(best, std::hypot(x, bottom));
+  if (!(mask & 128)) best = std::min(best, std::hypot(x, y));
+  return best;
+}
+
 void addShroud() {
   DrawnSprite plain{"tshrc.def", kSpriteAdvObj, kTile, kTile, 1, {}};
   plain.groups.resize(1);
@@ -428,23 +458,26 @@ void addShroud() {
   AddDrawnSprite(plain, PaletteLayout{});
   DrawnSprite edges{"tshre.def", kSpriteAdvObj, kTile, kTile, 1, {}};
   edges.groups.resize(1);
-  for (int f = 0; f < 34; ++f) {
+  for (int f = 0; f < kShroudEdgeFrames; ++f) {
+    const int mask = maskOfEdgeFrame(f);
     Canvas canvas(kTile, kTile);
     drawPanel(canvas, Material::Night, rgbOf(0x080810), static_cast<uint32_t>(f + 50), 0);
-    cairo_t* cr = canvas.cr();
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    // Clear the side away from the shroud with a ragged, curving edge.
-    const double reach = kTile / 2.0 + (f % 8) * 2;
-    cairo_move_to(cr, kTile, kTile - reach);
-    for (int i = 0; i <= 8; ++i) {
-      const double t = i / 8.0;
-      const double wobble = 2.0 * std::sin((t * 3 + f) * kPi);
-      cairo_line_to(cr, kTile - reach + (reach) * t + wobble, kTile - reach * (1 - t) + wobble);
+    canvas.flush();
+    unsigned char* data = cairo_image_surface_get_data(canvas.surface());
+    const int stride = cairo_image_surface_get_stride(canvas.surface());
+    cairo_t* shadow = canvas.shadow();
+    for (int y = 0; y < kTile; ++y) {
+      for (int x = 0; x < kTile; ++x) {
+        const double ragged = 3.0 * (tileNoise(x, y, 8, static_cast<uint32_t>(f)) - 0.5);
+        const double d = distanceToSeen(mask, x + 0.5, y + 0.5) + ragged;
+        if (d < 13) reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride)[x] = 0;
+        if (d >= 6 && d < 13) {
+          cairo_rectangle(shadow, x, y, 1, 1);
+          cairo_fill(shadow);
+        }
+      }
     }
-    cairo_line_to(cr, kTile, kTile);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_surface_mark_dirty(canvas.surface());
     edges.groups[0].push_back(std::move(canvas));
   }
   AddDrawnSprite(edges, PaletteLayout{});
