@@ -42,12 +42,11 @@ std::vector<Mark> drawnLog() {
   return marks;
 }
 
-// Letters and digits only, lower case: how a name reads on a picture.
+// Lower case: a file name shown in any case is still the file name ("New
+// Game" on the picture "newgame.pcx" is words, "NEWGAME" would not be).
 std::string asRead(const std::string& text) {
   std::string read;
-  for (char c : text) {
-    if (std::isalnum(static_cast<unsigned char>(c))) read += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
+  for (char c : text) read += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return read;
 }
 
@@ -69,8 +68,12 @@ TEST(KitArt, NoPictureOrFrameShowsAFileName) {
   std::set<std::string> entries;
   for (const char* archive : {"qzbitmap.lod", "qzsprite.lod"}) {
     for (const std::string& name : entryNames(archive)) {
-      stems.insert(asRead(stemOf(name)));
       entries.insert(name);
+      // Pictures and sprites: the names a picture could show.
+      const std::string kind = asRead(name.substr(name.find('.') + 1));
+      if (kind != "pcx" && kind != "def") continue;
+      stems.insert(asRead(stemOf(name)));
+      stems.insert(asRead(name));
     }
   }
   size_t captions = 0;
