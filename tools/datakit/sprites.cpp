@@ -6,6 +6,7 @@
 // and the map's heroes, boats, flags and border corners.
 #include "game/heroes/creature_table.h"
 #include "game/resources/def_entry.h"
+#include "game/resources/palette.h"
 #include "game/resources/sprite.h"
 #include "game/resources/sprite_frame.h"
 #include "tools/datakit/art_primitives.h"
@@ -288,6 +289,16 @@ void borderPiece(Canvas& canvas, int frame, int) {
   if (left) cairo_move_to(cr, band - 0.75, 0), cairo_line_to(cr, band - 0.75, size);
   if (right) cairo_move_to(cr, size - band + 0.75, 0), cairo_line_to(cr, size - band + 0.75, size);
   cairo_stroke(cr);
+  // A stripe along the band in the local player's colours.
+  cairo_t* owner = canvas.owner();
+  cairo_set_line_width(owner, 3);
+  cairo_set_source_rgba(owner, 0, 0, 0, 0.8);
+  const double middle = band / 2;
+  if (top) cairo_move_to(owner, left ? middle : 0, middle), cairo_line_to(owner, right ? size - middle : size, middle);
+  if (bottom) cairo_move_to(owner, left ? middle : 0, size - middle), cairo_line_to(owner, right ? size - middle : size, size - middle);
+  if (left) cairo_move_to(owner, middle, top ? middle : 0), cairo_line_to(owner, middle, bottom ? size - middle : size);
+  if (right) cairo_move_to(owner, size - middle, top ? middle : 0), cairo_line_to(owner, size - middle, bottom ? size - middle : size);
+  cairo_stroke(owner);
   if (frame < 4) {
     // A stud where the corner's two bands meet.
     cairo_arc(cr, left ? band / 2 : size - band / 2, top ? band / 2 : size - band / 2, band * 0.35, 0, 2 * kPi);
@@ -641,9 +652,15 @@ void addSprites(Kit&) {
     drawIcon(canvas, kShapes[frame % 10], 22, 22, 34, listedColour(frame / 10));
   });
   for (const ButtonFace& face : ButtonFaces()) addButtonSprite(face.sprite);
+  // The dialog border is shown in the local player's colours.
+  PaletteLayout playerColours;
+  playerColours.last = kFirstPlayerColorEntry - 1;
+  playerColours.ownerAsPlayerColours = true;
   for (const PictureSprite& picture : kPictureSprites) {
+    const bool border = std::string(picture.name) == "dialgbox.def";
     addPaintedSprite(picture.name, kSpriteInterface, picture.width, picture.height, 1, {picture.frames},
-                     [&picture](Canvas& canvas, int, int frame) { picture.paint(canvas, frame, picture.frames); });
+                     [&picture](Canvas& canvas, int, int frame) { picture.paint(canvas, frame, picture.frames); },
+                     border ? playerColours : PaletteLayout{});
   }
   addPaintedSprite("avwattak.def", kSpriteAdvObj, 64, 64, 3, {244}, [](Canvas& canvas, int, int frame) {
     const int creature = std::min(frame / 2, kCreatureCount - 1);
