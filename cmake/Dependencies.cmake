@@ -14,3 +14,5 @@ pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale libswresample)
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+# The data kit draws its art with cairo and sets its captions with pango.
+pkg_check_modules(KITART REQUIRED IMPORTED_TARGET cairo pangocairo)

@@ -4,6 +4,7 @@
 // corners), the pacing of its animation, and the small queries of who owns
 // an object and which heroes or boats stand near a cell.
 #include "game/adventure/map_view.h"
+#include "game/adventure/shroud_edges.h"
 
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_map_window.h"
@@ -52,20 +53,6 @@ constexpr uint16_t kRoadMirror = 0x10, kRoadFlip = 0x20;
 constexpr uint32_t kNoObject = 0xFFFFFFFF;
 constexpr int kNeutralPaletteEntry = 63;
 constexpr int kFirstPlayerPaletteEntry = 64;
-
-const uint8_t kShroudEdgeCodes[256] = {
-    11, 7, 8, 129, 9, 10, 128, 33,  108, 29, 30, 32,  28, 133, 34,  22,  11, 7, 8, 113, 9, 10, 128, 126,
-    108, 29, 30, 131, 28, 133, 34, 120, 11, 7, 8, 129, 9, 10, 112, 127, 108, 29, 30, 32,  28, 133, 125, 121,
-    11, 7, 8, 113, 9, 10, 112, 103, 108, 29, 30, 131, 28, 133, 125, 117, 11, 7, 8, 129, 9, 10, 128, 33,
-    108, 29, 30, 32,  12, 27, 25, 21,  11, 7, 8, 113, 9, 10, 128, 126, 108, 29, 30, 131, 12, 27, 25, 118,
-    11, 7, 8, 129, 9, 10, 112, 127, 108, 29, 30, 32,  12, 27, 1,   19,  11, 7, 8, 113, 9, 10, 114, 103,
-    108, 29, 30, 131, 12, 27, 1,   116, 11, 7, 8, 129, 9, 10, 128, 33,  108, 13, 30, 31,  28, 26, 34,  20,
-    11, 7, 8, 113, 9, 10, 128, 126, 108, 13, 30, 5,   28, 26, 34,  24,  11, 7, 8, 129, 9, 10, 112, 127,
-    108, 13, 30, 31,  28, 26, 125, 18,  11, 7, 8, 115, 9, 10, 112, 103, 108, 13, 30, 5,   28, 26, 125, 123,
-    11, 7, 8, 129, 9, 10, 128, 33,  108, 13, 30, 31,  12, 3,  25,  17,  11, 7, 8, 113, 9, 10, 128, 126,
-    108, 15, 30, 5,   12, 3,  25,  23,  11, 7, 8, 129, 9, 10, 112, 127, 108, 13, 30, 31,  14, 3,  1,   16,
-    11, 7, 8, 115, 9, 10, 114, 103, 108, 15, 30, 5,   14, 3,  1,   0,
-};
 
 screenCanvas viewArea() { return ScreenCanvas(kMapViewLeft, kMapViewTop, kMapViewWidth, kMapViewHeight); }
 

@@ -128,7 +128,7 @@ class ScreenshotTest : public ::testing::Test {
 // The frame below, as the golden checksum of its 5-6-5 pixels: the credits
 // picture with the default picture on top. A change of the kit's art for
 // either picture changes it.
-constexpr uint32_t kGoldenFrame = 0xbc601720;
+constexpr uint32_t kGoldenFrame = 0xa0b2e327;
 
 TEST_F(ScreenshotTest, AKitPictureReachesTheWindowPixelForPixel) {
   ASSERT_NO_FATAL_FAILURE(startOn("1024x768x24"));

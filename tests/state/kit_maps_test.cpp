@@ -3,6 +3,10 @@
 // together they carry what the game's rules need to meet.
 #include "game/state/def_template_sprite.h"
 #include "game/resources/sprite.h"
+#include "game/heroes/artifact_tables.h"
+#include "game/heroes/creature_table.h"
+#include "game/heroes/hero_tables.h"
+#include "game/heroes/spell_table.h"
 #include "game/state/scenario_map.h"
 #include "tests/state/state_fixtures.h"
 #include "tools/datakit/scenario_builder.h"
@@ -219,6 +223,60 @@ TEST(KitMapContents, TheMapsCarryWhatTheRulesNeed) {
   const std::vector<std::string> names = datakit::KitMapNames();
   EXPECT_NE(std::find(names.begin(), names.end(), "test.qzm"), names.end());
   EXPECT_NE(std::find(names.begin(), names.end(), "tutorial.tut"), names.end());
+}
+
+// The values a quest's reward may hold, by kind: what the reward rules give
+// (an amount within its field, an id inside its table, a skill level 1-3).
+bool RewardIsOneTheRulesGive(const questRecord& quest) {
+  const int32_t first = quest.rewardValue1, second = quest.rewardValue2;
+  switch (quest.rewardKind) {
+    case 0: return true;
+    case 1: case 2: return first > 0;
+    case 3: case 4: return first >= -3 && first <= 3 && first != 0;
+    case 5: return first >= 0 && first < 7 && second > 0;
+    case 6: return first >= 0 && first < kPrimarySkillCount && second > 0 && second <= 127;
+    case 7: return first >= 0 && first < kSecondarySkillCount && second >= 1 && second <= 3;
+    case 8: return GetArtifactTraits(first) != nullptr;
+    case 9: return GetSpellTraits(first) != nullptr;
+    case 10: return GetCreatureTraits(first) != nullptr && second > 0 && second <= 0xFFFF;
+    default: return false;
+  }
+}
+
+TEST(KitMapContents, EveryQuestAsksForARewardTheRulesGive) {
+  // A case of each kind the rules refuse, as the check sees it.
+  struct Case {
+    int32_t kind;
+    int32_t first;
+    int32_t second;
+    bool given;
+  };
+  const Case cases[] = {{7, 2, 2, true},  {7, 2, -24, false}, {7, 28, 1, false}, {5, 7, 10, false},
+                        {10, 2, 10, true}, {10, 500, 10, false}, {11, 0, 0, false}};
+  for (const Case& c : cases) {
+    questRecord quest;
+    quest.rewardKind = c.kind;
+    quest.rewardValue1 = c.first;
+    quest.rewardValue2 = c.second;
+    EXPECT_EQ(RewardIsOneTheRulesGive(quest), c.given) << c.kind << " " << c.first << " " << c.second;
+  }
+  // Every quest of every kit map, as the map reader reads it back.
+  for (const std::string& name : datakit::KitMapNames()) {
+    SCOPED_TRACE(name);
+    const scenarioMap made = datakit::BuildKitMap(name);
+    for (size_t i = 0; i < made.objects.size(); ++i) {
+      const scenarioObject& object = made.objects[i];
+      if (made.templates[object.templateIndex].kind != 83) continue;
+      ByteWriter written;
+      object.quest.WriteScenario(written);
+      questRecord read;
+      ByteReader reader(written.data());
+      ASSERT_TRUE(read.ReadScenario(reader));
+      EXPECT_TRUE(RewardIsOneTheRulesGive(read))
+          << "object " << i << ": kind " << read.rewardKind << " values " << read.rewardValue1 << ", "
+          << read.rewardValue2;
+    }
+  }
 }
 
 }  // namespace

@@ -8,8 +8,12 @@
 #include "game/heroes/movement_tables.h"
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/lod_archives.h"
+#include "tools/datakit/art_primitives.h"
+#include "tools/datakit/figures.h"
+#include "tools/datakit/names.h"
 #include "tools/datakit/placeholder_art.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,7 +35,7 @@ std::vector<std::string> heroLines() {
   std::vector<Row> records;
   for (int id = 0; id < kHeroTraitCount; ++id) {
     // A first stack of the weakest creature, fewer of the stronger ones.
-    records.push_back({"Hero " + number(id), number(10 + id % 6), number(20 + id % 6), "", number(3 + id % 3),
+    records.push_back({HeroName(id), number(10 + id % 6), number(20 + id % 6), "", number(3 + id % 3),
                        number(6 + id % 3), "", "1", number(2 + id % 2)});
   }
   return withHeadings({"Name", "Low 1", "High 1", "-", "Low 2", "High 2", "-", "Low 3", "High 3"}, records);
@@ -116,11 +120,48 @@ std::vector<std::string> ballisticsLines() {
   return lines;
 }
 
+// A hero's face: hair, skin and the class's cloak vary by the hero, so
+// that each portrait is a person of its own.
+Canvas portrait(int id, int width, int height) {
+  Canvas canvas(width, height);
+  ArtRandom random(static_cast<uint32_t>(id * 7 + 3));
+  const int heroClass = id / 8;
+  drawPanelRect(canvas, 0, 0, width, height, Material::Stone, rgbOf(TownColourHex(heroClass / 2, false)),
+                static_cast<uint32_t>(id), 1);
+  cairo_t* cr = canvas.cr();
+  const double cx = width / 2.0, s = std::min(static_cast<double>(width), height * 0.9);
+  static constexpr uint32_t kSkins[] = {0xF0C8A0, 0xD8A078, 0xA87050, 0x7A5034, 0xE8D0C0};
+  static constexpr uint32_t kHair[] = {0x2A1A10, 0x6A4020, 0xC89040, 0xA0A0A0, 0x8A2A10, 0x101010};
+  const Rgb skin = rgbOf(kSkins[random.next() % 5]);
+  const Rgb hair = rgbOf(kHair[random.next() % 6]);
+  const Rgb cloak = mix(rgbOf(TownColourHex(heroClass / 2, true)), heroClass % 2 ? rgbOf(0x5030A0) : rgbOf(0x902818), 0.5);
+  // Shoulders, neck, face, hair.
+  ellipse(cr, cx, height * 1.02, s * 0.48, height * 0.32);
+  setColour(cr, cloak);
+  cairo_fill(cr);
+  ellipse(cr, cx, height * 0.46, s * 0.2, height * 0.24);
+  setColour(cr, skin);
+  cairo_fill(cr);
+  cairo_arc(cr, cx, height * 0.4, s * 0.22, 3.14159, 2 * 3.14159);
+  setColour(cr, hair);
+  cairo_fill(cr);
+  if (random.unit() < 0.5) {
+    ellipse(cr, cx, height * 0.62, s * 0.14, height * 0.08);
+    setColour(cr, hair);
+    cairo_fill(cr);
+  }
+  for (double side : {-1.0, 1.0}) {
+    cairo_arc(cr, cx + side * s * 0.08, height * 0.45, std::max(0.8, s * 0.025), 0, 2 * 3.14159);
+    setColour(cr, rgbOf(0x202020));
+    cairo_fill(cr);
+  }
+  return canvas;
+}
+
 void addPortraits() {
   for (int id = 0; id < kHeroTraitCount; ++id) {
-    const float hue = static_cast<float>(id / 8) / kHeroClassCount;
-    addPicture8(HeroPortraitName(id, false), 48, 32, hue);
-    addPicture8(HeroPortraitName(id, true), 58, 64, hue);
+    addCanvasPicture8(HeroPortraitName(id, false), portrait(id, 48, 32));
+    addCanvasPicture8(HeroPortraitName(id, true), portrait(id, 58, 64));
   }
 }
 

@@ -1,5 +1,6 @@
 // Runs every registered generator step into the kit folder.
 #include "tools/datakit/datakit.h"
+#include "tools/datakit/kit_sheet.h"
 #include "zanthe/zanthe.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
+#include <string>
 
 // The generator links the game's writers, which sit beside code that can
 // print the porting library's banner.
@@ -48,14 +50,22 @@ void Kit::writeText(const std::filesystem::path& relative, const std::string& te
 int main(int argc, char** argv) {
   datakit::Kit kit;
   kit.root = "kit";
+  const char* sheet = nullptr;
+  std::string only;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
       kit.root = argv[++i];
+    } else if (std::strcmp(argv[i], "--sheet") == 0 && i + 1 < argc) {
+      sheet = argv[++i];
+    } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+      only = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: %s [--out FOLDER]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--out FOLDER] [--sheet PREFIX [--only NAME,...]]\n", argv[0]);
       return 2;
     }
   }
+  // With --sheet the kit already written in the folder is only reviewed.
+  if (sheet) return datakit::WriteKitSheet(kit.root, sheet, only);
   auto& all = datakit::steps();
   std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
     return a.order != b.order ? a.order < b.order : std::strcmp(a.name, b.name) < 0;

@@ -2,6 +2,7 @@
 // colour cube), the player colours (32 shades for each of the eight
 // players, in colour order) and the default palette (a grey ramp).
 #include "game/resources/palette.h"
+#include "tools/datakit/art_primitives.h"
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/lod_archives.h"
 #include "tools/datakit/placeholder_art.h"
@@ -35,6 +36,12 @@ PaletteEntry gamePalette() {
         setEntry(palette, index++, {uint8_t(r * 51), uint8_t(g * 51), uint8_t(b * 51)});
       }
     }
+  }
+  // The map draws an object's owner in entry 64 + player, a neutral one in 63.
+  setEntry(palette, 63, {200, 200, 192});
+  for (int player = 0; player < kPlayerCount; ++player) {
+    const uint32_t hex = PlayerColourHex(player);
+    setEntry(palette, 64 + player, {uint8_t(hex >> 16), uint8_t(hex >> 8), uint8_t(hex)});
   }
   return palette;
 }

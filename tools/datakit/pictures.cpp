@@ -9,38 +9,28 @@
 
 namespace datakit {
 
-void addPicture8(const std::string& name, int width, int height, float hue) {
-  addShapedPicture8(name, width, height, hue, [](int, int) { return true; });
-}
-
-void addShapedPicture8(const std::string& name, int width, int height, float hue,
-                       const std::function<bool(int x, int y)>& inside) {
-  IndexedPicture art = placeholder8(name, width, height, hue);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      if (!inside(x, y)) art.pixels[static_cast<size_t>(y) * width + x] = 0;
-    }
-  }
-  PictureEntry entry;
-  entry.width = width;
-  entry.height = height;
-  entry.pixels = art.pixels;
-  entry.palette = art.palette;
-  ByteWriter out;
-  entry.write(out, 1);
-  addEntry(bitmapArchive(), name, out.data());
-}
-
 namespace {
 
+// A panel that tiles without seams: a quarter of it mirrored into the
+// other three.
+Canvas seamlessTile(const std::string& name, int size, float hue) {
+  Canvas quarter = panelCanvas(name, size / 2, size / 2, hue, false);
+  Canvas tile(size, size);
+  cairo_t* cr = tile.cr();
+  for (int corner = 0; corner < 4; ++corner) {
+    cairo_save(cr);
+    const bool right = corner & 1, lower = corner & 2;
+    cairo_translate(cr, right ? size : 0, lower ? size : 0);
+    cairo_scale(cr, right ? -1 : 1, lower ? -1 : 1);
+    cairo_set_source_surface(cr, quarter.surface(), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  }
+  return tile;
+}
+
 void addPicture24(const std::string& name, int width, int height, float hue) {
-  PictureEntry entry;
-  entry.width = width;
-  entry.height = height;
-  entry.pixels = placeholder24(name, width, height, hue);
-  ByteWriter out;
-  entry.write(out, 3);
-  addEntry(bitmapArchive(), name, out.data());
+  addCanvasPicture24(name, panelCanvas(name, width, height, hue));
 }
 
 void writePictures(Kit& kit) {
@@ -48,7 +38,7 @@ void writePictures(Kit& kit) {
   addPicture8("default.pcx", 200, 100, 0.58f);
   addPicture24("dfault24.pcx", 200, 100, 0.08f);
   // The dialog background tile and the box behind the requester's buttons.
-  addPicture8("diboxbck.pcx", 256, 256, 0.12f);
+  addCanvasPicture8("diboxbck.pcx", seamlessTile("diboxbck.pcx", 256, 0.12f));
   addPicture8("Box64x30.pcx", 66, 32, 0.45f);
   // The shield over the adventure map's view while a computer player moves.
   addPicture8("aishield.pcx", 592, 544, 0.62f);

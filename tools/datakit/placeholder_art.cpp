@@ -1,33 +1,33 @@
-// Drawing the placeholder pictures.
+// Drawing the pictures that are panels.
 #include "tools/datakit/placeholder_art.h"
 
 #include "game/resources/hsv.h"
-#include "tools/datakit/datakit.h"
+#include "game/resources/picture_entry.h"
+#include "tools/datakit/art_primitives.h"
+#include "tools/datakit/lod_archives.h"
+#include "zanthe/byte_io.h"
 
 #include <algorithm>
-#include <cmath>
+#include <map>
 
 namespace datakit {
 namespace {
-// Palette layout of an indexed placeholder: 1-127 the background ramp,
-// 128-254 the ink blended over the ramp's middle, 255 the frame.
-constexpr int kRampFirst = 1;
-constexpr int kRampCount = 127;
-constexpr int kInkFirst = 128;
-constexpr int kInkCount = 127;
-constexpr int kFrame = 255;
 
-std::array<uint8_t, 3> blend(const std::array<uint8_t, 3>& a, const std::array<uint8_t, 3>& b, float t) {
-  std::array<uint8_t, 3> c{};
-  for (int i = 0; i < 3; ++i) c[i] = static_cast<uint8_t>(std::lround(a[i] + (b[i] - a[i]) * t));
-  return c;
+// Captions of the pictures that say something (names compared as written).
+const std::map<std::string, std::string>& pictureCaptions() {
+  static const std::map<std::string, std::string> captions = {
+      {"newgame.pcx", "New Game"},
+      {"loadgame.pcx", "Load Game"},
+  };
+  return captions;
 }
 
-bool onFrame(int x, int y, int width, int height) { return x < 2 || y < 2 || x >= width - 2 || y >= height - 2; }
-
-float rampAt(int x, int y, int width, int height) {
-  return static_cast<float>(x + y) / static_cast<float>(std::max(1, width + height - 2));
+uint32_t seedOf(const std::string& name) {
+  uint32_t h = 2166136261u;
+  for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+  return h;
 }
+
 }  // namespace
 
 GreyImage nameCoverage(const std::string& name, int width, int height) {
@@ -43,65 +43,102 @@ GreyImage nameCoverage(const std::string& name, int width, int height) {
   return coverage;
 }
 
+std::string VideoTitle(const std::string& videoName) {
+  static const std::map<std::string, std::string> titles = {
+      {"orvixlogo", "Valdremoor"}, {"dunmarlogo", "Valdremoor"}, {"qzintro", "Valdremoor"},
+      {"credits", "Valdremoor"},   {"progressbar", "Loading"},   {"hsanim", "High Scores"},
+      {"hsloop", "High Scores"},   {"win3", "Victory!"},         {"losecstl", "Defeat"},
+      {"losecslp", "Defeat"},      {"rtstart", "Retreat"},       {"rtloop", "Retreat"},
+      {"surrender", "Surrender"},  {"defendall", "Defend"},      {"defendloop", "Defend"},
+      {"lbstart", "Battle"},       {"lbloop", "Battle"},
+  };
+  const auto found = titles.find(videoName);
+  return found != titles.end() ? found->second : "Valdremoor";
+}
+
 std::array<uint8_t, 3> colourOfHsv(float hue, float saturation, float value) {
   std::array<uint8_t, 3> c{};
   HsvToBytes(hue, saturation, value, c[0], c[1], c[2]);
   return c;
 }
 
-IndexedPicture placeholder8(const std::string& name, int width, int height, float hue) {
-  IndexedPicture picture;
-  picture.width = width;
-  picture.height = height;
-  const std::array<uint8_t, 3> white{255, 255, 255};
-  for (int i = 0; i < kRampCount; ++i) {
-    auto c = colourOfHsv(hue, 0.7f, 0.25f + 0.5f * static_cast<float>(i) / (kRampCount - 1));
-    std::copy(c.begin(), c.end(), picture.palette.begin() + (kRampFirst + i) * 3);
+Canvas panelCanvas(const std::string& name, int width, int height, float hue, bool rim) {
+  Canvas canvas(width, height);
+  DrawnEntry entry("qzbitmap.lod", name);
+  static constexpr Material kMaterials[] = {Material::Parchment, Material::Stone, Material::Wood, Material::Leather};
+  const uint32_t seed = seedOf(name);
+  const auto tint = colourOfHsv(hue, 0.5f, 0.7f);
+  drawPanel(canvas, kMaterials[seed % 4], {tint[0] / 255.0, tint[1] / 255.0, tint[2] / 255.0}, seed,
+            rim ? std::clamp(std::min(width, height) / 12.0, 1.0, 4.0) : 0.0);
+  const auto caption = pictureCaptions().find(name);
+  if (caption != pictureCaptions().end()) {
+    drawCaption(canvas, caption->second, 4, 2, width - 8, height - 4, CaptionStyle{std::min(40.0, height * 0.7)});
   }
-  auto middle = colourOfHsv(hue, 0.7f, 0.5f);
-  for (int i = 0; i < kInkCount; ++i) {
-    auto c = blend(middle, white, static_cast<float>(i + 1) / kInkCount);
-    std::copy(c.begin(), c.end(), picture.palette.begin() + (kInkFirst + i) * 3);
-  }
-  std::copy(white.begin(), white.end(), picture.palette.begin() + kFrame * 3);
+  return canvas;
+}
 
-  GreyImage coverage = nameCoverage(name, width, height);
-  picture.pixels.resize(static_cast<size_t>(width) * height);
+IndexedPicture indexedPicture(const Canvas& canvas, bool transparent) {
+  PaletteLayout layout;
+  layout.first = 1;
+  layout.transparent = transparent;
+  IndexedArt art = toIndexed(canvas, layout);
+  return {canvas.width(), canvas.height(), std::move(art.frames[0]), art.palette};
+}
+
+IndexedPicture placeholder8(const std::string& name, int width, int height, float hue) {
+  return indexedPicture(panelCanvas(name, width, height, hue));
+}
+
+namespace {
+void addIndexedEntry(const std::string& name, const IndexedPicture& art) {
+  PictureEntry entry;
+  entry.width = art.width;
+  entry.height = art.height;
+  entry.pixels = art.pixels;
+  entry.palette = art.palette;
+  ByteWriter out;
+  entry.write(out, 1);
+  addEntry(bitmapArchive(), name, out.data());
+}
+}  // namespace
+
+void addCanvasPicture8(const std::string& name, const Canvas& canvas, bool transparent) {
+  addIndexedEntry(name, indexedPicture(canvas, transparent));
+}
+
+void addPicture8(const std::string& name, int width, int height, float hue) {
+  addIndexedEntry(name, placeholder8(name, width, height, hue));
+}
+
+void addShapedPicture8(const std::string& name, int width, int height, float hue,
+                       const std::function<bool(int x, int y)>& inside) {
+  IndexedPicture art = placeholder8(name, width, height, hue);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      uint8_t ink = coverage.at(x, y);
-      int index;
-      if (onFrame(x, y, width, height)) {
-        index = kFrame;
-      } else if (ink > 0) {
-        index = kInkFirst + ink * (kInkCount - 1) / 255;
-      } else {
-        index = kRampFirst + static_cast<int>(rampAt(x, y, width, height) * (kRampCount - 1));
-      }
-      picture.pixels[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(index);
+      if (!inside(x, y)) art.pixels[static_cast<size_t>(y) * width + x] = 0;
     }
   }
-  return picture;
+  addIndexedEntry(name, art);
+}
+
+std::vector<uint8_t> canvasBgr(const Canvas& canvas) {
+  std::vector<uint8_t> rgb = toRgb(canvas);
+  for (size_t i = 0; i + 2 < rgb.size(); i += 3) std::swap(rgb[i], rgb[i + 2]);
+  return rgb;
 }
 
 std::vector<uint8_t> placeholder24(const std::string& name, int width, int height, float hue) {
-  GreyImage coverage = nameCoverage(name, width, height);
-  const std::array<uint8_t, 3> white{255, 255, 255};
-  std::vector<uint8_t> bgr(static_cast<size_t>(width) * height * 3);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      std::array<uint8_t, 3> c;
-      if (onFrame(x, y, width, height)) {
-        c = white;
-      } else {
-        c = colourOfHsv(hue, 0.7f, 0.25f + 0.5f * rampAt(x, y, width, height));
-        c = blend(c, white, coverage.at(x, y) / 255.0f);
-      }
-      uint8_t* p = &bgr[(static_cast<size_t>(y) * width + x) * 3];
-      p[0] = c[2], p[1] = c[1], p[2] = c[0];
-    }
-  }
-  return bgr;
+  return canvasBgr(panelCanvas(name, width, height, hue));
+}
+
+void addCanvasPicture24(const std::string& name, const Canvas& canvas) {
+  PictureEntry entry;
+  entry.width = canvas.width();
+  entry.height = canvas.height();
+  entry.pixels = canvasBgr(canvas);
+  ByteWriter out;
+  entry.write(out, 3);
+  addEntry(bitmapArchive(), name, out.data());
 }
 
 }  // namespace datakit

@@ -6,6 +6,8 @@
 #include "tools/datakit/scenario_builder.h"
 
 #include "game/state/map_cell.h"
+#include "tools/datakit/names.h"
+#include "tools/datakit/terrain_frames.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -214,7 +216,7 @@ class MapRandom {
 
 struct MapSpec {
   std::string fileName;
-  std::string title;
+  std::string title = {};  // empty: a name made from the file's name
   int size = 36;
   bool twoLevels = false;
   int players = 2;
@@ -242,7 +244,6 @@ std::vector<MapSpec> mapSpecs() {
     char name[32];
     std::snprintf(name, sizeof name, "small%02d.qzm", n);
     spec.fileName = name;
-    spec.title = "Small map " + std::to_string(n);
     spec.players = 2 + n % 3;
     spec.teams = n % 4 == 3;
     spec.victory = static_cast<uint8_t>(n);
@@ -253,43 +254,43 @@ std::vector<MapSpec> mapSpecs() {
   }
   // The larger maps hold an object of every kind; the largest is the one
   // the benchmark reads.
-  specs.push_back({.fileName = "medium.qzm", .title = "Two realms", .size = 72, .twoLevels = true, .players = 4,
+  specs.push_back({.fileName = "medium.qzm", .size = 72, .twoLevels = true, .players = 4,
                    .teams = true, .everyKind = true, .extraObjects = 40, .seed = 200});
-  specs.push_back({.fileName = "large.qzm", .title = "Six kingdoms", .size = 108, .players = 6, .victory = 9,
+  specs.push_back({.fileName = "large.qzm", .size = 108, .players = 6, .victory = 9,
                    .everyKind = true, .extraObjects = 300, .seed = 300});
-  specs.push_back({.fileName = "huge.qzm", .title = "Eight crowns", .size = 144, .twoLevels = true, .players = 8,
+  specs.push_back({.fileName = "huge.qzm", .size = 144, .twoLevels = true, .players = 8,
                    .teams = true, .loss = 2, .everyKind = true, .extraObjects = 2500, .seed = 400});
   // Objects on about a quarter of the cells of both levels: the map view's
   // and the radar's benchmark and pictures.
-  specs.push_back({.fileName = "dense.qzm", .title = "Crowded lands", .size = 144, .twoLevels = true, .players = 8,
+  specs.push_back({.fileName = "dense.qzm", .size = 144, .twoLevels = true, .players = 8,
                    .everyKind = true, .extraObjects = 4000, .seed = 900});
-  specs.push_back({.fileName = "test.qzm", .title = "Test", .seed = 500});
+  specs.push_back({.fileName = "test.qzm", .seed = 500});
   specs.push_back({.fileName = "tutorial.tut", .title = "Tutorial", .humanAgainstComputer = true, .seed = 600});
   // The game a start without a chosen scenario plays.
-  specs.push_back({.fileName = "duel.qzm", .title = "Two banners", .humanAgainstComputer = true,
+  specs.push_back({.fileName = "duel.qzm", .humanAgainstComputer = true,
                    .visitObjects = true, .encounterObjects = true, .seed = 700});
   // Two players who may both be human, each with a hero: a monster stands
   // beside the first, a mine and resources lie between them.
-  specs.push_back({.fileName = "rivals.qzm", .title = "Two rivals", .rivalObjects = true, .seed = 1100});
+  specs.push_back({.fileName = "rivals.qzm", .rivalObjects = true, .seed = 1100});
   // A map of a single colour, which multiplayer set-ups do not list.
-  specs.push_back({.fileName = "solo.qzm", .title = "Lone banner", .players = 1, .seed = 800});
+  specs.push_back({.fileName = "solo.qzm", .players = 1, .seed = 800});
   // The first player's hero stands beside its own town of the first type,
   // whose gate is free: one step takes it in.
-  specs.push_back({.fileName = "gate.qzm", .title = "At the gate", .humanAgainstComputer = true,
+  specs.push_back({.fileName = "gate.qzm", .humanAgainstComputer = true,
                    .heroAtOwnGate = true, .seed = 1200});
   // Walking and sailing: the first player's hero sets out from its town
   // (where the game start adds a second) over road, grass, swamp and sand
   // to a lake with a boat, past an allied town and a defended enemy one;
   // the way across the map takes more than a day.
-  specs.push_back({.fileName = "crossing.qzm", .title = "The long crossing", .twoLevels = true, .players = 3,
+  specs.push_back({.fileName = "crossing.qzm", .twoLevels = true, .players = 3,
                    .teams = true, .humanAgainstComputer = true, .crossing = true, .seed = 1000});
   // Computer turns: a large map where the first colour leads eight heroes
   // out of its town among resource piles, unowned mines and dwellings and
   // monsters (the computer turn's benchmark), and a small one where two
   // colours with a town and two heroes each play against each other.
-  specs.push_back({.fileName = "ai144.qzm", .title = "Eight riders", .size = 144, .twoLevels = true,
+  specs.push_back({.fileName = "ai144.qzm", .size = 144, .twoLevels = true,
                    .extraObjects = 300, .heroesPerPlayer = 8, .seed = 1100});
-  specs.push_back({.fileName = "ai36.qzm", .title = "Two warlords", .extraObjects = 30, .heroesPerPlayer = 2,
+  specs.push_back({.fileName = "ai36.qzm", .extraObjects = 30, .heroesPerPlayer = 2,
                    .seed = 1200});
   return specs;
 }
@@ -614,35 +615,66 @@ class MapBuilder {
     }
   }
 
-  // Pictures and flags: land next to water is a coast, water next to land
-  // shows a shore (pictures up to 19), open water pictures from 20.
+  // Pictures and flags: land next to water is a coast and water next to
+  // land shows the shore on the sides where the land is; rivers and roads
+  // show the joins to their neighbours. The cell's mirror and flip flags
+  // turn the drawn frames to the side they face.
   void finishCells() {
     for (int level = 0; level < levels_; ++level) {
       for (int y = 0; y < size_; ++y) {
         for (int x = 0; x < size_; ++x) {
           scenarioCell& cell = map_.cells[at(x, y, level)];
           cell.terrain = terrain_[at(x, y, level)];
+          auto water = [&](int dx, int dy) {
+            return !inside(x + dx, y + dy) || terrain_[at(x + dx, y + dy, level)] == kWater;
+          };
+          auto land = [&](int dx, int dy) { return inside(x + dx, y + dy) && !water(dx, dy); };
           bool nearWater = false;
-          bool nearLand = false;
           for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-              if (!inside(x + dx, y + dy)) continue;
-              const bool water = terrain_[at(x + dx, y + dy, level)] == kWater;
-              nearWater = nearWater || water;
-              nearLand = nearLand || !water;
-            }
+            for (int dx = -1; dx <= 1; ++dx) nearWater = nearWater || (inside(x + dx, y + dy) && water(dx, dy));
           }
-          cell.bits = static_cast<uint8_t>(random_.range(0, 0x3F));
+          // The draws of the random pictures stay, so the rest of the map
+          // comes out as before.
+          const uint8_t randomBits = static_cast<uint8_t>(random_.range(0, 0x3F));
+          uint8_t bits = randomBits & (kTerrainMirror | kTerrainFlip);
           if (cell.terrain == kWater) {
-            cell.terrainPicture = static_cast<uint8_t>(nearLand ? random_.range(0, 19) : random_.range(20, 32));
+            const int variant = random_.range(0, 19);
+            const FrameChoice shore = ShoreFrame(land(0, -1), land(1, -1), land(1, 0), land(1, 1), land(0, 1),
+                                                 land(-1, 1), land(-1, 0), land(-1, -1), variant);
+            cell.terrainPicture = static_cast<uint8_t>(shore.frame);
+            bits = static_cast<uint8_t>((shore.mirror ? kTerrainMirror : 0) | (shore.flip ? kTerrainFlip : 0));
           } else {
             cell.terrainPicture = static_cast<uint8_t>(random_.range(0, 7));
-            if (nearWater) cell.bits |= kScenarioCellCoastBit;
+            if (nearWater) bits |= kScenarioCellCoastBit;
           }
+          bits |= bandBits(x, y, level, true) | bandBits(x, y, level, false);
+          cell.bits = bits;
         }
       }
     }
   }
+
+  // The picture and flags of the river (or road) through the cell.
+  uint8_t bandBits(int x, int y, int level, bool river) {
+    scenarioCell& cell = map_.cells[at(x, y, level)];
+    const uint8_t kind = river ? cell.river : cell.road;
+    if (!kind) return 0;
+    auto same = [&](int dx, int dy) {
+      if (!inside(x + dx, y + dy)) return false;
+      const scenarioCell& next = map_.cells[at(x + dx, y + dy, level)];
+      return (river ? next.river : next.road) != 0;
+    };
+    uint8_t& picture = river ? cell.riverPicture : cell.roadPicture;
+    const FrameChoice choice = BandFrame(same(0, -1), same(1, 0), same(0, 1), same(-1, 0), picture);
+    picture = static_cast<uint8_t>(choice.frame);
+    const uint8_t mirror = river ? kRiverMirror : kRoadMirror, flip = river ? kRiverFlip : kRoadFlip;
+    return static_cast<uint8_t>((choice.mirror ? mirror : 0) | (choice.flip ? flip : 0));
+  }
+
+  // The cell flags that mirror and flip the terrain, river and road.
+  static constexpr uint8_t kTerrainMirror = 0x01, kTerrainFlip = 0x02;
+  static constexpr uint8_t kRiverMirror = 0x04, kRiverFlip = 0x08;
+  static constexpr uint8_t kRoadMirror = 0x10, kRoadFlip = 0x20;
 
   uint8_t townTypeOf(int playerIndex) const { return static_cast<uint8_t>((playerIndex * 3 + spec_.seed) % 8); }
 
@@ -725,7 +757,7 @@ class MapBuilder {
   void customHero(heroPlacement& hero, int identity) {
     hero.heroId = identity;
     hero.hasName = 1;
-    std::snprintf(hero.name, sizeof hero.name, "Hero %d", identity);
+    std::snprintf(hero.name, sizeof hero.name, "%s", HeroName(200 + identity).c_str());
     hero.experience = 500 + identity;
     hero.hasPortrait = 1;
     hero.portrait = static_cast<uint8_t>(identity);
@@ -775,7 +807,7 @@ class MapBuilder {
     }
     if (index == 1 || index == spec_.players) {
       town.hasName = 1;
-      std::snprintf(town.name, sizeof town.name, "Town %d", index);
+      std::snprintf(town.name, sizeof town.name, "%s", GeneratedName(spec_.seed * 16 + static_cast<unsigned>(index)).c_str());
       town.hasGarrison = 1;
       town.garrison.Clear();
       town.garrison.type[0] = 14;
@@ -850,9 +882,7 @@ class MapBuilder {
         break;
       case 83:
         object.quest.artifact = 12;
-        object.quest.rewardKind = 1 + n % 10;
-        object.quest.rewardValue1 = n % 10 == 4 ? 6 : 2;
-        object.quest.rewardValue2 = 1000;
+        setQuestReward(object.quest, 1 + n % 10);
         break;
       case 88:
       case 89:
@@ -880,6 +910,23 @@ class MapBuilder {
         }
         break;
     }
+  }
+
+  // A reward of the kind with values its rules take: amounts within their
+  // fields, ids inside their tables, a skill level of 1-3.
+  static void setQuestReward(questRecord& quest, int kind) {
+    struct Values {
+      int32_t first;
+      int32_t second;
+    };
+    static constexpr Values kRewards[] = {
+        {0, 0},     {1000, 0}, {10, 0}, {1, 0}, {1, 0},  // none, experience, spell points, morale, luck
+        {6, 1000},  {2, 2},    {2, 2},  {2, 0}, {2, 0},  // gold, primary skill, secondary skill, artifact, spell
+        {2, 10},                                         // creatures
+    };
+    quest.rewardKind = kind;
+    quest.rewardValue1 = kRewards[kind].first;
+    quest.rewardValue2 = kRewards[kind].second;
   }
 
   static rewardRecord sampleReward(int n) {
@@ -1188,8 +1235,8 @@ class MapBuilder {
     header.firstHeaderFlag = 1;
     header.mapSize = size_;
     header.twoLevels = spec_.twoLevels ? 1 : 0;
-    header.name = spec_.title;
-    header.description = "A map of the data kit: " + spec_.title + ".";
+    header.name = spec_.title.empty() ? ScenarioTitle(titleSeed(spec_.fileName)) : spec_.title;
+    header.description = "A map of the data kit: " + header.name + ".";
     header.difficulty = static_cast<uint8_t>(spec_.seed % 5);
     for (int i = 0; i < kPlayerCount; ++i) {
       mapHeaderPlayer& entry = header.players[i];
@@ -1277,6 +1324,12 @@ class MapBuilder {
     for (int i = 0; i < kPlayerCount; ++i) header.teams[i] = static_cast<int8_t>(spec_.teams ? i % 2 : i);
     std::fill(std::begin(header.availableHeroes), std::end(header.availableHeroes), 0xFF);
     if (spec_.holdsBackHeroZero) header.availableHeroes[0] = 0xFE;
+  }
+
+  static unsigned titleSeed(const std::string& fileName) {
+    unsigned seed = 7;
+    for (char c : fileName) seed = seed * 31 + static_cast<unsigned char>(c);
+    return seed;
   }
 
   void addEventsAndRumours() {

@@ -5,12 +5,15 @@
 // what a CD adds.
 #include "game/adventure/ambient_sounds.h"
 #include "game/heroes/creature_table.h"
+#include "game/heroes/spell_table.h"
 #include "game/resources/sample.h"
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/wave_files.h"
 
 #include <algorithm>
 #include <iterator>
+#include <cctype>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,10 +107,28 @@ SoundFiles adventureLoops() {
   return files;
 }
 
+// The sound of every spell that has one, a falling or rising sweep of its
+// own (two spells may share a sound).
+void addSpellSounds(SoundFiles& files) {
+  std::set<std::string> added;
+  for (int spell = 0; spell < kSpellTraitCount; ++spell) {
+    const spellTraits* traits = GetSpellTraits(spell);
+    if (!traits || !traits->soundName) continue;
+    std::string name = traits->soundName;
+    name = name.substr(0, name.find('.'));
+    std::string key = name;
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!added.insert(key).second) continue;
+    const double hz = 300 + 11 * spell;
+    files.emplace_back(name, toneWave(hz, spell % 2 ? hz * 1.6 : hz * 0.6, 160, static_cast<uint32_t>(500 + spell)));
+  }
+}
+
 void writeSoundArchives(Kit& kit) {
   SoundFiles main = filesOf(kMainEffects, std::size(kMainEffects));
   for (auto& loop : adventureLoops()) main.push_back(std::move(loop));
   addCreatureSounds(main);
+  addSpellSounds(main);
   kit.write("valdremoor/data/valdremoor.snd", BuildSoundArchive(main));
   kit.write("valdremoor/data/valdremoorcd.snd", BuildSoundArchive(filesOf(kCdEffects, std::size(kCdEffects))));
 }

@@ -1,468 +1,592 @@
-// The DEF sprites of the sprite archive: the mouse pointers, the default
-// sprite, buttons and other interface sprites with frames 0-3, terrain,
-// river and road tiles, map objects, and creature, hero and combat-hero
-// placeholders with every group of their types. The frames are
-// placeholder art in all four compression kinds.
-#include "game/combat/combat_animation.h"
-#include "game/combat/missile_sprites.h"
-#include "game/combat/hero_combat_sprites.h"
+// The interface sprites of the sprite archive: the mouse pointers, the
+// default sprite, the buttons of the button table, the pictures the
+// requester and the screens pick by frame (resources, skills, crests,
+// creature portraits, building pictures, conditions), the adventure
+// window's bars and town icons, the route arrows, the radar's view frames,
+// and the map's heroes, boats, flags and border corners.
 #include "game/heroes/creature_table.h"
 #include "game/resources/def_entry.h"
+#include "game/resources/palette.h"
 #include "game/resources/sprite.h"
 #include "game/resources/sprite_frame.h"
-#include "game/state/map_cell.h"
-#include "game/state/object_pictures.h"
+#include "tools/datakit/art_primitives.h"
+#include "tools/datakit/captions.h"
 #include "tools/datakit/datakit.h"
+#include "tools/datakit/figures.h"
 #include "tools/datakit/lod_archives.h"
-#include "tools/datakit/placeholder_art.h"
+#include "tools/datakit/sprite_writer.h"
 #include "tools/datakit/sprites.h"
+#include "tools/datakit/structures.h"
 #include "zanthe/byte_io.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
-#include <set>
+#include <numbers>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace datakit {
+
+void addPaintedSprite(const std::string& name, int type, int width, int height, int kind,
+                      const std::vector<int>& framesPerGroup, const FramePainter& paint, const PaletteLayout& layout) {
+  DrawnEntry entry("qzsprite.lod", name);
+  DrawnSprite sprite{name, type, width, height, kind, {}};
+  sprite.groups.resize(framesPerGroup.size());
+  for (size_t group = 0; group < framesPerGroup.size(); ++group) {
+    for (int f = 0; f < framesPerGroup[group]; ++f) {
+      Canvas canvas(width, height);
+      paint(canvas, static_cast<int>(group), f);
+      sprite.groups[group].push_back(std::move(canvas));
+    }
+  }
+  AddDrawnSprite(sprite, layout);
+}
+
 namespace {
 
-// Sprite palettes: 0-9 are the special codes; 10-127 a ramp of the
-// sprite's hue, 128-254 ink over it and 255 a light frame (the layout of
-// the placeholder pictures, squeezed above the codes).
-constexpr int kFirstColour = 10;
+constexpr double kPi = std::numbers::pi;
+const Rgb kGold = rgbOf(0xF0D070);
 
-struct Art {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> pixels;
-};
+// --- Buttons ---
 
-std::array<uint8_t, 768> spritePalette(float hue) {
-  IndexedPicture picture = placeholder8("palette", 8, 8, hue);
-  std::array<uint8_t, 768> palette{};
-  for (int n = kFirstColour; n < 256; ++n) {
-    int old = 1 + (n - kFirstColour) * 254 / (255 - kFirstColour);
-    for (int c = 0; c < 3; ++c) palette[n * 3 + c] = picture.palette[old * 3 + c];
+void paintFace(Canvas& canvas, const ButtonFace& face, int state, std::optional<Icon> icon) {
+  const double w = canvas.width(), h = canvas.height();
+  PlateLook look;
+  if (face.tint) look.base = rgbOf(face.tint), look.material = Material::Leather;
+  if (w >= 200 && h >= 100) look.material = Material::Stone, look.base = rgbOf(0x5A5A6A);
+  drawPlate(canvas, 0, 0, w, h, look, state, static_cast<uint32_t>(face.sprite.size() * 31 + face.width));
+  const double shift = state == 1 ? 1 : 0;
+  const Rgb ink = stateInk(face.tint ? rgbOf(0xFFFFFF) : kGold, state);
+  if (face.screenText) return;
+  CaptionStyle style;
+  style.ink = stateInk(rgbOf(0xFFF0C0), state);
+  if (!face.caption.empty() && icon && w >= 200 && h >= 100) {
+    // The large menu buttons overlap in their column, so that only the top
+    // eighty pixels show: an emblem above the words there.
+    drawIcon(canvas, *icon, w / 2 + shift, 22 + shift, 32, ink);
+    style.maxSize = 28;
+    drawCaption(canvas, face.caption, 8 + shift, 40 + shift, w - 16, 36, style);
+  } else if (!face.caption.empty()) {
+    style.maxSize = std::min(22.0, h * 0.6);
+    drawCaption(canvas, face.caption, 3 + shift, 2 + shift, w - 6, h - 4, style);
+  } else if (icon) {
+    drawIcon(canvas, *icon, w / 2 + shift, h / 2 + shift, std::min(w, h) * 0.78, ink);
   }
-  // Never the pointer surface's colour key, pure yellow.
-  for (int n = 0; n < 256; ++n) {
-    if (palette[n * 3] == 255 && palette[n * 3 + 1] == 255 && palette[n * 3 + 2] == 0) palette[n * 3 + 2] = 8;
-  }
-  return palette;
 }
 
-// A placeholder picture of the label with its indices moved above the codes.
-Art labelled(const std::string& label, int width, int height, float hue) {
-  IndexedPicture picture = placeholder8(label, width, height, hue);
-  Art art{width, height, std::vector<uint8_t>(picture.pixels.size())};
-  for (size_t i = 0; i < picture.pixels.size(); ++i) {
-    art.pixels[i] = static_cast<uint8_t>(kFirstColour + (picture.pixels[i] - 1) * (255 - kFirstColour) / 254);
-  }
-  return art;
-}
-
-// Keeps the art only inside the shape; outside it becomes transparent, and
-// a shadow code (or outline code) where the shape casts one.
-template <typename Inside>
-void cutOut(Art& art, const Inside& inside, int shadowCode) {
-  Art cut = art;
-  for (int y = 0; y < art.height; ++y) {
-    for (int x = 0; x < art.width; ++x) {
-      uint8_t& p = cut.pixels[size_t(y) * art.width + x];
-      if (inside(x, y)) continue;
-      bool shadowed = shadowCode && x >= 2 && y >= 2 && inside(x - 2, y - 2);
-      p = shadowed ? static_cast<uint8_t>(shadowCode) : 0;
-    }
-  }
-  art = std::move(cut);
-}
-
-// The pixels just outside the shape carry the outline code, which the
-// battlefield draws in a highlighted stack's colour.
-template <typename Inside>
-void outlineAround(Art& art, const Inside& inside) {
-  for (int y = 0; y < art.height; ++y) {
-    for (int x = 0; x < art.width; ++x) {
-      if (inside(x, y)) continue;
-      if (inside(x - 1, y) || inside(x + 1, y) || inside(x, y - 1) || inside(x, y + 1)) {
-        art.pixels[size_t(y) * art.width + x] = kCodeOutline;
+void paintButtonFrame(Canvas& canvas, const ButtonFace& face, int frame) {
+  switch (face.layout) {
+    case FaceFrames::States: paintFace(canvas, face, frame % 4, face.icon); break;
+    case FaceFrames::ArrowPairs: {
+      if (frame == 4) {
+        PlateLook look;
+        look.material = Material::Metal;
+        look.base = rgbOf(0x9A8A60);
+        drawPlate(canvas, 0, 0, canvas.width(), canvas.height(), look, 0, 5);
+        noteIcon(IconName(Icon::Knob));
+        break;
       }
+      const bool second = frame >= 2;
+      Icon icon = face.vertical ? (second ? Icon::ArrowDown : Icon::ArrowUp) : (second ? Icon::ArrowRight : Icon::ArrowLeft);
+      if (face.icon == Icon::ArrowRight) icon = Icon::ArrowRight;
+      paintFace(canvas, face, frame % 2, icon);
+      break;
     }
+    case FaceFrames::SplitAndLeave:
+      paintFace(canvas, face, frame % 2, frame >= 4 ? Icon::Check : frame >= 2 ? Icon::Cross : Icon::Split);
+      break;
   }
 }
 
-DefFrame makeFrame(const std::string& name, const Art& art, int kind) {
-  CSpriteFrame frame(name.c_str(), art.width, art.height, art.pixels.data(), 0, 0);
-  // Kind-3 frames keep their full width, a multiple of 32.
-  if (kind == 1 || kind == 2) frame.Trim();
-  if (kind) frame.Compress(kind);
-  return DefFrame::Of(frame);
+}  // namespace
+
+void addButtonSprite(const std::string& name) {
+  const ButtonFace* face = FindButtonFace(name);
+  if (!face) throw std::runtime_error("the button table has no face for " + name);
+  addPaintedSprite(face->sprite, kSpriteInterface, face->width, face->height, 1, {face->frames},
+                   [face](Canvas& canvas, int, int frame) { paintButtonFrame(canvas, *face, frame); });
 }
 
-std::string stemOf(const std::string& name) { return name.substr(0, std::min<size_t>(name.find('.'), 8)); }
+namespace {
 
-// Frame names are unique across the whole archive: a frame is shared only
-// where two sprites mean the same picture.
-std::string frameName(const std::string& defName, int group, int frame) {
-  static std::set<std::string> used;
-  // Eight characters of the stem, the group in base 36 and the frame: 12.
-  char suffix[8];
-  std::snprintf(suffix, sizeof suffix, "%c%03d", "0123456789abcdefghijklmnopqrstuvwxyz"[group % 36], frame % 1000);
-  std::string name = stemOf(defName) + suffix;
-  std::string key = name;
-  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (!used.insert(key).second) throw std::runtime_error("two sprites would share the frame name " + name);
-  return name;
+// --- Pointers ---
+
+void pointerArrow(Canvas& canvas, double x, double y, double size) {
+  cairo_t* cr = canvas.cr();
+  polygon(cr, {x, y, x, y + size, x + size * 0.28, y + size * 0.75, x + size * 0.48, y + size * 1.08,
+               x + size * 0.6, y + size * 1.02, x + size * 0.42, y + size * 0.7, x + size * 0.75, y + size * 0.7});
+  setColour(cr, rgbOf(0xF8F0D8));
+  cairo_fill_preserve(cr);
+  strokeWith(cr, rgbOf(0x201408), 1.2);
 }
 
-float hueOf(const std::string& name) {
-  uint32_t h = 2166136261u;
-  for (char c : name) h = (h ^ static_cast<uint8_t>(std::tolower(static_cast<unsigned char>(c)))) * 16777619u;
-  return static_cast<float>(h % 1000) / 1000.0f;
-}
-
-struct SpriteRecipe {
-  int type;
-  int width;
-  int height;
-  int kind;
-  std::vector<int> framesPerGroup;  // by group index; 0 leaves the group out
-  // Palette entries given a colour of their own (0xRRGGBB), such as the
-  // terrain tiles' radar colours.
-  std::vector<std::pair<int, uint32_t>> paletteEntries = {};
-  // The hue a frame is drawn in, from the sprite's own; null: a little
-  // further round the colour wheel with every frame.
-  float (*frameHue)(float hue, int frame) = nullptr;
-};
-
-using Shape = bool (*)(int x, int y, int w, int h, int frame);
-
-bool wholeShape(int, int, int, int, int) { return true; }
-
-// An arrow pointing up and left, turned a little with each frame.
-bool arrowShape(int x, int y, int w, int h, int frame) {
-  int size = std::min(w, h) * 3 / 4;
-  int shift = frame % 4;
-  x -= shift;
-  return x >= 0 && y >= 0 && x <= y && y < size && x + y / 3 < size * 2 / 3;
-}
-
-// A blob that breathes with the frame number.
-bool blobShape(int x, int y, int w, int h, int frame) {
-  float cx = w / 2.0f, cy = h / 2.0f;
-  float r = std::min(w, h) * (0.30f + 0.03f * (frame % 4));
-  float dx = x - cx, dy = (y - cy) * 1.2f;
-  return dx * dx + dy * dy <= r * r;
-}
-
-// The route arrows: frame 0 (and 25) marks the destination with a ring;
-// the others point the way out of the cell, the direction frame % 8 of the
-// arrow table (0 north, clockwise). Frames 25-49 are the steps beyond
-// today's movement points.
-constexpr int kRouteArrowSet = 25;
-bool routeArrowShape(int x, int y, int w, int h, int frame) {
-  const float px = x - w / 2.0f + 0.5f, py = y - h / 2.0f + 0.5f;
-  const int inSet = frame % kRouteArrowSet;
-  if (inSet == 0) {
-    const float r2 = px * px + py * py;
-    return r2 >= 25.0f && r2 <= 64.0f;
+// The adventure pointers by what a click would do.
+Icon adventureIcon(int frame) {
+  switch (frame) {
+    case 1: return Icon::Hourglass;
+    case 2: return Icon::Helm;
+    case 3: return Icon::Castle;
+    case 5: return Icon::CrossedSwords;
+    case 6: case 28: return Icon::Wave;
+    case 9: return Icon::Star;
+    default: return frame >= 10 && frame < 28 ? Icon::Horse : Icon::ArrowRight;
   }
-  static constexpr int kOffsets[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
-  const int direction = (inSet - 1) % 8;
-  const float dx = kOffsets[direction][0], dy = kOffsets[direction][1];
-  const float length = std::sqrt(dx * dx + dy * dy);
-  const float along = (px * dx + py * dy) / length;
-  const float across = std::fabs(px * dy - py * dx) / length;
-  if (along >= -9.0f && along <= 6.0f && across <= 1.5f) return true;
-  return along >= 3.0f && along <= 11.0f && across <= (11.0f - along) * 0.8f;
-}
-// The second set of route arrows takes the opposite hue.
-float routeArrowHue(float hue, int frame) { return std::fmod(hue + (frame >= kRouteArrowSet ? 0.5f : 0.0f), 1.0f); }
-
-// A band across the tile, as rivers and roads run.
-bool bandShape(int x, int y, int w, int h, int frame) {
-  int centre = w / 2 + (frame % 5) - 2;
-  (void)h;
-  return std::abs(x - centre + (y - h / 2) / 4) <= w / 6;
 }
 
-// Frames 1-3 of a labelled sprite (a button) look pressed (moved down
-// and right, darker), disabled (faded) and highlighted (lighter), so each
-// state of a button can be told apart on the screen.
-void giveStateLook(Art& art, int frame) {
-  if (frame < 1 || frame > 3) return;
-  Art source = art;
-  for (int y = 0; y < art.height; ++y) {
-    for (int x = 0; x < art.width; ++x) {
-      uint8_t& p = art.pixels[size_t(y) * art.width + x];
-      if (frame == 1) {
-        int from = x >= 2 && y >= 2 ? source.pixels[size_t(y - 2) * art.width + x - 2] : kFirstColour;
-        p = static_cast<uint8_t>(std::max(kFirstColour, from - 40));
-      } else if (frame == 2) {
-        p = static_cast<uint8_t>(kFirstColour + 40 + (p - kFirstColour) / 4);
-      } else {
-        p = static_cast<uint8_t>(std::min(254, p + 50));
-      }
+Icon combatIcon(int frame) {
+  static constexpr Icon kIcons[] = {Icon::Cross, Icon::Horse, Icon::Wave, Icon::Helm, Icon::Info, Icon::Hourglass,
+                                    Icon::Sword, Icon::Sword, Icon::Sword, Icon::Sword, Icon::Sword, Icon::Sword,
+                                    Icon::Sword, Icon::Sword, Icon::Retreat, Icon::Torch, Icon::Book, Icon::Shield,
+                                    Icon::Star, Icon::Question};
+  return kIcons[static_cast<size_t>(frame) % std::size(kIcons)];
+}
+
+void addPointers() {
+  addPaintedSprite("crdeflt.DEF", kSpritePointer, 32, 32, 1, {3}, [](Canvas& canvas, int, int frame) {
+    if (frame == 1) {
+      drawIcon(canvas, Icon::Hourglass, 12, 12, 22, kGold);
+    } else {
+      pointerArrow(canvas, 1, 1, 20);
     }
-  }
-}
-
-std::vector<uint8_t> buildDef(const std::string& name, const SpriteRecipe& recipe, Shape shape,
-                              const std::string& label) {
-  DefEntry def;
-  def.type = recipe.type;
-  def.width = recipe.width;
-  def.height = recipe.height;
-  float hue = hueOf(name);
-  def.palette = spritePalette(hue);
-  for (const auto& [entry, rgb] : recipe.paletteEntries) {
-    def.palette[entry * 3] = static_cast<uint8_t>(rgb >> 16);
-    def.palette[entry * 3 + 1] = static_cast<uint8_t>(rgb >> 8);
-    def.palette[entry * 3 + 2] = static_cast<uint8_t>(rgb);
-  }
-  int shadowCode = recipe.kind == 1 ? kCodeShadow : recipe.kind == 3 ? kCodeOutline : 0;
-  for (size_t group = 0; group < recipe.framesPerGroup.size(); ++group) {
-    int frames = recipe.framesPerGroup[group];
-    if (!frames) continue;
-    DefGroup block;
-    block.index = static_cast<int>(group);
-    for (int f = 0; f < frames; ++f) {
-      std::string text = label.empty() ? std::to_string(f) : label;
-      const float frameHue = recipe.frameHue ? recipe.frameHue(hue, f) : std::fmod(hue + 0.05f * f, 1.0f);
-      Art art = labelled(text, recipe.width, recipe.height, frameHue);
-      if (!label.empty()) giveStateLook(art, f);
-      cutOut(art, [&](int x, int y) { return shape(x, y, recipe.width, recipe.height, f); }, shadowCode);
-      block.frames.push_back(makeFrame(frameName(name, int(group), f), art, recipe.kind));
+  });
+  addPaintedSprite("cradvntr.DEF", kSpritePointer, 32, 32, 1, {43}, [](Canvas& canvas, int, int frame) {
+    if (frame == 0) {
+      pointerArrow(canvas, 1, 1, 20);
+      return;
     }
-    def.groups.push_back(std::move(block));
-  }
-  ByteWriter out;
-  def.write(out);
-  return out.take();
-}
-
-void addSprite(const std::string& name, const SpriteRecipe& recipe, Shape shape, const std::string& label = "") {
-  addEntry(spriteArchive(), name, buildDef(name, recipe, shape, label));
-}
-
-// A creature's combat sprite: the figure stands with its foot on the hex
-// centre, 196 pixels from the picture's left and 267 from its top. The
-// groups have frame counts of their own (numbered in each frame's lean),
-// so that walks, strikes, winces and deaths of different lengths meet.
-constexpr int kCombatFigureWidth = 300;
-constexpr int kCombatFigureHeight = 300;
-constexpr int kCombatFootX = 218;
-constexpr int kCombatFootY = 267;
-// Frames per group: walk, fidget, standing, wince, defend, death, special
-// death, four turns, three strikes, three shots, three special strikes,
-// the steps before and after a walk.
-constexpr int kCreatureGroupFrames[] = {8, 4, 1, 4, 3, 5, 0, 2, 2, 2, 2, 5, 5, 5, 0, 0, 0, 0, 0, 0, 1, 1};
-constexpr int kShootingGroupFrames = 4;
-constexpr int kHighlightRampActive = 96;
-constexpr int kHighlightRampHover = 112;
-
-std::vector<uint8_t> buildCreatureCombatDef(const std::string& name, bool shoots) {
-  DefEntry def;
-  def.type = kSpriteCreature;
-  def.width = kCombatFigureWidth;
-  def.height = kCombatFigureHeight;
-  const float hue = hueOf(name);
-  def.palette = spritePalette(hue);
-  // The two ranges the battlefield turns and draws highlights in: a warm
-  // and a cold ramp, so that an outlined stack stands out.
-  for (int k = 0; k < 8; ++k) {
-    const uint8_t warm[3] = {255, static_cast<uint8_t>(176 + 10 * k), static_cast<uint8_t>(16 + 8 * k)};
-    const uint8_t cold[3] = {static_cast<uint8_t>(200 + 6 * k), 255, 255};
-    for (int c = 0; c < 3; ++c) {
-      def.palette[(kHighlightRampActive + k) * 3 + c] = warm[c];
-      def.palette[(kHighlightRampHover + k) * 3 + c] = cold[c];
+    drawIcon(canvas, adventureIcon(frame), 16, 16, 24, frame >= 10 && frame < 28 ? rgbOf(0xC0E070) : kGold);
+  });
+  addPaintedSprite("crcombat.DEF", kSpritePointer, 40, 40, 1, {20}, [](Canvas& canvas, int, int frame) {
+    if (frame == 6) {
+      pointerArrow(canvas, 1, 1, 24);
+      return;
     }
-  }
-  // One picture per creature, cut to a figure that leans with the frame.
-  Art base = labelled(stemOf(name), kCombatFigureWidth, kCombatFigureHeight, hue);
-  // The figure itself keeps out of the highlight ramps.
-  for (uint8_t& p : base.pixels) {
-    if (p >= kHighlightRampActive && p < kHighlightRampActive + 8) p = kHighlightRampActive - 1;
-    if (p >= kHighlightRampHover && p < kHighlightRampHover + 8) p = kHighlightRampHover - 1;
-  }
-  for (int group = 0; group < static_cast<int>(std::size(kCreatureGroupFrames)); ++group) {
-    int frames = kCreatureGroupFrames[group];
-    if (group >= 14 && group <= 16 && shoots) frames = kShootingGroupFrames;
-    if (!frames) continue;
-    DefGroup block;
-    block.index = group;
-    for (int f = 0; f < frames; ++f) {
-      Art art = base;
-      const int lean = (f % 4) * 3 - 4;
-      const int height = group == 5 ? 60 - 10 * f : 60;
-      auto inside = [&](int x, int y) {
-        const float dx = static_cast<float>(x - kCombatFootX - lean) / 22.0f;
-        const float dy = static_cast<float>(y - (kCombatFootY - height / 2)) / (height / 2.0f);
-        return dx * dx + dy * dy <= 1.0f;
-      };
-      cutOut(art, inside, kCodeShadow);
-      outlineAround(art, inside);
-      block.frames.push_back(makeFrame(frameName(name, group, f), art, 1));
+    cairo_save(canvas.cr());
+    cairo_translate(canvas.cr(), 20, 20);
+    cairo_rotate(canvas.cr(), frame >= 7 && frame <= 13 ? (frame - 7) * kPi / 4 : 0);
+    cairo_translate(canvas.cr(), -20, -20);
+    drawIcon(canvas, combatIcon(frame), 20, 20, 30, kGold);
+    cairo_restore(canvas.cr());
+  });
+  addPaintedSprite("crspell.DEF", kSpritePointer, 40, 40, 1, {20}, [](Canvas& canvas, int, int frame) {
+    cairo_t* cr = canvas.cr();
+    const double r = 8 + (frame % 5) * 2;
+    for (int i = 0; i < 8; ++i) {
+      const double a = i * kPi / 4 + frame * 0.3;
+      cairo_arc(cr, 20 + r * std::cos(a), 20 + r * std::sin(a), 2.2, 0, 2 * kPi);
+      setColour(cr, mix(rgbOf(0x60C0FF), rgbOf(0xFFFFFF), (i % 3) / 3.0));
+      cairo_fill(cr);
     }
-    def.groups.push_back(std::move(block));
-  }
-  ByteWriter out;
-  def.write(out);
-  return out.take();
+  });
 }
 
-// Map objects whose pictures the game's rules choose: towns, holes,
-// resources and monsters (artifacts come in their own size, with mask
-// entries, from the scenario maps' step).
-std::vector<std::string> ruleObjectSprites() {
-  std::vector<std::string> names;
-  for (townPicture state : {townPicture::Plain, townPicture::Fortified, townPicture::Capitol}) {
-    for (int type = 0; type < kTownPictureTypes; ++type) names.push_back(TownPictureName(type, state));
-  }
-  for (int terrain = 0; terrain < kHoleTerrains; ++terrain) {
-    if (*HoleSpriteName(terrain)) names.push_back(HoleSpriteName(terrain));
-  }
-  for (int resource = 0; resource < kResourcePictures; ++resource) names.push_back(ResourceMapSpriteName(resource));
-  for (int creature = 0; creature < kCreaturesWithMapSprites; ++creature) {
-    names.push_back(CreatureMapSpriteName(creature));
-  }
-  return names;
+// --- Pictures picked by frame ---
+
+// A framed badge with an icon.
+void badge(Canvas& canvas, Icon icon, const Rgb& back, const Rgb& ink, uint32_t seed) {
+  const double w = canvas.width(), h = canvas.height();
+  drawPanelRect(canvas, 0, 0, w, h, Material::Leather, back, seed, std::max(1.0, std::min(w, h) / 16));
+  drawIcon(canvas, icon, w / 2, h / 2, std::min(w, h) * 0.7, ink);
 }
 
-const char* const kInterfaceSprites[] = {
-    "OvButn2.def", "iCancel.def", "iGPCrDiv.def", "iOkay.def",   "muBcanc.def",  "muBhost.def",
-    "muBhot.def",  "muBjoin.def", "muBtcp.def",   "muGstat.def", "mubchck.def",
-    "iOk6432.def", "iDv6432.def",
-};
-// The adventure options' buttons, 49 x 51.
-const char* const kAdventureOptionButtons[] = {"AdvView.def", "AdvPuz.def", "AdvDig.def", "AdvInfo.def",
-                                               "AdvTurn.def"};
+void creaturePortrait(Canvas& canvas, int creature) {
+  const double w = canvas.width(), h = canvas.height();
+  const CreatureLook look = LookOfCreature(creature);
+  drawPanelRect(canvas, 0, 0, w, h, Material::Stone, mix(look.accent, rgbOf(0x405060), 0.6),
+                static_cast<uint32_t>(creature), 1);
+  cairo_t* cr = canvas.cr();
+  cairo_save(cr);
+  const double scale = h * (look.plan == BodyPlan::Beast || look.plan == BodyPlan::Dragon ? 0.75 : 0.85);
+  cairo_translate(cr, w * (look.plan == BodyPlan::Beast || look.plan == BodyPlan::Dragon ? 0.42 : 0.5), h * 0.95);
+  cairo_scale(cr, scale, scale);
+  drawCreature(cr, look, Pose{});
+  cairo_restore(cr);
+}
 
-// The menus' buttons with their sizes: the main and game-type menus, the
-// selection window's start, back, panel, difficulty, size and sort
-// buttons.
-struct MenuButtonSprite {
-  const char* name;
-  int width;
-  int height;
-};
-const MenuButtonSprite kMenuButtonSprites[] = {
-    {"mmenung.def", 250, 140}, {"mmenulg.def", 250, 140}, {"mmenuhs.def", 250, 140}, {"mmenucr.def", 250, 140},
-    {"mmenuqt.def", 250, 140}, {"gtsingl.def", 250, 140}, {"gtcampn.def", 250, 140}, {"gttutor.def", 250, 140},
-    {"gtmulti.def", 250, 140}, {"gtback.def", 250, 140},  {"scnrbeg.def", 166, 40},  {"scnrlod.def", 166, 40},
-    {"scnrsav.def", 166, 40},  {"scnrback.def", 166, 40}, {"gspbutt.def", 200, 20},  {"gspbut2.def", 128, 20},
-    {"gspbut3.def", 30, 46},   {"gspbut4.def", 30, 46},   {"gspbut5.def", 30, 46},   {"gspbut6.def", 30, 46},
-    {"gspbut7.def", 30, 46},   {"scsmbut.def", 44, 33},   {"scmdbut.def", 44, 33},   {"sclgbut.def", 44, 33},
-    {"scxlbut.def", 44, 33},   {"scalbut.def", 44, 33},   {"scbutt1.def", 31, 28},   {"scbutt2.def", 32, 28},
-    {"scbutt3.def", 184, 33},  {"scbutt4.def", 32, 28},   {"scbutt5.def", 32, 28},
-    // The system options: the six commands and the option buttons.
-    {"soload.def", 100, 48},   {"sosave.def", 100, 48},   {"sorstrt.def", 100, 48},  {"somain.def", 100, 48},
-    {"soquit.def", 100, 48},   {"soretrn.def", 100, 48},  {"sysopb1.def", 46, 32},   {"sysopb2.def", 46, 32},
-    {"sysopb3.def", 46, 32},   {"sysopb4.def", 46, 32},   {"sysopb5.def", 46, 32},   {"sysopb6.def", 46, 32},
-    {"sysopb7.def", 46, 32},   {"sysopb8.def", 46, 32},   {"sysopb9.def", 62, 32},   {"sysob10.def", 62, 32},
-    {"sysob11.def", 62, 32},   {"sysob12.def", 94, 32},   {"sysob13.def", 94, 32},
-};
+// Skills, specialties and spells: an icon from a list by the value, in a
+// colour of its own.
+Icon listedIcon(int value) {
+  static constexpr Icon kIcons[] = {Icon::Sword,  Icon::Shield, Icon::Book,  Icon::Star,  Icon::Eye,  Icon::Horse,
+                                    Icon::Torch,  Icon::Crown,  Icon::Wave,  Icon::Coin,  Icon::Scroll, Icon::Sun,
+                                    Icon::Moon,   Icon::Gear,   Icon::Anvil, Icon::Flag,  Icon::Helm, Icon::Tent,
+                                    Icon::Skull,  Icon::People, Icon::Shovel, Icon::Puzzle, Icon::Trophy,
+                                    Icon::Network, Icon::CrossedSwords, Icon::Hourglass, Icon::Retreat, Icon::Castle,
+                                    Icon::Bars};
+  return kIcons[static_cast<size_t>(value) % std::size(kIcons)];
+}
 
-// The dialog border and the requester's pictures: sizes of their own and a
-// frame for every picture the requester names, each showing its number.
+Rgb listedColour(int value) {
+  static constexpr uint32_t kColours[] = {0xF0D070, 0xA0D0F0, 0xF09070, 0xB0F080, 0xE0A0F0, 0xF0F0F0};
+  return rgbOf(kColours[static_cast<size_t>(value) % std::size(kColours)]);
+}
+
+void levelPips(Canvas& canvas, int level) {
+  const double w = canvas.width(), h = canvas.height();
+  for (int i = 0; i < level; ++i) {
+    cairo_arc(canvas.cr(), w / 2 + (i - (level - 1) / 2.0) * w * 0.16, h * 0.86, std::max(1.5, w * 0.05), 0, 2 * kPi);
+    setColour(canvas.cr(), kGold);
+    cairo_fill(canvas.cr());
+  }
+}
+
+void resourcePicture(Canvas& canvas, int resource) {
+  const double w = canvas.width(), h = canvas.height();
+  drawPanelRect(canvas, 0, 0, w, h, Material::Parchment, rgbOf(0xB09060), static_cast<uint32_t>(resource), 1);
+  if (resource < 7) {
+    drawResourceHeap(canvas, resource, w / 2, h * 0.85, std::min(w, h) * 0.8);
+  } else {
+    drawIcon(canvas, listedIcon(resource), w / 2, h / 2, std::min(w, h) * 0.6, listedColour(resource));
+  }
+}
+
+void luckOrMorale(Canvas& canvas, int frame, int frames, bool luck) {
+  const double good = frames > 1 ? static_cast<double>(frame) / (frames - 1) : 1.0;
+  badge(canvas, luck ? Icon::Star : Icon::Flag, mix(rgbOf(0x802020), rgbOf(0x206020), good),
+        mix(rgbOf(0xE07060), rgbOf(0xF0E070), good), static_cast<uint32_t>(frame + (luck ? 10 : 20)));
+}
+
+void townPicture(Canvas& canvas, int townType, int fortification) {
+  const double w = canvas.width(), h = canvas.height();
+  drawPanelRect(canvas, 0, 0, w, h, Material::Night, rgbOf(0x4060A0), static_cast<uint32_t>(townType), 1);
+  cairo_rectangle(canvas.cr(), 0, h * 0.75, w, h * 0.25);
+  setColour(canvas.cr(), rgbOf(0x3A6A2A));
+  cairo_fill(canvas.cr());
+  drawCastle(canvas, townType, fortification, w * 0.05, h * 0.05, w * 0.9, h * 0.85);
+}
+
+// The pictures named by frame, each with a painter of its own.
 struct PictureSprite {
   const char* name;
   int width;
   int height;
   int frames;
-};
-const PictureSprite kPictureSprites[] = {
-    {"dialgbox.def", 64, 64, 8},   {"resour82.def", 82, 93, 40}, {"resource.def", 32, 32, 8},
-    {"crest58.def", 58, 64, 8},    {"ilck82.def", 82, 93, 5},    {"imrl82.def", 82, 93, 5},
-    {"pskill.def", 82, 93, 6},     {"secsk82.def", 82, 93, 87},  {"spellScr.def", 83, 61, 70},
-    {"twcrport.def", 58, 64, 152}, {"HALLCSTL.def", 150, 70, 44}, {"HALLRAMP.def", 150, 70, 44},
-    {"HALLtowr.def", 150, 70, 44}, {"HALLINFR.def", 150, 70, 44}, {"HALLNECR.def", 150, 70, 44},
-    {"HALLDUNG.def", 150, 70, 44}, {"HALLSTRN.def", 150, 70, 44}, {"HALLFORT.def", 150, 70, 44},
-    // The load bar's steps, one frame for each.
-    {"loadprog.def", 18, 16, 20},
-    // The system options' volume segments (frame = level) and check box.
-    {"syslb.def", 18, 36, 10},     {"sysopchk.def", 32, 24, 2},
-    // Pictures the adventure map's dialogs draw from.
-    {"spells.def", 48, 48, 4},     {"secskill.def", 44, 44, 4}, {"imrlb.def", 58, 64, 4},
-    {"ilckb.def", 58, 64, 4},      {"ilck22.def", 22, 22, 4},   {"imrl22.def", 22, 22, 4},
-    {"cprsmall.def", 32, 32, 124},   {"itpt.def", 58, 64, 34},     {"itmtl.def", 32, 32, 4},
-    {"itmcl.def", 32, 32, 4},      {"iViewCr.def", 64, 32, 4},  {"iViewCr2.def", 64, 32, 4},
-    // The selection window's map sizes, conditions and team flags.
-    {"scnrmpsz.def", 29, 23, 5},   {"scnrvict.def", 29, 21, 12}, {"scnrloss.def", 29, 21, 4},
-    {"itgflags.def", 15, 20, 8},
-    // The set-up's bonus pictures (town types 0-7, gold, artifact, random)
-    // and the heroes' specialties.
-    {"ScnrStar.def", 48, 32, 11},  {"un44.def", 44, 44, 128},
+  void (*paint)(Canvas& canvas, int frame, int frames);
 };
 
-// The adventure map's sprites: the attack, the border corners (a frame per
-// player), the heroes, boats and their flags (a group per facing standing:
-// 0 north, 1 north-east, 2 east, 3 south-east, 4 south; and 5-9 walking).
-struct MapViewSprite {
-  std::string name;
-  int width;
-  int height;
-  int frames;
-  int groups = 1;
-};
-std::vector<MapViewSprite> mapViewSprites() {
-  std::vector<MapViewSprite> sprites = {
-      {"avwattak.def", 64, 64, 244}, {"agemul.def", 46, 46, 8},
-      {"agemur.def", 46, 46, 8},     {"agemll.def", 46, 46, 8}, {"agemlr.def", 46, 46, 8},
+// The dialog border's pieces: corners 0-3 (top left, top right, bottom
+// left, bottom right), then the left, right, top and bottom edges; each a
+// carved band along its outer sides, the inside left to the background.
+void borderPiece(Canvas& canvas, int frame, int) {
+  const double size = canvas.width(), band = 12;
+  const bool left = frame == 0 || frame == 2 || frame == 4, right = frame == 1 || frame == 3 || frame == 5;
+  const bool top = frame == 0 || frame == 1 || frame == 6, bottom = frame == 2 || frame == 3 || frame == 7;
+  auto strip = [&](double x, double y, double w, double h) {
+    drawPanelRect(canvas, x, y, w, h, Material::Wood, rgbOf(0x6A4A2A), static_cast<uint32_t>(frame * 7 + x + y), 3);
   };
-  // Groups 0-4 stand, 5-9 walk, by facing.
-  constexpr int kFacingGroups = 10;
+  if (top) strip(0, 0, size, band);
+  if (bottom) strip(0, size - band, size, band);
+  if (left) strip(0, 0, band, size);
+  if (right) strip(size - band, 0, band, size);
+  cairo_t* cr = canvas.cr();
+  cairo_set_line_width(cr, 1.5);
+  setColour(cr, rgbOf(0xD8B060));
+  if (top) cairo_move_to(cr, 0, band - 0.75), cairo_line_to(cr, size, band - 0.75);
+  if (bottom) cairo_move_to(cr, 0, size - band + 0.75), cairo_line_to(cr, size, size - band + 0.75);
+  if (left) cairo_move_to(cr, band - 0.75, 0), cairo_line_to(cr, band - 0.75, size);
+  if (right) cairo_move_to(cr, size - band + 0.75, 0), cairo_line_to(cr, size - band + 0.75, size);
+  cairo_stroke(cr);
+  // A stripe along the band in the local player's colours.
+  cairo_t* owner = canvas.owner();
+  cairo_set_line_width(owner, 3);
+  cairo_set_source_rgba(owner, 0, 0, 0, 0.8);
+  const double middle = band / 2;
+  if (top) cairo_move_to(owner, left ? middle : 0, middle), cairo_line_to(owner, right ? size - middle : size, middle);
+  if (bottom) cairo_move_to(owner, left ? middle : 0, size - middle), cairo_line_to(owner, right ? size - middle : size, size - middle);
+  if (left) cairo_move_to(owner, middle, top ? middle : 0), cairo_line_to(owner, middle, bottom ? size - middle : size);
+  if (right) cairo_move_to(owner, size - middle, top ? middle : 0), cairo_line_to(owner, size - middle, bottom ? size - middle : size);
+  cairo_stroke(owner);
+  if (frame < 4) {
+    // A stud where the corner's two bands meet.
+    cairo_arc(cr, left ? band / 2 : size - band / 2, top ? band / 2 : size - band / 2, band * 0.35, 0, 2 * kPi);
+    setColour(cr, rgbOf(0xE8C870));
+    cairo_fill(cr);
+  }
+}
+
+// A building of a town type as the requester and the hall show it.
+void buildingPicture(Canvas& canvas, int townType, int building) {
+  const double w = canvas.width(), h = canvas.height();
+  cairo_rectangle(canvas.cr(), 0, 0, w, h);
+  fillVertical(canvas.cr(), rgbOf(0x7AA0D0), rgbOf(0xD8E8F0), 0, h * 0.7);
+  cairo_rectangle(canvas.cr(), 0, h * 0.75, w, h * 0.25);
+  setColour(canvas.cr(), rgbOf(0x4A7A34));
+  cairo_fill(canvas.cr());
+  drawTownBuilding(canvas, townType, building, 0, w * 0.2, 2, w * 0.6, h * 0.92);
+  cairo_rectangle(canvas.cr(), 0.5, 0.5, w - 1, h - 1);
+  strokeWith(canvas.cr(), rgbOf(0x201408), 1);
+}
+
+const PictureSprite kPictureSprites[] = {
+    {"dialgbox.def", 64, 64, 8, borderPiece},
+    {"resour82.def", 82, 93, 40, [](Canvas& c, int f, int) { resourcePicture(c, f); }},
+    {"resource.def", 32, 32, 8, [](Canvas& c, int f, int) { resourcePicture(c, f); }},
+    {"crest58.def", 58, 64, 8,
+     [](Canvas& c, int f, int) {
+       drawPanelRect(c, 0, 0, c.width(), c.height(), Material::Stone, rgbOf(0x505060), static_cast<uint32_t>(f), 1);
+       drawIcon(c, Icon::Shield, c.width() / 2.0, c.height() / 2.0, c.height() * 0.8, rgbOf(PlayerColourHex(f)));
+     }},
+    {"ilck82.def", 82, 93, 5, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, true); }},
+    {"imrl82.def", 82, 93, 5, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, false); }},
+    {"pskill.def", 82, 93, 6,
+     [](Canvas& c, int f, int) {
+       static constexpr Icon kPrimary[] = {Icon::Sword, Icon::Shield, Icon::Torch, Icon::Book, Icon::Star, Icon::Wave};
+       badge(c, kPrimary[f % 6], rgbOf(0x3A4A6A), kGold, static_cast<uint32_t>(f));
+     }},
+    {"secsk82.def", 82, 93, 87,
+     [](Canvas& c, int f, int) {
+       badge(c, listedIcon(f / 3), rgbOf(0x4A3A5A), listedColour(f / 3), static_cast<uint32_t>(f));
+       levelPips(c, f % 3 + 1);
+     }},
+    {"spellScr.def", 83, 61, 70,
+     [](Canvas& c, int f, int) { badge(c, listedIcon(f + 3), rgbOf(0x2A3A6A), listedColour(f), static_cast<uint32_t>(f)); }},
+    {"twcrport.def", 58, 64, 152,
+     [](Canvas& c, int f, int) {
+       if (f == 0) {
+         drawPanelRect(c, 0, 0, c.width(), c.height(), Material::Stone, rgbOf(0x404040), 3, 1);
+       } else if (f == 1) {
+         cairo_rectangle(c.cr(), 1, 1, c.width() - 2, c.height() - 2);
+         strokeWith(c.cr(), rgbOf(0xF0D040), 2);
+       } else {
+         creaturePortrait(c, f - 2);
+       }
+     }},
+    {"cprsmall.def", 32, 32, 124,
+     [](Canvas& c, int f, int) {
+       if (f < 2) {
+         drawPanelRect(c, 0, 0, c.width(), c.height(), Material::Stone, rgbOf(0x404040), 3, 1);
+       } else {
+         creaturePortrait(c, f - 2);
+       }
+     }},
+    {"loadprog.def", 18, 16, 20,
+     [](Canvas& c, int f, int n) {
+       roundedRect(c.cr(), 1, 1, 16, 14, 3);
+       fillVertical(c.cr(), mix(rgbOf(0x406020), rgbOf(0xA0F060), f / (n - 1.0)), rgbOf(0x203010), 1, 15);
+     }},
+    {"syslb.def", 18, 36, 10,
+     [](Canvas& c, int f, int) {
+       const double top = 34 - f * 3.3;
+       cairo_rectangle(c.cr(), 3, top, 12, 35 - top);
+       fillVertical(c.cr(), rgbOf(0xF0D060), rgbOf(0x806020), top, 35);
+     }},
+    {"sysopchk.def", 32, 24, 2,
+     [](Canvas& c, int f, int) {
+       cairo_rectangle(c.cr(), 6, 2, 20, 20);
+       setColour(c.cr(), rgbOf(0x302418));
+       cairo_fill_preserve(c.cr());
+       strokeWith(c.cr(), rgbOf(0xC8A050), 2);
+       if (f) drawIcon(c, Icon::Check, 16, 12, 18, rgbOf(0x80E060));
+     }},
+    {"spells.def", 48, 48, 4,
+     [](Canvas& c, int f, int) { badge(c, Icon::Book, rgbOf(0x2A3A6A), listedColour(f), static_cast<uint32_t>(f)); }},
+    {"secskill.def", 44, 44, 4,
+     [](Canvas& c, int f, int) { badge(c, listedIcon(f), rgbOf(0x4A3A5A), kGold, static_cast<uint32_t>(f)); }},
+    {"imrlb.def", 58, 64, 4, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, false); }},
+    {"ilckb.def", 58, 64, 4, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, true); }},
+    {"ilck22.def", 22, 22, 4, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, true); }},
+    {"imrl22.def", 22, 22, 4, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, false); }},
+    {"itpt.def", 58, 64, 34, [](Canvas& c, int f, int) { townPicture(c, (f / 2) % 8, f % 2 + (f >= 32 ? 0 : 0)); }},
+    {"itmtl.def", 32, 32, 4,
+     [](Canvas& c, int f, int) {
+       drawPanelRect(c, 0, 0, 32, 32, Material::Parchment, rgbOf(0xB09060), static_cast<uint32_t>(f), 1);
+       drawTownBuilding(c, 0, 10 + f, 0, 2, 2, 28, 28);
+     }},
+    {"itmcl.def", 32, 32, 4,
+     [](Canvas& c, int f, int) {
+       drawPanelRect(c, 0, 0, 32, 32, Material::Parchment, rgbOf(0xB09060), static_cast<uint32_t>(f), 1);
+       drawCastle(c, 0, std::min(f, 2), 2, 2, 28, 28);
+     }},
+    {"scnrmpsz.def", 29, 23, 5,
+     [](Canvas& c, int f, int) {
+       static const char* const kSizes[] = {"S", "M", "L", "XL", "?"};
+       drawPanelRect(c, 0, 0, c.width(), c.height(), Material::Leather, rgbOf(0x604020), static_cast<uint32_t>(f), 1);
+       drawCaption(c, kSizes[f % 5], 1, 1, c.width() - 2, c.height() - 2, CaptionStyle{14});
+     }},
+    {"scnrvict.def", 29, 21, 12,
+     [](Canvas& c, int f, int) {
+       static constexpr Icon kVictories[] = {Icon::Crown,  Icon::People, Icon::Coin,  Icon::Castle,
+                                             Icon::Trophy, Icon::Helm,   Icon::Flag,  Icon::CrossedSwords,
+                                             Icon::Star,   Icon::Anvil,  Icon::Shield, Icon::Trophy};
+       badge(c, kVictories[f % 12], rgbOf(0x305030), kGold, static_cast<uint32_t>(f));
+     }},
+    {"scnrloss.def", 29, 21, 4,
+     [](Canvas& c, int f, int) {
+       static constexpr Icon kLosses[] = {Icon::Castle, Icon::Helm, Icon::Hourglass, Icon::Skull};
+       badge(c, kLosses[f % 4], rgbOf(0x602020), rgbOf(0xF0A080), static_cast<uint32_t>(f));
+     }},
+    {"itgflags.def", 15, 20, 8,
+     [](Canvas& c, int f, int) { drawIcon(c, Icon::Flag, 7.5, 10, 18, rgbOf(PlayerColourHex(f))); }},
+    {"ScnrStar.def", 48, 32, 11,
+     [](Canvas& c, int f, int) {
+       if (f < 8) {
+         townPicture(c, f, 1);
+       } else {
+         badge(c, f == 8 ? Icon::Coin : f == 9 ? Icon::Crown : Icon::Question, rgbOf(0x403020), kGold,
+               static_cast<uint32_t>(f));
+       }
+     }},
+    {"HALLCSTL.def", 150, 70, 44, [](Canvas& c, int f, int) { buildingPicture(c, 0, f); }},
+    {"HALLRAMP.def", 150, 70, 44, [](Canvas& c, int f, int) { buildingPicture(c, 1, f); }},
+    {"HALLtowr.def", 150, 70, 44, [](Canvas& c, int f, int) { buildingPicture(c, 2, f); }},
+    {"HALLINFR.def", 150, 70, 44, [](Canvas& c, int f, int) { buildingPicture(c, 3, f); }},
+    {"HALLNECR.def", 150, 70, 44, [](Canvas& c, int f, int) { buildingPicture(c, 4, f); }},
+    {"HALLDUNG.def", 150, 70, 44, [](Canvas& c, int f, int) { buildingPicture(c, 5, f); }},
+    {"HALLSTRN.def", 150, 70, 44, [](Canvas& c, int f, int) { buildingPicture(c, 6, f); }},
+    {"HALLFORT.def", 150, 70, 44, [](Canvas& c, int f, int) { buildingPicture(c, 7, f); }},
+    {"un44.def", 44, 44, 128,
+     [](Canvas& c, int f, int) { badge(c, listedIcon(f + 5), rgbOf(0x3A3A2A), listedColour(f + 1), static_cast<uint32_t>(f)); }},
+};
+
+// The town list's icons: a town of each type, plain and fortified, then
+// the selection frame.
+void townIcon(Canvas& canvas, int, int frame) {
+  if (frame >= 32) {
+    cairo_rectangle(canvas.cr(), 1, 1, canvas.width() - 2, canvas.height() - 2);
+    strokeWith(canvas.cr(), frame == 32 ? rgbOf(0xF0D040) : rgbOf(0xA0A0A0), 2);
+    return;
+  }
+  townPicture(canvas, (frame / 2) % 8, frame % 2);
+  noteIcon("town");
+}
+
+// --- The adventure map's figures ---
+
+// Groups 0-4 stand, 5-9 walk, by facing.
+constexpr int kFacingGroups = 10;
+
+Rgb heroCloak(int heroClass) {
+  return mix(rgbOf(TownColourHex(heroClass / 2, false)), heroClass % 2 ? rgbOf(0x6040A0) : rgbOf(0x803020), 0.3);
+}
+
+void paintHero(Canvas& canvas, int heroClass, int group, int frame) {
+  const bool walking = group >= 5;
+  const int facing = group % 5;
+  const double phase = frame / 8.0;
+  ellipse(canvas.shadow(), 52, 58, 18, 4);
+  cairo_fill(canvas.shadow());
+  cairo_t* cr = canvas.cr();
+  cairo_save(cr);
+  cairo_translate(cr, 48, 60);
+  cairo_scale(cr, 46, 46);
+  static constexpr uint32_t kCoats[] = {0x8A6A48, 0xD8D0C0, 0x3A2A20, 0x9A5A30};
+  drawMountedHero(cr, heroCloak(heroClass), rgbOf(kCoats[heroClass % 4]), facing, phase, walking);
+  cairo_restore(cr);
+}
+
+void paintFlag(Canvas& canvas, int colour, int group, int frame, bool onBoat) {
+  const bool walking = group >= 5;
+  const int facing = group % 5;
+  double lx = 0, ly = 0;
+  lanceTop(facing, frame / 8.0, walking, lx, ly);
+  cairo_t* cr = canvas.cr();
+  cairo_save(cr);
+  if (onBoat) {
+    cairo_translate(cr, 48, 60);
+    cairo_scale(cr, 46, 46);
+    cairo_translate(cr, 0.02, -0.95);
+  } else {
+    cairo_translate(cr, 48, 60);
+    cairo_scale(cr, 46, 46);
+    if (facing == 1) cairo_scale(cr, 0.85, 1.0);
+    if (facing == 3) cairo_scale(cr, 0.9, 1.0);
+    cairo_translate(cr, lx, ly);
+  }
+  drawPennant(cr, rgbOf(PlayerColourHex(colour)), frame / 8.0, false);
+  cairo_restore(cr);
+}
+
+void paintBoat(Canvas& canvas, int kind, int group, int frame, bool wake) {
+  const int facing = group % 5;
+  cairo_t* cr = canvas.cr();
+  if (wake) {
+    // The wake behind a moving boat.
+    cairo_set_line_width(cr, 1.5);
+    for (int i = 0; i < 3; ++i) {
+      const double r = 8 + i * 6 + (frame % 4) * 1.5;
+      cairo_arc(cr, facing == 2 ? 30 : 48, 58, r, kPi * 0.1, kPi * 0.9);
+      setColour(cr, rgbOf(0xE0F0FF), 0.9 - i * 0.25);
+      cairo_stroke(cr);
+    }
+    return;
+  }
+  cairo_save(cr);
+  cairo_translate(cr, 48, 60);
+  cairo_scale(cr, 46, 46);
+  drawBoat(cr, kind, facing, frame / 8.0);
+  cairo_restore(cr);
+}
+
+void addMapFigures() {
   char name[16];
   for (int i = 0; i < 16; ++i) {
     std::snprintf(name, sizeof name, "ah%02d_.def", i);
-    sprites.push_back({name, 96, 64, 8, kFacingGroups});
+    addPaintedSprite(name, kSpriteHero, 96, 64, 3, std::vector<int>(kFacingGroups, 8),
+                     [i](Canvas& canvas, int group, int frame) { paintHero(canvas, i, group, frame); });
   }
   const char colours[] = "lgrdbpwk";
   for (int boat = 1; boat <= 3; ++boat) {
     std::snprintf(name, sizeof name, "ab%02d_.def", boat);
-    sprites.push_back({name, 96, 64, 8, kFacingGroups});
+    addPaintedSprite(name, kSpriteHero, 96, 64, 3, std::vector<int>(kFacingGroups, 8),
+                     [boat](Canvas& canvas, int group, int frame) { paintBoat(canvas, boat, group, frame, false); });
     std::snprintf(name, sizeof name, "abm%02d_.def", boat);
-    sprites.push_back({name, 96, 64, 8, kFacingGroups});
+    addPaintedSprite(name, kSpriteHero, 96, 64, 3, std::vector<int>(kFacingGroups, 8),
+                     [boat](Canvas& canvas, int group, int frame) { paintBoat(canvas, boat, group, frame, true); });
     for (int colour = 0; colour < 8; ++colour) {
       std::snprintf(name, sizeof name, "abf%02d%c.def", boat, colours[colour]);
-      sprites.push_back({name, 96, 64, 8, kFacingGroups});
+      addPaintedSprite(name, kSpriteHero, 96, 64, 3, std::vector<int>(kFacingGroups, 8),
+                       [colour](Canvas& canvas, int group, int frame) { paintFlag(canvas, colour, group, frame, true); });
     }
   }
   for (int colour = 0; colour < 8; ++colour) {
     std::snprintf(name, sizeof name, "af%02d.def", colour);
-    sprites.push_back({name, 96, 64, 8, kFacingGroups});
+    addPaintedSprite(name, kSpriteHero, 96, 64, 3, std::vector<int>(kFacingGroups, 8),
+                     [colour](Canvas& canvas, int group, int frame) { paintFlag(canvas, colour, group, frame, false); });
   }
-  return sprites;
+  // The border corners, a frame in each player's colour.
+  for (const char* corner : {"agemul.def", "agemur.def", "agemll.def", "agemlr.def"}) {
+    const bool right = corner[5] == 'r', lower = corner[4] == 'l';
+    addPaintedSprite(corner, kSpriteAdvObj, 46, 46, 3, {8}, [right, lower](Canvas& canvas, int, int frame) {
+      cairo_t* cr = canvas.cr();
+      const double x = right ? 46 : 0, y = lower ? 46 : 0;
+      cairo_arc(cr, x, y, 40, 0, 2 * kPi);
+      setColour(cr, rgbOf(PlayerColourHex(frame)));
+      cairo_fill_preserve(cr);
+      strokeWith(cr, rgbOf(0xE8C860), 3);
+      cairo_arc(cr, x, y, 28, 0, 2 * kPi);
+      strokeWith(cr, rgbOf(0x201408), 2);
+    });
+  }
 }
 
-// The shroud: its plain tiles leave a strip of shadow at their right and
-// bottom edges, its edge pieces a diagonal edge that casts one.
-bool shroudShape(int x, int y, int w, int h, int) { return x < w - 4 && y < h - 4; }
-bool shroudEdgeShape(int x, int y, int w, int h, int frame) { return x + y < (w + h) / 2 + (frame % 8) * 2; }
-
-// The movement and spell-point bars: frame f fills f / 25 of the height
-// from the bottom.
-bool barShape(int, int y, int, int h, int frame) { return y >= h - frame * h / 25; }
-
-// The buttons of the adventure window, frames 0-3 normal, pressed,
-// disabled and highlighted.
-struct AdventureButton {
-  const char* name;
-  int width;
-  int height;
-};
-const AdventureButton kAdventureButtons[] = {
-    {"iam000.def", 64, 32}, {"iam001.def", 64, 32}, {"iam002.def", 32, 32}, {"iam003.def", 32, 32},
-    {"iam004.def", 32, 32}, {"iam005.def", 32, 32}, {"iam006.def", 32, 32}, {"iam007.def", 32, 32},
-    {"iam008.def", 32, 32}, {"iam009.def", 32, 32}, {"iam010.def", 32, 32}, {"iam011.def", 32, 32},
-    {"iam012.def", 64, 16}, {"iam013.def", 64, 16}, {"iam014.def", 48, 16}, {"iam015.def", 48, 16},
-};
+// The route: footprints of today in green, beyond today's movement in red;
+// frame 0 of each set marks the destination.
+constexpr int kRouteArrowSet = 25;
+void paintRouteArrow(Canvas& canvas, int, int frame) {
+  cairo_t* cr = canvas.cr();
+  const int inSet = frame % kRouteArrowSet;
+  const Rgb colour = frame >= kRouteArrowSet ? rgbOf(0xE04030) : rgbOf(0x50D050);
+  if (inSet == 0) {
+    cairo_arc(cr, 16, 16, 7, 0, 2 * kPi);
+    setColour(cr, colour);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke_preserve(cr);
+    strokeWith(cr, rgbOf(0x102010), 1);
+    return;
+  }
+  static constexpr double kAngles[8] = {0, 45, 90, 135, 180, 225, 270, 315};
+  cairo_save(cr);
+  cairo_translate(cr, 16, 16);
+  cairo_rotate(cr, kAngles[(inSet - 1) % 8] * kPi / 180);
+  polygon(cr, {-2, 9, 2, 9, 2, -2, 6, -2, 0, -10, -6, -2, -2, -2});
+  setColour(cr, colour);
+  cairo_fill_preserve(cr);
+  strokeWith(cr, rgbOf(0x102010), 1);
+  cairo_restore(cr);
+}
 
 // The radar's view frame: a rectangle outline the size of what the map
 // view shows (18.5 x 17 cells) at the radar's scale of each map size, and
@@ -474,20 +598,26 @@ std::vector<uint8_t> buildRadarDef() {
   };
   const Size sizes[] = {{1, 1},    {19, 17},   {25, 23},   {37, 34},  {74, 68},   {37, 34},  {50, 46},
                         {77, 71},  {49, 45},   {67, 61},   {103, 94}, {74, 68},   {100, 92}, {144, 136}};
+  std::array<uint8_t, 768> palette{};
+  palette[254 * 3] = palette[254 * 3 + 1] = palette[254 * 3 + 2] = 0xF0;
   DefEntry def;
   def.type = kSpriteAdvObj;
   def.width = def.height = 144;
-  def.palette = spritePalette(hueOf("radar.def"));
+  def.palette = palette;
   DefGroup group;
   for (size_t f = 0; f < std::size(sizes); ++f) {
-    Art art{sizes[f].width, sizes[f].height, std::vector<uint8_t>(size_t(sizes[f].width) * sizes[f].height, 0)};
-    for (int y = 0; y < art.height; ++y) {
-      for (int x = 0; x < art.width; ++x) {
-        const bool edge = x == 0 || y == 0 || x == art.width - 1 || y == art.height - 1;
-        if (edge) art.pixels[size_t(y) * art.width + x] = 254;
+    std::vector<uint8_t> pixels(size_t(sizes[f].width) * sizes[f].height, 0);
+    for (int y = 0; y < sizes[f].height; ++y) {
+      for (int x = 0; x < sizes[f].width; ++x) {
+        const bool edge = x == 0 || y == 0 || x == sizes[f].width - 1 || y == sizes[f].height - 1;
+        if (edge) pixels[size_t(y) * sizes[f].width + x] = 254;
       }
     }
-    group.frames.push_back(makeFrame(frameName("radar.def", 0, int(f)), art, 1));
+    const std::string frameName = UniqueFrameName("radar.def", 0, int(f));
+    CSpriteFrame frame(frameName.c_str(), sizes[f].width, sizes[f].height, pixels.data(), 0, 0);
+    frame.Trim();
+    frame.Compress(1);
+    group.frames.push_back(DefFrame::Of(frame));
   }
   def.groups.push_back(std::move(group));
   ByteWriter out;
@@ -495,160 +625,65 @@ std::vector<uint8_t> buildRadarDef() {
   return out.take();
 }
 
-const char* const kTerrainTiles[] = {"dirttl.def", "sandtl.def", "grastl.def", "snowtl.def", "swmptl.def",
-                                     "rougtl.def", "subbtl.def", "lavatl.def", "watrtl.def", "rocktl.def"};
-const char* const kOverlays[] = {"clrrvr.def", "icyrvr.def", "mudrvr.def", "lavrvr.def",
-                                 "dirtrd.def", "gravrd.def", "cobbrd.def"};
-
-std::vector<int> groupsOf(int type, int framesEach) { return std::vector<int>(CSprite::GroupCountOfType(type), framesEach); }
-
-// The adventure pointers: the arrow and, beside it, the frame's number, so
-// that the screen shows which pointer a cell gives.
-bool numberedPointerShape(int x, int y, int w, int h, int frame) {
-  return arrowShape(x, y, w, h, frame) || (x >= w / 3 && y >= h / 3);
+// The movement and spell-point bars: frame f fills f / 25 of the height
+// from the bottom.
+void paintBar(Canvas& canvas, int frame, const Rgb& colour) {
+  const double h = canvas.height();
+  cairo_rectangle(canvas.cr(), 0, 0, canvas.width(), h);
+  setColour(canvas.cr(), rgbOf(0x181410));
+  cairo_fill(canvas.cr());
+  const double top = h - frame * h / 25;
+  cairo_rectangle(canvas.cr(), 1, top, canvas.width() - 2, h - top);
+  fillVertical(canvas.cr(), shade(colour, 1.3), shade(colour, 0.7), top, h);
 }
 
 void addSprites(Kit&) {
   // What a missing DEF is replaced with.
-  addSprite("default.def", {kSpriteInterface, 32, 32, 1, {4}}, wholeShape, "?");
-
-  // The pointer sets, in set order; sizes leave room for every hot spot.
-  addSprite("crdeflt.DEF", {kSpritePointer, 32, 32, 1, {3}}, arrowShape);
-  addSprite("cradvntr.DEF", {kSpritePointer, 32, 32, 1, {43}}, numberedPointerShape);
-  addSprite("crcombat.DEF", {kSpritePointer, 40, 40, 1, {20}}, numberedPointerShape);
-  addSprite("crspell.DEF", {kSpritePointer, 40, 40, 1, {20}}, blobShape);
-  addSprite("artifact.def", {kSpriteInterface, 44, 44, 1, {129}}, blobShape);
-
-  // Buttons: frames 0-3 are normal, pressed, disabled and highlighted.
-  for (const char* name : kInterfaceSprites) {
-    // The slider's plain arrows carry its knob as frame 4.
-    const bool sliderArrows = std::string(name) == "iGPCrDiv.def" || std::string(name) == "OvButn2.def";
-    addSprite(name, {kSpriteInterface, 64, 32, 1, {sliderArrows ? 5 : 4}}, wholeShape, stemOf(name));
-  }
-  for (const char* name : kAdventureOptionButtons) {
-    addSprite(name, {kSpriteInterface, 49, 51, 1, {4}}, wholeShape, stemOf(name));
-  }
-  for (const MenuButtonSprite& sprite : kMenuButtonSprites) {
-    addSprite(sprite.name, {kSpriteInterface, sprite.width, sprite.height, 1, {4}}, wholeShape, stemOf(sprite.name));
-  }
-  // The set-up panel's buttons: a colour flag and a handicap button per
-  // colour letter, and the arrows of the town, hero and bonus choices.
-  for (char letter : std::string("rbygopts")) {
-    const std::string flag = std::string("AOFLGB") + static_cast<char>(std::toupper(letter)) + ".DEF";
-    const std::string handicap = std::string("adopb2") + letter + ".def";
-    addSprite(flag, {kSpriteInterface, 42, 50, 1, {4}}, wholeShape, stemOf(flag.c_str()));
-    addSprite(handicap, {kSpriteInterface, 50, 24, 1, {4}}, wholeShape);
-  }
-  addSprite("adoplfa.def", {kSpriteInterface, 11, 24, 1, {4}}, wholeShape);
-  addSprite("adoprta.def", {kSpriteInterface, 11, 24, 1, {4}}, wholeShape);
+  addPaintedSprite("default.def", kSpriteInterface, 32, 32, 1, {4}, [](Canvas& canvas, int, int frame) {
+    PlateLook look;
+    drawPlate(canvas, 0, 0, 32, 32, look, frame, 3);
+    drawIcon(canvas, Icon::Question, 16, 16, 22, kGold);
+  });
+  addPointers();
+  addPaintedSprite("artifact.def", kSpriteInterface, 44, 44, 1, {129}, [](Canvas& canvas, int, int frame) {
+    static constexpr Icon kShapes[] = {Icon::Sword, Icon::Shield, Icon::Helm,  Icon::Crown, Icon::Star,
+                                       Icon::Book,  Icon::Torch,  Icon::Coin,  Icon::Scroll, Icon::Moon};
+    drawPanelRect(canvas, 0, 0, 44, 44, Material::Leather, rgbOf(0x302418), static_cast<uint32_t>(frame), 1);
+    drawIcon(canvas, kShapes[frame % 10], 22, 22, 34, listedColour(frame / 10));
+  });
+  for (const ButtonFace& face : ButtonFaces()) addButtonSprite(face.sprite);
+  // The dialog border is shown in the local player's colours.
+  PaletteLayout playerColours;
+  playerColours.last = kFirstPlayerColorEntry - 1;
+  playerColours.ownerAsPlayerColours = true;
   for (const PictureSprite& picture : kPictureSprites) {
-    addSprite(picture.name, {kSpriteInterface, picture.width, picture.height, 1, {picture.frames}}, wholeShape);
+    const bool border = std::string(picture.name) == "dialgbox.def";
+    addPaintedSprite(picture.name, kSpriteInterface, picture.width, picture.height, 1, {picture.frames},
+                     [&picture](Canvas& canvas, int, int frame) { picture.paint(canvas, frame, picture.frames); },
+                     border ? playerColours : PaletteLayout{});
   }
-  // Slider arrows: frames 0/1 the first arrow, 2/3 the last, 4 the knob.
-  addSprite("SlideBuH.def", {kSpriteInterface, 16, 16, 1, {5}}, wholeShape);
-  addSprite("SlideBuV.def", {kSpriteInterface, 16, 16, 1, {5}}, wholeShape);
-
-  for (const MapViewSprite& sprite : mapViewSprites()) {
-    const int type = sprite.groups > 1 ? kSpriteHero : kSpriteAdvObj;
-    addSprite(sprite.name, {type, sprite.width, sprite.height, 3, std::vector<int>(sprite.groups, sprite.frames)},
-              blobShape);
-  }
-  addSprite("adag.def", {kSpriteAdvObj, 32, 32, 3, {2 * kRouteArrowSet}, {}, routeArrowHue}, routeArrowShape);
-  addSprite("tshrc.def", {kSpriteAdvObj, 32, 32, 1, {4}}, shroudShape);
-  addSprite("tshre.def", {kSpriteAdvObj, 32, 32, 1, {34}}, shroudEdgeShape);
-  addSprite("edg.def", {kSpriteTileset, 32, 32, 0, {36}}, wholeShape);
+  addPaintedSprite("avwattak.def", kSpriteAdvObj, 64, 64, 3, {244}, [](Canvas& canvas, int, int frame) {
+    const int creature = std::min(frame / 2, kCreatureCount - 1);
+    ellipse(canvas.shadow(), 34, 60, 16, 3);
+    cairo_fill(canvas.shadow());
+    cairo_t* cr = canvas.cr();
+    cairo_save(cr);
+    cairo_translate(cr, 32, 61);
+    cairo_scale(cr, frame % 2 ? 46 : -46, 46);
+    drawCreature(cr, LookOfCreature(creature), Pose{0, 0, 0.8});
+    cairo_restore(cr);
+  });
+  addMapFigures();
+  addPaintedSprite("adag.def", kSpriteAdvObj, 32, 32, 3, {2 * kRouteArrowSet}, paintRouteArrow);
   addEntry(spriteArchive(), "radar.def", buildRadarDef());
-  for (const AdventureButton& b : kAdventureButtons) {
-    addSprite(b.name, {kSpriteInterface, b.width, b.height, 1, {4}}, wholeShape, stemOf(b.name));
-  }
-  addSprite("imobil.def", {kSpriteInterface, 8, 32, 1, {26}}, barShape);
-  addSprite("imana.def", {kSpriteInterface, 8, 32, 1, {26}}, barShape);
-  // The town list's icons: by type, fort and built-today, and the
-  // selection frame of the slots.
-  addSprite("itpa.def", {kSpriteInterface, 48, 32, 1, {34}}, wholeShape);
-
-  // Tiles fill their cell (kind 0), water with the most frames; entry 8 of
-  // each palette is the terrain's radar colour and 9 its blocked colour.
-  // Rivers and roads leave the ground around them visible (kind 2).
-  static constexpr uint32_t kRadarColours[][2] = {
-      {0x7A5A32, 0x4A3620}, {0xD8C878, 0x8C8250}, {0x4A9A3A, 0x2C5E24}, {0xE8ECF0, 0x9AA0A8}, {0x3C6A4A, 0x24402C},
-      {0x9A8460, 0x5E503A}, {0x5A4A3A, 0x362C22}, {0x6A3A32, 0x3E221E}, {0x2A5AA8, 0x1A3866}, {0x202020, 0x101010},
-  };
-  for (size_t t = 0; t < std::size(kTerrainTiles); ++t) {
-    const int frames = t == size_t(kTerrainWater) ? 33 : 8;
-    addSprite(kTerrainTiles[t],
-              {kSpriteTileset, 32, 32, 0, {frames}, {{8, kRadarColours[t][0]}, {9, kRadarColours[t][1]}}},
-              wholeShape);
-  }
-  for (const char* name : kOverlays) addSprite(name, {kSpriteTileset, 32, 32, 2, {12}}, bandShape);
-
-  // Map objects: outlined kind-3 frames, monsters animated.
-  for (const std::string& name : ruleObjectSprites()) {
-    bool monster = std::tolower(static_cast<unsigned char>(name[2])) == 'w';
-    addSprite(name, {kSpriteAdvObj, 64, 64, 3, {monster ? 4 : 1}}, blobShape);
-  }
-
-  // Creature, hero and combat-hero placeholders with every group.
-  for (int i = 1; i <= 4; ++i) {
-    std::string name = "cplace0" + std::to_string(i) + ".def";
-    addSprite(name, {kSpriteCreature, 96, 96, 1, groupsOf(kSpriteCreature, 3)}, blobShape);
-  }
-  addSprite("hplace01.def", {kSpriteHero, 96, 64, 3, groupsOf(kSpriteHero, 2)}, blobShape);
-  addSprite("chplace1.def", {kSpriteCombatHero, 96, 96, 1, groupsOf(kSpriteCombatHero, 3)}, blobShape);
-
-  // The battlefield's hero figures (standing in group 0, idle and the two
-  // poses in groups 1-3, casting in group 4) and the two sides' flags.
-  for (const heroCombatSprite& figure : gHeroCombatSprites) {
-    addSprite(figure.spriteName, {kSpriteCombatHero, 150, 175, 1, {1, 4, 4, 4, figure.castingFrames}}, blobShape,
-              stemOf(figure.spriteName));
-  }
-  addSprite("CmFlagL.def", {kSpriteCombatHero, 30, 40, 1, {4}}, wholeShape, "L");
-  // The creatures' combat sprites and the shooters' missiles.
-  std::set<std::string> missiles;
-  for (int creature = 0; creature < kCreatureCount; ++creature) {
-    const creatureTraits& traits = gCreatureTraits[static_cast<size_t>(creature)];
-    if (!traits.spriteName || !*traits.spriteName) continue;
-    const bool shoots = MissileSpriteName(creature) != nullptr;
-    addEntry(spriteArchive(), traits.spriteName, buildCreatureCombatDef(traits.spriteName, shoots));
-    if (shoots) missiles.insert(MissileSpriteName(creature));
-  }
-  for (const std::string& name : missiles) addSprite(name, {kSpriteCreature, 24, 24, 1, {8}}, blobShape);
-  // The spell effects played over stacks and hexes (two names of the table
-  // are one entry of the archive).
-  std::set<std::string> effects;
-  for (int effect = 0; effect < kEffectCount; ++effect) {
-    std::string key = EffectSpriteName(effect);
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (!effects.insert(key).second) continue;
-    addSprite(EffectSpriteName(effect), {kSpriteSprite, 64, 64, 1, {6}}, blobShape);
-  }
-  // The combat screen's buttons: the panel's, the placement bar's and the
-  // log's scroll arrows (frames 0/1 up, 2/3 down).
-  for (const char* name : {"icm001.def", "icm002.def", "icm003.def", "icm004.def", "icm005.def", "icm006.def",
-                           "icm007.def"}) {
-    addSprite(name, {kSpriteInterface, 48, 36, 1, {4}}, wholeShape, stemOf(name));
-  }
-  for (const char* name : {"ICM011.def", "ICM012.def"}) {
-    addSprite(name, {kSpriteInterface, 198, 36, 1, {4}}, wholeShape, stemOf(name));
-  }
-  addSprite("ComSlide.def", {kSpriteInterface, 18, 17, 1, {4}}, wholeShape);
-  addSprite("CmFlagR.def", {kSpriteCombatHero, 30, 40, 1, {4}}, wholeShape, "R");
+  addPaintedSprite("imobil.def", kSpriteInterface, 8, 32, 1, {26},
+                   [](Canvas& canvas, int, int frame) { paintBar(canvas, frame, rgbOf(0x40B040)); });
+  addPaintedSprite("imana.def", kSpriteInterface, 8, 32, 1, {26},
+                   [](Canvas& canvas, int, int frame) { paintBar(canvas, frame, rgbOf(0x4070E0)); });
+  addPaintedSprite("itpa.def", kSpriteInterface, 48, 32, 1, {34}, townIcon);
 }
 DATAKIT_STEP(130, addSprites);
 
 }  // namespace
-
-void addMapObjectSprite(const std::string& name, int widthCells, int heightCells, int frames) {
-  constexpr int kCell = 32;
-  addSprite(name, {kSpriteAdvObj, widthCells * kCell, heightCells * kCell, 3, {frames}}, blobShape);
-}
-
-void addInterfaceSprite(const std::string& name, int width, int height, int frames) {
-  addSprite(name, {kSpriteInterface, width, height, 1, {frames}}, wholeShape);
-}
-
-void addRoundSprite(const std::string& name, int width, int height, int frames) {
-  addSprite(name, {kSpriteInterface, width, height, 1, {frames}}, blobShape);
-}
 
 }  // namespace datakit

@@ -6,6 +6,7 @@
 #include "game/resources/text_tables.h"
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/lod_archives.h"
+#include "tools/datakit/names.h"
 
 #include <map>
 #include <string>
@@ -658,6 +659,41 @@ std::vector<std::string> townCommands(int count) {
   return lines;
 }
 
+// The towns' names, sixteen for each town type.
+std::vector<std::string> townNames() {
+  std::vector<std::string> lines;
+  for (int type = 0; type < 8; ++type) {
+    for (int n = 0; n < 16; ++n) lines.push_back(TownName(type, n));
+  }
+  return lines;
+}
+
+std::string describedRow(const std::string& name) { return name + "\t" + "The " + name + " of the town."; }
+
+// The neutral buildings 0-16 by building index, then the rest of the rows.
+std::vector<std::string> neutralBuildings(int count) {
+  std::vector<std::string> rows;
+  for (int row = 0; row < count; ++row) rows.push_back(describedRow(row < 17 ? BuildingName(0, row) : "Town building"));
+  return rows;
+}
+
+// Eleven rows per town type: buildings 17-26, then the resource silo.
+std::vector<std::string> specialBuildings(int count) {
+  std::vector<std::string> rows;
+  for (int row = 0; row < count; ++row) {
+    const int type = row / 11, entry = row % 11;
+    rows.push_back(describedRow(BuildingName(type % 8, entry == 10 ? 15 : 17 + entry)));
+  }
+  return rows;
+}
+
+// Fourteen rows per town type: the dwellings 30-43.
+std::vector<std::string> dwellings(int count) {
+  std::vector<std::string> rows;
+  for (int row = 0; row < count; ++row) rows.push_back(describedRow(BuildingName((row / 14) % 8, 30 + row % 14)));
+  return rows;
+}
+
 std::vector<std::string> tableLines(const TextTableInfo& table) {
   std::string file = table.file;
   if (file == "genrltxt.txt") return generalText();
@@ -670,6 +706,10 @@ std::vector<std::string> tableLines(const TextTableInfo& table) {
   if (file == "Help.txt") return helpText();
   if (file == "Arraytxt.txt") return arrayText();
   if (file == "TCommand.txt") return townCommands(table.required);
+  if (file == "townname.txt") return townNames();
+  if (file == "bldgneut.txt") return neutralBuildings(table.required);
+  if (file == "bldgspec.txt") return specialBuildings(table.required);
+  if (file == "dwelling.txt") return dwellings(table.required);
   if (file == "turndur.txt") {
     return {"1 Minute",   "2 Minutes",  "4 Minutes",  "6 Minutes",  "8 Minutes", "10 Minutes",
             "15 Minutes", "20 Minutes", "25 Minutes", "30 Minutes", "Unlimited"};

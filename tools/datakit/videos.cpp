@@ -117,7 +117,7 @@ std::vector<uint8_t> motionJpeg(const VideoRecipe& video, const GreyImage& name,
 
 void writeVideos(Kit& kit) {
   for (const VideoRecipe& video : kVideos) {
-    GreyImage name = nameCoverage(video.name, video.width, video.height);
+    GreyImage name = nameCoverage(VideoTitle(video.name), video.width, video.height);
     std::vector<int16_t> sound = video.withSound ? filmTone(video.frameCount, kFramesPerSecond) : std::vector<int16_t>{};
     const std::string base = std::string("valdremoor/data/video/") + video.name;
     kit.write(base + ".mjpg", motionJpeg(video, name, sound));

@@ -28,7 +28,13 @@ bool outsideCorner(int x, int y) {
 }
 
 void addPlayerColourBar() {
-  IndexedPicture art = placeholder8("plcolbar.pcx", kBarWidth, kBarHeight, 0.12f);
+  // The rim's colours stay below the player entries.
+  PaletteLayout layout;
+  layout.first = 1;
+  layout.last = kFirstPlayerColorEntry - 1;
+  layout.transparent = false;
+  IndexedArt drawn = toIndexed(panelCanvas("plcolbar.pcx", kBarWidth, kBarHeight, 0.12f), layout);
+  const IndexedPicture art{kBarWidth, kBarHeight, std::move(drawn.frames[0]), drawn.palette};
   PictureEntry entry;
   entry.width = kBarWidth;
   entry.height = kBarHeight;
@@ -56,36 +62,35 @@ void addPlayerColourBar() {
 }
 
 // A background shown in the player's colours (the adventure options', the
-// system options'): the placeholder's name and frame over a field of the
-// player-colour entries, so that the window's tint shows. Its ink is
-// squeezed below the player entries.
+// system options'): a carved rim around a field of the player-colour
+// entries, light at the top and darker below, so that the window's tint
+// shows; the rim's own colours stay below the player entries.
 void addPlayerColourPicture(const char* name, int width, int height, float hue) {
-  constexpr int kInkFirst = 128, kInkLast = kFirstPlayerColorEntry - 1;
-  IndexedPicture art = placeholder8(name, width, height, hue);
+  Canvas canvas = panelCanvas(name, width, height, hue);
+  constexpr double kRimWidth = 10;
+  cairo_t* owner = canvas.owner();
+  cairo_pattern_t* shade = cairo_pattern_create_linear(0, kRimWidth, 0, height - kRimWidth);
+  cairo_pattern_add_color_stop_rgba(shade, 0, 0, 0, 0, 0.85);
+  cairo_pattern_add_color_stop_rgba(shade, 1, 0, 0, 0, 0.45);
+  cairo_rectangle(owner, kRimWidth, kRimWidth, width - 2 * kRimWidth, height - 2 * kRimWidth);
+  cairo_set_source(owner, shade);
+  cairo_fill(owner);
+  cairo_pattern_destroy(shade);
+  PaletteLayout layout;
+  layout.first = 1;
+  layout.last = kFirstPlayerColorEntry - 1;
+  layout.transparent = false;
+  layout.ownerAsPlayerColours = true;
+  IndexedArt art = toIndexed(canvas, layout);
+  for (int i = 0; i < kPlayerColorCount; ++i) {
+    const uint8_t grey = static_cast<uint8_t>(40 + i * 6);
+    std::fill_n(art.palette.begin() + (kFirstPlayerColorEntry + i) * 3, 3, grey);
+  }
   PictureEntry entry;
   entry.width = width;
   entry.height = height;
-  entry.pixels.resize(size_t(width) * height);
+  entry.pixels = std::move(art.frames[0]);
   entry.palette = art.palette;
-  for (int i = kInkFirst; i <= kInkLast; ++i) {
-    const int from = kInkFirst + (i - kInkFirst) * (255 - kInkFirst) / (kInkLast - kInkFirst);
-    std::copy_n(art.palette.begin() + from * 3, 3, entry.palette.begin() + i * 3);
-  }
-  for (int i = 0; i < kPlayerColorCount; ++i) {
-    const uint8_t grey = static_cast<uint8_t>(40 + i * 6);
-    std::fill_n(entry.palette.begin() + (kFirstPlayerColorEntry + i) * 3, 3, grey);
-  }
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const uint8_t from = art.pixels[size_t(y) * width + x];
-      uint8_t& p = entry.pixels[size_t(y) * width + x];
-      if (from < kInkFirst) {
-        p = static_cast<uint8_t>(kFirstPlayerColorEntry + y * kPlayerColorCount / height);
-      } else {
-        p = static_cast<uint8_t>(kInkFirst + (from - kInkFirst) * (kInkLast - kInkFirst) / (255 - kInkFirst));
-      }
-    }
-  }
   ByteWriter out;
   entry.write(out, 1);
   addEntry(bitmapArchive(), name, out.data());
