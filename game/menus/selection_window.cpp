@@ -27,15 +27,7 @@
 #include <string>
 
 LobbyHooks gLobbyHooks;
-TSingleSelectionWindow* gSelectionWindow = nullptr;
-uint8_t gSelectionIsCampaign = 0;
-int gListRowCount = 18;
-uint8_t gNoSavedGamesNotice = 0;
-int gSelectedDifficulty = 1;
-std::string gLastScenarioName;
-std::string gLastSavedGameName = "NEWGAME.gm1";
-int32_t gStartHeroChoices[kPlayerCount];
-int gHoveredFlagId = -1;
+SelectionWindowState gSelectionState;
 
 namespace {
 

@@ -92,25 +92,43 @@ struct LobbyHooks {
 };
 extern LobbyHooks gLobbyHooks;
 
-// The live window (null when none).
-extern TSingleSelectionWindow* gSelectionWindow;
-// The window lists a campaign's files.
-extern uint8_t gSelectionIsCampaign;
-// Rows the list shows: 18, 16 in save mode.
-extern int gListRowCount;
-// Set by a scan in load mode that found no saved game; the first event
-// tells the player.
-extern uint8_t gNoSavedGamesNotice;
-// The difficulty chosen for the next game (1 at program start).
-extern int gSelectedDifficulty;
-// The rows selected last (empty: the first row).
-extern std::string gLastScenarioName;
-extern std::string gLastSavedGameName;
-// Per colour: the starting hero chosen for a new game (-1 random); the
-// starting bonuses are gStartingBonusChoice (game/state/game.h).
-extern int32_t gStartHeroChoices[kPlayerCount];
-// The colour flag last under the pointer; -1 when none.
-extern int gHoveredFlagId;
+// Everything the selection window keeps between its runs and its panels,
+// as the program starts it; Reset puts it all back so (tests start from
+// it). The code reads and writes the fields through the names below.
+struct SelectionWindowState {
+  // The live window (null when none).
+  TSingleSelectionWindow* window = nullptr;
+  // The window lists a campaign's files.
+  uint8_t isCampaign = 0;
+  // Rows the list shows: 18, 16 in save mode.
+  int listRowCount = 18;
+  // Set by a scan in load mode that found no saved game; the first event
+  // tells the player.
+  uint8_t noSavedGamesNotice = 0;
+  // The difficulty chosen for the next game (1 at program start).
+  int selectedDifficulty = 1;
+  // The rows selected last (empty: the first row).
+  std::string lastScenarioName;
+  std::string lastSavedGameName = "NEWGAME.gm1";
+  // Per colour: the starting hero chosen for a new game (-1 random); the
+  // starting bonuses are gStartingBonusChoice (game/state/game.h).
+  int32_t startHeroChoices[kPlayerCount] = {};
+  // The colour flag last under the pointer; -1 when none.
+  int hoveredFlagId = -1;
+
+  void Reset() { *this = SelectionWindowState{}; }
+};
+extern SelectionWindowState gSelectionState;
+
+inline TSingleSelectionWindow*& gSelectionWindow = gSelectionState.window;
+inline uint8_t& gSelectionIsCampaign = gSelectionState.isCampaign;
+inline int& gListRowCount = gSelectionState.listRowCount;
+inline uint8_t& gNoSavedGamesNotice = gSelectionState.noSavedGamesNotice;
+inline int& gSelectedDifficulty = gSelectionState.selectedDifficulty;
+inline std::string& gLastScenarioName = gSelectionState.lastScenarioName;
+inline std::string& gLastSavedGameName = gSelectionState.lastSavedGameName;
+inline int32_t (&gStartHeroChoices)[kPlayerCount] = gSelectionState.startHeroChoices;
+inline int& gHoveredFlagId = gSelectionState.hoveredFlagId;
 // The file kinds' extensions, by GetFileKind.
 extern const char* const gFileKindExtensions[5];
 // A folder name longer than this is not listed.

@@ -17,12 +17,7 @@
 #include <mutex>
 #include <string>
 
-int gScreenWidth = 800;
-int gScreenHeight = 600;
-SDL_Surface* gVideoSurface = nullptr;
-int gDesktopWidth = 800;
-int gDesktopHeight = 600;
-int gDesktopBitsPerPixel = 16;
+ScreenLayerState gScreenLayer;
 
 namespace {
 
@@ -31,36 +26,25 @@ constexpr int kPointerSize = 64;
 constexpr int kPointerWorkSize = 128;
 constexpr int kFocusWaitMs = 30;
 
-ScreenLayerHooks gHooks;
-ScreenPointer* gPointer = nullptr;
-
-SDL_Window* gWindow = nullptr;
-SDL_Renderer* gRenderer = nullptr;
-SDL_Texture* gTexture = nullptr;
-SDL_Surface* gBackSurface = nullptr;
-SDL_Surface* gPointerImage = nullptr;
-SDL_Surface* gPointerSaved = nullptr;
-SDL_Surface* gPointerWork = nullptr;
-SDL_threadID gDisplayThread = 0;
-bool gDisplayOpened = false;
-bool gFullScreen = false;
-
-// The pending rectangles, shared by every thread that presents and the
-// main thread's flush.
-struct PendingRects {
-  std::mutex lock;
-  SDL_Rect rects[kMaxPendingScreenRects];
-  int count = 0;
-  bool overflowed = false;
-};
-PendingRects gPending;
-std::atomic<bool> gRepaint{false};
-
-// The window glue's state.
-SDL_Surface* gX11Surface = nullptr;
-bool gGrab = false;
-bool gGrabKeyboard = false;
-std::string gClipboardText;
+// The screen layer's own fields, by the names its code uses.
+ScreenLayerHooks& gHooks = gScreenLayer.hooks;
+ScreenPointer*& gPointer = gScreenLayer.pointer;
+SDL_Window*& gWindow = gScreenLayer.window;
+SDL_Renderer*& gRenderer = gScreenLayer.renderer;
+SDL_Texture*& gTexture = gScreenLayer.texture;
+SDL_Surface*& gBackSurface = gScreenLayer.backSurface;
+SDL_Surface*& gPointerImage = gScreenLayer.pointerImage;
+SDL_Surface*& gPointerSaved = gScreenLayer.pointerSaved;
+SDL_Surface*& gPointerWork = gScreenLayer.pointerWork;
+SDL_threadID& gDisplayThread = gScreenLayer.displayThread;
+bool& gDisplayOpened = gScreenLayer.displayOpened;
+bool& gFullScreen = gScreenLayer.fullScreen;
+ScreenLayerState::PendingRects& gPending = gScreenLayer.pending;
+std::atomic<bool>& gRepaint = gScreenLayer.repaint;
+SDL_Surface*& gX11Surface = gScreenLayer.x11Surface;
+bool& gGrab = gScreenLayer.grab;
+bool& gGrabKeyboard = gScreenLayer.grabKeyboard;
+std::string& gClipboardText = gScreenLayer.clipboardText;
 
 SDL_Surface* makeScreenSurface(int width, int height) {
   return SDL_CreateRGBSurfaceWithFormat(0, width, height, 16, kScreenFormat);
@@ -189,6 +173,13 @@ void CloseDisplay() {
   gRenderer = nullptr;
   gWindow = nullptr;
   gGrab = false;
+}
+
+void ScreenLayerState::Reset() {
+  // Closing frees what is open and empties the pending rectangles.
+  CloseDisplay();
+  repaint = false;
+  static_cast<ScreenLayerValues&>(*this) = ScreenLayerValues{};
 }
 
 void OpenDisplayOnce() {

@@ -13,18 +13,10 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
-
-extern int gScreenWidth;   // 800
-extern int gScreenHeight;  // 600
-// The screen surface: what the window shows, in the screen's 16-bit format.
-extern SDL_Surface* gVideoSurface;
-
-// The X display's size and depth, read at start-up (800 x 600 until then).
-extern int gDesktopWidth;
-extern int gDesktopHeight;
-extern int gDesktopBitsPerPixel;
 
 // {left, top, right, bottom}; right and bottom are outside the rectangle.
 struct ScreenRect {
@@ -128,3 +120,61 @@ void x11_putclipboard(const char* text);
 // The PRIMARY selection's text, else the clipboard's, else the last text
 // put or got; never null. Valid until the next clipboard call.
 const char* x11_getclipboard();
+
+// Everything the screen layer keeps, as the program starts it: the
+// screen's and the desktop's sizes, the window with its renderer, texture
+// and surfaces, the pointer and hooks installed, the pending rectangles
+// and the window glue's grab and clipboard. Reset closes what is open and
+// puts every field back (tests start from it). The game reads the values
+// it needs through the names below; the rest is the screen layer's own.
+struct ScreenLayerValues {
+  int screenWidth = 800;
+  int screenHeight = 600;
+  // The screen surface: what the window shows, in the screen's 16-bit format.
+  SDL_Surface* videoSurface = nullptr;
+  // The X display's size and depth, read at start-up (800 x 600 until then).
+  int desktopWidth = 800;
+  int desktopHeight = 600;
+  int desktopBitsPerPixel = 16;
+
+  ScreenLayerHooks hooks;
+  ScreenPointer* pointer = nullptr;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  SDL_Surface* backSurface = nullptr;
+  SDL_Surface* pointerImage = nullptr;
+  SDL_Surface* pointerSaved = nullptr;
+  SDL_Surface* pointerWork = nullptr;
+  SDL_threadID displayThread = 0;
+  bool displayOpened = false;
+  bool fullScreen = false;
+
+  // The window glue.
+  SDL_Surface* x11Surface = nullptr;
+  bool grab = false;
+  bool grabKeyboard = false;
+  std::string clipboardText;
+};
+struct ScreenLayerState : ScreenLayerValues {
+  // The pending rectangles, shared by every thread that presents and the
+  // main thread's flush.
+  struct PendingRects {
+    std::mutex lock;
+    SDL_Rect rects[kMaxPendingScreenRects];
+    int count = 0;
+    bool overflowed = false;
+  };
+  PendingRects pending;
+  std::atomic<bool> repaint{false};
+
+  void Reset();
+};
+extern ScreenLayerState gScreenLayer;
+
+inline int& gScreenWidth = gScreenLayer.screenWidth;    // 800
+inline int& gScreenHeight = gScreenLayer.screenHeight;  // 600
+inline SDL_Surface*& gVideoSurface = gScreenLayer.videoSurface;
+inline int& gDesktopWidth = gScreenLayer.desktopWidth;
+inline int& gDesktopHeight = gScreenLayer.desktopHeight;
+inline int& gDesktopBitsPerPixel = gScreenLayer.desktopBitsPerPixel;

@@ -45,7 +45,7 @@ class SaveMode : public ScreenTurnWorld {
     gIsCampaignGame = false;
     gSaveGameExtension = ".gm2";
     gSaveGameName.clear();
-    gLastSavedGameName = "NEWGAME.gm1";
+    gSelectionState.Reset();
     gFreeSpace = uint64_t(1) << 32;
     SetFreeDiskSpaceSource([] { return gFreeSpace; });
   }

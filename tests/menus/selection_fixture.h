@@ -23,9 +23,7 @@ class SelectionFixture : public ::testing::Test {
     gMultiplayerMode = kMultiplayerSingle;
     gNetGameActive = 0;
     gHotSeatNames.reset();
-    gLastScenarioName.clear();
-    gLastSavedGameName = "NEWGAME.gm1";
-    gSelectedDifficulty = 1;
+    gSelectionState.Reset();
     gIsCampaignGame = false;
     SeedRandom(7);
     if (gWindowManager) gWindowManager->modalResult = -1;

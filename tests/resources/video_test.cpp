@@ -165,7 +165,7 @@ class VideoTest : public ::testing::Test {
     delete gInputManager;
     gInputManager = nullptr;
     if (Mix_QuerySpec(nullptr, nullptr, nullptr)) Mix_CloseAudio();
-    CloseDisplayOnce();
+    gScreenLayer.Reset();
     SDL_Quit();
     zanthe_resetstate();
   }

@@ -51,9 +51,7 @@ class DisplayTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    CloseDisplayOnce();
-    SetScreenPointer(nullptr);
-    SetScreenLayerHooks({});
+    gScreenLayer.Reset();
     SDL_Quit();
   }
 };

@@ -68,7 +68,7 @@ class OpenScreen {
     if (ok_) OpenDisplayOnce();
   }
   ~OpenScreen() {
-    CloseDisplayOnce();
+    gScreenLayer.Reset();
     if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     gPreferences.fullScreen = 0;
     zanthe_insertconfig("fullscreen", "0");

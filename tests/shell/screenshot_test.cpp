@@ -117,7 +117,7 @@ class ScreenshotTest : public ::testing::Test {
     ResourceManager::Shutdown();
     gBitmapArchive.LodClose();
     gSpriteArchive.LodClose();
-    CloseDisplayOnce();
+    gScreenLayer.Reset();
     keepGraphicsDriversLoaded();
     SDL_Quit();
     // The server goes last: SDL must not lose its connection.

@@ -143,8 +143,7 @@ ScreenHarness::~ScreenHarness() {
   ResourceManager::Shutdown();
   gBitmapArchive.LodClose();
   gSpriteArchive.LodClose();
-  CloseDisplayOnce();
-  SetScreenLayerHooks({});
+  gScreenLayer.Reset();
   SetShellClock({});
   SDL_Quit();
   gHome.reset();

@@ -71,8 +71,7 @@ class MouseManagerTest : public ::testing::Test {
     ResourceManager::Shutdown();
     gBitmapArchive.LodClose();
     gSpriteArchive.LodClose();
-    CloseDisplayOnce();
-    SetScreenLayerHooks({});
+    gScreenLayer.Reset();
     SetShellClock({});
     SDL_Quit();
   }
