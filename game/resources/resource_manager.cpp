@@ -27,8 +27,14 @@ namespace {
 // Resource names are found whatever their case.
 std::map<std::string, resource*, NoCaseLess> gResourceCache;
 // Objects that were still held when the cache was shut down: no longer
-// found by name, each deleted by its holder's last release.
-std::set<resource*> gHeldAfterShutdown;
+// found by name, each deleted by its holder's last release. The list lives
+// as long as the program, never destroyed at its exit: a holder that lets
+// go during the exit still finds it, and what is held to the end stays
+// known to the manager rather than lost.
+std::set<resource*>& heldAfterShutdown() {
+  static auto* held = new std::set<resource*>;
+  return *held;
+}
 std::string gResourcePath;
 bool gBitmapArchiveOpen = false;
 bool gSpriteArchiveOpen = false;
@@ -175,7 +181,7 @@ void Shutdown() {
     if (object->GetRefCount() <= 0) {
       delete object;
     } else {
-      gHeldAfterShutdown.insert(object);
+      heldAfterShutdown().insert(object);
     }
   }
   gResourceCache.clear();
@@ -209,12 +215,12 @@ bool IsCached(const resource* object) {
 }
 
 bool IsManaged(const resource* object) {
-  return IsCached(object) || gHeldAfterShutdown.contains(const_cast<resource*>(object));
+  return IsCached(object) || heldAfterShutdown().contains(const_cast<resource*>(object));
 }
 
 size_t CacheCount() { return gResourceCache.size(); }
 
-size_t HeldAfterShutdownCount() { return gHeldAfterShutdown.size(); }
+size_t HeldAfterShutdownCount() { return heldAfterShutdown().size(); }
 
 CacheLookup FindForGetter(const char* name, const char* getter, int type, bool (*isKind)(const resource*),
                           resource*& found) {
@@ -330,7 +336,7 @@ void Release(resource* object) {
   // the name was never cached and stays with its owner.
   if (IsCached(object)) {
     gResourceCache.erase(cacheKey(object->GetName()));
-  } else if (gHeldAfterShutdown.erase(object) == 0) {
+  } else if (heldAfterShutdown().erase(object) == 0) {
     return;
   }
   delete object;

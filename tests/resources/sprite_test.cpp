@@ -128,13 +128,18 @@ class SpriteGetterTest : public ArchiveTest {
     ASSERT_TRUE(sprites.Add(name, 1, bytes, true));
   }
   void addDefault() { addDef("default.def", makeDef(kSpriteInterface, {{0, {rawFrame("dflt", 3, 3, 30)}}})); }
+  // "one.def" with the frames "shared" and "own1", "two.def" with "shared"
+  // alone, and the default.
+  void openTwoSharingAFrame() {
+    addDefault();
+    addDef("one.def", makeDef(kSpriteInterface, {{0, {rawFrame("shared", 8, 4, 20), rawFrame("own1", 8, 4, 21)}}}));
+    addDef("two.def", makeDef(kSpriteInterface, {{0, {rawFrame("shared", 8, 4, 20)}}}));
+    open();
+  }
 };
 
 TEST_F(SpriteGetterTest, SharedFramesOutliveOneSprite) {
-  addDefault();
-  addDef("one.def", makeDef(kSpriteInterface, {{0, {rawFrame("shared", 8, 4, 20), rawFrame("own1", 8, 4, 21)}}}));
-  addDef("two.def", makeDef(kSpriteInterface, {{0, {rawFrame("shared", 8, 4, 20)}}}));
-  open();
+  openTwoSharingAFrame();
   CSprite* one = ResourceManager::GetSprite("one.def");
   CSprite* two = ResourceManager::GetSprite("TWO.DEF");
   ASSERT_NE(one, nullptr);
@@ -157,10 +162,7 @@ TEST_F(SpriteGetterTest, SharedFramesOutliveOneSprite) {
 // leaves the sprite and its frames alive until that holder lets go, and
 // the last release frees each once (clean under the address sanitizer).
 TEST_F(SpriteGetterTest, ASpriteHeldAcrossTheShutdownLivesUntilItsLastRelease) {
-  addDefault();
-  addDef("one.def", makeDef(kSpriteInterface, {{0, {rawFrame("shared", 8, 4, 20), rawFrame("own1", 8, 4, 21)}}}));
-  addDef("two.def", makeDef(kSpriteInterface, {{0, {rawFrame("shared", 8, 4, 20)}}}));
-  open();
+  openTwoSharingAFrame();
   CSprite* held = ResourceManager::GetSprite("one.def");
   CSprite* twice = ResourceManager::GetSprite("two.def");
   ResourceManager::GetSprite("two.def");
