@@ -251,11 +251,13 @@ bool TAdventureMapWindow::ShowRightClickHelp(const uiEvent& event) {
 }
 
 int TAdventureMapWindow::UpdateRollOver(int screenX, int screenY) {
-  static int lastItem = -1;
   if (chatLine && chatLine->IsActive()) return 1;
-  const int id = WidgetIdAt(screenX, screenY);
-  if (id == lastItem) return 1;
-  lastItem = id;
+  // The resource bar's texts and pictures lie above the window's own
+  // widgets but are not among them.
+  int id = resourceBar ? resourceBar->WidgetIdAt(screenX, screenY) : -1;
+  if (GetHelpIndex(id) < 0) id = WidgetIdAt(screenX, screenY);
+  if (id == rollOverItem) return 1;
+  rollOverItem = id;
   std::string text;
   const bool heroItem = id >= kAdvItemHeroPortrait && id < kAdvItemTownListUp;
   if (heroItem) {
@@ -272,18 +274,21 @@ int TAdventureMapWindow::UpdateRollOver(int screenX, int screenY) {
       const town& shown = gGame->towns[static_cast<size_t>(townId)];
       text = FormatString("%s, %s", shown.name, shown.GetTypeName());
     }
-  } else if (id >= 1001 && id <= 1015) {
-    // The resource bar's amounts explain themselves.
   } else if (id == -1) {
     if (gMouseManager) gMouseManager->SetPointer(0, kPointerAdventure);
   } else if (const HelpTextPair* pair = helpPair(id)) {
     text = pair->name ? pair->name : "";
   }
-  ShowRollOverText(text.c_str());
+  WriteRollOverText(text.c_str());
   return 1;
 }
 
 void TAdventureMapWindow::ShowRollOverText(const char* text) {
+  rollOverItem = kMapRollOverText;
+  WriteRollOverText(text);
+}
+
+void TAdventureMapWindow::WriteRollOverText(const char* text) {
   SendCommand(kEventCommand, kCommandSetText, kAdvItemRollOver, reinterpret_cast<intptr_t>(text ? text : ""));
   RedrawItem(kAdvItemRollOver, true);
 }

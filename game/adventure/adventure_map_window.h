@@ -85,7 +85,8 @@ class TAdventureMapWindow : public heroWindow {
   bool ShowRightClickHelp(const uiEvent& event);
   // The roll-over line for the pointer outside the map view; 1.
   int UpdateRollOver(int screenX, int screenY);
-  // Shows the roll-over text (empty: nothing) at once.
+  // Shows the map's roll-over text (empty: nothing) at once; the widget
+  // the pointer comes to next explains itself again.
   void ShowRollOverText(const char* text);
 
   void ScrollHeroList(bool up);
@@ -118,6 +119,11 @@ class TAdventureMapWindow : public heroWindow {
   type_bottom_view_window* bottomView = nullptr;
 
  private:
+  // The item whose text the roll-over line shows (-1 none); the map's text
+  // is no item's.
+  static constexpr int kMapRollOverText = -2;
+  int rollOverItem = -1;
+  void WriteRollOverText(const char* text);
   // Redraws the item and, with updateScreen, copies its rectangle.
   void RedrawItem(int itemId, bool updateScreen);
   void SetItemSensitive(int itemId, bool sensitive);

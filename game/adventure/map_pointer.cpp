@@ -39,9 +39,14 @@ int townIndexOf(const mapCell& cell) {
 
 // Outside the map view the pointer leaves a scroll arrow at the screen's
 // edge, else shows the plain one, and the window explains what it is
-// over; false then. Inside, the view column and row of the point.
+// over; false then. Inside, the view column and row of the cell drawn
+// under the point: the view draws column c from x = 32 c and row r from
+// y = 8 + 32 r, shifted while a step scrolls it.
 bool pointerOverCell(advManager& manager, int screenX, int screenY, int* column, int* row) {
   if (!manager.IsPointInMapView(screenX, screenY)) {
+    // Off the map the window writes the roll-over line: the cell the
+    // pointer comes back to is a new one, to describe again.
+    manager.cursorOffsetX = manager.cursorOffsetY = -1;
     const int frame = gMouseManager ? gMouseManager->GetFrame() : 0;
     if (!(frame >= kFirstScrollFrame && frame <= kLastScrollFrame && IsPointerAtScreenEdge())) {
       setFrame(0);
@@ -49,8 +54,8 @@ bool pointerOverCell(advManager& manager, int screenX, int screenY, int* column,
     if (manager.window) manager.window->UpdateRollOver(screenX, screenY);
     return false;
   }
-  *column = floorDiv(screenX, kCellPixels);
-  *row = floorDiv(screenY, kCellPixels);
+  *column = floorDiv(screenX - manager.scrollOffsetX, kCellPixels);
+  *row = floorDiv(screenY - kMapViewTop - manager.scrollOffsetY, kCellPixels);
   return true;
 }
 

@@ -373,9 +373,9 @@ void combatManager::ResetBattleState() {
   towersFired = 0;
   std::fill(std::begin(savedDefender), std::end(savedDefender), 0);
   if (hero* defender = heroes[1]) {
-    savedDefender[0] = std::clamp<int>(defender->primarySkills[0], 0, 99);
-    savedDefender[1] = std::clamp<int>(defender->primarySkills[1], 0, 99);
-    savedDefender[2] = std::clamp<int>(defender->primarySkills[2], 1, 99);
+    // Kept as they are, so that the end of the battle gives back an attack
+    // above 99 or a spell power of 0 unchanged.
+    for (int skill = 0; skill < 3; ++skill) savedDefender[skill] = defender->primarySkills[skill];
     savedDefender[3] = defender->spellPoints;
     if (town) ApplyTownBonuses(*defender);
   }

@@ -89,7 +89,8 @@ void combatManager::PlayReactions(int effect, bool clearMarks) {
   for (int side = 0; side < kCombatSides; ++side) {
     for (combatStack& stack : stacks[side]) {
       if (!stack.diedNow) continue;
-      stack.Die();
+      // Dissolved together below.
+      stack.Die(false);
       if (stack.TestFlags(kStackWarMachine) && heroes[side]) heroes[side]->LoseWarMachine(stack.creatureType);
     }
   }

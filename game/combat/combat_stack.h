@@ -210,7 +210,9 @@ class combatStack {
 
   // The stack leaves the battle: its spells end, it becomes a corpse on
   // its hexes (summoned stacks dissolve), and its clone dies with it.
-  void Die();
+  // Without dissolve the stacks that leave no corpse are only marked, for
+  // a caller that dissolves all of an exchange's dead at once.
+  void Die(bool dissolve = true);
 
   // Movement. MoveTo walks, flies or teleports the stack to the hex; true
   // when the move was made and (for a walk) not cut short.

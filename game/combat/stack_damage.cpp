@@ -216,7 +216,7 @@ void combatStack::TakeFireShieldDamage(int amount) {
   WaitAndReleaseSample(sound, 10000);
 }
 
-void combatStack::Die() {
+void combatStack::Die(bool dissolve) {
   if (TestFlags(kStackDead)) return;
   DetachAuras();
   ReleaseBindings();
@@ -238,10 +238,11 @@ void combatStack::Die() {
   const bool twoHex = TestFlags(kStackTwoHex);
   const int cells[2] = {hex, GetSecondHex()};
   const int cellCount = twoHex && IsValidHex(cells[1]) ? 2 : 1;
+  bool leavesNoCorpse = false;
   if (TestFlags(kStackSummoned) || TestFlags(kStackNoCorpse)) {
     if (index >= 0 && index < kCreatureStacksPerSide) battle->diedThisRound[side][index] = 1;
     battle->someoneDied = 1;
-    battle->DissolveDeadStacks();
+    leavesNoCorpse = true;
   } else {
     bool room = true;
     for (int c = 0; c < cellCount; ++c) room = room && battle->hexes[cells[c]].corpseCount < kCorpseLimit;
@@ -269,8 +270,13 @@ void combatStack::Die() {
   if (combatStack* copy = battle->GetStack(side, clone)) {
     clone = -1;
     copy->count = 0;
-    copy->Die();
+    const bool copyWasDead = copy->TestFlags(kStackDead);
+    copy->Die(false);
+    leavesNoCorpse = leavesNoCorpse || (!copyWasDead && copy->index >= 0 && copy->index < kCreatureStacksPerSide &&
+                                        battle->diedThisRound[side][copy->index]);
   }
+  // One dissolve takes this stack and its clone away together.
+  if (dissolve && leavesNoCorpse) battle->DissolveDeadStacks();
 }
 
 void combatStack::RecomputeHitPoints() {

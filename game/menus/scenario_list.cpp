@@ -429,11 +429,12 @@ void TSingleSelectionWindow::OnRowClicked(int itemId, bool* close) {
   }
   if (row >= filteredRows) return;
   const uint32_t now = static_cast<uint32_t>(GetTickCount());
-  if (now - lastClickTime <= 399) {
+  if (row == lastClickRow && now - lastClickTime <= 399) {
     *close = StartGame();
     return;
   }
   lastClickTime = now;
+  lastClickRow = row;
   if (EntryOfRow(row) && IsHost()) SelectEntry(row, true);
 }
 

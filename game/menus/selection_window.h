@@ -258,6 +258,9 @@ class TSingleSelectionWindow : public CAdvPopup {
   bool ShowSetupPopup(int itemId);
 
   uint32_t lastClickTime = 0;
+  // The list row of the last click (-1 before the first): a second click
+  // makes a double click only on the same row.
+  int lastClickRow = -1;
   std::vector<scenarioListEntry> entries;
   int entryCount = 0;
   int visibleRows = 0;

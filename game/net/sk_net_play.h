@@ -207,6 +207,15 @@ class skNetPlay {
   void onIntroduction(int index, std::span<const uint8_t> payload);
   void onIntroductionAccepted(int index, std::span<const uint8_t> payload);
   void onRelayNotice(uint32_t sender);
+  // Whether the host's numbering could have given the id to a player it
+  // admitted after this client (the only players that introduce
+  // themselves to it directly).
+  bool couldBeLaterPlayer(uint32_t id) const;
+  // The record is the host's link of a client the host has not admitted
+  // yet.
+  bool awaitingAdmission(int index) const { return !hosting_ && index == 1 && records_[0].id == 0; }
+  // Disconnects and raises 'npjf' for the host.
+  void failJoin();
   void onApplicationData(int index, const skPacketHeader& header, std::span<const uint8_t> payload);
   void confirmFreeze();
 

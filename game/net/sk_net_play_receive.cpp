@@ -175,8 +175,12 @@ void skNetPlay::readRecord(int index, uint32_t now) {
       const bool fits = header.length <= record.receiveBuffer.size() - kPacketHeaderSize;
       if (!skPacketHeader::SyncByteOk(record.receiveBuffer[0]) || !fits) {
         std::fprintf(stderr, "Network Sync Failure!: An invalid packet has been recieved!\n");
-        raise(kSessionPlayerLost, record.id);
-        dropPlayer(index);
+        if (awaitingAdmission(index)) {
+          failJoin();
+        } else {
+          raise(kSessionPlayerLost, record.id);
+          dropPlayer(index);
+        }
         return;
       }
       record.expected += header.length;
@@ -521,6 +525,13 @@ void skNetPlay::onIntroduction(int index, std::span<const uint8_t> payload) {
       (existing >= 0 && existing != index)) {
     return;
   }
+  if (!arrival.relayed && !couldBeLaterPlayer(introduction.senderId)) {
+    std::fprintf(stderr, "skNetPlay: a peer calling itself %08X was not admitted by the host; dropped\n",
+                 static_cast<unsigned>(introduction.senderId));
+    deleteLink(index);
+    clearRecord(index);
+    return;
+  }
   arrival.id = introduction.senderId;
   arrival.name = introduction.name;
   if (!appleTalk_ && !arrival.relayed && arrival.link) arrival.link->GetPeerAddress(arrival.address);
@@ -530,6 +541,20 @@ void skNetPlay::onIntroduction(int index, std::span<const uint8_t> payload) {
   answer.name = records_[0].name;
   sendRecord(kPacketIntroductionAccepted, arrival.id, answer);
   raise(kSessionPlayerJoined, arrival.id);
+}
+
+bool skNetPlay::couldBeLaterPlayer(uint32_t id) const {
+  // The host numbers its players up from its own id, one id for every
+  // connection it takes, within the id's upper half.
+  const uint32_t host = records_[1].id;
+  const uint32_t own = records_[0].id;
+  return (id >> 16) == (host >> 16) && id > own && id > host;
+}
+
+void skNetPlay::failJoin() {
+  const uint32_t host = records_[1].id;
+  Disconnect();
+  raise(kSessionJoinFailed, host);
 }
 
 void skNetPlay::onIntroductionAccepted(int index, std::span<const uint8_t> payload) {
@@ -628,10 +653,9 @@ void skNetPlay::onLinkEvent(LinkRole role, int index, int32_t event, int32_t obj
     case LinkRole::kClient:
       if (event == kLinkConnected) {
         onRecordConnected(index, kHostLinkExtra);
-      } else if (event == kLinkClosed) {
-        const uint32_t host = record.id;
-        Disconnect();
-        raise(kSessionJoinFailed, host);
+      } else if (event == kLinkClosed || (event == kLinkBroken && awaitingAdmission(index))) {
+        // Without the host there is nobody left to be admitted by.
+        failJoin();
       } else if (event == kLinkBroken) {
         loseLinkUsers(record.link);
       }

@@ -7,6 +7,7 @@
 #include "game/resources/palette.h"
 #include "game/resources/picture_entry.h"
 #include "game/resources/pixel_format.h"
+#include "game/resources/sprite.h"
 #include "game/resources/sprite_frame.h"
 #include "game/shell/utilities.h"
 #include "zanthe/no_case.h"
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 
 lodFile gBitmapArchive;
 lodFile gSpriteArchive;
@@ -24,6 +26,15 @@ namespace {
 
 // Resource names are found whatever their case.
 std::map<std::string, resource*, NoCaseLess> gResourceCache;
+// Objects that were still held when the cache was shut down: no longer
+// found by name, each deleted by its holder's last release. The list lives
+// as long as the program, never destroyed at its exit: a holder that lets
+// go during the exit still finds it, and what is held to the end stays
+// known to the manager rather than lost.
+std::set<resource*>& heldAfterShutdown() {
+  static auto* held = new std::set<resource*>;
+  return *held;
+}
 std::string gResourcePath;
 bool gBitmapArchiveOpen = false;
 bool gSpriteArchiveOpen = false;
@@ -153,7 +164,27 @@ bool OpenArchives(bool sprites, bool bitmaps) {
 bool ArchivesOpen() { return gBitmapArchiveOpen && gSpriteArchiveOpen; }
 
 void Shutdown() {
-  FlushCache();
+  // Holders before what they hold: a sprite nobody holds gives its frames
+  // back (while they are still found by name) before it goes. Whatever is
+  // still held then stays alive until its holder lets go of it.
+  std::vector<CSprite*> unheldSprites;
+  for (auto& [key, object] : gResourceCache) {
+    auto* sprite = dynamic_cast<CSprite*>(object);
+    if (sprite && sprite->GetRefCount() <= 0) unheldSprites.push_back(sprite);
+  }
+  for (CSprite* sprite : unheldSprites) {
+    gResourceCache.erase(cacheKey(sprite->GetName()));
+    ReleaseSpriteFrames(*sprite);
+    delete sprite;
+  }
+  for (auto& [key, object] : gResourceCache) {
+    if (object->GetRefCount() <= 0) {
+      delete object;
+    } else {
+      heldAfterShutdown().insert(object);
+    }
+  }
+  gResourceCache.clear();
   gBitmapArchiveOpen = false;
   gSpriteArchiveOpen = false;
 }
@@ -183,7 +214,13 @@ bool IsCached(const resource* object) {
   return it != gResourceCache.end() && it->second == object;
 }
 
+bool IsManaged(const resource* object) {
+  return IsCached(object) || heldAfterShutdown().contains(const_cast<resource*>(object));
+}
+
 size_t CacheCount() { return gResourceCache.size(); }
+
+size_t HeldAfterShutdownCount() { return heldAfterShutdown().size(); }
 
 CacheLookup FindForGetter(const char* name, const char* getter, int type, bool (*isKind)(const resource*),
                           resource*& found) {
@@ -295,11 +332,13 @@ TPalette24* GetPalette24(const char* name) {
 void Release(resource* object) {
   if (!object) return;
   if (object->DropRef() != 0) return;
-  auto it = gResourceCache.find(cacheKey(object->GetName()));
   // Only the object cached under the name goes: another object that shares
   // the name was never cached and stays with its owner.
-  if (it == gResourceCache.end() || it->second != object) return;
-  gResourceCache.erase(it);
+  if (IsCached(object)) {
+    gResourceCache.erase(cacheKey(object->GetName()));
+  } else if (heldAfterShutdown().erase(object) == 0) {
+    return;
+  }
   delete object;
 }
 

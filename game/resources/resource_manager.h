@@ -38,7 +38,10 @@ const std::string& GetResourcePath();
 // first that cannot be opened.
 bool OpenArchives(bool sprites, bool bitmaps);
 bool ArchivesOpen();
-// Empties the cache; the archive files stay open until the program ends.
+// Empties the cache, releasing in reference order: what nobody holds is
+// deleted (a sprite after giving back its frames), while an object still
+// held stays alive, no longer found by name, until its holder's last
+// release deletes it. The archive files stay open until the program ends.
 void Shutdown();
 // The screen's channel masks, for pictures, palettes and sprites.
 void SetPixelFormat(uint32_t redMask, uint32_t greenMask, uint32_t blueMask);
@@ -50,7 +53,12 @@ resource* Find(const char* name);
 void Add(resource* object);
 // Whether this very object is the one cached under its name.
 bool IsCached(const resource* object);
+// Cached, or still held since the cache was shut down: the manager deletes
+// it at its last release.
+bool IsManaged(const resource* object);
 size_t CacheCount();
+// The objects still held since the cache was shut down.
+size_t HeldAfterShutdownCount();
 
 // Getters: the object with its count raised by one, or null.
 TGenericResource* GetResource(const char* name);
@@ -66,8 +74,9 @@ uint16_t GamePaletteColour(int entry);
 // Never cached; the caller deletes it.
 TPalette24* GetPalette24(const char* name);
 
-// Gives an object back; the last release of a cached object deletes it.
-// Unnamed objects and objects that were never cached are left to their owner.
+// Gives an object back; the last release of a cached object (or one held
+// since the shutdown) deletes it. Unnamed objects and objects that were
+// never cached are left to their owner.
 void Release(resource* object);
 
 // Draws a whole picture into the target at 0,0 without transparency.

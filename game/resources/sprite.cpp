@@ -376,12 +376,6 @@ namespace {
 
 constexpr const char* kGetter = "GetSprite";
 
-void releaseFrames(const CSprite& sprite) {
-  for (int group = 0; group < sprite.GetGroupCount(); ++group) {
-    for (int frame = 0; frame < sprite.FrameCount(group); ++frame) ResourceManager::Release(sprite.GetFrame(group, frame));
-  }
-}
-
 // The cached frame of the name, or a new one built from the DEF's frame;
 // null when the name is cached as something else.
 CSpriteFrame* frameFor(const DefFrame& source) {
@@ -408,7 +402,7 @@ resource* buildSprite(const char* cacheName, const std::vector<uint8_t>& bytes, 
     for (const DefFrame& source : group.frames) {
       CSpriteFrame* frame = frameFor(source);
       if (!frame) {
-        releaseFrames(*sprite);
+        ResourceManager::ReleaseSpriteFrames(*sprite);
         return nullptr;
       }
       sprite->AddFrame(group.index, frame);
@@ -439,10 +433,17 @@ CSprite* GetSprite(const char* name) {
   return static_cast<CSprite*>(made);
 }
 
+void ReleaseSpriteFrames(const CSprite& sprite) {
+  for (int group = 0; group < sprite.GetGroupCount(); ++group) {
+    for (int frame = 0; frame < sprite.FrameCount(group); ++frame) Release(sprite.GetFrame(group, frame));
+  }
+}
+
 void ReleaseSprite(CSprite* sprite) {
   if (!sprite) return;
-  // The last release of a cached sprite gives its frames back first.
-  if (sprite->GetRefCount() == 1 && IsCached(sprite)) releaseFrames(*sprite);
+  // The last release of a sprite of the manager's gives its frames back
+  // first.
+  if (sprite->GetRefCount() == 1 && IsManaged(sprite)) ReleaseSpriteFrames(*sprite);
   Release(sprite);
 }
 

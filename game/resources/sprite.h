@@ -161,4 +161,6 @@ namespace ResourceManager {
 CSprite* GetSprite(const char* name);
 // The release of a sprite: the last one also releases its frames.
 void ReleaseSprite(CSprite* sprite);
+// Gives back the sprite's hold on each of its frames.
+void ReleaseSpriteFrames(const CSprite& sprite);
 }  // namespace ResourceManager

@@ -16,9 +16,10 @@ bool IsOwnableObjectType(int kind) {
 
 namespace {
 
-// The occupant standing on a hero or boat cell; null on other cells and
-// when the cell's value names no record.
+// The occupant standing on a hero or boat cell; null on other cells, when
+// the cell's value names no record and without a game to hold one.
 const mapOccupant* occupantOf(const mapCell& cell) {
+  if (!gGame) return nullptr;
   const int32_t index = static_cast<int32_t>(cell.value);
   if (cell.kind == kObjectHero) {
     return IsValidHeroId(index) ? &gGame->heroes[index].placement : nullptr;
@@ -60,7 +61,7 @@ bool mapCell::IsEntranceUnderHero() const {
 
 mapCell* mapCell::GetObjectEntranceCell() {
   if (HasFlag(kCellEntrance)) return this;
-  if (kind == kObjectNone || kind == kObjectCoast || kind == kObjectEvent || kind == kObjectGrail) {
+  if (!gGame || kind == kObjectNone || kind == kObjectCoast || kind == kObjectEvent || kind == kObjectGrail) {
     return nullptr;
   }
   mapData& map = gGame->map;
@@ -75,6 +76,8 @@ bool mapCell::IsFreeLand() const {
   const int visiting = GetVisitingObjectType();
   if (visiting == kObjectNone || visiting == kObjectGrail) return true;
   if (visiting != kObjectCoast) return false;
+  // Without a game there is no object to make a hole of it.
+  if (!gGame) return true;
   const mapData& map = gGame->map;
   for (const cellObjectRef& reference : objectRefs) {
     if (reference.objectIndex >= map.objects.size()) continue;
@@ -95,6 +98,8 @@ bool mapCell::IsEventVisibleToCurrentPlayer() const {
 
 int mapCell::GetSpecialGroundKind() const {
   constexpr int kSpecialGarrisonSubtype = 1;
+  // The objects and occupants it looks through belong to a game.
+  if (!gGame) return 0;
   if (kind == kObjectGarrison && HasFlag(kCellEntrance) && subtype == kSpecialGarrisonSubtype) {
     return kObjectGarrison;
   }

@@ -109,6 +109,8 @@ struct mapCell {
   // Only for an event cell (kind 26): whether its event applies to the
   // current player.
   bool IsEventVisibleToCurrentPlayer() const;
-  // 33, 21, 46 or 0: the special ground the cell lies on.
+  // 33, 21, 46 or 0: the special ground the cell lies on. Without a game
+  // (none to read the objects and occupants from) these queries answer
+  // none: 0, null, and free land for a coast cell.
   int GetSpecialGroundKind() const;
 };

@@ -23,6 +23,8 @@
 #include "zanthe/no_case.h"
 #include "zanthe/zanthe.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -62,6 +64,15 @@ void reportSaveFailure(const std::string& name) {
 
 std::string savedGamePath(const char* folder, const std::string& fileName) {
   return std::string(zanthe_getprefpath()) + "/" + folder + fileName;
+}
+
+// The folder a save goes to, made for its user alone when it is missing
+// (start-up makes it, but the player may have removed it since). Making a
+// folder that is there already fails harmlessly.
+void makeSaveFolder(const char* folder) {
+  const std::string preferences = zanthe_getprefpath();
+  mkdir(preferences.c_str(), 0700);
+  mkdir((preferences + "/" + folder).c_str(), 0700);
 }
 
 // The globals a load reads into, kept aside while the file is read so that
@@ -130,7 +141,9 @@ bool game::SaveGame(const char* name, bool appendExtension, bool heroPlaced, boo
     reportSaveFailure(given);
     return false;
   }
-  const std::string path = savedGamePath(toDataFolder ? "data/" : "games/", fileName);
+  const char* folder = toDataFolder ? "data/" : "games/";
+  makeSaveFolder(folder);
+  const std::string path = savedGamePath(folder, fileName);
   if (!gzipWriteFile(path, writer.data(), compress ? kCompressedLevel : kStoredLevel)) {
     reportSaveFailure(given);
     return false;

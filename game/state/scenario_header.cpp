@@ -268,6 +268,9 @@ bool readHeaderFields(ByteReader& reader, game* target, mapHeader& header, victo
   header.humanOnlyPlayers = 0;
   header.humanCapablePlayers = 0;
   for (mapHeaderPlayer& entry : header.players) {
+    // What an entry leaves out (a main town, a hero) is not the last
+    // header's.
+    entry = mapHeaderPlayer{};
     readPlayer(reader, entry, form);
     if (entry.canBeHuman || entry.canBeComputer) ++header.playersPresent;
     if (entry.canBeHuman && !entry.canBeComputer) ++header.humanOnlyPlayers;
@@ -276,16 +279,16 @@ bool readHeaderFields(ByteReader& reader, game* target, mapHeader& header, victo
   if (header.humanOnlyPlayers == 0) header.humanOnlyPlayers = 1;
   if (!reader.ok()) return false;
 
+  // A condition without parameters, or none at all, keeps nothing of the
+  // header read before.
+  victory = victoryCondition{};
+  loss = lossCondition{};
   victory.kind = reader.u8();
-  victory.achieved = 0;
-  victory.winner = 255;
   if (victory.kind != kNoCondition) {
     readVictory(reader, target, victory, form);
     if (target) target->ResolveScenarioConditions(false);
   }
   loss.kind = reader.u8();
-  loss.lost = 0;
-  loss.loser = 255;
   if (loss.kind != kNoCondition) readLoss(reader, loss, form);
 
   header.teamsFlag = reader.u8();

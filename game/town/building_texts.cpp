@@ -6,19 +6,29 @@
 #include "game/state/game.h"
 #include "game/town/town_record.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTextBonusNone = 678;
 constexpr int kTextBonusAmount = 679;
-constexpr int kSpecialRow = 11;  // special building texts per town type
 
 const char* orEmpty(const char* text) { return text ? text : ""; }
 
-// Special text n of the flat table, type x 11 + entry: entries past a
-// type's eleven (buildings 28 and 29) run on into the next type's row.
-const char* specialName(int flat) { return gSpecialBuildingText.names[flat / kSpecialRow][flat % kSpecialRow]; }
-const char* specialDescription(int flat) {
-  return gSpecialBuildingText.descriptions[flat / kSpecialRow][flat % kSpecialRow];
+constexpr int kSiloEntry = 10;  // the row's last entry: building 15's
+
+// The entry of a type's row that names building 15 or 17-29: 17-26 take
+// entries 0-9, and the hall companions 27-29, which the row has no entries
+// of their own for, share the last one with building 15, so that no
+// building reads the next type's row.
+int specialEntry(int building) {
+  return building == kBuildingResourceSilo ? kSiloEntry : std::min(building - kBuildingSpecial, kSiloEntry);
+}
+const char* specialName(int townType, int building) {
+  return gSpecialBuildingText.names[townType][specialEntry(building)];
+}
+const char* specialDescription(int townType, int building) {
+  return gSpecialBuildingText.descriptions[townType][specialEntry(building)];
 }
 
 bool isBuilding(int townType, int building) {
@@ -43,8 +53,7 @@ const char* GetBuildingName(int townType, int building) {
   if (building <= kBuildingBlacksmith && building != kBuildingResourceSilo) {
     return orEmpty(gNeutralBuildingText.names[building]);
   }
-  if (building == kBuildingResourceSilo) return orEmpty(specialName(townType * kSpecialRow + 10));
-  if (building < kBuildingFirstDwelling) return orEmpty(specialName(townType * kSpecialRow + building - 17));
+  if (building < kBuildingFirstDwelling) return orEmpty(specialName(townType, building));
   return orEmpty(gDwellingText.names[townType][building - kBuildingFirstDwelling]);
 }
 
@@ -57,14 +66,14 @@ std::string GetBuildingDescription(const town& place, int building, bool withTit
   if (building <= 14) {
     text = orEmpty(gNeutralBuildingText.descriptions[building]);
   } else if (building == kBuildingResourceSilo) {
-    text = orEmpty(specialDescription(type * kSpecialRow + 10));
+    text = orEmpty(specialDescription(type, building));
   } else if (building == kBuildingBlacksmith) {
     // Each type has its own blacksmith text.
     text = orEmpty(gNeutralBuildingText.descriptions[19 + type]);
   } else {
-    text = orEmpty(specialDescription(type * kSpecialRow + building - 17));
+    text = orEmpty(specialDescription(type, building));
     if (withExtras && type == 1 && (building == kBuildingSpecial || building == kBuildingSpecial2)) {
-      if (building == kBuildingSpecial2) text += "\n\n" + std::string(orEmpty(specialDescription(kSpecialRow)));
+      if (building == kBuildingSpecial2) text += "\n\n" + std::string(orEmpty(specialDescription(1, kBuildingSpecial)));
       text += "\n\n" + resourceBonusText(place);
     }
   }

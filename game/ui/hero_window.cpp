@@ -208,8 +208,10 @@ void heroWindow::SetFocus(int itemId) {
   }
 }
 
-widget* heroWindow::WidgetAt(int screenX, int screenY) const {
-  for (auto it = ownedWidgets.rbegin(); it != ownedWidgets.rend(); ++it) {
+widget* heroWindow::WidgetAt(int screenX, int screenY) const { return WidgetAmong(ownedWidgets, screenX, screenY); }
+
+widget* heroWindow::WidgetAmong(const std::vector<widget*>& widgets, int screenX, int screenY) const {
+  for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
     widget* w = *it;
     if (!w) continue;
     if (!(w->flags & kWidgetMouseSensitive) || (w->flags & (kWidgetShaded | kWidgetNoHitTest))) continue;

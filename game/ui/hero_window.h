@@ -101,6 +101,8 @@ class heroWindow {
   // holds the point. Null / -1 when none.
   widget* WidgetAt(int screenX, int screenY) const;
   int WidgetIdAt(int screenX, int screenY) const;
+  // The same test over other widgets of this window (a sub-window's).
+  widget* WidgetAmong(const std::vector<widget*>& widgets, int screenX, int screenY) const;
 
   // -1 centres on that axis; clamped to the screen. With a save-under the
   // window is moved on the screen.

@@ -36,6 +36,11 @@ void TSubWindow::RemoveWidget(widget* removed) {
   if (parent) parent->RemoveWidget(removed);
 }
 
+int TSubWindow::WidgetIdAt(int screenX, int screenY) const {
+  const widget* found = parent ? parent->WidgetAmong(widgets, screenX, screenY) : nullptr;
+  return found ? found->itemId : -1;
+}
+
 int TSubWindow::ScreenX() const { return (parent ? parent->x : 0) + x; }
 
 int TSubWindow::ScreenY() const { return (parent ? parent->y : 0) + y; }

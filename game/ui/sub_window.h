@@ -48,6 +48,10 @@ class TSubWindow {
   // them; nothing when none are kept.
   void RestoreBackground();
 
+  // The item id of the sub-window's widget that the parent's point test
+  // finds at a screen point (the one added last first); -1 for none.
+  int WidgetIdAt(int screenX, int screenY) const;
+
   // The area on the screen: the parent's position plus x, y.
   int ScreenX() const;
   int ScreenY() const;

@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace adventure_testing;
 
@@ -108,6 +109,47 @@ TEST_F(AdventureWindow, TheRollOverLineChangesOncePerWidgetAndEmptiesOffThem) {
   EXPECT_EQ(rollOver(), heroText);
   window->UpdateRollOver(790, 10);  // no widget
   EXPECT_EQ(rollOver(), "");
+}
+
+// Back from the map, whose cells write the line, the pointer over the
+// same widget as before shows that widget's text again.
+TEST_F(AdventureWindow, TheRollOverLineExplainsAWidgetAgainAfterTheMap) {
+  window->UpdateRollOver(695, 212);  // kingdom overview
+  const std::string kingdom = rollOver();
+  ASSERT_FALSE(kingdom.empty());
+  window->ShowRollOverText("a cell of the map");
+  window->UpdateRollOver(695, 212);
+  EXPECT_EQ(rollOver(), kingdom);
+  window->ShowRollOverText("a cell of the map");
+  window->UpdateRollOver(790, 10);  // no widget
+  EXPECT_EQ(rollOver(), "");
+}
+
+// The resource bar's amounts, pictures and calendar line lie above the
+// window's own widgets: the pointer over each shows its help.
+TEST_F(AdventureWindow, TheRollOverLineExplainsTheResourceBar) {
+  const int barX = 3, barY = 575;
+  struct barCase {
+    int item;
+    int x;  // the centre of the item, from the bar's left
+  };
+  std::vector<barCase> cases;
+  for (int i = 0; i < 7; ++i) {
+    cases.push_back({1001 + i, 37 + 84 * i + 25});  // the amount
+    cases.push_back({1009 + i, 37 + 84 * i - 15});  // its picture
+  }
+  cases.push_back({1008, 607 + 90});  // the calendar line
+  for (const barCase& c : cases) {
+    const int pair = TAdventureMapWindow::GetHelpIndex(c.item);
+    ASSERT_GE(pair, 0) << c.item;
+    window->UpdateRollOver(790, 10);
+    window->UpdateRollOver(barX + c.x, barY + 12);
+    EXPECT_EQ(rollOver(), gHelpText[4][static_cast<size_t>(pair)].name) << c.item;
+  }
+  // Over the gold, as the player sees the line.
+  window->UpdateRollOver(790, 10);
+  window->UpdateRollOver(barX + 37 + 84 * 6 + 25, barY + 12);
+  EXPECT_EQ(screen.CompareWithGolden("rollover_gold.png", 8, 556, 592, 18), "");
 }
 
 TEST_F(AdventureWindow, ControlsGoInactiveWhileAnotherManagerRunsAndComeBack) {

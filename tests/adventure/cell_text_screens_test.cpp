@@ -37,6 +37,44 @@ TEST_F(CellTextScreens, TheRollOverLineNamesTheCellUnderThePointer) {
   EXPECT_EQ(screen.CompareWithGolden("cell_rollover.png"), "");
 }
 
+// The mine is drawn at view column 6 from x 192 and row 6 from y 200: the
+// pointer on any of its pixels names it, the pixel beyond any edge names
+// the grass drawn there.
+TEST_F(CellTextScreens, TheRollOverFollowsTheCellDrawnUnderThePointer) {
+  manager->ShowCellRollOver(g().map.CellAt(8, 8, 0), 6, 6);
+  const std::string mine = manager->window->rollOverBar->text;
+  ASSERT_FALSE(mine.empty());
+  const int left = 192, top = 200;
+  struct pointCase {
+    int x, y;
+    bool onMine;
+  };
+  const pointCase cases[] = {
+      {left + 16, top + 16, true}, {left + 16, top, true},      {left + 16, top + 31, true},
+      {left, top + 16, true},      {left + 31, top + 16, true}, {left + 16, top - 1, false},
+      {left + 16, top + 32, false}, {left - 1, top + 16, false}, {left + 32, top + 16, false},
+  };
+  for (const pointCase& c : cases) {
+    manager->cursorOffsetX = manager->cursorOffsetY = -1;
+    manager->ShowCellRollOver(g().map.CellAt(2, 2, 0), 0, 0);
+    manager->HandleMouseMove(c.x, c.y);
+    EXPECT_EQ(manager->window->rollOverBar->text == mine, c.onMine) << c.x << ", " << c.y;
+  }
+}
+
+// The pointer that leaves the map for a widget, whose help the line then
+// shows, and comes back to the same cell finds the cell named again.
+TEST_F(CellTextScreens, TheRollOverNamesTheCellAgainAfterThePointerLeftTheMap) {
+  manager->cursorOffsetX = manager->cursorOffsetY = -1;
+  manager->HandleMouseMove(192 + 16, 200 + 16);
+  const std::string mine = manager->window->rollOverBar->text;
+  ASSERT_FALSE(mine.empty());
+  manager->HandleMouseMove(695, 212);  // the kingdom overview button
+  ASSERT_NE(manager->window->rollOverBar->text, mine);
+  manager->HandleMouseMove(192 + 16, 200 + 16);
+  EXPECT_EQ(manager->window->rollOverBar->text, mine);
+}
+
 TEST_F(CellTextScreens, TheRightClickPopUpDescribesTheCell) {
   std::string compared = "(no pop-up)";
   screen.Then([&] { compared = screen.CompareWithGolden("cell_popup.png"); });

@@ -106,9 +106,41 @@ TEST_F(Pointer, UnseenAndUnchangedCells) {
   // Within the same cell nothing is done again.
   gMouseManager->SetPointer(30, 1);
   manager->pendingAction = 7;
-  manager->HandleMouseMove(12 * 32 + 3, 10 * 32 + 3);
+  manager->HandleMouseMove(12 * 32 + 3, 8 + 10 * 32 + 3);
   EXPECT_EQ(gMouseManager->GetFrame(), 30);
   EXPECT_EQ(manager->pendingAction, 7);
+}
+
+// The view draws column c from x = 32 c and row r from y = 8 + 32 r: the
+// pointer anywhere on a drawn cell, to its outermost pixels, aims at that
+// cell, and the pixel beyond an edge at the cell drawn there.
+TEST_F(Pointer, TheCellUnderThePointerIsTheCellDrawnThere) {
+  const int column = 10, row = 10;  // the hero's cell
+  const int left = column * 32, top = 8 + row * 32;
+  struct edgeCase {
+    const char* where;
+    int x, y;
+    int dx, dy;  // the cell aimed at, from the hero's
+    int frame;
+  };
+  const edgeCase cases[] = {
+      {"centre", left + 16, top + 16, 0, 0, 2},     {"top edge", left + 16, top, 0, 0, 2},
+      {"bottom edge", left + 16, top + 31, 0, 0, 2}, {"left edge", left, top + 16, 0, 0, 2},
+      {"right edge", left + 31, top + 16, 0, 0, 2},  {"above the top edge", left + 16, top - 1, 0, -1, 4},
+      {"below the bottom edge", left + 16, top + 32, 0, 1, 4}, {"left of the left edge", left - 1, top + 16, -1, 0, 4},
+      {"right of the right edge", left + 32, top + 16, 1, 0, 4}, {"bottom right corner", left + 31, top + 31, 0, 0, 2},
+  };
+  for (const edgeCase& c : cases) {
+    SCOPED_TRACE(c.where);
+    manager->cursorOffsetX = manager->cursorOffsetY = -1;
+    manager->InvalidatePathSearch();
+    manager->HandleMouseMove(c.x, c.y);
+    EXPECT_EQ(manager->cursorCell.x(), column + c.dx);
+    EXPECT_EQ(manager->cursorCell.y(), row + c.dy);
+    EXPECT_EQ(manager->cursorOffsetX, column + c.dx);
+    EXPECT_EQ(manager->cursorOffsetY, row + c.dy);
+    EXPECT_EQ(gMouseManager->GetFrame(), c.frame);
+  }
 }
 
 TEST_F(Pointer, WithoutAHeroOwnTownsAndHeroesAreSelected) {

@@ -135,6 +135,46 @@ TEST_F(BattleAnimationTest, DefendersDefendAndTheDyingStayDown) {
   battle.Close();
 }
 
+// Stacks that leave no corpse (summoned, or of a kind without one)
+// dissolve from the field together, once, when they die in an exchange:
+// the exchange takes about the time of one dissolve more than the same
+// exchange with dissolving switched off, not one for each death and one
+// more.
+TEST_F(BattleAnimationTest, TheDeadWithoutACorpseDissolveOnce) {
+  const double factor = CombatSpeedFactor(gPreferences.combatSpeed);
+  const int stepDelay = static_cast<int>(150 * factor) / 8;
+  // Each of a dissolve's eight steps waits in slices of 10 ms, and the
+  // idle pump may draw a frame on the way.
+  const int dissolve = 8 * ((stepDelay + 9) / 10 * 10);
+  auto exchange = [this](bool dissolves) {
+    open();
+    gMapAnimationOn = dissolves ? 1 : 0;
+    const uint32_t flags[] = {kStackSummoned, kStackNoCorpse};
+    for (int i = 0; i < 2; ++i) {
+      combatStack& dying = battle.stacks[0][i];
+      dying.creature.flags |= flags[i];
+      dying.wasHit = 1;
+      dying.count = 0;
+      dying.diedNow = 1;
+    }
+    const uint32_t start = ScreenHarness::Now();
+    battle.PlayReactions(-1, true);
+    const int took = static_cast<int>(ScreenHarness::Now() - start);
+    gMapAnimationOn = 1;
+    for (int i = 0; i < 2; ++i) {
+      const combatStack& dying = battle.stacks[0][i];
+      EXPECT_TRUE(dying.IsGone());
+      EXPECT_EQ(battle.hexes[dying.hex].GetStack(), nullptr) << "taken off the field";
+    }
+    battle.Close();
+    return took;
+  };
+  const int still = exchange(false);
+  const int dissolved = exchange(true);
+  EXPECT_GE(dissolved - still, dissolve - 10) << still << " " << dissolved;
+  EXPECT_LT(dissolved - still, 2 * dissolve) << "dissolved more than once: " << still << " " << dissolved;
+}
+
 TEST_F(BattleAnimationTest, ReactionTotals) {
   open();
   struct totalCase {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -255,6 +256,44 @@ TEST_F(BattleEndTest, TheDefenderAfterASiege) {
     EXPECT_EQ(defender.primarySkills[1], 3);
     EXPECT_EQ(defender.primarySkills[2], 4);
     EXPECT_EQ(defender.spellPoints, std::min(20, 170 - spent));
+  }
+  battle->heroes[1] = nullptr;
+  battle->town = nullptr;
+}
+
+// The skills kept while the town's bonuses last are the hero's own, also
+// where they lie outside the ranges a battle works in: an attack above 99
+// stays, a spell power of 0 stays 0.
+TEST_F(BattleEndTest, TheDefenderGetsBackSkillsOutsideTheBattleRanges) {
+  struct town t;
+  t.type = 3;  // +2 spell power with its second special building
+  t.builtBuildings |= BuildingBit(kBuildingSpecial2);
+  t.standingBuildings |= BuildingBit(kBuildingSpecial2);
+  struct skillCase {
+    int8_t attack, defence, power;
+    int16_t spellPoints;
+  };
+  const skillCase cases[] = {
+      {120, 0, 0, 5}, {-3, 100, 127, 0}, {0, 99, -1, 40}, {99, 127, 1, 300}, {2, 3, 4, 20},
+  };
+  hero defender;
+  battle->heroes[1] = &defender;
+  battle->town = &t;
+  for (const skillCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << int{c.attack} << " " << int{c.defence} << " " << int{c.power});
+    defender.primarySkills[0] = c.attack;
+    defender.primarySkills[1] = c.defence;
+    defender.primarySkills[2] = c.power;
+    defender.spellPoints = c.spellPoints;
+    battle->ResetBattleState();
+    EXPECT_EQ(defender.primarySkills[2], static_cast<int8_t>(std::clamp(c.power + 2, -128, 127)));
+    put(0, 0, 70, 0, 5);
+    put(1, 0, 80, 5, 5);
+    battle->FinishBattle(1);
+    EXPECT_EQ(defender.primarySkills[0], c.attack);
+    EXPECT_EQ(defender.primarySkills[1], c.defence);
+    EXPECT_EQ(defender.primarySkills[2], c.power);
+    EXPECT_EQ(defender.spellPoints, c.spellPoints);
   }
   battle->heroes[1] = nullptr;
   battle->town = nullptr;

@@ -499,6 +499,57 @@ TEST_F(CombatTurnsTest, Movement) {
   EXPECT_EQ(walker.hex, HexFromColumnRow(10, 1));
 }
 
+// A two-hex walker whose route leads behind it turns on the way, which
+// moves its reference cell to its other cell: the walk still follows the
+// cells of the route searched with its first facing, and ends on the
+// cells the order pointed at, on either side of the field.
+TEST_F(CombatTurnsTest, ATwoHexWalkerThatTurnsEndsWhereItsRouteWasSearched) {
+  struct walkCase {
+    int side;
+    int fromColumn, fromRow;
+    int toColumn, toRow;
+  };
+  const walkCase cases[] = {
+      {0, 8, 5, 5, 5},  {0, 8, 5, 6, 3},  {0, 8, 5, 6, 7},  {0, 8, 4, 5, 6},  {0, 4, 5, 1, 5},  {0, 3, 4, 1, 7},
+      {1, 8, 5, 11, 5}, {1, 8, 5, 10, 3}, {1, 8, 5, 10, 7}, {1, 8, 4, 11, 6}, {1, 12, 5, 15, 5}, {1, 13, 4, 15, 7},
+  };
+  for (const walkCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "side " << c.side << " from " << c.fromColumn << "," << c.fromRow << " to "
+                                    << c.toColumn << "," << c.toRow);
+    battle = std::make_unique<combatManager>();
+    gCombatManager = battle.get();
+    battle->BuildNeighbourTable();
+    battle->SetupHexGeometry();
+    const int start = HexFromColumnRow(c.fromColumn, c.fromRow);
+    const int target = HexFromColumnRow(c.toColumn, c.toRow);
+    combatStack& walker = put(c.side, kCreature, start, 10, kStackTwoHex);
+    put(1 - c.side, kCreature, HexFromColumnRow(c.side == 0 ? 15 : 1, 0), 3);
+    const bool facedRight = walker.FacesRight();
+    ASSERT_EQ(facedRight, c.side == 0);
+    // The route, searched with the first facing, leads behind the walker.
+    ASSERT_TRUE(walker.FindPath(target, false));
+    int reference = start;
+    bool behind = false;
+    const auto& route = finder.Route();
+    for (auto step = route.rbegin(); step != route.rend(); ++step) {
+      const int d = (*step)->direction;
+      behind = behind || (facedRight ? d >= 3 && d <= 5 : d <= 2);
+      reference = walker.GetAdjacentHex(reference, d);
+    }
+    ASSERT_EQ(reference, target);
+    ASSERT_TRUE(behind);
+    EXPECT_TRUE(walker.MoveTo(target, false));
+    const int beside = target + (facedRight ? 1 : -1);
+    EXPECT_EQ(battle->hexes[target].GetStack(), &walker);
+    EXPECT_EQ(battle->hexes[beside].GetStack(), &walker);
+    EXPECT_TRUE(walker.hex == target || walker.GetSecondHex() == target);
+    EXPECT_TRUE(walker.hex == beside || walker.GetSecondHex() == beside);
+    // Turned back, it stands as the route was searched.
+    if (walker.FacesRight() != facedRight) walker.TurnAround(false);
+    EXPECT_EQ(walker.hex, target);
+  }
+}
+
 TEST_F(CombatTurnsTest, HiddenBattles) {
   auto world = std::make_unique<game>();
   gGame = world.get();

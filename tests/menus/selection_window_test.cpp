@@ -286,6 +286,41 @@ TEST_F(SelectionTest, ADoubleClickWithin399MsStarts) {
   }
 }
 
+// A double click is two clicks on one row within 399 ms: not the first
+// click soon after the window opens, nor clicks on two rows.
+TEST_F(SelectionTest, OnlyTwoClicksOnOneRowMakeADoubleClick) {
+  struct clickCase {
+    const char* name;
+    uint32_t afterOpening;
+    int firstRow;
+    int secondRow;  // -1: no second click
+    bool starts;
+  };
+  const clickCase cases[] = {
+      {"one click at once after opening", 0, 0, -1, false},
+      {"a click on each of two rows", 1000, 0, 1, false},
+      {"two clicks on one row at once after opening", 0, 1, 1, true},
+  };
+  for (const clickCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TSingleSelectionWindow window(kSelectNewGame);
+    window.ShowScenarioList();
+    ASSERT_GT(window.filteredRows, 1);
+    ScreenHarness::Advance(c.afterOpening);
+    screen.Click(150, 135 + 25 * c.firstRow);
+    if (c.secondRow >= 0) {
+      screen.Then([] { ScreenHarness::Advance(100); });
+      screen.Click(150, 135 + 25 * c.secondRow);
+    }
+    if (!c.starts) tap(screen, kKeyEscape);
+    const int result = window.DoModal();
+    EXPECT_EQ(result, c.starts ? int{kSelectionRowFirst} + c.secondRow : int{kRequesterAnswerCancel});
+    if (!c.starts) {
+      EXPECT_EQ(window.selectedRow, c.secondRow >= 0 ? c.secondRow : c.firstRow);
+    }
+  }
+}
+
 TEST_F(SelectionTest, TheDateLineShowsTheWholeYear) {
   const char* oldZone = std::getenv("TZ");
   const std::string kept = oldZone ? oldZone : "";

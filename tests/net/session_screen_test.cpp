@@ -106,6 +106,48 @@ TEST_F(SessionScreenTest, JoinThatIsNeverAnsweredFailsAfterThirtySeconds) {
   EXPECT_EQ(gNetMessenger, nullptr);
 }
 
+// A host whose link breaks before it admits the player (it goes, or sends
+// what is no packet) fails the join at once, not after the 30 s wait.
+TEST_F(SessionScreenTest, JoinWhoseHostGoesBeforeAdmissionFailsAtOnce) {
+  struct goneCase {
+    const char* name;
+    bool garbage;  // else the host closes its end
+  };
+  const goneCase cases[] = {{"the host closes the link", false}, {"the host sends a broken packet", true}};
+  for (const goneCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    notices.clear();
+    RawListener host("127.0.0.2", port.get());
+    ASSERT_TRUE(host.ok());
+    static RawListener* listener;
+    static bool garbage;
+    static bool gone;
+    listener = &host;
+    garbage = c.garbage;
+    gone = false;
+    gBeforeNetwork = [] {
+      if (gone) return;
+      const int accepted = listener->Accept(nullptr, 0);
+      if (accepted < 0) return;
+      RawPeer connection(accepted);
+      if (garbage) {
+        const uint8_t broken[12] = {};
+        connection.SendBytes(broken);
+      }
+      gone = true;
+    };
+    answerRequester();
+    const uint32_t start = ScreenHarness::Now();
+    EXPECT_FALSE(JoinNetworkGame("127.0.0.2", "secret"));
+    EXPECT_LT(ScreenHarness::Now() - start, 5000u);
+    EXPECT_EQ(notices, (std::vector<std::string>{GetGeneralText(457)}));
+    EXPECT_EQ(gNetPlay, nullptr);
+    gBeforeNetwork = nullptr;
+    ASSERT_TRUE(StartNetworkGame(kMultiplayerTcp, "Player"));
+    ASSERT_TRUE(CreateNetworkSession());
+  }
+}
+
 TEST_F(SessionScreenTest, RefusedJoinIsReportedThenFails) {
   RawListener host("127.0.0.2", port.get());
   ASSERT_TRUE(host.ok());

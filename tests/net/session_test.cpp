@@ -642,6 +642,56 @@ TEST_F(ClientSessionTest, AnswersTheWelcomeAndChecksWhatTheHostSends) {
   EXPECT_EQ(client.GetPlayerCount(), 0);
 }
 
+// A client meets directly only the players who join after it: whoever
+// introduces itself with an id the host could not have given such a
+// player is dropped with a line on standard error and sends nothing in.
+TEST_F(ClientSessionTest, OnlyPlayersTheHostCouldHaveAdmittedMayIntroduceThemselves) {
+  ASSERT_TRUE(host->SendRecord(kPacketJoinAccepted, kOwnId, kHostId, skJoinAccepted{kOwnId, kHostId, "Host", {}}));
+  for (int i = 0; i < 10 && client.GetOwnId() != kOwnId; ++i) PollNetwork();
+  ASSERT_EQ(client.GetOwnId(), kOwnId);
+  struct peerCase {
+    const char* name;
+    uint32_t id;
+    bool admitted;
+  };
+  const peerCase cases[] = {
+      {"an id of another host's numbering", 0x00BB0002, false},
+      {"an id far outside the numbering", 0x7FFFFFFF, false},
+      {"an id of the host's numbering", 0x00AA0002, true},
+  };
+  for (const peerCase& c : cases) {
+    const int players = client.GetPlayerCount();
+    SCOPED_TRACE(c.name);
+    RawPeer stranger;
+    ASSERT_TRUE(stranger.Connect("127.0.0.4", "127.0.0.1", port.get()));
+    for (int i = 0; i < 10; ++i) PollNetwork();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(stranger.SendRecord(kPacketIntroduction, kOwnId, c.id, skIntroduction{c.id, kOwnId, "Stranger"}));
+    std::optional<RawPacket> answer = stranger.Receive();
+    stranger.SendPacket(kPacketData, kOwnId, c.id, std::vector<uint8_t>(20, 3));
+    for (int i = 0; i < 10; ++i) PollNetwork();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    skPlayerInfo info;
+    if (c.admitted) {
+      ASSERT_TRUE(answer);
+      EXPECT_EQ(answer->header.type, kPacketIntroductionAccepted);
+      EXPECT_EQ(client.GetPlayerInfo(c.id, info), 0);
+      EXPECT_EQ(client.GetPlayerCount(), players + 1);
+      EXPECT_TRUE(client.HasPendingMessage());
+      std::vector<uint8_t> data(client.PendingMessageLength());
+      uint32_t from = 0;
+      EXPECT_EQ(client.RecieveMessage(&from, data.data()), 0);
+      EXPECT_EQ(from, c.id);
+    } else {
+      EXPECT_FALSE(answer) << "the link is closed unanswered";
+      EXPECT_EQ(client.GetPlayerInfo(c.id, info), skNetPlay::kNoSuchPlayer);
+      EXPECT_EQ(client.GetPlayerCount(), players);
+      EXPECT_FALSE(client.HasPendingMessage());
+      EXPECT_NE(errors.find("was not admitted by the host; dropped"), std::string::npos) << errors;
+    }
+  }
+}
+
 TEST_F(ClientSessionTest, LosingTheHostLosesThePlayersRelayedThroughIt) {
   ASSERT_TRUE(host->SendRecord(kPacketJoinAccepted, kOwnId, kHostId, skJoinAccepted{kOwnId, kHostId, "Host", {}}));
   ASSERT_TRUE(host->SendPacket(kPacketRelayNotice, kOwnId, 0x00AA0003));

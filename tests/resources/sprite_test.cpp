@@ -128,13 +128,18 @@ class SpriteGetterTest : public ArchiveTest {
     ASSERT_TRUE(sprites.Add(name, 1, bytes, true));
   }
   void addDefault() { addDef("default.def", makeDef(kSpriteInterface, {{0, {rawFrame("dflt", 3, 3, 30)}}})); }
+  // "one.def" with the frames "shared" and "own1", "two.def" with "shared"
+  // alone, and the default.
+  void openTwoSharingAFrame() {
+    addDefault();
+    addDef("one.def", makeDef(kSpriteInterface, {{0, {rawFrame("shared", 8, 4, 20), rawFrame("own1", 8, 4, 21)}}}));
+    addDef("two.def", makeDef(kSpriteInterface, {{0, {rawFrame("shared", 8, 4, 20)}}}));
+    open();
+  }
 };
 
 TEST_F(SpriteGetterTest, SharedFramesOutliveOneSprite) {
-  addDefault();
-  addDef("one.def", makeDef(kSpriteInterface, {{0, {rawFrame("shared", 8, 4, 20), rawFrame("own1", 8, 4, 21)}}}));
-  addDef("two.def", makeDef(kSpriteInterface, {{0, {rawFrame("shared", 8, 4, 20)}}}));
-  open();
+  openTwoSharingAFrame();
   CSprite* one = ResourceManager::GetSprite("one.def");
   CSprite* two = ResourceManager::GetSprite("TWO.DEF");
   ASSERT_NE(one, nullptr);
@@ -151,6 +156,33 @@ TEST_F(SpriteGetterTest, SharedFramesOutliveOneSprite) {
   EXPECT_EQ(pixels[0], 0xF800);
   ResourceManager::ReleaseSprite(two);
   EXPECT_EQ(ResourceManager::CacheCount(), 0u);
+}
+
+// A window that outlives the cache still holds its sprite: the shutdown
+// leaves the sprite and its frames alive until that holder lets go, and
+// the last release frees each once (clean under the address sanitizer).
+TEST_F(SpriteGetterTest, ASpriteHeldAcrossTheShutdownLivesUntilItsLastRelease) {
+  openTwoSharingAFrame();
+  CSprite* held = ResourceManager::GetSprite("one.def");
+  CSprite* twice = ResourceManager::GetSprite("two.def");
+  ResourceManager::GetSprite("two.def");
+  ASSERT_NE(held, nullptr);
+  ASSERT_NE(twice, nullptr);
+  ResourceManager::Shutdown();
+  EXPECT_EQ(ResourceManager::CacheCount(), 0u);
+  EXPECT_EQ(ResourceManager::Find("one.def"), nullptr) << "no longer found by name";
+  EXPECT_EQ(ResourceManager::HeldAfterShutdownCount(), 4u) << "both sprites and both frames";
+
+  // Still drawn whole after the shutdown.
+  uint16_t pixels[8 * 4] = {};
+  held->DrawFrame(0, 1, 0, 0, 8, 4, pixels, 0, 0, 8, 4, 16, false, true);
+  EXPECT_EQ(pixels[0], held->GetPaletteColor(21));
+  ResourceManager::ReleaseSprite(held);
+  EXPECT_EQ(ResourceManager::HeldAfterShutdownCount(), 2u) << "the sprite and its own frame went";
+  ResourceManager::ReleaseSprite(twice);
+  EXPECT_EQ(ResourceManager::HeldAfterShutdownCount(), 2u) << "held once more";
+  ResourceManager::ReleaseSprite(twice);
+  EXPECT_EQ(ResourceManager::HeldAfterShutdownCount(), 0u);
 }
 
 TEST_F(SpriteGetterTest, DamagedAndMissingEntriesGiveTheDefault) {

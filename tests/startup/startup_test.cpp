@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 using namespace testing_support;
@@ -136,15 +137,20 @@ TEST(StartupTables, AMissingTableStopsStartUpWithItsMessage) {
   EXPECT_NE(r.err.find("could not find the 'text' resource 'Credits.txt'"), std::string::npos) << r.err;
 }
 
+// What a test does on the map once it is seen, before the window closes.
+using OnTheMap = std::function<void(XWindowWatcher&, unsigned long window)>;
+
 // Plays the program on the kit on an X server of the test's own, as a new
 // player would: a key past the opening videos, then through the menus (new
 // game, single scenario, begin the first scenario of the list) into the
 // game, where the adventure screen shows (black above, the resource bar
-// along the foot), then closes the window and confirms the quit question
-// with Return. Whether the adventure screen was seen goes into sawMap. The
-// keys are the menus' hot keys typed in turn.
+// along the foot), then, with onTheMap, plays on the map, and closes the
+// window and confirms the quit question with Return. Whether the adventure
+// screen was seen goes into sawMap. The keys are the menus' hot keys typed
+// in turn.
 ProcessResult playIntoTheMapAndQuit(Game& game, std::vector<std::string> args, bool* sawMap,
-                                    std::vector<unsigned long> keys = {XK_n, XK_s, XK_b}) {
+                                    std::vector<unsigned long> keys = {XK_n, XK_s, XK_b},
+                                    const OnTheMap& onTheMap = {}) {
   *sawMap = false;
   PrivateXServer server("1024x768x24");
   if (server.display().empty()) return {};
@@ -154,7 +160,7 @@ ProcessResult playIntoTheMapAndQuit(Game& game, std::vector<std::string> args, b
   // Under AddressSanitizer: the X server's GL driver, unloaded at exit,
   // leaves blocks that cannot be told from a leak of ours.
   game.options.setEnv["ASAN_OPTIONS"] = "detect_leaks=0";
-  game.options.timeoutSeconds = 60;
+  game.options.timeoutSeconds = onTheMap ? 120 : 60;
   XWindowWatcher watcher(server.display());
   if (!watcher.ok()) return {};
   watcher.onlyProcessesWithHome(game.home.path());
@@ -184,6 +190,7 @@ ProcessResult playIntoTheMapAndQuit(Game& game, std::vector<std::string> args, b
     for (unsigned long key : keys) watcher.typeKey(key);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
+  if (*sawMap && onTheMap && !ended) onTheMap(watcher, window);
   // Return answers whatever requester is up: the day's message, then the
   // quit question.
   closeAndAnswer(watcher, "Valdremoor", window, XK_Return, ended, 20000);
@@ -211,6 +218,129 @@ TEST(StartupTables, TheTutorialStartsFromTheGameTypeMenu) {
   EXPECT_FALSE(played.timedOut);
   EXPECT_EQ(played.exitCode, 0) << played.err;
   EXPECT_EQ(played.err.find("Message:"), std::string::npos) << played.err;
+}
+
+// The map of the first scenario as a player meets it: the current hero
+// stands in view column 9, row 8, which the view draws from x 288, y 264
+// (window pixels). The pointer and clicks aim at the cell drawn under
+// them out to its edges, and the level button, shaded on a map of one
+// level, ignores its hot key. The program answers in its own time: the
+// test waits for what it expects, and gives what it must not see a while
+// to come.
+class playedMap {
+ public:
+  playedMap(XWindowWatcher& watcher, unsigned long window) : watcher_(watcher), window_(window) {
+    const XWindowWatcher::Geometry place = watcher.geometry(window);
+    x_ = place.x;
+    y_ = place.y;
+  }
+  void moveTo(int x, int y) { watcher_.movePointer(x_ + x, y_ + y); }
+  void click(int x, int y) { watcher_.click(x_ + x, y_ + y); }
+  void key(unsigned long keysym) { watcher_.typeKey(keysym); }
+  std::vector<uint32_t> area(int x, int y, int width, int height) {
+    return watcher_.pixels(window_, x, y, width, height);
+  }
+  std::vector<uint32_t> rollOverLine() { return area(8, 556, 592, 18); }
+  std::vector<uint32_t> cell(int column, int row) { return area(32 * column, 8 + 32 * row, 32, 32); }
+  // True once the condition holds; false after three seconds.
+  static bool waitFor(const std::function<bool()>& condition) {
+    for (int tries = 0; tries < 60; ++tries) {
+      if (condition()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return condition();
+  }
+  static void pause() { std::this_thread::sleep_for(std::chrono::milliseconds(800)); }
+  // The pointer over the radar, beside the map, until the roll-over line
+  // explains the radar again.
+  void putAside() {
+    moveTo(kAsideX, kAsideY);
+    if (aside_.empty()) {
+      pause();
+      aside_ = rollOverLine();
+    }
+    EXPECT_TRUE(waitFor([&] { return rollOverLine() == aside_; }));
+  }
+  // The roll-over line once the pointer, coming from beside the map, is at
+  // the point.
+  std::vector<uint32_t> rollOverAt(int x, int y) {
+    putAside();
+    moveTo(x, y);
+    EXPECT_TRUE(waitFor([&] { return rollOverLine() != aside_; })) << x << ", " << y;
+    return rollOverLine();
+  }
+
+ private:
+  static constexpr int kAsideX = 700, kAsideY = 100;
+  XWindowWatcher& watcher_;
+  unsigned long window_;
+  int x_ = 0;
+  int y_ = 0;
+  std::vector<uint32_t> aside_;
+};
+
+TEST(StartupTables, OnTheMapCellEdgesAimAtTheirCellAndAShadedButtonIgnoresItsKey) {
+  Game game;
+  game.options.setEnv["VALDREMOOR_DATA"] = datakitDir() + "/valdremoor";
+  bool sawMap = false;
+  bool played = false;
+  ProcessResult result = playIntoTheMapAndQuit(
+      game, {"--nocdrom", "--nosound"}, &sawMap, {XK_n, XK_s, XK_b}, [&](XWindowWatcher& watcher, unsigned long window) {
+        playedMap map(watcher, window);
+        const int left = 9 * 32, top = 8 + 8 * 32;  // the hero's cell
+        // While the day's message is up the map does not follow the
+        // pointer; Return closes the message.
+        map.moveTo(700, 100);
+        playedMap::pause();
+        const std::vector<uint32_t> first = map.rollOverLine();
+        map.moveTo(left + 16, top + 16);
+        if (!playedMap::waitFor([&] { return map.rollOverLine() != first; })) {
+          map.key(XK_Return);
+          playedMap::pause();
+        }
+
+        // The roll-over line names the hero wherever the pointer is on its
+        // cell, and another cell a pixel beyond its top and bottom edges.
+        const std::vector<uint32_t> hero = map.rollOverAt(left + 16, top + 16);
+        struct pointCase {
+          const char* where;
+          int x, y;
+          bool onHero;
+        };
+        const pointCase points[] = {
+            {"top edge", left + 16, top, true},          {"above it", left + 16, top - 1, false},
+            {"bottom edge", left + 16, top + 31, true},  {"below it", left + 16, top + 32, false},
+            {"left edge", left, top + 16, true},         {"right edge", left + 31, top + 16, true},
+        };
+        for (const pointCase& p : points) EXPECT_EQ(map.rollOverAt(p.x, p.y) == hero, p.onHero) << p.where;
+
+        // The level button is shaded on this map of one level: its key
+        // leaves it as it is.
+        map.putAside();
+        const std::vector<uint32_t> levelButton = map.area(711, 196, 32, 32);
+        map.key(XK_u);
+        playedMap::pause();
+        EXPECT_EQ(map.area(711, 196, 32, 32), levelButton) << "the shaded button stays as it was";
+
+        // A click on the hero's own cell at its bottom edge opens the hero
+        // (nothing to see yet) and draws no route; one at the bottom edge
+        // of the cell below draws the route's end there and nowhere else.
+        const std::vector<uint32_t> below = map.cell(9, 9), further = map.cell(9, 10);
+        map.click(left + 16, top + 31);
+        map.putAside();
+        playedMap::pause();
+        EXPECT_EQ(map.cell(9, 9), below) << "no route from a click on the hero's cell";
+        map.click(left + 16, top + 32 + 31);
+        map.putAside();
+        EXPECT_TRUE(playedMap::waitFor([&] { return map.cell(9, 9) != below; })) << "the route ends in the cell clicked";
+        playedMap::pause();
+        EXPECT_EQ(map.cell(9, 10), further) << "and goes no further";
+        played = true;
+      });
+  EXPECT_TRUE(sawMap);
+  EXPECT_TRUE(played);
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
 }
 
 // A key past the videos, then Escape and OK in the main menu end the

@@ -334,4 +334,51 @@ TEST_F(GameTest, SpecialGround) {
   EXPECT_EQ(real.GetSpecialGroundKind(), kObjectGarrison);
 }
 
+// A cell asked without a game (a tool, a test, a screen drawn before the
+// game exists) answers none instead of reading a game that is not there.
+TEST_F(GameTest, WithoutAGameTheCellQueriesAnswerNone) {
+  makeMap(8, false);
+  mapData& map = g().map;
+  const uint16_t magicPlains = addTemplate(map, shapeTemplate({"."}, 46));
+  addObject(map, magicPlains, 0, 0);
+  mapCell ground;
+  ground.objectRefs = {{0, 0, 0}};
+  ground.terrain = 2;
+  mapCell heroCell;
+  heroCell.kind = kObjectHero;
+  heroCell.subtype = 1;
+  heroCell.value = 2;
+  mapCell boatCell;
+  boatCell.kind = kObjectBoat;
+  boatCell.value = 0;
+  mapCell covered;
+  covered.kind = 98;
+  covered.objectIndex = 0;
+  mapCell coast;
+  coast.kind = kObjectCoast;
+  coast.terrain = 2;
+  coast.SetFlag(kCellStandable, true);
+  coast.objectRefs = {{0, 0, 0}};
+  ASSERT_EQ(ground.GetSpecialGroundKind(), 46);
+
+  game* kept = gGame;
+  gGame = nullptr;
+  struct queryCase {
+    const char* name;
+    bool answer;
+  };
+  const queryCase cases[] = {
+      {"special ground of ground under an object", ground.GetSpecialGroundKind() == 0},
+      {"special ground of a hero's cell", heroCell.GetSpecialGroundKind() == 0},
+      {"what a hero stands on", heroCell.GetVisitingObjectType() == kObjectNone},
+      {"what a boat lies on", boatCell.GetVisitingObjectType() == kObjectNone},
+      {"the value under a boat", boatCell.GetVisitingObjectValue() == 0},
+      {"an entrance under a hero", !heroCell.IsEntranceUnderHero()},
+      {"a covered cell's entrance", covered.GetObjectEntranceCell() == nullptr},
+      {"free land on the coast", coast.IsFreeLand()},
+  };
+  gGame = kept;
+  for (const queryCase& c : cases) EXPECT_TRUE(c.answer) << c.name;
+}
+
 }  // namespace

@@ -129,6 +129,32 @@ TEST_F(SaveLoadTest, AStoredSaveLoadsLikeACompressedOne) {
   EXPECT_EQ(g().players[0].resources[kResourceGold], 1234);
 }
 
+// A folder the player removed while the game ran is made again, for the
+// player alone, by the next save into it.
+TEST_F(SaveLoadTest, SavingIntoAMissingFolderMakesIt) {
+  struct folderCase {
+    const char* name;
+    bool toData;
+    fs::path (*folder)();
+  };
+  const folderCase cases[] = {
+      {"the saved games", false, games},
+      {"the network's working files", true, data},
+  };
+  for (const folderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(c.folder());
+    ASSERT_FALSE(fs::exists(c.folder()));
+    EXPECT_TRUE(save("again", false, true, c.toData));
+    ASSERT_TRUE(fs::is_directory(c.folder()));
+    EXPECT_EQ(fs::status(c.folder()).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(listed(c.folder()), std::vector<std::string>{"again"});
+  }
+  g().players[0].resources[kResourceGold] = 1;
+  EXPECT_TRUE(load("again")) << lastProblem;
+  EXPECT_EQ(g().players[0].resources[kResourceGold], 1234);
+}
+
 TEST_F(SaveLoadTest, ResetOnlyAnswersFalseWithAFreshState) {
   g().grailX = 5;
   g().grailY = 6;

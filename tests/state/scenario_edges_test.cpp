@@ -275,6 +275,78 @@ TEST_F(ScenarioEdges, HeaderTeamsHeroesAndTheHeaderReadLast) {
   EXPECT_EQ(forList.victory.kind, kNoCondition);
 }
 
+// A header that leaves something out (no condition, a condition without
+// parameters, a player without a main town or hero) keeps nothing of the
+// header the list read before it: each read starts from a fresh record.
+TEST_F(ScenarioEdges, EveryHeaderFieldIsTheScenariosOwn) {
+  auto bytesOf = [](const auto& record) {
+    ByteWriter writer;
+    record.write(writer);
+    return writer.take();
+  };
+  scenarioMap full = tiny.model;
+  full.header.victory = victoryCondition{};
+  full.header.victory.kind = 0;
+  full.header.victory.allowNormalVictory = 1;
+  full.header.victory.appliesToComputers = 1;
+  full.header.victory.artifact = 21;
+  full.header.loss = lossCondition{};
+  full.header.loss.kind = 2;
+  full.header.loss.days = 30;
+  mapHeaderPlayer& red = full.header.players[0];
+  red.canBeHuman = 1;
+  red.hasMainTown = 1;
+  red.mainTown = mapPoint::Pack(3, 4, 0);
+  red.hero = 7;
+  red.heroPortrait = 7;
+  std::strcpy(red.heroName, "Named");
+
+  struct headerCase {
+    const char* name;
+    void (*leaveOut)(mapHeader&);
+  };
+  const headerCase cases[] = {
+      {"no victory condition", [](mapHeader& h) { h.victory = victoryCondition{}; }},
+      {"a victory without parameters",
+       [](mapHeader& h) {
+         h.victory = victoryCondition{};
+         h.victory.kind = 8;
+       }},
+      {"no loss condition", [](mapHeader& h) { h.loss = lossCondition{}; }},
+      {"a player without town or hero",
+       [](mapHeader& h) {
+         h.players[0].hasMainTown = 0;
+         h.players[0].hero = -1;
+       }},
+  };
+  for (const headerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ByteWriter before;
+    WriteScenarioHeader(before, full.header);
+    ByteReader earlier(before.data());
+    ASSERT_EQ(g().ReadScenarioHeaderFromStream(earlier, g().header), 0);
+    ASSERT_EQ(g().header.victory.artifact, 21);
+
+    mapHeader sparse = full.header;
+    c.leaveOut(sparse);
+    ByteWriter after;
+    WriteScenarioHeader(after, sparse);
+    ByteReader second(after.data());
+    ASSERT_EQ(g().ReadScenarioHeaderFromStream(second, g().header), 0);
+    // What the file holds, and nothing else.
+    EXPECT_EQ(bytesOf(g().header.victory), bytesOf(sparse.victory));
+    EXPECT_EQ(bytesOf(g().header.loss), bytesOf(sparse.loss));
+    const mapHeaderPlayer& read = g().header.players[0];
+    if (!sparse.players[0].hasMainTown) {
+      EXPECT_EQ(read.mainTown.bits, mapHeaderPlayer{}.mainTown.bits);
+    }
+    if (sparse.players[0].hero == -1) {
+      EXPECT_EQ(read.heroPortrait, -1);
+      EXPECT_STREQ(read.heroName, "");
+    }
+  }
+}
+
 TEST_F(ScenarioEdges, QuestArtifactsExcludeOnlyArtifactIds) {
   struct Case {
     uint8_t artifact;

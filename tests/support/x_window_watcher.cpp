@@ -227,6 +227,22 @@ uint32_t XWindowWatcher::pixel(unsigned long window, int x, int y) {
   return colour;
 }
 
+std::vector<uint32_t> XWindowWatcher::pixels(unsigned long window, int x, int y, int width, int height) {
+  Display* display = xdisplay(display_);
+  XImage* image = XGetImage(display, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                            AllPlanes, ZPixmap);
+  if (!image) return {};
+  std::vector<uint32_t> colours;
+  colours.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      colours.push_back(static_cast<uint32_t>(XGetPixel(image, column, row)) & 0xFFFFFFu);
+    }
+  }
+  XDestroyImage(image);
+  return colours;
+}
+
 void closeAndAnswer(XWindowWatcher& watcher, const std::string& name, unsigned long window, unsigned long keysym,
                     const std::atomic<bool>& ended, int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -59,6 +59,9 @@ class XWindowWatcher {
   // The colour of a pixel of the window as 0xRRGGBB; 0 when it cannot be
   // read.
   uint32_t pixel(unsigned long window, int x, int y);
+  // The colours of a rectangle of the window, row by row; empty when it
+  // cannot be read.
+  std::vector<uint32_t> pixels(unsigned long window, int x, int y, int width, int height);
 
   std::vector<std::string> mappedNames;
 

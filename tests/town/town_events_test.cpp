@@ -151,7 +151,7 @@ TEST_F(TownEvents, BuildingNames) {
     const char* name;
   } cases[] = {
       {3, 0, "Guild"},   {3, 16, "Smithy"}, {3, 15, "s3.10"}, {3, 17, "s3.0"},  {3, 26, "s3.9"},
-      {3, 27, "s3.10"},  {3, 28, "s4.0"},   {7, 29, "s8.1"},  {5, 30, "d5.0"},  {5, 43, "d5.13"},
+      {3, 27, "s3.10"},  {3, 28, "s3.10"},  {7, 29, "s7.10"},  {5, 30, "d5.0"},  {5, 43, "d5.13"},
   };
   for (const Case& c : cases) {
     EXPECT_STREQ(GetBuildingName(c.type, c.building), c.name) << c.type << " " << c.building;
