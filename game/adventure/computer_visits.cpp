@@ -1,10 +1,9 @@
 // The computer player's side of the objects where a human decides in a
 // window: the merchant, the hill fort, the university and the war machine
 // factory hand the visit to the computer player.
-#include "game/adventure/adventure_hooks.h"
 #include "game/adventure/visit_handlers.h"
 #include "game/adventure/visit_operations.h"
-#include "game/shell/seam.h"
+#include "game/state/computer_player.h"
 #include "game/state/game.h"
 
 #include <cstdio>
@@ -21,18 +20,18 @@ void ComputerVisitsArtifactMerchant(advManager&, hero& visitor, mapCell* cell, m
                  position.y(), position.level(), cell->value);
     return;
   }
-  CallHook(gComputerPlayerHooks.visitArtifactMerchant, &visitor, static_cast<int>(cell->value));
+  ComputerPlayer().VisitArtifactMerchant(&visitor, static_cast<int>(cell->value));
 }
 
 void ComputerVisitsHillFort(advManager&, hero& visitor, mapCell*, mapPoint, bool) {
-  CallHook(gComputerPlayerHooks.upgradeArmy, &visitor);
+  ComputerPlayer().UpgradeArmy(&visitor);
   FlagKindVisitedByTeam(kHillFortKindIndex);
 }
 
 void ComputerVisitsUniversity(advManager&, hero& visitor, mapCell* cell, mapPoint, bool) {
-  CallHook(gComputerPlayerHooks.learnSkillAtObject, &visitor, cell);
+  ComputerPlayer().LearnSkillAtObject(&visitor, cell);
 }
 
 void ComputerVisitsWarMachineFactory(advManager&, hero& visitor, mapCell*, mapPoint, bool) {
-  CallHook(gComputerPlayerHooks.visitMachineFactory, &visitor);
+  ComputerPlayer().VisitMachineFactory(&visitor);
 }

@@ -3,7 +3,7 @@
 #include "game/adventure/town_visit.h"
 
 #include "game/adventure/adv_manager.h"
-#include "game/adventure/adventure_hooks.h"
+#include "game/adventure/map_screens.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/hero_meeting.h"
 #include "game/adventure/object_phrases.h"
@@ -13,6 +13,7 @@
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/seam.h"
+#include "game/state/computer_player.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/turn_globals.h"
@@ -47,9 +48,9 @@ bool captureTown(advManager& manager, town& taken, int formerOwner) {
 
 void enterTown(town& entered, hero* visitor, bool human) {
   if (human) {
-    CallHook(gAdventureScreenHooks.openTownScreen, static_cast<int>(entered.id));
+    MapScreens().OpenTownScreen(static_cast<int>(entered.id));
   } else {
-    CallHook(gComputerPlayerHooks.visitTown, visitor, &entered);
+    ComputerPlayer().VisitTown(visitor, &entered);
   }
 }
 
@@ -57,7 +58,7 @@ void enterTown(town& entered, hero* visitor, bool human) {
 
 void OpenHeroExchange(advManager& manager, hero& visitor, hero& visited) {
   SendHeroMeeting(visitor, visited);
-  CallHook(gAdventureScreenHooks.runHeroExchange, &visitor, &visited);
+  MapScreens().RunHeroExchange(&visitor, &visited);
   manager.RedrawAdventureScreen(false);
 }
 
@@ -139,10 +140,10 @@ int RecruitFromPool(advManager&, hero& h, int creatureType, int32_t* count) {
   if (h.IsOwnedByHuman()) {
     const int32_t types[4] = {creatureType, -1, -1, -1};
     int32_t counts[4] = {*count, 0, 0, 0};
-    CallHook(gAdventureScreenHooks.runRecruitment, &h, types, counts, false);
+    MapScreens().RunRecruitment(&h, types, counts, false);
     *count = counts[0];
   } else {
-    CallHook(gComputerPlayerHooks.recruitCreaturePool, &h, creatureType, count);
+    ComputerPlayer().RecruitCreaturePool(&h, creatureType, count);
   }
   return *count;
 }
@@ -180,7 +181,7 @@ void OpenDwellingRecruitment(advManager&, hero& h, mapCell*, mapPoint position) 
   int32_t counts[4];
   for (int slot = 0; slot < dwelling::kSlots; ++slot) counts[slot] = place.available[slot];
   const bool otherOwner = place.owner >= 0 && place.owner < kPlayerCount && place.owner != gCurrentPlayerIndex;
-  CallHook(gAdventureScreenHooks.runRecruitment, &h, place.creatures, counts, otherOwner);
+  MapScreens().RunRecruitment(&h, place.creatures, counts, otherOwner);
   for (int slot = 0; slot < dwelling::kSlots; ++slot) {
     place.available[slot] = static_cast<int16_t>(std::clamp(counts[slot], 0, 32767));
   }

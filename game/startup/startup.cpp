@@ -6,7 +6,6 @@
 #include "game/ai/ai_least_rules.h"
 #include "game/ai/ai_player.h"
 #include "game/adventure/adventure_texts.h"
-#include "game/adventure/map_battle.h"
 #include "game/adventure/path_finder.h"
 #include "game/adventure/visit_texts.h"
 #include "game/combat/combat_manager.h"
@@ -33,6 +32,7 @@
 #include "game/shell/shell_hooks.h"
 #include "game/startup/connect_network.h"
 #include "game/shell/termination.h"
+#include "game/startup/program_interfaces.h"
 #include "game/startup/resource_bar_source.h"
 #include "game/state/game.h"
 #include "game/state/end_of_game.h"
@@ -44,8 +44,6 @@
 #include "game/state/turn_globals.h"
 #include "game/town/building_costs.h"
 #include "game/town/building_texts.h"
-#include "game/adventure/adventure_hooks.h"
-#include "game/town/screens/garrison_window.h"
 #include "game/town/screens/town_manager.h"
 #include "game/town/town_view_tables.h"
 #include "game/menus/load_progress.h"
@@ -156,9 +154,6 @@ void CreateManagers() {
   ConnectAdventureManager();
   gCombatManager = new combatManager;
   gTownManager = new townManager;
-  gAdventureScreenHooks.openTownScreen = OpenTownScreen;
-  gAdventureScreenHooks.showMonsterJoinWindow = ShowMonsterJoinWindowFor;
-  ConnectMapBattles();
   gPathFinder = new pathFinder;
   // A new map size drops the path finder's records; hero rules cost a step
   // as the path finder does.
@@ -166,24 +161,15 @@ void CreateManagers() {
   gStateGameHooks.cellMoveCost = GetCellMoveCost;
   gAIPlayer = new aiPlayer;
   ConnectComputerPlayer();
+  InstallProgramInterfaces();
 }
 
-// A battle started on the map is set up and run by the combat manager in
-// place of the map.
-void ConnectMapBattles() {
-  gMapBattleHooks.runBattle = [](const mapBattleSetup& battle, mapBattleResult& result) {
-    gCombatManager->SetupBattle(battle.position, battle.attacker, battle.attackingArmy, battle.defendingPlayer,
-                                battle.defendingTown, battle.defender, battle.defendingArmy, battle.x, battle.y,
-                                battle.isBankBattle);
-    gManagerList->RunInsteadOfCurrent(gCombatManager);
-    result.outcome = gCombatManager->outcome;
-    result.gainedCount = gCombatManager->raisedCount;
-    result.gainedType = gCombatManager->raisedType;
-    result.retreat = gLastBattleRetreat != 0;
-    result.surrender = gLastBattleSurrender != 0;
-  };
-  gMapBattleHooks.clearRetreatFlags = [] { gLastBattleRetreat = gLastBattleSurrender = 0; };
+void InstallProgramInterfaces() {
+  static programMapScreens screens;
+  SetMapScreens(&screens);
 }
+
+void RemoveProgramInterfaces() { SetMapScreens(nullptr); }
 
 void ConnectAdventureManager() {
   gGameHooks.adventureManager = gAdvManager;
@@ -234,6 +220,7 @@ void DisconnectAdventureManager() {
 }
 
 void DestroyManagers() {
+  RemoveProgramInterfaces();
   DisconnectComputerPlayer();
   delete gAIPlayer;
   gAIPlayer = nullptr;
@@ -241,11 +228,8 @@ void DestroyManagers() {
   gStateGameHooks.cellMoveCost = nullptr;
   delete gPathFinder;
   gPathFinder = nullptr;
-  gAdventureScreenHooks.openTownScreen = nullptr;
-  gAdventureScreenHooks.showMonsterJoinWindow = nullptr;
   delete gTownManager;
   gTownManager = nullptr;
-  gMapBattleHooks = MapBattleHooks{};
   delete gCombatManager;
   gCombatManager = nullptr;
   DisconnectAdventureManager();

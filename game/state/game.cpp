@@ -7,6 +7,7 @@
 #include "game/shell/random.h"
 #include "game/shell/seam.h"
 #include "game/state/end_of_game.h"
+#include "game/state/network_play.h"
 #include "game/state/state_hooks.h"
 #include "game/state/turn_globals.h"
 #include "game/town/building_tables.h"
@@ -145,7 +146,7 @@ void game::PrepareNewGame() {
   CallHook(gStateGameHooks.clearTownScreenSwitch);
   ResetState();
   CallHook(gStateGameHooks.assignPlayerSlots);
-  CallHook(gStateGameHooks.resetTurnTimer);
+  NetworkPlay().ResetTurnTimer();
   gMoveBroadcast = 0;
   CallHook(gStateGameHooks.resetSpellbookState);
   std::memset(subtypeVisitBits, 0, sizeof subtypeVisitBits);

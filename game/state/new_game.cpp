@@ -5,6 +5,7 @@
 #include "game/net/net_globals.h"
 #include "game/shell/random.h"
 #include "game/shell/seam.h"
+#include "game/state/computer_player.h"
 #include "game/state/game.h"
 #include "game/state/state_hooks.h"
 #include "game/state/turn_globals.h"
@@ -261,7 +262,7 @@ bool game::SetupNewGame(const char* fileName, int32_t* chosenHeroes, std::string
   PairKind103Objects();
   PlaceGrail();
   BuildTownsFromScenario();
-  CallHook(gStateGameHooks.analyzeMap);
+  ComputerPlayer().AnalyzeMap();
   PlaceScenarioHeroes();
 
   for (int colour = 0; colour < kPlayerCount; ++colour) {

@@ -9,6 +9,7 @@
 #include "game/heroes/artifact_tables.h"
 #include "game/net/net_globals.h"
 #include "game/shell/seam.h"
+#include "game/state/computer_player.h"
 #include "game/state/game.h"
 #include "game/state/state_hooks.h"
 #include "game/state/game_file_statics.h"
@@ -359,7 +360,7 @@ void game::finishLoad() {
   if (isPlayerIndex(gViewPlayerIndex)) gLocalPlayerBit = 1 << gViewPlayerIndex;
   gMapAnimationOn = IsLocalHumanPlayer(gCurrentPlayerIndex) ? 1 : 0;
   MarkMonsterGuardedCells();
-  CallHook(gStateGameHooks.analyzeMap);
+  ComputerPlayer().AnalyzeMap();
 }
 
 void game::RebuildAfterLoad() {

@@ -43,13 +43,6 @@ struct StateGameHooks {
   int (*cellMoveCost)(const mapCell& cell, int movementLeft, int pathfindingLevel, int flyLevel,
                       int waterWalkLevel) = nullptr;
 
-  // The computer player's survey of a new map (AIAnalyzeMap), and the
-  // value it keeps for one turn, cleared as every turn ends.
-  void (*analyzeMap)() = nullptr;
-  void (*clearComputerTurnValue)() = nullptr;
-  // The turn timer (gTurnTimer) starts as a local human's turn starts; the
-  // end of the turn resets it (resetTurnTimer below).
-  void (*startTurnTimer)() = nullptr;
   // The campaign's start bonuses at the end of a campaign scenario's set-up
   // (ApplyCampaignStartBonuses).
   void (*applyCampaignStartBonuses)() = nullptr;
@@ -67,7 +60,6 @@ struct StateGameHooks {
   // The new-game preparation's calls into its neighbours.
   void (*assignPlayerSlots)() = nullptr;       // AssignPlayerSlots(none)
   void (*clearTownScreenSwitch)() = nullptr;   // the town screen's display switch
-  void (*resetTurnTimer)() = nullptr;          // gTurnTimer, also as a local human's turn ends
   void (*resetSpellbookState)() = nullptr;     // ResetSpellbookState
 };
 extern StateGameHooks gStateGameHooks;

@@ -15,8 +15,10 @@
 #include "game/shell/seam.h"
 #include "game/shell/utilities.h"
 #include "game/state/calendar.h"
+#include "game/state/computer_player.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
+#include "game/state/network_play.h"
 #include "game/state/state_hooks.h"
 #include "game/state/turn_display.h"
 #include "game/state/turn_flow.h"
@@ -204,8 +206,8 @@ void game::EndPlayerTurn() {
     if (IsValidHeroId(id)) heroes[id].flags &= ~kHeroInTavernSlot;
   }
   const bool endingHere = ending.IsLocalHuman();
-  if (endingHere) CallHook(gStateGameHooks.resetTurnTimer);
-  CallHook(gStateGameHooks.clearComputerTurnValue);
+  if (endingHere) NetworkPlay().ResetTurnTimer();
+  ComputerPlayer().ClearTurnValue();
   if (endingHere) autosave(*this);
   // 255 is not a count.
   if (ending.townLossCountdown != kNotCounting && ending.townLossCountdown > 0) --ending.townLossCountdown;
@@ -266,7 +268,7 @@ void game::EndPlayerTurn() {
       AnnounceHotSeatTurn(FormatString(GeneralTextOrEmpty(kTextHotSeatTurn).c_str(), GetPlayerName(next)).c_str(), next);
     }
     ReturnControlsToPlayer();
-    CallHook(gStateGameHooks.startTurnTimer);
+    NetworkPlay().StartTurnTimer();
   }
   StartPlayerTurn();
   if (startingHere) CallHook(gTurnDisplayHooks.refreshCursor);

@@ -7,12 +7,13 @@
 #include "game/shell/input_manager.h"
 #include "game/shell/manager_list.h"
 #include "game/shell/shell_hooks.h"
+#include "game/startup/program_interfaces.h"
 #include "game/startup/startup.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
 #include "game/state/state_hooks.h"
 #include "game/state/turn_display.h"
-#include "game/adventure/adventure_hooks.h"
+#include "game/adventure/map_screens.h"
 #include "game/town/screens/garrison_window.h"
 #include "game/town/screens/town_manager.h"
 #include "game/ui/mouse_manager.h"
@@ -100,8 +101,8 @@ TEST(StartupManagers, TheTownScreenIsReachedFromTheMapAndTheMapFadesBackInAfterI
   ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError();
   CreateManagers();
   ASSERT_NE(gTownManager, nullptr);
-  EXPECT_EQ(gAdventureScreenHooks.openTownScreen, &OpenTownScreen);
-  EXPECT_EQ(gAdventureScreenHooks.showMonsterJoinWindow, &ShowMonsterJoinWindowFor);
+  EXPECT_NE(dynamic_cast<programMapScreens*>(&MapScreens()), nullptr)
+      << "the map opens the town screen and the join window";
   // The town screen fades out as it closes and holds the fade.
   gWindowManager->SetFade(kFadeToBlack, 4, true);
   ASSERT_TRUE(gWindowManager->IsFadeHeld());
@@ -109,7 +110,7 @@ TEST(StartupManagers, TheTownScreenIsReachedFromTheMapAndTheMapFadesBackInAfterI
   EXPECT_FALSE(gWindowManager->IsFadeHeld()) << "the map faded back in";
   DestroyManagers();
   EXPECT_EQ(gTownManager, nullptr);
-  EXPECT_EQ(gAdventureScreenHooks.showMonsterJoinWindow, nullptr);
+  EXPECT_EQ(dynamic_cast<programMapScreens*>(&MapScreens()), nullptr);
   SDL_Quit();
 }
 

@@ -4,6 +4,7 @@
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/game_file_statics.h"
+#include "game/state/network_play.h"
 #include "tests/state/state_fixtures.h"
 #include "zanthe/byte_io.h"
 
@@ -235,7 +236,11 @@ TEST_F(GameTest, PrepareNewGame) {
   // The state reset's first step forgets the adventure map's selection.
   gStateGameHooks.forgetRememberedSelection = [] { gPreparationCalls.push_back("reset state"); };
   gStateGameHooks.assignPlayerSlots = [] { gPreparationCalls.push_back("slots"); };
-  gStateGameHooks.resetTurnTimer = [] { gPreparationCalls.push_back("timer"); };
+  struct timerWatch : networkPlay {
+    void ResetTurnTimer() override { gPreparationCalls.push_back("timer"); }
+  };
+  static timerWatch network;
+  SetNetworkPlay(&network);
   gStateGameHooks.resetSpellbookState = [] { gPreparationCalls.push_back("spell book"); };
   g().players[4].human = 1;
   g().players[4].heroCount = 3;
