@@ -38,9 +38,7 @@
 #include "game/state/end_of_game.h"
 #include "game/state/game_file_statics.h"
 #include "game/state/map_data.h"
-#include "game/state/state_hooks.h"
 #include "game/state/tavern_rumours.h"
-#include "game/state/turn_display.h"
 #include "game/state/turn_globals.h"
 #include "game/town/building_costs.h"
 #include "game/town/building_texts.h"
@@ -95,9 +93,6 @@ void CreatePreferenceFolders() {
 void ConnectShellHooks() {
   gGameHooks.gameScreenOpen = IsGameScreenOpen;
   gGameHooks.mainMenuOpen = [] { return gMainMenu != nullptr; };
-  gStateGameHooks.assignPlayerSlots = [] {
-    if (gGame) AssignPlayerSlots(*gGame, nullptr);
-  };
   gMediaHooks.pauseVideo = PauseVideo;
   gMediaHooks.resumeVideo = ResumeVideo;
   gMediaHooks.stopVideo = StopVideo;
@@ -155,10 +150,6 @@ void CreateManagers() {
   gCombatManager = new combatManager;
   gTownManager = new townManager;
   gPathFinder = new pathFinder;
-  // A new map size drops the path finder's records; hero rules cost a step
-  // as the path finder does.
-  gStateGameHooks.freePathFinderArrays = [] { gPathFinder->FreeMapArrays(); };
-  gStateGameHooks.cellMoveCost = GetCellMoveCost;
   gAIPlayer = new aiPlayer;
   ConnectComputerPlayer();
   InstallProgramInterfaces();
@@ -167,9 +158,17 @@ void CreateManagers() {
 void InstallProgramInterfaces() {
   static programMapScreens screens;
   SetMapScreens(&screens);
+  // The model's events reach the adventure map and the path finder: a new
+  // map size drops the path finder's records, and hero rules cost a step
+  // as the path finder does.
+  static programGameEvents events;
+  SetGameEvents(&events);
 }
 
-void RemoveProgramInterfaces() { SetMapScreens(nullptr); }
+void RemoveProgramInterfaces() {
+  SetGameEvents(nullptr);
+  SetMapScreens(nullptr);
+}
 
 void ConnectAdventureManager() {
   gGameHooks.adventureManager = gAdvManager;
@@ -178,24 +177,7 @@ void ConnectAdventureManager() {
     gAdvManager->RotateTerrainPalette(sprite, first, last);
   };
   gSoundGameHooks.currentTerrain = [] { return static_cast<int>(gAdvManager->viewTerrain); };
-  // As the turn passes the hero the player had selected stands on its cell
-  // again.
-  gStateGameHooks.clearAdventureCurrentHero = [] {
-    gAdvManager->PutCurrentHeroOnMap(false, false);
-    gAdvManager->ForgetCurrentHero();
-  };
-  gStateGameHooks.clearLiftedHero = [] { gAdvManager->ForgetCurrentHero(); };
-  gStateGameHooks.putCurrentHeroOnMap = [] { gAdvManager->PutCurrentHeroOnMap(false, false); };
-  gStateGameHooks.reselectCurrent = [] { gAdvManager->ReselectCurrent(false, false, true); };
-  gStateGameHooks.clearRoute = [] { gAdvManager->ClearRoute(false, false, true); };
   gGameHooks.trackMapDrag = [] { gAdvManager->TrackMapDrag(); };
-  gStateGameHooks.clearHeroLifted = [] { gAdvManager->heroLifted = 0; };
-  // After a load every hero stands on the map: none is drawn apart.
-  gStateGameHooks.clearAfterLoad = [] { gAdvManager->drawHeroSeparately = 0; };
-  gStateGameHooks.advanceLoadProgress = [] { AdvanceLoadProgress(true); };
-  gTurnDisplayHooks.selectForNewTurn = [] { gAdvManager->SelectForNewTurn(); };
-  gTurnDisplayHooks.shieldShown = [] { return gAdvManager->turnShieldShown != 0; };
-  gTurnDisplayHooks.setShieldShown = [](bool shown) { gAdvManager->turnShieldShown = shown ? 1 : 0; };
   ConnectAdventureWindow();
 }
 
@@ -205,18 +187,7 @@ void DisconnectAdventureManager() {
   gGameHooks.mapViewPosition = nullptr;
   gGameHooks.rotateTerrainPalette = nullptr;
   gSoundGameHooks.currentTerrain = nullptr;
-  gStateGameHooks.clearAdventureCurrentHero = nullptr;
-  gStateGameHooks.clearLiftedHero = nullptr;
-  gStateGameHooks.putCurrentHeroOnMap = nullptr;
-  gStateGameHooks.reselectCurrent = nullptr;
-  gStateGameHooks.clearRoute = nullptr;
   gGameHooks.trackMapDrag = nullptr;
-  gStateGameHooks.clearHeroLifted = nullptr;
-  gStateGameHooks.clearAfterLoad = nullptr;
-  gStateGameHooks.advanceLoadProgress = nullptr;
-  gTurnDisplayHooks.selectForNewTurn = nullptr;
-  gTurnDisplayHooks.shieldShown = nullptr;
-  gTurnDisplayHooks.setShieldShown = nullptr;
 }
 
 void DestroyManagers() {
@@ -224,8 +195,6 @@ void DestroyManagers() {
   DisconnectComputerPlayer();
   delete gAIPlayer;
   gAIPlayer = nullptr;
-  gStateGameHooks.freePathFinderArrays = nullptr;
-  gStateGameHooks.cellMoveCost = nullptr;
   delete gPathFinder;
   gPathFinder = nullptr;
   delete gTownManager;

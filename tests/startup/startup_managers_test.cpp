@@ -11,8 +11,7 @@
 #include "game/startup/startup.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
-#include "game/state/state_hooks.h"
-#include "game/state/turn_display.h"
+#include "game/state/game_events.h"
 #include "game/adventure/map_screens.h"
 #include "game/town/screens/garrison_window.h"
 #include "game/town/screens/town_manager.h"
@@ -69,29 +68,29 @@ TEST(StartupManagers, TheAdventureManagerComesAfterTheGameAndIsReachedThroughIts
   EXPECT_EQ(CallHook(gSoundGameHooks.currentTerrain, 0), 6);
   gAdvManager->heroLifted = 1;
   gAdvManager->drawHeroSeparately = 1;
-  CallHook(gStateGameHooks.clearLiftedHero);
+  GameEvents().ClearLiftedHero();
   EXPECT_EQ(gAdvManager->heroLifted, 0);
   EXPECT_EQ(gAdvManager->drawHeroSeparately, 0);
   gAdvManager->heroLifted = 1;
-  CallHook(gStateGameHooks.clearAdventureCurrentHero);
+  GameEvents().ClearAdventureCurrentHero();
   EXPECT_EQ(gAdvManager->heroLifted, 0);
   gAdvManager->heroLifted = 1;
-  CallHook(gStateGameHooks.clearHeroLifted);
+  GameEvents().ClearHeroLifted();
   EXPECT_EQ(gAdvManager->heroLifted, 0);
   gAdvManager->drawHeroSeparately = 1;
-  CallHook(gStateGameHooks.clearAfterLoad);
+  GameEvents().ClearAfterLoad();
   EXPECT_EQ(gAdvManager->drawHeroSeparately, 0);
-  CallHook(gTurnDisplayHooks.setShieldShown, true);
+  GameEvents().SetShieldShown(true);
   EXPECT_EQ(gAdvManager->turnShieldShown, 1);
-  EXPECT_TRUE(CallHook(gTurnDisplayHooks.shieldShown, false));
-  EXPECT_NE(gTurnDisplayHooks.selectForNewTurn, nullptr);
+  EXPECT_TRUE(GameEvents().ShieldShown());
+  EXPECT_NE(dynamic_cast<programGameEvents*>(&GameEvents()), nullptr) << "the model tells the adventure map";
   EXPECT_NE(gGameHooks.rotateTerrainPalette, nullptr);
-  EXPECT_NE(gStateGameHooks.advanceLoadProgress, nullptr);
 
   DestroyManagers();
   EXPECT_EQ(gAdvManager, nullptr);
   EXPECT_EQ(gGameHooks.adventureManager, nullptr);
-  EXPECT_EQ(gTurnDisplayHooks.selectForNewTurn, nullptr);
+  EXPECT_EQ(dynamic_cast<programGameEvents*>(&GameEvents()), nullptr);
+  EXPECT_FALSE(GameEvents().ShieldShown());
   EXPECT_EQ(gSoundGameHooks.currentTerrain, nullptr);
   EXPECT_FALSE(IsGameScreenOpen());
   SDL_Quit();
@@ -138,7 +137,7 @@ TEST(StartupManagers, ThePathFinderCostsTheHeroesStepsAndANewMapDropsItsRecords)
   EXPECT_EQ(gPathFinder->RecordAt(0, 0, 0, 0), nullptr);
   DestroyManagers();
   EXPECT_EQ(gPathFinder, nullptr);
-  EXPECT_EQ(gStateGameHooks.cellMoveCost, nullptr);
+  EXPECT_FALSE(h.HasMovementForStep()) << "no path finder costs the step";
   gMapWidth = gMapHeight = 0;
   gMapDimensionsSet = false;
   SDL_Quit();

@@ -232,16 +232,20 @@ std::vector<std::string> gPreparationCalls;
 
 TEST_F(GameTest, PrepareNewGame) {
   gPreparationCalls.clear();
-  gStateGameHooks.clearTownScreenSwitch = [] { gPreparationCalls.push_back("town switch"); };
-  // The state reset's first step forgets the adventure map's selection.
-  gStateGameHooks.forgetRememberedSelection = [] { gPreparationCalls.push_back("reset state"); };
-  gStateGameHooks.assignPlayerSlots = [] { gPreparationCalls.push_back("slots"); };
+  struct preparationWatch : gameEvents {
+    void ClearTownScreenSwitch() override { gPreparationCalls.push_back("town switch"); }
+    // The state reset's first step forgets the adventure map's selection.
+    void ForgetRememberedSelection() override { gPreparationCalls.push_back("reset state"); }
+    void AssignPlayerSlots() override { gPreparationCalls.push_back("slots"); }
+    void ResetSpellbookState() override { gPreparationCalls.push_back("spell book"); }
+  };
+  static preparationWatch events;
+  SetGameEvents(&events);
   struct timerWatch : networkPlay {
     void ResetTurnTimer() override { gPreparationCalls.push_back("timer"); }
   };
   static timerWatch network;
   SetNetworkPlay(&network);
-  gStateGameHooks.resetSpellbookState = [] { gPreparationCalls.push_back("spell book"); };
   g().players[4].human = 1;
   g().players[4].heroCount = 3;
   g().subtypeVisitBits[6] = 0xFF;

@@ -13,7 +13,7 @@
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/network_play.h"
-#include "game/state/state_hooks.h"
+#include "game/state/game_events.h"
 #include "game/state/turn_globals.h"
 #include "tests/support/test_support.h"
 #include "zanthe/zanthe.h"
@@ -53,7 +53,7 @@ inline std::vector<std::string> describeEventRecords(const game& g) {
 }
 
 inline void resetStateGlobals() {
-  gStateGameHooks = StateGameHooks{};
+  SetGameEvents(nullptr);
   SetComputerPlayer(nullptr);
   SetNetworkPlay(nullptr);
   gGeneralText = nullptr;
