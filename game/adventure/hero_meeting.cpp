@@ -1,7 +1,7 @@
 // The meeting of two human players' heroes across machines.
 #include "game/adventure/hero_meeting.h"
 
-#include "game/adventure/town_visit.h"
+#include "game/adventure/objects/hero_encounters.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_session.h"
 #include "game/state/game.h"

@@ -5,11 +5,11 @@
 #include "game/adventure/adv_manager.h"
 
 #include "game/adventure/adv_net_handler.h"
-#include "game/adventure/map_monsters.h"
 #include "game/adventure/map_services.h"
 #include "game/adventure/map_view.h"
+#include "game/adventure/objects/map_monsters.h"
+#include "game/adventure/objects/visit_handlers.h"
 #include "game/adventure/path_finder.h"
-#include "game/adventure/visit_handlers.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_session.h"

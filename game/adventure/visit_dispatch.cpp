@@ -3,9 +3,9 @@
 
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_map_window.h"
-#include "game/adventure/map_monsters.h"
-#include "game/adventure/town_visit.h"
-#include "game/adventure/visit_handlers.h"
+#include "game/adventure/objects/map_monsters.h"
+#include "game/adventure/objects/town_visit.h"
+#include "game/adventure/objects/visit_handlers.h"
 #include "game/adventure/visit_operations.h"
 #include "game/heroes/hero_record.h"
 #include "game/state/end_of_game.h"

@@ -2,16 +2,12 @@
 // with the target's retaliation and the second strike, striking all around,
 // breath, shots and area shots, and the luck roll before every blow. The
 // damage each blow does is in stack_damage.cpp.
+#include "game/combat/battle_view.h"
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_stack.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/spell_table.h"
-#include "game/resources/sound_manager.h"
-#include "game/resources/text_tables.h"
-#include "game/shell/format.h"
-#include "game/shell/preferences.h"
 #include "game/shell/random.h"
-#include "game/shell/timing.h"
 
 #include <algorithm>
 
@@ -39,8 +35,6 @@ constexpr uint8_t kPoseDown = 13;
 constexpr uint8_t kShootingPoseOffset = 3;
 constexpr uint8_t kBreathPoseOffset = 6;
 
-bool isHidden() { return gCombatManager && gCombatManager->IsBattleHidden(); }
-
 combatStack* stackOn(int hex) {
   if (!IsValidHex(hex) || !gCombatManager) return nullptr;
   return gCombatManager->hexes[hex].GetStack();
@@ -52,10 +46,7 @@ bool isBehind(const combatStack& stack, int direction) {
   return stack.FacesRight() ? direction >= 3 : direction <= 2;
 }
 
-void pauseBetweenBlows() {
-  if (isHidden()) return;
-  DelayMilliseconds(static_cast<uint32_t>(CombatSpeedFactor(gPreferences.combatSpeed) * kExchangePause));
-}
+void pauseBetweenBlows() { CurrentBattleView().Pause(kExchangePause); }
 
 uint8_t attackPose(const combatStack& attacker, int direction, bool breath) {
   if (attacker.creatureType == kCreatureHydraA || attacker.creatureType == kCreatureHydraB) return kPoseLevel;
@@ -202,9 +193,9 @@ bool combatStack::Strike(combatStack& target, int direction) {
   battle.PlayReactions(-1, true);
   if (!allAround) {
     if (behind && behind->creatureType != target.creatureType) {
-      battle.LogDamage(Name(), count, damage + behindDamage, nullptr, kills + behindKills);
+      battle.View().LogDamage(Name(), count, damage + behindDamage, nullptr, kills + behindKills);
     } else {
-      battle.LogDamage(Name(), count, damage, &target, kills);
+      battle.View().LogDamage(Name(), count, damage, &target, kills);
     }
   }
   ApplyAfterHitAbility(*this, target, damage, kills, hitPointsBefore);
@@ -237,7 +228,7 @@ void combatStack::StrikeAllAround(uint8_t excluded, int* damage, int* kills, int
     if (victim && victim->creatureType != struckStack->creatureType) oneType = false;
     if (!victim) victim = struckStack;
   }
-  battle.LogDamage(Name(), count, totalDamage, oneType ? victim : nullptr, totalKills);
+  battle.View().LogDamage(Name(), count, totalDamage, oneType ? victim : nullptr, totalKills);
   if (damage) *damage = totalDamage;
   if (kills) *kills = totalKills;
   if (fireShield) *fireShield = totalFire;
@@ -270,15 +261,16 @@ void combatStack::Shoot() {
 void combatStack::ShootOnce(combatStack& target) {
   combatManager& battle = *gCombatManager;
   RollLuck();
-  AnimateMissile(target);
+  battle.View().AnimateShot(*this, target);
   const hero* own = battle.heroes[side];
   if (!(own && own->IsWearingArtifact(kArtifactAmmoCart))) --creature.shots;
   const bool fireball = creatureType == kCreatureAreaShooter;
   const bool deathCloud = creatureType == kCreatureDeathCloudA || creatureType == kCreatureDeathCloudB;
   if (fireball || deathCloud) {
     const spellTraits* spell = GetSpellTraits(fireball ? kSpellFireball : kSpellDeathCloud);
-    if (!isHidden() && spell && spell->soundName) PlayNamedSampleInGroup(spell->soundName, -1, 2);
-    if (!isHidden() && spell) battle.PlayEffectAtHex(spell->animation, targetHex, fireball ? 50 : 100, false);
+    battleView& view = battle.View();
+    if (spell && spell->soundName) view.PlaySampleInGroup(spell->soundName, 2);
+    if (spell) view.PlayEffectAtHex(spell->animation, targetHex, fireball ? 50 : 100, false);
     battle.ClearStackMarks();
     int damage = 0;
     int kills = 0;
@@ -299,7 +291,7 @@ void combatStack::ShootOnce(combatStack& target) {
       if (!victim) victim = hit;
     }
     if (damage <= 0) return;
-    battle.LogDamage(Name(), count, damage, oneType ? victim : nullptr, kills);
+    battle.View().LogDamage(Name(), count, damage, oneType ? victim : nullptr, kills);
     battle.PlayReactions(fireball && spell ? spell->animation : -1, true);
     return;
   }
@@ -307,7 +299,7 @@ void combatStack::ShootOnce(combatStack& target) {
   int kills = 0;
   DealDamage(target, true, &damage, &kills);
   battle.PlayReactions(-1, true);
-  battle.LogDamage(Name(), count, damage, &target, kills);
+  battle.View().LogDamage(Name(), count, damage, &target, kills);
 }
 
 void combatStack::RollLuck() {
@@ -315,8 +307,8 @@ void combatStack::RollLuck() {
   if (!GetControllingHero() || luck <= 0) return;
   if (RandomBetween(1, 24) > std::min(luck, 3)) return;
   lucky = 1;
-  if (isHidden()) return;
-  PlayNamedSampleInGroup("goodluck.82m", -1, 2);
-  gCombatManager->AddLogLine(FormatString(GetGeneralText(kLuckText), Name()));
-  gCombatManager->PlayEffectOnStack(kLuckEffect, *this, kLuckEffectDelay, false);
+  battleView& view = CurrentBattleView();
+  view.PlaySampleInGroup("goodluck.82m", 2);
+  view.Log(kLuckText, Name());
+  view.PlayEffectOnStack(kLuckEffect, *this, kLuckEffectDelay, false);
 }

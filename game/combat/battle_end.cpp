@@ -4,6 +4,7 @@
 // the defending hero's town bonuses taken back, experience, the spoils,
 // the results window); the surrender price and offer, and the requesters
 // of the learned spells and captured artifacts.
+#include "game/combat/battle_view.h"
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_results_window.h"
 #include "game/heroes/hero_record.h"
@@ -211,8 +212,7 @@ void combatManager::FinishBattle(int result) {
   }
   ReleaseStackResources();
   // 9.
-  const bool hidden = IsBattleHidden();
-  if (!hidden) ShowStatus("");
+  View().ShowStatus("");
   if (gMouseManager) {
     gMouseManager->pointerLock = 0;
     gMouseManager->SetPointer(kCombatPointerFrame, kCombatPointerSet);

@@ -243,7 +243,7 @@ bool combatManager::DrawOverlays(bool force, bool refresh) {
 // --- The shade under the pointer ---
 
 void combatManager::ShadeHoveredHexes(int key, const std::vector<int>& hexList) {
-  if (!gPreferences.showCursorShadow || battleOver || IsBattleHidden() || !windowReady) return;
+  if (!gPreferences.showCursorShadow || battleOver || !windowReady) return;
   hoverShade& kept = shade();
   if (key == kept.lastKey) return;
   Bitmap16Bit* screen = gWindowManager ? gWindowManager->GetBackBuffer() : nullptr;
@@ -343,7 +343,7 @@ void combatManager::CollectRedrawRect() {
 }
 
 void combatManager::ShowBattlefield() {
-  if (IsBattleHidden() || !windowReady || !gWindowManager) return;
+  if (!windowReady || !gWindowManager) return;
   gWindowManager->UpdateScreenRect(0, 0, BattlefieldWidth(), kFieldBottom + 1);
 }
 
@@ -366,7 +366,7 @@ void combatManager::DrawHero(int side) {
 
 void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int delay, bool redrawBackground,
                                     bool wait) {
-  if (IsBattleHidden() || !windowReady || battleOver) return;
+  if (!windowReady || battleOver) return;
   Bitmap16Bit* screen = gWindowManager ? gWindowManager->GetBackBuffer() : nullptr;
   if (!screen) return;
   if (marks) {
@@ -465,7 +465,7 @@ bool combatManager::IsObstacleVisible(const obstacleEntry& entry) const {
 // --- Idle animations ---
 
 void combatManager::AnimateIdle() {
-  if (IsBattleHidden() || !windowReady || battleOver || busy) return;
+  if (!windowReady || battleOver || busy) return;
   ClearRedrawMarks();
   const int now = GetTickCount();
   for (int side = 0; side < kCombatSides; ++side) {

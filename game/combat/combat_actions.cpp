@@ -2,6 +2,7 @@
 // battle goes through, the move-and-strike with the strike-and-return of
 // some creatures, the first-aid tent's heal, and the actions that arrive
 // from the other machine of a network battle.
+#include "game/combat/battle_view.h"
 #include "game/combat/combat_manager.h"
 #include "game/heroes/hero_record.h"
 #include "game/resources/text_tables.h"
@@ -46,7 +47,7 @@ int combatManager::ExecuteAction(uiEvent* event) {
   }
   if (CheckBattleEnd(event)) {
     busy = 0;
-    UpdatePointerForTurn();
+    View().UpdatePointerForTurn();
     return kEventAct;
   }
   combatStack* stack = GetActiveStack();
@@ -86,7 +87,7 @@ int combatManager::ExecuteAction(uiEvent* event) {
         } else {
           stack->creature.flags |= kStackDefending;
           stack->defendBonus = std::max(1, stack->creature.defence / 5);
-          ShowStatus(StackText(stack->count == 1 ? 121 : 122, *stack));
+          View().ShowStatus(StackText(stack->count == 1 ? 121 : 122, *stack));
           stack->creature.defence += stack->defendBonus;
         }
       }
@@ -133,7 +134,7 @@ int combatManager::ExecuteAction(uiEvent* event) {
       break;
     case kActionWait:
       stack->creature.flags |= kStackWaiting;
-      if (!placementPhase) ShowStatus(StackText(stack->count == 1 ? 137 : 138, *stack));
+      if (!placementPhase) View().ShowStatus(StackText(stack->count == 1 ? 137 : 138, *stack));
       stack->CheckHexEffects(false);
       break;
     case kActionWallAttack:
@@ -174,15 +175,15 @@ int combatManager::ExecuteAction(uiEvent* event) {
   action.Clear();
   if (CheckBattleEnd(event)) {
     busy = 0;
-    UpdatePointerForTurn();
+    View().UpdatePointerForTurn();
     return kEventAct;
   }
   RaiseDrawbridgeIfClear();
   if (turnEnds) AdvanceTurn();
-  HighlightActiveStack();
+  View().HighlightActiveStack();
   ApplyLuckAndMorale();
   busy = 0;
-  UpdatePointerForTurn();
+  View().UpdatePointerForTurn();
   return kEventTaken;
 }
 
@@ -214,7 +215,7 @@ bool combatManager::MoveAndAttack(uiEvent* event) {
   }
   if (CheckBattleEnd(event)) {
     busy = 0;
-    UpdatePointerForTurn();
+    View().UpdatePointerForTurn();
     return true;
   }
   TryGoodMorale(stack.side, stack.index);
@@ -232,12 +233,7 @@ void combatManager::FirstAidHeal(combatStack& tent) {
   const int heal = std::min(RandomBetween(1, limit), std::max(0, patient->damageOnTop));
   patient->damageOnTop -= heal;
   tent.creature.flags |= kStackHadTurn;
-  if (IsBattleHidden()) return;
-  const char* tentName = CreatureName(tent.creatureType, tent.count != 1);
-  const char* patientName = CreatureName(patient->creatureType, patient->count != 1);
-  PlayStackNotice("Regener.wav",
-                  FormatString(GetGeneralText(415), tentName ? tentName : "", patientName ? patientName : "", heal),
-                  kRegenerationEffect, *patient);
+  View().Notice("Regener.wav", kRegenerationEffect, *patient, 415, tent.Name(), patient->Name(), heal);
 }
 
 void combatManager::ReceiveAction(const combatAction& received, int seed) {

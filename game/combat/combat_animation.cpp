@@ -215,7 +215,7 @@ CSprite* combatManager::GetEffectSprite(int effect) {
 }
 
 void combatManager::AnimateArcMissile(int fromX, int fromY, int toX, int toY, const CSprite* sprite) {
-  if (IsBattleHidden() || !sprite || !gWindowManager) return;
+  if (!sprite || !gWindowManager) return;
   const int dx = toX - fromX;
   const int dy = toY - fromY;
   const int n = (truncatedDistance(dx, dy) + 10) / 20;
@@ -242,7 +242,7 @@ void combatManager::AnimateArcMissile(int fromX, int fromY, int toX, int toY, co
 
 void combatManager::AnimateSpellMissile(int fromX, int fromY, int toX, int toY, int spriteCount, const float* angles,
                                         const char* const* names) {
-  if (IsBattleHidden() || spriteCount <= 0 || !names || !gWindowManager) return;
+  if (spriteCount <= 0 || !names || !gWindowManager) return;
   const int dx = toX - fromX;
   const int dy = toY - fromY;
   const int choice = flightChoice(dx, dy, angles, spriteCount, spriteCount - 1);
@@ -260,7 +260,7 @@ void combatManager::AnimateSpellMissile(int fromX, int fromY, int toX, int toY, 
 
 void combatManager::AnimateTowerMissile(int fromX, int fromY, int toX, int toY, const float* angles,
                                         const CSprite* sprite) {
-  if (IsBattleHidden() || !sprite || !gWindowManager) return;
+  if (!sprite || !gWindowManager) return;
   const int frames = sprite->FrameCount(0);
   if (frames <= 0) return;
   const int dx = toX - fromX;
@@ -272,7 +272,7 @@ void combatManager::AnimateTowerMissile(int fromX, int fromY, int toX, int toY, 
 
 void combatStack::AnimateMissile(const combatStack& target) {
   combatManager* battle = gCombatManager;
-  if (!battle || battle->IsBattleHidden() || !IsValidHex(hex)) return;
+  if (!battle || !IsValidHex(hex)) return;
   const int targetX = target.GetCentreX();
   const int targetY = target.GetCentreY();
   battle->ClearRedrawMarks();
@@ -327,7 +327,7 @@ void combatManager::DrawMagicRay(int fromX, int fromY, int toX, int toY, int cre
 // --- Effects over a stack or at a hex ---
 
 void combatManager::PlayEffectOnStack(int effect, combatStack& stack, int delay, bool withWince) {
-  if (IsBattleHidden() || !EffectSpriteName(effect)) return;
+  if (!EffectSpriteName(effect)) return;
   CSprite* sprite = GetEffectSprite(effect);
   if (!sprite) return;
   stack.spellOverlay = 1;
@@ -357,7 +357,7 @@ void combatManager::PlayEffectOnStack(int effect, combatStack& stack, int delay,
 }
 
 void combatManager::PlayEffectAtHex(int effect, int hex, int delay, bool noFinalRedraw) {
-  if (IsBattleHidden() || !EffectSpriteName(effect) || !IsValidHex(hex)) return;
+  if (!EffectSpriteName(effect) || !IsValidHex(hex)) return;
   CSprite* sprite = GetEffectSprite(effect);
   if (!sprite) return;
   const int frames = sprite->FrameCount(0);

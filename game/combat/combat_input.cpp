@@ -452,7 +452,7 @@ int combatManager::HandleHumanInput(uiEvent* event) {
 // --- The panel and the pointer at a turn's start ---
 
 void combatManager::UpdatePointerForTurn() {
-  if (IsBattleHidden() || !combatWindow || !combatWindow->panel) return;
+  if (!combatWindow || !combatWindow->panel) return;
   TCombatWindow& window = *combatWindow;
   const int side = std::clamp(controllingSide, 0, 1);
   if ((autoCombat || gSoloPlay) && IsActiveStackAutomatic()) {

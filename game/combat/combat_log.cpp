@@ -17,7 +17,6 @@ constexpr int kCreaturesText = 44;
 }  // namespace
 
 void combatManager::LogDamage(const char* source, int wording, int damage, const combatStack* victim, int killed) {
-  if (IsBattleHidden()) return;
   std::string line =
       FormatString(GetGeneralText(wording == 1 ? kDamageSingularText : kDamagePluralText), source ? source : "", damage);
   if (killed > 0) {

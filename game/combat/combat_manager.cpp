@@ -4,6 +4,7 @@
 #include "game/combat/combat_manager.h"
 
 #include "game/adventure/adv_manager.h"
+#include "game/combat/shown_battle_view.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/net_msg_handler.h"
 #include "game/resources/bitmap16.h"
@@ -120,7 +121,7 @@ bool isUndergroundMine(const mapPoint position) {
 
 }  // namespace
 
-combatManager::combatManager() {
+combatManager::combatManager() : shownView_(std::make_unique<shownBattleView>(*this)) {
   cleanGrid = new Bitmap16Bit(kGridWidth, kGridHeight);
   background = new Bitmap16Bit(BattlefieldWidth(), gScreenHeight > 0 ? gScreenHeight : 600);
   hoverSave = new Bitmap16Bit(kHoverSlots * kHexPictureWidth, kHexPictureHeight);
@@ -242,11 +243,7 @@ int combatManager::Open(int argument) {
   gPreferences.showCursorShadow = 0;
   windowReady = 0;
   if (gSoundManager) gSoundManager->StopAllSamples(false);
-  const bool hidden = IsBattleHidden();
-  if (!hidden) {
-    openingSample_ = PlayNamedSample(FormatString("battle%02d.wav", LocalRandomInRange(1, 8) - 1).c_str());
-    if (gWindowManager) gWindowManager->SetFade(1, 4, 1);
-  }
+  View().BeginOpening();
   LoadBattleGraphics();
   ResetBattleState();
   SetupBattlefield();
@@ -259,39 +256,49 @@ int combatManager::Open(int argument) {
   DecidePlacementPhase();
   roundCounter = 0;
   windowReady = 1;
-  OpenCombatScreen();
+  View().OpenWindow();
   ApplyLuckAndMorale();
   waitingPass = 0;
   SelectNextStack(false);
   gPreferences.showCursorShadow = savedDisplayOption_;
-  if (!hidden) {
-    if (gMouseManager) {
-      gMouseManager->pointerLock = 0;
-      gMouseManager->SetPointer(6, 2);
-      gMouseManager->ShowPointer(false);
-    }
-    if (gWindowManager) gWindowManager->SetFade(0, 4, 0);
-    WaitAndReleaseSample(openingSample_, 10000);
-    openingSample_ = SampleHandle{};
-    if (gSoundManager) {
-      gSoundManager->PlayMusic(FormatString("combat%02d", LocalRandomInRange(1, 4)).c_str(), -1, false);
-    }
-  }
+  View().FinishOpening();
   if (gInputManager) gInputManager->Flush();
   hoverAction = 0;
   MarkOpen(kManagerCombat, argument, "combatManager");
-  if (placementPhase && !hidden && gGame) {
-    const int placing = extraPlacementColumns > 0 ? 0 : 1;
-    if (isLocalHuman[placing] && owner[placing] >= 0 && owner[placing] < 8) {
-      player& placer = gGame->players[owner[placing]];
-      if (placer.firstBattleNotice) {
-        ShowRequesterEx(GeneralTextOrEmpty(kTacticsHintText).c_str(), kRequesterOk, kTacticsHintMs);
-        placer.firstBattleNotice = 0;
-      }
-    }
-  }
+  if (placementPhase) View().ExplainPlacement();
   pauseScope = new CNetMsgHandlerPause;
   return 0;
+}
+
+void combatManager::StartOpeningScreen() {
+  openingSample_ = PlayNamedSample(FormatString("battle%02d.wav", LocalRandomInRange(1, 8) - 1).c_str());
+  if (gWindowManager) gWindowManager->SetFade(1, 4, 1);
+}
+
+void combatManager::FinishOpeningScreen() {
+  if (gMouseManager) {
+    gMouseManager->pointerLock = 0;
+    gMouseManager->SetPointer(6, 2);
+    gMouseManager->ShowPointer(false);
+  }
+  if (gWindowManager) gWindowManager->SetFade(0, 4, 0);
+  WaitAndReleaseSample(openingSample_, 10000);
+  openingSample_ = SampleHandle{};
+  if (gSoundManager) {
+    gSoundManager->PlayMusic(FormatString("combat%02d", LocalRandomInRange(1, 4)).c_str(), -1, false);
+  }
+}
+
+void combatManager::ExplainTacticsPlacement() {
+  if (!gGame) return;
+  const int placing = extraPlacementColumns > 0 ? 0 : 1;
+  if (isLocalHuman[placing] && owner[placing] >= 0 && owner[placing] < 8) {
+    player& placer = gGame->players[owner[placing]];
+    if (placer.firstBattleNotice) {
+      ShowRequesterEx(GeneralTextOrEmpty(kTacticsHintText).c_str(), kRequesterOk, kTacticsHintMs);
+      placer.firstBattleNotice = 0;
+    }
+  }
 }
 
 void combatManager::DecidePlacementPhase() {
@@ -306,8 +313,7 @@ void combatManager::DecidePlacementPhase() {
 }
 
 void combatManager::Close() {
-  const bool hidden = IsBattleHidden();
-  if (!hidden && gWindowManager) gWindowManager->SetFade(1, 4, 1);
+  View().BeginClosing();
   CloseCombatScreen();
   ReleaseStackResources();
   ReleaseBattleGraphics();
@@ -636,10 +642,7 @@ combatStack* combatManager::AddStack(int side, int creature, int count, int hex,
   stack.SetupOnField(creature, count, heroes[side], side, found, hex, -1);
   stack.LoadMedia();
   stack.creature.flags |= extraFlags;
-  if (animate && !IsBattleHidden()) {
-    MarkStack(side, found);
-    RevealAddedStack(stack);
-  }
+  if (animate) View().RevealAddedStack(stack);
   return &stack;
 }
 

@@ -15,6 +15,7 @@
 #include "game/state/map_point.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ class Bitmap816;
 class CNetMsgHandlerPause;
 class CSprite;
 class TCombatWindow;
+class battleView;
 struct armyGroup;
 struct artifactEntry;
 struct hero;
@@ -200,8 +202,13 @@ class combatManager : public baseManager {
 
   // --- The turn loop ---
   // Never in the tutorial; between two human players of a network game
-  // when both want quick combat; otherwise the quick-combat option.
+  // when both want quick combat; otherwise the quick-combat option. A
+  // hidden battle is fought by the same rules with the same rolls; only
+  // its view shows nothing, and no human acts in it.
   bool IsBattleHidden() const;
+  // What the rules show goes through the view: the hidden battle's
+  // (HiddenBattleView) while the battle is hidden, else the shown one.
+  battleView& View();
   // Activates the next stack of the round: good-morale turns, the
   // catapult, the first pass by falling speed, the waiting pass by rising
   // speed. False when the round is exhausted (or no stack is left to place).
@@ -215,8 +222,8 @@ class combatManager : public baseManager {
   bool TryBadMorale(int side, int index);
   void FireTowersIfDue();
   void FireTower(int tower);
-  // The tower archer's shooting pose and arrow in a shown battle; the
-  // shot's sound, waited for once the shot is settled.
+  // The tower archer's shooting pose and arrow; the shot's sound, waited
+  // for once the shot is settled (the shown battle's view).
   SampleHandle AnimateTowerShot(int tower, const combatStack& target);
   bool IsActiveStackAutomatic();
   void RunComputerTurn();
@@ -225,7 +232,8 @@ class combatManager : public baseManager {
   bool AutoFirstAidAction();
   // Siege targets 0-7 (keep, walls, towers, gate).
   bool IsSiegeTargetStanding(int target) const;
-  // Pointer, highlights and idle animations of a shown battle.
+  // Pointer, highlights and idle animations of a shown battle (the rules
+  // reach them through the view).
   void UpdatePointerForTurn();
   void HighlightActiveStack();
   void ClearActiveHighlight(bool redraw);
@@ -398,7 +406,7 @@ class combatManager : public baseManager {
   // did the damage, with the verb in the singular for wording 1, and
   // killed that many of the victim (or of "creatures" without one).
   void LogDamage(const char* source, int wording, int damage, const combatStack* victim, int killed);
-  // Adds the line to the combat log (shown battles only).
+  // Adds the line to the combat log (the shown battle's view).
   void AddLogLine(const std::string& text);
   // The end of an exchange: the pending ability spells, the deaths (war
   // machines taken from their heroes) and the per-exchange marks.
@@ -554,18 +562,33 @@ class combatManager : public baseManager {
   int32_t surrenderPrice = 0;
 
  private:
+  friend class shownBattleView;
+
   // The parts of ending the placement phase every way shares.
   void LeavePlacementPhase();
   void SendEndOfPlacement();
-  // A shown battle's sample, with the status line's text and the effect
-  // over the stack, waited for.
-  void PlayStackNotice(const char* sampleName, const std::string& status, int effect, combatStack& stack);
   // Formats the general text with the stack's singular or plural name.
   std::string StackText(int entry, const combatStack& stack) const;
 
- public:
+  // What the shown battle's view shows of the rules' steps: the opening
+  // (its sound and fades, then the pointer, the music and the placement
+  // phase's explanation), the waiting pointer, a stack's notice (the
+  // sample, the status line's text and the effect over the stack, waited
+  // for), the archer's return after a tower's shot, the exchange's
+  // reactions, and the dead faded off the field (measured first, into
+  // rect; false when nothing is to be faded).
+  void StartOpeningScreen();
+  void FinishOpeningScreen();
+  void ExplainTacticsPlacement();
+  void ShowWaitPointer();
+  void PlayStackNotice(const char* sampleName, const std::string& status, int effect, combatStack& stack);
+  void FinishTowerShot(int tower, SampleHandle sound);
+  void AnimateReactions(int effect, bool clearMarks);
+  bool MeasureDeadStacks(int32_t (&rect)[4]);
+  void FadeDeadStacks(const int32_t (&rect)[4]);
 
- private:
+  // The view of the battle while it is shown.
+  std::unique_ptr<battleView> shownView_;
   // The sample of a shown battle's opening, kept until it ends.
   SampleHandle openingSample_;
   // The display option switched off while the battle opens.

@@ -2,8 +2,10 @@
 // once (the striker's blow, the victims' wince, defence or death, a spell
 // effect over them), frame by frame on the battlefield, then the exchange
 // is settled (pending ability spells, deaths, lost war machines, the
-// per-exchange marks) and the dead that leave no corpse fade away. A hidden
-// battle only keeps the books.
+// per-exchange marks) and the dead that leave no corpse fade away. The
+// animation goes through the battle's view, so a hidden battle only keeps
+// the books.
+#include "game/combat/battle_view.h"
 #include "game/combat/combat_animation.h"
 #include "game/combat/combat_manager.h"
 #include "game/heroes/hero_record.h"
@@ -69,53 +71,19 @@ reactionTiming PlanReactions(const combatManager& battle, int effectFrames) {
 }
 
 void combatManager::PlayReactions(int effect, bool clearMarks) {
-  const bool shown = !IsBattleHidden();
-  bool anyOverlay = false;
   for (auto& side : stacks) {
     for (combatStack& stack : side) {
       stack.reactionGroup = kNoReaction;
       stack.animationDone = 0;
-      if (!shown) continue;
-      stack.shootingPose = inShootingGroup(stack) ? 1 : 0;
-      anyOverlay = anyOverlay || stack.spellOverlay;
-      if (!stack.struck && !stack.wasHit) continue;
-      const int group = reactionGroupOf(stack);
-      stack.reactionGroup = static_cast<uint8_t>(group);
-      const int frames = framesOf(stack, group) - (stack.animGroup == group ? 1 : 0);
-      stack.reactionFrames = static_cast<uint8_t>(std::clamp(frames, 0, 255));
-      if (stack.drawState <= kDrawStanding) stack.drawState = kDrawInFront;
     }
   }
-  if (shown) {
-    int effectFrames = 0;
-    if (effect != -1 && anyOverlay) {
-      if (CSprite* sprite = GetEffectSprite(effect)) effectFrames = sprite->FrameCount(0);
-    }
-    const reactionTiming timing = PlanReactions(*this, effectFrames);
-    if (clearMarks) ClearRedrawMarks();
-    for (int side = 0; side < kCombatSides; ++side) {
-      for (int i = 0; i < kCreatureStacksPerSide; ++i) {
-        const combatStack& stack = stacks[side][i];
-        if (!stack.IsGone() && (stack.struck || stack.wasHit || stack.shootingPose)) MarkStack(side, i);
-      }
-    }
-    CollectRedrawRect();
-    for (int l = 0; l < timing.total; ++l) {
-      for (auto& side : stacks) {
-        for (combatStack& stack : side) AdvanceReaction(stack, l, timing);
-      }
-      if (l < timing.effectFrames) effectFrame = l;
-      DrawBattlefield(true, true, false, kReactionFrameDelay, true, true);
-    }
-  }
+  battleView& view = View();
+  view.AnimateReactions(effect, clearMarks);
   // Ability spells wait for the spell casting; until then they are dropped.
   for (auto& side : stacks) {
     for (combatStack& stack : side) stack.pendingAbilitySpell = -1;
   }
-  if (shown) {
-    SettleAnimations();
-    if (clearMarks) ClearRedrawMarks();
-  }
+  view.SettleReactions(clearMarks);
   std::fill(&diedThisRound[0][0], &diedThisRound[0][0] + sizeof diedThisRound, uint8_t{0});
   someoneDied = 0;
   for (int side = 0; side < kCombatSides; ++side) {
@@ -135,7 +103,43 @@ void combatManager::PlayReactions(int effect, bool clearMarks) {
       stack.shownCount = -1;
     }
   }
-  DrawBattlefield(true, false, false, 0, true, false);
+  view.Redraw();
+}
+
+void combatManager::AnimateReactions(int effect, bool clearMarks) {
+  bool anyOverlay = false;
+  for (auto& side : stacks) {
+    for (combatStack& stack : side) {
+      stack.shootingPose = inShootingGroup(stack) ? 1 : 0;
+      anyOverlay = anyOverlay || stack.spellOverlay;
+      if (!stack.struck && !stack.wasHit) continue;
+      const int group = reactionGroupOf(stack);
+      stack.reactionGroup = static_cast<uint8_t>(group);
+      const int frames = framesOf(stack, group) - (stack.animGroup == group ? 1 : 0);
+      stack.reactionFrames = static_cast<uint8_t>(std::clamp(frames, 0, 255));
+      if (stack.drawState <= kDrawStanding) stack.drawState = kDrawInFront;
+    }
+  }
+  int effectFrames = 0;
+  if (effect != -1 && anyOverlay) {
+    if (CSprite* sprite = GetEffectSprite(effect)) effectFrames = sprite->FrameCount(0);
+  }
+  const reactionTiming timing = PlanReactions(*this, effectFrames);
+  if (clearMarks) ClearRedrawMarks();
+  for (int side = 0; side < kCombatSides; ++side) {
+    for (int i = 0; i < kCreatureStacksPerSide; ++i) {
+      const combatStack& stack = stacks[side][i];
+      if (!stack.IsGone() && (stack.struck || stack.wasHit || stack.shootingPose)) MarkStack(side, i);
+    }
+  }
+  CollectRedrawRect();
+  for (int l = 0; l < timing.total; ++l) {
+    for (auto& side : stacks) {
+      for (combatStack& stack : side) AdvanceReaction(stack, l, timing);
+    }
+    if (l < timing.effectFrames) effectFrame = l;
+    DrawBattlefield(true, true, false, kReactionFrameDelay, true, true);
+  }
 }
 
 void combatManager::AdvanceReaction(combatStack& stack, int l, const reactionTiming& timing) {
@@ -199,14 +203,8 @@ void combatManager::SettleAnimations() {
 }
 
 void combatManager::DissolveDeadStacks() {
-  const bool shown = !IsBattleHidden() && windowReady && !battleOver && gWindowManager;
-  int rect[4] = {};
-  if (shown) {
-    ClearRedrawMarks();
-    std::copy(&diedThisRound[0][0], &diedThisRound[0][0] + sizeof diedThisRound, &stackMarks[0][0]);
-    CollectRedrawRect();
-    std::copy(std::begin(redrawRect), std::end(redrawRect), rect);
-  }
+  battleView& view = View();
+  view.MeasureDeadStacks();
   for (int side = 0; side < kCombatSides; ++side) {
     for (int i = 0; i < kCreatureStacksPerSide; ++i) {
       if (!diedThisRound[side][i]) continue;
@@ -219,7 +217,21 @@ void combatManager::DissolveDeadStacks() {
       }
     }
   }
-  if (!shown || rect[2] < rect[0] || rect[3] < rect[1]) return;
+  view.FadeDeadStacks();
+}
+
+bool combatManager::MeasureDeadStacks(int32_t (&rect)[4]) {
+  std::fill(std::begin(rect), std::end(rect), 0);
+  if (!windowReady || battleOver || !gWindowManager) return false;
+  ClearRedrawMarks();
+  std::copy(&diedThisRound[0][0], &diedThisRound[0][0] + sizeof diedThisRound, &stackMarks[0][0]);
+  CollectRedrawRect();
+  std::copy(std::begin(redrawRect), std::end(redrawRect), rect);
+  return true;
+}
+
+void combatManager::FadeDeadStacks(const int32_t (&rect)[4]) {
+  if (rect[2] < rect[0] || rect[3] < rect[1]) return;
   const int width = rect[2] - rect[0] + 1;
   const int height = rect[3] - rect[1] + 1;
   gWindowManager->SaveScreenArea(rect[0], rect[1], width, height);

@@ -256,13 +256,7 @@ void combatStack::BeginTurn() {
     damageOnTop = 0;
     if (gCombatManager) gCombatManager->ShowRegeneration(*this);
   }
-  if (HasSpell(kSpellFrenzy)) {
-    if (spellDuration[kSpellFrenzy] <= 1) {
-      RemoveSpell(kSpellFrenzy);
-    } else {
-      --spellDuration[kSpellFrenzy];
-    }
-  }
+  CountDownOwnTurnSpells();
 }
 
 void combatStack::BeginRound() {

@@ -90,8 +90,10 @@ class combatStack {
   // Setup, then the stack is written into its hexes with its army slot.
   void SetupOnField(int creature, int count, hero* h, int side, int index, int hex, int slot);
   // Copies the creature's animation record and keeps its move time; the
-  // sprites and sounds come with the stack's drawing.
+  // battle's view loads the sprites and sounds (LoadSpritesAndSounds) when
+  // the battle is shown.
   void LoadMedia();
+  void LoadSpritesAndSounds();
   // Gives back the sprites and samples.
   void ReleaseMedia();
   // Sound slots 0-7 (move, attack, wince, shoot, kill, defend, extra 1
@@ -191,10 +193,13 @@ class combatStack {
   // The directions (bits 0-7) the stack strikes in from the hex.
   uint8_t GetAttackableDirections(int h, const combatStack* target, int t) const;
 
-  // Spell bookkeeping.
+  // Spell bookkeeping (game/combat/spells/spell_slots.cpp).
   void ApplySpell(int spell, int duration, int level, hero* caster);
   void RemoveSpell(int spell);
+  // Each round; the spells counted by the stack's own turns are counted
+  // down as its turn begins.
   void CountDownSpells();
+  void CountDownOwnTurnSpells();
   void RemoveAllSpells();
   void BreakSpellsOnEvent(int event);
 
@@ -224,11 +229,15 @@ class combatStack {
   void Teleport(int h, bool turnBack);
   void TurnAround(bool animate);
   // Plays the group's frames (frames < 0: the rest of the group from
-  // first); nothing in a hidden battle.
+  // first). The rules play it through the battle's view.
   void PlayAnimation(int group, int frames, int first);
+  // A flight's (or teleport's) take-off towards the destination hex, with
+  // the flight's frames, and its landing (the shown battle's view).
+  void AnimateTakeOff(int destination, bool teleport);
+  void AnimateLanding();
   void PrepareRedraw();
   // The shot at the target: the shooting pose and the missile's flight (or
-  // the magic ray); nothing in a hidden battle.
+  // the magic ray). The rules show it through the battle's view.
   void AnimateMissile(const combatStack& target);
   // Fire walls and land mines on the stack's cells; true when one fired.
   bool CheckHexEffects(bool moving);

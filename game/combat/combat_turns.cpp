@@ -3,6 +3,7 @@
 // of its turn), morale, the arrow towers, a new round, who chooses the
 // active stack's action and the computer's turn, the automatic war
 // machines, hidden battles, and the idle pump with its highlights.
+#include "game/combat/battle_view.h"
 #include "game/combat/combat_animation.h"
 #include "game/combat/battle_message.h"
 #include "game/combat/combat_manager.h"
@@ -100,7 +101,7 @@ int combatManager::IdleFrameInterval(int combatSpeed) {
 // --- Main ---
 
 int combatManager::Main(uiEvent* event) {
-  PumpCombatIdle();
+  View().PumpIdle();
   automaticAction = 0;
   const bool hidden = IsBattleHidden();
   if (!hidden && thisMachineActs && (autoCombat || gSoloPlay) && IsActiveStackAutomatic()) {
@@ -242,13 +243,8 @@ void combatManager::ActivateStack(int side, int index) {
     hero* enemy = heroes[1 - controllingSide];
     if (enemy && enemy->spellPoints > 0) {
       enemy->spellPoints = static_cast<int16_t>(std::max(0, enemy->spellPoints - kManaDrained));
-      if (!IsBattleHidden()) {
-        const int entry = stack->count == 1 ? 374 : 375;
-        const char* name = CreatureName(stack->creatureType, stack->count != 1);
-        PlayStackNotice("ManaDrai.wav",
-                        FormatString(GetGeneralText(entry), name ? name : "", static_cast<const char*>(enemy->name)),
-                        kManaDrainEffect, *stack);
-      }
+      View().Notice("ManaDrai.wav", kManaDrainEffect, *stack, stack->count == 1 ? 374 : 375, stack->Name(),
+                    static_cast<const char*>(enemy->name));
     }
   }
   activeHighlightOn = 0;
@@ -259,12 +255,12 @@ void combatManager::BeginStackTurn() {
   hoveredHex = -1;
   cursorKind = -99;
   if (!autoCombat && !gSoloPlay && gInputManager) gInputManager->Flush();
-  if (windowReady && !IsBattleHidden() && gMouseManager) gMouseManager->SetPointer(kWaitPointerFrame, kCombatPointerSet);
-  HighlightActiveStack();
+  View().ShowWaitPointer();
+  View().HighlightActiveStack();
   DecideWhoActs();
   // The control panel's buttons follow the acting side once the combat
   // window exists.
-  UpdatePointerForTurn();
+  View().UpdatePointerForTurn();
   action.Clear();
   AICastSpell();
 }
@@ -290,7 +286,7 @@ bool combatManager::TryGoodMorale(int side, int index) {
   if (extraTurn) {
     stack->creature.flags |= kStackGoodMoralePending;
     stack->creature.flags &= ~kStackHadTurn;
-    if (!IsBattleHidden()) PlayStackNotice("GoodMrle.wav", StackText(34, *stack), kGoodMoraleEffect, *stack);
+    View().Notice("GoodMrle.wav", kGoodMoraleEffect, *stack, 34, stack->Name());
   }
   MarkStack(side, index);
   return extraTurn;
@@ -303,7 +299,7 @@ bool combatManager::TryBadMorale(int side, int index) {
   if (roll > -clampedMorale(*stack)) return false;
   if (!isHuman[side] && RandomBetween(1, 4) == 1) return false;
   stack->creature.flags |= kStackHadTurn;
-  if (!IsBattleHidden()) PlayStackNotice("BadMrle.wav", StackText(35, *stack), kBadMoraleEffect, *stack);
+  View().Notice("BadMrle.wav", kBadMoraleEffect, *stack, 35, stack->Name());
   return true;
 }
 
@@ -313,9 +309,11 @@ std::string combatManager::StackText(int entry, const combatStack& stack) const 
 }
 
 void combatManager::ShowRegeneration(combatStack& stack) {
-  if (!IsBattleHidden()) {
-    PlayStackNotice("Regener.wav", StackText(stack.count == 1 ? 371 : 372, stack), kRegenerationEffect, stack);
-  }
+  View().Notice("Regener.wav", kRegenerationEffect, stack, stack.count == 1 ? 371 : 372, stack.Name());
+}
+
+void combatManager::ShowWaitPointer() {
+  if (windowReady && gMouseManager) gMouseManager->SetPointer(kWaitPointerFrame, kCombatPointerSet);
 }
 
 void combatManager::PlayStackNotice(const char* sampleName, const std::string& status, int effect,
@@ -336,7 +334,7 @@ void combatManager::FireTowersIfDue() {
     if (wallHitPoints[kTowerPieces[tower]] > 0) FireTower(tower);
   }
   towersFired = 1;
-  UpdatePointerForTurn();
+  View().UpdatePointerForTurn();
   const combatStack* active = GetActiveStack();
   if (active && !active->IsInBattle()) {
     AdvanceTurn();
@@ -355,16 +353,19 @@ void combatManager::FireTower(int tower) {
   combatStack* stack = GetStack(0, target);
   if (!stack || !stack->IsInBattle()) return;
   // The rolls are made shown or hidden.
-  const SampleHandle sound = AnimateTowerShot(tower, *stack);
+  const SampleHandle sound = View().AnimateTowerShot(tower, *stack);
   int damage = 0;
   for (int shot = 0; shot < shots; ++shot) damage += RandomBetween(2, 4);
   damage = static_cast<int>(damage * GetAttackDefenseFactor(attack, stack->GetDefense(nullptr, false)));
   damage = std::max(1, damage);
   const int kills = stack->TakeDamage(damage);
-  LogDamage(GetGeneralText(kTowerNameText), 1, damage, stack, kills);
+  View().LogDamage(GetGeneralText(kTowerNameText), 1, damage, stack, kills);
   stack->BreakSpellsOnEvent(2);
   PlayReactions(-1, true);
-  if (IsBattleHidden()) return;
+  View().SettleTowerShot(tower, sound);
+}
+
+void combatManager::FinishTowerShot(int tower, SampleHandle sound) {
   towers[tower].animGroup = kGroupStanding;
   towers[tower].animFrame = 0;
   DrawBattlefield(true, false, false, 0, true, false);
@@ -373,7 +374,7 @@ void combatManager::FireTower(int tower) {
 
 SampleHandle combatManager::AnimateTowerShot(int tower, const combatStack& target) {
   arrowTower& archer = towers[tower];
-  if (IsBattleHidden() || archer.creatureType < 0) return gEmptySampleHandle;
+  if (archer.creatureType < 0) return gEmptySampleHandle;
   const creatureTraits* traits = GetCreatureTraits(archer.creatureType);
   const SampleHandle sound =
       traits && traits->code ? PlayNamedSample(FormatString("%sshot.82m", traits->code).c_str()) : gEmptySampleHandle;
@@ -423,7 +424,7 @@ void combatManager::StartNewRound() {
     if (obstacles[entry].roundsLeft <= 0) continue;
     if (--obstacles[entry].roundsLeft == 0) RemoveObstacle(static_cast<int>(entry));
   }
-  if (!placementPhase && !IsBattleHidden()) ShowStatus(GetGeneralText(413));
+  if (!placementPhase) View().ShowStatus(GeneralTextOrEmpty(413));
   activeHighlightOn = 0;
 }
 
@@ -468,6 +469,8 @@ bool combatManager::IsBattleHidden() const {
   if (NetworkPlay().IsTwoHumanNetworkBattle()) return NetworkPlay().BothPlayersQuickCombat();
   return gPreferences.quickCombat != 0;
 }
+
+battleView& combatManager::View() { return IsBattleHidden() ? HiddenBattleView() : *shownView_; }
 
 bool combatManager::IsSideAutomatic(int side) const {
   if (IsBattleHidden()) return true;
@@ -614,7 +617,6 @@ bool combatManager::AutoFirstAidAction() {
 // --- Idle pump and highlights ---
 
 void combatManager::PumpCombatIdle() {
-  if (IsBattleHidden()) return;
   const int now = GetTickCount();
   if (combatWindow) combatWindow->ExpireLog();
   if (TickReached(now, nextFrameTime)) {
@@ -660,7 +662,6 @@ void combatManager::ResetStackAnimations() {
 }
 
 void combatManager::HighlightActiveStack() {
-  if (IsBattleHidden()) return;
   combatStack* stack = GetActiveStack();
   if (!stack) return;
   activeHighlightHex = stack->hex;
@@ -678,7 +679,7 @@ void combatManager::ClearActiveHighlight(bool) {
 }
 
 void combatManager::HighlightHoveredStack(int hex) {
-  if (IsBattleHidden() || battleOver || !IsValidHex(hex)) return;
+  if (battleOver || !IsValidHex(hex)) return;
   combatStack* stack = hexes[hex].GetStack();
   if (!stack || (hoverHighlightOn && hoverHighlightHex == stack->hex)) return;
   if (hoverHighlightOn && IsValidHex(hoverHighlightHex)) {

@@ -253,7 +253,7 @@ bool TCombatWindow::CanShowStatus() const {
   const combatManager* battle = gCombatManager;
   if (!panel || !panel->statusWidget) return false;
   if (!battle) return true;
-  return !battle->IsBattleHidden() && battle->windowReady && !battle->battleOver;
+  return battle->windowReady && !battle->battleOver;
 }
 
 void TCombatWindow::ShowStatusNow(const char* text) {
@@ -437,7 +437,7 @@ void CheckChatCommand(std::string& typed) {
 // --- The manager's side of the window ---
 
 void combatManager::OpenCombatScreen() {
-  if (IsBattleHidden() || !gWindowManager || combatWindow) return;
+  if (!gWindowManager || combatWindow) return;
   combatWindow = new TCombatWindow(placementPhase != 0);
   gWindowManager->AddWindow(combatWindow, -1, false);
   gScreenKind = kCombatScreenKind;

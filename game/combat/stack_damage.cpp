@@ -1,7 +1,8 @@
 // The damage of one blow and what it does to a stack: the base roll, the
 // bonuses, the attack and defence factor with the shooting penalties, the
-// target's reductions, taking damage, the fire shield's answer, death with
-// its corpse and clone, and healing by cure.
+// target's reductions, taking damage, the fire shield's answer, and death
+// with its corpse and clone.
+#include "game/combat/battle_view.h"
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_stack.h"
 #include "game/heroes/hero_record.h"
@@ -28,7 +29,6 @@ constexpr int kCreatureDeathBlow = 67;
 constexpr int kSkillArtillery = 20;
 constexpr int kSpellShield = 27;
 constexpr int kSpellAirShield = 28;
-constexpr int kSpellCure = 37;
 constexpr int kSpellAging = 75;
 constexpr int kDoubleDamageText = 366;
 constexpr int kDeathBlowPluralText = 367;
@@ -39,15 +39,11 @@ constexpr int kHatredPluralText = 370;
 constexpr int kArtilleryChance[4] = {0, 50, 75, 100};
 // Pairs of elementals that do double damage to each other.
 constexpr int kOpposedElementals[4][2] = {{113, 112}, {112, 113}, {115, 114}, {114, 115}};
-// The spells cure takes off.
-constexpr int kCuredSpells[] = {42, 45, 50, 52, 54, 59, 60, 61, 62, 70, 71, 73, 74, 75};
 // Fire-shield damage is answered with this effect.
 constexpr int kFireShieldEffect = 11;
 constexpr int kCorpseLimit = combatHex::kMaxCorpses;
 constexpr int kHeroCheerChance = 59;
 constexpr int kHeroDismayChance = 79;
-
-bool isHidden() { return gCombatManager && gCombatManager->IsBattleHidden(); }
 
 }  // namespace
 
@@ -120,26 +116,21 @@ int combatStack::GetBonusDamage(int base, bool ranged, const combatStack& target
     const int level = h ? std::clamp<int>(h->skillLevel[kSkillArtillery], 0, 3) : 0;
     if (RandomBetween(1, 100) <= kArtilleryChance[level]) {
       r += base;
-      if (!isHidden()) gCombatManager->AddLogLine(FormatString(GetGeneralText(kDoubleDamageText), Name()));
+      CurrentBattleView().Log(kDoubleDamageText, Name());
     }
   }
   if (creatureType == kCreatureDeathBlow && !noSideEffects && RandomBetween(1, 100) <= 20) {
     r += base;
-    if (!isHidden()) {
-      gCombatManager->AddLogLine(
-          FormatString(GetGeneralText(count == 1 ? kDoubleDamageText : kDeathBlowPluralText), Name()));
-      WaitAndReleaseSample(PlayNamedSample("Deathblo.wav"), 10000);
-    }
+    battleView& view = CurrentBattleView();
+    view.Log(count == 1 ? kDoubleDamageText : kDeathBlowPluralText, Name());
+    WaitAndReleaseSample(view.PlaySample("Deathblo.wav"), 10000);
   }
   for (const auto& pair : kOpposedElementals) {
     if (creatureType == pair[0] && target.creatureType == pair[1]) r += base;
   }
   if (CreatureHates(creatureType, target.creatureType)) {
     r += base / 2;
-    if (!noSideEffects && !isHidden()) {
-      gCombatManager->AddLogLine(FormatString(GetGeneralText(count == 1 ? kHatredText : kHatredPluralText), Name(),
-                                              target.Name()));
-    }
+    if (!noSideEffects) CurrentBattleView().Log(count == 1 ? kHatredText : kHatredPluralText, Name(), target.Name());
   }
   if (const hero* h = GetControllingHero()) {
     const double factor = ranged ? h->GetArcheryFactor() : h->GetOffenseFactor();
@@ -219,9 +210,9 @@ void combatStack::TakeFireShieldDamage(int amount) {
   const int kills = TakeDamage(amount);
   SampleHandle sound;
   const spellTraits* spell = GetSpellTraits(kSpellFireShield);
-  if (!isHidden() && spell && spell->soundName) sound = PlayNamedSample(spell->soundName);
+  if (spell && spell->soundName) sound = battle.View().PlaySample(spell->soundName);
   battle.PlayReactions(kFireShieldEffect, true);
-  battle.LogDamage(SpellName(kSpellFireShield), 1, amount, this, kills);
+  battle.View().LogDamage(SpellName(kSpellFireShield), 1, amount, this, kills);
   WaitAndReleaseSample(sound, 10000);
 }
 
@@ -288,15 +279,4 @@ void combatStack::RecomputeHitPoints() {
   const double hitPoints = baseHitPoints * static_cast<double>(hitPointFactor) * aging + static_cast<double>(0.95f);
   creature.hitPoints = std::max(1, TruncToInt(hitPoints));
   damageOnTop = std::min(damageOnTop, creature.hitPoints - 1);
-}
-
-void combatStack::Cure(int level, int power, hero* caster) {
-  hitPointFactor = 1.0f;
-  RecomputeHitPoints();
-  for (const int spell : kCuredSpells) RemoveSpell(spell);
-  const spellTraits* cure = GetSpellTraits(kSpellCure);
-  if (!cure) return;
-  int heal = ClampToInt(int64_t{power} * cure->power + cure->effect[std::clamp(level, 0, kSpellSchoolLevels - 1)]);
-  if (caster) heal += caster->GetSpellSpecialtyBonus(kSpellCure, creature.level, heal);
-  damageOnTop = std::max(0, damageOnTop - heal);
 }

@@ -2,6 +2,7 @@
 // sprite and missile, where its parts lie on the screen, its drawing
 // (walking offsets, highlight, colour effects, the count box), the balance
 // of its spells, its highlight and its own redraw.
+#include "game/combat/battle_view.h"
 #include "game/combat/combat_manager.h"
 #include "game/combat/missile_sprites.h"
 #include "game/heroes/spell_table.h"
@@ -43,8 +44,6 @@ constexpr int kCreatureSpellShooterA = 37;
 constexpr int kCreatureSpellShooterB = 91;
 constexpr int kExtraSoundCreatures[] = {54, 55, 62, 63};
 
-bool isHiddenBattle() { return !gCombatManager || gCombatManager->IsBattleHidden(); }
-
 // The sample name pattern of each slot for the creature, or null.
 const char* samplePattern(const combatStack& stack, int slot) {
   const bool machine = stack.TestFlags(kStackWarMachine);
@@ -82,7 +81,11 @@ const char* StackSamplePattern(const combatStack& stack, int slot) { return samp
 void combatStack::LoadMedia() {
   if (creatureType >= 0 && creatureType < kCreatureCount) animation = gCreatureAnimations[creatureType];
   baseMoveTime = animation.time1;
-  if (isHiddenBattle() || creatureType < 0 || creatureType >= kCreatureCount) return;
+  CurrentBattleView().LoadStackMedia(*this);
+}
+
+void combatStack::LoadSpritesAndSounds() {
+  if (creatureType < 0 || creatureType >= kCreatureCount) return;
   const creatureTraits& traits = gCreatureTraits[static_cast<size_t>(creatureType)];
   for (int slot = 0; slot < kSounds; ++slot) {
     const char* pattern = samplePattern(*this, slot);
@@ -113,17 +116,17 @@ void combatStack::ReleaseMedia() {
 }
 
 int combatStack::PlaySound(int slot) {
-  if (isHiddenBattle() || slot < 0 || slot >= kSounds || !sounds[slot] || !gSoundManager) return -1;
+  if (slot < 0 || slot >= kSounds || !sounds[slot] || !gSoundManager) return -1;
   return gSoundManager->PlaySample(sounds[slot], -1);
 }
 
 void combatStack::StopSound(int slot) {
-  if (isHiddenBattle() || slot < 0 || slot >= kSounds || !sounds[slot] || !gSoundManager) return;
+  if (slot < 0 || slot >= kSounds || !sounds[slot] || !gSoundManager) return;
   gSoundManager->StopChannel(sounds[slot]->channel);
 }
 
 void combatStack::WaitSound(int slot) {
-  if (isHiddenBattle() || slot < 0 || slot >= kSounds || !sounds[slot] || !gSoundManager) return;
+  if (slot < 0 || slot >= kSounds || !sounds[slot] || !gSoundManager) return;
   gSoundManager->WaitForChannel(sounds[slot]->channel, -1);
 }
 
@@ -189,7 +192,7 @@ void combatStack::PrepareRedraw() {
 
 void combatStack::Draw(int x, int y, bool plain) {
   combatManager* battle = gCombatManager;
-  if (!battle || battle->IsBattleHidden()) return;
+  if (!battle) return;
   x += offsetX;
   y += offsetY;
   const int walkFrames = sprite ? sprite->FrameCount(kMoveGroup) : 0;

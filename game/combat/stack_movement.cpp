@@ -3,6 +3,7 @@
 // in a straight line, teleporting, turning around, the animation player
 // and the hex effects a stack meets where it stands.
 #include "game/adventure/path_finder.h"
+#include "game/combat/battle_view.h"
 #include "game/combat/combat_manager.h"
 #include "game/resources/sprite.h"
 #include "game/shell/preferences.h"
@@ -32,8 +33,6 @@ constexpr int kGroupMoveEnd = 21;
 constexpr int kDrawStepUp = 3;
 constexpr int kDrawStanding = 4;
 constexpr int kDrawStepDown = 7;
-
-bool hidden() { return !gCombatManager || gCombatManager->IsBattleHidden(); }
 
 }  // namespace
 
@@ -164,10 +163,9 @@ void combatStack::WalkStep(int direction, bool last, bool first) {
   stepDirection = direction;
   if (direction == 0 || direction == 5) drawState = kDrawStepUp;
   if (direction == 2 || direction == 3) drawState = kDrawStepDown;
-  if (!hidden()) {
-    if (first) PlayAnimation(kGroupMoveStart, -1, 0);
-    PlayAnimation(kGroupMoving, -1, 0);
-  }
+  battleView& view = battle.View();
+  if (first) view.PlayStackAnimation(*this, kGroupMoveStart, -1, 0);
+  view.PlayStackAnimation(*this, kGroupMoving, -1, 0);
   battle.RemoveStackFromHexes(*this);
   hex = next;
   battle.PlaceStackOnHexes(*this, hex);
@@ -176,9 +174,9 @@ void combatStack::WalkStep(int direction, bool last, bool first) {
 }
 
 void combatStack::EndWalk() {
-  if (hidden()) return;
-  PlayAnimation(kGroupMoveEnd, -1, 0);
-  PlayAnimation(kGroupStanding, 1, 0);
+  battleView& view = CurrentBattleView();
+  view.PlayStackAnimation(*this, kGroupMoveEnd, -1, 0);
+  view.PlayStackAnimation(*this, kGroupStanding, 1, 0);
 }
 
 bool combatStack::CanFlyTo(int h, bool ignoreTarget) const {
@@ -248,31 +246,16 @@ void travel(combatStack& stack, int h, bool turnBack, bool teleport) {
   }
   stack.PrepareRedraw();
   if (plan.turn) stack.TurnAround(true);
-  if (!hidden()) {
-    stack.moving = teleport ? 0 : 1;
-    stack.PlayAnimation(kGroupMoveStart, -1, 0);
-    if (!teleport) {
-      const combatHex& a = battle.hexes[stack.hex];
-      const combatHex& b = IsValidHex(plan.destination) ? battle.hexes[plan.destination] : a;
-      const double distance = std::hypot(double(b.x - a.x), double(b.y - a.y));
-      const int step = stack.animation.time3 > 0 ? stack.animation.time3 : 1;
-      const int segments = static_cast<int>((distance + step / 2) / step);
-      for (int segment = 0; segment < segments; ++segment) stack.PlayAnimation(kGroupMoving, -1, 0);
-    }
-  }
+  battle.View().AnimateTakeOff(stack, plan.destination, teleport);
   if (IsValidHex(plan.destination)) {
     battle.RemoveStackFromHexes(stack);
     stack.hex = plan.destination;
     battle.PlaceStackOnHexes(stack, stack.hex);
   }
-  if (!hidden()) {
-    stack.PlayAnimation(kGroupMoveEnd, -1, 0);
-    stack.PlayAnimation(kGroupStanding, 1, 0);
-    stack.moving = 0;
-  }
+  battle.View().AnimateLanding(stack);
   stack.AttachAuras();
   if (turnBack && stack.facing != startFacing) stack.TurnAround(true);
-  stack.PlayAnimation(kGroupStanding, 1, 0);
+  battle.View().PlayStackAnimation(stack, kGroupStanding, 1, 0);
   stack.CheckHexEffects(false);
   battle.RaiseDrawbridgeIfClear();
 }
@@ -283,26 +266,44 @@ void combatStack::Fly(int h, bool turnBack) { travel(*this, h, turnBack, false);
 
 void combatStack::Teleport(int h, bool turnBack) { travel(*this, h, turnBack, true); }
 
+void combatStack::AnimateTakeOff(int destination, bool teleport) {
+  moving = teleport ? 0 : 1;
+  PlayAnimation(kGroupMoveStart, -1, 0);
+  if (teleport || !gCombatManager) return;
+  const combatHex& a = gCombatManager->hexes[hex];
+  const combatHex& b = IsValidHex(destination) ? gCombatManager->hexes[destination] : a;
+  const double distance = std::hypot(double(b.x - a.x), double(b.y - a.y));
+  const int step = animation.time3 > 0 ? animation.time3 : 1;
+  const int segments = static_cast<int>((distance + step / 2) / step);
+  for (int segment = 0; segment < segments; ++segment) PlayAnimation(kGroupMoving, -1, 0);
+}
+
+void combatStack::AnimateLanding() {
+  PlayAnimation(kGroupMoveEnd, -1, 0);
+  PlayAnimation(kGroupStanding, 1, 0);
+  moving = 0;
+}
+
 void combatStack::TurnAround(bool animate) {
   const bool twoHex = TestFlags(kStackTwoHex);
+  battleView& view = CurrentBattleView();
   // The stack keeps its two cells: only its reference cell moves to the
   // other one.
   if (FacesRight()) {
-    if (animate) PlayAnimation(kGroupTurnRightToLeftA, -1, 0);
+    if (animate) view.PlayStackAnimation(*this, kGroupTurnRightToLeftA, -1, 0);
     facing = 0;
     if (twoHex) hex += 1;
-    if (animate) PlayAnimation(kGroupTurnRightToLeftB, -1, 0);
+    if (animate) view.PlayStackAnimation(*this, kGroupTurnRightToLeftB, -1, 0);
   } else {
-    if (animate) PlayAnimation(kGroupTurnLeftToRightA, -1, 0);
+    if (animate) view.PlayStackAnimation(*this, kGroupTurnLeftToRightA, -1, 0);
     facing = 1;
     if (twoHex) hex -= 1;
-    if (animate) PlayAnimation(kGroupTurnLeftToRightB, -1, 0);
+    if (animate) view.PlayStackAnimation(*this, kGroupTurnLeftToRightB, -1, 0);
   }
-  if (animate) PlayAnimation(kGroupStanding, 1, 0);
+  if (animate) view.PlayStackAnimation(*this, kGroupStanding, 1, 0);
 }
 
 void combatStack::PlayAnimation(int group, int frames, int first) {
-  if (hidden()) return;
   const int total = sprite ? sprite->FrameCount(group) : 0;
   if (frames < 0) frames = total - first;
   animGroup = group;

@@ -1,6 +1,6 @@
 // Monsters on the map: kinship, the strength category, the encounter's
 // decision, guards spread over stacks, and the outcomes of an encounter.
-#include "game/adventure/map_monsters.h"
+#include "game/adventure/objects/map_monsters.h"
 #include "game/heroes/creature_table.h"
 #include "game/shell/random.h"
 #include "game/state/game.h"

@@ -1,7 +1,7 @@
 // Resources and treasure on the map, visited through the dispatcher: what
 // each object gives, what it shows a human, whether it goes away or stays
 // and empties, and what the offer of gold or experience takes.
-#include "game/adventure/visit_handlers.h"
+#include "game/adventure/objects/visit_handlers.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/state/game.h"
 #include "tests/adventure/visit_fixture.h"

@@ -1,6 +1,8 @@
 // Town visits (entered, taken, besieged), dwellings' level-0 creatures and
 // recruitment, and the removal of a defeated hero.
-#include "game/adventure/town_visit.h"
+#include "game/adventure/objects/dwellings.h"
+#include "game/adventure/objects/hero_encounters.h"
+#include "game/adventure/objects/town_visit.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "tests/adventure/encounter_fixture.h"

@@ -137,7 +137,7 @@ TEST(StartupManagers, ThePathFinderCostsTheHeroesStepsAndANewMapDropsItsRecords)
   EXPECT_EQ(gPathFinder->RecordAt(0, 0, 0, 0), nullptr);
   DestroyManagers();
   EXPECT_EQ(gPathFinder, nullptr);
-  EXPECT_FALSE(h.HasMovementForStep()) << "no path finder costs the step";
+  EXPECT_EQ(dynamic_cast<programGameEvents*>(&GameEvents()), nullptr) << "no path finder costs a step";
   gMapWidth = gMapHeight = 0;
   gMapDimensionsSet = false;
   SDL_Quit();

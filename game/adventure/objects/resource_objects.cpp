@@ -5,7 +5,7 @@
 // on standard error), and an object that goes away after its visit still
 // goes.
 #include "game/adventure/adv_manager.h"
-#include "game/adventure/visit_handlers.h"
+#include "game/adventure/objects/visit_handlers.h"
 #include "game/adventure/visit_operations.h"
 #include "game/adventure/visit_texts.h"
 #include "game/heroes/artifact_tables.h"

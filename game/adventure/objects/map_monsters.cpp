@@ -1,6 +1,6 @@
 // Wandering monsters: the encounter's decision from kinship, strength and
 // the hero's skill 4, and the battle against guards spread over stacks.
-#include "game/adventure/map_monsters.h"
+#include "game/adventure/objects/map_monsters.h"
 
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/visit_operations.h"

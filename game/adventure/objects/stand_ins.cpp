@@ -1,7 +1,7 @@
-// The handlers of the map objects whose rules are built later, and the
-// objects the dispatcher handles in place: until then a visit of one does
-// nothing.
-#include "game/adventure/visit_handlers.h"
+// The stand-ins of the map objects' handlers whose rules are built later
+// (and of the human side of the objects the dispatcher handles in place):
+// until its family's file holds the handler, a visit of one does nothing.
+#include "game/adventure/objects/visit_handlers.h"
 
 void VisitLandingObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitAttackOrDefenseChoice(advManager&, hero&, mapCell*, mapPoint, bool) {}

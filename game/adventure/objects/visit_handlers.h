@@ -2,7 +2,8 @@
 // types), as the visit dispatcher calls them: the adventure manager, the
 // visiting hero, the object's cell and position, and whether a local human
 // visits. A handler that needs fixed arguments (texts, a flag bit) takes
-// them after those.
+// them after those. Each family's handlers live in a file of their own in
+// this folder; those not built yet are empty in stand_ins.cpp.
 #pragma once
 
 #include "game/state/map_point.h"
@@ -31,10 +32,11 @@ void PickUpGuardedResource(advManager& manager, mapCell* cell, hero& visitor, ma
 // level-up.
 void OfferGoldOrExperience(advManager& manager, hero& visitor, int gold, bool human);
 
-// The monster and the town: map_monsters.h and town_visit.h.
+// The monster, the town and dwellings' recruitment: map_monsters.h,
+// town_visit.h and dwellings.h.
 
 // The handlers of the other objects; each does nothing until its rules are
-// built (visit_handlers_least.cpp).
+// built (stand_ins.cpp).
 void VisitLandingObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
 void VisitAttackOrDefenseChoice(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
 void VisitArtifact(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
@@ -99,8 +101,9 @@ void VisitSkillTeacher(advManager& manager, hero& visitor, mapCell* cell, mapPoi
 // subsystem for a human, the computer player's rule otherwise, or a rule
 // of their own. The computer's visits of the merchant, the hill fort, the
 // university and the war machine factory go to the computer player
-// (computer_visits.cpp); the rest do nothing until built
-// (visit_handlers_least.cpp).
+// (artifact_merchant.cpp, hill_fort.cpp, university.cpp,
+// war_machine_factory.cpp); the rest do nothing until built
+// (stand_ins.cpp).
 void VisitAltarOfSacrifice(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
 void VisitArtifactMerchant(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
 void ComputerVisitsArtifactMerchant(advManager& manager, hero& visitor, mapCell* cell, mapPoint position,

@@ -1,0 +1,63 @@
+// The view of a shown battle: each request of the combat rules goes to the
+// combat manager's and the stacks' drawing, sounds and combat window.
+#pragma once
+
+#include "game/combat/battle_view.h"
+
+#include <cstdint>
+
+class combatManager;
+
+class shownBattleView final : public battleView {
+ public:
+  explicit shownBattleView(combatManager& battle) : battle_(battle) {}
+
+  void BeginOpening() override;
+  void OpenWindow() override;
+  void FinishOpening() override;
+  void ExplainPlacement() override;
+  void BeginClosing() override;
+
+  void ShowWaitPointer() override;
+  void UpdatePointerForTurn() override;
+  void HighlightActiveStack() override;
+  void PumpIdle() override;
+
+  void ShowStatus(const std::string& text) override;
+  void LogDamage(const char* source, int wording, int damage, const combatStack* victim, int killed) override;
+  void LogText(int entry, std::span<const FormatArg> args) override;
+  void ShowNotice(const char* sampleName, int effect, combatStack& stack, int entry,
+                  std::span<const FormatArg> args) override;
+
+  SampleHandle PlaySample(const char* name) override;
+  void PlaySampleInGroup(const char* name, int group) override;
+  void Pause(int ms) override;
+
+  void LoadStackMedia(combatStack& stack) override;
+  void PlayStackAnimation(combatStack& stack, int group, int frames, int first) override;
+  void AnimateTakeOff(combatStack& stack, int destination, bool teleport) override;
+  void AnimateLanding(combatStack& stack) override;
+  void AnimateShot(combatStack& shooter, const combatStack& target) override;
+  void RevealAddedStack(combatStack& stack) override;
+
+  void PlayEffectOnStack(int effect, combatStack& stack, int delay, bool withWince) override;
+  void PlayEffectAtHex(int effect, int hex, int delay, bool noFinalRedraw) override;
+  void AnimateSpellMissile(int fromX, int fromY, int toX, int toY, int spriteCount, const float* angles,
+                           const char* const* names) override;
+  void AnimateArcMissile(int fromX, int fromY, int toX, int toY, const CSprite* sprite) override;
+  SampleHandle AnimateTowerShot(int tower, const combatStack& target) override;
+  void SettleTowerShot(int tower, SampleHandle sound) override;
+
+  void AnimateReactions(int effect, bool clearMarks) override;
+  void SettleReactions(bool clearMarks) override;
+  void MeasureDeadStacks() override;
+  void FadeDeadStacks() override;
+  void Redraw() override;
+
+ private:
+  combatManager& battle_;
+  // The place of the dead being taken off the field, measured before they
+  // left their hexes; empty when there is nothing to fade.
+  bool fading_ = false;
+  int32_t fadeRect_[4] = {};
+};
