@@ -14,7 +14,8 @@
 #include "game/shell/preferences.h"
 #include "game/shell/random.h"
 #include "game/state/player.h"
-#include "game/state/state_hooks.h"
+#include "game/state/game_events.h"
+#include "tests/adventure/step_costs.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/window_manager.h"
 
@@ -54,6 +55,7 @@ std::unique_ptr<game> freshGame() {
 struct turnWorld {
   std::unique_ptr<advManager> manager;
   pathFinder finder;
+  adventure_testing::PathFinderStepCosts stepCosts;
   aiPlayer ai;
   bool ready = false;
 };
@@ -70,7 +72,7 @@ turnWorld& setUp() {
     w.manager = std::make_unique<advManager>();
     gAdvManager = w.manager.get();
     gPathFinder = &w.finder;
-    gStateGameHooks.cellMoveCost = GetCellMoveCost;
+    SetGameEvents(&w.stepCosts);
     gAIPlayer = &w.ai;
     ConnectComputerPlayer();
     w.ready = true;

@@ -3,8 +3,8 @@
 // whole human search (mode 0, no destination) beside a textbook Dijkstra
 // over the same grid in the same run, and a computer search with travel
 // options (mode 4) over fake valuations of objects and boats.
-#include "game/adventure/adventure_hooks.h"
 #include "game/adventure/path_finder.h"
+#include "game/state/computer_player.h"
 #include "tests/adventure/route_maps.h"
 #include "zanthe/zanthe.h"
 
@@ -69,17 +69,21 @@ BENCHMARK(BM_TextbookDijkstra)->Unit(benchmark::kMillisecond);
 void BM_ComputerTravelSearch(benchmark::State& state) {
   benchWorld& w = world();
   gCurrentPlayer->human = 0;
-  gComputerPlayerHooks.evaluateObjectAt = [](const hero*, mapPoint position) {
-    return static_cast<int32_t>(-(position.x() % 7) * 100);
+  struct travelValuer : computerPlayer {
+    int32_t EvaluateObjectAt(const hero*, mapPoint position) override {
+      return static_cast<int32_t>(-(position.x() % 7) * 100);
+    }
+    int32_t BoatPurchaseValue(const hero*, mapPoint) override { return -1500; }
   };
-  gComputerPlayerHooks.boatPurchaseValue = [](const hero*, mapPoint) { return int32_t{-1500}; };
+  travelValuer computer;
+  SetComputerPlayer(&computer);
   for (auto _ : state) {
     w.finder.SearchFromHero(*w.searcher, w.start(), mapPoint::None(0), kComputerRouteLimit, false, kSearchTravel,
                             w.searcher->movementLeft, false);
     benchmark::DoNotOptimize(w.finder.ReachedCells().size());
   }
   state.counters["cells"] = static_cast<double>(w.finder.ReachedCells().size());
-  gComputerPlayerHooks = ComputerPlayerHooks{};
+  SetComputerPlayer(nullptr);
   gCurrentPlayer->human = 1;
 }
 BENCHMARK(BM_ComputerTravelSearch)->Unit(benchmark::kMillisecond);

@@ -3,7 +3,6 @@
 #include "game/adventure/adv_manager.h"
 
 #include "game/adventure/adv_net_handler.h"
-#include "game/adventure/adventure_hooks.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/least_rules.h"
 #include "game/menus/load_progress.h"
@@ -21,9 +20,9 @@
 #include "game/shell/idle_pump.h"
 #include "game/shell/input_manager.h"
 #include "game/shell/preferences.h"
-#include "game/shell/seam.h"
 #include "game/shell/termination.h"
 #include "game/shell/timing.h"
+#include "game/state/computer_player.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/map_cell.h"
@@ -45,8 +44,6 @@ uint32_t gMusicRestartTime = 0;
 int gKeepAdventureSprites = 0;
 int gTownScreenOpen = 0;
 int gHotSeatAnnounce = 0;
-ComputerPlayerHooks gComputerPlayerHooks;
-AdventureScreenHooks gAdventureScreenHooks;
 
 namespace {
 
@@ -364,7 +361,7 @@ void runComputerTurn() {
     playing.human = 0;
     playing.playsHere = 0;
   }
-  CallHook(gComputerPlayerHooks.runTurn, playerIndex);
+  ComputerPlayer().RunTurn(playerIndex);
   if (soloTurn) {
     playing.human = 1;
     playing.playsHere = 1;

@@ -14,6 +14,7 @@
 #include "game/shell/format.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
+#include "game/state/network_play.h"
 #include "game/state/player.h"
 #include "game/shell/seam.h"
 #include "game/state/end_of_game.h"
@@ -144,8 +145,6 @@ const char* chat(const netMessage& message) {
 
 }  // namespace
 
-AdvNetHandlerHooks gAdvNetHandlerHooks;
-
 bool IsHeldAdventureMessage(const netMessage& message) {
   switch (message.type) {
     case kMessageSavedGame:
@@ -183,7 +182,7 @@ int CAdvMgrNetMsgHandler::HandleMessage(netMessagePtr message) {
   const char* cause = nullptr;
   switch (message->type) {
     case kMessageSavedGame:
-      CallHook(gAdvNetHandlerHooks.receiveSavedGame, *message);
+      NetworkPlay().ReceiveSavedGame(*message);
       break;
     case kMessageChat:
       cause = chat(*message);
@@ -198,7 +197,7 @@ int CAdvMgrNetMsgHandler::HandleMessage(netMessagePtr message) {
       break;
     case kMessagePlayerDropped:
       if (const std::optional<int32_t> netId = ReadNetMessageWord(*message)) {
-        CallHook(gAdvNetHandlerHooks.playerDropped, *netId);
+        NetworkPlay().PlayerDropped(*netId);
       } else {
         cause = "wrong length";
       }
@@ -207,16 +206,16 @@ int CAdvMgrNetMsgHandler::HandleMessage(netMessagePtr message) {
       cause = turnPasses(*message, GetHold());
       break;
     case kMessageHostTakeOver:
-      CallHook(gAdvNetHandlerHooks.hostTakeOver, *message);
+      NetworkPlay().HostTakeOver(*message);
       break;
     case kMessagePlayerRemoved:
       cause = playerRemoved(*message);
       break;
     case kMessageVictory:
-      CallHook(gAdvNetHandlerHooks.victory, *message);
+      NetworkPlay().Victory(*message);
       break;
     case kMessageLoss:
-      CallHook(gAdvNetHandlerHooks.loss, *message);
+      NetworkPlay().Loss(*message);
       break;
     case kMessageReveal:
     case kMessageRevealToo:
@@ -235,7 +234,7 @@ int CAdvMgrNetMsgHandler::HandleMessage(netMessagePtr message) {
       cause = gift(*this, *message);
       break;
     case kMessageAllyGameOver:
-      CallHook(gAdvNetHandlerHooks.allyGameOver, *message);
+      NetworkPlay().AllyGameOver(*message);
       break;
     default:
       if (message->type >= 1049 && message->type <= 1063) {

@@ -1,26 +1,15 @@
 // The adventure map's network message handler, installed on the messenger
 // while the map is open in a network game: the other machines' map-object
 // messages, turn changes, reveals and gifts, each checked before it is
-// applied; a refused one is freed with a line on standard error.
+// applied; a refused one is freed with a line on standard error. What
+// belongs to the network game above (the saved game, a dropped player,
+// the host take-over, the game's end) goes to networkPlay
+// (game/state/network_play.h).
 #pragma once
 
 #include "game/net/net_msg_handler.h"
 
 #include <cstdint>
-
-// What the handler hands to the parts of the network game not built at
-// this level: the received saved game (1000), a dropped player's network
-// id (1014), the host take-over (1017), the decided victory (1019), loss
-// (1020) and a won team's end (1078). A null hook: the message is freed.
-struct AdvNetHandlerHooks {
-  void (*receiveSavedGame)(const netMessage& message) = nullptr;
-  void (*playerDropped)(int32_t netId) = nullptr;
-  void (*hostTakeOver)(const netMessage& message) = nullptr;
-  void (*victory)(const netMessage& message) = nullptr;
-  void (*loss)(const netMessage& message) = nullptr;
-  void (*allyGameOver)(const netMessage& message) = nullptr;
-};
-extern AdvNetHandlerHooks gAdvNetHandlerHooks;
 
 class CAdvMgrNetMsgHandler : public CNetMsgHandler {
  public:

@@ -5,7 +5,7 @@
 #include "game/adventure/adv_manager.h"
 
 #include "game/adventure/adv_net_handler.h"
-#include "game/adventure/adventure_hooks.h"
+#include "game/adventure/map_screens.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/adventure_options_window.h"
 #include "game/adventure/map_view.h"
@@ -211,7 +211,7 @@ int advManager::HandleKey(uiEvent* event, bool* stop) {
       break;
     case 'i':
       defaultPointer();
-      if (CallHook(gAdventureScreenHooks.scenarioInformation, kRequesterAnswerCancel) == kScenarioInfoRestart) {
+      if (MapScreens().ScenarioInformation() == kScenarioInfoRestart) {
         leaveForMenuWhenAgreed(kTextNewGameQuestion, kMenuRestart, stop);
       }
       break;
@@ -227,7 +227,7 @@ int advManager::HandleKey(uiEvent* event, bool* stop) {
       if (ourTurn()) ClearRoute(true, false, false);
       SetCurrentTown(local.GetNextTown(), !ourTurn(), true);
       break;
-    case 'v': CallHook(gAdventureScreenHooks.viewWorld, 0); break;
+    case 'v': MapScreens().ViewWorld(0); break;
     default: break;
   }
   return kEventTaken;
@@ -240,13 +240,13 @@ int advManager::HandleButton(uiEvent* event, bool* stop) {
   switch (id) {
     case kAdvItemKingdom: {
       ReleaseUnusedAmbientSamples(0);
-      const int townId = CallHook(gAdventureScreenHooks.kingdomOverview, -1);
+      const int townId = MapScreens().KingdomOverview();
       const bool enter = validTown(townId);
       if (enter) {
         PutCurrentHeroOnMap(false, false);
         showPointer();
         defaultPointer();
-        CallHook(gAdventureScreenHooks.openTownScreen, townId);
+        MapScreens().OpenTownScreen(townId);
       }
       RedrawAdventureScreen(true);
       if (!enter && gWindowManager) gWindowManager->SetFade(kFadeFromBlack, kFadeInSteps, false);
@@ -261,7 +261,7 @@ int advManager::HandleButton(uiEvent* event, bool* stop) {
         RedrawAdventureScreen(true);
       }
       break;
-    case kAdvItemQuestLog: CallHook(gAdventureScreenHooks.questLog, gGame->GetLocalPlayerIndex()); break;
+    case kAdvItemQuestLog: MapScreens().QuestLog(gGame->GetLocalPlayerIndex()); break;
     case kAdvItemSleep:
       if (hero* h = heroOrNull(local.selectedHero)) {
         h->isAsleep = h->isAsleep ? 0 : 1;
@@ -519,14 +519,14 @@ void advManager::DoAction() {
       case kActionEnterTown:
         if (ourTurn()) PutCurrentHeroOnMap(false, false);
         defaultPointer();
-        if (validTown(local.selectedTown)) CallHook(gAdventureScreenHooks.openTownScreen, local.selectedTown);
+        if (validTown(local.selectedTown)) MapScreens().OpenTownScreen(local.selectedTown);
         break;
       case kActionEnterTownUnderHero:
         PutCurrentHeroOnMap(false, false);
         defaultPointer();
         if (const hero* h = currentHero()) {
           const int townId = gGame->FindTownAt(h->placement.x, h->placement.y, h->placement.level);
-          if (validTown(townId)) CallHook(gAdventureScreenHooks.openTownScreen, townId);
+          if (validTown(townId)) MapScreens().OpenTownScreen(townId);
         }
         break;
       case kActionSelectHero:

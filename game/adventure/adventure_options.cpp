@@ -1,7 +1,7 @@
 // The adventure map's two options pop-ups: the adventure options and the
 // system options, and what their choices start.
 #include "game/adventure/adv_manager.h"
-#include "game/adventure/adventure_hooks.h"
+#include "game/adventure/map_screens.h"
 #include "game/adventure/adventure_options_window.h"
 #include "game/menus/menu_choice.h"
 #include "game/screens/system_options_window.h"
@@ -41,11 +41,11 @@ bool advManager::OpenAdventureOptions() {
   }
   bool restart = result == kScenarioInfoRestart;
   switch (result) {
-    case kOptionsViewWorld: CallHook(gAdventureScreenHooks.viewWorld, kViewWorldMode); break;
+    case kOptionsViewWorld: MapScreens().ViewWorld(kViewWorldMode); break;
     case kOptionsPuzzleMap: ShowPuzzleMap(); break;
     case kOptionsScenarioInfo:
       if (!gIsCampaignGame) {
-        restart = CallHook(gAdventureScreenHooks.scenarioInformation, kRequesterAnswerCancel) == kScenarioInfoRestart;
+        restart = MapScreens().ScenarioInformation() == kScenarioInfoRestart;
       }
       break;
     case kOptionsDig: DigForArtifact(); break;

@@ -4,7 +4,7 @@
 #include "game/adventure/cell_texts.h"
 
 #include "game/adventure/adv_manager.h"
-#include "game/adventure/adventure_hooks.h"
+#include "game/adventure/map_screens.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/adventure_texts.h"
 #include "game/adventure/map_view.h"
@@ -328,7 +328,7 @@ void advManager::ShowQuickHero(int heroId, int x, int y, bool shadow) {
   const hero& h = gGame->heroes[heroId];
   const bool full = gGame->AreAllies(h.owner, gGame->GetLocalPlayerIndex()) ||
                     visionsLevelAt(mapPoint::Pack(h.placement.x, h.placement.y, h.placement.level)) > 1;
-  CallHook(gAdventureScreenHooks.quickHero, heroId, full ? 2 : 1, x, y, shadow);
+  MapScreens().QuickHero(heroId, full ? 2 : 1, x, y, shadow);
 }
 
 void advManager::ShowQuickTown(int townIndex, int x, int y, bool shadow) {
@@ -338,7 +338,7 @@ void advManager::ShowQuickTown(int townIndex, int x, int y, bool shadow) {
   const int detail = gGame->AreAllies(t.owner, local) || visionsLevelAt(mapPoint::Pack(t.x, t.y, t.level)) == 3
                          ? 3
                          : townDetailByTaverns(local);
-  CallHook(gAdventureScreenHooks.quickTown, townIndex, detail, x, y, shadow);
+  MapScreens().QuickTown(townIndex, detail, x, y, shadow);
 }
 
 void advManager::ShowQuickGarrison(int garrisonIndex, int x, int y) {
@@ -347,7 +347,7 @@ void advManager::ShowQuickGarrison(int garrisonIndex, int x, int y) {
   const int detail = gGame->AreAllies(g.owner, gViewPlayerIndex) || visionsLevelAt(mapPoint::Pack(g.x, g.y, g.level)) == 3
                          ? 3
                          : townDetailByTaverns(gViewPlayerIndex);
-  CallHook(gAdventureScreenHooks.quickGarrison, garrisonIndex, detail, x, y);
+  MapScreens().QuickGarrison(garrisonIndex, detail, x, y);
 }
 
 void advManager::ShowQuickMonster(const mapCell& cell, int viewColumn, int viewRow) {
@@ -360,8 +360,8 @@ void advManager::ShowQuickMonster(const mapCell& cell, int viewColumn, int viewR
   if (h && h->IsWithinVisionsRange(position) && h->visionsLevel != -1) {
     const creatureTraits* traits = GetCreatureTraits(type);
     const int price = traits ? traits->cost[kResourceGold] * count : 0;
-    CallHook(gAdventureScreenHooks.quickCreature, true, type, count, MonsterReaction(*h, cell), price, x, y);
+    MapScreens().QuickCreature(true, type, count, MonsterReaction(*h, cell), price, x, y);
   } else {
-    CallHook(gAdventureScreenHooks.quickCreature, false, type, count, 0, 0, x, y);
+    MapScreens().QuickCreature(false, type, count, 0, 0, x, y);
   }
 }

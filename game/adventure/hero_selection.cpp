@@ -3,13 +3,11 @@
 // follow the selection, the whole screen's redraw and the save from the map.
 #include "game/adventure/adv_manager.h"
 
-#include "game/adventure/adventure_hooks.h"
 #include "game/adventure/adventure_map_window.h"
+#include "game/adventure/map_screens.h"
 #include "game/adventure/map_services.h"
 #include "game/adventure/map_view.h"
 #include "game/heroes/hero_record.h"
-#include "game/menus/save_mode.h"
-#include "game/menus/selection_window.h"
 #include "game/net/net_globals.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/text_tables.h"
@@ -264,18 +262,14 @@ bool advManager::SaveGameDialog(bool outsideMap) {
     if (!gGame->eliminated[i] && gGame->players[i].IsHuman()) ++humans;
   }
   if (gMouseManager) gMouseManager->SetPointer(0, kPointerDefault);
-  gSaveGameExtension = gIsCampaignGame ? std::string(".cgm") : FormatString(".gm%d", humans);
-  {
-    TSingleSelectionWindow window(kSelectSaveGame);
-    window.DoModal();
-  }
+  const std::string extension = gIsCampaignGame ? std::string(".cgm") : FormatString(".gm%d", humans);
+  const std::string chosen = MapScreens().RunSaveWindow(extension);
   if (!outsideMap) RedrawAdventureScreen(true);
 
   bool saved = false;
   // The name comes from the player: only a plain base name is taken, so
   // the file always lands in the games folder.
-  const std::string chosen = gSaveGameName;
-  const std::string fileName = chosen + gSaveGameExtension;
+  const std::string fileName = chosen + extension;
   if (!chosen.empty() && chosen.find('/') == std::string::npos && IsPlainFileName(fileName)) {
     const int current = gCurrentPlayerIndex;
     player* const currentPlayer = gCurrentPlayer;

@@ -4,7 +4,7 @@
 
 // The network turn timer: expired, as the requester asks it
 // (gRequesterHooks.turnTimerExpired; null: never). Reset and start go to
-// the game state's hooks of the same names.
+// the network game's (game/state/network_play.h).
 bool TurnTimerExpired();
 void ResetTurnTimer();
 void StartTurnTimer();

@@ -1,10 +1,10 @@
 // StartAdventureBattle: the estimate of a battle without a human, the
-// battle fought in place of the map through gMapBattleHooks, the level-ups,
+// battle fought in place of the map (mapScreens::RunBattle), the level-ups,
 // victory tests, creatures gained and removal of the defeated heroes.
 #include "game/adventure/map_battle.h"
 
 #include "game/adventure/adv_manager.h"
-#include "game/adventure/adventure_hooks.h"
+#include "game/adventure/map_screens.h"
 #include "game/adventure/hero_messages.h"
 #include "game/adventure/object_phrases.h"
 #include "game/adventure/objects/hero_encounters.h"
@@ -21,7 +21,9 @@
 #include "game/shell/random.h"
 #include "game/shell/seam.h"
 #include "game/state/army_group.h"
+#include "game/state/computer_player.h"
 #include "game/state/game.h"
+#include "game/state/network_play.h"
 #include "game/state/player.h"
 #include "game/state/turn_display.h"
 #include "game/state/turn_globals.h"
@@ -32,8 +34,6 @@
 #include "zanthe/byte_io.h"
 
 #include <cstdio>
-
-MapBattleHooks gMapBattleHooks;
 
 extern int gMemoryEstimate;
 
@@ -99,7 +99,7 @@ void showCreaturesGained(int count, int type) {
 bool awaitRemoteResult(mapPoint position, hero* attacker, armyGroup* attackingArmy, int defendingPlayer,
                        town* defendingTown, hero* defender, armyGroup* defendingArmy, int seed, int& outcome) {
   netMessagePtr answer =
-      gMapBattleHooks.awaitRemoteBattle ? gMapBattleHooks.awaitRemoteBattle(defendingPlayer) : netMessagePtr{};
+      NetworkPlay().AwaitRemoteBattle(defendingPlayer);
   if (!answer) return false;
   const remoteBattleMessage asked = MakeRemoteBattleMessage(position, attacker, attackingArmy, defendingPlayer,
                                                             defendingTown, defender, defendingArmy, seed, 0, false,
@@ -123,8 +123,7 @@ void defenderLevelUp(game& g, hero& defender) {
     SendMessageToPlayer(*message, gCurrentPlayerIndex, false);
     return;
   }
-  netMessagePtr told = gMapBattleHooks.awaitDefenderLevelUp ? gMapBattleHooks.awaitDefenderLevelUp(defender.owner)
-                                                            : netMessagePtr{};
+  netMessagePtr told = NetworkPlay().AwaitDefenderLevelUp(defender.owner);
   if (!told) return;
   defenderLevelUpMessage levelUp;
   ByteReader reader(told->payload);
@@ -167,13 +166,9 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
   };
 
   if (!defenderHuman && !attackerHuman) {
-    bool attackerWins;
-    if (gComputerPlayerHooks.estimateBattle) {
-      attackerWins = gComputerPlayerHooks.estimateBattle(attacker, defender, defendingArmy, defendingTown,
-                                                         manager.GetCell(position));
-    } else {
-      attackerWins = strongerArmyWins(attackingArmy, defendingArmy) == 0;
-    }
+    const std::optional<bool> estimated =
+        ComputerPlayer().EstimateBattle(attacker, defender, defendingArmy, defendingTown, manager.GetCell(position));
+    const bool attackerWins = estimated ? *estimated : strongerArmyWins(attackingArmy, defendingArmy) == 0;
     if (attackerWins) testDefeat(attackingPlayer, defender);
     else testDefeat(defendingPlayer, attacker);
     manager.ReselectCurrent(false, false, true);
@@ -218,10 +213,10 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
 
   if (!resultFromRemote) {
     gMapAnimationOn = 1;
-    if (attacker && !attackerHuman) CallHook(gComputerPlayerHooks.mergeArmies, attacker, defender, defendingArmy);
+    if (attacker && !attackerHuman) ComputerPlayer().MergeArmies(attacker, defender, defendingArmy);
     if (defender && isPlayer(defendingPlayer) && !defenderHuman && attacker &&
         defender->skillLevel[kSkillLeadership] > attacker->skillLevel[kSkillLeadership]) {
-      CallHook(gComputerPlayerHooks.mergeArmies, defender, attacker, attackingArmy);
+      ComputerPlayer().MergeArmies(defender, attacker, attackingArmy);
     }
     gKeepAdventureSprites = gMemoryEstimate > 2900 ? 2 : gMemoryEstimate > 900 ? 1 : 0;
     mapBattleSetup setup;
@@ -236,11 +231,7 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
     setup.y = position.y();
     setup.seed = seed;
     setup.isBankBattle = isBankBattle;
-    if (gMapBattleHooks.runBattle) {
-      gMapBattleHooks.runBattle(setup, result);
-    } else {
-      result.outcome = strongerArmyWins(attackingArmy, defendingArmy);
-    }
+    if (!MapScreens().RunBattle(setup, result)) result.outcome = strongerArmyWins(attackingArmy, defendingArmy);
     gLastResult = result;
     pointer(0, 1);
     gKeepAdventureSprites = 0;
@@ -286,7 +277,7 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
     SetModalState(true);
   }
   manager.ReselectCurrent(false, false, true);
-  if (removeLoser) CallHook(gMapBattleHooks.clearRetreatFlags);
+  if (removeLoser) MapScreens().ClearRetreatFlags();
   gAdventureBattleRunning = 0;
   if (gMouseManager) gMouseManager->ShowPointer(true);
   CheckGameOver(0);

@@ -1,7 +1,8 @@
 // Battles started on the adventure map: StartAdventureBattle decides
 // whether the battle is estimated (no human on either side) or fought in
 // place of the map, applies what comes of it and removes the defeated
-// heroes when asked. Combat is reached only through gMapBattleHooks.
+// heroes when asked. Combat is reached only through mapScreens::RunBattle
+// (map_screens.h).
 #pragma once
 
 #include "game/net/net_message.h"
@@ -38,26 +39,6 @@ struct mapBattleResult {
   bool retreat = false;
   bool surrender = false;
 };
-
-// The map's seam into combat, which sits beside the map: start-up fills it
-// from the combat manager (set up the battle, run it in place of the map,
-// read its outcome). Null: the stronger army by the computer player's
-// value wins (the attacker only when strictly stronger) and the loser's
-// army is emptied.
-// clearRetreatFlags forgets that the last battle ended in a retreat or a
-// surrender, once the defeated heroes are out of play.
-// awaitRemoteBattle is the remote-battle wait dialog of a computer
-// attacker's machine: the defender's answer (message 1005), or null when
-// none came; null hook: none comes. awaitDefenderLevelUp is the level-pick
-// wait dialog: the defending hero's level-up (message 1011) from its
-// owner's machine, or null; null hook: none comes.
-struct MapBattleHooks {
-  void (*runBattle)(const mapBattleSetup& setup, mapBattleResult& result) = nullptr;
-  void (*clearRetreatFlags)() = nullptr;
-  netMessagePtr (*awaitRemoteBattle)(int defendingPlayer) = nullptr;
-  netMessagePtr (*awaitDefenderLevelUp)(int owner) = nullptr;
-};
-extern MapBattleHooks gMapBattleHooks;
 
 // 0 the attacker won, 1 the defender, -1 neither side has creatures left.
 // A seed of -1 is drawn (1-1000). removeLoser takes the defeated heroes out

@@ -4,7 +4,7 @@
 #include "game/adventure/map_services.h"
 
 #include "game/adventure/adv_manager.h"
-#include "game/adventure/adventure_hooks.h"
+#include "game/adventure/map_screens.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/map_view.h"
 #include "game/resources/bitmap16.h"
@@ -130,7 +130,7 @@ void advManager::ShowPuzzleMap() {
       gWindowManager->DissolveArea(kGreyArea[0], kGreyArea[1], kGreyArea[2], kGreyArea[3], kPuzzleDissolveMs);
     }
   }
-  CallHook(gAdventureScreenHooks.runPuzzleWindow, local >= 0 ? static_cast<int>(gGame->players[local].puzzleTarget.bits) : -1);
+  MapScreens().RunPuzzleWindow(local >= 0 ? static_cast<int>(gGame->players[local].puzzleTarget.bits) : -1);
   StopAndReleaseSample(sound);
   RedrawAdventureScreen(true);
   PlayViewMusic();

@@ -3,9 +3,8 @@
 // expanding one cell to its eight neighbours.
 #include "game/adventure/path_finder.h"
 
-#include "game/adventure/adventure_hooks.h"
 #include "game/heroes/hero_record.h"
-#include "game/shell/seam.h"
+#include "game/state/computer_player.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
 #include "game/state/turn_globals.h"
@@ -532,7 +531,7 @@ void pathFinder::ExpandMapSearch(const hero& h, const searchRecord& current, int
         int boardingCost = terrainMoveCost(*curCell, direction, movementLeftToday, pathfindingLevel, 0, -1, -1, -1);
         boarding.routeCost += kTravelPenalty;
         if (!summonHere) {
-          boarding.value += CallHook(gComputerPlayerHooks.boatPurchaseValue, 0, &h, nextPosition);
+          boarding.value += ComputerPlayer().BoatPurchaseValue(&h, nextPosition);
         }
         if (aiMode) {
           boardingCost = restOfDay(current, boardingCost);

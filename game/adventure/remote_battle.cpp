@@ -5,6 +5,7 @@
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/hero_messages.h"
 #include "game/adventure/map_battle.h"
+#include "game/adventure/map_screens.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_session.h"
 #include "game/shell/termination.h"
@@ -244,7 +245,7 @@ bool HandleRemoteBattleMessage(advManager& manager, const netMessage& message) {
                             defendingTown, defender, &battle->defendingArmy, battle->seed, sender, outcome,
                             LastMapBattleResult().retreat, LastMapBattleResult().surrender);
   }
-  if (gMapBattleHooks.clearRetreatFlags) gMapBattleHooks.clearRetreatFlags();
+  MapScreens().ClearRetreatFlags();
   return true;
 }
 

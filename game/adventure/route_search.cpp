@@ -3,10 +3,9 @@
 // searches use: teleporters, paired exits, boats, town gates, town portal
 // and the valuation of guarded cells and visited objects.
 #include "game/adventure/adv_manager.h"
-#include "game/adventure/adventure_hooks.h"
 #include "game/adventure/path_finder.h"
 #include "game/heroes/hero_record.h"
-#include "game/shell/seam.h"
+#include "game/state/computer_player.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
 #include "game/state/turn_globals.h"
@@ -49,7 +48,7 @@ bool canAffordSpell(const hero& h, int spell) {
 }
 
 int32_t evaluateObjectAt(const hero& h, mapPoint position) {
-  return CallHook(gComputerPlayerHooks.evaluateObjectAt, 0, &h, position);
+  return ComputerPlayer().EvaluateObjectAt(&h, position);
 }
 
 // The record's value plus a negative valuation, kept from overflowing.
@@ -350,7 +349,7 @@ void pathFinder::RelaxTownGates(const hero& h, int townIndex, const searchRecord
       if (cost[r] > 0) affordable = std::min(affordable, payer.resources[r] / cost[r]);
     }
   }
-  auto priceOf = [&] { return CallHook(gComputerPlayerHooks.valueOfResources, 0, static_cast<int>(h.owner), cost); };
+  auto priceOf = [&] { return ComputerPlayer().ValueOfResources(static_cast<int>(h.owner), cost); };
   int32_t sourceValue = 0;
   if (!source.IsBuilt(kBuildingTownGate)) {
     if (!source.CanBuild(kBuildingTownGate) || affordable <= 0) return;

@@ -2,7 +2,6 @@
 #include "game/adventure/visit_operations.h"
 
 #include "game/adventure/adv_manager.h"
-#include "game/adventure/adventure_hooks.h"
 #include "game/adventure/visit_dispatch.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/hero_record.h"
@@ -10,7 +9,7 @@
 #include "game/resources/sound_manager.h"
 #include "game/shell/idle_pump.h"
 #include "game/shell/random.h"
-#include "game/shell/seam.h"
+#include "game/state/computer_player.h"
 #include "game/state/game.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/mouse_manager.h"
@@ -144,7 +143,7 @@ bool IsBackpackFull(const hero& visitor) { return visitor.backpackCount >= kBack
 void GiveVisitArtifact(hero& visitor, int artifact, bool human) {
   if (!GetArtifactTraits(artifact)) return;
   visitor.GiveArtifact(artifactEntry{artifact, -1}, true);
-  if (!human) CallHook(gComputerPlayerHooks.equipBackpackArtifacts, &visitor);
+  if (!human) ComputerPlayer().EquipBackpackArtifacts(&visitor);
 }
 
 void ResetBottomPanel(advManager& manager) {

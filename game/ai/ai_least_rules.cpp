@@ -16,7 +16,6 @@
 #include "game/ai/ai_shell.h"
 #include "game/ai/ai_towns.h"
 #include "game/heroes/creature_table.h"
-#include "game/state/state_hooks.h"
 
 #include <algorithm>
 #include <array>
@@ -260,52 +259,61 @@ void AIFitCreaturesIntoArmy(hero&, int, int) {}
 void AIEquipBackpackArtifacts(hero&) {}
 void AIMergeArmies(hero&, hero*, armyGroup*) {}
 
-// --- The seams ---
+// --- The computer player ---
+
+void aiComputerPlayer::RunTurn(int playerIndex) {
+  if (gAIPlayer) gAIPlayer->RunTurn(playerIndex);
+}
+void aiComputerPlayer::AnalyzeMap() { AIAnalyzeMap(); }
+int32_t aiComputerPlayer::EvaluateObjectAt(const hero* h, mapPoint position) { return AIEvaluateObjectAt(*h, position); }
+int32_t aiComputerPlayer::BoatPurchaseValue(const hero* h, mapPoint position) {
+  return AIGetBoatPurchaseValue(*h, position);
+}
+int32_t aiComputerPlayer::ValueOfResources(int playerIndex, const std::array<int32_t, 7>& amounts) {
+  return ::ValueOfResources(playerIndex, amounts);
+}
+bool aiComputerPlayer::IsGainWorthCost(const hero* h, int resource, int amount, int experience) {
+  return AIIsGainWorthCost(*h, resource, amount, experience);
+}
+int32_t aiComputerPlayer::HeroArmyValue(const hero* h) { return static_cast<int32_t>(AIGetHeroArmyValue(*h)); }
+bool aiComputerPlayer::IsCreatureOfferWorth(const hero* h, const mapCell* cell, int type, int count, int price) {
+  return AIIsCreatureOfferWorth(*h, cell, type, count, price);
+}
+int32_t aiComputerPlayer::ArmyLossValue(const hero* h, armyGroup* army) {
+  return static_cast<int32_t>(AIArmyLossValue(*h, *army));
+}
+void aiComputerPlayer::EquipBackpackArtifacts(hero* h) { AIEquipBackpackArtifacts(*h); }
+void aiComputerPlayer::VisitArtifactMerchant(hero* h, int merchantIndex) { AIVisitArtifactMerchant(*h, merchantIndex); }
+void aiComputerPlayer::VisitGarrison(hero* h, int garrisonIndex) { AIVisitGarrison(*h, garrisonIndex); }
+void aiComputerPlayer::UpgradeArmy(hero* h) { AIUpgradeArmy(*h); }
+void aiComputerPlayer::LearnSkillAtObject(hero* h, mapCell* cell) { AILearnSkillAtObject(*h, cell); }
+void aiComputerPlayer::VisitMachineFactory(hero* h) { AIVisitMachineFactory(*h); }
+void aiComputerPlayer::FitCreaturesIntoArmy(hero* h, int type, int count) { AIFitCreaturesIntoArmy(*h, type, count); }
+void aiComputerPlayer::VisitTown(hero* h, town* t) { AIVisitTown(*h, *t); }
+void aiComputerPlayer::RecruitCreaturePool(hero* h, int type, int32_t* count) { AIRecruitCreaturePool(*h, type, count); }
+std::optional<bool> aiComputerPlayer::EstimateBattle(hero* attacker, hero* defender, armyGroup* defendingArmy,
+                                                     town* t, mapCell* cell) {
+  return AIEstimateBattle(attacker, defender, defendingArmy, t, cell);
+}
+void aiComputerPlayer::MergeArmies(hero* h, hero* opponent, armyGroup* opposingArmy) {
+  AIMergeArmies(*h, opponent, opposingArmy);
+}
+bool aiComputerPlayer::ChooseStackAction(combatManager& battle, int side) {
+  AIStackAction(battle, side);
+  return true;
+}
+std::optional<int> aiComputerPlayer::ChooseTarget(combatManager& battle, int side, int attack, int damage) {
+  return AIChooseTarget(battle, side, attack, damage);
+}
+int aiComputerPlayer::EstimateFireShieldDamage(int damage, const combatStack& attacker, const combatStack& target,
+                                               int targetHitPoints) {
+  return gCombatManager ? ::EstimateFireShieldDamage(*gCombatManager, damage, attacker, target, targetHitPoints) : 0;
+}
 
 void ConnectComputerPlayer() {
-  ComputerPlayerHooks& hooks = gComputerPlayerHooks;
-  hooks.evaluateObjectAt = [](const hero* h, mapPoint position) { return AIEvaluateObjectAt(*h, position); };
-  hooks.boatPurchaseValue = [](const hero* h, mapPoint position) { return AIGetBoatPurchaseValue(*h, position); };
-  hooks.valueOfResources = ValueOfResources;
-  hooks.isGainWorthCost = [](const hero* h, int resource, int amount, int experience) {
-    return AIIsGainWorthCost(*h, resource, amount, experience);
-  };
-  hooks.estimateBattle = AIEstimateBattle;
-  hooks.heroArmyValue = [](const hero* h) { return static_cast<int32_t>(AIGetHeroArmyValue(*h)); };
-  hooks.isCreatureOfferWorth = [](const hero* h, const mapCell* cell, int type, int count, int price) {
-    return AIIsCreatureOfferWorth(*h, cell, type, count, price);
-  };
-  hooks.armyLossValue = [](const hero* h, armyGroup* army) { return static_cast<int32_t>(AIArmyLossValue(*h, *army)); };
-  hooks.equipBackpackArtifacts = [](hero* h) { AIEquipBackpackArtifacts(*h); };
-  hooks.visitArtifactMerchant = [](hero* h, int merchantIndex) { AIVisitArtifactMerchant(*h, merchantIndex); };
-  hooks.visitGarrison = [](hero* h, int garrisonIndex) { AIVisitGarrison(*h, garrisonIndex); };
-  hooks.upgradeArmy = [](hero* h) { AIUpgradeArmy(*h); };
-  hooks.learnSkillAtObject = [](hero* h, mapCell* cell) { AILearnSkillAtObject(*h, cell); };
-  hooks.visitMachineFactory = [](hero* h) { AIVisitMachineFactory(*h); };
-  hooks.mergeArmies = [](hero* h, hero* opponent, armyGroup* army) { AIMergeArmies(*h, opponent, army); };
-  hooks.fitCreaturesIntoArmy = [](hero* h, int type, int count) { AIFitCreaturesIntoArmy(*h, type, count); };
-  hooks.visitTown = [](hero* h, town* t) { AIVisitTown(*h, *t); };
-  hooks.recruitCreaturePool = [](hero* h, int type, int32_t* count) { AIRecruitCreaturePool(*h, type, count); };
-  hooks.runTurn = [](int playerIndex) {
-    if (gAIPlayer) gAIPlayer->RunTurn(playerIndex);
-  };
-  gStateGameHooks.analyzeMap = AIAnalyzeMap;
+  static aiComputerPlayer computer;
+  SetComputerPlayer(&computer);
   AIAnalyzeMap();
-  // The battle asks for the computer sides' stack actions, the towers'
-  // targets and the fire-shield estimate; spells and giving up keep the
-  // battle's own answers (no spell, nobody gives up).
-  gCombatAiHooks.stackAction = AIStackAction;
-  gCombatAiHooks.chooseTarget = AIChooseTarget;
-  gCombatAiHooks.estimateFireShieldDamage = [](int damage, const combatStack& attacker, const combatStack& target,
-                                               int targetHitPoints) {
-    return gCombatManager ? EstimateFireShieldDamage(*gCombatManager, damage, attacker, target, targetHitPoints) : 0;
-  };
 }
 
-void DisconnectComputerPlayer() {
-  gComputerPlayerHooks = {};
-  gStateGameHooks.analyzeMap = nullptr;
-  gCombatAiHooks.stackAction = nullptr;
-  gCombatAiHooks.chooseTarget = nullptr;
-  gCombatAiHooks.estimateFireShieldDamage = nullptr;
-}
+void DisconnectComputerPlayer() { SetComputerPlayer(nullptr); }

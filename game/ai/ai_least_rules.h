@@ -5,6 +5,7 @@
 // answers what is said beside it until its full rules are built.
 #pragma once
 
+#include "game/state/computer_player.h"
 #include "game/state/map_point.h"
 
 #include <array>
@@ -105,7 +106,40 @@ void AIFitCreaturesIntoArmy(hero& h, int type, int count);
 void AIEquipBackpackArtifacts(hero& h);
 void AIMergeArmies(hero& h, hero* opponent, armyGroup* opposingArmy);
 
-// Fills the adventure map's computer-player seam and the state's survey
-// hook with these services and the turn.
+// The computer player the game asks: these services, the turn, the map
+// survey, and in battle the computer sides' stack actions, the towers'
+// targets and the fire-shield estimate (spells and giving up keep the
+// battle's own answers: no spell, nobody gives up).
+class aiComputerPlayer : public computerPlayer {
+ public:
+  void RunTurn(int playerIndex) override;
+  void AnalyzeMap() override;
+  int32_t EvaluateObjectAt(const hero* h, mapPoint position) override;
+  int32_t BoatPurchaseValue(const hero* h, mapPoint position) override;
+  int32_t ValueOfResources(int playerIndex, const std::array<int32_t, 7>& amounts) override;
+  bool IsGainWorthCost(const hero* h, int resource, int amount, int experience) override;
+  int32_t HeroArmyValue(const hero* h) override;
+  bool IsCreatureOfferWorth(const hero* h, const mapCell* cell, int type, int count, int price) override;
+  int32_t ArmyLossValue(const hero* h, armyGroup* army) override;
+  void EquipBackpackArtifacts(hero* h) override;
+  void VisitArtifactMerchant(hero* h, int merchantIndex) override;
+  void VisitGarrison(hero* h, int garrisonIndex) override;
+  void UpgradeArmy(hero* h) override;
+  void LearnSkillAtObject(hero* h, mapCell* cell) override;
+  void VisitMachineFactory(hero* h) override;
+  void FitCreaturesIntoArmy(hero* h, int type, int count) override;
+  void VisitTown(hero* h, town* t) override;
+  void RecruitCreaturePool(hero* h, int type, int32_t* count) override;
+  std::optional<bool> EstimateBattle(hero* attacker, hero* defender, armyGroup* defendingArmy, town* t,
+                                     mapCell* cell) override;
+  void MergeArmies(hero* h, hero* opponent, armyGroup* opposingArmy) override;
+  bool ChooseStackAction(combatManager& battle, int side) override;
+  std::optional<int> ChooseTarget(combatManager& battle, int side, int attack, int damage) override;
+  int EstimateFireShieldDamage(int damage, const combatStack& attacker, const combatStack& target,
+                               int targetHitPoints) override;
+};
+
+// Makes the one aiComputerPlayer the game's computer player and surveys
+// the map; Disconnect puts the stand-in back.
 void ConnectComputerPlayer();
 void DisconnectComputerPlayer();

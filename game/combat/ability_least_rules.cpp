@@ -1,7 +1,7 @@
 // What a strike asks of the rules not built yet: each does the least said
 // beside it.
-#include "game/combat/combat_hooks.h"
 #include "game/combat/combat_manager.h"
+#include "game/state/computer_player.h"
 
 // No creature's blow casts anything yet, so none keeps its target from
 // retaliating.
@@ -16,8 +16,7 @@ bool CreatureHates(int, int) { return false; }
 // The computer player's estimate; no fire shield answers until it has one.
 int combatManager::EstimateFireShieldDamage(int damage, const combatStack& attacker, const combatStack& target,
                                             int targetHitPoints) {
-  if (!gCombatAiHooks.estimateFireShieldDamage) return 0;
-  return gCombatAiHooks.estimateFireShieldDamage(damage, attacker, target, targetHitPoints);
+  return ComputerPlayer().EstimateFireShieldDamage(damage, attacker, target, targetHitPoints);
 }
 
 

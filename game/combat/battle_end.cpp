@@ -5,7 +5,6 @@
 // the results window); the surrender price and offer, and the requesters
 // of the learned spells and captured artifacts.
 #include "game/combat/battle_view.h"
-#include "game/combat/combat_hooks.h"
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_results_window.h"
 #include "game/heroes/hero_record.h"
@@ -17,6 +16,7 @@
 #include "game/shell/random.h"
 #include "game/shell/timing.h"
 #include "game/state/army_group.h"
+#include "game/state/computer_player.h"
 #include "game/state/owned_objects.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/mouse_manager.h"
@@ -139,9 +139,7 @@ void combatManager::ResolveRemainingBattle() {
   for (int side = 0; side < kCombatSides; ++side) {
     if (armies[side]) copies[side] = *armies[side];
   }
-  if (gCombatAiHooks.estimateBattleArmies) {
-    gCombatAiHooks.estimateBattleArmies(heroes[0], heroes[1], copies[0], copies[1], town, battleCell);
-  } else {
+  if (!ComputerPlayer().EstimateBattleArmies(heroes[0], heroes[1], copies[0], copies[1], town, battleCell)) {
     settleByHitPoints(copies[0], copies[1]);
   }
   for (int side = 0; side < kCombatSides; ++side) {

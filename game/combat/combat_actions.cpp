@@ -3,16 +3,15 @@
 // some creatures, the first-aid tent's heal, and the actions that arrive
 // from the other machine of a network battle.
 #include "game/combat/battle_view.h"
-#include "game/combat/combat_hooks.h"
 #include "game/combat/combat_manager.h"
 #include "game/heroes/hero_record.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/random.h"
-#include "game/shell/seam.h"
 #include "game/shell/termination.h"
 #include "game/shell/timing.h"
 #include "game/state/game.h"
+#include "game/state/network_play.h"
 #include "game/state/owned_objects.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
@@ -39,11 +38,10 @@ int combatManager::ExecuteAction(uiEvent* event) {
   // all: the same stack chooses again.
   if (!IsActionAcceptable(action)) action.Clear();
   std::fill(std::begin(shadowMarks), std::end(shadowMarks), 0);
-  if (action.IsPending() && thisMachineActs && gBattleNetHooks.sendAction &&
-      CallHook(gBattleNetHooks.isTwoHumanNetworkBattle, false)) {
+  if (action.IsPending() && thisMachineActs && NetworkPlay().IsTwoHumanNetworkBattle()) {
     const int seed = GetTickCount();
     SeedRandom(seed);
-    if (!gBattleNetHooks.sendAction(action, seed, gBattlePlayers[1 - controllingSide])) {
+    if (!NetworkPlay().SendBattleAction(action, seed, gBattlePlayers[1 - controllingSide])) {
       TerminateGame("The battle's action could not be sent to the other player.");
     }
   }
@@ -244,5 +242,5 @@ void combatManager::ReceiveAction(const combatAction& received, int seed) {
 }
 
 bool combatManager::HandlePlayerDropInBattle(int netId, uiEvent* event) {
-  return CallHook(gBattleNetHooks.playerDropped, false, *this, netId, event);
+  return NetworkPlay().PlayerDroppedFromBattle(*this, netId, event);
 }

@@ -1,11 +1,10 @@
-// The computer's decisions in a battle: what gCombatAiHooks answers once
-// the computer player fills it, and until then the battle's own least
+// The computer's decisions in a battle: what the computer player
+// (game/state/computer_player.h) answers, and otherwise the battle's own least
 // choices, so that a battle between two computer sides still runs: no
 // spell is cast, nobody gives up, the towers aim at the first living
 // attacker, and a stack shoots, strikes or walks towards the nearest enemy.
-#include "game/combat/combat_hooks.h"
 #include "game/combat/combat_manager.h"
-#include "game/shell/seam.h"
+#include "game/state/computer_player.h"
 
 #include <climits>
 
@@ -86,19 +85,16 @@ void chooseLeastStackAction(combatManager& battle) {
 }  // namespace
 
 void combatManager::AIStackAction(int side) {
-  if (gCombatAiHooks.stackAction) {
-    gCombatAiHooks.stackAction(*this, side);
-    return;
-  }
+  if (ComputerPlayer().ChooseStackAction(*this, side)) return;
   chooseLeastStackAction(*this);
 }
 
-void combatManager::AICastSpell() { CallHook(gCombatAiHooks.castSpell, *this); }
+void combatManager::AICastSpell() { ComputerPlayer().CastSpell(*this); }
 
-bool combatManager::AIConsiderRetreat() { return CallHook(gCombatAiHooks.considerRetreat, false, *this); }
+bool combatManager::AIConsiderRetreat() { return ComputerPlayer().ConsiderRetreat(*this); }
 
 int combatManager::AIChooseTarget(int side, int attack, int damage) {
-  if (gCombatAiHooks.chooseTarget) return gCombatAiHooks.chooseTarget(*this, side, attack, damage);
+  if (const std::optional<int> chosen = ComputerPlayer().ChooseTarget(*this, side, attack, damage)) return *chosen;
   if (side < 0 || side >= kCombatSides) return -1;
   for (int i = 0; i < kStacksPerSide; ++i) {
     if (stacks[side][i].IsInBattle()) return i;

@@ -304,7 +304,7 @@ class combatManager : public baseManager {
   void RemoveObstacle(int entry);
   // The combat window's status line.
   void ShowStatus(const std::string& text);
-  // The computer's decisions (gCombatAiHooks, or the least forms).
+  // The computer's decisions (the computer player's, or the least forms).
   void AIStackAction(int side);
   void AICastSpell();
   bool AIConsiderRetreat();

@@ -5,7 +5,7 @@
 // machines, hidden battles, and the idle pump with its highlights.
 #include "game/combat/battle_view.h"
 #include "game/combat/combat_animation.h"
-#include "game/combat/combat_hooks.h"
+#include "game/combat/battle_message.h"
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_window.h"
 #include "game/heroes/hero_record.h"
@@ -17,9 +17,9 @@
 #include "game/shell/input_manager.h"
 #include "game/shell/preferences.h"
 #include "game/shell/random.h"
-#include "game/shell/seam.h"
 #include "game/shell/timing.h"
 #include "game/state/game.h"
+#include "game/state/network_play.h"
 #include "game/state/owned_objects.h"
 #include "game/state/turn_globals.h"
 #include "game/town/town_record.h"
@@ -124,8 +124,9 @@ int combatManager::Main(uiEvent* event) {
   }
   if (CheckBattleEnd(event)) return kEventAct;
   bool received = false;
-  if (!hidden && !automaticAction && gBattleNetHooks.takeNextMessage) {
-    const battleMessage message = gBattleNetHooks.takeNextMessage();
+  if (!hidden && !automaticAction) {
+    battleMessage message;
+    NetworkPlay().TakeBattleMessage(message);
     switch (message.type) {
       case battleMessage::kAction:
         ReceiveAction(message.action, message.seed);
@@ -436,9 +437,9 @@ void combatManager::LeavePlacementPhase() {
 }
 
 void combatManager::SendEndOfPlacement() {
-  if (!gNetGameActive || !gBattleNetHooks.sendEndOfPlacement) return;
+  if (!gNetGameActive) return;
   const int placingSide = extraPlacementColumns > 0 ? 0 : 1;
-  gBattleNetHooks.sendEndOfPlacement(gBattlePlayers[1 - placingSide]);
+  NetworkPlay().SendEndOfPlacement(gBattlePlayers[1 - placingSide]);
 }
 
 void combatManager::EndPlacementPhase() {
@@ -465,9 +466,7 @@ void combatManager::ReceiveEndOfPlacement() {
 
 bool combatManager::IsBattleHidden() const {
   if (gGame && gGame->tutorial) return false;
-  if (CallHook(gBattleNetHooks.isTwoHumanNetworkBattle, false)) {
-    return CallHook(gBattleNetHooks.bothPlayersQuickCombat, false);
-  }
+  if (NetworkPlay().IsTwoHumanNetworkBattle()) return NetworkPlay().BothPlayersQuickCombat();
   return gPreferences.quickCombat != 0;
 }
 

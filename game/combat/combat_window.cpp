@@ -14,6 +14,7 @@
 #include "game/shell/timing.h"
 #include "game/shell/ui_event.h"
 #include "game/state/game.h"
+#include "game/state/network_play.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
@@ -25,7 +26,6 @@
 #include <iterator>
 
 TCombatWindow* gCombatWindow = nullptr;
-combatChatHooks gCombatChatHooks;
 
 namespace {
 
@@ -333,7 +333,7 @@ void TCombatWindow::ReplacePanelWithControlBar() {
 
 void TCombatWindow::RefreshChatDisplay(bool updateScreen) {
   if (!chatDisplay) return;
-  chatDisplay->SetText(gCombatChatHooks.render ? gCombatChatHooks.render(kChatLines).c_str() : "");
+  chatDisplay->SetText(NetworkPlay().RenderBattleChat(kChatLines).c_str());
   if (!IsOpen()) return;
   heroWindow::Redraw(false, kCombatItemChatDisplay, kCombatItemChatDisplay);
   if (updateScreen && gWindowManager) {
@@ -393,7 +393,7 @@ void CCombatChatEdit::Send(int recipient) {
   std::string typed = text;
   if (!gNetGameActive && !gHotSeatGame && gMultiplayerMode != kMultiplayerHotSeat) CheckChatCommand(typed);
   chatActive = 0;
-  if (gCombatChatHooks.send) gCombatChatHooks.send(typed, recipient);
+  NetworkPlay().SendBattleChat(typed, recipient);
   ClearText();
 }
 

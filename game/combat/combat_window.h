@@ -159,11 +159,3 @@ extern TCombatWindow* gCombatWindow;
 // A line typed into the chat of a single-player battle: a command acts and
 // replaces the line with general text 261.
 void CheckChatCommand(std::string& typed);
-
-// Chat of a network battle: sending a line and rendering the newest chat
-// lines into a text. Null: nothing is sent and the display stays empty.
-struct combatChatHooks {
-  void (*send)(const std::string& text, int recipient) = nullptr;
-  std::string (*render)(int limit) = nullptr;
-};
-extern combatChatHooks gCombatChatHooks;

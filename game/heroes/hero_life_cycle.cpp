@@ -7,10 +7,9 @@
 #include "game/heroes/hero_tables.h"
 #include "game/net/net_session.h"
 #include "game/shell/random.h"
-#include "game/shell/seam.h"
 #include "game/state/game.h"
 #include "game/state/scenario_records.h"
-#include "game/state/state_hooks.h"
+#include "game/state/game_events.h"
 #include "game/state/turn_globals.h"
 #include "zanthe/byte_io.h"
 
@@ -250,8 +249,8 @@ void hero::RemoveFromPlayer(bool record, bool noRecord) {
     RecordHideHero(*gGame, *this, -1);
   }
   if (record) {
-    CallHook(gStateGameHooks.reselectCurrent);
-    CallHook(gStateGameHooks.clearRoute);
+    GameEvents().ReselectCurrent();
+    GameEvents().ClearRoute();
   }
   if (flags & kHeroInBoat) {
     if (boat* carrier = gGame->FindBoatOfHero(id, 1)) carrier->inUse = 0;
@@ -265,7 +264,7 @@ void hero::RemoveFromPlayer(bool record, bool noRecord) {
     former->RemoveHero(id);
     if (former->selectedHero == id) {
       former->selectedHero = -1;
-      if (owner == gCurrentPlayerIndex) CallHook(gStateGameHooks.clearLiftedHero);
+      if (owner == gCurrentPlayerIndex) GameEvents().ClearLiftedHero();
     }
   }
   for (town& each : gGame->towns) {
@@ -273,7 +272,7 @@ void hero::RemoveFromPlayer(bool record, bool noRecord) {
       each.garrisonHero = -1;
     }
   }
-  CallHook(gStateGameHooks.updateHeroList);
+  GameEvents().UpdateHeroList();
   const bool valid = IsValidHeroId(id);
   if (valid) gGame->heroOwner[id] = kHeroFree;
 

@@ -6,7 +6,7 @@
 #include "game/heroes/hero_specialties.h"
 #include "game/heroes/movement_tables.h"
 #include "game/state/game.h"
-#include "game/state/state_hooks.h"
+#include "game/state/game_events.h"
 
 #include <algorithm>
 #include <array>
@@ -152,10 +152,11 @@ bool hero::IsOnStandableCell() const {
 
 bool hero::HasMovementForStep() const {
   // Without the path finder no step's cost is known.
-  const auto cost = gStateGameHooks.cellMoveCost;
   const mapCell* cell = cellOf(*this);
-  if (!cost || !cell) return false;
+  if (!cell) return false;
   const bool inBoat = (flags & kHeroInBoat) != 0;
-  return movementLeft >= cost(*cell, movementLeft, std::clamp<int>(skillLevel[kPathfinding], 0, 3),
-                              inBoat ? -1 : flyLevel, inBoat ? -1 : waterWalkLevel);
+  const std::optional<int> cost =
+      GameEvents().CellMoveCost(*cell, movementLeft, std::clamp<int>(skillLevel[kPathfinding], 0, 3),
+                                inBoat ? -1 : flyLevel, inBoat ? -1 : waterWalkLevel);
+  return cost && movementLeft >= *cost;
 }

@@ -1,9 +1,8 @@
 // The hero's small queries and changes.
 #include "game/heroes/hero_record.h"
 
-#include "game/shell/seam.h"
 #include "game/state/game.h"
-#include "game/state/state_hooks.h"
+#include "game/state/game_events.h"
 #include "game/state/turn_globals.h"
 
 #include <algorithm>
@@ -91,7 +90,7 @@ void hero::GiveResourceToOwner(int resource, int amount) {
     const int64_t sum = int64_t{owned->resources[resource]} + amount;
     owned->resources[resource] = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
   }
-  if (owned == gCurrentPlayer) CallHook(gStateGameHooks.updateResourceBar);
+  if (owned == gCurrentPlayer) GameEvents().UpdateResourceBar();
 }
 
 void hero::ClearTemporaryBonuses() {

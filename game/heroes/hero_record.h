@@ -291,7 +291,7 @@ struct hero {
   // standable cell, and no object there of a kind nobody stands on.
   bool IsOnStandableCell() const;
   // The movement left covers leaving the hero's cell, as the path finder
-  // costs it (gStateGameHooks.cellMoveCost); false until the path finder
+  // costs it (gameEvents::CellMoveCost); false until the path finder
   // is there.
   bool HasMovementForStep() const;
 

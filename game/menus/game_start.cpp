@@ -10,10 +10,10 @@
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/random.h"
-#include "game/shell/seam.h"
 #include "game/state/calendar.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
+#include "game/state/network_play.h"
 #include "game/state/scenario_map.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/requester.h"
@@ -68,7 +68,7 @@ bool TSingleSelectionWindow::StartGame() {
     return false;
   }
   SetWaitPointer();
-  if (gNetGameActive) CallHook(gLobbyHooks.freezeSession);
+  if (gNetGameActive) NetworkPlay().FreezeSession();
   ShowLoadProgress();
   const bool started = loadMode ? StartLoadedGame() : StartNewGame();
   ClearWaitPointer();
@@ -82,7 +82,7 @@ bool TSingleSelectionWindow::StartNewGame() {
   SetTurnTimerFromSetup();
   ApplySlotsToGame(true);
   AdvanceLoadProgress(true);
-  if (gNetGameActive) CallHook(gLobbyHooks.announceStart);
+  if (gNetGameActive) NetworkPlay().AnnounceStart();
   world.ResetState();
   AdvanceLoadProgress(true);
   gNewGameMapName.assign(world.setup.scenarioFileName, strnlen(world.setup.scenarioFileName, sizeof world.setup.scenarioFileName));
@@ -107,7 +107,7 @@ bool TSingleSelectionWindow::StartLoadedGame() {
   SetTurnTimerFromSetup();
   if (!IsMultiplayerSetup()) ResetSlotColours();
   AdvanceLoadProgress(true);
-  if (gNetGameActive) CallHook(gLobbyHooks.announceStart);
+  if (gNetGameActive) NetworkPlay().AnnounceStart();
   // The week's and month's pending events are this machine's, not the
   // file's.
   const int weekKind = gWeekKind, weekSubject = gWeekSubject, monthKind = gMonthKind, monthSubject = gMonthSubject;
@@ -129,7 +129,7 @@ bool TSingleSelectionWindow::StartLoadedGame() {
 bool TSingleSelectionWindow::finishStart(bool newGame) {
   if (gNetGameActive) {
     gNetTurnPlayer = gCurrentPlayerIndex;
-    if (!CallHook(gLobbyHooks.transferGame, false, *this, newGame)) return false;
+    if (!NetworkPlay().TransferGame(*this, newGame)) return false;
   }
   AdvanceLoadProgress(true);
   return true;

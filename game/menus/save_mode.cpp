@@ -123,3 +123,12 @@ int CSaveGameEdit::HandleKey(uiEvent* event) {
   }
   return answer;
 }
+
+std::string RunSaveGameWindow(const std::string& extension) {
+  gSaveGameExtension = extension;
+  {
+    TSingleSelectionWindow window(kSelectSaveGame);
+    window.DoModal();
+  }
+  return gSaveGameName;
+}

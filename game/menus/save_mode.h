@@ -41,6 +41,11 @@ std::string SavedGamesFolder();
 // A saved game "<preferences>/games/<name><gSaveGameExtension>" can be read.
 bool SavedGameExists(const std::string& name);
 
+// The selection window in save mode, run modally for a save with the
+// extension (gSaveGameExtension takes it): the name chosen (gSaveGameName),
+// empty when nothing is to be saved. The adventure map's save window.
+std::string RunSaveGameWindow(const std::string& extension);
+
 // The save command's check of a typed name: enough free space, a name left
 // before its first "." that holds no "/", and, for an existing file, the
 // player's OK to overwrite it. The free space comes from MenuFreeDiskSpace

@@ -14,10 +14,10 @@
 #include "game/resources/text_tables.h"
 #include "game/shell/key_symbols.h"
 #include "game/shell/preferences.h"
-#include "game/shell/seam.h"
 #include "game/shell/timing.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
+#include "game/state/network_play.h"
 #include "game/state/saved_game.h"
 #include "game/state/scenario_map.h"
 #include "game/ui/slider.h"
@@ -133,7 +133,7 @@ void TSingleSelectionWindow::startList(const std::string& lastName) {
     // A client's list comes from the host.
     if (gGame) gGame->ResetState();
     listScanned = true;
-    CallHook(gLobbyHooks.announce, *this);
+    NetworkPlay().Announce(*this);
     return;
   }
   if (!gNetGameActive) {
@@ -322,7 +322,7 @@ void TSingleSelectionWindow::SelectEntry(int row, bool redraw) {
     }
     SendCommand(kEventCommand, kCommandSetFrame, kSelectionMapSizeIcon, sizeFrame(entry->header.mapSize));
     if (IsHost()) ShowTeamFlags(redraw);
-    if (IsHost() && gNetGameActive && !saveMode) CallHook(gLobbyHooks.sendSelection, selectedRow, topRow);
+    if (IsHost() && gNetGameActive && !saveMode) NetworkPlay().SendSelection(selectedRow, topRow);
   } else if (row == -1 && saveMode) {
     ApplySelectedEntry();
     if (gGame) SendCommand(kEventCommand, kCommandSetFrame, kSelectionMapSizeIcon, sizeFrame(gGame->header.mapSize));
@@ -497,7 +497,7 @@ void TSingleSelectionWindow::SortList(int key, bool notify, bool redraw) {
                      });
   }
   RebuildRowIndex();
-  if (notify && IsHost() && gNetGameActive) CallHook(gLobbyHooks.sendSort, key, descending != 0);
+  if (notify && IsHost() && gNetGameActive) NetworkPlay().SendSort(key, descending != 0);
   if (filteredRows > 0) ApplySelectedEntry();
   SetSliderCount();
   MoveSlider();
@@ -514,7 +514,7 @@ void TSingleSelectionWindow::SetSizeFilter(int size) {
   SetSliderCount();
   SelectEntry(0, false);
   RedrawAll();
-  if (IsHost() && gNetGameActive) CallHook(gLobbyHooks.sendSizeFilter, size);
+  if (IsHost() && gNetGameActive) NetworkPlay().SendSizeFilter(size);
 }
 
 // --- Texts ---

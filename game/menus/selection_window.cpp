@@ -11,9 +11,9 @@
 #include "game/shell/idle_pump.h"
 #include "game/shell/key_symbols.h"
 #include "game/shell/random.h"
-#include "game/shell/seam.h"
 #include "game/shell/timing.h"
 #include "game/state/game.h"
+#include "game/state/network_play.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
 #include "game/ui/icon_widget.h"
@@ -26,7 +26,6 @@
 #include <cstdio>
 #include <string>
 
-LobbyHooks gLobbyHooks;
 SelectionWindowState gSelectionState;
 
 namespace {
@@ -255,7 +254,7 @@ int TSingleSelectionWindow::DoModal(bool) {
 
 bool TSingleSelectionWindow::IsHost() const {
   if (!gNetGameActive) return true;
-  return CallHook(gLobbyHooks.isHost, true);
+  return NetworkPlay().IsHost();
 }
 
 bool TSingleSelectionWindow::IsMultiplayerSetup() const {
@@ -335,7 +334,7 @@ void TSingleSelectionWindow::OnDifficultyClicked(int difficulty) {
   if (gGame) gGame->setup.difficulty = static_cast<uint8_t>(difficulty);
   gSelectedDifficulty = difficulty;
   ShowDifficulty();
-  if (gNetGameActive) CallHook(gLobbyHooks.sendSetupInfo, *this);
+  if (gNetGameActive) NetworkPlay().SendSetupInfo(*this);
   RedrawAll();
 }
 
@@ -348,7 +347,7 @@ void TSingleSelectionWindow::OnCommand(uiEvent* event, bool* close, bool remote)
   const int id = event->itemId;
   const bool replayed = (id >= 105 && id <= 109) || id == kSelectionShowList || id == kSelectionShowSetup ||
                         (id >= 203 && id <= 210);
-  if (gNetGameActive && IsHost() && !saveMode && replayed) CallHook(gLobbyHooks.sendCommand, *event);
+  if (gNetGameActive && IsHost() && !saveMode && replayed) NetworkPlay().SendCommand(*event);
   if (OnSlotCommand(event, remote)) return;
   if (id >= kSelectionDifficultyFirst && id < kSelectionDifficultyFirst + 5) {
     OnDifficultyClicked(id - kSelectionDifficultyFirst);
@@ -359,7 +358,7 @@ void TSingleSelectionWindow::OnCommand(uiEvent* event, bool* close, bool remote)
     ShowSetupPanel();
     RedrawAll();
   } else if (id == 128) {
-    if (gNetGameActive) CallHook(gLobbyHooks.toggleChat, *this);
+    if (gNetGameActive) NetworkPlay().ToggleChat(*this);
   } else if (id >= kSelectionSizeFirst && id < kSelectionSizeFirst + 5) {
     SetSizeFilter(kFilterSizes[id - kSelectionSizeFirst]);
   } else if (id >= kSelectionRowFirst && id < kSelectionRowFirst + gListRowCount) {
@@ -392,8 +391,8 @@ int TSingleSelectionWindow::HandleMessage(uiEvent* event) {
   if (answer) return answer;
   bool close = false;
   if (!saveMode && gNetGameActive) {
-    CallHook(gLobbyHooks.serviceHeaderExchange, *this);
-    const int lobby = CallHook(gLobbyHooks.takeMessage, 0, *this);
+    NetworkPlay().ServiceHeaderExchange(*this);
+    const int lobby = NetworkPlay().TakeLobbyMessage(*this);
     if (lobby != 0) {
       if (lobby == 2) event->itemId = kRequesterAnswerCancel;
       close = true;

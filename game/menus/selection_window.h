@@ -2,7 +2,7 @@
 // scenario (mode 0) or a saved game (mode 1) is chosen, with the list of
 // the folder's files on the left and the chosen file's description,
 // conditions and difficulty on the right. A network game's lobby runs in
-// the same window through gLobbyHooks.
+// the same window through networkPlay (game/state/network_play.h).
 #pragma once
 
 #include "game/adventure/adv_popup.h"
@@ -54,43 +54,6 @@ enum : int {
   kSlotBonusSpotFirst = 316,
   kTeamSpot = 325,
 };
-
-// The lobby of a network game, which comes with the network set-up; null
-// hooks are skipped (outside network games none is called).
-//
-// serviceHeaderExchange: the host's list exchange with every client, once
-// per event. takeMessage: at most one lobby message for the window; answers
-// 0 to go on, 1 to close, 2 to close as abandoned (30721). sendCommand: a
-// host's click the clients replay (1043). sendSetupInfo (1026),
-// sendSelection (1027: selected and top row), sendSort (1031: key and
-// descending flag), sendSizeFilter (1032), announce (1040: this client to
-// everybody), toggleChat (button 128), drawWaiting (a client's text 510
-// until the list arrives).
-//
-// The set-up panel and the game start: sendPlayerTable (1039: the slot
-// table to everybody), sendSlotChange (1035 to the host: a client's hero
-// step; 1036 hero, 1037 bonus, 1044 town, each with the colour and the
-// value), freezeSession (no newcomers once the game starts), announceStart
-// (1045), transferGame (a new game's header (1028), the slot table and the
-// saved game to every player; false when the transfer failed).
-struct LobbyHooks {
-  void (*serviceHeaderExchange)(TSingleSelectionWindow& window) = nullptr;
-  int (*takeMessage)(TSingleSelectionWindow& window) = nullptr;
-  void (*sendCommand)(const uiEvent& event) = nullptr;
-  void (*sendSetupInfo)(TSingleSelectionWindow& window) = nullptr;
-  void (*sendSelection)(int selectedRow, int topRow) = nullptr;
-  void (*sendSort)(int key, bool descending) = nullptr;
-  void (*sendSizeFilter)(int size) = nullptr;
-  void (*announce)(TSingleSelectionWindow& window) = nullptr;
-  void (*toggleChat)(TSingleSelectionWindow& window) = nullptr;
-  bool (*isHost)() = nullptr;
-  void (*sendPlayerTable)(TSingleSelectionWindow& window) = nullptr;
-  void (*sendSlotChange)(int type, int colour, int value) = nullptr;
-  void (*freezeSession)() = nullptr;
-  void (*announceStart)() = nullptr;
-  bool (*transferGame)(TSingleSelectionWindow& window, bool newGame) = nullptr;
-};
-extern LobbyHooks gLobbyHooks;
 
 // Everything the selection window keeps between its runs and its panels,
 // as the program starts it; Reset puts it all back so (tests start from

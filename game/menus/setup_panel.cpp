@@ -11,8 +11,8 @@
 #include "game/resources/bitmap16.h"
 #include "game/resources/font.h"
 #include "game/resources/text_tables.h"
-#include "game/shell/seam.h"
 #include "game/state/game.h"
+#include "game/state/network_play.h"
 #include "game/state/saved_game.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
@@ -201,7 +201,7 @@ void TSingleSelectionWindow::ShowSetupPanel() {
   }
   BuildHeroLists();
   ResolveHeroConflicts();
-  if (gNetGameActive && IsHost()) CallHook(gLobbyHooks.sendPlayerTable, *this);
+  if (gNetGameActive && IsHost()) NetworkPlay().SendPlayerTable(*this);
   setupShown = true;
 }
 
@@ -442,18 +442,18 @@ bool TSingleSelectionWindow::OnSlotCommand(uiEvent* event, bool remote) {
     if (shown != (left ? 0 : 7) || HasTownChoice(colour)) {
       town = left ? PreviousAllowedTown(allowed, shown) : NextAllowedTown(allowed, shown);
     }
-    if (gNetGameActive) CallHook(gLobbyHooks.sendSlotChange, kMessageTown, colour, town);
+    if (gNetGameActive) NetworkPlay().SendSlotChange(kMessageTown, colour, town);
     SetSlotTown(colour, town, false);
   } else if (id < kSlotBonusLeftFirst) {
     const int direction = id < kSlotHeroRightFirst ? -1 : +1;
     if (IsHost()) {
       if (playerSlot* holder = slots.FindByColour(colour)) {
         CycleHero(direction, *holder);
-        if (gNetGameActive) CallHook(gLobbyHooks.sendSlotChange, kMessageHero, colour, holder->heroIndex);
+        if (gNetGameActive) NetworkPlay().SendSlotChange(kMessageHero, colour, holder->heroIndex);
         redrawRow();
       }
     } else {
-      CallHook(gLobbyHooks.sendSlotChange, kMessageHeroStep, colour, direction);
+      NetworkPlay().SendSlotChange(kMessageHeroStep, colour, direction);
     }
   } else if (id < kSlotFlagFirst) {
     const bool noHero = slot.heroIndex == -1 && !ScenarioGivesHero(colour) && !HasFixedMainHero(colour);
@@ -469,7 +469,7 @@ bool TSingleSelectionWindow::OnSlotCommand(uiEvent* event, bool remote) {
       if (randomTown && bonus == kBonusResource) bonus = kBonusRandom;
     }
     slot.bonus = bonus;
-    if (gNetGameActive) CallHook(gLobbyHooks.sendSlotChange, kMessageBonus, colour, bonus);
+    if (gNetGameActive) NetworkPlay().SendSlotChange(kMessageBonus, colour, bonus);
     redrawRow();
   } else if (id < kTurnDurationSlider) {
     OnColourFlagClicked(colour);
@@ -500,7 +500,7 @@ void OnTurnDurationSliderMoved(int position, heroWindow* owner) {
   if (!window) return;
   window->turnDuration = position;
   if (gGame) gGame->setup.turnDurationIndex = static_cast<uint8_t>(position);
-  if (gNetGameActive && window->IsHost()) CallHook(gLobbyHooks.sendSetupInfo, *window);
+  if (gNetGameActive && window->IsHost()) NetworkPlay().SendSetupInfo(*window);
   window->Redraw(false);
   window->DrawTexts();
 }

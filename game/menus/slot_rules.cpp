@@ -7,10 +7,10 @@
 #include "game/heroes/hero_tables.h"
 #include "game/net/net_globals.h"
 #include "game/resources/text_tables.h"
-#include "game/shell/seam.h"
 #include "game/shell/preferences.h"
 #include "game/shell/random.h"
 #include "game/state/game.h"
+#include "game/state/network_play.h"
 #include "game/state/saved_game.h"
 #include "game/ui/text_entry_widget.h"
 #include "game/ui/text_widget.h"
@@ -185,10 +185,10 @@ void TSingleSelectionWindow::OnColourFlagClicked(int colour) {
     if (humanMay) {
       slots.RotateColour(colour);
       BuildHeroLists();
-      if (gNetGameActive) CallHook(gLobbyHooks.sendPlayerTable, *this);
+      if (gNetGameActive) NetworkPlay().SendPlayerTable(*this);
       ResolveHeroConflicts();
       // The table again, with the heroes as the conflicts left them.
-      if (gNetGameActive) CallHook(gLobbyHooks.sendPlayerTable, *this);
+      if (gNetGameActive) NetworkPlay().SendPlayerTable(*this);
     }
   } else {
     SetFocus(-1);

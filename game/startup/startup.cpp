@@ -6,7 +6,6 @@
 #include "game/ai/ai_least_rules.h"
 #include "game/ai/ai_player.h"
 #include "game/adventure/adventure_texts.h"
-#include "game/adventure/map_battle.h"
 #include "game/adventure/path_finder.h"
 #include "game/adventure/visit_texts.h"
 #include "game/combat/combat_manager.h"
@@ -33,19 +32,16 @@
 #include "game/shell/shell_hooks.h"
 #include "game/startup/connect_network.h"
 #include "game/shell/termination.h"
+#include "game/startup/program_interfaces.h"
 #include "game/startup/resource_bar_source.h"
 #include "game/state/game.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game_file_statics.h"
 #include "game/state/map_data.h"
-#include "game/state/state_hooks.h"
 #include "game/state/tavern_rumours.h"
-#include "game/state/turn_display.h"
 #include "game/state/turn_globals.h"
 #include "game/town/building_costs.h"
 #include "game/town/building_texts.h"
-#include "game/adventure/adventure_hooks.h"
-#include "game/town/screens/garrison_window.h"
 #include "game/town/screens/town_manager.h"
 #include "game/town/town_view_tables.h"
 #include "game/menus/load_progress.h"
@@ -97,9 +93,6 @@ void CreatePreferenceFolders() {
 void ConnectShellHooks() {
   gGameHooks.gameScreenOpen = IsGameScreenOpen;
   gGameHooks.mainMenuOpen = [] { return gMainMenu != nullptr; };
-  gStateGameHooks.assignPlayerSlots = [] {
-    if (gGame) AssignPlayerSlots(*gGame, nullptr);
-  };
   gMediaHooks.pauseVideo = PauseVideo;
   gMediaHooks.resumeVideo = ResumeVideo;
   gMediaHooks.stopVideo = StopVideo;
@@ -156,33 +149,25 @@ void CreateManagers() {
   ConnectAdventureManager();
   gCombatManager = new combatManager;
   gTownManager = new townManager;
-  gAdventureScreenHooks.openTownScreen = OpenTownScreen;
-  gAdventureScreenHooks.showMonsterJoinWindow = ShowMonsterJoinWindowFor;
-  ConnectMapBattles();
   gPathFinder = new pathFinder;
-  // A new map size drops the path finder's records; hero rules cost a step
-  // as the path finder does.
-  gStateGameHooks.freePathFinderArrays = [] { gPathFinder->FreeMapArrays(); };
-  gStateGameHooks.cellMoveCost = GetCellMoveCost;
   gAIPlayer = new aiPlayer;
   ConnectComputerPlayer();
+  InstallProgramInterfaces();
 }
 
-// A battle started on the map is set up and run by the combat manager in
-// place of the map.
-void ConnectMapBattles() {
-  gMapBattleHooks.runBattle = [](const mapBattleSetup& battle, mapBattleResult& result) {
-    gCombatManager->SetupBattle(battle.position, battle.attacker, battle.attackingArmy, battle.defendingPlayer,
-                                battle.defendingTown, battle.defender, battle.defendingArmy, battle.x, battle.y,
-                                battle.isBankBattle);
-    gManagerList->RunInsteadOfCurrent(gCombatManager);
-    result.outcome = gCombatManager->outcome;
-    result.gainedCount = gCombatManager->raisedCount;
-    result.gainedType = gCombatManager->raisedType;
-    result.retreat = gLastBattleRetreat != 0;
-    result.surrender = gLastBattleSurrender != 0;
-  };
-  gMapBattleHooks.clearRetreatFlags = [] { gLastBattleRetreat = gLastBattleSurrender = 0; };
+void InstallProgramInterfaces() {
+  static programMapScreens screens;
+  SetMapScreens(&screens);
+  // The model's events reach the adventure map and the path finder: a new
+  // map size drops the path finder's records, and hero rules cost a step
+  // as the path finder does.
+  static programGameEvents events;
+  SetGameEvents(&events);
+}
+
+void RemoveProgramInterfaces() {
+  SetGameEvents(nullptr);
+  SetMapScreens(nullptr);
 }
 
 void ConnectAdventureManager() {
@@ -192,24 +177,7 @@ void ConnectAdventureManager() {
     gAdvManager->RotateTerrainPalette(sprite, first, last);
   };
   gSoundGameHooks.currentTerrain = [] { return static_cast<int>(gAdvManager->viewTerrain); };
-  // As the turn passes the hero the player had selected stands on its cell
-  // again.
-  gStateGameHooks.clearAdventureCurrentHero = [] {
-    gAdvManager->PutCurrentHeroOnMap(false, false);
-    gAdvManager->ForgetCurrentHero();
-  };
-  gStateGameHooks.clearLiftedHero = [] { gAdvManager->ForgetCurrentHero(); };
-  gStateGameHooks.putCurrentHeroOnMap = [] { gAdvManager->PutCurrentHeroOnMap(false, false); };
-  gStateGameHooks.reselectCurrent = [] { gAdvManager->ReselectCurrent(false, false, true); };
-  gStateGameHooks.clearRoute = [] { gAdvManager->ClearRoute(false, false, true); };
   gGameHooks.trackMapDrag = [] { gAdvManager->TrackMapDrag(); };
-  gStateGameHooks.clearHeroLifted = [] { gAdvManager->heroLifted = 0; };
-  // After a load every hero stands on the map: none is drawn apart.
-  gStateGameHooks.clearAfterLoad = [] { gAdvManager->drawHeroSeparately = 0; };
-  gStateGameHooks.advanceLoadProgress = [] { AdvanceLoadProgress(true); };
-  gTurnDisplayHooks.selectForNewTurn = [] { gAdvManager->SelectForNewTurn(); };
-  gTurnDisplayHooks.shieldShown = [] { return gAdvManager->turnShieldShown != 0; };
-  gTurnDisplayHooks.setShieldShown = [](bool shown) { gAdvManager->turnShieldShown = shown ? 1 : 0; };
   ConnectAdventureWindow();
 }
 
@@ -219,33 +187,18 @@ void DisconnectAdventureManager() {
   gGameHooks.mapViewPosition = nullptr;
   gGameHooks.rotateTerrainPalette = nullptr;
   gSoundGameHooks.currentTerrain = nullptr;
-  gStateGameHooks.clearAdventureCurrentHero = nullptr;
-  gStateGameHooks.clearLiftedHero = nullptr;
-  gStateGameHooks.putCurrentHeroOnMap = nullptr;
-  gStateGameHooks.reselectCurrent = nullptr;
-  gStateGameHooks.clearRoute = nullptr;
   gGameHooks.trackMapDrag = nullptr;
-  gStateGameHooks.clearHeroLifted = nullptr;
-  gStateGameHooks.clearAfterLoad = nullptr;
-  gStateGameHooks.advanceLoadProgress = nullptr;
-  gTurnDisplayHooks.selectForNewTurn = nullptr;
-  gTurnDisplayHooks.shieldShown = nullptr;
-  gTurnDisplayHooks.setShieldShown = nullptr;
 }
 
 void DestroyManagers() {
+  RemoveProgramInterfaces();
   DisconnectComputerPlayer();
   delete gAIPlayer;
   gAIPlayer = nullptr;
-  gStateGameHooks.freePathFinderArrays = nullptr;
-  gStateGameHooks.cellMoveCost = nullptr;
   delete gPathFinder;
   gPathFinder = nullptr;
-  gAdventureScreenHooks.openTownScreen = nullptr;
-  gAdventureScreenHooks.showMonsterJoinWindow = nullptr;
   delete gTownManager;
   gTownManager = nullptr;
-  gMapBattleHooks = MapBattleHooks{};
   delete gCombatManager;
   gCombatManager = nullptr;
   DisconnectAdventureManager();

@@ -27,8 +27,6 @@ void DestroyManagers();
 // clears them again.
 void ConnectAdventureManager();
 void DisconnectAdventureManager();
-// Battles started on the map run in gCombatManager (gMapBattleHooks).
-void ConnectMapBattles();
 // The seams that reach the adventure window and the map view
 // (adventure_window_hooks.cpp), and their clearing.
 void ConnectAdventureWindow();

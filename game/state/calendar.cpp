@@ -4,11 +4,11 @@
 // new monsters.
 #include "game/heroes/creature_table.h"
 #include "game/shell/random.h"
-#include "game/shell/seam.h"
 #include "game/state/calendar.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/random_objects.h"
+#include "game/state/game_events.h"
 #include "game/state/turn_display.h"
 
 #include <algorithm>
@@ -289,5 +289,5 @@ void game::NewMonth() {
   }
 
   DrawMerchantArtifacts();
-  CallHook(gTurnDisplayHooks.redrawMapView);
+  GameEvents().RedrawMapView();
 }

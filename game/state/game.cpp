@@ -5,9 +5,9 @@
 
 #include "game/net/net_globals.h"
 #include "game/shell/random.h"
-#include "game/shell/seam.h"
 #include "game/state/end_of_game.h"
-#include "game/state/state_hooks.h"
+#include "game/state/network_play.h"
+#include "game/state/game_events.h"
 #include "game/state/turn_globals.h"
 #include "game/town/building_tables.h"
 #include "zanthe/byte_io.h"
@@ -142,12 +142,12 @@ void game::PrepareNewGame() {
   // The score's bonuses belong to the game that earned them.
   gAllEnemiesDefeated = 0;
   gGrailFinder = -1;
-  CallHook(gStateGameHooks.clearTownScreenSwitch);
+  GameEvents().ClearTownScreenSwitch();
   ResetState();
-  CallHook(gStateGameHooks.assignPlayerSlots);
-  CallHook(gStateGameHooks.resetTurnTimer);
+  GameEvents().AssignPlayerSlots();
+  NetworkPlay().ResetTurnTimer();
   gMoveBroadcast = 0;
-  CallHook(gStateGameHooks.resetSpellbookState);
+  GameEvents().ResetSpellbookState();
   std::memset(subtypeVisitBits, 0, sizeof subtypeVisitBits);
 }
 

@@ -2,11 +2,10 @@
 // as they stand (with their object lists and summaries), the templates,
 // the objects and the side tables, each in a fixed field order.
 #include "game/shell/random.h"
-#include "game/shell/seam.h"
 #include "game/state/def_template_sprite.h"
 #include "game/state/file_texts.h"
 #include "game/state/game.h"
-#include "game/state/state_hooks.h"
+#include "game/state/game_events.h"
 #include "zanthe/byte_io.h"
 
 #include <algorithm>
@@ -27,7 +26,7 @@ constexpr size_t kSmallestTreasure = 31;
 constexpr size_t kSmallestTimedEvent = 36;
 constexpr size_t kSmallestTownEvent = 59;
 
-void advanceLoadProgress() { CallHook(gStateGameHooks.advanceLoadProgress); }
+void advanceLoadProgress() { GameEvents().AdvanceLoadProgress(); }
 
 // A count of records, checked against the bytes left and the largest the
 // list may hold; false (the reader failed) otherwise.

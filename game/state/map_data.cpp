@@ -1,9 +1,8 @@
 // The map's cells, their allocation, the shroud table and the team bits.
 #include "game/state/map_data.h"
 
-#include "game/shell/seam.h"
 #include "game/state/game.h"
-#include "game/state/state_hooks.h"
+#include "game/state/game_events.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -82,7 +81,7 @@ void SetMapDimensions(int width, int height) {
   gMapDimensionsSet = true;
   gMapWidth = width;
   gMapHeight = height;
-  CallHook(gStateGameHooks.freePathFinderArrays);
+  GameEvents().FreePathFinderArrays();
 }
 
 uint16_t GetShroudBits(int x, int y, int level) {

@@ -4,9 +4,9 @@
 // with the pieces of it the set-up runs in turn.
 #include "game/net/net_globals.h"
 #include "game/shell/random.h"
-#include "game/shell/seam.h"
+#include "game/state/computer_player.h"
 #include "game/state/game.h"
-#include "game/state/state_hooks.h"
+#include "game/state/game_events.h"
 #include "game/state/turn_globals.h"
 
 #include <algorithm>
@@ -261,7 +261,7 @@ bool game::SetupNewGame(const char* fileName, int32_t* chosenHeroes, std::string
   PairKind103Objects();
   PlaceGrail();
   BuildTownsFromScenario();
-  CallHook(gStateGameHooks.analyzeMap);
+  ComputerPlayer().AnalyzeMap();
   PlaceScenarioHeroes();
 
   for (int colour = 0; colour < kPlayerCount; ++colour) {
@@ -323,7 +323,7 @@ bool game::SetupNewGame(const char* fileName, int32_t* chosenHeroes, std::string
   MarkMonsterGuardedCells();
   ChooseWeeklyRumour();
   DrawMerchantArtifacts();
-  if (gIsCampaignGame) CallHook(gStateGameHooks.applyCampaignStartBonuses);
+  if (gIsCampaignGame) GameEvents().ApplyCampaignStartBonuses();
   gSettingUpNewGame = false;
   return true;
 }

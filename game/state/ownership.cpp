@@ -4,9 +4,7 @@
 // objects by position; and the puzzle pieces the obelisks uncover.
 #include "game/net/net_session.h"
 #include "game/shell/random.h"
-#include "game/shell/seam.h"
 #include "game/state/game.h"
-#include "game/state/state_hooks.h"
 #include "game/state/turn_globals.h"
 #include "zanthe/byte_io.h"
 

@@ -4,9 +4,8 @@
 #include "game/net/net_globals.h"
 #include "game/net/net_session.h"
 #include "game/resources/text_tables.h"
-#include "game/shell/seam.h"
 #include "game/state/game.h"
-#include "game/state/state_hooks.h"
+#include "game/state/game_events.h"
 #include "game/state/turn_globals.h"
 #include "zanthe/byte_io.h"
 #include "zanthe/no_case.h"
@@ -206,12 +205,12 @@ void player::HideHeroInGarrison(int heroId) {
   RemoveHero(heroId);
   if (selectedHero == heroId) {
     selectedHero = -1;
-    if (gCurrentPlayer == this) CallHook(gStateGameHooks.clearAdventureCurrentHero);
+    if (gCurrentPlayer == this) GameEvents().ClearAdventureCurrentHero();
   }
 }
 
 void player::SetPuzzleTarget(int playerIndex) {
-  puzzleTarget = CallHook(gStateGameHooks.computePuzzleTarget, puzzleTarget, playerIndex);
+  puzzleTarget = GameEvents().ComputePuzzleTarget(playerIndex, puzzleTarget);
 }
 
 void SetPlayerPuzzleTarget(int playerIndex) {

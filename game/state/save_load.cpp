@@ -8,12 +8,11 @@
 #include "game/net/net_globals.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
-#include "game/shell/seam.h"
 #include "game/state/calendar.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/saved_game.h"
-#include "game/state/state_hooks.h"
+#include "game/state/game_events.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
@@ -98,7 +97,7 @@ class globalsOfRunningGame {
     gMapHeight = mapHeight_;
     gMapDimensionsSet = dimensionsSet_;
     // The path finder may have dropped its arrays for the file's size.
-    CallHook(gStateGameHooks.freePathFinderArrays);
+    GameEvents().FreePathFinderArrays();
     gCurrentPlayerIndex = currentPlayerIndex_;
     gIsCampaignGame = campaign_;
     std::copy(std::begin(humanFlags_), std::end(humanFlags_), gSavedGameHumanFlags);
@@ -128,7 +127,7 @@ std::string game::SavedGameFileName(const char* name, bool appendExtension) cons
 
 bool game::SaveGame(const char* name, bool appendExtension, bool heroPlaced, bool compress, bool toDataFolder) {
   const std::string given = name ? name : "";
-  if (!heroPlaced) CallHook(gStateGameHooks.putCurrentHeroOnMap);
+  if (!heroPlaced) GameEvents().PutCurrentHeroOnMap();
   const std::string fileName = SavedGameFileName(name, appendExtension);
   // Only a name of a file in the folder: never a path that leads out of it.
   if (!IsPlainFileName(fileName)) {
@@ -224,14 +223,14 @@ void game::ResetState() {
 
 void game::resetGlobalState() {
   gAllyVictory = 0;
-  CallHook(gStateGameHooks.forgetRememberedSelection);
+  GameEvents().ForgetRememberedSelection();
   gWeekKind = 0;
   gWeekSubject = 0;
   gMonthKind = 0;
   gMonthSubject = 0;
   std::memset(gSetupSlotTable, 255, sizeof gSetupSlotTable);
   std::memset(gTurnTransferState, 0, sizeof gTurnTransferState);
-  CallHook(gStateGameHooks.clearHeroLifted);
+  GameEvents().ClearHeroLifted();
 }
 
 void game::resetObjectState() {

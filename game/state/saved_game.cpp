@@ -8,9 +8,9 @@
 
 #include "game/heroes/artifact_tables.h"
 #include "game/net/net_globals.h"
-#include "game/shell/seam.h"
+#include "game/state/computer_player.h"
 #include "game/state/game.h"
-#include "game/state/state_hooks.h"
+#include "game/state/game_events.h"
 #include "game/state/game_file_statics.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/window_manager.h"
@@ -352,14 +352,14 @@ int game::ReadSavedGame(ByteReader& reader, std::string* problem) {
 }
 
 void game::finishLoad() {
-  CallHook(gStateGameHooks.clearAfterLoad);
+  GameEvents().ClearAfterLoad();
   SetCurrentPlayer(gCurrentPlayerIndex);
   if (gNetGameActive == 0) gViewPlayerIndex = gCurrentPlayerIndex;
   RebuildAfterLoad();
   if (isPlayerIndex(gViewPlayerIndex)) gLocalPlayerBit = 1 << gViewPlayerIndex;
   gMapAnimationOn = IsLocalHumanPlayer(gCurrentPlayerIndex) ? 1 : 0;
   MarkMonsterGuardedCells();
-  CallHook(gStateGameHooks.analyzeMap);
+  ComputerPlayer().AnalyzeMap();
 }
 
 void game::RebuildAfterLoad() {

@@ -2,11 +2,10 @@
 // records scenario_objects.cpp reads), timed events, and the clearing that
 // comes before both map readers.
 #include "game/shell/random.h"
-#include "game/shell/seam.h"
 #include "game/shell/utilities.h"
 #include "game/state/game.h"
 #include "game/state/scenario_map.h"
-#include "game/state/state_hooks.h"
+#include "game/state/game_events.h"
 #include "zanthe/byte_io.h"
 
 #include <algorithm>
@@ -22,7 +21,7 @@ constexpr size_t kSmallestObject = 12;
 constexpr size_t kSmallestTimedEvent = 58;
 constexpr size_t kSpriteNameField = 100;
 
-void advanceLoadProgress() { CallHook(gStateGameHooks.advanceLoadProgress); }
+void advanceLoadProgress() { GameEvents().AdvanceLoadProgress(); }
 
 bool refuse(ByteReader& reader, scenarioReadContext& context, std::string problem) {
   reader.fail();

@@ -2,9 +2,8 @@
 // starts, the exits of the map's teleporting objects, and the small
 // counting queries of the adventure and town screens.
 #include "game/shell/random.h"
-#include "game/shell/seam.h"
 #include "game/state/game.h"
-#include "game/state/state_hooks.h"
+#include "game/state/game_events.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/requester.h"
 
@@ -72,7 +71,7 @@ void game::ApplyEvent(const timedEvent& event) {
     pictures.push_back({r, static_cast<int>(shown < 0 ? shown - kLossMarking : shown)});
   }
   if (!current.IsLocalHuman()) return;
-  CallHook(gStateGameHooks.updateResourceBar);
+  GameEvents().UpdateResourceBar();
   ShowPictureRequesters(event.message.c_str(), pictures);
 }
 

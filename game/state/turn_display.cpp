@@ -14,17 +14,14 @@
 #include "game/shell/format.h"
 #include "game/shell/preferences.h"
 #include "game/shell/random.h"
-#include "game/shell/seam.h"
 #include "game/state/game.h"
-#include "game/state/state_hooks.h"
+#include "game/state/game_events.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
 
 #include <algorithm>
-
-TurnDisplayHooks gTurnDisplayHooks;
 
 namespace {
 
@@ -44,9 +41,9 @@ void updateWholeScreen() {
 }
 
 void updateListsAndQuestLog() {
-  CallHook(gStateGameHooks.updateHeroList);
-  CallHook(gStateGameHooks.updateTownList);
-  CallHook(gTurnDisplayHooks.updateQuestLogButton);
+  GameEvents().UpdateHeroList();
+  GameEvents().UpdateTownList();
+  GameEvents().UpdateQuestLogButton();
 }
 
 // Network games hold the shield back while the current message handler
@@ -60,7 +57,7 @@ bool networkHoldsDisplay() {
 }  // namespace
 
 void EnableAdventureControls(bool enable) {
-  for (int item : kAdventureControls) CallHook(gTurnDisplayHooks.enableControl, item, enable);
+  for (int item : kAdventureControls) GameEvents().EnableControl(item, enable);
 }
 
 void PlayAIThemeMusic() {
@@ -80,7 +77,7 @@ void EndAIThemeMusic() {
 
 void game::ReturnControlsToPlayer() {
   gMapAnimationOn = 1;
-  CallHook(gTurnDisplayHooks.redrawMapView);
+  GameEvents().RedrawMapView();
   EnableAdventureControls(true);
 }
 
@@ -89,30 +86,30 @@ void game::PrepareTurnDisplay() {
   if (!gCurrentPlayer) return;
   if (!gPreferences.hideOtherMoves || gCurrentPlayer->IsHuman()) {
     updateListsAndQuestLog();
-    CallHook(gTurnDisplayHooks.updateBottomView);
-    CallHook(gStateGameHooks.updateResourceBar);
-    CallHook(gTurnDisplayHooks.redrawAdventureWindow);
+    GameEvents().UpdateBottomView();
+    GameEvents().UpdateResourceBar();
+    GameEvents().RedrawAdventureWindow();
     updateWholeScreen();
   } else {
     // Drawn as that player sees it, then put back.
     const uint8_t playsHere = gCurrentPlayer->playsHere;
     gCurrentPlayer->playsHere = 1;
-    CallHook(gTurnDisplayHooks.setDrawingSwitch, true);
-    CallHook(gTurnDisplayHooks.redrawMapView);
+    GameEvents().SetDrawingSwitch(true);
+    GameEvents().RedrawMapView();
     updateListsAndQuestLog();
-    CallHook(gTurnDisplayHooks.updateBottomView);
-    CallHook(gStateGameHooks.updateResourceBar);
-    CallHook(gTurnDisplayHooks.presentMapView);
-    CallHook(gTurnDisplayHooks.setDrawingSwitch, false);
+    GameEvents().UpdateBottomView();
+    GameEvents().UpdateResourceBar();
+    GameEvents().PresentMapView();
+    GameEvents().SetDrawingSwitch(false);
     gCurrentPlayer->playsHere = playsHere;
   }
   if (!gCurrentPlayer->IsHuman()) ShowComputerTurnShield();
 }
 
 void game::ShowComputerTurnShield() {
-  if (CallHook(gTurnDisplayHooks.shieldShown, false) || networkHoldsDisplay()) return;
+  if (GameEvents().ShieldShown() || networkHoldsDisplay()) return;
   InclusiveRect area;
-  if (!CallHook(gTurnDisplayHooks.mapViewArea, false, &area) || area.Width() <= 0 || area.Height() <= 0) return;
+  if (!GameEvents().MapViewArea(&area) || area.Width() <= 0 || area.Height() <= 0) return;
   Bitmap16Bit* back = BackBuffer();
   if (!back) return;
   if (Bitmap816* shield = ResourceManager::GetBitmap8(kShieldPicture)) {
@@ -122,14 +119,14 @@ void game::ShowComputerTurnShield() {
     ResourceManager::Release(shield);
   }
   if (gWindowManager) gWindowManager->UpdateScreenRect(area);
-  CallHook(gTurnDisplayHooks.setShieldShown, true);
+  GameEvents().SetShieldShown(true);
 }
 
 void game::AnnounceHotSeatTurn(const char* text, int playerIndex) {
   if (!gHotSeatGame || gNetPlayerCount <= 1 || gNetGameActive) return;
   if (gMouseManager) gMouseManager->SetPointer(0, kPointerDefault);
-  CallHook(gTurnDisplayHooks.setDrawingSwitch, true);
-  CallHook(gTurnDisplayHooks.setBottomView, IsLocalHumanPlayer(playerIndex) ? kBottomViewLocalTurn : kBottomViewDefault,
+  GameEvents().SetDrawingSwitch(true);
+  GameEvents().SetBottomView(IsLocalHumanPlayer(playerIndex) ? kBottomViewLocalTurn : kBottomViewDefault,
            kHandOverBottomViewMs);
   if (gSoundManager) {
     gSoundManager->effectsAllowed = true;
@@ -138,13 +135,13 @@ void game::AnnounceHotSeatTurn(const char* text, int playerIndex) {
   const SampleHandle sound = gSoundManager ? PlayNamedSample(kHandOverSample) : gEmptySampleHandle;
   // The screen shows the new player's lists and colours, but nothing of
   // the map or the amounts, until the player is at the machine.
-  CallHook(gTurnDisplayHooks.redrawMapView);
+  GameEvents().RedrawMapView();
   updateListsAndQuestLog();
-  CallHook(gTurnDisplayHooks.colourButtons, gCurrentPlayerIndex);
-  CallHook(gTurnDisplayHooks.clearResourceBar);
+  GameEvents().ColourButtons(gCurrentPlayerIndex);
+  GameEvents().ClearResourceBar();
   ShowComputerTurnShield();
   updateWholeScreen();
-  CallHook(gTurnDisplayHooks.setDrawingSwitch, false);
+  GameEvents().SetDrawingSwitch(false);
   ShowRequester(text, kRequesterOk, -1, -1, kPictureCrest, playerIndex);
   WaitAndReleaseSample(sound, kHandOverSampleWaitMs);
   updateListsAndQuestLog();

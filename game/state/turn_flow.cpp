@@ -12,12 +12,13 @@
 #include "game/shell/idle_pump.h"
 #include "game/shell/input_manager.h"
 #include "game/shell/preferences.h"
-#include "game/shell/seam.h"
 #include "game/shell/utilities.h"
 #include "game/state/calendar.h"
+#include "game/state/computer_player.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
-#include "game/state/state_hooks.h"
+#include "game/state/network_play.h"
+#include "game/state/game_events.h"
 #include "game/state/turn_display.h"
 #include "game/state/turn_flow.h"
 #include "game/state/turn_globals.h"
@@ -82,9 +83,9 @@ int creatureGrowth(int creature) {
 void autosave(game& world) {
   if (!gPreferences.autoSave) return;
   const std::string saving = GeneralTextOrEmpty(kTextSaving);
-  CallHook(gTurnDisplayHooks.showRollOverText, saving.c_str());
+  GameEvents().ShowRollOverText(saving.c_str());
   world.SaveGame(GeneralTextOrEmpty(kTextAutoSaveName).c_str(), true, false, true, false);
-  CallHook(gTurnDisplayHooks.showRollOverText, "");
+  GameEvents().ShowRollOverText("");
 }
 
 // Asked once a round while the computer plays a human's turns: OK lets it
@@ -204,13 +205,13 @@ void game::EndPlayerTurn() {
     if (IsValidHeroId(id)) heroes[id].flags &= ~kHeroInTavernSlot;
   }
   const bool endingHere = ending.IsLocalHuman();
-  if (endingHere) CallHook(gStateGameHooks.resetTurnTimer);
-  CallHook(gStateGameHooks.clearComputerTurnValue);
+  if (endingHere) NetworkPlay().ResetTurnTimer();
+  ComputerPlayer().ClearTurnValue();
   if (endingHere) autosave(*this);
   // 255 is not a count.
   if (ending.townLossCountdown != kNotCounting && ending.townLossCountdown > 0) --ending.townLossCountdown;
-  CallHook(gTurnDisplayHooks.clearCurrentTown);
-  CallHook(gStateGameHooks.clearAdventureCurrentHero);
+  GameEvents().ClearCurrentTown();
+  GameEvents().ClearAdventureCurrentHero();
 
   int next = FindNextPlayer(previous, ending.IsHuman());
   if (next < 0) return;
@@ -227,10 +228,10 @@ void game::EndPlayerTurn() {
     if (gCurrentPlayer->IsLocalHuman()) break;
 
     setPointer(kPointerSetComputerTurn);
-    CallHook(gStateGameHooks.clearRoute);
+    GameEvents().ClearRoute();
     BeginAIThemeMusic();
     SetModalState(false);
-    CallHook(gTurnDisplayHooks.setBottomView, kBottomViewComputerTurn, 0);
+    GameEvents().SetBottomView(kBottomViewComputerTurn, 0);
     PrepareTurnDisplay();
     gMapAnimationOn = 0;
     if (gNetGameActive && gCurrentPlayer->IsHuman()) {
@@ -249,10 +250,10 @@ void game::EndPlayerTurn() {
         if (next < 0) return;
         continue;
       }
-      CallHook(gTurnDisplayHooks.redrawMapView);
+      GameEvents().RedrawMapView();
       gNetTurnPlayer = next;
     }
-    CallHook(gTurnDisplayHooks.setBottomView, kBottomViewTurn, 0);
+    GameEvents().SetBottomView(kBottomViewTurn, 0);
     break;
   }
 
@@ -266,10 +267,10 @@ void game::EndPlayerTurn() {
       AnnounceHotSeatTurn(FormatString(GeneralTextOrEmpty(kTextHotSeatTurn).c_str(), GetPlayerName(next)).c_str(), next);
     }
     ReturnControlsToPlayer();
-    CallHook(gStateGameHooks.startTurnTimer);
+    NetworkPlay().StartTurnTimer();
   }
   StartPlayerTurn();
-  if (startingHere) CallHook(gTurnDisplayHooks.refreshCursor);
+  if (startingHere) GameEvents().RefreshCursor();
 }
 
 void game::StartPlayerTurn() {
@@ -289,11 +290,11 @@ void game::StartPlayerTurn() {
   RunTownEvents();
 
   if (gSoundManager) gSoundManager->effectsAllowed = true;
-  CallHook(gStateGameHooks.updateResourceBar);
-  CallHook(gTurnDisplayHooks.selectForNewTurn);
-  CallHook(gTurnDisplayHooks.redrawAdventureWindow);
-  CallHook(gTurnDisplayHooks.setBottomView, kBottomViewLocalTurn, 0);
-  CallHook(gTurnDisplayHooks.updateBottomView);
+  GameEvents().UpdateResourceBar();
+  GameEvents().SelectForNewTurn();
+  GameEvents().RedrawAdventureWindow();
+  GameEvents().SetBottomView(kBottomViewLocalTurn, 0);
+  GameEvents().UpdateBottomView();
   if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
 
   player& current = *gCurrentPlayer;
@@ -307,14 +308,14 @@ void game::StartPlayerTurn() {
     ShowRequester(gTextBuffer, kRequesterOk, -1, -1, kPictureCrest, gCurrentPlayerIndex);
   }
 
-  CallHook(gStateGameHooks.clearAdventureCurrentHero);
+  GameEvents().ClearAdventureCurrentHero();
   const int nextHero = current.GetNextHeroWithMoves();
   if (nextHero >= 0) {
-    CallHook(gTurnDisplayHooks.setCurrentHero, nextHero);
+    GameEvents().SetCurrentHero(nextHero);
   } else if (current.townCount > 0) {
-    CallHook(gTurnDisplayHooks.setCurrentTown, int{current.towns[0]});
+    GameEvents().SetCurrentTown(int{current.towns[0]});
   }
-  CallHook(gTurnDisplayHooks.updateNextHeroButton);
+  GameEvents().UpdateNextHeroButton();
 
   const bool firstDayOfGame = day == 1 && week == 1 && month == 1;
   if (day != 1 || firstDayOfGame || gWeekKind == kNoWeekKind) {
@@ -326,7 +327,7 @@ void game::StartPlayerTurn() {
   EndAIThemeMusic();
   PlayNamedSampleInGroup(sampleName, kAnnouncementSampleMs, kAnnouncementChannelGroup);
   setPointer(kPointerDefault);
-  CallHook(gTurnDisplayHooks.setMessageFlag, true);
+  GameEvents().SetMessageFlag(true);
   ShowRequester(gTextBuffer, kRequesterOk);
-  CallHook(gTurnDisplayHooks.setMessageFlag, false);
+  GameEvents().SetMessageFlag(false);
 }

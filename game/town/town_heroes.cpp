@@ -3,9 +3,8 @@
 // a town leaving its owner.
 #include "game/heroes/hero_record.h"
 #include "game/resources/text_tables.h"
-#include "game/shell/seam.h"
 #include "game/state/game.h"
-#include "game/state/state_hooks.h"
+#include "game/state/game_events.h"
 #include "game/heroes/movement_tables.h"
 #include "game/town/town_record.h"
 #include "game/ui/requester.h"
@@ -145,6 +144,6 @@ void town::RemoveFromOwner() {
     }
     if (former->selectedTown == id) former->selectedTown = kNoTown;
   }
-  CallHook(gStateGameHooks.updateTownList);
+  GameEvents().UpdateTownList();
   owner = -1;
 }

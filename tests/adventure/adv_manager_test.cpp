@@ -9,6 +9,7 @@
 #include "game/resources/sound_manager.h"
 #include "game/shell/timing.h"
 #include "game/state/map_cell.h"
+#include "game/state/network_play.h"
 #include "game/ui/widget.h"
 #include "game/ui/window_manager.h"
 #include "tests/adventure/adventure_fixture.h"
@@ -28,11 +29,14 @@ std::vector<int> gTurnsRun;
 int gHumanFlagSeen = -1;
 int gPlaysHereSeen = -1;
 
-void recordTurn(int playerIndex) {
-  gTurnsRun.push_back(playerIndex);
-  gHumanFlagSeen = gGame->players[playerIndex].human;
-  gPlaysHereSeen = gGame->players[playerIndex].playsHere;
-}
+struct turnRecorder : computerPlayer {
+  void RunTurn(int playerIndex) override {
+    gTurnsRun.push_back(playerIndex);
+    gHumanFlagSeen = gGame->players[playerIndex].human;
+    gPlaysHereSeen = gGame->players[playerIndex].playsHere;
+  }
+};
+turnRecorder gTurnRecorder;
 
 class TurnLoop : public AdventureWorld {
  public:
@@ -40,7 +44,7 @@ class TurnLoop : public AdventureWorld {
     AdventureWorld::SetUp();
     gTurnsRun.clear();
     gHumanFlagSeen = gPlaysHereSeen = -1;
-    gComputerPlayerHooks.runTurn = recordTurn;
+    SetComputerPlayer(&gTurnRecorder);
     onlyPlayers({0, 1});
     markOpen();
   }
@@ -93,10 +97,14 @@ TEST_F(TurnLoop, AnExpiredTurnTimerEndsTheTurnWithANotice) {
   resets = 0;
   expired = true;
   gRequesterHooks.turnTimerExpired = [] { return expired; };
-  gStateGameHooks.resetTurnTimer = [] {
-    ++resets;
-    expired = false;
+  struct timerWatch : networkPlay {
+    void ResetTurnTimer() override {
+      ++resets;
+      expired = false;
+    }
   };
+  static timerWatch network;
+  SetNetworkPlay(&network);
   answer();
   EXPECT_EQ(idle(), kEventNotTaken);
   EXPECT_EQ(screen.Pending(), 0u);

@@ -1,21 +1,30 @@
 // The adventure manager in the state tests' small world on the kit's
 // screen: gAdvManager made for each test (and closed and deleted after it),
-// a day on which no week starts, and the adventure map's globals and seams
-// put back.
+// a day on which no week starts, and the adventure map's globals and
+// interfaces put back. The map's screens are the save window alone (tests
+// that fake other screens derive from TestMapScreens).
 #pragma once
 
 #include "game/adventure/adv_manager.h"
-#include "game/adventure/adventure_hooks.h"
+#include "game/adventure/map_screens.h"
 #include "game/menus/load_progress.h"
 #include "game/menus/menu_choice.h"
+#include "game/menus/save_mode.h"
 #include "game/shell/preferences.h"
 #include "game/state/calendar.h"
+#include "game/state/computer_player.h"
 #include "game/ui/requester.h"
 #include "tests/state/turn_fixture.h"
 
 #include <memory>
 
 namespace adventure_testing {
+
+// The map's screens of the tests: the selection window saves; nothing else
+// opens.
+struct TestMapScreens : mapScreens {
+  std::string RunSaveWindow(const std::string& extension) override { return RunSaveGameWindow(extension); }
+};
 
 class AdventureWorld : public state_testing::ScreenTurnWorld {
  public:
@@ -40,8 +49,9 @@ class AdventureWorld : public state_testing::ScreenTurnWorld {
   }
 
   static void resetAdventureGlobals() {
-    gComputerPlayerHooks = {};
-    gAdventureScreenHooks = {};
+    SetComputerPlayer(nullptr);
+    static TestMapScreens screens;
+    SetMapScreens(&screens);
     gRequesterHooks.turnTimerExpired = nullptr;
     gNextMapFrameTime = 0;
     gMusicRestartTime = 0;

@@ -212,8 +212,12 @@ int gScenarioInfoResult = 0;
 std::vector<int> gViewWorldModes;
 
 TEST_F(OptionsWindow, TheChoicesOfTheAdventureOptions) {
-  gAdventureScreenHooks.viewWorld = [](int mode) { gViewWorldModes.push_back(mode); };
-  gAdventureScreenHooks.scenarioInformation = [] { return gScenarioInfoResult; };
+  struct worldAndInformation : TestMapScreens {
+    void ViewWorld(int mode) override { gViewWorldModes.push_back(mode); }
+    int ScenarioInformation() override { return gScenarioInfoResult; }
+  };
+  static worldAndInformation screens;
+  SetMapScreens(&screens);
   gViewWorldModes.clear();
   struct Case {
     int item;

@@ -3,7 +3,7 @@
 // empty army for the hero and monsters placed with their fields.
 #pragma once
 
-#include "game/adventure/adventure_hooks.h"
+#include "game/adventure/map_screens.h"
 #include "game/adventure/adventure_texts.h"
 #include "tests/adventure/visit_fixture.h"
 

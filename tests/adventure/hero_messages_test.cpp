@@ -3,7 +3,7 @@
 // turn it is not, or naming what the game does not hold, is refused with a
 // line on standard error and changes nothing.
 #include "game/adventure/adv_net_handler.h"
-#include "game/adventure/adventure_hooks.h"
+#include "game/adventure/map_screens.h"
 #include "game/adventure/hero_meeting.h"
 #include "game/adventure/hero_messages.h"
 #include "game/net/net_globals.h"
@@ -129,9 +129,11 @@ TEST_F(HeroMessages, HostileMessagesAreRefusedAndChangeNothing) {
 std::vector<int> gExchanged;
 
 TEST_F(HeroMessages, AMeetingTakesBothHeroesAndOpensTheExchange) {
-  gAdventureScreenHooks.runHeroExchange = [](hero* visitor, hero* visited) {
-    gExchanged = {visitor->id, visited->id};
+  struct exchange : TestMapScreens {
+    void RunHeroExchange(hero* visitor, hero* visited) override { gExchanged = {visitor->id, visited->id}; }
   };
+  static exchange screens;
+  SetMapScreens(&screens);
   hero& guest = g().heroes[5];
   guest.id = 5;
   guest.owner = 1;
@@ -168,7 +170,6 @@ TEST_F(HeroMessages, AMeetingTakesBothHeroesAndOpensTheExchange) {
   EXPECT_EQ(handle(meeting(1, 1, 0)), "");
   EXPECT_EQ(g().heroes[5].experience, 1234);
   EXPECT_EQ(gExchanged, (std::vector<int>{5, walker->id}));
-  gAdventureScreenHooks.runHeroExchange = nullptr;
 }
 
 TEST_F(HeroMessages, TheQuickCombatChoiceIsTheSenders) {

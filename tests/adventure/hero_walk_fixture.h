@@ -8,6 +8,7 @@
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/path_finder.h"
+#include "tests/adventure/step_costs.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"
 #include "game/resources/sample.h"
@@ -16,7 +17,6 @@
 #include "game/state/map_cell.h"
 #include "game/state/map_data.h"
 #include "game/state/player.h"
-#include "game/state/state_hooks.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/widget.h"
 #include "tests/adventure/adventure_fixture.h"
@@ -33,7 +33,7 @@ class HeroWalkWorld : public AdventureWorld {
     ASSERT_TRUE(OpenSoundArchives());
     savedFinder_ = gPathFinder;
     gPathFinder = &finder;
-    gStateGameHooks.cellMoveCost = GetCellMoveCost;
+    SetGameEvents(&stepCosts_);
     for (int y = 0; y < 40; ++y) {
       for (int x = 0; x < 40; ++x) {
         mapCell& c = cell(x, y);
@@ -55,7 +55,7 @@ class HeroWalkWorld : public AdventureWorld {
   void TearDown() override {
     gNetGameActive = 0;
     gMultiplayerMode = kMultiplayerSingle;
-    gStateGameHooks.cellMoveCost = nullptr;
+    SetGameEvents(nullptr);
     gPathFinder = savedFinder_;
     AdventureWorld::TearDown();
     CloseSoundArchives();
@@ -119,6 +119,7 @@ class HeroWalkWorld : public AdventureWorld {
   static std::pair<int, int> at(const hero& h) { return {h.placement.x, h.placement.y}; }
 
   pathFinder finder;
+  adventure_testing::PathFinderStepCosts stepCosts_;
   hero* walker = nullptr;
 
  private:

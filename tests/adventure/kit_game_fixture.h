@@ -7,6 +7,7 @@
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/map_view.h"
 #include "game/adventure/path_finder.h"
+#include "tests/adventure/step_costs.h"
 #include "game/heroes/creature_bank_table.h"
 #include "game/heroes/hero_specialties.h"
 #include "game/heroes/hero_tables.h"
@@ -74,7 +75,7 @@ class KitGame : public VisitWorld {
     manager->mapData = &g().map;
     savedFinder_ = gPathFinder;
     gPathFinder = &finder;
-    gStateGameHooks.cellMoveCost = GetCellMoveCost;
+    SetGameEvents(&stepCosts_);
     gPreferences.ownMoveSpeed = 4;
     gPreferences.showRouteFirst = 0;
     ASSERT_EQ(manager->Open(-1), 0);
@@ -82,7 +83,7 @@ class KitGame : public VisitWorld {
   }
   void TearDown() override {
     gResourceBarSource = ResourceBarSource{};
-    gStateGameHooks.cellMoveCost = nullptr;
+    SetGameEvents(nullptr);
     gPathFinder = savedFinder_;
     VisitWorld::TearDown();
     CloseSoundArchives();
@@ -100,6 +101,7 @@ class KitGame : public VisitWorld {
 
   int heroId = -1;
   pathFinder finder;
+  adventure_testing::PathFinderStepCosts stepCosts_;
 
  private:
   const char* scenario_;

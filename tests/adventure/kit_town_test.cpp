@@ -4,7 +4,7 @@
 // rows (split and move), and leaving puts the hero back on the map as the
 // current hero.
 #include "game/adventure/adv_manager.h"
-#include "game/adventure/adventure_hooks.h"
+#include "game/adventure/map_screens.h"
 #include "game/shell/manager_list.h"
 #include "game/state/turn_globals.h"
 #include "game/town/screens/town_manager.h"
@@ -38,7 +38,7 @@ class KitTown : public KitGame {
     ASSERT_EQ(list_->AddManager(gWindowManager, -1), 0);
     towns_ = std::make_unique<townManager>();
     gTownManager = towns_.get();
-    gAdventureScreenHooks.openTownScreen = OpenTownScreen;
+    SetMapScreens(&screens_);
     gViewPlayerIndex = 0;
     gCurrentPlayerIndex = 0;
   }
@@ -62,6 +62,17 @@ class KitTown : public KitGame {
  private:
   std::unique_ptr<managerList> list_;
   std::unique_ptr<townManager> towns_;
+
+ protected:
+  // The map opens the town screen; a test may run a script first.
+  struct townScreens : TestMapScreens {
+    std::function<void()> beforeTown;
+    void OpenTownScreen(int townId) override {
+      if (beforeTown) beforeTown();
+      ::OpenTownScreen(townId);
+    }
+  };
+  townScreens screens_;
 };
 
 TEST_F(KitTown, TheFirstHeroWalksIntoItsTownAndLeavesTroopsThere) {
@@ -97,10 +108,7 @@ TEST_F(KitTown, TheFirstHeroWalksIntoItsTownAndLeavesTroopsThere) {
     screen.Key(kKeyEscape);
     screen.KeyUp(kKeyEscape);
   };
-  gAdventureScreenHooks.openTownScreen = [](int townId) {
-    script();
-    OpenTownScreen(townId);
-  };
+  screens_.beforeTown = [] { script(); };
   walkTo(mapPoint::Pack(home.x, home.y, 0));
   script = nullptr;
 

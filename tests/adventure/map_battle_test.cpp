@@ -11,6 +11,7 @@
 #include "game/heroes/creature_table.h"
 #include "game/shell/input_manager.h"
 #include "game/state/army_group.h"
+#include "game/state/network_play.h"
 #include "game/state/turn_globals.h"
 #include "tests/adventure/visit_fixture.h"
 #include "tests/net/hosted_game.h"
@@ -41,11 +42,7 @@ class MapBattle : public VisitWorld {
   void SetUp() override {
     VisitWorld::SetUp();
     gCombat = CombatLog{};
-    gMapBattleHooks.runBattle = [](const mapBattleSetup& setup, mapBattleResult& result) {
-      gCombat.fought.push_back(setup);
-      gCombat.defenderIds.push_back(setup.defender ? setup.defender->id : -1);
-      result = gCombat.answer;
-    };
+    SetMapScreens(&combat);
     // Nobody is out of the game because of these battles.
     for (int i = 0; i < kPlayerCount; ++i) g().players[i].townCount = 1;
     visitor->army.Clear();
@@ -54,10 +51,17 @@ class MapBattle : public VisitWorld {
     enemy->army.Clear();
     enemy->army.Add(5, 20, 0);
   }
-  void TearDown() override {
-    gMapBattleHooks = MapBattleHooks{};
-    VisitWorld::TearDown();
-  }
+  void TearDown() override { VisitWorld::TearDown(); }
+  // Combat notes each battle and answers what the test chose.
+  struct notedCombat : TestMapScreens {
+    bool RunBattle(const mapBattleSetup& setup, mapBattleResult& result) override {
+      gCombat.fought.push_back(setup);
+      gCombat.defenderIds.push_back(setup.defender ? setup.defender->id : -1);
+      result = gCombat.answer;
+      return true;
+    }
+  };
+  notedCombat combat;
   int fight(hero* attacker, hero* defender, bool removeLoser, town* place = nullptr) {
     return StartAdventureBattle(*manager, at(), attacker, &attacker->army, defender ? defender->owner : -1, place,
                                 defender, defender ? &defender->army : &neutrals, 77, removeLoser, false);
@@ -416,9 +420,18 @@ class RemoteDefender : public RemoteBattle {
     attackHere();
     g().players[0].human = 0;
     gAnswer.reset();
-    gMapBattleHooks.awaitRemoteBattle = [](int) { return std::move(gAnswer); };
+    SetNetworkPlay(&answering);
   }
+  void TearDown() override {
+    SetNetworkPlay(nullptr);
+    RemoteBattle::TearDown();
+  }
+  // The defender's machine answers what the test put in gAnswer.
+  struct answeringMachine : networkPlay {
+    netMessagePtr AwaitRemoteBattle(int) override { return std::move(gAnswer); }
+  };
   static inline netMessagePtr gAnswer;
+  answeringMachine answering;
   net_testing::HostedGame network;
 };
 

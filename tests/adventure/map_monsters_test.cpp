@@ -239,14 +239,18 @@ TEST_F(Monsters, AFleeingMonsterTakesItsTreasureButTheVictoryIsTested) {
 }
 
 TEST_F(Monsters, AComputerFightsAMonsterWorthFighting) {
-  gComputerPlayerHooks.evaluateObjectAt = [](const hero*, mapPoint) { return int32_t{1}; };
+  struct fightValuer : computerPlayer {
+    int32_t EvaluateObjectAt(const hero*, mapPoint) override { return 1; }
+  };
+  static fightValuer computer;
+  SetComputerPlayer(&computer);
   setArmy(*visitor, {{113, 25}});
   mapCell* cell = placeMonster(kNeutral, 10, 2, false);
   RunMonsterEncounter(*manager, cell, *visitor, at(), false);
   EXPECT_NE(cell->kind, 54);
   EXPECT_EQ(visitor->army.CountOfType(113), 25);  // the stand-in battle: the stronger side keeps its army
   // A monster that never flees fights at once.
-  gComputerPlayerHooks.evaluateObjectAt = nullptr;
+  SetComputerPlayer(nullptr);
   setArmy(*visitor, {{113, 5}});
   cell = placeMonster(kNeutral, 1, 2, true, -1, 14, 10);
   RunMonsterEncounter(*manager, cell, *visitor, at(14, 10), false);
@@ -265,9 +269,13 @@ TEST_F(Monsters, JoinersGoIntoTheArmyOrThroughTheComputersRule) {
     visitor->army.type[slot] = 100 + slot;
     visitor->army.count[slot] = 1;
   }
-  gComputerPlayerHooks.fitCreaturesIntoArmy = [](hero*, int type, int count) {
-    gSeamCalls.push_back("fit " + std::to_string(type) + " x" + std::to_string(count));
+  struct roomMaker : computerPlayer {
+    void FitCreaturesIntoArmy(hero*, int type, int count) override {
+      gSeamCalls.push_back("fit " + std::to_string(type) + " x" + std::to_string(count));
+    }
   };
+  static roomMaker computer;
+  SetComputerPlayer(&computer);
   cell = placeMonster(114, 4, -16, false, -1, 14, 10);
   EXPECT_TRUE(MonsterJoinsHero(*manager, *visitor, cell, at(14, 10), false, false));
   EXPECT_EQ(gSeamCalls, (std::vector<std::string>{"fit 114 x4"}));
@@ -275,10 +283,14 @@ TEST_F(Monsters, JoinersGoIntoTheArmyOrThroughTheComputersRule) {
 
 TEST_F(Monsters, NoGoldOfferWithoutTheGold) {
   gCreatureTraits[kNeutral].cost[6] = 50;
-  gComputerPlayerHooks.isCreatureOfferWorth = [](const hero*, const mapCell*, int type, int count, int price) {
-    gSeamCalls.push_back(std::to_string(type) + " x" + std::to_string(count) + " for " + std::to_string(price));
-    return true;
+  struct buyer : computerPlayer {
+    bool IsCreatureOfferWorth(const hero*, const mapCell*, int type, int count, int price) override {
+      gSeamCalls.push_back(std::to_string(type) + " x" + std::to_string(count) + " for " + std::to_string(price));
+      return true;
+    }
   };
+  static buyer computer;
+  SetComputerPlayer(&computer);
   mapCell* cell = placeMonster(kNeutral, 4, 3);
   g().players[0].resources[6] = 199;
   EXPECT_FALSE(MonsterJoinsForGold(*manager, *visitor, cell, at(), false, false));
@@ -295,9 +307,13 @@ TEST_F(Monsters, AHumansOverflowingJoinersReachTheJoinWindow) {
     visitor->army.type[slot] = 100 + slot;
     visitor->army.count[slot] = 1;
   }
-  gAdventureScreenHooks.showMonsterJoinWindow = [](hero*, int type, int count) {
-    gSeamCalls.push_back("join " + std::to_string(type) + " x" + std::to_string(count));
+  struct joinWindow : TestMapScreens {
+    void ShowMonsterJoinWindow(hero*, int type, int count) override {
+      gSeamCalls.push_back("join " + std::to_string(type) + " x" + std::to_string(count));
+    }
   };
+  static joinWindow screens;
+  SetMapScreens(&screens);
   mapCell* cell = placeMonster(114, 4, -16);
   answer();
   EXPECT_TRUE(MonsterJoinsHero(*manager, *visitor, cell, at(), false, true));

@@ -3,8 +3,8 @@
 // computer player's seams put back after each test.
 #pragma once
 
-#include "game/adventure/adventure_hooks.h"
 #include "game/adventure/path_finder.h"
+#include "game/state/computer_player.h"
 #include "tests/adventure/route_maps.h"
 #include "tests/state/state_fixtures.h"
 
@@ -18,10 +18,10 @@ class PathFinderTest : public state_testing::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    gComputerPlayerHooks = ComputerPlayerHooks{};
+    SetComputerPlayer(nullptr);
   }
   void TearDown() override {
-    gComputerPlayerHooks = ComputerPlayerHooks{};
+    SetComputerPlayer(nullptr);
     GameTest::TearDown();
   }
 

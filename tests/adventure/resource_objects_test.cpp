@@ -95,10 +95,16 @@ TEST_F(Treasure, ArtifactsGoToTheHeroWhenThereIsRoom) {
 TEST_F(Treasure, TheComputersOfferTakesGoldOrExperienceAndAGoldlessChestNeverCostsExperience) {
   visitor->factor = 0;
   visitor->experience = 1000;
-  gComputerPlayerHooks.isGainWorthCost = [](const hero*, int, int, int) { return true; };
+  struct gainWeigher : computerPlayer {
+    bool worth = true;
+    bool IsGainWorthCost(const hero*, int, int, int) override { return worth; }
+  };
+  static gainWeigher computer;
+  computer.worth = true;
+  SetComputerPlayer(&computer);
   fillBackpack();
   EXPECT_EQ(visit(place(101, 22 | 1 << 8)), only(6, 1000)) << "an artifact chest with a full backpack";
-  gComputerPlayerHooks.isGainWorthCost = [](const hero*, int, int, int) { return false; };
+  computer.worth = false;
   const int experience = visitor->experience;
   EXPECT_EQ(visit(place(101, 3 << 9)), Amounts{});
   EXPECT_EQ(visitor->experience, experience + static_cast<int>(visitor->GetExperienceFactor() * 1000));
@@ -203,7 +209,11 @@ TEST_F(GuardedPile, TheComputerFightsOnlyWhatItValuesAndTakesThePileOnlyByWinnin
   EXPECT_EQ(visit(first), Amounts{}) << "the computer's valuation is 0 without the computer player";
   EXPECT_EQ(first->kind, 79);
 
-  gComputerPlayerHooks.evaluateObjectAt = [](const hero*, mapPoint) { return 1; };
+  struct fightValuer : computerPlayer {
+    int32_t EvaluateObjectAt(const hero*, mapPoint) override { return 1; }
+  };
+  static fightValuer computer;
+  SetComputerPlayer(&computer);
   EXPECT_EQ(visit(first), only(6, 400));
   EXPECT_TRUE(removed(first));
   EXPECT_FALSE(g().map.guardedMessages[0].guards.HasAnyStack()) << "the guards lost";

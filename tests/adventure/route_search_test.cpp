@@ -405,7 +405,11 @@ TEST_F(TravelTest, BoardingAndLandingCostTheRestOfTheDay) {
   cell(4, 5).SetFlag(kCellBoatSpot, true);
   entrance(8, 5, kObjectCoast);
   cell(8, 5).SetFlag(kCellEntrance, false);
-  gComputerPlayerHooks.boatPurchaseValue = [](const hero*, mapPoint) { return int32_t{-7}; };
+  struct boatBuyer : computerPlayer {
+    int32_t BoatPurchaseValue(const hero*, mapPoint) override { return -7; }
+  };
+  static boatBuyer buyer;
+  SetComputerPlayer(&buyer);
   hero& h = travellerAt(3, 5);
   // The hero's day at sea is unlimited: landing spends all of it.
   searchAll(h, kSearchTravel, 300, kNoLimit);

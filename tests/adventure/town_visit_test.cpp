@@ -15,13 +15,18 @@ class TownVisit : public EncounterWorld {
   void SetUp() override {
     EncounterWorld::SetUp();
     visitor->army.Add(113, 50, -1);
-    gAdventureScreenHooks.openTownScreen = [](int index) { gSeamCalls.push_back("town " + std::to_string(index)); };
-    gAdventureScreenHooks.runRecruitment = [](hero*, const int32_t types[4], int32_t counts[4], bool other) {
+    SetMapScreens(&screens);
+  }
+  // The town screen and the recruit window note what they were opened on.
+  struct townAndRecruitment : TestMapScreens {
+    void OpenTownScreen(int index) override { gSeamCalls.push_back("town " + std::to_string(index)); }
+    void RunRecruitment(hero*, const int32_t types[4], int32_t counts[4], bool other) override {
       std::string call = other ? "recruit (other)" : "recruit";
       for (int i = 0; i < 4; ++i) call += " " + std::to_string(types[i]) + "x" + std::to_string(counts[i]);
       gSeamCalls.push_back(call);
-    };
-  }
+    }
+  };
+  townAndRecruitment screens;
   // A town of the type and owner at (20, 20) with its entrance cell.
   town& townAt(int owner, int x = 20, int y = 20) {
     town& place98 = addTown(1, owner, x, y);
@@ -152,7 +157,11 @@ TEST_F(TownVisit, APoolIsRecruitedByTheWindowOrTheComputer) {
   EXPECT_EQ(RecruitFromPool(*manager, *visitor, 113, &count), 9);
   EXPECT_EQ(gSeamCalls, (std::vector<std::string>{"recruit 113x9 -1x0 -1x0 -1x0"}));
   g().players[0].human = 0;
-  gComputerPlayerHooks.recruitCreaturePool = [](hero*, int, int32_t* left) { *left -= 4; };
+  struct poolRecruiter : computerPlayer {
+    void RecruitCreaturePool(hero*, int, int32_t* left) override { *left -= 4; }
+  };
+  static poolRecruiter computer;
+  SetComputerPlayer(&computer);
   EXPECT_EQ(RecruitFromPool(*manager, *visitor, 113, &count), 5);
 }
 

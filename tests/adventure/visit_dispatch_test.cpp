@@ -204,16 +204,21 @@ TEST_F(Dispatch, VisitSoundsByType) {
 
 std::vector<std::string> gComputerCalls;
 
+struct visitRecorder : computerPlayer {
+  void VisitArtifactMerchant(hero* h, int index) override {
+    gComputerCalls.push_back("merchant " + std::to_string(h->id) + " " + std::to_string(index));
+  }
+  void UpgradeArmy(hero* h) override { gComputerCalls.push_back("upgrade " + std::to_string(h->id)); }
+  void LearnSkillAtObject(hero*, mapCell* cell) override {
+    gComputerCalls.push_back("university " + std::to_string(cell->kind));
+  }
+  void VisitMachineFactory(hero*) override { gComputerCalls.push_back("factory"); }
+};
+
 TEST_F(VisitWorld, TheComputersVisitsOfWindowObjectsGoToTheComputerPlayer) {
   gComputerCalls.clear();
-  gComputerPlayerHooks.visitArtifactMerchant = [](hero* h, int index) {
-    gComputerCalls.push_back("merchant " + std::to_string(h->id) + " " + std::to_string(index));
-  };
-  gComputerPlayerHooks.upgradeArmy = [](hero* h) { gComputerCalls.push_back("upgrade " + std::to_string(h->id)); };
-  gComputerPlayerHooks.learnSkillAtObject = [](hero*, mapCell* cell) {
-    gComputerCalls.push_back("university " + std::to_string(cell->kind));
-  };
-  gComputerPlayerHooks.visitMachineFactory = [](hero*) { gComputerCalls.push_back("factory"); };
+  static visitRecorder computer;
+  SetComputerPlayer(&computer);
   g().merchantStocks.resize(2);
   for (const auto& [kind, value] : {std::pair{7, 1u}, {7, 2u}, {35, 0u}, {104, 0u}, {106, 0u}}) {
     mapCell* cell = g().map.CellAt(12, 10, 0);

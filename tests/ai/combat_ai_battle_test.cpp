@@ -4,7 +4,6 @@
 #include "game/adventure/path_finder.h"
 #include "game/ai/ai_least_rules.h"
 #include "game/ai/combat/stack_actions.h"
-#include "game/combat/combat_hooks.h"
 #include "game/combat/combat_manager.h"
 #include "game/heroes/creature_table.h"
 #include "game/resources/text_tables.h"
@@ -68,19 +67,26 @@ class CombatAIBattle : public ::testing::Test {
       battle.autoCombat = 1;
     }
     gRun = &run;
-    gCombatAiHooks.stackAction = [](combatManager& b, int side) {
-      const uint64_t before = RandomDrawCount();
-      AIStackAction(b, side);
-      gRun->actions.push_back(b.action);
-      gRun->draws.push_back(RandomDrawCount() - before);
+    // The computer player's stack actions, each noted with its draws.
+    struct recordingComputer : aiComputerPlayer {
+      bool ChooseStackAction(combatManager& b, int side) override {
+        const uint64_t before = RandomDrawCount();
+        AIStackAction(b, side);
+        gRun->actions.push_back(b.action);
+        gRun->draws.push_back(RandomDrawCount() - before);
+        return true;
+      }
     };
+    recordingComputer recorder;
+    computerPlayer& installed = ComputerPlayer();
+    SetComputerPlayer(&recorder);
     for (; run.calls < kMaxCalls; ++run.calls) {
       uiEvent event{};
       if (battle.Main(&event) == kEventAct) break;
     }
     run.outcome = battle.battleOver ? battle.outcome : -1;
     run.rounds = battle.roundCounter;
-    gCombatAiHooks.stackAction = AIStackAction;
+    SetComputerPlayer(&installed);
     gCombatManager = nullptr;
     gRun = nullptr;
     return run;

@@ -30,7 +30,12 @@ struct TurnNotes {
 };
 TurnNotes gNotes;
 
-void watchedTurn(int playerIndex) {
+// The computer player, each of whose turns the test watches.
+struct watchingComputer : aiComputerPlayer {
+  void RunTurn(int playerIndex) override;
+};
+
+void watchingComputer::RunTurn(int playerIndex) {
   game& world = *gGame;
   ++gNotes.turns;
   struct Before {
@@ -75,7 +80,7 @@ class ComputerKitTurns : public KitGame {
     KitGame::SetUp();
     gAIPlayer = &ai;
     ConnectComputerPlayer();
-    gComputerPlayerHooks.runTurn = watchedTurn;
+    SetComputerPlayer(&watcher);
     gPreferences.hideOtherMoves = 1;
     for (int i = 0; i < kPlayerCount; ++i) {
       g().players[i].human = 0;
@@ -121,7 +126,7 @@ class ComputerKitTurns : public KitGame {
           h.maxMovement = h.movementLeft = h.GetMaxMovementNow();
         }
         g().StartPlayerTurn();
-        gComputerPlayerHooks.runTurn(colour);
+        ComputerPlayer().RunTurn(colour);
         if (gGameOver) break;
       }
       g().NewDay();
@@ -131,6 +136,7 @@ class ComputerKitTurns : public KitGame {
     return writer.take();
   }
   aiPlayer ai;
+  watchingComputer watcher;
 };
 
 TEST_F(ComputerKitTurns, TwoComputerPlayersPlayTwoWeeksAndTheSameSeedPlaysTheSameGame) {

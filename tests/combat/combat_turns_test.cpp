@@ -4,7 +4,7 @@
 // actions), the placement phase, stack movement, the hidden-battle rule,
 // and whole rounds of the computer's least choices.
 #include "game/adventure/path_finder.h"
-#include "game/combat/combat_hooks.h"
+#include "game/combat/battle_message.h"
 #include "game/combat/combat_manager.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
@@ -15,6 +15,7 @@
 #include "game/shell/random.h"
 #include "game/state/army_group.h"
 #include "game/state/game.h"
+#include "game/state/network_play.h"
 #include "game/ui/requester.h"
 #include "game/ui/hero_window.h"
 #include "game/ui/text_widget.h"
@@ -51,7 +52,7 @@ class CombatTurnsTest : public ::testing::Test {
   ~CombatTurnsTest() override {
     gCombatManager = nullptr;
     gPathFinder = nullptr;
-    gBattleNetHooks = battleNetHooks{};
+    SetNetworkPlay(nullptr);
     gPreferences = savedPreferences_;
   }
 
@@ -563,10 +564,16 @@ TEST_F(CombatTurnsTest, HiddenBattles) {
   // Two human players of a network game decide by their own preferences.
   gGame->tutorial = 0;
   gPreferences.quickCombat = 1;
-  gBattleNetHooks.isTwoHumanNetworkBattle = [] { return true; };
-  gBattleNetHooks.bothPlayersQuickCombat = [] { return false; };
+  struct twoHumans : networkPlay {
+    bool quick = false;
+    bool IsTwoHumanNetworkBattle() override { return true; }
+    bool BothPlayersQuickCombat() override { return quick; }
+  };
+  static twoHumans network;
+  network.quick = false;
+  SetNetworkPlay(&network);
   EXPECT_FALSE(battle->IsBattleHidden());
-  gBattleNetHooks.bothPlayersQuickCombat = [] { return true; };
+  network.quick = true;
   gPreferences.quickCombat = 0;
   EXPECT_TRUE(battle->IsBattleHidden());
   gGame->tutorial = 1;
@@ -580,14 +587,16 @@ TEST_F(CombatTurnsTest, HiddenBattles) {
 TEST_F(CombatTurnsTest, MessagesOfTheOtherMachine) {
   static std::vector<battleMessage> inbox;
   gPreferences.quickCombat = 0;
-  gBattleNetHooks.takeNextMessage = [] {
-    battleMessage next;
-    if (!inbox.empty()) {
-      next = inbox.front();
-      inbox.erase(inbox.begin());
+  struct otherMachine : networkPlay {
+    void TakeBattleMessage(battleMessage& next) override {
+      if (!inbox.empty()) {
+        next = inbox.front();
+        inbox.erase(inbox.begin());
+      }
     }
-    return next;
   };
+  static otherMachine network;
+  SetNetworkPlay(&network);
   combatStack& remote = put(1, kCreature, HexFromColumnRow(14, 5), 5);
   put(0, kCreature, HexFromColumnRow(2, 5), 4);
   battle->isHuman[1] = 1;

@@ -5,12 +5,13 @@
 // the combat benchmark.
 #pragma once
 
-#include "game/combat/combat_hooks.h"
 #include "game/combat/combat_manager.h"
 #include "game/shell/preferences.h"
 #include "game/shell/random.h"
 #include "game/state/army_group.h"
+#include "game/state/computer_player.h"
 #include "game/state/map_point.h"
+#include "game/state/network_play.h"
 
 #include <cstddef>
 #include <vector>
@@ -44,6 +45,30 @@ namespace whole_battle_detail {
 inline std::vector<recordedAction>* gRecording = nullptr;
 inline const std::vector<recordedAction>* gReplay = nullptr;
 inline size_t gReplayNext = 0;
+
+// The computer's choices taken from the record, each carried out after
+// reseeding with its seed; and a network player's machine that records
+// what a battle between two network players sends.
+struct replayingComputer : computerPlayer {
+  bool ChooseStackAction(combatManager& b, int) override {
+    if (gReplayNext >= gReplay->size()) {
+      b.action.Set(kActionDefend, -1, -1);
+      return true;
+    }
+    const recordedAction& next = (*gReplay)[gReplayNext++];
+    b.action = next.action;
+    SeedRandom(next.seed);
+    return true;
+  }
+};
+struct recordingNetwork : networkPlay {
+  bool IsTwoHumanNetworkBattle() override { return true; }
+  bool BothPlayersQuickCombat() override { return true; }
+  bool SendBattleAction(const combatAction& action, int32_t seed, int) override {
+    gRecording->push_back({action, seed});
+    return true;
+  }
+};
 }  // namespace whole_battle_detail
 
 // Runs the battle set up on the manager (already opened, hidden) until it
@@ -54,36 +79,25 @@ inline battleRun fightBattle(combatManager& battle, armyGroup armies[2], const s
                              int maxCalls = 20000) {
   namespace d = whole_battle_detail;
   battleRun run;
-  const battleNetHooks savedNet = gBattleNetHooks;
-  const combatAiHooks savedAi = gCombatAiHooks;
+  networkPlay& savedNetwork = NetworkPlay();
+  computerPlayer& savedComputer = ComputerPlayer();
+  d::replayingComputer replaying;
+  d::recordingNetwork recording;
   if (replay) {
     d::gReplay = replay;
     d::gReplayNext = 0;
-    gCombatAiHooks.stackAction = [](combatManager& b, int) {
-      if (d::gReplayNext >= d::gReplay->size()) {
-        b.action.Set(kActionDefend, -1, -1);
-        return;
-      }
-      const recordedAction& next = (*d::gReplay)[d::gReplayNext++];
-      b.action = next.action;
-      SeedRandom(next.seed);
-    };
+    SetComputerPlayer(&replaying);
   } else {
     // Recorded as a battle between two network players sends its actions.
     d::gRecording = &run.actions;
-    gBattleNetHooks.isTwoHumanNetworkBattle = [] { return true; };
-    gBattleNetHooks.bothPlayersQuickCombat = [] { return true; };
-    gBattleNetHooks.sendAction = [](const combatAction& action, int32_t seed, int) {
-      d::gRecording->push_back({action, seed});
-      return true;
-    };
+    SetNetworkPlay(&recording);
   }
   for (; run.mainCalls < maxCalls; ++run.mainCalls) {
     uiEvent event{};
     if (battle.Main(&event) == kEventAct) break;
   }
-  gBattleNetHooks = savedNet;
-  gCombatAiHooks = savedAi;
+  SetNetworkPlay(&savedNetwork);
+  SetComputerPlayer(&savedComputer);
   d::gRecording = nullptr;
   d::gReplay = nullptr;
   run.outcome = battle.outcome;

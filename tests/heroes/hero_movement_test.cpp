@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 using namespace heroes_testing;
@@ -261,10 +262,13 @@ TEST_F(HeroMovementTest, AStepNeedsThePointsThePathFinderAsks) {
   h.AddSecondarySkill(0, 2);
   EXPECT_FALSE(h.HasMovementForStep()) << "without the path finder no step is known to be affordable";
 
-  gStateGameHooks.cellMoveCost = [](const mapCell& cell, int left, int pathfinding, int fly, int waterWalk) {
-    gCostQuery = {&cell, left, pathfinding, fly, waterWalk};
-    return gStepCost;
-  };
+  struct CostingEvents : LoggedGameEvents {
+    std::optional<int> CellMoveCost(const mapCell& cell, int left, int pathfinding, int fly, int waterWalk) override {
+      gCostQuery = {&cell, left, pathfinding, fly, waterWalk};
+      return gStepCost;
+    }
+  } costing;
+  SetGameEvents(&costing);
   struct Case {
     int cost;
     bool inBoat;
@@ -288,6 +292,7 @@ TEST_F(HeroMovementTest, AStepNeedsThePointsThePathFinderAsks) {
   h.placement.level = 15;
   h.HasMovementForStep();
   EXPECT_EQ(gCostQuery.cell, g().map.CellAt(0, 0, 0));
+  SetGameEvents(nullptr);
 }
 
 }  // namespace

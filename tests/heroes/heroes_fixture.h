@@ -14,7 +14,7 @@
 #include "game/heroes/hero_tables.h"
 #include "game/heroes/movement_tables.h"
 #include "game/heroes/spell_table.h"
-#include "game/state/state_hooks.h"
+#include "game/state/game_events.h"
 #include "tests/state/state_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +30,16 @@ struct SeamLog {
   std::vector<std::string> calls;
 };
 inline SeamLog gSeamLog;
+
+// Logs what the hero rules tell the adventure map.
+class LoggedGameEvents : public gameEvents {
+ public:
+  void ReselectCurrent() override { gSeamLog.calls.push_back("reselect"); }
+  void ClearRoute() override { gSeamLog.calls.push_back("clear route"); }
+  void ClearLiftedHero() override { gSeamLog.calls.push_back("unlift"); }
+  void UpdateHeroList() override { gSeamLog.calls.push_back("hero list"); }
+  void UpdateResourceBar() override { gSeamLog.calls.push_back("resource bar"); }
+};
 
 // The tables as the program starts, taken before any test runs.
 inline const std::array<heroTraits, kHeroTraitCount> kBuiltInHeroTraits = gHeroTraits;
@@ -77,17 +87,13 @@ class HeroGameTest : public state_testing::GameTest {
     blankHeroRows();
     savedCreatures_ = gCreatureTraits;
     gSeamLog = SeamLog{};
-    StateGameHooks& hooks = gStateGameHooks;
-    hooks.reselectCurrent = [] { gSeamLog.calls.push_back("reselect"); };
-    hooks.clearRoute = [] { gSeamLog.calls.push_back("clear route"); };
-    hooks.clearLiftedHero = [] { gSeamLog.calls.push_back("unlift"); };
-    hooks.updateHeroList = [] { gSeamLog.calls.push_back("hero list"); };
-    hooks.updateResourceBar = [] { gSeamLog.calls.push_back("resource bar"); };
+    SetGameEvents(&loggedEvents_);
   }
   void TearDown() override {
     gCreatureTraits = savedCreatures_;
     resetHeroGlobals();
     GameTest::TearDown();
+    SetGameEvents(nullptr);
   }
 
   // A map with a town (index 0) standing at (x, y) on level 0.
@@ -103,6 +109,7 @@ class HeroGameTest : public state_testing::GameTest {
   }
 
  private:
+  LoggedGameEvents loggedEvents_;
   std::array<creatureTraits, kCreatureCount> savedCreatures_;
 };
 

@@ -19,6 +19,7 @@
 #include "game/shell/random.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
+#include "game/state/network_play.h"
 #include "game/state/scenario_map.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/requester.h"
@@ -603,13 +604,17 @@ TEST_F(SetupPanelTest, ANetworkStartGoesThroughTheLobby) {
   static std::vector<std::string> calls;
   static bool transferSucceeds = true;
   calls.clear();
-  gLobbyHooks.freezeSession = [] { calls.push_back("freeze"); };
-  gLobbyHooks.announceStart = [] { calls.push_back("start"); };
-  gLobbyHooks.transferGame = [](TSingleSelectionWindow&, bool newGame) {
-    calls.push_back(newGame ? "new game" : "loaded game");
-    return transferSucceeds;
+  struct lobby : networkPlay {
+    void FreezeSession() override { calls.push_back("freeze"); }
+    void AnnounceStart() override { calls.push_back("start"); }
+    bool TransferGame(TSingleSelectionWindow&, bool newGame) override {
+      calls.push_back(newGame ? "new game" : "loaded game");
+      return transferSucceeds;
+    }
+    void SendPlayerTable(TSingleSelectionWindow&) override { calls.push_back("table"); }
   };
-  gLobbyHooks.sendPlayerTable = [](TSingleSelectionWindow&) { calls.push_back("table"); };
+  static lobby network;
+  SetNetworkPlay(&network);
   gNetGameActive = 1;
   gMultiplayerMode = kMultiplayerTcp;
   gOwnNetId = 2;
@@ -631,7 +636,7 @@ TEST_F(SetupPanelTest, ANetworkStartGoesThroughTheLobby) {
     transferSucceeds = false;
     EXPECT_FALSE(window.StartGame());
   }
-  gLobbyHooks = LobbyHooks{};
+  SetNetworkPlay(nullptr);
   gNetGameActive = 0;
   gOwnNetId = 0;
 }

@@ -7,12 +7,12 @@
 #include "game/shell/input_manager.h"
 #include "game/shell/manager_list.h"
 #include "game/shell/shell_hooks.h"
+#include "game/startup/program_interfaces.h"
 #include "game/startup/startup.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
-#include "game/state/state_hooks.h"
-#include "game/state/turn_display.h"
-#include "game/adventure/adventure_hooks.h"
+#include "game/state/game_events.h"
+#include "game/adventure/map_screens.h"
 #include "game/town/screens/garrison_window.h"
 #include "game/town/screens/town_manager.h"
 #include "game/ui/mouse_manager.h"
@@ -68,29 +68,29 @@ TEST(StartupManagers, TheAdventureManagerComesAfterTheGameAndIsReachedThroughIts
   EXPECT_EQ(CallHook(gSoundGameHooks.currentTerrain, 0), 6);
   gAdvManager->heroLifted = 1;
   gAdvManager->drawHeroSeparately = 1;
-  CallHook(gStateGameHooks.clearLiftedHero);
+  GameEvents().ClearLiftedHero();
   EXPECT_EQ(gAdvManager->heroLifted, 0);
   EXPECT_EQ(gAdvManager->drawHeroSeparately, 0);
   gAdvManager->heroLifted = 1;
-  CallHook(gStateGameHooks.clearAdventureCurrentHero);
+  GameEvents().ClearAdventureCurrentHero();
   EXPECT_EQ(gAdvManager->heroLifted, 0);
   gAdvManager->heroLifted = 1;
-  CallHook(gStateGameHooks.clearHeroLifted);
+  GameEvents().ClearHeroLifted();
   EXPECT_EQ(gAdvManager->heroLifted, 0);
   gAdvManager->drawHeroSeparately = 1;
-  CallHook(gStateGameHooks.clearAfterLoad);
+  GameEvents().ClearAfterLoad();
   EXPECT_EQ(gAdvManager->drawHeroSeparately, 0);
-  CallHook(gTurnDisplayHooks.setShieldShown, true);
+  GameEvents().SetShieldShown(true);
   EXPECT_EQ(gAdvManager->turnShieldShown, 1);
-  EXPECT_TRUE(CallHook(gTurnDisplayHooks.shieldShown, false));
-  EXPECT_NE(gTurnDisplayHooks.selectForNewTurn, nullptr);
+  EXPECT_TRUE(GameEvents().ShieldShown());
+  EXPECT_NE(dynamic_cast<programGameEvents*>(&GameEvents()), nullptr) << "the model tells the adventure map";
   EXPECT_NE(gGameHooks.rotateTerrainPalette, nullptr);
-  EXPECT_NE(gStateGameHooks.advanceLoadProgress, nullptr);
 
   DestroyManagers();
   EXPECT_EQ(gAdvManager, nullptr);
   EXPECT_EQ(gGameHooks.adventureManager, nullptr);
-  EXPECT_EQ(gTurnDisplayHooks.selectForNewTurn, nullptr);
+  EXPECT_EQ(dynamic_cast<programGameEvents*>(&GameEvents()), nullptr);
+  EXPECT_FALSE(GameEvents().ShieldShown());
   EXPECT_EQ(gSoundGameHooks.currentTerrain, nullptr);
   EXPECT_FALSE(IsGameScreenOpen());
   SDL_Quit();
@@ -100,8 +100,8 @@ TEST(StartupManagers, TheTownScreenIsReachedFromTheMapAndTheMapFadesBackInAfterI
   ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError();
   CreateManagers();
   ASSERT_NE(gTownManager, nullptr);
-  EXPECT_EQ(gAdventureScreenHooks.openTownScreen, &OpenTownScreen);
-  EXPECT_EQ(gAdventureScreenHooks.showMonsterJoinWindow, &ShowMonsterJoinWindowFor);
+  EXPECT_NE(dynamic_cast<programMapScreens*>(&MapScreens()), nullptr)
+      << "the map opens the town screen and the join window";
   // The town screen fades out as it closes and holds the fade.
   gWindowManager->SetFade(kFadeToBlack, 4, true);
   ASSERT_TRUE(gWindowManager->IsFadeHeld());
@@ -109,7 +109,7 @@ TEST(StartupManagers, TheTownScreenIsReachedFromTheMapAndTheMapFadesBackInAfterI
   EXPECT_FALSE(gWindowManager->IsFadeHeld()) << "the map faded back in";
   DestroyManagers();
   EXPECT_EQ(gTownManager, nullptr);
-  EXPECT_EQ(gAdventureScreenHooks.showMonsterJoinWindow, nullptr);
+  EXPECT_EQ(dynamic_cast<programMapScreens*>(&MapScreens()), nullptr);
   SDL_Quit();
 }
 
@@ -137,7 +137,7 @@ TEST(StartupManagers, ThePathFinderCostsTheHeroesStepsAndANewMapDropsItsRecords)
   EXPECT_EQ(gPathFinder->RecordAt(0, 0, 0, 0), nullptr);
   DestroyManagers();
   EXPECT_EQ(gPathFinder, nullptr);
-  EXPECT_EQ(gStateGameHooks.cellMoveCost, nullptr);
+  EXPECT_EQ(dynamic_cast<programGameEvents*>(&GameEvents()), nullptr) << "no path finder costs a step";
   gMapWidth = gMapHeight = 0;
   gMapDimensionsSet = false;
   SDL_Quit();

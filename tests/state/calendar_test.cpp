@@ -5,7 +5,7 @@
 #include "game/shell/random.h"
 #include "game/state/calendar.h"
 #include "game/state/game.h"
-#include "game/state/state_hooks.h"
+#include "game/state/game_events.h"
 #include "tests/state/turn_fixture.h"
 
 #include <gtest/gtest.h>

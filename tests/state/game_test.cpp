@@ -4,6 +4,7 @@
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/game_file_statics.h"
+#include "game/state/network_play.h"
 #include "tests/state/state_fixtures.h"
 #include "zanthe/byte_io.h"
 
@@ -231,12 +232,20 @@ std::vector<std::string> gPreparationCalls;
 
 TEST_F(GameTest, PrepareNewGame) {
   gPreparationCalls.clear();
-  gStateGameHooks.clearTownScreenSwitch = [] { gPreparationCalls.push_back("town switch"); };
-  // The state reset's first step forgets the adventure map's selection.
-  gStateGameHooks.forgetRememberedSelection = [] { gPreparationCalls.push_back("reset state"); };
-  gStateGameHooks.assignPlayerSlots = [] { gPreparationCalls.push_back("slots"); };
-  gStateGameHooks.resetTurnTimer = [] { gPreparationCalls.push_back("timer"); };
-  gStateGameHooks.resetSpellbookState = [] { gPreparationCalls.push_back("spell book"); };
+  struct preparationWatch : gameEvents {
+    void ClearTownScreenSwitch() override { gPreparationCalls.push_back("town switch"); }
+    // The state reset's first step forgets the adventure map's selection.
+    void ForgetRememberedSelection() override { gPreparationCalls.push_back("reset state"); }
+    void AssignPlayerSlots() override { gPreparationCalls.push_back("slots"); }
+    void ResetSpellbookState() override { gPreparationCalls.push_back("spell book"); }
+  };
+  static preparationWatch events;
+  SetGameEvents(&events);
+  struct timerWatch : networkPlay {
+    void ResetTurnTimer() override { gPreparationCalls.push_back("timer"); }
+  };
+  static timerWatch network;
+  SetNetworkPlay(&network);
   g().players[4].human = 1;
   g().players[4].heroCount = 3;
   g().subtypeVisitBits[6] = 0xFF;

@@ -182,7 +182,11 @@ TEST_F(MapBlock, WrittenAsLaidOutAndReadBackFieldByField) {
   int steps = 0;
   static int* counted = nullptr;
   counted = &steps;
-  gStateGameHooks.advanceLoadProgress = [] { ++*counted; };
+  struct progressCount : gameEvents {
+    void AdvanceLoadProgress() override { ++*counted; }
+  };
+  static progressCount events;
+  SetGameEvents(&events);
   ByteReader reader(expected.data);
   ASSERT_TRUE(other.map.Read(reader, 2, false));
   EXPECT_TRUE(reader.atEnd());

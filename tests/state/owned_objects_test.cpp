@@ -174,7 +174,11 @@ TEST_F(GameTest, NormalVictoryRule) {
 TEST_F(GameTest, MapDimensionsAreSetOncePerGame) {
   static int freed = 0;
   freed = 0;
-  gStateGameHooks.freePathFinderArrays = [] { ++freed; };
+  struct freeCount : gameEvents {
+    void FreePathFinderArrays() override { ++freed; }
+  };
+  static freeCount events;
+  SetGameEvents(&events);
   SetMapDimensions(72, 72);
   SetMapDimensions(36, 36);
   EXPECT_EQ(gMapWidth, 72);

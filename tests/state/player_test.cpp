@@ -153,7 +153,11 @@ TEST_F(PlayerTest, NextHeroWithMoves) {
   // A step costs 1 wherever the heroes stand, so a hero with 1 point left
   // can act and one with none cannot.
   makeMap(36, false);
-  gStateGameHooks.cellMoveCost = [](const mapCell&, int, int, int, int) { return 1; };
+  struct stepsCostOne : gameEvents {
+    std::optional<int> CellMoveCost(const mapCell&, int, int, int, int) override { return 1; }
+  };
+  static stepsCostOne events;
+  SetGameEvents(&events);
   for (const Case& c : cases) {
     player& p = g().players[1];
     p.Reset();
@@ -221,15 +225,18 @@ TEST_F(PlayerTest, ObelisksVisited) {
   EXPECT_EQ(CountObelisksVisited(7), 0);
 }
 
-mapPoint fakePuzzleTarget(int playerIndex) {
-  return mapPoint::Pack(playerIndex, 2 * playerIndex, 0);
-}
+struct FakePuzzleTarget : gameEvents {
+  mapPoint ComputePuzzleTarget(int playerIndex, mapPoint) override {
+    return mapPoint::Pack(playerIndex, 2 * playerIndex, 0);
+  }
+};
 
 TEST_F(PlayerTest, PuzzleTargetComesFromTheAdventureMap) {
   g().players[3].Reset();
   SetPlayerPuzzleTarget(3);
   EXPECT_EQ(g().players[3].puzzleTarget.bits, 0xFFFFFFu);  // no hook: unchanged
-  gStateGameHooks.computePuzzleTarget = fakePuzzleTarget;
+  static FakePuzzleTarget events;
+  SetGameEvents(&events);
   SetPlayerPuzzleTarget(3);
   EXPECT_EQ(g().players[3].puzzleTarget, mapPoint::Pack(3, 6, 0));
 }
@@ -243,7 +250,11 @@ TEST_F(PlayerTest, MoveHeroToGarrison) {
   net_testing::HostedGame network;
   ASSERT_TRUE(network.ready());
   gCalls = {};
-  gStateGameHooks.clearAdventureCurrentHero = [] { ++gCalls.cleared; };
+  struct clearWatch : gameEvents {
+    void ClearAdventureCurrentHero() override { ++gCalls.cleared; }
+  };
+  static clearWatch events;
+  SetGameEvents(&events);
   makeMap(8, false);
   g().towns.resize(1);
   town& keep = g().towns[0];

@@ -27,7 +27,11 @@ TEST_F(ScenarioTest, ReadFillsHeaderRumoursCellsAndTemplates) {
   int steps = 0;
   static int* counted = nullptr;
   counted = &steps;
-  gStateGameHooks.advanceLoadProgress = [] { ++*counted; };
+  struct progressCount : gameEvents {
+    void AdvanceLoadProgress() override { ++*counted; }
+  };
+  static progressCount events;
+  SetGameEvents(&events);
   ASSERT_EQ(read(tiny.bytes.data), 0) << context.problem;
   // Cells, two for the templates, three for their sprites, one for objects.
   EXPECT_EQ(steps, 7);

@@ -1,4 +1,4 @@
-// A fresh game object in gGame for each test, with the seam, the text
+// A fresh game object in gGame for each test, with the interfaces, the text
 // tables and every turn global put back afterwards; helpers that build map
 // templates from small pictures of their footprints; and installations
 // whose sprite archive is a test's own or the data kit's.
@@ -9,9 +9,11 @@
 #include "game/resources/lod_writer.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/text_tables.h"
+#include "game/state/computer_player.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
-#include "game/state/state_hooks.h"
+#include "game/state/network_play.h"
+#include "game/state/game_events.h"
 #include "game/state/turn_globals.h"
 #include "tests/support/test_support.h"
 #include "zanthe/zanthe.h"
@@ -51,7 +53,9 @@ inline std::vector<std::string> describeEventRecords(const game& g) {
 }
 
 inline void resetStateGlobals() {
-  gStateGameHooks = StateGameHooks{};
+  SetGameEvents(nullptr);
+  SetComputerPlayer(nullptr);
+  SetNetworkPlay(nullptr);
   gGeneralText = nullptr;
   for (const char*& name : gPlayerColorNames) name = nullptr;
   gCurrentPlayerIndex = 0;

@@ -9,6 +9,7 @@
 #include "game/heroes/creature_table.h"
 #include "game/state/calendar.h"
 #include "game/state/end_of_game.h"
+#include "game/state/game_events.h"
 #include "game/state/turn_display.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/key_symbols.h"
@@ -37,7 +38,7 @@ class TurnWorld : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     creatures_ = gCreatureTraits;
-    gTurnDisplayHooks = TurnDisplayHooks{};
+    SetGameEvents(nullptr);
     resetWeekAndMonthKinds();
     makeMap(40, false);
     g().header.mapSize = 40;  // so that the autosave can write the map
@@ -59,7 +60,7 @@ class TurnWorld : public GameTest {
   }
   void TearDown() override {
     gCreatureTraits = creatures_;
-    gTurnDisplayHooks = TurnDisplayHooks{};
+    SetGameEvents(nullptr);
     resetWeekAndMonthKinds();
     gSettingUpNewGame = false;
     GameTest::TearDown();

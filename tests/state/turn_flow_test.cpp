@@ -22,13 +22,32 @@ namespace {
 
 std::vector<std::string> gRollOver;
 
+InclusiveRect gMapView{8, 8, 599, 551};
+bool gShieldUp = false;
+
+// The adventure screen as the turn flow tells it: the roll-over line is
+// kept, and a test may give it a map view with the computer's shield.
+class TurnEvents : public gameEvents {
+ public:
+  bool hasMapView = false;
+  void ShowRollOverText(const char* text) override { gRollOver.push_back(text); }
+  bool MapViewArea(InclusiveRect* area) override {
+    if (hasMapView) *area = gMapView;
+    return hasMapView;
+  }
+  bool ShieldShown() override { return hasMapView && gShieldUp; }
+  void SetShieldShown(bool shown) override {
+    if (hasMapView) gShieldUp = shown;
+  }
+};
+
 class TurnFlowTest : public ScreenTurnWorld {
  public:
   void SetUp() override {
     ScreenTurnWorld::SetUp();
     preferences_ = gPreferences;
     gRollOver.clear();
-    gTurnDisplayHooks.showRollOverText = [](const char* text) { gRollOver.push_back(text); };
+    SetGameEvents(&events);
     g().day = 2;  // no week starts
     gWeekKind = kWeekNamed;
   }
@@ -37,6 +56,7 @@ class TurnFlowTest : public ScreenTurnWorld {
     SetTurnGameSender(nullptr);
     ScreenTurnWorld::TearDown();
   }
+  TurnEvents events;
   // The colours whose turns come, ending each turn in order.
   std::vector<int> order(int turns) {
     std::vector<int> seen;
@@ -225,18 +245,10 @@ TEST_F(TurnFlowTest, AHotSeatHandOverNeedsTwoHumans) {
   EXPECT_EQ(golden, "");
 }
 
-InclusiveRect gMapView{8, 8, 599, 551};
-bool gShieldUp = false;
-
 TEST_F(TurnFlowTest, TheComputersShieldCoversTheMapViewOnce) {
   onlyPlayers({0, 1});
-  gTurnDisplayHooks.mapViewArea = [](InclusiveRect* area) {
-    *area = gMapView;
-    return true;
-  };
+  events.hasMapView = true;
   gShieldUp = false;
-  gTurnDisplayHooks.shieldShown = [] { return gShieldUp; };
-  gTurnDisplayHooks.setShieldShown = [](bool shown) { gShieldUp = shown; };
   screen.FillBack(0);
   g().EndPlayerTurn();
   ASSERT_EQ(gCurrentPlayerIndex, 1);

@@ -8,7 +8,7 @@
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/spell_table.h"
-#include "game/state/state_hooks.h"
+#include "game/state/game_events.h"
 #include "game/town/building_costs.h"
 #include "game/town/building_tables.h"
 #include "game/heroes/movement_tables.h"
@@ -26,6 +26,12 @@ namespace town_testing {
 
 inline std::vector<std::string> gTownSeamLog;
 
+// Logs what the town rules tell the adventure map.
+class TownListLog : public gameEvents {
+ public:
+  void UpdateTownList() override { gTownSeamLog.push_back("town list"); }
+};
+
 // Creature c grows by 1 + its level a week (1-7).
 inline int fixtureGrowth(int creature) { return 1 + GetCreatureTraits(creature)->level; }
 
@@ -40,7 +46,7 @@ class TownTest : public state_testing::GameTest {
     clearCosts();
     gVisitMovementBonus = 0;
     gTownSeamLog.clear();
-    gStateGameHooks.updateTownList = [] { gTownSeamLog.push_back("town list"); };
+    SetGameEvents(&townListLog_);
     makeMap(36, false);
     for (int i = 0; i < kPlayerCount; ++i) g().players[i].Reset();
     // Tests keep references to the towns they add.
@@ -118,6 +124,7 @@ class TownTest : public state_testing::GameTest {
   }
 
  private:
+  TownListLog townListLog_;
   std::array<creatureTraits, kCreatureCount> savedCreatures_;
   std::array<spellTraits, kSpellTraitCount> savedSpells_;
 };

@@ -1,9 +1,8 @@
 // The artifact merchant: a human trades in its window (not built yet); the
 // computer player's visit goes to the computer player with the merchant's
 // stock.
-#include "game/adventure/adventure_hooks.h"
 #include "game/adventure/objects/visit_handlers.h"
-#include "game/shell/seam.h"
+#include "game/state/computer_player.h"
 #include "game/state/game.h"
 
 #include <cstdio>
@@ -14,5 +13,5 @@ void ComputerVisitsArtifactMerchant(advManager&, hero& visitor, mapCell* cell, m
                  position.y(), position.level(), cell->value);
     return;
   }
-  CallHook(gComputerPlayerHooks.visitArtifactMerchant, &visitor, static_cast<int>(cell->value));
+  ComputerPlayer().VisitArtifactMerchant(&visitor, static_cast<int>(cell->value));
 }

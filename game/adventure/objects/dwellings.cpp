@@ -2,13 +2,13 @@
 // join its owner for free) and a pool of one creature type.
 #include "game/adventure/objects/dwellings.h"
 
-#include "game/adventure/adventure_hooks.h"
+#include "game/adventure/map_screens.h"
 #include "game/adventure/object_phrases.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
-#include "game/shell/seam.h"
+#include "game/state/computer_player.h"
 #include "game/state/game.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/requester.h"
@@ -29,10 +29,10 @@ int RecruitFromPool(advManager&, hero& h, int creatureType, int32_t* count) {
   if (h.IsOwnedByHuman()) {
     const int32_t types[4] = {creatureType, -1, -1, -1};
     int32_t counts[4] = {*count, 0, 0, 0};
-    CallHook(gAdventureScreenHooks.runRecruitment, &h, types, counts, false);
+    MapScreens().RunRecruitment(&h, types, counts, false);
     *count = counts[0];
   } else {
-    CallHook(gComputerPlayerHooks.recruitCreaturePool, &h, creatureType, count);
+    ComputerPlayer().RecruitCreaturePool(&h, creatureType, count);
   }
   return *count;
 }
@@ -70,7 +70,7 @@ void OpenDwellingRecruitment(advManager&, hero& h, mapCell*, mapPoint position) 
   int32_t counts[4];
   for (int slot = 0; slot < dwelling::kSlots; ++slot) counts[slot] = place.available[slot];
   const bool otherOwner = place.owner >= 0 && place.owner < kPlayerCount && place.owner != gCurrentPlayerIndex;
-  CallHook(gAdventureScreenHooks.runRecruitment, &h, place.creatures, counts, otherOwner);
+  MapScreens().RunRecruitment(&h, place.creatures, counts, otherOwner);
   for (int slot = 0; slot < dwelling::kSlots; ++slot) {
     place.available[slot] = static_cast<int16_t>(std::clamp(counts[slot], 0, 32767));
   }

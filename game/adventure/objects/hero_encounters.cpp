@@ -2,17 +2,16 @@
 #include "game/adventure/objects/hero_encounters.h"
 
 #include "game/adventure/adv_manager.h"
-#include "game/adventure/adventure_hooks.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/hero_meeting.h"
+#include "game/adventure/map_screens.h"
 #include "game/heroes/hero_record.h"
-#include "game/shell/seam.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
 
 void OpenHeroExchange(advManager& manager, hero& visitor, hero& visited) {
   SendHeroMeeting(visitor, visited);
-  CallHook(gAdventureScreenHooks.runHeroExchange, &visitor, &visited);
+  MapScreens().RunHeroExchange(&visitor, &visited);
   manager.RedrawAdventureScreen(false);
 }
 

@@ -3,12 +3,11 @@
 #include "game/adventure/objects/map_monsters.h"
 
 #include "game/adventure/adv_manager.h"
-#include "game/adventure/adventure_hooks.h"
 #include "game/adventure/visit_operations.h"
 #include "game/adventure/visit_texts.h"
 #include "game/heroes/creature_table.h"
 #include "game/shell/random.h"
-#include "game/shell/seam.h"
+#include "game/state/computer_player.h"
 #include "game/state/game.h"
 #include "game/ui/requester.h"
 
@@ -101,7 +100,7 @@ int StrengthRatioToCategory(float ratio) {
   return -3;
 }
 
-int HeroArmyValue(const hero& h) { return CallHook(gComputerPlayerHooks.heroArmyValue, h.army.GetAIValue(), &h); }
+int HeroArmyValue(const hero& h) { return ComputerPlayer().HeroArmyValue(&h); }
 
 monsterDecision DecideMonsterEncounter(const hero& h, const mapCell& cell, int skill) {
   const int type = cell.subtype;

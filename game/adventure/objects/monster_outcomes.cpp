@@ -1,7 +1,7 @@
 // The outcomes of a monster encounter: the fight, the offer to flee, the
 // monster joining for free or for gold, and the treasure it carries.
 #include "game/adventure/adv_manager.h"
-#include "game/adventure/adventure_hooks.h"
+#include "game/adventure/map_screens.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/object_phrases.h"
 #include "game/adventure/objects/map_monsters.h"
@@ -10,6 +10,7 @@
 #include "game/heroes/creature_table.h"
 #include "game/shell/format.h"
 #include "game/shell/seam.h"
+#include "game/state/computer_player.h"
 #include "game/state/game.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
@@ -34,9 +35,9 @@ void testDefeatMonster(const hero& h, mapPoint position) {
 void joinArmy(hero& h, int type, int count, bool human) {
   if (h.army.Add(type, count, -1)) return;
   if (human) {
-    CallHook(gAdventureScreenHooks.showMonsterJoinWindow, &h, type, count);
+    MapScreens().ShowMonsterJoinWindow(&h, type, count);
   } else {
-    CallHook(gComputerPlayerHooks.fitCreaturesIntoArmy, &h, type, count);
+    ComputerPlayer().FitCreaturesIntoArmy(&h, type, count);
   }
 }
 
@@ -59,7 +60,7 @@ void OfferFightMapMonster(advManager& manager, hero& h, mapCell* cell, mapPoint 
   if (!cell) return;
   const bool fight = human ? AskVisitQuestion(manager, FormatString(AdventureEventText(kTextFleeQuestion).c_str(),
                                                              CreatureNameOrEmpty(cell->subtype, true)))
-                           : CallHook(gComputerPlayerHooks.evaluateObjectAt, 0, &h, position) > 0;
+                           : ComputerPlayer().EvaluateObjectAt(&h, position) > 0;
   if (fight) {
     FightMapMonster(manager, h, cell, position, human);
     return;
@@ -93,7 +94,7 @@ bool MonsterJoinsForGold(advManager& manager, hero& h, mapCell* cell, mapPoint p
   const int price = count * traits->cost[kResourceGold];
   if (owner->resources[kResourceGold] < price) return false;
   if (!human) {
-    if (!CallHook(gComputerPlayerHooks.isCreatureOfferWorth, false, &h, cell, type, count, price)) return false;
+    if (!ComputerPlayer().IsCreatureOfferWorth(&h, cell, type, count, price)) return false;
   } else {
     const std::string text =
         count == 1 ? FormatString(AdventureEventText(kTextJoinForGoldOne).c_str(), CreatureNameOrEmpty(type, false), price)

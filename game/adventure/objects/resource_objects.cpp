@@ -5,7 +5,6 @@
 // on standard error), and an object that goes away after its visit still
 // goes.
 #include "game/adventure/adv_manager.h"
-#include "game/adventure/adventure_hooks.h"
 #include "game/adventure/objects/visit_handlers.h"
 #include "game/adventure/visit_operations.h"
 #include "game/adventure/visit_texts.h"
@@ -13,7 +12,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
-#include "game/shell/seam.h"
+#include "game/state/computer_player.h"
 #include "game/state/game.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/requester.h"
@@ -145,7 +144,7 @@ void PickUpGuardedResource(advManager& manager, mapCell* cell, hero& visitor, ma
   } else if (resourceInRange(resource, 79, position)) {
     const int amount = pileAmount(cell->value, resource);
     if (definition->hasGuards && definition->guards.HasAnyStack()) {
-      if (!human && CallHook(gComputerPlayerHooks.evaluateObjectAt, 0, &visitor, position) <= 0) return;
+      if (!human && ComputerPlayer().EvaluateObjectAt(&visitor, position) <= 0) return;
       if (human && !definition->message.empty()) {
         if (!AskVisitQuestion(manager, definition->message)) return;
       }
@@ -268,7 +267,7 @@ void OfferGoldOrExperience(advManager& manager, hero& visitor, int gold, bool hu
                   experience, 1, 0);
     takeGold = answer() == kRequesterAnswerFirstPicture || answer() == kRequesterAnswerPairOk;
   } else {
-    takeGold = CallHook(gComputerPlayerHooks.isGainWorthCost, false, &visitor, kGold, gold, experience);
+    takeGold = ComputerPlayer().IsGainWorthCost(&visitor, kGold, gold, experience);
   }
   if (takeGold) {
     visitor.GiveResourceToOwner(kGold, gold);

@@ -3,12 +3,13 @@
 #include "game/adventure/objects/town_visit.h"
 
 #include "game/adventure/adv_manager.h"
-#include "game/adventure/adventure_hooks.h"
+#include "game/adventure/map_screens.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/objects/hero_encounters.h"
 #include "game/adventure/visit_operations.h"
 #include "game/heroes/hero_record.h"
 #include "game/shell/seam.h"
+#include "game/state/computer_player.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/turn_globals.h"
@@ -36,9 +37,9 @@ bool captureTown(advManager& manager, town& taken, int formerOwner) {
 
 void enterTown(town& entered, hero* visitor, bool human) {
   if (human) {
-    CallHook(gAdventureScreenHooks.openTownScreen, static_cast<int>(entered.id));
+    MapScreens().OpenTownScreen(static_cast<int>(entered.id));
   } else {
-    CallHook(gComputerPlayerHooks.visitTown, visitor, &entered);
+    ComputerPlayer().VisitTown(visitor, &entered);
   }
 }
 

@@ -3,7 +3,7 @@
 // carrying it out: select, view, merge, exchange, split, the hero screen
 // and the heroes' moves between the garrison and the gate.
 #include "game/adventure/adv_manager.h"
-#include "game/adventure/adventure_hooks.h"
+#include "game/adventure/map_screens.h"
 #include "game/adventure/object_phrases.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
@@ -14,7 +14,7 @@
 #include "game/state/turn_globals.h"
 #include "game/town/screens/army_strip.h"
 #include "game/town/screens/split_window.h"
-#include "game/town/screens/town_dialog_hooks.h"
+#include "game/town/screens/town_windows.h"
 #include "game/town/screens/town_manager.h"
 #include "game/town/screens/town_screen_window.h"
 #include "game/town/town_record.h"
@@ -204,8 +204,8 @@ void townManager::DoArmyAction(int action, bool dialog, heroWindow* shownIn) {
         // A hero's last stack stays, and so does any stack while the castle
         // or the tavern is open.
         const bool lastOfHero = IsHeroRow(targetStrip) && targetStrip->army->CountStacks() == 1;
-        CallHook(gTownDialogHooks.showArmySlot, *targetStrip->army, targetSlot, targetStrip->owningHero,
-                 !gTownDialogOpen && !lastOfHero);
+        TownWindows().ShowArmySlot(*targetStrip->army, targetSlot, targetStrip->owningHero,
+                                   !gTownDialogOpen && !lastOfHero);
         if (!dialog && resourceBar) resourceBar->Update(true, true);
       }
       break;
@@ -221,7 +221,7 @@ void townManager::DoArmyAction(int action, bool dialog, heroWindow* shownIn) {
       hero* shownHero = dialog ? (targetStrip ? targetStrip->owningHero : nullptr)
                                : (selectedStrip == topStrip ? TownHeroOfId(currentTown ? currentTown->garrisonHero : -1)
                                                             : TownHeroOfId(currentTown ? currentTown->visitingHero : -1));
-      if (shownHero) CallHook(gTownDialogHooks.showHeroScreen, *shownHero);
+      if (shownHero) TownWindows().ShowHeroScreen(*shownHero);
       if (dialog && shownIn) {
         if (gAdvManager) gAdvManager->RedrawAdventureScreen(false);
         shownIn->Redraw(false);
@@ -316,26 +316,25 @@ void townManager::DoPendingArmyAction(const uiEvent* event) {
 }
 
 void townManager::RecruitAt(int building) {
-  if (!currentTown || !gTownDialogHooks.recruitFromDwelling) return;
+  if (!currentTown) return;
   const int slot = TownRecruitSlot(currentTown->type, building);
   if (slot < 0) return;
-  gTownDialogHooks.recruitFromDwelling(*currentTown, slot);
-  Redraw();
+  if (TownWindows().RecruitFromDwelling(*currentTown, slot)) Redraw();
 }
 
 void townManager::RecruitHelpAt(int building) {
-  if (!currentTown || !gTownDialogHooks.dwellingCreaturePopup) return;
+  if (!currentTown) return;
   const int slot = TownRecruitSlot(currentTown->type, building);
-  if (slot >= 0) gTownDialogHooks.dwellingCreaturePopup(*currentTown, slot);
+  if (slot >= 0) TownWindows().DwellingCreaturePopup(*currentTown, slot);
 }
 
 void townManager::ArmyHelp(int item) {
   if (!currentTown) return;
   if (item == kStripItemBottomHighlight && currentTown->visitingHero >= 0) {
-    CallHook(gAdventureScreenHooks.quickHero, static_cast<int>(currentTown->visitingHero), 1, kQuickViewX,
+    MapScreens().QuickHero(static_cast<int>(currentTown->visitingHero), 1, kQuickViewX,
              kQuickViewY, true);
   } else if (item == kStripItemTopHighlight && currentTown->garrisonHero >= 0) {
-    CallHook(gAdventureScreenHooks.quickHero, static_cast<int>(currentTown->garrisonHero), 1, kQuickViewX,
+    MapScreens().QuickHero(static_cast<int>(currentTown->garrisonHero), 1, kQuickViewX,
              kQuickViewY, true);
   } else if (item >= kStripItemTopFrames && item < kStripItemTopFrames + 7 && topStrip && topStrip->army) {
     ViewArmySlot(*topStrip, item - kStripItemTopFrames);
@@ -347,7 +346,7 @@ void townManager::ArmyHelp(int item) {
 void townManager::ViewArmySlot(armyStrip& strip, int slot) {
   if (!strip.army || slot < 0 || slot >= armyGroup::kSlots || !StripSlotOccupied(*strip.army, slot)) return;
   const bool lastOfHero = IsHeroRow(&strip) && strip.army->CountStacks() == 1;
-  CallHook(gTownDialogHooks.showArmySlot, *strip.army, slot, strip.owningHero, !gTownDialogOpen && !lastOfHero);
+  TownWindows().ShowArmySlot(*strip.army, slot, strip.owningHero, !gTownDialogOpen && !lastOfHero);
 }
 
 void townManager::OpenSkeletonTransformer() {
@@ -357,7 +356,7 @@ void townManager::OpenSkeletonTransformer() {
   const bool garrisonChosen = selectedStrip && selectedStrip == topStrip;
   armyGroup& army = shown.visitingHero >= 0 && !garrisonChosen ? gGame->heroes[shown.visitingHero].army
                                                                 : shown.GetGarrisonArmy();
-  if (gTownDialogHooks.skeletonTransformer) gTownDialogHooks.skeletonTransformer(army);
+  TownWindows().SkeletonTransformer(army);
   ClearArmySelection();
   Redraw();
 }

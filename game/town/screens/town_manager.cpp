@@ -24,7 +24,7 @@
 #include "game/town/building_texts.h"
 #include "game/town/screens/army_strip.h"
 #include "game/town/screens/town_building_view.h"
-#include "game/town/screens/town_dialog_hooks.h"
+#include "game/town/screens/town_windows.h"
 #include "game/town/screens/town_net_handler.h"
 #include "game/town/screens/town_screen_window.h"
 #include "game/town/town_view_tables.h"
@@ -41,7 +41,6 @@
 #include <algorithm>
 
 townManager* gTownManager = nullptr;
-TownDialogHooks gTownDialogHooks;
 int gTownDialogOpen = 0;
 int gTownHoveredBuilding = -1;
 int gTownListPosition = 0;
@@ -449,62 +448,57 @@ void townManager::ShowDescription(int building, int style) {
 
 void townManager::PressBuilding(int building) {
   town& shown = *currentTown;
-  const TownDialogHooks& hooks = gTownDialogHooks;
-  auto dialog = [&](void (*open)(town&)) {
-    if (!open) {
+  townWindows& windows = TownWindows();
+  // A building without a window of its own shows its description.
+  auto dialog = [&](bool opened) {
+    if (!opened) {
       ShowDescription(building, kRequesterOk);
       return;
     }
-    open(shown);
     Redraw();
   };
   switch (building) {
     case 0: case 1: case 2: case 3: case 4:
-      if (!hooks.mageGuild) return ShowDescription(building, kRequesterOk);
-      hooks.mageGuild(shown);
+      if (!windows.MageGuild(shown)) return ShowDescription(building, kRequesterOk);
       shown.TeachSpellsToHeroes(nullptr);
       Redraw();
       return;
-    case kBuildingTavern: return dialog(hooks.tavern);
+    case kBuildingTavern: return dialog(windows.Tavern(shown));
     case kBuildingShipyard: {
       if (window) window->SetWidgetFlags(kTownItemLeave, kWidgetShaded | kWidgetDisabled);
       if (gGame && gGame->CountBoats() >= kMaxBoats) {
         ShowRequester(GeneralTextOrEmpty(kTextTooManyBoats).c_str(), kRequesterOk);
-      } else if (!hooks.shipyardWindow) {
+      } else if (bool boatBought = false; !windows.Shipyard(shown, boatBought)) {
         ShowDescription(building, kRequesterOk);
-      } else if (hooks.shipyardWindow(shown)) {
+      } else if (boatBought) {
         if (resourceBar) resourceBar->Update(true, true);
       }
       if (window) window->ClearWidgetFlags(kTownItemLeave, kWidgetShaded | kWidgetDisabled);
       Redraw();
       return;
     }
-    case kBuildingFort: case kBuildingCitadel: case kBuildingCastle: return dialog(hooks.castle);
-    case 10: case 11: case 12: case 13: return dialog(hooks.hallOrGrail);
+    case kBuildingFort: case kBuildingCitadel: case kBuildingCastle: return dialog(windows.Castle(shown));
+    case 10: case 11: case 12: case 13: return dialog(windows.HallOrGrail(shown));
     case kBuildingMarketplace:
       if (!localOwnerPlays(shown)) return;
-      if (!hooks.marketplace) return ShowDescription(building, kRequesterOk);
-      hooks.marketplace(shown);
+      if (!windows.Marketplace(shown)) return ShowDescription(building, kRequesterOk);
       if (resourceBar) resourceBar->Update(true, true);
       ClearArmySelection();
       return;
     case kBuildingResourceSilo: return ShowDescription(building, kRequesterOk);
     case kBuildingBlacksmith:
-      if (!hooks.blacksmith) return ShowDescription(building, kRequesterOk);
-      hooks.blacksmith(shown, shown.type);
+      if (!windows.Blacksmith(shown, shown.type)) return ShowDescription(building, kRequesterOk);
       if (resourceBar) resourceBar->Update(true, true);
       return;
     case kBuildingSpecial:
-      if ((shown.type == 2 || shown.type == 5) && hooks.artifactMarket) {
-        hooks.artifactMarket(shown);
+      if ((shown.type == 2 || shown.type == 5) && windows.ArtifactMarket(shown)) {
         if (resourceBar) resourceBar->Update(true, true);
         ClearArmySelection();
         return;
       }
       return ShowDescription(building, kRequesterOk);
     case kBuildingSpecial2:
-      if (shown.type == kCreatureMarketType && hooks.creatureMarket) {
-        hooks.creatureMarket(shown);
+      if (shown.type == kCreatureMarketType && windows.CreatureMarket(shown)) {
         if (resourceBar) resourceBar->Update(true, true);
         ClearArmySelection();
         return;
@@ -512,15 +506,14 @@ void townManager::PressBuilding(int building) {
       return ShowDescription(building, kRequesterOk);
     case kBuildingSpecial3:
       switch (shown.type) {
-        case 0: return dialog(hooks.tavern);
+        case 0: return dialog(windows.Tavern(shown));
         case kGateType:
           if (shown.visitingHero < 0) return ShowRequester(GeneralTextOrEmpty(kTextNoVisitor).c_str(), kRequesterOk);
-          return dialog(hooks.townGate);
+          return dialog(windows.TownGate(shown));
         case kTransformerType: return OpenSkeletonTransformer();
-        case kEighthCreatureType: return dialog(hooks.eighthCreature);
+        case kEighthCreatureType: return dialog(windows.EighthCreature(shown));
         case kCreatureMarketType:
-          if (!hooks.blacksmith) return ShowDescription(building, kRequesterOk);
-          hooks.blacksmith(shown, 0);
+          if (!windows.Blacksmith(shown, 0)) return ShowDescription(building, kRequesterOk);
           return;
         default: return ShowDescription(building, kRequesterOk);
       }

@@ -6,7 +6,7 @@
 #include "game/shell/format.h"
 #include "game/shell/key_symbols.h"
 #include "game/town/screens/army_strip.h"
-#include "game/town/screens/town_dialog_hooks.h"
+#include "game/town/screens/town_windows.h"
 #include "game/town/screens/split_window.h"
 #include "tests/town/screens/town_screen_fixture.h"
 
@@ -68,18 +68,27 @@ struct ViewedSlot {
 };
 ViewedSlot gViewed;
 
+// The creature view notes the slot it shows; the transformer the army it
+// works on.
+struct watchedWindows : townWindows {
+  armyGroup* transformed = nullptr;
+  void ShowArmySlot(armyGroup& army, int slot, hero*, bool) override { gViewed = {&army, slot}; }
+  void SkeletonTransformer(armyGroup& army) override { transformed = &army; }
+};
+
 class TownArmyTest : public town_testing::TownScreenTest {
  protected:
   void SetUp() override {
     TownScreenTest::SetUp();
     localPlayer();
     gViewed = {};
-    gTownDialogHooks.showArmySlot = [](armyGroup& army, int slot, hero*, bool) { gViewed = {&army, slot}; };
+    SetTownWindows(&windows);
   }
   void TearDown() override {
-    gTownDialogHooks = TownDialogHooks{};
+    SetTownWindows(nullptr);
     TownScreenTest::TearDown();
   }
+  watchedWindows windows;
 
   void localPlayer() {
     g().players[0].human = 1;
@@ -294,8 +303,7 @@ TEST_F(TownArmyTest, TheHeroesMoveBetweenGarrisonAndGate) {
 }
 
 TEST_F(TownArmyTest, TheTransformerTakesTheDefendersWhenTheGarrisonRowIsSelected) {
-  static armyGroup* transformed = nullptr;
-  gTownDialogHooks.skeletonTransformer = [](armyGroup& army) { transformed = &army; };
+  armyGroup*& transformed = windows.transformed;
   town& home = addTown(4, 0);
   build(home, {kBuildingSpecial3});
   home.garrisonArmy = armyOf({{kPikes, 3}});

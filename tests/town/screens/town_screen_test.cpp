@@ -7,7 +7,7 @@
 #include "game/net/net_msg_handler.h"
 #include "game/net/net_session.h"
 #include "game/town/screens/town_net_handler.h"
-#include "game/town/screens/town_dialog_hooks.h"
+#include "game/town/screens/town_windows.h"
 #include "game/resources/text_tables.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
@@ -188,10 +188,15 @@ TEST_F(TownScreenTest, TheResourceBarExplainsItselfInTheStatusBar) {
 TEST_F(TownScreenTest, WithSixtyFourBoatsTheShipyardBuildsNone) {
   static int windows = 0;
   windows = 0;
-  gTownDialogHooks.shipyardWindow = [](town&) {
-    ++windows;
-    return true;
+  struct shipyard : townWindows {
+    bool Shipyard(town&, bool& boatBought) override {
+      ++windows;
+      boatBought = true;
+      return true;
+    }
   };
+  static shipyard window;
+  SetTownWindows(&window);
   town& home = addTown(0, 0);
   build(home, {kBuildingShipyard});
   g().boats.resize(kMaxBoats);
@@ -207,7 +212,7 @@ TEST_F(TownScreenTest, WithSixtyFourBoatsTheShipyardBuildsNone) {
     screen.Click(kLeaveX, kLeaveY);
   });
   OpenTownScreen(home.id);
-  gTownDialogHooks = TownDialogHooks{};
+  SetTownWindows(nullptr);
   EXPECT_EQ(text, GeneralTextOrEmpty(52));
   EXPECT_FALSE(text.empty());
   EXPECT_EQ(windows, 0);

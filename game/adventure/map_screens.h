@@ -1,0 +1,95 @@
+// The one way the adventure map opens the screens that sit above it or
+// are built later: the town screen, the battle fought in place of the map,
+// the save window, the view of the world, the scenario information, the
+// kingdom overview, the quest log, the puzzle, the hero exchange, the
+// recruit and join windows and the quick views. Start-up installs the
+// program's (SetMapScreens); until then nothing opens, a battle is left to
+// the map's own stand-in and no name is given to save under.
+#pragma once
+
+#include "game/ui/requester.h"
+
+#include <cstdint>
+#include <string>
+
+struct hero;
+struct mapBattleResult;
+struct mapBattleSetup;
+
+class mapScreens {
+ public:
+  mapScreens() = default;
+  virtual ~mapScreens() = default;
+  mapScreens(const mapScreens&) = delete;
+  mapScreens& operator=(const mapScreens&) = delete;
+
+  // --- Screens run in place of the map ---
+
+  // The town screen of the town (OpenTownScreen).
+  virtual void OpenTownScreen(int townId) { (void)townId; }
+  // Sets up the battle and runs it in place of the map, filling in the
+  // result; false when no battle screen is there: the stronger army by the
+  // computer player's value then wins (the attacker only when strictly
+  // stronger) and the loser's army is emptied.
+  virtual bool RunBattle(const mapBattleSetup& setup, mapBattleResult& result) {
+    (void)setup, (void)result;
+    return false;
+  }
+  // Forgets that the last battle ended in a retreat or a surrender, once
+  // the defeated heroes are out of play.
+  virtual void ClearRetreatFlags() {}
+  // The selection window in save mode for a save with the extension; the
+  // name the player chose, without extension (empty: nothing to save).
+  virtual std::string RunSaveWindow(const std::string& extension) {
+    (void)extension;
+    return {};
+  }
+
+  // --- Windows over the map ---
+
+  // The view of the world in the mode.
+  virtual void ViewWorld(int mode) { (void)mode; }
+  // The scenario information window; answers its result (111: leave the
+  // scenario for the menu; here the requester's Cancel).
+  virtual int ScenarioInformation() { return kRequesterAnswerCancel; }
+  // The kingdom overview; the town it asks to enter, -1 none.
+  virtual int KingdomOverview() { return -1; }
+  // The quest log of the player.
+  virtual void QuestLog(int playerIndex) { (void)playerIndex; }
+  // The puzzle window of the local player (its puzzle value, -1 without a
+  // local player), run modally over the picture the map drew.
+  virtual void RunPuzzleWindow(int puzzleValue) { (void)puzzleValue; }
+  // The window in which creatures that do not fit the hero's army join it:
+  // the player rearranges or dismisses.
+  virtual void ShowMonsterJoinWindow(hero* h, int type, int count) { (void)h, (void)type, (void)count; }
+  // The exchange between two heroes that meet, run modally.
+  virtual void RunHeroExchange(hero* visitor, hero* visited) { (void)visitor, (void)visited; }
+  // The recruit window for the hero's army: four creature types (-1 none)
+  // with the counts available, which it changes in place; otherOwner when
+  // the creatures belong to another player's dwelling.
+  virtual void RunRecruitment(hero* h, const int32_t types[4], int32_t counts[4], bool otherOwner) {
+    (void)h, (void)types, (void)counts, (void)otherOwner;
+  }
+  // The quick views, centred on the screen point (kept on the screen by
+  // the window, QuickViewOrigin): a hero with details 1 or 2, a town or a
+  // garrison with details 0-3, a creature with its reaction (0-3) and price
+  // when detailed. shadow: the window's drop shadow.
+  virtual void QuickHero(int heroId, int detail, int x, int y, bool shadow) {
+    (void)heroId, (void)detail, (void)x, (void)y, (void)shadow;
+  }
+  virtual void QuickTown(int townIndex, int detail, int x, int y, bool shadow) {
+    (void)townIndex, (void)detail, (void)x, (void)y, (void)shadow;
+  }
+  virtual void QuickGarrison(int garrisonIndex, int detail, int x, int y) {
+    (void)garrisonIndex, (void)detail, (void)x, (void)y;
+  }
+  virtual void QuickCreature(bool detailed, int type, int count, int reaction, int price, int x, int y) {
+    (void)detailed, (void)type, (void)count, (void)reaction, (void)price, (void)x, (void)y;
+  }
+};
+
+// The screens the map opens.
+mapScreens& MapScreens();
+// Makes screens the ones the map opens; null puts back this class's own
+// answers.
+void SetMapScreens(mapScreens* screens);

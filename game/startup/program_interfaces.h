@@ -1,0 +1,67 @@
+// The program's answers to the interfaces through which the lower layers
+// call up: the screens the adventure map opens (the town screen, a battle
+// in place of the map, the save window) and what the game model tells the
+// adventure screen. Start-up installs one of each as it creates the
+// managers and puts the stand-ins back before it deletes them.
+#pragma once
+
+#include "game/adventure/map_screens.h"
+#include "game/state/game_events.h"
+
+// The map's screens: the town screen, the creature join window, a battle
+// run by gCombatManager in place of the map, and the selection window in
+// save mode.
+class programMapScreens : public mapScreens {
+ public:
+  void OpenTownScreen(int townId) override;
+  void ShowMonsterJoinWindow(hero* h, int type, int count) override;
+  bool RunBattle(const mapBattleSetup& setup, mapBattleResult& result) override;
+  void ClearRetreatFlags() override;
+  std::string RunSaveWindow(const std::string& extension) override;
+};
+
+// What the game model tells the adventure map, its window and the path
+// finder; each call does nothing while the manager it reaches is not there.
+class programGameEvents : public gameEvents {
+ public:
+  void ReselectCurrent() override;
+  void ClearRoute() override;
+  void ClearLiftedHero() override;
+  void ClearAdventureCurrentHero() override;
+  void UpdateHeroList() override;
+  void UpdateTownList() override;
+  void UpdateResourceBar() override;
+  void AdvanceLoadProgress() override;
+  void FreePathFinderArrays() override;
+  std::optional<int> CellMoveCost(const mapCell& cell, int movementLeft, int pathfindingLevel, int flyLevel,
+                                  int waterWalkLevel) override;
+  void PutCurrentHeroOnMap() override;
+  void ClearHeroLifted() override;
+  void ClearAfterLoad() override;
+  void AssignPlayerSlots() override;
+  void EnableControl(int itemId, bool enable) override;
+  void RedrawMapView() override;
+  void PresentMapView() override;
+  bool MapViewArea(InclusiveRect* area) override;
+  void RedrawAdventureWindow() override;
+  void UpdateQuestLogButton() override;
+  void UpdateNextHeroButton() override;
+  void ColourButtons(int playerIndex) override;
+  void SetBottomView(int mode, int milliseconds) override;
+  void UpdateBottomView() override;
+  void ClearResourceBar() override;
+  void SetDrawingSwitch(bool on) override;
+  void SelectForNewTurn() override;
+  void SetCurrentHero(int heroId) override;
+  void SetCurrentTown(int townId) override;
+  void ClearCurrentTown() override;
+  void ShowRollOverText(const char* text) override;
+  void RefreshCursor() override;
+  bool ShieldShown() override;
+  void SetShieldShown(bool shown) override;
+};
+
+// Installs the program's interfaces (once the managers exist), and puts
+// the stand-ins back.
+void InstallProgramInterfaces();
+void RemoveProgramInterfaces();

@@ -1,0 +1,16 @@
+// The computer player the game asks, and the stand-in answers that need the
+// hero record.
+#include "game/state/computer_player.h"
+
+#include "game/heroes/hero_record.h"
+
+namespace {
+computerPlayer gStandIn;
+computerPlayer* gInstalled = nullptr;
+}  // namespace
+
+int32_t computerPlayer::HeroArmyValue(const hero* h) { return h->army.GetAIValue(); }
+
+computerPlayer& ComputerPlayer() { return gInstalled ? *gInstalled : gStandIn; }
+
+void SetComputerPlayer(computerPlayer* player) { gInstalled = player; }

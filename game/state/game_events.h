@@ -1,0 +1,129 @@
+// The one way the game model tells the screens above it what happened and
+// asks them the little it needs: the adventure map's selection, lists,
+// controls and views as the turn passes, the load bar, the path finder's
+// step costs, and the preparation of a new game. Start-up installs the
+// program's (SetGameEvents); until then, and in tests of the model alone,
+// every call gets this class's answer: nothing is shown and no step's cost
+// is known.
+#pragma once
+
+#include "game/state/map_point.h"
+
+#include <optional>
+
+struct InclusiveRect;
+struct mapCell;
+
+class gameEvents {
+ public:
+  gameEvents() = default;
+  virtual ~gameEvents() = default;
+  gameEvents(const gameEvents&) = delete;
+  gameEvents& operator=(const gameEvents&) = delete;
+
+  // --- The adventure map's selection and lists ---
+
+  // The adventure map selects again and drops its route once a hero has
+  // left play; the selected hero is forgotten (the current player's hero
+  // left play).
+  virtual void ReselectCurrent() {}
+  virtual void ClearRoute() {}
+  virtual void ClearLiftedHero() {}
+  // The selected hero stands on its cell again and is forgotten.
+  virtual void ClearAdventureCurrentHero() {}
+  // The adventure window redraws its hero list, its town list, or its
+  // resource bar, when it is open.
+  virtual void UpdateHeroList() {}
+  virtual void UpdateTownList() {}
+  virtual void UpdateResourceBar() {}
+  // The position the puzzle map reveals for the player, from the obelisks
+  // it has visited; here the stored one.
+  virtual mapPoint ComputePuzzleTarget(int playerIndex, mapPoint stored) {
+    (void)playerIndex;
+    return stored;
+  }
+
+  // --- Loading, saving and a new game ---
+
+  // One step of the load bar while a map is read.
+  virtual void AdvanceLoadProgress() {}
+  // The path finder drops its map arrays, to build them again for a new
+  // map size.
+  virtual void FreePathFinderArrays() {}
+  // The movement points it costs to leave the cell, given the movement
+  // left, the pathfinding skill's level and the fly and water-walk levels
+  // (-1 none). None: no step's cost is known.
+  virtual std::optional<int> CellMoveCost(const mapCell& cell, int movementLeft, int pathfindingLevel, int flyLevel,
+                                          int waterWalkLevel) {
+    (void)cell, (void)movementLeft, (void)pathfindingLevel, (void)flyLevel, (void)waterWalkLevel;
+    return std::nullopt;
+  }
+  // The campaign's start bonuses at the end of a campaign scenario's set-up.
+  virtual void ApplyCampaignStartBonuses() {}
+  // Before a save the selected hero is put back on the map; the state's
+  // reset clears the hero-lifted flag and forgets the remembered
+  // selection; a finished load draws no hero apart.
+  virtual void PutCurrentHeroOnMap() {}
+  virtual void ClearHeroLifted() {}
+  virtual void ForgetRememberedSelection() {}
+  virtual void ClearAfterLoad() {}
+  // The new game's preparation: the players' slots, the town screen's
+  // display switch, the spell book's state.
+  virtual void AssignPlayerSlots() {}
+  virtual void ClearTownScreenSwitch() {}
+  virtual void ResetSpellbookState() {}
+
+  // --- The adventure screen as the turn passes ---
+
+  // The adventure window's control with the item id is enabled or disabled.
+  virtual void EnableControl(int itemId, bool enable) { (void)itemId, (void)enable; }
+  // The map view is drawn again into the back buffer; PresentMapView
+  // copies it to the screen.
+  virtual void RedrawMapView() {}
+  virtual void PresentMapView() {}
+  // The map-view area of the adventure window on the screen; false: no
+  // adventure window is open.
+  virtual bool MapViewArea(InclusiveRect* area) {
+    (void)area;
+    return false;
+  }
+  // The whole adventure window is drawn again into the back buffer.
+  virtual void RedrawAdventureWindow() {}
+  // The quest-log and next-hero buttons show the current player's state;
+  // the window's buttons take the player's colour.
+  virtual void UpdateQuestLogButton() {}
+  virtual void UpdateNextHeroButton() {}
+  virtual void ColourButtons(int playerIndex) { (void)playerIndex; }
+  // The bottom view shows its mode (0 the current hero or town, 1 the
+  // local player's turn, 8 a computer's turn) for the time given (0: until
+  // changed), and is drawn again.
+  virtual void SetBottomView(int mode, int milliseconds) { (void)mode, (void)milliseconds; }
+  virtual void UpdateBottomView() {}
+  // The resource bar hides its amounts until the next player's turn shows
+  // its own.
+  virtual void ClearResourceBar() {}
+  // While set, the adventure window draws (and counts the view) as the
+  // current player sees it, whoever plays here.
+  virtual void SetDrawingSwitch(bool on) { (void)on; }
+  // Set while a message of the turn (a new week or month) is shown.
+  virtual void SetMessageFlag(bool on) { (void)on; }
+  // The hero or town selected as a turn starts, with the terrain music.
+  virtual void SelectForNewTurn() {}
+  // The adventure map's current hero or town (and the town deselected).
+  virtual void SetCurrentHero(int heroId) { (void)heroId; }
+  virtual void SetCurrentTown(int townId) { (void)townId; }
+  virtual void ClearCurrentTown() {}
+  // The roll-over line under the map shows the text (empty: nothing).
+  virtual void ShowRollOverText(const char* text) { (void)text; }
+  // The mouse pointer takes the look of what lies under it.
+  virtual void RefreshCursor() {}
+  // The computer-turn shield is up over the map (here: never).
+  virtual bool ShieldShown() { return false; }
+  virtual void SetShieldShown(bool shown) { (void)shown; }
+};
+
+// The screens the game model tells.
+gameEvents& GameEvents();
+// Makes events the ones the game model tells; null puts back this class's
+// own answers.
+void SetGameEvents(gameEvents* events);

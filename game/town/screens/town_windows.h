@@ -1,0 +1,107 @@
+// The one way the town screen opens the windows of its buildings and of
+// the armies and heroes it shows: the guild, the tavern, the shipyard, the
+// castle, the hall, the markets, the blacksmith, the special buildings,
+// recruiting, the creature and hero views. Each opens on the town manager's
+// current town and runs modally. The windows install their own
+// (SetTownWindows); until then a building answers that it has no window
+// and the town screen shows the building's description instead, and the
+// rest opens nothing.
+#pragma once
+
+struct armyGroup;
+struct hero;
+struct town;
+
+class townWindows {
+ public:
+  townWindows() = default;
+  virtual ~townWindows() = default;
+  townWindows(const townWindows&) = delete;
+  townWindows& operator=(const townWindows&) = delete;
+
+  // --- The buildings' windows: false when there is none ---
+
+  // Buildings 0-4: the guild of the town.
+  virtual bool MageGuild(town& shown) {
+    (void)shown;
+    return false;
+  }
+  // Building 5 (and 22 in the first type).
+  virtual bool Tavern(town& shown) {
+    (void)shown;
+    return false;
+  }
+  // Building 6: the shipyard window; boatBought tells whether a boat was
+  // bought.
+  virtual bool Shipyard(town& shown, bool& boatBought) {
+    (void)shown, (void)boatBought;
+    return false;
+  }
+  // Buildings 7-9.
+  virtual bool Castle(town& shown) {
+    (void)shown;
+    return false;
+  }
+  // Buildings 10-13 and the grail structure's hall.
+  virtual bool HallOrGrail(town& shown) {
+    (void)shown;
+    return false;
+  }
+  // Building 14, for the local human owner.
+  virtual bool Marketplace(town& shown) {
+    (void)shown;
+    return false;
+  }
+  // Building 17 in types 2 and 5, 21 in type 6.
+  virtual bool ArtifactMarket(town& shown) {
+    (void)shown;
+    return false;
+  }
+  virtual bool CreatureMarket(town& shown) {
+    (void)shown;
+    return false;
+  }
+  // Building 16, and 22 of type 6 (kind 0).
+  virtual bool Blacksmith(town& shown, int kind) {
+    (void)shown, (void)kind;
+    return false;
+  }
+  // Building 22 of type 3.
+  virtual bool TownGate(town& shown) {
+    (void)shown;
+    return false;
+  }
+  // Building 22 of type 5.
+  virtual bool EighthCreature(town& shown) {
+    (void)shown;
+    return false;
+  }
+  // Recruiting from a dwelling slot (0-13); false when there is no window.
+  virtual bool RecruitFromDwelling(town& shown, int slot) {
+    (void)shown, (void)slot;
+    return false;
+  }
+
+  // --- Views ---
+
+  // The pop-up of a dwelling slot's creature.
+  virtual void DwellingCreaturePopup(town& shown, int slot) { (void)shown, (void)slot; }
+  // The skeleton transformer on an army.
+  virtual void SkeletonTransformer(armyGroup& army) { (void)army; }
+  // The creature view of an army slot (dismissable: the view may dismiss
+  // the stack), and the hero screen.
+  virtual void ShowArmySlot(armyGroup& army, int slot, hero* owner, bool dismissable) {
+    (void)army, (void)slot, (void)owner, (void)dismissable;
+  }
+  virtual void ShowHeroScreen(hero& shown) { (void)shown; }
+};
+
+// The town screen's windows.
+townWindows& TownWindows();
+// Makes windows the ones the town screen opens; null puts back this
+// class's own answers.
+void SetTownWindows(townWindows* windows);
+
+// Set by the castle and tavern windows while they are open: a creature
+// viewed from the army rows then cannot be dismissed.
+extern int gTownDialogOpen;
