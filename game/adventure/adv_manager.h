@@ -200,7 +200,7 @@ class advManager : public baseManager {
   // flying).
   void StartHeroMoveSound();
 
-  // --- Least forms of what other parts bring (adv_manager_least.cpp) ---
+  // --- Least forms of what other parts bring (stand_ins.cpp) ---
   // The adventure window's spell button.
   void CastSpellFromBook();
 
@@ -487,7 +487,7 @@ struct heroStepMessage {
   void write(ByteWriter& writer) const;
 };
 
-// --- Least forms of what later parts bring (adv_manager_least.cpp) ---
+// --- Least forms of what later parts bring (stand_ins.cpp) ---
 // The handler of a map event reached by a step (those of monsters and
 // boats are in visit_handlers.h).
 void VisitMapEvent(advManager& manager, hero& h, mapCell* cell, mapPoint position, bool human);

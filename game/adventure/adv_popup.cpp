@@ -1,7 +1,7 @@
 // The adventure pop-ups' base.
 #include "game/adventure/adv_popup.h"
 
-#include "game/adventure/least_rules.h"
+#include "game/adventure/stand_ins.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_session.h"
 #include "game/ui/window_manager.h"

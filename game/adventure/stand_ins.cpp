@@ -1,8 +1,19 @@
-// Stand-ins for the turn timer until the network's own timer is built.
-#include "game/adventure/least_rules.h"
+// What the adventure map does of parts not built yet: the turn timer until
+// the network's own timer, the map's view, bottom panels, visits and dialogs;
+// each does the least said beside it.
+#include "game/adventure/stand_ins.h"
 
+#include "game/adventure/adv_manager.h"
+#include "game/adventure/map_view.h"
+#include "game/adventure/path_finder.h"
+#include "game/heroes/hero_record.h"
 #include "game/shell/seam.h"
+#include "game/state/game.h"
+#include "game/state/map_data.h"
 #include "game/state/network_play.h"
+#include "game/state/player.h"
+#include "game/state/turn_globals.h"
+#include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
 
 // One question, asked where the requester asks it, so a dialog and the map
@@ -10,3 +21,14 @@
 bool TurnTimerExpired() { return CallHook(gRequesterHooks.turnTimerExpired, false); }
 void ResetTurnTimer() { NetworkPlay().ResetTurnTimer(); }
 void StartTurnTimer() { NetworkPlay().StartTurnTimer(); }
+
+// No bottom panel, no dialogs behind these.
+void advManager::RemoveBottomView() { bottomPanelKind = 0; }
+void advManager::UpdateBottomView(bool, bool, bool) {}
+void advManager::SetBottomViewMode(int mode, int) { bottomViewMode = mode; }
+void advManager::DigForArtifact() {}
+void advManager::CastSpellFromBook() {}
+// Map events reached by a step do nothing.
+void VisitMapEvent(advManager&, hero&, mapCell*, mapPoint, bool) {}
+// No hero screen: nothing is dismissed.
+int ShowHeroScreen(int, bool, bool, bool) { return 0; }

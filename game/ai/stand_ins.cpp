@@ -3,7 +3,7 @@
 // enemy reach keep nothing; objects are worth a pick-up's value or a lost
 // fight; the destination is the best valued cell the search reached, and
 // the walk goes step by step through the adventure map's own moves.
-#include "game/ai/ai_least_rules.h"
+#include "game/ai/stand_ins.h"
 
 #include "game/ai/ai_player.h"
 

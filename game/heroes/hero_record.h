@@ -194,7 +194,7 @@ struct hero {
   // The hero's morale and luck (above 0 good, 0 neutral, below 0 bad)
   // against the enemy hero (or none); 0 with the no-morale (no-luck) flag;
   // held to -3..+3 with limit. The texts list what makes them up, empty
-  // when nothing does (least forms in least_rules.cpp until their rules
+  // when nothing does (least forms in stand_ins.cpp until their rules
   // arrive).
   int GetMorale(const hero* enemy, bool noMorale, bool limit) const;
   int GetLuck(const hero* enemy, bool noLuck, bool limit) const;
@@ -224,7 +224,7 @@ struct hero {
   // The skill at the 0-based list position; -1 when none.
   int GetSkillAtPosition(int position) const;
   // Experience gained, and the levels gained; bringing the level in line
-  // with the experience (least forms in game/town/town_least_rules.cpp
+  // with the experience (least forms in game/town/stand_ins.cpp
   // until the level-up rules arrive).
   int GainExperience(int amount, bool levelUp, bool message);
   void CheckLevelUp();
@@ -371,7 +371,7 @@ struct hero {
   // The level 0-3 at which the hero casts the spell (3 when forced by
   // special ground), and its cost in spell points against the enemy army
   // (or none); whether it can summon a boat (least forms in
-  // least_rules.cpp until the hero-spell rules arrive).
+  // stand_ins.cpp until the hero-spell rules arrive).
   int GetSpellLevel(int spell, bool forceExpert) const;
   int GetSpellCost(int spell, const armyGroup* enemy, bool forceExpert) const;
   bool CanSummonBoat() const;

@@ -1,7 +1,7 @@
 // What the score screen asks of the high-score list and the campaigns:
 // the title a score earns, the list the result is offered to, and a won
 // campaign's totals. Least forms until the high-score list and the
-// campaign screens arrive (least_rules.cpp).
+// campaign screens arrive (stand_ins.cpp).
 #pragma once
 
 #include <string>

@@ -2,7 +2,7 @@
 #include "game/startup/startup.h"
 
 #include "game/adventure/adv_manager.h"
-#include "game/adventure/least_rules.h"
+#include "game/adventure/stand_ins.h"
 #include "game/menus/load_progress.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/menu_choice.h"

@@ -3,7 +3,7 @@
 #include "game/startup/startup.h"
 
 #include "game/adventure/adv_manager.h"
-#include "game/ai/ai_least_rules.h"
+#include "game/ai/stand_ins.h"
 #include "game/ai/ai_player.h"
 #include "game/adventure/adventure_texts.h"
 #include "game/adventure/path_finder.h"

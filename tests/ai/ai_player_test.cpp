@@ -1,7 +1,7 @@
 // The computer player's turn on the all-grass world: owner weights, the
 // order of heroes, the search budget, time slices, boat flags and heroes
 // walking to what they value through the map's own moves.
-#include "game/ai/ai_least_rules.h"
+#include "game/ai/stand_ins.h"
 #include "game/ai/ai_player.h"
 #include "game/shell/random.h"
 #include "game/shell/timing.h"

@@ -2,7 +2,7 @@
 // computer sides fight to a winner, the same seed gives the same actions
 // and draws, and a human side on automatic wins a lopsided battle.
 #include "game/adventure/path_finder.h"
-#include "game/ai/ai_least_rules.h"
+#include "game/ai/stand_ins.h"
 #include "game/ai/combat/stack_actions.h"
 #include "game/combat/combat_manager.h"
 #include "game/heroes/creature_table.h"

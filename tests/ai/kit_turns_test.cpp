@@ -3,7 +3,7 @@
 // can move moves every day (a hero staying in a town on the last day of a
 // week aside), no resource goes below zero, and the same seed plays the
 // same game to the same saved stream.
-#include "game/ai/ai_least_rules.h"
+#include "game/ai/stand_ins.h"
 #include "game/ai/ai_player.h"
 #include "game/state/end_of_game.h"
 #include "tests/adventure/kit_game_fixture.h"

@@ -8,7 +8,7 @@
 #include "game/ai/ai_combat.h"
 #include "game/ai/ai_game_state.h"
 #include "game/ai/ai_towns.h"
-#include "game/ai/combat/combat_ai_least.h"
+#include "game/ai/combat/stand_ins.h"
 #include "game/heroes/creature_table.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "game/ai/ai_combat.h"
 #include "game/ai/ai_shell.h"
 #include "game/ai/combat/combat_ai_context.h"
-#include "game/ai/combat/combat_ai_least.h"
+#include "game/ai/combat/stand_ins.h"
 #include "game/ai/combat/hex_values.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The combat AI's least forms, each with its answer beside it.
-#include "game/ai/combat/combat_ai_least.h"
+#include "game/ai/combat/stand_ins.h"
 
 // The enemy side casts nothing yet.
 int AIEnemySplashSpellDamage(const combatManager&, int, const combatStack&) { return 0; }

@@ -4,7 +4,7 @@
 #include "game/town/screens/town_manager.h"
 
 #include "game/adventure/adv_manager.h"
-#include "game/adventure/least_rules.h"
+#include "game/adventure/stand_ins.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/sound_manager.h"
 #include "game/resources/sprite.h"
