@@ -4,6 +4,7 @@
 #include "game/town/building_texts.h"
 #include "game/town/town_record.h"
 #include "tests/support/screen_harness.h"
+#include "tools/datakit/names.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,20 @@
 
 namespace {
 
-// The kit writes row n of a table "<stem>" as "<stem> n" with the
-// description "<stem> n description".
+// Row n of one of the kit's building tables "<stem>", as the kit writes
+// it: the neutral table names buildings 0-16 by index (the rest is "Town
+// building"), the special table a type's buildings 17-26 and then its
+// silo in eleven rows per type, the dwelling table a type's buildings
+// 30-43 in fourteen rows; every description is "The <name> of the town.".
 struct kitRow {
   std::string stem;
   int row;
-  std::string name() const { return stem + " " + std::to_string(row); }
-  std::string description() const { return name() + " description"; }
+  std::string name() const {
+    if (stem == "bldgneut") return row < 17 ? datakit::BuildingName(0, row) : "Town building";
+    if (stem == "bldgspec") return datakit::BuildingName(row / 11, row % 11 == 10 ? 15 : 17 + row % 11);
+    return datakit::BuildingName(row / 14, 30 + row % 14);
+  }
+  std::string description() const { return "The " + name() + " of the town."; }
 };
 
 // Where the kit's tables keep building b of town type t: the neutral
