@@ -89,8 +89,7 @@ IndexedPicture placeholder8(const std::string& name, int width, int height, floa
   return indexedPicture(panelCanvas(name, width, height, hue));
 }
 
-namespace {
-void addIndexedEntry(const std::string& name, const IndexedPicture& art) {
+void addIndexedPicture8(const std::string& name, const IndexedPicture& art) {
   PictureEntry entry;
   entry.width = art.width;
   entry.height = art.height;
@@ -100,14 +99,13 @@ void addIndexedEntry(const std::string& name, const IndexedPicture& art) {
   entry.write(out, 1);
   addEntry(bitmapArchive(), name, out.data());
 }
-}  // namespace
 
 void addCanvasPicture8(const std::string& name, const Canvas& canvas, bool transparent) {
-  addIndexedEntry(name, indexedPicture(canvas, transparent));
+  addIndexedPicture8(name, indexedPicture(canvas, transparent));
 }
 
 void addPicture8(const std::string& name, int width, int height, float hue) {
-  addIndexedEntry(name, placeholder8(name, width, height, hue));
+  addIndexedPicture8(name, placeholder8(name, width, height, hue));
 }
 
 void addShapedPicture8(const std::string& name, int width, int height, float hue,
@@ -118,7 +116,7 @@ void addShapedPicture8(const std::string& name, int width, int height, float hue
       if (!inside(x, y)) art.pixels[static_cast<size_t>(y) * width + x] = 0;
     }
   }
-  addIndexedEntry(name, art);
+  addIndexedPicture8(name, art);
 }
 
 std::vector<uint8_t> canvasBgr(const Canvas& canvas) {

@@ -40,6 +40,8 @@ Canvas panelCanvas(const std::string& name, int width, int height, float hue, bo
 IndexedPicture indexedPicture(const Canvas& canvas, bool transparent = false);
 
 IndexedPicture placeholder8(const std::string& name, int width, int height, float hue);
+// Adds an indexed picture to the bitmap archive as an 8-bit picture entry.
+void addIndexedPicture8(const std::string& name, const IndexedPicture& art);
 // Adds placeholder8's picture to the bitmap archive as an 8-bit picture
 // entry under its name.
 void addPicture8(const std::string& name, int width, int height, float hue);

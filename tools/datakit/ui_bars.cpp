@@ -3,27 +3,13 @@
 // (224-255) so that it takes the shown player's colour; each resource has a
 // small box of its own colour where the bar's clickable picture lies.
 #include "game/resources/palette.h"
-#include "game/resources/picture_entry.h"
 #include "tools/datakit/datakit.h"
-#include "tools/datakit/lod_archives.h"
 #include "tools/datakit/placeholder_art.h"
-#include "zanthe/byte_io.h"
 
 #include <string>
 
 namespace datakit {
 namespace {
-
-void addIndexed(const std::string& name, const IndexedPicture& art) {
-  PictureEntry entry;
-  entry.width = art.width;
-  entry.height = art.height;
-  entry.pixels = art.pixels;
-  entry.palette = art.palette;
-  ByteWriter out;
-  entry.write(out, 1);
-  addEntry(bitmapArchive(), name, out.data());
-}
 
 struct BarShape {
   const char* name;
@@ -72,10 +58,10 @@ IndexedPicture resourceBar(const BarShape& shape) {
 
 void addBarPictures(Kit&) {
   // Tracks longer than any slider: drawing cuts them to the slider.
-  addIndexed("slider.pcx", placeholder8("slider", 800, 16, 0.55f));
-  addIndexed("sliderV.pcx", placeholder8("V", 16, 600, 0.55f));
-  addIndexed("aresbar.pcx", resourceBar({"aresbar.pcx", 794, 37, 84, 30}));
-  addIndexed("kresbar.pcx", resourceBar({"kresbar.pcx", 738, 29, 76, 26}));
+  addIndexedPicture8("slider.pcx", placeholder8("slider", 800, 16, 0.55f));
+  addIndexedPicture8("sliderV.pcx", placeholder8("V", 16, 600, 0.55f));
+  addIndexedPicture8("aresbar.pcx", resourceBar({"aresbar.pcx", 794, 37, 84, 30}));
+  addIndexedPicture8("kresbar.pcx", resourceBar({"kresbar.pcx", 738, 29, 76, 26}));
 }
 DATAKIT_STEP(115, addBarPictures);
 
