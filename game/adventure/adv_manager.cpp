@@ -26,7 +26,8 @@
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/map_cell.h"
-#include "game/state/turn_display.h"
+#include "game/adventure/turn_display.h"
+#include "game/state/ai_theme_music.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
@@ -252,7 +253,7 @@ int advManager::Open(int previousManager) {
   ShowLoadProgress();
   fade(kFadeToBlack, true);
   RefreshCursor();
-  if (!localHuman && gGame) gGame->PrepareTurnDisplay();
+  if (!localHuman && gGame) PrepareTurnDisplay();
   if (gHotSeatGame) {
     gHotSeatAnnounce = 1;
     gMapAnimationOn = 1;
@@ -271,7 +272,7 @@ int advManager::Open(int previousManager) {
     const std::string name = gGame->GetPlayerName(gCurrentPlayerIndex);
     const std::string text = FormatString(GeneralTextOrEmpty(kTextYourTurn).c_str(), name);
     if (gWindowManager) gWindowManager->fadeHold = false;
-    gGame->AnnounceHotSeatTurn(text.c_str(), gCurrentPlayerIndex);
+    AnnounceHotSeatTurn(text.c_str(), gCurrentPlayerIndex);
     RedrawAdventureScreen(true);
     SetBottomViewMode(kBottomViewNewTurn, 0);
   } else {
@@ -517,7 +518,7 @@ void advManager::ResumeTurnAfterLoad() {
         gSoloPlay = 1;
       }
     }
-    gGame->ReturnControlsToPlayer();
+    ReturnControlsToPlayer();
     gMoveBroadcast = 1;
     if (gSoundManager) gSoundManager->effectsAllowed = false;
     const int local = gGame->GetLocalPlayerIndex();

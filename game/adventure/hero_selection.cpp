@@ -20,7 +20,6 @@
 #include "game/state/map_data.h"
 #include "game/state/player.h"
 #include "game/state/saved_game.h"
-#include "game/state/turn_display.h"
 #include "game/state/turn_globals.h"
 #include "game/town/town_record.h"
 #include "game/ui/mouse_manager.h"

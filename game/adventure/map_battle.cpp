@@ -25,7 +25,8 @@
 #include "game/state/game.h"
 #include "game/state/network_play.h"
 #include "game/state/player.h"
-#include "game/state/turn_display.h"
+#include "game/adventure/turn_display.h"
+#include "game/state/ai_theme_music.h"
 #include "game/state/turn_globals.h"
 #include "game/town/town_record.h"
 #include "game/ui/mouse_manager.h"
@@ -188,7 +189,7 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
     const int which = defendingTown ? kTextTownAttacked : defender ? kTextHeroAttacked : kTextAttacked;
     const std::string announce =
         FormatString(text(kTextBattleAnnounce), g.GetPlayerName(defendingPlayer).c_str(), text(which));
-    g.AnnounceHotSeatTurn(announce.c_str(), defendingPlayer);
+    AnnounceHotSeatTurn(announce.c_str(), defendingPlayer);
   }
 
   mapBattleResult result;
@@ -270,7 +271,7 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
   gMapAnimationOn = savedAnimation;
   if (isPlayer(savedPlayer)) g.SetCurrentPlayer(savedPlayer);
   if (gCurrentPlayer && !gCurrentPlayer->IsHuman()) {
-    if (!gNetGameActive) g.PrepareTurnDisplay();
+    if (!gNetGameActive) PrepareTurnDisplay();
     BeginAIThemeMusic();
     SetModalState(false);
   } else {

@@ -4,6 +4,7 @@
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/map_view.h"
+#include "game/adventure/turn_display.h"
 #include "game/resources/resource_manager.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"
@@ -96,7 +97,7 @@ void advManager::DrawRadar(mapPoint view, bool updateScreen, bool showMines, boo
   if (gNetGameActive && !gCurrentPlayer->IsLocalHuman() && NetworkHandlerBusy() && !gReplayingEvents) {
     updateScreen = false;
   }
-  if (!human && !turnShieldShown && (!gNetGameActive || gSoloPlay)) gGame->ShowComputerTurnShield();
+  if (!human && !turnShieldShown && (!gNetGameActive || gSoloPlay)) ShowComputerTurnShield();
   if (!gNetGameActive && !human && !gSoloPlay) return;
   if (turnShieldShown && !human) return;
   turnShieldShown = 0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/adventure/map_screens.h"
+#include "game/adventure/turn_display.h"
 #include "game/state/game_events.h"
 
 // The map's screens: the town screen, the creature join window, a battle
@@ -22,7 +23,8 @@ class programMapScreens : public mapScreens {
 
 // What the game model tells the adventure map, its window and the path
 // finder; each call does nothing while the manager it reaches is not there.
-class programGameEvents : public gameEvents {
+// The turn's passing shows as turnDisplayEvents shows it.
+class programGameEvents : public turnDisplayEvents {
  public:
   void ReselectCurrent() override;
   void ClearRoute() override;

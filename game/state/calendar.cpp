@@ -9,7 +9,7 @@
 #include "game/state/game.h"
 #include "game/state/random_objects.h"
 #include "game/state/game_events.h"
-#include "game/state/turn_display.h"
+#include "game/state/ai_theme_music.h"
 
 #include <algorithm>
 

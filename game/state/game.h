@@ -336,13 +336,6 @@ class game {
   // computers to a new day and the humans again. -1 once the game is over
   // (with nobody left in it the game is lost here).
   int FindNextPlayer(int from, bool human);
-  // The adventure screen as the turn passes (turn_display.h).
-  void ReturnControlsToPlayer();
-  void PrepareTurnDisplay();
-  void ShowComputerTurnShield();
-  // Only in a hot-seat game of two or more humans: the screen blanked for
-  // the player and the text shown with its crest.
-  void AnnounceHotSeatTurn(const char* text, int playerIndex);
   // Called when a computer player ends its turn and by the town screen.
   void OnComputerTurnEnd();
   // The new day (with, when due, the new week and month) at the end of a

@@ -117,6 +117,14 @@ class gameEvents {
   virtual void ShowRollOverText(const char* text) { (void)text; }
   // The mouse pointer takes the look of what lies under it.
   virtual void RefreshCursor() {}
+  // The controls given back to the player who is now at the machine; taken
+  // and the screen drawn for the current player as a turn passes; the
+  // shield over the map while a computer moves; the hot-seat hand-over
+  // with the text and the player's crest.
+  virtual void ReturnControlsToPlayer() {}
+  virtual void PrepareTurnDisplay() {}
+  virtual void ShowComputerTurnShield() {}
+  virtual void AnnounceHotSeatTurn(const char* text, int playerIndex) { (void)text, (void)playerIndex; }
   // The computer-turn shield is up over the map (here: never).
   virtual bool ShieldShown() { return false; }
   virtual void SetShieldShown(bool shown) { (void)shown; }

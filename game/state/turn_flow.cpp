@@ -19,7 +19,7 @@
 #include "game/state/game.h"
 #include "game/state/network_play.h"
 #include "game/state/game_events.h"
-#include "game/state/turn_display.h"
+#include "game/state/ai_theme_music.h"
 #include "game/state/turn_flow.h"
 #include "game/state/turn_globals.h"
 #include "game/state/turn_messages.h"
@@ -232,7 +232,7 @@ void game::EndPlayerTurn() {
     BeginAIThemeMusic();
     SetModalState(false);
     GameEvents().SetBottomView(kBottomViewComputerTurn, 0);
-    PrepareTurnDisplay();
+    GameEvents().PrepareTurnDisplay();
     gMapAnimationOn = 0;
     if (gNetGameActive && gCurrentPlayer->IsHuman()) {
       const int own = GetLocalPlayerIndex();
@@ -264,9 +264,11 @@ void game::EndPlayerTurn() {
     gLocalPlayerBit = gCurrentPlayerBit;
     gViewPlayerIndex = next;
     if (gHotSeatGame && gNetPlayerCount > 1) {
-      AnnounceHotSeatTurn(FormatString(GeneralTextOrEmpty(kTextHotSeatTurn).c_str(), GetPlayerName(next)).c_str(), next);
+      GameEvents().AnnounceHotSeatTurn(
+          FormatString(GeneralTextOrEmpty(kTextHotSeatTurn).c_str(), GetPlayerName(next)).c_str(), next);
     }
-    ReturnControlsToPlayer();
+    gMapAnimationOn = 1;
+    GameEvents().ReturnControlsToPlayer();
     NetworkPlay().StartTurnTimer();
   }
   StartPlayerTurn();
@@ -331,3 +333,5 @@ void game::StartPlayerTurn() {
   ShowRequester(gTextBuffer, kRequesterOk);
   GameEvents().SetMessageFlag(false);
 }
+
+void game::OnComputerTurnEnd() {}

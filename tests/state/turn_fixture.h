@@ -5,12 +5,12 @@
 // afterwards.
 #pragma once
 
+#include "game/adventure/turn_display.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
 #include "game/state/calendar.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game_events.h"
-#include "game/state/turn_display.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/key_symbols.h"
 #include "game/shell/shell_hooks.h"
@@ -38,7 +38,7 @@ class TurnWorld : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     creatures_ = gCreatureTraits;
-    SetGameEvents(nullptr);
+    SetGameEvents(&turnDisplay_);
     resetWeekAndMonthKinds();
     makeMap(40, false);
     g().header.mapSize = 40;  // so that the autosave can write the map
@@ -120,6 +120,8 @@ class TurnWorld : public GameTest {
 
  private:
   std::array<creatureTraits, kCreatureCount> creatures_;
+  // The turn's passing shows on the adventure screen as in the program.
+  turnDisplayEvents turnDisplay_;
 };
 
 // What a requester showed while it was up.

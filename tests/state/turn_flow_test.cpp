@@ -27,7 +27,7 @@ bool gShieldUp = false;
 
 // The adventure screen as the turn flow tells it: the roll-over line is
 // kept, and a test may give it a map view with the computer's shield.
-class TurnEvents : public gameEvents {
+class TurnEvents : public turnDisplayEvents {
  public:
   bool hasMapView = false;
   void ShowRollOverText(const char* text) override { gRollOver.push_back(text); }
@@ -260,7 +260,7 @@ TEST_F(TurnFlowTest, TheComputersShieldCoversTheMapViewOnce) {
   // Up already: not drawn again.
   screen.FillBack(0);
   const uint64_t black = screen.Checksum();
-  g().ShowComputerTurnShield();
+  ShowComputerTurnShield();
   EXPECT_EQ(screen.Checksum(), black);
 }
 

@@ -1,7 +1,7 @@
 // The adventure screen as the turn passes: controls taken and given back,
 // the screen drawn for the new player, the shield over the map while a
-// computer moves, the hot-seat hand-over and the computer's theme music.
-#include "game/state/turn_display.h"
+// computer moves and the hot-seat hand-over.
+#include "game/adventure/turn_display.h"
 
 #include "game/net/net_globals.h"
 #include "game/net/net_messenger.h"
@@ -13,9 +13,7 @@
 #include "game/shell/display.h"
 #include "game/shell/format.h"
 #include "game/shell/preferences.h"
-#include "game/shell/random.h"
 #include "game/state/game.h"
-#include "game/state/game_events.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
@@ -31,7 +29,6 @@ constexpr int kBottomViewLocalTurn = 1;
 constexpr int kBottomViewDefault = 0;
 // Long enough to outlast the hand-over.
 constexpr int kHandOverBottomViewMs = 9999999;
-constexpr int kAiThemeTracks = 3;
 constexpr const char* kShieldPicture = "aishield.pcx";
 constexpr const char* kHandOverSample = "NewWeek.wav";
 constexpr int kHandOverSampleWaitMs = 4000;
@@ -60,28 +57,13 @@ void EnableAdventureControls(bool enable) {
   for (int item : kAdventureControls) GameEvents().EnableControl(item, enable);
 }
 
-void PlayAIThemeMusic() {
-  // Drawn on every machine alike, whether or not it plays music.
-  const int track = RandomInRange(1, kAiThemeTracks) - 1;
-  if (gSoundManager) gSoundManager->PlayMusic(FormatString("AITheme%d", track).c_str(), 1, false);
-}
-
-void BeginAIThemeMusic() {
-  PlayAIThemeMusic();
-  if (gSoundManager) gSoundManager->effectsAllowed = false;
-}
-
-void EndAIThemeMusic() {
-  if (gSoundManager) gSoundManager->effectsAllowed = true;
-}
-
-void game::ReturnControlsToPlayer() {
+void ReturnControlsToPlayer() {
   gMapAnimationOn = 1;
   GameEvents().RedrawMapView();
   EnableAdventureControls(true);
 }
 
-void game::PrepareTurnDisplay() {
+void PrepareTurnDisplay() {
   EnableAdventureControls(false);
   if (!gCurrentPlayer) return;
   if (!gPreferences.hideOtherMoves || gCurrentPlayer->IsHuman()) {
@@ -106,7 +88,7 @@ void game::PrepareTurnDisplay() {
   if (!gCurrentPlayer->IsHuman()) ShowComputerTurnShield();
 }
 
-void game::ShowComputerTurnShield() {
+void ShowComputerTurnShield() {
   if (GameEvents().ShieldShown() || networkHoldsDisplay()) return;
   InclusiveRect area;
   if (!GameEvents().MapViewArea(&area) || area.Width() <= 0 || area.Height() <= 0) return;
@@ -122,12 +104,12 @@ void game::ShowComputerTurnShield() {
   GameEvents().SetShieldShown(true);
 }
 
-void game::AnnounceHotSeatTurn(const char* text, int playerIndex) {
+void AnnounceHotSeatTurn(const char* text, int playerIndex) {
   if (!gHotSeatGame || gNetPlayerCount <= 1 || gNetGameActive) return;
   if (gMouseManager) gMouseManager->SetPointer(0, kPointerDefault);
   GameEvents().SetDrawingSwitch(true);
-  GameEvents().SetBottomView(IsLocalHumanPlayer(playerIndex) ? kBottomViewLocalTurn : kBottomViewDefault,
-           kHandOverBottomViewMs);
+  const bool localTurn = gGame && gGame->IsLocalHumanPlayer(playerIndex);
+  GameEvents().SetBottomView(localTurn ? kBottomViewLocalTurn : kBottomViewDefault, kHandOverBottomViewMs);
   if (gSoundManager) {
     gSoundManager->effectsAllowed = true;
     gSoundManager->StopMusic();
@@ -147,4 +129,12 @@ void game::AnnounceHotSeatTurn(const char* text, int playerIndex) {
   updateListsAndQuestLog();
 }
 
-void game::OnComputerTurnEnd() {}
+void turnDisplayEvents::ReturnControlsToPlayer() { ::ReturnControlsToPlayer(); }
+
+void turnDisplayEvents::PrepareTurnDisplay() { ::PrepareTurnDisplay(); }
+
+void turnDisplayEvents::ShowComputerTurnShield() { ::ShowComputerTurnShield(); }
+
+void turnDisplayEvents::AnnounceHotSeatTurn(const char* text, int playerIndex) {
+  ::AnnounceHotSeatTurn(text, playerIndex);
+}
