@@ -85,7 +85,7 @@ passwd* getpwuid(uid_t uid) {
 }
 
 passwd* getpwnam(const char* name) {
-  return findEntry([name](const passwd& entry) { return name && std::strcmp(entry.pw_name, name) == 0; });
+  return findEntry([name](const passwd& entry) { return std::strcmp(entry.pw_name, name) == 0; });
 }
 
 int getpwuid_r(uid_t uid, passwd* out, char* buffer, size_t size, passwd** result) {
