@@ -49,7 +49,9 @@ void writeKitArchiveChangingTable(const std::string& path, const std::string& ta
       const std::vector<uint8_t> changed(text.begin(), text.end());
       ASSERT_TRUE(rewritten.Add(e.entry.name, e.entry.type, changed, true));
     } else {
-      ASSERT_TRUE(rewritten.Add(e.entry.name, e.entry.type, e.bytes, e.entry.IsCompressed()));
+      // Stored as they are read: compressing the whole archive again for
+      // every case would cost far more than the loaders under test.
+      ASSERT_TRUE(rewritten.Add(e.entry.name, e.entry.type, e.bytes, false));
     }
   }
   ASSERT_TRUE(rewritten.WriteFile(path));
