@@ -61,7 +61,9 @@ void writePictures(Kit& kit) {
   addPicture24("gamselb0.pcx", 800, 600, 0.40f);
   addPicture24("gamselb1.pcx", 800, 600, 0.45f);
   addPicture8("GSelPop1.pcx", 370, 585, 0.10f);
-  addPicture8("SCSelBck.pcx", 445, 585, 0.65f);
+  // The list panel reaches under the right-hand panel; that part is
+  // transparent, so that drawing the list alone leaves the details as they are.
+  addShapedPicture8("SCSelBck.pcx", 445, 585, 0.65f, [](int x, int) { return x < 357; });
   // The set-up panel: its background, a row picture per colour, the random
   // town and hero, no hero, and the pop-ups' random town and hero.
   addPicture8("AdvOptBk.pcx", 557, 585, 0.20f);
