@@ -76,7 +76,30 @@ void writePictures(Kit& kit) {
   addPicture8("hpsrand0.pcx", 48, 32, 0.50f);
   addPicture8("hpsrand1.pcx", 48, 32, 0.70f);
   // The hot-seat dialog.
-  addPicture8("muhotsea.pcx", 363, 407, 0.58f);
+  // The hot-seat dialog, with a sunken bar under each of its eight name
+  // fields.
+  {
+    Canvas dialog = panelCanvas("muhotsea.pcx", 363, 407, 0.58f);
+    cairo_t* cr = dialog.cr();
+    for (int i = 0; i < 8; ++i) {
+      const double top = 82 + 30 * i;
+      cairo_rectangle(cr, 59, top, 281, 18);
+      cairo_set_source_rgb(cr, 0.16, 0.13, 0.10);
+      cairo_fill(cr);
+      cairo_set_line_width(cr, 1);
+      cairo_set_source_rgb(cr, 0.05, 0.04, 0.03);
+      cairo_move_to(cr, 59.5, top + 17.5);
+      cairo_line_to(cr, 59.5, top + 0.5);
+      cairo_line_to(cr, 339.5, top + 0.5);
+      cairo_stroke(cr);
+      cairo_set_source_rgb(cr, 0.78, 0.72, 0.60);
+      cairo_move_to(cr, 339.5, top + 1.5);
+      cairo_line_to(cr, 339.5, top + 17.5);
+      cairo_line_to(cr, 60.5, top + 17.5);
+      cairo_stroke(cr);
+    }
+    addCanvasPicture8("muhotsea.pcx", dialog);
+  }
   // The strip under the save-name field.
   addPicture8("gsstrip.pcx", 363, 65, 0.35f);
 
