@@ -205,9 +205,10 @@ int advManager::TrackPointerForOtherPlayer(int screenX, int screenY) {
   const int local = gGame->GetLocalPlayerIndex();
   player& localPlayer = gGame->GetLocalPlayer();
   const hero* localHero = gGame->GetLocalHero();
-  if (!(GetShroudBits(x, y, level) & (1 << local)) || (localHero && localHero->placement.level != level)) {
+  const bool seen = (GetShroudBits(x, y, level) & (1 << local)) != 0;
+  if (!seen || (localHero && localHero->placement.level != level)) {
     setFrame(0);
-    if (!(GetShroudBits(x, y, level) & (1 << local))) describeNothing(*this);
+    if (!seen) describeNothing(*this);
     return 1;
   }
   ShowCellRollOver(cell, column, row);
