@@ -12,6 +12,8 @@
 #include "game/state/game.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/mouse_manager.h"
+#include "game/ui/text_entry_widget.h"
+#include "game/ui/text_widget.h"
 
 namespace {
 
@@ -57,6 +59,15 @@ bool pointerOverCell(advManager& manager, int screenX, int screenY, int* column,
   *column = floorDiv(screenX - manager.scrollOffsetX, kCellPixels);
   *row = floorDiv(screenY - kMapViewTop - manager.scrollOffsetY, kCellPixels);
   return true;
+}
+
+// A cell the player cannot see, or beyond the map's edge, names nothing:
+// the roll-over line lets go of what the pointer was over before.
+void describeNothing(advManager& manager) {
+  TAdventureMapWindow* window = manager.window;
+  if (!window || !window->rollOverBar || window->rollOverBar->text.empty()) return;
+  if (window->chatLine && window->chatLine->IsActive()) return;
+  manager.SetRolloverText("");
 }
 
 // A new cell under the pointer: no action yet, the offsets and the cell.
@@ -107,6 +118,7 @@ int advManager::HandleMouseMove(int screenX, int screenY) {
   mapCell* cell = mapData ? mapData->CellAt(x, y, level) : nullptr;
   if (!cell || !(GetShroudBits(x, y, level) & gCurrentPlayerBit)) {
     setFrame(0);
+    describeNothing(*this);
     return 1;
   }
   ShowCellRollOver(cell, column, row);
@@ -187,13 +199,16 @@ int advManager::TrackPointerForOtherPlayer(int screenX, int screenY) {
   mapCell* cell = mapData ? mapData->CellAt(x, y, level) : nullptr;
   if (!gGame || !cell) {
     setFrame(0);
+    describeNothing(*this);
     return 1;
   }
   const int local = gGame->GetLocalPlayerIndex();
   player& localPlayer = gGame->GetLocalPlayer();
   const hero* localHero = gGame->GetLocalHero();
-  if (!(GetShroudBits(x, y, level) & (1 << local)) || (localHero && localHero->placement.level != level)) {
+  const bool seen = (GetShroudBits(x, y, level) & (1 << local)) != 0;
+  if (!seen || (localHero && localHero->placement.level != level)) {
     setFrame(0);
+    if (!seen) describeNothing(*this);
     return 1;
   }
   ShowCellRollOver(cell, column, row);

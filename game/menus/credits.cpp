@@ -35,6 +35,9 @@ bool endsCredits(const uiEvent& event) {
 void ShowCredits() {
   RedrawVideoFrame();
   DrawMenuBackground();
+  // The whole screen: the credits draw only their own window, and nothing
+  // of the menu may stay around it.
+  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, 800, 600);
   RunCredits();
   DrawMenuBackground();
   RedrawVideoFrame();

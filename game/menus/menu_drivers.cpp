@@ -36,6 +36,8 @@ void backToMenu() {
 
 // The game-type menu's choice; a choice that goes on pauses the menu video.
 int chooseGameType(int index) {
+  // The game-type menu's buttons do not cover the main menu's.
+  DrawMenuBackground();
   int choice;
   {
     TGameTypeWindow window(index);

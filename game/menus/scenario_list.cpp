@@ -88,6 +88,18 @@ std::vector<std::string> ListFolderNames(const std::string& folder, const char* 
   return names;
 }
 
+int SavedGameHumanPlayers(const std::string& fileName) {
+  const size_t at = fileName.find(gFileKindExtensions[1]);
+  if (at == std::string::npos) return 0;
+  int count = 0;
+  for (size_t i = at + std::strlen(gFileKindExtensions[1]); i < fileName.size() && count < 100; ++i) {
+    const char c = fileName[i];
+    if (c < '0' || c > '9') break;
+    count = count * 10 + (c - '0');
+  }
+  return count;
+}
+
 namespace {
 
 int victoryFrame(int kind) { return kind < 0 ? kNoVictoryFrame : kind; }
@@ -176,7 +188,11 @@ void TSingleSelectionWindow::ScanFiles() {
   const std::vector<std::string> names = ListFolderNames(ListFolder(), gFileKindExtensions[kind]);
   entries.clear();
   entries.reserve(names.size());
+  // Loading, one player's games and the games of several players at one
+  // machine or over the network (their autosaves too) are listed apart.
+  const bool severalPlayers = IsMultiplayerSetup();
   for (const std::string& name : names) {
+    if (loadMode && kind == 1 && (SavedGameHumanPlayers(name) >= 2) != severalPlayers) continue;
     scenarioListEntry entry;
     if (ReadListEntry(name, entry) != 0) continue;
     if (IsMultiplayerSetup() && entry.header.playersPresent <= 1) continue;
@@ -512,6 +528,8 @@ void TSingleSelectionWindow::SetSizeFilter(int size) {
   if (filteredRows > 0) ApplySelectedEntry();
   SendCommand(kEventCommand, kCommandSetFrame, kSelectionMapSizeIcon, sizeFrame(size));
   SetSliderCount();
+  // The list starts again at its top, and so does the slider.
+  MoveSlider();
   SelectEntry(0, false);
   RedrawAll();
   if (IsHost() && gNetGameActive) NetworkPlay().SendSizeFilter(size);

@@ -111,6 +111,15 @@ TSingleSelectionWindow::TSingleSelectionWindow(int mode) : CAdvPopup(0, 0, 800, 
     for (player& each : gGame->players) each.Reset();
   }
   BuildControls(mode);
+  if (saveMode) {
+    // The name field keeps the strip under it, taken before anything has
+    // drawn a name there: every redraw of the field starts from the strip.
+    if (auto* field = dynamic_cast<CSaveGameEdit*>(FindWidget(kSaveNameField))) {
+      Redraw(false, kSaveStrip, kSaveStrip);
+      field->SetSaveBackground(true);
+      field->SaveBackground();
+    }
+  }
   if (loadMode) {
     InitLoadMode();
   } else if (!saveMode) {
@@ -132,7 +141,6 @@ TSingleSelectionWindow::TSingleSelectionWindow(int mode) : CAdvPopup(0, 0, 800, 
     gStartHeroChoices[colour] = -1;
   }
   if (saveMode) {
-    if (auto* field = dynamic_cast<CSaveGameEdit*>(FindWidget(kSaveNameField))) field->SetSaveBackground(true);
     SetFocus(kSaveNameField);
     // The row of the last name, else the running game (row -1).
     SelectEntry(selectedRow, false);
@@ -147,11 +155,14 @@ void TSingleSelectionWindow::BuildControls(int mode) {
   const bool setupPanelExists = !saveMode && (!loadMode || IsMultiplayerSetup());
   char background[16];
   std::snprintf(background, sizeof background, "gamselb%d.pcx", RandomInRange(1, 100) <= 50 ? 1 : 0);
-  Own(new bitmapBorder16(0, 0, 800, 600, 100, background, kStyleTinted));
+  // The background and the right-hand panel go into the back buffer at
+  // once: what is kept of the screen before the window's first drawing
+  // (under the team flags) is of this window, not of the menu before it.
+  Own(new bitmapBorder16(0, 0, 800, 600, 100, background, kStyleTinted))->Draw();
   if (setupPanelExists) {
     Own(new bitmapBorder(3, 6, 557, 585, kSetupPanelBack, "AdvOptBk.pcx", 0))->flags &= ~kWidgetVisible;
   }
-  Own(new bitmapBorder(396, 6, 370, 585, 100, "GSelPop1.pcx", kStyleTinted));
+  Own(new bitmapBorder(396, 6, 370, 585, 100, "GSelPop1.pcx", kStyleTinted))->Draw();
   Own(new bitmapBorder(39, 6, 445, 585, kListPanel, "SCSelBck.pcx", 0))->flags &= ~kWidgetVisible;
   const std::string title = ArrayTextOrEmpty(kArraySelectionTitles + mode);
   Own(new textWidget(58, 24, 334, 23, title.c_str(), "medfont.fnt", 8, kListTitle, kAlignCentre | kAlignMiddle, 0))
@@ -175,6 +186,7 @@ void TSingleSelectionWindow::BuildControls(int mode) {
                                     kAlignRight | kAlignMiddle, 0));
   auto* enemies = Own(new textWidget(579, 403, 58, 23, withColon(kTextEnemies).c_str(), kSmallFont, 4, 324,
                                      kAlignRight | kAlignMiddle, 0));
+  alliesCaption = allies;
   if (!teamCaptions) {
     allies->flags &= ~kWidgetVisible;
     enemies->flags &= ~kWidgetVisible;

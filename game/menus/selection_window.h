@@ -247,6 +247,8 @@ class TSingleSelectionWindow : public CAdvPopup {
   slider* turnSlider = nullptr;
   // The screen under the team flags, taken the first time they are shown.
   std::unique_ptr<Bitmap16Bit> teamFlagsBackground;
+  // The "Allies:" caption, whose end lies in that area.
+  widget* alliesCaption = nullptr;
 
  private:
   void BuildControls(int mode);
@@ -266,6 +268,10 @@ class TSingleSelectionWindow : public CAdvPopup {
 // in byte order; names over kMaxListedNameLength bytes are left out. An
 // unreadable folder gives none, with a "scandir" line on standard error.
 std::vector<std::string> ListFolderNames(const std::string& folder, const char* extension);
+
+// The number of human players an ordinary saved game's name carries after
+// its ".gm" (".gm2": 2); 0 when no digit follows.
+int SavedGameHumanPlayers(const std::string& fileName);
 
 // A file time as the list shows it in local time: month/day/year -
 // hour:minute.

@@ -145,6 +145,9 @@ void TSingleSelectionWindow::BuildSetupPanel() {
     const bool rowControl = (id >= kSlotKindFirst && id <= kSlotNameEditFirst + 7) ||
                             (id >= kSlotHeroSpotFirst && id < kTeamSpot) || (id >= kFirstCaption && id <= kLastCaption);
     if (rowControl) each->flags &= ~kWidgetVisible;
+    // A hidden hot spot would still take the presses meant for the list
+    // rows that lie where it does.
+    if (id >= kSlotHeroSpotFirst && id < kTeamSpot) each->flags &= ~kWidgetMouseSensitive;
   }
 }
 
@@ -211,7 +214,8 @@ void TSingleSelectionWindow::HideSetupPanel() {
   ClearWidgetFlags(kSetupPanelBack, kWidgetVisible);
   ClearWidgetFlags(kTurnDurationSlider, kWidgetVisible);
   for (int id = kSlotKindFirst; id < kSlotFlagFirst + 8; ++id) ClearWidgetFlags(id, kWidgetVisible);
-  for (int id = kSlotNameFirst; id < kTeamSpot; ++id) ClearWidgetFlags(id, kWidgetVisible);
+  for (int id = kSlotNameFirst; id < kSlotHeroSpotFirst; ++id) ClearWidgetFlags(id, kWidgetVisible);
+  for (int id = kSlotHeroSpotFirst; id < kTeamSpot; ++id) ClearWidgetFlags(id, kWidgetVisible | kWidgetMouseSensitive);
   for (int id = kFirstCaption; id <= kLastCaption; ++id) ClearWidgetFlags(id, kWidgetVisible);
   slots.lastRotatedColour = -1;
   setupShown = false;
@@ -330,6 +334,8 @@ void TSingleSelectionWindow::ShowTeamFlags(bool redraw) {
   if (redraw) {
     Redraw(false, kTeamFlagsAllies, kTeamFlagsEnemies + 7);
     Redraw(false, kEnemiesCaption, kEnemiesCaption);
+    // The restored area took the caption's last pixels with it.
+    if (alliesCaption && alliesCaption->IsVisible()) alliesCaption->Draw();
     if (gWindowManager) gWindowManager->UpdateScreenRect(kTeamAreaX, kTeamAreaY, kTeamCopyWidth, kTeamAreaHeight);
   }
 }

@@ -114,6 +114,10 @@ void textEntryWidget::LoseFocus() { SetActive(false); }
 
 void textEntryWidget::ShowChange() {
   if (!live) return;
+  // A field that has not kept the screen under it yet draws nothing until
+  // its window is open: the window's first drawing puts what lies under the
+  // field first, and the field keeps that.
+  if (saved && !saved->valid && owner && !owner->IsOpen()) return;
   Draw();
   if (gWindowManager) gWindowManager->UpdateScreenRect(ScreenX(), ScreenY(), width, height);
 }
@@ -275,7 +279,16 @@ void textEntryWidget::Draw() {
   if (!textFont) return;
   const int ownerX = ScreenX() - x;
   const int ownerY = ScreenY() - y;
-  textFont->DrawText(text.c_str(), *back, ownerX + innerX, ownerY + innerY, innerWidth, innerHeight,
+  // A text box lower than a line would cut the whole line away: it grows
+  // to a line, as far as the field's own height allows, inside the field.
+  int boxY = ownerY + innerY;
+  int boxHeight = innerHeight;
+  const int line = textFont->GetLineHeight();
+  if (boxHeight < line) {
+    boxHeight = std::min(line, static_cast<int>(height));
+    boxY = std::max(ScreenY(), std::min(boxY, ScreenY() + height - boxHeight));
+  }
+  textFont->DrawText(text.c_str(), *back, ownerX + innerX, boxY, innerWidth, boxHeight,
                      IsShaded() ? kTextEntryShadedColour : colour, alignment, active ? caret : -1);
 }
 

@@ -75,6 +75,20 @@ TEST_F(CellTextScreens, TheRollOverNamesTheCellAgainAfterThePointerLeftTheMap) {
   EXPECT_EQ(manager->window->rollOverBar->text, mine);
 }
 
+// From the mine onto a cell the player has not seen, the line names
+// nothing any more, and the bar shows empty.
+TEST_F(CellTextScreens, TheRollOverLetsGoOfTheObjectOnAnUnseenCell) {
+  *GetShroudCell(10, 8, 0) = 0;  // view column 8, row 6
+  const uint64_t empty = screen.Checksum(8, 556, 592, 18);
+  manager->cursorOffsetX = manager->cursorOffsetY = -1;
+  manager->HandleMouseMove(192 + 16, 200 + 16);
+  ASSERT_FALSE(manager->window->rollOverBar->text.empty());
+  ASSERT_NE(screen.Checksum(8, 556, 592, 18), empty);
+  manager->HandleMouseMove(256 + 16, 200 + 16);
+  EXPECT_EQ(manager->window->rollOverBar->text, "");
+  EXPECT_EQ(screen.Checksum(8, 556, 592, 18), empty);
+}
+
 TEST_F(CellTextScreens, TheRightClickPopUpDescribesTheCell) {
   std::string compared = "(no pop-up)";
   screen.Then([&] { compared = screen.CompareWithGolden("cell_popup.png"); });

@@ -55,6 +55,35 @@ TEST(HotSeatDialog, OkTakesTheNamesGivenInFieldOrder) {
   gHotSeatNames.reset();
 }
 
+// Every field shows its bar and what is typed into it, the first one the
+// name it starts with; nothing of the screen under the dialog shows in
+// them.
+TEST(HotSeatDialog, EveryFieldShowsItsBarAndItsName) {
+  ScreenHarness screen;
+  gHotSeatNames.reset();
+  screen.FillBack(0xF81F);
+  CHotSeatDlg dialog("Player");
+  const char* const names[] = {"", "Bob", "Carol", "Dan", "Eve", "Fay", "Gus", "Hal"};
+  for (int i = 0; i < 8; ++i) {
+    for (const char* c = names[i]; *c; ++c) {
+      screen.Key(*c, *c);
+      screen.KeyUp(*c, *c);
+    }
+    screen.Key(kKeyTab);
+    screen.KeyUp(kKeyTab);
+  }
+  std::string compared = "(not compared)";
+  screen.MoveTo(5, 5);
+  screen.Then([&] {
+    EXPECT_STREQ(static_cast<textWidget*>(dialog.FindWidget(kFirstField))->GetText(), "Player");
+    compared = screen.CompareWithGolden("hot_seat_names.png", dialog.x, dialog.y, 363, 407);
+  });
+  screen.Key(kKeyEscape);
+  screen.KeyUp(kKeyEscape);
+  EXPECT_FALSE(dialog.Run());
+  EXPECT_EQ(compared, "");
+}
+
 TEST(HotSeatDialog, CancelLeavesNoNames) {
   ScreenHarness screen;
   gHotSeatNames.reset();

@@ -3,6 +3,7 @@
 // left as it was after browsing, and the saved games each kind of game
 // lists.
 #include "game/menus/main_menu.h"
+#include "game/net/net_globals.h"
 #include "game/menus/save_mode.h"
 #include "game/menus/selection_window.h"
 #include "game/resources/text_tables.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -257,6 +259,61 @@ TEST_F(SaveMode, EachKindOfGameListsItsOwnSavedGames) {
     EXPECT_EQ(gIsCampaignGame, c.campaign) << "reading the headers leaves the game's kind";
   }
   g().tutorial = 0;
+}
+
+// The field starts from the strip under it whenever it draws: a name typed
+// after the old one is rubbed out shows alone.
+TEST_F(SaveMode, ATypedNameReplacesTheOldOneOnTheStrip) {
+  gLastSavedGameName = "NEWGAME.gm1";
+  TSingleSelectionWindow window(kSelectSaveGame);
+  ASSERT_EQ(fieldText(window), "NEWGAME");
+  for (int i = 0; i < 7; ++i) type(kKeyBackspace, 8);
+  typeText("Ada");
+  std::string compared = "(not compared)";
+  screen.Then([&] {
+    EXPECT_EQ(fieldText(window), "Ada");
+    compared = screen.CompareWithGolden("save_name_typed.png", 39, 520, 363, 65);
+  });
+  screen.Key(kKeyEscape);
+  screen.KeyUp(kKeyEscape);
+  EXPECT_EQ(window.DoModal(), kRequesterAnswerCancel);
+  EXPECT_EQ(compared, "");
+}
+
+TEST(SavedGameNames, TheHumanPlayersFollowTheExtension) {
+  const std::pair<const char*, int> cases[] = {
+      {"NEWGAME.gm1", 1}, {"AUTOSAVE.gm2", 2}, {"eight.gm8", 8}, {"plain.gm", 0},
+      {"odd.gmx", 0},     {"many.gm12", 12},   {"x.cgm", 0},     {"nothing", 0},
+  };
+  for (const auto& [name, humans] : cases) EXPECT_EQ(SavedGameHumanPlayers(name), humans) << name;
+}
+
+// Loading lists one player's saved games for a single player, and the
+// games of several players for hot seat, each with its autosave.
+TEST_F(SaveMode, EachLoadListShowsItsOwnKindOfSavedGame) {
+  // A map of two colours, which a hot-seat game may load.
+  for (int colour : {0, 1}) g().header.players[colour].canBeHuman = g().header.players[colour].canBeComputer = 1;
+  ASSERT_TRUE(g().SaveGame("solo.gm1", false, true, true, false));
+  for (const char* copy : {"AUTOSAVE.gm1", "AUTOSAVE.gm2", "pair.gm2", "four.gm4", "chapter.cgm"}) {
+    fs::copy_file(games() / "solo.gm1", games() / copy);
+  }
+  struct Case {
+    int mode;
+    std::vector<std::string> listed;
+  } cases[] = {
+      {kMultiplayerSingle, {"AUTOSAVE.gm1", "solo.gm1"}},
+      {kMultiplayerHotSeat, {"AUTOSAVE.gm2", "four.gm4", "pair.gm2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    gMultiplayerMode = c.mode;
+    TSingleSelectionWindow window(kSelectLoadGame);
+    std::vector<std::string> names;
+    for (int row = 0; row < window.filteredRows; ++row) names.push_back(window.EntryOfRow(row)->fileName);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, c.listed);
+  }
+  gMultiplayerMode = kMultiplayerSingle;
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 #include "game/menus/player_slots.h"
 #include "game/menus/selection_window.h"
 #include "game/net/net_globals.h"
+#include "game/resources/font.h"
+#include "game/resources/resource_manager.h"
 #include "game/resources/text_tables.h"
+#include "game/ui/text_widget.h"
 #include "game/shell/key_symbols.h"
 #include "game/shell/random.h"
 #include "game/state/game.h"
@@ -28,6 +31,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -417,6 +421,116 @@ TEST_F(SelectionTest, ConditionTextsKeepToTheirTables) {
   EXPECT_EQ(FormatLossText(loss), gLossTexts[3]);
   loss.kind = 3;
   EXPECT_EQ(FormatLossText(loss), gLossTexts[0]);
+}
+
+// The hidden set-up panel's hot spots lie where the list's rows do; a
+// click anywhere in a row, the name column included, selects that row.
+TEST_F(SelectionTest, AClickAnywhereInARowSelectsIt) {
+  TSingleSelectionWindow window(kSelectNewGame);
+  window.ShowScenarioList();
+  ASSERT_GE(window.filteredRows, gListRowCount);
+  const int columns[] = {62, 100, 150, 190, 200, 240, 260, 290, 320, 365};
+  std::vector<std::string> missed;
+  for (int x : columns) {
+    for (int row = 0; row < gListRowCount; ++row) {
+      screen.Then([] { ScreenHarness::Advance(1000); });
+      screen.Click(x, 122 + 25 * row + 12);
+      screen.Then([&window, &missed, x, row] {
+        if (window.selectedRow != row) {
+          missed.push_back(std::to_string(x) + "," + std::to_string(row) + "->" + std::to_string(window.selectedRow));
+        }
+      });
+    }
+  }
+  tap(screen, kKeyEscape);
+  EXPECT_EQ(window.DoModal(), kRequesterAnswerCancel);
+  EXPECT_TRUE(missed.empty()) << testing::PrintToString(missed);
+}
+
+// Scrolling, sorting, a size filter and a click on the selected row redraw
+// the list alone: the right-hand side stays as the whole window draws it
+// (the list's background does not cover it, nor does the screen that was
+// there before the window come back under the team flags), and the
+// slider's thumb stands where the list's top row is.
+TEST_F(SelectionTest, RedrawingTheListLeavesTheDetailsAsTheWindowDrawsThem) {
+  struct Case {
+    const char* name;
+    std::function<void(ScreenHarness&, TSingleSelectionWindow&)> act;
+  };
+  // Each queues its clicks, or runs its call from inside the loop.
+  const Case cases[] = {
+      {"the slider's upper arrow", [](ScreenHarness& s, TSingleSelectionWindow&) { s.Click(384, 98); }},
+      {"a drag of the slider",
+       [](ScreenHarness& s, TSingleSelectionWindow& w) {
+         s.Then([&w] {
+           w.listSlider->SetPosition(3);
+           OnListSliderMoved(3, &w);
+         });
+       }},
+      {"sorting by name", [](ScreenHarness& s, TSingleSelectionWindow&) { s.Click(216, 108); }},
+      {"sorting by size", [](ScreenHarness& s, TSingleSelectionWindow&) { s.Click(106, 106); }},
+      {"the small maps", [](ScreenHarness& s, TSingleSelectionWindow&) { s.Click(183, 68); }},
+      {"all maps", [](ScreenHarness& s, TSingleSelectionWindow&) { s.Click(371, 68); }},
+      {"a row, then the same row", [](ScreenHarness& s, TSingleSelectionWindow&) {
+         s.Click(150, 122 + 25 * 2 + 12);
+         s.Then([] { ScreenHarness::Advance(1000); });
+         s.Click(150, 122 + 25 * 2 + 12);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // What the menu before the window left on the screen.
+    screen.FillBack(0xF81F);
+    TSingleSelectionWindow window(kSelectNewGame);
+    window.ShowScenarioList();
+    ASSERT_GT(window.filteredRows, gListRowCount);
+    uint64_t drawn = 0, whole = 0;
+    int sliderAt = -1;
+    screen.MoveTo(5, 5);
+    // Down the list first, so that a reset to its top shows.
+    screen.Then([&] {
+      OnListSliderMoved(window.filteredRows - gListRowCount, &window);
+      window.listSlider->SetPosition(window.topRow);
+      ScreenHarness::Advance(1000);
+    });
+    c.act(screen, window);
+    screen.MoveTo(6, 6);
+    screen.Then([&] {
+      drawn = screen.Checksum(396, 6, 370, 585);
+      sliderAt = window.listSlider->GetPosition();
+      window.Redraw(false);
+      window.DrawTexts();
+      whole = screen.Checksum(396, 6, 370, 585);
+    });
+    tap(screen, kKeyEscape);
+    EXPECT_EQ(window.DoModal(), kRequesterAnswerCancel);
+    EXPECT_EQ(drawn, whole);
+    EXPECT_EQ(sliderAt, window.topRow);
+  }
+}
+
+// "Map difficulty" stands over the map's difficulty at the left and fits
+// its box; "Player difficulty" stands over the five buttons.
+TEST_F(SelectionTest, TheDifficultyLabelsFitOverTheirValues) {
+  TSingleSelectionWindow window(kSelectNewGame);
+  font* small = ResourceManager::GetFont("smalfont.fnt");
+  ASSERT_NE(small, nullptr);
+  struct Label {
+    int id;
+    int valueLeft, valueRight;  // what the label names
+  };
+  const Label labels[] = {{131, 414, 503}, {129, 506, 666}, {130, 666, 749}};
+  for (const Label& label : labels) {
+    SCOPED_TRACE(label.id);
+    const auto* text = dynamic_cast<const textWidget*>(window.FindWidget(label.id));
+    ASSERT_NE(text, nullptr);
+    const int width = small->TextWidth(text->GetText());
+    EXPECT_LE(width, text->width) << text->GetText() << " is cut";
+    const int left = text->x + (text->width - width) / 2;
+    EXPECT_GE(left, label.valueLeft - 8) << text->GetText();
+    EXPECT_LE(left + width, label.valueRight + 8) << text->GetText();
+  }
+  ResourceManager::Release(small);
 }
 
 TEST_F(SelectionTest, TheWindowListingTheKitsMaps) {

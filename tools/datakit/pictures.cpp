@@ -61,7 +61,9 @@ void writePictures(Kit& kit) {
   addPicture24("gamselb0.pcx", 800, 600, 0.40f);
   addPicture24("gamselb1.pcx", 800, 600, 0.45f);
   addPicture8("GSelPop1.pcx", 370, 585, 0.10f);
-  addPicture8("SCSelBck.pcx", 445, 585, 0.65f);
+  // The list panel reaches under the right-hand panel; that part is
+  // transparent, so that drawing the list alone leaves the details as they are.
+  addShapedPicture8("SCSelBck.pcx", 445, 585, 0.65f, [](int x, int) { return x < 357; });
   // The set-up panel: its background, a row picture per colour, the random
   // town and hero, no hero, and the pop-ups' random town and hero.
   addPicture8("AdvOptBk.pcx", 557, 585, 0.20f);
@@ -74,7 +76,30 @@ void writePictures(Kit& kit) {
   addPicture8("hpsrand0.pcx", 48, 32, 0.50f);
   addPicture8("hpsrand1.pcx", 48, 32, 0.70f);
   // The hot-seat dialog.
-  addPicture8("muhotsea.pcx", 363, 407, 0.58f);
+  // The hot-seat dialog, with a sunken bar under each of its eight name
+  // fields.
+  {
+    Canvas dialog = panelCanvas("muhotsea.pcx", 363, 407, 0.58f);
+    cairo_t* cr = dialog.cr();
+    for (int i = 0; i < 8; ++i) {
+      const double top = 82 + 30 * i;
+      cairo_rectangle(cr, 59, top, 281, 18);
+      cairo_set_source_rgb(cr, 0.16, 0.13, 0.10);
+      cairo_fill(cr);
+      cairo_set_line_width(cr, 1);
+      cairo_set_source_rgb(cr, 0.05, 0.04, 0.03);
+      cairo_move_to(cr, 59.5, top + 17.5);
+      cairo_line_to(cr, 59.5, top + 0.5);
+      cairo_line_to(cr, 339.5, top + 0.5);
+      cairo_stroke(cr);
+      cairo_set_source_rgb(cr, 0.78, 0.72, 0.60);
+      cairo_move_to(cr, 339.5, top + 1.5);
+      cairo_line_to(cr, 339.5, top + 17.5);
+      cairo_line_to(cr, 60.5, top + 17.5);
+      cairo_stroke(cr);
+    }
+    addCanvasPicture8("muhotsea.pcx", dialog);
+  }
   // The strip under the save-name field.
   addPicture8("gsstrip.pcx", 363, 65, 0.35f);
 

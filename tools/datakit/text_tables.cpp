@@ -279,8 +279,10 @@ const std::map<int, const char*> kGeneralPatterns = {
     {391, "Allies"},
     {392, "Enemies"},
     {431, "Unplayable scenario"},
-    {493, "Map difficulty"},
-    {495, "Player difficulty"},
+    // 493 (with a colon) stands over the difficulty buttons, 495 over the
+    // map's difficulty at the left.
+    {493, "Player difficulty"},
+    {495, "Map difficulty:"},
     {496, "Scenario name"},
     {497, "Scenario description"},
     {498, "Victory condition"},
