@@ -11,7 +11,6 @@
 #include <gtk/gtk.h>
 
 #include <csignal>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
