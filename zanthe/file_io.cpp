@@ -1,7 +1,9 @@
 // Whole-file reads and crash-safe whole-file writes.
 #include "zanthe/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,11 +25,14 @@ size_t gCrashAfterBytes = 0;
 int gCrashStatus = 0;
 
 // The temporary file beside the target: the folder, then "." and the
-// target's own name.
+// target's own name, ".tmp" and mkstemp's six characters.
+constexpr std::string_view kTemporaryMark = ".tmp";
+constexpr size_t kTemporaryUnique = 6;
 std::string temporaryPattern(const std::string& path) {
   const size_t slash = path.rfind('/');
   const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  return path.substr(0, nameStart) + "." + path.substr(nameStart) + ".tmpXXXXXX";
+  return path.substr(0, nameStart) + "." + path.substr(nameStart) + std::string(kTemporaryMark) +
+         std::string(kTemporaryUnique, 'X');
 }
 }  // namespace
 
@@ -91,6 +96,9 @@ bool writeFileAtomically(const std::string& path, std::span<const uint8_t> data,
     setError(error, path + ": " + std::strerror(errno));
     return false;
   }
+  // Held until the file has its name: a start-up clearing the leftovers of
+  // cut-short writes leaves this one alone.
+  flock(fd, LOCK_EX);
   bool ok = fchmod(fd, mode) == 0;
   size_t done = 0;
   while (ok && done < data.size()) {
@@ -106,10 +114,45 @@ bool writeFileAtomically(const std::string& path, std::span<const uint8_t> data,
   }
   ok = ok && fsync(fd) == 0;
   int savedErrno = errno;
-  ok = close(fd) == 0 && ok;
-  if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-  if (ok) savedErrno = errno;
+  // Renamed while still locked; once flushed, closing cannot lose the data.
+  const bool renamed = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+  if (ok && !renamed) savedErrno = errno;
+  close(fd);
+  if (renamed) return true;
   unlink(temporary.c_str());
   setError(error, path + ": " + std::strerror(savedErrno ? savedErrno : EIO));
   return false;
+}
+
+bool IsAtomicWriteTemporaryName(std::string_view name) {
+  // "." + a name of at least one byte + ".tmp" + the unique part.
+  if (name.size() < 2 + kTemporaryMark.size() + kTemporaryUnique || name[0] != '.') return false;
+  const std::string_view unique = name.substr(name.size() - kTemporaryUnique);
+  const std::string_view mark = name.substr(name.size() - kTemporaryUnique - kTemporaryMark.size(), kTemporaryMark.size());
+  if (mark != kTemporaryMark) return false;
+  return std::all_of(unique.begin(), unique.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  });
+}
+
+int removeAtomicWriteLeftovers(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return 0;
+  const int folderFd = dirfd(dir);
+  int removed = 0;
+  while (dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (!IsAtomicWriteTemporaryName(name)) continue;
+    int fd = openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat info {};
+    // Only a regular file no write holds.
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        unlinkat(folderFd, entry->d_name, 0) == 0) {
+      ++removed;
+    }
+    close(fd);
+  }
+  closedir(dir);
+  return removed;
 }

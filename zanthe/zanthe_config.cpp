@@ -191,7 +191,16 @@ int zanthe_parseargs(int argc, char** argv, const char* extraUsage) {
   optind = 0;  // a full reset, so the parser can run more than once
   for (;;) {
     int c = getopt_long_only(argc, argv, characters.c_str(), table.data(), nullptr);
-    if (c == -1) return -1;
+    if (c == -1) {
+      // The programs take no file names or other words: one left over
+      // ("", "-", a map's name) is a usage error as an unknown option is.
+      if (optind < argc) {
+        std::fprintf(stderr, "%s: unexpected argument '%s'\n", program, argv[optind]);
+        zanthe_printusage(program, extraUsage);
+        std::exit(2);
+      }
+      return -1;
+    }
     if (c == 'h') {
       zanthe_printusage(program, extraUsage);
       std::exit(0);

@@ -477,14 +477,17 @@ int WindowFocusOut(GtkWidget*, GdkEventFocus*, void*) {
   return FALSE;
 }
 
+void RememberWindowPlace() {
+  if (!gPrefsData || !gTheWindow) return;
+  GRVPoint position;
+  gTheWindow->GetPosition(&position);
+  gPrefsData->windowLeft = position.h;
+  gPrefsData->windowTop = position.v;
+}
+
 int WindowDeleteEvent(GtkWidget*, GdkEvent*, void*) {
   DisposeAllTheOffscreenStuff();
-  if (gPrefsData && gTheWindow) {
-    GRVPoint position;
-    gTheWindow->GetPosition(&position);
-    gPrefsData->windowLeft = position.h;
-    gPrefsData->windowTop = position.v;
-  }
+  RememberWindowPlace();
   if (gtk_main_level() > 0) gtk_main_quit();
   return FALSE;
 }

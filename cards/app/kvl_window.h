@@ -124,6 +124,8 @@ int MotionNotifyEvent(GtkWidget* widget, GdkEventMotion* event, void* data);
 int WindowFocusIn(GtkWidget* widget, GdkEventFocus* event, void* data);
 int WindowFocusOut(GtkWidget* widget, GdkEventFocus* event, void* data);
 int WindowDeleteEvent(GtkWidget* widget, GdkEvent* event, void* data);
+// Keeps where the window stands in the preferences, as closing it does.
+void RememberWindowPlace();
 int WindowKeyPress(GtkWidget* widget, GdkEventKey* event, void* data);
 int WindowKeyRelease(GtkWidget* widget, GdkEventKey* event, void* data);
 int ExposeEvent(GtkWidget* widget, cairo_t* cr, void* data);

@@ -118,6 +118,7 @@ skNetPlay::Record& skNetPlay::openRecord(int index, uint32_t id) {
   record.id = id;
   record.tag = recordTag(index);
   record.lastActivity = NetNow();
+  record.openedAt = record.lastActivity;
   return record;
 }
 

@@ -134,6 +134,9 @@ class skNetPlay {
     uint32_t tag = 0;
     skNetLink* link = nullptr;
     uint32_t lastActivity = 0;
+    // When the connection was taken (or tried again): a handshake that has
+    // not finished has one time-out from here, whatever bytes it sends.
+    uint32_t openedAt = 0;
     std::vector<uint8_t> receiveBuffer;
     bool receiving = false;
     // A whole application packet that waits in the buffer for room in the
@@ -226,6 +229,13 @@ class skNetPlay {
   static int outgoingPeerEvent(int32_t tag, int32_t zero, int32_t event, int32_t objectId);
   void onLinkEvent(LinkRole role, int record, int32_t event, int32_t objectId);
   void admitConnection(int32_t listenerId);
+  // The place of the handshake that has waited longest, given up for a
+  // newcomer once it has had its grace; -1 when none has.
+  int placeOfStalledJoin(uint32_t now);
+  // The record's link can no longer be trusted (broken, or out of step):
+  // an admitted player is lost, and the host tells the others; someone
+  // who never finished joining leaves quietly.
+  void loseLink(int index);
   void refuseFullSession(int32_t listenerId);
   void acceptPeerConnection(int32_t listenerId);
   void onRecordConnected(int index, uint32_t bufferExtra);

@@ -19,6 +19,10 @@
 namespace {
 constexpr int kReadsPerPoll = 8;
 constexpr uint32_t kPendingTimeoutMs = 15000;
+// A newcomer may take the place of a handshake that has had this long (a
+// real one needs a round trip), so connections that never finish joining
+// cannot keep the places from real players.
+constexpr uint32_t kJoinGraceMs = 2000;
 constexpr uint32_t kFirstPingMs = 60000;
 constexpr uint32_t kPingStepMs = 20000;
 constexpr int kPings = 3;
@@ -178,8 +182,7 @@ void skNetPlay::readRecord(int index, uint32_t now) {
         if (awaitingAdmission(index)) {
           failJoin();
         } else {
-          raise(kSessionPlayerLost, record.id);
-          dropPlayer(index);
+          loseLink(index);
         }
         return;
       }
@@ -200,7 +203,7 @@ void skNetPlay::checkTimers(int index, uint32_t now) {
   const uint32_t silent = now - record.lastActivity;
 
   if (record.pending) {
-    if (silent <= kPendingTimeoutMs) return;
+    if (now - record.openedAt <= kPendingTimeoutMs) return;
     // A peer this client is to meet is tried again (connectPendingPeers);
     // anyone else who never finished the handshake is forgotten.
     if (isPendingPeer(index)) {
@@ -230,6 +233,7 @@ void skNetPlay::connectPendingPeers(uint32_t now) {
     Record& record = records_[peer.record];
     if (!record.inUse || record.id != peer.id || record.link) continue;
     record.lastActivity = now;
+    record.openedAt = now;
     record.connected = false;
     record.link = new skNetLink;
     if (appleTalk_) continue;
@@ -638,14 +642,7 @@ void skNetPlay::onLinkEvent(LinkRole role, int index, int32_t event, int32_t obj
         record.relayed = false;
         sendPacket(kPacketWelcome, record.id, {});
       } else if (event == kLinkBroken) {
-        // Someone who never finished joining leaves quietly.
-        if (!record.pending) {
-          skPlayerLost lost;
-          lost.id = record.id;
-          sendRecord(kPacketPlayerLost, kToEveryone, lost);
-          raise(kSessionPlayerLost, record.id);
-        }
-        dropPlayer(index);
+        loseLink(index);
       } else if (event == kLinkClosed) {
         dropPlayer(index);
       }
@@ -664,8 +661,7 @@ void skNetPlay::onLinkEvent(LinkRole role, int index, int32_t event, int32_t obj
       if (event == kLinkConnected) {
         onRecordConnected(index, kPeerLinkExtra);
       } else if (event == kLinkBroken) {
-        if (!record.pending) raise(kSessionPlayerLost, record.id);
-        dropPlayer(index);
+        loseLink(index);
       } else if (event == kLinkClosed) {
         deleteLink(index);
         clearRecord(index);
@@ -701,11 +697,38 @@ void skNetPlay::acceptInto(int index, skNetLink::Callback callback, int32_t list
   }
 }
 
+void skNetPlay::loseLink(int index) {
+  const Record& record = records_[index];
+  // Someone who never finished joining leaves quietly.
+  if (!record.pending) {
+    if (hosting_) {
+      skPlayerLost lost;
+      lost.id = record.id;
+      sendRecord(kPacketPlayerLost, kToEveryone, lost);
+    }
+    raise(kSessionPlayerLost, record.id);
+  }
+  dropPlayer(index);
+}
+
+int skNetPlay::placeOfStalledJoin(uint32_t now) {
+  int oldest = -1;
+  for (int i = 1; i < playerLimit_ && i < kMaxPlayers; ++i) {
+    const Record& record = records_[i];
+    if (!record.inUse || !record.pending || now - record.openedAt < kJoinGraceMs) continue;
+    if (oldest < 0 || now - record.openedAt > now - records_[oldest].openedAt) oldest = i;
+  }
+  if (oldest >= 0) removeRecord(oldest);
+  return oldest;
+}
+
 void skNetPlay::admitConnection(int32_t listenerId) {
   int index = freeRecord(playerLimit_);
+  if (index < 0) index = placeOfStalledJoin(NetNow());
   if (index < 0) {
     // Every place is taken by an admitted player: say so rather than keep
-    // the newcomer waiting. Places still held by a handshake may free up.
+    // the newcomer waiting. A place held by a handshake still in its grace
+    // frees up soon: the newcomer waits for it.
     if (playerCount_ >= playerLimit_) refuseFullSession(listenerId);
     return;
   }

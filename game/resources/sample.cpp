@@ -37,6 +37,7 @@ soundArchive::~soundArchive() { Close(); }
 
 bool soundArchive::Open(const std::string& path) {
   Close();
+  problem_.clear();
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
   uint8_t countBytes[4];
@@ -50,11 +51,22 @@ bool soundArchive::Open(const std::string& path) {
   ok = ok && (indexBytes.empty() || std::fread(indexBytes.data(), indexBytes.size(), 1, file) == 1);
   if (!ok) {
     std::fclose(file);
+    problem_ = path + ": the count or the index is cut short";
     return false;
   }
   ByteReader in(indexBytes);
-  index_.resize(size_t(count));
-  for (SoundArchiveEntry& entry : index_) entry.read(in);
+  std::vector<SoundArchiveEntry> index(static_cast<size_t>(count));
+  for (SoundArchiveEntry& entry : index) entry.read(in);
+  // A size from a damaged index would be allocated whole when the sample is
+  // first played: every entry must lie inside the file.
+  for (const SoundArchiveEntry& entry : index) {
+    if (uint64_t{entry.offset} + entry.size > uint64_t(fileSize)) {
+      std::fclose(file);
+      problem_ = path + ": the entry '" + entry.name + "' runs past the end of the file";
+      return false;
+    }
+  }
+  index_ = std::move(index);
   file_ = file;
   return true;
 }
@@ -83,11 +95,12 @@ bool OpenSoundArchives() {
   std::string path = zanthe_getdatafile_prompt(kMainArchive);
   if (!gSoundArchive.Open(path)) {
     const char* text = GetGeneralText(kArchiveMissingText);
+    if (!gSoundArchive.GetProblem().empty()) text = gSoundArchive.GetProblem().c_str();
     PrintMessage(text ? text : "Unable to open the sound archive.", nullptr);
     return false;
   }
   std::string cd = zanthe_getdatafile(kCdArchive);
-  if (!cd.empty()) gCdSoundArchive.Open(cd);
+  if (!cd.empty() && !gCdSoundArchive.Open(cd) && !gCdSoundArchive.GetProblem().empty()) PrintMessage(gCdSoundArchive.GetProblem().c_str(), nullptr);
   return true;
 }
 

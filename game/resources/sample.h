@@ -61,9 +61,11 @@ class soundArchive {
   soundArchive(const soundArchive&) = delete;
   soundArchive& operator=(const soundArchive&) = delete;
 
-  // False (and nothing open) when the file cannot be opened or its index
-  // does not fit in it.
+  // False (and nothing open) when the file cannot be opened, its index
+  // does not fit in it or an entry runs past its end; GetProblem says what
+  // is damaged (empty when the file could not be opened at all).
   bool Open(const std::string& path);
+  const std::string& GetProblem() const { return problem_; }
   void Close();
   bool IsOpen() const { return file_ != nullptr; }
   size_t GetEntryCount() const { return index_.size(); }
@@ -76,6 +78,7 @@ class soundArchive {
  private:
   std::FILE* file_ = nullptr;
   std::vector<SoundArchiveEntry> index_;
+  std::string problem_;
 };
 
 extern soundArchive gSoundArchive;
@@ -83,7 +86,8 @@ extern soundArchive gCdSoundArchive;
 
 // At start-up: the main archive (found with the disc prompt) is required;
 // the CD archive is read when present. False after printing general text
-// 664 when the main archive cannot be opened.
+// 664 when the main archive cannot be opened, or what is wrong with it when
+// it is damaged; a damaged CD archive is told and left unused.
 bool OpenSoundArchives();
 void CloseSoundArchives();
 

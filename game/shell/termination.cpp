@@ -3,6 +3,9 @@
 
 #include "game/shell/utilities.h"
 
+#include <SDL.h>
+#include <signal.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,11 @@ namespace {
 ShutdownRoutine gShutdownRoutine = nullptr;
 std::atomic<bool> gTerminating{false};
 std::atomic<bool> gShuttingDown{false};
+// Written by the signal handler: a lock-free atomic is safe there.
+std::atomic<bool> gSignalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void noteTerminationSignal(int) { gSignalled = true; }
 }  // namespace
 
 void SetShutdownRoutine(ShutdownRoutine routine) { gShutdownRoutine = routine; }
@@ -38,3 +46,16 @@ void ExitWithMessage(const char* /*caption*/, const char* text) {
   PrintMessage(text, nullptr);
   std::exit(kExitFatal);
 }
+
+void CatchTerminationSignals() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  struct sigaction action {};
+  action.sa_handler = noteTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  // Reads and writes under way finish; the loops see the flag.
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+bool TerminationSignalled() { return gSignalled.load(); }

@@ -31,3 +31,11 @@ bool IsShuttingDown();
 // Sets the shutting-down flag ahead of the release (the manager list's
 // shutdown does, so that sound calls made meanwhile return at once).
 void MarkShuttingDown();
+
+// SIGTERM and SIGINT ask for an orderly quit, without the question a quit
+// from the window asks: the next pass of any loop ends the program as
+// quitting does, so every file is left as a quit leaves it. Called before
+// SDL starts, which is then told to leave both signals alone.
+void CatchTerminationSignals();
+// Whether either signal has come.
+bool TerminationSignalled();

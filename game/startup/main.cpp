@@ -21,7 +21,17 @@ int main(int argc, char** argv) {
                     "\n\nYou can use the VALDREMOOR_DATA environment variable to force the\n"
                     "Valdremoor installation directory.\n");
   ReadStartupOptions();
-  CreatePreferenceFolders();
+  // Without a folder for its saved games and preferences the program could
+  // save nothing a player does: it says which folder and why, and stops.
+  if (std::string problem; !CreatePreferenceFolders(problem)) {
+    std::fprintf(stderr,
+                 "Valdremoor cannot keep its saved games and preferences in %s\n"
+                 "Make that folder one you can write in (or set HOME to one), then start again.\n",
+                 problem.c_str());
+    std::exit(kExitFatal);
+  }
+  RemoveInterruptedSaves();
+  CatchTerminationSignals();
 
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "Couldn't initialize SDL: %s\n", SDL_GetError());

@@ -51,14 +51,18 @@
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
 #include "zanthe/cd_drives.h"
+#include "zanthe/file_io.h"
 #include "zanthe/zanthe.h"
 
 #include <SDL.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 bool gOptionWindowed = false;
 bool gOptionFullScreen = false;
@@ -83,10 +87,35 @@ void ReadStartupOptions() {
   if (int buffers = zanthe_getconfig_int("buffers")) gOptionSoundBuffers = buffers;
 }
 
-void CreatePreferenceFolders() {
-  for (const char* folder : {"games", "maps", "data"}) {
-    std::string path = zanthe_getpreffile(folder);
-    if (access(path.c_str(), R_OK | W_OK) != 0) mkdir(path.c_str(), 0700);
+namespace {
+// Empty when the path is a folder this user can read and write in, or was
+// made one; otherwise the system's reason.
+std::string folderProblem(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) {
+    if (errno != ENOENT) return std::strerror(errno);
+    return mkdir(path.c_str(), 0700) == 0 ? "" : std::strerror(errno);
+  }
+  if (!S_ISDIR(info.st_mode)) return std::strerror(ENOTDIR);
+  return access(path.c_str(), R_OK | W_OK | X_OK) == 0 ? "" : std::strerror(errno);
+}
+}  // namespace
+
+bool CreatePreferenceFolders(std::string& problem) {
+  std::vector<std::string> folders = {zanthe_getprefpath()};
+  for (const char* folder : {"games", "maps", "data"}) folders.push_back(zanthe_getpreffile(folder));
+  for (const std::string& path : folders) {
+    if (std::string reason = folderProblem(path); !reason.empty()) {
+      problem = path + ": " + reason;
+      return false;
+    }
+  }
+  return true;
+}
+
+void RemoveInterruptedSaves() {
+  for (const std::string& folder : {std::string(zanthe_getprefpath()), zanthe_getpreffile("games")}) {
+    removeAtomicWriteLeftovers(folder);
   }
 }
 

@@ -3,6 +3,8 @@
 // the ordered release that TerminateGame runs.
 #pragma once
 
+#include <string>
+
 // Start-up option flags, from the configuration keys of the same names.
 extern bool gOptionWindowed;
 extern bool gOptionFullScreen;
@@ -14,7 +16,13 @@ extern int gOptionSoundBuffers;
 // Reads the option flags and "buffers" from the porting library's keys.
 void ReadStartupOptions();
 // Creates "games", "maps" and "data" in the preferences folder (mode 0700).
-void CreatePreferenceFolders();
+// False when the preferences folder or one of these is not a folder the
+// program can write in and cannot be made one; problem then names the
+// folder and the system's reason.
+bool CreatePreferenceFolders(std::string& problem);
+// Removes what interrupted saves left in the saved-games and preferences
+// folders: temporary files of the program's own atomic writes.
+void RemoveInterruptedSaves();
 
 // Points the shell's seams at the subsystems start-up knows.
 void ConnectShellHooks();

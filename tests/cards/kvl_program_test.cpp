@@ -106,6 +106,21 @@ TEST(KvlProgram, HelpListsTheOptionsAndVersionNamesTheProgram) {
   EXPECT_EQ(version.out.rfind("KVL version 1.0\nBuilt with ", 0), 0u) << version.out;
 }
 
+// Words left over after the options are refused as unknown options are.
+TEST(KvlProgram, StrayArgumentsAreUsageErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string stray;
+  } cases[] = {{{""}, ""}, {{"-"}, "-"}, {{"foo.qzm"}, "foo.qzm"}, {{"--nosound", "stray", "-c"}, "stray"}};
+  for (const Case& c : cases) {
+    Kvl kvl;
+    ProcessResult r = kvl.run(c.args);
+    EXPECT_EQ(r.exitCode, 2) << "'" << c.stray << "'\n" << r.err;
+    EXPECT_NE(r.out.find(" [options]\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find(": unexpected argument '" + c.stray + "'\n"), std::string::npos) << r.err;
+  }
+}
+
 TEST(KvlProgram, OpensAtTheStoredSizeAndPlaceAndRemembersWhereItWasClosed) {
   Kvl kvl;
   kvl.storePrefs(2, 40, 50);

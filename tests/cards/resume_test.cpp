@@ -20,6 +20,9 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -145,8 +148,10 @@ class Resume : public game_test::GameTable {
   };
 
   // Runs the program until its game is on the table (its title names the
-  // game), gives it input, and closes it as its close box does.
-  void run(const std::string& game, const std::function<void(kvl_test::XWindowWatcher&, TableOnScreen)>& play) {
+  // game), gives it input, and closes it as its close box does, or ends it
+  // with the signal.
+  void run(const std::string& game, const std::function<void(kvl_test::XWindowWatcher&, TableOnScreen)>& play,
+           int signal = 0) {
     testing_support::ProcessOptions options = kvl_test::kvlProcessOptions(home.path());
     options.setEnv["DISPLAY"] = server.display();
     kvl_test::XWindowWatcher watcher(server.display());
@@ -164,6 +169,18 @@ class Resume : public game_test::GameTable {
     const auto place = watcher.geometry(window);
     // The menu bar lies above the table.
     play(watcher, TableOnScreen{place.x, place.y + place.height - gWindowHeight});
+    if (signal != 0) {
+      const long pid = watcher.processOf(window);
+      ASSERT_GT(pid, 0);
+      ASSERT_EQ(kill(static_cast<pid_t>(pid), signal), 0);
+      // Nothing else is done meanwhile: the signal alone ends it.
+      bool ended = false;
+      for (int tries = 0; tries < 200 && !ended; ++tries) {
+        ended = !watcher.isViewable(window);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      EXPECT_TRUE(ended) << "signal " << signal;
+    }
     watcher.closeWindow(window);
     program.join();
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -239,6 +256,28 @@ TEST_F(Resume, FreeCellIsResumedAndTheProgramStartsInFreeCell) {
   ByteReader in(bytes);
   ASSERT_TRUE(prefs.read(in));
   EXPECT_EQ(prefs.gameChoice, kFreeCellChoice);
+}
+
+// SIGTERM and SIGINT end the program as its close box does: the game in
+// play is saved with its history.
+TEST_F(Resume, TerminationSignalsSaveTheGameAsQuittingDoes) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    const Deal deal{"Klondike", kKlondikeChoice, 8675309};
+    const CSavedGame fresh = dealt(deal);
+    store(fresh);
+    const std::vector<GRVPoint> clicks = topCards(2, 8);
+    ASSERT_NO_FATAL_FAILURE(run(
+        deal.name,
+        [&](kvl_test::XWindowWatcher& watcher, TableOnScreen table) {
+          for (GRVPoint p : clicks) watcher.click(table.x(p), table.y(p));
+          for (int i = 0; i < 3; ++i) watcher.typeKey(XK_space);
+        },
+        signal));
+    const CSavedGame played = storedGame();
+    EXPECT_GT(storedMoves(), 3) << signal;
+    EXPECT_NE(played.piles, fresh.piles) << signal;
+    EXPECT_EQ(played.randSeed, deal.seed) << signal;
+  }
 }
 
 TEST_F(Resume, AWonSavedGameGivesANewDeal) {

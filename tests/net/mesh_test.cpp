@@ -2,8 +2,11 @@
 // an address of its own (127.0.0.1 hosts, .2 and .3 join) on a port of the
 // test's own. Joining and meshing, freezing, messages between machines
 // (compressed, to computer players, pings, removals), players leaving, and
-// refused joins.
+// refused joins. Strangers on raw sockets against a hosting net_peer:
+// joins never finished, invalid headers.
 #include "tests/net/net_test_support.h"
+
+#include "zanthe/byte_io.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,8 @@
 #include <vector>
 
 using net_testing::PeerProcess;
+using net_testing::RawPacket;
+using net_testing::RawPeer;
 using net_testing::TestPort;
 using net_testing::Words;
 
@@ -246,6 +251,93 @@ TEST_F(MeshTest, RefusedJoins) {
   late->Command("connect 127.0.0.1 secret");
   EXPECT_TRUE(late->Await("connect 0"));
   EXPECT_TRUE(late->Await("event npad 00000000"));
+}
+
+// Connections that take every place and never finish joining: each has
+// one time-out from its connection however it trickles bytes, and a
+// newcomer takes the place of one that has had its grace, so a real player
+// always gets in. The host's clock is moved on, never waited for.
+TEST_F(MeshTest, UnfinishedJoinsHoldPlacesOnlyTillTheirTimeOutOrANewcomer) {
+  auto h = peer(1, "Hugo");
+  const std::string hostId = host(*h);
+  auto takeEveryPlace = [&] {
+    std::vector<std::unique_ptr<RawPeer>> strangers;
+    for (int i = 0; i < 7; ++i) {
+      strangers.push_back(std::make_unique<RawPeer>());
+      EXPECT_TRUE(strangers.back()->Connect("127.0.0.4", "127.0.0.1", port.get()));
+      std::optional<RawPacket> welcome = strangers.back()->Receive(nullptr);
+      EXPECT_TRUE(welcome && welcome->header.type == kPacketWelcome) << i;
+    }
+    return strangers;
+  };
+  auto advance = [&](int ms) {
+    h->Command("advance " + std::to_string(ms));
+    EXPECT_TRUE(h->Await("advanced " + std::to_string(ms)));
+  };
+
+  // A ping's header, one byte every four seconds.
+  ByteWriter bytes;
+  skPacketHeader ping;
+  ping.type = kPacketPing;
+  ping.write(bytes);
+  std::vector<std::unique_ptr<RawPeer>> strangers = takeEveryPlace();
+  for (size_t sent = 0; sent < 3; ++sent) {
+    advance(4000);
+    for (auto& stranger : strangers) EXPECT_TRUE(stranger->SendBytes(std::span(bytes.data()).subspan(sent, 1)));
+  }
+  advance(4000);
+  for (size_t i = 0; i < strangers.size(); ++i) EXPECT_TRUE(strangers[i]->WaitClosed(nullptr)) << i;
+
+  // Seven more take the freed places; past their grace, a player joins in
+  // the place of the one that waited longest.
+  strangers = takeEveryPlace();
+  advance(2000);
+  auto guest = peer(2, "Carla");
+  const std::string guestId = join(*guest);
+  EXPECT_TRUE(h->Await("event nppj " + guestId));
+  EXPECT_TRUE(strangers.front()->WaitClosed(nullptr));
+  // The others keep their places until their own time-out.
+  for (size_t i = 1; i < strangers.size(); ++i) EXPECT_TRUE(strangers[i]->StillOpen()) << i;
+  h->Command("count");
+  EXPECT_TRUE(h->Await("count 2"));
+  EXPECT_FALSE(h->Saw("event nppl")) << "those who never joined leave quietly";
+}
+
+// A stranger that never finished joining and sends an invalid header is
+// dropped quietly: the host reports no lost player and queues no message
+// for it, as when such a stranger's link breaks.
+TEST_F(MeshTest, AnInvalidHeaderFromAStrangerEndsItQuietly) {
+  auto h = peer(1, "Hugo");
+  const std::string hostId = host(*h);
+  ByteWriter tooLong;
+  skPacketHeader header;
+  header.type = kPacketData;
+  header.length = kMaxPacketLength;
+  header.write(tooLong);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"a wrong sync value", std::vector<uint8_t>(kPacketHeaderSize, 0x44)},
+      {"a length past the buffer", tooLong.take()},
+  };
+  for (const Case& c : cases) {
+    RawPeer stranger;
+    ASSERT_TRUE(stranger.Connect("127.0.0.3", "127.0.0.1", port.get())) << c.what;
+    std::optional<RawPacket> welcome = stranger.Receive(nullptr);
+    ASSERT_TRUE(welcome && welcome->header.type == kPacketWelcome) << c.what;
+    EXPECT_TRUE(stranger.SendBytes(c.bytes)) << c.what;
+    EXPECT_TRUE(stranger.WaitClosed(nullptr)) << c.what;
+  }
+  // A player joins and leaves: the first loss the host reports, and the
+  // first player-dropped message it queues, are that player's.
+  auto guest = peer(2, "Carla");
+  const std::string guestId = join(*guest);
+  EXPECT_TRUE(h->Await("event nppj " + guestId));
+  guest->Command("quit");
+  EXPECT_EQ(guest->WaitExit(), 0);
+  EXPECT_EQ(h->WaitFor("event nppl "), "event nppl " + guestId);
+  EXPECT_EQ(message(h->WaitFor("message 1014 ")).word, guestId);
 }
 
 }  // namespace

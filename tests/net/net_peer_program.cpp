@@ -30,6 +30,8 @@
 //   ping <id>                   a 1072 with the tick count
 //   remove <id>                 a 1079 naming a player, to everyone
 //   ownid | count               the own id, the session's player count
+//   advance <ms>                moves the program's clock on (time-outs
+//                               come without waiting for them)
 //   end | quit                  EndNetworkGame and exit, or exit at once
 #include "tests/net/net_peer_program.h"
 
@@ -53,6 +55,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +69,8 @@ namespace net_testing {
 namespace {
 
 std::mutex gOutput;
+// Added to SDL's ticks by the program's clock; read by the timer thread.
+std::atomic<uint32_t> gClockAdvance{0};
 int32_t gColourIds[8] = {};
 bool gLocalHuman = false;
 PeerExtensions gExtensions;
@@ -201,6 +206,11 @@ void run(const std::string& line, uint16_t port) {
     say("sent %d", SendMessageToNetId(*message, to, false) ? 1 : 0);
   } else if (command == "ownid") {
     say("ownid %s", hex(static_cast<uint32_t>(gOwnNetId.load())).c_str());
+  } else if (command == "advance") {
+    uint32_t ms = 0;
+    in >> ms;
+    gClockAdvance += ms;
+    say("advanced %u", static_cast<unsigned>(ms));
   } else if (command == "count") {
     say("count %d", gNetPlay ? gNetPlay->GetPlayerCount() : -1);
   } else if (command == "end") {
@@ -241,6 +251,7 @@ int RunNetPeer(int argc, char** argv, const PeerExtensions& extensions) {
     std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
     return 1;
   }
+  SetShellClock({[] { return SDL_GetTicks() + gClockAdvance.load(); }, [](uint32_t ms) { SDL_Delay(ms); }});
   gNetEventCallback = printEvent;
   gNetworkHooks.pollAll = skLinx::PollAll;
   gNetworkHooks.serviceMessages = ServiceNetworkMessages;

@@ -225,6 +225,14 @@ bool RawPeer::WaitClosed(const std::function<void()>& pump, int timeoutMs) {
   return false;
 }
 
+bool RawPeer::StillOpen() {
+  while (fill(0)) {
+    pollfd ready{fd_, POLLIN, 0};
+    if (poll(&ready, 1, 0) <= 0) return true;
+  }
+  return false;
+}
+
 std::optional<RawPacket> RawPeer::Join(const std::string& identifier, const std::string& name,
                                        const std::string& password, const std::function<void()>& pump) {
   std::optional<RawPacket> welcome = Receive(pump);

@@ -100,6 +100,9 @@ class RawPeer {
   std::optional<RawPacket> ReceiveNow();
   // Reads until the other side closes; true when it did in time.
   bool WaitClosed(const std::function<void()>& pump = PollNetwork, int timeoutMs = 10000);
+  // Whether the other side has not closed it yet, as far as has come in
+  // (reads what is there, without waiting).
+  bool StillOpen();
   // The handshake of a newcomer: waits for the host's type 3, asks with
   // type 4 and answers the host's reply (5, or 6-8).
   std::optional<RawPacket> Join(const std::string& identifier, const std::string& name,

@@ -217,14 +217,12 @@ TEST_F(SoundTest, SilentPlayStillHandsOutSamples) {
 
 TEST_F(SoundTest, MissingAndUnreadableSamplesGiveTheDefault) {
   std::vector<uint8_t> archive = BuildSoundArchive({{"default", wav(50)}, {"good", wav(50)}, {"cut", wav(50)}});
-  // The last entry claims more bytes than the file holds.
-  ByteWriter patched;
-  patched.bytes(archive.data(), 4 + 2 * 48 + 44);
-  patched.u32(1000000);
-  patched.bytes(archive.data() + 4 + 2 * 48 + 48, archive.size() - (4 + 2 * 48 + 48));
-  writeArchive(patched.take());
+  writeArchive(archive);
   open();
   ASSERT_TRUE(OpenSoundArchives());
+  // The file loses its last bytes after it was opened: the last entry can
+  // no longer be read whole.
+  std::filesystem::resize_file(install.file("data/valdremoor.snd"), archive.size() - 10);
   testing::internal::CaptureStderr();
   sample* missing = ResourceManager::GetSample("nothere.wav");
   sample* cut = ResourceManager::GetSample("CUT.wav");
@@ -241,20 +239,75 @@ TEST_F(SoundTest, MissingAndUnreadableSamplesGiveTheDefault) {
   for (sample* s : {missing, cut, good}) ResourceManager::Release(s);
 }
 
+// The archive's entry i with its offset and size replaced.
+std::vector<uint8_t> withEntry(std::vector<uint8_t> archive, size_t i, uint32_t offset, uint32_t size) {
+  ByteWriter field;
+  field.u32(offset);
+  field.u32(size);
+  std::vector<uint8_t> bytes = field.take();
+  std::copy(bytes.begin(), bytes.end(), archive.begin() + 4 + i * SoundArchiveEntry::kSize + SoundArchiveEntry::kNameSize);
+  return archive;
+}
+
 TEST_F(SoundTest, DamagedArchivesAreRefused) {
+  std::vector<uint8_t> good = BuildSoundArchive({{"a", wav(10)}, {"shot", wav(10)}});
+  const uint32_t size = uint32_t(good.size());
+  const uint32_t lastOffset = size - uint32_t(wav(10).size());
   ByteWriter huge;
   huge.i32(0x7FFFFFFF);
   huge.zeros(48);
-  writeArchive(huge.take());
-  soundArchive archive;
-  EXPECT_FALSE(archive.Open(install.file("data/valdremoor.snd")));
   ByteWriter negative;
   negative.i32(-1);
-  writeArchive(negative.take());
-  EXPECT_FALSE(archive.Open(install.file("data/valdremoor.snd")));
-  writeArchive(BuildSoundArchive({{"a", wav(10)}}));
-  EXPECT_TRUE(archive.Open(install.file("data/valdremoor.snd")));
-  EXPECT_EQ(archive.GetEntryCount(), 1u);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* problem;  // empty: the archive opens
+  } cases[] = {
+      {"whole", good, ""},
+      {"a count past the file", huge.take(), ": the count or the index is cut short"},
+      {"a negative count", negative.take(), ": the count or the index is cut short"},
+      {"ends at the end", withEntry(good, 1, size - 1, 1), ""},
+      {"size past the end", withEntry(good, 1, lastOffset, 1694512090u),
+       ": the entry 'shot' runs past the end of the file"},
+      {"one byte past the end", withEntry(good, 1, lastOffset, size - lastOffset + 1),
+       ": the entry 'shot' runs past the end of the file"},
+      {"offset past the end", withEntry(good, 0, size + 1, 0), ": the entry 'a' runs past the end of the file"},
+      {"offset and size wrap", withEntry(good, 0, 0xFFFFFFF0u, 0x20), ": the entry 'a' runs past the end of the file"},
+  };
+  const std::string path = install.file("data/valdremoor.snd");
+  for (const Case& c : cases) {
+    writeArchive(c.bytes);
+    soundArchive archive;
+    bool opened = archive.Open(path);
+    EXPECT_EQ(opened, *c.problem == 0) << c.what;
+    EXPECT_EQ(archive.GetProblem(), *c.problem ? path + c.problem : "") << c.what;
+    EXPECT_EQ(archive.GetEntryCount(), opened ? 2u : 0u) << c.what;
+  }
+}
+
+TEST_F(SoundTest, StartUpNamesTheEntryOfADamagedArchive) {
+  std::vector<uint8_t> good = BuildSoundArchive({{"default", wav(10)}, {"shot", wav(10)}});
+  writeArchive(withEntry(good, 1, uint32_t(good.size() - wav(10).size()), 1694512090u));
+  writeArchive(withEntry(good, 0, uint32_t(good.size()), 7), "data/valdremoorcd.snd");
+  open();
+  testing::internal::CaptureStderr();
+  bool opened = OpenSoundArchives();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(opened);
+  EXPECT_FALSE(gSoundArchive.IsOpen());
+  EXPECT_NE(err.find("Message: " + install.file("data/valdremoor.snd") +
+                     ": the entry 'shot' runs past the end of the file\n"),
+            std::string::npos)
+      << err;
+  // The disc's archive is optional: a damaged one is told and left unused.
+  writeArchive(good);
+  testing::internal::CaptureStderr();
+  opened = OpenSoundArchives();
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(opened);
+  EXPECT_FALSE(gCdSoundArchive.IsOpen());
+  EXPECT_NE(err.find(": the entry 'default' runs past the end of the file\n"), std::string::npos) << err;
+  CloseSoundArchives();
 }
 
 }  // namespace

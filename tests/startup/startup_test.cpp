@@ -7,6 +7,10 @@
 
 #include <X11/keysym.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -86,6 +90,14 @@ TEST(Startup, UsageErrorsAndHelp) {
   Game game;
   ProcessResult unknown = game.run({"--no-such-option"});
   EXPECT_EQ(unknown.exitCode, 2);
+  // Words left over are refused as unknown options are.
+  for (const char* stray : {"", "-", "foo.qzm"}) {
+    ProcessResult r = game.run({"--nocdrom", stray});
+    EXPECT_EQ(r.exitCode, 2) << "'" << stray << "'";
+    EXPECT_EQ(r.out.rfind("Zanthe Porting Works\n", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find(" [options]\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find(std::string(": unexpected argument '") + stray + "'\n"), std::string::npos) << r.err;
+  }
   ProcessResult help = game.run({"-h"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("You can use the VALDREMOOR_DATA environment variable to force the\n"
@@ -94,6 +106,73 @@ TEST(Startup, UsageErrorsAndHelp) {
   ProcessResult version = game.run({"--version"});
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out.rfind("Valdremoor Linux 1.2\n", 0), 0u);
+}
+
+// A home where the program cannot keep saved games and preferences stops
+// start-up before anything else, naming the folder and the system's
+// reason. Cases made of files in the way and missing folders hold for
+// root too; a folder without write permission only for others.
+TEST(Startup, AnUnusableHomeStopsStartUpNamingTheFolderAndWhy) {
+  struct Case {
+    const char* what;
+    const char* home;        // below the test's folder
+    const char* plainFile;   // made as a plain file first, below it
+    const char* readOnly;    // made and given mode 0500, below it
+    const char* folder;      // the folder named, below it
+    const char* reason;
+  } cases[] = {
+      {"home is a file", "home", "home", nullptr, "home/.zanthe/valdremoor", "Not a directory"},
+      {"home is missing", "gone/home", nullptr, nullptr, "gone/home/.zanthe/valdremoor", "No such file or directory"},
+      {"the preferences folder is a file", "home", "home/.zanthe/valdremoor", nullptr, "home/.zanthe/valdremoor",
+       "Not a directory"},
+      {"the saved-games folder is a file", "home", "home/.zanthe/valdremoor/games", nullptr,
+       "home/.zanthe/valdremoor/games", "Not a directory"},
+      {"the preferences folder is read-only", "home", nullptr, "home/.zanthe/valdremoor", "home/.zanthe/valdremoor",
+       "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    if (c.readOnly && geteuid() == 0) continue;  // root writes anyway
+    Game game;
+    const std::string top = game.home.path();
+    if (c.plainFile) {
+      std::filesystem::create_directories(std::filesystem::path(top + "/" + c.plainFile).parent_path());
+      writeText(top + "/" + c.plainFile, "");
+    }
+    if (c.readOnly) {
+      std::filesystem::create_directories(top + "/" + c.readOnly);
+      chmod((top + "/" + c.readOnly).c_str(), 0500);
+    }
+    game.options.setEnv["HOME"] = top + "/" + c.home;
+    game.options.setEnv["VALDREMOOR_DATA"] = datakitDir() + "/valdremoor";
+    // Without a display: had it gone on, it would have stopped there.
+    game.options.setEnv.erase("SDL_VIDEODRIVER");
+    game.options.unsetEnv = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+    ProcessResult r = game.run({"--nocdrom", "--nosound"});
+    if (c.readOnly) chmod((top + "/" + c.readOnly).c_str(), 0700);
+    EXPECT_FALSE(r.timedOut) << c.what;
+    EXPECT_EQ(r.exitCode, 1) << c.what << "\n" << r.err;
+    EXPECT_NE(r.err.find("Valdremoor cannot keep its saved games and preferences in " + top + "/" + c.folder + ": " +
+                         c.reason + "\n"),
+              std::string::npos)
+        << c.what << "\n" << r.err;
+    EXPECT_EQ(r.err.find("Couldn't"), std::string::npos) << c.what << ": it stopped before the display\n" << r.err;
+  }
+}
+
+// Start-up clears what saves cut short left in the saved-games and
+// preferences folders (their temporary files), and nothing else.
+TEST(Startup, StartUpRemovesWhatInterruptedSavesLeft) {
+  Game game;
+  const std::string prefs = game.home.file(".zanthe/valdremoor");
+  std::filesystem::create_directories(prefs + "/games");
+  const char* kept[] = {"games/mine", "games/.mine", "games/.mine.tmp", "notes.tmpAb12Z9"};
+  const char* leftovers[] = {"games/.mine.tmpAb12Z9", "games/.autosave.tmp000000", ".qzprefs.tmpxYz789"};
+  for (const char* name : kept) writeText(prefs + "/" + name, "kept");
+  for (const char* name : leftovers) writeText(prefs + "/" + name, "cut short");
+  ProcessResult r = game.run({"--nocdrom"});
+  EXPECT_EQ(r.exitCode, 1) << "the data folder is empty";
+  for (const char* name : kept) EXPECT_EQ(readText(prefs + "/" + name), "kept") << name;
+  for (const char* name : leftovers) EXPECT_FALSE(fileExists(prefs + "/" + name)) << name;
 }
 
 TEST(Startup, WithoutADisplayItSaysSoAndStopsBeforeAnythingStarts) {
@@ -207,6 +286,56 @@ TEST(StartupTables, TheKitStartsIntoTheAdventureMapAndEndsInOrderWithoutSound) {
   EXPECT_FALSE(quiet.timedOut);
   EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
   EXPECT_EQ(quiet.err.find("Message:"), std::string::npos) << quiet.err;
+}
+
+// On the map, SIGTERM and SIGINT end the program at once, without the
+// quit question, and leave the home folder as quitting through the
+// question does.
+TEST(StartupTables, TerminationSignalsOnTheMapEndTheGameAsAQuitDoes) {
+  struct Case {
+    const char* what;
+    int signal;  // 0: the window's close box and the quit question
+  } cases[] = {{"a quit", 0}, {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}};
+  std::vector<std::string> quitFiles;
+  std::vector<uint8_t> quitPrefs;
+  for (const Case& c : cases) {
+    Game game;
+    game.options.setEnv["VALDREMOOR_DATA"] = datakitDir() + "/valdremoor";
+    bool sawMap = false;
+    bool endedAtOnce = false;
+    OnTheMap signal = [&](XWindowWatcher& watcher, unsigned long window) {
+      const long pid = watcher.processOf(window);
+      ASSERT_GT(pid, 0);
+      ASSERT_EQ(kill(static_cast<pid_t>(pid), c.signal), 0);
+      // No key is pressed meanwhile: a question would keep the window up.
+      for (int tries = 0; tries < 200 && !endedAtOnce; ++tries) {
+        endedAtOnce = !watcher.isViewable(window);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    };
+    ProcessResult r =
+        playIntoTheMapAndQuit(game, {"--nocdrom", "--nosound"}, &sawMap, {XK_n, XK_s, XK_b}, c.signal ? signal : OnTheMap{});
+    ASSERT_TRUE(sawMap) << c.what;
+    EXPECT_FALSE(r.timedOut) << c.what;
+    EXPECT_EQ(r.signal, 0) << c.what;
+    EXPECT_EQ(r.exitCode, 0) << c.what << "\n" << r.err;
+    EXPECT_EQ(r.err.find("Message:"), std::string::npos) << c.what << "\n" << r.err;
+    const std::vector<std::string> files = everythingBelow(game.home.path());
+    std::vector<uint8_t> prefs = readBytes(game.home.file(".zanthe/valdremoor/qzprefs"));
+    // A new home draws a network tag of its own, and names the network's
+    // files after it.
+    ASSERT_EQ(prefs.size(), 216u) << c.what;
+    std::fill(prefs.begin() + 148, prefs.begin() + 152, 0);
+    std::fill(prefs.begin() + 156, prefs.begin() + 195, 0);
+    if (c.signal == 0) {
+      quitFiles = files;
+      quitPrefs = prefs;
+      continue;
+    }
+    EXPECT_TRUE(endedAtOnce) << c.what;
+    EXPECT_EQ(files, quitFiles) << c.what;
+    EXPECT_EQ(prefs, quitPrefs) << c.what;
+  }
 }
 
 TEST(StartupTables, TheTutorialStartsFromTheGameTypeMenu) {
@@ -381,17 +510,39 @@ TEST(StartupTables, TheMainMenuQuitsWithEscapeAndOk) {
   EXPECT_EQ(result.err.find("Message:"), std::string::npos) << result.err;
 }
 
-TEST(StartupTables, WithoutTheSoundArchiveTheGameCannotStart) {
-  Game game;
-  std::string folder = game.data.path() + "/nosnd";
-  std::filesystem::copy(datakitDir() + "/valdremoor", folder, std::filesystem::copy_options::recursive);
-  std::filesystem::remove(folder + "/data/valdremoor.snd");
-  game.options.setEnv["VALDREMOOR_DATA"] = folder;
-  ProcessResult missing = game.run({"--nocdrom"});
-  EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_NE(missing.err.find("Message: The sound archive could not be opened.\n"), std::string::npos) << missing.err;
-  EXPECT_NE(missing.err.find("Message: Unable to initialize resources - possible disk problem.\n"), std::string::npos)
-      << missing.err;
+TEST(StartupTables, WithoutASoundArchiveItCanReadTheGameCannotStart) {
+  // The kit's first entry claims 1,694,512,090 bytes of a far smaller file.
+  std::vector<uint8_t> damaged = readBytes(datakitDir() + "/valdremoor/data/valdremoor.snd");
+  ASSERT_GT(damaged.size(), 4u + 48u);
+  const std::string firstEntry(reinterpret_cast<const char*>(damaged.data() + 4));
+  const uint32_t size = 1694512090u;
+  for (int i = 0; i < 4; ++i) damaged[4 + 44 + i] = uint8_t(size >> (8 * i));
+  struct Case {
+    const char* what;
+    bool remove;
+    std::string message;
+  } cases[] = {
+      {"missing", true, "Message: The sound archive could not be opened.\n"},
+      {"an entry past the end", false,
+       "/data/valdremoor.snd: the entry '" + firstEntry + "' runs past the end of the file\n"},
+  };
+  for (const Case& c : cases) {
+    Game game;
+    std::string folder = game.data.path() + "/nosnd";
+    std::filesystem::copy(datakitDir() + "/valdremoor", folder, std::filesystem::copy_options::recursive);
+    if (c.remove) {
+      std::filesystem::remove(folder + "/data/valdremoor.snd");
+    } else {
+      writeBytes(folder + "/data/valdremoor.snd", damaged);
+    }
+    game.options.setEnv["VALDREMOOR_DATA"] = folder;
+    ProcessResult r = game.run({"--nocdrom"});
+    EXPECT_FALSE(r.timedOut) << c.what;
+    EXPECT_EQ(r.exitCode, 1) << c.what;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << "\n" << r.err;
+    EXPECT_NE(r.err.find("Message: Unable to initialize resources - possible disk problem.\n"), std::string::npos)
+        << c.what << "\n" << r.err;
+  }
 }
 
 }  // namespace

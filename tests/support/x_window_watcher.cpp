@@ -109,8 +109,8 @@ unsigned long XWindowWatcher::waitForWindow(const std::string& name, int timeout
   }
 }
 
-bool XWindowWatcher::seen(unsigned long window) {
-  if (home_.empty()) return true;
+long XWindowWatcher::processOf(unsigned long window) {
+  if (!display_) return 0;
   Display* display = xdisplay(display_);
   Atom type = None;
   int format = 0;
@@ -124,6 +124,12 @@ bool XWindowWatcher::seen(unsigned long window) {
     if (items == 1) pid = *reinterpret_cast<long*>(value);
     XFree(value);
   }
+  return pid;
+}
+
+bool XWindowWatcher::seen(unsigned long window) {
+  if (home_.empty()) return true;
+  const long pid = processOf(window);
   if (pid <= 0) return false;
   const std::string environment = testing_support::readText("/proc/" + std::to_string(pid) + "/environ");
   const std::string wanted = "HOME=" + home_;

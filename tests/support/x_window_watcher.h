@@ -56,6 +56,8 @@ class XWindowWatcher {
   };
   Geometry geometry(unsigned long window);
   std::string nameOf(unsigned long window);
+  // The process that owns the window (its _NET_WM_PID), 0 when unknown.
+  long processOf(unsigned long window);
   // The colour of a pixel of the window as 0xRRGGBB; 0 when it cannot be
   // read.
   uint32_t pixel(unsigned long window, int x, int y);

@@ -153,6 +153,34 @@ TEST(ZantheStart, UsageVersionAndUnknownOptions) {
   EXPECT_NE(unknown.out.find("Usage: "), std::string::npos);
 }
 
+// Words left over after the options are refused as unknown options are,
+// in both flavours, and named on standard error.
+TEST(ZantheStart, StrayArgumentsAreUsageErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* stray;
+  } cases[] = {
+      {{""}, "''"},
+      {{"-"}, "'-'"},
+      {{"foo.qzm"}, "'foo.qzm'"},
+      {{"-s", "foo.qzm"}, "'foo.qzm'"},
+      {{"foo.qzm", "-s"}, "'foo.qzm'"},
+      {{"--", "-s"}, "'-s'"},
+  };
+  for (const char* program : {"zanthe_probe", "zanthe_kvl_probe"}) {
+    for (const Case& c : cases) {
+      Probe probe;
+      probe.program = binary(program);
+      ProcessResult r = probe.run(c.args);
+      EXPECT_EQ(r.exitCode, 2) << program << " " << c.stray;
+      EXPECT_NE(r.out.find("Usage: " + probe.program + " [options]\n"), std::string::npos) << program << " " << c.stray;
+      EXPECT_NE(r.err.find(probe.program + ": unexpected argument " + c.stray + "\n"), std::string::npos)
+          << program << "\n" << r.err;
+      EXPECT_EQ(r.out.find("parsed="), std::string::npos) << "the program went on: " << r.out;
+    }
+  }
+}
+
 TEST(ZantheStart, RegisteredOptionsUpToSixteenRows) {
   Probe probe;
   std::string list;
