@@ -3,8 +3,8 @@
 // way to a target. The path finder's first 187 records serve as hex
 // records and its open list orders the hexes by distance. It reads the
 // battle of gCombatManager and writes the reach marks into its hexes.
-#include "game/adventure/path_finder.h"
 #include "game/combat/combat_manager.h"
+#include "game/pathfind/path_finder.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // runs at a time and its results stand until the next one starts.
 #pragma once
 
-#include "game/adventure/open_queue.h"
+#include "game/pathfind/open_queue.h"
 #include "game/state/map_point.h"
 
 #include <cstddef>

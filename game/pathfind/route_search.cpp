@@ -3,8 +3,8 @@
 // searches use: teleporters, paired exits, boats, town gates, town portal
 // and the valuation of guarded cells and visited objects.
 #include "game/adventure/adv_manager.h"
-#include "game/adventure/path_finder.h"
 #include "game/heroes/hero_record.h"
+#include "game/pathfind/path_finder.h"
 #include "game/state/computer_player.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"

@@ -1,5 +1,5 @@
 // The adventure pop-ups' base.
-#include "game/adventure/adv_popup.h"
+#include "game/popups/adv_popup.h"
 
 #include "game/adventure/stand_ins.h"
 #include "game/net/net_globals.h"

@@ -5,6 +5,7 @@
 
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/stand_ins.h"
+#include "game/adventure/town_net_handler.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/sound_manager.h"
 #include "game/resources/sprite.h"
@@ -25,7 +26,6 @@
 #include "game/town/screens/army_strip.h"
 #include "game/town/screens/town_building_view.h"
 #include "game/town/screens/town_windows.h"
-#include "game/town/screens/town_net_handler.h"
 #include "game/town/screens/town_screen_window.h"
 #include "game/town/town_view_tables.h"
 #include "game/net/net_globals.h"
