@@ -149,6 +149,7 @@ mapPoint viewAroundTown(int townId) {
 advManager::advManager() {
   // Every other field starts as its declaration says.
   gMapAnimationOn = 1;
+  gRouteSearch = {};
   if (gGame) mapData = &gGame->GetMapData();
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "game/pathfind/open_queue.h"
+#include "game/pathfind/route_search.h"
 #include "game/state/map_point.h"
 
 #include <cstddef>
@@ -171,7 +172,7 @@ class pathFinder {
   // Searches from the hero at start (x, y, level) until the destination's
   // standable record is reached (a destination outside the map never stops
   // it) or the open list runs empty; continueSearch resumes a search that
-  // stopped at its destination. Sets the adventure manager's search flags.
+  // stopped at its destination. Sets gRouteSearch.
   void SearchFromHero(hero& h, mapPoint start, mapPoint destination, int maxCost, bool inBoat, int mode,
                       int movementLeft, bool continueSearch);
   // The route from the hero's stored destination back to its position,
