@@ -1,9 +1,9 @@
 // One creature stack in battle: an army slot of a hero, town, garrison or
-// monster, a war machine, or a stack added during the battle. A plain
-// record; the combat manager holds 2 x 21 of them and reuses them from
-// battle to battle, and the computer player builds its own to try moves.
-// Its queries read the battle through gCombatManager; battle reach asks
-// them as a reachStack (game/pathfind/battle_field.h).
+// monster, a war machine, or a stack added during the battle. A record; the
+// combat manager holds 2 x 21 of them and reuses them from battle to battle,
+// and the computer player builds its own to try moves. Its queries read the
+// battle through gCombatManager; battle reach asks them as a reachStack
+// (game/pathfind/battle_field.h).
 #pragma once
 
 #include "game/heroes/creature_table.h"
@@ -168,6 +168,7 @@ class combatStack final : public reachStack {
   // Shooting.
   bool CanShoot(const combatStack* target) const;
   bool CanShoot() const override { return CanShoot(nullptr); }
+  bool IsShootingBlocked(const combatStack* target) const;
 
   // --- What battle reach asks besides (reachStack) ---
   // gCombatManager's field.
@@ -180,7 +181,6 @@ class combatStack final : public reachStack {
   bool IsWarMachine() const override { return TestFlags(kStackWarMachine); }
   // gCombatManager's CanTeleportStackTo; false without a battle.
   bool CanTeleportTo(int hex) const override;
-  bool IsShootingBlocked(const combatStack* target) const;
 
   // --- Estimates the computer player reads (no roll, no side effect) ---
   // The expected damage of one creature.
