@@ -3,10 +3,10 @@
 // against 42 battle-hex reach searches (one per stack) in the same run,
 // with the goal of at most 5 ms and at most three times the searches; and
 // one simulated round of both sides, reported without a goal.
-#include "game/adventure/path_finder.h"
 #include "game/ai/combat/combat_ai_context.h"
 #include "game/ai/combat/stack_actions.h"
 #include "game/combat/combat_manager.h"
+#include "game/pathfind/path_finder.h"
 #include "tests/combat/bare_battle.h"
 #include "zanthe/zanthe.h"
 

@@ -14,9 +14,9 @@
 // copies; and the partial frame of one stack, goal at most a quarter of
 // the full repaint. Each reference is measured in the same run.
 #include "bench/kit_installation.h"
-#include "game/adventure/path_finder.h"
 #include "game/combat/combat_manager.h"
 #include "game/heroes/creature_table.h"
+#include "game/pathfind/path_finder.h"
 #include "game/resources/text_tables.h"
 #include "game/resources/bitmap16.h"
 #include "game/shell/preferences.h"

@@ -3,9 +3,9 @@
 // whole human search (mode 0, no destination) beside a textbook Dijkstra
 // over the same grid in the same run, and a computer search with travel
 // options (mode 4) over fake valuations of objects and boats.
-#include "game/adventure/path_finder.h"
+#include "game/pathfind/path_finder.h"
 #include "game/state/computer_player.h"
-#include "tests/adventure/route_maps.h"
+#include "tests/pathfind/route_maps.h"
 #include "zanthe/zanthe.h"
 
 #include <benchmark/benchmark.h>

@@ -10,6 +10,7 @@
 #include "game/net/net_globals.h"
 #include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
+#include "game/popups/stand_ins.h"
 #include "game/resources/bitmap8.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sample.h"
@@ -148,6 +149,7 @@ mapPoint viewAroundTown(int townId) {
 advManager::advManager() {
   // Every other field starts as its declaration says.
   gMapAnimationOn = 1;
+  gRouteSearch = {};
   if (gGame) mapData = &gGame->GetMapData();
 }
 

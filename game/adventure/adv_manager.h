@@ -5,6 +5,7 @@
 // human's turn event by event, with map frames drawn every 180 ms.
 #pragma once
 
+#include "game/pathfind/route_search.h"
 #include "game/shell/base_manager.h"
 #include "game/shell/shell_hooks.h"
 #include "game/state/map_point.h"
@@ -333,7 +334,8 @@ class advManager : public baseManager {
   bool IsPointInMapView(int x, int y) const;
   // The roll-over line shows the text at once.
   void SetRolloverText(const char* text);
-  // 2, 1 or 0: the battlefield look of the land around the position.
+  // 2, 1 or 0: the battlefield look of the land around the position
+  // (BattleSiteVariant of the map; 2 without one).
   int GetBattleSiteVariant(mapPoint position);
   void DrawPuzzleMapPicture(int x, int y, int level, int grailX, int grailY);
   // The current hero is no longer drawn apart or lifted: it left play, or
@@ -353,10 +355,11 @@ class advManager : public baseManager {
   uint16_t* routeOverlay = nullptr;
   int32_t routeOverlayLevels = 0;
   int32_t routeShown = 0;
-  // The path finder's search flags: the last search from the current hero
-  // may be reused; the search has run to its end.
-  int32_t pathSearchValid = 0;
-  int32_t pathSearchComplete = 0;
+  // The path finder's flags of its last route search (gRouteSearch): the
+  // search from the current hero may be reused; it has run to its end. A
+  // new manager starts with neither.
+  static inline int32_t& pathSearchValid = gRouteSearch.valid;
+  static inline int32_t& pathSearchComplete = gRouteSearch.complete;
   int32_t viewTerrain = 0;
   // The game's map, taken from the game object by the constructor.
   struct mapData* mapData = nullptr;

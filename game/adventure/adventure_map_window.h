@@ -144,10 +144,6 @@ class TAdventureMapWindow : public heroWindow {
 // the player's colours; nothing without one.
 void SetAdventureButtonColour(int itemId, int playerIndex);
 
-// Letter substitution of typed chat text before it is compared with the
-// chat-command table: at most 199 characters; letters become their
-// table entry, anything else is kept.
-std::string EncodeChatCommand(const std::string& text);
 // A command typed into the chat line of a game that is neither network nor
 // hot-seat: acted on, and the text to be sent replaced by general text 261.
 void HandleAdventureChatCommand(std::string& text);

@@ -4,7 +4,7 @@
 // item, and OK.
 #pragma once
 
-#include "game/adventure/adv_popup.h"
+#include "game/popups/adv_popup.h"
 
 class textWidget;
 

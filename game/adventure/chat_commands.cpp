@@ -6,24 +6,22 @@
 #include "game/heroes/hero_record.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/text_tables.h"
+#include "game/state/chat_codes.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
 #include "game/state/owned_objects.h"
 #include "game/state/player.h"
 #include "game/state/turn_globals.h"
 
-#include <cctype>
 #include <iterator>
 
 namespace {
 
-constexpr char kSubstitution[] = "jfwihyotzsnxpqagvldrcbumek";
 constexpr const char* kCommands[] = {
     "ljxxerthljqnd", "wjxxrthiljnhd", "axilhxzwd",       "uzdiapwaphd",   "yalrcqhdpzxhd",
     "duzyrfaard",    "fljbhthjlrd",   "dtauphrtholjzx",  "xzyrrthyao",    "yzxxrthwayyhld",
     "zezhxi",        "bzwralezdacld", "jxxrthpjozw",     "fczxihbhlertzqo", "flzotrwaxacld",
 };
-constexpr int kEncodedLimit = 199;
 constexpr int kTextHelped = 261;
 // Commands 1-7 and 13 act on the current hero.
 bool needsHero(int command) { return (command >= 1 && command <= 7) || command == 13; }
@@ -106,17 +104,6 @@ void runCommand(int command, hero* current) {
 }
 
 }  // namespace
-
-std::string EncodeChatCommand(const std::string& text) {
-  std::string encoded;
-  for (char c : text) {
-    if (static_cast<int>(encoded.size()) >= kEncodedLimit) break;
-    const unsigned char u = static_cast<unsigned char>(c);
-    const int lower = std::tolower(u);
-    encoded += std::isalpha(u) && lower >= 'a' && lower <= 'z' ? kSubstitution[lower - 'a'] : c;
-  }
-  return encoded;
-}
 
 void HandleAdventureChatCommand(std::string& text) {
   if (!gGame || !gCurrentPlayer) return;

@@ -1,10 +1,11 @@
-// The one way the adventure map opens the screens that sit above it or
-// are built later: the town screen, the battle fought in place of the map,
-// the save window, the view of the world, the scenario information, the
-// kingdom overview, the quest log, the puzzle, the hero exchange, the
-// recruit and join windows and the quick views. Start-up installs the
-// program's (SetMapScreens); until then nothing opens, a battle is left to
-// the map's own stand-in and no name is given to save under.
+// The one way the adventure map opens the screens it runs in its place or
+// over itself, so that its tests fake them and those built later plug in:
+// the town screen, the battle fought in place of the map, the save window,
+// the view of the world, the scenario information, the kingdom overview,
+// the quest log, the puzzle, the hero exchange, the recruit and join
+// windows and the quick views. Start-up installs the program's
+// (SetMapScreens); until then nothing opens, a battle is left to the map's
+// own stand-in and no name is given to save under.
 #pragma once
 
 #include "game/ui/requester.h"

@@ -16,7 +16,6 @@
 #include "game/state/game.h"
 #include "game/ui/mouse_manager.h"
 
-#include <algorithm>
 #include <cstdio>
 
 const InclusiveRect gMapViewRect = {8, 8, 615, 551};
@@ -75,24 +74,7 @@ void advManager::SetRolloverText(const char* text) {
 }
 
 int advManager::GetBattleSiteVariant(mapPoint position) {
-  if (!mapData) return 2;
-  int a = 0, b = 0, c = 0;
-  const int x = position.x(), y = position.y(), level = position.level();
-  for (int cx = std::max(x - 3, 0); cx < std::min(x + 4, static_cast<int>(mapData->size)); ++cx) {
-    for (int cy = std::max(y - 3, 0); cy < std::min(y + 4, static_cast<int>(mapData->size)); ++cy) {
-      const mapCell* cell = mapData->CellAt(cx, cy, level);
-      if (!cell) continue;
-      switch (cell->kind) {
-        case 114: case 115: case 135: case 137: case 155: case 159: case 160: ++a; break;
-        case 119: ++b; break;
-        case 123: case 133: case 134: case 136: case 157: case 158: ++c; break;
-        default: break;
-      }
-    }
-  }
-  if (b > a && b > c) return 0;
-  if (c > a && c > b) return 1;
-  return 2;
+  return mapData ? BattleSiteVariant(*mapData, position) : 2;
 }
 
 void advManager::DrawPuzzleMapPicture(int x, int y, int level, int grailX, int grailY) {

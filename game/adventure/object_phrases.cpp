@@ -62,11 +62,6 @@ const char* TownTypeName(int townType) { return arrayLine(kFirstTownTypeLine, 8,
 const char* OwnerColourName(int owner) { return arrayLine(kFirstOwnerColourLine, 8, owner, "owner colour"); }
 const char* KeyColourName(int colour) { return arrayLine(kFirstKeyColourLine, 8, colour, "key colour"); }
 
-const char* CreatureNameOrEmpty(int type, bool plural) {
-  const char* name = CreatureName(type, plural);
-  return name ? name : "";
-}
-
 bool PhrasePlayerVisited(const mapCell& cell) {
   return gCurrentPlayerIndex >= 0 && gCurrentPlayerIndex < kPlayerCount &&
          BitsOf(cell.value, 5 + gCurrentPlayerIndex, 1) != 0;

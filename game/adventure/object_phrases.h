@@ -5,6 +5,9 @@
 // those texts look under a hero or boat standing on an entrance.
 #pragma once
 
+// CreatureNameOrEmpty, which the phrases name creatures by.
+#include "game/heroes/creature_table.h"
+
 #include <string>
 
 struct hero;
@@ -17,8 +20,6 @@ const char* ObjectName(int type);
 const char* TownTypeName(int townType);
 const char* OwnerColourName(int owner);
 const char* KeyColourName(int colour);
-// The creature's plural (or singular) name; empty outside the table.
-const char* CreatureNameOrEmpty(int type, bool plural);
 
 // The phrase player (the current player) has the cell's visited bit
 // (bits 5-12 of its value); a player above 7 never has.

@@ -5,8 +5,8 @@
 #include "game/adventure/adv_manager.h"
 
 #include "game/adventure/adventure_map_window.h"
-#include "game/adventure/path_finder.h"
 #include "game/heroes/hero_record.h"
+#include "game/pathfind/path_finder.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
 #include "game/state/player.h"

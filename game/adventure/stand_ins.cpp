@@ -5,20 +5,15 @@
 
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/map_view.h"
-#include "game/adventure/path_finder.h"
 #include "game/heroes/hero_record.h"
-#include "game/shell/seam.h"
+#include "game/pathfind/path_finder.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
 #include "game/state/network_play.h"
 #include "game/state/player.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/mouse_manager.h"
-#include "game/ui/requester.h"
 
-// One question, asked where the requester asks it, so a dialog and the map
-// never disagree about the turn's time.
-bool TurnTimerExpired() { return CallHook(gRequesterHooks.turnTimerExpired, false); }
 void ResetTurnTimer() { NetworkPlay().ResetTurnTimer(); }
 void StartTurnTimer() { NetworkPlay().StartTurnTimer(); }
 

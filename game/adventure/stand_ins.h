@@ -2,9 +2,8 @@
 // with what it answers until its part is built.
 #pragma once
 
-// The network turn timer: expired, as the requester asks it
-// (gRequesterHooks.turnTimerExpired; null: never). Reset and start go to
-// the network game's (game/state/network_play.h).
-bool TurnTimerExpired();
+// The network turn timer: reset and started by the network game's
+// (game/state/network_play.h); whether it expired is asked where the
+// requester asks it (TurnTimerExpired, game/popups/stand_ins.h).
 void ResetTurnTimer();
 void StartTurnTimer();

@@ -6,5 +6,5 @@
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/map_services.h"
-#include "game/adventure/path_finder.h"
 #include "game/adventure/visit_dispatch.h"
+#include "game/pathfind/path_finder.h"

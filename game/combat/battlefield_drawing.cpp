@@ -5,7 +5,7 @@
 // idle animation step.
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_window.h"
-#include "game/adventure/path_finder.h"
+#include "game/pathfind/path_finder.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/bitmap8.h"
 #include "game/resources/resource_manager.h"

@@ -1,31 +1,10 @@
-// The grid's neighbour rule and distance, and the hex record's stack and
-// corpse look-ups.
+// The manager's neighbour table, and the hex record's stack and corpse
+// look-ups.
 #include "game/combat/combat_hex.h"
 
 #include "game/combat/combat_manager.h"
 
 #include <algorithm>
-#include <cstdlib>
-
-int ComputeNeighbourHex(int hex, int direction) {
-  if (!IsValidHex(hex) || direction < 0 || direction > 5) return -1;
-  const int column = ColumnOfHex(hex);
-  // Column 0 has only its right side, column 16 only its left.
-  if (column == 0 && direction > 2) return -1;
-  if (column == kBattleColumns - 1 && direction < 3) return -1;
-  const int base = hex - IsOddRow(RowOfHex(hex));
-  int next = -1;
-  switch (direction) {
-    case 0: next = base - 16; break;
-    case 1: next = hex + 1; break;
-    case 2: next = base + 18; break;
-    case 3: next = base + 17; break;
-    case 4: next = hex - 1; break;
-    default: next = base - 17; break;
-  }
-  if (!IsValidHex(next) || IsEdgeColumnHex(next)) return -1;
-  return next;
-}
 
 int GetNeighbourHex(int hex, int direction) {
   if (!IsValidHex(hex) || direction < 0 || direction > 7) return -1;
@@ -33,20 +12,6 @@ int GetNeighbourHex(int hex, int direction) {
   if (direction == kDirectionBelow) direction = 3;
   if (!gCombatManager) return ComputeNeighbourHex(hex, direction);
   return gCombatManager->neighbours[hex][direction];
-}
-
-int GetOppositeDirection(int direction) {
-  if (direction >= 0 && direction <= 5) return (direction + 3) % 6;
-  return direction == kDirectionAbove ? kDirectionBelow : kDirectionAbove;
-}
-
-int GetHexDistance(int a, int b) {
-  const int ra = a / kBattleColumns, ca = a % kBattleColumns;
-  const int rb = b / kBattleColumns, cb = b % kBattleColumns;
-  const int u = (cb + (ra + 1) / 2) - ((rb + 1) / 2 + ca);
-  const int v = (cb + rb / 2) - (ca + ra / 2);
-  if ((u < 0) != (v < 0)) return std::abs(u) + std::abs(v);
-  return std::max(std::abs(u), std::abs(v));
 }
 
 combatStack* combatHex::GetStack() const {

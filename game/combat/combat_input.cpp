@@ -3,11 +3,11 @@
 // keys, the combat window's buttons, left and right clicks on hexes, the
 // display options and the towers' information; and the panel's buttons
 // at the start of every turn.
-#include "game/adventure/path_finder.h"
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_window.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"
+#include "game/pathfind/path_finder.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/input_manager.h"

@@ -3,7 +3,6 @@
 // and the small battlefield operations every combat rule uses.
 #include "game/combat/combat_manager.h"
 
-#include "game/adventure/adv_manager.h"
 #include "game/combat/shown_battle_view.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/net_msg_handler.h"
@@ -21,6 +20,7 @@
 #include "game/state/army_group.h"
 #include "game/state/game.h"
 #include "game/state/map_cell.h"
+#include "game/state/map_data.h"
 #include "game/town/town_record.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
@@ -119,6 +119,18 @@ bool isUndergroundMine(const mapPoint position) {
   return place.resource == 6 || place.resource == 4 || place.abandoned != 0;
 }
 
+// The map the battle is fought on: the game's, once it has cells.
+const mapData* battleMap() { return gGame && !gGame->map.cells.empty() ? &gGame->map : nullptr; }
+
+// The cell of the battle's position, as the adventure map reads a cell: a
+// position outside the map reads the map's first cell.
+mapCell* battleMapCell(mapPoint position) {
+  if (!battleMap()) return nullptr;
+  mapData& map = gGame->map;
+  if (mapCell* cell = map.CellAt(position.x(), position.y(), position.level())) return cell;
+  return &map.cells.front();
+}
+
 }  // namespace
 
 combatManager::combatManager() : shownView_(std::make_unique<shownBattleView>(*this)) {
@@ -146,7 +158,7 @@ void combatManager::SetupBattle(mapPoint position, hero* attackerHero, armyGroup
                                 bool surround) {
   SeedRandom(static_cast<int>(BattleSeed(x, y)));
   battlePosition = position;
-  battleCell = gAdvManager ? gAdvManager->GetCell(position) : nullptr;
+  battleCell = battleMapCell(position);
   askBeforeFleeing = 1;
   owner[0] = attackerHero ? attackerHero->owner : -1;
   owner[1] = defenderOwner >= 0 && defenderOwner < 8 ? defenderOwner : -1;
@@ -230,7 +242,8 @@ void combatManager::ChooseBackground() {
   } else if (beachBattle) {
     backgroundName = "CmBkBch.pcx";
   } else {
-    const int variant = gAdvManager ? gAdvManager->GetBattleSiteVariant(battlePosition) : 0;
+    const mapData* map = battleMap();
+    const int variant = map ? BattleSiteVariant(*map, battlePosition) : 0;
     backgroundName = TerrainBackgroundName(terrain, variant);
   }
 }

@@ -70,11 +70,6 @@ inline constexpr int kGridHeight = 472;
 inline constexpr int kFieldBottom = 555;
 inline constexpr int kHoverSlots = 19;
 
-// The hexes of a siege's wall, moat and second moat line, per row.
-extern const int gWallHexByRow[kBattleRows];
-extern const int gMoatHexByRow[kBattleRows];
-extern const int gOuterMoatHexByRow[kBattleRows];
-
 // A retreat or a surrender ended the last battle.
 extern uint8_t gLastBattleRetreat;
 extern uint8_t gLastBattleSurrender;
@@ -144,7 +139,7 @@ struct heroFigure {
   int32_t nextFlagTime = 0;
 };
 
-class combatManager : public baseManager {
+class combatManager final : public baseManager, public reachField {
  public:
   combatManager();
   ~combatManager() override;
@@ -197,8 +192,23 @@ class combatManager : public baseManager {
   bool CanDefenderUseGate() const;
 
   // Placement-phase zones and teleports, as the battle-hex reach asks.
-  bool IsBeyondPlacementZone(int side, int hex) const;
+  bool IsBeyondPlacementZone(int side, int hex) const override;
   bool CanTeleportStackTo(const combatStack& stack, int hex) const;
+
+  // --- What battle reach asks besides (reachField) ---
+  bool HasMoat() const override { return hasMoat != 0; }
+  bool HasOuterMoat() const override { return hasOuterMoat != 0; }
+  int GateState() const override { return gateState; }
+  bool QuicksandSeenBy(int hex, int side) override;
+  // hexes[hex].GetStack().
+  reachStack* StackAt(int hex) const override;
+  // stackCount[side], at most kStacksPerSide.
+  int StackCount(int side) const override;
+  reachStack& StackOf(int side, int index) override { return stacks[side][index]; }
+  bool IsReachable(int hex) const override { return hexes[hex].reachable != 0; }
+  void SetReachable(int hex, bool on) override { hexes[hex].reachable = on ? 1 : 0; }
+  void SetReachableFront(int hex) override { hexes[hex].reachableFront = 1; }
+  void ClearReachMarks() override;
 
   // --- The turn loop ---
   // Never in the tutorial; between two human players of a network game

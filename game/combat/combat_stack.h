@@ -1,11 +1,13 @@
 // One creature stack in battle: an army slot of a hero, town, garrison or
-// monster, a war machine, or a stack added during the battle. A plain
-// record; the combat manager holds 2 x 21 of them and reuses them from
-// battle to battle, and the computer player builds its own to try moves.
-// Its queries read the battle through gCombatManager.
+// monster, a war machine, or a stack added during the battle. A record; the
+// combat manager holds 2 x 21 of them and reuses them from battle to battle,
+// and the computer player builds its own to try moves. Its queries read the
+// battle through gCombatManager; battle reach asks them as a reachStack
+// (game/pathfind/battle_field.h).
 #pragma once
 
 #include "game/heroes/creature_table.h"
+#include "game/pathfind/battle_field.h"
 
 #include <cstdint>
 #include <vector>
@@ -75,7 +77,7 @@ inline constexpr int kCreatureBallista = 119;
 inline constexpr int kCreatureFirstAidTent = 120;
 inline constexpr int kCreatureAmmoCart = 121;
 
-class combatStack {
+class combatStack final : public reachStack {
  public:
   static constexpr int kSounds = 8;
 
@@ -122,7 +124,7 @@ class combatStack {
   int GetAttackBonus(const combatStack* target, bool ranged) const;
   int GetDefense(const combatStack* attacker, bool ignoreWhenFrenzied) const;
   int GetDefenseBonus() const;
-  int GetSpeed() const;
+  int GetSpeed() const override;
   int GetTotalHitPoints(bool subtractPending) const;
   void SetPendingDamage(int amount);
   // Hit points per creature from baseHitPoints, poison and aging.
@@ -130,18 +132,18 @@ class combatStack {
 
   // The side whose rules the stack follows: its own, or the other while
   // hypnotized.
-  int GetControllingSide() const;
+  int GetControllingSide() const override;
   hero* GetControllingHero() const;
   hero* GetOwnerHero() const;
   bool IsEnemyOf(const combatStack* other) const;
   bool TestFlags(uint32_t mask) const { return (creature.flags & mask) != 0; }
   bool HasSpell(int spell) const { return spell >= 0 && spell < kStackSpells && spellDuration[spell] > 0; }
   // Killed or gone from the battle.
-  bool IsGone() const { return TestFlags(kStackDead); }
+  bool IsGone() const override { return TestFlags(kStackDead); }
   // Held by binding roots: it may not leave its hex.
-  bool CannotMove() const { return HasSpell(kSpellBindingRoots); }
-  bool HasTargetStack() const { return targetSide >= 0 && targetIndex >= 0; }
-  bool FacesRight() const { return facing == 1; }
+  bool CannotMove() const override { return HasSpell(kSpellBindingRoots); }
+  bool HasTargetStack() const override { return targetSide >= 0 && targetIndex >= 0; }
+  bool FacesRight() const override { return facing == 1; }
 
   void SetupLuck(const hero* h, const armyGroup* army, const town* t, const hero* enemyHero,
                  const armyGroup* enemyArmy, bool noLuck);
@@ -151,21 +153,34 @@ class combatStack {
   void BeginRound();
 
   // Hex and direction queries.
-  int GetAdjacentHex(int hex, int direction) const;
-  int GetAdjacentHexOfBody(int hex, int direction) const;
-  int GetSecondHex() const;
+  int GetAdjacentHex(int hex, int direction) const override;
+  int GetAdjacentHexOfBody(int hex, int direction) const override;
+  int GetSecondHex() const override;
   int NextDirection(int direction) const;
   int PreviousDirection(int direction) const;
   int GetAttackDirection(int h, const combatStack* target, int t) const;
   int GetDirectionToStack(int h, const combatStack* other) const;
   // kind 0: the stack's target; 1: an enemy; 2: any stack.
   uint8_t GetBlockedDirections(int h, int kind, int filter) const;
-  bool CanOccupyHex(int h, bool allowShift, int* out) const;
+  bool CanOccupyHex(int h, bool allowShift, int* out) const override;
   bool IsNextToEnemy(int h) const;
 
   // Shooting.
   bool CanShoot(const combatStack* target) const;
+  bool CanShoot() const override { return CanShoot(nullptr); }
   bool IsShootingBlocked(const combatStack* target) const;
+
+  // --- What battle reach asks besides (reachStack) ---
+  // gCombatManager's field.
+  reachField* Field() const override;
+  int Hex() const override { return hex; }
+  bool IsTwoHex() const override { return TestFlags(kStackTwoHex); }
+  int Side() const override { return side; }
+  int CreatureType() const override { return creatureType; }
+  bool Flies() const override { return TestFlags(kStackFlies); }
+  bool IsWarMachine() const override { return TestFlags(kStackWarMachine); }
+  // gCombatManager's CanTeleportStackTo; false without a battle.
+  bool CanTeleportTo(int hex) const override;
 
   // --- Estimates the computer player reads (no roll, no side effect) ---
   // The expected damage of one creature.

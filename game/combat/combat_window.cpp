@@ -3,7 +3,6 @@
 // commands of single-player battles.
 #include "game/combat/combat_window.h"
 
-#include "game/adventure/adventure_map_window.h"
 #include "game/combat/combat_manager.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"
@@ -13,6 +12,7 @@
 #include "game/shell/idle_pump.h"
 #include "game/shell/timing.h"
 #include "game/shell/ui_event.h"
+#include "game/state/chat_codes.h"
 #include "game/state/game.h"
 #include "game/state/network_play.h"
 #include "game/state/turn_globals.h"

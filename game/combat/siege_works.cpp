@@ -8,10 +8,6 @@
 
 #include <algorithm>
 
-const int gWallHexByRow[kBattleRows] = {12, 29, 45, 62, 78, 96, 112, 130, 147, 165, 182};
-const int gMoatHexByRow[kBattleRows] = {11, 28, 44, 61, 77, 95, 111, 129, 146, 164, 181};
-const int gOuterMoatHexByRow[kBattleRows] = {10, 27, 43, 60, 76, 94, 110, 128, 145, 163, 180};
-
 namespace {
 
 constexpr int kGateHex = 96;

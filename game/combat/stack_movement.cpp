@@ -2,9 +2,9 @@
 // walking step by step (drawbridge, stop hexes, hidden quicksand), flying
 // in a straight line, teleporting, turning around, the animation player
 // and the hex effects a stack meets where it stands.
-#include "game/adventure/path_finder.h"
 #include "game/combat/battle_view.h"
 #include "game/combat/combat_manager.h"
+#include "game/pathfind/path_finder.h"
 #include "game/resources/sprite.h"
 #include "game/shell/preferences.h"
 #include "game/shell/timing.h"

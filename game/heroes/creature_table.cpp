@@ -95,6 +95,11 @@ const char* CreatureName(int creature, bool plural) {
   return plural ? record->pluralName : record->singularName;
 }
 
+const char* CreatureNameOrEmpty(int creature, bool plural) {
+  const char* name = CreatureName(creature, plural);
+  return name ? name : "";
+}
+
 int GetTownCreature(int townType, int tier) {
   if (tier > 6) return 0;
   return kCreaturesPerTown * townType + 2 * tier;

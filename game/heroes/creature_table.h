@@ -114,6 +114,8 @@ bool IsValidCreatureId(int creature);
 const creatureTraits* GetCreatureTraits(int creature);
 // Its singular or plural name; null outside 0-121.
 const char* CreatureName(int creature, bool plural);
+// The same name, empty outside 0-121.
+const char* CreatureNameOrEmpty(int creature, bool plural);
 
 // 14 x town type + 2 x tier for tiers 0-6; 0 for a tier above 6.
 int GetTownCreature(int townType, int tier);

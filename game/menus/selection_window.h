@@ -5,9 +5,9 @@
 // the same window through networkPlay (game/state/network_play.h).
 #pragma once
 
-#include "game/adventure/adv_popup.h"
 #include "game/menus/player_slots.h"
 #include "game/menus/scenario_list_entry.h"
+#include "game/popups/adv_popup.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,7 +5,7 @@
 // menu, quit and return, whose item id is the window's result.
 #pragma once
 
-#include "game/adventure/adv_popup.h"
+#include "game/popups/adv_popup.h"
 
 #include <cstdint>
 

@@ -5,9 +5,10 @@
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/map_view.h"
-#include "game/adventure/path_finder.h"
+#include "game/adventure/town_net_handler.h"
 #include "game/menus/load_progress.h"
 #include "game/menus/player_slots.h"
+#include "game/pathfind/path_finder.h"
 #include "game/state/game.h"
 #include "game/ui/resource_display.h"
 #include "game/ui/widget.h"
@@ -180,4 +181,12 @@ bool programGameEvents::ShieldShown() { return gAdvManager && gAdvManager->turnS
 
 void programGameEvents::SetShieldShown(bool shown) {
   withManager([=](advManager& m) { m.turnShieldShown = shown ? 1 : 0; });
+}
+
+void programGameEvents::RedrawAdventureScreen() {
+  withManager([](advManager& m) { m.RedrawAdventureScreen(false); });
+}
+
+std::unique_ptr<CNetMsgHandler> programGameEvents::NewTownMessageHandler(TResourceDisplay* resourceBar) {
+  return std::make_unique<CTownNetMsgHandler>(resourceBar);
 }

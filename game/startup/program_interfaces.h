@@ -22,7 +22,8 @@ class programMapScreens : public mapScreens {
 };
 
 // What the game model tells the adventure map, its window and the path
-// finder; each call does nothing while the manager it reaches is not there.
+// finder, and what the town screen asks of the map; each call does nothing
+// while the manager it reaches is not there.
 // The turn's passing shows as turnDisplayEvents shows it.
 class programGameEvents : public turnDisplayEvents {
  public:
@@ -61,6 +62,10 @@ class programGameEvents : public turnDisplayEvents {
   void RefreshCursor() override;
   bool ShieldShown() override;
   void SetShieldShown(bool shown) override;
+  void RedrawAdventureScreen() override;
+  // The adventure map's handler, refreshing the town's resource bar on a
+  // gift (CTownNetMsgHandler).
+  std::unique_ptr<CNetMsgHandler> NewTownMessageHandler(TResourceDisplay* resourceBar) override;
 };
 
 // Installs the program's interfaces (once the managers exist), and puts

@@ -1,16 +1,20 @@
 // The one way the game model tells the screens above it what happened and
 // asks them the little it needs: the adventure map's selection, lists,
 // controls and views as the turn passes, the load bar, the path finder's
-// step costs, and the preparation of a new game. Start-up installs the
-// program's (SetGameEvents); until then, and in tests of the model alone,
-// every call gets this class's answer: nothing is shown and no step's cost
-// is known.
+// step costs, and the preparation of a new game; and what the town screen,
+// which sits below the adventure map, asks of the map. Start-up installs
+// the program's (SetGameEvents); until then, and in tests of the model
+// alone, every call gets this class's answer: nothing is shown and no
+// step's cost is known.
 #pragma once
 
 #include "game/state/map_point.h"
 
+#include <memory>
 #include <optional>
 
+class CNetMsgHandler;
+class TResourceDisplay;
 struct InclusiveRect;
 struct mapCell;
 
@@ -128,6 +132,17 @@ class gameEvents {
   // The computer-turn shield is up over the map (here: never).
   virtual bool ShieldShown() { return false; }
   virtual void SetShieldShown(bool shown) { (void)shown; }
+
+  // --- What the town screen asks of the map below it ---
+
+  // The whole adventure screen is drawn again into the back buffer, for a
+  // window the town screen shows over it.
+  virtual void RedrawAdventureScreen() {}
+  // The network message handler the town screen installs while it shows,
+  // in a network game: the map's, which goes on taking the map's messages,
+  // with gifts shown in the town's resource bar. Here one that takes only
+  // every handler's fallback (HandleDefaultNetMessage).
+  virtual std::unique_ptr<CNetMsgHandler> NewTownMessageHandler(TResourceDisplay* resourceBar);
 };
 
 // The screens the game model tells.

@@ -66,6 +66,26 @@ const mapCell* mapData::CellAt(int x, int y, int level) const {
   return const_cast<mapData*>(this)->CellAt(x, y, level);
 }
 
+int BattleSiteVariant(const mapData& map, mapPoint position) {
+  int a = 0, b = 0, c = 0;
+  const int x = position.x(), y = position.y(), level = position.level();
+  for (int cx = std::max(x - 3, 0); cx < std::min(x + 4, static_cast<int>(map.size)); ++cx) {
+    for (int cy = std::max(y - 3, 0); cy < std::min(y + 4, static_cast<int>(map.size)); ++cy) {
+      const mapCell* cell = map.CellAt(cx, cy, level);
+      if (!cell) continue;
+      switch (cell->kind) {
+        case 114: case 115: case 135: case 137: case 155: case 159: case 160: ++a; break;
+        case 119: ++b; break;
+        case 123: case 133: case 134: case 136: case 157: case 158: ++c; break;
+        default: break;
+      }
+    }
+  }
+  if (b > a && b > c) return 0;
+  if (c > a && c > b) return 1;
+  return 2;
+}
+
 bool mapData::positionOf(const mapCell& cell, int* x, int* y, int* level) const {
   if (cells.empty() || &cell < cells.data() || &cell >= cells.data() + cells.size()) return false;
   const size_t index = static_cast<size_t>(&cell - cells.data());

@@ -154,6 +154,11 @@ struct mapData {
   int keyInCell(int objectIndex, int x, int y, int level) const;
 };
 
+// Which of its terrain's three backgrounds a battle at the position is
+// fought on, by the objects within three cells of it: 0 where the kind of
+// the first group is the commonest, 1 where the second is, else 2.
+int BattleSiteVariant(const mapData& map, mapPoint position);
+
 // The map size as the shroud table and the path finder use it.
 extern int gMapWidth;
 extern int gMapHeight;

@@ -1,9 +1,9 @@
 // The adventure pop-ups' base closing itself in network games, the
 // adventure options window (its picture, disabled buttons, help and
 // choices), the system options' choices, and the load bar.
-#include "game/adventure/adv_popup.h"
 #include "game/adventure/adventure_options_window.h"
 #include "game/net/net_globals.h"
+#include "game/popups/adv_popup.h"
 #include "game/resources/text_tables.h"
 #include "game/screens/system_options_window.h"
 #include "game/net/net_messenger.h"

@@ -6,6 +6,7 @@
 #include "game/adventure/map_view.h"
 #include "game/heroes/hero_tables.h"
 #include "game/resources/text_tables.h"
+#include "game/state/chat_codes.h"
 #include "game/state/game.h"
 #include "game/state/player.h"
 #include "game/ui/icon_widget.h"

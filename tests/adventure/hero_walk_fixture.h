@@ -7,7 +7,7 @@
 
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_map_window.h"
-#include "game/adventure/path_finder.h"
+#include "game/pathfind/path_finder.h"
 #include "tests/adventure/step_costs.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"

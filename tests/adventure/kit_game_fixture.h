@@ -6,7 +6,7 @@
 
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/map_view.h"
-#include "game/adventure/path_finder.h"
+#include "game/pathfind/path_finder.h"
 #include "tests/adventure/step_costs.h"
 #include "game/heroes/creature_bank_table.h"
 #include "game/heroes/hero_specialties.h"

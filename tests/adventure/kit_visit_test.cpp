@@ -4,12 +4,12 @@
 // answered by a click on the gold.
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/map_view.h"
-#include "game/adventure/path_finder.h"
 #include "game/heroes/creature_bank_table.h"
 #include "game/heroes/hero_specialties.h"
 #include "game/heroes/hero_tables.h"
 #include "game/heroes/movement_tables.h"
 #include "game/heroes/spell_table.h"
+#include "game/pathfind/path_finder.h"
 #include "game/resources/sample.h"
 #include "game/shell/preferences.h"
 #include "game/shell/random.h"

@@ -1,8 +1,8 @@
 // The adventure pointer: the frame and pending action for the cell under
 // the pointer, with the days a route needs.
 #include "game/adventure/map_pointer.h"
-#include "game/adventure/path_finder.h"
 #include "game/heroes/movement_tables.h"
+#include "game/pathfind/path_finder.h"
 #include "game/state/game.h"
 #include "game/ui/mouse_manager.h"
 #include "tests/adventure/encounter_fixture.h"

@@ -2,7 +2,7 @@
 // what the path finder says, everything else is the stand-in's answer.
 #pragma once
 
-#include "game/adventure/path_finder.h"
+#include "game/pathfind/path_finder.h"
 #include "game/state/game_events.h"
 
 #include <optional>

@@ -1,11 +1,11 @@
 // Whole hidden battles of the kit's creatures fought by the combat AI: two
 // computer sides fight to a winner, the same seed gives the same actions
 // and draws, and a human side on automatic wins a lopsided battle.
-#include "game/adventure/path_finder.h"
 #include "game/ai/stand_ins.h"
 #include "game/ai/combat/stack_actions.h"
 #include "game/combat/combat_manager.h"
 #include "game/heroes/creature_table.h"
+#include "game/pathfind/path_finder.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/preferences.h"
 #include "game/shell/random.h"

@@ -3,8 +3,8 @@
 // (hit points, damage, speed, flags, fight value) on chosen hexes.
 #pragma once
 
-#include "game/adventure/path_finder.h"
 #include "game/combat/combat_manager.h"
+#include "game/pathfind/path_finder.h"
 #include "game/shell/random.h"
 #include "game/state/game.h"
 #include "tests/combat/bare_battle.h"

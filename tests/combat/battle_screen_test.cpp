@@ -2,11 +2,11 @@
 // hero's three stacks against two weak computer stacks. The pointer tells
 // what a click does, clicks walk and strike, keys wait and defend, and the
 // battlefield with its grid and panel is compared with a stored picture.
-#include "game/adventure/path_finder.h"
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_window.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/pathfind/path_finder.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/key_symbols.h"
 #include "game/shell/preferences.h"

@@ -2,9 +2,9 @@
 // of hex would take, the melee approach's sector under the pointer and the
 // striking hexes around a target, and the clicks that turn hover actions
 // into pending actions.
-#include "game/adventure/path_finder.h"
 #include "game/combat/combat_manager.h"
 #include "game/heroes/hero_record.h"
+#include "game/pathfind/path_finder.h"
 #include "tests/combat/bare_battle.h"
 
 #include <gtest/gtest.h>

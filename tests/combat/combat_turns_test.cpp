@@ -3,11 +3,11 @@
 // retreat and surrender, first aid, the automatic war machines, refused
 // actions), the placement phase, stack movement, the hidden-battle rule,
 // and whole rounds of the computer's least choices.
-#include "game/adventure/path_finder.h"
 #include "game/combat/battle_message.h"
 #include "game/combat/combat_manager.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/pathfind/path_finder.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/key_symbols.h"

@@ -3,10 +3,10 @@
 // shadows off, set up on the screen harness with its fake clock.
 #pragma once
 
-#include "game/adventure/path_finder.h"
 #include "game/combat/combat_manager.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/pathfind/path_finder.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/preferences.h"
 #include "game/state/army_group.h"

@@ -2,9 +2,9 @@
 // one fought to its end writes the armies back, its recorded actions with
 // their seeds replayed on a fresh manager give the same battle, and one
 // that still runs after its 30th round is settled.
-#include "game/adventure/path_finder.h"
 #include "game/combat/combat_manager.h"
 #include "game/heroes/creature_table.h"
+#include "game/pathfind/path_finder.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/preferences.h"
 #include "game/shell/random.h"

@@ -1,7 +1,7 @@
 // Start-up creates the managers in order and connects the window manager's
 // seams; shutdown undoes both.
 #include "game/adventure/adv_manager.h"
-#include "game/adventure/path_finder.h"
+#include "game/pathfind/path_finder.h"
 #include "game/resources/sound_manager.h"
 #include "game/resources/video.h"
 #include "game/shell/input_manager.h"

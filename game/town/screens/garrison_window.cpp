@@ -1,7 +1,6 @@
 // The garrison and monster-join dialogs.
 #include "game/town/screens/garrison_window.h"
 
-#include "game/adventure/object_phrases.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/resources/font.h"

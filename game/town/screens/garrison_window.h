@@ -5,7 +5,7 @@
 // and OK ends the dialog (there is no cancel).
 #pragma once
 
-#include "game/adventure/adv_popup.h"
+#include "game/popups/adv_popup.h"
 
 struct armyGroup;
 struct garrison;

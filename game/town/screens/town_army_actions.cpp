@@ -2,15 +2,13 @@
 // click on a place would do (the pending action and its status text), and
 // carrying it out: select, view, merge, exchange, split, the hero screen
 // and the heroes' moves between the garrison and the gate.
-#include "game/adventure/adv_manager.h"
-#include "game/adventure/map_screens.h"
-#include "game/adventure/object_phrases.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/seam.h"
 #include "game/state/game.h"
+#include "game/state/game_events.h"
 #include "game/state/turn_globals.h"
 #include "game/town/screens/army_strip.h"
 #include "game/town/screens/split_window.h"
@@ -223,7 +221,7 @@ void townManager::DoArmyAction(int action, bool dialog, heroWindow* shownIn) {
                                                             : TownHeroOfId(currentTown ? currentTown->visitingHero : -1));
       if (shownHero) TownWindows().ShowHeroScreen(*shownHero);
       if (dialog && shownIn) {
-        if (gAdvManager) gAdvManager->RedrawAdventureScreen(false);
+        GameEvents().RedrawAdventureScreen();
         shownIn->Redraw(false);
         if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, kScreenWidth, kScreenHeight);
       }
@@ -331,11 +329,9 @@ void townManager::RecruitHelpAt(int building) {
 void townManager::ArmyHelp(int item) {
   if (!currentTown) return;
   if (item == kStripItemBottomHighlight && currentTown->visitingHero >= 0) {
-    MapScreens().QuickHero(static_cast<int>(currentTown->visitingHero), 1, kQuickViewX,
-             kQuickViewY, true);
+    TownWindows().QuickHero(static_cast<int>(currentTown->visitingHero), 1, kQuickViewX, kQuickViewY, true);
   } else if (item == kStripItemTopHighlight && currentTown->garrisonHero >= 0) {
-    MapScreens().QuickHero(static_cast<int>(currentTown->garrisonHero), 1, kQuickViewX,
-             kQuickViewY, true);
+    TownWindows().QuickHero(static_cast<int>(currentTown->garrisonHero), 1, kQuickViewX, kQuickViewY, true);
   } else if (item >= kStripItemTopFrames && item < kStripItemTopFrames + 7 && topStrip && topStrip->army) {
     ViewArmySlot(*topStrip, item - kStripItemTopFrames);
   } else if (item >= kStripItemBottomFrames && item < kStripItemBottomFrames + 7 && bottomStrip && bottomStrip->army) {

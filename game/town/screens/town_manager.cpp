@@ -3,8 +3,7 @@
 // screen, and leaving.
 #include "game/town/screens/town_manager.h"
 
-#include "game/adventure/adv_manager.h"
-#include "game/adventure/stand_ins.h"
+#include "game/popups/stand_ins.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/sound_manager.h"
 #include "game/resources/sprite.h"
@@ -19,17 +18,18 @@
 #include "game/shell/key_symbols.h"
 #include "game/shell/timing.h"
 #include "game/state/game.h"
+#include "game/state/game_events.h"
 #include "game/state/turn_globals.h"
 #include "game/town/building_tables.h"
 #include "game/town/building_texts.h"
 #include "game/town/screens/army_strip.h"
 #include "game/town/screens/town_building_view.h"
 #include "game/town/screens/town_windows.h"
-#include "game/town/screens/town_net_handler.h"
 #include "game/town/screens/town_screen_window.h"
 #include "game/town/town_view_tables.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_messenger.h"
+#include "game/net/net_msg_handler.h"
 #include "game/net/net_session.h"
 #include "game/ui/border.h"
 #include "game/ui/requester.h"
@@ -163,7 +163,7 @@ int townManager::Open(int argument) {
     if (hero* visitor = TownHeroOfId(currentTown->visitingHero)) currentTown->GiveVisitorBonuses(*visitor);
   }
   if (gNetGameActive && gNetMessenger) {
-    messageHandler = new CTownNetMsgHandler(resourceBar);
+    messageHandler = GameEvents().NewTownMessageHandler(resourceBar).release();
     previousHandler = gNetMessenger->GetHandler();
     gNetMessenger->SetHandler(messageHandler);
   }
@@ -588,9 +588,7 @@ void OpenTownScreen(int townId) {
   if (gManagerList) gManagerList->RunInsteadOfCurrent(gTownManager);
   town& left = *gTownManager->currentTown;
   const hero* visitor = TownHeroOfId(left.visitingHero);
-  if (visitor && visitor->owner == gViewPlayerIndex && gAdvManager) {
-    gAdvManager->SetCurrentHero(left.visitingHero, false, false, true);
-  }
+  if (visitor && visitor->owner == gViewPlayerIndex) GameEvents().SetCurrentHero(left.visitingHero);
   gEnteringTown = 0;
   gAdventureSpriteKeepLevel = 0;
 }

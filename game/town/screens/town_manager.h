@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-class CTownNetMsgHandler;
 class CNetMsgHandler;
 class TResourceDisplay;
 class TTownScreenWindow;
@@ -116,7 +115,9 @@ class townManager : public baseManager {
   int pendingAction = -1;
   uint64_t affordableMask = 0;
   uint64_t buildableNowMask = 0;
-  CTownNetMsgHandler* messageHandler = nullptr;
+  // In a network game, the map's handler while the screen shows
+  // (gameEvents::NewTownMessageHandler); owned.
+  CNetMsgHandler* messageHandler = nullptr;
   CNetMsgHandler* previousHandler = nullptr;
   int chosenBuilding = -1;
   heroWindow* openDialog = nullptr;

@@ -1,6 +1,5 @@
 // The town screen's status bar: what the item under the pointer is or
 // what a click there would do.
-#include "game/adventure/object_phrases.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/resources/text_tables.h"

@@ -94,6 +94,11 @@ class townWindows {
     (void)army, (void)slot, (void)owner, (void)dismissable;
   }
   virtual void ShowHeroScreen(hero& shown) { (void)shown; }
+  // The quick view of a hero of the army rows, at the screen point, as the
+  // map shows it (mapScreens::QuickHero).
+  virtual void QuickHero(int heroId, int detail, int x, int y, bool shadow) {
+    (void)heroId, (void)detail, (void)x, (void)y, (void)shadow;
+  }
 };
 
 // The town screen's windows.

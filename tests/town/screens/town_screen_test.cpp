@@ -1,12 +1,12 @@
 // The town screen on the kit's screen: entering and leaving, the click
 // map, the status texts and the town list, with scripted input and a
 // clock that stands still.
+#include "game/adventure/town_net_handler.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_message.h"
 #include "game/net/net_messenger.h"
 #include "game/net/net_msg_handler.h"
 #include "game/net/net_session.h"
-#include "game/town/screens/town_net_handler.h"
 #include "game/town/screens/town_windows.h"
 #include "game/resources/text_tables.h"
 #include "game/heroes/artifact_tables.h"

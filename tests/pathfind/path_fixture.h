@@ -3,9 +3,9 @@
 // computer player's seams put back after each test.
 #pragma once
 
-#include "game/adventure/path_finder.h"
+#include "game/pathfind/path_finder.h"
 #include "game/state/computer_player.h"
-#include "tests/adventure/route_maps.h"
+#include "tests/pathfind/route_maps.h"
 #include "tests/state/state_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,8 @@
 // runs at a time and its results stand until the next one starts.
 #pragma once
 
-#include "game/adventure/open_queue.h"
+#include "game/pathfind/open_queue.h"
+#include "game/pathfind/route_search.h"
 #include "game/state/map_point.h"
 
 #include <cstddef>
@@ -15,8 +16,8 @@
 
 struct hero;
 struct mapCell;
-class combatManager;
-class combatStack;
+class reachField;
+class reachStack;
 
 // Directions 0-7 from north clockwise; odd directions are diagonal. North
 // is decreasing y.
@@ -171,7 +172,7 @@ class pathFinder {
   // Searches from the hero at start (x, y, level) until the destination's
   // standable record is reached (a destination outside the map never stops
   // it) or the open list runs empty; continueSearch resumes a search that
-  // stopped at its destination. Sets the adventure manager's search flags.
+  // stopped at its destination. Sets gRouteSearch.
   void SearchFromHero(hero& h, mapPoint start, mapPoint destination, int maxCost, bool inBoat, int mode,
                       int movementLeft, bool continueSearch);
   // The route from the hero's stored destination back to its position,
@@ -190,25 +191,26 @@ class pathFinder {
   void RelaxTownGates(const hero& h, int townIndex, const searchRecord& record, int maxCost, int mode);
   void RelaxTownPortalJumps(const hero& h, const searchRecord& record, int maxCost);
 
-  // --- Battle-hex reach ---
+  // --- Battle-hex reach, on the field of the stack's battle (nothing
+  // without one; game/pathfind/battle_field.h) ---
 
   // Searches from the stack's hex; a target hex 0-186 asks for a path to
   // it (or to attack the stack on it), any other for reach only; a
   // negative speed means the stack's own. True when a path was built into
   // the route, target end first.
-  bool SearchCombatHexes(combatStack& stack, int ownSide, int targetHex, bool unlimited, int maxDistance,
+  bool SearchCombatHexes(reachStack& stack, int ownSide, int targetHex, bool unlimited, int maxDistance,
                          int speed);
   // The reach and body marks of the hexes the stack can move to this turn
   // (its side's placement zone while unlimited), and for a shooter every
   // living enemy. ownSide -1 (a berserk stack) treats every stack as an
   // enemy.
-  void MarkCombatReachable(combatStack& stack, int ownSide, int maxDistance, bool unlimited, int speed);
+  void MarkCombatReachable(reachStack& stack, int ownSide, int maxDistance, bool unlimited, int speed);
   // Every hex the stack can be teleported to, and every enemy of side's
   // foes next to one.
-  void MarkCombatTargets(combatStack& stack, int side);
+  void MarkCombatTargets(reachStack& stack, int side);
   // Turns needed to reach the hex after a search: (speed + distance - 1) /
   // speed, at least 1; kNeverReached for a stack that cannot move.
-  int TurnsToReachHex(const combatStack& stack, int hex) const;
+  int TurnsToReachHex(const reachStack& stack, int hex) const;
   static constexpr int kNeverReached = 0x7FFFFFFF;
   // The stop marks of hexes 94 and 95 cleared.
   void ResetCombatMarks();
@@ -262,10 +264,10 @@ class pathFinder {
   int restOfDay(const searchRecord& current, int cost) const;
   // Battle steps.
   void RelaxCombatHex(int hex, int direction, int distance, int passOver, int maxDistance);
-  void FindCombatStopHexes(combatManager& battle, const combatStack& stack);
-  bool FlagEnemyAtHex(combatManager& battle, int hex, int distance, int ownSide, int target);
-  void FlagTargetHex(combatManager& battle, int hex, int distance);
-  bool BuildCombatPath(const combatStack& stack, int startHex, int bestHex, int target);
+  void FindCombatStopHexes(reachField& battle, const reachStack& stack);
+  bool FlagEnemyAtHex(reachField& battle, int hex, int distance, int ownSide, int target);
+  void FlagTargetHex(reachField& battle, int hex, int distance);
+  bool BuildCombatPath(const reachStack& stack, int startHex, int bestHex, int target);
   // Entering the hex takes the rest of the stack's turn.
   bool isStopHex(int hex) const;
 

@@ -2,9 +2,9 @@
 // built from its records, and the extensions only the computer player's
 // searches use: teleporters, paired exits, boats, town gates, town portal
 // and the valuation of guarded cells and visited objects.
-#include "game/adventure/adv_manager.h"
-#include "game/adventure/path_finder.h"
 #include "game/heroes/hero_record.h"
+#include "game/pathfind/path_finder.h"
+#include "game/pathfind/route_search.h"
 #include "game/state/computer_player.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
@@ -58,6 +58,8 @@ bool alliedWithHero(const hero& h, int owner) { return gGame->AreAllies(owner, h
 
 }  // namespace
 
+routeSearchState gRouteSearch;
+
 void pathFinder::SearchFromHero(hero& h, mapPoint start, mapPoint destination, int maxCost, bool inBoat, int mode,
                                 int movementLeft, bool continueSearch) {
   const int pathfindingLevel = std::clamp<int>(h.skillLevel[0], 0, 3);
@@ -103,12 +105,12 @@ void pathFinder::SearchFromHero(hero& h, mapPoint start, mapPoint destination, i
   if (records.empty()) AllocateMapArrays();
   const int levels = gGame->map.LevelCount();
   if (!continueSearch) {
-    if (gAdvManager) gAdvManager->pathSearchComplete = 0;
+    gRouteSearch.complete = 0;
     const bool transit = waterWalkLevel >= 0 || flyLevel >= 0 ||
                          (mode != kSearchHuman && (canDimensionDoor || canFly || canWaterWalk));
     ResetSearch(transit ? 1 : 0, 0, levels);
   }
-  if (gAdvManager) gAdvManager->pathSearchValid = 1;
+  gRouteSearch.valid = 1;
 
   if (!continueSearch) {
     searchRecord origin;
@@ -164,7 +166,7 @@ void pathFinder::SearchFromHero(hero& h, mapPoint start, mapPoint destination, i
       return;
     }
   }
-  if (gAdvManager) gAdvManager->pathSearchComplete = 1;
+  gRouteSearch.complete = 1;
   if (wasPlaced) h.placement.PlaceOnMap(kObjectHero, h.id);
 }
 

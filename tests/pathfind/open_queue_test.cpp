@@ -1,7 +1,7 @@
 // The open list pops what a sorted list would hold last: the highest
 // value, then the cheapest route, then the first queued; however many
 // offers wait, none is dropped.
-#include "game/adventure/open_queue.h"
+#include "game/pathfind/open_queue.h"
 
 #include <gtest/gtest.h>
 

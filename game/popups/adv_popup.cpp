@@ -1,9 +1,9 @@
 // The adventure pop-ups' base.
-#include "game/adventure/adv_popup.h"
+#include "game/popups/adv_popup.h"
 
-#include "game/adventure/stand_ins.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_session.h"
+#include "game/popups/stand_ins.h"
 #include "game/ui/window_manager.h"
 
 CAdvPopup::CAdvPopup(int x, int y, int width, int height, int flags) : CHeroWindowEx(x, y, width, height, flags) {}

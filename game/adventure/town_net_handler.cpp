@@ -1,5 +1,5 @@
 // Gifts received in town show in the town screen's resource bar at once.
-#include "game/town/screens/town_net_handler.h"
+#include "game/adventure/town_net_handler.h"
 
 #include "game/ui/resource_display.h"
 

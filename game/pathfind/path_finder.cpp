@@ -1,7 +1,7 @@
 // The path finder's object, its record arrays, the movement-cost rules and
 // the two inner steps of a map search: relaxing one neighbour and
 // expanding one cell to its eight neighbours.
-#include "game/adventure/path_finder.h"
+#include "game/pathfind/path_finder.h"
 
 #include "game/heroes/hero_record.h"
 #include "game/state/computer_player.h"

@@ -3,7 +3,7 @@
 // the rules of objects, guards, bounds and the computer's travel options.
 #include "game/adventure/adv_manager.h"
 #include "game/heroes/spell_table.h"
-#include "tests/adventure/path_fixture.h"
+#include "tests/pathfind/path_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Battle-hex reach on the combat manager's own battlefield: speed, moat,
 // flyers, the placement zone, shooters, two-hex stacks, turns to a hex and
 // the way to a target.
-#include "game/adventure/path_finder.h"
 #include "game/combat/combat_manager.h"
+#include "game/pathfind/path_finder.h"
 #include "tests/combat/bare_battle.h"
 
 #include <gtest/gtest.h>

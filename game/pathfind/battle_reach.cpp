@@ -2,9 +2,11 @@
 // enemies it can attack, how many turns a hex takes, and the hexes of its
 // way to a target. The path finder's first 187 records serve as hex
 // records and its open list orders the hexes by distance. It reads the
-// battle of gCombatManager and writes the reach marks into its hexes.
-#include "game/adventure/path_finder.h"
-#include "game/combat/combat_manager.h"
+// field of the stack's battle (game/pathfind/battle_field.h) and writes the
+// reach marks into its hexes.
+#include "game/pathfind/battle_field.h"
+#include "game/pathfind/hex_grid.h"
+#include "game/pathfind/path_finder.h"
 
 #include <algorithm>
 
@@ -24,19 +26,18 @@ constexpr int kGateOpenForDefenders = 3;
 constexpr int kGateHex = 95;
 constexpr int kGateSecondHex = 94;
 
-bool passesOver(const combatStack& stack) {
-  return stack.TestFlags(kStackFlies) || stack.creatureType == kPassingCreatureA ||
-         stack.creatureType == kPassingCreatureB;
+bool passesOver(const reachStack& stack) {
+  return stack.Flies() || stack.CreatureType() == kPassingCreatureA || stack.CreatureType() == kPassingCreatureB;
 }
 
-bool isTwoHex(const combatStack& stack) { return stack.TestFlags(kStackTwoHex); }
+bool isTwoHex(const reachStack& stack) { return stack.IsTwoHex(); }
 
 // The hex beside the given one in the stack's facing direction.
-int besideInFacing(const combatStack& stack, int hex) {
+int besideInFacing(const reachStack& stack, int hex) {
   return stack.GetAdjacentHex(hex, stack.FacesRight() ? kDirectionRight : kDirectionLeft);
 }
 
-void setReachable(combatManager& battle, int hex, bool on) { battle.hexes[hex].reachable = on ? 1 : 0; }
+void setReachable(reachField& battle, int hex, bool on) { battle.SetReachable(hex, on); }
 
 }  // namespace
 
@@ -44,27 +45,25 @@ bool pathFinder::isStopHex(int hex) const {
   return IsValidHex(hex) && combatReach.size() == kHexCount && combatReach[hex] == 1;
 }
 
-void pathFinder::FindCombatStopHexes(combatManager& battle, const combatStack& stack) {
+void pathFinder::FindCombatStopHexes(reachField& battle, const reachStack& stack) {
   std::fill(combatReach.begin(), combatReach.end(), 0);
   if (passesOver(stack)) return;
-  if (battle.hasMoat) {
+  if (battle.HasMoat()) {
     for (const int hex : gMoatHexByRow) combatReach[hex] = 1;
-    const bool second = battle.hasOuterMoat != 0;
+    const bool second = battle.HasOuterMoat();
     if (second) {
       for (const int hex : gOuterMoatHexByRow) combatReach[hex] = 1;
     }
-    if (battle.gateState == kGateOpenForDefenders && stack.GetControllingSide() == 1) {
+    if (battle.GateState() == kGateOpenForDefenders && stack.GetControllingSide() == 1) {
       combatReach[kGateHex] = 0;
       if (second) combatReach[kGateSecondHex] = 0;
     }
   }
   for (int hex = 0; hex < kHexCount; ++hex) {
-    if (!(battle.hexes[hex].features & kHexQuicksand)) continue;
     // Only what the stack's side has seen stops it.
-    const obstacleEntry* obstacle = battle.GetHexObstacle(hex);
-    if (obstacle && (obstacle->ownerSide == stack.side || obstacle->revealed)) combatReach[hex] = 1;
+    if (battle.QuicksandSeenBy(hex, stack.Side())) combatReach[hex] = 1;
   }
-  if (IsValidHex(stack.hex)) combatReach[stack.hex] = 0;
+  if (IsValidHex(stack.Hex())) combatReach[stack.Hex()] = 0;
   if (isTwoHex(stack) && IsValidHex(stack.GetSecondHex())) combatReach[stack.GetSecondHex()] = 0;
 }
 
@@ -81,23 +80,23 @@ void pathFinder::RelaxCombatHex(int hex, int direction, int distance, int passOv
   openList.push(0, distance, static_cast<uint32_t>(hex), record.passOver);
 }
 
-void pathFinder::FlagTargetHex(combatManager& battle, int hex, int distance) {
+void pathFinder::FlagTargetHex(reachField& battle, int hex, int distance) {
   if (!IsValidHex(hex)) return;
-  if (battle.hexes[hex].reachable && records[hex].movementUsed <= distance) return;
+  if (battle.IsReachable(hex) && records[hex].movementUsed <= distance) return;
   setReachable(battle, hex, true);
   records[hex].movementUsed = distance;
 }
 
-bool pathFinder::FlagEnemyAtHex(combatManager& battle, int hex, int distance, int ownSide, int target) {
+bool pathFinder::FlagEnemyAtHex(reachField& battle, int hex, int distance, int ownSide, int target) {
   if (!IsValidHex(hex)) return false;
-  const combatStack* enemy = battle.hexes[hex].GetStack();
-  if (!enemy || enemy->side == ownSide) return false;
-  FlagTargetHex(battle, enemy->hex, distance);
+  const reachStack* enemy = battle.StackAt(hex);
+  if (!enemy || enemy->Side() == ownSide) return false;
+  FlagTargetHex(battle, enemy->Hex(), distance);
   if (isTwoHex(*enemy)) FlagTargetHex(battle, enemy->GetSecondHex(), distance);
   return hex == target;
 }
 
-bool pathFinder::BuildCombatPath(const combatStack& stack, int startHex, int bestHex, int target) {
+bool pathFinder::BuildCombatPath(const reachStack& stack, int startHex, int bestHex, int target) {
   if (!IsValidHex(target)) return false;
   if (stack.HasTargetStack() ? route.empty() : bestHex != target) return false;
   // Each step goes back towards the start; a hex chain longer than the
@@ -111,10 +110,11 @@ bool pathFinder::BuildCombatPath(const combatStack& stack, int startHex, int bes
   return !route.empty();
 }
 
-bool pathFinder::SearchCombatHexes(combatStack& stack, int ownSide, int targetHex, bool unlimited, int maxDistance,
+bool pathFinder::SearchCombatHexes(reachStack& stack, int ownSide, int targetHex, bool unlimited, int maxDistance,
                                    int speed) {
-  if (!gCombatManager) return false;
-  combatManager& battle = *gCombatManager;
+  reachField* field = stack.Field();
+  if (!field) return false;
+  reachField& battle = *field;
   if (unlimited) {
     maxDistance = speed = kUnlimitedBattleDistance;
   } else {
@@ -137,7 +137,7 @@ bool pathFinder::SearchCombatHexes(combatStack& stack, int ownSide, int targetHe
     return stop && speed > 0 ? speed - distance % speed : 1;
   };
 
-  RelaxCombatHex(stack.hex, stack.FacesRight() ? 1 : 4, 0, 0, maxDistance);
+  RelaxCombatHex(stack.Hex(), stack.FacesRight() ? 1 : 4, 0, 0, maxDistance);
   bool attackFound = false;
   while (!openList.empty() && !attackFound) {
     const openEntry entry = openList.pop();
@@ -185,17 +185,15 @@ bool pathFinder::SearchCombatHexes(combatStack& stack, int ownSide, int targetHe
       }
     }
   }
-  return BuildCombatPath(stack, stack.hex, bestHex, targetHex);
+  return BuildCombatPath(stack, stack.Hex(), bestHex, targetHex);
 }
 
-void pathFinder::MarkCombatReachable(combatStack& stack, int ownSide, int maxDistance, bool unlimited, int speed) {
-  if (!gCombatManager) return;
-  combatManager& battle = *gCombatManager;
+void pathFinder::MarkCombatReachable(reachStack& stack, int ownSide, int maxDistance, bool unlimited, int speed) {
+  reachField* field = stack.Field();
+  if (!field) return;
+  reachField& battle = *field;
   if (records.size() < kHexCount || combatReach.size() != kHexCount) AllocateMapArrays();
-  for (combatHex& cell : battle.hexes) {
-    cell.reachable = 0;
-    cell.reachableFront = 0;
-  }
+  battle.ClearReachMarks();
   if (unlimited) {
     maxDistance = speed = kUnlimitedBattleDistance;
   } else {
@@ -203,7 +201,7 @@ void pathFinder::MarkCombatReachable(combatStack& stack, int ownSide, int maxDis
     if (stack.CannotMove()) maxDistance = 0;
   }
   SearchCombatHexes(stack, ownSide, -1, unlimited, maxDistance, speed);
-  const bool twoHexBody = isTwoHex(stack) && !stack.TestFlags(kStackWarMachine);
+  const bool twoHexBody = isTwoHex(stack) && !stack.IsWarMachine();
   for (int hex = 0; hex < kHexCount; ++hex) {
     const searchRecord& record = records[hex];
     if (!record.Has(searchRecord::kReached) || record.movementUsed > speed || record.passOver != 0) continue;
@@ -215,7 +213,7 @@ void pathFinder::MarkCombatReachable(combatStack& stack, int ownSide, int maxDis
     if (unlimited && battle.IsBeyondPlacementZone(ownSide, body)) {
       setReachable(battle, hex, false);
     } else {
-      battle.hexes[body].reachableFront = 1;
+      battle.SetReachableFront(body);
     }
   }
   if (unlimited) {
@@ -226,28 +224,28 @@ void pathFinder::MarkCombatReachable(combatStack& stack, int ownSide, int maxDis
     }
     return;
   }
-  if (stack.creatureType == kNonShootingMachine || !stack.CanShoot(nullptr)) return;
+  if (stack.CreatureType() == kNonShootingMachine || !stack.CanShoot()) return;
   // A berserk stack (no side of its own) may shoot at any stack.
   for (int side = 0; side < 2; ++side) {
     if (side == ownSide) continue;
-    for (int i = 0; i < battle.stackCount[side] && i < kStacksPerSide; ++i) {
-      const combatStack* other = &battle.stacks[side][i];
+    for (int i = 0; i < battle.StackCount(side); ++i) {
+      const reachStack* other = &battle.StackOf(side, i);
       if (other == &stack || other->IsGone()) continue;
-      if (IsValidHex(other->hex)) setReachable(battle, other->hex, true);
+      if (IsValidHex(other->Hex())) setReachable(battle, other->Hex(), true);
       if (isTwoHex(*other) && IsValidHex(other->GetSecondHex())) setReachable(battle, other->GetSecondHex(), true);
     }
   }
 }
 
-void pathFinder::MarkCombatTargets(combatStack& stack, int side) {
-  if (!gCombatManager) return;
-  combatManager& battle = *gCombatManager;
+void pathFinder::MarkCombatTargets(reachStack& stack, int side) {
+  reachField* field = stack.Field();
+  if (!field) return;
+  reachField& battle = *field;
   if (records.size() < kHexCount || combatReach.size() != kHexCount) AllocateMapArrays();
   for (int hex = 0; hex < kHexCount; ++hex) {
     searchRecord& record = records[hex];
     record = searchRecord{};
-    const bool target = !IsEdgeColumnHex(hex) && stack.CanOccupyHex(hex, false, nullptr) &&
-                        battle.CanTeleportStackTo(stack, hex);
+    const bool target = !IsEdgeColumnHex(hex) && stack.CanOccupyHex(hex, false, nullptr) && stack.CanTeleportTo(hex);
     setReachable(battle, hex, target);
     if (!target) continue;
     record.position = mapPoint::Pack(hex, 0, 0);
@@ -256,14 +254,14 @@ void pathFinder::MarkCombatTargets(combatStack& stack, int side) {
   }
   for (int otherSide = 0; otherSide < 2; ++otherSide) {
     if (otherSide == side) continue;
-    for (int i = 0; i < battle.stackCount[otherSide] && i < kStacksPerSide; ++i) {
-      const combatStack* other = &battle.stacks[otherSide][i];
+    for (int i = 0; i < battle.StackCount(otherSide); ++i) {
+      const reachStack* other = &battle.StackOf(otherSide, i);
       if (other == &stack || other->IsGone()) continue;
       const int directions = isTwoHex(*other) ? 8 : 6;
       for (int direction = 0; direction < directions; ++direction) {
-        const int next = other->GetAdjacentHexOfBody(other->hex, direction);
+        const int next = other->GetAdjacentHexOfBody(other->Hex(), direction);
         if (!IsValidHex(next) || !records[next].Has(searchRecord::kReached)) continue;
-        FlagTargetHex(battle, other->hex, 1);
+        FlagTargetHex(battle, other->Hex(), 1);
         if (isTwoHex(*other)) FlagTargetHex(battle, other->GetSecondHex(), 1);
         break;
       }
@@ -271,7 +269,7 @@ void pathFinder::MarkCombatTargets(combatStack& stack, int side) {
   }
 }
 
-int pathFinder::TurnsToReachHex(const combatStack& stack, int hex) const {
+int pathFinder::TurnsToReachHex(const reachStack& stack, int hex) const {
   const int speed = stack.GetSpeed();
   if (speed <= 0 || !IsValidHex(hex) || records.size() < kHexCount) return kNeverReached;
   const int distance = records[hex].movementUsed;

@@ -1,7 +1,7 @@
 // The cost of one step: terrain rows by pathfinding level, roads, the
 // army's native terrain, flying and water walking, and the diagonal rule
 // that keeps the last points of a day usable.
-#include "tests/adventure/path_fixture.h"
+#include "tests/pathfind/path_fixture.h"
 
 #include <gtest/gtest.h>
 
