@@ -163,12 +163,16 @@ class game {
   int ReadScenarioMap(std::span<const uint8_t> bytes, scenarioReadContext& context);
   // Reads only the header into the given record, for the scenario list: 0,
   // or -1 when the file is missing (silently) or damaged (with a line on
-  // standard error). openedPath, when given, receives the file read.
-  int ReadScenarioHeader(mapHeader& target, const char* fileName, std::string* openedPath = nullptr);
+  // standard error). openedPath, when given, receives the file read, and
+  // problem why a damaged one cannot be used.
+  int ReadScenarioHeader(mapHeader& target, const char* fileName, std::string* openedPath = nullptr,
+                         std::string* problem = nullptr);
   // The header in its file form into target. The victory and loss
   // conditions, the heroes the scenario holds back and the campaign's
-  // carried heroes always go to this object, whatever the target. 0 or -1.
-  int ReadScenarioHeaderFromStream(ByteReader& reader, mapHeader& target);
+  // carried heroes always go to this object, whatever the target. 0, or
+  // -1 with the cause in problem (when given): a short header, or a map
+  // size that is none of the four.
+  int ReadScenarioHeaderFromStream(ByteReader& reader, mapHeader& target, std::string* problem = nullptr);
 
   // --- A new game from a scenario (new_game.cpp) ---
 

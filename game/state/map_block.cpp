@@ -88,7 +88,7 @@ void mapData::loadTemplateSprites(const mapData* spritesOf) {
   advanceLoadProgress();
 }
 
-bool mapData::ReadCells(ByteReader& reader, int level) {
+bool mapData::ReadCells(ByteReader& reader, int level, std::string* problem) {
   for (int y = 0; y < size; ++y) {
     mapCell* row = CellAt(0, y, level);
     for (int x = 0; x < size; ++x) {
@@ -103,6 +103,13 @@ bool mapData::ReadCells(ByteReader& reader, int level) {
       cell.riverPicture = fields.u8();
       cell.road = fields.u8();
       cell.roadPicture = fields.u8();
+      // Terrain, river and road index the map's tables of pictures and rules.
+      if (cell.terrain < 0 || cell.terrain >= kCellTerrainKinds || cell.river >= kCellRiverKinds ||
+          cell.road >= kCellRoadKinds) {
+        if (problem) *problem = CellGroundProblem(cell.terrain, cell.river, cell.road, x, y, level);
+        reader.fail();
+        return false;
+      }
       cell.flags = fields.u16();
       cell.kind = fields.u16();
       cell.subtype = fields.i16();
@@ -236,7 +243,8 @@ void mapData::WriteTimedEvents(ByteWriter& writer) const { writeTable<uint32_t>(
 bool mapData::ReadTownEvents(ByteReader& reader) { return readTable<uint32_t>(reader, townEvents, kSmallestTownEvent); }
 void mapData::WriteTownEvents(ByteWriter& writer) const { writeTable<uint32_t>(writer, townEvents); }
 
-bool mapData::Read(ByteReader& reader, int newSize, bool newTwoLevels, const mapData* spritesOf) {
+bool mapData::Read(ByteReader& reader, int newSize, bool newTwoLevels, const mapData* spritesOf,
+                   std::string* problem) {
   // The cells must be there before the map is made for them.
   const size_t cellCount = static_cast<size_t>(std::max(newSize, 0)) * static_cast<size_t>(std::max(newSize, 0)) *
                            (newTwoLevels ? 2u : 1u);
@@ -245,7 +253,7 @@ bool mapData::Read(ByteReader& reader, int newSize, bool newTwoLevels, const map
     return false;
   }
   for (int level = 0; level < LevelCount(); ++level) {
-    if (!ReadCells(reader, level)) return false;
+    if (!ReadCells(reader, level, problem)) return false;
   }
   advanceLoadProgress();
   ClearForLoad(false);
