@@ -416,6 +416,9 @@ class game {
   bool LoadGame(const char* name, bool resetOnly, std::string* problem = nullptr);
   // LoadGame's reading and taking over, on a file's decompressed bytes.
   bool LoadGameFromBytes(std::span<const uint8_t> bytes, std::string* problem = nullptr);
+  // Becomes the game another object loaded (LoadGame) while this one was
+  // still in play, and the game in play (gGame).
+  void TakeOverLoadedGame(game&& loaded);
   // Empties the state for a new game or a load: the calendar 1/1/1, no
   // grail, every hero free and set up afresh from the tables, no eliminated
   // player, the map file name the default game name (general text 12), and
