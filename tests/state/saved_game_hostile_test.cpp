@@ -5,9 +5,11 @@
 #include "game/state/turn_globals.h"
 #include "tests/state/saved_game_fixture.h"
 #include "zanthe/compression.h"
+#include "zanthe/file_io.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 using namespace state_testing;
@@ -182,6 +184,32 @@ TEST_F(HostileSavedGame, StrayBytesAfterTheGameAreRefused) {
     std::string problem;
     EXPECT_FALSE(load(bytes, &problem));
     EXPECT_EQ(problem, std::to_string(stray) + " stray bytes after the end of the game");
+  }
+}
+
+// The saved-game fuzz target's corpus keeps a game damaged in each way the
+// reader refuses by value; each is refused with the field named, and the
+// game they were made from loads.
+TEST_F(HostileSavedGame, TheCorpusKeepsGamesRefusedForTheirValues) {
+  const std::string corpus = std::string(std::getenv("VM_TEST_FIXTURES")) + "/../corpus/fuzz_saved_game_state/";
+  const struct {
+    const char* file;
+    const char* problem;  // empty: the game loads
+  } cases[] = {
+      {"kit-small07-save", ""},
+      {"bad-cell-terrain-minus1", "map cell 2, 3, 0: terrain -1 outside 0-9"},
+      {"bad-player-hero-entry-minus1", ": hero entry 0 is -1"},
+      {"bad-stray-40-bytes", "40 stray bytes after the end of the game"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(readWholeFile(corpus + c.file, bytes, kMaxSavedGameBytes));
+    std::string problem;
+    EXPECT_EQ(load(bytes, &problem), *c.problem == '\0') << problem;
+    EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    if (*c.problem) EXPECT_TRUE(stream(g()) == running) << "the running game changed";
+    ASSERT_TRUE(load(running, &problem)) << problem;
   }
 }
 
