@@ -208,7 +208,9 @@ TEST_F(HostileSavedGame, TheCorpusKeepsGamesRefusedForTheirValues) {
     std::string problem;
     EXPECT_EQ(load(bytes, &problem), *c.problem == '\0') << problem;
     EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
-    if (*c.problem) EXPECT_TRUE(stream(g()) == running) << "the running game changed";
+    if (*c.problem) {
+      EXPECT_TRUE(stream(g()) == running) << "the running game changed";
+    }
     ASSERT_TRUE(load(running, &problem)) << problem;
   }
 }
