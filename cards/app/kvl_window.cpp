@@ -18,6 +18,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 KVLWindow* gTheWindow = nullptr;
@@ -520,4 +521,28 @@ int ExposeEvent(GtkWidget*, cairo_t*, void*) {
     gResponseToResize = false;
   }
   return FALSE;
+}
+
+std::vector<ScreenArea> MonitorAreas() {
+  std::vector<ScreenArea> areas;
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display) return areas;
+  for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+    GdkRectangle area;
+    gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &area);
+    areas.push_back({area.x, area.y, area.width, area.height});
+  }
+  return areas;
+}
+
+void PlaceOnAScreen(int& left, int& top, int width, int height, const std::vector<ScreenArea>& screens) {
+  for (const ScreenArea& screen : screens) {
+    const bool across = left < screen.x + screen.width && left + width > screen.x;
+    const bool down = top < screen.y + screen.height && top + height > screen.y;
+    if (across && down) return;
+  }
+  if (screens.empty()) return;
+  const ScreenArea& first = screens.front();
+  left = std::max(first.x, std::min(left, first.x + first.width - width));
+  top = std::max(first.y, std::min(top, first.y + first.height - height));
 }

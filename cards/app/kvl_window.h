@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <set>
+#include <vector>
 
 typedef struct _GdkEventButton GdkEventButton;
 typedef struct _GdkEventMotion GdkEventMotion;
@@ -116,6 +117,21 @@ class KeyRepeatFilter {
   std::set<unsigned> down_;
 };
 extern KeyRepeatFilter gKeyRepeatFilter;
+
+// A screen's area, in the coordinates windows are placed in.
+struct ScreenArea {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+// The areas of the display's monitors.
+std::vector<ScreenArea> MonitorAreas();
+// Where a window of that size stored at left, top goes: where it was when
+// any of it lies on one of the screens, else moved the least distance
+// that puts it inside the first screen (its top left corner on it when
+// the window is larger).
+void PlaceOnAScreen(int& left, int& top, int width, int height, const std::vector<ScreenArea>& screens);
 
 // GTK handlers of the window (exposed for tests that feed events).
 int GtkMouseDown(GtkWidget* widget, GdkEventButton* event, void* data);

@@ -238,7 +238,14 @@ void InitStuff() {
   gCardCurve = 8;
 
   gTheWindow->FixWindowSize();
-  if (gPrefsData) gTheWindow->Move(gPrefsData->windowLeft, gPrefsData->windowTop);
+  if (gPrefsData) {
+    // A place stored on a screen that is gone (or never was) is brought
+    // back onto one.
+    int left = gPrefsData->windowLeft;
+    int top = gPrefsData->windowTop;
+    PlaceOnAScreen(left, top, gWindowWidth, gWindowHeight, MonitorAreas());
+    gTheWindow->Move(static_cast<int16_t>(left), static_cast<int16_t>(top));
+  }
 
   gtk_container_add(GTK_CONTAINER(gTheWindow->eventBox), gTheWindow->drawingArea);
   gTheWindow->SetTitle(StringOrEmpty(kWindowTitle));

@@ -3,6 +3,8 @@
 
 #include "zanthe/file_io.h"
 
+#include <gtk/gtk.h>
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -145,6 +147,15 @@ void AbortStartUp(const std::string& report) {
   std::printf("%s", report.c_str());
   std::printf("Aborting program.\n");
   std::fflush(stdout);
+  // With the display open the player reads the reasons too: the texts of
+  // "KVL.txt" may be the damaged part, so the dialog's own words are fixed.
+  if (gdk_display_get_default()) {
+    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s",
+                                               (report + "KVL cannot start.").c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), kStartUpProblemTitle);
+    gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
+  }
   std::exit(1);
 }
 

@@ -37,8 +37,10 @@ class GRVTextResources {
 void InitializeDB(const std::string& path);
 // Ends start-up for data the program cannot do without: the report (one
 // or more lines, each ended) and "Aborting program." on standard output,
-// then exit status 1.
+// the report in a dialog when the display is open, then exit status 1.
 [[noreturn]] void AbortStartUp(const std::string& report);
+// The title of the dialog that shows the report while the display is open.
+inline constexpr const char* kStartUpProblemTitle = "KVL cannot start";
 // Releases the tables at exit.
 void CloseDB();
 

@@ -157,6 +157,9 @@ class advManager : public baseManager {
   void ActivateMapButtons();
   // Asks a name and saves the game under "games/"; true when saved.
   bool SaveGameDialog(bool outsideMap = false);
+  // The load window over the map (MapScreens().RunLoadWindow); true, with
+  // the menu choice that starts the game read, when the map is to close.
+  bool LoadOverMap();
 
   // --- Route display (route_display.cpp) ---
   // Paints the route to the current hero's destination into routeOverlay;

@@ -146,6 +146,14 @@ void leaveForMenuWhenAgreed(int question, int choice, bool* stop) {
 
 bool hotSeatOrNetwork() { return gNetGameActive || gHotSeatGame || gMultiplayerMode == kMultiplayerHotSeat; }
 
+// The load window over the map: the map is left only for a saved game that
+// was read; backing out, or a file that could not be read (the window
+// tells why), leaves the player on the map with the game as it was.
+void loadWhenAgreed(advManager& manager, bool* stop) {
+  if (!AskOkCancel(kTextLoadGameQuestion)) return;
+  if (manager.LoadOverMap()) *stop = true;
+}
+
 }  // namespace
 
 bool AskOkCancel(int generalText) {
@@ -216,7 +224,7 @@ int advManager::HandleKey(uiEvent* event, bool* stop) {
       }
       break;
     case 'l':
-      if (!hotSeatOrNetwork()) leaveForMenuWhenAgreed(kTextLoadGameQuestion, kMenuLoadGame, stop);
+      if (!hotSeatOrNetwork()) loadWhenAgreed(*this, stop);
       break;
     case 'n':
       if (!hotSeatOrNetwork()) leaveForMenuWhenAgreed(kTextNewGameQuestion, kMenuNewGame, stop);

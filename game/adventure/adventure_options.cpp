@@ -63,6 +63,8 @@ bool advManager::OpenSystemOptions() {
   int kept = kMenuNone;
   switch (result) {
     case kMenuLoadGame:
+      if (LoadOverMap()) kept = kMenuStartLoadedGame;
+      break;
     case kMenuQuit:
     case kMenuMainMenu: kept = result; break;
     case kSystemSave: SaveGameDialog(); break;

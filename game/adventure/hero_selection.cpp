@@ -8,6 +8,7 @@
 #include "game/adventure/map_services.h"
 #include "game/adventure/map_view.h"
 #include "game/heroes/hero_record.h"
+#include "game/menus/menu_choice.h"
 #include "game/net/net_globals.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/text_tables.h"
@@ -251,6 +252,17 @@ void advManager::ActivateMapButtons() {
   forMapButtons([this](int id) {
     if (widget* button = window->FindWidget(id)) button->flags |= kWidgetMouseSensitive;
   });
+}
+
+bool advManager::LoadOverMap() {
+  if (!gGame) return false;
+  DeactivateMapButtons();
+  if (gMouseManager) gMouseManager->SetPointer(0, kPointerDefault);
+  const bool read = MapScreens().RunLoadWindow();
+  if (!read) RedrawAdventureScreen(true);
+  ActivateMapButtons();
+  if (read) gPendingMenuChoice = kMenuStartLoadedGame;
+  return read;
 }
 
 bool advManager::SaveGameDialog(bool outsideMap) {

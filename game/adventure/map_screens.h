@@ -45,6 +45,10 @@ class mapScreens {
     (void)extension;
     return {};
   }
+  // The selection window in load mode over the game in play: true when a
+  // saved game was read (the map then closes for it); false, with the game
+  // in play as it was, when the player backed out.
+  virtual bool RunLoadWindow() { return false; }
 
   // --- Windows over the map ---
 

@@ -72,6 +72,12 @@ bool TSingleSelectionWindow::StartGame() {
   ShowLoadProgress();
   const bool started = loadMode ? StartLoadedGame() : StartNewGame();
   ClearWaitPointer();
+  // The load bar's picture covered the window: a start that failed shows
+  // the window again.
+  if (!started) {
+    Redraw(false);
+    DrawTexts();
+  }
   return started;
 }
 

@@ -13,6 +13,8 @@ inline constexpr int kMenuQuit = 105;
 inline constexpr int kMenuStartGame = 106;
 inline constexpr int kMenuRestart = 107;
 inline constexpr int kMenuMainMenu = 108;
+// The map was left for a saved game already read over it (TakeLoadedGame).
+inline constexpr int kMenuStartLoadedGame = 109;
 
 // -1: none.
 extern int gPendingMenuChoice;

@@ -11,7 +11,11 @@
 #include "game/resources/bitmap16.h"
 #include "game/resources/video.h"
 #include "game/shell/preferences.h"
+#include "game/state/calendar.h"
 #include "game/state/game.h"
+#include "game/state/map_data.h"
+#include "game/state/saved_game.h"
+#include "game/state/turn_globals.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
@@ -19,6 +23,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string>
 
 namespace {
@@ -144,6 +149,100 @@ bool RunSavedGameSelection() {
     result = window.DoModal();
   }
   return result != kRequesterAnswerCancel;
+}
+
+namespace {
+
+// A saved game read over the game in play, until the map has closed.
+std::unique_ptr<game> gGameReadOverMap;
+
+// What browsing and starting in the load window set outside the game
+// object, kept while it runs over the game in play and put back unless a
+// game was read.
+class globalsOfGameInPlay {
+ public:
+  globalsOfGameInPlay()
+      : currentPlayer_(gCurrentPlayerIndex),
+        campaign_(gIsCampaignGame),
+        dimensionsSet_(gMapDimensionsSet),
+        mapWidth_(gMapWidth),
+        mapHeight_(gMapHeight),
+        week_{gWeekKind, gWeekSubject, gMonthKind, gMonthSubject},
+        multiplayerMode_(gMultiplayerMode),
+        ownNetId_(gOwnNetId),
+        ownNetName_(gOwnNetName),
+        turnTimer_(gTurnTimerDuration),
+        netTurnPlayer_(gNetTurnPlayer),
+        humans_(gHumanPlayerCount) {
+    std::copy(std::begin(gSavedGameHumanFlags), std::end(gSavedGameHumanFlags), humanFlags_);
+    std::copy(std::begin(gSetupSlotTable), std::end(gSetupSlotTable), slotTable_);
+    std::copy(std::begin(gTurnTransferState), std::end(gTurnTransferState), transfer_);
+  }
+  void Restore() const {
+    gCurrentPlayerIndex = currentPlayer_;
+    gIsCampaignGame = campaign_;
+    gMapDimensionsSet = dimensionsSet_;
+    gMapWidth = mapWidth_;
+    gMapHeight = mapHeight_;
+    gWeekKind = week_[0];
+    gWeekSubject = week_[1];
+    gMonthKind = week_[2];
+    gMonthSubject = week_[3];
+    gMultiplayerMode = multiplayerMode_;
+    gOwnNetId = ownNetId_;
+    gOwnNetName = ownNetName_;
+    gTurnTimerDuration = turnTimer_;
+    gNetTurnPlayer = netTurnPlayer_;
+    gHumanPlayerCount = humans_;
+    std::copy(std::begin(humanFlags_), std::end(humanFlags_), gSavedGameHumanFlags);
+    std::copy(std::begin(slotTable_), std::end(slotTable_), gSetupSlotTable);
+    std::copy(std::begin(transfer_), std::end(transfer_), gTurnTransferState);
+  }
+
+ private:
+  int currentPlayer_;
+  bool campaign_;
+  bool dimensionsSet_;
+  int mapWidth_;
+  int mapHeight_;
+  int week_[4];
+  int multiplayerMode_;
+  int32_t ownNetId_;
+  std::string ownNetName_;
+  int32_t turnTimer_;
+  int netTurnPlayer_;
+  int humans_;
+  int32_t humanFlags_[kPlayerCount] = {};
+  uint8_t slotTable_[sizeof gSetupSlotTable] = {};
+  int32_t transfer_[std::size(gTurnTransferState)] = {};
+};
+
+}  // namespace
+
+bool RunLoadOverRunningGame() {
+  game* inPlay = gGame;
+  if (!inPlay) return false;
+  const globalsOfGameInPlay kept;
+  // The list reads headers into the game object and the start reads the
+  // file into it: both go to a game of their own.
+  auto browsing = std::make_unique<game>();
+  browsing->tutorial = inPlay->tutorial;
+  gGame = browsing.get();
+  const bool read = RunSavedGameSelection();
+  gGame = inPlay;
+  if (!read) {
+    kept.Restore();
+    return false;
+  }
+  gGameReadOverMap = std::move(browsing);
+  return true;
+}
+
+bool TakeLoadedGame() {
+  if (!gGameReadOverMap || !gGame) return false;
+  const std::unique_ptr<game> loaded = std::move(gGameReadOverMap);
+  gGame->TakeOverLoadedGame(std::move(*loaded));
+  return true;
 }
 
 bool RunMultiplayerMenu() { return RunHotSeatDialog(gPreferences.playerName); }

@@ -18,6 +18,15 @@ bool RunLoadGameMenu();
 // The selection window in new-game or load mode; true unless cancelled.
 bool RunScenarioSelection();
 bool RunSavedGameSelection();
+// The load window opened over the game in play (the map's load): the
+// saved games of the running game's kind, browsed and read into a game of
+// their own. True when one was read, which is held until TakeLoadedGame;
+// otherwise (cancelled, or the file could not be read, which the window
+// told) the game in play and what it set are as they were.
+bool RunLoadOverRunningGame();
+// Puts the game RunLoadOverRunningGame read in place of the game in play,
+// once the map has closed; false when none is held.
+bool TakeLoadedGame();
 // Until the network set-up, the campaign screens and the tutorial come,
 // these start nothing.
 bool RunMultiplayerMenu();

@@ -25,8 +25,9 @@ extern std::string gNewGameMapName;
 // random allowed town, player byte (human numbers up to gHumanPlayerCount,
 // else 10 for a computer) and playable byte, difficulty 1 and the
 // header-loaded flag. Answers whether the header could be had; openedPath
-// receives the file read.
-bool AssignPlayerSlots(game& target, const mapHeader* header, std::string* openedPath = nullptr);
+// receives the file read, and problem why a damaged one cannot be used.
+bool AssignPlayerSlots(game& target, const mapHeader* header, std::string* openedPath = nullptr,
+                       std::string* problem = nullptr);
 
 // The number of set bits of an allowed-town mask.
 int CountAllowedTowns(uint8_t mask);

@@ -242,16 +242,24 @@ int TSingleSelectionWindow::ReadListEntry(const std::string& fileName, scenarioL
   gMapDimensionsSet = false;
   if (!saveMode) world.ResetState();
   std::string path;
+  std::string problem;
   bool read;
   if (loadMode || saveMode) {
-    read = world.ReadSavedGameHeader() == 0;
+    read = world.ReadSavedGameHeader(&problem) == 0;
     path = SavedGamesFolder() + fileName;
   } else {
-    read = AssignPlayerSlots(world, nullptr, &path);
+    read = AssignPlayerSlots(world, nullptr, &path, &problem);
   }
-  // A scenario of another format is listed (as unplayable) once its
-  // header could be read; a saved game needs its set-up's header flag.
-  if (!read || ((loadMode || saveMode) && !world.setup.headerLoaded)) return 1;
+  // A file that is there but cannot be read is listed with the reason; a
+  // scenario of another format is listed (as unplayable) once its header
+  // could be read; a saved game needs its set-up's header flag.
+  if (!read && problem.empty()) return 1;
+  const bool unusable = !read || ((loadMode || saveMode) && !world.setup.headerLoaded);
+  if (unusable) MarkUnusable(entry, fileName, read ? "the game was saved without its scenario's header" : problem);
+  // The time of the file actually read.
+  struct stat status;
+  if (!path.empty() && stat(path.c_str(), &status) == 0) entry.modified = status.st_mtime;
+  if (unusable) return 0;
   entry.header = world.header;
   entry.setup = world.setup;
   entry.fileName = fileName;
@@ -260,9 +268,6 @@ int TSingleSelectionWindow::ReadListEntry(const std::string& fileName, scenarioL
     std::copy(std::begin(world.eliminated), std::end(world.eliminated), entry.eliminated);
     std::copy(std::begin(gSavedGameHumanFlags), std::end(gSavedGameHumanFlags), entry.humanFlags);
   }
-  // The time of the file actually read.
-  struct stat status;
-  if (!path.empty() && stat(path.c_str(), &status) == 0) entry.modified = status.st_mtime;
   if ((loadMode || saveMode) && beginsNoCase(fileName, GeneralTextOrEmpty(kTextAutosave))) {
     entry.header.name = GeneralTextOrEmpty(kTextAutosave);
   }
@@ -276,6 +281,24 @@ int TSingleSelectionWindow::ReadListEntry(const std::string& fileName, scenarioL
     entry.header.description = GeneralTextOrEmpty(kTextNoDescription);
   }
   return 0;
+}
+
+bool TSingleSelectionWindow::CanStart() const {
+  const scenarioListEntry* chosen = EntryOfRow(selectedRow);
+  return gGame && gGame->header.formatId == kScenarioFormatId &&
+         (saveMode || (chosen && chosen->header.formatId == kScenarioFormatId));
+}
+
+void MarkUnusable(scenarioListEntry& entry, const std::string& fileName, const std::string& why) {
+  entry = scenarioListEntry{};
+  entry.fileName = fileName;
+  entry.setup = gameSetup{};
+  entry.header.formatId = 0;
+  entry.header.victory.kind = kNoCondition;
+  entry.header.loss.kind = kNoCondition;
+  entry.header.difficulty = 0;
+  entry.header.name = fileName;
+  entry.header.description = why;
 }
 
 const scenarioListEntry* TSingleSelectionWindow::EntryOfRow(int row) const {
@@ -344,8 +367,7 @@ void TSingleSelectionWindow::SelectEntry(int row, bool redraw) {
     if (gGame) SendCommand(kEventCommand, kCommandSetFrame, kSelectionMapSizeIcon, sizeFrame(gGame->header.mapSize));
   }
   if (IsHost() && gGame) {
-    const bool startable = gGame->header.formatId == kScenarioFormatId && !(loadMode && entryCount == 0);
-    if (startable) {
+    if (CanStart()) {
       ClearWidgetFlags(kSelectionStart, kWidgetDisabled);
     } else {
       SetWidgetFlags(kSelectionStart, kWidgetDisabled);
@@ -610,13 +632,18 @@ void TSingleSelectionWindow::DrawTexts() {
         const int row = topRow + r;
         const scenarioListEntry* entry = EntryOfRow(row);
         if (!entry) continue;
-        const int colour = row == selectedRow ? 5 : 4;
+        // A file that cannot be started from is greyed.
+        const int colour = row == selectedRow ? 5 : entry->header.formatId != kScenarioFormatId ? 3 : 4;
         const int y = 122 + 25 * r;
         const int align = kAlignCentre | kAlignMiddle;
-        DrawTextIntoBack(std::to_string(entry->header.humanCapablePlayers) + "/" + std::to_string(entry->header.playersPresent),
-                 "smalfont.fnt", 58, y, 30, 25, colour, align);
-        DrawTextIntoBack(GeneralTextOrEmpty(kTextFirstSize + std::min(sizeFrame(entry->header.mapSize), 3)), "smalfont.fnt",
-                 90, y, 30, 25, colour, align);
+        // A file whose header could not be read has no players or size.
+        if (entry->header.mapSize > 0) {
+          DrawTextIntoBack(std::to_string(entry->header.humanCapablePlayers) + "/" +
+                               std::to_string(entry->header.playersPresent),
+                           "smalfont.fnt", 58, y, 30, 25, colour, align);
+          DrawTextIntoBack(GeneralTextOrEmpty(kTextFirstSize + std::min(sizeFrame(entry->header.mapSize), 3)),
+                           "smalfont.fnt", 90, y, 30, 25, colour, align);
+        }
         DrawTextIntoBack(GetEntryLabel(row), "smalfont.fnt", 124, y, 184, 25, colour, align);
         DrawSpriteFrameIntoBack("scnrvict.def", victoryFrame(entry->VictoryKind()), 309, y + 1);
         DrawSpriteFrameIntoBack("scnrloss.def", lossFrame(entry->LossKind()), 342, y + 1);

@@ -33,3 +33,8 @@ struct scenarioListEntry {
 
 // The game's set-up block as a fresh game has it.
 gameSetup FreshGameSetup();
+
+// The entry of a file that is there but cannot be used: no conditions, no
+// set-up, a format that cannot be started, the file's name as its name and
+// the reason as its description.
+void MarkUnusable(scenarioListEntry& entry, const std::string& fileName, const std::string& why);

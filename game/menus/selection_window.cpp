@@ -333,7 +333,7 @@ void TSingleSelectionWindow::ShowMainButtons() {
   for (int id : items) {
     if (FindWidget(id)) ShowControl(id);
   }
-  if (loadMode && gNoSavedGamesNotice) SetWidgetFlags(kSelectionStart, kWidgetDisabled);
+  if (IsHost() && !CanStart()) SetWidgetFlags(kSelectionStart, kWidgetDisabled);
 }
 
 void TSingleSelectionWindow::ShowDifficulty() {

@@ -138,6 +138,10 @@ class TSingleSelectionWindow : public CAdvPopup {
   void OnRowClicked(int itemId, bool* close);
   // The entry a row shows, null when none.
   const scenarioListEntry* EntryOfRow(int row) const;
+  // Whether the start button may be pressed: a playable game is chosen (in
+  // save mode, the running game when no row is), never an empty list or a
+  // file that cannot be used.
+  bool CanStart() const;
 
   // --- The frame (selection_window.cpp) ---
   void ShowControl(int itemId);

@@ -40,8 +40,11 @@ const char* gLossTexts[4];
 const char* gArrayText[kArrayTextEntries];
 void (*gResetHighScoreTables)() = nullptr;
 
+// The general texts reach up to line 709 (the save window's "no space").
+constexpr int kGeneralTextLines = 710;
+
 const std::vector<TextTableInfo> kTextTableFiles = {
-    {"genrltxt.txt", false, 0, LoadGeneralText},
+    {"genrltxt.txt", false, kGeneralTextLines, LoadGeneralText},
     {"campbttn.txt", false, 68, LoadCampaignButtonText},
     {"mineevnt.txt", false, 8, LoadMineEventText},
     {"regions.txt", true, 24, LoadRegionText},

@@ -225,6 +225,10 @@ int RunGame() {
         // The game a game screen set up already.
         ready = newGame = true;
         break;
+      case kMenuStartLoadedGame:
+        // The saved game the map's load window read while the map was open.
+        ready = TakeLoadedGame();
+        break;
       case kMenuRestart: ready = newGame = RestartScenario(); break;
       default: break;
     }

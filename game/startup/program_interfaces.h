@@ -19,6 +19,7 @@ class programMapScreens : public mapScreens {
   bool RunBattle(const mapBattleSetup& setup, mapBattleResult& result) override;
   void ClearRetreatFlags() override;
   std::string RunSaveWindow(const std::string& extension) override;
+  bool RunLoadWindow() override;
 };
 
 // What the game model tells the adventure map, its window and the path

@@ -3,6 +3,7 @@
 
 #include "game/adventure/map_battle.h"
 #include "game/combat/combat_manager.h"
+#include "game/menus/menu_drivers.h"
 #include "game/menus/save_mode.h"
 #include "game/shell/manager_list.h"
 #include "game/town/screens/garrison_window.h"
@@ -29,3 +30,5 @@ bool programMapScreens::RunBattle(const mapBattleSetup& battle, mapBattleResult&
 void programMapScreens::ClearRetreatFlags() { gLastBattleRetreat = gLastBattleSurrender = 0; }
 
 std::string programMapScreens::RunSaveWindow(const std::string& extension) { return RunSaveGameWindow(extension); }
+
+bool programMapScreens::RunLoadWindow() { return RunLoadOverRunningGame(); }

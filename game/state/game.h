@@ -163,12 +163,16 @@ class game {
   int ReadScenarioMap(std::span<const uint8_t> bytes, scenarioReadContext& context);
   // Reads only the header into the given record, for the scenario list: 0,
   // or -1 when the file is missing (silently) or damaged (with a line on
-  // standard error). openedPath, when given, receives the file read.
-  int ReadScenarioHeader(mapHeader& target, const char* fileName, std::string* openedPath = nullptr);
+  // standard error). openedPath, when given, receives the file read, and
+  // problem why a damaged one cannot be used.
+  int ReadScenarioHeader(mapHeader& target, const char* fileName, std::string* openedPath = nullptr,
+                         std::string* problem = nullptr);
   // The header in its file form into target. The victory and loss
   // conditions, the heroes the scenario holds back and the campaign's
-  // carried heroes always go to this object, whatever the target. 0 or -1.
-  int ReadScenarioHeaderFromStream(ByteReader& reader, mapHeader& target);
+  // carried heroes always go to this object, whatever the target. 0, or
+  // -1 with the cause in problem (when given): a short header, or a map
+  // size that is none of the four.
+  int ReadScenarioHeaderFromStream(ByteReader& reader, mapHeader& target, std::string* problem = nullptr);
 
   // --- A new game from a scenario (new_game.cpp) ---
 
@@ -412,6 +416,9 @@ class game {
   bool LoadGame(const char* name, bool resetOnly, std::string* problem = nullptr);
   // LoadGame's reading and taking over, on a file's decompressed bytes.
   bool LoadGameFromBytes(std::span<const uint8_t> bytes, std::string* problem = nullptr);
+  // Becomes the game another object loaded (LoadGame) while this one was
+  // still in play, and the game in play (gGame).
+  void TakeOverLoadedGame(game&& loaded);
   // Empties the state for a new game or a load: the calendar 1/1/1, no
   // grail, every hero free and set up afresh from the tables, no eliminated
   // player, the map file name the default game name (general text 12), and

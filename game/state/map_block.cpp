@@ -88,27 +88,36 @@ void mapData::loadTemplateSprites(const mapData* spritesOf) {
   advanceLoadProgress();
 }
 
-bool mapData::ReadCells(ByteReader& reader, int level) {
+bool mapData::ReadCells(ByteReader& reader, int level, std::string* problem) {
   for (int y = 0; y < size; ++y) {
     mapCell* row = CellAt(0, y, level);
     for (int x = 0; x < size; ++x) {
-      // The cell's fixed fields through a reader of their own: a local one
-      // stays in registers while the cell's bytes are stored.
-      ByteReader fields = reader.sub(kSmallestCell);
+      // The cell's fixed fields, taken as one checked block and decoded
+      // field by field: the cells are most of the map, read on every load.
+      const std::span<const uint8_t> fields = reader.take(kSmallestCell);
       if (!reader.ok()) return false;
+      const auto u16At = [&fields](size_t at) { return static_cast<uint16_t>(fields[at] | fields[at + 1] << 8); };
+      const auto u32At = [&u16At](size_t at) { return static_cast<uint32_t>(u16At(at) | uint32_t{u16At(at + 2)} << 16); };
       mapCell& cell = row[x];
-      cell.terrain = fields.i8();
-      cell.terrainPicture = fields.u8();
-      cell.river = fields.u8();
-      cell.riverPicture = fields.u8();
-      cell.road = fields.u8();
-      cell.roadPicture = fields.u8();
-      cell.flags = fields.u16();
-      cell.kind = fields.u16();
-      cell.subtype = fields.i16();
-      cell.objectIndex = fields.i16();
-      cell.value = fields.u32();
-      const uint32_t references = fields.u32();
+      cell.terrain = static_cast<int8_t>(fields[0]);
+      cell.terrainPicture = fields[1];
+      cell.river = fields[2];
+      cell.riverPicture = fields[3];
+      cell.road = fields[4];
+      cell.roadPicture = fields[5];
+      // Terrain, river and road index the map's tables of pictures and rules.
+      if (cell.terrain < 0 || cell.terrain >= kCellTerrainKinds || cell.river >= kCellRiverKinds ||
+          cell.road >= kCellRoadKinds) {
+        if (problem) *problem = CellGroundProblem(cell.terrain, cell.river, cell.road, x, y, level);
+        reader.fail();
+        return false;
+      }
+      cell.flags = u16At(6);
+      cell.kind = u16At(8);
+      cell.subtype = static_cast<int16_t>(u16At(10));
+      cell.objectIndex = static_cast<int16_t>(u16At(12));
+      cell.value = u32At(14);
+      const uint32_t references = u32At(18);
       if (references == 0) {
         cell.objectRefs.clear();
         continue;
@@ -236,7 +245,8 @@ void mapData::WriteTimedEvents(ByteWriter& writer) const { writeTable<uint32_t>(
 bool mapData::ReadTownEvents(ByteReader& reader) { return readTable<uint32_t>(reader, townEvents, kSmallestTownEvent); }
 void mapData::WriteTownEvents(ByteWriter& writer) const { writeTable<uint32_t>(writer, townEvents); }
 
-bool mapData::Read(ByteReader& reader, int newSize, bool newTwoLevels, const mapData* spritesOf) {
+bool mapData::Read(ByteReader& reader, int newSize, bool newTwoLevels, const mapData* spritesOf,
+                   std::string* problem) {
   // The cells must be there before the map is made for them.
   const size_t cellCount = static_cast<size_t>(std::max(newSize, 0)) * static_cast<size_t>(std::max(newSize, 0)) *
                            (newTwoLevels ? 2u : 1u);
@@ -245,7 +255,7 @@ bool mapData::Read(ByteReader& reader, int newSize, bool newTwoLevels, const map
     return false;
   }
   for (int level = 0; level < LevelCount(); ++level) {
-    if (!ReadCells(reader, level)) return false;
+    if (!ReadCells(reader, level, problem)) return false;
   }
   advanceLoadProgress();
   ClearForLoad(false);

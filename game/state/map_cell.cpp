@@ -118,3 +118,17 @@ int mapCell::GetSpecialGroundKind() const {
   }
   return 0;
 }
+
+std::string CellGroundProblem(int terrain, int river, int road, int x, int y, int level) {
+  const struct {
+    const char* field;
+    int value;
+    int kinds;
+  } grounds[] = {{"terrain", terrain, kCellTerrainKinds}, {"river", river, kCellRiverKinds}, {"road", road, kCellRoadKinds}};
+  for (const auto& ground : grounds) {
+    if (ground.value >= 0 && ground.value < ground.kinds) continue;
+    return "cell " + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(level) + ": " + ground.field +
+           " " + std::to_string(ground.value) + " outside 0-" + std::to_string(ground.kinds - 1);
+  }
+  return {};
+}

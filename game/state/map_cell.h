@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Object kinds the map data treats specially.
@@ -39,6 +40,15 @@ inline constexpr uint16_t kCellEntrance = 0x1000;
 inline constexpr int kTerrainLava = 7;
 inline constexpr int kTerrainWater = 8;
 inline constexpr int kTerrainRock = 9;
+
+// The tables a cell's ground indexes: terrain 0-9, river 0-4 and road
+// 0-3, where 0 is no river or road.
+inline constexpr int kCellTerrainKinds = 10;
+inline constexpr int kCellRiverKinds = 5;
+inline constexpr int kCellRoadKinds = 4;
+// Empty when the terrain, river and road are each in their table; else
+// which one is not, for a message about the cell at x, y, level.
+std::string CellGroundProblem(int terrain, int river, int road, int x, int y, int level);
 
 // The bit of a footprint cell r rows above and c columns left of an
 // object's anchor in a 48-bit template mask.

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 class ByteReader;
@@ -110,7 +111,7 @@ struct mapData {
   // refuses the file. False, with the cause in the context, on failure.
   bool ReadScenario(ByteReader& reader, int newSize, bool newTwoLevels, scenarioReadContext& context);
   // One level's cells.
-  bool ReadScenarioCells(ByteReader& reader, int level);
+  bool ReadScenarioCells(ByteReader& reader, int level, std::string* problem = nullptr);
   // The templates, their sprites, and the objects.
   bool ReadScenarioObjects(ByteReader& reader, scenarioReadContext& context);
   // Object index (already in objects, its template known) with its record.
@@ -124,10 +125,12 @@ struct mapData {
   // cells, clears as ClearForLoad(false) and reads the rest. A template
   // whose sprite name is the one at the same index in spritesOf (the map of
   // the running game, for a load into a scratch game) shares that sprite
-  // instead of looking it up again.
-  bool Read(ByteReader& reader, int newSize, bool newTwoLevels, const mapData* spritesOf = nullptr);
+  // instead of looking it up again. A cell whose terrain, river or road is
+  // outside its table fails it, with the cell named in problem.
+  bool Read(ByteReader& reader, int newSize, bool newTwoLevels, const mapData* spritesOf = nullptr,
+            std::string* problem = nullptr);
   void Write(ByteWriter& writer, int mapSize, bool mapTwoLevels) const;
-  bool ReadCells(ByteReader& reader, int level);
+  bool ReadCells(ByteReader& reader, int level, std::string* problem = nullptr);
   void WriteCells(ByteWriter& writer, int level) const;
   // The templates (with their sprites) and the objects.
   bool ReadObjects(ByteReader& reader, const mapData* spritesOf = nullptr);

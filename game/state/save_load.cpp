@@ -198,6 +198,13 @@ bool game::LoadGameFromBytes(std::span<const uint8_t> bytes, std::string* proble
   return true;
 }
 
+void game::TakeOverLoadedGame(game&& loaded) {
+  *this = std::move(loaded);
+  gGame = this;
+  // What the load pointed at the other object points here now.
+  finishLoad();
+}
+
 void game::keepUnsavedMembersOf(const game& running) {
   std::copy(std::begin(running.spellUsed), std::end(running.spellUsed), spellUsed);
   dailyNoticeShown = running.dailyNoticeShown;

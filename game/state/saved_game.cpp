@@ -266,12 +266,27 @@ int game::readSavedGameBody(ByteReader& reader, std::string* problem, const mapD
   ClearEventRecords();
   if (!ReadRumours(reader)) return fail(problem, "damaged rumours");
   if (!ReadMerchantStocks(reader)) return fail(problem, "damaged merchant stocks");
-  if (!map.Read(reader, header.mapSize, header.twoLevels != 0, spritesOf)) return fail(problem, "damaged map");
+  std::string cellProblem;
+  if (!map.Read(reader, header.mapSize, header.twoLevels != 0, spritesOf, &cellProblem)) {
+    return fail(problem, cellProblem.empty() ? "damaged map" : ("map " + cellProblem).c_str());
+  }
   if (!ReadSignTexts(reader) || !ReadMines(reader) || !ReadDwellingList(reader) || !ReadGarrisons(reader) ||
       !ReadBoats(reader) || !ReadObelisks(reader)) {
     return fail(problem, "damaged map objects");
   }
   if (!ReadPlayers(reader)) return fail(problem, "damaged players");
+  // A player's heroes up to its count are heroes: an empty entry there
+  // would be taken for one.
+  for (int colour = 0; colour < kPlayerCount; ++colour) {
+    const player& each = players[colour];
+    for (int i = 0; i < each.heroCount; ++i) {
+      if (IsValidHeroId(each.heroes[i])) continue;
+      reader.fail();
+      return fail(problem, ("player " + std::to_string(colour) + ": hero entry " + std::to_string(i) + " is " +
+                            std::to_string(each.heroes[i]))
+                               .c_str());
+    }
+  }
   if (!ReadTowns(reader)) return fail(problem, "damaged towns");
   if (!ReadHeroes(reader)) return fail(problem, "damaged heroes");
   for (int32_t& id : mapTavernHeroes) id = reader.i32();
@@ -341,6 +356,13 @@ int game::readSavedGameBody(ByteReader& reader, std::string* problem, const mapD
   if (!ReadSkillSetList(reader)) return fail(problem, "damaged skill sets");
   if (!ReadCreatureBankList(reader)) return fail(problem, "damaged creature banks");
   if (!ReadEventRecords(reader)) return fail(problem, "damaged or unsupported recorded events");
+  // Bytes after a complete game are not the game's: a file that has them
+  // was put together by something else, and is refused as a map is.
+  if (reader.remaining() != 0) {
+    const std::string stray = std::to_string(reader.remaining()) + " stray bytes after the end of the game";
+    reader.fail();
+    return fail(problem, stray.c_str());
+  }
   return 0;
 }
 

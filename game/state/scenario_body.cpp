@@ -110,7 +110,7 @@ void mapData::ClearForLoad(bool scenario) {
   if (scenario) owner.merchantStocks.clear();
 }
 
-bool mapData::ReadScenarioCells(ByteReader& reader, int level) {
+bool mapData::ReadScenarioCells(ByteReader& reader, int level, std::string* problem) {
   const size_t count = static_cast<size_t>(size) * static_cast<size_t>(size);
   if (count * kScenarioCellSize > reader.remaining()) {
     reader.fail();
@@ -120,7 +120,17 @@ bool mapData::ReadScenarioCells(ByteReader& reader, int level) {
   const std::span<const uint8_t> bytes = reader.take(count * kScenarioCellSize);
   mapCell* cell = CellAt(0, 0, level);
   for (size_t i = 0; i < count; ++i, ++cell) {
-    ApplyScenarioCell(*cell, scenarioCell::FromBytes(bytes.subspan(i * kScenarioCellSize).first<kScenarioCellSize>()));
+    const scenarioCell source = scenarioCell::FromBytes(bytes.subspan(i * kScenarioCellSize).first<kScenarioCellSize>());
+    // Terrain, river and road index the map's tables of pictures and rules.
+    if (source.terrain < 0 || source.terrain >= kCellTerrainKinds || source.river >= kCellRiverKinds ||
+        source.road >= kCellRoadKinds) {
+      const int x = static_cast<int>(i % static_cast<size_t>(size));
+      const int y = static_cast<int>(i / static_cast<size_t>(size));
+      if (problem) *problem = CellGroundProblem(source.terrain, source.river, source.road, x, y, level);
+      reader.fail();
+      return false;
+    }
+    ApplyScenarioCell(*cell, source);
   }
   return reader.ok();
 }
@@ -250,7 +260,10 @@ bool mapData::ReadScenario(ByteReader& reader, int newSize, bool newTwoLevels, s
   if (cellCount * kScenarioCellSize > reader.remaining()) return refuse(reader, context, "short cells");
   Allocate(newSize, newTwoLevels);
   for (int level = 0; level < LevelCount(); ++level) {
-    if (!ReadScenarioCells(reader, level)) return refuse(reader, context, "short cells");
+    std::string problem;
+    if (!ReadScenarioCells(reader, level, &problem)) {
+      return refuse(reader, context, problem.empty() ? "short cells" : problem);
+    }
   }
   advanceLoadProgress();
   ClearForLoad(true);

@@ -6,6 +6,7 @@
 #include "game/state/file_texts.h"
 #include "game/state/map_data.h"
 #include "game/state/saved_game.h"
+#include "game/state/scenario_map.h"
 #include "zanthe/byte_io.h"
 
 #include <algorithm>
@@ -259,7 +260,8 @@ bool readHeaderFields(ByteReader& reader, game* target, mapHeader& header, victo
   header.formatId = reader.i32();
   header.firstHeaderFlag = flagByte(reader, form);
   header.mapSize = reader.i32();
-  if (reader.ok() && (header.mapSize < 1 || header.mapSize > kMaxMapSize)) reader.fail();
+  // A scenario's size is checked against its four by its reader.
+  if (reader.ok() && form.saved && (header.mapSize < 1 || header.mapSize > kMaxMapSize)) reader.fail();
   header.twoLevels = flagByte(reader, form);
   readText(reader, header.name, form);
   readText(reader, header.description, form);
@@ -343,17 +345,29 @@ void holdCampaignHeroes(game& target) {
 
 }  // namespace
 
-int game::ReadScenarioHeaderFromStream(ByteReader& reader, mapHeader& target) {
+int game::ReadScenarioHeaderFromStream(ByteReader& reader, mapHeader& target, std::string* problem) {
+  const auto damaged = [&](std::string why) {
+    reader.fail();
+    if (problem) *problem = std::move(why);
+    return -1;
+  };
   // The conditions go to this game's own header, whatever the target.
-  if (!readHeaderFields(reader, this, target, header.victory, header.loss, kScenarioForm)) return -1;
+  if (!readHeaderFields(reader, this, target, header.victory, header.loss, kScenarioForm)) {
+    return damaged("damaged scenario header");
+  }
+  // The list and the game know a map by one of its four sizes.
+  if (std::find(std::begin(kScenarioMapSizes), std::end(kScenarioMapSizes), target.mapSize) ==
+      std::end(kScenarioMapSizes)) {
+    return damaged("map size " + std::to_string(target.mapSize) + " is none of 36, 72, 108, 144");
+  }
   reader.bytes(target.availableHeroes, sizeof target.availableHeroes);
-  if (!reader.ok()) return -1;
+  if (!reader.ok()) return damaged("damaged scenario header");
   for (int id = 0; id < hero::kIds; ++id) {
     if (!((target.availableHeroes[id / 8] >> (id % 8)) & 1)) heroOwner[id] = kHeroInTavern;
   }
   if (gIsCampaignGame) holdCampaignHeroes(*this);
   reader.skip(kReservedHeaderBytes);
-  return reader.ok() ? 0 : -1;
+  return reader.ok() ? 0 : damaged("damaged scenario header");
 }
 
 void WriteScenarioHeader(ByteWriter& writer, const mapHeader& header) {

@@ -77,10 +77,7 @@ bool IsPlainScenarioName(const char* fileName) { return fileName && IsPlainFileN
 
 int game::ReadScenarioMap(std::span<const uint8_t> bytes, scenarioReadContext& context) {
   ByteReader reader(bytes);
-  if (ReadScenarioHeaderFromStream(reader, header) != 0) {
-    context.problem = "damaged scenario header";
-    return -1;
-  }
+  if (ReadScenarioHeaderFromStream(reader, header, &context.problem) != 0) return -1;
   if (header.formatId != kScenarioFormatId) {
     context.problem = "not a playable scenario (format " + std::to_string(header.formatId) + ")";
     return -1;
@@ -97,6 +94,12 @@ int game::ReadScenarioMap(std::span<const uint8_t> bytes, scenarioReadContext& c
   kind103Pairs.clear();
   if (!map.ReadScenario(reader, header.mapSize, header.twoLevels != 0, context)) {
     if (context.problem.empty()) context.problem = "damaged map";
+    return -1;
+  }
+  // Bytes after a complete map are not the map's: the file is refused, as
+  // a saved game with bytes after its end is.
+  if (reader.remaining() != 0) {
+    context.problem = std::to_string(reader.remaining()) + " stray bytes after the end of the map";
     return -1;
   }
   return 0;
@@ -119,7 +122,7 @@ int game::LoadScenarioMap(const char* fileName, int32_t* chosenHeroes, std::stri
   return -1;
 }
 
-int game::ReadScenarioHeader(mapHeader& target, const char* fileName, std::string* openedPath) {
+int game::ReadScenarioHeader(mapHeader& target, const char* fileName, std::string* openedPath, std::string* problem) {
   std::vector<uint8_t> bytes;
   std::string path;
   std::string error;
@@ -128,11 +131,14 @@ int game::ReadScenarioHeader(mapHeader& target, const char* fileName, std::strin
   if (openedPath) *openedPath = path;
   if (opened == Opened::Damaged) {
     report(error);
+    if (problem) *problem = error;
     return -1;
   }
   ByteReader reader(bytes);
-  if (ReadScenarioHeaderFromStream(reader, target) != 0) {
-    report(path + ": damaged scenario header");
+  std::string why;
+  if (ReadScenarioHeaderFromStream(reader, target, &why) != 0) {
+    report(path + ": " + why);
+    if (problem) *problem = why;
     return -1;
   }
   return 0;

@@ -19,6 +19,8 @@ class ByteWriter;
 
 // The format id of a playable scenario.
 inline constexpr int32_t kScenarioFormatId = 14;
+// The sides a scenario's map may have.
+inline constexpr int kScenarioMapSizes[] = {36, 72, 108, 144};
 // A scenario is decompressed whole; a larger one is refused.
 inline constexpr size_t kMaxScenarioBytes = size_t{64} << 20;
 // The game saves these in count bytes, so a scenario with more is refused.

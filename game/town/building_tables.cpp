@@ -2,7 +2,9 @@
 // from them at start-up.
 #include "game/town/building_tables.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -183,7 +185,10 @@ uint64_t TranslateMapBuildings(int townType, uint64_t scenarioMask) {
   return buildings;
 }
 
-void InitBuildingPrerequisites() {
+namespace {
+
+// The tables from the constant lists, into the globals.
+void workOutBuildingTables() {
   for (int type = 0; type < kTownTypes; ++type) {
     uint64_t set = 0;
     for (const buildingListEntry& entry : kBuildingPrerequisiteLists[type]) set |= BuildingBit(entry.building);
@@ -209,6 +214,32 @@ void InitBuildingPrerequisites() {
       }
     }
   }
+}
+
+}  // namespace
+
+void InitBuildingPrerequisites() {
+  // Every game object asks for the tables: they are worked out once and
+  // put back as they were made on each later call.
+  struct madeTables {
+    uint64_t prerequisites[kTownTypes][kBuildingCount];
+    uint64_t townSets[kTownTypes];
+    uint64_t replaced[kTownTypes][kBuildingCount];
+    hordeEntry hordes[kTownTypes][4];
+  };
+  static const madeTables made = [] {
+    workOutBuildingTables();
+    madeTables tables;
+    std::memcpy(tables.prerequisites, gBuildingPrerequisites, sizeof tables.prerequisites);
+    std::memcpy(tables.townSets, gTownBuildingSet, sizeof tables.townSets);
+    std::memcpy(tables.replaced, gReplacedBuildings, sizeof tables.replaced);
+    std::copy(&gHordeBuildings[0][0], &gHordeBuildings[0][0] + kTownTypes * 4, &tables.hordes[0][0]);
+    return tables;
+  }();
+  std::memcpy(gBuildingPrerequisites, made.prerequisites, sizeof made.prerequisites);
+  std::memcpy(gTownBuildingSet, made.townSets, sizeof made.townSets);
+  std::memcpy(gReplacedBuildings, made.replaced, sizeof made.replaced);
+  std::copy(&made.hordes[0][0], &made.hordes[0][0] + kTownTypes * 4, &gHordeBuildings[0][0]);
 }
 
 int GetUpgradedBuilding(int building) {

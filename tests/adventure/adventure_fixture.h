@@ -9,6 +9,7 @@
 #include "game/adventure/map_screens.h"
 #include "game/menus/load_progress.h"
 #include "game/menus/menu_choice.h"
+#include "game/menus/menu_drivers.h"
 #include "game/menus/save_mode.h"
 #include "game/shell/preferences.h"
 #include "game/state/calendar.h"
@@ -20,10 +21,11 @@
 
 namespace adventure_testing {
 
-// The map's screens of the tests: the selection window saves; nothing else
-// opens.
+// The map's screens of the tests: the selection window saves and loads;
+// nothing else opens.
 struct TestMapScreens : mapScreens {
   std::string RunSaveWindow(const std::string& extension) override { return RunSaveGameWindow(extension); }
+  bool RunLoadWindow() override { return RunLoadOverRunningGame(); }
 };
 
 class AdventureWorld : public state_testing::ScreenTurnWorld {

@@ -248,7 +248,8 @@ TEST_F(OptionsWindow, TheChoicesOfTheSystemOptions) {
     bool stops;
     int pending;
   } cases[] = {
-      {kSystemLoad, kKeyReturn, true, kMenuLoadGame},
+      // The load window opens over the map; backed out of, the map stays.
+      {kSystemLoad, kKeyReturn, false, kMenuNone},
       {kSystemQuit, kKeyReturn, true, kMenuQuit},
       {kSystemMainMenu, kKeyReturn, true, kMenuMainMenu},
       {kSystemMainMenu, kKeyEscape, false, kMenuNone},
@@ -269,8 +270,15 @@ TEST_F(OptionsWindow, TheChoicesOfTheSystemOptions) {
     if (c.answer) answer(c.answer);
     // A question the player cancelled leaves the window open.
     if (c.answer == kKeyEscape && c.item != kSystemRestart) screen.Click(returnX, returnY);
-    // The save opens the selection window, which the player leaves.
-    if (c.item == kSystemSave) {
+    // The save and the load open the selection window, which the player
+    // leaves.
+    if (c.item == kSystemLoad) {
+      // No saved game: the window says so first.
+      screen.MoveTo(10, 10);
+      screen.Key(kKeyReturn);
+      screen.KeyUp(kKeyReturn);
+    }
+    if (c.item == kSystemSave || c.item == kSystemLoad) {
       screen.Key(kKeyEscape);
       screen.KeyUp(kKeyEscape);
     }

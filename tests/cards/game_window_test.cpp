@@ -419,3 +419,36 @@ TEST_F(GameWindow, AChosenSizeMovesTheButtonsAndRedrawsEverything) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stored window place: kept while any of the window is on a screen,
+// else moved the least way onto the first screen.
+TEST(WindowPlace, APlaceOffEveryScreenComesBackOntoTheFirst) {
+  const std::vector<ScreenArea> one = {{0, 0, 1024, 768}};
+  const std::vector<ScreenArea> two = {{0, 0, 1024, 768}, {1024, 0, 800, 600}};
+  struct Case {
+    const char* what;
+    std::vector<ScreenArea> screens;
+    int left, top;
+    int wantLeft, wantTop;
+  } cases[] = {
+      {"on the screen", one, 70, 90, 70, 90},
+      {"partly off to the right", one, 1000, 90, 1000, 90},
+      {"far up and left", one, -32768, -32768, 0, 0},
+      {"far right", one, 32767, 100, 1024 - 636, 100},
+      {"below the screen", one, 50, 2000, 50, 768 - 480},
+      {"on the second screen", two, 1200, 50, 1200, 50},
+      {"past the second screen", two, 3000, 50, 1024 - 636, 50},
+      {"no screen known", {}, -32768, 5, -32768, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int left = c.left, top = c.top;
+    PlaceOnAScreen(left, top, 636, 480, c.screens);
+    EXPECT_EQ(left, c.wantLeft);
+    EXPECT_EQ(top, c.wantTop);
+  }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 // questions when its data is missing, and its preferences without HOME.
 #include "cards/app/players.h"
 #include "cards/app/preferences.h"
+#include "cards/framework/grv_text_resources.h"
 #include "cards/game/table_state.h"
 #include "tests/cards/kvl_test_support.h"
 #include "tests/support/test_support.h"
@@ -304,13 +305,47 @@ TEST(KvlProgram, DamagedCardPicturesOrMissingTextsStopItWithTheirNames) {
   for (const Case& c : cases) {
     Kvl kvl;
     kvl.dataChanging(c.changed);
-    ProcessResult result = kvl.run({"-c"});
+    // The reasons are shown in a dialog, which the player closes.
+    kvl_test::XWindowWatcher watcher;
+    ASSERT_TRUE(watcher.ok());
+    watcher.onlyProcessesWithHome(kvl.home.path());
+    ProcessResult result;
+    std::jthread program([&] { result = kvl.run({"-c"}); });
+    const unsigned long dialog = watcher.waitForWindow(kStartUpProblemTitle, 30000);
+    EXPECT_NE(dialog, 0u) << c.what;
+    if (dialog) watcher.closeWindow(dialog);
+    program.join();
     EXPECT_FALSE(result.timedOut) << c.what;
     EXPECT_EQ(result.exitCode, 1) << c.what << result.err;
+    EXPECT_EQ(std::count(watcher.mappedNames.begin(), watcher.mappedNames.end(), "KVL"), 0) << c.what;
     for (const std::string& name : c.reported) EXPECT_NE(result.out.find(name), std::string::npos) << c.what << "\n" << result.out;
     const std::string ending = "Aborting program.\n";
     EXPECT_TRUE(result.out.ends_with(ending)) << c.what << "\n" << result.out;
   }
+}
+
+// A place stored off every screen opens the window on the screen.
+TEST(KvlProgram, AWindowPlaceOffEveryScreenIsBroughtBackOnTheScreen) {
+  testing_support::PrivateXServer server("1024x768x24");
+  ASSERT_FALSE(server.display().empty());
+  Kvl kvl;
+  kvl.storePrefs(2, -32768, -32768);
+  kvl.options.setEnv["DISPLAY"] = server.display();
+  kvl_test::XWindowWatcher watcher(server.display());
+  ASSERT_TRUE(watcher.ok());
+  ProcessResult result;
+  std::jthread program([&] { result = kvl.run({"-c"}); });
+  const unsigned long window = watcher.waitForWindow(
+      "KVL", 30000, [&watcher](unsigned long w) { return watcher.geometry(w).width == 636; });
+  ASSERT_NE(window, 0u);
+  const auto placed = watcher.geometry(window);
+  EXPECT_GE(placed.x, 0);
+  EXPECT_GE(placed.y, 0);
+  EXPECT_LE(placed.x + placed.width, 1024);
+  EXPECT_LE(placed.y + placed.height, 768);
+  watcher.closeWindow(window);
+  program.join();
+  EXPECT_EQ(result.exitCode, 0) << result.err;
 }
 
 TEST(KvlProgram, WithoutItsPicturesItAsksAndEndsWhenDeclined) {

@@ -79,7 +79,7 @@ class SelectionTest : public SelectionFixture {
 
 };
 
-TEST_F(SelectionTest, TheScanListsOnlyReadableMaps) {
+TEST_F(SelectionTest, TheScanListsEveryMapAndDamagedOnesAsUnusable) {
   TempDir install;
   fs::create_directories(install.file("maps"));
   for (const std::string& name : kitScenarioNames()) fs::copy_file(kitMaps() + "/" + name, install.file("maps/" + name));
@@ -95,9 +95,23 @@ TEST_F(SelectionTest, TheScanListsOnlyReadableMaps) {
   testing::internal::GetCapturedStderr();
   std::vector<std::string> names = listedNames(window);
   std::sort(names.begin(), names.end());
-  const std::set<std::string> expected = kitScenarioNames();
+  std::set<std::string> expected = kitScenarioNames();
+  expected.insert({"cut.qzm", "notes.qzm.txt"});
   EXPECT_EQ(names, std::vector<std::string>(expected.begin(), expected.end()));
   EXPECT_EQ(window.entryCount, static_cast<int>(expected.size()));
+
+  // A damaged file shows its name and why it cannot be used, and cannot be
+  // started.
+  for (int row = 0; row < window.filteredRows; ++row) {
+    const scenarioListEntry& entry = *window.EntryOfRow(row);
+    if (entry.fileName != "cut.qzm" && entry.fileName != "notes.qzm.txt") continue;
+    SCOPED_TRACE(entry.fileName);
+    EXPECT_EQ(entry.header.name, entry.fileName);
+    EXPECT_NE(entry.header.description.find(entry.fileName), std::string::npos) << entry.header.description;
+    window.SelectEntry(row, false);
+    EXPECT_FALSE(startEnabled(window));
+    EXPECT_EQ(gGame->header.description, entry.header.description);
+  }
 
   // The older format shows as unplayable and cannot be started.
   int older = -1;
@@ -153,7 +167,17 @@ TEST_F(SelectionTest, ManyAndLongNamesScanClean) {
   testing::internal::CaptureStderr();
   TSingleSelectionWindow window(kSelectNewGame);
   testing::internal::GetCapturedStderr();
-  EXPECT_EQ(listedNames(window), (std::vector<std::string>{std::string(196, 'd') + ".qzm"}));
+  // The empty files are listed as unusable; the one map among them is the
+  // one that can be started.
+  EXPECT_EQ(window.entryCount, 6004);
+  int usable = 0;
+  for (int row = 0; row < window.filteredRows; ++row) {
+    const scenarioListEntry& entry = *window.EntryOfRow(row);
+    if (entry.header.formatId != kScenarioFormatId) continue;
+    ++usable;
+    EXPECT_EQ(entry.fileName, std::string(196, 'd') + ".qzm");
+  }
+  EXPECT_EQ(usable, 1);
 }
 
 TEST_F(SelectionTest, LoadModeWithoutSavedGamesShowsOneEmptyRowAndTellsOnce) {

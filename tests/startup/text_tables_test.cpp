@@ -65,6 +65,7 @@ TEST_F(TextTables, AShortOrMissingTableStopsTheChainWithItsDiagnostic) {
     std::string text;
     const char* diagnostic;
   } cases[] = {
+      {"genrltxt.txt", rowsOf(400), "Text table 'genrltxt.txt' has 400 lines; it needs 710."},
       {"Credits.txt", "", "could not find the 'text' resource 'Credits.txt'"},
       {"terrname.txt", "Dirt\r\nSand\r\n", "Text table 'terrname.txt' has 2 lines; it needs 10."},
       {"jktext.txt", "Caption\r\n", "Text table 'jktext.txt' has 1 lines; it needs 44."},

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,7 @@ std::vector<uint8_t> streamOf(game& world) {
 }
 
 // Loads with the heroes' own random values drawn alike every time.
-bool load(game& world, const std::vector<uint8_t>& bytes) {
+bool load(game& world, std::span<const uint8_t> bytes) {
   SeedRandom(1);
   return world.LoadGameFromBytes(bytes);
 }
@@ -57,8 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   gGame = running;
   const size_t shroud = ShroudTableSize();
   const int current = gCurrentPlayerIndex;
-  const std::vector<uint8_t> input(data, data + size);
-  if (!load(*running, input)) {
+  if (!load(*running, std::span<const uint8_t>(data, size))) {
     if (gGame != running || ShroudTableSize() != shroud || gCurrentPlayerIndex != current) std::abort();
     return 0;
   }

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -276,6 +279,36 @@ TEST(KitMapContents, EveryQuestAsksForARewardTheRulesGive) {
           << "object " << i << ": kind " << read.rewardKind << " values " << read.rewardValue1 << ", "
           << read.rewardValue2;
     }
+  }
+}
+
+// The scenario fuzz target's corpus keeps a kit map damaged in each way the
+// reader refuses by value; each is refused with the field named, and the
+// map they were made from reads.
+TEST_F(KitMaps, TheCorpusKeepsMapsRefusedForTheirValues) {
+  const std::string corpus = std::string(std::getenv("VM_TEST_FIXTURES")) + "/../corpus/fuzz_scenario_map/";
+  const struct {
+    const char* file;
+    const char* problem;  // empty: the map reads
+  } cases[] = {
+      {"kit-small07-qzm", ""},
+      {"bad-terrain-127", "cell 0, 0, 0: terrain 127 outside 0-9"},
+      {"bad-terrain-minus1", "cell 0, 0, 0: terrain -1 outside 0-9"},
+      {"bad-river-200", "cell 0, 0, 0: river 200 outside 0-4"},
+      {"bad-map-size-50", "map size 50 is none of 36, 72, 108, 144"},
+      {"bad-stray-40-bytes", "40 stray bytes after the end of the map"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ifstream file(corpus + c.file, std::ios::binary);
+    ASSERT_TRUE(file) << corpus + c.file;
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
+    const std::unique_ptr<game> world = freshGame();
+    scenarioReadContext context;
+    const int read = world->ReadScenarioMap(bytes, context);
+    EXPECT_EQ(read, *c.problem ? -1 : 0) << context.problem;
+    EXPECT_EQ(context.problem, c.problem);
+    gGame = nullptr;
   }
 }
 

@@ -71,7 +71,7 @@ class MapBlock : public GameTest {
     expected.u8(0).u8(1).u8(0).u8(0).u8(0).u8(0).u16(0).u16(0).u16(0xFFFF).u16(0xFFFF).u32(0).u32(0);
     for (int i = 1; i < 4; ++i) {
       mapCell& cell = map.cells[i];
-      cell.terrain = i == 3 ? -3 : i;
+      cell.terrain = i == 3 ? 9 : i;
       cell.terrainPicture = static_cast<uint8_t>(10 + i);
       cell.river = 1;
       cell.riverPicture = 2;
@@ -194,7 +194,7 @@ TEST_F(MapBlock, WrittenAsLaidOutAndReadBackFieldByField) {
   EXPECT_EQ(steps, 7);
   const mapData& map = other.map;
   const mapCell& cell = *map.CellAt(1, 1, 0);
-  EXPECT_EQ(cell.terrain, -3);  // sign-extended
+  EXPECT_EQ(cell.terrain, 9);
   EXPECT_EQ(cell.terrainPicture, 13);
   EXPECT_EQ(cell.flags, 0x1043);
   EXPECT_EQ(cell.kind, 53);

@@ -21,9 +21,9 @@ using namespace state_testing;
 
 namespace {
 
-// Two players, each with a town and player 1 with a hero, on a map of 40.
+// Two players, each with a town and player 1 with a hero, on a map of 36.
 SmallScenario twoTowns() {
-  SmallScenario made(40, 3);
+  SmallScenario made(36, 3);
   made.addTown(0, 0, 8, 8);
   made.addTown(1, 1, 30, 30);
   made.addHero(12, 1, 20, 25);
@@ -101,7 +101,7 @@ TEST_F(NewGameTest, BonusesOfGoldResourcesAndArtifactsAndARandomOneWithoutAHeroI
 }
 
 TEST_F(NewGameTest, ObelisksWithoutAGrailBuryItInTheMiddleAndAGivenGrailOfRadiusZeroStays) {
-  SmallScenario withObelisks(40, 2);
+  SmallScenario withObelisks(36, 2);
   withObelisks.addTown(0, 0, 5, 5);
   withObelisks.add(57, 0, 35, 35);
   writeMap("obelisks.qzm", withObelisks.map);
@@ -110,14 +110,14 @@ TEST_F(NewGameTest, ObelisksWithoutAGrailBuryItInTheMiddleAndAGivenGrailOfRadius
     SeedRandom(seed);
     ASSERT_TRUE(start("obelisks.qzm"));
     EXPECT_EQ(g().grailBuried, 1);
-    EXPECT_GE(g().grailX, 10);
-    EXPECT_LE(g().grailX, 30);
-    EXPECT_GE(g().grailY, 9);
-    EXPECT_LE(g().grailY, 31);
+    EXPECT_GE(g().grailX, 8);
+    EXPECT_LE(g().grailX, 28);
+    EXPECT_GE(g().grailY, 7);
+    EXPECT_LE(g().grailY, 29);
     EXPECT_TRUE(g().map.CellAt(g().grailX, g().grailY, g().grailLevel)->IsFreeLand());
   }
 
-  SmallScenario givenGrail(40, 2);
+  SmallScenario givenGrail(36, 2);
   givenGrail.addTown(0, 0, 5, 5);
   givenGrail.add(kObjectGrail, 0, 3, 3, [](scenarioObject& o) { o.grailRadius = 0; });
   writeMap("grail.qzm", givenGrail.map);
@@ -127,7 +127,7 @@ TEST_F(NewGameTest, ObelisksWithoutAGrailBuryItInTheMiddleAndAGivenGrailOfRadius
   EXPECT_EQ(g().grailY, 3);
   EXPECT_EQ(g().grailBuried, 1);
 
-  SmallScenario nothing(40, 2);
+  SmallScenario nothing(36, 2);
   nothing.addTown(0, 0, 5, 5);
   writeMap("nograil.qzm", nothing.map);
   freshGame();
@@ -137,10 +137,10 @@ TEST_F(NewGameTest, ObelisksWithoutAGrailBuryItInTheMiddleAndAGivenGrailOfRadius
 }
 
 TEST_F(NewGameTest, AGrailThatFindsNoFreeLandIsLeftOut) {
-  SmallScenario water(30, 2);
+  SmallScenario water(36, 2);
   for (scenarioCell& cell : water.map.cells) cell.terrain = kTerrainWater;
   for (int y = 0; y < 6; ++y) {
-    for (int x = 0; x < 6; ++x) water.map.cells[static_cast<size_t>(y * 30 + x)].terrain = 2;
+    for (int x = 0; x < 6; ++x) water.map.cells[static_cast<size_t>(y * 36 + x)].terrain = 2;
   }
   water.addTown(0, 0, 4, 4);
   water.add(57, 0, 2, 5);
@@ -152,7 +152,7 @@ TEST_F(NewGameTest, AGrailThatFindsNoFreeLandIsLeftOut) {
 }
 
 TEST_F(NewGameTest, ADefeatAHeroConditionKeepsAComputerTeamsHeroAndDropsTheHumansOwn) {
-  SmallScenario made(40, 3);
+  SmallScenario made(36, 3);
   made.addTown(0, 0, 5, 5);
   made.addTown(0, 1, 20, 5);
   made.addTown(0, 2, 35, 5);
@@ -184,7 +184,7 @@ TEST_F(NewGameTest, ADefeatAHeroConditionKeepsAComputerTeamsHeroAndDropsTheHuman
 }
 
 TEST_F(NewGameTest, TownConditionsNeedATownAndOneHumanTeam) {
-  SmallScenario made(40, 2);
+  SmallScenario made(36, 2);
   made.addTown(0, 0, 5, 5);
   made.addTown(0, 1, 20, 5);
   made.map.header.victory.kind = 6;
@@ -207,7 +207,7 @@ TEST_F(NewGameTest, TownConditionsNeedATownAndOneHumanTeam) {
 }
 
 TEST_F(NewGameTest, APlayerWithNeitherHeroNorTownIsOutFromTheFirstDay) {
-  SmallScenario made(40, 3);
+  SmallScenario made(36, 3);
   made.addTown(0, 0, 5, 5);
   made.addHero(40, 1, 20, 20);
   writeMap("three.qzm", made.map);
@@ -225,7 +225,7 @@ TEST_F(NewGameTest, APlayerWithNeitherHeroNorTownIsOutFromTheFirstDay) {
 }
 
 TEST_F(NewGameTest, AChosenHeroStartsInItsMainTownAndOthersAreDrawnForThem) {
-  SmallScenario made(40, 2);
+  SmallScenario made(36, 2);
   made.addTown(2, 0, 10, 10);
   made.addTown(3, 1, 30, 30);
   for (int i = 0; i < 2; ++i) {
@@ -251,7 +251,7 @@ TEST_F(NewGameTest, AChosenHeroStartsInItsMainTownAndOthersAreDrawnForThem) {
 }
 
 TEST_F(NewGameTest, AMainTownWhereNoTownStandsGetsNoHero) {
-  SmallScenario made(40, 2);
+  SmallScenario made(36, 2);
   made.addTown(2, 0, 10, 10);
   made.addTown(3, 1, 30, 30);
   made.map.header.players[0].hasMainTown = 1;

@@ -4,9 +4,12 @@
 // values stay as they were.
 #include "game/state/turn_globals.h"
 #include "tests/state/saved_game_fixture.h"
+#include "zanthe/compression.h"
+#include "zanthe/file_io.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 using namespace state_testing;
@@ -128,6 +131,87 @@ TEST_F(HostileSavedGame, ValuesOutsideTheirRangesAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     expectRefused(streamWith(c.change, c.undo));
+  }
+}
+
+// Values that index a table the game draws or plays by: refused with the
+// field named, and the file named when it is loaded from the games folder.
+TEST_F(HostileSavedGame, ValuesOutsideTheirTablesAreRefusedNamingTheField) {
+  struct Case {
+    const char* what;
+    std::function<void(game&)> change;
+    std::function<void(game&)> undo;
+    const char* field;
+  };
+  mapCell& corner = *g().map.CellAt(2, 3, 0);
+  const mapCell kept = corner;
+  const auto restore = [&corner, kept](game&) { corner = kept; };
+  const int colour = gCurrentPlayerIndex;
+  const int32_t firstHero = g().players[colour].heroes[0];
+  ASSERT_GT(g().players[colour].heroCount, 0);
+  const Case cases[] = {
+      {"cell terrain -1", [&](game&) { corner.terrain = -1; }, restore, "map cell 2, 3, 0: terrain -1 outside 0-9"},
+      {"cell terrain 127", [&](game&) { corner.terrain = 127; }, restore, "map cell 2, 3, 0: terrain 127 outside 0-9"},
+      {"cell river 200", [&](game&) { corner.river = 200; }, restore, "map cell 2, 3, 0: river 200 outside 0-4"},
+      {"cell road 4", [&](game&) { corner.road = 4; }, restore, "map cell 2, 3, 0: road 4 outside 0-3"},
+      {"a player's hero entry -1", [colour](game& w) { w.players[colour].heroes[0] = -1; },
+       [colour, firstHero](game& w) { w.players[colour].heroes[0] = firstHero; },
+       "hero entry 0 is -1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint8_t> bytes = streamWith(c.change, c.undo);
+    expectRefused(bytes);
+    std::string problem;
+    EXPECT_FALSE(load(bytes, &problem));
+    EXPECT_NE(problem.find(c.field), std::string::npos) << problem;
+    ASSERT_TRUE(gzipWriteFile(gamesFolder() + "/damaged.gm1", bytes, 6));
+    problem.clear();
+    EXPECT_FALSE(g().LoadGame("damaged.gm1", false, &problem));
+    EXPECT_EQ(problem.rfind("damaged.gm1: ", 0), 0u) << problem;
+    EXPECT_NE(problem.find(c.field), std::string::npos) << problem;
+    EXPECT_TRUE(stream(g()) == running) << "the running game changed";
+  }
+}
+
+// Bytes after a complete game are refused, as they are after a map.
+TEST_F(HostileSavedGame, StrayBytesAfterTheGameAreRefused) {
+  for (size_t stray : {size_t{1}, size_t{40}}) {
+    SCOPED_TRACE(stray);
+    std::vector<uint8_t> bytes = running;
+    bytes.insert(bytes.end(), stray, 0);
+    expectRefused(bytes);
+    std::string problem;
+    EXPECT_FALSE(load(bytes, &problem));
+    EXPECT_EQ(problem, std::to_string(stray) + " stray bytes after the end of the game");
+  }
+}
+
+// The saved-game fuzz target's corpus keeps a game damaged in each way the
+// reader refuses by value; each is refused with the field named, and the
+// game they were made from loads.
+TEST_F(HostileSavedGame, TheCorpusKeepsGamesRefusedForTheirValues) {
+  const std::string corpus = std::string(std::getenv("VM_TEST_FIXTURES")) + "/../corpus/fuzz_saved_game_state/";
+  const struct {
+    const char* file;
+    const char* problem;  // empty: the game loads
+  } cases[] = {
+      {"kit-small07-save", ""},
+      {"bad-cell-terrain-minus1", "map cell 2, 3, 0: terrain -1 outside 0-9"},
+      {"bad-player-hero-entry-minus1", ": hero entry 0 is -1"},
+      {"bad-stray-40-bytes", "40 stray bytes after the end of the game"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(readWholeFile(corpus + c.file, bytes, kMaxSavedGameBytes));
+    std::string problem;
+    EXPECT_EQ(load(bytes, &problem), *c.problem == '\0') << problem;
+    EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    if (*c.problem) {
+      EXPECT_TRUE(stream(g()) == running) << "the running game changed";
+    }
+    ASSERT_TRUE(load(running, &problem)) << problem;
   }
 }
 

@@ -37,6 +37,20 @@ std::vector<uint8_t> spliced(std::vector<uint8_t> bytes, size_t at, size_t count
   return bytes;
 }
 
+// The tiny scenario's bytes with the byte at the given place of every cell
+// (0 terrain, 2 river, 4 road) set to value.
+std::vector<uint8_t> everyCell(const TinyScenario& tiny, size_t field, uint8_t value) {
+  std::vector<uint8_t> bytes = tiny.bytes.data;
+  const size_t cellsAt = tiny.templatesAt - tinyCells().size() * kScenarioCellSize;
+  for (size_t cell = 0; cell < tinyCells().size(); ++cell) bytes.at(cellsAt + cell * kScenarioCellSize + field) = value;
+  return bytes;
+}
+
+std::vector<uint8_t> withTail(std::vector<uint8_t> bytes, size_t count) {
+  bytes.insert(bytes.end(), count, 0);
+  return bytes;
+}
+
 TEST(ScenarioTexts, TheTwoFormsReadAndWrite) {
   struct Case {
     FileBytes input;
@@ -221,8 +235,8 @@ TEST_F(ScenarioEdges, AShrineLeftRandomHasItsWholeSpellFieldSet) {
 TEST_F(ScenarioEdges, ShipyardWithoutWaterHasNoBoatCell) {
   scenarioMap model = tiny.model;
   // The water and the boat near the shipyard at 1, 1 give way to land.
-  model.cells[7].terrain = 2;
-  model.cells[11].terrain = 2;
+  model.cells[tinyCell(3, 1)].terrain = 2;
+  model.cells[tinyCell(3, 2)].terrain = 2;
   model.objects[tinyIndexOf(8)].y = 3;
   ASSERT_EQ(readModel(model), 0) << context.problem;
   EXPECT_EQ(object(87).value, 0xFFFFFF02u);
@@ -473,15 +487,15 @@ TEST_F(ScenarioEdges, HostileValuesAreRefused) {
     const char* problem;  // a part of the reported cause
   };
   const Case cases[] = {
-      {"map size 0", patchedU32(tiny.bytes.data, 5, 0), "header"},
-      {"map size 257", patchedU32(tiny.bytes.data, 5, 257), "header"},
+      {"map size 0", patchedU32(tiny.bytes.data, 5, 0), "map size 0 is none of 36, 72, 108, 144"},
+      {"map size 257", patchedU32(tiny.bytes.data, 5, 257), "map size 257 is none of"},
       {"another format", patchedU32(tiny.bytes.data, 0, 13), "format 13"},
       {"huge rumour count", patchedU32(tiny.bytes.data, tiny.rumoursAt, 0x7FFFFFFF), "rumours"},
       {"huge template count", patchedU32(tiny.bytes.data, tiny.templatesAt, 0xFFFFFFFF), "templates"},
       {"huge object count", patchedU32(tiny.bytes.data, tiny.objectsAt, 70000), "objects"},
       {"huge event count", patchedU32(tiny.bytes.data, tiny.eventsAt, 0x10000000), "timed events"},
       {"template index past the templates", patchedU32(tiny.bytes.data, tiny.objectAt[3] + 3, 500), "template 500"},
-      {"object east of the map", patchedU8(tiny.bytes.data, tiny.objectAt[3], 4), "off the map"},
+      {"object east of the map", patchedU8(tiny.bytes.data, tiny.objectAt[3], kTinySide), "off the map"},
       {"object below the only level", patchedU8(tiny.bytes.data, tiny.objectAt[3] + 2, 1), "off the map"},
       {"hero identity -5", patchedU8(tiny.bytes.data, hero + 1, 0xFB), "identity -5"},
       {"disposition 5", patchedU8(tiny.bytes.data, recordAt(54) + 2, 5), "disposition 5"},
@@ -497,6 +511,15 @@ TEST_F(ScenarioEdges, HostileValuesAreRefused) {
       {"town type 8", patchedU32(tiny.bytes.data, tiny.templateAt[tinyIndexOf(98)] + 31, 8), "town of type 8"},
       {"town owner 8", patchedU8(tiny.bytes.data, recordAt(98), 8), "town owner 8"},
       {"town owner -2", patchedU8(tiny.bytes.data, recordAt(98), 0xFE), "town owner -2"},
+      {"map size 50", patchedU32(tiny.bytes.data, 5, 50), "map size 50 is none of 36, 72, 108, 144"},
+      {"terrain 127 everywhere", everyCell(tiny, 0, 127), "cell 0, 0, 0: terrain 127 outside 0-9"},
+      {"terrain -1", everyCell(tiny, 0, 0xFF), "cell 0, 0, 0: terrain -1 outside 0-9"},
+      {"terrain 10", everyCell(tiny, 0, 10), "terrain 10 outside 0-9"},
+      {"river 200 everywhere", everyCell(tiny, 2, 200), "cell 0, 0, 0: river 200 outside 0-4"},
+      {"river 5", everyCell(tiny, 2, 5), "river 5 outside 0-4"},
+      {"road 4", everyCell(tiny, 4, 4), "road 4 outside 0-3"},
+      {"40 stray bytes after the map", withTail(tiny.bytes.data, 40), "40 stray bytes after the end of the map"},
+      {"one stray byte after the map", withTail(tiny.bytes.data, 1), "1 stray bytes after the end of the map"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -562,6 +585,39 @@ TEST_F(ScenarioEdges, FilesAreFoundByPlainNames) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(g().LoadScenarioMap("broken.qzm"), -1);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("broken.qzm"), std::string::npos);
+}
+
+// A map refused for a value names the file and the field, on standard
+// error and to the caller; a header's own fault reaches the list too.
+TEST_F(ScenarioEdges, ARefusedMapNamesItsFileAndField) {
+  const std::string maps = archive.installPath() + "/maps";
+  std::filesystem::create_directories(maps);
+  ASSERT_TRUE(gzipWriteFile(maps + "/lava.qzm", everyCell(tiny, 0, 127), 6));
+  ASSERT_TRUE(gzipWriteFile(maps + "/odd.qzm", patchedU32(tiny.bytes.data, 5, 50), 6));
+  ASSERT_TRUE(gzipWriteFile(maps + "/tail.qzm", withTail(tiny.bytes.data, 40), 6));
+  const struct {
+    const char* file;
+    const char* field;
+  } cases[] = {{"lava.qzm", "terrain 127 outside 0-9"},
+               {"odd.qzm", "map size 50 is none of 36, 72, 108, 144"},
+               {"tail.qzm", "40 stray bytes after the end of the map"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string problem;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(g().LoadScenarioMap(c.file, nullptr, &problem), -1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string named = std::string("maps/") + c.file + ": ";
+    EXPECT_NE(problem.find(named), std::string::npos) << problem;
+    EXPECT_NE(problem.find(c.field), std::string::npos) << problem;
+    EXPECT_NE(err.find(problem), std::string::npos) << err;
+  }
+  mapHeader header;
+  std::string why;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(g().ReadScenarioHeader(header, "odd.qzm", nullptr, &why), -1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("odd.qzm: map size 50"), std::string::npos);
+  EXPECT_EQ(why, "map size 50 is none of 36, 72, 108, 144");
 }
 
 }  // namespace

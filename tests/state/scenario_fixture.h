@@ -251,27 +251,36 @@ inline std::map<std::string, std::vector<uint8_t>> tinyArchiveEntries(size_t tem
 
 // The 16 cells, row by row: every terrain, water with a shore picture and
 // open water, rock on a coast, a river and a road.
+// The smallest map a scenario may have; the objects stand in its top left
+// corner of 4 x 4 cells, the rest is grass.
+inline constexpr int kTinySide = 36;
+
+// Index of the tiny map's cell at x, y.
+inline size_t tinyCell(int x, int y) { return static_cast<size_t>(x + kTinySide * y); }
+
 inline std::vector<scenarioCell> tinyCells() {
-  std::vector<scenarioCell> cells(16);
+  std::vector<scenarioCell> cells(kTinySide * kTinySide);
+  for (scenarioCell& cell : cells) cell.terrain = 2;
   const int8_t terrains[16] = {0, 1, 2, 3, 4, 5, 6, 8, 7, 9, 2, 8, 2, 2, 2, 2};
   for (int i = 0; i < 16; ++i) {
-    cells[i].terrain = terrains[i];
-    cells[i].terrainPicture = static_cast<uint8_t>(i);
-    cells[i].bits = static_cast<uint8_t>(i & 0x3F);
+    scenarioCell& cell = cells[tinyCell(i % 4, i / 4)];
+    cell.terrain = terrains[i];
+    cell.terrainPicture = static_cast<uint8_t>(i);
+    cell.bits = static_cast<uint8_t>(i & 0x3F);
   }
-  cells[7].terrainPicture = 5;       // (3, 1): water with a shore
-  cells[11].terrainPicture = 20;     // (3, 2): open water
-  cells[9].bits |= kScenarioCellCoastBit;  // (1, 2): rock on a coast
-  cells[12].river = 1;
-  cells[12].riverPicture = 2;
-  cells[13].road = 2;
-  cells[13].roadPicture = 3;
+  cells[tinyCell(3, 1)].terrainPicture = 5;        // water with a shore
+  cells[tinyCell(3, 2)].terrainPicture = 20;       // open water
+  cells[tinyCell(1, 2)].bits |= kScenarioCellCoastBit;  // rock on a coast
+  cells[tinyCell(0, 3)].river = 1;
+  cells[tinyCell(0, 3)].riverPicture = 2;
+  cells[tinyCell(1, 3)].road = 2;
+  cells[tinyCell(1, 3)].roadPicture = 3;
   return cells;
 }
 
 inline FileBytes tinyHeaderBytes() {
   FileBytes bytes;
-  bytes.u32(14).u8(1).u32(4).u8(0).text32("Tiny").text32("Two players").u8(2);
+  bytes.u32(14).u8(1).u32(kTinySide).u8(0).text32("Tiny").text32("Two players").u8(2);
   bytes.u8(1).u8(1).u8(0xFF).u8(0x09).u8(1).u8(1).u8(2).u8(3).u8(0).u8(7).u8(5).u8(6).text32("Ann");
   bytes.u8(0).u8(1).u8(2).u8(0x02).u8(0).u8(0).u8(0).u8(255);
   for (int i = 2; i < 8; ++i) bytes.zeros(6).u8(0).u8(255);
@@ -288,7 +297,7 @@ inline mapHeader tinyHeader() {
   mapHeader header;
   header.formatId = 14;
   header.firstHeaderFlag = 1;
-  header.mapSize = 4;
+  header.mapSize = kTinySide;
   header.name = "Tiny";
   header.description = "Two players";
   header.difficulty = 2;

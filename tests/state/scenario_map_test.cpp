@@ -38,7 +38,7 @@ TEST_F(ScenarioTest, ReadFillsHeaderRumoursCellsAndTemplates) {
 
   const mapHeader& header = g().header;
   EXPECT_EQ(header.formatId, 14);
-  EXPECT_EQ(header.mapSize, 4);
+  EXPECT_EQ(header.mapSize, kTinySide);
   EXPECT_EQ(header.twoLevels, 0);
   EXPECT_EQ(header.name, "Tiny");
   EXPECT_EQ(header.description, "Two players");
@@ -70,7 +70,7 @@ TEST_F(ScenarioTest, ReadFillsHeaderRumoursCellsAndTemplates) {
   EXPECT_EQ(g().heroOwner[0], kHeroInTavern);
   EXPECT_EQ(g().heroOwner[1], kHeroFree);
   EXPECT_TRUE(gMapDimensionsSet);
-  EXPECT_EQ(gMapWidth, 4);
+  EXPECT_EQ(gMapWidth, kTinySide);
 
   ASSERT_EQ(g().mapRumours.size(), 2u);
   EXPECT_EQ(g().mapRumours[0].text, "Rumour one");
