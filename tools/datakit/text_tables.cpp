@@ -41,7 +41,7 @@ const std::map<int, const char*> kGeneralPatterns = {
     // The end of a battle: the spoils, the results window, the log.
     {31, "You take the enemy's artifacts."},
     {32, "None"},
-    {33, "%s offers to surrender for %d gold."},
+    {33, "%s accepts your surrender for %d gold."},
     {43, "creature"},
     {46, "Good luck shines on the %s."},
     {303, "The enemy has surrendered."},
