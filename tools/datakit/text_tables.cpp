@@ -16,7 +16,8 @@
 namespace datakit {
 namespace {
 
-constexpr int kGeneralTextLines = 800;
+// The program's own lines follow the 800 of the table's first form.
+constexpr int kGeneralTextLines = 801;
 
 // General texts that callers format, by line: each pattern takes the
 // arguments its caller passes, in order. A few short words are given too,
@@ -382,6 +383,9 @@ const std::map<int, const char*> kGeneralPatterns = {
     {694, "Mercury"},
     {695, "Sulfur"},
     {696, "Crystal"},
+    // A line of this program's own: why an enemy at its town's gate is not
+    // fought (hero, town).
+    {800, "%s holds the gate of %s. Its walls cannot be stormed yet, so no battle can be fought there."},
 };
 
 const char* const kTerrainNames[] = {"Dirt", "Sand", "Grass", "Snow", "Swamp",
