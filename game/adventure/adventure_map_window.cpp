@@ -365,7 +365,9 @@ void TAdventureMapWindow::UpdateHeroSlot(int slot, bool redraw, bool updateScree
   const int heroId = HeroInSlot(slot);
   const int items[3] = {kAdvItemHeroPortrait + slot, kAdvItemMovementBar + slot, kAdvItemSpellBar + slot};
   const bool empty = heroId < 0 || gHideAdventureScreen;
-  for (int item : items) SetItemSensitive(item, !empty);
+  // A widget that does not take the mouse takes no picture or frame either:
+  // the slot is filled first and made insensitive after.
+  for (int item : items) SetItemSensitive(item, true);
   if (empty) {
     SendCommand(kEventCommand, kCommandSetPicture, items[0], reinterpret_cast<intptr_t>(kEmptyPortrait));
     SendCommand(kEventCommand, kCommandSetFrame, items[1], 0);
@@ -377,6 +379,7 @@ void TAdventureMapWindow::UpdateHeroSlot(int slot, bool redraw, bool updateScree
     SendCommand(kEventCommand, kCommandSetFrame, items[1], shown.GetMovementBarFrame());
     SendCommand(kEventCommand, kCommandSetFrame, items[2], shown.GetSpellPointBarFrame());
   }
+  for (int item : items) SetItemSensitive(item, !empty);
   if (redraw) {
     for (int item : items) Redraw(false, item, item);
     if (!empty && heroId == listed->selectedHero) {
@@ -393,8 +396,9 @@ void TAdventureMapWindow::UpdateTownSlot(int slot, bool redraw, bool updateScree
   const int item = kAdvItemTownIcon + slot;
   const int townId = TownInSlot(slot);
   const bool empty = townId < 0 || gHideAdventureScreen;
-  SetItemSensitive(item, !empty);
+  SetItemSensitive(item, true);
   SendCommand(kEventCommand, kCommandSetFrame, item, empty ? 0 : gGame->towns[static_cast<size_t>(townId)].GetIconIndex(true));
+  SetItemSensitive(item, !empty);
   if (redraw) {
     Redraw(false, item, item);
     if (!empty && townId == listed->selectedTown) {

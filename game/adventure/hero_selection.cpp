@@ -82,6 +82,7 @@ void advManager::SetCurrentHero(int heroId, bool keepRoute, bool otherPlayer, bo
   }
 
   const mapOccupant& at = h.placement;
+  const mapPoint viewBefore = viewPos;
   if ((record.IsLocalHuman() || !gPreferences.hideOtherMoves) &&
       IsAreaVisible(at.x, at.y, at.level, gLocalPlayerBit)) {
     if (redraw) gMapAnimationOn = 1;
@@ -112,6 +113,8 @@ void advManager::SetCurrentHero(int heroId, bool keepRoute, bool otherPlayer, bo
   if (ourTurn()) drawHeroSeparately = 1;
   if (redraw && gMapAnimationOn) {
     RedrawMapView(true);
+    // The radar's frame follows the view to the local player's hero.
+    if (viewPos != viewBefore && record.IsLocalHuman()) RedrawRadar(false, false, false, false);
     if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
   }
 

@@ -174,7 +174,8 @@ void advManager::DrawRadar(mapPoint view, bool updateScreen, bool showMines, boo
   // above the map cuts the frame instead of moving it.
   const float scale = size == 36 ? 4.0f : size == 72 ? 2.0f : size == 108 ? 1.33f : 1.0f;
   const int frame = viewFrame(size, radarZoom);
-  if (radarSprite && frame >= 0) {
+  // While the screen is hidden the frame would tell where the last view was.
+  if (radarSprite && frame >= 0 && !gHideAdventureScreen) {
     auto place = [scale](int v, int* at, int* cut) {
       *at = v >= 0 ? static_cast<int>(scale * v) : 0;
       *cut = v >= 0 ? 0 : static_cast<int>(-scale * v);

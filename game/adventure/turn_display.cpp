@@ -115,11 +115,12 @@ void AnnounceHotSeatTurn(const char* text, int playerIndex) {
     gSoundManager->StopMusic();
   }
   const SampleHandle sound = gSoundManager ? PlayNamedSample(kHandOverSample) : gEmptySampleHandle;
-  // The screen shows the new player's lists and colours, but nothing of
-  // the map or the amounts, until the player is at the machine.
+  // The screen shows the new player's colours, but nothing of the lists,
+  // the map, the radar or the amounts, until the player is at the machine.
   GameEvents().RedrawMapView();
   updateListsAndQuestLog();
   GameEvents().ColourButtons(gCurrentPlayerIndex);
+  GameEvents().RedrawRadar();
   GameEvents().ClearResourceBar();
   ShowComputerTurnShield();
   updateWholeScreen();

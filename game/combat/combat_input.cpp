@@ -65,6 +65,13 @@ void setPointer(int frame, int set) {
   if (gMouseManager) gMouseManager->SetPointer(frame, set);
 }
 
+// A button of the panel that the turn's rules have disabled: its hot key
+// and a click on it still reach it, and are let go here.
+bool isDisabledButton(const heroWindow* window, int itemId) {
+  const widget* w = window ? window->FindWidget(itemId) : nullptr;
+  return w && (w->flags & kWidgetNoHitTest);
+}
+
 // The widget's shaded state (disabled while shaded).
 void setButtonEnabled(heroWindow& window, int itemId, bool enabled) {
   widget* w = window.FindWidget(itemId);
@@ -330,7 +337,7 @@ void combatManager::HidePopups() {
 
 void combatManager::HoverAt(int x, int y) {
   if (!IsPointInCombatView(x, y)) {
-    ClearHoverHighlight(true);
+    UnhighlightHoveredStack();
     HidePopups();
     setPointer(kOutsidePointerFrame, kPointerCombat);
     hoveredHex = -1;
@@ -439,7 +446,8 @@ int combatManager::HandleHumanInput(uiEvent* event) {
       } else if (event->subtype == kCommandPressed && onField && thisMachineActs) {
         HidePopups();
         ClickHex(hoverAction);
-      } else if (event->subtype == kCommandClicked && thisMachineActs) {
+      } else if (event->subtype == kCommandClicked && thisMachineActs &&
+                 !isDisabledButton(combatWindow, event->itemId)) {
         HandleCombatButton(event->itemId);
       }
       break;

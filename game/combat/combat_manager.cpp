@@ -605,6 +605,9 @@ void combatManager::ClearHitMarkers() {
 }
 
 void combatManager::ClearHoverHighlight(bool) {
+  if (hoverHighlightOn && IsValidHex(hoverHighlightHex)) {
+    if (const combatStack* old = hexes[hoverHighlightHex].GetStack()) MarkStack(old->side, old->index);
+  }
   hoverHighlightOn = 0;
   hoverHighlightHex = -1;
 }

@@ -247,7 +247,11 @@ class combatManager final : public baseManager, public reachField {
   void UpdatePointerForTurn();
   void HighlightActiveStack();
   void ClearActiveHighlight(bool redraw);
+  // The stack on the hex outlined; a hex without one takes the outline
+  // off the stack that had it.
   void HighlightHoveredStack(int hex);
+  // The hovered stack's outline taken off and that stack drawn again.
+  void UnhighlightHoveredStack();
   void PumpCombatIdle();
   void ScheduleIdleAnimations();
   void ResetStackAnimations();

@@ -679,14 +679,25 @@ void combatManager::ClearActiveHighlight(bool) {
 }
 
 void combatManager::HighlightHoveredStack(int hex) {
-  if (battleOver || !IsValidHex(hex)) return;
-  combatStack* stack = hexes[hex].GetStack();
-  if (!stack || (hoverHighlightOn && hoverHighlightHex == stack->hex)) return;
-  if (hoverHighlightOn && IsValidHex(hoverHighlightHex)) {
-    if (const combatStack* old = hexes[hoverHighlightHex].GetStack()) MarkStack(old->side, old->index);
-  }
+  if (battleOver) return;
+  combatStack* stack = IsValidHex(hex) ? hexes[hex].GetStack() : nullptr;
+  if (stack && hoverHighlightOn && hoverHighlightHex == stack->hex) return;
+  UnhighlightHoveredStack();
+  if (!stack) return;
   hoverHighlightHex = stack->hex;
   hoverHighlightOn = 1;
   stack->animGroup = 1;
   stack->animFrame = 0;
+}
+
+// The stack the pointer left is drawn again at once without its outline;
+// the idle animation, which draws only what moves, would leave it there.
+void combatManager::UnhighlightHoveredStack() {
+  if (!hoverHighlightOn) return;
+  const bool repaint = windowReady && !busy && !battleOver;
+  if (repaint) ClearRedrawMarks();
+  ClearHoverHighlight(false);
+  if (!repaint) return;
+  CollectRedrawRect();
+  DrawBattlefield(true, true, false, 0, true, false);
 }

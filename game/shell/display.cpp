@@ -10,6 +10,7 @@
 #include "zanthe/zanthe.h"
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -203,6 +204,23 @@ SDL_Surface* GetPointerImageSurface() { return gPointerImage; }
 SDL_Surface* GetPointerSavedSurface() { return gPointerSaved; }
 SDL_Surface* GetPointerWorkSurface() { return gPointerWork; }
 SDL_Window* GetDisplayWindow() { return gWindow; }
+
+void WindowPointToScreen(int* x, int* y) {
+  if (!gWindow || !gRenderer || !x || !y) return;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(gWindow, &width, &height);
+  const bool inWindow = *x >= 0 && *y >= 0 && *x < width && *y < height;
+  float screenX = 0, screenY = 0;
+  SDL_RenderWindowToLogical(gRenderer, *x, *y, &screenX, &screenY);
+  *x = static_cast<int>(std::floor(screenX));
+  *y = static_cast<int>(std::floor(screenY));
+  // The bars beside a screen scaled into a window of other proportions
+  // count as the screen's edge.
+  if (inWindow) {
+    *x = std::clamp(*x, 0, gScreenWidth - 1);
+    *y = std::clamp(*y, 0, gScreenHeight - 1);
+  }
+}
 
 bool SetFullScreen(bool flag) {
   if (flag == fullScreenPreference()) return true;

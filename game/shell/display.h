@@ -80,6 +80,10 @@ SDL_Surface* GetPointerImageSurface();
 SDL_Surface* GetPointerSavedSurface();
 SDL_Surface* GetPointerWorkSurface();
 SDL_Window* GetDisplayWindow();
+// A point of the window (as the system's pointer state gives it) as a point
+// of the 800 x 600 screen the window shows scaled; a point inside the
+// window stays inside the screen.
+void WindowPointToScreen(int* x, int* y);
 
 // The full-screen flag is the preference's: a change re-presents the
 // screen and saves the preferences; the mode chosen at open stays.

@@ -130,9 +130,14 @@ void programGameEvents::UpdateNextHeroButton() {
   withManager([](advManager& m) { m.UpdateNextHeroButton(); });
 }
 
+void programGameEvents::RedrawRadar() {
+  withManager([](advManager& m) { m.RedrawRadar(false, false, false, false); });
+}
+
 void programGameEvents::ColourButtons(int playerIndex) {
   if (!gAdvManager) return;
   for (int id = kAdvItemKingdom; id <= kAdvItemEndTurn; ++id) SetAdventureButtonColour(id, playerIndex);
+  withWindow([](TAdventureMapWindow& w) { w.Redraw(false, kAdvItemKingdom, kAdvItemEndTurn); });
 }
 
 void programGameEvents::SetBottomView(int mode, int milliseconds) {

@@ -48,6 +48,7 @@ class programGameEvents : public turnDisplayEvents {
   void PresentMapView() override;
   bool MapViewArea(InclusiveRect* area) override;
   void RedrawAdventureWindow() override;
+  void RedrawRadar() override;
   void UpdateQuestLogButton() override;
   void UpdateNextHeroButton() override;
   void ColourButtons(int playerIndex) override;

@@ -93,8 +93,11 @@ class gameEvents {
   }
   // The whole adventure window is drawn again into the back buffer.
   virtual void RedrawAdventureWindow() {}
+  // The radar is drawn again into the back buffer for the view as it is
+  // (all black while the drawing switch hides the screen).
+  virtual void RedrawRadar() {}
   // The quest-log and next-hero buttons show the current player's state;
-  // the window's buttons take the player's colour.
+  // the window's buttons take the player's colour and are drawn in it.
   virtual void UpdateQuestLogButton() {}
   virtual void UpdateNextHeroButton() {}
   virtual void ColourButtons(int playerIndex) { (void)playerIndex; }

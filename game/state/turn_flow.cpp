@@ -295,6 +295,8 @@ void game::StartPlayerTurn() {
   GameEvents().UpdateResourceBar();
   GameEvents().SelectForNewTurn();
   GameEvents().RedrawAdventureWindow();
+  // The radar shows what this player has explored, framed where the view is.
+  GameEvents().RedrawRadar();
   GameEvents().SetBottomView(kBottomViewLocalTurn, 0);
   GameEvents().UpdateBottomView();
   if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);

@@ -3,6 +3,7 @@
 #include "game/ui/mouse_manager.h"
 
 #include "game/resources/sprite.h"
+#include "game/shell/display.h"
 #include "game/shell/timing.h"
 
 #include <SDL.h>
@@ -122,6 +123,9 @@ void mouseManager::GetPosition(int* x, int* y) {
     gPositionSource(&px, &py);
   } else {
     SDL_GetMouseState(&px, &py);
+    // The pointer's events come in screen points; its state in the
+    // window's, which differ once the window is scaled.
+    WindowPointToScreen(&px, &py);
     if (IsFullScreenDisplay()) {
       px = std::clamp(px, 0, gScreenWidth - 1);
       py = std::clamp(py, 0, gScreenHeight - 1);

@@ -4,7 +4,9 @@
 // radar.
 #include "game/adventure/adv_manager.h"
 #include "game/menus/menu_choice.h"
+#include "game/shell/display.h"
 #include "game/shell/input_manager.h"
+#include "game/shell/preferences.h"
 #include "game/shell/key_symbols.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/widget.h"
@@ -191,6 +193,68 @@ TEST_F(Commands, ThePointerAtTheEdgeScrollsEverySeventyMilliseconds) {
   EXPECT_EQ(gMouseManager->GetFrame(), 39);
   pointerTo(400, 300);
   EXPECT_FALSE(IsPointerAtScreenEdge());
+}
+
+// The edge zone is the screen's outer 16 pixels, and the view moves one
+// step (1, 2 or 3 cells by the scroll speed) each 70 ms the pointer rests
+// there: a table on the fake clock, 350 ms a case from the view at (1, 2).
+TEST_F(Commands, TheEdgeZoneAndThePaceOfEdgeScrolling) {
+  struct Case {
+    int x, y, speed;
+    int dx, dy;
+  } const cases[] = {
+      {400, 0, 0, 0, -5},   {400, 15, 0, 0, -5},  {400, 16, 0, 0, 0},   {400, 15, 1, 0, -10},
+      {400, 584, 2, 0, 15}, {400, 583, 2, 0, 0},  {784, 300, 0, 5, 0},  {783, 300, 0, 0, 0},
+      {15, 300, 1, -10, 0}, {16, 300, 1, 0, 0},   {799, 599, 0, 5, 5},  {400, 300, 2, 0, 0},
+  };
+  const mapPoint start = manager->viewPos;
+  for (const Case& c : cases) {
+    manager->viewPos = start;
+    gPreferences.mapScrollSpeed = c.speed;
+    pointerTo(400, 300);
+    manager->EdgeScroll();
+    pointerTo(c.x, c.y);
+    for (int ms = 0; ms < 350; ms += 10) {
+      ScreenHarness::Advance(10);
+      manager->EdgeScroll();
+    }
+    EXPECT_EQ(manager->viewPos.x() - start.x(), c.dx) << c.x << ", " << c.y << " speed " << c.speed;
+    EXPECT_EQ(manager->viewPos.y() - start.y(), c.dy) << c.x << ", " << c.y << " speed " << c.speed;
+  }
+}
+
+// In a window that shows the screen scaled up, the pointer's place in the
+// window is taken as the screen point it lies over: 12 screen pixels from
+// the top scroll, 19 do not.
+TEST_F(Commands, InAScaledWindowTheEdgeZoneIsTheScreensOwn) {
+  SDL_Window* window = GetDisplayWindow();
+  ASSERT_NE(window, nullptr);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  SDL_SetWindowSize(window, 1280, 960);
+  SDL_PumpEvents();
+  ScreenHarness::FollowSystemPointer(true);
+  struct Case {
+    int windowY;  // 1.6 window pixels a screen pixel
+    int dy;
+  } const cases[] = {{20, -5}, {30, 0}, {0, -5}};
+  const mapPoint start = manager->viewPos;
+  for (const Case& c : cases) {
+    manager->viewPos = start;
+    SDL_WarpMouseInWindow(window, 640, 480);
+    SDL_PumpEvents();
+    manager->EdgeScroll();
+    SDL_WarpMouseInWindow(window, 640, c.windowY);
+    SDL_PumpEvents();
+    for (int ms = 0; ms < 350; ms += 10) {
+      ScreenHarness::Advance(10);
+      manager->EdgeScroll();
+    }
+    EXPECT_EQ(manager->viewPos.y() - start.y(), c.dy) << "window y " << c.windowY;
+  }
+  SDL_SetWindowSize(window, width, height);
+  SDL_PumpEvents();
+  ScreenHarness::FollowSystemPointer(false);
 }
 
 TEST_F(Commands, ARadarClickCentresTheViewAndFollowsTheDrag) {

@@ -123,4 +123,20 @@ TEST_F(Selection, WithDoNotFollowTheViewStaysWhenTheComputerSelects) {
   EXPECT_EQ(manager->viewPos, mapPoint::Pack(21, 22, 0));
 }
 
+// A hero picked from the list takes the view to it; the radar's frame
+// goes with the view, as a fresh drawing of the radar there shows it.
+TEST_F(Selection, PickingAHeroFromTheListTakesTheRadarsFrameAlong) {
+  placeHero(2, 0, 30, 30);
+  manager->RedrawAdventureScreen(false);
+  constexpr int kRadarX = 630, kRadarY = 26, kRadarSide = 144;
+  const uint64_t before = screen.Checksum(kRadarX, kRadarY, kRadarSide, kRadarSide);
+  press(kAdvItemHeroPortrait + 1);
+  ASSERT_EQ(g().players[0].selectedHero, 2);
+  ASSERT_EQ(manager->viewPos, mapPoint::Pack(21, 22, 0));
+  const uint64_t picked = screen.Checksum(kRadarX, kRadarY, kRadarSide, kRadarSide);
+  EXPECT_NE(picked, before) << "the frame left the first hero";
+  manager->RedrawRadar(false, false, false, false);
+  EXPECT_EQ(screen.Checksum(kRadarX, kRadarY, kRadarSide, kRadarSide), picked) << "and stands where the view is";
+}
+
 }  // namespace

@@ -13,6 +13,8 @@
 #include "game/state/army_group.h"
 #include "game/state/game.h"
 #include "game/ui/mouse_manager.h"
+#include "game/ui/requester.h"
+#include "game/ui/text_widget.h"
 #include "game/ui/widget.h"
 #include "game/ui/window_manager.h"
 #include "tests/combat/shown_battle.h"
@@ -21,7 +23,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <cstdio>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -124,6 +129,86 @@ TEST_F(BattleScreenTest, HoverShadeGolden) {
   battle.HoverAt(x, y);
   EXPECT_EQ(battle.hoveredHex, ahead);
   EXPECT_EQ(screen.CompareWithGolden("battle_hover_shade.png"), "");
+  battle.Close();
+}
+
+// The outline of the enemy stack under the pointer goes when the pointer
+// moves on to an empty hex or off the battlefield: the stack is drawn as a
+// whole new drawing of the battlefield draws it.
+TEST_F(BattleScreenTest, TheHoverOutlineLeavesTheStackThePointerLeaves) {
+  ASSERT_EQ(battle.Open(-1), 0);
+  untilHumanTurn();
+  ASSERT_EQ(battle.activeSide, 0);
+  const combatStack& active = *battle.GetActiveStack();
+  const int empty = active.GetAdjacentHex(active.hex, kDirectionRight);
+  ASSERT_EQ(battle.hexes[empty].GetStack(), nullptr);
+  const combatStack& enemy = battle.stacks[1][0];
+  const auto [ex, ey] = pointOf(enemy.hex);
+  const int left = ex - 60, top = ey - 110, width = 120, height = 140;
+  const auto [emptyX, emptyY] = pointOf(empty);
+  struct Case {
+    const char* where;
+    int x, y;
+  } const cases[] = {{"an empty hex", emptyX, emptyY}, {"off the battlefield", 400, 590}};
+  for (const Case& c : cases) {
+    battle.HoverAt(ex, ey);
+    ASSERT_EQ(battle.hoverHighlightOn, 1) << c.where;
+    testing_support::ScreenHarness::Advance(200);
+    battle.PumpCombatIdle();
+    const uint64_t outlined = screen.Checksum(left, top, width, height);
+    battle.HoverAt(c.x, c.y);
+    EXPECT_EQ(battle.hoverHighlightOn, 0) << c.where;
+    const uint64_t after = screen.Checksum(left, top, width, height);
+    EXPECT_NE(after, outlined) << c.where;
+    battle.DrawBattlefield(true, false, false, 0, true, false);
+    EXPECT_EQ(screen.Checksum(left, top, width, height), after) << c.where << ": nothing of the outline is left";
+  }
+  battle.Close();
+}
+
+// Surrender is offered only where both sides have a hero: against
+// wandering monsters its key does nothing; against a hero the offer names
+// that hero.
+TEST_F(BattleScreenTest, SurrenderIsOfferedOnlyToAHeroAndNamesIt) {
+  ASSERT_EQ(battle.Open(-1), 0);
+  untilHumanTurn();
+  ASSERT_EQ(battle.activeSide, 0);
+  std::vector<std::string> offers;
+  // The surrender key; an offer shown is noted and cancelled.
+  auto pressSurrender = [&] {
+    screen.Then([&] {
+      heroWindow* requester = GetRequesterWindow();
+      auto* text = requester ? dynamic_cast<textWidget*>(requester->FindWidget(1)) : nullptr;
+      offers.push_back(text ? text->text : "(no requester)");
+    });
+    screen.Key(kKeyEscape);
+    screen.KeyUp(kKeyEscape);
+    uiEvent down{};
+    down.type = kEventKeyDown;
+    down.subtype = 's';
+    gWindowManager->SendEvent(&down);
+    uiEvent up{};
+    up.type = kEventKeyUp;
+    up.subtype = 's';
+    gWindowManager->SendEvent(&up);
+    if (up.type == kEventCommand) battle.HandleHumanInput(&up);
+    screen.ClearScript();
+  };
+
+  pressSurrender();
+  EXPECT_TRUE(offers.empty()) << "no offer to wandering monsters: " << offers.front();
+  EXPECT_FALSE(battle.action.IsPending());
+
+  hero foe;
+  foe.owner = 1;
+  std::snprintf(foe.name, sizeof foe.name, "Vesna");
+  battle.heroes[1] = &foe;
+  battle.UpdatePointerForTurn();
+  pressSurrender();
+  ASSERT_EQ(offers.size(), 1u);
+  EXPECT_NE(offers[0].find("Vesna"), std::string::npos) << offers[0];
+  EXPECT_EQ(offers[0].rfind("Vesna", 0), 0u) << "the side's hero is its subject: " << offers[0];
+  battle.heroes[1] = nullptr;
   battle.Close();
 }
 

@@ -114,7 +114,7 @@ ScreenHarness::ScreenHarness() {
   gCurrent = this;
   gEmptyPolls = 0;
   gMouseX = 400, gMouseY = 300;
-  mouseManager::SetPositionSource([](int* x, int* y) { *x = gMouseX, *y = gMouseY; });
+  FollowSystemPointer(false);
   inputManager::SetEventSource([](uiEvent& event) { return gCurrent && gCurrent->NextScripted(event); });
 
   gInputManager = new inputManager;
@@ -210,6 +210,14 @@ bool ScreenHarness::NextScripted(uiEvent& event) {
     std::abort();
   }
   return false;
+}
+
+void ScreenHarness::FollowSystemPointer(bool on) {
+  if (on) {
+    mouseManager::SetPositionSource(nullptr);
+  } else {
+    mouseManager::SetPositionSource([](int* x, int* y) { *x = gMouseX, *y = gMouseY; });
+  }
 }
 
 Bitmap16Bit& ScreenHarness::Back() { return *gWindowManager->backBuffer; }

@@ -56,6 +56,10 @@ class ScreenHarness {
   size_t Pending() const { return script_.size(); }
   // Drops what is still queued.
   void ClearScript();
+  // The pointer's place read from SDL's own pointer state (a test that
+  // moves it there) instead of the last scripted move; false puts the
+  // scripted place back.
+  static void FollowSystemPointer(bool on);
 
   // The back buffer and the screen surface.
   Bitmap16Bit& Back();

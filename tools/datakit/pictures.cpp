@@ -2,6 +2,7 @@
 // archive, the credits picture (a real PCX file in data/video/) and the
 // window icon.
 #include "game/resources/picture_entry.h"
+#include "tools/datakit/art_primitives.h"
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/image_files.h"
 #include "tools/datakit/lod_archives.h"
@@ -33,6 +34,15 @@ void addPicture24(const std::string& name, int width, int height, float hue) {
   addCanvasPicture24(name, panelCanvas(name, width, height, hue));
 }
 
+// The frame drawn over the current hero's portrait: a gold rim, clear
+// inside, so that the portrait shows through.
+Canvas selectionRim(int width, int height) {
+  Canvas canvas(width, height);
+  cairo_rectangle(canvas.cr(), 1, 1, width - 2, height - 2);
+  strokeWith(canvas.cr(), rgbOf(0xF0D040), 2);
+  return canvas;
+}
+
 void writePictures(Kit& kit) {
   // What a missing picture is replaced with.
   addPicture8("default.pcx", 200, 100, 0.58f);
@@ -50,7 +60,7 @@ void writePictures(Kit& kit) {
   // portraits.
   addPicture8("AdRollvr.pcx", 592, 18, 0.08f);
   addPicture8("hpsxxx.pcx", 48, 32, 0.66f);
-  addPicture8("hpsyyy.pcx", 48, 32, 0.15f);
+  addCanvasPicture8("hpsyyy.pcx", selectionRim(48, 32), true);
   addPicture8("townqvbk.pcx", 192, 196, 0.25f);
   addPicture8("CrStkPu.pcx", 298, 311, 0.35f);
 

@@ -50,7 +50,7 @@ std::string VideoTitle(const std::string& videoName) {
       {"hsloop", "High Scores"},   {"win3", "Victory!"},         {"losecstl", "Defeat"},
       {"losecslp", "Defeat"},      {"rtstart", "Retreat"},       {"rtloop", "Retreat"},
       {"surrender", "Surrender"},  {"defendall", "Defend"},      {"defendloop", "Defend"},
-      {"lbstart", "Battle"},       {"lbloop", "Battle"},
+      {"lbstart", "Battle"},       {"lbloop", "Battle"},         {"losegame", "Defeat"},
   };
   const auto found = titles.find(videoName);
   return found != titles.end() ? found->second : "Valdremoor";

@@ -441,15 +441,24 @@ const PictureSprite kPictureSprites[] = {
      [](Canvas& c, int f, int) { badge(c, listedIcon(f + 5), rgbOf(0x3A3A2A), listedColour(f + 1), static_cast<uint32_t>(f)); }},
 };
 
-// The town list's icons: a town of each type, plain and fortified, then
-// the selection frame.
+// The town list's icons: frame 0 the empty slot, frame 1 the selection
+// frame drawn over the current town's icon, then from frame 2 the towns as
+// town::GetIconIndex numbers them for the list: 2 x type (+ 16 before the
+// fort stands, + 1 built today) + 2.
 void townIcon(Canvas& canvas, int, int frame) {
-  if (frame >= 32) {
-    cairo_rectangle(canvas.cr(), 1, 1, canvas.width() - 2, canvas.height() - 2);
-    strokeWith(canvas.cr(), frame == 32 ? rgbOf(0xF0D040) : rgbOf(0xA0A0A0), 2);
+  if (frame == 0) {
+    cairo_rectangle(canvas.cr(), 0, 0, canvas.width(), canvas.height());
+    setColour(canvas.cr(), rgbOf(0x202830));
+    cairo_fill(canvas.cr());
     return;
   }
-  townPicture(canvas, (frame / 2) % 8, frame % 2);
+  if (frame == 1) {
+    cairo_rectangle(canvas.cr(), 1, 1, canvas.width() - 2, canvas.height() - 2);
+    strokeWith(canvas.cr(), rgbOf(0xF0D040), 2);
+    return;
+  }
+  const int index = frame - 2;
+  townPicture(canvas, (index / 2) % 8, index < 16 ? 1 : 0);
   noteIcon("town");
 }
 

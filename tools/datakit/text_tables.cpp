@@ -16,7 +16,8 @@
 namespace datakit {
 namespace {
 
-constexpr int kGeneralTextLines = 800;
+// The program's own lines follow the 800 of the table's first form.
+constexpr int kGeneralTextLines = 801;
 
 // General texts that callers format, by line: each pattern takes the
 // arguments its caller passes, in order. A few short words are given too,
@@ -41,7 +42,7 @@ const std::map<int, const char*> kGeneralPatterns = {
     // The end of a battle: the spoils, the results window, the log.
     {31, "You take the enemy's artifacts."},
     {32, "None"},
-    {33, "%s offers to surrender for %d gold."},
+    {33, "%s accepts your surrender for %d gold."},
     {43, "creature"},
     {46, "Good luck shines on the %s."},
     {303, "The enemy has surrendered."},
@@ -384,6 +385,9 @@ const std::map<int, const char*> kGeneralPatterns = {
     {694, "Mercury"},
     {695, "Sulfur"},
     {696, "Crystal"},
+    // A line of this program's own: why an enemy at its town's gate is not
+    // fought (hero, town).
+    {800, "%s holds the gate of %s. Its walls cannot be stormed yet, so no battle can be fought there."},
 };
 
 const char* const kTerrainNames[] = {"Dirt", "Sand", "Grass", "Snow", "Swamp",

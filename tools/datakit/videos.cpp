@@ -60,6 +60,8 @@ const VideoRecipe kVideos[] = {
     {"defendloop", 256, 128, 10, 0.37f, false},
     {"lbstart", 256, 128, 10, 0.85f, false},
     {"lbloop", 256, 128, 10, 0.87f, false},
+    // The defeat screen after a lost game, over the whole screen.
+    {"losegame", 640, 480, 25, 0.98f, false},
 };
 
 void drawFrame(const VideoRecipe& video, const GreyImage& name, int index, std::vector<uint8_t>& rgb) {

@@ -3,6 +3,22 @@
 // until its family's file holds the handler, a visit of one does nothing.
 #include "game/adventure/objects/visit_handlers.h"
 
+#include "game/adventure/adv_manager.h"
+#include "game/heroes/hero_record.h"
+#include "game/resources/text_tables.h"
+#include "game/shell/format.h"
+#include "game/state/game.h"
+#include "game/state/map_cell.h"
+#include "game/town/town_record.h"
+#include "game/ui/requester.h"
+
+namespace {
+
+// Why a hero at an enemy town's gate is not fought: that battle is a siege.
+constexpr int kTextNoSiegeYet = 800;
+
+}  // namespace
+
 void VisitLandingObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitAttackOrDefenseChoice(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitArtifact(advManager&, hero&, mapCell*, mapPoint, bool) {}
@@ -22,7 +38,21 @@ void VisitLuckObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitLuckChangeObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitMoraleMovementObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitKnowledgeObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitHero(advManager&, hero&, mapCell*, mapPoint, bool) {}
+// The meeting of two heroes comes with the hero encounters' handlers. Until
+// then, and until a town's defenders can be besieged, a human whose hero
+// reaches an enemy defending its town from the gate is told why no battle
+// comes.
+void VisitHero(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human) {
+  if (!human || !cell || !gGame || !IsValidHeroId(static_cast<int>(cell->value))) return;
+  const hero& other = gGame->heroes[cell->value];
+  if (other.owner < 0 || gGame->AreAllies(other.owner, visitor.owner)) return;
+  const int townIndex = gGame->FindTownAt(position.x(), position.y(), position.level());
+  if (townIndex < 0 || static_cast<size_t>(townIndex) >= gGame->towns.size()) return;
+  manager.PutCurrentHeroOnMap(false, true);
+  const std::string text =
+      FormatString(GeneralTextOrEmpty(kTextNoSiegeYet).c_str(), other.name, gGame->towns[townIndex].name);
+  ShowRequester(text.c_str(), kRequesterOk);
+}
 void VisitWeekdayBonusObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitAllSkillsObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitFlaggedObject(advManager&, hero&, mapCell*, mapPoint, bool) {}

@@ -1,0 +1,143 @@
+// A whole day of the seven computer colours on the kit's "dense.qzm"
+// (144 x 144 on two levels, eight colours, objects on about a quarter of
+// the cells), the first colour a human at this machine whose map is
+// closed, so that nothing of the computers' moves is shown: each round on
+// a game set up afresh outside the timing, against one destination search
+// of the computer's largest budget (32,000) from a computer hero in the
+// same run. Goal: a day within a second, within 200 searches.
+#include "bench/dummy_display_main.h"
+#include "bench/kit_game.h"
+#include "game/adventure/adv_manager.h"
+#include "game/adventure/path_finder.h"
+#include "game/ai/stand_ins.h"
+#include "game/ai/ai_player.h"
+#include "game/resources/bitmap16.h"
+#include "game/shell/preferences.h"
+#include "game/shell/random.h"
+#include "game/state/player.h"
+#include "game/state/game_events.h"
+#include "tests/adventure/step_costs.h"
+#include "game/state/turn_globals.h"
+#include "game/ui/window_manager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+const char zanthe_versionbanner[] = "computer day benchmark\n";
+
+namespace {
+
+constexpr const char* kMapName = "dense.qzm";
+constexpr int kHuman = 0;
+constexpr int kFirstComputer = 1;
+constexpr double kDayGoalMs = 1000;
+constexpr double kSearchGoal = 200;
+
+void makeCurrent(game& world, int index) {
+  gCurrentPlayerIndex = index;
+  gCurrentPlayer = &world.players[index];
+  gCurrentPlayerBit = 1 << index;
+}
+
+// A new game of the scenario: the first colour a human here, the seven
+// others computers, the first computer's turn on.
+std::unique_ptr<game> freshGame() {
+  std::unique_ptr<game> made = NewKitGameObject(2);
+  SeedRandom(1);
+  if (!made->SetupNewGame(kMapName, nullptr)) return nullptr;
+  makeCurrent(*made, kFirstComputer);
+  return made;
+}
+
+// What a turn needs beside the game: the back buffer, the adventure
+// manager (never opened: the moves are hidden), the path finder and the
+// computer player, made once for the run.
+struct turnWorld {
+  std::unique_ptr<advManager> manager;
+  pathFinder finder;
+  adventure_testing::PathFinderStepCosts stepCosts;
+  aiPlayer ai;
+  bool ready = false;
+};
+
+turnWorld& setUp() {
+  static turnWorld w;
+  static const bool once = [] {
+    static HeldSprites held;
+    if (!PrepareKitRun("ai_day_bench", held, freshGame)) return false;
+    gWindowManager = new heroWindowManager;
+    gWindowManager->backBuffer = new Bitmap16Bit(800, 600);
+    gLocalPlayerBit = 1 << kHuman;
+    gPreferences.hideOtherMoves = 1;
+    w.manager = std::make_unique<advManager>();
+    gAdvManager = w.manager.get();
+    gPathFinder = &w.finder;
+    SetGameEvents(&w.stepCosts);
+    gAIPlayer = &w.ai;
+    ConnectComputerPlayer();
+    w.ready = true;
+    return true;
+  }();
+  (void)once;
+  return w;
+}
+
+template <typename Operation>
+void onFreshGames(benchmark::State& state, Operation operation) {
+  turnWorld& w = setUp();
+  RunOnFreshGames(
+      state, w.ready,
+      [&w] {
+        std::unique_ptr<game> made = freshGame();
+        if (made) w.manager->mapData = &made->map;
+        return made;
+      },
+      operation);
+}
+
+void BM_ComputerDay(benchmark::State& state) {
+  int heroes = 0;
+  onFreshGames(state, [&](game& world) {
+    heroes = 0;
+    for (int colour = kFirstComputer; colour < kPlayerCount; ++colour) {
+      if (world.eliminated[colour] || world.players[colour].IsHuman()) continue;
+      makeCurrent(world, colour);
+      heroes += world.players[colour].heroCount;
+      gAIPlayer->RunTurn(colour);
+    }
+  });
+  state.counters["heroes"] = heroes;
+}
+BENCHMARK(BM_ComputerDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LargestDestinationSearch(benchmark::State& state) {
+  onFreshGames(state, [](game& world) {
+    const player& p = world.players[kFirstComputer];
+    if (p.heroCount == 0) return;
+    hero& h = world.heroes[p.heroes[0]];
+    bool unexplored = false;
+    benchmark::DoNotOptimize(AIChooseHeroDestination(h, kAIMaxSearchCost, true, unexplored).found);
+  });
+}
+BENCHMARK(BM_LargestDestinationSearch)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunOnDummyDisplay(argc, argv, "ai_day_bench", [](std::map<std::string, double>& times) {
+    const std::string turnName = "BM_ComputerDay/iterations:3";
+    const std::string searchName = "BM_LargestDestinationSearch/iterations:10";
+    if (!times.count(turnName) || !times.count(searchName)) return;
+    const double turn = times[turnName], search = times[searchName];
+    if (search <= 0) return;
+    // Both runs report milliseconds.
+    const double turnMs = turn, ratio = turn / search;
+    std::printf("\nA day of seven computers: %.2f ms (goal <= %.0f ms)%s, %.1f x one 32,000 search (goal <= %.0f)%s\n",
+                turnMs, kDayGoalMs, turnMs <= kDayGoalMs ? "" : "  MISSED", ratio, kSearchGoal,
+                ratio <= kSearchGoal ? "" : "  MISSED");
+  });
+}
