@@ -8,7 +8,7 @@
 #include "bench/dummy_display_main.h"
 #include "bench/kit_game.h"
 #include "game/adventure/adv_manager.h"
-#include "game/adventure/path_finder.h"
+#include "game/pathfind/path_finder.h"
 #include "game/ai/stand_ins.h"
 #include "game/ai/ai_player.h"
 #include "game/resources/bitmap16.h"
