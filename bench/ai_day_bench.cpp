@@ -4,7 +4,9 @@
 // closed, so that nothing of the computers' moves is shown: each round on
 // a game set up afresh outside the timing, against one destination search
 // of the computer's largest budget (32,000) from a computer hero in the
-// same run. Goal: a day within a second, within 200 searches.
+// same run; and the day again with the preference to hide the moves off,
+// the computers' heroes still out of the human's sight. Goal: a day within
+// a second, within 200 searches.
 #include "bench/dummy_display_main.h"
 #include "bench/kit_game.h"
 #include "game/adventure/adv_manager.h"
@@ -99,20 +101,36 @@ void onFreshGames(benchmark::State& state, Operation operation) {
       operation);
 }
 
+// The seven computer colours' turns; the heroes they had.
+int playComputerDay(game& world) {
+  int heroes = 0;
+  for (int colour = kFirstComputer; colour < kPlayerCount; ++colour) {
+    if (world.eliminated[colour] || world.players[colour].IsHuman()) continue;
+    makeCurrent(world, colour);
+    heroes += world.players[colour].heroCount;
+    gAIPlayer->RunTurn(colour);
+  }
+  return heroes;
+}
+
 void BM_ComputerDay(benchmark::State& state) {
   int heroes = 0;
-  onFreshGames(state, [&](game& world) {
-    heroes = 0;
-    for (int colour = kFirstComputer; colour < kPlayerCount; ++colour) {
-      if (world.eliminated[colour] || world.players[colour].IsHuman()) continue;
-      makeCurrent(world, colour);
-      heroes += world.players[colour].heroCount;
-      gAIPlayer->RunTurn(colour);
-    }
-  });
+  onFreshGames(state, [&](game& world) { heroes = playComputerDay(world); });
   state.counters["heroes"] = heroes;
 }
 BENCHMARK(BM_ComputerDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same day with the preference to hide other players' moves off, as a
+// new player has it: the moves far from the human's town are unseen all
+// the same, and nothing of them may be drawn or waited for.
+void BM_ComputerDayMovesNotHidden(benchmark::State& state) {
+  gPreferences.hideOtherMoves = 0;
+  int heroes = 0;
+  onFreshGames(state, [&](game& world) { heroes = playComputerDay(world); });
+  gPreferences.hideOtherMoves = 1;
+  state.counters["heroes"] = heroes;
+}
+BENCHMARK(BM_ComputerDayMovesNotHidden)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LargestDestinationSearch(benchmark::State& state) {
   onFreshGames(state, [](game& world) {
@@ -130,6 +148,7 @@ BENCHMARK(BM_LargestDestinationSearch)->Unit(benchmark::kMillisecond)->Iteration
 int main(int argc, char** argv) {
   return RunOnDummyDisplay(argc, argv, "ai_day_bench", [](std::map<std::string, double>& times) {
     const std::string turnName = "BM_ComputerDay/iterations:3";
+    const std::string notHiddenName = "BM_ComputerDayMovesNotHidden/iterations:3";
     const std::string searchName = "BM_LargestDestinationSearch/iterations:10";
     if (!times.count(turnName) || !times.count(searchName)) return;
     const double turn = times[turnName], search = times[searchName];
@@ -139,5 +158,10 @@ int main(int argc, char** argv) {
     std::printf("\nA day of seven computers: %.2f ms (goal <= %.0f ms)%s, %.1f x one 32,000 search (goal <= %.0f)%s\n",
                 turnMs, kDayGoalMs, turnMs <= kDayGoalMs ? "" : "  MISSED", ratio, kSearchGoal,
                 ratio <= kSearchGoal ? "" : "  MISSED");
+    if (times.count(notHiddenName)) {
+      const double notHidden = times[notHiddenName];
+      std::printf("The same day with the moves not hidden: %.2f ms (goal <= %.0f ms)%s, %.1f x the search\n",
+                  notHidden, kDayGoalMs, notHidden <= kDayGoalMs ? "" : "  MISSED", notHidden / search);
+    }
   });
 }

@@ -189,6 +189,9 @@ class advManager : public baseManager {
                             int nextCost);
   // A monster next to the current hero attacks it.
   void CheckAdjacentMonsters(int* outFought);
+  // Redraws and presents the map view where the hero stopped, when the
+  // step is shown to the local viewer.
+  void showStep();
   // The step tests of keyboard movement and of object entrances.
   bool CanStepInDirection(const hero& h, int direction, bool ignoreTravel);
   bool CanVisitInDirection(const hero& h, int direction);

@@ -210,8 +210,7 @@ mapCell* advManager::MoveHero(int direction, bool* stopAfter, mapPoint* outPosit
       drawHeroSeparately = 0;
       boatChange = true;
       StopHeroMoveSound(true);
-      RedrawMapView(true);
-      PresentMapView();
+      showStep();
     }
   }
 
@@ -344,6 +343,14 @@ mapCell* advManager::MoveHero(int direction, bool* stopAfter, mapPoint* outPosit
   return result;
 }
 
+// A step the local viewer does not see draws nothing: under the computer's
+// shield the map stays covered, and nothing waits for a frame.
+void advManager::showStep() {
+  if (!gMapAnimationOn) return;
+  RedrawMapView(true);
+  PresentMapView();
+}
+
 mapCell* advManager::FinishHeroStep(hero& h, mapCell* visit, bool remote, mapPoint oldPosition, bool stopAfter,
                                     int* outFought) {
   RedrawRadar(true, false, false, false);
@@ -367,8 +374,7 @@ mapCell* advManager::StopHeroAtObject(hero& h, mapCell* visit, bool remote, bool
     viewPos = mapPoint::Pack(h.placement.x - kMapViewCentreX, h.placement.y - kMapViewCentreY, h.placement.level);
   }
   h.destX = h.destY = -1;
-  RedrawMapView(true);
-  PresentMapView();
+  showStep();
   h.movementLeft -= stepCost;
   if (h.movementLeft < nextCost) {
     h.movementLeft = 0;
@@ -384,8 +390,7 @@ void advManager::CheckAdjacentMonsters(int* outFought) {
   if (!FindAdjacentMonster(h.placement.x, h.placement.y, h.placement.level, &monster, NoGuardPosition())) return;
   StopHeroMoveSound(true);
   h.destX = h.destY = -1;
-  RedrawMapView(true);
-  PresentMapView();
+  showStep();
   VisitMonster(*this, GetCell(monster), h, monster, currentIsLocalHuman() && !gSoloPlay);
   *outFought = 1;
 }

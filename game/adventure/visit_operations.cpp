@@ -128,8 +128,11 @@ void RemoveVisitedObject(advManager& manager, mapCell* cell, mapPoint position, 
   gColourCycling = false;
   const uint8_t paused = manager.animationPaused;
   manager.animationPaused = 1;
-  manager.RedrawMapView(false);
-  manager.PresentMapView();
+  // An object taken out of the viewer's sight shows nothing going.
+  if (gMapAnimationOn) {
+    manager.RedrawMapView(false);
+    manager.PresentMapView();
+  }
   EraseMapObject(manager, cell, position, true);
   manager.FadeObjectAway(fadeKind);
   manager.animationPaused = paused;

@@ -319,7 +319,8 @@ bool AiTimeSlice(bool) {
     return false;
   }
   if (now - gLastSlice <= kSliceInterval && now - gSliceDeadline < 0) return false;
-  YieldToSystem();
+  // The turn is busy, not idle: it answers the window without sleeping.
+  YieldToSystem(false);
   PumpIdle();
   if (now - gSliceDeadline >= 0) gSliceDeadline = now + kSliceDeadline;
   gLastSlice = now;

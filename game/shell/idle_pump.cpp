@@ -80,10 +80,10 @@ void PumpIdle() {
   gPumping = false;
 }
 
-void YieldToSystem() {
+void YieldToSystem(bool mayPause) {
   // A short sleep now and then keeps an idle loop from taking a whole
   // processor; the main menu runs its own animation and is left at speed.
-  if ((++gYieldCount & 7) == 0 && !CallHook(gGameHooks.mainMenuOpen, false)) DelayMilliseconds(1);
+  if ((++gYieldCount & 7) == 0 && mayPause && !CallHook(gGameHooks.mainMenuOpen, false)) DelayMilliseconds(1);
   if (TerminationSignalled()) TerminateGame(nullptr);
   if (gQuitRequested.exchange(false)) handleQuitRequest();
   if (gMapDragStart.x.load() >= 0) CallHook(gGameHooks.trackMapDrag);

@@ -18,8 +18,11 @@ extern bool gColourCycling;
 // Per-event housekeeping, rate-limited inside; a call made while it runs
 // (from drawing code that pumps events) returns at once.
 void PumpIdle();
-// Called by every event loop before it takes an event.
-void YieldToSystem();
+// Called by every event loop before it takes an event. Every eighth call
+// sleeps a millisecond, so that an idle loop does not take a whole
+// processor; work that is not waiting for anything (the computer's turn
+// keeping the window answering) yields without that pause.
+void YieldToSystem(bool mayPause = true);
 
 // Called when the first modal loop starts (false) and the last ends (true),
 // and by the turn code; nothing in the program depends on it.

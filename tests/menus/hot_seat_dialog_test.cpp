@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using testing_support::ScreenHarness;
 
 namespace {
@@ -82,6 +84,28 @@ TEST(HotSeatDialog, EveryFieldShowsItsBarAndItsName) {
   screen.KeyUp(kKeyEscape);
   EXPECT_FALSE(dialog.Run());
   EXPECT_EQ(compared, "");
+}
+
+// A name typed in lower case into the second field, after the Tab that
+// reaches it, is taken letter for letter.
+TEST(HotSeatDialog, ANameTypedIntoTheSecondFieldIsTakenWhole) {
+  ScreenHarness screen;
+  gMultiplayerMode = kMultiplayerSingle;
+  gHotSeatNames.reset();
+  CHotSeatDlg dialog("Alice");
+  screen.Key(kKeyTab);
+  screen.KeyUp(kKeyTab);
+  for (char c : std::string("bob")) {
+    screen.Key(c, c);
+    screen.KeyUp(c, c);
+  }
+  screen.Click(dialog.x + 95 + 20, dialog.y + 338 + 10);
+  EXPECT_TRUE(dialog.Run());
+  ASSERT_NE(gHotSeatNames, nullptr);
+  ASSERT_EQ(gHotSeatNames->count, 2);
+  EXPECT_STREQ(gHotSeatNames->names[1], "bob");
+  gMultiplayerMode = kMultiplayerSingle;
+  gHotSeatNames.reset();
 }
 
 TEST(HotSeatDialog, CancelLeavesNoNames) {

@@ -8,6 +8,7 @@
 #include "game/state/game.h"
 #include "game/state/turn_flow.h"
 #include "game/state/turn_globals.h"
+#include "game/ui/mouse_manager.h"
 #include "game/ui/window_manager.h"
 #include "tests/state/turn_fixture.h"
 
@@ -254,6 +255,10 @@ TEST_F(TurnFlowTest, TheComputersShieldCoversTheMapViewOnce) {
   ASSERT_EQ(gCurrentPlayerIndex, 1);
   EXPECT_TRUE(gShieldUp);
   EXPECT_EQ(gMapAnimationOn, 0);
+  // The combat set's first pointer stands for the computer's turn.
+  ASSERT_NE(gMouseManager, nullptr);
+  EXPECT_EQ(gMouseManager->GetSet(), kPointerCombat);
+  EXPECT_EQ(gMouseManager->GetFrame(), 0);
   EXPECT_EQ(screen.CompareWithGolden("computer_turn_shield.png"), "");
   EXPECT_EQ(screen.BackPixel(4, 4), 0) << "nothing outside the map view";
 
