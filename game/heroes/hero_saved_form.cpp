@@ -23,9 +23,22 @@ void writeEntry(ByteWriter& writer, const artifactEntry& entry) {
   writer.i32(entry.scrollSpell);
 }
 
-void readEntry(ByteReader& reader, artifactEntry& entry) {
-  entry.id = reader.i32();
-  entry.scrollSpell = reader.i32();
+// The entries of a list taken as one checked block and decoded from a copy
+// of it (a saved game holds 82 for each of its 128 heroes); zeros when the
+// reader fails, as the field reads give.
+template <size_t N>
+void readEntries(ByteReader& reader, artifactEntry (&entries)[N]) {
+  constexpr size_t kEntrySize = 8;
+  uint8_t block[N * kEntrySize];
+  reader.bytes(block, sizeof block);
+  const auto i32At = [&block](size_t at) {
+    return static_cast<int32_t>(static_cast<uint32_t>(block[at]) | static_cast<uint32_t>(block[at + 1]) << 8 |
+                                static_cast<uint32_t>(block[at + 2]) << 16 | static_cast<uint32_t>(block[at + 3]) << 24);
+  };
+  for (size_t i = 0; i < N; ++i) {
+    entries[i].id = i32At(i * kEntrySize);
+    entries[i].scrollSpell = i32At(i * kEntrySize + 4);
+  }
 }
 
 bool isSpell(int32_t spell) { return spell >= 0 && spell < hero::kSpells; }
@@ -136,8 +149,8 @@ bool hero::read(ByteReader& reader) {
   for (int8_t& value : loaded.primarySkills) value = reader.i8();
   reader.bytes(loaded.spellBook, sizeof loaded.spellBook);
   reader.bytes(loaded.castable, sizeof loaded.castable);
-  for (artifactEntry& entry : loaded.doll) readEntry(reader, entry);
-  for (artifactEntry& entry : loaded.backpack) readEntry(reader, entry);
+  readEntries(reader, loaded.doll);
+  readEntries(reader, loaded.backpack);
   loaded.isAsleep = reader.u8() != 0 ? 1 : 0;
   for (int byte = 0; byte < kTownBits / 8; ++byte) {
     const uint8_t bits = reader.u8();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -94,8 +95,12 @@ bool mapData::ReadCells(ByteReader& reader, int level, std::string* problem) {
     for (int x = 0; x < size; ++x) {
       // The cell's fixed fields, taken as one checked block and decoded
       // field by field: the cells are most of the map, read on every load.
-      const std::span<const uint8_t> fields = reader.take(kSmallestCell);
+      const std::span<const uint8_t> block = reader.take(kSmallestCell);
       if (!reader.ok()) return false;
+      // Copied whole into a block of its own size, so that the fields'
+      // fixed places need no check of their own.
+      uint8_t fields[kSmallestCell];
+      std::memcpy(fields, block.data(), kSmallestCell);
       const auto u16At = [&fields](size_t at) { return static_cast<uint16_t>(fields[at] | fields[at + 1] << 8); };
       const auto u32At = [&u16At](size_t at) { return static_cast<uint32_t>(u16At(at) | uint32_t{u16At(at + 2)} << 16); };
       mapCell& cell = row[x];
