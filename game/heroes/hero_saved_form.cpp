@@ -31,13 +31,10 @@ void readEntries(ByteReader& reader, artifactEntry (&entries)[N]) {
   constexpr size_t kEntrySize = 8;
   uint8_t block[N * kEntrySize];
   reader.bytes(block, sizeof block);
-  const auto i32At = [&block](size_t at) {
-    return static_cast<int32_t>(static_cast<uint32_t>(block[at]) | static_cast<uint32_t>(block[at + 1]) << 8 |
-                                static_cast<uint32_t>(block[at + 2]) << 16 | static_cast<uint32_t>(block[at + 3]) << 24);
-  };
   for (size_t i = 0; i < N; ++i) {
-    entries[i].id = i32At(i * kEntrySize);
-    entries[i].scrollSpell = i32At(i * kEntrySize + 4);
+    const uint8_t* at = block + i * kEntrySize;
+    entries[i].id = static_cast<int32_t>(at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24);
+    entries[i].scrollSpell = static_cast<int32_t>(at[4] | at[5] << 8 | at[6] << 16 | static_cast<uint32_t>(at[7]) << 24);
   }
 }
 
@@ -93,9 +90,9 @@ void hero::write(ByteWriter& writer) const {
   writer.u32(flags);
   army.write(writer);
   writer.bytes(name, sizeof name);
-  for (int8_t value : skillLevel) writer.i8(value);
-  for (int8_t value : skillPosition) writer.i8(value);
-  for (int8_t value : primarySkills) writer.i8(value);
+  writer.bytes(skillLevel, sizeof skillLevel);
+  writer.bytes(skillPosition, sizeof skillPosition);
+  writer.bytes(primarySkills, sizeof primarySkills);
   writer.bytes(spellBook, sizeof spellBook);
   writer.bytes(castable, sizeof castable);
   for (const artifactEntry& entry : doll) writeEntry(writer, entry);
@@ -144,9 +141,10 @@ bool hero::read(ByteReader& reader) {
   reader.bytes(loaded.name, sizeof loaded.name);
   // The name field always ends the text, whatever the bytes said.
   loaded.name[sizeof loaded.name - 1] = '\0';
-  for (int8_t& value : loaded.skillLevel) value = reader.i8();
-  for (int8_t& value : loaded.skillPosition) value = reader.i8();
-  for (int8_t& value : loaded.primarySkills) value = reader.i8();
+  // Signed bytes each, read as the bytes they are.
+  reader.bytes(loaded.skillLevel, sizeof loaded.skillLevel);
+  reader.bytes(loaded.skillPosition, sizeof loaded.skillPosition);
+  reader.bytes(loaded.primarySkills, sizeof loaded.primarySkills);
   reader.bytes(loaded.spellBook, sizeof loaded.spellBook);
   reader.bytes(loaded.castable, sizeof loaded.castable);
   readEntries(reader, loaded.doll);
