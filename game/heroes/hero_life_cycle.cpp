@@ -80,6 +80,26 @@ void game::GiveHeroStartingArmy(int heroId, int, bool oneCreature) {
   }
 }
 
+namespace {
+
+// The hero's own factor from its class's, drawn in this order from the
+// shared generator, so that every machine sets the same hero up alike.
+float drawnFactor(const heroClassTraits& classRow) {
+  const int a = RandomInRange(75, 100);
+  const int b = RandomInRange(100, 125);
+  return static_cast<float>(a * static_cast<double>(classRow.classFactor) / b);
+}
+
+}  // namespace
+
+void hero::InitUnsaved(int heroId) {
+  if (!IsValidHeroId(heroId)) return;
+  const int tableClass = gHeroTraits[heroId].heroClass;
+  const heroClassTraits noClass;
+  townsVisited[0] = townsVisited[1] = 0;
+  factor = drawnFactor(tableClass >= 0 && tableClass < kHeroClassCount ? gHeroClassTraits[tableClass] : noClass);
+}
+
 void hero::Init(int heroId) {
   if (!IsValidHeroId(heroId)) return;
   const heroTraits& row = gHeroTraits[heroId];
@@ -117,11 +137,7 @@ void hero::Init(int heroId) {
   if (row.hasSpellBook) doll[kSpellBookSlot].id = kSpellBookArtifact;
   if (row.startingSpell != -1) LearnSpell(row.startingSpell);
 
-  // Drawn in this order from the shared generator, so that every machine
-  // sets the same hero up alike.
-  const int a = RandomInRange(75, 100);
-  const int b = RandomInRange(100, 125);
-  factor = static_cast<float>(a * static_cast<double>(classRow.classFactor) / b);
+  factor = drawnFactor(classRow);
 
   doll[kFirstWarMachineSlot].id = kFirstWarMachineArtifact;
   std::fill(std::begin(army.type), std::end(army.type), -1);

@@ -126,6 +126,11 @@ struct hero {
   // flags, visit masks and the temporary bonuses are left as they are.
   // Nothing for an id outside 0-127.
   void Init(int heroId);
+  // On a record of zero bytes, what Init sets of the fields the saved
+  // record leaves alone: no towns visited, and the factor with the same
+  // two draws. A saved record read over it then is what it would be over
+  // an Init record.
+  void InitUnsaved(int heroId);
   // Sets the hero up from the scenario's placement of it: position and
   // owner; then, for a hero the campaign carries into this scenario, its
   // carried record with a fresh army and no artifacts, else its class,

@@ -23,9 +23,19 @@ void writeEntry(ByteWriter& writer, const artifactEntry& entry) {
   writer.i32(entry.scrollSpell);
 }
 
-void readEntry(ByteReader& reader, artifactEntry& entry) {
-  entry.id = reader.i32();
-  entry.scrollSpell = reader.i32();
+// The entries of a list taken as one checked block and decoded from a copy
+// of it (a saved game holds 82 for each of its 128 heroes); zeros when the
+// reader fails, as the field reads give.
+template <size_t N>
+void readEntries(ByteReader& reader, artifactEntry (&entries)[N]) {
+  constexpr size_t kEntrySize = 8;
+  uint8_t block[N * kEntrySize];
+  reader.bytes(block, sizeof block);
+  for (size_t i = 0; i < N; ++i) {
+    const uint8_t* at = block + i * kEntrySize;
+    entries[i].id = static_cast<int32_t>(at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24);
+    entries[i].scrollSpell = static_cast<int32_t>(at[4] | at[5] << 8 | at[6] << 16 | static_cast<uint32_t>(at[7]) << 24);
+  }
 }
 
 bool isSpell(int32_t spell) { return spell >= 0 && spell < hero::kSpells; }
@@ -80,9 +90,9 @@ void hero::write(ByteWriter& writer) const {
   writer.u32(flags);
   army.write(writer);
   writer.bytes(name, sizeof name);
-  for (int8_t value : skillLevel) writer.i8(value);
-  for (int8_t value : skillPosition) writer.i8(value);
-  for (int8_t value : primarySkills) writer.i8(value);
+  writer.bytes(skillLevel, sizeof skillLevel);
+  writer.bytes(skillPosition, sizeof skillPosition);
+  writer.bytes(primarySkills, sizeof primarySkills);
   writer.bytes(spellBook, sizeof spellBook);
   writer.bytes(castable, sizeof castable);
   for (const artifactEntry& entry : doll) writeEntry(writer, entry);
@@ -131,13 +141,14 @@ bool hero::read(ByteReader& reader) {
   reader.bytes(loaded.name, sizeof loaded.name);
   // The name field always ends the text, whatever the bytes said.
   loaded.name[sizeof loaded.name - 1] = '\0';
-  for (int8_t& value : loaded.skillLevel) value = reader.i8();
-  for (int8_t& value : loaded.skillPosition) value = reader.i8();
-  for (int8_t& value : loaded.primarySkills) value = reader.i8();
+  // Signed bytes each, read as the bytes they are.
+  reader.bytes(loaded.skillLevel, sizeof loaded.skillLevel);
+  reader.bytes(loaded.skillPosition, sizeof loaded.skillPosition);
+  reader.bytes(loaded.primarySkills, sizeof loaded.primarySkills);
   reader.bytes(loaded.spellBook, sizeof loaded.spellBook);
   reader.bytes(loaded.castable, sizeof loaded.castable);
-  for (artifactEntry& entry : loaded.doll) readEntry(reader, entry);
-  for (artifactEntry& entry : loaded.backpack) readEntry(reader, entry);
+  readEntries(reader, loaded.doll);
+  readEntries(reader, loaded.backpack);
   loaded.isAsleep = reader.u8() != 0 ? 1 : 0;
   for (int byte = 0; byte < kTownBits / 8; ++byte) {
     const uint8_t bits = reader.u8();

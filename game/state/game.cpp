@@ -190,14 +190,15 @@ void game::WriteTowns(ByteWriter& writer) const {
 bool game::ReadHeroes(ByteReader& reader) {
   for (int id = 0; id < hero::kIds; ++id) {
     // Each record must be the hero of its own slot: the id indexes the
-    // array everywhere else.
-    hero loaded = heroes[id];
-    if (!loaded.read(reader)) return false;
-    if (loaded.id != id) {
+    // array everywhere else. The read leaves a refused record as it was,
+    // and a record of another slot is put back.
+    const hero before = heroes[id];
+    if (!heroes[id].read(reader)) return false;
+    if (heroes[id].id != id) {
+      heroes[id] = before;
       reader.fail();
       return false;
     }
-    heroes[id] = loaded;
   }
   return true;
 }

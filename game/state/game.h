@@ -415,7 +415,11 @@ class game {
   // the turn values as they were and gives the reason in problem.
   bool LoadGame(const char* name, bool resetOnly, std::string* problem = nullptr);
   // LoadGame's reading and taking over, on a file's decompressed bytes.
-  bool LoadGameFromBytes(std::span<const uint8_t> bytes, std::string* problem = nullptr);
+  // The file is read into scratch, a new game object that is made new
+  // again in place after the load (a caller that loads many streams keeps
+  // one for them all), or into a game object of its own when scratch is
+  // null, this game or the one in play.
+  bool LoadGameFromBytes(std::span<const uint8_t> bytes, std::string* problem = nullptr, game* scratch = nullptr);
   // Becomes the game another object loaded (LoadGame) while this one was
   // still in play, and the game in play (gGame).
   void TakeOverLoadedGame(game&& loaded);
@@ -521,8 +525,10 @@ class game {
   // The state after a load: the current player's globals and the rest of
   // what ReadSavedGame says.
   void finishLoad();
-  // The game object's part of ResetState, and the globals' part.
-  void resetObjectState();
+  // The game object's part of ResetState, and the globals' part. Without
+  // wholeHeroes, the heroes are set up only as far as a saved game's hero
+  // records leave them alone (hero::InitUnsaved), for a load.
+  void resetObjectState(bool wholeHeroes = true);
   static void resetGlobalState();
   // What a load keeps of the running game: the members the file does not
   // hold (and the header's and campaign's values the file leaves alone).

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -27,6 +28,11 @@ constexpr size_t kSmallestTimedEvent = 36;
 constexpr size_t kSmallestTownEvent = 59;
 
 void advanceLoadProgress() { GameEvents().AdvanceLoadProgress(); }
+
+// Little-endian values at fixed places of a block copied whole; always
+// inlined, so that a constant place in a local block needs no check.
+[[gnu::always_inline]] inline uint16_t u16At(const uint8_t* at) { return static_cast<uint16_t>(at[0] | at[1] << 8); }
+[[gnu::always_inline]] inline uint32_t u32At(const uint8_t* at) { return u16At(at) | uint32_t{u16At(at + 2)} << 16; }
 
 // A count of records, checked against the bytes left and the largest the
 // list may hold; false (the reader failed) otherwise.
@@ -94,10 +100,12 @@ bool mapData::ReadCells(ByteReader& reader, int level, std::string* problem) {
     for (int x = 0; x < size; ++x) {
       // The cell's fixed fields, taken as one checked block and decoded
       // field by field: the cells are most of the map, read on every load.
-      const std::span<const uint8_t> fields = reader.take(kSmallestCell);
+      const std::span<const uint8_t> block = reader.take(kSmallestCell);
       if (!reader.ok()) return false;
-      const auto u16At = [&fields](size_t at) { return static_cast<uint16_t>(fields[at] | fields[at + 1] << 8); };
-      const auto u32At = [&u16At](size_t at) { return static_cast<uint32_t>(u16At(at) | uint32_t{u16At(at + 2)} << 16); };
+      // Copied whole into a block of its own size, so that the fields'
+      // fixed places need no check of their own.
+      uint8_t fields[kSmallestCell];
+      std::memcpy(fields, block.data(), kSmallestCell);
       mapCell& cell = row[x];
       cell.terrain = static_cast<int8_t>(fields[0]);
       cell.terrainPicture = fields[1];
@@ -112,12 +120,12 @@ bool mapData::ReadCells(ByteReader& reader, int level, std::string* problem) {
         reader.fail();
         return false;
       }
-      cell.flags = u16At(6);
-      cell.kind = u16At(8);
-      cell.subtype = static_cast<int16_t>(u16At(10));
-      cell.objectIndex = static_cast<int16_t>(u16At(12));
-      cell.value = u32At(14);
-      const uint32_t references = u32At(18);
+      cell.flags = u16At(fields + 6);
+      cell.kind = u16At(fields + 8);
+      cell.subtype = static_cast<int16_t>(u16At(fields + 10));
+      cell.objectIndex = static_cast<int16_t>(u16At(fields + 12));
+      cell.value = u32At(fields + 14);
+      const uint32_t references = u32At(fields + 18);
       if (references == 0) {
         cell.objectRefs.clear();
         continue;

@@ -174,13 +174,30 @@ bool game::LoadGame(const char* name, bool resetOnly, std::string* problem) {
   return false;
 }
 
-bool game::LoadGameFromBytes(std::span<const uint8_t> bytes, std::string* problem) {
-  auto scratch = std::make_unique<game>();
+bool game::LoadGameFromBytes(std::span<const uint8_t> bytes, std::string* problem, game* scratch) {
+  std::unique_ptr<game> made;
+  if (scratch == nullptr || scratch == this || scratch == gGame) {
+    made = std::make_unique<game>();
+    scratch = made.get();
+  }
+  // A caller's scratch game is new again once the load is over, whatever
+  // became of it: what the read allocated is freed here, not at the next
+  // load.
+  struct renewal {
+    game* kept;
+    ~renewal() {
+      if (!kept) return;
+      std::destroy_at(kept);
+      std::construct_at(kept);
+    }
+  } renew{made ? nullptr : scratch};
   scratch->keepUnsavedMembersOf(*this);
   globalsOfRunningGame running;
   // Whatever the reading reaches through gGame is the scratch game's.
-  gGame = scratch.get();
-  scratch->resetObjectState();
+  gGame = scratch;
+  // Every hero's saved record is read over it: only what the record
+  // leaves alone is set up.
+  scratch->resetObjectState(false);
   ByteReader reader(bytes);
   // The templates the running game shows already keep their sprites.
   const bool read =
@@ -240,7 +257,7 @@ void game::resetGlobalState() {
   GameEvents().ClearHeroLifted();
 }
 
-void game::resetObjectState() {
+void game::resetObjectState(bool wholeHeroes) {
   savedCounter = 1;
   grailAreaByte3 = 0;
   setText(mapFileName, sizeof mapFileName, GeneralTextOrEmpty(kTextDefaultGameName));
@@ -259,7 +276,11 @@ void game::resetObjectState() {
   static_assert(std::is_trivially_copyable_v<hero>);
   for (int id = 0; id < hero::kIds; ++id) {
     std::memset(static_cast<void*>(&heroes[id]), 0, sizeof heroes[id]);
-    heroes[id].Init(id);
+    if (wholeHeroes) {
+      heroes[id].Init(id);
+    } else {
+      heroes[id].InitUnsaved(id);
+    }
   }
   std::memset(obeliskVisits, 0, sizeof obeliskVisits);
   std::memset(spellUsed, 0, sizeof spellUsed);

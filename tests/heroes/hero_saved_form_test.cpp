@@ -3,6 +3,7 @@
 // leaves the unsaved values alone, a cut at every offset, the one-byte
 // forms, and hostile records refused.
 #include "game/heroes/hero_record.h"
+#include "game/shell/random.h"
 #include "game/state/game.h"
 #include "tests/heroes/heroes_fixture.h"
 #include "zanthe/byte_io.h"
@@ -281,6 +282,47 @@ TEST(HeroSavedForm, HostileRecordsAreRefused) {
     const std::vector<uint8_t> bytes = patched(golden, c.offset, c.value, c.width);
     ByteReader reader(bytes);
     EXPECT_TRUE(h.read(reader)) << c.what;
+  }
+}
+
+TEST_F(HeroGameTest, ARecordReadOverTheUnsavedSetUpIsTheOneReadOverInit) {
+  // A load sets up only what the saved record leaves alone: the record
+  // read over it must be the one read over a whole Init, after the same
+  // draws.
+  const std::vector<uint8_t> bytes = fixtureBytes();
+  for (int id : {0, 77, 127}) {
+    heroTraits& row = gHeroTraits[id];
+    row.heroClass = id % kHeroClassCount;
+    row.hasSpellBook = 1;
+    row.startingSpell = 7;
+    gHeroClassTraits[row.heroClass].classFactor = 0.75f;
+
+    hero whole;
+    std::memset(static_cast<void*>(&whole), 0, sizeof whole);
+    SeedRandom(9);
+    whole.Init(id);
+    const int drawAfterWhole = RandomInRange(0, 1 << 30);
+    hero unsaved;
+    std::memset(static_cast<void*>(&unsaved), 0, sizeof unsaved);
+    SeedRandom(9);
+    unsaved.InitUnsaved(id);
+    EXPECT_EQ(RandomInRange(0, 1 << 30), drawAfterWhole) << id;
+    EXPECT_NE(unsaved.factor, 0.0f) << id;
+
+    ByteReader wholeReader(bytes);
+    ByteReader unsavedReader(bytes);
+    ASSERT_TRUE(whole.read(wholeReader));
+    ASSERT_TRUE(unsaved.read(unsavedReader));
+    ByteWriter wholeImage;
+    ByteWriter unsavedImage;
+    whole.WriteImage(wholeImage);
+    unsaved.WriteImage(unsavedImage);
+    EXPECT_EQ(unsavedImage.data(), wholeImage.data()) << id;
+    EXPECT_EQ(unsaved.factor, whole.factor) << id;
+    EXPECT_EQ(unsaved.townsVisited[1], whole.townsVisited[1]) << id;
+    EXPECT_EQ(unsaved.aiWeight, whole.aiWeight) << id;
+    EXPECT_EQ(unsaved.aiValue2, whole.aiValue2) << id;
+    EXPECT_EQ(unsaved.aiTurnDone, whole.aiTurnDone) << id;
   }
 }
 

@@ -41,10 +41,12 @@ std::vector<uint8_t> streamOf(game& world) {
   return writer.take();
 }
 
-// Loads with the heroes' own random values drawn alike every time.
+// Loads with the heroes' own random values drawn alike every time, into
+// one scratch game made afresh for each load.
 bool load(game& world, std::span<const uint8_t> bytes) {
+  static game* const scratch = new game;
   SeedRandom(1);
-  return world.LoadGameFromBytes(bytes);
+  return world.LoadGameFromBytes(bytes, nullptr, scratch);
 }
 
 }  // namespace
