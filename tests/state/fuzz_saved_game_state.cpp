@@ -9,6 +9,7 @@
 #include "game/state/map_data.h"
 #include "game/state/saved_game.h"
 #include "game/state/turn_globals.h"
+#include "tests/state/fuzz_home.h"
 #include "zanthe/byte_io.h"
 #include "zanthe/zanthe.h"
 
@@ -25,8 +26,7 @@ void openKitArchive() {
   static bool done = false;
   if (done) return;
   done = true;
-  char pattern[] = "/tmp/fuzz_saved_game.XXXXXX";
-  if (const char* home = mkdtemp(pattern)) setenv("HOME", home, 1);
+  fuzz_support::UseTemporaryHome("fuzz_saved_game");
   const char* kit = std::getenv("VM_DATAKIT");
   if (kit) setenv("VALDREMOOR_DATA", (std::string(kit) + "/valdremoor").c_str(), 1);
   zanthe_setgamename("valdremoor");

@@ -6,6 +6,7 @@
 #include "game/state/game.h"
 #include "game/state/scenario_map.h"
 #include "zanthe/byte_io.h"
+#include "tests/state/fuzz_home.h"
 #include "zanthe/zanthe.h"
 
 #include <cstdint>
@@ -20,9 +21,7 @@ void openKitArchive() {
   static bool done = false;
   if (done) return;
   done = true;
-  // The program makes its preferences folders under HOME.
-  char pattern[] = "/tmp/fuzz_scenario.XXXXXX";
-  if (const char* home = mkdtemp(pattern)) setenv("HOME", home, 1);
+  fuzz_support::UseTemporaryHome("fuzz_scenario");
   const char* kit = std::getenv("VM_DATAKIT");
   if (kit) setenv("VALDREMOOR_DATA", (std::string(kit) + "/valdremoor").c_str(), 1);
   zanthe_setgamename("valdremoor");
