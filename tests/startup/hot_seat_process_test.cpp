@@ -6,14 +6,8 @@
 // the hero list empty; the next player's first screen shows that player's
 // radar and heroes, not the last player's; each hand-over's message names
 // the player it is for.
-#include "game/shell/preferences.h"
-#include "tests/support/test_support.h"
-#include "tests/support/x_window_watcher.h"
-#include "zanthe/byte_io.h"
-
-#include <gtest/gtest.h>
-
 #include <X11/keysym.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
@@ -23,6 +17,11 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "game/shell/preferences.h"
+#include "tests/support/test_support.h"
+#include "tests/support/x_window_watcher.h"
+#include "zanthe/byte_io.h"
 
 using namespace testing_support;
 
@@ -52,9 +51,21 @@ void writePreferences(const std::string& home) {
 class playedScreen {
  public:
   playedScreen(XWindowWatcher& watcher, unsigned long window) : watcher_(watcher), window_(window) {}
-  std::vector<uint32_t> radar() { return watcher_.pixels(window_, kRadarX, kRadarY, kRadarSide, kRadarSide); }
+  // The program's window: it may put a new one in place of its first.
+  unsigned long window() {
+    if (!watcher_.isViewable(window_)) {
+      const unsigned long replaced =
+          watcher_.waitForWindow("Valdremoor", 2000, [&](unsigned long w) { return watcher_.isViewable(w); });
+      if (replaced != 0) window_ = replaced;
+    }
+    return window_;
+  }
+  std::vector<uint32_t> pixels(int x, int y, int width, int height) {
+    return watcher_.pixels(window(), x, y, width, height);
+  }
+  std::vector<uint32_t> radar() { return pixels(kRadarX, kRadarY, kRadarSide, kRadarSide); }
   std::vector<uint32_t> portrait(int slot) {
-    return watcher_.pixels(window_, kPortraitX, kFirstPortraitY + kPortraitStep * slot, 44, 28);
+    return pixels(kPortraitX, kFirstPortraitY + kPortraitStep * slot, 44, 28);
   }
   bool radarBlack() {
     const std::vector<uint32_t> seen = radar();
@@ -62,7 +73,7 @@ class playedScreen {
   }
   // The adventure screen is up: black around the map, the resource bar at
   // the foot.
-  bool onTheMap() { return watcher_.pixel(window_, 5, 5) == 0 && watcher_.pixel(window_, 5, 590) != 0; }
+  bool onTheMap() { return watcher_.pixel(window(), 5, 5) == 0 && watcher_.pixel(window_, 5, 590) != 0; }
   bool handOverShown() { return onTheMap() && radarBlack(); }
   bool turnShown() { return onTheMap() && !radarBlack(); }
   static bool waitFor(const std::function<bool()>& condition, int seconds) {
@@ -127,19 +138,24 @@ TEST(HotSeatProcess, TwoNamedPlayersHandTheMachineOverEachWayAndSeeOnlyTheirOwn)
   for (int i = 0; i < 150 && !ended && stableLooks < 3; ++i) {
     watcher.typeKey(XK_n);
     playedScreen::pause(400);
-    const std::vector<uint32_t> seen = watcher.pixels(window, 520, 0, 280, 600);
-    stableLooks = seen == menuSide && i >= 10 ? stableLooks + 1 : 0;
+    const std::vector<uint32_t> seen = screen.pixels(520, 0, 280, 600);
+    stableLooks = !seen.empty() && seen == menuSide && i >= 10 ? stableLooks + 1 : 0;
     menuSide = seen;
   }
-  auto dialogArea = [&] { return watcher.pixels(window, 218, 96, 363, 407); };
-  const std::vector<uint32_t> menu = dialogArea();
+  auto dialogArea = [&] { return screen.pixels(218, 96, 363, 407); };
+  std::vector<uint32_t> menu;
+  ASSERT_TRUE(playedScreen::waitFor([&] { return !(menu = dialogArea()).empty(); }, 10)) << "the game types show";
   watcher.typeKey(XK_m);
-  ASSERT_TRUE(playedScreen::waitFor([&] { return dialogArea() != menu; }, 30)) << "the hot-seat dialog opens";
+  auto dialogOpened = [&] {
+    const std::vector<uint32_t> seen = dialogArea();
+    return !seen.empty() && seen != menu;
+  };
+  ASSERT_TRUE(playedScreen::waitFor(dialogOpened, 30)) << "the hot-seat dialog opens";
   playedScreen::pause(800);
   watcher.typeKey(XK_Tab);
   for (unsigned long key : {XK_b, XK_o, XK_b}) watcher.typeKey(key);
   playedScreen::pause();
-  const XWindowWatcher::Geometry place = watcher.geometry(window);
+  const XWindowWatcher::Geometry place = watcher.geometry(screen.window());
   watcher.click(place.x + kHotSeatOkX, place.y + kHotSeatOkY);
   // The first map of the list for two or more players begins once the
   // list is up ("b" does nothing on the map).
@@ -159,7 +175,7 @@ TEST(HotSeatProcess, TwoNamedPlayersHandTheMachineOverEachWayAndSeeOnlyTheirOwn)
       break;
     }
     playedScreen::pause();
-    const std::vector<uint32_t> message = watcher.pixels(window, 300, 214, 200, 22);
+    const std::vector<uint32_t> message = screen.pixels(300, 214, 200, 22);
     const std::vector<uint32_t> empty = screen.portrait(4);
     for (int slot = 0; slot < 4; ++slot) {
       EXPECT_EQ(screen.portrait(slot), empty) << "hand-over " << handOver << ": no hero in slot " << slot;
@@ -194,7 +210,7 @@ TEST(HotSeatProcess, TwoNamedPlayersHandTheMachineOverEachWayAndSeeOnlyTheirOwn)
   EXPECT_EQ(turns[2].message, turns[0].message);
   EXPECT_NE(turns[1].message, turns[0].message);
 
-  closeAndAnswer(watcher, "Valdremoor", window, XK_Return, ended, 5000);
+  closeAndAnswer(watcher, "Valdremoor", screen.window(), XK_Return, ended, 5000);
   program.join();
   EXPECT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, 0) << result.err;
