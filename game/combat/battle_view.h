@@ -89,6 +89,11 @@ class battleView {
   virtual void AnimateShot(combatStack& /*shooter*/, const combatStack& /*target*/) {}
   // A stack added to the field.
   virtual void RevealAddedStack(combatStack& /*stack*/) {}
+  // A shot at the siege target 0-7 with its damage 0-2: the shooter's
+  // pose, the boulder's flight and the explosion up to its impact; the
+  // rest once the damage is dealt.
+  virtual void BeginWallShot(combatStack& /*shooter*/, int /*target*/, int /*damage*/) {}
+  virtual void FinishWallShot(combatStack& /*shooter*/) {}
 
   // --- Effects and missiles (the combat manager's members of those names) ---
   virtual void PlayEffectOnStack(int /*effect*/, combatStack& /*stack*/, int /*delay*/, bool /*withWince*/) {}

@@ -17,6 +17,7 @@ class sample;
 struct armyGroup;
 struct hero;
 struct town;
+struct wallShotShown;
 
 // Creature flags of a stack: bits 0-20 come from the creature table, 21-30
 // are set during the battle.
@@ -319,7 +320,27 @@ class combatStack final : public reachStack {
   const char* Name() const;
 
   // Wall attacks and abilities (least forms until their rules exist).
+  // The wall attack on the siege target at h: the shots of the stack's
+  // row of the wall-attack table, moving on to a standing target nearby
+  // when the aimed one falls.
   void AttackWalls(int h);
+  // One shot at the siege target with the table row: its damage 0-2 rolled,
+  // then whether it hits or lands on a wall section nearby.
+  void ShootAtWall(int target, int row);
+  // The shot shown (a hidden battle shows nothing) and its damage dealt.
+  void AnimateWallShot(int target, int damage);
+  // The shooting pose, the boulder's flight and the explosion up to its
+  // impact frame; then, once the damage is dealt, the explosion's rest
+  // (the shown battle's view).
+  void ShowWallShot(int target, int damage, wallShotShown& shown);
+  void FinishWallShot(wallShotShown& shown);
+  // A berserk stack's action: a shot at, or an approach to, one of the
+  // nearest stacks of either side; a skip when none is there.
+  void ChooseBerserkAction();
+  // The stacks of both sides at the least distance: by hexes for a stack
+  // that can shoot, else by the path finder over the hexes reached this
+  // turn.
+  void ListTargets(std::vector<combatStack*>& targets);
   void UseSpecialAbility(int h);
   bool CanRaiseOnHex(int h) const;
   bool CanUseSpecialAbility(const combatStack& target) const;
@@ -449,3 +470,9 @@ float CountBoxHue(const combatStack& stack);
 // The attacker's creature type hates the target's: its blows do half the
 // base damage more.
 bool CreatureHates(int attacker, int target);
+
+// What a side still has: a stack that may act and fights in melee, one
+// that may act and can shoot, a stack a slayer spell strikes harder.
+bool SideHasActiveMeleeStack(int side);
+bool SideHasActiveShooter(int side);
+bool SideHasSlayerTarget(int side);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/combat/battle_view.h"
+#include "game/combat/siege_targets.h"
 
 #include <cstdint>
 
@@ -39,6 +40,8 @@ class shownBattleView final : public battleView {
   void AnimateLanding(combatStack& stack) override;
   void AnimateShot(combatStack& shooter, const combatStack& target) override;
   void RevealAddedStack(combatStack& stack) override;
+  void BeginWallShot(combatStack& shooter, int target, int damage) override;
+  void FinishWallShot(combatStack& shooter) override;
 
   void PlayEffectOnStack(int effect, combatStack& stack, int delay, bool withWince) override;
   void PlayEffectAtHex(int effect, int hex, int delay, bool noFinalRedraw) override;
@@ -60,4 +63,6 @@ class shownBattleView final : public battleView {
   // left their hexes; empty when there is nothing to fade.
   bool fading_ = false;
   int32_t fadeRect_[4] = {};
+  // The wall shot between its impact and its end.
+  wallShotShown wallShot_;
 };

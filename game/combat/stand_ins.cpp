@@ -24,8 +24,7 @@ void combatManager::RemoveObstacle(int entry) {
   obstacles[static_cast<size_t>(entry)] = obstacleEntry{};
 }
 
-// Wall attacks and special abilities have no effect yet.
-void combatStack::AttackWalls(int) {}
+// Special abilities have no effect yet.
 void combatStack::UseSpecialAbility(int) {}
 
 // No stack raises the dead or uses an ability on a hex or a friend yet.
