@@ -566,12 +566,12 @@ bool combatManager::AutoCatapultAction() {
   for (const int wall : kMainWalls) {
     if (!IsSiegeTargetStanding(wall)) continue;
     ++standingMain;
-    lowest = std::min(lowest, std::min(wallHitPoints[gSiegeTargets[wall].piece], kWallPointCap));
+    lowest = std::min(lowest, std::min(GetSiegeTargetHitPoints(wall), kWallPointCap));
   }
   int chosen = -1;
   if (standingMain > 0 && (ballistics <= 0 || standingMain == 4)) {
     auto weakest = [&](int wall) {
-      return IsSiegeTargetStanding(wall) && std::min(wallHitPoints[gSiegeTargets[wall].piece], kWallPointCap) == lowest;
+      return IsSiegeTargetStanding(wall) && std::min(GetSiegeTargetHitPoints(wall), kWallPointCap) == lowest;
     };
     const int count = static_cast<int>(std::count_if(std::begin(kMainWalls), std::end(kMainWalls), weakest));
     int r = RandomBetween(1, count);

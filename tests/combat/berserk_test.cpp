@@ -163,6 +163,18 @@ TEST_F(BerserkTest, AWalkersApproach) {
   }
 }
 
+TEST_F(BerserkTest, ATwoHexStackAtTheEdgeIsReachedThroughItsOtherCell) {
+  combatStack& mover = walker(0, 0, at(11, 5), 3);
+  combatStack& big = bare.place(1, 0, at(16, 5), 3, kStackTwoHex, false);
+  ASSERT_EQ(big.GetSecondHex(), at(15, 5));
+  battle().AIComputeReach(mover, big);
+  EXPECT_EQ(battle().action.kind, kActionMoveAndMelee);
+  EXPECT_EQ(battle().action.b, big.hex);
+  EXPECT_TRUE(battle().AreHexesAdjacent(battle().action.a, at(15, 5))) << battle().action.a;
+  EXPECT_EQ(battle().roundFlags[0][0], 0);
+  EXPECT_EQ(battle().roundFlags[0][1], 0);
+}
+
 TEST_F(BerserkTest, TheTurnLoopLetsABerserkStackChoose) {
   // The berserk stack is next to its own stack and far from the foe: it
   // strikes its own, as no computer player would.
