@@ -181,6 +181,61 @@ TEST_F(ScenarioInfoTest, DifficultyTwoReadsOneHundredThirtyPercentWithTheThirdBu
   }
 }
 
+const iconWidget* iconAt(const heroWindow& window, int x, int y) {
+  for (widget* each : window.ownedWidgets) {
+    auto* icon = dynamic_cast<iconWidget*>(each);
+    if (icon && icon->x == x && icon->y == y) return icon;
+  }
+  return nullptr;
+}
+
+// The map's size, and the kinds of its conditions (none: the icons' last
+// frames), pick the icons' frames.
+TEST_F(ScenarioInfoTest, SizeAndConditionIconsShowTheirFrames) {
+  struct Case {
+    int32_t size;
+    uint8_t victory;
+    uint8_t loss;
+    int sizeFrame, victoryFrame, lossFrame;
+  } cases[] = {
+      {36, 0, 0, 0, 0, 0},
+      {72, 5, 1, 1, 5, 1},
+      {108, 10, 2, 2, 10, 2},
+      {144, kAbsent, kAbsent, 3, 11, 3},
+      {50, kAbsent, 2, 4, 11, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    world->header.mapSize = c.size;
+    world->header.victory.kind = c.victory;
+    world->header.loss.kind = c.loss;
+    CScenarioInfoDlg dialog;
+    const auto* size = dynamic_cast<const iconWidget*>(dialog.FindWidget(kInfoMapSize));
+    const iconWidget* victory = iconAt(dialog, 417, 302);
+    const iconWidget* loss = iconAt(dialog, 417, 359);
+    ASSERT_NE(size, nullptr);
+    ASSERT_NE(victory, nullptr);
+    ASSERT_NE(loss, nullptr);
+    EXPECT_EQ(size->frame, c.sizeFrame);
+    EXPECT_EQ(victory->frame, c.victoryFrame);
+    EXPECT_EQ(loss->frame, c.lossFrame);
+  }
+}
+
+// Items 100-282 take the selection window's block of the help table.
+TEST_F(ScenarioInfoTest, ControlsTakeTheirHelpTexts) {
+  CScenarioInfoDlg dialog;
+  const std::vector<HelpTextPair>& block = gHelpText[2];
+  for (int id : {kInfoDifficultyFirst, kInfoBack, kInfoMapSize, kInfoTurnDuration}) {
+    SCOPED_TRACE(id);
+    ASSERT_LT(static_cast<size_t>(id - 100), block.size());
+    const widget* control = dialog.FindWidget(id);
+    ASSERT_NE(control, nullptr);
+    EXPECT_STREQ(control->GetStatusText(), block[id - 100].name);
+  }
+  EXPECT_EQ(dialog.FindWidget(kInfoHeroSpotFirst)->GetStatusText(), nullptr);
+}
+
 // The handicap's name shows in hot-seat and network games only; one
 // outside the table shows nothing.
 TEST_F(ScenarioInfoTest, HandicapNamesOnlyInHotSeatAndNetworkGames) {
