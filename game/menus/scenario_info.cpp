@@ -182,8 +182,8 @@ CScenarioInfoDlg::CScenarioInfoDlg()
   towns = ResourceManager::GetSprite("itpa.def");
   bonuses = ResourceManager::GetSprite("ScnrStar.def");
   for (int colour = 0; colour < kPlayerCount; ++colour) {
-    panels[colour] = ResourceManager::GetBitmap8(colourPicture("adop%cpnl.pcx", colour).c_str());
-    flags[colour] = ResourceManager::GetBitmap8(colourPicture("adopflg%c.pcx", colour).c_str());
+    panelPictures[colour] = ResourceManager::GetBitmap8(colourPicture("adop%cpnl.pcx", colour).c_str());
+    flagPictures[colour] = ResourceManager::GetBitmap8(colourPicture("adopflg%c.pcx", colour).c_str());
   }
   const game* world = gGame;
   const int gameDifficulty = world ? world->setup.difficulty : 0;
@@ -243,8 +243,8 @@ CScenarioInfoDlg::CScenarioInfoDlg()
   for (int colour = 0; world && colour < kPlayerCount; ++colour) {
     if (!inGame(*world, colour)) continue;
     auto* option = Own(new CAdvancedOption(colour, row));
-    option->panel = panels[colour];
-    option->flag = flags[colour];
+    option->panel = panelPictures[colour];
+    option->flag = flagPictures[colour];
     option->towns = towns;
     option->bonuses = bonuses;
     option->town = world->setup.townType[colour];
@@ -300,8 +300,8 @@ CScenarioInfoDlg::~CScenarioInfoDlg() {
     if (sprite) ResourceManager::ReleaseSprite(sprite);
   }
   for (int colour = 0; colour < kPlayerCount; ++colour) {
-    if (panels[colour]) ResourceManager::Release(panels[colour]);
-    if (flags[colour]) ResourceManager::Release(flags[colour]);
+    if (panelPictures[colour]) ResourceManager::Release(panelPictures[colour]);
+    if (flagPictures[colour]) ResourceManager::Release(flagPictures[colour]);
   }
 }
 
@@ -360,9 +360,9 @@ void CScenarioInfoDlg::showHero(int colour) {
   const hero& shown = *option->chosenHero;
   const int heroClass = shown.heroClass;
   const char* className = heroClass >= 0 && heroClass < kHeroClassCount ? gHeroClassTraits[heroClass].name : "";
-  const char* specialtyText = shown.GetSpecialtyText();
+  const char* specialty = shown.GetSpecialtyText();
   runPopup<CHeroDlg>([&](CHeroDlg& popup) {
-    popup.Init(option->portrait, shown.name, specialties, option->heroIndex, specialtyText ? specialtyText : "", className);
+    popup.Init(option->portrait, shown.name, specialties, option->heroIndex, specialty ? specialty : "", className);
   });
 }
 

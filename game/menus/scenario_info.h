@@ -85,8 +85,8 @@ class CScenarioInfoDlg : public CAdvPopup {
   CSprite* towns = nullptr;
   CSprite* bonuses = nullptr;
   CSprite* specialties = nullptr;
-  Bitmap816* panels[8] = {};
-  Bitmap816* flags[8] = {};
+  Bitmap816* panelPictures[8] = {};
+  Bitmap816* flagPictures[8] = {};
 
  private:
   void showHero(int colour);

@@ -236,7 +236,9 @@ TEST_F(OptionsWindow, TheChoicesOfTheAdventureOptions) {
     bool informationShown = false;
     if (c.information) {
       screen.MoveTo(x, y);
-      screen.Then([&] { informationShown = dynamic_cast<CScenarioInfoDlg*>(gWindowManager->GetTopWindow()) != nullptr; });
+      screen.Then([&] {
+        informationShown = dynamic_cast<CScenarioInfoDlg*>(gWindowManager->GetTopWindow()) != nullptr;
+      });
       screen.Key(kKeyEscape);
       screen.KeyUp(kKeyEscape);
     }
