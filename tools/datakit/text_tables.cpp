@@ -372,6 +372,8 @@ const std::map<int, const char*> kGeneralPatterns = {
     {522, "Turn Duration"},
     {523, "Random"},
     {524, "None"},
+    // The scenario information pop-up's title.
+    {662, "Scenario Information"},
     {530, "Choose a scenario first."},
     {531, "Choose a colour to play."},
     {657, "Team %d"},
