@@ -303,8 +303,12 @@ TEST_F(MoraleLuckTextTest, TheHeroListsEachSource) {
 
   hero& forced = make(3);
   forced.flags |= kHeroMoraleForced | kHeroLuckForced;
-  EXPECT_EQ(forced.GetMoraleText(), "\nA power beyond measure sets this.");
-  EXPECT_EQ(forced.GetLuckText(), "\nA power beyond measure sets this.");
+  // General text 438 alone: the forced 500 leaves no remainder.
+  ASSERT_NE(GetGeneralText(438), nullptr);
+  const std::string forcedLine = GetGeneralText(438);
+  EXPECT_FALSE(forcedLine.empty());
+  EXPECT_EQ(forced.GetMoraleText(), forcedLine);
+  EXPECT_EQ(forced.GetLuckText(), forcedLine);
 
   hero& lord = make(4);
   lord.owner = 1;
