@@ -158,7 +158,8 @@ std::string armyGroup::GetLuckText(int shown, const hero* h, const town* t, cons
   const int value = GetLuck(h, t, enemy, enemyArmy, false, false);
   std::string text = h ? h->GetLuckText() : std::string();
   if (enemyArmy && containsAny(*enemyArmy, kLuckBreakers)) {
-    text += FormatString(textOf(texts.enemyCreatureText), CreatureNameOrEmpty(firstHeld(*enemyArmy, kLuckBreakers), true));
+    const int breaker = firstHeld(*enemyArmy, kLuckBreakers);
+    text += FormatString(textOf(texts.enemyCreatureText), CreatureNameOrEmpty(breaker, true));
   }
   if (hasLuckTownBuilding(t)) text += buildingLine(kLuckTownType, kLuckTownBuilding, 2);
   if (shown != value) text += FormatString(textOf(texts.otherModifiersText), shown - value);

@@ -172,7 +172,9 @@ std::string hero::GetMoraleText() const {
   for (const FlagSource& source : kMoraleFlags) {
     if (hasFlag(*this, source.bit)) addLine(text, total, lines[source.line], source.amount);
   }
-  if (const int level = skillLevelOf(*this, kMoraleSkill)) addLine(text, total, lines[kMoraleSkillLine + level - 1], level);
+  if (const int level = skillLevelOf(*this, kMoraleSkill)) {
+    addLine(text, total, lines[kMoraleSkillLine + level - 1], level);
+  }
   if (ownerHasBonusTown(*this, kMoraleTownType)) addTownLine(text, total, kMoraleTownType);
   addRemainder(text, GetMorale(nullptr, false, false), total, lines[kMoraleLessLine], lines[kMoreMoraleLine]);
   return text;
@@ -198,7 +200,9 @@ std::string hero::GetLuckText() const {
   for (const FlagSource& source : kLuckFlagsAfter) {
     if (hasFlag(*this, source.bit)) addLine(text, total, lines[source.line], source.amount);
   }
-  if (const int level = skillLevelOf(*this, kLuckSkill)) addLine(text, total, lines[kLuckSkillLine + level - 1], level);
+  if (const int level = skillLevelOf(*this, kLuckSkill)) {
+    addLine(text, total, lines[kLuckSkillLine + level - 1], level);
+  }
   if (ownerHasBonusTown(*this, kLuckTownType)) addTownLine(text, total, kLuckTownType);
   addRemainder(text, GetLuck(nullptr, false, false), total, lines[kLuckLessLine], lines[kMoreLuckLine]);
   return text;

@@ -49,7 +49,9 @@ TEST_F(CreatureSpellTest, FactorTable) {
     std::function<void()> prepare;
     float expected;
   };
-  const auto level = [](int spell, int value) { return [=] { gSpellTraits[static_cast<size_t>(spell)].level = value; }; };
+  const auto level = [](int spell, int value) {
+    return [=] { gSpellTraits[static_cast<size_t>(spell)].level = value; };
+  };
   const Case cases[] = {
       {"spell 35: artifact 92 on the target stops it", 35, 0, {}, {92}, nullptr, 0},
       {"spell 35: nothing else applies, even to creature 83", 35, 83, {}, {}, nullptr, 1},

@@ -74,7 +74,8 @@ TEST_F(MoraleLuckTest, TheCasesOfHeroesAndArmies) {
   // 56 of type 4 (undead), 78 of type 5 (never below 1), 32 without
   // morale; 54-55 and 68-69 dishearten their enemies.
   const Case cases[] = {
-      {"hero luck: artifact 85 worn", [](MoraleLuckTest& t) { return t.make(1, {{9, 2}}, {85}).GetLuck(nullptr, false, false); }, 0},
+      {"hero luck: artifact 85 worn",
+       [](MoraleLuckTest& t) { return t.make(1, {{9, 2}}, {85}).GetLuck(nullptr, false, false); }, 0},
       {"hero luck: the enemy wears 85",
        [](MoraleLuckTest& t) {
          const hero& enemy = t.make(2, {}, {85});
@@ -88,7 +89,8 @@ TEST_F(MoraleLuckTest, TheCasesOfHeroesAndArmies) {
          return h.GetLuck(nullptr, false, false) * 10 + h.GetLuck(nullptr, false, true);
        },
        5013},
-      {"hero luck: the no-luck flag", [](MoraleLuckTest& t) { return t.make(1, {{9, 3}}).GetLuck(nullptr, true, false); }, 0},
+      {"hero luck: the no-luck flag",
+       [](MoraleLuckTest& t) { return t.make(1, {{9, 3}}).GetLuck(nullptr, true, false); }, 0},
       {"hero luck: 108, 46-48, temporary luck",
        [](MoraleLuckTest& t) {
          hero& h = t.make(1, {}, {108, 46, 47, 48});
@@ -147,8 +149,10 @@ TEST_F(MoraleLuckTest, TheCasesOfHeroesAndArmies) {
          return h.GetMorale(nullptr, false, false);
        },
        4},
-      {"hero morale: the no-morale flag", [](MoraleLuckTest& t) { return t.make(1, {{6, 3}}).GetMorale(nullptr, true, false); }, 0},
-      {"army: empty, no hero", [](MoraleLuckTest&) { return armyGroup().GetMorale(nullptr, nullptr, nullptr, nullptr, false, false); }, 2},
+      {"hero morale: the no-morale flag",
+       [](MoraleLuckTest& t) { return t.make(1, {{6, 3}}).GetMorale(nullptr, true, false); }, 0},
+      {"army: empty, no hero",
+       [](MoraleLuckTest&) { return armyGroup().GetMorale(nullptr, nullptr, nullptr, nullptr, false, false); }, 2},
       {"army: three factions with undead, no hero",
        [](MoraleLuckTest&) {
          return armyOf({{0, 5}, {14, 5}, {56, 5}}).GetMorale(nullptr, nullptr, nullptr, nullptr, false, false);
@@ -184,7 +188,8 @@ TEST_F(MoraleLuckTest, TheCasesOfHeroesAndArmies) {
          return armyOf({{12, 1}}).GetMorale(&h, nullptr, nullptr, nullptr, false, true);
        },
        3},
-      {"army: the no-morale flag", [](MoraleLuckTest&) { return armyGroup().GetMorale(nullptr, nullptr, nullptr, nullptr, true, false); }, 0},
+      {"army: the no-morale flag",
+       [](MoraleLuckTest&) { return armyGroup().GetMorale(nullptr, nullptr, nullptr, nullptr, true, false); }, 0},
       {"stack: creature 78 at negative morale has 1",
        [](MoraleLuckTest&) {
          return armyOf({{78, 1}, {0, 1}, {14, 1}, {28, 1}}).GetStackMorale(0, nullptr, nullptr, false, false);
