@@ -286,8 +286,6 @@ bool RunTutorial() {
   return true;
 }
 
-void ShowHighScores() {}
-
 bool RestartScenario() {
   if (!gGame || gIsCampaignGame) return false;
   game& world = *gGame;

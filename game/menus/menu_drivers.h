@@ -32,7 +32,6 @@ bool TakeLoadedGame();
 bool RunMultiplayerMenu();
 bool RunCampaignMenu(bool first);
 bool RunTutorial();
-void ShowHighScores();
 // Deals the scenario being played again from its first day with the same
 // players and choices (the load bar runs meanwhile); false, after telling
 // the player, when it cannot be set up. A campaign scenario restarts with

@@ -5,6 +5,7 @@
 #include "game/screens/score_screen.h"
 
 #include "game/heroes/creature_table.h"
+#include "game/menus/high_scores.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/font.h"
 #include "game/resources/resource_manager.h"
@@ -95,7 +96,8 @@ void ShowScoreScreen(bool singleScenario) {
     percentage = 100;
     name = GetCampaignName();
   }
-  const char* titleName = CreatureName(ScoreTitleIndex(final, singleScenario), false);
+  const int kind = singleScenario ? kHighScoreSingle : kHighScoreCampaigns;
+  const char* titleName = CreatureName(ScoreTitleIndex(final, kind), false);
   std::string title = titleName ? titleName : "";
   if (!title.empty()) title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
   if (world.campaign.cheatUsed) title += GeneralTextOrEmpty(kTextChatCommandUsed);
@@ -122,7 +124,7 @@ void ShowScoreScreen(bool singleScenario) {
   }
   StopVideo();
 
-  EnterHighScore(final, days, percentage, singleScenario, name);
+  if (gHighScoreManager) gHighScoreManager->EnterScore(final, days, percentage, kind, name);
   if (gMouseManager) gMouseManager->ShowPointer(false);
   if (gWindowManager) gWindowManager->FadeToBlack(kFadeSteps, false);
 }

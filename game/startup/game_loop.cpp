@@ -3,6 +3,8 @@
 
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/stand_ins.h"
+#include "game/menus/high_score_window.h"
+#include "game/menus/high_scores.h"
 #include "game/menus/load_progress.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/menu_choice.h"
@@ -48,6 +50,7 @@ constexpr int kFadeSteps = 4;
 constexpr int kVideoLoseGame = 20;
 constexpr int kLoseMusicServices = 3;
 constexpr uint32_t kLoseMusicInterval = 500;
+constexpr const char* kWinScenarioMusic = "Win Scenario";
 
 void showBlackScreen() {
   if (Bitmap16Bit* back = BackBuffer()) {
@@ -103,18 +106,32 @@ void runGame(bool newGame) {
 }
 
 // A decided game's end on this machine: the lost game's video, or a won
-// single scenario's score and the high scores. Campaign scenarios go on in
-// the campaign screens.
+// single scenario's score, the name for the high-score list and the list
+// with its music; then the list when it is still due. Campaign scenarios go
+// on in the campaign screens.
 void endGame() {
+  gHighScoresDue = true;
   if (gMouseManager) gMouseManager->SetPointer(0, kPointerDefault);
   if (gGameResult == 0) {
     PlayLoseGameVideo();
   } else if (gGameResult == 1 && !gIsCampaignGame) {
+    const int enteredBefore = gHighScoreManager ? gHighScoreManager->entered : 0;
     ShowScoreScreen(true);
-    ShowHighScores();
+    if (gHighScoreManager && gHighScoreManager->entered != enteredBefore) {
+      if (gSoundManager) gSoundManager->PlayMusic(kWinScenarioMusic, 1, false);
+      ShowHighScores();
+    } else if (gWindowManager) {
+      gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+    }
   }
-  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
   gGameOver = 0;
+  if (gHighScoresDue) ShowHighScores();
+  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+}
+
+// Opens the high-score manager, which reads the lists.
+void openHighScores() {
+  if (gHighScoreManager && gHighScoreManager->Open(-1) != 0) TerminateGame("Initialization failed!");
 }
 
 void loadSharedPalettes() {
@@ -200,6 +217,7 @@ int RunGame() {
     gPreferences.showIntro = 0;
     SavePreferences();
   }
+  openHighScores();
   if (gMouseManager) gMouseManager->ShowPointer(false);
 
   for (;;) {

@@ -18,6 +18,7 @@
 #include "game/net/net_globals.h"
 #include "game/pathfind/path_finder.h"
 #include "game/resources/font.h"
+#include "game/menus/high_scores.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sample.h"
 #include "game/resources/screen_texts.h"
@@ -173,6 +174,10 @@ void CreateManagers() {
   gMediaHooks.pauseAllSound = [] { gSoundManager->PauseAll(); };
   gMediaHooks.resumeAllSound = [] { gSoundManager->ResumeAll(); };
   gMediaHooks.serviceMusic = [] { gSoundManager->ServiceMusic(); };
+  gHighScoreManager = new highScoreManager;
+  gResetHighScoreTables = [] {
+    if (gHighScoreManager) gHighScoreManager->ResetTables();
+  };
   gGame = new game;
   gAdvManager = new advManager;
   ConnectAdventureManager();
@@ -235,6 +240,9 @@ void DestroyManagers() {
   gAdvManager = nullptr;
   delete gGame;
   gGame = nullptr;
+  gResetHighScoreTables = nullptr;
+  delete gHighScoreManager;
+  gHighScoreManager = nullptr;
   gMediaHooks.soundManager = nullptr;
   gMediaHooks.pauseAllSound = gMediaHooks.resumeAllSound = gMediaHooks.serviceMusic = nullptr;
   delete gSoundManager;

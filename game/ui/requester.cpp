@@ -8,6 +8,7 @@
 #include "game/resources/resource_manager.h"
 #include "game/resources/text_tables.h"
 #include "game/resources/video.h"
+#include "game/shell/format.h"
 #include "game/shell/idle_pump.h"
 #include "game/shell/key_symbols.h"
 #include "game/shell/random.h"
@@ -349,6 +350,12 @@ void ShowRequester(const char* text, int style, int x, int y, int kind1, int val
 void ShowRequesterEx(const char* text, int style, int autoClose, int x, int y, int kind1, int value1, int kind2,
                      int value2, int separator, int kind3, int value3) {
   ShowRequester(text, style, x, y, kind1, value1, kind2, value2, separator, autoClose, kind3, value3);
+}
+
+void ShowFileErrorMessage(const char* fileName) {
+  constexpr int kTextFileError = 11;
+  const std::string text = FormatString(GeneralTextOrEmpty(kTextFileError).c_str(), fileName ? fileName : "");
+  ShowRequester(text.c_str(), kRequesterOk);
 }
 
 void ShowPictureRequesters(const char* text, const std::vector<RequesterPictureEntry>& pictures, int x, int y,

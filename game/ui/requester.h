@@ -123,6 +123,9 @@ void ShowRequester(const char* text, int style, int x = -1, int y = -1, int kind
 void ShowRequesterEx(const char* text, int style, int autoClose, int x = -1, int y = -1, int kind1 = kPictureNone,
                      int value1 = 0, int kind2 = kPictureNone, int value2 = 0, int separator = 0,
                      int kind3 = kPictureNone, int value3 = 0);
+// General text 11 naming the file that could not be read or written, in a
+// style-1 requester.
+void ShowFileErrorMessage(const char* fileName);
 // Style-1 requesters of up to eight pictures each, until the list is used
 // up; the first shows the text, the later ones none.
 void ShowPictureRequesters(const char* text, const std::vector<RequesterPictureEntry>& pictures, int x = -1,

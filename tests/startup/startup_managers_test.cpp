@@ -1,6 +1,8 @@
 // Start-up creates the managers in order and connects the window manager's
 // seams; shutdown undoes both.
 #include "game/adventure/adv_manager.h"
+#include "game/menus/high_scores.h"
+#include "game/resources/text_tables.h"
 #include "game/pathfind/path_finder.h"
 #include "game/resources/sound_manager.h"
 #include "game/resources/video.h"
@@ -23,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+
+#include <cstring>
 
 namespace {
 
@@ -47,6 +51,39 @@ TEST(StartupManagers, TheWindowManagerComesBetweenTheMouseAndSoundManagers) {
   EXPECT_EQ(gWindowHooks.manager, nullptr);
   EXPECT_EQ(gVideoHooks.setFade, nullptr);
   EXPECT_EQ(gVideoHooks.updateScreenRect, nullptr);
+  SDL_Quit();
+}
+
+// The high-score manager is made with the others; once "CampHigh.txt" is
+// read its tables take the defaults (the first block the single
+// scenarios', the second the campaigns').
+TEST(StartupManagers, TheHighScoreManagerTakesItsDefaultsOnceTheirTableIsRead) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError();
+  const char* saved[2][11][4];
+  std::memcpy(saved, gCampaignHighScoreText, sizeof saved);
+  CreateManagers();
+  ASSERT_NE(gHighScoreManager, nullptr);
+  ASSERT_NE(gResetHighScoreTables, nullptr);
+  const char* const single[4] = {"Ann", "Isle", "12", "345"};
+  const char* const campaign[4] = {"Bo", "Long way", "300", "1200"};
+  for (int cell = 0; cell < 4; ++cell) {
+    gCampaignHighScoreText[0][0][cell] = single[cell];
+    gCampaignHighScoreText[1][10][cell] = campaign[cell];
+  }
+  gResetHighScoreTables();
+  const highScoreRow& first = gHighScoreManager->tables[kHighScoreSingle][0];
+  EXPECT_EQ(first.playerName, "Ann");
+  EXPECT_EQ(first.scenarioName, "Isle");
+  EXPECT_EQ(first.days, 12);
+  EXPECT_EQ(first.score, 345);
+  const highScoreRow& last = gHighScoreManager->tables[kHighScoreCampaigns][10];
+  EXPECT_EQ(last.playerName, "Bo");
+  EXPECT_EQ(last.score, 1200);
+  EXPECT_EQ(last.factor, 0);
+  DestroyManagers();
+  EXPECT_EQ(gHighScoreManager, nullptr);
+  EXPECT_EQ(gResetHighScoreTables, nullptr);
+  std::memcpy(gCampaignHighScoreText, saved, sizeof saved);
   SDL_Quit();
 }
 

@@ -163,6 +163,12 @@ std::vector<ButtonFace> makeFaces() {
     handicap.tint = PlayerColourHex(static_cast<int>(k));
     faces.push_back(handicap);
   }
+  // The high-score list's tall buttons: leave, reset, the campaign list and
+  // the single-scenario list.
+  faces.push_back(picture("HiScExt.def", 41, 199, Icon::Cross));
+  faces.push_back(picture("HiScRes.def", 41, 199, Icon::Replay));
+  faces.push_back(picture("HiScCam.def", 41, 199, Icon::Crown));
+  faces.push_back(picture("HiScSta.def", 41, 199, Icon::Sword));
   // The right-hand arrow points the other way.
   for (ButtonFace& face : faces) {
     if (face.sprite == "adoprta.def") face.icon = Icon::ArrowRight;

@@ -85,5 +85,9 @@ void writeMusic(Kit& kit) {
 }
 DATAKIT_STEP(160, writeMusic);
 
+// The music of a won scenario, before the high-score list.
+void writeWinScenarioMusic(Kit& kit) { kit.write("valdremoor/mp3/Win Scenario.mp3", encodeChord(262)); }
+DATAKIT_STEP(161, writeWinScenarioMusic);
+
 }  // namespace
 }  // namespace datakit

@@ -233,6 +233,7 @@ struct MapSpec {
   bool rivalObjects = false;  // a monster beside the first hero; a mine and resources between the two heroes
   bool heroAtOwnGate = false;  // the first hero beside its town's free gate (no hero put in the main town)
   int heroesPerPlayer = 1;  // heroes near each player's town
+  bool shortWin = false;  // the first hero one step from the neutral town's free gate, the town to take
   uint32_t seed = 1;
 };
 
@@ -292,6 +293,10 @@ std::vector<MapSpec> mapSpecs() {
                    .extraObjects = 300, .heroesPerPlayer = 8, .seed = 1100});
   specs.push_back({.fileName = "ai36.qzm", .extraObjects = 30, .heroesPerPlayer = 2,
                    .seed = 1200});
+  // Won in a step: the first player's hero stands beside the gate of the
+  // neutral town, which nobody defends, and taking it wins.
+  specs.push_back({.fileName = "shortwin.qzm", .title = "Short win", .victory = 6,
+                   .humanAgainstComputer = true, .shortWin = true, .seed = 1300});
   return specs;
 }
 
@@ -703,9 +708,10 @@ class MapBuilder {
         place = {crossing_.x() - 2, crossing_.y() + 2, 0, mapPoint::Pack(crossing_.x() - 2, crossing_.y() + 2, 0)};
         object = &addObject(kitTemplate(34, 0), place.x, place.y, 0);
       }
-      if (!object && spec_.heroAtOwnGate && player == 0) {
+      if (!object && (spec_.heroAtOwnGate || spec_.shortWin) && player == 0) {
         // Beside the road's first cell below the gate: one step from it.
-        const int gx = town.entrance.x(), gy = town.entrance.y();
+        const Place& gate = spec_.shortWin ? towns_[static_cast<size_t>(spec_.players)] : town;
+        const int gx = gate.entrance.x(), gy = gate.entrance.y();
         for (const auto& [x, y] : {std::pair{gx + 1, gy + 1}, {gx - 1, gy + 1}, {gx + 1, gy + 2}, {gx - 1, gy + 2}}) {
           if (!inside(x, y) || blocked_[at(x, y, 0)] || !isLand(x, y, 0)) continue;
           place = {x, y, 0, entranceOf(kitTemplate(34, 0), x, y, 0)};
@@ -814,6 +820,11 @@ class MapBuilder {
       town.garrison.count[0] = 12;
       town.garrison.type[2] = 16;
       town.garrison.count[2] = 5;
+    }
+    if (spec_.shortWin && index == spec_.players) {
+      // Nobody defends the town to take.
+      town.hasGarrison = 1;
+      town.garrison.Clear();
     }
     if (index == 1) {
       town.spells[0] = 0x5;
@@ -1293,7 +1304,7 @@ class MapBuilder {
         header.victory.townLevel = enemyHero_.level();
         break;
       case 6:
-        setTown(header.victory, enemyTown);
+        setTown(header.victory, spec_.shortWin ? towns_[static_cast<size_t>(spec_.players)] : enemyTown);
         break;
       case 7:
         header.victory.monsterX = monsterPlace_.x();

@@ -422,23 +422,47 @@ std::vector<std::string> namedRows(const std::string& stem, int count) {
   return rows;
 }
 
+// The high-score lists' texts: their headings, the name dialog's question
+// and the reset's.
+const std::map<int, const char*> kHighScoreTexts = {
+    {76, "Score"},
+    {97, "A new high score! Enter your name for the list:"},
+    {434, "Rank"},
+    {435, "Player"},
+    {436, "Scenario"},
+    {437, "Days"},
+    {667, "Put both high-score lists back to their first entries?"},
+    {673, "Campaign"},
+};
+
 std::vector<std::string> generalText() {
   std::vector<std::string> lines;
   for (int i = 0; i < kGeneralTextLines; ++i) {
     auto pattern = kGeneralPatterns.find(i);
-    lines.push_back(pattern != kGeneralPatterns.end() ? pattern->second : "General text " + std::to_string(i) + ".");
+    auto highScore = kHighScoreTexts.find(i);
+    if (highScore != kHighScoreTexts.end()) {
+      lines.push_back(highScore->second);
+    } else {
+      lines.push_back(pattern != kGeneralPatterns.end() ? pattern->second : "General text " + std::to_string(i) + ".");
+    }
   }
   return lines;
 }
 
+// The high-score lists' defaults: a heading, the single scenarios' eleven
+// rows, a heading, the campaigns' eleven; cell 0 unused, then player name,
+// scenario or campaign name, days and score.
 std::vector<std::string> campaignHighScores() {
   std::vector<std::string> rows;
   for (int block = 0; block < 2; ++block) {
-    rows.push_back(block == 0 ? "Campaign\tName\tDays\tScore\tTitle" : "Scenario\tName\tDays\tScore\tTitle");
+    const bool campaigns = block == 1;
+    rows.push_back(campaigns ? "Campaigns\tPlayer\tCampaign\tDays\tScore" : "Scenarios\tPlayer\tScenario\tDays\tScore");
     for (int i = 0; i < 11; ++i) {
-      std::string n = std::to_string(i + 1);
-      rows.push_back("\tPlayer " + n + "\t" + std::to_string(100 + 10 * i) + "\t" + std::to_string(500 - 20 * i) +
-                     "\tTitle " + n);
+      const std::string n = std::to_string(i + 1);
+      const int days = campaigns ? 300 + 40 * i : 40 + 12 * i;
+      const int score = campaigns ? 1500 - 120 * i : 300 - 25 * i;
+      rows.push_back("\tPlayer " + n + "\t" + (campaigns ? "Campaign " : "Scenario ") + n + "\t" +
+                     std::to_string(days) + "\t" + std::to_string(score));
     }
   }
   return rows;
