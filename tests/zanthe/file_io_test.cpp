@@ -79,3 +79,22 @@ TEST(AtomicWrites, LeftoversOfCutShortWritesAreRemovedAndNothingElse) {
 }
 
 }  // namespace
+
+// A temporary folder makes its own read-only files writable before it goes,
+// but a link in it leaves the linked file as it was.
+TEST(TemporaryFolders, ALinkInsideLeavesItsTargetsPermissions) {
+  TempDir outside;
+  const std::string target = outside.file("kept.txt");
+  writeText(target, "kept");
+  ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+  {
+    TempDir inside;
+    std::filesystem::create_symlink(target, inside.file("link.txt"));
+    writeText(inside.file("own.txt"), "own");
+    ASSERT_EQ(chmod(inside.file("own.txt").c_str(), 0444), 0);
+  }
+  struct stat info {};
+  ASSERT_EQ(stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0444u);
+  chmod(target.c_str(), 0644);
+}
