@@ -214,7 +214,6 @@ const std::map<int, const char*> kGeneralPatterns = {
     {440, "Base Score"},
     {441, "Difficulty"},
     {442, "Final Score"},
-    {445, "%s cannot carry more."},
     {460, "This machine is %s."},
     {529, "%s is the new host."},
     {537, "The %s stops %s."},
@@ -385,6 +384,12 @@ const std::map<int, const char*> kGeneralPatterns = {
     {694, "Mercury"},
     {695, "Sulfur"},
     {696, "Crystal"},
+    // A hero's experience and new level: the campaign's cap (hero), the
+    // level-up's heading (hero) and its two offers (level and skill of
+    // each), and the forced morale or luck of the explanations.
+    {2, "%s has learned all this scenario allows; more experience must wait for the next."},
+    {438, "Forced by a higher power +500"},
+    {445, "%s has gained a level."},
     // A line of this program's own: why an enemy at its town's gate is not
     // fought (hero, town).
     {800, "%s holds the gate of %s. Its walls cannot be stormed yet, so no battle can be fought there."},
