@@ -114,5 +114,47 @@ TEST_F(KitVisit, TheChestsChoiceIsAnsweredByAClickOnTheGold) {
   EXPECT_EQ(screen.Pending(), 0u);
 }
 
+// A hero one point short of level 2 takes the chest's experience: it is
+// level 2, one primary skill a point higher, and the new level's sound is
+// in the kit.
+TEST_F(KitVisit, AChestsExperienceRaisesAHeroJustBelowLevelTwo) {
+  const mapPoint chest = nearest(101);
+  ASSERT_FALSE(chest.IsNone());
+  mapCell* cell = g().map.CellAt(chest.x(), chest.y(), 0);
+  cell->value = 3u << 9;  // 1500 gold or 1000 experience
+  visitor->experience = 999;
+  visitor->level = 1;
+  const int8_t before[4] = {visitor->primarySkills[0], visitor->primarySkills[1], visitor->primarySkills[2],
+                            visitor->primarySkills[3]};
+  const int gold0 = gold();
+  const mapPoint beside = freeNeighbour(chest);
+  ASSERT_FALSE(beside.IsNone());
+  walkTo(beside);
+  ASSERT_EQ(visitor->placement.x, beside.x());
+  ASSERT_EQ(visitor->placement.y, beside.y());
+  screen.Then([this] {
+    heroWindow* window = GetRequesterWindow();
+    widget* experience = window ? window->FindWidget(kRequesterAnswerSecondPicture) : nullptr;
+    ASSERT_NE(experience, nullptr);
+    screen.Click(experience->ScreenX() + experience->width / 2, experience->ScreenY() + experience->height / 2);
+    screen.Key(kKeyReturn);
+    screen.KeyUp(kKeyReturn);
+  });
+  walkTo(chest);
+  EXPECT_EQ(gold(), gold0) << "the experience was taken";
+  EXPECT_GE(visitor->experience, 999 + 1000);
+  EXPECT_EQ(visitor->level, 2);
+  int raised = 0;
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_GE(visitor->primarySkills[i], before[i]);
+    raised += visitor->primarySkills[i] - before[i];
+  }
+  EXPECT_EQ(raised, 1);
+  std::vector<uint8_t> sound;
+  ASSERT_TRUE(OpenSoundArchives());
+  EXPECT_TRUE(ResourceManager::ReadSoundEntry("nwherolv", sound));
+  EXPECT_EQ(screen.Pending(), 0u);
+}
+
 }  // namespace
 
