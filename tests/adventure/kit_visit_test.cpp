@@ -10,7 +10,9 @@
 #include "game/heroes/movement_tables.h"
 #include "game/heroes/spell_table.h"
 #include "game/pathfind/path_finder.h"
+#include "game/resources/resource_manager.h"
 #include "game/resources/sample.h"
+#include "game/resources/sound_manager.h"
 #include "game/shell/preferences.h"
 #include "game/shell/random.h"
 #include "game/state/tavern_rumours.h"
@@ -20,8 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <climits>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 using namespace adventure_testing;
@@ -115,9 +120,31 @@ TEST_F(KitVisit, TheChestsChoiceIsAnsweredByAClickOnTheGold) {
 }
 
 // A hero one point short of level 2 takes the chest's experience: it is
-// level 2, one primary skill a point higher, and the new level's sound is
-// in the kit.
+// level 2, one primary skill a point higher, and the new level's sound
+// played (on SDL's dummy audio driver, it stays cached).
 TEST_F(KitVisit, AChestsExperienceRaisesAHeroJustBelowLevelTwo) {
+  ASSERT_TRUE(OpenSoundArchives());
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  const bool noSound = gNoSound;
+  gNoSound = false;
+  const int effectsVolume = gPreferences.effectsVolume;
+  gPreferences.effectsVolume = 5;
+  auto sounds = std::make_unique<soundManager>();
+  sounds->Open(-1);
+  gSoundManager = sounds.get();
+  struct quiet {
+    soundManager* manager;
+    int volume;
+    bool noSound;
+    ~quiet() {
+      manager->Close();
+      gSoundManager = nullptr;
+      gPreferences.effectsVolume = volume;
+      gNoSound = noSound;
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+  } restore{sounds.get(), effectsVolume, noSound};
+
   const mapPoint chest = nearest(101);
   ASSERT_FALSE(chest.IsNone());
   mapCell* cell = g().map.CellAt(chest.x(), chest.y(), 0);
@@ -150,9 +177,9 @@ TEST_F(KitVisit, AChestsExperienceRaisesAHeroJustBelowLevelTwo) {
     raised += visitor->primarySkills[i] - before[i];
   }
   EXPECT_EQ(raised, 1);
-  std::vector<uint8_t> sound;
-  ASSERT_TRUE(OpenSoundArchives());
-  EXPECT_TRUE(ResourceManager::ReadSoundEntry("nwherolv", sound));
+  auto* played = ResourceManager::Find("nwherolv.82m");
+  EXPECT_NE(played, nullptr) << "the new level's sound was played";
+  if (played) ResourceManager::Release(played);
   EXPECT_EQ(screen.Pending(), 0u);
 }
 
