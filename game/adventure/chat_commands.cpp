@@ -3,6 +3,7 @@
 // its substituted form; a match acts and marks the game as helped.
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_map_window.h"
+#include "game/heroes/hero_levels.h"
 #include "game/heroes/hero_record.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/text_tables.h"
@@ -48,8 +49,8 @@ void redrawScreen() {
   if (gAdvManager) gAdvManager->RedrawAdventureScreen(true);
 }
 
-// Acts on command 1-15; services not in this game yet (a level's
-// experience, the town screen's build-all flag) leave it without effect.
+// Acts on command 1-15; services not in this game yet (the town screen's
+// build-all flag) leave it without effect.
 void runCommand(int command, hero* current) {
   player& owner = *gCurrentPlayer;
   switch (command) {
@@ -60,6 +61,7 @@ void runCommand(int command, hero* current) {
         if (!current->HasArtifact(artifact)) current->GiveArtifact({artifact, -1}, true);
       }
       break;
+    case 4: current->GainExperience(GetExperienceForNextLevel(current->level), true, true); break;
     case 5: current->flags |= kHeroLuckForced; refreshBottomView(); break;
     case 6:
       current->flags |= kHeroUnlimitedMovement;

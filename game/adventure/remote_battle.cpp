@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 int gBattleSidePlayers[2] = {-1, -1};
 
@@ -115,7 +116,9 @@ bool defenderLevelUpMessage::read(ByteReader& reader) {
   skillCount = reader.i32();
   const bool fine = reader.ok() && IsValidHeroId(heroId) && skillCount >= 0 && skillCount <= kMaxKnownSkills &&
                     std::all_of(std::begin(skillLevel), std::end(skillLevel),
-                                [](int8_t level) { return level >= 0 && level <= kMaxSkillLevel; });
+                                [](int8_t level) { return level >= 0 && level <= kMaxSkillLevel; }) &&
+                    std::count_if(std::begin(skillLevel), std::end(skillLevel),
+                                  [](int8_t level) { return level > 0; }) == skillCount;
   if (!fine) reader.fail();
   return fine;
 }
@@ -137,6 +140,21 @@ defenderLevelUpMessage defenderLevelUpMessage::Of(const hero& h) {
 }
 
 void defenderLevelUpMessage::ApplyTo(hero& h) const {
+  // The list of learned skills follows: those still known keep their
+  // order, those newly known follow in skill order.
+  std::vector<int> listed;
+  for (int position = 1; position <= hero::kSecondarySkills; ++position) {
+    for (int skill = 0; skill < hero::kSecondarySkills; ++skill) {
+      if (h.skillPosition[skill] == position && skillLevel[skill] > 0) listed.push_back(skill);
+    }
+  }
+  for (int skill = 0; skill < hero::kSecondarySkills; ++skill) {
+    if (skillLevel[skill] > 0 && std::find(listed.begin(), listed.end(), skill) == listed.end()) {
+      listed.push_back(skill);
+    }
+  }
+  std::fill(std::begin(h.skillPosition), std::end(h.skillPosition), int8_t{0});
+  for (size_t i = 0; i < listed.size(); ++i) h.skillPosition[listed[i]] = static_cast<int8_t>(i + 1);
   std::copy(std::begin(skillLevel), std::end(skillLevel), h.skillLevel);
   std::copy(std::begin(primarySkills), std::end(primarySkills), h.primarySkills);
   h.skillCount = skillCount;

@@ -60,10 +60,12 @@ struct defenderLevelUpMessage {
   int32_t skillCount = 0;
 
   // Read refuses a hero id outside 0-127, a skill level outside 0-3 and a
-  // skill count outside 0-8.
+  // skill count outside 0-8 or other than the number of known skills.
   bool read(ByteReader& reader);
   void write(ByteWriter& writer) const;
   static defenderLevelUpMessage Of(const hero& h);
+  // The owner's skills replace the hero's; the list of learned skills
+  // keeps the order of those still known, the new ones after them.
   void ApplyTo(hero& h) const;
 };
 

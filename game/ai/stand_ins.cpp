@@ -95,7 +95,7 @@ void InitAIPlayerTables() {}
 
 void FreeArtifactEffectTable() {}
 
-int AIChooseLevelUpSkill(const hero&, const int* offered, int count) { return count > 0 ? offered[0] : -1; }
+int AIChooseLevelUpSkill(const hero&, int a, int, bool) { return a; }
 
 int AIChoosePrimarySkill(const hero&) { return 2; }
 
@@ -281,6 +281,9 @@ bool aiComputerPlayer::IsCreatureOfferWorth(const hero* h, const mapCell* cell, 
 }
 int32_t aiComputerPlayer::ArmyLossValue(const hero* h, armyGroup* army) {
   return static_cast<int32_t>(AIArmyLossValue(*h, *army));
+}
+int aiComputerPlayer::ChooseLevelUpSkill(const hero& h, int a, int b, bool decided) {
+  return AIChooseLevelUpSkill(h, a, b, decided);
 }
 void aiComputerPlayer::EquipBackpackArtifacts(hero* h) { AIEquipBackpackArtifacts(*h); }
 void aiComputerPlayer::VisitArtifactMerchant(hero* h, int merchantIndex) { AIVisitArtifactMerchant(*h, merchantIndex); }

@@ -36,8 +36,9 @@ void AIAnalyzeMap();
 int AIArtifactValue(int artifactId, int playerIndex);
 void InitAIPlayerTables();
 void FreeArtifactEffectTable();
-// The first offered skill; power (2) as the primary skill.
-int AIChooseLevelUpSkill(const hero& h, const int* offered, int count);
+// Of the two skills offered at a level-up, the first; power (2) as the
+// primary skill.
+int AIChooseLevelUpSkill(const hero& h, int a, int b, bool decided);
 int AIChoosePrimarySkill(const hero& h);
 
 // 1,000 for an unguarded pick-up object or a mine or dwelling the hero's
@@ -121,6 +122,7 @@ class aiComputerPlayer : public computerPlayer {
   int32_t HeroArmyValue(const hero* h) override;
   bool IsCreatureOfferWorth(const hero* h, const mapCell* cell, int type, int count, int price) override;
   int32_t ArmyLossValue(const hero* h, armyGroup* army) override;
+  int ChooseLevelUpSkill(const hero& h, int a, int b, bool decided) override;
   void EquipBackpackArtifacts(hero* h) override;
   void VisitArtifactMerchant(hero* h, int merchantIndex) override;
   void VisitGarrison(hero* h, int garrisonIndex) override;

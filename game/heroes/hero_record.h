@@ -227,11 +227,23 @@ struct hero {
   bool HasSecondarySkill(int skill) const;
   // The skill at the 0-based list position; -1 when none.
   int GetSkillAtPosition(int position) const;
-  // Experience gained, and the levels gained; bringing the level in line
-  // with the experience (least forms in game/town/stand_ins.cpp
-  // until the level-up rules arrive).
+  // Experience and levels (hero_levels.cpp). Adds the amount (held to the
+  // int32 range) and answers the levels gained; with levelUp the level-ups
+  // run. In a campaign scenario a local human's hero stops at the
+  // scenario's experience cap, answering 0, and with message the player
+  // is told (general text 2).
   int GainExperience(int amount, bool levelUp, bool message);
+  // Brings the level in line with the experience: a lower level is simply
+  // taken (no skill is lost); each level gained raises a primary skill by
+  // the class's chances and offers up to two secondary skills, every draw
+  // from the generator reseeded from the new level and levelUpSeed. A
+  // local human picks in the level-up window, the computer by its rule.
   void CheckLevelUp();
+  // One secondary skill to offer at a level-up: its level at least low and
+  // below limit, not the excluded one; skill 7 and the school skills
+  // (14-17) when their turn by the class has come, else drawn by the
+  // class's skill chances. -1 when none qualifies.
+  int PickSkillOffer(int low, int limit, int excluded);
 
   // The skill factors: each reads its skill's level in a small table,
   // raised by 5% per hero level when the hero knows the skill and has it as

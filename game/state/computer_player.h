@@ -74,6 +74,14 @@ class computerPlayer {
     return 0;
   }
 
+  // The secondary skill the computer takes at a hero's level-up of the two
+  // offered, a and b; decided is clear while a new game is being set up or
+  // for a hero without an owner. Here the first.
+  virtual int ChooseLevelUpSkill(const hero& h, int a, int b, bool decided) {
+    (void)h, (void)b, (void)decided;
+    return a;
+  }
+
   // --- Visits where a human decides in a window (here: nothing) ---
 
   // The computer wears what it carries where that serves the hero better.

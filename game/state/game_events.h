@@ -16,6 +16,7 @@
 class CNetMsgHandler;
 class TResourceDisplay;
 struct InclusiveRect;
+struct hero;
 struct mapCell;
 
 class gameEvents {
@@ -135,6 +136,22 @@ class gameEvents {
   // The computer-turn shield is up over the map (here: never).
   virtual bool ShieldShown() { return false; }
   virtual void SetShieldShown(bool shown) { (void)shown; }
+
+  // --- A hero's new level ---
+
+  // Answer of the level-up window when it closed by itself: the computer
+  // chooses the skill.
+  static constexpr int kLevelUpClosedByTime = 9999;
+  // The level-up window of a local human's hero: the primary skill 0-3 that
+  // rose and the pictures of the two offered secondary skills (3 x skill +
+  // level + 2, -1 for none); with closeSoon it closes by itself 15 s after
+  // it opens. Answers 2010 (first offer taken), 2011 (second), 9999 (closed
+  // by itself) or anything else (nothing taken). Here it is taken as closed
+  // by itself.
+  virtual int RunLevelUpWindow(hero& h, int primarySkill, int pictureA, int pictureB, bool closeSoon) {
+    (void)h, (void)primarySkill, (void)pictureA, (void)pictureB, (void)closeSoon;
+    return kLevelUpClosedByTime;
+  }
 
   // --- What the town screen asks of the map below it ---
 

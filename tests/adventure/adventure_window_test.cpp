@@ -226,6 +226,21 @@ TEST_F(AdventureWindow, ChatCommandsActOnlyWhenTheyFindWhatTheyNeed) {
   EXPECT_EQ(EncodeChatCommand(std::string(300, 'a')).size(), 199u);
 }
 
+// Command 4 gives the current hero the experience of its next level, and
+// the level-up runs.
+TEST_F(AdventureWindow, TheExperienceCommandRaisesTheHeroALevel) {
+  hero& h = addHero(4, 0, 3, 3);
+  g().players[0].selectedHero = 4;
+  h.level = 3;
+  h.experience = 2500;
+  std::string text = "WisdomComes";
+  HandleAdventureChatCommand(text);
+  EXPECT_EQ(text, GeneralTextOrEmpty(261));
+  EXPECT_EQ(h.experience, 2500 + 1200);
+  EXPECT_EQ(h.level, 4);
+  EXPECT_EQ(g().chatCommandUsed, 1);
+}
+
 TEST_F(AdventureWindow, TheWholeWindowWithItsListsMatchesItsPicture) {
   giveHeroes(6);
   addTown(1, 0, 20, 20);

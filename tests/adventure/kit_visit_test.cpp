@@ -10,7 +10,9 @@
 #include "game/heroes/movement_tables.h"
 #include "game/heroes/spell_table.h"
 #include "game/pathfind/path_finder.h"
+#include "game/resources/resource_manager.h"
 #include "game/resources/sample.h"
+#include "game/resources/sound_manager.h"
 #include "game/shell/preferences.h"
 #include "game/shell/random.h"
 #include "game/state/tavern_rumours.h"
@@ -20,8 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <climits>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 using namespace adventure_testing;
@@ -111,6 +116,70 @@ TEST_F(KitVisit, TheChestsChoiceIsAnsweredByAClickOnTheGold) {
   walkTo(chest);
   EXPECT_EQ(gold(), before + 1500);
   EXPECT_NE(cell->GetVisitingObjectType(), 101) << "the chest is gone";
+  EXPECT_EQ(screen.Pending(), 0u);
+}
+
+// A hero one point short of level 2 takes the chest's experience: it is
+// level 2, one primary skill a point higher, and the new level's sound
+// played (on SDL's dummy audio driver, it stays cached).
+TEST_F(KitVisit, AChestsExperienceRaisesAHeroJustBelowLevelTwo) {
+  ASSERT_TRUE(OpenSoundArchives());
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  const bool noSound = gNoSound;
+  gNoSound = false;
+  const int effectsVolume = gPreferences.effectsVolume;
+  gPreferences.effectsVolume = 5;
+  auto sounds = std::make_unique<soundManager>();
+  sounds->Open(-1);
+  gSoundManager = sounds.get();
+  struct quiet {
+    soundManager* manager;
+    int volume;
+    bool noSound;
+    ~quiet() {
+      manager->Close();
+      gSoundManager = nullptr;
+      gPreferences.effectsVolume = volume;
+      gNoSound = noSound;
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+  } restore{sounds.get(), effectsVolume, noSound};
+
+  const mapPoint chest = nearest(101);
+  ASSERT_FALSE(chest.IsNone());
+  mapCell* cell = g().map.CellAt(chest.x(), chest.y(), 0);
+  cell->value = 3u << 9;  // 1500 gold or 1000 experience
+  visitor->experience = 999;
+  visitor->level = 1;
+  const int8_t before[4] = {visitor->primarySkills[0], visitor->primarySkills[1], visitor->primarySkills[2],
+                            visitor->primarySkills[3]};
+  const int gold0 = gold();
+  const mapPoint beside = freeNeighbour(chest);
+  ASSERT_FALSE(beside.IsNone());
+  walkTo(beside);
+  ASSERT_EQ(visitor->placement.x, beside.x());
+  ASSERT_EQ(visitor->placement.y, beside.y());
+  screen.Then([this] {
+    heroWindow* window = GetRequesterWindow();
+    widget* experience = window ? window->FindWidget(kRequesterAnswerSecondPicture) : nullptr;
+    ASSERT_NE(experience, nullptr);
+    screen.Click(experience->ScreenX() + experience->width / 2, experience->ScreenY() + experience->height / 2);
+    screen.Key(kKeyReturn);
+    screen.KeyUp(kKeyReturn);
+  });
+  walkTo(chest);
+  EXPECT_EQ(gold(), gold0) << "the experience was taken";
+  EXPECT_GE(visitor->experience, 999 + 1000);
+  EXPECT_EQ(visitor->level, 2);
+  int raised = 0;
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_GE(visitor->primarySkills[i], before[i]);
+    raised += visitor->primarySkills[i] - before[i];
+  }
+  EXPECT_EQ(raised, 1);
+  auto* played = ResourceManager::Find("nwherolv.82m");
+  EXPECT_NE(played, nullptr) << "the new level's sound was played";
+  if (played) ResourceManager::Release(played);
   EXPECT_EQ(screen.Pending(), 0u);
 }
 

@@ -343,6 +343,70 @@ TEST(RemoteBattleMessage, TheDefendersLevelUpTravelsWithItsChecks) {
   bad[4 + 4] = 4;  // a fourth skill level
   ByteReader badReader(bad);
   EXPECT_FALSE(back.read(badReader));
+  // More known skills than the count says.
+  std::vector<uint8_t> uncounted = writer.data();
+  uncounted[4 + 5] = 1;
+  ByteReader uncountedReader(uncounted);
+  EXPECT_FALSE(back.read(uncountedReader));
+}
+
+// Between two human machines the defender's owner picks its level-up
+// skills: here the level-up runs first, then the owner's picks stand, the
+// list of learned skills in order.
+class TwoHumanMachines : public RemoteBattle {
+ protected:
+  void SetUp() override {
+    RemoteBattle::SetUp();
+    ASSERT_TRUE(network.ready());
+    gNetGameActive = 1;
+    attackHere();
+    gPicks.reset();
+    SetNetworkPlay(&owner);
+  }
+  void TearDown() override {
+    SetNetworkPlay(nullptr);
+    RemoteBattle::TearDown();
+  }
+  struct picksFromOwner : networkPlay {
+    netMessagePtr AwaitDefenderLevelUp(int from) override {
+      askedOwner = from;
+      return std::move(gPicks);
+    }
+    int askedOwner = -1;
+  };
+  static inline netMessagePtr gPicks;
+  picksFromOwner owner;
+  net_testing::HostedGame network;
+};
+
+TEST_F(TwoHumanMachines, TheDefendersLevelUpRunsThenItsOwnersPicksStand) {
+  for (int skill = 0; skill < hero::kSecondarySkills; ++skill) enemy->SetSecondarySkill(skill, 0);
+  enemy->AddSecondarySkill(9, 2);
+  enemy->AddSecondarySkill(4, 1);
+  enemy->level = 1;
+  enemy->experience = 1000;
+  defenderLevelUpMessage picks = defenderLevelUpMessage::Of(*enemy);
+  std::fill(std::begin(picks.primarySkills), std::end(picks.primarySkills), int8_t{7});
+  picks.skillLevel[9] = 0;  // what the owner's copy knows, whatever this one did
+  picks.skillLevel[2] = 1;
+  picks.skillLevel[20] = 1;
+  picks.skillCount = 3;
+  ByteWriter writer;
+  picks.write(writer);
+  gPicks = MakeNetMessage(kMessageDefenderLevelUp, writer.data());
+  gPicks->colour = 1;
+  gCombat.answer.outcome = 1;
+  fight(visitor, enemy, false);
+  EXPECT_EQ(owner.askedOwner, 1);
+  EXPECT_EQ(enemy->level, 2) << "the level-up ran";
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(enemy->primarySkills[i], 7) << "and the picks came after it";
+  EXPECT_EQ(enemy->skillCount, 3);
+  EXPECT_EQ(enemy->GetSkillAtPosition(0), 4);
+  EXPECT_EQ(enemy->GetSkillAtPosition(1), 2);
+  EXPECT_EQ(enemy->GetSkillAtPosition(2), 20);
+  EXPECT_EQ(enemy->skillPosition[9], 0);
+  for (int skill : {2, 4, 20}) EXPECT_EQ(enemy->skillLevel[skill], 1);
+  EXPECT_EQ(enemy->skillLevel[9], 0);
 }
 
 TEST_F(RemoteBattle, AnAskedBattleIsFoughtHereWithTheSendersSeedAndGold) {

@@ -306,6 +306,9 @@ TEST_F(HeroTablesTest, TheKitsTables) {
     const heroClassTraits& row = gHeroClassTraits[static_cast<size_t>(c)];
     EXPECT_GT(row.classFactor, 0) << c;
     EXPECT_GT(std::accumulate(row.tavernChance, row.tavernChance + 8, 0), 0) << c;
+    // A level-up draws its primary skill by these chances.
+    EXPECT_EQ(std::accumulate(row.primaryChanceLow, row.primaryChanceLow + 4, 0), 100) << c;
+    EXPECT_EQ(std::accumulate(row.primaryChanceHigh, row.primaryChanceHigh + 4, 0), 100) << c;
   }
   for (int skill = 0; skill < kSecondarySkillCount; ++skill) EXPECT_STRNE(SecondarySkillLevelText(skill, 2), "");
   for (int speed = 1; speed <= 20; ++speed) EXPECT_GT(gLandMovementBySpeed[speed], gLandMovementBySpeed[speed - 1]);

@@ -157,4 +157,25 @@ TEST_F(TextTablesTest, TheKitsMoraleAndLuckLinesTakeTheirArguments) {
   EXPECT_STREQ(gHeroMoraleTexts[19], "\nNothing changes this hero's morale.");
 }
 
+// The kit's texts of a hero's experience and new level take their callers'
+// arguments: the campaign's cap and the level-up's heading a hero's name,
+// the two offers a level and a skill name each; the forced morale's line
+// is plain.
+TEST_F(TextTablesTest, TheLevelUpTextsTakeTheirArguments) {
+  ASSERT_NO_FATAL_FAILURE(openKit());
+  ASSERT_TRUE(LoadGeneralText());
+  for (int line : {2, 445}) {
+    const std::string text = FormatString(GetGeneralText(line), "Orla");
+    EXPECT_NE(text.find("Orla"), std::string::npos) << line;
+    EXPECT_EQ(text.find('%'), std::string::npos) << line;
+  }
+  const std::string offers = FormatString(GetGeneralText(205), "Basic", "Archery", "Advanced", "Logistics");
+  for (const char* word : {"Basic", "Archery", "Advanced", "Logistics"}) {
+    EXPECT_NE(offers.find(word), std::string::npos) << offers;
+  }
+  EXPECT_EQ(offers.find('%'), std::string::npos) << offers;
+  EXPECT_EQ(std::string(GetGeneralText(438)).find('%'), std::string::npos);
+  EXPECT_STRNE(GetGeneralText(438), "General text 438.");
+}
+
 }  // namespace

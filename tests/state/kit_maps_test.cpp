@@ -4,6 +4,7 @@
 #include "game/state/def_template_sprite.h"
 #include "game/resources/sprite.h"
 #include "game/heroes/artifact_tables.h"
+#include "game/heroes/creature_identity.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_tables.h"
 #include "game/heroes/spell_table.h"
@@ -190,9 +191,10 @@ TEST(KitMapContents, TheMapsCarryWhatTheRulesNeed) {
     for (const mapHeaderPlayer& entry : header.players) {
       if (!entry.canBeHuman && !entry.canBeComputer) continue;
       ++players;
-      // The gate map keeps its first player's gate free: no hero is put
-      // into that town at the start.
-      const bool freeGate = name == "gate.qzm" && players == 1;
+      // The gate map keeps its first player's gate free, and the veteran's
+      // map its hero the only one: no hero is put into that town at the
+      // start.
+      const bool freeGate = (name == "gate.qzm" || name == "veteran.qzm") && players == 1;
       EXPECT_EQ(entry.hasMainTown != 0, !freeGate);
     }
     playerCounts.insert(players);
@@ -226,6 +228,38 @@ TEST(KitMapContents, TheMapsCarryWhatTheRulesNeed) {
   const std::vector<std::string> names = datakit::KitMapNames();
   EXPECT_NE(std::find(names.begin(), names.end(), "test.qzm"), names.end());
   EXPECT_NE(std::find(names.begin(), names.end(), "tutorial.tut"), names.end());
+}
+
+// The veteran's map: the first player's hero, placed with 909 experience
+// (the set-up adds 40-90), leads creatures of one town type, and directly
+// east of it stands a weak monster that never flees.
+TEST(KitMapContents, TheVeteranStandsBesideAMonsterThatStandsItsGround) {
+  const scenarioMap made = datakit::BuildKitMap("veteran.qzm");
+  const scenarioObject* veteran = nullptr;
+  for (const scenarioObject& object : made.objects) {
+    if (made.templates[object.templateIndex].kind == 34 && object.hero.owner == 0) veteran = &object;
+  }
+  ASSERT_NE(veteran, nullptr);
+  EXPECT_EQ(veteran->hero.experience, 909);
+  std::set<int> factions;
+  int strength = 0;
+  for (int slot = 0; slot < 7; ++slot) {
+    if (veteran->hero.armyTypes[slot] < 0) continue;
+    factions.insert(kCreatureIdentities[veteran->hero.armyTypes[slot]].faction);
+    strength += veteran->hero.armyCounts[slot];
+  }
+  EXPECT_EQ(factions, std::set<int>{0});
+  EXPECT_GE(strength, 50);
+  const scenarioObject* monster = nullptr;
+  for (const scenarioObject& object : made.objects) {
+    if (made.templates[object.templateIndex].kind == 54 && object.x == veteran->x + 1 && object.y == veteran->y) {
+      monster = &object;
+    }
+  }
+  ASSERT_NE(monster, nullptr) << "east of " << int{veteran->x} << ", " << int{veteran->y};
+  EXPECT_LE(monster->monsterCount, 12);
+  EXPECT_EQ(monster->disposition, 4) << "it never joins";
+  EXPECT_EQ(monster->monsterFlag1, 1) << "it never flees";
 }
 
 // The values a quest's reward may hold, by kind: what the reward rules give

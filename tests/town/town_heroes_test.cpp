@@ -56,6 +56,9 @@ TEST_F(TownHeroes, OnceOnlyGiftsPerHeroAndTown) {
     town& t = addTown(c.type, 0, 3 + 4 * id, 5);
     build(t, {c.building});
     hero& h = heroAt(t, id++);
+    // Far enough from the next level that the gifts raise none.
+    h.experience = 10000;
+    h.level = 8;
     const hero before = h;
     for (int visit = 0; visit < 2; ++visit) t.GiveVisitorBonuses(h);
     EXPECT_EQ(h.primarySkills[0] - before.primarySkills[0], c.attack) << "type " << c.type;

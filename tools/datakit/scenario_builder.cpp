@@ -234,6 +234,7 @@ struct MapSpec {
   bool heroAtOwnGate = false;  // the first hero beside its town's free gate (no hero put in the main town)
   int heroesPerPlayer = 1;  // heroes near each player's town
   bool shortWin = false;  // the first hero one step from the neutral town's free gate, the town to take
+  bool veteran = false;  // the first hero short of level 2, with a strong army, beside a lone weak monster
   uint32_t seed = 1;
 };
 
@@ -297,6 +298,10 @@ std::vector<MapSpec> mapSpecs() {
   // neutral town, which nobody defends, and taking it wins.
   specs.push_back({.fileName = "shortwin.qzm", .title = "Short win", .victory = 6,
                    .humanAgainstComputer = true, .shortWin = true, .seed = 1300});
+  // A won fight raises the first player's hero a level: it starts a little
+  // short of it, beside a weak monster that stands its ground.
+  specs.push_back({.fileName = "veteran.qzm", .title = "Zenith of a Veteran", .humanAgainstComputer = true,
+                   .veteran = true, .seed = 1300});
   return specs;
 }
 
@@ -728,6 +733,10 @@ class MapBuilder {
       if (player == 0) {
         customHero(hero, 10 + spec_.seed % 8);
         ownHero_ = place.entrance;
+        if (spec_.veteran) {
+          makeVeteran(hero);
+          veteranAt_ = mapPoint::Pack(place.x, place.y, 0);
+        }
       }
       if (player == 1) enemyHero_ = place.entrance;
       if (spec_.heroesPerPlayer > 1) hero.patrol = kRoamsFreely;
@@ -742,6 +751,7 @@ class MapBuilder {
         another->hero.patrol = extra + 1 == spec_.heroesPerPlayer ? kWatchRadius : kRoamsFreely;
       }
     }
+    if (spec_.veteran) placeVeteranMonster();
     // A hero held in a prison, and a hero drawn for the last player.
     if (scenarioObject* prison = placeSomewhere(kitTemplate(62, 0), 0)) {
       customHero(prison->hero, 40 + spec_.seed % 8);
@@ -1096,6 +1106,33 @@ class MapBuilder {
     }
   }
 
+  // The first hero short of level 2 by no more than the monster's fight
+  // gives (the game's set-up adds 40-90 to the 909 placed), leading
+  // soldiers of the first town type alone.
+  static void makeVeteran(heroPlacement& veteran) {
+    veteran.experience = 909;
+    static constexpr int kArmy[][2] = {{6, 20}, {7, 15}, {10, 10}, {11, 10}};
+    for (int slot = 0; slot < 7; ++slot) {
+      const bool used = slot < static_cast<int>(std::size(kArmy));
+      veteran.armyTypes[slot] = used ? kArmy[slot][0] : -1;
+      veteran.armyCounts[slot] = static_cast<int16_t>(used ? kArmy[slot][1] : 0);
+    }
+  }
+
+  // East of the veteran a few centaurs that neither join nor flee.
+  void placeVeteranMonster() {
+    if (veteranAt_.IsNone()) return;
+    const KitTemplate& entry = kitTemplate(54, 14);
+    const int x = veteranAt_.x() + 1, y = veteranAt_.y();
+    if (!inside(x, y) || blocked_[at(x, y, 0)] || !isLand(x, y, 0)) return;
+    scenarioObject& monster = addObject(entry, x, y, 0);
+    monster.monsterCount = 12;
+    monster.disposition = 4;
+    monster.hasTreasure = 0;
+    monster.monsterFlag1 = 1;  // never flees
+    monster.monsterFlag2 = 0;
+  }
+
   // What the first hero meets a few steps away: monsters that join, may
   // ask for gold or flee, and one that attacks with a treasure and a
   // message; a mine, an own dwelling of first-tier creatures, a shrine
@@ -1258,7 +1295,7 @@ class MapBuilder {
       entry.computerBehaviour = i % 3;
       entry.allowedTownTypes = static_cast<uint8_t>(1u << townTypeOf(i));
       entry.townFlag = 1;
-      entry.hasMainTown = spec_.heroAtOwnGate && i == 0 ? 0 : 1;
+      entry.hasMainTown = (spec_.heroAtOwnGate || spec_.veteran) && i == 0 ? 0 : 1;
       if (entry.hasMainTown) entry.mainTown = towns_[i].entrance;
       entry.extraByte = static_cast<uint8_t>(i);
       if (i == 1) {
@@ -1384,6 +1421,7 @@ class MapBuilder {
   std::map<std::string, uint32_t> templateIndex_;
   scenarioMap map_;
   mapPoint ownHero_ = mapPoint::None();
+  mapPoint veteranAt_ = mapPoint::None();  // the veteran's anchor
   mapPoint crossing_ = mapPoint::None();  // the first town's gate, where the crossing starts
   mapPoint lastTownGate_ = mapPoint::None();
   mapPoint enemyHero_ = mapPoint::None();

@@ -58,6 +58,8 @@ const Effect kMainEffects[] = {
     {"flagmine", 600, 700, 120}, {"killfade", 500, 120, 200}, {"pickup02", 800, 1000, 80},
     {"pickup03", 820, 1020, 80}, {"pickup04", 840, 1040, 80}, {"pickup05", 860, 1060, 80},
     {"pickup06", 880, 1080, 80}, {"pickup07", 900, 1100, 80},
+    // A hero's new level.
+    {"nwherolv", 523, 1047, 300},
 };
 const Effect kCdEffects[] = {{"cdintro", 262, 524, 300}};
 

@@ -195,7 +195,7 @@ const std::map<int, const char*> kGeneralPatterns = {
     {374, "The %s drains the spell points of %s."},
     {375, "The %s drain the spell points of %s."},
     {413, "A new round begins."},
-    {438, "\nA power beyond measure sets this."},
+    {438, "\nForced by a higher power +500"},
     {414, "%s wants to flee. Let it?"},
     {415, "The %s heals the %s by %d."},
     {421, "%s %s guard the way. Fight %s?"},
@@ -215,7 +215,6 @@ const std::map<int, const char*> kGeneralPatterns = {
     {440, "Base Score"},
     {441, "Difficulty"},
     {442, "Final Score"},
-    {445, "%s cannot carry more."},
     {460, "This machine is %s."},
     {529, "%s is the new host."},
     {537, "The %s stops %s."},
@@ -388,6 +387,10 @@ const std::map<int, const char*> kGeneralPatterns = {
     {694, "Mercury"},
     {695, "Sulfur"},
     {696, "Crystal"},
+    // A hero's experience and new level: the campaign's cap (hero) and the
+    // level-up's heading (hero).
+    {2, "%s has learned all this scenario allows; more experience must wait for the next."},
+    {445, "%s has gained a level."},
     // A line of this program's own: why an enemy at its town's gate is not
     // fought (hero, town).
     {800, "%s holds the gate of %s. Its walls cannot be stormed yet, so no battle can be fought there."},
@@ -399,7 +402,9 @@ const char* const kResourceNames[] = {"Wood", "Mercury", "Ore", "Sulfur", "Cryst
 // Lower case on purpose: the loader upper-cases the first letter.
 const char* const kPlayerColours[] = {"red", "blue", "tan", "green", "orange", "purple", "teal", "pink"};
 const char* const kPrimarySkills[] = {"Attack", "Defence", "Spell Power", "Knowledge"};
-const char* const kSkillLevels[] = {"None", "Basic", "Advanced", "Expert", "Master", "Grand Master"};
+// A secondary skill's levels 1-3, then the same three as the spell book
+// names a school's level.
+const char* const kSkillLevels[] = {"Basic", "Advanced", "Expert", "Basic", "Advanced", "Expert"};
 
 std::vector<std::string> numbered(const std::string& stem, int count) {
   std::vector<std::string> lines;
