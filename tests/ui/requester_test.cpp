@@ -133,7 +133,7 @@ TEST_F(RequesterTest, PictureSpritesFramesAndNames) {
       {kPictureLuckGood, 0, "ilck82.def", 4, ""},
       {kPictureLuckBad, 0, "ilck82.def", 2, ""},
       {kPictureMoraleNeutral, 0, "imrl82.def", 3, ""},
-      {kPictureSecondarySkill, 7, "secsk82.def", 7, "Basic Archery"},
+      {kPictureSecondarySkill, 7, "secsk82.def", 7, "Advanced Archery"},
       {kPictureCreature, 4, "twcrport.def", 6, "Pikemen"},
       {kPictureCreature, (1 << 16) | 4, "twcrport.def", 6, "1 Pikeman"},
       {kPictureCreature, (12 << 16) | 4, "twcrport.def", 6, "12 Pikemen"},
