@@ -39,6 +39,8 @@ class shownBattleView final : public battleView {
   void AnimateLanding(combatStack& stack) override;
   void AnimateShot(combatStack& shooter, const combatStack& target) override;
   void RevealAddedStack(combatStack& stack) override;
+  void BeginAbility(combatStack& stack, int hex) override;
+  void EndAbility(combatStack& stack) override;
 
   void PlayEffectOnStack(int effect, combatStack& stack, int delay, bool withWince) override;
   void PlayEffectAtHex(int effect, int hex, int delay, bool noFinalRedraw) override;
@@ -60,4 +62,6 @@ class shownBattleView final : public battleView {
   // left their hexes; empty when there is nothing to fade.
   bool fading_ = false;
   int32_t fadeRect_[4] = {};
+  // The stack using its ability turned to face its hex.
+  bool abilityTurned_ = false;
 };
