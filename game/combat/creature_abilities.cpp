@@ -126,11 +126,11 @@ void drainLife(combatStack& attacker, combatStack& target, int damage, int kills
     attacker.damageOnTop = raised * hp - n;
   }
   const bool targetWasOne = target.count + kills == 1;
-  std::string text = FormatString(GetGeneralText(countBefore == 1 ? kDrainOneText : kDrainManyText),
+  std::string text = FormatString(GeneralTextOrEmpty(countBefore == 1 ? kDrainOneText : kDrainManyText).c_str(),
                                   creatureName(attacker.creatureType, countBefore != 1).c_str(), amount,
                                   creatureName(target.creatureType, !targetWasOne).c_str());
-  if (raised == 1) text += GetGeneralText(kDrainRaisedOneText);
-  if (raised > 1) text += FormatString(GetGeneralText(kDrainRaisedManyText), raised);
+  if (raised == 1) text += GeneralTextOrEmpty(kDrainRaisedOneText);
+  if (raised > 1) text += FormatString(GeneralTextOrEmpty(kDrainRaisedManyText).c_str(), raised);
   battleView& view = gCombatManager->View();
   view.ShowStatus(text);
   const SampleHandle sound = view.PlaySample("DrainLif.wav");

@@ -182,11 +182,14 @@ const std::map<int, const char*> kGeneralPatterns = {
     {358, "(already known)"},
     {360, "%s sends you %s."},
     {361, "%s sends you resources."},
-    {362, "The %s heals %d of the %s."},
-    {363, "The %s heal %d of the %s."},
-    {365, " (level %d)"},
+    // Drained life: the drainer, the hit points, the victim; then the
+    // creatures it got back (one, or the number).
+    {362, "The %s drains %d life from the %s."},
+    {363, "The %s drain %d life from the %s."},
+    {364, " One of them lives again."},
+    {365, " %d of them live again."},
     {366, "The %s resist."},
-    {368, "The %s is struck."},
+    {368, "Lightning strikes the %s."},
     {369, "The %s weakens the %s."},
     {370, "The %s weaken the %s."},
     {371, "The %s regenerates."},
