@@ -8,12 +8,15 @@
 #include "game/combat/combat_window.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/resources/sample.h"
+#include "game/resources/sprite.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/preferences.h"
 #include "game/shell/random.h"
 #include "tests/combat/bare_battle.h"
 #include "tests/combat/shown_battle.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -436,6 +439,39 @@ TEST_F(ShownAbilitiesTest, DrainedLifeIsLogged) {
     EXPECT_EQ(battle.combatWindow->LogLines().back(), expected);
   }
   battle.Close();
+}
+
+}  // namespace
+
+namespace {
+
+// The kit's creatures with abilities ordered on a hex: their uses in the
+// shots cell, their poses, and the samples and texts the abilities need.
+TEST_F(ShownAbilitiesTest, TheKitHasWhatTheAbilitiesNeed) {
+  const int uses[][2] = {{13, 2}, {37, 3}, {51, 1}, {91, 3}, {12, 0}, {63, 0}};
+  for (const auto& [creature, count] : uses) {
+    SCOPED_TRACE(creature);
+    EXPECT_EQ(GetCreatureTraits(creature)->shots, count);
+    combatStack& stack = battle.stacks[0][5];
+    stack.Setup(creature, 3, nullptr, 0, 5, 40);
+    stack.LoadMedia();
+    stack.LoadSpritesAndSounds();
+    ASSERT_NE(stack.sprite, nullptr);
+    for (int group = 17; group <= 19; ++group) EXPECT_EQ(stack.sprite->FrameCount(group), count ? 4 : 0);
+    stack.ReleaseMedia();
+    stack.Reset();
+  }
+  soundArchive archive;
+  ASSERT_TRUE(archive.Open(testing_support::datakitDir() + "/valdremoor/data/valdremoor.snd"));
+  for (const char* sample : {"DrainLif", "LightBlt", "Resurect"}) EXPECT_TRUE(archive.Find(sample)) << sample;
+  // The texts take their arguments in the order the abilities pass them.
+  EXPECT_EQ(FormatString(GetGeneralText(119), "Orc", "Gorgon"), "One Orc falls to the gaze of the Gorgon.");
+  EXPECT_EQ(FormatString(GetGeneralText(120), 3, "Orcs", "Gorgons"), "3 Orcs fall to the gaze of the Gorgons.");
+  EXPECT_EQ(FormatString(GetGeneralText(362), "Vampire", 12, "Orcs"), "The Vampire drains 12 life from the Orcs.");
+  EXPECT_EQ(FormatString(GetGeneralText(363), "Vampires", 12, "Orc"), "The Vampires drain 12 life from the Orc.");
+  EXPECT_EQ(std::string(GetGeneralText(364)), " One of them lives again.");
+  EXPECT_EQ(FormatString(GetGeneralText(365), 2), " 2 of them live again.");
+  EXPECT_EQ(FormatString(GetGeneralText(368), "Orcs"), "Lightning strikes the Orcs.");
 }
 
 }  // namespace

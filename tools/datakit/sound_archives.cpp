@@ -59,6 +59,9 @@ const Effect kMainEffects[] = {
     {"pickup03", 820, 1020, 80}, {"pickup04", 840, 1040, 80}, {"pickup05", 860, 1060, 80},
     {"pickup06", 880, 1080, 80}, {"pickup07", 900, 1100, 80},
 };
+// What the creatures' abilities sound like besides their own sounds and
+// the spells': drained life.
+const Effect kAbilityEffects[] = {{"DrainLif", 880, 330, 180}};
 const Effect kCdEffects[] = {{"cdintro", 262, 524, 300}};
 
 using SoundFiles = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
@@ -129,6 +132,7 @@ void writeSoundArchives(Kit& kit) {
   for (auto& loop : adventureLoops()) main.push_back(std::move(loop));
   addCreatureSounds(main);
   addSpellSounds(main);
+  for (auto& effect : filesOf(kAbilityEffects, std::size(kAbilityEffects))) main.push_back(std::move(effect));
   kit.write("valdremoor/data/valdremoor.snd", BuildSoundArchive(main));
   kit.write("valdremoor/data/valdremoorcd.snd", BuildSoundArchive(filesOf(kCdEffects, std::size(kCdEffects))));
 }

@@ -101,8 +101,10 @@ const std::map<int, const char*> kGeneralPatterns = {
     {113, "The %s drain %d."},
     {117, "%d %s rise."},
     {118, "%d %s rises."},
-    {119, "The %s is struck by the %s."},
-    {120, "%d %s are struck by the %s."},
+    // The death stare: the victim and the starer; the number, the victims
+    // and the starer.
+    {119, "One %s falls to the gaze of the %s."},
+    {120, "%d %s fall to the gaze of the %s."},
     {121, "The %s takes a defensive stance."},
     {122, "The %s take a defensive stance."},
     {128, "No hero leads this army: nobody can cast a spell."},
