@@ -14,6 +14,7 @@
 #include "game/shell/format.h"
 #include "game/shell/preferences.h"
 #include "game/shell/random.h"
+#include "game/ui/mouse_manager.h"
 #include "tests/combat/bare_battle.h"
 #include "tests/combat/shown_battle.h"
 #include "tests/support/test_support.h"
@@ -472,6 +473,62 @@ TEST_F(ShownAbilitiesTest, TheKitHasWhatTheAbilitiesNeed) {
   EXPECT_EQ(std::string(GetGeneralText(364)), " One of them lives again.");
   EXPECT_EQ(FormatString(GetGeneralText(365), 2), " 2 of them live again.");
   EXPECT_EQ(FormatString(GetGeneralText(368), "Orcs"), "Lightning strikes the Orcs.");
+}
+
+}  // namespace
+
+namespace {
+
+// On the battlefield: a creature 91 over a friendly stack shows the spell
+// pointer, and the click orders its ability, which spends a use.
+TEST_F(ShownAbilitiesTest, TheAbilityPointerAndAClickThatSpendsAUse) {
+  ASSERT_EQ(battle.Open(-1), 0);
+  untilHumanTurn();
+  ASSERT_EQ(battle.activeSide, 0);
+  combatStack& ogre = *battle.GetActiveStack();
+  ogre.creatureType = 91;
+  ogre.creature.shots = 3;
+  const combatStack* other = nullptr;
+  for (const combatStack& stack : battle.stacks[0]) {
+    if (&stack != &ogre && stack.IsInBattle()) other = &stack;
+  }
+  ASSERT_NE(other, nullptr);
+  const auto [x, y] = pointOf(other->hex);
+  battle.HoverAt(x, y);
+  EXPECT_EQ(battle.hoverAction, 20);
+  EXPECT_EQ(gMouseManager->GetSet(), kPointerSpell);
+  battle.ClickHex(battle.hoverAction);
+  EXPECT_EQ(battle.action.kind, kActionSpecialAbility);
+  EXPECT_EQ(battle.action.b, other->hex);
+  uiEvent event{};
+  battle.ExecuteAction(&event);
+  EXPECT_EQ(ogre.creature.shots, 2);
+  // Without uses, the friend is only looked at.
+  ogre.creature.shots = 0;
+  battle.hoveredHex = -1;
+  battle.HoverAt(x, y);
+  EXPECT_EQ(battle.hoverAction, 5);
+  battle.Close();
+}
+
+// A blow of the creatures that hate their target says so in the log.
+TEST_F(ShownAbilitiesTest, HatredIsLogged) {
+  ASSERT_EQ(battle.Open(-1), 0);
+  untilHumanTurn();
+  combatStack& angels = battle.stacks[0][0];
+  combatStack& devils = battle.stacks[1][0];
+  angels.creatureType = 13;
+  devils.creatureType = 55;
+  const size_t lines = battle.combatWindow->LogLines().size();
+  const int hated = angels.ComputeDamage(&devils, 10, false, false, 0, nullptr);
+  devils.creatureType = 6;
+  const int plain = angels.ComputeDamage(&devils, 10, false, false, 0, nullptr);
+  EXPECT_GT(hated, plain);
+  ASSERT_EQ(battle.combatWindow->LogLines().size(), lines + 1);
+  EXPECT_EQ(battle.combatWindow->LogLines().back(),
+            FormatString(GetGeneralText(angels.count == 1 ? 369 : 370), CreatureName(13, angels.count != 1),
+                         CreatureName(55, devils.count != 1)));
+  battle.Close();
 }
 
 }  // namespace
