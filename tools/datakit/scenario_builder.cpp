@@ -776,7 +776,7 @@ class MapBuilder {
           const size_t hero = map_.objects.size() - 1;
           place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
           scenarioObject& monster = addObject(monsterShape, x + 1, y, 0);
-          monster.monsterCount = 20;
+          monster.monsterCount = 30;
           monster.disposition = 4;  // hostile: it never joins
           monster.hasTreasure = 0;
           monster.monsterFlag1 = 1;  // it never flees
