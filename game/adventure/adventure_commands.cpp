@@ -11,6 +11,7 @@
 #include "game/adventure/map_view.h"
 #include "game/heroes/hero_record.h"
 #include "game/menus/menu_choice.h"
+#include "game/menus/scenario_info.h"
 #include "game/net/net_globals.h"
 #include "game/pathfind/path_finder.h"
 #include "game/resources/text_tables.h"
@@ -219,7 +220,7 @@ int advManager::HandleKey(uiEvent* event, bool* stop) {
       break;
     case 'i':
       defaultPointer();
-      if (MapScreens().ScenarioInformation() == kScenarioInfoRestart) {
+      if (ShowScenarioInfo() == kScenarioInfoRestart) {
         leaveForMenuWhenAgreed(kTextNewGameQuestion, kMenuRestart, stop);
       }
       break;

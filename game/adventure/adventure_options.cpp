@@ -4,6 +4,7 @@
 #include "game/adventure/map_screens.h"
 #include "game/adventure/adventure_options_window.h"
 #include "game/menus/menu_choice.h"
+#include "game/menus/scenario_info.h"
 #include "game/screens/system_options_window.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/preferences.h"
@@ -45,7 +46,7 @@ bool advManager::OpenAdventureOptions() {
     case kOptionsPuzzleMap: ShowPuzzleMap(); break;
     case kOptionsScenarioInfo:
       if (!gIsCampaignGame) {
-        restart = MapScreens().ScenarioInformation() == kScenarioInfoRestart;
+        restart = ShowScenarioInfo() == kScenarioInfoRestart;
       }
       break;
     case kOptionsDig: DigForArtifact(); break;

@@ -1,7 +1,7 @@
 // The adventure options pop-up.
 #include "game/adventure/adventure_options_window.h"
 
-#include "game/adventure/map_screens.h"
+#include "game/menus/scenario_info.h"
 #include "game/resources/font.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/display.h"
@@ -93,7 +93,7 @@ int TAdventureOptionsWindow::HandleMessage(uiEvent* event) {
   // In a campaign the scenario information runs from here, and leaving the
   // scenario there leaves this window the same way.
   if (result == kOptionsScenarioInfo && gIsCampaignGame &&
-      MapScreens().ScenarioInformation() == kScenarioInfoRestart) {
+      ShowScenarioInfo() == kScenarioInfoRestart) {
     result = kScenarioInfoRestart;
   }
   if (gWindowManager) gWindowManager->modalResult = result;

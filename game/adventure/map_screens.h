@@ -1,7 +1,7 @@
 // The one way the adventure map opens the screens it runs in its place or
 // over itself, so that its tests fake them and those built later plug in:
 // the town screen, the battle fought in place of the map, the save window,
-// the view of the world, the scenario information, the kingdom overview,
+// the view of the world, the kingdom overview,
 // the quest log, the puzzle, the hero exchange, the recruit and join
 // windows and the quick views. Start-up installs the program's
 // (SetMapScreens); until then nothing opens, a battle is left to the map's
@@ -54,9 +54,6 @@ class mapScreens {
 
   // The view of the world in the mode.
   virtual void ViewWorld(int mode) { (void)mode; }
-  // The scenario information window; answers its result (111: leave the
-  // scenario for the menu; here the requester's Cancel).
-  virtual int ScenarioInformation() { return kRequesterAnswerCancel; }
   // The kingdom overview; the town it asks to enter, -1 none.
   virtual int KingdomOverview() { return -1; }
   // The quest log of the player.

@@ -94,6 +94,11 @@ class battleView {
   // the stack turned back.
   virtual void BeginAbility(combatStack& /*stack*/, int /*hex*/) {}
   virtual void EndAbility(combatStack& /*stack*/) {}
+  // A shot at the siege target 0-7 with its damage 0-2: the shooter's
+  // pose, the boulder's flight and the explosion up to its impact; the
+  // rest once the damage is dealt.
+  virtual void BeginWallShot(combatStack& /*shooter*/, int /*target*/, int /*damage*/) {}
+  virtual void FinishWallShot(combatStack& /*shooter*/) {}
 
   // --- Effects and missiles (the combat manager's members of those names) ---
   virtual void PlayEffectOnStack(int /*effect*/, combatStack& /*stack*/, int /*delay*/, bool /*withWince*/) {}

@@ -242,6 +242,13 @@ class combatManager final : public baseManager, public reachField {
   bool AutoFirstAidAction();
   // Siege targets 0-7 (keep, walls, towers, gate).
   bool IsSiegeTargetStanding(int target) const;
+  // The target whose hex (or screen area 254, 255) it is; -1 none.
+  int GetSiegeTargetAtHex(int hex) const;
+  // The hit points left to the target's piece (0 for no target).
+  int GetSiegeTargetHitPoints(int target) const;
+  // Takes the damage (below 1 nothing) off the target's piece; a target
+  // that falls opens its wall hex, destroys the gate or loses its cover.
+  void DamageSiegeTarget(int target, int damage);
   // Pointer, highlights and idle animations of a shown battle (the rules
   // reach them through the view).
   void UpdatePointerForTurn();
@@ -343,6 +350,11 @@ class combatManager final : public baseManager, public reachField {
   void AICastSpell();
   bool AIConsiderRetreat();
   int AIChooseTarget(int side, int attack, int damage);
+  // The approach on the target of a stack that heeds no side: a strike
+  // from the route's last hex, a walk as far as its speed goes, or a skip
+  // when no route leads there. Striking a stack of its own side asks for
+  // that side's hero's pose.
+  void AIComputeReach(combatStack& stack, combatStack& target);
   // The damage of the spell after the caster's bonuses and the target's
   // resistances (other does not change it).
   int AdjustSpellDamage(int damage, int spell, const hero* caster, const hero* other, const combatStack* target,

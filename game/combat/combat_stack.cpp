@@ -227,7 +227,7 @@ void combatStack::SetupLuck(const hero* h, const armyGroup* army, const town* t,
   if ((h && h->IsWearingArtifact(kArtifactNoLuck)) || (enemyHero && enemyHero->IsWearingArtifact(kArtifactNoLuck))) {
     return;
   }
-  luck = army ? army->GetLuck(h, t, enemyHero, enemyArmy, true) : 0;
+  luck = army ? army->GetLuck(h, t, enemyHero, enemyArmy, false, false) : 0;
   if (HasSpell(kSpellFortune)) luck += fortuneBonus;
   if (HasSpell(kSpellMisfortune)) luck -= misfortuneMalus;
 }
@@ -236,7 +236,7 @@ void combatStack::SetupMorale(const hero* h, const armyGroup* army, const town* 
                               const armyGroup* enemyArmy, bool noMorale) {
   morale = 0;
   if (noMorale || TestFlags(kStackNoMorale)) return;
-  int m = army ? army->GetMorale(h, t, enemyHero, enemyArmy, true) : 0;
+  int m = army ? army->GetMorale(h, t, enemyHero, enemyArmy, false, false) : 0;
   if (HasSpell(kSpellMirth)) m += mirthBonus;
   if (HasSpell(kSpellSorrow)) m -= sorrowMalus;
   if (creatureType == kCreatureHighMoraleA || creatureType == kCreatureHighMoraleB) m = std::max(m, 1);

@@ -17,6 +17,7 @@ class sample;
 struct armyGroup;
 struct hero;
 struct town;
+struct wallShotShown;
 
 // Creature flags of a stack: bits 0-20 come from the creature table, 21-30
 // are set during the battle.
@@ -318,8 +319,27 @@ class combatStack final : public reachStack {
   // The stack's name by its count (singular for exactly 1).
   const char* Name() const;
 
-  // Wall attacks (least form until its rules exist).
+  // The wall attack on the siege target at h: the shots of the stack's
+  // row of the wall-attack table, moving on to a standing target nearby
+  // when the aimed one falls.
   void AttackWalls(int h);
+  // One shot at the siege target with the table row: its damage 0-2 rolled,
+  // then whether it hits or lands on a wall section nearby.
+  void ShootAtWall(int target, int row);
+  // The shot shown (a hidden battle shows nothing) and its damage dealt.
+  void AnimateWallShot(int target, int damage);
+  // The shooting pose, the boulder's flight and the explosion up to its
+  // impact frame; then, once the damage is dealt, the explosion's rest
+  // (the shown battle's view).
+  void ShowWallShot(int target, int damage, wallShotShown& shown);
+  void FinishWallShot(wallShotShown& shown);
+  // A berserk stack's action: a shot at, or an approach to, one of the
+  // nearest stacks of either side; a skip when none is there.
+  void ChooseBerserkAction();
+  // The stacks of both sides at the least distance: by hexes for a stack
+  // that can shoot, else by the path finder over the hexes reached this
+  // turn.
+  void ListTargets(std::vector<combatStack*>& targets);
 
   // --- Active abilities (creatures 13, 37, 51, 91), each use one of the
   // shots field ---
@@ -476,8 +496,8 @@ bool CreatureHates(int attacker, int target);
 // battle's turn: a spell meant for stacks (flag 0x800) that is not on it
 // yet, that can reach it, and whose use the enemy side gives a reason for.
 bool IsSpellUsefulOnStack(int spell, const combatStack& stack);
-// Some stack of the side, able to act, that cannot shoot / can shoot.
+// What a side still has: a stack that may act and fights in melee, one
+// that may act and can shoot, a stack a slayer spell strikes harder.
 bool SideHasActiveMeleeStack(int side);
 bool SideHasActiveShooter(int side);
-// Some stack of the side is of a kind the slayer spell strikes hard.
 bool SideHasSlayerTarget(int side);

@@ -8,6 +8,7 @@
 #include "game/combat/battle_message.h"
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_window.h"
+#include "game/combat/siege_targets.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"
 #include "game/resources/sprite.h"
@@ -54,12 +55,6 @@ constexpr int kWaitPointerFrame = 6;
 constexpr int kIdleAnimationFloor = 51;
 constexpr int kMaxMorale = 3;
 
-// Siege targets 0-7: the hex an attack aims at and the wall piece it hits.
-struct siegeTarget {
-  int hex;
-  int piece;
-};
-constexpr siegeTarget kSiegeTargets[8] = {{255, 5}, {29, 6}, {62, 8}, {96, 9}, {130, 10}, {182, 12}, {183, 13}, {254, 14}};
 constexpr int kMainWalls[4] = {1, 2, 4, 5};
 // The keep and the towers, in the order a catapult with ballistics aims.
 constexpr int kKeepAndTowers[3] = {7, 0, 6};
@@ -144,7 +139,12 @@ int combatManager::Main(uiEvent* event) {
   }
   if (!received) {
     if (!thisMachineActs && !hidden && !automaticAction) return HandleHumanInput(event);
-    // A berserk stack's own choice comes with the creature abilities.
+    // A berserk stack chooses for itself, whoever controls it.
+    combatStack* active = GetActiveStack();
+    if (thisMachineActs && active && active->HasSpell(kSpellBerserk)) {
+      active->ChooseBerserkAction();
+      if (CheckBattleEnd(event)) return kEventAct;
+    }
     if (!action.IsPending()) {
       int result = kEventTaken;
       if (IsActiveStackAutomatic()) {
@@ -539,14 +539,14 @@ void combatManager::RunComputerTurn() {
 // --- The war machines' own choices ---
 
 int combatManager::SiegeTargetHex(int target) {
-  return target >= 0 && target < kSiegeTargetCount ? kSiegeTargets[target].hex : -1;
+  return target >= 0 && target < kSiegeTargetCount ? gSiegeTargets[target].hex : -1;
 }
 
 bool combatManager::IsSiegeTargetStanding(int target) const {
   if (target < 0 || target >= 8) return false;
   if ((target == 0 || target == 6) && fortLevel < 3) return false;
   if (target == 7 && fortLevel <= 1) return false;
-  return wallHitPoints[kSiegeTargets[target].piece] > 0;
+  return wallHitPoints[gSiegeTargets[target].piece] > 0;
 }
 
 bool combatManager::AutoCatapultAction() {
@@ -566,12 +566,12 @@ bool combatManager::AutoCatapultAction() {
   for (const int wall : kMainWalls) {
     if (!IsSiegeTargetStanding(wall)) continue;
     ++standingMain;
-    lowest = std::min(lowest, std::min(wallHitPoints[kSiegeTargets[wall].piece], kWallPointCap));
+    lowest = std::min(lowest, std::min(GetSiegeTargetHitPoints(wall), kWallPointCap));
   }
   int chosen = -1;
   if (standingMain > 0 && (ballistics <= 0 || standingMain == 4)) {
     auto weakest = [&](int wall) {
-      return IsSiegeTargetStanding(wall) && std::min(wallHitPoints[kSiegeTargets[wall].piece], kWallPointCap) == lowest;
+      return IsSiegeTargetStanding(wall) && std::min(GetSiegeTargetHitPoints(wall), kWallPointCap) == lowest;
     };
     const int count = static_cast<int>(std::count_if(std::begin(kMainWalls), std::end(kMainWalls), weakest));
     int r = RandomBetween(1, count);
@@ -592,7 +592,7 @@ bool combatManager::AutoCatapultAction() {
       if (IsSiegeTargetStanding(target)) chosen = target;
     }
   }
-  action.Set(kActionWallAttack, -1, kSiegeTargets[chosen].hex);
+  action.Set(kActionWallAttack, -1, gSiegeTargets[chosen].hex);
   return true;
 }
 

@@ -67,6 +67,12 @@ void shownBattleView::AnimateLanding(combatStack& stack) { stack.AnimateLanding(
 
 void shownBattleView::AnimateShot(combatStack& shooter, const combatStack& target) { shooter.AnimateMissile(target); }
 
+void shownBattleView::BeginWallShot(combatStack& shooter, int target, int damage) {
+  shooter.ShowWallShot(target, damage, wallShot_);
+}
+
+void shownBattleView::FinishWallShot(combatStack& shooter) { shooter.FinishWallShot(wallShot_); }
+
 void shownBattleView::RevealAddedStack(combatStack& stack) {
   battle_.MarkStack(stack.side, stack.index);
   battle_.RevealAddedStack(stack);

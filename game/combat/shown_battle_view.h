@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/combat/battle_view.h"
+#include "game/combat/siege_targets.h"
 
 #include <cstdint>
 
@@ -41,6 +42,8 @@ class shownBattleView final : public battleView {
   void RevealAddedStack(combatStack& stack) override;
   void BeginAbility(combatStack& stack, int hex) override;
   void EndAbility(combatStack& stack) override;
+  void BeginWallShot(combatStack& shooter, int target, int damage) override;
+  void FinishWallShot(combatStack& shooter) override;
 
   void PlayEffectOnStack(int effect, combatStack& stack, int delay, bool withWince) override;
   void PlayEffectAtHex(int effect, int hex, int delay, bool noFinalRedraw) override;
@@ -64,4 +67,6 @@ class shownBattleView final : public battleView {
   int32_t fadeRect_[4] = {};
   // The stack using its ability turned to face its hex.
   bool abilityTurned_ = false;
+  // The wall shot between its impact and its end.
+  wallShotShown wallShot_;
 };

@@ -24,9 +24,6 @@ void combatManager::RemoveObstacle(int entry) {
   obstacles[static_cast<size_t>(entry)] = obstacleEntry{};
 }
 
-// Wall attacks have no effect yet.
-void combatStack::AttackWalls(int) {}
-
 // Nothing is shown of a poisoning or an added stack.
 void combatManager::ShowPoisoning(combatStack&) {}
 void combatManager::RevealAddedStack(combatStack&) {}
@@ -52,27 +49,3 @@ combatStack* combatManager::FindRaisableStack(int, int, bool) { return nullptr; 
 combatStack* combatManager::FindDeadStackOnHex(int, int) { return nullptr; }
 void combatManager::RaiseStack(combatStack&, int, bool) {}
 void combatManager::ReplaceCorpseWithStack(combatStack&, combatStack&) {}
-
-// The targeting queries' scans of a side, as they will be: a stack that can
-// act and cannot or can shoot (the last first), a stack of a slayer's kind.
-namespace {
-bool sideHasActiveStack(int side, bool shooter) {
-  if (!gCombatManager || side < 0 || side >= kCombatSides) return false;
-  for (int i = kStacksPerSide - 1; i >= 0; --i) {
-    const combatStack& stack = gCombatManager->stacks[side][i];
-    if (stack.creatureType < 0 || stack.IsGone() || stack.IsDisabled()) continue;
-    if (stack.creatureType == kCreatureFirstAidTent || stack.creatureType == kCreatureAmmoCart) continue;
-    if (stack.CanShoot(nullptr) == shooter) return true;
-  }
-  return false;
-}
-}  // namespace
-bool SideHasActiveMeleeStack(int side) { return sideHasActiveStack(side, false); }
-bool SideHasActiveShooter(int side) { return sideHasActiveStack(side, true); }
-bool SideHasSlayerTarget(int side) {
-  if (!gCombatManager || side < 0 || side >= kCombatSides) return false;
-  for (const combatStack& stack : gCombatManager->stacks[side]) {
-    if (stack.creatureType >= 0 && stack.TestFlags(kStackSlayerClass1)) return true;
-  }
-  return false;
-}

@@ -198,9 +198,8 @@ struct hero {
   int GetMaxSpellPoints() const;
   // The hero's morale and luck (above 0 good, 0 neutral, below 0 bad)
   // against the enemy hero (or none); 0 with the no-morale (no-luck) flag;
-  // held to -3..+3 with limit. The texts list what makes them up, empty
-  // when nothing does (least forms in stand_ins.cpp until their rules
-  // arrive).
+  // held to -3..+3 with limit (hero_morale_luck.cpp). The texts list what
+  // makes them up, empty when nothing does.
   int GetMorale(const hero* enemy, bool noMorale, bool limit) const;
   int GetLuck(const hero* enemy, bool noLuck, bool limit) const;
   std::string GetMoraleText() const;

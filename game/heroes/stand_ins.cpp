@@ -1,26 +1,13 @@
-// Stand-ins for hero rules that later work builds (morale and luck, the
-// spells' level and cost, boat summoning), each with what it answers until
-// its own rule is built.
+// Stand-ins for hero rules that later work builds (the spells' level and
+// cost, boat summoning), each with what it answers until its own rule is
+// built.
 #include "game/heroes/hero_record.h"
 #include "game/heroes/spell_table.h"
 
 #include <algorithm>
 
-// Neutral: no morale or luck source is counted yet.
-int hero::GetMorale(const hero*, bool, bool) const { return 0; }
-int hero::GetLuck(const hero*, bool, bool) const { return 0; }
-
-// An army's own morale and luck in battle: neutral until their sources are
-// counted.
-int armyGroup::GetMorale(const hero*, const town*, const hero*, const armyGroup*, bool) const { return 0; }
-int armyGroup::GetLuck(const hero*, const town*, const hero*, const armyGroup*, bool) const { return 0; }
-
 // No spell specialty adds anything yet.
 int hero::GetSpellSpecialtyBonus(int, int, int) const { return 0; }
-
-// No modifier to explain yet.
-std::string hero::GetMoraleText() const { return {}; }
-std::string hero::GetLuckText() const { return {}; }
 
 // The best level among the spell's school skills (15, 14, 16, 17 for the
 // school bits 1, 2, 4, 8), as the spell rules will have it.

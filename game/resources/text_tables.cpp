@@ -38,6 +38,9 @@ const char* gVictoryTexts[12];
 const char* gTurnDurationNames[11];
 const char* gLossTexts[4];
 const char* gArrayText[kArrayTextEntries];
+const char* gHeroMoraleTexts[kHeroMoraleTextCount];
+const char* gHeroLuckTexts[kHeroLuckTextCount];
+MoraleLuckTexts gMoraleLuckTexts;
 void (*gResetHighScoreTables)() = nullptr;
 
 // The general texts reach up to line 709 (the save window's "no space").
@@ -140,6 +143,25 @@ const HelpSection kHelpSections[kHelpSectionCount] = {
     {{{526, 531}}}, {{{534, 538}}}, {{{541, 545}}}, {{{548, 552}}},
     {{{555, 559}}}, {{{562, 565}}},
 };
+
+// The morale and luck lines, taken from the array text just read; a line
+// the table lacks reads as empty.
+constexpr int kHeroLuckFirstLine = 63;
+constexpr int kHeroMoraleFirstLine = 88;
+
+const char* arrayLine(int line) { return gArrayText[line] ? gArrayText[line] : ""; }
+
+void fillMoraleLuckTexts() {
+  for (int i = 0; i < kHeroMoraleTextCount; ++i) gHeroMoraleTexts[i] = arrayLine(kHeroMoraleFirstLine + i);
+  for (int i = 0; i < kHeroLuckTextCount; ++i) gHeroLuckTexts[i] = arrayLine(kHeroLuckFirstLine + i);
+  MoraleLuckTexts& t = gMoraleLuckTexts;
+  t.noLuckText = arrayLine(81);
+  t.luckArtifactText = arrayLine(82);
+  const char** army[] = {&t.noMoraleText,       &t.neverMoraleText,    &t.factionsText,       &t.oneFactionText,
+                         &t.undeadText,         &t.moraleCreatureText, &t.enemyCreatureText,  &t.moraleArtifactText,
+                         &t.minimumMoraleText,  &t.otherModifiersText};
+  for (int i = 0; i < 10; ++i) *army[i] = arrayLine(111 + i);
+}
 
 }  // namespace
 
@@ -283,7 +305,11 @@ bool LoadCampaignDialogText() {
 }
 
 bool LoadCreditsText() { return loadLines("Credits.txt", gCreditsText, 1); }
-bool LoadArrayText() { return loadLines("Arraytxt.txt", gArrayText); }
+bool LoadArrayText() {
+  if (!loadLines("Arraytxt.txt", gArrayText)) return false;
+  fillMoraleLuckTexts();
+  return true;
+}
 bool LoadVictoryConditionTexts() { return loadLines("vcdesc.txt", gVictoryTexts); }
 bool LoadLossConditionTexts() { return loadLines("lcdesc.txt", gLossTexts); }
 bool LoadTurnDurationTexts() { return loadLines("turndur.txt", gTurnDurationNames); }

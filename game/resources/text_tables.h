@@ -90,6 +90,35 @@ extern const char* gArrayText[kArrayTextEntries];
 // Arraytxt line n, or empty where the line is missing or out of range.
 std::string ArrayTextOrEmpty(int line);
 
+// The morale and luck explanations' lines of "Arraytxt.txt", filled by
+// LoadArrayText. The hero's two lists, in their order: the morale list
+// (lines 88-110) names artifacts 45, 49, 50, 51, flag bits 25, 2, 7, 8,
+// 26, 10, 9, 6, 11, 16, 14, 21, skill 6 at levels 1-3, a spare line, the
+// negative and the positive remainder (%d), artifact 108; the luck list
+// (lines 63-80) artifacts 45-48, flag bits 3 and 4, the amount line (%s),
+// bits 12, 13, 15, 16, skill 9 at levels 1-3, a spare line, the two
+// remainders, artifact 108.
+inline constexpr int kHeroMoraleTextCount = 23;
+inline constexpr int kHeroLuckTextCount = 18;
+extern const char* gHeroMoraleTexts[kHeroMoraleTextCount];
+extern const char* gHeroLuckTexts[kHeroLuckTextCount];
+// The army's lines: whole answers, or patterns of the arguments named.
+struct MoraleLuckTexts {
+  const char* noMoraleText = "";        // 111: morale does not apply
+  const char* neverMoraleText = "";     // 112: a creature without morale
+  const char* factionsText = "";        // 113: %d factions, %d the term
+  const char* oneFactionText = "";      // 114
+  const char* undeadText = "";          // 115
+  const char* moraleCreatureText = "";  // 116: %s a creature's plural name
+  const char* enemyCreatureText = "";   // 117: %s the enemy creature's
+  const char* moraleArtifactText = "";  // 118: %s an artifact's name
+  const char* minimumMoraleText = "";   // 119: %s a creature's plural name
+  const char* otherModifiersText = "";  // 120: %d the difference
+  const char* noLuckText = "";          // 81: luck does not apply
+  const char* luckArtifactText = "";    // 82: %s an artifact's name
+};
+extern MoraleLuckTexts gMoraleLuckTexts;
+
 // Run once "CampHigh.txt" is loaded: fills the high-score tables from it.
 // Installed by the high-score code; null does nothing.
 extern void (*gResetHighScoreTables)();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class ByteReader;
 class ByteWriter;
@@ -77,11 +78,29 @@ struct armyGroup {
   // differ, or a neutral stack follows one.
   int GetCommonNativeTerrain() const;
 
-  // The army's morale and luck in battle under its hero (or none), in its
-  // town (or none), against the enemy hero and army; noClamp keeps values
-  // beyond -3..3.
-  int GetMorale(const hero* h, const town* t, const hero* enemy, const armyGroup* enemyArmy, bool noClamp) const;
-  int GetLuck(const hero* h, const town* t, const hero* enemy, const armyGroup* enemyArmy, bool noClamp) const;
+  // Morale and luck (game/heroes/army_morale_luck.cpp). The army's morale
+  // and luck in battle under its hero (or none), in its town (or none),
+  // against the enemy hero and army (or none): 0 with the no-morale
+  // (no-luck) flag, held to -3..3 with clamp. Only occupied slots of known
+  // creatures count.
+  int GetMorale(const hero* h, const town* t, const hero* enemy, const armyGroup* enemyArmy, bool noMorale,
+                bool clamp) const;
+  int GetLuck(const hero* h, const town* t, const hero* enemy, const armyGroup* enemyArmy, bool noLuck,
+              bool clamp) const;
+  // The morale of the slot's stack: 0 for a creature without morale, at
+  // least 1 for the two creatures that never lose heart, and no good
+  // morale under artifact 84. A slot outside 0-6, empty or of an unknown
+  // creature, has the army's morale. The luck of every stack is the army's.
+  int GetStackMorale(int slot, const hero* h, const town* t, bool noMorale, bool clamp) const;
+  int GetStackLuck(int slot, const hero* h, const town* t, bool noLuck, bool clamp) const;
+  // What the stack and hero windows show for a creature of the army whose
+  // morale (luck) is shown as the value: the hero's lines, then the
+  // army's, the town's and the enemy's, and a last line for any
+  // difference between the value shown and the one computed here.
+  std::string GetMoraleText(int creature, int shown, const hero* h, const town* t, const hero* enemy,
+                            const armyGroup* enemyArmy, bool noMorale) const;
+  std::string GetLuckText(int shown, const hero* h, const town* t, const hero* enemy, const armyGroup* enemyArmy,
+                          bool noLuck) const;
 
   // The seven types, then the seven counts, as little-endian int32; read
   // is false on a short read.

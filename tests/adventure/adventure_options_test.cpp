@@ -2,6 +2,7 @@
 // adventure options window (its picture, disabled buttons, help and
 // choices), the system options' choices, and the load bar.
 #include "game/adventure/adventure_options_window.h"
+#include "game/menus/scenario_info.h"
 #include "game/net/net_globals.h"
 #include "game/popups/adv_popup.h"
 #include "game/resources/text_tables.h"
@@ -208,34 +209,41 @@ TEST_F(OptionsWindow, TheStatusBarNamesTheItemUnderThePointer) {
   EXPECT_EQ(shown, "Puzzle map");
 }
 
-int gScenarioInfoResult = 0;
 std::vector<int> gViewWorldModes;
 
+// View world goes to the map's screens; the scenario information opens
+// over the map once the options window has closed, and Escape closes it.
 TEST_F(OptionsWindow, TheChoicesOfTheAdventureOptions) {
-  struct worldAndInformation : TestMapScreens {
+  struct worldView : TestMapScreens {
     void ViewWorld(int mode) override { gViewWorldModes.push_back(mode); }
-    int ScenarioInformation() override { return gScenarioInfoResult; }
   };
-  static worldAndInformation screens;
+  static worldView screens;
   SetMapScreens(&screens);
   gViewWorldModes.clear();
   struct Case {
     int item;
-    int scenarioInfo;
-    bool restart;
+    bool information;  // the scenario information is shown, and closed with Escape
   } cases[] = {
-      {kOptionsViewWorld, 0, false},
-      {kOptionsScenarioInfo, kRequesterAnswerOk, false},
-      {kOptionsScenarioInfo, kScenarioInfoRestart, true},
-      {kOptionsOk, 0, false},
+      {kOptionsViewWorld, false},
+      {kOptionsScenarioInfo, true},
+      {kOptionsOk, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
-    gScenarioInfoResult = c.scenarioInfo;
     TAdventureOptionsWindow probe;
     auto [x, y] = centreOf(probe, c.item);
     screen.Click(x, y);
-    EXPECT_EQ(manager->OpenAdventureOptions(), c.restart);
+    bool informationShown = false;
+    if (c.information) {
+      screen.MoveTo(x, y);
+      screen.Then([&] {
+        informationShown = dynamic_cast<CScenarioInfoDlg*>(gWindowManager->GetTopWindow()) != nullptr;
+      });
+      screen.Key(kKeyEscape);
+      screen.KeyUp(kKeyEscape);
+    }
+    EXPECT_FALSE(manager->OpenAdventureOptions());
+    EXPECT_EQ(informationShown, c.information);
     EXPECT_EQ(screen.Pending(), 0u);
   }
   EXPECT_EQ(gViewWorldModes, (std::vector<int>{0}));

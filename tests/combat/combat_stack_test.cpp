@@ -272,7 +272,7 @@ TEST_F(CombatStackTest, LuckAndMorale) {
   stack.ApplySpell(kSpellMirth, 2, 1, nullptr);
   stack.mirthBonus = 2;
   stack.SetupMorale(&h, &army, nullptr, &enemy, nullptr, false);
-  EXPECT_EQ(stack.morale, 2);
+  EXPECT_EQ(stack.morale, 4) << "an empty army's 2 and mirth's 2, not held to 3";
   h.doll[1].id = 84;  // no good morale
   stack.SetupMorale(&h, &army, nullptr, &enemy, nullptr, false);
   EXPECT_EQ(stack.morale, 0);

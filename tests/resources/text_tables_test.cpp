@@ -117,3 +117,44 @@ TEST_F(TextTablesTest, GeneralTextPatternsTakeTheirArgumentsOrPrintPlainly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The morale and luck lines are named lists and fields over the array
+// text's lines; the kit's carry the conversions the game passes them.
+TEST_F(TextTablesTest, TheMoraleAndLuckLinesComeFromTheirArrayLines) {
+  addText("Arraytxt.txt", lines(kArrayTextLines));
+  open();
+  ASSERT_TRUE(LoadArrayText());
+  EXPECT_STREQ(gHeroLuckTexts[0], "line 63");
+  EXPECT_STREQ(gHeroLuckTexts[17], "line 80");
+  EXPECT_STREQ(gHeroMoraleTexts[0], "line 88");
+  EXPECT_STREQ(gHeroMoraleTexts[22], "line 110");
+  EXPECT_STREQ(gMoraleLuckTexts.noLuckText, "line 81");
+  EXPECT_STREQ(gMoraleLuckTexts.luckArtifactText, "line 82");
+  EXPECT_STREQ(gMoraleLuckTexts.noMoraleText, "line 111");
+  EXPECT_STREQ(gMoraleLuckTexts.factionsText, "line 113");
+  EXPECT_STREQ(gMoraleLuckTexts.otherModifiersText, "line 120");
+}
+
+TEST_F(TextTablesTest, TheKitsMoraleAndLuckLinesTakeTheirArguments) {
+  ASSERT_NO_FATAL_FAILURE(openKit());
+  ASSERT_TRUE(LoadArrayText());
+  const MoraleLuckTexts& t = gMoraleLuckTexts;
+  EXPECT_EQ(FormatString(gHeroMoraleTexts[20], 2), "\nOther morale -2");
+  EXPECT_EQ(FormatString(gHeroMoraleTexts[21], 2), "\nOther morale +2");
+  EXPECT_EQ(FormatString(gHeroLuckTexts[6], "+3"), "\nA shrine of chance +3");
+  EXPECT_EQ(FormatString(gHeroLuckTexts[15], 1), "\nOther luck -1");
+  EXPECT_EQ(FormatString(gHeroLuckTexts[16], 1), "\nOther luck +1");
+  EXPECT_EQ(FormatString(t.factionsText, 4, -2), "\n4 factions in the army -2");
+  EXPECT_EQ(FormatString(t.moraleCreatureText, "Angels"), "\nAngels in the army +1");
+  EXPECT_EQ(FormatString(t.enemyCreatureText, "Devils"), "\nEnemy Devils -1");
+  EXPECT_EQ(FormatString(t.moraleArtifactText, "Ring"), "\nThe Ring stops all good morale.");
+  EXPECT_EQ(FormatString(t.minimumMoraleText, "Bulls"), "\nBulls never lose heart: morale at least +1");
+  EXPECT_EQ(FormatString(t.otherModifiersText, -1), "\nOther modifiers -1");
+  EXPECT_EQ(FormatString(t.luckArtifactText, "Ring"), "\nThe Ring takes all luck away.");
+  EXPECT_STREQ(gHeroLuckTexts[14], "\nNothing changes this hero's luck.");
+  EXPECT_STREQ(gHeroMoraleTexts[19], "\nNothing changes this hero's morale.");
+}
+
+}  // namespace

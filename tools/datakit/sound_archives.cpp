@@ -127,12 +127,19 @@ void addSpellSounds(SoundFiles& files) {
   }
 }
 
+// A boulder striking a siege's works, and one falling short.
+void addSiegeShotSounds(SoundFiles& files) {
+  files.emplace_back("WallHit", toneWave(180, 60, 220, 701));
+  files.emplace_back("WallMiss", toneWave(260, 200, 160, 702));
+}
+
 void writeSoundArchives(Kit& kit) {
   SoundFiles main = filesOf(kMainEffects, std::size(kMainEffects));
   for (auto& loop : adventureLoops()) main.push_back(std::move(loop));
   addCreatureSounds(main);
   addSpellSounds(main);
   for (auto& effect : filesOf(kAbilityEffects, std::size(kAbilityEffects))) main.push_back(std::move(effect));
+  addSiegeShotSounds(main);
   kit.write("valdremoor/data/valdremoor.snd", BuildSoundArchive(main));
   kit.write("valdremoor/data/valdremoorcd.snd", BuildSoundArchive(filesOf(kCdEffects, std::size(kCdEffects))));
 }

@@ -200,6 +200,7 @@ const std::map<int, const char*> kGeneralPatterns = {
     {374, "The %s drains the spell points of %s."},
     {375, "The %s drain the spell points of %s."},
     {413, "A new round begins."},
+    {438, "\nA power beyond measure sets this."},
     {414, "%s wants to flee. Let it?"},
     {415, "The %s heals the %s by %d."},
     {421, "%s %s guard the way. Fight %s?"},
@@ -377,6 +378,8 @@ const std::map<int, const char*> kGeneralPatterns = {
     {522, "Turn Duration"},
     {523, "Random"},
     {524, "None"},
+    // The scenario information pop-up's title.
+    {662, "Scenario Information"},
     {530, "Choose a scenario first."},
     {531, "Choose a colour to play."},
     {657, "Team %d"},
@@ -562,6 +565,50 @@ std::vector<std::string> helpText() {
   return rows;
 }
 
+// The hero's luck list (lines 63-80) and morale list (88-110), each line
+// a source with its amount as the hero's explanation appends it; the
+// lines of luck that does not apply (81, 82); the army's morale lines
+// (111-120), with the arguments the game passes: remainders and the
+// difference %d, the luck amount %s, the factions %d twice, names %s.
+// Line 121 is not read.
+void moraleAndLuckLines(std::vector<std::string>& lines) {
+  const auto visited = [](int bit, const char* amount) {
+    return "\nA place visited (flag " + std::to_string(bit) + ") " + amount;
+  };
+  const std::string luck[] = {
+      "\nArtifact 45 +1", "\nArtifact 46 +1", "\nArtifact 47 +1", "\nArtifact 48 +1",
+      visited(3, "+2"),   visited(4, "+1"),   "\nA shrine of chance %s", visited(12, "-2"),
+      visited(13, "+1"),  visited(15, "+1"),  visited(16, "+1"),  "\nBasic luck skill +1",
+      "\nAdvanced luck skill +2", "\nExpert luck skill +3", "", "\nOther luck -%d",
+      "\nOther luck +%d", "\nArtifact 108 +3",
+  };
+  for (int i = 0; i < 18; ++i) lines[63 + i] = luck[i];
+  lines[81] = "\nLuck does not hold on this ground.";
+  lines[82] = "\nThe %s takes all luck away.";
+  const std::string morale[] = {
+      "\nArtifact 45 +1",  "\nArtifact 49 +1",  "\nArtifact 50 +1",  "\nArtifact 51 +1",  visited(25, "+1"),
+      visited(2, "+1"),    visited(7, "+1"),    visited(8, "+1"),    visited(26, "+2"),   visited(10, "-1"),
+      visited(9, "-1"),    visited(6, "+1"),    visited(11, "-1"),   visited(16, "+1"),   visited(14, "+1"),
+      visited(21, "-3"),   "\nBasic leadership +1", "\nAdvanced leadership +2", "\nExpert leadership +3", "",
+      "\nOther morale -%d", "\nOther morale +%d", "\nArtifact 108 +3",
+  };
+  for (int i = 0; i < 23; ++i) lines[88 + i] = morale[i];
+  const char* const army[] = {
+      "\nMorale does not matter here.",
+      "\nThis creature knows no morale.",
+      "\n%d factions in the army %d",
+      "\nAll of one faction +1",
+      "\nUndead in the army -1",
+      "\n%s in the army +1",
+      "\nEnemy %s -1",
+      "\nThe %s stops all good morale.",
+      "\n%s never lose heart: morale at least +1",
+      "\nOther modifiers %d",
+  };
+  for (int i = 0; i < 10; ++i) lines[111 + i] = army[i];
+  lines[121] = "-- not read --";
+}
+
 std::vector<std::string> arrayText() {
   // The heading lines between the blocks.
   const int headings[] = {0,   1,   6,   14,  22,  31,  42,  58,  83,  122, 131, 136, 142,
@@ -587,13 +634,12 @@ std::vector<std::string> arrayText() {
   static const char* const kWeeks[] = {"Hammer", "Anvil", "Lantern", "Quill", "Rose",  "Thorn", "Oak", "Ash",
                                        "Flint",  "Wren",  "Heron",   "Otter", "Badger", "Lynx", "Stag"};
   for (int i = 0; i < 15; ++i) lines[43 + i] = kWeeks[i];
-  for (int line = 63; line <= 82; ++line) lines[line] = "\nLuck source " + std::to_string(line - 62);
+  moraleAndLuckLines(lines);
   lines[59] = "Good";
   lines[60] = "Neutral";
   lines[61] = "Bad";
   lines[62] = "%s luck";
   lines[77] = "\nNothing changes this hero's luck.";
-  for (int line = 88; line <= 121; ++line) lines[line] = "\nMorale source " + std::to_string(line - 87);
   lines[84] = "Good";
   lines[85] = "Normal";
   lines[86] = "Poor";
