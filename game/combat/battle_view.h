@@ -89,6 +89,11 @@ class battleView {
   virtual void AnimateShot(combatStack& /*shooter*/, const combatStack& /*target*/) {}
   // A stack added to the field.
   virtual void RevealAddedStack(combatStack& /*stack*/) {}
+  // A creature's ability ordered on the hex: its pose toward the hex with
+  // the shooting sound; once the ability is done, the sound played out and
+  // the stack turned back.
+  virtual void BeginAbility(combatStack& /*stack*/, int /*hex*/) {}
+  virtual void EndAbility(combatStack& /*stack*/) {}
   // A shot at the siege target 0-7 with its damage 0-2: the shooter's
   // pose, the boulder's flight and the explosion up to its impact; the
   // rest once the damage is dealt.

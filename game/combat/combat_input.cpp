@@ -131,7 +131,7 @@ int combatManager::GetHexAction(int hex) {
   }
   if (placementPhase || other == active) return 5;
   if (other->GetControllingSide() == controllingSide) {
-    if (active->CanUseSpecialAbility(*other)) return 20;
+    if (active->CanUseSpecialAbility(hex)) return 20;
     if (active->creatureType == kCreatureFirstAidTent && other->damageOnTop > 0 &&
         !(other->TestFlags(kStackWarMachine) && other->creature.speed == 0)) {
       return 17;

@@ -317,6 +317,26 @@ class combatManager final : public baseManager, public reachField {
   static constexpr int kSiegeTargetCount = 8;
   static int SiegeTargetHex(int target);
   void CastSpell(int spell, int hex, int secondTarget);
+  // A spell cast at the hex with the school level and power given, by a
+  // creature's ability when creature is set.
+  void CastSpell(int spell, int hex, bool creature, int secondHex, int level, int power);
+  // The side may cast spells here (with spellBook: it has a hero wearing
+  // a spell book): not on cursed ground or ground of kind 33, and not while
+  // either hero wears artifact 126.
+  bool CanCastSpells(int side, bool spellBook) const;
+  // The spell's resistance roll for the stack (ignoreSide lifts the
+  // friend-or-foe rule; ability marks a creature's cast), and whether the
+  // spell can reach the stack at all.
+  bool RollSpellEffect(int spell, int side, combatStack& stack, bool ignoreSide, bool ability);
+  bool CanSpellAffectStack(int spell, int side, const combatStack& stack, bool raise, bool ability) const;
+  // The side's stack on the hex (or a corpse there) that can be brought
+  // back, and the side's dead stack lying on the empty hex; null for none.
+  combatStack* FindRaisableStack(int side, int hex, bool ability);
+  combatStack* FindDeadStackOnHex(int side, int hex);
+  // Brings back hit points of the stack (temporary ones go after the
+  // battle), and puts the raiser's new stack in place of the corpse.
+  void RaiseStack(combatStack& stack, int hitPoints, bool temporary);
+  void ReplaceCorpseWithStack(combatStack& raiser, combatStack& dead);
   void RaiseDrawbridgeIfClear();
   void LowerDrawbridge();
   int GetSurrenderCost(int side);

@@ -66,6 +66,8 @@ void combatStack::Reset() {
   hexesWalked = 0;
   auraTargets.clear();
   auraSources.clear();
+  boundStacks.clear();
+  binders.clear();
 }
 
 void combatStack::Setup(int creatureId, int creatureCount, hero* h, int stackSide, int stackIndex, int stackHex) {

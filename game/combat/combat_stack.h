@@ -319,7 +319,6 @@ class combatStack final : public reachStack {
   // The stack's name by its count (singular for exactly 1).
   const char* Name() const;
 
-  // Wall attacks and abilities (least forms until their rules exist).
   // The wall attack on the siege target at h: the shots of the stack's
   // row of the wall-attack table, moving on to a standing target nearby
   // when the aimed one falls.
@@ -341,9 +340,31 @@ class combatStack final : public reachStack {
   // that can shoot, else by the path finder over the hexes reached this
   // turn.
   void ListTargets(std::vector<combatStack*>& targets);
-  void UseSpecialAbility(int h);
+
+  // --- Active abilities (creatures 13, 37, 51, 91), each use one of the
+  // shots field ---
+  // The ability may be ordered on the hex: uses left, a side that may cast
+  // spells, a hex on the field and a target the creature's ability takes.
+  bool CanUseSpecialAbility(int h) const;
+  // Creatures 13 and 51: a stack to raise on the hex, and some to raise.
   bool CanRaiseOnHex(int h) const;
-  bool CanUseSpecialAbility(const combatStack& target) const;
+  // The creatures this stack would bring back of the target.
+  int GetRaiseAmount(const combatStack& target) const;
+  // The ability action on the hex: the pose, one use, the ability's work;
+  // nothing (no use spent) when the ability may not be used there.
+  void UseSpecialAbility(int h);
+  void ResurrectOnHex(int h);
+  void RaiseDemonsOnHex(int h);
+  // The spells 10-69 worth casting on the target.
+  int CountUsefulSpells(const combatStack& target) const;
+  // Casts one of the useful spells on the stack on the hex, drawn evenly;
+  // answers the spell, -1 when none was cast.
+  int CastRandomUsefulSpell(int h);
+  // The ability's pose toward the hex and the shooting sound (a shown
+  // battle's view): answers whether the stack turned to face the hex; once
+  // the ability is done, the sound is waited for and the stack turns back.
+  bool AnimateAbilityPose(int h);
+  void FinishAbilityPose(bool turned);
 
   uint8_t struck = 0;
   uint8_t shootingPose = 0;
@@ -471,6 +492,10 @@ float CountBoxHue(const combatStack& stack);
 // base damage more.
 bool CreatureHates(int attacker, int target);
 
+// The spell is worth casting on the stack by the side in control of the
+// battle's turn: a spell meant for stacks (flag 0x800) that is not on it
+// yet, that can reach it, and whose use the enemy side gives a reason for.
+bool IsSpellUsefulOnStack(int spell, const combatStack& stack);
 // What a side still has: a stack that may act and fights in melee, one
 // that may act and can shoot, a stack a slayer spell strikes harder.
 bool SideHasActiveMeleeStack(int side);

@@ -78,6 +78,13 @@ void shownBattleView::RevealAddedStack(combatStack& stack) {
   battle_.RevealAddedStack(stack);
 }
 
+void shownBattleView::BeginAbility(combatStack& stack, int hex) { abilityTurned_ = stack.AnimateAbilityPose(hex); }
+
+void shownBattleView::EndAbility(combatStack& stack) {
+  stack.FinishAbilityPose(abilityTurned_);
+  abilityTurned_ = false;
+}
+
 void shownBattleView::PlayEffectOnStack(int effect, combatStack& stack, int delay, bool withWince) {
   battle_.PlayEffectOnStack(effect, stack, delay, withWince);
 }

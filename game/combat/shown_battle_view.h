@@ -40,6 +40,8 @@ class shownBattleView final : public battleView {
   void AnimateLanding(combatStack& stack) override;
   void AnimateShot(combatStack& shooter, const combatStack& target) override;
   void RevealAddedStack(combatStack& stack) override;
+  void BeginAbility(combatStack& stack, int hex) override;
+  void EndAbility(combatStack& stack) override;
   void BeginWallShot(combatStack& shooter, int target, int damage) override;
   void FinishWallShot(combatStack& shooter) override;
 
@@ -63,6 +65,8 @@ class shownBattleView final : public battleView {
   // left their hexes; empty when there is nothing to fade.
   bool fading_ = false;
   int32_t fadeRect_[4] = {};
+  // The stack using its ability turned to face its hex.
+  bool abilityTurned_ = false;
   // The wall shot between its impact and its end.
   wallShotShown wallShot_;
 };

@@ -6,6 +6,7 @@
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_stack.h"
 #include "game/heroes/hero_record.h"
+#include "game/state/computer_player.h"
 
 #include <algorithm>
 #include <climits>
@@ -99,6 +100,13 @@ float combatStack::GetFireShieldFraction() const {
   if (HasSpell(kSpellFireShield)) return fireShieldFraction;
   if (creatureType == kCreatureFireShielded) return kNativeFireShieldFraction;
   return 0;
+}
+
+// What the attacker would take back from the target's fire shield: the
+// computer player's estimate.
+int combatManager::EstimateFireShieldDamage(int damage, const combatStack& attacker, const combatStack& target,
+                                            int targetHitPoints) {
+  return ComputerPlayer().EstimateFireShieldDamage(damage, attacker, target, targetHitPoints);
 }
 
 void combatStack::ConsiderTarget(combatStack* target, int value, int distance) {

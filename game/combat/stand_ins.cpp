@@ -1,8 +1,8 @@
-// What the battle does of the rules not built yet, a strike's abilities
-// among them: each does the least said beside it.
+// What the battle does of the rules not built yet: each does the least
+// said beside it.
 #include "game/combat/combat_manager.h"
 #include "game/heroes/hero_record.h"
-#include "game/state/computer_player.h"
+#include "game/shell/random.h"
 
 #include <algorithm>
 #include <climits>
@@ -24,13 +24,6 @@ void combatManager::RemoveObstacle(int entry) {
   obstacles[static_cast<size_t>(entry)] = obstacleEntry{};
 }
 
-// Special abilities have no effect yet.
-void combatStack::UseSpecialAbility(int) {}
-
-// No stack raises the dead or uses an ability on a hex or a friend yet.
-bool combatStack::CanRaiseOnHex(int) const { return false; }
-bool combatStack::CanUseSpecialAbility(const combatStack&) const { return false; }
-
 // Nothing is shown of a poisoning or an added stack.
 void combatManager::ShowPoisoning(combatStack&) {}
 void combatManager::RevealAddedStack(combatStack&) {}
@@ -38,23 +31,21 @@ void combatManager::RevealAddedStack(combatStack&) {}
 // No stack may be teleported.
 bool combatManager::CanTeleportStackTo(const combatStack&, int) const { return false; }
 
-// Auras protect nothing and roots hold nothing.
-void combatStack::AttachAuras() {}
-void combatStack::DetachAuras() {}
-void combatStack::ReleaseBindings() {}
-
-// No creature's blow casts anything yet, so none keeps its target from
-// retaliating.
-bool combatStack::ApplyHitAbility(combatStack&, combatStack&) { return false; }
-
-// Nothing happens after a hit yet.
-void combatStack::ApplyAfterHitAbility(combatStack&, combatStack&, int, int, int) {}
-
-// No creature hates another yet.
-bool CreatureHates(int, int) { return false; }
-
-// The computer player's estimate; no fire shield answers until it has one.
-int combatManager::EstimateFireShieldDamage(int damage, const combatStack& attacker, const combatStack& target,
-                                            int targetHitPoints) {
-  return ComputerPlayer().EstimateFireShieldDamage(damage, attacker, target, targetHitPoints);
+// Every spell's resistance roll draws its number and succeeds, and every
+// spell can reach a stack in battle, until resistance is built.
+bool combatManager::RollSpellEffect(int, int, combatStack&, bool, bool) {
+  RandomBetween(1, 100);
+  return true;
 }
+bool combatManager::CanSpellAffectStack(int, int, const combatStack& stack, bool, bool) const {
+  return stack.IsInBattle();
+}
+
+// A spell cast by a creature's ability does nothing until casting is built.
+void combatManager::CastSpell(int, int, bool, int, int, int) {}
+
+// Nothing can be raised until raising is built.
+combatStack* combatManager::FindRaisableStack(int, int, bool) { return nullptr; }
+combatStack* combatManager::FindDeadStackOnHex(int, int) { return nullptr; }
+void combatManager::RaiseStack(combatStack&, int, bool) {}
+void combatManager::ReplaceCorpseWithStack(combatStack&, combatStack&) {}

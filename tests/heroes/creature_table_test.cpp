@@ -180,7 +180,13 @@ TEST_F(CreatureTableTest, TheKitTablesLoadWithPlayableNumbers) {
     EXPECT_GE(c.maxDamage, c.minDamage);
     EXPECT_LE(c.mapCountMin, c.mapCountMax);
     EXPECT_GT(c.cost[6], 0);
-    EXPECT_EQ(c.shots > 0, (c.flags & kCreatureShoots) != 0);
+    // Shooters have shots; the creatures whose ability is ordered on a hex
+    // count its uses there.
+    const bool ability = id == 13 || id == 37 || id == 51 || id == 91;
+    EXPECT_EQ(c.shots > 0, (c.flags & kCreatureShoots) != 0 || ability);
+    if (ability) {
+      EXPECT_LE(c.shots, 3);
+    }
     // Within a town, a higher tier is stronger and dearer.
     if (id < kFirstNeutralCreature && id % kCreaturesPerTown >= 2) {
       const creatureTraits& lower = gCreatureTraits[static_cast<size_t>(id - 2)];

@@ -39,6 +39,10 @@ constexpr int kCombatFootY = 267;
 // the steps before and after a walk.
 constexpr int kCreatureGroupFrames[] = {8, 4, 1, 4, 3, 5, 0, 2, 2, 2, 2, 5, 5, 5, 0, 0, 0, 0, 0, 0, 1, 1};
 constexpr int kShootingGroupFrames = 4;
+// The creatures whose ability is ordered on a hex show it in groups 17-19
+// (toward a hex above, level, below).
+constexpr int kAbilityGroupFrames = 4;
+bool hasAbilityPoses(int creature) { return creature == 13 || creature == 37 || creature == 51 || creature == 91; }
 // The two ranges the battlefield cycles to draw highlights in: a warm and
 // a cold ramp, so that an outlined stack stands out.
 constexpr int kHighlightRampActive = 96;
@@ -64,6 +68,8 @@ Pose poseOf(int group, int frame, int frames) {
     case 7: case 8: case 9: case 10: pose.turn = 0.5 * (frame + 1) / frames; break;
     case 11: case 12: case 13: pose.strike = t; pose.aimUp = group == 11 ? 1 : group == 13 ? -1 : 0; break;
     case 14: case 15: case 16: pose.strike = t; pose.aimUp = group == 14 ? 1 : group == 16 ? -1 : 0; break;
+    // The ability: the arms raised toward the hex, without the blow's lunge.
+    case 17: case 18: case 19: pose.guard = t; pose.aimUp = group == 17 ? 1 : group == 19 ? -1 : 0; break;
     case 20: case 21: pose.step = group == 20 ? 0.3 : -0.3; break;
     default: break;
   }
@@ -85,6 +91,7 @@ std::vector<uint8_t> buildCreatureCombatDef(int creature, bool shoots) {
   for (int group = 0; group < static_cast<int>(std::size(kCreatureGroupFrames)); ++group) {
     int frames = kCreatureGroupFrames[group];
     if (group >= 14 && group <= 16) frames = shoots ? kShootingGroupFrames : 0;
+    if (group >= 17 && group <= 19) frames = hasAbilityPoses(creature) ? kAbilityGroupFrames : 0;
     for (int f = 0; f < frames; ++f) {
       Canvas canvas(kBoxWidth, kBoxHeight);
       const double footX = kCombatFootX - kBoxLeft, footY = kCombatFootY - kBoxTop;

@@ -63,6 +63,18 @@ constexpr int kGold[] = {60, 100, 200, 350, 600, 1200, 2500};
 constexpr int kGrowth[] = {12, 9, 7, 4, 3, 2, 1};
 constexpr int kMapCount[] = {20, 15, 12, 8, 5, 3, 1};
 
+// The creatures whose ability is ordered on a hex count its uses in their
+// shots cell.
+int abilityUses(int id) {
+  switch (id) {
+    case 13: return 2;  // raises the fallen of an own stack
+    case 37: return 3;  // casts a spell worth casting on a stack
+    case 51: return 1;  // raises demons from the dead
+    case 91: return 3;  // casts bloodlust
+    default: return 0;
+  }
+}
+
 Row traitRow(int id) {
   const creatureIdentity& identity = kCreatureIdentities[id];
   const int level = identity.level;
@@ -77,7 +89,7 @@ Row traitRow(int id) {
   const int crystal = level == 6 ? 1 + up : 0;
   const int growth = kGrowth[level];
   const int mapMin = kMapCount[level];
-  const int shots = (identity.flags & kCreatureShoots) ? 8 + 2 * level : 0;
+  const int shots = (identity.flags & kCreatureShoots) ? 8 + 2 * level : abilityUses(id);
   const std::string name = capitalised(identity.code);
   Row row = {name + " " + std::to_string(id), name + "s " + std::to_string(id)};
   for (int cost : {0, 0, 0, 0, crystal, 0, gold}) row.push_back(std::to_string(cost));

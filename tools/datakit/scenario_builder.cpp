@@ -100,7 +100,7 @@ std::vector<KitTemplate> makeTemplates() {
       {8, {1}, &kStanding},
       {87, {0}, &kWide},
       {36, {0}, &kStanding},
-      {54, {0, 14, 28, 56, 112}, &kPickup, 4},
+      {54, {0, 14, 28, 55, 56, 112}, &kPickup, 4},
       {71, {0}, &kPickup, 4},
       {72, {0}, &kPickup, 4},
       {73, {0}, &kPickup, 4},
@@ -235,6 +235,7 @@ struct MapSpec {
   int heroesPerPlayer = 1;  // heroes near each player's town
   bool shortWin = false;  // the first hero one step from the neutral town's free gate, the town to take
   bool veteran = false;  // the first hero short of level 2, with a strong army, beside a lone weak monster
+  bool arena = false;  // the first hero's creatures with abilities, a monster beside it, the computer's castle near
   uint32_t seed = 1;
 };
 
@@ -302,6 +303,13 @@ std::vector<MapSpec> mapSpecs() {
   // short of it, beside a weak monster that stands its ground.
   specs.push_back({.fileName = "veteran.qzm", .title = "Zenith of a Veteran", .humanAgainstComputer = true,
                    .veteran = true, .seed = 1300});
+  // Battles of the creatures with abilities: the first hero, a master of
+  // the four schools with the spell book and the four school books, leads
+  // seven of them; a monster that neither joins nor flees stands beside it,
+  // and the computer's castle (of the town type whose seed this is) is a
+  // short walk away.
+  specs.push_back({.fileName = "arena.qzm", .title = "The arena", .humanAgainstComputer = true, .arena = true,
+                   .seed = 1300});
   return specs;
 }
 
@@ -724,6 +732,7 @@ class MapBuilder {
           break;
         }
       }
+      if (!object && spec_.arena && player == 0) object = placeArenaHero(place);
       if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place, town.entrance.x(), town.entrance.y() + 3, 4);
       if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place);
       if (!object) continue;
@@ -732,6 +741,7 @@ class MapBuilder {
       hero.heroId = -1;
       if (player == 0) {
         customHero(hero, 10 + spec_.seed % 8);
+        if (spec_.arena) arenaHero(hero);
         ownHero_ = place.entrance;
         if (spec_.veteran) {
           makeVeteran(hero);
@@ -764,6 +774,58 @@ class MapBuilder {
       drawn->hero.heroId = -1;
     }
   }
+
+  // The arena's hero: a few steps up and right of the computer's town gate,
+  // with the monster on the cell east of it.
+  scenarioObject* placeArenaHero(Place& place) {
+    const KitTemplate& heroShape = kitTemplate(34, 0);
+    const KitTemplate& monsterShape = kitTemplate(54, kArenaMonster);
+    const mapPoint gate = towns_[1].entrance;
+    for (int ring = 0; ring <= 6; ++ring) {
+      for (int dy = -ring; dy <= ring; ++dy) {
+        for (int dx = -ring; dx <= ring; ++dx) {
+          if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+          const int x = gate.x() + 4 + dx, y = gate.y() - 4 + dy;
+          // The hero's room takes in the monster's cell and its neighbours.
+          if (!fits(heroShape, x, y, 0) || !fits(monsterShape, x + 1, y, 0)) continue;
+          addObject(heroShape, x, y, 0);
+          const size_t hero = map_.objects.size() - 1;
+          place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
+          scenarioObject& monster = addObject(monsterShape, x + 1, y, 0);
+          monster.monsterCount = 30;
+          monster.disposition = 4;  // hostile: it never joins
+          monster.hasTreasure = 0;
+          monster.monsterFlag1 = 1;  // it never flees
+          monster.monsterFlag2 = 0;
+          return &map_.objects[hero];
+        }
+      }
+    }
+    return nullptr;
+  }
+
+  // The creatures with abilities under a master of the four schools of
+  // magic with the spell book and the four school books.
+  static void arenaHero(heroPlacement& hero) {
+    static constexpr int kSchoolSkills[] = {14, 15, 16, 17};
+    hero.skillCount = 4;
+    for (int i = 0; i < 4; ++i) {
+      hero.skills[i] = static_cast<uint8_t>(kSchoolSkills[i]);
+      hero.skillLevels[i] = 3;
+    }
+    static constexpr int kArmy[7][2] = {{13, 2}, {22, 6}, {24, 5}, {37, 4}, {63, 5}, {91, 6}, {103, 3}};
+    for (int slot = 0; slot < 7; ++slot) {
+      hero.armyTypes[slot] = kArmy[slot][0];
+      hero.armyCounts[slot] = static_cast<int16_t>(kArmy[slot][1]);
+    }
+    std::fill(std::begin(hero.worn), std::end(hero.worn), 255);
+    hero.worn[17] = 0;  // the spell book
+    // The school books, each in the one slot it is worn in.
+    for (int book = 86; book <= 89; ++book) hero.worn[book % 13] = static_cast<uint8_t>(book);
+    hero.backpackCount = 0;
+  }
+
+  static constexpr int kArenaMonster = 55;
 
   // A placed hero's patrol radius: none (the computer takes it anywhere),
   // or a few steps around where it stands. 0 keeps it where it stands.
@@ -839,6 +901,20 @@ class MapBuilder {
     if (index == 1) {
       town.spells[0] = 0x5;
       town.spells[2] = 0x20;  // spell 69
+    }
+    if (spec_.arena && index == 1) {
+      // A castle with its hall, tavern and first dwellings, and a garrison
+      // of its own town's creatures.
+      town.hasCustomBuildings = 1;
+      town.builtBuildings = (1u << 0) | (1u << 3) | (1u << 4) | (1u << 5) | (1u << 6) | (1u << 22) | (1u << 25);
+      town.secondBuildingMask = 0;
+      town.garrison.Clear();
+      town.garrison.type[0] = 98;
+      town.garrison.count[0] = 15;
+      town.garrison.type[1] = 100;
+      town.garrison.count[1] = 8;
+      town.garrison.type[2] = 102;
+      town.garrison.count[2] = 4;
     }
   }
 
@@ -984,6 +1060,8 @@ class MapBuilder {
       static const std::array<int, 10> kSpecial = {98, 77, 34, 62, 70, 8, 87, 103, 48, 124};
       for (const KitTemplate& entry : KitTemplates()) {
         if (std::find(kSpecial.begin(), kSpecial.end(), entry.kind) != kSpecial.end()) continue;
+        // The arena's monster stands only where the arena puts it.
+        if (entry.kind == 54 && entry.subtype == kArenaMonster) continue;
         const int copies = entry.kind == 54 ? 5 : entry.kind == 57 || entry.kind == 44 ? 2 : 1;
         for (int i = 0; i < copies; ++i) placeSomewhere(entry, 0);
       }

@@ -61,6 +61,9 @@ const Effect kMainEffects[] = {
     // A hero's new level.
     {"nwherolv", 523, 1047, 300},
 };
+// What the creatures' abilities sound like besides their own sounds and
+// the spells': drained life.
+const Effect kAbilityEffects[] = {{"DrainLif", 880, 330, 180}};
 const Effect kCdEffects[] = {{"cdintro", 262, 524, 300}};
 
 using SoundFiles = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
@@ -137,6 +140,7 @@ void writeSoundArchives(Kit& kit) {
   for (auto& loop : adventureLoops()) main.push_back(std::move(loop));
   addCreatureSounds(main);
   addSpellSounds(main);
+  for (auto& effect : filesOf(kAbilityEffects, std::size(kAbilityEffects))) main.push_back(std::move(effect));
   addSiegeShotSounds(main);
   kit.write("valdremoor/data/valdremoor.snd", BuildSoundArchive(main));
   kit.write("valdremoor/data/valdremoorcd.snd", BuildSoundArchive(filesOf(kCdEffects, std::size(kCdEffects))));

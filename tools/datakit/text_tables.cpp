@@ -101,8 +101,10 @@ const std::map<int, const char*> kGeneralPatterns = {
     {113, "The %s drain %d."},
     {117, "%d %s rise."},
     {118, "%d %s rises."},
-    {119, "The %s is struck by the %s."},
-    {120, "%d %s are struck by the %s."},
+    // The death stare: the victim and the starer; the number, the victims
+    // and the starer.
+    {119, "One %s falls to the gaze of the %s."},
+    {120, "%d %s fall to the gaze of the %s."},
     {121, "The %s takes a defensive stance."},
     {122, "The %s take a defensive stance."},
     {128, "No hero leads this army: nobody can cast a spell."},
@@ -182,11 +184,14 @@ const std::map<int, const char*> kGeneralPatterns = {
     {358, "(already known)"},
     {360, "%s sends you %s."},
     {361, "%s sends you resources."},
-    {362, "The %s heals %d of the %s."},
-    {363, "The %s heal %d of the %s."},
-    {365, " (level %d)"},
+    // Drained life: the drainer, the hit points, the victim; then the
+    // creatures it got back (one, or the number).
+    {362, "The %s drains %d life from the %s."},
+    {363, "The %s drain %d life from the %s."},
+    {364, " One of them lives again."},
+    {365, " %d of them live again."},
     {366, "The %s resist."},
-    {368, "The %s is struck."},
+    {368, "Lightning strikes the %s."},
     {369, "The %s weakens the %s."},
     {370, "The %s weaken the %s."},
     {371, "The %s regenerates."},

@@ -1,0 +1,287 @@
+// valdremoor played as a player would on the kit's arena, the real program
+// on an X server of the test's own: through the menus to "The arena", the
+// hero walks into the monster beside it, and in the battle its creatures 13
+// strike the monster's creatures 55, which they hate: the combat log's line
+// saying so shows in the status line. What that line looks like is drawn
+// here with the program's own combat window on the dummy driver, and looked
+// for in the program's window.
+#include "game/combat/combat_manager.h"
+#include "game/combat/combat_window.h"
+#include "game/heroes/creature_table.h"
+#include "game/resources/text_tables.h"
+#include "game/shell/format.h"
+#include "game/shell/preferences.h"
+#include "game/ui/text_widget.h"
+#include "game/ui/window_manager.h"
+#include "tests/support/screen_harness.h"
+#include "tests/support/test_support.h"
+#include "tests/support/x_window_watcher.h"
+#include "zanthe/byte_io.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace testing_support;
+
+namespace {
+
+// The scenario list's row of "The arena" (the kit's maps in name order),
+// the monster's cell east of the hero (view column 10, row 8), and the
+// battlefield point just left of hex 15's middle, where the monster's
+// first stack stands whether its creatures take four, six or seven stacks
+// (the hero's creatures 13 stand on hexes 1 and 2 and reach hex 13).
+constexpr int kArenaRowX = 215, kArenaRowY = 359;
+constexpr int kMonsterX = 10 * 32 + 16, kMonsterY = 8 + 8 * 32 + 16;
+constexpr int kStrikeX = 14 + 44 * 15 + 22 + 22 - 14, kStrikeY = 112;
+
+void writePreferences(const std::string& home) {
+  preferences chosen;
+  std::snprintf(chosen.playerName, sizeof chosen.playerName, "Arena");
+  chosen.confirmEndTurn = 0;
+  chosen.quickCombat = 0;
+  chosen.combatSpeed = 0;
+  ByteWriter writer;
+  chosen.write(writer);
+  const std::string folder = home + "/.zanthe/valdremoor";
+  std::filesystem::create_directories(folder);
+  writeBytes(folder + "/qzprefs", writer.data());
+}
+
+// A look of the status line: the rows of it that show the line, as the
+// window shows them in 5-6-5.
+struct statusLook {
+  std::vector<int> rows;
+  std::vector<uint16_t> pixels;  // rows.size() x width
+};
+
+struct statusArea {
+  int x = 0, y = 0, width = 0, height = 0;
+  std::vector<statusLook> looks;  // the line alone, above another, below another
+};
+
+// The line as the combat window shows it: alone, or as the first or the
+// second of the two lines the log shows.
+statusArea drawnStatusLine(const std::string& line) {
+  ScreenHarness screen;
+  for (const TextTableInfo& table : kTextTableFiles) table.load();
+  combatManager battle;
+  gCombatManager = &battle;
+  battle.windowReady = 1;
+  statusArea area;
+  {
+    TCombatWindow window(false);
+    gWindowManager->AddWindow(&window, -1, false);
+    battle.combatWindow = &window;
+    const bitmapBackedTextWidget* status = window.panel->statusWidget;
+    area = {status->ScreenX(), status->ScreenY(), status->width, status->height, {}};
+    auto capture = [&](const std::string& text) {
+      window.panel->SetStatusText(text.c_str());
+      std::vector<uint16_t> pixels;
+      for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x) pixels.push_back(screen.BackPixel(area.x + x, area.y + y));
+      }
+      return pixels;
+    };
+    const std::string other = "Another line of the log.";
+    const std::string alone = line, above = line + "\n" + other, below = other + "\n" + line;
+    const std::string neither = other + "\n" + other;
+    const std::vector<uint16_t> plain = capture(neither);
+    for (const std::string& text : {alone, above, below}) {
+      const std::vector<uint16_t> with = capture(text);
+      statusLook look;
+      for (int y = 0; y < area.height; ++y) {
+        const auto row = [&](const std::vector<uint16_t>& p) {
+          return std::vector<uint16_t>(p.begin() + y * area.width, p.begin() + (y + 1) * area.width);
+        };
+        // Alone, every row; with another line, the rows this line changes.
+        if (text != alone && row(with) == row(plain)) continue;
+        look.rows.push_back(y);
+        const std::vector<uint16_t> r = row(with);
+        look.pixels.insert(look.pixels.end(), r.begin(), r.end());
+      }
+      area.looks.push_back(std::move(look));
+    }
+    battle.combatWindow = nullptr;
+    gWindowManager->RemoveWindow(&window);
+  }
+  gCombatManager = nullptr;
+  return area;
+}
+
+uint16_t to565(uint32_t p) {
+  const unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+  return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+bool showsLine(const std::vector<uint32_t>& seen, const statusArea& area) {
+  if (seen.size() != static_cast<size_t>(area.width) * area.height) return false;
+  for (const statusLook& look : area.looks) {
+    if (look.rows.empty()) continue;
+    bool same = true;
+    for (size_t i = 0; i < look.rows.size() && same; ++i) {
+      for (int x = 0; x < area.width && same; ++x) {
+        same = to565(seen[static_cast<size_t>(look.rows[i]) * area.width + x]) == look.pixels[i * area.width + x];
+      }
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+bool waitFor(const std::function<bool()>& condition, int seconds, const std::atomic<bool>& ended) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!ended && std::chrono::steady_clock::now() < deadline) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return condition();
+}
+
+void pause(int ms = 600) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+TEST(ArenaProcess, TheAngelsStrikeTheDevilsTheyHateAndTheLogSaysSo) {
+  // The names the kit gives: two creatures 13 strike a stack of creatures
+  // 55 (the monster's thirty over six or seven stacks).
+  std::string line;
+  {
+    ScreenHarness screen;
+    for (const TextTableInfo& table : kTextTableFiles) table.load();
+    ASSERT_TRUE(LoadCreatureTraits());
+    line = FormatString(GetGeneralText(370), CreatureName(13, true), CreatureName(55, true));
+  }
+  const statusArea status = drawnStatusLine(line);
+  ASSERT_EQ(status.looks.size(), 3u);
+  for (const statusLook& look : status.looks) ASSERT_FALSE(look.rows.empty()) << "the line shows";
+
+  TempDir home;
+  PrivateXServer server("1024x768x24");
+  if (server.display().empty()) GTEST_SKIP() << "no X server";
+  writePreferences(home.path());
+  ProcessOptions options;
+  options.setEnv["HOME"] = home.path();
+  options.setEnv["VALDREMOOR_DATA"] = datakitDir() + "/valdremoor";
+  options.setEnv["SDL_AUDIODRIVER"] = "dummy";
+  options.setEnv["DISPLAY"] = server.display();
+  options.unsetEnv = {"SDL_VIDEODRIVER"};
+  // Under AddressSanitizer: the X server's GL driver, unloaded at exit,
+  // leaves blocks that cannot be told from a leak of ours.
+  options.setEnv["ASAN_OPTIONS"] = "detect_leaks=0";
+  options.timeoutSeconds = 150;
+  XWindowWatcher watcher(server.display());
+  ASSERT_TRUE(watcher.ok());
+  watcher.onlyProcessesWithHome(home.path());
+  ProcessResult result;
+  std::atomic<bool> ended{false};
+  std::jthread program([&] {
+    result = runProcess({binary("valdremoor"), "--nocdrom", "--nosound"}, options);
+    ended = true;
+  });
+  auto live = [&](unsigned long w) { return watcher.isViewable(w); };
+  unsigned long window = watcher.waitForWindow("Valdremoor", 30000, live);
+  ASSERT_NE(window, 0u);
+  // However the test ends, SIGTERM ends the program as a quit does,
+  // wherever it is.
+  const long pid = watcher.processOf(window);
+  ASSERT_GT(pid, 0);
+  struct ender {
+    long pid;
+    const std::atomic<bool>& ended;
+    ~ender() {
+      if (!ended) kill(static_cast<pid_t>(pid), SIGTERM);
+    }
+  };
+  const ender guard{pid, ended};
+  auto current = [&] {
+    if (!watcher.isViewable(window)) {
+      const unsigned long replaced = watcher.waitForWindow("Valdremoor", 2000, live);
+      if (replaced != 0) window = replaced;
+    }
+    return window;
+  };
+  auto pixels = [&](int x, int y, int width, int height) { return watcher.pixels(current(), x, y, width, height); };
+  auto click = [&](int x, int y) {
+    const XWindowWatcher::Geometry place = watcher.geometry(current());
+    watcher.movePointer(place.x + x, place.y + y);
+    pause(200);
+    watcher.click(place.x + x, place.y + y);
+  };
+  // The adventure screen: black around the map, the resource bar at the
+  // foot, the map drawn.
+  auto onTheMap = [&] {
+    const unsigned long w = current();
+    return watcher.pixel(w, 5, 5) == 0 && watcher.pixel(w, 5, 590) != 0 &&
+           (watcher.pixel(w, 100, 60) != 0 || watcher.pixel(w, 120, 70) != 0);
+  };
+
+  // "n" ends each video and opens the game types; the menus' side of the
+  // screen then stays as it is. "s" opens the scenario list.
+  std::vector<uint32_t> menuSide;
+  int stableLooks = 0;
+  for (int i = 0; i < 150 && !ended && stableLooks < 3; ++i) {
+    watcher.typeKey(XK_n);
+    pause(400);
+    const std::vector<uint32_t> seen = pixels(520, 0, 280, 600);
+    stableLooks = !seen.empty() && seen == menuSide && i >= 10 ? stableLooks + 1 : 0;
+    menuSide = seen;
+  }
+  // "s" opens the scenario window, and there its list.
+  const std::vector<uint32_t> menus = pixels(0, 0, 800, 600);
+  watcher.typeKey(XK_s);
+  ASSERT_TRUE(waitFor([&] { return pixels(0, 0, 800, 600) != menus; }, 20, ended)) << "the scenario window shows";
+  pause(1000);
+  const std::vector<uint32_t> beforeList = pixels(40, 120, 360, 450);
+  watcher.typeKey(XK_s);
+  ASSERT_TRUE(waitFor([&] { return pixels(40, 120, 360, 450) != beforeList; }, 20, ended)) << "the list shows";
+  pause(1000);
+  const std::vector<uint32_t> firstChosen = pixels(414, 30, 300, 40);
+  click(kArenaRowX, kArenaRowY);
+  ASSERT_TRUE(waitFor([&] { return pixels(414, 30, 300, 40) != firstChosen; }, 10, ended)) << "the arena is chosen";
+  pause();
+  for (int i = 0; i < 30 && !ended && !onTheMap(); ++i) {
+    watcher.typeKey(XK_b);
+    pause(1000);
+  }
+  ASSERT_TRUE(onTheMap()) << "the arena's map shows";
+  pause(1500);
+  // The day's message, if any, closes with Return.
+  watcher.typeKey(XK_Return);
+  pause(1500);
+
+  // Two clicks on the monster: the route, then the walk into it, which
+  // starts the battle.
+  const std::vector<uint32_t> foot = pixels(0, 556, 800, 44);
+  click(kMonsterX, kMonsterY);
+  pause(1000);
+  click(kMonsterX, kMonsterY);
+  ASSERT_TRUE(waitFor([&] { return !onTheMap() && pixels(0, 556, 800, 44) != foot; }, 30, ended))
+      << "the battle's screen shows";
+  pause(3000);
+
+  // The creatures 13 act first (the attacker's side at equal speed); the
+  // click strikes from the left. Each click that comes while another stack
+  // acts is let go, so it is repeated until the line shows.
+  bool seen = false;
+  for (int attempt = 0; attempt < 12 && !ended && !seen; ++attempt) {
+    click(kStrikeX, kStrikeY);
+    seen = waitFor([&] { return showsLine(pixels(status.x, status.y, status.width, status.height), status); }, 5,
+                   ended);
+  }
+  EXPECT_TRUE(seen) << "the log shows \"" << line << "\"";
+
+  if (!ended) kill(static_cast<pid_t>(pid), SIGTERM);
+  program.join();
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+}  // namespace
