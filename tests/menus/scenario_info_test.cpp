@@ -14,6 +14,7 @@
 #include "game/menus/setup_widgets.h"
 #include "game/net/net_globals.h"
 #include "game/resources/text_tables.h"
+#include "game/shell/random.h"
 #include "game/shell/key_symbols.h"
 #include "game/state/game.h"
 #include "game/ui/button.h"
@@ -44,6 +45,9 @@ class ScenarioInfoTest : public SelectionFixture {
     TSingleSelectionWindow window(kSelectNewGame);
     ASSERT_TRUE(window.SelectEntryByName("small01.qzm"));
     window.SelectEntry(window.selectedRow, false);
+    // The computer players' heroes and bonuses are drawn at the start: the
+    // same whatever the list read before.
+    SeedRandom(1);
     ASSERT_TRUE(window.StartGame());
     world->setup.difficulty = 2;
   }
