@@ -35,12 +35,10 @@ using namespace testing_support;
 
 namespace {
 
-// The scenario list's row of "The arena" (the kit's maps in name order),
-// the monster's cell east of the hero (view column 10, row 8), and the
+// The monster's cell east of the hero (view column 10, row 8), and the
 // battlefield point just left of hex 15's middle, where the monster's
 // first stack stands whether its creatures take four, six or seven stacks
 // (the hero's creatures 13 stand on hexes 1 and 2 and reach hex 13).
-constexpr int kArenaRowX = 215, kArenaRowY = 359;
 constexpr int kMonsterX = 10 * 32 + 16, kMonsterY = 8 + 8 * 32 + 16;
 constexpr int kStrikeX = 14 + 44 * 15 + 22 + 22 - 14, kStrikeY = 112;
 
@@ -164,12 +162,14 @@ TEST(ArenaProcess, TheAngelsStrikeTheDevilsTheyHateAndTheLogSaysSo) {
   for (const statusLook& look : status.looks) ASSERT_FALSE(look.rows.empty()) << "the line shows";
 
   TempDir home;
+  TempDir data;
+  makeKitInstallationWithOnlyMap(data.path(), "arena.qzm");
   PrivateXServer server("1024x768x24");
   if (server.display().empty()) GTEST_SKIP() << "no X server";
   writePreferences(home.path());
   ProcessOptions options;
   options.setEnv["HOME"] = home.path();
-  options.setEnv["VALDREMOOR_DATA"] = datakitDir() + "/valdremoor";
+  options.setEnv["VALDREMOOR_DATA"] = data.path();
   options.setEnv["SDL_AUDIODRIVER"] = "dummy";
   options.setEnv["DISPLAY"] = server.display();
   options.unsetEnv = {"SDL_VIDEODRIVER"};
@@ -243,10 +243,7 @@ TEST(ArenaProcess, TheAngelsStrikeTheDevilsTheyHateAndTheLogSaysSo) {
   watcher.typeKey(XK_s);
   ASSERT_TRUE(waitFor([&] { return pixels(40, 120, 360, 450) != beforeList; }, 20, ended)) << "the list shows";
   pause(1000);
-  const std::vector<uint32_t> firstChosen = pixels(414, 30, 300, 40);
-  click(kArenaRowX, kArenaRowY);
-  ASSERT_TRUE(waitFor([&] { return pixels(414, 30, 300, 40) != firstChosen; }, 10, ended)) << "the arena is chosen";
-  pause();
+  // The arena, the only map, is chosen.
   for (int i = 0; i < 30 && !ended && !onTheMap(); ++i) {
     watcher.typeKey(XK_b);
     pause(1000);

@@ -45,22 +45,11 @@ bool waitFor(const std::function<bool()>& condition, int seconds) {
   return condition();
 }
 
-// The kit with "Short win" as its only map.
-void makeInstallation(const std::string& folder) {
-  namespace fs = std::filesystem;
-  const fs::path kit = datakitDir() + "/valdremoor";
-  for (const fs::directory_entry& entry : fs::directory_iterator(kit)) {
-    if (entry.path().filename() == "maps") continue;
-    fs::create_symlink(entry.path(), fs::path(folder) / entry.path().filename());
-  }
-  fs::create_directories(fs::path(folder) / "maps");
-  fs::create_symlink(kit / "maps" / "shortwin.qzm", fs::path(folder) / "maps" / "shortwin.qzm");
-}
 
 TEST(HighScoreProcess, AWonScenarioEntersTheTypedNameIntoTheListAndItsFile) {
   TempDir home;
   TempDir data;
-  makeInstallation(data.path());
+  makeKitInstallationWithOnlyMap(data.path(), "shortwin.qzm");
   PrivateXServer server("1024x768x24");
   if (server.display().empty()) GTEST_SKIP() << "no X server";
   ProcessOptions options;

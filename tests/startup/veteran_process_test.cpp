@@ -32,16 +32,6 @@ namespace fs = std::filesystem;
 // The hero stands in view column 9, row 8; the monster east of it.
 constexpr int kMonsterX = 10 * 32 + 16, kMonsterY = 8 + 8 * 32 + 16;
 
-// The kit's installation with the veteran's map its only scenario.
-void makeInstallation(const std::string& folder) {
-  const fs::path kit = datakitDir() + "/valdremoor";
-  for (const fs::directory_entry& entry : fs::directory_iterator(kit)) {
-    if (entry.path().filename() == "maps") continue;
-    fs::create_symlink(entry.path(), fs::path(folder) / entry.path().filename());
-  }
-  fs::create_directories(fs::path(folder) / "maps");
-  fs::create_symlink(kit / "maps" / "veteran.qzm", fs::path(folder) / "maps" / "veteran.qzm");
-}
 
 // The settings a new player starts with, but a click on the map walks at
 // once, no question comes before a turn ends, and battles move at their
@@ -117,7 +107,7 @@ TEST(VeteranProcess, AHeroWhoWinsByAutomaticCombatIsSavedAtLevelTwo) {
   TempDir data;
   PrivateXServer server("1024x768x24");
   if (server.display().empty()) GTEST_SKIP() << "no X server";
-  makeInstallation(data.path());
+  makeKitInstallationWithOnlyMap(data.path(), "veteran.qzm");
   writePreferences(home.path());
   ProcessOptions options;
   options.setEnv["HOME"] = home.path();

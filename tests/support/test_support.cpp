@@ -145,6 +145,17 @@ std::string datakitDir() {
   return fromEnv ? fromEnv : buildDir() + "/kit";
 }
 
+void makeKitInstallationWithOnlyMap(const std::string& folder, const std::string& mapFile) {
+  namespace fs = std::filesystem;
+  const fs::path kit = datakitDir() + "/valdremoor";
+  for (const fs::directory_entry& entry : fs::directory_iterator(kit)) {
+    if (entry.path().filename() == "maps") continue;
+    fs::create_symlink(entry.path(), fs::path(folder) / entry.path().filename());
+  }
+  fs::create_directories(fs::path(folder) / "maps");
+  fs::create_symlink(kit / "maps" / mapFile, fs::path(folder) / "maps" / mapFile);
+}
+
 std::string fixturesDir() {
   const char* fromEnv = std::getenv("VM_TEST_FIXTURES");
   return fromEnv ? fromEnv : "";

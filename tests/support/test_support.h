@@ -52,6 +52,11 @@ std::string binary(const std::string& name);  // build/bin/<name>
 std::string datakitDir();
 std::string fixturesDir();
 
+// Fills folder with valdremoor's kit installation linked file by file, but
+// with the one kit map named its only scenario (so the scenario list's
+// begin button starts it).
+void makeKitInstallationWithOnlyMap(const std::string& folder, const std::string& mapFile);
+
 std::string readText(const std::string& path);
 std::vector<uint8_t> readBytes(const std::string& path);
 void writeText(const std::string& path, const std::string& text);
