@@ -187,11 +187,18 @@ TEST(ArenaProcess, TheAngelsStrikeTheDevilsTheyHateAndTheLogSaysSo) {
     ended = true;
   });
   auto live = [&](unsigned long w) { return watcher.isViewable(w); };
-  unsigned long window = watcher.waitForWindow("Valdremoor", 30000, live);
+  // The program may put a new window in place of its first one at any
+  // time: a window gone before its process was read is waited for again.
+  unsigned long window = 0;
+  long pid = 0;
+  const auto windowDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (pid <= 0 && !ended && std::chrono::steady_clock::now() < windowDeadline) {
+    window = watcher.waitForWindow("Valdremoor", 1000, live);
+    if (window != 0) pid = watcher.processOf(window);
+  }
   ASSERT_NE(window, 0u);
   // However the test ends, SIGTERM ends the program as a quit does,
   // wherever it is.
-  const long pid = watcher.processOf(window);
   ASSERT_GT(pid, 0);
   struct ender {
     long pid;

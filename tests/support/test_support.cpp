@@ -192,7 +192,10 @@ int fileMode(const std::string& path) {
 }
 
 PrivateXServer::PrivateXServer(const std::string& screen) {
-  int lock = open("/tmp/vm_private_xvfb.lock", O_CREAT | O_RDWR, 0666);
+  // The lock covers choosing a display only. The server must not inherit
+  // it: a lock held for a server's whole life makes every other test's
+  // server wait for it, and their time run out meanwhile.
+  int lock = open("/tmp/vm_private_xvfb.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666);
   if (lock >= 0) flock(lock, LOCK_EX);
   int ready[2];
   if (pipe(ready) == 0) {

@@ -98,3 +98,20 @@ TEST(TemporaryFolders, ALinkInsideLeavesItsTargetsPermissions) {
   EXPECT_EQ(info.st_mode & 0777, 0444u);
   chmod(target.c_str(), 0644);
 }
+
+// A test's private X server holds the display lock only while it starts:
+// another test's server may start while the first is up.
+TEST(TemporaryFolders, APrivateXServerUpLeavesTheDisplayLockFree) {
+  PrivateXServer server("640x480x24");
+  if (server.display().empty()) GTEST_SKIP() << "no X server";
+  const int lock = open("/tmp/vm_private_xvfb.lock", O_RDWR | O_CLOEXEC);
+  ASSERT_GE(lock, 0);
+  // Another test may be starting its server at this moment: a short wait.
+  bool taken = false;
+  for (int tries = 0; tries < 100 && !taken; ++tries) {
+    taken = flock(lock, LOCK_EX | LOCK_NB) == 0;
+    if (!taken) usleep(100 * 1000);
+  }
+  EXPECT_TRUE(taken);
+  close(lock);
+}
