@@ -231,7 +231,9 @@ TEST_F(Banks, AVictoryShowsOneSummaryAndPaysTheTreasure) {
     visitor->backpackCount = 0;
     for (artifactEntry& worn : visitor->doll) worn = artifactEntry{};
     creatureBank bank = guarded(std::initializer_list<std::pair<int, int>>{});
-    for (size_t i = 0; i < c.guards.size(); ++i) bank.guards.Add(c.guards[i].first, c.guards[i].second, static_cast<int>(i));
+    for (size_t i = 0; i < c.guards.size(); ++i) {
+      bank.guards.Add(c.guards[i].first, c.guards[i].second, static_cast<int>(i));
+    }
     for (int r = 0; r < 7; ++r) bank.resources[r] = c.resources[r];
     bank.artifacts = c.artifacts;
     bank.rewardCreature = c.rewardCreature;

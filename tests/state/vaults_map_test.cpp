@@ -40,7 +40,8 @@ TEST(VaultsMap, HoldsItsGuardedTreasureAroundTheFirstHero) {
     if (shape.kind == 16 && object.x == leader->x + 3 && object.y == leader->y) nearest = &object;
   }
   EXPECT_NE(nearest, nullptr) << "a bank's entrance three cells east of the hero";
-  for (const auto& [kind, subtype] : std::vector<std::pair<int, int>>{{16, 0}, {16, 1}, {25, 0}, {24, 0}, {84, 0}, {85, 0}}) {
+  const std::vector<std::pair<int, int>> wanted = {{16, 0}, {16, 1}, {25, 0}, {24, 0}, {84, 0}, {85, 0}};
+  for (const auto& [kind, subtype] : wanted) {
     EXPECT_GE((counts[{kind, subtype}]), 1) << kind << "/" << subtype;
   }
 }

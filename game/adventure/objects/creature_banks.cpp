@@ -76,7 +76,8 @@ void showSummary(const creatureBank& bank, int guardTotal, int strongest) {
   std::vector<std::string> items;
   if (bank.rewardCount > 0) {
     pictures.push_back({kPictureCreature, bank.rewardCreature});
-    items.push_back(FormatString("%d %s", bank.rewardCount, CreatureNameOrEmpty(bank.rewardCreature, bank.rewardCount != 1)));
+    const char* name = CreatureNameOrEmpty(bank.rewardCreature, bank.rewardCount != 1);
+    items.push_back(FormatString("%d %s", bank.rewardCount, name));
   }
   for (const int32_t artifact : bank.artifacts) {
     pictures.push_back({kPictureArtifact, artifact});
