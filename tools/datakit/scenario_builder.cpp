@@ -236,6 +236,7 @@ struct MapSpec {
   bool shortWin = false;  // the first hero one step from the neutral town's free gate, the town to take
   bool veteran = false;  // the first hero short of level 2, with a strong army, beside a lone weak monster
   bool arena = false;  // the first hero's creatures with abilities, a monster beside it, the computer's castle near
+  bool vaults = false;  // a creature bank three steps east of the first hero, and more guarded treasure around it
   uint32_t seed = 1;
 };
 
@@ -310,6 +311,12 @@ std::vector<MapSpec> mapSpecs() {
   // short walk away.
   specs.push_back({.fileName = "arena.qzm", .title = "The arena", .humanAgainstComputer = true, .arena = true,
                    .seed = 1300});
+  // Guarded treasure: the first hero, leading an army that beats the
+  // nearest guards, has a creature bank's entrance three steps east, and
+  // banks of other kinds, a guarded hoard and the three guarded treasures
+  // lie a short walk around.
+  specs.push_back({.fileName = "vaults.qzm", .title = "The vaults", .humanAgainstComputer = true, .vaults = true,
+                   .seed = 1400});
   return specs;
 }
 
@@ -733,6 +740,7 @@ class MapBuilder {
         }
       }
       if (!object && spec_.arena && player == 0) object = placeArenaHero(place);
+      if (!object && spec_.vaults && player == 0) object = placeVaultsHero(place);
       if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place, town.entrance.x(), town.entrance.y() + 3, 4);
       if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place);
       if (!object) continue;
@@ -742,6 +750,7 @@ class MapBuilder {
       if (player == 0) {
         customHero(hero, 10 + spec_.seed % 8);
         if (spec_.arena) arenaHero(hero);
+        if (spec_.vaults) vaultsHero(hero);
         ownHero_ = place.entrance;
         if (spec_.veteran) {
           makeVeteran(hero);
@@ -762,6 +771,7 @@ class MapBuilder {
       }
     }
     if (spec_.veteran) placeVeteranMonster();
+    if (spec_.vaults) placeVaultObjects();
     // A hero held in a prison, and a hero drawn for the last player.
     if (scenarioObject* prison = placeSomewhere(kitTemplate(62, 0), 0)) {
       customHero(prison->hero, 40 + spec_.seed % 8);
@@ -826,6 +836,52 @@ class MapBuilder {
   }
 
   static constexpr int kArenaMonster = 55;
+
+  // The vaults' hero: near its own town, with a creature bank of kind 0
+  // whose entrance is three cells east of it (the bank's cells between),
+  // reached by two steps along the row below and one up.
+  scenarioObject* placeVaultsHero(Place& place) {
+    const KitTemplate& heroShape = kitTemplate(34, 0);
+    const KitTemplate& bankShape = kitTemplate(16, 0);
+    const mapPoint gate = towns_[0].entrance;
+    for (int ring = 0; ring <= 8; ++ring) {
+      for (int dy = -ring; dy <= ring; ++dy) {
+        for (int dx = -ring; dx <= ring; ++dx) {
+          if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+          const int x = gate.x() + dx, y = gate.y() + 4 + dy;
+          if (!fits(heroShape, x, y, 0) || !fits(bankShape, x + 3, y, 0)) continue;
+          addObject(heroShape, x, y, 0);
+          const size_t hero = map_.objects.size() - 1;
+          place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
+          addObject(bankShape, x + 3, y, 0);
+          return &map_.objects[hero];
+        }
+      }
+    }
+    return nullptr;
+  }
+
+  // Soldiers of the first town's upper tiers, many enough for any bank's
+  // weakest guards.
+  static void vaultsHero(heroPlacement& hero) {
+    static constexpr int kArmy[7][2] = {{10, 25}, {11, 25}, {8, 30}, {9, 30}, {6, 40}, {7, 40}, {4, 50}};
+    for (int slot = 0; slot < 7; ++slot) {
+      hero.armyTypes[slot] = kArmy[slot][0];
+      hero.armyCounts[slot] = static_cast<int16_t>(kArmy[slot][1]);
+    }
+  }
+
+  // Around the vaults' hero: banks of kinds 1-3, the guarded hoard and the
+  // guarded treasures of types 24, 84 and 85.
+  void placeVaultObjects() {
+    if (ownHero_.IsNone()) return;
+    static constexpr std::pair<int, int> kObjects[] = {{16, 1}, {16, 2}, {16, 3}, {25, 0}, {24, 0}, {84, 0}, {85, 0}};
+    for (const auto& [kind, subtype] : kObjects) {
+      for (int radius : {6, 9, 12}) {
+        if (placeSomewhere(kitTemplate(kind, subtype), 0, nullptr, ownHero_.x(), ownHero_.y(), radius)) break;
+      }
+    }
+  }
 
   // A placed hero's patrol radius: none (the computer takes it anywhere),
   // or a few steps around where it stands. 0 keeps it where it stands.

@@ -445,13 +445,21 @@ const std::map<int, const char*> kHighScoreTexts = {
     {673, "Campaign"},
 };
 
+// The emptied hoard's message.
+const std::map<int, const char*> kBankTexts = {
+    {425, "The hoard has been taken already; only the guards' tracks are left."},
+};
+
 std::vector<std::string> generalText() {
   std::vector<std::string> lines;
   for (int i = 0; i < kGeneralTextLines; ++i) {
     auto pattern = kGeneralPatterns.find(i);
     auto highScore = kHighScoreTexts.find(i);
+    auto bank = kBankTexts.find(i);
     if (highScore != kHighScoreTexts.end()) {
       lines.push_back(highScore->second);
+    } else if (bank != kBankTexts.end()) {
+      lines.push_back(bank->second);
     } else {
       lines.push_back(pattern != kGeneralPatterns.end() ? pattern->second : "General text " + std::to_string(i) + ".");
     }

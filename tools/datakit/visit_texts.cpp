@@ -49,11 +49,30 @@ const std::map<int, const char*> kAdventureEvents = {
     {156, "The hut's keeper has nothing left for you."},
 };
 
+// The creature banks' and guarded treasures' questions, summary and
+// looted messages.
+const std::map<int, const char*> kBankEvents = {
+    {32, "The %s is guarded. Will you attack its guards?"},
+    {33, "The %s has been emptied; nothing is left."},
+    {34, "You beat the %s guarding the treasure and take %s."},
+    {41, "A crypt stands here, guarded by the restless dead. Will you disturb it?"},
+    {42, "The crypt has been looted already. The desecration troubles your troops."},
+    {45, "the %s"},
+    {47, "A hoard lies here behind a ring of guards. Will you fight for it?"},
+    {119, "A wrecked ship lies here, watched by its ghosts. Will you board it?"},
+    {120, "The wreck has been plundered already. Your troops dislike the place."},
+    {122, "A fallen warrior's grave is watched over. Will you dig it up?"},
+    {123, "The grave has been robbed already. Your troops are uneasy."},
+};
+
 void addVisitTexts(Kit&) {
   std::vector<std::string> events;
   for (int i = 0; i < kAdventureEventLines; ++i) {
     auto known = kAdventureEvents.find(i);
-    events.push_back(known != kAdventureEvents.end() ? known->second : "Adventure event " + std::to_string(i) + ".");
+    auto bank = kBankEvents.find(i);
+    events.push_back(known != kAdventureEvents.end() ? known->second
+                     : bank != kBankEvents.end()     ? bank->second
+                                                     : "Adventure event " + std::to_string(i) + ".");
   }
   addTextTable("advevent.txt", events);
 

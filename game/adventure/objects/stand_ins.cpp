@@ -29,11 +29,8 @@ void VisitKeyGiver(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitMoraleObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitLuckRestObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitRevealObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitCreatureBank(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitDwelling(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitDefenseObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitGuardedTreasure(advManager&, hero&, mapCell*, mapPoint, bool, int, int, int) {}
-void VisitGuardedHoard(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitLuckObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitLuckChangeObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitMoraleMovementObject(advManager&, hero&, mapCell*, mapPoint, bool) {}

@@ -8,10 +8,27 @@
 
 #include "game/state/map_point.h"
 
+#include <cstdint>
+
 class advManager;
 struct hero;
 struct mapCell;
 struct questRecord;
+
+// Creature banks and guarded treasures (creature_banks.cpp). A looted
+// type 24, 84 or 85 costs a hero 1 morale once (the flag bit set until the
+// temporary bonuses are cleared).
+void VisitCreatureBank(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitGuardedHoard(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void VisitGuardedTreasure(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human,
+                          int questionText, int lootedText, int heroFlagBit);
+// The bank battle of types 16, 24, 25, 84 and 85: the guards of the cell's
+// bank record fought with CreatureBankSeed, then, for a victory at an object
+// not yet looted, the summary (human), the treasure and the looted bit 25;
+// true when the treasure was taken.
+bool FightCreatureBank(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+// x * 170101 + y * 223252 + level * 250037 + 82037 in unsigned 32 bits.
+uint32_t CreatureBankSeed(mapPoint position);
 
 // Resources and treasure (resource_objects.cpp).
 void VisitGoldAndResourceFind(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
@@ -47,12 +64,8 @@ void VisitKeyGiver(advManager& manager, hero& visitor, mapCell* cell, mapPoint p
 void VisitMoraleObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
 void VisitLuckRestObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
 void VisitRevealObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
-void VisitCreatureBank(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
 void VisitDwelling(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
 void VisitDefenseObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
-void VisitGuardedTreasure(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human,
-                          int questionText, int wonText, int heroFlagBit);
-void VisitGuardedHoard(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
 void VisitLuckObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
 void VisitLuckChangeObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
 void VisitMoraleMovementObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
