@@ -30,7 +30,7 @@
 namespace {
 
 constexpr int kGold = 6;
-constexpr int kMercury = 5;
+constexpr int kGems = 5;
 constexpr int kPickUpFade = 1;
 constexpr int kSkillAttack = 0;
 constexpr int kSkillDefense = 1;
@@ -261,7 +261,7 @@ void VisitLevelUpObject(advManager& manager, hero& visitor, mapCell* cell, mapPo
       if (!payForLevel(manager, visitor, human, kGold, 2000, 150, 149, experience)) return;
       break;
     case 2:
-      if (!payForLevel(manager, visitor, human, kMercury, 10, 152, 151, experience)) return;
+      if (!payForLevel(manager, visitor, human, kGems, 10, 152, 151, experience)) return;
       break;
     default:
       break;
