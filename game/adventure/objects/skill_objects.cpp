@@ -37,7 +37,7 @@ constexpr int kSkillDefense = 1;
 constexpr int kSkillPower = 2;
 constexpr int kSkillKnowledge = 3;
 constexpr int kSkillWisdom = 7;
-constexpr int kSkillDiplomacy = 4;
+constexpr int kSkillSurrender = 4;  // the skill that lowers the price of surrender
 constexpr int kSpellBook = 0;
 constexpr int kHeroSpellLuckLost = 12;
 constexpr int kHeroArmyTrained = 20;
@@ -191,7 +191,7 @@ void VisitAllSkillsObject(advManager&, hero& visitor, mapCell* cell, mapPoint, b
     tellEvent(human, 67);
     return;
   }
-  if (visitor.level + 2 * visitor.skillLevel[kSkillDiplomacy] <= 9) {
+  if (visitor.level + 2 * visitor.skillLevel[kSkillSurrender] <= 9) {
     tellEvent(human, 68);
     return;
   }
