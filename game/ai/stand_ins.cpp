@@ -233,15 +233,7 @@ bool AIIsGainWorthCost(const hero&, int, int amount, int experience) { return am
 bool AIIsCreatureOfferWorth(const hero&, const mapCell*, int, int, int) { return false; }
 
 int AIArmyLossValue(const hero& h, armyGroup& army) {
-  double hitPointsGivenUp = 0;
-  for (int slot = 0; slot < armyGroup::kSlots; ++slot) {
-    const creatureTraits* traits = GetCreatureTraits(army.type[slot]);
-    if (!traits || army.count[slot] < 2) continue;
-    const int32_t kept = static_cast<int32_t>(army.count[slot] * 0.7);
-    hitPointsGivenUp += static_cast<double>(army.count[slot] - kept) * traits->hitPoints;
-    army.count[slot] = kept;
-  }
-  return static_cast<int>(std::clamp(h.GetExperienceFactor() * hitPointsGivenUp, 0.0, double{INT32_MAX}));
+  return TrainingExperience(h.GetExperienceFactor(), GiveUpArmyForTraining(army));
 }
 
 // --- Visits, meetings and armies ---
@@ -279,9 +271,7 @@ int32_t aiComputerPlayer::HeroArmyValue(const hero* h) { return static_cast<int3
 bool aiComputerPlayer::IsCreatureOfferWorth(const hero* h, const mapCell* cell, int type, int count, int price) {
   return AIIsCreatureOfferWorth(*h, cell, type, count, price);
 }
-int32_t aiComputerPlayer::ArmyLossValue(const hero* h, armyGroup* army) {
-  return static_cast<int32_t>(AIArmyLossValue(*h, *army));
-}
+int aiComputerPlayer::ChoosePrimarySkill(const hero* h) { return h ? AIChoosePrimarySkill(*h) : 2; }
 int aiComputerPlayer::ChooseLevelUpSkill(const hero& h, int a, int b, bool decided) {
   return AIChooseLevelUpSkill(h, a, b, decided);
 }

@@ -121,7 +121,7 @@ class aiComputerPlayer : public computerPlayer {
   bool IsGainWorthCost(const hero* h, int resource, int amount, int experience) override;
   int32_t HeroArmyValue(const hero* h) override;
   bool IsCreatureOfferWorth(const hero* h, const mapCell* cell, int type, int count, int price) override;
-  int32_t ArmyLossValue(const hero* h, armyGroup* army) override;
+  int ChoosePrimarySkill(const hero* h) override;
   int ChooseLevelUpSkill(const hero& h, int a, int b, bool decided) override;
   void EquipBackpackArtifacts(hero* h) override;
   void VisitArtifactMerchant(hero* h, int merchantIndex) override;

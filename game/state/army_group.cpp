@@ -170,3 +170,20 @@ void armyGroup::write(ByteWriter& writer) const {
   for (int32_t value : type) writer.i32(value);
   for (int32_t value : count) writer.i32(value);
 }
+
+int64_t GiveUpArmyForTraining(armyGroup& army) {
+  int64_t hitPoints = 0;
+  for (int slot = 0; slot < armyGroup::kSlots; ++slot) {
+    const creatureTraits* traits = GetCreatureTraits(army.type[slot]);
+    if (!traits || army.count[slot] < 2) continue;
+    const int32_t kept = static_cast<int32_t>(army.count[slot] * 0.7);
+    hitPoints += static_cast<int64_t>(army.count[slot] - kept) * traits->hitPoints;
+    army.count[slot] = kept;
+  }
+  return hitPoints;
+}
+
+int32_t TrainingExperience(float experienceFactor, int64_t hitPointsGivenUp) {
+  const double experience = static_cast<double>(experienceFactor) * static_cast<double>(hitPointsGivenUp);
+  return static_cast<int32_t>(std::clamp(experience, 0.0, static_cast<double>(std::numeric_limits<int32_t>::max())));
+}

@@ -110,3 +110,11 @@ struct armyGroup {
 
 // a + b, stopping at the int32 limits instead of overflowing.
 int32_t SaturatingAdd(int32_t a, int32_t b);
+
+// Training for experience: every stack of 2 or more creatures keeps
+// count x 0.7 (truncated); answers the hit points of the creatures given
+// up, summed in 64 bits. Stacks of a type outside the table are left.
+int64_t GiveUpArmyForTraining(armyGroup& army);
+// The experience such a loss is worth: factor x hit points, truncated and
+// held to 0 .. INT32_MAX.
+int32_t TrainingExperience(float experienceFactor, int64_t hitPointsGivenUp);

@@ -67,11 +67,11 @@ class computerPlayer {
     (void)h, (void)cell, (void)type, (void)count, (void)price;
     return false;
   }
-  // The experience a computer hero gains by giving up part of the army,
-  // which it changes; here nothing is given up.
-  virtual int32_t ArmyLossValue(const hero* h, armyGroup* army) {
-    (void)h, (void)army;
-    return 0;
+  // The primary skill (2 power, 3 knowledge) a computer hero buys where
+  // it may choose one; here power.
+  virtual int ChoosePrimarySkill(const hero* h) {
+    (void)h;
+    return 2;
   }
 
   // The secondary skill the computer takes at a hero's level-up of the two

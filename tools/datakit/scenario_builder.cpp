@@ -69,6 +69,13 @@ objectTemplate KitTemplate::toTemplate() const {
 
 namespace {
 
+// The kinds placed only on the shrines' map, so that the other maps stay
+// as they were.
+bool isShrinesMapKind(int kind) {
+  static constexpr int kKinds[] = {11, 14, 28, 31, 38, 49, 52, 56, 64, 92, 94, 96};
+  return std::find(std::begin(kKinds), std::end(kKinds), kind) != std::end(kKinds);
+}
+
 bool isMonsterKind(int kind) { return kind == 54 || (kind >= 71 && kind <= 75) || (kind >= 162 && kind <= 164); }
 
 using Shape = std::vector<std::string>;
@@ -171,6 +178,20 @@ std::vector<KitTemplate> makeTemplates() {
       {109, {0}, &kSmall},
       {112, {0}, &kSmall},
       {113, {0}, &kSmall},
+      // The morale, luck, movement and spell-point objects and the drill
+      // ground, on the shrines' map only.
+      {11, {0}, &kPickup},
+      {14, {0}, &kPickup},
+      {28, {0}, &kPickup},
+      {31, {0}, &kPickup},
+      {38, {0}, &kPickup},
+      {49, {0}, &kPickup},
+      {52, {0}, &kPickup},
+      {56, {0}, &kPickup},
+      {64, {0}, &kPickup},
+      {92, {0}, &kPickup},
+      {94, {0}, &kPickup},
+      {96, {0}, &kPickup},
       // Decorations: blocking rocks and trees, and a hole that is passable.
       {118, {0}, &kSmall},
       {120, {0}, &kWide},
@@ -237,6 +258,7 @@ struct MapSpec {
   bool veteran = false;  // the first hero short of level 2, with a strong army, beside a lone weak monster
   bool arena = false;  // the first hero's creatures with abilities, a monster beside it, the computer's castle near
   bool vaults = false;  // a creature bank three steps east of the first hero, and more guarded treasure around it
+  bool shrines = false;  // the first hero with a spell book among the skill, shrine and bonus objects, a second beside it
   uint32_t seed = 1;
 };
 
@@ -317,6 +339,11 @@ std::vector<MapSpec> mapSpecs() {
   // lie a short walk around.
   specs.push_back({.fileName = "vaults.qzm", .title = "The vaults", .humanAgainstComputer = true, .vaults = true,
                    .seed = 1400});
+  // The objects that raise skills, teach spells and give morale, luck,
+  // movement and spell points, all within two days' walk of the first
+  // hero, who carries the spell book; a second hero of its own beside it.
+  specs.push_back({.fileName = "shrines.qzm", .title = "The shrines", .size = 72, .humanAgainstComputer = true,
+                   .shrines = true, .seed = 1400});
   return specs;
 }
 
@@ -751,6 +778,7 @@ class MapBuilder {
         customHero(hero, 10 + spec_.seed % 8);
         if (spec_.arena) arenaHero(hero);
         if (spec_.vaults) vaultsHero(hero);
+        if (spec_.shrines) shrinesHero(hero);
         ownHero_ = place.entrance;
         if (spec_.veteran) {
           makeVeteran(hero);
@@ -772,6 +800,7 @@ class MapBuilder {
     }
     if (spec_.veteran) placeVeteranMonster();
     if (spec_.vaults) placeVaultObjects();
+    if (spec_.shrines) placeShrinesObjects();
     // A hero held in a prison, and a hero drawn for the last player.
     if (scenarioObject* prison = placeSomewhere(kitTemplate(62, 0), 0)) {
       customHero(prison->hero, 40 + spec_.seed % 8);
@@ -881,6 +910,63 @@ class MapBuilder {
         if (placeSomewhere(kitTemplate(kind, subtype), 0, nullptr, ownHero_.x(), ownHero_.y(), radius)) break;
       }
     }
+  }
+
+  // The shrines' first hero: the spell book, skill 7 at level 1, a stack
+  // of creature type 10 and one of ten creatures.
+  static void shrinesHero(heroPlacement& hero) {
+    hero.skillCount = 1;
+    hero.skills[0] = 7;
+    hero.skillLevels[0] = 1;
+    static constexpr int kArmy[][2] = {{10, 4}, {0, 10}};
+    for (int slot = 0; slot < 7; ++slot) {
+      const bool used = slot < static_cast<int>(std::size(kArmy));
+      hero.armyTypes[slot] = used ? kArmy[slot][0] : -1;
+      hero.armyCounts[slot] = static_cast<int16_t>(used ? kArmy[slot][1] : 0);
+    }
+    std::fill(std::begin(hero.worn), std::end(hero.worn), 255);
+    hero.worn[17] = 0;
+    hero.backpackCount = 0;
+  }
+
+  // Around the shrines' first hero: a second hero of its own beside it,
+  // then one object of each kind that raises skills, teaches spells or
+  // gives morale, luck, movement or spell points; three gifts (a primary
+  // skill, a secondary skill, a spell), shrines of each level, three
+  // level-up trees and a filled spell-point doubler.
+  void placeShrinesObjects() {
+    if (ownHero_.IsNone()) return;
+    const int hx = ownHero_.x(), hy = ownHero_.y();
+    clearToLand(std::max(1, hx - 9), std::max(1, hy - 8), std::min(size_ - 2, hx + 9), std::min(size_ - 2, hy + 8), 0);
+    for (const auto& [x, y] : {std::pair{hx + 1, hy - 1}, {hx - 1, hy - 1}, {hx + 1, hy + 1}, {hx - 1, hy + 1}}) {
+      if (!inside(x, y) || blocked_[at(x, y, 0)] || !isLand(x, y, 0)) continue;
+      scenarioObject& second = addObject(kitTemplate(34, 0), x, y, 0);
+      second.hero.owner = 0;
+      second.hero.heroId = -1;
+      break;
+    }
+    auto near = [this, hx, hy](int kind) -> scenarioObject* {
+      for (int radius : {4, 6, 8, 10, 12}) {
+        if (scenarioObject* placed = placeSomewhere(kitTemplate(kind, 0), 0, nullptr, hx, hy, radius)) return placed;
+      }
+      return nullptr;
+    };
+    // The gifts first (a primary skill, a secondary skill, a spell), then
+    // two shrines with spells the hero can learn (levels 1 and 2) and one
+    // with a level-4 spell, above what its wisdom allows.
+    for (int gift = 0; gift < 3; ++gift) {
+      if (scenarioObject* object = near(81)) {
+        object->bonusType = static_cast<uint8_t>(gift);
+        object->bonus = static_cast<uint8_t>(gift == 2 ? 15 : gift);
+      }
+    }
+    for (int kind = 88; kind <= 90; ++kind) {
+      if (scenarioObject* object = near(kind)) object->spell = static_cast<uint8_t>(kind == 90 ? 13 : 10 + kind - 88);
+    }
+    // The larger objects before those of one cell.
+    static constexpr int kOnce[] = {4, 102, 102, 102, 30, 23, 32, 41, 47, 51, 61, 63, 100,
+                                    49,  11,  14,  28, 31, 38, 48, 52, 56, 64, 92, 94, 96};
+    for (int kind : kOnce) near(kind);
   }
 
   // A placed hero's patrol radius: none (the computer takes it anywhere),
@@ -1116,6 +1202,7 @@ class MapBuilder {
       static const std::array<int, 10> kSpecial = {98, 77, 34, 62, 70, 8, 87, 103, 48, 124};
       for (const KitTemplate& entry : KitTemplates()) {
         if (std::find(kSpecial.begin(), kSpecial.end(), entry.kind) != kSpecial.end()) continue;
+        if (isShrinesMapKind(entry.kind)) continue;
         // The arena's monster stands only where the arena puts it.
         if (entry.kind == 54 && entry.subtype == kArenaMonster) continue;
         const int copies = entry.kind == 54 ? 5 : entry.kind == 57 || entry.kind == 44 ? 2 : 1;

@@ -65,14 +65,95 @@ const std::map<int, const char*> kBankEvents = {
     {123, "The grave has been robbed already. Your troops are uneasy."},
 };
 
+// The entries of the objects that raise skills, teach spells and give
+// morale, luck, movement or spell points.
+const std::map<int, const char*> kSkillAndBonusEvents = {
+    {0, "A warrior offers to train you. Strike harder, or stand firmer?"},
+    {1, "The warrior has taught you all he knows."},
+    {21, "The beacon's light lifts your troops' spirits. Morale +1."},
+    {22, "The beacon's light cheers you no further today."},
+    {29, "You rest at the spring; your luck turns. Luck +2, but the day's walk is over."},
+    {30, "You have rested here already."},
+    {39, "The old soldier shows you how to hold a line. Defence +1."},
+    {40, "The old soldier has nothing more to show you."},
+    {49, "You toss a coin into the fountain. Luck +1."},
+    {50, "The fountain has granted you its luck already."},
+    {55, "The shrine's spirit touches your fate."},
+    {56, "The shrine's spirit has touched you already."},
+    {57, "The oasis refreshes your troops. Morale +1, and you may walk further today."},
+    {58, "You drank at the oasis already."},
+    {59, "The sage's scrolls widen your mind. Knowledge +1."},
+    {60, "You have read the sage's scrolls already."},
+    {62, "The idol smiles on you today."},
+    {63, "The idol has smiled on you already."},
+    {66, "The grand master trains you in every art. All skills +2."},
+    {67, "The grand master has trained you already."},
+    {68, "The grand master will not train one as green as you. Come back when you are stronger."},
+    {71, "For 1000 gold the magus will teach you. Power, or knowledge?"},
+    {72, "The magus has taught you already."},
+    {73, "The magus asks 1000 gold, and you have not that much."},
+    {74, "The mana well overflows into you: your spell points are doubled."},
+    {75, "The mana well is dry until next week."},
+    {76, "The mana well can give you no more than you hold."},
+    {77, "The spring restores your spell points."},
+    {78, "You drank at the spring already."},
+    {79, "Your spell points are full; the spring cannot add to them."},
+    {80, "The arms master shows you a new blow. Attack +1."},
+    {81, "The arms master has shown you all his blows."},
+    {82, "The clover has brought you luck already."},
+    {83, "You find a four-leaf clover. Luck +1."},
+    {94, "Your troops have feasted at the camp already."},
+    {95, "The camp's feast cheers your troops. Morale +1, and you may walk further today."},
+    {100, "The hermit teaches you to shape your spells. Power +1."},
+    {101, "The hermit has taught you already."},
+    {105, "A spell lies beyond a band of guards. Fight them for it?"},
+    {106, "You have won the spell "},
+    {107, "The guards are gone and the spell was taken; the empty place chills you. Luck -2."},
+    {108, "Your wisdom is too little to hold it, and the spell fades."},
+    {109, "You have no spell book to hold it, and the spell fades."},
+    {110, "You have feasted at the grove already."},
+    {111, "The grove's feast cheers you. Morale +1, luck +1, and you may walk further today."},
+    {115, "A gift lies here, and you take it."},
+    {127, "At the shrine you learn the spell "},
+    {128, "At the temple you learn the spell "},
+    {129, "At the sanctuary you learn the spell "},
+    {130, "Your wisdom is too little to learn it."},
+    {131, "You have no spell book to write it in."},
+    {132, "Your troops drill hard; some leave, and you gain %d experience."},
+    {133, "Your troops have drilled already."},
+    {134, "Your troops are too few to drill."},
+    {136, "The stables have nothing for you."},
+    {137, "Your horses are shod afresh; you will ride further."},
+    {138, "Your riders are given better mounts."},
+    {139, "Your horses are shod afresh and your riders given better mounts."},
+    {140, "The drummers rouse your troops."},
+    {141, "The drummers have roused you already."},
+    {143, "The tree of wisdom shares its knowledge with you."},
+    {144, "The tree of wisdom has taught you already."},
+    {147, "The tree of knowledge has raised you already."},
+    {148, "The tree of knowledge raises you a level."},
+    {149, "The tree of knowledge will raise you a level for 2000 gold. Pay?"},
+    {150, "The tree of knowledge asks 2000 gold, and you have not that much."},
+    {151, "The tree of knowledge will raise you a level for 10 gems. Pay?"},
+    {152, "The tree of knowledge asks 10 gems, and you have not that many."},
+    {174, "You know that spell already."},
+};
+
 void addVisitTexts(Kit&) {
   std::vector<std::string> events;
   for (int i = 0; i < kAdventureEventLines; ++i) {
     auto known = kAdventureEvents.find(i);
     auto bank = kBankEvents.find(i);
-    events.push_back(known != kAdventureEvents.end() ? known->second
-                     : bank != kBankEvents.end()     ? bank->second
-                                                     : "Adventure event " + std::to_string(i) + ".");
+    auto skillOrBonus = kSkillAndBonusEvents.find(i);
+    if (known != kAdventureEvents.end()) {
+      events.push_back(known->second);
+    } else if (bank != kBankEvents.end()) {
+      events.push_back(bank->second);
+    } else if (skillOrBonus != kSkillAndBonusEvents.end()) {
+      events.push_back(skillOrBonus->second);
+    } else {
+      events.push_back("Adventure event " + std::to_string(i) + ".");
+    }
   }
   addTextTable("advevent.txt", events);
 

@@ -20,21 +20,13 @@ constexpr int kTextNoSiegeYet = 800;
 }  // namespace
 
 void VisitLandingObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitAttackOrDefenseChoice(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitArtifact(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitEventObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitBoat(advManager&, hero&, mapCell*) {}
 void VisitKeyGate(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitKeyGiver(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitMoraleObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitLuckRestObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitRevealObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitDwelling(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitDefenseObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitLuckObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitLuckChangeObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitMoraleMovementObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitKnowledgeObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
 // The meeting of two heroes comes with the hero encounters' handlers. Until
 // then, and until a town's defenders can be besieged, a human whose hero
 // reaches an enemy defending its town from the gate is told why no battle
@@ -50,33 +42,15 @@ void VisitHero(advManager& manager, hero& visitor, mapCell* cell, mapPoint posit
       FormatString(GeneralTextOrEmpty(kTextNoSiegeYet).c_str(), other.name, gGame->towns[townIndex].name);
   ShowRequester(text.c_str(), kRequesterOk);
 }
-void VisitWeekdayBonusObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitAllSkillsObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitFlaggedObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitOneWayTeleporter(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitTwoWayTeleporter(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitBuyPowerOrKnowledge(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitSpellPointDoubler(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitSpellPointRestorer(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitAttackObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitLuckObject2(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitMine(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitMoraleMovementObject2(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitPowerObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitCaptiveHero(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitGuardedSpellObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitMoraleLuckMovementObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitRecruitObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitSkillGiftObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitSeerHut(advManager&, hero&, questRecord*) {}
 void VisitShipyard(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitSpellShrine(advManager&, hero&, mapCell*, mapPoint, bool, int, int) {}
-void VisitArmyExperienceObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitSpellScroll(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitMovementUpgradeObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitWeekdayMoraleObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitExperienceObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitLevelUpObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitBuyAttackOrDefense(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitArtifactDigSite(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitGoldGift(advManager&, hero&, mapCell*, mapPoint, bool) {}

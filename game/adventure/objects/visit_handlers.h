@@ -52,8 +52,11 @@ void OfferGoldOrExperience(advManager& manager, hero& visitor, int gold, bool hu
 // The monster, the town and dwellings' recruitment: map_monsters.h,
 // town_visit.h and dwellings.h.
 
-// The handlers of the other objects; each does nothing until its rules are
-// built (stand_ins.cpp).
+// The handlers of the other objects. The skill, experience and spell
+// objects (4, 23, 32, 41, 47, 51, 61, 63, 81, 88-90, 92, 100, 102) live in
+// skill_objects.cpp, the morale, luck, movement and spell-point objects
+// (11, 14, 28, 30, 31, 38, 48, 49, 52, 56, 64, 94, 96) in bonus_objects.cpp;
+// the rest do nothing until their rules are built (stand_ins.cpp).
 void VisitLandingObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
 void VisitAttackOrDefenseChoice(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
 void VisitArtifact(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);

@@ -1,0 +1,295 @@
+// The objects that raise skills and teach spells, visited through the
+// dispatcher: the single-point objects once per hero and object, the cases
+// of the other objects, and the guarded spell's battle.
+#include "game/adventure/objects/visit_handlers.h"
+#include "game/heroes/creature_table.h"
+#include "game/heroes/hero_levels.h"
+#include "game/heroes/hero_record.h"
+#include "game/heroes/spell_table.h"
+#include "game/state/army_group.h"
+#include "game/state/game.h"
+#include "tests/adventure/visit_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace adventure_testing;
+
+namespace {
+
+class SkillObjects : public VisitWorld {
+ public:
+  void SetUp() override {
+    VisitWorld::SetUp();
+    ASSERT_TRUE(LoadSpellTraits());
+    for (int8_t& skill : visitor->primarySkills) skill = 1;
+  }
+  void visit(mapCell* cell, bool human = false, int x = 12, hero* who = nullptr) {
+    if (human) answer();
+    VisitObject(*manager, who ? *who : *visitor, cell, at(x, 10), human);
+  }
+  bool removed(const mapCell* cell) const { return cell->kind == kObjectNone && cell->value == 0xFFFFFFFFu; }
+  // A spell of the level, for the book tests.
+  static int spellOfLevel(int level) {
+    for (int s = 0; s < hero::kSpells; ++s) {
+      if (GetSpellTraits(s) && GetSpellTraits(s)->level == level) return s;
+    }
+    return -1;
+  }
+  void giveBook() { visitor->doll[hero::kSpellBookSlot] = artifactEntry{0, -1}; }
+};
+
+TEST_F(SkillObjects, SinglePointObjectsGiveEachHeroOnePoint) {
+  hero& second = addHero(7, 0, 11, 10);
+  for (int8_t& skill : second.primarySkills) skill = 1;
+  struct Case {
+    int type;
+    int skill;
+    int kindIndex;
+  } cases[] = {{23, 1, 7}, {32, 3, 4}, {51, 0, 8}, {61, 2, 11}};
+  int x = 12;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    mapCell* cell = place(c.type, static_cast<uint32_t>(x), 0, x, 10);
+    visit(cell, false, x);
+    visit(cell, false, x);
+    visit(cell, false, x, &second);
+    EXPECT_EQ(visitor->primarySkills[c.skill], 2) << "one hero twice gets it once";
+    EXPECT_EQ(second.primarySkills[c.skill], 2) << "another hero gets it too";
+    EXPECT_TRUE(g().objectKindFlags[c.kindIndex] & 1);
+    EXPECT_EQ(cell->kind, c.type) << "the object stays";
+    x += 2;
+  }
+  // Two attack objects whose words agree in their low 5 bits are one.
+  visit(place(51, 3 | 1u << 20, 0, 22, 10), false, 22);
+  visit(place(51, 3 | 2u << 20, 0, 24, 10), false, 24);
+  EXPECT_EQ(visitor->primarySkills[0], 3);
+}
+
+TEST_F(SkillObjects, AHumanSeesTheFirstMessageWithThePictureThenTheSecond) {
+  mapCell* cell = place(32, 0);
+  visit(cell, true);
+  visit(cell, true);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].text, AdventureEventText(59));
+  EXPECT_EQ(shown[0].pictureKind, kPictureKnowledge);
+  EXPECT_EQ(shown[1].text, AdventureEventText(60));
+}
+
+TEST_F(SkillObjects, AllSkillsNeedLevelAndSkillFourTogetherAboveNine) {
+  struct Case {
+    int level;
+    int skill4;
+    int gain;
+  } cases[] = {{6, 2, 2}, {5, 2, 0}, {9, 1, 2}, {9, 0, 0}};
+  int x = 12;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level * 10 + c.skill4);
+    for (int8_t& skill : visitor->primarySkills) skill = 1;
+    visitor->level = static_cast<int16_t>(c.level);
+    visitor->skillLevel[4] = static_cast<int8_t>(c.skill4);
+    mapCell* cell = place(41, static_cast<uint32_t>(x), 0, x, 10);
+    visit(cell, false, x);
+    for (int skill = 0; skill < 4; ++skill) EXPECT_EQ(visitor->primarySkills[skill], 1 + c.gain);
+    EXPECT_EQ((visitor->visitedMasks[6] >> (x & 31)) & 1, c.gain ? 1u : 0u) << "one too weak may return";
+    x += 2;
+  }
+}
+
+TEST_F(SkillObjects, BuyingASkillWithTooLittleGoldStillFlagsTheKind) {
+  g().players[0].resources[6] = 999;
+  mapCell* cell = place(47, 0);
+  visit(cell, true);
+  EXPECT_EQ(texts().back(), AdventureEventText(73));
+  EXPECT_TRUE(g().objectKindFlags[9] & 1);
+  EXPECT_EQ(gold(), 999);
+  EXPECT_EQ(visitor->primarySkills[2], 1);
+
+  struct buyer : computerPlayer {
+    int32_t EvaluateObjectAt(const hero*, mapPoint) override { return 1; }
+    int ChoosePrimarySkill(const hero*) override { return 3; }
+  };
+  static buyer computer;
+  SetComputerPlayer(&computer);
+  g().players[0].resources[6] = 1500;
+  visit(cell);
+  EXPECT_EQ(visitor->primarySkills[3], 2);
+  EXPECT_EQ(gold(), 500);
+  visit(cell);
+  EXPECT_EQ(gold(), 500) << "once per hero";
+}
+
+TEST_F(SkillObjects, TheLevelUpObjectGivesOneLevelsExperienceForItsPrice) {
+  visitor->level = 1;
+  visitor->experience = 0;
+  const int needed = GetExperienceForNextLevel(1);
+  g().players[0].resources[6] = 1999;
+  mapCell* paid = place(102, 1u << 13);
+  visit(paid, true);
+  EXPECT_EQ(texts().back(), AdventureEventText(150));
+  EXPECT_EQ(visitor->experience, 0);
+
+  mapCell* free = place(102, 1, 0, 14, 10);
+  visit(free, true, 14);
+  EXPECT_EQ(texts().back(), AdventureEventText(148));
+  EXPECT_EQ(visitor->experience, needed);
+  EXPECT_EQ(visitor->level, 2);
+  visit(free, true, 14);
+  EXPECT_EQ(texts().back(), AdventureEventText(147));
+  EXPECT_EQ(visitor->experience, needed);
+}
+
+TEST_F(SkillObjects, TrainingKeepsSevenTenthsOfStacksOfTwoOrMore) {
+  visitor->army.Clear();
+  visitor->army.Add(5, 1, 0);
+  visitor->army.Add(5, 10, 1);
+  visitor->army.Add(6, 3, 2);
+  const int64_t expectedHitPoints =
+      3 * int64_t{GetCreatureTraits(5)->hitPoints} + 1 * int64_t{GetCreatureTraits(6)->hitPoints};
+  const int expected = TrainingExperience(visitor->GetExperienceFactor(), expectedHitPoints);
+  visitor->experience = 0;
+  mapCell* cell = place(92, 0);
+  visit(cell);
+  EXPECT_EQ(visitor->army.count[0], 1);
+  EXPECT_EQ(visitor->army.count[1], 7);
+  EXPECT_EQ(visitor->army.count[2], 2);
+  EXPECT_EQ(visitor->experience, expected);
+  visit(cell);
+  EXPECT_EQ(visitor->army.count[1], 7) << "flag bit 20 blocks a second training";
+  EXPECT_EQ(TrainingExperience(1e9f, int64_t{1} << 40), INT32_MAX) << "the experience saturates";
+}
+
+TEST_F(SkillObjects, TheGiftGivesItsKindOrThePrimaryPoint) {
+  giveBook();
+  const int spell = spellOfLevel(1);
+  ASSERT_GE(spell, 0);
+  visitor->LearnSpell(spell);
+  struct Case {
+    const char* what;
+    uint32_t value;
+    int skill;  // the primary skill that rises, or -1
+  } cases[] = {
+      {"a known spell", 2 | 2u << 3 | static_cast<uint32_t>(spell) << 13, 2},
+      {"a primary skill", 0 | 1u << 3, 1},
+      {"primary skill 5", 0 | 5u << 3, -1},
+      {"spell 75", 2 | 75u << 13, -1},
+      {"kind 4", 4, -1},
+  };
+  int x = 12;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int8_t& skill : visitor->primarySkills) skill = 1;
+    mapCell* cell = place(81, c.value, 0, x, 10);
+    visit(cell, false, x);
+    for (int skill = 0; skill < 4; ++skill) EXPECT_EQ(visitor->primarySkills[skill], skill == c.skill ? 2 : 1);
+    EXPECT_TRUE(removed(cell));
+    x += 2;
+  }
+  visit(place(81, 1 | 9u << 6, 0, x, 10), false, x);
+  EXPECT_EQ(visitor->skillLevel[9], 1);
+}
+
+TEST_F(SkillObjects, TheChoiceCancelledStaysAndTheComputerRaisesTheLower) {
+  mapCell* cell = place(4, 0);
+  answer(kKeyEscape);
+  VisitObject(*manager, *visitor, cell, at(), true);
+  EXPECT_FALSE(visitor->HasVisitedObject(*cell));
+  EXPECT_EQ(visitor->primarySkills[0], 1);
+
+  visitor->primarySkills[0] = 4;
+  visitor->primarySkills[1] = 3;
+  visit(cell);
+  EXPECT_EQ(visitor->primarySkills[1], 5);
+  EXPECT_TRUE(visitor->HasVisitedObject(*cell));
+  mapCell* tie = place(4, 1, 0, 14, 10);
+  visitor->primarySkills[0] = 5;
+  visit(tie, false, 14);
+  EXPECT_EQ(visitor->primarySkills[0], 7) << "attack on a tie";
+}
+
+TEST_F(SkillObjects, AShrineTeachesWhatTheHeroCanLearnAndStays) {
+  const int spell = spellOfLevel(1);
+  const int high = spellOfLevel(4);
+  ASSERT_GE(spell, 0);
+  ASSERT_GE(high, 0);
+  mapCell* shrine = place(88, static_cast<uint32_t>(spell) << 13);
+  visit(shrine, true);
+  EXPECT_FALSE(visitor->spellBook[spell]);
+  EXPECT_NE(texts().back().find(AdventureEventText(131)), std::string::npos) << "no spell book";
+  giveBook();
+  visit(shrine, true);
+  EXPECT_TRUE(visitor->spellBook[spell]);
+  EXPECT_EQ(shown.back().pictureKind, kPictureSpell);
+  visit(shrine, true);
+  EXPECT_NE(texts().back().find(AdventureEventText(174)), std::string::npos) << "known already";
+  EXPECT_EQ(shrine->kind, 88);
+  EXPECT_TRUE(g().objectKindFlags[19] & 1);
+
+  mapCell* hard = place(90, static_cast<uint32_t>(high) << 13, 0, 14, 10);
+  visit(hard, true, 14);
+  EXPECT_FALSE(visitor->spellBook[high]);
+  EXPECT_NE(texts().back().find(AdventureEventText(130)), std::string::npos) << "too low in skill 7";
+
+  mapCell* broken = place(89, 75u << 13, 0, 16, 10);
+  visit(broken, false, 16);
+  EXPECT_EQ(broken->kind, 89);
+}
+
+// The guards' battle, fought in place of the map, decided and counted here.
+struct guardFight : TestMapScreens {
+  bool RunBattle(const mapBattleSetup& setup, mapBattleResult& result) override {
+    battles.push_back(setup.defendingArmy ? setup.defendingArmy->GetTotalCount() : 0);
+    result.outcome = win ? 0 : 1;
+    if (win && setup.defendingArmy) setup.defendingArmy->Clear();
+    if (!win && setup.attackingArmy) setup.attackingArmy->Clear();
+    return true;
+  }
+  std::vector<int> battles;
+  bool win = false;
+};
+
+TEST_F(SkillObjects, OnlyAWonFightTakesTheGuardedSpellAndAnEmptyOneCostsLuckOnce) {
+  static guardFight computer;
+  computer.battles.clear();
+  SetMapScreens(&computer);
+  // The days without a town are counting already and the other colours
+  // hold a town each: a battle's end-of-game check shows nothing.
+  g().players[0].townLossCountdown = 7;
+  for (int i = 1; i < kPlayerCount; ++i) g().players[i].townCount = 1;
+  visitor->army.Clear();
+  visitor->army.Add(5, 50, 0);
+  giveBook();
+  const int spell = spellOfLevel(1);
+  const int other = spellOfLevel(2);
+  mapCell* cell = place(63, 1 | static_cast<uint32_t>(spell) << 12);
+  computer.win = true;
+  answer();
+  visit(cell, true);
+  ASSERT_EQ(computer.battles.size(), 1u);
+  EXPECT_EQ(computer.battles[0], 60) << "40 of type 116 and 20 of type 117";
+  EXPECT_FALSE(cell->value & 1);
+  EXPECT_TRUE(visitor->spellBook[spell]);
+  visitor->tempLuck = 0;
+  answer();
+  visit(cell, true);
+  answer();
+  visit(cell, true);
+  EXPECT_EQ(shown.back().text, AdventureEventText(107));
+  EXPECT_EQ(visitor->tempLuck, -2) << "once until the bonuses clear";
+  EXPECT_EQ(computer.battles.size(), 1u) << "no guards are left";
+
+  // The lost fight takes the hero out of play; another hero keeps the
+  // player in the game.
+  addHero(7, 0, 11, 12);
+  mapCell* guarded = place(63, 1 | static_cast<uint32_t>(other) << 12, 0, 14, 10);
+  computer.win = false;
+  visit(guarded, true, 14);
+  EXPECT_EQ(computer.battles.size(), 2u);
+  EXPECT_TRUE(guarded->value & 1) << "a lost fight leaves the spell";
+  EXPECT_FALSE(visitor->spellBook[other]);
+}
+
+}  // namespace
