@@ -2,7 +2,6 @@
 // said beside it.
 #include "game/combat/combat_manager.h"
 #include "game/heroes/hero_record.h"
-#include "game/shell/random.h"
 
 #include <algorithm>
 #include <climits>
@@ -30,16 +29,6 @@ void combatManager::RevealAddedStack(combatStack&) {}
 
 // No stack may be teleported.
 bool combatManager::CanTeleportStackTo(const combatStack&, int) const { return false; }
-
-// Every spell's resistance roll draws its number and succeeds, and every
-// spell can reach a stack in battle, until resistance is built.
-bool combatManager::RollSpellEffect(int, int, combatStack&, bool, bool) {
-  RandomBetween(1, 100);
-  return true;
-}
-bool combatManager::CanSpellAffectStack(int, int, const combatStack& stack, bool, bool) const {
-  return stack.IsInBattle();
-}
 
 // A spell cast by a creature's ability does nothing until casting is built.
 void combatManager::CastSpell(int, int, bool, int, int, int) {}
