@@ -332,6 +332,16 @@ class combatManager final : public baseManager, public reachField {
   // The chance 0-1 that the side's spell takes hold on the stack (raise
   // selects the rules of the stack a sacrifice raises); 0 for a spell
   // outside 0-79 or a side other than 0 and 1.
+  // The mass form of a duration spell: every stack not hypnotized on
+  // which the side's roll succeeds gets the spell and is marked in
+  // spellMarks (cleared first).
+  void ApplySpellToAll(hero* caster, int spell, int level, int duration, int side, bool creature);
+  // The log's line for a spell cast on the stack, or on no one stack; the
+  // marked stacks shown taking the effect (the dead among them die); the
+  // stacks berserk reaches from the hex at the level, marked.
+  void AnnounceSpell(int spell, const combatStack* target);
+  void AnimateMarkedStacks(int effect);
+  std::vector<combatStack*> CollectBerserkTargets(int hex, int level);
   float GetSpellEffectChance(int spell, int side, const combatStack& stack, bool ignoreSide, bool raise,
                              bool ability) const;
   // The school level the side casts the spell at (without a hero 0, 3 on

@@ -3,6 +3,10 @@
 // on a war machine, frenzy, anti-magic, poison, hypnotize and berserk).
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_stack.h"
+#include "game/combat/spells/spell_effects.h"
+#include "game/shell/random.h"
+#include "game/shell/preferences.h"
+#include "game/heroes/creature_table.h"
 #include "game/heroes/spell_table.h"
 #include "tests/combat/bare_battle.h"
 
@@ -17,13 +21,20 @@ class StackSpellsTest : public ::testing::Test {
  protected:
   StackSpellsTest() {
     saved_ = gSpellTraits;
+    savedCreatures_ = gCreatureTraits;
+    // The spell rules read the creature's row.
+    gCreatureTraits[1].maxDamage = 2;
+    gCreatureTraits[1].flags = kStackLiving;
     battle.BuildNeighbourTable();
     for (spellTraits& traits : gSpellTraits) {
       traits.level = 1;
       for (int level = 0; level < kSpellSchoolLevels; ++level) traits.effect[level] = level + 1;
     }
   }
-  ~StackSpellsTest() override { gSpellTraits = saved_; }
+  ~StackSpellsTest() override {
+    gSpellTraits = saved_;
+    gCreatureTraits = savedCreatures_;
+  }
 
   combatStack& put(int side, int index, int hex, uint32_t flags = kStackLiving) {
     combatStack& stack = bare.place(side, index, hex, 5, flags, side == 0);
@@ -42,6 +53,7 @@ class StackSpellsTest : public ::testing::Test {
 
  private:
   std::array<spellTraits, kSpellTraitCount> saved_;
+  std::array<creatureTraits, kCreatureCount> savedCreatures_;
 };
 
 struct shape {
@@ -188,6 +200,115 @@ TEST_F(StackSpellsTest, HypnotizeAndBerserkTakeEachOtherOff) {
   EXPECT_FALSE(stack.HasSpell(60));
   EXPECT_EQ(stack.GetControllingSide(), 1);
   EXPECT_EQ(stack.activeSpells, std::vector<int32_t>{59});
+}
+
+// The casts that only change spells, with a hidden battle.
+class StackCastsTest : public StackSpellsTest {
+ protected:
+  StackCastsTest() {
+    savedPreferences_ = gPreferences;
+    gPreferences.quickCombat = 1;
+  }
+  ~StackCastsTest() override { gPreferences = savedPreferences_; }
+  spellCast castOf(int spell, combatStack* target, int level = 0, int power = 3) {
+    spellCast cast{battle};
+    cast.spell = spell;
+    cast.target = target;
+    cast.level = level;
+    cast.power = power;
+    cast.hex = target ? target->hex : -1;
+    return cast;
+  }
+
+ private:
+  preferences savedPreferences_;
+};
+
+TEST_F(StackCastsTest, MassSpellSkipsHypnotizedStacksAndMarksTheRest) {
+  combatStack& own = put(0, 0, 50);
+  combatStack& enemy = put(1, 0, 60);
+  combatStack& hypnotized = put(1, 1, 70);
+  hypnotized.ApplySpell(60, 3, 0, nullptr);
+  const uint64_t before = RandomDrawCount();
+  CarryOutSpell(castOf(42, nullptr));
+  EXPECT_EQ(RandomDrawCount() - before, 2u) << "one roll for each stack not hypnotized";
+  EXPECT_FALSE(own.HasSpell(42)) << "the side rule";
+  EXPECT_TRUE(enemy.HasSpell(42));
+  EXPECT_FALSE(hypnotized.HasSpell(42));
+  EXPECT_EQ(battle.spellMarks[1][0], 1);
+  EXPECT_EQ(battle.spellMarks[0][0], 0);
+  EXPECT_EQ(battle.spellMarks[1][1], 0);
+}
+
+TEST_F(StackCastsTest, MassDispelKeepsPoisonAndClearsTheSpellFeatures) {
+  combatStack& own = put(0, 0, 50);
+  combatStack& enemy = put(1, 0, 60);
+  for (combatStack* stack : {&own, &enemy}) {
+    stack->ApplySpell(71, 3, 0, nullptr);
+    stack->ApplySpell(41, 3, 0, nullptr);
+  }
+  int fakeSprite = 0;
+  CSprite* sprite = reinterpret_cast<CSprite*>(&fakeSprite);  // only compared with null
+  const int32_t features[] = {kHexQuicksand, kHexLandMine, kHexFireWall, kHexForceField, kHexBlocked};
+  const int hexesOf[] = {20, 21, 22, 23, 24};
+  for (int i = 0; i < 5; ++i) {
+    obstacleEntry& entry = battle.obstacles.emplace_back();
+    entry.sprite = sprite;
+    entry.hex = static_cast<uint8_t>(hexesOf[i]);
+    battle.hexes[hexesOf[i]].features |= features[i];
+    battle.hexes[hexesOf[i]].obstacleIndex = i;
+  }
+  battle.magicGround = 1;  // no hero: expert on magic ground
+  CarryOutSpell(castOf(35, nullptr, 3));
+  for (combatStack* stack : {&own, &enemy}) {
+    EXPECT_TRUE(stack->HasSpell(71));
+    EXPECT_FALSE(stack->HasSpell(41));
+  }
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(battle.obstacles[static_cast<size_t>(i)].sprite, nullptr) << i;
+  EXPECT_EQ(battle.obstacles[4].sprite, sprite) << "a plain obstacle stays";
+}
+
+TEST_F(StackCastsTest, TwoRaysLowerDefenceTwice) {
+  combatStack& enemy = put(1, 0, 60);
+  gSpellTraits[47].effect[1] = 2;
+  CarryOutSpell(castOf(47, &enemy, 1));
+  EXPECT_EQ(enemy.creature.defence, 3);
+  CarryOutSpell(castOf(47, &enemy, 1));
+  EXPECT_EQ(enemy.creature.defence, 1);
+  CarryOutSpell(castOf(47, &enemy, 1));
+  EXPECT_EQ(enemy.creature.defence, 0) << "not below 0";
+  EXPECT_EQ(enemy.spellDuration[47], 255);
+  EXPECT_EQ(enemy.activeSpellCount, 1);
+}
+
+TEST_F(StackCastsTest, CreatureDispelAndCure) {
+  combatStack& enemy = put(1, 0, 60);
+  enemy.ApplySpell(41, 3, 0, nullptr);
+  enemy.ApplySpell(42, 3, 0, nullptr);
+  enemy.ApplySpell(43, 3, 0, nullptr);
+  enemy.ApplySpell(52, 3, 0, nullptr);
+  CarryOutSpell(castOf(78, &enemy));
+  EXPECT_FALSE(enemy.HasSpell(43)) << "friendly";
+  EXPECT_TRUE(enemy.HasSpell(42));
+  EXPECT_TRUE(enemy.HasSpell(52));
+  combatStack& own = put(0, 0, 50);
+  own.ApplySpell(52, 3, 0, nullptr);
+  enemy.damageOnTop = 0;
+  CarryOutSpell(castOf(37, nullptr, 3));
+  EXPECT_FALSE(own.HasSpell(52)) << "mass cure on the caster's side";
+  EXPECT_TRUE(enemy.HasSpell(52));
+  EXPECT_EQ(battle.spellMarks[0][0], 1);
+}
+
+TEST_F(StackCastsTest, BerserkOnTheStackOfTheHex) {
+  combatStack& enemy = put(1, 0, 60);
+  enemy.ApplySpell(60, 3, 0, nullptr);
+  spellCast cast = castOf(59, nullptr);
+  cast.hex = 60;
+  CarryOutSpell(cast);
+  EXPECT_TRUE(enemy.HasSpell(59));
+  EXPECT_FALSE(enemy.HasSpell(60)) << "berserk takes hypnotize off";
+  EXPECT_EQ(battle.spellMarks[1][0], 1);
 }
 
 }  // namespace

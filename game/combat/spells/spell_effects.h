@@ -104,3 +104,11 @@ void PutDisease(combatStack& stack, int level, hero* caster);
 void TakeDisease(combatStack& stack);
 void PutAging(combatStack& stack, int level, hero* caster);
 void TakeAging(combatStack& stack);
+
+// The casts that only change spells on stacks (stack_casts.cpp).
+void CastDurationSpell(const spellCast& cast);
+void CastDispel(const spellCast& cast);
+void CastCreatureDispel(const spellCast& cast);
+void CastCure(const spellCast& cast);
+void CastDisruptingRay(const spellCast& cast);
+void CastBerserk(const spellCast& cast);
