@@ -202,6 +202,22 @@ TEST_F(StackSpellsTest, HypnotizeAndBerserkTakeEachOtherOff) {
   EXPECT_EQ(stack.activeSpells, std::vector<int32_t>{59});
 }
 
+TEST_F(StackSpellsTest, HypnotizeLinksTheAurasAnew) {
+  combatStack& protector = put(1, 0, 60);
+  protector.creatureType = 24;  // a protecting creature
+  const int beside = GetNeighbourHex(60, 0);
+  ASSERT_GE(beside, 0);
+  combatStack& neighbour = put(0, 0, beside);
+  protector.AttachAuras();
+  EXPECT_TRUE(protector.auraTargets.empty()) << "the other side's stack";
+  protector.ApplySpell(60, 3, 0, nullptr);
+  EXPECT_EQ(protector.auraTargets, std::vector<combatStack*>{&neighbour});
+  EXPECT_EQ(neighbour.auraSources, std::vector<combatStack*>{&protector});
+  protector.RemoveSpell(60);
+  EXPECT_TRUE(protector.auraTargets.empty());
+  EXPECT_TRUE(neighbour.auraSources.empty());
+}
+
 // The casts that only change spells, with a hidden battle.
 class StackCastsTest : public StackSpellsTest {
  protected:
