@@ -329,6 +329,26 @@ class combatManager final : public baseManager, public reachField {
   // spell can reach the stack at all.
   bool RollSpellEffect(int spell, int side, combatStack& stack, bool ignoreSide, bool ability);
   bool CanSpellAffectStack(int spell, int side, const combatStack& stack, bool raise, bool ability) const;
+  // The chance 0-1 that the side's spell takes hold on the stack (raise
+  // selects the rules of the stack a sacrifice raises); 0 for a spell
+  // outside 0-79 or a side other than 0 and 1.
+  // The mass form of a duration spell: every stack not hypnotized on
+  // which the side's roll succeeds gets the spell and is marked in
+  // spellMarks (cleared first).
+  void ApplySpellToAll(hero* caster, int spell, int level, int duration, int side, bool creature);
+  // The log's line for a spell cast on the stack, or on no one stack; the
+  // marked stacks shown taking the effect (the dead among them die); the
+  // stacks berserk reaches from the hex at the level, marked.
+  void AnnounceSpell(int spell, const combatStack* target);
+  void AnimateMarkedStacks(int effect);
+  std::vector<combatStack*> CollectBerserkTargets(int hex, int level);
+  float GetSpellEffectChance(int spell, int side, const combatStack& stack, bool ignoreSide, bool raise,
+                             bool ability) const;
+  // The school level the side casts the spell at (without a hero 0, 3 on
+  // magic ground), and the spell's amount on the stack: power times the
+  // side's spell power, the level's effect and the caster's specialty.
+  int CasterSpellLevel(int spell, int side) const;
+  int SpellAmountOn(int spell, int side, const combatStack& stack) const;
   // The side's stack on the hex (or a corpse there) that can be brought
   // back, and the side's dead stack lying on the empty hex; null for none.
   combatStack* FindRaisableStack(int side, int hex, bool ability);

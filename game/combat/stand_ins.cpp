@@ -2,7 +2,6 @@
 // said beside it.
 #include "game/combat/combat_manager.h"
 #include "game/heroes/hero_record.h"
-#include "game/shell/random.h"
 
 #include <algorithm>
 #include <climits>
@@ -31,16 +30,6 @@ void combatManager::RevealAddedStack(combatStack&) {}
 // No stack may be teleported.
 bool combatManager::CanTeleportStackTo(const combatStack&, int) const { return false; }
 
-// Every spell's resistance roll draws its number and succeeds, and every
-// spell can reach a stack in battle, until resistance is built.
-bool combatManager::RollSpellEffect(int, int, combatStack&, bool, bool) {
-  RandomBetween(1, 100);
-  return true;
-}
-bool combatManager::CanSpellAffectStack(int, int, const combatStack& stack, bool, bool) const {
-  return stack.IsInBattle();
-}
-
 // A spell cast by a creature's ability does nothing until casting is built.
 void combatManager::CastSpell(int, int, bool, int, int, int) {}
 
@@ -49,3 +38,34 @@ combatStack* combatManager::FindRaisableStack(int, int, bool) { return nullptr; 
 combatStack* combatManager::FindDeadStackOnHex(int, int) { return nullptr; }
 void combatManager::RaiseStack(combatStack&, int, bool) {}
 void combatManager::ReplaceCorpseWithStack(combatStack&, combatStack&) {}
+
+// Nothing is written of a spell cast until casting is built.
+void combatManager::AnnounceSpell(int, const combatStack*) {}
+
+// Of the marked stacks' animation only its end: a marked stack left
+// without creatures dies, and a war machine among them is lost to its hero.
+void combatManager::AnimateMarkedStacks(int) {
+  for (int side = 0; side < kCombatSides; ++side) {
+    for (int index = 0; index < stackCount[side]; ++index) {
+      combatStack& stack = stacks[side][index];
+      if (!spellMarks[side][index] || stack.creatureType < 0 || stack.count > 0 || stack.TestFlags(kStackDead)) continue;
+      stack.Die();
+      if (stack.IsWarMachine() && heroes[side]) heroes[side]->LoseWarMachine(stack.creatureType);
+    }
+  }
+}
+
+// Berserk reaches the stack on the hex alone, until the area spells are
+// built.
+std::vector<combatStack*> combatManager::CollectBerserkTargets(int hex, int) {
+  ClearStackMarks();
+  std::vector<combatStack*> found;
+  if (!IsValidHex(hex)) return found;
+  combatStack* stack = hexes[hex].GetStack();
+  if (stack && stack->IsInBattle() && (stack->side == 0 || stack->side == 1) && stack->index >= 0 &&
+      stack->index < kCreatureStacksPerSide) {
+    spellMarks[stack->side][stack->index] = 1;
+    found.push_back(stack);
+  }
+  return found;
+}

@@ -18,6 +18,7 @@
 
 class ByteReader;
 class ByteWriter;
+struct boat;
 struct heroPlacement;
 struct mapCell;
 struct player;
@@ -384,12 +385,32 @@ struct hero {
   void RecomputeCastableSpells();
   // Every spell 0-69 of the school bit becomes castable.
   void AddSpellsOfSchool(uint32_t schoolBit);
-  // The level 0-3 at which the hero casts the spell (3 when forced by
-  // special ground), and its cost in spell points against the enemy army
-  // (or none); whether it can summon a boat (least forms in
-  // stand_ins.cpp until the hero-spell rules arrive).
+  // Spell points go down by the amount, not below 0; a local human's hero
+  // list is redrawn.
+  void SpendSpellPoints(int amount);
+  // The highest level among the school skills of the mask's bits (3 when
+  // forced by special ground); the school bit of the best skill, tested
+  // 1, 2, 8, 4 with a tie keeping the earlier (0 for an empty mask).
+  int GetBestSchoolLevel(uint32_t schools, bool forceExpert) const;
+  uint32_t GetBestSchool(uint32_t schools) const;
+  // The level 0-3 at which the hero casts the spell, and its cost in spell
+  // points against the enemy army (or none), at least 1: 2 more against
+  // creatures 20 and 21, 2 less with the hero's own 34 or 35.
   int GetSpellLevel(int spell, bool forceExpert) const;
   int GetSpellCost(int spell, const armyGroup* enemy, bool forceExpert) const;
+  // The spell's damage from its base: the school's damage artifact, the
+  // sorcery skill and, against a creature of the level 0-6 (-1 none), the
+  // specialty.
+  int GetSpellDamage(int spell, int base, int targetLevel) const;
+  // Flying (the caster pays the Fly spell) and walking on water (the
+  // caller pays) at the level.
+  void StartFly(int level);
+  void SetWaterWalkState(int level);
+  // The boat the hero owns and is not aboard, else the nearest empty boat
+  // of the current player or nobody (the later on a tie); null when none.
+  boat* FindNearestBoat() const;
+  // The Summon Boat spell can be cast now and finds a boat or has room to
+  // make one; nothing is reserved.
   bool CanSummonBoat() const;
   // The position lies within the range of the hero's Visions spell.
   bool IsWithinVisionsRange(mapPoint position) const;

@@ -114,12 +114,12 @@ TEST_F(AttackResolutionTest, BaseRollsTenAndScales) {
   // The average draws nothing; bless and curse take the ends.
   stack.count = 25;
   EXPECT_EQ(stack.RollBaseDamage(true), 50);
-  stack.blessBonus = 1;
   stack.ApplySpell(41, 1, 0, nullptr);
+  stack.blessBonus = 1;
   EXPECT_EQ(stack.RollBaseDamage(false), 100);
   stack.RemoveSpell(41);
-  stack.curseMalus = 5;
   stack.ApplySpell(42, 1, 0, nullptr);
+  stack.curseMalus = 5;
   EXPECT_EQ(stack.RollBaseDamage(false), 25);
   stack.count = 0;
   stack.RemoveSpell(42);

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -35,8 +36,12 @@ class CreatureAbilitiesTest : public ::testing::Test {
     gPreferences.quickCombat = 1;
     battle->BuildNeighbourTable();
     battle->controllingSide = 0;
+    savedCreatures_ = gCreatureTraits;
   }
-  ~CreatureAbilitiesTest() override { gPreferences = savedPreferences_; }
+  ~CreatureAbilitiesTest() override {
+    gPreferences = savedPreferences_;
+    gCreatureTraits = savedCreatures_;
+  }
 
   // A stack of the creature for the side on the hex.
   combatStack& put(int side, int index, int hex, int creature, uint32_t flags = kLiving, int count = 10,
@@ -50,6 +55,9 @@ class CreatureAbilitiesTest : public ::testing::Test {
     stack.creature.minDamage = stack.creature.maxDamage = 2;
     stack.creature.shots = 2;
     stack.diedNow = 0;
+    // The spell rules read the creature's row: it agrees with the stack.
+    gCreatureTraits[static_cast<size_t>(creature)].flags = flags;
+    gCreatureTraits[static_cast<size_t>(creature)].maxDamage = 2;
     return stack;
   }
 
@@ -64,6 +72,7 @@ class CreatureAbilitiesTest : public ::testing::Test {
   testing_support::bareBattle bare;
   combatManager* battle = &bare.manager();
   preferences savedPreferences_;
+  std::array<creatureTraits, kCreatureCount> savedCreatures_;
 };
 
 // Each creature tries its spell from left to right: a roll is drawn only
@@ -95,6 +104,8 @@ TEST_F(CreatureAbilitiesTest, OnHitTable) {
     SCOPED_TRACE(testing::Message() << "creature " << c.creature << (c.living ? " on living" : " on non-living"));
     combatStack& attacker = put(0, 0, 50, c.creature);
     combatStack& target = put(1, 0, 51, 6, c.living ? kLiving : 0);
+    // A creature dispel takes hold only where a friendly spell lasts.
+    if (c.spell == 78) target.ApplySpell(kSpellBless, 3, 0, nullptr);
     SeedRandom(c.limit ? seedWithFirstRoll(c.limit, c.rollPasses) : 7);
     const uint64_t before = RandomDrawCount();
     EXPECT_EQ(combatStack::ApplyHitAbility(attacker, target), c.noRetaliation);
@@ -347,7 +358,7 @@ TEST_F(CreatureAbilitiesTest, RaiseAmounts) {
 // The useful spells of a stack, and creature 37's draw among them.
 TEST_F(CreatureAbilitiesTest, SpellUsefulnessAndTheRandomSpell) {
   combatStack& caster = put(0, 0, 50, 37);
-  combatStack& archers = put(0, 1, 52, 6, kLiving | kStackShoots);
+  combatStack& archers = put(0, 1, 52, 7, kLiving | kStackShoots);
   archers.creature.shots = 5;
   combatStack& footmen = put(0, 2, 120, 6);
   combatStack& enemyFoot = put(1, 0, 100, 6);

@@ -143,6 +143,21 @@ TEST_F(SpellTableTest, TheKitsTable) {
   }
   EXPECT_GE(gSpellTraits[8].effect[0], 1) << "casts a day";
   EXPECT_GE(gSpellTraits[2].effect[0], 1) << "a range factor";
+  // What the battle spells read: anti-magic a spell level 2-5, backlash a
+  // percent, counterstrike 1-2 retaliations, the others small shifts.
+  for (int k = 0; k < 4; ++k) {
+    const auto effect = [k](int spell) { return gSpellTraits[static_cast<size_t>(spell)].effect[k]; };
+    EXPECT_GE(effect(34), 2);
+    EXPECT_LE(effect(34), 5);
+    EXPECT_GT(effect(36), 0);
+    EXPECT_LE(effect(36), 100);
+    EXPECT_GE(effect(58), 1);
+    EXPECT_LE(effect(58), 2);
+    for (int spell : {45, 46, 47, 48, 53}) {
+      EXPECT_GE(effect(spell), 1) << spell;
+      EXPECT_LE(effect(spell), 5) << spell;
+    }
+  }
 }
 
 }  // namespace

@@ -36,6 +36,17 @@ std::vector<int> effectsOf(int spell) {
     case 1: return {50, 50, 75, 100};
     case 2: return {2, 2, 3, 4};
     case 8: return {1, 1, 2, 3};
+    // Anti-magic gives the spell level it keeps out, backlash a percent
+    // chance to reflect, counterstrike extra retaliations; the spells
+    // that shift attack, defence and speed move them a little.
+    case 34: return {2, 3, 4, 5};
+    case 36: return {20, 30, 40, 50};
+    case 45: return {1, 2, 3, 4};
+    case 46: return {2, 3, 4, 5};
+    case 47: return {2, 3, 4, 5};
+    case 48: return {1, 2, 3, 4};
+    case 53: return {1, 2, 2, 3};
+    case 58: return {1, 1, 2, 2};
     default: return {5 * levelOf(spell), 10 * levelOf(spell), 15 * levelOf(spell), 20 * levelOf(spell)};
   }
 }

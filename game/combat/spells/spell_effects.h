@@ -67,3 +67,48 @@ void CarryOutSpell(const spellCast& cast);
 int LastsTheBattle(const combatStack& stack, int given);
 // 1 round on the active stack, else 2.
 int FrenzyDuration(const combatStack& stack, int given);
+
+// What the duration spells change on a stack (stack_effects.cpp): put on
+// at the school level by the hero (or none), and taken off.
+template <int Spell>
+void PutShareField(combatStack& stack, int level, hero* caster);
+void PutAntiMagic(combatStack& stack, int level, hero* caster);
+void PutBacklash(combatStack& stack, int level, hero* caster);
+void PutBless(combatStack& stack, int level, hero* caster);
+void PutCurse(combatStack& stack, int level, hero* caster);
+void PutBloodlust(combatStack& stack, int level, hero* caster);
+void PutPrecision(combatStack& stack, int level, hero* caster);
+void PutWeakness(combatStack& stack, int level, hero* caster);
+void TakeWeakness(combatStack& stack);
+void PutToughSkin(combatStack& stack, int level, hero* caster);
+void TakeToughSkin(combatStack& stack);
+void PutPrayer(combatStack& stack, int level, hero* caster);
+void TakePrayer(combatStack& stack);
+void PutMirth(combatStack& stack, int level, hero* caster);
+void PutSorrow(combatStack& stack, int level, hero* caster);
+void PutFortune(combatStack& stack, int level, hero* caster);
+void PutMisfortune(combatStack& stack, int level, hero* caster);
+void PutTailwind(combatStack& stack, int level, hero* caster);
+void TakeTailwind(combatStack& stack);
+void PutMuckMire(combatStack& stack, int level, hero* caster);
+void TakeMuckMire(combatStack& stack);
+void PutSlayer(combatStack& stack, int level, hero* caster);
+void PutCounterstrike(combatStack& stack, int level, hero* caster);
+void PutBerserk(combatStack& stack, int level, hero* caster);
+void RelinkAuras(combatStack& stack);
+void PutHypnotize(combatStack& stack, int level, hero* caster);
+void PutForgetfulness(combatStack& stack, int level, hero* caster);
+void PutPoison(combatStack& stack, int level, hero* caster);
+void TakeBinding(combatStack& stack);
+void PutDisease(combatStack& stack, int level, hero* caster);
+void TakeDisease(combatStack& stack);
+void PutAging(combatStack& stack, int level, hero* caster);
+void TakeAging(combatStack& stack);
+
+// The casts that only change spells on stacks (stack_casts.cpp).
+void CastDurationSpell(const spellCast& cast);
+void CastDispel(const spellCast& cast);
+void CastCreatureDispel(const spellCast& cast);
+void CastCure(const spellCast& cast);
+void CastDisruptingRay(const spellCast& cast);
+void CastBerserk(const spellCast& cast);

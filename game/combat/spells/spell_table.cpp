@@ -10,14 +10,51 @@ namespace {
 
 constexpr int kSpellDisruptingRay = 47;
 
+constexpr int kSpellTailwind = 53;
+constexpr int kSpellPoison = 71;
+constexpr int kSpellDisease = 73;
+constexpr int kSpellAging = 75;
+
 constexpr spellEffect kSpellEffects[] = {
-    {.spell = kSpellDisruptingRay, .duration = LastsTheBattle, .permanent = true},
-    {.spell = kSpellFrenzy, .duration = FrenzyDuration, .ownTurnCountdown = true},
-    {.spell = kSpellBerserk, .duration = LastsTheBattle, .breaksOn = kBreaksWhenAttacking},
-    {.spell = kSpellBlindness, .breaksOn = kBreaksWhenDamaged},
-    {.spell = kSpellStoneGaze, .breaksOn = kBreaksWhenDamaged},
-    {.spell = kSpellBindingRoots, .duration = LastsTheBattle},
-    {.spell = kSpellParalysis, .breaksOn = kBreaksWhenDamaged},
+    {.spell = 27, .cast = CastDurationSpell, .putOn = PutShareField<27>},
+    {.spell = 28, .cast = CastDurationSpell, .putOn = PutShareField<28>},
+    {.spell = kSpellFireShield, .cast = CastDurationSpell, .putOn = PutShareField<kSpellFireShield>},
+    {.spell = 30, .cast = CastDurationSpell, .putOn = PutShareField<30>},
+    {.spell = 31, .cast = CastDurationSpell, .putOn = PutShareField<31>},
+    {.spell = 32, .cast = CastDurationSpell, .putOn = PutShareField<32>},
+    {.spell = 33, .cast = CastDurationSpell, .putOn = PutShareField<33>},
+    {.spell = 34, .cast = CastDurationSpell, .putOn = PutAntiMagic},
+    {.spell = 35, .cast = CastDispel},
+    {.spell = 36, .cast = CastDurationSpell, .putOn = PutBacklash},
+    {.spell = 37, .cast = CastCure},
+    {.spell = kSpellBless, .cast = CastDurationSpell, .putOn = PutBless},
+    {.spell = kSpellCurse, .cast = CastDurationSpell, .putOn = PutCurse},
+    {.spell = kSpellBloodlust, .cast = CastDurationSpell, .putOn = PutBloodlust},
+    {.spell = kSpellPrecision, .cast = CastDurationSpell, .putOn = PutPrecision},
+    {.spell = 45, .cast = CastDurationSpell, .putOn = PutWeakness, .takeOff = TakeWeakness},
+    {.spell = 46, .cast = CastDurationSpell, .putOn = PutToughSkin, .takeOff = TakeToughSkin},
+    {.spell = kSpellDisruptingRay, .cast = CastDisruptingRay, .duration = LastsTheBattle, .permanent = true},
+    {.spell = 48, .cast = CastDurationSpell, .putOn = PutPrayer, .takeOff = TakePrayer},
+    {.spell = kSpellMirth, .cast = CastDurationSpell, .putOn = PutMirth},
+    {.spell = kSpellSorrow, .cast = CastDurationSpell, .putOn = PutSorrow},
+    {.spell = kSpellFortune, .cast = CastDurationSpell, .putOn = PutFortune},
+    {.spell = kSpellMisfortune, .cast = CastDurationSpell, .putOn = PutMisfortune},
+    {.spell = kSpellTailwind, .cast = CastDurationSpell, .putOn = PutTailwind, .takeOff = TakeTailwind},
+    {.spell = kSpellSlow, .cast = CastDurationSpell, .putOn = PutMuckMire, .takeOff = TakeMuckMire},
+    {.spell = kSpellSlayer, .cast = CastDurationSpell, .putOn = PutSlayer},
+    {.spell = kSpellFrenzy, .cast = CastDurationSpell, .putOn = PutShareField<kSpellFrenzy>, .duration = FrenzyDuration, .ownTurnCountdown = true},
+    {.spell = kSpellCounterstrike, .cast = CastDurationSpell, .putOn = PutCounterstrike},
+    {.spell = kSpellBerserk, .cast = CastBerserk, .putOn = PutBerserk, .duration = LastsTheBattle, .breaksOn = kBreaksWhenAttacking},
+    {.spell = kSpellHypnotize, .cast = CastDurationSpell, .putOn = PutHypnotize, .takeOff = RelinkAuras},
+    {.spell = kSpellForgetfulness, .cast = CastDurationSpell, .putOn = PutForgetfulness},
+    {.spell = kSpellBlindness, .cast = CastDurationSpell, .putOn = PutShareField<kSpellBlindness>, .breaksOn = kBreaksWhenDamaged},
+    {.spell = kSpellStoneGaze, .cast = CastDurationSpell, .breaksOn = kBreaksWhenDamaged},
+    {.spell = kSpellPoison, .cast = CastDurationSpell, .putOn = PutPoison},
+    {.spell = kSpellBindingRoots, .cast = CastDurationSpell, .takeOff = TakeBinding, .duration = LastsTheBattle},
+    {.spell = kSpellDisease, .cast = CastDurationSpell, .putOn = PutDisease, .takeOff = TakeDisease},
+    {.spell = kSpellParalysis, .cast = CastDurationSpell, .breaksOn = kBreaksWhenDamaged},
+    {.spell = kSpellAging, .cast = CastDurationSpell, .putOn = PutAging, .takeOff = TakeAging},
+    {.spell = 78, .cast = CastCreatureDispel},
 };
 
 // The records by spell number; a record outside 0-79 or a second record
