@@ -445,12 +445,25 @@ const std::map<int, const char*> kHighScoreTexts = {
     {673, "Campaign"},
 };
 
+// The level-up, split and hero screens' lines: the one offer (level,
+// skill), the new level (hero, level, class), the split's buttons (plural
+// name).
+const std::map<int, const char*> kHeroScreenTexts = {
+    {204, "Learn %s %s."},
+    {446, "%s is now a level %d %s."},
+    {257, "Split %s"},
+    {258, "Cancel the split"},
+};
+
 std::vector<std::string> generalText() {
   std::vector<std::string> lines;
   for (int i = 0; i < kGeneralTextLines; ++i) {
     auto pattern = kGeneralPatterns.find(i);
     auto highScore = kHighScoreTexts.find(i);
-    if (highScore != kHighScoreTexts.end()) {
+    auto heroScreen = kHeroScreenTexts.find(i);
+    if (heroScreen != kHeroScreenTexts.end()) {
+      lines.push_back(heroScreen->second);
+    } else if (highScore != kHighScoreTexts.end()) {
       lines.push_back(highScore->second);
     } else {
       lines.push_back(pattern != kGeneralPatterns.end() ? pattern->second : "General text " + std::to_string(i) + ".");

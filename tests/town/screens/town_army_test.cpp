@@ -142,6 +142,8 @@ TEST_F(TownArmyTest, StatusTextsAndActionsBetweenTwoPlaces) {
     int action;
     Stacks garrisonAfter, heroAfter;
     bool viewed;
+    // What is typed into the split window's right field before OK.
+    std::vector<int> typed = {};
   };
   const std::string pikes = name(kPikes, true), pike = name(kPikes, false);
   ASSERT_FALSE(pikes.empty());
@@ -160,9 +162,11 @@ TEST_F(TownArmyTest, StatusTextsAndActionsBetweenTwoPlaces) {
       {"the merge stops at the limit", {{kPikes, INT32_MAX - 1}}, {{kPikes, 5}, {kArchers, 2}}, {1, 0}, {0, 0}, false,
        FormatString(command(2).c_str(), pike.c_str()), 2, {{kPikes, INT32_MAX}}, {{-1, 0}, {kArchers, 2}}, false},
       {"split into an empty slot", {{kPikes, 11}}, {{kArchers, 2}}, {0, 0}, {0, 2}, true,
-       FormatString(command(3).c_str(), pike.c_str()), 5, {{kPikes, 6}, {-1, 0}, {kPikes, 5}}, {{kArchers, 2}}, false},
+       FormatString(command(3).c_str(), pike.c_str()), 5, {{kPikes, 6}, {-1, 0}, {kPikes, 5}}, {{kArchers, 2}}, false,
+       {'5'}},
       {"split onto the same creature", {{kPikes, 10}}, {{kPikes, 1}, {kArchers, 2}}, {0, 0}, {1, 0}, true,
-       FormatString(command(0).c_str(), pike.c_str()), 5, {{kPikes, 5}}, {{kPikes, 6}, {kArchers, 2}}, false},
+       FormatString(command(0).c_str(), pike.c_str()), 5, {{kPikes, 5}}, {{kPikes, 6}, {kArchers, 2}}, false,
+       {kKeyBackspace, '6'}},
       {"the hero's only stack stays", {{kPikes, 10}}, {{kArchers, 2}}, {1, 0}, {0, 3}, false, command(5), -2,
        {{kPikes, 10}}, {{kArchers, 2}}, false},
       {"the hero's only stack stays when splitting", {{kPikes, 10}}, {{kArchers, 2}}, {1, 0}, {0, 3}, true,
@@ -188,6 +192,14 @@ TEST_F(TownArmyTest, StatusTextsAndActionsBetweenTwoPlaces) {
       action = gTownManager->pendingAction;
     });
     screen.Click(placeX(c.target.slot), placeY(c.target.row));
+    if (!c.typed.empty()) {
+      for (int key : c.typed) {
+        screen.Key(key, key);
+        screen.KeyUp(key, key);
+      }
+      screen.Key(kKeyReturn);
+      screen.KeyUp(kKeyReturn);
+    }
     screen.Click(kLeaveX, kLeaveY);
     OpenTownScreen(home.id);
     EXPECT_EQ(text, c.text);
@@ -319,28 +331,6 @@ TEST_F(TownArmyTest, TheTransformerTakesTheDefendersWhenTheGarrisonRowIsSelected
   EXPECT_EQ(transformed, &home.garrisonArmy);
   EXPECT_EQ(selectedAfter, kNoSlot);
   EXPECT_EQ(home.garrisonArmy.type[0], kPikes) << "the strips only display; the transformer's hook changes";
-}
-
-TEST(SplitWindow, HalfMovesAndALockedSideKeepsOne) {
-  struct Case {
-    int countA, countB;
-    bool lockA;
-    int afterA, afterB;
-  };
-  const Case cases[] = {{10, 0, false, 5, 5}, {11, 2, false, 6, 7}, {1, 0, false, 1, 0}, {2, 0, true, 1, 1},
-                        {1, 0, true, 1, 0}};
-  for (const Case& c : cases) {
-    armyGroup a = armyOf({{kPikes, c.countA}});
-    armyGroup b = armyOf({{c.countB ? kPikes : -1, c.countB}});
-    RunSplitWindow(a, 0, c.lockA, b, 0, false);
-    EXPECT_EQ(a.count[0], c.afterA) << c.countA;
-    EXPECT_EQ(b.count[0], c.afterB) << c.countA;
-  }
-  armyGroup a = armyOf({{kPikes, 10}});
-  armyGroup other = armyOf({{kArchers, 3}});
-  RunSplitWindow(a, 0, false, other, 0, false);
-  EXPECT_EQ(other.type[0], kArchers) << "another creature's slot takes nothing";
-  EXPECT_EQ(a.count[0], 10);
 }
 
 }  // namespace
