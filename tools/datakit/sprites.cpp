@@ -393,6 +393,8 @@ const PictureSprite kPictureSprites[] = {
        static constexpr Icon kPrimary[] = {Icon::Sword, Icon::Shield, Icon::Torch, Icon::Book, Icon::Star, Icon::Wave};
        badge(c, kPrimary[f % 6], rgbOf(0x3A4A6A), kGold, static_cast<uint32_t>(f));
      }},
+    {"imrl42.def", 42, 38, 7, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, false); }},
+    {"ilck42.def", 42, 38, 7, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, true); }},
     {"imrlb.def", 58, 64, 4, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, false); }},
     {"ilckb.def", 58, 64, 4, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, true); }},
     {"ilck22.def", 22, 22, 4, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, true); }},

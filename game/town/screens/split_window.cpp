@@ -3,6 +3,7 @@
 #include "game/town/screens/split_window.h"
 
 #include "game/heroes/creature_table.h"
+#include "game/popups/view_army_window.h"
 #include "game/resources/font.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -20,10 +21,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-
-const char* const gCreatureBackgrounds[9] = {"CrBkgNeu.pcx", "CrBkgCas.pcx", "CrBkgRam.pcx",
-                                              "CrBkgTow.pcx", "CrBkgInf.pcx", "CrBkgNec.pcx",
-                                              "CrBkgDun.pcx", "CrBkgStr.pcx", "CrBkgFor.pcx"};
 
 TSplitWindow* gSplitWindow = nullptr;
 
@@ -43,12 +40,6 @@ void sliderMoved(int position, heroWindow*) {
 }
 
 }  // namespace
-
-const char* CreatureBackground(int creature) {
-  const creatureTraits* traits = GetCreatureTraits(creature);
-  const int faction = traits ? traits->faction : -1;
-  return gCreatureBackgrounds[faction >= 0 && faction < 8 ? faction + 1 : 0];
-}
 
 int32_t ParseSplitCount(const std::string& text, int32_t limit) {
   int64_t value = 0;

@@ -24,11 +24,6 @@ enum : int {
   kSplitCancel = 30721,
 };
 
-// The combat-sprite backgrounds by faction + 1 (neutral first).
-extern const char* const gCreatureBackgrounds[9];
-// The background of a creature's faction; the neutral one outside 0-7.
-const char* CreatureBackground(int creature);
-
 // A typed count: the leading decimal digits (none gives 0, digits beyond
 // the int range the largest int), then held to 0..limit.
 int32_t ParseSplitCount(const std::string& text, int32_t limit);

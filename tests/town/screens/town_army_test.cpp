@@ -2,6 +2,7 @@
 // status text and pending action between two places, what a click then
 // does to the armies, and the heroes' moves between garrison and gate.
 #include "game/heroes/creature_table.h"
+#include "game/popups/view_army_window.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/key_symbols.h"
@@ -62,17 +63,16 @@ std::string describe(const armyGroup& army) {
   return text;
 }
 
+// What the creature window showed: its creature and count.
 struct ViewedSlot {
-  const armyGroup* army = nullptr;
-  int slot = -1;
+  int creature = -1;
+  int count = 0;
 };
 ViewedSlot gViewed;
 
-// The creature view notes the slot it shows; the transformer the army it
-// works on.
+// The transformer notes the army it works on.
 struct watchedWindows : townWindows {
   armyGroup* transformed = nullptr;
-  void ShowArmySlot(armyGroup& army, int slot, hero*, bool) override { gViewed = {&army, slot}; }
   void SkeletonTransformer(armyGroup& army) override { transformed = &army; }
 };
 
@@ -192,6 +192,16 @@ TEST_F(TownArmyTest, StatusTextsAndActionsBetweenTwoPlaces) {
       action = gTownManager->pendingAction;
     });
     screen.Click(placeX(c.target.slot), placeY(c.target.row));
+    if (c.viewed) {
+      // The creature window is up: noted, then closed.
+      screen.Then([] {
+        if (auto* view = dynamic_cast<TViewArmyWindow*>(gWindowManager->topWindow)) {
+          gViewed = {view->creatureType, view->count};
+        }
+      });
+      screen.Key(kKeyEscape);
+      screen.KeyUp(kKeyEscape);
+    }
     if (!c.typed.empty()) {
       for (int key : c.typed) {
         screen.Key(key, key);
@@ -206,10 +216,10 @@ TEST_F(TownArmyTest, StatusTextsAndActionsBetweenTwoPlaces) {
     EXPECT_EQ(action, c.action);
     EXPECT_TRUE(sameArmy(home.garrisonArmy, armyOf(c.garrisonAfter))) << describe(home.garrisonArmy);
     EXPECT_TRUE(sameArmy(visitor.army, armyOf(c.heroAfter))) << describe(visitor.army);
-    EXPECT_EQ(gViewed.army != nullptr, c.viewed);
+    EXPECT_EQ(gViewed.creature != -1, c.viewed);
     if (c.viewed) {
-      EXPECT_EQ(gViewed.army, &home.garrisonArmy);
-      EXPECT_EQ(gViewed.slot, c.target.slot);
+      EXPECT_EQ(gViewed.creature, home.garrisonArmy.type[c.target.slot]);
+      EXPECT_EQ(gViewed.count, home.garrisonArmy.count[c.target.slot]);
     }
   }
 }
