@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 
 namespace {
 
@@ -85,8 +84,8 @@ void combatStack::Setup(int creatureId, int creatureCount, hero* h, int stackSid
       const int special = specialty->subject;
       if (special == creatureId || (special != kCreatureBallista && GetUpgradedCreature(special) == creatureId)) {
         const int q = h->level / (traits->level + 1);
-        creature.attack += static_cast<int>(std::ceil(q * 0.05 * traits->attack));
-        creature.defence += static_cast<int>(std::ceil(q * 0.05 * traits->defence));
+        creature.attack += CreatureSpecialtyBonus(q, traits->attack);
+        creature.defence += CreatureSpecialtyBonus(q, traits->defence);
         if (!TestFlags(kStackWarMachine)) creature.speed += 1;
       }
     }

@@ -6,7 +6,10 @@
 #include "game/resources/resource_manager.h"
 #include "game/resources/text_resource.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -110,5 +113,19 @@ bool IsBaseTownCreature(int creature) {
 }
 
 int GetUpgradedCreature(int creature) { return IsBaseTownCreature(creature) ? creature + 1 : -1; }
+
+void GetCreatureCost(int creature, int32_t cost[7]) {
+  const creatureTraits* traits = GetCreatureTraits(creature);
+  for (int i = 0; i < 7; ++i) cost[i] = traits ? traits->cost[i] : 0;
+}
+
+void GetUpgradeCost(int creature, int32_t count, int32_t cost[7]) {
+  const creatureTraits* from = GetCreatureTraits(creature);
+  const creatureTraits* to = GetCreatureTraits(creature + 1);
+  for (int i = 0; i < 7; ++i) {
+    const int64_t each = (from && to) ? int64_t{to->cost[i]} - from->cost[i] : 0;
+    cost[i] = static_cast<int32_t>(std::clamp<int64_t>(each * count, INT32_MIN, INT32_MAX));
+  }
+}
 
 bool IsWarMachineCreature(int creature) { return creature >= kFirstWarMachine && creature < kCreatureCount; }

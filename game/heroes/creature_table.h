@@ -123,5 +123,13 @@ int GetTownCreature(int townType, int tier);
 bool IsBaseTownCreature(int creature);
 // Creature + 1 for an unupgraded town creature, else -1.
 int GetUpgradedCreature(int creature);
+// A creature's price in the seven resources (gold last); zeros outside
+// the table.
+void GetCreatureCost(int creature, int32_t cost[7]);
+// What upgrading count creatures to creature + 1 costs, resource by
+// resource: count x the difference of their prices (negative where the
+// upgrade is cheaper), worked in 64 bits and held to the int32 range;
+// zeros when either id lies outside the table.
+void GetUpgradeCost(int creature, int32_t count, int32_t cost[7]);
 // Ids 118-121.
 bool IsWarMachineCreature(int creature);

@@ -4,6 +4,9 @@
 #include "game/resources/resource_manager.h"
 #include "game/resources/text_resource.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -65,4 +68,10 @@ bool LoadHeroSpecialties() {
 const heroSpecialty* GetHeroSpecialty(int heroId) {
   if (heroId < 0 || heroId >= 128) return nullptr;
   return &gHeroSpecialties[static_cast<size_t>(heroId)];
+}
+
+int CreatureSpecialtyBonus(int n, int base) {
+  const int64_t product = int64_t{n} * base;
+  if (product <= 0) return 0;
+  return static_cast<int>(std::min<int64_t>((product + 19) / 20, INT32_MAX));
 }

@@ -28,3 +28,8 @@ extern std::array<heroSpecialty, 128> gHeroSpecialties;
 bool LoadHeroSpecialties();
 // The specialty of a hero id; null outside 0-127.
 const heroSpecialty* GetHeroSpecialty(int heroId);
+// What a creature specialty adds to a base value of its creature, where
+// n is the hero's level divided by the creature's level + 1: the smallest
+// integer not below n x base / 20, worked in integers (0 when the product
+// is not positive). The battle and the army views share it.
+int CreatureSpecialtyBonus(int n, int base);

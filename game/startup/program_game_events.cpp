@@ -9,6 +9,7 @@
 #include "game/menus/load_progress.h"
 #include "game/menus/player_slots.h"
 #include "game/pathfind/path_finder.h"
+#include "game/screens/level_up_window.h"
 #include "game/state/game.h"
 #include "game/ui/resource_display.h"
 #include "game/ui/widget.h"
@@ -190,6 +191,10 @@ void programGameEvents::SetShieldShown(bool shown) {
 
 void programGameEvents::RedrawAdventureScreen() {
   withManager([](advManager& m) { m.RedrawAdventureScreen(false); });
+}
+
+int programGameEvents::RunLevelUpWindow(hero& h, int primarySkill, int pictureA, int pictureB, bool closeSoon) {
+  return ::RunLevelUpWindow(h, primarySkill, pictureA, pictureB, closeSoon);
 }
 
 std::unique_ptr<CNetMsgHandler> programGameEvents::NewTownMessageHandler(TResourceDisplay* resourceBar) {

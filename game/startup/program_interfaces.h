@@ -65,6 +65,8 @@ class programGameEvents : public turnDisplayEvents {
   bool ShieldShown() override;
   void SetShieldShown(bool shown) override;
   void RedrawAdventureScreen() override;
+  // The level-up window (game/screens/level_up_window.h).
+  int RunLevelUpWindow(hero& h, int primarySkill, int pictureA, int pictureB, bool closeSoon) override;
   // The adventure map's handler, refreshing the town's resource bar on a
   // gift (CTownNetMsgHandler).
   std::unique_ptr<CNetMsgHandler> NewTownMessageHandler(TResourceDisplay* resourceBar) override;

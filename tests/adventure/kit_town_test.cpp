@@ -103,6 +103,10 @@ TEST_F(KitTown, TheFirstHeroWalksIntoItsTownAndLeavesTroopsThere) {
     press(1, 0);
     screen.Click(744 + 24, 382 + 15);
     press(0, 0);
+    screen.Key('5', '5');
+    screen.KeyUp('5', '5');
+    screen.Key(kKeyReturn);
+    screen.KeyUp(kKeyReturn);
     press(1, 1);
     press(0, 1);
     screen.Key(kKeyEscape);

@@ -5,6 +5,7 @@
 // once it is closed the lists and the radar are that player's alone. Ann
 // (player 0) explores the west of the map, Bo (player 1) the east; each has
 // one hero and one town. A hero that fled a battle leaves its slot empty.
+#include "game/shell/key_symbols.h"
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/map_battle.h"
@@ -186,6 +187,12 @@ TEST_F(AdventureLists, AHeroThatFledLeavesItsSlotEmpty) {
 
   armyGroup monsters;
   monsters.Add(5, 50, 0);
+  // The hero rises a level on the way (its experience starts at none): its
+  // first offer is taken.
+  for (int key : {int{'1'}, int{kKeyReturn}}) {
+    screen.Key(key, key);
+    screen.KeyUp(key, key);
+  }
   StartAdventureBattle(*manager, mapPoint::Pack(13, 18, 0), &runner, &runner.army, -1, nullptr, nullptr, &monsters,
                        7, true, false);
   gBattleLoserFled = false;

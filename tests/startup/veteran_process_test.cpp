@@ -245,6 +245,11 @@ TEST(VeteranProcess, AHeroWhoWinsByAutomaticCombatIsSavedAtLevelTwo) {
     watcher.typeKey(XK_a);
   }
   ASSERT_TRUE(back) << "the map shows again after the battle";
+  // The new level's window over the map: the first offered skill, OK.
+  pause(1500);
+  watcher.typeKey(XK_1);
+  pause(800);
+  watcher.typeKey(XK_Return);
   pause(1500);
   ASSERT_TRUE(save("after")) << "the game after the battle is saved";
 

@@ -131,8 +131,8 @@ std::vector<ButtonFace> makeFaces() {
       words("muBjoin.def", 64, 32, "Join"),
       words("muBtcp.def", 64, 32, "Network", Icon::Network),
       words("muGstat.def", 64, 32, "Status"),
-      picture("iViewCr.def", 64, 32, Icon::Eye),
-      picture("iViewCr2.def", 64, 32, Icon::People),
+      picture("iViewCr.def", 46, 32, Icon::Eye),
+      picture("iViewCr2.def", 46, 32, Icon::People),
       // Sliders and scroll arrows.
       arrows("OvButn2.def", 64, 32, 5, true),
       arrows("iGPCrDiv.def", 64, 32, 5, false),

@@ -383,8 +383,18 @@ const PictureSprite kPictureSprites[] = {
      }},
     {"spells.def", 48, 48, 4,
      [](Canvas& c, int f, int) { badge(c, Icon::Book, rgbOf(0x2A3A6A), listedColour(f), static_cast<uint32_t>(f)); }},
-    {"secskill.def", 44, 44, 4,
-     [](Canvas& c, int f, int) { badge(c, listedIcon(f), rgbOf(0x4A3A5A), kGold, static_cast<uint32_t>(f)); }},
+    {"secskill.def", 44, 44, 87,
+     [](Canvas& c, int f, int) {
+       badge(c, listedIcon(f / 3), rgbOf(0x4A3A5A), listedColour(f / 3), static_cast<uint32_t>(f));
+       levelPips(c, f % 3 + 1);
+     }},
+    {"pskil42.def", 42, 42, 6,
+     [](Canvas& c, int f, int) {
+       static constexpr Icon kPrimary[] = {Icon::Sword, Icon::Shield, Icon::Torch, Icon::Book, Icon::Star, Icon::Wave};
+       badge(c, kPrimary[f % 6], rgbOf(0x3A4A6A), kGold, static_cast<uint32_t>(f));
+     }},
+    {"imrl42.def", 42, 38, 7, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, false); }},
+    {"ilck42.def", 42, 38, 7, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, true); }},
     {"imrlb.def", 58, 64, 4, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, false); }},
     {"ilckb.def", 58, 64, 4, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, true); }},
     {"ilck22.def", 22, 22, 4, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, true); }},

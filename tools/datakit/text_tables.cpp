@@ -450,13 +450,33 @@ const std::map<int, const char*> kBankTexts = {
     {425, "The hoard has been taken already; only the guards' tracks are left."},
 };
 
+// The level-up, split and hero screens' lines: the one offer (level,
+// skill), the new level (hero, level, class), the split's buttons (plural
+// name).
+const std::map<int, const char*> kHeroScreenTexts = {
+    {204, "Learn %s %s."},
+    {446, "%s is now a level %d %s."},
+    {13, "Dismiss this stack?"},
+    {194, "Speed"},
+    {199, "Shots"},
+    {200, "Damage"},
+    {201, "Health left"},
+    {208, "Upgrade the whole stack for this?"},
+    {389, "Health"},
+    {257, "Split %s"},
+    {258, "Cancel the split"},
+};
+
 std::vector<std::string> generalText() {
   std::vector<std::string> lines;
   for (int i = 0; i < kGeneralTextLines; ++i) {
     auto pattern = kGeneralPatterns.find(i);
     auto highScore = kHighScoreTexts.find(i);
     auto bank = kBankTexts.find(i);
-    if (highScore != kHighScoreTexts.end()) {
+    auto heroScreen = kHeroScreenTexts.find(i);
+    if (heroScreen != kHeroScreenTexts.end()) {
+      lines.push_back(heroScreen->second);
+    } else if (highScore != kHighScoreTexts.end()) {
       lines.push_back(highScore->second);
     } else if (bank != kBankTexts.end()) {
       lines.push_back(bank->second);
@@ -578,6 +598,27 @@ const char* const kCombatHelp[][2] = {
 };
 constexpr int kCombatHelpRow = 317;
 
+// The creature window's help, rows 371-385: name, count, the statistics,
+// morale, luck, spell effects and its three buttons.
+constexpr const char* kCreatureWindowHelp[][2] = {
+    {"Name", "The creature's name."},
+    {"Number", "How many creatures the stack holds."},
+    {"Attack", "The creature's attack; the value after the army's bonuses in brackets."},
+    {"Defence", "The creature's defence; the value after the army's bonuses in brackets."},
+    {"Shots", "How many shots the creature has."},
+    {"Damage", "The damage one creature deals."},
+    {"Health", "The hit points of one creature."},
+    {"Health left", "The hit points left to the top creature."},
+    {"Speed", "How many hexes the creature moves in a turn."},
+    {"Morale", "The stack's morale."},
+    {"Luck", "The stack's luck."},
+    {"Spells", "A spell that acts on the stack."},
+    {"Dismiss", "Dismisses the whole stack."},
+    {"Upgrade", "Upgrades the whole stack."},
+    {"OK", "Closes the window."},
+};
+constexpr int kCreatureWindowHelpRow = 371;
+
 std::vector<std::string> helpText() {
   std::vector<std::string> rows;
   for (int row = 0; row < 566; ++row) {
@@ -598,6 +639,10 @@ std::vector<std::string> helpText() {
   for (size_t i = 0; i < std::size(kAdventureOptionsHelp); ++i) {
     rows[kAdventureOptionsHelpRow + i] =
         std::string(kAdventureOptionsHelp[i][0]) + "\t\"" + kAdventureOptionsHelp[i][1] + "\"";
+  }
+  for (size_t i = 0; i < std::size(kCreatureWindowHelp); ++i) {
+    rows[kCreatureWindowHelpRow + i] =
+        std::string(kCreatureWindowHelp[i][0]) + "\t\"" + kCreatureWindowHelp[i][1] + "\"";
   }
   return rows;
 }

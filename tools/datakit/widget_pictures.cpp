@@ -103,5 +103,18 @@ void writeWidgetPictures(Kit&) {
 }
 DATAKIT_STEP(111, writeWidgetPictures);
 
+// The level-up and split windows' backgrounds, the split window's status
+// bar and the creature backgrounds by faction (neutral first).
+void writeHeroScreenPictures(Kit&) {
+  addPlayerColourPicture("lvlupbkg.pcx", 385, 470, 0.40f);
+  addPlayerColourPicture("GPuCrDiv.pcx", 298, 337, 0.40f);
+  addPicture8("StatBar.pcx", 282, 17, 0.36f);
+  addPicture8("VARBack.pcx", 284, 19, 0.36f);
+  const char* const backgrounds[] = {"CrBkgNeu.pcx", "CrBkgCas.pcx", "CrBkgRam.pcx", "CrBkgTow.pcx", "CrBkgInf.pcx",
+                                     "CrBkgNec.pcx", "CrBkgDun.pcx", "CrBkgStr.pcx", "CrBkgFor.pcx"};
+  for (int i = 0; i < 9; ++i) addPicture8(backgrounds[i], 100, 130, 0.1f * static_cast<float>(i));
+}
+DATAKIT_STEP(111, writeHeroScreenPictures);
+
 }  // namespace
 }  // namespace datakit

@@ -4,6 +4,7 @@
 // and the heroes' moves between the garrison and the gate.
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/popups/view_army_window.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/seam.h"
@@ -26,6 +27,9 @@ namespace {
 // Where the quick views of the heroes open.
 constexpr int kQuickViewX = 320;
 constexpr int kQuickViewY = 370;
+// The creature window of a stack, centred on the screen.
+constexpr int kArmySlotViewX = (800 - 298) / 2;
+constexpr int kArmySlotViewY = (600 - 311) / 2;
 constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
 // General texts: a refused merge into the hero, eight heroes, an empty
@@ -202,8 +206,8 @@ void townManager::DoArmyAction(int action, bool dialog, heroWindow* shownIn) {
         // A hero's last stack stays, and so does any stack while the castle
         // or the tavern is open.
         const bool lastOfHero = IsHeroRow(targetStrip) && targetStrip->army->CountStacks() == 1;
-        TownWindows().ShowArmySlot(*targetStrip->army, targetSlot, targetStrip->owningHero,
-                                   !gTownDialogOpen && !lastOfHero);
+        ShowArmySlot(targetStrip->army, targetSlot, targetStrip->owningHero, currentTown, kArmySlotViewX,
+                     kArmySlotViewY, !gTownDialogOpen && !lastOfHero, false);
         if (!dialog && resourceBar) resourceBar->Update(true, true);
       }
       break;
@@ -342,7 +346,8 @@ void townManager::ArmyHelp(int item) {
 void townManager::ViewArmySlot(armyStrip& strip, int slot) {
   if (!strip.army || slot < 0 || slot >= armyGroup::kSlots || !StripSlotOccupied(*strip.army, slot)) return;
   const bool lastOfHero = IsHeroRow(&strip) && strip.army->CountStacks() == 1;
-  TownWindows().ShowArmySlot(*strip.army, slot, strip.owningHero, !gTownDialogOpen && !lastOfHero);
+  ShowArmySlot(strip.army, slot, strip.owningHero, currentTown, kArmySlotViewX, kArmySlotViewY,
+               !gTownDialogOpen && !lastOfHero, false);
 }
 
 void townManager::OpenSkeletonTransformer() {

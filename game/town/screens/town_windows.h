@@ -88,11 +88,7 @@ class townWindows {
   virtual void DwellingCreaturePopup(town& shown, int slot) { (void)shown, (void)slot; }
   // The skeleton transformer on an army.
   virtual void SkeletonTransformer(armyGroup& army) { (void)army; }
-  // The creature view of an army slot (dismissable: the view may dismiss
-  // the stack), and the hero screen.
-  virtual void ShowArmySlot(armyGroup& army, int slot, hero* owner, bool dismissable) {
-    (void)army, (void)slot, (void)owner, (void)dismissable;
-  }
+  // The hero screen.
   virtual void ShowHeroScreen(hero& shown) { (void)shown; }
   // The quick view of a hero of the army rows, at the screen point, as the
   // map shows it (mapScreens::QuickHero).

@@ -2,6 +2,7 @@
 // status text and pending action between two places, what a click then
 // does to the armies, and the heroes' moves between garrison and gate.
 #include "game/heroes/creature_table.h"
+#include "game/popups/view_army_window.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/key_symbols.h"
@@ -62,17 +63,16 @@ std::string describe(const armyGroup& army) {
   return text;
 }
 
+// What the creature window showed: its creature and count.
 struct ViewedSlot {
-  const armyGroup* army = nullptr;
-  int slot = -1;
+  int creature = -1;
+  int count = 0;
 };
 ViewedSlot gViewed;
 
-// The creature view notes the slot it shows; the transformer the army it
-// works on.
+// The transformer notes the army it works on.
 struct watchedWindows : townWindows {
   armyGroup* transformed = nullptr;
-  void ShowArmySlot(armyGroup& army, int slot, hero*, bool) override { gViewed = {&army, slot}; }
   void SkeletonTransformer(armyGroup& army) override { transformed = &army; }
 };
 
@@ -142,6 +142,8 @@ TEST_F(TownArmyTest, StatusTextsAndActionsBetweenTwoPlaces) {
     int action;
     Stacks garrisonAfter, heroAfter;
     bool viewed;
+    // What is typed into the split window's right field before OK.
+    std::vector<int> typed = {};
   };
   const std::string pikes = name(kPikes, true), pike = name(kPikes, false);
   ASSERT_FALSE(pikes.empty());
@@ -160,9 +162,11 @@ TEST_F(TownArmyTest, StatusTextsAndActionsBetweenTwoPlaces) {
       {"the merge stops at the limit", {{kPikes, INT32_MAX - 1}}, {{kPikes, 5}, {kArchers, 2}}, {1, 0}, {0, 0}, false,
        FormatString(command(2).c_str(), pike.c_str()), 2, {{kPikes, INT32_MAX}}, {{-1, 0}, {kArchers, 2}}, false},
       {"split into an empty slot", {{kPikes, 11}}, {{kArchers, 2}}, {0, 0}, {0, 2}, true,
-       FormatString(command(3).c_str(), pike.c_str()), 5, {{kPikes, 6}, {-1, 0}, {kPikes, 5}}, {{kArchers, 2}}, false},
+       FormatString(command(3).c_str(), pike.c_str()), 5, {{kPikes, 6}, {-1, 0}, {kPikes, 5}}, {{kArchers, 2}}, false,
+       {'5'}},
       {"split onto the same creature", {{kPikes, 10}}, {{kPikes, 1}, {kArchers, 2}}, {0, 0}, {1, 0}, true,
-       FormatString(command(0).c_str(), pike.c_str()), 5, {{kPikes, 5}}, {{kPikes, 6}, {kArchers, 2}}, false},
+       FormatString(command(0).c_str(), pike.c_str()), 5, {{kPikes, 5}}, {{kPikes, 6}, {kArchers, 2}}, false,
+       {kKeyBackspace, '6'}},
       {"the hero's only stack stays", {{kPikes, 10}}, {{kArchers, 2}}, {1, 0}, {0, 3}, false, command(5), -2,
        {{kPikes, 10}}, {{kArchers, 2}}, false},
       {"the hero's only stack stays when splitting", {{kPikes, 10}}, {{kArchers, 2}}, {1, 0}, {0, 3}, true,
@@ -188,16 +192,34 @@ TEST_F(TownArmyTest, StatusTextsAndActionsBetweenTwoPlaces) {
       action = gTownManager->pendingAction;
     });
     screen.Click(placeX(c.target.slot), placeY(c.target.row));
+    if (c.viewed) {
+      // The creature window is up: noted, then closed.
+      screen.Then([] {
+        if (auto* view = dynamic_cast<TViewArmyWindow*>(gWindowManager->topWindow)) {
+          gViewed = {view->creatureType, view->count};
+        }
+      });
+      screen.Key(kKeyEscape);
+      screen.KeyUp(kKeyEscape);
+    }
+    if (!c.typed.empty()) {
+      for (int key : c.typed) {
+        screen.Key(key, key);
+        screen.KeyUp(key, key);
+      }
+      screen.Key(kKeyReturn);
+      screen.KeyUp(kKeyReturn);
+    }
     screen.Click(kLeaveX, kLeaveY);
     OpenTownScreen(home.id);
     EXPECT_EQ(text, c.text);
     EXPECT_EQ(action, c.action);
     EXPECT_TRUE(sameArmy(home.garrisonArmy, armyOf(c.garrisonAfter))) << describe(home.garrisonArmy);
     EXPECT_TRUE(sameArmy(visitor.army, armyOf(c.heroAfter))) << describe(visitor.army);
-    EXPECT_EQ(gViewed.army != nullptr, c.viewed);
+    EXPECT_EQ(gViewed.creature != -1, c.viewed);
     if (c.viewed) {
-      EXPECT_EQ(gViewed.army, &home.garrisonArmy);
-      EXPECT_EQ(gViewed.slot, c.target.slot);
+      EXPECT_EQ(gViewed.creature, home.garrisonArmy.type[c.target.slot]);
+      EXPECT_EQ(gViewed.count, home.garrisonArmy.count[c.target.slot]);
     }
   }
 }
@@ -319,28 +341,6 @@ TEST_F(TownArmyTest, TheTransformerTakesTheDefendersWhenTheGarrisonRowIsSelected
   EXPECT_EQ(transformed, &home.garrisonArmy);
   EXPECT_EQ(selectedAfter, kNoSlot);
   EXPECT_EQ(home.garrisonArmy.type[0], kPikes) << "the strips only display; the transformer's hook changes";
-}
-
-TEST(SplitWindow, HalfMovesAndALockedSideKeepsOne) {
-  struct Case {
-    int countA, countB;
-    bool lockA;
-    int afterA, afterB;
-  };
-  const Case cases[] = {{10, 0, false, 5, 5}, {11, 2, false, 6, 7}, {1, 0, false, 1, 0}, {2, 0, true, 1, 1},
-                        {1, 0, true, 1, 0}};
-  for (const Case& c : cases) {
-    armyGroup a = armyOf({{kPikes, c.countA}});
-    armyGroup b = armyOf({{c.countB ? kPikes : -1, c.countB}});
-    RunSplitWindow(a, 0, c.lockA, b, 0, false);
-    EXPECT_EQ(a.count[0], c.afterA) << c.countA;
-    EXPECT_EQ(b.count[0], c.afterB) << c.countA;
-  }
-  armyGroup a = armyOf({{kPikes, 10}});
-  armyGroup other = armyOf({{kArchers, 3}});
-  RunSplitWindow(a, 0, false, other, 0, false);
-  EXPECT_EQ(other.type[0], kArchers) << "another creature's slot takes nothing";
-  EXPECT_EQ(a.count[0], 10);
 }
 
 }  // namespace

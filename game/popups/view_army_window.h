@@ -1,0 +1,99 @@
+// The creature information window: one creature's portrait, name, count,
+// attack, defence, shots, damage, health, speed, morale and luck, with its
+// ability text, an optional OK button and, for a stack of an army,
+// optional upgrade and dismiss buttons. It is built for an army slot or a
+// bare creature type, shown until a click or run modally; the caller reads
+// the result (30722 OK, 300 upgrade, 30723 dismiss, 30721 closed for the
+// network) and acts on it.
+#pragma once
+
+#include "game/popups/adv_popup.h"
+
+#include <cstdint>
+#include <string>
+
+struct armyGroup;
+struct hero;
+struct town;
+class textWidget;
+
+// Item ids and results of the window.
+enum : int {
+  kViewArmyBackground = 200,
+  kViewArmyPortrait = 201,
+  kViewArmyName = 203,
+  kViewArmyCount = 204,
+  kViewArmyAttack = 206,
+  kViewArmyDefence = 208,
+  kViewArmyShots = 210,
+  kViewArmyDamage = 212,
+  kViewArmyHealth = 214,
+  kViewArmySpeed = 218,
+  kViewArmyMorale = 219,
+  kViewArmyLuck = 220,
+  kViewArmyStatus = 224,
+  kViewArmyUpgrade = 300,
+  kViewArmyOk = 30722,
+  kViewArmyDismiss = 30723,
+  kViewArmyClosedForNetwork = 30721,
+};
+
+// The pictures behind a creature's portrait, by faction + 1 (neutral
+// first), and the one of a creature's faction (the neutral one outside
+// 0-7).
+extern const char* const gCreatureBackgrounds[9];
+const char* CreatureBackground(int creature);
+
+class TViewArmyWindow : public CAdvPopup {
+ public:
+  TViewArmyWindow(int x, int y);
+  ~TViewArmyWindow() override;
+
+  // An army's slot 0-6 with the hero's and town's modifiers (either may be
+  // null); not interactive: no upgrade or dismiss. False, with nothing
+  // built, for a null army or a slot outside 0-6.
+  bool InitForArmySlot(const armyGroup* army, int slot, const hero* commander, const town* place,
+                       int upgradeTarget, bool dismissAllowed, bool interactive);
+  // The table's values of a creature.
+  void InitForCreatureType(int creature, bool interactive);
+
+  int HandleMessage(uiEvent* event) override;
+  // The row of the window's help block an item explains; -1 for none.
+  static int GetHelpRow(int itemId);
+
+  int32_t creatureType = -1;
+  int32_t count = 0;
+  int32_t morale = 0;
+  int32_t luck = 0;
+  std::string moraleText;
+  std::string luckText;
+  int32_t upgradeTarget = -1;
+  bool hasUpgrade = false;
+  bool hasDismiss = false;
+  bool interactive = false;
+  bool hasMoraleAndLuck = false;
+
+ private:
+  struct values {
+    int attack, defence, shots, minDamage, maxDamage, health, speed;
+  };
+  void Build(const values& current, int colourPlayer, bool slotForm);
+  void ShowRowHelp(int row);
+  void OnClick(int itemId, uiEvent* event, int* answer);
+  int hovered_ = -1;
+};
+
+// Shows the window until a mouse button is pressed or released.
+void ShowViewArmyWindowUntilClick(TViewArmyWindow& window);
+// Runs the window; off this machine's turn the upgrade and dismiss buttons
+// are disabled. Its result.
+int RunViewArmyWindow(TViewArmyWindow& window);
+
+// Views an army's slot: the upgrade offered where the town's upgraded
+// dwelling of the creature stands, then shown until a click (popup) or run,
+// when a confirmed upgrade is paid by the current player and a confirmed
+// dismiss empties the slot. Nothing for a null army or a slot outside 0-6.
+void ShowArmySlot(armyGroup* army, int slot, hero* commander, town* place, int x, int y, bool dismissAllowed,
+                  bool popup);
+// The upgrade target of a slot's creature in the town; -1 for none.
+int ArmySlotUpgradeTarget(int creature, const town* place);
