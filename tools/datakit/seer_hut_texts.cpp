@@ -13,7 +13,7 @@ namespace {
 
 // The slots' texts; each variant tells its seer's manner apart.
 const char* const kSlotTexts[kQuestTextSlots] = {
-    "The seer has nothing more to ask: %s",
+    "The seer has nothing more to ask: %s is done.",
     "You carry what the seer asked for. Hand it over for the reward?",
     "The seer reminds you: bring the %s.",
     "You already carry the %s the seer asks for. Hand it over for the reward?",
@@ -34,7 +34,7 @@ void addSeerHutTexts(Kit&) {
   }
   lines[35] = "The quest givers.";
   for (int i = 0; i < kQuestGiverTextCount; ++i) {
-    lines[36 + i] = "Quest " + std::to_string(i + 1) + ": the seer's errand is done.";
+    lines[36 + i] = "the errand of seer " + std::to_string(i + 1);
   }
   addTextTable("seerhut.txt", lines);
 }
