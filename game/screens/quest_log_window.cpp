@@ -45,6 +45,7 @@ TQuestLogWindow::TQuestLogWindow() : CAdvPopup(kWindowX, kWindowY, kWindowWidth,
 
 TQuestLogWindow::~TQuestLogWindow() {
   if (gQuestLogWindow == this) gQuestLogWindow = nullptr;
+  DeleteOwnedWidgets();
 }
 
 int TQuestLogWindow::HandleMessage(uiEvent* event) {
