@@ -6,6 +6,7 @@
 
 #include "game/adventure/adv_net_handler.h"
 #include "game/adventure/map_screens.h"
+#include "game/screens/quest_log_window.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/adventure_options_window.h"
 #include "game/adventure/map_view.h"
@@ -270,7 +271,7 @@ int advManager::HandleButton(uiEvent* event, bool* stop) {
         RedrawAdventureScreen(true);
       }
       break;
-    case kAdvItemQuestLog: MapScreens().QuestLog(gGame->GetLocalPlayerIndex()); break;
+    case kAdvItemQuestLog: ShowQuestLog(gGame->GetLocalPlayerIndex()); break;
     case kAdvItemSleep:
       if (hero* h = heroOrNull(local.selectedHero)) {
         h->isAsleep = h->isAsleep ? 0 : 1;

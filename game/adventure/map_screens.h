@@ -56,8 +56,6 @@ class mapScreens {
   virtual void ViewWorld(int mode) { (void)mode; }
   // The kingdom overview; the town it asks to enter, -1 none.
   virtual int KingdomOverview() { return -1; }
-  // The quest log of the player.
-  virtual void QuestLog(int playerIndex) { (void)playerIndex; }
   // The puzzle window of the local player (its puzzle value, -1 without a
   // local player), run modally over the picture the map drew.
   virtual void RunPuzzleWindow(int puzzleValue) { (void)puzzleValue; }

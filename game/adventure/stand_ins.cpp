@@ -23,7 +23,5 @@ void advManager::UpdateBottomView(bool, bool, bool) {}
 void advManager::SetBottomViewMode(int mode, int) { bottomViewMode = mode; }
 void advManager::DigForArtifact() {}
 void advManager::CastSpellFromBook() {}
-// Map events reached by a step do nothing.
-void VisitMapEvent(advManager&, hero&, mapCell*, mapPoint, bool) {}
 // No hero screen: nothing is dismissed.
 int ShowHeroScreen(int, bool, bool, bool) { return 0; }

@@ -282,6 +282,7 @@ void aiComputerPlayer::UpgradeArmy(hero* h) { AIUpgradeArmy(*h); }
 void aiComputerPlayer::LearnSkillAtObject(hero* h, mapCell* cell) { AILearnSkillAtObject(*h, cell); }
 void aiComputerPlayer::VisitMachineFactory(hero* h) { AIVisitMachineFactory(*h); }
 void aiComputerPlayer::FitCreaturesIntoArmy(hero* h, int type, int count) { AIFitCreaturesIntoArmy(*h, type, count); }
+void aiComputerPlayer::HeroesMeet(hero* h, hero* other) { AIHeroesMeet(*h, *other); }
 void aiComputerPlayer::VisitTown(hero* h, town* t) { AIVisitTown(*h, *t); }
 void aiComputerPlayer::RecruitCreaturePool(hero* h, int type, int32_t* count) { AIRecruitCreaturePool(*h, type, count); }
 std::optional<bool> aiComputerPlayer::EstimateBattle(hero* attacker, hero* defender, armyGroup* defendingArmy,

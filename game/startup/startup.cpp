@@ -38,6 +38,7 @@
 #include "game/state/game.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game_file_statics.h"
+#include "game/state/quest_texts.h"
 #include "game/state/map_data.h"
 #include "game/state/tavern_rumours.h"
 #include "game/state/turn_globals.h"
@@ -343,7 +344,7 @@ bool LoadTextTables() {
   // The tables of other subsystems load between these, in their own places
   // of the same chain, as those subsystems arrive.
   bool (*const loaders[])() = {
-      LoadGeneralText,         LoadCampaignButtonText, LoadMineEventText,      LoadAdventureEventTexts,
+      LoadGeneralText,         LoadCampaignButtonText, LoadSeerHutTable,       LoadMineEventText,      LoadAdventureEventTexts,
       LoadArtifactEventTexts,  LoadSignTexts,          LoadTavernRumours,      LoadRegionText,
       LoadCampaignHighScoreText, LoadTerrainNames,     LoadObjectNames,        LoadResourceNames,
       LoadMineNames,           LoadPlayerColorNames,   LoadPrimarySkillNames,  LoadSkillLevelNames,

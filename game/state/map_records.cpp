@@ -204,7 +204,38 @@ bool questRecord::read(ByteReader& reader) {
   acceptedBy = reader.u8();
   textVariant = reader.i8();
   giverText = reader.i8();
+  if (reader.ok() && !IsInRange()) reader.fail();
   return reader.ok();
+}
+
+namespace {
+
+constexpr int kQuestArtifacts = 127;
+constexpr int kQuestSpells = 70;
+constexpr int kQuestCreatures = 122;
+constexpr int kQuestSecondarySkills = 28;
+
+bool within(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
+
+bool questRewardInRange(int32_t kind, int32_t first, int32_t second) {
+  switch (kind) {
+    case 0: case 1: case 2: case 3: case 4: return true;
+    case 5: return within(first, 0, 6);
+    case 6: return within(first, 0, 3);
+    case 7: return within(first, 0, kQuestSecondarySkills - 1) && within(second, 1, 3);
+    case 8: return within(first, 0, kQuestArtifacts - 1);
+    case 9: return within(first, 0, kQuestSpells - 1);
+    case 10: return within(first, 0, kQuestCreatures - 1) && second >= 0;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool questRecord::IsInRange() const {
+  if (!within(textVariant, 0, 2) || !within(giverText, 0, 47) || !within(doneBy, -1, 7)) return false;
+  if (artifact == -1 || rewardKind == -1) return isDone != 0;
+  return within(artifact, 0, kQuestArtifacts - 1) && questRewardInRange(rewardKind, rewardValue1, rewardValue2);
 }
 
 void questRecord::write(ByteWriter& writer) const {

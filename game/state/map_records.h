@@ -97,10 +97,19 @@ struct questRecord {
   int8_t textVariant = 0;  // 0-2, from the hut's template
   int8_t giverText = 0;    // 0-47
 
+  // Every field within the range the visit reads it in: artifact 0-126,
+  // reward kind 0-10 with its values (resource 0-6, primary skill 0-3,
+  // secondary skill 0-27 at level 1-3, artifact 0-126, spell 0-69,
+  // creature 0-121 with a count of 0 or more), text variant 0-2, giver
+  // text 0-47, doneBy -1..7. A quest the map left without an artifact or a
+  // reward (-1) is in range only once done, as the map reader marks it.
+  bool IsInRange() const;
+  // Fails the reader for a record out of range (IsInRange).
   bool read(ByteReader& reader);
   void write(ByteWriter& writer) const;
   // Signed byte artifact, signed byte reward kind, then the reward's values
-  // in the widths their kind gives them.
+  // in the widths their kind gives them; the map reader judges the values
+  // (IsInRange) once it has marked a quest without artifact or reward done.
   bool ReadScenario(ByteReader& reader);
   void WriteScenario(ByteWriter& writer) const;
 };

@@ -397,6 +397,11 @@ class objectRecordReader {
       record.isDone = 1;
       record.doneBy = -1;
     }
+    if (!record.IsInRange()) {
+      return refuse("seer hut quest for artifact " + std::to_string(record.artifact) + " with reward kind " +
+                    std::to_string(record.rewardKind) + " (" + std::to_string(record.rewardValue1) + ", " +
+                    std::to_string(record.rewardValue2) + ") or text variant " + std::to_string(record.textVariant));
+    }
     map_.quests.push_back(record);
     object_.value = static_cast<uint32_t>(map_.quests.size() - 1);
     return true;

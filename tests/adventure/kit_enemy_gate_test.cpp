@@ -1,8 +1,7 @@
 // On the kit's two-colour map "test.qzm" the first player's hero goes for
 // the second player's hero, which stands in the gate of its own town: the
-// walk ends beside the gate, no battle is fought (the battle for a town
-// comes with sieges) and the player is told why, by the names of the hero
-// and the town.
+// meeting is the town's visit, so the battle is fought for the town with
+// the hero in the gate defending it.
 #include "game/adventure/map_battle.h"
 #include "game/state/map_cell.h"
 #include "tests/adventure/kit_game_fixture.h"
@@ -21,15 +20,17 @@ class KitEnemyGate : public KitGame {
 
   struct countingCombat : TestMapScreens {
     int fought = 0;
-    bool RunBattle(const mapBattleSetup&, mapBattleResult& result) override {
+    mapBattleSetup last;
+    bool RunBattle(const mapBattleSetup& setup, mapBattleResult& result) override {
       ++fought;
+      last = setup;
       result.outcome = 1;
       return true;
     }
   };
 };
 
-TEST_F(KitEnemyGate, AnEnemyInItsTownsGateIsNotFoughtAndThePlayerIsToldWhy) {
+TEST_F(KitEnemyGate, AnEnemyInItsTownsGateIsMetThroughTheTownsVisit) {
   countingCombat combat;
   SetMapScreens(&combat);
   // The second colour's town, whose gate a hero of that colour holds.
@@ -60,16 +61,12 @@ TEST_F(KitEnemyGate, AnEnemyInItsTownsGateIsNotFoughtAndThePlayerIsToldWhy) {
   walkTo(beside);
   ASSERT_EQ(visitor->placement.x, beside.x());
   ASSERT_EQ(visitor->placement.y, beside.y());
-  answer();
   walkTo(gate);
-  EXPECT_EQ(screen.Pending(), 0u) << "a message was shown";
-  EXPECT_EQ(combat.fought, 0);
-  EXPECT_EQ(visitor->owner, 0);
+  EXPECT_EQ(combat.fought, 1);
+  EXPECT_EQ(combat.last.defendingTown, &theirs);
+  EXPECT_EQ(combat.last.defender, &guard);
   EXPECT_EQ(guard.owner, 1);
   EXPECT_EQ(g().map.CellAt(theirs.x, theirs.y, 0)->kind, kObjectHero) << "the guard keeps the gate";
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, std::string(guard.name) + " holds the gate of " + theirs.name +
-                               ". Its walls cannot be stormed yet, so no battle can be fought there.");
 }
 
 }  // namespace

@@ -368,7 +368,7 @@ TEST_F(ScenarioEdges, QuestArtifactsExcludeOnlyArtifactIds) {
     int excluded;  // the artifact flagged, -1 none
     bool done;
   };
-  const Case cases[] = {{12, 5, 12, false}, {0xFF, 5, -1, true}, {127, 5, -1, false}, {0, 0xFF, 0, true}};
+  const Case cases[] = {{12, 5, 12, false}, {0xFF, 5, -1, true}, {0, 0xFF, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.artifact));
     std::fill(std::begin(g().artifactExcluded), std::end(g().artifactExcluded), 0);
@@ -383,6 +383,22 @@ TEST_F(ScenarioEdges, QuestArtifactsExcludeOnlyArtifactIds) {
     EXPECT_EQ(flagged, c.excluded);
     EXPECT_EQ(g().map.quests[0].isDone, c.done ? 1 : 0);
     EXPECT_EQ(g().map.quests[0].doneBy, -1);
+  }
+}
+
+TEST_F(ScenarioEdges, QuestsOutsideWhatAVisitReadsAreRefusedAndNamed) {
+  // The tiny map's quest asks for artifact 12 and gives resource 3 (its
+  // kind-5 values: a resource byte, then a 32-bit amount).
+  struct Case {
+    const char* what;
+    size_t offset;
+    uint8_t value;
+  } cases[] = {{"artifact 127", 0, 127}, {"artifact -2", 0, 0xFE}, {"resource 7", 2, 7}, {"reward kind 11", 1, 11}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint8_t> bytes = patchedU8(tiny.bytes.data, recordAt(83) + c.offset, c.value);
+    EXPECT_NE(read(bytes), 0);
+    EXPECT_NE(context.problem.find("seer hut quest"), std::string::npos) << context.problem;
   }
 }
 

@@ -133,6 +133,8 @@ std::vector<ButtonFace> makeFaces() {
       words("muGstat.def", 64, 32, "Status"),
       picture("iViewCr.def", 46, 32, Icon::Eye),
       picture("iViewCr2.def", 46, 32, Icon::People),
+      // The quest log's exit.
+      picture("QLexit.def", 32, 32, Icon::Check),
       // Sliders and scroll arrows.
       arrows("OvButn2.def", 64, 32, 5, true),
       arrows("iGPCrDiv.def", 64, 32, 5, false),

@@ -259,6 +259,7 @@ struct MapSpec {
   bool arena = false;  // the first hero's creatures with abilities, a monster beside it, the computer's castle near
   bool vaults = false;  // a creature bank three steps east of the first hero, and more guarded treasure around it
   bool shrines = false;  // the first hero with a spell book among the skill, shrine and bonus objects, a second beside it
+  bool quests = false;  // seer huts, map events and an event object on the first hero's way east
   uint32_t seed = 1;
 };
 
@@ -344,6 +345,12 @@ std::vector<MapSpec> mapSpecs() {
   // hero, who carries the spell book; a second hero of its own beside it.
   specs.push_back({.fileName = "shrines.qzm", .title = "The shrines", .size = 72, .humanAgainstComputer = true,
                    .shrines = true, .seed = 1400});
+  // Quests and events within a day's walk east of the first hero: a seer
+  // hut whose artifact lies on the way and one whose artifact is nowhere,
+  // a one-time guarded map event and a repeating one on the path, and an
+  // event object; a second hero of the first colour stands by its town.
+  specs.push_back({.fileName = "quests.qzm", .title = "Errands", .humanAgainstComputer = true,
+                   .heroesPerPlayer = 2, .quests = true, .seed = 1400});
   return specs;
 }
 
@@ -389,6 +396,7 @@ class MapBuilder {
     if (spec_.encounterObjects) placeEncounterObjects();
     if (spec_.crossing) placeCrossingObjects();
     if (spec_.rivalObjects) placeRivalObjects();
+    if (spec_.quests) placeQuestObjects();
     writeHeader();
     addEventsAndRumours();
     return std::move(map_);
@@ -1304,6 +1312,39 @@ class MapBuilder {
       }
     }
     return nullptr;
+  }
+
+  // The errands' map: every object on the row of the first hero's
+  // entrance or beside it, eastward.
+  void placeQuestObjects() {
+    if (ownHero_.IsNone()) return;
+    const int x = ownHero_.x(), y = ownHero_.y();
+    // The artifact the first seer asks for lies two steps on.
+    if (scenarioObject* found = placeClosest(kitTemplate(5, 12), x + 2, y, 3)) found->hasMessage = 0;
+    if (scenarioObject* seer = placeClosest(kitTemplate(83, 0), x + 4, y + 1, 3)) {
+      seer->quest.artifact = 12;
+      setQuestReward(seer->quest, 5);
+    }
+    // Nobody places artifact 20 on this map.
+    if (scenarioObject* seer = placeClosest(kitTemplate(83, 1), x + 4, y + 3, 6)) {
+      seer->quest.artifact = 20;
+      setQuestReward(seer->quest, 1);
+    }
+    if (scenarioObject* once = placeClosest(kitTemplate(26, 0), x + 6, y, 2)) {
+      once->reward = sampleReward(1);
+      once->eventPlayers = 1;
+      once->eventThirdFlag = 1;
+    }
+    if (scenarioObject* repeating = placeClosest(kitTemplate(26, 0), x + 8, y, 2)) {
+      repeating->reward.hasMessage = 1;
+      repeating->reward.guarded.message = "A spring refreshes your troops.";
+      repeating->reward.spellPoints = 5;
+      repeating->eventPlayers = 1;
+    }
+    if (scenarioObject* object = placeClosest(kitTemplate(6, 0), x + 10, y + 1, 3)) {
+      object->reward = sampleReward(0);
+      object->reward.guarded.message = "An abandoned wagon stands by the road.";
+    }
   }
 
   void placeRivalObjects() {

@@ -2,8 +2,8 @@
 // player-colour entries 224-255 (a grey ramp until a player's colours are
 // copied in) over a light rim, with transparent rounded corners (index 0),
 // so a bitmap border shows both its transparency and a player's colours;
-// and "AdvOpts.pcx" and "SysOpBck.pcx", the adventure and system options'
-// backgrounds, in those entries.
+// and "AdvOpts.pcx", "SysOpBck.pcx" and "QuestLog.pcx", the adventure and
+// system options' and the quest log's backgrounds, in those entries.
 #include "game/resources/palette.h"
 #include "game/resources/picture_entry.h"
 #include "tools/datakit/datakit.h"
@@ -100,6 +100,8 @@ void writeWidgetPictures(Kit&) {
   addPlayerColourBar();
   addPlayerColourPicture("AdvOpts.pcx", 289, 387, 0.55f);
   addPlayerColourPicture("SysOpBck.pcx", 481, 487, 0.30f);
+  // The quest log's background.
+  addPlayerColourPicture("QuestLog.pcx", 389, 535, 0.40f);
 }
 DATAKIT_STEP(111, writeWidgetPictures);
 
