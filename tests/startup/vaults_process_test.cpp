@@ -221,20 +221,24 @@ TEST(VaultsProcess, AHeroWinsABanksTreasureAndTheBankIsThenEmpty) {
   // Each window in turn: it covers the strip, stays, takes Return and goes.
   int answered = 0;
   std::vector<uint32_t> last = quiet;
-  for (int n = 0; n < 3 && !ended; ++n) {
+  // A level-up window may follow the summary: its first offer ("1") is
+  // chosen before Return, which the other windows ignore.
+  for (int n = 0; n < 4 && !ended; ++n) {
     const bool up = waitFor([&] {
       const std::vector<uint32_t> seen = strip();
       if (seen == last || seen == quiet) return false;
       pause(700);
       return seen == strip();
-    }, 60);
+    }, n < 3 ? 60 : 10);
     if (!up) break;
     last = strip();
-      watcher.typeKey(XK_Return);
+    watcher.typeKey(XK_1);
+    pause(300);
+    watcher.typeKey(XK_Return);
     ++answered;
     waitFor([&] { return strip() != last; }, 10);
   }
-  EXPECT_EQ(answered, 3) << "the question, the battle's results and the summary";
+  EXPECT_GE(answered, 3) << "the question, the battle's results and the summary";
   ASSERT_TRUE(waitFor(onTheMap, 10));
   pause(1500);
   ASSERT_NE(goldBar(), goldBefore) << "the treasure's gold is paid";
