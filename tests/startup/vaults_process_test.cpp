@@ -17,6 +17,7 @@
 
 #include "game/heroes/hero_record.h"
 #include "game/shell/preferences.h"
+#include "tests/startup/played_game.h"
 #include "tests/support/test_support.h"
 #include "tests/support/x_window_watcher.h"
 #include "zanthe/byte_io.h"
@@ -32,84 +33,13 @@ namespace fs = std::filesystem;
 // columns east of it.
 constexpr int kBankX = 8 + 12 * 32 + 16, kBankY = 8 + 8 * 32 + 16;
 
-
-// The settings a new player starts with, but a click on the map walks at
-// once, no question comes before a turn ends, and battles are not shown
-// (quick combat).
-void writePreferences(const std::string& home) {
-  ResetPreferences();
-  preferences chosen = gPreferences;
-  std::snprintf(chosen.playerName, sizeof chosen.playerName, "Bram");
-  chosen.confirmEndTurn = 0;
-  chosen.showRouteFirst = 0;
-  chosen.combatSpeed = 2;
-  chosen.quickCombat = 1;
-  ByteWriter writer;
-  chosen.write(writer);
-  const std::string folder = home + "/.zanthe/valdremoor";
-  fs::create_directories(folder);
-  writeBytes(folder + "/qzprefs", writer.data());
-}
-
-bool waitFor(const std::function<bool()>& condition, int seconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return condition();
-}
-
-void pause(int ms = 800) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// The heroes of a saved game: the 128 records of 1,064 bytes that follow
-// one another with ids 0 to 127.
-std::vector<hero> savedHeroes(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  std::string problem;
-  if (!gzipReadFile(path, bytes, size_t{64} << 20, &problem)) {
-    ADD_FAILURE() << path << ": " << problem;
-    return {};
-  }
-  // Where the id lies in a record: the byte that tells apart two records
-  // whose ids alone differ.
-  auto recordOf = [](int id) {
-    hero marked;
-    marked.id = id;
-    ByteWriter writer;
-    marked.write(writer);
-    return writer.data();
-  };
-  const std::vector<uint8_t> first = recordOf(1), second = recordOf(2);
-  constexpr size_t kRecord = hero::kSavedSize;
-  size_t idAt = 0;
-  while (idAt < first.size() && idAt < second.size() && first[idAt] == second[idAt]) ++idAt;
-  if (first.size() != kRecord || idAt >= kRecord) {
-    ADD_FAILURE() << "no id in a hero record";
-    return {};
-  }
-  for (size_t start = 0; start + kRecord * hero::kIds <= bytes.size(); ++start) {
-    bool all = true;
-    for (int id = 0; id < hero::kIds && all; ++id) all = bytes[start + id * kRecord + idAt] == id;
-    if (!all) continue;
-    std::vector<hero> heroes(hero::kIds);
-    ByteReader reader(std::span<const uint8_t>(bytes).subspan(start, kRecord * hero::kIds));
-    for (hero& each : heroes) {
-      if (!each.read(reader)) return {};
-    }
-    return heroes;
-  }
-  ADD_FAILURE() << path << " holds no hero records";
-  return {};
-}
-
 TEST(VaultsProcess, AHeroWinsABanksTreasureAndTheBankIsThenEmpty) {
   TempDir home;
   TempDir data;
   PrivateXServer server("1024x768x24");
   if (server.display().empty()) GTEST_SKIP() << "no X server";
   makeKitInstallationWithOnlyMap(data.path(), "vaults.qzm");
-  writePreferences(home.path());
+  writePlayerPreferences(home.path(), "Bram", true);
   ProcessOptions options;
   options.setEnv["HOME"] = home.path();
   options.setEnv["VALDREMOOR_DATA"] = data.path();
@@ -166,41 +96,41 @@ TEST(VaultsProcess, AHeroWinsABanksTreasureAndTheBankIsThenEmpty) {
   int stableLooks = 0;
   for (int i = 0; i < 150 && !ended && stableLooks < 3; ++i) {
     watcher.typeKey(XK_n);
-    pause(400);
+    settle(400);
     const std::vector<uint32_t> seen = watcher.pixels(current(), 520, 0, 280, 600);
     stableLooks = !seen.empty() && seen == menuSide && i >= 10 ? stableLooks + 1 : 0;
     menuSide = seen;
   }
   watcher.typeKey(XK_s);
-  pause(2000);
+  settle(2000);
   for (int i = 0; i < 60 && !ended && !onTheMap(); ++i) {
     watcher.typeKey(XK_b);
-    pause(1000);
+    settle(1000);
   }
   ASSERT_TRUE(onTheMap()) << "the vaults' map begins";
-  pause(1500);
+  settle(1500);
   watcher.typeKey(XK_Return);  // the first day's message
-  pause(1500);
+  settle(1500);
 
   auto save = [&](const std::string& name) {
     watcher.typeKey(XK_o);
-    pause(1500);
+    settle(1500);
     watcher.typeKey(XK_s);
-    pause(2000);
+    settle(2000);
     for (int i = 0; i < 12; ++i) {
       watcher.typeKey(XK_BackSpace);
-      pause(150);
+      settle(150);
     }
     for (char c : name) {
       watcher.typeKey(static_cast<unsigned long>(XK_a + (c - 'a')));
-      pause(150);
+      settle(150);
     }
-    pause();
+    settle();
     watcher.typeKey(XK_Return);
     const bool written = waitFor([&] { return fs::exists(games + name + ".gm1"); }, 20);
-    pause(1500);
+    settle(1500);
     watcher.typeKey(XK_Return);
-    pause(1500);
+    settle(1500);
     return written;
   };
   ASSERT_TRUE(save("before"));
@@ -212,7 +142,7 @@ TEST(VaultsProcess, AHeroWinsABanksTreasureAndTheBankIsThenEmpty) {
   auto goldBar = [&] { return watcher.pixels(current(), 500, 578, 90, 18); };
   auto coveredFrom = [&](const std::vector<uint32_t>& map) {
     const std::vector<uint32_t> first = strip();
-    pause(700);
+    settle(700);
     return first == strip() && first != map;
   };
   const std::vector<uint32_t> quiet = strip();
@@ -227,20 +157,20 @@ TEST(VaultsProcess, AHeroWinsABanksTreasureAndTheBankIsThenEmpty) {
     const bool up = waitFor([&] {
       const std::vector<uint32_t> seen = strip();
       if (seen == last || seen == quiet) return false;
-      pause(700);
+      settle(700);
       return seen == strip();
     }, n < 3 ? 60 : 10);
     if (!up) break;
     last = strip();
     watcher.typeKey(XK_1);
-    pause(300);
+    settle(300);
     watcher.typeKey(XK_Return);
     ++answered;
     waitFor([&] { return strip() != last; }, 10);
   }
   EXPECT_GE(answered, 3) << "the question, the battle's results and the summary";
   ASSERT_TRUE(waitFor(onTheMap, 10));
-  pause(1500);
+  settle(1500);
   ASSERT_NE(goldBar(), goldBefore) << "the treasure's gold is paid";
   ASSERT_TRUE(save("after"));
 
@@ -250,13 +180,13 @@ TEST(VaultsProcess, AHeroWinsABanksTreasureAndTheBankIsThenEmpty) {
   const std::vector<uint32_t> goldAfter = goldBar();
   const std::vector<uint32_t> atBank = strip();
   click(8 + 9 * 32 + 16, 8 + 9 * 32 + 16);
-  pause(3000);
+  settle(3000);
   const std::vector<uint32_t> beside = strip();
   click(8 + 9 * 32 + 16, 8 + 7 * 32 + 16);
   const bool told = waitFor([&] { return coveredFrom(beside); }, 15);
   EXPECT_TRUE(told) << "the emptied bank says so";
   if (told) watcher.typeKey(XK_Return);
-  pause(2000);
+  settle(2000);
   EXPECT_TRUE(waitFor([&] { return strip() == atBank; }, 10)) << "one message, no question: the map as it was";
   EXPECT_EQ(goldBar(), goldAfter);
   ASSERT_TRUE(save("again"));

@@ -18,6 +18,7 @@
 
 #include "game/heroes/hero_record.h"
 #include "game/shell/preferences.h"
+#include "tests/startup/played_game.h"
 #include "tests/support/test_support.h"
 #include "tests/support/x_window_watcher.h"
 #include "zanthe/byte_io.h"
@@ -32,83 +33,13 @@ namespace fs = std::filesystem;
 // The hero stands in view column 9, row 8; the monster east of it.
 constexpr int kMonsterX = 10 * 32 + 16, kMonsterY = 8 + 8 * 32 + 16;
 
-
-// The settings a new player starts with, but a click on the map walks at
-// once, no question comes before a turn ends, and battles move at their
-// fastest.
-void writePreferences(const std::string& home) {
-  ResetPreferences();
-  preferences chosen = gPreferences;
-  std::snprintf(chosen.playerName, sizeof chosen.playerName, "Vera");
-  chosen.confirmEndTurn = 0;
-  chosen.showRouteFirst = 0;
-  chosen.combatSpeed = 2;
-  ByteWriter writer;
-  chosen.write(writer);
-  const std::string folder = home + "/.zanthe/valdremoor";
-  fs::create_directories(folder);
-  writeBytes(folder + "/qzprefs", writer.data());
-}
-
-bool waitFor(const std::function<bool()>& condition, int seconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return condition();
-}
-
-void pause(int ms = 800) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// The heroes of a saved game: the 128 records of 1,064 bytes that follow
-// one another with ids 0 to 127.
-std::vector<hero> savedHeroes(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  std::string problem;
-  if (!gzipReadFile(path, bytes, size_t{64} << 20, &problem)) {
-    ADD_FAILURE() << path << ": " << problem;
-    return {};
-  }
-  // Where the id lies in a record: the byte that tells apart two records
-  // whose ids alone differ.
-  auto recordOf = [](int id) {
-    hero marked;
-    marked.id = id;
-    ByteWriter writer;
-    marked.write(writer);
-    return writer.data();
-  };
-  const std::vector<uint8_t> first = recordOf(1), second = recordOf(2);
-  constexpr size_t kRecord = hero::kSavedSize;
-  size_t idAt = 0;
-  while (idAt < first.size() && idAt < second.size() && first[idAt] == second[idAt]) ++idAt;
-  if (first.size() != kRecord || idAt >= kRecord) {
-    ADD_FAILURE() << "no id in a hero record";
-    return {};
-  }
-  for (size_t start = 0; start + kRecord * hero::kIds <= bytes.size(); ++start) {
-    bool all = true;
-    for (int id = 0; id < hero::kIds && all; ++id) all = bytes[start + id * kRecord + idAt] == id;
-    if (!all) continue;
-    std::vector<hero> heroes(hero::kIds);
-    ByteReader reader(std::span<const uint8_t>(bytes).subspan(start, kRecord * hero::kIds));
-    for (hero& each : heroes) {
-      if (!each.read(reader)) return {};
-    }
-    return heroes;
-  }
-  ADD_FAILURE() << path << " holds no hero records";
-  return {};
-}
-
 TEST(VeteranProcess, AHeroWhoWinsByAutomaticCombatIsSavedAtLevelTwo) {
   TempDir home;
   TempDir data;
   PrivateXServer server("1024x768x24");
   if (server.display().empty()) GTEST_SKIP() << "no X server";
   makeKitInstallationWithOnlyMap(data.path(), "veteran.qzm");
-  writePreferences(home.path());
+  writePlayerPreferences(home.path(), "Vera", false);
   ProcessOptions options;
   options.setEnv["HOME"] = home.path();
   options.setEnv["VALDREMOOR_DATA"] = data.path();
@@ -170,45 +101,45 @@ TEST(VeteranProcess, AHeroWhoWinsByAutomaticCombatIsSavedAtLevelTwo) {
   int stableLooks = 0;
   for (int i = 0; i < 150 && !ended && stableLooks < 3; ++i) {
     watcher.typeKey(XK_n);
-    pause(400);
+    settle(400);
     const std::vector<uint32_t> seen = watcher.pixels(current(), 520, 0, 280, 600);
     stableLooks = !seen.empty() && seen == menuSide && i >= 10 ? stableLooks + 1 : 0;
     menuSide = seen;
   }
   watcher.typeKey(XK_s);
-  pause(2000);
+  settle(2000);
   for (int i = 0; i < 60 && !ended && !onTheMap(); ++i) {
     watcher.typeKey(XK_b);
-    pause(1000);
+    settle(1000);
   }
   ASSERT_TRUE(onTheMap()) << "the veteran's map begins";
   // The first day's message.
-  pause(1500);
+  settle(1500);
   watcher.typeKey(XK_Return);
-  pause(1500);
+  settle(1500);
 
   // The options window's save, a name typed over the one offered, and the
   // message that the game was saved.
   auto save = [&](const std::string& name) {
     watcher.typeKey(XK_o);
-    pause(1500);
+    settle(1500);
     watcher.typeKey(XK_s);
-    pause(2000);
+    settle(2000);
     // A key at a time: the field takes keys typed faster as one.
     for (int i = 0; i < 12; ++i) {
       watcher.typeKey(XK_BackSpace);
-      pause(150);
+      settle(150);
     }
     for (char c : name) {
       watcher.typeKey(static_cast<unsigned long>(XK_a + (c - 'a')));
-      pause(150);
+      settle(150);
     }
-    pause();
+    settle();
     watcher.typeKey(XK_Return);
     const bool written = waitFor([&] { return fs::exists(games + name + ".gm1"); }, 20);
-    pause(1500);
+    settle(1500);
     watcher.typeKey(XK_Return);
-    pause(1500);
+    settle(1500);
     return written;
   };
   ASSERT_TRUE(save("before")) << "the game before the battle is saved";
@@ -228,7 +159,7 @@ TEST(VeteranProcess, AHeroWhoWinsByAutomaticCombatIsSavedAtLevelTwo) {
   auto statusLine = [&] { return watcher.pixels(current(), 220, 560, 390, 32); };
   bool automatic = false;
   for (int i = 0; i < 10 && !ended && !automatic; ++i) {
-    pause(1500);
+    settle(1500);
     const std::vector<uint32_t> before = statusLine();
     watcher.typeKey(XK_a);
     automatic = waitFor([&] { return statusLine() != before; }, 5);
@@ -237,20 +168,20 @@ TEST(VeteranProcess, AHeroWhoWinsByAutomaticCombatIsSavedAtLevelTwo) {
   bool back = false;
   for (int i = 0; i < 40 && !ended && !back; ++i) {
     const std::vector<uint32_t> seen = statusLine();
-    pause(3000);
+    settle(3000);
     if (back = onTheMap(); back || statusLine() != seen) continue;
     watcher.typeKey(XK_Return);
-    pause(2000);
+    settle(2000);
     if (back = onTheMap(); back || statusLine() != seen) continue;
     watcher.typeKey(XK_a);
   }
   ASSERT_TRUE(back) << "the map shows again after the battle";
   // The new level's window over the map: the first offered skill, OK.
-  pause(1500);
+  settle(1500);
   watcher.typeKey(XK_1);
-  pause(800);
+  settle(800);
   watcher.typeKey(XK_Return);
-  pause(1500);
+  settle(1500);
   ASSERT_TRUE(save("after")) << "the game after the battle is saved";
 
   closeAndAnswer(watcher, "Valdremoor", current(), XK_Return, ended, 20000);
