@@ -7,6 +7,7 @@
 #include "game/shell/key_symbols.h"
 #include "game/state/army_group.h"
 #include "game/town/building_tables.h"
+#include "game/ui/requester.h"
 #include "game/ui/text_widget.h"
 #include "game/ui/window_manager.h"
 #include "tests/state/turn_fixture.h"
@@ -212,6 +213,40 @@ TEST_F(ViewArmyWindow, ArmySlotUpgradesAndDismisses) {
     EXPECT_EQ(g().players[0].resources[6], c.gold);
     EXPECT_EQ(g().players[0].resources[3], c.resource3);
   }
+}
+
+TEST_F(ViewArmyWindow, ANetworkCloseAppliesNothing) {
+  for (int r = 0; r < 7; ++r) gCreatureTraits[0].cost[r] = gCreatureTraits[1].cost[r] = 0;
+  gCreatureTraits[0].cost[6] = 100;
+  gCreatureTraits[1].cost[6] = 150;
+  g().players[0].resources[6] = 1000;
+  town& place = addTown(0, 0, 6, 3);
+  build(place, GetUpgradedBuilding(kBuildingFirstDwelling));
+  const auto savedHooks = gRequesterHooks;
+  gRequesterHooks.turnTimerExpired = [] { return true; };
+  armyGroup army = armyOf(0, 10);
+  TViewArmyWindow window(100, 100);
+  window.InitForArmySlot(&army, 0, nullptr, &place, 1, true, true);
+  screen.MoveTo(2, 2);
+  EXPECT_EQ(RunViewArmyWindow(window), kViewArmyClosedForNetwork);
+  // Through the army slot view: the upgrade offered, nothing applied.
+  screen.MoveTo(3, 3);
+  ShowArmySlot(&army, 0, nullptr, &place, 100, 100, true, false);
+  gRequesterHooks = savedHooks;
+  EXPECT_EQ(army.type[0], 0);
+  EXPECT_EQ(army.count[0], 10);
+  EXPECT_EQ(g().players[0].resources[6], 1000);
+}
+
+TEST_F(ViewArmyWindow, TheArmySlotViewRefusesSlotsAndArmiesItCannotShow) {
+  armyGroup army = armyOf(0, 10);
+  const armyGroup before = army;
+  for (int slot : {-1, 7, 1000}) ShowArmySlot(&army, slot, nullptr, nullptr, 100, 100, true, false);
+  ShowArmySlot(nullptr, 0, nullptr, nullptr, 100, 100, true, false);
+  ShowArmySlot(nullptr, 0, nullptr, nullptr, 100, 100, true, true);
+  EXPECT_EQ(screen.Pending(), 0u);
+  EXPECT_EQ(army.type[0], before.type[0]);
+  EXPECT_EQ(army.count[0], before.count[0]);
 }
 
 TEST(UpgradeCost, WorkedInSixtyFourBitsAndHeld) {
