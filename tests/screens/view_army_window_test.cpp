@@ -7,6 +7,9 @@
 #include "game/shell/key_symbols.h"
 #include "game/state/army_group.h"
 #include "game/town/building_tables.h"
+#include "game/resources/text_tables.h"
+#include "game/shell/format.h"
+#include "game/ui/icon_widget.h"
 #include "game/ui/requester.h"
 #include "game/ui/text_widget.h"
 #include "game/ui/window_manager.h"
@@ -247,6 +250,72 @@ TEST_F(ViewArmyWindow, TheArmySlotViewRefusesSlotsAndArmiesItCannotShow) {
   EXPECT_EQ(screen.Pending(), 0u);
   EXPECT_EQ(army.type[0], before.type[0]);
   EXPECT_EQ(army.count[0], before.count[0]);
+}
+
+TEST_F(ViewArmyWindow, MoraleAndLuckBeyondThreeShowTheEndFramesAndTheirWording) {
+  battleStackFacts stack;
+  stack.creature = 4;
+  stack.count = 6;
+  stack.morale = 5;
+  stack.luck = -4;
+  stack.luckText = "Cursed ground.";
+  TViewArmyWindow window(100, 100);
+  window.InitForCombatStack(stack, true);
+  auto* moraleIcon = dynamic_cast<iconWidget*>(window.FindWidget(kViewArmyMorale));
+  auto* luckIcon = dynamic_cast<iconWidget*>(window.FindWidget(kViewArmyLuck));
+  ASSERT_NE(moraleIcon, nullptr);
+  ASSERT_NE(luckIcon, nullptr);
+  EXPECT_EQ(moraleIcon->frame, 6);
+  EXPECT_EQ(luckIcon->frame, 0);
+  std::string said[2];
+  for (int i = 0; i < 2; ++i) {
+    const int item = i == 0 ? kViewArmyMorale : kViewArmyLuck;
+    widget* w = window.FindWidget(item);
+    const int px = window.x + w->x + w->width / 2, py = window.y + w->y + w->height / 2;
+    screen.MoveTo(px, py);
+    screen.RightDown(px, py);
+    screen.Then([&said, i] {
+      heroWindow* requester = GetRequesterWindow();
+      auto* text = requester ? dynamic_cast<textWidget*>(requester->FindWidget(1)) : nullptr;
+      said[i] = text ? text->GetText() : "(none)";
+    });
+    screen.RightUp(px, py);
+  }
+  key(kKeyEscape);
+  EXPECT_EQ(RunViewArmyWindow(window), kViewArmyOk);
+  EXPECT_EQ(said[0], FormatString(ArrayTextOrEmpty(87).c_str(), ArrayTextOrEmpty(84).c_str()) + ArrayTextOrEmpty(107))
+      << "good morale's wording, and the default explanation";
+  EXPECT_EQ(said[1], FormatString(ArrayTextOrEmpty(62).c_str(), ArrayTextOrEmpty(61).c_str()) + "Cursed ground.");
+}
+
+TEST_F(ViewArmyWindow, ThePortraitMovesOnlyWhileTheWindowRuns) {
+  armyGroup army = armyOf(4, 12);
+  auto portraitStates = [&](bool run) {
+    TViewArmyWindow window(100, 100);
+    window.InitForArmySlot(&army, 0, nullptr, nullptr, -1, false, run);
+    auto* portrait = dynamic_cast<iconWidget*>(window.FindWidget(kViewArmyPortrait));
+    std::vector<std::pair<int, int>> states;
+    for (int step = 0; step < 40; ++step) {
+      screen.Then([&] {
+        testing_support::ScreenHarness::Advance(100);
+        if (states.empty() || states.back() != std::pair{portrait->group, portrait->frame}) {
+          states.emplace_back(portrait->group, portrait->frame);
+        }
+      });
+      screen.MoveTo(2 + step % 2, 2);
+    }
+    if (run) {
+      key(kKeyEscape);
+      RunViewArmyWindow(window);
+    } else {
+      screen.Click(2, 2);
+      ShowViewArmyWindowUntilClick(window);
+      screen.ClearScript();
+    }
+    return states.size();
+  };
+  EXPECT_GT(portraitStates(true), 1u);
+  EXPECT_EQ(portraitStates(false), 1u) << "the pop-up's portrait stands still";
 }
 
 TEST(UpgradeCost, WorkedInSixtyFourBitsAndHeld) {
