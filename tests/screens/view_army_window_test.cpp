@@ -318,6 +318,15 @@ TEST_F(ViewArmyWindow, ThePortraitMovesOnlyWhileTheWindowRuns) {
   EXPECT_EQ(portraitStates(false), 1u) << "the pop-up's portrait stands still";
 }
 
+TEST(ViewArmyHelp, EachControlHasItsRowOfTheBlock) {
+  const std::pair<int, int> rows[] = {
+      {203, 0},  {204, 1},  {205, 2},  {206, 2},  {207, 3},  {208, 3},  {209, 4},           {210, 4},
+      {211, 5},  {212, 5},  {213, 6},  {214, 6},  {215, 7},  {216, 7},  {217, 8},           {218, 8},
+      {219, 9},  {220, 10}, {221, 11}, {222, 11}, {223, 11}, {30723, 12}, {300, 13},        {30722, 14},
+      {200, -1}, {201, -1}, {202, -1}, {224, -1}, {225, -1}, {-1, -1},    {30721, -1},      {0, -1}};
+  for (const auto& [item, row] : rows) EXPECT_EQ(TViewArmyWindow::GetHelpRow(item), row) << item;
+}
+
 TEST(UpgradeCost, WorkedInSixtyFourBitsAndHeld) {
   auto saved = gCreatureTraits;
   for (int r = 0; r < 7; ++r) gCreatureTraits[0].cost[r] = gCreatureTraits[1].cost[r] = 0;
