@@ -8,6 +8,7 @@
 #include "game/combat/combat_stack.h"
 #include "game/combat/combat_window.h"
 #include "game/combat/spells/damage_spells.h"
+#include "game/combat/spells/spell_effects.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/spell_table.h"
@@ -435,6 +436,67 @@ TEST_F(ShownDamageTest, ADamageTheRulesChangedIsLogged) {
   const size_t lines = battle.combatWindow->LogLines().size();
   battle.AdjustSpellDamage(20, 15, nullptr, nullptr, &target, true);
   EXPECT_EQ(battle.combatWindow->LogLines().size(), lines) << "an unchanged damage";
+  battle.Close();
+}
+
+// Each damage spell shown on the screen (missiles, effects, poses, the
+// storm over the field, the chain's bolts) leaves the stacks and the
+// shared generator as the same cast in a hidden battle does: the bolts
+// wander by the local generator alone.
+TEST_F(ShownDamageTest, ShownAndHiddenCastsAgree) {
+  ASSERT_TRUE(LoadSpellTraits());
+  ASSERT_EQ(battle.Open(-1), 0);
+  untilHumanTurn();
+  battle.busy = 1;
+  battle.controllingSide = 0;
+  // No stack dies: every damage stays on the top creature.
+  auto reset = [this] {
+    for (int side = 0; side < kCombatSides; ++side) {
+      for (int index = 0; index < battle.stackCount[side]; ++index) {
+        battle.stacks[side][index].creature.hitPoints = kHugeHitPoints;
+        battle.stacks[side][index].damageOnTop = 0;
+      }
+    }
+  };
+  auto outcome = [this] {
+    std::vector<int> state;
+    for (int side = 0; side < kCombatSides; ++side) {
+      for (int index = 0; index < battle.stackCount[side]; ++index) {
+        state.push_back(battle.stacks[side][index].damageOnTop);
+        state.push_back(battle.spellMarks[side][index]);
+      }
+    }
+    state.push_back(RandomInRange(0, 1 << 30));
+    return state;
+  };
+  combatStack& enemy = battle.stacks[1][0];
+  for (int spell = 15; spell <= 26; ++spell) {
+    SCOPED_TRACE(spell);
+    const spellCast cast{.battle = battle, .spell = spell, .hex = enemy.hex, .level = 2, .power = 3, .casterSide = 0,
+                         .target = &enemy, .caster = &leader};
+    reset();
+    gPreferences.quickCombat = 0;
+    ASSERT_FALSE(battle.IsBattleHidden());
+    SeedRandom(41 + spell);
+    const uint32_t before = testing_support::ScreenHarness::Now();
+    CarryOutSpell(cast);
+    // Decay shows nothing of its own; sacred breath spares the living.
+    if (spell != 18 && spell != 25) {
+      EXPECT_GT(testing_support::ScreenHarness::Now(), before) << "the cast was shown";
+    }
+    const std::vector<int> shown = outcome();
+    // Frost ring spares the stack on its centre.
+    if (spell != 25) {
+      EXPECT_EQ(enemy.damageOnTop > 0, spell != 20) << "the enemy was struck";
+    }
+
+    reset();
+    gPreferences.quickCombat = 1;
+    SeedRandom(41 + spell);
+    CarryOutSpell(cast);
+    EXPECT_EQ(outcome(), shown);
+  }
+  gPreferences.quickCombat = 0;
   battle.Close();
 }
 
