@@ -395,6 +395,14 @@ TEST_F(ChainLightningTest, OneRollPerCandidatePerSearch) {
   EXPECT_EQ(RandomDrawCount() - before, 4u) << "the marked are skipped";
 }
 
+TEST_F(ChainLightningTest, TheCastStartsFromItsTarget) {
+  // A reflected cast names the stack it landed on; the hex aimed at is
+  // empty.
+  const spellCast cast{.battle = battle, .spell = kSpellChain, .hex = at(8, 9), .level = 2, .target = row[5]};
+  CarryOutSpell(cast);
+  EXPECT_EQ(damages(), (std::vector<int>{0, 10, 20, 40, 80, 160}));
+}
+
 TEST_F(ChainLightningTest, NoStackOnTheFirstHexStrikesNothing) {
   const uint64_t before = RandomDrawCount();
   battle.CastChainLightning(at(8, 9), 3, 5);

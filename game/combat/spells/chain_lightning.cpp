@@ -240,6 +240,8 @@ void combatManager::AnimateLightningBolt(int fromX, int fromY, int toX, int toY,
   }
 }
 
+// The chain starts from the cast's target, which a reflection may have
+// moved off the hex aimed at.
 void CastChainLightningSpell(const spellCast& cast) {
-  cast.battle.CastChainLightning(cast.hex, cast.level, cast.power);
+  cast.battle.CastChainLightning(cast.target ? cast.target->hex : cast.hex, cast.level, cast.power);
 }
