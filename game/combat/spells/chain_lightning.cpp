@@ -27,6 +27,7 @@ constexpr int kSpellChainLightning = 19;
 // The jumps by school level, and the effect on the first stack struck.
 constexpr int kChainJumps[4] = {4, 4, 5, 5};
 constexpr int kFirstStrikeEffect = 37;
+constexpr int kFirstStrikeFrameTime = 100;
 // The bolt between two stacks: a step per ten pixels of their distance a
 // frame, 8 to 30, and a pause of 100 ms after it.
 constexpr int kBoltStepsLeast = 8;
@@ -116,7 +117,7 @@ void combatManager::CastChainLightning(int firstHex, int level, int power) {
   for (int jump = 0; jump < jumps && stack; ++jump) {
     if (shown) {
       if (jump == 0) {
-        PlayEffectOnStack(kFirstStrikeEffect, *stack, 0, false);
+        PlayEffectOnStack(kFirstStrikeEffect, *stack, kFirstStrikeFrameTime, false);
       } else {
         const int x = stack->GetCentreX();
         const int y = stack->GetCentreY();
