@@ -12,6 +12,7 @@
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/bitmap16.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sample.h"
 #include "game/resources/sprite.h"
@@ -19,6 +20,7 @@
 #include "game/shell/format.h"
 #include "game/shell/preferences.h"
 #include "game/shell/random.h"
+#include "game/ui/window_manager.h"
 #include "tests/combat/bare_battle.h"
 #include "tests/combat/shown_battle.h"
 #include "tests/support/test_support.h"
@@ -505,6 +507,40 @@ TEST_F(ShownDamageTest, ShownAndHiddenCastsAgree) {
     EXPECT_EQ(outcome(), shown);
   }
   gPreferences.quickCombat = 0;
+  battle.Close();
+}
+
+// The bolt is drawn from its first point to its second, a frame of the
+// given time scaled by the combat speed at a time, with the local
+// generator alone.
+TEST_F(ShownDamageTest, TheBoltRunsFromItsStartToItsEnd) {
+  ASSERT_EQ(battle.Open(-1), 0);
+  untilHumanTurn();
+  battle.DrawBattlefield(true, false, false, 0, true, false);
+  Bitmap16Bit* screen = gWindowManager->GetBackBuffer();
+  ASSERT_NE(screen, nullptr);
+  boltDrawing drawing = ChainBoltDrawing(10);
+  drawing.frameTime = 50;
+  drawing.jitterLow = drawing.jitterHigh = 0;
+  drawing.widestStroke = drawing.narrowestStroke = 3;
+  const uint16_t colour = 0xC7FF;
+  for (const int speed : {0, 2}) {
+    SCOPED_TRACE(speed);
+    gPreferences.combatSpeed = speed;
+    const uint64_t draws = RandomDrawCount();
+    const uint32_t before = testing_support::ScreenHarness::Now();
+    battle.AnimateLightningBolt(100, 200, 300, 200, drawing);
+    const uint32_t took = testing_support::ScreenHarness::Now() - before;
+    EXPECT_EQ(RandomDrawCount(), draws);
+    // About 200 steps of 10 a frame.
+    const uint32_t frameMs = speed == 0 ? 50 : 20;
+    EXPECT_GE(took, 19 * frameMs);
+    EXPECT_LE(took, 21 * frameMs + 10);
+    for (const int x : {101, 200, 297}) EXPECT_EQ(*screen->GetPixelAddress(x, 200), colour) << x;
+    EXPECT_NE(*screen->GetPixelAddress(310, 200), colour) << "no further than the end";
+    battle.DrawBattlefield(true, false, false, 0, true, false);
+  }
+  gPreferences.combatSpeed = 0;
   battle.Close();
 }
 
