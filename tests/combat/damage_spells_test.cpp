@@ -220,6 +220,22 @@ TEST_F(DamageSpellTest, FrostRingSparesTheCentreAndCombustionStrikesIt) {
   EXPECT_EQ(twoOff.damageOnTop, 0);
 }
 
+TEST_F(DamageSpellTest, AStackTheSpellCannotReachIsUnmarkedAndUnhurt) {
+  // Creature 2 is born of fire (flag 0x4000): fire spells never reach it.
+  constexpr uint32_t kFireBorn = 0x4000;
+  const int centre = at(8, 5);
+  combatStack& burning = put(1, 0, centre);
+  combatStack& fireBorn = put(1, 1, GetNeighbourHex(centre, 1));
+  gCreatureTraits[2] = gCreatureTraits[1];
+  gCreatureTraits[2].flags = kStackLiving | kFireBorn;
+  fireBorn.creatureType = 2;
+  gSpellTraits[22].schools = kSchoolBit2;
+  battle.CastAreaDamageSpell(centre, 22, 1, 2, nullptr);
+  EXPECT_EQ(burning.damageOnTop, 30);
+  EXPECT_EQ(fireBorn.damageOnTop, 0);
+  EXPECT_EQ(marked(), std::vector<combatStack*>{&burning});
+}
+
 TEST_F(DamageSpellTest, ATwoHexStackIsTakenOnceAndTheLastHexFirst) {
   const int centre = at(8, 5);
   combatStack& wide = put(1, 0, centre, kStackLiving | kStackTwoHex);
@@ -507,6 +523,30 @@ TEST_F(ShownDamageTest, ShownAndHiddenCastsAgree) {
     EXPECT_EQ(outcome(), shown);
   }
   gPreferences.quickCombat = 0;
+  battle.Close();
+}
+
+// A spell that strikes nothing: an area spell then logs nothing, a
+// field-wide spell its text with the nominal damage.
+TEST_F(ShownDamageTest, ASpellThatStrikesNothing) {
+  ASSERT_TRUE(LoadSpellTraits());
+  ASSERT_EQ(battle.Open(-1), 0);
+  untilHumanTurn();
+  battle.busy = 1;
+  battle.controllingSide = 0;
+  // A fire blast in the middle of the field, where no stack stands.
+  const int middle = HexFromColumnRow(8, 5);
+  for (int hex : battle.CollectHexesInRadius(middle, 2, true)) ASSERT_EQ(battle.hexes[hex].GetStack(), nullptr);
+  size_t lines = battle.combatWindow->LogLines().size();
+  battle.CastAreaDamageSpell(middle, 22, 2, 3, &leader);
+  EXPECT_EQ(battle.combatWindow->LogLines().size(), lines);
+  // Sacred breath on a field without undead.
+  lines = battle.combatWindow->LogLines().size();
+  battle.CastFieldDamage(25, 2, 3, &leader, false);
+  ASSERT_GT(battle.combatWindow->LogLines().size(), lines);
+  const int nominal = battle.GetSpellDamage(25, 3, 2, &leader, nullptr, nullptr, false);
+  EXPECT_GT(nominal, 0);
+  EXPECT_EQ(battle.combatWindow->LogLines().back(), FormatString(GetGeneralText(187), SpellName(25), nominal));
   battle.Close();
 }
 
