@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <array>
 #include <set>
 #include <string>
@@ -110,6 +111,11 @@ TEST_F(DamageSpellTest, DamageIsPowerTimesTheFactorPlusTheLevelsValue) {
     EXPECT_EQ(battle.GetSpellDamage(15, c.power, c.level, nullptr, nullptr, c.creature < 0 ? nullptr : &target, false),
               c.expected);
   }
+  // A power past the int range holds the damage at its limit; a spell
+  // outside the table does none.
+  EXPECT_EQ(battle.GetSpellDamage(15, 300000000, 3, nullptr, nullptr, nullptr, false), INT_MAX);
+  EXPECT_EQ(battle.GetSpellDamage(80, 3, 2, nullptr, nullptr, nullptr, false), 0);
+  EXPECT_EQ(battle.GetSpellDamage(-1, 3, 2, nullptr, nullptr, nullptr, false), 0);
 }
 
 TEST_F(DamageSpellTest, ProtectionsComeAfterTheCreatureRulesInTheirOrder) {
