@@ -2,6 +2,7 @@
 #include "game/state/campaign_file.h"
 
 #include "game/resources/resource_manager.h"
+#include "game/resources/text_resource.h"
 #include "game/shell/format.h"
 #include "game/state/campaign_state.h"
 #include "zanthe/byte_io.h"
@@ -61,6 +62,51 @@ bool ensureMapsFolder() {
 }  // namespace
 
 const campaignKind* CampaignKind(int kind) { return kind >= 0 && kind < kCampaignKindCount ? &kKinds[kind] : nullptr; }
+
+namespace {
+
+// The texts "camptext.txt" gives the kinds and their regions, kept for the
+// run.
+struct KindTexts {
+  std::string name;
+  std::vector<std::string> regions;
+};
+std::vector<KindTexts> gKindTexts;
+
+}  // namespace
+
+bool LoadCampaignTexts() {
+  TTextResource* table = ResourceManager::GetTextResource("camptext.txt");
+  if (!table) return false;
+  const int count = table->GetLineCount();
+  const auto line = [&](int index) -> std::string {
+    const char* text = index >= 0 && index < count ? table->GetLine(index) : nullptr;
+    return text ? text : "";
+  };
+  std::vector<KindTexts> texts(kCampaignKindCount);
+  int next = 1;
+  for (KindTexts& kind : texts) kind.name = line(next++);
+  for (int kind = 0; kind < kCampaignKindCount; ++kind) {
+    while (next < count && line(next).empty()) ++next;
+    ++next;  // the kind's heading
+    for (int i = 0; i < kKinds[kind].scenarioCount; ++i) texts[static_cast<size_t>(kind)].regions.push_back(line(next++));
+  }
+  ResourceManager::Release(table);
+  gKindTexts = std::move(texts);
+  return true;
+}
+
+const char* CampaignKindName(int kind) {
+  return kind >= 0 && kind < static_cast<int>(gKindTexts.size()) ? gKindTexts[static_cast<size_t>(kind)].name.c_str()
+                                                                  : "";
+}
+
+const char* CampaignRegionText(int kind, int scenario) {
+  if (kind < 0 || kind >= static_cast<int>(gKindTexts.size())) return "";
+  const std::vector<std::string>& regions = gKindTexts[static_cast<size_t>(kind)].regions;
+  return scenario >= 0 && scenario < static_cast<int>(regions.size()) ? regions[static_cast<size_t>(scenario)].c_str()
+                                                                      : "";
+}
 
 bool campaignFile::Needs(int scenario, int other) const {
   if (scenario < 0 || scenario >= static_cast<int>(scenarios.size()) || other < 0) return false;

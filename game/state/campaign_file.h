@@ -34,6 +34,15 @@ struct campaignKind {
 // The kind's row; nullptr outside 0-7.
 const campaignKind* CampaignKind(int kind);
 
+// Reads "camptext.txt" once: after a skipped first line, the names of
+// kinds 0-7; then for each kind, past empty lines and a heading, one text
+// for each of its regions. False, with nothing changed, without the table.
+bool LoadCampaignTexts();
+// The kind's name and its region's text ("" until loaded or outside the
+// table).
+const char* CampaignKindName(int kind);
+const char* CampaignRegionText(int kind, int scenario);
+
 struct campaignFileScenario {
   std::string entryName;  // empty: the position holds no scenario
   int32_t mapSize = 0;    // 0: no embedded map
