@@ -195,16 +195,16 @@ TCampaignBrief::TCampaignBrief(bool viewOnly) : heroWindow(0, 0, kWidth, kHeight
   Own(new textWidget(481, 253, 270, 108, GeneralTextOrEmpty(kTextScenarioHeading).c_str(), "smalfont.fnt", 1,
                      kDescriptionId, 0, 0));
   Own(new textWidget(481, 278, 277, 108, "", "smalfont.fnt", 1, kScenarioTextId, 0, 0));
-  Own(new iconWidget(735, 26, 29, 23, kMapSizeId, "scnrmpsz.def", 0, 0, false, 0, 0));
+  Own(new iconWidget(735, 26, 29, 23, kMapSizeId, "scnrmpsz.def", 0, 0, false, 0, kIconStyleSprite));
   Own(new textWidget(480, 404, 44, 23, FormatString("%s:", GeneralTextOrEmpty(kTextAllies).c_str()).c_str(),
                      "smalfont.fnt", 1, kBackgroundId, 0, 0));
   Own(new textWidget(612, 404, 58, 23, FormatString("%s:", GeneralTextOrEmpty(kTextEnemies).c_str()).c_str(),
                      "smalfont.fnt", 1, kBackgroundId, 0, 0));
   for (int k = 0; k < kPlayerCount; ++k) {
-    Own(new iconWidget(526 + 15 * k, 406, 15, 20, kBriefAlliedFlagFirst + k, "itgflags.def", 0, 0, false, 0, 0));
+    Own(new iconWidget(526 + 15 * k, 406, 15, 20, kBriefAlliedFlagFirst + k, "itgflags.def", 0, 0, false, 0, kIconStyleSprite));
   }
   for (int k = 0; k < kPlayerCount; ++k) {
-    Own(new iconWidget(673 + 15 * k, 406, 15, 20, kBriefEnemyFlagFirst + k, "itgflags.def", 0, 0, false, 0, 0));
+    Own(new iconWidget(673 + 15 * k, 406, 15, 20, kBriefEnemyFlagFirst + k, "itgflags.def", 0, 0, false, 0, kIconStyleSprite));
   }
   Own(new textWidget(500, 425, 250, 30, GeneralTextOrEmpty(kTextBonusHeading).c_str(), "medfont.fnt", 1,
                      kBonusHeadingId, 1, 0));
@@ -227,6 +227,11 @@ TCampaignBrief::TCampaignBrief(bool viewOnly) : heroWindow(0, 0, kWidth, kHeight
   }
   for (int i = 0; i < count; ++i) ClearWidgetFlags(kBriefRegionChosenFirst + i, kWidgetVisible);
   for (int b = 0; b < 3; ++b) ClearWidgetFlags(kBriefBonusFrameFirst + b, kWidgetVisible);
+  // The flags show once a side is known.
+  for (int k = 0; k < kPlayerCount; ++k) {
+    ClearWidgetFlags(kBriefAlliedFlagFirst + k, kWidgetVisible);
+    ClearWidgetFlags(kBriefEnemyFlagFirst + k, kWidgetVisible);
+  }
   if (!viewOnly) SetWidgetFlags(kBriefBegin, kWidgetDisabled);
 
   if (!viewOnly) {
@@ -411,6 +416,7 @@ int HandleCampaignBriefEvent(uiEvent* event) {
     }
     return kEventNotTaken;
   }
+  if (event->type == kEventKeyDown && event->keySymbol() == kKeyEscape) return endWindow(event, kBriefCancel);
   if (event->type == kEventCommand && event->subtype == kCommandHelp) {
     const int id = event->itemId;
     const campaignState& campaign = gGame->campaign;

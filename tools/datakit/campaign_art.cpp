@@ -35,18 +35,23 @@ void addRegion(const std::string& name, float hue) {
   });
 }
 
+// The windows draw these as 16-bit pictures.
+void addPicture16(const std::string& name, int width, int height, float hue) {
+  addCanvasPicture24(name, panelCanvas(name, width, height, hue));
+}
+
 void addCampaignArt(Kit&) {
-  addPicture8("campback.pcx", 800, 600, 0.08f);
+  addPicture16("campback.pcx", 800, 600, 0.08f);
   for (int c = 0; c < kCampaignCount; ++c) {
-    addPicture8(kCampaignPictures[c], 200, 116, 0.14f * static_cast<float>(c));
+    addPicture16(kCampaignPictures[c], 200, 116, 0.14f * static_cast<float>(c));
   }
-  addPicture8("campnosc.pcx", 238, 143, 0.02f);
+  addPicture16("campnosc.pcx", 238, 143, 0.02f);
   addShapedPicture8("CampChk.pcx", 42, 40, 0.30f, [](int x, int y) { return x + y > 20 && x + y < 60; });
   addPicture8("campbrf.pcx", 330, 585, 0.12f);
   // Kinds 1-7 are the campaigns' maps; the free map of kind 0 is never used.
   for (int kind = 1; kind < kCampaignKindCount; ++kind) {
     const campaignKind* row = CampaignKind(kind);
-    addPicture8(row->background, 800, 600, 0.11f * static_cast<float>(kind));
+    addPicture16(row->background, 800, 600, 0.11f * static_cast<float>(kind));
     for (int i = 0; i < row->scenarioCount; ++i) {
       const std::string stem = row->regions[i].stem;
       addRegion(stem + "_en.pcx", 0.30f);
