@@ -277,6 +277,9 @@ TEST_F(CampaignArchive, AMissingOrDamagedFileGivesAnEmptyCampaign) {
   EXPECT_TRUE(gCampaignFile.name.empty());
   EXPECT_TRUE(gCampaignFile.scenarios.empty());
   EXPECT_TRUE(mapsFiles().empty());
+  // Without its table the campaign texts stay as they were.
+  EXPECT_FALSE(LoadCampaignTexts());
+  EXPECT_STREQ(CampaignKindName(1), "");
   // No file for campaign 3, and no campaign 7 at all.
   for (int campaign : {3, 7, -1}) {
     state_->campaignId = static_cast<int8_t>(campaign);

@@ -103,6 +103,19 @@ TEST_F(KitCampaigns, TheFirstCampaignOpensOneStepFromItsTownAndCarriesIntoPlaceh
   EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4}));
 }
 
+TEST_F(KitCampaigns, TheCampaignTextsNameTheKindsAndTheirRegions) {
+  EXPECT_STREQ(CampaignKindName(1), "") << "nothing before the table is read";
+  ASSERT_TRUE(LoadCampaignTexts());
+  EXPECT_STREQ(CampaignKindName(0), "The Free Map");
+  EXPECT_STREQ(CampaignKindName(7), "The Hidden Choir");
+  EXPECT_STREQ(CampaignRegionText(0, 30), "The lands of FMBE");
+  EXPECT_STREQ(CampaignRegionText(4, 6), "The lands of E1P4");
+  EXPECT_STREQ(CampaignRegionText(7, 2), "The lands of S1B");
+  EXPECT_STREQ(CampaignRegionText(7, 3), "");
+  EXPECT_STREQ(CampaignRegionText(8, 0), "");
+  EXPECT_STREQ(CampaignKindName(-1), "");
+}
+
 TEST_F(KitCampaigns, TheCampaignMapsAreNotAmongTheScenarios) {
   for (const std::string& name : datakit::KitMapNames()) EXPECT_EQ(name.find("campaign-"), std::string::npos) << name;
 }
