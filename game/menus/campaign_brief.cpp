@@ -5,6 +5,12 @@
 #include "game/menus/campaign_flow.h"
 #include "game/menus/campaign_videos.h"
 #include "game/menus/player_slots.h"
+#include "game/menus/setup_popups.h"
+#include "game/heroes/hero_record.h"
+#include "game/heroes/hero_tables.h"
+#include "game/resources/bitmap8.h"
+#include "game/resources/resource_manager.h"
+#include "game/resources/sprite.h"
 #include "game/menus/save_mode.h"
 #include "game/resources/sound_manager.h"
 #include "game/resources/text_tables.h"
@@ -108,6 +114,26 @@ void setText(heroWindow& window, int itemId, const std::string& text, int nth = 
       return;
     }
   }
+}
+
+// The hero a bonus of the first neutral scenario gives: its portrait,
+// name and class, as the set-up's hero pop-up shows them.
+void showBonusHero(int heroId) {
+  if (!IsValidHeroId(heroId) || heroId >= kHeroTraitCount) return;
+  const hero& shown = gGame->heroes[heroId];
+  Bitmap816* portrait = ResourceManager::GetBitmap8(HeroPortraitName(heroId, true).c_str());
+  CSprite* frame = ResourceManager::GetSprite("un44.def");
+  const int heroClass = gHeroTraits[heroId].heroClass;
+  const char* className = heroClass >= 0 && heroClass < kHeroClassCount ? gHeroClassTraits[heroClass].name : "";
+  const char* specialty = shown.GetSpecialtyText();
+  {
+    CHeroDlg popup;
+    const char* name = shown.name[0] ? shown.name : gHeroTraits[heroId].name;
+    popup.Init(portrait, name ? name : "", frame, heroId, specialty ? specialty : "", className ? className : "");
+    popup.RunModal(false);
+  }
+  if (frame) ResourceManager::ReleaseSprite(frame);
+  if (portrait) ResourceManager::Release(portrait);
 }
 
 void showRegionPictures(heroWindow& window, bool shown) {
@@ -421,7 +447,10 @@ int HandleCampaignBriefEvent(uiEvent* event) {
     const int id = event->itemId;
     const campaignState& campaign = gGame->campaign;
     if (id >= kBriefBonusFirst && id < kBriefBonusFirst + 3) {
-      if (widget* picture = brief->FindWidget(id)) {
+      static constexpr int kBonusHeroes[2] = {117, 123};
+      if (campaign.campaignId == 2 && gCampaignBriefChosen == 0 && id - kBriefBonusFirst < 2) {
+        showBonusHero(kBonusHeroes[id - kBriefBonusFirst]);
+      } else if (widget* picture = brief->FindWidget(id)) {
         const char* text = picture->GetPopupText();
         if (text) ShowRequester(text, kRequesterPopup);
       }

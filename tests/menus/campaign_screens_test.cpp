@@ -247,6 +247,25 @@ TEST_F(CampaignBriefing, TheLastNeutralScenarioShowsNoFlagsUntilABonus) {
   EXPECT_EQ(enemies[1].size(), 7u);
 }
 
+TEST_F(CampaignBriefing, TheFirstNeutralBonusesShowTheirHeroesAndTheOthersTheirTexts) {
+  state().campaignId = 2;
+  TCampaignBrief brief(false);
+  std::string hero = "(not compared)", text = "(not compared)";
+  passFlash();
+  screen.RightDown(519 + 30, 455 + 30);
+  screen.Then([&] { hero = screen.CompareWithGolden("campaign_brief_hero_popup.png"); });
+  screen.RightUp(519 + 30, 455 + 30);
+  screen.RightDown(679 + 30, 455 + 30);
+  screen.Then([&] { text = screen.CompareWithGolden("campaign_brief_bonus_popup.png"); });
+  screen.RightUp(679 + 30, 455 + 30);
+  screen.Key(kKeyEscape);
+  screen.KeyUp(kKeyEscape);
+  EXPECT_EQ(brief.DoModal(), kBriefCancel);
+  EXPECT_EQ(hero, "");
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(state().bonusChoice, -1) << "a right press chooses nothing";
+}
+
 TEST_F(CampaignBriefing, ViewOnlyIgnoresRegionsAndBonusesAndFramesTheChosenBonus) {
   state().campaignId = 0;
   state().scenarioCount = 3;
