@@ -476,9 +476,23 @@ const std::map<int, std::string> kCampaignBriefTexts = {
     {72, "Choose a bonus:"},
 };
 
+// What the creature window's status line says of a spell on a battle
+// stack: rounds left, or why it lasts (binding, berserk, disrupting ray).
+const std::map<int, const char*> kCreatureWindowTexts = {
+    {611, "%s, %d rounds left"},
+    {680, "%s, %s"},
+    {681, "while its binder holds it"},
+    {682, "until it attacks"},
+    {683, "for the rest of the battle"},
+};
+
 std::vector<std::string> generalText() {
   std::vector<std::string> lines;
   for (int i = 0; i < kGeneralTextLines; ++i) {
+    if (auto creatureWindow = kCreatureWindowTexts.find(i); creatureWindow != kCreatureWindowTexts.end()) {
+      lines.push_back(creatureWindow->second);
+      continue;
+    }
     auto pattern = kGeneralPatterns.find(i);
     if (auto brief = kCampaignBriefTexts.find(i); brief != kCampaignBriefTexts.end()) {
       lines.push_back(brief->second);
