@@ -6,6 +6,7 @@
 #include "game/menus/campaign_brief.h"
 #include "game/menus/campaign_videos.h"
 #include "game/menus/campaign_window.h"
+#include "game/menus/scenario_info.h"
 #include "game/resources/video.h"
 #include "game/shell/key_symbols.h"
 #include "game/state/campaign_file.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -289,6 +291,22 @@ TEST_F(CampaignBriefing, ViewOnlyIgnoresRegionsAndBonusesAndFramesTheChosenBonus
   EXPECT_TRUE(framed);
   EXPECT_TRUE(othersBare);
   EXPECT_EQ(golden, "");
+}
+
+TEST_F(CampaignBriefing, TheMapsScenarioInformationInACampaignIsTheBriefingToView) {
+  state().campaignId = 0;
+  state().scenarioCount = 3;
+  state().scenarioSelectable[0] = 1;
+  state().bonusChoice = 0;
+  std::strcpy(world_->mapFileName, "campaign.tmp");
+  bool briefing = false;
+  passFlash();
+  screen.Then([&] { briefing = gCampaignBrief != nullptr && gCampaignBriefViewOnly; });
+  screen.Click(476 + 70, 536 + 20);  // Restart
+  EXPECT_EQ(ShowScenarioInfo(), kBriefRestart);
+  EXPECT_TRUE(briefing);
+  EXPECT_EQ(gCampaignBrief, nullptr);
+  EXPECT_STREQ(world_->mapFileName, "campaign.tmp") << "the game in play is as it was";
 }
 
 TEST_F(CampaignBriefing, AKeyEndsANarrationButF4DoesNot) {
