@@ -184,7 +184,7 @@ void ApplyCampaignStartBonuses(game& world) {
   campaignState& state = world.campaign;
   if (state.carriedArtifact != -1) {
     player& local = world.GetLocalPlayer();
-    if (local.selectedHero >= 0 && local.selectedHero < hero::kIds) {
+    if (IsValidHeroId(local.selectedHero)) {
       world.heroes[local.selectedHero].GiveArtifact(artifactEntry{state.carriedArtifact, -1}, true);
     }
     const int colour = state.carriedKeyColour;

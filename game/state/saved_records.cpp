@@ -44,7 +44,6 @@ void readRules(ByteReader& reader, campaignScenarioRecord& rules) {
 }
 
 constexpr int kLastCampaign = 6;
-constexpr int kHeroIds = 128;
 
 bool isColour(int value) { return value >= 0 && value < kPlayerCount; }
 
@@ -64,8 +63,9 @@ bool stateInRange(const campaignState& state) {
   if (state.scenarioIndex < 0 || state.scenarioIndex >= campaignState::kScenarios) return false;
   if (state.scenarioCount < 0 || state.scenarioCount > campaignState::kScenarios) return false;
   if (state.bonusChoice < -1 || state.bonusChoice > 2 || !isColour(state.carriedKeyColour)) return false;
+  // A byte holds no id above 127.
   for (int8_t id : state.placedCarryHeroes) {
-    if (id < -1 || id >= kHeroIds) return false;
+    if (id < -1) return false;
   }
   for (const auto& campaign : state.scenarioRules) {
     for (const campaignScenarioRecord& rules : campaign) {
