@@ -6,6 +6,7 @@
 #include "game/menus/campaign_brief.h"
 #include "game/menus/campaign_videos.h"
 #include "game/menus/campaign_window.h"
+#include "game/menus/menu_drivers.h"
 #include "game/menus/scenario_info.h"
 #include "game/resources/video.h"
 #include "game/shell/key_symbols.h"
@@ -319,6 +320,25 @@ TEST_F(CampaignBriefing, AKeyEndsANarrationButF4DoesNot) {
   StopVideo();
   EXPECT_TRUE(afterF4);
   EXPECT_EQ(screen.Pending(), 0u);
+}
+
+TEST_F(CampaignBriefing, ACancelledBriefingBringsBackTheCampaignWindow) {
+  int windows = 0, briefings = 0;
+  screen.Then([&] { windows += gCampaignWindow != nullptr; });
+  screen.Click(90 + 100, 72 + 58);  // the first campaign
+  passFlash();
+  screen.Then([&] { briefings += gCampaignBrief != nullptr; });
+  screen.Key(kKeyEscape);
+  screen.KeyUp(kKeyEscape);
+  screen.MoveTo(400, 20);
+  screen.Then([&] { windows += gCampaignWindow != nullptr; });
+  screen.Key(kKeyEscape);
+  EXPECT_FALSE(RunCampaignMenu(true));
+  EXPECT_EQ(windows, 2);
+  EXPECT_EQ(briefings, 1);
+  EXPECT_TRUE(gIsCampaignGame);
+  EXPECT_EQ(state().campaignId, 0);
+  EXPECT_EQ(state().scenarioCount, 3);
 }
 
 TEST_F(CampaignBriefing, BeginLeavesOnlyTheScenarioBeingPlayed) {
