@@ -3,6 +3,7 @@
 #include "game/startup/startup.h"
 
 #include "game/adventure/adv_manager.h"
+#include "game/state/campaign_file.h"
 #include "game/ai/stand_ins.h"
 #include "game/ai/ai_player.h"
 #include "game/adventure/adventure_texts.h"
@@ -356,7 +357,7 @@ bool LoadTextTables() {
       LoadCastleInfoText,      LoadTavernInfoText,     LoadHallInfoText,       LoadTownCommandText,     LoadTownViewTable,
       LoadOverviewText,        LoadHeroScreenText,     LoadCampaignDialogText, LoadCreditsText,
       LoadScreenTexts,         LoadArrayText,          LoadVictoryConditionTexts, LoadLossConditionTexts,
-      LoadXtraInfoTable,
+      LoadXtraInfoTable,       LoadCampaignTexts,
   };
   for (bool (*load)() : loaders) {
     if (!load()) return false;

@@ -63,8 +63,6 @@ class gameEvents {
     (void)cell, (void)movementLeft, (void)pathfindingLevel, (void)flyLevel, (void)waterWalkLevel;
     return std::nullopt;
   }
-  // The campaign's start bonuses at the end of a campaign scenario's set-up.
-  virtual void ApplyCampaignStartBonuses() {}
   // Before a save the selected hero is put back on the map; the state's
   // reset clears the hero-lifted flag and forgets the remembered
   // selection; a finished load draws no hero apart.

@@ -171,6 +171,13 @@ std::vector<ButtonFace> makeFaces() {
   faces.push_back(picture("HiScRes.def", 41, 199, Icon::Replay));
   faces.push_back(picture("HiScCam.def", 41, 199, Icon::Crown));
   faces.push_back(picture("HiScSta.def", 41, 199, Icon::Sword));
+  // The campaign window's cancel and the briefing's begin, restart, video
+  // and cancel.
+  faces.push_back(words("cmpscan.def", 132, 106, "Back", Icon::ArrowLeft));
+  faces.push_back(words("CBBEGIB.DEF", 146, 40, "Begin"));
+  faces.push_back(words("CBRESTB.DEF", 146, 40, "Restart"));
+  faces.push_back(picture("CBVIDEB.DEF", 64, 30, Icon::Eye));
+  faces.push_back(words("CBCANCB.DEF", 146, 40, "Cancel"));
   // The right-hand arrow points the other way.
   for (ButtonFace& face : faces) {
     if (face.sprite == "adoprta.def") face.icon = Icon::ArrowRight;

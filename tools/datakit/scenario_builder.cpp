@@ -260,6 +260,11 @@ struct MapSpec {
   bool vaults = false;  // a creature bank three steps east of the first hero, and more guarded treasure around it
   bool shrines = false;  // the first hero with a spell book among the skill, shrine and bonus objects, a second beside it
   bool quests = false;  // seer huts, map events and an event object on the first hero's way east
+  // Short win: the first hero's cell (x > 0), the town to take's gate
+  // diagonally above and left of it.
+  int firstHeroX = 0, firstHeroY = 0;
+  int carriedPlaceholders = 0;  // hero placeholders 1..n of the first colour near its town
+  bool campaignOnly = false;    // a map the campaign files hold, not one of "maps/"
   uint32_t seed = 1;
 };
 
@@ -351,6 +356,17 @@ std::vector<MapSpec> mapSpecs() {
   // event object; a second hero of the first colour stands by its town.
   specs.push_back({.fileName = "quests.qzm", .title = "Errands", .humanAgainstComputer = true,
                    .heroesPerPlayer = 2, .quests = true, .seed = 1400});
+  // The campaigns' maps. The first campaign opens with its hero one step
+  // from the town to take, and goes on to a map whose first colour has
+  // placeholders for the heroes it carries; the other scenarios play on a
+  // map where any of eight colours may be human.
+  specs.push_back({.fileName = "campaign-first.qzm", .title = "The first march", .size = 72, .victory = 6,
+                   .humanAgainstComputer = true, .shortWin = true, .firstHeroX = 64, .firstHeroY = 57,
+                   .campaignOnly = true, .seed = 1500});
+  specs.push_back({.fileName = "campaign-second.qzm", .title = "The carried banners", .humanAgainstComputer = true,
+                   .carriedPlaceholders = 4, .campaignOnly = true, .seed = 1600});
+  specs.push_back({.fileName = "campaign-eight.qzm", .title = "Eight banners", .size = 72, .players = 8,
+                   .campaignOnly = true, .seed = 1700});
   return specs;
 }
 
@@ -552,6 +568,11 @@ class MapBuilder {
       const KitTemplate& shape = kitTemplate(98, 0);
       int x = static_cast<int>(std::lround(middle + radius * std::cos(angle))) + shape.width() / 2;
       int y = static_cast<int>(std::lround(middle + radius * std::sin(angle))) + shape.height() / 2;
+      if (spec_.shortWin && spec_.firstHeroX > 0 && i == spec_.players) {
+        // The gate one step up and left of the first hero.
+        x = spec_.firstHeroX - 1 + (shape.width() - 1) / 2;
+        y = spec_.firstHeroY - 1;
+      }
       x = std::clamp(x, shape.width() + 1, size_ - 3);
       y = std::clamp(y, shape.height() + 1, size_ - 4);
       clearToLand(x - shape.width() - 1, y - shape.height() - 1, x + 2, y + 3, 0);
@@ -767,7 +788,16 @@ class MapBuilder {
         // Beside the road's first cell below the gate: one step from it.
         const Place& gate = spec_.shortWin ? towns_[static_cast<size_t>(spec_.players)] : town;
         const int gx = gate.entrance.x(), gy = gate.entrance.y();
+        if (spec_.firstHeroX > 0) {
+          // Its cell is taken whatever stands there (a road, a river).
+          const int x = spec_.firstHeroX, y = spec_.firstHeroY;
+          blocked_[at(x, y, 0)] = 0;
+          if (!isLand(x, y, 0)) terrain_[at(x, y, 0)] = kGrass;
+          place = {x, y, 0, entranceOf(kitTemplate(34, 0), x, y, 0)};
+          object = &addObject(kitTemplate(34, 0), x, y, 0);
+        }
         for (const auto& [x, y] : {std::pair{gx + 1, gy + 1}, {gx - 1, gy + 1}, {gx + 1, gy + 2}, {gx - 1, gy + 2}}) {
+          if (object) break;
           if (!inside(x, y) || blocked_[at(x, y, 0)] || !isLand(x, y, 0)) continue;
           place = {x, y, 0, entranceOf(kitTemplate(34, 0), x, y, 0)};
           object = &addObject(kitTemplate(34, 0), x, y, 0);
@@ -814,6 +844,15 @@ class MapBuilder {
       customHero(prison->hero, 40 + spec_.seed % 8);
       prison->hero.owner = 255;
       std::strcpy(prison->hero.name, "Captive");
+    }
+    // The placeholders of the heroes a campaign carries in, by number.
+    for (int number = 1; number <= spec_.carriedPlaceholders; ++number) {
+      const mapPoint gate = towns_[0].entrance;
+      if (scenarioObject* carried = placeSomewhere(kitTemplate(70, 0), 0, nullptr, gate.x(), gate.y() + 3, 8)) {
+        carried->hero.owner = 0;
+        carried->hero.heroId = -1;
+        carried->hero.experience = number;
+      }
     }
     if (scenarioObject* drawn = placeSomewhere(kitTemplate(70, 0), 0)) {
       drawn->hero.owner = static_cast<uint8_t>(spec_.players - 1);
@@ -1702,7 +1741,9 @@ const std::vector<KitTemplate>& KitTemplates() {
 
 std::vector<std::string> KitMapNames() {
   std::vector<std::string> names;
-  for (const MapSpec& spec : mapSpecs()) names.push_back(spec.fileName);
+  for (const MapSpec& spec : mapSpecs()) {
+    if (!spec.campaignOnly) names.push_back(spec.fileName);
+  }
   return names;
 }
 

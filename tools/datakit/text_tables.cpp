@@ -466,6 +466,12 @@ const std::map<int, const char*> kHeroScreenTexts = {
     {258, "Cancel the split"},
 };
 
+// The campaign briefing's headings.
+const std::map<int, std::string> kCampaignBriefTexts = {
+    {39, "Choose the next scenario of the campaign."},
+    {72, "Choose a bonus:"},
+};
+
 // What the creature window's status line says of a spell on a battle
 // stack: rounds left, or why it lasts (binding, berserk, disrupting ray).
 const std::map<int, const char*> kCreatureWindowTexts = {
@@ -495,6 +501,10 @@ std::vector<std::string> generalText() {
       continue;
     }
     auto pattern = kGeneralPatterns.find(i);
+    if (auto brief = kCampaignBriefTexts.find(i); brief != kCampaignBriefTexts.end()) {
+      lines.push_back(brief->second);
+      continue;
+    }
     auto highScore = kHighScoreTexts.find(i);
     auto bank = kBankTexts.find(i);
     auto heroScreen = kHeroScreenTexts.find(i);
@@ -646,6 +656,17 @@ constexpr const char* kCreatureWindowHelp[][2] = {
 };
 constexpr int kCreatureWindowHelpRow = 371;
 
+const char* const kCampaignWindowHelp[] = {
+    "Lanterns on the river: the lords rise against the raiders.",
+    "The salt crown: four keeps on the coast.",
+    "Two fires: a free company between the banks.",
+    "The last watch holds the pass.",
+    "The ash lords' harvest of the valleys.",
+    "The iron tithe of the mountain towns.",
+    "The hidden choir under the temple.",
+};
+constexpr int kCampaignWindowHelpRow = 466;
+
 std::vector<std::string> helpText() {
   std::vector<std::string> rows;
   for (int row = 0; row < 566; ++row) {
@@ -670,6 +691,10 @@ std::vector<std::string> helpText() {
   for (size_t i = 0; i < std::size(kCreatureWindowHelp); ++i) {
     rows[kCreatureWindowHelpRow + i] =
         std::string(kCreatureWindowHelp[i][0]) + "\t\"" + kCreatureWindowHelp[i][1] + "\"";
+  }
+  // The campaign window's descriptions, one a campaign after its heading.
+  for (size_t i = 0; i < std::size(kCampaignWindowHelp); ++i) {
+    rows[kCampaignWindowHelpRow + i] = std::string(kCampaignWindowHelp[i]) + "\t\"" + kCampaignWindowHelp[i] + "\"";
   }
   return rows;
 }
