@@ -8,6 +8,7 @@
 #include "game/heroes/spell_table.h"
 #include "game/state/army_group.h"
 #include "game/state/game.h"
+#include "game/ui/requester.h"
 #include "tests/adventure/visit_fixture.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,71 @@ TEST_F(SkillObjects, TheLevelUpObjectGivesOneLevelsExperienceForItsPrice) {
   EXPECT_EQ(visitor->experience, needed);
 }
 
+// The price of ten of resource 5: too few, asked and paid, asked and
+// cancelled, and a computer that buys only when the gain is not worth less
+// than the price, asked with the resource, the amount and the experience.
+TEST_F(SkillObjects, TheLevelUpObjectsGemPriceIsTenOfResourceFive) {
+  struct gainWeigher : computerPlayer {
+    bool worth = false;
+    std::vector<std::vector<int>> asked;
+    bool IsGainWorthCost(const hero*, int resource, int amount, int experience) override {
+      asked.push_back({resource, amount, experience});
+      return worth;
+    }
+  };
+  static gainWeigher computer;
+  const int needed = GetExperienceForNextLevel(1);
+  struct Case {
+    const char* what;
+    int gems;
+    bool human;
+    int key;     // the human's answer to the question
+    bool worth;  // the computer's weighing
+    bool bought;
+    int firstText;  // the human's first requester, -1 for none
+  } cases[] = {
+      {"nine gems", 9, true, kKeyReturn, false, false, 152},
+      {"ten gems, OK", 10, true, kKeyReturn, false, true, 151},
+      {"ten gems, cancelled", 10, true, kKeyEscape, false, false, 151},
+      {"a computer that finds it worth less", 10, false, 0, true, false, -1},
+      {"a computer that buys", 10, false, 0, false, true, -1},
+  };
+  int x = 12;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    computer.worth = c.worth;
+    computer.asked.clear();
+    SetComputerPlayer(&computer);
+    shown.clear();
+    visitor->level = 1;
+    visitor->experience = 0;
+    g().players[0].resources[5] = c.gems;
+    g().players[0].resources[6] = 5000;
+    mapCell* cell = place(102, static_cast<uint32_t>(x) | 2u << 13, 0, x, 10);
+    if (c.human) answer(c.key);
+    VisitObject(*manager, *visitor, cell, at(x, 10), c.human);
+    EXPECT_EQ(resource(5), c.bought ? c.gems - 10 : c.gems);
+    EXPECT_EQ(gold(), 5000) << "no gold is asked";
+    EXPECT_EQ(visitor->experience, c.bought ? needed : 0);
+    EXPECT_EQ(((visitor->visitedMasks[5] >> (x & 31)) & 1) != 0, c.bought);
+    if (c.firstText >= 0) {
+      ASSERT_FALSE(shown.empty());
+      EXPECT_EQ(texts().front(), AdventureEventText(c.firstText));
+      if (c.firstText == 151) {
+        EXPECT_EQ(shown[0].pictureKind, kPictureSkillPoints);
+        EXPECT_EQ(shown[0].pictureValue, needed);
+      }
+    } else {
+      EXPECT_TRUE(shown.empty()) << "a computer sees nothing";
+    }
+    if (!c.human) {
+      ASSERT_EQ(computer.asked.size(), 1u);
+      EXPECT_EQ(computer.asked[0], (std::vector<int>{5, 10, needed}));
+    }
+    x += 2;
+  }
+}
+
 TEST_F(SkillObjects, TrainingKeepsSevenTenthsOfStacksOfTwoOrMore) {
   visitor->army.Clear();
   visitor->army.Add(5, 1, 0);
@@ -236,6 +302,32 @@ TEST_F(SkillObjects, AShrineTeachesWhatTheHeroCanLearnAndStays) {
   mapCell* broken = place(89, 75u << 13, 0, 16, 10);
   visit(broken, false, 16);
   EXPECT_EQ(broken->kind, 89);
+}
+
+// What a player sees: the choice of attack or defence (two pictures, OK and
+// Cancel) and a shrine's message with its spell's picture and name.
+TEST_F(SkillObjects, TheChoiceAndAShrinesMessageLookAsDrawn) {
+  const auto spellName = gRequesterHooks.spellName;
+  gRequesterHooks.spellName = SpellName;
+  std::string choice = "(no choice)";
+  screen.Then([&] { choice = screen.CompareWithGolden("attack_or_defense_choice.png"); });
+  screen.Key(kKeyEscape);
+  screen.KeyUp(kKeyEscape);
+  VisitObject(*manager, *visitor, place(4, 0), at(), true);
+  EXPECT_EQ(choice, "");
+  EXPECT_EQ(visitor->primarySkills[0], 1) << "cancelled";
+
+  giveBook();
+  const int spell = spellOfLevel(1);
+  ASSERT_GE(spell, 0);
+  std::string message = "(no message)";
+  screen.Then([&] { message = screen.CompareWithGolden("shrine_message.png"); });
+  screen.Key(kKeyReturn);
+  screen.KeyUp(kKeyReturn);
+  VisitObject(*manager, *visitor, place(88, static_cast<uint32_t>(spell) << 13, 0, 14, 10), at(14, 10), true);
+  EXPECT_EQ(message, "");
+  EXPECT_TRUE(visitor->spellBook[spell]);
+  gRequesterHooks.spellName = spellName;
 }
 
 // The guards' battle, fought in place of the map, decided and counted here.
