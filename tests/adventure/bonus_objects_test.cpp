@@ -6,10 +6,13 @@
 #include "game/heroes/hero_record.h"
 #include "game/heroes/movement_tables.h"
 #include "game/state/game.h"
+#include "game/state/game_events.h"
 #include "tests/adventure/visit_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,14 @@ class BonusObjects : public VisitWorld {
     VisitObject(*manager, *visitor, cell, at(x, 10), human);
   }
   bool flagged(int kindIndex) { return (g().objectKindFlags[kindIndex] & 1) != 0; }
+};
+
+// The movement a type-94 visit adds, set for a test (the kit's tables are
+// not loaded here, so it is 0 otherwise).
+struct visitMovementBonus {
+  explicit visitMovementBonus(int32_t points) : saved(gVisitMovementBonus) { gVisitMovementBonus = points; }
+  ~visitMovementBonus() { gVisitMovementBonus = saved; }
+  int32_t saved;
 };
 
 TEST_F(BonusObjects, EachRowOfTheFamilyGivesOnceUntilTheBonusesClear) {
@@ -186,6 +197,7 @@ TEST_F(BonusObjects, SpellPointObjectsFillUpToTheirMeasure) {
 }
 
 TEST_F(BonusObjects, TheMovementUpgradeTellsWhatItDid) {
+  const visitMovementBonus set(350);
   const int bonus = gVisitMovementBonus;
   visitor->army.Clear();
   visitor->army.Add(5, 3, 0);
@@ -218,6 +230,57 @@ TEST_F(BonusObjects, MoraleAndLuckStopAtTheirLimits) {
   mapCell* bad = place(30, (static_cast<uint32_t>(-8) & 15u) << 13, 0, 14, 10);
   visit(bad, false, 14);
   EXPECT_EQ(visitor->tempLuck, -128);
+}
+
+// The rows that say so, and the movement and spell-point objects, refresh
+// a person's hero list once when they give; a computer's visit and a
+// second visit refresh nothing.
+TEST_F(BonusObjects, TheObjectsThatSaySoRefreshAPersonsHeroList) {
+  struct countingEvents : gameEvents {
+    int heroLists = 0;
+    void UpdateHeroList() override { ++heroLists; }
+  };
+  countingEvents events;
+  SetGameEvents(&events);
+  struct Case {
+    int type;
+    uint32_t value;
+    bool refreshes;
+  } cases[] = {{11, 0, false}, {14, 0, false}, {28, 0, false}, {31, 0, true},  {52, 0, false},
+               {56, 0, true},  {64, 0, true},  {94, 0, true},  {48, 1u << 6, true}, {49, 0, true}};
+  int x = 12;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    resetHero();
+    visitor->spellPoints = 0;
+    visitor->primarySkills[3] = 2;
+    mapCell* cell = place(c.type, c.value, 0, x, 10);
+    events.heroLists = 0;
+    visit(cell, false, x);
+    EXPECT_EQ(events.heroLists, 0) << "a computer's visit";
+    resetHero();
+    visitor->spellPoints = 0;
+    cell->value = c.value;
+    visit(cell, true, x);
+    EXPECT_EQ(events.heroLists, c.refreshes ? 1 : 0);
+    x += 2;
+  }
+  SetGameEvents(nullptr);
+}
+
+// Movement points stop at the largest count instead of wrapping.
+TEST_F(BonusObjects, MovementStopsAtItsLimit) {
+  constexpr int32_t kMost = INT32_MAX;
+  const visitMovementBonus set(350);
+  for (int type : {31, 56, 64, 94}) {
+    SCOPED_TRACE(type);
+    resetHero();
+    visitor->maxMovement = kMost - 100;
+    visitor->movementLeft = kMost - 1;
+    visit(place(type, 0, 0, 12 + (type % 8) * 2, 10), false, 12 + (type % 8) * 2);
+    EXPECT_EQ(visitor->maxMovement, kMost);
+    EXPECT_EQ(visitor->movementLeft, kMost);
+  }
 }
 
 }  // namespace
