@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -304,6 +305,68 @@ TEST_F(SkillObjects, AShrineTeachesWhatTheHeroCanLearnAndStays) {
   EXPECT_EQ(broken->kind, 89);
 }
 
+// Primary skills stop at 127 instead of wrapping.
+TEST_F(SkillObjects, PrimarySkillsStopAt127) {
+  struct Case {
+    int type;
+    uint32_t value;
+    int skill;
+    int from;
+  } cases[] = {{23, 0, 1, 127}, {32, 0, 3, 127}, {51, 0, 0, 127}, {61, 0, 2, 127},
+               {4, 0, 0, 126},  {41, 0, 2, 126}, {81, 0 | 3u << 3, 3, 127}};
+  int x = 12;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    for (int8_t& skill : visitor->primarySkills) skill = 127;
+    visitor->primarySkills[c.skill] = static_cast<int8_t>(c.from);
+    visitor->level = 10;
+    visit(place(c.type, c.value | static_cast<uint32_t>(x), 0, x, 10), false, x);
+    EXPECT_EQ(visitor->primarySkills[c.skill], 127);
+    x += 2;
+  }
+}
+
+// A spell, secondary skill or primary skill number beyond its table gives
+// nothing, says so in one line on standard error, and leaves a gift used
+// up and a shrine in place.
+TEST_F(SkillObjects, NumbersBeyondTheirTablesGiveNothing) {
+  giveBook();
+  visitor->skillLevel[7] = 3;
+  struct Case {
+    const char* what;
+    int type;
+    uint32_t value;
+    bool removed;
+  } cases[] = {
+      {"a gift's spell 75", 81, 2 | 75u << 13, true},
+      {"a gift's secondary skill 100", 81, 1 | 100u << 6, true},
+      {"a gift's primary skill 5", 81, 0 | 5u << 3, true},
+      {"a shrine's spell 75", 88, 75u << 13, false},
+      {"a shrine's spell 1023", 90, 1023u << 13, false},
+  };
+  int x = 12;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int8_t& skill : visitor->primarySkills) skill = 1;
+    const hero was = *visitor;
+    mapCell* cell = place(c.type, c.value, 0, x, 10);
+    testing::internal::CaptureStderr();
+    visit(cell, false, x);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    for (int skill = 0; skill < 4; ++skill) EXPECT_EQ(visitor->primarySkills[skill], 1);
+    for (int skill = 0; skill < hero::kSecondarySkills; ++skill) {
+      EXPECT_EQ(visitor->skillLevel[skill], was.skillLevel[skill]) << skill;
+    }
+    for (int spell = 0; spell < hero::kSpells; ++spell) EXPECT_EQ(visitor->spellBook[spell], was.spellBook[spell]);
+    EXPECT_EQ(removed(cell), c.removed);
+    if (!c.removed) {
+      EXPECT_EQ(cell->kind, c.type);
+    }
+    x += 2;
+  }
+}
+
 // What a player sees: the choice of attack or defence (two pictures, OK and
 // Cancel) and a shrine's message with its spell's picture and name.
 TEST_F(SkillObjects, TheChoiceAndAShrinesMessageLookAsDrawn) {
@@ -382,6 +445,61 @@ TEST_F(SkillObjects, OnlyAWonFightTakesTheGuardedSpellAndAnEmptyOneCostsLuckOnce
   EXPECT_EQ(computer.battles.size(), 2u);
   EXPECT_TRUE(guarded->value & 1) << "a lost fight leaves the spell";
   EXPECT_FALSE(visitor->spellBook[other]);
+}
+
+// A won fight takes the spell whether the hero can learn it or not: one
+// without the book, or too low in skill 7, is told why and the spell is
+// lost; a spell number beyond the table teaches nothing, with one line on
+// standard error.
+TEST_F(SkillObjects, AWonGuardedSpellTheHeroCannotLearnIsLost) {
+  static guardFight computer;
+  computer.battles.clear();
+  computer.win = true;
+  SetMapScreens(&computer);
+  g().players[0].townLossCountdown = 7;
+  for (int i = 1; i < kPlayerCount; ++i) g().players[i].townCount = 1;
+  const int low = spellOfLevel(1);
+  const int high = spellOfLevel(4);
+  ASSERT_GE(low, 0);
+  ASSERT_GE(high, 0);
+  struct Case {
+    const char* what;
+    bool book;
+    int spell;
+    int text;  // the reason told after the message, -1 for none
+  } cases[] = {
+      {"no spell book", false, low, 109},
+      {"too low in skill 7", true, high, 108},
+      {"spell 200", true, 200, -1},
+  };
+  int x = 12;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    visitor->army.Clear();
+    visitor->army.Add(5, 50, 0);
+    visitor->doll[hero::kSpellBookSlot] = c.book ? artifactEntry{0, -1} : artifactEntry{-1, -1};
+    visitor->skillLevel[7] = 0;
+    shown.clear();
+    mapCell* cell = place(63, 1 | static_cast<uint32_t>(c.spell) << 12, 0, x, 10);
+    answer();
+    if (c.text >= 0) answer();
+    testing::internal::CaptureStderr();
+    visit(cell, true, x);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(cell->value & 1) << "the spell is taken";
+    for (int spell = 0; spell < hero::kSpells; ++spell) EXPECT_FALSE(visitor->spellBook[spell]) << spell;
+    if (c.text >= 0) {
+      ASSERT_EQ(shown.size(), 2u);
+      EXPECT_EQ(shown[1].text,
+                AdventureEventText(106) + "'" + SpellName(c.spell) + "'. " + AdventureEventText(c.text));
+      EXPECT_TRUE(said.empty()) << said;
+    } else {
+      EXPECT_EQ(shown.size(), 1u) << "the question only";
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+    x += 2;
+  }
+  EXPECT_EQ(computer.battles.size(), 3u);
 }
 
 }  // namespace
