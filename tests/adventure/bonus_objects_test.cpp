@@ -283,4 +283,38 @@ TEST_F(BonusObjects, MovementStopsAtItsLimit) {
   }
 }
 
+// The messages of the objects that give two things show two pictures;
+// the luck change shows good or bad luck by its sign.
+TEST_F(BonusObjects, TheirMessagesShowWhatTheyGive) {
+  struct Case {
+    int type;
+    uint32_t value;
+    int day;
+    int first, second;
+  } cases[] = {
+      {64, 0, 1, kPictureMoraleGood, kPictureLuckGood},
+      {11, 0, 1, kPictureMoraleGood, kPictureNone},
+      {38, 0, 7, kPictureLuckGood, kPictureMoraleGood},
+      {38, 0, 3, kPictureLuckGood, kPictureNone},
+      {38, 0, 4, kPictureMoraleGood, kPictureNone},
+      {96, 0, 7, kPictureMoraleGood, kPictureMoraleGood},
+      {96, 0, 2, kPictureMoraleGood, kPictureNone},
+      {30, 2u << 13, 1, kPictureLuckGood, kPictureNone},
+      {30, 0, 1, kPictureLuckBad, kPictureNone},
+      {30, (static_cast<uint32_t>(-2) & 15u) << 13, 1, kPictureLuckBad, kPictureNone},
+  };
+  int x = 12;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " on day " << c.day);
+    resetHero();
+    shown.clear();
+    g().day = static_cast<int16_t>(c.day);
+    visit(place(c.type, c.value, 0, x, 10), true, x);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].pictureKind, c.first);
+    EXPECT_EQ(shown[0].secondPictureKind, c.second);
+    x += 2;
+  }
+}
+
 }  // namespace

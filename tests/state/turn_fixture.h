@@ -129,6 +129,8 @@ struct ShownRequester {
   std::string text;
   int pictureKind = kPictureNone;
   int pictureValue = 0;
+  int secondPictureKind = kPictureNone;
+  int secondPictureValue = 0;
 };
 
 // The same world on the kit's screen, where the turn's and the game's
@@ -192,6 +194,11 @@ class ScreenTurnWorld : public TurnWorld {
         if (picture) {
           seen.pictureKind = picture->kind;
           seen.pictureValue = picture->value;
+        }
+        auto* second = dynamic_cast<type_normal_dialog_frame*>(window->FindWidget(kRequesterAnswerFirstPicture + 1));
+        if (second) {
+          seen.secondPictureKind = second->kind;
+          seen.secondPictureValue = second->value;
         }
       }
       shown.push_back(seen);
