@@ -305,6 +305,61 @@ TEST_F(SkillObjects, AShrineTeachesWhatTheHeroCanLearnAndStays) {
   EXPECT_EQ(broken->kind, 89);
 }
 
+// A person's choices: the warrior's second picture raises the defence by
+// 2; at the type-47 object the second picture buys knowledge and the first
+// power, each for 1,000 gold, and Cancel buys nothing, though the kind is
+// flagged at once.
+TEST_F(SkillObjects, APersonChoosesByThePicture) {
+  mapCell* warrior = place(4, 0);
+  choosePicture(kRequesterAnswerSecondPicture);
+  VisitObject(*manager, *visitor, warrior, at(), true);
+  EXPECT_EQ(visitor->primarySkills[0], 1);
+  EXPECT_EQ(visitor->primarySkills[1], 3);
+  EXPECT_TRUE(visitor->HasVisitedObject(*warrior));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, AdventureEventText(0));
+  EXPECT_EQ(shown[0].pictureKind, kPictureAttack);
+  EXPECT_EQ(shown[0].pictureValue, 2);
+  EXPECT_EQ(shown[0].secondPictureKind, kPictureAttack + 1);
+  EXPECT_EQ(shown[0].secondPictureValue, 2);
+
+  struct Case {
+    const char* what;
+    int pictureId;  // 0: Cancel
+    int power, knowledge;
+    int gold;
+  } cases[] = {
+      {"cancelled", 0, 1, 1, 3000},
+      {"the second picture", kRequesterAnswerSecondPicture, 1, 2, 2000},
+      {"the first picture", kRequesterAnswerFirstPicture, 2, 1, 2000},
+  };
+  int x = 14;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int8_t& skill : visitor->primarySkills) skill = 1;
+    g().players[0].resources[6] = 3000;
+    g().objectKindFlags[9] = 0;
+    shown.clear();
+    mapCell* cell = place(47, static_cast<uint32_t>(x), 0, x, 10);
+    if (c.pictureId) {
+      choosePicture(c.pictureId);
+    } else {
+      answer(kKeyEscape);
+    }
+    VisitObject(*manager, *visitor, cell, at(x, 10), true);
+    EXPECT_EQ(visitor->primarySkills[2], c.power);
+    EXPECT_EQ(visitor->primarySkills[3], c.knowledge);
+    EXPECT_EQ(gold(), c.gold);
+    EXPECT_TRUE(g().objectKindFlags[9] & 1);
+    EXPECT_EQ(((visitor->visitedMasks[8] >> (x & 31)) & 1) != 0, c.pictureId != 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, AdventureEventText(71));
+    EXPECT_EQ(shown[0].pictureKind, kPictureAttack + 2);
+    EXPECT_EQ(shown[0].secondPictureKind, kPictureKnowledge);
+    x += 2;
+  }
+}
+
 // Primary skills stop at 127 instead of wrapping.
 TEST_F(SkillObjects, PrimarySkillsStopAt127) {
   struct Case {

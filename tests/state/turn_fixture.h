@@ -162,6 +162,20 @@ class ScreenTurnWorld : public TurnWorld {
     screen.Key(key);
     screen.KeyUp(key);
   }
+  // The next requester, a choice of pictures, is noted and answered as a
+  // person answers it: a click on the picture (its item id,
+  // kRequesterAnswerFirstPicture or a later one), then OK.
+  void choosePicture(int pictureId) {
+    note();
+    screen.Then([this, pictureId] {
+      heroWindow* window = GetRequesterWindow();
+      widget* picture = window ? window->FindWidget(pictureId) : nullptr;
+      ASSERT_NE(picture, nullptr) << "no picture " << pictureId;
+      screen.Click(picture->ScreenX() + picture->width / 2, picture->ScreenY() + picture->height / 2);
+      screen.Key(kKeyReturn);
+      screen.KeyUp(kKeyReturn);
+    });
+  }
   // The next requester is noted and left until the clock has moved on by
   // the time given (whichever fake clock the shell reads).
   void waitOut(uint32_t ms) {
