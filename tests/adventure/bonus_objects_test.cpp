@@ -317,4 +317,22 @@ TEST_F(BonusObjects, TheirMessagesShowWhatTheyGive) {
   }
 }
 
+// The spring's cell word is cleared by a visit that gets past the flag,
+// whether it restores points or not; the kind is flagged.
+TEST_F(BonusObjects, TheSpringClearsItsCellWord) {
+  visitor->primarySkills[3] = 2;
+  for (bool full : {true, false}) {
+    SCOPED_TRACE(full);
+    resetHero();
+    visitor->spellPoints = static_cast<int16_t>(full ? visitor->GetMaxSpellPoints() : 0);
+    mapCell* spring = place(49, 0xABCDu, 0, full ? 12 : 14, 10);
+    visit(spring, false, full ? 12 : 14);
+    EXPECT_EQ(spring->value, 0u);
+    EXPECT_TRUE(flagged(25));
+  }
+  mapCell* untouched = place(49, 0xABCDu, 0, 16, 10);
+  visit(untouched, false, 16);
+  EXPECT_EQ(untouched->value, 0xABCDu) << "flag bit 0 stops the visit first";
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/heroes/hero_levels.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/spell_table.h"
+#include "game/shell/format.h"
 #include "game/state/army_group.h"
 #include "game/state/game.h"
 #include "game/ui/requester.h"
@@ -358,6 +359,126 @@ TEST_F(SkillObjects, APersonChoosesByThePicture) {
     EXPECT_EQ(shown[0].secondPictureKind, kPictureKnowledge);
     x += 2;
   }
+}
+
+// The experience object: the factor times 1,000, told with its picture,
+// once per hero; the kind is flagged.
+TEST_F(SkillObjects, TheExperienceObjectGivesAThousandTimesTheFactorOnce) {
+  visitor->experience = 0;
+  const int amount = static_cast<int>(visitor->GetExperienceFactor() * 1000);
+  mapCell* cell = place(100, 0);
+  visit(cell, true);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown[0].text, AdventureEventText(143));
+  EXPECT_EQ(shown[0].pictureKind, kPictureSkillPoints);
+  EXPECT_EQ(shown[0].pictureValue, amount);
+  EXPECT_EQ(visitor->experience, amount);
+  EXPECT_TRUE(g().objectKindFlags[5] & 1);
+  shown.clear();
+  visit(cell, true);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, AdventureEventText(144));
+  EXPECT_EQ(visitor->experience, amount) << "once per hero";
+}
+
+// The all-skills object that found a hero too weak serves it once it has
+// grown.
+TEST_F(SkillObjects, AnAllSkillsObjectRefusedOnceServesTheHeroLater) {
+  visitor->level = 5;
+  visitor->skillLevel[4] = 2;
+  mapCell* cell = place(41, 0);
+  visit(cell, true);
+  EXPECT_EQ(texts().back(), AdventureEventText(68));
+  EXPECT_EQ(visitor->primarySkills[0], 1);
+  visitor->level = 6;
+  visit(cell, true);
+  EXPECT_EQ(texts().back(), AdventureEventText(66));
+  for (int skill = 0; skill < 4; ++skill) EXPECT_EQ(visitor->primarySkills[skill], 3);
+  EXPECT_TRUE(g().objectKindFlags[6] & 1);
+  visit(cell, true);
+  EXPECT_EQ(texts().back(), AdventureEventText(67));
+}
+
+// The level-up tree's price kinds 3 to 7 cost nothing and say nothing.
+TEST_F(SkillObjects, TheLevelUpObjectsOtherPriceKindsAreFreeAndSilent) {
+  for (uint32_t kind = 3; kind <= 7; ++kind) {
+    SCOPED_TRACE(kind);
+    visitor->level = 1;
+    visitor->experience = 0;
+    shown.clear();
+    const int x = 12 + 2 * static_cast<int>(kind);
+    visit(place(102, static_cast<uint32_t>(x) | kind << 13, 0, x, 10), false, x);
+    EXPECT_EQ(visitor->experience, GetExperienceForNextLevel(1));
+    EXPECT_EQ(((visitor->visitedMasks[5] >> (x & 31)) & 1), 1u);
+  }
+}
+
+// Training tells a person the experience it gave, or that it gave none
+// when no stack had two creatures; either way flag bit 20 is set.
+TEST_F(SkillObjects, TrainingTellsWhatItGave) {
+  visitor->army.Clear();
+  visitor->army.Add(5, 10, 0);
+  visitor->experience = 0;
+  visit(place(92, 0), true);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown[0].text, FormatString(AdventureEventText(132).c_str(), visitor->experience));
+  EXPECT_GT(visitor->experience, 0);
+  EXPECT_NE(visitor->flags & (1u << 20), 0u);
+  visit(place(92, 0, 0, 14, 10), true, 14);
+  EXPECT_EQ(texts().back(), AdventureEventText(133));
+
+  visitor->flags = 0;
+  visitor->army.Clear();
+  visitor->army.Add(5, 1, 0);
+  visitor->army.Add(6, 1, 1);
+  const int experience = visitor->experience;
+  visit(place(92, 0, 0, 16, 10), true, 16);
+  EXPECT_EQ(texts().back(), AdventureEventText(134));
+  EXPECT_EQ(visitor->experience, experience);
+  EXPECT_NE(visitor->flags & (1u << 20), 0u);
+}
+
+// What a person sees at a gift: the spell, the secondary skill at its new
+// level, or the primary point; nothing from kinds 3 to 7. A secondary
+// skill already at expert gives the primary point instead.
+TEST_F(SkillObjects, AGiftShowsWhatItGave) {
+  giveBook();
+  const int spell = spellOfLevel(1);
+  ASSERT_GE(spell, 0);
+  visitor->skillLevel[11] = 3;
+  struct Case {
+    const char* what;
+    uint32_t value;
+    int pictureKind;  // kPictureNone: nothing shown
+    int pictureValue;
+  } cases[] = {
+      {"a spell", 2 | 1u << 3 | static_cast<uint32_t>(spell) << 13, kPictureSpell, spell},
+      {"a new secondary skill", 1 | 2u << 3 | 9u << 6, kPictureSecondarySkill, 9 * 3 + 1 + 2},
+      {"a skill at expert", 1 | 2u << 3 | 11u << 6, kPictureAttack + 2, 1},
+      {"a primary skill", 0 | 3u << 3, kPictureAttack + 3, 1},
+      {"kind 5", 5 | 1u << 3, kPictureNone, 0},
+  };
+  int x = 12;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shown.clear();
+    mapCell* cell = place(81, c.value, 0, x, 10);
+    if (c.pictureKind != kPictureNone) answer();
+    VisitObject(*manager, *visitor, cell, at(x, 10), true);
+    if (c.pictureKind == kPictureNone) {
+      EXPECT_TRUE(shown.empty());
+    } else {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0].text, AdventureEventText(115));
+      EXPECT_EQ(shown[0].pictureKind, c.pictureKind);
+      EXPECT_EQ(shown[0].pictureValue, c.pictureValue);
+    }
+    EXPECT_TRUE(removed(cell));
+    x += 2;
+  }
+  EXPECT_TRUE(visitor->spellBook[spell]);
+  EXPECT_EQ(visitor->skillLevel[9], 1);
+  EXPECT_EQ(visitor->skillLevel[11], 3);
 }
 
 // Primary skills stop at 127 instead of wrapping.
