@@ -6,6 +6,7 @@
 #include "game/ai/stand_ins.h"
 
 #include "game/ai/ai_player.h"
+#include "game/ai/battle_valuation.h"
 
 #include "game/ai/ai_adventure.h"
 #include "game/ai/ai_combat.h"
@@ -192,29 +193,6 @@ bool AIMoveHeroToDestination(hero& h) {
 
 int32_t AIGetBoatPurchaseValue(const hero&, mapPoint) { return kAILostFight; }
 
-// --- Armies and battles ---
-
-int AIGetArmyValue(const armyGroup& army) { return army.GetAIValue(); }
-
-int AIGetHeroArmyValue(const hero& h) { return h.army.GetAIValue(); }
-
-bool AIEstimateBattle(hero* attacker, hero* defender, armyGroup* defendingArmy, town* t, mapCell*) {
-  // The attacker's factor is drawn first, then the defender's.
-  const double attackerFactor = RandomInRange(75, 125) / 100.0;
-  const double defenderFactor = RandomInRange(75, 125) / 100.0;
-  armyGroup* attackingArmy = attacker ? &attacker->army : nullptr;
-  if (!defendingArmy && defender) defendingArmy = &defender->army;
-  const double attackerValue = attackingArmy ? attackingArmy->GetAIValue() * attackerFactor : 0.0;
-  const double defenderValue = defendingArmy ? defendingArmy->GetAIValue() * defenderFactor : 0.0;
-  const bool attackerWins = attackerValue > defenderValue;
-  armyGroup* loser = attackerWins ? defendingArmy : attackingArmy;
-  if (loser) loser->Clear();
-  if (attackerWins && t && attacker && t->owner != attacker->owner) {
-    gGame->SetTownOwner(t->id, attacker->owner, false, true);
-  }
-  return attackerWins;
-}
-
 // --- Resources and offers ---
 
 int32_t GetResourceValue(int resource) { return resource >= 0 && resource < 7 ? kResourceValues[resource] : 0; }
@@ -288,6 +266,11 @@ void aiComputerPlayer::RecruitCreaturePool(hero* h, int type, int32_t* count) { 
 std::optional<bool> aiComputerPlayer::EstimateBattle(hero* attacker, hero* defender, armyGroup* defendingArmy,
                                                      town* t, mapCell* cell) {
   return AIEstimateBattle(attacker, defender, defendingArmy, t, cell);
+}
+bool aiComputerPlayer::EstimateBattleArmies(hero* attackerHero, hero* defenderHero, armyGroup& attacker,
+                                            armyGroup& defender, town* t, mapCell* cell) {
+  AIEstimateBattleArmies(attackerHero, defenderHero, attacker, defender, t, cell);
+  return true;
 }
 void aiComputerPlayer::MergeArmies(hero* h, hero* opponent, armyGroup* opposingArmy) {
   AIMergeArmies(*h, opponent, opposingArmy);

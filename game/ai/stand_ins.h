@@ -71,13 +71,6 @@ bool AIMoveHeroToDestination(hero& h);
 
 int32_t AIGetBoatPurchaseValue(const hero& h, mapPoint position);
 
-// Battles without a human side: the two armies' values, each scaled by a
-// drawn factor, compared; the loser's army is emptied and a won town goes
-// to the attacker's owner. True when the attacker wins.
-bool AIEstimateBattle(hero* attacker, hero* defender, armyGroup* defendingArmy, town* t, mapCell* cell);
-int AIGetArmyValue(const armyGroup& army);
-int AIGetHeroArmyValue(const hero& h);
-
 // The value of resources to the player: each amount times the resource's
 // value.
 int32_t ValueOfResources(int playerIndex, const std::array<int32_t, 7>& amounts);
@@ -135,6 +128,8 @@ class aiComputerPlayer : public computerPlayer {
   void HeroesMeet(hero* h, hero* other) override;
   std::optional<bool> EstimateBattle(hero* attacker, hero* defender, armyGroup* defendingArmy, town* t,
                                      mapCell* cell) override;
+  bool EstimateBattleArmies(hero* attackerHero, hero* defenderHero, armyGroup& attacker, armyGroup& defender,
+                            town* t, mapCell* cell) override;
   void MergeArmies(hero* h, hero* opponent, armyGroup* opposingArmy) override;
   bool ChooseStackAction(combatManager& battle, int side) override;
   std::optional<int> ChooseTarget(combatManager& battle, int side, int attack, int damage) override;
