@@ -1,6 +1,7 @@
 // The computer player's turn: its order, the choice of the next hero, one
 // hero's turn with its search budget, the boat flags and the time slices.
 #include "game/ai/ai_player.h"
+#include "game/ai/hero_values.h"
 
 #include "game/ai/ai_adventure.h"
 #include "game/ai/ai_game_state.h"

@@ -7,6 +7,7 @@
 
 #include "game/ai/ai_player.h"
 #include "game/ai/battle_valuation.h"
+#include "game/ai/hero_values.h"
 
 #include "game/ai/ai_adventure.h"
 #include "game/ai/ai_combat.h"
@@ -84,19 +85,17 @@ void AIRefreshScoutingValue(int) {}
 
 // --- Hero, skill and artifact values ---
 
-void AIRefreshHeroValues(hero&) {}
-
-void AIAnalyzeMap() {
+void AIForgetFruitlessVisits() {
   for (std::vector<mapPoint>& list : gFruitlessVisits) list.clear();
 }
+
+double AIResourceWeight(int, int resource) { return GetResourceValue(resource); }
 
 int AIArtifactValue(int, int) { return 0; }
 
 void InitAIPlayerTables() {}
 
 void FreeArtifactEffectTable() {}
-
-int AIChooseLevelUpSkill(const hero&, int a, int, bool) { return a; }
 
 int AIChoosePrimarySkill(const hero&) { return 2; }
 

@@ -28,18 +28,16 @@ void AIKingdomStartTurn(int playerIndex);
 void AIKingdomEndTurn(int playerIndex);
 void AIRefreshScoutingValue(int playerIndex);
 
-// Hero, skill and artifact values: nothing kept yet, artifacts worth 0.
-// The map survey (after a new game's set-up or a load) forgets the objects
-// whose visits gave nothing.
-void AIRefreshHeroValues(hero& h);
-void AIAnalyzeMap();
+// Artifact values: artifacts worth 0. The map survey (after a new game's
+// set-up or a load) forgets the objects whose visits gave nothing.
+void AIForgetFruitlessVisits();
 int AIArtifactValue(int artifactId, int playerIndex);
 void InitAIPlayerTables();
 void FreeArtifactEffectTable();
-// Of the two skills offered at a level-up, the first; power (2) as the
-// primary skill.
-int AIChooseLevelUpSkill(const hero& h, int a, int b, bool decided);
+// Power (2) as the primary skill.
 int AIChoosePrimarySkill(const hero& h);
+// The player's weight of one unit of the resource: its trade value.
+double AIResourceWeight(int playerIndex, int resource);
 
 // 1,000 for an unguarded pick-up object or a mine or dwelling the hero's
 // player does not own; 5,000 for another owner's town with nobody to

@@ -3,6 +3,7 @@
 // walking to what they value through the map's own moves.
 #include "game/ai/stand_ins.h"
 #include "game/ai/ai_player.h"
+#include "game/ai/hero_values.h"
 #include "game/shell/random.h"
 #include "game/shell/timing.h"
 #include "tests/adventure/hero_walk_fixture.h"
