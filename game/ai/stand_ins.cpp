@@ -8,6 +8,7 @@
 #include "game/ai/ai_player.h"
 #include "game/ai/battle_valuation.h"
 #include "game/ai/hero_values.h"
+#include "game/ai/artifact_values.h"
 
 #include "game/ai/ai_adventure.h"
 #include "game/ai/ai_combat.h"
@@ -90,12 +91,6 @@ void AIForgetFruitlessVisits() {
 }
 
 double AIResourceWeight(int, int resource) { return GetResourceValue(resource); }
-
-int AIArtifactValue(int, int) { return 0; }
-
-void InitAIPlayerTables() {}
-
-void FreeArtifactEffectTable() {}
 
 int AIChoosePrimarySkill(const hero&) { return 2; }
 
@@ -225,7 +220,6 @@ void AIHeroesMeet(hero&, hero&) {}
 void AIRecruitFromDwelling(hero&, int) {}
 void AIRecruitCreaturePool(hero&, int, int32_t*) {}
 void AIFitCreaturesIntoArmy(hero&, int, int) {}
-void AIEquipBackpackArtifacts(hero&) {}
 void AIMergeArmies(hero&, hero*, armyGroup*) {}
 
 // --- The computer player ---

@@ -28,12 +28,9 @@ void AIKingdomStartTurn(int playerIndex);
 void AIKingdomEndTurn(int playerIndex);
 void AIRefreshScoutingValue(int playerIndex);
 
-// Artifact values: artifacts worth 0. The map survey (after a new game's
-// set-up or a load) forgets the objects whose visits gave nothing.
+// The map survey (after a new game's set-up or a load) forgets the
+// objects whose visits gave nothing.
 void AIForgetFruitlessVisits();
-int AIArtifactValue(int artifactId, int playerIndex);
-void InitAIPlayerTables();
-void FreeArtifactEffectTable();
 // Power (2) as the primary skill.
 int AIChoosePrimarySkill(const hero& h);
 // The player's weight of one unit of the resource: its trade value.
@@ -95,7 +92,6 @@ void AIHeroesMeet(hero& h, hero& other);
 void AIRecruitFromDwelling(hero& h, int dwellingIndex);
 void AIRecruitCreaturePool(hero& h, int type, int32_t* count);
 void AIFitCreaturesIntoArmy(hero& h, int type, int count);
-void AIEquipBackpackArtifacts(hero& h);
 void AIMergeArmies(hero& h, hero* opponent, armyGroup* opposingArmy);
 
 // The computer player the game asks: these services, the turn, the map

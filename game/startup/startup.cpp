@@ -5,6 +5,7 @@
 #include "game/adventure/adv_manager.h"
 #include "game/ai/stand_ins.h"
 #include "game/ai/ai_player.h"
+#include "game/ai/artifact_values.h"
 #include "game/adventure/adventure_texts.h"
 #include "game/adventure/visit_texts.h"
 #include "game/combat/combat_manager.h"
