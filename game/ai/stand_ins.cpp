@@ -77,7 +77,10 @@ objectState objectStateAt(mapPoint position) {
 
 void AIKingdomStartTurn(int playerIndex) {
   if (!AIIsPlayerIndex(playerIndex)) return;
-  AIForEachHeroOf(gGame->players[playerIndex], [](hero& h) { h.aiTurnDone = 0; });
+  player& p = gGame->players[playerIndex];
+  AIForEachHeroOf(p, [](hero& h) { h.aiTurnDone = 0; });
+  for (int r = 0; r < kResourceCount; ++r) p.income.planning.resourceWeight[r] = GetResourceValue(r);
+  p.income.planning.meanMaterialWeight = 500;
 }
 
 void AIKingdomEndTurn(int) {}
@@ -89,8 +92,6 @@ void AIRefreshScoutingValue(int) {}
 void AIForgetFruitlessVisits() {
   for (std::vector<mapPoint>& list : gFruitlessVisits) list.clear();
 }
-
-double AIResourceWeight(int, int resource) { return GetResourceValue(resource); }
 
 int AIChoosePrimarySkill(const hero&) { return 2; }
 
@@ -191,14 +192,6 @@ int32_t AIGetBoatPurchaseValue(const hero&, mapPoint) { return kAILostFight; }
 
 int32_t GetResourceValue(int resource) { return resource >= 0 && resource < 7 ? kResourceValues[resource] : 0; }
 
-int32_t ValueOfResources(int, const std::array<int32_t, 7>& amounts) {
-  int64_t sum = 0;
-  for (int resource = 0; resource < 7; ++resource) {
-    sum += static_cast<int64_t>(amounts[resource]) * GetResourceValue(resource);
-  }
-  return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
-}
-
 // With every weight 1.0 the comparison is amount against experience.
 bool AIIsGainWorthCost(const hero&, int, int amount, int experience) { return amount > experience; }
 
@@ -231,9 +224,6 @@ void aiComputerPlayer::AnalyzeMap() { AIAnalyzeMap(); }
 int32_t aiComputerPlayer::EvaluateObjectAt(const hero* h, mapPoint position) { return AIEvaluateObjectAt(*h, position); }
 int32_t aiComputerPlayer::BoatPurchaseValue(const hero* h, mapPoint position) {
   return AIGetBoatPurchaseValue(*h, position);
-}
-int32_t aiComputerPlayer::ValueOfResources(int playerIndex, const std::array<int32_t, 7>& amounts) {
-  return ::ValueOfResources(playerIndex, amounts);
 }
 bool aiComputerPlayer::IsGainWorthCost(const hero* h, int resource, int amount, int experience) {
   return AIIsGainWorthCost(*h, resource, amount, experience);

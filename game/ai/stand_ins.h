@@ -23,7 +23,9 @@ inline constexpr int32_t kAIPickUpValue = 1000;
 inline constexpr int32_t kAIUndefendedTownValue = 5000;
 
 // Kingdom planning: the start of turn clears the turn-done flags of the
-// player's heroes; the end of turn and the scouting value do nothing yet.
+// player's heroes and weighs each resource at its base value (the mean
+// material weight 500); the end of turn and the scouting value do nothing
+// yet.
 void AIKingdomStartTurn(int playerIndex);
 void AIKingdomEndTurn(int playerIndex);
 void AIRefreshScoutingValue(int playerIndex);
@@ -33,8 +35,7 @@ void AIRefreshScoutingValue(int playerIndex);
 void AIForgetFruitlessVisits();
 // Power (2) as the primary skill.
 int AIChoosePrimarySkill(const hero& h);
-// The player's weight of one unit of the resource: its trade value.
-double AIResourceWeight(int playerIndex, int resource);
+
 
 // 1,000 for an unguarded pick-up object or a mine or dwelling the hero's
 // player does not own; 5,000 for another owner's town with nobody to
@@ -66,9 +67,7 @@ bool AIMoveHeroToDestination(hero& h);
 
 int32_t AIGetBoatPurchaseValue(const hero& h, mapPoint position);
 
-// The value of resources to the player: each amount times the resource's
-// value.
-int32_t ValueOfResources(int playerIndex, const std::array<int32_t, 7>& amounts);
+// The marketplace's base value of one unit of the resource.
 int32_t GetResourceValue(int resource);
 // The amount of the resource is worth more than the experience.
 bool AIIsGainWorthCost(const hero& h, int resource, int amount, int experience);
@@ -104,7 +103,6 @@ class aiComputerPlayer : public computerPlayer {
   void AnalyzeMap() override;
   int32_t EvaluateObjectAt(const hero* h, mapPoint position) override;
   int32_t BoatPurchaseValue(const hero* h, mapPoint position) override;
-  int32_t ValueOfResources(int playerIndex, const std::array<int32_t, 7>& amounts) override;
   bool IsGainWorthCost(const hero* h, int resource, int amount, int experience) override;
   int32_t HeroArmyValue(const hero* h) override;
   bool IsCreatureOfferWorth(const hero* h, const mapCell* cell, int type, int count, int price) override;

@@ -3,6 +3,7 @@
 // of a battle, and a battle between two computer heroes applied on the map.
 #include "game/ai/battle_valuation.h"
 #include "game/ai/ai_player.h"
+#include "game/ai/stand_ins.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_levels.h"
 #include "game/heroes/hero_record.h"
@@ -319,6 +320,15 @@ TEST_F(BattleSimulation, RiskSharesFollowTheOwner) {
   EXPECT_EQ(AIGetPlayerRiskShare(1), 0.25L);
   EXPECT_EQ(AIGetPlayerRiskShare(2), 0.75L);
   gAIComputerOwnerWeight = gAIHumanOwnerWeight = 0.5f;
+}
+
+TEST_F(BattleSimulation, TheKingdomTurnWeighsResourcesAtTheirBaseValue) {
+  AIKingdomStartTurn(3);
+  const player& p = g().players[3];
+  const double expected[7] = {250, 500, 250, 500, 500, 500, 1};
+  for (int r = 0; r < 7; ++r) EXPECT_EQ(p.income.planning.resourceWeight[r], expected[r]) << r;
+  EXPECT_EQ(p.income.planning.meanMaterialWeight, 500);
+  EXPECT_EQ(p.ValueOfResources({1, 0, 0, 0, 0, 0, 100}), 350);
 }
 
 // Two computer heroes fight on the map.
