@@ -380,4 +380,30 @@ TEST_F(ComputerBattle, TheWinnerTakesExperienceArtifactsAndRaisesTheDead) {
   }
 }
 
+TEST_F(ComputerBattle, TheWinnerLearnsOneSpellAndTakesTheTownAndTheLoserGoesOnce) {
+  hero& winner = placeHero(3, 1, 20, 20);
+  hero& loser = placeHero(4, 1, 21, 20);
+  winner.factor = loser.factor = 1.0f;
+  winner.army = armyOf({{kWalker, 100}});
+  loser.army = armyOf({{kWalker, 5}});
+  winner.level = 20;
+  winner.experience = static_cast<int32_t>(GetExperienceForLevel(20));
+  winner.doll[hero::kSpellBookSlot].id = 0;
+  winner.SetSecondarySkill(11, 3);
+  winner.SetSecondarySkill(7, 3);
+  loser.castable[15] = loser.castable[19] = 1;
+  town& t = g().towns.emplace_back();
+  t.id = static_cast<uint8_t>(g().towns.size() - 1);
+  t.owner = -1;
+  const int heroes = g().players[1].heroCount;
+  SeedRandom(5);
+  EXPECT_TRUE(AIEstimateBattle(&winner, &loser, nullptr, &t, nullptr));
+  EXPECT_TRUE(winner.castable[15]);
+  EXPECT_FALSE(winner.castable[19]) << "one spell a battle";
+  EXPECT_EQ(g().towns.back().owner, 1);
+  EXPECT_EQ(g().players[1].heroCount, heroes - 1) << "the loser leaves once";
+  EXPECT_GE(g().players[1].FindHero(3), 0) << "the winner stays";
+  winner.RemoveFromPlayer(false, true);
+}
+
 }  // namespace
