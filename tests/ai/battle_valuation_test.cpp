@@ -303,6 +303,26 @@ TEST_F(BattleSimulation, ASmallLossWithLittleGainedIsWorthNothing) {
   EXPECT_EQ(own.army.count[0], 100);
 }
 
+TEST_F(BattleSimulation, ABeatenOwnersArmyAndTheConditionsAddToTheFight) {
+  hero& own = heroOf(1);
+  own.owner = 1;
+  own.army = armyOf({{kWalker, 100}});
+  hero& enemy = heroOf(2);
+  enemy.owner = 2;
+  enemy.army = armyOf({{kWalker, 10}});
+  const int plain = AIEvaluateFight(own, nullptr, &enemy.army, nullptr, nullptr);
+  gAIComputerOwnerWeight = 0.25f;
+  // A quarter of the beaten army's 1,000.
+  EXPECT_EQ(AIEvaluateFight(own, &enemy, nullptr, nullptr, nullptr), plain + 250);
+  g().header.victory.kind = 5;
+  g().header.victory.hero = 2;
+  g().header.victory.appliesToComputers = 1;
+  g().header.loss.kind = 1;
+  g().header.loss.hero = 2;
+  EXPECT_EQ(AIEvaluateFight(own, &enemy, nullptr, nullptr, nullptr), plain + 250 + 10000000);
+  gAIComputerOwnerWeight = 0.5f;
+}
+
 TEST_F(BattleSimulation, ArmyValuesAndTheExperiencePoint) {
   hero& h = heroOf(1);
   h.army = armyOf({{kWalker, 10}});
