@@ -1,6 +1,6 @@
 // The least forms of the computer player's services: what each answers
-// until its full rules are built. The kingdom's plans, hero values and the
-// enemy reach keep nothing; objects are worth a pick-up's value or a lost
+// until its full rules are built. The kingdom's plans weigh resources at
+// their base values and the enemy reach keeps nothing; objects are worth a pick-up's value or a lost
 // fight; the destination is the best valued cell the search reached, and
 // the walk goes step by step through the adventure map's own moves.
 #include "game/ai/stand_ins.h"

@@ -1,8 +1,8 @@
-// The least forms of the computer player's services that the turn, the
-// path finder, visits and battles ask for: kingdom planning, hero and
-// artifact values, object and army valuation, the destination search and
-// the walk along the route, boats, and the visit and army questions. Each
-// answers what is said beside it until its full rules are built.
+// The least forms of the computer player's services that the turn, visits
+// and battles ask for: kingdom planning, object valuation, the destination
+// search and the walk along the route, boats, and the visit and army
+// questions; and the computer player the game asks. Each answers what is
+// said beside it until its full rules are built.
 #pragma once
 
 #include "game/state/computer_player.h"
