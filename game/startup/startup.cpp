@@ -6,6 +6,7 @@
 #include "game/state/campaign_file.h"
 #include "game/ai/stand_ins.h"
 #include "game/ai/ai_player.h"
+#include "game/ai/artifact_values.h"
 #include "game/adventure/adventure_texts.h"
 #include "game/adventure/visit_texts.h"
 #include "game/combat/combat_manager.h"

@@ -5,6 +5,7 @@
 #include "game/ai/ai_player.h"
 #include "game/adventure/visit_dispatch.h"
 #include "game/state/computer_player.h"
+#include "game/ai/hero_values.h"
 #include "game/shell/random.h"
 #include "game/shell/timing.h"
 #include "tests/adventure/hero_walk_fixture.h"

@@ -265,6 +265,7 @@ struct MapSpec {
   int firstHeroX = 0, firstHeroY = 0;
   int carriedPlaceholders = 0;  // hero placeholders 1..n of the first colour near its town
   bool campaignOnly = false;    // a map the campaign files hold, not one of "maps/"
+  bool warlords = false;  // both first heroes carry artifacts to wear, with more on the ground beside them
   uint32_t seed = 1;
 };
 
@@ -367,6 +368,12 @@ std::vector<MapSpec> mapSpecs() {
                    .carriedPlaceholders = 4, .campaignOnly = true, .seed = 1600});
   specs.push_back({.fileName = "campaign-eight.qzm", .title = "Eight banners", .size = 72, .players = 8,
                    .campaignOnly = true, .seed = 1700});
+  // Two computer warlords, each with a second hero: the first heroes carry
+  // artifacts in their backpacks (two for one doll slot, a morale and a
+  // luck artifact), the second colour's wears the spell book, and two
+  // artifacts lie on the ground beside each of them.
+  specs.push_back({.fileName = "warlords.qzm", .title = "Two warlords", .heroesPerPlayer = 2, .warlords = true,
+                   .seed = 1500});
   return specs;
 }
 
@@ -823,6 +830,11 @@ class MapBuilder {
           veteranAt_ = mapPoint::Pack(place.x, place.y, 0);
         }
       }
+      if (spec_.warlords && player < 2) {
+        if (player == 1) customHero(hero, 20 + spec_.seed % 8);
+        warlordHero(hero, player);
+        warlordPlaces_.push_back(place.entrance);
+      }
       if (player == 1) enemyHero_ = place.entrance;
       if (spec_.heroesPerPlayer > 1) hero.patrol = kRoamsFreely;
       for (int extra = 1; extra < spec_.heroesPerPlayer; ++extra) {
@@ -839,6 +851,7 @@ class MapBuilder {
     if (spec_.veteran) placeVeteranMonster();
     if (spec_.vaults) placeVaultObjects();
     if (spec_.shrines) placeShrinesObjects();
+    if (spec_.warlords) placeWarlordArtifacts();
     // A hero held in a prison, and a hero drawn for the last player.
     if (scenarioObject* prison = placeSomewhere(kitTemplate(62, 0), 0)) {
       customHero(prison->hero, 40 + spec_.seed % 8);
@@ -1014,6 +1027,32 @@ class MapBuilder {
     static constexpr int kOnce[] = {4, 102, 102, 102, 30, 23, 32, 41, 47, 51, 61, 63, 100,
                                     49,  11,  14,  28, 31, 38, 48, 52, 56, 64, 92, 94, 96};
     for (int kind : kOnce) near(kind);
+  }
+
+  // The warlords' artifacts: the first colour's carries 7, 20 and luck 46
+  // (three for the two ring slots) and morale 49; the second colour's wears
+  // the spell book and carries 8 and 21 (both for slot 8), morale 50 and
+  // luck 48.
+  static void warlordHero(heroPlacement& hero, int player) {
+    hero.hasArtifacts = 1;
+    std::fill(std::begin(hero.worn), std::end(hero.worn), 255);
+    std::fill(std::begin(hero.backpack), std::end(hero.backpack), 255);
+    const uint8_t carried[2][4] = {{7, 20, 49, 46}, {8, 21, 50, 48}};
+    hero.backpackCount = 4;
+    for (int i = 0; i < 4; ++i) hero.backpack[i] = carried[player][i];
+    if (player == 1) hero.worn[17] = 0;
+    hero.patrol = kRoamsFreely;
+  }
+
+  // Beside each warlord, two artifacts to pick up.
+  void placeWarlordArtifacts() {
+    for (const mapPoint& at : warlordPlaces_) {
+      for (int subtype : {12, 30}) {
+        for (int radius : {3, 5, 8}) {
+          if (placeSomewhere(kitTemplate(5, subtype), 0, nullptr, at.x(), at.y(), radius)) break;
+        }
+      }
+    }
   }
 
   // A placed hero's patrol radius: none (the computer takes it anywhere),
@@ -1726,6 +1765,8 @@ class MapBuilder {
   mapPoint crossing_ = mapPoint::None();  // the first town's gate, where the crossing starts
   mapPoint lastTownGate_ = mapPoint::None();
   mapPoint enemyHero_ = mapPoint::None();
+  // The warlords' first heroes, where they stand.
+  std::vector<mapPoint> warlordPlaces_;
   mapPoint artifactPlace_ = mapPoint::None();
   mapPoint monsterPlace_ = mapPoint::None();
   int counter_ = 0;
