@@ -1,9 +1,12 @@
 // The errands of the kit's map "quests.qzm" as its player runs them,
 // walking the first hero with the mouse: the seer whose artifact the hero
 // carries rewards it at once, the other is taken on, and the quest log
-// then lists only the open one.
+// then lists only the open one; the gate stays shut until the key giver
+// of its colour was visited; the shrouding object hides the land from the
+// computer; the captive joins the first player.
 #include "game/adventure/adventure_map_window.h"
 #include "game/screens/quest_log_window.h"
+#include "game/state/map_data.h"
 #include "game/state/map_records.h"
 #include "game/state/quest_texts.h"
 #include "tests/adventure/kit_game_fixture.h"
@@ -11,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <vector>
 
 using namespace adventure_testing;
 
@@ -31,6 +36,24 @@ class KitQuests : public KitGame {
     }
     return mapPoint::None();
   }
+  // The entrance of the kind nearest the first hero.
+  mapPoint nearest(int kind) {
+    mapPoint best = mapPoint::None();
+    int bestDistance = INT_MAX;
+    for (int y = 0; y < g().map.size; ++y) {
+      for (int x = 0; x < g().map.size; ++x) {
+        const mapCell& cell = *g().map.CellAt(x, y, 0);
+        if (cell.kind != kind || !cell.HasFlag(kCellEntrance)) continue;
+        const int dx = x - visitor->placement.x, dy = y - visitor->placement.y;
+        if (dx * dx + dy * dy < bestDistance) {
+          bestDistance = dx * dx + dy * dy;
+          best = mapPoint::Pack(x, y, 0);
+        }
+      }
+    }
+    return best;
+  }
+  const mapCell& cellAt(mapPoint where) { return *g().map.CellAt(where.x(), where.y(), where.level()); }
   // A free land cell next to the position, for a last walk of one step.
   mapPoint freeNeighbour(mapPoint where) {
     static constexpr int kOffsets[8][2] = {{0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {1, 0}, {0, -1}, {-1, -1}, {1, -1}};
@@ -54,6 +77,10 @@ class KitQuests : public KitGame {
     visitor->placement.PlaceOnMap(kObjectHero, heroId);
     visitor->movementLeft = visitor->maxMovement = 2000;
     manager->SetCurrentHero(heroId, false, false, true);
+    // The view centred on the hero, which sees around it, so that the
+    // click finds the object.
+    g().RevealArea(beside.x(), beside.y(), 0, 0, 3, false);
+    manager->viewPos = mapPoint::Pack(beside.x() - 9, beside.y() - 8, 0);
     walkTo(seer);
   }
 };
@@ -89,6 +116,64 @@ TEST_F(KitQuests, OneQuestFinishedAtOnceAndTheOtherTakenLeaveOnlyTheOtherInTheLo
   log.Fill(0);
   ASSERT_EQ(log.shown.size(), 1u);
   EXPECT_EQ(static_cast<size_t>(log.shown[0]), secondQuest);
+}
+
+TEST_F(KitQuests, TheGateOpensOnlyOnceTheKeyGiverOfItsColourWasVisited) {
+  const mapPoint gate = nearest(9);
+  const mapPoint giver = nearest(10);
+  ASSERT_FALSE(gate.IsNone());
+  ASSERT_FALSE(giver.IsNone());
+  const int colour = cellAt(gate).subtype;
+  ASSERT_EQ(cellAt(giver).subtype, colour);
+  ASSERT_EQ(g().subtypeVisitBits[colour], 0);
+
+  answer();
+  visitFromBeside(gate);
+  EXPECT_EQ(texts(), (std::vector<std::string>{AdventureEventText(18)}));
+  EXPECT_EQ(cellAt(gate).kind, 9) << "shut without the key";
+
+  answer();
+  visitFromBeside(giver);
+  EXPECT_EQ(texts().back(), AdventureEventText(19));
+  EXPECT_EQ(g().subtypeVisitBits[colour], 1);
+
+  answer();
+  visitFromBeside(gate);
+  EXPECT_EQ(texts().back(), AdventureEventText(17));
+  EXPECT_NE(cellAt(gate).kind, 9) << "opened";
+  EXPECT_EQ(screen.Pending(), 0u);
+}
+
+TEST_F(KitQuests, TheShroudingObjectHidesTheLandAroundItFromTheComputer) {
+  const mapPoint object = nearest(15);
+  ASSERT_FALSE(object.IsNone());
+  *GetShroudCell(object.x(), object.y(), 0) |= 2;
+  answer();
+  visitFromBeside(object);
+  EXPECT_EQ(texts(), (std::vector<std::string>{AdventureEventText(31)}));
+  EXPECT_EQ(GetShroudBits(object.x(), object.y(), 0) & 3, 1) << "the first player sees it, the computer no more";
+  EXPECT_EQ(cellAt(object).kind, 15);
+}
+
+TEST_F(KitQuests, TheCaptiveJoinsTheFirstPlayerWhereThePrisonStood) {
+  const mapPoint prison = nearest(62);
+  ASSERT_FALSE(prison.IsNone());
+  const int captive = static_cast<int>(cellAt(prison).value);
+  ASSERT_TRUE(IsValidHeroId(captive));
+  ASSERT_EQ(g().heroOwner[captive], 65);
+  const int heroesBefore = g().players[0].heroCount;
+  EXPECT_GE(heroesBefore, 2) << "the first player's second hero";
+  answer();
+  visitFromBeside(prison);
+  EXPECT_EQ(texts(), (std::vector<std::string>{AdventureEventText(102)}));
+  const hero& freed = g().heroes[captive];
+  EXPECT_EQ(freed.owner, 0);
+  EXPECT_EQ(g().players[0].heroCount, heroesBefore + 1);
+  EXPECT_EQ(g().players[0].heroes[heroesBefore], captive);
+  EXPECT_EQ(freed.placement.x, prison.x());
+  EXPECT_EQ(freed.placement.y, prison.y());
+  EXPECT_EQ(cellAt(prison).kind, kObjectHero);
+  EXPECT_FALSE(freed.HasArtifact(20)) << "nobody on the map carries the second seer's artifact";
 }
 
 }  // namespace
