@@ -126,6 +126,9 @@ TEST_F(MapEvents, WhatDoesNotFitOrIsNotInTheTablesIsSkipped) {
   strange.creatures.type[0] = 122;
   strange.creatures.count[0] = 4;
   EXPECT_FALSE(grant(strange, false));
+  // Nothing shows a human either: a requester would find no answer
+  // queued and stop the test.
+  EXPECT_FALSE(grant(strange, true));
 
   visitor->tempMorale = -126;
   visitor->primarySkills[0] = 125;
@@ -135,6 +138,11 @@ TEST_F(MapEvents, WhatDoesNotFitOrIsNotInTheTablesIsSkipped) {
   EXPECT_TRUE(grant(bytes, false));
   EXPECT_EQ(visitor->tempMorale, -128);
   EXPECT_EQ(visitor->primarySkills[0], 127);
+  visitor->tempLuck = 125;
+  rewardRecord luck;
+  luck.luck = 5;
+  EXPECT_TRUE(grant(luck, false));
+  EXPECT_EQ(visitor->tempLuck, 127);
 }
 
 TEST_F(MapEvents, AResourceLossIsShownBelowTheLossMark) {
