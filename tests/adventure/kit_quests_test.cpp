@@ -162,7 +162,7 @@ TEST_F(KitQuests, TheCaptiveJoinsTheFirstPlayerWhereThePrisonStood) {
   ASSERT_TRUE(IsValidHeroId(captive));
   ASSERT_EQ(g().heroOwner[captive], 65);
   const int heroesBefore = g().players[0].heroCount;
-  EXPECT_GE(heroesBefore, 2) << "the first player's second hero";
+  EXPECT_EQ(heroesBefore, 3) << "the first player's three heroes: the freed one comes fourth in the list";
   answer();
   visitFromBeside(prison);
   EXPECT_EQ(texts(), (std::vector<std::string>{AdventureEventText(102)}));
