@@ -1,11 +1,14 @@
 // The errands of the kit's map "quests.qzm" as its player runs them,
-// walking the first hero with the mouse: the seer whose artifact the hero
+// walking the heroes with the mouse: the seer whose artifact the hero
 // carries rewards it at once, the other is taken on, and the quest log
 // then lists only the open one; the gate stays shut until the key giver
 // of its colour was visited; the shrouding object hides the land from the
-// computer; the captive joins the first player.
+// computer; the captive joins the first player and brings the first seer
+// its artifact.
 #include "game/adventure/adventure_map_window.h"
+#include "game/heroes/artifact_tables.h"
 #include "game/screens/quest_log_window.h"
+#include "game/shell/format.h"
 #include "game/state/map_data.h"
 #include "game/state/map_records.h"
 #include "game/state/quest_texts.h"
@@ -174,6 +177,52 @@ TEST_F(KitQuests, TheCaptiveJoinsTheFirstPlayerWhereThePrisonStood) {
   EXPECT_EQ(freed.placement.y, prison.y());
   EXPECT_EQ(cellAt(prison).kind, kObjectHero);
   EXPECT_FALSE(freed.HasArtifact(20)) << "nobody on the map carries the second seer's artifact";
+}
+
+// The way the process test plays the errands, walk by walk from the
+// map's second hero: beside the prison two rows below it, the captive
+// freed; the freed hero, who carries the first seer's artifact, below
+// each seer's door in turn. The first quest is done, the second taken.
+TEST_F(KitQuests, TheFreedCaptiveBringsTheFirstSeerItsArtifactAndTakesTheSecondQuest) {
+  ASSERT_TRUE(LoadSeerHutTable());
+  ASSERT_EQ(g().players[0].heroCount, 3);
+  heroId = g().players[0].heroes[1];
+  visitor = &g().heroes[heroId];
+  manager->SetCurrentHero(heroId, false, false, true);
+  const int x = visitor->placement.x, y = visitor->placement.y;
+  ASSERT_EQ(cellAt(mapPoint::Pack(x, y + 2, 0)).kind, 62);
+  walkTo(mapPoint::Pack(x + 1, y + 2, 0));
+  answer();
+  walkTo(mapPoint::Pack(x, y + 2, 0));
+  ASSERT_EQ(g().players[0].heroCount, 4);
+  heroId = g().players[0].heroes[3];
+  visitor = &g().heroes[heroId];
+  ASSERT_EQ(visitor->placement.x, x);
+  ASSERT_EQ(visitor->placement.y, y + 2);
+  manager->SetCurrentHero(heroId, false, false, true);
+  const int before = gold();
+  walkTo(mapPoint::Pack(x + 3, y + 3, 0));
+  answer();
+  answer();
+  walkTo(mapPoint::Pack(x + 3, y + 2, 0));
+  EXPECT_EQ(gold(), before + 1000);
+  walkTo(mapPoint::Pack(x + 2, y + 6, 0));
+  answer();
+  answer();
+  walkTo(mapPoint::Pack(x + 2, y + 5, 0));
+  EXPECT_EQ(screen.Pending(), 0u);
+  std::vector<std::string> expected = {AdventureEventText(102)};
+  ASSERT_EQ(g().map.quests.size(), 2u);
+  for (const questRecord& quest : g().map.quests) {
+    expected.push_back(FormatString(QuestText(4, quest.textVariant).c_str(), ArtifactName(quest.artifact)));
+    expected.push_back(quest.artifact == 12 ? FormatString(QuestText(3, quest.textVariant).c_str(), ArtifactName(12))
+                                            : QuestText(5, quest.textVariant));
+  }
+  EXPECT_EQ(texts(), expected);
+  TQuestLogWindow log;
+  log.Fill(0);
+  ASSERT_EQ(log.shown.size(), 1u);
+  EXPECT_EQ(g().map.quests[static_cast<size_t>(log.shown[0])].artifact, 20);
 }
 
 }  // namespace
