@@ -1366,9 +1366,9 @@ class MapBuilder {
   }
 
   // North of the first hero: a key giver and, further on, the gate of its
-  // colour, then the object that shrouds the land; south of the hero a
-  // captive. No hero of the map carries the artifact the
-  // second seer asks for.
+  // colour, then the object that shrouds the land; two rows south of the
+  // hero a captive, who carries the artifact the first seer asks for. No
+  // hero of the map carries the one the second seer asks for.
   void placeErrandsKeysAndCaptive(int x, int y) {
     constexpr int kColour = 3;
     placeClosest(kitTemplate(10, kColour), x - 3, y - 3, 3);
