@@ -206,6 +206,8 @@ TEST_F(KitQuests, TheFreedCaptiveBringsTheFirstSeerItsArtifactAndTakesTheSecondQ
   answer();
   walkTo(mapPoint::Pack(x + 3, y + 2, 0));
   EXPECT_EQ(gold(), before + 1000);
+  EXPECT_EQ(visitor->placement.x, x + 3) << "the hero stands in the seer's door";
+  EXPECT_EQ(visitor->placement.y, y + 2);
   walkTo(mapPoint::Pack(x + 2, y + 6, 0));
   answer();
   answer();
