@@ -76,6 +76,12 @@ bool isShrinesMapKind(int kind) {
   return std::find(std::begin(kKinds), std::end(kKinds), kind) != std::end(kKinds);
 }
 
+// The artifact the errands' second seer asks for, which no hero there carries.
+constexpr int kNowhereArtifact = 20;
+
+// The kinds placed only on the errands' map.
+bool isErrandsMapKind(int kind) { return kind == 9 || kind == 10 || kind == 15; }
+
 bool isMonsterKind(int kind) { return kind == 54 || (kind >= 71 && kind <= 75) || (kind >= 162 && kind <= 164); }
 
 using Shape = std::vector<std::string>;
@@ -88,6 +94,7 @@ const Shape kTall = {"X", "W"};
 const Shape kTown = {".XXX.", "XXXXX", "XXVXX"};
 const Shape kGateway = {"WWW", "XXX"};
 const Shape kGarrison = {"XW"};
+const Shape kKeyGate = {"XWX"};
 
 struct TemplateGroup {
   int kind;
@@ -192,6 +199,11 @@ std::vector<KitTemplate> makeTemplates() {
       {92, {0}, &kPickup},
       {94, {0}, &kPickup},
       {96, {0}, &kPickup},
+      // The key givers and key gates of the eight colours and the object
+      // that shrouds the land around it, on the errands' map only.
+      {9, {0, 1, 2, 3, 4, 5, 6, 7}, &kKeyGate},
+      {10, {0, 1, 2, 3, 4, 5, 6, 7}, &kSmall},
+      {15, {0}, &kSmall},
       // Decorations: blocking rocks and trees, and a hole that is passable.
       {118, {0}, &kSmall},
       {120, {0}, &kWide},
@@ -1289,6 +1301,7 @@ class MapBuilder {
       for (const KitTemplate& entry : KitTemplates()) {
         if (std::find(kSpecial.begin(), kSpecial.end(), entry.kind) != kSpecial.end()) continue;
         if (isShrinesMapKind(entry.kind)) continue;
+        if (isErrandsMapKind(entry.kind)) continue;
         // The arena's monster stands only where the arena puts it.
         if (entry.kind == 54 && entry.subtype == kArenaMonster) continue;
         const int copies = entry.kind == 54 ? 5 : entry.kind == 57 || entry.kind == 44 ? 2 : 1;
@@ -1405,7 +1418,7 @@ class MapBuilder {
     }
     // Nobody places artifact 20 on this map.
     if (scenarioObject* seer = placeClosest(kitTemplate(83, 1), x + 4, y + 3, 6)) {
-      seer->quest.artifact = 20;
+      seer->quest.artifact = kNowhereArtifact;
       setQuestReward(seer->quest, 1);
     }
     if (scenarioObject* once = placeClosest(kitTemplate(26, 0), x + 6, y, 2)) {
@@ -1419,9 +1432,40 @@ class MapBuilder {
       repeating->reward.spellPoints = 5;
       repeating->eventPlayers = 1;
     }
-    if (scenarioObject* object = placeClosest(kitTemplate(6, 0), x + 10, y + 1, 3)) {
+    // Where the map ends too soon east of the hero, the event object
+    // stands west of it.
+    scenarioObject* object = placeClosest(kitTemplate(6, 0), x + 10, y + 1, 3);
+    if (!object) object = placeClosest(kitTemplate(6, 0), x - 3, y + 1, 3);
+    if (object) {
       object->reward = sampleReward(0);
       object->reward.guarded.message = "An abandoned wagon stands by the road.";
+    }
+    placeErrandsKeysAndCaptive(x, y);
+  }
+
+  // North of the first hero: a key giver and, further on, the gate of its
+  // colour, then the object that shrouds the land; two rows south of the
+  // hero a captive, who carries the artifact the first seer asks for. No
+  // hero of the map carries the one the second seer asks for.
+  void placeErrandsKeysAndCaptive(int x, int y) {
+    constexpr int kColour = 3;
+    placeClosest(kitTemplate(10, kColour), x - 3, y - 3, 3);
+    placeClosest(kitTemplate(9, kColour), x - 1, y - 6, 4);
+    placeClosest(kitTemplate(15, 0), x + 3, y - 7, 6);
+    if (scenarioObject* prison = placeClosest(kitTemplate(62, 0), x + 2, y + 4, 3)) {
+      customHero(prison->hero, 40 + (spec_.seed + 1) % 8);
+      prison->hero.owner = 255;
+      std::strcpy(prison->hero.name, "Captive");
+    }
+    for (scenarioObject& object : map_.objects) {
+      heroPlacement& held = object.hero;
+      const int kind = map_.templates[object.templateIndex].kind;
+      if (kind != 34 && kind != 62 && kind != 70) continue;
+      uint8_t kept = 0;
+      for (int i = 0; i < held.backpackCount; ++i) {
+        if (held.backpack[i] != kNowhereArtifact) held.backpack[kept++] = held.backpack[i];
+      }
+      held.backpackCount = kept;
     }
   }
 
@@ -1443,6 +1487,18 @@ class MapBuilder {
         pile->amount = subtype == 6 ? 5 : 10;
         pile->hasMessage = 0;
       }
+    }
+    placeRivalsCaptive();
+  }
+
+  // A captive three rows from the first hero, on the side away from the
+  // second, where no walk of the other objects leads.
+  void placeRivalsCaptive() {
+    const int away = ownHero_.y() < enemyHero_.y() ? -3 : 3;
+    if (scenarioObject* prison = placeClosest(kitTemplate(62, 0), ownHero_.x(), ownHero_.y() + away, 2)) {
+      customHero(prison->hero, 40 + (spec_.seed + 1) % 8);
+      prison->hero.owner = 255;
+      std::strcpy(prison->hero.name, "Captive");
     }
   }
 
