@@ -3,7 +3,7 @@
 // carries rewards it at once, the other is taken on, and the quest log
 // then lists only the open one.
 #include "game/adventure/adventure_map_window.h"
-#include "game/screens/quest_log_window.h"
+#include "game/popups/quest_log_window.h"
 #include "game/state/map_records.h"
 #include "game/state/quest_texts.h"
 #include "tests/adventure/kit_game_fixture.h"
