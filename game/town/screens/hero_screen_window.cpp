@@ -386,7 +386,7 @@ void THeroScreenWindow::ShowArmy() {
     }
     setVisible(*this, kHeroScreenFirstArmySlot + s, highlight);
   }
-  setEnabled(*this, kHeroScreenSplit, validSlot(selected) && currentPlayerIsLocalHuman() && !gHeroPreviewMode);
+  setEnabled(*this, kHeroScreenSplit, validSlot(selected) && currentPlayerIsLocalHuman());
 }
 
 void THeroScreenWindow::ShowArtifacts() {
@@ -809,11 +809,9 @@ void UpdateHeroScreen(THeroScreenWindow& window) {
   setEnabled(window, kHeroScreenSplit, false);
   if (gHeroScreenSelectedSlot >= 0) window.ShowArmy();
   const bool ourTurn = currentPlayerIsLocalHuman();
-  if (!ourTurn || gHeroPreviewMode) {
+  if (!ourTurn) {
     for (int s = 0; s < armyGroup::kSlots; ++s) setEnabled(window, kHeroScreenFirstArmySlot + s, false);
     setEnabled(window, kHeroScreenSplit, false);
-  }
-  if (!ourTurn) {
     setEnabled(window, kHeroScreenDismiss, false);
     setEnabled(window, kHeroScreenArmyOptionClear, false);
     setEnabled(window, kHeroScreenArmyOptionSet, false);

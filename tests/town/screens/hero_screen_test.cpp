@@ -313,6 +313,26 @@ TEST_F(HeroScreenTest, TheRulesOfTheScreen) {
          });
        },
        nullptr},
+      {"in preview mode the column is hidden, no dismissal, and a click only selects",
+       [](HeroScreenTest& t) {
+         t.addHero(11, 0);
+         gHeroPreviewMode = true;
+       },
+       [](HeroScreenTest& t) {
+         t.screen.Then([] {
+           EXPECT_FALSE(visible(kHeroScreenFirstListHero + 0));
+           EXPECT_FALSE(enabled(kHeroScreenDismiss));
+         });
+         t.click(kHeroScreenFirstArmySlot + 0);
+         t.click(kHeroScreenFirstArmySlot + 2);
+         t.screen.Then([] { EXPECT_EQ(gHeroScreenSelectedSlot, 2); });
+         t.click(kHeroScreenFirstArmySlot + 4);
+         t.screen.Then([] { EXPECT_EQ(gHeroScreenSelectedSlot, -1); });
+       },
+       [](HeroScreenTest& t) {
+         EXPECT_EQ(t.shown().army.type[0], kPikes);
+         EXPECT_EQ(t.shown().army.type[2], kArchers);
+       }},
       {"off the local human's turn only close works",
        [](HeroScreenTest& t) {
          t.addHero(11, 0);
