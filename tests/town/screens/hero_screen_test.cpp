@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <functional>
@@ -72,7 +73,7 @@ class HeroScreenTest : public ScreenTurnWorld {
     gHeldArtifact = artifactEntry{};
     ScreenTurnWorld::TearDown();
   }
-  hero& shown() { return *shownHero_; }
+  hero& subject() { return *shownHero_; }
   game& world() { return g(); }
 
   void click(int item) {
@@ -155,9 +156,9 @@ TEST_F(HeroScreenTest, TheRulesOfTheScreen) {
        [](HeroScreenTest& t) {
          t.addHero(11, 0);
          town& place = t.addTown(0, 0, 5, 5);
-         t.shown().placement.savedObjectKind = kObjectTown;
-         t.shown().placement.savedObjectFlag = 1;
-         t.shown().placement.savedObjectIndex = place.id;
+         t.subject().placement.savedObjectKind = kObjectTown;
+         t.subject().placement.savedObjectFlag = 1;
+         t.subject().placement.savedObjectIndex = place.id;
        },
        [](HeroScreenTest& t) { t.screen.Then([] { EXPECT_FALSE(enabled(kHeroScreenDismiss)); }); }, nullptr},
       {"the loss condition's hero cannot be dismissed",
@@ -177,9 +178,9 @@ TEST_F(HeroScreenTest, TheRulesOfTheScreen) {
          t.key(kKeyReturn);
        },
        [](HeroScreenTest& t) {
-         EXPECT_EQ(t.shown().army.count[0], 7);
-         EXPECT_EQ(t.shown().army.type[4], kPikes);
-         EXPECT_EQ(t.shown().army.count[4], 3);
+         EXPECT_EQ(t.subject().army.count[0], 7);
+         EXPECT_EQ(t.subject().army.type[4], kPikes);
+         EXPECT_EQ(t.subject().army.count[4], 3);
        }},
       {"the split button splits into the next slot clicked",
        nullptr,
@@ -196,7 +197,7 @@ TEST_F(HeroScreenTest, TheRulesOfTheScreen) {
          t.key(kKeyEscape);
        },
        [](HeroScreenTest& t) {
-         EXPECT_EQ(t.shown().army.count[0], 10) << "cancelled";
+         EXPECT_EQ(t.subject().army.count[0], 10) << "cancelled";
          EXPECT_FALSE(gHeroScreenSplitMode);
        }},
       {"a plain click moves the whole stack", nullptr,
@@ -206,9 +207,9 @@ TEST_F(HeroScreenTest, TheRulesOfTheScreen) {
          t.screen.Then([] { EXPECT_EQ(gHeroScreenSelectedSlot, -1); });
        },
        [](HeroScreenTest& t) {
-         EXPECT_EQ(t.shown().army.type[0], -1);
-         EXPECT_EQ(t.shown().army.type[4], kPikes);
-         EXPECT_EQ(t.shown().army.count[4], 10);
+         EXPECT_EQ(t.subject().army.type[0], -1);
+         EXPECT_EQ(t.subject().army.type[4], kPikes);
+         EXPECT_EQ(t.subject().army.count[4], 10);
        }},
       {"two stacks swap", nullptr,
        [](HeroScreenTest& t) {
@@ -216,8 +217,8 @@ TEST_F(HeroScreenTest, TheRulesOfTheScreen) {
          t.click(kHeroScreenFirstArmySlot + 2);
        },
        [](HeroScreenTest& t) {
-         EXPECT_EQ(t.shown().army.type[0], kArchers);
-         EXPECT_EQ(t.shown().army.type[2], kPikes);
+         EXPECT_EQ(t.subject().army.type[0], kArchers);
+         EXPECT_EQ(t.subject().army.type[2], kPikes);
        }},
       {"the selected slot clicked again opens the creature window and drops the selection", nullptr,
        [](HeroScreenTest& t) {
@@ -233,61 +234,61 @@ TEST_F(HeroScreenTest, TheRulesOfTheScreen) {
        nullptr},
       {"the same creature merges, stopping at the int32 limit",
        [](HeroScreenTest& t) {
-         t.shown().army.type[2] = kPikes;
-         t.shown().army.count[2] = INT32_MAX - 5;
+         t.subject().army.type[2] = kPikes;
+         t.subject().army.count[2] = INT32_MAX - 5;
        },
        [](HeroScreenTest& t) {
          t.click(kHeroScreenFirstArmySlot + 0);
          t.click(kHeroScreenFirstArmySlot + 2);
        },
        [](HeroScreenTest& t) {
-         EXPECT_EQ(t.shown().army.type[0], -1);
-         EXPECT_EQ(t.shown().army.count[2], INT32_MAX);
+         EXPECT_EQ(t.subject().army.type[0], -1);
+         EXPECT_EQ(t.subject().army.count[2], INT32_MAX);
        }},
       {"a doll slot that refuses the held artifact does nothing",
-       [](HeroScreenTest& t) { t.shown().backpack[0] = {artifact, -1}, t.shown().backpackCount = 1; },
+       [](HeroScreenTest& t) { t.subject().backpack[0] = {artifact, -1}, t.subject().backpackCount = 1; },
        [](HeroScreenTest& t) {
          t.click(kHeroScreenFirstBackpack + 0);
          t.screen.Then([] { EXPECT_EQ(gHeldArtifact.id, artifact); });
          t.click(kHeroScreenFirstDollSlot + refuses);
          t.screen.Then([&t] {
            EXPECT_EQ(gHeldArtifact.id, artifact);
-           EXPECT_EQ(t.shown().doll[refuses].id, -1);
+           EXPECT_EQ(t.subject().doll[refuses].id, -1);
          });
          t.click(kHeroScreenFirstDollSlot + fits);
          t.screen.Then([&t] {
            EXPECT_EQ(gHeldArtifact.id, -1);
-           EXPECT_EQ(t.shown().doll[fits].id, artifact);
+           EXPECT_EQ(t.subject().doll[fits].id, artifact);
          });
        },
        nullptr},
       {"closing while holding an artifact gives it back",
-       [](HeroScreenTest& t) { t.shown().backpack[0] = {artifact, -1}, t.shown().backpackCount = 1; },
+       [](HeroScreenTest& t) { t.subject().backpack[0] = {artifact, -1}, t.subject().backpackCount = 1; },
        [](HeroScreenTest& t) {
          t.click(kHeroScreenFirstBackpack + 0);
          t.screen.Then([&t] {
            EXPECT_EQ(gHeldArtifact.id, artifact);
-           EXPECT_FALSE(t.shown().HasArtifact(artifact));
+           EXPECT_FALSE(t.subject().HasArtifact(artifact));
          });
        },
        [](HeroScreenTest& t) {
          EXPECT_EQ(gHeldArtifact.id, -1);
-         EXPECT_TRUE(t.shown().HasArtifact(artifact));
+         EXPECT_TRUE(t.subject().HasArtifact(artifact));
        }},
       {"without skill 19 the tactics button is shaded and ignores clicks", nullptr,
        [](HeroScreenTest& t) {
          t.screen.Then([] { EXPECT_FALSE(enabled(kHeroScreenArmyOptionToggle)); });
          t.click(kHeroScreenArmyOptionToggle);
        },
-       [](HeroScreenTest& t) { EXPECT_EQ(t.shown().armyOptions & 2, 0); }},
+       [](HeroScreenTest& t) { EXPECT_EQ(t.subject().armyOptions & 2, 0); }},
       {"with skill 19 the tactics button toggles bit 1",
-       [](HeroScreenTest& t) { t.shown().AddSecondarySkill(kHeroScreenTacticsSkill, 1); },
+       [](HeroScreenTest& t) { t.subject().AddSecondarySkill(kHeroScreenTacticsSkill, 1); },
        [](HeroScreenTest& t) {
          t.screen.Then([] { EXPECT_TRUE(enabled(kHeroScreenArmyOptionToggle)); });
          t.click(kHeroScreenArmyOptionToggle);
          t.click(kHeroScreenArmyOptionSet);
        },
-       [](HeroScreenTest& t) { EXPECT_EQ(t.shown().armyOptions & 3, 3); }},
+       [](HeroScreenTest& t) { EXPECT_EQ(t.subject().armyOptions & 3, 3); }},
       {"at most eight heroes are listed",
        [](HeroScreenTest& t) {
          for (int id = 20; id < 27; ++id) t.addHero(id, 0);
@@ -330,8 +331,8 @@ TEST_F(HeroScreenTest, TheRulesOfTheScreen) {
          t.screen.Then([] { EXPECT_EQ(gHeroScreenSelectedSlot, -1); });
        },
        [](HeroScreenTest& t) {
-         EXPECT_EQ(t.shown().army.type[0], kPikes);
-         EXPECT_EQ(t.shown().army.type[2], kArchers);
+         EXPECT_EQ(t.subject().army.type[0], kPikes);
+         EXPECT_EQ(t.subject().army.type[2], kArchers);
        }},
       {"off the local human's turn only close works",
        [](HeroScreenTest& t) {
@@ -351,8 +352,8 @@ TEST_F(HeroScreenTest, TheRulesOfTheScreen) {
          });
        },
        [](HeroScreenTest& t) {
-         EXPECT_EQ(t.shown().army.type[0], kPikes);
-         EXPECT_EQ(t.shown().armyOptions & 1, 0);
+         EXPECT_EQ(t.subject().army.type[0], kPikes);
+         EXPECT_EQ(t.subject().armyOptions & 1, 0);
        }},
   };
   for (const Case& c : cases) {
@@ -405,11 +406,44 @@ TEST_F(HeroScreenTest, CancellingTheDismissalKeepsTheHero) {
   EXPECT_EQ(g().players[0].FindHero(kShown), 0);
 }
 
+TEST_F(HeroScreenTest, ThePortraitTellsTheBiography) {
+  struct Case {
+    const char* name;
+    int heroId;
+    bool renamed;
+    int campaign, scenario;  // -1: no campaign game
+    std::string expected;
+  } cases[] = {
+      {"its own", kShown, false, -1, -1, gHeroBiographies[kShown]},
+      {"a renamed hero's name", kShown, true, -1, -1, "Orvald"},
+      {"the first campaign's hero", 4, false, 1, 0, gHeroBiographies[128]},
+      {"the third campaign's hero", 5, false, 3, 2, gHeroBiographies[129]},
+      {"another scenario keeps the hero's own", 5, false, 3, 1, gHeroBiographies[5]},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hero& h = c.heroId == kShown ? subject() : addHero(c.heroId, 0);
+    std::snprintf(h.name, sizeof h.name, "%s", c.renamed ? "Orvald" : gHeroTraits[c.heroId].name);
+    gIsCampaignGame = c.campaign >= 0;
+    world().campaign.campaignId = static_cast<int8_t>(std::max(c.campaign, 0));
+    world().campaign.scenarioIndex = static_cast<int8_t>(std::max(c.scenario, 0));
+    shown.clear();
+    click(kHeroScreenPortrait);
+    answer();
+    key(kKeyEscape);
+    ShowHeroScreen(c.heroId, false, false, false);
+    ASSERT_EQ(texts().size(), 1u);
+    EXPECT_EQ(texts()[0], c.expected);
+    shown.clear();
+  }
+  gIsCampaignGame = false;
+}
+
 TEST_F(HeroScreenTest, StatusLinesNameWhatAClickWouldDo) {
-  shown().army.type[3] = kPikes;
-  shown().army.count[3] = 2;
+  subject().army.type[3] = kPikes;
+  subject().army.count[3] = 2;
   THeroScreenWindow window;
-  gHeroScreenHero = &shown();
+  gHeroScreenHero = &subject();
   UpdateHeroScreen(window);
   const std::string pikes = CreatureNameOrEmpty(kPikes, true);
   const std::string pike = CreatureNameOrEmpty(kPikes, false);
@@ -431,10 +465,10 @@ TEST_F(HeroScreenTest, StatusLinesNameWhatAClickWouldDo) {
 
 TEST_F(HeroScreenTest, TheScreen) {
   addHero(11, 0);
-  shown().doll[0] = {7, -1};
-  shown().backpack[0] = {12, -1};
-  shown().backpack[1] = {3, -1};
-  shown().backpackCount = 2;
+  subject().doll[0] = {7, -1};
+  subject().backpack[0] = {12, -1};
+  subject().backpack[1] = {3, -1};
+  subject().backpackCount = 2;
   std::string golden, split, holding;
   screen.Then([&] { golden = screen.CompareWithGolden("hero_screen.png"); });
   click(kHeroScreenFirstArmySlot + 0);
