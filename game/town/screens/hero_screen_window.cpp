@@ -852,6 +852,8 @@ int ShowHeroScreen(int heroId, bool noDismiss, bool skipMapRedraw, bool waitForC
   hero* last = gHeroScreenHero ? gHeroScreenHero : shown;
   gHeroScreenHero = nullptr;
   if (answer != kHeroScreenDismissed) {
+    // Each army shown may have changed, and with it the day's movement.
+    shown->maxMovement = shown->GetMaxMovementNow();
     last->maxMovement = last->GetMaxMovementNow();
     return 0;
   }
