@@ -6,6 +6,9 @@
 #include "game/heroes/hero_tables.h"
 #include "game/popups/held_artifact.h"
 #include "game/popups/view_army_window.h"
+#include "game/resources/bitmap8.h"
+#include "game/resources/resource_manager.h"
+#include "game/resources/sprite.h"
 #include "game/shell/key_symbols.h"
 #include "game/state/turn_globals.h"
 #include "game/town/screens/hero_screen_window.h"
@@ -20,6 +23,7 @@
 #include <climits>
 #include <cstdio>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -484,6 +488,49 @@ TEST_F(HeroScreenTest, TheScreen) {
   EXPECT_EQ(golden, "");
   EXPECT_EQ(split, "");
   EXPECT_EQ(holding, "");
+}
+
+TEST_F(HeroScreenTest, TheKitHoldsWhatTheScreenShows) {
+  // Sprites with at least the frames the screen indexes: the crest's "no
+  // owner", morale and luck -3..+3, every skill level, the held artifact's
+  // slot highlight, and the buttons' normal, pressed and shaded faces.
+  const std::pair<const char*, int> sprites[] = {
+      {"crest58.def", 9},  {"imrlb.def", 7},   {"ilckb.def", 7},   {"secskill.def", 87}, {"pskil42.def", 6},
+      {"artifact.def", 128}, {"un44.def", 128}, {"hsbtns.def", 3},  {"hsbtns2.def", 3},  {"hsbtns3.def", 3},
+      {"hsbtns4.def", 3},  {"hsbtns5.def", 3},  {"hsbtns6.def", 3}, {"hsbtns7.def", 3},  {"hsbtns8.def", 3},
+      {"hsbtns9.def", 3},
+  };
+  for (const auto& [name, frames] : sprites) {
+    CSprite* sprite = ResourceManager::GetSprite(name);
+    ASSERT_NE(sprite, nullptr) << name;
+    EXPECT_GE(sprite->FrameCount(0), frames) << name;
+    ResourceManager::ReleaseSprite(sprite);
+  }
+  const struct {
+    const char* name;
+    int width, height;
+  } pictures[] = {{"heroscr3.pcx", 672, 586}, {"HeroBar.pcx", 656, 19}};
+  for (const auto& picture : pictures) {
+    Bitmap816* bitmap = ResourceManager::GetBitmap8(picture.name);
+    ASSERT_NE(bitmap, nullptr) << picture.name;
+    EXPECT_EQ(bitmap->GetWidth(), picture.width) << picture.name;
+    EXPECT_EQ(bitmap->GetHeight(), picture.height) << picture.name;
+    ResourceManager::Release(bitmap);
+  }
+  // The hero-screen texts take the names their lines are given.
+  const std::regex pattern("%s");
+  const std::pair<int, int> arguments[] = {{1, 1}, {10, 1}, {12, 1}, {13, 1}, {16, 1}, {19, 1}, {20, 1}, {21, 2},
+                                           {0, 0},  {17, 0}, {27, 0}, {32, 0}};
+  for (const auto& [index, count] : arguments) {
+    ASSERT_NE(gHeroScreenText[index], nullptr) << index;
+    const std::string text = gHeroScreenText[index];
+    EXPECT_EQ(std::distance(std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator()), count)
+        << index << ": " << text;
+  }
+  for (int entry : {128, 129}) {
+    ASSERT_NE(gHeroBiographies[entry], nullptr);
+    EXPECT_STRNE(gHeroBiographies[entry], "") << entry;
+  }
 }
 
 }  // namespace
