@@ -14,6 +14,7 @@
 #include "game/town/screens/hero_screen_window.h"
 #include "game/town/screens/split_window.h"
 #include "game/ui/button.h"
+#include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
 #include "tests/state/turn_fixture.h"
 
@@ -441,6 +442,23 @@ TEST_F(HeroScreenTest, ThePortraitTellsTheBiography) {
     shown.clear();
   }
   gIsCampaignGame = false;
+}
+
+TEST_F(HeroScreenTest, TheTurnTimerClosesTheScreenAndAHeldArtifactGoesBack) {
+  subject().backpack[0] = {12, -1};
+  subject().backpackCount = 1;
+  click(kHeroScreenFirstBackpack + 0);
+  screen.Then([&] {
+    EXPECT_EQ(gHeldArtifact.id, 12);
+    gRequesterHooks.turnTimerExpired = [] { return true; };
+  });
+  screen.MoveTo(10, 10);
+  EXPECT_EQ(ShowHeroScreen(kShown, false, false, false), 0);
+  gRequesterHooks.turnTimerExpired = nullptr;
+  EXPECT_EQ(gWindowManager->modalResult, kHeroScreenClosedForNetwork);
+  EXPECT_EQ(gHeldArtifact.id, -1);
+  EXPECT_TRUE(subject().HasArtifact(12));
+  EXPECT_EQ(g().players[0].FindHero(kShown), 0) << "nothing dismissed";
 }
 
 TEST_F(HeroScreenTest, StatusLinesNameWhatAClickWouldDo) {
