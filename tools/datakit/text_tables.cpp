@@ -226,10 +226,6 @@ const std::map<int, const char*> kGeneralPatterns = {
     {529, "%s is the new host."},
     {537, "The %s stops %s."},
     {542, "%s cannot cast that."},
-    {545, "The %s slows by %d."},
-    {546, "The %s slow by %d."},
-    {547, "The %s speeds up by %d."},
-    {548, "The %s speed up by %d."},
     {580, "The mages restore your spell points."},
     {581, "The stables refresh your horses: you move further this week."},
     {582, "The library teaches you: knowledge +1."},
@@ -473,14 +469,42 @@ const std::map<int, const char*> kHeroScreenTexts = {
     {313, "The catapult stays with the hero: it cannot be taken off."},
 };
 
+// What the creature window's status line says of a spell on a battle
+// stack: rounds left, or why it lasts (binding, berserk, disrupting ray).
+const std::map<int, const char*> kCreatureWindowTexts = {
+    {611, "%s, %d rounds left"},
+    {680, "%s, %s"},
+    {681, "while its binder holds it"},
+    {682, "until it attacks"},
+    {683, "for the rest of the battle"},
+};
+
+// The damage spells' lines: a damage the target's rules lessened (one
+// creature, several) or raised, by how much; a field-wide spell's name and
+// damage.
+const std::map<int, const char*> kDamageSpellTexts = {
+    {545, "The %s resists %d of the damage."},
+    {546, "The %s resist %d of the damage."},
+    {547, "The %s takes %d more damage."},
+    {548, "The %s take %d more damage."},
+    {187, "%s deals %d damage."},
+};
+
 std::vector<std::string> generalText() {
   std::vector<std::string> lines;
   for (int i = 0; i < kGeneralTextLines; ++i) {
+    if (auto creatureWindow = kCreatureWindowTexts.find(i); creatureWindow != kCreatureWindowTexts.end()) {
+      lines.push_back(creatureWindow->second);
+      continue;
+    }
     auto pattern = kGeneralPatterns.find(i);
     auto highScore = kHighScoreTexts.find(i);
     auto bank = kBankTexts.find(i);
     auto heroScreen = kHeroScreenTexts.find(i);
-    if (heroScreen != kHeroScreenTexts.end()) {
+    auto damageSpell = kDamageSpellTexts.find(i);
+    if (damageSpell != kDamageSpellTexts.end()) {
+      lines.push_back(damageSpell->second);
+    } else if (heroScreen != kHeroScreenTexts.end()) {
       lines.push_back(heroScreen->second);
     } else if (highScore != kHighScoreTexts.end()) {
       lines.push_back(highScore->second);
