@@ -26,9 +26,10 @@ constexpr int kScreenX = 64, kScreenY = 7;
 constexpr int kSlotWidth = 58, kSlotHeight = 64;
 int heroScreenSlotX(int slot) { return kScreenX + 15 + 66 * slot; }
 constexpr int kHeroScreenSlotY = kScreenY + 485;
-// The creature window and the split window cover the middle of the
-// screen.
+// The split window covers the middle of the screen, and the creature
+// window its values right of the middle (its creature moves).
 constexpr int kMiddleX = 300, kMiddleY = 200, kMiddleWidth = 200, kMiddleHeight = 60;
+constexpr int kValuesX = 410, kValuesY = 200, kValuesWidth = 110, kValuesHeight = 50;
 // The town screen's army rows (0 the garrison, 1 the gate) and its split
 // button.
 int townSlotX(int slot) { return kTownStripX + 64 + 62 * slot; }
@@ -52,6 +53,7 @@ TEST(HeroScreenProcess, TheHeroScreenRearrangesTheArmyAndTheTownSplitsAStack) {
 
   auto slot = [&](int k) { return game.pixels(heroScreenSlotX(k), kHeroScreenSlotY, kSlotWidth, kSlotHeight); };
   auto middle = [&] { return game.pixels(kMiddleX, kMiddleY, kMiddleWidth, kMiddleHeight); };
+  auto values = [&] { return game.pixels(kValuesX, kValuesY, kValuesWidth, kValuesHeight); };
   // What shows there has changed from before and stays for a while.
   auto changedAndStill = [&](const std::function<std::vector<uint32_t>()>& look, const std::vector<uint32_t>& before) {
     return game.waitFor([&] {
@@ -83,14 +85,14 @@ TEST(HeroScreenProcess, TheHeroScreenRearrangesTheArmyAndTheTownSplitsAStack) {
 
   // A stack clicked twice opens the creature window; Escape closes it, and
   // again the hero screen.
-  const std::vector<uint32_t> screenMiddle = middle();
+  const std::vector<uint32_t> screenValues = values();
   game.click(heroScreenSlotX(2) + 29, kHeroScreenSlotY + 32);
   settle();
   game.click(heroScreenSlotX(2) + 29, kHeroScreenSlotY + 32);
   game.movePointer(kAsideX, kAsideY);
-  EXPECT_TRUE(changedAndStill(middle, screenMiddle)) << "the creature window opens";
+  EXPECT_TRUE(changedAndStill(values, screenValues)) << "the creature window opens";
   game.typeKey(XK_Escape);
-  EXPECT_TRUE(game.waitFor([&] { return middle() == screenMiddle; }, 10)) << "the creature window closes";
+  EXPECT_TRUE(game.waitFor([&] { return values() == screenValues; }, 10)) << "the creature window closes";
   settle();
   game.typeKey(XK_Escape);
   EXPECT_TRUE(game.waitFor([&] { return slot(0) == mapUnderSlot; }, 10)) << "the hero screen closes";
