@@ -23,5 +23,3 @@ void advManager::UpdateBottomView(bool, bool, bool) {}
 void advManager::SetBottomViewMode(int mode, int) { bottomViewMode = mode; }
 void advManager::DigForArtifact() {}
 void advManager::CastSpellFromBook() {}
-// No hero screen: nothing is dismissed.
-int ShowHeroScreen(int, bool, bool, bool) { return 0; }

@@ -161,6 +161,13 @@ class gameEvents {
   // with gifts shown in the town's resource bar. Here one that takes only
   // every handler's fallback (HandleDefaultNetMessage).
   virtual std::unique_ptr<CNetMsgHandler> NewTownMessageHandler(TResourceDisplay* resourceBar);
+
+  // --- What the hero screen asks of the map below it ---
+
+  // The army shown may have changed: the map's route search is run again.
+  virtual void InvalidatePathSearch() {}
+  // The dismissed hero fades from the map view where it stood.
+  virtual void FadeDismissedHero() {}
 };
 
 // The screens the game model tells.

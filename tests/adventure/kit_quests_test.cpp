@@ -7,7 +7,7 @@
 // its artifact.
 #include "game/adventure/adventure_map_window.h"
 #include "game/heroes/artifact_tables.h"
-#include "game/screens/quest_log_window.h"
+#include "game/popups/quest_log_window.h"
 #include "game/shell/format.h"
 #include "game/state/map_data.h"
 #include "game/state/map_records.h"

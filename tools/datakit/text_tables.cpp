@@ -464,6 +464,9 @@ const std::map<int, const char*> kHeroScreenTexts = {
     {389, "Health"},
     {257, "Split %s"},
     {258, "Cancel the split"},
+    // The hero screen's dismissal and its war machine slot.
+    {23, "Dismiss this hero? Its army leaves with it."},
+    {313, "The catapult stays with the hero: it cannot be taken off."},
 };
 
 // The campaign briefing's headings.
@@ -885,6 +888,57 @@ std::vector<std::string> dwellings(int count) {
   return rows;
 }
 
+// The hero screen's status lines and help, with the names their lines
+// take (primary skill; creature names; the hero's name; level and skill).
+std::vector<std::string> heroScreenLines() {
+  return {
+      "View the quest log",                         // 0
+      "View %s",                                    // 1
+      "Hero screen",                                // 2
+      "Good morale",                                // 3
+      "Neutral morale",                             // 4
+      "Bad morale",                                 // 5
+      "Good luck",                                  // 6
+      "Neutral luck",                               // 7
+      "Bad luck",                                   // 8
+      "View experience",                            // 9
+      "Select %s",                                  // 10
+      "Empty",                                      // 11
+      "Move %s",                                    // 12
+      "Swap %s",                                    // 13
+      "View the artifact",                          // 14
+      "View the backpack",                          // 15
+      "Dismiss %s",                                 // 16
+      "Return to the map",                          // 17
+      "View the hero",                              // 18
+      "Combine %s",                                 // 19
+      "Split %s",                                   // 20
+      "View %s %s",                                 // 21
+      "View spell points",                          // 22
+      "Spread formation",                           // 23
+      "Grouped formation",                          // 24
+      "Tactics: set up the army before battle",     // 25
+      "Tactics: no set-up before battle",           // 26
+      "View the specialty",                         // 27
+      "Dismisses the hero and its army for good.",  // 28
+      "The army stands spread out in battle.",      // 29
+      "The army stands grouped in battle.",         // 30
+      "With tactics the army is set up before each battle.",  // 31
+      "Select a stack, press split, then click where the new stack goes.",  // 32
+  };
+}
+
+// A biography for every hero, then the two a campaign gives its heroes.
+std::vector<std::string> heroBiographies() {
+  std::vector<std::string> lines;
+  for (int id = 0; id < 128; ++id) {
+    lines.push_back(HeroName(id) + " left a quiet home for the road and has not looked back since.");
+  }
+  lines.push_back("Sworn to the old crown, this hero rides to win back the lands that were lost.");
+  lines.push_back("Once an exile, this hero returns to lead the last of the free towns.");
+  return lines;
+}
+
 std::vector<std::string> tableLines(const TextTableInfo& table) {
   std::string file = table.file;
   if (file == "genrltxt.txt") return generalText();
@@ -901,6 +955,8 @@ std::vector<std::string> tableLines(const TextTableInfo& table) {
   if (file == "bldgneut.txt") return neutralBuildings(table.required);
   if (file == "bldgspec.txt") return specialBuildings(table.required);
   if (file == "dwelling.txt") return dwellings(table.required);
+  if (file == "HeroScrn.txt") return heroScreenLines();
+  if (file == "HeroBios.txt") return heroBiographies();
   if (file == "turndur.txt") {
     return {"1 Minute",   "2 Minutes",  "4 Minutes",  "6 Minutes",  "8 Minutes", "10 Minutes",
             "15 Minutes", "20 Minutes", "25 Minutes", "30 Minutes", "Unlimited"};
