@@ -66,12 +66,12 @@ void CastDurationSpell(const spellCast& cast) {
   hero* caster = noHero ? nullptr : cast.caster;
   if (cast.target) {
     cast.target->ApplySpell(cast.spell, cast.power, cast.level, caster);
-    battle.AnnounceSpell(cast.spell, cast.target);
+    battle.AnnounceSpell(cast.creature, cast.spell, cast.target);
     playOn(battle, cast.spell, *cast.target, cast.spell == kSpellPoison);
     return;
   }
   battle.ApplySpellToAll(caster, cast.spell, cast.level, cast.power, cast.casterSide, cast.creature);
-  battle.AnnounceSpell(cast.spell, nullptr);
+  battle.AnnounceSpell(cast.creature, cast.spell, nullptr);
   battle.AnimateMarkedStacks(animationOf(cast.spell));
 }
 
@@ -80,7 +80,7 @@ void CastDispel(const spellCast& cast) {
   if (cast.target) {
     playOn(battle, kSpellDispel, *cast.target);
     dispelAll(*cast.target);
-    battle.AnnounceSpell(kSpellDispel, cast.target);
+    battle.AnnounceSpell(cast.creature, kSpellDispel, cast.target);
     return;
   }
   battle.ClearStackMarks();
@@ -89,7 +89,7 @@ void CastDispel(const spellCast& cast) {
     dispelAll(stack);
     battle.spellMarks[side][index] = 1;
   });
-  battle.AnnounceSpell(kSpellDispel, nullptr);
+  battle.AnnounceSpell(cast.creature, kSpellDispel, nullptr);
   battle.AnimateMarkedStacks(animationOf(kSpellDispel));
   for (size_t entry = 0; entry < battle.obstacles.size(); ++entry) {
     const obstacleEntry& obstacle = battle.obstacles[entry];
@@ -107,7 +107,7 @@ void CastCreatureDispel(const spellCast& cast) {
   for (int spell = kFirstBattleSpell; spell <= kLastBattleSpell; ++spell) {
     if (gSpellTraits[static_cast<std::size_t>(spell)].attitude == 1) cast.target->RemoveSpell(spell);
   }
-  cast.battle.AnnounceSpell(cast.spell, cast.target);
+  cast.battle.AnnounceSpell(cast.creature, cast.spell, cast.target);
   playOn(cast.battle, cast.spell, *cast.target);
 }
 
@@ -116,7 +116,7 @@ void CastCure(const spellCast& cast) {
   if (cast.target) {
     cast.target->Cure(cast.level, cast.power, cast.caster);
     playOn(battle, kSpellCure, *cast.target);
-    battle.AnnounceSpell(kSpellCure, cast.target);
+    battle.AnnounceSpell(cast.creature, kSpellCure, cast.target);
     return;
   }
   battle.ClearStackMarks();
@@ -126,7 +126,7 @@ void CastCure(const spellCast& cast) {
     stack.Cure(cast.level, cast.power, cast.caster);
     battle.spellMarks[side][index] = 1;
   });
-  battle.AnnounceSpell(kSpellCure, nullptr);
+  battle.AnnounceSpell(cast.creature, kSpellCure, nullptr);
   battle.AnimateMarkedStacks(animationOf(kSpellCure));
 }
 

@@ -4,9 +4,6 @@
 
 #include <algorithm>
 
-// No hero spell is cast yet.
-void combatManager::CastSpell(int, int, int) {}
-
 // No hero bonus or resistance changes a spell's damage yet.
 int combatManager::AdjustSpellDamage(int damage, int, const hero*, const hero*, const combatStack*, bool) {
   return damage;
@@ -28,4 +25,16 @@ std::vector<combatStack*> combatManager::CollectStacksInArea(int hex, int) {
     if (IsValidHex(next)) add(hexes[next].GetStack());
   }
   return found;
+}
+
+// The areas reach the centre alone until the area spells are built.
+std::vector<int> combatManager::CollectHexesInRadius(int centre, int, bool withCentre) const {
+  if (!IsValidHex(centre) || !withCentre) return {};
+  return {centre};
+}
+std::vector<int> combatManager::CollectBerserkHexes(int centre, int) const {
+  return CollectHexesInRadius(centre, 0, true);
+}
+std::vector<combatStack*> combatManager::GetAreaSpellTargets(int, int centre, int level) {
+  return CollectBerserkTargets(centre, level);
 }
