@@ -143,6 +143,9 @@ void addSiegeShotSounds(SoundFiles& files) {
   files.emplace_back("WallMiss", toneWave(260, 200, 160, 702));
 }
 
+// The ice ray's shatter as it strikes.
+void addDamageSpellSounds(SoundFiles& files) { files.emplace_back("IceRayEx", toneWave(1400, 500, 180, 703)); }
+
 void writeSoundArchives(Kit& kit) {
   SoundFiles main = filesOf(kMainEffects, std::size(kMainEffects));
   for (auto& loop : adventureLoops()) main.push_back(std::move(loop));
@@ -151,6 +154,7 @@ void writeSoundArchives(Kit& kit) {
   addCastingSounds(main);
   for (auto& effect : filesOf(kAbilityEffects, std::size(kAbilityEffects))) main.push_back(std::move(effect));
   addSiegeShotSounds(main);
+  addDamageSpellSounds(main);
   kit.write("valdremoor/data/valdremoor.snd", BuildSoundArchive(main));
   kit.write("valdremoor/data/valdremoorcd.snd", BuildSoundArchive(filesOf(kCdEffects, std::size(kCdEffects))));
 }

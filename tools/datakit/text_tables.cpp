@@ -219,10 +219,6 @@ const std::map<int, const char*> kGeneralPatterns = {
     {442, "Final Score"},
     {460, "This machine is %s."},
     {529, "%s is the new host."},
-    {545, "The %s slows by %d."},
-    {546, "The %s slow by %d."},
-    {547, "The %s speeds up by %d."},
-    {548, "The %s speed up by %d."},
     {580, "The mages restore your spell points."},
     {581, "The stables refresh your horses: you move further this week."},
     {582, "The library teaches you: knowledge +1."},
@@ -519,6 +515,17 @@ const std::map<int, const char*> kSpellCastingTexts = {
     {685, "The ground here forbids every spell."},
 };
 
+// The damage spells' lines: a damage the target's rules lessened (one
+// creature, several) or raised, by how much; a field-wide spell's name and
+// damage.
+const std::map<int, const char*> kDamageSpellTexts = {
+    {545, "The %s resists %d of the damage."},
+    {546, "The %s resist %d of the damage."},
+    {547, "The %s takes %d more damage."},
+    {548, "The %s take %d more damage."},
+    {187, "%s deals %d damage."},
+};
+
 std::vector<std::string> generalText() {
   std::vector<std::string> lines;
   for (int i = 0; i < kGeneralTextLines; ++i) {
@@ -530,7 +537,10 @@ std::vector<std::string> generalText() {
     auto highScore = kHighScoreTexts.find(i);
     auto bank = kBankTexts.find(i);
     auto heroScreen = kHeroScreenTexts.find(i);
-    if (heroScreen != kHeroScreenTexts.end()) {
+    auto damageSpell = kDamageSpellTexts.find(i);
+    if (damageSpell != kDamageSpellTexts.end()) {
+      lines.push_back(damageSpell->second);
+    } else if (heroScreen != kHeroScreenTexts.end()) {
       lines.push_back(heroScreen->second);
     } else if (highScore != kHighScoreTexts.end()) {
       lines.push_back(highScore->second);

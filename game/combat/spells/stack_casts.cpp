@@ -72,7 +72,7 @@ void CastDurationSpell(const spellCast& cast) {
   }
   battle.ApplySpellToAll(caster, cast.spell, cast.level, cast.power, cast.casterSide, cast.creature);
   battle.AnnounceSpell(cast.creature, cast.spell, nullptr);
-  battle.AnimateMarkedStacks(animationOf(cast.spell));
+  battle.AnimateMarkedStacks(battle.spellMarks, animationOf(cast.spell), false);
 }
 
 void CastDispel(const spellCast& cast) {
@@ -90,7 +90,7 @@ void CastDispel(const spellCast& cast) {
     battle.spellMarks[side][index] = 1;
   });
   battle.AnnounceSpell(cast.creature, kSpellDispel, nullptr);
-  battle.AnimateMarkedStacks(animationOf(kSpellDispel));
+  battle.AnimateMarkedStacks(battle.spellMarks, animationOf(kSpellDispel), false);
   for (size_t entry = 0; entry < battle.obstacles.size(); ++entry) {
     const obstacleEntry& obstacle = battle.obstacles[entry];
     if (!obstacle.sprite || !IsValidHex(obstacle.hex)) continue;
@@ -127,7 +127,7 @@ void CastCure(const spellCast& cast) {
     battle.spellMarks[side][index] = 1;
   });
   battle.AnnounceSpell(cast.creature, kSpellCure, nullptr);
-  battle.AnimateMarkedStacks(animationOf(kSpellCure));
+  battle.AnimateMarkedStacks(battle.spellMarks, animationOf(kSpellCure), false);
 }
 
 void CastDisruptingRay(const spellCast& cast) {
@@ -154,5 +154,5 @@ void CastBerserk(const spellCast& cast) {
     }
     stack->ApplySpell(kSpellBerserk, cast.power, cast.level, cast.caster);
   }
-  battle.AnimateMarkedStacks(kBerserkEffect);
+  battle.AnimateMarkedStacks(battle.spellMarks, kBerserkEffect, false);
 }
