@@ -29,6 +29,9 @@ namespace {
 
 constexpr int kWeakness = 45;
 constexpr int kFrostRing = 20;
+constexpr int kFireBlast = 22;
+constexpr int kBless = 41;
+constexpr int kPoison = 71;
 constexpr int kFear = 57;
 constexpr int kClone = 65;
 
@@ -246,6 +249,75 @@ TEST_F(SpellChoiceTest, AreaAimingSwitchesTheMoveShadowOffWhileItLasts) {
   EXPECT_EQ(shadowWhileAiming, 0);
   EXPECT_EQ(gPreferences.showMoveShadow, 1);
   EXPECT_EQ(battle.action.kind, kActionNone);
+  battle.Close();
+}
+
+// What a shown battle writes of casts: the creature's cast, the enemy's
+// channellers (one creature, several), and a poisoned stack's notice.
+TEST_F(SpellChoiceTest, CastsAreLogged) {
+  openAtHumanTurn();
+  hero other;
+  std::snprintf(other.name, sizeof other.name, "Brisa");
+  battle.heroes[1] = &other;
+  combatStack& own = *battle.GetActiveStack();
+  combatStack& channeller = battle.stacks[1][0];
+  channeller.creatureType = 43;
+  const auto& log = battle.combatWindow->LogLines();
+  const std::string ownName = CreatureNameOrEmpty(own.creatureType, own.count != 1);
+
+  battle.CastSpell(kBless, own.hex, true, -1, 2, 6);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), FormatString(text(own.count == 1 ? 566 : 567).c_str(), ownName.c_str(),
+                                     gSpellTraits[kBless].name) +
+                            FormatString(text(568).c_str(), ownName.c_str()));
+
+  for (int& cost : gSpellTraits[kBless].cost) cost = 10;
+  for (const int count : {1, 3}) {
+    SCOPED_TRACE(count);
+    channeller.count = count;
+    battle.heroCastThisRound[0] = 0;
+    own.RemoveSpell(kBless);
+    other.spellPoints = 0;
+    battle.CastSpell(kBless, own.hex, false, -1, 0, 0);
+    EXPECT_EQ(other.spellPoints, 2);
+    EXPECT_EQ(log.back(), FormatString(text(count == 1 ? 112 : 113).c_str(), CreatureNameOrEmpty(43, count != 1), 2));
+  }
+
+  own.ApplySpell(kPoison, 3, 0, nullptr);
+  own.BeginRound();
+  EXPECT_EQ(log.back(), FormatString(text(own.count == 1 ? 562 : 563).c_str(), ownName.c_str()));
+  battle.heroes[1] = nullptr;
+  battle.Close();
+}
+
+// The area an aimed spell would strike, its stacks highlighted and its
+// hexes outlined: a ring for frost ring, two steps for fire blast.
+TEST_F(SpellChoiceTest, AreaPreviewGoldens) {
+  gPreferences.showCursorShadow = 1;
+  openAtHumanTurn();
+  const combatStack& enemy = battle.stacks[1][0];
+  struct Case {
+    int spell;
+    const char* golden;
+  };
+  for (const Case c : {Case{kFrostRing, "area_preview_20.png"}, Case{kFireBlast, "area_preview_22.png"}}) {
+    SCOPED_TRACE(c.spell);
+    battle.ShowAreaPreview(c.spell, 0, enemy.hex - 1);
+    EXPECT_EQ(battle.stacks[1][0].highlighted, 1) << "the stack beside the centre";
+    EXPECT_EQ(screen.CompareWithGolden(c.golden), "");
+    battle.ClearAreaPreview();
+    EXPECT_EQ(battle.stacks[1][0].highlighted, 0);
+  }
+  battle.Close();
+}
+
+// The hero in the middle of its casting frames.
+TEST_F(SpellChoiceTest, CastingPoseGolden) {
+  openAtHumanTurn();
+  battle.heroDrawing[0].poseState = 4;
+  battle.heroDrawing[0].poseFrame = 3;
+  battle.DrawBattlefield(true, false, false, 0, true, false);
+  EXPECT_EQ(screen.CompareWithGolden("hero_casting_pose.png"), "");
   battle.Close();
 }
 
