@@ -33,6 +33,7 @@ constexpr int kFireBlast = 22;
 constexpr int kBless = 41;
 constexpr int kPoison = 71;
 constexpr int kFear = 57;
+constexpr int kBerserk = 59;
 constexpr int kClone = 65;
 
 int gBookAnswer = kSpellBookClosed;
@@ -220,6 +221,18 @@ TEST_F(SpellChoiceTest, AimingShowsWhereTheSpellMayGoAndACastPays) {
   EXPECT_EQ(battle.action.c, -1);
   EXPECT_EQ(gMouseManager->GetFrame(), 6);
 
+  // A second loop with the pointer resting on the hex the first accepted
+  // looks at it afresh before a click counts.
+  int bBeforeLooking = 0;
+  screen.Click(ex, ey);
+  screen.Then([&] { bBeforeLooking = battle.action.b; });
+  moveTo(ex, ey);
+  screen.Click(ex, ey);
+  battle.ChooseSpellTarget(kWeakness);
+  EXPECT_EQ(bBeforeLooking, -1);
+  EXPECT_EQ(battle.action.kind, kActionHeroSpell);
+  EXPECT_EQ(battle.action.b, enemy.hex);
+
   // Carried out, the spell is paid, announced and takes hold.
   uiEvent none{};
   battle.Main(&none);
@@ -238,17 +251,50 @@ TEST_F(SpellChoiceTest, AimingShowsWhereTheSpellMayGoAndACastPays) {
   battle.Close();
 }
 
-TEST_F(SpellChoiceTest, AreaAimingSwitchesTheMoveShadowOffWhileItLasts) {
+TEST_F(SpellChoiceTest, WallAndAreaAimingSwitchTheMoveShadowOffWhileItLasts) {
   gPreferences.showCursorShadow = 1;
   gPreferences.showMoveShadow = 1;
   openAtHumanTurn();
+  for (const int spell : {12, 13, 20, 21, 22, 23, kBerserk}) {
+    SCOPED_TRACE(spell);
+    int shadowWhileAiming = -1;
+    screen.Then([&] { shadowWhileAiming = gPreferences.showMoveShadow; });
+    screen.Key(kKeyEscape);
+    battle.ChooseSpellTarget(spell);
+    EXPECT_EQ(shadowWhileAiming, 0);
+    EXPECT_EQ(gPreferences.showMoveShadow, 1);
+    EXPECT_EQ(battle.action.kind, kActionNone);
+  }
+  // Without the cursor shadow the move shadow stays.
+  gPreferences.showCursorShadow = 0;
   int shadowWhileAiming = -1;
   screen.Then([&] { shadowWhileAiming = gPreferences.showMoveShadow; });
   screen.Key(kKeyEscape);
   battle.ChooseSpellTarget(kFrostRing);
-  EXPECT_EQ(shadowWhileAiming, 0);
-  EXPECT_EQ(gPreferences.showMoveShadow, 1);
-  EXPECT_EQ(battle.action.kind, kActionNone);
+  EXPECT_EQ(shadowWhileAiming, 1);
+  battle.Close();
+}
+
+// The cast button and a click on the own hero open the book and aim what
+// it gives; once the hero has cast this round, the click says so instead.
+TEST_F(SpellChoiceTest, TheButtonAndTheHeroOpenTheBook) {
+  openAtHumanTurn();
+  gBookAnswer = kWeakness;
+  for (const bool button : {true, false}) {
+    SCOPED_TRACE(button ? "the button" : "the hero");
+    screen.Key(kKeyEscape);
+    if (button) {
+      battle.HandleCombatButton(kCombatItemCast);
+    } else {
+      battle.ClickHex(4);
+    }
+    EXPECT_EQ(screen.Pending(), 0u) << "the aiming loop took the Escape";
+    EXPECT_EQ(battle.action.kind, kActionNone);
+  }
+  battle.heroCastThisRound[0] = 1;
+  answerRequester();
+  battle.ClickHex(4);
+  EXPECT_EQ(shown, std::vector<std::string>{text(129)});
   battle.Close();
 }
 
