@@ -285,9 +285,6 @@ void combatManager::ShowHexInfo(int hex) {
   }
 }
 
-// The stack information window comes with the creature pop-ups.
-void combatManager::ShowStackInfo(combatStack*, bool) {}
-
 std::string combatManager::FormatSiegePieceText(int piece, int shots, int attack) const {
   // The pieces' own names come with the siege works' table; until then
   // each tower is named as the towers' shots are logged.

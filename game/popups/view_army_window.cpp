@@ -5,11 +5,13 @@
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/hero_specialties.h"
+#include "game/heroes/spell_table.h"
 #include "game/resources/font.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/idle_pump.h"
 #include "game/shell/key_symbols.h"
+#include "game/shell/timing.h"
 #include "game/state/army_group.h"
 #include "game/state/game.h"
 #include "game/state/player.h"
@@ -49,7 +51,10 @@ constexpr int kMaxShownSpeed = 20;
 constexpr int kHelpSection = 9;
 constexpr int kHelpRows = 15;
 
-constexpr int kTextShots = 199, kTextDamage = 200, kTextHealth = 389, kTextSpeed = 194;
+constexpr int kTextShots = 199, kTextDamage = 200, kTextHealthLeft = 201, kTextHealth = 389, kTextSpeed = 194;
+constexpr int kTextSpellRounds = 611, kTextSpellLasting = 680;
+constexpr int kPortraitFrameTime = 100;
+constexpr int kShownSpells = 3;
 constexpr int kTextUpgradeQuestion = 208, kTextDismissQuestion = 13;
 
 std::string pair(int base, int current) {
@@ -104,8 +109,8 @@ void TViewArmyWindow::Build(const values& current, int colourPlayer, bool slotFo
   auto* background =
       Own(new bitmapBorder(0, 0, kWindowWidth, kWindowHeight, kViewArmyBackground, "CrStkPU.pcx", kTintedPicture));
   background->SetPlayerColor(colourPlayer);
-  Own(new textWidget(20, 21, 258, 19, CreatureNameOrEmpty(creatureType, true), "smalfont.fnt", 7, kViewArmyName,
-                     kAlignCentre | kAlignMiddle, 0));
+  Own(new textWidget(20, 21, 258, 19, CreatureNameOrEmpty(creatureType, !singularName_), "smalfont.fnt", 7,
+                     kViewArmyName, kAlignCentre | kAlignMiddle, 0));
   Own(new bitmapBorder(21, 48, 100, 130, 202, CreatureBackground(creatureType), 0));
   Own(new iconWidget(21, 48, 100, 130, kViewArmyPortrait, traits ? base.spriteName : "", 0, kStandingGroup, false, 0,
                      kIconStylePictureBox));
@@ -120,11 +125,15 @@ void TViewArmyWindow::Build(const values& current, int colourPlayer, bool slotFo
   };
   row(205, 48, gPrimarySkillNames[0] ? gPrimarySkillNames[0] : "", pair(base.attack, current.attack));
   row(207, 66, gPrimarySkillNames[1] ? gPrimarySkillNames[1] : "", pair(base.defence, current.defence));
-  if (base.flags & kCreatureShoots) row(209, 85, GeneralTextOrEmpty(kTextShots), pair(base.shots, current.shots));
+  const bool shooter = current.shooter >= 0 ? current.shooter != 0 : (base.flags & kCreatureShoots) != 0;
+  if (shooter) row(209, 85, GeneralTextOrEmpty(kTextShots), pair(base.shots, current.shots));
   row(211, 104, GeneralTextOrEmpty(kTextDamage),
       current.minDamage == current.maxDamage ? FormatString("%d", current.minDamage)
                                              : FormatString("%d - %d", current.minDamage, current.maxDamage));
   row(213, 123, GeneralTextOrEmpty(kTextHealth), pair(base.hitPoints, current.health));
+  if (current.healthLeft >= 0) {
+    row(215, 142, GeneralTextOrEmpty(kTextHealthLeft), FormatString("%d", current.healthLeft));
+  }
   row(217, 161, GeneralTextOrEmpty(kTextSpeed),
       pair(std::clamp(base.speed, 0, kMaxShownSpeed), std::clamp(current.speed, 0, kMaxShownSpeed)));
   if (hasMoraleAndLuck) {
@@ -132,6 +141,11 @@ void TViewArmyWindow::Build(const values& current, int colourPlayer, bool slotFo
                        kIconStyleSprite));
     Own(new iconWidget(77, 189, 42, 38, kViewArmyLuck, "ilck42.def", std::clamp(luck, -3, 3) + 3, 0, false, 0,
                        kIconStyleSprite));
+  }
+  for (int i = 0; i < kShownSpells; ++i) {
+    if (iconSpells[i] < 0) continue;
+    Own(new iconWidget(127 + 52 * i, 186, 48, 36, kViewArmyFirstSpell + i, "spellint.def", iconSpells[i] + 1, 0, false,
+                       0, kIconStyleSprite));
   }
   if (interactive) {
     Own(new bitmapBorder(215, 237, 66, 32, 225, "Box64x30.pcx", 0));
@@ -206,6 +220,72 @@ void TViewArmyWindow::InitForCreatureType(int creature, bool isInteractive) {
         gGame ? gGame->GetLocalPlayerIndex() : 0, false);
 }
 
+void TViewArmyWindow::InitForCombatStack(const battleStackFacts& stack, bool isInteractive) {
+  creatureType = stack.creature;
+  count = stack.count;
+  interactive = isInteractive;
+  upgradeTarget = -1;
+  hasUpgrade = hasDismiss = false;
+  hasMoraleAndLuck = true;
+  morale = stack.morale;
+  luck = stack.luck;
+  moraleText = stack.moraleText;
+  luckText = stack.luckText;
+  // The last three spells put on.
+  const size_t n = stack.spells.size();
+  const size_t first = n > kShownSpells ? n - kShownSpells : 0;
+  for (int i = 0; i < kShownSpells; ++i) {
+    const size_t at = first + static_cast<size_t>(i);
+    iconSpells[i] = at < n && IsValidSpellId(stack.spells[at].first) ? stack.spells[at].first : -1;
+    iconRounds[i] = at < n ? stack.spells[at].second : 0;
+  }
+  values current{stack.attack, stack.defence, stack.shotsLeft, stack.minDamage, stack.maxDamage, stack.hitPoints,
+                 stack.speed};
+  current.healthLeft = std::max(0, stack.healthLeft);
+  current.shooter = stack.shooter ? 1 : 0;
+  if (creatureType == kCreatureResource && stack.controller) {
+    const int factor = clampSkill(stack.controller->primarySkills[0]) + 1;
+    current.minDamage *= factor;
+    current.maxDamage *= factor;
+  }
+  const hero* controller = stack.controller;
+  const int colour = controller && controller->owner >= 0 && controller->owner < 8
+                         ? controller->owner
+                         : (gGame ? gGame->GetLocalPlayerIndex() : 0);
+  singularName_ = count == 1;
+  Build(current, colour, false);
+}
+
+std::string TViewArmyWindow::StatusTextOf(int item) const {
+  const int row = GetHelpRow(item);
+  if (row == 11) {
+    const int icon = item - kViewArmyFirstSpell;
+    const int spell = icon >= 0 && icon < kShownSpells ? iconSpells[icon] : -1;
+    if (spell < 0) return "";
+    const char* name = SpellName(spell);
+    // Spells that last the battle say so instead of counting rounds.
+    const int lasting = spell == 72 ? 681 : spell == 59 ? 682 : spell == 47 ? 683 : -1;
+    if (lasting >= 0) {
+      return FormatString(GeneralTextOrEmpty(kTextSpellLasting).c_str(), name ? name : "",
+                          GeneralTextOrEmpty(lasting).c_str());
+    }
+    return FormatString(GeneralTextOrEmpty(kTextSpellRounds).c_str(), name ? name : "", iconRounds[icon]);
+  }
+  const HelpTextPair* help = helpRow(row);
+  return help && help->name ? help->name : "";
+}
+
+void TViewArmyWindow::AnimatePortrait() {
+  if (!portraitMoves_) return;
+  const int now = GetTickCount();
+  if (now - nextPortraitFrame_ < 0) return;
+  if (auto* portrait = static_cast<iconWidget*>(FindWidget(kViewArmyPortrait))) {
+    IsWarMachineCreature(creatureType) ? portrait->NextIdleFrameAlt() : portrait->NextIdleFrame();
+  }
+  Redraw(true);
+  nextPortraitFrame_ += std::max(kPortraitFrameTime, now - nextPortraitFrame_);
+}
+
 void TViewArmyWindow::ShowRowHelp(int row) {
   if (row == 9 || row == 10) {
     const bool isLuck = row == 10;
@@ -252,27 +332,28 @@ int TViewArmyWindow::HandleMessage(uiEvent* event) {
   if ((event->flags & kEventFromRightButton) && event->type == kEventCommand &&
       (event->subtype == kCommandPressed || event->subtype == kCommandHelp)) {
     ShowRowHelp(GetHelpRow(event->itemId));
+    AnimatePortrait();
     return kEventTaken;
   }
   if (event->type == kEventCommand && event->subtype == kCommandClicked) {
     int answer = kEventTaken;
     OnClick(event->itemId, event, &answer);
-    return answer;
+    if (answer != kEventTaken) return answer;
   }
   if (event->type == kEventMouseMove) {
     const int item = WidgetIdAt(event->x, event->y);
     if (item != hovered_) {
       hovered_ = item;
       if (gMouseManager) gMouseManager->SetPointer(item >= 0 ? 1 : 0, kPointerDefault);
-      const HelpTextPair* help = helpRow(GetHelpRow(item));
-      const char* text = help && help->name ? help->name : "";
+      const std::string text = StatusTextOf(item);
       if (auto* status = static_cast<textWidget*>(FindWidget(kViewArmyStatus))) {
-        status->SetText(text);
+        status->SetText(text.c_str());
         Redraw(false, kViewArmyStatus, kViewArmyStatus);
         if (gWindowManager) gWindowManager->UpdateScreenRect(x + status->x, y + status->y, status->width, status->height);
       }
     }
   }
+  AnimatePortrait();
   return kEventTaken;
 }
 
@@ -285,7 +366,11 @@ int RunViewArmyWindow(TViewArmyWindow& window) {
     if (widget* upgrade = window.FindWidget(kViewArmyUpgrade)) upgrade->SetEnabled(false);
     if (widget* dismiss = window.FindWidget(kViewArmyDismiss)) dismiss->SetEnabled(false);
   }
-  return window.RunModal(false);
+  window.portraitMoves_ = true;
+  window.nextPortraitFrame_ = GetTickCount() + kPortraitFrameTime;
+  const int result = window.RunModal(false);
+  window.portraitMoves_ = false;
+  return result;
 }
 
 int ArmySlotUpgradeTarget(int creature, const town* place) {

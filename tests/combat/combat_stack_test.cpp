@@ -63,6 +63,20 @@ class CombatStackTest : public ::testing::Test {
   heroSpecialty savedSpecialty_;
 };
 
+TEST_F(CombatStackTest, TheSpecialtyBonusIsWorkedInIntegersAsTheWindowShowsIt) {
+  gHeroSpecialties[kTestHero].kind = kSpecialtyCreature;
+  gHeroSpecialties[kTestHero].subject = kPlain;
+  gCreatureTraits[kPlain].attack = 20;  // n 3: 60 / 20 is 3, not 4
+  gCreatureTraits[kPlain].defence = 10;
+  hero h;
+  h.id = kTestHero;
+  h.level = 12;
+  combatStack stack;
+  stack.Setup(kPlain, 10, &h, 0, 0, 40);
+  EXPECT_EQ(stack.creature.attack, 20 + 3);
+  EXPECT_EQ(stack.creature.defence, 10 + 2);
+}
+
 TEST_F(CombatStackTest, HeroSkillsAreHeldTo99) {
   struct Case {
     int attackSkill;

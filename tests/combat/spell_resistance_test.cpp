@@ -2,6 +2,7 @@
 // roll that always draws one number.
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_stack.h"
+#include "game/combat/spells/spell_effects.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/spell_table.h"
@@ -224,6 +225,28 @@ TEST_F(SpellChanceTest, TheRollTruncatesAndDrawsOnce) {
   const uint64_t before = RandomDrawCount();
   EXPECT_TRUE(battle.RollSpellEffect(42, 0, enemy, false, false)) << "chance 1";
   EXPECT_EQ(RandomDrawCount() - before, 1u);
+}
+
+TEST(SpellRoll, ChancesAreCutToWholePercents) {
+  struct Case {
+    float chance;
+    int roll;
+    bool holds;
+  };
+  const Case cases[] = {{0.995f, 99, true}, {0.995f, 100, false}, {1.0f, 100, true}, {0.0f, 1, false},
+                        {0.48f, 48, true},  {0.48f, 49, false},   {0.01f, 1, true},  {0.009f, 1, false}};
+  for (const Case& c : cases) EXPECT_EQ(RollTakesHold(c.roll, c.chance), c.holds) << c.chance << " " << c.roll;
+}
+
+TEST_F(SpellChanceTest, MassSpellsRefuseNumbersOutsideTheTable) {
+  put(0, 0, 50);
+  put(1, 0, 60);
+  battle.spellMarks[1][0] = 1;
+  const uint64_t before = RandomDrawCount();
+  for (int spell : {-1, 80}) battle.ApplySpellToAll(nullptr, spell, 0, 3, 0, false);
+  EXPECT_EQ(RandomDrawCount(), before) << "nothing rolled";
+  EXPECT_EQ(battle.spellMarks[1][0], 0) << "the marks cleared";
+  EXPECT_EQ(battle.stacks[1][0].activeSpellCount, 0);
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 #include "game/shell/key_symbols.h"
 #include "game/state/army_group.h"
 #include "game/town/building_tables.h"
+#include "game/resources/text_tables.h"
+#include "game/shell/format.h"
+#include "game/ui/icon_widget.h"
+#include "game/ui/requester.h"
 #include "game/ui/text_widget.h"
 #include "game/ui/window_manager.h"
 #include "tests/state/turn_fixture.h"
@@ -212,6 +216,115 @@ TEST_F(ViewArmyWindow, ArmySlotUpgradesAndDismisses) {
     EXPECT_EQ(g().players[0].resources[6], c.gold);
     EXPECT_EQ(g().players[0].resources[3], c.resource3);
   }
+}
+
+TEST_F(ViewArmyWindow, ANetworkCloseAppliesNothing) {
+  for (int r = 0; r < 7; ++r) gCreatureTraits[0].cost[r] = gCreatureTraits[1].cost[r] = 0;
+  gCreatureTraits[0].cost[6] = 100;
+  gCreatureTraits[1].cost[6] = 150;
+  g().players[0].resources[6] = 1000;
+  town& place = addTown(0, 0, 6, 3);
+  build(place, GetUpgradedBuilding(kBuildingFirstDwelling));
+  const auto savedHooks = gRequesterHooks;
+  gRequesterHooks.turnTimerExpired = [] { return true; };
+  armyGroup army = armyOf(0, 10);
+  TViewArmyWindow window(100, 100);
+  window.InitForArmySlot(&army, 0, nullptr, &place, 1, true, true);
+  screen.MoveTo(2, 2);
+  EXPECT_EQ(RunViewArmyWindow(window), kViewArmyClosedForNetwork);
+  // Through the army slot view: the upgrade offered, nothing applied.
+  screen.MoveTo(3, 3);
+  ShowArmySlot(&army, 0, nullptr, &place, 100, 100, true, false);
+  gRequesterHooks = savedHooks;
+  EXPECT_EQ(army.type[0], 0);
+  EXPECT_EQ(army.count[0], 10);
+  EXPECT_EQ(g().players[0].resources[6], 1000);
+}
+
+TEST_F(ViewArmyWindow, TheArmySlotViewRefusesSlotsAndArmiesItCannotShow) {
+  armyGroup army = armyOf(0, 10);
+  const armyGroup before = army;
+  for (int slot : {-1, 7, 1000}) ShowArmySlot(&army, slot, nullptr, nullptr, 100, 100, true, false);
+  ShowArmySlot(nullptr, 0, nullptr, nullptr, 100, 100, true, false);
+  ShowArmySlot(nullptr, 0, nullptr, nullptr, 100, 100, true, true);
+  EXPECT_EQ(screen.Pending(), 0u);
+  EXPECT_EQ(army.type[0], before.type[0]);
+  EXPECT_EQ(army.count[0], before.count[0]);
+}
+
+TEST_F(ViewArmyWindow, MoraleAndLuckBeyondThreeShowTheEndFramesAndTheirWording) {
+  battleStackFacts stack;
+  stack.creature = 4;
+  stack.count = 6;
+  stack.morale = 5;
+  stack.luck = -4;
+  stack.luckText = "Cursed ground.";
+  TViewArmyWindow window(100, 100);
+  window.InitForCombatStack(stack, true);
+  auto* moraleIcon = dynamic_cast<iconWidget*>(window.FindWidget(kViewArmyMorale));
+  auto* luckIcon = dynamic_cast<iconWidget*>(window.FindWidget(kViewArmyLuck));
+  ASSERT_NE(moraleIcon, nullptr);
+  ASSERT_NE(luckIcon, nullptr);
+  EXPECT_EQ(moraleIcon->frame, 6);
+  EXPECT_EQ(luckIcon->frame, 0);
+  std::string said[2];
+  for (int i = 0; i < 2; ++i) {
+    const int item = i == 0 ? kViewArmyMorale : kViewArmyLuck;
+    widget* w = window.FindWidget(item);
+    const int px = window.x + w->x + w->width / 2, py = window.y + w->y + w->height / 2;
+    screen.MoveTo(px, py);
+    screen.RightDown(px, py);
+    screen.Then([&said, i] {
+      heroWindow* requester = GetRequesterWindow();
+      auto* text = requester ? dynamic_cast<textWidget*>(requester->FindWidget(1)) : nullptr;
+      said[i] = text ? text->GetText() : "(none)";
+    });
+    screen.RightUp(px, py);
+  }
+  key(kKeyEscape);
+  EXPECT_EQ(RunViewArmyWindow(window), kViewArmyOk);
+  EXPECT_EQ(said[0], FormatString(ArrayTextOrEmpty(87).c_str(), ArrayTextOrEmpty(84).c_str()) + ArrayTextOrEmpty(107))
+      << "good morale's wording, and the default explanation";
+  EXPECT_EQ(said[1], FormatString(ArrayTextOrEmpty(62).c_str(), ArrayTextOrEmpty(61).c_str()) + "Cursed ground.");
+}
+
+TEST_F(ViewArmyWindow, ThePortraitMovesOnlyWhileTheWindowRuns) {
+  armyGroup army = armyOf(4, 12);
+  auto portraitStates = [&](bool run) {
+    TViewArmyWindow window(100, 100);
+    window.InitForArmySlot(&army, 0, nullptr, nullptr, -1, false, run);
+    auto* portrait = dynamic_cast<iconWidget*>(window.FindWidget(kViewArmyPortrait));
+    std::vector<std::pair<int, int>> states;
+    for (int step = 0; step < 40; ++step) {
+      screen.Then([&] {
+        testing_support::ScreenHarness::Advance(100);
+        if (states.empty() || states.back() != std::pair{portrait->group, portrait->frame}) {
+          states.emplace_back(portrait->group, portrait->frame);
+        }
+      });
+      screen.MoveTo(2 + step % 2, 2);
+    }
+    if (run) {
+      key(kKeyEscape);
+      RunViewArmyWindow(window);
+    } else {
+      screen.Click(2, 2);
+      ShowViewArmyWindowUntilClick(window);
+      screen.ClearScript();
+    }
+    return states.size();
+  };
+  EXPECT_GT(portraitStates(true), 1u);
+  EXPECT_EQ(portraitStates(false), 1u) << "the pop-up's portrait stands still";
+}
+
+TEST(ViewArmyHelp, EachControlHasItsRowOfTheBlock) {
+  const std::pair<int, int> rows[] = {
+      {203, 0},  {204, 1},  {205, 2},  {206, 2},  {207, 3},  {208, 3},  {209, 4},           {210, 4},
+      {211, 5},  {212, 5},  {213, 6},  {214, 6},  {215, 7},  {216, 7},  {217, 8},           {218, 8},
+      {219, 9},  {220, 10}, {221, 11}, {222, 11}, {223, 11}, {30723, 12}, {300, 13},        {30722, 14},
+      {200, -1}, {201, -1}, {202, -1}, {224, -1}, {225, -1}, {-1, -1},    {30721, -1},      {0, -1}};
+  for (const auto& [item, row] : rows) EXPECT_EQ(TViewArmyWindow::GetHelpRow(item), row) << item;
 }
 
 TEST(UpgradeCost, WorkedInSixtyFourBitsAndHeld) {

@@ -13,22 +13,17 @@
 #include "game/shell/preferences.h"
 #include "game/ui/text_widget.h"
 #include "game/ui/window_manager.h"
+#include "tests/startup/played_game.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_support.h"
-#include "tests/support/x_window_watcher.h"
 #include "zanthe/byte_io.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace testing_support;
@@ -136,17 +131,6 @@ bool showsLine(const std::vector<uint32_t>& seen, const statusArea& area) {
   return false;
 }
 
-bool waitFor(const std::function<bool()>& condition, int seconds, const std::atomic<bool>& ended) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!ended && std::chrono::steady_clock::now() < deadline) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return condition();
-}
-
-void pause(int ms = 600) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
 TEST(ArenaProcess, TheAngelsStrikeTheDevilsTheyHateAndTheLogSaysSo) {
   // The names the kit gives: two creatures 13 strike a stack of creatures
   // 55 (the monster's thirty over six or seven stacks).
@@ -161,129 +145,72 @@ TEST(ArenaProcess, TheAngelsStrikeTheDevilsTheyHateAndTheLogSaysSo) {
   ASSERT_EQ(status.looks.size(), 3u);
   for (const statusLook& look : status.looks) ASSERT_FALSE(look.rows.empty()) << "the line shows";
 
-  TempDir home;
-  TempDir data;
-  makeKitInstallationWithOnlyMap(data.path(), "arena.qzm");
-  PrivateXServer server("1024x768x24");
-  if (server.display().empty()) GTEST_SKIP() << "no X server";
-  writePreferences(home.path());
-  ProcessOptions options;
-  options.setEnv["HOME"] = home.path();
-  options.setEnv["VALDREMOOR_DATA"] = data.path();
-  options.setEnv["SDL_AUDIODRIVER"] = "dummy";
-  options.setEnv["DISPLAY"] = server.display();
-  options.unsetEnv = {"SDL_VIDEODRIVER"};
-  // Under AddressSanitizer: the X server's GL driver, unloaded at exit,
-  // leaves blocks that cannot be told from a leak of ours.
-  options.setEnv["ASAN_OPTIONS"] = "detect_leaks=0";
-  options.timeoutSeconds = 150;
-  XWindowWatcher watcher(server.display());
-  ASSERT_TRUE(watcher.ok());
-  watcher.onlyProcessesWithHome(home.path());
-  ProcessResult result;
-  std::atomic<bool> ended{false};
-  std::jthread program([&] {
-    result = runProcess({binary("valdremoor"), "--nocdrom", "--nosound"}, options);
-    ended = true;
-  });
-  auto live = [&](unsigned long w) { return watcher.isViewable(w); };
-  // The program may put a new window in place of its first one at any
-  // time: a window gone before its process was read is waited for again.
-  unsigned long window = 0;
-  long pid = 0;
-  const auto windowDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (pid <= 0 && !ended && std::chrono::steady_clock::now() < windowDeadline) {
-    window = watcher.waitForWindow("Valdremoor", 1000, live);
-    if (window != 0) pid = watcher.processOf(window);
-  }
-  ASSERT_NE(window, 0u);
+  playedGame game("arena.qzm");
+  if (!game.hasXServer()) GTEST_SKIP() << "no X server";
+  writePreferences(game.home());
+  ASSERT_TRUE(game.start(150));
   // However the test ends, SIGTERM ends the program as a quit does,
   // wherever it is.
-  ASSERT_GT(pid, 0);
+  ASSERT_GT(game.pid(), 0);
   struct ender {
-    long pid;
-    const std::atomic<bool>& ended;
-    ~ender() {
-      if (!ended) kill(static_cast<pid_t>(pid), SIGTERM);
-    }
+    playedGame& game;
+    ~ender() { game.terminate(); }
   };
-  const ender guard{pid, ended};
-  auto current = [&] {
-    if (!watcher.isViewable(window)) {
-      const unsigned long replaced = watcher.waitForWindow("Valdremoor", 2000, live);
-      if (replaced != 0) window = replaced;
-    }
-    return window;
-  };
-  auto pixels = [&](int x, int y, int width, int height) { return watcher.pixels(current(), x, y, width, height); };
+  const ender guard{game};
+  auto pixels = [&](int x, int y, int width, int height) { return game.pixels(x, y, width, height); };
   auto click = [&](int x, int y) {
-    const XWindowWatcher::Geometry place = watcher.geometry(current());
-    watcher.movePointer(place.x + x, place.y + y);
-    pause(200);
-    watcher.click(place.x + x, place.y + y);
+    game.movePointer(x, y);
+    settle(200);
+    game.click(x, y);
   };
-  // The adventure screen: black around the map, the resource bar at the
-  // foot, the map drawn.
-  auto onTheMap = [&] {
-    const unsigned long w = current();
-    return watcher.pixel(w, 5, 5) == 0 && watcher.pixel(w, 5, 590) != 0 &&
-           (watcher.pixel(w, 100, 60) != 0 || watcher.pixel(w, 120, 70) != 0);
+  auto waitFor = [&](const std::function<bool()>& condition, int seconds) {
+    return game.waitFor(condition, seconds, 20);
   };
 
-  // "n" ends each video and opens the game types; the menus' side of the
-  // screen then stays as it is. "s" opens the scenario list.
-  std::vector<uint32_t> menuSide;
-  int stableLooks = 0;
-  for (int i = 0; i < 150 && !ended && stableLooks < 3; ++i) {
-    watcher.typeKey(XK_n);
-    pause(400);
-    const std::vector<uint32_t> seen = pixels(520, 0, 280, 600);
-    stableLooks = !seen.empty() && seen == menuSide && i >= 10 ? stableLooks + 1 : 0;
-    menuSide = seen;
-  }
+  // "n" ends each video and opens the game types.
+  game.toTheGameTypes();
   // "s" opens the scenario window, and there its list.
   const std::vector<uint32_t> menus = pixels(0, 0, 800, 600);
-  watcher.typeKey(XK_s);
-  ASSERT_TRUE(waitFor([&] { return pixels(0, 0, 800, 600) != menus; }, 20, ended)) << "the scenario window shows";
-  pause(1000);
+  game.typeKey(XK_s);
+  ASSERT_TRUE(waitFor([&] { return pixels(0, 0, 800, 600) != menus; }, 20)) << "the scenario window shows";
+  settle(1000);
   const std::vector<uint32_t> beforeList = pixels(40, 120, 360, 450);
-  watcher.typeKey(XK_s);
-  ASSERT_TRUE(waitFor([&] { return pixels(40, 120, 360, 450) != beforeList; }, 20, ended)) << "the list shows";
-  pause(1000);
+  game.typeKey(XK_s);
+  ASSERT_TRUE(waitFor([&] { return pixels(40, 120, 360, 450) != beforeList; }, 20)) << "the list shows";
+  settle(1000);
   // The arena, the only map, is chosen.
-  for (int i = 0; i < 30 && !ended && !onTheMap(); ++i) {
-    watcher.typeKey(XK_b);
-    pause(1000);
+  for (int i = 0; i < 30 && !game.ended() && !game.onTheMap(); ++i) {
+    game.typeKey(XK_b);
+    settle(1000);
   }
-  ASSERT_TRUE(onTheMap()) << "the arena's map shows";
-  pause(1500);
+  ASSERT_TRUE(game.onTheMap()) << "the arena's map shows";
+  settle(1500);
   // The day's message, if any, closes with Return.
-  watcher.typeKey(XK_Return);
-  pause(1500);
+  game.typeKey(XK_Return);
+  settle(1500);
 
   // Two clicks on the monster: the route, then the walk into it, which
   // starts the battle.
   const std::vector<uint32_t> foot = pixels(0, 556, 800, 44);
   click(kMonsterX, kMonsterY);
-  pause(1000);
+  settle(1000);
   click(kMonsterX, kMonsterY);
-  ASSERT_TRUE(waitFor([&] { return !onTheMap() && pixels(0, 556, 800, 44) != foot; }, 30, ended))
+  ASSERT_TRUE(waitFor([&] { return !game.onTheMap() && pixels(0, 556, 800, 44) != foot; }, 30))
       << "the battle's screen shows";
-  pause(3000);
+  settle(3000);
 
   // The creatures 13 act first (the attacker's side at equal speed); the
   // click strikes from the left. Each click that comes while another stack
   // acts is let go, so it is repeated until the line shows.
   bool seen = false;
-  for (int attempt = 0; attempt < 12 && !ended && !seen; ++attempt) {
+  for (int attempt = 0; attempt < 12 && !game.ended() && !seen; ++attempt) {
     click(kStrikeX, kStrikeY);
-    seen = waitFor([&] { return showsLine(pixels(status.x, status.y, status.width, status.height), status); }, 5,
-                   ended);
+    seen = waitFor([&] { return showsLine(pixels(status.x, status.y, status.width, status.height), status); }, 5);
   }
   EXPECT_TRUE(seen) << "the log shows \"" << line << "\"";
 
-  if (!ended) kill(static_cast<pid_t>(pid), SIGTERM);
-  program.join();
+  game.terminate();
+  const ProcessResult& result = game.finish();
   EXPECT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, 0) << result.err;
 }

@@ -1,7 +1,9 @@
 // What the process tests that play a kit map share.
 #include "tests/startup/played_game.h"
 
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstdio>
@@ -15,6 +17,153 @@
 #include "zanthe/compression.h"
 
 namespace testing_support {
+
+playedGame::playedGame(const std::string& onlyMap) : server_("1024x768x24"), watcher_(server_.display()) {
+  if (onlyMap.empty()) {
+    data_ = datakitDir() + "/valdremoor";
+  } else {
+    makeKitInstallationWithOnlyMap(installation_.path(), onlyMap);
+    data_ = installation_.path();
+  }
+  watcher_.onlyProcessesWithHome(home_.path());
+}
+
+playedGame::~playedGame() {
+  if (!program_.joinable()) return;
+  if (!ended_) close();
+  if (!ended_) terminate();
+  program_.join();
+}
+
+std::string playedGame::savedGames() const { return home_.path() + "/.zanthe/valdremoor/games/"; }
+
+bool playedGame::start(int timeoutSeconds) {
+  if (!hasXServer() || !watcher_.ok() || program_.joinable()) return false;
+  options_.setEnv["HOME"] = home_.path();
+  options_.setEnv["VALDREMOOR_DATA"] = data_;
+  options_.setEnv["SDL_AUDIODRIVER"] = "dummy";
+  options_.setEnv["DISPLAY"] = server_.display();
+  options_.unsetEnv = {"SDL_VIDEODRIVER"};
+  // Under AddressSanitizer: the X server's GL driver, unloaded at exit,
+  // leaves blocks that cannot be told from a leak of ours.
+  options_.setEnv["ASAN_OPTIONS"] = "detect_leaks=0";
+  options_.timeoutSeconds = timeoutSeconds;
+  program_ = std::jthread([this] {
+    result_ = runProcess({binary("valdremoor"), "--nocdrom", "--nosound"}, options_);
+    ended_ = true;
+  });
+  // The program may put a new window in place of its first one at any
+  // time: a window gone before its process was read is waited for again.
+  auto live = [&](unsigned long w) { return watcher_.isViewable(w); };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (pid_ <= 0 && !ended_ && std::chrono::steady_clock::now() < deadline) {
+    const unsigned long seen = watcher_.waitForWindow("Valdremoor", 1000, live);
+    if (seen == 0) continue;
+    window_ = seen;
+    pid_ = watcher_.processOf(seen);
+  }
+  return window_ != 0;
+}
+
+unsigned long playedGame::window() {
+  if (!watcher_.isViewable(window_)) {
+    const unsigned long replaced =
+        watcher_.waitForWindow("Valdremoor", 2000, [&](unsigned long w) { return watcher_.isViewable(w); });
+    if (replaced != 0) window_ = replaced;
+  }
+  return window_;
+}
+
+void playedGame::movePointer(int x, int y) {
+  const XWindowWatcher::Geometry place = watcher_.geometry(window());
+  watcher_.movePointer(place.x + x, place.y + y);
+}
+
+void playedGame::click(int x, int y) {
+  const XWindowWatcher::Geometry place = watcher_.geometry(window());
+  watcher_.click(place.x + x, place.y + y);
+}
+
+void playedGame::type(const std::vector<unsigned long>& keys, int gapMs) {
+  for (unsigned long key : keys) {
+    watcher_.typeKey(key);
+    settle(gapMs);
+  }
+}
+
+bool playedGame::waitFor(const std::function<bool()>& condition, int seconds, int everyMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!ended_ && std::chrono::steady_clock::now() < deadline) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(everyMs));
+  }
+  return condition();
+}
+
+bool playedGame::onTheMap() {
+  const unsigned long w = window();
+  return watcher_.pixel(w, 5, 5) == 0 && watcher_.pixel(w, 5, 590) != 0 &&
+         (watcher_.pixel(w, 100, 60) != 0 || watcher_.pixel(w, 120, 70) != 0);
+}
+
+void playedGame::toTheGameTypes() {
+  std::vector<uint32_t> menuSide;
+  int stableLooks = 0;
+  for (int i = 0; i < 150 && !ended_ && stableLooks < 3; ++i) {
+    watcher_.typeKey(XK_n);
+    settle(400);
+    const std::vector<uint32_t> seen = pixels(520, 0, 280, 600);
+    stableLooks = !seen.empty() && seen == menuSide && i >= 10 ? stableLooks + 1 : 0;
+    menuSide = seen;
+  }
+}
+
+bool playedGame::beginTheOnlyScenario() {
+  watcher_.typeKey(XK_s);
+  settle(2000);
+  for (int i = 0; i < 60 && !ended_ && !onTheMap(); ++i) {
+    watcher_.typeKey(XK_b);
+    settle(1000);
+  }
+  return onTheMap();
+}
+
+bool playedGame::saveGame(const std::string& name) {
+  watcher_.typeKey(XK_o);
+  settle(1500);
+  watcher_.typeKey(XK_s);
+  settle(2000);
+  // A key at a time: the field takes keys typed faster as one.
+  for (int i = 0; i < 12; ++i) {
+    watcher_.typeKey(XK_BackSpace);
+    settle(150);
+  }
+  for (char c : name) {
+    watcher_.typeKey(static_cast<unsigned long>(XK_a + (c - 'a')));
+    settle(150);
+  }
+  settle();
+  watcher_.typeKey(XK_Return);
+  const std::string file = savedGames() + name + ".gm1";
+  const bool written = waitFor([&] { return std::filesystem::exists(file); }, 20);
+  settle(1500);
+  watcher_.typeKey(XK_Return);
+  settle(1500);
+  return written;
+}
+
+void playedGame::close(int timeoutMs) {
+  if (!ended_) closeAndAnswer(watcher_, "Valdremoor", window(), XK_Return, ended_, timeoutMs);
+}
+
+void playedGame::terminate() {
+  if (!ended_ && pid_ > 0) kill(static_cast<pid_t>(pid_), SIGTERM);
+}
+
+const ProcessResult& playedGame::finish() {
+  if (program_.joinable()) program_.join();
+  return result_;
+}
 
 void writePlayerPreferences(const std::string& home, const char* name, bool quickCombat) {
   ResetPreferences();

@@ -1,15 +1,109 @@
 // What the process tests that play the real program on a kit map share:
-// the preferences a test player starts with, waiting, and the heroes of a
-// game the program saved.
+// the program started on an X server of its own with a home folder and an
+// installation, its window followed when it replaces it, input to it, its
+// exit; the preferences a test player starts with, waiting, and the heroes
+// of a game the program saved.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/heroes/hero_record.h"
+#include "tests/support/test_support.h"
+#include "tests/support/x_window_watcher.h"
 
 namespace testing_support {
+
+// valdremoor run as a player runs it: on an X server of its own (1024x768),
+// with a home folder of its own and either the kit's whole installation or
+// one that holds a single kit map. The window's points below are the
+// program's 800x600 screen. Whatever way a test ends, the program is closed
+// (the close box, Return to whatever it asks, then SIGTERM), never left to
+// its time limit.
+class playedGame {
+ public:
+  // onlyMap: the kit map (e.g. "vaults.qzm") that is the installation's
+  // only one; empty, the kit's installation as the build made it.
+  explicit playedGame(const std::string& onlyMap = "");
+  ~playedGame();
+  playedGame(const playedGame&) = delete;
+  playedGame& operator=(const playedGame&) = delete;
+
+  // False when no X server could be started: the test is then skipped.
+  bool hasXServer() const { return !server_.display().empty(); }
+  const std::string& home() const { return home_.path(); }
+  // Where the program keeps the games it saves, with a closing "/".
+  std::string savedGames() const;
+
+  // Starts the program with "--nocdrom --nosound", given timeoutSeconds in
+  // all, and waits up to 30 seconds for its window and the process that
+  // owns it. False when no window came.
+  bool start(int timeoutSeconds);
+  // The program has ended.
+  bool ended() const { return ended_; }
+  // The process that owns the window, 0 when unknown.
+  long pid() const { return pid_; }
+
+  // The program's window: it may put a new one in place of its first at
+  // any time, which is then waited for and followed.
+  unsigned long window();
+  XWindowWatcher& watcher() { return watcher_; }
+  uint32_t pixel(int x, int y) { return watcher_.pixel(window(), x, y); }
+  std::vector<uint32_t> pixels(int x, int y, int width, int height) {
+    return watcher_.pixels(window(), x, y, width, height);
+  }
+  // Input: the pointer moved to a point of the window, a click there, a
+  // key, keys with a pause of gapMs after each.
+  void movePointer(int x, int y);
+  void click(int x, int y);
+  void typeKey(unsigned long keysym) { watcher_.typeKey(keysym); }
+  void type(const std::vector<unsigned long>& keys, int gapMs = 150);
+
+  // Whether the condition holds within the seconds, looked at every
+  // everyMs; looking stops once the program has ended.
+  bool waitFor(const std::function<bool()>& condition, int seconds, int everyMs = 100);
+
+  // The adventure screen is up: black around the map, the resource bar at
+  // the foot, the map drawn in the view.
+  bool onTheMap();
+  // "n" ends each video and opens the game types from the main menu, where
+  // it does nothing more; they are up once the menus' side of the screen
+  // stays as it is for three looks (the videos change it at every frame).
+  void toTheGameTypes();
+  // From the game types: "s" opens the single scenarios, whose begin button
+  // ("b", nothing on the map) starts the only one. True once its map shows.
+  // On the map "n" and "s" would ask for a new game and save, so neither is
+  // typed once the game may have begun.
+  bool beginTheOnlyScenario();
+  // The options window's save, a name (small letters) typed over the one
+  // offered, and the message that the game was saved. True once the file
+  // is there.
+  bool saveGame(const std::string& name);
+
+  // Asks the window to close and presses Return to whatever the program
+  // asks on its way out, for up to timeoutMs or until it has ended.
+  void close(int timeoutMs = 20000);
+  // SIGTERM, which ends the program as a quit does, wherever it is.
+  void terminate();
+  // Waits for the program's end: how it ended.
+  const ProcessResult& finish();
+
+ private:
+  TempDir home_;
+  TempDir installation_;
+  std::string data_;
+  PrivateXServer server_;
+  XWindowWatcher watcher_;
+  ProcessOptions options_;
+  ProcessResult result_;
+  std::atomic<bool> ended_{false};
+  unsigned long window_ = 0;
+  long pid_ = 0;
+  std::jthread program_;  // last: joined before the rest goes
+};
 
 // The settings a new player starts with, under the given name, but a click
 // on the map walks at once, no question comes before a turn ends, and

@@ -526,9 +526,23 @@ const std::map<int, const char*> kDamageSpellTexts = {
     {187, "%s deals %d damage."},
 };
 
+// What the creature window's status line says of a spell on a battle
+// stack: rounds left, or why it lasts (binding, berserk, disrupting ray).
+const std::map<int, const char*> kCreatureWindowTexts = {
+    {611, "%s, %d rounds left"},
+    {680, "%s, %s"},
+    {681, "while its binder holds it"},
+    {682, "until it attacks"},
+    {683, "for the rest of the battle"},
+};
+
 std::vector<std::string> generalText() {
   std::vector<std::string> lines;
   for (int i = 0; i < kGeneralTextLines; ++i) {
+    if (auto creatureWindow = kCreatureWindowTexts.find(i); creatureWindow != kCreatureWindowTexts.end()) {
+      lines.push_back(creatureWindow->second);
+      continue;
+    }
     if (auto casting = kSpellCastingTexts.find(i); casting != kSpellCastingTexts.end()) {
       lines.push_back(casting->second);
       continue;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class combatManager;
 class combatStack;
@@ -26,6 +27,7 @@ struct spellCast {
   combatStack* target = nullptr;  // the stack of a single-target cast
   hero* caster = nullptr;         // the casting hero; none for a creature
   hero* enemy = nullptr;          // the other side's hero, or none
+  int castX = 0, castY = 0;       // the screen point missiles start from
 };
 
 // The events that take spells off a stack, by combatStack::BreakSpellsOnEvent's
@@ -112,3 +114,12 @@ void CastCreatureDispel(const spellCast& cast);
 void CastCure(const spellCast& cast);
 void CastDisruptingRay(const spellCast& cast);
 void CastBerserk(const spellCast& cast);
+// The colour pulse of bloodlust (43) and stone gaze (70) over the stacks,
+// in a shown battle: a frame each 100 ms as the tint rises and falls.
+// Nothing for another spell or a hidden battle.
+void PulseStackColours(combatManager& battle, int spell, const std::vector<combatStack*>& stacks);
+// Whether a roll of 1-100 takes hold at the chance 0-1: the roll at most
+// the chance in whole percents, cut down (0.995 is 99: a roll of 100 fails).
+bool RollTakesHold(int roll, float chance);
+// The disrupting ray's missile, which looks alike at every angle.
+inline constexpr const char* kRayMissileSprite = "c07spA0.def";

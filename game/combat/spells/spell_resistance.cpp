@@ -4,6 +4,7 @@
 // and the roll of a chance between 0 and 1.
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_stack.h"
+#include "game/combat/spells/spell_effects.h"
 #include "game/heroes/creature_spell_rules.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/spell_table.h"
@@ -131,5 +132,7 @@ bool combatManager::CanSpellAffectStack(int spell, int side, const combatStack& 
 bool combatManager::RollSpellEffect(int spell, int side, combatStack& stack, bool ignoreSide, bool ability) {
   const int roll = RandomBetween(1, 100);
   const float chance = GetSpellEffectChance(spell, side, stack, ignoreSide, true, ability);
-  return roll <= static_cast<int>(chance * 100);
+  return RollTakesHold(roll, chance);
 }
+
+bool RollTakesHold(int roll, float chance) { return roll <= static_cast<int>(chance * 100); }

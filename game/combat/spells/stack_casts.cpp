@@ -1,6 +1,7 @@
 // The casts whose whole work is a change of spells on stacks: the duration
 // spells on one stack or on all, dispel and the creatures' dispel, cure,
 // the disrupting ray and berserk.
+#include "game/combat/battle_view.h"
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_stack.h"
 #include "game/combat/spells/spell_effects.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 namespace {
 
@@ -22,6 +24,7 @@ constexpr int kFirstBattleSpell = 10;
 constexpr int kLastBattleSpell = 69;
 constexpr int kRayText = 92;
 constexpr int kBerserkEffect = 35;
+constexpr int kPulseFrameTime = 100;
 constexpr int32_t kDispelledFeatures = kHexQuicksand | kHexLandMine | kHexFireWall | kHexForceField;
 
 int animationOf(int spell) { return gSpellTraits[static_cast<std::size_t>(spell)].animation; }
@@ -47,7 +50,46 @@ void forEachStack(combatManager& battle, Visit visit) {
   }
 }
 
+std::vector<combatStack*> markedStacks(combatManager& battle) {
+  std::vector<combatStack*> marked;
+  forEachStack(battle, [&](int side, int index, combatStack& stack) {
+    if (battle.spellMarks[side][index]) marked.push_back(&stack);
+  });
+  return marked;
+}
+
 }  // namespace
+
+void PulseStackColours(combatManager& battle, int spell, const std::vector<combatStack*>& stacks) {
+  if (battle.IsBattleHidden() || stacks.empty()) return;
+  // Bloodlust's red rises and fades; stone gaze's grey drains the colour
+  // and gives it back.
+  std::vector<float> tints;
+  uint32_t bit = 0;
+  if (spell == kSpellBloodlust) {
+    bit = kStackTintA;
+    for (int step = 0; step < 10; ++step) tints.push_back(static_cast<float>(step) / 10);
+    for (int step = 10; step > 0; --step) tints.push_back(static_cast<float>(step) / 10);
+  } else if (spell == kSpellStoneGaze) {
+    bit = kStackTintB;
+    for (int step = 10; step > 0; --step) tints.push_back(static_cast<float>(step) / 10);
+  } else {
+    return;
+  }
+  auto markAll = [&] {
+    battle.ClearRedrawMarks();
+    for (combatStack* stack : stacks) battle.MarkStack(stack->side, stack->index);
+  };
+  for (combatStack* stack : stacks) stack->creature.flags |= bit;
+  for (float tint : tints) {
+    for (combatStack* stack : stacks) stack->effectTint = tint;
+    markAll();
+    battle.DrawBattlefield(true, true, false, kPulseFrameTime, true, true);
+  }
+  for (combatStack* stack : stacks) stack->creature.flags &= ~bit;
+  markAll();
+  battle.DrawBattlefield(true, true, false, 0, true, false);
+}
 
 void combatManager::ApplySpellToAll(hero* caster, int spell, int level, int duration, int side, bool creature) {
   ClearStackMarks();
@@ -68,11 +110,14 @@ void CastDurationSpell(const spellCast& cast) {
     cast.target->ApplySpell(cast.spell, cast.power, cast.level, caster);
     battle.AnnounceSpell(cast.creature, cast.spell, cast.target);
     playOn(battle, cast.spell, *cast.target, cast.spell == kSpellPoison);
+    PulseStackColours(battle, cast.spell, {cast.target});
     return;
   }
   battle.ApplySpellToAll(caster, cast.spell, cast.level, cast.power, cast.casterSide, cast.creature);
+  const std::vector<combatStack*> marked = markedStacks(battle);
   battle.AnnounceSpell(cast.creature, cast.spell, nullptr);
   battle.AnimateMarkedStacks(battle.spellMarks, animationOf(cast.spell), false);
+  PulseStackColours(battle, cast.spell, marked);
 }
 
 void CastDispel(const spellCast& cast) {
@@ -133,6 +178,12 @@ void CastCure(const spellCast& cast) {
 void CastDisruptingRay(const spellCast& cast) {
   combatStack* target = cast.target;
   if (!target) return;
+  if (!cast.battle.IsBattleHidden()) {
+    static const float kEveryAngle[] = {0};
+    static const char* const kRayMissile[] = {kRayMissileSprite};
+    cast.battle.View().AnimateSpellMissile(cast.castX, cast.castY, target->GetCentreX(), target->GetCentreY(), 1,
+                                           kEveryAngle, kRayMissile);
+  }
   const spellTraits& ray = gSpellTraits[kSpellRay];
   const int value = ray.effect[std::clamp(cast.level, 0, kSpellSchoolLevels - 1)];
   const int specialty = cast.caster ? cast.caster->GetSpellSpecialtyBonus(kSpellRay, target->creature.level, value) : 0;

@@ -152,7 +152,10 @@ void RunSplitWindow(armyGroup& armyA, int slotA, bool lockA, armyGroup& armyB, i
   window.SendCommand(kEventCommand, kCommandSetPlayerColour, kSplitBackground,
                      gGame ? gGame->GetLocalPlayerIndex() : 0);
   window.rangeReduced = (lockA && armyA.CountStacks() == 1) || (lockB && armyB.CountStacks() == 1);
-  window.divider->Reset(window.rangeReduced ? window.total : window.total + 1);
+  // A position for every count of the right side; at the int limit the
+  // last of them is reached by typing only.
+  const bool allPositions = !window.rangeReduced && window.total < std::numeric_limits<int32_t>::max();
+  window.divider->Reset(allPositions ? window.total + 1 : window.total);
   window.rightKeepsOne = lockB && armyB.CountStacks() == 1;
   window.divider->SetPosition(window.rightCount - (window.rightKeepsOne ? 1 : 0));
   window.ShowCounts();

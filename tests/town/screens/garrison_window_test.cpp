@@ -8,6 +8,9 @@
 #include "game/state/owned_objects.h"
 #include "game/town/screens/army_strip.h"
 #include "game/town/screens/garrison_window.h"
+#include "game/town/screens/split_window.h"
+#include "game/popups/view_army_window.h"
+#include "game/ui/window_manager.h"
 #include "tests/town/screens/town_screen_fixture.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +157,43 @@ TEST_F(GarrisonWindowTest, WhatIsNotTakenStaysInTheOfferedArmy) {
   EXPECT_EQ(offered.type[0], kPikes);
   EXPECT_EQ(offered.count[0], 7);
   EXPECT_EQ(offered.type[1], -1);
+}
+
+TEST_F(GarrisonWindowTest, SplitsRunTheSplitWindowAndARightClickShowsTheCreature) {
+  garrison post;
+  post.owner = 0;
+  post.army.Add(kPikes, 12, 0);
+  post.army.Add(kArchers, 2, 1);
+  visitor->army.Add(kArchers, 3, 0);
+  visitor->army.Add(kPikes, 1, 1);
+  bool splitShown = false;
+  int viewed = -2;
+  press(0, 0);
+  split();
+  press(1, 2);
+  screen.Then([&] { splitShown = gSplitWindow != nullptr; });
+  screen.Key('5', '5');
+  screen.KeyUp('5', '5');
+  screen.Key(kKeyReturn, kKeyReturn);
+  screen.KeyUp(kKeyReturn, kKeyReturn);
+  // A right click on the garrison's archers: the creature window, run.
+  screen.MoveTo(slotX(1), rowY(0));
+  screen.RightDown(slotX(1), rowY(0));
+  screen.Then([&] {
+    auto* view = dynamic_cast<TViewArmyWindow*>(gWindowManager->topWindow);
+    viewed = view ? view->creatureType : -1;
+  });
+  screen.RightUp(slotX(1), rowY(0));
+  screen.Key(kKeyEscape, kKeyEscape);
+  screen.KeyUp(kKeyEscape, kKeyEscape);
+  ok();
+  ShowGarrisonWindow(visitor, &post);
+  EXPECT_EQ(screen.Pending(), 0u);
+  EXPECT_TRUE(splitShown);
+  EXPECT_EQ(post.army.count[0], 7);
+  EXPECT_EQ(visitor->army.type[2], kPikes);
+  EXPECT_EQ(visitor->army.count[2], 5);
+  EXPECT_EQ(viewed, kArchers);
 }
 
 }  // namespace

@@ -132,6 +132,26 @@ TEST_F(SplitWindowTest, ThingsThatCannotBeSplitOpenNothing) {
   }
 }
 
+TEST_F(SplitWindowTest, TwoStacksBeyondTheIntLimitStopAtIt) {
+  armyGroup a = armyOf({{kPikes, INT32_MAX - 1}});
+  armyGroup b = armyOf({{kPikes, 5}});
+  int32_t total = 0, positions = 0;
+  std::pair<std::string, std::string> shown;
+  screen.Then([&] {
+    total = gSplitWindow->total;
+    positions = gSplitWindow->divider->count;
+    shown = fields();
+  });
+  type({kKeyReturn});
+  RunSplitWindow(a, 0, false, b, 0, false);
+  EXPECT_EQ(total, INT32_MAX);
+  EXPECT_EQ(positions, INT32_MAX) << "one position short of the count: no overflow";
+  EXPECT_EQ(shown, std::make_pair(std::to_string(INT32_MAX - 1), std::string("1")));
+  EXPECT_EQ(int64_t{a.count[0]} + b.count[0], INT32_MAX) << "the merge stops at the limit";
+  EXPECT_GE(a.count[0], 0);
+  EXPECT_GE(b.count[0], 0);
+}
+
 TEST(SplitCount, ReadAsABoundedDecimal) {
   struct Case {
     const char* text;
