@@ -449,9 +449,9 @@ class combatManager final : public baseManager, public reachField {
   std::vector<combatStack*> CollectBerserkTargets(int centre, int level);
   // The stacks the area spell reaches around the centre, marked.
   std::vector<combatStack*> GetAreaSpellTargets(int spell, int centre, int level);
-  // Spells 15-18 on the target; 20-23 around the hex; 24 and 25 on every
-  // stack whose roll fails; 26 on every stack; chain lightning from the
-  // stack on the hex. caster is the casting hero (none for a creature).
+  // Spells 15-18 on the target; 20-23 around the hex; 24, 25 and 26 on
+  // every stack they take hold on; chain lightning from the stack on the
+  // hex. caster is the casting hero (none for a creature).
   void CastTargetDamage(int spell, combatStack& target, int level, int power, const hero* caster,
                         const hero* enemy);
   void CastAreaDamageSpell(int hex, int spell, int level, int power, const hero* caster);

@@ -12,6 +12,7 @@
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/bitmap16.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sample.h"
 #include "game/resources/sprite.h"
@@ -19,6 +20,7 @@
 #include "game/shell/format.h"
 #include "game/shell/preferences.h"
 #include "game/shell/random.h"
+#include "game/ui/window_manager.h"
 #include "tests/combat/bare_battle.h"
 #include "tests/combat/shown_battle.h"
 #include "tests/support/test_support.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <array>
 #include <set>
 #include <string>
@@ -108,6 +111,11 @@ TEST_F(DamageSpellTest, DamageIsPowerTimesTheFactorPlusTheLevelsValue) {
     EXPECT_EQ(battle.GetSpellDamage(15, c.power, c.level, nullptr, nullptr, c.creature < 0 ? nullptr : &target, false),
               c.expected);
   }
+  // A power past the int range holds the damage at its limit; a spell
+  // outside the table does none.
+  EXPECT_EQ(battle.GetSpellDamage(15, 300000000, 3, nullptr, nullptr, nullptr, false), INT_MAX);
+  EXPECT_EQ(battle.GetSpellDamage(80, 3, 2, nullptr, nullptr, nullptr, false), 0);
+  EXPECT_EQ(battle.GetSpellDamage(-1, 3, 2, nullptr, nullptr, nullptr, false), 0);
 }
 
 TEST_F(DamageSpellTest, ProtectionsComeAfterTheCreatureRulesInTheirOrder) {
@@ -216,6 +224,22 @@ TEST_F(DamageSpellTest, FrostRingSparesTheCentreAndCombustionStrikesIt) {
   EXPECT_EQ(beside.damageOnTop, 60);
   EXPECT_EQ(middle.damageOnTop, 30);
   EXPECT_EQ(twoOff.damageOnTop, 0);
+}
+
+TEST_F(DamageSpellTest, AStackTheSpellCannotReachIsUnmarkedAndUnhurt) {
+  // Creature 2 is born of fire (flag 0x4000): fire spells never reach it.
+  constexpr uint32_t kFireBorn = 0x4000;
+  const int centre = at(8, 5);
+  combatStack& burning = put(1, 0, centre);
+  combatStack& fireBorn = put(1, 1, GetNeighbourHex(centre, 1));
+  gCreatureTraits[2] = gCreatureTraits[1];
+  gCreatureTraits[2].flags = kStackLiving | kFireBorn;
+  fireBorn.creatureType = 2;
+  gSpellTraits[22].schools = kSchoolBit2;
+  battle.CastAreaDamageSpell(centre, 22, 1, 2, nullptr);
+  EXPECT_EQ(burning.damageOnTop, 30);
+  EXPECT_EQ(fireBorn.damageOnTop, 0);
+  EXPECT_EQ(marked(), std::vector<combatStack*>{&burning});
 }
 
 TEST_F(DamageSpellTest, ATwoHexStackIsTakenOnceAndTheLastHexFirst) {
@@ -505,6 +529,64 @@ TEST_F(ShownDamageTest, ShownAndHiddenCastsAgree) {
     EXPECT_EQ(outcome(), shown);
   }
   gPreferences.quickCombat = 0;
+  battle.Close();
+}
+
+// A spell that strikes nothing: an area spell then logs nothing, a
+// field-wide spell its text with the nominal damage.
+TEST_F(ShownDamageTest, ASpellThatStrikesNothing) {
+  ASSERT_TRUE(LoadSpellTraits());
+  ASSERT_EQ(battle.Open(-1), 0);
+  untilHumanTurn();
+  battle.busy = 1;
+  battle.controllingSide = 0;
+  // A fire blast in the middle of the field, where no stack stands.
+  const int middle = HexFromColumnRow(8, 5);
+  for (int hex : battle.CollectHexesInRadius(middle, 2, true)) ASSERT_EQ(battle.hexes[hex].GetStack(), nullptr);
+  size_t lines = battle.combatWindow->LogLines().size();
+  battle.CastAreaDamageSpell(middle, 22, 2, 3, &leader);
+  EXPECT_EQ(battle.combatWindow->LogLines().size(), lines);
+  // Sacred breath on a field without undead.
+  lines = battle.combatWindow->LogLines().size();
+  battle.CastFieldDamage(25, 2, 3, &leader, false);
+  ASSERT_GT(battle.combatWindow->LogLines().size(), lines);
+  const int nominal = battle.GetSpellDamage(25, 3, 2, &leader, nullptr, nullptr, false);
+  EXPECT_GT(nominal, 0);
+  EXPECT_EQ(battle.combatWindow->LogLines().back(), FormatString(GetGeneralText(187), SpellName(25), nominal));
+  battle.Close();
+}
+
+// The bolt is drawn from its first point to its second, a frame of the
+// given time scaled by the combat speed at a time, with the local
+// generator alone.
+TEST_F(ShownDamageTest, TheBoltRunsFromItsStartToItsEnd) {
+  ASSERT_EQ(battle.Open(-1), 0);
+  untilHumanTurn();
+  battle.DrawBattlefield(true, false, false, 0, true, false);
+  Bitmap16Bit* screen = gWindowManager->GetBackBuffer();
+  ASSERT_NE(screen, nullptr);
+  boltDrawing drawing = ChainBoltDrawing(10);
+  drawing.frameTime = 50;
+  drawing.jitterLow = drawing.jitterHigh = 0;
+  drawing.widestStroke = drawing.narrowestStroke = 3;
+  const uint16_t colour = 0xC7FF;
+  for (const int speed : {0, 2}) {
+    SCOPED_TRACE(speed);
+    gPreferences.combatSpeed = speed;
+    const uint64_t draws = RandomDrawCount();
+    const uint32_t before = testing_support::ScreenHarness::Now();
+    battle.AnimateLightningBolt(100, 200, 300, 200, drawing);
+    const uint32_t took = testing_support::ScreenHarness::Now() - before;
+    EXPECT_EQ(RandomDrawCount(), draws);
+    // About 200 steps of 10 a frame.
+    const uint32_t frameMs = speed == 0 ? 50 : 20;
+    EXPECT_GE(took, 19 * frameMs);
+    EXPECT_LE(took, 21 * frameMs + 10);
+    for (const int x : {101, 200, 297}) EXPECT_EQ(*screen->GetPixelAddress(x, 200), colour) << x;
+    EXPECT_NE(*screen->GetPixelAddress(310, 200), colour) << "no further than the end";
+    battle.DrawBattlefield(true, false, false, 0, true, false);
+  }
+  gPreferences.combatSpeed = 0;
   battle.Close();
 }
 

@@ -27,6 +27,7 @@ constexpr int kSpellChainLightning = 19;
 // The jumps by school level, and the effect on the first stack struck.
 constexpr int kChainJumps[4] = {4, 4, 5, 5};
 constexpr int kFirstStrikeEffect = 37;
+constexpr int kFirstStrikeFrameTime = 100;
 // The bolt between two stacks: a step per ten pixels of their distance a
 // frame, 8 to 30, and a pause of 100 ms after it.
 constexpr int kBoltStepsLeast = 8;
@@ -37,8 +38,12 @@ constexpr int kBoltPauseMs = 100;
 constexpr int kWalkerNear = 14;
 constexpr int kWalkerArrived = 2;
 constexpr int kMostWalkers = 25;
-// A walker splits off a branch on one step in this many.
-constexpr int kBranchChance = 12;
+// The bolt's trunk splits off a branch on one step in this many; a
+// walker keeps a deviation for a stretch of 4-10 steps, so that the
+// stroke zigzags rather than trembles.
+constexpr int kBranchChance = 40;
+constexpr int kStretchLeast = 4;
+constexpr int kStretchMost = 10;
 
 int distanceBetween(int x1, int y1, int x2, int y2) {
   const double dx = x2 - x1;
@@ -68,6 +73,10 @@ struct boltWalker {
   bool branch = false;
   int steps = 0;
   int stepLimit = 0;
+  // The deviation kept for the rest of the stretch, in hundredths of a
+  // radian.
+  int deviation = 0;
+  int stretchLeft = 0;
 };
 
 int manhattan(const boltWalker& w) {
@@ -116,7 +125,7 @@ void combatManager::CastChainLightning(int firstHex, int level, int power) {
   for (int jump = 0; jump < jumps && stack; ++jump) {
     if (shown) {
       if (jump == 0) {
-        PlayEffectOnStack(kFirstStrikeEffect, *stack, 0, false);
+        PlayEffectOnStack(kFirstStrikeEffect, *stack, kFirstStrikeFrameTime, false);
       } else {
         const int x = stack->GetCentreX();
         const int y = stack->GetCentreY();
@@ -200,8 +209,12 @@ void combatManager::AnimateLightningBolt(int fromX, int fromY, int toX, int toY,
         const double share = std::min(1.0, static_cast<double>(distance) / walker.startDistance);
         const double heading = std::atan2(walker.targetY - walker.y, walker.targetX - walker.x);
         const int bound = jitterLow + static_cast<int>((jitterHigh - jitterLow) * share);
-        const int deviation = bound > 0 ? LocalRandomInRange(-bound, bound) : 0;
-        const double turn = heading + deviation / 100.0;
+        if (walker.stretchLeft <= 0) {
+          walker.deviation = bound > 0 ? LocalRandomInRange(-bound, bound) : 0;
+          walker.stretchLeft = LocalRandomInRange(kStretchLeast, kStretchMost);
+        }
+        --walker.stretchLeft;
+        const double turn = heading + std::clamp(walker.deviation, -bound, bound) / 100.0;
         walker.x = std::clamp(walker.x + std::cos(turn), 0.0, static_cast<double>(width - 1));
         walker.y = std::clamp(walker.y + std::sin(turn), 0.0, static_cast<double>(height - 1));
         ++walker.steps;
@@ -220,7 +233,7 @@ void combatManager::AnimateLightningBolt(int fromX, int fromY, int toX, int toY,
         if (walker.near && (now <= kWalkerArrived || now > walker.leastDistance + 1)) walker.live = false;
         walker.leastDistance = std::min(walker.leastDistance, now);
         if (walker.steps >= walker.stepLimit) walker.live = false;
-        if (walker.live && drawing.branchLength > 0 && walkers.size() < kMostWalkers &&
+        if (walker.live && !walker.branch && drawing.branchLength > 0 && walkers.size() < kMostWalkers &&
             LocalRandomInRange(1, kBranchChance) == 1) {
           const int side = LocalRandomInRange(0, 1) ? 1 : -1;
           const double off = heading + side * LocalRandomInRange(50, 80) / 100.0;

@@ -63,6 +63,8 @@ constexpr int kFireStormText = 89;
 constexpr int kHitSoundSlot = 2;
 constexpr int kDeathSoundSlot = 4;
 constexpr int kMarkedFrameTime = 100;
+// The frame time of an area spell's effect at its hex.
+constexpr int kAreaEffectFrameTime = 100;
 
 int animationOf(int spell) {
   const spellTraits* traits = GetSpellTraits(spell);
@@ -245,7 +247,7 @@ void combatManager::CastTargetDamage(int spell, combatStack& target, int level, 
 
 void combatManager::CastAreaDamageSpell(int hex, int spell, int level, int power, const hero* caster) {
   battleView& view = View();
-  view.PlayEffectAtHex(animationOf(spell), hex, 0, false);
+  view.PlayEffectAtHex(animationOf(spell), hex, kAreaEffectFrameTime, false);
   const std::vector<combatStack*> targets = GetAreaSpellTargets(spell, hex, level);
   int struck = 0;
   int killed = 0;
