@@ -11,6 +11,7 @@
 #include "game/heroes/spell_table.h"
 #include "game/pathfind/path_finder.h"
 #include "game/resources/text_tables.h"
+#include "game/shell/format.h"
 #include "game/shell/preferences.h"
 #include "game/shell/random.h"
 #include "game/state/game.h"
@@ -126,6 +127,42 @@ TEST_F(SpellCastingTest, ValidTargetsOfEachKindOfSpell) {
   }
   EXPECT_TRUE(battle->HasValidSpellTarget(kMagicBolt, 0, 0, true, false));
   EXPECT_TRUE(battle->HasValidSpellTarget(kBless, 0, 1, true, false)) << "the defender's own stack";
+}
+
+TEST_F(SpellCastingTest, RefusalTextsSayWhyAStackIsNoTarget) {
+  const combatStack& own = put(0, 35);
+  combatStack& enemy = put(1, 47);
+  combatStack& shielded = put(1, 81);
+  shielded.ApplySpell(34, 3, 3, nullptr);
+  shielded.antiMagicLevel = 6;
+  int immuneType = -1;
+  for (int creature = 0; creature < kCreatureCount && immuneType < 0; ++creature) {
+    if (GetCreatureSpellFactor(kSlow, creature, &heroes[0], nullptr) <= 0) immuneType = creature;
+  }
+  ASSERT_GE(immuneType, 0) << "the kit has a creature that spell 54 cannot touch";
+  const combatStack& immune = put(1, 115, immuneType);
+  auto general = [](int entry) { return GeneralTextOrEmpty(entry); };
+  auto plural = [](const combatStack& stack) { return std::string(CreatureNameOrEmpty(stack.creatureType, true)); };
+  const char* fallback = "default";
+  struct Case {
+    int spell, hex;
+    std::string text;
+  };
+  const Case cases[] = {
+      {kMagicBolt, 50, fallback},
+      {kMagicBolt, -1, fallback},
+      {kMagicBolt, own.hex, FormatString(general(172).c_str(), SpellName(kMagicBolt))},
+      {kBless, enemy.hex, FormatString(general(178).c_str(), SpellName(kBless))},
+      {kSlow, shielded.hex, FormatString(general(171).c_str(), SpellName(34), plural(shielded).c_str())},
+      {kSlow, immune.hex, FormatString(general(181).c_str(), plural(immune).c_str(), SpellName(kSlow))},
+      {kSlow, enemy.hex, fallback},
+      {12, 50, FormatString(general(182).c_str(), SpellName(12))},
+      {20, 50, fallback},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("spell " + std::to_string(c.spell) + " hex " + std::to_string(c.hex));
+    EXPECT_EQ(battle->GetSpellRefusalText(c.spell, fallback, c.hex), c.text);
+  }
 }
 
 TEST_F(SpellCastingTest, ChainLightningSkipsTheCastersOwnStacks) {
