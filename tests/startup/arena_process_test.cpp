@@ -1,13 +1,15 @@
 // valdremoor played as a player would on the kit's arena, the real program
 // on an X server of the test's own: through the menus to "The arena", the
 // hero walks into the monster beside it, and in the battle its creatures 13
-// strike the monster's creatures 55, which they hate: the combat log's line
-// saying so shows in the status line. What that line looks like is drawn
-// here with the program's own combat window on the dummy driver, and looked
-// for in the program's window.
+// strike the monster's creatures 55, which they hate; in another battle
+// its creatures 91 cast bloodlust on a stack of their own side. The combat
+// log's line saying so shows in the status line. What that line looks like
+// is drawn here with the program's own combat window on the dummy driver,
+// and looked for in the program's window.
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_window.h"
 #include "game/heroes/creature_table.h"
+#include "game/heroes/spell_table.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/preferences.h"
@@ -37,12 +39,12 @@ namespace {
 constexpr int kMonsterX = 10 * 32 + 16, kMonsterY = 8 + 8 * 32 + 16;
 constexpr int kStrikeX = 14 + 44 * 15 + 22 + 22 - 14, kStrikeY = 112;
 
-void writePreferences(const std::string& home) {
+void writePreferences(const std::string& home, int combatSpeed) {
   preferences chosen;
   std::snprintf(chosen.playerName, sizeof chosen.playerName, "Arena");
   chosen.confirmEndTurn = 0;
   chosen.quickCombat = 0;
-  chosen.combatSpeed = 0;
+  chosen.combatSpeed = combatSpeed;
   ByteWriter writer;
   chosen.write(writer);
   const std::string folder = home + "/.zanthe/valdremoor";
@@ -116,6 +118,12 @@ uint16_t to565(uint32_t p) {
   return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
 
+void clickAt(playedGame& game, int x, int y) {
+  game.movePointer(x, y);
+  settle(200);
+  game.click(x, y);
+}
+
 bool showsLine(const std::vector<uint32_t>& seen, const statusArea& area) {
   if (seen.size() != static_cast<size_t>(area.width) * area.height) return false;
   for (const statusLook& look : area.looks) {
@@ -131,45 +139,19 @@ bool showsLine(const std::vector<uint32_t>& seen, const statusArea& area) {
   return false;
 }
 
-TEST(ArenaProcess, TheAngelsStrikeTheDevilsTheyHateAndTheLogSaysSo) {
-  // The names the kit gives: two creatures 13 strike a stack of creatures
-  // 55 (the monster's thirty over six or seven stacks).
-  std::string line;
-  {
-    ScreenHarness screen;
-    for (const TextTableInfo& table : kTextTableFiles) table.load();
-    ASSERT_TRUE(LoadCreatureTraits());
-    line = FormatString(GetGeneralText(370), CreatureName(13, true), CreatureName(55, true));
-  }
-  const statusArea status = drawnStatusLine(line);
-  ASSERT_EQ(status.looks.size(), 3u);
-  for (const statusLook& look : status.looks) ASSERT_FALSE(look.rows.empty()) << "the line shows";
-
-  playedGame game("arena.qzm");
-  if (!game.hasXServer()) GTEST_SKIP() << "no X server";
-  writePreferences(game.home());
+// The real program through the menus into the arena's battle: "n" ends
+// each video and opens the game types, "s" the scenario window and its
+// list, "b" begins the only map; two clicks on the monster beside the hero
+// start the battle, which moves at the combat speed setting 0-2.
+void playIntoTheBattle(playedGame& game, int combatSpeed) {
+  writePreferences(game.home(), combatSpeed);
   ASSERT_TRUE(game.start(150));
-  // However the test ends, SIGTERM ends the program as a quit does,
-  // wherever it is.
   ASSERT_GT(game.pid(), 0);
-  struct ender {
-    playedGame& game;
-    ~ender() { game.terminate(); }
-  };
-  const ender guard{game};
   auto pixels = [&](int x, int y, int width, int height) { return game.pixels(x, y, width, height); };
-  auto click = [&](int x, int y) {
-    game.movePointer(x, y);
-    settle(200);
-    game.click(x, y);
-  };
   auto waitFor = [&](const std::function<bool()>& condition, int seconds) {
     return game.waitFor(condition, seconds, 20);
   };
-
-  // "n" ends each video and opens the game types.
   game.toTheGameTypes();
-  // "s" opens the scenario window, and there its list.
   const std::vector<uint32_t> menus = pixels(0, 0, 800, 600);
   game.typeKey(XK_s);
   ASSERT_TRUE(waitFor([&] { return pixels(0, 0, 800, 600) != menus; }, 20)) << "the scenario window shows";
@@ -192,20 +174,102 @@ TEST(ArenaProcess, TheAngelsStrikeTheDevilsTheyHateAndTheLogSaysSo) {
   // Two clicks on the monster: the route, then the walk into it, which
   // starts the battle.
   const std::vector<uint32_t> foot = pixels(0, 556, 800, 44);
-  click(kMonsterX, kMonsterY);
+  clickAt(game, kMonsterX, kMonsterY);
   settle(1000);
-  click(kMonsterX, kMonsterY);
+  clickAt(game, kMonsterX, kMonsterY);
   ASSERT_TRUE(waitFor([&] { return !game.onTheMap() && pixels(0, 556, 800, 44) != foot; }, 30))
       << "the battle's screen shows";
   settle(3000);
+}
+
+TEST(ArenaProcess, TheAngelsStrikeTheDevilsTheyHateAndTheLogSaysSo) {
+  // The names the kit gives: two creatures 13 strike a stack of creatures
+  // 55 (the monster's thirty over six or seven stacks).
+  std::string line;
+  {
+    ScreenHarness screen;
+    for (const TextTableInfo& table : kTextTableFiles) table.load();
+    ASSERT_TRUE(LoadCreatureTraits());
+    line = FormatString(GetGeneralText(370), CreatureName(13, true), CreatureName(55, true));
+  }
+  const statusArea status = drawnStatusLine(line);
+  ASSERT_EQ(status.looks.size(), 3u);
+  for (const statusLook& look : status.looks) ASSERT_FALSE(look.rows.empty()) << "the line shows";
+
+  playedGame game("arena.qzm");
+  if (!game.hasXServer()) GTEST_SKIP() << "no X server";
+  // However the test ends, SIGTERM ends the program as a quit does,
+  // wherever it is.
+  struct ender {
+    playedGame& game;
+    ~ender() { game.terminate(); }
+  };
+  const ender guard{game};
+  playIntoTheBattle(game, 0);
+  if (HasFatalFailure()) return;
 
   // The creatures 13 act first (the attacker's side at equal speed); the
   // click strikes from the left. Each click that comes while another stack
   // acts is let go, so it is repeated until the line shows.
   bool seen = false;
   for (int attempt = 0; attempt < 12 && !game.ended() && !seen; ++attempt) {
-    click(kStrikeX, kStrikeY);
-    seen = waitFor([&] { return showsLine(pixels(status.x, status.y, status.width, status.height), status); }, 5);
+    clickAt(game, kStrikeX, kStrikeY);
+    seen = game.waitFor(
+        [&] { return showsLine(game.pixels(status.x, status.y, status.width, status.height), status); }, 5, 20);
+  }
+  EXPECT_TRUE(seen) << "the log shows \"" << line << "\"";
+
+  game.terminate();
+  const ProcessResult& result = game.finish();
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+// The creatures 91 cast bloodlust on a stack of their own side that a
+// click names when they act, and the log names casters, spell and target.
+// Until they act, every other stack of the hero's defends.
+TEST(ArenaProcess, TheBloodlustersCastOnAFriendlyStackAndTheLogSaysSo) {
+  // The creatures 63 stand on hex 103 (row 6, column 1).
+  constexpr int kTargetX = 14 + 44 * 1 + 22 + 22, kTargetY = 112 + 42 * 6;
+  std::string line;
+  {
+    ScreenHarness screen;
+    for (const TextTableInfo& table : kTextTableFiles) table.load();
+    ASSERT_TRUE(LoadCreatureTraits());
+    ASSERT_TRUE(LoadSpellTraits());
+    line = FormatString(GetGeneralText(567), CreatureName(91, true), SpellName(43)) +
+           FormatString(GetGeneralText(568), CreatureName(63, true));
+  }
+  const statusArea status = drawnStatusLine(line);
+  ASSERT_EQ(status.looks.size(), 3u);
+  for (const statusLook& look : status.looks) ASSERT_FALSE(look.rows.empty()) << "the line shows";
+
+  playedGame game("arena.qzm");
+  if (!game.hasXServer()) GTEST_SKIP() << "no X server";
+  struct ender {
+    playedGame& game;
+    ~ender() { game.terminate(); }
+  };
+  const ender guard{game};
+  playIntoTheBattle(game, 2);
+  if (HasFatalFailure()) return;
+
+  // A click on the creatures 63 casts when the creatures 91 act; while
+  // another stack acts it opens the creature window, which Escape closes,
+  // and that stack defends.
+  bool seen = false;
+  for (int attempt = 0; attempt < 24 && !game.ended() && !seen; ++attempt) {
+    // A new turn looks at the pointer's hex afresh once the pointer moves.
+    game.movePointer(kTargetX + 150, kTargetY);
+    settle(200);
+    clickAt(game, kTargetX, kTargetY);
+    seen = game.waitFor(
+        [&] { return showsLine(game.pixels(status.x, status.y, status.width, status.height), status); }, 3, 20);
+    if (seen) break;
+    game.typeKey(XK_Escape);
+    settle(300);
+    game.typeKey(XK_space);
+    settle(800);
   }
   EXPECT_TRUE(seen) << "the log shows \"" << line << "\"";
 
