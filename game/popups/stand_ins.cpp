@@ -2,12 +2,9 @@
 // network's own timer; it does the least said beside it.
 #include "game/popups/stand_ins.h"
 
-#include "game/popups/spellbook.h"
 #include "game/shell/seam.h"
 #include "game/ui/requester.h"
 
 // One question, asked where the requester asks it, so a dialog and the map
 // never disagree about the turn's time.
 bool TurnTimerExpired() { return CallHook(gRequesterHooks.turnTimerExpired, false); }
-// The spell book window: closed without a choice.
-int RunSpellbook(hero&, const armyGroup*, int, bool) { return kBookCancelled; }

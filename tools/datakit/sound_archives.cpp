@@ -129,6 +129,9 @@ void addSpellSounds(SoundFiles& files) {
   }
 }
 
+// The view-world spells' sound.
+void addViewWorldSound(SoundFiles& files) { files.emplace_back("view", toneWave(520, 780, 240, 703)); }
+
 // A boulder striking a siege's works, and one falling short.
 void addSiegeShotSounds(SoundFiles& files) {
   files.emplace_back("WallHit", toneWave(180, 60, 220, 701));
@@ -142,6 +145,7 @@ void writeSoundArchives(Kit& kit) {
   addSpellSounds(main);
   for (auto& effect : filesOf(kAbilityEffects, std::size(kAbilityEffects))) main.push_back(std::move(effect));
   addSiegeShotSounds(main);
+  addViewWorldSound(main);
   kit.write("valdremoor/data/valdremoor.snd", BuildSoundArchive(main));
   kit.write("valdremoor/data/valdremoorcd.snd", BuildSoundArchive(filesOf(kCdEffects, std::size(kCdEffects))));
 }

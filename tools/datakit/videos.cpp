@@ -62,6 +62,9 @@ const VideoRecipe kVideos[] = {
     {"lbloop", 256, 128, 10, 0.87f, false},
     // The defeat screen after a lost game, over the whole screen.
     {"losegame", 640, 480, 25, 0.98f, false},
+    // The spell book's page turns, over its two pages.
+    {"pgtrnlft", 592, 560, 8, 0.10f, false},
+    {"pgtrnrgh", 592, 560, 8, 0.12f, false},
 };
 
 void drawFrame(const VideoRecipe& video, const GreyImage& name, int index, std::vector<uint8_t>& rgb) {
