@@ -182,4 +182,34 @@ TEST_F(AdventureLoopback, TheOtherMachineFollowsTheTurnAndRefusesHostileMessages
       << rival->ErrorOutput();
 }
 
+TEST_F(AdventureLoopback, DimensionDoorJumpsOnOneMachineMoveTheHeroOnTheOther) {
+  host->Command("where");
+  ASSERT_TRUE(host->Await("where done"));
+  const std::vector<std::string> heroLine = Words(host->WaitFor("hero "));
+  ASSERT_EQ(heroLine.size(), 3u);
+  const Place start = placeOf(heroLine);
+
+  host->Command("cast 8 " + std::to_string(start.x - 2) + " " + std::to_string(start.y));
+  EXPECT_EQ(host->WaitFor("cast "), "cast " + std::to_string(start.x - 2) + " " + std::to_string(start.y))
+      << host->ErrorOutput();
+  const std::string afterJump = hashOf(*host);
+  EXPECT_EQ(hashAfterAll(*host, *rival), afterJump) << rival->ErrorOutput();
+
+  // A second jump back east: the other machine follows each.
+  host->Command("cast 8 " + std::to_string(start.x) + " " + std::to_string(start.y + 1));
+  const Place back = placeOf(Words(host->WaitFor("cast ")));
+  EXPECT_EQ(back.x, start.x);
+  EXPECT_EQ(back.y, start.y + 1);
+  const std::string afterBack = hashOf(*host);
+  EXPECT_NE(afterBack, afterJump);
+  EXPECT_EQ(hashAfterAll(*host, *rival), afterBack) << rival->ErrorOutput();
+  EXPECT_EQ(hashOf(*rival), afterBack);
+
+  host->Command("quit");
+  rival->Command("quit");
+  EXPECT_EQ(host->WaitExit(), 0);
+  EXPECT_EQ(rival->WaitExit(), 0);
+  EXPECT_EQ(rival->ErrorOutput().find("message 1051"), std::string::npos) << rival->ErrorOutput();
+}
+
 }  // namespace

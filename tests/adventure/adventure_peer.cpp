@@ -20,6 +20,11 @@
 //   walk <x> <y>            the local colour's hero walks there with a
 //                           click, taking what it reaches: "walked <x> <y>"
 //   claim <mine>            the local colour claims the mine: "claimed"
+//   cast <spell> <x> <y>    the local colour's hero, an expert of every
+//                           school with the spell and points for it,
+//                           casts the adventure spell, clicking the cell
+//                           when it asks for one: "cast <x> <y>" where the
+//                           hero then stands
 //   turn <colour>           the turn passes to the colour (1016): "turn"
 //   send <type> <hex>       a message of the type and payload to everyone
 //   mark                    a marker (a chat line) to everyone: the other
@@ -36,6 +41,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -237,6 +243,11 @@ class RivalMachine : public KitGame {
       in >> index;
       g().SetMineOwner(index, gOwnPlayerIndex, 1);
       say("claimed");
+    } else if (command == "cast") {
+      int spell = 0, x = -1, y = -1;
+      in >> spell >> x >> y;
+      castSpell(spell, x, y);
+      say("cast " + std::to_string(visitor->placement.x) + " " + std::to_string(visitor->placement.y));
     } else if (command == "turn") {
       int colour = 0;
       in >> colour;
@@ -265,6 +276,22 @@ class RivalMachine : public KitGame {
       say("unknown " + command);
     }
     return true;
+  }
+
+  void castSpell(int spell, int x, int y) {
+    if (spell < 0 || spell > 9) return;
+    visitor->castable[spell] = 1;
+    visitor->spellPoints = 200;
+    visitor->movementLeft = std::max(visitor->movementLeft, 1000);
+    for (int skill = 14; skill <= 17; ++skill) visitor->skillLevel[skill] = 3;
+    if (x >= 0 && y >= 0) {
+      screen.Then([this, x, y] {
+        const int px = 8 + (x - manager->viewPos.x()) * 32 + 16, py = 8 + (y - manager->viewPos.y()) * 32 + 16;
+        screen.MoveTo(px, py);
+        screen.Click(px, py);
+      });
+    }
+    manager->CastAdventureSpell(spell);
   }
 
   void describe() {
