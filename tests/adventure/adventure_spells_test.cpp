@@ -4,6 +4,7 @@
 #include "game/adventure/adv_net_handler.h"
 #include "game/adventure/target_popups.h"
 #include "game/heroes/spell_table.h"
+#include "game/popups/spellbook_window.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_message.h"
 #include "game/shell/key_symbols.h"
@@ -215,6 +216,46 @@ TEST_F(AdventureSpells, SpecialGroundAndIdsOutsideTheAdventureSpells) {
   EXPECT_EQ(cast(6), 0);
   EXPECT_EQ(caster->flyLevel, 2);
   EXPECT_EQ(caster->spellPoints, 92);
+}
+
+TEST_F(AdventureSpells, TheSpellButtonCastsTheBooksChoiceExceptOnGroundWithoutMagic) {
+  ASSERT_TRUE(LoadSpellTraits());
+  caster->castable[4] = 1;
+  caster->spell4Level = -1;
+  auto chooseDisguise = [this] {
+    int slot = -1;
+    {
+      TSpellbookWindow book(*caster, nullptr, kBookFromMap, false);
+      for (int s = 0; s < kSpellbookSlots; ++s) {
+        if (book.GetSlotSpell(s) == 4) slot = s;
+      }
+    }
+    ASSERT_GE(slot, 0);
+    screen.Then([this, slot] {
+      constexpr int kColumns[4] = {117, 203, 333, 419};
+      screen.Click(90 + kColumns[(slot / 6) * 2 + slot % 2] + 39, 2 + 89 + 96 * ((slot % 6) / 2) + 32);
+    });
+    manager->CastSpellFromBook();
+  };
+  // A garrison of subtype 1 under the hero: ground 33.
+  caster->placement.RemoveFromMap();
+  cell(20, 20).kind = kObjectGarrison;
+  cell(20, 20).subtype = 1;
+  cell(20, 20).SetFlag(kCellEntrance, true);
+  caster->placement.PlaceOnMap(kObjectHero, 1);
+  ASSERT_EQ(caster->GetSpecialGroundKind(), 33);
+  chooseDisguise();
+  EXPECT_EQ(caster->spell4Level, -1) << "nothing is cast there";
+  EXPECT_EQ(caster->spellPoints, 100);
+
+  caster->placement.RemoveFromMap();
+  cell(20, 20).kind = 0;
+  cell(20, 20).subtype = 0;
+  cell(20, 20).SetFlag(kCellEntrance, false);
+  caster->placement.PlaceOnMap(kObjectHero, 1);
+  chooseDisguise();
+  EXPECT_EQ(caster->spell4Level, 0);
+  EXPECT_LT(caster->spellPoints, 100);
 }
 
 TEST_F(AdventureSpells, TheScuttleTargetMustNameABoatInUse) {
