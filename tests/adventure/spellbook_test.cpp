@@ -3,6 +3,8 @@
 // all-schools tab and of a single school's first page.
 #include "game/heroes/spell_table.h"
 #include "game/popups/spellbook_window.h"
+#include "game/resources/text_tables.h"
+#include "game/shell/format.h"
 #include "game/shell/key_symbols.h"
 #include "game/ui/text_widget.h"
 #include "game/ui/window_manager.h"
@@ -143,19 +145,35 @@ TEST_F(Spellbook, AGreyedSpellShowsTheRefusalAndTheBookStaysALookOnlyBookNeverAn
       screen.Click(x, y);
       screen.Then([&] {
         heroWindow* requester = GetRequesterWindow();
-        shown.push_back(requester ? "requester" : "none");
+        std::string text = "none";
+        for (widget* w : requester ? requester->ownedWidgets : std::vector<widget*>{}) {
+          if (auto* line = dynamic_cast<textWidget*>(w)) {
+            text = line->GetText();
+            break;
+          }
+        }
+        shown.push_back(text);
         screen.Key(kKeyReturn);
         screen.KeyUp(kKeyReturn);
         screen.Then([&] { screen.Key(kKeyEscape); });
       });
     });
   };
+  int first = -1;
+  {
+    TSpellbookWindow book(*walker, nullptr, kBookFromMap, false);
+    first = book.GetSlotSpell(0);
+  }
+  ASSERT_GE(first, 0);
   clickFirstSpell();
   EXPECT_EQ(RunSpellbook(*walker, nullptr, kBookFromMap, false), kBookCancelled);
   walker->spellPoints = 200;
   clickFirstSpell();
   EXPECT_EQ(RunSpellbook(*walker, nullptr, kBookToLook, false), kBookCancelled) << "look only";
-  EXPECT_EQ(shown, (std::vector<std::string>{"requester", "requester"}));
+  ASSERT_EQ(shown.size(), 2u);
+  const int price = walker->GetSpellCost(first, nullptr, false);
+  EXPECT_EQ(shown[0], FormatString(GetGeneralText(207), price, 0)) << "text 207 with the cost and the points";
+  EXPECT_EQ(shown[1], BuildSpellDescription(nullptr, first, walker, false)) << "the description";
 
   screen.Then([&] {
     const auto [x, y] = iconPoint(0);
