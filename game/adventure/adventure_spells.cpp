@@ -339,7 +339,7 @@ int advManager::CastAdventureSpell(int spell) {
   if (spell == kSpellVisions) {
     caster.visionsLevel = level;
     shown = tell(caster, kTextVisions);
-  } else {
+  } else if (spell == kSpellDisguise) {
     caster.spell4Level = level;
   }
   pay(caster, spell);

@@ -36,9 +36,7 @@ constexpr int kTextCost = 388, kTextTooFewPoints = 207, kTextDamage = 344;
 constexpr int kHelpSection = 10;
 constexpr int kHelpRows = 11;
 constexpr int kVideoTurnLeft = 22, kVideoTurnRight = 23;
-constexpr int kFirstBattleSpell = 10;
 constexpr int kBookSpells = 70;
-constexpr int kSchoolCount = 4;
 
 constexpr int kColumnX[4] = {117, 203, 333, 419};
 // The tab hot spots top to bottom, and the tab index each stands for.
