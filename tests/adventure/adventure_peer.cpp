@@ -14,7 +14,8 @@
 //   freeze                  the host starts the game: "frozen"
 //   players <id0> <id1>     the network ids of colours 0 and 1: "players"
 //   local <colour>          the colour this machine plays: "local <colour>"
-//   where                   "hero <x> <y>", then "mine <index> <x> <y>" and
+//   where                   "hero <x> <y>", then "mine <index> <x> <y>",
+//                           "town <id> <owner> <visitor> <x> <y>" and
 //                           "pile <x> <y> <subtype>" for each, and
 //                           "where done"
 //   walk <x> <y>            the local colour's hero walks there with a
@@ -25,6 +26,9 @@
 //                           casts the adventure spell, clicking the cell
 //                           when it asks for one: "cast <x> <y>" where the
 //                           hero then stands
+//   give <town> <colour>    this machine alone hands the town to the colour
+//                           without telling anyone (each machine is told):
+//                           "given"
 //   turn <colour>           the turn passes to the colour (1016): "turn"
 //   send <type> <hex>       a message of the type and payload to everyone
 //   mark                    a marker (a chat line) to everyone: the other
@@ -248,6 +252,11 @@ class RivalMachine : public KitGame {
       in >> spell >> x >> y;
       castSpell(spell, x, y);
       say("cast " + std::to_string(visitor->placement.x) + " " + std::to_string(visitor->placement.y));
+    } else if (command == "give") {
+      int index = 0, colour = 0;
+      in >> index >> colour;
+      if (index >= 0 && static_cast<size_t>(index) < g().towns.size()) g().SetTownOwner(index, colour, true, false);
+      say("given");
     } else if (command == "turn") {
       int colour = 0;
       in >> colour;
@@ -298,6 +307,10 @@ class RivalMachine : public KitGame {
     say("hero " + std::to_string(visitor->placement.x) + " " + std::to_string(visitor->placement.y));
     for (size_t i = 0; i < g().mines.size(); ++i) {
       say("mine " + std::to_string(i) + " " + std::to_string(g().mines[i].x) + " " + std::to_string(g().mines[i].y));
+    }
+    for (const town& each : g().towns) {
+      say("town " + std::to_string(each.id) + " " + std::to_string(each.owner) + " " +
+          std::to_string(each.visitingHero) + " " + std::to_string(each.x) + " " + std::to_string(each.y));
     }
     for (int y = 0; y < g().map.size; ++y) {
       for (int x = 0; x < g().map.size; ++x) {
