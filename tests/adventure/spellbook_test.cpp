@@ -184,6 +184,23 @@ TEST_F(Spellbook, AGreyedSpellShowsTheRefusalAndTheBookStaysALookOnlyBookNeverAn
   EXPECT_LT(chosen, 10) << "an adventure spell from the map";
 }
 
+TEST_F(Spellbook, ThePointerShowsTheHelpNameOrTheSpellsShortDescription) {
+  TSpellbookWindow book(*walker, nullptr, kBookFromBattle, false);
+  auto statusAfterMoveTo = [&](int x, int y) {
+    uiEvent move;
+    move.type = kEventMouseMove;
+    move.subtype = move.x = x;
+    move.itemId = move.y = y;
+    book.HandleMessage(&move);
+    return std::string(static_cast<textWidget*>(book.FindWidget(kBookStatus))->GetText());
+  };
+  ASSERT_GE(gHelpText[9].size(), 11u);
+  EXPECT_EQ(statusAfterMoveTo(90 + 478 + 10, 2 + 407 + 10), gHelpText[9][10].name) << "the close spot";
+  const auto [iconX, iconY] = iconPoint(0);
+  EXPECT_EQ(statusAfterMoveTo(iconX, iconY), BuildSpellDescription(&book, book.GetSlotSpell(0), walker, true));
+  EXPECT_EQ(statusAfterMoveTo(iconX + 2, iconY), BuildSpellDescription(&book, book.GetSlotSpell(0), walker, true));
+}
+
 TEST_F(Spellbook, GoldensOfTheAllSchoolsTabAndASchoolsFirstPage) {
   TSpellbookWindow book(*walker, nullptr, kBookFromBattle, false);
   ASSERT_EQ(book.Open(-1, false), 0);
