@@ -112,6 +112,9 @@ SoundFiles adventureLoops() {
   return files;
 }
 
+// The view-world spells' sound.
+void addViewWorldSound(SoundFiles& files) { files.emplace_back("view", toneWave(520, 780, 240, 704)); }
+
 // The sound of every spell that has one, a falling or rising sweep of its
 // own (two spells may share a sound).
 void addSpellSounds(SoundFiles& files) {
@@ -129,9 +132,6 @@ void addSpellSounds(SoundFiles& files) {
   }
 }
 
-// The view-world spells' sound.
-void addViewWorldSound(SoundFiles& files) { files.emplace_back("view", toneWave(520, 780, 240, 703)); }
-
 // A boulder striking a siege's works, and one falling short.
 void addSiegeShotSounds(SoundFiles& files) {
   files.emplace_back("WallHit", toneWave(180, 60, 220, 701));
@@ -143,9 +143,9 @@ void writeSoundArchives(Kit& kit) {
   for (auto& loop : adventureLoops()) main.push_back(std::move(loop));
   addCreatureSounds(main);
   addSpellSounds(main);
+  addViewWorldSound(main);
   for (auto& effect : filesOf(kAbilityEffects, std::size(kAbilityEffects))) main.push_back(std::move(effect));
   addSiegeShotSounds(main);
-  addViewWorldSound(main);
   kit.write("valdremoor/data/valdremoor.snd", BuildSoundArchive(main));
   kit.write("valdremoor/data/valdremoorcd.snd", BuildSoundArchive(filesOf(kCdEffects, std::size(kCdEffects))));
 }
