@@ -527,7 +527,3 @@ int NearestTeamTown(const hero& h);
 // The handler of a map event reached by a step (those of monsters and
 // boats are in visit_handlers.h; this one in objects/map_events.cpp).
 void VisitMapEvent(advManager& manager, hero& h, mapCell* cell, mapPoint position, bool human);
-
-// --- Least forms of what later parts bring (stand_ins.cpp) ---
-// The hero screen of one of the local player's heroes; 1 when dismissed.
-int ShowHeroScreen(int heroId, bool noDismiss, bool skipMapRedraw, bool waitForClick);

@@ -6,7 +6,6 @@
 
 #include "game/adventure/adv_net_handler.h"
 #include "game/adventure/map_screens.h"
-#include "game/screens/quest_log_window.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/adventure_options_window.h"
 #include "game/adventure/map_view.h"
@@ -15,6 +14,7 @@
 #include "game/menus/scenario_info.h"
 #include "game/net/net_globals.h"
 #include "game/pathfind/path_finder.h"
+#include "game/popups/quest_log_window.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/display.h"
 #include "game/shell/idle_pump.h"
@@ -28,6 +28,7 @@
 #include "game/state/map_data.h"
 #include "game/state/player.h"
 #include "game/state/turn_globals.h"
+#include "game/town/screens/hero_screen_window.h"
 #include "game/town/town_record.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"

@@ -23,8 +23,6 @@ void advManager::RemoveBottomView() { bottomPanelKind = 0; }
 void advManager::UpdateBottomView(bool, bool, bool) {}
 void advManager::SetBottomViewMode(int mode, int) { bottomViewMode = mode; }
 void advManager::DigForArtifact() {}
-// No hero screen: nothing is dismissed.
-int ShowHeroScreen(int, bool, bool, bool) { return 0; }
 // The town list of the town portal: the nearest team town without a
 // visitor, -1 when none.
 int ChooseTownForPortal(const hero& h) {

@@ -32,6 +32,12 @@ void AIForEachHeroOf(const player& p, Visit visit) {
   }
 }
 
+// The player's planning weight of one unit of the resource; 0 for none.
+inline double AIResourceWeight(int playerIndex, int resource) {
+  if (!gGame || !AIIsPlayerIndex(playerIndex) || resource < 0 || resource >= kResourceCount) return 0;
+  return gGame->players[playerIndex].income.planning.resourceWeight[resource];
+}
+
 // The cell is seen by one of the players in the mask.
 inline bool AISeenBy(mapPoint position, int playerMask) {
   return (GetShroudBits(position.x(), position.y(), position.level()) & playerMask) != 0;

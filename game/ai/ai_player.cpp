@@ -1,6 +1,8 @@
 // The computer player's turn: its order, the choice of the next hero, one
 // hero's turn with its search budget, the boat flags and the time slices.
 #include "game/ai/ai_player.h"
+#include "game/ai/hero_values.h"
+#include "game/ai/artifact_values.h"
 
 #include "game/ai/ai_adventure.h"
 #include "game/ai/ai_game_state.h"
@@ -121,7 +123,7 @@ void AIPrepareTurn(int playerIndex) {
   AIForEachHeroOf(p, [](hero& h) { AIRefreshHeroValues(h); });
   double sum = 0;
   for (int artifact = kFirstValuedArtifact; artifact <= kLastValuedArtifact; ++artifact) {
-    sum += AIArtifactValue(artifact, playerIndex);
+    sum += AIArtifactValue(artifactEntry{artifact, -1}, playerIndex);
   }
   p.aiAverageArtifactValue = static_cast<float>(sum / (kLastValuedArtifact - kFirstValuedArtifact + 1));
   AIOwnerWeights(AIDifficulty(), &gAIComputerOwnerWeight, &gAIHumanOwnerWeight);

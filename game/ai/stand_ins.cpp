@@ -1,11 +1,14 @@
 // The least forms of the computer player's services: what each answers
-// until its full rules are built. The kingdom's plans, hero values and the
-// enemy reach keep nothing; objects are worth a pick-up's value or a lost
+// until its full rules are built. The kingdom's plans weigh resources at
+// their base values and the enemy reach keeps nothing; objects are worth a pick-up's value or a lost
 // fight; the destination is the best valued cell the search reached, and
 // the walk goes step by step through the adventure map's own moves.
 #include "game/ai/stand_ins.h"
 
 #include "game/ai/ai_player.h"
+#include "game/ai/battle_valuation.h"
+#include "game/ai/hero_values.h"
+#include "game/ai/artifact_values.h"
 
 #include "game/ai/ai_adventure.h"
 #include "game/ai/ai_combat.h"
@@ -74,7 +77,10 @@ objectState objectStateAt(mapPoint position) {
 
 void AIKingdomStartTurn(int playerIndex) {
   if (!AIIsPlayerIndex(playerIndex)) return;
-  AIForEachHeroOf(gGame->players[playerIndex], [](hero& h) { h.aiTurnDone = 0; });
+  player& p = gGame->players[playerIndex];
+  AIForEachHeroOf(p, [](hero& h) { h.aiTurnDone = 0; });
+  for (int r = 0; r < kResourceCount; ++r) p.income.planning.resourceWeight[r] = GetResourceValue(r);
+  p.income.planning.meanMaterialWeight = 500;
 }
 
 void AIKingdomEndTurn(int) {}
@@ -83,19 +89,9 @@ void AIRefreshScoutingValue(int) {}
 
 // --- Hero, skill and artifact values ---
 
-void AIRefreshHeroValues(hero&) {}
-
-void AIAnalyzeMap() {
+void AIForgetFruitlessVisits() {
   for (std::vector<mapPoint>& list : gFruitlessVisits) list.clear();
 }
-
-int AIArtifactValue(int, int) { return 0; }
-
-void InitAIPlayerTables() {}
-
-void FreeArtifactEffectTable() {}
-
-int AIChooseLevelUpSkill(const hero&, int a, int, bool) { return a; }
 
 int AIChoosePrimarySkill(const hero&) { return 2; }
 
@@ -192,40 +188,9 @@ bool AIMoveHeroToDestination(hero& h) {
 
 int32_t AIGetBoatPurchaseValue(const hero&, mapPoint) { return kAILostFight; }
 
-// --- Armies and battles ---
-
-int AIGetArmyValue(const armyGroup& army) { return army.GetAIValue(); }
-
-int AIGetHeroArmyValue(const hero& h) { return h.army.GetAIValue(); }
-
-bool AIEstimateBattle(hero* attacker, hero* defender, armyGroup* defendingArmy, town* t, mapCell*) {
-  // The attacker's factor is drawn first, then the defender's.
-  const double attackerFactor = RandomInRange(75, 125) / 100.0;
-  const double defenderFactor = RandomInRange(75, 125) / 100.0;
-  armyGroup* attackingArmy = attacker ? &attacker->army : nullptr;
-  if (!defendingArmy && defender) defendingArmy = &defender->army;
-  const double attackerValue = attackingArmy ? attackingArmy->GetAIValue() * attackerFactor : 0.0;
-  const double defenderValue = defendingArmy ? defendingArmy->GetAIValue() * defenderFactor : 0.0;
-  const bool attackerWins = attackerValue > defenderValue;
-  armyGroup* loser = attackerWins ? defendingArmy : attackingArmy;
-  if (loser) loser->Clear();
-  if (attackerWins && t && attacker && t->owner != attacker->owner) {
-    gGame->SetTownOwner(t->id, attacker->owner, false, true);
-  }
-  return attackerWins;
-}
-
 // --- Resources and offers ---
 
 int32_t GetResourceValue(int resource) { return resource >= 0 && resource < 7 ? kResourceValues[resource] : 0; }
-
-int32_t ValueOfResources(int, const std::array<int32_t, 7>& amounts) {
-  int64_t sum = 0;
-  for (int resource = 0; resource < 7; ++resource) {
-    sum += static_cast<int64_t>(amounts[resource]) * GetResourceValue(resource);
-  }
-  return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
-}
 
 // With every weight 1.0 the comparison is amount against experience.
 bool AIIsGainWorthCost(const hero&, int, int amount, int experience) { return amount > experience; }
@@ -248,7 +213,6 @@ void AIHeroesMeet(hero&, hero&) {}
 void AIRecruitFromDwelling(hero&, int) {}
 void AIRecruitCreaturePool(hero&, int, int32_t*) {}
 void AIFitCreaturesIntoArmy(hero&, int, int) {}
-void AIEquipBackpackArtifacts(hero&) {}
 void AIMergeArmies(hero&, hero*, armyGroup*) {}
 
 // --- The computer player ---
@@ -260,9 +224,6 @@ void aiComputerPlayer::AnalyzeMap() { AIAnalyzeMap(); }
 int32_t aiComputerPlayer::EvaluateObjectAt(const hero* h, mapPoint position) { return AIEvaluateObjectAt(*h, position); }
 int32_t aiComputerPlayer::BoatPurchaseValue(const hero* h, mapPoint position) {
   return AIGetBoatPurchaseValue(*h, position);
-}
-int32_t aiComputerPlayer::ValueOfResources(int playerIndex, const std::array<int32_t, 7>& amounts) {
-  return ::ValueOfResources(playerIndex, amounts);
 }
 bool aiComputerPlayer::IsGainWorthCost(const hero* h, int resource, int amount, int experience) {
   return AIIsGainWorthCost(*h, resource, amount, experience);
@@ -288,6 +249,11 @@ void aiComputerPlayer::RecruitCreaturePool(hero* h, int type, int32_t* count) { 
 std::optional<bool> aiComputerPlayer::EstimateBattle(hero* attacker, hero* defender, armyGroup* defendingArmy,
                                                      town* t, mapCell* cell) {
   return AIEstimateBattle(attacker, defender, defendingArmy, t, cell);
+}
+bool aiComputerPlayer::EstimateBattleArmies(hero* attackerHero, hero* defenderHero, armyGroup& attacker,
+                                            armyGroup& defender, town* t, mapCell* cell) {
+  AIEstimateBattleArmies(attackerHero, defenderHero, attacker, defender, t, cell);
+  return true;
 }
 void aiComputerPlayer::MergeArmies(hero* h, hero* opponent, armyGroup* opposingArmy) {
   AIMergeArmies(*h, opponent, opposingArmy);

@@ -1,8 +1,8 @@
-// The least forms of the computer player's services that the turn, the
-// path finder, visits and battles ask for: kingdom planning, hero and
-// artifact values, object and army valuation, the destination search and
-// the walk along the route, boats, and the visit and army questions. Each
-// answers what is said beside it until its full rules are built.
+// The least forms of the computer player's services that the turn, visits
+// and battles ask for: kingdom planning, object valuation, the destination
+// search and the walk along the route, boats, and the visit and army
+// questions; and the computer player the game asks. Each answers what is
+// said beside it until its full rules are built.
 #pragma once
 
 #include "game/state/computer_player.h"
@@ -23,23 +23,19 @@ inline constexpr int32_t kAIPickUpValue = 1000;
 inline constexpr int32_t kAIUndefendedTownValue = 5000;
 
 // Kingdom planning: the start of turn clears the turn-done flags of the
-// player's heroes; the end of turn and the scouting value do nothing yet.
+// player's heroes and weighs each resource at its base value (the mean
+// material weight 500); the end of turn and the scouting value do nothing
+// yet.
 void AIKingdomStartTurn(int playerIndex);
 void AIKingdomEndTurn(int playerIndex);
 void AIRefreshScoutingValue(int playerIndex);
 
-// Hero, skill and artifact values: nothing kept yet, artifacts worth 0.
-// The map survey (after a new game's set-up or a load) forgets the objects
-// whose visits gave nothing.
-void AIRefreshHeroValues(hero& h);
-void AIAnalyzeMap();
-int AIArtifactValue(int artifactId, int playerIndex);
-void InitAIPlayerTables();
-void FreeArtifactEffectTable();
-// Of the two skills offered at a level-up, the first; power (2) as the
-// primary skill.
-int AIChooseLevelUpSkill(const hero& h, int a, int b, bool decided);
+// The map survey (after a new game's set-up or a load) forgets the
+// objects whose visits gave nothing.
+void AIForgetFruitlessVisits();
+// Power (2) as the primary skill.
 int AIChoosePrimarySkill(const hero& h);
+
 
 // 1,000 for an unguarded pick-up object or a mine or dwelling the hero's
 // player does not own; 5,000 for another owner's town with nobody to
@@ -71,16 +67,7 @@ bool AIMoveHeroToDestination(hero& h);
 
 int32_t AIGetBoatPurchaseValue(const hero& h, mapPoint position);
 
-// Battles without a human side: the two armies' values, each scaled by a
-// drawn factor, compared; the loser's army is emptied and a won town goes
-// to the attacker's owner. True when the attacker wins.
-bool AIEstimateBattle(hero* attacker, hero* defender, armyGroup* defendingArmy, town* t, mapCell* cell);
-int AIGetArmyValue(const armyGroup& army);
-int AIGetHeroArmyValue(const hero& h);
-
-// The value of resources to the player: each amount times the resource's
-// value.
-int32_t ValueOfResources(int playerIndex, const std::array<int32_t, 7>& amounts);
+// The marketplace's base value of one unit of the resource.
 int32_t GetResourceValue(int resource);
 // The amount of the resource is worth more than the experience.
 bool AIIsGainWorthCost(const hero& h, int resource, int amount, int experience);
@@ -104,7 +91,6 @@ void AIHeroesMeet(hero& h, hero& other);
 void AIRecruitFromDwelling(hero& h, int dwellingIndex);
 void AIRecruitCreaturePool(hero& h, int type, int32_t* count);
 void AIFitCreaturesIntoArmy(hero& h, int type, int count);
-void AIEquipBackpackArtifacts(hero& h);
 void AIMergeArmies(hero& h, hero* opponent, armyGroup* opposingArmy);
 
 // The computer player the game asks: these services, the turn, the map
@@ -117,7 +103,6 @@ class aiComputerPlayer : public computerPlayer {
   void AnalyzeMap() override;
   int32_t EvaluateObjectAt(const hero* h, mapPoint position) override;
   int32_t BoatPurchaseValue(const hero* h, mapPoint position) override;
-  int32_t ValueOfResources(int playerIndex, const std::array<int32_t, 7>& amounts) override;
   bool IsGainWorthCost(const hero* h, int resource, int amount, int experience) override;
   int32_t HeroArmyValue(const hero* h) override;
   bool IsCreatureOfferWorth(const hero* h, const mapCell* cell, int type, int count, int price) override;
@@ -135,6 +120,8 @@ class aiComputerPlayer : public computerPlayer {
   void HeroesMeet(hero* h, hero* other) override;
   std::optional<bool> EstimateBattle(hero* attacker, hero* defender, armyGroup* defendingArmy, town* t,
                                      mapCell* cell) override;
+  bool EstimateBattleArmies(hero* attackerHero, hero* defenderHero, armyGroup& attacker, armyGroup& defender,
+                            town* t, mapCell* cell) override;
   void MergeArmies(hero* h, hero* opponent, armyGroup* opposingArmy) override;
   bool ChooseStackAction(combatManager& battle, int side) override;
   std::optional<int> ChooseTarget(combatManager& battle, int side, int attack, int damage) override;

@@ -28,6 +28,7 @@ class TCombatWindow;
 class battleView;
 struct armyGroup;
 struct artifactEntry;
+struct boltDrawing;
 struct hero;
 struct mapCell;
 struct town;
@@ -336,12 +337,8 @@ class combatManager final : public baseManager, public reachField {
   // which the side's roll succeeds gets the spell and is marked in
   // spellMarks (cleared first).
   void ApplySpellToAll(hero* caster, int spell, int level, int duration, int side, bool creature);
-  // The log's line for a spell cast on the stack, or on no one stack; the
-  // marked stacks shown taking the effect (the dead among them die); the
-  // stacks berserk reaches from the hex at the level, marked.
+  // The log's line for a spell cast on the stack, or on no one stack.
   void AnnounceSpell(int spell, const combatStack* target);
-  void AnimateMarkedStacks(int effect);
-  std::vector<combatStack*> CollectBerserkTargets(int hex, int level);
   float GetSpellEffectChance(int spell, int side, const combatStack& stack, bool ignoreSide, bool raise,
                              bool ability) const;
   // The school level the side casts the spell at (without a hero 0, 3 on
@@ -375,13 +372,49 @@ class combatManager final : public baseManager, public reachField {
   // when no route leads there. Striking a stack of its own side asks for
   // that side's hero's pose.
   void AIComputeReach(combatStack& stack, combatStack& target);
+
+  // --- Damage, area and chain spells (spells/damage_spells.h) ---
+  // The spell's damage at the power and school level: power times the
+  // spell's power factor plus its effect at the level, adjusted.
+  int GetSpellDamage(int spell, int power, int level, const hero* caster, const hero* other,
+                     const combatStack* target, bool report);
   // The damage of the spell after the caster's bonuses and the target's
-  // resistances (other does not change it).
+  // creature rules and protections (other does not change it); report
+  // logs the difference in a shown battle.
   int AdjustSpellDamage(int damage, int spell, const hero* caster, const hero* other, const combatStack* target,
                         bool report);
-  // The living stacks on the hex and around it, each once, in the order
-  // the hexes are visited.
-  std::vector<combatStack*> CollectStacksInArea(int hex, int radius);
+  // The damage after the first of the stack's protections that fits the
+  // spell's schools (earth, air, fire, water).
+  int ApplyProtectionSpells(int damage, int spell, const combatStack& stack) const;
+  // The hexes within the radius of the centre (the centre itself only with
+  // withCentre), and those berserk reaches at the school level.
+  std::vector<int> CollectHexesInRadius(int centre, int radius, bool withCentre) const;
+  std::vector<int> CollectBerserkHexes(int centre, int level) const;
+  // The living stacks on those hexes, each once, marked in spellMarks
+  // (cleared first), in the order of the hexes from last to first.
+  std::vector<combatStack*> CollectStacksInArea(int centre, int radius, bool withCentre);
+  std::vector<combatStack*> CollectBerserkTargets(int centre, int level);
+  // The stacks the area spell reaches around the centre, marked.
+  std::vector<combatStack*> GetAreaSpellTargets(int spell, int centre, int level);
+  // Spells 15-18 on the target; 20-23 around the hex; 24, 25 and 26 on
+  // every stack they take hold on; chain lightning from the stack on the
+  // hex. caster is the casting hero (none for a creature).
+  void CastTargetDamage(int spell, combatStack& target, int level, int power, const hero* caster,
+                        const hero* enemy);
+  void CastAreaDamageSpell(int hex, int spell, int level, int power, const hero* caster);
+  void CastFieldDamage(int spell, int level, int power, const hero* caster, bool creature);
+  void CastArmageddon(int level, int power);
+  void CastChainLightning(int firstHex, int level, int power);
+  // The hex of the stack the chain jumps to from the stack (rolled with
+  // roll, else every stack the spell can reach); -1 for none.
+  int FindChainLightningTarget(const combatStack& stack, bool roll);
+  // The marked stacks shown taking the effect (with their hit or death
+  // poses when asked); the dead among them die, in a hidden battle too.
+  void AnimateMarkedStacks(const uint8_t (&marks)[kCombatSides][kCreatureStacksPerSide], int effect,
+                           bool withPoses);
+  // A bolt from one screen point to the other, drawn into the screen.
+  void AnimateLightningBolt(int fromX, int fromY, int toX, int toY, const boltDrawing& drawing);
+
   // What a shown battle shows of a regenerating or poisoned stack, and of
   // a stack added to the field.
   void ShowRegeneration(combatStack& stack);

@@ -41,31 +41,3 @@ void combatManager::ReplaceCorpseWithStack(combatStack&, combatStack&) {}
 
 // Nothing is written of a spell cast until casting is built.
 void combatManager::AnnounceSpell(int, const combatStack*) {}
-
-// Of the marked stacks' animation only its end: a marked stack left
-// without creatures dies, and a war machine among them is lost to its hero.
-void combatManager::AnimateMarkedStacks(int) {
-  for (int side = 0; side < kCombatSides; ++side) {
-    for (int index = 0; index < stackCount[side]; ++index) {
-      combatStack& stack = stacks[side][index];
-      if (!spellMarks[side][index] || stack.creatureType < 0 || stack.count > 0 || stack.TestFlags(kStackDead)) continue;
-      stack.Die();
-      if (stack.IsWarMachine() && heroes[side]) heroes[side]->LoseWarMachine(stack.creatureType);
-    }
-  }
-}
-
-// Berserk reaches the stack on the hex alone, until the area spells are
-// built.
-std::vector<combatStack*> combatManager::CollectBerserkTargets(int hex, int) {
-  ClearStackMarks();
-  std::vector<combatStack*> found;
-  if (!IsValidHex(hex)) return found;
-  combatStack* stack = hexes[hex].GetStack();
-  if (stack && stack->IsInBattle() && (stack->side == 0 || stack->side == 1) && stack->index >= 0 &&
-      stack->index < kCreatureStacksPerSide) {
-    spellMarks[stack->side][stack->index] = 1;
-    found.push_back(stack);
-  }
-  return found;
-}

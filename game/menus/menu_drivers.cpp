@@ -2,6 +2,7 @@
 // run.
 #include "game/menus/menu_drivers.h"
 
+#include "game/menus/campaign_flow.h"
 #include "game/menus/hot_seat_dialog.h"
 #include "game/menus/load_progress.h"
 #include "game/menus/main_menu.h"
@@ -247,8 +248,6 @@ bool TakeLoadedGame() {
 
 bool RunMultiplayerMenu() { return RunHotSeatDialog(gPreferences.playerName); }
 
-bool RunCampaignMenu(bool) { return false; }
-
 bool RunTutorial() {
   if (!gGame) return false;
   game& world = *gGame;
@@ -287,7 +286,8 @@ bool RunTutorial() {
 }
 
 bool RestartScenario() {
-  if (!gGame || gIsCampaignGame) return false;
+  if (!gGame) return false;
+  if (gIsCampaignGame) return RestartCampaignScenario();
   game& world = *gGame;
   if (gMouseManager) gMouseManager->SetPointer(1, kPointerAdventure);
   ShowLoadProgress();

@@ -27,15 +27,17 @@ bool RunLoadOverRunningGame();
 // Puts the game RunLoadOverRunningGame read in place of the game in play,
 // once the map has closed; false when none is held.
 bool TakeLoadedGame();
-// Until the network set-up, the campaign screens and the tutorial come,
-// these start nothing.
+// The hot-seat set-up; true unless cancelled.
 bool RunMultiplayerMenu();
+// The campaign window and the chosen campaign's briefing in turn, until
+// the window is cancelled (false) or a scenario begins (true). first starts
+// a new series.
 bool RunCampaignMenu(bool first);
 bool RunTutorial();
 // Deals the scenario being played again from its first day with the same
 // players and choices (the load bar runs meanwhile); false, after telling
-// the player, when it cannot be set up. A campaign scenario restarts with
-// the campaign screens.
+// the player, when it cannot be set up. A campaign scenario restarts from
+// the campaign's map with the campaign's options.
 bool RestartScenario();
 
 // The credits over the menu background, scrolled with the menu video.

@@ -7,7 +7,7 @@
 #include "game/menus/condition_texts.h"
 #include "game/menus/setup_popups.h"
 #include "game/menus/setup_widgets.h"
-#include "game/menus/stand_ins.h"
+#include "game/menus/campaign_brief.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/bitmap8.h"
 #include "game/resources/font.h"

@@ -351,7 +351,7 @@ void pathFinder::RelaxTownGates(const hero& h, int townIndex, const searchRecord
       if (cost[r] > 0) affordable = std::min(affordable, payer.resources[r] / cost[r]);
     }
   }
-  auto priceOf = [&] { return ComputerPlayer().ValueOfResources(static_cast<int>(h.owner), cost); };
+  auto priceOf = [&] { return payer.ValueOfResources(cost); };
   int32_t sourceValue = 0;
   if (!source.IsBuilt(kBuildingTownGate)) {
     if (!source.CanBuild(kBuildingTownGate) || affordable <= 0) return;

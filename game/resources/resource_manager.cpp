@@ -375,6 +375,11 @@ bool SelectSpriteEntry(const char* name) { return gSpriteArchive.LodSelectEntry(
 
 int ReadSpriteEntry(void* buffer, size_t length) { return gSpriteArchive.LodRead(buffer, length); }
 
+bool ReadBitmapArchiveEntry(const char* name, std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  return gBitmapArchiveOpen && gBitmapArchive.LodSelectEntry(name) && ReadSelectedEntry(gBitmapArchive, bytes);
+}
+
 bool ReadSpriteArchiveEntry(const char* name, std::vector<uint8_t>& bytes) {
   bytes.clear();
   return gSpriteArchiveOpen && gSpriteArchive.LodSelectEntry(name) && ReadSelectedEntry(gSpriteArchive, bytes);

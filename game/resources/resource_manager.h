@@ -88,6 +88,8 @@ bool SelectBitmapEntry(const char* name);
 int ReadBitmapEntry(void* buffer, size_t length);
 // The uncompressed size of a bitmap-archive entry; -1 when it is missing.
 int64_t BitmapEntrySize(const char* name);
+// A whole bitmap-archive entry; false when it is missing or damaged.
+bool ReadBitmapArchiveEntry(const char* name, std::vector<uint8_t>& bytes);
 bool SelectSpriteEntry(const char* name);
 int ReadSpriteEntry(void* buffer, size_t length);
 // A whole sprite-archive entry; false when it is missing or damaged.

@@ -11,10 +11,11 @@
 #include "game/resources/resource_manager.h"
 #include "game/resources/text_tables.h"
 #include "game/resources/video.h"
-#include "game/screens/score_services.h"
 #include "game/shell/idle_pump.h"
 #include "game/shell/input_manager.h"
 #include "game/shell/key_symbols.h"
+#include "game/state/campaign_file.h"
+#include "game/state/campaign_state.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/ui/mouse_manager.h"
@@ -91,10 +92,10 @@ void ShowScoreScreen(bool singleScenario) {
     percentage = DifficultyPercentage(difficulty);
     name = world.header.name;
   } else {
-    base = final = CampaignAverageScore();
-    days = CampaignTotalDays();
+    base = final = CampaignAverageScore(world.campaign);
+    days = CampaignTotalDays(world.campaign);
     percentage = 100;
-    name = GetCampaignName();
+    name = GetCampaignName(world.campaign);
   }
   const int kind = singleScenario ? kHighScoreSingle : kHighScoreCampaigns;
   const char* titleName = CreatureName(ScoreTitleIndex(final, kind), false);

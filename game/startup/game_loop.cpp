@@ -3,6 +3,8 @@
 
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/stand_ins.h"
+#include "game/menus/campaign_brief.h"
+#include "game/menus/campaign_videos.h"
 #include "game/menus/high_score_window.h"
 #include "game/menus/high_scores.h"
 #include "game/menus/load_progress.h"
@@ -27,6 +29,7 @@
 #include "game/shell/termination.h"
 #include "game/screens/score_screen.h"
 #include "game/shell/timing.h"
+#include "game/state/campaign_state.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/turn_globals.h"
@@ -51,6 +54,10 @@ constexpr int kVideoLoseGame = 20;
 constexpr int kLoseMusicServices = 3;
 constexpr uint32_t kLoseMusicInterval = 500;
 constexpr const char* kWinScenarioMusic = "Win Scenario";
+constexpr int kVideoEndOfGame = 18;
+constexpr int kLoadProgressSteps = 20;
+// The campaigns the end of a scenario treats apart.
+constexpr int kEpilogueCampaign = 5, kNeutralCampaign = 2, kLastCampaign = 3, kLastScenario = 2;
 
 void showBlackScreen() {
   if (Bitmap16Bit* back = BackBuffer()) {
@@ -82,12 +89,28 @@ void stopAllSound() {
   if (gSoundManager) gSoundManager->StopAllSamples(true);
 }
 
+bool currentCampaignScenarioWon() {
+  if (!gIsCampaignGame || !gGame) return false;
+  const campaignState& state = gGame->campaign;
+  const int c = state.campaignId, s = state.scenarioIndex;
+  return c >= 0 && c < campaignState::kCampaigns && s >= 0 && s < campaignState::kScenarios &&
+         state.scenarioWon[c][s] != 0;
+}
+
 // Runs the game set up: the adventure map on the manager list until it
-// ends the dispatch.
+// ends the dispatch. A campaign scenario saved as won is not played again:
+// its game ends at once, won earlier.
 void runGame(bool newGame) {
   if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
   UpdateMoveBroadcastFlag();
   stopAllSound();
+  if (currentCampaignScenarioWon()) {
+    for (int step = 0; step < kLoadProgressSteps; ++step) AdvanceLoadProgress(true);
+    HideLoadProgress();
+    gGameOver = 1;
+    gGameResult = 2;
+    return;
+  }
   if (gManagerList->AddManager(gAdvManager, -1) != 0) {
     const char* text = GetGeneralText(kTextCannotAddAdventureMap);
     TerminateGame(text ? text : "Initialization failed!");
@@ -105,15 +128,76 @@ void runGame(bool newGame) {
   if (gWindowManager) gWindowManager->FadeToBlack(kFadeSteps, false);
 }
 
+// The campaign's score and, when it was entered, the high-score list.
+void showCampaignScore() {
+  const int enteredBefore = gHighScoreManager ? gHighScoreManager->entered : 0;
+  ShowScoreScreen(false);
+  if (gHighScoreManager && gHighScoreManager->entered != enteredBefore) ShowHighScores();
+  gHighScoresDue = false;
+}
+
+// After a won campaign scenario: a won campaign shows its score (unless the
+// game was loaded already won) and the campaign window follows; otherwise
+// the same campaign's briefing offers the next scenario. True when a
+// scenario was begun.
+bool continueCampaign(bool showScore) {
+  campaignState& state = gGame->campaign;
+  if (AllCampaignScenariosWon(state)) {
+    state.campaignWon[state.campaignId] = 1;
+    if (showScore) showCampaignScore();
+    gHighScoresDue = false;
+    return RunCampaignMenu(false);
+  }
+  // Mid-campaign scores would enter the high-score list: none is due.
+  gHighScoresDue = false;
+  int result;
+  {
+    TCampaignBrief brief(false);
+    result = brief.DoModal();
+  }
+  return result == kBriefBegin;
+}
+
+// A campaign scenario won now: the result and the hand-over, the save
+// offered, the films of the scenarios that have them, the last campaign's
+// ending; then the campaign goes on.
+bool campaignVictory() {
+  game& world = *gGame;
+  campaignState& state = world.campaign;
+  RecordCampaignVictory(world);
+  if (gAdvManager) gAdvManager->SaveGameDialog(true);
+  const int c = state.campaignId, s = state.scenarioIndex;
+  if (c == kEpilogueCampaign && s == 0) {
+    PlayCampaignVideo(true);
+  } else if (c == kNeutralCampaign && state.scenarioWon[c][0] && state.scenarioWon[c][1] &&
+             !AllCampaignScenariosWon(state)) {
+    state.scenarioIndex = kLastScenario;
+    PlayCampaignVideo(false);
+    state.scenarioIndex = static_cast<int8_t>(s);
+  } else if (c == kLastCampaign && s == kLastScenario) {
+    PlayFramedVideo(kVideoEndOfGame);
+    showCampaignScore();
+    gIsCampaignGame = false;
+    return false;
+  }
+  return continueCampaign(true);
+}
+
 // A decided game's end on this machine: the lost game's video, or a won
 // single scenario's score, the name for the high-score list and the list
 // with its music; then the list when it is still due. Campaign scenarios go
-// on in the campaign screens.
-void endGame() {
+// on in the campaign screens: true when the next one was begun.
+bool endGame() {
   gHighScoresDue = true;
   if (gMouseManager) gMouseManager->SetPointer(0, kPointerDefault);
+  bool next = false;
   if (gGameResult == 0) {
     PlayLoseGameVideo();
+  } else if (gGameResult == 1 && gIsCampaignGame) {
+    next = campaignVictory();
+  } else if (gGameResult == 2 && gIsCampaignGame) {
+    gGame->RecordCampaignScenarioResult();
+    next = continueCampaign(false);
   } else if (gGameResult == 1 && !gIsCampaignGame) {
     const int enteredBefore = gHighScoreManager ? gHighScoreManager->entered : 0;
     ShowScoreScreen(true);
@@ -127,6 +211,7 @@ void endGame() {
   gGameOver = 0;
   if (gHighScoresDue) ShowHighScores();
   if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+  return next;
 }
 
 // Opens the high-score manager, which reads the lists.
@@ -256,9 +341,12 @@ int RunGame() {
     }
     if (!ready) continue;
     ReleaseMenuBackground();
-    runGame(newGame);
-    const bool network = gNetGameActive != 0;
-    if (gGameOver) endGame();
-    if (network) TerminateGame(nullptr);
+    // A campaign goes on from one scenario to the next begun after it.
+    for (bool next = true; next; newGame = true) {
+      runGame(newGame);
+      const bool network = gNetGameActive != 0;
+      next = gGameOver && endGame();
+      if (network) TerminateGame(nullptr);
+    }
   }
 }

@@ -203,3 +203,11 @@ int programGameEvents::RunLevelUpWindow(hero& h, int primarySkill, int pictureA,
 std::unique_ptr<CNetMsgHandler> programGameEvents::NewTownMessageHandler(TResourceDisplay* resourceBar) {
   return std::make_unique<CTownNetMsgHandler>(resourceBar);
 }
+
+void programGameEvents::InvalidatePathSearch() {
+  withManager([](advManager& m) { m.InvalidatePathSearch(); });
+}
+
+void programGameEvents::FadeDismissedHero() {
+  withManager([](advManager& m) { m.FadeObjectAway(0); });
+}

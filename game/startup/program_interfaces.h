@@ -71,6 +71,9 @@ class programGameEvents : public turnDisplayEvents {
   // The adventure map's handler, refreshing the town's resource bar on a
   // gift (CTownNetMsgHandler).
   std::unique_ptr<CNetMsgHandler> NewTownMessageHandler(TResourceDisplay* resourceBar) override;
+  // The map's route search and the fade of a dismissed hero.
+  void InvalidatePathSearch() override;
+  void FadeDismissedHero() override;
 };
 
 // Installs the program's interfaces (once the managers exist), and puts

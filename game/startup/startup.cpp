@@ -3,8 +3,10 @@
 #include "game/startup/startup.h"
 
 #include "game/adventure/adv_manager.h"
+#include "game/state/campaign_file.h"
 #include "game/ai/stand_ins.h"
 #include "game/ai/ai_player.h"
+#include "game/ai/artifact_values.h"
 #include "game/adventure/adventure_texts.h"
 #include "game/adventure/visit_texts.h"
 #include "game/combat/combat_manager.h"
@@ -356,7 +358,7 @@ bool LoadTextTables() {
       LoadCastleInfoText,      LoadTavernInfoText,     LoadHallInfoText,       LoadTownCommandText,     LoadTownViewTable,
       LoadOverviewText,        LoadHeroScreenText,     LoadCampaignDialogText, LoadCreditsText,
       LoadScreenTexts,         LoadArrayText,          LoadVictoryConditionTexts, LoadLossConditionTexts,
-      LoadXtraInfoTable,
+      LoadXtraInfoTable,       LoadCampaignTexts,
   };
   for (bool (*load)() : loaders) {
     if (!load()) return false;

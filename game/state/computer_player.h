@@ -48,11 +48,6 @@ class computerPlayer {
     (void)h, (void)position;
     return 0;
   }
-  // The player's weighted value of the amounts (resources 0-6).
-  virtual int32_t ValueOfResources(int playerIndex, const std::array<int32_t, 7>& amounts) {
-    (void)playerIndex, (void)amounts;
-    return 0;
-  }
   // The hero's player would rather have the amount of the resource than
   // the experience.
   virtual bool IsGainWorthCost(const hero* h, int resource, int amount, int experience) {

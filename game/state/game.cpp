@@ -4,6 +4,7 @@
 #include "game/state/game.h"
 
 #include "game/net/net_globals.h"
+#include "game/state/campaign_state.h"
 #include "game/shell/random.h"
 #include "game/state/end_of_game.h"
 #include "game/state/network_play.h"
@@ -32,10 +33,7 @@ int playerOrFirst(int index) {
 }  // namespace
 
 game::game() {
-  // The campaign record starts as zero bytes throughout, its carry-over
-  // hero records included.
-  static_assert(std::is_trivially_copyable_v<campaignState>);
-  std::memset(static_cast<void*>(&campaign), 0, sizeof campaign);
+  InitCampaignState(campaign);
   std::memset(heroOwner, kHeroFree, sizeof heroOwner);
   InitBuildingPrerequisites();
 }

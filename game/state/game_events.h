@@ -63,8 +63,6 @@ class gameEvents {
     (void)cell, (void)movementLeft, (void)pathfindingLevel, (void)flyLevel, (void)waterWalkLevel;
     return std::nullopt;
   }
-  // The campaign's start bonuses at the end of a campaign scenario's set-up.
-  virtual void ApplyCampaignStartBonuses() {}
   // Before a save the selected hero is put back on the map; the state's
   // reset clears the hero-lifted flag and forgets the remembered
   // selection; a finished load draws no hero apart.
@@ -163,6 +161,13 @@ class gameEvents {
   // with gifts shown in the town's resource bar. Here one that takes only
   // every handler's fallback (HandleDefaultNetMessage).
   virtual std::unique_ptr<CNetMsgHandler> NewTownMessageHandler(TResourceDisplay* resourceBar);
+
+  // --- What the hero screen asks of the map below it ---
+
+  // The army shown may have changed: the map's route search is run again.
+  virtual void InvalidatePathSearch() {}
+  // The dismissed hero fades from the map view where it stood.
+  virtual void FadeDismissedHero() {}
 };
 
 // The screens the game model tells.

@@ -4,6 +4,7 @@
 // with the pieces of it the set-up runs in turn.
 #include "game/net/net_globals.h"
 #include "game/shell/random.h"
+#include "game/state/campaign_bonuses.h"
 #include "game/state/computer_player.h"
 #include "game/state/game.h"
 #include "game/state/game_events.h"
@@ -323,7 +324,7 @@ bool game::SetupNewGame(const char* fileName, int32_t* chosenHeroes, std::string
   MarkMonsterGuardedCells();
   ChooseWeeklyRumour();
   DrawMerchantArtifacts();
-  if (gIsCampaignGame) GameEvents().ApplyCampaignStartBonuses();
+  if (gIsCampaignGame) ApplyCampaignStartBonuses(*this);
   gSettingUpNewGame = false;
   return true;
 }

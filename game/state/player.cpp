@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include <cctype>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -62,6 +63,14 @@ int countInDoll(const hero& record, int artifactId) {
 }
 
 }  // namespace
+
+int32_t player::ValueOfResources(const std::array<int32_t, kResourceCount>& amounts) const {
+  auto held = [](double v) { return std::clamp(std::trunc(v), -2147483648.0, 2147483647.0); };
+  double sum = 0;
+  for (int r = 0; r + 1 < kResourceCount; ++r) sum = held(sum + amounts[r] * income.planning.resourceWeight[r]);
+  const int gold = kResourceCount - 1;
+  return static_cast<int32_t>(held(sum + amounts[gold] * income.planning.resourceWeight[gold]));
+}
 
 void player::Reset() {
   heroCount = 0;

@@ -7,6 +7,7 @@
 #include "game/state/map_point.h"
 #include "game/state/owned_objects.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,11 +27,19 @@ struct playerIdentity {
   std::string name;
 };
 
+// The computer player's planning figures for this player, worked out again
+// on each of its turns and never saved: the worth of one unit of each
+// resource and the mean worth of a unit of material.
+struct playerPlanning {
+  double resourceWeight[kResourceCount] = {};
+  int32_t meanMaterialWeight = 0;
+};
+
 // Cleared by a reset; the daily income in resource order, then the
-// computer player's planning values for this player.
+// computer player's planning figures for this player.
 struct playerIncomeBlock {
   int32_t dailyIncome[kResourceCount] = {};
-  uint8_t planning[88] = {};
+  playerPlanning planning;
 };
 
 struct player {
@@ -64,6 +73,9 @@ struct player {
   float aiAverageArtifactValue = 0;
 
   void Reset();
+  // The amounts of resources 0-6 weighed by the planning weights: the six
+  // materials summed with a truncation after each, then the gold.
+  int32_t ValueOfResources(const std::array<int32_t, kResourceCount>& amounts) const;
   void SetName(const std::string& text);
   // Name and network id from the lobby; the plays-here flag stays.
   void SetHuman(const playerIdentity& identity);

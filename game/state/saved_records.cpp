@@ -43,6 +43,38 @@ void readRules(ByteReader& reader, campaignScenarioRecord& rules) {
   rules.difficulty = reader.i8();
 }
 
+constexpr int kLastCampaign = 6;
+
+bool isColour(int value) { return value >= 0 && value < kPlayerCount; }
+
+// What a rules record indexes by: colours, blocks and a difficulty.
+bool rulesInRange(const campaignScenarioRecord& rules) {
+  const bool colours = isColour(rules.keyColour1) && isColour(rules.keyColour2) && isColour(rules.humanColour[0]) &&
+                       isColour(rules.humanColour[1]);
+  const bool blocks = rules.carryInBlock >= 0 && rules.carryInBlock <= 2 &&
+                      (rules.carryOutBlock == 0 || rules.carryOutBlock == 1 || rules.carryOutBlock == 3);
+  return colours && blocks && rules.difficulty >= 0 && rules.difficulty <= kHardestDifficulty;
+}
+
+// The campaign, scenario, count, bonus, key colour and placed heroes index
+// tables and files: each within what it indexes.
+bool stateInRange(const campaignState& state) {
+  if (state.campaignId < 0 || state.campaignId > kLastCampaign) return false;
+  if (state.scenarioIndex < 0 || state.scenarioIndex >= campaignState::kScenarios) return false;
+  if (state.scenarioCount < 0 || state.scenarioCount > campaignState::kScenarios) return false;
+  if (state.bonusChoice < -1 || state.bonusChoice > 2 || !isColour(state.carriedKeyColour)) return false;
+  // A byte holds no id above 127.
+  for (int8_t id : state.placedCarryHeroes) {
+    if (id < -1) return false;
+  }
+  for (const auto& campaign : state.scenarioRules) {
+    for (const campaignScenarioRecord& rules : campaign) {
+      if (!rulesInRange(rules)) return false;
+    }
+  }
+  return true;
+}
+
 void clearHeroRecord(hero& record) {
   static_assert(std::is_trivially_copyable_v<hero>);
   std::memset(static_cast<void*>(&record), 0xFF, sizeof record);
@@ -181,6 +213,10 @@ bool campaignState::read(ByteReader& reader) {
   for (int8_t& count : l.carryHeroCount) count = reader.i8();
   for (int8_t& id : l.placedCarryHeroes) id = reader.i8();
   if (!reader.ok()) return false;
+  if (!stateInRange(l)) {
+    reader.fail();
+    return false;
+  }
   for (int block = 0; block < 2; ++block) {
     const int count = l.carryHeroCount[block];
     if (count < 0 || count > kCarryHeroesPerBlock) {

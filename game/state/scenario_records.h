@@ -255,8 +255,11 @@ struct campaignState {
   // record's offsets: each rules record in its 27 bytes, the carried
   // heroes of a block up to its count as 1,122-byte hero images and the
   // records after them as 0xFF bytes. Read refuses a block count outside
-  // 0-8 and a carried hero that the hero image refuses; the records past a
-  // count read back cleared.
+  // 0-8, a carried hero that the hero image refuses, and any value outside
+  // what it indexes: campaign 0-6, scenario 0-31, count 0-32, bonus -1..2,
+  // colours 0-7, carry-in block 0-2, carry-out block 0, 1 or 3, difficulty
+  // 0-4, placed heroes -1 or 0-127; the records past a count read back
+  // cleared.
   static constexpr int kSavedSize = 26281;
   bool read(ByteReader& reader);
   void write(ByteWriter& writer) const;

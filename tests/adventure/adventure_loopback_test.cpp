@@ -237,4 +237,51 @@ TEST_F(AdventureLoopback, AJumpAndAPortalOnOneMachineMoveTheHeroOnTheOther) {
   EXPECT_EQ(rival->ErrorOutput().find("message 1051"), std::string::npos) << rival->ErrorOutput();
 }
 
+// The host's hero frees the captive held a few steps away: the other
+// machine shows the freed hero where the prison stood, with the host's
+// colour, and the two machines agree on the map.
+TEST_F(AdventureLoopback, ACaptiveFreedOnOneMachineStandsWithItsNewOwnerOnTheOther) {
+  host->Command("where");
+  ASSERT_TRUE(host->Await("where done"));
+  const Place start = placeOf(Words(host->WaitFor("hero ")));
+  Place prison{1000, 1000};
+  std::string captive;
+  while (host->Saw("captive ")) {
+    const std::vector<std::string> said = Words(host->WaitFor("captive "));
+    ASSERT_EQ(said.size(), 4u);
+    const Place at{std::atoi(said[1].c_str()), std::atoi(said[2].c_str())};
+    if (std::abs(at.x - start.x) + std::abs(at.y - start.y) <
+        std::abs(prison.x - start.x) + std::abs(prison.y - start.y)) {
+      prison = at;
+      captive = said[3];
+    }
+  }
+  ASSERT_LE(std::abs(prison.x - start.x) + std::abs(prison.y - start.y), 6) << "a captive near the host's hero";
+  const std::string held = "heroat " + captive + " -1 ";
+  rival->Command("heroat " + captive);
+  EXPECT_EQ(rival->WaitFor("heroat ").rfind(held, 0), 0u) << "held by nobody";
+
+  // Beside the prison first: the answer waits for the last step's visit.
+  const Place beside{prison.x, prison.y + (start.y > prison.y ? 1 : -1)};
+  host->Command("walk " + std::to_string(beside.x) + " " + std::to_string(beside.y));
+  EXPECT_EQ(host->WaitFor("walked "), "walked " + std::to_string(beside.x) + " " + std::to_string(beside.y))
+      << host->ErrorOutput();
+  host->Command("answer");
+  ASSERT_TRUE(host->Await("answering"));
+  host->Command("walk " + std::to_string(prison.x) + " " + std::to_string(prison.y));
+  ASSERT_FALSE(host->WaitFor("walked ").empty()) << host->ErrorOutput();
+  const std::string freed = "heroat " + captive + " 0 " + std::to_string(prison.x) + " " + std::to_string(prison.y);
+  host->Command("heroat " + captive);
+  EXPECT_EQ(host->WaitFor("heroat "), freed) << host->ErrorOutput();
+  const std::string afterFreeing = hashOf(*host);
+  EXPECT_EQ(hashAfterAll(*host, *rival), afterFreeing) << rival->ErrorOutput();
+  rival->Command("heroat " + captive);
+  EXPECT_EQ(rival->WaitFor("heroat "), freed) << rival->ErrorOutput();
+
+  host->Command("quit");
+  rival->Command("quit");
+  EXPECT_EQ(host->WaitExit(), 0);
+  EXPECT_EQ(rival->WaitExit(), 0);
+}
+
 }  // namespace

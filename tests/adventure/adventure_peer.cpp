@@ -15,11 +15,13 @@
 //   players <id0> <id1>     the network ids of colours 0 and 1: "players"
 //   local <colour>          the colour this machine plays: "local <colour>"
 //   where                   "hero <x> <y>", then "mine <index> <x> <y>",
-//                           "town <id> <owner> <visitor> <x> <y>" and
-//                           "pile <x> <y> <subtype>" for each, and
-//                           "where done"
+//                           "town <id> <owner> <visitor> <x> <y>", "pile
+//                           <x> <y> <subtype>" and "captive <x> <y> <hero>"
+//                           for each, and "where done"
 //   walk <x> <y>            the local colour's hero walks there with a
 //                           click, taking what it reaches: "walked <x> <y>"
+//   answer                  the next requester is answered OK: "answering"
+//   heroat <id>             "heroat <id> <owner> <x> <y>" of the hero
 //   claim <mine>            the local colour claims the mine: "claimed"
 //   cast <spell> <x> <y>    the local colour's hero, an expert of every
 //                           school with the spell and points for it,
@@ -242,6 +244,19 @@ class RivalMachine : public KitGame {
       in >> x >> y;
       walkTo(mapPoint::Pack(x, y, 0));
       say("walked " + std::to_string(visitor->placement.x) + " " + std::to_string(visitor->placement.y));
+    } else if (command == "answer") {
+      answer();
+      say("answering");
+    } else if (command == "heroat") {
+      int id = -1;
+      in >> id;
+      if (IsValidHeroId(id)) {
+        const hero& each = g().heroes[id];
+        say("heroat " + std::to_string(id) + " " + std::to_string(each.owner) + " " +
+            std::to_string(each.placement.x) + " " + std::to_string(each.placement.y));
+      } else {
+        say("heroat none");
+      }
     } else if (command == "claim") {
       int index = 0;
       in >> index;
@@ -317,6 +332,9 @@ class RivalMachine : public KitGame {
         const mapCell& cell = *g().map.CellAt(x, y, 0);
         if (cell.kind == 79 && cell.HasFlag(kCellEntrance)) {
           say("pile " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(cell.subtype));
+        }
+        if (cell.kind == 62 && cell.HasFlag(kCellEntrance)) {
+          say("captive " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(cell.value));
         }
       }
     }

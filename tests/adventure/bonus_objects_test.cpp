@@ -6,10 +6,13 @@
 #include "game/heroes/hero_record.h"
 #include "game/heroes/movement_tables.h"
 #include "game/state/game.h"
+#include "game/state/game_events.h"
 #include "tests/adventure/visit_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,14 @@ class BonusObjects : public VisitWorld {
     VisitObject(*manager, *visitor, cell, at(x, 10), human);
   }
   bool flagged(int kindIndex) { return (g().objectKindFlags[kindIndex] & 1) != 0; }
+};
+
+// The movement a type-94 visit adds, set for a test (the kit's tables are
+// not loaded here, so it is 0 otherwise).
+struct visitMovementBonus {
+  explicit visitMovementBonus(int32_t points) : saved(gVisitMovementBonus) { gVisitMovementBonus = points; }
+  ~visitMovementBonus() { gVisitMovementBonus = saved; }
+  int32_t saved;
 };
 
 TEST_F(BonusObjects, EachRowOfTheFamilyGivesOnceUntilTheBonusesClear) {
@@ -186,6 +197,7 @@ TEST_F(BonusObjects, SpellPointObjectsFillUpToTheirMeasure) {
 }
 
 TEST_F(BonusObjects, TheMovementUpgradeTellsWhatItDid) {
+  const visitMovementBonus set(350);
   const int bonus = gVisitMovementBonus;
   visitor->army.Clear();
   visitor->army.Add(5, 3, 0);
@@ -218,6 +230,109 @@ TEST_F(BonusObjects, MoraleAndLuckStopAtTheirLimits) {
   mapCell* bad = place(30, (static_cast<uint32_t>(-8) & 15u) << 13, 0, 14, 10);
   visit(bad, false, 14);
   EXPECT_EQ(visitor->tempLuck, -128);
+}
+
+// The rows that say so, and the movement and spell-point objects, refresh
+// a person's hero list once when they give; a computer's visit and a
+// second visit refresh nothing.
+TEST_F(BonusObjects, TheObjectsThatSaySoRefreshAPersonsHeroList) {
+  struct countingEvents : gameEvents {
+    int heroLists = 0;
+    void UpdateHeroList() override { ++heroLists; }
+  };
+  countingEvents events;
+  SetGameEvents(&events);
+  struct Case {
+    int type;
+    uint32_t value;
+    bool refreshes;
+  } cases[] = {{11, 0, false}, {14, 0, false}, {28, 0, false}, {31, 0, true},  {52, 0, false},
+               {56, 0, true},  {64, 0, true},  {94, 0, true},  {48, 1u << 6, true}, {49, 0, true}};
+  int x = 12;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    resetHero();
+    visitor->spellPoints = 0;
+    visitor->primarySkills[3] = 2;
+    mapCell* cell = place(c.type, c.value, 0, x, 10);
+    events.heroLists = 0;
+    visit(cell, false, x);
+    EXPECT_EQ(events.heroLists, 0) << "a computer's visit";
+    resetHero();
+    visitor->spellPoints = 0;
+    cell->value = c.value;
+    visit(cell, true, x);
+    EXPECT_EQ(events.heroLists, c.refreshes ? 1 : 0);
+    x += 2;
+  }
+  SetGameEvents(nullptr);
+}
+
+// Movement points stop at the largest count instead of wrapping.
+TEST_F(BonusObjects, MovementStopsAtItsLimit) {
+  constexpr int32_t kMost = INT32_MAX;
+  const visitMovementBonus set(350);
+  for (int type : {31, 56, 64, 94}) {
+    SCOPED_TRACE(type);
+    resetHero();
+    visitor->maxMovement = kMost - 100;
+    visitor->movementLeft = kMost - 1;
+    visit(place(type, 0, 0, 12 + (type % 8) * 2, 10), false, 12 + (type % 8) * 2);
+    EXPECT_EQ(visitor->maxMovement, kMost);
+    EXPECT_EQ(visitor->movementLeft, kMost);
+  }
+}
+
+// The messages of the objects that give two things show two pictures;
+// the luck change shows good or bad luck by its sign.
+TEST_F(BonusObjects, TheirMessagesShowWhatTheyGive) {
+  struct Case {
+    int type;
+    uint32_t value;
+    int day;
+    int first, second;
+  } cases[] = {
+      {64, 0, 1, kPictureMoraleGood, kPictureLuckGood},
+      {11, 0, 1, kPictureMoraleGood, kPictureNone},
+      {38, 0, 7, kPictureLuckGood, kPictureMoraleGood},
+      {38, 0, 3, kPictureLuckGood, kPictureNone},
+      {38, 0, 4, kPictureMoraleGood, kPictureNone},
+      {96, 0, 7, kPictureMoraleGood, kPictureMoraleGood},
+      {96, 0, 2, kPictureMoraleGood, kPictureNone},
+      {30, 2u << 13, 1, kPictureLuckGood, kPictureNone},
+      {30, 0, 1, kPictureLuckBad, kPictureNone},
+      {30, (static_cast<uint32_t>(-2) & 15u) << 13, 1, kPictureLuckBad, kPictureNone},
+  };
+  int x = 12;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " on day " << c.day);
+    resetHero();
+    shown.clear();
+    g().day = static_cast<int16_t>(c.day);
+    visit(place(c.type, c.value, 0, x, 10), true, x);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].pictureKind, c.first);
+    EXPECT_EQ(shown[0].secondPictureKind, c.second);
+    x += 2;
+  }
+}
+
+// The spring's cell word is cleared by a visit that gets past the flag,
+// whether it restores points or not; the kind is flagged.
+TEST_F(BonusObjects, TheSpringClearsItsCellWord) {
+  visitor->primarySkills[3] = 2;
+  for (bool full : {true, false}) {
+    SCOPED_TRACE(full);
+    resetHero();
+    visitor->spellPoints = static_cast<int16_t>(full ? visitor->GetMaxSpellPoints() : 0);
+    mapCell* spring = place(49, 0xABCDu, 0, full ? 12 : 14, 10);
+    visit(spring, false, full ? 12 : 14);
+    EXPECT_EQ(spring->value, 0u);
+    EXPECT_TRUE(flagged(25));
+  }
+  mapCell* untouched = place(49, 0xABCDu, 0, 16, 10);
+  visit(untouched, false, 16);
+  EXPECT_EQ(untouched->value, 0xABCDu) << "flag bit 0 stops the visit first";
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 // the warrior's choice of attack or defence is answered by a click on the
 // attack, and a shrine teaches its spell to the hero with the book.
 #include "game/heroes/hero_record.h"
+#include "game/heroes/spell_table.h"
 #include "tests/adventure/kit_game_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <functional>
+#include <set>
 #include <cstdlib>
 
 using namespace adventure_testing;
@@ -129,6 +131,36 @@ TEST_F(KitShrines, AShrineTeachesItsSpell) {
   EXPECT_TRUE(visitor->spellBook[spell]);
   EXPECT_EQ(shown.back().pictureKind, kPictureSpell);
   EXPECT_EQ(screen.Pending(), 0u);
+}
+
+// The map offers every case its objects have: gifts of the three kinds,
+// level-up trees of the three prices, shrines whose spell the hero can and
+// cannot learn, and a filled spell-point doubler; the hero's second stack
+// holds ten creatures.
+TEST_F(KitShrines, TheObjectsComeInEveryKindTheHeroMeets) {
+  std::set<uint32_t> gifts, prices;
+  std::set<bool> learnable;
+  bool filledDoubler = false;
+  const int size = g().map.size;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const mapCell& cell = *g().map.CellAt(x, y, 0);
+      if (!cell.HasFlag(kCellEntrance)) continue;
+      if (cell.kind == 81) gifts.insert(BitsOf(cell.value, 0, 3));
+      if (cell.kind == 102) prices.insert(BitsOf(cell.value, 13, 3));
+      if (cell.kind >= 88 && cell.kind <= 90) {
+        const spellTraits* spell = GetSpellTraits(static_cast<int>(BitsOf(cell.value, 13, 10)));
+        ASSERT_NE(spell, nullptr);
+        learnable.insert(spell->level <= visitor->skillLevel[7] + 2);
+      }
+      if (cell.kind == 48 && (cell.value & (1u << 6))) filledDoubler = true;
+    }
+  }
+  EXPECT_EQ(gifts, (std::set<uint32_t>{0, 1, 2}));
+  EXPECT_EQ(prices, (std::set<uint32_t>{0, 1, 2}));
+  EXPECT_EQ(learnable, (std::set<bool>{false, true}));
+  EXPECT_TRUE(filledDoubler);
+  EXPECT_EQ(visitor->army.count[1], 10);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/adventure/objects/visit_handlers.h"
 #include "game/shell/format.h"
 #include "game/state/map_records.h"
+#include "tests/adventure/join_window_probe.h"
 #include "tests/adventure/visit_fixture.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,9 @@ TEST_F(MapEvents, WhatDoesNotFitOrIsNotInTheTablesIsSkipped) {
   strange.creatures.type[0] = 122;
   strange.creatures.count[0] = 4;
   EXPECT_FALSE(grant(strange, false));
+  // Nothing shows a human either: a requester would find no answer
+  // queued and stop the test.
+  EXPECT_FALSE(grant(strange, true));
 
   visitor->tempMorale = -126;
   visitor->primarySkills[0] = 125;
@@ -134,6 +138,11 @@ TEST_F(MapEvents, WhatDoesNotFitOrIsNotInTheTablesIsSkipped) {
   EXPECT_TRUE(grant(bytes, false));
   EXPECT_EQ(visitor->tempMorale, -128);
   EXPECT_EQ(visitor->primarySkills[0], 127);
+  visitor->tempLuck = 125;
+  rewardRecord luck;
+  luck.luck = 5;
+  EXPECT_TRUE(grant(luck, false));
+  EXPECT_EQ(visitor->tempLuck, 127);
 }
 
 TEST_F(MapEvents, AResourceLossIsShownBelowTheLossMark) {
@@ -192,6 +201,35 @@ TEST_F(MapEvents, AnEventObjectWithOnlyAMessageAsksThenSaysNothingAndGoes) {
   answer(kKeyEscape);
   VisitObject(*manager, *visitor, other, at(14, 10), true);
   EXPECT_EQ(other->kind, 6);
+}
+
+TEST_F(MapEvents, CreaturesTheArmyCannotTakeAreOfferedToAHumanAndFittedByAComputer) {
+  visitor->army.Clear();
+  for (int slot = 0; slot < armyGroup::kSlots; ++slot) visitor->army.Add(slot + 20, 1, slot);
+  rewardRecord record;
+  record.creatures.Add(20, 5, 0);  // joins its own kind's stack
+  record.creatures.Add(4, 30, 1);
+  record.creatures.Add(6, 2, 2);
+  {
+    JoinWindowProbe probe;
+    answer();
+    probe.expect(screen);
+    EXPECT_TRUE(grant(record, true));
+    EXPECT_EQ(probe.opened, 1);
+    EXPECT_EQ(probe.offered, (std::vector<std::pair<int, int>>{{4, 30}, {6, 2}}));
+    EXPECT_EQ(visitor->army.count[0], 6);
+  }
+  EXPECT_EQ(record.creatures.count[1], 30) << "the record keeps its creatures";
+
+  struct fitter : computerPlayer {
+    std::vector<std::pair<int, int>> fitted;
+    void FitCreaturesIntoArmy(hero*, int type, int count) override { fitted.push_back({type, count}); }
+  };
+  static fitter computer;
+  computer.fitted.clear();
+  SetComputerPlayer(&computer);
+  EXPECT_TRUE(grant(record, false));
+  EXPECT_EQ(computer.fitted, (std::vector<std::pair<int, int>>{{4, 30}, {6, 2}}));
 }
 
 }  // namespace

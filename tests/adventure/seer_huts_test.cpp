@@ -10,6 +10,7 @@
 #include "game/state/map_records.h"
 #include "game/state/quest_texts.h"
 #include "game/ui/requester.h"
+#include "tests/adventure/join_window_probe.h"
 #include "tests/adventure/visit_fixture.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,20 @@ TEST_F(SeerHut, ArtifactsSpellsAndCreaturesComeOnlyWhenTheyFit) {
   EXPECT_EQ(computer.fitted, (std::vector<int>{4, 30}));
   GiveQuestReward(quest(10, 20, 3), *visitor, false);
   EXPECT_EQ(visitor->army.count[0], 4) << "a stack of the type takes them";
+}
+
+TEST_F(SeerHut, CreaturesThatDoNotFitAreOfferedToAHumanInTheJoinWindow) {
+  JoinWindowProbe probe;
+  visitor->army.Clear();
+  for (int slot = 0; slot < armyGroup::kSlots; ++slot) visitor->army.Add(slot + 20, 1, slot);
+  const armyGroup before = visitor->army;
+  probe.expect(screen);
+  GiveQuestReward(quest(10, 4, 30), *visitor, true);
+  EXPECT_EQ(probe.opened, 1);
+  EXPECT_EQ(probe.offered, (std::vector<std::pair<int, int>>{{4, 30}}));
+  for (int slot = 0; slot < armyGroup::kSlots; ++slot) {
+    EXPECT_EQ(visitor->army.type[slot], before.type[slot]) << "nothing taken";
+  }
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 #include "game/heroes/hero_levels.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/spell_table.h"
+#include "game/shell/format.h"
 #include "game/state/army_group.h"
 #include "game/state/game.h"
+#include "game/ui/requester.h"
 #include "tests/adventure/visit_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -142,6 +145,71 @@ TEST_F(SkillObjects, TheLevelUpObjectGivesOneLevelsExperienceForItsPrice) {
   EXPECT_EQ(visitor->experience, needed);
 }
 
+// The price of ten of resource 5: too few, asked and paid, asked and
+// cancelled, and a computer that buys only when the gain is not worth less
+// than the price, asked with the resource, the amount and the experience.
+TEST_F(SkillObjects, TheLevelUpObjectsGemPriceIsTenOfResourceFive) {
+  struct gainWeigher : computerPlayer {
+    bool worth = false;
+    std::vector<std::vector<int>> asked;
+    bool IsGainWorthCost(const hero*, int resource, int amount, int experience) override {
+      asked.push_back({resource, amount, experience});
+      return worth;
+    }
+  };
+  static gainWeigher computer;
+  const int needed = GetExperienceForNextLevel(1);
+  struct Case {
+    const char* what;
+    int gems;
+    bool human;
+    int key;     // the human's answer to the question
+    bool worth;  // the computer's weighing
+    bool bought;
+    int firstText;  // the human's first requester, -1 for none
+  } cases[] = {
+      {"nine gems", 9, true, kKeyReturn, false, false, 152},
+      {"ten gems, OK", 10, true, kKeyReturn, false, true, 151},
+      {"ten gems, cancelled", 10, true, kKeyEscape, false, false, 151},
+      {"a computer that finds it worth less", 10, false, 0, true, false, -1},
+      {"a computer that buys", 10, false, 0, false, true, -1},
+  };
+  int x = 12;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    computer.worth = c.worth;
+    computer.asked.clear();
+    SetComputerPlayer(&computer);
+    shown.clear();
+    visitor->level = 1;
+    visitor->experience = 0;
+    g().players[0].resources[5] = c.gems;
+    g().players[0].resources[6] = 5000;
+    mapCell* cell = place(102, static_cast<uint32_t>(x) | 2u << 13, 0, x, 10);
+    if (c.human) answer(c.key);
+    VisitObject(*manager, *visitor, cell, at(x, 10), c.human);
+    EXPECT_EQ(resource(5), c.bought ? c.gems - 10 : c.gems);
+    EXPECT_EQ(gold(), 5000) << "no gold is asked";
+    EXPECT_EQ(visitor->experience, c.bought ? needed : 0);
+    EXPECT_EQ(((visitor->visitedMasks[5] >> (x & 31)) & 1) != 0, c.bought);
+    if (c.firstText >= 0) {
+      ASSERT_FALSE(shown.empty());
+      EXPECT_EQ(texts().front(), AdventureEventText(c.firstText));
+      if (c.firstText == 151) {
+        EXPECT_EQ(shown[0].pictureKind, kPictureSkillPoints);
+        EXPECT_EQ(shown[0].pictureValue, needed);
+      }
+    } else {
+      EXPECT_TRUE(shown.empty()) << "a computer sees nothing";
+    }
+    if (!c.human) {
+      ASSERT_EQ(computer.asked.size(), 1u);
+      EXPECT_EQ(computer.asked[0], (std::vector<int>{5, 10, needed}));
+    }
+    x += 2;
+  }
+}
+
 TEST_F(SkillObjects, TrainingKeepsSevenTenthsOfStacksOfTwoOrMore) {
   visitor->army.Clear();
   visitor->army.Add(5, 1, 0);
@@ -238,6 +306,269 @@ TEST_F(SkillObjects, AShrineTeachesWhatTheHeroCanLearnAndStays) {
   EXPECT_EQ(broken->kind, 89);
 }
 
+// A person's choices: the warrior's second picture raises the defence by
+// 2; at the type-47 object the second picture buys knowledge and the first
+// power, each for 1,000 gold, and Cancel buys nothing, though the kind is
+// flagged at once.
+TEST_F(SkillObjects, APersonChoosesByThePicture) {
+  mapCell* warrior = place(4, 0);
+  choosePicture(kRequesterAnswerSecondPicture);
+  VisitObject(*manager, *visitor, warrior, at(), true);
+  EXPECT_EQ(visitor->primarySkills[0], 1);
+  EXPECT_EQ(visitor->primarySkills[1], 3);
+  EXPECT_TRUE(visitor->HasVisitedObject(*warrior));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, AdventureEventText(0));
+  EXPECT_EQ(shown[0].pictureKind, kPictureAttack);
+  EXPECT_EQ(shown[0].pictureValue, 2);
+  EXPECT_EQ(shown[0].secondPictureKind, kPictureAttack + 1);
+  EXPECT_EQ(shown[0].secondPictureValue, 2);
+
+  struct Case {
+    const char* what;
+    int pictureId;  // 0: Cancel
+    int power, knowledge;
+    int gold;
+  } cases[] = {
+      {"cancelled", 0, 1, 1, 3000},
+      {"the second picture", kRequesterAnswerSecondPicture, 1, 2, 2000},
+      {"the first picture", kRequesterAnswerFirstPicture, 2, 1, 2000},
+  };
+  int x = 14;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int8_t& skill : visitor->primarySkills) skill = 1;
+    g().players[0].resources[6] = 3000;
+    g().objectKindFlags[9] = 0;
+    shown.clear();
+    mapCell* cell = place(47, static_cast<uint32_t>(x), 0, x, 10);
+    if (c.pictureId) {
+      choosePicture(c.pictureId);
+    } else {
+      answer(kKeyEscape);
+    }
+    VisitObject(*manager, *visitor, cell, at(x, 10), true);
+    EXPECT_EQ(visitor->primarySkills[2], c.power);
+    EXPECT_EQ(visitor->primarySkills[3], c.knowledge);
+    EXPECT_EQ(gold(), c.gold);
+    EXPECT_TRUE(g().objectKindFlags[9] & 1);
+    EXPECT_EQ(((visitor->visitedMasks[8] >> (x & 31)) & 1) != 0, c.pictureId != 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, AdventureEventText(71));
+    EXPECT_EQ(shown[0].pictureKind, kPictureAttack + 2);
+    EXPECT_EQ(shown[0].secondPictureKind, kPictureKnowledge);
+    x += 2;
+  }
+}
+
+// The experience object: the factor times 1,000, told with its picture,
+// once per hero; the kind is flagged.
+TEST_F(SkillObjects, TheExperienceObjectGivesAThousandTimesTheFactorOnce) {
+  visitor->experience = 0;
+  const int amount = static_cast<int>(visitor->GetExperienceFactor() * 1000);
+  mapCell* cell = place(100, 0);
+  visit(cell, true);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown[0].text, AdventureEventText(143));
+  EXPECT_EQ(shown[0].pictureKind, kPictureSkillPoints);
+  EXPECT_EQ(shown[0].pictureValue, amount);
+  EXPECT_EQ(visitor->experience, amount);
+  EXPECT_TRUE(g().objectKindFlags[5] & 1);
+  shown.clear();
+  visit(cell, true);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, AdventureEventText(144));
+  EXPECT_EQ(visitor->experience, amount) << "once per hero";
+}
+
+// The all-skills object that found a hero too weak serves it once it has
+// grown.
+TEST_F(SkillObjects, AnAllSkillsObjectRefusedOnceServesTheHeroLater) {
+  visitor->level = 5;
+  visitor->skillLevel[4] = 2;
+  mapCell* cell = place(41, 0);
+  visit(cell, true);
+  EXPECT_EQ(texts().back(), AdventureEventText(68));
+  EXPECT_EQ(visitor->primarySkills[0], 1);
+  visitor->level = 6;
+  visit(cell, true);
+  EXPECT_EQ(texts().back(), AdventureEventText(66));
+  for (int skill = 0; skill < 4; ++skill) EXPECT_EQ(visitor->primarySkills[skill], 3);
+  EXPECT_TRUE(g().objectKindFlags[6] & 1);
+  visit(cell, true);
+  EXPECT_EQ(texts().back(), AdventureEventText(67));
+}
+
+// The level-up tree's price kinds 3 to 7 cost nothing and say nothing.
+TEST_F(SkillObjects, TheLevelUpObjectsOtherPriceKindsAreFreeAndSilent) {
+  for (uint32_t kind = 3; kind <= 7; ++kind) {
+    SCOPED_TRACE(kind);
+    visitor->level = 1;
+    visitor->experience = 0;
+    shown.clear();
+    const int x = 12 + 2 * static_cast<int>(kind);
+    visit(place(102, static_cast<uint32_t>(x) | kind << 13, 0, x, 10), false, x);
+    EXPECT_EQ(visitor->experience, GetExperienceForNextLevel(1));
+    EXPECT_EQ(((visitor->visitedMasks[5] >> (x & 31)) & 1), 1u);
+  }
+}
+
+// Training tells a person the experience it gave, or that it gave none
+// when no stack had two creatures; either way flag bit 20 is set.
+TEST_F(SkillObjects, TrainingTellsWhatItGave) {
+  visitor->army.Clear();
+  visitor->army.Add(5, 10, 0);
+  visitor->experience = 0;
+  visit(place(92, 0), true);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown[0].text, FormatString(AdventureEventText(132).c_str(), visitor->experience));
+  EXPECT_GT(visitor->experience, 0);
+  EXPECT_NE(visitor->flags & (1u << 20), 0u);
+  visit(place(92, 0, 0, 14, 10), true, 14);
+  EXPECT_EQ(texts().back(), AdventureEventText(133));
+
+  visitor->flags = 0;
+  visitor->army.Clear();
+  visitor->army.Add(5, 1, 0);
+  visitor->army.Add(6, 1, 1);
+  const int experience = visitor->experience;
+  visit(place(92, 0, 0, 16, 10), true, 16);
+  EXPECT_EQ(texts().back(), AdventureEventText(134));
+  EXPECT_EQ(visitor->experience, experience);
+  EXPECT_NE(visitor->flags & (1u << 20), 0u);
+}
+
+// What a person sees at a gift: the spell, the secondary skill at its new
+// level, or the primary point; nothing from kinds 3 to 7. A secondary
+// skill already at expert gives the primary point instead.
+TEST_F(SkillObjects, AGiftShowsWhatItGave) {
+  giveBook();
+  const int spell = spellOfLevel(1);
+  ASSERT_GE(spell, 0);
+  visitor->skillLevel[11] = 3;
+  struct Case {
+    const char* what;
+    uint32_t value;
+    int pictureKind;  // kPictureNone: nothing shown
+    int pictureValue;
+  } cases[] = {
+      {"a spell", 2 | 1u << 3 | static_cast<uint32_t>(spell) << 13, kPictureSpell, spell},
+      {"a new secondary skill", 1 | 2u << 3 | 9u << 6, kPictureSecondarySkill, 9 * 3 + 1 + 2},
+      {"a skill at expert", 1 | 2u << 3 | 11u << 6, kPictureAttack + 2, 1},
+      {"a primary skill", 0 | 3u << 3, kPictureAttack + 3, 1},
+      {"kind 5", 5 | 1u << 3, kPictureNone, 0},
+  };
+  int x = 12;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shown.clear();
+    mapCell* cell = place(81, c.value, 0, x, 10);
+    if (c.pictureKind != kPictureNone) answer();
+    VisitObject(*manager, *visitor, cell, at(x, 10), true);
+    if (c.pictureKind == kPictureNone) {
+      EXPECT_TRUE(shown.empty());
+    } else {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0].text, AdventureEventText(115));
+      EXPECT_EQ(shown[0].pictureKind, c.pictureKind);
+      EXPECT_EQ(shown[0].pictureValue, c.pictureValue);
+    }
+    EXPECT_TRUE(removed(cell));
+    x += 2;
+  }
+  EXPECT_TRUE(visitor->spellBook[spell]);
+  EXPECT_EQ(visitor->skillLevel[9], 1);
+  EXPECT_EQ(visitor->skillLevel[11], 3);
+}
+
+// Primary skills stop at 127 instead of wrapping.
+TEST_F(SkillObjects, PrimarySkillsStopAt127) {
+  struct Case {
+    int type;
+    uint32_t value;
+    int skill;
+    int from;
+  } cases[] = {{23, 0, 1, 127}, {32, 0, 3, 127}, {51, 0, 0, 127}, {61, 0, 2, 127},
+               {4, 0, 0, 126},  {41, 0, 2, 126}, {81, 0 | 3u << 3, 3, 127}};
+  int x = 12;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    for (int8_t& skill : visitor->primarySkills) skill = 127;
+    visitor->primarySkills[c.skill] = static_cast<int8_t>(c.from);
+    visitor->level = 10;
+    visit(place(c.type, c.value | static_cast<uint32_t>(x), 0, x, 10), false, x);
+    EXPECT_EQ(visitor->primarySkills[c.skill], 127);
+    x += 2;
+  }
+}
+
+// A spell, secondary skill or primary skill number beyond its table gives
+// nothing, says so in one line on standard error, and leaves a gift used
+// up and a shrine in place.
+TEST_F(SkillObjects, NumbersBeyondTheirTablesGiveNothing) {
+  giveBook();
+  visitor->skillLevel[7] = 3;
+  struct Case {
+    const char* what;
+    int type;
+    uint32_t value;
+    bool removed;
+  } cases[] = {
+      {"a gift's spell 75", 81, 2 | 75u << 13, true},
+      {"a gift's secondary skill 100", 81, 1 | 100u << 6, true},
+      {"a gift's primary skill 5", 81, 0 | 5u << 3, true},
+      {"a shrine's spell 75", 88, 75u << 13, false},
+      {"a shrine's spell 1023", 90, 1023u << 13, false},
+  };
+  int x = 12;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int8_t& skill : visitor->primarySkills) skill = 1;
+    const hero was = *visitor;
+    mapCell* cell = place(c.type, c.value, 0, x, 10);
+    testing::internal::CaptureStderr();
+    visit(cell, false, x);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    for (int skill = 0; skill < 4; ++skill) EXPECT_EQ(visitor->primarySkills[skill], 1);
+    for (int skill = 0; skill < hero::kSecondarySkills; ++skill) {
+      EXPECT_EQ(visitor->skillLevel[skill], was.skillLevel[skill]) << skill;
+    }
+    for (int spell = 0; spell < hero::kSpells; ++spell) EXPECT_EQ(visitor->spellBook[spell], was.spellBook[spell]);
+    EXPECT_EQ(removed(cell), c.removed);
+    if (!c.removed) {
+      EXPECT_EQ(cell->kind, c.type);
+    }
+    x += 2;
+  }
+}
+
+// What a player sees: the choice of attack or defence (two pictures, OK and
+// Cancel) and a shrine's message with its spell's picture and name.
+TEST_F(SkillObjects, TheChoiceAndAShrinesMessageLookAsDrawn) {
+  const auto spellName = gRequesterHooks.spellName;
+  gRequesterHooks.spellName = SpellName;
+  std::string choice = "(no choice)";
+  screen.Then([&] { choice = screen.CompareWithGolden("attack_or_defense_choice.png"); });
+  screen.Key(kKeyEscape);
+  screen.KeyUp(kKeyEscape);
+  VisitObject(*manager, *visitor, place(4, 0), at(), true);
+  EXPECT_EQ(choice, "");
+  EXPECT_EQ(visitor->primarySkills[0], 1) << "cancelled";
+
+  giveBook();
+  const int spell = spellOfLevel(1);
+  ASSERT_GE(spell, 0);
+  std::string message = "(no message)";
+  screen.Then([&] { message = screen.CompareWithGolden("shrine_message.png"); });
+  screen.Key(kKeyReturn);
+  screen.KeyUp(kKeyReturn);
+  VisitObject(*manager, *visitor, place(88, static_cast<uint32_t>(spell) << 13, 0, 14, 10), at(14, 10), true);
+  EXPECT_EQ(message, "");
+  EXPECT_TRUE(visitor->spellBook[spell]);
+  gRequesterHooks.spellName = spellName;
+}
+
 // The guards' battle, fought in place of the map, decided and counted here.
 struct guardFight : TestMapScreens {
   bool RunBattle(const mapBattleSetup& setup, mapBattleResult& result) override {
@@ -290,6 +621,61 @@ TEST_F(SkillObjects, OnlyAWonFightTakesTheGuardedSpellAndAnEmptyOneCostsLuckOnce
   EXPECT_EQ(computer.battles.size(), 2u);
   EXPECT_TRUE(guarded->value & 1) << "a lost fight leaves the spell";
   EXPECT_FALSE(visitor->spellBook[other]);
+}
+
+// A won fight takes the spell whether the hero can learn it or not: one
+// without the book, or too low in skill 7, is told why and the spell is
+// lost; a spell number beyond the table teaches nothing, with one line on
+// standard error.
+TEST_F(SkillObjects, AWonGuardedSpellTheHeroCannotLearnIsLost) {
+  static guardFight computer;
+  computer.battles.clear();
+  computer.win = true;
+  SetMapScreens(&computer);
+  g().players[0].townLossCountdown = 7;
+  for (int i = 1; i < kPlayerCount; ++i) g().players[i].townCount = 1;
+  const int low = spellOfLevel(1);
+  const int high = spellOfLevel(4);
+  ASSERT_GE(low, 0);
+  ASSERT_GE(high, 0);
+  struct Case {
+    const char* what;
+    bool book;
+    int spell;
+    int text;  // the reason told after the message, -1 for none
+  } cases[] = {
+      {"no spell book", false, low, 109},
+      {"too low in skill 7", true, high, 108},
+      {"spell 200", true, 200, -1},
+  };
+  int x = 12;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    visitor->army.Clear();
+    visitor->army.Add(5, 50, 0);
+    visitor->doll[hero::kSpellBookSlot] = c.book ? artifactEntry{0, -1} : artifactEntry{-1, -1};
+    visitor->skillLevel[7] = 0;
+    shown.clear();
+    mapCell* cell = place(63, 1 | static_cast<uint32_t>(c.spell) << 12, 0, x, 10);
+    answer();
+    if (c.text >= 0) answer();
+    testing::internal::CaptureStderr();
+    visit(cell, true, x);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(cell->value & 1) << "the spell is taken";
+    for (int spell = 0; spell < hero::kSpells; ++spell) EXPECT_FALSE(visitor->spellBook[spell]) << spell;
+    if (c.text >= 0) {
+      ASSERT_EQ(shown.size(), 2u);
+      EXPECT_EQ(shown[1].text,
+                AdventureEventText(106) + "'" + SpellName(c.spell) + "'. " + AdventureEventText(c.text));
+      EXPECT_TRUE(said.empty()) << said;
+    } else {
+      EXPECT_EQ(shown.size(), 1u) << "the question only";
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+    x += 2;
+  }
+  EXPECT_EQ(computer.battles.size(), 3u);
 }
 
 }  // namespace

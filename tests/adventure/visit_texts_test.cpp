@@ -3,11 +3,13 @@
 // second load keeps one copy, and a table too short loads nothing.
 #include "game/adventure/visit_texts.h"
 #include "game/resources/text_resource.h"
+#include "game/shell/format.h"
 #include "tests/resources/resources_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,6 +44,26 @@ TEST_F(VisitTexts, TheKitsTablesLoad) {
   EXPECT_EQ(AdventureEventText(-1), "");
   EXPECT_NE(gArtifactEventTexts[126], nullptr);
   EXPECT_NE(gSignTexts[24], nullptr);
+}
+
+// The entries the skill, shrine and bonus objects show: each in words,
+// none formatted but the training's, which takes the experience it gave.
+TEST_F(VisitTexts, TheSkillAndBonusObjectsEntriesSayWhatHappened) {
+  openKit();
+  ASSERT_TRUE(LoadAdventureEventTexts());
+  std::vector<int> entries = {0,   1,   21,  22,  29,  30,  39,  40,  49,  50,  62,  63,  66,  67,  68,  94,  95,
+                              100, 101, 115, 127, 128, 129, 130, 131, 132, 133, 134, 136, 137, 138, 139, 140, 141,
+                              143, 144, 147, 148, 149, 150, 151, 152, 174};
+  for (int range : {55, 71, 105}) {
+    for (int entry = range; entry <= (range == 55 ? 60 : range == 71 ? 83 : 111); ++entry) entries.push_back(entry);
+  }
+  for (int entry : entries) {
+    SCOPED_TRACE(entry);
+    const std::string text = AdventureEventText(entry);
+    EXPECT_GE(text.size(), 8u);
+    EXPECT_EQ(text.find('%'), entry == 132 ? text.find("%d") : std::string::npos);
+  }
+  EXPECT_NE(FormatString(AdventureEventText(132).c_str(), 1234).find("1234"), std::string::npos);
 }
 
 TEST_F(VisitTexts, ASignTableOfThirtyLinesGivesItsFirstTwentyFiveAndASecondLoadKeepsOneCopy) {

@@ -3,6 +3,9 @@
 // walking to what they value through the map's own moves.
 #include "game/ai/stand_ins.h"
 #include "game/ai/ai_player.h"
+#include "game/adventure/visit_dispatch.h"
+#include "game/state/computer_player.h"
+#include "game/ai/hero_values.h"
 #include "game/shell/random.h"
 #include "game/shell/timing.h"
 #include "tests/adventure/hero_walk_fixture.h"
@@ -450,6 +453,34 @@ TEST_F(ComputerTurn, AnObjectAVisitLeftAsItWasIsNotWalkedToAgain) {
   EXPECT_NE(at(h), evening);
   AIAnalyzeMap();
   EXPECT_EQ(AIEvaluateObjectAt(h, artifact), kAIPickUpValue);
+}
+
+// Where a computer hero may buy a primary skill it names power (2) or
+// knowledge (3); the program's computer player names power, whatever the
+// hero's skills, as the interface's own answer does. At the object itself
+// the computer's valuation, which sees no worth in it yet, keeps the gold.
+TEST_F(ComputerTurn, TheComputerNamesPowerWhereItMayBuyAPrimarySkill) {
+  hero& h = computerHero(1, 20, 20);
+  computerPlayer interfaceAlone;
+  for (int knowledge : {0, 1, 5, 40}) {
+    SCOPED_TRACE(knowledge);
+    h.primarySkills[2] = 1;
+    h.primarySkills[3] = static_cast<int8_t>(knowledge);
+    EXPECT_EQ(ComputerPlayer().ChoosePrimarySkill(&h), 2);
+    EXPECT_EQ(AIChoosePrimarySkill(h), 2);
+    EXPECT_EQ(interfaceAlone.ChoosePrimarySkill(&h), 2);
+  }
+  EXPECT_EQ(ComputerPlayer().ChoosePrimarySkill(nullptr), 2) << "no hero, still an answer";
+
+  constexpr int kBuySkill = 47;
+  placeObject(21, 20, kBuySkill, 0, 0);
+  g().players[1].resources[6] = 1500;
+  const int8_t power = h.primarySkills[2], knowledge = h.primarySkills[3];
+  VisitObject(*manager, h, g().map.CellAt(21, 20, 0), mapPoint::Pack(21, 20, 0), false);
+  EXPECT_EQ(g().players[1].resources[6], 1500);
+  EXPECT_EQ(h.primarySkills[2], power);
+  EXPECT_EQ(h.primarySkills[3], knowledge);
+  EXPECT_EQ(h.visitedMasks[8], 0u) << "not bought, so not used";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Whole hidden battles of the kit's creatures fought by the combat AI: two
 // computer sides fight to a winner, the same seed gives the same actions
-// and draws, and a human side on automatic wins a lopsided battle.
+// and draws, a human side on automatic wins a lopsided battle, and a
+// battle still going after round 30 is settled by the computer's estimate.
 #include "game/ai/stand_ins.h"
+#include "game/ai/battle_valuation.h"
 #include "game/ai/combat/stack_actions.h"
 #include "game/combat/combat_manager.h"
 #include "game/heroes/creature_table.h"
@@ -162,6 +164,36 @@ TEST_F(CombatAIBattle, AHumanSideOnAutomaticWinsALopsidedBattle) {
   }
   const aiRun run = fight(armies, true);
   EXPECT_EQ(run.outcome, 0) << "after " << run.calls << " calls and " << run.rounds << " rounds";
+}
+
+TEST_F(CombatAIBattle, AHiddenBattlePastRoundThirtySettlesByTheEstimate) {
+  armyGroup armies[2];
+  lineUps(armies, 0, 56);
+  // What the estimate leaves of the two armies from the same seed.
+  armyGroup expected[2] = {armies[0], armies[1]};
+  SeedRandom(31);
+  AIEstimateBattleArmies(nullptr, nullptr, expected[0], expected[1], nullptr, nullptr);
+  ASSERT_NE(expected[0].GetTotalCount() + expected[1].GetTotalCount(),
+            armies[0].GetTotalCount() + armies[1].GetTotalCount());
+
+  combatManager battle;
+  gCombatManager = &battle;
+  testing_support::openBattle(battle, armies);
+  ASSERT_TRUE(battle.IsBattleHidden());
+  battle.roundCounter = 31;
+  SeedRandom(31);
+  uiEvent event{};
+  battle.CheckBattleEnd(&event);
+  int compared = 0;
+  for (int side = 0; side < 2; ++side) {
+    for (const combatStack& stack : battle.stacks[side]) {
+      if (stack.creatureType < 0 || stack.armySlot < 0 || stack.armySlot >= armyGroup::kSlots) continue;
+      ++compared;
+      EXPECT_EQ(stack.count, std::max(0, expected[side].count[stack.armySlot])) << side << " " << stack.armySlot;
+    }
+  }
+  EXPECT_EQ(compared, 14);
+  gCombatManager = nullptr;
 }
 
 }  // namespace

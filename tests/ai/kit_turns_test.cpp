@@ -5,6 +5,7 @@
 // same game to the same saved stream.
 #include "game/ai/stand_ins.h"
 #include "game/ai/ai_player.h"
+#include "game/ai/artifact_values.h"
 #include "game/state/end_of_game.h"
 #include "tests/adventure/kit_game_fixture.h"
 
@@ -75,7 +76,7 @@ void watchingComputer::RunTurn(int playerIndex) {
 
 class ComputerKitTurns : public KitGame {
  public:
-  ComputerKitTurns() : KitGame("ai36.qzm") {}
+  explicit ComputerKitTurns(const char* map = "ai36.qzm") : KitGame(map) {}
   void SetUp() override {
     KitGame::SetUp();
     gAIPlayer = &ai;
@@ -154,6 +155,70 @@ TEST_F(ComputerKitTurns, TwoComputerPlayersPlayTwoWeeksAndTheSameSeedPlaysTheSam
 
   TearDown();
   SetUp();
+  const std::vector<uint8_t> second = playTwoWeeks();
+  EXPECT_TRUE(first == second) << "the same seed played a different game";
+}
+
+// "Two warlords": the first heroes start with artifacts in their backpacks
+// and more on the ground beside them; asked as a visit asks after giving
+// artifacts, the computer wears what serves them; two weeks then play the
+// same game from the same seed.
+class WarlordTurns : public ComputerKitTurns {
+ public:
+  WarlordTurns() : ComputerKitTurns("warlords.qzm") {}
+  // The artifact effect lists, as the program's start builds them.
+  void SetUp() override {
+    ComputerKitTurns::SetUp();
+    InitAIPlayerTables();
+  }
+  void TearDown() override {
+    FreeArtifactEffectTable();
+    ComputerKitTurns::TearDown();
+  }
+  // The artifacts worn in doll slots 0-16 by the colour's heroes.
+  int wornBy(int colour) {
+    int worn = 0;
+    const player& p = g().players[colour];
+    for (int i = 0; i < p.heroCount; ++i) {
+      const hero& h = g().heroes[p.heroes[i]];
+      for (int slot = 0; slot < hero::kFirstWarMachineSlot; ++slot) worn += h.doll[slot].id >= 0 ? 1 : 0;
+    }
+    return worn;
+  }
+};
+
+TEST_F(WarlordTurns, TwoWarlordsPlayTwoWeeksWearingWhatServesThem) {
+  int carried = 0;
+  for (int colour : {0, 1}) {
+    const player& p = g().players[colour];
+    for (int i = 0; i < p.heroCount; ++i) carried += g().heroes[p.heroes[i]].backpackCount;
+  }
+  ASSERT_GE(carried, 8) << "both warlords carry their artifacts";
+  ASSERT_EQ(wornBy(0) + wornBy(1), 0);
+  int left = 0;
+  for (int colour : {0, 1}) {
+    const player& p = g().players[colour];
+    for (int i = 0; i < p.heroCount; ++i) {
+      hero& h = g().heroes[p.heroes[i]];
+      ComputerPlayer().EquipBackpackArtifacts(&h);
+      left += h.backpackCount;
+    }
+  }
+  // Of three for the two ring slots two are worn, of two for one slot one;
+  // the morale and luck artifacts are worn.
+  EXPECT_EQ(wornBy(0), 3);
+  EXPECT_EQ(wornBy(1), 3);
+  EXPECT_EQ(left, 2);
+  const std::vector<uint8_t> first = playTwoWeeks();
+  EXPECT_EQ(g().DaysPlayed(), kDays + 1);
+  EXPECT_TRUE(gNotes.negativeResources.empty()) << testing::PrintToString(gNotes.negativeResources);
+
+  TearDown();
+  SetUp();
+  for (int colour : {0, 1}) {
+    const player& p = g().players[colour];
+    for (int i = 0; i < p.heroCount; ++i) ComputerPlayer().EquipBackpackArtifacts(&g().heroes[p.heroes[i]]);
+  }
   const std::vector<uint8_t> second = playTwoWeeks();
   EXPECT_TRUE(first == second) << "the same seed played a different game";
 }

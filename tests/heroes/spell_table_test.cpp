@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 using namespace heroes_testing;
@@ -156,6 +157,15 @@ TEST_F(SpellTableTest, TheKitsTable) {
     for (int spell : {45, 46, 47, 48, 53}) {
       EXPECT_GE(effect(spell), 1) << spell;
       EXPECT_LE(effect(spell), 5) << spell;
+    }
+  }
+  // The computer player's values rise with the school level; a damage
+  // spell's lie within a few of its damage per point of power.
+  for (int spell = 0; spell < 70; ++spell) {
+    const spellTraits& s = gSpellTraits[static_cast<size_t>(spell)];
+    for (int k = 1; k < 4; ++k) EXPECT_GT(s.aiValue[k], s.aiValue[k - 1]) << spell;
+    if (spell >= 15 && spell <= 26) {
+      for (int k = 0; k < 4; ++k) EXPECT_LE(std::abs(s.aiValue[k] - s.power), 3) << spell;
     }
   }
 }

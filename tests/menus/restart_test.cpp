@@ -1,6 +1,9 @@
-// The restart of a single scenario from the system options: the scenario
-// dealt again from its first day with the same players.
+// The restart of a scenario from the system options: a single scenario
+// dealt again from its first day with the same players, a campaign's from
+// the campaign's map with its rules.
 #include "game/menus/menu_drivers.h"
+#include "game/net/net_globals.h"
+#include "game/state/campaign_file.h"
 #include "game/state/game.h"
 #include "game/state/turn_globals.h"
 #include "tests/state/saved_game_fixture.h"
@@ -8,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 using namespace state_testing;
@@ -46,12 +50,21 @@ TEST_F(RestartTest, TheSameScenarioFromItsFirstDayWithTheSamePlayers) {
   }
 }
 
-TEST_F(RestartTest, ACampaignScenarioIsNotRestartedHere) {
+TEST_F(RestartTest, ACampaignScenarioStartsAgainFromItsCampaignsMap) {
   ASSERT_NO_FATAL_FAILURE(startKitGame("small07.qzm", true));
+  g().campaign.scenarioRules[0][0].difficulty = 3;
   playDays(1);
-  const int days = g().DaysPlayed();
-  EXPECT_FALSE(RestartScenario());
-  EXPECT_EQ(g().DaysPlayed(), days);
+  ASSERT_GT(g().DaysPlayed(), 1);
+  ASSERT_TRUE(RestartScenario());
+  EXPECT_EQ(g().DaysPlayed(), 1);
+  EXPECT_EQ(g().header.name, "The first march");
+  EXPECT_EQ(g().header.mapSize, 72);
+  EXPECT_STREQ(g().mapFileName, "campaign.tmp");
+  EXPECT_TRUE(std::filesystem::exists(CampaignCurrentMapPath()));
+  EXPECT_EQ(gOwnPlayerIndex, 0);
+  EXPECT_TRUE(g().players[0].IsLocalHuman());
+  EXPECT_FALSE(g().players[1].IsHuman());
+  EXPECT_EQ(g().setup.difficulty, 3) << "the scenario's rules";
   gIsCampaignGame = false;
 }
 

@@ -2,8 +2,8 @@
 // screen: the value's word and picture, and the hero's own lines in place
 // of the default line.
 #include "game/heroes/hero_record.h"
+#include "game/popups/morale_luck_requesters.h"
 #include "game/resources/text_tables.h"
-#include "game/screens/morale_luck_requesters.h"
 #include "game/shell/key_symbols.h"
 #include "game/state/game.h"
 #include "game/ui/hero_window.h"

@@ -1,8 +1,8 @@
 // The quest log on the kit's screen: which quests it lists, the slider's
 // positions over them, the lines each position shows, and its picture.
 #include "game/heroes/artifact_tables.h"
+#include "game/popups/quest_log_window.h"
 #include "game/resources/text_tables.h"
-#include "game/screens/quest_log_window.h"
 #include "game/shell/format.h"
 #include "game/shell/key_symbols.h"
 #include "game/state/map_records.h"

@@ -2,8 +2,8 @@
 // the kit's screen with a clock that stands still.
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/popups/morale_luck_requesters.h"
 #include "game/resources/text_tables.h"
-#include "game/screens/morale_luck_requesters.h"
 #include "game/screens/score_screen.h"
 #include "game/shell/key_symbols.h"
 #include "game/state/end_of_game.h"

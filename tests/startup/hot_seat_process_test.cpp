@@ -133,9 +133,13 @@ TEST(HotSeatProcess, TwoNamedPlayersHandTheMachineOverEachWayAndSeeOnlyTheirOwn)
     EXPECT_NE(turns.back().firstPortrait, empty) << "turn " << handOver << " shows the player's hero";
     if (handOver == 2) break;
     // A message shown over the drawn map (the first day's) closes with
-    // Return too; on the map Return opens the current hero, which shows
-    // nothing yet. Then "e" ends the turn.
+    // Return too; on the map Return opens the current hero's screen, over
+    // the radar, and closes it again. Then "e" ends the turn.
     for (int i = 0; i < 2; ++i) {
+      game.typeKey(XK_Return);
+      settle(800);
+    }
+    if (screen.radar() != turns.back().radar) {
       game.typeKey(XK_Return);
       settle(800);
     }

@@ -451,12 +451,17 @@ TEST(StartupTables, OnTheMapCellEdgesAimAtTheirCellAndAShadedButtonIgnoresItsKey
         playedMap::pause();
         EXPECT_EQ(map.area(711, 196, 32, 32), levelButton) << "the shaded button stays as it was";
 
-        // A click on the hero's own cell at its bottom edge opens the hero
-        // (nothing to see yet) and draws no route; one at the bottom edge
-        // of the cell below draws the route's end there and nowhere else.
+        // A click on the hero's own cell at its bottom edge opens the hero's
+        // screen over the map, which Escape closes, and draws no route; one
+        // at the bottom edge of the cell below draws the route's end there
+        // and nowhere else.
         const std::vector<uint32_t> below = map.cell(9, 9), further = map.cell(9, 10);
         map.click(left + 16, top + 31);
         map.putAside();
+        EXPECT_TRUE(playedMap::waitFor([&] { return map.cell(9, 9) != below; })) << "the hero screen opens";
+        playedMap::pause();
+        map.key(XK_Escape);
+        EXPECT_TRUE(playedMap::waitFor([&] { return map.cell(9, 9) == below; })) << "and closes";
         playedMap::pause();
         EXPECT_EQ(map.cell(9, 9), below) << "no route from a click on the hero's cell";
         map.click(left + 16, top + 32 + 31);

@@ -39,9 +39,14 @@ TEST_F(GameTest, FreshObjectHoldsItsStartingValues) {
   for (uint8_t owner : fresh.heroOwner) EXPECT_EQ(owner, kHeroFree);
   for (uint8_t flag : fresh.eliminated) EXPECT_EQ(flag, 0);
   for (const hero& each : fresh.heroes) EXPECT_EQ(each.id, -1);
-  // The campaign record starts as zero bytes, carry-over heroes included.
-  EXPECT_EQ(fresh.campaign.carryHeroes[1][7].id, 0);
-  EXPECT_EQ(fresh.campaign.bonusChoice, 0);
+  // The campaign record starts as a new campaign series does: no bonus,
+  // the rules table filled, both carry-over blocks empty.
+  EXPECT_EQ(fresh.campaign.carryHeroes[1][7].id, -1);
+  EXPECT_EQ(fresh.campaign.carryHeroCount[1], 0);
+  EXPECT_EQ(fresh.campaign.bonusChoice, -1);
+  EXPECT_EQ(fresh.campaign.carriedArtifact, -1);
+  EXPECT_EQ(fresh.campaign.scenarioRules[0][0].experienceCap, 6200);
+  EXPECT_EQ(fresh.campaign.scenarioRules[7][31].experienceCap, 2147483647);
   EXPECT_EQ(fresh.mapFileName[0], 0);
   EXPECT_TRUE(fresh.towns.empty());
   EXPECT_TRUE(fresh.boats.empty());

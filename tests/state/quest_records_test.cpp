@@ -62,6 +62,31 @@ TEST(QuestRecords, TheListTakesTheStreamsCount) {
   EXPECT_FALSE(ReadQuestRecords(shortReader, quests));
 }
 
+TEST(QuestRecords, ACountOfZeroEmptiesTheListAndACountLeadsTheRecords) {
+  std::vector<questRecord> quests(4);
+  const std::vector<uint8_t> empty = {0, 0};
+  ByteReader reader(empty);
+  ASSERT_TRUE(ReadQuestRecords(reader, quests));
+  EXPECT_TRUE(quests.empty());
+  ByteWriter none;
+  WriteQuestRecords(none, quests);
+  EXPECT_EQ(none.data(), empty);
+
+  // A little-endian 16-bit count, then each record's 22 bytes.
+  ByteWriter one;
+  WriteQuestRecords(one, {sample()});
+  std::vector<uint8_t> expected = {1, 0};
+  expected.insert(expected.end(), kSampleBytes.begin(), kSampleBytes.end());
+  EXPECT_EQ(one.data(), expected);
+
+  // A count beyond the bytes there are is refused before the list grows.
+  std::vector<uint8_t> tooMany = expected;
+  tooMany[0] = 2;
+  ByteReader tooManyReader(tooMany);
+  EXPECT_FALSE(ReadQuestRecords(tooManyReader, quests));
+  EXPECT_TRUE(quests.empty());
+}
+
 TEST(QuestRecords, ValuesOutsideTheirRangesAreRefused) {
   struct Case {
     const char* what;

@@ -129,6 +129,8 @@ struct ShownRequester {
   std::string text;
   int pictureKind = kPictureNone;
   int pictureValue = 0;
+  int secondPictureKind = kPictureNone;
+  int secondPictureValue = 0;
 };
 
 // The same world on the kit's screen, where the turn's and the game's
@@ -159,6 +161,20 @@ class ScreenTurnWorld : public TurnWorld {
     note();
     screen.Key(key);
     screen.KeyUp(key);
+  }
+  // The next requester, a choice of pictures, is noted and answered as a
+  // person answers it: a click on the picture (its item id,
+  // kRequesterAnswerFirstPicture or a later one), then OK.
+  void choosePicture(int pictureId) {
+    note();
+    screen.Then([this, pictureId] {
+      heroWindow* window = GetRequesterWindow();
+      widget* picture = window ? window->FindWidget(pictureId) : nullptr;
+      ASSERT_NE(picture, nullptr) << "no picture " << pictureId;
+      screen.Click(picture->ScreenX() + picture->width / 2, picture->ScreenY() + picture->height / 2);
+      screen.Key(kKeyReturn);
+      screen.KeyUp(kKeyReturn);
+    });
   }
   // The next requester is noted and left until the clock has moved on by
   // the time given (whichever fake clock the shell reads).
@@ -192,6 +208,11 @@ class ScreenTurnWorld : public TurnWorld {
         if (picture) {
           seen.pictureKind = picture->kind;
           seen.pictureValue = picture->value;
+        }
+        auto* second = dynamic_cast<type_normal_dialog_frame*>(window->FindWidget(kRequesterAnswerFirstPicture + 1));
+        if (second) {
+          seen.secondPictureKind = second->kind;
+          seen.secondPictureValue = second->value;
         }
       }
       shown.push_back(seen);

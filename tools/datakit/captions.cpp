@@ -171,6 +171,24 @@ std::vector<ButtonFace> makeFaces() {
   faces.push_back(picture("HiScRes.def", 41, 199, Icon::Replay));
   faces.push_back(picture("HiScCam.def", 41, 199, Icon::Crown));
   faces.push_back(picture("HiScSta.def", 41, 199, Icon::Sword));
+  // The campaign window's cancel and the briefing's begin, restart, video
+  // and cancel.
+  faces.push_back(words("cmpscan.def", 132, 106, "Back", Icon::ArrowLeft));
+  faces.push_back(words("CBBEGIB.DEF", 146, 40, "Begin"));
+  faces.push_back(words("CBRESTB.DEF", 146, 40, "Restart"));
+  faces.push_back(picture("CBVIDEB.DEF", 64, 30, Icon::Eye));
+  faces.push_back(words("CBCANCB.DEF", 146, 40, "Cancel"));
+  // The hero screen: close, dismiss, the backpack's arrows, the quest
+  // log, the army options and split.
+  faces.push_back(picture("hsbtns.def", 52, 36, Icon::Check));
+  faces.push_back(picture("hsbtns2.def", 52, 36, Icon::Retreat));
+  faces.push_back(picture("hsbtns3.def", 24, 46, Icon::ArrowLeft));
+  faces.push_back(picture("hsbtns4.def", 52, 36, Icon::Scroll));
+  faces.push_back(picture("hsbtns5.def", 24, 46, Icon::ArrowRight));
+  faces.push_back(picture("hsbtns6.def", 56, 34, Icon::People));
+  faces.push_back(picture("hsbtns7.def", 56, 34, Icon::Shield));
+  faces.push_back(picture("hsbtns8.def", 56, 34, Icon::Flag));
+  faces.push_back(picture("hsbtns9.def", 56, 34, Icon::Split));
   // The right-hand arrow points the other way.
   for (ButtonFace& face : faces) {
     if (face.sprite == "adoprta.def") face.icon = Icon::ArrowRight;

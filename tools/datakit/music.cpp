@@ -89,5 +89,15 @@ DATAKIT_STEP(160, writeMusic);
 void writeWinScenarioMusic(Kit& kit) { kit.write("valdremoor/mp3/Win Scenario.mp3", encodeChord(262)); }
 DATAKIT_STEP(161, writeWinScenarioMusic);
 
+// The campaigns' themes, played while a briefing is open.
+void writeCampaignThemes(Kit& kit) {
+  double root = 220;
+  for (const char* track : {"GoodTheme", "NeutralTheme", "EvilTheme", "SecretTheme"}) {
+    kit.write(std::string("valdremoor/mp3/") + track + ".mp3", encodeChord(root));
+    root *= 1.12;
+  }
+}
+DATAKIT_STEP(162, writeCampaignThemes);
+
 }  // namespace
 }  // namespace datakit

@@ -76,6 +76,12 @@ bool isShrinesMapKind(int kind) {
   return std::find(std::begin(kKinds), std::end(kKinds), kind) != std::end(kKinds);
 }
 
+// The artifact the errands' second seer asks for, which no hero there carries.
+constexpr int kNowhereArtifact = 20;
+
+// The kinds placed only on the errands' map.
+bool isErrandsMapKind(int kind) { return kind == 9 || kind == 10 || kind == 15; }
+
 bool isMonsterKind(int kind) { return kind == 54 || (kind >= 71 && kind <= 75) || (kind >= 162 && kind <= 164); }
 
 using Shape = std::vector<std::string>;
@@ -88,6 +94,7 @@ const Shape kTall = {"X", "W"};
 const Shape kTown = {".XXX.", "XXXXX", "XXVXX"};
 const Shape kGateway = {"WWW", "XXX"};
 const Shape kGarrison = {"XW"};
+const Shape kKeyGate = {"XWX"};
 
 struct TemplateGroup {
   int kind;
@@ -192,6 +199,11 @@ std::vector<KitTemplate> makeTemplates() {
       {92, {0}, &kPickup},
       {94, {0}, &kPickup},
       {96, {0}, &kPickup},
+      // The key givers and key gates of the eight colours and the object
+      // that shrouds the land around it, on the errands' map only.
+      {9, {0, 1, 2, 3, 4, 5, 6, 7}, &kKeyGate},
+      {10, {0, 1, 2, 3, 4, 5, 6, 7}, &kSmall},
+      {15, {0}, &kSmall},
       // Decorations: blocking rocks and trees, and a hole that is passable.
       {118, {0}, &kSmall},
       {120, {0}, &kWide},
@@ -260,6 +272,12 @@ struct MapSpec {
   bool vaults = false;  // a creature bank three steps east of the first hero, and more guarded treasure around it
   bool shrines = false;  // the first hero with a spell book among the skill, shrine and bonus objects, a second beside it
   bool quests = false;  // seer huts, map events and an event object on the first hero's way east
+  // Short win: the first hero's cell (x > 0), the town to take's gate
+  // diagonally above and left of it.
+  int firstHeroX = 0, firstHeroY = 0;
+  int carriedPlaceholders = 0;  // hero placeholders 1..n of the first colour near its town
+  bool campaignOnly = false;    // a map the campaign files hold, not one of "maps/"
+  bool warlords = false;  // both first heroes carry artifacts to wear, with more on the ground beside them
   bool spells = false;  // the crossing with a second boat and an own second town; the first hero casts every spell
   uint32_t seed = 1;
 };
@@ -361,6 +379,23 @@ std::vector<MapSpec> mapSpecs() {
   // event object; a second hero of the first colour stands by its town.
   specs.push_back({.fileName = "quests.qzm", .title = "Errands", .humanAgainstComputer = true,
                    .heroesPerPlayer = 2, .quests = true, .seed = 1400});
+  // The campaigns' maps. The first campaign opens with its hero one step
+  // from the town to take, and goes on to a map whose first colour has
+  // placeholders for the heroes it carries; the other scenarios play on a
+  // map where any of eight colours may be human.
+  specs.push_back({.fileName = "campaign-first.qzm", .title = "The first march", .size = 72, .victory = 6,
+                   .humanAgainstComputer = true, .shortWin = true, .firstHeroX = 64, .firstHeroY = 57,
+                   .campaignOnly = true, .seed = 1500});
+  specs.push_back({.fileName = "campaign-second.qzm", .title = "The carried banners", .humanAgainstComputer = true,
+                   .carriedPlaceholders = 4, .campaignOnly = true, .seed = 1600});
+  specs.push_back({.fileName = "campaign-eight.qzm", .title = "Eight banners", .size = 72, .players = 8,
+                   .campaignOnly = true, .seed = 1700});
+  // Two computer warlords, each with a second hero: the first heroes carry
+  // artifacts in their backpacks (two for one doll slot, a morale and a
+  // luck artifact), the second colour's wears the spell book, and two
+  // artifacts lie on the ground beside each of them.
+  specs.push_back({.fileName = "warlords.qzm", .title = "Two warlords", .heroesPerPlayer = 2, .warlords = true,
+                   .seed = 1500});
   specs.push_back(spellsMapSpec());
   return specs;
 }
@@ -563,6 +598,11 @@ class MapBuilder {
       const KitTemplate& shape = kitTemplate(98, 0);
       int x = static_cast<int>(std::lround(middle + radius * std::cos(angle))) + shape.width() / 2;
       int y = static_cast<int>(std::lround(middle + radius * std::sin(angle))) + shape.height() / 2;
+      if (spec_.shortWin && spec_.firstHeroX > 0 && i == spec_.players) {
+        // The gate one step up and left of the first hero.
+        x = spec_.firstHeroX - 1 + (shape.width() - 1) / 2;
+        y = spec_.firstHeroY - 1;
+      }
       x = std::clamp(x, shape.width() + 1, size_ - 3);
       y = std::clamp(y, shape.height() + 1, size_ - 4);
       clearToLand(x - shape.width() - 1, y - shape.height() - 1, x + 2, y + 3, 0);
@@ -778,7 +818,16 @@ class MapBuilder {
         // Beside the road's first cell below the gate: one step from it.
         const Place& gate = spec_.shortWin ? towns_[static_cast<size_t>(spec_.players)] : town;
         const int gx = gate.entrance.x(), gy = gate.entrance.y();
+        if (spec_.firstHeroX > 0) {
+          // Its cell is taken whatever stands there (a road, a river).
+          const int x = spec_.firstHeroX, y = spec_.firstHeroY;
+          blocked_[at(x, y, 0)] = 0;
+          if (!isLand(x, y, 0)) terrain_[at(x, y, 0)] = kGrass;
+          place = {x, y, 0, entranceOf(kitTemplate(34, 0), x, y, 0)};
+          object = &addObject(kitTemplate(34, 0), x, y, 0);
+        }
         for (const auto& [x, y] : {std::pair{gx + 1, gy + 1}, {gx - 1, gy + 1}, {gx + 1, gy + 2}, {gx - 1, gy + 2}}) {
+          if (object) break;
           if (!inside(x, y) || blocked_[at(x, y, 0)] || !isLand(x, y, 0)) continue;
           place = {x, y, 0, entranceOf(kitTemplate(34, 0), x, y, 0)};
           object = &addObject(kitTemplate(34, 0), x, y, 0);
@@ -805,6 +854,11 @@ class MapBuilder {
           veteranAt_ = mapPoint::Pack(place.x, place.y, 0);
         }
       }
+      if (spec_.warlords && player < 2) {
+        if (player == 1) customHero(hero, 20 + spec_.seed % 8);
+        warlordHero(hero, player);
+        warlordPlaces_.push_back(place.entrance);
+      }
       if (player == 1) enemyHero_ = place.entrance;
       if (spec_.heroesPerPlayer > 1) hero.patrol = kRoamsFreely;
       for (int extra = 1; extra < spec_.heroesPerPlayer; ++extra) {
@@ -821,11 +875,21 @@ class MapBuilder {
     if (spec_.veteran) placeVeteranMonster();
     if (spec_.vaults) placeVaultObjects();
     if (spec_.shrines) placeShrinesObjects();
+    if (spec_.warlords) placeWarlordArtifacts();
     // A hero held in a prison, and a hero drawn for the last player.
     if (scenarioObject* prison = placeSomewhere(kitTemplate(62, 0), 0)) {
       customHero(prison->hero, 40 + spec_.seed % 8);
       prison->hero.owner = 255;
       std::strcpy(prison->hero.name, "Captive");
+    }
+    // The placeholders of the heroes a campaign carries in, by number.
+    for (int number = 1; number <= spec_.carriedPlaceholders; ++number) {
+      const mapPoint gate = towns_[0].entrance;
+      if (scenarioObject* carried = placeSomewhere(kitTemplate(70, 0), 0, nullptr, gate.x(), gate.y() + 3, 8)) {
+        carried->hero.owner = 0;
+        carried->hero.heroId = -1;
+        carried->hero.experience = number;
+      }
     }
     if (scenarioObject* drawn = placeSomewhere(kitTemplate(70, 0), 0)) {
       drawn->hero.owner = static_cast<uint8_t>(spec_.players - 1);
@@ -1004,6 +1068,32 @@ class MapBuilder {
     static constexpr int kOnce[] = {4, 102, 102, 102, 30, 23, 32, 41, 47, 51, 61, 63, 100,
                                     49,  11,  14,  28, 31, 38, 48, 52, 56, 64, 92, 94, 96};
     for (int kind : kOnce) near(kind);
+  }
+
+  // The warlords' artifacts: the first colour's carries 7, 20 and luck 46
+  // (three for the two ring slots) and morale 49; the second colour's wears
+  // the spell book and carries 8 and 21 (both for slot 8), morale 50 and
+  // luck 48.
+  static void warlordHero(heroPlacement& hero, int player) {
+    hero.hasArtifacts = 1;
+    std::fill(std::begin(hero.worn), std::end(hero.worn), 255);
+    std::fill(std::begin(hero.backpack), std::end(hero.backpack), 255);
+    const uint8_t carried[2][4] = {{7, 20, 49, 46}, {8, 21, 50, 48}};
+    hero.backpackCount = 4;
+    for (int i = 0; i < 4; ++i) hero.backpack[i] = carried[player][i];
+    if (player == 1) hero.worn[17] = 0;
+    hero.patrol = kRoamsFreely;
+  }
+
+  // Beside each warlord, two artifacts to pick up.
+  void placeWarlordArtifacts() {
+    for (const mapPoint& at : warlordPlaces_) {
+      for (int subtype : {12, 30}) {
+        for (int radius : {3, 5, 8}) {
+          if (placeSomewhere(kitTemplate(5, subtype), 0, nullptr, at.x(), at.y(), radius)) break;
+        }
+      }
+    }
   }
 
   // A placed hero's patrol radius: none (the computer takes it anywhere),
@@ -1240,6 +1330,7 @@ class MapBuilder {
       for (const KitTemplate& entry : KitTemplates()) {
         if (std::find(kSpecial.begin(), kSpecial.end(), entry.kind) != kSpecial.end()) continue;
         if (isShrinesMapKind(entry.kind)) continue;
+        if (isErrandsMapKind(entry.kind)) continue;
         // The arena's monster stands only where the arena puts it.
         if (entry.kind == 54 && entry.subtype == kArenaMonster) continue;
         const int copies = entry.kind == 54 ? 5 : entry.kind == 57 || entry.kind == 44 ? 2 : 1;
@@ -1356,7 +1447,7 @@ class MapBuilder {
     }
     // Nobody places artifact 20 on this map.
     if (scenarioObject* seer = placeClosest(kitTemplate(83, 1), x + 4, y + 3, 6)) {
-      seer->quest.artifact = 20;
+      seer->quest.artifact = kNowhereArtifact;
       setQuestReward(seer->quest, 1);
     }
     if (scenarioObject* once = placeClosest(kitTemplate(26, 0), x + 6, y, 2)) {
@@ -1370,9 +1461,40 @@ class MapBuilder {
       repeating->reward.spellPoints = 5;
       repeating->eventPlayers = 1;
     }
-    if (scenarioObject* object = placeClosest(kitTemplate(6, 0), x + 10, y + 1, 3)) {
+    // Where the map ends too soon east of the hero, the event object
+    // stands west of it.
+    scenarioObject* object = placeClosest(kitTemplate(6, 0), x + 10, y + 1, 3);
+    if (!object) object = placeClosest(kitTemplate(6, 0), x - 3, y + 1, 3);
+    if (object) {
       object->reward = sampleReward(0);
       object->reward.guarded.message = "An abandoned wagon stands by the road.";
+    }
+    placeErrandsKeysAndCaptive(x, y);
+  }
+
+  // North of the first hero: a key giver and, further on, the gate of its
+  // colour, then the object that shrouds the land; two rows south of the
+  // hero a captive, who carries the artifact the first seer asks for. No
+  // hero of the map carries the one the second seer asks for.
+  void placeErrandsKeysAndCaptive(int x, int y) {
+    constexpr int kColour = 3;
+    placeClosest(kitTemplate(10, kColour), x - 3, y - 3, 3);
+    placeClosest(kitTemplate(9, kColour), x - 1, y - 6, 4);
+    placeClosest(kitTemplate(15, 0), x + 3, y - 7, 6);
+    if (scenarioObject* prison = placeClosest(kitTemplate(62, 0), x + 2, y + 4, 3)) {
+      customHero(prison->hero, 40 + (spec_.seed + 1) % 8);
+      prison->hero.owner = 255;
+      std::strcpy(prison->hero.name, "Captive");
+    }
+    for (scenarioObject& object : map_.objects) {
+      heroPlacement& held = object.hero;
+      const int kind = map_.templates[object.templateIndex].kind;
+      if (kind != 34 && kind != 62 && kind != 70) continue;
+      uint8_t kept = 0;
+      for (int i = 0; i < held.backpackCount; ++i) {
+        if (held.backpack[i] != kNowhereArtifact) held.backpack[kept++] = held.backpack[i];
+      }
+      held.backpackCount = kept;
     }
   }
 
@@ -1394,6 +1516,18 @@ class MapBuilder {
         pile->amount = subtype == 6 ? 5 : 10;
         pile->hasMessage = 0;
       }
+    }
+    placeRivalsCaptive();
+  }
+
+  // A captive three rows from the first hero, on the side away from the
+  // second, where no walk of the other objects leads.
+  void placeRivalsCaptive() {
+    const int away = ownHero_.y() < enemyHero_.y() ? -3 : 3;
+    if (scenarioObject* prison = placeClosest(kitTemplate(62, 0), ownHero_.x(), ownHero_.y() + away, 2)) {
+      customHero(prison->hero, 40 + (spec_.seed + 1) % 8);
+      prison->hero.owner = 255;
+      std::strcpy(prison->hero.name, "Captive");
     }
   }
 
@@ -1717,6 +1851,8 @@ class MapBuilder {
   mapPoint crossing_ = mapPoint::None();  // the first town's gate, where the crossing starts
   mapPoint lastTownGate_ = mapPoint::None();
   mapPoint enemyHero_ = mapPoint::None();
+  // The warlords' first heroes, where they stand.
+  std::vector<mapPoint> warlordPlaces_;
   mapPoint artifactPlace_ = mapPoint::None();
   mapPoint monsterPlace_ = mapPoint::None();
   int counter_ = 0;
@@ -1732,7 +1868,9 @@ const std::vector<KitTemplate>& KitTemplates() {
 
 std::vector<std::string> KitMapNames() {
   std::vector<std::string> names;
-  for (const MapSpec& spec : mapSpecs()) names.push_back(spec.fileName);
+  for (const MapSpec& spec : mapSpecs()) {
+    if (!spec.campaignOnly) names.push_back(spec.fileName);
+  }
   return names;
 }
 

@@ -11,10 +11,18 @@
 namespace datakit {
 namespace {
 
+// The hero screen's fixed labels, items 101-109.
+const char* heroScreenLabel(int itemId) {
+  static const char* const kLabels[] = {"Attack", "Defence",     "Power",     "Knowledge", "Specialty",
+                                        "Experience", "Spell Points", "Quest Log", "Dismiss Hero"};
+  return itemId >= 101 && itemId <= 109 ? kLabels[itemId - 101] : nullptr;
+}
+
 void addScreenTexts(Kit&) {
   std::vector<std::string> lines(kScreenTextRows, "(not used)");
   for (const ScreenText& entry : gScreenTexts) {
-    lines[entry.row] = "Caption " + std::to_string(entry.screen) + "/" + std::to_string(entry.itemId);
+    const char* label = entry.screen == kScreenTextsHero ? heroScreenLabel(entry.itemId) : nullptr;
+    lines[entry.row] = label ? label : "Caption " + std::to_string(entry.screen) + "/" + std::to_string(entry.itemId);
   }
   addTextTable(kScreenTextFile, lines);
 }

@@ -65,6 +65,15 @@ const Effect kMainEffects[] = {
 // the spells': drained life.
 const Effect kAbilityEffects[] = {{"DrainLif", 880, 330, 180}};
 const Effect kCdEffects[] = {{"cdintro", 262, 524, 300}};
+// The campaigns' narrations, one for each scenario's film and the epilogue.
+const Effect kNarrations[] = {
+    {"g1a", 262, 330, 400},   {"g1b", 270, 340, 400}, {"g1c", 280, 350, 400}, {"g2a", 290, 360, 400},
+    {"g2b", 300, 370, 400},   {"g2c", 310, 380, 400}, {"g2d", 320, 390, 400}, {"n1a", 330, 400, 400},
+    {"n1b", 340, 410, 400},   {"n1c_d", 350, 420, 400}, {"g3a", 360, 430, 400}, {"g3b", 370, 440, 400},
+    {"g3c", 380, 450, 400},   {"e1a", 390, 460, 400}, {"e1b", 400, 470, 400}, {"e1c", 410, 480, 400},
+    {"e2a", 420, 490, 400},   {"e2b", 430, 500, 400}, {"e2c", 440, 510, 400}, {"e2d", 450, 520, 400},
+    {"s1a", 460, 530, 400},   {"s1b", 470, 540, 400}, {"s1c", 480, 550, 400}, {"e2Ae", 490, 560, 400},
+};
 
 using SoundFiles = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
 
@@ -138,6 +147,9 @@ void addSiegeShotSounds(SoundFiles& files) {
   files.emplace_back("WallMiss", toneWave(260, 200, 160, 702));
 }
 
+// The ice ray's shatter as it strikes.
+void addDamageSpellSounds(SoundFiles& files) { files.emplace_back("IceRayEx", toneWave(1400, 500, 180, 703)); }
+
 void writeSoundArchives(Kit& kit) {
   SoundFiles main = filesOf(kMainEffects, std::size(kMainEffects));
   for (auto& loop : adventureLoops()) main.push_back(std::move(loop));
@@ -146,6 +158,8 @@ void writeSoundArchives(Kit& kit) {
   addViewWorldSound(main);
   for (auto& effect : filesOf(kAbilityEffects, std::size(kAbilityEffects))) main.push_back(std::move(effect));
   addSiegeShotSounds(main);
+  addDamageSpellSounds(main);
+  for (auto& narration : filesOf(kNarrations, std::size(kNarrations))) main.push_back(std::move(narration));
   kit.write("valdremoor/data/valdremoor.snd", BuildSoundArchive(main));
   kit.write("valdremoor/data/valdremoorcd.snd", BuildSoundArchive(filesOf(kCdEffects, std::size(kCdEffects))));
 }

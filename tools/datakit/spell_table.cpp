@@ -71,8 +71,10 @@ Row spellRow(int spell) {
   for (int townType = 0; townType < kSpellGuildTownTypes; ++townType) {
     cells[static_cast<size_t>(kSpellChanceColumn + townType)] = ability ? "0" : number(1 + (spell + townType) % 4);
   }
+  // The computer player's bonus per school level rises with the level; a
+  // damage spell's lies near its damage per point of power.
   for (int k = 0; k < kSpellSchoolLevels; ++k) {
-    cells[static_cast<size_t>(kSpellAIValueColumn + k)] = number(10 * level + k);
+    cells[static_cast<size_t>(kSpellAIValueColumn + k)] = number(isDamageSpell(spell) ? 9 + k : 10 * level + k);
   }
   const char* const levels[] = {"unskilled", "basic", "advanced", "expert"};
   for (int k = 0; k < kSpellSchoolLevels; ++k) {

@@ -324,10 +324,12 @@ const PictureSprite kPictureSprites[] = {
     {"dialgbox.def", 64, 64, 8, borderPiece},
     {"resour82.def", 82, 93, 40, [](Canvas& c, int f, int) { resourcePicture(c, f); }},
     {"resource.def", 32, 32, 8, [](Canvas& c, int f, int) { resourcePicture(c, f); }},
-    {"crest58.def", 58, 64, 8,
+    // Frame 8: no owner.
+    {"crest58.def", 58, 64, 9,
      [](Canvas& c, int f, int) {
        drawPanelRect(c, 0, 0, c.width(), c.height(), Material::Stone, rgbOf(0x505060), static_cast<uint32_t>(f), 1);
-       drawIcon(c, Icon::Shield, c.width() / 2.0, c.height() / 2.0, c.height() * 0.8, rgbOf(PlayerColourHex(f)));
+       drawIcon(c, Icon::Shield, c.width() / 2.0, c.height() / 2.0, c.height() * 0.8,
+                f < 8 ? rgbOf(PlayerColourHex(f)) : rgbOf(0x707070));
      }},
     {"ilck82.def", 82, 93, 5, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, true); }},
     {"imrl82.def", 82, 93, 5, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, false); }},
@@ -395,8 +397,9 @@ const PictureSprite kPictureSprites[] = {
      }},
     {"imrl42.def", 42, 38, 7, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, false); }},
     {"ilck42.def", 42, 38, 7, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, true); }},
-    {"imrlb.def", 58, 64, 7, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, false); }},
-    {"ilckb.def", 58, 64, 7, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, true); }},
+    // Frame = value + 3 for values -3..+3.
+    {"imrlb.def", 58, 42, 7, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, false); }},
+    {"ilckb.def", 58, 42, 7, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, true); }},
     {"ilck22.def", 22, 22, 4, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, true); }},
     {"imrl22.def", 22, 22, 4, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, false); }},
     {"itpt.def", 58, 64, 34, [](Canvas& c, int f, int) { townPicture(c, (f / 2) % 8, f % 2 + (f >= 32 ? 0 : 0)); }},
@@ -667,6 +670,12 @@ void addSprites(Kit&) {
   addPaintedSprite("artifact.def", kSpriteInterface, 44, 44, 1, {129}, [](Canvas& canvas, int, int frame) {
     static constexpr Icon kShapes[] = {Icon::Sword, Icon::Shield, Icon::Helm,  Icon::Crown, Icon::Star,
                                        Icon::Book,  Icon::Torch,  Icon::Coin,  Icon::Scroll, Icon::Moon};
+    if (frame == 127) {
+      // The rim that marks a slot the held artifact may go into.
+      cairo_rectangle(canvas.cr(), 2, 2, 40, 40);
+      strokeWith(canvas.cr(), rgbOf(0xF0D040), 3);
+      return;
+    }
     drawPanelRect(canvas, 0, 0, 44, 44, Material::Leather, rgbOf(0x302418), static_cast<uint32_t>(frame), 1);
     drawIcon(canvas, kShapes[frame % 10], 22, 22, 34, listedColour(frame / 10));
   });

@@ -291,8 +291,28 @@ enum class Thing {
   Castle, RandomCastle, Hero, Prison, Boat, Shipyard, Monster, RandomMonster, Artifact, RandomArtifact,
   Resource, RandomResource, Mine, Dwelling, Garrison, Lighthouse, Sign, Bottle, Portal, Passage, Shrine, Obelisk,
   Chest, Campfire, Tower, Mill, Ruin, Trees, Rocks, Hole, Marker, SeerHut, Tent, Well, Statue, Wagon, Scroll,
-  Fountain, Temple, Hut,
+  Fountain, Temple, Hut, KeyTent, KeyGate, Shroud,
 };
+
+// A key lying across (cx, cy), size long: its bow on the left.
+void drawKey(cairo_t* cr, double cx, double cy, double size, Rgb colour) {
+  cairo_arc(cr, cx - size * 0.3, cy, size * 0.18, 0, 2 * kPi);
+  cairo_arc_negative(cr, cx - size * 0.3, cy, size * 0.08, 2 * kPi, 0);
+  outlined(cr, colour, 0.5);
+  cairo_rectangle(cr, cx - size * 0.12, cy - size * 0.05, size * 0.6, size * 0.1);
+  outlined(cr, colour, 0.5);
+  for (double tooth : {0.3, 0.42}) {
+    cairo_rectangle(cr, cx + size * tooth, cy, size * 0.07, size * 0.16);
+    outlined(cr, colour, 0.5);
+  }
+}
+
+// The eight colours of the keys, by the key givers' and gates' subtype.
+Rgb keyColourOf(int subtype) {
+  static constexpr uint32_t kColours[] = {0x70B8F0, 0x40A040, 0xD03030, 0x3050C0,
+                                          0x9A6A3A, 0x9050B0, 0xF0F0F0, 0x303030};
+  return rgbOf(kColours[(subtype % 8 + 8) % 8]);
+}
 
 Thing thingOf(int kind) {
   switch (kind) {
@@ -334,6 +354,9 @@ Thing thingOf(int kind) {
     case 93: return Thing::Scroll;
     case 47: return Thing::Fountain;
     case 63: case 86: case 22: return Thing::Temple;
+    case 10: return Thing::KeyTent;
+    case 9: return Thing::KeyGate;
+    case 15: return Thing::Shroud;
     default: return kind == 26 || kind == 36 ? Thing::Marker : Thing::Hut;
   }
 }
@@ -667,6 +690,53 @@ void drawMapObject(Canvas& canvas, int kind, int subtype, int frame) {
       shadowUnder(w * 0.8);
       house(cr, w * 0.2, base, w * 0.6, h * 0.45, rgbOf(0xB8A888), rgbOf(0x7A5030));
       break;
+    case Thing::KeyTent:
+      // A striped tent of the key's colour with the key hung over its door.
+      shadowUnder(w * 0.8);
+      polygon(cr, {w * 0.1, base, w / 2, base - h * 0.8, w * 0.9, base});
+      outlined(cr, keyColourOf(subtype));
+      for (double stripe : {0.3, 0.7}) {
+        cairo_move_to(cr, w / 2, base - h * 0.8);
+        cairo_line_to(cr, w * stripe, base);
+        setColour(cr, shade(keyColourOf(subtype), 0.7));
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+      }
+      polygon(cr, {w * 0.42, base, w / 2, base - h * 0.35, w * 0.58, base});
+      setColour(cr, rgbOf(0x2A1A10));
+      cairo_fill(cr);
+      drawKey(cr, w * 0.78, base - h * 0.62, h * 0.3, keyColourOf(subtype));
+      break;
+    case Thing::KeyGate: {
+      // Two stone posts and a barred gate of the key's colour between them.
+      shadowUnder(w * 0.9);
+      const Rgb stone = rgbOf(0x8A8478);
+      for (double post : {0.08, 0.78}) {
+        cairo_rectangle(cr, w * post, base - h * 0.85, w * 0.14, h * 0.85);
+        outlined(cr, stone);
+      }
+      const Rgb bars = keyColourOf(subtype);
+      cairo_rectangle(cr, w * 0.22, base - h * 0.62, w * 0.56, h * 0.08);
+      outlined(cr, bars, 0.6);
+      for (int i = 0; i < 6; ++i) {
+        cairo_rectangle(cr, w * 0.25 + i * w * 0.09, base - h * 0.7, w * 0.03, h * 0.7);
+        outlined(cr, bars, 0.5);
+      }
+      drawKey(cr, w / 2, base - h * 0.88, h * 0.22, bars);
+      break;
+    }
+    case Thing::Shroud: {
+      // A dark tower wreathed in cloud.
+      shadowUnder(w * 0.7);
+      tower(cr, w / 2, base, w * 0.3, h * 0.7, rgbOf(0x4A4450), rgbOf(0x201C28), true);
+      const double drift = 0.03 * std::sin(frame * kPi / 2);
+      for (int i = 0; i < 4; ++i) {
+        ellipse(cr, w * (0.25 + 0.17 * i + drift), base - h * (0.55 + 0.08 * (i % 2)), w * 0.16, h * 0.1);
+        setColour(cr, rgbOf(0x605A6A), 0.85);
+        cairo_fill(cr);
+      }
+      break;
+    }
   }
 }
 

@@ -226,10 +226,6 @@ const std::map<int, const char*> kGeneralPatterns = {
     {529, "%s is the new host."},
     {537, "The %s stops %s."},
     {542, "%s cannot cast that."},
-    {545, "The %s slows by %d."},
-    {546, "The %s slow by %d."},
-    {547, "The %s speeds up by %d."},
-    {548, "The %s speed up by %d."},
     {580, "The mages restore your spell points."},
     {581, "The stables refresh your horses: you move further this week."},
     {582, "The library teaches you: knowledge +1."},
@@ -496,6 +492,15 @@ const std::map<int, const char*> kHeroScreenTexts = {
     {389, "Health"},
     {257, "Split %s"},
     {258, "Cancel the split"},
+    // The hero screen's dismissal and its war machine slot.
+    {23, "Dismiss this hero? Its army leaves with it."},
+    {313, "The catapult stays with the hero: it cannot be taken off."},
+};
+
+// The campaign briefing's headings.
+const std::map<int, std::string> kCampaignBriefTexts = {
+    {39, "Choose the next scenario of the campaign."},
+    {72, "Choose a bonus:"},
 };
 
 // What the creature window's status line says of a spell on a battle
@@ -506,6 +511,17 @@ const std::map<int, const char*> kCreatureWindowTexts = {
     {681, "while its binder holds it"},
     {682, "until it attacks"},
     {683, "for the rest of the battle"},
+};
+
+// The damage spells' lines: a damage the target's rules lessened (one
+// creature, several) or raised, by how much; a field-wide spell's name and
+// damage.
+const std::map<int, const char*> kDamageSpellTexts = {
+    {545, "The %s resists %d of the damage."},
+    {546, "The %s resist %d of the damage."},
+    {547, "The %s takes %d more damage."},
+    {548, "The %s take %d more damage."},
+    {187, "%s deals %d damage."},
 };
 
 std::vector<std::string> generalText() {
@@ -520,10 +536,17 @@ std::vector<std::string> generalText() {
       continue;
     }
     auto pattern = kGeneralPatterns.find(i);
+    if (auto brief = kCampaignBriefTexts.find(i); brief != kCampaignBriefTexts.end()) {
+      lines.push_back(brief->second);
+      continue;
+    }
     auto highScore = kHighScoreTexts.find(i);
     auto bank = kBankTexts.find(i);
     auto heroScreen = kHeroScreenTexts.find(i);
-    if (heroScreen != kHeroScreenTexts.end()) {
+    auto damageSpell = kDamageSpellTexts.find(i);
+    if (damageSpell != kDamageSpellTexts.end()) {
+      lines.push_back(damageSpell->second);
+    } else if (heroScreen != kHeroScreenTexts.end()) {
       lines.push_back(heroScreen->second);
     } else if (highScore != kHighScoreTexts.end()) {
       lines.push_back(highScore->second);
@@ -668,6 +691,16 @@ constexpr const char* kCreatureWindowHelp[][2] = {
 };
 constexpr int kCreatureWindowHelpRow = 371;
 
+const char* const kCampaignWindowHelp[] = {
+    "Lanterns on the river: the lords rise against the raiders.",
+    "The salt crown: four keeps on the coast.",
+    "Two fires: a free company between the banks.",
+    "The last watch holds the pass.",
+    "The ash lords' harvest of the valleys.",
+    "The iron tithe of the mountain towns.",
+    "The hidden choir under the temple.",
+};
+constexpr int kCampaignWindowHelpRow = 466;
 // Help section 10, the spell book: its eleven items.
 constexpr int kSpellbookHelpRow = 388;
 constexpr const char* kSpellbookHelp[][2] = {
@@ -708,6 +741,10 @@ std::vector<std::string> helpText() {
   for (size_t i = 0; i < std::size(kCreatureWindowHelp); ++i) {
     rows[kCreatureWindowHelpRow + i] =
         std::string(kCreatureWindowHelp[i][0]) + "\t\"" + kCreatureWindowHelp[i][1] + "\"";
+  }
+  // The campaign window's descriptions, one a campaign after its heading.
+  for (size_t i = 0; i < std::size(kCampaignWindowHelp); ++i) {
+    rows[kCampaignWindowHelpRow + i] = std::string(kCampaignWindowHelp[i]) + "\t\"" + kCampaignWindowHelp[i] + "\"";
   }
   for (size_t i = 0; i < std::size(kSpellbookHelp); ++i) {
     rows[kSpellbookHelpRow + i] = std::string(kSpellbookHelp[i][0]) + "\t\"" + kSpellbookHelp[i][1] + "\"";
@@ -901,6 +938,57 @@ std::vector<std::string> dwellings(int count) {
   return rows;
 }
 
+// The hero screen's status lines and help, with the names their lines
+// take (primary skill; creature names; the hero's name; level and skill).
+std::vector<std::string> heroScreenLines() {
+  return {
+      "View the quest log",                         // 0
+      "View %s",                                    // 1
+      "Hero screen",                                // 2
+      "Good morale",                                // 3
+      "Neutral morale",                             // 4
+      "Bad morale",                                 // 5
+      "Good luck",                                  // 6
+      "Neutral luck",                               // 7
+      "Bad luck",                                   // 8
+      "View experience",                            // 9
+      "Select %s",                                  // 10
+      "Empty",                                      // 11
+      "Move %s",                                    // 12
+      "Swap %s",                                    // 13
+      "View the artifact",                          // 14
+      "View the backpack",                          // 15
+      "Dismiss %s",                                 // 16
+      "Return to the map",                          // 17
+      "View the hero",                              // 18
+      "Combine %s",                                 // 19
+      "Split %s",                                   // 20
+      "View %s %s",                                 // 21
+      "View spell points",                          // 22
+      "Spread formation",                           // 23
+      "Grouped formation",                          // 24
+      "Tactics: set up the army before battle",     // 25
+      "Tactics: no set-up before battle",           // 26
+      "View the specialty",                         // 27
+      "Dismisses the hero and its army for good.",  // 28
+      "The army stands spread out in battle.",      // 29
+      "The army stands grouped in battle.",         // 30
+      "With tactics the army is set up before each battle.",  // 31
+      "Select a stack, press split, then click where the new stack goes.",  // 32
+  };
+}
+
+// A biography for every hero, then the two a campaign gives its heroes.
+std::vector<std::string> heroBiographies() {
+  std::vector<std::string> lines;
+  for (int id = 0; id < 128; ++id) {
+    lines.push_back(HeroName(id) + " left a quiet home for the road and has not looked back since.");
+  }
+  lines.push_back("Sworn to the old crown, this hero rides to win back the lands that were lost.");
+  lines.push_back("Once an exile, this hero returns to lead the last of the free towns.");
+  return lines;
+}
+
 std::vector<std::string> tableLines(const TextTableInfo& table) {
   std::string file = table.file;
   if (file == "genrltxt.txt") return generalText();
@@ -917,6 +1005,8 @@ std::vector<std::string> tableLines(const TextTableInfo& table) {
   if (file == "bldgneut.txt") return neutralBuildings(table.required);
   if (file == "bldgspec.txt") return specialBuildings(table.required);
   if (file == "dwelling.txt") return dwellings(table.required);
+  if (file == "HeroScrn.txt") return heroScreenLines();
+  if (file == "HeroBios.txt") return heroBiographies();
   if (file == "turndur.txt") {
     return {"1 Minute",   "2 Minutes",  "4 Minutes",  "6 Minutes",  "8 Minutes", "10 Minutes",
             "15 Minutes", "20 Minutes", "25 Minutes", "30 Minutes", "Unlimited"};

@@ -11,6 +11,7 @@
 #include "tools/datakit/placeholder_art.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace datakit {
 namespace {
@@ -65,7 +66,8 @@ void addPlayerColourBar() {
 // system options'): a carved rim around a field of the player-colour
 // entries, light at the top and darker below, so that the window's tint
 // shows; the rim's own colours stay below the player entries.
-void addPlayerColourPicture(const char* name, int width, int height, float hue) {
+void addPlayerColourPicture(const char* name, int width, int height, float hue,
+                            const std::function<void(Canvas&)>& extra = nullptr) {
   Canvas canvas = panelCanvas(name, width, height, hue);
   constexpr double kRimWidth = 10;
   cairo_t* owner = canvas.owner();
@@ -76,6 +78,7 @@ void addPlayerColourPicture(const char* name, int width, int height, float hue) 
   cairo_set_source(owner, shade);
   cairo_fill(owner);
   cairo_pattern_destroy(shade);
+  if (extra) extra(canvas);
   PaletteLayout layout;
   layout.first = 1;
   layout.last = kFirstPlayerColorEntry - 1;
@@ -117,6 +120,42 @@ void writeHeroScreenPictures(Kit&) {
   for (int i = 0; i < 9; ++i) addPicture8(backgrounds[i], 100, 130, 0.1f * static_cast<float>(i));
 }
 DATAKIT_STEP(111, writeHeroScreenPictures);
+
+// The hero screen's background in the player's colours, with sunken
+// places for the doll's slots, the backpack, the army and the hero column,
+// and its status bar.
+// A place drawn in its own dark colours, out of the player's colours.
+void sunkenPlace(Canvas& canvas, double x, double y, double width, double height) {
+  cairo_t* owner = canvas.owner();
+  cairo_save(owner);
+  cairo_set_operator(owner, CAIRO_OPERATOR_CLEAR);
+  cairo_rectangle(owner, x - 1, y - 1, width + 2, height + 2);
+  cairo_fill(owner);
+  cairo_restore(owner);
+  cairo_t* cr = canvas.cr();
+  cairo_rectangle(cr, x, y, width, height);
+  cairo_set_source_rgb(cr, 0.16, 0.13, 0.10);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 0.55, 0.48, 0.36);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+}
+
+void heroScreenPlaces(Canvas& canvas) {
+  static constexpr int kDollX[18] = {444, 503, 444, 318, 497, 444, 366, 545, 450,
+                                     318, 334, 350, 366, 499, 545, 545, 545, 545};
+  static constexpr int kDollY[18] = {22, 234, 72, 61, 176, 123, 61, 176, 287, 135, 185, 236, 287, 22, 22, 68, 114, 303};
+  for (int s = 0; s < 18; ++s) sunkenPlace(canvas, kDollX[s] - 0.5, kDollY[s] - 0.5, 45, 45);
+  for (int k = 0; k < 5; ++k) sunkenPlace(canvas, 338 + 46 * k - 0.5, 356.5, 45, 45);
+  for (int k = 0; k < 7; ++k) sunkenPlace(canvas, 15 + 66 * k - 0.5, 484.5, 59, 65);
+  for (int k = 0; k < 8; ++k) sunkenPlace(canvas, 610.5, 86.5 + 54 * k, 49, 33);
+}
+
+void writeHeroScreenWindowPictures(Kit&) {
+  addPlayerColourPicture("heroscr3.pcx", 672, 586, 0.40f, heroScreenPlaces);
+  addPicture8("HeroBar.pcx", 656, 19, 0.36f);
+}
+DATAKIT_STEP(111, writeHeroScreenWindowPictures);
 
 }  // namespace
 }  // namespace datakit

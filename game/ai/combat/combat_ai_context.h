@@ -113,3 +113,6 @@ int AIChooseTarget(combatManager& battle, int side, int attack, int damage);
 int EstimateFireShieldDamage(combatManager& battle, int damage, const combatStack& attacker,
                              const combatStack& target, int targetHitPoints);
 bool AIIsStrongerAtRange(combatManager& battle, const combatAIContext& context);
+// The value of the side's hero's best damage spell with the army value,
+// when the side may cast; else 0.
+int AIHeroRangedSpellValue(const combatManager& battle, int side, int armyValue);

@@ -9,6 +9,7 @@
 #include "game/ai/ai_game_state.h"
 #include "game/ai/ai_towns.h"
 #include "game/ai/combat/stand_ins.h"
+#include "game/ai/hero_values.h"
 #include "game/heroes/creature_table.h"
 
 #include <algorithm>
@@ -328,6 +329,14 @@ int AIChooseTarget(combatManager& battle, int side, int, int damage) {
   choose(context.killCount);
   if (context.killCount && bestValue <= 0) choose(false);
   return best;
+}
+
+int AIHeroRangedSpellValue(const combatManager& battle, int side, int armyValue) {
+  const hero* h = battle.heroes[side];
+  if (!h || !battle.CanCastSpells(side, true)) return 0;
+  AIHeroSpellModel model(*h);
+  model.armyValue = armyValue;
+  return AIBestSpellValue(model, 0x4000);
 }
 
 bool AIIsStrongerAtRange(combatManager& battle, const combatAIContext& context) {

@@ -48,7 +48,7 @@ struct shotChoice {
 int64_t areaValue(combatManager& battle, const combatStack& shooter, int hex, const combatAIContext& context) {
   int64_t value = 0;
   const combatStack* centre = battle.hexes[hex].GetStack();
-  for (combatStack* other : battle.CollectStacksInArea(hex, 1)) {
+  for (combatStack* other : battle.CollectStacksInArea(hex, 1, true)) {
     if (other == &shooter) continue;
     if (shooter.TestFlags(kStackUndead) && other->TestFlags(kStackUndead) && other != centre) continue;
     if (other->GetControllingSide() == context.side) {

@@ -4,9 +4,6 @@
 // The enemy side casts nothing yet.
 int AIEnemySplashSpellDamage(const combatManager&, int, const combatStack&) { return 0; }
 
-// No spell of the hero is valued yet.
-int AIHeroRangedSpellValue(const combatManager&, int, int) { return 0; }
-
 // Holding inside the walls is off.
 bool AIHoldsInsideWalls(combatManager&, int) { return false; }
 

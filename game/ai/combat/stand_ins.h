@@ -1,7 +1,7 @@
 // The least forms of the combat AI's rules that are not built yet: the
-// creature abilities, guarding a shooter, moving to safety, holding inside
-// the walls and the hero's spells. Each answers what is said beside it
-// until its rules exist.
+// creature abilities, guarding a shooter, moving to safety and holding
+// inside the walls. Each answers what is said beside it until its rules
+// exist.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,6 @@ class combatStack;
 // The largest damage the enemy hero's damage spells threaten the stack
 // with: 0, the enemy casts nothing.
 int AIEnemySplashSpellDamage(const combatManager& battle, int enemySide, const combatStack& stack);
-// The value of the side's hero's best ranged spell: 0.
-int AIHeroRangedSpellValue(const combatManager& battle, int side, int armyValue);
 // The side keeps its stacks inside its walls: never.
 bool AIHoldsInsideWalls(combatManager& battle, int side);
 // The stack uses its creature ability: never decides; the value stays.

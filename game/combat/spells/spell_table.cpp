@@ -1,6 +1,7 @@
 // The table of the spells' effects: one record per spell that does
 // anything of its own, found by its number.
 #include "game/combat/combat_stack.h"
+#include "game/combat/spells/damage_spells.h"
 #include "game/combat/spells/spell_effects.h"
 
 #include <array>
@@ -16,6 +17,18 @@ constexpr int kSpellDisease = 73;
 constexpr int kSpellAging = 75;
 
 constexpr spellEffect kSpellEffects[] = {
+    {.spell = 15, .cast = CastTargetDamageSpell},
+    {.spell = 16, .cast = CastTargetDamageSpell},
+    {.spell = 17, .cast = CastTargetDamageSpell},
+    {.spell = 18, .cast = CastTargetDamageSpell},
+    {.spell = 19, .cast = CastChainLightningSpell},
+    {.spell = 20, .cast = CastAreaDamage},
+    {.spell = 21, .cast = CastAreaDamage},
+    {.spell = 22, .cast = CastAreaDamage},
+    {.spell = 23, .cast = CastAreaDamage},
+    {.spell = 24, .cast = CastFieldDamageSpell},
+    {.spell = 25, .cast = CastFieldDamageSpell},
+    {.spell = 26, .cast = CastFireStorm},
     {.spell = 27, .cast = CastDurationSpell, .putOn = PutShareField<27>},
     {.spell = 28, .cast = CastDurationSpell, .putOn = PutShareField<28>},
     {.spell = kSpellFireShield, .cast = CastDurationSpell, .putOn = PutShareField<kSpellFireShield>},

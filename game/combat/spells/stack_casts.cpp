@@ -116,7 +116,7 @@ void CastDurationSpell(const spellCast& cast) {
   battle.ApplySpellToAll(caster, cast.spell, cast.level, cast.power, cast.casterSide, cast.creature);
   const std::vector<combatStack*> marked = markedStacks(battle);
   battle.AnnounceSpell(cast.spell, nullptr);
-  battle.AnimateMarkedStacks(animationOf(cast.spell));
+  battle.AnimateMarkedStacks(battle.spellMarks, animationOf(cast.spell), false);
   PulseStackColours(battle, cast.spell, marked);
 }
 
@@ -135,7 +135,7 @@ void CastDispel(const spellCast& cast) {
     battle.spellMarks[side][index] = 1;
   });
   battle.AnnounceSpell(kSpellDispel, nullptr);
-  battle.AnimateMarkedStacks(animationOf(kSpellDispel));
+  battle.AnimateMarkedStacks(battle.spellMarks, animationOf(kSpellDispel), false);
   for (size_t entry = 0; entry < battle.obstacles.size(); ++entry) {
     const obstacleEntry& obstacle = battle.obstacles[entry];
     if (!obstacle.sprite || !IsValidHex(obstacle.hex)) continue;
@@ -172,7 +172,7 @@ void CastCure(const spellCast& cast) {
     battle.spellMarks[side][index] = 1;
   });
   battle.AnnounceSpell(kSpellCure, nullptr);
-  battle.AnimateMarkedStacks(animationOf(kSpellCure));
+  battle.AnimateMarkedStacks(battle.spellMarks, animationOf(kSpellCure), false);
 }
 
 void CastDisruptingRay(const spellCast& cast) {
@@ -205,5 +205,5 @@ void CastBerserk(const spellCast& cast) {
     }
     stack->ApplySpell(kSpellBerserk, cast.power, cast.level, cast.caster);
   }
-  battle.AnimateMarkedStacks(kBerserkEffect);
+  battle.AnimateMarkedStacks(battle.spellMarks, kBerserkEffect, false);
 }

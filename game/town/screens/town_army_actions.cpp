@@ -12,6 +12,7 @@
 #include "game/state/game_events.h"
 #include "game/state/turn_globals.h"
 #include "game/town/screens/army_strip.h"
+#include "game/town/screens/hero_screen_window.h"
 #include "game/town/screens/split_window.h"
 #include "game/town/screens/town_windows.h"
 #include "game/town/screens/town_manager.h"
@@ -223,7 +224,7 @@ void townManager::DoArmyAction(int action, bool dialog, heroWindow* shownIn) {
       hero* shownHero = dialog ? (targetStrip ? targetStrip->owningHero : nullptr)
                                : (selectedStrip == topStrip ? TownHeroOfId(currentTown ? currentTown->garrisonHero : -1)
                                                             : TownHeroOfId(currentTown ? currentTown->visitingHero : -1));
-      if (shownHero) TownWindows().ShowHeroScreen(*shownHero);
+      if (shownHero) ShowHeroScreen(shownHero->id, false, true, false);
       if (dialog && shownIn) {
         GameEvents().RedrawAdventureScreen();
         shownIn->Redraw(false);

@@ -88,8 +88,6 @@ class townWindows {
   virtual void DwellingCreaturePopup(town& shown, int slot) { (void)shown, (void)slot; }
   // The skeleton transformer on an army.
   virtual void SkeletonTransformer(armyGroup& army) { (void)army; }
-  // The hero screen.
-  virtual void ShowHeroScreen(hero& shown) { (void)shown; }
   // The quick view of a hero of the army rows, at the screen point, as the
   // map shows it (mapScreens::QuickHero).
   virtual void QuickHero(int heroId, int detail, int x, int y, bool shadow) {

@@ -1,5 +1,5 @@
 // The quest log window.
-#include "game/screens/quest_log_window.h"
+#include "game/popups/quest_log_window.h"
 
 #include "game/heroes/artifact_tables.h"
 #include "game/resources/font.h"

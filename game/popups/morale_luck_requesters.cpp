@@ -2,7 +2,7 @@
 // text's morale or luck block in the block's heading pattern, the hero's
 // own list of modifiers (or the block's default line), and the value's
 // picture.
-#include "game/screens/morale_luck_requesters.h"
+#include "game/popups/morale_luck_requesters.h"
 
 #include "game/heroes/hero_record.h"
 #include "game/resources/text_tables.h"

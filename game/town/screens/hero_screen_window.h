@@ -1,0 +1,140 @@
+// The hero screen: one hero of the local player in full (portrait, skills,
+// morale and luck, specialty, experience, spell points, army, worn and
+// carried artifacts, army options) with a column of the player's heroes.
+// The player reorganises the army (select, merge, swap, split), moves
+// artifacts between the doll, the backpack and the pointer, dismisses the
+// hero and right-clicks anything for an explanation. The map, the town
+// screen and their windows open it with ShowHeroScreen; one is open at a
+// time, and its state is shared through the globals below.
+#pragma once
+
+#include "game/popups/adv_popup.h"
+
+#include <cstdint>
+#include <string>
+
+struct hero;
+
+// Item ids of the window.
+enum : int {
+  kHeroScreenBackground = 0,
+  kHeroScreenName = 1,
+  kHeroScreenFirstDollSlot = 2,     // 2-19: doll slots 0-17
+  kHeroScreenFirstWornLayer = 20,   // 20-37: the worn artifact under a highlight
+  kHeroScreenFirstBackpack = 38,    // 38-42: the five backpack entries shown
+  kHeroScreenPortrait = 43,
+  kHeroScreenFirstSkillValue = 44,  // 44-47
+  kHeroScreenFirstSkillPicture = 48,  // 48-51
+  kHeroScreenFirstArmyPortrait = 52,  // 52-58
+  kHeroScreenFirstArmyCount = 59,     // 59-65
+  kHeroScreenFirstArmySlot = 66,      // 66-72: the highlights, which take the clicks
+  kHeroScreenBackpackLeft = 75,
+  kHeroScreenBackpackRight = 76,
+  kHeroScreenFirstSecondaryPicture = 77,  // 77-84
+  kHeroScreenFirstSecondaryName = 85,     // 85-92
+  kHeroScreenFirstSecondaryLevel = 93,    // 93-100
+  kHeroScreenFirstSkillLabel = 101,       // 101-104
+  kHeroScreenSpecialtyTitle = 105,
+  kHeroScreenExperienceLabel = 106,
+  kHeroScreenSpellPointsLabel = 107,
+  kHeroScreenQuestLogLabel = 108,
+  kHeroScreenDismissLabel = 109,
+  kHeroScreenExperienceValue = 110,
+  kHeroScreenSpellPointsValue = 111,
+  kHeroScreenStatusBar = 112,
+  kHeroScreenStatusText = 113,
+  kHeroScreenMorale = 114,
+  kHeroScreenLuck = 115,
+  kHeroScreenSpecialtyPicture = 116,
+  kHeroScreenExperiencePicture = 117,
+  kHeroScreenSpellPointsPicture = 118,
+  kHeroScreenArmyOptionClear = 120,  // bit 0 clear
+  kHeroScreenArmyOptionSet = 122,    // bit 0 set
+  kHeroScreenArmyOptionToggle = 124,  // bit 1
+  kHeroScreenSplit = 125,
+  kHeroScreenQuestLog = 126,
+  kHeroScreenDismiss = 127,
+  kHeroScreenFirstListHero = 128,  // 128-135
+  kHeroScreenListFrame = 136,
+  kHeroScreenSpecialtyText = 137,
+  kHeroScreenLevelLine = 138,
+  kHeroScreenCrest = 139,
+  kHeroScreenClose = 30720,
+};
+
+// Results of ShowHeroScreen's window: the hero was dismissed, or the window
+// was closed for the network.
+inline constexpr int kHeroScreenDismissed = 127;
+inline constexpr int kHeroScreenClosedForNetwork = 30722;
+// Secondary skill 19 gives the hero the army option of bit 1.
+inline constexpr int kHeroScreenTacticsSkill = 19;
+// At most this many heroes are listed in the column.
+inline constexpr int kHeroScreenListLength = 8;
+
+class THeroScreenWindow : public CAdvPopup {
+ public:
+  // Builds the widgets; UpdateHeroScreen fills them.
+  THeroScreenWindow();
+  // A held artifact goes back to the hero; no slot stays selected.
+  ~THeroScreenWindow() override;
+
+  int HandleMessage(uiEvent* event) override;
+  // Closes with 30722 as the result.
+  int CloseForNetwork(uiEvent* event) override;
+
+  // The rules a click on an item applies (right: the right button; shift:
+  // a Shift key held). The army slot s (0-6), the doll slot (0-17) and the
+  // backpack entry shown (0-4).
+  void ClickArmySlot(int slot, bool right, bool shift);
+  void ClickDollSlot(int slot, bool right);
+  void ClickBackpack(int entry, bool right);
+  // The status line of the item with a Shift key held or not.
+  std::string StatusLine(int itemId, bool shift) const;
+  // The army portraits, counts and highlights, and the split button.
+  void ShowArmy();
+  // The doll, the backpack and its arrows.
+  void ShowArtifacts();
+
+  int32_t heroListFirst = 0;
+  int32_t result = 0;
+
+ private:
+  void OnButton(int itemId, bool right);
+  void OnItem(int itemId, bool right);
+  void SetStatus(const std::string& text);
+  int hovered_ = -1;
+};
+
+// The hero shown (null while no screen is open), the open window, the
+// selected army slot (-1 none), the split button's mode, ShowHeroScreen's
+// no-dismiss flag and hero id, and the shown hero's place in the local
+// player's list.
+extern hero* gHeroScreenHero;
+extern THeroScreenWindow* gHeroScreenWindow;
+extern int32_t gHeroScreenSelectedSlot;
+extern bool gHeroScreenSplitMode;
+extern bool gHeroScreenNoDismiss;
+extern int32_t gHeroScreenHeroIndex;
+extern int32_t gHeroScreenListIndex;
+// Set by the screens that show a hero the player may look at but not
+// reorganise: no hero column, no dismissal.
+extern bool gHeroPreviewMode;
+
+// Opens the screen on a hero of the local player and runs it (or, with
+// waitForClick, shows it until a key or button); 1 when the hero was
+// dismissed, else 0. An id naming no hero of the local player opens
+// nothing and answers 0. With skipMapRedraw a dismissal leaves the map's
+// view as it is.
+int ShowHeroScreen(int heroId, bool noDismiss, bool skipMapRedraw, bool waitForClick);
+// Every widget from gHeroScreenHero.
+void UpdateHeroScreen(THeroScreenWindow& window);
+// The hero column, and one entry of it (0-7).
+void UpdateHeroScreenList(THeroScreenWindow& window);
+void UpdateHeroScreenListSlot(THeroScreenWindow& window, int k);
+// The primary skill values and the morale and luck pictures of the open
+// window.
+void UpdateHeroScreenStats(const hero& shown);
+// The dismiss button's rule: not for a hero named by the no-dismiss flag,
+// standing in a town or named by the loss condition, nor in preview mode,
+// and only while the local player keeps a town or another hero.
+bool HeroScreenMayDismiss(const hero& shown, bool noDismiss);

@@ -1,0 +1,17 @@
+// The kit's seven campaign files, built with the game's own campaign file
+// writer around the kit's campaign maps.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace datakit {
+
+// Each campaign's entry name ("Good1.qzc"...) and bytes. The maps are
+// packed as the scenario loader reads them, through a file in the scratch
+// folder.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildKitCampaigns(const std::string& scratchFolder);
+
+}  // namespace datakit
