@@ -207,9 +207,19 @@ class advManager : public baseManager {
   // flying).
   void StartHeroMoveSound();
 
-  // --- Least forms of what other parts bring (stand_ins.cpp) ---
-  // The adventure window's spell button.
+  // --- Adventure spells and teleport (adventure_spells.cpp) ---
+  // The adventure window's spell button: the book for the current hero,
+  // then the chosen adventure spell (none on ground 21 or 33).
   void CastSpellFromBook();
+  // Casts adventure spell 0-9 with the current hero; other values and no
+  // current hero do nothing. Answers the general text that the cast ended
+  // with (shown to a local human owner), 0 when none.
+  int CastAdventureSpell(int spell);
+  // Moves the hero at once to the target: the one road of jumps, portals,
+  // teleporters, the town gate, the computer player, other machines'
+  // teleports (remote: nothing sent or recorded, the view stays) and the
+  // replay (noRecord). With animate the jump is shown with the sound.
+  void TeleportHero(hero& h, mapPoint target, const char* sound, bool remote, bool animate, bool noRecord);
 
   // The map view (map_view.cpp). The cell of a packed position (or of x,
   // y, level); a position off the map, or on a level the map lacks, gives
@@ -495,6 +505,24 @@ struct heroStepMessage {
   bool read(ByteReader& reader);
   void write(ByteWriter& writer) const;
 };
+
+// Message 1051: a hero's teleport for the other machines (24 bytes with
+// the header): hero id, then the target in three bytes.
+inline constexpr int kMessageHeroTeleport = 1051;
+struct heroTeleportMessage {
+  static constexpr size_t kPayloadSize = 4;
+  int8_t heroId = -1;
+  mapPoint to;
+  bool read(ByteReader& reader);
+  void write(ByteWriter& writer) const;
+};
+
+// The town portal's towns: a team town without a visitor; the team town
+// nearest to the hero (squared distance, levels ignored, the first of equal
+// distances), visited or not; -1 when the team has none.
+struct town;
+bool IsPortalTown(const hero& h, const town& t);
+int NearestTeamTown(const hero& h);
 
 // The handler of a map event reached by a step (those of monsters and
 // boats are in visit_handlers.h; this one in objects/map_events.cpp).

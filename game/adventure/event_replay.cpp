@@ -44,11 +44,8 @@ class adventureReplayView : public eventReplayView {
     manager_.AnimateHeroStep(walker, direction, dx, dy);
   }
 
-  // The teleport of the adventure spells is not built: the hero is put at
-  // the target directly, as it stands there afterwards.
   void TeleportHero(int heroId, mapPoint to, bool animate) override {
-    PutHeroAt(*gGame, heroId, to);
-    if (animate) Redraw();
+    manager_.TeleportHero(gGame->heroes[heroId], to, nullptr, false, animate, true);
   }
 
   void EraseObject(mapPoint position, bool animate) override {

@@ -65,9 +65,7 @@ void apply(advManager& manager, const heroNetMessage& taken) {
       return;
     }
     case 1051:
-      // The hero stands at the target, as the sender's teleport left it.
-      PutHeroAt(*gGame, taken.heroId, taken.position);
-      redraw(manager);
+      manager.TeleportHero(*heroOf(taken.heroId), taken.position, nullptr, true, true, false);
       return;
     case 1052:
       gGame->SetMineOwner(taken.index, taken.owner, 2);
@@ -135,12 +133,15 @@ const char* readPayload(const netMessage& message, heroNetMessage& taken) {
       if (!taken.step.read(reader)) return "bad direction";
       if (!heroOf(taken.step.heroId)) return "no such hero";
       return nullptr;
-    case 1051:
-      taken.heroId = reader.i8();
-      taken.position.read(reader);
+    case 1051: {
+      heroTeleportMessage teleport;
+      teleport.read(reader);
+      taken.heroId = teleport.heroId;
+      taken.position = teleport.to;
       if (!heroOf(taken.heroId)) return "no such hero";
       if (!onMap(taken.position)) return "position off the map";
       return nullptr;
+    }
     case 1052:
     case 1053:
       taken.index = reader.i8();

@@ -12,6 +12,7 @@
 #include "game/state/network_play.h"
 #include "game/state/player.h"
 #include "game/state/turn_globals.h"
+#include "game/town/town_record.h"
 #include "game/ui/mouse_manager.h"
 
 void ResetTurnTimer() { NetworkPlay().ResetTurnTimer(); }
@@ -22,4 +23,18 @@ void advManager::RemoveBottomView() { bottomPanelKind = 0; }
 void advManager::UpdateBottomView(bool, bool, bool) {}
 void advManager::SetBottomViewMode(int mode, int) { bottomViewMode = mode; }
 void advManager::DigForArtifact() {}
-void advManager::CastSpellFromBook() {}
+// The town list of the town portal: the nearest team town without a
+// visitor, -1 when none.
+int ChooseTownForPortal(const hero& h) {
+  int nearest = -1;
+  long best = 0;
+  for (const town& each : gGame->towns) {
+    if (!IsPortalTown(h, each)) continue;
+    const long dx = each.x - h.placement.x, dy = each.y - h.placement.y;
+    if (nearest < 0 || dx * dx + dy * dy < best) {
+      nearest = each.id;
+      best = dx * dx + dy * dy;
+    }
+  }
+  return nearest;
+}

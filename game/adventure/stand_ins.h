@@ -7,3 +7,7 @@
 // requester asks it (TurnTimerExpired, game/popups/stand_ins.h).
 void ResetTurnTimer();
 void StartTurnTimer();
+
+struct hero;
+// The town portal's town list: the town chosen, -1 none.
+int ChooseTownForPortal(const hero& h);

@@ -9,6 +9,7 @@
 #include "game/menus/load_progress.h"
 #include "game/menus/player_slots.h"
 #include "game/pathfind/path_finder.h"
+#include "game/popups/spellbook_window.h"
 #include "game/screens/level_up_window.h"
 #include "game/state/game.h"
 #include "game/ui/resource_display.h"
@@ -148,6 +149,8 @@ void programGameEvents::SetBottomView(int mode, int milliseconds) {
 void programGameEvents::UpdateBottomView() {
   withManager([](advManager& m) { m.UpdateBottomView(false, true, true); });
 }
+
+void programGameEvents::ResetSpellbookState() { ::ResetSpellbookState(); }
 
 void programGameEvents::ClearResourceBar() {
   withWindow([](TAdventureMapWindow& w) {

@@ -54,6 +54,7 @@ class programGameEvents : public turnDisplayEvents {
   void ColourButtons(int playerIndex) override;
   void SetBottomView(int mode, int milliseconds) override;
   void UpdateBottomView() override;
+  void ResetSpellbookState() override;
   void ClearResourceBar() override;
   void SetDrawingSwitch(bool on) override;
   void SelectForNewTurn() override;

@@ -182,6 +182,61 @@ TEST_F(AdventureLoopback, TheOtherMachineFollowsTheTurnAndRefusesHostileMessages
       << rival->ErrorOutput();
 }
 
+TEST_F(AdventureLoopback, AJumpAndAPortalOnOneMachineMoveTheHeroOnTheOther) {
+  host->Command("where");
+  ASSERT_TRUE(host->Await("where done"));
+  const std::vector<std::string> heroLine = Words(host->WaitFor("hero "));
+  ASSERT_EQ(heroLine.size(), 3u);
+  const Place start = placeOf(heroLine);
+
+  host->Command("cast 8 " + std::to_string(start.x - 2) + " " + std::to_string(start.y));
+  EXPECT_EQ(host->WaitFor("cast "), "cast " + std::to_string(start.x - 2) + " " + std::to_string(start.y))
+      << host->ErrorOutput();
+  const std::string afterJump = hashOf(*host);
+  EXPECT_EQ(hashAfterAll(*host, *rival), afterJump) << rival->ErrorOutput();
+
+  // A second jump back east: the other machine follows each.
+  host->Command("cast 8 " + std::to_string(start.x) + " " + std::to_string(start.y + 1));
+  const Place back = placeOf(Words(host->WaitFor("cast ")));
+  EXPECT_EQ(back.x, start.x);
+  EXPECT_EQ(back.y, start.y + 1);
+  const std::string afterBack = hashOf(*host);
+  EXPECT_NE(afterBack, afterJump);
+  EXPECT_EQ(hashAfterAll(*host, *rival), afterBack) << rival->ErrorOutput();
+  EXPECT_EQ(hashOf(*rival), afterBack);
+
+  // The neutral town becomes the host's on both machines: the only one of
+  // its towns without a visitor, where the portal takes the hero.
+  Place neutral{-1, -1};
+  int neutralId = -1;
+  while (host->Saw("town ")) {
+    const std::vector<std::string> said = Words(host->WaitFor("town "));
+    if (said.size() == 6 && said[2] == "-1") {
+      neutralId = std::atoi(said[1].c_str());
+      neutral = {std::atoi(said[4].c_str()), std::atoi(said[5].c_str())};
+    }
+  }
+  ASSERT_GE(neutralId, 0);
+  for (PeerProcess* machine : {host.get(), rival.get()}) {
+    machine->Command("give " + std::to_string(neutralId) + " 0");
+    ASSERT_TRUE(machine->Await("given"));
+  }
+  host->Command("cast 9 -1 -1");
+  const Place portal = placeOf(Words(host->WaitFor("cast ")));
+  EXPECT_EQ(portal.x, neutral.x);
+  EXPECT_EQ(portal.y, neutral.y);
+  const std::string afterPortal = hashOf(*host);
+  EXPECT_NE(afterPortal, afterBack);
+  EXPECT_EQ(hashAfterAll(*host, *rival), afterPortal) << rival->ErrorOutput();
+  EXPECT_EQ(hashOf(*rival), afterPortal);
+
+  host->Command("quit");
+  rival->Command("quit");
+  EXPECT_EQ(host->WaitExit(), 0);
+  EXPECT_EQ(rival->WaitExit(), 0);
+  EXPECT_EQ(rival->ErrorOutput().find("message 1051"), std::string::npos) << rival->ErrorOutput();
+}
+
 // The host's hero frees the captive held a few steps away: the other
 // machine shows the freed hero where the prison stood, with the host's
 // colour, and the two machines agree on the map.

@@ -14,14 +14,23 @@
 //   freeze                  the host starts the game: "frozen"
 //   players <id0> <id1>     the network ids of colours 0 and 1: "players"
 //   local <colour>          the colour this machine plays: "local <colour>"
-//   where                   "hero <x> <y>", then "mine <index> <x> <y>" and
-//                           "pile <x> <y> <subtype>" and "captive <x> <y>
-//                           <hero>" for each, and "where done"
+//   where                   "hero <x> <y>", then "mine <index> <x> <y>",
+//                           "town <id> <owner> <visitor> <x> <y>", "pile
+//                           <x> <y> <subtype>" and "captive <x> <y> <hero>"
+//                           for each, and "where done"
 //   walk <x> <y>            the local colour's hero walks there with a
 //                           click, taking what it reaches: "walked <x> <y>"
 //   answer                  the next requester is answered OK: "answering"
 //   heroat <id>             "heroat <id> <owner> <x> <y>" of the hero
 //   claim <mine>            the local colour claims the mine: "claimed"
+//   cast <spell> <x> <y>    the local colour's hero, an expert of every
+//                           school with the spell and points for it,
+//                           casts the adventure spell, clicking the cell
+//                           when it asks for one: "cast <x> <y>" where the
+//                           hero then stands
+//   give <town> <colour>    this machine alone hands the town to the colour
+//                           without telling anyone (each machine is told):
+//                           "given"
 //   turn <colour>           the turn passes to the colour (1016): "turn"
 //   send <type> <hex>       a message of the type and payload to everyone
 //   mark                    a marker (a chat line) to everyone: the other
@@ -38,6 +47,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -252,6 +262,16 @@ class RivalMachine : public KitGame {
       in >> index;
       g().SetMineOwner(index, gOwnPlayerIndex, 1);
       say("claimed");
+    } else if (command == "cast") {
+      int spell = 0, x = -1, y = -1;
+      in >> spell >> x >> y;
+      castSpell(spell, x, y);
+      say("cast " + std::to_string(visitor->placement.x) + " " + std::to_string(visitor->placement.y));
+    } else if (command == "give") {
+      int index = 0, colour = 0;
+      in >> index >> colour;
+      if (index >= 0 && static_cast<size_t>(index) < g().towns.size()) g().SetTownOwner(index, colour, true, false);
+      say("given");
     } else if (command == "turn") {
       int colour = 0;
       in >> colour;
@@ -282,10 +302,30 @@ class RivalMachine : public KitGame {
     return true;
   }
 
+  void castSpell(int spell, int x, int y) {
+    if (spell < 0 || spell > 9) return;
+    visitor->castable[spell] = 1;
+    visitor->spellPoints = 200;
+    visitor->movementLeft = std::max(visitor->movementLeft, 1000);
+    for (int skill = 14; skill <= 17; ++skill) visitor->skillLevel[skill] = 3;
+    if (x >= 0 && y >= 0) {
+      screen.Then([this, x, y] {
+        const int px = 8 + (x - manager->viewPos.x()) * 32 + 16, py = 8 + (y - manager->viewPos.y()) * 32 + 16;
+        screen.MoveTo(px, py);
+        screen.Click(px, py);
+      });
+    }
+    manager->CastAdventureSpell(spell);
+  }
+
   void describe() {
     say("hero " + std::to_string(visitor->placement.x) + " " + std::to_string(visitor->placement.y));
     for (size_t i = 0; i < g().mines.size(); ++i) {
       say("mine " + std::to_string(i) + " " + std::to_string(g().mines[i].x) + " " + std::to_string(g().mines[i].y));
+    }
+    for (const town& each : g().towns) {
+      say("town " + std::to_string(each.id) + " " + std::to_string(each.owner) + " " +
+          std::to_string(each.visitingHero) + " " + std::to_string(each.x) + " " + std::to_string(each.y));
     }
     for (int y = 0; y < g().map.size; ++y) {
       for (int x = 0; x < g().map.size; ++x) {

@@ -278,8 +278,18 @@ struct MapSpec {
   int carriedPlaceholders = 0;  // hero placeholders 1..n of the first colour near its town
   bool campaignOnly = false;    // a map the campaign files hold, not one of "maps/"
   bool warlords = false;  // both first heroes carry artifacts to wear, with more on the ground beside them
+  bool spells = false;  // the crossing with a second boat and an own second town; the first hero casts every spell
   uint32_t seed = 1;
 };
+
+// The adventure spells: the crossing's lake a short walk west of the first
+// hero with a boat at each end, an own second town over the road and open
+// grass between; the hero wears the spell book and the four school books
+// and is an expert of every school.
+MapSpec spellsMapSpec() {
+  return {.fileName = "spells.qzm", .title = "The spell book", .twoLevels = true, .players = 3, .teams = true,
+          .humanAgainstComputer = true, .crossing = true, .spells = true, .seed = 1000};
+}
 
 std::vector<MapSpec> mapSpecs() {
   std::vector<MapSpec> specs;
@@ -386,6 +396,7 @@ std::vector<MapSpec> mapSpecs() {
   // artifacts lie on the ground beside each of them.
   specs.push_back({.fileName = "warlords.qzm", .title = "Two warlords", .heroesPerPlayer = 2, .warlords = true,
                    .seed = 1500});
+  specs.push_back(spellsMapSpec());
   return specs;
 }
 
@@ -836,6 +847,7 @@ class MapBuilder {
         if (spec_.arena) arenaHero(hero);
         if (spec_.vaults) vaultsHero(hero);
         if (spec_.shrines) shrinesHero(hero);
+        if (spec_.spells) spellsHero(hero);
         ownHero_ = place.entrance;
         if (spec_.veteran) {
           makeVeteran(hero);
@@ -937,6 +949,23 @@ class MapBuilder {
   }
 
   static constexpr int kArenaMonster = 55;
+
+  // The spells' hero: an expert of the four schools with the spell book
+  // and the four school books, so that every spell is castable.
+  static void spellsHero(heroPlacement& hero) {
+    static constexpr int kSchoolSkills[] = {14, 15, 16, 17};
+    hero.skillCount = 4;
+    for (int i = 0; i < 4; ++i) {
+      hero.skills[i] = static_cast<uint8_t>(kSchoolSkills[i]);
+      hero.skillLevels[i] = 3;
+    }
+    std::fill(std::begin(hero.worn), std::end(hero.worn), 255);
+    hero.worn[17] = 0;
+    for (int book = 86; book <= 89; ++book) hero.worn[book % 13] = static_cast<uint8_t>(book);
+    // Knowledge for the points of a day's casting, each in its own slot.
+    for (int artifact : {20, 42, 43, 44}) hero.worn[artifact % 13] = static_cast<uint8_t>(artifact);
+    hero.backpackCount = 0;
+  }
 
   // The vaults' hero: near its own town, with a creature bank of kind 0
   // whose entrance is three cells east of it (the bank's cells between),
@@ -1644,8 +1673,9 @@ class MapBuilder {
       setup.garrison.Clear();
       if (defended) setup.garrison.Add(56, 8, -1);
     };
-    town(gx - 4, 2, false);
+    town(gx - 4, spec_.spells ? 0 : 2, false);
     town(gx - 10, 1, true);
+    if (spec_.spells) addObject(kitTemplate(8, 1), gx - 15, gy + 4, 0);
     placeSomewhere(kitTemplate(103, 0), 0, nullptr, gx, gy + 8, 4);
     placeSomewhere(kitTemplate(103, 0), 1);
   }

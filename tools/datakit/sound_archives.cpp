@@ -121,6 +121,9 @@ SoundFiles adventureLoops() {
   return files;
 }
 
+// The view-world spells' sound.
+void addViewWorldSound(SoundFiles& files) { files.emplace_back("view", toneWave(520, 780, 240, 704)); }
+
 // The sound of every spell that has one, a falling or rising sweep of its
 // own (two spells may share a sound).
 void addSpellSounds(SoundFiles& files) {
@@ -161,6 +164,7 @@ void writeSoundArchives(Kit& kit) {
   addCreatureSounds(main);
   addSpellSounds(main);
   addCastingSounds(main);
+  addViewWorldSound(main);
   for (auto& effect : filesOf(kAbilityEffects, std::size(kAbilityEffects))) main.push_back(std::move(effect));
   addSiegeShotSounds(main);
   addDamageSpellSounds(main);

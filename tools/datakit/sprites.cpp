@@ -383,7 +383,7 @@ const PictureSprite kPictureSprites[] = {
        strokeWith(c.cr(), rgbOf(0xC8A050), 2);
        if (f) drawIcon(c, Icon::Check, 16, 12, 18, rgbOf(0x80E060));
      }},
-    {"spells.def", 48, 48, 4,
+    {"spells.def", 48, 48, 70,
      [](Canvas& c, int f, int) { badge(c, Icon::Book, rgbOf(0x2A3A6A), listedColour(f), static_cast<uint32_t>(f)); }},
     {"secskill.def", 44, 44, 87,
      [](Canvas& c, int f, int) {

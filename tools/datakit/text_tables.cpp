@@ -444,6 +444,33 @@ const std::map<int, const char*> kBankTexts = {
 // The level-up, split and hero screens' lines: the one offer (level,
 // skill), the new level (hero, level, class), the split's buttons (plural
 // name).
+// The adventure spells' messages and the spell book's texts: the spell
+// levels, the cost label, the points refusal (cost, points), the damage
+// line (%d) and the messages formatted with the hero's name (%s).
+const std::map<int, const char*> kSpellTexts = {
+    {66, "Your visions reach further today."},
+    {71, "The door cannot open between land and water."},
+    {124, "That town already has a visiting hero."},
+    {125, "You have no town to travel to."},
+    {126, "You have too few movement points left."},
+    {136, "You cannot cast that from a boat."},
+    {173, "Level 1"},
+    {174, "Level 2"},
+    {175, "Level 3"},
+    {176, "Level 4"},
+    {177, "Level 5"},
+    {193, "You cannot fly from a boat."},
+    {207, "That spell costs %d spell points; you have %d."},
+    {334, "%s already stands on water."},
+    {335, "There is no open water next to you."},
+    {336, "No boat answers the call."},
+    {337, "%s called, but the boat did not come."},
+    {338, "%s's spell missed the boat."},
+    {339, "%s has used every door for today."},
+    {344, " Damage: %d."},
+    {388, "Cost"},
+};
+
 const std::map<int, const char*> kHeroScreenTexts = {
     {204, "Learn %s %s."},
     {446, "%s is now a level %d %s."},
@@ -554,6 +581,10 @@ std::vector<std::string> generalText() {
     }
     if (auto casting = kSpellCastingTexts.find(i); casting != kSpellCastingTexts.end()) {
       lines.push_back(casting->second);
+      continue;
+    }
+    if (auto spellText = kSpellTexts.find(i); spellText != kSpellTexts.end()) {
+      lines.push_back(spellText->second);
       continue;
     }
     auto pattern = kGeneralPatterns.find(i);
@@ -722,6 +753,21 @@ const char* const kCampaignWindowHelp[] = {
     "The hidden choir under the temple.",
 };
 constexpr int kCampaignWindowHelpRow = 466;
+// Help section 10, the spell book: its eleven items.
+constexpr int kSpellbookHelpRow = 388;
+constexpr const char* kSpellbookHelp[][2] = {
+    {"Previous page", "Turns to the previous page."},
+    {"Next page", "Turns to the next page."},
+    {"Adventure spells", "Shows the spells cast on the adventure map."},
+    {"Battle spells", "Shows the spells cast in battle."},
+    {"First school", "Shows the spells of the first school."},
+    {"Second school", "Shows the spells of the second school."},
+    {"Third school", "Shows the spells of the third school."},
+    {"Fourth school", "Shows the spells of the fourth school."},
+    {"All schools", "Shows the spells of every school."},
+    {"Spell points", "The hero's spell points."},
+    {"Close", "Closes the spell book."},
+};
 
 std::vector<std::string> helpText() {
   std::vector<std::string> rows;
@@ -751,6 +797,9 @@ std::vector<std::string> helpText() {
   // The campaign window's descriptions, one a campaign after its heading.
   for (size_t i = 0; i < std::size(kCampaignWindowHelp); ++i) {
     rows[kCampaignWindowHelpRow + i] = std::string(kCampaignWindowHelp[i]) + "\t\"" + kCampaignWindowHelp[i] + "\"";
+  }
+  for (size_t i = 0; i < std::size(kSpellbookHelp); ++i) {
+    rows[kSpellbookHelpRow + i] = std::string(kSpellbookHelp[i][0]) + "\t\"" + kSpellbookHelp[i][1] + "\"";
   }
   return rows;
 }

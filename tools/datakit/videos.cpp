@@ -98,6 +98,9 @@ const VideoRecipe kVideos[] = {
     {"secretc", 320, 160, 10, 0.73f, false},
     {"evil2ap1", 320, 160, 10, 0.88f, false},
     {"evil2ap2", 320, 160, 10, 0.89f, false},
+    // The spell book's page turns, over its two pages.
+    {"pgtrnlft", 592, 560, 8, 0.10f, false},
+    {"pgtrnrgh", 592, 560, 8, 0.12f, false},
 };
 
 void drawFrame(const VideoRecipe& video, const GreyImage& name, int index, std::vector<uint8_t>& rgb) {
