@@ -133,7 +133,7 @@ int hero::GainExperience(int amount, bool levelUp, bool message) {
     if (experience > cap) experience = cap;
     if (message) {
       const std::string text = FormatString(GeneralTextOrEmpty(kTextCapReached).c_str(), name);
-      ShowRequester(text.c_str(), kRequesterOk, -1, -1, kPictureSkillPoints, 0);
+      ShowRequester(text.c_str(), kRequesterOk, -1, -1, kPictureExperience, 0);
     }
     return 0;
   }

@@ -75,7 +75,7 @@ void town::GiveVisitorBonuses(hero& visitor) {
     say(kTextSpellPowerGained, kPictureSpellPower, 1);
   } else if (type == 5 && IsStanding(kBuildingSpecial4)) {
     const int amount = static_cast<int>(visitor.GetExperienceFactor() * 1000);
-    say(kTextExperienceGained, kPictureSkillPoints, amount);
+    say(kTextExperienceGained, kPictureExperience, amount);
     markVisited(visitor, id);
     visitor.GainExperience(amount, true, true);
   } else if (type == 6 && IsStanding(kBuildingSpecial4)) {

@@ -51,8 +51,8 @@ constexpr int kFrameStyle = 1024;
 // General texts.
 constexpr int kTextSeparator = 5;
 constexpr int kTextResourceHelp = 243;
-constexpr int kTextSkillPointsHelp = 242;
-constexpr int kTextExperienceHelp = 150;
+constexpr int kTextExperienceHelp = 242;
+constexpr int kTextSpellPointsHelp = 150;
 // Lines of "Arraytxt.txt": the primary skills' help, and the good, normal
 // and bad luck and morale.
 constexpr int kArrayPrimarySkillHelp = 2;
@@ -390,13 +390,13 @@ std::string RequesterPictureHelp(int kind, int value) {
       return textOrEmpty(CallHook(gRequesterHooks.artifactDescription, nullptr, value & 0xFFFF));
     case kPictureSpell:
       return value >= 0 ? textOrEmpty(CallHook(gRequesterHooks.spellDescription, nullptr, value)) : std::string();
-    case kPictureSkillPoints:
-      return textOrEmpty(GetGeneralText(kTextSkillPointsHelp));
+    case kPictureExperience:
+      return textOrEmpty(GetGeneralText(kTextExperienceHelp));
     case kPictureSecondarySkill:
       return value >= 3 ? textOrEmpty(CallHook(gRequesterHooks.secondarySkillText, nullptr, value / 3 - 1, value % 3))
                         : std::string();
-    case kPictureExperience:
-      return textOrEmpty(GetGeneralText(kTextExperienceHelp));
+    case kPictureSpellPoints:
+      return textOrEmpty(GetGeneralText(kTextSpellPointsHelp));
     default:
       break;
   }

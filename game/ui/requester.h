@@ -55,14 +55,14 @@ enum : int {
   kPictureMoraleGood = 14,
   kPictureMoraleNeutral = 15,
   kPictureMoraleBad = 16,
-  kPictureSkillPoints = 17,
+  kPictureExperience = 17,
   kPictureSecondarySkill = 20,
   kPictureCreature = 21,
   kPictureFirstBuilding = 22,  // 22-29: buildings of town types 0-7
   kPictureLastBuilding = 29,
   kPictureAttack = 30,  // 30-33: the primary skills
   kPictureKnowledge = 33,
-  kPictureExperience = 34,
+  kPictureSpellPoints = 34,
   kPictureGold = 35,
 };
 

@@ -31,8 +31,8 @@ constexpr int kAmountOffset = 100000;
 
 // General texts.
 constexpr int kTextAmountLoss = 4;
-constexpr int kTextSkillPointsUnknown = 443;
-constexpr int kTextExperience = 388;
+constexpr int kTextExperienceUnknown = 443;
+constexpr int kTextSpellPoints = 388;
 
 const char* const kBuildingSprites[] = {"HALLCSTL.def", "HALLRAMP.def", "HALLtowr.def", "HALLINFR.def",
                                         "HALLNECR.def", "HALLDUNG.def", "HALLSTRN.def", "HALLFORT.def"};
@@ -93,10 +93,10 @@ bool describe(RequesterPicture& picture) {
   } else if (kind >= kPictureMoraleGood && kind <= kPictureMoraleBad) {
     picture.spriteName = "imrl82.def";
     picture.frame = kPictureMoraleGood + 4 - kind;
-  } else if (kind == kPictureSkillPoints) {
+  } else if (kind == kPictureExperience) {
     picture.spriteName = "pskill.def";
     picture.frame = 4;
-    if (value == -1) caption = general(kTextSkillPointsUnknown);
+    if (value == -1) caption = general(kTextExperienceUnknown);
     else if (value != 0) caption = FormatString("%d", value);
   } else if (kind == kPictureSecondarySkill) {
     // Frames 3 and up: three levels of each skill.
@@ -123,10 +123,10 @@ bool describe(RequesterPicture& picture) {
     } else if (value != 0) {
       caption = FormatString("+%d %s", value, name ? name : "");
     }
-  } else if (kind == kPictureExperience) {
+  } else if (kind == kPictureSpellPoints) {
     picture.spriteName = "pskill.def";
     picture.frame = 5;
-    caption = FormatString("%d %s", value, GetGeneralText(kTextExperience) ? GetGeneralText(kTextExperience) : "");
+    caption = FormatString("%d %s", value, GetGeneralText(kTextSpellPoints) ? GetGeneralText(kTextSpellPoints) : "");
   } else if (kind == kPictureGold) {
     picture.spriteName = "resource.def";
     picture.frame = 6;

@@ -83,7 +83,7 @@ TEST_F(MapEvents, SpellPointsStopAtTheirLimitsUnderTheirTitles) {
     EXPECT_TRUE(grant(record, true));
     EXPECT_EQ(visitor->spellPoints, c.after);
     EXPECT_EQ(shown.back().text, title(c.titleText));
-    EXPECT_EQ(shown.back().pictureKind, kPictureExperience);
+    EXPECT_EQ(shown.back().pictureKind, kPictureSpellPoints);
     EXPECT_EQ(shown.back().pictureValue, c.after - c.now);
   }
 }
@@ -98,7 +98,7 @@ TEST_F(MapEvents, NinePicturesShowAsEightUnderTheMessageThenOneUnderTheTitle) {
   EXPECT_TRUE(grant(record, true, "A shrine!"));
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].text, "A shrine!");
-  EXPECT_EQ(shown[0].pictureKind, kPictureSkillPoints);
+  EXPECT_EQ(shown[0].pictureKind, kPictureExperience);
   EXPECT_EQ(shown[1].text, title(175));
   EXPECT_EQ(shown[1].pictureKind, kPictureSecondarySkill);
   EXPECT_EQ(shown[1].pictureValue, 4 * 3 + 1 + 2);

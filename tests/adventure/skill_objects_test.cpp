@@ -196,7 +196,7 @@ TEST_F(SkillObjects, TheLevelUpObjectsGemPriceIsTenOfResourceFive) {
       ASSERT_FALSE(shown.empty());
       EXPECT_EQ(texts().front(), AdventureEventText(c.firstText));
       if (c.firstText == 151) {
-        EXPECT_EQ(shown[0].pictureKind, kPictureSkillPoints);
+        EXPECT_EQ(shown[0].pictureKind, kPictureExperience);
         EXPECT_EQ(shown[0].pictureValue, needed);
       }
     } else {
@@ -370,7 +370,7 @@ TEST_F(SkillObjects, TheExperienceObjectGivesAThousandTimesTheFactorOnce) {
   visit(cell, true);
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown[0].text, AdventureEventText(143));
-  EXPECT_EQ(shown[0].pictureKind, kPictureSkillPoints);
+  EXPECT_EQ(shown[0].pictureKind, kPictureExperience);
   EXPECT_EQ(shown[0].pictureValue, amount);
   EXPECT_EQ(visitor->experience, amount);
   EXPECT_TRUE(g().objectKindFlags[5] & 1);

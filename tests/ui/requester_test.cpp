@@ -94,22 +94,27 @@ TEST_F(RequesterTest, AmountCaptions) {
   const Case cases[] = {
       {0, 7, "7"},          {0, 0, ""},          {0, -100005, "-5"}, {3, -100000, "100000"},
       {6, -5, "5"},         {35, 250, "250"},    {35, 0, ""},        {35, -100250, "-250"},
-      {kPictureSkillPoints, -1, nullptr},        {kPictureSkillPoints, 0, ""},
-      {kPictureSkillPoints, 4, "4"},             {kPictureAttack, 0, ""},
+      {kPictureExperience, -1, nullptr},        {kPictureExperience, 0, ""},
+      {kPictureExperience, 4, "4"},             {kPictureAttack, 0, ""},
       {kPictureAttack, 2, "+2 Attack"},          {kPictureKnowledge, (1 << 16) | 3, "3 Knowledge"},
-      {kPictureExperience, 500, nullptr},        {kPictureCrest, 2, "Tan"},
+      {kPictureSpellPoints, 500, nullptr},        {kPictureCrest, 2, "Tan"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("kind " + std::to_string(c.kind) + " value " + std::to_string(c.value));
     RequesterDescription d;
     ASSERT_TRUE(SetRequesterPicture(d, 0, c.kind, c.value));
     std::string expected = c.caption ? c.caption : "";
-    if (c.kind == kPictureSkillPoints && c.value == -1) expected = GetGeneralText(443);
-    if (c.kind == kPictureExperience) expected = "500 " + std::string(GetGeneralText(388));
+    if (c.kind == kPictureExperience && c.value == -1) expected = GetGeneralText(443);
+    if (c.kind == kPictureSpellPoints) expected = "500 " + std::string(GetGeneralText(388));
     EXPECT_EQ(d.pictures[0].caption, expected);
     EXPECT_GT(d.pictures[0].iconWidth, 2);
     EXPECT_EQ(d.pictures[0].captionWidth == 0, expected.empty());
   }
+  // Spell points are counted as spell points (the caption once read "500
+  // experience"), experience as a bare amount.
+  RequesterDescription points;
+  ASSERT_TRUE(SetRequesterPicture(points, 0, kPictureSpellPoints, 500));
+  EXPECT_EQ(points.pictures[0].caption, "500 Spell points");
 }
 
 TEST_F(RequesterTest, PictureSpritesFramesAndNames) {
@@ -138,7 +143,7 @@ TEST_F(RequesterTest, PictureSpritesFramesAndNames) {
       {kPictureCreature, (1 << 16) | 4, "twcrport.def", 6, "1 Pikeman"},
       {kPictureCreature, (12 << 16) | 4, "twcrport.def", 6, "12 Pikemen"},
       {kPictureFirstBuilding + 2, 5, "HALLtowr.def", 5, "Mage Guild"},
-      {kPictureExperience, 0, "pskill.def", 5, nullptr},
+      {kPictureSpellPoints, 0, "pskill.def", 5, nullptr},
       {kPictureGold, 1, "resource.def", 6, "1"},
   };
   for (const Case& c : cases) {
@@ -569,8 +574,8 @@ TEST_F(RequesterTest, PictureHelpTexts) {
   };
   EXPECT_EQ(RequesterPictureHelp(3, 10), GetGeneralText(243));
   EXPECT_EQ(RequesterPictureHelp(kPictureGold, 10), GetGeneralText(243));
-  EXPECT_EQ(RequesterPictureHelp(kPictureSkillPoints, 1), GetGeneralText(242));
-  EXPECT_EQ(RequesterPictureHelp(kPictureExperience, 1), GetGeneralText(150));
+  EXPECT_EQ(RequesterPictureHelp(kPictureExperience, 1), GetGeneralText(242));
+  EXPECT_EQ(RequesterPictureHelp(kPictureSpellPoints, 1), GetGeneralText(150));
   EXPECT_EQ(RequesterPictureHelp(kPictureSecondarySkill, 10), "Advanced text");
   EXPECT_EQ(RequesterPictureHelp(kPictureSecondarySkill, 1), "");
   EXPECT_EQ(RequesterPictureHelp(kPictureAttack, 1), gArrayText[2]);

@@ -219,6 +219,11 @@ const std::map<int, const char*> kGeneralPatterns = {
     {442, "Final Score"},
     {460, "This machine is %s."},
     {529, "%s is the new host."},
+    // The requester's experience and spell-point pictures: their help, and
+    // an amount of experience not told.
+    {150, "Spell points pay for the hero's spells; they come back a little each day."},
+    {242, "Experience: enough of it raises the hero a level."},
+    {443, "Some experience"},
     {580, "The mages restore your spell points."},
     {581, "The stables refresh your horses: you move further this week."},
     {582, "The library teaches you: knowledge +1."},
@@ -468,7 +473,7 @@ const std::map<int, const char*> kSpellTexts = {
     {338, "%s's spell missed the boat."},
     {339, "%s has used every door for today."},
     {344, " Damage: %d."},
-    {388, "Cost"},
+    {388, "Spell points"},
 };
 
 const std::map<int, const char*> kHeroScreenTexts = {

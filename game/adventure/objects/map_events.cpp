@@ -80,7 +80,7 @@ bool giveSkillsAndPoints(const rewardRecord& record, hero& visitor, rewardShow& 
   bool granted = false;
   if (record.experience > 0) {
     experience = static_cast<int>(visitor.GetExperienceFactor() * static_cast<float>(record.experience));
-    show.add(kPictureSkillPoints, experience);
+    show.add(kPictureExperience, experience);
     granted = true;
   }
   for (int i = 0; i < 4; ++i) {
@@ -115,7 +115,7 @@ bool giveSkillsAndPoints(const rewardRecord& record, hero& visitor, rewardShow& 
       show.title = titled(kTextSpellPointsChange, visitor);
     }
     visitor.spellPoints = static_cast<int16_t>(now + change);
-    if (change != 0) show.add(kPictureExperience, change);
+    if (change != 0) show.add(kPictureSpellPoints, change);
     granted = true;
   }
   if (record.morale != 0) {

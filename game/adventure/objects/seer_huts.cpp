@@ -125,8 +125,8 @@ void GiveQuestReward(const questRecord& quest, hero& visitor, bool human) {
 
 int GetQuestRewardPictureKind(const questRecord& quest) {
   switch (quest.rewardKind) {
-    case 1: return kPictureSkillPoints;
-    case 2: return kPictureExperience;
+    case 1: return kPictureExperience;
+    case 2: return kPictureSpellPoints;
     case 3: return kPictureMoraleGood;
     case 4: return kPictureLuckGood;
     case 5: return quest.rewardValue1 >= 0 && quest.rewardValue1 <= 6 ? quest.rewardValue1 : kPictureNone;

@@ -131,7 +131,7 @@ bool payForLevel(advManager& manager, hero& visitor, bool human, int resource, i
     return false;
   }
   if (human) {
-    if (!AskVisitQuestion(manager, AdventureEventText(questionText), kPictureSkillPoints, experience)) return false;
+    if (!AskVisitQuestion(manager, AdventureEventText(questionText), kPictureExperience, experience)) return false;
   } else if (ComputerPlayer().IsGainWorthCost(&visitor, resource, price, experience)) {
     return false;
   }
@@ -237,7 +237,7 @@ void VisitExperienceObject(advManager&, hero& visitor, mapCell* cell, mapPoint, 
     return;
   }
   const int amount = static_cast<int>(visitor.GetExperienceFactor() * 1000);
-  tellEvent(human, 143, kPictureSkillPoints, amount);
+  tellEvent(human, 143, kPictureExperience, amount);
   visitor.GainExperience(amount, false, true);
   setVisitedIn(visitor, kMaskExperience, *cell);
   FlagKindVisitedByTeam(5);
@@ -255,7 +255,7 @@ void VisitLevelUpObject(advManager& manager, hero& visitor, mapCell* cell, mapPo
   const int experience = GetExperienceForNextLevel(visitor.level);
   switch (BitsOf(cell->value, 13, 3)) {
     case 0:
-      tellEvent(human, 148, kPictureSkillPoints, experience);
+      tellEvent(human, 148, kPictureExperience, experience);
       break;
     case 1:
       if (!payForLevel(manager, visitor, human, kGold, 2000, 150, 149, experience)) return;
