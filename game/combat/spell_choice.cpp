@@ -6,13 +6,14 @@
 #include "game/combat/battle_view.h"
 #include "game/combat/combat_manager.h"
 #include "game/combat/spell_aiming.h"
-#include "game/combat/stand_ins.h"
+#include "game/combat/combat_spell_book.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_spell_rules.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/hero_tables.h"
 #include "game/heroes/spell_table.h"
+#include "game/popups/spellbook.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/preferences.h"
@@ -448,3 +449,14 @@ void combatManager::ClearAreaPreview() {
   ShadeHoveredHexes(-1, {});
   if (changed && !IsBattleHidden()) DrawBattlefield(true, false, false, 0, false, false);
 }
+
+namespace {
+spellBookChooser gSpellBookChooser = nullptr;
+}  // namespace
+
+int RunCombatSpellBook(hero& caster, const armyGroup* enemy, bool magicGround) {
+  if (gSpellBookChooser) return gSpellBookChooser(caster, enemy, magicGround);
+  return RunSpellbook(caster, enemy, kBookFromBattle, magicGround);
+}
+
+void SetCombatSpellBookChooser(spellBookChooser chooser) { gSpellBookChooser = chooser; }

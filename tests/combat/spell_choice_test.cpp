@@ -5,7 +5,7 @@
 // starting afresh), ending in the cast itself.
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_window.h"
-#include "game/combat/stand_ins.h"
+#include "game/combat/combat_spell_book.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"

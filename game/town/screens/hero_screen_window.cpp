@@ -11,6 +11,7 @@
 #include "game/heroes/hero_specialties.h"
 #include "game/heroes/hero_tables.h"
 #include "game/popups/held_artifact.h"
+#include "game/popups/spellbook.h"
 #include "game/popups/morale_luck_requesters.h"
 #include "game/popups/quest_log_window.h"
 #include "game/popups/view_army_window.h"
@@ -484,7 +485,7 @@ void THeroScreenWindow::ClickDollSlot(int slot, bool right) {
       return;
     }
     if (slot == hero::kSpellBookSlot) {
-      h->ShowArtifactInfo(worn, false);
+      RunSpellbook(*h, nullptr, kBookToLook, false);
       return;
     }
     if (slot == hero::kFirstWarMachineSlot) {

@@ -1,4 +1,4 @@
-// What the battle asks of the windows not built yet (stand_ins.cpp).
+// The spell book as a battle opens it.
 #pragma once
 
 struct armyGroup;
@@ -9,8 +9,8 @@ inline constexpr int kSpellBookClosed = 30721;
 
 // The combat spell book: the spell the hero chooses (the enemy's army
 // changes the costs, magic ground casts every school at level 3), or
-// kSpellBookClosed. Until the book window exists it is always closed; a
-// chooser set here answers instead (null puts the closed book back).
+// kSpellBookClosed. A chooser set here answers instead of the book window
+// (tests; null puts the window back).
 using spellBookChooser = int (*)(hero& caster, const armyGroup* enemy, bool magicGround);
 int RunCombatSpellBook(hero& caster, const armyGroup* enemy, bool magicGround);
 void SetCombatSpellBookChooser(spellBookChooser chooser);
