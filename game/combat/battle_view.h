@@ -100,6 +100,12 @@ class battleView {
   virtual void BeginWallShot(combatStack& /*shooter*/, int /*target*/, int /*damage*/) {}
   virtual void FinishWallShot(combatStack& /*shooter*/) {}
 
+  // The side's hero casting: its casting frames played from the cast's
+  // start, and once the spell has worked the rest of the casting group,
+  // then standing again.
+  virtual void BeginHeroCast(int /*side*/) {}
+  virtual void FinishHeroCast(int /*side*/) {}
+
   // --- Effects and missiles (the combat manager's members of those names) ---
   virtual void PlayEffectOnStack(int /*effect*/, combatStack& /*stack*/, int /*delay*/, bool /*withWince*/) {}
   virtual void PlayEffectAtHex(int /*effect*/, int /*hex*/, int /*delay*/, bool /*noFinalRedraw*/) {}

@@ -68,7 +68,7 @@ int combatManager::ExecuteAction(uiEvent* event) {
     case kActionHeroSpell:
       actionTakenThisRound = 1;
       ResetStackAnimations();
-      CastSpell(action.a, action.b, action.c);
+      CastSpell(action.a, action.b, false, action.c, 0, 0);
       turnEnds = stack->count <= 0;
       break;
     case kActionMove:

@@ -77,7 +77,8 @@ void setButtonEnabled(heroWindow& window, int itemId, bool enabled) {
   widget* w = window.FindWidget(itemId);
   if (!w) return;
   if (enabled) {
-    w->flags &= static_cast<uint16_t>(~kWidgetNoHitTest);
+    // A cast shades the button until the side may cast again.
+    w->flags &= static_cast<uint16_t>(~(kWidgetNoHitTest | kWidgetShaded));
   } else {
     w->flags |= kWidgetNoHitTest;
   }
@@ -244,9 +245,7 @@ void combatManager::ClickHex(int code) {
     case 15: action.Set(kActionShoot, -1, hoveredHex); break;
     case 4:
       if (placementPhase) break;
-      if (heroCastThisRound[controllingSide]) {
-        ShowRequester(GetGeneralText(kCastAlreadyText), kRequesterOk);
-      }
+      ChooseAndAimSpell();
       break;
     case 5:
       if (IsValidHex(hoveredHex)) ShowStackInfo(hexes[hoveredHex].GetStack(), false);
@@ -258,6 +257,17 @@ void combatManager::ClickHex(int code) {
     case 22: ShowTowerInfo(false); break;
     default: break;
   }
+}
+
+void combatManager::ChooseAndAimSpell() {
+  const int spell = ChooseSpell();
+  if (spell == -1) return;
+  if (heroCastThisRound[std::clamp(controllingSide, 0, kCombatSides - 1)]) {
+    ShowRequester(GetGeneralText(kCastAlreadyText), kRequesterOk);
+    return;
+  }
+  HidePopups();
+  ChooseSpellTarget(spell);
 }
 
 void combatManager::ShowHexInfo(int hex) {
@@ -395,8 +405,11 @@ void combatManager::HandleCombatButton(int itemId) {
       }
       break;
     case kCombatItemCast:
-      // The spell book comes with the choice of spells.
-      if (!heroes[controllingSide]) ShowRequester(GetGeneralText(kNoHeroText), kRequesterOk);
+      if (!heroes[std::clamp(controllingSide, 0, kCombatSides - 1)]) {
+        ShowRequester(GetGeneralText(kNoHeroText), kRequesterOk);
+      } else {
+        ChooseAndAimSpell();
+      }
       UpdatePointerForTurn();
       break;
     case kCombatItemWait:

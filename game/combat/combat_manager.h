@@ -313,14 +313,66 @@ class combatManager final : public baseManager, public reachField {
   // The pointer moved to the screen point.
   void HoverAt(int x, int y);
   void HandleCombatButton(int itemId);
+  // The cast-spell command (button or the own hero): the book, then the
+  // aiming unless the hero has cast this round.
+  void ChooseAndAimSpell();
   void HidePopups();
   // Siege targets 0-7 and the hex an attack on each aims at.
   static constexpr int kSiegeTargetCount = 8;
   static int SiegeTargetHex(int target);
-  void CastSpell(int spell, int hex, int secondTarget);
-  // A spell cast at the hex with the school level and power given, by a
-  // creature's ability when creature is set.
+  // Casts the spell at the hex: a hero's cast (creature unset; the level
+  // and power are the hero's, the second hex the reflected target, the
+  // sacrificed stack or the teleport's destination) pays, counts as the
+  // side's cast of the round and lets the enemy learn the spell; a
+  // creature's cast (level and power given) costs and rolls nothing here.
+  // A hero's cast that the rules do not allow does nothing.
   void CastSpell(int spell, int hex, bool creature, int secondHex, int level, int power);
+  // Whether the controlling side's hero may cast the spell at the hex
+  // (and second hex) now: a spell 10-69 the hero can cast and pay for, no
+  // cast yet this round, the spell's precondition and a valid aim.
+  bool IsHeroCastAllowed(int spell, int hex, int secondHex);
+  // The report of a spell the stack resisted.
+  void ShowSpellResisted(combatStack& stack, int spell);
+
+  // --- Choosing a spell and its target ---
+  // The spell the controlling side's hero chooses in the book, or -1
+  // (refused with a requester, or the book closed).
+  int ChooseSpell();
+  // Fills the action with the spell and the hexes the player aims at;
+  // kind 0 when nothing is to be cast.
+  void ChooseSpellTarget(int spell);
+  // Whether the hex is a valid target of the spell at the school level
+  // for a caster of the side; and whether some hex of columns 1-15 is.
+  bool IsValidSpellTarget(int spell, int level, int hex, int side, bool raise, bool ability);
+  bool HasValidSpellTarget(int spell, int level, int side, bool raise, bool ability);
+  // The stack the spell aimed at the hex would affect, or null.
+  combatStack* GetSpellTargetStack(int spell, int side, int hex, bool raise, bool ability);
+  // Why the hex is no target of the spell (the default text when nothing
+  // more is to be said), and that text on the status line.
+  std::string GetSpellRefusalText(int spell, const char* defaultText, int hex);
+  void ShowSpellRefusalText(int spell, const char* defaultText, int hex);
+  // The status line while the spell is aimed at a valid hex.
+  void ShowSpellTargetText(int spell, int hex, int phase);
+  // The stacks an area spell aimed at the hex would strike, highlighted
+  // (and its hexes outlined with the second display option); and every
+  // highlight taken off again.
+  void ShowAreaPreview(int spell, int level, int hex);
+  void ClearAreaPreview();
+  // The spell's precondition for the side at the level (0 when it holds,
+  // else the general text entry that refuses it; -1 when nothing is cast).
+  int CheckSpellPrecondition(int spell, int level, int side, bool showRefusal);
+  // After a single-target spell was aimed at an enemy stack under
+  // backlash: the roll, and a living stack of the caster's side drawn at
+  // random into the action's second hex when the spell is thrown back.
+  void ReflectChosenSpell(int spell);
+  // Rules of casting not built yet (stand_ins.cpp): a summoning is
+  // allowed, an undead stack can be animated on the hex, the hexes of a
+  // fire wall or force field (the k-th, -1 none) and the wall's hexes.
+  bool CanCastSummon(int spell, int side);
+  combatStack* FindRaisableUndeadStack(int side, int hex);
+  int GetFireWallHex(int hex, int level, int k);
+  int GetForceFieldHex(int hex, int level, int k);
+  std::vector<int> CollectFireWallHexes(int hex, int level);
   // The side may cast spells here (with spellBook: it has a hero wearing
   // a spell book): not on cursed ground or ground of kind 33, and not while
   // either hero wears artifact 126.
@@ -337,8 +389,9 @@ class combatManager final : public baseManager, public reachField {
   // which the side's roll succeeds gets the spell and is marked in
   // spellMarks (cleared first).
   void ApplySpellToAll(hero* caster, int spell, int level, int duration, int side, bool creature);
-  // The log's line for a spell cast on the stack, or on no one stack.
-  void AnnounceSpell(int spell, const combatStack* target);
+  // The log's line for a spell cast by a hero or a creature on the stack,
+  // or on no one stack.
+  void AnnounceSpell(bool creature, int spell, const combatStack* target);
   float GetSpellEffectChance(int spell, int side, const combatStack& stack, bool ignoreSide, bool raise,
                              bool ability) const;
   // The school level the side casts the spell at (without a hero 0, 3 on
@@ -510,6 +563,9 @@ class combatManager final : public baseManager, public reachField {
   // The end of an exchange: the pending ability spells, the deaths (war
   // machines taken from their heroes) and the per-exchange marks.
   void PlayReactions(int effect, bool clearMarks);
+  // The ability spells the exchange left pending, each cast on its stack
+  // while it still has creatures.
+  void CastPendingAbilitySpells();
   // Frame l of the exchange for one stack.
   void AdvanceReaction(combatStack& stack, int l, const reactionTiming& timing);
   // Plays the involved stacks' groups to their end (the dying stay on
@@ -659,6 +715,12 @@ class combatManager final : public baseManager, public reachField {
   int32_t stackIdleTime[kCombatSides][kStacksPerSide] = {};
   // The price of the last surrender offered.
   int32_t surrenderPrice = 0;
+  // The aiming loops: the hex last evaluated and the hex a click would
+  // accept (-1 none), and the teleport's phase (1 while the destination
+  // is chosen).
+  int32_t aimLastHex = -1;
+  int32_t aimAcceptedHex = -1;
+  uint8_t teleportPhase = 0;
 
  private:
   friend class shownBattleView;

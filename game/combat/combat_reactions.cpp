@@ -18,6 +18,10 @@
 namespace {
 
 constexpr int kReactionFrameDelay = 100;
+// An ability spell a strike leaves on its target is cast as a creature's
+// at school level 0 with power 3.
+constexpr int kPendingSpellLevel = 0;
+constexpr int kPendingSpellPower = 3;
 constexpr int kDissolveMs = 150;
 constexpr int kDissolveSteps = 8;
 constexpr int kDrawInFront = 5;
@@ -79,10 +83,7 @@ void combatManager::PlayReactions(int effect, bool clearMarks) {
   }
   battleView& view = View();
   view.AnimateReactions(effect, clearMarks);
-  // Ability spells wait for the spell casting; until then they are dropped.
-  for (auto& side : stacks) {
-    for (combatStack& stack : side) stack.pendingAbilitySpell = -1;
-  }
+  CastPendingAbilitySpells();
   view.SettleReactions(clearMarks);
   std::fill(&diedThisRound[0][0], &diedThisRound[0][0] + sizeof diedThisRound, uint8_t{0});
   someoneDied = 0;
@@ -105,6 +106,30 @@ void combatManager::PlayReactions(int effect, bool clearMarks) {
     }
   }
   view.Redraw();
+}
+
+void combatManager::CastPendingAbilitySpells() {
+  // A cast ends by clearing every stack's part in the exchange; the deaths
+  // of this exchange are settled after the casts, so they are kept.
+  uint8_t died[kCombatSides][kStacksPerSide] = {};
+  for (int side = 0; side < kCombatSides; ++side) {
+    for (int index = 0; index < kStacksPerSide; ++index) died[side][index] = stacks[side][index].diedNow;
+  }
+  for (auto& side : stacks) {
+    for (combatStack& stack : side) {
+      const int spell = stack.pendingAbilitySpell;
+      if (spell < 0) continue;
+      stack.pendingAbilitySpell = -1;
+      if (stack.count > 0 && IsValidHex(stack.hex)) {
+        CastSpell(spell, stack.hex, true, -1, kPendingSpellLevel, kPendingSpellPower);
+      }
+    }
+  }
+  for (int side = 0; side < kCombatSides; ++side) {
+    for (int index = 0; index < kStacksPerSide; ++index) {
+      stacks[side][index].diedNow = static_cast<uint8_t>(stacks[side][index].diedNow | died[side][index]);
+    }
+  }
 }
 
 void combatManager::AnimateReactions(int effect, bool clearMarks) {

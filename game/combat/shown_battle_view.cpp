@@ -5,6 +5,7 @@
 #include "game/combat/shown_battle_view.h"
 
 #include "game/combat/combat_manager.h"
+#include "game/resources/sprite.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/preferences.h"
 #include "game/shell/timing.h"
@@ -123,3 +124,38 @@ void shownBattleView::FadeDeadStacks() {
 }
 
 void shownBattleView::Redraw() { battle_.DrawBattlefield(true, false, false, 0, true, false); }
+
+namespace {
+
+constexpr int kCastingGroup = 4;
+constexpr int kCastFrameMs = 100;
+
+// The frames first .. last - 1 of the hero's casting group, each drawn
+// for a frame's time.
+void playHeroCastFrames(combatManager& battle, int side, int first, int last) {
+  heroFigure& figure = battle.heroDrawing[side];
+  figure.poseState = kCastingGroup;
+  for (int frame = first; frame < last; ++frame) {
+    figure.poseFrame = frame;
+    battle.DrawBattlefield(true, false, false, kCastFrameMs, false, true);
+  }
+}
+
+}  // namespace
+
+void shownBattleView::BeginHeroCast(int side) {
+  if ((side != 0 && side != 1) || !battle_.heroes[side]) return;
+  const heroCombatSprite* record = GetHeroCombatSprite(*battle_.heroes[side]);
+  playHeroCastFrames(battle_, side, 0, record ? record->castingFrames : 0);
+}
+
+void shownBattleView::FinishHeroCast(int side) {
+  if ((side != 0 && side != 1) || !battle_.heroes[side]) return;
+  heroFigure& figure = battle_.heroDrawing[side];
+  const heroCombatSprite* record = GetHeroCombatSprite(*battle_.heroes[side]);
+  const int frames = figure.sprite ? figure.sprite->FrameCount(kCastingGroup) : 0;
+  if (frames > 0) playHeroCastFrames(battle_, side, record ? record->castingFrames : 0, frames);
+  figure.poseState = 0;
+  figure.poseFrame = 0;
+  battle_.DrawBattlefield(true, false, false, 0, false, false);
+}

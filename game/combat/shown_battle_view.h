@@ -44,6 +44,8 @@ class shownBattleView final : public battleView {
   void EndAbility(combatStack& stack) override;
   void BeginWallShot(combatStack& shooter, int target, int damage) override;
   void FinishWallShot(combatStack& shooter) override;
+  void BeginHeroCast(int side) override;
+  void FinishHeroCast(int side) override;
 
   void PlayEffectOnStack(int effect, combatStack& stack, int delay, bool withWince) override;
   void PlayEffectAtHex(int effect, int hex, int delay, bool noFinalRedraw) override;

@@ -1,6 +1,7 @@
 // What the battle does of the rules not built yet: each does the least
 // said beside it.
 #include "game/combat/combat_manager.h"
+#include "game/combat/stand_ins.h"
 #include "game/heroes/hero_record.h"
 
 #include <algorithm>
@@ -23,15 +24,11 @@ void combatManager::RemoveObstacle(int entry) {
   obstacles[static_cast<size_t>(entry)] = obstacleEntry{};
 }
 
-// Nothing is shown of a poisoning or an added stack.
-void combatManager::ShowPoisoning(combatStack&) {}
+// Nothing is shown of an added stack.
 void combatManager::RevealAddedStack(combatStack&) {}
 
 // No stack may be teleported.
 bool combatManager::CanTeleportStackTo(const combatStack&, int) const { return false; }
-
-// A spell cast by a creature's ability does nothing until casting is built.
-void combatManager::CastSpell(int, int, bool, int, int, int) {}
 
 // Nothing can be raised until raising is built.
 combatStack* combatManager::FindRaisableStack(int, int, bool) { return nullptr; }
@@ -39,5 +36,25 @@ combatStack* combatManager::FindDeadStackOnHex(int, int) { return nullptr; }
 void combatManager::RaiseStack(combatStack&, int, bool) {}
 void combatManager::ReplaceCorpseWithStack(combatStack&, combatStack&) {}
 
-// Nothing is written of a spell cast until casting is built.
-void combatManager::AnnounceSpell(int, const combatStack*) {}
+// No elemental may be summoned and no undead animated until summoning and
+// raising are built.
+bool combatManager::CanCastSummon(int, int) { return false; }
+combatStack* combatManager::FindRaisableUndeadStack(int, int) { return nullptr; }
+
+// Fire walls and force fields have no shape until they are built: no hex
+// takes one.
+int combatManager::GetFireWallHex(int, int, int) { return -1; }
+int combatManager::GetForceFieldHex(int, int, int) { return -1; }
+std::vector<int> combatManager::CollectFireWallHexes(int, int) { return {}; }
+
+// The spell book of a battle is always closed without a choice until the
+// book window is built; tests put their own chooser in its place.
+namespace {
+spellBookChooser gSpellBookChooser = nullptr;
+}  // namespace
+
+int RunCombatSpellBook(hero& caster, const armyGroup* enemy, bool magicGround) {
+  return gSpellBookChooser ? gSpellBookChooser(caster, enemy, magicGround) : kSpellBookClosed;
+}
+
+void SetCombatSpellBookChooser(spellBookChooser chooser) { gSpellBookChooser = chooser; }

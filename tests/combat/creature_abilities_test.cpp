@@ -405,6 +405,10 @@ TEST_F(CreatureAbilitiesTest, SpellUsefulnessAndTheRandomSpell) {
     const int spell = caster.CastRandomUsefulSpell(footmen.hex);
     EXPECT_EQ(spell, useful[static_cast<size_t>(k - 1)]) << seed;
     picked.push_back(spell);
+    // What the cast put on is taken off again, so that the next draw meets
+    // the same stack.
+    footmen.RemoveSpell(spell);
+    footmen.damageOnTop = 3;
   }
   std::sort(picked.begin(), picked.end());
   EXPECT_GT(std::unique(picked.begin(), picked.end()) - picked.begin(), 2) << "the draw spreads";

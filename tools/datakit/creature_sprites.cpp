@@ -205,8 +205,11 @@ void paintCombatHero(Canvas& canvas, int index, int group, int frame) {
   const Rgb cloak = mix(rgbOf(TownColourHex(index / 2, false)), index % 2 ? rgbOf(0x6040A0) : rgbOf(0x803020), 0.3);
   drawMountedHero(cr, cloak, rgbOf(0x8A6A48), 2, frame / 4.0, group == 1);
   if (group == 4) {
-    // Casting: light gathers above the rider.
-    cairo_arc(cr, 0.05, -1.15, 0.05 + 0.03 * frame, 0, 2 * kPi);
+    // Casting: light gathers above the rider through the casting frames,
+    // and fades in the frames after them.
+    const int casting = gHeroCombatSprites[index].castingFrames;
+    const int step = frame < casting ? frame : std::max(0, 2 * casting - 2 - frame);
+    cairo_arc(cr, 0.05, -1.15, 0.05 + 0.03 * step, 0, 2 * kPi);
     setColour(cr, rgbOf(0xA0E0FF));
     cairo_fill(cr);
   }
@@ -230,6 +233,10 @@ void paintSideFlag(Canvas& canvas, int frame) {
   cairo_set_source_rgba(owner, 0, 0, 0, 0.8);
   cairo_fill(owner);
 }
+
+// The frames of a hero's casting group after its casting frames: the pose
+// played out once the spell has worked.
+constexpr int kCastingFadeFrames = 3;
 
 void addBattleSprites(Kit&) {
   std::set<std::string> missiles;
@@ -258,7 +265,8 @@ void addBattleSprites(Kit&) {
   // poses in groups 1-3, casting in group 4) and the two sides' flags.
   for (int index = 0; index < kHeroCombatSprites; ++index) {
     const heroCombatSprite& figure = gHeroCombatSprites[index];
-    addPaintedSprite(figure.spriteName, kSpriteCombatHero, 150, 175, 1, {1, 4, 4, 4, figure.castingFrames},
+    addPaintedSprite(figure.spriteName, kSpriteCombatHero, 150, 175, 1,
+                     {1, 4, 4, 4, figure.castingFrames + kCastingFadeFrames},
                      [index](Canvas& canvas, int group, int frame) { paintCombatHero(canvas, index, group, frame); });
   }
   PaletteLayout flagLayout;

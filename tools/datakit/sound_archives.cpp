@@ -129,6 +129,14 @@ void addSpellSounds(SoundFiles& files) {
   }
 }
 
+// A spell resisted, and the enemy's channelling creatures draining the
+// caster's spent points and filling their own hero's.
+void addCastingSounds(SoundFiles& files) {
+  files.emplace_back("MagicRes", toneWave(700, 350, 180, 711));
+  files.emplace_back("MagChDrn", toneWave(900, 300, 200, 712));
+  files.emplace_back("MagChFil", toneWave(300, 900, 200, 713));
+}
+
 // A boulder striking a siege's works, and one falling short.
 void addSiegeShotSounds(SoundFiles& files) {
   files.emplace_back("WallHit", toneWave(180, 60, 220, 701));
@@ -143,6 +151,7 @@ void writeSoundArchives(Kit& kit) {
   for (auto& loop : adventureLoops()) main.push_back(std::move(loop));
   addCreatureSounds(main);
   addSpellSounds(main);
+  addCastingSounds(main);
   for (auto& effect : filesOf(kAbilityEffects, std::size(kAbilityEffects))) main.push_back(std::move(effect));
   addSiegeShotSounds(main);
   addDamageSpellSounds(main);

@@ -97,8 +97,6 @@ const std::map<int, const char*> kGeneralPatterns = {
     {101, "New Scenario"},
     {108, "Saving the game..."},
     {110, "The status window: click to see the kingdom, the date or the selection."},
-    {112, "The %s drains %d."},
-    {113, "The %s drain %d."},
     {117, "%d %s rise."},
     {118, "%d %s rises."},
     // The death stare: the victim and the starer; the number, the victims
@@ -127,9 +125,6 @@ const std::map<int, const char*> kGeneralPatterns = {
     {155, "%s: destroyed."},
     {156, "%s: attack %d, damage %d-%d."},
     {188, "The blast deals %d damage."},
-    {190, "The %s %s"},
-    {196, "%s casts %s on %s."},
-    {197, "%s casts %s."},
     {198, "Player %s"},
     {202, "Your time for this turn is up."},
     {205, "Learn %s %s or %s %s?"},
@@ -224,8 +219,6 @@ const std::map<int, const char*> kGeneralPatterns = {
     {442, "Final Score"},
     {460, "This machine is %s."},
     {529, "%s is the new host."},
-    {537, "The %s stops %s."},
-    {542, "%s cannot cast that."},
     {580, "The mages restore your spell points."},
     {581, "The stables refresh your horses: you move further this week."},
     {582, "The library teaches you: knowledge +1."},
@@ -276,7 +269,6 @@ const std::map<int, const char*> kGeneralPatterns = {
     {676, "%s raises %d %s."},
     {677, "Title"},
     {679, "This week it yields %d %s a day."},
-    {684, "%s wears the %s."},
     {688, "Delete %s?"},
     // The menus and the scenario selection window.
     {219, "Difficulty"},
@@ -476,6 +468,63 @@ const std::map<int, const char*> kCreatureWindowTexts = {
     {683, "for the rest of the battle"},
 };
 
+// Casting a combat spell: the refusals of the book and of the spells'
+// preconditions (with the arguments named), the status line while aiming,
+// the log's lines of casts by heroes and creatures, the resisted spell and
+// the enemy's channelling creatures.
+const std::map<int, const char*> kSpellCastingTexts = {
+    {24, "Choose the spell's target."},
+    {25, "Choose where the stack goes."},
+    {26, "Send the stack here."},
+    {27, "Cast %s here."},             // spell
+    {28, "Cast %s on the %s."},        // spell, creatures
+    {112, "The %s channels %d spell points to its hero."},
+    {113, "The %s channel %d spell points to their hero."},
+    {144, "resist the spell."},
+    {145, "resists the spell."},
+    {171, "The %s shields the %s from that spell."},  // spell 34, creatures
+    {172, "%s cannot be cast on your own creatures."},
+    {178, "%s cannot be cast on the enemy's creatures."},
+    {180, "%s cannot bring back %s."},           // spell, creatures
+    {181, "%s are immune to %s."},               // creatures, spell
+    {182, "%s cannot be placed here."},
+    {183, "Earthquake needs town walls to shake."},
+    {184, "Your army has %d stacks already: no more can be cloned."},
+    {186, "That spell has no target here."},
+    {190, "The %s %s"},                          // creatures, 144 or 145
+    {196, "%s casts %s on the %s."},             // hero, spell, creatures
+    {197, "%s casts %s."},                       // hero, spell
+    {537, "The %s keeps %s from casting such a strong spell."},  // artifact, hero
+    {538, "The cursed ground smothers every spell."},
+    {539, "%s has summoned %s already; %s cannot summon another kind."},  // hero, creatures, 540 or 541
+    {540, "he"},
+    {541, "she"},
+    {543, "Choose the stack to bring back."},
+    {544, "Choose the stack to sacrifice."},
+    {549, "Bring back the %s."},
+    {550, "Sacrifice the %s."},
+    {551, "Remove this obstacle."},
+    {552, "The %s ages and loses %d health."},
+    {553, "The %s age and lose %d health each."},
+    {554, "The %s falls ill."},
+    {555, "The %s fall ill."},
+    {556, "The %s's spells are dispelled."},
+    {557, "The %s is blinded."},
+    {558, "The %s is cursed."},
+    {559, "The %s turns to stone."},
+    {560, "The %s turn to stone."},
+    {561, "The %s is bound by roots."},
+    {562, "The %s is poisoned."},
+    {563, "The %s are poisoned."},
+    {564, "The %s is paralysed."},
+    {565, "The %s are paralysed."},
+    {566, "The %s casts %s"},                    // creatures, spell
+    {567, "The %s cast %s"},
+    {568, " on the %s."},
+    {684, "%s wears the %s: no spell can be cast in this battle."},  // hero, artifact
+    {685, "The ground here forbids every spell."},
+};
+
 // The damage spells' lines: a damage the target's rules lessened (one
 // creature, several) or raised, by how much; a field-wide spell's name and
 // damage.
@@ -492,6 +541,10 @@ std::vector<std::string> generalText() {
   for (int i = 0; i < kGeneralTextLines; ++i) {
     if (auto creatureWindow = kCreatureWindowTexts.find(i); creatureWindow != kCreatureWindowTexts.end()) {
       lines.push_back(creatureWindow->second);
+      continue;
+    }
+    if (auto casting = kSpellCastingTexts.find(i); casting != kSpellCastingTexts.end()) {
+      lines.push_back(casting->second);
       continue;
     }
     auto pattern = kGeneralPatterns.find(i);

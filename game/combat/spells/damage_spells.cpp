@@ -275,7 +275,7 @@ void combatManager::CastAreaDamageSpell(int hex, int spell, int level, int power
 }
 
 void combatManager::CastFieldDamage(int spell, int level, int power, const hero* caster, bool creature) {
-  AnnounceSpell(spell, nullptr);
+  AnnounceSpell(false, spell, nullptr);
   ClearStackMarks();
   int struck = 0;
   int lastDamage = 0;

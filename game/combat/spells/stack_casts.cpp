@@ -108,14 +108,14 @@ void CastDurationSpell(const spellCast& cast) {
   hero* caster = noHero ? nullptr : cast.caster;
   if (cast.target) {
     cast.target->ApplySpell(cast.spell, cast.power, cast.level, caster);
-    battle.AnnounceSpell(cast.spell, cast.target);
+    battle.AnnounceSpell(cast.creature, cast.spell, cast.target);
     playOn(battle, cast.spell, *cast.target, cast.spell == kSpellPoison);
     PulseStackColours(battle, cast.spell, {cast.target});
     return;
   }
   battle.ApplySpellToAll(caster, cast.spell, cast.level, cast.power, cast.casterSide, cast.creature);
   const std::vector<combatStack*> marked = markedStacks(battle);
-  battle.AnnounceSpell(cast.spell, nullptr);
+  battle.AnnounceSpell(cast.creature, cast.spell, nullptr);
   battle.AnimateMarkedStacks(battle.spellMarks, animationOf(cast.spell), false);
   PulseStackColours(battle, cast.spell, marked);
 }
@@ -125,7 +125,7 @@ void CastDispel(const spellCast& cast) {
   if (cast.target) {
     playOn(battle, kSpellDispel, *cast.target);
     dispelAll(*cast.target);
-    battle.AnnounceSpell(kSpellDispel, cast.target);
+    battle.AnnounceSpell(cast.creature, kSpellDispel, cast.target);
     return;
   }
   battle.ClearStackMarks();
@@ -134,7 +134,7 @@ void CastDispel(const spellCast& cast) {
     dispelAll(stack);
     battle.spellMarks[side][index] = 1;
   });
-  battle.AnnounceSpell(kSpellDispel, nullptr);
+  battle.AnnounceSpell(cast.creature, kSpellDispel, nullptr);
   battle.AnimateMarkedStacks(battle.spellMarks, animationOf(kSpellDispel), false);
   for (size_t entry = 0; entry < battle.obstacles.size(); ++entry) {
     const obstacleEntry& obstacle = battle.obstacles[entry];
@@ -152,7 +152,7 @@ void CastCreatureDispel(const spellCast& cast) {
   for (int spell = kFirstBattleSpell; spell <= kLastBattleSpell; ++spell) {
     if (gSpellTraits[static_cast<std::size_t>(spell)].attitude == 1) cast.target->RemoveSpell(spell);
   }
-  cast.battle.AnnounceSpell(cast.spell, cast.target);
+  cast.battle.AnnounceSpell(cast.creature, cast.spell, cast.target);
   playOn(cast.battle, cast.spell, *cast.target);
 }
 
@@ -161,7 +161,7 @@ void CastCure(const spellCast& cast) {
   if (cast.target) {
     cast.target->Cure(cast.level, cast.power, cast.caster);
     playOn(battle, kSpellCure, *cast.target);
-    battle.AnnounceSpell(kSpellCure, cast.target);
+    battle.AnnounceSpell(cast.creature, kSpellCure, cast.target);
     return;
   }
   battle.ClearStackMarks();
@@ -171,7 +171,7 @@ void CastCure(const spellCast& cast) {
     stack.Cure(cast.level, cast.power, cast.caster);
     battle.spellMarks[side][index] = 1;
   });
-  battle.AnnounceSpell(kSpellCure, nullptr);
+  battle.AnnounceSpell(cast.creature, kSpellCure, nullptr);
   battle.AnimateMarkedStacks(battle.spellMarks, animationOf(kSpellCure), false);
 }
 

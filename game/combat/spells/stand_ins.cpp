@@ -2,5 +2,5 @@
 // least said beside it.
 #include "game/combat/combat_manager.h"
 
-// No hero spell is cast yet.
-void combatManager::CastSpell(int, int, int) {}
+// Every casting rule of this folder is built; rules that come later stand
+// in here.
