@@ -146,6 +146,15 @@ void addSiegeShotSounds(SoundFiles& files) {
 // The ice ray's shatter as it strikes.
 void addDamageSpellSounds(SoundFiles& files) { files.emplace_back("IceRayEx", toneWave(1400, 500, 180, 703)); }
 
+// Quicksand and mines laid, a mine going off, and the dead rising in
+// another creature's place.
+void addFieldSpellSounds(SoundFiles& files) {
+  files.emplace_back("Quiksand", toneWave(220, 140, 200, 721));
+  files.emplace_back("landmine", toneWave(500, 380, 150, 722));
+  files.emplace_back("landkill", toneWave(160, 50, 260, 723));
+  files.emplace_back("Resurect", toneWave(330, 880, 300, 724));
+}
+
 void writeSoundArchives(Kit& kit) {
   SoundFiles main = filesOf(kMainEffects, std::size(kMainEffects));
   for (auto& loop : adventureLoops()) main.push_back(std::move(loop));
@@ -155,6 +164,7 @@ void writeSoundArchives(Kit& kit) {
   for (auto& effect : filesOf(kAbilityEffects, std::size(kAbilityEffects))) main.push_back(std::move(effect));
   addSiegeShotSounds(main);
   addDamageSpellSounds(main);
+  addFieldSpellSounds(main);
   kit.write("valdremoor/data/valdremoor.snd", BuildSoundArchive(main));
   kit.write("valdremoor/data/valdremoorcd.snd", BuildSoundArchive(filesOf(kCdEffects, std::size(kCdEffects))));
 }

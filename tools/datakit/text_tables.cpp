@@ -266,7 +266,7 @@ const std::map<int, const char*> kGeneralPatterns = {
     {663, "Let the computer go on playing for you?"},
     {664, "The sound archive could not be opened."},
     {671, "%s has lost the hero %s."},
-    {676, "%s raises %d %s."},
+    {676, "%s summons %d %s."},
     {677, "Title"},
     {679, "This week it yields %d %s a day."},
     {688, "Delete %s?"},
@@ -536,6 +536,11 @@ const std::map<int, const char*> kDamageSpellTexts = {
     {187, "%s deals %d damage."},
 };
 
+// The clone that finds no place.
+const std::map<int, const char*> kCloneTexts = {
+    {189, "There is no room near the stack for its clone."},
+};
+
 std::vector<std::string> generalText() {
   std::vector<std::string> lines;
   for (int i = 0; i < kGeneralTextLines; ++i) {
@@ -545,6 +550,10 @@ std::vector<std::string> generalText() {
     }
     if (auto casting = kSpellCastingTexts.find(i); casting != kSpellCastingTexts.end()) {
       lines.push_back(casting->second);
+      continue;
+    }
+    if (auto clone = kCloneTexts.find(i); clone != kCloneTexts.end()) {
+      lines.push_back(clone->second);
       continue;
     }
     auto pattern = kGeneralPatterns.find(i);
