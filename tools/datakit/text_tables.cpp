@@ -458,16 +458,6 @@ const std::map<int, const char*> kHeroScreenTexts = {
     {258, "Cancel the split"},
 };
 
-// What the creature window's status line says of a spell on a battle
-// stack: rounds left, or why it lasts (binding, berserk, disrupting ray).
-const std::map<int, const char*> kCreatureWindowTexts = {
-    {611, "%s, %d rounds left"},
-    {680, "%s, %s"},
-    {681, "while its binder holds it"},
-    {682, "until it attacks"},
-    {683, "for the rest of the battle"},
-};
-
 // Casting a combat spell: the refusals of the book and of the spells'
 // preconditions (with the arguments named), the status line while aiming,
 // the log's lines of casts by heroes and creatures, the resisted spell and
@@ -539,6 +529,16 @@ const std::map<int, const char*> kDamageSpellTexts = {
 // The clone that finds no place.
 const std::map<int, const char*> kCloneTexts = {
     {189, "There is no room near the stack for its clone."},
+};
+
+// What the creature window's status line says of a spell on a battle
+// stack: rounds left, or why it lasts (binding, berserk, disrupting ray).
+const std::map<int, const char*> kCreatureWindowTexts = {
+    {611, "%s, %d rounds left"},
+    {680, "%s, %s"},
+    {681, "while its binder holds it"},
+    {682, "until it attacks"},
+    {683, "for the rest of the battle"},
 };
 
 std::vector<std::string> generalText() {
