@@ -316,3 +316,29 @@ TEST_F(SummoningTest, TeleportPastTheMoatAndTheWalls) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the book's choice meets before aiming: nothing to raise, sacrifice,
+// or clear refuses with 186, a clone with twenty stacks with 184,
+// and a second kind of elemental with 539 while the same kind is allowed.
+TEST_F(SummoningTest, TheSpellsPreconditions) {
+  EXPECT_EQ(battle.CheckSpellPrecondition(40, 0, 0, false), 186) << "nothing to raise";
+  EXPECT_EQ(battle.CheckSpellPrecondition(64, 0, 0, false), 186) << "no obstacle";
+  combatStack& own = put(0, 0, 59);
+  put(0, 1, 61);
+  EXPECT_EQ(battle.CheckSpellPrecondition(40, 0, 0, false), 186) << "nobody lost creatures";
+  own.count = 4;
+  EXPECT_EQ(battle.CheckSpellPrecondition(40, 0, 0, false), 0);
+  EXPECT_EQ(battle.CheckSpellPrecondition(63, 0, 0, false), 0) << "a stack that may be sent away";
+  battle.stackCount[0] = 20;
+  EXPECT_EQ(battle.CheckSpellPrecondition(65, 0, 0, false), 184);
+  battle.stackCount[0] = 2;
+  battle.summonedElemental[0] = 114;
+  EXPECT_EQ(battle.CheckSpellPrecondition(66, 0, 0, false), 0);
+  for (const int other : {67, 68, 69}) EXPECT_EQ(battle.CheckSpellPrecondition(other, 0, 0, false), 539) << other;
+  battle.stackCount[0] = 20;
+  EXPECT_NE(battle.CheckSpellPrecondition(66, 0, 0, false), 0) << "twenty stack records";
+}
+
+}  // namespace
