@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kSpellQuicksand = 10;
 constexpr int kSpellLandMine = 11;
 constexpr int kSpellForceField = 12;
 constexpr int kSpellFireWall = 13;
