@@ -427,6 +427,7 @@ class combatManager final : public baseManager, public reachField {
   // sixth frame (after the last of a shorter explosion).
   void ShakeBattlefield();
   bool ExplodeSiegeTargets(const int (&hits)[8]);
+  bool ExplodeSiegeTargets(const int (&hits)[8], const char* explosionName);
 
   // --- Stacks added, brought back and moved by spells (summoning.cpp) ---
   // The side may summon the spell's elementals: fewer than 20 stack

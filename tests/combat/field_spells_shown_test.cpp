@@ -5,6 +5,7 @@
 // sliding out, a teleport, a raise) ending as the hidden ones do.
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_stack.h"
+#include "game/combat/combat_window.h"
 #include "game/heroes/spell_table.h"
 #include "game/resources/sample.h"
 #include "game/resources/sprite.h"
@@ -116,6 +117,40 @@ TEST_F(FieldSpellsShownTest, ShownCastsEndAsHiddenOnes) {
   battle.RaiseStack(own, 10000, false);
   EXPECT_EQ(own.count, own.initialCount);
   EXPECT_EQ(own.spellOverlay, 0);
+  battle.Close();
+}
+
+// Summoning that finds no hex says nothing of elementals that never came.
+TEST_F(FieldSpellsShownTest, ASummoningWithoutRoomLogsNothing) {
+  openAtHumanTurn();
+  ASSERT_TRUE(battle.combatWindow);
+  const size_t lines = battle.combatWindow->LogLines().size();
+  for (combatHex& cell : battle.hexes) cell.features |= kHexBlocked;
+  battle.SummonElementals(66, 114, 2, 0);
+  EXPECT_EQ(battle.combatWindow->LogLines().size(), lines);
+  EXPECT_EQ(battle.summonedElemental[0], -1);
+  for (combatHex& cell : battle.hexes) cell.features &= ~kHexBlocked;
+  battle.SummonElementals(66, 114, 2, 0);
+  EXPECT_EQ(battle.combatWindow->LogLines().size(), lines + 1) << "the summoning that comes is told";
+  battle.Close();
+}
+
+// The earthquake's explosions deal their hits on the sixth frame, or after
+// the last one of an explosion too short to have a sixth.
+TEST_F(FieldSpellsShownTest, TheEarthquakesHitsLandWhateverTheExplosionsLength) {
+  openAtHumanTurn();
+  battle.fortLevel = 1;
+  for (const char* explosion : {"SGEXPL.DEF", "CSGRCK.DEF"}) {
+    SCOPED_TRACE(explosion);
+    battle.wallHitPoints[6] = 3;
+    const int hits[8] = {0, 2, 0, 0, 0, 0, 0, 0};
+    EXPECT_TRUE(battle.ExplodeSiegeTargets(hits, explosion));
+    EXPECT_EQ(battle.wallHitPoints[6], 1);
+  }
+  CSprite* dust = ResourceManager::GetSprite("CSGRCK.DEF");
+  ASSERT_TRUE(dust);
+  EXPECT_LT(dust->FrameCount(0), 6) << "the short explosion has no sixth frame";
+  ResourceManager::ReleaseSprite(dust);
   battle.Close();
 }
 

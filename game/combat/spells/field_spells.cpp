@@ -288,8 +288,12 @@ void combatManager::ShakeBattlefield() {
 }
 
 bool combatManager::ExplodeSiegeTargets(const int (&hits)[kSiegeTargets]) {
+  return ExplodeSiegeTargets(hits, "SGEXPL.DEF");
+}
+
+bool combatManager::ExplodeSiegeTargets(const int (&hits)[kSiegeTargets], const char* explosionName) {
   const SampleHandle sound = PlayNamedSample("WallHit.82m");
-  CSprite* explosion = ResourceManager::GetSprite("SGEXPL.DEF");
+  CSprite* explosion = ResourceManager::GetSprite(explosionName);
   const CSpriteFrame* first = explosion ? explosion->GetFrame(0, 0) : nullptr;
   const int frames = first ? explosion->FrameCount(0) : 0;
   const int frameMs = static_cast<int>(CombatSpeedFactor(gPreferences.combatSpeed) * kShakeFrameMs);
