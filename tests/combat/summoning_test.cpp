@@ -342,3 +342,20 @@ TEST_F(SummoningTest, TheSpellsPreconditions) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new summoning takes the record of a dead summoned stack, whose corpse
+// then leaves the field.
+TEST_F(SummoningTest, ASummonedStacksRecordIsTakenWithoutItsCorpse) {
+  combatStack& fallen = kill(put(0, 0, 59));
+  fallen.creature.flags |= kStackSummoned;
+  ASSERT_EQ(battle.hexes[59].corpseCount, 1);
+  combatStack* added = battle.AddStack(0, 1, 5, 100, kStackSummoned, false);
+  ASSERT_EQ(added, &battle.stacks[0][0]);
+  EXPECT_EQ(battle.hexes[59].corpseCount, 0);
+  EXPECT_EQ(battle.hexes[100].GetStack(), added);
+  EXPECT_EQ(battle.stackCount[0], 1);
+}
+
+}  // namespace
