@@ -89,6 +89,20 @@ class battleView {
   virtual void AnimateShot(combatStack& /*shooter*/, const combatStack& /*target*/) {}
   // A stack added to the field.
   virtual void RevealAddedStack(combatStack& /*stack*/) {}
+  // A raised stack under the resurrection effect, rising from its death
+  // pose; a clone sliding out of its original's hex to its own.
+  virtual void AnimateRaising(combatStack& /*stack*/) {}
+  virtual void SlideClone(combatStack& /*clone*/, int /*fromHex*/) {}
+  // The screen's area kept before the field changes (the field redrawn
+  // first), then dissolved into the changed field.
+  virtual void SaveFieldArea(int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
+  virtual void DissolveFieldArea(int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
+  // The earthquake: the screen shaken (the pointer hidden), then the
+  // explosions over the struck siege targets; true when they dealt the
+  // hits (the rules deal them otherwise), then the pointer shown again.
+  virtual void ShakeBattlefield() {}
+  virtual bool ExplodeSiegeTargets(const int (& /*hits*/)[8]) { return false; }
+  virtual void ShowPointer() {}
   // A creature's ability ordered on the hex: its pose toward the hex with
   // the shooting sound; once the ability is done, the sound played out and
   // the stack turned back.

@@ -386,6 +386,9 @@ void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int d
       background->DrawToBitmap(0, 0, BattlefieldWidth(), kFieldBottom + 1, *screen, 0, 0, false);
     }
   }
+  for (int row = 0; row < kBattleRows; ++row) {
+    for (int column = 1; column < kBattleColumns - 1; ++column) DrawObstacleAt(HexFromColumnRow(column, row), true);
+  }
   for (int side = 0; side < kCombatSides; ++side) DrawHero(side);
   for (int row = 0; row < kBattleRows; ++row) {
     for (int layer = 0; layer < kLayers; ++layer) {
@@ -398,13 +401,7 @@ void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int d
             if (corpse && cell.corpseCell[k] == 0) corpse->Draw(cell.x, cell.y, false);
           }
         }
-        if (layer == 2) {
-          if (const obstacleEntry* entry = GetHexObstacle(hex);
-              entry && entry->sprite && entry->hex == hex && IsObstacleVisible(*entry)) {
-            const int frames = entry->sprite->FrameCount(0);
-            if (frames > 0) DrawSpriteClipped(entry->sprite, 0, animationTick % frames, cell.left, cell.top, false);
-          }
-        }
+        if (layer == 2) DrawObstacleAt(hex, false);
         combatStack* stack = cell.GetStack();
         if (!stack || stack->hex != hex || stack->drawState != layer) continue;
         drawFigure(*this, stackDrawnRect[stack->side][stack->index], [&] { stack->Draw(cell.x, cell.y, false); });
@@ -449,6 +446,21 @@ void combatManager::CoverStackInMoat(combatStack& stack, int row) {
   }
   // The count box stays on top of the water.
   stack.Draw(hexes[stack.hex].x, hexes[stack.hex].y, true);
+}
+
+void combatManager::DrawObstacleAt(int hex, bool backgroundPass) {
+  const obstacleEntry* entry = GetHexObstacle(hex);
+  if (!entry || !entry->sprite || entry->hex != hex || !IsObstacleVisible(*entry)) return;
+  const bool background = entry->kind && entry->kind->background;
+  if (background != backgroundPass) return;
+  const int frames = entry->sprite->FrameCount(0);
+  if (frames <= 0) return;
+  // A tall obstacle rises a row's height above its anchor for each row
+  // its anchor must keep from the top.
+  const int minimumRow = entry->kind ? entry->kind->minimumRow : 1;
+  const combatHex& cell = hexes[hex];
+  DrawSpriteClipped(entry->sprite, 0, animationTick % frames, cell.left,
+                    cell.top - kObstacleRowHeight * minimumRow + kObstacleRowHeight, false);
 }
 
 bool combatManager::IsObstacleVisible(const obstacleEntry& entry) const {

@@ -655,6 +655,9 @@ combatStack* combatManager::AddStack(int side, int creature, int count, int hex,
   if (found < 0) return nullptr;
   combatStack& stack = stacks[side][found];
   if (stack.creatureType == -1) ++stackCount[side];
+  // The dead summoned stack whose record is taken leaves no corpse behind
+  // to be drawn or raised as the new one.
+  if (stack.creatureType != -1) RemoveCorpsesOf(stack);
   stack.SetupOnField(creature, count, heroes[side], side, found, hex, -1);
   stack.LoadMedia();
   stack.creature.flags |= extraFlags;

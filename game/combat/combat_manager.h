@@ -105,7 +105,37 @@ const heroCombatSprite* GetHeroCombatSprite(const hero& h);
 // One obstacle on the field (terrain obstacles, mines and spell features);
 // removal empties an entry, so indexes stay valid for the battle.
 struct reactionTiming;
-struct obstacleKind;
+// A kind of obstacle: the terrains it is found on (1 << terrain), the
+// lowest row its anchor may take, its width in columns, the cells it
+// covers as offsets from the anchor (written for an anchor on an even
+// row), whether it is painted with the background rather than at its
+// anchor's row, and its sprite.
+struct obstacleKind {
+  static constexpr int kMaxCells = 8;
+  uint32_t terrainMask = 0;
+  uint8_t minimumRow = 0;
+  uint8_t width = 0;
+  uint8_t cellCount = 0;
+  uint8_t background = 0;
+  int8_t offsets[kMaxCells] = {};
+  const char* spriteName = "";
+};
+// The kind record of the feature a spell lays (10 quicksand, 11 land
+// mine, 12 force field by level, 13 a fire wall's piece); null otherwise.
+const obstacleKind* SpellObstacleKind(int spell, int level);
+// The hex of an obstacle's cell: anchor + offset, one further left on an
+// even row when the anchor's row is odd (-1 or beyond the grid: none).
+int ObstacleCellHex(int anchor, int offset);
+// The hex of piece 0-2 of a fire wall of the side aimed at the hex: the
+// hex, its upper neighbour toward the enemy, the hex two rows up.
+int GetFireWallHex(int hex, int piece, int side);
+// An obstacle's picture stands one row of this height above its anchor's
+// top for each row above its lowest anchor row.
+inline constexpr int kObstacleRowHeight = 42;
+// The hex lies on or behind the town's wall line of its row / in front of
+// the moat line of its row.
+bool IsHexInsideWalls(int hex);
+bool IsHexOutsideMoat(int hex);
 struct obstacleEntry {
   CSprite* sprite = nullptr;
   const obstacleKind* kind = nullptr;
@@ -195,6 +225,13 @@ class combatManager final : public baseManager, public reachField {
   // Placement-phase zones and teleports, as the battle-hex reach asks.
   bool IsBeyondPlacementZone(int side, int hex) const override;
   bool CanTeleportStackTo(const combatStack& stack, int hex) const;
+  // No wall section standing and no raised gate between the hexes (always
+  // clear without a fort).
+  bool IsLineOfFireClear(int from, int to) const;
+  // The entry's cells take the feature bits and its index, the anchor the
+  // anchor bit; AddObstacle appends the entry and marks it (its index).
+  void FlagObstacleHexes(const obstacleEntry& entry, int index, int anchor, int32_t features);
+  int AddObstacle(const obstacleEntry& entry, int32_t features);
 
   // --- What battle reach asks besides (reachField) ---
   bool HasMoat() const override { return hasMoat != 0; }
@@ -365,14 +402,66 @@ class combatManager final : public baseManager, public reachField {
   // backlash: the roll, and a living stack of the caster's side drawn at
   // random into the action's second hex when the spell is thrown back.
   void ReflectChosenSpell(int spell);
-  // Rules of casting not built yet (stand_ins.cpp): a summoning is
-  // allowed, an undead stack can be animated on the hex, the hexes of a
-  // fire wall or force field (the k-th, -1 none) and the wall's hexes.
-  bool CanCastSummon(int spell, int side);
-  combatStack* FindRaisableUndeadStack(int side, int hex);
-  int GetFireWallHex(int hex, int level, int k);
+  // --- Spells that change the field (field_spells.cpp) ---
+  // The k-th cell of a force field at the level aimed at the hex (-1
+  // none), and the pieces of the controlling side's fire wall in order
+  // (not checked).
   int GetForceFieldHex(int hex, int level, int k);
   std::vector<int> CollectFireWallHexes(int hex, int level);
+  // Quicksand (10) or land mines (11): 4, 4, 6 or 8 by level on hexes
+  // drawn at random, fewer when no free hex is left.
+  void LayTraps(int spell, int power, int level, int side, bool creature);
+  void RaiseForceField(int hex, int level, int side, bool creature);
+  void LightFireWall(int hex, int power, int level, int side, bool creature);
+  // The obstacle on the hex taken away: a terrain obstacle dissolves, a
+  // spell's feature plays its ending.
+  void CastRemoveObstacle(int hex);
+  // Hits (the spell's value at the level) spread at random over the siege
+  // targets that can still take them.
+  void CastEarthquake(int level);
+  // The obstacle's picture on the screen (left, top, width, height);
+  // false without a sprite.
+  bool GetObstacleRect(const obstacleEntry& entry, int (&rect)[4]) const;
+  // What a shown battle draws of the earthquake: the shaken screen, and
+  // the explosions over the struck targets, whose hits are dealt on the
+  // sixth frame (after the last of a shorter explosion).
+  void ShakeBattlefield();
+  bool ExplodeSiegeTargets(const int (&hits)[8]);
+  bool ExplodeSiegeTargets(const int (&hits)[8], const char* explosionName);
+
+  // --- Stacks added, brought back and moved by spells (summoning.cpp) ---
+  // The side may summon the spell's elementals: fewer than 20 stack
+  // records in use and no other kind summoned in this battle.
+  bool CanCastSummon(int spell, int side);
+  // The first hex, column by column from the side's edge (rows drawn at
+  // random), where the creature may stand; -1 none.
+  int FindSummoningHex(int creature, int side);
+  // power x the spell's value elementals at the caster's edge; nothing
+  // (no text, no kind remembered) when no hex is free.
+  void SummonElementals(int spell, int creature, int power, int level);
+  // The side's undead stack (or corpse) on the hex that animate dead can
+  // bring back; null for none.
+  combatStack* FindRaisableUndeadStack(int side, int hex);
+  combatStack* FindRaisableStackForSpell(int spell, int hex, int side, bool ability);
+  // Resurrection and animate dead on the hex, from the power, level and
+  // the caster's specialty.
+  void CastRaiseSpell(int spell, int hex, int power, int level, const hero* caster);
+  // The living stack on victimHex dies, without a corpse, to raise the
+  // stack on hex; nothing without both, or when they are one stack.
+  void CastSacrifice(int hex, int victimHex, int power, int level, bool creature);
+  // The dead stack's entries leave the corpse lists of its cells.
+  void RemoveCorpsesOf(const combatStack& dead);
+  // A clone of the stack on the hex, nearby, sliding out of its original;
+  // the message of 189 when there is no room within ten hexes.
+  void CastClone(int hex);
+  int FindClonePlace(const combatStack& original) const;
+  // The stack moved to the hex, checked again first (a two-hex stack may
+  // land one hex back), the view dissolving into its new place.
+  void TeleportStack(combatStack& stack, int hex);
+  // What a shown battle draws of them: the resurrection effect with the
+  // dead rising, and the clone's slide from its original's hex.
+  void AnimateRaising(combatStack& stack);
+  void SlideClone(combatStack& clone, int fromHex);
   // The side may cast spells here (with spellBook: it has a hero wearing
   // a spell book): not on cursed ground or ground of kind 33, and not while
   // either hero wears artifact 126.
@@ -412,6 +501,8 @@ class combatManager final : public baseManager, public reachField {
   int GetSurrenderCost(int side);
   bool TriggerFireWall(combatStack& stack, int hex, bool moving);
   bool TriggerLandMine(combatStack& stack, int hex, bool moving);
+  // The entry's cells lose their features and the entry its sprite; the
+  // entry stays in the list (nothing for an index outside it).
   void RemoveObstacle(int entry);
   // The combat window's status line.
   void ShowStatus(const std::string& text);
@@ -503,6 +594,9 @@ class combatManager final : public baseManager, public reachField {
   // A revealed obstacle, or a hidden one seen from the side at this
   // machine that may know of it.
   bool IsObstacleVisible(const obstacleEntry& entry) const;
+  // The visible obstacle anchored at the hex, when it belongs to the pass:
+  // the background pass paints the kinds flagged for it, the rows the rest.
+  void DrawObstacleAt(int hex, bool backgroundPass);
   // The clipped drawing every battlefield item goes through: clips the
   // item (x, y, width, height) to the battlefield, grows redrawRect while
   // collecting, and answers whether to draw (with the clipped rectangle).

@@ -422,7 +422,12 @@ void combatManager::StartNewRound() {
   }
   for (size_t entry = 0; entry < obstacles.size(); ++entry) {
     if (obstacles[entry].roundsLeft <= 0) continue;
-    if (--obstacles[entry].roundsLeft == 0) RemoveObstacle(static_cast<int>(entry));
+    if (--obstacles[entry].roundsLeft > 0) continue;
+    // A wall whose rounds are over goes with its ending.
+    const int effect = obstacles[entry].expiryEffect;
+    const int hex = obstacles[entry].hex;
+    RemoveObstacle(static_cast<int>(entry));
+    if (effect != -1) View().PlayEffectAtHex(effect, hex, 0, false);
   }
   if (!placementPhase) View().ShowStatus(GeneralTextOrEmpty(413));
   activeHighlightOn = 0;

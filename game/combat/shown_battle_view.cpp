@@ -9,6 +9,7 @@
 #include "game/resources/text_tables.h"
 #include "game/shell/preferences.h"
 #include "game/shell/timing.h"
+#include "game/ui/mouse_manager.h"
 #include "game/ui/window_manager.h"
 
 void shownBattleView::BeginOpening() { battle_.StartOpeningScreen(); }
@@ -77,6 +78,27 @@ void shownBattleView::FinishWallShot(combatStack& shooter) { shooter.FinishWallS
 void shownBattleView::RevealAddedStack(combatStack& stack) {
   battle_.MarkStack(stack.side, stack.index);
   battle_.RevealAddedStack(stack);
+}
+
+void shownBattleView::AnimateRaising(combatStack& stack) { battle_.AnimateRaising(stack); }
+
+void shownBattleView::SlideClone(combatStack& clone, int fromHex) { battle_.SlideClone(clone, fromHex); }
+
+void shownBattleView::SaveFieldArea(int x, int y, int width, int height) {
+  if (gWindowManager) gWindowManager->SaveScreenArea(x, y, width, height);
+}
+
+void shownBattleView::DissolveFieldArea(int x, int y, int width, int height) {
+  battle_.DrawBattlefield(false, false, false, 0, true, false);
+  if (gWindowManager) gWindowManager->DissolveArea(x, y, width, height);
+}
+
+void shownBattleView::ShakeBattlefield() { battle_.ShakeBattlefield(); }
+
+bool shownBattleView::ExplodeSiegeTargets(const int (&hits)[8]) { return battle_.ExplodeSiegeTargets(hits); }
+
+void shownBattleView::ShowPointer() {
+  if (gMouseManager) gMouseManager->ShowPointer(false);
 }
 
 void shownBattleView::BeginAbility(combatStack& stack, int hex) { abilityTurned_ = stack.AnimateAbilityPose(hex); }

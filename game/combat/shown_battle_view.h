@@ -40,6 +40,13 @@ class shownBattleView final : public battleView {
   void AnimateLanding(combatStack& stack) override;
   void AnimateShot(combatStack& shooter, const combatStack& target) override;
   void RevealAddedStack(combatStack& stack) override;
+  void AnimateRaising(combatStack& stack) override;
+  void SlideClone(combatStack& clone, int fromHex) override;
+  void SaveFieldArea(int x, int y, int width, int height) override;
+  void DissolveFieldArea(int x, int y, int width, int height) override;
+  void ShakeBattlefield() override;
+  bool ExplodeSiegeTargets(const int (&hits)[8]) override;
+  void ShowPointer() override;
   void BeginAbility(combatStack& stack, int hex) override;
   void EndAbility(combatStack& stack) override;
   void BeginWallShot(combatStack& shooter, int target, int damage) override;

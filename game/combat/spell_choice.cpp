@@ -308,7 +308,7 @@ bool combatManager::IsValidSpellTarget(int spell, int level, int hex, int side, 
   if (spell == kSpellFireWall || spell == kSpellForceField) {
     const int count = level < 2 ? 2 : 3;
     for (int k = 0; k < count; ++k) {
-      const int wallHex = spell == kSpellFireWall ? GetFireWallHex(hex, level, k) : GetForceFieldHex(hex, level, k);
+      const int wallHex = spell == kSpellFireWall ? ::GetFireWallHex(hex, k, side) : GetForceFieldHex(hex, level, k);
       if (!isFreeWallHex(*this, wallHex)) return false;
     }
     return true;

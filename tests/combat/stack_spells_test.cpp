@@ -8,6 +8,7 @@
 #include "game/shell/preferences.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/sprite.h"
 #include "tests/combat/bare_battle.h"
 
 #include <gtest/gtest.h>
@@ -263,8 +264,10 @@ TEST_F(StackCastsTest, MassDispelKeepsPoisonAndClearsTheSpellFeatures) {
     stack->ApplySpell(71, 3, 0, nullptr);
     stack->ApplySpell(41, 3, 0, nullptr);
   }
-  int fakeSprite = 0;
-  CSprite* sprite = reinterpret_cast<CSprite*>(&fakeSprite);  // only compared with null
+  // A sprite of no file, held by the test: removing an obstacle releases
+  // its sprite.
+  CSprite shared;
+  CSprite* sprite = &shared;
   const int32_t features[] = {kHexQuicksand, kHexLandMine, kHexFireWall, kHexForceField, kHexBlocked};
   const int hexesOf[] = {20, 21, 22, 23, 24};
   for (int i = 0; i < 5; ++i) {

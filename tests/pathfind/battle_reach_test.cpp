@@ -205,15 +205,24 @@ TEST_F(BattleReachTest, PathToATargetComesTargetEndFirst) {
   EXPECT_FALSE(finder.SearchCombatHexes(stack, 0, goal, false, 3, 3));
 }
 
-// Until teleporting is possible no hex is a teleport target, and the marks
-// of an earlier search do not survive.
-TEST_F(BattleReachTest, NoTeleportTargetsWhileNoStackMayTeleport) {
+// The teleport targets are the free hexes the stack may be sent to (not
+// its own, not a blocked or taken one) and the enemies next to one, and
+// the marks of an earlier search do not survive.
+TEST_F(BattleReachTest, TeleportTargetsAreTheFreeHexesAndTheEnemiesBesideThem) {
   combatStack& caster = field.add(0, hexAt(5, 2), 4);
-  field.add(1, hexAt(5, 10), 4);
+  const combatStack& enemy = field.add(1, hexAt(5, 10), 4);
   finder.MarkCombatReachable(caster, 0, 4, false, -1);
   ASSERT_FALSE(field.marked().empty());
+  field.block(hexAt(2, 7));
   finder.MarkCombatTargets(caster, 0);
-  EXPECT_TRUE(field.marked().empty());
+  std::set<int> expected;
+  for (int hex = 0; hex < kBattleHexes; ++hex) {
+    if (!IsEdgeColumnHex(hex) && hex != caster.hex && hex != hexAt(2, 7)) expected.insert(hex);
+  }
+  EXPECT_EQ(field.marked(), expected) << "the enemy's hex is marked as a target";
+  EXPECT_TRUE(field.reachable(enemy.hex));
+  EXPECT_FALSE(field.reachable(caster.hex));
+  EXPECT_FALSE(field.reachable(hexAt(2, 7)));
 }
 
 }  // namespace

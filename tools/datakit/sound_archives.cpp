@@ -158,6 +158,15 @@ void addSiegeShotSounds(SoundFiles& files) {
 // The ice ray's shatter as it strikes.
 void addDamageSpellSounds(SoundFiles& files) { files.emplace_back("IceRayEx", toneWave(1400, 500, 180, 703)); }
 
+// Quicksand and mines laid, a mine going off, and the dead rising in
+// another creature's place.
+void addFieldSpellSounds(SoundFiles& files) {
+  files.emplace_back("Quiksand", toneWave(220, 140, 200, 721));
+  files.emplace_back("landmine", toneWave(500, 380, 150, 722));
+  files.emplace_back("landkill", toneWave(160, 50, 260, 723));
+  files.emplace_back("Resurect", toneWave(330, 880, 300, 724));
+}
+
 void writeSoundArchives(Kit& kit) {
   SoundFiles main = filesOf(kMainEffects, std::size(kMainEffects));
   for (auto& loop : adventureLoops()) main.push_back(std::move(loop));
@@ -169,6 +178,7 @@ void writeSoundArchives(Kit& kit) {
   addSiegeShotSounds(main);
   addDamageSpellSounds(main);
   for (auto& narration : filesOf(kNarrations, std::size(kNarrations))) main.push_back(std::move(narration));
+  addFieldSpellSounds(main);
   kit.write("valdremoor/data/valdremoor.snd", BuildSoundArchive(main));
   kit.write("valdremoor/data/valdremoorcd.snd", BuildSoundArchive(filesOf(kCdEffects, std::size(kCdEffects))));
 }

@@ -26,6 +26,13 @@ int levelOf(int spell) {
 
 // Spells 15-26 deal damage: they add 10 a point of spell power.
 bool isDamageSpell(int spell) { return spell >= 15 && spell <= 26; }
+// Land mines and fire walls deal damage the same way; resurrection and
+// animate dead bring back 50 hit points a point of power besides their
+// level's amount.
+int powerOf(int spell) {
+  if (isDamageSpell(spell) || spell == 11 || spell == 13) return 10;
+  return spell == 38 || spell == 39 ? 50 : 0;
+}
 
 // The school column of each spell: bits 8, 4, 2, 1 in columns 3-6.
 int schoolColumnOf(int spell) { return kSpellSchoolColumn + spell % 4; }
@@ -47,6 +54,21 @@ std::vector<int> effectsOf(int spell) {
     case 48: return {1, 2, 3, 4};
     case 53: return {1, 2, 2, 3};
     case 58: return {1, 1, 2, 2};
+    // Damage of a mine and of a fire wall's piece, the earthquake's hits,
+    // the hit points brought back by resurrection and animate dead and a
+    // sacrifice's per victim, the clone's reach over the creature levels
+    // (it clones below its value) and the elementals a point of power.
+    case 11: return {10, 20, 30, 40};
+    case 13: return {10, 20, 30, 40};
+    case 14: return {2, 3, 4, 5};
+    case 38:
+    case 39: return {30, 60, 90, 120};
+    case 40: return {3, 6, 9, 12};
+    case 65: return {4, 4, 6, 7};
+    case 66:
+    case 67:
+    case 68:
+    case 69: return {2, 2, 3, 4};
     default: return {5 * levelOf(spell), 10 * levelOf(spell), 15 * levelOf(spell), 20 * levelOf(spell)};
   }
 }
@@ -63,7 +85,7 @@ Row spellRow(int spell) {
   for (int k = 0; k < kSpellSchoolLevels; ++k) {
     cells[static_cast<size_t>(kSpellCostColumn + k)] = number(base - k);
   }
-  cells[kSpellPowerColumn] = isDamageSpell(spell) ? "10" : "0";
+  cells[kSpellPowerColumn] = number(powerOf(spell));
   const std::vector<int> effects = effectsOf(spell);
   for (int k = 0; k < kSpellSchoolLevels; ++k) {
     cells[static_cast<size_t>(kSpellEffectColumn + k)] = number(effects[static_cast<size_t>(k)]);

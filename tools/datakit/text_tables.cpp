@@ -271,7 +271,7 @@ const std::map<int, const char*> kGeneralPatterns = {
     {663, "Let the computer go on playing for you?"},
     {664, "The sound archive could not be opened."},
     {671, "%s has lost the hero %s."},
-    {676, "%s raises %d %s."},
+    {676, "%s summons %d %s."},
     {677, "Title"},
     {679, "This week it yields %d %s a day."},
     {688, "Delete %s?"},
@@ -556,6 +556,11 @@ const std::map<int, const char*> kSpellCastingTexts = {
     {685, "The ground here forbids every spell."},
 };
 
+// The clone that finds no place.
+const std::map<int, const char*> kCloneTexts = {
+    {189, "There is no room near the stack for its clone."},
+};
+
 // What the creature window's status line says of a spell on a battle
 // stack: rounds left, or why it lasts (binding, berserk, disrupting ray).
 const std::map<int, const char*> kCreatureWindowTexts = {
@@ -590,6 +595,10 @@ std::vector<std::string> generalText() {
     }
     if (auto spellText = kSpellTexts.find(i); spellText != kSpellTexts.end()) {
       lines.push_back(spellText->second);
+      continue;
+    }
+    if (auto clone = kCloneTexts.find(i); clone != kCloneTexts.end()) {
+      lines.push_back(clone->second);
       continue;
     }
     auto pattern = kGeneralPatterns.find(i);

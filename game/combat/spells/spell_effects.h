@@ -114,6 +114,20 @@ void CastCreatureDispel(const spellCast& cast);
 void CastCure(const spellCast& cast);
 void CastDisruptingRay(const spellCast& cast);
 void CastBerserk(const spellCast& cast);
+// The casts that add, bring back or move stacks (summoning.cpp).
+void CastSummonSpell(const spellCast& cast);
+void CastRaiseDeadSpell(const spellCast& cast);
+void CastSacrificeSpell(const spellCast& cast);
+void CastCloneSpell(const spellCast& cast);
+void CastTeleportSpell(const spellCast& cast);
+// The casts that change the field (field_spells.cpp).
+void CastTrapSpell(const spellCast& cast);
+void CastForceFieldSpell(const spellCast& cast);
+void CastFireWallSpell(const spellCast& cast);
+void CastEarthquakeSpell(const spellCast& cast);
+void CastRemoveObstacleSpell(const spellCast& cast);
+// The creature spells 66-69 summon; -1 for another spell.
+int GetSummonedCreature(int spell);
 // The colour pulse of bloodlust (43) and stone gaze (70) over the stacks,
 // in a shown battle: a frame each 100 ms as the tint rises and falls.
 // Nothing for another spell or a hidden battle.

@@ -17,6 +17,11 @@ constexpr int kSpellDisease = 73;
 constexpr int kSpellAging = 75;
 
 constexpr spellEffect kSpellEffects[] = {
+    {.spell = 10, .cast = CastTrapSpell},
+    {.spell = 11, .cast = CastTrapSpell},
+    {.spell = 12, .cast = CastForceFieldSpell},
+    {.spell = 13, .cast = CastFireWallSpell},
+    {.spell = 14, .cast = CastEarthquakeSpell},
     {.spell = 15, .cast = CastTargetDamageSpell},
     {.spell = 16, .cast = CastTargetDamageSpell},
     {.spell = 17, .cast = CastTargetDamageSpell},
@@ -40,6 +45,9 @@ constexpr spellEffect kSpellEffects[] = {
     {.spell = 35, .cast = CastDispel},
     {.spell = 36, .cast = CastDurationSpell, .putOn = PutBacklash},
     {.spell = 37, .cast = CastCure},
+    {.spell = 38, .cast = CastRaiseDeadSpell},
+    {.spell = 39, .cast = CastRaiseDeadSpell},
+    {.spell = 40, .cast = CastSacrificeSpell},
     {.spell = kSpellBless, .cast = CastDurationSpell, .putOn = PutBless},
     {.spell = kSpellCurse, .cast = CastDurationSpell, .putOn = PutCurse},
     {.spell = kSpellBloodlust, .cast = CastDurationSpell, .putOn = PutBloodlust},
@@ -68,6 +76,13 @@ constexpr spellEffect kSpellEffects[] = {
     {.spell = kSpellParalysis, .cast = CastDurationSpell, .breaksOn = kBreaksWhenDamaged},
     {.spell = kSpellAging, .cast = CastDurationSpell, .putOn = PutAging, .takeOff = TakeAging},
     {.spell = 78, .cast = CastCreatureDispel},
+    {.spell = 63, .cast = CastTeleportSpell},
+    {.spell = 64, .cast = CastRemoveObstacleSpell},
+    {.spell = 65, .cast = CastCloneSpell},
+    {.spell = 66, .cast = CastSummonSpell},
+    {.spell = 67, .cast = CastSummonSpell},
+    {.spell = 68, .cast = CastSummonSpell},
+    {.spell = 69, .cast = CastSummonSpell},
 };
 
 // The records by spell number; a record outside 0-79 or a second record
