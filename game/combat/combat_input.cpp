@@ -5,6 +5,7 @@
 // at the start of every turn.
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_window.h"
+#include "game/combat/stand_ins.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"
 #include "game/pathfind/path_finder.h"
@@ -44,7 +45,6 @@ constexpr int kNoHeroText = 128;
 constexpr int kCastAlreadyText = 129;
 constexpr int kSiegePieceText = 156;
 constexpr int kSiegePieceDownText = 155;
-constexpr int kTowerNameText = 376;
 constexpr int kUpperTowerTarget = 0;
 constexpr int kKeepTarget = 7;
 constexpr int kMoatTowerHex = 183;
@@ -276,9 +276,8 @@ void combatManager::ShowHexInfo(int hex) {
 }
 
 std::string combatManager::FormatSiegePieceText(int piece, int shots, int attack) const {
-  // The pieces' own names come with the siege works' table; until then
-  // each tower is named as the towers' shots are logged.
-  const char* name = GetGeneralText(kTowerNameText);
+  const char* name = SiegePieceName(piece);
+  if (!name) name = "";
   if (piece >= 0 && piece < kSiegePieces && wallHitPoints[piece] > 0) {
     return FormatString(GetGeneralText(kSiegePieceText), name, attack, shots * 2, shots * 3);
   }
@@ -362,8 +361,7 @@ void combatManager::HoverAt(int x, int y) {
   }
   if (hoverAction != cursorKind) {
     cursorKind = hoverAction;
-    // The hover texts come with the status texts.
-    if (combatWindow) combatWindow->SetStatusText("", false, false);
+    ShowHoverText(hoverAction);
   }
 }
 

@@ -312,6 +312,18 @@ class combatManager final : public baseManager, public reachField {
   void ShowTowerInfo(bool rightClick);
   // The pointer moved to the screen point.
   void HoverAt(int x, int y);
+  // What a click on the hovered hex would do, for the status line: the
+  // text of the hover action, and whether it stays over the log (attack
+  // texts and ability refusals).
+  std::string ComposeHoverText(int action, bool* stays);
+  // Writes it to the status line of a shown battle whose window is ready.
+  void ShowHoverText(int action);
+  // The active creature's special ability on the hex (creatures 13, 37,
+  // 51, 91); empty for other creatures and hexes off the grid.
+  void GetAbilityTargetText(std::string& buffer, combatStack& active, int hex);
+  // Why the resurrecting, demon-raising or bloodlust-giving creature
+  // cannot use its ability on the hovered hex; false when nothing is said.
+  bool GetAbilityRefusalText(std::string& buffer, combatStack& active);
   void HandleCombatButton(int itemId);
   void HidePopups();
   // Siege targets 0-7 and the hex an attack on each aims at.

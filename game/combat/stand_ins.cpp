@@ -1,7 +1,9 @@
 // What the battle does of the rules not built yet: each does the least
 // said beside it.
 #include "game/combat/combat_manager.h"
+#include "game/combat/stand_ins.h"
 #include "game/heroes/hero_record.h"
+#include "game/resources/text_tables.h"
 
 #include <algorithm>
 #include <climits>
@@ -41,3 +43,7 @@ void combatManager::ReplaceCorpseWithStack(combatStack&, combatStack&) {}
 
 // Nothing is written of a spell cast until casting is built.
 void combatManager::AnnounceSpell(int, const combatStack*) {}
+
+// Every siege piece is named as the towers are until the pieces' own names
+// are read with the siege works' table.
+const char* SiegePieceName(int) { return GetGeneralText(376); }

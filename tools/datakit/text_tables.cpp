@@ -496,9 +496,71 @@ const std::map<int, const char*> kDamageSpellTexts = {
     {187, "%s deals %d damage."},
 };
 
+// The battle's status line (what a click would do, with the damage;
+// the abilities' targets and why they cannot be used), its side pop-ups
+// and its options window.
+const std::map<int, const char*> kCombatStatusTexts = {
+    {28, "Cast %s on the %s"},
+    {37, "Attack the %s (damage %s)"},
+    {38, "Shoot the %s (last shot, damage %s)"},
+    {152, "Ballista"},
+    {157, "The tower cannot be attacked now"},
+    {181, "The %s are immune to %s"},
+    {221, "Attack the %s"},
+    {295, "Move the %s here"},
+    {296, "Fly the %s here"},
+    {297, "Shoot the %s (%d shots left, damage %s)"},
+    {298, "View the %s"},
+    {299, "No shots left"},
+    {300, "Resurrect the %s"},
+    {301, "Raise demons from the %s"},
+    {302, "Cast a spell on the %s"},
+    {381, "Att"},
+    {382, "Def"},
+    {383, "Pwr"},
+    {384, "Know"},
+    {385, "Morale"},
+    {386, "Luck"},
+    {387, "Dmg"},
+    {388, "Spell points"},
+    {390, "Health"},
+    {393, "Combat options"},
+    {394, "Animation speed"},
+    {397, "Automatic combat"},
+    {398, "Information"},
+    {399, "Creatures"},
+    {400, "Spells"},
+    {401, "Catapult"},
+    {402, "First aid tent"},
+    {403, "Creature information"},
+    {404, "Spells only"},
+    {405, "Hex grid"},
+    {406, "Movement shadow"},
+    {407, "Cursor shadow"},
+    {418, "Open the spell book"},
+    {419, "View the enemy hero"},
+    {420, "Heal the %s"},
+    {675, "No spells"},
+    {697, "The %s has no uses of its power left"},
+    {698, "The %s have no uses of their power left"},
+    {699, "The cursed ground stops the power"},
+    {700, "This ground stops the power"},
+    {701, "The %s stops the power"},
+    {702, "Only the living give %s"},
+    {703, "The %s cannot give any %s"},
+    {704, "The %s cannot give any %s"},
+    {705, "Only the living can be resurrected"},
+    {706, "The %s is too weak to resurrect the %s"},
+    {707, "The %s are too weak to resurrect the %s"},
+};
+
 std::vector<std::string> generalText() {
   std::vector<std::string> lines;
   for (int i = 0; i < kGeneralTextLines; ++i) {
+    if (auto combat = kCombatStatusTexts.find(i); combat != kCombatStatusTexts.end()) {
+      lines.push_back(combat->second);
+      continue;
+    }
     if (auto creatureWindow = kCreatureWindowTexts.find(i); creatureWindow != kCreatureWindowTexts.end()) {
       lines.push_back(creatureWindow->second);
       continue;
