@@ -4,6 +4,7 @@
 // display options and the towers' information; and the panel's buttons
 // at the start of every turn.
 #include "game/combat/combat_manager.h"
+#include "game/combat/combat_options_window.h"
 #include "game/combat/combat_window.h"
 #include "game/combat/stand_ins.h"
 #include "game/heroes/hero_record.h"
@@ -323,6 +324,16 @@ void combatManager::SetInfoOption(int value) {
   SavePreferences();
 }
 
+void combatManager::OpenCombatOptions() {
+  {
+    TCombatOptionsWindow window;
+    window.Run();
+  }
+  backgroundComposed = 0;
+  if (combatStack* active = GetActiveStack(); active && gPreferences.showMoveShadow) ComputeMoveShadow(*active);
+  DrawBattlefield(true, false, false, 0, true, false);
+}
+
 void combatManager::HidePopups() {
   if (!combatWindow) return;
   for (auto* popup : combatWindow->heroPopups) popup->Hide();
@@ -384,7 +395,7 @@ void combatManager::HandleCombatButton(int itemId) {
       if (gWindowManager && gWindowManager->modalResult == kRequesterAnswerOk) action.Set(kActionRetreat, -1, -1);
       UpdatePointerForTurn();
       break;
-    case kCombatItemOptions: break;  // the options window comes later
+    case kCombatItemOptions: OpenCombatOptions(); break;
     case kCombatItemAutoCombat:
       autoCombat = !autoCombat;
       if (autoCombat) {

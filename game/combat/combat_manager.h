@@ -308,6 +308,9 @@ class combatManager final : public baseManager, public reachField {
   static int ApproachSector(int dx, int dy);
   void SetDisplayOptions(int grid, int cursorShadow, int moveShadow, bool redraw);
   void SetInfoOption(int value);
+  // The options button: the combat options window, then the battlefield
+  // drawn again with the settings chosen.
+  void OpenCombatOptions();
   std::string FormatSiegePieceText(int piece, int shots, int attack) const;
   void ShowTowerInfo(bool rightClick);
   // The pointer moved to the screen point.

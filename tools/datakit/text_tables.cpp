@@ -721,6 +721,51 @@ constexpr const char* kCreatureWindowHelp[][2] = {
 };
 constexpr int kCreatureWindowHelpRow = 371;
 
+// The combat options window (rows 330-368): return, then the controls by
+// item id 201-238.
+const char* const kCombatOptionsHelp[][2] = {
+    {"Return", "Closes the combat options."},
+    {"Defaults", "Puts the combat options back as they were at first; the volumes stay."},
+    {"Music volume off", "Silences the music."},
+    {"Music volume 1", "Sets the music volume to 1."},
+    {"Music volume 2", "Sets the music volume to 2."},
+    {"Music volume 3", "Sets the music volume to 3."},
+    {"Music volume 4", "Sets the music volume to 4."},
+    {"Music volume 5", "Sets the music volume to 5."},
+    {"Music volume 6", "Sets the music volume to 6."},
+    {"Music volume 7", "Sets the music volume to 7."},
+    {"Music volume 8", "Sets the music volume to 8."},
+    {"Music volume 9", "Sets the music volume to 9, the loudest."},
+    {"Effects volume off", "Silences the sound effects."},
+    {"Effects volume 1", "Sets the effects volume to 1."},
+    {"Effects volume 2", "Sets the effects volume to 2."},
+    {"Effects volume 3", "Sets the effects volume to 3."},
+    {"Effects volume 4", "Sets the effects volume to 4."},
+    {"Effects volume 5", "Sets the effects volume to 5."},
+    {"Effects volume 6", "Sets the effects volume to 6."},
+    {"Effects volume 7", "Sets the effects volume to 7."},
+    {"Effects volume 8", "Sets the effects volume to 8."},
+    {"Effects volume 9", "Sets the effects volume to 9, the loudest."},
+    {"", ""},
+    {"", ""},
+    {"", ""},
+    {"Automatic creatures", "Automatic combat moves your creatures."},
+    {"Automatic spells", "Automatic combat casts your hero's spells."},
+    {"Automatic catapult", "Automatic combat aims your catapult."},
+    {"Automatic ballista", "Automatic combat aims your ballista."},
+    {"Automatic first aid", "Automatic combat tends your wounded with the first aid tent."},
+    {"Slow battles", "Battles are shown at the slowest speed."},
+    {"Normal battles", "Battles are shown at the middle speed."},
+    {"Fast battles", "Battles are shown at the fastest speed."},
+    {"Creature information", "Pointing at a stack shows its values and spells, and strikes show their damage."},
+    {"Spells only", "Pointing at a stack shows its spells, and strikes show their damage."},
+    {"Hex grid", "Draws the outlines of the battlefield's hexes."},
+    {"Movement shadow", "Shades the hexes the active stack can reach."},
+    {"Cursor shadow", "Shades the hex under the pointer."},
+    {"Animated spell book", "Turns the spell book's pages as you leaf through it."},
+};
+constexpr int kCombatOptionsHelpRow = 330;
+
 const char* const kCampaignWindowHelp[] = {
     "Lanterns on the river: the lords rise against the raiders.",
     "The salt crown: four keeps on the coast.",
@@ -756,6 +801,10 @@ std::vector<std::string> helpText() {
   for (size_t i = 0; i < std::size(kCreatureWindowHelp); ++i) {
     rows[kCreatureWindowHelpRow + i] =
         std::string(kCreatureWindowHelp[i][0]) + "\t\"" + kCreatureWindowHelp[i][1] + "\"";
+  }
+  for (size_t i = 0; i < std::size(kCombatOptionsHelp); ++i) {
+    rows[kCombatOptionsHelpRow + i] =
+        std::string(kCombatOptionsHelp[i][0]) + "\t\"" + kCombatOptionsHelp[i][1] + "\"";
   }
   // The campaign window's descriptions, one a campaign after its heading.
   for (size_t i = 0; i < std::size(kCampaignWindowHelp); ++i) {
