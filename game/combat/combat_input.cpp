@@ -263,8 +263,14 @@ void combatManager::ClickHex(int code) {
 
 void combatManager::ShowHexInfo(int hex) {
   if (hex == kHexSideZeroHero || hex == kHexSideOneHero) {
-    // The hero pop-ups show nothing yet: the click is waited for alone.
+    const int side = hex - kHexSideZeroHero;
+    TCombatHeroSubWindow* popup = combatWindow && heroes[side] ? combatWindow->heroPopups[side] : nullptr;
+    if (popup) {
+      popup->Fill(heroes[side], heroes[1 - side], cursedGround != 0);
+      popup->Show();
+    }
     if (gWindowManager) gWindowManager->WaitForClick(nullptr);
+    if (popup && gPreferences.combatInfoLevel <= 0) popup->Hide();
     return;
   }
   if (hex == kHexKeepArea || ((hex == kHexUpperTowerArea || hex == kMoatTowerHex) && fortLevel == 3)) {
@@ -334,6 +340,25 @@ void combatManager::OpenCombatOptions() {
   DrawBattlefield(true, false, false, 0, true, false);
 }
 
+void combatManager::ShowHoverPopups(int hex) {
+  if (!combatWindow || gPreferences.combatInfoLevel <= 0) return;
+  if (hex == kHexSideZeroHero || hex == kHexSideOneHero) {
+    const int side = hex - kHexSideZeroHero;
+    if (!heroes[side]) return;
+    TCombatHeroSubWindow* popup = combatWindow->heroPopups[side];
+    popup->Fill(heroes[side], heroes[1 - side], cursedGround != 0);
+    popup->Show();
+    return;
+  }
+  if (!IsValidHex(hex)) return;
+  const combatStack* stack = hexes[hex].GetStack();
+  if (!stack || stack->side < 0 || stack->side > 1) return;
+  const int kind = gPreferences.combatInfoLevel == 1 ? 0 : 2;
+  TCombatCreatureSubWindow* popup = combatWindow->creaturePopups[kind + stack->side];
+  popup->Fill(*stack, heroes[stack->side]);
+  popup->Show();
+}
+
 void combatManager::HidePopups() {
   if (!combatWindow) return;
   for (auto* popup : combatWindow->heroPopups) popup->Hide();
@@ -354,6 +379,7 @@ void combatManager::HoverAt(int x, int y) {
   const int hex = HexFromScreenPoint(x, y);
   if (hex != hoveredHex) {
     HidePopups();
+    ShowHoverPopups(hex);
     HighlightHoveredStack(hex);
     hoveredHex = hex;
     hoverAction = GetHexAction(hex);

@@ -329,6 +329,9 @@ class combatManager final : public baseManager, public reachField {
   bool GetAbilityRefusalText(std::string& buffer, combatStack& active);
   void HandleCombatButton(int itemId);
   void HidePopups();
+  // With the information level above 0: the hero's pop-up over a hero,
+  // the stack's of the level on its side's half over a stack.
+  void ShowHoverPopups(int hex);
   // Siege targets 0-7 and the hex an attack on each aims at.
   static constexpr int kSiegeTargetCount = 8;
   static int SiegeTargetHex(int target);
