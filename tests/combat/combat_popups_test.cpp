@@ -5,6 +5,9 @@
 #include "game/combat/combat_window.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/resources/bitmap8.h"
+#include "game/resources/resource_manager.h"
+#include "game/resources/sprite.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/preferences.h"
@@ -202,6 +205,45 @@ TEST_F(CombatPopups, Pictures) {
   EXPECT_EQ(screen.CompareWithGolden("creature_popup_spells.png", 721, 429, 78, 126), "");
   battle().HidePopups();
   battle().heroes[1] = nullptr;
+}
+
+TEST_F(CombatPopups, TheKitHoldsThePopUpsAndTheOptionsWindow) {
+  const std::pair<const char*, int> sprites[] = {{"imrls.def", 7}, {"ilcks.def", 7}, {"codefaul.def", 2}};
+  for (const auto& [name, frames] : sprites) {
+    CSprite* sprite = ResourceManager::GetSprite(name);
+    ASSERT_NE(sprite, nullptr) << name;
+    EXPECT_GE(sprite->FrameCount(0), frames) << name;
+    ResourceManager::ReleaseSprite(sprite);
+  }
+  const struct {
+    const char* name;
+    int width;
+    int height;
+  } pictures[] = {{"comopbck.pcx", 481, 431}, {"CHrPop.pcx", 78, 202}, {"CCrPop.pcx", 78, 288},
+                  {"SpellInf.pcx", 78, 126}};
+  for (const auto& picture : pictures) {
+    Bitmap816* bitmap = ResourceManager::GetBitmap8(picture.name);
+    ASSERT_NE(bitmap, nullptr) << picture.name;
+    EXPECT_EQ(bitmap->GetWidth(), picture.width) << picture.name;
+    EXPECT_EQ(bitmap->GetHeight(), picture.height) << picture.name;
+    ResourceManager::Release(bitmap);
+  }
+  // The options window's help rows 330-368 are its own, not the table's
+  // placeholders.
+  const std::vector<HelpTextPair>& help = gHelpText[7];
+  ASSERT_EQ(help.size(), 39u);
+  for (size_t row = 0; row < help.size(); ++row) {
+    if (row >= 22 && row <= 24) continue;  // items 222-224 are none
+    EXPECT_NE(std::string(help[row].text).rfind("Help text", 0), 0u) << row + 330;
+  }
+  // The general texts the pop-ups and the window show, with their
+  // arguments.
+  for (int entry : {381, 382, 383, 384, 385, 386, 387, 388, 390, 393, 394, 397, 398, 399, 400, 401, 402, 403, 404,
+                    405, 406, 407, 675, 152}) {
+    EXPECT_NE(GeneralTextOrEmpty(entry).rfind("General text", 0), 0u) << entry;
+  }
+  EXPECT_EQ(FormatString(GetGeneralText(297), "Orcs", 3, "10-20"), "Shoot the Orcs (3 shots left, damage 10-20)");
+  EXPECT_EQ(FormatString(GetGeneralText(706), "Angel", "Orcs"), "The Angel is too weak to resurrect the Orcs");
 }
 
 }  // namespace
