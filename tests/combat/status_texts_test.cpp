@@ -270,6 +270,20 @@ TEST_F(StatusTextTest, ShownOnlyInAShownBattleWhoseWindowIsReady) {
   EXPECT_EQ(window->StatusText(), FormatString(text(37).c_str(), t.Name(), FormatDamageRange(a, t, false, 0).c_str()));
 }
 
+TEST_F(StatusTextTest, ARefusalReplacesTheLookAndStays) {
+  combatStack& a = active(13, 4);
+  a.creature.shots = 0;
+  combatStack& f = bare.place(0, 1, at(4, 7), 3, kStackLiving, true);
+  battle().hoveredHex = f.hex;
+  bool stays = false;
+  EXPECT_EQ(battle().ComposeHoverText(5, &stays), FormatString(text(698).c_str(), CreatureName(13, true)));
+  EXPECT_TRUE(stays);
+  // Shown over a log line, as attack texts are.
+  battle().AddLogLine("struck");
+  battle().ShowHoverText(5);
+  EXPECT_EQ(window->StatusText(), FormatString(text(698).c_str(), CreatureName(13, true)));
+}
+
 TEST_F(StatusTextTest, WhyAnAbilityCannotBeUsed) {
   struct refusalCase {
     const char* what;
