@@ -5,7 +5,7 @@
 
 #include <string>
 
-struct combatStack;
+class combatStack;
 
 // The value at the scale of the range it belongs to (the range's larger
 // end): "%d" below 1000, tenths of a thousand below 10000, then thousands.
