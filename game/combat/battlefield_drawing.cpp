@@ -410,7 +410,16 @@ void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int d
     }
     PumpIdle();
   }
-  if (combatWindow) combatWindow->RefreshChatDisplay(false);
+  if (combatWindow) {
+    combatWindow->RefreshChatDisplay(false);
+    // The pop-ups shown stay over the battlefield drawn again.
+    for (TCombatHeroSubWindow* popup : combatWindow->heroPopups) {
+      if (popup && popup->IsShown()) popup->Redraw(false);
+    }
+    for (TCombatCreatureSubWindow* popup : combatWindow->creaturePopups) {
+      if (popup && popup->IsShown()) popup->Redraw(false);
+    }
+  }
   if (wait) {
     const int now = GetTickCount();
     const int factorDelay = static_cast<int>(delay * CombatSpeedFactor(gPreferences.combatSpeed));

@@ -4,7 +4,9 @@
 // display options and the towers' information; and the panel's buttons
 // at the start of every turn.
 #include "game/combat/combat_manager.h"
+#include "game/combat/combat_options_window.h"
 #include "game/combat/combat_window.h"
+#include "game/combat/stand_ins.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"
 #include "game/pathfind/path_finder.h"
@@ -44,7 +46,6 @@ constexpr int kNoHeroText = 128;
 constexpr int kCastAlreadyText = 129;
 constexpr int kSiegePieceText = 156;
 constexpr int kSiegePieceDownText = 155;
-constexpr int kTowerNameText = 376;
 constexpr int kUpperTowerTarget = 0;
 constexpr int kKeepTarget = 7;
 constexpr int kMoatTowerHex = 183;
@@ -272,8 +273,14 @@ void combatManager::ChooseAndAimSpell() {
 
 void combatManager::ShowHexInfo(int hex) {
   if (hex == kHexSideZeroHero || hex == kHexSideOneHero) {
-    // The hero pop-ups show nothing yet: the click is waited for alone.
+    const int side = hex - kHexSideZeroHero;
+    TCombatHeroSubWindow* popup = combatWindow && heroes[side] ? combatWindow->heroPopups[side] : nullptr;
+    if (popup) {
+      popup->Fill(heroes[side], heroes[1 - side], cursedGround != 0);
+      popup->Show();
+    }
     if (gWindowManager) gWindowManager->WaitForClick(nullptr);
+    if (popup && gPreferences.combatInfoLevel <= 0) popup->Hide();
     return;
   }
   if (hex == kHexKeepArea || ((hex == kHexUpperTowerArea || hex == kMoatTowerHex) && fortLevel == 3)) {
@@ -286,9 +293,8 @@ void combatManager::ShowHexInfo(int hex) {
 }
 
 std::string combatManager::FormatSiegePieceText(int piece, int shots, int attack) const {
-  // The pieces' own names come with the siege works' table; until then
-  // each tower is named as the towers' shots are logged.
-  const char* name = GetGeneralText(kTowerNameText);
+  const char* name = SiegePieceName(piece);
+  if (!name) name = "";
   if (piece >= 0 && piece < kSiegePieces && wallHitPoints[piece] > 0) {
     return FormatString(GetGeneralText(kSiegePieceText), name, attack, shots * 2, shots * 3);
   }
@@ -334,6 +340,35 @@ void combatManager::SetInfoOption(int value) {
   SavePreferences();
 }
 
+void combatManager::OpenCombatOptions() {
+  {
+    TCombatOptionsWindow window;
+    window.Run();
+  }
+  backgroundComposed = 0;
+  if (combatStack* active = GetActiveStack(); active && gPreferences.showMoveShadow) ComputeMoveShadow(*active);
+  DrawBattlefield(true, false, false, 0, true, false);
+}
+
+void combatManager::ShowHoverPopups(int hex) {
+  if (!combatWindow || gPreferences.combatInfoLevel <= 0) return;
+  if (hex == kHexSideZeroHero || hex == kHexSideOneHero) {
+    const int side = hex - kHexSideZeroHero;
+    if (!heroes[side]) return;
+    TCombatHeroSubWindow* popup = combatWindow->heroPopups[side];
+    popup->Fill(heroes[side], heroes[1 - side], cursedGround != 0);
+    popup->Show();
+    return;
+  }
+  if (!IsValidHex(hex)) return;
+  const combatStack* stack = hexes[hex].GetStack();
+  if (!stack || stack->side < 0 || stack->side > 1) return;
+  const int kind = gPreferences.combatInfoLevel == 1 ? 0 : 2;
+  TCombatCreatureSubWindow* popup = combatWindow->creaturePopups[kind + stack->side];
+  popup->Fill(*stack, heroes[stack->side]);
+  popup->Show();
+}
+
 void combatManager::HidePopups() {
   if (!combatWindow) return;
   for (auto* popup : combatWindow->heroPopups) popup->Hide();
@@ -354,6 +389,7 @@ void combatManager::HoverAt(int x, int y) {
   const int hex = HexFromScreenPoint(x, y);
   if (hex != hoveredHex) {
     HidePopups();
+    ShowHoverPopups(hex);
     HighlightHoveredStack(hex);
     hoveredHex = hex;
     hoverAction = GetHexAction(hex);
@@ -372,8 +408,7 @@ void combatManager::HoverAt(int x, int y) {
   }
   if (hoverAction != cursorKind) {
     cursorKind = hoverAction;
-    // The hover texts come with the status texts.
-    if (combatWindow) combatWindow->SetStatusText("", false, false);
+    ShowHoverText(hoverAction);
   }
 }
 
@@ -396,7 +431,7 @@ void combatManager::HandleCombatButton(int itemId) {
       if (gWindowManager && gWindowManager->modalResult == kRequesterAnswerOk) action.Set(kActionRetreat, -1, -1);
       UpdatePointerForTurn();
       break;
-    case kCombatItemOptions: break;  // the options window comes later
+    case kCombatItemOptions: OpenCombatOptions(); break;
     case kCombatItemAutoCombat:
       autoCombat = !autoCombat;
       if (autoCombat) {

@@ -345,15 +345,33 @@ class combatManager final : public baseManager, public reachField {
   static int ApproachSector(int dx, int dy);
   void SetDisplayOptions(int grid, int cursorShadow, int moveShadow, bool redraw);
   void SetInfoOption(int value);
+  // The options button: the combat options window, then the battlefield
+  // drawn again with the settings chosen.
+  void OpenCombatOptions();
   std::string FormatSiegePieceText(int piece, int shots, int attack) const;
   void ShowTowerInfo(bool rightClick);
   // The pointer moved to the screen point.
   void HoverAt(int x, int y);
+  // What a click on the hovered hex would do, for the status line: the
+  // text of the hover action, and whether it stays over the log (attack
+  // texts and ability refusals).
+  std::string ComposeHoverText(int action, bool* stays);
+  // Writes it to the status line of a shown battle whose window is ready.
+  void ShowHoverText(int action);
+  // The active creature's special ability on the hex (creatures 13, 37,
+  // 51, 91); empty for other creatures and hexes off the grid.
+  void GetAbilityTargetText(std::string& buffer, combatStack& active, int hex);
+  // Why the resurrecting, demon-raising or bloodlust-giving creature
+  // cannot use its ability on the hovered hex; false when nothing is said.
+  bool GetAbilityRefusalText(std::string& buffer, combatStack& active);
   void HandleCombatButton(int itemId);
   // The cast-spell command (button or the own hero): the book, then the
   // aiming unless the hero has cast this round.
   void ChooseAndAimSpell();
   void HidePopups();
+  // With the information level above 0: the hero's pop-up over a hero,
+  // the stack's of the level on its side's half over a stack.
+  void ShowHoverPopups(int hex);
   // Siege targets 0-7 and the hex an attack on each aims at.
   static constexpr int kSiegeTargetCount = 8;
   static int SiegeTargetHex(int target);

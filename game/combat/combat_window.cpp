@@ -189,13 +189,6 @@ void TCombatPlacementSubWindow::Disable() {
   type_combat_sub_window::Disable();
 }
 
-TCombatHeroSubWindow::TCombatHeroSubWindow(int x, int y, int width, int height, heroWindow* parent)
-    : TSubWindow(x, y, width, height, parent) {}
-
-TCombatCreatureSubWindow::TCombatCreatureSubWindow(int x, int y, int width, int height, heroWindow* parent,
-                                                   int kind)
-    : TSubWindow(x, y, width, height, parent), popupKind(kind) {}
-
 // --- The window ---
 
 TCombatWindow::TCombatWindow(bool placementPhase) : heroWindow(0, 0, gScreenWidth, gScreenHeight, 0) {

@@ -13,6 +13,10 @@
 #include <vector>
 
 class bitmapBackedTextWidget;
+class bitmapBorder;
+class iconWidget;
+class combatStack;
+struct hero;
 class textWidget;
 struct uiEvent;
 
@@ -78,22 +82,63 @@ class TCombatPlacementSubWindow : public type_combat_sub_window {
   void Disable() override;
 };
 
-// The side pop-ups stay hidden and empty until their contents are built.
-class TCombatHeroSubWindow : public TSubWindow {
+// The pop-ups at the screen's sides: a hero's skills, morale, luck and
+// spell points; a stack's values and its last spells (kind 1), or its
+// spells alone (kind 2). Hidden except while shown; shown, they keep the
+// screen under them to put back when hidden.
+class TCombatPopupSubWindow : public TSubWindow {
  public:
-  TCombatHeroSubWindow(int x, int y, int width, int height, heroWindow* parent);
-  void Show() {}
-  void Hide() {}
-  bool IsShown() const { return false; }
+  TCombatPopupSubWindow(int x, int y, int width, int height, heroWindow* parent);
+  ~TCombatPopupSubWindow() override;
+  void Show();
+  void Hide();
+  bool IsShown() const { return shown != 0; }
+
+  uint8_t shown = 0;
+
+ protected:
+  template <typename W>
+  W* Add(W* added) {
+    AddOwned(added);
+    return added;
+  }
+  void AddOwned(widget* added);
+
+ private:
+  std::vector<widget*> owned_;
 };
 
-class TCombatCreatureSubWindow : public TSubWindow {
+class TCombatHeroSubWindow : public TCombatPopupSubWindow {
+ public:
+  TCombatHeroSubWindow(int x, int y, int width, int height, heroWindow* parent);
+  // The hero's values against the enemy hero; cursed ground takes morale
+  // and luck away.
+  void Fill(const hero* h, const hero* enemy, bool cursedGround);
+
+  bitmapBorder* background = nullptr;
+  bitmapBorder* portrait = nullptr;
+  textWidget* values[4] = {};
+  iconWidget* morale = nullptr;
+  iconWidget* luck = nullptr;
+  textWidget* spellPoints = nullptr;
+};
+
+class TCombatCreatureSubWindow : public TCombatPopupSubWindow {
  public:
   TCombatCreatureSubWindow(int x, int y, int width, int height, heroWindow* parent, int kind);
-  void Show() {}
-  void Hide() {}
-  bool IsShown() const { return false; }
+  // The stack's values, in the colours of its side's hero (or of this
+  // machine's player without one).
+  void Fill(const combatStack& stack, const hero* h);
+
   int popupKind = 1;
+  bitmapBorder* background = nullptr;
+  iconWidget* portrait = nullptr;
+  textWidget* values[4] = {};
+  iconWidget* morale = nullptr;
+  iconWidget* luck = nullptr;
+  textWidget* count = nullptr;
+  iconWidget* spells[3] = {};
+  textWidget* noSpells = nullptr;
 };
 
 // The chat entry: inactive (Tab opens it) or active (Enter sends, Escape

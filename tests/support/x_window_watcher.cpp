@@ -176,6 +176,12 @@ void XWindowWatcher::click(int x, int y) {
   XSync(display, False);
 }
 
+void XWindowWatcher::setButton(unsigned int button, bool down) {
+  Display* display = xdisplay(display_);
+  XTestFakeButtonEvent(display, button, down ? True : False, CurrentTime);
+  XSync(display, False);
+}
+
 void XWindowWatcher::typeKey(unsigned long keysym) {
   Display* display = xdisplay(display_);
   const KeyCode key = XKeysymToKeycode(display, keysym);

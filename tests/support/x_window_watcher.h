@@ -46,6 +46,9 @@ class XWindowWatcher {
   void movePointer(int x, int y);
   void click(int x, int y);
   void typeKey(unsigned long keysym);
+  // A pointer button (1 left, 3 right) pressed or let go where the pointer
+  // is.
+  void setButton(unsigned int button, bool down);
   // Moves the window, as a window manager would.
   void moveWindow(unsigned long window, int x, int y);
   struct Geometry {

@@ -73,6 +73,7 @@ std::vector<ButtonFace> makeFaces() {
       words("somain.def", 100, 48, "Main Menu"),
       words("soquit.def", 100, 48, "Quit"),
       words("soretrn.def", 100, 48, "Return"),
+      words("codefaul.def", 100, 48, "Defaults"),
       words("sysopb1.def", 46, 32, "Slow"),
       words("sysopb2.def", 46, 32, "Mid"),
       words("sysopb3.def", 46, 32, "Fast"),

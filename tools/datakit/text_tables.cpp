@@ -582,9 +582,71 @@ const std::map<int, const char*> kDamageSpellTexts = {
     {187, "%s deals %d damage."},
 };
 
+// The battle's status line (what a click would do, with the damage;
+// the abilities' targets and why they cannot be used), its side pop-ups
+// and its options window.
+const std::map<int, const char*> kCombatStatusTexts = {
+    {28, "Cast %s on the %s"},
+    {37, "Attack the %s (damage %s)"},
+    {38, "Shoot the %s (last shot, damage %s)"},
+    {152, "Ballista"},
+    {157, "The tower cannot be attacked now"},
+    {181, "The %s are immune to %s"},
+    {221, "Attack the %s"},
+    {295, "Move the %s here"},
+    {296, "Fly the %s here"},
+    {297, "Shoot the %s (%d shots left, damage %s)"},
+    {298, "View the %s"},
+    {299, "No shots left"},
+    {300, "Resurrect the %s"},
+    {301, "Raise demons from the %s"},
+    {302, "Cast a spell on the %s"},
+    {381, "Att"},
+    {382, "Def"},
+    {383, "Pwr"},
+    {384, "Know"},
+    {385, "Morale"},
+    {386, "Luck"},
+    {387, "Dmg"},
+    {388, "Spell points"},
+    {390, "Health"},
+    {393, "Combat options"},
+    {394, "Animation speed"},
+    {397, "Automatic combat"},
+    {398, "Information"},
+    {399, "Creatures"},
+    {400, "Spells"},
+    {401, "Catapult"},
+    {402, "First aid tent"},
+    {403, "Creature information"},
+    {404, "Spells only"},
+    {405, "Hex grid"},
+    {406, "Movement shadow"},
+    {407, "Cursor shadow"},
+    {418, "Open the spell book"},
+    {419, "View the enemy hero"},
+    {420, "Heal the %s"},
+    {675, "No spells"},
+    {697, "The %s has no uses of its power left"},
+    {698, "The %s have no uses of their power left"},
+    {699, "The cursed ground stops the power"},
+    {700, "This ground stops the power"},
+    {701, "The %s stops the power"},
+    {702, "Only the living give %s"},
+    {703, "The %s cannot give any %s"},
+    {704, "The %s cannot give any %s"},
+    {705, "Only the living can be resurrected"},
+    {706, "The %s is too weak to resurrect the %s"},
+    {707, "The %s are too weak to resurrect the %s"},
+};
+
 std::vector<std::string> generalText() {
   std::vector<std::string> lines;
   for (int i = 0; i < kGeneralTextLines; ++i) {
+    if (auto combat = kCombatStatusTexts.find(i); combat != kCombatStatusTexts.end()) {
+      lines.push_back(combat->second);
+      continue;
+    }
     if (auto creatureWindow = kCreatureWindowTexts.find(i); creatureWindow != kCreatureWindowTexts.end()) {
       lines.push_back(creatureWindow->second);
       continue;
@@ -757,6 +819,51 @@ constexpr const char* kCreatureWindowHelp[][2] = {
 };
 constexpr int kCreatureWindowHelpRow = 371;
 
+// The combat options window (rows 330-368): return, then the controls by
+// item id 201-238.
+const char* const kCombatOptionsHelp[][2] = {
+    {"Return", "Closes the combat options."},
+    {"Defaults", "Puts the combat options back as they were at first; the volumes stay."},
+    {"Music volume off", "Silences the music."},
+    {"Music volume 1", "Sets the music volume to 1."},
+    {"Music volume 2", "Sets the music volume to 2."},
+    {"Music volume 3", "Sets the music volume to 3."},
+    {"Music volume 4", "Sets the music volume to 4."},
+    {"Music volume 5", "Sets the music volume to 5."},
+    {"Music volume 6", "Sets the music volume to 6."},
+    {"Music volume 7", "Sets the music volume to 7."},
+    {"Music volume 8", "Sets the music volume to 8."},
+    {"Music volume 9", "Sets the music volume to 9, the loudest."},
+    {"Effects volume off", "Silences the sound effects."},
+    {"Effects volume 1", "Sets the effects volume to 1."},
+    {"Effects volume 2", "Sets the effects volume to 2."},
+    {"Effects volume 3", "Sets the effects volume to 3."},
+    {"Effects volume 4", "Sets the effects volume to 4."},
+    {"Effects volume 5", "Sets the effects volume to 5."},
+    {"Effects volume 6", "Sets the effects volume to 6."},
+    {"Effects volume 7", "Sets the effects volume to 7."},
+    {"Effects volume 8", "Sets the effects volume to 8."},
+    {"Effects volume 9", "Sets the effects volume to 9, the loudest."},
+    {"", ""},
+    {"", ""},
+    {"", ""},
+    {"Automatic creatures", "Automatic combat moves your creatures."},
+    {"Automatic spells", "Automatic combat casts your hero's spells."},
+    {"Automatic catapult", "Automatic combat aims your catapult."},
+    {"Automatic ballista", "Automatic combat aims your ballista."},
+    {"Automatic first aid", "Automatic combat tends your wounded with the first aid tent."},
+    {"Slow battles", "Battles are shown at the slowest speed."},
+    {"Normal battles", "Battles are shown at the middle speed."},
+    {"Fast battles", "Battles are shown at the fastest speed."},
+    {"Creature information", "Pointing at a stack shows its values and spells, and strikes show their damage."},
+    {"Spells only", "Pointing at a stack shows its spells, and strikes show their damage."},
+    {"Hex grid", "Draws the outlines of the battlefield's hexes."},
+    {"Movement shadow", "Shades the hexes the active stack can reach."},
+    {"Cursor shadow", "Shades the hex under the pointer."},
+    {"Animated spell book", "Turns the spell book's pages as you leaf through it."},
+};
+constexpr int kCombatOptionsHelpRow = 330;
+
 const char* const kCampaignWindowHelp[] = {
     "Lanterns on the river: the lords rise against the raiders.",
     "The salt crown: four keeps on the coast.",
@@ -807,6 +914,10 @@ std::vector<std::string> helpText() {
   for (size_t i = 0; i < std::size(kCreatureWindowHelp); ++i) {
     rows[kCreatureWindowHelpRow + i] =
         std::string(kCreatureWindowHelp[i][0]) + "\t\"" + kCreatureWindowHelp[i][1] + "\"";
+  }
+  for (size_t i = 0; i < std::size(kCombatOptionsHelp); ++i) {
+    rows[kCombatOptionsHelpRow + i] =
+        std::string(kCombatOptionsHelp[i][0]) + "\t\"" + kCombatOptionsHelp[i][1] + "\"";
   }
   // The campaign window's descriptions, one a campaign after its heading.
   for (size_t i = 0; i < std::size(kCampaignWindowHelp); ++i) {

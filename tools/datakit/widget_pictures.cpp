@@ -108,6 +108,16 @@ void writeWidgetPictures(Kit&) {
 }
 DATAKIT_STEP(111, writeWidgetPictures);
 
+// The battle's options window and its side pop-ups (heroes, creatures,
+// a creature's spells), in the colours of the player they show.
+void writeCombatInfoPictures(Kit&) {
+  addPlayerColourPicture("comopbck.pcx", 481, 431, 0.30f);
+  addPlayerColourPicture("CHrPop.pcx", 78, 202, 0.08f);
+  addPlayerColourPicture("CCrPop.pcx", 78, 288, 0.08f);
+  addPlayerColourPicture("SpellInf.pcx", 78, 126, 0.62f);
+}
+DATAKIT_STEP(111, writeCombatInfoPictures);
+
 // The level-up and split windows' backgrounds, the split window's status
 // bar and the creature backgrounds by faction (neutral first).
 void writeHeroScreenPictures(Kit&) {

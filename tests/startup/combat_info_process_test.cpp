@@ -1,0 +1,172 @@
+// valdremoor played as a player would on the kit's arena, the real program
+// on an X server of the test's own: in the battle 'o' opens the combat
+// options, whose grid box and return button draw the grid and keep it in
+// the preferences file; F5 turns the pop-ups on, and pointing at the
+// monster's stack shows its pop-up at the right and the strike with its
+// damage in the status line; a right click on it shows its information
+// window while the button is held.
+#include "game/shell/preferences.h"
+#include "tests/startup/played_game.h"
+#include "tests/support/test_support.h"
+#include "zanthe/byte_io.h"
+#include "zanthe/file_io.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace testing_support;
+
+namespace {
+
+// The monster's cell east of the hero, and the point of the monster's
+// first stack on the battlefield (as the arena's own process test finds
+// them).
+constexpr int kMonsterX = 10 * 32 + 16, kMonsterY = 8 + 8 * 32 + 16;
+constexpr int kEnemyX = 14 + 44 * 15 + 22 + 22 - 14, kEnemyY = 112;
+// The options window and its grid box and return button.
+constexpr int kOptionsX = 159, kOptionsY = 84, kOptionsWidth = 481, kOptionsHeight = 431;
+constexpr int kGridBoxX = kOptionsX + 24 + 16, kGridBoxY = kOptionsY + 55 + 12;
+constexpr int kReturnX = kOptionsX + 357 + 50, kReturnY = kOptionsY + 359 + 24;
+// The right creature pop-up, and the status line.
+constexpr int kPopupX = 721, kPopupY = 267, kPopupWidth = 78, kPopupHeight = 288;
+constexpr int kStatusX = 214, kStatusY = 563, kStatusWidth = 400, kStatusHeight = 32;
+
+std::string prefsPath(const std::string& home) { return home + "/.zanthe/valdremoor/qzprefs"; }
+
+void writePreferences(const std::string& home) {
+  preferences chosen;
+  std::snprintf(chosen.playerName, sizeof chosen.playerName, "Arena");
+  chosen.confirmEndTurn = 0;
+  chosen.quickCombat = 0;
+  chosen.combatSpeed = 0;
+  chosen.showHexGrid = 0;
+  chosen.combatInfoLevel = 0;
+  ByteWriter writer;
+  chosen.write(writer);
+  std::filesystem::create_directories(home + "/.zanthe/valdremoor");
+  writeBytes(prefsPath(home), writer.data());
+}
+
+bool readPreferences(const std::string& home, preferences& out) {
+  std::vector<uint8_t> bytes;
+  if (!readWholeFile(prefsPath(home), bytes, 4096)) return false;
+  ByteReader reader(bytes);
+  return out.read(reader);
+}
+
+// The share of the pixels that differ: a window or pop-up over the field
+// changes most of its area, the creatures' idle motions little of it.
+double changed(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after) {
+  if (before.size() != after.size() || before.empty()) return 0;
+  size_t differing = 0;
+  for (size_t i = 0; i < before.size(); ++i) differing += before[i] != after[i];
+  return static_cast<double>(differing) / static_cast<double>(before.size());
+}
+
+TEST(CombatInfoProcess, OptionsGridPopUpsAndTheStrikesDamage) {
+  playedGame game("arena.qzm");
+  if (!game.hasXServer()) GTEST_SKIP() << "no X server";
+  writePreferences(game.home());
+  ASSERT_TRUE(game.start(180));
+  ASSERT_GT(game.pid(), 0);
+  struct ender {
+    playedGame& game;
+    ~ender() { game.terminate(); }
+  };
+  const ender guard{game};
+  auto pixels = [&](int x, int y, int width, int height) { return game.pixels(x, y, width, height); };
+  auto click = [&](int x, int y) {
+    game.movePointer(x, y);
+    settle(200);
+    game.click(x, y);
+  };
+  auto waitFor = [&](const std::function<bool()>& condition, int seconds) {
+    return game.waitFor(condition, seconds, 20);
+  };
+
+  game.toTheGameTypes();
+  const std::vector<uint32_t> menus = pixels(0, 0, 800, 600);
+  game.typeKey(XK_s);
+  ASSERT_TRUE(waitFor([&] { return pixels(0, 0, 800, 600) != menus; }, 20)) << "the scenario window shows";
+  settle(1000);
+  const std::vector<uint32_t> beforeList = pixels(40, 120, 360, 450);
+  game.typeKey(XK_s);
+  ASSERT_TRUE(waitFor([&] { return pixels(40, 120, 360, 450) != beforeList; }, 20)) << "the list shows";
+  settle(1000);
+  for (int i = 0; i < 30 && !game.ended() && !game.onTheMap(); ++i) {
+    game.typeKey(XK_b);
+    settle(1000);
+  }
+  ASSERT_TRUE(game.onTheMap()) << "the arena's map shows";
+  settle(1500);
+  game.typeKey(XK_Return);
+  settle(1500);
+  const std::vector<uint32_t> foot = pixels(0, 556, 800, 44);
+  click(kMonsterX, kMonsterY);
+  settle(1000);
+  click(kMonsterX, kMonsterY);
+  ASSERT_TRUE(waitFor([&] { return !game.onTheMap() && pixels(0, 556, 800, 44) != foot; }, 30))
+      << "the battle's screen shows";
+  settle(3000);
+
+  // 'o' opens the options; the grid box and return draw the grid and keep
+  // it in the preferences file.
+  game.movePointer(400, 20);
+  settle(500);
+  const std::vector<uint32_t> field = pixels(kOptionsX, kOptionsY, kOptionsWidth, kOptionsHeight);
+  game.typeKey(XK_o);
+  ASSERT_TRUE(waitFor(
+      [&] { return changed(field, pixels(kOptionsX, kOptionsY, kOptionsWidth, kOptionsHeight)) > 0.6; }, 20))
+      << "the options window shows";
+  settle(500);
+  click(kGridBoxX, kGridBoxY);
+  settle(500);
+  click(kReturnX, kReturnY);
+  preferences saved;
+  EXPECT_TRUE(waitFor([&] { return readPreferences(game.home(), saved) && saved.showHexGrid == 1; }, 20))
+      << "the grid is kept in the preferences file";
+  settle(1000);
+  EXPECT_LT(changed(field, pixels(kOptionsX, kOptionsY, kOptionsWidth, kOptionsHeight)), 0.6)
+      << "the window is gone";
+  EXPECT_GT(changed(field, pixels(kOptionsX, kOptionsY, kOptionsWidth, kOptionsHeight)), 0.0)
+      << "the grid is drawn";
+
+  // F5: the pop-ups; pointing at the monster's stack shows its pop-up at
+  // the right and the strike in the status line.
+  game.typeKey(XK_F5);
+  EXPECT_TRUE(waitFor([&] { return readPreferences(game.home(), saved) && saved.combatInfoLevel == 1; }, 20));
+  settle(500);
+  const std::vector<uint32_t> side = pixels(kPopupX, kPopupY, kPopupWidth, kPopupHeight);
+  const std::vector<uint32_t> status = pixels(kStatusX, kStatusY, kStatusWidth, kStatusHeight);
+  game.movePointer(kEnemyX - 20, kEnemyY + 40);
+  settle(300);
+  game.movePointer(kEnemyX, kEnemyY);
+  EXPECT_TRUE(waitFor(
+      [&] { return changed(side, pixels(kPopupX, kPopupY, kPopupWidth, kPopupHeight)) > 0.6; }, 20))
+      << "the stack's pop-up shows";
+  EXPECT_TRUE(waitFor([&] { return pixels(kStatusX, kStatusY, kStatusWidth, kStatusHeight) != status; }, 10))
+      << "the status line tells of the strike";
+
+  // A right click: the stack's information window while the button is
+  // held.
+  settle(500);
+  const std::vector<uint32_t> around = pixels(502, 0, 298, 300);
+  game.watcher().setButton(3, true);
+  EXPECT_TRUE(waitFor([&] { return changed(around, pixels(502, 0, 298, 300)) > 0.3; }, 20))
+      << "the information window shows";
+  game.watcher().setButton(3, false);
+  settle(1000);
+
+  game.terminate();
+  const ProcessResult& result = game.finish();
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+}  // namespace
