@@ -62,7 +62,8 @@ class mapScreens {
   // The window in which creatures that do not fit the hero's army join it:
   // the player rearranges or dismisses.
   virtual void ShowMonsterJoinWindow(hero* h, int type, int count) { (void)h, (void)type, (void)count; }
-  // The exchange between two heroes that meet, run modally.
+  // The exchange between two heroes that meet, run modally (the program
+  // runs the exchange manager, RunHeroExchange in hero_exchange.h).
   virtual void RunHeroExchange(hero* visitor, hero* visited) { (void)visitor, (void)visited; }
   // The recruit window for the hero's army: four creature types (-1 none)
   // with the counts available, which it changes in place; otherOwner when
