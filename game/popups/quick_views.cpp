@@ -81,15 +81,7 @@ std::vector<QuickArmyEntry> QuickArmyEntries(const armyGroup& army, int detail, 
   std::vector<QuickArmyEntry> entries;
   if (army.CountStacks() == 0 || detail <= 0) return entries;
   int shownType = -1;
-  if (heroView && maskLevel >= 0 && maskLevel <= 2) {
-    int best = -1;
-    for (int k = 0; k < armyGroup::kSlots; ++k) {
-      if (army.type[k] >= 0 && (shownType < 0 || aiValueOf(army.type[k]) > best)) {
-        shownType = army.type[k];
-        best = aiValueOf(shownType);
-      }
-    }
-  } else if (heroView && maskLevel == 3) {
+  if (heroView && maskLevel == 3) {
     int best = -1;
     for (int type = 0; type <= kLastFactionCreature && ownerFaction >= 0; ++type) {
       const creatureTraits* traits = GetCreatureTraits(type);
@@ -98,9 +90,17 @@ std::vector<QuickArmyEntry> QuickArmyEntries(const armyGroup& army, int detail, 
         best = traits->aiValue;
       }
     }
-    // With no faction to draw from (a random or unowned set-up town) the
-    // picture is the army's own most valuable creature, as at levels 0-2.
-    if (shownType < 0) return QuickArmyEntries(army, detail, heroView, 0, ownerFaction);
+  }
+  // Levels 0-2, and level 3 with no faction to draw from (a random or
+  // unowned set-up town): the army's own most valuable creature.
+  if (heroView && maskLevel >= 0 && maskLevel <= 3 && shownType < 0) {
+    int best = -1;
+    for (int k = 0; k < armyGroup::kSlots; ++k) {
+      if (army.type[k] >= 0 && (shownType < 0 || aiValueOf(army.type[k]) > best)) {
+        shownType = army.type[k];
+        best = aiValueOf(shownType);
+      }
+    }
   }
   const bool zeroCounts = heroView && (maskLevel == 2 || maskLevel == 3);
   for (int k = 0; k < armyGroup::kSlots; ++k) {
