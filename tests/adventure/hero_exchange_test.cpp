@@ -4,6 +4,7 @@
 // what, the carried artifact at the end), and what the window shows.
 #include "game/adventure/hero_exchange.h"
 #include "game/heroes/artifact_tables.h"
+#include "game/heroes/hero_specialties.h"
 #include "game/heroes/hero_tables.h"
 #include "game/net/net_globals.h"
 #include "game/popups/held_artifact.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -386,6 +388,44 @@ TEST_F(HeroExchangeTest, BackpackButtonsOnlyAboveFiveEntries) {
   EXPECT_TRUE(active(kSwapFirstBackpackLeft + 1));
   manager.HandleCommand(kSwapFirstBackpackRight + 1);
   EXPECT_EQ(second().backpack[0].id, plain);
+}
+
+TEST_F(HeroExchangeTest, TheScreen) {
+  LoadHeroSpecialties();
+  for (hero* h : {&first(), &second()}) {
+    h->heroClass = 1;
+    h->level = 5;
+    h->primarySkills[0] = 3;
+    h->primarySkills[1] = 2;
+    h->primarySkills[2] = 1;
+    h->primarySkills[3] = 2;
+    h->portrait = h->id;
+  }
+  std::snprintf(first().name, sizeof first().name, "%s", "Orvald");
+  std::snprintf(second().name, sizeof second().name, "%s", "Tessa");
+  first().experience = 12000;
+  second().experience = 9999;
+  fill(first(), {{0, kPikes, 10}, {2, kArchers, 4}});
+  fill(second(), {{0, kGriffins, 2}});
+  first().AddSecondarySkill(4, 2);
+  const int plain = plainArtifact();
+  first().EquipArtifact({plain, -1}, slotOf(plain));
+  for (int k = 0; k < 6; ++k) first().AddToBackpack({plain, -1}, -1);
+  swapManager manager(&first(), &second());
+  ASSERT_EQ(manager.Open(5), 0);
+  manager.ClickArmySlot(0, 0, false, false);
+  gSwapSplitMode = 1;
+  manager.UpdateHeroValues();
+  manager.RedrawAll();
+  manager.DrawSelectionFrames();
+  EXPECT_EQ(screen.CompareWithGolden("hero_exchange.png"), "");
+  manager.ResetSelection();
+  manager.ClickDollSlot(0, slotOf(plain), false);
+  manager.UpdateHeroValues();
+  manager.RedrawAll();
+  EXPECT_EQ(screen.CompareWithGolden("hero_exchange_carrying.png"), "");
+  manager.Close();
+  EXPECT_EQ(first().doll[slotOf(plain)].id, plain) << "the carried artifact went back";
 }
 
 }  // namespace

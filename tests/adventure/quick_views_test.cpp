@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -187,6 +190,37 @@ TEST_F(QuickViewsTest, KeysAndMotionLeaveTheViewOpenAButtonReleaseClosesIt) {
   ShowQuickHeroWindow(view);
   EXPECT_TRUE(stillOpen);
   EXPECT_FALSE(view.IsOpen());
+}
+
+TEST_F(QuickViewsTest, TheViews) {
+  hero& h = addHero(9, 0);
+  std::snprintf(h.name, sizeof h.name, "%s", "Orvald");
+  h.portrait = 9;
+  h.army = army_;
+  town& place = addTown(0, 1, 10, 10);
+  std::snprintf(place.name, sizeof place.name, "%s", "Harrowgate");
+  place.garrisonArmy = army_;
+  place.builtBuildings |= BuildingBit(kBuildingCitadel) | BuildingBit(kBuildingTownHall);
+  garrison post;
+  post.army = army_;
+  struct Case {
+    const char* golden;
+    std::function<heroWindow*()> make;
+  };
+  const std::vector<Case> cases = {
+      {"quick_hero.png", [&] { return new TQuickHeroWindow(h, 2); }},
+      {"quick_town.png", [&] { return new TQuickTownWindow(place, 3); }},
+      {"quick_garrison.png", [&] { return new TQuickTownWindow(post, 2); }},
+      {"quick_creature.png", [] { return new TQuickCreatureWindow(true, kPikes, 12, 3, 300); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    std::unique_ptr<heroWindow> view(c.make());
+    CenterQuickView(*view, 400, 300);
+    gWindowManager->AddWindow(view.get(), -1, true);
+    EXPECT_EQ(screen.CompareWithGolden(c.golden), "");
+    gWindowManager->RemoveWindow(view.get());
+  }
 }
 
 }  // namespace

@@ -496,11 +496,26 @@ const std::map<int, const char*> kDamageSpellTexts = {
     {187, "%s deals %d damage."},
 };
 
+// The hero exchange's and the monster quick view's general texts: the
+// fixed doll slots, the hero's title line and the monster's dispositions.
+const std::map<int, const char*> kExchangeTexts = {
+    {22, "This artifact cannot be removed."},
+    {139, "%s, level %d %s"},
+    {244, "They would join your army."},
+    {245, "They would join your army for %d gold."},
+    {246, "They would flee from your army."},
+    {247, "They would attack your army."},
+};
+
 std::vector<std::string> generalText() {
   std::vector<std::string> lines;
   for (int i = 0; i < kGeneralTextLines; ++i) {
     if (auto creatureWindow = kCreatureWindowTexts.find(i); creatureWindow != kCreatureWindowTexts.end()) {
       lines.push_back(creatureWindow->second);
+      continue;
+    }
+    if (auto exchange = kExchangeTexts.find(i); exchange != kExchangeTexts.end()) {
+      lines.push_back(exchange->second);
       continue;
     }
     auto pattern = kGeneralPatterns.find(i);
