@@ -13,7 +13,7 @@
 struct hero;
 struct town;
 struct garrison;
-class armyGroup;
+struct armyGroup;
 
 // One army picture of a view: the creature shown and its count text.
 struct QuickArmyEntry {
