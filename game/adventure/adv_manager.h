@@ -90,6 +90,10 @@ class advManager : public baseManager {
   mapPoint GetCursorCell() const;
   // The last path search from the current hero may not be reused.
   void InvalidatePathSearch() { pathSearchValid = 0; }
+  // While the map is open, its buttons (3-14, 30, 31) stop taking the
+  // mouse, or take it again.
+  void DisableMapButtons();
+  void EnableMapButtons();
 
   // The adventure options behind button 9 and what was chosen there; true
   // when the scenario information ended with its restart item (111), which

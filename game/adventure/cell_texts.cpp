@@ -12,6 +12,7 @@
 #include "game/adventure/objects/map_monsters.h"
 #include "game/heroes/army_size_text.h"
 #include "game/heroes/creature_table.h"
+#include "game/popups/quick_views.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/display.h"
 #include "game/shell/format.h"
@@ -328,7 +329,7 @@ void advManager::ShowQuickHero(int heroId, int x, int y, bool shadow) {
   const hero& h = gGame->heroes[heroId];
   const bool full = gGame->AreAllies(h.owner, gGame->GetLocalPlayerIndex()) ||
                     visionsLevelAt(mapPoint::Pack(h.placement.x, h.placement.y, h.placement.level)) > 1;
-  MapScreens().QuickHero(heroId, full ? 2 : 1, x, y, shadow);
+  ShowQuickHeroAt(h, full ? 2 : 1, x, y, shadow);
 }
 
 void advManager::ShowQuickTown(int townIndex, int x, int y, bool shadow) {
@@ -338,7 +339,7 @@ void advManager::ShowQuickTown(int townIndex, int x, int y, bool shadow) {
   const int detail = gGame->AreAllies(t.owner, local) || visionsLevelAt(mapPoint::Pack(t.x, t.y, t.level)) == 3
                          ? 3
                          : townDetailByTaverns(local);
-  MapScreens().QuickTown(townIndex, detail, x, y, shadow);
+  ShowQuickTownAt(t, detail, x, y, shadow);
 }
 
 void advManager::ShowQuickGarrison(int garrisonIndex, int x, int y) {
@@ -347,7 +348,7 @@ void advManager::ShowQuickGarrison(int garrisonIndex, int x, int y) {
   const int detail = gGame->AreAllies(g.owner, gViewPlayerIndex) || visionsLevelAt(mapPoint::Pack(g.x, g.y, g.level)) == 3
                          ? 3
                          : townDetailByTaverns(gViewPlayerIndex);
-  MapScreens().QuickGarrison(garrisonIndex, detail, x, y);
+  ShowQuickGarrisonAt(g, detail, x, y);
 }
 
 void advManager::ShowQuickMonster(const mapCell& cell, int viewColumn, int viewRow) {
@@ -360,8 +361,8 @@ void advManager::ShowQuickMonster(const mapCell& cell, int viewColumn, int viewR
   if (h && h->IsWithinVisionsRange(position) && h->visionsLevel != -1) {
     const creatureTraits* traits = GetCreatureTraits(type);
     const int price = traits ? traits->cost[kResourceGold] * count : 0;
-    MapScreens().QuickCreature(true, type, count, MonsterReaction(*h, cell), price, x, y);
+    ShowQuickCreatureAt(true, type, count, MonsterReaction(*h, cell), price, x, y);
   } else {
-    MapScreens().QuickCreature(false, type, count, 0, 0, x, y);
+    ShowQuickCreatureAt(false, type, count, 0, 0, x, y);
   }
 }

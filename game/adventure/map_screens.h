@@ -3,7 +3,7 @@
 // the town screen, the battle fought in place of the map, the save window,
 // the view of the world, the kingdom overview,
 // the quest log, the puzzle, the hero exchange, the recruit and join
-// windows and the quick views. Start-up installs the program's
+// windows. Start-up installs the program's
 // (SetMapScreens); until then nothing opens, a battle is left to the map's
 // own stand-in and no name is given to save under.
 #pragma once
@@ -62,29 +62,14 @@ class mapScreens {
   // The window in which creatures that do not fit the hero's army join it:
   // the player rearranges or dismisses.
   virtual void ShowMonsterJoinWindow(hero* h, int type, int count) { (void)h, (void)type, (void)count; }
-  // The exchange between two heroes that meet, run modally.
+  // The exchange between two heroes that meet, run modally (the program
+  // runs the exchange manager, RunHeroExchange in hero_exchange.h).
   virtual void RunHeroExchange(hero* visitor, hero* visited) { (void)visitor, (void)visited; }
   // The recruit window for the hero's army: four creature types (-1 none)
   // with the counts available, which it changes in place; otherOwner when
   // the creatures belong to another player's dwelling.
   virtual void RunRecruitment(hero* h, const int32_t types[4], int32_t counts[4], bool otherOwner) {
     (void)h, (void)types, (void)counts, (void)otherOwner;
-  }
-  // The quick views, centred on the screen point (kept on the screen by
-  // the window, QuickViewOrigin): a hero with details 1 or 2, a town or a
-  // garrison with details 0-3, a creature with its reaction (0-3) and price
-  // when detailed. shadow: the window's drop shadow.
-  virtual void QuickHero(int heroId, int detail, int x, int y, bool shadow) {
-    (void)heroId, (void)detail, (void)x, (void)y, (void)shadow;
-  }
-  virtual void QuickTown(int townIndex, int detail, int x, int y, bool shadow) {
-    (void)townIndex, (void)detail, (void)x, (void)y, (void)shadow;
-  }
-  virtual void QuickGarrison(int garrisonIndex, int detail, int x, int y) {
-    (void)garrisonIndex, (void)detail, (void)x, (void)y;
-  }
-  virtual void QuickCreature(bool detailed, int type, int count, int reaction, int price, int x, int y) {
-    (void)detailed, (void)type, (void)count, (void)reaction, (void)price, (void)x, (void)y;
   }
 };
 

@@ -400,8 +400,8 @@ const PictureSprite kPictureSprites[] = {
     // Frame = value + 3 for values -3..+3.
     {"imrlb.def", 58, 42, 7, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, false); }},
     {"ilckb.def", 58, 42, 7, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, true); }},
-    {"ilck22.def", 22, 22, 4, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, true); }},
-    {"imrl22.def", 22, 22, 4, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, false); }},
+    {"ilck22.def", 22, 22, 7, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, true); }},
+    {"imrl22.def", 22, 22, 7, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, false); }},
     {"itpt.def", 58, 64, 34, [](Canvas& c, int f, int) { townPicture(c, (f / 2) % 8, f % 2 + (f >= 32 ? 0 : 0)); }},
     {"itmtl.def", 32, 32, 4,
      [](Canvas& c, int f, int) {
@@ -452,6 +452,34 @@ const PictureSprite kPictureSprites[] = {
     {"HALLFORT.def", 150, 70, 44, [](Canvas& c, int f, int) { buildingPicture(c, 7, f); }},
     {"un44.def", 44, 44, 128,
      [](Canvas& c, int f, int) { badge(c, listedIcon(f + 5), rgbOf(0x3A3A2A), listedColour(f + 1), static_cast<uint32_t>(f)); }},
+    // The hero exchange's small pictures: specialties, primary skills,
+    // secondary skills, morale and luck (frame = value + 3); the quick
+    // town view's hall and fort, and its resource kinds.
+    {"un32.def", 32, 32, 128,
+     [](Canvas& c, int f, int) { badge(c, listedIcon(f + 5), rgbOf(0x3A3A2A), listedColour(f + 1), static_cast<uint32_t>(f)); }},
+    {"pskil32.def", 32, 32, 6,
+     [](Canvas& c, int f, int) {
+       static constexpr Icon kPrimary[] = {Icon::Sword, Icon::Shield, Icon::Torch, Icon::Book, Icon::Star, Icon::Wave};
+       badge(c, kPrimary[f % 6], rgbOf(0x3A4A6A), kGold, static_cast<uint32_t>(f));
+     }},
+    {"secsk32.def", 32, 32, 87,
+     [](Canvas& c, int f, int) {
+       badge(c, listedIcon(f / 3), rgbOf(0x4A3A5A), listedColour(f / 3), static_cast<uint32_t>(f));
+       levelPips(c, f % 3 + 1);
+     }},
+    {"imrl30.def", 30, 20, 7, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, false); }},
+    {"ilck30.def", 30, 20, 7, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, true); }},
+    {"itmtls.def", 34, 34, 4,
+     [](Canvas& c, int f, int) {
+       drawPanelRect(c, 0, 0, 34, 34, Material::Parchment, rgbOf(0xB09060), static_cast<uint32_t>(f), 1);
+       drawTownBuilding(c, 0, 10 + f, 0, 2, 2, 30, 30);
+     }},
+    {"itmcls.def", 34, 34, 4,
+     [](Canvas& c, int f, int) {
+       drawPanelRect(c, 0, 0, 34, 34, Material::Parchment, rgbOf(0xB09060), static_cast<uint32_t>(f), 1);
+       if (f < 3) drawCastle(c, 0, f, 2, 2, 30, 30);
+     }},
+    {"smalres.def", 22, 18, 7, [](Canvas& c, int f, int) { resourcePicture(c, f); }},
 };
 
 // The town list's icons: frame 0 the empty slot, frame 1 the selection

@@ -561,6 +561,17 @@ const std::map<int, const char*> kCloneTexts = {
     {189, "There is no room near the stack for its clone."},
 };
 
+// The hero exchange's and the monster quick view's general texts: the
+// fixed doll slots, the hero's title line and the monster's dispositions.
+const std::map<int, const char*> kExchangeTexts = {
+    {22, "This artifact cannot be removed."},
+    {139, "%s, level %d %s"},
+    {244, "They would join your army."},
+    {245, "They would join your army for %d gold."},
+    {246, "They would flee from your army."},
+    {247, "They would attack your army."},
+};
+
 // What the creature window's status line says of a spell on a battle
 // stack: rounds left, or why it lasts (binding, berserk, disrupting ray).
 const std::map<int, const char*> kCreatureWindowTexts = {
@@ -586,12 +597,10 @@ const std::map<int, const char*> kDamageSpellTexts = {
 // the abilities' targets and why they cannot be used), its side pop-ups
 // and its options window.
 const std::map<int, const char*> kCombatStatusTexts = {
-    {28, "Cast %s on the %s"},
     {37, "Attack the %s (damage %s)"},
     {38, "Shoot the %s (last shot, damage %s)"},
     {152, "Ballista"},
     {157, "The tower cannot be attacked now"},
-    {181, "The %s are immune to %s"},
     {221, "Attack the %s"},
     {295, "Move the %s here"},
     {296, "Fly the %s here"},
@@ -608,7 +617,6 @@ const std::map<int, const char*> kCombatStatusTexts = {
     {385, "Morale"},
     {386, "Luck"},
     {387, "Dmg"},
-    {388, "Spell points"},
     {390, "Health"},
     {393, "Combat options"},
     {394, "Animation speed"},
@@ -661,6 +669,10 @@ std::vector<std::string> generalText() {
     }
     if (auto clone = kCloneTexts.find(i); clone != kCloneTexts.end()) {
       lines.push_back(clone->second);
+      continue;
+    }
+    if (auto exchange = kExchangeTexts.find(i); exchange != kExchangeTexts.end()) {
+      lines.push_back(exchange->second);
       continue;
     }
     auto pattern = kGeneralPatterns.find(i);

@@ -167,5 +167,40 @@ void writeHeroScreenWindowPictures(Kit&) {
 }
 DATAKIT_STEP(111, writeHeroScreenWindowPictures);
 
+// The hero exchange's background in the player's colours, with sunken
+// places for both heroes' doll slots, backpacks, armies and skills; the
+// selection frame over an army slot, the arrows between the heroes, and
+// the quick town view's garrison-hero mark.
+void exchangePlaces(Canvas& canvas) {
+  static constexpr int kDollX[18] = {174, 233, 174, 48, 227, 174, 96, 275, 180, 48, 64, 80, 96, 229, 275, 275, 275, 275};
+  static constexpr int kDollY[18] = {180, 392, 230, 219, 334, 281, 219, 334, 445,
+                                     293, 343, 394, 445, 180, 180, 226, 272, 461};
+  for (int side = 0; side < 2; ++side) {
+    for (int s = 0; s < 18; ++s) sunkenPlace(canvas, kDollX[s] + 432 * side - 0.5, kDollY[s] - 0.5, 45, 45);
+    for (int k = 0; k < 5; ++k) sunkenPlace(canvas, (side ? 500 : 68) + 46 * k - 0.5, 514.5, 45, 45);
+    for (int k = 0; k < 7; ++k) sunkenPlace(canvas, (side ? 487 : 69) + 36 * k - 0.5, 130.5, 33, 33);
+    for (int k = 0; k < 8; ++k) sunkenPlace(canvas, (side ? 484 : 30) + 36 * k - 0.5, 86.5, 33, 33);
+    sunkenPlace(canvas, (side ? 485 : 257) - 0.5, 12.5, 59, 65);
+  }
+}
+
+Canvas exchangeSelectionFrame() {
+  Canvas canvas(36, 36);
+  cairo_rectangle(canvas.cr(), 1, 1, 34, 34);
+  cairo_set_source_rgb(canvas.cr(), 0.94, 0.82, 0.25);
+  cairo_set_line_width(canvas.cr(), 2);
+  cairo_stroke(canvas.cr());
+  return canvas;
+}
+
+void writeExchangePictures(Kit&) {
+  addPlayerColourPicture("trade.pcx", 800, 600, 0.40f, exchangePlaces);
+  addCanvasPicture8("TradeSel.pcx", exchangeSelectionFrame(), true);
+  addPicture8("trarrowl.pcx", 67, 271, 0.15f);
+  addPicture8("trarrowr.pcx", 67, 271, 0.15f);
+  addPicture8("townqkgh.pcx", 22, 30, 0.62f);
+}
+DATAKIT_STEP(111, writeExchangePictures);
+
 }  // namespace
 }  // namespace datakit

@@ -14,6 +14,7 @@
 #include "game/popups/spellbook.h"
 #include "game/popups/morale_luck_requesters.h"
 #include "game/popups/quest_log_window.h"
+#include "game/popups/quick_views.h"
 #include "game/popups/view_army_window.h"
 #include "game/resources/font.h"
 #include "game/resources/screen_texts.h"
@@ -641,7 +642,7 @@ void THeroScreenWindow::OnItem(int id, bool right) {
     hero* other = heroOfId(owner->heroes[position]);
     if (!other) return;
     if (right) {
-      TownWindows().QuickHero(other->id, 1, kQuickViewX, kQuickViewY, true);
+      ShowQuickHeroAt(*other, 2, kQuickViewX, kQuickViewY, true);
     } else if (gHeroScreenSelectedSlot < 0) {
       gHeroScreenHero = other;
       gHeroScreenListIndex = position;

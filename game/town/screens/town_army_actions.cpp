@@ -4,6 +4,7 @@
 // and the heroes' moves between the garrison and the gate.
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/popups/quick_views.h"
 #include "game/popups/view_army_window.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -334,9 +335,9 @@ void townManager::RecruitHelpAt(int building) {
 void townManager::ArmyHelp(int item) {
   if (!currentTown) return;
   if (item == kStripItemBottomHighlight && currentTown->visitingHero >= 0) {
-    TownWindows().QuickHero(static_cast<int>(currentTown->visitingHero), 1, kQuickViewX, kQuickViewY, true);
+    if (const hero* shown = TownHeroOfId(currentTown->visitingHero)) ShowQuickHeroAt(*shown, 2, kQuickViewX, kQuickViewY, true);
   } else if (item == kStripItemTopHighlight && currentTown->garrisonHero >= 0) {
-    TownWindows().QuickHero(static_cast<int>(currentTown->garrisonHero), 1, kQuickViewX, kQuickViewY, true);
+    if (const hero* shown = TownHeroOfId(currentTown->garrisonHero)) ShowQuickHeroAt(*shown, 2, kQuickViewX, kQuickViewY, true);
   } else if (item >= kStripItemTopFrames && item < kStripItemTopFrames + 7 && topStrip && topStrip->army) {
     ViewArmySlot(*topStrip, item - kStripItemTopFrames);
   } else if (item >= kStripItemBottomFrames && item < kStripItemBottomFrames + 7 && bottomStrip && bottomStrip->army) {

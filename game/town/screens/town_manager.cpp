@@ -3,6 +3,7 @@
 // screen, and leaving.
 #include "game/town/screens/town_manager.h"
 
+#include "game/popups/quick_views.h"
 #include "game/popups/stand_ins.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/sound_manager.h"
@@ -541,6 +542,11 @@ void townManager::BuildingHelp(int building) {
   ShowDescription(building, kRequesterPopup);
 }
 
+namespace {
+// Where a town of the list shows its quick view.
+constexpr int kListQuickViewX = 520, kListQuickViewY = 370;
+}  // namespace
+
 void townManager::PressItem(int item, bool right, const uiEvent* event) {
   if (!currentTown || !window) return;
   if (isBuildingItem(item)) {
@@ -549,7 +555,12 @@ void townManager::PressItem(int item, bool right, const uiEvent* event) {
   }
   const town& shown = *currentTown;
   if (item >= kTownItemFirstListEntry && item < kTownItemFirstListEntry + kTownListEntries) {
-    if (!right) SelectListTown(window->firstListEntry + item - kTownItemFirstListEntry);
+    const int listed = window->firstListEntry + item - kTownItemFirstListEntry;
+    if (!right) {
+      SelectListTown(listed);
+    } else if (const int id = TownListEntry(listed); gGame && id >= 0 && static_cast<size_t>(id) < gGame->towns.size()) {
+      ShowQuickTownAt(gGame->towns[id], 3, kListQuickViewX, kListQuickViewY, true);
+    }
     return;
   }
   if (!right) {

@@ -1,7 +1,7 @@
 // The one way the town screen opens the windows of its buildings and of
 // the armies and heroes it shows: the guild, the tavern, the shipyard, the
 // castle, the hall, the markets, the blacksmith, the special buildings,
-// recruiting, the creature and hero views. Each opens on the town manager's
+// recruiting, the creature views. Each opens on the town manager's
 // current town and runs modally. The windows install their own
 // (SetTownWindows); until then a building answers that it has no window
 // and the town screen shows the building's description instead, and the
@@ -88,11 +88,6 @@ class townWindows {
   virtual void DwellingCreaturePopup(town& shown, int slot) { (void)shown, (void)slot; }
   // The skeleton transformer on an army.
   virtual void SkeletonTransformer(armyGroup& army) { (void)army; }
-  // The quick view of a hero of the army rows, at the screen point, as the
-  // map shows it (mapScreens::QuickHero).
-  virtual void QuickHero(int heroId, int detail, int x, int y, bool shadow) {
-    (void)heroId, (void)detail, (void)x, (void)y, (void)shadow;
-  }
 };
 
 // The town screen's windows.
