@@ -2,6 +2,7 @@
 // messages), the jump's target pop-ups and the hero teleport with its
 // message 1051.
 #include "game/adventure/adv_net_handler.h"
+#include "game/adventure/event_replay.h"
 #include "game/adventure/target_popups.h"
 #include "game/heroes/spell_table.h"
 #include "game/popups/spellbook_window.h"
@@ -14,6 +15,7 @@
 #include "game/ui/mouse_manager.h"
 #include "game/ui/window_manager.h"
 #include "tests/adventure/hero_walk_fixture.h"
+#include "tests/net/hosted_game.h"
 #include "zanthe/byte_io.h"
 
 #include <gtest/gtest.h>
@@ -334,6 +336,50 @@ TEST_F(Teleport, AReceivedTeleportMovesTheHeroWithoutRecording) {
   EXPECT_EQ(cell(8, 8).kind, kObjectHero);
   EXPECT_EQ(records(), before);
   gNetTurnPlayer = 0;
+}
+
+// In a network game that broadcasts its moves, only a teleport made here
+// goes out: one 1051 of 24 bytes to the other machines. The replay of it
+// and a teleport another machine reported are this machine's news alone.
+TEST_F(Teleport, OnlyALocalTeleportSendsItsMessage) {
+  net_testing::HostedGame network;
+  ASSERT_TRUE(network.ready());
+  network.Take();
+  const size_t before = records();
+  manager->TeleportHero(*caster, mapPoint::Pack(25, 25, 0), nullptr, false, true, false);
+  EXPECT_EQ(at(*caster), std::make_pair(25, 25));
+  EXPECT_EQ(records(), before + 1);
+  const std::vector<netMessage> sent = network.Take();
+  ASSERT_EQ(sent.size(), 1u) << "a local teleport";
+  // The header carries this machine's colour and network id as the
+  // messenger sends it, then type 1051 and total 24, uncompressed; hero 1
+  // and (25, 25) on level 0 packed.
+  ByteWriter header;
+  header.i32(gOwnPlayerIndex);
+  header.i32(gOwnNetId.load());
+  std::vector<uint8_t> expected = header.data();
+  expected.insert(expected.end(), {0x1B, 0x04, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 1, 0x19, 0x64, 0x00});
+  EXPECT_EQ(NetMessageBytes(sent[0]), expected);
+
+  const size_t afterLocal = records();
+  ReplayEventRecords(*manager, g());
+  EXPECT_EQ(at(*caster), std::make_pair(25, 25));
+  EXPECT_EQ(records(), afterLocal);
+  EXPECT_TRUE(network.Take().empty()) << "the replay";
+
+  manager->TeleportHero(*caster, mapPoint::Pack(5, 30, 0), nullptr, true, true, false);
+  EXPECT_EQ(at(*caster), std::make_pair(5, 30));
+  EXPECT_TRUE(network.Take().empty()) << "a remote teleport";
+
+  gNetTurnPlayer = 1;
+  CAdvMgrNetMsgHandler handler;
+  netMessagePtr received = MakeNetMessage(kMessageHeroTeleport, std::vector<uint8_t>{1, 0x08, 0x20, 0x00});
+  received->colour = 1;
+  handler.HandleMessage(std::move(received));
+  gNetTurnPlayer = 0;
+  EXPECT_EQ(at(*caster), std::make_pair(8, 8));
+  EXPECT_EQ(records(), afterLocal);
+  EXPECT_TRUE(network.Take().empty()) << "a received teleport";
 }
 
 // The pop-ups' target tests, result and pointer.
