@@ -1,0 +1,147 @@
+// The computer's fights settled unseen in a game a person plays, with the
+// real program on an X server of the test's own: the kit with only "Two
+// warlords", begun through the menus, where the person leads the first
+// colour and the computer the second. Each warlord carries four artifacts
+// in its backpack. The person ends four days' turns without moving and
+// saves between them: no battle takes the screen, the person's heroes are as
+// they were, the computer's heroes walk, and its warlord, leading ten of
+// creature 0, fights in its third turn, is beaten and leaves the
+// computer's heroes at once, its record kept where it fell.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/heroes/hero_record.h"
+#include "tests/startup/played_game.h"
+
+using namespace testing_support;
+
+namespace {
+
+constexpr int kDays = 4;
+
+// The artifacts worn in doll slots 0-15 (not the war machines' slots, not
+// the spell book's).
+int wornOnTheDoll(const hero& h) {
+  int worn = 0;
+  for (int slot = 0; slot < hero::kFirstWarMachineSlot; ++slot) worn += h.doll[slot].id >= 0 ? 1 : 0;
+  return worn;
+}
+
+// The colour's hero that carries the artifact in its backpack; -1 when none.
+int carrierOf(const std::vector<hero>& heroes, int colour, int artifact) {
+  for (int id = 0; id < static_cast<int>(heroes.size()); ++id) {
+    const hero& h = heroes[id];
+    if (h.owner != colour) continue;
+    for (int i = 0; i < hero::kBackpackSlots; ++i) {
+      if (h.backpack[i].id == artifact) return id;
+    }
+  }
+  return -1;
+}
+
+TEST(WarlordsProcess, TheComputersFightsAreSettledUnseenWhileThePlayerEndsTurns) {
+  playedGame game("warlords.qzm");
+  if (!game.hasXServer()) GTEST_SKIP() << "no X server";
+  writePlayerPreferences(game.home(), "Bram", true);
+  ASSERT_TRUE(game.start(240));
+  auto onTheMap = [&] { return game.onTheMap(); };
+  const std::string games = game.savedGames();
+
+  game.toTheGameTypes();
+  ASSERT_TRUE(game.beginTheOnlyScenario()) << "the warlords' map begins";
+  settle(1500);
+  game.typeKey(XK_Return);  // the first day's message
+  settle(1500);
+  ASSERT_TRUE(waitFor(onTheMap, 10));
+  ASSERT_TRUE(game.saveGame("before"));
+  ASSERT_TRUE(waitFor(onTheMap, 10));
+
+  // "e" ends the day's turn; the computer plays, and the next day begins
+  // once the date at the foot of the screen has changed. A message may then
+  // greet the day (a building finished, a week begun): its paper covers the
+  // middle of the screen, and Return closes it. On the bare map Return
+  // would open the hero's screen, so it is typed only over the paper.
+  auto date = [&] { return game.pixels(610, 576, 190, 20); };
+  auto messageUp = [&] {
+    const std::vector<uint32_t> middle = game.pixels(350, 250, 100, 20);
+    const long paper = std::count_if(middle.begin(), middle.end(), [](uint32_t p) {
+      const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+      return r >= 190 && r <= 230 && g >= 160 && g <= 205 && b >= 105 && b <= 155;
+    });
+    return paper * 3 > static_cast<long>(middle.size());
+  };
+  for (int day = 0; day < kDays && !game.ended(); ++day) {
+    const std::vector<uint32_t> was = date();
+    game.typeKey(XK_e);
+    ASSERT_TRUE(game.waitFor([&] { return date() != was; }, 60)) << "day " << day + 2 << " begins";
+    for (int look = 0; look < 3 && !game.ended(); ++look) {
+      settle(2000);
+      if (!messageUp()) break;
+      game.typeKey(XK_Return);
+    }
+    // The computer's second and third turns: saved as the day after each
+    // begins.
+    if (day == 1) {
+      ASSERT_TRUE(game.saveGame("third"));
+    } else if (day == 2) {
+      ASSERT_TRUE(game.saveGame("fourth"));
+    }
+  }
+  ASSERT_TRUE(waitFor(onTheMap, 10));
+  ASSERT_TRUE(game.saveGame("after"));
+
+  game.close();
+  const ProcessResult& result = game.finish();
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+
+  const std::vector<hero> before = savedHeroes(games + "before.gm1");
+  const std::vector<hero> after = savedHeroes(games + "after.gm1");
+  ASSERT_EQ(before.size(), size_t{hero::kIds});
+  ASSERT_EQ(after.size(), size_t{hero::kIds});
+  const std::vector<hero> third = savedHeroes(games + "third.gm1");
+  const std::vector<hero> fourth = savedHeroes(games + "fourth.gm1");
+  ASSERT_EQ(third.size(), size_t{hero::kIds});
+  ASSERT_EQ(fourth.size(), size_t{hero::kIds});
+  // The person's warlord carries artifact 7, the computer's 8.
+  const int person = carrierOf(before, 0, 7);
+  const int computer = carrierOf(before, 1, 8);
+  ASSERT_GE(person, 0);
+  ASSERT_GE(computer, 0);
+  EXPECT_EQ(before[person].backpackCount, 4);
+  EXPECT_EQ(before[computer].backpackCount, 4);
+  EXPECT_EQ(wornOnTheDoll(before[person]), 0);
+
+  // The person's warlord, never moved, is as it was.
+  EXPECT_EQ(after[person].backpackCount, 4);
+  EXPECT_EQ(wornOnTheDoll(after[person]), 0);
+  EXPECT_EQ(after[person].placement.x, before[person].placement.x);
+  EXPECT_EQ(after[person].placement.y, before[person].placement.y);
+
+  // The computer's other heroes are its own and have walked.
+  int walked = 0;
+  for (int id = 0; id < hero::kIds; ++id) {
+    if (id == computer || before[id].owner != 1) continue;
+    EXPECT_EQ(after[id].owner, 1) << id;
+    walked += after[id].placement.x != before[id].placement.x || after[id].placement.y != before[id].placement.y;
+  }
+  EXPECT_GE(walked, 2);
+  // Its warlord walks its first two turns; the third turn's fight, settled
+  // without a screen, leaves it no colour's, with what it carried and its
+  // experience as they were (a beaten hero gains nothing), and it stays so.
+  EXPECT_EQ(third[computer].owner, 1);
+  EXPECT_NE(third[computer].placement.x * 256 + third[computer].placement.y,
+            before[computer].placement.x * 256 + before[computer].placement.y);
+  EXPECT_EQ(fourth[computer].owner, -1) << "the beaten warlord leaves the computer's heroes";
+  const hero& beaten = after[computer];
+  EXPECT_EQ(beaten.owner, -1);
+  EXPECT_EQ(beaten.experience, before[computer].experience);
+  EXPECT_EQ(beaten.placement.x, fourth[computer].placement.x);
+  EXPECT_EQ(beaten.placement.y, fourth[computer].placement.y);
+}
+
+}  // namespace
