@@ -496,6 +496,37 @@ const std::map<int, const char*> kDamageSpellTexts = {
     {187, "%s deals %d damage."},
 };
 
+// The altar of sacrifice's, the skeleton transformer's and the hill
+// fort's texts.
+const std::map<int, const char*> kSacrificeTexts = {
+    {123, "%s exp"},
+    {273, "%s's army"},
+    {314, "These creatures cannot be upgraded here."},
+    {315, "You cannot afford to upgrade these creatures."},
+    {316, "There is nothing to upgrade."},
+    {317, "You cannot afford to upgrade everything."},
+    {345, "Free"},
+    {346, "None"},
+    {433, "Upgrade every stack"},
+    {476, "Experience to the next level"},
+    {477, "Experience offered"},
+    {478, "Altar of sacrifice"},
+    {479, "Offering"},
+    {480, "Offered creatures"},
+    {481, "Experience they give"},
+    {482, "Select the %s"},
+    {483, "This artifact cannot be sacrificed."},
+    {484, "Select a stack first."},
+    {485, "%s"},
+    {486, "Your army"},
+    {487, "The transformer"},
+    {488, "Move creatures to the right"},
+    {489, "and transform them"},
+    {490, "Turn the %s into %s"},
+    {491, "The %s cannot be transformed."},
+    {492, "These %s cannot be transformed."},
+};
+
 std::vector<std::string> generalText() {
   std::vector<std::string> lines;
   for (int i = 0; i < kGeneralTextLines; ++i) {
@@ -504,6 +535,10 @@ std::vector<std::string> generalText() {
       continue;
     }
     auto pattern = kGeneralPatterns.find(i);
+    if (auto sacrifice = kSacrificeTexts.find(i); sacrifice != kSacrificeTexts.end()) {
+      lines.push_back(sacrifice->second);
+      continue;
+    }
     if (auto brief = kCampaignBriefTexts.find(i); brief != kCampaignBriefTexts.end()) {
       lines.push_back(brief->second);
       continue;

@@ -37,7 +37,6 @@ void VisitTerrainRevealForGold(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void ShowObjectMessage(advManager&, hero&, mapCell*, mapPoint, bool, int) {}
 void VisitGarrison(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void ComputerVisitsGarrison(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitHillFort(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void RevealMessageObjects(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitObelisk(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void ComputerVisitsObelisk(advManager&, hero&, mapCell*, mapPoint, bool) {}
