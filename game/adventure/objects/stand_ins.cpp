@@ -31,7 +31,6 @@ void HalveWeakestStack(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitHazardTeleporter(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitResourceGift(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitSkillTeacher(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitAltarOfSacrifice(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitArtifactMerchant(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitTerrainRevealForGold(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void ShowObjectMessage(advManager&, hero&, mapCell*, mapPoint, bool, int) {}
