@@ -290,11 +290,11 @@ TEST(KitMapContents, TheAltarsHeroStandsBesideTheAltarTheFortAndItsTown) {
   for (int k = 0; k < first->hero.backpackCount; ++k) classes.insert(classOf(first->hero.backpack[k]));
   EXPECT_EQ(artifacts, 25);
   EXPECT_EQ(classes.size(), 5u) << "classes 2, 4, 8, 16 and another";
-  const auto near = [&](const scenarioObject* object, int reach) {
-    return std::abs(object->x - first->x) <= reach && std::abs(object->y - first->y) <= reach;
-  };
-  EXPECT_TRUE(near(altars[0], 8));
-  EXPECT_TRUE(near(forts[0], 8));
+  // The entrances where the process test finds them.
+  EXPECT_EQ(altars[0]->x - first->x, 3);
+  EXPECT_EQ(altars[0]->y - first->y, 0);
+  EXPECT_EQ(forts[0]->x - first->x, 1);
+  EXPECT_EQ(forts[0]->y - first->y, 3);
   ASSERT_NE(ownTown, nullptr);
   EXPECT_EQ(made.templates[ownTown->templateIndex].subtype, 4);
   EXPECT_NE(ownTown->town.builtBuildings & (1ull << 22), 0u);

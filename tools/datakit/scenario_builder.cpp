@@ -838,6 +838,7 @@ class MapBuilder {
       }
       if (!object && spec_.arena && player == 0) object = placeArenaHero(place);
       if (!object && spec_.vaults && player == 0) object = placeVaultsHero(place);
+      if (!object && spec_.altar && player == 0) object = placeAltarHero(place);
       if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place, town.entrance.x(), town.entrance.y() + 3, 4);
       if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place);
       if (!object) continue;
@@ -878,7 +879,6 @@ class MapBuilder {
     if (spec_.vaults) placeVaultObjects();
     if (spec_.shrines) placeShrinesObjects();
     if (spec_.warlords) placeWarlordArtifacts();
-    if (spec_.altar) placeAltarObjects();
     // A hero held in a prison, and a hero drawn for the last player.
     if (scenarioObject* prison = placeSomewhere(kitTemplate(62, 0), 0)) {
       customHero(prison->hero, 40 + spec_.seed % 8);
@@ -1024,14 +1024,32 @@ class MapBuilder {
     }
   }
 
-  // Beside the altar's hero: the altar of sacrifice and the hill fort.
-  void placeAltarObjects() {
-    if (ownHero_.IsNone()) return;
-    for (const auto& [kind, subtype] : {std::pair{2, 0}, {35, 0}}) {
-      for (int radius : {3, 5, 8}) {
-        if (placeSomewhere(kitTemplate(kind, subtype), 0, nullptr, ownHero_.x(), ownHero_.y(), radius)) break;
+  // The altar's hero near its own town's gate, with the altar's entrance
+  // three cells east of it (the altar's cells between) and the hill fort's
+  // one cell east and three south of it.
+  scenarioObject* placeAltarHero(Place& place) {
+    const KitTemplate& heroShape = kitTemplate(34, 0);
+    const KitTemplate& altarShape = kitTemplate(2, 0);
+    const KitTemplate& fortShape = kitTemplate(35, 0);
+    const mapPoint gate = towns_[0].entrance;
+    for (int ring = 0; ring <= 8; ++ring) {
+      for (int dy = -ring; dy <= ring; ++dy) {
+        for (int dx = -ring; dx <= ring; ++dx) {
+          if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+          const int x = gate.x() + dx, y = gate.y() + 4 + dy;
+          if (!fits(heroShape, x, y, 0) || !fits(altarShape, x + 3, y, 0) || !fits(fortShape, x + 1, y + 3, 0)) {
+            continue;
+          }
+          addObject(heroShape, x, y, 0);
+          const size_t hero = map_.objects.size() - 1;
+          place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
+          addObject(altarShape, x + 3, y, 0);
+          addObject(fortShape, x + 1, y + 3, 0);
+          return &map_.objects[hero];
+        }
       }
     }
+    return nullptr;
   }
 
   // The shrines' first hero: the spell book, skill 7 at level 1, a stack
