@@ -3,6 +3,8 @@
 // and the visit sounds.
 #include "game/adventure/visit_dispatch.h"
 #include "game/resources/sample.h"
+#include "game/screens/hill_fort_window.h"
+#include "game/shell/key_symbols.h"
 #include "game/state/game.h"
 #include "tests/adventure/visit_fixture.h"
 
@@ -220,13 +222,22 @@ TEST_F(VisitWorld, TheComputersVisitsOfWindowObjectsGoToTheComputerPlayer) {
   static visitRecorder computer;
   SetComputerPlayer(&computer);
   g().merchantStocks.resize(2);
+  bool fortShown = false;
   for (const auto& [kind, value] : {std::pair{7, 1u}, {7, 2u}, {35, 0u}, {104, 0u}, {106, 0u}}) {
     mapCell* cell = g().map.CellAt(12, 10, 0);
     cell->kind = kind;
     cell->value = value;
     VisitObject(*manager, *visitor, cell, at(), false);
+    if (kind == 35) {
+      // A human's hero gets the hill fort's window, which Return closes.
+      screen.Then([&] { fortShown = gHillFortWindow != nullptr; });
+      screen.Key(kKeyReturn);
+      screen.KeyUp(kKeyReturn);
+    }
     VisitObject(*manager, *visitor, cell, at(), true);
   }
+  EXPECT_TRUE(fortShown);
+  EXPECT_EQ(screen.Pending(), 0u);
   EXPECT_EQ(gComputerCalls, (std::vector<std::string>{"merchant 3 1", "upgrade 3", "university 104", "factory"}))
       << "a stock the game lacks is not visited; a human goes to the windows";
   EXPECT_EQ(g().objectKindFlags[14], 1) << "the hill fort is marked for the team";

@@ -262,6 +262,44 @@ TEST(KitMapContents, TheVeteranStandsBesideAMonsterThatStandsItsGround) {
   EXPECT_EQ(monster->monsterFlag1, 1) << "it never flees";
 }
 
+TEST(KitMapContents, TheAltarsHeroStandsBesideTheAltarTheFortAndItsTown) {
+  // The kit's artifact classes: none for 0-6, then 2, 4, 8 and 16 in turn.
+  const auto classOf = [](int id) { return id <= 6 ? 0 : 2 << (id % 4); };
+  const scenarioMap made = datakit::BuildKitMap("altar.qzm");
+  const scenarioObject* first = nullptr;
+  const scenarioObject* ownTown = nullptr;
+  std::vector<const scenarioObject*> altars, forts;
+  for (const scenarioObject& object : made.objects) {
+    const int kind = made.templates[object.templateIndex].kind;
+    if (kind == 34 && object.hero.owner == 0 && !first) first = &object;
+    if (kind == 98 && !ownTown) ownTown = &object;
+    if (kind == 2) altars.push_back(&object);
+    if (kind == 35) forts.push_back(&object);
+  }
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(altars.size(), 1u);
+  ASSERT_EQ(forts.size(), 1u);
+  EXPECT_GE(first->hero.heroId / 8 / 2, 6) << "a class of the sixth or seventh town type";
+  int artifacts = first->hero.backpackCount;
+  std::set<int> classes;
+  for (int slot = 0; slot < 17; ++slot) {
+    if (first->hero.worn[slot] == 255) continue;
+    ++artifacts;
+    classes.insert(classOf(first->hero.worn[slot]));
+  }
+  for (int k = 0; k < first->hero.backpackCount; ++k) classes.insert(classOf(first->hero.backpack[k]));
+  EXPECT_EQ(artifacts, 25);
+  EXPECT_EQ(classes.size(), 5u) << "classes 2, 4, 8, 16 and another";
+  // The entrances where the process test finds them.
+  EXPECT_EQ(altars[0]->x - first->x, 3);
+  EXPECT_EQ(altars[0]->y - first->y, 0);
+  EXPECT_EQ(forts[0]->x - first->x, 1);
+  EXPECT_EQ(forts[0]->y - first->y, 3);
+  ASSERT_NE(ownTown, nullptr);
+  EXPECT_EQ(made.templates[ownTown->templateIndex].subtype, 4);
+  EXPECT_NE(ownTown->town.builtBuildings & (1ull << 22), 0u);
+}
+
 // The values a quest's reward may hold, by kind: what the reward rules give
 // (an amount within its field, an id inside its table, a skill level 1-3).
 bool RewardIsOneTheRulesGive(const questRecord& quest) {

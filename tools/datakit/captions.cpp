@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace datakit {
 namespace {
@@ -190,6 +191,27 @@ std::vector<ButtonFace> makeFaces() {
   faces.push_back(picture("hsbtns7.def", 56, 34, Icon::Shield));
   faces.push_back(picture("hsbtns8.def", 56, 34, Icon::Flag));
   faces.push_back(picture("hsbtns9.def", 56, 34, Icon::Split));
+  // The hill fort: a slot's and the all-stacks upgrade in three plates,
+  // yellow (nothing to upgrade), green (affordable) and red (too dear).
+  const std::pair<const char*, uint32_t> plates[] = {{"y", 0xc8a820}, {"g", 0x3c9a3c}, {"r", 0xb03028}};
+  for (const auto& [letter, tint] : plates) {
+    ButtonFace one = picture("", 58, 29, Icon::Anvil);
+    one.sprite = std::string("aphlf1") + letter + ".def";
+    one.tint = tint;
+    faces.push_back(one);
+    ButtonFace all = words("", 58, 29, "All", Icon::Anvil);
+    all.sprite = std::string("aphlf4") + letter + ".def";
+    all.tint = tint;
+    faces.push_back(all);
+  }
+  // The altar of sacrifice and the skeleton transformer.
+  faces.push_back(picture("AltEmBk.def", 64, 32, Icon::ArrowRight));
+  faces.push_back(words("AltFill.def", 64, 32, "Fill"));
+  faces.push_back(picture("AltSacC.def", 64, 32, Icon::People));
+  faces.push_back(words("AltSacr.def", 64, 32, "Offer", Icon::Torch));
+  faces.push_back(picture("AltArt.def", 54, 32, Icon::Shield));
+  faces.push_back(words("AltArmy.def", 64, 32, "All", Icon::People));
+  faces.push_back(words("IrcBtns.def", 64, 32, "Max"));
   // The right-hand arrow points the other way.
   for (ButtonFace& face : faces) {
     if (face.sprite == "adoprta.def") face.icon = Icon::ArrowRight;

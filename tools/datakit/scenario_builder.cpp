@@ -82,6 +82,9 @@ constexpr int kNowhereArtifact = 20;
 // The kinds placed only on the errands' map.
 bool isErrandsMapKind(int kind) { return kind == 9 || kind == 10 || kind == 15; }
 
+// The altar of sacrifice and the hill fort stand only on the altar's map.
+bool isAltarMapKind(int kind) { return kind == 2 || kind == 35; }
+
 bool isMonsterKind(int kind) { return kind == 54 || (kind >= 71 && kind <= 75) || (kind >= 162 && kind <= 164); }
 
 using Shape = std::vector<std::string>;
@@ -145,6 +148,8 @@ std::vector<KitTemplate> makeTemplates() {
       {111, {0}, &kGateway},
       {103, {0}, &kSmall},
       {16, {0, 1, 2, 3}, &kWide},
+      {2, {0}, &kSmall},
+      {35, {0}, &kWide},
       {24, {0}, &kWide},
       {25, {0}, &kWide},
       {84, {0}, &kWide},
@@ -279,6 +284,7 @@ struct MapSpec {
   bool campaignOnly = false;    // a map the campaign files hold, not one of "maps/"
   bool warlords = false;  // both first heroes carry artifacts to wear, with more on the ground beside them
   bool spells = false;  // the crossing with a second boat and an own second town; the first hero casts every spell
+  bool altar = false;  // the first hero with 25 artifacts and a few stacks beside an altar and a hill fort
   uint32_t seed = 1;
 };
 
@@ -397,6 +403,13 @@ std::vector<MapSpec> mapSpecs() {
   specs.push_back({.fileName = "warlords.qzm", .title = "Two warlords", .heroesPerPlayer = 2, .warlords = true,
                    .seed = 1500});
   specs.push_back(spellsMapSpec());
+  // Sacrifice and upgrades: the first hero, of a class of the sixth town
+  // type, wears and carries 25 artifacts of every class and leads a few
+  // stacks; an altar of sacrifice and a hill fort stand beside it, and its
+  // own town, of the fifth town type with the skeleton transformer, a step
+  // away.
+  specs.push_back({.fileName = "altar.qzm", .title = "The altar", .humanAgainstComputer = true, .altar = true,
+                   .seed = 1804});
   return specs;
 }
 
@@ -836,6 +849,7 @@ class MapBuilder {
       }
       if (!object && spec_.arena && player == 0) object = placeArenaHero(place);
       if (!object && spec_.vaults && player == 0) object = placeVaultsHero(place);
+      if (!object && spec_.altar && player == 0) object = placeAltarHero(place);
       if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place, town.entrance.x(), town.entrance.y() + 3, 4);
       if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place);
       if (!object) continue;
@@ -848,6 +862,7 @@ class MapBuilder {
         if (spec_.vaults) vaultsHero(hero);
         if (spec_.shrines) shrinesHero(hero);
         if (spec_.spells) spellsHero(hero);
+        if (spec_.altar) altarHero(hero);
         ownHero_ = place.entrance;
         if (spec_.veteran) {
           makeVeteran(hero);
@@ -1013,6 +1028,59 @@ class MapBuilder {
     }
   }
 
+  // The altar's hero: a hero of class 12 (the sixth town type) wearing an
+  // artifact in every ordinary slot, the war machines and the catapult,
+  // carrying eight more (one of no class), with stacks to offer and to
+  // upgrade.
+  static void altarHero(heroPlacement& hero) {
+    hero.heroId = 96;
+    hero.portrait = 96;
+    std::fill(std::begin(hero.worn), std::end(hero.worn), 255);
+    for (int slot = 0; slot < 13; ++slot) hero.worn[slot] = static_cast<uint8_t>(13 + slot);
+    hero.worn[13] = 4;
+    hero.worn[14] = 5;
+    hero.worn[15] = 6;
+    hero.worn[16] = 3;
+    hero.worn[17] = 0;
+    static constexpr uint8_t kCarried[] = {2, 26, 27, 28, 29, 30, 31, 32};
+    hero.backpackCount = static_cast<uint8_t>(std::size(kCarried));
+    std::copy(std::begin(kCarried), std::end(kCarried), hero.backpack);
+    static constexpr int kArmy[][2] = {{2, 10}, {4, 20}, {0, 15}, {27, 2}};
+    for (int slot = 0; slot < 7; ++slot) {
+      const bool used = slot < static_cast<int>(std::size(kArmy));
+      hero.armyTypes[slot] = used ? kArmy[slot][0] : -1;
+      hero.armyCounts[slot] = static_cast<int16_t>(used ? kArmy[slot][1] : 0);
+    }
+  }
+
+  // The altar's hero near its own town's gate, with the altar's entrance
+  // three cells east of it (the altar's cells between) and the hill fort's
+  // one cell east and three south of it.
+  scenarioObject* placeAltarHero(Place& place) {
+    const KitTemplate& heroShape = kitTemplate(34, 0);
+    const KitTemplate& altarShape = kitTemplate(2, 0);
+    const KitTemplate& fortShape = kitTemplate(35, 0);
+    const mapPoint gate = towns_[0].entrance;
+    for (int ring = 0; ring <= 8; ++ring) {
+      for (int dy = -ring; dy <= ring; ++dy) {
+        for (int dx = -ring; dx <= ring; ++dx) {
+          if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+          const int x = gate.x() + dx, y = gate.y() + 4 + dy;
+          if (!fits(heroShape, x, y, 0) || !fits(altarShape, x + 3, y, 0) || !fits(fortShape, x + 1, y + 3, 0)) {
+            continue;
+          }
+          addObject(heroShape, x, y, 0);
+          const size_t hero = map_.objects.size() - 1;
+          place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
+          addObject(altarShape, x + 3, y, 0);
+          addObject(fortShape, x + 1, y + 3, 0);
+          return &map_.objects[hero];
+        }
+      }
+    }
+    return nullptr;
+  }
+
   // The shrines' first hero: the spell book, skill 7 at level 1, a stack
   // of creature type 10 and one of ten creatures.
   static void shrinesHero(heroPlacement& hero) {
@@ -1138,6 +1206,8 @@ class MapBuilder {
     if (index == 0) {
       town.hasCustomBuildings = 1;
       town.builtBuildings = 0x0000'0000'8403ull;
+      // The fifth town type's skeleton transformer.
+      if (spec_.altar) town.builtBuildings |= 1ull << 22;
       town.secondBuildingMask = 0x0000'F000'0000ull;
       object.townEvents.resize(1);
       townEvent& event = object.townEvents[0];
@@ -1331,6 +1401,7 @@ class MapBuilder {
         if (std::find(kSpecial.begin(), kSpecial.end(), entry.kind) != kSpecial.end()) continue;
         if (isShrinesMapKind(entry.kind)) continue;
         if (isErrandsMapKind(entry.kind)) continue;
+        if (isAltarMapKind(entry.kind)) continue;
         // The arena's monster stands only where the arena puts it.
         if (entry.kind == 54 && entry.subtype == kArenaMonster) continue;
         const int copies = entry.kind == 54 ? 5 : entry.kind == 57 || entry.kind == 44 ? 2 : 1;

@@ -324,6 +324,8 @@ const PictureSprite kPictureSprites[] = {
     {"dialgbox.def", 64, 64, 8, borderPiece},
     {"resour82.def", 82, 93, 40, [](Canvas& c, int f, int) { resourcePicture(c, f); }},
     {"resource.def", 32, 32, 8, [](Canvas& c, int f, int) { resourcePicture(c, f); }},
+    // Small resource icons of the hill fort's cost rows: resources 0-6.
+    {"smalres.def", 20, 18, 7, [](Canvas& c, int f, int) { resourcePicture(c, f); }},
     // Frame 8: no owner.
     {"crest58.def", 58, 64, 9,
      [](Canvas& c, int f, int) {

@@ -648,6 +648,37 @@ const std::map<int, const char*> kCombatStatusTexts = {
     {707, "The %s are too weak to resurrect the %s"},
 };
 
+// The altar of sacrifice's, the skeleton transformer's and the hill
+// fort's texts.
+const std::map<int, const char*> kSacrificeTexts = {
+    {123, "%s exp"},
+    {273, "%s's army"},
+    {314, "These creatures cannot be upgraded here."},
+    {315, "You cannot afford to upgrade these creatures."},
+    {316, "There is nothing to upgrade."},
+    {317, "You cannot afford to upgrade everything."},
+    {345, "Free"},
+    {346, "None"},
+    {433, "Upgrade every stack"},
+    {476, "Experience to the next level"},
+    {477, "Experience offered"},
+    {478, "Altar of sacrifice"},
+    {479, "Offering"},
+    {480, "Offered creatures"},
+    {481, "Experience they give"},
+    {482, "Select the %s"},
+    {483, "This artifact cannot be sacrificed."},
+    {484, "Select a stack first."},
+    {485, "%s"},
+    {486, "Your army"},
+    {487, "The transformer"},
+    {488, "Move creatures to the right"},
+    {489, "and transform them"},
+    {490, "Turn the %s into %s"},
+    {491, "The %s cannot be transformed."},
+    {492, "These %s cannot be transformed."},
+};
+
 std::vector<std::string> generalText() {
   std::vector<std::string> lines;
   for (int i = 0; i < kGeneralTextLines; ++i) {
@@ -676,6 +707,10 @@ std::vector<std::string> generalText() {
       continue;
     }
     auto pattern = kGeneralPatterns.find(i);
+    if (auto sacrifice = kSacrificeTexts.find(i); sacrifice != kSacrificeTexts.end()) {
+      lines.push_back(sacrifice->second);
+      continue;
+    }
     if (auto brief = kCampaignBriefTexts.find(i); brief != kCampaignBriefTexts.end()) {
       lines.push_back(brief->second);
       continue;
@@ -902,6 +937,38 @@ constexpr const char* kSpellbookHelp[][2] = {
     {"Close", "Closes the spell book."},
 };
 
+// The altar of sacrifice's block (rows 499-518) and the skeleton
+// transformer's (rows 521-523): status-bar text, right-click text.
+constexpr const char* kSacrificeHelp[][2] = {
+    {"Leave the altar", "Gives back everything offered and leaves the altar."},
+    {"The carried artifact", "The artifact you carry; drop it on the altar or on the hero."},
+    {"Empty the backpack onto the altar", "Puts every artifact of the backpack on the altar."},
+    {"Fill the altar", "Puts the hero's artifacts on the altar, worn ones first."},
+    {"Offer creatures", "Gives back the artifacts and shows the hero's creatures."},
+    {"Creatures offered", "How many of the selected creatures are offered."},
+    {"The selected creatures", "The stack whose offer the slider sets."},
+    {"Their experience", "The experience the selected offer gives."},
+    {"The selected offer", "The creatures of the selected stack that are offered."},
+    {"Offer how many", "Move the slider to offer more or fewer creatures."},
+    {"Offer the most", "Offers as many of the selected creatures as may go."},
+    {"Offer all creatures", "Offers every creature but one."},
+    {"Offer artifacts", "Shows the hero's artifacts."},
+    {"Creatures and experience", "A stack and the experience its offer gives."},
+    {"An empty place", "Drop an artifact here to offer it."},
+    {"Experience of the artifact", "The experience this artifact gives."},
+    {"Sacrifice the artifacts", "Gives up the artifacts on the altar for their experience."},
+    {"Sacrifice the creatures", "Gives up the offered creatures for their experience."},
+    {"Scroll the backpack", "Shows the backpack's earlier artifacts."},
+    {"Scroll the backpack", "Shows the backpack's later artifacts."},
+};
+constexpr int kSacrificeHelpRow = 499;
+constexpr const char* kTransformerHelp[][2] = {
+    {"Move all creatures", "Moves every stack of the army into the transformer."},
+    {"Transform", "Turns the creatures in the transformer into their new kind."},
+    {"Leave", "Gives the creatures in the transformer back to the army and leaves."},
+};
+constexpr int kTransformerHelpRow = 521;
+
 std::vector<std::string> helpText() {
   std::vector<std::string> rows;
   for (int row = 0; row < 566; ++row) {
@@ -930,6 +997,12 @@ std::vector<std::string> helpText() {
   for (size_t i = 0; i < std::size(kCombatOptionsHelp); ++i) {
     rows[kCombatOptionsHelpRow + i] =
         std::string(kCombatOptionsHelp[i][0]) + "\t\"" + kCombatOptionsHelp[i][1] + "\"";
+  }
+  for (size_t i = 0; i < std::size(kSacrificeHelp); ++i) {
+    rows[kSacrificeHelpRow + i] = std::string(kSacrificeHelp[i][0]) + "\t\"" + kSacrificeHelp[i][1] + "\"";
+  }
+  for (size_t i = 0; i < std::size(kTransformerHelp); ++i) {
+    rows[kTransformerHelpRow + i] = std::string(kTransformerHelp[i][0]) + "\t\"" + kTransformerHelp[i][1] + "\"";
   }
   // The campaign window's descriptions, one a campaign after its heading.
   for (size_t i = 0; i < std::size(kCampaignWindowHelp); ++i) {

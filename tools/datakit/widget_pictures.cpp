@@ -117,6 +117,16 @@ void writeCombatInfoPictures(Kit&) {
   addPlayerColourPicture("SpellInf.pcx", 78, 126, 0.62f);
 }
 DATAKIT_STEP(111, writeCombatInfoPictures);
+// The hill fort's, the skeleton transformer's and the altar's two pages'
+// backgrounds in the player's colours, and the hill fort's status bar.
+void writeSacrificePictures(Kit&) {
+  addPlayerColourPicture("APhlftBk.pcx", 652, 348, 0.15f);
+  addPicture8("APhlftrt.pcx", 637, 19, 0.36f);
+  addPlayerColourPicture("SkTrnBk.pcx", 600, 485, 0.70f);
+  addPlayerColourPicture("AltarArt.pcx", 600, 593, 0.05f);
+  addPlayerColourPicture("AltarMon.pcx", 600, 593, 0.85f);
+}
+DATAKIT_STEP(111, writeSacrificePictures);
 
 // The level-up and split windows' backgrounds, the split window's status
 // bar and the creature backgrounds by faction (neutral first).

@@ -31,13 +31,11 @@ void HalveWeakestStack(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitHazardTeleporter(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitResourceGift(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitSkillTeacher(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitAltarOfSacrifice(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitArtifactMerchant(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitTerrainRevealForGold(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void ShowObjectMessage(advManager&, hero&, mapCell*, mapPoint, bool, int) {}
 void VisitGarrison(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void ComputerVisitsGarrison(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitHillFort(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void RevealMessageObjects(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitObelisk(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void ComputerVisitsObelisk(advManager&, hero&, mapCell*, mapPoint, bool) {}

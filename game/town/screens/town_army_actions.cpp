@@ -14,6 +14,7 @@
 #include "game/state/turn_globals.h"
 #include "game/town/screens/army_strip.h"
 #include "game/town/screens/hero_screen_window.h"
+#include "game/town/screens/skeleton_window.h"
 #include "game/town/screens/split_window.h"
 #include "game/town/screens/town_windows.h"
 #include "game/town/screens/town_manager.h"
@@ -359,7 +360,7 @@ void townManager::OpenSkeletonTransformer() {
   const bool garrisonChosen = selectedStrip && selectedStrip == topStrip;
   armyGroup& army = shown.visitingHero >= 0 && !garrisonChosen ? gGame->heroes[shown.visitingHero].army
                                                                 : shown.GetGarrisonArmy();
-  TownWindows().SkeletonTransformer(army);
+  RunSkeletonTransformer(army);
   ClearArmySelection();
   Redraw();
 }

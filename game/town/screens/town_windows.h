@@ -86,8 +86,6 @@ class townWindows {
 
   // The pop-up of a dwelling slot's creature.
   virtual void DwellingCreaturePopup(town& shown, int slot) { (void)shown, (void)slot; }
-  // The skeleton transformer on an army.
-  virtual void SkeletonTransformer(armyGroup& army) { (void)army; }
 };
 
 // The town screen's windows.

@@ -7,8 +7,10 @@
 #include "game/shell/format.h"
 #include "game/shell/key_symbols.h"
 #include "game/town/screens/army_strip.h"
+#include "game/town/screens/skeleton_window.h"
 #include "game/town/screens/town_windows.h"
 #include "game/town/screens/split_window.h"
+#include "game/ui/window_manager.h"
 #include "tests/town/screens/town_screen_fixture.h"
 
 #include <gtest/gtest.h>
@@ -70,11 +72,7 @@ struct ViewedSlot {
 };
 ViewedSlot gViewed;
 
-// The transformer notes the army it works on.
-struct watchedWindows : townWindows {
-  armyGroup* transformed = nullptr;
-  void SkeletonTransformer(armyGroup& army) override { transformed = &army; }
-};
+struct watchedWindows : townWindows {};
 
 class TownArmyTest : public town_testing::TownScreenTest {
  protected:
@@ -325,7 +323,7 @@ TEST_F(TownArmyTest, TheHeroesMoveBetweenGarrisonAndGate) {
 }
 
 TEST_F(TownArmyTest, TheTransformerTakesTheDefendersWhenTheGarrisonRowIsSelected) {
-  armyGroup*& transformed = windows.transformed;
+  armyGroup* transformed = nullptr;
   town& home = addTown(4, 0);
   build(home, {kBuildingSpecial3});
   home.garrisonArmy = armyOf({{kPikes, 3}});
@@ -336,11 +334,18 @@ TEST_F(TownArmyTest, TheTransformerTakesTheDefendersWhenTheGarrisonRowIsSelected
     gTownManager->OpenSkeletonTransformer();
     selectedAfter = gTownManager->selectedSlot;
   });
+  // The transformer's window notes the army it works on; its cancel
+  // closes it.
+  screen.Then([&] {
+    auto* window = gWindowManager ? dynamic_cast<type_skeleton_window*>(gWindowManager->GetTopWindow()) : nullptr;
+    transformed = window ? window->armies[0] : nullptr;
+  });
+  screen.Click(100 + 392 + 32, 67 + 416 + 16);
   screen.Click(kLeaveX, kLeaveY);
   OpenTownScreen(home.id);
   EXPECT_EQ(transformed, &home.garrisonArmy);
   EXPECT_EQ(selectedAfter, kNoSlot);
-  EXPECT_EQ(home.garrisonArmy.type[0], kPikes) << "the strips only display; the transformer's hook changes";
+  EXPECT_EQ(home.garrisonArmy.type[0], kPikes) << "the strips only display; cancel gives back what the transformer took";
 }
 
 }  // namespace
