@@ -2,7 +2,7 @@
 // over itself, so that its tests fake them and those built later plug in:
 // the town screen, the battle fought in place of the map, the save window,
 // the view of the world, the kingdom overview,
-// the quest log, the puzzle, the hero exchange, the recruit and join
+// the quest log, the puzzle, the hero exchange, the join
 // windows and the quick views. Start-up installs the program's
 // (SetMapScreens); until then nothing opens, a battle is left to the map's
 // own stand-in and no name is given to save under.
@@ -64,12 +64,6 @@ class mapScreens {
   virtual void ShowMonsterJoinWindow(hero* h, int type, int count) { (void)h, (void)type, (void)count; }
   // The exchange between two heroes that meet, run modally.
   virtual void RunHeroExchange(hero* visitor, hero* visited) { (void)visitor, (void)visited; }
-  // The recruit window for the hero's army: four creature types (-1 none)
-  // with the counts available, which it changes in place; otherOwner when
-  // the creatures belong to another player's dwelling.
-  virtual void RunRecruitment(hero* h, const int32_t types[4], int32_t counts[4], bool otherOwner) {
-    (void)h, (void)types, (void)counts, (void)otherOwner;
-  }
   // The quick views, centred on the screen point (kept on the screen by
   // the window, QuickViewOrigin): a hero with details 1 or 2, a town or a
   // garrison with details 0-3, a creature with its reaction (0-3) and price

@@ -3,6 +3,9 @@
 #include "game/adventure/objects/dwellings.h"
 #include "game/adventure/objects/hero_encounters.h"
 #include "game/adventure/objects/town_visit.h"
+#include "game/popups/recruit_window.h"
+#include "game/shell/manager_list.h"
+#include "game/shell/shell_hooks.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "tests/adventure/encounter_fixture.h"
@@ -16,17 +19,58 @@ class TownVisit : public EncounterWorld {
     EncounterWorld::SetUp();
     visitor->army.Add(113, 50, -1);
     SetMapScreens(&screens);
+    runRecruitWindows();
   }
-  // The town screen and the recruit window note what they were opened on.
+  void TearDown() override {
+    gManagerList = nullptr;
+    gMouseHooks.manager = nullptr;
+    gWindowHooks.manager = nullptr;
+    EncounterWorld::TearDown();
+  }
+  // The town screen notes what it was opened on.
   struct townAndRecruitment : TestMapScreens {
     void OpenTownScreen(int index) override { gSeamCalls.push_back("town " + std::to_string(index)); }
-    void RunRecruitment(hero*, const int32_t types[4], int32_t counts[4], bool other) override {
-      std::string call = other ? "recruit (other)" : "recruit";
-      for (int i = 0; i < 4; ++i) call += " " + std::to_string(types[i]) + "x" + std::to_string(counts[i]);
-      gSeamCalls.push_back(call);
-    }
   };
   townAndRecruitment screens;
+  // Stands in for the mouse and window managers of the recruit window's
+  // run: at the first event the window manager notes what the recruiting
+  // manager offers, buys `buy` of the first creature and ends the run.
+  struct standIn : baseManager {
+    bool window = false;
+    int buy = 0;
+    int Open(int priority) override {
+      MarkOpen(window ? kManagerWindow : kManagerMouse, priority, "stand-in");
+      return 0;
+    }
+    void Close() override { state = kManagerClosed; }
+    int Main(uiEvent* event) override {
+      if (!window) return kEventNotTaken;
+      if (gRecruitWindow && gRecruitWindow->manager) {
+        recruitUnit& unit = *gRecruitWindow->manager;
+        std::string call = unit.viewOnly ? "recruit (other)" : "recruit";
+        for (int i = 0; i < 4; ++i) {
+          call += " " + std::to_string(unit.types[i]) + "x" + std::to_string(unit.pools[i] ? *unit.pools[i] : 0);
+        }
+        gSeamCalls.push_back(call);
+        if (buy > 0) {
+          unit.amount = buy;
+          unit.Buy();
+        }
+      }
+      event->type = kEventManagerControl;
+      event->subtype = kControlEndLoop;
+      return kEventAct;
+    }
+  };
+  standIn mouse, windows;
+  managerList list;
+  void runRecruitWindows(int buy = 0) {
+    windows.window = true;
+    windows.buy = buy;
+    gMouseHooks.manager = &mouse;
+    gWindowHooks.manager = &windows;
+    gManagerList = &list;
+  }
   // A town of the type and owner at (20, 20) with its entrance cell.
   town& townAt(int owner, int x = 20, int y = 20) {
     town& place98 = addTown(1, owner, x, y);
@@ -156,13 +200,18 @@ TEST_F(TownVisit, APoolIsRecruitedByTheWindowOrTheComputer) {
   int32_t count = 9;
   EXPECT_EQ(RecruitFromPool(*manager, *visitor, 113, &count), 9);
   EXPECT_EQ(gSeamCalls, (std::vector<std::string>{"recruit 113x9 -1x0 -1x0 -1x0"}));
+  // What the window buys leaves the pool.
+  g().players[0].resources[6] = 100000;
+  runRecruitWindows(2);
+  EXPECT_EQ(RecruitFromPool(*manager, *visitor, 113, &count), 7);
+  EXPECT_EQ(visitor->army.CountOfType(113), 52);
   g().players[0].human = 0;
   struct poolRecruiter : computerPlayer {
     void RecruitCreaturePool(hero*, int, int32_t* left) override { *left -= 4; }
   };
   static poolRecruiter computer;
   SetComputerPlayer(&computer);
-  EXPECT_EQ(RecruitFromPool(*manager, *visitor, 113, &count), 5);
+  EXPECT_EQ(RecruitFromPool(*manager, *visitor, 113, &count), 3);
 }
 
 TEST_F(TownVisit, ADefeatedHeroLeavesPlayAndAKeptHerosLossIsTested) {

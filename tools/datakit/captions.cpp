@@ -189,6 +189,10 @@ std::vector<ButtonFace> makeFaces() {
   faces.push_back(picture("hsbtns7.def", 56, 34, Icon::Shield));
   faces.push_back(picture("hsbtns8.def", 56, 34, Icon::Flag));
   faces.push_back(picture("hsbtns9.def", 56, 34, Icon::Split));
+  // The recruit window's maximum, buy and cancel.
+  faces.push_back(words("ircbtns.def", 64, 32, "Max"));
+  faces.push_back(words("iBY6432.def", 64, 32, "Buy"));
+  faces.push_back(words("iCN6432.def", 64, 32, "Cancel"));
   // The right-hand arrow points the other way.
   for (ButtonFace& face : faces) {
     if (face.sprite == "adoprta.def") face.icon = Icon::ArrowRight;

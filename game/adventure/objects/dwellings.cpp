@@ -2,10 +2,10 @@
 // join its owner for free) and a pool of one creature type.
 #include "game/adventure/objects/dwellings.h"
 
-#include "game/adventure/map_screens.h"
 #include "game/adventure/object_phrases.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/popups/recruit_window.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/computer_player.h"
@@ -27,10 +27,11 @@ constexpr int kTextCannotJoin = 426;
 int RecruitFromPool(advManager&, hero& h, int creatureType, int32_t* count) {
   if (!count) return 0;
   if (h.IsOwnedByHuman()) {
-    const int32_t types[4] = {creatureType, -1, -1, -1};
-    int32_t counts[4] = {*count, 0, 0, 0};
-    MapScreens().RunRecruitment(&h, types, counts, false);
-    *count = counts[0];
+    const int32_t types[recruitUnit::kSlots] = {creatureType, -1, -1, -1};
+    int16_t pool = static_cast<int16_t>(std::clamp<int32_t>(*count, 0, 32767));
+    int16_t* const pools[recruitUnit::kSlots] = {&pool, nullptr, nullptr, nullptr};
+    RunRecruitment(new recruitUnit(&h.army, false, types, pools));
+    *count = pool;
   } else {
     ComputerPlayer().RecruitCreaturePool(&h, creatureType, count);
   }
@@ -67,11 +68,9 @@ void OpenDwellingRecruitment(advManager&, hero& h, mapCell*, mapPoint position) 
     if (!message.empty()) ShowRequester(message.c_str(), kRequesterOk);
     if (!windowNeeded) return;
   }
-  int32_t counts[4];
-  for (int slot = 0; slot < dwelling::kSlots; ++slot) counts[slot] = place.available[slot];
-  const bool otherOwner = place.owner >= 0 && place.owner < kPlayerCount && place.owner != gCurrentPlayerIndex;
-  MapScreens().RunRecruitment(&h, place.creatures, counts, otherOwner);
-  for (int slot = 0; slot < dwelling::kSlots; ++slot) {
-    place.available[slot] = static_cast<int16_t>(std::clamp(counts[slot], 0, 32767));
-  }
+  int16_t* pools[recruitUnit::kSlots];
+  for (int slot = 0; slot < recruitUnit::kSlots; ++slot) pools[slot] = &place.available[slot];
+  auto* unit = new recruitUnit(&h.army, false, place.creatures, pools);
+  unit->viewOnly = place.owner >= 0 && place.owner < kPlayerCount && place.owner != gCurrentPlayerIndex;
+  RunRecruitment(unit);
 }

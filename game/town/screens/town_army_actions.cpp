@@ -4,6 +4,7 @@
 // and the heroes' moves between the garrison and the gate.
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/popups/recruit_window.h"
 #include "game/popups/view_army_window.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -322,7 +323,10 @@ void townManager::RecruitAt(int building) {
   if (!currentTown) return;
   const int slot = TownRecruitSlot(currentTown->type, building);
   if (slot < 0) return;
-  if (TownWindows().RecruitFromDwelling(*currentTown, slot)) Redraw();
+  recruitUnit* unit = recruitUnit::InitTownDwelling(*currentTown, slot, 0);
+  if (!unit) return;
+  RunRecruitment(unit);
+  Redraw();
 }
 
 void townManager::RecruitHelpAt(int building) {

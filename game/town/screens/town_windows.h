@@ -76,11 +76,6 @@ class townWindows {
     (void)shown;
     return false;
   }
-  // Recruiting from a dwelling slot (0-13); false when there is no window.
-  virtual bool RecruitFromDwelling(town& shown, int slot) {
-    (void)shown, (void)slot;
-    return false;
-  }
 
   // --- Views ---
 
