@@ -462,7 +462,7 @@ TRecruitWindow::TRecruitWindow(int x, int y, int second, recruitUnit* owner)
     Own(new textWidget(tx, ty, w, h, content, "smalfont.fnt", 1, id, alignment, 0));
   };
   auto resourcePicture = [&](int px, int py, int id) {
-    Own(new iconWidget(px, py, 32, 32, id, "resource.def", kGoldFrame, 0, false, 0, 0));
+    Own(new iconWidget(px, py, 32, 32, id, "resource.def", kGoldFrame, 0, false, 0, kIconStyleSprite));
   };
   Own(new bitmapBorder(0, 0, kWindowWidth, kWindowHeight, kRecruitBackground, "TPrcrt.pcx", kTintedPicture));
   Own(new coloredBorderFrame(64, 222, 99, 76, 551, frame, kFrameStyle));

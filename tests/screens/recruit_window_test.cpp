@@ -4,12 +4,14 @@
 // machine's turn and the interruptions.
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/popups/dwelling_info.h"
 #include "game/popups/recruit_window.h"
 #include "game/state/army_group.h"
 #include "game/ui/requester.h"
 #include "game/ui/slider.h"
 #include "game/ui/text_widget.h"
 #include "game/ui/widget.h"
+#include "game/ui/window_manager.h"
 #include "tests/state/turn_fixture.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +226,34 @@ TEST_F(RecruitWindow, WarMachinesAndTheirArtifacts) {
     EXPECT_EQ(GetWarMachineArtifact(p[0]), p[1]);
     EXPECT_EQ(GetWarMachineCreature(p[1]), p[0]);
   }
+}
+
+TEST_F(RecruitWindow, TheWindowWithOneThreeAndFourTypes) {
+  g().players[0].resources[2] = 5;
+  struct Case {
+    std::initializer_list<int32_t> kinds;
+    const char* golden;
+  };
+  const Case cases[] = {{{4}, "recruit_one.png"}, {{4, 10, 20}, "recruit_three.png"}, {{4, 10, 20, 30}, "recruit_four.png"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    open(c.kinds);
+    click(kRecruitMaximum);
+    gRecruitWindow->Redraw(true);
+    EXPECT_EQ(screen.CompareWithGolden(c.golden, 143, 16, 485, 395), "");
+    unit->Close();
+  }
+}
+
+TEST_F(RecruitWindow, AGoldOnlyDwellingsPopUpMovesTheGoldRight) {
+  int16_t available = 12;
+  TRecruitQuickWindow window(356, 16);
+  BuildDwellingInfo(window, 10, &available);
+  gWindowManager->AddWindow(&window, -1, true);
+  EXPECT_EQ(window.FindWidget(kDwellingInfoGoldPicture)->x, 64);
+  EXPECT_EQ(window.FindWidget(kDwellingInfoSecondPicture)->flags & 4, 0);
+  EXPECT_EQ(screen.CompareWithGolden("dwelling_info_gold.png", 356, 16, 161, 324), "");
+  gWindowManager->RemoveWindow(&window);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // and the heroes' moves between the garrison and the gate.
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/popups/dwelling_info.h"
 #include "game/popups/recruit_window.h"
 #include "game/popups/view_army_window.h"
 #include "game/resources/text_tables.h"
@@ -332,7 +333,7 @@ void townManager::RecruitAt(int building) {
 void townManager::RecruitHelpAt(int building) {
   if (!currentTown) return;
   const int slot = TownRecruitSlot(currentTown->type, building);
-  if (slot >= 0) TownWindows().DwellingCreaturePopup(*currentTown, slot);
+  if (slot >= 0) RecruitFromDwelling(*currentTown, slot);
 }
 
 void townManager::ArmyHelp(int item) {

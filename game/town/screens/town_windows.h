@@ -79,8 +79,6 @@ class townWindows {
 
   // --- Views ---
 
-  // The pop-up of a dwelling slot's creature.
-  virtual void DwellingCreaturePopup(town& shown, int slot) { (void)shown, (void)slot; }
   // The skeleton transformer on an army.
   virtual void SkeletonTransformer(armyGroup& army) { (void)army; }
   // The quick view of a hero of the army rows, at the screen point, as the
