@@ -1,0 +1,8 @@
+// The stand-ins the map objects' handlers call of rules built later.
+#pragma once
+
+struct hero;
+
+// The factory's question before its window; stands in until the factory's
+// own question is built, and answers yes without asking.
+bool AskAtWarMachineFactory(hero& visitor);
