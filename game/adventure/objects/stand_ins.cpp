@@ -16,10 +16,8 @@
 void VisitLandingObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitArtifact(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitBoat(advManager&, hero&, mapCell*) {}
-void VisitFlaggedObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitOneWayTeleporter(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitTwoWayTeleporter(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitMine(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitShipyard(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitSpellScroll(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitBuyAttackOrDefense(advManager&, hero&, mapCell*, mapPoint, bool) {}
