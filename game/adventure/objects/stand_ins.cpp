@@ -13,12 +13,9 @@
 #include "game/town/town_record.h"
 #include "game/ui/requester.h"
 
-void VisitLandingObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitArtifact(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitBoat(advManager&, hero&, mapCell*) {}
 void VisitOneWayTeleporter(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitTwoWayTeleporter(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitShipyard(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitSpellScroll(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitBuyAttackOrDefense(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitArtifactDigSite(advManager&, hero&, mapCell*, mapPoint, bool) {}
@@ -48,3 +45,5 @@ void VisitUniversity(advManager&, hero&, mapCell*, mapPoint, bool) {}
 
 
 bool AskAtWarMachineFactory(hero&) { return true; }
+
+int ShowShipyardWindow() { return 30722; }

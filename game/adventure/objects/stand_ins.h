@@ -6,3 +6,6 @@ struct hero;
 // The factory's question before its window; stands in until the factory's
 // own question is built, and answers yes without asking.
 bool AskAtWarMachineFactory(hero& visitor);
+// The shipyard's window; stands in until the window is built, and answers
+// the build button (30722).
+int ShowShipyardWindow();
