@@ -47,6 +47,12 @@ TEST_F(BoatVisit, BoardingKeepsMovementOnlyWhenUnlimitedAndEndsFlyingAndWaterWal
   }
 }
 
+TEST_F(BoatVisit, ABoatIndexOutsideTheListBoardsNothing) {
+  mapCell* cell = place(8, 70, 0, 20, 20);
+  VisitBoat(*manager, *visitor, cell);
+  EXPECT_FALSE(visitor->flags & kHeroInBoat);
+}
+
 TEST_F(BoatVisit, AComputerHeroBoardsWithoutARedraw) {
   g().players[0].human = 0;
   manager->movingObjectType = kMovingHero;

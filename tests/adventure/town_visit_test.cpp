@@ -266,6 +266,14 @@ TEST_F(TownVisit, ADwellingNameOutsideItsTableDoesNothing) {
   EXPECT_EQ(own.owner, -1);
 }
 
+TEST_F(TownVisit, ARecruitObjectOfACreatureOutsideTheTableDoesNothing) {
+  mapCell* cell = place(78, 9, 122, 30, 30);
+  VisitRecruitObject(*manager, *visitor, cell, at(30, 30), true);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_TRUE(gSeamCalls.empty());
+  EXPECT_EQ(cell->value, 9u);
+}
+
 TEST_F(TownVisit, ARecruitObjectWithNoneLeftNeverRecruits) {
   mapCell* cell = place(78, 0, 113, 30, 30);
   answer();

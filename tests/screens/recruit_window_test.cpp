@@ -7,6 +7,7 @@
 #include "game/popups/dwelling_info.h"
 #include "game/popups/recruit_window.h"
 #include "game/state/army_group.h"
+#include "game/town/town_record.h"
 #include "game/ui/requester.h"
 #include "game/ui/slider.h"
 #include "game/ui/text_widget.h"
@@ -218,7 +219,22 @@ TEST_F(RecruitWindow, AnExpiredTurnTimerEndsWithoutBuying) {
   EXPECT_EQ(g().players[0].resources[kGold], 1000);
 }
 
+TEST_F(RecruitWindow, TownDwellingIndicesOutsideTheTableOpenNothing) {
+  town& place = addTown(0, 0, 20, 20);
+  for (int index : {-1, 14, 300}) {
+    EXPECT_EQ(recruitUnit::InitTownDwelling(place, index, 0), nullptr) << index;
+    RecruitFromDwelling(place, index);  // nothing shown, nothing waits
+  }
+  std::unique_ptr<recruitUnit> own(recruitUnit::InitTownDwelling(place, 13, 0));
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->sourceKind, recruitUnit::kTownDwellingSource);
+  EXPECT_EQ(own->pools[0], &place.available[13]);
+  EXPECT_FALSE(own->viewOnly);
+  EXPECT_TRUE(own->garrisonDestination);
+}
+
 TEST_F(RecruitWindow, WarMachinesAndTheirArtifacts) {
+  EXPECT_STREQ(CreatureNameOrEmpty(122, true), "");
   EXPECT_EQ(GetWarMachineCreature(2), -1);
   EXPECT_EQ(GetWarMachineArtifact(117), -1);
   const int pairs[][2] = {{118, 3}, {119, 4}, {120, 6}, {121, 5}};
