@@ -3,6 +3,7 @@
 // action that walks the current hero along its route, and scrolling by
 // keys, at the screen edge and by dragging.
 #include "game/adventure/adv_manager.h"
+#include "game/adventure/objects/visit_handlers.h"
 
 #include "game/adventure/adv_net_handler.h"
 #include "game/adventure/map_screens.h"
@@ -551,14 +552,20 @@ void advManager::DoAction() {
         }
         break;
       }
-      case kActionShipyard:
+      case kActionShipyard: {
         showPointer();
         defaultPointer();
         RedrawRadar(true, false, false, false);
         RedrawMapView(true);
         PresentMapView();
         PlayViewMusic();
+        // The shipyard under the pointer, visited by the current hero (the
+        // visit reads no hero of its own).
+        hero nobody;
+        hero* current = gGame ? gGame->GetCurrentHero() : nullptr;
+        VisitShipyard(*this, current ? *current : nobody, GetCell(GetCursorCell()), GetCursorCell(), true);
         break;
+      }
       default: break;
     }
   }

@@ -2,8 +2,8 @@
 // over itself, so that its tests fake them and those built later plug in:
 // the town screen, the battle fought in place of the map, the save window,
 // the view of the world, the kingdom overview,
-// the quest log, the puzzle, the hero exchange, the recruit and join
-// windows. Start-up installs the program's
+// the quest log, the puzzle, the hero exchange and the join window.
+// Start-up installs the program's
 // (SetMapScreens); until then nothing opens, a battle is left to the map's
 // own stand-in and no name is given to save under.
 #pragma once
@@ -65,12 +65,6 @@ class mapScreens {
   // The exchange between two heroes that meet, run modally (the program
   // runs the exchange manager, RunHeroExchange in hero_exchange.h).
   virtual void RunHeroExchange(hero* visitor, hero* visited) { (void)visitor, (void)visited; }
-  // The recruit window for the hero's army: four creature types (-1 none)
-  // with the counts available, which it changes in place; otherOwner when
-  // the creatures belong to another player's dwelling.
-  virtual void RunRecruitment(hero* h, const int32_t types[4], int32_t counts[4], bool otherOwner) {
-    (void)h, (void)types, (void)counts, (void)otherOwner;
-  }
 };
 
 // The screens the map opens.

@@ -246,6 +246,7 @@ void aiComputerPlayer::FitCreaturesIntoArmy(hero* h, int type, int count) { AIFi
 void aiComputerPlayer::HeroesMeet(hero* h, hero* other) { AIHeroesMeet(*h, *other); }
 void aiComputerPlayer::VisitTown(hero* h, town* t) { AIVisitTown(*h, *t); }
 void aiComputerPlayer::RecruitCreaturePool(hero* h, int type, int32_t* count) { AIRecruitCreaturePool(*h, type, count); }
+void aiComputerPlayer::RecruitFromDwelling(hero* h, int dwellingIndex) { AIRecruitFromDwelling(*h, dwellingIndex); }
 std::optional<bool> aiComputerPlayer::EstimateBattle(hero* attacker, hero* defender, armyGroup* defendingArmy,
                                                      town* t, mapCell* cell) {
   return AIEstimateBattle(attacker, defender, defendingArmy, t, cell);

@@ -117,6 +117,7 @@ class aiComputerPlayer : public computerPlayer {
   void FitCreaturesIntoArmy(hero* h, int type, int count) override;
   void VisitTown(hero* h, town* t) override;
   void RecruitCreaturePool(hero* h, int type, int32_t* count) override;
+  void RecruitFromDwelling(hero* h, int dwellingIndex) override;
   void HeroesMeet(hero* h, hero* other) override;
   std::optional<bool> EstimateBattle(hero* attacker, hero* defender, armyGroup* defendingArmy, town* t,
                                      mapCell* cell) override;

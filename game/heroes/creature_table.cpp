@@ -129,3 +129,19 @@ void GetUpgradeCost(int creature, int32_t count, int32_t cost[7]) {
 }
 
 bool IsWarMachineCreature(int creature) { return creature >= kFirstWarMachine && creature < kCreatureCount; }
+
+namespace {
+// Creatures 118-121 with their artifacts.
+constexpr int kWarMachineArtifacts[4] = {3, 4, 6, 5};
+}  // namespace
+
+int GetWarMachineCreature(int artifact) {
+  for (int i = 0; i < 4; ++i) {
+    if (kWarMachineArtifacts[i] == artifact) return 118 + i;
+  }
+  return -1;
+}
+
+int GetWarMachineArtifact(int creature) {
+  return creature >= 118 && creature <= 121 ? kWarMachineArtifacts[creature - 118] : -1;
+}

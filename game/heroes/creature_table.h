@@ -133,3 +133,8 @@ void GetCreatureCost(int creature, int32_t cost[7]);
 void GetUpgradeCost(int creature, int32_t count, int32_t cost[7]);
 // Ids 118-121.
 bool IsWarMachineCreature(int creature);
+// The war machines' creatures 118-121 and their artifacts 3-6: the
+// creature of artifact 3, 4, 5, 6 and the artifact of creature 118, 119,
+// 120, 121; -1 for any other id.
+int GetWarMachineCreature(int artifact);
+int GetWarMachineArtifact(int creature);

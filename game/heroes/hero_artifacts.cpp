@@ -2,6 +2,7 @@
 // queries, the changes with their primary-skill bonuses and granted
 // spells, the texts and the pop-ups.
 #include "game/heroes/artifact_rules.h"
+#include "game/heroes/creature_table.h"
 
 #include "game/heroes/hero_record.h"
 #include "game/heroes/spell_table.h"
@@ -226,13 +227,10 @@ int hero::GiveRandomTreasureArtifact() {
 }
 
 void hero::LoseWarMachine(int creature) {
-  int artifact;
-  switch (creature) {
-    case 119: artifact = 4; break;
-    case 120: artifact = 6; break;
-    case 121: artifact = 5; break;
-    default: return;
-  }
+  // The catapult (118) is never lost.
+  if (creature == 118) return;
+  const int artifact = GetWarMachineArtifact(creature);
+  if (artifact < 0) return;
   for (int slot = 0; slot < kDollSlots; ++slot) {
     if (doll[slot].id == artifact) {
       UnequipArtifact(slot);

@@ -94,6 +94,9 @@ class computerPlayer {
   virtual void FitCreaturesIntoArmy(hero* h, int type, int count) { (void)h, (void)type, (void)count; }
   virtual void VisitTown(hero* h, town* t) { (void)h, (void)t; }
   virtual void RecruitCreaturePool(hero* h, int type, int32_t* count) { (void)h, (void)type, (void)count; }
+  // Buys from the dwelling (an index into the game's dwellings) the hero
+  // visits.
+  virtual void RecruitFromDwelling(hero* h, int dwellingIndex) { (void)h, (void)dwellingIndex; }
   // Two heroes of one team meet: the computer's exchange between them.
   virtual void HeroesMeet(hero* h, hero* other) { (void)h, (void)other; }
 

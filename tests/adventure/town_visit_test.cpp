@@ -3,6 +3,16 @@
 #include "game/adventure/objects/dwellings.h"
 #include "game/adventure/objects/hero_encounters.h"
 #include "game/adventure/objects/town_visit.h"
+#include "game/adventure/objects/visit_handlers.h"
+#include "game/adventure/adventure_texts.h"
+#include "game/adventure/visit_texts.h"
+#include "game/shell/key_symbols.h"
+#include "game/popups/recruit_window.h"
+#include "game/shell/manager_list.h"
+#include "game/shell/shell_hooks.h"
+#include "game/heroes/creature_table.h"
+#include "game/resources/text_tables.h"
+#include "game/shell/format.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "tests/adventure/encounter_fixture.h"
@@ -16,17 +26,58 @@ class TownVisit : public EncounterWorld {
     EncounterWorld::SetUp();
     visitor->army.Add(113, 50, -1);
     SetMapScreens(&screens);
+    runRecruitWindows();
   }
-  // The town screen and the recruit window note what they were opened on.
+  void TearDown() override {
+    gManagerList = nullptr;
+    gMouseHooks.manager = nullptr;
+    gWindowHooks.manager = nullptr;
+    EncounterWorld::TearDown();
+  }
+  // The town screen notes what it was opened on.
   struct townAndRecruitment : TestMapScreens {
     void OpenTownScreen(int index) override { gSeamCalls.push_back("town " + std::to_string(index)); }
-    void RunRecruitment(hero*, const int32_t types[4], int32_t counts[4], bool other) override {
-      std::string call = other ? "recruit (other)" : "recruit";
-      for (int i = 0; i < 4; ++i) call += " " + std::to_string(types[i]) + "x" + std::to_string(counts[i]);
-      gSeamCalls.push_back(call);
-    }
   };
   townAndRecruitment screens;
+  // Stands in for the mouse and window managers of the recruit window's
+  // run: at the first event the window manager notes what the recruiting
+  // manager offers, buys `buy` of the first creature and ends the run.
+  struct standIn : baseManager {
+    bool window = false;
+    int buy = 0;
+    int Open(int priority) override {
+      MarkOpen(window ? kManagerWindow : kManagerMouse, priority, "stand-in");
+      return 0;
+    }
+    void Close() override { state = kManagerClosed; }
+    int Main(uiEvent* event) override {
+      if (!window) return kEventNotTaken;
+      if (gRecruitWindow && gRecruitWindow->manager) {
+        recruitUnit& unit = *gRecruitWindow->manager;
+        std::string call = unit.viewOnly ? "recruit (other)" : "recruit";
+        for (int i = 0; i < 4; ++i) {
+          call += " " + std::to_string(unit.types[i]) + "x" + std::to_string(unit.pools[i] ? *unit.pools[i] : 0);
+        }
+        gSeamCalls.push_back(call);
+        if (buy > 0) {
+          unit.amount = buy;
+          unit.Buy();
+        }
+      }
+      event->type = kEventManagerControl;
+      event->subtype = kControlEndLoop;
+      return kEventAct;
+    }
+  };
+  standIn mouse, windows;
+  managerList list;
+  void runRecruitWindows(int buy = 0) {
+    windows.window = true;
+    windows.buy = buy;
+    gMouseHooks.manager = &mouse;
+    gWindowHooks.manager = &windows;
+    gManagerList = &list;
+  }
   // A town of the type and owner at (20, 20) with its entrance cell.
   town& townAt(int owner, int x = 20, int y = 20) {
     town& place98 = addTown(1, owner, x, y);
@@ -135,16 +186,19 @@ TEST_F(TownVisit, AnOwnDwellingGivesItsLevelZeroCreatures) {
   g().dwellings.resize(2);
   dwelling& first = dwellingAt(0, 0, 0, 12, 30);
   mapCell* cell = place(17, 0, 0, 30, 30);
+  answer();  // they join
   OpenDwellingRecruitment(*manager, *visitor, cell, at(30, 30));
   EXPECT_EQ(visitor->army.CountOfType(0), 12);
   EXPECT_EQ(first.available[0], 0);
   EXPECT_TRUE(gSeamCalls.empty());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, FormatString(GeneralTextOrEmpty(424).c_str(), 12, CreatureNameOrEmpty(0, true)));
 
   // None left: the player is told, and still no recruit window.
   answer();
   OpenDwellingRecruitment(*manager, *visitor, cell, at(30, 30));
   EXPECT_TRUE(gSeamCalls.empty());
-  ASSERT_EQ(shown.size(), 1u);
+  ASSERT_EQ(shown.size(), 2u);
 
   // Another player's dwelling of higher creatures opens the window.
   dwellingAt(1, 1, 4, 6, 32);
@@ -156,13 +210,86 @@ TEST_F(TownVisit, APoolIsRecruitedByTheWindowOrTheComputer) {
   int32_t count = 9;
   EXPECT_EQ(RecruitFromPool(*manager, *visitor, 113, &count), 9);
   EXPECT_EQ(gSeamCalls, (std::vector<std::string>{"recruit 113x9 -1x0 -1x0 -1x0"}));
+  // What the window buys leaves the pool.
+  g().players[0].resources[6] = 100000;
+  runRecruitWindows(2);
+  EXPECT_EQ(RecruitFromPool(*manager, *visitor, 113, &count), 7);
+  EXPECT_EQ(visitor->army.CountOfType(113), 52);
   g().players[0].human = 0;
   struct poolRecruiter : computerPlayer {
     void RecruitCreaturePool(hero*, int, int32_t* left) override { *left -= 4; }
   };
   static poolRecruiter computer;
   SetComputerPlayer(&computer);
-  EXPECT_EQ(RecruitFromPool(*manager, *visitor, 113, &count), 5);
+  EXPECT_EQ(RecruitFromPool(*manager, *visitor, 113, &count), 3);
+}
+
+TEST_F(TownVisit, AnAlliesGuardedDwellingOffersWithoutAFightOrANewOwner) {
+  g().header.teams[0] = 1;
+  g().header.teams[1] = 1;
+  g().dwellings.resize(1);
+  dwelling& allied = dwellingAt(0, 1, 4, 6, 30);
+  allied.guards.Add(113, 20, -1);
+  mapCell* cell = place(17, 0, 0, 30, 30);
+  answer();  // the offer
+  VisitDwelling(*manager, *visitor, cell, at(30, 30), true);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, FormatString(AdventureEventText(35).c_str(), gCreatureGeneratorTexts[0] ? gCreatureGeneratorTexts[0] : "",
+                                        CreatureNameOrEmpty(4, true)));
+  EXPECT_EQ(allied.owner, 1);
+  EXPECT_EQ(allied.guards.CountOfType(113), 20);
+  EXPECT_EQ(gSeamCalls, (std::vector<std::string>{"recruit (other) 4x6 -1x0 -1x0 -1x0"}));
+}
+
+TEST_F(TownVisit, AFourCreatureDwellingNamesFourCreaturesEmptySlotsEmpty) {
+  g().dwellings.resize(1);
+  dwelling& own = dwellingAt(0, 0, 4, 6, 30);
+  own.kind = 20;
+  own.creatures[1] = 6;
+  mapCell* cell = place(20, 0, 1, 30, 30);
+  answer(kKeyEscape);
+  VisitDwelling(*manager, *visitor, cell, at(30, 30), true);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text,
+            FormatString(AdventureEventText(36).c_str(), gCreatureGeneratorTexts[60] ? gCreatureGeneratorTexts[60] : "",
+                         CreatureNameOrEmpty(4, true), CreatureNameOrEmpty(6, true), "", ""));
+  EXPECT_TRUE(gSeamCalls.empty());
+}
+
+TEST_F(TownVisit, ADwellingNameOutsideItsTableDoesNothing) {
+  g().dwellings.resize(1);
+  dwelling& own = dwellingAt(0, -1, 4, 6, 30);
+  own.guards.Add(113, 20, -1);
+  mapCell* cell = place(17, 0, 59, 30, 30);
+  VisitDwelling(*manager, *visitor, cell, at(30, 30), true);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(own.owner, -1);
+}
+
+TEST_F(TownVisit, ARecruitObjectOfACreatureOutsideTheTableDoesNothing) {
+  mapCell* cell = place(78, 9, 122, 30, 30);
+  VisitRecruitObject(*manager, *visitor, cell, at(30, 30), true);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_TRUE(gSeamCalls.empty());
+  EXPECT_EQ(cell->value, 9u);
+}
+
+TEST_F(TownVisit, ARecruitObjectWithNoneLeftNeverRecruits) {
+  mapCell* cell = place(78, 0, 113, 30, 30);
+  answer();
+  VisitRecruitObject(*manager, *visitor, cell, at(30, 30), true);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(gSeamCalls.empty());
+
+  // With creatures left, the offer and then the window; what is bought
+  // leaves the cell.
+  g().players[0].resources[6] = 100000;
+  runRecruitWindows(3);
+  mapCell* full = place(78, 0x00050000u | 8u, 113, 32, 30);
+  answer();
+  VisitRecruitObject(*manager, *visitor, full, at(32, 30), true);
+  EXPECT_EQ(gSeamCalls, (std::vector<std::string>{"recruit 113x8 -1x0 -1x0 -1x0"}));
+  EXPECT_EQ(full->value, 0x00050000u | 5u);
 }
 
 TEST_F(TownVisit, ADefeatedHeroLeavesPlayAndAKeptHerosLossIsTested) {

@@ -211,7 +211,10 @@ std::vector<ButtonFace> makeFaces() {
   faces.push_back(words("AltSacr.def", 64, 32, "Offer", Icon::Torch));
   faces.push_back(picture("AltArt.def", 54, 32, Icon::Shield));
   faces.push_back(words("AltArmy.def", 64, 32, "All", Icon::People));
-  faces.push_back(words("IrcBtns.def", 64, 32, "Max"));
+  // The recruit window's maximum, buy and cancel.
+  faces.push_back(words("ircbtns.def", 64, 32, "Max"));
+  faces.push_back(words("iBY6432.def", 64, 32, "Buy"));
+  faces.push_back(words("iCN6432.def", 64, 32, "Cancel"));
   // The right-hand arrow points the other way.
   for (ButtonFace& face : faces) {
     if (face.sprite == "adoprta.def") face.icon = Icon::ArrowRight;

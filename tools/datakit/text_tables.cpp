@@ -679,11 +679,28 @@ const std::map<int, const char*> kSacrificeTexts = {
     {492, "These %s cannot be transformed."},
 };
 
+// The recruit window, the shipyard's refusals and the dwelling pop-up.
+const std::map<int, const char*> kRecruitTexts = {
+    {17, "Recruit"},
+    {18, "The garrison has no room for them."},
+    {52, "Something is in the way of the launch place."},
+    {218, "Available:"},
+    {327, "The backpack has no room for them."},
+    {330, "A boat costs 1000 gold and 10 wood."},
+    {347, "Cost per troop"},
+    {466, "Available"},
+    {467, "Total cost"},
+};
+
 std::vector<std::string> generalText() {
   std::vector<std::string> lines;
   for (int i = 0; i < kGeneralTextLines; ++i) {
     if (auto combat = kCombatStatusTexts.find(i); combat != kCombatStatusTexts.end()) {
       lines.push_back(combat->second);
+      continue;
+    }
+    if (auto recruit = kRecruitTexts.find(i); recruit != kRecruitTexts.end()) {
+      lines.push_back(recruit->second);
       continue;
     }
     if (auto creatureWindow = kCreatureWindowTexts.find(i); creatureWindow != kCreatureWindowTexts.end()) {
@@ -968,6 +985,7 @@ constexpr const char* kTransformerHelp[][2] = {
     {"Leave", "Gives the creatures in the transformer back to the army and leaves."},
 };
 constexpr int kTransformerHelpRow = 521;
+constexpr int kRecruitHelpRow = 473;
 
 std::vector<std::string> helpText() {
   std::vector<std::string> rows;
@@ -1003,6 +1021,13 @@ std::vector<std::string> helpText() {
   }
   for (size_t i = 0; i < std::size(kTransformerHelp); ++i) {
     rows[kTransformerHelpRow + i] = std::string(kTransformerHelp[i][0]) + "\t\"" + kTransformerHelp[i][1] + "\"";
+  }
+  // The recruit window's maximum, buy and cancel.
+  const char* const recruitHelp[][2] = {{"Buy the most you can afford", "Sets the amount to the most you can buy."},
+                                        {"Buy these creatures", "Buys the chosen amount."},
+                                        {"Leave", "Closes the window."}};
+  for (size_t i = 0; i < std::size(recruitHelp); ++i) {
+    rows[kRecruitHelpRow + i] = std::string(recruitHelp[i][0]) + "\t\"" + recruitHelp[i][1] + "\"";
   }
   // The campaign window's descriptions, one a campaign after its heading.
   for (size_t i = 0; i < std::size(kCampaignWindowHelp); ++i) {

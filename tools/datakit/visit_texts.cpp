@@ -163,9 +163,24 @@ const std::map<int, const char*> kSkillAndBonusEvents = {
     {174, "You know that spell already."},
 };
 
+// The dwellings', mines' and pools' offers and flags.
+const std::map<int, const char*> kDwellingEvents = {
+    {35, "The %s offers %s for hire. Recruit them?"},
+    {36, "The %s offers %s, %s, %s and %s for hire. Recruit them?"},
+    {44, "The %s has no creatures left."},
+    {69, "You raise your flag over the site."},
+    {84, "Guards watch over the mine. Fight them?"},
+    {85, "The guards are beaten; the mine is yours."},
+    {112, "At the %s, %s wait to join you. Recruit them?"},
+};
+
 void addVisitTexts(Kit&) {
   std::vector<std::string> events;
   for (int i = 0; i < kAdventureEventLines; ++i) {
+    if (auto dwelling = kDwellingEvents.find(i); dwelling != kDwellingEvents.end()) {
+      events.push_back(dwelling->second);
+      continue;
+    }
     auto known = kAdventureEvents.find(i);
     auto bank = kBankEvents.find(i);
     auto skillOrBonus = kSkillAndBonusEvents.find(i);

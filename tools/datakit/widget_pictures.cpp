@@ -141,6 +141,15 @@ void writeHeroScreenPictures(Kit&) {
 }
 DATAKIT_STEP(111, writeHeroScreenPictures);
 
+// The recruit window's background and button boxes, and the dwelling
+// pop-up's background.
+void writeRecruitPictures(Kit&) {
+  addPlayerColourPicture("TPrcrt.pcx", 485, 395, 0.35f);
+  addPicture8("Box64x32.pcx", 66, 34, 0.45f);
+  addPlayerColourPicture("crtoinfo.pcx", 161, 324, 0.35f);
+}
+DATAKIT_STEP(111, writeRecruitPictures);
+
 // The hero screen's background in the player's colours, with sunken
 // places for the doll's slots, the backpack, the army and the hero column,
 // and its status bar.

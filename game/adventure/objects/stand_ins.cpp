@@ -2,6 +2,7 @@
 // (and of the human side of the objects the dispatcher handles in place):
 // until its family's file holds the handler, a visit of one does nothing.
 #include "game/adventure/objects/visit_handlers.h"
+#include "game/adventure/objects/stand_ins.h"
 
 #include "game/adventure/adv_manager.h"
 #include "game/heroes/hero_record.h"
@@ -12,16 +13,9 @@
 #include "game/town/town_record.h"
 #include "game/ui/requester.h"
 
-void VisitLandingObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitArtifact(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitBoat(advManager&, hero&, mapCell*) {}
-void VisitDwelling(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitFlaggedObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitOneWayTeleporter(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitTwoWayTeleporter(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitMine(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitRecruitObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitShipyard(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitSpellScroll(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitBuyAttackOrDefense(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitArtifactDigSite(advManager&, hero&, mapCell*, mapPoint, bool) {}
@@ -46,5 +40,8 @@ void VisitThievesGuild(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitMarketplace(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitTwoLevelPassage(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitUniversity(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitWarMachineFactory(advManager&, hero&, mapCell*, mapPoint, bool) {}
 
+
+bool AskAtWarMachineFactory(hero&) { return true; }
+
+int ShowShipyardWindow() { return 30722; }

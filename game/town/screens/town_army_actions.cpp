@@ -5,6 +5,8 @@
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/popups/quick_views.h"
+#include "game/popups/dwelling_info.h"
+#include "game/popups/recruit_window.h"
 #include "game/popups/view_army_window.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -324,13 +326,16 @@ void townManager::RecruitAt(int building) {
   if (!currentTown) return;
   const int slot = TownRecruitSlot(currentTown->type, building);
   if (slot < 0) return;
-  if (TownWindows().RecruitFromDwelling(*currentTown, slot)) Redraw();
+  recruitUnit* unit = recruitUnit::InitTownDwelling(*currentTown, slot, 0);
+  if (!unit) return;
+  RunRecruitment(unit);
+  Redraw();
 }
 
 void townManager::RecruitHelpAt(int building) {
   if (!currentTown) return;
   const int slot = TownRecruitSlot(currentTown->type, building);
-  if (slot >= 0) TownWindows().DwellingCreaturePopup(*currentTown, slot);
+  if (slot >= 0) RecruitFromDwelling(*currentTown, slot);
 }
 
 void townManager::ArmyHelp(int item) {

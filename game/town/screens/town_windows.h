@@ -76,16 +76,7 @@ class townWindows {
     (void)shown;
     return false;
   }
-  // Recruiting from a dwelling slot (0-13); false when there is no window.
-  virtual bool RecruitFromDwelling(town& shown, int slot) {
-    (void)shown, (void)slot;
-    return false;
-  }
 
-  // --- Views ---
-
-  // The pop-up of a dwelling slot's creature.
-  virtual void DwellingCreaturePopup(town& shown, int slot) { (void)shown, (void)slot; }
 };
 
 // The town screen's windows.
