@@ -324,8 +324,9 @@ const PictureSprite kPictureSprites[] = {
     {"dialgbox.def", 64, 64, 8, borderPiece},
     {"resour82.def", 82, 93, 40, [](Canvas& c, int f, int) { resourcePicture(c, f); }},
     {"resource.def", 32, 32, 8, [](Canvas& c, int f, int) { resourcePicture(c, f); }},
-    // Small resource icons of the hill fort's cost rows: resources 0-6.
-    {"smalres.def", 20, 18, 7, [](Canvas& c, int f, int) { resourcePicture(c, f); }},
+    // Small resource icons of the hill fort's cost rows and the quick
+    // views: resources 0-6.
+    {"smalres.def", 22, 18, 7, [](Canvas& c, int f, int) { resourcePicture(c, f); }},
     // Frame 8: no owner.
     {"crest58.def", 58, 64, 9,
      [](Canvas& c, int f, int) {
@@ -481,7 +482,6 @@ const PictureSprite kPictureSprites[] = {
        drawPanelRect(c, 0, 0, 34, 34, Material::Parchment, rgbOf(0xB09060), static_cast<uint32_t>(f), 1);
        if (f < 3) drawCastle(c, 0, f, 2, 2, 30, 30);
      }},
-    {"smalres.def", 22, 18, 7, [](Canvas& c, int f, int) { resourcePicture(c, f); }},
 };
 
 // The town list's icons: frame 0 the empty slot, frame 1 the selection
