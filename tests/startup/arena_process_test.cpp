@@ -2,10 +2,11 @@
 // on an X server of the test's own: through the menus to "The arena", the
 // hero walks into the monster beside it, and in the battle its creatures 13
 // strike the monster's creatures 55, which they hate; in another battle
-// its creatures 91 cast bloodlust on a stack of their own side. The combat
-// log's line saying so shows in the status line. What that line looks like
-// is drawn here with the program's own combat window on the dummy driver,
-// and looked for in the program's window.
+// its creatures 91 cast bloodlust on a stack of their own side; in a third
+// its creatures 13 raise a creature of theirs that the monster felled. The
+// combat log's line saying so shows in the status line. What that line
+// looks like is drawn here with the program's own combat window on the
+// dummy driver, and looked for in the program's window.
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_window.h"
 #include "game/heroes/creature_table.h"
@@ -272,6 +273,72 @@ TEST(ArenaProcess, TheBloodlustersCastOnAFriendlyStackAndTheLogSaysSo) {
     settle(800);
   }
   EXPECT_TRUE(seen) << "the log shows \"" << line << "\"";
+
+  game.terminate();
+  const ProcessResult& result = game.finish();
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+// The monster's creatures 55 strike first (at equal speed with the
+// creatures 13, after them) and fell a creature of the hero's creatures 24
+// on hex 69 (row 4, column 1). A click on that hex when the creatures 13
+// act next raises it, and the log says how many rose. Until then every
+// stack of the hero's defends.
+TEST(ArenaProcess, AfterTheMonstersBlowTheRaiserBringsTheStruckStackBack) {
+  constexpr int kTargetX = 14 + 44 * 1 + 22 + 22, kTargetY = 112 + 42 * 4;
+  // However many of the five rose, the line says so.
+  std::vector<statusArea> raised;
+  {
+    std::vector<std::string> lines;
+    {
+      ScreenHarness screen;
+      for (const TextTableInfo& table : kTextTableFiles) table.load();
+      ASSERT_TRUE(LoadCreatureTraits());
+      for (int n = 1; n <= 5; ++n) {
+        lines.push_back(FormatString(GetGeneralText(n == 1 ? 118 : 117), n, CreatureName(24, n != 1)));
+      }
+    }
+    for (const std::string& line : lines) {
+      raised.push_back(drawnStatusLine(line));
+      ASSERT_EQ(raised.back().looks.size(), 3u);
+    }
+  }
+  const statusArea& area = raised.front();
+  auto showsRaise = [&](const std::vector<uint32_t>& seen) {
+    for (const statusArea& status : raised) {
+      if (showsLine(seen, status)) return true;
+    }
+    return false;
+  };
+
+  playedGame game("arena.qzm");
+  if (!game.hasXServer()) GTEST_SKIP() << "no X server";
+  struct ender {
+    playedGame& game;
+    ~ender() { game.terminate(); }
+  };
+  const ender guard{game};
+  playIntoTheBattle(game, 2);
+  if (HasFatalFailure()) return;
+
+  // A click on the creatures 24 raises once the creatures 13 act after the
+  // blow; while another stack of the hero's acts it opens the creature
+  // window, which Escape closes, and that stack defends (the creatures 37
+  // and 91 cast their spells on the creatures 24 instead).
+  bool seen = false;
+  for (int attempt = 0; attempt < 24 && !game.ended() && !seen; ++attempt) {
+    game.movePointer(kTargetX + 150, kTargetY);
+    settle(200);
+    clickAt(game, kTargetX, kTargetY);
+    seen = game.waitFor([&] { return showsRaise(game.pixels(area.x, area.y, area.width, area.height)); }, 3, 20);
+    if (seen) break;
+    game.typeKey(XK_Escape);
+    settle(300);
+    game.typeKey(XK_d);
+    settle(800);
+  }
+  EXPECT_TRUE(seen) << "the log tells of creatures 24 that rose";
 
   game.terminate();
   const ProcessResult& result = game.finish();
