@@ -148,38 +148,11 @@ void playIntoTheBattle(playedGame& game, int combatSpeed) {
   writePreferences(game.home(), combatSpeed);
   ASSERT_TRUE(game.start(150));
   ASSERT_GT(game.pid(), 0);
-  auto pixels = [&](int x, int y, int width, int height) { return game.pixels(x, y, width, height); };
-  auto waitFor = [&](const std::function<bool()>& condition, int seconds) {
-    return game.waitFor(condition, seconds, 20);
-  };
-  game.toTheGameTypes();
-  const std::vector<uint32_t> menus = pixels(0, 0, 800, 600);
-  game.typeKey(XK_s);
-  ASSERT_TRUE(waitFor([&] { return pixels(0, 0, 800, 600) != menus; }, 20)) << "the scenario window shows";
-  settle(1000);
-  const std::vector<uint32_t> beforeList = pixels(40, 120, 360, 450);
-  game.typeKey(XK_s);
-  ASSERT_TRUE(waitFor([&] { return pixels(40, 120, 360, 450) != beforeList; }, 20)) << "the list shows";
-  settle(1000);
-  // The arena, the only map, is chosen.
-  for (int i = 0; i < 30 && !game.ended() && !game.onTheMap(); ++i) {
-    game.typeKey(XK_b);
-    settle(1000);
-  }
-  ASSERT_TRUE(game.onTheMap()) << "the arena's map shows";
-  settle(1500);
-  // The day's message, if any, closes with Return.
-  game.typeKey(XK_Return);
-  settle(1500);
-
+  // The arena, the only map, is chosen; the day's message, if any, closes.
+  ASSERT_TRUE(game.beginTheOnlyScenarioStepByStep());
   // Two clicks on the monster: the route, then the walk into it, which
   // starts the battle.
-  const std::vector<uint32_t> foot = pixels(0, 556, 800, 44);
-  clickAt(game, kMonsterX, kMonsterY);
-  settle(1000);
-  clickAt(game, kMonsterX, kMonsterY);
-  ASSERT_TRUE(waitFor([&] { return !game.onTheMap() && pixels(0, 556, 800, 44) != foot; }, 30))
-      << "the battle's screen shows";
+  ASSERT_TRUE(game.walkIntoBattleAt(kMonsterX, kMonsterY)) << "the battle's screen shows";
   settle(3000);
 }
 

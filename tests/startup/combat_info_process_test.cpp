@@ -90,29 +90,8 @@ TEST(CombatInfoProcess, OptionsGridPopUpsAndTheStrikesDamage) {
     return game.waitFor(condition, seconds, 20);
   };
 
-  game.toTheGameTypes();
-  const std::vector<uint32_t> menus = pixels(0, 0, 800, 600);
-  game.typeKey(XK_s);
-  ASSERT_TRUE(waitFor([&] { return pixels(0, 0, 800, 600) != menus; }, 20)) << "the scenario window shows";
-  settle(1000);
-  const std::vector<uint32_t> beforeList = pixels(40, 120, 360, 450);
-  game.typeKey(XK_s);
-  ASSERT_TRUE(waitFor([&] { return pixels(40, 120, 360, 450) != beforeList; }, 20)) << "the list shows";
-  settle(1000);
-  for (int i = 0; i < 30 && !game.ended() && !game.onTheMap(); ++i) {
-    game.typeKey(XK_b);
-    settle(1000);
-  }
-  ASSERT_TRUE(game.onTheMap()) << "the arena's map shows";
-  settle(1500);
-  game.typeKey(XK_Return);
-  settle(1500);
-  const std::vector<uint32_t> foot = pixels(0, 556, 800, 44);
-  click(kMonsterX, kMonsterY);
-  settle(1000);
-  click(kMonsterX, kMonsterY);
-  ASSERT_TRUE(waitFor([&] { return !game.onTheMap() && pixels(0, 556, 800, 44) != foot; }, 30))
-      << "the battle's screen shows";
+  ASSERT_TRUE(game.beginTheOnlyScenarioStepByStep());
+  ASSERT_TRUE(game.walkIntoBattleAt(kMonsterX, kMonsterY)) << "the battle's screen shows";
   settle(3000);
 
   // 'o' opens the options; the grid box and return draw the grid and keep

@@ -128,6 +128,47 @@ bool playedGame::beginTheOnlyScenario() {
   return onTheMap();
 }
 
+bool playedGame::beginTheOnlyScenarioStepByStep() {
+  toTheGameTypes();
+  const std::vector<uint32_t> menus = pixels(0, 0, 800, 600);
+  typeKey(XK_s);
+  if (!waitFor([&] { return pixels(0, 0, 800, 600) != menus; }, 20, 20)) {
+    ADD_FAILURE() << "the scenario window does not show";
+    return false;
+  }
+  settle(1000);
+  const std::vector<uint32_t> beforeList = pixels(40, 120, 360, 450);
+  typeKey(XK_s);
+  if (!waitFor([&] { return pixels(40, 120, 360, 450) != beforeList; }, 20, 20)) {
+    ADD_FAILURE() << "the scenario list does not show";
+    return false;
+  }
+  settle(1000);
+  for (int i = 0; i < 30 && !ended_ && !onTheMap(); ++i) {
+    typeKey(XK_b);
+    settle(1000);
+  }
+  if (!onTheMap()) {
+    ADD_FAILURE() << "the map does not show";
+    return false;
+  }
+  settle(1500);
+  typeKey(XK_Return);
+  settle(1500);
+  return true;
+}
+
+bool playedGame::walkIntoBattleAt(int x, int y) {
+  const std::vector<uint32_t> foot = pixels(0, 556, 800, 44);
+  for (int step = 0; step < 2; ++step) {
+    if (step > 0) settle(1000);
+    movePointer(x, y);
+    settle(200);
+    click(x, y);
+  }
+  return waitFor([&] { return !onTheMap() && pixels(0, 556, 800, 44) != foot; }, 30, 20);
+}
+
 bool playedGame::saveGame(const std::string& name) {
   watcher_.typeKey(XK_o);
   settle(1500);

@@ -78,6 +78,14 @@ class playedGame {
   // On the map "n" and "s" would ask for a new game and save, so neither is
   // typed once the game may have begun.
   bool beginTheOnlyScenario();
+  // The same, watching each step show (the scenario window, its list, the
+  // map) and closing the day's message, if any, with Return. False, with a
+  // test failure naming the step, when one does not show.
+  bool beginTheOnlyScenarioStepByStep();
+  // Two clicks on a point of the map beside the current hero: the route,
+  // then the walk into what stands there. True once the battle's screen
+  // shows.
+  bool walkIntoBattleAt(int x, int y);
   // The options window's save, a name (small letters) typed over the one
   // offered, and the message that the game was saved. True once the file
   // is there.
