@@ -59,11 +59,8 @@ TEST(SpellsProcess, TheBooksKeysTurnItsPagesAndTheDimensionDoorJumpsTheHero) {
   auto onTheMap = [&] { return game.onTheMap(); };
   const std::string games = game.savedGames();
 
-  game.toTheGameTypes();
-  ASSERT_TRUE(game.beginTheOnlyScenario()) << "the spells map begins";
-  settle(1500);
-  game.typeKey(XK_Return);  // the first day's message
-  settle(1500);
+  // The map begins; the first day's message closes.
+  ASSERT_TRUE(game.beginTheOnlyScenarioStepByStep());
   ASSERT_TRUE(game.saveGame("before"));
   ASSERT_TRUE(waitFor(onTheMap, 10));
 
