@@ -19,6 +19,7 @@
 #include "game/ai/ai_shell.h"
 #include "game/ai/ai_towns.h"
 #include "game/heroes/creature_table.h"
+#include "game/town/market_rates.h"
 
 #include <algorithm>
 #include <array>
@@ -33,9 +34,6 @@ constexpr std::array kPickUpKinds = {5, 12, 29, 79, 101};
 constexpr uint16_t kShroudGuarded = 0x100;
 
 bool isPickUp(int kind) { return std::find(kPickUpKinds.begin(), kPickUpKinds.end(), kind) != kPickUpKinds.end(); }
-
-// The trade value of each resource (gold last).
-constexpr int32_t kResourceValues[7] = {250, 500, 250, 500, 500, 500, 1};
 
 // Objects whose visit by one of the player's heroes left them as they were
 // (a visit with nothing to give): walking there again would spend every
@@ -189,8 +187,6 @@ bool AIMoveHeroToDestination(hero& h) {
 int32_t AIGetBoatPurchaseValue(const hero&, mapPoint) { return kAILostFight; }
 
 // --- Resources and offers ---
-
-int32_t GetResourceValue(int resource) { return resource >= 0 && resource < 7 ? kResourceValues[resource] : 0; }
 
 // With every weight 1.0 the comparison is amount against experience.
 bool AIIsGainWorthCost(const hero&, int, int amount, int experience) { return amount > experience; }

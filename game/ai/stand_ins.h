@@ -67,8 +67,6 @@ bool AIMoveHeroToDestination(hero& h);
 
 int32_t AIGetBoatPurchaseValue(const hero& h, mapPoint position);
 
-// The marketplace's base value of one unit of the resource.
-int32_t GetResourceValue(int resource);
 // The amount of the resource is worth more than the experience.
 bool AIIsGainWorthCost(const hero& h, int resource, int amount, int experience);
 bool AIIsCreatureOfferWorth(const hero& h, const mapCell* cell, int type, int count, int price);
