@@ -215,6 +215,14 @@ std::vector<ButtonFace> makeFaces() {
   faces.push_back(words("ircbtns.def", 64, 32, "Max"));
   faces.push_back(words("iBY6432.def", 64, 32, "Buy"));
   faces.push_back(words("iCN6432.def", 64, 32, "Cancel"));
+  // The marketplace: the deal, the switches between its faces, the maximum.
+  faces.push_back(words("TPMrkB.def", 64, 32, "Deal", Icon::Coin));
+  faces.push_back(words("TPMrkBu1.def", 64, 32, "Give", Icon::People));
+  faces.push_back(words("TPMrkBu2.def", 64, 32, "Buy", Icon::Shield));
+  faces.push_back(words("TPMrkBu3.def", 64, 32, "Sell", Icon::Shield));
+  faces.push_back(words("TPMrkBu4.def", 64, 32, "Army", Icon::Sword));
+  faces.push_back(words("TPMrkBu5.def", 64, 32, "Barter", Icon::Coin));
+  faces.push_back(words("TPMrkBu6.def", 64, 32, "Max"));
   // The right-hand arrow points the other way.
   for (ButtonFace& face : faces) {
     if (face.sprite == "adoprta.def") face.icon = Icon::ArrowRight;

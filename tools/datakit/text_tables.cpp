@@ -692,9 +692,76 @@ const std::map<int, const char*> kRecruitTexts = {
     {467, "Total cost"},
 };
 
+// The marketplace's titles, captions, offers and the words of its counts.
+const std::map<int, const char*> kMarketTexts = {
+    {158, "%d %s of %s for %d %s of %s."},  // R, word, target, G, word, source
+    {159, "Marketplace"},
+    {160, "Trading post"},
+    {161, "units"},
+    {162, "unit"},
+    {163, "A fine deal. Anything else?"},
+    {164, "Choose what to give and what to take."},
+    {165, "n/a"},
+    {166, "Give %s to %s?"},  // resource, player colour
+    {167, "Your gift is on its way. Anything else?"},
+    {168, "Choose a resource and the player to give it to."},
+    {169, "Available for trade"},
+    {170, "Players"},
+    {268, "The %s costs %d %s of %s."},            // artifact, price, word, resource
+    {269, "%d %s of %s for the %s."},              // amount, word, resource, artifact
+    {270, "%d %s of %s for %d %s."},               // R, word, resource, G, creatures
+    {271, "Your resources"},
+    {272, "%s's artifacts"},
+    {350, "Artifact merchant"},
+};
+
+// The marketplace's buttons in "Help.txt", by face: the deal, the
+// maximum, the switches and OK.
+constexpr int kMarketHelpRow = 526;
+constexpr const char* kMarketHelp[][2] = {
+    {"Make the trade", "Trades the chosen amount."},                 // 526
+    {"Trade the most", "Sets the most you can trade."},              // 527
+    {"Give resources", "Shows the gifts to other players."},         // 528
+    {"Buy artifacts", "Shows the artifacts for sale."},              // 529
+    {"Sell creatures", "Shows the hero's creatures for sale."},      // 530
+    {"Leave the marketplace", "Closes the marketplace."},            // 531
+    {"", ""},
+    {"", ""},
+    {"Give the resources", "Gives the chosen amount."},              // 534
+    {"Give the most", "Sets all you hold of the resource."},         // 535
+    {"Trade resources", "Shows the trades of resources."},           // 536
+    {"Buy artifacts", "Shows the artifacts for sale."},              // 537
+    {"Leave the marketplace", "Closes the marketplace."},            // 538
+    {"", ""},
+    {"", ""},
+    {"Buy the artifact", "Pays for the chosen artifact."},           // 541
+    {"Trade resources", "Shows the trades of resources."},           // 542
+    {"Give resources", "Shows the gifts to other players."},         // 543
+    {"Sell artifacts", "Shows the hero's artifacts to sell."},       // 544
+    {"Leave the marketplace", "Closes the marketplace."},            // 545
+    {"", ""},
+    {"", ""},
+    {"Sell the artifact", "Sells the chosen artifact."},             // 548
+    {"Trade resources", "Shows the trades of resources."},           // 549
+    {"Give resources", "Shows the gifts to other players."},         // 550
+    {"Buy artifacts", "Shows the artifacts for sale."},              // 551
+    {"Leave the marketplace", "Closes the marketplace."},            // 552
+    {"", ""},
+    {"", ""},
+    {"Sell the creatures", "Sells the chosen number of creatures."},  // 555
+    {"Sell the most", "Sets the most creatures that may be sold."},   // 556
+    {"Trade resources", "Shows the trades of resources."},            // 557
+    {"Give resources", "Shows the gifts to other players."},          // 558
+    {"Leave the marketplace", "Closes the marketplace."},             // 559
+};
+
 std::vector<std::string> generalText() {
   std::vector<std::string> lines;
   for (int i = 0; i < kGeneralTextLines; ++i) {
+    if (auto market = kMarketTexts.find(i); market != kMarketTexts.end()) {
+      lines.push_back(market->second);
+      continue;
+    }
     if (auto combat = kCombatStatusTexts.find(i); combat != kCombatStatusTexts.end()) {
       lines.push_back(combat->second);
       continue;
@@ -1021,6 +1088,9 @@ std::vector<std::string> helpText() {
   }
   for (size_t i = 0; i < std::size(kTransformerHelp); ++i) {
     rows[kTransformerHelpRow + i] = std::string(kTransformerHelp[i][0]) + "\t\"" + kTransformerHelp[i][1] + "\"";
+  }
+  for (size_t i = 0; i < std::size(kMarketHelp); ++i) {
+    if (*kMarketHelp[i][0]) rows[kMarketHelpRow + i] = std::string(kMarketHelp[i][0]) + "\t\"" + kMarketHelp[i][1] + "\"";
   }
   // The recruit window's maximum, buy and cancel.
   const char* const recruitHelp[][2] = {{"Buy the most you can afford", "Sets the amount to the most you can buy."},

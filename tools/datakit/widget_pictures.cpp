@@ -221,5 +221,51 @@ void writeExchangePictures(Kit&) {
 }
 DATAKIT_STEP(111, writeExchangePictures);
 
+
+// The marketplace's five backgrounds in the player's colours, with sunken
+// places under the columns each face shows, and its selection frames.
+void marketPlaces(Canvas& canvas, int mode) {
+  const auto column = [&](int x0, int y0, int width, int height, int step) {
+    for (int i = 0; i < 7; ++i) {
+      const int c = i < 6 ? i % 3 : 1, r = i / 3;
+      sunkenPlace(canvas, x0 + 83 * c + 0.5, y0 + step * r + 0.5, width, height);
+    }
+  };
+  if (mode <= 2) column(37, 180, 73, 69, 79);
+  if (mode == 0 || mode >= 2) column(325, 180, 73, 69, 79);
+  if (mode == 1) column(326, 81, 71, 90, 118);
+  if (mode == 4) column(38, 120, 71, 89, 98);
+  if (mode == 3) {
+    static constexpr int kX[23] = {148, 207, 148, 22, 201, 148, 70, 249, 154, 22, 38, 54,
+                                   70,  203, 249, 249, 249, 249, 42, 88, 134, 180, 226};
+    static constexpr int kY[23] = {76,  288, 126, 115, 230, 177, 115, 230, 341, 189, 239, 290,
+                                   341, 76,  76,  122, 168, 357, 411, 411, 411, 411, 411};
+    for (int p = 0; p < 23; ++p) sunkenPlace(canvas, kX[p] - 0.5, kY[p] - 0.5, 45, 45);
+  }
+  sunkenPlace(canvas, 8.5, 568.5, 584, 17);
+}
+
+Canvas marketSelectionFrame(int width, int height) {
+  Canvas canvas(width, height);
+  cairo_rectangle(canvas.cr(), 1.5, 1.5, width - 3, height - 3);
+  cairo_set_source_rgb(canvas.cr(), 0.94, 0.82, 0.25);
+  cairo_set_line_width(canvas.cr(), 3);
+  cairo_stroke(canvas.cr());
+  return canvas;
+}
+
+void writeMarketPictures(Kit&) {
+  const char* const backgrounds[5] = {"TPMrkReS.pcx", "TPMrkPtS.pcx", "TPMrkAbS.pcx", "TPMrkAsS.pcx", "TPMrkCrS.pcx"};
+  for (int mode = 0; mode < 5; ++mode) {
+    addPlayerColourPicture(backgrounds[mode], 601, 593, 0.12f + 0.05f * static_cast<float>(mode),
+                           [mode](Canvas& canvas) { marketPlaces(canvas, mode); });
+  }
+  addCanvasPicture8("TPMrkSe1.pcx", marketSelectionFrame(74, 70), true);
+  addCanvasPicture8("TPMrkSe2.pcx", marketSelectionFrame(72, 91), true);
+  addCanvasPicture8("TPMrkSe3.pcx", marketSelectionFrame(48, 48), true);
+  addCanvasPicture8("TPMrkSe4.pcx", marketSelectionFrame(72, 90), true);
+}
+DATAKIT_STEP(111, writeMarketPictures);
+
 }  // namespace
 }  // namespace datakit

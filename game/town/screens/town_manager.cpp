@@ -24,6 +24,7 @@
 #include "game/town/building_tables.h"
 #include "game/town/building_texts.h"
 #include "game/town/screens/army_strip.h"
+#include "game/town/screens/market_window.h"
 #include "game/town/screens/town_building_view.h"
 #include "game/town/screens/town_windows.h"
 #include "game/town/screens/town_screen_window.h"
@@ -482,7 +483,7 @@ void townManager::PressBuilding(int building) {
     case 10: case 11: case 12: case 13: return dialog(windows.HallOrGrail(shown));
     case kBuildingMarketplace:
       if (!localOwnerPlays(shown)) return;
-      if (!windows.Marketplace(shown)) return ShowDescription(building, kRequesterOk);
+      OpenTownMarketplace(shown);
       if (resourceBar) resourceBar->Update(true, true);
       ClearArmySelection();
       return;
@@ -492,14 +493,16 @@ void townManager::PressBuilding(int building) {
       if (resourceBar) resourceBar->Update(true, true);
       return;
     case kBuildingSpecial:
-      if ((shown.type == 2 || shown.type == 5) && windows.ArtifactMarket(shown)) {
+      if (shown.type == 2 || shown.type == 5) {
+        OpenTownArtifactMarket(shown);
         if (resourceBar) resourceBar->Update(true, true);
         ClearArmySelection();
         return;
       }
       return ShowDescription(building, kRequesterOk);
     case kBuildingSpecial2:
-      if (shown.type == kCreatureMarketType && windows.CreatureMarket(shown)) {
+      if (shown.type == kCreatureMarketType) {
+        OpenTownCreatureMarket(shown);
         if (resourceBar) resourceBar->Update(true, true);
         ClearArmySelection();
         return;

@@ -1,6 +1,6 @@
 // The one way the town screen opens the windows of its buildings and of
 // the armies and heroes it shows: the guild, the tavern, the shipyard, the
-// castle, the hall, the markets, the blacksmith, the special buildings,
+// castle, the hall, the blacksmith, the special buildings,
 // recruiting, the creature views. Each opens on the town manager's
 // current town and runs modally. The windows install their own
 // (SetTownWindows); until then a building answers that it has no window
@@ -44,20 +44,6 @@ class townWindows {
   }
   // Buildings 10-13 and the grail structure's hall.
   virtual bool HallOrGrail(town& shown) {
-    (void)shown;
-    return false;
-  }
-  // Building 14, for the local human owner.
-  virtual bool Marketplace(town& shown) {
-    (void)shown;
-    return false;
-  }
-  // Building 17 in types 2 and 5, 21 in type 6.
-  virtual bool ArtifactMarket(town& shown) {
-    (void)shown;
-    return false;
-  }
-  virtual bool CreatureMarket(town& shown) {
     (void)shown;
     return false;
   }
