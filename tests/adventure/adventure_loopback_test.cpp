@@ -284,4 +284,45 @@ TEST_F(AdventureLoopback, ACaptiveFreedOnOneMachineStandsWithItsNewOwnerOnTheOth
   EXPECT_EQ(rival->WaitExit(), 0);
 }
 
+TEST_F(AdventureLoopback, AGiftArrivesWholeAtTheOtherMachine) {
+  host->Command("hold 6 2000000");
+  ASSERT_TRUE(host->Await("held"));
+  auto amounts = [](PeerProcess& machine, int colour) {
+    machine.Command("resources " + std::to_string(colour));
+    return machine.WaitFor("resources " + std::to_string(colour) + " ");
+  };
+  const std::vector<std::string> before = Words(amounts(*rival, 1));
+  ASSERT_EQ(before.size(), 9u);
+  // Each gift shows its notice on the receiving machine, answered there.
+  for (int i = 0; i < 3; ++i) {
+    rival->Command("answer");
+    ASSERT_TRUE(rival->Await("answering"));
+  }
+  host->Command("gift 1 0 7");
+  ASSERT_TRUE(host->Await("gave"));
+  host->Command("gift 1 6 1500000");
+  ASSERT_TRUE(host->Await("gave"));
+  // Once the rival has taken all the host sent, both agree.
+  hashAfterAll(*host, *rival);
+  EXPECT_EQ(hashOf(*rival), hashOf(*host)) << rival->ErrorOutput();
+  const std::vector<std::string> after = Words(amounts(*rival, 1));
+  ASSERT_EQ(after.size(), 9u);
+  EXPECT_EQ(std::stoll(after[2]), std::stoll(before[2]) + 7);
+  EXPECT_EQ(std::stoll(after[8]), std::stoll(before[8]) + 1500000) << "in two messages, all of it";
+  EXPECT_EQ(amounts(*host, 1), amounts(*rival, 1)) << "the giver credits the receiver in its own copy too";
+  EXPECT_EQ(Words(amounts(*host, 0))[8], "500000");
+  rival->Command("notices");
+  ASSERT_TRUE(rival->Await("notices done"));
+  std::vector<std::string> notices;
+  while (rival->Saw("notice ")) notices.push_back(rival->WaitFor("notice "));
+  ASSERT_EQ(notices.size(), 3u) << "one for each message";
+  EXPECT_GT(notices[0].size(), std::string("notice ").size());
+  EXPECT_EQ(notices[1], notices[0]);
+
+  host->Command("quit");
+  rival->Command("quit");
+  EXPECT_EQ(host->WaitExit(), 0);
+  EXPECT_EQ(rival->WaitExit(), 0);
+}
+
 }  // namespace

@@ -31,6 +31,15 @@
 //   give <town> <colour>    this machine alone hands the town to the colour
 //                           without telling anyone (each machine is told):
 //                           "given"
+//   hold <resource> <n>     the local colour holds n of the resource: "held"
+//   gift <colour> <resource> <amount>
+//                           the marketplace's give window's deal: the
+//                           current player's resource goes to the colour:
+//                           "gave"
+//   resources <colour>      "resources <colour> <amount> x 7" as this
+//                           machine has them
+//   notices                 "notice <text>" for each requester answered
+//                           so far, then "notices done"
 //   turn <colour>           the turn passes to the colour (1016): "turn"
 //   send <type> <hex>       a message of the type and payload to everyone
 //   mark                    a marker (a chat line) to everyone: the other
@@ -55,6 +64,7 @@
 
 #include "game/adventure/adv_net_handler.h"
 #include "game/net/net_event_codes.h"
+#include "game/net/net_game_hooks.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_message.h"
 #include "game/net/net_messenger.h"
@@ -63,6 +73,7 @@
 #include "game/shell/shell_hooks.h"
 #include "game/state/turn_globals.h"
 #include "game/state/turn_messages.h"
+#include "game/town/screens/market_window.h"
 #include "tests/adventure/kit_game_fixture.h"
 #include "tests/net/net_test_support.h"
 #include "zanthe/byte_io.h"
@@ -162,6 +173,7 @@ class RivalMachine : public KitGame {
     gMoveBroadcast = 0;
     gMultiplayerMode = kMultiplayerSingle;
     gNetEventCallback = OnNetworkEvent;
+    gNetGameHooks.playerNetId = nullptr;
     KitGame::TearDown();
   }
 
@@ -199,6 +211,10 @@ class RivalMachine : public KitGame {
     gMultiplayerMode = kMultiplayerTcp;
     gNetGameActive = 1;
     gNetEventCallback = eventSaid;
+    // A message to one colour goes to the machine with its network id.
+    gNetGameHooks.playerNetId = [](int colour) -> int32_t {
+      return colour >= 0 && colour < kPlayerCount ? gGame->players[colour].netId : 0;
+    };
     ASSERT_TRUE(CreateNetworkSession());
     gNetMessenger->SetHandler(&handler_);
   }
@@ -272,6 +288,27 @@ class RivalMachine : public KitGame {
       in >> index >> colour;
       if (index >= 0 && static_cast<size_t>(index) < g().towns.size()) g().SetTownOwner(index, colour, true, false);
       say("given");
+    } else if (command == "hold") {
+      int resource = 0, amount = 0;
+      in >> resource >> amount;
+      if (resource >= 0 && resource < kResourceCount) g().players[gOwnPlayerIndex].resources[resource] = amount;
+      say("held");
+    } else if (command == "gift") {
+      int colour = 0, resource = 0, amount = 0;
+      in >> colour >> resource >> amount;
+      MarketGiveDeal(colour, resource, amount);
+      say("gave");
+    } else if (command == "resources") {
+      int colour = 0;
+      in >> colour;
+      std::string line = "resources " + std::to_string(colour);
+      if (colour >= 0 && colour < kPlayerCount) {
+        for (int32_t amount : g().players[colour].resources) line += " " + std::to_string(amount);
+      }
+      say(line);
+    } else if (command == "notices") {
+      for (const std::string& text : texts()) say("notice " + text);
+      say("notices done");
     } else if (command == "turn") {
       int colour = 0;
       in >> colour;

@@ -119,6 +119,18 @@ void GiveMarketResource(int receiver, int resource, int32_t amount) {
   }
 }
 
+bool MarketGiveDeal(int receiver, int resource, int32_t amount) {
+  int32_t* resources = currentResources();
+  if (!resources || resource < 0 || resource >= kMarketResourceCount || receiver < 0 || receiver >= kPlayerCount) {
+    return false;
+  }
+  amount = std::min(amount, resources[resource]);
+  if (amount <= 0) return false;
+  AddResourceAmount(resources[resource], -int64_t{amount});
+  GiveMarketResource(receiver, resource, amount);
+  return true;
+}
+
 // --- Trading resources ---
 
 TTradeResourceWindow::TTradeResourceWindow(int px, int py) : type_market_window(px, py, kMarketTrade) {
@@ -333,10 +345,7 @@ bool TGiveResourceWindow::OnButton(int itemId) {
   if (itemId != kMarketDeal) return false;
   int32_t* resources = currentResources();
   if (!complete || gMarketAmount <= 0 || !resources) return true;
-  const int32_t amount = std::min(gMarketAmount, resources[gMarketSource]);
-  if (amount <= 0) return true;
-  AddResourceAmount(resources[gMarketSource], -int64_t{amount});
-  GiveMarketResource(targets[gMarketTarget], gMarketSource, amount);
+  if (!MarketGiveDeal(targets[gMarketTarget], gMarketSource, gMarketAmount)) return true;
   DealDone();
   return true;
 }

@@ -265,6 +265,9 @@ bool MarketHeroCanTake(const hero& buyer, int artifact);
 // receiver is credited here; a human at another machine of a network game
 // is sent message 1074 as well, in parts of at most 1,000,000.
 void GiveMarketResource(int receiver, int resource, int32_t amount);
+// The give window's deal: the current player's resource (at most what it
+// holds) goes to the player as above. False when nothing went.
+bool MarketGiveDeal(int receiver, int resource, int32_t amount);
 // The 32-byte message 1074 of a gift from the local player.
 std::vector<uint8_t> MarketGiftMessageBytes(int giver, int resource, int32_t amount);
 
