@@ -19,6 +19,7 @@
 #include "game/shell/seam.h"
 #include "game/state/end_of_game.h"
 #include "game/state/turn_globals.h"
+#include "game/town/market_rates.h"
 #include "game/state/turn_messages.h"
 #include "game/ui/requester.h"
 #include "zanthe/byte_io.h"
@@ -166,7 +167,7 @@ bool IsHeldAdventureMessage(const netMessage& message) {
 void CAdvMgrNetMsgHandler::OnResourcesReceived(int sender, int resource, int amount) {
   const std::string notice = FormatString(text(kTextGift), senderName(sender).c_str());
   ShowRequesterEx(notice.c_str(), 1, kNoticeMs, -1, -1, kPictureFirstResource + resource, amount);
-  gGame->GetLocalPlayer().resources[resource] += amount;
+  AddResourceAmount(gGame->GetLocalPlayer().resources[resource], amount);
   if (gAdvManager && gAdvManager->window) gAdvManager->window->UpdateResourceBar(true, !GetHold());
 }
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <limits>
 #include <vector>
 
 using namespace adventure_testing;
@@ -68,6 +69,20 @@ TEST_F(HeroMessages, TheTurnPlayersStepAndClaimAreApplied) {
   EXPECT_EQ(handle(message(1052, 1, {1, 0, 0, 0, 1, 0, 0, 0})), "");
   EXPECT_EQ(g().mines[1].owner, 1);
   for (const auto& record : g().eventRecords) EXPECT_NE(record->Kind(), 3) << "a received claim is not recorded";
+}
+
+TEST_F(HeroMessages, AGiftIsShownAndCreditedWithoutPassingTheLimit) {
+  int32_t& gold = g().players[g().GetLocalPlayerIndex()].resources[6];
+  gold = 100;
+  answer();
+  EXPECT_EQ(handle(message(1074, 2, words({2, 6, 1000}))), "");
+  EXPECT_EQ(gold, 1100);
+  gold = std::numeric_limits<int32_t>::max() - 10;
+  answer();
+  EXPECT_EQ(handle(message(1074, 2, words({2, 6, 1000}))), "");
+  EXPECT_EQ(gold, std::numeric_limits<int32_t>::max()) << "it stops at the largest amount";
+  EXPECT_EQ(texts().size(), 2u);
+  EXPECT_EQ(screen.Pending(), 0u);
 }
 
 TEST_F(HeroMessages, AReceivedTownClaimMovesTheTownFromTheOldOwnersListToTheNewOnes) {
