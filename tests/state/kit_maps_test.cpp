@@ -191,10 +191,10 @@ TEST(KitMapContents, TheMapsCarryWhatTheRulesNeed) {
     for (const mapHeaderPlayer& entry : header.players) {
       if (!entry.canBeHuman && !entry.canBeComputer) continue;
       ++players;
-      // The gate map keeps its first player's gate free, and the veteran's
-      // map its hero the only one: no hero is put into that town at the
-      // start.
-      const bool freeGate = (name == "gate.qzm" || name == "veteran.qzm") && players == 1;
+      // The gate map and the market towns keep their first player's gate
+      // free, and the veteran's map its hero the only one: no hero is put
+      // into that town at the start.
+      const bool freeGate = (name == "gate.qzm" || name == "veteran.qzm" || name == "market.qzm") && players == 1;
       EXPECT_EQ(entry.hasMainTown != 0, !freeGate);
     }
     playerCounts.insert(players);

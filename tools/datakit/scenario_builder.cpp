@@ -10,6 +10,7 @@
 #include "tools/datakit/terrain_frames.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <cstdlib>
 #include <array>
 #include <cmath>
@@ -84,6 +85,9 @@ bool isErrandsMapKind(int kind) { return kind == 9 || kind == 10 || kind == 15; 
 
 // The altar of sacrifice and the hill fort stand only on the altar's map.
 bool isAltarMapKind(int kind) { return kind == 2 || kind == 35; }
+
+// The trading post stands only on the market towns' map.
+bool isMarketMapKind(int kind) { return kind == 99; }
 
 bool isMonsterKind(int kind) { return kind == 54 || (kind >= 71 && kind <= 75) || (kind >= 162 && kind <= 164); }
 
@@ -213,6 +217,8 @@ std::vector<KitTemplate> makeTemplates() {
       {118, {0}, &kSmall},
       {120, {0}, &kWide},
       {124, {0}, &kStanding, 1, true},
+      // The trading post, on the market towns' map only.
+      {99, {0}, &kWide},
   };
   std::vector<KitTemplate> templates;
   for (const TemplateGroup& group : groups) {
@@ -285,6 +291,7 @@ struct MapSpec {
   bool warlords = false;  // both first heroes carry artifacts to wear, with more on the ground beside them
   bool spells = false;  // the crossing with a second boat and an own second town; the first hero casts every spell
   bool altar = false;  // the first hero with 25 artifacts and a few stacks beside an altar and a hill fort
+  bool market = false;  // the first colour owns a town of every type, all built; a trading post and a merchant
   uint32_t seed = 1;
 };
 
@@ -410,6 +417,12 @@ std::vector<MapSpec> mapSpecs() {
   // away.
   specs.push_back({.fileName = "altar.qzm", .title = "The altar", .humanAgainstComputer = true, .altar = true,
                    .seed = 1804});
+  // Markets: the first colour owns a town of every type with every
+  // building built; its hero stands one step from the gate of its own
+  // town of the third type (the seed's), with a trading post and an
+  // artifact merchant beside it.
+  specs.push_back({.fileName = "market.qzm", .title = "Market towns", .humanAgainstComputer = true,
+                   .heroAtOwnGate = true, .market = true, .seed = 1802});
   return specs;
 }
 
@@ -450,6 +463,7 @@ class MapBuilder {
     restoreMissingTerrains();
     finishCells();
     placeHeroes();
+    if (spec_.market) placeMarketObjects();
     placeObjects();
     if (spec_.visitObjects) placeVisitObjects();
     if (spec_.encounterObjects) placeEncounterObjects();
@@ -1197,6 +1211,33 @@ class MapBuilder {
     hero.patrol = 0;
   }
 
+  // The market towns: the first colour's towns of the other seven types,
+  // every building built, and the trading post and artifact merchant
+  // beside its hero.
+  void placeMarketObjects() {
+    for (int kind : {99, 7}) {
+      bool placed = false;
+      for (int radius = 3; radius <= 14 && !placed; ++radius) {
+        placed = placeSomewhere(kitTemplate(kind, 0), 0, nullptr, ownHero_.x(), ownHero_.y(), radius) != nullptr;
+      }
+      if (!placed) {
+        std::fprintf(stderr, "hero %d %d kind %d anywhere %d\n", ownHero_.x(), ownHero_.y(), kind,
+                     placeSomewhere(kitTemplate(kind, 0), 0) != nullptr);
+        throw std::runtime_error("no room for a market beside the hero");
+      }
+    }
+    for (int type = 0; type < 8; ++type) {
+      if (type == townTypeOf(0)) continue;
+      scenarioObject* placed = placeSomewhere(kitTemplate(98, type), 0);
+      if (!placed) throw std::runtime_error("no room for a market town");
+      townSetup& town = placed->town;
+      town.owner = 0;
+      town.hasCustomBuildings = 1;
+      town.builtBuildings = ~0ull;
+      town.secondBuildingMask = 0;
+    }
+  }
+
   // The first player's town has buildings of its own and events, the
   // second a name, a garrison and spells, the neutral town a name and a
   // garrison.
@@ -1206,9 +1247,11 @@ class MapBuilder {
     if (index == 0) {
       town.hasCustomBuildings = 1;
       town.builtBuildings = 0x0000'0000'8403ull;
+      if (spec_.market) town.builtBuildings = ~0ull;
       // The fifth town type's skeleton transformer.
       if (spec_.altar) town.builtBuildings |= 1ull << 22;
       town.secondBuildingMask = 0x0000'F000'0000ull;
+      if (spec_.market) town.secondBuildingMask = 0;
       object.townEvents.resize(1);
       townEvent& event = object.townEvents[0];
       event.event.message = "The masons finish a tower.";
@@ -1402,6 +1445,7 @@ class MapBuilder {
         if (isShrinesMapKind(entry.kind)) continue;
         if (isErrandsMapKind(entry.kind)) continue;
         if (isAltarMapKind(entry.kind)) continue;
+        if (isMarketMapKind(entry.kind)) continue;
         // The arena's monster stands only where the arena puts it.
         if (entry.kind == 54 && entry.subtype == kArenaMonster) continue;
         const int copies = entry.kind == 54 ? 5 : entry.kind == 57 || entry.kind == 44 ? 2 : 1;
