@@ -82,8 +82,14 @@ type_market_window* makeWindow(uint32_t mode) {
 }
 
 // A town's market that needs a visitor: without one it says so.
+// The town's visiting hero (an int8_t, so always a hero id when set); null
+// when none.
+hero* visitorOf(const town& place) {
+  return gGame && place.visitingHero >= 0 ? &gGame->heroes[place.visitingHero] : nullptr;
+}
+
 bool heroVisits(const town& place, int building) {
-  if (place.visitingHero >= 0 && place.visitingHero < hero::kIds) return true;
+  if (visitorOf(place)) return true;
   const std::string text = FormatString(GeneralTextOrEmpty(274).c_str(), GetBuildingName(place.type, building));
   ShowRequester(text.c_str(), kRequesterOk);
   return false;
@@ -92,9 +98,7 @@ bool heroVisits(const town& place, int building) {
 void openFromTown(town& place, uint32_t mode) {
   gMarketArtifactStock = gGame ? gGame->townMerchantArtifacts : nullptr;
   CountMarketplaces();
-  gMarketHero = gGame && place.visitingHero >= 0 && place.visitingHero < hero::kIds
-                    ? &gGame->heroes[place.visitingHero]
-                    : nullptr;
+  gMarketHero = visitorOf(place);
   gMarketTown = &place;
   gMarketEntry = kMarketEntryTown;
   gMarketMode = mode;
