@@ -152,7 +152,7 @@ TEST_F(KitMarket, TheHeroTradesAtTheMarketplaceOfItsTown) {
       ASSERT_GE(px, 0) << "the marketplace shows";
       screen.MoveTo(px, py);
       screen.Click(px, py);
-      screen.Then([&, px, py] {
+      screen.Then([&] {
         opened = gMarketplaceCount;
         auto* window = dynamic_cast<type_market_window*>(gWindowManager->GetTopWindow());
         face = window ? std::to_string(window->mode) : "none";
