@@ -216,12 +216,13 @@ Canvas moatPicture(int townType, bool lip) {
     const double y = hexTop(first) + 8 - at.y - (lip ? 4 : 0);
     roundedRect(cr, x, y, w, kHexH - 8 + (lip ? 8 : 0) + (row < kBattleRows - 1 ? kRowH - kHexH + 14 : 0), 8);
   }
+  // The lip is the earthen bank around the water, which shows through.
   if (lip) {
-    setColour(cr, rgbOf(0x5A4630));
+    strokeWith(cr, rgbOf(0x5A4630), 6);
   } else {
     fillVertical(cr, rgbOf(0x3A6AA0), rgbOf(0x1A3A6A), 0, height, true);
+    cairo_fill(cr);
   }
-  cairo_fill(cr);
   return canvas;
 }
 
