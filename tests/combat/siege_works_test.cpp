@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <vector>
@@ -389,6 +390,62 @@ TEST_F(DrawbridgeTest, AShotAcrossAStandingSectionLosesStrength) {
   shooterHero.doll[1].id = 91;
   EXPECT_FALSE(battle().HasWallPenalty(0, outside, behindSection)) << "with the artifact against penalties";
   battle().heroes[0] = nullptr;
+}
+
+// The line of fire looked up for every pair agrees with the plain walk of
+// n x 17 sub-steps, with every section standing, with some fallen, and with
+// the gate raised or lowered.
+bool walkedLineIsClear(const combatManager& battle, int from, int to) {
+  if (from == to) return true;
+  const int dc = ColumnOfHex(to) - ColumnOfHex(from);
+  const int dr = RowOfHex(to) - RowOfHex(from);
+  double stepColumn = 0, stepRow = 0;
+  int steps = 0;
+  if (std::abs(dc) > std::abs(dr)) {
+    stepColumn = dc > 0 ? 1 : -1;
+    stepRow = static_cast<double>(dr) / std::abs(dc);
+    steps = std::abs(dc);
+  } else {
+    stepRow = dr > 0 ? 1 : -1;
+    stepColumn = static_cast<double>(dc) / std::abs(dr);
+    steps = std::abs(dr);
+  }
+  stepColumn /= 17;
+  stepRow /= 17;
+  double column = ColumnOfHex(from);
+  double row = RowOfHex(from);
+  for (int k = 0; k < steps * 17; ++k) {
+    column += stepColumn;
+    row += stepRow;
+    const int hex = static_cast<int>(row) * 17 + static_cast<int>(column);
+    if (!IsValidHex(hex)) continue;
+    if (hex == 96) {
+      if (battle.gateState == kGateRaised) return false;
+      continue;
+    }
+    if (gWallHexByRow[RowOfHex(hex)] == hex && (battle.hexes[hex].features & kHexBlocked)) return false;
+  }
+  return true;
+}
+
+TEST_F(DrawbridgeTest, TheLineOfFireOverEveryPairAgreesWithItsWalk) {
+  for (int state = 0; state < 3; ++state) {
+    SCOPED_TRACE(state);
+    if (state == 1) {
+      battle().hexes[29].features &= ~kHexBlocked;
+      battle().hexes[130].features &= ~kHexBlocked;
+    }
+    if (state == 2) battle().gateState = 1;
+    int blocked = 0;
+    for (int from = 0; from < kBattleHexes; ++from) {
+      for (int to = 0; to < kBattleHexes; ++to) {
+        const bool clear = battle().IsLineOfFireClear(from, to);
+        ASSERT_EQ(clear, walkedLineIsClear(battle(), from, to)) << from << " to " << to;
+        blocked += clear ? 0 : 1;
+      }
+    }
+    EXPECT_GT(blocked, 1000);
+  }
 }
 
 }  // namespace
