@@ -358,6 +358,10 @@ void combatManager::CollectRedrawRect() {
       growRedrawRect(heroDrawnRect[side]);
     }
   }
+  // Obstacles that animate are drawn again at every step.
+  for (const obstacleEntry& entry : obstacles) {
+    if (entry.sprite && entry.sprite->FrameCount(0) > 1 && entry.kind) DrawObstacleAt(entry.hex, entry.kind->background != 0);
+  }
   for (int tower = 0; tower < kArrowTowers; ++tower) {
     if (towerMarks[tower]) DrawTowerArcher(tower);
   }
