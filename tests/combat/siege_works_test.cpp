@@ -272,17 +272,22 @@ TEST(ObstaclesOverSeeds, SpecialGroundsChooseTheirOwnKinds) {
   }
 }
 
-TEST(ObstaclesOverSeeds, AKindWithACellOffTheGridIsNeverPlaced) {
+TEST(ObstaclesOverSeeds, TheTallestKindKeepsItsCellsOnTheGridAndBadKindsAreRefused) {
   testing_support::bareBattle bare;
   combatManager& battle = bare.manager();
-  // Kind 33 reaches four rows up: anchors in rows 5 and below only.
+  // Kind 33 reaches four rows up from its anchor.
+  int placed = 0;
   for (int seed = 0; seed < 50; ++seed) {
     battle.SetupHexGeometry();
     battle.obstacles.clear();
     SeedRandom(seed);
     if (!battle.PlaceObstacle(33)) continue;
-    EXPECT_GE(RowOfHex(battle.obstacles.back().hex), 5);
+    ++placed;
+    const obstacleEntry& entry = battle.obstacles.back();
+    EXPECT_GE(RowOfHex(entry.hex), 5);
+    for (int k = 0; k < entry.kind->cellCount; ++k) EXPECT_TRUE(IsValidHex(ObstacleCellHex(entry.hex, entry.kind->offsets[k])));
   }
+  EXPECT_EQ(placed, 50);
   EXPECT_FALSE(battle.PlaceObstacle(-1));
   EXPECT_FALSE(battle.PlaceObstacle(kObstacleKinds));
 }
