@@ -5,6 +5,8 @@
 // idle animation step.
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_window.h"
+#include "game/combat/siege_tables.h"
+#include "game/heroes/creature_table.h"
 #include "game/pathfind/path_finder.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/bitmap8.h"
@@ -16,6 +18,7 @@
 #include "game/shell/preferences.h"
 #include "game/shell/random.h"
 #include "game/shell/timing.h"
+#include "game/town/town_record.h"
 #include "game/ui/window_manager.h"
 
 #include <algorithm>
@@ -46,6 +49,15 @@ constexpr int kMoatStripWidth = 44;
 constexpr int kMoatStripHeight = 6;
 constexpr int kDrawbridgeRow = 5;
 constexpr int kStandingGroup = 2;
+constexpr int kGateLoweredState = 1;
+// The archer of a tower stands this far from the tower's point, one more
+// hex's width right for a two-hex creature, and the one creature whose
+// figure is drawn off its centre by a few pixels.
+constexpr int kArcherOffsetX = 196;
+constexpr int kArcherOffsetY = 267;
+constexpr int kArcherShiftedCreature = 76;
+constexpr int kArcherShift = 5;
+constexpr int kSiegeTowerCovers[kArrowTowers] = {15, 16, 17};
 
 // The shaded hexes and their slots in hoverSave; kept from battle to
 // battle like the last key.
@@ -159,9 +171,21 @@ void combatManager::ComposeBackground() {
                                    false);
     ResourceManager::Release(terrainPicture);
   }
-  if (hasMoat) {
-    if (Bitmap816* moat = piecePictures[2][0]) moat->DrawToBitmap16(0, 0, moat->GetWidth(), moat->GetHeight(), *background, 0, 0, true);
-    if (Bitmap816* lip = piecePictures[3][0]) lip->DrawToBitmap16(0, 0, lip->GetWidth(), lip->GetHeight(), *background, 0, 0, true);
+  if (largeObstacleIndex >= 0 && largeObstacleIndex < kLargeObstacles) {
+    const largeObstacle& large = gLargeObstacles[largeObstacleIndex];
+    if (Bitmap816* picture = ResourceManager::GetBitmap8(large.picture)) {
+      picture->DrawToBitmap16(0, 0, picture->GetWidth(), picture->GetHeight(), *background, large.x, large.y, true);
+      ResourceManager::Release(picture);
+    }
+  }
+  if (hasMoat && town) {
+    const siegePiece* pieces = gSiegePieces[std::clamp<int>(town->type, 0, kSiegeTownTypes - 1)];
+    for (int piece : {kPieceMoat, kPieceMoatLip}) {
+      if (Bitmap816* picture = piecePictures[piece][0]) {
+        picture->DrawToBitmap16(0, 0, picture->GetWidth(), picture->GetHeight(), *background, pieces[piece].x,
+                                pieces[piece].y, true);
+      }
+    }
   }
   background->DrawToBitmap(kGridLeft, kGridTop, kGridWidth, kGridHeight, *cleanGrid, 0, 0, false);
   DrawOverlays(true, false);
@@ -334,6 +358,13 @@ void combatManager::CollectRedrawRect() {
       growRedrawRect(heroDrawnRect[side]);
     }
   }
+  // Obstacles that animate are drawn again at every step.
+  for (const obstacleEntry& entry : obstacles) {
+    if (entry.sprite && entry.sprite->FrameCount(0) > 1 && entry.kind) DrawObstacleAt(entry.hex, entry.kind->background != 0);
+  }
+  for (int tower = 0; tower < kArrowTowers; ++tower) {
+    if (towerMarks[tower]) DrawTowerArcher(tower);
+  }
   measureOnly = 0;
   collectRect = 0;
   redrawRect[0] = std::max(redrawRect[0], 0);
@@ -389,12 +420,21 @@ void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int d
   for (int row = 0; row < kBattleRows; ++row) {
     for (int column = 1; column < kBattleColumns - 1; ++column) DrawObstacleAt(HexFromColumnRow(column, row), true);
   }
+  const bool siege = fortLevel > 0 && town;
+  if (siege) DrawSiegePiece(kPieceWallTop);
   for (int side = 0; side < kCombatSides; ++side) DrawHero(side);
+  if (siege) DrawSiegePiecesAt(kDrawKeyBeforeRows, 1);
   for (int row = 0; row < kBattleRows; ++row) {
+    // In a siege the lower rows are painted from the right, so that the
+    // walls' slices cover what stands left of them.
+    const int direction = siege && row > kDrawbridgeRow ? -1 : 1;
+    if (siege && row == kDrawbridgeRow && gateState != kGateRaised) DrawSiegePiece(kPieceDrawbridge, gateState);
     for (int layer = 0; layer < kLayers; ++layer) {
-      for (int column = 0; column < kBattleColumns; ++column) {
+      for (int step = 0; step < kBattleColumns; ++step) {
+        const int column = direction > 0 ? step : kBattleColumns - 1 - step;
         const int hex = HexFromColumnRow(column, row);
         const combatHex& cell = hexes[hex];
+        if (layer == 0 && siege) DrawSiegePiecesAt(hex, direction);
         if (layer == 1) {
           for (int k = 0; k < cell.corpseCount && k < combatHex::kMaxCorpses; ++k) {
             combatStack* corpse = cell.GetCorpseStack(k);
@@ -408,8 +448,10 @@ void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int d
         if (layer != kLayers - 1) CoverStackInMoat(*stack, row);
       }
     }
+    if (siege && row == kDrawbridgeRow && gateState == kGateLoweredState) DrawSiegePiece(kPieceDrawbridgeCover, 1);
     PumpIdle();
   }
+  if (siege) DrawSiegePiecesAt(kDrawKeyAfterRows, -1);
   if (combatWindow) {
     combatWindow->RefreshChatDisplay(false);
     // The pop-ups shown stay over the battlefield drawn again.
@@ -481,6 +523,86 @@ bool combatManager::IsObstacleVisible(const obstacleEntry& entry) const {
   if (entry.ownerSide == side) return isLocalHuman[side] != 0;
   if (entry.ownerSide == 1 - side) return !isLocalHuman[side];
   return false;
+}
+
+// --- The siege's pieces ---
+
+const siegePiece* combatManager::TownPieces() const {
+  if (!town) return nullptr;
+  return gSiegePieces[std::clamp<int>(town->type, 0, kSiegeTownTypes - 1)];
+}
+
+void combatManager::DrawSiegePiece(int piece, int state) {
+  const siegePiece* pieces = TownPieces();
+  if (!pieces || piece < 0 || piece >= kSiegePieces) return;
+  if (state < 0) state = wallPictureState[piece];
+  if (state < 0 || state >= kSiegePiecePictures) return;
+  const Bitmap816* picture = piecePictures[piece][state];
+  if (!picture) return;
+  DrawPictureClipped(picture, 0, 0, picture->GetWidth(), picture->GetHeight(), pieces[piece].x, pieces[piece].y);
+}
+
+void combatManager::DrawTowerArcher(int tower) {
+  if (tower < 0 || tower >= kArrowTowers) return;
+  const arrowTower& archer = towers[tower];
+  if (!archer.sprite) return;
+  const creatureTraits* traits = GetCreatureTraits(archer.creatureType);
+  const bool twoHex = traits && (traits->flags & kCreatureTwoHexes);
+  int x = 0;
+  bool mirror = false;
+  if (archer.facing == 0) {
+    x = archer.x - archer.sprite->GetWidth() + kArcherOffsetX + (twoHex ? kHexWidth : 0) -
+        (archer.creatureType == kArcherShiftedCreature ? kArcherShift : 0);
+    mirror = true;
+  } else {
+    x = archer.x - kArcherOffsetX - (twoHex ? kHexWidth : 0) +
+        (archer.creatureType == kArcherShiftedCreature ? kArcherShift : 0);
+  }
+  DrawSpriteClipped(archer.sprite, archer.animGroup, archer.animFrame, x, archer.y - kArcherOffsetY, mirror);
+}
+
+void combatManager::DrawSiegePiecesAt(int key, int direction) {
+  const siegePiece* pieces = TownPieces();
+  if (!pieces) return;
+  for (int piece = 0; piece < kSiegePieces; ++piece) {
+    const siegePiece& at = pieces[piece];
+    if (at.drawKey == kDrawKeyNone) continue;
+    const int state = wallPictureState[piece];
+    if (state < 0 || state >= kSiegePiecePictures) continue;
+    const Bitmap816* picture = piecePictures[piece][state];
+    if (!picture) continue;
+    const bool wall = piece >= 6 && piece <= 12 && piece != kPieceGate;
+    if (!wall) {
+      if (key != at.drawKey) continue;
+      for (int tower = 0; tower < kArrowTowers; ++tower) {
+        if (kSiegeTowerCovers[tower] == piece) DrawTowerArcher(tower);
+      }
+      DrawPictureClipped(picture, 0, 0, picture->GetWidth(), picture->GetHeight(), at.x, at.y);
+      continue;
+    }
+    // A wall piece is painted in three slices around its hex, each with
+    // the row it belongs to, so stacks beside and on the wall overlap it
+    // as they stand.
+    const int c = at.drawKey;
+    if (!IsValidHex(c)) continue;
+    const int odd = IsOddRow(RowOfHex(c)) ? 1 : 0;
+    const int hx = hexes[c].left;
+    const int px = at.x;
+    const int pw = picture->GetWidth();
+    const int ph = picture->GetHeight();
+    const int leftKey = RowOfHex(c) == 0 ? c : c + kBattleColumns * direction - odd;
+    const int rightKey = c - kBattleColumns * direction + 1 - odd;
+    if (key == leftKey && hx > px) DrawPictureClipped(picture, 0, 0, hx - px, ph, px, at.y);
+    if (key == rightKey && hx + kHexWidth - px < pw) {
+      const int from = std::max(0, hx + kHexWidth - px);
+      DrawPictureClipped(picture, from, 0, pw - from, ph, px + from, at.y);
+    }
+    if (key == c) {
+      const int from = std::max(0, hx - px);
+      const int width = std::min(hx < px ? hx - px + kHexWidth : kHexWidth, pw - from);
+      if (width > 0) DrawPictureClipped(picture, from, 0, width, ph, std::max(hx, px), at.y);
+    }
+  }
 }
 
 // --- Idle animations ---

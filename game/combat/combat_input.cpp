@@ -6,7 +6,6 @@
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_options_window.h"
 #include "game/combat/combat_window.h"
-#include "game/combat/stand_ins.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"
 #include "game/pathfind/path_finder.h"

@@ -359,6 +359,7 @@ void combatManager::LoadBattleGraphics() {
 
 void combatManager::ReleaseBattleGraphics() {
   ReleaseSiegePiecePictures();
+  ReleaseTowers();
   for (obstacleEntry& entry : obstacles) {
     ResourceManager::ReleaseSprite(entry.sprite);
     entry.sprite = nullptr;

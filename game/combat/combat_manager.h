@@ -105,6 +105,7 @@ const heroCombatSprite* GetHeroCombatSprite(const hero& h);
 // One obstacle on the field (terrain obstacles, mines and spell features);
 // removal empties an entry, so indexes stay valid for the battle.
 struct reactionTiming;
+struct siegePiece;
 // A kind of obstacle: the terrains it is found on (1 << terrain), the
 // lowest row its anchor may take, its width in columns, the cells it
 // covers as offsets from the anchor (written for an anchor on an even
@@ -210,6 +211,18 @@ class combatManager final : public baseManager, public reachField {
   // Siege works and obstacles.
   void SetupBattlefield();
   void SetupTowers();
+  // The towers' sprites given back (Close).
+  void ReleaseTowers();
+  // A siege of the town type that keeps terrain obstacles before its walls.
+  bool IsObstacleSiege() const;
+  // The ten mines of the mined moat, owned by the defender.
+  void LayMoatMines();
+  // An obstacle of the kind 0-60 at a free place drawn at random; false
+  // when none fits.
+  bool PlaceObstacle(int kind);
+  // A large obstacle of the terrain mask drawn at random: the number of
+  // hexes it blocks (0 when none fits).
+  int PlaceLargeObstacle(uint32_t terrainMask);
   void ApplyLuckAndMorale();
   void PlaceStackOnHexes(combatStack& stack, int hex);
   void RemoveStackFromHexes(combatStack& stack);
@@ -348,6 +361,10 @@ class combatManager final : public baseManager, public reachField {
   // The options button: the combat options window, then the battlefield
   // drawn again with the settings chosen.
   void OpenCombatOptions();
+  // The siege piece 0-17's name for the battle's town type ("" for none).
+  const char* SiegePieceName(int piece) const;
+  // The piece's line of the towers' information: its name, attack and
+  // damage while it stands, else that it is destroyed.
   std::string FormatSiegePieceText(int piece, int shots, int attack) const;
   void ShowTowerInfo(bool rightClick);
   // The pointer moved to the screen point.
@@ -514,8 +531,14 @@ class combatManager final : public baseManager, public reachField {
   // battle), and puts the raiser's new stack in place of the corpse.
   void RaiseStack(combatStack& stack, int hitPoints, bool temporary);
   void ReplaceCorpseWithStack(combatStack& raiser, combatStack& dead);
+  // After a walk, a flight or an action: the lowered bridge rises when no
+  // stack and no corpse lies under it.
   void RaiseDrawbridgeIfClear();
+  // The bridge goes down (up) frame by frame with its sound; at once in a
+  // hidden battle.
   void LowerDrawbridge();
+  void RaiseDrawbridge();
+  void MoveDrawbridge(bool lower);
   int GetSurrenderCost(int side);
   bool TriggerFireWall(combatStack& stack, int hex, bool moving);
   bool TriggerLandMine(combatStack& stack, int hex, bool moving);
@@ -606,6 +629,16 @@ class combatManager final : public baseManager, public reachField {
   void ShowBattlefield();
   void AnimateIdle();
   void DrawHero(int side);
+  // The pieces of the battle's town type (null without a town).
+  const siegePiece* TownPieces() const;
+  // The siege piece whole at its place, in its picture state (or the one
+  // given).
+  void DrawSiegePiece(int piece, int state = -1);
+  // The pieces (or their slices) painted at the draw key, with the
+  // direction (+1, -1) the key's row is painted in.
+  void DrawSiegePiecesAt(int key, int direction);
+  // The tower's archer standing on its cover.
+  void DrawTowerArcher(int tower);
   // After the stack of the row is drawn: the moat's strip over it where it
   // stands in the moat, then its count box again.
   void CoverStackInMoat(combatStack& stack, int row);

@@ -5,6 +5,7 @@
 #include "game/combat/combat_manager.h"
 #include "game/resources/sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -84,8 +85,12 @@ void combatManager::RemoveObstacle(int entry) {
   obstacle.sprite = nullptr;
 }
 
-bool combatManager::IsLineOfFireClear(int from, int to) const {
-  if (fortLevel <= 0 || from == to || !IsValidHex(from) || !IsValidHex(to)) return true;
+namespace {
+
+// The wall hexes (bit r: the wall hex of row r, the gate's in row 5) that
+// the line from one hex to another passes: walked in n x 17 sub-steps of
+// 1/17 of the longer step, truncating both coordinates after each.
+uint16_t walkWallCrossings(int from, int to) {
   const int dc = ColumnOfHex(to) - ColumnOfHex(from);
   const int dr = RowOfHex(to) - RowOfHex(from);
   double stepColumn = 0, stepRow = 0;
@@ -103,16 +108,40 @@ bool combatManager::IsLineOfFireClear(int from, int to) const {
   stepRow /= kBattleColumns;
   double column = ColumnOfHex(from);
   double row = RowOfHex(from);
+  uint16_t crossed = 0;
   for (int k = 0; k < steps * kBattleColumns; ++k) {
     column += stepColumn;
     row += stepRow;
     const int hex = static_cast<int>(row) * kBattleColumns + static_cast<int>(column);
     if (!IsValidHex(hex)) continue;
-    if (hex == kGateHex) {
-      if (gateState == kGateRaised) return false;
-      continue;
+    if (gWallHexByRow[RowOfHex(hex)] == hex) crossed |= static_cast<uint16_t>(1u << RowOfHex(hex));
+  }
+  return crossed;
+}
+
+// Every pair's crossings, walked once for the run: the query that every
+// shot and every trial of the computer asks is then a look-up.
+struct wallCrossings {
+  uint16_t of[kBattleHexes][kBattleHexes];
+  wallCrossings() {
+    for (int from = 0; from < kBattleHexes; ++from) {
+      for (int to = 0; to < kBattleHexes; ++to) of[from][to] = from == to ? 0 : walkWallCrossings(from, to);
     }
-    if (gWallHexByRow[RowOfHex(hex)] == hex && (hexes[hex].features & kHexBlocked)) return false;
+  }
+};
+
+}  // namespace
+
+bool combatManager::IsLineOfFireClear(int from, int to) const {
+  if (fortLevel <= 0 || from == to || !IsValidHex(from) || !IsValidHex(to)) return true;
+  static const wallCrossings table;
+  const uint16_t crossed = table.of[from][to];
+  for (int row = 0; row < kBattleRows; ++row) {
+    if (!(crossed & (1u << row))) continue;
+    const int hex = gWallHexByRow[row];
+    // The gate blocks while its bridge is raised; the other wall hexes
+    // while their section stands.
+    if (hex == kGateHex ? gateState == kGateRaised : (hexes[hex].features & kHexBlocked) != 0) return false;
   }
   return true;
 }

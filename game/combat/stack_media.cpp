@@ -82,6 +82,16 @@ void combatStack::LoadMedia() {
   if (creatureType >= 0 && creatureType < kCreatureCount) animation = gCreatureAnimations[creatureType];
   baseMoveTime = animation.time1;
   CurrentBattleView().LoadStackMedia(*this);
+  // A hidden battle keeps no pictures, but the rules measure from the
+  // picture's height (where a chain lightning jumps next): it is read from
+  // the creature's sprite all the same, so hidden and shown agree.
+  if (!sprite && creatureType >= 0 && creatureType < kCreatureCount) {
+    const char* name = gCreatureTraits[static_cast<size_t>(creatureType)].spriteName;
+    CSprite* measured = name && *name ? ResourceManager::GetSprite(name) : nullptr;
+    const CSpriteFrame* standing = standingFrame(measured);
+    spriteBaseline = kSpriteOriginY - (standing ? standing->GetTopMargin() : 0);
+    ResourceManager::ReleaseSprite(measured);
+  }
 }
 
 void combatStack::LoadSpritesAndSounds() {

@@ -6,7 +6,6 @@
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_window.h"
 #include "game/combat/siege_targets.h"
-#include "game/combat/stand_ins.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_spell_rules.h"
 #include "game/heroes/hero_record.h"

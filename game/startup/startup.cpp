@@ -10,6 +10,7 @@
 #include "game/adventure/adventure_texts.h"
 #include "game/adventure/visit_texts.h"
 #include "game/combat/combat_manager.h"
+#include "game/combat/siege_tables.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_bank_table.h"
 #include "game/heroes/creature_table.h"
@@ -353,7 +354,7 @@ bool LoadTextTables() {
       LoadCreatureBanks,       LoadCreatureGeneratorTables, LoadAdventureEventTexts, LoadArtifactEventTexts,
       LoadSignTexts,           LoadCreatureTraits,     LoadArtifactTraits,     LoadSpellTraits,
       LoadHeroTraits,          LoadHeroClassTraits,    LoadBallistics,         LoadSecondarySkillTraits,
-      LoadBuildingTable,       LoadHelpText,            LoadCreatureAnimations, LoadNeutralBuildingText, LoadSpecialBuildingText,
+      LoadBuildingTable,       LoadWallsTable,         LoadHelpText,            LoadCreatureAnimations, LoadNeutralBuildingText, LoadSpecialBuildingText,
       LoadDwellingText,        LoadTownNames,          LoadHeroSpecialties,    LoadHeroBiographies,
       LoadCastleInfoText,      LoadTavernInfoText,     LoadHallInfoText,       LoadTownCommandText,     LoadTownViewTable,
       LoadOverviewText,        LoadHeroScreenText,     LoadCampaignDialogText, LoadCreditsText,

@@ -20,8 +20,9 @@ namespace {
 
 using BattleMoraleTest = testing_support::ShownBattleTest;
 
-// A seed with which the second stack to act rolls 1 of 1-24.
-constexpr int kSeed = 3;
+// A seed with which, after the obstacles are placed, a stack of the hero's
+// rolls its good morale before the battle ends.
+constexpr int kSeed = 7;
 
 void pressKey(int keySymbol, combatManager& battle) {
   uiEvent down{};

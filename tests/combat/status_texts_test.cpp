@@ -3,8 +3,8 @@
 // each action, and why an ability cannot be used on the hovered stack.
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_window.h"
+#include "game/combat/siege_tables.h"
 #include "game/combat/siege_targets.h"
-#include "game/combat/stand_ins.h"
 #include "game/combat/status_texts.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
@@ -14,6 +14,7 @@
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/preferences.h"
+#include "game/town/town_record.h"
 #include "game/ui/window_manager.h"
 #include "tests/combat/bare_battle.h"
 #include "tests/support/screen_harness.h"
@@ -154,6 +155,11 @@ TEST_F(StatusTextTest, HoverTextOfEachAction) {
   }
   const int enemyHex = at(6, 5);
   const int friendHex = at(4, 7);
+  // The siege piece is named from the walls table by the town's type.
+  town besieged;
+  besieged.type = 3;
+  battle().town = &besieged;
+  gSiegePieces[3][gSiegeTargets[1].piece].text.name = "Upper Wall of type 3";
   const hoverCase cases[] = {
       {"shooter out of shots", 0, 1, 0, kStackShoots, enemyHex, true, false},
       {"nothing", 0, 1, 0, 0, enemyHex, true, false},
@@ -215,7 +221,7 @@ TEST_F(StatusTextTest, HoverTextOfEachAction) {
                                     : FormatString(text(37).c_str(), t.Name(),
                                                    FormatDamageRange(a, t, false, 1).c_str());
         break;
-      case 16: expected = FormatString(text(221).c_str(), SiegePieceName(gSiegeTargets[1].piece)); break;
+      case 16: expected = FormatString(text(221).c_str(), "Upper Wall of type 3"); break;
       case 17: expected = FormatString(text(420).c_str(), f.Name()); break;
       case 21: expected = text(419); break;
       case 22: expected = text(157); break;
@@ -225,6 +231,8 @@ TEST_F(StatusTextTest, HoverTextOfEachAction) {
     EXPECT_EQ(battle().ComposeHoverText(c.action, &stays), expected);
     EXPECT_EQ(stays, c.stays);
   }
+  battle().town = nullptr;
+  gSiegePieces[3][gSiegeTargets[1].piece].text = siegePieceText{};
 }
 
 TEST_F(StatusTextTest, AbilityTargetsOfTheCastingCreatures) {

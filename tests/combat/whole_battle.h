@@ -46,18 +46,18 @@ inline std::vector<recordedAction>* gRecording = nullptr;
 inline const std::vector<recordedAction>* gReplay = nullptr;
 inline size_t gReplayNext = 0;
 
-// The computer's choices taken from the record, each carried out after
-// reseeding with its seed; and a network player's machine that records
-// what a battle between two network players sends.
+// The computer's choices taken from the record; and a network player's
+// machine that records what a battle between two network players sends,
+// or, replaying, carries out each action with the seed it was recorded
+// with (the war machines' automatic choices too, which are made on the
+// machine that acts and sent like the others).
 struct replayingComputer : computerPlayer {
   bool ChooseStackAction(combatManager& b, int) override {
     if (gReplayNext >= gReplay->size()) {
       b.action.Set(kActionDefend, -1, -1);
       return true;
     }
-    const recordedAction& next = (*gReplay)[gReplayNext++];
-    b.action = next.action;
-    SeedRandom(next.seed);
+    b.action = (*gReplay)[gReplayNext].action;
     return true;
   }
 };
@@ -65,7 +65,11 @@ struct recordingNetwork : networkPlay {
   bool IsTwoHumanNetworkBattle() override { return true; }
   bool BothPlayersQuickCombat() override { return true; }
   bool SendBattleAction(const combatAction& action, int32_t seed, int) override {
-    gRecording->push_back({action, seed});
+    if (gRecording) {
+      gRecording->push_back({action, seed});
+    } else if (gReplay && gReplayNext < gReplay->size()) {
+      SeedRandom((*gReplay)[gReplayNext++].seed);
+    }
     return true;
   }
 };
@@ -83,15 +87,16 @@ inline battleRun fightBattle(combatManager& battle, armyGroup armies[2], const s
   computerPlayer& savedComputer = ComputerPlayer();
   d::replayingComputer replaying;
   d::recordingNetwork recording;
+  // Recorded as a battle between two network players sends its actions,
+  // and replayed the same way.
   if (replay) {
     d::gReplay = replay;
     d::gReplayNext = 0;
     SetComputerPlayer(&replaying);
   } else {
-    // Recorded as a battle between two network players sends its actions.
     d::gRecording = &run.actions;
-    SetNetworkPlay(&recording);
   }
+  SetNetworkPlay(&recording);
   for (; run.mainCalls < maxCalls; ++run.mainCalls) {
     uiEvent event{};
     if (battle.Main(&event) == kEventAct) break;

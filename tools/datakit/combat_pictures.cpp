@@ -148,11 +148,9 @@ Canvas battlefield(const Battlefield& field) {
   }
   scenery(canvas, field, random);
   if (field.siegeType >= 0) {
-    // The besieged town's walls stand on the right of the field.
-    drawCastle(canvas, field.siegeType, 2, 560, 0, 240, 260);
-    cairo_rectangle(cr, 610, 140, 40, kBackgroundHeight - 140);
-    setColour(cr, rgbOf(0x8A8478));
-    cairo_fill(cr);
+    // The besieged town stands behind its walls, which the battle draws
+    // piece by piece.
+    drawCastle(canvas, field.siegeType, 2, 600, 0, 200, 200);
   }
   return canvas;
 }

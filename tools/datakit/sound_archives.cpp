@@ -167,6 +167,9 @@ void addFieldSpellSounds(SoundFiles& files) {
   files.emplace_back("Resurect", toneWave(330, 880, 300, 724));
 }
 
+// The drawbridge's chains running out or in.
+void addDrawbridgeSound(SoundFiles& files) { files.emplace_back("drawbrg", toneWave(140, 90, 300, 731)); }
+
 void writeSoundArchives(Kit& kit) {
   SoundFiles main = filesOf(kMainEffects, std::size(kMainEffects));
   for (auto& loop : adventureLoops()) main.push_back(std::move(loop));
@@ -179,6 +182,7 @@ void writeSoundArchives(Kit& kit) {
   addDamageSpellSounds(main);
   for (auto& narration : filesOf(kNarrations, std::size(kNarrations))) main.push_back(std::move(narration));
   addFieldSpellSounds(main);
+  addDrawbridgeSound(main);
   kit.write("valdremoor/data/valdremoor.snd", BuildSoundArchive(main));
   kit.write("valdremoor/data/valdremoorcd.snd", BuildSoundArchive(filesOf(kCdEffects, std::size(kCdEffects))));
 }
