@@ -5,6 +5,9 @@
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_levels.h"
+#include "game/heroes/spell_table.h"
+#include "game/popups/spellbook.h"
+#include "game/popups/spellbook_window.h"
 #include "game/resources/text_tables.h"
 #include "game/screens/sacrifice_window.h"
 #include "game/shell/key_symbols.h"
@@ -204,10 +207,38 @@ TEST_F(Altar, DroppingOnAnOccupiedPlaceSwaps) {
   EXPECT_EQ(holdings(), (std::vector<int>{0, kClassTwo, kClassFour, kClassSixteen}));
 }
 
+// The book on the body opens the spell book to look at, over the altar;
+// Escape closes it and the book stays where it was.
+TEST_F(Altar, TheBookOpensToLookAndStaysOnTheBody) {
+  ASSERT_TRUE(LoadSpellTraits());
+  ResetSpellbookState();
+  for (int spell = 0; spell < 70; ++spell) visitor().castable[spell] = 1;
+  const std::vector<int> held = holdings();
+  type_sacrifice_window window(visitor(), 0);
+  bool book = false, looking = false;
+  screen.Then([&] { window.OnDollSlotClick(17, false); });
+  // In the book's own loop.
+  screen.Then([&] {
+    auto* shown = dynamic_cast<TSpellbookWindow*>(gWindowManager->GetTopWindow());
+    book = shown != nullptr;
+    looking = shown && shown->bookKind == kBookToLook;
+  });
+  screen.Key(kKeyEscape);
+  screen.Then([&] {
+    EXPECT_EQ(gWindowManager->GetTopWindow(), &window);
+    EXPECT_EQ(window.carried.artifact.id, -1);
+  });
+  run(window, {});
+  EXPECT_TRUE(book) << "the spell book's window opened";
+  EXPECT_TRUE(looking) << "to look only";
+  EXPECT_EQ(visitor().doll[17].id, 0);
+  EXPECT_EQ(holdings(), held);
+  ResetSpellbookState();
+}
+
 TEST_F(Altar, TheBookAndArtifactThreeStay) {
   visitor().doll[13] = {3, -1};
   type_sacrifice_window window(visitor(), 0);
-  screen.Then([&] { window.OnDollSlotClick(17, false); });
   screen.Then([&] { window.OnDollSlotClick(13, false); });
   answer();
   run(window, {[&] { EXPECT_EQ(window.carried.artifact.id, -1); }});
