@@ -7,6 +7,7 @@
 #include "game/heroes/hero_levels.h"
 #include "game/heroes/spell_table.h"
 #include "game/popups/spellbook.h"
+#include "game/popups/view_army_window.h"
 #include "game/popups/spellbook_window.h"
 #include "game/resources/text_tables.h"
 #include "game/screens/sacrifice_window.h"
@@ -425,6 +426,34 @@ TEST_F(AltarCreatures, OneCreatureAlwaysStays) {
   window.SetOfferedCount(5, 10);
   EXPECT_EQ(window.GetMaxOffer(2), 9);
   EXPECT_EQ(window.GetMaxOffer(5), 10);
+}
+
+// A left press on the chosen stack runs the creature's window to deal
+// with, centred, until it is closed; the altar is then on top again.
+TEST_F(AltarCreatures, ALeftPressOnTheChosenStackRunsItsWindow) {
+  visitor().army.Add(4, 10, 2);
+  type_sacrifice_window window(visitor(), 0);
+  int shown = -1;
+  bool interactive = false, centred = false;
+  const auto pressOn = [&] {
+    widget* w = window.creatures[2].armyPortrait;
+    screen.Click(w->ScreenX() + w->width / 2, w->ScreenY() + w->height / 2);
+  };
+  pressOn();
+  pressOn();
+  screen.Then([&] {
+    auto* view = dynamic_cast<TViewArmyWindow*>(gWindowManager->GetTopWindow());
+    shown = view ? view->creatureType : -2;
+    interactive = view && view->interactive;
+    centred = view && view->x == (800 - view->width) / 2 && view->y == (600 - view->height) / 2;
+  });
+  screen.Key(kKeyReturn);
+  screen.KeyUp(kKeyReturn);
+  run(window, {[&] { EXPECT_EQ(gWindowManager->GetTopWindow(), &window); }});
+  EXPECT_EQ(shown, 4);
+  EXPECT_TRUE(interactive);
+  EXPECT_TRUE(centred);
+  EXPECT_EQ(visitor().army.count[2], 10);
 }
 
 TEST_F(AltarCreatures, AllCreaturesKeepsOneInTheLowestSlot) {

@@ -1045,7 +1045,10 @@ class MapBuilder {
     static constexpr uint8_t kCarried[] = {2, 26, 27, 28, 29, 30, 31, 32};
     hero.backpackCount = static_cast<uint8_t>(std::size(kCarried));
     std::copy(std::begin(kCarried), std::end(kCarried), hero.backpack);
-    static constexpr int kArmy[][2] = {{2, 10}, {4, 20}, {0, 15}, {27, 2}};
+    // Upgraded at the hill fort: the one creature 2 (level 1) for 30 gold,
+    // 7 of it paid; the five creatures 4 (level 2) for 1,000 gold and 5
+    // mercury, 500 and 5 paid; the creatures 0 (level 0) free.
+    static constexpr int kArmy[][2] = {{2, 1}, {4, 5}, {0, 15}, {27, 2}};
     for (int slot = 0; slot < 7; ++slot) {
       const bool used = slot < static_cast<int>(std::size(kArmy));
       hero.armyTypes[slot] = used ? kArmy[slot][0] : -1;
