@@ -6,6 +6,7 @@
 #include "tools/datakit/scenario_builder.h"
 
 #include "game/state/map_cell.h"
+#include "game/town/building_tables.h"
 #include "tools/datakit/names.h"
 #include "tools/datakit/terrain_frames.h"
 
@@ -1200,6 +1201,16 @@ class MapBuilder {
     hero.patrol = 0;
   }
 
+  // The bit of the scenario's building masks that stands for the town
+  // type's building.
+  static int mapBitOf(int townType, int building) {
+    for (int bit = 0; bit < kMapBuildingBits; ++bit) {
+      if (gMapBuildingIndex[static_cast<size_t>(townType)][static_cast<size_t>(bit)] == building) return bit;
+    }
+    return 0;
+  }
+  static constexpr int kSkeletonTransformer = 22;
+
   // The first player's town has buildings of its own and events, the
   // second a name, a garrison and spells, the neutral town a name and a
   // garrison.
@@ -1209,8 +1220,9 @@ class MapBuilder {
     if (index == 0) {
       town.hasCustomBuildings = 1;
       town.builtBuildings = 0x0000'0000'8403ull;
-      // The fifth town type's skeleton transformer.
-      if (spec_.altar) town.builtBuildings |= 1ull << 22;
+      // The fifth town type's skeleton transformer (building 22), by the
+      // bit the scenario's mask gives it.
+      if (spec_.altar) town.builtBuildings |= 1ull << mapBitOf(4, kSkeletonTransformer);
       town.secondBuildingMask = 0x0000'F000'0000ull;
       object.townEvents.resize(1);
       townEvent& event = object.townEvents[0];
@@ -1795,7 +1807,7 @@ class MapBuilder {
       entry.computerBehaviour = i % 3;
       entry.allowedTownTypes = static_cast<uint8_t>(1u << townTypeOf(i));
       entry.townFlag = 1;
-      entry.hasMainTown = (spec_.heroAtOwnGate || spec_.veteran) && i == 0 ? 0 : 1;
+      entry.hasMainTown = (spec_.heroAtOwnGate || spec_.veteran || spec_.altar) && i == 0 ? 0 : 1;
       if (entry.hasMainTown) entry.mainTown = towns_[i].entrance;
       entry.extraByte = static_cast<uint8_t>(i);
       if (i == 1) {
