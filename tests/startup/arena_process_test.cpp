@@ -7,15 +7,11 @@
 // combat log's line saying so shows in the status line. What that line
 // looks like is drawn here with the program's own combat window on the
 // dummy driver, and looked for in the program's window.
-#include "game/combat/combat_manager.h"
-#include "game/combat/combat_window.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/spell_table.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/preferences.h"
-#include "game/ui/text_widget.h"
-#include "game/ui/window_manager.h"
 #include "tests/startup/played_game.h"
 #include "tests/startup/status_line_look.h"
 #include "tests/support/screen_harness.h"
