@@ -69,6 +69,19 @@ objectState objectStateAt(mapPoint position) {
   return state;
 }
 
+// A monster next to the cell would fall on a hero stopping there: the
+// cell is refused as the computer's own searches refuse a guarded step,
+// when the monster's fight is valued as one never taken.
+bool guardRefused(const hero& h, mapPoint at) {
+  mapPoint monster;
+  const int x = at.x(), y = at.y(), level = at.level();
+  if (!(GetShroudBits(x, y, level) & kShroudGuarded) ||
+      !FindAdjacentMonster(x, y, level, &monster, NoGuardPosition())) {
+    return false;
+  }
+  return AIEvaluateObjectAt(h, monster) <= kAINeverTaken;
+}
+
 }  // namespace
 
 // --- Kingdom planning ---
@@ -138,7 +151,8 @@ aiTarget AIChooseHeroDestination(hero& h, int budget, bool, bool) {
                           (value == best.value && (record->routeCost < best.routeCost ||
                                                    (record->routeCost == best.routeCost && at.bits < best.position.bits)));
       if (better) best = {true, at, value, record->routeCost, false};
-    } else if (record->IsStandable() && cell->kind == kObjectNone && record->movementUsed <= h.movementLeft) {
+    } else if (record->IsStandable() && cell->kind == kObjectNone && record->movementUsed <= h.movementLeft &&
+               !guardRefused(h, at)) {
       const bool farther = !fallback.found || record->routeCost > fallback.routeCost ||
                            (record->routeCost == fallback.routeCost && at.bits < fallback.position.bits);
       if (farther) fallback = {true, at, 1, record->routeCost, true};

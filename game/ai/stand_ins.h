@@ -58,7 +58,8 @@ struct aiTarget {
 // Over the cells the search from the hero reached within the budget: the
 // best value, then the lower route cost, then the lower packed position;
 // with nothing valued, the free cell farthest along today's movement
-// (value 1, final). Not found when nothing is reachable.
+// (value 1, final), never one where a monster it would not fight stands
+// guard. Not found when nothing is reachable.
 aiTarget AIChooseHeroDestination(hero& h, int budget, bool fullSearch, bool unexploredBonus);
 // Walks the current hero along the route to its stored destination until
 // the route, the day's movement or the move ends; false when the game has

@@ -4,9 +4,9 @@
 
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/hero_levels.h"
+#include "game/popups/spellbook.h"
 #include "game/resources/font.h"
 #include "game/resources/text_tables.h"
-#include "game/screens/stand_ins.h"
 #include "game/state/game.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
@@ -377,7 +377,7 @@ void type_sacrifice_window::OnDollSlotClick(int s, bool rightButton) {
     if (rightButton) {
       visitor->ShowArtifactInfo(worn, true);
     } else if (worn.id == kSpellBook) {
-      ShowSpellBookAtAltar(*visitor, visitor->GetSpecialGroundKind() == kExpertGround);
+      RunSpellbook(*visitor, nullptr, kBookToLook, visitor->GetSpecialGroundKind() == kExpertGround);
     } else if (worn.id == kUntakenArtifact) {
       ShowRequester(GeneralTextOrEmpty(kTextUntaken).c_str(), kRequesterOk);
     } else {

@@ -174,6 +174,33 @@ TEST_F(ComputerTurn, WithNothingValuedAHeroWalksAsFarAsItsDayAllows) {
   EXPECT_TRUE(h.movementLeft == 0 || h.aiTurnDone);
 }
 
+// Where nothing is valued the day's walk never ends beside a monster whose
+// fight the computer would not take: the monster would fall on the hero.
+TEST_F(ComputerTurn, WithNothingValuedAHeroKeepsClearOfAMonstersGuard) {
+  constexpr int kMonster = 54;
+  hero& h = computerHero(1, 20, 20);
+  h.movementLeft = 1500;
+  const aiTarget open = AIChooseHeroDestination(h, kAIStartSearchCost, true, false);
+  ASSERT_TRUE(open.found);
+  ASSERT_TRUE(open.final);
+  // A monster just beyond that cell, seen from the hero.
+  const int dx = open.position.x() > 20 ? 1 : open.position.x() < 20 ? -1 : 0;
+  const int dy = open.position.y() > 20 ? 1 : open.position.y() < 20 ? -1 : 0;
+  placeObject(open.position.x() + dx, open.position.y() + dy, kMonster, 40, 12);
+  g().MarkMonsterGuardedCells();
+  ASSERT_NE(GetShroudBits(open.position.x(), open.position.y(), 0) & 0x100, 0);
+  const aiTarget guarded = AIChooseHeroDestination(h, kAIStartSearchCost, true, false);
+  ASSERT_TRUE(guarded.found);
+  EXPECT_TRUE(guarded.final);
+  EXPECT_EQ(GetShroudBits(guarded.position.x(), guarded.position.y(), 0) & 0x100, 0)
+      << guarded.position.x() << "," << guarded.position.y();
+  // The day's walk ends there, with no battle.
+  gAIPlayer->RunTurn(1);
+  EXPECT_EQ(h.owner, 1);
+  EXPECT_EQ(GetShroudBits(h.placement.x, h.placement.y, 0) & 0x100, 0);
+  EXPECT_NE(at(h), std::make_pair(20, 20));
+}
+
 TEST_F(ComputerTurn, ARadiusZeroHeroNeverMoves) {
   hero& h = computerHero(1, 20, 20);
   h.roamCentreX = 20;

@@ -6,6 +6,7 @@
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/resources/bitmap8.h"
+#include "game/resources/font.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sprite.h"
 #include "game/resources/text_tables.h"
@@ -130,6 +131,53 @@ TEST_F(CombatPopups, TheStacksValuesAndItsLastThreeSpells) {
   EXPECT_EQ(popup.spells[0]->frame, 44);
   EXPECT_EQ(popup.spells[1]->frame, 51);
   EXPECT_EQ(popup.spells[2]->frame, 28);
+}
+
+// Each row's label and value share a box 60 pixels wide, the label at the
+// left and the value at the right: with the kit's strongest creature under
+// a hero of attack and defence 99 ("21(120)"), and a hero's 99, they stay
+// apart, and the values end on the pop-up's tinted middle.
+TEST_F(CombatPopups, TheWidestValuesFitBesideTheirLabels) {
+  int strongest = 0;
+  for (int type = 0; type < kCreatureCount; ++type) {
+    if (gCreatureTraits[static_cast<size_t>(type)].attack > gCreatureTraits[static_cast<size_t>(strongest)].attack) {
+      strongest = type;
+    }
+  }
+  combatStack& s = stack(0, 0, at(4, 5));
+  s.creatureType = strongest;
+  s.creature = gCreatureTraits[static_cast<size_t>(strongest)];
+  s.creature.attack += 99;
+  s.creature.defence += 99;
+  s.count = 9999;
+  TCombatCreatureSubWindow& creature = *window->creaturePopups[0];
+  creature.Fill(s, &leader);
+  ASSERT_GE(text(creature.values[0]).size(), 7u) << text(creature.values[0]);
+  TCombatHeroSubWindow& hero = *window->heroPopups[1];
+  leader.primarySkills[1] = leader.primarySkills[3] = 99;
+  leader.primarySkills[2] = 99;
+  hero.Fill(&leader, nullptr, false);
+  constexpr int kBox = 60, kGap = 3;
+  const struct {
+    textWidget* value;
+    int label;
+  } rows[] = {{creature.values[0], 381}, {creature.values[1], 382}, {creature.values[2], 387},
+              {creature.values[3], 390}, {hero.values[0], 381},     {hero.values[1], 382},
+              {hero.values[2], 383},     {hero.values[3], 384}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(text(row.value));
+    ASSERT_NE(row.value->GetFont(), nullptr);
+    const std::string label = FormatString("%s:", GeneralTextOrEmpty(row.label).c_str());
+    EXPECT_EQ(row.value->width, kBox);
+    EXPECT_LE(row.value->GetFont()->StringWidth(label.c_str()) + kGap +
+                  row.value->GetFont()->StringWidth(text(row.value).c_str()),
+              kBox);
+  }
+  creature.Show();
+  hero.Show();
+  EXPECT_EQ(screen.CompareWithGolden("creature_popup_widest.png", 1, 267, 78, 288), "");
+  EXPECT_EQ(screen.CompareWithGolden("hero_popup_widest.png", 721, 135, 78, 202), "");
+  battle().HidePopups();
 }
 
 TEST_F(CombatPopups, ShownOverTheFieldAndTakenAwayAgain) {

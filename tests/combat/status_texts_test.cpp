@@ -252,6 +252,75 @@ TEST_F(StatusTextTest, AbilityTargetsOfTheCastingCreatures) {
   EXPECT_EQ(shown, "");
 }
 
+// The raising creatures name what a click would raise: the resurrector a
+// damaged living stack of its side or one of its side's living dead, the
+// demon raiser only a dead stack of its side lying on the hex.
+TEST_F(StatusTextTest, AbilityTargetsOfTheRaisingCreatures) {
+  struct raiseCase {
+    const char* what;
+    int creature;
+    int subjectSide;  // -1: nobody on the hex
+    bool living;
+    bool dead;
+    int count;
+    int initial;
+    int entry;  // 0: nothing written
+  };
+  const raiseCase cases[] = {
+      {"resurrect the wounded", 13, 0, true, false, 3, 5, 300},
+      {"resurrect a full stack", 13, 0, true, false, 5, 5, 0},
+      {"resurrect the unliving", 13, 0, false, false, 3, 5, 0},
+      {"resurrect an enemy", 13, 1, true, false, 3, 5, 0},
+      {"resurrect the fallen", 13, 0, true, true, 0, 5, 300},
+      {"resurrect a fallen enemy", 13, 1, true, true, 0, 5, 0},
+      {"resurrect on an empty hex", 13, -1, true, false, 0, 0, 0},
+      {"demons from the fallen", 51, 0, true, true, 0, 5, 301},
+      {"demons from a fallen enemy", 51, 1, true, true, 0, 5, 0},
+      {"demons from the unliving fallen", 51, 0, false, true, 0, 5, 0},
+      {"demons from the standing", 51, 0, true, false, 3, 5, 0},
+  };
+  for (int entry : {300, 301}) ASSERT_NE(text(entry).rfind("General text", 0), 0u) << entry;
+  const int subjectHex = at(4, 7);
+  for (const raiseCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::bareBattle fresh;
+    combatManager& b = fresh.manager();
+    b.controllingSide = 0;
+    b.activeSide = 0;
+    b.activeStackIndex = 0;
+    combatStack& a = fresh.place(0, 0, at(4, 5), 3, 0, true);
+    a.creatureType = c.creature;
+    a.count = 4;
+    a.creature.shots = 1;
+    combatStack* s = nullptr;
+    if (c.subjectSide >= 0) {
+      s = &fresh.place(c.subjectSide, 1, subjectHex, 3, c.living ? kStackLiving : 0, c.subjectSide == 0);
+      s->count = c.count;
+      s->initialCount = c.initial;
+      if (c.dead) {
+        b.RemoveStackFromHexes(*s);
+        s->creature.flags |= kStackDead;
+        combatHex& cell = b.hexes[subjectHex];
+        cell.corpseSide[0] = c.subjectSide;
+        cell.corpseIndex[0] = 1;
+        cell.corpseCount = 1;
+      }
+    }
+    std::string shown = "(unchanged)";
+    b.GetAbilityTargetText(shown, a, subjectHex);
+    const std::string expected = c.entry ? FormatString(text(c.entry).c_str(), s->Name()) : "";
+    EXPECT_EQ(shown, expected);
+    // Through the hover of action 20, off the grid nothing.
+    b.hoveredHex = subjectHex;
+    bool stays = true;
+    EXPECT_EQ(b.ComposeHoverText(20, &stays), expected);
+    EXPECT_FALSE(stays);
+    b.GetAbilityTargetText(shown, a, 187);
+    EXPECT_EQ(shown, "");
+  }
+  gCombatManager = &battle();
+}
+
 TEST_F(StatusTextTest, ShownOnlyInAShownBattleWhoseWindowIsReady) {
   combatStack& a = active(1, 10);
   battle().ShowHoverText(1);

@@ -3,6 +3,7 @@
 // be had, its keys, and its picture.
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_tables.h"
+#include "game/popups/view_army_window.h"
 #include "game/resources/text_tables.h"
 #include "game/resources/sprite.h"
 #include "game/screens/hill_fort_window.h"
@@ -37,21 +38,8 @@ class HillFort : public ScreenTurnWorld {
     gCurrentPlayer->selectedHero = 9;
     visitor_->army.Clear();
     for (int r = 0; r < 7; ++r) gCurrentPlayer->resources[r] = 0;
-    // Per creature: the level-2 upgrade costs 200 gold and 1 mercury more,
-    // the level-1 one 30 gold, the level-0 one 10.
-    setCosts(kLevelTwo, 2, 0, 0);
-    setCosts(kLevelTwo + 1, 2, 200, 1);
-    setCosts(kLevelOne, 1, 0, 0);
-    setCosts(kLevelOne + 1, 1, 30, 0);
-    setCosts(kLevelZero, 0, 0, 0);
-    setCosts(kLevelZero + 1, 0, 10, 0);
-  }
-  static void setCosts(int creature, int level, int gold, int mercury) {
-    creatureTraits& traits = gCreatureTraits[static_cast<size_t>(creature)];
-    traits.level = level;
-    for (int16_t& amount : traits.cost) amount = 0;
-    traits.cost[6] = static_cast<int16_t>(gold);
-    traits.cost[1] = static_cast<int16_t>(mercury);
+    // The kit's creatures: the level-2 upgrade costs 200 gold and 1 mercury
+    // more per creature, the level-1 one 30 gold.
   }
   hero& visitor() { return *visitor_; }
   static std::string text(THillFortWindow& window, int item) {
@@ -77,6 +65,29 @@ class HillFort : public ScreenTurnWorld {
  private:
   hero* visitor_ = nullptr;
 };
+
+// The kit prices the upgrades so that the fort's discounts show: five
+// creatures of level 2 for 1,000 gold and 5 mercury, one of level 1 for 30
+// gold, one of level 0 for a little gold that the fort forgives.
+TEST_F(HillFort, TheKitsCreaturesUpgradeAtTheseCosts) {
+  const struct {
+    int creature;
+    int level;
+    int count;
+    int gold;
+    int mercury;
+  } cases[] = {{kLevelTwo, 2, 5, 1000, 5}, {kLevelOne, 1, 1, 30, 0}, {kLevelZero, 0, 3, 45, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.creature);
+    EXPECT_EQ(gCreatureTraits[static_cast<size_t>(c.creature)].level, c.level);
+    EXPECT_EQ(gCreatureTraits[static_cast<size_t>(c.creature) + 1].level, c.level);
+    int32_t cost[7];
+    GetUpgradeCost(c.creature, c.count, cost);
+    EXPECT_EQ(cost[6], c.gold);
+    EXPECT_EQ(cost[1], c.mercury);
+    for (int r : {0, 2, 3, 4, 5}) EXPECT_EQ(cost[r], 0) << r;
+  }
+}
 
 TEST_F(HillFort, TheGoldCostFollowsTheCreaturesLevel) {
   struct Case {
@@ -235,6 +246,33 @@ TEST_F(HillFort, LooksAsDrawn) {
   key(kKeyReturn);
   window.Run();
   EXPECT_EQ(golden, "");
+}
+
+// A left press on a stack's portrait runs the creature's window to deal
+// with (its buttons live), centred, until it is closed; the fort is then
+// on top again.
+TEST_F(HillFort, ALeftPressOnACreatureRunsItsWindow) {
+  visitor().army.Add(kLevelTwo, 5, 3);
+  THillFortWindow window;
+  window.MoveTo(-1, -1);
+  int shown = -1;
+  bool interactive = false, centred = false;
+  clickItem(window, kHillFortPortraitFirst + 3);
+  screen.Then([&] {
+    auto* view = dynamic_cast<TViewArmyWindow*>(gWindowManager->GetTopWindow());
+    shown = view ? view->creatureType : -2;
+    interactive = view && view->interactive;
+    centred = view && view->x == (800 - view->width) / 2 && view->y == (600 - view->height) / 2;
+  });
+  screen.Key(kKeyReturn);
+  screen.KeyUp(kKeyReturn);
+  screen.Then([&] { EXPECT_EQ(gWindowManager->GetTopWindow(), &window); });
+  key(kKeyEscape);
+  window.Run();
+  EXPECT_EQ(screen.Pending(), 0u);
+  EXPECT_EQ(shown, kLevelTwo);
+  EXPECT_TRUE(interactive);
+  EXPECT_TRUE(centred);
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_levels.h"
+#include "game/heroes/spell_table.h"
+#include "game/popups/spellbook.h"
+#include "game/popups/view_army_window.h"
+#include "game/popups/spellbook_window.h"
 #include "game/resources/text_tables.h"
 #include "game/screens/sacrifice_window.h"
 #include "game/shell/key_symbols.h"
@@ -204,10 +208,38 @@ TEST_F(Altar, DroppingOnAnOccupiedPlaceSwaps) {
   EXPECT_EQ(holdings(), (std::vector<int>{0, kClassTwo, kClassFour, kClassSixteen}));
 }
 
+// The book on the body opens the spell book to look at, over the altar;
+// Escape closes it and the book stays where it was.
+TEST_F(Altar, TheBookOpensToLookAndStaysOnTheBody) {
+  ASSERT_TRUE(LoadSpellTraits());
+  ResetSpellbookState();
+  for (int spell = 0; spell < 70; ++spell) visitor().castable[spell] = 1;
+  const std::vector<int> held = holdings();
+  type_sacrifice_window window(visitor(), 0);
+  bool book = false, looking = false;
+  screen.Then([&] { window.OnDollSlotClick(17, false); });
+  // In the book's own loop.
+  screen.Then([&] {
+    auto* shown = dynamic_cast<TSpellbookWindow*>(gWindowManager->GetTopWindow());
+    book = shown != nullptr;
+    looking = shown && shown->bookKind == kBookToLook;
+  });
+  screen.Key(kKeyEscape);
+  screen.Then([&] {
+    EXPECT_EQ(gWindowManager->GetTopWindow(), &window);
+    EXPECT_EQ(window.carried.artifact.id, -1);
+  });
+  run(window, {});
+  EXPECT_TRUE(book) << "the spell book's window opened";
+  EXPECT_TRUE(looking) << "to look only";
+  EXPECT_EQ(visitor().doll[17].id, 0);
+  EXPECT_EQ(holdings(), held);
+  ResetSpellbookState();
+}
+
 TEST_F(Altar, TheBookAndArtifactThreeStay) {
   visitor().doll[13] = {3, -1};
   type_sacrifice_window window(visitor(), 0);
-  screen.Then([&] { window.OnDollSlotClick(17, false); });
   screen.Then([&] { window.OnDollSlotClick(13, false); });
   answer();
   run(window, {[&] { EXPECT_EQ(window.carried.artifact.id, -1); }});
@@ -394,6 +426,34 @@ TEST_F(AltarCreatures, OneCreatureAlwaysStays) {
   window.SetOfferedCount(5, 10);
   EXPECT_EQ(window.GetMaxOffer(2), 9);
   EXPECT_EQ(window.GetMaxOffer(5), 10);
+}
+
+// A left press on the chosen stack runs the creature's window to deal
+// with, centred, until it is closed; the altar is then on top again.
+TEST_F(AltarCreatures, ALeftPressOnTheChosenStackRunsItsWindow) {
+  visitor().army.Add(4, 10, 2);
+  type_sacrifice_window window(visitor(), 0);
+  int shown = -1;
+  bool interactive = false, centred = false;
+  const auto pressOn = [&] {
+    widget* w = window.creatures[2].armyPortrait;
+    screen.Click(w->ScreenX() + w->width / 2, w->ScreenY() + w->height / 2);
+  };
+  pressOn();
+  pressOn();
+  screen.Then([&] {
+    auto* view = dynamic_cast<TViewArmyWindow*>(gWindowManager->GetTopWindow());
+    shown = view ? view->creatureType : -2;
+    interactive = view && view->interactive;
+    centred = view && view->x == (800 - view->width) / 2 && view->y == (600 - view->height) / 2;
+  });
+  screen.Key(kKeyReturn);
+  screen.KeyUp(kKeyReturn);
+  run(window, {[&] { EXPECT_EQ(gWindowManager->GetTopWindow(), &window); }});
+  EXPECT_EQ(shown, 4);
+  EXPECT_TRUE(interactive);
+  EXPECT_TRUE(centred);
+  EXPECT_EQ(visitor().army.count[2], 10);
 }
 
 TEST_F(AltarCreatures, AllCreaturesKeepsOneInTheLowestSlot) {

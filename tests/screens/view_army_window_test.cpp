@@ -359,7 +359,9 @@ TEST_F(ViewArmyWindow, TheArmySlotAndCreatureForms) {
     bool slot;
     const char* golden;
   } cases[] = {{true, "view_army_slot.png"}, {false, "view_army_creature.png"}};
+  // Enough for the upgrade: the kit's level-2 upgrade takes mercury too.
   gCurrentPlayer->resources[6] = 100000;
+  gCurrentPlayer->resources[1] = 100;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.golden);
     armyGroup army = armyOf(4, 12);

@@ -1,18 +1,24 @@
-// The altar of sacrifice and the hill fort as a new player meets them, with
-// the real program on an X server of the test's own: the kit with only the
-// altar's map, begun through the menus; the hero walks onto the altar,
-// takes an artifact off its body, lays it on the altar and sacrifices it
-// (answering the level-ups that follow), leaves, walks onto the hill fort
-// and upgrades everything there. The saved games before and after tell
-// what changed.
+// The altar of sacrifice, the hill fort and the skeleton transformer as a
+// new player meets them, with the real program on an X server of the
+// test's own: the kit with only the altar's map, begun through the menus;
+// the hero walks onto the altar, takes an artifact off its body, lays it on
+// the altar and sacrifices it (answering the level-ups that follow),
+// leaves, walks onto the hill fort and upgrades everything there, then
+// walks into its town and turns its creatures 27 into creatures 68 at the
+// skeleton transformer. The saved games before and after tell what
+// changed.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "game/heroes/hero_record.h"
+#include "game/town/screens/town_building_view.h"
+#include "game/town/town_view_tables.h"
 #include "tests/startup/played_game.h"
+#include "tests/support/screen_harness.h"
 
 using namespace testing_support;
 
@@ -25,8 +31,52 @@ constexpr int cellX(int column) { return 8 + column * 32 + 16; }
 constexpr int cellY(int row) { return 8 + row * 32 + 16; }
 // The altar's window, centred: 600 x 593 at (100, 3).
 constexpr int kAltarX = 100, kAltarY = 3;
+// The skeleton transformer's window at (100, 67): the middles of the army's
+// and the transformer's fourth slots, of the transform button and of
+// cancel, which puts the stacks back into the army and closes it.
+constexpr int kTransformerX = 100, kTransformerY = 67;
+constexpr int kArmySlotX = kTransformerX + 45 + 29, kSlotY = kTransformerY + 207 + 32;
+constexpr int kTransformerSlotX = kArmySlotX + 289;
+constexpr int kTransformX = kTransformerX + 269 + 32, kCancelX = kTransformerX + 392 + 32;
+constexpr int kButtonsY = kTransformerY + 416 + 16;
 
-TEST(AltarProcess, AHeroSacrificesAnArtifactAndUpgradesAtTheHillFort) {
+// A point of the town screen where a click reaches the building of the
+// town type: its zone's pixel nearest the zone's middle, as the program's
+// own building view marks it.
+std::pair<int, int> buildingPoint(int townType, int building) {
+  ScreenHarness screen;
+  if (!LoadTownViewTable()) return {-1, -1};
+  townBuildingView view(townType, building, TownBuildingSpriteName(townType, building).c_str());
+  std::vector<uint16_t> zone(800 * 600, 0);
+  view.DrawZone(zone.data());
+  const uint16_t mark = static_cast<uint16_t>(building + 1);
+  long sumX = 0, sumY = 0, count = 0;
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      if (zone[static_cast<size_t>(y * 800 + x)] != mark) continue;
+      sumX += x;
+      sumY += y;
+      ++count;
+    }
+  }
+  if (count == 0) return {-1, -1};
+  const long middleX = sumX / count, middleY = sumY / count;
+  std::pair<int, int> best{-1, -1};
+  long bestDistance = -1;
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      if (zone[static_cast<size_t>(y * 800 + x)] != mark) continue;
+      const long distance = (x - middleX) * (x - middleX) + (y - middleY) * (y - middleY);
+      if (bestDistance < 0 || distance < bestDistance) {
+        bestDistance = distance;
+        best = {x, y};
+      }
+    }
+  }
+  return best;
+}
+
+TEST(AltarProcess, AHeroSacrificesAnArtifactUpgradesAtTheHillFortAndTransformsInItsTown) {
   playedGame game("altar.qzm");
   if (!game.hasXServer()) GTEST_SKIP() << "no X server";
   writePlayerPreferences(game.home(), "Bram", true);
@@ -87,6 +137,54 @@ TEST(AltarProcess, AHeroSacrificesAnArtifactAndUpgradesAtTheHillFort) {
   game.typeKey(XK_Return);
   ASSERT_TRUE(waitFor(onTheMap, 10));
   settle(1000);
+
+  // Into the town the next day: the day's walk is spent, so "e" ends the
+  // turn, and the next day begins once the date at the foot of the screen
+  // has changed; a message greeting the day (its paper over the middle of
+  // the screen) closes with Return. The town's gate is two columns west
+  // and seven rows north of the fort's entrance; in the town the
+  // transformer's building opens its window. The creatures 27 of the
+  // fourth slot go to the transformer, which turns them into creatures 68;
+  // cancel brings them back.
+  const auto [buildingX, buildingY] = buildingPoint(4, 22);
+  ASSERT_GE(buildingX, 0) << "the transformer's building has its place";
+  auto date = [&] { return game.pixels(610, 576, 190, 20); };
+  auto messageUp = [&] {
+    const std::vector<uint32_t> middle = game.pixels(350, 250, 100, 20);
+    const long paper = std::count_if(middle.begin(), middle.end(), [](uint32_t p) {
+      const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+      return r >= 190 && r <= 230 && g >= 160 && g <= 205 && b >= 105 && b <= 155;
+    });
+    return paper * 3 > static_cast<long>(middle.size());
+  };
+  const std::vector<uint32_t> today = date();
+  game.typeKey(XK_e);
+  ASSERT_TRUE(game.waitFor([&] { return date() != today; }, 60)) << "the next day begins";
+  for (int look = 0; look < 3; ++look) {
+    settle(2000);
+    if (!messageUp()) break;
+    game.typeKey(XK_Return);
+  }
+  ASSERT_TRUE(waitFor(onTheMap, 10));
+  game.click(cellX(7), cellY(1));
+  ASSERT_TRUE(waitFor([&] { return !game.onTheMap(); }, 30)) << "the town screen opens";
+  settle(1500);
+  const std::vector<uint32_t> townView = strip();
+  game.click(buildingX, buildingY);
+  ASSERT_TRUE(cameOver(townView, 20)) << "the transformer's window opens";
+  game.click(kArmySlotX, kSlotY);
+  settle(500);
+  game.click(kTransformerSlotX, kSlotY);
+  settle(500);
+  game.click(kTransformX, kButtonsY);
+  settle(1000);
+  const std::vector<uint32_t> transformer = strip();
+  game.click(kCancelX, kButtonsY);
+  ASSERT_TRUE(waitFor([&] { return strip() != transformer; }, 10)) << "the transformer's window closes";
+  settle(800);
+  game.typeKey(XK_Escape);
+  ASSERT_TRUE(waitFor(onTheMap, 10)) << "back on the map";
+  settle(1000);
   ASSERT_TRUE(game.saveGame("after"));
 
   game.close();
@@ -105,12 +203,14 @@ TEST(AltarProcess, AHeroSacrificesAnArtifactAndUpgradesAtTheHillFort) {
   EXPECT_EQ(is.doll[0].id, -1) << "the artifact was sacrificed";
   EXPECT_EQ(is.backpackCount, was.backpackCount);
   EXPECT_GT(is.experience, was.experience);
-  // Every unupgraded town creature is upgraded; the upgraded one stays.
+  // Every unupgraded town creature is upgraded; the creatures 27, already
+  // upgraded, became creatures 68 at the transformer.
+  ASSERT_EQ(was.army.type[3], 27);
   for (int slot = 0; slot < 7; ++slot) {
     const int type = was.army.type[slot];
     if (type < 0) continue;
     const bool base = type < 112 && type % 2 == 0;
-    EXPECT_EQ(is.army.type[slot], base ? type + 1 : type) << slot;
+    EXPECT_EQ(is.army.type[slot], type == 27 ? 68 : base ? type + 1 : type) << slot;
     EXPECT_EQ(is.army.count[slot], was.army.count[slot]) << slot;
   }
 }

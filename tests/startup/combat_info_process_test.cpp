@@ -3,10 +3,22 @@
 // options, whose grid box and return button draw the grid and keep it in
 // the preferences file; F5 turns the pop-ups on, and pointing at the
 // monster's stack shows its pop-up at the right and the strike with its
-// damage in the status line; a right click on it shows its information
-// window while the button is held.
+// damage range in the status line, as the program's own rules word and
+// figure it for the hero's first stack against the monster's; a right
+// click on it shows its information window while the button is held.
+#include "game/combat/combat_manager.h"
+#include "game/combat/status_texts.h"
+#include "game/heroes/creature_table.h"
+#include "game/heroes/hero_record.h"
+#include "game/heroes/hero_specialties.h"
+#include "game/heroes/hero_tables.h"
+#include "game/heroes/spell_table.h"
+#include "game/resources/text_tables.h"
+#include "game/shell/format.h"
 #include "game/shell/preferences.h"
 #include "tests/startup/played_game.h"
+#include "tests/startup/status_line_look.h"
+#include "tests/support/screen_harness.h"
 #include "tests/support/test_support.h"
 #include "zanthe/byte_io.h"
 #include "zanthe/file_io.h"
@@ -69,6 +81,33 @@ double changed(const std::vector<uint32_t>& before, const std::vector<uint32_t>&
   return static_cast<double>(differing) / static_cast<double>(before.size());
 }
 
+// The strike's hover text of the stack that acts first, the hero's
+// creatures 13 (two of them), on the monster's creatures 55, with the
+// hero as the saved game holds it: worded and figured by the program's own
+// rules on a battle of those two stacks.
+std::string strikeText(const hero& leader) {
+  ScreenHarness screen;
+  for (const TextTableInfo& table : kTextTableFiles) table.load();
+  for (bool (*load)() : {LoadCreatureTraits, LoadSpellTraits, LoadHeroTraits, LoadHeroClassTraits,
+                         LoadSecondarySkillTraits, LoadHeroSpecialties}) {
+    if (!load()) return {};
+  }
+  combatManager battle;
+  gCombatManager = &battle;
+  battle.SetupHexGeometry();
+  hero h = leader;
+  battle.heroes[0] = &h;
+  combatStack& striker = battle.stacks[0][0];
+  striker.SetupOnField(leader.army.type[0], leader.army.count[0], &h, 0, 0, 14, 0);
+  combatStack& struck = battle.stacks[1][0];
+  struck.SetupOnField(55, 5, nullptr, 1, 0, 15, 0);
+  battle.stackCount[0] = battle.stackCount[1] = 1;
+  const std::string range = FormatDamageRange(striker, struck, false, 0);
+  const std::string text = FormatString(GetGeneralText(37), struck.Name(), range.c_str());
+  gCombatManager = nullptr;
+  return text;
+}
+
 TEST(CombatInfoProcess, OptionsGridPopUpsAndTheStrikesDamage) {
   playedGame game("arena.qzm");
   if (!game.hasXServer()) GTEST_SKIP() << "no X server";
@@ -91,6 +130,17 @@ TEST(CombatInfoProcess, OptionsGridPopUpsAndTheStrikesDamage) {
   };
 
   ASSERT_TRUE(game.beginTheOnlyScenarioStepByStep());
+  // The hero as it walks into the battle, and the strike's text the status
+  // line will show.
+  ASSERT_TRUE(game.saveGame("before"));
+  const std::vector<hero> heroes = savedHeroes(game.savedGames() + "before.gm1");
+  const auto leader = std::find_if(heroes.begin(), heroes.end(), [](const hero& h) { return h.owner == 0; });
+  ASSERT_NE(leader, heroes.end());
+  ASSERT_EQ(leader->army.type[0], 13);
+  const std::string strike = strikeText(*leader);
+  ASSERT_NE(strike.find('-'), std::string::npos) << strike;
+  const statusArea strikeLook = drawnStatusLine(strike);
+  ASSERT_EQ(strikeLook.looks.size(), 3u);
   ASSERT_TRUE(game.walkIntoBattleAt(kMonsterX, kMonsterY)) << "the battle's screen shows";
   settle(3000);
 
@@ -131,6 +181,12 @@ TEST(CombatInfoProcess, OptionsGridPopUpsAndTheStrikesDamage) {
       << "the stack's pop-up shows";
   EXPECT_TRUE(waitFor([&] { return pixels(kStatusX, kStatusY, kStatusWidth, kStatusHeight) != status; }, 10))
       << "the status line tells of the strike";
+  EXPECT_TRUE(waitFor(
+      [&] {
+        return showsLine(pixels(strikeLook.x, strikeLook.y, strikeLook.width, strikeLook.height), strikeLook);
+      },
+      10))
+      << "the status line shows \"" << strike << "\"";
 
   // A right click: the stack's information window while the button is
   // held.

@@ -1,12 +1,12 @@
-// The computer's fights settled unseen in a game a person plays, with the
-// real program on an X server of the test's own: the kit with only "Two
-// warlords", begun through the menus, where the person leads the first
-// colour and the computer the second. Each warlord carries four artifacts
-// in its backpack. The person ends four days' turns without moving and
-// saves between them: no battle takes the screen, the person's heroes are as
-// they were, the computer's heroes walk, and its warlord, leading ten of
-// creature 0, fights in its third turn, is beaten and leaves the
-// computer's heroes at once, its record kept where it fell.
+// The computer's turns in a game a person plays, with the real program on
+// an X server of the test's own: the kit with only "Two warlords", begun
+// through the menus, where the person leads the first colour and the
+// computer the second. Each warlord carries four artifacts in its backpack.
+// The person ends four days' turns without moving and saves between them:
+// no battle takes the screen, the person's heroes are as they were, the
+// computer's heroes walk, and its warlord, leading ten of creature 0,
+// walks every turn and stays the computer's: its third day's walk, which
+// could end beside a monster far stronger than its army, ends elsewhere.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ int carrierOf(const std::vector<hero>& heroes, int colour, int artifact) {
   return -1;
 }
 
-TEST(WarlordsProcess, TheComputersFightsAreSettledUnseenWhileThePlayerEndsTurns) {
+TEST(WarlordsProcess, TheComputersHeroesWalkWhileThePlayerEndsTurnsAndShunAFightTheyWouldLose) {
   playedGame game("warlords.qzm");
   if (!game.hasXServer()) GTEST_SKIP() << "no X server";
   writePlayerPreferences(game.home(), "Bram", true);
@@ -127,18 +127,14 @@ TEST(WarlordsProcess, TheComputersFightsAreSettledUnseenWhileThePlayerEndsTurns)
     walked += after[id].placement.x != before[id].placement.x || after[id].placement.y != before[id].placement.y;
   }
   EXPECT_GE(walked, 2);
-  // Its warlord walks its first two turns; the third turn's fight, settled
-  // without a screen, leaves it no colour's, with what it carried and its
-  // experience as they were (a beaten hero gains nothing), and it stays so.
-  EXPECT_EQ(third[computer].owner, 1);
-  EXPECT_NE(third[computer].placement.x * 256 + third[computer].placement.y,
-            before[computer].placement.x * 256 + before[computer].placement.y);
-  EXPECT_EQ(fourth[computer].owner, -1) << "the beaten warlord leaves the computer's heroes";
-  const hero& beaten = after[computer];
-  EXPECT_EQ(beaten.owner, -1);
-  EXPECT_EQ(beaten.experience, before[computer].experience);
-  EXPECT_EQ(beaten.placement.x, fourth[computer].placement.x);
-  EXPECT_EQ(beaten.placement.y, fourth[computer].placement.y);
+  // Its warlord walks each turn and stays the computer's, with the
+  // experience it had: it fought nobody.
+  const auto place = [](const hero& h) { return h.placement.x * 256 + h.placement.y; };
+  for (const std::vector<hero>* turn : {&third, &fourth, &after}) EXPECT_EQ((*turn)[computer].owner, 1);
+  EXPECT_NE(place(third[computer]), place(before[computer]));
+  EXPECT_NE(place(fourth[computer]), place(third[computer]));
+  EXPECT_NE(place(after[computer]), place(fourth[computer]));
+  EXPECT_EQ(after[computer].experience, before[computer].experience);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/heroes/hero_tables.h"
 #include "game/heroes/spell_table.h"
 #include "game/state/scenario_map.h"
+#include "game/town/building_tables.h"
 #include "tests/state/state_fixtures.h"
 #include "tools/datakit/scenario_builder.h"
 #include "zanthe/byte_io.h"
@@ -191,10 +192,11 @@ TEST(KitMapContents, TheMapsCarryWhatTheRulesNeed) {
     for (const mapHeaderPlayer& entry : header.players) {
       if (!entry.canBeHuman && !entry.canBeComputer) continue;
       ++players;
-      // The gate map and the market towns keep their first player's gate
-      // free, and the veteran's map its hero the only one: no hero is put
-      // into that town at the start.
-      const bool freeGate = (name == "gate.qzm" || name == "veteran.qzm" || name == "market.qzm") && players == 1;
+      // The gate map, the market towns and the altar's map keep their first
+      // player's gate free, and the veteran's map its hero the only one: no
+      // hero is put into that town at the start.
+      const bool freeGate =
+          (name == "gate.qzm" || name == "veteran.qzm" || name == "market.qzm" || name == "altar.qzm") && players == 1;
       EXPECT_EQ(entry.hasMainTown != 0, !freeGate);
     }
     playerCounts.insert(players);
@@ -297,7 +299,14 @@ TEST(KitMapContents, TheAltarsHeroStandsBesideTheAltarTheFortAndItsTown) {
   EXPECT_EQ(forts[0]->y - first->y, 3);
   ASSERT_NE(ownTown, nullptr);
   EXPECT_EQ(made.templates[ownTown->templateIndex].subtype, 4);
-  EXPECT_NE(ownTown->town.builtBuildings & (1ull << 22), 0u);
+  // The skeleton transformer (building 22) by the bit the masks give it.
+  int transformer = -1;
+  for (int bit = 0; bit < kMapBuildingBits; ++bit) {
+    if (ownTown->town.builtBuildings & (1ull << bit)) {
+      if (gMapBuildingIndex[4][static_cast<size_t>(bit)] == 22) transformer = bit;
+    }
+  }
+  EXPECT_EQ(transformer, 20);
 }
 
 // The values a quest's reward may hold, by kind: what the reward rules give

@@ -63,6 +63,18 @@ constexpr int kGold[] = {60, 100, 200, 350, 600, 1200, 2500};
 constexpr int kGrowth[] = {12, 9, 7, 4, 3, 2, 1};
 constexpr int kMapCount[] = {20, 15, 12, 8, 5, 3, 1};
 
+// What an upgrade adds to a creature's gold, by level: a quarter of it,
+// but 30 at level 1 and 200 (and one mercury) at level 2, so that a stack
+// of five of level 2 upgrades for 1,000 gold and 5 mercury and one of
+// level 1 for 30 gold.
+int upgradeGold(int level) {
+  switch (level) {
+    case 1: return 30;
+    case 2: return 200;
+    default: return kGold[level] / 4;
+  }
+}
+
 // The creatures whose ability is ordered on a hex count its uses in their
 // shots cell.
 int abilityUses(int id) {
@@ -85,14 +97,15 @@ Row traitRow(int id) {
   const int defence = 1 + 3 * level + up;
   const int minDamage = 1 + 2 * level;
   const int maxDamage = minDamage + 1 + level + up;
-  const int gold = kGold[level] * (4 + up) / 4;
+  const int gold = kGold[level] + up * upgradeGold(level);
   const int crystal = level == 6 ? 1 + up : 0;
+  const int mercury = up && level == 2 ? 1 : 0;
   const int growth = kGrowth[level];
   const int mapMin = kMapCount[level];
   const int shots = (identity.flags & kCreatureShoots) ? 8 + 2 * level : abilityUses(id);
   const std::string name = capitalised(identity.code);
   Row row = {name + " " + std::to_string(id), name + "s " + std::to_string(id)};
-  for (int cost : {0, 0, 0, 0, crystal, 0, gold}) row.push_back(std::to_string(cost));
+  for (int cost : {0, mercury, 0, 0, crystal, 0, gold}) row.push_back(std::to_string(cost));
   for (int value : {hitPoints * (attack + defence) / 2, 10 + hitPoints * (attack + defence) / 4, growth, id, hitPoints,
                     speed, attack, defence, minDamage, maxDamage, shots, mapMin, 2 * mapMin + 5}) {
     row.push_back(std::to_string(value));

@@ -6,6 +6,7 @@
 #include "tools/datakit/scenario_builder.h"
 
 #include "game/state/map_cell.h"
+#include "game/town/building_tables.h"
 #include "tools/datakit/names.h"
 #include "tools/datakit/terrain_frames.h"
 
@@ -1059,7 +1060,10 @@ class MapBuilder {
     static constexpr uint8_t kCarried[] = {2, 26, 27, 28, 29, 30, 31, 32};
     hero.backpackCount = static_cast<uint8_t>(std::size(kCarried));
     std::copy(std::begin(kCarried), std::end(kCarried), hero.backpack);
-    static constexpr int kArmy[][2] = {{2, 10}, {4, 20}, {0, 15}, {27, 2}};
+    // Upgraded at the hill fort: the one creature 2 (level 1) for 30 gold,
+    // 7 of it paid; the five creatures 4 (level 2) for 1,000 gold and 5
+    // mercury, 500 and 5 paid; the creatures 0 (level 0) free.
+    static constexpr int kArmy[][2] = {{2, 1}, {4, 5}, {0, 15}, {27, 2}};
     for (int slot = 0; slot < 7; ++slot) {
       const bool used = slot < static_cast<int>(std::size(kArmy));
       hero.armyTypes[slot] = used ? kArmy[slot][0] : -1;
@@ -1238,6 +1242,16 @@ class MapBuilder {
     }
   }
 
+  // The bit of the scenario's building masks that stands for the town
+  // type's building.
+  static int mapBitOf(int townType, int building) {
+    for (int bit = 0; bit < kMapBuildingBits; ++bit) {
+      if (gMapBuildingIndex[static_cast<size_t>(townType)][static_cast<size_t>(bit)] == building) return bit;
+    }
+    return 0;
+  }
+  static constexpr int kSkeletonTransformer = 22;
+
   // The first player's town has buildings of its own and events, the
   // second a name, a garrison and spells, the neutral town a name and a
   // garrison.
@@ -1248,8 +1262,9 @@ class MapBuilder {
       town.hasCustomBuildings = 1;
       town.builtBuildings = 0x0000'0000'8403ull;
       if (spec_.market) town.builtBuildings = ~0ull;
-      // The fifth town type's skeleton transformer.
-      if (spec_.altar) town.builtBuildings |= 1ull << 22;
+      // The fifth town type's skeleton transformer (building 22), by the
+      // bit the scenario's mask gives it.
+      if (spec_.altar) town.builtBuildings |= 1ull << mapBitOf(4, kSkeletonTransformer);
       town.secondBuildingMask = 0x0000'F000'0000ull;
       if (spec_.market) town.secondBuildingMask = 0;
       object.townEvents.resize(1);
@@ -1836,7 +1851,7 @@ class MapBuilder {
       entry.computerBehaviour = i % 3;
       entry.allowedTownTypes = static_cast<uint8_t>(1u << townTypeOf(i));
       entry.townFlag = 1;
-      entry.hasMainTown = (spec_.heroAtOwnGate || spec_.veteran) && i == 0 ? 0 : 1;
+      entry.hasMainTown = (spec_.heroAtOwnGate || spec_.veteran || spec_.altar) && i == 0 ? 0 : 1;
       if (entry.hasMainTown) entry.mainTown = towns_[i].entrance;
       entry.extraByte = static_cast<uint8_t>(i);
       if (i == 1) {

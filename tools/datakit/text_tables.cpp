@@ -1260,6 +1260,40 @@ std::vector<std::string> townCommands(int count) {
   return lines;
 }
 
+// The map objects' names by object type: what the cell texts, the status
+// line and the windows opened at an object name it by.
+std::vector<std::string> objectNames() {
+  return {
+      "Open Ground", "Marker", "Altar of Sacrifice", "Landing", "Arena", "Artifact",
+      "Sealed Casket", "Artifact Merchant", "Boat", "Key Gate", "Keeper's Tent", "Shrine of Cheer",
+      "Campfire", "Mapmaker's Hut", "Quiet Pond", "Veil of Mist", "Creature Bank", "Creature Dwelling",
+      "Abandoned Dwelling", "Ruins", "Elemental Dwelling", "Wrecked Hull", "Skeleton", "Bulwark Stone",
+      "Old Crypt", "Guarded Hoard", "Event", "Stone Tablet", "Faerie Ring", "Flotsam",
+      "Fountain of Fortune", "Oasis", "Scholar's Stone", "Garrison", "Hero", "Hill Fort",
+      "Grail", "Lookout of Tablets", "Weekday Shrine", "Forest Lodge", "Hut", "Tree of Lore",
+      "Lighthouse", "Portal Entrance", "Portal Exit", "Two-Way Portal", "Lake", "School of Magic",
+      "Magic Spring", "Magic Well", "Mountains", "Mercenary Camp", "Lucky Grove", "Mine",
+      "Monster", "Mystic Garden", "Watering Hole", "Obelisk", "Redwood Lookout", "Bottle",
+      "Lookout Tower", "Star Axis", "Prison", "Ancient Pyramid", "Rally Flag", "Random Artifact",
+      "Random Treasure Artifact", "Random Minor Artifact", "Random Major Artifact", "Random Relic", "Hero Placeholder", "Random Monster",
+      "Random Monster, Level 1", "Random Monster, Level 2", "Random Monster, Level 3", "Random Monster, Level 4", "Random Resource", "Random Town",
+      "Refugee Camp", "Resource", "Sanctuary", "Scholar", "Sea Chest", "Seer's Hut",
+      "Sunken Wreck", "Derelict", "Castaway", "Shipyard", "Shrine of the First Circle", "Shrine of the Second Circle",
+      "Shrine of the Third Circle", "Sign", "Drill Ground", "Spell Scroll", "Stables", "Tavern",
+      "Temple", "Thieves' Den", "Town", "Trading Post", "Learning Stone", "Treasure Chest",
+      "Tree of Wisdom", "Subterranean Gate", "University", "Wagon", "War Machine Factory", "School of War",
+      "Warrior's Tomb", "Water Wheel", "Watering Place", "Whirlpool", "Windmill", "Witch's Hut",
+      "Brush", "Bushes", "Cactus", "Canyon", "Rocks", "Crater",
+      "Trees", "Dead Trees", "Dunes", "Flowers", "Hole", "Frozen Lake",
+      "Gorge", "Hills", "Ice Block", "Lava Flow", "Lava Lake", "Mandrake",
+      "Marsh", "Mesa", "Mound", "Mossy Stones", "Oak Trees", "Outcrop",
+      "Pine Trees", "Plant", "Reeds", "Ridge", "Rock Spire", "Sand Hills",
+      "Sandstone", "Shrubs", "Skull", "Stalagmite", "Stump", "Tar Pit",
+      "Thicket", "Tree Stumps", "Volcanic Vent", "Volcano", "Willow Trees", "Yucca",
+      "Boulder", "Crystal Spire", "Fallen Log", "Magic Plains", "Glade", "Fern Bank",
+      "Random Monster, Level 5", "Random Monster, Level 6", "Random Monster, Level 7"};
+}
+
 // The towns' names, sixteen for each town type.
 std::vector<std::string> townNames() {
   std::vector<std::string> lines;
@@ -1359,6 +1393,7 @@ std::vector<std::string> tableLines(const TextTableInfo& table) {
   if (file == "Arraytxt.txt") return arrayText();
   if (file == "TCommand.txt") return townCommands(table.required);
   if (file == "townname.txt") return townNames();
+  if (file == "objnames.txt") return objectNames();
   if (file == "bldgneut.txt") return neutralBuildings(table.required);
   if (file == "bldgspec.txt") return specialBuildings(table.required);
   if (file == "dwelling.txt") return dwellings(table.required);

@@ -67,14 +67,13 @@ void addPlayerColourBar() {
 // entries, light at the top and darker below, so that the window's tint
 // shows; the rim's own colours stay below the player entries.
 void addPlayerColourPicture(const char* name, int width, int height, float hue,
-                            const std::function<void(Canvas&)>& extra = nullptr) {
+                            const std::function<void(Canvas&)>& extra = nullptr, double rimWidth = 10) {
   Canvas canvas = panelCanvas(name, width, height, hue);
-  constexpr double kRimWidth = 10;
   cairo_t* owner = canvas.owner();
-  cairo_pattern_t* shade = cairo_pattern_create_linear(0, kRimWidth, 0, height - kRimWidth);
+  cairo_pattern_t* shade = cairo_pattern_create_linear(0, rimWidth, 0, height - rimWidth);
   cairo_pattern_add_color_stop_rgba(shade, 0, 0, 0, 0, 0.85);
   cairo_pattern_add_color_stop_rgba(shade, 1, 0, 0, 0, 0.45);
-  cairo_rectangle(owner, kRimWidth, kRimWidth, width - 2 * kRimWidth, height - 2 * kRimWidth);
+  cairo_rectangle(owner, rimWidth, rimWidth, width - 2 * rimWidth, height - 2 * rimWidth);
   cairo_set_source(owner, shade);
   cairo_fill(owner);
   cairo_pattern_destroy(shade);
@@ -109,12 +108,15 @@ void writeWidgetPictures(Kit&) {
 DATAKIT_STEP(111, writeWidgetPictures);
 
 // The battle's options window and its side pop-ups (heroes, creatures,
-// a creature's spells), in the colours of the player they show.
+// a creature's spells), in the colours of the player they show. The
+// pop-ups' tinted middle takes in the rows of labels and values, 60
+// pixels wide from x 9, so that "99(99)" ends on it.
 void writeCombatInfoPictures(Kit&) {
   addPlayerColourPicture("comopbck.pcx", 481, 431, 0.30f);
-  addPlayerColourPicture("CHrPop.pcx", 78, 202, 0.08f);
-  addPlayerColourPicture("CCrPop.pcx", 78, 288, 0.08f);
-  addPlayerColourPicture("SpellInf.pcx", 78, 126, 0.62f);
+  constexpr double kPopupRim = 7;
+  addPlayerColourPicture("CHrPop.pcx", 78, 202, 0.08f, nullptr, kPopupRim);
+  addPlayerColourPicture("CCrPop.pcx", 78, 288, 0.08f, nullptr, kPopupRim);
+  addPlayerColourPicture("SpellInf.pcx", 78, 126, 0.62f, nullptr, kPopupRim);
 }
 DATAKIT_STEP(111, writeCombatInfoPictures);
 // The hill fort's, the skeleton transformer's and the altar's two pages'

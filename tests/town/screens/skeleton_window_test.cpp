@@ -3,6 +3,7 @@
 // and cancel, the creature window on a right click, a close by the network
 // layer, and its picture.
 #include "game/heroes/creature_table.h"
+#include "game/shell/key_symbols.h"
 #include "game/popups/view_army_window.h"
 #include "game/town/screens/skeleton_window.h"
 #include "game/ui/window_manager.h"
@@ -217,6 +218,37 @@ TEST_F(SkeletonTransformer, LooksAsDrawn) {
   clickItem(window, kTransformerCancel);
   window.RunModal(false);
   EXPECT_EQ(golden, "");
+}
+
+// A left press on the stack already chosen runs the creature's window to
+// deal with, centred, until it is closed; the choice stays.
+TEST_F(SkeletonTransformer, ALeftPressOnTheChosenStackRunsItsWindow) {
+  army.Add(kLevelSix, 4, 0);
+  type_skeleton_window window(army);
+  int shown = -1;
+  bool interactive = false, centred = false;
+  clickSlot(window, 0, 0);
+  clickSlot(window, 0, 0);
+  screen.Then([&] {
+    auto* view = dynamic_cast<TViewArmyWindow*>(gWindowManager->GetTopWindow());
+    shown = view ? view->creatureType : -2;
+    interactive = view && view->interactive;
+    centred = view && view->x == (800 - view->width) / 2 && view->y == (600 - view->height) / 2;
+  });
+  screen.Key(kKeyReturn);
+  screen.KeyUp(kKeyReturn);
+  screen.Then([&] {
+    EXPECT_EQ(gWindowManager->GetTopWindow(), &window);
+    EXPECT_EQ(window.selectedSide, 0);
+    EXPECT_EQ(window.selectedSlot, 0);
+  });
+  clickItem(window, kTransformerCancel);
+  window.RunModal(false);
+  EXPECT_EQ(screen.Pending(), 0u);
+  EXPECT_EQ(shown, kLevelSix);
+  EXPECT_TRUE(interactive);
+  EXPECT_TRUE(centred);
+  EXPECT_EQ(describe(army), "0:27x4 ");
 }
 
 }  // namespace
