@@ -13,18 +13,6 @@
 #include "game/town/town_record.h"
 #include "game/ui/requester.h"
 
-void VisitArtifact(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitOneWayTeleporter(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitTwoWayTeleporter(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitSpellScroll(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitBuyAttackOrDefense(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitArtifactDigSite(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitGoldGift(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitMoraleMovementObject3(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void HalveWeakestStack(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitHazardTeleporter(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitResourceGift(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitSkillTeacher(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitArtifactMerchant(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitTerrainRevealForGold(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void ShowObjectMessage(advManager&, hero&, mapCell*, mapPoint, bool, int) {}
