@@ -9,6 +9,7 @@
 #include "game/heroes/spell_table.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
+#include "game/state/computer_player.h"
 #include "game/state/game.h"
 #include "tests/adventure/visit_fixture.h"
 
@@ -222,6 +223,39 @@ TEST_F(LyingArtifacts, NumbersOutsideTheirTablesGiveNothing) {
   EXPECT_NE(errors.find("price resource 9"), std::string::npos) << errors;
   EXPECT_FALSE(visitor->HasArtifact(kArtifact));
   EXPECT_EQ(gold(), 5000);
+  // A scroll of spell 70 gives nothing.
+  testing::internal::CaptureStderr();
+  VisitObject(*manager, *visitor, place(93, 70, 0, 18, 10), at(18), false);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("spell 70"), std::string::npos);
+  EXPECT_FALSE(visitor->HasArtifact(1));
+}
+
+// The computer buys or fights only for an object it values, and then
+// chooses what its hero wears.
+TEST_F(LyingArtifacts, TheComputerTakesOnlyWhatItValuesAndThenEquips) {
+  struct valuer : computerPlayer {
+    int32_t value = 0;
+    int equipped = 0;
+    int32_t EvaluateObjectAt(const hero*, mapPoint) override { return value; }
+    void EquipBackpackArtifacts(hero*) override { ++equipped; }
+  };
+  static valuer computer;
+  computer.value = 0;
+  computer.equipped = 0;
+  SetComputerPlayer(&computer);
+  g().players[0].resources[6] = 2000;
+  mapCell* priced = artifact(1);
+  VisitObject(*manager, *visitor, priced, at(), false);
+  EXPECT_FALSE(removed(priced));
+  EXPECT_EQ(gold(), 2000);
+  computer.value = 1;
+  VisitObject(*manager, *visitor, priced, at(), false);
+  EXPECT_TRUE(removed(priced));
+  EXPECT_EQ(gold(), 0);
+  EXPECT_EQ(computer.equipped, 1);
+  VisitObject(*manager, *visitor, place(93, 15, 0, 14, 10), at(14), false);
+  EXPECT_EQ(computer.equipped, 2);
+  EXPECT_TRUE(shown.empty());
 }
 
 }  // namespace

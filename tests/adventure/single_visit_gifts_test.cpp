@@ -151,6 +151,20 @@ TEST_F(Gifts, GoldResourcesAndSkillsAreGivenOnceAndMarkTheVisitor) {
                          FormatString(AdventureEventText(171).c_str(), SecondarySkillName(5))}));
 }
 
+TEST_F(Gifts, AnArtifactOrSkillOutsideItsTableGivesNothing) {
+  testing::internal::CaptureStderr();
+  mapCell* grave = place(108, 1u | 127u << 13, 0, 12, 10);
+  visit(grave, false);
+  mapCell* teacher = place(113, 40u << 13, 0, 13, 10);
+  visit(teacher, false, 13);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_NE(errors.find("artifact 127"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("secondary skill 40"), std::string::npos) << errors;
+  EXPECT_EQ(visitor->CountBackpackArtifacts(true), 0);
+  EXPECT_EQ(visitor->skillCount, 0);
+  EXPECT_EQ(visitedBits(teacher), 1u) << "visited all the same";
+}
+
 TEST_F(Gifts, TheFairGivesMoraleAndMovementOnce) {
   visitor->tempMorale = 0;
   visitor->maxMovement = visitor->movementLeft = 1000;
