@@ -4,9 +4,10 @@
 // colour and the computer the second. Each warlord carries four artifacts
 // in its backpack. The person ends four days' turns without moving and
 // saves between them: no battle takes the screen, the person's heroes are as
-// they were, the computer's heroes walk, and its warlord, leading ten of
-// creature 0, fights in its third turn, is beaten and leaves the
-// computer's heroes at once, its record kept where it fell.
+// they were, the computer's heroes walk, its warlord takes an artifact that
+// lies beside it and wears it, and another of its heroes fights within its
+// first two turns, is beaten and leaves the computer's heroes at once, its
+// record kept where it fell.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -119,26 +120,43 @@ TEST(WarlordsProcess, TheComputersFightsAreSettledUnseenWhileThePlayerEndsTurns)
   EXPECT_EQ(after[person].placement.x, before[person].placement.x);
   EXPECT_EQ(after[person].placement.y, before[person].placement.y);
 
-  // The computer's other heroes are its own and have walked.
+  // The computer's other heroes walk; one of them, beaten within its first
+  // two turns in a fight settled without a screen, is no colour's from then
+  // on, where it fell, with the experience it had when it fell (a beaten
+  // hero gains nothing).
   int walked = 0;
+  std::vector<int> beaten;
   for (int id = 0; id < hero::kIds; ++id) {
     if (id == computer || before[id].owner != 1) continue;
+    if (third[id].owner == -1) {
+      beaten.push_back(id);
+      continue;
+    }
     EXPECT_EQ(after[id].owner, 1) << id;
     walked += after[id].placement.x != before[id].placement.x || after[id].placement.y != before[id].placement.y;
   }
   EXPECT_GE(walked, 2);
-  // Its warlord walks its first two turns; the third turn's fight, settled
-  // without a screen, leaves it no colour's, with what it carried and its
-  // experience as they were (a beaten hero gains nothing), and it stays so.
-  EXPECT_EQ(third[computer].owner, 1);
+  ASSERT_EQ(beaten.size(), 1u) << "one of the computer's heroes is beaten";
+  const hero& fell = third[beaten[0]];
+  for (const hero* later : {&fourth[beaten[0]], &after[beaten[0]]}) {
+    EXPECT_EQ(later->owner, -1);
+    EXPECT_EQ(later->placement.x, fell.placement.x);
+    EXPECT_EQ(later->placement.y, fell.placement.y);
+    EXPECT_EQ(later->experience, fell.experience);
+  }
+  // Its warlord walks every turn and stays its own; in its first two turns
+  // it takes artifact 30 from beside it and wears it.
+  const int lying = 30;
+  EXPECT_EQ(wornOnTheDoll(before[computer]) + before[computer].backpackCount,
+            wornOnTheDoll(third[computer]) + third[computer].backpackCount - 1);
+  bool wears = false;
+  for (int slot = 0; slot < hero::kFirstWarMachineSlot; ++slot) wears |= third[computer].doll[slot].id == lying;
+  EXPECT_TRUE(wears) << "the lying artifact on its doll";
+  for (const hero* each : {&third[computer], &fourth[computer], &after[computer]}) EXPECT_EQ(each->owner, 1);
   EXPECT_NE(third[computer].placement.x * 256 + third[computer].placement.y,
             before[computer].placement.x * 256 + before[computer].placement.y);
-  EXPECT_EQ(fourth[computer].owner, -1) << "the beaten warlord leaves the computer's heroes";
-  const hero& beaten = after[computer];
-  EXPECT_EQ(beaten.owner, -1);
-  EXPECT_EQ(beaten.experience, before[computer].experience);
-  EXPECT_EQ(beaten.placement.x, fourth[computer].placement.x);
-  EXPECT_EQ(beaten.placement.y, fourth[computer].placement.y);
+  EXPECT_NE(after[computer].placement.x * 256 + after[computer].placement.y,
+            fourth[computer].placement.x * 256 + fourth[computer].placement.y);
 }
 
 }  // namespace
