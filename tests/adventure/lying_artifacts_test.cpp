@@ -120,6 +120,22 @@ TEST_F(LyingArtifacts, EachConditionAsksItsPriceSkillOrGuardsAndGivesTheArtifact
   }
 }
 
+// A lost fight for a guarded artifact leaves its guards as they were for
+// the next visitor.
+TEST_F(LyingArtifacts, ALostFightLeavesTheArtifactAndItsFullGuard) {
+  visitor->army.Clear();
+  visitor->army.Add(0, 1, 0);
+  const uint32_t value = 6u | 5u << 4 | 500u << 16;
+  mapCell* cell = artifact(value);
+  answer();  // the question
+  answer();  // the player's last hero is gone: the player is out
+  VisitObject(*manager, *visitor, cell, at(), true);
+  EXPECT_EQ(visitor->owner, -1);
+  EXPECT_EQ(cell->kind, 5);
+  EXPECT_EQ(cell->value, value);
+  EXPECT_FALSE(visitor->HasArtifact(kArtifact));
+}
+
 TEST_F(LyingArtifacts, AFullBackpackRefusesEveryArtifactAndScroll) {
   fillBackpack();
   g().players[0].resources[6] = 5000;
