@@ -35,9 +35,9 @@ constexpr int kMessageObject = 27;
 constexpr int kRevealMessages = 37;
 constexpr int kObelisk = 57;
 constexpr int kTower = 58;
-constexpr int kSign = 59;
+constexpr int kBottle = 59;
 constexpr int kBeacon = 60;
-constexpr int kBottle = 91;
+constexpr int kSign = 91;
 constexpr int kPassage = 103;
 
 // The map's screens that these visits open: the puzzle window and the
@@ -381,11 +381,11 @@ TEST_F(InPlaceObjects, SignsReadTheirOwnTextOrTheLineOfTheirColumn) {
     std::string text;
     bool stays;
   } cases[] = {
-      {kBottle, 0, 30, gSignTexts[5], true},
-      {kBottle, 0, 4, gSignTexts[4], true},
-      {kBottle, 1, 6, "Beware the bridge.", true},
-      {kBottle, 2, 8, "", true},
-      {kSign, 0, 12, gSignTexts[12], false},
+      {kSign, 0, 30, gSignTexts[5], true},
+      {kSign, 0, 4, gSignTexts[4], true},
+      {kSign, 1, 6, "Beware the bridge.", true},
+      {kSign, 2, 8, "", true},
+      {kBottle, 0, 12, gSignTexts[12], false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);
@@ -398,9 +398,9 @@ TEST_F(InPlaceObjects, SignsReadTheirOwnTextOrTheLineOfTheirColumn) {
   // No record, or one the game lacks: nothing is said (the latter with a
   // line on standard error).
   const size_t before = shown.size();
-  VisitObject(*manager, *visitor, place(kBottle, 0xFFFFFFFFu, 0, 20, 20), at(20, 20), true);
+  VisitObject(*manager, *visitor, place(kSign, 0xFFFFFFFFu, 0, 20, 20), at(20, 20), true);
   testing::internal::CaptureStderr();
-  VisitObject(*manager, *visitor, place(kBottle, 3, 0, 22, 20), at(22, 20), true);
+  VisitObject(*manager, *visitor, place(kSign, 3, 0, 22, 20), at(22, 20), true);
   EXPECT_NE(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(shown.size(), before);
 }
