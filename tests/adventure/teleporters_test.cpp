@@ -127,7 +127,9 @@ TEST_F(Teleporters, AHeroOnTheExitIsMetFirstAndTheVisitorJumpsOnlyToAnEmptyExit)
     ASSERT_EQ(gMeetings.size(), 1u);
     EXPECT_EQ(gMeetings[0], mapPoint::Pack(30, 30, 0));
     EXPECT_NE(*GetShroudCell(31, 31, 0) & 1, 0) << "radius 1 around the exit";
-    if (!c.jumps) EXPECT_EQ(*GetShroudCell(33, 30, 0) & 1, 0) << "no further";
+    if (!c.jumps) {
+      EXPECT_EQ(*GetShroudCell(33, 30, 0) & 1, 0) << "no further";
+    }
     if (c.jumps) {
       EXPECT_EQ(at(*walker), std::make_pair(30, 30));
     } else if (c.end == meetingEnd::exitHeroStays) {

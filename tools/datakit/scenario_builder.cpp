@@ -89,6 +89,12 @@ bool isAltarMapKind(int kind) { return kind == 2 || kind == 35; }
 // movement once stand only on the curios' map.
 bool isCuriosMapKind(int kind) { return kind == 43 || kind == 110; }
 
+// The curios' objects of the dispatcher's own that no other map holds.
+bool isCuriosInPlaceKind(int kind) {
+  static constexpr int kKinds[] = {13, 27, 37, 58, 60, 80, 95, 97, 99, 106};
+  return std::find(std::begin(kKinds), std::end(kKinds), kind) != std::end(kKinds);
+}
+
 bool isMonsterKind(int kind) { return kind == 54 || (kind >= 71 && kind <= 75) || (kind >= 162 && kind <= 164); }
 
 using Shape = std::vector<std::string>;
@@ -221,6 +227,20 @@ std::vector<KitTemplate> makeTemplates() {
       // movement gift.
       {43, {0}, &kPickup},
       {110, {0}, &kPickup},
+      // The objects the dispatcher handles itself that only the curios'
+      // map holds: the seer's terrain reveal, message stones and the reveal
+      // of them, the lookouts, the abandoned hut, the tavern, the thieves
+      // guild, the trading post and the war machine factory.
+      {13, {1}, &kSmall},
+      {27, {0}, &kPickup},
+      {37, {0}, &kSmall},
+      {58, {0}, &kSmall},
+      {60, {0}, &kSmall},
+      {80, {0}, &kSmall},
+      {95, {0}, &kSmall},
+      {97, {0}, &kWide},
+      {99, {0}, &kWide},
+      {106, {0}, &kWide},
   };
   std::vector<KitTemplate> templates;
   for (const TemplateGroup& group : groups) {
@@ -1128,6 +1148,7 @@ class MapBuilder {
           const size_t hero = map_.objects.size() - 1;
           place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
           placeCuriosObjects(x, y);
+          placeCuriosInPlaceObjects(x, y);
           return &map_.objects[hero];
         }
       }
@@ -1188,6 +1209,89 @@ class MapBuilder {
     for (int dx : {2, 7, 12}) put(111, 0, dx, 12);
     for (int cy = y + kCuriosTop; cy <= y + kCuriosBottom; ++cy) {
       for (int cx = x + kCuriosLeft; cx <= x + kCuriosRight; ++cx) blocked_[at(cx, cy, 0)] = 1;
+    }
+  }
+
+  // The second ground of the curios, a short walk south of the first (or
+  // wherever near it there is free land): columns 0..17 and rows 0..9 from
+  // its corner, anchors relative to the corner:
+  // - row 2: a tower (58) at 1, a beacon (60) at 4, an obelisk at 6, the
+  //   seer's reveal of the land (13, subtype 1) at 9, a garrison of the
+  //   second player with a few creatures at 13 and a passage (103) at 16,
+  //   whose partner lies at the same place underground (or the nearest
+  //   place with room);
+  // - row 5: a bottle (59) at 0, a sign without a text of its own (91) at
+  //   2 and one with its text at 4, a message stone (27) at 6, a lone
+  //   teleporter exit (44, subtype 2) at 8, the map of the message stones
+  //   (37) at 11, the abandoned hut (80) at 14 and a tavern (95) at 17;
+  // - row 8: the thieves guild (97) at 2, a trading post (99) at 6, the
+  //   war machine factory (106) at 10, an artifact merchant at 14 and a
+  //   university at 17.
+  // Two more message stones lie somewhere on each level.
+  void placeCuriosInPlaceObjects(int heroX, int heroY) {
+    constexpr int kWidth = 18, kHeight = 10;
+    auto free = [this](int left, int top) {
+      for (int cy = top - 1; cy <= top + kHeight; ++cy) {
+        for (int cx = left - 1; cx <= left + kWidth; ++cx) {
+          if (!inside(cx, cy) || blocked_[at(cx, cy, 0)] || !isLand(cx, cy, 0)) return false;
+        }
+      }
+      return true;
+    };
+    int left = -1, top = -1;
+    for (int ring = 0; ring <= 40 && left < 0; ++ring) {
+      for (int dy = -ring; dy <= ring && left < 0; ++dy) {
+        for (int dx = -ring; dx <= ring; ++dx) {
+          if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+          if (free(heroX - 2 + dx, heroY + 16 + dy)) {
+            left = heroX - 2 + dx;
+            top = heroY + 16 + dy;
+            break;
+          }
+        }
+      }
+    }
+    if (left < 0) return;
+    auto put = [&](int kind, int subtype, int dx, int dy) -> scenarioObject& {
+      return addObject(kitTemplate(kind, subtype), left + dx, top + dy, 0);
+    };
+    put(58, 0, 1, 2);
+    put(60, 0, 4, 2);
+    put(57, 0, 6, 2);
+    put(13, 1, 9, 2);
+    scenarioObject& garrison = put(kObjectGarrison, 0, 13, 2);
+    garrison.owner = 1;
+    garrison.army.Clear();
+    garrison.army.Add(0, 3, -1);
+    put(103, 0, 16, 2);
+    if (levels_ > 1) {
+      const KitTemplate& passage = kitTemplate(103, 0);
+      if (fits(passage, left + 16, top + 2, 1)) {
+        addObject(passage, left + 16, top + 2, 1);
+      } else {
+        for (int radius : {4, 8, 16, 32}) {
+          if (placeSomewhere(passage, 1, nullptr, left + 16, top + 2, radius)) break;
+        }
+      }
+    }
+    put(59, 0, 0, 5);
+    put(91, 0, 2, 5).text.clear();
+    put(91, 0, 4, 5).text = "East: the seer's hut. South: the traders.";
+    put(27, 0, 6, 5);
+    put(44, 2, 8, 5);
+    put(37, 0, 11, 5);
+    put(80, 0, 14, 5);
+    put(95, 0, 17, 5);
+    put(97, 0, 2, 8);
+    put(99, 0, 6, 8);
+    put(106, 0, 10, 8);
+    put(7, 0, 14, 8);
+    put(104, 0, 17, 8);
+    for (int cy = top; cy < top + kHeight; ++cy) {
+      for (int cx = left; cx < left + kWidth; ++cx) blocked_[at(cx, cy, 0)] = 1;
+    }
+    for (int level = 0; level < levels_; ++level) {
+      for (int i = 0; i < 2; ++i) placeSomewhere(kitTemplate(27, 0), level);
     }
   }
 
@@ -1513,6 +1617,7 @@ class MapBuilder {
         if (isErrandsMapKind(entry.kind)) continue;
         if (isAltarMapKind(entry.kind)) continue;
         if (isCuriosMapKind(entry.kind)) continue;
+        if (isCuriosInPlaceKind(entry.kind)) continue;
         // The arena's monster stands only where the arena puts it.
         if (entry.kind == 54 && entry.subtype == kArenaMonster) continue;
         const int copies = entry.kind == 54 ? 5 : entry.kind == 57 || entry.kind == 44 ? 2 : 1;

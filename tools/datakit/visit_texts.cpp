@@ -205,11 +205,37 @@ const std::map<int, const char*> kDwellingEvents = {
     {112, "At the %s, %s wait to join you. Recruit them?"},
 };
 
+// The objects the visit dispatcher handles itself: the terrain reveal,
+// messages, lookouts, obelisks, the thieves guild, the passages and the
+// war machine factory.
+const std::map<int, const char*> kInPlaceEvents = {
+    {24, "You have bought this seer's vision already."},
+    {25, "For 1000 gold the seer will show you every stretch of water. Pay?"},
+    {26, "For 1000 gold the seer will show you all the land above ground. Pay?"},
+    {27, "For 1000 gold the seer will show you the caverns under the earth. Pay?"},
+    {28, "The seer asks 1000 gold, and you have not that much."},
+    {48, "A weathered stone bears a message no one can read any more."},
+    {61, "The old map shows where every message stone stands."},
+    {70, "The teleporter's far end hums quietly; nothing comes through from here."},
+    {96, "You dig beneath the obelisk and uncover a piece of the puzzle map."},
+    {97, "The obelisk's piece of the puzzle is known to you already."},
+    {98, "From the top of the tower you see far across the land."},
+    {99, "The beacon's fire lights the land around you."},
+    {114, "The hut is abandoned; a faded note wishes travellers well."},
+    {142, "For a few coins the thieves tell you how the other lords stand."},
+    {153, "The passage has caved in further down; it leads nowhere."},
+    {157, "The factory sells war machines. Will you look at its wares?"},
+};
+
 void addVisitTexts(Kit&) {
   std::vector<std::string> events;
   for (int i = 0; i < kAdventureEventLines; ++i) {
     if (auto dwelling = kDwellingEvents.find(i); dwelling != kDwellingEvents.end()) {
       events.push_back(dwelling->second);
+      continue;
+    }
+    if (auto inPlace = kInPlaceEvents.find(i); inPlace != kInPlaceEvents.end()) {
+      events.push_back(inPlace->second);
       continue;
     }
     if (auto curio = kCurioEvents.find(i); curio != kCurioEvents.end()) {

@@ -3,46 +3,29 @@
 // (111), which first halves the human's weakest stack and then sends the
 // hero to another hazard. A hero standing on the chosen exit is met there
 // first (the type-34 entry of the visit table), with the land around the
-// exit shown to the visitor's player; the visitor jumps only when the
-// exit is free afterwards.
+// exit shown to the visitor's player (and, in a network game, to the other
+// machines); the visitor jumps only when the exit is free afterwards.
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/objects/visit_handlers.h"
+#include "game/adventure/reveal_message.h"
 #include "game/adventure/visit_dispatch.h"
 #include "game/adventure/visit_texts.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
-#include "game/net/net_globals.h"
-#include "game/net/net_message.h"
-#include "game/net/net_session.h"
 #include "game/state/army_group.h"
 #include "game/state/game.h"
 #include "game/state/map_cell.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/requester.h"
-#include "zanthe/byte_io.h"
 
 #include <cstdint>
 
 namespace {
 
-constexpr int kRevealMessage = 1021;
 constexpr int kExitRevealRadius = 1;
 constexpr int kProtectingArtifact = 123;
 constexpr int64_t kNoWeakerStack = 99999999;
 constexpr int kTextStackHalved = 168;
-
-// Message 1021 to every other player in a network game: the position (and
-// a zero byte), the revealing player and the radius.
-void sendReveal(mapPoint position, int playerIndex, int radius) {
-  if (!gNetGameActive) return;
-  ByteWriter payload;
-  position.write(payload);
-  payload.u8(0);
-  payload.i32(playerIndex);
-  payload.i32(radius);
-  netMessagePtr message = MakeNetMessage(kRevealMessage, payload.data());
-  SendMessageToPlayer(*message, kColourEveryone, false);
-}
 
 // A hero standing on the exit meets the visitor first. True when the
 // visitor may go on to the exit: it still has an owner and no hero stands
@@ -51,8 +34,7 @@ bool meetAtExit(advManager& manager, hero& visitor, mapPoint exit, bool human) {
   mapCell* cell = gGame->map.CellAt(exit.x(), exit.y(), exit.level());
   if (!cell) return false;
   if (cell->kind != kObjectHero) return true;
-  sendReveal(exit, gCurrentPlayerIndex, kExitRevealRadius);
-  gGame->RevealArea(exit.x(), exit.y(), exit.level(), gCurrentPlayerIndex, kExitRevealRadius, false);
+  RevealAreaForCurrentPlayer(exit, kExitRevealRadius);
   const visitEntry& meeting = gVisitTable[kObjectHero];
   for (visitHandler handler : meeting.handlers) {
     if (handler) handler({manager, visitor, cell, exit, human, meeting.arguments});
