@@ -1,6 +1,7 @@
 // The curios' kit map: the first hero with a one-way teleporter two cells
 // east, its exit and an artifact with a note on the same row further east,
 // and the lying artifacts, scrolls, teleporters and gifts laid out below.
+#include "game/state/map_cell.h"
 #include "game/state/scenario_map.h"
 #include "tools/datakit/scenario_builder.h"
 
@@ -65,6 +66,14 @@ TEST(CuriosMap, TheTeleporterItsExitAndANotedArtifactLieOnTheHerosRow) {
     exits += shape.kind == 44 && shape.subtype == subtype ? 1 : 0;
   }
   EXPECT_EQ(exits, 1);
+  // The whole ground is land to walk on.
+  const int size = map.made.header.mapSize;
+  for (int dy = -2; dy <= 13; ++dy) {
+    for (int dx = -2; dx <= 15; ++dx) {
+      const int terrain = map.made.cells[static_cast<size_t>((map.first->y + dy) * size + map.first->x + dx)].terrain;
+      EXPECT_TRUE(terrain != kTerrainWater && terrain != kTerrainRock) << dx << "," << dy;
+    }
+  }
   const scenarioObject& noted = *map.at(10, 0);
   EXPECT_EQ(noted.hasMessage, 1);
   EXPECT_EQ(noted.message.hasGuards, 0);

@@ -1121,7 +1121,8 @@ class MapBuilder {
   }
 
   // The curios' ground: columns -2..15 and rows -2..13 around the first
-  // hero, all land, nothing else placed there.
+  // hero, all land (the cells' terrain is already written when the heroes
+  // are placed), nothing else placed there.
   static constexpr int kCuriosLeft = -2, kCuriosRight = 15, kCuriosTop = -2, kCuriosBottom = 13;
 
   // The curios' hero near its own town, where its whole ground is free;
@@ -1132,18 +1133,17 @@ class MapBuilder {
     auto free = [this](int x, int y) {
       for (int cy = y + kCuriosTop; cy <= y + kCuriosBottom; ++cy) {
         for (int cx = x + kCuriosLeft; cx <= x + kCuriosRight; ++cx) {
-          if (!inside(cx, cy) || blocked_[at(cx, cy, 0)]) return false;
+          if (!inside(cx, cy) || blocked_[at(cx, cy, 0)] || !isLand(cx, cy, 0)) return false;
         }
       }
       return true;
     };
-    for (int ring = 0; ring <= 20; ++ring) {
+    for (int ring = 0; ring <= 40; ++ring) {
       for (int dy = -ring; dy <= ring; ++dy) {
         for (int dx = -ring; dx <= ring; ++dx) {
           if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
           const int x = gate.x() + dx, y = gate.y() + 4 + dy;
           if (!free(x, y)) continue;
-          clearToLand(x + kCuriosLeft, y + kCuriosTop, x + kCuriosRight, y + kCuriosBottom, 0);
           addObject(heroShape, x, y, 0);
           const size_t hero = map_.objects.size() - 1;
           place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
