@@ -66,6 +66,33 @@ TEST_F(VisitTexts, TheSkillAndBonusObjectsEntriesSayWhatHappened) {
   EXPECT_NE(FormatString(AdventureEventText(132).c_str(), 1234).find("1234"), std::string::npos);
 }
 
+// The entries of the lying artifacts, scrolls, teleporters and single-visit
+// gifts: each in words, with as many "%s" as its handler formats (the
+// artifact's, spell's or skill's name, and the price's resource).
+TEST_F(VisitTexts, TheCuriosEntriesTakeTheNamesTheyAreFormattedWith) {
+  openKit();
+  ASSERT_TRUE(LoadAdventureEventTexts());
+  const struct {
+    int entry;
+    size_t names;
+  } cases[] = {{3, 1},   {4, 1},   {5, 1},   {6, 2},   {7, 2},   {8, 1},   {11, 0},  {12, 0},  {13, 0},
+               {135, 1}, {158, 0}, {159, 0}, {160, 0}, {161, 0}, {162, 1}, {163, 0}, {164, 0}, {165, 0},
+               {166, 0}, {167, 0}, {168, 0}, {169, 0}, {170, 0}, {171, 1}, {172, 1}, {173, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const std::string text = AdventureEventText(c.entry);
+    EXPECT_GE(text.size(), 8u);
+    EXPECT_EQ(text.find("Adventure event"), std::string::npos);
+    size_t names = 0, percents = 0;
+    for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 1)) {
+      ++percents;
+      names += text.compare(at, 2, "%s") == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(names, c.names);
+    EXPECT_EQ(percents, c.names);
+  }
+}
+
 TEST_F(VisitTexts, ASignTableOfThirtyLinesGivesItsFirstTwentyFiveAndASecondLoadKeepsOneCopy) {
   addText("advevent.txt", linesOf("Event", 3));
   addText("artevent.txt", linesOf("Artifact", 127));

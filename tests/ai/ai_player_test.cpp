@@ -460,13 +460,14 @@ TEST_F(ComputerTurn, ArmyLossKeepsSevenTenthsOfStacksOfTwoOrMoreAndIsWorthTheHit
   EXPECT_EQ(value, 18);  // no learning skill: a factor of 1
 }
 
-// An object whose visit gives nothing (the artifact's visit is not made
-// yet) is not walked to again, day after day, until the map is surveyed
-// anew; another player's heroes still value it.
+// An object whose visit gives nothing (a lying artifact of condition kind
+// 7, which nobody can take) is not walked to again, day after day, until
+// the map is surveyed anew; another player's heroes still value it.
 TEST_F(ComputerTurn, AnObjectAVisitLeftAsItWasIsNotWalkedToAgain) {
   constexpr int kArtifact = 5;
+  constexpr uint32_t kNobodyTakesIt = 7;
   hero& h = computerHero(1, 20, 20);
-  placeObject(24, 20, kArtifact, 0, 0);
+  placeObject(24, 20, kArtifact, kNobodyTakesIt, 0);
   const mapPoint artifact = mapPoint::Pack(24, 20, 0);
   ASSERT_EQ(AIEvaluateObjectAt(h, artifact), kAIPickUpValue);
   gAIPlayer->RunTurn(1);

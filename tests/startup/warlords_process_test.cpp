@@ -1,12 +1,13 @@
-// The computer's turns in a game a person plays, with the real program on
-// an X server of the test's own: the kit with only "Two warlords", begun
-// through the menus, where the person leads the first colour and the
-// computer the second. Each warlord carries four artifacts in its backpack.
-// The person ends four days' turns without moving and saves between them:
-// no battle takes the screen, the person's heroes are as they were, the
-// computer's heroes walk, and its warlord, leading ten of creature 0,
-// walks every turn and stays the computer's: its third day's walk, which
-// could end beside a monster far stronger than its army, ends elsewhere.
+// The computer's fights settled unseen in a game a person plays, with the
+// real program on an X server of the test's own: the kit with only "Two
+// warlords", begun through the menus, where the person leads the first
+// colour and the computer the second. Each warlord carries four artifacts
+// in its backpack. The person ends four days' turns without moving and
+// saves between them: no battle takes the screen, the person's heroes are as
+// they were, the computer's heroes walk, its warlord takes an artifact that
+// lies beside it and wears it, and another of its heroes fights within its
+// first two turns, is beaten and leaves the computer's heroes at once, its
+// record kept where it fell.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ int carrierOf(const std::vector<hero>& heroes, int colour, int artifact) {
   return -1;
 }
 
-TEST(WarlordsProcess, TheComputersHeroesWalkWhileThePlayerEndsTurnsAndShunAFightTheyWouldLose) {
+TEST(WarlordsProcess, TheComputersFightsAreSettledUnseenWhileThePlayerEndsTurns) {
   playedGame game("warlords.qzm");
   if (!game.hasXServer()) GTEST_SKIP() << "no X server";
   writePlayerPreferences(game.home(), "Bram", true);
@@ -119,22 +120,43 @@ TEST(WarlordsProcess, TheComputersHeroesWalkWhileThePlayerEndsTurnsAndShunAFight
   EXPECT_EQ(after[person].placement.x, before[person].placement.x);
   EXPECT_EQ(after[person].placement.y, before[person].placement.y);
 
-  // The computer's other heroes are its own and have walked.
+  // The computer's other heroes walk; one of them, beaten within its first
+  // two turns in a fight settled without a screen, is no colour's from then
+  // on, where it fell, with the experience it had when it fell (a beaten
+  // hero gains nothing).
   int walked = 0;
+  std::vector<int> beaten;
   for (int id = 0; id < hero::kIds; ++id) {
     if (id == computer || before[id].owner != 1) continue;
+    if (third[id].owner == -1) {
+      beaten.push_back(id);
+      continue;
+    }
     EXPECT_EQ(after[id].owner, 1) << id;
     walked += after[id].placement.x != before[id].placement.x || after[id].placement.y != before[id].placement.y;
   }
   EXPECT_GE(walked, 2);
-  // Its warlord walks each turn and stays the computer's, with the
-  // experience it had: it fought nobody.
-  const auto place = [](const hero& h) { return h.placement.x * 256 + h.placement.y; };
-  for (const std::vector<hero>* turn : {&third, &fourth, &after}) EXPECT_EQ((*turn)[computer].owner, 1);
-  EXPECT_NE(place(third[computer]), place(before[computer]));
-  EXPECT_NE(place(fourth[computer]), place(third[computer]));
-  EXPECT_NE(place(after[computer]), place(fourth[computer]));
-  EXPECT_EQ(after[computer].experience, before[computer].experience);
+  ASSERT_EQ(beaten.size(), 1u) << "one of the computer's heroes is beaten";
+  const hero& fell = third[beaten[0]];
+  for (const hero* later : {&fourth[beaten[0]], &after[beaten[0]]}) {
+    EXPECT_EQ(later->owner, -1);
+    EXPECT_EQ(later->placement.x, fell.placement.x);
+    EXPECT_EQ(later->placement.y, fell.placement.y);
+    EXPECT_EQ(later->experience, fell.experience);
+  }
+  // Its warlord walks every turn and stays its own; in its first two turns
+  // it takes artifact 30 from beside it and wears it.
+  const int lying = 30;
+  EXPECT_EQ(wornOnTheDoll(before[computer]) + before[computer].backpackCount,
+            wornOnTheDoll(third[computer]) + third[computer].backpackCount - 1);
+  bool wears = false;
+  for (int slot = 0; slot < hero::kFirstWarMachineSlot; ++slot) wears |= third[computer].doll[slot].id == lying;
+  EXPECT_TRUE(wears) << "the lying artifact on its doll";
+  for (const hero* each : {&third[computer], &fourth[computer], &after[computer]}) EXPECT_EQ(each->owner, 1);
+  EXPECT_NE(third[computer].placement.x * 256 + third[computer].placement.y,
+            before[computer].placement.x * 256 + before[computer].placement.y);
+  EXPECT_NE(after[computer].placement.x * 256 + after[computer].placement.y,
+            fourth[computer].placement.x * 256 + fourth[computer].placement.y);
 }
 
 }  // namespace

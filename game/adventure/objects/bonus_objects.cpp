@@ -68,6 +68,8 @@ constexpr bonusObject kMoraleMovement{14, 1, 0, 400, false, 57, 58, kPictureMora
 constexpr bonusObject kLuck2{15, 0, 1, 0, false, 83, 82, kPictureLuckGood, kPictureNone, 16, false, false};
 constexpr bonusObject kMoraleMovement2{7, 1, 0, 800, false, 95, 94, kPictureMoraleGood, kPictureNone, 26, true,
                                        false};
+constexpr bonusObject kMoraleMovement3{6, 1, 0, 400, false, 166, 167, kPictureMoraleGood, kPictureNone, 27, true,
+                                       false};
 constexpr bonusObject kMoraleLuckMovement{16,   1, 1, 400, false, 111, 110, kPictureMoraleGood, kPictureLuckGood,
                                           17,   true, true};
 
@@ -102,6 +104,9 @@ void VisitLuckObject(advManager& manager, hero& visitor, mapCell*, mapPoint, boo
 }
 void VisitMoraleMovementObject(advManager& manager, hero& visitor, mapCell*, mapPoint, bool human) {
   visitBonus(manager, visitor, human, kMoraleMovement);
+}
+void VisitMoraleMovementObject3(advManager& manager, hero& visitor, mapCell*, mapPoint, bool human) {
+  visitBonus(manager, visitor, human, kMoraleMovement3);
 }
 void VisitLuckObject2(advManager& manager, hero& visitor, mapCell*, mapPoint, bool human) {
   visitBonus(manager, visitor, human, kLuck2);

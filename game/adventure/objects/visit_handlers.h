@@ -49,13 +49,33 @@ void PickUpGuardedResource(advManager& manager, mapCell* cell, hero& visitor, ma
 // level-up.
 void OfferGoldOrExperience(advManager& manager, hero& visitor, int gold, bool human);
 
+// Artifacts and scrolls lying on the map (lying_artifacts.cpp): the
+// visits of types 5 and 93 and the pick-ups they choose by the cell's
+// condition. TakeArtifactFromCell gives the artifact of the cell at the
+// position, takes the object off the map and runs the level-up check.
+void TakeArtifactFromCell(advManager& manager, hero& visitor, mapPoint position, bool human);
+void PickUpArtifact(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+// Taken only by a hero with the secondary skill; else the text (advevent)
+// names the artifact.
+void PickUpArtifactNeedingSkill(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, int skill,
+                                int text, bool human);
+// The price: gold and amount of the resource in bits 12-15 of the value
+// word, asked with the text (advevent).
+void BuyArtifactFromCell(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, int text, int gold,
+                         int amount, bool human);
+void PickUpGuardedArtifact(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void PickUpArtifactWithMessage(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+void PickUpGuardedScroll(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+
 // The monster, the town and dwellings' recruitment: map_monsters.h,
 // town_visit.h and dwellings.h.
 
 // The handlers of the other objects. The skill, experience and spell
 // objects (4, 23, 32, 41, 47, 51, 61, 63, 81, 88-90, 92, 100, 102) live in
 // skill_objects.cpp, the morale, luck, movement and spell-point objects
-// (11, 14, 28, 30, 31, 38, 48, 49, 52, 56, 64, 94, 96) in bonus_objects.cpp;
+// (11, 14, 28, 30, 31, 38, 48, 49, 52, 56, 64, 94, 96, 110) in
+// bonus_objects.cpp, the teleporters (43, 45, 111) in teleporters.cpp and
+// the single-visit gifts (107-109, 112, 113) in single_visit_gifts.cpp;
 // the rest do nothing until their rules are built (stand_ins.cpp).
 void VisitLandingObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
 void VisitAttackOrDefenseChoice(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
@@ -115,11 +135,12 @@ void VisitSkillTeacher(advManager& manager, hero& visitor, mapCell* cell, mapPoi
 
 // The objects the dispatcher handles in place: a window of another
 // subsystem for a human, the computer player's rule otherwise, or a rule
-// of their own. The computer's visits of the merchant, the hill fort, the
-// university and the war machine factory go to the computer player
-// (artifact_merchant.cpp, hill_fort.cpp, university.cpp,
-// war_machine_factory.cpp); the rest do nothing until built
-// (stand_ins.cpp).
+// of their own. Each family has its file: altar_of_sacrifice.cpp,
+// artifact_merchant.cpp, garrisons.cpp, hill_fort.cpp, university.cpp,
+// war_machine_factory.cpp, two_level_passage.cpp, market_objects.cpp (the
+// trading post, the tavern and the thieves guild) and lookouts_and_signs.cpp
+// (messages, signs, obelisks, lookouts and the reveals). The windows of
+// other subsystems not built yet stand in in stand_ins.cpp.
 void VisitAltarOfSacrifice(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
 void VisitArtifactMerchant(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
 void ComputerVisitsArtifactMerchant(advManager& manager, hero& visitor, mapCell* cell, mapPoint position,
