@@ -26,11 +26,15 @@ void VisitHazardTeleporter(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitResourceGift(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitSkillTeacher(advManager&, hero&, mapCell*, mapPoint, bool) {}
 
-
+// The market window of resources replaces it.
 void OpenMarketAtTradingPost(hero&) {}
+// The market window of artifacts replaces it.
 void OpenMarketAtArtifactMerchant(hero&, int) {}
+// The tavern dialog replaces it.
 void RunTavernAtObject(mapPoint) {}
+// The thieves guild's window replaces it.
 void RunThievesGuildWindow(int) {}
+// The university's window replaces it.
 void RunUniversityWindow(hero&, skillSet&) {}
 
 int ShowShipyardWindow() { return 30722; }
