@@ -9,6 +9,8 @@
 #include "game/adventure/reveal_message.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_message.h"
+#include "game/net/net_messenger.h"
+#include "game/net/net_session.h"
 #include "game/shell/timing.h"
 #include "game/state/computer_player.h"
 #include "game/state/game.h"
@@ -252,6 +254,24 @@ TEST_F(InPlaceObjects, TheRevealOfMessageObjectsGoesColumnByColumnSurfaceFirst) 
   EXPECT_EQ(testing_support::ScreenHarness::Now(), before);
   EXPECT_EQ(texts().size(), 1u);
   EXPECT_TRUE(sees(1, 30, 5) && sees(1, 2, 2, 1));
+}
+
+// In a network game the reveal lets the messages held back while the
+// visit began be handled again, when this machine's player visits.
+TEST_F(InPlaceObjects, TheRevealOfMessageObjectsReleasesHeldMessagesForThisMachinesPlayer) {
+  net_testing::HostedGame network;
+  ASSERT_TRUE(network.ready());
+  ASSERT_NE(gNetMessenger, nullptr);
+  CAdvMgrNetMsgHandler handler;
+  gNetMessenger->SetHandler(&handler);
+  mapCell* object = place(kRevealMessages, 0);
+  for (const auto& [player, heldAfter] : {std::pair{1, true}, {0, false}}) {
+    selectPlayer(player);
+    handler.SetHold(true);
+    VisitObject(*manager, *visitor, object, at(), false);
+    EXPECT_EQ(handler.GetHold(), heldAfter) << player;
+  }
+  gNetMessenger->SetHandler(nullptr);
 }
 
 // An obelisk uncovers its piece for the visitor's whole team: an ally that
@@ -508,6 +528,34 @@ TEST_F(InPlaceObjects, APassageWhosePartnerHoldsAnAllyMeetsItAndStays) {
   answer();
   VisitObject(*manager, *visitor, lone, at(5, 5), true);
   EXPECT_EQ(texts(), (std::vector<std::string>{AdventureEventText(153)}));
+}
+
+// A meeting at the far end that the visitor wins leaves the partner free
+// (the beaten hero gone) and the visitor goes through; one that leaves the
+// visitor with no owner (here a fight that neither side survives) sends it
+// nowhere, though the partner is free.
+TEST_F(InPlaceObjects, APassageIsEnteredAfterAFightAtItsPartnerOnlyByTheWinner) {
+  makeMap(40, true);
+  mapCell* entrance = placeOn(kPassage, 0, 12, 10, 0);
+  placeOn(kPassage, 1, 20, 30, 1);
+  g().kind103Objects = {at(12, 10, 0), at(20, 30, 1)};
+  g().kind103Pairs = {1, 0};
+  hero& enemy = addHero(8, 4, 20, 30);
+  enemy.placement.level = 1;
+  for (bool visitorWins : {false, true}) {
+    SCOPED_TRACE(visitorWins);
+    enemy.placement.PlaceOnMap(kObjectHero, 8);
+    gVisitTable[kObjectHero].handlers[0] = visitorWins ? +[](const visitCall&) {
+      gGame->heroes[8].placement.RemoveFromMap();
+    } : +[](const visitCall& call) {
+      // Neither side has creatures left: both leave the map's play.
+      gGame->heroes[8].placement.RemoveFromMap();
+      call.visitor.owner = -1;
+    };
+    VisitObject(*manager, *visitor, entrance, at(12, 10), true);
+    EXPECT_EQ(visitor->placement.level, visitorWins ? 1 : 0);
+    visitor->owner = 0;
+  }
 }
 
 // The thieves guild tells its text before its window; the war machine

@@ -1,10 +1,10 @@
 // The artifact merchant: a human trades in its market over the merchant's
 // stock; the computer player's visit goes to the computer player with the
 // same stock.
-#include "game/adventure/objects/stand_ins.h"
 #include "game/adventure/objects/visit_handlers.h"
 #include "game/state/computer_player.h"
 #include "game/state/game.h"
+#include "game/town/screens/market_window.h"
 
 #include <cstdio>
 
@@ -26,7 +26,7 @@ int stockOf(const mapCell* cell, mapPoint position) {
 
 void VisitArtifactMerchant(advManager&, hero& visitor, mapCell* cell, mapPoint position, bool) {
   const int stock = stockOf(cell, position);
-  if (stock >= 0) OpenMarketAtArtifactMerchant(visitor, stock);
+  if (stock >= 0) OpenMarketForArtifacts(&visitor, gGame->merchantStocks[static_cast<size_t>(stock)].artifacts);
 }
 
 void ComputerVisitsArtifactMerchant(advManager&, hero& visitor, mapCell* cell, mapPoint position, bool) {

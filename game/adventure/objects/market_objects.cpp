@@ -6,6 +6,7 @@
 #include "game/adventure/objects/stand_ins.h"
 #include "game/adventure/objects/visit_handlers.h"
 #include "game/adventure/visit_texts.h"
+#include "game/town/screens/market_window.h"
 #include "game/ui/requester.h"
 
 namespace {
@@ -28,4 +29,4 @@ void VisitThievesGuild(advManager& manager, hero&, mapCell*, mapPoint, bool) {
   manager.RedrawAdventureScreen(false);
 }
 
-void VisitMarketplace(advManager&, hero& visitor, mapCell*, mapPoint, bool) { OpenMarketAtTradingPost(visitor); }
+void VisitMarketplace(advManager&, hero&, mapCell*, mapPoint, bool) { OpenMarketForResources(); }

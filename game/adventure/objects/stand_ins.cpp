@@ -13,10 +13,11 @@
 #include "game/town/town_record.h"
 #include "game/ui/requester.h"
 
-void OpenMarketAtTradingPost(hero&) {}
-void OpenMarketAtArtifactMerchant(hero&, int) {}
+// The tavern dialog replaces it.
 void RunTavernAtObject(mapPoint) {}
+// The thieves guild's window replaces it.
 void RunThievesGuildWindow(int) {}
+// The university's window replaces it.
 void RunUniversityWindow(hero&, skillSet&) {}
 
 int ShowShipyardWindow() { return 30722; }

@@ -6,13 +6,6 @@
 struct hero;
 struct skillSet;
 
-// The trading post's market of resources; stands in until the market
-// window is built, and trades nothing.
-void OpenMarketAtTradingPost(hero& visitor);
-// The artifact merchant's market over its stock (an index into the game's
-// merchant stocks); stands in until the market window is built, and sells
-// nothing.
-void OpenMarketAtArtifactMerchant(hero& visitor, int stockIndex);
 // The tavern on the map at the position (its rumour and the heroes for
 // hire); stands in until the tavern dialog is built, and shows nothing.
 void RunTavernAtObject(mapPoint position);
