@@ -22,7 +22,6 @@ void StartTurnTimer() { NetworkPlay().StartTurnTimer(); }
 void advManager::RemoveBottomView() { bottomPanelKind = 0; }
 void advManager::UpdateBottomView(bool, bool, bool) {}
 void advManager::SetBottomViewMode(int mode, int) { bottomViewMode = mode; }
-void advManager::DigForArtifact() {}
 // The town list of the town portal: the nearest team town without a
 // visitor, -1 when none.
 int ChooseTownForPortal(const hero& h) {
