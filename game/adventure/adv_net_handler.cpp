@@ -8,6 +8,7 @@
 #include "game/adventure/hero_meeting.h"
 #include "game/adventure/hero_messages.h"
 #include "game/adventure/remote_battle.h"
+#include "game/adventure/reveal_message.h"
 #include "game/net/net_game_hooks.h"
 #include "game/net/net_globals.h"
 #include "game/resources/text_tables.h"
@@ -32,8 +33,6 @@ constexpr int kMessageHostTakeOver = 1017;
 constexpr int kMessageFatalError = 1076;
 constexpr int kMessageAllyLeft = 1071;
 constexpr int kTextAllyLeft = 40;
-constexpr int kMessageReveal = 1021;
-constexpr int kMessageRevealToo = 1022;
 constexpr int kMessageGift = 1074;
 constexpr int kMessageGiftNotice = 1075;
 constexpr int kTextTurnBegins = 352;
@@ -79,14 +78,12 @@ const char* turnPasses(const netMessage& message, bool holding) {
 
 // 1021 and 1022: the shroud lifted for a player, not recorded.
 const char* reveal(const netMessage& message) {
-  if (message.TotalLength() != 32) return "wrong length";
+  const std::optional<revealAreaMessage> taken = ReadRevealAreaMessage(message);
+  if (!taken) return "wrong length";
   if (message.colour != gNetTurnPlayer) return "not the player whose turn it is";
-  ByteReader reader(message.payload);
-  mapPoint position;
-  position.read(reader);
-  reader.skip(1);
-  const int player = reader.i32();
-  const int radius = reader.i32();
+  const mapPoint position = taken->position;
+  const int player = taken->player;
+  const int radius = taken->radius;
   if (!gGame->map.IsInside(position.x(), position.y(), position.level())) return "position off the map";
   if (!isPlayer(player)) return "bad player";
   if (radius < 0 || radius > kLargestRevealRadius) return "bad radius";
@@ -217,8 +214,8 @@ int CAdvMgrNetMsgHandler::HandleMessage(netMessagePtr message) {
     case kMessageLoss:
       NetworkPlay().Loss(*message);
       break;
-    case kMessageReveal:
-    case kMessageRevealToo:
+    case kMessageRevealArea:
+    case kMessageRevealAreaToo:
       cause = reveal(*message);
       break;
     case kMessageHeroMeeting:

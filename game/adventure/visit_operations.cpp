@@ -11,6 +11,7 @@
 #include "game/shell/random.h"
 #include "game/state/computer_player.h"
 #include "game/state/game.h"
+#include "game/state/map_cell.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
@@ -45,6 +46,14 @@ constexpr int kVisitedKinds[] = {11, 14, 28, 30, 32, 100, 41, 23, 51, 47,  107, 
 mapData& mapOf(advManager& manager) { return manager.mapData ? *manager.mapData : gGame->map; }
 
 }  // namespace
+
+void MeetHeroAtExit(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human) {
+  const visitEntry& entry = gVisitTable[kObjectHero];
+  const visitCall call{manager, visitor, cell, position, human, entry.arguments};
+  for (visitHandler handler : entry.handlers) {
+    if (handler) handler(call);
+  }
+}
 
 int VisitedKindIndex(int objectType) {
   const auto* found = std::find(std::begin(kVisitedKinds), std::end(kVisitedKinds), objectType);

@@ -50,6 +50,11 @@ int VisitedKindIndex(int objectType);
 // current player's team; nothing without a current player.
 void FlagKindVisitedByTeam(int kindIndex);
 
+// The visitor meets the hero standing on the cell at the far end of a
+// passage or teleporter, as the dispatcher's hero entry has it (an ally's
+// exchange, or a fight).
+void MeetHeroAtExit(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
+
 // The hero carries 64 artifacts or more.
 bool IsBackpackFull(const hero& visitor);
 // The artifact (worn when it can be), then for a computer hero the

@@ -237,6 +237,44 @@ TEST_F(AdventureLoopback, AJumpAndAPortalOnOneMachineMoveTheHeroOnTheOther) {
   EXPECT_EQ(rival->ErrorOutput().find("message 1051"), std::string::npos) << rival->ErrorOutput();
 }
 
+// The host's hero visits a tower beside it: the land within 20 cells of the
+// tower is shown to the host's colour on the other machine too (1021), and
+// the two machines agree on the shroud.
+TEST_F(AdventureLoopback, ATowerVisitedOnOneMachineRevealsTheSameCellsOnTheOther) {
+  host->Command("where");
+  ASSERT_TRUE(host->Await("where done"));
+  const Place start = placeOf(Words(host->WaitFor("hero ")));
+  const Place tower{start.x > 0 ? start.x - 1 : start.x + 1, start.y};
+  const std::string at = std::to_string(tower.x) + " " + std::to_string(tower.y);
+  ASSERT_EQ(hashOf(*rival), hashOf(*host)) << "one scenario, one seed";
+  for (PeerProcess* machine : {host.get(), rival.get()}) {
+    machine->Command("lookout " + at);
+    ASSERT_TRUE(machine->Await("lookout"));
+  }
+  const std::string before = hashOf(*host);
+  ASSERT_EQ(hashAfterAll(*host, *rival), before) << "the same map before the visit";
+  rival->Command("seen 0");
+  const int seenBefore = std::atoi(Words(rival->WaitFor("seen "))[1].c_str());
+
+  host->Command("visit " + at);
+  ASSERT_TRUE(host->Await("visited")) << host->ErrorOutput();
+  const std::string after = hashOf(*host);
+  EXPECT_NE(after, before) << "the tower showed more land";
+  EXPECT_EQ(hashAfterAll(*host, *rival), after) << rival->ErrorOutput();
+  host->Command("seen 0");
+  const std::vector<std::string> hostSeen = Words(host->WaitFor("seen "));
+  rival->Command("seen 0");
+  const std::vector<std::string> rivalSeen = Words(rival->WaitFor("seen "));
+  EXPECT_EQ(rivalSeen, hostSeen);
+  EXPECT_GT(std::atoi(rivalSeen[1].c_str()), seenBefore);
+
+  host->Command("quit");
+  rival->Command("quit");
+  EXPECT_EQ(host->WaitExit(), 0);
+  EXPECT_EQ(rival->WaitExit(), 0);
+  EXPECT_EQ(rival->ErrorOutput().find("message 1021"), std::string::npos) << rival->ErrorOutput();
+}
+
 // The host's hero frees the captive held a few steps away: the other
 // machine shows the freed hero where the prison stood, with the host's
 // colour, and the two machines agree on the map.

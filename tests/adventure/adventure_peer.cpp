@@ -31,6 +31,12 @@
 //   give <town> <colour>    this machine alone hands the town to the colour
 //                           without telling anyone (each machine is told):
 //                           "given"
+//   lookout <x> <y>         this machine alone makes the cell a tower that
+//                           shows the land around it (kind 58; each
+//                           machine is told): "lookout"
+//   visit <x> <y>           the local colour's hero visits the cell's
+//                           object, its requester answered OK: "visited"
+//   seen <colour>           "seen <count>" of the cells the colour sees
 //   turn <colour>           the turn passes to the colour (1016): "turn"
 //   send <type> <hex>       a message of the type and payload to everyone
 //   mark                    a marker (a chat line) to everyone: the other
@@ -76,6 +82,7 @@ namespace {
 constexpr const char* kMarkerText = "marker";
 constexpr int kMessageChat = 1004;
 constexpr int kMessageTurnPasses = 1016;
+constexpr int kTowerKind = 58;
 
 void say(const std::string& line) {
   std::printf("%s\n", line.c_str());
@@ -272,6 +279,29 @@ class RivalMachine : public KitGame {
       in >> index >> colour;
       if (index >= 0 && static_cast<size_t>(index) < g().towns.size()) g().SetTownOwner(index, colour, true, false);
       say("given");
+    } else if (command == "lookout") {
+      int x = 0, y = 0;
+      in >> x >> y;
+      if (mapCell* cell = g().map.CellAt(x, y, 0)) cell->kind = kTowerKind;
+      say("lookout");
+    } else if (command == "visit") {
+      int x = 0, y = 0;
+      in >> x >> y;
+      if (mapCell* cell = g().map.CellAt(x, y, 0)) {
+        answer();
+        VisitObject(*manager, *visitor, cell, mapPoint::Pack(x, y, 0), true);
+      }
+      say("visited");
+    } else if (command == "seen") {
+      int colour = 0;
+      in >> colour;
+      int count = 0;
+      for (int level = 0; level < g().map.LevelCount(); ++level) {
+        for (int y = 0; y < g().map.size; ++y) {
+          for (int x = 0; x < g().map.size; ++x) count += (GetShroudBits(x, y, level) >> (colour & 7)) & 1;
+        }
+      }
+      say("seen " + std::to_string(count));
     } else if (command == "turn") {
       int colour = 0;
       in >> colour;

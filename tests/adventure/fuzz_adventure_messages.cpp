@@ -1,12 +1,13 @@
 // Feeds arbitrary messages to the readers and checks of the adventure
 // map's network messages, against the fuzz targets' small game
 // (small_fuzz_world.h: 3 mines, 2 towns, 2 dwellings, 2 garrisons, heroes
-// 0-3 in play). The first byte picks the type (1005, 1011, 1050-1062 or
-// 1064), the second the sender; the rest is the payload. What is taken must name only what the
+// 0-3 in play). The first byte picks the type (1005, 1011, 1021, 1050-1062
+// or 1064), the second the sender; the rest is the payload. What is taken must name only what the
 // game holds; a payload read whole writes back to the same bytes.
 #include "game/adventure/hero_meeting.h"
 #include "game/adventure/hero_messages.h"
 #include "game/adventure/remote_battle.h"
+#include "game/adventure/reveal_message.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_message.h"
 #include "game/state/game.h"
@@ -49,9 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   game& g = state_testing::SmallFuzzWorld();
   netMessage message;
-  const int pick = data[0] % 16;
+  const int pick = data[0] % 17;
   message.type = pick == 13 ? kMessageRemoteBattle : pick == 14 ? kMessageDefenderLevelUp
-                 : pick == 15 ? kMessageHeroMeeting : 1050 + pick;
+                 : pick == 15 ? kMessageHeroMeeting : pick == 16 ? kMessageRevealArea : 1050 + pick;
   message.colour = static_cast<int8_t>(data[1]) % 9;
   message.payload.assign(data + 2, data + size);
   gNetTurnPlayer = 0;
@@ -64,6 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     case kMessageHeroMeeting:
       roundTrip<heroMeetingMessage>(message);
+      break;
+    case kMessageRevealArea:
+      roundTrip<revealAreaMessage>(message);
+      // Only a message of the record's length is read.
+      if (ReadRevealAreaMessage(message)) check(message.TotalLength() == revealAreaMessage::kTotalLength);
       break;
     default: {
       heroNetMessage taken;

@@ -234,6 +234,8 @@ TEST_F(VisitWorld, TheComputersVisitsOfWindowObjectsGoToTheComputerPlayer) {
       screen.Key(kKeyReturn);
       screen.KeyUp(kKeyReturn);
     }
+    // A human is asked at the factory before its window, and declines.
+    if (kind == 106) answer(kKeyEscape);
     VisitObject(*manager, *visitor, cell, at(), true);
   }
   EXPECT_TRUE(fortShown);

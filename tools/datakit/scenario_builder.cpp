@@ -85,6 +85,16 @@ bool isErrandsMapKind(int kind) { return kind == 9 || kind == 10 || kind == 15; 
 // The altar of sacrifice and the hill fort stand only on the altar's map.
 bool isAltarMapKind(int kind) { return kind == 2 || kind == 35; }
 
+// The one-way teleporter's entrance and the object that gives morale and
+// movement once stand only on the curios' map.
+bool isCuriosMapKind(int kind) { return kind == 43 || kind == 110; }
+
+// The curios' objects of the dispatcher's own that no other map holds.
+bool isCuriosInPlaceKind(int kind) {
+  static constexpr int kKinds[] = {13, 27, 37, 58, 60, 80, 95, 97, 99, 106};
+  return std::find(std::begin(kKinds), std::end(kKinds), kind) != std::end(kKinds);
+}
+
 bool isMonsterKind(int kind) { return kind == 54 || (kind >= 71 && kind <= 75) || (kind >= 162 && kind <= 164); }
 
 using Shape = std::vector<std::string>;
@@ -213,6 +223,24 @@ std::vector<KitTemplate> makeTemplates() {
       {118, {0}, &kSmall},
       {120, {0}, &kWide},
       {124, {0}, &kStanding, 1, true},
+      // The curios' one-way teleporter entrance and the morale and
+      // movement gift.
+      {43, {0}, &kPickup},
+      {110, {0}, &kPickup},
+      // The objects the dispatcher handles itself that only the curios'
+      // map holds: the seer's terrain reveal, message stones and the reveal
+      // of them, the lookouts, the abandoned hut, the tavern, the thieves
+      // guild, the trading post and the war machine factory.
+      {13, {1}, &kSmall},
+      {27, {0}, &kPickup},
+      {37, {0}, &kSmall},
+      {58, {0}, &kSmall},
+      {60, {0}, &kSmall},
+      {80, {0}, &kSmall},
+      {95, {0}, &kSmall},
+      {97, {0}, &kWide},
+      {99, {0}, &kWide},
+      {106, {0}, &kWide},
   };
   std::vector<KitTemplate> templates;
   for (const TemplateGroup& group : groups) {
@@ -285,6 +313,7 @@ struct MapSpec {
   bool warlords = false;  // both first heroes carry artifacts to wear, with more on the ground beside them
   bool spells = false;  // the crossing with a second boat and an own second town; the first hero casts every spell
   bool altar = false;  // the first hero with 25 artifacts and a few stacks beside an altar and a hill fort
+  bool curios = false;  // lying artifacts and scrolls, teleporters and single-visit gifts east and south of the first hero
   uint32_t seed = 1;
 };
 
@@ -295,6 +324,14 @@ struct MapSpec {
 MapSpec spellsMapSpec() {
   return {.fileName = "spells.qzm", .title = "The spell book", .twoLevels = true, .players = 3, .teams = true,
           .humanAgainstComputer = true, .crossing = true, .spells = true, .seed = 1000};
+}
+
+// Curios: the first hero on open land with a one-way teleporter two cells
+// east of it and, past its exit, an artifact with a note; rows of lying
+// artifacts, scrolls, gifts and teleporters below (placeCuriosObjects).
+MapSpec curiosMapSpec() {
+  return {.fileName = "curios.qzm", .title = "Curios", .size = 72, .twoLevels = true,
+          .humanAgainstComputer = true, .curios = true, .seed = 1900};
 }
 
 std::vector<MapSpec> mapSpecs() {
@@ -410,6 +447,7 @@ std::vector<MapSpec> mapSpecs() {
   // away.
   specs.push_back({.fileName = "altar.qzm", .title = "The altar", .humanAgainstComputer = true, .altar = true,
                    .seed = 1804});
+  specs.push_back(curiosMapSpec());
   return specs;
 }
 
@@ -850,6 +888,7 @@ class MapBuilder {
       if (!object && spec_.arena && player == 0) object = placeArenaHero(place);
       if (!object && spec_.vaults && player == 0) object = placeVaultsHero(place);
       if (!object && spec_.altar && player == 0) object = placeAltarHero(place);
+      if (!object && spec_.curios && player == 0) object = placeCuriosHero(place);
       if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place, town.entrance.x(), town.entrance.y() + 3, 4);
       if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place);
       if (!object) continue;
@@ -1079,6 +1118,181 @@ class MapBuilder {
       }
     }
     return nullptr;
+  }
+
+  // The curios' ground: columns -2..15 and rows -2..13 around the first
+  // hero, all land, nothing else placed there.
+  static constexpr int kCuriosLeft = -2, kCuriosRight = 15, kCuriosTop = -2, kCuriosBottom = 13;
+
+  // The curios' hero near its own town, where its whole ground is free;
+  // its objects are laid out at once (placeCuriosObjects).
+  scenarioObject* placeCuriosHero(Place& place) {
+    const KitTemplate& heroShape = kitTemplate(34, 0);
+    const mapPoint gate = towns_[0].entrance;
+    auto free = [this](int x, int y) {
+      for (int cy = y + kCuriosTop; cy <= y + kCuriosBottom; ++cy) {
+        for (int cx = x + kCuriosLeft; cx <= x + kCuriosRight; ++cx) {
+          if (!inside(cx, cy) || blocked_[at(cx, cy, 0)]) return false;
+        }
+      }
+      return true;
+    };
+    for (int ring = 0; ring <= 20; ++ring) {
+      for (int dy = -ring; dy <= ring; ++dy) {
+        for (int dx = -ring; dx <= ring; ++dx) {
+          if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+          const int x = gate.x() + dx, y = gate.y() + 4 + dy;
+          if (!free(x, y)) continue;
+          clearToLand(x + kCuriosLeft, y + kCuriosTop, x + kCuriosRight, y + kCuriosBottom, 0);
+          addObject(heroShape, x, y, 0);
+          const size_t hero = map_.objects.size() - 1;
+          place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
+          placeCuriosObjects(x, y);
+          placeCuriosInPlaceObjects(x, y);
+          return &map_.objects[hero];
+        }
+      }
+    }
+    return nullptr;
+  }
+
+  // Around the curios' hero at (x, y), anchors relative to it:
+  // - row 0: the one-way teleporter's entrance (43) two cells east, its
+  //   exit (44) eight cells east and an artifact with a note (no guards)
+  //   two cells further;
+  // - row 3: lying artifacts, whose conditions the game start draws, and
+  //   one guarded by its definition;
+  // - row 6: a plain scroll, a guarded one, and types 107-109;
+  // - row 9: types 110, 112 and 113 and a two-way teleporter pair;
+  // - row 12: three hazard teleporters, entered from above.
+  // The ground is then kept from every other object.
+  void placeCuriosObjects(int x, int y) {
+    auto put = [&](int kind, int subtype, int dx, int dy) -> scenarioObject& {
+      return addObject(kitTemplate(kind, subtype), x + dx, y + dy, 0);
+    };
+    put(43, 0, 2, 0);
+    put(44, 0, 8, 0);
+    scenarioObject& noted = put(5, 12, 10, 0);
+    noted.hasMessage = 1;
+    noted.message.message = "A note beside it reads: for whoever walks through the gate.";
+    noted.message.hasGuards = 0;
+    noted.message.guards.Clear();
+    static constexpr int kLying[] = {7, 12, 20, 30, 7, 12};
+    for (int i = 0; i < 6; ++i) put(5, kLying[i], 2 * i, 3).hasMessage = 0;
+    scenarioObject& guarded = put(5, 20, 12, 3);
+    guarded.hasMessage = 1;
+    guarded.message.message = "";
+    guarded.message.hasGuards = 1;
+    guarded.message.guards.Clear();
+    // Types A, B, A in slots of their own.
+    guarded.message.guards.Add(0, 4, 0);
+    guarded.message.guards.Add(2, 2, 1);
+    guarded.message.guards.Add(0, 3, 2);
+    scenarioObject& scroll = put(93, 0, 0, 6);
+    scroll.hasMessage = 0;
+    scroll.spell = 15;
+    scenarioObject& guardedScroll = put(93, 0, 2, 6);
+    guardedScroll.hasMessage = 1;
+    guardedScroll.message.message = "";
+    guardedScroll.message.hasGuards = 1;
+    guardedScroll.message.guards.Clear();
+    guardedScroll.message.guards.Add(0, 2, -1);
+    guardedScroll.spell = 23;
+    put(107, 0, 6, 6);
+    put(108, 0, 9, 6);
+    put(109, 0, 12, 6);
+    put(110, 0, 0, 9);
+    put(112, 0, 3, 9);
+    put(113, 0, 6, 9);
+    put(45, 1, 9, 9);
+    put(45, 1, 13, 9);
+    for (int dx : {2, 7, 12}) put(111, 0, dx, 12);
+    for (int cy = y + kCuriosTop; cy <= y + kCuriosBottom; ++cy) {
+      for (int cx = x + kCuriosLeft; cx <= x + kCuriosRight; ++cx) blocked_[at(cx, cy, 0)] = 1;
+    }
+  }
+
+  // The second ground of the curios, a short walk south of the first (or
+  // wherever near it there is free land): columns 0..17 and rows 0..9 from
+  // its corner, anchors relative to the corner:
+  // - row 2: a tower (58) at 1, a beacon (60) at 4, an obelisk at 6, the
+  //   seer's reveal of the land (13, subtype 1) at 9, a garrison of the
+  //   second player with a few creatures at 13 and a passage (103) at 16,
+  //   whose partner lies at the same place underground (or the nearest
+  //   place with room);
+  // - row 5: a bottle (59) at 0, a sign without a text of its own (91) at
+  //   2 and one with its text at 4, a message stone (27) at 6, a lone
+  //   teleporter exit (44, subtype 2) at 8, the map of the message stones
+  //   (37) at 11, the abandoned hut (80) at 14 and a tavern (95) at 17;
+  // - row 8: the thieves guild (97) at 2, a trading post (99) at 6, the
+  //   war machine factory (106) at 10, an artifact merchant at 14 and a
+  //   university at 17.
+  // Two more message stones lie somewhere on each level.
+  void placeCuriosInPlaceObjects(int heroX, int heroY) {
+    constexpr int kWidth = 18, kHeight = 10;
+    auto free = [this](int left, int top) {
+      for (int cy = top - 1; cy <= top + kHeight; ++cy) {
+        for (int cx = left - 1; cx <= left + kWidth; ++cx) {
+          if (!inside(cx, cy) || blocked_[at(cx, cy, 0)] || !isLand(cx, cy, 0)) return false;
+        }
+      }
+      return true;
+    };
+    int left = -1, top = -1;
+    for (int ring = 0; ring <= 40 && left < 0; ++ring) {
+      for (int dy = -ring; dy <= ring && left < 0; ++dy) {
+        for (int dx = -ring; dx <= ring; ++dx) {
+          if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+          if (free(heroX - 2 + dx, heroY + 16 + dy)) {
+            left = heroX - 2 + dx;
+            top = heroY + 16 + dy;
+            break;
+          }
+        }
+      }
+    }
+    if (left < 0) return;
+    auto put = [&](int kind, int subtype, int dx, int dy) -> scenarioObject& {
+      return addObject(kitTemplate(kind, subtype), left + dx, top + dy, 0);
+    };
+    put(58, 0, 1, 2);
+    put(60, 0, 4, 2);
+    put(57, 0, 6, 2);
+    put(13, 1, 9, 2);
+    scenarioObject& garrison = put(kObjectGarrison, 0, 13, 2);
+    garrison.owner = 1;
+    garrison.army.Clear();
+    garrison.army.Add(0, 3, -1);
+    put(103, 0, 16, 2);
+    if (levels_ > 1) {
+      const KitTemplate& passage = kitTemplate(103, 0);
+      if (fits(passage, left + 16, top + 2, 1)) {
+        addObject(passage, left + 16, top + 2, 1);
+      } else {
+        for (int radius : {4, 8, 16, 32}) {
+          if (placeSomewhere(passage, 1, nullptr, left + 16, top + 2, radius)) break;
+        }
+      }
+    }
+    put(59, 0, 0, 5);
+    put(91, 0, 2, 5).text.clear();
+    put(91, 0, 4, 5).text = "East: the seer's hut. South: the traders.";
+    put(27, 0, 6, 5);
+    put(44, 2, 8, 5);
+    put(37, 0, 11, 5);
+    put(80, 0, 14, 5);
+    put(95, 0, 17, 5);
+    put(97, 0, 2, 8);
+    put(99, 0, 6, 8);
+    put(106, 0, 10, 8);
+    put(7, 0, 14, 8);
+    put(104, 0, 17, 8);
+    for (int cy = top; cy < top + kHeight; ++cy) {
+      for (int cx = left; cx < left + kWidth; ++cx) blocked_[at(cx, cy, 0)] = 1;
+    }
+    for (int level = 0; level < levels_; ++level) {
+      for (int i = 0; i < 2; ++i) placeSomewhere(kitTemplate(27, 0), level);
+    }
   }
 
   // The shrines' first hero: the spell book, skill 7 at level 1, a stack
@@ -1402,6 +1616,8 @@ class MapBuilder {
         if (isShrinesMapKind(entry.kind)) continue;
         if (isErrandsMapKind(entry.kind)) continue;
         if (isAltarMapKind(entry.kind)) continue;
+        if (isCuriosMapKind(entry.kind)) continue;
+        if (isCuriosInPlaceKind(entry.kind)) continue;
         // The arena's monster stands only where the arena puts it.
         if (entry.kind == 54 && entry.subtype == kArenaMonster) continue;
         const int copies = entry.kind == 54 ? 5 : entry.kind == 57 || entry.kind == 44 ? 2 : 1;

@@ -316,6 +316,10 @@ Rgb keyColourOf(int subtype) {
 
 Thing thingOf(int kind) {
   switch (kind) {
+    // The lookouts, and the message stones and the map of them.
+    case 58: return Thing::Tower;
+    case 60: return Thing::Lighthouse;
+    case 27: case 37: return Thing::Sign;
     case 98: return Thing::Castle;
     case 77: return Thing::RandomCastle;
     case 34: case 70: return Thing::Hero;

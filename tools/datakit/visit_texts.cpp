@@ -163,6 +163,37 @@ const std::map<int, const char*> kSkillAndBonusEvents = {
     {174, "You know that spell already."},
 };
 
+// The lying artifacts' and scrolls' conditions, the teleporters and the
+// single-visit gifts.
+const std::map<int, const char*> kCurioEvents = {
+    {3, "Only one schooled in wisdom may touch the %s. You leave it lying."},
+    {4, "Only one schooled in mysticism may touch the %s. You leave it lying."},
+    {5, "A trader guards the %s and asks 2000 gold for it. Buy it?"},
+    {6, "A trader guards the %s and asks 2500 gold and 3 %s for it. Buy it?"},
+    {7, "A trader guards the %s and asks 3000 gold and 5 %s for it. Buy it?"},
+    {8, "The guards are beaten. You take the %s."},
+    {11, "You leave the guards and their treasure in peace."},
+    {12, "You cannot pay the price, and the trader keeps it."},
+    {13, "The trader shrugs and keeps it."},
+    {135, "You find a scroll of the spell %s."},
+    {158, "For 1000 gold the drill master will train you. Attack, or defence?"},
+    {159, "The drill master has trained you already."},
+    {160, "The drill master asks 1000 gold, and you have not that much."},
+    {161, "Something may lie buried among the graves, but your troops fear the dead. Dig?"},
+    {162, "Among the graves you dig up the %s. Your troops are shaken."},
+    {163, "You dig and find nothing. Your troops are shaken."},
+    {164, "A chest of gold lies in the wagon."},
+    {165, "The wagon is empty."},
+    {166, "The fair cheers your troops. Morale +1, and you may walk further today."},
+    {167, "You have been to the fair already."},
+    {168, "The rift tears at your troops as you pass; some are lost."},
+    {169, "The lean-to is empty."},
+    {170, "Goods are stored in the lean-to, and you take them."},
+    {171, "The old scholar teaches you %s."},
+    {172, "The old scholar has nothing to teach you of %s that you do not know."},
+    {173, "The old scholar would teach you %s, but you can learn no more skills."},
+};
+
 // The dwellings', mines' and pools' offers and flags.
 const std::map<int, const char*> kDwellingEvents = {
     {35, "The %s offers %s for hire. Recruit them?"},
@@ -174,11 +205,41 @@ const std::map<int, const char*> kDwellingEvents = {
     {112, "At the %s, %s wait to join you. Recruit them?"},
 };
 
+// The objects the visit dispatcher handles itself: the terrain reveal,
+// messages, lookouts, obelisks, the thieves guild, the passages and the
+// war machine factory.
+const std::map<int, const char*> kInPlaceEvents = {
+    {24, "You have bought this seer's vision already."},
+    {25, "For 1000 gold the seer will show you every stretch of water. Pay?"},
+    {26, "For 1000 gold the seer will show you all the land above ground. Pay?"},
+    {27, "For 1000 gold the seer will show you the caverns under the earth. Pay?"},
+    {28, "The seer asks 1000 gold, and you have not that much."},
+    {48, "A weathered stone bears a message no one can read any more."},
+    {61, "The old map shows where every message stone stands."},
+    {70, "The teleporter's far end hums quietly; nothing comes through from here."},
+    {96, "You dig beneath the obelisk and uncover a piece of the puzzle map."},
+    {97, "The obelisk's piece of the puzzle is known to you already."},
+    {98, "From the top of the tower you see far across the land."},
+    {99, "The beacon's fire lights the land around you."},
+    {114, "The hut is abandoned; a faded note wishes travellers well."},
+    {142, "For a few coins the thieves tell you how the other lords stand."},
+    {153, "The passage has caved in further down; it leads nowhere."},
+    {157, "The factory sells war machines. Will you look at its wares?"},
+};
+
 void addVisitTexts(Kit&) {
   std::vector<std::string> events;
   for (int i = 0; i < kAdventureEventLines; ++i) {
     if (auto dwelling = kDwellingEvents.find(i); dwelling != kDwellingEvents.end()) {
       events.push_back(dwelling->second);
+      continue;
+    }
+    if (auto inPlace = kInPlaceEvents.find(i); inPlace != kInPlaceEvents.end()) {
+      events.push_back(inPlace->second);
+      continue;
+    }
+    if (auto curio = kCurioEvents.find(i); curio != kCurioEvents.end()) {
+      events.push_back(curio->second);
       continue;
     }
     auto known = kAdventureEvents.find(i);

@@ -3,6 +3,7 @@
 // an ally's key opens nothing.
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/objects/visit_handlers.h"
+#include "game/adventure/reveal_message.h"
 #include "game/adventure/visit_operations.h"
 #include "game/adventure/visit_texts.h"
 #include "game/net/net_globals.h"
@@ -12,7 +13,6 @@
 #include "game/state/map_cell.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/requester.h"
-#include "zanthe/byte_io.h"
 
 namespace {
 
@@ -26,7 +26,6 @@ enum : int {
 
 constexpr int kKeyColours = 8;
 constexpr int kShroudRadius = 20;
-constexpr int kMessageRevealToo = 1022;
 
 void tell(int text) { ShowRequester(AdventureEventText(text).c_str(), kRequesterOk); }
 
@@ -67,12 +66,8 @@ void VisitRevealObject(advManager& manager, hero&, mapCell*, mapPoint position, 
   if (!gGame || !currentPlayerKnown()) return;
   if (human) tell(kTextShrouded);
   if (gNetGameActive) {
-    ByteWriter payload;
-    position.write(payload);
-    payload.u8(0);
-    payload.i32(gCurrentPlayerIndex);
-    payload.i32(kShroudRadius);
-    netMessagePtr message = MakeNetMessage(kMessageRevealToo, payload.data());
+    netMessagePtr message =
+        MakeRevealAreaMessage(kMessageRevealAreaToo, {position, gCurrentPlayerIndex, kShroudRadius});
     SendMessageToPlayer(*message, kColourEveryone, false);
   }
   gGame->HideAreaFromOtherTeams(position.x(), position.y(), position.level(), gCurrentPlayerIndex, kShroudRadius);

@@ -25,23 +25,12 @@ void HalveWeakestStack(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitHazardTeleporter(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitResourceGift(advManager&, hero&, mapCell*, mapPoint, bool) {}
 void VisitSkillTeacher(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitArtifactMerchant(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitTerrainRevealForGold(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void ShowObjectMessage(advManager&, hero&, mapCell*, mapPoint, bool, int) {}
-void VisitGarrison(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void ComputerVisitsGarrison(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void RevealMessageObjects(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitObelisk(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void ComputerVisitsObelisk(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void RevealAroundObject(advManager&, hero&, mapCell*, mapPoint, bool, int) {}
-void VisitSign(advManager&, hero&, mapCell*, mapPoint, bool, bool) {}
-void VisitTavernObject(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitThievesGuild(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitMarketplace(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitTwoLevelPassage(advManager&, hero&, mapCell*, mapPoint, bool) {}
-void VisitUniversity(advManager&, hero&, mapCell*, mapPoint, bool) {}
 
 
-bool AskAtWarMachineFactory(hero&) { return true; }
+void OpenMarketAtTradingPost(hero&) {}
+void OpenMarketAtArtifactMerchant(hero&, int) {}
+void RunTavernAtObject(mapPoint) {}
+void RunThievesGuildWindow(int) {}
+void RunUniversityWindow(hero&, skillSet&) {}
 
 int ShowShipyardWindow() { return 30722; }

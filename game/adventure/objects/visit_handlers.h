@@ -115,11 +115,12 @@ void VisitSkillTeacher(advManager& manager, hero& visitor, mapCell* cell, mapPoi
 
 // The objects the dispatcher handles in place: a window of another
 // subsystem for a human, the computer player's rule otherwise, or a rule
-// of their own. The computer's visits of the merchant, the hill fort, the
-// university and the war machine factory go to the computer player
-// (artifact_merchant.cpp, hill_fort.cpp, university.cpp,
-// war_machine_factory.cpp); the rest do nothing until built
-// (stand_ins.cpp).
+// of their own. Each family has its file: altar_of_sacrifice.cpp,
+// artifact_merchant.cpp, garrisons.cpp, hill_fort.cpp, university.cpp,
+// war_machine_factory.cpp, two_level_passage.cpp, market_objects.cpp (the
+// trading post, the tavern and the thieves guild) and lookouts_and_signs.cpp
+// (messages, signs, obelisks, lookouts and the reveals). The windows of
+// other subsystems not built yet stand in in stand_ins.cpp.
 void VisitAltarOfSacrifice(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
 void VisitArtifactMerchant(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
 void ComputerVisitsArtifactMerchant(advManager& manager, hero& visitor, mapCell* cell, mapPoint position,

@@ -1,13 +1,23 @@
-// The war machine factory: a human buys the ballista, the first-aid tent
-// and the ammunition cart in the recruit window, at most one of each and
-// none already owned; the computer player buys there itself.
-#include "game/adventure/objects/stand_ins.h"
+// The war machine factory: a human is asked whether to look at its wares,
+// then buys the ballista, the first-aid tent and the ammunition cart in the
+// recruit window, at most one of each and none already owned; the computer
+// player buys there itself.
 #include "game/adventure/objects/visit_handlers.h"
+#include "game/adventure/visit_texts.h"
 #include "game/popups/recruit_window.h"
 #include "game/state/computer_player.h"
+#include "game/ui/requester.h"
+#include "game/ui/window_manager.h"
+
+namespace {
+
+constexpr int kTextOffer = 157;
+
+}  // namespace
 
 void VisitWarMachineFactory(advManager&, hero& visitor, mapCell*, mapPoint, bool) {
-  if (!AskAtWarMachineFactory(visitor)) return;
+  ShowRequester(AdventureEventText(kTextOffer).c_str(), kRequesterOkCancelPair);
+  if (!gWindowManager || gWindowManager->modalResult != kRequesterAnswerPairOk) return;
   // The recruit window counts each machine from the hero's artifacts; the
   // one count they share only stands for "in stock".
   int16_t stock = 4000;
