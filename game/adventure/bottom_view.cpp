@@ -194,7 +194,10 @@ TBottomViewTown::TBottomViewTown(heroWindow* parent, const town& shown) : type_b
       Add(icon(6, 87, 20, 18, 2007, "smalres.def", kinds[1]));
     }
   }
-  Add(text(144, 54, 28, 12, 2006, FormatString("%d", int{shown.GetGoldIncome(true)}), "tiny.fnt", kCentre));
+  // The income reads the type's own resource record.
+  if (knownType) {
+    Add(text(144, 54, 28, 12, 2006, FormatString("%d", int{shown.GetGoldIncome(true)}), "tiny.fnt", kCentre));
+  }
   addArmy(shown.GetGarrisonArmyConst(), 2009, [this](widget* w) { Add(w); });
 }
 

@@ -121,6 +121,21 @@ TEST_F(BottomView, TheHeroPanelClampsSkillsAndShortensLargeCounts) {
   EXPECT_EQ(manager->window->FindWidget(2015), nullptr);
 }
 
+TEST_F(BottomView, ValuesOutsideTheirTablesDrawNothing) {
+  manager->ShowResourceMessage("Something odd.", 9, 5);
+  EXPECT_EQ(textOf(2100), "Something odd.");
+  EXPECT_EQ(manager->window->FindWidget(2103), nullptr) << "no resource 9";
+  EXPECT_EQ(manager->window->FindWidget(2102), nullptr);
+  town& odd = addTown(0, 0, 30, 30);
+  odd.type = 12;
+  g().players[0].selectedHero = -1;
+  g().players[0].selectedTown = static_cast<uint8_t>(odd.id);
+  manager->ShowTownPanel(true);
+  ASSERT_EQ(kind(), kBottomPanelTown);
+  EXPECT_EQ(manager->window->FindWidget(2001), nullptr) << "no picture for town type 12";
+  EXPECT_NE(manager->window->FindWidget(2004), nullptr);
+}
+
 TEST_F(BottomView, TheHourGlassRunsUpAsTheComputerSpendsItsMovement) {
   hero& first = placeHero(1, 1, 20, 20);
   hero& second = placeHero(2, 1, 24, 20);
