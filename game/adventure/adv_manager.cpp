@@ -276,7 +276,7 @@ int advManager::Open(int previousManager) {
     if (gWindowManager) gWindowManager->fadeHold = false;
     AnnounceHotSeatTurn(text.c_str(), gCurrentPlayerIndex);
     RedrawAdventureScreen(true);
-    SetBottomViewMode(kBottomViewNewTurn, 0);
+    SetBottomViewMode(kBottomViewNewTurn, -1);
   } else {
     fade(kFadeFromBlack, false);
   }

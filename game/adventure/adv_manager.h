@@ -12,6 +12,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct guardedMessage;
 struct mapCell;
 struct nearObjectRecord;
 class TAdventureMapWindow;
+class type_bottom_view_window;
 struct boat;
 class game;
 struct hero;
@@ -286,8 +288,8 @@ class advManager : public baseManager {
   // cell points to; null when its word names none the map holds.
   guardedMessage* GetCellObjectDefinition(const mapCell& cell);
   rewardRecord* GetMapEventOfCell(const mapCell& cell);
-  // A resource gained, shown on the bottom panel (nothing until the bottom
-  // panels are built; the resource bar shows the gain).
+  // A resource gained, shown on the bottom panel for 5 seconds, and the
+  // resource bar redrawn.
   void ShowResourceMessage(const char* text, int resource, int amount);
 
   // The radar (radar.cpp): DrawRadar at viewPos.
@@ -324,10 +326,28 @@ class advManager : public baseManager {
   void DigForArtifact();
   // The other players' recorded moves of this turn are shown again.
   void ReplayOtherPlayers();
+  // The bottom-view panels (bottom_view.cpp). The installed panel taken
+  // away (kind 0).
   void RemoveBottomView();
-  // Draws the bottom panel again (and copies it to the display).
-  void UpdateBottomView(bool refresh, bool redraw, bool updateScreen);
+  // Installs the panel of the requested mode (timed modes past their end
+  // give way to the default panel; mode 8 keeps what is there), built
+  // again with force; redraws it (and copies it to the display).
+  void UpdateBottomView(bool force, bool redraw, bool updateScreen);
+  // The requested mode; a timed mode ends after the milliseconds (negative:
+  // its default, none for mode 7), modes 0 and 8 are untimed.
   void SetBottomViewMode(int mode, int milliseconds);
+  // A text on the bottom panel until another mode is asked for.
+  void ShowStatusMessage(const char* text);
+  // Each installs its panel unless that kind is installed and force is
+  // clear (the enemy turn's never again while installed); true when it did.
+  bool ShowNewTurnPanel(bool force);
+  bool ShowKingdomPanel(bool force);
+  bool ShowHeroPanel(bool force);
+  bool ShowTownPanel(bool force);
+  bool ShowResourcePanel(bool force);
+  bool ShowMessagePanel(bool force);
+  bool ShowEnemyTurnPanel(bool force);
+  bool InstallBottomPanel(int kind, bool force, const std::function<type_bottom_view_window*()>& make);
   // The terrain music of the view centre, and its ambient sounds.
   void PlayViewMusic();
   void RestartAmbientSounds(bool restart) { UpdateAmbientSounds(GetViewCentre(), restart); }
@@ -433,6 +453,8 @@ class advManager : public baseManager {
   int32_t bottomViewMode = 0;
   int32_t bottomViewEndTime = 0;
   std::string bottomMessageText;
+  int32_t bottomResourceType = -1;
+  int32_t bottomResourceAmount = 0;
 };
 
 // The one adventure manager, created and deleted by start-up.

@@ -322,7 +322,7 @@ int advManager::HandleButton(uiEvent* event, bool* stop) {
         // to the hero or town; the hero or town to the kingdom panel (or the
         // date when another panel is installed).
         int mode = bottomViewMode == 2 ? 1 : bottomViewMode != 0 ? 0 : (bottomPanelKind == 2 ? 1 : 2);
-        SetBottomViewMode(mode, 0);
+        SetBottomViewMode(mode, -1);
         UpdateBottomView(false, true, true);
       }
       break;

@@ -169,11 +169,8 @@ void TAdventureMapWindow::AnimateBottomView(bool fromIdle) {
 
 void TAdventureMapWindow::RedrawBottomView(bool updateScreen) {
   if (!bottomView) return;
-  bottomView->Redraw();
-  if (!updateScreen) return;
-  int x = 0, y = 0, width = 0, height = 0;
-  bottomView->GetRect(&x, &y, &width, &height);
-  copyToScreen(x, y, width, height);
+  bottomView->Redraw(false);
+  if (updateScreen) copyToScreen(bottomView->ScreenX(), bottomView->ScreenY(), bottomView->width, bottomView->height);
 }
 
 void TAdventureMapWindow::RedrawItem(int itemId, bool updateScreen) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/ui/hero_window.h"
+#include "game/ui/sub_window.h"
 
 #include <string>
 
@@ -45,16 +46,27 @@ inline constexpr int kAdvItemRollOver = 200;
 // Slots of each list.
 inline constexpr int kAdvListSlots = 5;
 
-// A bottom-view status panel: the window holds one at a time and deletes
-// it when another comes or the window goes.
-class type_bottom_view_window {
+// A bottom-view status panel: a sub-window of the adventure window at
+// (614, 400), 176 x 166, whose widgets it adds to the window and takes out
+// and deletes again when it goes. The window holds one at a time and
+// deletes it when another comes or the window goes.
+class type_bottom_view_window : public TSubWindow {
  public:
-  virtual ~type_bottom_view_window() = default;
-  // One step of the panel's animation.
-  virtual void Animate() = 0;
-  // Draws every widget of the panel; the panel's rectangle on the screen.
-  virtual void Redraw() = 0;
-  virtual void GetRect(int* x, int* y, int* width, int* height) const = 0;
+  static constexpr int kX = 614, kY = 400, kWidth = 176, kHeight = 166;
+
+  explicit type_bottom_view_window(heroWindow* parent);
+  ~type_bottom_view_window() override;
+  // One step of the panel's animation; nothing in the base.
+  virtual void Animate() {}
+
+ protected:
+  // The widget, placed relative to the panel, added to the window and kept.
+  template <typename W>
+  W* Add(W* added) {
+    widgets.push_back(added);
+    AddWidget(added);
+    return added;
+  }
 };
 
 class TAdventureMapWindow : public heroWindow {

@@ -302,9 +302,15 @@ int advManager::ShowCellInfo(int viewColumn, int viewRow, int level) {
 
 namespace {
 
-// The highest Visions level among the viewing player's heroes whose range
-// covers the position; -1 when none.
-int visionsLevelAt(mapPoint position) {
+// 2, 1 or 0 by the player's towns with a tavern.
+int townDetailByTaverns(int playerIndex) {
+  const int taverns = gGame->CountTownsWithBuilding5(playerIndex);
+  return taverns >= 2 ? 2 : taverns == 1 ? 1 : 0;
+}
+
+}  // namespace
+
+int GetVisionsLevelAt(mapPoint position) {
   if (!gGame || gViewPlayerIndex < 0 || gViewPlayerIndex >= kPlayerCount) return -1;
   const player& viewer = gGame->players[gViewPlayerIndex];
   int best = -1;
@@ -316,19 +322,11 @@ int visionsLevelAt(mapPoint position) {
   return best;
 }
 
-// 2, 1 or 0 by the player's towns with a tavern.
-int townDetailByTaverns(int playerIndex) {
-  const int taverns = gGame->CountTownsWithBuilding5(playerIndex);
-  return taverns >= 2 ? 2 : taverns == 1 ? 1 : 0;
-}
-
-}  // namespace
-
 void advManager::ShowQuickHero(int heroId, int x, int y, bool shadow) {
   if (!gGame || !IsValidHeroId(heroId)) return;
   const hero& h = gGame->heroes[heroId];
   const bool full = gGame->AreAllies(h.owner, gGame->GetLocalPlayerIndex()) ||
-                    visionsLevelAt(mapPoint::Pack(h.placement.x, h.placement.y, h.placement.level)) > 1;
+                    GetVisionsLevelAt(mapPoint::Pack(h.placement.x, h.placement.y, h.placement.level)) > 1;
   ShowQuickHeroAt(h, full ? 2 : 1, x, y, shadow);
 }
 
@@ -336,7 +334,7 @@ void advManager::ShowQuickTown(int townIndex, int x, int y, bool shadow) {
   if (!gGame || townIndex < 0 || static_cast<size_t>(townIndex) >= gGame->towns.size()) return;
   const town& t = gGame->towns[townIndex];
   const int local = gGame->GetLocalPlayerIndex();
-  const int detail = gGame->AreAllies(t.owner, local) || visionsLevelAt(mapPoint::Pack(t.x, t.y, t.level)) == 3
+  const int detail = gGame->AreAllies(t.owner, local) || GetVisionsLevelAt(mapPoint::Pack(t.x, t.y, t.level)) == 3
                          ? 3
                          : townDetailByTaverns(local);
   ShowQuickTownAt(t, detail, x, y, shadow);
@@ -345,7 +343,7 @@ void advManager::ShowQuickTown(int townIndex, int x, int y, bool shadow) {
 void advManager::ShowQuickGarrison(int garrisonIndex, int x, int y) {
   if (!gGame || garrisonIndex < 0 || static_cast<size_t>(garrisonIndex) >= gGame->garrisons.size()) return;
   const garrison& g = gGame->garrisons[garrisonIndex];
-  const int detail = gGame->AreAllies(g.owner, gViewPlayerIndex) || visionsLevelAt(mapPoint::Pack(g.x, g.y, g.level)) == 3
+  const int detail = gGame->AreAllies(g.owner, gViewPlayerIndex) || GetVisionsLevelAt(mapPoint::Pack(g.x, g.y, g.level)) == 3
                          ? 3
                          : townDetailByTaverns(gViewPlayerIndex);
   ShowQuickGarrisonAt(g, detail, x, y);

@@ -2,6 +2,8 @@
 // pop-up, and where the pop-up and the quick views stand on the screen.
 #pragma once
 
+#include "game/state/map_point.h"
+
 #include <string>
 
 struct hero;
@@ -31,3 +33,7 @@ int QuickViewOrigin(int centre, int size, int screenSize);
 // The monster's reaction shown in the detailed quick view: 1 attacks, 2
 // joins, 3 joins for gold, 0 flees (1 when it never flees).
 int MonsterReaction(const hero& h, const mapCell& cell);
+
+// The highest Visions level among the viewing player's (gViewPlayerIndex)
+// heroes whose range covers the position; -1 when none.
+int GetVisionsLevelAt(mapPoint position);

@@ -56,9 +56,6 @@ class mapScreens {
   virtual void ViewWorld(int mode) { (void)mode; }
   // The kingdom overview; the town it asks to enter, -1 none.
   virtual int KingdomOverview() { return -1; }
-  // The puzzle window of the local player (its puzzle value, -1 without a
-  // local player), run modally over the picture the map drew.
-  virtual void RunPuzzleWindow(int puzzleValue) { (void)puzzleValue; }
   // The window in which creatures that do not fit the hero's army join it:
   // the player rearranges or dismisses.
   virtual void ShowMonsterJoinWindow(hero* h, int type, int count) { (void)h, (void)type, (void)count; }

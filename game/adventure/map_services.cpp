@@ -7,14 +7,17 @@
 #include "game/adventure/map_screens.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/map_view.h"
+#include "game/adventure/puzzle_window.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/sound_manager.h"
 #include "game/resources/sprite.h"
 #include "game/resources/sprite_frame.h"
 #include "game/shell/display.h"
+#include "game/shell/input_manager.h"
 #include "game/shell/seam.h"
 #include "game/state/game.h"
 #include "game/ui/mouse_manager.h"
+#include "game/ui/window_manager.h"
 
 #include <cstdio>
 
@@ -97,23 +100,30 @@ void advManager::ShowPuzzleMap() {
   if (gMouseManager) gMouseManager->SetPointer(0, 0);
   PutCurrentHeroOnMap(false, true);
   const int local = gGame->GetLocalPlayerIndex();
-  const int pieces = gGame->GetPuzzlePieces(local, false);
+  gGame->GetPuzzlePieces(local, false);
+  const bool validPlayer = local >= 0 && local < kPlayerCount;
+  TPuzzleWindow window(validPlayer ? gGame->setup.townType[local] : -1);
   SampleHandle sound = PlayNamedSample("Obelisk.wav");
+  window.DrawPieces(true);
+  DrawMapBorder();
+  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
   if (gGame->obeliskCount > 0 && gWindowManager) {
     gWindowManager->SaveScreenArea(kGreyArea[0], kGreyArea[1], kGreyArea[2], kGreyArea[3]);
     const mapPoint target = gGame->GetGrailDigTarget();
     DrawPuzzleMapPicture(target.x(), target.y(), target.level(), gGame->grailX, gGame->grailY);
     if (Bitmap16Bit* back = BackBuffer()) back->GreyRect(kGreyArea[0], kGreyArea[1], kGreyArea[2], kGreyArea[3]);
+    const int covered = window.DrawPieces(false);
     DrawMapBorder();
-    // Nothing uncovered yet: the grey picture is shown without a dissolve.
-    if (pieces == 0) {
+    // Nothing uncovered: the puzzle stays as it was, without a dissolve.
+    if (covered == kPuzzlePieceTotal) {
       gWindowManager->FreeSavedArea();
     } else {
       gWindowManager->DissolveArea(kGreyArea[0], kGreyArea[1], kGreyArea[2], kGreyArea[3], kPuzzleDissolveMs);
     }
   }
-  MapScreens().RunPuzzleWindow(local >= 0 ? static_cast<int>(gGame->players[local].puzzleTarget.bits) : -1);
+  window.RunModal(false);
   StopAndReleaseSample(sound);
+  if (gViewWorldOpen || (gWindowManager && gWindowManager->IsFadeHeld())) return;
   RedrawAdventureScreen(true);
   PlayViewMusic();
   UpdateAmbientSounds(GetViewCentre(), true);

@@ -1,5 +1,5 @@
 // What the adventure map does of parts not built yet: the turn timer until
-// the network's own timer, the map's view, bottom panels, visits and dialogs;
+// the network's own timer, the map's view, visits and dialogs;
 // each does the least said beside it.
 #include "game/adventure/stand_ins.h"
 
@@ -18,11 +18,6 @@
 void ResetTurnTimer() { NetworkPlay().ResetTurnTimer(); }
 void StartTurnTimer() { NetworkPlay().StartTurnTimer(); }
 
-// No bottom panel, no dialogs behind these.
-void advManager::RemoveBottomView() { bottomPanelKind = 0; }
-void advManager::UpdateBottomView(bool, bool, bool) {}
-void advManager::SetBottomViewMode(int mode, int) { bottomViewMode = mode; }
-void advManager::DigForArtifact() {}
 // The town list of the town portal: the nearest team town without a
 // visitor, -1 when none.
 int ChooseTownForPortal(const hero& h) {

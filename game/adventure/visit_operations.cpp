@@ -148,8 +148,6 @@ void RemoveVisitedObject(advManager& manager, mapCell* cell, mapPoint position, 
   gColourCycling = cycling;
 }
 
-void advManager::ShowResourceMessage(const char*, int, int) {}
-
 bool IsBackpackFull(const hero& visitor) { return visitor.backpackCount >= kBackpackFull; }
 
 void GiveVisitArtifact(hero& visitor, int artifact, bool human) {

@@ -41,12 +41,6 @@ class gameEvents {
   virtual void UpdateHeroList() {}
   virtual void UpdateTownList() {}
   virtual void UpdateResourceBar() {}
-  // The position the puzzle map reveals for the player, from the obelisks
-  // it has visited; here the stored one.
-  virtual mapPoint ComputePuzzleTarget(int playerIndex, mapPoint stored) {
-    (void)playerIndex;
-    return stored;
-  }
 
   // --- Loading, saving and a new game ---
 

@@ -6,6 +6,7 @@
 #include "game/resources/text_tables.h"
 #include "game/state/game.h"
 #include "game/state/game_events.h"
+#include "game/state/puzzle_target.h"
 #include "game/state/turn_globals.h"
 #include "zanthe/byte_io.h"
 #include "zanthe/no_case.h"
@@ -219,7 +220,7 @@ void player::HideHeroInGarrison(int heroId) {
 }
 
 void player::SetPuzzleTarget(int playerIndex) {
-  puzzleTarget = GameEvents().ComputePuzzleTarget(playerIndex, puzzleTarget);
+  puzzleTarget = GetRevealedPuzzleTarget(playerIndex);
 }
 
 void SetPlayerPuzzleTarget(int playerIndex) {

@@ -113,6 +113,7 @@ struct player {
   // a town's garrison: recorded and sent for the other players, and no
   // longer selected.
   void HideHeroInGarrison(int heroId);
+  // The puzzle target read afresh from the uncovered puzzle map.
   void SetPuzzleTarget(int playerIndex);
   // Doll slots holding the artifact over the player's roaming heroes and
   // the garrison heroes of its towns.

@@ -208,12 +208,14 @@ TEST_F(OpenAndClose, AHotSeatGameAnnouncesTheTurnAsTheMapOpens) {
 TEST_F(OpenAndClose, ThePreloadsComeOnceARun) {
   open();
   ASSERT_EQ(manager->preloadedResources.size(), static_cast<size_t>(advManager::kPreloadCount));
+  manager->Close();
+  // Counted once the window (and the bottom panel, which shares some of
+  // them) is gone.
   std::vector<int> counts;
   for (resource* preload : manager->preloadedResources) {
     ASSERT_NE(preload, nullptr);
     counts.push_back(preload->GetRefCount());
   }
-  manager->Close();
   for (int round = 0; round < 20; ++round) {
     open();
     manager->Close();

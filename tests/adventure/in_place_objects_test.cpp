@@ -6,14 +6,17 @@
 #include "game/adventure/adv_net_handler.h"
 #include "game/adventure/map_battle.h"
 #include "game/adventure/objects/visit_handlers.h"
+#include "game/adventure/puzzle_window.h"
 #include "game/adventure/reveal_message.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_message.h"
 #include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
+#include "game/shell/key_symbols.h"
 #include "game/shell/timing.h"
 #include "game/state/computer_player.h"
 #include "game/state/game.h"
+#include "game/ui/window_manager.h"
 #include "game/state/map_cell.h"
 #include "game/state/map_data.h"
 #include "game/state/turn_globals.h"
@@ -42,12 +45,12 @@ constexpr int kBeacon = 60;
 constexpr int kSign = 91;
 constexpr int kPassage = 103;
 
-// The map's screens that these visits open: the puzzle window and the
-// battle, each counted (the battle is left to the map's own stand-in).
+// The map's screens that these visits open: the battle, counted (and left
+// to the map's own stand-in); the puzzle window the map opens itself is
+// counted as the test closes it (InPlaceObjects::closePuzzle).
 struct CountingScreens : TestMapScreens {
   int puzzles = 0;
   int battles = 0;
-  void RunPuzzleWindow(int) override { ++puzzles; }
   bool RunBattle(const mapBattleSetup&, mapBattleResult&) override {
     ++battles;
     return false;
@@ -282,6 +285,12 @@ TEST_F(InPlaceObjects, AnObeliskVisitedByAnAllyCountsAsVisited) {
   g().obeliskCount = 2;
   mapCell* obelisk = place(kObelisk, 1);
   answer();
+  // The puzzle map follows the message: counted and closed with Return.
+  screen.Then([this] {
+    if (dynamic_cast<TPuzzleWindow*>(gWindowManager->GetTopWindow())) ++screens_.puzzles;
+  });
+  screen.Key(kKeyReturn);
+  screen.KeyUp(kKeyReturn);
   VisitObject(*manager, *visitor, obelisk, at(), true);
   EXPECT_EQ(texts().back(), AdventureEventText(96));
   EXPECT_EQ(screens_.puzzles, 1);

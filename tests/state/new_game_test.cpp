@@ -120,9 +120,9 @@ TEST_F(NewGameTest, ObelisksWithoutAGrailBuryItInTheMiddleAndAGivenGrailOfRadius
   SmallScenario givenGrail(36, 2);
   givenGrail.addTown(0, 0, 5, 5);
   givenGrail.add(kObjectGrail, 0, 3, 3, [](scenarioObject& o) { o.grailRadius = 0; });
-  writeMap("grail.qzm", givenGrail.map);
+  writeMap("given-grail.qzm", givenGrail.map);
   freshGame();
-  ASSERT_TRUE(start("grail.qzm"));
+  ASSERT_TRUE(start("given-grail.qzm"));
   EXPECT_EQ(g().grailX, 3);
   EXPECT_EQ(g().grailY, 3);
   EXPECT_EQ(g().grailBuried, 1);

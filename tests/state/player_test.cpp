@@ -225,20 +225,14 @@ TEST_F(PlayerTest, ObelisksVisited) {
   EXPECT_EQ(CountObelisksVisited(7), 0);
 }
 
-struct FakePuzzleTarget : gameEvents {
-  mapPoint ComputePuzzleTarget(int playerIndex, mapPoint) override {
-    return mapPoint::Pack(playerIndex, 2 * playerIndex, 0);
-  }
-};
-
-TEST_F(PlayerTest, PuzzleTargetComesFromTheAdventureMap) {
+TEST_F(PlayerTest, PuzzleTargetIsReadAfreshFromThePuzzle) {
   g().players[3].Reset();
+  g().players[3].puzzleTarget = mapPoint::Pack(3, 6, 0);
   SetPlayerPuzzleTarget(3);
-  EXPECT_EQ(g().players[3].puzzleTarget.bits, 0xFFFFFFu);  // no hook: unchanged
-  static FakePuzzleTarget events;
-  SetGameEvents(&events);
-  SetPlayerPuzzleTarget(3);
-  EXPECT_EQ(g().players[3].puzzleTarget, mapPoint::Pack(3, 6, 0));
+  EXPECT_EQ(g().players[3].puzzleTarget.bits, 0xFFFFFFu) << "no grail buried: no target, the old one dropped";
+  g().players[2].puzzleTarget = mapPoint::Pack(3, 6, 0);
+  SetPlayerPuzzleTarget(9);
+  EXPECT_EQ(g().players[2].puzzleTarget, mapPoint::Pack(3, 6, 0)) << "no such player: nothing changes";
 }
 
 struct GarrisonCalls {

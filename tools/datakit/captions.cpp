@@ -125,6 +125,7 @@ std::vector<ButtonFace> makeFaces() {
       words("iOkay.def", 64, 32, "OK"),
       words("iCancel.def", 64, 32, "Cancel"),
       words("iOk6432.def", 64, 32, "OK"),
+      words("iOkay32.def", 66, 32, "OK"),
       words("iDv6432.def", 64, 32, "Split"),
       picture("mubchck.def", 64, 32, Icon::Check),
       words("muBcanc.def", 64, 32, "Cancel"),

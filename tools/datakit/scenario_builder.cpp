@@ -319,6 +319,7 @@ struct MapSpec {
   bool altar = false;  // the first hero with 25 artifacts and a few stacks beside an altar and a hill fort
   bool market = false;  // the first colour owns a town of every type, all built; a trading post and a merchant
   bool curios = false;  // lying artifacts and scrolls, teleporters and single-visit gifts east and south of the first hero
+  bool grail = false;  // three obelisks a day's walk from the first hero, the grail three cells west of it
   uint32_t seed = 1;
 };
 
@@ -337,6 +338,13 @@ MapSpec spellsMapSpec() {
 MapSpec curiosMapSpec() {
   return {.fileName = "curios.qzm", .title = "Curios", .size = 72, .twoLevels = true,
           .humanAgainstComputer = true, .curios = true, .seed = 1900};
+}
+
+// The grail: the first hero on open grass with three obelisks a day's
+// walk around it, the first three cells east on its row, and the grail
+// buried exactly (radius 0) on free grass three cells west of it.
+MapSpec grailMapSpec() {
+  return {.fileName = "grail.qzm", .title = "The grail", .humanAgainstComputer = true, .grail = true, .seed = 2000};
 }
 
 std::vector<MapSpec> mapSpecs() {
@@ -459,6 +467,7 @@ std::vector<MapSpec> mapSpecs() {
   specs.push_back({.fileName = "market.qzm", .title = "Market towns", .humanAgainstComputer = true,
                    .heroAtOwnGate = true, .market = true, .seed = 1802});
   specs.push_back(curiosMapSpec());
+  specs.push_back(grailMapSpec());
   return specs;
 }
 
@@ -900,6 +909,7 @@ class MapBuilder {
       if (!object && spec_.arena && player == 0) object = placeArenaHero(place);
       if (!object && spec_.vaults && player == 0) object = placeVaultsHero(place);
       if (!object && spec_.altar && player == 0) object = placeAltarHero(place);
+      if (!object && spec_.grail && player == 0) object = placeGrailHero(place);
       if (!object && spec_.curios && player == 0) object = placeCuriosHero(place);
       if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place, town.entrance.x(), town.entrance.y() + 3, 4);
       if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place);
@@ -1031,6 +1041,54 @@ class MapBuilder {
     // Knowledge for the points of a day's casting, each in its own slot.
     for (int artifact : {20, 42, 43, 44}) hero.worn[artifact % 13] = static_cast<uint8_t>(artifact);
     hero.backpackCount = 0;
+  }
+
+  // The grail's ground: columns -5..7 and rows -3..7 around the first
+  // hero, all grass, nothing else placed there.
+  static constexpr int kGrailLeft = -5, kGrailRight = 7, kGrailTop = -3, kGrailBottom = 7;
+
+  // The grail's hero near its own town, where its whole ground is free:
+  // obelisks anchored three cells east of it (their entrance on its row),
+  // five east and three south, and one east and five south; the grail
+  // (radius 0) three cells west of it. The ground is then kept from every
+  // other object.
+  scenarioObject* placeGrailHero(Place& place) {
+    const KitTemplate& heroShape = kitTemplate(34, 0);
+    const mapPoint gate = towns_[0].entrance;
+    auto free = [this](int x, int y) {
+      for (int cy = y + kGrailTop; cy <= y + kGrailBottom; ++cy) {
+        for (int cx = x + kGrailLeft; cx <= x + kGrailRight; ++cx) {
+          if (!inside(cx, cy) || blocked_[at(cx, cy, 0)] || !isLand(cx, cy, 0)) return false;
+        }
+      }
+      return true;
+    };
+    for (int ring = 0; ring <= 20; ++ring) {
+      for (int dy = -ring; dy <= ring; ++dy) {
+        for (int dx = -ring; dx <= ring; ++dx) {
+          if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+          const int x = gate.x() + dx, y = gate.y() + 5 + dy;
+          if (!free(x, y)) continue;
+          // Land to land: the cells' shores stay as they were made.
+          for (int cy = y + kGrailTop; cy <= y + kGrailBottom; ++cy) {
+            for (int cx = x + kGrailLeft; cx <= x + kGrailRight; ++cx) {
+              terrain_[at(cx, cy, 0)] = kGrass;
+              map_.cells[at(cx, cy, 0)].terrain = kGrass;
+            }
+          }
+          addObject(heroShape, x, y, 0);
+          const size_t hero = map_.objects.size() - 1;
+          place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
+          for (const auto& [ox, oy] : {std::pair{3, 0}, {5, 3}, {1, 5}}) addObject(kitTemplate(57, 0), x + ox, y + oy, 0);
+          addObject(kitTemplate(kObjectGrail, 0), x - 3, y, 0).grailRadius = 0;
+          for (int cy = y + kGrailTop; cy <= y + kGrailBottom; ++cy) {
+            for (int cx = x + kGrailLeft; cx <= x + kGrailRight; ++cx) blocked_[at(cx, cy, 0)] = 1;
+          }
+          return &map_.objects[hero];
+        }
+      }
+    }
+    return nullptr;
   }
 
   // The vaults' hero: near its own town, with a creature bank of kind 0

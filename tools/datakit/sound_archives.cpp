@@ -124,6 +124,12 @@ SoundFiles adventureLoops() {
 // The view-world spells' sound.
 void addViewWorldSound(SoundFiles& files) { files.emplace_back("view", toneWave(520, 780, 240, 704)); }
 
+// Digging: the spade's dull fall and the grail's rising fanfare.
+void addDiggingSounds(SoundFiles& files) {
+  files.emplace_back("DIGSOUND", toneWave(180, 90, 220, 124));
+  files.emplace_back("UltimateArtifact", toneWave(392, 1046, 900, 2));
+}
+
 // The sound of every spell that has one, a falling or rising sweep of its
 // own (two spells may share a sound).
 void addSpellSounds(SoundFiles& files) {
@@ -177,6 +183,7 @@ void writeSoundArchives(Kit& kit) {
   addSpellSounds(main);
   addCastingSounds(main);
   addViewWorldSound(main);
+  addDiggingSounds(main);
   for (auto& effect : filesOf(kAbilityEffects, std::size(kAbilityEffects))) main.push_back(std::move(effect));
   addSiegeShotSounds(main);
   addDamageSpellSounds(main);

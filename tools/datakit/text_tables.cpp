@@ -561,6 +561,20 @@ const std::map<int, const char*> kCloneTexts = {
     {189, "There is no room near the stack for its clone."},
 };
 
+// Digging for the grail, the puzzle map's title and the other players'
+// turn on the bottom panel.
+const std::map<int, const char*> kGrailTexts = {
+    {57, "Your hero has moved today; dig at the start of a day, before taking a step."},
+    {58, "You find the grail, but your hero cannot carry another thing. It stays in the ground."},
+    {59, "You dig and strike something hard. You have found the "},
+    {60, "You dig a deep hole and find nothing."},
+    {61, "You cannot dig in the water."},
+    {98, "You can only dig on clear land."},
+    {248, "Your hero's pack is full; there is no room for anything you might dig up."},
+    {464, "Puzzle Map"},
+    {631, "Waiting for"},
+};
+
 // The hero exchange's and the monster quick view's general texts: the
 // fixed doll slots, the hero's title line and the monster's dispositions.
 const std::map<int, const char*> kExchangeTexts = {
@@ -784,6 +798,10 @@ std::vector<std::string> generalText() {
     }
     if (auto clone = kCloneTexts.find(i); clone != kCloneTexts.end()) {
       lines.push_back(clone->second);
+      continue;
+    }
+    if (auto grail = kGrailTexts.find(i); grail != kGrailTexts.end()) {
+      lines.push_back(grail->second);
       continue;
     }
     if (auto exchange = kExchangeTexts.find(i); exchange != kExchangeTexts.end()) {

@@ -67,7 +67,8 @@ void addPlayerColourBar() {
 // entries, light at the top and darker below, so that the window's tint
 // shows; the rim's own colours stay below the player entries.
 void addPlayerColourPicture(const char* name, int width, int height, float hue,
-                            const std::function<void(Canvas&)>& extra = nullptr, double rimWidth = 10) {
+                            const std::function<void(Canvas&)>& extra = nullptr,
+                            const std::function<void(PictureEntry&)>& finish = nullptr, double rimWidth = 10) {
   Canvas canvas = panelCanvas(name, width, height, hue);
   cairo_t* owner = canvas.owner();
   cairo_pattern_t* shade = cairo_pattern_create_linear(0, rimWidth, 0, height - rimWidth);
@@ -93,6 +94,7 @@ void addPlayerColourPicture(const char* name, int width, int height, float hue,
   entry.height = height;
   entry.pixels = std::move(art.frames[0]);
   entry.palette = art.palette;
+  if (finish) finish(entry);
   ByteWriter out;
   entry.write(out, 1);
   addEntry(bitmapArchive(), name, out.data());
@@ -114,9 +116,9 @@ DATAKIT_STEP(111, writeWidgetPictures);
 void writeCombatInfoPictures(Kit&) {
   addPlayerColourPicture("comopbck.pcx", 481, 431, 0.30f);
   constexpr double kPopupRim = 7;
-  addPlayerColourPicture("CHrPop.pcx", 78, 202, 0.08f, nullptr, kPopupRim);
-  addPlayerColourPicture("CCrPop.pcx", 78, 288, 0.08f, nullptr, kPopupRim);
-  addPlayerColourPicture("SpellInf.pcx", 78, 126, 0.62f, nullptr, kPopupRim);
+  addPlayerColourPicture("CHrPop.pcx", 78, 202, 0.08f, nullptr, nullptr, kPopupRim);
+  addPlayerColourPicture("CCrPop.pcx", 78, 288, 0.08f, nullptr, nullptr, kPopupRim);
+  addPlayerColourPicture("SpellInf.pcx", 78, 126, 0.62f, nullptr, nullptr, kPopupRim);
 }
 DATAKIT_STEP(111, writeCombatInfoPictures);
 // The hill fort's, the skeleton transformer's and the altar's two pages'
@@ -129,6 +131,18 @@ void writeSacrificePictures(Kit&) {
   addPlayerColourPicture("AltarMon.pcx", 600, 593, 0.85f);
 }
 DATAKIT_STEP(111, writeSacrificePictures);
+
+// The puzzle map's background in the player's colours, its map area left
+// transparent (the window is drawn again over the grey map and the pieces
+// when it opens), its emblem and the box around its OK button.
+void writePuzzleWindowPictures(Kit&) {
+  addPlayerColourPicture("puzzle.pcx", 800, 600, 0.12f, nullptr, [](PictureEntry& entry) {
+    for (int y = 8; y < 552; ++y) std::fill_n(entry.pixels.begin() + y * entry.width + 8, 592, uint8_t{0});
+  });
+  addPicture8("puzzlogo.pcx", 190, 71, 0.10f);
+  addPicture8("box66x32.pcx", 68, 34, 0.45f);
+}
+DATAKIT_STEP(111, writePuzzleWindowPictures);
 
 // The level-up and split windows' backgrounds, the split window's status
 // bar and the creature backgrounds by faction (neutral first).
