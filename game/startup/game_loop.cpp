@@ -33,6 +33,7 @@
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/turn_globals.h"
+#include "game/state/turn_timer.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/window_manager.h"
 
@@ -121,7 +122,7 @@ void runGame(bool newGame) {
     gGame->RunTimedEvents();
     gGame->RunTownEvents();
   }
-  StartTurnTimer();
+  gTurnTimer.Start();
   gManagerList->Dispatch();
   stopAllSound();
   gManagerList->RemoveManager(gAdvManager);
