@@ -82,7 +82,8 @@ class programGameEvents : public turnDisplayEvents {
 };
 
 // The network game's parts above the model: the turn timer's warnings in
-// the chat, and a battle between two machines' human players.
+// the chat, a battle between two machines' human players, and the waits
+// for another machine.
 class programNetworkPlay : public networkPlay {
  public:
   void AddTimerWarning(const std::string& line) override;
@@ -92,6 +93,9 @@ class programNetworkPlay : public networkPlay {
   void SendEndOfPlacement(int player) override;
   void TakeBattleMessage(battleMessage& next) override;
   bool PlayerDroppedFromBattle(combatManager& battle, int32_t netId, uiEvent* event) override;
+  netMessagePtr AwaitRemoteBattle(int defendingPlayer) override;
+  netMessagePtr AwaitDefenderLevelUp(int owner) override;
+  std::unique_ptr<transferLink> NewTransferLink(bool inGame, bool sending) override;
 };
 
 // Installs the program's interfaces (once the managers exist), and puts

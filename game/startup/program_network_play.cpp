@@ -1,7 +1,9 @@
 // The network game's parts that the model and the battle reach through
-// networkPlay: the turn timer's warnings in the chat, and a battle between
-// two human players of different machines, whose actions and placement
-// travel through the messenger.
+// networkPlay: the turn timer's warnings in the chat, a battle between two
+// human players of different machines, whose actions and placement travel
+// through the messenger, the waits for another machine's battle or
+// level-up choice, and a saved game's transfer with its progress shown.
+#include "game/adventure/wait_dialogs.h"
 #include "game/combat/battle_net_messages.h"
 #include "game/combat/combat_manager.h"
 #include "game/net/net_game_hooks.h"
@@ -10,10 +12,14 @@
 #include "game/net/net_session.h"
 #include "game/shell/seam.h"
 #include "game/startup/program_interfaces.h"
+#include "game/ui/transfer_progress.h"
+#include "game/ui/window_manager.h"
 #include "game/state/game.h"
+#include "game/state/game_transfer.h"
 #include "game/state/player.h"
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -76,4 +82,49 @@ bool programNetworkPlay::PlayerDroppedFromBattle(combatManager& battle, int32_t 
     gNetMessenger->PutBack(std::move(kept));
   }
   return true;
+}
+
+netMessagePtr programNetworkPlay::AwaitRemoteBattle(int defendingPlayer) { return RunWaitForRemoteBattle(defendingPlayer); }
+
+netMessagePtr programNetworkPlay::AwaitDefenderLevelUp(int owner) { return RunLevelPickWait(owner); }
+
+namespace {
+
+// The transfer's progress: in a game the small picture in the map's
+// corner over the saved screen, in the lobby the transfer dialog.
+class programTransferLink : public transferLink {
+ public:
+  programTransferLink(bool inGame, bool sending) {
+    if (inGame || !gWindowManager) {
+      corner_.Set(kCornerX, kCornerY, sending, true);
+      corner_.SaveBackground();
+    } else {
+      dialog_ = std::make_unique<CGameTransferDlg>(sending, "");
+      gWindowManager->AddWindow(dialog_.get(), -1, true);
+    }
+    Shown().StartAnimation();
+  }
+  ~programTransferLink() override {
+    Shown().StopAnimation();
+    if (dialog_) {
+      if (gWindowManager) gWindowManager->RemoveWindow(dialog_.get());
+    } else {
+      corner_.RestoreBackground();
+    }
+  }
+  void Progress(double fraction) override { Shown().Update(fraction); }
+
+ private:
+  static constexpr int kCornerX = 622;
+  static constexpr int kCornerY = 403;
+  transferProgress& Shown() { return dialog_ ? dialog_->Progress() : corner_; }
+
+  transferProgress corner_;
+  std::unique_ptr<CGameTransferDlg> dialog_;
+};
+
+}  // namespace
+
+std::unique_ptr<transferLink> programNetworkPlay::NewTransferLink(bool inGame, bool sending) {
+  return std::make_unique<programTransferLink>(inGame, sending);
 }
