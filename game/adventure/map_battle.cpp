@@ -28,6 +28,7 @@
 #include "game/adventure/turn_display.h"
 #include "game/state/ai_theme_music.h"
 #include "game/state/turn_globals.h"
+#include "game/state/turn_timer.h"
 #include "game/town/town_record.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
@@ -153,6 +154,8 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
                          int seed, bool removeLoser, bool isBankBattle) {
   game& g = *gGame;
   const int attackingPlayer = ownerOf(attacker);
+  // The turn's time does not run during the battle.
+  gTurnTimer.Pause();
   player* soloPlayer = gSoloPlay && isPlayer(gSoloPlayPlayer) ? &g.players[gSoloPlayPlayer] : nullptr;
   if (soloPlayer) soloPlayer->playsHere = soloPlayer->human = 1;
   const bool defenderHuman = isPlayer(defendingPlayer) && g.IsHumanPlayer(defendingPlayer);
@@ -162,6 +165,7 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
   manager.InvalidatePathSearch();
 
   auto finish = [&](int outcome) {
+    gTurnTimer.Resume();
     if (soloPlayer && gCurrentPlayerIndex == gSoloPlayPlayer) soloPlayer->playsHere = soloPlayer->human = 0;
     return outcome;
   };

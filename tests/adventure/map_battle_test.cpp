@@ -13,6 +13,7 @@
 #include "game/state/army_group.h"
 #include "game/state/network_play.h"
 #include "game/state/turn_globals.h"
+#include "game/state/turn_timer.h"
 #include "tests/adventure/visit_fixture.h"
 #include "tests/net/hosted_game.h"
 #include "zanthe/byte_io.h"
@@ -32,6 +33,7 @@ namespace {
 
 struct CombatLog {
   std::vector<mapBattleSetup> fought;
+  std::vector<bool> timerPaused;  // the turn timer during each battle
   std::vector<int> defenderIds;  // the setups' heroes may be gone after the battle
   mapBattleResult answer;
 };
@@ -56,6 +58,7 @@ class MapBattle : public VisitWorld {
   struct notedCombat : TestMapScreens {
     bool RunBattle(const mapBattleSetup& setup, mapBattleResult& result) override {
       gCombat.fought.push_back(setup);
+      gCombat.timerPaused.push_back(gTurnTimer.IsPaused());
       gCombat.defenderIds.push_back(setup.defender ? setup.defender->id : -1);
       result = gCombat.answer;
       return true;
@@ -92,6 +95,19 @@ TEST_F(MapBattle, NeutralsAgainstAHumanAreFoughtWithTheSeed) {
   EXPECT_EQ(gCombat.fought[0].attackingArmy, &visitor->army);
   EXPECT_EQ(gAdventureBattleRunning, 0);
   EXPECT_EQ(visitor->owner, 0);
+}
+
+TEST_F(MapBattle, TheTurnTimerStandsStillDuringTheBattle) {
+  gTurnTimer.SetDuration(60000);
+  gTurnTimer.Start();
+  neutrals.Add(5, 100, 0);
+  gCombat.answer.outcome = 0;
+  fight(visitor, nullptr, true);
+  EXPECT_EQ(gCombat.timerPaused, (std::vector<bool>{true}));
+  EXPECT_FALSE(gTurnTimer.IsPaused()) << "it runs again after";
+  EXPECT_TRUE(gTurnTimer.IsStarted());
+  gTurnTimer.SetDuration(0);
+  gTurnTimer.Reset();
 }
 
 TEST_F(MapBattle, TheLosersLeavePlayOnlyWhenAsked) {
