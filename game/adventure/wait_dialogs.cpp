@@ -32,7 +32,15 @@ constexpr int kAnimationSideRoom = 40;
 constexpr int kAnimationGap = 20;
 constexpr const char* kWaitFont = "medfont.fnt";
 constexpr int kWaitCreatureCount = 112;
+enum : int32_t {
+  kMessageReady = 1012,
+  kMessageEveryoneReady = 1013,
+};
+constexpr int kReadyNoticeMs = 1000;
+// The ready wait reads no messages at first, so every machine is up.
+constexpr int kReadyQuietMs = 3000;
 enum : int {
+  kTextReady = 328,
   kTextNetworkGameEnded = 329,
   kTextHostGone = 471,
   kTextLevelPickWait = 472,
@@ -238,4 +246,74 @@ netMessagePtr RunLevelPickWait(int awaited) {
   CLevelPickWaitDlg dialog(awaited, ChooseWaitCreature(false));
   dialog.RunModal();
   return dialog.TakeChoice();
+}
+
+CWaitForReadyPlayersDlg::CWaitForReadyPlayersDlg(int creature) {
+  const int own = gGame ? gGame->GetLocalPlayerIndex() : -1;
+  if (own >= 0 && own < kPlayerCount) ready_[own] = true;
+  start_ = lastNotice_ = GetTickCount();
+  SetAnimation(GeneralTextOrEmpty(kTextReady).c_str(), kWaitFont, creatureSprite(creature), kStandingGroup);
+}
+
+bool CWaitForReadyPlayersDlg::EveryoneReady() const {
+  for (int colour = 0; colour < kPlayerCount; ++colour) {
+    if (gGame && gGame->players[colour].IsHuman() && !ready_[colour]) return false;
+  }
+  return true;
+}
+
+int CWaitForReadyPlayersDlg::HandleMessage(uiEvent* event) {
+  Animate();
+  const bool host = gNetMessenger && gNetMessenger->IsHost();
+  const int now = GetTickCount();
+  if (!host && now - lastNotice_ >= kReadyNoticeMs) {
+    lastNotice_ = now;
+    netMessagePtr notice = MakeNetMessage(kMessageReady);
+    SendMessageToPlayer(*notice, kColourEveryone, false);
+  }
+  if (now - start_ < kReadyQuietMs) return kEventNotTaken;
+  netMessagePtr message = GetNextNetMessage(true);
+  if (!message) return kEventNotTaken;
+  switch (message->type) {
+    case kNetMsgChat:
+      showChat(*message);
+      return kEventNotTaken;
+    case kMessageReady:
+      // Only a human colour's machine says so.
+      if (message->colour < 0 || message->colour >= kPlayerCount || !gGame ||
+          !gGame->players[message->colour].IsHuman()) {
+        return kEventNotTaken;
+      }
+      ready_[message->colour] = true;
+      return host && EveryoneReady() ? Close(event) : kEventNotTaken;
+    case kMessageEveryoneReady:
+      if (!gNetMessenger || static_cast<uint32_t>(message->senderId) != gNetMessenger->HostId()) {
+        return kEventNotTaken;
+      }
+      return Close(event);
+    case kNetMsgPlayerDropped: {
+      const int colour = droppedColour(*message);
+      if (colour >= 0) gGame->players[colour].SetComputer();
+      return EveryoneReady() ? Close(event) : kEventNotTaken;
+    }
+    case kNetMsgHostGone:
+      systemLine(kTextHostGone);
+      return kEventNotTaken;
+    case kNetMsgFatalError:
+      fatalNetworkError();
+    default:
+      Keep(std::move(message));
+      return kEventNotTaken;
+  }
+}
+
+void RunWaitForReadyPlayers() {
+  {
+    CWaitForReadyPlayersDlg dialog(ChooseWaitCreature(false));
+    if (!dialog.EveryoneReady()) dialog.RunModal();
+  }
+  if (gNetMessenger && gNetMessenger->IsHost()) {
+    netMessagePtr told = MakeNetMessage(kMessageEveryoneReady);
+    SendMessageToPlayer(*told, kColourEveryone, false);
+  }
 }

@@ -91,6 +91,26 @@ class CLevelPickWaitDlg : public CAnimatedDlg {
   CNetMsgHandlerPause pause_;
 };
 
+// After a network game loaded: waits until every human player's machine
+// says it is ready (1012, once a second from each client), the host then
+// telling all (1013).
+class CWaitForReadyPlayersDlg : public CAnimatedDlg {
+ public:
+  explicit CWaitForReadyPlayersDlg(int creature);
+  int HandleMessage(uiEvent* event) override;
+  bool EveryoneReady() const;
+
+ private:
+  bool ready_[8] = {};
+  int start_ = 0;
+  int lastNotice_ = 0;
+  CNetMsgHandlerPause pause_;
+};
+
+// The ready wait of a loaded network game; the host then tells every
+// player (1013).
+void RunWaitForReadyPlayers();
+
 // The runs of the two: the message that ended the wait, or null.
 netMessagePtr RunWaitForRemoteBattle(int awaited);
 netMessagePtr RunLevelPickWait(int awaited);

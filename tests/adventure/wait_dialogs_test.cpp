@@ -2,7 +2,8 @@
 // under its text in the player's colours (golden), frame by frame every
 // 200 ms; the defender's result ends it, a chat line or another player's
 // drop does not, the awaited player's drop does; messages the wait is not
-// for go back to the queue; the level-up wait ends with the owner's choice.
+// for go back to the queue; the level-up wait ends with the owner's choice;
+// the host's ready wait ends once every human's machine is ready or gone.
 #include "game/adventure/remote_battle.h"
 #include "game/adventure/wait_dialogs.h"
 #include "game/heroes/creature_table.h"
@@ -13,6 +14,7 @@
 #include "game/resources/resource_manager.h"
 #include "game/resources/sprite.h"
 #include "game/state/game.h"
+#include "tests/net/hosted_game.h"
 #include "tests/support/screen_harness.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +121,50 @@ TEST_F(WaitDialogs, TheAwaitedPlayersDropEndsTheWaitAndOtherMessagesGoBack) {
   netMessagePtr choice = RunLevelPickWait(2);
   ASSERT_TRUE(choice);
   EXPECT_EQ(choice->type, kMessageDefenderLevelUp);
+}
+
+// The host waits for the other humans' machines, then tells everyone.
+TEST(ReadyWait, TheHostWaitsForEveryHumanThenTellsEveryone) {
+  ScreenHarness screen;
+  std::array<creatureTraits, kCreatureCount> creatures = gCreatureTraits;
+  LoadCreatureTraits();
+  net_testing::HostedGame hosted;
+  ASSERT_TRUE(hosted.ready());
+  auto world = std::make_unique<game>();
+  gGame = world.get();
+  for (int colour : {0, 1, 2}) world->players[colour].human = 1;
+  world->players[0].playsHere = 1;
+  world->players[0].netId = gOwnNetId.load();
+  world->players[1].netId = 501;
+  world->players[2].netId = 502;
+  gOwnPlayerIndex = 0;
+  auto arrive = [](int32_t type, int colour, std::vector<uint8_t> payload = {}) {
+    netMessagePtr message = MakeNetMessage(type, payload);
+    message->colour = colour;
+    gNetMessenger->QueueMessage(std::move(message));
+  };
+  bool stillWaiting = false;
+  screen.Then([&] {
+    arrive(1012, 1);
+    arrive(1012, 5);  // no human plays it
+    ScreenHarness::Advance(3000);
+  });
+  screen.MoveTo(5, 5);
+  screen.MoveTo(6, 5);
+  screen.MoveTo(7, 5);
+  screen.Then([&] {
+    stillWaiting = true;  // tan has not said it is ready
+    arrive(kNetMsgPlayerDropped, -1, {246, 1, 0, 0});  // 502 dropped: everyone left is ready
+  });
+  RunWaitForReadyPlayers();
+  EXPECT_TRUE(stillWaiting);
+  EXPECT_EQ(screen.Pending(), 0u);
+  EXPECT_FALSE(world->players[2].IsHuman());
+  bool told = false;
+  for (const netMessage& each : hosted.Take()) told = told || each.type == 1013;
+  EXPECT_TRUE(told);
+  gGame = nullptr;
+  gCreatureTraits = creatures;
 }
 
 }  // namespace
