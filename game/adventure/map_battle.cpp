@@ -26,6 +26,7 @@
 #include "game/state/network_play.h"
 #include "game/state/player.h"
 #include "game/adventure/turn_display.h"
+#include "game/combat/combat_manager.h"
 #include "game/state/ai_theme_music.h"
 #include "game/state/turn_globals.h"
 #include "game/state/turn_timer.h"
@@ -203,11 +204,11 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
   bool resultFromRemote = false;
   bool calledOff = false;
   if (remoteDefender) {
-    gBattleSidePlayers[0] = g.GetLocalPlayerIndex();
-    gBattleSidePlayers[1] = defendingPlayer;
+    gBattlePlayers[0] = g.GetLocalPlayerIndex();
+    gBattlePlayers[1] = defendingPlayer;
     SendRemoteBattleMessage(manager, position, attacker, attackingArmy, defendingPlayer, defendingTown, defender,
                             defendingArmy, seed, defendingPlayer, 0, false, false);
-    if (!attackerHuman) {
+    if (!attackerHuman || IsHiddenBattleBetweenMachines(attackingPlayer, defendingPlayer)) {
       resultFromRemote = true;
       calledOff = !awaitRemoteResult(position, attacker, attackingArmy, defendingPlayer, defendingTown, defender,
                                      defendingArmy, seed, result.outcome);

@@ -8,6 +8,7 @@
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/player.h"
+#include "game/state/player_drop.h"
 #include "game/state/turn_globals.h"
 #include "game/state/turn_timer.h"
 #include "game/ui/requester.h"
@@ -30,4 +31,5 @@ void ConnectNetwork() {
   };
   gNetGameHooks.currentPlayerIsLocalHuman = [] { return gCurrentPlayer && gCurrentPlayer->IsLocalHuman(); };
   gNetGameHooks.gameOver = [] { return gGameOver != 0; };
+  gNetGameHooks.handleNewHost = HandleNewHost;
 }

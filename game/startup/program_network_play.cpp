@@ -49,11 +49,14 @@ bool programNetworkPlay::BothPlayersQuickCombat() {
 }
 
 bool programNetworkPlay::SendBattleAction(const combatAction& action, int32_t seed, int player) {
+  // A hidden battle is fought on the defender's machine alone.
+  if (gCombatManager && gCombatManager->IsBattleHidden()) return true;
   netMessagePtr message = MakeBattleActionMessage(action, seed);
   return SendMessageToPlayer(*message, player, false);
 }
 
 void programNetworkPlay::SendEndOfPlacement(int player) {
+  if (gCombatManager && gCombatManager->IsBattleHidden()) return;
   netMessagePtr message = MakeEndOfPlacementMessage();
   SendMessageToPlayer(*message, player, false);
 }

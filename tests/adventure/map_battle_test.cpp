@@ -6,6 +6,7 @@
 #include "game/adventure/adv_net_handler.h"
 #include "game/adventure/map_battle.h"
 #include "game/adventure/remote_battle.h"
+#include "game/combat/combat_manager.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_message.h"
 #include "game/heroes/creature_table.h"
@@ -439,8 +440,8 @@ TEST_F(RemoteBattle, AnAskedBattleIsFoughtHereWithTheSendersSeedAndGold) {
   EXPECT_NE(gCombat.fought[0].defender, enemy) << "the battle is fought on copies";
   EXPECT_EQ(g().players[0].resources[6], 1111);
   EXPECT_EQ(g().players[1].resources[6], 2222);
-  EXPECT_EQ(gBattleSidePlayers[0], 0);
-  EXPECT_EQ(gBattleSidePlayers[1], 1);
+  EXPECT_EQ(gBattlePlayers[0], 0);
+  EXPECT_EQ(gBattlePlayers[1], 1);
   EXPECT_EQ(visitor->owner, 0) << "the defender's machine removes nobody";
 }
 
@@ -529,6 +530,21 @@ TEST_F(RemoteDefender, TheDefendersAnswerDecidesTheBattle) {
   EXPECT_EQ(g().players[0].resources[6], 77);
   EXPECT_EQ(visitor->army.count[0], 7);
   EXPECT_EQ(enemy->owner, -1) << "the beaten defender leaves play";
+}
+
+TEST_F(RemoteDefender, AHumanAttackerWaitsTooWhenBothChoseQuickCombat) {
+  g().players[0].human = 1;
+  g().players[0].quickCombat = 1;
+  g().players[1].quickCombat = 1;
+  remoteBattleMessage answer = request();
+  answer.outcome = 0;
+  gAnswer = sent(answer, 1);
+  EXPECT_EQ(fight(visitor, enemy, true), 0);
+  EXPECT_TRUE(gCombat.fought.empty()) << "the hidden battle is fought on the defender's machine alone";
+  EXPECT_EQ(enemy->owner, -1);
+  EXPECT_TRUE(IsHiddenBattleBetweenMachines(0, 1));
+  g().players[1].quickCombat = 0;
+  EXPECT_FALSE(IsHiddenBattleBetweenMachines(0, 1)) << "one chose to watch: both fight it";
 }
 
 TEST_F(RemoteDefender, WithoutASoundAnswerTheBattleIsCalledOff) {
