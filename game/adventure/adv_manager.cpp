@@ -30,6 +30,7 @@
 #include "game/adventure/turn_display.h"
 #include "game/state/ai_theme_music.h"
 #include "game/state/turn_globals.h"
+#include "game/state/game_transfer.h"
 #include "game/state/turn_timer.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
@@ -575,8 +576,8 @@ void reportUnreadable(const char* name) {
 void advManager::ReloadNetworkGame(bool keepBaseCopy) {
   if (!gGame) return;
   gTurnTimer.Reset();
-  const std::string name(gPreferences.receivedGameName,
-                         strnlen(gPreferences.receivedGameName, sizeof gPreferences.receivedGameName));
+  // As the transfer wrote it.
+  const std::string name = NetworkFileName(gPreferences.receivedGameName, sizeof gPreferences.receivedGameName);
   bool loaded = false;
   {
     busyPointerGuard busy(false);

@@ -16,7 +16,10 @@
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -27,9 +30,12 @@ constexpr size_t kAcknowledgeEvery = 30;
 
 bool isColour(int colour) { return colour >= 0 && colour < kPlayerCount; }
 
-// A human player of another machine.
+// A human player of another machine (a human without a machine, with no
+// network id, receives nothing).
 bool isOtherHuman(int colour) {
-  return isColour(colour) && gGame && gGame->players[colour].IsHuman() && colour != gGame->GetLocalPlayerIndex();
+  if (!isColour(colour) || !gGame || colour == gGame->GetLocalPlayerIndex()) return false;
+  const player& other = gGame->players[colour];
+  return other.IsHuman() && other.netId != 0;
 }
 
 void refuse(const netMessage& message, const char* cause) {
@@ -67,6 +73,12 @@ void resendEnd(transferLink& link, const waitingFor& waiting, const transferEndM
 }
 
 }  // namespace
+
+std::string NetworkFileName(const char* field, size_t capacity) {
+  std::string name(field, strnlen(field, capacity));
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  return name;
+}
 
 transferLink::~transferLink() = default;
 

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 // What a transfer reaches outside itself: the messenger, the idle work,
@@ -52,6 +53,10 @@ class transferLink {
  private:
   std::vector<netMessagePtr> kept_;
 };
+
+// A network file name of the preferences (the sent or received game's) as
+// the transfer writes and the loads read it: lower-cased.
+std::string NetworkFileName(const char* field, size_t capacity);
 
 // The silence after which a side asks, in milliseconds.
 inline constexpr int kTransferSilenceMs = 30000;

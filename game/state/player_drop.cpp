@@ -13,6 +13,7 @@
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/game_events.h"
+#include "game/state/game_transfer.h"
 #include "game/state/player.h"
 #include "game/state/saved_game.h"
 #include "game/state/turn_globals.h"
@@ -39,8 +40,6 @@ constexpr int kRemovalNoticeMs = 5000;
 bool isColour(int colour) { return colour >= 0 && colour < kPlayerCount; }
 
 void systemLine(const std::string& line) { CallHook(gNetGameHooks.showChatMessage, line.c_str(), -1); }
-
-std::string preferenceName(const char* field, size_t capacity) { return std::string(field, strnlen(field, capacity)); }
 
 // Tells the elected colour's machine to take over the turn.
 void sendTakeOver(int colour, int32_t droppedNetId) {
@@ -129,8 +128,8 @@ void OnPlayerDropUpdateMsg(int32_t droppedNetId) {
   GameEvents().ShowTakeOver(GeneralTextOrEmpty(kTextTakingOver));
   {
     busyPointerGuard busy(false);
-    const std::string sent = preferenceName(gPreferences.sentGameName, sizeof gPreferences.sentGameName);
-    const std::string received = preferenceName(gPreferences.receivedGameName, sizeof gPreferences.receivedGameName);
+    const std::string sent = NetworkFileName(gPreferences.sentGameName, sizeof gPreferences.sentGameName);
+    const std::string received = NetworkFileName(gPreferences.receivedGameName, sizeof gPreferences.receivedGameName);
     if (!gGame->LoadGame(sent.c_str(), false)) gGame->LoadGame(received.c_str(), false);
   }
   GameEvents().ShowTakeOver({});

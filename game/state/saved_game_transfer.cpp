@@ -40,11 +40,6 @@ enum : int {
   kTextHostEndedGame = 432,
 };
 
-std::string lowerName(const char* name, size_t capacity) {
-  std::string text(name, strnlen(name, capacity));
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
 
 std::string dataPath(const std::string& name) { return zanthe_getpreffile("data/" + name); }
 
@@ -70,7 +65,7 @@ struct transferStatus {
 bool game::SendSavedGame(int targetColour, bool eliminated, bool inGame, bool keepBase) {
   CNetMsgHandlerPause pause;
   transferStatus status(kTextSendingGame);
-  const std::string name = lowerName(gPreferences.sentGameName, sizeof gPreferences.sentGameName);
+  const std::string name = NetworkFileName(gPreferences.sentGameName, sizeof gPreferences.sentGameName);
   if (!IsPlainFileName(name) || !SaveGame(name.c_str(), false, false, !inGame, true)) return false;
   std::vector<uint8_t> saved;
   if (!readWholeFile(dataPath(name), saved, kMaxSavedGameBytes)) {
@@ -163,7 +158,7 @@ bool game::ReceiveSavedGame(const transferStartMessage& start, int senderColour,
     }
     file = std::move(*rebuilt);
   }
-  const std::string name = lowerName(gPreferences.receivedGameName, sizeof gPreferences.receivedGameName);
+  const std::string name = NetworkFileName(gPreferences.receivedGameName, sizeof gPreferences.receivedGameName);
   std::filesystem::create_directories(zanthe_getpreffile("data"));
   if (!IsPlainFileName(name) || !writeFileAtomically(dataPath(name), file)) {
     ShowFileErrorMessage(dataPath(name).c_str());
