@@ -30,6 +30,8 @@
 #include "game/adventure/turn_display.h"
 #include "game/state/ai_theme_music.h"
 #include "game/state/turn_globals.h"
+#include "game/state/game_transfer.h"
+#include "game/state/turn_timer.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
 #include "game/ui/resource_display.h"
@@ -381,7 +383,7 @@ int advManager::Main(uiEvent* event) {
 
   if (TurnTimerExpired()) {
     ShowRequesterEx(GeneralTextOrEmpty(kTextTurnTimeUp).c_str(), kRequesterOk, kTimerNoticeMs);
-    ResetTurnTimer();
+    gTurnTimer.Reset();
     if (gGame) gGame->EndPlayerTurn();
     return kEventNotTaken;
   }
@@ -526,7 +528,7 @@ void advManager::ResumeTurnAfterLoad() {
     const int local = gGame->GetLocalPlayerIndex();
     const netMessagePtr message = MakeNetWordMessage(kMessageTurnStarted, local);
     SendMessageToPlayer(*message, kColourEveryone, false);
-    StartTurnTimer();
+    gTurnTimer.Start();
     AnnounceLocalTurn();
     gNetTurnPlayer = local;
     if (gNetMessenger) gNetMessenger->turnStarted = true;
@@ -573,9 +575,9 @@ void reportUnreadable(const char* name) {
 
 void advManager::ReloadNetworkGame(bool keepBaseCopy) {
   if (!gGame) return;
-  ResetTurnTimer();
-  const std::string name(gPreferences.receivedGameName,
-                         strnlen(gPreferences.receivedGameName, sizeof gPreferences.receivedGameName));
+  gTurnTimer.Reset();
+  // As the transfer wrote it.
+  const std::string name = NetworkFileName(gPreferences.receivedGameName, sizeof gPreferences.receivedGameName);
   bool loaded = false;
   {
     busyPointerGuard busy(false);

@@ -11,6 +11,8 @@
 #include "game/adventure/reveal_message.h"
 #include "game/net/net_game_hooks.h"
 #include "game/net/net_globals.h"
+#include "game/net/net_messenger.h"
+#include "game/net/net_session.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
@@ -19,6 +21,9 @@
 #include "game/state/player.h"
 #include "game/shell/seam.h"
 #include "game/state/end_of_game.h"
+#include "game/state/player_drop.h"
+#include "game/state/saved_game.h"
+#include "game/state/transfer_messages.h"
 #include "game/state/turn_globals.h"
 #include "game/town/market_rates.h"
 #include "game/state/turn_messages.h"
@@ -126,11 +131,54 @@ const char* quickCombat(const netMessage& message) {
   return nullptr;
 }
 
-// 1018: a player out of the game.
+// 1018: a player out of the game, told by the turn's machine or the
+// player's own.
 const char* playerRemoved(const netMessage& message) {
   const std::optional<int> colour = ReadColourMessage(message);
   if (!colour) return "bad player";
+  if (message.colour != gNetTurnPlayer && message.colour != *colour) return "not the player whose turn it is";
   RemovePlayerFromGame(*colour, true);
+  return nullptr;
+}
+
+// 1000: the game handed over by the machine whose turn ended; received,
+// loaded, and the turn resumed.
+const char* savedGame(const netMessage& message) {
+  if (message.colour != gNetTurnPlayer) return "not the player whose turn it is";
+  const std::optional<transferStartMessage> start = ReadTransferStart(message, kMaxSavedGameBytes);
+  if (!start) return "bad transfer";
+  if (!gGame->ReceiveSavedGame(*start, message.colour, true)) return nullptr;
+  if (start->eliminated) BroadcastPlayerEliminated(message.colour, 1);
+  // The base was kept as the bytes received, equal to the sender's.
+  if (gAdvManager) gAdvManager->ReloadNetworkGame(false);
+  return nullptr;
+}
+
+// 1017: the game's host elected this machine to drive the turn.
+const char* takeOver(const netMessage& message) {
+  if (!gNetMessenger || static_cast<uint32_t>(message.senderId) != gNetMessenger->HostId()) return "not the host";
+  const std::optional<int32_t> dropped = ReadNetMessageWord(message);
+  if (!dropped || message.TotalLength() != 24) return "wrong length";
+  OnPlayerDropUpdateMsg(*dropped);
+  return nullptr;
+}
+
+// 1019, 1020 and 1078: the game's end as the turn's machine decided it.
+const char* gameEnd(const netMessage& message) {
+  if (message.colour != gNetTurnPlayer) return "not the player whose turn it is";
+  switch (message.type) {
+    case kMessageVictory:
+      if (!ReadVictoryMessage(message)) return "bad record";
+      HandleVictoryMessage(message);
+      break;
+    case kMessageLoss:
+      if (!ReadLossMessage(message)) return "bad record";
+      HandleLossMessage(message);
+      break;
+    default:
+      if (!ReadColourMessage(message)) return "bad player";
+      HandleAllyGameOverMessage(message);
+  }
   return nullptr;
 }
 
@@ -154,8 +202,12 @@ bool IsHeldAdventureMessage(const netMessage& message) {
     case kMessageFatalError:
     case kMessageAllyGameOver:
       return true;
-    case kMessagePlayerDropped:
-      return message.colour == gNetTurnPlayer;
+    case kMessagePlayerDropped: {
+      // The header names nobody (the message is made here): the dropped
+      // player's id does.
+      const std::optional<int32_t> netId = ReadNetMessageWord(message);
+      return netId && PlayerIndexFromNetId(*netId) == gNetTurnPlayer;
+    }
     default:
       return false;
   }
@@ -180,7 +232,7 @@ int CAdvMgrNetMsgHandler::HandleMessage(netMessagePtr message) {
   const char* cause = nullptr;
   switch (message->type) {
     case kMessageSavedGame:
-      NetworkPlay().ReceiveSavedGame(*message);
+      cause = savedGame(*message);
       break;
     case kMessageChat:
       cause = chat(*message);
@@ -195,7 +247,7 @@ int CAdvMgrNetMsgHandler::HandleMessage(netMessagePtr message) {
       break;
     case kMessagePlayerDropped:
       if (const std::optional<int32_t> netId = ReadNetMessageWord(*message)) {
-        NetworkPlay().PlayerDropped(*netId);
+        HandlePlayerDrop(*netId);
       } else {
         cause = "wrong length";
       }
@@ -204,16 +256,14 @@ int CAdvMgrNetMsgHandler::HandleMessage(netMessagePtr message) {
       cause = turnPasses(*message, GetHold());
       break;
     case kMessageHostTakeOver:
-      NetworkPlay().HostTakeOver(*message);
+      cause = takeOver(*message);
       break;
     case kMessagePlayerRemoved:
       cause = playerRemoved(*message);
       break;
     case kMessageVictory:
-      NetworkPlay().Victory(*message);
-      break;
     case kMessageLoss:
-      NetworkPlay().Loss(*message);
+      cause = gameEnd(*message);
       break;
     case kMessageRevealArea:
     case kMessageRevealAreaToo:
@@ -232,7 +282,7 @@ int CAdvMgrNetMsgHandler::HandleMessage(netMessagePtr message) {
       cause = gift(*this, *message);
       break;
     case kMessageAllyGameOver:
-      NetworkPlay().AllyGameOver(*message);
+      cause = gameEnd(*message);
       break;
     default:
       if (message->type >= 1049 && message->type <= 1063) {

@@ -20,6 +20,6 @@ class CAdvMgrNetMsgHandler : public CNetMsgHandler {
 
 // Whether the handler parks the message while it holds: saved games,
 // battles, host take-overs, victories, losses, meetings, fatal errors and a
-// won team's end; a dropped player's notice when the player whose turn
-// drives the game sent it.
+// won team's end; a dropped player's notice when the dropped player drives
+// the turn.
 bool IsHeldAdventureMessage(const netMessage& message);

@@ -248,9 +248,11 @@ swapManager::swapManager(hero* first, hero* second) {
   heroes[0] = first;
   heroes[1] = second;
   gSwapManager = this;
+  DecideNetworked();
 }
 
 swapManager::~swapManager() {
+  RemoveNetHandler();
   delete window;
   if (gSwapManager == this) gSwapManager = nullptr;
 }
@@ -608,6 +610,9 @@ void swapManager::PressItem(int id, bool info) {
 
 void swapManager::HandleCommand(int id) {
   switch (id) {
+    case kSwapPass:
+      PassEditRight();
+      break;
     case kSwapFirstQuestLog:
     case kSwapFirstQuestLog + 1:
       if ((id == kSwapFirstQuestLog ? IsFirstHeroLocal() : IsSecondHeroLocal())) ShowQuestLog(gCurrentPlayerIndex);
@@ -748,10 +753,12 @@ int swapManager::Open(int argument) {
   if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, kScreenWidth, kScreenHeight);
   if (gMouseManager) gMouseManager->SetPointer(0, 0);
   MarkOpen(kManagerSwap, argument, "swapManager");
+  InstallNetHandler();
   return 0;
 }
 
 void swapManager::Close() {
+  RemoveNetHandler();
   ReturnCarriedArtifact();
   ResourceManager::Release(selectionFrame);
   selectionFrame = nullptr;
@@ -775,6 +782,7 @@ int swapManager::Main(uiEvent* event) {
     event->value = 0;
     return kEventAct;
   };
+  if (NetworkEndsExchange()) return end();
   if (event->type == kEventMouseMove) {
     if (gWindowManager) gWindowManager->SendEvent(event);
     const int id = window ? window->WidgetIdAt(event->x, event->y) : -1;
@@ -790,7 +798,10 @@ int swapManager::Main(uiEvent* event) {
     return kEventTaken;
   }
   if (event->type != kEventCommand) return kEventTaken;
-  if (event->subtype == kCommandClose) return end();
+  if (event->subtype == kCommandClose) {
+    SendExchangeEnd();
+    return end();
+  }
   const int id = event->itemId;
   const bool info = (event->flags & kEventFromRightButton) != 0;
   if (event->subtype == kCommandPressed || event->subtype == kCommandHelp) {

@@ -14,6 +14,7 @@
 
 struct hero;
 class Bitmap816;
+class CNetMsgHandler;
 
 // Item ids of the exchange window.
 enum : int {
@@ -87,9 +88,30 @@ class swapManager : public baseManager {
   void DrawSelectionFrames();
   // The army slots (side 0: 0-6, side 1: 7-13) DrawSelectionFrames frames.
   std::array<bool, 14> SelectionFrameSlots() const;
-  // Tells the other machine what changed; nothing outside a networked
+  // ---- the networked exchange (hero_exchange_net.cpp) ----
+  // Heroes of two human players of different machines: networked, and the
+  // moving hero's machine holds the edit right first.
+  void DecideNetworked();
+  // Both heroes to the other machine (1066) while this one holds the right
+  // and nothing it must act on waits parked; nothing outside a networked
   // exchange.
-  void SendHeroUpdate() {}
+  void SendHeroUpdate();
+  // The pass button gives the right away (1070); the other's 1070 gives it
+  // here; the other's 1066 is taken into the game's records.
+  void PassEditRight();
+  void TakeEditRight();
+  void ApplyHeroUpdate(const hero& first, const hero& second);
+  // This side ends the exchange: a carried artifact is put down and sent,
+  // then 1065.
+  void SendExchangeEnd();
+  // Main's first step: the turn's time ran out or the other side ended;
+  // true when the exchange ends now.
+  bool NetworkEndsExchange();
+  void InstallNetHandler();
+  void RemoveNetHandler();
+  uint8_t partnerEnded = 0;
+  CNetMsgHandler* previousHandler = nullptr;
+  CNetMsgHandler* ownHandler = nullptr;
 
   // A press on an army slot (info: the right button; splitKey: Shift held).
   void ClickArmySlot(int side, int slot, bool info, bool splitKey);

@@ -26,8 +26,10 @@
 #include "game/state/network_play.h"
 #include "game/state/player.h"
 #include "game/adventure/turn_display.h"
+#include "game/combat/combat_manager.h"
 #include "game/state/ai_theme_music.h"
 #include "game/state/turn_globals.h"
+#include "game/state/turn_timer.h"
 #include "game/town/town_record.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
@@ -153,6 +155,8 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
                          int seed, bool removeLoser, bool isBankBattle) {
   game& g = *gGame;
   const int attackingPlayer = ownerOf(attacker);
+  // The turn's time does not run during the battle.
+  gTurnTimer.Pause();
   player* soloPlayer = gSoloPlay && isPlayer(gSoloPlayPlayer) ? &g.players[gSoloPlayPlayer] : nullptr;
   if (soloPlayer) soloPlayer->playsHere = soloPlayer->human = 1;
   const bool defenderHuman = isPlayer(defendingPlayer) && g.IsHumanPlayer(defendingPlayer);
@@ -162,6 +166,7 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
   manager.InvalidatePathSearch();
 
   auto finish = [&](int outcome) {
+    gTurnTimer.Resume();
     if (soloPlayer && gCurrentPlayerIndex == gSoloPlayPlayer) soloPlayer->playsHere = soloPlayer->human = 0;
     return outcome;
   };
@@ -199,11 +204,11 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
   bool resultFromRemote = false;
   bool calledOff = false;
   if (remoteDefender) {
-    gBattleSidePlayers[0] = g.GetLocalPlayerIndex();
-    gBattleSidePlayers[1] = defendingPlayer;
+    gBattlePlayers[0] = g.GetLocalPlayerIndex();
+    gBattlePlayers[1] = defendingPlayer;
     SendRemoteBattleMessage(manager, position, attacker, attackingArmy, defendingPlayer, defendingTown, defender,
                             defendingArmy, seed, defendingPlayer, 0, false, false);
-    if (!attackerHuman) {
+    if (!attackerHuman || IsHiddenBattleBetweenMachines(attackingPlayer, defendingPlayer)) {
       resultFromRemote = true;
       calledOff = !awaitRemoteResult(position, attacker, attackingArmy, defendingPlayer, defendingTown, defender,
                                      defendingArmy, seed, result.outcome);

@@ -6,6 +6,7 @@
 #include "game/adventure/hero_messages.h"
 #include "game/adventure/map_battle.h"
 #include "game/adventure/map_screens.h"
+#include "game/combat/combat_manager.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_session.h"
 #include "game/shell/termination.h"
@@ -19,7 +20,6 @@
 #include <memory>
 #include <vector>
 
-int gBattleSidePlayers[2] = {-1, -1};
 
 namespace {
 
@@ -216,10 +216,17 @@ const char* DecodeRemoteBattleMessage(advManager& /*manager*/, const netMessage&
   setGold(decoded.attackingPlayer, decoded.attackingGold);
   setGold(decoded.defendingPlayer, decoded.defendingGold);
   sender = message.colour;
-  gBattleSidePlayers[0] = sender;
-  gBattleSidePlayers[1] = gGame->GetLocalPlayerIndex();
+  gBattlePlayers[0] = sender;
+  gBattlePlayers[1] = gGame->GetLocalPlayerIndex();
   battle = std::move(decoded);
   return nullptr;
+}
+
+bool IsHiddenBattleBetweenMachines(int attackingPlayer, int defendingPlayer) {
+  if (!gNetGameActive || !gGame || !isPlayer(attackingPlayer) || !isPlayer(defendingPlayer)) return false;
+  const player& attacking = gGame->players[attackingPlayer];
+  const player& defending = gGame->players[defendingPlayer];
+  return attacking.IsHuman() && defending.IsHuman() && attacking.quickCombat != 0 && defending.quickCombat != 0;
 }
 
 bool HandleRemoteBattleMessage(advManager& manager, const netMessage& message) {
@@ -257,8 +264,11 @@ bool HandleRemoteBattleMessage(advManager& manager, const netMessage& message) {
   const int outcome =
       StartAdventureBattle(manager, battle->position, attacker, &battle->attackingArmy, battle->defendingPlayer,
                            defendingTown, defender, &battle->defendingArmy, battle->seed, false, false);
-  // A computer attacker's machine waits for the result.
-  if (isPlayer(battle->attackingPlayer) && !gGame->IsHumanPlayer(battle->attackingPlayer)) {
+  // A computer attacker's machine waits for the result, and so does a
+  // human's when the battle was fought here unseen.
+  if (isPlayer(battle->attackingPlayer) && (!gGame->IsHumanPlayer(battle->attackingPlayer) ||
+                                            IsHiddenBattleBetweenMachines(battle->attackingPlayer,
+                                                                          battle->defendingPlayer))) {
     SendRemoteBattleMessage(manager, battle->position, attacker, &battle->attackingArmy, battle->defendingPlayer,
                             defendingTown, defender, &battle->defendingArmy, battle->seed, sender, outcome,
                             LastMapBattleResult().retreat, LastMapBattleResult().surrender);

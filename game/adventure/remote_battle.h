@@ -69,9 +69,15 @@ struct defenderLevelUpMessage {
   void ApplyTo(hero& h) const;
 };
 
+// A battle between two human players of different machines that both
+// chose quick combat: the defender's machine alone fights it, unseen, and
+// answers with 1005; the attacker's machine waits as for a computer
+// attacker.
+bool IsHiddenBattleBetweenMachines(int attackingPlayer, int defendingPlayer);
+
 // The players who command battle side 0 (attacker) and 1 (defender) in a
-// battle between machines; combat addresses its actions with them.
-extern int gBattleSidePlayers[2];
+// battle between machines are combat's gBattlePlayers, which addresses its
+// actions with them (game/combat/combat_manager.h).
 
 // Builds message 1005 from the battle (the players' gold as they hold it
 // now) and sends it, uncompressed, to the receiving player. A send that
@@ -83,7 +89,7 @@ void SendRemoteBattleMessage(advManager& manager, mapPoint position, const hero*
 
 // Unpacks message 1005 into battle (the sender is the header's colour):
 // writes the gold of the attacking and defending players into their
-// records and sets gBattleSidePlayers to (sender, this machine's player).
+// records and sets gBattlePlayers to (sender, this machine's player).
 // The cause when the message is refused, with nothing changed, else null.
 const char* DecodeRemoteBattleMessage(advManager& manager, const netMessage& message, remoteBattleMessage& battle,
                                       int& sender);

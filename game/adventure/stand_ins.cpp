@@ -1,6 +1,5 @@
-// What the adventure map does of parts not built yet: the turn timer until
-// the network's own timer, the map's view, visits and dialogs;
-// each does the least said beside it.
+// What the adventure map does of parts not built yet: the map's view,
+// visits and dialogs; each does the least said beside it.
 #include "game/adventure/stand_ins.h"
 
 #include "game/adventure/adv_manager.h"
@@ -9,14 +8,10 @@
 #include "game/pathfind/path_finder.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
-#include "game/state/network_play.h"
 #include "game/state/player.h"
 #include "game/state/turn_globals.h"
 #include "game/town/town_record.h"
 #include "game/ui/mouse_manager.h"
-
-void ResetTurnTimer() { NetworkPlay().ResetTurnTimer(); }
-void StartTurnTimer() { NetworkPlay().StartTurnTimer(); }
 
 // The town list of the town portal: the nearest team town without a
 // visitor, -1 when none.

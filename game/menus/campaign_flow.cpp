@@ -14,6 +14,7 @@
 #include "game/state/campaign_file.h"
 #include "game/state/campaign_state.h"
 #include "game/state/game.h"
+#include "game/state/turn_timer.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
 
@@ -31,7 +32,7 @@ bool setUpCampaignScenario(game& world) {
   campaignState& state = world.campaign;
   gHumanPlayerCount = 1;
   gMultiplayerMode = kMultiplayerSingle;
-  gTurnTimerDuration = 0;
+  gTurnTimer.SetDuration(0);
   world.PrepareNewGame();
   AdvanceLoadProgress(true);
   ApplyCampaignScenarioOptions(world);

@@ -16,6 +16,7 @@
 #include "game/state/network_play.h"
 #include "game/state/scenario_map.h"
 #include "game/state/turn_globals.h"
+#include "game/state/turn_timer.h"
 #include "game/ui/requester.h"
 #include "game/ui/slider.h"
 #include "game/ui/wait_pointer.h"
@@ -201,7 +202,7 @@ void TSingleSelectionWindow::ApplySlotsToGame(bool chooseFirstHuman) {
 }
 
 void TSingleSelectionWindow::SetTurnTimerFromSetup() {
-  gTurnTimerDuration = gGame ? TurnDurationMilliseconds(gGame->setup.turnDurationIndex) : 0;
+  gTurnTimer.SetDuration(gGame ? TurnDurationMilliseconds(gGame->setup.turnDurationIndex) : 0);
 }
 
 void TSingleSelectionWindow::DeleteSelectedSavedGame() {

@@ -17,6 +17,7 @@
 #include "game/state/map_data.h"
 #include "game/state/saved_game.h"
 #include "game/state/turn_globals.h"
+#include "game/state/turn_timer.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
@@ -172,7 +173,7 @@ class globalsOfGameInPlay {
         multiplayerMode_(gMultiplayerMode),
         ownNetId_(gOwnNetId),
         ownNetName_(gOwnNetName),
-        turnTimer_(gTurnTimerDuration),
+        turnTimer_(gTurnTimer.Duration()),
         netTurnPlayer_(gNetTurnPlayer),
         humans_(gHumanPlayerCount) {
     std::copy(std::begin(gSavedGameHumanFlags), std::end(gSavedGameHumanFlags), humanFlags_);
@@ -192,7 +193,7 @@ class globalsOfGameInPlay {
     gMultiplayerMode = multiplayerMode_;
     gOwnNetId = ownNetId_;
     gOwnNetName = ownNetName_;
-    gTurnTimerDuration = turnTimer_;
+    gTurnTimer.SetDuration(turnTimer_);
     gNetTurnPlayer = netTurnPlayer_;
     gHumanPlayerCount = humans_;
     std::copy(std::begin(humanFlags_), std::end(humanFlags_), gSavedGameHumanFlags);
@@ -264,7 +265,7 @@ bool RunTutorial() {
   first.playsHere = first.human = 1;
   first.SetName(gPreferences.playerName);
   gOwnPlayerIndex = 0;
-  gTurnTimerDuration = 0;
+  gTurnTimer.SetDuration(0);
   for (int colour = 0; colour < kPlayerCount; ++colour) {
     gStartingBonusChoice[colour] = kBonusRandom;
     world.setup.startingHero[colour] = 255;

@@ -8,6 +8,5 @@ std::atomic<int32_t> gOwnNetId{0};
 std::string gOwnNetName;
 int gMoveBroadcast = 0;
 int gNetTurnPlayer = 0;
-int32_t gTurnTimerDuration = 0;
 int gNetPlayerCount = 0;
 int gSendSaveToAll = 0;

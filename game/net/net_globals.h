@@ -24,9 +24,6 @@ extern int gNetTurnPlayer;
 // The players of the network session, or the human players of a hot-seat
 // game.
 extern int gNetPlayerCount;
-// The time a player has for a turn in a network game, in milliseconds, as
-// the set-up chose it; 0 leaves the turn timer inactive.
-extern int32_t gTurnTimerDuration;
 // The next end of turn sends the saved game to every player (set when a
 // player dropped out).
 extern int gSendSaveToAll;

@@ -2,6 +2,7 @@
 // and the receive queue.
 #include "game/net/net_messenger.h"
 
+#include "game/net/auto_array.h"
 #include "game/net/net_game_hooks.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_msg_handler.h"
@@ -64,7 +65,7 @@ netMessagePtr netMessenger::Decompress(const netMessage& message) {
   return copy;
 }
 
-bool netMessenger::acceptable(const netMessage& message, uint32_t sender) {
+bool netMessenger::acceptable(const netMessage& message, uint32_t sender) const {
   if (message.colour < -1 || message.colour > 7) return false;
   if (static_cast<uint32_t>(message.senderId) != sender) return false;
   if (message.type < kNetMsgFirst || message.type > kNetMsgLast) return false;
@@ -72,7 +73,9 @@ bool netMessenger::acceptable(const netMessage& message, uint32_t sender) {
   if (message.type == kNetMsgFatalError || message.type == kNetMsgPlayerDropped || message.type == kNetMsgHostGone) {
     return false;
   }
-  if (message.type == kNetMsgDestroyPlayer && (!gNetPlay || gNetPlay->IsHosting() || sender != gNetPlay->GetHostId())) {
+  // A removal comes from the game's host or the machine whose turn it is.
+  if (message.type == kNetMsgDestroyPlayer &&
+      (!gNetPlay || (sender != HostId() && NetColourOfPlayer(static_cast<int32_t>(sender)) != gNetTurnPlayer))) {
     return false;
   }
   const int colour = NetColourOfPlayer(message.senderId);
@@ -119,6 +122,9 @@ netMessenger::SystemAnswer netMessenger::handleSystemMessage(const netMessage& m
     case kNetMsgDestroyPlayer: {
       const int32_t id = *ReadNetMessageWord(message);
       if (id == gOwnNetId.load()) return SystemAnswer::kThisMachineRemoved;
+      // Gone from this machine's session too, so it plays as a computer
+      // everywhere.
+      DropPlayer(id);
       QueuePlayerDropped(id);
       return SystemAnswer::kHandled;
     }
@@ -154,6 +160,17 @@ void netMessenger::QueueMessage(netMessagePtr message) {
   if (!message) return;
   Lock lock(lock_);
   queue_.push_back(std::move(message));
+}
+
+void netMessenger::PutBack(std::vector<netMessagePtr> messages) {
+  Lock lock(lock_);
+  for (auto message = messages.rbegin(); message != messages.rend(); ++message) {
+    if (*message) queue_.push_front(std::move(*message));
+  }
+}
+
+void netMessenger::DropPlayer(int32_t netId) {
+  if (gNetPlay && netId != 0) gNetPlay->DisconnectPlayer(static_cast<uint32_t>(netId));
 }
 
 void netMessenger::QueuePlayerDropped(int32_t netId) {
@@ -198,4 +215,44 @@ void netMessenger::SetHandler(CNetMsgHandler* handler) {
   if (previous && handler) handler->TakeStateFrom(*previous);
 }
 
-bool netMessenger::IsHost() const { return gNetPlay && gNetPlay->IsHosting(); }
+bool netMessenger::IsHost() const {
+  const uint32_t taken = gameHostId_.load();
+  if (taken != 0) return taken == static_cast<uint32_t>(gOwnNetId.load());
+  return gNetPlay && gNetPlay->IsHosting();
+}
+
+uint32_t netMessenger::HostId() const {
+  const uint32_t taken = gameHostId_.load();
+  return taken != 0 ? taken : gNetPlay ? gNetPlay->GetHostId() : 0;
+}
+
+void netMessenger::PlayerLost(int32_t netId) {
+  // Only a game's host is taken over (the lobby has its own rule).
+  const bool hosted = static_cast<uint32_t>(netId) == HostId() && NetColourOfPlayer(netId) >= 0;
+  QueuePlayerDropped(netId);
+  if (!hosted || !gNetPlay) return;
+  uint32_t lowest = 0;
+  for (int slot = 0; slot < skNetPlay::kMaxPlayers; ++slot) {
+    skPlayerInfo info;
+    if (gNetPlay->GetPlayerInfo(static_cast<skSlot>(slot), info) != 0) continue;
+    if (info.id == static_cast<uint32_t>(netId) || info.id == 0) continue;
+    if (lowest == 0 || info.id < lowest) lowest = info.id;
+  }
+  if (lowest == 0) return;
+  gameHostId_ = lowest;
+  QueueHostGone();
+}
+
+bool netMessenger::GetPlayers(CAutoArray<CDPlayPlayer>& players) const {
+  while (players.GetCount() > 0) {
+    delete players.Get(0);
+    players.RemoveAt(0);
+  }
+  if (!gNetPlay) return true;
+  for (int slot = 0; slot < skNetPlay::kMaxPlayers; ++slot) {
+    skPlayerInfo info;
+    if (gNetPlay->GetPlayerInfo(static_cast<skSlot>(slot), info) != 0) continue;
+    players.Add(new CDPlayPlayer{info.name, info.id});
+  }
+  return true;
+}

@@ -10,11 +10,22 @@
 
 #include "game/net/net_message.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <string>
+#include <vector>
 
 class CNetMsgHandler;
+template <typename T>
+class CAutoArray;
+
+// A player of the session: its name and network id.
+struct CDPlayPlayer {
+  std::string name;
+  uint32_t id = 0;
+};
 
 class netMessenger {
  public:
@@ -38,6 +49,8 @@ class netMessenger {
   Received ReceiveAll();
 
   void QueueMessage(netMessagePtr message);
+  // Puts messages taken off the queue back at its front, in their order.
+  void PutBack(std::vector<netMessagePtr> messages);
   // A 1014 (the player with that network id dropped), made here.
   void QueuePlayerDropped(int32_t netId);
   // A 1015 (the host left), made here.
@@ -54,9 +67,19 @@ class netMessenger {
   // message; null only clears the current one.
   void SetHandler(CNetMsgHandler* handler);
   CNetMsgHandler* GetHandler() const { return handler_; }
+  // This machine hosts the game: the session's host, or, once the host
+  // has left a running game, the remaining machine of lowest network id.
   bool IsHost() const;
-  // Nothing to do: the session drops players itself.
-  void DropPlayer(int32_t /*netId*/) {}
+  // The network id of the game's host.
+  uint32_t HostId() const;
+  // The session lost a player (on the network timer): a 1014 is queued for
+  // it and, when it hosted the game, the lowest id left hosts from now on
+  // and a 1015 follows.
+  void PlayerLost(int32_t netId);
+  // Empties the list, then adds every player the session holds.
+  bool GetPlayers(CAutoArray<CDPlayPlayer>& players) const;
+  // Disconnects the player with that network id from the session.
+  void DropPlayer(int32_t netId);
 
   // Set once a local human's network turn has begun on this machine.
   bool turnStarted = false;
@@ -70,12 +93,14 @@ class netMessenger {
  private:
   // A message from the wire this layer may take, checked against who sent
   // it (the session's sender id).
-  static bool acceptable(const netMessage& message, uint32_t sender);
+  bool acceptable(const netMessage& message, uint32_t sender) const;
   // The payload of a message as sent holds what this layer reads of it.
   static bool payloadReadable(const netMessage& message);
   enum class SystemAnswer { kNotSystem, kHandled, kThisMachineRemoved };
   SystemAnswer handleSystemMessage(const netMessage& message);
 
+  // 0 while the session's host hosts the game.
+  std::atomic<uint32_t> gameHostId_{0};
   std::mutex lock_;
   std::deque<netMessagePtr> queue_;
   CNetMsgHandler* handler_ = nullptr;

@@ -173,7 +173,7 @@ int OnNetworkEvent(int32_t /*userValue*/, int32_t playerId, int32_t event, int32
   } else if (event == kSessionBegins || event == kSessionOver) {
     gNetFreezeDone = true;
   } else if (event == kSessionPlayerLost) {
-    if (gNetMessenger) gNetMessenger->QueuePlayerDropped(playerId);
+    if (gNetMessenger) gNetMessenger->PlayerLost(playerId);
   }
   return 1;
 }

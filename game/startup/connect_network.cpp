@@ -8,7 +8,9 @@
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/player.h"
+#include "game/state/player_drop.h"
 #include "game/state/turn_globals.h"
+#include "game/state/turn_timer.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
 
@@ -19,10 +21,15 @@ void ConnectNetwork() {
   gWindowNetworkHooks.processWhileWaiting = NetHandlerProcessWhileWaiting;
   gRequesterHooks.netMessagePending = NetHandlerMessagePending;
   gRequesterHooks.processNetMessages = NetHandlerProcessMessages;
+  gNetworkHooks.updateTurnTimer = [] { gTurnTimer.UpdateWarnings(); };
+  gRequesterHooks.turnTimerActive = [] { return gTurnTimer.IsActive(); };
+  gRequesterHooks.turnTimerExpiresWithin = [](int ms) { return gTurnTimer.ExpiresWithin(ms); };
+  gRequesterHooks.turnTimerExpired = [] { return gTurnTimer.IsExpired(); };
 
   gNetGameHooks.playerNetId = [](int colour) -> int32_t {
     return gGame && colour >= 0 && colour < kPlayerCount ? gGame->players[colour].netId : 0;
   };
   gNetGameHooks.currentPlayerIsLocalHuman = [] { return gCurrentPlayer && gCurrentPlayer->IsLocalHuman(); };
   gNetGameHooks.gameOver = [] { return gGameOver != 0; };
+  gNetGameHooks.handleNewHost = HandleNewHost;
 }

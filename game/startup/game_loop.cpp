@@ -3,6 +3,7 @@
 
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/stand_ins.h"
+#include "game/adventure/wait_dialogs.h"
 #include "game/menus/campaign_brief.h"
 #include "game/menus/campaign_videos.h"
 #include "game/menus/high_score_window.h"
@@ -13,6 +14,7 @@
 #include "game/menus/menu_drivers.h"
 #include "game/menus/player_slots.h"
 #include "game/net/net_globals.h"
+#include "game/net/net_session.h"
 #include "game/resources/palette.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/bitmap16.h"
@@ -33,6 +35,8 @@
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/turn_globals.h"
+#include "game/state/turn_messages.h"
+#include "game/state/turn_timer.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/window_manager.h"
 
@@ -116,12 +120,19 @@ void runGame(bool newGame) {
     TerminateGame(text ? text : "Initialization failed!");
   }
   HideLoadProgress();
+  if (gNetGameActive) {
+    // Every machine has the game before anyone plays, and each knows the
+    // others' quick-combat choice.
+    RunWaitForReadyPlayers();
+    netMessagePtr choice = MakeQuickCombatMessage(gPreferences.quickCombat);
+    SendMessageToPlayer(*choice, kColourEveryone, false);
+  }
   if (newGame) {
     PlayNamedSampleInGroup(kNewDaySample, kNewDaySampleMs, kNewDaySampleGroup);
     gGame->RunTimedEvents();
     gGame->RunTownEvents();
   }
-  StartTurnTimer();
+  gTurnTimer.Start();
   gManagerList->Dispatch();
   stopAllSound();
   gManagerList->RemoveManager(gAdvManager);

@@ -10,6 +10,7 @@
 #include "game/menus/player_slots.h"
 #include "game/pathfind/path_finder.h"
 #include "game/popups/spellbook_window.h"
+#include "game/resources/text_tables.h"
 #include "game/screens/level_up_window.h"
 #include "game/state/game.h"
 #include "game/ui/resource_display.h"
@@ -17,6 +18,9 @@
 #include "game/ui/window_manager.h"
 
 namespace {
+
+// The bottom view showing a message of the game.
+constexpr int kBottomViewMessage = 7;
 
 TAdventureMapWindow* adventureWindow() { return gAdvManager ? gAdvManager->window : nullptr; }
 
@@ -148,6 +152,28 @@ void programGameEvents::SetBottomView(int mode, int milliseconds) {
 
 void programGameEvents::UpdateBottomView() {
   withManager([](advManager& m) { m.UpdateBottomView(false, true, true); });
+}
+
+// The transfer's text in the bottom view's message mode, the turn's view
+// back when it ends.
+void programGameEvents::ShowTransferText(int text) {
+  withManager([=](advManager& m) {
+    m.bottomMessageText = text ? GeneralTextOrEmpty(text) : std::string();
+    m.SetBottomViewMode(text ? kBottomViewMessage : 0, 0);
+    m.UpdateBottomView(false, true, true);
+  });
+}
+
+void programGameEvents::ShowTakeOver(const std::string& text) {
+  withManager([&](advManager& m) {
+    m.bottomMessageText = text;
+    m.SetBottomViewMode(text.empty() ? 0 : kBottomViewMessage, 0);
+    m.UpdateBottomView(false, true, true);
+  });
+}
+
+void programGameEvents::ResumeTurnAfterLoad() {
+  withManager([](advManager& m) { m.ResumeTurnAfterLoad(); });
 }
 
 void programGameEvents::ResetSpellbookState() { ::ResetSpellbookState(); }

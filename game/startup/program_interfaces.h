@@ -8,6 +8,7 @@
 #include "game/adventure/map_screens.h"
 #include "game/adventure/turn_display.h"
 #include "game/state/game_events.h"
+#include "game/state/network_play.h"
 
 // The map's screens: the town screen, the creature join window, a battle
 // run by gCombatManager in place of the map, and the selection window in
@@ -55,6 +56,9 @@ class programGameEvents : public turnDisplayEvents {
   void ColourButtons(int playerIndex) override;
   void SetBottomView(int mode, int milliseconds) override;
   void UpdateBottomView() override;
+  void ShowTransferText(int text) override;
+  void ShowTakeOver(const std::string& text) override;
+  void ResumeTurnAfterLoad() override;
   void ResetSpellbookState() override;
   void ClearResourceBar() override;
   void SetDrawingSwitch(bool on) override;
@@ -75,6 +79,23 @@ class programGameEvents : public turnDisplayEvents {
   // The map's route search and the fade of a dismissed hero.
   void InvalidatePathSearch() override;
   void FadeDismissedHero() override;
+};
+
+// The network game's parts above the model: the turn timer's warnings in
+// the chat, a battle between two machines' human players, and the waits
+// for another machine.
+class programNetworkPlay : public networkPlay {
+ public:
+  void AddTimerWarning(const std::string& line) override;
+  bool IsTwoHumanNetworkBattle() override;
+  bool BothPlayersQuickCombat() override;
+  bool SendBattleAction(const combatAction& action, int32_t seed, int player) override;
+  void SendEndOfPlacement(int player) override;
+  void TakeBattleMessage(battleMessage& next) override;
+  bool PlayerDroppedFromBattle(combatManager& battle, int32_t netId, uiEvent* event) override;
+  netMessagePtr AwaitRemoteBattle(int defendingPlayer) override;
+  netMessagePtr AwaitDefenderLevelUp(int owner) override;
+  std::unique_ptr<transferLink> NewTransferLink(bool inGame, bool sending) override;
 };
 
 // Installs the program's interfaces (once the managers exist), and puts

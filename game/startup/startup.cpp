@@ -201,9 +201,12 @@ void InstallProgramInterfaces() {
   // as the path finder does.
   static programGameEvents events;
   SetGameEvents(&events);
+  static programNetworkPlay network;
+  SetNetworkPlay(&network);
 }
 
 void RemoveProgramInterfaces() {
+  SetNetworkPlay(nullptr);
   SetGameEvents(nullptr);
   SetMapScreens(nullptr);
 }

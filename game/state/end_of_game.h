@@ -58,8 +58,10 @@ int NextActivePlayer(int playerIndex);
 void BroadcastPlayerEliminated(int playerIndex, int flag);
 
 // Message 1018 and local eliminations on the network side: the colour is
-// out of the game (least form until the network turn driver arrives: it
-// does nothing, as EliminatePlayer has already set the flag).
+// out of the game. This machine's own player leaves the network game (text
+// 96 with show); another's defeat is told (text 6, five seconds, unless
+// the computer plays solo) and, when it drove the turn, the next active
+// player drives it (game/state/player_drop.cpp).
 void RemovePlayerFromGame(int colour, bool show);
 
 // The score of a won game: 200 - (days played + 10) / (towns of this

@@ -10,6 +10,7 @@
 #include "game/state/network_play.h"
 #include "game/state/game_events.h"
 #include "game/state/turn_globals.h"
+#include "game/state/turn_timer.h"
 #include "game/town/building_tables.h"
 #include "zanthe/byte_io.h"
 
@@ -143,7 +144,7 @@ void game::PrepareNewGame() {
   GameEvents().ClearTownScreenSwitch();
   ResetState();
   GameEvents().AssignPlayerSlots();
-  NetworkPlay().ResetTurnTimer();
+  gTurnTimer.Reset();
   gMoveBroadcast = 0;
   GameEvents().ResetSpellbookState();
   std::memset(subtypeVisitBits, 0, sizeof subtypeVisitBits);

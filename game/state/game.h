@@ -24,6 +24,7 @@
 class ByteReader;
 class ByteWriter;
 struct scenarioReadContext;
+struct transferStartMessage;
 
 inline constexpr int kSpellCount = 70;
 inline constexpr uint8_t kHeroFree = 255;
@@ -484,7 +485,16 @@ class game {
   // Sends the saved game to a colour's player (127: every other player):
   // whole, or during a game as the difference to the last one sent. True
   // when every receiver took it.
+  // The base of the next transfer ("orig.dat") becomes this file with
+  // keepBase; inGame sends the difference to the base when there is one.
   bool SendSavedGame(int targetColour, bool eliminated, bool inGame, bool keepBase);
+  // Takes the transfer the start message (1000) announced from the sender
+  // and writes the game (rebuilt on "orig.dat" when it came as a delta)
+  // under the received-game name in "data/", keeping it as the base when
+  // the sender did. False when it did not arrive: the player gave up (in a
+  // game the network game ends; in the lobby the sender is dropped), the
+  // host ended the game, the sender left, or it did not rebuild.
+  bool ReceiveSavedGame(const transferStartMessage& start, int senderColour, bool inGame);
 
   // Saved-game blocks, each record through its own codec: a read is false
   // at the first record that fails; a write that cannot be made fails the

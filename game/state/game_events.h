@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 class CNetMsgHandler;
 class TResourceDisplay;
@@ -99,6 +100,13 @@ class gameEvents {
   // changed), and is drawn again.
   virtual void SetBottomView(int mode, int milliseconds) { (void)mode, (void)milliseconds; }
   virtual void UpdateBottomView() {}
+  // A saved game's transfer: the general text (sending or receiving) in
+  // the map's bottom view while it runs, 0 as it ends.
+  virtual void ShowTransferText(int text) { (void)text; }
+  // A dropped turn driver's take-over: the text shown while the last game
+  // received reloads (empty closes it), then the turn resumed on the map.
+  virtual void ShowTakeOver(const std::string& text) { (void)text; }
+  virtual void ResumeTurnAfterLoad() {}
   // The resource bar hides its amounts until the next player's turn shows
   // its own.
   virtual void ClearResourceBar() {}

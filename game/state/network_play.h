@@ -1,18 +1,20 @@
 // The one way the game model and the screens above it reach the parts of
-// a network game built above the network library: the turn timer, the
-// exchange of a battle between two human players and its chat, the map's
-// messages that hand over the game or end it, a map battle fought on
-// another machine, and the lobby of the selection window. The network
-// game installs its own (SetNetworkPlay); until then every call gets this
-// class's answer: nothing is sent, nothing arrives, and this machine hosts.
+// a network game built above the network library: the turn timer's chat,
+// the exchange of a battle between two human players and its chat, how a
+// saved game's transfer shows, a map battle fought on another machine,
+// and the lobby of the selection window. The network game installs its
+// own (SetNetworkPlay); until then every call gets this class's answer:
+// nothing is sent, nothing arrives, and this machine hosts.
 #pragma once
 
 #include "game/net/net_message.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class TSingleSelectionWindow;
+class transferLink;
 class combatManager;
 struct battleMessage;
 struct combatAction;
@@ -25,12 +27,10 @@ class networkPlay {
   networkPlay(const networkPlay&) = delete;
   networkPlay& operator=(const networkPlay&) = delete;
 
-  // --- The turn timer ---
+  // --- The turn timer (game/state/turn_timer.h) ---
 
-  // Starts as a local human's turn starts; reset as it ends, and for a new
-  // game.
-  virtual void StartTurnTimer() {}
-  virtual void ResetTurnTimer() {}
+  // A warning that the turn's time runs out, for the chat log.
+  virtual void AddTimerWarning(const std::string& line) { (void)line; }
 
   // --- A battle between two human players ---
 
@@ -66,17 +66,12 @@ class networkPlay {
     return {};
   }
 
-  // --- The adventure map's messages (each freed after the call) ---
+  // --- A saved game's transfer (game/state/game_transfer.h) ---
 
-  // The received saved game (1000), a dropped player's network id (1014),
-  // the host take-over (1017), the decided victory (1019), loss (1020) and
-  // a won team's end (1078).
-  virtual void ReceiveSavedGame(const netMessage& message) { (void)message; }
-  virtual void PlayerDropped(int32_t netId) { (void)netId; }
-  virtual void HostTakeOver(const netMessage& message) { (void)message; }
-  virtual void Victory(const netMessage& message) { (void)message; }
-  virtual void Loss(const netMessage& message) { (void)message; }
-  virtual void AllyGameOver(const netMessage& message) { (void)message; }
+  // What a transfer sends and receives through, and how it shows its
+  // progress: in a game the small picture in the map's corner, in the lobby
+  // the transfer dialog. The base shows nothing.
+  virtual std::unique_ptr<transferLink> NewTransferLink(bool inGame, bool sending);
 
   // --- A map battle fought on the defender's machine ---
 

@@ -1,16 +1,7 @@
 // Stand-ins for rules of the game state that later work builds, each with
-// what it answers until its own rule is built: the saved game's
-// transfer to the other machines, the network side of a player leaving, and
-// the players' ranking.
-#include "game/state/end_of_game.h"
+// what it answers until its own rule is built: the players' ranking.
 #include "game/state/game.h"
 #include "game/state/player_ranking.h"
-
-// Success: the other machines are not sent the game yet.
-bool game::SendSavedGame(int, bool, bool, bool) { return true; }
-
-// Nothing: EliminatePlayer has already marked the colour.
-void RemovePlayerFromGame(int, bool) {}
 
 // Every player alike (-1, as if nothing were counted), so that no player
 // leads a category and the taverns tell no ranking: the categories'

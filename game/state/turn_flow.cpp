@@ -22,6 +22,7 @@
 #include "game/state/ai_theme_music.h"
 #include "game/state/turn_flow.h"
 #include "game/state/turn_globals.h"
+#include "game/state/turn_timer.h"
 #include "game/state/turn_messages.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
@@ -205,7 +206,7 @@ void game::EndPlayerTurn() {
     if (IsValidHeroId(id)) heroes[id].flags &= ~kHeroInTavernSlot;
   }
   const bool endingHere = ending.IsLocalHuman();
-  if (endingHere) NetworkPlay().ResetTurnTimer();
+  if (endingHere) gTurnTimer.Reset();
   ComputerPlayer().ClearTurnValue();
   if (endingHere) autosave(*this);
   // 255 is not a count.
@@ -235,8 +236,9 @@ void game::EndPlayerTurn() {
     GameEvents().PrepareTurnDisplay();
     gMapAnimationOn = 0;
     if (gNetGameActive && gCurrentPlayer->IsHuman()) {
-      const int own = GetLocalPlayerIndex();
-      const int target = gSendSaveToAll || AreLaterPlayersComputers(own) ? kColourEveryone : next;
+      // To everyone, so that every machine's base ("orig.dat") stays the
+      // one the next delta is made against.
+      const int target = kColourEveryone;
       // Taken: set again during the transfer, it tells of a player who
       // dropped out meanwhile.
       gSendSaveToAll = 0;
@@ -269,7 +271,7 @@ void game::EndPlayerTurn() {
     }
     gMapAnimationOn = 1;
     GameEvents().ReturnControlsToPlayer();
-    NetworkPlay().StartTurnTimer();
+    gTurnTimer.Start();
   }
   StartPlayerTurn();
   if (startingHere) GameEvents().RefreshCursor();

@@ -2,6 +2,7 @@
 // view chosen as a turn starts with its terrain music, and who broadcasts a
 // turn's moves.
 #include "game/adventure/adv_manager.h"
+#include "game/state/turn_timer.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/net/net_globals.h"
 #include "game/resources/resource.h"
@@ -92,24 +93,17 @@ TEST_F(TurnLoop, AfterTheGameIsOverEveryCallEndsTheDispatch) {
 }
 
 TEST_F(TurnLoop, AnExpiredTurnTimerEndsTheTurnWithANotice) {
-  static int resets = 0;
-  static bool expired = true;
-  resets = 0;
-  expired = true;
-  gRequesterHooks.turnTimerExpired = [] { return expired; };
-  struct timerWatch : networkPlay {
-    void ResetTurnTimer() override {
-      ++resets;
-      expired = false;
-    }
-  };
-  static timerWatch network;
-  SetNetworkPlay(&network);
+  gRequesterHooks.turnTimerExpired = [] { return gTurnTimer.IsExpired(); };
+  gTurnTimer.SetDuration(60000);
+  gTurnTimer.Start();
+  ScreenHarness::Advance(60001);
+  ASSERT_TRUE(gTurnTimer.IsExpired());
   answer();
   EXPECT_EQ(idle(), kEventNotTaken);
   EXPECT_EQ(screen.Pending(), 0u);
   EXPECT_EQ(texts(), (std::vector<std::string>{"Your time for this turn is up."}));
-  EXPECT_GE(resets, 1);
+  EXPECT_FALSE(gTurnTimer.IsStarted()) << "the ended turn's timer is reset";
+  gTurnTimer.SetDuration(0);
   EXPECT_EQ(gCurrentPlayerIndex, 1) << "the turn passed";
 }
 

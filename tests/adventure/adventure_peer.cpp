@@ -51,6 +51,10 @@
 //   mark                    a marker (a chat line) to everyone: the other
 //                           machine answers
 //                           "marker <hash>" once all sent before it came
+//   handover                the saved game goes to every other machine (as
+//                           at a turn's end, the base kept): "handed <1|0>"
+//   base                    "base <crc>" of this machine's "orig.dat", or
+//                           "base none"
 //   hash                    "hash <hash>" of this machine's state
 //   quit                    the loop ends
 //
@@ -63,6 +67,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -75,14 +82,20 @@
 #include "game/net/net_message.h"
 #include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
+#include "game/net/net_utilities.h"
 #include "game/net/sk_net_play.h"
+#include "game/shell/preferences.h"
 #include "game/shell/shell_hooks.h"
+#include "game/state/game_transfer.h"
+#include "game/state/network_play.h"
+#include "game/state/saved_game.h"
 #include "game/state/turn_globals.h"
 #include "game/state/turn_messages.h"
 #include "game/town/screens/market_window.h"
 #include "tests/adventure/kit_game_fixture.h"
 #include "tests/net/net_test_support.h"
 #include "zanthe/byte_io.h"
+#include "zanthe/file_io.h"
 #include "zanthe/zanthe.h"
 
 using namespace adventure_testing;
@@ -154,6 +167,21 @@ bool sendToEveryone(int type, const std::vector<uint8_t>& payload) {
   return SendMessageToPlayer(*message, kColourEveryone, false);
 }
 
+// A saved game's transfer that polls the peer's network itself (the peer
+// runs no network timer).
+class peerTransferLink : public transferLink {
+ public:
+  void Pump() override {
+    net_testing::PollNetwork();
+    ServiceNetworkMessages();
+    usleep(500);
+  }
+};
+
+struct peerNetwork : networkPlay {
+  std::unique_ptr<transferLink> NewTransferLink(bool, bool) override { return std::make_unique<peerTransferLink>(); }
+};
+
 // The map's handler, which answers a marker with this machine's hash.
 class MarkingHandler : public CAdvMgrNetMsgHandler {
  public:
@@ -173,8 +201,13 @@ class RivalMachine : public KitGame {
   void SetUp() override {
     KitGame::SetUp();
     gNetTurnPlayer = 0;
+    SetNetworkPlay(&network_);
+    std::strcpy(gPreferences.sentGameName, "RMTaasc.bin");
+    std::strcpy(gPreferences.receivedGameName, "RMTaarc.bin");
+    std::filesystem::create_directories(zanthe_getpreffile("data"));
   }
   void TearDown() override {
+    SetNetworkPlay(nullptr);
     EndNetworkGame();
     gNetGameActive = 0;
     gMoveBroadcast = 0;
@@ -356,6 +389,15 @@ class RivalMachine : public KitGame {
     } else if (command == "mark") {
       const std::string text = kMarkerText;
       sendToEveryone(kMessageChat, std::vector<uint8_t>(text.c_str(), text.c_str() + text.size() + 1));
+    } else if (command == "handover") {
+      say(std::string("handed ") + (g().SendSavedGame(kColourEveryone, false, true, true) ? "1" : "0"));
+    } else if (command == "base") {
+      std::vector<uint8_t> base;
+      if (readWholeFile(zanthe_getpreffile("data/orig.dat"), base, kMaxSavedGameBytes)) {
+        say("base " + hex(ComputeCrc32(base.data(), base.size()), 8));
+      } else {
+        say("base none");
+      }
     } else if (command == "hash") {
       // The current hero stands on the map again, as the other machine
       // shows it.
@@ -409,6 +451,7 @@ class RivalMachine : public KitGame {
   }
 
   MarkingHandler handler_;
+  peerNetwork network_;
   bool freezing_ = false;
 };
 

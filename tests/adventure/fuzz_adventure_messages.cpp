@@ -2,9 +2,13 @@
 // map's network messages, against the fuzz targets' small game
 // (small_fuzz_world.h: 3 mines, 2 towns, 2 dwellings, 2 garrisons, heroes
 // 0-3 in play). The first byte picks the type (1005, 1011, 1021, 1050-1062
-// or 1064), the second the sender; the rest is the payload. What is taken must name only what the
+// or 1064; from 0xF0 a battle's message, 1004-1015, read by a battle whose
+// side and placement the byte sets), the second the sender; the rest is
+// the payload. What is taken must name only what the
 // game holds; a payload read whole writes back to the same bytes.
 #include "game/adventure/hero_meeting.h"
+#include "game/combat/battle_net_messages.h"
+#include "game/combat/combat_manager.h"
 #include "game/adventure/hero_messages.h"
 #include "game/adventure/remote_battle.h"
 #include "game/adventure/reveal_message.h"
@@ -46,9 +50,38 @@ void roundTrip(const netMessage& message) {
 
 }  // namespace
 
+// A battle message of the two machines' battle (a first byte from 0xF0):
+// what the battle takes holds an action it allows, from the acting side.
+void fuzzBattleMessage(const uint8_t* data, size_t size) {
+  static combatManager* battle = [] {
+    auto* made = new combatManager;
+    made->owner[0] = 0;
+    made->owner[1] = 1;
+    return made;
+  }();
+  battle->controllingSide = data[0] & 1;
+  battle->placementPhase = (data[0] >> 1) & 1;
+  battle->extraPlacementColumns = (data[0] >> 2) & 1 ? 2 : -2;
+  netMessage message;
+  message.type = 1004 + data[1] % 12;
+  message.colour = static_cast<int8_t>(data[1] >> 4) % 3;
+  message.payload.assign(data + 2, data + size);
+  const char* cause = nullptr;
+  const battleMessage taken = ReadBattleNetMessage(*battle, message, &cause);
+  if (taken.type == battleMessage::kAction) {
+    check(cause == nullptr && IsActionAcceptable(taken.action));
+    check(message.colour == battle->owner[battle->controllingSide] && message.TotalLength() == 40);
+  }
+  if (taken.type == battleMessage::kEndOfPlacement) check(battle->placementPhase && message.TotalLength() == 20);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   game& g = state_testing::SmallFuzzWorld();
+  if (data[0] >= 0xF0) {
+    fuzzBattleMessage(data, size);
+    return 0;
+  }
   netMessage message;
   const int pick = data[0] % 17;
   message.type = pick == 13 ? kMessageRemoteBattle : pick == 14 ? kMessageDefenderLevelUp

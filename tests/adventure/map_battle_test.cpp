@@ -6,6 +6,7 @@
 #include "game/adventure/adv_net_handler.h"
 #include "game/adventure/map_battle.h"
 #include "game/adventure/remote_battle.h"
+#include "game/combat/combat_manager.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_message.h"
 #include "game/heroes/creature_table.h"
@@ -13,6 +14,7 @@
 #include "game/state/army_group.h"
 #include "game/state/network_play.h"
 #include "game/state/turn_globals.h"
+#include "game/state/turn_timer.h"
 #include "tests/adventure/visit_fixture.h"
 #include "tests/net/hosted_game.h"
 #include "zanthe/byte_io.h"
@@ -32,6 +34,7 @@ namespace {
 
 struct CombatLog {
   std::vector<mapBattleSetup> fought;
+  std::vector<bool> timerPaused;  // the turn timer during each battle
   std::vector<int> defenderIds;  // the setups' heroes may be gone after the battle
   mapBattleResult answer;
 };
@@ -56,6 +59,7 @@ class MapBattle : public VisitWorld {
   struct notedCombat : TestMapScreens {
     bool RunBattle(const mapBattleSetup& setup, mapBattleResult& result) override {
       gCombat.fought.push_back(setup);
+      gCombat.timerPaused.push_back(gTurnTimer.IsPaused());
       gCombat.defenderIds.push_back(setup.defender ? setup.defender->id : -1);
       result = gCombat.answer;
       return true;
@@ -92,6 +96,19 @@ TEST_F(MapBattle, NeutralsAgainstAHumanAreFoughtWithTheSeed) {
   EXPECT_EQ(gCombat.fought[0].attackingArmy, &visitor->army);
   EXPECT_EQ(gAdventureBattleRunning, 0);
   EXPECT_EQ(visitor->owner, 0);
+}
+
+TEST_F(MapBattle, TheTurnTimerStandsStillDuringTheBattle) {
+  gTurnTimer.SetDuration(60000);
+  gTurnTimer.Start();
+  neutrals.Add(5, 100, 0);
+  gCombat.answer.outcome = 0;
+  fight(visitor, nullptr, true);
+  EXPECT_EQ(gCombat.timerPaused, (std::vector<bool>{true}));
+  EXPECT_FALSE(gTurnTimer.IsPaused()) << "it runs again after";
+  EXPECT_TRUE(gTurnTimer.IsStarted());
+  gTurnTimer.SetDuration(0);
+  gTurnTimer.Reset();
 }
 
 TEST_F(MapBattle, TheLosersLeavePlayOnlyWhenAsked) {
@@ -423,8 +440,8 @@ TEST_F(RemoteBattle, AnAskedBattleIsFoughtHereWithTheSendersSeedAndGold) {
   EXPECT_NE(gCombat.fought[0].defender, enemy) << "the battle is fought on copies";
   EXPECT_EQ(g().players[0].resources[6], 1111);
   EXPECT_EQ(g().players[1].resources[6], 2222);
-  EXPECT_EQ(gBattleSidePlayers[0], 0);
-  EXPECT_EQ(gBattleSidePlayers[1], 1);
+  EXPECT_EQ(gBattlePlayers[0], 0);
+  EXPECT_EQ(gBattlePlayers[1], 1);
   EXPECT_EQ(visitor->owner, 0) << "the defender's machine removes nobody";
 }
 
@@ -513,6 +530,21 @@ TEST_F(RemoteDefender, TheDefendersAnswerDecidesTheBattle) {
   EXPECT_EQ(g().players[0].resources[6], 77);
   EXPECT_EQ(visitor->army.count[0], 7);
   EXPECT_EQ(enemy->owner, -1) << "the beaten defender leaves play";
+}
+
+TEST_F(RemoteDefender, AHumanAttackerWaitsTooWhenBothChoseQuickCombat) {
+  g().players[0].human = 1;
+  g().players[0].quickCombat = 1;
+  g().players[1].quickCombat = 1;
+  remoteBattleMessage answer = request();
+  answer.outcome = 0;
+  gAnswer = sent(answer, 1);
+  EXPECT_EQ(fight(visitor, enemy, true), 0);
+  EXPECT_TRUE(gCombat.fought.empty()) << "the hidden battle is fought on the defender's machine alone";
+  EXPECT_EQ(enemy->owner, -1);
+  EXPECT_TRUE(IsHiddenBattleBetweenMachines(0, 1));
+  g().players[1].quickCombat = 0;
+  EXPECT_FALSE(IsHiddenBattleBetweenMachines(0, 1)) << "one chose to watch: both fight it";
 }
 
 TEST_F(RemoteDefender, WithoutASoundAnswerTheBattleIsCalledOff) {

@@ -150,6 +150,17 @@ TEST_F(ReloadGame, TheTurnTransferValuesComeThroughAndTheBaseIsKept) {
   EXPECT_TRUE(std::filesystem::exists(data() / "orig.dat"));
 }
 
+TEST_F(ReloadGame, TheReceivedNameIsTakenLowerCasedAsTheTransferWroteIt) {
+  g().players[0].resources[6] = 2468;
+  ASSERT_TRUE(g().SaveGame("rmtaarc.bin", false, true, true, true));
+  g().players[0].resources[6] = 1;
+  receive("RMTaarc.bin");
+  answer();  // the turn's announcement
+  manager->ReloadNetworkGame(false);
+  EXPECT_EQ(screen.Pending(), 0u);
+  EXPECT_EQ(gGame->players[0].resources[6], 2468);
+}
+
 TEST_F(ReloadGame, ANameThatIsNotAPlainBaseNameIsRefused) {
   // The name field holds 12 characters.
   ASSERT_TRUE(g().SaveGame("rmtg.gm2", false, true, true, true));

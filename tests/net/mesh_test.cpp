@@ -152,7 +152,7 @@ TEST_F(MeshTest, HostAndTwoClientsMeshFreezeAndExchangeMessages) {
   EXPECT_EQ(dropped.sender, c2Id);
   EXPECT_EQ(dropped.total, 24u);
   EXPECT_EQ(c2->WaitExit(), 0);
-  EXPECT_NE(c2->ErrorOutput().find("General text 329."), std::string::npos) << c2->ErrorOutput();
+  EXPECT_NE(c2->ErrorOutput().find("The network game has ended."), std::string::npos) << c2->ErrorOutput();
 
   // Its going is a lost player everywhere.
   EXPECT_TRUE(h->Await("event nppl " + c2Id));

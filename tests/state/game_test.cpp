@@ -3,6 +3,7 @@
 // towns and heroes blocks that go through their records' codecs.
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
+#include "game/state/turn_timer.h"
 #include "game/state/game_file_statics.h"
 #include "game/state/network_play.h"
 #include "tests/state/state_fixtures.h"
@@ -246,11 +247,8 @@ TEST_F(GameTest, PrepareNewGame) {
   };
   static preparationWatch events;
   SetGameEvents(&events);
-  struct timerWatch : networkPlay {
-    void ResetTurnTimer() override { gPreparationCalls.push_back("timer"); }
-  };
-  static timerWatch network;
-  SetNetworkPlay(&network);
+  gTurnTimer.SetDuration(60000);
+  gTurnTimer.Start();
   g().players[4].human = 1;
   g().players[4].heroCount = 3;
   g().subtypeVisitBits[6] = 0xFF;
@@ -272,9 +270,10 @@ TEST_F(GameTest, PrepareNewGame) {
   EXPECT_EQ(g().setup.headerLoaded, 0);
   EXPECT_FALSE(gMapDimensionsSet);
   EXPECT_EQ(gMoveBroadcast, 0) << "the new game broadcasts nothing until a turn starts";
-  const std::vector<std::string> expected = {"town switch", "reset state", "slots", "timer",
-                                             "spell book"};
+  const std::vector<std::string> expected = {"town switch", "reset state", "slots", "spell book"};
   EXPECT_EQ(gPreparationCalls, expected);
+  EXPECT_FALSE(gTurnTimer.IsStarted()) << "the turn timer is reset";
+  gTurnTimer.SetDuration(0);
 }
 
 TEST_F(GameTest, TownsBlockIsACountByteThenEachTown) {

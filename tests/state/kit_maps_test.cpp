@@ -309,6 +309,34 @@ TEST(KitMapContents, TheAltarsHeroStandsBesideTheAltarTheFortAndItsTown) {
   EXPECT_EQ(transformer, 20);
 }
 
+TEST(KitMapContents, InTheThreeHearthsRedsStrongHeroStandsTwoStepsFromBluesWeakOne) {
+  const scenarioMap made = datakit::BuildKitMap("hearths.qzm");
+  EXPECT_EQ(made.header.mapSize, 36);
+  for (int colour = 0; colour < 3; ++colour) EXPECT_EQ(made.header.players[colour].canBeHuman, 1) << colour;
+  EXPECT_EQ(made.header.players[3].canBeHuman, 0);
+  const scenarioObject* heroes[3] = {};
+  const scenarioObject* blueTown = nullptr;
+  for (const scenarioObject& object : made.objects) {
+    const int kind = made.templates[object.templateIndex].kind;
+    if (kind == 34 && object.hero.owner < 3 && !heroes[object.hero.owner]) heroes[object.hero.owner] = &object;
+    if (kind == 98 && object.town.owner == 1) blueTown = &object;
+  }
+  ASSERT_TRUE(heroes[0] && heroes[1] && heroes[2] && blueTown);
+  const auto strength = [](const scenarioObject& h) {
+    int sum = 0;
+    for (int slot = 0; slot < 7; ++slot) sum += h.hero.armyTypes[slot] >= 0 ? h.hero.armyCounts[slot] : 0;
+    return sum;
+  };
+  EXPECT_EQ(std::max(std::abs(heroes[0]->x - heroes[1]->x), std::abs(heroes[0]->y - heroes[1]->y)), 2);
+  EXPECT_GT(strength(*heroes[0]), 10 * strength(*heroes[1]));
+  // Blue's town lies behind its hero, seen from red's.
+  EXPECT_LT(std::abs(blueTown->x - heroes[1]->x), std::abs(blueTown->x - heroes[0]->x));
+  EXPECT_GE(std::abs(heroes[2]->x - heroes[1]->x) + std::abs(heroes[2]->y - heroes[1]->y), 10) << "tan a day away";
+  EXPECT_EQ(made.header.victory.kind, 6);
+  EXPECT_LE(std::abs(made.header.victory.townX - blueTown->x), 4);
+  EXPECT_LE(std::abs(made.header.victory.townY - blueTown->y), 1);
+}
+
 // The values a quest's reward may hold, by kind: what the reward rules give
 // (an amount within its field, an id inside its table, a skill level 1-3).
 bool RewardIsOneTheRulesGive(const questRecord& quest) {

@@ -298,7 +298,7 @@ TEST_F(HandOverTest, ADropDuringTheTransferSendsToThePlayerWhoseTurnItNowIs) {
   makeHuman(2, false);
   makeHuman(3, false);
   g().EndPlayerTurn();
-  EXPECT_EQ(gSentTo, (std::vector<int>{2, 3}));
+  EXPECT_EQ(gSentTo, (std::vector<int>{127, 127})) << "a hand-over goes to every machine";
   EXPECT_EQ(gCurrentPlayerIndex, 3);
   EXPECT_EQ(gNetTurnPlayer, 3);
   EXPECT_EQ(gSendSaveToAll, 0);
@@ -324,7 +324,7 @@ TEST_F(HandOverTest, TheDroppedPlayersTurnIsPlayedHereWithoutASecondNewDay) {
   onlyPlayers({0, 1, 2});
   makeHuman(2, false);
   g().EndPlayerTurn();
-  EXPECT_EQ(gSentTo, (std::vector<int>{2}));
+  EXPECT_EQ(gSentTo, (std::vector<int>{127}));
   EXPECT_EQ(gCurrentPlayerIndex, 1) << "the computers of the round";
   EXPECT_EQ(order(2), (std::vector<int>{2, 0}));
   EXPECT_EQ(g().day, 3);

@@ -320,6 +320,7 @@ struct MapSpec {
   bool market = false;  // the first colour owns a town of every type, all built; a trading post and a merchant
   bool curios = false;  // lying artifacts and scrolls, teleporters and single-visit gifts east and south of the first hero
   bool grail = false;  // three obelisks a day's walk from the first hero, the grail three cells west of it
+  bool hearths = false;  // red's strong hero two steps from blue's weak one, blue's town behind it
   uint32_t seed = 1;
 };
 
@@ -345,6 +346,14 @@ MapSpec curiosMapSpec() {
 // buried exactly (radius 0) on free grass three cells west of it.
 MapSpec grailMapSpec() {
   return {.fileName = "grail.qzm", .title = "The grail", .humanAgainstComputer = true, .grail = true, .seed = 2000};
+}
+
+// A network game of three: red, blue and tan may each be human. Red's
+// strong hero stands two steps from blue's weak one, blue's town behind
+// it; tan is a day's walk away; taking blue's town wins.
+MapSpec hearthsMapSpec() {
+  return {.fileName = "hearths.qzm", .title = "Three hearths", .players = 3, .victory = 6, .hearths = true,
+          .seed = 1900};
 }
 
 std::vector<MapSpec> mapSpecs() {
@@ -468,6 +477,7 @@ std::vector<MapSpec> mapSpecs() {
                    .heroAtOwnGate = true, .market = true, .seed = 1802});
   specs.push_back(curiosMapSpec());
   specs.push_back(grailMapSpec());
+  specs.push_back(hearthsMapSpec());
   return specs;
 }
 
@@ -509,6 +519,7 @@ class MapBuilder {
     finishCells();
     placeHeroes();
     if (spec_.market) placeMarketObjects();
+    if (spec_.hearths) placeHearthsHero();
     placeObjects();
     if (spec_.visitObjects) placeVisitObjects();
     if (spec_.encounterObjects) placeEncounterObjects();
@@ -879,6 +890,8 @@ class MapBuilder {
     // Each player's hero near its town: the first a hero of its own, the
     // others drawn for their town type when the game starts.
     for (int player = 0; player < spec_.players; ++player) {
+      // Three hearths: red's hero goes beside blue's, once that stands.
+      if (spec_.hearths && player == 0) continue;
       const Place& town = towns_[player];
       Place place;
       scenarioObject* object = nullptr;
@@ -936,6 +949,7 @@ class MapBuilder {
         warlordPlaces_.push_back(place.entrance);
       }
       if (player == 1) enemyHero_ = place.entrance;
+      if (spec_.hearths && player == 1) weakenHearthsHero(hero);
       if (spec_.heroesPerPlayer > 1) hero.patrol = kRoamsFreely;
       for (int extra = 1; extra < spec_.heroesPerPlayer; ++extra) {
         scenarioObject* another =
@@ -1935,6 +1949,46 @@ class MapBuilder {
   // The first hero short of level 2 by no more than the monster's fight
   // gives (the game's set-up adds 40-90 to the 909 placed), leading
   // soldiers of the first town type alone.
+  // ---- Three hearths ----
+
+  // Blue's hero: a few of the weakest creatures.
+  static void weakenHearthsHero(heroPlacement& hero) {
+    hero.hasArmy = 1;
+    for (int slot = 0; slot < 7; ++slot) {
+      hero.armyTypes[slot] = slot == 0 ? 0 : -1;
+      hero.armyCounts[slot] = static_cast<int16_t>(slot == 0 ? 3 : 0);
+    }
+  }
+
+  // Red's hero, strong, two steps from blue's on the side away from blue's
+  // town (or the nearest free cell two steps off).
+  void placeHearthsHero() {
+    if (enemyHero_.IsNone()) return;
+    const int bx = enemyHero_.x(), by = enemyHero_.y();
+    const int away = towns_[1].entrance.x() <= bx ? 1 : -1;
+    const KitTemplate& entry = kitTemplate(34, 0);
+    scenarioObject* object = nullptr;
+    Place place;
+    for (const auto& [dx, dy] : {std::pair{2 * away, 0}, {2 * away, 1}, {2 * away, -1}, {0, 2}, {0, -2}, {-2 * away, 0}}) {
+      const int x = bx + dx, y = by + dy;
+      if (!inside(x, y) || blocked_[at(x, y, 0)] || !isLand(x, y, 0)) continue;
+      place = {x, y, 0, entranceOf(entry, x, y, 0)};
+      object = &addObject(entry, x, y, 0);
+      break;
+    }
+    if (!object) return;
+    heroPlacement& hero = object->hero;
+    hero.owner = 0;
+    customHero(hero, 10 + spec_.seed % 8);
+    static constexpr int kArmy[][2] = {{6, 40}, {7, 30}, {10, 20}, {11, 20}, {4, 30}};
+    for (int slot = 0; slot < 7; ++slot) {
+      const bool used = slot < static_cast<int>(std::size(kArmy));
+      hero.armyTypes[slot] = used ? kArmy[slot][0] : -1;
+      hero.armyCounts[slot] = static_cast<int16_t>(used ? kArmy[slot][1] : 0);
+    }
+    ownHero_ = place.entrance;
+  }
+
   static void makeVeteran(heroPlacement& veteran) {
     veteran.experience = 909;
     static constexpr int kArmy[][2] = {{6, 20}, {7, 15}, {10, 10}, {11, 10}};

@@ -769,11 +769,35 @@ constexpr const char* kMarketHelp[][2] = {
     {"Leave the marketplace", "Closes the marketplace."},             // 559
 };
 
+// A network game's waits, transfers, drops, turn timer and end.
+const std::map<int, const char*> kNetworkPlayTexts = {
+    {15, "The game has stopped arriving. Wait longer?"},
+    {82, "A player has not answered for a while. Wait longer?"},
+    {328, "Waiting for the other players"},
+    {329, "The network game has ended."},
+    {416, "The attacking player has left the game."},
+    {417, "The defending player has left the game."},
+    {432, "The host has ended the network game."},
+    {470, "%s has left the game."},
+    {471, "Another machine now hosts the game."},
+    {472, "Waiting for the other player's choice"},
+    {473, "Waiting for the battle to end"},
+    {627, "One second is left in the turn."},
+    {628, "%d seconds are left in the turn."},
+    {629, "One minute is left in the turn."},
+    {659, "Taking over the turn"},
+    {661, "Your team has lost."},
+};
+
 std::vector<std::string> generalText() {
   std::vector<std::string> lines;
   for (int i = 0; i < kGeneralTextLines; ++i) {
     if (auto market = kMarketTexts.find(i); market != kMarketTexts.end()) {
       lines.push_back(market->second);
+      continue;
+    }
+    if (auto network = kNetworkPlayTexts.find(i); network != kNetworkPlayTexts.end()) {
+      lines.push_back(network->second);
       continue;
     }
     if (auto combat = kCombatStatusTexts.find(i); combat != kCombatStatusTexts.end()) {

@@ -21,6 +21,7 @@
 #include "game/state/game.h"
 #include "game/state/game_events.h"
 #include "game/state/turn_globals.h"
+#include "game/state/turn_timer.h"
 #include "game/town/building_tables.h"
 #include "game/town/building_texts.h"
 #include "game/town/screens/army_strip.h"
@@ -201,6 +202,8 @@ void townManager::SwitchTown(bool fade) {
 
 void townManager::SetupTownView(bool fade) {
   if (!currentTown || !window) return;
+  // The turn's time does not run while the view is built.
+  gTurnTimer.Pause();
   town& shown = *currentTown;
   shown.UpdateBoatInDock();
   window->SendCommand(kEventCommand, kCommandSetText, kTownItemName, reinterpret_cast<intptr_t>(shown.name));
@@ -253,6 +256,7 @@ void townManager::SetupTownView(bool fade) {
   }
   Redraw();
   if (fade && gWindowManager) gWindowManager->SetFade(kFadeFromBlack, kFadeSteps, false);
+  gTurnTimer.Resume();
 }
 
 void townManager::Redraw() {

@@ -1,0 +1,209 @@
+#include "game/state/player_drop.h"
+
+#include "game/net/auto_array.h"
+#include "game/net/busy_pointer_guard.h"
+#include "game/net/net_game_hooks.h"
+#include "game/net/net_globals.h"
+#include "game/net/net_messenger.h"
+#include "game/net/net_session.h"
+#include "game/resources/text_tables.h"
+#include "game/shell/format.h"
+#include "game/shell/preferences.h"
+#include "game/shell/seam.h"
+#include "game/state/end_of_game.h"
+#include "game/state/game.h"
+#include "game/state/game_events.h"
+#include "game/state/game_transfer.h"
+#include "game/state/player.h"
+#include "game/state/saved_game.h"
+#include "game/state/turn_globals.h"
+#include "game/state/turn_messages.h"
+#include "game/ui/requester.h"
+
+#include <cstring>
+#include <optional>
+#include <string>
+
+namespace {
+
+enum : int {
+  kTextPlayerDefeated = 6,
+  kTextYouAreOut = 96,
+  kTextPlayerLeft = 470,
+  kTextHostGone = 471,
+  kTextTakingOver = 659,
+  kTextTeamWon = 660,
+  kTextTeamLost = 661,
+};
+constexpr int kRemovalNoticeMs = 5000;
+
+bool isColour(int colour) { return colour >= 0 && colour < kPlayerCount; }
+
+void systemLine(const std::string& line) { CallHook(gNetGameHooks.showChatMessage, line.c_str(), -1); }
+
+// Tells the elected colour's machine to take over the turn.
+void sendTakeOver(int colour, int32_t droppedNetId) {
+  netMessagePtr message = MakeNetWordMessage(kMessageTakeOverTurn, droppedNetId);
+  SendMessageToPlayer(*message, colour, false);
+}
+
+// The elected player: this machine takes over itself, else it is told.
+void handOverTurn(int elected, int32_t droppedNetId) {
+  if (!isColour(elected)) return;
+  if (elected == gGame->GetLocalPlayerIndex()) {
+    OnPlayerDropUpdateMsg(droppedNetId);
+  } else {
+    sendTakeOver(elected, droppedNetId);
+  }
+}
+
+bool isHost() { return gNetMessenger && gNetMessenger->IsHost(); }
+
+}  // namespace
+
+int PlayerIndexFromNetId(int32_t netId) {
+  if (!gGame || netId == 0) return -1;
+  return gGame->FindPlayerByNetId(netId);
+}
+
+int PreviousRemainingPlayer(int colour) {
+  if (!gGame) return -1;
+  int at = isColour(colour) ? colour : 0;
+  for (int step = 0; step < kPlayerCount; ++step) {
+    at = at == 0 ? kPlayerCount - 1 : at - 1;
+    if (gGame->IsHumanPlayer(at)) return at;
+  }
+  return -1;
+}
+
+void DropPlayersNotInSession() {
+  if (!gGame || !gNetMessenger || !gNetPlay) return;
+  CAutoArray<CDPlayPlayer> session(25);
+  gNetMessenger->GetPlayers(session);
+  for (int colour = 0; colour < kPlayerCount; ++colour) {
+    player& each = gGame->players[colour];
+    bool present = false;
+    for (int i = 0; i < session.GetCount(); ++i) {
+      if (each.netId != 0 && static_cast<uint32_t>(each.netId) == session.Get(static_cast<unsigned>(i))->id) {
+        present = true;
+      }
+    }
+    if (!present && each.IsHuman()) each.SetComputer();
+    if (!present) each.netId = 0;
+  }
+  gNetPlayerCount = session.GetCount();
+}
+
+void HandlePlayerDrop(int32_t netId) {
+  const int colour = PlayerIndexFromNetId(netId);
+  if (colour < 0) return;
+  const std::string pattern = GeneralTextOrEmpty(kTextPlayerLeft);
+  if (!pattern.empty()) systemLine(FormatString(pattern.c_str(), gGame->GetPlayerName(colour).c_str()));
+  DropPlayersNotInSession();
+  // Gone from this machine's game even while its session still lists it.
+  gGame->players[colour].SetComputer();
+  if (colour != gNetTurnPlayer || gGame->eliminated[colour]) return;
+  const int elected = PreviousRemainingPlayer(gNetTurnPlayer);
+  if (elected < 0) return;
+  gGame->SetCurrentPlayer(elected);
+  gNetTurnPlayer = elected;
+  if (isHost()) handOverTurn(elected, netId);
+}
+
+void HandleNewHost() {
+  if (!gGame) return;
+  if (isHost() && isColour(gNetTurnPlayer) && !gGame->IsHumanPlayer(gNetTurnPlayer)) {
+    const int elected = PreviousRemainingPlayer(gNetTurnPlayer);
+    if (elected >= 0) {
+      gGame->SetCurrentPlayer(elected);
+      gNetTurnPlayer = elected;
+      handOverTurn(elected, -1);
+    }
+  }
+  systemLine(GeneralTextOrEmpty(kTextHostGone));
+}
+
+void OnPlayerDropUpdateMsg(int32_t droppedNetId) {
+  if (!gGame) return;
+  GameEvents().ShowTakeOver(GeneralTextOrEmpty(kTextTakingOver));
+  {
+    busyPointerGuard busy(false);
+    const std::string sent = NetworkFileName(gPreferences.sentGameName, sizeof gPreferences.sentGameName);
+    const std::string received = NetworkFileName(gPreferences.receivedGameName, sizeof gPreferences.receivedGameName);
+    if (!gGame->LoadGame(sent.c_str(), false)) gGame->LoadGame(received.c_str(), false);
+  }
+  GameEvents().ShowTakeOver({});
+  DropPlayersNotInSession();
+  const int dropped = PlayerIndexFromNetId(droppedNetId);
+  if (dropped >= 0) gGame->players[dropped].SetComputer();
+  const int local = gGame->GetLocalPlayerIndex();
+  if (!isColour(local)) return;
+  gGame->SetCurrentPlayer(local);
+  gNetTurnPlayer = local;
+  gViewPlayerIndex = local;
+  gLocalPlayerBit = gCurrentPlayerBit;
+  if (gNetMessenger && gNetMessenger->turnStarted) {
+    gSendSaveToAll = 1;
+    gGame->EndPlayerTurn();
+  } else {
+    GameEvents().ResumeTurnAfterLoad();
+  }
+}
+
+void RemovePlayerFromGame(int colour, bool show) {
+  if (!gGame || !isColour(colour)) return;
+  gGame->eliminated[colour] = 1;
+  if (colour == gOwnPlayerIndex) {
+    EndNetworkGame();
+    if (show) ShowRequester(GetGeneralText(kTextYouAreOut), kRequesterOk);
+    gGameOver = 1;
+    gGameResult = 0;
+    return;
+  }
+  if (!gSoloPlay && show) {
+    const std::string text =
+        FormatString(GeneralTextOrEmpty(kTextPlayerDefeated).c_str(), gGame->GetPlayerName(colour).c_str());
+    ShowRequesterEx(text.c_str(), kRequesterOk, kRemovalNoticeMs, -1, -1, kPictureCrest, colour);
+  }
+  if (colour == gNetTurnPlayer) {
+    const int next = NextActivePlayer(colour);
+    if (next >= 0) {
+      gGame->SetCurrentPlayer(next);
+      gNetTurnPlayer = next;
+    }
+  }
+}
+
+void HandleVictoryMessage(const netMessage& message) {
+  const std::optional<victoryMessage> read = ReadVictoryMessage(message);
+  if (!gGame || !read) return;
+  gGame->header.victory = read->record;
+  gGameOver = 1;
+  int won = 0, lost = 0;
+  CheckVictoryCondition(gGame->header.victory, &won, &lost, true);
+  if (lost) gGameResult = 0;
+  if (won) gGameResult = 1;
+}
+
+void HandleLossMessage(const netMessage& message) {
+  const std::optional<lossMessage> read = ReadLossMessage(message);
+  if (!gGame || !read) return;
+  lossCondition record = read->record;
+  int won = 0, lost = 0;
+  CheckLossCondition(record, &won, &lost, true);
+  if (lost) gGameResult = 0;
+  if (won) gGameResult = 1;
+}
+
+void HandleAllyGameOverMessage(const netMessage& message) {
+  if (!gGame) return;
+  gGameOver = 1;
+  const std::optional<int> colour = ReadColourMessage(message);
+  const int local = gGame->GetLocalPlayerIndex();
+  const int8_t* teams = gGame->header.teams;
+  const bool allies =
+      colour && isColour(local) && (*colour == local || (teams[local] >= 0 && teams[*colour] == teams[local]));
+  ShowRequester(GetGeneralText(allies ? kTextTeamWon : kTextTeamLost), kRequesterOk);
+  gGameResult = allies ? 1 : 0;
+  if (allies) gAllyVictory = 1;
+}
