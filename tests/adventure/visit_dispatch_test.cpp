@@ -6,6 +6,7 @@
 #include "game/screens/hill_fort_window.h"
 #include "game/shell/key_symbols.h"
 #include "game/state/game.h"
+#include "game/town/screens/market_window.h"
 #include "tests/adventure/visit_fixture.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +224,7 @@ TEST_F(VisitWorld, TheComputersVisitsOfWindowObjectsGoToTheComputerPlayer) {
   SetComputerPlayer(&computer);
   g().merchantStocks.resize(2);
   bool fortShown = false;
+  int32_t* merchantStock = nullptr;
   for (const auto& [kind, value] : {std::pair{7, 1u}, {7, 2u}, {35, 0u}, {104, 0u}, {106, 0u}}) {
     mapCell* cell = g().map.CellAt(12, 10, 0);
     cell->kind = kind;
@@ -236,8 +238,16 @@ TEST_F(VisitWorld, TheComputersVisitsOfWindowObjectsGoToTheComputerPlayer) {
     }
     // A human is asked at the factory before its window, and declines.
     if (kind == 106) answer(kKeyEscape);
+    // A human trades at a merchant whose stock the game holds over that
+    // stock, and leaves with Escape.
+    if (kind == 7 && value == 1) {
+      screen.Then([&] { merchantStock = gMarketArtifactStock; });
+      screen.Key(kKeyEscape);
+      screen.KeyUp(kKeyEscape);
+    }
     VisitObject(*manager, *visitor, cell, at(), true);
   }
+  EXPECT_EQ(merchantStock, g().merchantStocks[1].artifacts);
   EXPECT_TRUE(fortShown);
   EXPECT_EQ(screen.Pending(), 0u);
   EXPECT_EQ(gComputerCalls, (std::vector<std::string>{"merchant 3 1", "upgrade 3", "university 104", "factory"}))
