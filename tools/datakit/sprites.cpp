@@ -403,8 +403,8 @@ const PictureSprite kPictureSprites[] = {
     // Frame = value + 3 for values -3..+3.
     {"imrlb.def", 58, 42, 7, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, false); }},
     {"ilckb.def", 58, 42, 7, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, true); }},
-    {"ilck22.def", 22, 22, 7, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, true); }},
-    {"imrl22.def", 22, 22, 7, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, false); }},
+    {"ilck22.def", 22, 12, 7, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, true); }},
+    {"imrl22.def", 22, 12, 7, [](Canvas& c, int f, int n) { luckOrMorale(c, f, n, false); }},
     {"itpt.def", 58, 64, 34, [](Canvas& c, int f, int) { townPicture(c, (f / 2) % 8, f % 2 + (f >= 32 ? 0 : 0)); }},
     {"itmtl.def", 32, 32, 4,
      [](Canvas& c, int f, int) {
