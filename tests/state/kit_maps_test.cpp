@@ -300,6 +300,55 @@ TEST(KitMapContents, TheAltarsHeroStandsBesideTheAltarTheFortAndItsTown) {
   EXPECT_NE(ownTown->town.builtBuildings & (1ull << 22), 0u);
 }
 
+// The meeting's map: two heroes of the first colour side by side, the
+// first wearing every slot with twelve in its backpack and several stacks,
+// the second with a single stack; a hero of the second colour, the second
+// colour's town, a garrison and a monster within the view around them
+// (14 columns by 12 rows), none of them next to the two.
+TEST(KitMapContents, TwoHeroesOfTheFirstColourMeetInViewOfAnEnemyHeroTownGarrisonAndMonster) {
+  const scenarioMap made = datakit::BuildKitMap("meeting.qzm");
+  std::vector<const scenarioObject*> own, enemies, garrisons, monsters, towns;
+  for (const scenarioObject& object : made.objects) {
+    const int kind = made.templates[object.templateIndex].kind;
+    if (kind == 34 && object.hero.owner == 0) own.push_back(&object);
+    if (kind == 34 && object.hero.owner == 1) enemies.push_back(&object);
+    if (kind == 33) garrisons.push_back(&object);
+    if (kind == 54) monsters.push_back(&object);
+    if (kind == 98 && object.town.owner == 1) towns.push_back(&object);
+  }
+  ASSERT_EQ(own.size(), 2u);
+  const scenarioObject& first = *own[0];
+  const scenarioObject& second = *own[1];
+  EXPECT_EQ(second.x - first.x, 1);
+  EXPECT_EQ(second.y, first.y);
+  int worn = 0, stacks = 0, secondStacks = 0;
+  for (int slot = 0; slot < 18; ++slot) worn += first.hero.worn[slot] != 255;
+  for (int slot = 0; slot < 7; ++slot) {
+    stacks += first.hero.armyTypes[slot] >= 0;
+    secondStacks += second.hero.armyTypes[slot] >= 0;
+  }
+  EXPECT_EQ(worn, 18);
+  EXPECT_EQ(first.hero.backpackCount, 12);
+  EXPECT_GE(stacks, 3);
+  EXPECT_EQ(secondStacks, 1);
+  EXPECT_NE(first.hero.heroId, second.hero.heroId);
+  const auto inView = [&](const scenarioObject& object) {
+    const int dx = object.x - first.x, dy = object.y - first.y;
+    return dx >= -7 && dx <= 5 && dy >= -6 && dy <= 5;
+  };
+  const auto besideTheTwo = [&](const scenarioObject& object) {
+    return std::abs(object.y - first.y) <= 1 && object.x - first.x >= -1 && object.x - first.x <= 2;
+  };
+  for (const auto* kind : {&enemies, &garrisons, &monsters, &towns}) {
+    const bool seen = std::any_of(kind->begin(), kind->end(), [&](const scenarioObject* o) { return inView(*o); });
+    EXPECT_TRUE(seen);
+    for (const scenarioObject* o : *kind) EXPECT_FALSE(besideTheTwo(*o)) << int{o->x} << ", " << int{o->y};
+  }
+  ASSERT_FALSE(enemies.empty());
+  EXPECT_EQ(enemies[0]->x - first.x, 4) << "where the process test right-clicks it";
+  EXPECT_EQ(enemies[0]->y - first.y, 1);
+}
+
 // The values a quest's reward may hold, by kind: what the reward rules give
 // (an amount within its field, an id inside its table, a skill level 1-3).
 bool RewardIsOneTheRulesGive(const questRecord& quest) {

@@ -10,6 +10,7 @@
 #include "tools/datakit/terrain_frames.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <array>
 #include <cmath>
@@ -285,6 +286,7 @@ struct MapSpec {
   bool warlords = false;  // both first heroes carry artifacts to wear, with more on the ground beside them
   bool spells = false;  // the crossing with a second boat and an own second town; the first hero casts every spell
   bool altar = false;  // the first hero with 25 artifacts and a few stacks beside an altar and a hill fort
+  bool meeting = false;  // two heroes of the first colour side by side by the second's town, hero, a garrison, a monster
   uint32_t seed = 1;
 };
 
@@ -295,6 +297,15 @@ struct MapSpec {
 MapSpec spellsMapSpec() {
   return {.fileName = "spells.qzm", .title = "The spell book", .twoLevels = true, .players = 3, .teams = true,
           .humanAgainstComputer = true, .crossing = true, .spells = true, .seed = 1000};
+}
+
+// Two heroes meet: the first colour's hero, wearing an artifact in every
+// slot with twelve more in its backpack and several stacks, with a second
+// hero of its own leading a single stack on the cell east of it; the second
+// colour's town, one of its heroes, a garrison and a monster are in view.
+MapSpec meetingMapSpec() {
+  return {.fileName = "meeting.qzm", .title = "The meeting", .humanAgainstComputer = true, .meeting = true,
+          .seed = 1900};
 }
 
 std::vector<MapSpec> mapSpecs() {
@@ -410,6 +421,7 @@ std::vector<MapSpec> mapSpecs() {
   // away.
   specs.push_back({.fileName = "altar.qzm", .title = "The altar", .humanAgainstComputer = true, .altar = true,
                    .seed = 1804});
+  specs.push_back(meetingMapSpec());
   return specs;
 }
 
@@ -850,6 +862,7 @@ class MapBuilder {
       if (!object && spec_.arena && player == 0) object = placeArenaHero(place);
       if (!object && spec_.vaults && player == 0) object = placeVaultsHero(place);
       if (!object && spec_.altar && player == 0) object = placeAltarHero(place);
+      if (!object && spec_.meeting) object = placeMeetingHero(player, place);
       if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place, town.entrance.x(), town.entrance.y() + 3, 4);
       if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place);
       if (!object) continue;
@@ -863,6 +876,7 @@ class MapBuilder {
         if (spec_.shrines) shrinesHero(hero);
         if (spec_.spells) spellsHero(hero);
         if (spec_.altar) altarHero(hero);
+        if (spec_.meeting) meetingHero(hero);
         ownHero_ = place.entrance;
         if (spec_.veteran) {
           makeVeteran(hero);
@@ -1079,6 +1093,74 @@ class MapBuilder {
       }
     }
     return nullptr;
+  }
+
+  // The meeting's heroes: the first colour's beside the second colour's
+  // town with its companion on the cell east of it, the second colour's
+  // four cells east and one south, a garrison below and a monster down
+  // and left, none next to another.
+  scenarioObject* placeMeetingHero(int player, Place& place) {
+    if (player == 1 && meetingEnemy_ < map_.objects.size()) {
+      place = meetingEnemyPlace_;
+      return &map_.objects[meetingEnemy_];
+    }
+    if (player != 0 || spec_.players < 2) return nullptr;
+    const KitTemplate& heroShape = kitTemplate(34, 0);
+    const KitTemplate& garrisonShape = kitTemplate(33, 0);
+    const KitTemplate& monsterShape = kitTemplate(54, 0);
+    const mapPoint gate = towns_[1].entrance;
+    for (int ring = 0; ring <= 8; ++ring) {
+      for (int dy = -ring; dy <= ring; ++dy) {
+        for (int dx = -ring; dx <= ring; ++dx) {
+          if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+          const int x = gate.x() - 2 + dx, y = gate.y() + 3 + dy;
+          if (!fits(heroShape, x, y, 0) || !fits(heroShape, x + 1, y, 0) || !fits(heroShape, x + 4, y + 1, 0) ||
+              !fits(garrisonShape, x + 2, y + 4, 0) || !fits(monsterShape, x - 3, y + 2, 0)) {
+            continue;
+          }
+          addObject(heroShape, x, y, 0);
+          const size_t first = map_.objects.size() - 1;
+          place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
+          scenarioObject& second = addObject(heroShape, x + 1, y, 0);
+          customHero(second.hero, 50 + spec_.seed % 8);
+          second.hero.owner = 0;
+          for (int slot = 0; slot < 7; ++slot) {
+            second.hero.armyTypes[slot] = slot == 0 ? 4 : -1;
+            second.hero.armyCounts[slot] = static_cast<int16_t>(slot == 0 ? 6 : 0);
+          }
+          std::fill(std::begin(second.hero.worn), std::end(second.hero.worn), 255);
+          second.hero.backpackCount = 0;
+          addObject(heroShape, x + 4, y + 1, 0);
+          meetingEnemy_ = map_.objects.size() - 1;
+          meetingEnemyPlace_ = {x + 4, y + 1, 0, entranceOf(heroShape, x + 4, y + 1, 0)};
+          addObject(garrisonShape, x + 2, y + 4, 0);
+          scenarioObject& monster = addObject(monsterShape, x - 3, y + 2, 0);
+          monster.monsterCount = 12;
+          monster.hasTreasure = 0;
+          return &map_.objects[first];
+        }
+      }
+    }
+    return nullptr;
+  }
+
+  // The meeting's first hero: an artifact in every doll slot, twelve in
+  // the backpack, four stacks.
+  static void meetingHero(heroPlacement& hero) {
+    for (int slot = 0; slot < 13; ++slot) hero.worn[slot] = static_cast<uint8_t>(13 + slot);
+    hero.worn[13] = 4;
+    hero.worn[14] = 5;
+    hero.worn[15] = 6;
+    hero.worn[16] = 3;
+    hero.worn[17] = 0;
+    hero.backpackCount = 12;
+    for (int k = 0; k < 12; ++k) hero.backpack[k] = static_cast<uint8_t>(26 + k);
+    static constexpr int kArmy[][2] = {{0, 20}, {2, 12}, {6, 5}, {8, 4}};
+    for (int slot = 0; slot < 7; ++slot) {
+      const bool used = slot < static_cast<int>(std::size(kArmy));
+      hero.armyTypes[slot] = used ? kArmy[slot][0] : -1;
+      hero.armyCounts[slot] = static_cast<int16_t>(used ? kArmy[slot][1] : 0);
+    }
   }
 
   // The shrines' first hero: the spell book, skill 7 at level 1, a stack
@@ -1926,6 +2008,9 @@ class MapBuilder {
   std::vector<mapPoint> warlordPlaces_;
   mapPoint artifactPlace_ = mapPoint::None();
   mapPoint monsterPlace_ = mapPoint::None();
+  // The meeting's second-colour hero, placed with the first colour's.
+  size_t meetingEnemy_ = SIZE_MAX;
+  Place meetingEnemyPlace_;
   int counter_ = 0;
   int disposition_ = 0;
 };

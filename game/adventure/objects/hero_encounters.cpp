@@ -172,7 +172,9 @@ void VisitCaptiveHero(advManager& manager, hero& visitor, mapCell* cell, mapPoin
 void OpenHeroExchange(advManager& manager, hero& visitor, hero& visited) {
   SendHeroMeeting(visitor, visited);
   RunHeroExchange(&visitor, &visited);
-  manager.RedrawAdventureScreen(false);
+  // The exchange covered the whole screen: all of the map's screen is
+  // drawn again and shown.
+  manager.RedrawAdventureScreen(true);
 }
 
 void RemoveDefeatedHero(advManager& manager, hero* h, int fadeKind) {
