@@ -8,6 +8,8 @@
 namespace adventure_testing {
 namespace {
 
+constexpr int kTextLaunchTaken = 52;
+
 class BoatVisit : public VisitWorld {
  public:
   // A boat of the owner at (x, y); the cell it lies on.
@@ -102,6 +104,41 @@ TEST_F(BoatVisit, ABoatCostsAThousandGoldAndTenWood) {
       ASSERT_EQ(shown.size(), 1u);
       EXPECT_EQ(shown[0].text, GeneralTextOrEmpty(330));
     }
+  }
+}
+
+// With every boat record in use, a free launch cell is still taken without
+// counting the boats; no boat can then be made and nothing is paid. A
+// launch cell with another object on it is refused (text 52) only while
+// the boats are all in use.
+TEST_F(BoatVisit, AFullBoatTableBuildsNothingAndTakesNothing) {
+  struct Case {
+    const char* name;
+    bool objectOnLaunchCell;
+    int text;  // -1: no message
+  };
+  const Case cases[] = {{"free launch cell", false, -1}, {"an object on the launch cell", true, kTextLaunchTaken}};
+  g().boats.assign(kMaxBoats, boat{});
+  for (boat& each : g().boats) each.inUse = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown.clear();
+    g().players[0].resources[6] = 5000;
+    g().players[0].resources[0] = 20;
+    if (c.objectOnLaunchCell) place(5, 0, 0, 24, 24);
+    mapCell* yard = shipyardAt(0, 24, 24);
+    if (c.text >= 0) answer();
+    VisitShipyard(*manager, *visitor, yard, at(30, 30), true);
+    EXPECT_EQ(g().CountBoats(), kMaxBoats);
+    EXPECT_EQ(g().players[0].resources[6], 5000);
+    EXPECT_EQ(g().players[0].resources[0], 20);
+    if (c.text >= 0) {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0].text, GeneralTextOrEmpty(c.text));
+    } else {
+      EXPECT_TRUE(shown.empty());
+    }
+    EXPECT_EQ(screen.Pending(), 0u);
   }
 }
 
