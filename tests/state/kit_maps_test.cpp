@@ -349,6 +349,63 @@ TEST(KitMapContents, TwoHeroesOfTheFirstColourMeetInViewOfAnEnemyHeroTownGarriso
   EXPECT_EQ(enemies[0]->y - first.y, 1);
 }
 
+// The harbour's map: around the first hero, at the offsets the process
+// test walks and sails by, a shipyard launching onto a lake and one with no
+// water near it, a boat, the far shore with a dwelling beside the landing,
+// dwellings of free, guarded and four kinds of creatures, a guarded mine, a
+// lighthouse, a creature pool and a war-machine factory; its own town has
+// dwellings built.
+TEST(KitMapContents, TheHarboursHeroStandsByALakeWithShipyardsDwellingsAMineAndAFactory) {
+  const scenarioMap made = datakit::BuildKitMap("harbour.qzm");
+  const scenarioObject* first = nullptr;
+  for (const scenarioObject& object : made.objects) {
+    if (made.templates[object.templateIndex].kind == 34 && object.hero.owner == 0 && !first) first = &object;
+  }
+  ASSERT_NE(first, nullptr);
+  const int size = made.header.mapSize;
+  const auto terrain = [&](int dx, int dy) { return made.cells[static_cast<size_t>(first->x + dx + size * (first->y + dy))].terrain; };
+  const auto objectAt = [&](int kind, int subtype, int dx, int dy) {
+    for (const scenarioObject& object : made.objects) {
+      const objectTemplate& shape = made.templates[object.templateIndex];
+      if (shape.kind == kind && shape.subtype == subtype && object.x == first->x + dx && object.y == first->y + dy) {
+        return &object;
+      }
+    }
+    return static_cast<const scenarioObject*>(nullptr);
+  };
+  struct Placed {
+    const char* what;
+    int kind, subtype, dx, dy;
+  };
+  const Placed placed[] = {
+      {"shipyard by the lake", 87, 0, 1, -1}, {"shipyard without water", 87, 0, -4, 0},
+      {"boat", 8, 1, 6, 3},                   {"griffins by the landing", 17, 25, 10, -1},
+      {"free first-tier creatures", 17, 56, -1, 4}, {"guarded fifth-tier creatures", 17, 35, -5, 4},
+      {"four kinds", 20, 0, 2, 7},            {"guarded mine", 53, 7, 6, 7},
+      {"lighthouse", 42, 0, 9, 7},            {"creature pool", 78, 0, -4, 7},
+      {"war-machine factory", 106, 0, 12, 3},
+  };
+  for (const Placed& p : placed) EXPECT_NE(objectAt(p.kind, p.subtype, p.dx, p.dy), nullptr) << p.what;
+  // The way: east along row 0 onto the launch cell, across the lake and
+  // ashore on its far side.
+  for (int dx = 0; dx <= 2; ++dx) EXPECT_NE(terrain(dx, 0), kTerrainWater) << dx;
+  for (int dx = 3; dx <= 8; ++dx) {
+    for (int dy = 0; dy <= 3; ++dy) EXPECT_EQ(terrain(dx, dy), kTerrainWater) << dx << ", " << dy;
+  }
+  EXPECT_NE(terrain(9, 0), kTerrainWater) << "the landing";
+  EXPECT_NE(terrain(3, -1), kTerrainWater) << "the launch cell is the first water the shipyard finds";
+  // The second shipyard has no water within two columns and a row of its entrance.
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -6; dx <= -2; ++dx) EXPECT_NE(terrain(dx, dy), kTerrainWater) << dx << ", " << dy;
+  }
+  const scenarioObject* ownTown = nullptr;
+  for (const scenarioObject& object : made.objects) {
+    if (made.templates[object.templateIndex].kind == 98 && object.town.owner == 0) ownTown = &object;
+  }
+  ASSERT_NE(ownTown, nullptr);
+  EXPECT_EQ(ownTown->town.builtBuildings & (0x7ull << 30), 0x7ull << 30) << "its first three dwellings";
+}
+
 // The values a quest's reward may hold, by kind: what the reward rules give
 // (an amount within its field, an id inside its table, a skill level 1-3).
 bool RewardIsOneTheRulesGive(const questRecord& quest) {

@@ -86,6 +86,10 @@ bool isErrandsMapKind(int kind) { return kind == 9 || kind == 10 || kind == 15; 
 // The altar of sacrifice and the hill fort stand only on the altar's map.
 bool isAltarMapKind(int kind) { return kind == 2 || kind == 35; }
 
+// The war-machine factory and the dwelling of guarded fifth-tier creatures
+// stand only on the harbour's map.
+bool isHarbourMapTemplate(int kind, int subtype) { return kind == 106 || (kind == 17 && subtype == 35); }
+
 bool isMonsterKind(int kind) { return kind == 54 || (kind >= 71 && kind <= 75) || (kind >= 162 && kind <= 164); }
 
 using Shape = std::vector<std::string>;
@@ -214,6 +218,9 @@ std::vector<KitTemplate> makeTemplates() {
       {118, {0}, &kSmall},
       {120, {0}, &kWide},
       {124, {0}, &kStanding, 1, true},
+      // The harbour's dwelling of guarded creatures and war-machine factory.
+      {17, {35}, &kWide},
+      {106, {0}, &kSmall},
   };
   std::vector<KitTemplate> templates;
   for (const TemplateGroup& group : groups) {
@@ -286,6 +293,7 @@ struct MapSpec {
   bool warlords = false;  // both first heroes carry artifacts to wear, with more on the ground beside them
   bool spells = false;  // the crossing with a second boat and an own second town; the first hero casts every spell
   bool altar = false;  // the first hero with 25 artifacts and a few stacks beside an altar and a hill fort
+  bool harbour = false;  // shipyards, a lake, dwellings, a guarded mine and a factory around the first hero
   bool meeting = false;  // two heroes of the first colour side by side by the second's town, hero, a garrison, a monster
   uint32_t seed = 1;
 };
@@ -306,6 +314,17 @@ MapSpec spellsMapSpec() {
 MapSpec meetingMapSpec() {
   return {.fileName = "meeting.qzm", .title = "The meeting", .humanAgainstComputer = true, .meeting = true,
           .seed = 1900};
+}
+
+// Boats and dwellings: the first hero by a lake with a shipyard that
+// launches onto it and one that cannot, a boat, the far shore to land on
+// with a dwelling beside the landing, and around them dwellings (free
+// first-tier creatures, guarded ones, four kinds), a guarded mine, a
+// lighthouse, a creature pool and a war-machine factory; its own town has
+// its first dwellings built. The layout is in layHarbour.
+MapSpec harbourMapSpec() {
+  return {.fileName = "harbour.qzm", .title = "The harbour", .size = 72, .humanAgainstComputer = true,
+          .harbour = true, .seed = 2000};
 }
 
 std::vector<MapSpec> mapSpecs() {
@@ -422,6 +441,7 @@ std::vector<MapSpec> mapSpecs() {
   specs.push_back({.fileName = "altar.qzm", .title = "The altar", .humanAgainstComputer = true, .altar = true,
                    .seed = 1804});
   specs.push_back(meetingMapSpec());
+  specs.push_back(harbourMapSpec());
   return specs;
 }
 
@@ -456,6 +476,7 @@ class MapBuilder {
     for (int level = 0; level < levels_; ++level) makeTerrain(level);
     placeTowns();
     if (spec_.crossing) layCrossing();
+    if (spec_.harbour) layHarbour();
     joinTownsByRoads();
     digDocks();
     for (int level = 0; level < levels_; ++level) drawRiver(level);
@@ -863,6 +884,7 @@ class MapBuilder {
       if (!object && spec_.vaults && player == 0) object = placeVaultsHero(place);
       if (!object && spec_.altar && player == 0) object = placeAltarHero(place);
       if (!object && spec_.meeting) object = placeMeetingHero(player, place);
+      if (!object && spec_.harbour && player == 0) object = placeHarbourHero(place);
       if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place, town.entrance.x(), town.entrance.y() + 3, 4);
       if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place);
       if (!object) continue;
@@ -1144,6 +1166,75 @@ class MapBuilder {
     return nullptr;
   }
 
+  // The harbour, around the first hero's cell H (offsets from it):
+  // - a lake over columns 3-8, rows 0-3, with a boat at (6, 3);
+  // - a shipyard whose entrance is at (1, -1), next to H, launching onto
+  //   (3, 0), three steps east along row 0;
+  // - the landing at (9, 0) across the lake, with a dwelling of griffins
+  //   whose entrance is at (10, -1), next to it;
+  // - a shipyard with no water near it at (-4, 0);
+  // - dwellings of free first-tier creatures at (-1, 4), of guarded
+  //   fifth-tier ones at (-5, 4) and of four kinds at (2, 7); a guarded
+  //   mine at (6, 7) (entrance (5, 7)), a lighthouse at (9, 7), a creature
+  //   pool at (-4, 7) and a war-machine factory at (12, 3).
+  // The ground, columns -9 to 15 and rows -5 to 9, is land kept from
+  // everything else.
+  static constexpr int kHarbourLeft = -9, kHarbourRight = 15, kHarbourTop = -5, kHarbourBottom = 9;
+
+  void layHarbour() {
+    const mapPoint gate = towns_[0].entrance;
+    auto free = [this](int x, int y) {
+      for (int cy = y + kHarbourTop - 1; cy <= y + kHarbourBottom + 1; ++cy) {
+        for (int cx = x + kHarbourLeft - 1; cx <= x + kHarbourRight + 1; ++cx) {
+          if (!inside(cx, cy) || blocked_[at(cx, cy, 0)]) return false;
+        }
+      }
+      return true;
+    };
+    for (int ring = 0; ring <= 30; ++ring) {
+      for (int dy = -ring; dy <= ring; ++dy) {
+        for (int dx = -ring; dx <= ring; ++dx) {
+          if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+          const int x = gate.x() + dx, y = gate.y() + 8 + dy;
+          if (!free(x, y)) continue;
+          for (int cy = y + kHarbourTop; cy <= y + kHarbourBottom; ++cy) {
+            for (int cx = x + kHarbourLeft; cx <= x + kHarbourRight; ++cx) {
+              const bool lake = cx - x >= 3 && cx - x <= 8 && cy - y >= 0 && cy - y <= 3;
+              terrain_[at(cx, cy, 0)] = lake ? kWater : kGrass;
+              blocked_[at(cx, cy, 0)] = 1;
+            }
+          }
+          harbour_ = mapPoint::Pack(x, y, 0);
+          return;
+        }
+      }
+    }
+  }
+
+  scenarioObject* placeHarbourHero(Place& place) {
+    if (harbour_.IsNone()) return nullptr;
+    const int x = harbour_.x(), y = harbour_.y();
+    const KitTemplate& heroShape = kitTemplate(34, 0);
+    addObject(heroShape, x, y, 0);
+    const size_t hero = map_.objects.size() - 1;
+    place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
+    auto put = [&](int kind, int subtype, int dx, int dy) -> scenarioObject& {
+      return addObject(kitTemplate(kind, subtype), x + dx, y + dy, 0);
+    };
+    put(87, 0, 1, -1);
+    put(87, 0, -4, 0);
+    put(8, 1, 6, 3);
+    put(17, 25, 10, -1);
+    put(17, 56, -1, 4);
+    put(17, 35, -5, 4);
+    put(20, 0, 2, 7);
+    put(53, 7, 6, 7).allowedResources = 0x01;
+    put(42, 0, 9, 7);
+    put(78, 0, -4, 7);
+    put(106, 0, 12, 3);
+    return &map_.objects[hero];
+  }
+
   // The meeting's first hero: an artifact in every doll slot, twelve in
   // the backpack, four stacks.
   static void meetingHero(heroPlacement& hero) {
@@ -1290,6 +1381,8 @@ class MapBuilder {
       town.builtBuildings = 0x0000'0000'8403ull;
       // The fifth town type's skeleton transformer.
       if (spec_.altar) town.builtBuildings |= 1ull << 22;
+      // The harbour's town: its first three dwellings.
+      if (spec_.harbour) town.builtBuildings |= 0x7ull << 30;
       town.secondBuildingMask = 0x0000'F000'0000ull;
       object.townEvents.resize(1);
       townEvent& event = object.townEvents[0];
@@ -1484,6 +1577,7 @@ class MapBuilder {
         if (isShrinesMapKind(entry.kind)) continue;
         if (isErrandsMapKind(entry.kind)) continue;
         if (isAltarMapKind(entry.kind)) continue;
+        if (isHarbourMapTemplate(entry.kind, entry.subtype)) continue;
         // The arena's monster stands only where the arena puts it.
         if (entry.kind == 54 && entry.subtype == kArenaMonster) continue;
         const int copies = entry.kind == 54 ? 5 : entry.kind == 57 || entry.kind == 44 ? 2 : 1;
@@ -2008,6 +2102,7 @@ class MapBuilder {
   std::vector<mapPoint> warlordPlaces_;
   mapPoint artifactPlace_ = mapPoint::None();
   mapPoint monsterPlace_ = mapPoint::None();
+  mapPoint harbour_ = mapPoint::None();  // the harbour's first hero
   // The meeting's second-colour hero, placed with the first colour's.
   size_t meetingEnemy_ = SIZE_MAX;
   Place meetingEnemyPlace_;
