@@ -107,6 +107,22 @@ TEST_F(BoatVisit, ABoatCostsAThousandGoldAndTenWood) {
   }
 }
 
+// A bought boat lies on the launch cell, the buyer's, of the kind the map
+// draws (kind 0 has no pictures).
+TEST_F(BoatVisit, ABoughtBoatLiesOnTheLaunchCellAsABoatTheMapDraws) {
+  g().players[0].resources[6] = 1000;
+  g().players[0].resources[0] = 10;
+  VisitShipyard(*manager, *visitor, shipyardAt(0, 24, 25), at(30, 30), true);
+  const mapCell* launch = g().map.CellAt(24, 25, 0);
+  ASSERT_EQ(launch->kind, kObjectBoat);
+  ASSERT_LT(launch->value, g().boats.size());
+  const boat& bought = g().boats[launch->value];
+  EXPECT_EQ(bought.boatKind, 1);
+  EXPECT_EQ(bought.owner, 0);
+  EXPECT_EQ(bought.placement.x, 24);
+  EXPECT_EQ(bought.placement.y, 25);
+}
+
 // With every boat record in use, a free launch cell is still taken without
 // counting the boats; no boat can then be made and nothing is paid. A
 // launch cell with another object on it is refused (text 52) only while

@@ -362,6 +362,7 @@ TEST(KitMapContents, TheHarboursHeroStandsByALakeWithShipyardsDwellingsAMineAndA
     if (made.templates[object.templateIndex].kind == 34 && object.hero.owner == 0 && !first) first = &object;
   }
   ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->hero.heroId, 10) << "the hero the process test follows";
   const int size = made.header.mapSize;
   const auto terrain = [&](int dx, int dy) { return made.cells[static_cast<size_t>(first->x + dx + size * (first->y + dy))].terrain; };
   const auto objectAt = [&](int kind, int subtype, int dx, int dy) {
@@ -404,6 +405,37 @@ TEST(KitMapContents, TheHarboursHeroStandsByALakeWithShipyardsDwellingsAMineAndA
   }
   ASSERT_NE(ownTown, nullptr);
   EXPECT_EQ(ownTown->town.builtBuildings & (0x7ull << 30), 0x7ull << 30) << "its first three dwellings";
+}
+
+// Loaded, the harbour's shipyard beside the hero launches onto the lake's
+// first cell east of it, (3, 0) from the hero; the other has no launch
+// cell (column 255).
+TEST_F(KitMaps, TheHarboursShipyardsLaunchOntoTheLakeOrNowhere) {
+  const scenarioMap made = datakit::BuildKitMap("harbour.qzm");
+  const scenarioObject* first = nullptr;
+  for (const scenarioObject& object : made.objects) {
+    if (made.templates[object.templateIndex].kind == 34 && object.hero.owner == 0 && !first) first = &object;
+  }
+  ASSERT_NE(first, nullptr);
+  std::unique_ptr<game> loaded = freshGame();
+  ASSERT_EQ(loaded->LoadScenarioMap("harbour.qzm"), 0);
+  struct Case {
+    int dx, dy;
+    int launchX, launchY;  // from the hero; launchX 255: none
+  };
+  for (const Case& c : {Case{1, -1, 3, 0}, Case{-4, 0, 255, 0}}) {
+    SCOPED_TRACE(c.dx);
+    const mapCell* yard = loaded->map.CellAt(first->x + c.dx, first->y + c.dy, 0);
+    ASSERT_NE(yard, nullptr);
+    ASSERT_EQ(yard->kind, 87);
+    const int column = static_cast<int>((yard->value >> 8) & 0xFF), row = static_cast<int>((yard->value >> 16) & 0xFF);
+    if (c.launchX == 255) {
+      EXPECT_EQ(column, 255);
+    } else {
+      EXPECT_EQ(column, first->x + c.launchX);
+      EXPECT_EQ(row, first->y + c.launchY);
+    }
+  }
 }
 
 // The values a quest's reward may hold, by kind: what the reward rules give
