@@ -38,7 +38,7 @@ TEST(HarbourProcess, AHeroBuysABoatSailsAcrossLandsAndBuysTheMostGriffinsItCan) 
   playedGame game("harbour.qzm");
   if (!game.hasXServer()) GTEST_SKIP() << "no X server";
   writePlayerPreferences(game.home(), "Maren", true);
-  ASSERT_TRUE(game.start(400));
+  ASSERT_TRUE(game.start(280));
   auto onTheMap = [&] { return game.onTheMap(); };
   const std::string games = game.savedGames();
   // Where the harbour's hero stands in a saved game.
@@ -71,9 +71,21 @@ TEST(HarbourProcess, AHeroBuysABoatSailsAcrossLandsAndBuysTheMostGriffinsItCan) 
   ASSERT_TRUE(game.saveGame("yard"));
   ASSERT_TRUE(waitFor(onTheMap, 10));
   const hero atYard = heroIn("yard");
+  // A walk has ended once the first hero's movement bar beside its
+  // portrait has changed and then stays as it is.
+  auto movementBar = [&] { return game.pixels(kFirstPortraitX - 32, kFirstPortraitY - 16, 8, 34); };
+  auto walked = [&](const std::vector<uint32_t>& was) {
+    if (!waitFor([&] { return movementBar() != was; }, 30)) return false;
+    return waitFor([&] {
+      const std::vector<uint32_t> now = movementBar();
+      settle(1500);
+      return now == movementBar();
+    }, 30);
+  };
   // Aboard the new boat on the launch cell; boarding ends the day's walking.
+  const std::vector<uint32_t> ashoreBar = movementBar();
   clickCell(start, atYard.placement.x, atYard.placement.y, kLaunchX, kLaunchY);
-  settle(4000);
+  ASSERT_TRUE(walked(ashoreBar)) << "the hero walks aboard";
 
   // "e" ends each day; the next begins once the date at the foot has
   // changed. The harbour's hero is chosen again from the hero list, which
@@ -105,8 +117,9 @@ TEST(HarbourProcess, AHeroBuysABoatSailsAcrossLandsAndBuysTheMostGriffinsItCan) 
   nextDay("the second day");
 
   // Across the lake and ashore.
+  const std::vector<uint32_t> aboardBar = movementBar();
   clickCell(start, sx + kLaunchX, sy + kLaunchY, kLandingX, kLandingY);
-  settle(6000);
+  ASSERT_TRUE(walked(aboardBar)) << "the hero sails and lands";
   ASSERT_TRUE(game.saveGame("ashore"));
   nextDay("the third day");
 
