@@ -138,7 +138,8 @@ bool advManager::CanStepInDirection(const hero& h, int direction, bool ignoreTra
   if (northward && here->HasFlag(kCellEntrance) && !IsEnterableFromAnySide(here->GetVisitingObjectType())) {
     return false;
   }
-  if (southward && next->HasFlag(kCellEntrance)) return IsEnterableFromAnySide(next->GetVisitingObjectType());
+  // As the route is searched: a boat on open water is boarded from any side.
+  if (southward) return !IsOneSidedEntrance(*next);
   return true;
 }
 

@@ -2,7 +2,7 @@
 // over itself, so that its tests fake them and those built later plug in:
 // the town screen, the battle fought in place of the map, the save window,
 // the view of the world, the kingdom overview,
-// the quest log, the puzzle, the hero exchange and the join window.
+// the quest log, the puzzle and the join window.
 // Start-up installs the program's
 // (SetMapScreens); until then nothing opens, a battle is left to the map's
 // own stand-in and no name is given to save under.
@@ -59,9 +59,6 @@ class mapScreens {
   // The window in which creatures that do not fit the hero's army join it:
   // the player rearranges or dismisses.
   virtual void ShowMonsterJoinWindow(hero* h, int type, int count) { (void)h, (void)type, (void)count; }
-  // The exchange between two heroes that meet, run modally (the program
-  // runs the exchange manager, RunHeroExchange in hero_exchange.h).
-  virtual void RunHeroExchange(hero* visitor, hero* visited) { (void)visitor, (void)visited; }
 };
 
 // The screens the map opens.

@@ -108,6 +108,7 @@ bool isWaterAt(const mapData& map, int x, int y, int level) {
 
 bool IsBlockingObjectKind(int kind) { return kind >= 0 && kind < 192 && kKinds.blocking[kind]; }
 bool IsEnterableFromAnySide(int kind) { return kind >= 0 && kind < 192 && kKinds.anySide[kind]; }
+bool IsOneSidedEntrance(const mapCell& cell) { return isOneSidedEntrance(cell); }
 
 namespace {
 

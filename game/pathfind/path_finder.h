@@ -61,6 +61,10 @@ inline constexpr float kDiagonalFactor = 1.4142135f;
 // 0 or -1 and left only by one whose y change is 0 or +1.
 bool IsBlockingObjectKind(int kind);
 bool IsEnterableFromAnySide(int kind);
+// The cell is the entrance of an object (itself, or under the hero or boat
+// standing on it) that only a step from below may enter: a boat lying on
+// open water is none.
+bool IsOneSidedEntrance(const mapCell& cell);
 
 // The cost of leaving the cell in the direction: nextRoad is the road of
 // the cell entered; -1 in flyLevel, waterWalkLevel or nativeTerrain means

@@ -21,7 +21,6 @@ class programMapScreens : public mapScreens {
   void ClearRetreatFlags() override;
   std::string RunSaveWindow(const std::string& extension) override;
   bool RunLoadWindow() override;
-  void RunHeroExchange(hero* visitor, hero* visited) override;
 };
 
 // What the game model tells the adventure map, its window and the path

@@ -1,7 +1,6 @@
 // The screens the adventure map opens, as the program has them.
 #include "game/startup/program_interfaces.h"
 
-#include "game/adventure/hero_exchange.h"
 #include "game/adventure/map_battle.h"
 #include "game/combat/combat_manager.h"
 #include "game/menus/menu_drivers.h"
@@ -33,5 +32,3 @@ void programMapScreens::ClearRetreatFlags() { gLastBattleRetreat = gLastBattleSu
 std::string programMapScreens::RunSaveWindow(const std::string& extension) { return RunSaveGameWindow(extension); }
 
 bool programMapScreens::RunLoadWindow() { return RunLoadOverRunningGame(); }
-
-void programMapScreens::RunHeroExchange(hero* visitor, hero* visited) { ::RunHeroExchange(visitor, visited); }

@@ -8,6 +8,8 @@
 namespace adventure_testing {
 namespace {
 
+constexpr int kTextLaunchTaken = 52;
+
 class BoatVisit : public VisitWorld {
  public:
   // A boat of the owner at (x, y); the cell it lies on.
@@ -102,6 +104,57 @@ TEST_F(BoatVisit, ABoatCostsAThousandGoldAndTenWood) {
       ASSERT_EQ(shown.size(), 1u);
       EXPECT_EQ(shown[0].text, GeneralTextOrEmpty(330));
     }
+  }
+}
+
+// A bought boat lies on the launch cell, the buyer's, of the kind the map
+// draws (kind 0 has no pictures).
+TEST_F(BoatVisit, ABoughtBoatLiesOnTheLaunchCellAsABoatTheMapDraws) {
+  g().players[0].resources[6] = 1000;
+  g().players[0].resources[0] = 10;
+  VisitShipyard(*manager, *visitor, shipyardAt(0, 24, 25), at(30, 30), true);
+  const mapCell* launch = g().map.CellAt(24, 25, 0);
+  ASSERT_EQ(launch->kind, kObjectBoat);
+  ASSERT_LT(launch->value, g().boats.size());
+  const boat& bought = g().boats[launch->value];
+  EXPECT_EQ(bought.boatKind, 1);
+  EXPECT_EQ(bought.owner, 0);
+  EXPECT_EQ(bought.placement.x, 24);
+  EXPECT_EQ(bought.placement.y, 25);
+}
+
+// With every boat record in use, a free launch cell is still taken without
+// counting the boats; no boat can then be made and nothing is paid. A
+// launch cell with another object on it is refused (text 52) only while
+// the boats are all in use.
+TEST_F(BoatVisit, AFullBoatTableBuildsNothingAndTakesNothing) {
+  struct Case {
+    const char* name;
+    bool objectOnLaunchCell;
+    int text;  // -1: no message
+  };
+  const Case cases[] = {{"free launch cell", false, -1}, {"an object on the launch cell", true, kTextLaunchTaken}};
+  g().boats.assign(kMaxBoats, boat{});
+  for (boat& each : g().boats) each.inUse = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown.clear();
+    g().players[0].resources[6] = 5000;
+    g().players[0].resources[0] = 20;
+    if (c.objectOnLaunchCell) place(5, 0, 0, 24, 24);
+    mapCell* yard = shipyardAt(0, 24, 24);
+    if (c.text >= 0) answer();
+    VisitShipyard(*manager, *visitor, yard, at(30, 30), true);
+    EXPECT_EQ(g().CountBoats(), kMaxBoats);
+    EXPECT_EQ(g().players[0].resources[6], 5000);
+    EXPECT_EQ(g().players[0].resources[0], 20);
+    if (c.text >= 0) {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0].text, GeneralTextOrEmpty(c.text));
+    } else {
+      EXPECT_TRUE(shown.empty());
+    }
+    EXPECT_EQ(screen.Pending(), 0u);
   }
 }
 

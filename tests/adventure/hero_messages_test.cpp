@@ -3,12 +3,12 @@
 // turn it is not, or naming what the game does not hold, is refused with a
 // line on standard error and changes nothing.
 #include "game/adventure/adv_net_handler.h"
-#include "game/adventure/map_screens.h"
 #include "game/adventure/hero_meeting.h"
 #include "game/adventure/hero_messages.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_message.h"
 #include "game/state/owned_objects.h"
+#include "tests/adventure/exchange_probe.h"
 #include "tests/adventure/hero_walk_fixture.h"
 #include "zanthe/byte_io.h"
 
@@ -141,14 +141,8 @@ TEST_F(HeroMessages, HostileMessagesAreRefusedAndChangeNothing) {
   EXPECT_EQ(gNetTurnPlayer, 1);
 }
 
-std::vector<int> gExchanged;
-
 TEST_F(HeroMessages, AMeetingTakesBothHeroesAndOpensTheExchange) {
-  struct exchange : TestMapScreens {
-    void RunHeroExchange(hero* visitor, hero* visited) override { gExchanged = {visitor->id, visited->id}; }
-  };
-  static exchange screens;
-  SetMapScreens(&screens);
+  ExchangeProbe exchange;
   hero& guest = g().heroes[5];
   guest.id = 5;
   guest.owner = 1;
@@ -179,12 +173,15 @@ TEST_F(HeroMessages, AMeetingTakesBothHeroesAndOpensTheExchange) {
   netMessagePtr cut = meeting(1, 1, 0);
   cut->payload.pop_back();
   EXPECT_NE(handle(std::move(cut)).find("wrong length"), std::string::npos);
-  EXPECT_TRUE(gExchanged.empty());
+  EXPECT_TRUE(exchange.opened.empty());
   EXPECT_NE(g().heroes[5].experience, 1234);
 
+  exchange.expect(screen);
   EXPECT_EQ(handle(meeting(1, 1, 0)), "");
   EXPECT_EQ(g().heroes[5].experience, 1234);
-  EXPECT_EQ(gExchanged, (std::vector<int>{5, walker->id}));
+  EXPECT_EQ(exchange.opened, (std::vector<std::pair<int, int>>{{5, walker->id}}));
+  EXPECT_EQ(screen.Pending(), 0u) << "OK ended the exchange";
+  EXPECT_EQ(gSwapManager, nullptr);
 }
 
 TEST_F(HeroMessages, TheQuickCombatChoiceIsTheSenders) {

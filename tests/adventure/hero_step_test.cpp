@@ -93,6 +93,48 @@ TEST_F(HeroStep, AFlyerPassesOverAPickUpUnlessItIsTheDestination) {
   EXPECT_EQ(step(kEast).visit, &cell(12, 10)) << "on foot it is visited";
 }
 
+// A boat lying on open water is boarded from any side, from above too, as
+// the route search plans it; the entrance of an object entered only from
+// below still refuses a step down into it.
+TEST_F(HeroStep, ABoatIsBoardedFromAboveButAOneSidedEntranceIsNot) {
+  struct Case {
+    const char* what;
+    int direction;
+    int x, y;  // the target, next to the hero at (10, 10)
+    bool boat;
+    bool steps;
+  };
+  const Case cases[] = {
+      {"a boat below", 4, 10, 11, true, true},
+      {"a boat below and right", kSouthEast, 11, 11, true, true},
+      {"a boat below and left", 5, 9, 11, true, true},
+      {"a boat beside", kEast, 11, 10, true, true},
+      {"a dwelling's entrance below", 4, 10, 11, false, false},
+      {"a dwelling's entrance beside", kEast, 11, 10, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mapCell& target = cell(c.x, c.y);
+    target = mapCell{};
+    target.SetFlag(kCellStandable, true);
+    if (c.boat) {
+      target.terrain = kTerrainWater;
+      ASSERT_GE(g().CreateBoat(c.x, c.y, 0, 0, true, 1), 0);
+    } else {
+      target.terrain = kGrassTerrain;
+      entrance(c.x, c.y, 17);
+    }
+    EXPECT_EQ(manager->CanStepInDirection(*walker, c.direction, false), c.steps);
+    if (c.boat) {
+      g().boats.back().placement.RemoveFromMap();
+      g().boats.back().inUse = 0;
+    }
+    target = mapCell{};
+    target.terrain = kGrassTerrain;
+    target.SetFlag(kCellStandable, true);
+  }
+}
+
 TEST_F(HeroStep, ADefendedEnemyTownStopsTheHeroAnAlliedOneIsWalkedInto) {
   town& enemy = addTown(0, 1, 11, 10);
   enemy.GetGarrisonArmy().Add(0, 5, -1);

@@ -8,6 +8,7 @@
 #include "game/shell/format.h"
 #include "game/state/map_cell.h"
 #include "game/state/map_data.h"
+#include "tests/adventure/exchange_probe.h"
 #include "tests/adventure/visit_fixture.h"
 #include "tests/net/hosted_game.h"
 #include "zanthe/byte_io.h"
@@ -203,12 +204,12 @@ TEST_F(KeysAndCaptives, HeroesMeetAsAlliesInTheirExchangeAndAsEnemiesInBattleOrT
       result.outcome = 0;
       return true;
     }
-    void RunHeroExchange(hero*, hero* visited) override { seen.push_back("exchange " + std::to_string(visited->id)); }
     void HeroesMeet(hero*, hero* other) override { seen.push_back("meet " + std::to_string(other->id)); }
   };
   static meetings screens;
   screens.seen.clear();
   SetMapScreens(&screens);
+  ExchangeProbe exchange;
   SetComputerPlayer(&screens);
   for (int i = 0; i < kPlayerCount; ++i) g().header.teams[i] = static_cast<int8_t>(i);
   g().header.teams[2] = 0;
@@ -239,8 +240,16 @@ TEST_F(KeysAndCaptives, HeroesMeetAsAlliesInTheirExchangeAndAsEnemiesInBattleOrT
       gate.visitingHero = 30;
       gate.garrisonArmy.Clear();
     }
+    exchange.opened.clear();
+    const bool exchanges = std::string(c.seen).rfind("exchange", 0) == 0;
+    if (exchanges) exchange.expect(screen);
     VisitHero(*manager, *visitor, g().map.CellAt(x, 10, 0), at(x, 10), c.human);
+    for (const auto& [first, second] : exchange.opened) {
+      EXPECT_EQ(first, visitor->id);
+      screens.seen.push_back("exchange " + std::to_string(second));
+    }
     EXPECT_EQ(screens.seen, std::vector<std::string>{c.seen});
+    EXPECT_EQ(screen.Pending(), 0u);
     if (other.placement.isPlaced) other.placement.RemoveFromMap();
     if (other.owner >= 0) g().players[other.owner].RemoveHero(30);
   }

@@ -2,13 +2,17 @@
 // stays, and values outside their tables do nothing.
 #include "game/adventure/objects/mines.h"
 #include "game/adventure/objects/visit_handlers.h"
+#include "game/adventure/map_battle.h"
 #include "tests/adventure/visit_fixture.h"
+
+#include <vector>
 
 namespace adventure_testing {
 namespace {
 
 class MineVisit : public VisitWorld {
  public:
+  static constexpr int kGuard = 10;
   // A mine record of the owner and resource, its cell at (30, 30).
   mapCell* mineAt(int owner, int resource, int kind = 53) {
     mine& record = g().mines.emplace_back();
@@ -64,6 +68,62 @@ TEST_F(MineVisit, ValuesOutsideTheirTablesDoNothing) {
     EXPECT_EQ(g().mines[0].owner, 1);
     EXPECT_TRUE(shown.empty());
   }
+}
+
+// Guards that survive a lost battle stay as the mine's guards and are
+// fought again at the next visit; once beaten they are gone and the mine
+// is flagged.
+TEST_F(MineVisit, SurvivingGuardsStayAndAreFoughtAgain) {
+  struct guardBattles : TestMapScreens {
+    std::vector<int> guardsMet;  // how many guards each battle met
+    int outcome = 1;
+    int survivors = 0;
+    bool RunBattle(const mapBattleSetup& setup, mapBattleResult& result) override {
+      // The guards may stand in several stacks, one of them upgraded.
+      armyGroup& guards = *setup.defendingArmy;
+      int met = 0;
+      for (int slot = 0; slot < armyGroup::kSlots; ++slot) met += guards.type[slot] >= 0 ? guards.count[slot] : 0;
+      guardsMet.push_back(met);
+      guards.Clear();
+      if (survivors > 0) guards.Add(kGuard, survivors, -1);
+      result.outcome = outcome;
+      return true;
+    }
+  };
+  static guardBattles battles;
+  battles.guardsMet.clear();
+  SetMapScreens(&battles);
+  // Players 0 and 1 alone, each with a town: a lost battle ends nobody.
+  onlyPlayers({0, 1});
+  visitor->army.Add(1, 40, 0);
+  // A second hero, who visits next: the player keeps a hero when the first
+  // is beaten.
+  hero& next = addHero(5, 0, 29, 30);
+  next.army.Add(1, 40, 0);
+  mapCell* cell = mineAt(-1, 2);
+  g().mines[0].guard = kGuard;
+  g().mines[0].guardCount = 30;
+
+  battles.outcome = 1;
+  battles.survivors = 12;
+  answer();  // the guards: fight
+  VisitMine(*manager, *visitor, cell, at(30, 30), true);
+  EXPECT_EQ(g().mines[0].guard, kGuard);
+  EXPECT_EQ(g().mines[0].guardCount, 12);
+  EXPECT_EQ(g().mines[0].owner, -1);
+
+  battles.outcome = 0;
+  battles.survivors = 0;
+  answer();  // the guards again
+  answer();  // beaten
+  answer();  // the mine's line
+  VisitMine(*manager, next, cell, at(30, 30), true);
+  EXPECT_EQ(battles.guardsMet, (std::vector<int>{30, 12}));
+  EXPECT_EQ(g().mines[0].guard, -1);
+  EXPECT_EQ(g().mines[0].guardCount, 0);
+  EXPECT_EQ(g().mines[0].owner, 0);
+  EXPECT_EQ(shown.size(), 4u);
+  EXPECT_EQ(screen.Pending(), 0u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/adventure/objects/town_visit.h"
 #include "game/adventure/objects/visit_handlers.h"
 #include "game/adventure/adventure_texts.h"
+#include "game/adventure/map_battle.h"
 #include "game/adventure/visit_texts.h"
 #include "game/shell/key_symbols.h"
 #include "game/popups/recruit_window.h"
@@ -239,6 +240,39 @@ TEST_F(TownVisit, AnAlliesGuardedDwellingOffersWithoutAFightOrANewOwner) {
   EXPECT_EQ(allied.owner, 1);
   EXPECT_EQ(allied.guards.CountOfType(113), 20);
   EXPECT_EQ(gSeamCalls, (std::vector<std::string>{"recruit (other) 4x6 -1x0 -1x0 -1x0"}));
+}
+
+// Guards beaten, the offer cancelled: the dwelling is flagged all the same,
+// and nothing is recruited.
+TEST_F(TownVisit, BeatenGuardsThenACancelledOfferStillFlagTheDwelling) {
+  struct beaten : townAndRecruitment {
+    int battles = 0;
+    bool RunBattle(const mapBattleSetup& setup, mapBattleResult& result) override {
+      ++battles;
+      setup.defendingArmy->Clear();
+      result.outcome = 0;
+      return true;
+    }
+  };
+  static beaten fights;
+  fights.battles = 0;
+  SetMapScreens(&fights);
+  g().dwellings.resize(1);
+  dwelling& guarded = dwellingAt(0, -1, 4, 6, 30);
+  guarded.guards.Add(113, 20, -1);
+  mapCell* cell = place(17, 0, 0, 30, 30);
+  answer();                // fight the guards
+  answer(kKeyEscape);      // the offer, cancelled
+  VisitDwelling(*manager, *visitor, cell, at(30, 30), true);
+  EXPECT_EQ(fights.battles, 1);
+  EXPECT_EQ(guarded.owner, 0) << "flagged before the offer";
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].text, FormatString(AdventureEventText(35).c_str(),
+                                        gCreatureGeneratorTexts[0] ? gCreatureGeneratorTexts[0] : "",
+                                        CreatureNameOrEmpty(4, true)));
+  EXPECT_TRUE(gSeamCalls.empty()) << "no recruit window";
+  EXPECT_EQ(guarded.available[0], 6);
+  EXPECT_EQ(screen.Pending(), 0u);
 }
 
 TEST_F(TownVisit, AFourCreatureDwellingNamesFourCreaturesEmptySlotsEmpty) {

@@ -7,6 +7,8 @@
 #include "game/popups/dwelling_info.h"
 #include "game/popups/recruit_window.h"
 #include "game/state/army_group.h"
+#include "game/shell/format.h"
+#include "game/resources/text_tables.h"
 #include "game/town/town_record.h"
 #include "game/ui/requester.h"
 #include "game/ui/slider.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -217,6 +220,89 @@ TEST_F(RecruitWindow, AnExpiredTurnTimerEndsWithoutBuying) {
   EXPECT_EQ(lastEvent.value, kRecruitInterrupted);
   EXPECT_EQ(buyer->army.CountOfType(10), 0);
   EXPECT_EQ(g().players[0].resources[kGold], 1000);
+}
+
+// A message held while the window waits (a network game) ends it like the
+// turn timer: result 30720, nothing bought.
+TEST_F(RecruitWindow, AHeldNetworkMessageEndsWithoutBuying) {
+  open({10});
+  click(kRecruitMaximum);
+  gNetGameActive = 1;
+  gRequesterHooks.processNetMessages = [] { return true; };
+  EXPECT_EQ(click(kRecruitBuy), kEventAct);
+  gRequesterHooks.processNetMessages = nullptr;
+  EXPECT_TRUE(ends(lastEvent));
+  EXPECT_EQ(lastEvent.value, kRecruitInterrupted);
+  EXPECT_EQ(lastEvent.value, 30720);
+  EXPECT_EQ(buyer->army.CountOfType(10), 0);
+  EXPECT_EQ(g().players[0].resources[kGold], 1000);
+  EXPECT_EQ(pools[0], 10);
+}
+
+// A full army refuses the creatures with the message of its kind: text 18
+// for a town's garrison, text 426 with the creature's name for a hero's
+// army; nothing is paid and the pool keeps its creatures.
+TEST_F(RecruitWindow, AFullGarrisonOrHerosArmyIsToldItsOwnMessage) {
+  town& place = addTown(0, 0, 20, 20);
+  struct Case {
+    const char* name;
+    bool garrison;
+    int buy;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"garrison", true, 2, GeneralTextOrEmpty(18)},
+      {"hero, one", false, 1, FormatString(GeneralTextOrEmpty(426).c_str(), CreatureNameOrEmpty(10, false))},
+      {"hero, two", false, 2, FormatString(GeneralTextOrEmpty(426).c_str(), CreatureNameOrEmpty(10, true))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown.clear();
+    armyGroup& full = c.garrison ? place.garrisonArmy : buyer->army;
+    full.Clear();
+    for (int slot = 0; slot < armyGroup::kSlots; ++slot) full.Add(30 + slot, 1, slot);
+    const int32_t kinds[4] = {10, -1, -1, -1};
+    int16_t* const slotPools[4] = {&pools[0], nullptr, nullptr, nullptr};
+    unit.reset(new recruitUnit(&full, c.garrison, kinds, slotPools));
+    ASSERT_EQ(unit->Open(5), 0);
+    unit->amount = c.buy;
+    answer();
+    unit->Buy();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, c.text);
+    EXPECT_EQ(g().players[0].resources[kGold], 1000);
+    EXPECT_EQ(pools[0], 10);
+    EXPECT_EQ(full.CountOfType(10), 0);
+    unit->Close();
+  }
+}
+
+// Payments are worked in 64 bits: an amount whose price is beyond the
+// 32-bit range empties the resources to 0, never wrapping them round.
+TEST_F(RecruitWindow, PaymentsBeyondThe32BitRangeLeaveResourcesAtZero) {
+  setCost(4, 30000, 2, 30000);
+  g().players[0].resources[kGold] = INT32_MAX;
+  g().players[0].resources[2] = 2000000000;
+  pools[0] = 32767;
+  open({4});
+  unit->amount = 100000;  // 3,000,000,000 of each
+  unit->Buy();
+  EXPECT_EQ(g().players[0].resources[kGold], 0);
+  EXPECT_EQ(g().players[0].resources[2], 0);
+  EXPECT_EQ(pools[0], 0);
+  EXPECT_EQ(buyer->army.CountOfType(4), 100000);
+
+  // The totals shown are the 64-bit products.
+  g().players[0].resources[kGold] = INT32_MAX;
+  g().players[0].resources[2] = INT32_MAX;
+  pools[0] = 32767;
+  buyer->army.Clear();
+  unit->Close();
+  open({4});
+  click(kRecruitMaximum);
+  EXPECT_EQ(unit->amount, 32767);
+  EXPECT_EQ(unit->totalGold, int64_t{32767} * 30000);
+  EXPECT_EQ(text(kRecruitTotalGold), std::to_string(int64_t{32767} * 30000));
 }
 
 TEST_F(RecruitWindow, TownDwellingIndicesOutsideTheTableOpenNothing) {

@@ -337,6 +337,144 @@ TEST(KitMapContents, InTheThreeHearthsRedsStrongHeroStandsTwoStepsFromBluesWeakO
   EXPECT_LE(std::abs(made.header.victory.townY - blueTown->y), 1);
 }
 
+// The meeting's map: two heroes of the first colour side by side, the
+// first wearing every slot with twelve in its backpack and several stacks,
+// the second with a single stack; a hero of the second colour, the second
+// colour's town, a garrison and a monster within the view around them
+// (14 columns by 12 rows), none of them next to the two.
+TEST(KitMapContents, TwoHeroesOfTheFirstColourMeetInViewOfAnEnemyHeroTownGarrisonAndMonster) {
+  const scenarioMap made = datakit::BuildKitMap("meeting.qzm");
+  std::vector<const scenarioObject*> own, enemies, garrisons, monsters, towns;
+  for (const scenarioObject& object : made.objects) {
+    const int kind = made.templates[object.templateIndex].kind;
+    if (kind == 34 && object.hero.owner == 0) own.push_back(&object);
+    if (kind == 34 && object.hero.owner == 1) enemies.push_back(&object);
+    if (kind == 33) garrisons.push_back(&object);
+    if (kind == 54) monsters.push_back(&object);
+    if (kind == 98 && object.town.owner == 1) towns.push_back(&object);
+  }
+  ASSERT_EQ(own.size(), 2u);
+  const scenarioObject& first = *own[0];
+  const scenarioObject& second = *own[1];
+  EXPECT_EQ(second.x - first.x, 1);
+  EXPECT_EQ(second.y, first.y);
+  int worn = 0, stacks = 0, secondStacks = 0;
+  for (int slot = 0; slot < 18; ++slot) worn += first.hero.worn[slot] != 255;
+  for (int slot = 0; slot < 7; ++slot) {
+    stacks += first.hero.armyTypes[slot] >= 0;
+    secondStacks += second.hero.armyTypes[slot] >= 0;
+  }
+  EXPECT_EQ(worn, 18);
+  EXPECT_EQ(first.hero.backpackCount, 12);
+  EXPECT_GE(stacks, 3);
+  EXPECT_EQ(secondStacks, 1);
+  EXPECT_NE(first.hero.heroId, second.hero.heroId);
+  const auto inView = [&](const scenarioObject& object) {
+    const int dx = object.x - first.x, dy = object.y - first.y;
+    return dx >= -7 && dx <= 5 && dy >= -6 && dy <= 5;
+  };
+  const auto besideTheTwo = [&](const scenarioObject& object) {
+    return std::abs(object.y - first.y) <= 1 && object.x - first.x >= -1 && object.x - first.x <= 2;
+  };
+  for (const auto* kind : {&enemies, &garrisons, &monsters, &towns}) {
+    const bool seen = std::any_of(kind->begin(), kind->end(), [&](const scenarioObject* o) { return inView(*o); });
+    EXPECT_TRUE(seen);
+    for (const scenarioObject* o : *kind) EXPECT_FALSE(besideTheTwo(*o)) << int{o->x} << ", " << int{o->y};
+  }
+  ASSERT_FALSE(enemies.empty());
+  EXPECT_EQ(enemies[0]->x - first.x, 4) << "where the process test right-clicks it";
+  EXPECT_EQ(enemies[0]->y - first.y, 1);
+}
+
+// The harbour's map: around the first hero, at the offsets the process
+// test walks and sails by, a shipyard launching onto a lake and one with no
+// water near it, a boat, the far shore with a dwelling beside the landing,
+// dwellings of free, guarded and four kinds of creatures, a guarded mine, a
+// lighthouse, a creature pool and a war-machine factory; its own town has
+// dwellings built.
+TEST(KitMapContents, TheHarboursHeroStandsByALakeWithShipyardsDwellingsAMineAndAFactory) {
+  const scenarioMap made = datakit::BuildKitMap("harbour.qzm");
+  const scenarioObject* first = nullptr;
+  for (const scenarioObject& object : made.objects) {
+    if (made.templates[object.templateIndex].kind == 34 && object.hero.owner == 0 && !first) first = &object;
+  }
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->hero.heroId, 10) << "the hero the process test follows";
+  const int size = made.header.mapSize;
+  const auto terrain = [&](int dx, int dy) { return made.cells[static_cast<size_t>(first->x + dx + size * (first->y + dy))].terrain; };
+  const auto objectAt = [&](int kind, int subtype, int dx, int dy) {
+    for (const scenarioObject& object : made.objects) {
+      const objectTemplate& shape = made.templates[object.templateIndex];
+      if (shape.kind == kind && shape.subtype == subtype && object.x == first->x + dx && object.y == first->y + dy) {
+        return &object;
+      }
+    }
+    return static_cast<const scenarioObject*>(nullptr);
+  };
+  struct Placed {
+    const char* what;
+    int kind, subtype, dx, dy;
+  };
+  const Placed placed[] = {
+      {"shipyard by the lake", 87, 0, 1, -1}, {"shipyard without water", 87, 0, -4, 0},
+      {"boat", 8, 1, 6, 3},                   {"griffins by the landing", 17, 25, 10, -1},
+      {"free first-tier creatures", 17, 56, -1, 4}, {"guarded fifth-tier creatures", 17, 35, -5, 4},
+      {"four kinds", 20, 0, 2, 7},            {"guarded mine", 53, 7, 6, 7},
+      {"lighthouse", 42, 0, 9, 7},            {"creature pool", 78, 0, -4, 7},
+      {"war-machine factory", 106, 0, 12, 3},
+  };
+  for (const Placed& p : placed) EXPECT_NE(objectAt(p.kind, p.subtype, p.dx, p.dy), nullptr) << p.what;
+  // The way: east along row 0 onto the launch cell, across the lake and
+  // ashore on its far side.
+  for (int dx = 0; dx <= 2; ++dx) EXPECT_NE(terrain(dx, 0), kTerrainWater) << dx;
+  for (int dx = 3; dx <= 8; ++dx) {
+    for (int dy = 0; dy <= 3; ++dy) EXPECT_EQ(terrain(dx, dy), kTerrainWater) << dx << ", " << dy;
+  }
+  EXPECT_NE(terrain(9, 0), kTerrainWater) << "the landing";
+  EXPECT_NE(terrain(3, -1), kTerrainWater) << "the launch cell is the first water the shipyard finds";
+  // The second shipyard has no water within two columns and a row of its entrance.
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -6; dx <= -2; ++dx) EXPECT_NE(terrain(dx, dy), kTerrainWater) << dx << ", " << dy;
+  }
+  const scenarioObject* ownTown = nullptr;
+  for (const scenarioObject& object : made.objects) {
+    if (made.templates[object.templateIndex].kind == 98 && object.town.owner == 0) ownTown = &object;
+  }
+  ASSERT_NE(ownTown, nullptr);
+  EXPECT_EQ(ownTown->town.builtBuildings & (0x7ull << 30), 0x7ull << 30) << "its first three dwellings";
+}
+
+// Loaded, the harbour's shipyard beside the hero launches onto the lake's
+// first cell east of it, (3, 0) from the hero; the other has no launch
+// cell (column 255).
+TEST_F(KitMaps, TheHarboursShipyardsLaunchOntoTheLakeOrNowhere) {
+  const scenarioMap made = datakit::BuildKitMap("harbour.qzm");
+  const scenarioObject* first = nullptr;
+  for (const scenarioObject& object : made.objects) {
+    if (made.templates[object.templateIndex].kind == 34 && object.hero.owner == 0 && !first) first = &object;
+  }
+  ASSERT_NE(first, nullptr);
+  std::unique_ptr<game> loaded = freshGame();
+  ASSERT_EQ(loaded->LoadScenarioMap("harbour.qzm"), 0);
+  struct Case {
+    int dx, dy;
+    int launchX, launchY;  // from the hero; launchX 255: none
+  };
+  for (const Case& c : {Case{1, -1, 3, 0}, Case{-4, 0, 255, 0}}) {
+    SCOPED_TRACE(c.dx);
+    const mapCell* yard = loaded->map.CellAt(first->x + c.dx, first->y + c.dy, 0);
+    ASSERT_NE(yard, nullptr);
+    ASSERT_EQ(yard->kind, 87);
+    const int column = static_cast<int>((yard->value >> 8) & 0xFF), row = static_cast<int>((yard->value >> 16) & 0xFF);
+    if (c.launchX == 255) {
+      EXPECT_EQ(column, 255);
+    } else {
+      EXPECT_EQ(column, first->x + c.launchX);
+      EXPECT_EQ(row, first->y + c.launchY);
+    }
+  }
+}
+
 // The values a quest's reward may hold, by kind: what the reward rules give
 // (an amount within its field, an id inside its table, a skill level 1-3).
 bool RewardIsOneTheRulesGive(const questRecord& quest) {

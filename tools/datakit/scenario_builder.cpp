@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <cstdint>
 #include <cstdlib>
 #include <array>
 #include <cmath>
@@ -98,6 +99,10 @@ bool isCuriosInPlaceKind(int kind) {
   static constexpr int kKinds[] = {13, 27, 37, 58, 60, 80, 95, 97, 99, 106};
   return std::find(std::begin(kKinds), std::end(kKinds), kind) != std::end(kKinds);
 }
+
+// The war-machine factory and the dwelling of guarded fifth-tier creatures
+// stand only on the harbour's map.
+bool isHarbourMapTemplate(int kind, int subtype) { return kind == 106 || (kind == 17 && subtype == 35); }
 
 bool isMonsterKind(int kind) { return kind == 54 || (kind >= 71 && kind <= 75) || (kind >= 162 && kind <= 164); }
 
@@ -245,6 +250,9 @@ std::vector<KitTemplate> makeTemplates() {
       {97, {0}, &kWide},
       {99, {0}, &kWide},
       {106, {0}, &kWide},
+      // The harbour's dwelling of guarded creatures (its war-machine factory is
+      // the curios' one above).
+      {17, {35}, &kWide},
   };
   std::vector<KitTemplate> templates;
   for (const TemplateGroup& group : groups) {
@@ -321,6 +329,8 @@ struct MapSpec {
   bool curios = false;  // lying artifacts and scrolls, teleporters and single-visit gifts east and south of the first hero
   bool grail = false;  // three obelisks a day's walk from the first hero, the grail three cells west of it
   bool hearths = false;  // red's strong hero two steps from blue's weak one, blue's town behind it
+  bool harbour = false;  // shipyards, a lake, dwellings, a guarded mine and a factory around the first hero
+  bool meeting = false;  // two heroes of the first colour side by side by the second's town, hero, a garrison, a monster
   uint32_t seed = 1;
 };
 
@@ -354,6 +364,26 @@ MapSpec grailMapSpec() {
 MapSpec hearthsMapSpec() {
   return {.fileName = "hearths.qzm", .title = "Three hearths", .players = 3, .victory = 6, .hearths = true,
           .seed = 1900};
+}
+
+// Two heroes meet: the first colour's hero, wearing an artifact in every
+// slot with twelve more in its backpack and several stacks, with a second
+// hero of its own leading a single stack on the cell east of it; the second
+// colour's town, one of its heroes, a garrison and a monster are in view.
+MapSpec meetingMapSpec() {
+  return {.fileName = "meeting.qzm", .title = "The meeting", .humanAgainstComputer = true, .meeting = true,
+          .seed = 1900};
+}
+
+// Boats and dwellings: the first hero by a lake with a shipyard that
+// launches onto it and one that cannot, a boat, the far shore to land on
+// with a dwelling beside the landing, and around them dwellings (free
+// first-tier creatures, guarded ones, four kinds), a guarded mine, a
+// lighthouse, a creature pool and a war-machine factory; its own town has
+// its first dwellings built. The layout is in layHarbour.
+MapSpec harbourMapSpec() {
+  return {.fileName = "harbour.qzm", .title = "The harbour", .size = 72, .humanAgainstComputer = true,
+          .harbour = true, .seed = 2000};
 }
 
 std::vector<MapSpec> mapSpecs() {
@@ -478,6 +508,8 @@ std::vector<MapSpec> mapSpecs() {
   specs.push_back(curiosMapSpec());
   specs.push_back(grailMapSpec());
   specs.push_back(hearthsMapSpec());
+  specs.push_back(meetingMapSpec());
+  specs.push_back(harbourMapSpec());
   return specs;
 }
 
@@ -512,6 +544,7 @@ class MapBuilder {
     for (int level = 0; level < levels_; ++level) makeTerrain(level);
     placeTowns();
     if (spec_.crossing) layCrossing();
+    if (spec_.harbour) layHarbour();
     joinTownsByRoads();
     digDocks();
     for (int level = 0; level < levels_; ++level) drawRiver(level);
@@ -924,6 +957,8 @@ class MapBuilder {
       if (!object && spec_.altar && player == 0) object = placeAltarHero(place);
       if (!object && spec_.grail && player == 0) object = placeGrailHero(place);
       if (!object && spec_.curios && player == 0) object = placeCuriosHero(place);
+      if (!object && spec_.meeting) object = placeMeetingHero(player, place);
+      if (!object && spec_.harbour && player == 0) object = placeHarbourHero(place);
       if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place, town.entrance.x(), town.entrance.y() + 3, 4);
       if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place);
       if (!object) continue;
@@ -937,6 +972,7 @@ class MapBuilder {
         if (spec_.shrines) shrinesHero(hero);
         if (spec_.spells) spellsHero(hero);
         if (spec_.altar) altarHero(hero);
+        if (spec_.meeting) meetingHero(hero);
         ownHero_ = place.entrance;
         if (spec_.veteran) {
           makeVeteran(hero);
@@ -1382,6 +1418,143 @@ class MapBuilder {
     }
   }
 
+  // The meeting's heroes: the first colour's beside the second colour's
+  // town with its companion on the cell east of it, the second colour's
+  // four cells east and one south, a garrison below and a monster down
+  // and left, none next to another.
+  scenarioObject* placeMeetingHero(int player, Place& place) {
+    if (player == 1 && meetingEnemy_ < map_.objects.size()) {
+      place = meetingEnemyPlace_;
+      return &map_.objects[meetingEnemy_];
+    }
+    if (player != 0 || spec_.players < 2) return nullptr;
+    const KitTemplate& heroShape = kitTemplate(34, 0);
+    const KitTemplate& garrisonShape = kitTemplate(33, 0);
+    const KitTemplate& monsterShape = kitTemplate(54, 0);
+    const mapPoint gate = towns_[1].entrance;
+    for (int ring = 0; ring <= 8; ++ring) {
+      for (int dy = -ring; dy <= ring; ++dy) {
+        for (int dx = -ring; dx <= ring; ++dx) {
+          if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+          const int x = gate.x() - 2 + dx, y = gate.y() + 3 + dy;
+          if (!fits(heroShape, x, y, 0) || !fits(heroShape, x + 1, y, 0) || !fits(heroShape, x + 4, y + 1, 0) ||
+              !fits(garrisonShape, x + 2, y + 4, 0) || !fits(monsterShape, x - 3, y + 2, 0)) {
+            continue;
+          }
+          addObject(heroShape, x, y, 0);
+          const size_t first = map_.objects.size() - 1;
+          place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
+          scenarioObject& second = addObject(heroShape, x + 1, y, 0);
+          customHero(second.hero, 50 + spec_.seed % 8);
+          second.hero.owner = 0;
+          for (int slot = 0; slot < 7; ++slot) {
+            second.hero.armyTypes[slot] = slot == 0 ? 4 : -1;
+            second.hero.armyCounts[slot] = static_cast<int16_t>(slot == 0 ? 6 : 0);
+          }
+          std::fill(std::begin(second.hero.worn), std::end(second.hero.worn), 255);
+          second.hero.backpackCount = 0;
+          addObject(heroShape, x + 4, y + 1, 0);
+          meetingEnemy_ = map_.objects.size() - 1;
+          meetingEnemyPlace_ = {x + 4, y + 1, 0, entranceOf(heroShape, x + 4, y + 1, 0)};
+          addObject(garrisonShape, x + 2, y + 4, 0);
+          scenarioObject& monster = addObject(monsterShape, x - 3, y + 2, 0);
+          monster.monsterCount = 12;
+          monster.hasTreasure = 0;
+          return &map_.objects[first];
+        }
+      }
+    }
+    return nullptr;
+  }
+
+  // The harbour, around the first hero's cell H (offsets from it):
+  // - a lake over columns 3-8, rows 0-3, with a boat at (6, 3);
+  // - a shipyard whose entrance is at (1, -1), next to H, launching onto
+  //   (3, 0), three steps east along row 0;
+  // - the landing at (9, 0) across the lake, with a dwelling of griffins
+  //   whose entrance is at (10, -1), next to it;
+  // - a shipyard with no water near it at (-4, 0);
+  // - dwellings of free first-tier creatures at (-1, 4), of guarded
+  //   fifth-tier ones at (-5, 4) and of four kinds at (2, 7); a guarded
+  //   mine at (6, 7) (entrance (5, 7)), a lighthouse at (9, 7), a creature
+  //   pool at (-4, 7) and a war-machine factory at (12, 3).
+  // The ground, columns -9 to 15 and rows -5 to 9, is land kept from
+  // everything else.
+  static constexpr int kHarbourLeft = -9, kHarbourRight = 15, kHarbourTop = -5, kHarbourBottom = 9;
+
+  void layHarbour() {
+    const mapPoint gate = towns_[0].entrance;
+    auto free = [this](int x, int y) {
+      for (int cy = y + kHarbourTop - 1; cy <= y + kHarbourBottom + 1; ++cy) {
+        for (int cx = x + kHarbourLeft - 1; cx <= x + kHarbourRight + 1; ++cx) {
+          if (!inside(cx, cy) || blocked_[at(cx, cy, 0)]) return false;
+        }
+      }
+      return true;
+    };
+    for (int ring = 0; ring <= 30; ++ring) {
+      for (int dy = -ring; dy <= ring; ++dy) {
+        for (int dx = -ring; dx <= ring; ++dx) {
+          if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+          const int x = gate.x() + dx, y = gate.y() + 8 + dy;
+          if (!free(x, y)) continue;
+          for (int cy = y + kHarbourTop; cy <= y + kHarbourBottom; ++cy) {
+            for (int cx = x + kHarbourLeft; cx <= x + kHarbourRight; ++cx) {
+              const bool lake = cx - x >= 3 && cx - x <= 8 && cy - y >= 0 && cy - y <= 3;
+              terrain_[at(cx, cy, 0)] = lake ? kWater : kGrass;
+              blocked_[at(cx, cy, 0)] = 1;
+            }
+          }
+          harbour_ = mapPoint::Pack(x, y, 0);
+          return;
+        }
+      }
+    }
+  }
+
+  scenarioObject* placeHarbourHero(Place& place) {
+    if (harbour_.IsNone()) return nullptr;
+    const int x = harbour_.x(), y = harbour_.y();
+    const KitTemplate& heroShape = kitTemplate(34, 0);
+    addObject(heroShape, x, y, 0);
+    const size_t hero = map_.objects.size() - 1;
+    place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
+    auto put = [&](int kind, int subtype, int dx, int dy) -> scenarioObject& {
+      return addObject(kitTemplate(kind, subtype), x + dx, y + dy, 0);
+    };
+    put(87, 0, 1, -1);
+    put(87, 0, -4, 0);
+    put(8, 1, 6, 3);
+    put(17, 25, 10, -1);
+    put(17, 56, -1, 4);
+    put(17, 35, -5, 4);
+    put(20, 0, 2, 7);
+    put(53, 7, 6, 7).allowedResources = 0x01;
+    put(42, 0, 9, 7);
+    put(78, 0, -4, 7);
+    put(106, 0, 12, 3);
+    return &map_.objects[hero];
+  }
+
+  // The meeting's first hero: an artifact in every doll slot, twelve in
+  // the backpack, four stacks.
+  static void meetingHero(heroPlacement& hero) {
+    for (int slot = 0; slot < 13; ++slot) hero.worn[slot] = static_cast<uint8_t>(13 + slot);
+    hero.worn[13] = 4;
+    hero.worn[14] = 5;
+    hero.worn[15] = 6;
+    hero.worn[16] = 3;
+    hero.worn[17] = 0;
+    hero.backpackCount = 12;
+    for (int k = 0; k < 12; ++k) hero.backpack[k] = static_cast<uint8_t>(26 + k);
+    static constexpr int kArmy[][2] = {{0, 20}, {2, 12}, {6, 5}, {8, 4}};
+    for (int slot = 0; slot < 7; ++slot) {
+      const bool used = slot < static_cast<int>(std::size(kArmy));
+      hero.armyTypes[slot] = used ? kArmy[slot][0] : -1;
+      hero.armyCounts[slot] = static_cast<int16_t>(used ? kArmy[slot][1] : 0);
+    }
+  }
+
   // The shrines' first hero: the spell book, skill 7 at level 1, a stack
   // of creature type 10 and one of ten creatures.
   static void shrinesHero(heroPlacement& hero) {
@@ -1548,6 +1721,8 @@ class MapBuilder {
       // The fifth town type's skeleton transformer (building 22), by the
       // bit the scenario's mask gives it.
       if (spec_.altar) town.builtBuildings |= 1ull << mapBitOf(4, kSkeletonTransformer);
+      // The harbour's town: its first three dwellings.
+      if (spec_.harbour) town.builtBuildings |= 0x7ull << 30;
       town.secondBuildingMask = 0x0000'F000'0000ull;
       if (spec_.market) town.secondBuildingMask = 0;
       object.townEvents.resize(1);
@@ -1746,6 +1921,7 @@ class MapBuilder {
         if (isMarketMapKind(entry.kind)) continue;
         if (isCuriosMapKind(entry.kind)) continue;
         if (isCuriosInPlaceKind(entry.kind)) continue;
+        if (isHarbourMapTemplate(entry.kind, entry.subtype)) continue;
         // The arena's monster stands only where the arena puts it.
         if (entry.kind == 54 && entry.subtype == kArenaMonster) continue;
         const int copies = entry.kind == 54 ? 5 : entry.kind == 57 || entry.kind == 44 ? 2 : 1;
@@ -2310,6 +2486,10 @@ class MapBuilder {
   std::vector<mapPoint> warlordPlaces_;
   mapPoint artifactPlace_ = mapPoint::None();
   mapPoint monsterPlace_ = mapPoint::None();
+  mapPoint harbour_ = mapPoint::None();  // the harbour's first hero
+  // The meeting's second-colour hero, placed with the first colour's.
+  size_t meetingEnemy_ = SIZE_MAX;
+  Place meetingEnemyPlace_;
   int counter_ = 0;
   int disposition_ = 0;
 };

@@ -368,7 +368,7 @@ Thing thingOf(int kind) {
 // What a building of the map shows over its door, by kind.
 Icon emblemOf(int kind) {
   switch (kind) {
-    case 4: case 51: case 107: return Icon::Sword;
+    case 4: case 51: case 106: case 107: return Icon::Sword;
     case 23: case 32: case 104: return Icon::Book;
     case 41: case 113: return Icon::Star;
     case 61: return Icon::Crown;

@@ -27,6 +27,7 @@ constexpr int kGold = 6;
 constexpr int kWood = 0;
 constexpr int kNoColumn = 255;
 constexpr int kShipyardBuild = 30722;
+constexpr int kBoughtBoatKind = 1;  // the kind drawn with the first set of boat pictures
 
 }  // namespace
 
@@ -98,7 +99,7 @@ void VisitShipyard(advManager& manager, hero&, mapCell* cell, mapPoint position,
     return;
   }
   if (ShowShipyardWindow() != kShipyardBuild) return;
-  if (gGame->CreateBoat(column, row, position.level(), gCurrentPlayerIndex, false, 0) < 0) return;
+  if (gGame->CreateBoat(column, row, position.level(), gCurrentPlayerIndex, false, kBoughtBoatKind) < 0) return;
   held[kGold] = std::max(held[kGold] - kBoatGold, 0);
   held[kWood] = std::max(held[kWood] - kBoatWood, 0);
 }

@@ -4,9 +4,9 @@
 
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_map_window.h"
+#include "game/adventure/hero_exchange.h"
 #include "game/adventure/hero_meeting.h"
 #include "game/adventure/map_battle.h"
-#include "game/adventure/map_screens.h"
 #include "game/adventure/objects/town_visit.h"
 #include "game/adventure/objects/visit_handlers.h"
 #include "game/adventure/visit_operations.h"
@@ -171,8 +171,10 @@ void VisitCaptiveHero(advManager& manager, hero& visitor, mapCell* cell, mapPoin
 
 void OpenHeroExchange(advManager& manager, hero& visitor, hero& visited) {
   SendHeroMeeting(visitor, visited);
-  MapScreens().RunHeroExchange(&visitor, &visited);
-  manager.RedrawAdventureScreen(false);
+  RunHeroExchange(&visitor, &visited);
+  // The exchange covered the whole screen: all of the map's screen is
+  // drawn again and shown.
+  manager.RedrawAdventureScreen(true);
 }
 
 void RemoveDefeatedHero(advManager& manager, hero* h, int fadeKind) {

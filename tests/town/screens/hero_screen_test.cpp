@@ -5,6 +5,7 @@
 #include "game/heroes/hero_specialties.h"
 #include "game/heroes/hero_tables.h"
 #include "game/popups/held_artifact.h"
+#include "game/popups/quick_views.h"
 #include "game/popups/view_army_window.h"
 #include "game/resources/bitmap8.h"
 #include "game/resources/resource_manager.h"
@@ -15,6 +16,7 @@
 #include "game/town/screens/split_window.h"
 #include "game/ui/button.h"
 #include "game/ui/requester.h"
+#include "game/ui/text_widget.h"
 #include "game/ui/window_manager.h"
 #include "tests/state/turn_fixture.h"
 
@@ -376,6 +378,51 @@ TEST_F(HeroScreenTest, TheRulesOfTheScreen) {
     if (c.after) c.after(*this);
     screen.ClearScript();
   }
+}
+
+// A right press on another hero of the column shows that hero's full quick
+// view centred at (420, 370) until the button is released; the screen stays
+// on its hero.
+TEST_F(HeroScreenTest, ARightPressOnTheHeroColumnShowsThatHerosFullViewUntilReleased) {
+  hero& other = addHero(11, 0);
+  std::snprintf(other.name, sizeof other.name, "%s", "Tessa");
+  other.army.Clear();
+  other.army.type[0] = kArchers;
+  other.army.count[0] = 3;
+  const int entry = kHeroScreenFirstListHero + g().players[0].FindHero(11);
+  struct Seen {
+    std::string name;
+    int x = -1, y = -1;
+    bool skills = false, morale = false;
+  } seen;
+  bool closed = false;
+  const auto [x, y] = centreOf(entry);
+  screen.RightDown(x, y);
+  screen.Then([&] {
+    auto* view = dynamic_cast<TQuickHeroWindow*>(gWindowManager->GetTopWindow());
+    ASSERT_NE(view, nullptr) << "no quick view on top";
+    auto* name = dynamic_cast<textWidget*>(view->FindWidget(2002));
+    seen.name = name ? name->GetText() : "";
+    seen.x = view->x;
+    seen.y = view->y;
+    seen.skills = view->FindWidget(2003) != nullptr;
+    seen.morale = view->FindWidget(2008) != nullptr;
+  });
+  screen.MoveTo(x + 5, y + 5);
+  screen.RightUp(x + 5, y + 5);
+  screen.Then([&] {
+    closed = onTop<THeroScreenWindow>();
+    EXPECT_EQ(gHeroScreenHero, &subject());
+  });
+  key(kKeyEscape);
+  ShowHeroScreen(kShown, false, false, false);
+  EXPECT_EQ(seen.name, "Tessa");
+  EXPECT_EQ(seen.x, 420 - 194 / 2);
+  EXPECT_EQ(seen.y, 370 - 186 / 2);
+  EXPECT_TRUE(seen.skills) << "the full view shows the skills";
+  EXPECT_TRUE(seen.morale);
+  EXPECT_TRUE(closed) << "the release closed the view";
+  EXPECT_EQ(screen.Pending(), 0u);
 }
 
 TEST_F(HeroScreenTest, OnlyAHeroOfTheLocalPlayerOpensTheScreen) {

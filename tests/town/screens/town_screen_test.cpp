@@ -7,6 +7,7 @@
 #include "game/net/net_messenger.h"
 #include "game/net/net_msg_handler.h"
 #include "game/net/net_session.h"
+#include "game/popups/quick_views.h"
 #include "game/town/screens/town_windows.h"
 #include "game/resources/text_tables.h"
 #include "game/heroes/artifact_tables.h"
@@ -166,6 +167,55 @@ TEST_F(TownScreenTest, ATownOfTheSameTypeKeepsItsBuildingViews) {
   EXPECT_EQ(shown, &second);
   ASSERT_NE(before, nullptr);
   EXPECT_EQ(before, after);
+}
+
+// A right press on a town of the list shows that town's full view centred
+// at (520, 370) until the button is released; the screen stays on its town.
+TEST_F(TownScreenTest, ARightPressOnTheTownListShowsThatTownsFullViewUntilReleased) {
+  town& home = addTown(0, 0, 10, 10);
+  town& other = addTown(1, 0, 20, 20);
+  std::strcpy(other.name, "Westmarch");
+  build(other, {kBuildingFort, kBuildingTownHall});
+  struct Seen {
+    std::string name;
+    int x = -1, y = -1;
+    bool hall = false, income = false;
+  } seen;
+  bool closed = false;
+  screen.Then([&] {
+    int entry = -1;
+    for (int k = 0; k < kTownListEntries; ++k) {
+      if (TownListEntry(gTownManager->window->firstListEntry + k) == other.id) entry = kTownItemFirstListEntry + k;
+    }
+    const widget* listed = entry >= 0 ? gTownManager->window->FindWidget(entry) : nullptr;
+    ASSERT_NE(listed, nullptr);
+    const int x = listed->ScreenX() + listed->width / 2, y = listed->ScreenY() + listed->height / 2;
+    screen.RightDown(x, y);
+    screen.Then([&] {
+      heroWindow* top = gWindowManager->GetTopWindow();
+      auto* view = dynamic_cast<TQuickTownWindow*>(top);
+      ASSERT_NE(view, nullptr) << "no quick view on top";
+      auto* name = dynamic_cast<textWidget*>(view->FindWidget(2002));
+      seen.name = name ? name->GetText() : "";
+      seen.x = view->x;
+      seen.y = view->y;
+      seen.hall = view->FindWidget(2003) != nullptr;
+      seen.income = view->FindWidget(2006) != nullptr;
+    });
+    screen.Key(kKeyEscape);
+    screen.KeyUp(kKeyEscape);
+    screen.RightUp(x, y);
+    screen.Then([&] { closed = !dynamic_cast<TQuickTownWindow*>(gWindowManager->GetTopWindow()); });
+    screen.Click(kLeaveX, kLeaveY);
+  });
+  OpenTownScreen(home.id);
+  EXPECT_EQ(seen.name, "Westmarch");
+  EXPECT_EQ(seen.x, 520 - 194 / 2);
+  EXPECT_EQ(seen.y, 370 - 186 / 2);
+  EXPECT_TRUE(seen.hall) << "the full view shows the hall";
+  EXPECT_TRUE(seen.income);
+  EXPECT_TRUE(closed) << "the release closed the view";
+  EXPECT_EQ(screen.Pending(), 0u) << "Escape in the view did not leave the town";
 }
 
 TEST_F(TownScreenTest, TheResourceBarExplainsItselfInTheStatusBar) {
