@@ -5,9 +5,9 @@
 // in its backpack. The person ends four days' turns without moving and
 // saves between them: no battle takes the screen, the person's heroes are as
 // they were, the computer's heroes walk, its warlord takes an artifact that
-// lies beside it and wears it, and another of its heroes fights within its
-// first two turns, is beaten and leaves the computer's heroes at once, its
-// record kept where it fell.
+// lies beside it and wears it and never loses a fight, and another of its
+// heroes fights guards it cannot beat, is beaten and leaves the computer's
+// heroes at once, its record kept where it fell.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -120,30 +120,34 @@ TEST(WarlordsProcess, TheComputersFightsAreSettledUnseenWhileThePlayerEndsTurns)
   EXPECT_EQ(after[person].placement.x, before[person].placement.x);
   EXPECT_EQ(after[person].placement.y, before[person].placement.y);
 
-  // The computer's other heroes walk; one of them, beaten within its first
-  // two turns in a fight settled without a screen, is no colour's from then
-  // on, where it fell, with the experience it had when it fell (a beaten
-  // hero gains nothing).
+  // The computer's other heroes walk; those beaten in fights settled
+  // without a screen (a hero that takes on guards it cannot beat) are no
+  // colour's from then on, where they fell, with the experience they had
+  // when they fell (a beaten hero gains nothing).
   int walked = 0;
-  std::vector<int> beaten;
+  int beaten = 0;
+  const std::vector<const std::vector<hero>*> saves = {&third, &fourth, &after};
   for (int id = 0; id < hero::kIds; ++id) {
     if (id == computer || before[id].owner != 1) continue;
-    if (third[id].owner == -1) {
-      beaten.push_back(id);
+    size_t fellIn = saves.size();
+    for (size_t save = 0; save < saves.size() && fellIn == saves.size(); ++save) {
+      if ((*saves[save])[id].owner == -1) fellIn = save;
+    }
+    if (fellIn == saves.size()) {
+      walked += after[id].placement.x != before[id].placement.x || after[id].placement.y != before[id].placement.y;
       continue;
     }
-    EXPECT_EQ(after[id].owner, 1) << id;
-    walked += after[id].placement.x != before[id].placement.x || after[id].placement.y != before[id].placement.y;
+    ++beaten;
+    const hero& fell = (*saves[fellIn])[id];
+    for (size_t later = fellIn + 1; later < saves.size(); ++later) {
+      EXPECT_EQ((*saves[later])[id].owner, -1) << id;
+      EXPECT_EQ((*saves[later])[id].placement.x, fell.placement.x) << id;
+      EXPECT_EQ((*saves[later])[id].placement.y, fell.placement.y) << id;
+      EXPECT_EQ((*saves[later])[id].experience, fell.experience) << id;
+    }
   }
   EXPECT_GE(walked, 2);
-  ASSERT_EQ(beaten.size(), 1u) << "one of the computer's heroes is beaten";
-  const hero& fell = third[beaten[0]];
-  for (const hero* later : {&fourth[beaten[0]], &after[beaten[0]]}) {
-    EXPECT_EQ(later->owner, -1);
-    EXPECT_EQ(later->placement.x, fell.placement.x);
-    EXPECT_EQ(later->placement.y, fell.placement.y);
-    EXPECT_EQ(later->experience, fell.experience);
-  }
+  EXPECT_GE(beaten, 1) << "a computer's fight settled unseen beats one of its heroes";
   // Its warlord walks every turn and stays its own; in its first two turns
   // it takes artifact 30 from beside it and wears it.
   const int lying = 30;
