@@ -7,15 +7,12 @@
 // combat log's line saying so shows in the status line. What that line
 // looks like is drawn here with the program's own combat window on the
 // dummy driver, and looked for in the program's window.
-#include "game/combat/combat_manager.h"
-#include "game/combat/combat_window.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/spell_table.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/preferences.h"
-#include "game/ui/text_widget.h"
-#include "game/ui/window_manager.h"
+#include "tests/startup/combat_status_line.h"
 #include "tests/startup/played_game.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_support.h"
@@ -53,91 +50,14 @@ void writePreferences(const std::string& home, int combatSpeed) {
   writeBytes(folder + "/qzprefs", writer.data());
 }
 
-// A look of the status line: the rows of it that show the line, as the
-// window shows them in 5-6-5.
-struct statusLook {
-  std::vector<int> rows;
-  std::vector<uint16_t> pixels;  // rows.size() x width
-};
-
-struct statusArea {
-  int x = 0, y = 0, width = 0, height = 0;
-  std::vector<statusLook> looks;  // the line alone, above another, below another
-};
-
 // The line as the combat window shows it: alone, or as the first or the
 // second of the two lines the log shows.
-statusArea drawnStatusLine(const std::string& line) {
-  ScreenHarness screen;
-  for (const TextTableInfo& table : kTextTableFiles) table.load();
-  combatManager battle;
-  gCombatManager = &battle;
-  battle.windowReady = 1;
-  statusArea area;
-  {
-    TCombatWindow window(false);
-    gWindowManager->AddWindow(&window, -1, false);
-    battle.combatWindow = &window;
-    const bitmapBackedTextWidget* status = window.panel->statusWidget;
-    area = {status->ScreenX(), status->ScreenY(), status->width, status->height, {}};
-    auto capture = [&](const std::string& text) {
-      window.panel->SetStatusText(text.c_str());
-      std::vector<uint16_t> pixels;
-      for (int y = 0; y < area.height; ++y) {
-        for (int x = 0; x < area.width; ++x) pixels.push_back(screen.BackPixel(area.x + x, area.y + y));
-      }
-      return pixels;
-    };
-    const std::string other = "Another line of the log.";
-    const std::string alone = line, above = line + "\n" + other, below = other + "\n" + line;
-    const std::string neither = other + "\n" + other;
-    const std::vector<uint16_t> plain = capture(neither);
-    for (const std::string& text : {alone, above, below}) {
-      const std::vector<uint16_t> with = capture(text);
-      statusLook look;
-      for (int y = 0; y < area.height; ++y) {
-        const auto row = [&](const std::vector<uint16_t>& p) {
-          return std::vector<uint16_t>(p.begin() + y * area.width, p.begin() + (y + 1) * area.width);
-        };
-        // Alone, every row; with another line, the rows this line changes.
-        if (text != alone && row(with) == row(plain)) continue;
-        look.rows.push_back(y);
-        const std::vector<uint16_t> r = row(with);
-        look.pixels.insert(look.pixels.end(), r.begin(), r.end());
-      }
-      area.looks.push_back(std::move(look));
-    }
-    battle.combatWindow = nullptr;
-    gWindowManager->RemoveWindow(&window);
-  }
-  gCombatManager = nullptr;
-  return area;
-}
-
-uint16_t to565(uint32_t p) {
-  const unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-  return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-}
+statusArea drawnStatusLine(const std::string& line) { return drawnStatusLines({line}).front(); }
 
 void clickAt(playedGame& game, int x, int y) {
   game.movePointer(x, y);
   settle(200);
   game.click(x, y);
-}
-
-bool showsLine(const std::vector<uint32_t>& seen, const statusArea& area) {
-  if (seen.size() != static_cast<size_t>(area.width) * area.height) return false;
-  for (const statusLook& look : area.looks) {
-    if (look.rows.empty()) continue;
-    bool same = true;
-    for (size_t i = 0; i < look.rows.size() && same; ++i) {
-      for (int x = 0; x < area.width && same; ++x) {
-        same = to565(seen[static_cast<size_t>(look.rows[i]) * area.width + x]) == look.pixels[i * area.width + x];
-      }
-    }
-    if (same) return true;
-  }
-  return false;
 }
 
 // The real program through the menus into the arena's battle: "n" ends
@@ -189,7 +109,7 @@ TEST(ArenaProcess, TheAngelsStrikeTheDevilsTheyHateAndTheLogSaysSo) {
   for (int attempt = 0; attempt < 12 && !game.ended() && !seen; ++attempt) {
     clickAt(game, kStrikeX, kStrikeY);
     seen = game.waitFor(
-        [&] { return showsLine(game.pixels(status.x, status.y, status.width, status.height), status); }, 5, 20);
+        [&] { return showsStatusLine(game.pixels(status.x, status.y, status.width, status.height), status); }, 5, 20);
   }
   EXPECT_TRUE(seen) << "the log shows \"" << line << "\"";
 
@@ -238,7 +158,7 @@ TEST(ArenaProcess, TheBloodlustersCastOnAFriendlyStackAndTheLogSaysSo) {
     settle(200);
     clickAt(game, kTargetX, kTargetY);
     seen = game.waitFor(
-        [&] { return showsLine(game.pixels(status.x, status.y, status.width, status.height), status); }, 3, 20);
+        [&] { return showsStatusLine(game.pixels(status.x, status.y, status.width, status.height), status); }, 3, 20);
     if (seen) break;
     game.typeKey(XK_Escape);
     settle(300);
@@ -280,7 +200,7 @@ TEST(ArenaProcess, AfterTheMonstersBlowTheRaiserBringsTheStruckStackBack) {
   const statusArea& area = raised.front();
   auto showsRaise = [&](const std::vector<uint32_t>& seen) {
     for (const statusArea& status : raised) {
-      if (showsLine(seen, status)) return true;
+      if (showsStatusLine(seen, status)) return true;
     }
     return false;
   };
