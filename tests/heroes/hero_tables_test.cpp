@@ -313,9 +313,8 @@ TEST_F(HeroTablesTest, TheKitsTables) {
   for (int skill = 0; skill < kSecondarySkillCount; ++skill) EXPECT_STRNE(SecondarySkillLevelText(skill, 2), "");
   for (int speed = 1; speed <= 20; ++speed) EXPECT_GT(gLandMovementBySpeed[speed], gLandMovementBySpeed[speed - 1]);
   EXPECT_GT(gSeaObjectBonus, 0);
-  // A wall attack fires a shot or two of 0-2 damage, so one attack breaks
-  // one piece at most (a section stands 2-3 hits); more ballistics hits
-  // more often and harder.
+  // A wall attack fires a shot or two of 0-2 damage, against sections of
+  // 2-4 hit points; more ballistics hits more often and harder.
   for (int row = 0; row < kBallisticsRows; ++row) {
     const uint8_t* cells = gBallisticsTable[row];
     SCOPED_TRACE(testing::Message() << "level " << row);

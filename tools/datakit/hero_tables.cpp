@@ -112,9 +112,9 @@ std::vector<std::string> movementLines() {
 // The wall attacks by ballistics level (the lesser and greater wall
 // breakers use levels 1 and 2): the chances (%) to hit the keep, a tower,
 // the gate and a wall section, the shots of one attack, and the chances of
-// no damage and of 1 damage (the rest does 2), then a column not read. A
-// section stands 2-3 hits and a tower up to 4, so one attack breaks a
-// piece at most and a siege takes the catapult a few rounds.
+// no damage and of 1 damage (the rest does 2), then a column not read. An
+// attack deals 4 at most and a section stands 2-4, a tower or the keep up
+// to 4, so a siege takes the catapult a few rounds.
 constexpr int kBallisticsCellsByLevel[kBallisticsRows][kBallisticsCells] = {
     {5, 25, 50, 60, 1, 30, 50, 0},
     {10, 30, 55, 65, 1, 25, 50, 0},
