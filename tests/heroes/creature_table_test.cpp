@@ -198,6 +198,10 @@ TEST_F(CreatureTableTest, TheKitTablesLoadWithPlayableNumbers) {
     }
   }
   EXPECT_GT(gCreatureAnimations[2].time0, 0);
+  // The catapult stands what a castle's three towers shoot in a round on
+  // average (about a hundred with a dozen buildings), so that it breaches
+  // the walls before it falls.
+  EXPECT_GT(gCreatureTraits[118].hitPoints, 100);
 }
 
 }  // namespace

@@ -313,6 +313,21 @@ TEST_F(HeroTablesTest, TheKitsTables) {
   for (int skill = 0; skill < kSecondarySkillCount; ++skill) EXPECT_STRNE(SecondarySkillLevelText(skill, 2), "");
   for (int speed = 1; speed <= 20; ++speed) EXPECT_GT(gLandMovementBySpeed[speed], gLandMovementBySpeed[speed - 1]);
   EXPECT_GT(gSeaObjectBonus, 0);
+  // A wall attack fires a shot or two of 0-2 damage, against sections of
+  // 2-4 hit points; more ballistics hits more often and harder.
+  for (int row = 0; row < kBallisticsRows; ++row) {
+    const uint8_t* cells = gBallisticsTable[row];
+    SCOPED_TRACE(testing::Message() << "level " << row);
+    EXPECT_GE(cells[4], 1);
+    EXPECT_LE(cells[4], 2);
+    for (int chance = 0; chance < 4; ++chance) EXPECT_LE(cells[chance], 100);
+    EXPECT_LT(cells[0], cells[3]) << "the keep is the hardest to hit, a section the easiest";
+    EXPECT_LE(cells[5] + cells[6], 100);
+    if (row == 0) continue;
+    const uint8_t* below = gBallisticsTable[row - 1];
+    for (int chance = 0; chance < 5; ++chance) EXPECT_GE(cells[chance], below[chance]) << chance;
+    EXPECT_LE(cells[5], below[5]);
+  }
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/preferences.h"
+#include "tests/startup/combat_status_line.h"
 #include "tests/startup/played_game.h"
-#include "tests/startup/status_line_look.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_support.h"
 #include "zanthe/byte_io.h"
@@ -49,6 +49,10 @@ void writePreferences(const std::string& home, int combatSpeed) {
   std::filesystem::create_directories(folder);
   writeBytes(folder + "/qzprefs", writer.data());
 }
+
+// The line as the combat window shows it: alone, or as the first or the
+// second of the two lines the log shows.
+statusArea drawnStatusLine(const std::string& line) { return drawnStatusLines({line}).front(); }
 
 void clickAt(playedGame& game, int x, int y) {
   game.movePointer(x, y);
@@ -105,7 +109,7 @@ TEST(ArenaProcess, TheAngelsStrikeTheDevilsTheyHateAndTheLogSaysSo) {
   for (int attempt = 0; attempt < 12 && !game.ended() && !seen; ++attempt) {
     clickAt(game, kStrikeX, kStrikeY);
     seen = game.waitFor(
-        [&] { return showsLine(game.pixels(status.x, status.y, status.width, status.height), status); }, 5, 20);
+        [&] { return showsStatusLine(game.pixels(status.x, status.y, status.width, status.height), status); }, 5, 20);
   }
   EXPECT_TRUE(seen) << "the log shows \"" << line << "\"";
 
@@ -154,7 +158,7 @@ TEST(ArenaProcess, TheBloodlustersCastOnAFriendlyStackAndTheLogSaysSo) {
     settle(200);
     clickAt(game, kTargetX, kTargetY);
     seen = game.waitFor(
-        [&] { return showsLine(game.pixels(status.x, status.y, status.width, status.height), status); }, 3, 20);
+        [&] { return showsStatusLine(game.pixels(status.x, status.y, status.width, status.height), status); }, 3, 20);
     if (seen) break;
     game.typeKey(XK_Escape);
     settle(300);
@@ -196,7 +200,7 @@ TEST(ArenaProcess, AfterTheMonstersBlowTheRaiserBringsTheStruckStackBack) {
   const statusArea& area = raised.front();
   auto showsRaise = [&](const std::vector<uint32_t>& seen) {
     for (const statusArea& status : raised) {
-      if (showsLine(seen, status)) return true;
+      if (showsStatusLine(seen, status)) return true;
     }
     return false;
   };

@@ -16,8 +16,8 @@
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/preferences.h"
+#include "tests/startup/combat_status_line.h"
 #include "tests/startup/played_game.h"
-#include "tests/startup/status_line_look.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_support.h"
 #include "zanthe/byte_io.h"
@@ -139,7 +139,7 @@ TEST(CombatInfoProcess, OptionsGridPopUpsAndTheStrikesDamage) {
   ASSERT_EQ(leader->army.type[0], 13);
   const std::string strike = strikeText(*leader);
   ASSERT_NE(strike.find('-'), std::string::npos) << strike;
-  const statusArea strikeLook = drawnStatusLine(strike);
+  const statusArea strikeLook = drawnStatusLines({strike}).front();
   ASSERT_EQ(strikeLook.looks.size(), 3u);
   ASSERT_TRUE(game.walkIntoBattleAt(kMonsterX, kMonsterY)) << "the battle's screen shows";
   settle(3000);
@@ -183,7 +183,7 @@ TEST(CombatInfoProcess, OptionsGridPopUpsAndTheStrikesDamage) {
       << "the status line tells of the strike";
   EXPECT_TRUE(waitFor(
       [&] {
-        return showsLine(pixels(strikeLook.x, strikeLook.y, strikeLook.width, strikeLook.height), strikeLook);
+        return showsStatusLine(pixels(strikeLook.x, strikeLook.y, strikeLook.width, strikeLook.height), strikeLook);
       },
       10))
       << "the status line shows \"" << strike << "\"";

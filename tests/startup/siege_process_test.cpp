@@ -3,7 +3,10 @@
 // hero walks to the gate of the computer's castle, a town with two moat
 // lines, where the computer's hero stands, and the siege opens on its
 // battle screen: the keep stands drawn as the kit paints it, and the wall
-// sections as the program's own combat manager draws them here.
+// sections as the program's own combat manager draws them here. The
+// towers shoot first and the combat log says so; the hero's stacks defend
+// round after round until the catapult's shot has broken into a wall
+// section, which is then drawn damaged or fallen.
 #include "game/combat/combat_manager.h"
 #include "game/combat/siege_tables.h"
 #include "game/heroes/creature_table.h"
@@ -13,10 +16,12 @@
 #include "game/resources/bitmap8.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/text_tables.h"
+#include "game/shell/format.h"
 #include "game/shell/preferences.h"
 #include "game/state/army_group.h"
 #include "game/state/game.h"
 #include "game/town/town_record.h"
+#include "tests/startup/combat_status_line.h"
 #include "tests/startup/played_game.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_support.h"
@@ -99,10 +104,27 @@ struct sectionLooks {
   std::vector<uint16_t> standing, damaged, fallen;
 };
 constexpr int kSectionPatchWidth = 40, kSectionPatchHeight = 30;
-// The upper and the lower section (targets 1 and 5), far from where the
-// stacks stand at the start.
-constexpr int kSectionTargets[] = {1, 5};
-constexpr int kSectionPieces[] = {6, 12};
+// The four main sections (targets 1, 2, 4 and 5), at which the catapult
+// aims; their tops lie between the moat and the defenders, far from where
+// the stacks stand at the start.
+constexpr int kSectionTargets[] = {1, 2, 4, 5};
+constexpr int kSectionPieces[] = {6, 8, 10, 12};
+
+// The towers' log line for a shot that kills nothing, as the combat
+// log formats it: the towers' name and the damage.
+constexpr int kTowerNameText = 376;
+constexpr int kDamageText = 377;
+constexpr int kMostTowerDamage = 200;
+
+std::vector<std::string> towerShotLines() {
+  ScreenHarness screen;
+  for (const TextTableInfo& table : kTextTableFiles) table.load();
+  std::vector<std::string> lines;
+  for (int damage = 1; damage <= kMostTowerDamage; ++damage) {
+    lines.push_back(FormatString(GetGeneralText(kDamageText), GetGeneralText(kTowerNameText), damage));
+  }
+  return lines;
+}
 
 std::vector<sectionLooks> expectedSectionLooks() {
   ScreenHarness screen;
@@ -165,6 +187,12 @@ TEST(SiegeProcess, TheCastleStandsDrawnWithItsKeepAndWalls) {
     ASSERT_NE(look.damaged, look.fallen);
   }
 
+  const std::vector<statusArea> towerShots = drawnStatusLines(towerShotLines());
+  ASSERT_EQ(towerShots.size(), static_cast<size_t>(kMostTowerDamage));
+  for (const statusArea& status : towerShots) {
+    for (const statusLook& look : status.looks) ASSERT_FALSE(look.rows.empty()) << "the line shows";
+  }
+
   playedGame game("arena.qzm");
   if (!game.hasXServer()) GTEST_SKIP() << "no X server";
   struct ender {
@@ -187,17 +215,50 @@ TEST(SiegeProcess, TheCastleStandsDrawnWithItsKeepAndWalls) {
   // The computer's hero stands in the castle's gate: walking into it
   // besieges the castle, which the hero and the garrison defend.
   ASSERT_TRUE(game.walkIntoBattleAt(kGateX, kGateY)) << "the siege's screen shows";
+
+  // The towers shoot as the first round begins, before anyone acts; the
+  // keep's arrows first, which kill nothing of the hero's army here, and
+  // the log shows their line for a few seconds.
+  const statusArea& line = towerShots.front();
+  EXPECT_TRUE(game.waitFor(
+      [&] {
+        const std::vector<uint32_t> seen = game.pixels(line.x, line.y, line.width, line.height);
+        for (const statusArea& status : towerShots) {
+          if (showsStatusLine(seen, status)) return true;
+        }
+        return false;
+      },
+      10, 20))
+      << "the log shows a tower's shot";
   settle(3000);
 
   EXPECT_TRUE(game.waitFor([&] { return seenPatch(game, kKeepPatchX, kKeepPatchY, kKeepPatchWidth, kKeepPatchHeight) == keep; },
                            10, 50))
       << "the keep is drawn";
 
-  // The two outer wall sections stand drawn as the battle draws them.
+  // The main wall sections stand drawn as the battle draws them: the
+  // catapult's first shot, after the towers', did no damage.
   for (const sectionLooks& look : sections) {
     EXPECT_EQ(seenPatch(game, look.x, look.y, kSectionPatchWidth, kSectionPatchHeight), look.standing)
         << "the section stands drawn";
   }
+
+  // Each of the hero's stacks defends ("d") when its turn comes; a key
+  // that comes while another stack acts is let go, so it is repeated. The
+  // catapult shoots at the start of every round, after the towers.
+  const auto broken = [&] {
+    for (const sectionLooks& look : sections) {
+      const std::vector<uint16_t> seen = seenPatch(game, look.x, look.y, kSectionPatchWidth, kSectionPatchHeight);
+      if (seen == look.damaged || seen == look.fallen) return true;
+    }
+    return false;
+  };
+  bool hit = false;
+  for (int turn = 0; turn < 60 && !game.ended() && !hit; ++turn) {
+    game.typeKey(XK_d);
+    hit = game.waitFor(broken, 2, 50);
+  }
+  EXPECT_TRUE(hit) << "the catapult has broken into a wall section";
 
   game.terminate();
   const ProcessResult& result = game.finish();
@@ -206,3 +267,4 @@ TEST(SiegeProcess, TheCastleStandsDrawnWithItsKeepAndWalls) {
 }
 
 }  // namespace
+

@@ -62,6 +62,8 @@ constexpr int kHitPoints[] = {5, 10, 20, 35, 55, 90, 180};
 constexpr int kGold[] = {60, 100, 200, 350, 600, 1200, 2500};
 constexpr int kGrowth[] = {12, 9, 7, 4, 3, 2, 1};
 constexpr int kMapCount[] = {20, 15, 12, 8, 5, 3, 1};
+constexpr int kCatapult = 118;
+constexpr int kCatapultHitPoints = 250;
 
 // What an upgrade adds to a creature's gold, by level: a quarter of it,
 // but 30 at level 1 and 200 (and one mercury) at level 2, so that a stack
@@ -91,7 +93,9 @@ Row traitRow(int id) {
   const creatureIdentity& identity = kCreatureIdentities[id];
   const int level = identity.level;
   const int up = isUpgrade(id) ? 1 : 0;
-  const int hitPoints = kHitPoints[level] * (4 + up) / 4;
+  // The catapult, a siege engine of level 0, stands a round of the towers'
+  // arrows: it is there to breach the walls first.
+  const int hitPoints = id == kCatapult ? kCatapultHitPoints : kHitPoints[level] * (4 + up) / 4;
   const int speed = 3 + level * 4 / 3 + up;  // 3 to 12
   const int attack = 2 + 3 * level + up;
   const int defence = 1 + 3 * level + up;

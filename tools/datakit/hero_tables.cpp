@@ -109,12 +109,25 @@ std::vector<std::string> movementLines() {
   return lines;
 }
 
+// The wall attacks by ballistics level (the lesser and greater wall
+// breakers use levels 1 and 2): the chances (%) to hit the keep, a tower,
+// the gate and a wall section, the shots of one attack, and the chances of
+// no damage and of 1 damage (the rest does 2), then a column not read. An
+// attack deals 4 at most and a section stands 2-4, a tower or the keep up
+// to 4, so a siege takes the catapult a few rounds.
+constexpr int kBallisticsCellsByLevel[kBallisticsRows][kBallisticsCells] = {
+    {5, 25, 50, 60, 1, 30, 50, 0},
+    {10, 30, 55, 65, 1, 25, 50, 0},
+    {15, 40, 60, 75, 2, 20, 50, 0},
+    {25, 50, 70, 85, 2, 10, 45, 0},
+};
+
 std::vector<std::string> ballisticsLines() {
   std::vector<std::string> lines = {tabRow({"Level", "-", "1", "2", "3", "4", "5", "6", "7", "8"}),
                                     tabRow(Row(10, "-"))};
   for (int row = 0; row < kBallisticsRows; ++row) {
     Row cells = {"Level " + number(row), ""};
-    for (int cell = 0; cell < kBallisticsCells; ++cell) cells.push_back(number(10 * row + 5 * cell));
+    for (int cell = 0; cell < kBallisticsCells; ++cell) cells.push_back(number(kBallisticsCellsByLevel[row][cell]));
     lines.push_back(tabRow(cells));
   }
   return lines;
