@@ -267,19 +267,14 @@ void writeMarketPictures(Kit&) {
 }
 DATAKIT_STEP(111, writeMarketPictures);
 
-// The town hall's backgrounds, one look per group of town types, with a
-// sunken place under every slot of the grid, and the buy-building window.
+// The town hall's backgrounds, one look per group of town types (the
+// slots' places differ between types, so the field stays plain), and the
+// buy-building window.
 void writeHallPictures(Kit&) {
   const char* const halls[3] = {"TPTHBkCs.pcx", "TPTHBkRm.pcx", "TPTHBkTw.pcx"};
   for (int look = 0; look < 3; ++look) {
-    addPlayerColourPicture(halls[look], 800, 600, 0.08f + 0.1f * static_cast<float>(look), [](Canvas& canvas) {
-      for (int column = 0; column < 7; ++column) {
-        for (int row = 0; row < 5; ++row) {
-          sunkenPlace(canvas, 34 + 97 * column - 1.5, 37 + 104 * row - 1.5, 152, 91);
-        }
-      }
-      sunkenPlace(canvas, 2.5, 554.5, 742, 19);
-    });
+    addPlayerColourPicture(halls[look], 800, 600, 0.08f + 0.1f * static_cast<float>(look),
+                           [](Canvas& canvas) { sunkenPlace(canvas, 2.5, 554.5, 742, 19); });
   }
   addPlayerColourPicture("TPuBuild.pcx", 395, 520, 0.11f, [](Canvas& canvas) {
     sunkenPlace(canvas, 123.5, 48.5, 151, 71);

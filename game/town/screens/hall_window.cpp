@@ -2,6 +2,7 @@
 // status texts, and the town manager's opening of it.
 #include "game/town/screens/hall_window.h"
 
+#include "game/heroes/hero_record.h"
 #include "game/resources/font.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -33,6 +34,9 @@ constexpr int kPictureWidth = 150, kPictureHeight = 70;
 // General texts.
 constexpr int kTextTitle = 593;
 constexpr int kTextBuiltToday = 224;
+constexpr int kTextBuildGrail = 598;
+constexpr int kTextNoGrailHere = 674;
+constexpr int kGrailArtifact = 2;
 // Entries of "HallInfo.txt".
 constexpr int kInfoSecondCapitol = 0;
 constexpr int kInfoNoWater = 1;
@@ -364,4 +368,25 @@ void townManager::OpenHall() {
   Redraw();
 }
 
-void townManager::OpenHallOrGrail() { OpenHall(); }
+void townManager::OpenHallOrGrail() {
+  if (!currentTown) return;
+  town& place = *currentTown;
+  hero* inTown = TownHeroOfId(place.visitingHero);
+  if (!inTown) inTown = TownHeroOfId(place.garrisonHero);
+  const bool localTurn = gCurrentPlayer && gCurrentPlayer->IsLocalHuman();
+  if (inTown && gGame && inTown->HasArtifact(kGrailArtifact) && !place.IsStanding(kBuildingGrail) && localTurn) {
+    if (place.IsBuildingAllowed(kBuildingGrail)) {
+      ShowRequester(GeneralTextOrEmpty(kTextBuildGrail).c_str(), kRequesterOkCancelPair);
+      if (gWindowManager && gWindowManager->modalResult == kRequesterAnswerPairOk) {
+        inTown->UnequipArtifactById(kGrailArtifact);
+        BuildWithAnimation(kBuildingGrail);
+        if (gGame->header.victory.TestGrailBuilding()) CheckGameOver(0);
+        return;
+      }
+    } else if (gGame->grailWarningShown == 0) {
+      ShowRequester(GeneralTextOrEmpty(kTextNoGrailHere).c_str(), kRequesterOk);
+      gGame->grailWarningShown = 1;
+    }
+  }
+  OpenHall();
+}

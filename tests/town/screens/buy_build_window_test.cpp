@@ -223,3 +223,27 @@ TEST_F(BuyBuildTest, BuildingFlashesSevenStepsAndPutsTheOutlineColourBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BuyBuildTest, ASlotBoughtInTheHallIsBuiltWhenTheHallCloses) {
+  town& home = addTown(0, 0);
+  gCommonBuildingCosts[kBuildingTavern][kGold] = 500;
+  resources()[kGold] = 800;
+  // The tavern's slot of the first type is in column 4, row 0.
+  constexpr int kTavernX = 422 + 75, kTavernY = 37 + 35;
+  bool builtWhileBuying = true;
+  screen.Then([&] { gTownManager->OpenHall(); });
+  screen.Then([&] { builtWhileBuying = home.IsBuilt(kBuildingTavern); });
+  screen.Click(kTavernX, kTavernY);
+  screen.Click(kBuyX, kBuyY);
+  screen.Click(kLeaveX, kLeaveY);
+  OpenTownScreen(home.id);
+  EXPECT_FALSE(builtWhileBuying);
+  EXPECT_TRUE(home.IsBuilt(kBuildingTavern));
+  EXPECT_NE(home.builtToday, 0);
+  EXPECT_EQ(resources()[kGold], 300);
+  EXPECT_EQ(screen.Pending(), 0u);
+}
+
+}  // namespace

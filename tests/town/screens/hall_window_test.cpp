@@ -4,12 +4,14 @@
 #include "game/shell/format.h"
 #include "game/state/player.h"
 #include "game/town/building_texts.h"
+#include "game/town/screens/castle_window.h"
 #include "game/town/screens/hall_window.h"
 #include "game/ui/icon_widget.h"
 #include "tests/town/screens/town_screen_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -210,6 +212,141 @@ TEST_F(HallTest, PointingAtAnItemTwiceWritesTheStatusOnce) {
                                  reinterpret_cast<intptr_t>("marked"));
   EXPECT_EQ(statusAt(kHallFirstPicture + 0), "marked");
   EXPECT_EQ(statusAt(kHallFirstName + 0), first);
+}
+
+}  // namespace
+
+namespace {
+
+class GrailTest : public HallTest {
+ protected:
+  // A town of the first player with a hero of the player carrying the
+  // grail in its gate, the player's turn at this machine.
+  town& grailTown(bool allowed) {
+    town& place = addTown(0, 0);
+    if (!allowed) place.allowedBuildings &= ~BuildingBit(kBuildingGrail);
+    hero& carrier = heroInGate(place, 7, 0);
+    carrier.GiveArtifact({2, -1}, false);
+    place.visitingHero = 7;
+    g().players[0].human = 1;
+    g().players[0].playsHere = 1;
+    gCurrentPlayer = &g().players[0];
+    return place;
+  }
+  void TearDown() override {
+    gCurrentPlayer = nullptr;
+    HallTest::TearDown();
+  }
+  static bool hallOpen() { return dynamic_cast<THallWindow*>(gWindowManager->GetTopWindow()) != nullptr; }
+  void escape() {
+    screen.Key(kKeyEscape);
+    screen.KeyUp(kKeyEscape);
+  }
+};
+
+TEST_F(GrailTest, OkBuildsTheGrailStructureWithTheHerosGrail) {
+  town& place = grailTown(true);
+  std::string asked;
+  bool hallShown = true;
+  screen.Then([&] { gTownManager->OpenHallOrGrail(); hallShown = hallOpen(); });
+  answerRequester(&asked);
+  screen.Click(kLeaveX, kLeaveY);
+  OpenTownScreen(place.id);
+  EXPECT_EQ(asked, GeneralTextOrEmpty(598));
+  EXPECT_TRUE(place.IsStanding(kBuildingGrail));
+  EXPECT_FALSE(g().heroes[7].HasArtifact(2));
+  EXPECT_FALSE(hallShown);
+}
+
+TEST_F(GrailTest, CancelOpensTheHall) {
+  town& place = grailTown(true);
+  bool hallShown = false;
+  screen.Then([&] { gTownManager->OpenHallOrGrail(); });
+  escape();
+  screen.Then([&] { hallShown = hallOpen(); });
+  escape();
+  screen.Click(kLeaveX, kLeaveY);
+  OpenTownScreen(place.id);
+  EXPECT_TRUE(hallShown);
+  EXPECT_FALSE(place.IsStanding(kBuildingGrail));
+  EXPECT_TRUE(g().heroes[7].HasArtifact(2));
+}
+
+TEST_F(GrailTest, AForbiddenGrailStructureIsWarnedOfOncePerGame) {
+  town& place = grailTown(false);
+  std::string warned;
+  std::vector<bool> hallShown;
+  screen.Then([&] { gTownManager->OpenHallOrGrail(); });
+  answerRequester(&warned);
+  screen.Then([&] { hallShown.push_back(hallOpen()); });
+  escape();
+  // The second time the hall opens at once.
+  screen.Then([&] { gTownManager->OpenHallOrGrail(); });
+  screen.Then([&] { hallShown.push_back(hallOpen()); });
+  escape();
+  screen.Click(kLeaveX, kLeaveY);
+  OpenTownScreen(place.id);
+  EXPECT_EQ(warned, GeneralTextOrEmpty(674));
+  EXPECT_EQ(hallShown, (std::vector<bool>{true, true}));
+  EXPECT_EQ(g().grailWarningShown, 1);
+  EXPECT_TRUE(g().heroes[7].HasArtifact(2));
+}
+
+}  // namespace
+
+namespace {
+
+// The hall, the buy window and the castle opened from the town screen,
+// compared with their pictures.
+class HallPictureTest : public HallTest {
+ protected:
+  std::string pictureOf(town& place, const std::function<void()>& open, const char* golden) {
+    std::string compared = "(not shown)";
+    screen.Then(open);
+    screen.Then([&] { compared = screen.CompareWithGolden(golden); });
+    screen.Key(kKeyEscape);
+    screen.KeyUp(kKeyEscape);
+    screen.Click(kLeaveX, kLeaveY);
+    screen.MoveTo(2, 2);
+    OpenTownScreen(place.id);
+    return compared;
+  }
+};
+
+TEST_F(HallPictureTest, TheHallOfTheFirstType) {
+  town& place = addTown(0, 0);
+  build(place, {kBuildingFirstDwelling, kBuildingTavern, kBuildingFort});
+  gCommonBuildingCosts[kBuildingMarketplace][kGold] = 500;
+  EXPECT_EQ(pictureOf(place, [] { gTownManager->OpenHall(); }, "hall_type0.png"), "");
+}
+
+TEST_F(HallPictureTest, TheHallOfTheSecondType) {
+  town& place = addTown(1, 0);
+  build(place, {kBuildingFirstDwelling, kBuildingMageGuild});
+  place.builtToday = 1;
+  EXPECT_EQ(pictureOf(place, [] { gTownManager->OpenHall(); }, "hall_type1.png"), "");
+}
+
+TEST_F(HallPictureTest, TheBuyWindow) {
+  town& place = addTown(0, 0);
+  gCommonBuildingCosts[kBuildingTownHall][0] = 5;
+  gCommonBuildingCosts[kBuildingTownHall][kGold] = 2500;
+  g().players[0].resources[kGold] = 5000;
+  EXPECT_EQ(pictureOf(place, [] { gTownManager->ShowBuyBuildingWindow(kBuildingTownHall, true, false); },
+                      "buy_building.png"),
+            "");
+}
+
+TEST_F(HallPictureTest, TheCastleWithSevenAndWithEightPanels) {
+  town& seven = addTown(0, 0);
+  build(seven, {kBuildingFort, 30, 31, 32, 39});
+  EXPECT_EQ(pictureOf(seven, [] { OpenCastleWindow(); }, "castle_seven.png"), "");
+  town& eight = addTown(5, 0, 20, 20);
+  build(eight, {kBuildingFort, 30, kBuildingSpecial3});
+  dwelling& outside = g().dwellings.emplace_back();
+  outside.owner = 0;
+  outside.creatures[0] = 20;
+  EXPECT_EQ(pictureOf(eight, [] { OpenCastleWindow(); }, "castle_eight.png"), "");
 }
 
 }  // namespace
