@@ -124,8 +124,9 @@ TBuyBuildWindow::TBuyBuildWindow(int x, int y, int shownBuilding)
   const std::string sprite = std::string("hall") + gTownTypeCodes[type] + ".def";
   Own(new iconWidget(124, 49, 150, 70, kBuyPicture, sprite.c_str(), building, 0, false, 0, kIconStyleSprite));
   const std::string name = orEmpty(GetBuildingName(type, building));
-  Own(new textWidget(0, 20, kBuyWindowWidth, 30, FormatString(GeneralTextOrEmpty(kTextBuyName).c_str(), name.c_str()).c_str(),
-                     "bigfont.fnt", 7, kBuyTitle, kAlignCentre, 0));
+  Own(new textWidget(0, 20, kBuyWindowWidth, 30,
+                     FormatString(GeneralTextOrEmpty(kTextBuyName).c_str(), name.c_str()).c_str(), "bigfont.fnt", 7,
+                     kBuyTitle, kAlignCentre, 0));
   const std::string description = place ? GetBuildingDescription(*place, building, false, false) : "";
   Own(new textWidget(32, 134, kRequirementsWidth, 70, description.c_str(), "medfont.fnt", 1, kBuyDescription,
                      kAlignCentre | kAlignMiddle, 0));
@@ -278,8 +279,8 @@ int townManager::BuildWithAnimation(int building) {
     townBuildingView* view = buildingViews[viewNumber];
     int x = view->x, y = view->y, width = view->width, height = view->height;
     int stepDelay = kBuildDissolveMs;
-    const bool hallStep = (place.type == 1 || place.type == 4) && building >= kBuildingTownHall &&
-                          building <= kBuildingCapitol;
+    const bool hallStep =
+        (place.type == 1 || place.type == 4) && building >= kBuildingTownHall && building <= kBuildingCapitol;
     if (hallStep) {
       // The hall steps of these types come with a companion building.
       const int companion = lastViewOf(*this, building + 16);

@@ -101,7 +101,7 @@ TCastleWindow::TCastleWindow() : CAdvPopup(0, 0, gScreenWidth, gScreenHeight, 0)
   }
   eightPanels = place && type == kEighthType && place->IsStanding(kBuildingSpecial3) && place->extraCreature != -1;
   if (place) {
-    fortBuilding = place->IsStanding(kBuildingFort) ? kBuildingFort
+    fortBuilding = place->IsStanding(kBuildingFort)      ? kBuildingFort
                    : place->IsStanding(kBuildingCitadel) ? kBuildingCitadel
                                                          : kBuildingCastle;
   }
@@ -115,31 +115,37 @@ TCastleWindow::TCastleWindow() : CAdvPopup(0, 0, gScreenWidth, gScreenHeight, 0)
     return Own(new textWidget(x, y, w, h, content, "smalfont.fnt", 1, id, align, 0));
   };
 
-  Own(new bitmapBorder(0, 0, gScreenWidth, gScreenHeight, kCastleBackground, eightPanels ? "TPCastl8.pcx" : "TPCastl7.pcx",
-                       0));
+  Own(new bitmapBorder(0, 0, gScreenWidth, gScreenHeight, kCastleBackground,
+                       eightPanels ? "TPCastl8.pcx" : "TPCastl7.pcx", 0));
   const char* fortName = GetBuildingName(type, fortBuilding);
   Own(new textWidget(0, 0, 800, 30, fortName ? fortName : "", "bigfont.fnt", 1, kCastleBackground, kAlignCentre, 0));
-  for (int p = 0; p < panels; ++p) Own(new bitmapBorder(panelX(p, eightPanels) + 261, panelY(p) + 3, 23, 121, -1, "TPCaInfo.pcx", 0));
+  for (int p = 0; p < panels; ++p)
+    Own(new bitmapBorder(panelX(p, eightPanels) + 261, panelY(p) + 3, 23, 121, -1, "TPCaInfo.pcx", 0));
   for (int p = 0; p < panels; ++p) {
     const creatureTraits* traits = traitsOf(creatureOf(p));
     const int index = traits && traits->faction >= 0 && traits->faction < kTownTypes ? traits->faction + 1 : 0;
-    Own(new bitmapBorder(panelX(p, eightPanels) + 159, panelY(p) + 4, 100, 120, -1, gCastleCreatureBackgrounds[index], 0));
+    Own(new bitmapBorder(panelX(p, eightPanels) + 159, panelY(p) + 4, 100, 120, -1, gCastleCreatureBackgrounds[index],
+                         0));
   }
-  for (int p = 0; p < panels; ++p) text(panelX(p, eightPanels) + 4, panelY(p) + 93, 150, 20, kCastleFirstDwellingName + p, kAlignCentre);
-  for (int p = 0; p < panels; ++p) text(panelX(p, eightPanels) + 4, panelY(p) + 111, 150, 20, kCastleFirstAvailable + p, kAlignCentre);
+  for (int p = 0; p < panels; ++p)
+    text(panelX(p, eightPanels) + 4, panelY(p) + 93, 150, 20, kCastleFirstDwellingName + p, kAlignCentre);
+  for (int p = 0; p < panels; ++p)
+    text(panelX(p, eightPanels) + 4, panelY(p) + 111, 150, 20, kCastleFirstAvailable + p, kAlignCentre);
   for (int p = 0; p < panels; ++p) {
-    const std::string sprite = std::string("hall") + (p == 7 ? gTownTypeCodes[kEighthType] : gTownTypeCodes[type]) + ".def";
+    const std::string sprite =
+        std::string("hall") + (p == 7 ? gTownTypeCodes[kEighthType] : gTownTypeCodes[type]) + ".def";
     const int frame = p == 7 ? kEighthPictureFrame : kBuildingFirstDwelling + (shown ? shown[p] : p);
-    Own(new iconWidget(panelX(p, eightPanels) + 4, panelY(p) + 21, 150, 70, kCastleFirstPicture + p, sprite.c_str(), frame,
-                       0, false, 0, kIconStyleSprite));
+    Own(new iconWidget(panelX(p, eightPanels) + 4, panelY(p) + 21, 150, 70, kCastleFirstPicture + p, sprite.c_str(),
+                       frame, 0, false, 0, kIconStyleSprite));
   }
   for (int p = 0; p < panels; ++p) {
     const creatureTraits* traits = traitsOf(creatureOf(p));
-    portraits[p] = Own(new iconWidget(panelX(p, eightPanels) + 159, panelY(p) + 4, 99, 119, -1,
-                                      traits ? traits->spriteName : nullptr, 0, kPortraitGroup, false, 0,
-                                      kPortraitStyle));
+    portraits[p] =
+        Own(new iconWidget(panelX(p, eightPanels) + 159, panelY(p) + 4, 99, 119, -1,
+                           traits ? traits->spriteName : nullptr, 0, kPortraitGroup, false, 0, kPortraitStyle));
   }
-  for (int p = 0; p < panels; ++p) text(panelX(p, eightPanels) + 4, panelY(p) + 2, 150, 20, kCastleFirstCreatureName + p, kAlignCentre);
+  for (int p = 0; p < panels; ++p)
+    text(panelX(p, eightPanels) + 4, panelY(p) + 2, 150, 20, kCastleFirstCreatureName + p, kAlignCentre);
   for (int p = 0; p < panels; ++p) {
     Own(new border(panelX(p, eightPanels), panelY(p), kPanelWidth, kPanelHeight, kCastleFirstBorder + p, 0));
   }
@@ -179,7 +185,8 @@ void TCastleWindow::Fill() {
   updateShownDwellings(*gTownManager, *place);
   const uint8_t* shown = gTownManager->shownDwellings;
   for (int i = 0; i < 7; ++i) {
-    heroWindow::SendCommand(kEventCommand, kCommandSetFrame, kCastleFirstPicture + i, kBuildingFirstDwelling + shown[i]);
+    heroWindow::SendCommand(kEventCommand, kCommandSetFrame, kCastleFirstPicture + i,
+                            kBuildingFirstDwelling + shown[i]);
   }
   for (int i = 0; i < 7; ++i) {
     const int d = shown[i];
