@@ -54,6 +54,8 @@ class game {
   int16_t month = 0;  // from 1
   char shortTexts[kPlayerCount][4] = {};
   int32_t townMerchantArtifacts[7] = {};
+  // Set once a town that may never hold the grail structure has said so.
+  uint8_t grailWarningShown = 0;
   std::vector<merchantStock> merchantStocks;
   int16_t grailX = -1;
   int16_t grailY = -1;

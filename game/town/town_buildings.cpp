@@ -3,6 +3,7 @@
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/state/game.h"
+#include "game/state/turn_globals.h"
 #include "game/town/building_costs.h"
 #include "game/town/building_tables.h"
 #include "game/town/town_record.h"
@@ -118,6 +119,17 @@ uint64_t town::GetBuildableBuildings() const {
   if (!HasWater()) buildable &= ~BuildingBit(kBuildingShipyard);
   if (ownerHasCapitol(*this)) buildable &= ~BuildingBit(kBuildingCapitol);
   return buildable;
+}
+
+bool town::CanAffordBuilding(int building) const {
+  if (!gGame || gCurrentPlayerIndex < 0 || gCurrentPlayerIndex >= kPlayerCount) return false;
+  int32_t cost[kResourceCount] = {};
+  CopyBuildingCost(building, cost);
+  const player& payer = gGame->players[gCurrentPlayerIndex];
+  for (int resource = 0; resource < kResourceCount; ++resource) {
+    if (payer.resources[resource] < cost[resource]) return false;
+  }
+  return true;
 }
 
 bool town::BuyBuilding(int building) {

@@ -177,6 +177,9 @@ struct town {
   bool CanEverBuild(int building) const;
   // Buildings 0-43 whose prerequisites are built, whatever the day.
   uint64_t GetBuildableBuildings() const;
+  // The player whose turn it is (not the town's owner) can pay the
+  // building's cost for this town's type.
+  bool CanAffordBuilding(int building) const;
   // Pays for and builds the building; false, with nothing changed, when the
   // town has no owner, cannot build it or the owner cannot pay.
   bool BuyBuilding(int building);

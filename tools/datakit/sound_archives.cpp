@@ -60,6 +60,8 @@ const Effect kMainEffects[] = {
     {"pickup06", 880, 1080, 80}, {"pickup07", 900, 1100, 80},
     // A hero's new level.
     {"nwherolv", 523, 1047, 300},
+    // A town's new building rising.
+    {"buildtwn", 330, 660, 400},
 };
 // What the creatures' abilities sound like besides their own sounds and
 // the spells': drained life.

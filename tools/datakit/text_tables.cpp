@@ -789,9 +789,27 @@ const std::map<int, const char*> kNetworkPlayTexts = {
     {661, "Your team has lost."},
 };
 
+// The town hall, the buy-building window and the castle.
+const std::map<int, std::string> kHallTexts = {
+    {53, "Requires:"},
+    {191, "Attack"},
+    {192, "Defence"},
+    {195, "Growth"},
+    {220, "All that it needs is built."},
+    {224, "The town has already built today."},
+    {593, "Town Hall"},
+    {598, "Build the grail structure in this town with the grail the hero carries?"},
+    {674, "This town can never hold the grail structure; the hero keeps the grail."},
+    {678, "This week it yields nothing more."},
+};
+
 std::vector<std::string> generalText() {
   std::vector<std::string> lines;
   for (int i = 0; i < kGeneralTextLines; ++i) {
+    if (auto hall = kHallTexts.find(i); hall != kHallTexts.end()) {
+      lines.push_back(hall->second);
+      continue;
+    }
     if (auto market = kMarketTexts.find(i); market != kMarketTexts.end()) {
       lines.push_back(market->second);
       continue;
@@ -1291,7 +1309,7 @@ std::vector<std::string> townCommands(int count) {
       {18, "Castle"},           {19, "Blacksmith"},                    {20, "Village hall"},
       {21, "Recruit %s"},       {22, "Town hall"},                     {23, "City hall"},
       {24, "Capitol"},          {26, "Marketplace"},                   {27, "Resource silo"},
-      {28, "Fort"},             {29, "Citadel"},                       {32, "Select %s (visiting)"},
+      {28, "Fort"},             {29, "Citadel"},                       {30, "No dwelling of yours offers a creature."}, {32, "Select %s (visiting)"},
       {33, "Select %s (above)"}, {34, "Select %s (hero)"},
   };
   std::vector<std::string> lines;
@@ -1422,6 +1440,31 @@ std::vector<std::string> heroBiographies() {
   return lines;
 }
 
+// The hall's status texts: why a building cannot be built, and its state.
+std::vector<std::string> hallInfo() {
+  return {
+      "The kingdom already has a capitol.",         // 0
+      "A shipyard needs water beside the town.",    // 1
+      "This town may never build it.",              // 2
+      "Hall 3",                                     // 3
+      "The %s stands.",                             // 4
+      "The %s needs other buildings first.",        // 5
+      "The %s costs more than you have.",           // 6
+      "Build the %s.",                              // 7
+      "Leave the town hall.",                       // 8
+      "The buildings of the town.",                 // 9
+  };
+}
+
+// The castle's row texts and its close button.
+std::vector<std::string> castleInfo() {
+  return {
+      "The creature's attack.", "The creature's defence.", "The damage of each creature.",
+      "The creature's health.",  "The creature's speed.",   "How many join each week.",
+      "Leave the %s.",
+  };
+}
+
 std::vector<std::string> tableLines(const TextTableInfo& table) {
   std::string file = table.file;
   if (file == "genrltxt.txt") return generalText();
@@ -1434,6 +1477,8 @@ std::vector<std::string> tableLines(const TextTableInfo& table) {
   if (file == "Help.txt") return helpText();
   if (file == "Arraytxt.txt") return arrayText();
   if (file == "TCommand.txt") return townCommands(table.required);
+  if (file == "HallInfo.txt") return hallInfo();
+  if (file == "CastInfo.txt") return castleInfo();
   if (file == "townname.txt") return townNames();
   if (file == "objnames.txt") return objectNames();
   if (file == "bldgneut.txt") return neutralBuildings(table.required);

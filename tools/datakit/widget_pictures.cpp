@@ -283,5 +283,21 @@ void writeMarketPictures(Kit&) {
 }
 DATAKIT_STEP(111, writeMarketPictures);
 
+// The town hall's backgrounds, one look per group of town types (the
+// slots' places differ between types, so the field stays plain), and the
+// buy-building window.
+void writeHallPictures(Kit&) {
+  const char* const halls[3] = {"TPTHBkCs.pcx", "TPTHBkRm.pcx", "TPTHBkTw.pcx"};
+  for (int look = 0; look < 3; ++look) {
+    addPlayerColourPicture(halls[look], 800, 600, 0.08f + 0.1f * static_cast<float>(look),
+                           [](Canvas& canvas) { sunkenPlace(canvas, 2.5, 554.5, 742, 19); });
+  }
+  addPlayerColourPicture("TPuBuild.pcx", 395, 520, 0.11f, [](Canvas& canvas) {
+    sunkenPlace(canvas, 123.5, 48.5, 151, 71);
+    sunkenPlace(canvas, 6.5, 493.5, 382, 20);
+  });
+}
+DATAKIT_STEP(112, writeHallPictures);
+
 }  // namespace
 }  // namespace datakit

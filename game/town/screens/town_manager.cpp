@@ -25,6 +25,7 @@
 #include "game/town/building_tables.h"
 #include "game/town/building_texts.h"
 #include "game/town/screens/army_strip.h"
+#include "game/town/screens/castle_window.h"
 #include "game/town/screens/market_window.h"
 #include "game/town/screens/town_building_view.h"
 #include "game/town/screens/town_windows.h"
@@ -483,8 +484,12 @@ void townManager::PressBuilding(int building) {
       Redraw();
       return;
     }
-    case kBuildingFort: case kBuildingCitadel: case kBuildingCastle: return dialog(windows.Castle(shown));
-    case 10: case 11: case 12: case 13: return dialog(windows.HallOrGrail(shown));
+    case kBuildingFort: case kBuildingCitadel: case kBuildingCastle:
+      OpenCastleWindow();
+      return;
+    case 10: case 11: case 12: case 13:
+      OpenHallOrGrail();
+      return;
     case kBuildingMarketplace:
       if (!localOwnerPlays(shown)) return;
       OpenTownMarketplace(shown);
@@ -519,7 +524,7 @@ void townManager::PressBuilding(int building) {
           if (shown.visitingHero < 0) return ShowRequester(GeneralTextOrEmpty(kTextNoVisitor).c_str(), kRequesterOk);
           return dialog(windows.TownGate(shown));
         case kTransformerType: return OpenSkeletonTransformer();
-        case kEighthCreatureType: return dialog(windows.EighthCreature(shown));
+        case kEighthCreatureType: return RecruitExtraCreature();
         case kCreatureMarketType:
           if (!windows.Blacksmith(shown, 0)) return ShowDescription(building, kRequesterOk);
           return;

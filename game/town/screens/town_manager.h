@@ -13,6 +13,7 @@
 class CNetMsgHandler;
 class TResourceDisplay;
 class TTownScreenWindow;
+class THallWindow;
 class armyStrip;
 class bitmapBorder;
 class heroWindow;
@@ -91,6 +92,29 @@ class townManager : public baseManager {
   // manager-control event; answers 2.
   int EndTownScreen(uiEvent* event);
   void OpenSkeletonTransformer();
+
+  // --- The hall and building (hall_window.cpp, buy_build_window.cpp) ---
+  // The hall or, for a hero carrying the grail, its structure first.
+  void OpenHallOrGrail();
+  // Runs the hall; a building bought in it rises once it closes.
+  void OpenHall();
+  // The buildings the slots show, the affordable and buildable-now masks,
+  // and every slot's picture, name, check and bar.
+  void UpdateHallWindow(THallWindow& hall);
+  // Gives the dialog a resource bar of its own (replacing the last one).
+  void AttachResourceBar(heroWindow* dialog);
+  // The buy-building window (right: for information only); true when the
+  // building was bought: it is paid for and becomes the chosen building.
+  bool ShowBuyBuildingWindow(int building, bool cannotBuy, bool rightButton);
+  // Builds it in the town view with a sound, a cross-fade and a flash;
+  // non-zero, with nothing done, when it is built already.
+  int BuildWithAnimation(int building);
+  // Seven steps of highlight colours on the view's outline entry, copied to
+  // the display in the rectangle.
+  void FlashBuilding(int viewNumber, int x, int y, int width, int height);
+  // The fifth type's special building: recruits the creature of a map
+  // dwelling the owner holds, or says there is none (castle_window.cpp).
+  void RecruitExtraCreature();
 
   town* currentTown = nullptr;
   bitmapBorder* background = nullptr;
