@@ -363,4 +363,38 @@ TEST_F(AdventureLoopback, AGiftArrivesWholeAtTheOtherMachine) {
   EXPECT_EQ(rival->WaitExit(), 0);
 }
 
+// The host's turn ends and its game goes to the other machine: the other
+// machine loads it, both keep the same bytes as the next delta's base and
+// agree on the map.
+TEST_F(AdventureLoopback, AHandedOverGameLoadsOnTheOtherMachineOnTheSameBase) {
+  host->Command("base");
+  ASSERT_EQ(host->WaitFor("base "), "base none");
+  host->Command("handover");
+  EXPECT_EQ(host->WaitFor("handed "), "handed 1") << host->ErrorOutput() << rival->ErrorOutput();
+  host->Command("base");
+  const std::string base = host->WaitFor("base ");
+  EXPECT_NE(base, "base none");
+  rival->Command("base");
+  EXPECT_EQ(rival->WaitFor("base "), base) << rival->ErrorOutput();
+  // Once the rival has loaded it, the maps agree.
+  hashAfterAll(*host, *rival);
+  EXPECT_EQ(hashOf(*rival), hashOf(*host)) << rival->ErrorOutput();
+
+  // The second hand-over travels as a delta against that base.
+  host->Command("handover");
+  EXPECT_EQ(host->WaitFor("handed "), "handed 1") << host->ErrorOutput() << rival->ErrorOutput();
+  host->Command("base");
+  const std::string second = host->WaitFor("base ");
+  rival->Command("base");
+  EXPECT_EQ(rival->WaitFor("base "), second) << rival->ErrorOutput();
+
+  host->Command("quit");
+  rival->Command("quit");
+  EXPECT_EQ(host->WaitExit(), 0);
+  EXPECT_EQ(rival->WaitExit(), 0);
+  for (PeerProcess* machine : {host.get(), rival.get()}) {
+    EXPECT_EQ(machine->ErrorOutput().find("transfer:"), std::string::npos) << machine->ErrorOutput();
+  }
+}
+
 }  // namespace
