@@ -181,6 +181,30 @@ TEST_F(HeroMessages, TheGamesEndsComeOnlyFromTheTurnsMachineAndTheElectionFromTh
   EXPECT_EQ(g().eliminated[2], 1);
 }
 
+// While the map holds its messages (a walk or a window under way), the drop
+// of the player whose turn it is waits with them, whatever colour its
+// header names; another player's drop is taken at once.
+TEST_F(HeroMessages, TheTurnDriversDropWaitsWhileTheMapHoldsAndAnothersDoesNot) {
+  for (int colour : {1, 2}) {
+    g().players[colour].human = 1;
+    g().players[colour].netId = 500 + colour;
+  }
+  g().eliminated[2] = 0;
+  handler.SetHold(true);
+  EXPECT_EQ(handle(message(1014, -1, words({501}))), "");
+  ASSERT_TRUE(handler.GetPendingMessage());
+  EXPECT_EQ(handler.GetPendingMessage()->type, 1014);
+  EXPECT_TRUE(g().players[1].IsHuman()) << "held, not yet handled";
+  EXPECT_EQ(gNetTurnPlayer, 1);
+
+  netMessagePtr held = handler.TakePendingMessage();
+  EXPECT_EQ(handle(message(1014, -1, words({502}))), "");
+  EXPECT_FALSE(handler.GetPendingMessage());
+  EXPECT_FALSE(g().players[2].IsHuman()) << "turned computer at once";
+  EXPECT_EQ(gNetTurnPlayer, 1);
+  handler.SetHold(false);
+}
+
 TEST_F(HeroMessages, AMeetingTakesBothHeroesAndOpensTheExchange) {
   ExchangeProbe exchange;
   hero& guest = g().heroes[5];
