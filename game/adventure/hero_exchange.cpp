@@ -168,6 +168,9 @@ TSwapWindow::TSwapWindow(hero* first, hero* second) : heroWindow(0, 0, kScreenWi
   Own(new bitmapBorder(0, 0, kScreenWidth, kScreenHeight, kSwapBackground, "trade.pcx", kTintedPicture));
   if (first && second && second->owner != localPlayer()) {
     rightArrow = Own(new bitmapBorder((kScreenWidth - 67) / 2, 250, 67, 271, kSwapBackground, "trarrowr.pcx", 0));
+    leftArrow = Own(new bitmapBorder((kScreenWidth - 67) / 2, 250, 67, 271, kSwapBackground, "trarrowl.pcx", 0));
+    passButton =
+        Own(new button((kScreenWidth - 98) / 2, 189, 98, 48, kSwapPass, "trrecb.def", 0, 1, kButtonNoClose, 0, 0));
   }
   chatLog = inert(text(325, 250, 148, 306, kSwapChatLog, "smalfont.fnt", kAlignBottom));
   static_cast<textWidget*>(chatLog)->SetColour(13);

@@ -363,4 +363,97 @@ TEST_F(AdventureLoopback, AGiftArrivesWholeAtTheOtherMachine) {
   EXPECT_EQ(rival->WaitExit(), 0);
 }
 
+// The host's turn ends and its game goes to the other machine: the other
+// machine loads it, both keep the same bytes as the next delta's base and
+// agree on the map.
+TEST_F(AdventureLoopback, AHandedOverGameLoadsOnTheOtherMachineOnTheSameBase) {
+  host->Command("base");
+  ASSERT_EQ(host->WaitFor("base "), "base none");
+  host->Command("handover");
+  EXPECT_EQ(host->WaitFor("handed "), "handed 1") << host->ErrorOutput() << rival->ErrorOutput();
+  host->Command("base");
+  const std::string base = host->WaitFor("base ");
+  EXPECT_NE(base, "base none");
+  rival->Command("base");
+  EXPECT_EQ(rival->WaitFor("base "), base) << rival->ErrorOutput();
+  // Once the rival has loaded it, the maps agree.
+  hashAfterAll(*host, *rival);
+  EXPECT_EQ(hashOf(*rival), hashOf(*host)) << rival->ErrorOutput();
+
+  // The second hand-over travels as a delta against that base.
+  host->Command("handover");
+  EXPECT_EQ(host->WaitFor("handed "), "handed 1") << host->ErrorOutput() << rival->ErrorOutput();
+  host->Command("base");
+  const std::string second = host->WaitFor("base ");
+  rival->Command("base");
+  EXPECT_EQ(rival->WaitFor("base "), second) << rival->ErrorOutput();
+
+  host->Command("quit");
+  rival->Command("quit");
+  EXPECT_EQ(host->WaitExit(), 0);
+  EXPECT_EQ(rival->WaitExit(), 0);
+  for (PeerProcess* machine : {host.get(), rival.get()}) {
+    EXPECT_EQ(machine->ErrorOutput().find("transfer:"), std::string::npos) << machine->ErrorOutput();
+  }
+}
+
+// Three machines on "Three hearths", one colour each: they start with the
+// same map, and the host's game handed over reaches both others, which
+// keep the same base and agree on the map.
+TEST(ThreeHearthsLoopback, ThreeMachinesAgreeAtTheStartAndAfterTheHostsHandOver) {
+  setenv("VM_PEER_MAP", "hearths.qzm", 1);
+  TestPort port{3};
+  std::vector<std::unique_ptr<PeerProcess>> machines;
+  for (int address = 1; address <= 3; ++address) {
+    machines.push_back(std::make_unique<PeerProcess>("127.0.0." + std::to_string(address), port.get(),
+                                                     "Hearth" + std::to_string(address), "adventure_peer"));
+    ASSERT_TRUE(machines.back()->Await("ready")) << machines.back()->ErrorOutput();
+  }
+  unsetenv("VM_PEER_MAP");
+  PeerProcess& host = *machines[0];
+  host.Command("host");
+  std::string ids = Words(host.WaitFor("ownid "))[1];
+  for (size_t i = 1; i < machines.size(); ++i) {
+    machines[i]->Command("join 127.0.0.1");
+    ASSERT_TRUE(machines[i]->Await("joined")) << machines[i]->ErrorOutput();
+    machines[i]->Command("ownid");
+    ids += " " + Words(machines[i]->WaitFor("ownid "))[1];
+  }
+  host.Command("freeze");
+  ASSERT_TRUE(host.Await("frozen")) << host.ErrorOutput();
+  for (size_t i = 0; i < machines.size(); ++i) {
+    machines[i]->Command("players " + ids);
+    ASSERT_TRUE(machines[i]->Await("players"));
+    machines[i]->Command("local " + std::to_string(i));
+    ASSERT_TRUE(machines[i]->Await("local " + std::to_string(i)));
+  }
+  auto hashOf = [](PeerProcess& machine) {
+    machine.Command("hash");
+    return machine.WaitFor("hash ");
+  };
+  for (auto& machine : machines) {
+    machine->Command("size");
+    EXPECT_EQ(machine->WaitFor("size "), "size 36") << "the three hearths' map";
+  }
+  const std::string atStart = hashOf(host);
+  for (size_t i = 1; i < machines.size(); ++i) EXPECT_EQ(hashOf(*machines[i]), atStart) << i;
+
+  host.Command("handover");
+  EXPECT_EQ(host.WaitFor("handed "), "handed 1") << host.ErrorOutput();
+  host.Command("base");
+  const std::string base = host.WaitFor("base ");
+  EXPECT_NE(base, "base none");
+  for (size_t i = 1; i < machines.size(); ++i) {
+    machines[i]->Command("base");
+    EXPECT_EQ(machines[i]->WaitFor("base "), base) << i << machines[i]->ErrorOutput();
+    host.Command("mark");
+    machines[i]->WaitFor("marker ");
+  }
+  const std::string afterHandOver = hashOf(host);
+  for (size_t i = 1; i < machines.size(); ++i) EXPECT_EQ(hashOf(*machines[i]), afterHandOver) << i;
+
+  for (auto& machine : machines) machine->Command("quit");
+  for (auto& machine : machines) EXPECT_EQ(machine->WaitExit(), 0) << machine->name();
+}
+
 }  // namespace

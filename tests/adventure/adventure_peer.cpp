@@ -5,6 +5,9 @@
 //
 //   adventure_peer <address> <port> <name>
 //
+// With VM_PEER_MAP set to "hearths.qzm" it plays the three-human "Three
+// hearths" instead.
+//
 // It binds its sockets to the address and uses the port as the session's.
 // The network is polled from its loop, which also reads commands, one per
 // line, on standard input and answers on standard output:
@@ -12,7 +15,9 @@
 //   host | join <address>   hosts the session, or joins the host there;
 //                           answers "ownid <id>" and, once in, "joined"
 //   freeze                  the host starts the game: "frozen"
-//   players <id0> <id1>     the network ids of colours 0 and 1: "players"
+//   players <id0> <id1> [<id2>]
+//                           the network ids of colours 0, 1 (and 2):
+//                           "players"
 //   local <colour>          the colour this machine plays: "local <colour>"
 //   where                   "hero <x> <y>", then "mine <index> <x> <y>",
 //                           "town <id> <owner> <visitor> <x> <y>", "pile
@@ -56,6 +61,7 @@
 //   base                    "base <crc>" of this machine's "orig.dat", or
 //                           "base none"
 //   hash                    "hash <hash>" of this machine's state
+//   size                    "size <cells>" of the map's side
 //   quit                    the loop ends
 //
 // The hash covers the map's cells and objects, the shroud, where the heroes
@@ -67,6 +73,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -196,7 +203,12 @@ class MarkingHandler : public CAdvMgrNetMsgHandler {
 
 class RivalMachine : public KitGame {
  public:
-  RivalMachine() : KitGame("rivals.qzm", true) {}
+  RivalMachine() : KitGame(peerMap(), peerMap() == std::string("hearths.qzm") ? 3 : 2) {}
+
+  static const char* peerMap() {
+    const char* chosen = std::getenv("VM_PEER_MAP");
+    return chosen && std::string(chosen) == "hearths.qzm" ? "hearths.qzm" : "rivals.qzm";
+  }
 
   void SetUp() override {
     KitGame::SetUp();
@@ -280,15 +292,17 @@ class RivalMachine : public KitGame {
       gNetFreezeDone = false;
       freezing_ = gNetPlay && gNetPlay->Freeze() == 0;
     } else if (command == "players") {
-      std::string first, second;
-      in >> first >> second;
-      g().players[0].netId = static_cast<int32_t>(std::stoul(first, nullptr, 16));
-      g().players[1].netId = static_cast<int32_t>(std::stoul(second, nullptr, 16));
+      std::string id;
+      for (int colour = 0; colour < kPlayerCount && in >> id; ++colour) {
+        g().players[colour].netId = static_cast<int32_t>(std::stoul(id, nullptr, 16));
+      }
       say("players");
     } else if (command == "local") {
       int colour = 0;
       in >> colour;
-      for (int i = 0; i < 2; ++i) g().players[i].playsHere = i == colour ? 1 : 0;
+      for (int i = 0; i < kPlayerCount; ++i) {
+        if (g().players[i].IsHuman()) g().players[i].playsHere = i == colour ? 1 : 0;
+      }
       gOwnPlayerIndex = colour;
       // Only the machine whose player acts tells the others what changes.
       gMoveBroadcast = colour == gNetTurnPlayer ? 1 : 0;
@@ -403,6 +417,8 @@ class RivalMachine : public KitGame {
       // shows it.
       manager->PutCurrentHeroOnMap(false, false);
       say("hash " + stateHash(g()));
+    } else if (command == "size") {
+      say("size " + std::to_string(g().map.size));
     } else if (command == "quit") {
       return false;
     } else {

@@ -12,6 +12,7 @@
 #include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
 #include "game/net/sk_net_play.h"
+#include "game/popups/held_artifact.h"
 #include "tests/net/hosted_game.h"
 #include "tests/state/turn_fixture.h"
 #include "zanthe/byte_io.h"
@@ -145,6 +146,37 @@ TEST_F(NetworkedExchange, OkOnTheSecondMachineMakesTheFirstAnswer) {
     manager.SendExchangeEnd();
     EXPECT_EQ(sentTypes(), (std::vector<int32_t>{1065})) << "without the right, no update";
   }
+}
+
+// An artifact still on the pointer when this side ends is put on a hero
+// and the heroes go to the partner before the end does.
+TEST_F(NetworkedExchange, ACarriedArtifactIsPutDownAndSentBeforeTheEnd) {
+  constexpr int kArtifact = 41;
+  auto held = [](const hero& h) {
+    int n = 0;
+    for (const artifactEntry& e : h.doll) n += e.id == kArtifact;
+    for (const artifactEntry& e : h.backpack) n += e.id == kArtifact;
+    return n;
+  };
+  ASSERT_EQ(held(*first_) + held(*second_), 0);
+  swapManager manager(first_, second_);
+  manager.InstallNetHandler();
+  ASSERT_EQ(manager.editRight, 1);
+  gHeldArtifact = {kArtifact, -1};
+  manager.SendExchangeEnd();
+  EXPECT_EQ(gHeldArtifact.id, -1) << "the pointer carries nothing";
+  EXPECT_EQ(held(*first_), 1) << "on the first hero";
+  const std::vector<netMessage> sent = network_.Take();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].type, 1066);
+  EXPECT_EQ(sent[1].type, 1065);
+  netMessagePtr update = netMessenger::Decompress(sent[0]);
+  const netMessage& plain = update ? *update : sent[0];
+  ByteReader reader(plain.payload);
+  heroMeetingMessage told;
+  ASSERT_TRUE(told.read(reader));
+  EXPECT_EQ(held(told.visitor), 1) << "the partner is told where it went";
+  gHeldArtifact = artifactEntry{};
 }
 
 }  // namespace

@@ -390,6 +390,40 @@ TEST_F(HeroExchangeTest, BackpackButtonsOnlyAboveFiveEntries) {
   EXPECT_EQ(second().backpack[0].id, plain);
 }
 
+// With another player's hero the window shows both arrows' pictures in one
+// place and the pass button: the arrow points at the hero whose owner
+// holds the right, and the button works only while it is here.
+TEST_F(HeroExchangeTest, TheArrowsAndThePassButtonFollowTheEditRight) {
+  second().owner = 1;
+  swapManager manager(&first(), &second());
+  manager.window = new TSwapWindow(&first(), &second());
+  TSwapWindow& window = *manager.window;
+  ASSERT_TRUE(window.leftArrow && window.rightArrow && window.passButton);
+  EXPECT_EQ(window.FindWidget(kSwapPass), window.passButton);
+  const uint16_t shown = kWidgetMouseSensitive | kWidgetVisible;
+  const auto showing = [&](widget* w) { return (w->flags & shown) == shown; };
+  const auto hidden = [&](widget* w) { return (w->flags & shown) == 0; };
+  const auto enabled = [&] { return (window.passButton->flags & kDisableValue) == 0; };
+
+  manager.editRight = 0;
+  manager.TakeEditRight();
+  EXPECT_TRUE(showing(window.rightArrow));
+  EXPECT_TRUE(hidden(window.leftArrow));
+  EXPECT_TRUE(enabled());
+  manager.networked = 1;
+  manager.HandleCommand(kSwapPass);
+  EXPECT_EQ(manager.editRight, 0);
+  EXPECT_TRUE(showing(window.leftArrow));
+  EXPECT_TRUE(hidden(window.rightArrow));
+  EXPECT_FALSE(enabled());
+  manager.networked = 0;
+
+  // One's own two heroes: no arrows, no pass button.
+  second().owner = 0;
+  TSwapWindow own(&first(), &second());
+  EXPECT_FALSE(own.leftArrow || own.rightArrow || own.passButton);
+}
+
 TEST_F(HeroExchangeTest, TheScreen) {
   LoadHeroSpecialties();
   for (hero* h : {&first(), &second()}) {

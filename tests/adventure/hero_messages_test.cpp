@@ -141,6 +141,70 @@ TEST_F(HeroMessages, HostileMessagesAreRefusedAndChangeNothing) {
   EXPECT_EQ(gNetTurnPlayer, 1);
 }
 
+// Who may send the turn's and the game's ends: a removal, a victory, a
+// loss and an ally's end only from the machine whose turn it is (a removal
+// also from the removed player's own), the election only from the game's
+// host.
+TEST_F(HeroMessages, TheGamesEndsComeOnlyFromTheTurnsMachineAndTheElectionFromTheHost) {
+  struct Case {
+    const char* what;
+    int type;
+    int sender;
+    std::vector<uint8_t> payload;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"player 0 removed by player 2", 1018, 2, words({0}), "not the player whose turn it is"},
+      {"player 9 removed", 1018, 1, words({9}), "bad player"},
+      {"a victory out of turn", 1019, 2, std::vector<uint8_t>(8), "not the player whose turn it is"},
+      {"a loss out of turn", 1020, 2, std::vector<uint8_t>(8), "not the player whose turn it is"},
+      {"an ally's end out of turn", 1078, 2, words({0}), "not the player whose turn it is"},
+      {"player 9's ally's end", 1078, 1, words({9}), "bad player"},
+      {"an election with no host", 1017, 1, words({2}), "not the host"},
+  };
+  g().eliminated[2] = 0;  // a third player in the game
+  const std::vector<uint8_t> out(std::begin(g().eliminated), std::end(g().eliminated));
+  ASSERT_EQ(out[0] + out[2], 0);
+  for (const Case& each : cases) {
+    const std::string said = handle(message(each.type, each.sender, each.payload));
+    EXPECT_NE(said.find(std::to_string(each.type)), std::string::npos) << each.what << ": " << said;
+    EXPECT_NE(said.find(each.cause), std::string::npos) << each.what << ": " << said;
+  }
+  EXPECT_EQ(std::vector<uint8_t>(std::begin(g().eliminated), std::end(g().eliminated)), out);
+  EXPECT_EQ(gNetTurnPlayer, 1);
+  EXPECT_EQ(texts().size(), 0u) << "nothing shown";
+
+  // Its own removal, from the removed player's machine out of turn, is
+  // taken.
+  answer();
+  EXPECT_EQ(handle(message(1018, 2, words({2}))), "");
+  EXPECT_EQ(g().eliminated[2], 1);
+}
+
+// While the map holds its messages (a walk or a window under way), the drop
+// of the player whose turn it is waits with them, whatever colour its
+// header names; another player's drop is taken at once.
+TEST_F(HeroMessages, TheTurnDriversDropWaitsWhileTheMapHoldsAndAnothersDoesNot) {
+  for (int colour : {1, 2}) {
+    g().players[colour].human = 1;
+    g().players[colour].netId = 500 + colour;
+  }
+  g().eliminated[2] = 0;
+  handler.SetHold(true);
+  EXPECT_EQ(handle(message(1014, -1, words({501}))), "");
+  ASSERT_TRUE(handler.GetPendingMessage());
+  EXPECT_EQ(handler.GetPendingMessage()->type, 1014);
+  EXPECT_TRUE(g().players[1].IsHuman()) << "held, not yet handled";
+  EXPECT_EQ(gNetTurnPlayer, 1);
+
+  netMessagePtr held = handler.TakePendingMessage();
+  EXPECT_EQ(handle(message(1014, -1, words({502}))), "");
+  EXPECT_FALSE(handler.GetPendingMessage());
+  EXPECT_FALSE(g().players[2].IsHuman()) << "turned computer at once";
+  EXPECT_EQ(gNetTurnPlayer, 1);
+  handler.SetHold(false);
+}
+
 TEST_F(HeroMessages, AMeetingTakesBothHeroesAndOpensTheExchange) {
   ExchangeProbe exchange;
   hero& guest = g().heroes[5];

@@ -31,6 +31,8 @@ class KitGame : public VisitWorld {
  public:
   // With bothHuman the second colour is a person too, at another machine.
   explicit KitGame(const char* scenario, bool bothHuman = false) : scenario_(scenario), bothHuman_(bothHuman) {}
+  // Colours 0 to humans - 1 are human players.
+  KitGame(const char* scenario, int humans) : scenario_(scenario), bothHuman_(humans > 1), humans_(humans) {}
 
   void SetUp() override {
     VisitWorld::SetUp();
@@ -50,6 +52,7 @@ class KitGame : public VisitWorld {
     }
     makeHuman(0);
     if (bothHuman_) makeHuman(1, false);
+    for (int colour = 2; colour < humans_ && colour < kPlayerCount; ++colour) makeHuman(colour, false);
     g().setup.difficulty = 2;
     gMapDimensionsSet = false;
     SeedRandom(1);
@@ -106,6 +109,7 @@ class KitGame : public VisitWorld {
  private:
   const char* scenario_;
   bool bothHuman_ = false;
+  int humans_ = 0;
   pathFinder* savedFinder_ = nullptr;
 };
 

@@ -123,6 +123,31 @@ TEST_F(WaitDialogs, TheAwaitedPlayersDropEndsTheWaitAndOtherMessagesGoBack) {
   EXPECT_EQ(choice->type, kMessageDefenderLevelUp);
 }
 
+// A machine that does not host waits until the host, and only the host,
+// says everyone is ready.
+TEST_F(WaitDialogs, AClientsReadyWaitEndsOnlyWithTheHostsWord) {
+  ASSERT_FALSE(gNetMessenger->IsHost());
+  bool stillWaiting = false;
+  screen.Then([&] {
+    netMessagePtr forged = MakeNetMessage(1013);
+    forged->senderId = static_cast<int32_t>(gNetMessenger->HostId()) + 7;
+    arrive(std::move(forged), 1);
+    ScreenHarness::Advance(3000);
+  });
+  screen.MoveTo(5, 5);
+  screen.MoveTo(6, 5);
+  screen.MoveTo(7, 5);
+  screen.Then([&] {
+    stillWaiting = true;
+    netMessagePtr told = MakeNetMessage(1013);
+    told->senderId = static_cast<int32_t>(gNetMessenger->HostId());
+    arrive(std::move(told), 1);
+  });
+  RunWaitForReadyPlayers();
+  EXPECT_TRUE(stillWaiting) << "another machine's word did not end the wait";
+  EXPECT_EQ(screen.Pending(), 0u);
+}
+
 // The host waits for the other humans' machines, then tells everyone.
 TEST(ReadyWait, TheHostWaitsForEveryHumanThenTellsEveryone) {
   ScreenHarness screen;

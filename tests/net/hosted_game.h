@@ -23,6 +23,8 @@ class HostedGame {
   // The game messages that reached the peer since the last call, in the
   // order sent: a marker sent after them tells when all have come.
   std::vector<netMessage> Take();
+  // The other machine, for what the game's messages do not show.
+  RawPeer& Peer() { return peer_; }
 
  private:
   TestPort port_{2};

@@ -10,6 +10,9 @@
 #include "game/net/net_globals.h"
 #include "game/net/net_session.h"
 #include "game/net/sk_net_play.h"
+#include "zanthe/byte_io.h"
+#include "game/net/sk_packet.h"
+#include "game/net/net_messenger.h"
 #include "game/resources/text_resource.h"
 #include "game/state/end_of_game.h"
 #include "game/state/saved_game.h"
@@ -162,6 +165,55 @@ TEST_F(PlayerDropTest, TheHostTakesOverItselfOrTellsTheElectedMachine) {
   EXPECT_TRUE(hosted.Take().empty());
   ASSERT_EQ(gEvents.size(), 3u);
   EXPECT_EQ(gEvents.back(), "resume") << "no turn played yet: the turn resumes";
+}
+
+// Dropping a player disconnects its machine; a removal (1079) from the
+// machine whose turn it is drops the named player here too, as a drop the
+// game then handles.
+TEST_F(PlayerDropTest, ADroppedPlayerIsDisconnectedAndARemovalDropsItEverywhere) {
+  net_testing::HostedGame hosted;
+  ASSERT_TRUE(hosted.ready());
+  skPlayerInfo other;
+  ASSERT_EQ(gNetPlay->GetPlayerInfo(static_cast<skSlot>(1), other), 0);
+  humans({0, 1, 2});
+  g().players[0].netId = gOwnNetId.load();
+  g().players[1].netId = static_cast<int32_t>(other.id);
+  g().SetCurrentPlayer(1);
+  gNetTurnPlayer = 1;
+
+  // The turn's machine removes player 2 (id 102).
+  netMessage removal;
+  removal.colour = 1;
+  removal.senderId = static_cast<int32_t>(other.id);
+  removal.type = kNetMsgDestroyPlayer;
+  ByteWriter word;
+  word.i32(102);
+  removal.payload = word.take();
+  ASSERT_TRUE(hosted.Peer().SendPacket(kPacketData, static_cast<uint32_t>(gOwnNetId.load()), other.id,
+                                       NetMessageBytes(removal)));
+  netMessagePtr dropped;
+  for (int tries = 0; tries < 200 && !dropped; ++tries) {
+    net_testing::PollNetwork();
+    gNetMessenger->ReceiveAll();
+    dropped = gNetMessenger->NextMessage(true);
+  }
+  ASSERT_TRUE(dropped);
+  EXPECT_EQ(dropped->type, kNetMsgPlayerDropped);
+  EXPECT_EQ(ReadNetMessageWord(*dropped), 102);
+  HandlePlayerDrop(102);
+  EXPECT_FALSE(g().players[2].IsHuman());
+  EXPECT_EQ(gNetTurnPlayer, 1);
+
+  // Dropping the other machine's player closes its connection.
+  gNetMessenger->DropPlayer(static_cast<int32_t>(other.id));
+  bool told = false;
+  while (std::optional<net_testing::RawPacket> packet = hosted.Peer().Receive()) {
+    if (packet->header.type == kPacketDisconnect) {
+      told = true;
+      break;
+    }
+  }
+  EXPECT_TRUE(told);
 }
 
 TEST_F(PlayerDropTest, ARemovedDriverPassesTheTurnOnAndThisMachinesRemovalEndsItsGame) {

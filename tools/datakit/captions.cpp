@@ -181,6 +181,8 @@ std::vector<ButtonFace> makeFaces() {
   faces.push_back(words("CBRESTB.DEF", 146, 40, "Restart"));
   faces.push_back(picture("CBVIDEB.DEF", 64, 30, Icon::Eye));
   faces.push_back(words("CBCANCB.DEF", 146, 40, "Cancel"));
+  // The exchange's pass button between two machines' heroes.
+  faces.push_back(words("trrecb.def", 98, 48, "Pass"));
   // The hero screen: close, dismiss, the backpack's arrows, the quest
   // log, the army options and split.
   faces.push_back(picture("hsbtns.def", 52, 36, Icon::Check));
