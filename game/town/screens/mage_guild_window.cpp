@@ -74,12 +74,12 @@ TMageGuildWindow::TMageGuildWindow(const town& shown) : CAdvPopup(0, 0, 800, 600
   Own(new bitmapBorder(0, 0, 800, 600, kGuildBackground, "TPMage.pcx", 0));
   Own(new bitmapBorder(332, 76, 141, 217, kGuildBuilding, kBuildingPictures[shown.type % 8], 0));
   for (int first : {kGuildFirstShelf, kGuildFirstScroll}) {
-    const char* sprite = first == kGuildFirstShelf ? "TPMageS.def" : "spellscr.def";
+    const char* sprite = first == kGuildFirstShelf ? "TPMageS.def" : "spellScr.def";
     for (int level = 0; level < town::kGuildLevels; ++level) {
       for (int index = 0; index < town::kGuildSlots; ++index) {
         if (!placeExists(level, index)) continue;
         Own(new iconWidget(kPlaceX[level][index], kPlaceY[level][index], 83, 61, first + 6 * level + index, sprite, 0,
-                           0, false, 0, 0));
+                           0, false, 0, kIconStyleSprite));
       }
     }
   }
@@ -91,8 +91,6 @@ TMageGuildWindow::TMageGuildWindow(const town& shown) : CAdvPopup(0, 0, 800, 600
 }
 
 TMageGuildWindow::~TMageGuildWindow() { DeleteOwnedWidgets(); }
-
-widget* TMageGuildWindow::StatusBarWidget() { return FindWidget(kGuildStatusText); }
 
 int TMageGuildWindow::SpellAt(int place) const {
   if (!shownTown || place < 0 || place >= kGuildPlaces) return -1;

@@ -40,7 +40,6 @@ class TMageGuildWindow : public CAdvPopup {
   ~TMageGuildWindow() override;
 
   int HandleMessage(uiEvent* event) override;
-  widget* StatusBarWidget() override;
   // The status text of the item, drawn at once.
   void ShowStatus(int itemId);
   // The spell at a place, or -1 when the place holds none.

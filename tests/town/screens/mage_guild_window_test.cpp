@@ -2,6 +2,7 @@
 // town's guild has them, and the spell book offered to a hero in town
 // before the guild opens.
 #include "game/heroes/artifact_rules.h"
+#include "game/heroes/spell_table.h"
 #include "game/town/screens/mage_guild_window.h"
 #include "game/ui/icon_widget.h"
 #include "tests/town/screens/town_screen_fixture.h"
@@ -158,6 +159,32 @@ TEST_F(MageGuildWindow, AHeroWithTheBookOrAPlayerNotHereGoesStraightIn) {
   g().players[0].playsHere = 0;
   EXPECT_TRUE(visit()) << "not a local player";
   EXPECT_FALSE(h->HasArtifact(kSpellBookArtifact));
+}
+
+TEST_F(MageGuildWindow, PointingAtAScrollNamesItsSpellAndTheGuildLooksAsExpected) {
+  ASSERT_TRUE(LoadSpellTraits());
+  town& place = guildTown(4, {3, 2, 1});
+  visitor(place, true);
+  std::string named, onClose, golden;
+  auto statusText = [] {
+    auto* top = dynamic_cast<TMageGuildWindow*>(gWindowManager->GetTopWindow());
+    auto* text = top ? dynamic_cast<textWidget*>(top->FindWidget(kGuildStatusText)) : nullptr;
+    return text ? text->GetText() : std::string("(no guild)");
+  };
+  screen.MoveTo(222 + 41, 445 + 30);
+  screen.Then([&] { named = statusText(); });
+  screen.MoveTo(747 + 24, 556 + 20);
+  screen.Then([&] {
+    onClose = statusText();
+    golden = screen.CompareWithGolden("mage_guild.png");
+  });
+  screen.Key(kKeyEscape);
+  screen.KeyUp(kKeyEscape);
+  gTownManager->OpenMageGuild();
+  EXPECT_EQ(screen.Pending(), 0u) << "Escape closed the guild";
+  EXPECT_EQ(named, SpellName(10));
+  EXPECT_EQ(onClose, GeneralTextOrEmpty(594));
+  EXPECT_EQ(golden, "");
 }
 
 }  // namespace
