@@ -187,4 +187,24 @@ TEST_F(MageGuildWindow, PointingAtAScrollNamesItsSpellAndTheGuildLooksAsExpected
   EXPECT_EQ(golden, "");
 }
 
+TEST_F(MageGuildWindow, PressingAScrollShowsTheSpellsDescription) {
+  ASSERT_TRUE(LoadSpellTraits());
+  town& place = guildTown(0, {3});
+  visitor(place, true);
+  std::string described;
+  screen.Click(222 + 41, 445 + 30);
+  screen.Then([&] {
+    heroWindow* requester = GetRequesterWindow();
+    auto* shown = requester ? dynamic_cast<textWidget*>(requester->FindWidget(1)) : nullptr;
+    described = shown ? shown->GetText() : "(no requester)";
+  });
+  screen.Key(kKeyReturn);
+  screen.KeyUp(kKeyReturn);
+  screen.Key(kKeyEscape);
+  screen.KeyUp(kKeyEscape);
+  gTownManager->OpenMageGuild();
+  EXPECT_EQ(screen.Pending(), 0u);
+  EXPECT_EQ(described, SpellDescription(10));
+}
+
 }  // namespace
