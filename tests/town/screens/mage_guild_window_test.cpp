@@ -109,9 +109,13 @@ TEST_F(MageGuildWindow, ShelvesAndScrollsFollowTheGuildsSpellsAndTheTownsPlaces)
     auto window = setUpWindow(place);
     const Place seen = placeOf(*window, c.place);
     EXPECT_EQ(seen.shelf, c.expected.shelf) << c.name;
-    if (c.expected.shelf) EXPECT_EQ(seen.shelfFrame, c.expected.shelfFrame) << c.name;
+    if (c.expected.shelf) {
+      EXPECT_EQ(seen.shelfFrame, c.expected.shelfFrame) << c.name;
+    }
     EXPECT_EQ(seen.scroll, c.expected.scroll) << c.name;
-    if (c.expected.scroll) EXPECT_EQ(seen.scrollFrame, c.expected.scrollFrame) << c.name;
+    if (c.expected.scroll) {
+      EXPECT_EQ(seen.scrollFrame, c.expected.scrollFrame) << c.name;
+    }
   }
 }
 
