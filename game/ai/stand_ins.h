@@ -104,6 +104,7 @@ class aiComputerPlayer : public computerPlayer {
   int32_t BoatPurchaseValue(const hero* h, mapPoint position) override;
   bool IsGainWorthCost(const hero* h, int resource, int amount, int experience) override;
   int32_t HeroArmyValue(const hero* h) override;
+  int32_t ArmyValue(const armyGroup& army) override;
   bool IsCreatureOfferWorth(const hero* h, const mapCell* cell, int type, int count, int price) override;
   int ChoosePrimarySkill(const hero* h) override;
   int ChooseLevelUpSkill(const hero& h, int a, int b, bool decided) override;

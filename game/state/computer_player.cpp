@@ -10,6 +10,7 @@ computerPlayer* gInstalled = nullptr;
 }  // namespace
 
 int32_t computerPlayer::HeroArmyValue(const hero* h) { return h->army.GetAIValue(); }
+int32_t computerPlayer::ArmyValue(const armyGroup& army) { return army.GetAIValue(); }
 
 computerPlayer& ComputerPlayer() { return gInstalled ? *gInstalled : gStandIn; }
 

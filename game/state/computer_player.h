@@ -57,6 +57,9 @@ class computerPlayer {
   // The strength of the hero's army as the computer weighs it; here the
   // army's own value.
   virtual int32_t HeroArmyValue(const hero* h);
+  // The strength of an army without a hero (a town's defenders); here the
+  // army's own value.
+  virtual int32_t ArmyValue(const armyGroup& army);
   // Whether the hero buys count monsters of the type for the price.
   virtual bool IsCreatureOfferWorth(const hero* h, const mapCell* cell, int type, int count, int price) {
     (void)h, (void)cell, (void)type, (void)count, (void)price;

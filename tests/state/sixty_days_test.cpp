@@ -83,7 +83,7 @@ TEST_F(SixtyDaysTest, TheCalendarKindsAndResourcesOfSixtyDays) {
   EXPECT_EQ(world.day, 5);
   EXPECT_EQ(world.week, 1);
   EXPECT_EQ(world.month, 3);
-  EXPECT_EQ(digest.hash, 0xc34a404ab183bcc4ull) << std::hex << digest.hash << std::dec << "\n" << trace.str();
+  EXPECT_EQ(digest.hash, 0xeb08282dc929eef3ull) << std::hex << digest.hash << std::dec << "\n" << trace.str();
 }
 
 }  // namespace

@@ -466,7 +466,7 @@ void townManager::PressBuilding(int building) {
   };
   switch (building) {
     case 0: case 1: case 2: case 3: case 4:
-      if (!windows.MageGuild(shown)) return ShowDescription(building, kRequesterOk);
+      OpenMageGuild();
       shown.TeachSpellsToHeroes(nullptr);
       Redraw();
       return;

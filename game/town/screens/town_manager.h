@@ -12,6 +12,7 @@
 
 class CNetMsgHandler;
 class TResourceDisplay;
+class TMageGuildWindow;
 class TTownScreenWindow;
 class THallWindow;
 class armyStrip;
@@ -92,6 +93,13 @@ class townManager : public baseManager {
   // manager-control event; answers 2.
   int EndTownScreen(uiEvent* event);
   void OpenSkeletonTransformer();
+  // The guild's shelves and scrolls as the current town has them.
+  void SetupMageGuildWindow(TMageGuildWindow& dialog);
+  // A hero in town without a spell book is offered one (a local human
+  // player only); false when the guild is then not to be seen.
+  bool OfferSpellBook();
+  // The visit of the current town's guild: the offer, then the window.
+  void OpenMageGuild();
 
   // --- The hall and building (hall_window.cpp, buy_build_window.cpp) ---
   // The hall or, for a hero carrying the grail, its structure first.

@@ -1,5 +1,5 @@
 // The one way the town screen opens the windows of its buildings and of
-// the armies and heroes it shows: the guild, the tavern, the shipyard, the
+// the armies and heroes it shows: the tavern, the shipyard, the
 // blacksmith, the special buildings,
 // recruiting, the creature views. Each opens on the town manager's
 // current town and runs modally. The windows install their own
@@ -21,11 +21,6 @@ class townWindows {
 
   // --- The buildings' windows: false when there is none ---
 
-  // Buildings 0-4: the guild of the town.
-  virtual bool MageGuild(town& shown) {
-    (void)shown;
-    return false;
-  }
   // Building 5 (and 22 in the first type).
   virtual bool Tavern(town& shown) {
     (void)shown;
