@@ -226,8 +226,8 @@ std::vector<ButtonFace> makeFaces() {
   faces.push_back(words("TPMrkBu4.def", 64, 32, "Army", Icon::Sword));
   faces.push_back(words("TPMrkBu5.def", 64, 32, "Barter", Icon::Coin));
   faces.push_back(words("TPMrkBu6.def", 64, 32, "Max"));
-  // The town hall's and the castle's close button, and the buy-building
-  // window's buy button.
+  // The town hall's, the castle's and the mage guild's close button, and
+  // the buy-building window's buy button.
   faces.push_back(picture("TPMage1.def", 48, 40, Icon::ArrowDown));
   faces.push_back(words("iBUY30.def", 64, 30, "Buy", Icon::Coin));
   // The right-hand arrow points the other way.

@@ -23,9 +23,6 @@ void addMageGuildArt(Kit&) {
     drawPanelRect(canvas, 0, 44, 83, 17, Material::Wood, rgbOf(0x6B4A2A), 11, 2);
     if (frame == 1) drawPanelRect(canvas, 20, 8, 43, 34, Material::Night, rgbOf(0x202030), 12, 1);
   });
-  addPaintedSprite("TPMage1.def", kSpriteInterface, 48, 40, 1, {2}, [](Canvas& canvas, int, int frame) {
-    drawPlate(canvas, 0, 0, 48, 40, PlateLook{}, frame, 31);
-  });
 }
 DATAKIT_STEP(136, addMageGuildArt);
 
