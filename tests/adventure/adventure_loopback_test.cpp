@@ -397,6 +397,56 @@ TEST_F(AdventureLoopback, AHandedOverGameLoadsOnTheOtherMachineOnTheSameBase) {
   }
 }
 
+// The host buys a boat at a shipyard of the map: the other machine shows
+// the new boat, the host's, on the launch cell and the shipyard as the
+// host's, and the two machines agree on the map.
+TEST_F(AdventureLoopback, ABoatBoughtOnOneMachineLiesOnTheOtherWithItsShipyardsNewOwner) {
+  host->Command("shipyards");
+  ASSERT_TRUE(host->Await("shipyards done"));
+  ASSERT_TRUE(host->Saw("shipyard ")) << "a shipyard on the map";
+  const std::vector<std::string> yard = Words(host->WaitFor("shipyard "));
+  ASSERT_EQ(yard.size(), 6u);
+  ASSERT_NE(yard[3], "0") << "not the host's yet";
+  const std::string gate = yard[1] + " " + yard[2];
+  const std::string launch = yard[4] + " " + yard[5];
+  // A boat of the map may lie on the launch cell: off it goes on both.
+  for (PeerProcess* machine : {host.get(), rival.get()}) {
+    machine->Command("clearlaunch " + gate);
+    EXPECT_EQ(machine->WaitFor("launch "), "launch 0") << machine->name();
+  }
+  const std::string before = hashOf(*host);
+  ASSERT_EQ(hashOf(*rival), before) << "the same map before the purchase";
+  rival->Command("boatat " + launch);
+  EXPECT_EQ(rival->WaitFor("boatat "), "boatat none");
+
+  host->Command("buyboat " + gate);
+  ASSERT_FALSE(host->WaitFor("boats ").empty()) << host->ErrorOutput();
+  host->Command("boatat " + launch);
+  ASSERT_EQ(host->WaitFor("boatat "), "boatat 0") << "bought";
+  const std::string after = hashOf(*host);
+  EXPECT_NE(after, before);
+  EXPECT_EQ(hashAfterAll(*host, *rival), after) << rival->ErrorOutput();
+  rival->Command("boatat " + launch);
+  EXPECT_EQ(rival->WaitFor("boatat "), "boatat 0") << rival->ErrorOutput();
+  rival->Command("shipyards");
+  ASSERT_TRUE(rival->Await("shipyards done"));
+  bool seen = false;
+  while (rival->Saw("shipyard ")) {
+    const std::vector<std::string> said = Words(rival->WaitFor("shipyard "));
+    if (said.size() == 6 && said[1] + " " + said[2] == gate) {
+      seen = true;
+      EXPECT_EQ(said[3], "0") << "the host's shipyard";
+    }
+  }
+  EXPECT_TRUE(seen);
+
+  host->Command("quit");
+  rival->Command("quit");
+  EXPECT_EQ(host->WaitExit(), 0);
+  EXPECT_EQ(rival->WaitExit(), 0);
+  EXPECT_EQ(rival->ErrorOutput().find("message 105"), std::string::npos) << rival->ErrorOutput();
+}
+
 // Three machines on "Three hearths", one colour each: they start with the
 // same map, and the host's game handed over reaches both others, which
 // keep the same base and agree on the map.

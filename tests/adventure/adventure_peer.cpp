@@ -62,6 +62,17 @@
 //                           "base none"
 //   hash                    "hash <hash>" of this machine's state
 //   size                    "size <cells>" of the map's side
+//   shipyards               "shipyard <x> <y> <owner> <column> <row>" of
+//                           each shipyard's gate and launch cell, then
+//                           "shipyards done"
+//   clearlaunch <x> <y>     this machine alone takes a boat off the launch
+//                           cell of the shipyard whose gate is there (each
+//                           machine is told): "launch <kind>" of the cell
+//   buyboat <x> <y>         the local colour, holding 1000 gold and 10 of
+//                           resource 0, buys a boat at the shipyard whose
+//                           gate is there: "boats <count>"
+//   boatat <x> <y>          "boatat <owner>" of the boat lying there, or
+//                           "boatat none"
 //   quit                    the loop ends
 //
 // The hash covers the map's cells and objects, the shroud, where the heroes
@@ -83,6 +94,7 @@
 #include <vector>
 
 #include "game/adventure/adv_net_handler.h"
+#include "game/adventure/objects/visit_handlers.h"
 #include "game/net/net_event_codes.h"
 #include "game/net/net_game_hooks.h"
 #include "game/net/net_globals.h"
@@ -114,6 +126,7 @@ constexpr const char* kMarkerText = "marker";
 constexpr int kMessageChat = 1004;
 constexpr int kMessageTurnPasses = 1016;
 constexpr int kTowerKind = 58;
+constexpr int kShipyard = 87;
 
 void say(const std::string& line) {
   std::printf("%s\n", line.c_str());
@@ -421,9 +434,57 @@ class RivalMachine : public KitGame {
       say("size " + std::to_string(g().map.size));
     } else if (command == "quit") {
       return false;
-    } else {
+    } else if (!runHarbour(command, in)) {
       say("unknown " + command);
     }
+    return true;
+  }
+
+  // The shipyards' and boats' commands; false for a command of no one's.
+  bool runHarbour(const std::string& command, std::istringstream& in) {
+    if (command == "shipyards") {
+      for (int y = 0; y < g().map.size; ++y) {
+        for (int x = 0; x < g().map.size; ++x) {
+          const mapCell& cell = *g().map.CellAt(x, y, 0);
+          if (cell.kind != kShipyard || !cell.HasFlag(kCellEntrance)) continue;
+          say("shipyard " + std::to_string(x) + " " + std::to_string(y) + " " +
+              std::to_string(static_cast<int8_t>(cell.value & 0xFF)) + " " + std::to_string((cell.value >> 8) & 0xFF) +
+              " " + std::to_string((cell.value >> 16) & 0xFF));
+        }
+      }
+      say("shipyards done");
+      return true;
+    }
+    if (command != "clearlaunch" && command != "buyboat" && command != "boatat") return false;
+    int x = -1, y = -1;
+    in >> x >> y;
+    mapCell* cell = g().map.CellAt(x, y, 0);
+    if (command == "boatat") {
+      if (cell && cell->kind == kObjectBoat && cell->value < g().boats.size()) {
+        say("boatat " + std::to_string(g().boats[cell->value].owner));
+      } else {
+        say("boatat none");
+      }
+      return true;
+    }
+    mapCell* launch =
+        cell && cell->kind == kShipyard ? g().map.CellAt((cell->value >> 8) & 0xFF, (cell->value >> 16) & 0xFF, 0)
+                                        : nullptr;
+    if (command == "clearlaunch") {
+      if (launch && launch->kind == kObjectBoat && launch->value < g().boats.size()) {
+        boat& lying = g().boats[launch->value];
+        lying.placement.RemoveFromMap();
+        lying.inUse = 0;
+      }
+      say("launch " + std::to_string(launch ? launch->kind : -1));
+      return true;
+    }
+    if (cell) {
+      g().players[gOwnPlayerIndex].resources[6] = 1000;
+      g().players[gOwnPlayerIndex].resources[0] = 10;
+      VisitShipyard(*manager, *visitor, cell, mapPoint::Pack(x, y, 0), true);
+    }
+    say("boats " + std::to_string(g().CountBoats()));
     return true;
   }
 

@@ -3,6 +3,7 @@
 #include "game/adventure/objects/mines.h"
 #include "game/adventure/objects/visit_handlers.h"
 #include "game/adventure/map_battle.h"
+#include "game/net/net_globals.h"
 #include "tests/adventure/visit_fixture.h"
 
 #include <vector>
@@ -38,6 +39,26 @@ TEST_F(MineVisit, AnEnemysMineOrFlaggedObjectChangesHandsAtOnce) {
     EXPECT_EQ(g().mines[0].owner, 0);
   }
   EXPECT_EQ(gMineDailyProduction[6], 1000);
+}
+
+// Taking the last mine an enemy held meets at once the victory of a game
+// won by flagging every mine (what the game's end then shows is the end of
+// game's own matter).
+TEST_F(MineVisit, TakingAnEnemysMineTestsForVictoryAtOnce) {
+  victoryCondition& victory = g().header.victory;
+  victory.kind = 9;
+  victory.achieved = 0;
+  victory.winner = 255;
+  // No end-of-game checks here: no other machine is told of anything.
+  const int broadcast = gMoveBroadcast;
+  gMoveBroadcast = 0;
+  mapCell* cell = mineAt(1, 2);
+  answer();
+  VisitMine(*manager, *visitor, cell, at(30, 30), true);
+  gMoveBroadcast = broadcast;
+  EXPECT_EQ(g().mines[0].owner, 0);
+  EXPECT_EQ(victory.achieved, 1);
+  EXPECT_EQ(victory.winner, 0);
 }
 
 TEST_F(MineVisit, AnAlliesMineStays) {

@@ -133,6 +133,27 @@ TEST_F(RecruitWindow, FreeCreaturesAreHeldByThePoolAlone) {
   EXPECT_EQ(unit->maximum, 7);
 }
 
+// Nothing divides by a price of 0: no gold leaves the maximum to the
+// pool, and 0 of every other resource means no second resource.
+TEST_F(RecruitWindow, PricesOfNothingLeaveTheMaximumToTheRest) {
+  struct Case {
+    const char* name;
+    int gold;
+    int32_t maximum;
+  };
+  const Case cases[] = {{"free", 0, 7}, {"gold alone", 250, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setCost(10, c.gold, 2, 0);
+    pools[0] = 7;
+    open({10});
+    EXPECT_EQ(unit->secondResource, -1);
+    EXPECT_EQ(unit->maximum, c.maximum);
+    unit->Close();
+    unit.reset();
+  }
+}
+
 TEST_F(RecruitWindow, TypedAmountsAreReadWithinTheMaximum) {
   struct Case {
     const char* typed;
