@@ -20,6 +20,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -32,7 +36,9 @@ constexpr int kHeroClasses = 16;
 constexpr uint16_t kTerrainMirror = 0x01, kTerrainFlip = 0x02;
 constexpr uint16_t kRiverMirror = 0x04, kRiverFlip = 0x08;
 constexpr uint16_t kRoadMirror = 0x10, kRoadFlip = 0x20;
-constexpr uint32_t kNoObject = 0xFFFFFFFF;
+
+// The scratch tile holds pixels of an earlier draw.
+bool gScratchDirty = true;
 
 // One pass over one cell: the scratch tile, what the pass drew into it and
 // where the cell's tile lies in the map area.
@@ -47,14 +53,20 @@ struct cellTile {
   int pitch() const { return gViewWorldScratch ? gViewWorldScratch->GetPitch() : 0; }
   int side() const { return gViewWorldScratch ? std::min(gViewWorldScratch->GetWidth(), gViewWorldScratch->GetHeight()) : 0; }
 
-  void clear() {
-    drawn = false;
-    uint16_t* p = pixels();
-    if (!p) return;
-    for (int row = 0; row < side(); ++row) {
-      std::memset(reinterpret_cast<uint8_t*>(p) + static_cast<ptrdiff_t>(row) * pitch(), 0,
-                  static_cast<size_t>(side()) * 2);
+  // A pass starts with nothing drawn; the tile is cleared only when the
+  // pass draws (mark), and only where the last drawing could have reached.
+  void clear() { drawn = false; }
+  void mark() {
+    if (!drawn && gScratchDirty) {
+      uint16_t* p = pixels();
+      const int rows = std::min(side(), kTile);
+      for (int row = 0; p && row < rows; ++row) {
+        std::memset(reinterpret_cast<uint8_t*>(p) + static_cast<ptrdiff_t>(row) * pitch(), 0,
+                    static_cast<size_t>(std::min(side(), kTile)) * 2);
+      }
     }
+    drawn = true;
+    gScratchDirty = true;
   }
 };
 
@@ -84,6 +96,47 @@ void copyScaled(const cellTile& t) {
   }
 }
 
+// Ground tiles already scaled in this drawing, by sprite, frame and
+// mirroring: a level repeats few of them, so each is composed once.
+struct scaledTiles {
+  std::unordered_map<uint64_t, std::vector<uint16_t>> tiles;
+  // Object pieces by sprite, frame, source corner, ink and outline colour.
+  std::map<std::tuple<const void*, int, int, int, int, int>, std::vector<uint16_t>> pieces;
+};
+scaledTiles* gScaledTiles = nullptr;
+
+// A scaled tile (tile x tile pixels) into the back buffer at the cell's
+// tile, skipping transparent pixels and pixels off the map area.
+void copyTile(const cellTile& t, const std::vector<uint16_t>& tile) {
+  Bitmap16Bit* back = BackBuffer();
+  const int side = std::min(gViewWorldTileSize, 16);
+  if (!back || static_cast<int>(tile.size()) < side * side) return;
+  uint8_t* base = reinterpret_cast<uint8_t*>(back->GetPixels());
+  for (int i = 0; i < side; ++i) {
+    const int dy = t.py + i;
+    if (dy < kMapViewTop || dy >= kMapBottom || dy >= back->GetHeight()) continue;
+    auto* to = reinterpret_cast<uint16_t*>(base + static_cast<ptrdiff_t>(dy) * back->GetPitch());
+    for (int j = 0; j < side; ++j) {
+      const int dx = t.px + j;
+      if (dx < kMapViewLeft || dx >= kMapRight || dx >= back->GetWidth()) continue;
+      if (const uint16_t pixel = tile[i * side + j]) to[dx] = pixel;
+    }
+  }
+}
+
+// The scratch tile scaled by the pixel table.
+std::vector<uint16_t> scaledScratch(const cellTile& t) {
+  const int side = std::min(gViewWorldTileSize, 16);
+  std::vector<uint16_t> tile(static_cast<size_t>(side) * side, 0);
+  const uint8_t* source = reinterpret_cast<const uint8_t*>(t.pixels());
+  if (!t.drawn || !source) return tile;
+  for (int i = 0; i < side; ++i) {
+    const auto* from = reinterpret_cast<const uint16_t*>(source + static_cast<ptrdiff_t>(gViewWorldPixelMap[i]) * t.pitch());
+    for (int j = 0; j < side; ++j) tile[i * side + j] = from[gViewWorldPixelMap[j]];
+  }
+  return tile;
+}
+
 bool explored(int x, int y, int level) {
   const int local = gGame ? gGame->GetLocalPlayerIndex() : 0;
   return local >= 0 && local < 8 && (GetShroudBits(x, y, level) & (1 << local));
@@ -101,8 +154,22 @@ int animated(const CSprite* sprite, int group, int counter) {
 
 void drawTileSprite(cellTile& t, const CSprite* sprite, int frame, bool mirror, bool flip) {
   if (!sprite || frame < 0 || frame >= framesOf(sprite, 0)) return;
+  const uint64_t key = (reinterpret_cast<uintptr_t>(sprite) << 12) ^ (static_cast<uint64_t>(frame) << 2) ^
+                       (mirror ? 1 : 0) ^ (flip ? 2 : 0);
+  if (gScaledTiles) {
+    if (auto found = gScaledTiles->tiles.find(key); found != gScaledTiles->tiles.end()) {
+      copyTile(t, found->second);
+      return;
+    }
+  }
+  t.mark();
   sprite->DrawFlipped(frame, 0, 0, kTile, kTile, SCRATCH_TARGET(t), mirror, flip);
-  t.drawn = true;
+  if (!gScaledTiles) {
+    copyScaled(t);
+    return;
+  }
+  const auto& tile = gScaledTiles->tiles.emplace(key, scaledScratch(t)).first->second;
+  copyTile(t, tile);
 }
 
 // An entry of the cell's object list with its template and sprite.
@@ -131,12 +198,46 @@ bool resolveEntry(const mapData& map, const cellObjectRef& reference, entry& out
 
 enum class objectInk { plain, shadow, owned };
 
+int ownerColourOf(const cellTile& t, const entry& e) {
+  const mapPoint entrance = e.object->GetEntrancePoint();
+  const mapCell* cell = entrance.IsNone() ? nullptr : t.map.CellAt(entrance.x(), entrance.y(), t.level);
+  const int owner = cell ? t.manager.GetObjectOwner(*cell) : -1;
+  return ResourceManager::GamePaletteColour(OwnerPaletteEntry(owner));
+}
+
 void drawEntry(cellTile& t, const entry& e, objectInk how) {
   const int frames = framesOf(e.sprite, 0);
   const int frame = frames > 0 ? static_cast<int>((e.object->randomByte + static_cast<uint32_t>(t.manager.animationFrame)) % frames) : 0;
   if (frame >= frames) return;
   const int sx = (e.shape->width - 1 - e.column) * kTile;
   const int sy = (e.shape->height - 1 - e.row) * kTile;
+  // Pieces that do not depend on what lies below are scaled once and
+  // copied; scaling pixel by pixel keeps the layers' order either way.
+  if (gScaledTiles && how != objectInk::shadow) {
+    const int colour = how == objectInk::owned ? ownerColourOf(t, e) : -1;
+    const auto key = std::make_tuple(static_cast<const void*>(e.sprite), frame, sx, sy, static_cast<int>(how), colour);
+    auto found = gScaledTiles->pieces.find(key);
+    if (found == gScaledTiles->pieces.end()) {
+      cellTile piece = t;
+      piece.drawn = false;
+      if (t.drawn) copyScaled(t);
+      t.drawn = false;
+      piece.mark();
+      if (how == objectInk::owned) {
+        e.sprite->DrawFrameShadowed(0, frame, sx, sy, kTile, kTile, SCRATCH_TARGET(piece), false,
+                                    static_cast<uint16_t>(colour));
+      } else {
+        e.sprite->DrawFrame(0, frame, sx, sy, kTile, kTile, SCRATCH_TARGET(piece), false, true);
+      }
+      found = gScaledTiles->pieces.emplace(key, scaledScratch(piece)).first;
+    } else if (t.drawn) {
+      copyScaled(t);
+      t.drawn = false;
+    }
+    copyTile(t, found->second);
+    return;
+  }
+  t.mark();
   switch (how) {
     case objectInk::shadow: e.sprite->DrawFrameShadow(0, frame, sx, sy, kTile, kTile, SCRATCH_TARGET(t), false); break;
     case objectInk::plain: e.sprite->DrawFrame(0, frame, sx, sy, kTile, kTile, SCRATCH_TARGET(t), false, true); break;
@@ -149,7 +250,6 @@ void drawEntry(cellTile& t, const entry& e, objectInk how) {
       break;
     }
   }
-  t.drawn = true;
 }
 
 // --- Heroes and boats near a cell ---
@@ -164,12 +264,12 @@ struct occupant {
     const int frame = animated(sprite, group, t.manager.animationFrame);
     if (frame < 0) return;
     const int sx = 64 - kTile * (k % 3), sy = 32 - kTile * (k / 3);
+    t.mark();
     if (shadows) {
       sprite->DrawFrameShadow(group, frame, sx, sy, kTile, kTile, SCRATCH_TARGET(t), mirror);
     } else {
       sprite->DrawFrame(group, frame, sx, sy, kTile, kTile, SCRATCH_TARGET(t), mirror, true);
     }
-    t.drawn = true;
   }
 };
 
@@ -212,7 +312,6 @@ void DrawViewWorldTerrainPass(cellTile& t, const mapCell& cell) {
   t.clear();
   drawTileSprite(t, t.manager.terrainSprites[cell.terrain], cell.terrainPicture, cell.HasFlag(kTerrainMirror),
                  cell.HasFlag(kTerrainFlip));
-  copyScaled(t);
 }
 
 void DrawViewWorldRiverPass(cellTile& t, const mapCell& cell) {
@@ -220,7 +319,6 @@ void DrawViewWorldRiverPass(cellTile& t, const mapCell& cell) {
   t.clear();
   drawTileSprite(t, t.manager.riverSprites[cell.river], cell.riverPicture, cell.HasFlag(kRiverMirror),
                  cell.HasFlag(kRiverFlip));
-  copyScaled(t);
 }
 
 void DrawViewWorldRoadPass(cellTile& t, const mapCell& cell) {
@@ -228,7 +326,6 @@ void DrawViewWorldRoadPass(cellTile& t, const mapCell& cell) {
   t.clear();
   drawTileSprite(t, t.manager.roadSprites[cell.road], cell.roadPicture, cell.HasFlag(kRoadMirror),
                  cell.HasFlag(kRoadFlip));
-  copyScaled(t);
 }
 
 void DrawViewWorldFlatObjectPass(cellTile& t, const mapCell& cell) {
@@ -307,8 +404,8 @@ void DrawViewWorldShroudPass(cellTile& t) {
     const CSprite* shroud = t.manager.shroudSprite;
     const int frame = ((85 * t.x) ^ (85 * t.y)) / 64 % 4;
     if (shroud && frame < framesOf(shroud, 0)) {
+      t.mark();
       shroud->DrawFlippedWithShadow(frame, 0, 0, kTile, kTile, SCRATCH_TARGET(t), false, false);
-      t.drawn = true;
     }
   } else {
     int e = code < 100 ? code : code - 100;
@@ -316,8 +413,8 @@ void DrawViewWorldShroudPass(cellTile& t) {
     if (e == 3 && (t.y & 1)) e = 4;
     const CSprite* edges = t.manager.shroudEdgeSprite;
     if (edges && e >= 1 && e - 1 < framesOf(edges, 0)) {
+      t.mark();
       edges->DrawFlippedWithShadow(e - 1, 0, 0, kTile, kTile, SCRATCH_TARGET(t), code >= 100, false);
-      t.drawn = true;
     }
   }
   copyScaled(t);
@@ -381,6 +478,8 @@ void DrawViewWorldMap(advManager& manager, int x0, int y0, int level, int column
   back->FillRect(kMapViewLeft, kMapViewTop, kMapViewWidth, kMapViewHeight, 0);
   const mapData& map = *manager.mapData;
   const int tile = gViewWorldTileSize;
+  scaledTiles cache;
+  gScaledTiles = &cache;
   enum pass { terrain, river, road, flat, shadow, objects, shroud, symbols };
   for (int p = terrain; p <= symbols; ++p) {
     if (p == shroud && gViewRevealTerrain) continue;
@@ -406,5 +505,6 @@ void DrawViewWorldMap(advManager& manager, int x0, int y0, int level, int column
       }
     }
   }
+  gScaledTiles = nullptr;
   manager.DrawMapBorder();
 }
