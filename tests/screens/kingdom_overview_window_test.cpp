@@ -224,4 +224,37 @@ TEST_F(Overview, ATownRowShowsTheUpgradedDwellingAndTheExtraCreature) {
   EXPECT_EQ(growth, "+0");
 }
 
+// Both modes as a player sees them, with the kit's art: two heroes, one
+// with an army and artifacts, and two towns with dwellings.
+TEST_F(Overview, BothModesAsTheyLook) {
+  heroes(2);
+  hero& h = g().heroes[10];
+  h.experience = 4321;
+  h.primarySkills[0] = 3;
+  h.primarySkills[3] = 2;
+  h.army.type[0] = 4;
+  h.army.count[0] = 12;
+  h.army.type[2] = 7;
+  h.army.count[2] = 3;
+  for (int slot = 0; slot < 6; ++slot) h.doll[slot].id = 20 + slot;
+  town& first = addTown(1, 0, 5, 5);
+  build(first, 30);
+  build(first, 31);
+  build(first, 32);
+  build(first, 39);
+  first.available[0] = 8;
+  addTown(3, 0, 9, 5);
+  std::string heroesLook, townsLook;
+  screen.Then([&] {
+    OverviewWindow()->Redraw(false);
+    heroesLook = screen.CompareWithGolden("overview_heroes.png");
+    SetOverviewMode(g(), kOverviewTowns, true);
+    OverviewWindow()->Redraw(false);
+    townsLook = screen.CompareWithGolden("overview_towns.png");
+  });
+  run();
+  EXPECT_EQ(heroesLook, "");
+  EXPECT_EQ(townsLook, "");
+}
+
 }  // namespace
