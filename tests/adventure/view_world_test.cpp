@@ -283,4 +283,36 @@ TEST_F(ViewWorldPicture, AirLevel2ShowsHeroSymbolsEverywhere) {
   EXPECT_EQ(symbol(10, 20), 1);
 }
 
+// The window as a player sees it after casting the earth spell at its
+// highest level, with the kit's ground, symbols and panel: the level's
+// left third explored, a mine of player 3 and one without owner.
+TEST_F(ViewWorld, TheWindowAsItLooks) {
+  level(36);
+  static const char* const tiles[] = {"dirttl.def", "sandtl.def", "grastl.def", "snowtl.def", "swmptl.def",
+                                      "rougtl.def", "subbtl.def", "lavatl.def", "watrtl.def", "rocktl.def"};
+  for (int t = 0; t < 10; ++t) manager->terrainSprites[t] = kit(tiles[t]);
+  for (int y = 0; y < 36; ++y) {
+    for (int x = 0; x < 36; ++x) g().map.CellAt(x, y, 0)->terrain = (x / 9 + y / 12) % 9;
+  }
+  seeAll(false);
+  for (int y = 0; y < 36; ++y) {
+    for (int x = 0; x < 12; ++x) *GetShroudCell(x, y, 0) = 1;
+  }
+  g().mines.resize(2);
+  g().mines[0].owner = 3;
+  g().mines[1].owner = -1;
+  addObject(20, 10, 1, 1, 1, solid(0), kObjectMine, false, 0);
+  g().map.CellAt(20, 10, 0)->subtype = 6;
+  addObject(25, 25, 1, 1, 1, solid(0), kObjectMine, false, 1);
+  g().map.CellAt(25, 25, 0)->subtype = 2;
+  gViewWorldSymbols = kit("VWsymbol.def");
+  SetViewWorldModes(3, 3);
+  SetViewWorldZoom(kViewWorldZoom7);
+  TViewWorldWindow window(*manager);
+  window.SetCentre(at(18, 18), false);
+  window.DrawMap();
+  window.Redraw(false);
+  EXPECT_EQ(screen.CompareWithGolden("view_world.png"), "");
+}
+
 }  // namespace
