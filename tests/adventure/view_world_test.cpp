@@ -263,6 +263,15 @@ TEST_F(ViewWorldPicture, EarthLevel2ShowsAnUnexploredMineInItsOwnersSetOverBlack
   EXPECT_EQ(cell(20, 10), 0);
 }
 
+TEST_F(ViewWorldPicture, AnOwnerOutsideThePlayersIsNeutralAndAnUnknownKindHasNoSymbol) {
+  g().mines[0].owner = 12;
+  draw(3, 2);
+  EXPECT_EQ(symbol(10, 10), 152 + 5 + 2);
+  g().map.CellAt(10, 10, 0)->subtype = 9;
+  draw(3, 2);
+  EXPECT_EQ(symbol(10, 10), -1);
+}
+
 TEST_F(ViewWorldPicture, EarthLevel3AddsTerrainAndSceneryNeverHeroes) {
   draw(3, 3);
   EXPECT_EQ(cell(30, 30), kGround);
