@@ -187,7 +187,8 @@ void buildTownRow(game& world, int row, int entry) {
        "smalfont.fnt", 1);
   if (t.garrisonHero >= 0) portrait(row, 265, y + 30, base + 53, t.garrisonHero);
   buildArmy(row, t.GetGarrisonArmyConst(), 336, 347, 20, 5, 12);
-  if (t.visitingHero >= 0 && t.visitingHero < hero::kIds) {
+  // An int8_t id is always below the 128 hero ids.
+  if (t.visitingHero >= 0) {
     portrait(row, 497, y + 30, base + 48, t.visitingHero);
     buildArmy(row, world.heroes[t.visitingHero].army, 568, 571, 28, 54, 61);
   }
