@@ -3,6 +3,9 @@
 // action that walks the current hero along its route, and scrolling by
 // keys, at the screen edge and by dragging.
 #include "game/adventure/adv_manager.h"
+#include "game/adventure/view_world.h"
+#include "game/screens/kingdom_overview.h"
+#include "game/screens/kingdom_overview_window.h"
 #include "game/adventure/objects/visit_handlers.h"
 
 #include "game/adventure/adv_net_handler.h"
@@ -239,7 +242,7 @@ int advManager::HandleKey(uiEvent* event, bool* stop) {
       if (ourTurn()) ClearRoute(true, false, false);
       SetCurrentTown(local.GetNextTown(), !ourTurn(), true);
       break;
-    case 'v': MapScreens().ViewWorld(0); break;
+    case 'v': ShowViewWorldWindow(*this, 0, 0); break;
     default: break;
   }
   return kEventTaken;
@@ -252,7 +255,9 @@ int advManager::HandleButton(uiEvent* event, bool* stop) {
   switch (id) {
     case kAdvItemKingdom: {
       ReleaseUnusedAmbientSamples(0);
-      const int townId = MapScreens().KingdomOverview();
+      PutCurrentHeroOnMap(false, true);
+      ShowKingdomOverview(*gGame);
+      const int townId = gOverviewSelection.kind == kOverviewSelectTown ? gOverviewSelection.index : -1;
       const bool enter = validTown(townId);
       if (enter) {
         PutCurrentHeroOnMap(false, false);

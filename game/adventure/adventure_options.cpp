@@ -1,6 +1,7 @@
 // The adventure map's two options pop-ups: the adventure options and the
 // system options, and what their choices start.
 #include "game/adventure/adv_manager.h"
+#include "game/adventure/view_world.h"
 #include "game/adventure/map_screens.h"
 #include "game/adventure/adventure_options_window.h"
 #include "game/menus/menu_choice.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int kAmbientSamplesKept = 4;
-constexpr int kViewWorldMode = 0;
 constexpr int kTextRestartQuestion = 68;
 
 // What every options pop-up does first: fewer ambient samples, the plain
@@ -42,7 +42,7 @@ bool advManager::OpenAdventureOptions() {
   }
   bool restart = result == kScenarioInfoRestart;
   switch (result) {
-    case kOptionsViewWorld: MapScreens().ViewWorld(kViewWorldMode); break;
+    case kOptionsViewWorld: ShowViewWorldWindow(*this, 0, 0); break;
     case kOptionsPuzzleMap: ShowPuzzleMap(); break;
     case kOptionsScenarioInfo:
       if (!gIsCampaignGame) {

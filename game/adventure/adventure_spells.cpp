@@ -2,6 +2,7 @@
 // opens the book for them, and the one routine that moves a hero at once to
 // another cell (TeleportHero), which the other machines see as message 1051.
 #include "game/adventure/adv_manager.h"
+#include "game/adventure/view_world.h"
 
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/map_screens.h"
@@ -324,7 +325,7 @@ int advManager::CastAdventureSpell(int spell) {
     case kSpellViewEarth:
     case kSpellViewAir:
       if (gPreferences.effectsVolume > 0) PlayNamedSampleInGroup("view.wav", -1, kEffectsGroup);
-      MapScreens().ViewWorld(spell);
+      ShowViewWorldWindow(*this, spell, level);
       pay(caster, spell);
       return 0;
     case kSpellFly: return fly(*this, caster, level);

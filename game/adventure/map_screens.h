@@ -1,7 +1,6 @@
 // The one way the adventure map opens the screens it runs in its place or
 // over itself, so that its tests fake them and those built later plug in:
 // the town screen, the battle fought in place of the map, the save window,
-// the view of the world, the kingdom overview,
 // the quest log, the puzzle and the join window.
 // Start-up installs the program's
 // (SetMapScreens); until then nothing opens, a battle is left to the map's
@@ -52,10 +51,6 @@ class mapScreens {
 
   // --- Windows over the map ---
 
-  // The view of the world in the mode.
-  virtual void ViewWorld(int mode) { (void)mode; }
-  // The kingdom overview; the town it asks to enter, -1 none.
-  virtual int KingdomOverview() { return -1; }
   // The window in which creatures that do not fit the hero's army join it:
   // the player rearranges or dismisses.
   virtual void ShowMonsterJoinWindow(hero* h, int type, int count) { (void)h, (void)type, (void)count; }

@@ -2,6 +2,8 @@
 // adventure options window (its picture, disabled buttons, help and
 // choices), the system options' choices, and the load bar.
 #include "game/adventure/adventure_options_window.h"
+#include "game/adventure/view_world.h"
+#include "game/shell/input_manager.h"
 #include "game/menus/scenario_info.h"
 #include "game/net/net_globals.h"
 #include "game/popups/adv_popup.h"
@@ -209,24 +211,18 @@ TEST_F(OptionsWindow, TheStatusBarNamesTheItemUnderThePointer) {
   EXPECT_EQ(shown, "Puzzle map");
 }
 
-std::vector<int> gViewWorldModes;
-
-// View world goes to the map's screens; the scenario information opens
-// over the map once the options window has closed, and Escape closes it.
+// View world opens over the map and Escape closes it; the scenario
+// information opens over the map once the options window has closed, and
+// Escape closes it.
 TEST_F(OptionsWindow, TheChoicesOfTheAdventureOptions) {
-  struct worldView : TestMapScreens {
-    void ViewWorld(int mode) override { gViewWorldModes.push_back(mode); }
-  };
-  static worldView screens;
-  SetMapScreens(&screens);
-  gViewWorldModes.clear();
   struct Case {
     int item;
     bool information;  // the scenario information is shown, and closed with Escape
+    bool world;        // the view world is shown, and closed with Escape
   } cases[] = {
-      {kOptionsViewWorld, false},
-      {kOptionsScenarioInfo, true},
-      {kOptionsOk, false},
+      {kOptionsViewWorld, false, true},
+      {kOptionsScenarioInfo, true, false},
+      {kOptionsOk, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
@@ -234,19 +230,22 @@ TEST_F(OptionsWindow, TheChoicesOfTheAdventureOptions) {
     auto [x, y] = centreOf(probe, c.item);
     screen.Click(x, y);
     bool informationShown = false;
-    if (c.information) {
+    bool worldShown = false;
+    if (c.information || c.world) {
       screen.MoveTo(x, y);
       screen.Then([&] {
         informationShown = dynamic_cast<CScenarioInfoDlg*>(gWindowManager->GetTopWindow()) != nullptr;
+        worldShown = dynamic_cast<TViewWorldWindow*>(gWindowManager->GetTopWindow()) != nullptr;
       });
       screen.Key(kKeyEscape);
       screen.KeyUp(kKeyEscape);
     }
     EXPECT_FALSE(manager->OpenAdventureOptions());
     EXPECT_EQ(informationShown, c.information);
+    EXPECT_EQ(worldShown, c.world);
+    EXPECT_FALSE(gViewWorldOpen);
     EXPECT_EQ(screen.Pending(), 0u);
   }
-  EXPECT_EQ(gViewWorldModes, (std::vector<int>{0}));
 }
 
 TEST_F(OptionsWindow, TheChoicesOfTheSystemOptions) {

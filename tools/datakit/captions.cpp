@@ -94,6 +94,11 @@ std::vector<ButtonFace> makeFaces() {
       picture("AdvDig.def", 49, 51, Icon::Shovel),
       picture("AdvInfo.def", 49, 51, Icon::Info),
       picture("AdvTurn.def", 49, 51, Icon::Replay),
+      // The view world: its zooms and the puzzle map.
+      words("VWMag1.def", 60, 32, "Far"),
+      words("VWMag2.def", 60, 32, "Mid"),
+      words("VWMag4.def", 60, 32, "Near"),
+      picture("VWPuz.def", 66, 32, Icon::Puzzle),
       // The adventure window.
       picture("iam000.def", 64, 32, Icon::Helm),
       picture("iam001.def", 64, 32, Icon::Hourglass),

@@ -22,6 +22,17 @@ constexpr int kGeneralTextLines = 801;
 // General texts that callers format, by line: each pattern takes the
 // arguments its caller passes, in order. A few short words are given too,
 // where a screen places them in a small gap.
+// The view world's title, legend and headings.
+const std::map<int, const char*> kViewWorldTexts = {
+    {612, "World View"}, {613, "Town"},      {614, "Hero"},      {615, "Artifact"},
+    {616, "Seen"},       {617, "Revealed"},    {618, "Mines"},     {619, "Resources"},
+    {620, "Wood"},       {621, "Mercury"},   {622, "Ore"},       {623, "Sulfur"},
+    {624, "Crystal"},    {625, "Gems"},      {626, "Gold"},
+    // The kingdom overview's panels and buttons.
+    {256, "Daily gold income"}, {259, "Artifacts"}, {260, "Worn 1"}, {262, "Worn 2"}, {263, "Backpack"},
+    {266, "Growth"},             {267, "Available"},
+};
+
 const std::map<int, const char*> kGeneralPatterns = {
     {3, "Level %d. The next level needs %d experience; you have %d."},
     {67, "The answer took %d ms."},
@@ -846,6 +857,10 @@ std::vector<std::string> generalText() {
       lines.push_back(grail->second);
       continue;
     }
+    if (auto world = kViewWorldTexts.find(i); world != kViewWorldTexts.end()) {
+      lines.push_back(world->second);
+      continue;
+    }
     if (auto exchange = kExchangeTexts.find(i); exchange != kExchangeTexts.end()) {
       lines.push_back(exchange->second);
       continue;
@@ -1429,6 +1444,28 @@ std::vector<std::string> heroScreenLines() {
   };
 }
 
+// The kingdom overview's headings, tab and view-button help.
+std::vector<std::string> overviewLines() {
+  return {
+      "Heroes",                                    // 0
+      "Artifacts",                                 // 1
+      "",                                          // 2
+      "Towns",                                     // 3
+      "Garrison",                                  // 4
+      "Visiting hero",                             // 5
+      "Shows your heroes, four at a time.",        // 6
+      "Shows your towns, four at a time.",         // 7
+      "Shows the first nine worn artifacts.",      // 8
+      "Shows the other nine worn artifacts.",      // 9
+      "Shows the artifacts in the backpack.",      // 10
+      "Show heroes",                               // 11
+      "Show towns",                                // 12
+      "First worn artifacts",                      // 13
+      "Other worn artifacts",                      // 14
+      "Backpack",                                  // 15
+  };
+}
+
 // A biography for every hero, then the two a campaign gives its heroes.
 std::vector<std::string> heroBiographies() {
   std::vector<std::string> lines;
@@ -1486,6 +1523,7 @@ std::vector<std::string> tableLines(const TextTableInfo& table) {
   if (file == "dwelling.txt") return dwellings(table.required);
   if (file == "HeroScrn.txt") return heroScreenLines();
   if (file == "HeroBios.txt") return heroBiographies();
+  if (file == "Overview.txt") return overviewLines();
   if (file == "turndur.txt") {
     return {"1 Minute",   "2 Minutes",  "4 Minutes",  "6 Minutes",  "8 Minutes", "10 Minutes",
             "15 Minutes", "20 Minutes", "25 Minutes", "30 Minutes", "Unlimited"};

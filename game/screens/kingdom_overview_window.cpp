@@ -1,0 +1,334 @@
+// The kingdom overview window: its fixed panels, the modes and their
+// headings, the slider and keys over the rows, the strip, the status line
+// and the run from opening to closing. The rows' contents are built by
+// BuildOverviewRows.
+#include "game/screens/kingdom_overview_window.h"
+
+#include "game/heroes/creature_table.h"
+#include "game/resources/screen_texts.h"
+#include "game/resources/text_tables.h"
+#include "game/screens/kingdom_overview.h"
+#include "game/shell/display.h"
+#include "game/shell/format.h"
+#include "game/shell/key_symbols.h"
+#include "game/shell/utilities.h"
+#include "game/state/game.h"
+#include "game/state/player.h"
+#include "game/ui/border.h"
+#include "game/ui/button.h"
+#include "game/ui/icon_widget.h"
+#include "game/ui/mouse_manager.h"
+#include "game/ui/requester.h"
+#include "game/ui/resource_display.h"
+#include "game/ui/slider.h"
+#include "game/ui/text_widget.h"
+#include "game/ui/widget.h"
+#include "game/ui/window_manager.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPictureStyle = 2048;
+constexpr int kIconStyle = 16;
+constexpr int kButtonStyle = 2;
+constexpr int kHeaderFirst = 110;
+constexpr int kRowItemsFirst = 100;
+constexpr int kFadeSteps = 4;
+constexpr int kResourceBarFirst = 1001;
+constexpr int kResourceBarCalendar = 1008;
+constexpr int kHelpRowsFirst = 228;
+constexpr int kGoldHelpText = 256;
+constexpr int kStripSpecialText = 0;
+constexpr int kStripShipyardText = 3;
+constexpr int kGarrisonObject = 33;
+constexpr int kRandomMineName = 7;
+
+TOverviewWindow* gWindow = nullptr;
+slider* gSlider = nullptr;
+TResourceDisplay* gResourceBar = nullptr;
+std::vector<widget*> gHeaders;
+int gStatusItem = -1;
+game* gWorld = nullptr;
+
+void setText(heroWindow* window, int itemId, const std::string& text) {
+  std::snprintf(gTextBuffer, sizeof gTextBuffer, "%s", text.c_str());
+  window->SendCommand(kEventCommand, kCommandSetText, itemId, reinterpret_cast<intptr_t>(gTextBuffer));
+}
+
+const char* orEmpty(const char* text) { return text ? text : ""; }
+
+// The status text of a strip frame.
+std::string stripText(int frame) {
+  if (frame >= 0 && frame < kStripSpecialMine) {
+    const int creature = 2 * frame;
+    return creature < kCreatureCount ? orEmpty(gCreatureTraits[creature].pluralName) : "";
+  }
+  switch (frame) {
+    case kStripSpecialMine: return orEmpty(gSpecialBuildingText.names[0][kStripSpecialText]);
+    case kStripGarrison:
+    case kStripGuardedGarrison: return orEmpty(gObjectNames[kGarrisonObject]);
+    case kStripRandomMine: return orEmpty(gMineNames[kRandomMineName]);
+    case kStripShipyard: return orEmpty(gSpecialBuildingText.names[0][kStripShipyardText]);
+    default: return "";
+  }
+}
+
+// The help row of a resource bar item: resources 0-6 use rows 19-24 and
+// 18, the calendar row 25, counted from the help table's pair 228.
+const HelpTextPair* resourceHelp(int itemId) {
+  static constexpr int kRows[8] = {19, 20, 21, 22, 23, 24, 18, 25};
+  if (itemId < kResourceBarFirst || itemId > kResourceBarCalendar) return nullptr;
+  const int row = kHelpRowsFirst + kRows[itemId - kResourceBarFirst];
+  for (const auto& section : gHelpText) {
+    if (row - 1 < static_cast<int>(section.size())) return &section[row - 1];
+    break;
+  }
+  return nullptr;
+}
+
+void removeHeaders() {
+  for (widget* header : gHeaders) {
+    if (gWindow) gWindow->RemoveWidget(header);
+    delete header;
+  }
+  gHeaders.clear();
+}
+
+// A click on a hero row's view or backpack buttons; town rows have none.
+void rowButton(game& world, int itemId) {
+  if (gOverview.mode != kOverviewHeroes || itemId < 200 || itemId >= 1000) return;
+  const int row = (itemId - 200) / 200, k = (itemId - 200) % 200;
+  switch (k) {
+    case 128: SetOverviewHeroView(world, row, 0); break;
+    case 129: SetOverviewHeroView(world, row, 1); break;
+    case 138: SetOverviewHeroView(world, row, 2); break;
+    case 194: RotateOverviewBackpackBack(world, row); break;
+    case 195: RotateOverviewBackpackForward(world, row); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+TOverviewWindow* OverviewWindow() { return gWindow; }
+slider* OverviewSlider() { return gSlider; }
+
+TOverviewWindow::TOverviewWindow() : CAdvPopup(0, 0, gScreenWidth, gScreenHeight, 0) {
+  ownedWidgets.reserve(100);
+  Own(new bitmapBorder(0, 0, gScreenWidth, gScreenHeight, 0, "OvCast.pcx", kPictureStyle));
+  Own(new bitmapBorder(22, 4, 702, 20, 197, "OvTitle.pcx", kPictureStyle));
+  for (int r = 0; r < kOverviewRows; ++r) {
+    Own(new iconWidget(23, 25 + 116 * r, 701, 113, 201 + 200 * r, "OVSlot.def", r, 0, false, 0, kIconStyle));
+  }
+  Own(new bitmapBorder(731, 45, 66, 398, kOverviewStripBack, "FlagBack.pcx", kPictureStyle));
+  for (int j = 0; j < kOverviewStripShown; ++j) {
+    Own(new iconWidget(739, 47 + 57 * j, 50, 50, kOverviewStripFirst + j, "FlagPort.def", 0, 0, false, 0, kIconStyle));
+  }
+  for (int k = 0; k < 7; ++k) {
+    Own(new iconWidget(20 + 80 * k, 494, 68, 54, kOverviewMineFirst + k, "OvMines.def", k, 0, false, 0, kIconStyle));
+  }
+  for (int k = 0; k < 7; ++k) {
+    Own(new textWidget(20 + 80 * k, 539, 68, 20, "", "smalfont.fnt", 1, kOverviewMineCountFirst + k, 1, 0));
+  }
+  Own(new textWidget(590, 539, 126, 20, "", "smalfont.fnt", 1, kOverviewIncome, 1, 0));
+  Own(new border(590, 505, 126, 57, kOverviewGoldPanel, 1));
+  Own(new bitmapBorder(9, 555, 730, 19, kOverviewStatusBar, "TStatBar.pcx", kPictureStyle));
+  Own(new textWidget(9, 556, 730, 18, "", "smalfont.fnt", 1, kOverviewStatus, 1, 0));
+  Own(new button(733, 4, 61, 18, kOverviewStripFirstButton, "OvButn4.def", 0, 1, kButtonNoClose, 0, kButtonStyle));
+  Own(new button(733, 466, 61, 18, kOverviewStripLastButton, "OvButn4.def", 2, 3, kButtonNoClose, 0, kButtonStyle));
+  Own(new button(733, 24, 61, 18, kOverviewStripUpButton, "OvButn4.def", 4, 5, kButtonNoClose, 0, kButtonStyle));
+  Own(new button(733, 446, 61, 18, kOverviewStripDownButton, "OvButn4.def", 6, 7, kButtonNoClose, 0, kButtonStyle));
+  gSlider = Own(new slider(4, 4, 16, 482, kOverviewSlider, 2, OnOverviewSlider, 0, 4, false));
+  Own(new button(748, 493, 48, 32, kOverviewHeroesTab, "OvButn1.def", 0, 1, kButtonNoClose, 'h', kButtonStyle));
+  Own(new button(748, 528, 48, 32, kOverviewTownsTab, "OvButn6.def", 0, 1, kButtonNoClose, 't', kButtonStyle));
+  Own(new button(748, 563, 48, 32, kOverviewExit, "OvButn1.def", 3, 4, kButtonCloses, kKeyReturn, kButtonStyle));
+  AddOwnedWidgets();
+}
+
+TOverviewWindow::~TOverviewWindow() { DeleteOwnedWidgets(); }
+
+void SetOverviewStatusText(heroWindow* window, const char* text) {
+  if (!window) return;
+  window->SendCommand(kEventCommand, kCommandSetText, kOverviewStatus, reinterpret_cast<intptr_t>(text));
+  window->Redraw(true, kOverviewStatusBar, kOverviewStatus);
+}
+
+void ShowOverviewStrip() {
+  if (!gWindow) return;
+  for (int j = 0; j < kOverviewStripShown; ++j) {
+    const int entry = gOverview.stripFirst + j;
+    if (entry < static_cast<int>(gOverview.strip.size())) {
+      gWindow->SendCommand(kEventCommand, kCommandSetFlags, kOverviewStripFirst + j, kWidgetVisible);
+      gWindow->SendCommand(kEventCommand, kCommandSetFrame, kOverviewStripFirst + j, gOverview.strip[entry]);
+    } else {
+      gWindow->SendCommand(kEventCommand, kCommandClearFlags, kOverviewStripFirst + j, kWidgetVisible);
+    }
+  }
+  gWindow->Redraw(false, kOverviewStripBack, kOverviewStripFirst + kOverviewStripShown - 1);
+}
+
+void ScrollOverviewStrip(int command) {
+  ScrollOverviewStripBy(command);
+  ShowOverviewStrip();
+  if (gWindowManager) gWindowManager->UpdateScreenRect(731, 45, 66, 398);
+}
+
+void SetOverviewMode(game& world, int mode, bool redraw) {
+  gOverview.mode = mode == kOverviewTowns ? kOverviewTowns : kOverviewHeroes;
+  const int count = gOverview.count[gOverview.mode];
+  int& first = gOverview.first[gOverview.mode];
+  first = ClampOverviewFirst(first, count);
+  if (gSlider) {
+    gSlider->Reset(OverviewSliderPositions(count));
+    gSlider->SetPosition(first);
+  }
+  if (!gWindow) return;
+  const bool towns = gOverview.mode == kOverviewTowns;
+  gWindow->ClearWidgetFlags(towns ? kOverviewHeroesTab : kOverviewTownsTab, kWidgetShaded);
+  gWindow->SetWidgetFlags(towns ? kOverviewTownsTab : kOverviewHeroesTab, kWidgetShaded);
+  removeHeaders();
+  struct header {
+    int x, width, text;
+  };
+  static constexpr header kHeroHeaders[] = {{28, 250, 0}, {435, 287, 1}};
+  static constexpr header kTownHeaders[] = {{28, 230, 3}, {266, 213, 4}, {499, 213, 5}};
+  int id = kHeaderFirst;
+  auto add = [&](const header& h) {
+    auto* text = new textWidget(h.x, 3, h.width, 20, orEmpty(gOverviewText[h.text]), "medfont.fnt", 1, id++, 1, 0);
+    gHeaders.push_back(text);
+    gWindow->AddWidget(text);
+  };
+  if (towns) {
+    for (const header& h : kTownHeaders) add(h);
+  } else {
+    for (const header& h : kHeroHeaders) add(h);
+  }
+  BuildOverviewRows(world, false);
+  if (redraw) gWindow->Redraw(true, kRowItemsFirst, 999);
+}
+
+void OnOverviewSlider(int position, heroWindow*) {
+  gOverview.first[gOverview.mode] = position;
+  if (gWorld) BuildOverviewRows(*gWorld, true);
+}
+
+void ShowOverviewStatusHelp(heroWindow* window, int itemId) {
+  std::string text;
+  if (itemId == kOverviewGoldPanel) {
+    text = orEmpty(GetGeneralText(kGoldHelpText));
+  } else if (itemId >= kOverviewMineFirst && itemId < kOverviewMineFirst + 7) {
+    text = orEmpty(gMineNames[itemId - kOverviewMineFirst]);
+  } else if (itemId >= kOverviewStripFirst && itemId < kOverviewStripFirst + kOverviewStripShown) {
+    const int entry = gOverview.stripFirst + itemId - kOverviewStripFirst;
+    if (entry < static_cast<int>(gOverview.strip.size())) text = stripText(gOverview.strip[entry]);
+  } else if (itemId == kOverviewHeroesTab || itemId == kOverviewTownsTab) {
+    text = orEmpty(gOverviewText[itemId == kOverviewHeroesTab ? 11 : 12]);
+  } else if (const HelpTextPair* help = resourceHelp(itemId)) {
+    text = orEmpty(help->name);
+  }
+  std::snprintf(gTextBuffer, sizeof gTextBuffer, "%s", text.c_str());
+  SetOverviewStatusText(window, gTextBuffer);
+}
+
+bool HandleOverviewClick(game& world, int itemId, bool right) {
+  if (itemId >= 200 && itemId < 1000) {
+    const int row = (itemId - 200) / 200, k = (itemId - 200) % 200;
+    const int entry = gOverview.first[gOverview.mode] + row;
+    if (entry >= gOverview.count[gOverview.mode]) return false;
+    if (gOverview.mode == kOverviewTowns && k == 4) {
+      const player& local = world.GetLocalPlayer();
+      gOverviewSelection = {kOverviewSelectTown, local.towns[entry]};
+      return true;
+    }
+    return false;
+  }
+  if ((itemId == kOverviewHeroesTab || itemId == kOverviewTownsTab) && right) {
+    ShowRequester(orEmpty(gOverviewText[itemId == kOverviewHeroesTab ? 6 : 7]), kRequesterPopup);
+    return false;
+  }
+  if (const HelpTextPair* help = resourceHelp(itemId)) {
+    ShowRequester(orEmpty(help->text), right ? kRequesterPopup : kRequesterOk);
+    return false;
+  }
+  return false;
+}
+
+int TOverviewWindow::HandleMessage(uiEvent* event) {
+  if (const int answer = CAdvPopup::HandleMessage(event)) return answer;
+  bool close = false;
+  if (event->type == kEventCommand && gWorld) {
+    if (event->subtype == kCommandPressed) {
+      close = HandleOverviewClick(*gWorld, event->itemId, (event->flags & 512) != 0);
+    } else if (event->subtype == kCommandHelp) {
+      close = HandleOverviewClick(*gWorld, event->itemId, true);
+    } else if (event->subtype == kCommandClicked) {
+      switch (event->itemId) {
+        case kOverviewStripFirstButton: ScrollOverviewStrip(0); break;
+        case kOverviewStripLastButton: ScrollOverviewStrip(3); break;
+        case kOverviewStripUpButton: ScrollOverviewStrip(1); break;
+        case kOverviewStripDownButton: ScrollOverviewStrip(2); break;
+        case kOverviewHeroesTab:
+        case kOverviewTownsTab: {
+          const int mode = event->itemId == kOverviewHeroesTab ? kOverviewHeroes : kOverviewTowns;
+          if (mode != gOverview.mode) SetOverviewMode(*gWorld, mode, true);
+          if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, 800, 600);
+          break;
+        }
+        default: rowButton(*gWorld, event->itemId); break;
+      }
+    }
+  } else if (event->type == kEventMouseMove) {
+    const int item = std::max(0, WidgetIdAt(event->pointerX(), event->pointerY()));
+    if (item != gStatusItem) {
+      gStatusItem = item;
+      ShowOverviewStatusHelp(this, item);
+    }
+    return kEventTaken;
+  } else if (event->type == kEventKeyDown && gWorld) {
+    int& first = gOverview.first[gOverview.mode];
+    const int after = OverviewFirstAfterKey(event->keySymbol(), first, gOverview.count[gOverview.mode]);
+    if (after != first) {
+      first = after;
+      if (gSlider) gSlider->SetPosition(first);
+    }
+    BuildOverviewRows(*gWorld, true);
+  }
+  if (!close) return kEventTaken;
+  event->type = kEventCommand;
+  event->subtype = kCommandClose;
+  event->itemId = kCommandClose;
+  return kEventAct;
+}
+
+void ShowKingdomOverview(game& world) {
+  gOverviewSelection = overviewSelection{};
+  if (gWindowManager) gWindowManager->SetFade(kFadeToBlack, kFadeSteps, true);
+  const int local = world.GetLocalPlayerIndex();
+  GatherKingdom(world, local);
+  if (gMouseManager) gMouseManager->SetPointer(0, 0);
+  gWorld = &world;
+  gStatusItem = -1;
+  gWindow = new TOverviewWindow;
+  if (auto* background = dynamic_cast<bitmapBorder*>(gWindow->FindWidget(0))) background->SetPlayerColor(local);
+  if (auto* title = dynamic_cast<bitmapBorder*>(gWindow->FindWidget(197))) title->SetPlayerColor(local);
+  gWindow->HandleHotKey(kScreenTextsKingdomOverview);
+  gResourceBar = new TResourceDisplay(gWindow, true);
+  gResourceBar->Update(true, false);
+  for (int k = 0; k < 7; ++k) setText(gWindow, kOverviewMineCountFirst + k, FormatString("%d", gOverview.mineCounts[k]));
+  ShowOverviewStrip();
+  setText(gWindow, kOverviewIncome, FormatString("%d", world.GetGoldIncome(local, true)));
+  SetOverviewMode(world, gOverview.mode, false);
+  gWindow->RunModal(true);
+  if (gWindowManager) gWindowManager->SetFade(kFadeToBlack, kFadeSteps, true);
+  ClearOverviewRows();
+  removeHeaders();
+  delete gWindow;
+  gWindow = nullptr;
+  delete gResourceBar;
+  gResourceBar = nullptr;
+  gSlider = nullptr;
+  gWorld = nullptr;
+}

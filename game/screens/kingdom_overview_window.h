@@ -1,0 +1,85 @@
+// The kingdom overview window: the full screen over the adventure map with
+// four rows of the local player's heroes or towns, the mines of each
+// resource, the daily gold income, the strip of the kingdom's other sites,
+// the resource bar, a status line, the two mode tabs, the rows' slider and
+// the exit button.
+#pragma once
+
+#include "game/popups/adv_popup.h"
+
+#include <string>
+#include <vector>
+
+class TResourceDisplay;
+class game;
+struct town;
+class slider;
+
+// Item ids of the fixed widgets.
+inline constexpr int kOverviewSlider = 10;
+inline constexpr int kOverviewStripFirstButton = 12;
+inline constexpr int kOverviewStripLastButton = 13;
+inline constexpr int kOverviewStripUpButton = 15;
+inline constexpr int kOverviewStripDownButton = 16;
+inline constexpr int kOverviewMineCountFirst = 20;
+inline constexpr int kOverviewIncome = 27;
+inline constexpr int kOverviewGoldPanel = 28;
+inline constexpr int kOverviewMineFirst = 29;
+inline constexpr int kOverviewStatusBar = 36;
+inline constexpr int kOverviewStatus = 37;
+inline constexpr int kOverviewStripBack = 39;
+inline constexpr int kOverviewStripFirst = 40;
+inline constexpr int kOverviewHeroesTab = 195;
+inline constexpr int kOverviewTownsTab = 196;
+inline constexpr int kOverviewExit = 30720;
+
+class TOverviewWindow : public CAdvPopup {
+ public:
+  TOverviewWindow();
+  ~TOverviewWindow() override;
+  int HandleMessage(uiEvent* event) override;
+};
+
+// The overview of the local player's kingdom, run until its exit button,
+// Enter or a click on a town's picture; gOverviewSelection then names the
+// town chosen.
+void ShowKingdomOverview(game& world);
+
+// The mode set (the first row kept inside the count, the slider's
+// positions, the tabs, the headings) and the rows built; redrawn when
+// asked. Needs the overview open.
+void SetOverviewMode(game& world, int mode, bool redraw);
+// Every row's widgets made again from the records.
+void BuildOverviewRows(game& world, bool redraw);
+// Every row's widgets removed and deleted.
+void ClearOverviewRows();
+// A hero row's view (0, 1 or 2) chosen by its button, every row rebuilt.
+void SetOverviewHeroView(game& world, int row, int view);
+// The backpack of the hero of the row turned by one entry, when it holds
+// more than eight, and its pictures redrawn.
+void RotateOverviewBackpackForward(game& world, int row);
+void RotateOverviewBackpackBack(game& world, int row);
+void RedrawOverviewBackpack(game& world, int row);
+// A primary skill as a row shows it: at most 99; below 1, 0 for attack and
+// defence and 1 for power and knowledge.
+int OverviewSkillShown(int skill, int value);
+// Experience as a row shows it: "12k" above 9999.
+std::string OverviewExperienceText(int experience);
+// The dwellings a town row shows, in order: slot d (the upgraded d + 7
+// where both stand).
+std::vector<int> OverviewTownDwellings(const town& place);
+// The slider's partner: its position is the first row.
+void OnOverviewSlider(int position, heroWindow* owner);
+// The seven strip pictures from the strip's first shown entry.
+void ShowOverviewStrip();
+// The strip moved (0 start, 1 up, 2 down, 3 end) and copied to the display.
+void ScrollOverviewStrip(int command);
+// The status line's text, drawn and copied.
+void SetOverviewStatusText(heroWindow* window, const char* text);
+// The status line for what lies under the pointer.
+void ShowOverviewStatusHelp(heroWindow* window, int itemId);
+// A press on the item (left or right): true when the overview is to close.
+bool HandleOverviewClick(game& world, int itemId, bool right);
+// The overview's window and slider while it runs; null otherwise.
+TOverviewWindow* OverviewWindow();
+slider* OverviewSlider();
