@@ -11,7 +11,7 @@
 class iconWidget;
 class textWidget;
 struct hero;
-class town;
+struct town;
 
 // The panel kinds (advManager::bottomPanelKind) and the requested modes.
 enum : int {

@@ -16,6 +16,7 @@
 #include "game/state/saved_game.h"
 #include "game/state/turn_globals.h"
 #include "tests/state/turn_fixture.h"
+#include "tests/support/test_support.h"
 #include "zanthe/byte_io.h"
 #include "zanthe/compression.h"
 #include "zanthe/file_io.h"
@@ -409,6 +410,12 @@ class SavedGameTransferTest : public TurnWorld {
 
   void SetUp() override {
     TurnWorld::SetUp();
+    // A folder of the test's own: tests run side by side, and each writes
+    // and reads its sent game and its base under the same names.
+    setenv("HOME", home_.path().c_str(), 1);
+    zanthe_resetstate();
+    zanthe_setgamename("valdremoor");
+    zanthe_initpaths("state_tests");
     SetShellClock({[] { return gNow; }, [](uint32_t ms) { gNow += ms; }});
     SetNetworkPlay(&maker_);
     std::filesystem::create_directories(zanthe_getpreffile("data"));
@@ -428,6 +435,7 @@ class SavedGameTransferTest : public TurnWorld {
     return bytes;
   }
 
+  testing_support::TempDir home_;
   linkMaker maker_;
 };
 
