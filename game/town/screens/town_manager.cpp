@@ -25,6 +25,7 @@
 #include "game/town/building_tables.h"
 #include "game/town/building_texts.h"
 #include "game/town/screens/army_strip.h"
+#include "game/town/screens/blacksmith_window.h"
 #include "game/town/screens/market_window.h"
 #include "game/town/screens/town_building_view.h"
 #include "game/town/screens/town_windows.h"
@@ -493,7 +494,7 @@ void townManager::PressBuilding(int building) {
       return;
     case kBuildingResourceSilo: return ShowDescription(building, kRequesterOk);
     case kBuildingBlacksmith:
-      if (!windows.Blacksmith(shown, shown.type)) return ShowDescription(building, kRequesterOk);
+      OpenBlacksmith(shown.visitingHero, shown.type);
       if (resourceBar) resourceBar->Update(true, true);
       return;
     case kBuildingSpecial:
@@ -521,7 +522,8 @@ void townManager::PressBuilding(int building) {
         case kTransformerType: return OpenSkeletonTransformer();
         case kEighthCreatureType: return dialog(windows.EighthCreature(shown));
         case kCreatureMarketType:
-          if (!windows.Blacksmith(shown, 0)) return ShowDescription(building, kRequesterOk);
+          OpenBlacksmith(shown.visitingHero, 0);
+          if (resourceBar) resourceBar->Update(true, true);
           return;
         default: return ShowDescription(building, kRequesterOk);
       }

@@ -1,6 +1,6 @@
 // The one way the town screen opens the windows of its buildings and of
 // the armies and heroes it shows: the guild, the tavern, the shipyard, the
-// castle, the hall, the blacksmith, the special buildings,
+// castle, the hall, the special buildings,
 // recruiting, the creature views. Each opens on the town manager's
 // current town and runs modally. The windows install their own
 // (SetTownWindows); until then a building answers that it has no window
@@ -45,11 +45,6 @@ class townWindows {
   // Buildings 10-13 and the grail structure's hall.
   virtual bool HallOrGrail(town& shown) {
     (void)shown;
-    return false;
-  }
-  // Building 16, and 22 of type 6 (kind 0).
-  virtual bool Blacksmith(town& shown, int kind) {
-    (void)shown, (void)kind;
     return false;
   }
   // Building 22 of type 3.
