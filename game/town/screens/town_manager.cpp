@@ -27,6 +27,7 @@
 #include "game/town/screens/army_strip.h"
 #include "game/town/screens/blacksmith_window.h"
 #include "game/town/screens/market_window.h"
+#include "game/town/screens/ship_window.h"
 #include "game/town/screens/town_building_view.h"
 #include "game/town/screens/town_windows.h"
 #include "game/town/screens/town_screen_window.h"
@@ -65,6 +66,10 @@ constexpr int kCloseItem = 10;
 constexpr int kTextWelcome = 51;
 constexpr int kTextTooManyBoats = 52;
 constexpr int kTextNoVisitor = 127;
+constexpr int kBoatRequesterX = 208, kBoatRequesterY = 40;
+// The kind a bought boat is drawn with.
+constexpr int kBoughtBoatKind = 1;
+constexpr int kWoodIndex = 0, kGoldIndex = 6;
 // The types whose entry adds a building to the picture: 23 to the first
 // and last types, 27 to the seventh.
 constexpr int kStandardTypeFirst = 0;
@@ -453,6 +458,19 @@ void townManager::ShowDescription(int building, int style) {
   }
 }
 
+void townManager::BuyBoat(town& shown) {
+  const int local = gGame->GetLocalPlayerIndex();
+  // The boat is announced to the other players of a network game.
+  if (gGame->CreateBoat(shown.boatX, shown.boatY, shown.level, local, false, kBoughtBoatKind) < 0) return;
+  // The dock shows the boat.
+  shown.BuildBuilding(kBuildingBoatInDock, false, false);
+  SwitchTown(false);
+  int32_t* held = gGame->players[local].resources;
+  held[kGoldIndex] -= kShipGold;
+  held[kWoodIndex] -= kShipWood;
+  if (resourceBar) resourceBar->Update(true, true);
+}
+
 void townManager::PressBuilding(int building) {
   town& shown = *currentTown;
   townWindows& windows = TownWindows();
@@ -474,11 +492,11 @@ void townManager::PressBuilding(int building) {
     case kBuildingShipyard: {
       if (window) window->SetWidgetFlags(kTownItemLeave, kWidgetShaded | kWidgetDisabled);
       if (gGame && gGame->CountBoats() >= kMaxBoats) {
-        ShowRequester(GeneralTextOrEmpty(kTextTooManyBoats).c_str(), kRequesterOk);
-      } else if (bool boatBought = false; !windows.Shipyard(shown, boatBought)) {
-        ShowDescription(building, kRequesterOk);
-      } else if (boatBought) {
+        ShowRequester(GeneralTextOrEmpty(kTextTooManyBoats).c_str(), kRequesterOk, kBoatRequesterX, kBoatRequesterY);
+      } else {
+        const bool buy = ShowShipyardWindow(shown.type) == kShipBuy;
         if (resourceBar) resourceBar->Update(true, true);
+        if (buy && gGame) BuyBoat(shown);
       }
       if (window) window->ClearWidgetFlags(kTownItemLeave, kWidgetShaded | kWidgetDisabled);
       Redraw();

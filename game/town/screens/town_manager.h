@@ -128,6 +128,10 @@ class townManager : public baseManager {
   // A widget pressed (left) or help asked (right) on item m.
   void PressItem(int item, bool right, const uiEvent* event);
   void PressBuilding(int building);
+  // A boat bought at the town's shipyard: put on the town's boat cell for
+  // the local player, shown in the dock and paid for; nothing when it
+  // cannot be made.
+  void BuyBoat(town& shown);
   void BuildingHelp(int building);
   // Shows the building's description in a requester of that style.
   void ShowDescription(int building, int style);

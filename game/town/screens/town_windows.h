@@ -1,5 +1,5 @@
 // The one way the town screen opens the windows of its buildings and of
-// the armies and heroes it shows: the guild, the tavern, the shipyard, the
+// the armies and heroes it shows: the guild, the tavern, the
 // castle, the hall, the special buildings,
 // recruiting, the creature views. Each opens on the town manager's
 // current town and runs modally. The windows install their own
@@ -29,12 +29,6 @@ class townWindows {
   // Building 5 (and 22 in the first type).
   virtual bool Tavern(town& shown) {
     (void)shown;
-    return false;
-  }
-  // Building 6: the shipyard window; boatBought tells whether a boat was
-  // bought.
-  virtual bool Shipyard(town& shown, bool& boatBought) {
-    (void)shown, (void)boatBought;
     return false;
   }
   // Buildings 7-9.
