@@ -28,6 +28,7 @@
 #include "game/town/screens/blacksmith_window.h"
 #include "game/town/screens/market_window.h"
 #include "game/town/screens/ship_window.h"
+#include "game/town/screens/town_gate_window.h"
 #include "game/town/screens/town_building_view.h"
 #include "game/town/screens/town_windows.h"
 #include "game/town/screens/town_screen_window.h"
@@ -66,6 +67,7 @@ constexpr int kCloseItem = 10;
 constexpr int kTextWelcome = 51;
 constexpr int kTextTooManyBoats = 52;
 constexpr int kTextNoVisitor = 127;
+constexpr int kGateScreenTexts = 24;
 constexpr int kBoatRequesterX = 208, kBoatRequesterY = 40;
 // The kind a bought boat is drawn with.
 constexpr int kBoughtBoatKind = 1;
@@ -471,6 +473,38 @@ void townManager::BuyBoat(town& shown) {
   if (resourceBar) resourceBar->Update(true, true);
 }
 
+void townManager::OpenTownGate() {
+  if (!currentTown || !gGame) return;
+  int chosen = -1;
+  {
+    TTownGateWindow gate(false);
+    gate.HandleHotKey(kGateScreenTexts);
+    const player& local = gGame->GetLocalPlayer();
+    for (int i = 0; i < std::min<int>(local.townCount, kMaxPlayerTowns); ++i) {
+      const int index = local.towns[i];
+      if (index < 0 || index >= static_cast<int>(gGame->towns.size())) continue;
+      const town& other = gGame->towns[static_cast<size_t>(index)];
+      if (&other == currentTown || other.type != kGateType || !other.IsBuilt(kBuildingSpecial3)) continue;
+      if (other.visitingHero != -1) continue;
+      gate.AddTown(index);
+    }
+    gate.ChooseTown();
+    chosen = gWindowManager ? gWindowManager->modalResult : -1;
+  }
+  if (chosen < 0 || chosen >= static_cast<int>(gGame->towns.size())) return Redraw();
+  town& from = *currentTown;
+  town& to = gGame->towns[static_cast<size_t>(chosen)];
+  currentTown = &to;
+  MoveVisitorThroughGate(from, to);
+  SwitchTown(true);
+  if (hero* traveller = TownHeroOfId(to.visitingHero)) to.GiveVisitorBonuses(*traveller);
+}
+
+void townManager::MoveVisitorThroughGate(town& from, town& to) {
+  if (hero* traveller = TownHeroOfId(from.visitingHero)) GameEvents().TeleportHero(*traveller, to.x, to.y, to.level);
+  to.TeachSpellsToHeroes(nullptr);
+}
+
 void townManager::PressBuilding(int building) {
   town& shown = *currentTown;
   townWindows& windows = TownWindows();
@@ -536,7 +570,7 @@ void townManager::PressBuilding(int building) {
         case 0: return dialog(windows.Tavern(shown));
         case kGateType:
           if (shown.visitingHero < 0) return ShowRequester(GeneralTextOrEmpty(kTextNoVisitor).c_str(), kRequesterOk);
-          return dialog(windows.TownGate(shown));
+          return OpenTownGate();
         case kTransformerType: return OpenSkeletonTransformer();
         case kEighthCreatureType: return dialog(windows.EighthCreature(shown));
         case kCreatureMarketType:

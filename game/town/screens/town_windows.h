@@ -41,11 +41,6 @@ class townWindows {
     (void)shown;
     return false;
   }
-  // Building 22 of type 3.
-  virtual bool TownGate(town& shown) {
-    (void)shown;
-    return false;
-  }
   // Building 22 of type 5.
   virtual bool EighthCreature(town& shown) {
     (void)shown;
