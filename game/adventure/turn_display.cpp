@@ -2,6 +2,7 @@
 // the screen drawn for the new player, the shield over the map while a
 // computer moves and the hot-seat hand-over.
 #include "game/adventure/turn_display.h"
+#include "game/adventure/adv_manager.h"
 
 #include "game/net/net_globals.h"
 #include "game/net/net_messenger.h"
@@ -131,6 +132,10 @@ void AnnounceHotSeatTurn(const char* text, int playerIndex) {
 }
 
 void turnDisplayEvents::ReturnControlsToPlayer() { ::ReturnControlsToPlayer(); }
+
+void turnDisplayEvents::TeleportHero(hero& traveller, int x, int y, int level) {
+  if (gAdvManager) gAdvManager->TeleportHero(traveller, mapPoint::Pack(x, y, level), nullptr, false, false, false);
+}
 
 void turnDisplayEvents::PrepareTurnDisplay() { ::PrepareTurnDisplay(); }
 

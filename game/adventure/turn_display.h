@@ -32,4 +32,5 @@ class turnDisplayEvents : public gameEvents {
   void PrepareTurnDisplay() override;
   void ShowComputerTurnShield() override;
   void AnnounceHotSeatTurn(const char* text, int playerIndex) override;
+  void TeleportHero(hero& traveller, int x, int y, int level) override;
 };

@@ -170,6 +170,12 @@ class gameEvents {
   virtual void InvalidatePathSearch() {}
   // The dismissed hero fades from the map view where it stood.
   virtual void FadeDismissedHero() {}
+
+  // --- What the town screen asks of the map below it ---
+
+  // The hero moves at once to the map cell (the town gate's journey);
+  // without a map nothing moves.
+  virtual void TeleportHero(hero& traveller, int x, int y, int level) { (void)traveller, (void)x, (void)y, (void)level; }
 };
 
 // The screens the game model tells.

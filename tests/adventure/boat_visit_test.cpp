@@ -2,6 +2,7 @@
 // computer hero's quiet boarding, the shipyard's owner and its price.
 #include "game/adventure/objects/visit_handlers.h"
 #include "game/resources/text_tables.h"
+#include "game/shell/key_symbols.h"
 #include "game/state/owned_objects.h"
 #include "tests/adventure/visit_fixture.h"
 
@@ -23,6 +24,11 @@ class BoatVisit : public VisitWorld {
     const uint32_t value = static_cast<uint32_t>(owner & 0xFF) | static_cast<uint32_t>(column) << 8 |
                            static_cast<uint32_t>(row) << 16;
     return place(87, value, 0, 30, 30);
+  }
+  // The shipyard's window to come is answered with Buy (its key).
+  void buy() {
+    screen.Key(kKeyReturn);
+    screen.KeyUp(kKeyReturn);
   }
 };
 
@@ -95,7 +101,7 @@ TEST_F(BoatVisit, ABoatCostsAThousandGoldAndTenWood) {
     g().players[0].resources[0] = 10;
     const int before = g().CountBoats();
     mapCell* yard = shipyardAt(0, 24, 24);
-    if (!c.bought) answer();
+    c.bought ? buy() : answer();
     VisitShipyard(*manager, *visitor, yard, at(30, 30), true);
     EXPECT_EQ(g().CountBoats(), before + (c.bought ? 1 : 0));
     EXPECT_EQ(g().players[0].resources[6], c.bought ? 0 : c.gold);
@@ -112,7 +118,9 @@ TEST_F(BoatVisit, ABoatCostsAThousandGoldAndTenWood) {
 TEST_F(BoatVisit, ABoughtBoatLiesOnTheLaunchCellAsABoatTheMapDraws) {
   g().players[0].resources[6] = 1000;
   g().players[0].resources[0] = 10;
+  buy();
   VisitShipyard(*manager, *visitor, shipyardAt(0, 24, 25), at(30, 30), true);
+  EXPECT_EQ(screen.Pending(), 0u);
   const mapCell* launch = g().map.CellAt(24, 25, 0);
   ASSERT_EQ(launch->kind, kObjectBoat);
   ASSERT_LT(launch->value, g().boats.size());
@@ -143,7 +151,7 @@ TEST_F(BoatVisit, AFullBoatTableBuildsNothingAndTakesNothing) {
     g().players[0].resources[0] = 20;
     if (c.objectOnLaunchCell) place(5, 0, 0, 24, 24);
     mapCell* yard = shipyardAt(0, 24, 24);
-    if (c.text >= 0) answer();
+    c.text >= 0 ? answer() : buy();
     VisitShipyard(*manager, *visitor, yard, at(30, 30), true);
     EXPECT_EQ(g().CountBoats(), kMaxBoats);
     EXPECT_EQ(g().players[0].resources[6], 5000);

@@ -65,7 +65,14 @@ TEST(HarbourProcess, AHeroBuysABoatSailsAcrossLandsAndBuysTheMostGriffinsItCan) 
   // The shipyard beside the hero: the boat's price leaves the resource bar.
   auto resources = [&] { return game.pixels(0, 576, 600, 20); };
   const std::vector<uint32_t> held = resources();
+  // The shipyard's window (at 235, 106) shows over the map; Buy takes the
+  // boat.
+  auto yardWindow = [&] { return game.pixels(235, 106, 329, 40); };
+  const std::vector<uint32_t> mapThere = yardWindow();
   clickCell(start, sx, sy, 1, -1);
+  ASSERT_TRUE(waitFor([&] { return yardWindow() != mapThere; }, 20)) << "the shipyard's window opens";
+  settle(300);
+  game.click(235 + 42 + 32, 106 + 312 + 15);
   ASSERT_TRUE(waitFor([&] { return resources() != held; }, 20)) << "the boat is paid for";
   settle(1500);
   ASSERT_TRUE(game.saveGame("yard"));

@@ -157,6 +157,8 @@ std::vector<ButtonFace> makeFaces() {
   town.frames = 6;
   town.layout = FaceFrames::SplitAndLeave;
   faces.push_back(town);
+  // Buy at the blacksmith and the shipyard.
+  faces.push_back(words("iBUY30.def", 64, 30, "Buy"));
   // The scenario list's list and set-up switches carry the screen's text.
   ButtonFace textButton = words("gspbutt.def", 200, 20, "");
   textButton.screenText = true;

@@ -18,10 +18,19 @@ const char* heroScreenLabel(int itemId) {
   return itemId >= 101 && itemId <= 109 ? kLabels[itemId - 101] : nullptr;
 }
 
+// The shipyard's, the town gate's and the blacksmith's title and caption.
+const char* smithyLabel(int screen, int itemId) {
+  if (screen == 12) return itemId == 1 ? "Shipyard" : "Build a boat for the seas";
+  if (screen == 24) return itemId == 1 ? "Town Gate" : "Send the hero to another town";
+  if (screen == 25) return "A war machine for the hero";
+  return nullptr;
+}
+
 void addScreenTexts(Kit&) {
   std::vector<std::string> lines(kScreenTextRows, "(not used)");
   for (const ScreenText& entry : gScreenTexts) {
-    const char* label = entry.screen == kScreenTextsHero ? heroScreenLabel(entry.itemId) : nullptr;
+    const char* label =
+        entry.screen == kScreenTextsHero ? heroScreenLabel(entry.itemId) : smithyLabel(entry.screen, entry.itemId);
     lines[entry.row] = label ? label : "Caption " + std::to_string(entry.screen) + "/" + std::to_string(entry.itemId);
   }
   addTextTable(kScreenTextFile, lines);

@@ -704,6 +704,14 @@ const std::map<int, const char*> kSacrificeTexts = {
     {492, "These %s cannot be transformed."},
 };
 
+// The blacksmith, the shipyard and the town gate.
+const std::map<int, const char*> kSmithyTexts = {
+    {275, "Buy the %s"},
+    {599, "Buy the boat"},
+    {600, "Leave the shipyard"},
+    {687, "Choose the town to travel to"},
+};
+
 // The recruit window, the shipyard's refusals and the dwelling pop-up.
 const std::map<int, const char*> kRecruitTexts = {
     {17, "Recruit"},
@@ -831,6 +839,10 @@ std::vector<std::string> generalText() {
     }
     if (auto combat = kCombatStatusTexts.find(i); combat != kCombatStatusTexts.end()) {
       lines.push_back(combat->second);
+      continue;
+    }
+    if (auto smithy = kSmithyTexts.find(i); smithy != kSmithyTexts.end()) {
+      lines.push_back(smithy->second);
       continue;
     }
     if (auto recruit = kRecruitTexts.find(i); recruit != kRecruitTexts.end()) {
@@ -1326,6 +1338,7 @@ std::vector<std::string> townCommands(int count) {
       {24, "Capitol"},          {26, "Marketplace"},                   {27, "Resource silo"},
       {28, "Fort"},             {29, "Citadel"},                       {30, "No dwelling of yours offers a creature."}, {32, "Select %s (visiting)"},
       {33, "Select %s (above)"}, {34, "Select %s (hero)"},
+      {31, "The hero now has the %s."},
   };
   std::vector<std::string> lines;
   for (int i = 0; i < count; ++i) {

@@ -132,6 +132,18 @@ void writeSacrificePictures(Kit&) {
 }
 DATAKIT_STEP(111, writeSacrificePictures);
 
+// The blacksmith's, the shipyard's and the town gate's backgrounds in the
+// player's colours, their picture boxes and the gate's selection bar.
+void writeSmithyPictures(Kit&) {
+  addPlayerColourPicture("TPSmith.pcx", 329, 388, 0.08f);
+  addPlayerColourPicture("TPShip.pcx", 329, 388, 0.58f);
+  addPicture8("tpsmitbk.pcx", 200, 150, 0.10f);
+  addPicture8("tpshipbk.pcx", 128, 96, 0.58f);
+  addPlayerColourPicture("TPGate.pcx", 306, 469, 0.30f);
+  addPicture8("TPGateS.pcx", 262, 24, 0.16f);
+}
+DATAKIT_STEP(111, writeSmithyPictures);
+
 // The puzzle map's background in the player's colours, its map area left
 // transparent (the window is drawn again over the grey map and the pieces
 // when it opens), its emblem and the box around its OK button.

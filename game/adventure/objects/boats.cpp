@@ -11,6 +11,7 @@
 #include "game/state/map_cell.h"
 #include "game/state/player.h"
 #include "game/state/turn_globals.h"
+#include "game/town/screens/ship_window.h"
 #include "game/ui/requester.h"
 
 #include <algorithm>
@@ -98,7 +99,7 @@ void VisitShipyard(advManager& manager, hero&, mapCell* cell, mapPoint position,
     ShowRequester(GeneralTextOrEmpty(kTextBoatTooDear).c_str(), kRequesterOk);
     return;
   }
-  if (ShowShipyardWindow() != kShipyardBuild) return;
+  if (ShowShipyardWindow(0) != kShipyardBuild) return;
   if (gGame->CreateBoat(column, row, position.level(), gCurrentPlayerIndex, false, kBoughtBoatKind) < 0) return;
   held[kGold] = std::max(held[kGold] - kBoatGold, 0);
   held[kWood] = std::max(held[kWood] - kBoatWood, 0);

@@ -19,5 +19,3 @@ void RunTavernAtObject(mapPoint) {}
 void RunThievesGuildWindow(int) {}
 // The university's window replaces it.
 void RunUniversityWindow(hero&, skillSet&) {}
-
-int ShowShipyardWindow() { return 30722; }

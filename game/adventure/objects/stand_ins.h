@@ -15,6 +15,3 @@ void RunThievesGuildWindow(int level);
 // The university's window for the hero over the skills it teaches; stands
 // in until the window is built, and teaches nothing.
 void RunUniversityWindow(hero& visitor, skillSet& skills);
-// The shipyard's window; stands in until the window is built, and answers
-// the build button (30722).
-int ShowShipyardWindow();

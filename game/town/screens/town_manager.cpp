@@ -25,8 +25,11 @@
 #include "game/town/building_tables.h"
 #include "game/town/building_texts.h"
 #include "game/town/screens/army_strip.h"
+#include "game/town/screens/blacksmith_window.h"
 #include "game/town/screens/castle_window.h"
 #include "game/town/screens/market_window.h"
+#include "game/town/screens/ship_window.h"
+#include "game/town/screens/town_gate_window.h"
 #include "game/town/screens/town_building_view.h"
 #include "game/town/screens/town_windows.h"
 #include "game/town/screens/town_screen_window.h"
@@ -65,6 +68,11 @@ constexpr int kCloseItem = 10;
 constexpr int kTextWelcome = 51;
 constexpr int kTextTooManyBoats = 52;
 constexpr int kTextNoVisitor = 127;
+constexpr int kGateScreenTexts = 24;
+constexpr int kBoatRequesterX = 208, kBoatRequesterY = 40;
+// The kind a bought boat is drawn with.
+constexpr int kBoughtBoatKind = 1;
+constexpr int kWoodIndex = 0, kGoldIndex = 6;
 // The types whose entry adds a building to the picture: 23 to the first
 // and last types, 27 to the seventh.
 constexpr int kStandardTypeFirst = 0;
@@ -453,6 +461,51 @@ void townManager::ShowDescription(int building, int style) {
   }
 }
 
+void townManager::BuyBoat(town& shown) {
+  const int local = gGame->GetLocalPlayerIndex();
+  // The boat is announced to the other players of a network game.
+  if (gGame->CreateBoat(shown.boatX, shown.boatY, shown.level, local, false, kBoughtBoatKind) < 0) return;
+  // The dock shows the boat.
+  shown.BuildBuilding(kBuildingBoatInDock, false, false);
+  SwitchTown(false);
+  int32_t* held = gGame->players[local].resources;
+  held[kGoldIndex] -= kShipGold;
+  held[kWoodIndex] -= kShipWood;
+  if (resourceBar) resourceBar->Update(true, true);
+}
+
+void townManager::OpenTownGate() {
+  if (!currentTown || !gGame) return;
+  int chosen = -1;
+  {
+    TTownGateWindow gate(false);
+    gate.HandleHotKey(kGateScreenTexts);
+    const player& local = gGame->GetLocalPlayer();
+    for (int i = 0; i < std::min<int>(local.townCount, kMaxPlayerTowns); ++i) {
+      const int index = local.towns[i];
+      if (index < 0 || index >= static_cast<int>(gGame->towns.size())) continue;
+      const town& other = gGame->towns[static_cast<size_t>(index)];
+      if (&other == currentTown || other.type != kGateType || !other.IsBuilt(kBuildingSpecial3)) continue;
+      if (other.visitingHero != -1) continue;
+      gate.AddTown(index);
+    }
+    gate.ChooseTown();
+    chosen = gWindowManager ? gWindowManager->modalResult : -1;
+  }
+  if (chosen < 0 || chosen >= static_cast<int>(gGame->towns.size())) return Redraw();
+  town& from = *currentTown;
+  town& to = gGame->towns[static_cast<size_t>(chosen)];
+  currentTown = &to;
+  MoveVisitorThroughGate(from, to);
+  SwitchTown(true);
+  if (hero* traveller = TownHeroOfId(to.visitingHero)) to.GiveVisitorBonuses(*traveller);
+}
+
+void townManager::MoveVisitorThroughGate(town& from, town& to) {
+  if (hero* traveller = TownHeroOfId(from.visitingHero)) GameEvents().TeleportHero(*traveller, to.x, to.y, to.level);
+  to.TeachSpellsToHeroes(nullptr);
+}
+
 void townManager::PressBuilding(int building) {
   town& shown = *currentTown;
   townWindows& windows = TownWindows();
@@ -474,11 +527,11 @@ void townManager::PressBuilding(int building) {
     case kBuildingShipyard: {
       if (window) window->SetWidgetFlags(kTownItemLeave, kWidgetShaded | kWidgetDisabled);
       if (gGame && gGame->CountBoats() >= kMaxBoats) {
-        ShowRequester(GeneralTextOrEmpty(kTextTooManyBoats).c_str(), kRequesterOk);
-      } else if (bool boatBought = false; !windows.Shipyard(shown, boatBought)) {
-        ShowDescription(building, kRequesterOk);
-      } else if (boatBought) {
+        ShowRequester(GeneralTextOrEmpty(kTextTooManyBoats).c_str(), kRequesterOk, kBoatRequesterX, kBoatRequesterY);
+      } else {
+        const bool buy = ShowShipyardWindow(shown.type) == kShipBuy;
         if (resourceBar) resourceBar->Update(true, true);
+        if (buy && gGame) BuyBoat(shown);
       }
       if (window) window->ClearWidgetFlags(kTownItemLeave, kWidgetShaded | kWidgetDisabled);
       Redraw();
@@ -498,7 +551,7 @@ void townManager::PressBuilding(int building) {
       return;
     case kBuildingResourceSilo: return ShowDescription(building, kRequesterOk);
     case kBuildingBlacksmith:
-      if (!windows.Blacksmith(shown, shown.type)) return ShowDescription(building, kRequesterOk);
+      OpenBlacksmith(shown.visitingHero, shown.type);
       if (resourceBar) resourceBar->Update(true, true);
       return;
     case kBuildingSpecial:
@@ -522,11 +575,12 @@ void townManager::PressBuilding(int building) {
         case 0: return dialog(windows.Tavern(shown));
         case kGateType:
           if (shown.visitingHero < 0) return ShowRequester(GeneralTextOrEmpty(kTextNoVisitor).c_str(), kRequesterOk);
-          return dialog(windows.TownGate(shown));
+          return OpenTownGate();
         case kTransformerType: return OpenSkeletonTransformer();
         case kEighthCreatureType: return RecruitExtraCreature();
         case kCreatureMarketType:
-          if (!windows.Blacksmith(shown, 0)) return ShowDescription(building, kRequesterOk);
+          OpenBlacksmith(shown.visitingHero, 0);
+          if (resourceBar) resourceBar->Update(true, true);
           return;
         default: return ShowDescription(building, kRequesterOk);
       }

@@ -160,6 +160,21 @@ class townManager : public baseManager {
   // A widget pressed (left) or help asked (right) on item m.
   void PressItem(int item, bool right, const uiEvent* event);
   void PressBuilding(int building);
+  // A boat bought at the town's shipyard: put on the town's boat cell for
+  // the local player, shown in the dock and paid for; nothing when it
+  // cannot be made.
+  void BuyBoat(town& shown);
+
+ public:
+  // The town gate: the hero in the town picks another type-3 town of the
+  // player with its gate built and nobody in it, goes there, and the
+  // screen shows that town.
+  void OpenTownGate();
+  // The hero in from goes at once to to, and the heroes there learn its
+  // guild's spells.
+  void MoveVisitorThroughGate(town& from, town& to);
+
+ private:
   void BuildingHelp(int building);
   // Shows the building's description in a requester of that style.
   void ShowDescription(int building, int style);

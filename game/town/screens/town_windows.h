@@ -1,6 +1,5 @@
 // The one way the town screen opens the windows of its buildings and of
-// the armies and heroes it shows: the tavern, the shipyard, the
-// blacksmith, the special buildings,
+// the armies and heroes it shows: the tavern, the special buildings,
 // recruiting, the creature views. Each opens on the town manager's
 // current town and runs modally. The windows install their own
 // (SetTownWindows); until then a building answers that it has no window
@@ -26,23 +25,6 @@ class townWindows {
     (void)shown;
     return false;
   }
-  // Building 6: the shipyard window; boatBought tells whether a boat was
-  // bought.
-  virtual bool Shipyard(town& shown, bool& boatBought) {
-    (void)shown, (void)boatBought;
-    return false;
-  }
-  // Building 16, and 22 of type 6 (kind 0).
-  virtual bool Blacksmith(town& shown, int kind) {
-    (void)shown, (void)kind;
-    return false;
-  }
-  // Building 22 of type 3.
-  virtual bool TownGate(town& shown) {
-    (void)shown;
-    return false;
-  }
-
 };
 
 // The town screen's windows.

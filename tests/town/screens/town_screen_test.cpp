@@ -22,6 +22,7 @@
 #include "game/state/turn_globals.h"
 #include "game/town/screens/town_building_view.h"
 #include "game/town/screens/town_manager.h"
+#include "game/town/screens/ship_window.h"
 #include "game/town/screens/town_screen_window.h"
 #include "game/town/town_view_tables.h"
 #include "game/ui/requester.h"
@@ -236,36 +237,26 @@ TEST_F(TownScreenTest, TheResourceBarExplainsItselfInTheStatusBar) {
 }
 
 TEST_F(TownScreenTest, WithSixtyFourBoatsTheShipyardBuildsNone) {
-  static int windows = 0;
-  windows = 0;
-  struct shipyard : townWindows {
-    bool Shipyard(town&, bool& boatBought) override {
-      ++windows;
-      boatBought = true;
-      return true;
-    }
-  };
-  static shipyard window;
-  SetTownWindows(&window);
   town& home = addTown(0, 0);
   build(home, {kBuildingShipyard});
   g().boats.resize(kMaxBoats);
   for (boat& each : g().boats) each.inUse = 1;
   std::string text;
+  bool windowShown = false;
   screen.Then([&] {
     townBuildingView* yard = viewOf(kBuildingShipyard);
     ASSERT_NE(yard, nullptr);
     const int x = yard->x + yard->width / 2, y = yard->y + yard->height / 2;
     screen.MoveTo(x, y);
     screen.Click(x, y);
+    screen.Then([&] { windowShown = gShipWindow != nullptr; });
     answerRequester(&text);
     screen.Click(kLeaveX, kLeaveY);
   });
   OpenTownScreen(home.id);
-  SetTownWindows(nullptr);
   EXPECT_EQ(text, GeneralTextOrEmpty(52));
   EXPECT_FALSE(text.empty());
-  EXPECT_EQ(windows, 0);
+  EXPECT_FALSE(windowShown);
   EXPECT_EQ(g().CountBoats(), kMaxBoats);
 }
 

@@ -1,0 +1,188 @@
+// The blacksmith's window and the sale of a war machine.
+#include "game/town/screens/blacksmith_window.h"
+
+#include "game/heroes/creature_table.h"
+#include "game/resources/font.h"
+#include "game/resources/text_tables.h"
+#include "game/shell/format.h"
+#include "game/shell/key_symbols.h"
+#include "game/shell/timing.h"
+#include "game/state/game.h"
+#include "game/state/turn_globals.h"
+#include "game/ui/border.h"
+#include "game/ui/button.h"
+#include "game/ui/icon_widget.h"
+#include "game/ui/requester.h"
+#include "game/ui/text_widget.h"
+#include "game/ui/window_manager.h"
+
+#include <string>
+
+TBlacksmithWindow* gBlacksmithWindow = nullptr;
+
+// The ballista, the first-aid tent and the ammunition cart.
+const std::array<int32_t, kBlacksmithKinds> gBlacksmithCreatures = {119, 120, 121, 121, 120, 119, 121, 120};
+const std::array<artifactEntry, kBlacksmithKinds> gBlacksmithArtifacts = {{
+    {4, -1}, {6, -1}, {5, -1}, {5, -1}, {6, -1}, {4, -1}, {5, -1}, {6, -1},
+}};
+
+namespace {
+
+constexpr int kWindowX = 235, kWindowY = 106, kWindowWidth = 329, kWindowHeight = 388;
+constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
+constexpr int kTintedPicture = 2048;
+constexpr int kScreenTexts = 25;
+constexpr int kGold = 6;
+constexpr int kGoldFrame = 6;
+constexpr int kCombatStandingGroup = 2;
+constexpr int kFrameMilliseconds = 100;
+constexpr int kStatusX = 8, kStatusY = 363, kStatusWidth = 312, kStatusHeight = 17;
+constexpr int kHelpY = 28;
+
+// General texts: no hero, the title, Buy's and Cancel's status texts.
+constexpr int kTextNoHero = 274;
+constexpr int kTextTitle = 275;
+constexpr int kTextBuy = 596;
+constexpr int kTextCancel = 597;
+// The blacksmith's place among the common buildings' names, and the sale's
+// message among the town's command texts.
+constexpr int kBlacksmithName = 16;
+constexpr int kTextBought = 31;
+
+int clampedKind(int kind) { return kind >= 0 && kind < kBlacksmithKinds ? kind : 0; }
+
+const char* machineName(int kind) { return CreatureNameOrEmpty(gBlacksmithCreatures[clampedKind(kind)], false); }
+
+const char* machineSprite(int kind) {
+  const creatureTraits* traits = GetCreatureTraits(gBlacksmithCreatures[clampedKind(kind)]);
+  return traits ? traits->spriteName : "";
+}
+
+// The local player holds each of the machine's costs.
+bool canPay(const int32_t cost[7]) {
+  if (!gGame) return false;
+  const player& local = gGame->GetLocalPlayer();
+  for (int r = 0; r < 7; ++r) {
+    if (local.resources[r] < cost[r]) return false;
+  }
+  return true;
+}
+
+hero* heroAt(int index) {
+  if (!gGame || index < 0 || index >= hero::kIds) return nullptr;
+  return &gGame->heroes[index];
+}
+
+}  // namespace
+
+TBlacksmithWindow::TBlacksmithWindow(int heroIndex, int machineKind)
+    : CAdvPopup(kWindowX, kWindowY, kWindowWidth, kWindowHeight, kWindowFlags), kind(clampedKind(machineKind)) {
+  int32_t cost[7] = {};
+  GetCreatureCost(gBlacksmithCreatures[kind], cost);
+  price = cost[kGold];
+  ownedWidgets.reserve(12);
+  auto* background =
+      Own(new bitmapBorder(0, 0, kWindowWidth, kWindowHeight, kSmithBackground, "TPSmith.pcx", kTintedPicture));
+  Own(new textWidget(0, 15, kWindowWidth, 30, FormatString(GeneralTextOrEmpty(kTextTitle).c_str(), machineName(kind)).c_str(),
+                     "bigfont.fnt", 7, kSmithTitle, kAlignCentre, 0));
+  Own(new textWidget(0, 210, kWindowWidth, 30, "", "medfont.fnt", 1, kSmithCaption, kAlignCentre, 0));
+  Own(new textWidget(129, 284, 69, 17, FormatString("%d", price).c_str(), "smalfont.fnt", 1, kSmithPrice,
+                     kAlignCentre | kAlignMiddle, 0));
+  Own(new iconWidget(147, 244, 32, 32, kSmithGold, "resource.def", kGoldFrame, 0, false, 0, kIconStyleSprite));
+  Own(new bitmapBorder(64, 50, 200, 150, kSmithPictureBack, "tpsmitbk.pcx", 0));
+  machine = Own(new iconWidget(64, 50, 200, 150, kSmithMachine, machineSprite(kind), 0, kCombatStandingGroup, false,
+                               0, kIconStylePictureBox));
+  Own(new bitmapBorder(kStatusX, kStatusY, kStatusWidth, kStatusHeight, kSmithStatusBar, "StatBar.pcx", 0));
+  Own(new textWidget(kStatusX, kStatusY, kStatusWidth, kStatusHeight, "", "smalfont.fnt", 1, kSmithStatusText,
+                     kAlignCentre, 0));
+  auto* buy = Own(new button(42, 312, 64, 30, kSmithBuy, "iBUY30.def", 0, 1, kButtonCloses, kKeyReturn, 2));
+  Own(new button(224, 312, 64, 30, kSmithCancel, "iCancel.def", 0, 1, kButtonCloses, kKeyEscape, 2));
+  AddOwnedWidgets();
+
+  if (!gCurrentPlayer || !gCurrentPlayer->IsLocalHuman()) buy->SetEnabled(false);
+  HandleHotKey(kScreenTexts);
+  background->SetPlayerColor(gGame ? gGame->GetLocalPlayerIndex() : 0);
+  // Buy is shaded unless the player holds every one of the machine's costs,
+  // so that no resource goes below zero; a hero carries one of each machine.
+  // A shaded Buy takes neither the mouse nor its key.
+  const hero* visitor = heroAt(heroIndex);
+  if (!canPay(cost) || (visitor && visitor->HasArtifact(gBlacksmithArtifacts[kind].id))) {
+    SetWidgetFlags(kSmithBuy, kWidgetShaded | kWidgetDisabled);
+    ClearWidgetFlags(kSmithBuy, kWidgetMouseSensitive);
+  }
+  nextFrameTime = static_cast<uint32_t>(TickAfter(GetTickCount(), kFrameMilliseconds));
+}
+
+TBlacksmithWindow::~TBlacksmithWindow() {
+  if (gBlacksmithWindow == this) gBlacksmithWindow = nullptr;
+  DeleteOwnedWidgets();
+}
+
+int TBlacksmithWindow::HandleMessage(uiEvent* event) {
+  if (const int answer = CAdvPopup::HandleMessage(event)) return answer;
+  if (event->type == kEventMouseMove) {
+    const int id = WidgetIdAt(event->subtype, event->itemId);
+    if (id != lastHovered) {
+      lastHovered = id;
+      ShowItemHelp(id);
+    }
+    return kEventTaken;
+  }
+  if ((event->flags & kEventFromRightButton) && event->type == kEventCommand &&
+      (event->subtype == kCommandPressed || event->subtype == kCommandHelp)) {
+    ShowMachineHelp();
+  }
+  Animate();
+  return kEventTaken;
+}
+
+void TBlacksmithWindow::Animate() {
+  const int now = GetTickCount();
+  const int late = now - static_cast<int>(nextFrameTime);
+  if (late < 0) return;
+  nextFrameTime += static_cast<uint32_t>(late <= kFrameMilliseconds ? kFrameMilliseconds : late);
+  if (machine) machine->SetFrame(machine->frame + 1);
+  if (IsOpen()) Redraw(true);
+}
+
+void TBlacksmithWindow::ShowItemHelp(int item) {
+  std::string text;
+  if (item == kSmithBuy) text = FormatString(GeneralTextOrEmpty(kTextBuy).c_str(), machineName(kind));
+  if (item == kSmithCancel) text = FormatString(GeneralTextOrEmpty(kTextCancel).c_str(), machineName(kind));
+  widget* status = FindWidget(kSmithStatusText);
+  if (!status) return;
+  status->SendCommand(kCommandSetText, reinterpret_cast<intptr_t>(text.c_str()));
+  if (!IsOpen()) return;
+  Redraw(false, kSmithStatusBar, kSmithStatusText);
+  if (gWindowManager) gWindowManager->UpdateScreenRect(x + kStatusX, y + kStatusY, kStatusWidth, kStatusHeight);
+}
+
+void TBlacksmithWindow::ShowMachineHelp() {
+  const hero* any = gGame ? &gGame->heroes[0] : nullptr;
+  const std::string text = any ? any->GetArtifactDescription(gBlacksmithArtifacts[kind]) : std::string();
+  ShowRequester(text.c_str(), kRequesterPopup, -1, kHelpY);
+}
+
+void OpenBlacksmith(int heroIndex, int kind) {
+  kind = clampedKind(kind);
+  hero* buyer = heroAt(heroIndex);
+  if (!buyer) {
+    const char* name = gNeutralBuildingText.names[kBlacksmithName];
+    ShowRequester(FormatString(GeneralTextOrEmpty(kTextNoHero).c_str(), name ? name : "").c_str(), kRequesterOk);
+    return;
+  }
+  int result = -1;
+  {
+    TBlacksmithWindow window(heroIndex, kind);
+    gBlacksmithWindow = &window;
+    window.RunModal(false);
+    result = gWindowManager ? gWindowManager->modalResult : -1;
+  }
+  if (!gCurrentPlayer || !gCurrentPlayer->IsLocalHuman() || result != kSmithBuy) return;
+  buyer->GiveArtifact(gBlacksmithArtifacts[kind], true);
+  int32_t cost[7] = {};
+  GetCreatureCost(gBlacksmithCreatures[kind], cost);
+  for (int r = 0; r < 7; ++r) gCurrentPlayer->resources[r] -= cost[r];
+  const char* bought = gTownCommandText[kTextBought];
+  ShowRequester(FormatString(bought ? bought : "", machineName(kind)).c_str(), kRequesterOk);
+}
