@@ -157,8 +157,6 @@ std::vector<ButtonFace> makeFaces() {
   town.frames = 6;
   town.layout = FaceFrames::SplitAndLeave;
   faces.push_back(town);
-  // Buy at the blacksmith and the shipyard.
-  faces.push_back(words("iBUY30.def", 64, 30, "Buy"));
   // The scenario list's list and set-up switches carry the screen's text.
   ButtonFace textButton = words("gspbutt.def", 200, 20, "");
   textButton.screenText = true;
@@ -234,7 +232,8 @@ std::vector<ButtonFace> makeFaces() {
   faces.push_back(words("TPMrkBu5.def", 64, 32, "Barter", Icon::Coin));
   faces.push_back(words("TPMrkBu6.def", 64, 32, "Max"));
   // The town hall's, the castle's and the mage guild's close button, and
-  // the buy-building window's buy button.
+  // the buy button of the buy-building window, the blacksmith and the
+  // shipyard.
   faces.push_back(picture("TPMage1.def", 48, 40, Icon::ArrowDown));
   faces.push_back(words("iBUY30.def", 64, 30, "Buy", Icon::Coin));
   // The right-hand arrow points the other way.
