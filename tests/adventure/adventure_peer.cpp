@@ -482,6 +482,9 @@ class RivalMachine : public KitGame {
     if (cell) {
       g().players[gOwnPlayerIndex].resources[6] = 1000;
       g().players[gOwnPlayerIndex].resources[0] = 10;
+      // The shipyard's window is answered with Buy (its key).
+      screen.Key(kKeyReturn);
+      screen.KeyUp(kKeyReturn);
       VisitShipyard(*manager, *visitor, cell, mapPoint::Pack(x, y, 0), true);
     }
     say("boats " + std::to_string(g().CountBoats()));
