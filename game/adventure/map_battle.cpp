@@ -26,6 +26,7 @@
 #include "game/state/network_play.h"
 #include "game/state/player.h"
 #include "game/adventure/turn_display.h"
+#include "game/adventure/wait_dialogs.h"
 #include "game/combat/combat_manager.h"
 #include "game/state/ai_theme_music.h"
 #include "game/state/turn_globals.h"
@@ -101,8 +102,7 @@ void showCreaturesGained(int count, int type) {
 // when no sound answer came.
 bool awaitRemoteResult(mapPoint position, hero* attacker, armyGroup* attackingArmy, int defendingPlayer,
                        town* defendingTown, hero* defender, armyGroup* defendingArmy, int seed, int& outcome) {
-  netMessagePtr answer =
-      NetworkPlay().AwaitRemoteBattle(defendingPlayer);
+  netMessagePtr answer = RunWaitForRemoteBattle(defendingPlayer);
   if (!answer) return false;
   const remoteBattleMessage asked = MakeRemoteBattleMessage(position, attacker, attackingArmy, defendingPlayer,
                                                             defendingTown, defender, defendingArmy, seed, 0, false,
@@ -126,7 +126,7 @@ void defenderLevelUp(game& g, hero& defender) {
     SendMessageToPlayer(*message, gCurrentPlayerIndex, false);
     return;
   }
-  netMessagePtr told = NetworkPlay().AwaitDefenderLevelUp(defender.owner);
+  netMessagePtr told = RunLevelPickWait(defender.owner);
   if (!told) return;
   defenderLevelUpMessage levelUp;
   ByteReader reader(told->payload);

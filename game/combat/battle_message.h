@@ -1,6 +1,6 @@
 // One battle message of the network exchange between two human players,
-// as the network game takes it from the messenger for the battle
-// (networkPlay::TakeBattleMessage, game/state/network_play.h).
+// as the battle takes it from the messenger (TakeBattleMessage,
+// game/combat/battle_net_messages.h).
 #pragma once
 
 #include "game/combat/combat_action.h"

@@ -4,6 +4,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/net/net_game_hooks.h"
 #include "game/net/net_session.h"
+#include "game/shell/seam.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/base_manager.h"
 #include "game/shell/ui_event.h"
@@ -11,6 +12,10 @@
 #include "game/state/player_drop.h"
 #include "game/ui/requester.h"
 #include "zanthe/byte_io.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -140,4 +145,18 @@ bool DropPlayerFromBattle(combatManager& battle, int32_t netId, uiEvent* event) 
   }
   HandlePlayerDrop(netId);
   return false;
+}
+
+void TakeBattleMessage(combatManager& battle, battleMessage& next) {
+  netMessagePtr message = GetNextNetMessage(true);
+  if (!message) return;
+  const char* cause = nullptr;
+  next = ReadBattleNetMessage(battle, *message, &cause);
+  if (cause) {
+    std::fprintf(stderr, "battle: message %d from colour %d refused: %s\n", message->type, message->colour, cause);
+  }
+  if (next.type == battleMessage::kChat) {
+    const std::optional<std::string> line = ReadNetMessageText(*message);
+    if (line) CallHook(gNetGameHooks.showChatMessage, line->c_str(), message->colour);
+  }
 }

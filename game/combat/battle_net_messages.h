@@ -4,8 +4,8 @@
 // 20 bytes), each read with the checks the battle makes of its own
 // actions: only from the machine of the side that acts (or places) while
 // this machine waits for it, hexes on the field, a spell the hero can cast
-// now, the surrender's own price. And what a player's leaving does to the
-// battle.
+// now, the surrender's own price. How the battle takes them from the
+// messenger, and what a player's leaving does to the battle.
 #pragma once
 
 #include "game/combat/battle_message.h"
@@ -28,6 +28,11 @@ netMessagePtr MakeEndOfPlacementMessage();
 // type is then kNone). An action the battle would not allow is refused
 // with kPlayerDropped naming the sender, so the battle ends as at a drop.
 battleMessage ReadBattleNetMessage(combatManager& battle, const netMessage& message, const char** cause);
+
+// Takes at most one battle message from the messenger into next (a chat
+// line is shown in the chat, a refusal is written on standard error);
+// next stays as it was when no message came.
+void TakeBattleMessage(combatManager& battle, battleMessage& next);
 
 // Why this action is one the acting side could not make, or null.
 const char* CheckRemoteAction(combatManager& battle, const combatAction& action);

@@ -2,9 +2,13 @@
 // battle goes through, the move-and-strike with the strike-and-return of
 // some creatures, the first-aid tent's heal, and the actions that arrive
 // from the other machine of a network battle.
+#include "game/combat/battle_net_messages.h"
 #include "game/combat/battle_view.h"
 #include "game/combat/combat_manager.h"
 #include "game/heroes/hero_record.h"
+#include "game/net/net_message.h"
+#include "game/net/net_messenger.h"
+#include "game/net/net_session.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/random.h"
@@ -18,6 +22,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -242,5 +248,12 @@ void combatManager::ReceiveAction(const combatAction& received, int seed) {
 }
 
 bool combatManager::HandlePlayerDropInBattle(int netId, uiEvent* event) {
-  return NetworkPlay().PlayerDroppedFromBattle(*this, netId, event);
+  if (!DropPlayerFromBattle(*this, netId, event)) return false;
+  // The map handles the drop once the battle is over.
+  if (gNetMessenger) {
+    std::vector<netMessagePtr> kept;
+    kept.push_back(MakeNetWordMessage(kNetMsgPlayerDropped, netId));
+    gNetMessenger->PutBack(std::move(kept));
+  }
+  return true;
 }

@@ -6,11 +6,13 @@
 #include "game/combat/battle_view.h"
 #include "game/combat/combat_animation.h"
 #include "game/combat/battle_message.h"
+#include "game/combat/battle_net_messages.h"
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_window.h"
 #include "game/combat/siege_targets.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"
+#include "game/net/net_session.h"
 #include "game/resources/sprite.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -121,7 +123,7 @@ int combatManager::Main(uiEvent* event) {
   bool received = false;
   if (!hidden && !automaticAction) {
     battleMessage message;
-    NetworkPlay().TakeBattleMessage(message);
+    TakeBattleMessage(*this, message);
     switch (message.type) {
       case battleMessage::kAction:
         ReceiveAction(message.action, message.seed);
@@ -442,9 +444,11 @@ void combatManager::LeavePlacementPhase() {
 }
 
 void combatManager::SendEndOfPlacement() {
-  if (!gNetGameActive) return;
+  // A hidden battle is fought on the defender's machine alone.
+  if (!gNetGameActive || IsBattleHidden()) return;
   const int placingSide = extraPlacementColumns > 0 ? 0 : 1;
-  NetworkPlay().SendEndOfPlacement(gBattlePlayers[1 - placingSide]);
+  netMessagePtr message = MakeEndOfPlacementMessage();
+  SendMessageToPlayer(*message, gBattlePlayers[1 - placingSide], false);
 }
 
 void combatManager::EndPlacementPhase() {

@@ -81,19 +81,14 @@ class programGameEvents : public turnDisplayEvents {
 };
 
 // The network game's parts above the model: the turn timer's warnings in
-// the chat, a battle between two machines' human players, and the waits
-// for another machine.
+// the chat, a battle between two machines' human players, and a saved
+// game's transfer link.
 class programNetworkPlay : public networkPlay {
  public:
   void AddTimerWarning(const std::string& line) override;
   bool IsTwoHumanNetworkBattle() override;
   bool BothPlayersQuickCombat() override;
   bool SendBattleAction(const combatAction& action, int32_t seed, int player) override;
-  void SendEndOfPlacement(int player) override;
-  void TakeBattleMessage(battleMessage& next) override;
-  bool PlayerDroppedFromBattle(combatManager& battle, int32_t netId, uiEvent* event) override;
-  netMessagePtr AwaitRemoteBattle(int defendingPlayer) override;
-  netMessagePtr AwaitDefenderLevelUp(int owner) override;
   std::unique_ptr<transferLink> NewTransferLink(bool inGame, bool sending) override;
 };
 

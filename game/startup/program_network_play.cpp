@@ -1,14 +1,11 @@
 // The network game's parts that the model and the battle reach through
 // networkPlay: the turn timer's warnings in the chat, a battle between two
-// human players of different machines, whose actions and placement travel
-// through the messenger, the waits for another machine's battle or
-// level-up choice, and a saved game's transfer with its progress shown.
-#include "game/adventure/wait_dialogs.h"
+// human players of different machines, whose actions travel through the
+// messenger, and a saved game's transfer with its progress shown.
 #include "game/combat/battle_net_messages.h"
 #include "game/combat/combat_manager.h"
 #include "game/net/net_game_hooks.h"
 #include "game/net/net_globals.h"
-#include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
 #include "game/shell/seam.h"
 #include "game/startup/program_interfaces.h"
@@ -18,9 +15,7 @@
 #include "game/state/game_transfer.h"
 #include "game/state/player.h"
 
-#include <cstdio>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -54,42 +49,6 @@ bool programNetworkPlay::SendBattleAction(const combatAction& action, int32_t se
   netMessagePtr message = MakeBattleActionMessage(action, seed);
   return SendMessageToPlayer(*message, player, false);
 }
-
-void programNetworkPlay::SendEndOfPlacement(int player) {
-  if (gCombatManager && gCombatManager->IsBattleHidden()) return;
-  netMessagePtr message = MakeEndOfPlacementMessage();
-  SendMessageToPlayer(*message, player, false);
-}
-
-void programNetworkPlay::TakeBattleMessage(battleMessage& next) {
-  if (!gCombatManager) return;
-  netMessagePtr message = GetNextNetMessage(true);
-  if (!message) return;
-  const char* cause = nullptr;
-  next = ReadBattleNetMessage(*gCombatManager, *message, &cause);
-  if (cause) {
-    std::fprintf(stderr, "battle: message %d from colour %d refused: %s\n", message->type, message->colour, cause);
-  }
-  if (next.type == battleMessage::kChat) {
-    const std::optional<std::string> line = ReadNetMessageText(*message);
-    if (line) CallHook(gNetGameHooks.showChatMessage, line->c_str(), message->colour);
-  }
-}
-
-bool programNetworkPlay::PlayerDroppedFromBattle(combatManager& battle, int32_t netId, uiEvent* event) {
-  if (!DropPlayerFromBattle(battle, netId, event)) return false;
-  // The map handles the drop once the battle is over.
-  if (gNetMessenger) {
-    std::vector<netMessagePtr> kept;
-    kept.push_back(MakeNetWordMessage(kNetMsgPlayerDropped, netId));
-    gNetMessenger->PutBack(std::move(kept));
-  }
-  return true;
-}
-
-netMessagePtr programNetworkPlay::AwaitRemoteBattle(int defendingPlayer) { return RunWaitForRemoteBattle(defendingPlayer); }
-
-netMessagePtr programNetworkPlay::AwaitDefenderLevelUp(int owner) { return RunLevelPickWait(owner); }
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The one way the game model and the screens above it reach the parts of
 // a network game built above the network library: the turn timer's chat,
-// the exchange of a battle between two human players and its chat, how a
-// saved game's transfer shows, a map battle fought on another machine,
-// and the lobby of the selection window. The network game installs its
+// whether a battle is one between two human players and the sending of its
+// actions, its chat, how a saved game's transfer shows, and the lobby of
+// the selection window. The network game installs its
 // own (SetNetworkPlay); until then every call gets this class's answer:
 // nothing is sent, nothing arrives, and this machine hosts.
 #pragma once
@@ -15,8 +15,6 @@
 
 class TSingleSelectionWindow;
 class transferLink;
-class combatManager;
-struct battleMessage;
 struct combatAction;
 struct uiEvent;
 
@@ -46,18 +44,6 @@ class networkPlay {
     (void)action, (void)seed, (void)player;
     return true;
   }
-  // Sends the end of the placement phase to the player; a failure is
-  // ignored.
-  virtual void SendEndOfPlacement(int player) { (void)player; }
-  // Takes at most one battle message from the messenger into next (chat
-  // is shown here); next stays as it was (no message) when none came.
-  virtual void TakeBattleMessage(battleMessage& next) { (void)next; }
-  // A player of the battle dropped out: true when the battle ends because
-  // of it (the message is kept for the adventure map).
-  virtual bool PlayerDroppedFromBattle(combatManager& battle, int32_t netId, uiEvent* event) {
-    (void)battle, (void)netId, (void)event;
-    return false;
-  }
   // The battle's chat: a line sent to the recipient, and the newest lines
   // rendered into a text for the chat display (empty: nothing shown).
   virtual void SendBattleChat(const std::string& text, int recipient) { (void)text, (void)recipient; }
@@ -72,21 +58,6 @@ class networkPlay {
   // progress: in a game the small picture in the map's corner, in the lobby
   // the transfer dialog. The base shows nothing.
   virtual std::unique_ptr<transferLink> NewTransferLink(bool inGame, bool sending);
-
-  // --- A map battle fought on the defender's machine ---
-
-  // The remote-battle wait dialog of a computer attacker's machine: the
-  // defender's answer (message 1005), or null when none came.
-  virtual netMessagePtr AwaitRemoteBattle(int defendingPlayer) {
-    (void)defendingPlayer;
-    return nullptr;
-  }
-  // The level-pick wait dialog: the defending hero's level-up (message
-  // 1011) from its owner's machine, or null.
-  virtual netMessagePtr AwaitDefenderLevelUp(int owner) {
-    (void)owner;
-    return nullptr;
-  }
 
   // --- The lobby of the selection window (asked only in network games) ---
 

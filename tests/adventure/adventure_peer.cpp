@@ -73,6 +73,26 @@
 //                           gate is there: "boats <count>"
 //   boatat <x> <y>          "boatat <owner>" of the boat lying there, or
 //                           "boatat none"
+//   play                    the game's own turn flow runs from the loop:
+//                           the map's main step each time round (a
+//                           computer's turn this machine plays is played
+//                           and ended there), requesters answered OK,
+//                           battles fought on this machine's battle
+//                           screen with the computer choosing for its
+//                           humans: "playing". From then on each change of
+//                           the player whose turn it is, or of the day,
+//                           says "begins <colour> <day> <hash> <base>",
+//                           each battle fought here "battle <outcome>
+//                           <actions> <digest>", and the end of the game
+//                           "over <result>"
+//   end                     the local colour's turn ends as with the
+//                           end-turn button: "ended"
+//   quick <0|1>             the local colour's quick-combat choice, told
+//                           to everyone (1009): "quick"
+//   heroes                  "onmap <id> <owner> <x> <y>" for each hero of a
+//                           player on the map, then "onmap done"
+//   state                   "state <current> <turn's colour> <day> <game
+//                           over> <result> <host>"
 //   quit                    the loop ends
 //
 // The hash covers the map's cells and objects, the shroud, where the heroes
@@ -94,6 +114,18 @@
 #include <vector>
 
 #include "game/adventure/adv_net_handler.h"
+#include "game/adventure/map_battle.h"
+#include "game/combat/battle_net_messages.h"
+#include "game/combat/combat_manager.h"
+#include "game/combat/combat_results_window.h"
+#include "game/heroes/creature_table.h"
+#include "game/net/sk_linx.h"
+#include "game/shell/input_manager.h"
+#include "game/state/end_of_game.h"
+#include "game/state/player_drop.h"
+#include "game/state/turn_timer.h"
+#include "game/ui/requester.h"
+#include "game/ui/window_manager.h"
 #include "game/adventure/objects/visit_handlers.h"
 #include "game/net/net_event_codes.h"
 #include "game/net/net_game_hooks.h"
@@ -113,6 +145,7 @@
 #include "game/town/screens/market_window.h"
 #include "tests/adventure/kit_game_fixture.h"
 #include "tests/net/net_test_support.h"
+#include "tests/support/screen_harness.h"
 #include "zanthe/byte_io.h"
 #include "zanthe/file_io.h"
 #include "zanthe/zanthe.h"
@@ -198,8 +231,30 @@ class peerTransferLink : public transferLink {
   }
 };
 
+// The network game's parts above the model as the program has them: the
+// transfer polled here, and a battle between two machines' humans whose
+// actions go to the other machine (none for a hidden battle).
 struct peerNetwork : networkPlay {
   std::unique_ptr<transferLink> NewTransferLink(bool, bool) override { return std::make_unique<peerTransferLink>(); }
+  static bool humanOwner(int colour) {
+    return colour >= 0 && colour < kPlayerCount && gGame->players[colour].IsHuman();
+  }
+  bool IsTwoHumanNetworkBattle() override {
+    return gNetGameActive && gCombatManager && humanOwner(gCombatManager->owner[0]) &&
+           humanOwner(gCombatManager->owner[1]);
+  }
+  bool BothPlayersQuickCombat() override {
+    if (!gCombatManager) return false;
+    for (int owner : gCombatManager->owner) {
+      if (!humanOwner(owner) || gGame->players[owner].quickCombat == 0) return false;
+    }
+    return true;
+  }
+  bool SendBattleAction(const combatAction& action, int32_t seed, int player) override {
+    if (gCombatManager && gCombatManager->IsBattleHidden()) return true;
+    netMessagePtr message = MakeBattleActionMessage(action, seed);
+    return SendMessageToPlayer(*message, player, false);
+  }
 };
 
 // The map's handler, which answers a marker with this machine's hash.
@@ -207,12 +262,122 @@ class MarkingHandler : public CAdvMgrNetMsgHandler {
  public:
   int HandleMessage(netMessagePtr message) override {
     if (message->type == kMessageChat && ReadNetMessageText(*message) == kMarkerText) {
+      // The current hero stands on the map, as the hash command has it.
+      if (gAdvManager) gAdvManager->PutCurrentHeroOnMap(false, false);
       say("marker " + stateHash(*gGame));
       return 0;
     }
     return CAdvMgrNetMsgHandler::HandleMessage(std::move(message));
   }
 };
+
+// The calls of the turn flow that the program's map answers (a turn's
+// start after a load, the hero chosen for a new turn); the rest as the
+// walking tests have them.
+class PeerGameEvents : public PathFinderStepCosts {
+ public:
+  void ResumeTurnAfterLoad() override {
+    if (gAdvManager) gAdvManager->ResumeTurnAfterLoad();
+  }
+  void SelectForNewTurn() override {
+    if (gAdvManager) gAdvManager->SelectForNewTurn();
+  }
+  void SetCurrentHero(int heroId) override {
+    if (gAdvManager) gAdvManager->SetCurrentHero(heroId, false, false, true);
+  }
+  void ClearAdventureCurrentHero() override {
+    if (!gAdvManager) return;
+    gAdvManager->PutCurrentHeroOnMap(false, false);
+    gAdvManager->ForgetCurrentHero();
+  }
+  void PutCurrentHeroOnMap() override {
+    if (gAdvManager) gAdvManager->PutCurrentHeroOnMap(false, false);
+  }
+};
+
+// A number for where a battle stands: the round, the side and stack
+// whose turn it is, and each stack's creature, count, hex and damage.
+uint64_t battleDigest(const combatManager& battle) {
+  ByteWriter bytes;
+  bytes.i32(battle.roundCounter);
+  bytes.i32(battle.activeSide);
+  bytes.i32(battle.activeStackIndex);
+  for (const auto& side : battle.stacks) {
+    for (const combatStack& stack : side) {
+      bytes.i32(stack.creatureType);
+      bytes.i32(stack.count);
+      bytes.i32(stack.hex);
+      bytes.i32(stack.damageOnTop);
+    }
+  }
+  uint64_t hash = 14695981039346656037ull;
+  for (uint8_t byte : bytes.data()) hash = (hash ^ byte) * 1099511628211ull;
+  return hash;
+}
+
+// The battle screen in place of the map, as the program runs it; the
+// computer chooses for the human sides of this machine (auto combat).
+class PeerMapScreens : public TestMapScreens {
+ public:
+  bool RunBattle(const mapBattleSetup& setup, mapBattleResult& result) override {
+    combatManager battle;
+    combatManager* saved = gCombatManager;
+    gCombatManager = &battle;
+    battle.SetupBattle(setup.position, setup.attacker, setup.attackingArmy, setup.defendingPlayer,
+                       setup.defendingTown, setup.defender, setup.defendingArmy, setup.x, setup.y,
+                       setup.isBankBattle);
+    battle.Open(-1);
+    battle.autoCombat = 1;
+    // Each change of the battle's state is one step of the record both
+    // machines must share: its count and a hash over the states in order.
+    uint64_t last = battleDigest(battle), record = last;
+    int steps = 0;
+    // Far more calls than any battle of the map takes; each takes at most
+    // one action or message.
+    for (int call = 0; call < 2000000; ++call) {
+      net_testing::PollNetwork();
+      ServiceNetworkMessages();
+      uiEvent event{};
+      const bool over = battle.Main(&event) == kEventAct;
+      const uint64_t now = battleDigest(battle);
+      if (now != last) {
+        last = now;
+        record = (record ^ now) * 1099511628211ull;
+        ++steps;
+      }
+      if (over) break;
+    }
+    battle.Close();
+    gCombatManager = saved;
+    result.outcome = battle.outcome;
+    result.gainedCount = battle.raisedCount;
+    result.gainedType = battle.raisedType;
+    say("battle " + std::to_string(result.outcome) + " " + std::to_string(steps) + " " + hex(record, 16) + " " +
+        (battle.IsBattleHidden() ? "hidden" : "shown"));
+    return true;
+  }
+};
+
+// The game's network hooks as the program sets them, so that the waits and
+// requesters of a played game poll the network themselves.
+void connectNetwork() {
+  gNetworkHooks.pollAll = skLinx::PollAll;
+  gNetworkHooks.serviceMessages = ServiceNetworkMessages;
+  gNetGameHooks.currentPlayerIsLocalHuman = [] { return gCurrentPlayer && gCurrentPlayer->IsLocalHuman(); };
+  gNetGameHooks.gameOver = [] { return gGameOver != 0; };
+  gNetGameHooks.handleNewHost = HandleNewHost;
+}
+
+void disconnectNetwork() {
+  gNetworkHooks.pollAll = nullptr;
+  gNetworkHooks.serviceMessages = nullptr;
+  gNetGameHooks.currentPlayerIsLocalHuman = nullptr;
+  gNetGameHooks.gameOver = nullptr;
+  gNetGameHooks.handleNewHost = nullptr;
+}
+
+class RivalMachine;
+RivalMachine* gMachine = nullptr;
 
 class RivalMachine : public KitGame {
  public:
@@ -230,8 +395,15 @@ class RivalMachine : public KitGame {
     std::strcpy(gPreferences.sentGameName, "RMTaasc.bin");
     std::strcpy(gPreferences.receivedGameName, "RMTaarc.bin");
     std::filesystem::create_directories(zanthe_getpreffile("data"));
+    gMachine = this;
   }
   void TearDown() override {
+    if (playing_) {
+      inputManager::SetEventSource([](uiEvent& event) { return gMachine->screen.NextScripted(event); });
+      disconnectNetwork();
+      SetGameEvents(&stepCosts_);
+      SetMapScreens(nullptr);
+    }
     SetNetworkPlay(nullptr);
     EndNetworkGame();
     gNetGameActive = 0;
@@ -268,7 +440,69 @@ class RivalMachine : public KitGame {
       ServiceNetworkMessages();
       bool got = true;
       while (got && gNetMessenger) handler_.ProcessMessage(false, &got);
+      if (playing_) playStep();
     }
+  }
+
+  // The map's main step, as the program's dispatch loop runs it when no
+  // input comes, and what changed said.
+  void playStep() {
+    if (!gGameOver && gCurrentPlayer) {
+      uiEvent none{};
+      manager->Main(&none);
+    }
+    reportTurn();
+  }
+
+  void reportTurn() {
+    if (gGameOver) {
+      if (!overSaid_) say("over " + std::to_string(gGameResult));
+      overSaid_ = true;
+      return;
+    }
+    const int day = (g().month - 1) * 28 + (g().week - 1) * 7 + g().day;
+    if (gCurrentPlayerIndex == shownPlayer_ && day == shownDay_) return;
+    shownPlayer_ = gCurrentPlayerIndex;
+    shownDay_ = day;
+    say("begins " + std::to_string(gCurrentPlayerIndex) + " " + std::to_string(day) + " " + currentHash() + " " +
+        baseCrc());
+  }
+
+  std::string currentHash() {
+    manager->PutCurrentHeroOnMap(false, false);
+    return stateHash(g());
+  }
+
+  static std::string baseCrc() {
+    std::vector<uint8_t> base;
+    if (!readWholeFile(zanthe_getpreffile("data/orig.dat"), base, kMaxSavedGameBytes)) return "none";
+    return hex(ComputeCrc32(base.data(), base.size()), 8);
+  }
+
+  // Requesters of a played game are answered OK as they come.
+  static bool answeringSource(uiEvent& event) {
+    testing_support::ScreenHarness& screen = gMachine->screen;
+    if (screen.NextScripted(event)) return true;
+    heroWindow* top = gWindowManager ? gWindowManager->GetTopWindow() : nullptr;
+    if (!GetRequesterWindow() && !dynamic_cast<TCombatResultsWindow*>(top)) return false;
+    screen.Key(kKeyReturn);
+    screen.KeyUp(kKeyReturn);
+    return screen.NextScripted(event);
+  }
+
+  void startPlaying() {
+    playing_ = true;
+    connectNetwork();
+    SetGameEvents(&events_);
+    SetMapScreens(&screens_);
+    LoadCreatureAnimations();
+    gPreferences.autoCombatCreatures = 1;
+    gPreferences.autoCombatSpells = 0;
+    inputManager::SetEventSource(answeringSource);
+    // Time moves as the program reads it, so that waits and the network's
+    // service come round.
+    testing_support::ScreenHarness::SetTickStep(1);
+    reportTurn();
   }
 
  private:
@@ -325,6 +559,9 @@ class RivalMachine : public KitGame {
     } else if (command == "walk") {
       int x = 0, y = 0;
       in >> x >> y;
+      // In a played game the turn's start chose the hero: the local
+      // colour's own walks.
+      if (playing_ && visitor->owner == gOwnPlayerIndex) manager->SetCurrentHero(heroId, false, false, true);
       walkTo(mapPoint::Pack(x, y, 0));
       say("walked " + std::to_string(visitor->placement.x) + " " + std::to_string(visitor->placement.y));
     } else if (command == "answer") {
@@ -432,6 +669,34 @@ class RivalMachine : public KitGame {
       say("hash " + stateHash(g()));
     } else if (command == "size") {
       say("size " + std::to_string(g().map.size));
+    } else if (command == "play") {
+      startPlaying();
+      say("playing");
+    } else if (command == "end") {
+      if (gCurrentPlayer && gCurrentPlayer->IsLocalHuman() && !gGameOver) {
+        g().EndPlayerTurn();
+      }
+      say("ended");
+    } else if (command == "quick") {
+      int value = 0;
+      in >> value;
+      gPreferences.quickCombat = value;
+      if (gOwnPlayerIndex >= 0 && gOwnPlayerIndex < kPlayerCount) g().players[gOwnPlayerIndex].quickCombat = value;
+      netMessagePtr choice = MakeQuickCombatMessage(value);
+      SendMessageToPlayer(*choice, kColourEveryone, false);
+      say("quick");
+    } else if (command == "heroes") {
+      for (const hero& each : g().heroes) {
+        if (each.owner < 0 || each.owner >= kPlayerCount || each.placement.x < 0) continue;
+        say("onmap " + std::to_string(each.id) + " " + std::to_string(each.owner) + " " +
+            std::to_string(each.placement.x) + " " + std::to_string(each.placement.y));
+      }
+      say("onmap done");
+    } else if (command == "state") {
+      const int day = (g().month - 1) * 28 + (g().week - 1) * 7 + g().day;
+      say("state " + std::to_string(gCurrentPlayerIndex) + " " + std::to_string(gNetTurnPlayer) + " " +
+          std::to_string(day) + " " + std::to_string(gGameOver) + " " + std::to_string(gGameResult) + " " +
+          (gNetMessenger && gNetMessenger->IsHost() ? "1" : "0"));
     } else if (command == "quit") {
       return false;
     } else if (!runHarbour(command, in)) {
@@ -533,6 +798,12 @@ class RivalMachine : public KitGame {
   MarkingHandler handler_;
   peerNetwork network_;
   bool freezing_ = false;
+  bool playing_ = false;
+  bool overSaid_ = false;
+  int shownPlayer_ = -2;
+  int shownDay_ = -1;
+  PeerGameEvents events_;
+  PeerMapScreens screens_;
 };
 
 TEST_F(RivalMachine, Serves) {

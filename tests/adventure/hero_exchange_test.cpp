@@ -424,9 +424,11 @@ TEST_F(HeroExchangeTest, TheArrowsAndThePassButtonFollowTheEditRight) {
   EXPECT_FALSE(own.leftArrow || own.rightArrow || own.passButton);
 }
 
-TEST_F(HeroExchangeTest, TheScreen) {
+// The two heroes as the pictures show them; the first wears an artifact and
+// carries six more, whose id this answers.
+int dressForPictures(hero& first, hero& second) {
   LoadHeroSpecialties();
-  for (hero* h : {&first(), &second()}) {
+  for (hero* h : {&first, &second}) {
     h->heroClass = 1;
     h->level = 5;
     h->primarySkills[0] = 3;
@@ -435,16 +437,21 @@ TEST_F(HeroExchangeTest, TheScreen) {
     h->primarySkills[3] = 2;
     h->portrait = h->id;
   }
-  std::snprintf(first().name, sizeof first().name, "%s", "Orvald");
-  std::snprintf(second().name, sizeof second().name, "%s", "Tessa");
-  first().experience = 12000;
-  second().experience = 9999;
-  fill(first(), {{0, kPikes, 10}, {2, kArchers, 4}});
-  fill(second(), {{0, kGriffins, 2}});
-  first().AddSecondarySkill(4, 2);
+  std::snprintf(first.name, sizeof first.name, "%s", "Orvald");
+  std::snprintf(second.name, sizeof second.name, "%s", "Tessa");
+  first.experience = 12000;
+  second.experience = 9999;
+  HeroExchangeTest::fill(first, {{0, kPikes, 10}, {2, kArchers, 4}});
+  HeroExchangeTest::fill(second, {{0, kGriffins, 2}});
+  first.AddSecondarySkill(4, 2);
   const int plain = plainArtifact();
-  first().EquipArtifact({plain, -1}, slotOf(plain));
-  for (int k = 0; k < 6; ++k) first().AddToBackpack({plain, -1}, -1);
+  first.EquipArtifact({plain, -1}, slotOf(plain));
+  for (int k = 0; k < 6; ++k) first.AddToBackpack({plain, -1}, -1);
+  return plain;
+}
+
+TEST_F(HeroExchangeTest, TheScreen) {
+  const int plain = dressForPictures(first(), second());
   swapManager manager(&first(), &second());
   ASSERT_EQ(manager.Open(5), 0);
   manager.ClickArmySlot(0, 0, false, false);
@@ -460,6 +467,24 @@ TEST_F(HeroExchangeTest, TheScreen) {
   EXPECT_EQ(screen.CompareWithGolden("hero_exchange_carrying.png"), "");
   manager.Close();
   EXPECT_EQ(first().doll[slotOf(plain)].id, plain) << "the carried artifact went back";
+}
+
+// Another player's hero met on the map: the arrow between the portraits
+// points at the first hero, whose machine holds the edit right, and the
+// pass button stands under it.
+TEST_F(HeroExchangeTest, TheScreenWithAnotherPlayersHero) {
+  dressForPictures(first(), second());
+  second().owner = 1;
+  swapManager manager(&first(), &second());
+  ASSERT_EQ(manager.Open(5), 0);
+  ASSERT_NE(manager.window, nullptr);
+  ASSERT_NE(manager.window->passButton, nullptr);
+  manager.editRight = 0;
+  manager.TakeEditRight();
+  manager.UpdateHeroValues();
+  manager.RedrawAll();
+  EXPECT_EQ(screen.CompareWithGolden("hero_exchange_another_player.png"), "");
+  manager.Close();
 }
 
 }  // namespace

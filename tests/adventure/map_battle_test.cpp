@@ -9,6 +9,8 @@
 #include "game/combat/combat_manager.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_message.h"
+#include "game/net/net_messenger.h"
+#include "game/net/net_session.h"
 #include "game/heroes/creature_table.h"
 #include "game/shell/input_manager.h"
 #include "game/state/army_group.h"
@@ -23,6 +25,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -377,22 +380,18 @@ class TwoHumanMachines : public RemoteBattle {
     ASSERT_TRUE(network.ready());
     gNetGameActive = 1;
     attackHere();
-    gPicks.reset();
-    SetNetworkPlay(&owner);
   }
-  void TearDown() override {
-    SetNetworkPlay(nullptr);
-    RemoteBattle::TearDown();
+  // The picks as they arrive from the colour's machine, before the wait
+  // for them opens; cut short by a byte when asked.
+  static void arrive(const defenderLevelUpMessage& picks, int colour, bool cut = false) {
+    ByteWriter writer;
+    picks.write(writer);
+    std::vector<uint8_t> payload = writer.data();
+    if (cut) payload.pop_back();
+    netMessagePtr message = MakeNetMessage(kMessageDefenderLevelUp, payload);
+    message->colour = colour;
+    gNetMessenger->QueueMessage(std::move(message));
   }
-  struct picksFromOwner : networkPlay {
-    netMessagePtr AwaitDefenderLevelUp(int from) override {
-      askedOwner = from;
-      return std::move(gPicks);
-    }
-    int askedOwner = -1;
-  };
-  static inline netMessagePtr gPicks;
-  picksFromOwner owner;
   net_testing::HostedGame network;
 };
 
@@ -408,13 +407,10 @@ TEST_F(TwoHumanMachines, TheDefendersLevelUpRunsThenItsOwnersPicksStand) {
   picks.skillLevel[2] = 1;
   picks.skillLevel[20] = 1;
   picks.skillCount = 3;
-  ByteWriter writer;
-  picks.write(writer);
-  gPicks = MakeNetMessage(kMessageDefenderLevelUp, writer.data());
-  gPicks->colour = 1;
+  arrive(picks, 1);
   gCombat.answer.outcome = 1;
   fight(visitor, enemy, false);
-  EXPECT_EQ(owner.askedOwner, 1);
+  EXPECT_EQ(GetNextNetMessage(false), nullptr) << "the wait took the picks";
   EXPECT_EQ(enemy->level, 2) << "the level-up ran";
   for (int i = 0; i < 4; ++i) EXPECT_EQ(enemy->primarySkills[i], 7) << "and the picks came after it";
   EXPECT_EQ(enemy->skillCount, 3);
@@ -424,6 +420,45 @@ TEST_F(TwoHumanMachines, TheDefendersLevelUpRunsThenItsOwnersPicksStand) {
   EXPECT_EQ(enemy->skillPosition[9], 0);
   for (int skill : {2, 4, 20}) EXPECT_EQ(enemy->skillLevel[skill], 1);
   EXPECT_EQ(enemy->skillLevel[9], 0);
+}
+
+// Picks from another player than the hero's owner, for a hero outside the
+// game's 128 or for another hero, or cut short, are refused with a line:
+// neither the level-up nor the picks happen on this machine.
+TEST_F(TwoHumanMachines, PicksNotFromTheOwnerOrForAnotherHeroAreRefused) {
+  struct Case {
+    const char* cause;
+    int colour;
+    int heroId;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"not the hero's owner", 2, enemy->id, false},
+      {"not the hero's owner", 0, enemy->id, false},
+      {"bad hero", 1, hero::kIds, false},
+      {"bad hero", 1, -1, false},
+      {"bad hero", 1, visitor->id, false},
+      {"wrong length", 1, enemy->id, true},
+  };
+  for (const Case& each : cases) {
+    enemy->level = 1;
+    enemy->experience = 1000;
+    const int8_t attack = enemy->primarySkills[0];
+    defenderLevelUpMessage picks = defenderLevelUpMessage::Of(*enemy);
+    std::fill(std::begin(picks.primarySkills), std::end(picks.primarySkills), int8_t{7});
+    picks.heroId = each.heroId;
+    arrive(picks, each.colour, each.cut);
+    gCombat.answer.outcome = 1;
+    testing::internal::CaptureStderr();
+    fight(visitor, enemy, false);
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string line =
+        "refused network message 1011 from player " + std::to_string(each.colour) + ": " + each.cause;
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(enemy->level, 1) << each.cause;
+    EXPECT_EQ(enemy->primarySkills[0], attack) << each.cause;
+    EXPECT_EQ(GetNextNetMessage(false), nullptr) << each.cause;
+  }
 }
 
 TEST_F(RemoteBattle, AnAskedBattleIsFoughtHereWithTheSendersSeedAndGold) {
@@ -500,19 +535,10 @@ class RemoteDefender : public RemoteBattle {
     gNetGameActive = 1;
     attackHere();
     g().players[0].human = 0;
-    gAnswer.reset();
-    SetNetworkPlay(&answering);
   }
-  void TearDown() override {
-    SetNetworkPlay(nullptr);
-    RemoteBattle::TearDown();
-  }
-  // The defender's machine answers what the test put in gAnswer.
-  struct answeringMachine : networkPlay {
-    netMessagePtr AwaitRemoteBattle(int) override { return std::move(gAnswer); }
-  };
-  static inline netMessagePtr gAnswer;
-  answeringMachine answering;
+  // What the defender's machine answers, arrived before the wait for it
+  // opens.
+  static void answerWith(netMessagePtr message) { gNetMessenger->QueueMessage(std::move(message)); }
   net_testing::HostedGame network;
 };
 
@@ -523,7 +549,7 @@ TEST_F(RemoteDefender, TheDefendersAnswerDecidesTheBattle) {
   answer.attackingGold = 77;
   answer.attackingArmy.count[0] = 7;
   answer.attacker.army.count[0] = 7;
-  gAnswer = sent(answer, 1);
+  answerWith(sent(answer, 1));
   EXPECT_EQ(fight(visitor, enemy, true), 0);
   EXPECT_TRUE(gCombat.fought.empty()) << "the attacker's machine does not fight";
   EXPECT_EQ(g().players[1].resources[6], 4242);
@@ -538,7 +564,7 @@ TEST_F(RemoteDefender, AHumanAttackerWaitsTooWhenBothChoseQuickCombat) {
   g().players[1].quickCombat = 1;
   remoteBattleMessage answer = request();
   answer.outcome = 0;
-  gAnswer = sent(answer, 1);
+  answerWith(sent(answer, 1));
   EXPECT_EQ(fight(visitor, enemy, true), 0);
   EXPECT_TRUE(gCombat.fought.empty()) << "the hidden battle is fought on the defender's machine alone";
   EXPECT_EQ(enemy->owner, -1);
@@ -549,16 +575,18 @@ TEST_F(RemoteDefender, AHumanAttackerWaitsTooWhenBothChoseQuickCombat) {
 
 TEST_F(RemoteDefender, WithoutASoundAnswerTheBattleIsCalledOff) {
   const int attackers = visitor->army.count[0];
-  // No answer, then an answer for another battle, then one from another player.
+  // An answer for another battle, one from another player, then no answer:
+  // the defender's machine left.
   remoteBattleMessage other = request();
   other.seed = 78;
   other.outcome = 0;
   remoteBattleMessage stranger = request();
   stranger.outcome = 0;
-  netMessagePtr answers[] = {nullptr, sent(other, 1), sent(stranger, 2)};
+  g().players[1].netId = 4242;
+  netMessagePtr answers[] = {sent(other, 1), sent(stranger, 2), MakeNetWordMessage(kNetMsgPlayerDropped, 4242)};
   for (netMessagePtr& each : answers) {
-    const bool said = each != nullptr;
-    gAnswer = std::move(each);
+    const bool said = each->type == kMessageRemoteBattle;
+    answerWith(std::move(each));
     testing::internal::CaptureStderr();
     EXPECT_EQ(fight(visitor, enemy, true), 1);
     const std::string line = testing::internal::GetCapturedStderr();

@@ -4,9 +4,13 @@
 // actions), the placement phase, stack movement, the hidden-battle rule,
 // and whole rounds of the computer's least choices.
 #include "game/combat/battle_message.h"
+#include "game/combat/battle_net_messages.h"
 #include "game/combat/combat_manager.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/net/net_globals.h"
+#include "game/net/net_messenger.h"
+#include "game/net/net_session.h"
 #include "game/pathfind/path_finder.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -581,40 +585,41 @@ TEST_F(CombatTurnsTest, HiddenBattles) {
   gGame = nullptr;
 }
 
-// A shown battle takes one message per call: a remote player's action is
-// carried out with the seed it came with, a refused one changes nothing,
-// and the end of placement starts the first round.
+// A shown battle takes one message per call from the messenger: a remote
+// player's action is carried out with the seed it came with, one the
+// battle could not make is refused and changes nothing, and the end of
+// placement starts the first round.
 TEST_F(CombatTurnsTest, MessagesOfTheOtherMachine) {
-  static std::vector<battleMessage> inbox;
   gPreferences.quickCombat = 0;
-  struct otherMachine : networkPlay {
-    void TakeBattleMessage(battleMessage& next) override {
-      if (!inbox.empty()) {
-        next = inbox.front();
-        inbox.erase(inbox.begin());
-      }
-    }
-  };
-  static otherMachine network;
-  SetNetworkPlay(&network);
+  netMessenger messenger;
+  gNetMessenger = &messenger;
+  gNetGameActive = 1;
   combatStack& remote = put(1, kCreature, HexFromColumnRow(14, 5), 5);
   put(0, kCreature, HexFromColumnRow(2, 5), 4);
   battle->isHuman[1] = 1;
+  battle->owner[0] = 0;
+  battle->owner[1] = 1;
   battle->ActivateStack(1, 0);
   battle->thisMachineActs = 0;
-  auto message = [](int kind, int b, int seed) {
-    battleMessage m;
-    m.type = battleMessage::kAction;
-    m.action.Set(kind, -1, b);
-    m.seed = seed;
-    return m;
+  auto arrive = [](netMessagePtr message, int colour) {
+    message->colour = colour;
+    gNetMessenger->QueueMessage(std::move(message));
+  };
+  auto action = [](int kind, int b, int seed) {
+    combatAction made;
+    made.Set(kind, -1, b);
+    return MakeBattleActionMessage(made, seed);
   };
   uiEvent event{};
   // Nothing arrived: the remote stack waits.
   EXPECT_EQ(battle->Main(&event), kEventTaken);
   EXPECT_EQ(remote.hex, HexFromColumnRow(14, 5));
-  inbox = {message(kActionMove, 187, 5), message(kActionMove, HexFromColumnRow(12, 5), 77)};
+  arrive(action(kActionMove, 187, 5), 1);
+  arrive(action(kActionMove, HexFromColumnRow(12, 5), 77), 1);
+  testing::internal::CaptureStderr();
   EXPECT_EQ(battle->Main(&event), kEventTaken);
+  const std::string refused = testing::internal::GetCapturedStderr();
+  EXPECT_NE(refused.find("message 1006 from colour 1 refused"), std::string::npos) << refused;
   EXPECT_EQ(remote.hex, HexFromColumnRow(14, 5));
   EXPECT_EQ(battle->activeSide, 1);
   EXPECT_EQ(battle->Main(&event), kEventTaken);
@@ -625,13 +630,12 @@ TEST_F(CombatTurnsTest, MessagesOfTheOtherMachine) {
   battle->placementPhase = 1;
   battle->extraPlacementColumns = 2;
   battle->thisMachineActs = 0;
-  battleMessage end;
-  end.type = battleMessage::kEndOfPlacement;
-  inbox = {end};
+  arrive(MakeEndOfPlacementMessage(), 0);
   battle->Main(&event);
   EXPECT_EQ(battle->placementPhase, 0);
   EXPECT_EQ(battle->roundCounter, 1);
-  inbox.clear();
+  gNetGameActive = 0;
+  gNetMessenger = nullptr;
 }
 
 TEST(CombatIdlePump, FrameIntervalFollowsTheCombatSpeed) {

@@ -399,6 +399,14 @@ int PeerProcess::WaitExit(int timeoutMs) {
   return status_;
 }
 
+void PeerProcess::Kill() {
+  if (status_ != -2 || pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  int status = 0;
+  if (waitpid(pid_, &status, 0) == pid_) status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  Drain();
+}
+
 std::string PeerProcess::ErrorOutput() const { return testing_support::readText(errorFile_); }
 
 std::string Hex(uint32_t value) {

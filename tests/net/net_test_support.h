@@ -160,6 +160,10 @@ class PeerProcess {
   void Drain();
   // Waits for the process to end; its exit status (-1 when killed).
   int WaitExit(int timeoutMs = 20000);
+  // Ends the process at once with SIGKILL, as a machine that is switched
+  // off or loses its connection ends, and waits for it; its output so far
+  // stays readable.
+  void Kill();
   std::string ErrorOutput() const;
   const std::string& name() const { return name_; }
 

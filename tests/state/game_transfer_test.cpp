@@ -335,6 +335,32 @@ TEST_F(GameTransferTest, WhatArrivesFromTheWrongSideOrOutOfShapeIsRefused) {
   EXPECT_FALSE(ReadTransferStart(*MakeTransferStart(start), kMaxSavedGameBytes));
 }
 
+// "Done" (1081) counts only from a machine the game went to, by a colour
+// 0-7: one naming no colour, a colour past 7, this machine's own, a
+// computer's, or carrying a payload is refused with a line, and the
+// sender still waits for blue and tan.
+TEST_F(GameTransferTest, DoneFromNoTargetOrOutOfShapeIsRefused) {
+  const std::vector<uint8_t> file = fileOf(kTransferBlockBytes);
+  g().players[3].human = 0;
+  scriptedLink sender;
+  sender.onSend = [&](const sent& message) {
+    if (message.type != kMessageTransferEnd) return;
+    for (int colour : {-1, 8, 0, 3}) sender.Arrive(MakeNetMessage(kMessageTransferDone), colour);
+    sender.Arrive(MakeNetMessage(kMessageTransferDone, std::vector<uint8_t>{1, 0, 0, 0}), 1);
+    sender.Arrive(MakeNetMessage(kMessageTransferDone), 2);
+  };
+  sender.answers = {false};
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(SendTransferBlocks(sender, file, kColourEveryone, weekEnd())) << "blue never said it was done";
+  const std::string said = testing::internal::GetCapturedStderr();
+  for (int colour : {-1, 8, 0, 3, 1}) {
+    const std::string line = "message 1081 from colour " + std::to_string(colour) + " refused: bad done";
+    EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
+  }
+  EXPECT_EQ(said.find("from colour 2 refused"), std::string::npos) << said;
+  EXPECT_EQ(sender.removed, (std::vector<int>{1})) << "tan was done; blue is removed";
+}
+
 TEST_F(GameTransferTest, ACorruptFileIsAskedForOnceMoreThenGivenUp) {
   const std::vector<uint8_t> file = fileOf(2 * kTransferBlockBytes);
   std::vector<uint8_t> corrupt = file;

@@ -1,0 +1,307 @@
+// "Three hearths" played by three real machines on 127.0.0.1-3, one colour
+// each, with the game's own turn flow: every turn starts with the same map
+// and the same base ("orig.dat") on every machine still in the game; red's
+// hero attacks blue's and both machines fight the battle alike; a machine
+// killed in its turn is taken over by the previous human, its colour
+// played on as a computer, and a killed host by the lowest id left; red
+// takes blue's town and blue loses.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/net/net_test_support.h"
+
+using net_testing::PeerProcess;
+using net_testing::TestPort;
+using net_testing::Words;
+
+namespace {
+
+constexpr int kRed = 0, kBlue = 1, kTan = 2;
+
+struct Place {
+  int x = -1;
+  int y = -1;
+};
+
+class ThreeHearths : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("VM_PEER_MAP", "hearths.qzm", 1);
+    for (int address = 1; address <= 3; ++address) {
+      machines.push_back(std::make_unique<PeerProcess>("127.0.0." + std::to_string(address), port.get(),
+                                                       "Hearth" + std::to_string(address), "adventure_peer"));
+      ASSERT_TRUE(machines.back()->Await("ready")) << machines.back()->ErrorOutput();
+    }
+    unsetenv("VM_PEER_MAP");
+    PeerProcess& host = *machines[kRed];
+    host.Command("host");
+    ids.push_back(Words(host.WaitFor("ownid "))[1]);
+    for (int colour : {kBlue, kTan}) {
+      machines[colour]->Command("join 127.0.0.1");
+      ASSERT_TRUE(machines[colour]->Await("joined")) << machines[colour]->ErrorOutput();
+      machines[colour]->Command("ownid");
+      ids.push_back(Words(machines[colour]->WaitFor("ownid "))[1]);
+    }
+    host.Command("freeze");
+    ASSERT_TRUE(host.Await("frozen")) << host.ErrorOutput();
+    for (int colour : {kRed, kBlue, kTan}) {
+      PeerProcess& machine = *machines[colour];
+      machine.Command("players " + ids[0] + " " + ids[1] + " " + ids[2]);
+      ASSERT_TRUE(machine.Await("players"));
+      machine.Command("local " + std::to_string(colour));
+      ASSERT_TRUE(machine.Await("local " + std::to_string(colour)));
+    }
+  }
+  void TearDown() override {
+    for (auto& machine : machines) machine->Command("quit");
+    for (auto& machine : machines) EXPECT_NE(machine->WaitExit(), -2) << machine->name();
+  }
+
+  // Every machine of the list plays with its quick-combat choice.
+  void play(const std::vector<int>& colours, int quick) {
+    for (int colour : colours) {
+      machines[colour]->Command("quick " + std::to_string(quick));
+      ASSERT_TRUE(machines[colour]->Await("quick"));
+    }
+    for (int colour : colours) {
+      machines[colour]->Command("play");
+      ASSERT_TRUE(machines[colour]->Await("playing"));
+    }
+  }
+
+  // The turn of the colour on the day has begun on each machine of the
+  // list, and all of them show the same map on the same base: that map.
+  std::string turnBegins(int colour, int day, const std::vector<int>& on) {
+    const std::string prefix = "begins " + std::to_string(colour) + " " + std::to_string(day) + " ";
+    std::map<int, std::vector<std::string>> said;
+    for (int each : on) {
+      said[each] = Words(machines[each]->WaitFor(prefix, 60000));
+      EXPECT_EQ(said[each].size(), 5u) << machines[each]->name() << " " << prefix << "\n"
+                                       << machines[each]->ErrorOutput();
+    }
+    const std::vector<std::string>& first = said[on.front()];
+    for (int each : on) {
+      EXPECT_EQ(said[each], first) << machines[each]->name() << " against " << machines[on.front()]->name() << " at "
+                                   << prefix;
+    }
+    return first.size() == 5 ? first[3] : "";
+  }
+
+  void endTurn(int colour) {
+    machines[colour]->Command("end");
+    ASSERT_TRUE(machines[colour]->Await("ended", 60000)) << machines[colour]->ErrorOutput();
+  }
+
+  std::vector<std::string> state(int colour) {
+    machines[colour]->Command("state");
+    return Words(machines[colour]->WaitFor("state "));
+  }
+
+  // The heroes on the map as the machine has them: id, owner, place.
+  std::map<int, std::pair<int, Place>> heroes(int colour) {
+    std::map<int, std::pair<int, Place>> found;
+    machines[colour]->Command("heroes");
+    EXPECT_TRUE(machines[colour]->Await("onmap done"));
+    while (machines[colour]->Saw("onmap ")) {
+      const std::vector<std::string> line = Words(machines[colour]->WaitFor("onmap "));
+      if (line.size() != 5) continue;
+      found[std::atoi(line[1].c_str())] = {std::atoi(line[2].c_str()),
+                                           {std::atoi(line[3].c_str()), std::atoi(line[4].c_str())}};
+    }
+    return found;
+  }
+
+  // Where the machine's local hero stands, and the town of each owner.
+  struct Sights {
+    Place hero;
+    std::map<int, Place> towns;
+  };
+  Sights where(int machine) {
+    Sights seen;
+    machines[machine]->Command("where");
+    EXPECT_TRUE(machines[machine]->Await("where done"));
+    const std::vector<std::string> hero = Words(machines[machine]->WaitFor("hero "));
+    if (hero.size() == 3) seen.hero = {std::atoi(hero[1].c_str()), std::atoi(hero[2].c_str())};
+    while (machines[machine]->Saw("town ")) {
+      const std::vector<std::string> line = Words(machines[machine]->WaitFor("town "));
+      if (line.size() == 6) {
+        seen.towns[std::atoi(line[2].c_str())] = {std::atoi(line[4].c_str()), std::atoi(line[5].c_str())};
+      }
+    }
+    for (const char* other : {"mine ", "pile ", "captive "}) {
+      while (machines[machine]->Saw(other)) machines[machine]->WaitFor(other);
+    }
+    return seen;
+  }
+
+  // The owner's hero nearest the place.
+  static Place nearestHeroOf(const std::map<int, std::pair<int, Place>>& onMap, int owner, Place near) {
+    Place found;
+    int best = 1 << 20;
+    for (const auto& [id, entry] : onMap) {
+      const int distance = std::abs(entry.second.x - near.x) + std::abs(entry.second.y - near.y);
+      if (entry.first == owner && distance < best) {
+        best = distance;
+        found = entry.second;
+      }
+    }
+    return found;
+  }
+
+  // The game with every machine's quick-combat choice: three turns of the
+  // first day, tan killed in its turn and played on as a computer by
+  // blue's machine, red's attack on blue's hero, and blue's town taken.
+  void playToTheEnd(int quick) {
+    play({kRed, kBlue, kTan}, quick);
+    turnBegins(kRed, 1, {kRed, kBlue, kTan});
+    endTurn(kRed);
+    turnBegins(kBlue, 1, {kRed, kBlue, kTan});
+    endTurn(kBlue);
+    turnBegins(kTan, 1, {kRed, kBlue, kTan});
+
+    // Tan's machine dies in its turn, once the others know the turn is
+    // tan's: blue's takes over, plays tan as a computer, and the second day
+    // comes to red as usual.
+    for (int other : {kRed, kBlue}) {
+      machines[kTan]->Command("mark");
+      ASSERT_FALSE(machines[other]->WaitFor("marker ").empty());
+    }
+    machines[kTan]->Kill();
+    turnBegins(kRed, 2, {kRed, kBlue});
+
+    // Red's hero attacks blue's, two steps away.
+    const Sights seen = where(kRed);
+    const Place blueHero = nearestHeroOf(heroes(kRed), kBlue, seen.hero);
+    ASSERT_GE(blueHero.x, 0) << "blue's hero on the map";
+    machines[kRed]->Command("walk " + std::to_string(blueHero.x) + " " + std::to_string(blueHero.y));
+    const std::vector<std::string> onBlue = Words(machines[kBlue]->WaitFor("battle ", 120000));
+    ASSERT_EQ(onBlue.size(), 5u) << machines[kBlue]->ErrorOutput();
+    EXPECT_EQ(onBlue[1], "0") << "the strong attacker wins";
+    EXPECT_EQ(onBlue[4], quick ? "hidden" : "shown");
+    if (!quick) {
+      EXPECT_EQ(Words(machines[kRed]->WaitFor("battle ", 120000)), onBlue)
+          << "both machines fight it, alike\n" << machines[kRed]->ErrorOutput();
+    }
+    ASSERT_FALSE(machines[kRed]->WaitFor("walked ", 60000).empty()) << machines[kRed]->ErrorOutput();
+    if (quick) EXPECT_FALSE(machines[kRed]->Saw("battle ")) << "fought on blue's machine alone";
+    machines[kRed]->Command("mark");
+    ASSERT_FALSE(machines[kBlue]->WaitFor("marker ").empty());
+    for (const auto& [id, entry] : heroes(kBlue)) {
+      EXPECT_FALSE(entry.second.x == blueHero.x && entry.second.y == blueHero.y)
+          << "blue's beaten hero is gone on blue's machine too";
+    }
+
+    // On to blue's town behind, its visiting hero beaten on the way in:
+    // taken, and blue, left with nothing, has lost. The town is no victory
+    // of its own while a human holds it, so red plays on against tan.
+    ASSERT_EQ(seen.towns.count(kBlue), 1u) << "blue's town";
+    const Place town = seen.towns.at(kBlue);
+    machines[kRed]->Command("walk " + std::to_string(town.x) + " " + std::to_string(town.y));
+    ASSERT_FALSE(machines[kRed]->WaitFor("walked ", 120000).empty());
+    EXPECT_EQ(machines[kBlue]->WaitFor("over ", 60000), "over 0") << machines[kBlue]->ErrorOutput();
+    EXPECT_EQ(where(kRed).towns.count(kBlue), 0u) << "blue holds no town";
+    endTurn(kRed);
+    const std::vector<std::string> next = Words(machines[kRed]->WaitFor("begins 0 3 ", 60000));
+    EXPECT_EQ(next.size(), 5u) << "tan's and blue's colours played by red's machine, red's turn again";
+    EXPECT_EQ(state(kRed)[4], "0") << "tan is still in the game";
+  }
+
+  TestPort port{3};
+  std::vector<std::unique_ptr<PeerProcess>> machines;
+  std::vector<std::string> ids;
+};
+
+// Both chose to watch: both machines fight red's attack on blue's hero,
+// alike in every step and in the outcome.
+TEST_F(ThreeHearths, RedTakesBluesTownWithTanKilledInItsTurnAndBothMachinesFightingTheBattle) { playToTheEnd(0); }
+
+// Both chose quick combat: the battle is fought unseen on blue's machine
+// alone, and red's machine takes its result.
+TEST_F(ThreeHearths, RedTakesBluesTownWithTheBattleFoughtOnBluesMachineAloneWhenBothChoseQuickCombat) { playToTheEnd(1); }
+
+// The host's machine dies in its own first turn: the machine of lowest
+// network id left hosts, tan (the human before red) takes the turn over
+// and plays red on as a computer, and blue's turn follows on the next day
+// with the same map on both.
+TEST_F(ThreeHearths, TheHostKilledInItsTurnIsFollowedByTheLowestIdAndTanTakesOver) {
+  play({kRed, kBlue, kTan}, 1);
+  turnBegins(kRed, 1, {kRed, kBlue, kTan});
+  machines[kRed]->Kill();
+  turnBegins(kTan, 1, {kBlue, kTan});
+  const int lowest = std::strtoul(ids[kBlue].c_str(), nullptr, 16) < std::strtoul(ids[kTan].c_str(), nullptr, 16)
+                         ? kBlue
+                         : kTan;
+  EXPECT_EQ(state(lowest).back(), "1") << "the lowest id hosts";
+  EXPECT_EQ(state(lowest == kBlue ? kTan : kBlue).back(), "0");
+  endTurn(kTan);
+  turnBegins(kBlue, 2, {kBlue, kTan});
+  const std::vector<std::string> onBlue = state(kBlue);
+  ASSERT_EQ(onBlue.size(), 7u);
+  EXPECT_EQ(onBlue[1], "1");
+  EXPECT_EQ(onBlue[4], "0") << "the game goes on";
+}
+
+// Tan's machine, out of turn and not the host, sends what only the turn's
+// machine, the host, a transfer's partner, a battle's or an exchange's
+// partner may send: the others refuse it (with a line where the map reads
+// it), nothing changes, and the game goes on with the same map everywhere.
+TEST_F(ThreeHearths, WhatAMachineMayNotSendIsRefusedAndChangesNothing) {
+  play({kRed, kBlue, kTan}, 0);
+  const std::string atStart = turnBegins(kRed, 1, {kRed, kBlue, kTan});
+  const std::string blue = "01000000";
+  const std::string sends[] = {
+      "1000 " + std::string(16 * 2, '0'),  // a game handed over out of turn
+      "1001 " + std::string(32, '0'),       // a block of no transfer
+      "1002 00000000",                      // a block asked of nobody
+      "1003 " + std::string(40, '0'),       // the end of no transfer
+      "1006 " + std::string(40, '0'),       // an action of no battle
+      "1008 00",                            // the placement of no battle
+      "1011 " + std::string(80, '0'),       // picks nobody awaits
+      "1012 00",                            // ready, with the game running
+      "1013 00",                            // everyone ready, not from the host
+      "1016 " + blue,                       // blue's turn, said by tan
+      "1017 " + blue,                       // a take-over, not from the host
+      "1018 " + blue,                       // blue out, said by tan
+      "1019 " + std::string(64, '0'),       // a victory out of turn
+      "1020 " + std::string(64, '0'),       // a loss out of turn
+      "1065 00",                            // an exchange's end without one
+      "1066 00",                            // an exchange's update without one
+      "1070 00",                            // an edit right nobody passed
+      "1078 " + blue,                       // allies' end out of turn
+      "1079 " + ids[kBlue],                 // blue removed, not by the host
+      "1080 00",                            // "keep waiting" to no sender
+      "1081 00",                            // "done" to no sender
+  };
+  for (const std::string& line : sends) {
+    machines[kTan]->Command("send " + line);
+    EXPECT_EQ(machines[kTan]->WaitFor("sent "), "sent 1") << line;
+  }
+  for (int other : {kRed, kBlue}) {
+    machines[kTan]->Command("mark");
+    EXPECT_EQ(machines[other]->WaitFor("marker "), "marker " + atStart) << machines[other]->ErrorOutput();
+    const std::vector<std::string> now = state(other);
+    ASSERT_EQ(now.size(), 7u);
+    EXPECT_EQ(now[1], "0") << "still red's turn";
+    EXPECT_EQ(now[4], "0") << "the game goes on";
+    const std::string errors = machines[other]->ErrorOutput();
+    for (const char* refused : {"message 1000 from player 2: not the player whose turn it is",
+                                "message 1016 from player 2: not the player whose turn it is",
+                                "message 1017 from player 2: not the host",
+                                "message 1018 from player 2: not the player whose turn it is",
+                                "message 1019 from player 2: not the player whose turn it is",
+                                "message 1020 from player 2: not the player whose turn it is",
+                                "message 1078 from player 2: not the player whose turn it is"}) {
+      EXPECT_NE(errors.find(refused), std::string::npos) << refused << "\n" << errors;
+    }
+  }
+  // Blue is still a human player: its turn follows red's.
+  endTurn(kRed);
+  turnBegins(kBlue, 1, {kRed, kBlue, kTan});
+}
+
+}  // namespace
