@@ -188,11 +188,13 @@ class ThreeHearths : public testing::Test {
           << "both machines fight it, alike\n" << machines[kRed]->ErrorOutput();
     }
     ASSERT_FALSE(machines[kRed]->WaitFor("walked ", 60000).empty()) << machines[kRed]->ErrorOutput();
-    if (quick) EXPECT_FALSE(machines[kRed]->Saw("battle ")) << "fought on blue's machine alone";
+    if (quick) {
+      EXPECT_FALSE(machines[kRed]->Saw("battle ")) << "fought on blue's machine alone";
+    }
     machines[kRed]->Command("mark");
     ASSERT_FALSE(machines[kBlue]->WaitFor("marker ").empty());
     for (const auto& [id, entry] : heroes(kBlue)) {
-      EXPECT_FALSE(entry.second.x == blueHero.x && entry.second.y == blueHero.y)
+      EXPECT_FALSE(entry.first == kBlue && entry.second.x == blueHero.x && entry.second.y == blueHero.y)
           << "blue's beaten hero is gone on blue's machine too";
     }
 

@@ -327,6 +327,8 @@ PeerProcess::~PeerProcess() {
 }
 
 void PeerProcess::Command(const std::string& line) {
+  // A machine that has ended takes no more commands.
+  if (status_ != -2) return;
   std::string text = line + "\n";
   if (in_ >= 0 && write(in_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
     std::fprintf(stderr, "%s: command not written: %s\n", name_.c_str(), line.c_str());

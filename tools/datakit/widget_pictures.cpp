@@ -240,11 +240,34 @@ Canvas exchangeSelectionFrame() {
   return canvas;
 }
 
+// The panel between two players' heroes with a gold arrow pointing at the
+// hero whose owner holds the edit right: "trarrowr.pcx", shown while the
+// first (left) hero's owner holds it, points left; "trarrowl.pcx" right.
+Canvas exchangeArrow(const std::string& name, bool pointsLeft) {
+  Canvas canvas = panelCanvas(name, 67, 271, 0.15f);
+  cairo_t* cr = canvas.cr();
+  const double middle = 271 / 2.0, centre = 67 / 2.0, way = pointsLeft ? -1 : 1;
+  cairo_move_to(cr, centre - way * 20, middle - 9);
+  cairo_line_to(cr, centre + way * 2, middle - 9);
+  cairo_line_to(cr, centre + way * 2, middle - 22);
+  cairo_line_to(cr, centre + way * 24, middle);
+  cairo_line_to(cr, centre + way * 2, middle + 22);
+  cairo_line_to(cr, centre + way * 2, middle + 9);
+  cairo_line_to(cr, centre - way * 20, middle + 9);
+  cairo_close_path(cr);
+  cairo_set_source_rgb(cr, 0.94, 0.82, 0.25);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 0.25, 0.15, 0.05);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  return canvas;
+}
+
 void writeExchangePictures(Kit&) {
   addPlayerColourPicture("trade.pcx", 800, 600, 0.40f, exchangePlaces);
   addCanvasPicture8("TradeSel.pcx", exchangeSelectionFrame(), true);
-  addPicture8("trarrowl.pcx", 67, 271, 0.15f);
-  addPicture8("trarrowr.pcx", 67, 271, 0.15f);
+  addCanvasPicture8("trarrowl.pcx", exchangeArrow("trarrowl.pcx", false));
+  addCanvasPicture8("trarrowr.pcx", exchangeArrow("trarrowr.pcx", true));
   addPicture8("townqkgh.pcx", 22, 30, 0.62f);
 }
 DATAKIT_STEP(111, writeExchangePictures);
