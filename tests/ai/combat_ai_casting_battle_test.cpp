@@ -38,6 +38,9 @@ struct castRun {
 
 castRun* gRun = nullptr;
 
+// How much stronger the second side is in the battle the book turns.
+constexpr int kStrongerPercent = 115;
+
 struct recordingComputer : aiComputerPlayer {
   void CastSpell(combatManager& b) override {
     const uint64_t before = RandomDrawCount();
@@ -173,6 +176,27 @@ TEST_F(CombatAICastingBattle, TheHeroCastsTheSameWayTwiceFromOneSeed) {
     }
     EXPECT_EQ(first.draws, runs[1].draws) << b.firstA;
     EXPECT_EQ(first.spells, runs[1].spells) << b.firstA;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CombatAICastingBattle, TheSpellBookTurnsALostBattle) {
+  // The second side a little stronger: without the book the first side
+  // loses, with it the first side wins, for each seed.
+  for (const uint32_t seed : {1u, 2u, 3u}) {
+    armyGroup without[2];
+    lineUps(without, 0, 56, kStrongerPercent);
+    const castRun plain = fight(without, seed, false);
+    EXPECT_TRUE(plain.spells.empty()) << seed;
+    armyGroup with[2];
+    lineUps(with, 0, 56, kStrongerPercent);
+    const castRun casting = fight(with, seed, true);
+    EXPECT_EQ(plain.outcome, 1) << seed << ": without the book";
+    EXPECT_EQ(casting.outcome, 0) << seed << ": with the book";
+    EXPECT_FALSE(casting.spells.empty()) << seed;
   }
 }
 

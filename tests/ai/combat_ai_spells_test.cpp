@@ -7,6 +7,7 @@
 // human's side casts, and the enemy hero's area spells as a threat.
 #include "game/ai/combat/ai_spellcaster.h"
 #include "game/ai/combat/combat_ai_context.h"
+#include "game/ai/hero_values.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/spell_table.h"
 #include "game/shell/preferences.h"
