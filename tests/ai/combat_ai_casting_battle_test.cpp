@@ -39,7 +39,7 @@ struct castRun {
 castRun* gRun = nullptr;
 
 // How much stronger the second side is in the battle the book turns.
-constexpr int kStrongerPercent = 115;
+constexpr int kStrongerPercent = 130;
 
 struct recordingComputer : aiComputerPlayer {
   void CastSpell(combatManager& b) override {

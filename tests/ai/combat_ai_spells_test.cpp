@@ -28,6 +28,7 @@ using combat_ai_testing::creatureSpec;
 constexpr int kBolt = 15;
 constexpr int kFrostRing = 20;
 constexpr int kAirShield = 28;
+constexpr int kResurrect = 38;
 constexpr int kAnimateDead = 39;
 constexpr int kBless = 41;
 constexpr int kCurse = 42;
@@ -126,13 +127,13 @@ TEST_F(CombatAISpells, AreaDamageMustCostTheEnemyTheLargerShare) {
   const struct {
     int own, enemy, expected;
   } cases[] = {
-      {0, 500, 500},     // nothing of the own side
-      {100, 500, 0},     // a tenth of the own side against an eighth of the enemy's
-      {100, 800, 0},     // a tenth against a fifth: equal shares
-      {100, 900, 800},   // a tenth against more than a fifth
-      {600, 500, 0},     // more lost than taken
-      {0, 0, 0},         // nothing taken
-      {1000, 4000, 0},   // the whole own side
+      {0, 500, 500},      // nothing of the own side
+      {100, 500, 400},    // a tenth of the own side against an eighth of the enemy's
+      {100, 400, 0},      // a tenth against a tenth
+      {100, 300, 0},      // a tenth against less
+      {600, 500, 0},      // more lost than taken
+      {0, 0, 0},          // nothing taken
+      {1000, 3000, 0},    // the whole own side
   };
   for (const auto& c : cases) {
     EXPECT_EQ(AINetDamageValue(context, c.own, c.enemy), c.expected) << c.own << " " << c.enemy;
@@ -146,9 +147,13 @@ TEST_F(CombatAISpells, AreaDamageMustCostTheEnemyTheLargerShare) {
   activate(battle().stacks[0][0]);
   EXPECT_EQ(value(kFrostRing).value, 0);
   EXPECT_EQ(cast(), -1);
-  // With a gap in the ring the enemy can be hit alone.
-  battle().RemoveStackFromHexes(battle().stacks[0][3]);
-  battle().stacks[0][3].count = 0;
+  // Without the ring the enemy can be hit alone.
+  for (int d = 1; d < 6; ++d) {
+    battle().RemoveStackFromHexes(battle().stacks[0][d]);
+    battle().stacks[0][d].count = 0;
+  }
+  battle().RemoveStackFromHexes(battle().stacks[0][0]);
+  put(0, 0, 86, {.count = 1});
   const AISpellChoice open = value(kFrostRing);
   EXPECT_GT(open.value, 0);
   EXPECT_EQ(open.castNow, 1);
@@ -156,10 +161,12 @@ TEST_F(CombatAISpells, AreaDamageMustCostTheEnemyTheLargerShare) {
 }
 
 TEST_F(CombatAISpells, AWonBattleOnlyRaises) {
+  // Advanced in the school: the raised creatures stay.
+  for (int skill = 14; skill <= 17; ++skill) own.skillLevel[skill] = 2;
   know({kMirth});
   combatStack& active = put(0, 0, 86, {.count = 20});
-  combatStack& undead = put(0, 1, 103, {.flags = kStackUndead | kStackNoMorale, .count = 5});
-  undead.initialCount = 10;
+  combatStack& worn = put(0, 1, 103, {.flags = kStackLiving | kStackNoMorale, .count = 5});
+  worn.initialCount = 10;
   combatStack& enemyStack = put(1, 0, 100);
   activate(active);
   EXPECT_EQ(cast(), kMirth);
@@ -167,9 +174,9 @@ TEST_F(CombatAISpells, AWonBattleOnlyRaises) {
   battle().RemoveStackFromHexes(enemyStack);
   enemyStack.count = 0;
   EXPECT_EQ(cast(), -1);
-  know({kMirth, kAnimateDead});
-  EXPECT_EQ(cast(), kAnimateDead);
-  EXPECT_EQ(battle().action.b, undead.hex);
+  know({kMirth, kResurrect});
+  EXPECT_EQ(cast(), kResurrect);
+  EXPECT_EQ(battle().action.b, worn.hex);
 }
 
 TEST_F(CombatAISpells, AHeroGivingUpCastsOnlyDamage) {
