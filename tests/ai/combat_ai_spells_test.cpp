@@ -8,6 +8,8 @@
 #include "game/ai/combat/ai_spellcaster.h"
 #include "game/ai/combat/combat_ai_context.h"
 #include "game/ai/hero_values.h"
+#include "game/combat/spells/spell_effects.h"
+#include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/spell_table.h"
 #include "game/shell/preferences.h"
@@ -35,6 +37,9 @@ constexpr int kCurse = 42;
 constexpr int kMirth = 49;
 constexpr int kTailwind = 53;
 constexpr int kLowSpellsArtifact = 83;
+constexpr int kEarthquake = 14;
+constexpr int kTeleport = 63;
+constexpr int kSummonFirst = 66;
 constexpr creatureSpec kArcher{.shots = 10, .flags = kStackShoots};
 
 // A computer player whose side always gives up.
@@ -403,6 +408,56 @@ TEST_F(CombatAISpells, TheEnemyHerosAreaSpellsThreatenAStack) {
   EXPECT_GT(AISplashThreat(context, stack, 0), plain);
   battle().cursedGround = 1;
   EXPECT_EQ(AISplashThreat(context, stack, 0), plain) << "no spells here";
+}
+
+TEST_F(CombatAISpells, TeleportTakesAWalkerStraightToItsTarget) {
+  combatStack& walker = put(0, 0, 86, {.speed = 3, .count = 20});
+  combatStack& target = put(1, 0, 100, {.speed = 1, .count = 10});
+  activate(walker);
+  const AISpellChoice choice = value(kTeleport);
+  EXPECT_GT(choice.value, 0);
+  EXPECT_EQ(choice.target, walker.hex);
+  ASSERT_TRUE(IsValidHex(choice.secondTarget));
+  EXPECT_TRUE(battle().AreHexesAdjacent(choice.secondTarget, target.hex)) << choice.secondTarget;
+  EXPECT_EQ(choice.castNow, 1);
+  // The trial decisions leave the targets as the evaluator found them.
+  EXPECT_EQ(walker.aiTarget, &target);
+}
+
+TEST_F(CombatAISpells, SummoningIsWorthItsCreaturesUnlessTheBattleIsWon) {
+  combatStack& own = put(0, 0, 86, {.count = 20});
+  combatStack& enemyStack = put(1, 0, 100, {.count = 20});
+  activate(own);
+  const int creature = GetSummonedCreature(kSummonFirst);
+  ASSERT_GE(creature, 0);
+  const int16_t savedValue = gCreatureTraits[static_cast<size_t>(creature)].aiValue;
+  gCreatureTraits[static_cast<size_t>(creature)].aiValue = 7;
+  EXPECT_EQ(value(kSummonFirst, 0, 3).value, 10 * 3 * 7);
+  battle().RemoveStackFromHexes(enemyStack);
+  enemyStack.count = 0;
+  EXPECT_EQ(value(kSummonFirst, 0, 3).value, 0);
+  gCreatureTraits[static_cast<size_t>(creature)].aiValue = savedValue;
+}
+
+TEST_F(CombatAISpells, TheEarthquakeHelpsAnAttackerHeldOutsideStandingWalls) {
+  // A stack that reaches nobody outside, the defenders behind the walls.
+  combatStack& held = put(0, 0, 86, {.speed = 0, .count = 20});
+  put(1, 0, 101, {.count = 20});
+  ASSERT_TRUE(IsHexInsideWalls(101));
+  activate(held);
+  battle().fortLevel = 1;
+  for (int32_t& points : battle().wallHitPoints) points = 2;
+  const combatAIContext context(battle(), 0);
+  const int army = held.GetArmyValue(context.attackBaseline, context.defenceBaseline);
+  EXPECT_EQ(value(kEarthquake).value, army);
+  EXPECT_EQ(value(kEarthquake).castNow, 1);
+  // A fallen piece: nothing more to gain for a stack without a target.
+  battle().wallHitPoints[9] = 0;
+  EXPECT_EQ(value(kEarthquake).value, 0);
+  battle().wallHitPoints[9] = 2;
+  // Outside a siege it does nothing.
+  battle().fortLevel = 0;
+  EXPECT_EQ(value(kEarthquake).value, 0);
 }
 
 }  // namespace
