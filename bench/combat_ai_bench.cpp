@@ -1,11 +1,17 @@
 // The combat AI on a full field, 21 stacks a side (walkers, flyers and
 // shooters of made-up creatures): one stack action of a walker, measured
 // against 42 battle-hex reach searches (one per stack) in the same run,
-// with the goal of at most 5 ms and at most three times the searches; and
-// one simulated round of both sides, reported without a goal.
+// with the goal of at most 5 ms and at most three times the searches; one
+// simulated round of both sides, reported without a goal; and, in a siege,
+// one casting step of a hero who knows every battle spell, measured
+// against one simulated round of both sides of the same field, with the
+// goal of at most 20 ms and at most a hundred times the round.
+#include "game/ai/combat/ai_spellcaster.h"
 #include "game/ai/combat/combat_ai_context.h"
 #include "game/ai/combat/stack_actions.h"
 #include "game/combat/combat_manager.h"
+#include "game/heroes/hero_record.h"
+#include "game/heroes/spell_table.h"
 #include "game/pathfind/path_finder.h"
 #include "tests/combat/bare_battle.h"
 #include "zanthe/zanthe.h"
@@ -96,5 +102,73 @@ void BM_SimulateRoundBothSides(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SimulateRoundBothSides)->Unit(benchmark::kMillisecond);
+
+// The same sides in a siege with standing walls, the attacker's hero
+// knowing every battle spell (made-up numbers: level by id, cost 5,
+// 10 a point of power and 10-40 by school level) with spell points for
+// all of them, the defender's hero with a book and area spells.
+struct siegeField : fullField {
+  hero caster;
+  hero defender;
+
+  siegeField() {
+    combatManager& battle = field.manager();
+    battle.fortLevel = 3;
+    for (int32_t& points : battle.wallHitPoints) points = 2;
+    for (int spell = 10; spell < kSpellTraitCount; ++spell) {
+      spellTraits& traits = gSpellTraits[static_cast<size_t>(spell)];
+      traits.level = 1 + spell % 5;
+      traits.schools = kSchoolBit1 << (spell % 4);
+      traits.power = 10;
+      for (int level = 0; level < kSpellSchoolLevels; ++level) {
+        traits.cost[level] = 5;
+        traits.effect[level] = 10 * (level + 1);
+      }
+    }
+    for (hero* h : {&caster, &defender}) {
+      h->doll[hero::kSpellBookSlot].id = 0;
+      h->spellPoints = 1000;
+    }
+    caster.id = 1;
+    defender.id = 2;
+    for (int spell = 10; spell < 70; ++spell) caster.castable[spell] = 1;
+    for (int spell = 20; spell < 24; ++spell) defender.castable[spell] = 1;
+    battle.heroes[0] = &caster;
+    battle.heroes[1] = &defender;
+    battle.spellPower[0] = battle.spellPower[1] = 3;
+    // A few stacks worn down, for the raising spells.
+    for (int i = 0; i < kStacksPerSide; i += 4) battle.stacks[0][i].initialCount = battle.stacks[0][i].count + 3;
+  }
+  ~siegeField() {
+    combatManager& battle = field.manager();
+    battle.heroes[0] = battle.heroes[1] = nullptr;
+  }
+};
+
+void BM_CastSpellInSiege(benchmark::State& state) {
+  static siegeField siege;
+  combatManager& battle = siege.field.manager();
+  combatManager* const previous = gCombatManager;
+  gCombatManager = &battle;
+  gPathFinder = &siege.finder;
+  // One simulated round of both sides of the same field.
+  constexpr int kRounds = 20;
+  const auto start = std::chrono::steady_clock::now();
+  for (int r = 0; r < kRounds; ++r) AISimulateRound(battle, 0, true);
+  const double reference =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kRounds;
+  bool cast = false;
+  for (auto _ : state) {
+    cast = AICastSpell(battle);
+    benchmark::DoNotOptimize(battle.action);
+  }
+  state.counters["reference_ms"] = reference;
+  state.counters["spell"] = cast ? battle.action.a : -1;
+  // The goal: at most 20 ms, and at most 100 x the reference.
+  state.counters["goal_ms"] = std::min(20.0, 100 * reference);
+  gCombatManager = previous;
+  gPathFinder = &field().finder;
+}
+BENCHMARK(BM_CastSpellInSiege)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -24,7 +24,10 @@ struct AISpellChoice {
   int target = -1;
   int secondTarget = -1;  // spell 35: an enemy stack in place of an own one
   int value = 0;
-  uint8_t flag = 0;
+  // The value rules multiply the chance that the spell takes hold.
+  uint8_t weigh = 1;
+  // Cast it in this stack's turn rather than wait for a later one.
+  uint8_t castNow = 0;
 };
 
 // One occupied army slot of a simulated side.

@@ -13,6 +13,7 @@
 #include "game/ai/ai_adventure.h"
 #include "game/ai/ai_combat.h"
 #include "game/ai/combat/combat_ai_context.h"
+#include "game/ai/combat/ai_spellcaster.h"
 #include "game/ai/combat/stack_actions.h"
 #include "game/ai/ai_game_state.h"
 #include "game/ai/ai_heroes.h"
@@ -274,6 +275,7 @@ bool aiComputerPlayer::ChooseStackAction(combatManager& battle, int side) {
   AIStackAction(battle, side);
   return true;
 }
+void aiComputerPlayer::CastSpell(combatManager& battle) { AICastSpell(battle); }
 std::optional<int> aiComputerPlayer::ChooseTarget(combatManager& battle, int side, int attack, int damage) {
   return AIChooseTarget(battle, side, attack, damage);
 }

@@ -126,6 +126,7 @@ class aiComputerPlayer : public computerPlayer {
   void MergeArmies(hero* h, hero* opponent, armyGroup* opposingArmy) override;
   bool ChooseStackAction(combatManager& battle, int side) override;
   std::optional<int> ChooseTarget(combatManager& battle, int side, int attack, int damage) override;
+  void CastSpell(combatManager& battle) override;
   int EstimateFireShieldDamage(int damage, const combatStack& attacker, const combatStack& target,
                                int targetHitPoints) override;
 };

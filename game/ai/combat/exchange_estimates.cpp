@@ -8,9 +8,9 @@
 #include "game/ai/ai_combat.h"
 #include "game/ai/ai_game_state.h"
 #include "game/ai/ai_towns.h"
-#include "game/ai/combat/stand_ins.h"
 #include "game/ai/hero_values.h"
 #include "game/heroes/creature_table.h"
+#include "game/heroes/hero_record.h"
 
 #include <algorithm>
 #include <climits>
@@ -25,6 +25,8 @@ constexpr int kKeepPiece = 14;
 constexpr int kTowerPieceA = 13;
 constexpr int kTowerPieceB = 5;
 constexpr int kNoDifficultyGame = 2;
+constexpr int kFirstAreaSpell = 20;
+constexpr int kLastAreaSpell = 23;
 
 // A shot or an exchange divided by the turns the target needs to reach its
 // own target (1-5), or by 5 when it has none or needs longer.
@@ -33,6 +35,25 @@ int weighByThreat(int value, const combatStack& target) {
   const int turns = target.GetTurnsToReach(target.GetSpeed());
   if (turns > 5) return value / 5;
   return value / std::max(1, turns);
+}
+
+// The largest damage, times its chance to take hold, of the area spells
+// the enemy hero knows and can pay for, while that side may cast.
+int enemySpellSplashDamage(combatManager& battle, int enemySide, const combatStack& stack) {
+  if (enemySide != 0 && enemySide != 1) return 0;
+  const hero* caster = battle.heroes[enemySide];
+  if (!caster || !battle.CanCastSpells(enemySide, true)) return 0;
+  const bool expert = battle.magicGround != 0;
+  int largest = 0;
+  for (int spell = kFirstAreaSpell; spell <= kLastAreaSpell; ++spell) {
+    if (!caster->castable[spell]) continue;
+    if (caster->spellPoints < caster->GetSpellCost(spell, battle.armies[1 - enemySide], expert)) continue;
+    const int damage = battle.GetSpellDamage(spell, battle.spellPower[enemySide], caster->GetSpellLevel(spell, expert),
+                                             caster, battle.heroes[1 - enemySide], &stack, false);
+    const double chance = battle.GetSpellEffectChance(spell, enemySide, stack, false, true, false);
+    largest = std::max(largest, TruncToInt(damage * chance));
+  }
+  return largest;
 }
 
 }  // namespace
@@ -291,7 +312,7 @@ int AISplashThreat(const combatAIContext& context, const combatStack& stack, uin
     }
     if (enemy.TestFlags(kStackBreath)) damage += EstimateDamageOfHitPoints(enemy, hitPoints, stack, false, 0);
   }
-  damage += AIEnemySplashSpellDamage(*context.battle, context.enemySide, stack);
+  damage += enemySpellSplashDamage(*context.battle, context.enemySide, stack);
   if (damage <= 0) return 0;
   return stack.GetValueOfDamage(context.attackBaseline, context.defenceBaseline, false, ClampToInt(damage), false);
 }

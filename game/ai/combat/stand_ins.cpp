@@ -1,9 +1,6 @@
 // The combat AI's least forms, each with its answer beside it.
 #include "game/ai/combat/stand_ins.h"
 
-// The enemy side casts nothing yet.
-int AIEnemySplashSpellDamage(const combatManager&, int, const combatStack&) { return 0; }
-
 // Holding inside the walls is off.
 bool AIHoldsInsideWalls(combatManager&, int) { return false; }
 

@@ -9,9 +9,6 @@
 class combatManager;
 class combatStack;
 
-// The largest damage the enemy hero's damage spells threaten the stack
-// with: 0, the enemy casts nothing.
-int AIEnemySplashSpellDamage(const combatManager& battle, int enemySide, const combatStack& stack);
 // The side keeps its stacks inside its walls: never.
 bool AIHoldsInsideWalls(combatManager& battle, int side);
 // The stack uses its creature ability: never decides; the value stays.
