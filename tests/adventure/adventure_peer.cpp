@@ -31,7 +31,8 @@
 //   cast <spell> <x> <y>    the local colour's hero, an expert of every
 //                           school with the spell and points for it,
 //                           casts the adventure spell, clicking the cell
-//                           when it asks for one: "cast <x> <y>" where the
+//                           when it asks for one and the first town of
+//                           the portal's list: "cast <x> <y>" where the
 //                           hero then stands
 //   give <town> <colour>    this machine alone hands the town to the colour
 //                           without telling anyone (each machine is told):
@@ -503,6 +504,12 @@ class RivalMachine : public KitGame {
         screen.MoveTo(px, py);
         screen.Click(px, py);
       });
+    }
+    if (spell == 9) {
+      // The expert's portal lists the team's free towns: the first, then OK.
+      screen.Click(247 + 14 + 131, 65 + 155 + 10);
+      screen.Key(kKeyReturn);
+      screen.KeyUp(kKeyReturn);
     }
     manager->CastAdventureSpell(spell);
   }
