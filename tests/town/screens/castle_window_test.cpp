@@ -129,6 +129,10 @@ class CastleRecruitTest : public CastleTest {
       return true;
     };
     for (int r = 0; r < kResourceKinds; ++r) g().players[0].resources[r] = 100000;
+    // A person at this machine buys.
+    g().players[0].human = 1;
+    g().players[0].playsHere = 1;
+    gCurrentPlayer = &g().players[0];
     // The recruit window runs as a manager of its own beside these two.
     savedMouse_ = gMouseHooks.manager;
     savedWindows_ = gWindowHooks.manager;
