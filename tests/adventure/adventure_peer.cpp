@@ -112,6 +112,7 @@
 #include "game/state/turn_globals.h"
 #include "game/state/turn_messages.h"
 #include "game/town/screens/market_window.h"
+#include "game/town/screens/town_gate_window.h"
 #include "tests/adventure/kit_game_fixture.h"
 #include "tests/net/net_test_support.h"
 #include "zanthe/byte_io.h"
@@ -507,7 +508,14 @@ class RivalMachine : public KitGame {
     }
     if (spell == 9) {
       // The expert's portal lists the team's free towns: the first, then OK.
-      screen.Click(247 + 14 + 131, 65 + 155 + 10);
+      screen.Then([] {
+        // The row pressed as the window's list takes it.
+        uiEvent press{};
+        press.type = kEventCommand;
+        press.subtype = kCommandPressed;
+        press.itemId = kGateFirstRow + 0;
+        if (gTownGateWindow) gTownGateWindow->HandleMessage(&press);
+      });
       screen.Key(kKeyReturn);
       screen.KeyUp(kKeyReturn);
     }

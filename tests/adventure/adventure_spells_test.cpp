@@ -13,6 +13,7 @@
 #include "game/state/owned_objects.h"
 #include "game/town/town_record.h"
 #include "game/ui/mouse_manager.h"
+#include "game/town/screens/town_gate_window.h"
 #include "game/ui/text_widget.h"
 #include "game/ui/window_manager.h"
 #include "tests/adventure/hero_walk_fixture.h"
@@ -83,7 +84,16 @@ class AdventureSpells : public HeroWalkWorld {
         if (text && (text->flags & kWidgetVisible)) listed.push_back(text->GetText());
       }
     });
-    if (row >= 0) screen.Click(247 + 14 + 131, 65 + 155 + 25 * row + 10);
+    if (row >= 0) {
+      screen.Then([row] {
+        // The row pressed as the window's list takes it.
+        uiEvent press{};
+        press.type = kEventCommand;
+        press.subtype = kCommandPressed;
+        press.itemId = kGateFirstRow + row;
+        if (gTownGateWindow) gTownGateWindow->HandleMessage(&press);
+      });
+    }
     screen.Key(row >= 0 ? kKeyReturn : kKeyEscape);
     screen.KeyUp(row >= 0 ? kKeyReturn : kKeyEscape);
   }

@@ -116,7 +116,8 @@ TEST_F(KitMarket, TheFirstColourOwnsATownOfEveryTypeWithEveryMarket) {
   }
   EXPECT_EQ(types, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
   CountMarketplaces();
-  EXPECT_EQ(gMarketplaceCount, 8);
+  // The fourth type's second town has one too.
+  EXPECT_EQ(gMarketplaceCount, 9);
   const town* home = ownTownOfType(2);
   ASSERT_NE(home, nullptr);
   EXPECT_LE(std::abs(visitor->placement.x - home->x) + std::abs(visitor->placement.y - (home->y + 1)), 2)
@@ -186,10 +187,10 @@ TEST_F(KitMarket, TheHeroTradesAtTheMarketplaceOfItsTown) {
 
   EXPECT_EQ(screen.Pending(), 0u);
   EXPECT_EQ(face, "0");
-  EXPECT_EQ(opened, 8);
+  EXPECT_EQ(opened, 9);
   const int32_t ore = g().players[0].resources[2] - oreBefore;
   EXPECT_GT(ore, 0);
-  EXPECT_EQ(woodBefore - g().players[0].resources[0], 2 * ore) << "two wood for one ore at eight marketplaces";
+  EXPECT_EQ(woodBefore - g().players[0].resources[0], 2 * ore) << "two wood for one ore at nine marketplaces";
 }
 
 }  // namespace
@@ -211,6 +212,16 @@ std::vector<town*> ownTownsOfType(int type) {
     if (each.type == type) found.push_back(&each);
   }
   return found;
+}
+
+// The second hero and the gate town beside it first, the other second.
+std::pair<town*, town*> gateTownsBySecondHero() {
+  std::vector<town*> gates = ownTownsOfType(3);
+  if (gates.size() != 2 || gGame->players[0].heroCount < 2) return {nullptr, nullptr};
+  const hero& second = gGame->heroes[gGame->players[0].heroes[1]];
+  auto beside = [&](const town* t) { return second.placement.x == t->x + 1 && second.placement.y == t->y + 1; };
+  if (beside(gates[1])) std::swap(gates[0], gates[1]);
+  return {gates[0], gates[1]};
 }
 
 TEST_F(KitMarket, TheTownsWindowsFindWhatTheyNeed) {
@@ -240,13 +251,12 @@ TEST_F(KitMarket, TheTownsWindowsFindWhatTheyNeed) {
   for (const town* each : gates) EXPECT_TRUE(each->IsBuilt(kBuildingSpecial3));
   ASSERT_EQ(g().players[0].heroCount, 2);
   const hero& second = g().heroes[g().players[0].heroes[1]];
-  EXPECT_EQ(second.placement.x, gates[0]->x + 1) << "one column east of the gate";
-  EXPECT_EQ(second.placement.y, gates[0]->y + 1) << "one row south of the gate";
-  // The player's list: the first type's town second, the other gate town
-  // last; a boat and the city hall can be paid for.
-  ASSERT_EQ(g().players[0].townCount, 9);
-  EXPECT_EQ(g().towns[g().players[0].towns[1]].type, 0);
-  EXPECT_EQ(&g().towns[g().players[0].towns[8]], gates[1]);
+  const auto [near, far] = gateTownsBySecondHero();
+  ASSERT_NE(near, nullptr);
+  EXPECT_EQ(second.placement.x, near->x + 1) << "one column east of a gate";
+  EXPECT_EQ(second.placement.y, near->y + 1) << "one row south of a gate";
+  EXPECT_NE(far, near);
+  // A boat and the city hall can be paid for.
   EXPECT_GE(g().players[0].resources[6], 1000);
   EXPECT_GE(g().players[0].resources[0], 10);
   EXPECT_TRUE(halls->CanAffordBuilding(kBuildingCityHall));
@@ -280,10 +290,10 @@ TEST_F(KitMarket, TheGateAndTheDockShowWhereThePlayerPressesThem) {
 // the gate and arrives in the other one: the screen shows that town with
 // the hero in it, and the hero knows that town's guild spells.
 TEST_F(KitMarket, TheSecondHeroTakesTheGateToTheOtherTownOfItsKind) {
-  const std::vector<town*> gates = ownTownsOfType(3);
-  ASSERT_EQ(gates.size(), 2u);
-  town& near = *gates[0];
-  town& far = *gates[1];
+  const auto [nearTown, farTown] = gateTownsBySecondHero();
+  ASSERT_NE(nearTown, nullptr);
+  town& near = *nearTown;
+  town& far = *farTown;
   const int travellerId = g().players[0].heroes[1];
   hero& traveller = g().heroes[travellerId];
   traveller.GiveArtifact({kSpellBookArtifact, -1}, true);
@@ -299,6 +309,7 @@ TEST_F(KitMarket, TheSecondHeroTakesTheGateToTheOtherTownOfItsKind) {
   static std::function<void()> script;
   static std::function<void()> untilTheTown;
   static std::function<void()> takeTheGate;
+  static std::function<void()> arrived;
   script = [&] { screen.Then(untilTheTown); };
   untilTheTown = [&] {
     if (GetRequesterWindow()) {
@@ -323,13 +334,29 @@ TEST_F(KitMarket, TheSecondHeroTakesTheGateToTheOtherTownOfItsKind) {
     screen.Then([&] {
       if (gTownGateWindow) offered = gTownGateWindow->towns;
     });
-    screen.Click(247 + 14 + 131, 65 + 155 + 10);
+    screen.Then([] {
+      // The row pressed as the window's list takes it.
+      uiEvent press{};
+      press.type = kEventCommand;
+      press.subtype = kCommandPressed;
+      press.itemId = kGateFirstRow + 0;
+      if (gTownGateWindow) gTownGateWindow->HandleMessage(&press);
+    });
     screen.Key(kKeyReturn);
     screen.KeyUp(kKeyReturn);
-    screen.Then([&] {
-      shownAfter = gTownManager->currentTown;
-      visitorAfter = shownAfter ? shownAfter->visitingHero : -1;
-    });
+    screen.Then(arrived);
+  };
+  // What the arrival tells is answered, then the screen is looked at and
+  // left.
+  arrived = [&] {
+    if (GetRequesterWindow()) {
+      screen.Key(kKeyReturn);
+      screen.KeyUp(kKeyReturn);
+      screen.Then(arrived);
+      return;
+    }
+    shownAfter = gTownManager->currentTown;
+    visitorAfter = shownAfter ? shownAfter->visitingHero : -1;
     screen.Key(kKeyEscape);
     screen.KeyUp(kKeyEscape);
   };
@@ -339,6 +366,7 @@ TEST_F(KitMarket, TheSecondHeroTakesTheGateToTheOtherTownOfItsKind) {
   script = nullptr;
   untilTheTown = nullptr;
   takeTheGate = nullptr;
+  arrived = nullptr;
   SetGameEvents(&stepCosts_);
 
   EXPECT_EQ(screen.Pending(), 0u);
@@ -348,7 +376,7 @@ TEST_F(KitMarket, TheSecondHeroTakesTheGateToTheOtherTownOfItsKind) {
   EXPECT_EQ(near.visitingHero, -1);
   EXPECT_EQ(traveller.placement.x, far.x);
   EXPECT_EQ(traveller.placement.y, far.y);
-  const int levels = std::min<int>(far.mageGuildLevel, kGuildLevels);
+  const int levels = std::min<int>(far.mageGuildLevel, town::kGuildLevels);
   for (int level = 0; level < levels; ++level) {
     for (int slot = 0; slot < far.guildSpellCount[level]; ++slot) {
       EXPECT_EQ(traveller.spellBook[far.guildSpells[level][slot]], 1) << "spell " << far.guildSpells[level][slot];

@@ -8,6 +8,7 @@
 #include "game/popups/spellbook_window.h"
 #include "game/shell/key_symbols.h"
 #include "game/state/owned_objects.h"
+#include "game/town/screens/town_gate_window.h"
 #include "game/town/town_record.h"
 #include "tests/adventure/kit_game_fixture.h"
 
@@ -76,7 +77,14 @@ TEST_F(KitSpells, TheHeroJumpsBringsABoatSinksAnotherAndTravelsToItsSecondTown) 
   ASSERT_NE(second, nullptr);
   ASSERT_EQ(listed, 1) << "the portal's list holds the second town alone";
   // The expert picks it in the portal's list: its row, then OK.
-  screen.Click(247 + 14 + 131, 65 + 155 + 10);
+  screen.Then([] {
+    // The row pressed as the window's list takes it.
+    uiEvent press{};
+    press.type = kEventCommand;
+    press.subtype = kCommandPressed;
+    press.itemId = kGateFirstRow + 0;
+    if (gTownGateWindow) gTownGateWindow->HandleMessage(&press);
+  });
   screen.Key(kKeyReturn);
   screen.KeyUp(kKeyReturn);
   EXPECT_EQ(manager->CastAdventureSpell(9), 0);

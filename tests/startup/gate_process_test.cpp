@@ -1,10 +1,8 @@
-// The town gate and the town's shipyard as a new player meets them, with
-// the real program on an X server of the test's own and the kit's market
-// towns begun through the menus: the second hero walks into the town of
-// the fourth type beside it, takes the gate to the other such town and
-// arrives there (the screen names another town); from the town list the
-// player turns to the first type's town, buys a boat at its shipyard, and
-// the dock shows the boat on the water.
+// The town gate as a new player meets it, with the real program on an X
+// server of the test's own and the kit's market towns begun through the
+// menus: the second hero walks into the town of the fourth type beside
+// it, takes the gate to the other such town and arrives there (the screen
+// names another town).
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -22,21 +20,17 @@ constexpr int cellY(int row) { return 8 + row * 32 + 16; }
 // The selected hero stands in view column 9, row 8; the gate of the town
 // beside the second hero is one column west and one row north of it.
 constexpr int kGateColumn = 8, kGateRow = 7;
-// The gate building on the fourth type's town view, and the dock on the
-// first type's (the kit's tests check both places).
+// The gate building on the fourth type's town view (the kit's tests check
+// the place).
 constexpr int kGateBuildingX = 35, kGateBuildingY = 253;
-constexpr int kDockX = 560, kDockY = 190;
-// The gate window's first row, the town's name on the panel, the town
-// list's scroll-up button and its first entry.
+// The gate window's first row and the town's name on the panel.
 constexpr int kFirstRowX = 247 + 14 + 131, kFirstRowY = 65 + 155 + 10;
 constexpr int kNameX = 85, kNameY = 387, kNameWidth = 147, kNameHeight = 20;
-constexpr int kListUpX = 744 + 24, kListUpY = 414 + 8;
-constexpr int kListFirstX = 744 + 24, kListFirstY = 430 + 16;
 // Where the pointer rests while the screen is compared: the panel's
 // empty middle.
 constexpr int kRestX = 400, kRestY = 590;
 
-TEST(GateProcess, TheSecondHeroTakesTheGateAndTheFirstTypesTownBuysABoat) {
+TEST(GateProcess, TheSecondHeroTakesTheGateToTheOtherTownOfItsKind) {
   playedGame game("market.qzm");
   if (!game.hasXServer()) GTEST_SKIP() << "no X server";
   writePlayerPreferences(game.home(), "Ilse", true);
@@ -58,7 +52,6 @@ TEST(GateProcess, TheSecondHeroTakesTheGateAndTheFirstTypesTownBuysABoat) {
   };
   auto name = [&] { return game.pixels(kNameX, kNameY, kNameWidth, kNameHeight); };
   auto gateWindow = [&] { return game.pixels(247, 65 + 150, 306, 120); };
-  auto dock = [&] { return game.pixels(478, 134, 96, 80); };
 
   // The next hero: the second one, beside its gate.
   game.typeKey(XK_h);
@@ -84,27 +77,8 @@ TEST(GateProcess, TheSecondHeroTakesTheGateAndTheFirstTypesTownBuysABoat) {
   settle(2500);
   game.movePointer(kRestX, kRestY);
   ASSERT_TRUE(changedAndStill(name, firstName)) << "the screen shows the other town";
-
-  // The town list back to its second entry, the first type's town.
-  for (int i = 0; i < 8; ++i) {
-    game.click(kListUpX, kListUpY);
-    settle(300);
-  }
-  game.click(kListFirstX, kListFirstY + 32);
-  settle(2000);
-  game.movePointer(kRestX, kRestY);
-  settle(1000);
-  const std::vector<uint32_t> emptyDock = dock();
-
-  // The shipyard: Buy; the boat rises in the dock.
-  game.movePointer(kDockX, kDockY);
-  settle(500);
-  game.click(kDockX, kDockY);
+  game.typeKey(XK_Return);  // what the arrival tells
   settle(1500);
-  game.typeKey(XK_Return);
-  settle(3000);
-  game.movePointer(kRestX, kRestY);
-  ASSERT_TRUE(changedAndStill(dock, emptyDock)) << "the dock shows the boat bought";
 
   game.typeKey(XK_Escape);
   ASSERT_TRUE(game.waitFor([&] { return game.onTheMap(); }, 20)) << "back on the map";

@@ -1755,7 +1755,9 @@ class MapBuilder {
       if (!inside(x, y) || blocked_[at(x, y, 0)] || !isLand(x, y, 0)) continue;
       scenarioObject& second = addObject(kitTemplate(34, 0), x, y, 0);
       second.hero.owner = 0;
-      second.hero.heroId = -1;
+      // A hero of its own with an identity after the first hero's, so it
+      // comes second in the player's list.
+      customHero(second.hero, 30 + spec_.seed % 8);
       heroPlaced = true;
       break;
     }
