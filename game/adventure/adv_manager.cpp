@@ -4,7 +4,6 @@
 
 #include "game/adventure/adv_net_handler.h"
 #include "game/adventure/adventure_map_window.h"
-#include "game/adventure/stand_ins.h"
 #include "game/menus/load_progress.h"
 #include "game/net/busy_pointer_guard.h"
 #include "game/net/net_globals.h"

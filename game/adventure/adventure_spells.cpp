@@ -7,7 +7,6 @@
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/map_screens.h"
 #include "game/adventure/map_services.h"
-#include "game/adventure/stand_ins.h"
 #include "game/adventure/target_popups.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/spell_table.h"
@@ -26,6 +25,7 @@
 #include "game/state/owned_objects.h"
 #include "game/state/player.h"
 #include "game/state/turn_globals.h"
+#include "game/town/screens/town_gate_window.h"
 #include "game/town/town_record.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
@@ -235,6 +235,17 @@ int dimensionDoor(advManager& manager, hero& h, int level) {
   return shown;
 }
 
+// The town portal from advanced level on: the player picks one of the
+// team's towns without a visitor in the town gate's list; -1 none.
+int chooseTownForPortal(const hero& h) {
+  TTownGateWindow list(true);
+  for (const town& each : gGame->towns) {
+    if (IsPortalTown(h, each)) list.AddTown(each.id);
+  }
+  list.ChooseTown();
+  return gWindowManager ? gWindowManager->modalResult : -1;
+}
+
 int townPortal(advManager& manager, hero& h, int level) {
   if (h.movementLeft < townPortalMovement(level)) return tell(h, kTextNoMovement);
   int teamTowns = 0;
@@ -243,7 +254,7 @@ int townPortal(advManager& manager, hero& h, int level) {
   }
   if (teamTowns == 0) return tell(h, kTextNoTown);
   if (h.flags & kHeroInBoat) return tell(h, kTextBoatPortal);
-  const int chosen = level >= 2 ? ChooseTownForPortal(h) : NearestTeamTown(h);
+  const int chosen = level >= 2 ? chooseTownForPortal(h) : NearestTeamTown(h);
   if (chosen < 0 || static_cast<size_t>(chosen) >= gGame->towns.size()) return 0;
   town& destination = gGame->towns[static_cast<size_t>(chosen)];
   // The list offers the team's towns without a visitor: nothing else is

@@ -2,7 +2,6 @@
 #include "game/startup/startup.h"
 
 #include "game/adventure/adv_manager.h"
-#include "game/adventure/stand_ins.h"
 #include "game/adventure/wait_dialogs.h"
 #include "game/menus/campaign_brief.h"
 #include "game/menus/campaign_videos.h"

@@ -31,7 +31,8 @@
 //   cast <spell> <x> <y>    the local colour's hero, an expert of every
 //                           school with the spell and points for it,
 //                           casts the adventure spell, clicking the cell
-//                           when it asks for one: "cast <x> <y>" where the
+//                           when it asks for one and the first town of
+//                           the portal's list: "cast <x> <y>" where the
 //                           hero then stands
 //   give <town> <colour>    this machine alone hands the town to the colour
 //                           without telling anyone (each machine is told):
@@ -143,6 +144,7 @@
 #include "game/state/turn_globals.h"
 #include "game/state/turn_messages.h"
 #include "game/town/screens/market_window.h"
+#include "game/town/screens/town_gate_window.h"
 #include "tests/adventure/kit_game_fixture.h"
 #include "tests/net/net_test_support.h"
 #include "tests/support/screen_harness.h"
@@ -768,6 +770,19 @@ class RivalMachine : public KitGame {
         screen.MoveTo(px, py);
         screen.Click(px, py);
       });
+    }
+    if (spell == 9) {
+      // The expert's portal lists the team's free towns: the first, then OK.
+      screen.Then([] {
+        // The row pressed as the window's list takes it.
+        uiEvent press{};
+        press.type = kEventCommand;
+        press.subtype = kCommandPressed;
+        press.itemId = kGateFirstRow + 0;
+        if (gTownGateWindow) gTownGateWindow->HandleMessage(&press);
+      });
+      screen.Key(kKeyReturn);
+      screen.KeyUp(kKeyReturn);
     }
     manager->CastAdventureSpell(spell);
   }

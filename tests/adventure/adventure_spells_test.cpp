@@ -13,6 +13,8 @@
 #include "game/state/owned_objects.h"
 #include "game/town/town_record.h"
 #include "game/ui/mouse_manager.h"
+#include "game/town/screens/town_gate_window.h"
+#include "game/ui/text_widget.h"
 #include "game/ui/window_manager.h"
 #include "tests/adventure/hero_walk_fixture.h"
 #include "tests/net/hosted_game.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -67,9 +70,41 @@ class AdventureSpells : public HeroWalkWorld {
     });
   }
   int cast(int spell) { return manager->CastAdventureSpell(spell); }
+  // The player of the caster picks the list's row (-1: Cancel) in the
+  // town portal's list that the next cast opens; the rows it saw, by
+  // town name, are kept in listed.
+  void pickPortalTown(int row) {
+    g().players[1].human = 1;
+    g().players[1].playsHere = 1;
+    listed.clear();
+    screen.Then([this] {
+      heroWindow* top = gWindowManager->GetTopWindow();
+      for (int item = 4; item < 13 && top; ++item) {
+        auto* text = dynamic_cast<textWidget*>(top->FindWidget(item));
+        if (text && (text->flags & kWidgetVisible)) listed.push_back(text->GetText());
+      }
+    });
+    if (row >= 0) {
+      screen.Then([row] {
+        // The row pressed as the window's list takes it.
+        uiEvent press{};
+        press.type = kEventCommand;
+        press.subtype = kCommandPressed;
+        press.itemId = kGateFirstRow + row;
+        if (gTownGateWindow) gTownGateWindow->HandleMessage(&press);
+      });
+    }
+    screen.Key(row >= 0 ? kKeyReturn : kKeyEscape);
+    screen.KeyUp(row >= 0 ? kKeyReturn : kKeyEscape);
+  }
+  void castAsComputer() {
+    g().players[1].human = 0;
+    g().players[1].playsHere = 0;
+  }
   size_t records() const { return gGame->eventRecords.size(); }
 
   hero* caster = nullptr;
+  std::vector<std::string> listed;
 
  private:
   std::array<spellTraits, kSpellTraitCount> saved_;
@@ -96,7 +131,10 @@ TEST_F(AdventureSpells, TheSpellCasesCostMovementPointsAndCastsAsTheRulesSay) {
     caster->movementLeft = c.movement;
     caster->spellPoints = 100;
     schoolLevel(c.level);
+    if (c.spell == 9 && c.level >= 2) pickPortalTown(0);
     EXPECT_EQ(cast(c.spell), c.expectText) << c.name;
+    EXPECT_EQ(screen.Pending(), 0u) << c.name;
+    castAsComputer();
     EXPECT_EQ(caster->movementLeft, c.movementAfter) << c.name;
     EXPECT_EQ(caster->spellPoints, c.pointsAfter) << c.name;
     if (c.spell == 9 && c.expectText == 0) {
@@ -117,10 +155,40 @@ TEST_F(AdventureSpells, PortalRefusalsPayNothing) {
   own.visitingHero = 5;
   EXPECT_EQ(cast(9), 124) << "the nearest town has a visitor";
   schoolLevel(2);
+  pickPortalTown(-1);
   EXPECT_EQ(cast(9), 0) << "the list holds no town without a visitor: nothing";
+  EXPECT_TRUE(listed.empty());
+  EXPECT_EQ(screen.Pending(), 0u);
   EXPECT_EQ(caster->spellPoints, 100);
   EXPECT_EQ(caster->movementLeft, 500);
   EXPECT_EQ(at(*caster), std::make_pair(20, 20));
+}
+
+// From advanced level on the portal lists the team's towns without a
+// visitor, in the towns' order, and takes the hero to the one picked;
+// Cancel leaves it where it is and pays nothing.
+TEST_F(AdventureSpells, ThePortalListsTheTeamsFreeTownsAndGoesToThePickedOne) {
+  const struct {
+    const char* name;
+    int owner, x, y, visitor;
+  } towns[] = {{"Visited", 1, 30, 30, 5}, {"First", 1, 35, 30, -1}, {"Enemy", 2, 35, 35, -1}, {"Second", 1, 10, 36, -1}};
+  for (const auto& each : towns) {
+    town& place = addTown(0, each.owner, each.x, each.y);
+    place.visitingHero = static_cast<int8_t>(each.visitor);
+    std::snprintf(place.name, sizeof place.name, "%s", each.name);
+  }
+  caster->movementLeft = 500;
+  schoolLevel(2);
+  pickPortalTown(-1);
+  EXPECT_EQ(cast(9), 0);
+  EXPECT_EQ(at(*caster), std::make_pair(20, 20));
+  EXPECT_EQ(caster->spellPoints, 100);
+  pickPortalTown(1);
+  EXPECT_EQ(cast(9), 0);
+  EXPECT_EQ(listed, (std::vector<std::string>{"First", "Second"}));
+  EXPECT_EQ(at(*caster), std::make_pair(10, 36));
+  EXPECT_EQ(caster->spellPoints, 92);
+  EXPECT_EQ(screen.Pending(), 0u);
 }
 
 TEST_F(AdventureSpells, TheDimensionDoorJumpsCostsAndCountsItsCasts) {

@@ -6,7 +6,9 @@
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/popups/spellbook_window.h"
+#include "game/shell/key_symbols.h"
 #include "game/state/owned_objects.h"
+#include "game/town/screens/town_gate_window.h"
 #include "game/town/town_record.h"
 #include "tests/adventure/kit_game_fixture.h"
 
@@ -68,11 +70,25 @@ TEST_F(KitSpells, TheHeroJumpsBringsABoatSinksAnotherAndTravelsToItsSecondTown) 
   EXPECT_NE(cell(gx - 15, gy + 4).kind, kObjectBoat);
 
   const town* second = nullptr;
+  int listed = 0;
   for (const town& each : g().towns) {
-    if (each.owner == 0 && each.visitingHero == -1) second = &each;
+    if (each.owner == 0 && each.visitingHero == -1) second = &each, ++listed;
   }
   ASSERT_NE(second, nullptr);
+  ASSERT_EQ(listed, 1) << "the portal's list holds the second town alone";
+  // The expert picks it in the portal's list: its row, then OK.
+  screen.Then([] {
+    // The row pressed as the window's list takes it.
+    uiEvent press{};
+    press.type = kEventCommand;
+    press.subtype = kCommandPressed;
+    press.itemId = kGateFirstRow + 0;
+    if (gTownGateWindow) gTownGateWindow->HandleMessage(&press);
+  });
+  screen.Key(kKeyReturn);
+  screen.KeyUp(kKeyReturn);
   EXPECT_EQ(manager->CastAdventureSpell(9), 0);
+  EXPECT_EQ(screen.Pending(), 0u);
   EXPECT_EQ(caster.placement.x, second->x);
   EXPECT_EQ(caster.placement.y, second->y);
 }

@@ -2,13 +2,15 @@
 // server of the test's own and the kit's gate map begun through the menus:
 // the hero walks into its town, the city hall opens the town hall, a
 // slot that can be bought opens the buy-building window and Enter buys it;
-// the hall closes while the building rises, and the hall opened again
-// shows that slot built.
+// the hall closes while the building rises, the town view shows it, and
+// the hall opened again shows that slot built.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "game/town/town_view_tables.h"
 #include "tests/startup/played_game.h"
 
 using namespace testing_support;
@@ -25,6 +27,11 @@ constexpr int kHallX = 47, kHallY = 205;
 // centres), and the buy window's place.
 constexpr int kSlots[][2] = {{422 + 75, 37 + 35}, {616 + 75, 37 + 35}, {131 + 75, 141 + 35}, {325 + 75, 141 + 35}};
 constexpr int kBuyWindowX = 202, kBuyWindowY = 40, kBuyWindowWidth = 395, kBuyWindowHeight = 520;
+// The buildings of those slots, and where the pointer rests while the
+// town view is compared: the panel's empty middle.
+constexpr int kSlotBuildings[] = {5, 16, 14, 0};
+constexpr int kRestX = 400, kRestY = 590;
+constexpr int kBuildingWidth = 96, kBuildingHeight = 80;
 
 TEST(HallProcess, AHeroBuysABuildingThroughTheTownHall) {
   playedGame game("gate.qzm");
@@ -54,6 +61,17 @@ TEST(HallProcess, AHeroBuysABuildingThroughTheTownHall) {
   game.click(kGateX, kGateY);
   ASSERT_TRUE(game.waitFor([&] { return !game.onTheMap(); }, 20)) << "the town screen opens";
   settle(1500);
+
+  // The town view over a few of its animation frames: the pixels that
+  // never changed are the ones a new building must change.
+  game.movePointer(kRestX, kRestY);
+  settle(500);
+  auto view = [&] { return game.pixels(0, 0, kTownViewWidth, kTownViewHeight); };
+  std::vector<std::vector<uint32_t>> viewsBefore;
+  for (int i = 0; i < 6; ++i) {
+    viewsBefore.push_back(view());
+    settle(300);
+  }
 
   auto openHall = [&] {
     const std::vector<uint32_t> town = title();
@@ -85,6 +103,23 @@ TEST(HallProcess, AHeroBuysABuildingThroughTheTownHall) {
     settle(1000);
   }
   ASSERT_GE(bought, 0) << "one of the slots could be bought";
+
+  // The building stands in the town view where it is drawn.
+  game.movePointer(kRestX, kRestY);
+  settle(1000);
+  const std::vector<uint32_t> viewAfter = view();
+  ASSERT_EQ(viewAfter.size(), viewsBefore[0].size());
+  const townViewPlace place = kFirstTypeViewGeometry[static_cast<size_t>(kSlotBuildings[bought])];
+  int risen = 0;
+  for (int y = place.y; y < std::min<int>(place.y + kBuildingHeight, kTownViewHeight); ++y) {
+    for (int x = place.x; x < std::min<int>(place.x + kBuildingWidth, kTownViewWidth); ++x) {
+      const size_t at = static_cast<size_t>(y) * kTownViewWidth + static_cast<size_t>(x);
+      bool still = true;
+      for (const std::vector<uint32_t>& before : viewsBefore) still = still && before[at] == viewsBefore[0][at];
+      if (still && viewAfter[at] != viewsBefore[0][at]) ++risen;
+    }
+  }
+  EXPECT_GT(risen, 300) << "the town view shows building " << kSlotBuildings[bought];
 
   ASSERT_TRUE(openHall()) << "the town hall opens again";
   EXPECT_NE(game.pixels(kSlots[bought][0] - 75, kSlots[bought][1] + 36, 150, 17), slotBefore)

@@ -552,6 +552,7 @@ class MapBuilder {
     finishCells();
     placeHeroes();
     if (spec_.market) placeMarketObjects();
+    if (spec_.market) placeMarketTownWindowObjects();
     if (spec_.hearths) placeHearthsHero();
     placeObjects();
     if (spec_.visitObjects) placeVisitObjects();
@@ -1696,6 +1697,119 @@ class MapBuilder {
       town.builtBuildings = ~0ull;
       town.secondBuildingMask = 0;
     }
+  }
+
+  // What the market towns' windows need: the fifth type's town holds a
+  // map dwelling's creature (the first colour owns one), the second
+  // type's hall stands below the capitol, the first type's shipyard has
+  // water at its boat cell, a second town of the fourth type with its gate
+  // and a second hero of the first colour one step from a gate of that
+  // type, and a map shipyard with water beside it near the first hero.
+  void placeMarketTownWindowObjects() {
+    auto marketTown = [this](int type) -> scenarioObject* {
+      const uint32_t shape = templateIndex(kitTemplate(98, type));
+      for (scenarioObject& object : map_.objects) {
+        if (object.templateIndex == shape && object.town.owner == 0) return &object;
+      }
+      return nullptr;
+    };
+    auto gateOf = [this](const scenarioObject& object, int type) {
+      return entranceOf(kitTemplate(98, type), object.x, object.y, object.level);
+    };
+    auto nearHero = [this](int kind, int subtype, Place* where) -> scenarioObject* {
+      for (int radius = 3; radius <= 24; ++radius) {
+        if (scenarioObject* placed = placeSomewhere(kitTemplate(kind, subtype), 0, where, ownHero_.x(), ownHero_.y(),
+                                                    radius)) {
+          return placed;
+        }
+      }
+      return nullptr;
+    };
+    if (ownHero_.IsNone()) throw std::runtime_error("the market towns have no first hero");
+
+    scenarioObject* dwellingObject = nearHero(17, 25, nullptr);
+    if (!dwellingObject) throw std::runtime_error("no room for the market's owned dwelling");
+    dwellingObject->owner = 0;
+
+    scenarioObject* halls = marketTown(1);
+    if (!halls) throw std::runtime_error("no market town of the second type");
+    for (int building : {12, 13, 28, 29}) {
+      for (int bit = 0; bit < kMapBuildingBits; ++bit) {
+        if (gMapBuildingIndex[1][static_cast<size_t>(bit)] == building) halls->town.builtBuildings &= ~(1ull << bit);
+      }
+    }
+
+    scenarioObject* dock = marketTown(0);
+    if (!dock) throw std::runtime_error("no market town of the first type");
+    const mapPoint dockGate = gateOf(*dock, 0);
+    if (!makePond(dockGate.x() - 1, dockGate.y() + 2) && !makePond(dockGate.x() + 1, dockGate.y() + 2)) {
+      throw std::runtime_error("no water for the market's shipyard");
+    }
+
+    scenarioObject* firstGate = marketTown(3);
+    if (!firstGate) throw std::runtime_error("no market town of the fourth type");
+    const mapPoint gate = gateOf(*firstGate, 3);
+    bool heroPlaced = false;
+    for (const auto& [x, y] : {std::pair{gate.x() + 1, gate.y() + 1}, {gate.x() - 1, gate.y() + 1},
+                               {gate.x() + 1, gate.y() + 2}, {gate.x() - 1, gate.y() + 2}}) {
+      if (!inside(x, y) || blocked_[at(x, y, 0)] || !isLand(x, y, 0)) continue;
+      scenarioObject& second = addObject(kitTemplate(34, 0), x, y, 0);
+      second.hero.owner = 0;
+      // A hero of its own with an identity after the first hero's, so it
+      // comes second in the player's list.
+      customHero(second.hero, 30 + spec_.seed % 8);
+      heroPlaced = true;
+      break;
+    }
+    if (!heroPlaced) throw std::runtime_error("no room for a hero at the market's gate");
+    scenarioObject* otherGate = placeSomewhere(kitTemplate(98, 3), 0);
+    if (!otherGate) throw std::runtime_error("no room for a second town of the fourth type");
+    otherGate->town.owner = 0;
+    otherGate->town.hasCustomBuildings = 1;
+    otherGate->town.builtBuildings = ~0ull;
+    otherGate->town.secondBuildingMask = 0;
+
+    Place yard;
+    if (!nearHero(87, 0, &yard)) throw std::runtime_error("no room for the market's shipyard");
+    // Water where the shipyard launches its boats: the first free cell of
+    // those it looks at.
+    static constexpr int kLaunchOffsets[][2] = {{-2, 0}, {2, 0}, {-2, 1}, {2, 1}, {-1, 1}, {1, 1}, {0, 1}};
+    bool launched = false;
+    for (const auto& offset : kLaunchOffsets) {
+      if (makePond(yard.entrance.x() + offset[0], yard.entrance.y() + offset[1])) {
+        launched = true;
+        break;
+      }
+    }
+    if (!launched) throw std::runtime_error("no water beside the market's shipyard");
+  }
+
+  // Turns a free land cell of the finished surface into water with its
+  // shore picture; the land around it becomes coast. False when the cell
+  // is taken, a road or not land.
+  bool makePond(int x, int y) {
+    if (!inside(x, y) || blocked_[at(x, y, 0)] || !isLand(x, y, 0) || map_.cells[at(x, y, 0)].road) return false;
+    terrain_[at(x, y, 0)] = kWater;
+    blocked_[at(x, y, 0)] = 1;
+    auto land = [this](int cx, int cy) { return inside(cx, cy) && terrain_[at(cx, cy, 0)] != kWater; };
+    for (int cy = y - 1; cy <= y + 1; ++cy) {
+      for (int cx = x - 1; cx <= x + 1; ++cx) {
+        if (!inside(cx, cy)) continue;
+        scenarioCell& cell = map_.cells[at(cx, cy, 0)];
+        cell.terrain = terrain_[at(cx, cy, 0)];
+        if (cell.terrain != kWater) {
+          cell.bits |= kScenarioCellCoastBit;
+          continue;
+        }
+        const FrameChoice shore = ShoreFrame(land(cx, cy - 1), land(cx + 1, cy - 1), land(cx + 1, cy),
+                                             land(cx + 1, cy + 1), land(cx, cy + 1), land(cx - 1, cy + 1),
+                                             land(cx - 1, cy), land(cx - 1, cy - 1), 0);
+        cell.terrainPicture = static_cast<uint8_t>(shore.frame);
+        cell.bits = static_cast<uint8_t>((cell.bits & ~(kTerrainMirror | kTerrainFlip | kScenarioCellCoastBit)) |
+                                         (shore.mirror ? kTerrainMirror : 0) | (shore.flip ? kTerrainFlip : 0));
+      }
+    }
+    return true;
   }
 
   // The bit of the scenario's building masks that stands for the town

@@ -4,7 +4,10 @@
 
 #include "game/heroes/creature_table.h"
 #include "game/popups/recruit_window.h"
+#include "game/resources/bitmap16.h"
+#include "game/resources/bitmap8.h"
 #include "game/resources/font.h"
+#include "game/resources/palette.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/display.h"
 #include "game/shell/format.h"
@@ -26,7 +29,11 @@
 #include "game/ui/text_widget.h"
 #include "game/ui/window_manager.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,6 +93,59 @@ void recruitExtraCreature(town& place) {
 
 const char* castleInfo(int entry) { return gCastleInfoText[entry] ? gCastleInfoText[entry] : ""; }
 
+// A picture the castle redraws at every portrait step, drawn from a copy
+// in screen colours made again whenever its colours change: rows without
+// a see-through pixel are copied whole, the others skip index 0 as the
+// picture itself does.
+class convertedPicture : public bitmapBorder {
+ public:
+  using bitmapBorder::bitmapBorder;
+
+  void Draw() override {
+    Bitmap16Bit* target = gWindowManager ? gWindowManager->GetBackBuffer() : nullptr;
+    if (!picture || !target) return;
+    const int left = ScreenX(), top = ScreenY();
+    const int w = std::min<int>(width, picture->GetWidth()), h = std::min<int>(height, picture->GetHeight());
+    if (left < 0 || top < 0 || w <= 0 || h <= 0 || left + w > target->GetWidth() || top + h > target->GetHeight()) {
+      bitmapBorder::Draw();
+      return;
+    }
+    refresh();
+    const size_t stride = static_cast<size_t>(picture->GetWidth());
+    for (int row = 0; row < h; ++row) {
+      const uint16_t* from = converted_.data() + static_cast<size_t>(row) * stride;
+      uint16_t* to = target->GetPixelAddress(left, top + row);
+      if (opaqueRows_[static_cast<size_t>(row)]) {
+        std::memcpy(to, from, static_cast<size_t>(w) * sizeof(uint16_t));
+        continue;
+      }
+      const uint8_t* indices = picture->GetPixels() + static_cast<size_t>(row) * stride;
+      for (int i = 0; i < w; ++i) {
+        if (indices[i] != 0) to[i] = from[i];
+      }
+    }
+  }
+
+ private:
+  void refresh() {
+    const uint16_t* colours = picture->GetPalette16().GetColors();
+    const size_t pixels = static_cast<size_t>(picture->GetWidth()) * static_cast<size_t>(picture->GetHeight());
+    if (converted_.size() == pixels && std::equal(colours, colours + TPalette16::kColors, colours_.begin())) return;
+    std::copy(colours, colours + TPalette16::kColors, colours_.begin());
+    converted_.resize(pixels);
+    opaqueRows_.assign(static_cast<size_t>(picture->GetHeight()), 1);
+    const uint8_t* indices = picture->GetPixels();
+    for (size_t i = 0; i < pixels; ++i) {
+      converted_[i] = colours[indices[i]];
+      if (indices[i] == 0) opaqueRows_[i / static_cast<size_t>(picture->GetWidth())] = 0;
+    }
+  }
+
+  std::vector<uint16_t> converted_;
+  std::vector<uint8_t> opaqueRows_;
+  std::array<uint16_t, TPalette16::kColors> colours_{};
+};
+
 }  // namespace
 
 const char* const gCastleCreatureBackgrounds[9] = {"TPCasNeu.pcx", "TPCasCas.pcx", "TPCasRam.pcx",
@@ -115,8 +175,8 @@ TCastleWindow::TCastleWindow() : CAdvPopup(0, 0, gScreenWidth, gScreenHeight, 0)
     return Own(new textWidget(x, y, w, h, content, "smalfont.fnt", 1, id, align, 0));
   };
 
-  Own(new bitmapBorder(0, 0, gScreenWidth, gScreenHeight, kCastleBackground,
-                       eightPanels ? "TPCastl8.pcx" : "TPCastl7.pcx", 0));
+  Own(new convertedPicture(0, 0, gScreenWidth, gScreenHeight, kCastleBackground,
+                           eightPanels ? "TPCastl8.pcx" : "TPCastl7.pcx", 0));
   const char* fortName = GetBuildingName(type, fortBuilding);
   Own(new textWidget(0, 0, 800, 30, fortName ? fortName : "", "bigfont.fnt", 1, kCastleBackground, kAlignCentre, 0));
   for (int p = 0; p < panels; ++p)
@@ -124,8 +184,8 @@ TCastleWindow::TCastleWindow() : CAdvPopup(0, 0, gScreenWidth, gScreenHeight, 0)
   for (int p = 0; p < panels; ++p) {
     const creatureTraits* traits = traitsOf(creatureOf(p));
     const int index = traits && traits->faction >= 0 && traits->faction < kTownTypes ? traits->faction + 1 : 0;
-    Own(new bitmapBorder(panelX(p, eightPanels) + 159, panelY(p) + 4, 100, 120, -1, gCastleCreatureBackgrounds[index],
-                         0));
+    Own(new convertedPicture(panelX(p, eightPanels) + 159, panelY(p) + 4, 100, 120, -1,
+                             gCastleCreatureBackgrounds[index], 0));
   }
   for (int p = 0; p < panels; ++p)
     text(panelX(p, eightPanels) + 4, panelY(p) + 93, 150, 20, kCastleFirstDwellingName + p, kAlignCentre);

@@ -465,9 +465,8 @@ void townManager::BuyBoat(town& shown) {
   const int local = gGame->GetLocalPlayerIndex();
   // The boat is announced to the other players of a network game.
   if (gGame->CreateBoat(shown.boatX, shown.boatY, shown.level, local, false, kBoughtBoatKind) < 0) return;
-  // The dock shows the boat.
-  shown.BuildBuilding(kBuildingBoatInDock, false, false);
-  SwitchTown(false);
+  // The dock shows the boat, rising like any building.
+  BuildWithAnimation(kBuildingBoatInDock);
   int32_t* held = gGame->players[local].resources;
   held[kGoldIndex] -= kShipGold;
   held[kWoodIndex] -= kShipWood;

@@ -1,17 +1,22 @@
 // The buy-building window: what a building still requires, the window for
 // information only, paying for a building and refusing to, and raising
 // the bought building in the town view on the fake clock.
+#include "game/resources/bitmap16.h"
 #include "game/resources/font.h"
 #include "game/shell/format.h"
 #include "game/resources/sprite.h"
 #include "game/town/building_tables.h"
 #include "game/town/building_texts.h"
 #include "game/town/screens/buy_build_window.h"
+#include "game/shell/shell_hooks.h"
 #include "game/town/screens/town_building_view.h"
+#include "game/town/town_record.h"
+#include "game/ui/window_manager.h"
 #include "tests/town/screens/town_screen_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -225,6 +230,80 @@ TEST_F(BuyBuildTest, BuildingFlashesSevenStepsAndPutsTheOutlineColourBack) {
 }  // namespace
 
 namespace {
+
+// What the cross-fade covered: the saved area's size while the dissolve
+// runs, seen from the idle pump.
+int gDissolvedWidth = 0, gDissolvedHeight = 0;
+void (*gPumpBefore)() = nullptr;
+void watchDissolve() {
+  if (gPumpBefore) gPumpBefore();
+  const Bitmap16Bit* saved = gWindowManager ? gWindowManager->savedArea : nullptr;
+  if (saved && gDissolvedWidth == 0) {
+    gDissolvedWidth = saved->GetWidth();
+    gDissolvedHeight = saved->GetHeight();
+  }
+}
+
+// A hall step of the second and fifth types cross-fades the rectangle of
+// the hall and its companion together, at the dissolve's own pace; other
+// buildings fade their own view at 66 ms a step.
+TEST_F(BuyBuildTest, AHallStepCrossFadesTheHallWithItsCompanion) {
+  const struct {
+    int type, built, building, companion;
+  } cases[] = {
+      {1, kBuildingTownHall, kBuildingCityHall, 28},
+      {4, kBuildingBasicHall, kBuildingTownHall, 27},
+      {0, kBuildingBasicHall, kBuildingBlacksmith, -1},
+  };
+  std::vector<uint32_t> took;
+  for (const auto& c : cases) {
+    SCOPED_TRACE("type " + std::to_string(c.type) + " building " + std::to_string(c.building));
+    g().towns.clear();
+    g().players[0].townCount = 0;
+    town& home = addTown(c.type, 0);
+    build(home, {kBuildingTavern, kBuildingMarketplace, kBuildingFort, kBuildingFirstDwelling, c.built});
+    int expectedWidth = 0, expectedHeight = 0;
+    took.push_back(0);
+    bool companionStands = false;
+    gDissolvedWidth = gDissolvedHeight = 0;
+    screen.Then([&] {
+      if (home.IsBuilt(c.building)) return;
+      townBuildingView* own = viewOf(c.building);
+      ASSERT_NE(own, nullptr);
+      int left = own->x, top = own->y, right = own->x + own->width, bottom = own->y + own->height;
+      if (c.companion >= 0) {
+        townBuildingView* other = viewOf(c.companion);
+        ASSERT_NE(other, nullptr);
+        left = std::min(left, other->x);
+        top = std::min(top, other->y);
+        right = std::max(right, other->x + other->width);
+        bottom = std::max(bottom, other->y + other->height);
+      }
+      expectedWidth = std::min(right, 800) - std::max(left, 0);
+      expectedHeight = std::min(bottom, 600) - std::max(top, 0);
+      gPumpBefore = gMouseHooks.update;
+      gMouseHooks.update = watchDissolve;
+      const uint32_t start = testing_support::ScreenHarness::Now();
+      gTownManager->BuildWithAnimation(c.building);
+      took.back() = testing_support::ScreenHarness::Now() - start;
+      gMouseHooks.update = gPumpBefore;
+      companionStands = c.companion < 0 || home.IsStanding(c.companion);
+    });
+    screen.Click(kLeaveX, kLeaveY);
+    OpenTownScreen(home.id);
+    EXPECT_TRUE(home.IsStanding(c.building));
+    EXPECT_TRUE(companionStands);
+    EXPECT_GT(expectedWidth, 0);
+    EXPECT_EQ(gDissolvedWidth, expectedWidth);
+    EXPECT_EQ(gDissolvedHeight, expectedHeight);
+  }
+  // The hall steps fade at the dissolve's own 33 ms a step, the others at
+  // 66 ms: the same flash after them.
+  ASSERT_EQ(took.size(), 3u);
+  EXPECT_EQ(took[0], took[1]);
+  ASSERT_GT(took[2], took[0]);
+  EXPECT_GE(took[2] - took[0], static_cast<uint32_t>(8 * (66 - 33) - 40));
+}
 
 TEST_F(BuyBuildTest, ASlotBoughtInTheHallIsBuiltWhenTheHallCloses) {
   town& home = addTown(0, 0);

@@ -1,18 +1,24 @@
 // The castle window: what its panels show for the town's dwellings, its
 // title, the seven- and eight-panel layouts, the eighth panel's growth and
-// status, and the town screen's eighth creature without a map dwelling.
+// status, recruiting by a press on a panel (the eighth's too), and the
+// town screen's eighth creature without a map dwelling.
 #include "game/heroes/creature_table.h"
 #include "game/town/building_tables.h"
 #include "game/town/building_texts.h"
 #include "game/town/screens/castle_window.h"
 #include "game/town/screens/town_windows.h"
+#include "game/shell/shell_hooks.h"
 #include "game/ui/icon_widget.h"
+#include "game/ui/mouse_manager.h"
+#include "game/ui/resource_display.h"
 #include "tests/town/screens/town_screen_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace town_testing;
 
@@ -110,6 +116,135 @@ TEST_F(CastleTest, WithoutAMapDwellingTheEighthCreatureIsRefused) {
   answerRequester(&said);
   gTownManager->RecruitExtraCreature();
   EXPECT_EQ(said, gTownCommandText[30]);
+}
+
+// The castle opened from the town screen, with the resource bar reading
+// the players' resources: a press on a panel recruits the most there are.
+class CastleRecruitTest : public CastleTest {
+ protected:
+  void SetUp() override {
+    CastleTest::SetUp();
+    gResourceBarSource.amounts = [](int player, int32_t amounts[kResourceKinds]) {
+      for (int r = 0; r < kResourceKinds; ++r) amounts[r] = gGame->players[player].resources[r];
+      return true;
+    };
+    for (int r = 0; r < kResourceKinds; ++r) g().players[0].resources[r] = 100000;
+    // A person at this machine buys.
+    g().players[0].human = 1;
+    g().players[0].playsHere = 1;
+    gCurrentPlayer = &g().players[0];
+    // The recruit window runs as a manager of its own beside these two.
+    savedMouse_ = gMouseHooks.manager;
+    savedWindows_ = gWindowHooks.manager;
+    gMouseHooks.manager = gMouseManager;
+    gWindowHooks.manager = gWindowManager;
+  }
+  void TearDown() override {
+    gMouseHooks.manager = savedMouse_;
+    gWindowHooks.manager = savedWindows_;
+    gResourceBarSource = ResourceBarSource{};
+    CastleTest::TearDown();
+  }
+  baseManager* savedMouse_ = nullptr;
+  baseManager* savedWindows_ = nullptr;
+  static TCastleWindow* openCastle() { return dynamic_cast<TCastleWindow*>(gTownManager->openDialog); }
+  // Every text of the open castle and of its resource bar, by item.
+  static std::map<int, std::string> shownTexts() {
+    std::map<int, std::string> texts;
+    TCastleWindow* castle = openCastle();
+    if (!castle) return texts;
+    for (int item = 1; item <= kCastleStatusText; ++item) {
+      if (auto* text = dynamic_cast<textWidget*>(castle->FindWidget(item))) texts[item] = text->GetText();
+    }
+    for (int r = 0; r < kResourceKinds && castle->resourceBar; ++r) {
+      texts[1001 + r] = castle->resourceBar->amountTexts[r]->GetText();
+    }
+    return texts;
+  }
+  // Opens the town's castle, presses the panel (left or right), takes the
+  // most the recruit window offers and leaves; the texts before and after
+  // the purchase.
+  void recruitAt(town& place, int panel, bool right) {
+    const int x = (panel % 2 ? 10 + 394 : 10) + 80, y = 22 + 133 * (panel / 2) + 60;
+    screen.Then([] { OpenCastleWindow(); });
+    screen.MoveTo(x, y);
+    screen.Then([this] { before = shownTexts(); });
+    if (right) {
+      screen.RightDown(x, y);
+      screen.RightUp(x, y);
+    } else {
+      screen.Click(x, y);
+    }
+    screen.Key('m', 'm');
+    screen.KeyUp('m', 'm');
+    screen.Key(kKeyReturn);
+    screen.KeyUp(kKeyReturn);
+    screen.Then([this] { after = shownTexts(); });
+    screen.Key(kKeyEscape);
+    screen.KeyUp(kKeyEscape);
+    screen.Click(kLeaveX, kLeaveY);
+    OpenTownScreen(place.id);
+    EXPECT_EQ(screen.Pending(), 0u);
+  }
+  // The items whose texts the purchase changed.
+  std::vector<int> changed() const {
+    std::vector<int> items;
+    for (const auto& [item, text] : after) {
+      auto was = before.find(item);
+      if (was == before.end() || was->second != text) items.push_back(item);
+    }
+    return items;
+  }
+  std::map<int, std::string> before, after;
+};
+
+// Panel 2 of a town whose level-3 dwelling is upgraded recruits from
+// dwelling 9; a right press does as a left; the purchase changes that
+// panel's count and the gold and the second resource of the bar, nothing
+// else.
+TEST_F(CastleRecruitTest, APressOnAPanelRecruitsFromItsDwellingAndChangesOnlyItsCount) {
+  const int creature = gTownDwellingCreatures[0][9];
+  const creatureTraits* traits = GetCreatureTraits(creature);
+  ASSERT_NE(traits, nullptr);
+  for (bool right : {false, true}) {
+    SCOPED_TRACE(right ? "right press" : "left press");
+    g().towns.clear();
+    g().players[0].townCount = 0;
+    town& home = addTown(0, 0);
+    build(home, {kBuildingFort, 32, 39});
+    home.available[9] = 4;
+    home.available[2] = 3;
+    for (int r = 0; r < kResourceKinds; ++r) g().players[0].resources[r] = 100000;
+    recruitAt(home, 2, right);
+    EXPECT_EQ(home.GetGarrisonArmy().CountOfType(creature), 4);
+    EXPECT_EQ(home.available[9], 0);
+    EXPECT_EQ(home.available[2], 3);
+    std::vector<int> expected = {kCastleFirstAvailable + 2};
+    for (int r = 0; r < kResourceKinds; ++r) {
+      if (traits->cost[r] != 0) expected.push_back(1001 + r);
+    }
+    EXPECT_EQ(changed(), expected);
+    EXPECT_EQ(after[kCastleFirstAvailable + 2], GeneralTextOrEmpty(218) + " 0");
+  }
+}
+
+// The eighth panel recruits the map dwelling's creature into the garrison
+// and shows what is left.
+TEST_F(CastleRecruitTest, TheEighthPanelRecruitsTheMapDwellingsCreature) {
+  town& place = addTown(5, 0);
+  build(place, {kBuildingFort, kBuildingSpecial3});
+  dwelling& outside = g().dwellings.emplace_back();
+  outside.owner = 0;
+  outside.creatures[0] = 20;
+  place.PickRandomOwnedDwellingCreature();
+  ASSERT_EQ(place.extraCreature, 20);
+  place.extraAvailable = 5;
+  recruitAt(place, 7, false);
+  EXPECT_EQ(place.GetGarrisonArmy().CountOfType(20), 5);
+  EXPECT_EQ(place.extraAvailable, 0);
+  ASSERT_FALSE(changed().empty());
+  EXPECT_EQ(changed().front(), kCastleFirstAvailable + 7);
+  EXPECT_EQ(after[kCastleFirstAvailable + 7], GeneralTextOrEmpty(218) + " 0");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The shipyard on the kit's screen: when Buy is shaded, a town type
-// without a boat picture, a boat bought in a town, Cancel, and its picture.
+// without a boat picture, a boat bought in a town (and announced in a
+// network game), Cancel, and its picture.
 #include "game/shell/key_symbols.h"
 #include "game/state/map_cell.h"
 #include "game/state/owned_objects.h"
@@ -9,6 +10,7 @@
 #include "game/town/screens/town_manager.h"
 #include "game/ui/icon_widget.h"
 #include "game/ui/window_manager.h"
+#include "tests/net/hosted_game.h"
 #include "tests/town/screens/town_screen_fixture.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +115,24 @@ TEST_F(Shipyard, ABoatBoughtInTownLiesOnTheBoatCellAndTheDockShowsIt) {
   EXPECT_TRUE(docked);
   EXPECT_EQ(g().players[0].resources[6], 500);
   EXPECT_EQ(g().players[0].resources[0], 2);
+}
+
+// In a network game the boat bought in a town is announced to the other
+// machines: message 1057 reaches the peer.
+TEST_F(Shipyard, ABoatBoughtInANetworkGameIsAnnouncedToThePeer) {
+  net_testing::HostedGame network;
+  ASSERT_TRUE(network.ready());
+  town& home = shipyardTown();
+  hold(1500, 12);
+  network.Take();
+  pressShipyard(kKeyReturn);
+  OpenTownScreen(home.id);
+  ASSERT_EQ(g().map.CellAt(kBoatX, kBoatY, 0)->kind, kObjectBoat);
+  int announced = 0;
+  for (const netMessage& message : network.Take()) {
+    if (message.type == 1057) ++announced;
+  }
+  EXPECT_EQ(announced, 1);
 }
 
 TEST_F(Shipyard, CancelChangesNothing) {

@@ -1,5 +1,6 @@
 // The town gate's window on the kit's screen: the list and its slider, the
-// towns that cannot be chosen, Cancel, and its picture in both modes.
+// towns that cannot be chosen, the towns the gate offers, Cancel, and its
+// picture in both modes.
 #include "game/shell/key_symbols.h"
 #include "game/state/turn_globals.h"
 #include "game/town/building_tables.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace town_testing;
 
@@ -113,6 +115,32 @@ TEST_F(TownGate, OnAnotherPlayersTurnOkNeverEnables) {
   EXPECT_EQ(window.selected, 0);
   EXPECT_FALSE(enabled);
   EXPECT_EQ(gWindowManager->modalResult, -1);
+}
+
+// The gate offers the player's other towns of the fourth type that have
+// their gate and nobody in them; Cancel leaves the screen on the town.
+TEST_F(TownGate, TheGateOffersFreeGateTownsAndCancelStays) {
+  addGateTowns(5);
+  town& other = addTown(0, 0, 30, 30);
+  build(other, {kBuildingSpecial3});
+  g().towns[2].visitingHero = 4;
+  g().towns[3].builtBuildings &= ~BuildingBit(kBuildingSpecial3);
+  heroInGate(g().towns[0], 5, 0);
+  std::vector<int32_t> offered;
+  bool stayed = false;
+  screen.Then([&] { gTownManager->OpenTownGate(); });
+  screen.Then([&] {
+    if (gTownGateWindow) offered = gTownGateWindow->towns;
+  });
+  screen.Key(kKeyEscape);
+  screen.KeyUp(kKeyEscape);
+  screen.Then([&] { stayed = gTownManager->currentTown == &g().towns[0]; });
+  screen.Click(kLeaveX, kLeaveY);
+  OpenTownScreen(0);
+  EXPECT_EQ(screen.Pending(), 0u);
+  EXPECT_EQ(offered, (std::vector<int32_t>{1, 4}));
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(g().towns[0].visitingHero, 5);
 }
 
 TEST_F(TownGate, LooksAsDrawnInBothModes) {
