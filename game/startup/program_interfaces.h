@@ -82,7 +82,7 @@ class programGameEvents : public turnDisplayEvents {
 
 // The network game's parts above the model: the turn timer's warnings in
 // the chat, a battle between two machines' human players, and the waits
-// for another machine.
+// for another machine (in the lobby, for its host).
 class programNetworkPlay : public networkPlay {
  public:
   void AddTimerWarning(const std::string& line) override;
@@ -95,6 +95,7 @@ class programNetworkPlay : public networkPlay {
   netMessagePtr AwaitRemoteBattle(int defendingPlayer) override;
   netMessagePtr AwaitDefenderLevelUp(int owner) override;
   std::unique_ptr<transferLink> NewTransferLink(bool inGame, bool sending) override;
+  netMessagePtr AwaitLobbyHost(int32_t hostNetId) override;
 };
 
 // Installs the program's interfaces (once the managers exist), and puts

@@ -3,6 +3,7 @@
 // human players of different machines, whose actions and placement travel
 // through the messenger, the waits for another machine's battle or
 // level-up choice, and a saved game's transfer with its progress shown.
+#include "game/adventure/host_wait_dialog.h"
 #include "game/adventure/wait_dialogs.h"
 #include "game/combat/battle_net_messages.h"
 #include "game/combat/combat_manager.h"
@@ -90,6 +91,8 @@ bool programNetworkPlay::PlayerDroppedFromBattle(combatManager& battle, int32_t 
 netMessagePtr programNetworkPlay::AwaitRemoteBattle(int defendingPlayer) { return RunWaitForRemoteBattle(defendingPlayer); }
 
 netMessagePtr programNetworkPlay::AwaitDefenderLevelUp(int owner) { return RunLevelPickWait(owner); }
+
+netMessagePtr programNetworkPlay::AwaitLobbyHost(int32_t hostNetId) { return RunHostWait(hostNetId); }
 
 namespace {
 

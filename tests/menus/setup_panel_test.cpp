@@ -19,12 +19,15 @@
 #include "game/shell/random.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
+#include "game/state/game_transfer.h"
 #include "game/state/network_play.h"
+#include "game/state/transfer_messages.h"
 #include "game/state/scenario_map.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
 #include "tests/menus/selection_fixture.h"
+#include "tests/net/hosted_game.h"
 #include "tests/support/screen_harness.h"
 #include "zanthe/zanthe.h"
 
@@ -598,47 +601,72 @@ TEST_F(SetupPanelTest, ASavedGameThatCannotBeReadDoesNotStart) {
 }
 
 // In a network game the start closes the session to newcomers, announces
-// the start and hands the game to the other players through the lobby; a
+// the start to every machine, sends the new game's header and the slot
+// table and hands the game over, keeping it as every machine's base; a
 // failed hand-over does not start the game here.
 TEST_F(SetupPanelTest, ANetworkStartGoesThroughTheLobby) {
-  static std::vector<std::string> calls;
+  static std::vector<int32_t> handedOver;
   static bool transferSucceeds = true;
-  calls.clear();
-  struct lobby : networkPlay {
-    void FreezeSession() override { calls.push_back("freeze"); }
-    void AnnounceStart() override { calls.push_back("start"); }
-    bool TransferGame(TSingleSelectionWindow&, bool newGame) override {
-      calls.push_back(newGame ? "new game" : "loaded game");
-      return transferSucceeds;
+  transferSucceeds = true;
+  // The hand-over's own traffic: the guest (colour 0) takes the game, or
+  // stays silent until the host gives up on it.
+  struct link : transferLink {
+    bool Send(netMessage& message, int) override {
+      handedOver.push_back(message.type);
+      return true;
     }
-    void SendPlayerTable(TSingleSelectionWindow&) override { calls.push_back("table"); }
+    netMessagePtr Next() override {
+      if (!transferSucceeds || handedOver.empty() || handedOver.back() != kMessageTransferEnd) return nullptr;
+      handedOver.push_back(kMessageTransferDone);
+      netMessagePtr done = MakeNetMessage(kMessageTransferDone);
+      done->colour = 0;
+      return done;
+    }
+    // The hosted game's clock: a silent guest is given up on at once.
+    void Pump() override { net_testing::FakeClock::Advance(1000); }
+    bool AskToWait(int) override { return false; }
+    void RemoveSilentPlayer(int) override {}
   };
-  static lobby network;
-  SetNetworkPlay(&network);
-  gNetGameActive = 1;
-  gMultiplayerMode = kMultiplayerTcp;
-  gOwnNetId = 2;
+  struct network : networkPlay {
+    std::unique_ptr<transferLink> NewTransferLink(bool inGame, bool sending) override {
+      EXPECT_FALSE(inGame);
+      EXPECT_TRUE(sending);
+      return std::make_unique<link>();
+    }
+  };
+  static network play;
+  SetNetworkPlay(&play);
   {
+    net_testing::HostedGame hosted;
+    ASSERT_TRUE(hosted.ready());
+    const int32_t guest = static_cast<int32_t>(gOwnNetId.load()) + 1;
     TSingleSelectionWindow window(kSelectNewGame);
-    window.slots.AddPlayer(1, "Host");
-    window.slots.AddPlayer(2, "Guest");
+    ASSERT_TRUE(window.IsHost());
+    window.slots.AddPlayer(guest, "Guest");
     ASSERT_NE(select(window, "small00.qzm"), nullptr);
+    window.slots.RotateColour(0);
+    ASSERT_EQ(window.slots.ColourOfPlayer(guest), 0);
     EXPECT_EQ(window.LocalColour(), 1);
-    calls.clear();
+    hosted.Take();
+    handedOver.clear();
     EXPECT_TRUE(window.StartGame());
-    EXPECT_EQ(calls, (std::vector<std::string>{"freeze", "start", "new game"}));
+    std::vector<int32_t> sent;
+    for (const netMessage& message : hosted.Take()) sent.push_back(message.type);
+    EXPECT_EQ(sent, (std::vector<int32_t>{kLobbyStart, kLobbyStartHeader, kLobbyPlayerTable}));
+    ASSERT_GE(handedOver.size(), 3u);
+    EXPECT_EQ(handedOver.front(), kMessageTransferStart);
+    EXPECT_EQ(handedOver.back(), kMessageTransferDone);
+    EXPECT_TRUE(std::filesystem::exists(zanthe_getpreffile("data/orig.dat")));
     EXPECT_EQ(gOwnPlayerIndex, 1);
     EXPECT_TRUE(world->players[0].human);
     EXPECT_FALSE(world->players[0].playsHere);
     EXPECT_TRUE(world->players[1].playsHere);
-    EXPECT_EQ(world->players[0].netId, 1);
+    EXPECT_EQ(world->players[0].netId, guest);
     EXPECT_EQ(gHumanPlayerCount, 2);
     transferSucceeds = false;
     EXPECT_FALSE(window.StartGame());
   }
   SetNetworkPlay(nullptr);
-  gNetGameActive = 0;
-  gOwnNetId = 0;
 }
 
 }  // namespace
