@@ -85,12 +85,10 @@ bool sessionHolds(int32_t netId) {
   if (!gNetMessenger || netId == 0) return false;
   CAutoArray<CDPlayPlayer> players(8);
   gNetMessenger->GetPlayers(players);
-  bool held = false;
   for (int i = 0; i < players.GetCount(); ++i) {
-    held = held || static_cast<int32_t>(players.Get(i)->id) == netId;
-    delete players.Get(i);
+    if (static_cast<int32_t>(players.Get(i)->id) == netId) return true;
   }
-  return held;
+  return false;
 }
 
 // A system line of the lobby's chat.
@@ -233,7 +231,6 @@ void TSingleSelectionWindow::AnnounceToLobby() {
   gNetMessenger->GetPlayers(players);
   for (int i = 0; i < players.GetCount(); ++i) {
     slots.AddPlayer(static_cast<int32_t>(players.Get(i)->id), players.Get(i)->name);
-    delete players.Get(i);
   }
 }
 

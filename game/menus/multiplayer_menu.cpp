@@ -258,6 +258,17 @@ int CMPInputEdit::HandleKey(uiEvent* event) {
   return answer;
 }
 
+void CMPInputEdit::Draw() {
+  if (!masked) {
+    textEntryWidget::Draw();
+    return;
+  }
+  const std::string typed = text;
+  text.assign(typed.size(), '*');
+  textEntryWidget::Draw();
+  text = typed;
+}
+
 CMPInputDlg::CMPInputDlg(bool joining)
     : CHeroWindowEx((gScreenWidth - kDialogWidth) / 2, (gScreenHeight - kDialogHeight) / 2, kDialogWidth,
                     kDialogHeight, kWindowSaveUnder),
@@ -276,11 +287,12 @@ CMPInputDlg::CMPInputDlg(bool joining)
     CMPInputEdit* address = field(66, kInputFirstField);
     label(92, kTextPasswordLabel);
     CMPInputEdit* password = field(115, kInputSecondField);
+    password->masked = true;
     address->nextField = address->previousField = kInputSecondField;
     password->nextField = password->previousField = kInputFirstField;
   } else {
     label(43, kTextPasswordLabel);
-    field(66, kInputFirstField);
+    field(66, kInputFirstField)->masked = true;
   }
   Own(new button(26, 143, 64, 32, kInputOk, "mubchck.def", 0, 1, kButtonNoClose, kKeyReturn, 2));
   Own(new button(142, 143, 64, 32, kInputCancel, "mubcanc.def", 0, 1, kButtonNoClose, kKeyEscape, 2));
@@ -316,6 +328,8 @@ int CMPInputDlg::HandleMessage(uiEvent* event) {
     return CloseDialogWithItem(this, event);
   }
   if (event->itemId != kInputOk || !CanClose()) return kEventNotTaken;
+  first_ = FieldText(kInputFirstField);
+  second_ = FieldText(kInputSecondField);
   event->itemId = kRequesterAnswerOk;
   return CloseDialogWithItem(this, event);
 }
@@ -347,7 +361,7 @@ bool RunHostDialog(TMultiPlayerWindow& menu) {
   {
     CMPInputDlg1 dialog;
     if (!dialog.Run()) return false;
-    password = dialog.FieldText(kInputFirstField);
+    password = dialog.Entered(kInputFirstField);
   }
   if (!beginSession(menu)) return false;
   return HostNetworkGame(password.c_str());
@@ -358,8 +372,8 @@ bool RunJoinDialog(TMultiPlayerWindow& menu) {
   {
     CMPInputDlg dialog(true);
     if (!dialog.Run()) return false;
-    address = dialog.FieldText(kInputFirstField);
-    password = dialog.FieldText(kInputSecondField);
+    address = dialog.Entered(kInputFirstField);
+    password = dialog.Entered(kInputSecondField);
   }
   if (!beginSession(menu)) return false;
   return JoinNetworkGame(address.c_str(), password.c_str());

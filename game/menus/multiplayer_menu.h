@@ -72,8 +72,11 @@ class CMPInputEdit : public textEntryWidget {
  public:
   CMPInputEdit(int x, int y, int itemId);
   int HandleKey(uiEvent* event) override;
+  // A password field shows a star for each character.
+  void Draw() override;
   int nextField = -1;
   int previousField = -1;
+  bool masked = false;
 };
 
 // The two dialogs: OK (505) closes with 30722 (the join dialog only while
@@ -89,9 +92,13 @@ class CMPInputDlg : public CHeroWindowEx {
   std::string FieldText(int itemId) const;
   // Runs it: true after OK.
   bool Run();
+  // The two fields' texts as OK took them.
+  const std::string& Entered(int itemId) const { return itemId == kInputSecondField ? second_ : first_; }
 
  private:
   bool joining_;
+  std::string first_;
+  std::string second_;
 };
 // The host dialog: the same window with the password alone.
 class CMPInputDlg1 : public CMPInputDlg {

@@ -316,9 +316,9 @@ TEST(LobbyMessages, TextsEndAtTheirFields) {
 
 TEST(LobbyMessages, AnOlderHostsInitCountsAsVersionOnePointZero) {
   const netMessagePtr init = MakeHeaderInfoInitMessage(headerInfoInitMessage{7, 1, "1.2"});
-  for (size_t cut : {size_t{28}, size_t{5}, size_t{4}}) {
+  for (size_t cut : {size_t{27}, size_t{5}, size_t{4}}) {
     netMessage shorter = *init;
-    shorter.payload.resize(cut - 0);
+    shorter.payload.resize(cut);
     const std::optional<headerInfoInitMessage> read = ReadHeaderInfoInitMessage(shorter);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->version, "1.0");

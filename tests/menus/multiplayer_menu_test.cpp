@@ -96,15 +96,15 @@ TEST(MultiplayerMenu, TheJoinDialogNeedsAnAddress) {
   EXPECT_TRUE(stillOpen);
   EXPECT_EQ(focus, kInputSecondField);
   EXPECT_TRUE(okAfterAddress);
-  EXPECT_EQ(dialog.FieldText(kInputFirstField), "127.0.0.9");
-  EXPECT_EQ(dialog.FieldText(kInputSecondField), "pw");
+  EXPECT_EQ(dialog.Entered(kInputFirstField), "127.0.0.9");
+  EXPECT_EQ(dialog.Entered(kInputSecondField), "pw");
 
   // The host dialog closes with an empty password.
   CMPInputDlg1 host;
   EXPECT_TRUE(enabled(host, kInputOk));
   screen.Click(host.x + 26 + 20, host.y + 143 + 10);
   EXPECT_TRUE(host.Run());
-  EXPECT_EQ(host.FieldText(kInputFirstField), "");
+  EXPECT_EQ(host.Entered(kInputFirstField), "");
 }
 
 // TCP/IP shows host and join in place of hot seat and TCP/IP; a join

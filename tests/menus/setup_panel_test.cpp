@@ -11,18 +11,21 @@
 #include "game/menus/setup_popups.h"
 #include "game/menus/setup_widgets.h"
 #include "game/net/net_globals.h"
+#include "game/net/net_session.h"
+#include "game/net/sk_net_play.h"
+#include "game/net/sk_packet.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sprite.h"
 #include "game/resources/text_tables.h"
+#include "game/shell/format.h"
 #include "game/shell/key_symbols.h"
 #include "game/shell/preferences.h"
 #include "game/shell/random.h"
-#include "game/shell/format.h"
 #include "game/state/game.h"
 #include "game/state/game_transfer.h"
 #include "game/state/network_play.h"
-#include "game/state/transfer_messages.h"
 #include "game/state/scenario_map.h"
+#include "game/state/transfer_messages.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
@@ -33,10 +36,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 using testing_support::ScreenHarness;
 
@@ -608,7 +614,7 @@ TEST_F(SetupPanelTest, ANetworkStartGoesThroughTheLobby) {
   static std::vector<int32_t> handedOver;
   static bool transferSucceeds = true;
   transferSucceeds = true;
-  // The hand-over's own traffic: the guest (colour 0) takes the game, or
+  // The hand-over's own traffic: the guest (colour 1) takes the game, or
   // stays silent until the host gives up on it.
   struct link : transferLink {
     bool Send(netMessage& message, int) override {
@@ -619,7 +625,7 @@ TEST_F(SetupPanelTest, ANetworkStartGoesThroughTheLobby) {
       if (!transferSucceeds || handedOver.empty() || handedOver.back() != kMessageTransferEnd) return nullptr;
       handedOver.push_back(kMessageTransferDone);
       netMessagePtr done = MakeNetMessage(kMessageTransferDone);
-      done->colour = 0;
+      done->colour = 1;
       return done;
     }
     // The hosted game's clock: a silent guest is given up on at once.
@@ -639,32 +645,68 @@ TEST_F(SetupPanelTest, ANetworkStartGoesThroughTheLobby) {
   {
     net_testing::HostedGame hosted;
     ASSERT_TRUE(hosted.ready());
-    const int32_t guest = static_cast<int32_t>(gOwnNetId.load()) + 1;
+    skPlayerInfo other;
+    ASSERT_EQ(gNetPlay->GetPlayerInfo(static_cast<skSlot>(1), other), 0);
+    const int32_t guest = static_cast<int32_t>(other.id);
+    const uint32_t hostId = static_cast<uint32_t>(gOwnNetId.load());
+    // No move of the set-up is broadcast; the game goes under the
+    // preferences' network names.
+    gMoveBroadcast = 0;
+    ResetPreferences();
     TSingleSelectionWindow window(kSelectNewGame);
     ASSERT_TRUE(window.IsHost());
     window.slots.AddPlayer(guest, "Guest");
     ASSERT_NE(select(window, "small00.qzm"), nullptr);
-    window.slots.RotateColour(0);
-    ASSERT_EQ(window.slots.ColourOfPlayer(guest), 0);
-    EXPECT_EQ(window.LocalColour(), 1);
+    // The host plays the first colour, the guest the next.
+    ASSERT_EQ(window.LocalColour(), 0);
+    ASSERT_EQ(window.slots.ColourOfPlayer(guest), 1);
     hosted.Take();
     handedOver.clear();
-    EXPECT_TRUE(window.StartGame());
+    // The guest's machine meanwhile, as the network timer would run it:
+    // it confirms the freeze and keeps what the host sends.
+    std::atomic<bool> running{true};
+    std::mutex seenLock;
     std::vector<int32_t> sent;
-    for (const netMessage& message : hosted.Take()) sent.push_back(message.type);
-    EXPECT_EQ(sent, (std::vector<int32_t>{kLobbyStart, kLobbyStartHeader, kLobbyPlayerTable}));
-    ASSERT_GE(handedOver.size(), 3u);
-    EXPECT_EQ(handedOver.front(), kMessageTransferStart);
-    EXPECT_EQ(handedOver.back(), kMessageTransferDone);
-    EXPECT_TRUE(std::filesystem::exists(zanthe_getpreffile("data/orig.dat")));
-    EXPECT_EQ(gOwnPlayerIndex, 1);
-    EXPECT_TRUE(world->players[0].human);
-    EXPECT_FALSE(world->players[0].playsHere);
-    EXPECT_TRUE(world->players[1].playsHere);
-    EXPECT_EQ(world->players[0].netId, guest);
-    EXPECT_EQ(gHumanPlayerCount, 2);
+    std::thread guestMachine([&] {
+      while (running) {
+        net_testing::PollNetwork();
+        while (std::optional<net_testing::RawPacket> packet = hosted.Peer().ReceiveNow()) {
+          if (packet->header.type == kPacketFreeze) {
+            hosted.Peer().SendPacket(kPacketFreezeConfirmed, hostId, static_cast<uint32_t>(guest));
+          } else if (packet->header.type == kPacketData) {
+            if (netMessagePtr message = NetMessageFromBytes(packet->payload)) {
+              std::lock_guard<std::mutex> hold(seenLock);
+              sent.push_back(message->type);
+            }
+          }
+        }
+        std::this_thread::yield();
+      }
+    });
+    const bool started = window.StartGame();
+    EXPECT_TRUE(started);
+    const std::vector<int32_t> firstHandOver = handedOver;
+    const int ownColour = gOwnPlayerIndex;
+    const int humans = gHumanPlayerCount;
+    // A failed hand-over does not start the game.
     transferSucceeds = false;
+    handedOver.clear();
     EXPECT_FALSE(window.StartGame());
+    running = false;
+    guestMachine.join();
+    std::lock_guard<std::mutex> hold(seenLock);
+    EXPECT_EQ(std::vector<int32_t>(sent.begin(), sent.begin() + std::min<size_t>(sent.size(), 3)),
+              (std::vector<int32_t>{kLobbyStart, kLobbyStartHeader, kLobbyPlayerTable}));
+    ASSERT_GE(firstHandOver.size(), 3u);
+    EXPECT_EQ(firstHandOver.front(), kMessageTransferStart);
+    EXPECT_EQ(firstHandOver.back(), kMessageTransferDone);
+    EXPECT_TRUE(std::filesystem::exists(zanthe_getpreffile("data/orig.dat")));
+    EXPECT_EQ(ownColour, 0);
+    EXPECT_TRUE(world->players[1].human);
+    EXPECT_FALSE(world->players[1].playsHere);
+    EXPECT_TRUE(world->players[0].playsHere);
+    EXPECT_EQ(world->players[1].netId, guest);
+    EXPECT_EQ(humans, 2);
   }
   SetNetworkPlay(nullptr);
 }
