@@ -736,7 +736,13 @@ bool TSingleSelectionWindow::OnGameTransmitInitMsg(const netMessage& message, bo
     HideLoadProgress();
     return LeaveLobby(GeneralTextOrEmpty(kTextTransferFailed), cancel);
   }
+  // The file is the host's: only this machine's colour plays here.
   const int own = LocalColour();
+  gOwnPlayerIndex = own;
+  for (int colour = 0; colour < kPlayerCount; ++colour) {
+    player& each = gGame->players[colour];
+    each.playsHere = colour == own && each.IsHuman() ? 1 : 0;
+  }
   gViewPlayerIndex = own;
   gLocalPlayerBit = IsLobbyColour(own) ? 1 << own : 0;
   gNetTurnPlayer = gCurrentPlayerIndex;

@@ -436,3 +436,18 @@ TEST_F(LobbyFlowTest, AMachineWithoutAColourLeavesAsTheGameArrives) {
   EXPECT_TRUE(cancel);
   EXPECT_EQ(gNetMessenger, nullptr);
 }
+
+// A bonus or town for a colour no network record plays reaches that
+// colour's own record; a hero choice for it changes nothing.
+TEST_F(LobbyFlowTest, AColourWithoutANetworkPlayerTakesItsBonusAndTownInItsOwnRecord) {
+  TSingleSelectionWindow window(kSelectNewGame);
+  peerHosts(window);
+  for (playerSlot& record : window.slots.players) record.colour = -1;
+  deliver(window, MakeLobbyPairMessage(kLobbyBonus, 5, kBonusGold));
+  deliver(window, MakeLobbyPairMessage(kLobbyTown, 5, 2));
+  deliver(window, MakeLobbyPairMessage(kLobbyHeroChoice, 5, 0));
+  EXPECT_EQ(window.slots.colours[5].bonus, kBonusGold);
+  EXPECT_EQ(window.slots.colours[5].town, 2);
+  EXPECT_EQ(window.slots.colours[5].heroIndex, -1);
+  for (const playerSlot& record : window.slots.players) EXPECT_EQ(record.heroIndex, -1);
+}
