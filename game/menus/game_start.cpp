@@ -7,13 +7,13 @@
 #include "game/menus/load_progress.h"
 #include "game/menus/save_mode.h"
 #include "game/net/net_globals.h"
+#include "game/net/net_session.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/random.h"
 #include "game/state/calendar.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
-#include "game/state/network_play.h"
 #include "game/state/scenario_map.h"
 #include "game/state/turn_globals.h"
 #include "game/state/turn_timer.h"
@@ -69,7 +69,7 @@ bool TSingleSelectionWindow::StartGame() {
     return false;
   }
   SetWaitPointer();
-  if (gNetGameActive) NetworkPlay().FreezeSession();
+  if (gNetGameActive) FreezeNetworkSession();
   ShowLoadProgress();
   const bool started = loadMode ? StartLoadedGame() : StartNewGame();
   ClearWaitPointer();
@@ -89,7 +89,7 @@ bool TSingleSelectionWindow::StartNewGame() {
   SetTurnTimerFromSetup();
   ApplySlotsToGame(true);
   AdvanceLoadProgress(true);
-  if (gNetGameActive) NetworkPlay().AnnounceStart();
+  if (gNetGameActive) SendMessageToNetId(*MakeLobbyEmptyMessage(kLobbyStart), 0, false);
   world.ResetState();
   AdvanceLoadProgress(true);
   gNewGameMapName.assign(world.setup.scenarioFileName, strnlen(world.setup.scenarioFileName, sizeof world.setup.scenarioFileName));
@@ -114,7 +114,7 @@ bool TSingleSelectionWindow::StartLoadedGame() {
   SetTurnTimerFromSetup();
   if (!IsMultiplayerSetup()) ResetSlotColours();
   AdvanceLoadProgress(true);
-  if (gNetGameActive) NetworkPlay().AnnounceStart();
+  if (gNetGameActive) SendMessageToNetId(*MakeLobbyEmptyMessage(kLobbyStart), 0, false);
   // The week's and month's pending events are this machine's, not the
   // file's.
   const int weekKind = gWeekKind, weekSubject = gWeekSubject, monthKind = gMonthKind, monthSubject = gMonthSubject;
@@ -135,8 +135,14 @@ bool TSingleSelectionWindow::StartLoadedGame() {
 
 bool TSingleSelectionWindow::finishStart(bool newGame) {
   if (gNetGameActive) {
+    // Every machine begins from the game as sent here, kept as the base of
+    // later transfers.
+    if (newGame) SendMessageToNetId(*MakeStartHeaderMessage(gGame->header), 0, false);
+    SendPlayerTable(-1);
     gNetTurnPlayer = gCurrentPlayerIndex;
-    if (!NetworkPlay().TransferGame(*this, newGame)) return false;
+    // A player who drops out during the transfer is handled there (it
+    // then waits for the others); a player given up on fails it.
+    if (!gGame->SendSavedGame(kColourEveryone, false, false, true)) return false;
   }
   AdvanceLoadProgress(true);
   return true;

@@ -6,6 +6,7 @@
 #include "game/menus/hot_seat_dialog.h"
 #include "game/menus/load_progress.h"
 #include "game/menus/main_menu.h"
+#include "game/menus/multiplayer_menu.h"
 #include "game/menus/player_slots.h"
 #include "game/menus/selection_window.h"
 #include "game/net/net_globals.h"
@@ -247,7 +248,7 @@ bool TakeLoadedGame() {
   return true;
 }
 
-bool RunMultiplayerMenu() { return RunHotSeatDialog(gPreferences.playerName); }
+bool RunMultiplayerMenu() { return RunMultiplayerWindow(); }
 
 bool RunTutorial() {
   if (!gGame) return false;

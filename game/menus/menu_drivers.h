@@ -27,7 +27,8 @@ bool RunLoadOverRunningGame();
 // Puts the game RunLoadOverRunningGame read in place of the game in play,
 // once the map has closed; false when none is held.
 bool TakeLoadedGame();
-// The hot-seat set-up; true unless cancelled.
+// The multiplayer menu: a hot-seat set-up, or a network game hosted or
+// joined; true unless cancelled.
 bool RunMultiplayerMenu();
 // The campaign window and the chosen campaign's briefing in turn, until
 // the window is cancelled (false) or a scenario begins (true). first starts

@@ -72,6 +72,16 @@ struct playerSlot {
   // The hero at the choice index; -1 for random and for an index outside
   // the list.
   int32_t ChosenHero() const;
+
+  // The 120-byte form the lobby sends (lobby_messages.cpp): 0 network id,
+  // 4 name (24), 28 hero choice, 32 town, 36 hero count, 40 sixteen hero
+  // ids, 104 bonus, 108 colour, 112 seat, 116 handicap, 3 bytes unused.
+  // Read refuses a value outside its table: hero count above 16, a listed
+  // hero id that is none, a choice outside -1 .. count - 1, town outside
+  // -1-7, bonus outside 0-3, colour or seat outside -1-7, handicap above 2.
+  static constexpr size_t kWireSize = 120;
+  bool read(ByteReader& reader);
+  void write(ByteWriter& writer) const;
 };
 
 // Eight records of people (by network id) and eight by colour: the slot of

@@ -17,7 +17,6 @@
 #include "game/shell/timing.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
-#include "game/state/network_play.h"
 #include "game/state/saved_game.h"
 #include "game/state/scenario_map.h"
 #include "game/ui/slider.h"
@@ -145,10 +144,13 @@ void TSingleSelectionWindow::startList(const std::string& lastName) {
     // A client's list comes from the host.
     if (gGame) gGame->ResetState();
     listScanned = true;
-    NetworkPlay().Announce(*this);
+    AnnounceToLobby();
     return;
   }
-  if (!gNetGameActive) {
+  if (gNetGameActive) {
+    // The host is the first of the table.
+    slots.AddPlayer(gOwnNetId, gOwnNetName);
+  } else {
     gOwnNetId = 1;
     gOwnNetName = gPreferences.playerName;
     if (gMultiplayerMode == kMultiplayerHotSeat && gHotSeatNames) {
@@ -230,6 +232,7 @@ void TSingleSelectionWindow::ScanFiles() {
   }
   gIsCampaignGame = campaign;
   listReady = true;
+  listComplete = true;
 }
 
 int TSingleSelectionWindow::ReadListEntry(const std::string& fileName, scenarioListEntry& entry) {
@@ -361,7 +364,7 @@ void TSingleSelectionWindow::SelectEntry(int row, bool redraw) {
     }
     SendCommand(kEventCommand, kCommandSetFrame, kSelectionMapSizeIcon, sizeFrame(entry->header.mapSize));
     if (IsHost()) ShowTeamFlags(redraw);
-    if (IsHost() && gNetGameActive && !saveMode) NetworkPlay().SendSelection(selectedRow, topRow);
+    if (IsHost() && gNetGameActive && !saveMode) SendLobbyPair(kLobbyScroll, selectedRow, topRow);
   } else if (row == -1 && saveMode) {
     ApplySelectedEntry();
     if (gGame) SendCommand(kEventCommand, kCommandSetFrame, kSelectionMapSizeIcon, sizeFrame(gGame->header.mapSize));
@@ -535,7 +538,7 @@ void TSingleSelectionWindow::SortList(int key, bool notify, bool redraw) {
                      });
   }
   RebuildRowIndex();
-  if (notify && IsHost() && gNetGameActive) NetworkPlay().SendSort(key, descending != 0);
+  if (notify && IsHost() && gNetGameActive) SendLobbyPair(kLobbySortOrder, key, descending != 0 ? 1 : 0);
   if (filteredRows > 0) ApplySelectedEntry();
   SetSliderCount();
   MoveSlider();
@@ -554,7 +557,7 @@ void TSingleSelectionWindow::SetSizeFilter(int size) {
   MoveSlider();
   SelectEntry(0, false);
   RedrawAll();
-  if (IsHost() && gNetGameActive) NetworkPlay().SendSizeFilter(size);
+  if (IsHost() && gNetGameActive) SendLobbyWord(kLobbySizeFilter, size);
 }
 
 // --- Texts ---

@@ -29,6 +29,16 @@ struct scenarioListEntry {
   // for a kind outside the table.
   int VictoryKind() const;
   int LossKind() const;
+
+  // The 1,428-byte form a host sends whole (lobby_messages.cpp): 0 the
+  // victory record (72), 72 the loss record (36), 108 the header's first
+  // 316 bytes, 424 the set-up block (436), 860 32 bytes unused, 892 the
+  // hero owner bytes (128), 1020 name (61), 1081 description (301), 1382 2
+  // unused, 1384 file time (int32), 1388 eliminated flags (8), 1396 the
+  // human flags (eight int32). The file name is the set-up block's.
+  static constexpr size_t kWireSize = 1428;
+  bool read(ByteReader& reader);
+  void write(ByteWriter& writer) const;
 };
 
 // The game's set-up block as a fresh game has it.

@@ -5,6 +5,8 @@
 #include "game/menus/save_mode.h"
 
 #include "game/net/net_globals.h"
+#include "game/net/net_messenger.h"
+#include "game/net/net_session.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/font.h"
 #include "game/resources/text_tables.h"
@@ -86,6 +88,10 @@ bool currentCampaignScenarioWon() {
 
 TSingleSelectionWindow::TSingleSelectionWindow(int mode) : CAdvPopup(0, 0, 800, 600, 0) {
   slots.Init();
+  lobbyHostId = gNetMessenger ? static_cast<int32_t>(gNetMessenger->HostId()) : gOwnNetId.load();
+  // Other machines' chat and slot changes are taken while a window runs
+  // over the lobby.
+  if (gNetGameActive && gNetMessenger && mode == kSelectNewGame) gNetMessenger->SetHandler(&netHandler);
   SetWaitPointer();
   gSelectionIsCampaign = (gWindowManager && gWindowManager->modalResult == kCampaignButtonResult) || gIsCampaignGame;
   gSelectionWindow = this;
@@ -249,6 +255,7 @@ void TSingleSelectionWindow::BuildControls(int mode) {
 
 TSingleSelectionWindow::~TSingleSelectionWindow() {
   if (gSelectionWindow == this) gSelectionWindow = nullptr;
+  if (gNetMessenger && gNetMessenger->GetHandler() == &netHandler) gNetMessenger->SetHandler(nullptr);
   DeleteOwnedWidgets();
   // Whatever was browsed, the running game is as it was.
   if (saveMode && gScratchGame) {
@@ -266,7 +273,7 @@ int TSingleSelectionWindow::DoModal(bool) {
 
 bool TSingleSelectionWindow::IsHost() const {
   if (!gNetGameActive) return true;
-  return NetworkPlay().IsHost();
+  return lobbyHostId == gOwnNetId;
 }
 
 bool TSingleSelectionWindow::IsMultiplayerSetup() const {
@@ -346,7 +353,7 @@ void TSingleSelectionWindow::OnDifficultyClicked(int difficulty) {
   if (gGame) gGame->setup.difficulty = static_cast<uint8_t>(difficulty);
   gSelectedDifficulty = difficulty;
   ShowDifficulty();
-  if (gNetGameActive) NetworkPlay().SendSetupInfo(*this);
+  if (gNetGameActive && IsHost()) SendSetupInfo(-1);
   RedrawAll();
 }
 
@@ -359,7 +366,7 @@ void TSingleSelectionWindow::OnCommand(uiEvent* event, bool* close, bool remote)
   const int id = event->itemId;
   const bool replayed = (id >= 105 && id <= 109) || id == kSelectionShowList || id == kSelectionShowSetup ||
                         (id >= 203 && id <= 210);
-  if (gNetGameActive && IsHost() && !saveMode && replayed) NetworkPlay().SendCommand(*event);
+  if (gNetGameActive && IsHost() && !saveMode && replayed && !remote) SendLobbyWord(kLobbyHostCommand, id);
   if (OnSlotCommand(event, remote)) return;
   if (id >= kSelectionDifficultyFirst && id < kSelectionDifficultyFirst + 5) {
     OnDifficultyClicked(id - kSelectionDifficultyFirst);
@@ -403,10 +410,10 @@ int TSingleSelectionWindow::HandleMessage(uiEvent* event) {
   if (answer) return answer;
   bool close = false;
   if (!saveMode && gNetGameActive) {
-    NetworkPlay().ServiceHeaderExchange(*this);
-    const int lobby = NetworkPlay().TakeLobbyMessage(*this);
-    if (lobby != 0) {
-      if (lobby == 2) event->itemId = kRequesterAnswerCancel;
+    if (IsHost()) ServiceHeaderExchange();
+    bool cancel = false;
+    if (OnNetMessage(GetNextNetMessage(true), &cancel)) {
+      event->itemId = cancel ? static_cast<int>(kRequesterAnswerCancel) : static_cast<int>(kSelectionStart);
       close = true;
     }
   }
@@ -432,6 +439,7 @@ int TSingleSelectionWindow::HandleMessage(uiEvent* event) {
 }
 
 int TSingleSelectionWindow::CloseForNetwork(uiEvent* event) {
+  if (gNetMessenger && gNetMessenger->GetHandler() == &netHandler) gNetMessenger->SetHandler(nullptr);
   const int result = event->itemId;
   event->type = kEventCommand;
   event->subtype = kCommandClose;

@@ -2,11 +2,13 @@
 // scenario (mode 0) or a saved game (mode 1) is chosen, with the list of
 // the folder's files on the left and the chosen file's description,
 // conditions and difficulty on the right. A network game's lobby runs in
-// the same window through networkPlay (game/state/network_play.h).
+// the same window (lobby_flow.cpp).
 #pragma once
 
+#include "game/menus/lobby_messages.h"
 #include "game/menus/player_slots.h"
 #include "game/menus/scenario_list_entry.h"
+#include "game/net/net_msg_handler.h"
 #include "game/popups/adv_popup.h"
 
 #include <cstdint>
@@ -96,6 +98,32 @@ inline int& gHoveredFlagId = gSelectionState.hoveredFlagId;
 extern const char* const gFileKindExtensions[5];
 // A folder name longer than this is not listed.
 inline constexpr size_t kMaxListedNameLength = 350;
+
+// The host's list exchange with one client: the next entry to send, the
+// entries the client asked for (each index once, at most the list's
+// count), when the pump last served it, and whether it has confirmed its
+// list.
+struct headerRequest {
+  int32_t netId = 0;
+  int32_t nextIndex = 0;
+  std::vector<int32_t> requested;
+  int32_t lastPass = 0;
+  bool confirmed = false;
+};
+inline constexpr int kHeaderRequestSlots = 8;
+// Entries the pump sends a client per pass, and the least time between
+// its passes for one client.
+inline constexpr int kEntriesPerPass = 5;
+inline constexpr int kPassIntervalMs = 75;
+
+// While another window runs over the lobby: the chat, the pings and the
+// slot changes of other machines are taken at once; every other message
+// waits in the queue for the lobby.
+class CSingleSelectionNetMsgHandler : public CNetMsgHandler {
+ public:
+  int ProcessMessage(bool hold, bool* got) override;
+  int HandleMessage(netMessagePtr message) override;
+};
 
 class TSingleSelectionWindow : public CAdvPopup {
  public:
@@ -220,6 +248,68 @@ class TSingleSelectionWindow : public CAdvPopup {
   // after the player says OK.
   void DeleteSelectedSavedGame();
 
+  // --- The lobby of a network game (lobby_flow.cpp) ---
+  // One message of the queue: true ends the window, with cancel set as
+  // backed out (30721). The message is freed in every case.
+  bool OnNetMessage(netMessagePtr message, bool* cancel);
+  // The host's list pump, once per event.
+  void ServiceHeaderExchange();
+  headerRequest* FindHeaderRequest(int32_t netId);
+  int FindFreeHeaderRequestSlot() const;
+  // The id of the machine that hosts the lobby.
+  int32_t HostNetId() const { return lobbyHostId; }
+  // Senders: netId -1 or 0 to all, else to that machine.
+  bool SendPlayerTable(int32_t netId);
+  bool SendSetupInfo(int32_t netId);
+  bool RequestMissingHeaders(int32_t hostNetId);
+  void BroadcastHeroChoices();
+  void SendLobbyState(headerRequest& client);
+  // A lobby message of two words or one to all (the host's list, set-up
+  // and slot changes).
+  void SendLobbyPair(int32_t type, int32_t first, int32_t second);
+  void SendLobbyWord(int32_t type, int32_t word);
+  // The client's announcement (1040) and its records of the session.
+  void AnnounceToLobby();
+  // Whether a message comes from a sender the lobby takes it from; a
+  // refusal is told on standard error.
+  bool IsAcceptedLobbyMessage(const netMessage& message);
+  // The lobby's chat lines (until the lobby has its own chat panel).
+  void ShowChatLine(int32_t netId, const std::string& text, bool fromHandler);
+  // The receivers.
+  void OnGameHeaderInfoMsg(const netMessage& message);
+  bool OnGameHeaderInfoInitMsg(const netMessage& message, bool* cancel);
+  void OnGameHeaderInfoEndMsg();
+  void OnNewSetupInfoMsg(const netMessage& message);
+  void OnScrollMsg(const netMessage& message);
+  void OnStartHeaderMsg(const netMessage& message);
+  void OnMapHeaderRequestMsg(const netMessage& message);
+  void OnMapFileNameMsg(const netMessage& message);
+  void OnSortOrderMsg(const netMessage& message);
+  void OnSizeFilterMsg(const netMessage& message);
+  void OnRequestHeroFaceMsg(const netMessage& message, bool fromHandler);
+  void OnRequestHeroFaceReplyMsg(const netMessage& message, bool fromHandler);
+  void OnSetAGRMsg(const netMessage& message, bool fromHandler);
+  void OnSetTownMsg(const netMessage& message, bool fromHandler);
+  void OnNewHostMsg(const netMessage& message);
+  void OnHostGoneMsg();
+  void OnPlayerTableMsg(const netMessage& message);
+  void OnNewPlayerMsg(const netMessage& message);
+  void OnReqHeaderConfirmMsg();
+  void OnHeaderConfirmMsg(const netMessage& message);
+  void OnHostCommandMsg(const netMessage& message);
+  bool OnIncompatibleVersionMsg(const incompatibleVersionMessage& refusal);
+  void OnPingMsg(const netMessage& message, bool fromHandler);
+  void OnPingResponseMsg(const netMessage& message, bool fromHandler);
+  // 1014: true when the host left (the window ends, backed out).
+  bool OnPlayerDroppedMsg(const netMessage& message);
+  // 1000: true ends the window; cancel when this machine leaves.
+  bool OnGameTransmitInitMsg(const netMessage& message, bool* cancel);
+  // 1045: the wait for the host's next message, which is then dispatched.
+  bool OnStartMsg(bool* cancel);
+  // Leaves the network game and tells the player why; the window ends
+  // backed out.
+  bool LeaveLobby(const std::string& why, bool* cancel);
+
   // --- Right-button pop-ups (setup_popups.cpp) ---
   // The panel's pop-ups for 300-325; false for other items.
   bool ShowSetupPopup(int itemId);
@@ -253,6 +343,17 @@ class TSingleSelectionWindow : public CAdvPopup {
   std::unique_ptr<Bitmap16Bit> teamFlagsBackground;
   // The "Allies:" caption, whose end lies in that area.
   widget* alliesCaption = nullptr;
+  // The lobby: the list has come whole (or was built here); a client
+  // receives the host's list (1024 .. 1025); the version told to others;
+  // the host's exchange with each client; which entries have come; the
+  // host's id; the handler while other windows run over the lobby.
+  bool listComplete = false;
+  bool receiving = false;
+  std::string version = kLobbyVersion;
+  std::unique_ptr<headerRequest> headerRequests[kHeaderRequestSlots];
+  std::vector<uint8_t> entryPresent;
+  int32_t lobbyHostId = 0;
+  CSingleSelectionNetMsgHandler netHandler;
 
  private:
   void BuildControls(int mode);

@@ -12,7 +12,6 @@
 #include "game/resources/font.h"
 #include "game/resources/text_tables.h"
 #include "game/state/game.h"
-#include "game/state/network_play.h"
 #include "game/state/saved_game.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
@@ -204,7 +203,7 @@ void TSingleSelectionWindow::ShowSetupPanel() {
   }
   BuildHeroLists();
   ResolveHeroConflicts();
-  if (gNetGameActive && IsHost()) NetworkPlay().SendPlayerTable(*this);
+  if (gNetGameActive && IsHost()) SendPlayerTable(-1);
   setupShown = true;
 }
 
@@ -448,18 +447,18 @@ bool TSingleSelectionWindow::OnSlotCommand(uiEvent* event, bool remote) {
     if (shown != (left ? 0 : 7) || HasTownChoice(colour)) {
       town = left ? PreviousAllowedTown(allowed, shown) : NextAllowedTown(allowed, shown);
     }
-    if (gNetGameActive) NetworkPlay().SendSlotChange(kMessageTown, colour, town);
+    if (gNetGameActive) SendLobbyPair(kMessageTown, colour, town);
     SetSlotTown(colour, town, false);
   } else if (id < kSlotBonusLeftFirst) {
     const int direction = id < kSlotHeroRightFirst ? -1 : +1;
     if (IsHost()) {
       if (playerSlot* holder = slots.FindByColour(colour)) {
         CycleHero(direction, *holder);
-        if (gNetGameActive) NetworkPlay().SendSlotChange(kMessageHero, colour, holder->heroIndex);
+        if (gNetGameActive) SendLobbyPair(kMessageHero, colour, holder->heroIndex);
         redrawRow();
       }
     } else {
-      NetworkPlay().SendSlotChange(kMessageHeroStep, colour, direction);
+      SendLobbyWord(kMessageHeroStep, direction);
     }
   } else if (id < kSlotFlagFirst) {
     const bool noHero = slot.heroIndex == -1 && !ScenarioGivesHero(colour) && !HasFixedMainHero(colour);
@@ -475,7 +474,7 @@ bool TSingleSelectionWindow::OnSlotCommand(uiEvent* event, bool remote) {
       if (randomTown && bonus == kBonusResource) bonus = kBonusRandom;
     }
     slot.bonus = bonus;
-    if (gNetGameActive) NetworkPlay().SendSlotChange(kMessageBonus, colour, bonus);
+    if (gNetGameActive) SendLobbyPair(kMessageBonus, colour, bonus);
     redrawRow();
   } else if (id < kTurnDurationSlider) {
     OnColourFlagClicked(colour);
@@ -506,7 +505,7 @@ void OnTurnDurationSliderMoved(int position, heroWindow* owner) {
   if (!window) return;
   window->turnDuration = position;
   if (gGame) gGame->setup.turnDurationIndex = static_cast<uint8_t>(position);
-  if (gNetGameActive && window->IsHost()) NetworkPlay().SendSetupInfo(*window);
+  if (gNetGameActive && window->IsHost()) window->SendSetupInfo(-1);
   window->Redraw(false);
   window->DrawTexts();
 }

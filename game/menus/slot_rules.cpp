@@ -185,10 +185,13 @@ void TSingleSelectionWindow::OnColourFlagClicked(int colour) {
     if (humanMay) {
       slots.RotateColour(colour);
       BuildHeroLists();
-      if (gNetGameActive) NetworkPlay().SendPlayerTable(*this);
+      if (gNetGameActive) SendPlayerTable(-1);
       ResolveHeroConflicts();
       // The table again, with the heroes as the conflicts left them.
-      if (gNetGameActive) NetworkPlay().SendPlayerTable(*this);
+      if (gNetGameActive) {
+        SendPlayerTable(-1);
+        BroadcastHeroChoices();
+      }
     }
   } else {
     SetFocus(-1);

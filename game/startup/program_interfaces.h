@@ -81,8 +81,8 @@ class programGameEvents : public turnDisplayEvents {
 };
 
 // The network game's parts above the model: the turn timer's warnings in
-// the chat, a battle between two machines' human players, and a saved
-// game's transfer link.
+// the chat, a battle between two machines' human players, a saved game's
+// transfer link, and the lobby's wait for its host.
 class programNetworkPlay : public networkPlay {
  public:
   void AddTimerWarning(const std::string& line) override;
@@ -90,6 +90,7 @@ class programNetworkPlay : public networkPlay {
   bool BothPlayersQuickCombat() override;
   bool SendBattleAction(const combatAction& action, int32_t seed, int player) override;
   std::unique_ptr<transferLink> NewTransferLink(bool inGame, bool sending) override;
+  netMessagePtr AwaitLobbyHost(int32_t hostNetId) override;
 };
 
 // Installs the program's interfaces (once the managers exist), and puts

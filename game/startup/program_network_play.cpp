@@ -1,7 +1,9 @@
 // The network game's parts that the model and the battle reach through
 // networkPlay: the turn timer's warnings in the chat, a battle between two
 // human players of different machines, whose actions travel through the
-// messenger, and a saved game's transfer with its progress shown.
+// messenger, the lobby's wait for its host, and a saved game's transfer
+// with its progress shown.
+#include "game/adventure/host_wait_dialog.h"
 #include "game/combat/battle_net_messages.h"
 #include "game/combat/combat_manager.h"
 #include "game/net/net_game_hooks.h"
@@ -49,6 +51,8 @@ bool programNetworkPlay::SendBattleAction(const combatAction& action, int32_t se
   netMessagePtr message = MakeBattleActionMessage(action, seed);
   return SendMessageToPlayer(*message, player, false);
 }
+
+netMessagePtr programNetworkPlay::AwaitLobbyHost(int32_t hostNetId) { return RunHostWait(hostNetId); }
 
 namespace {
 

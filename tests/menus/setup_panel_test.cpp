@@ -11,29 +11,38 @@
 #include "game/menus/setup_popups.h"
 #include "game/menus/setup_widgets.h"
 #include "game/net/net_globals.h"
+#include "game/net/net_session.h"
+#include "game/net/sk_net_play.h"
+#include "game/net/sk_packet.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sprite.h"
 #include "game/resources/text_tables.h"
+#include "game/shell/format.h"
 #include "game/shell/key_symbols.h"
 #include "game/shell/preferences.h"
 #include "game/shell/random.h"
-#include "game/shell/format.h"
 #include "game/state/game.h"
+#include "game/state/game_transfer.h"
 #include "game/state/network_play.h"
 #include "game/state/scenario_map.h"
+#include "game/state/transfer_messages.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
 #include "tests/menus/selection_fixture.h"
+#include "tests/net/hosted_game.h"
 #include "tests/support/screen_harness.h"
 #include "zanthe/zanthe.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 using testing_support::ScreenHarness;
 
@@ -598,47 +607,108 @@ TEST_F(SetupPanelTest, ASavedGameThatCannotBeReadDoesNotStart) {
 }
 
 // In a network game the start closes the session to newcomers, announces
-// the start and hands the game to the other players through the lobby; a
+// the start to every machine, sends the new game's header and the slot
+// table and hands the game over, keeping it as every machine's base; a
 // failed hand-over does not start the game here.
 TEST_F(SetupPanelTest, ANetworkStartGoesThroughTheLobby) {
-  static std::vector<std::string> calls;
+  static std::vector<int32_t> handedOver;
   static bool transferSucceeds = true;
-  calls.clear();
-  struct lobby : networkPlay {
-    void FreezeSession() override { calls.push_back("freeze"); }
-    void AnnounceStart() override { calls.push_back("start"); }
-    bool TransferGame(TSingleSelectionWindow&, bool newGame) override {
-      calls.push_back(newGame ? "new game" : "loaded game");
-      return transferSucceeds;
+  transferSucceeds = true;
+  // The hand-over's own traffic: the guest (colour 1) takes the game, or
+  // stays silent until the host gives up on it.
+  struct link : transferLink {
+    bool Send(netMessage& message, int) override {
+      handedOver.push_back(message.type);
+      return true;
     }
-    void SendPlayerTable(TSingleSelectionWindow&) override { calls.push_back("table"); }
+    netMessagePtr Next() override {
+      if (!transferSucceeds || handedOver.empty() || handedOver.back() != kMessageTransferEnd) return nullptr;
+      handedOver.push_back(kMessageTransferDone);
+      netMessagePtr done = MakeNetMessage(kMessageTransferDone);
+      done->colour = 1;
+      return done;
+    }
+    // The hosted game's clock: a silent guest is given up on at once.
+    void Pump() override { net_testing::FakeClock::Advance(1000); }
+    bool AskToWait(int) override { return false; }
+    void RemoveSilentPlayer(int) override {}
   };
-  static lobby network;
-  SetNetworkPlay(&network);
-  gNetGameActive = 1;
-  gMultiplayerMode = kMultiplayerTcp;
-  gOwnNetId = 2;
+  struct network : networkPlay {
+    std::unique_ptr<transferLink> NewTransferLink(bool inGame, bool sending) override {
+      EXPECT_FALSE(inGame);
+      EXPECT_TRUE(sending);
+      return std::make_unique<link>();
+    }
+  };
+  static network play;
+  SetNetworkPlay(&play);
   {
+    net_testing::HostedGame hosted;
+    ASSERT_TRUE(hosted.ready());
+    skPlayerInfo other;
+    ASSERT_EQ(gNetPlay->GetPlayerInfo(static_cast<skSlot>(1), other), 0);
+    const int32_t guest = static_cast<int32_t>(other.id);
+    const uint32_t hostId = static_cast<uint32_t>(gOwnNetId.load());
+    // No move of the set-up is broadcast; the game goes under the
+    // preferences' network names.
+    gMoveBroadcast = 0;
+    ResetPreferences();
     TSingleSelectionWindow window(kSelectNewGame);
-    window.slots.AddPlayer(1, "Host");
-    window.slots.AddPlayer(2, "Guest");
+    ASSERT_TRUE(window.IsHost());
+    window.slots.AddPlayer(guest, "Guest");
     ASSERT_NE(select(window, "small00.qzm"), nullptr);
-    EXPECT_EQ(window.LocalColour(), 1);
-    calls.clear();
-    EXPECT_TRUE(window.StartGame());
-    EXPECT_EQ(calls, (std::vector<std::string>{"freeze", "start", "new game"}));
-    EXPECT_EQ(gOwnPlayerIndex, 1);
-    EXPECT_TRUE(world->players[0].human);
-    EXPECT_FALSE(world->players[0].playsHere);
-    EXPECT_TRUE(world->players[1].playsHere);
-    EXPECT_EQ(world->players[0].netId, 1);
-    EXPECT_EQ(gHumanPlayerCount, 2);
+    // The host plays the first colour, the guest the next.
+    ASSERT_EQ(window.LocalColour(), 0);
+    ASSERT_EQ(window.slots.ColourOfPlayer(guest), 1);
+    hosted.Take();
+    handedOver.clear();
+    // The guest's machine meanwhile, as the network timer would run it:
+    // it confirms the freeze and keeps what the host sends.
+    std::atomic<bool> running{true};
+    std::mutex seenLock;
+    std::vector<int32_t> sent;
+    std::thread guestMachine([&] {
+      while (running) {
+        net_testing::PollNetwork();
+        while (std::optional<net_testing::RawPacket> packet = hosted.Peer().ReceiveNow()) {
+          if (packet->header.type == kPacketFreeze) {
+            hosted.Peer().SendPacket(kPacketFreezeConfirmed, hostId, static_cast<uint32_t>(guest));
+          } else if (packet->header.type == kPacketData) {
+            if (netMessagePtr message = NetMessageFromBytes(packet->payload)) {
+              std::lock_guard<std::mutex> hold(seenLock);
+              sent.push_back(message->type);
+            }
+          }
+        }
+        std::this_thread::yield();
+      }
+    });
+    const bool started = window.StartGame();
+    EXPECT_TRUE(started);
+    const std::vector<int32_t> firstHandOver = handedOver;
+    const int ownColour = gOwnPlayerIndex;
+    const int humans = gHumanPlayerCount;
+    // A failed hand-over does not start the game.
     transferSucceeds = false;
+    handedOver.clear();
     EXPECT_FALSE(window.StartGame());
+    running = false;
+    guestMachine.join();
+    std::lock_guard<std::mutex> hold(seenLock);
+    EXPECT_EQ(std::vector<int32_t>(sent.begin(), sent.begin() + std::min<size_t>(sent.size(), 3)),
+              (std::vector<int32_t>{kLobbyStart, kLobbyStartHeader, kLobbyPlayerTable}));
+    ASSERT_GE(firstHandOver.size(), 3u);
+    EXPECT_EQ(firstHandOver.front(), kMessageTransferStart);
+    EXPECT_EQ(firstHandOver.back(), kMessageTransferDone);
+    EXPECT_TRUE(std::filesystem::exists(zanthe_getpreffile("data/orig.dat")));
+    EXPECT_EQ(ownColour, 0);
+    EXPECT_TRUE(world->players[1].human);
+    EXPECT_FALSE(world->players[1].playsHere);
+    EXPECT_TRUE(world->players[0].playsHere);
+    EXPECT_EQ(world->players[1].netId, guest);
+    EXPECT_EQ(humans, 2);
   }
   SetNetworkPlay(nullptr);
-  gNetGameActive = 0;
-  gOwnNetId = 0;
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ constexpr int kRadarX = 630, kRadarY = 26, kRadarSide = 144;
 constexpr int kPortraitX = 619, kFirstPortraitY = 214, kPortraitStep = 32;
 // The hot-seat dialog's OK button, the dialog centred on the screen.
 constexpr int kHotSeatOkX = (800 - 363) / 2 + 95 + 32, kHotSeatOkY = (600 - 407) / 2 + 338 + 16;
+// The multiplayer menu's hot-seat button, in its frame at (173, 55).
+constexpr int kHotSeatButtonX = 173 + 373 + 32, kHotSeatButtonY = 55 + 78 + 24;
 
 // The preferences of a player named Alice who is not asked before a turn
 // ends.
@@ -81,13 +83,22 @@ TEST(HotSeatProcess, TwoNamedPlayersHandTheMachineOverEachWayAndSeeOnlyTheirOwn)
   playedScreen screen(game);
 
   // "n" ends each video and opens the game types from the main menu, where
-  // it does nothing more; "m" then opens the hot-seat dialog, whose first
-  // field holds the name the preferences keep.
+  // it does nothing more; "m" then opens the multiplayer menu, whose hot
+  // seat button opens the hot-seat dialog; its first field holds the name
+  // the preferences keep.
   game.toTheGameTypes();
   auto dialogArea = [&] { return game.pixels(218, 96, 363, 407); };
   std::vector<uint32_t> menu;
   ASSERT_TRUE(waitFor([&] { return !(menu = dialogArea()).empty(); }, 10)) << "the game types show";
   game.typeKey(XK_m);
+  auto multiplayerShown = [&] {
+    const std::vector<uint32_t> seen = dialogArea();
+    return !seen.empty() && seen != menu;
+  };
+  ASSERT_TRUE(waitFor(multiplayerShown, 30)) << "the multiplayer menu opens";
+  settle(800);
+  menu = dialogArea();
+  game.click(kHotSeatButtonX, kHotSeatButtonY);
   auto dialogOpened = [&] {
     const std::vector<uint32_t> seen = dialogArea();
     return !seen.empty() && seen != menu;

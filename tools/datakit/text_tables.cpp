@@ -8,6 +8,7 @@
 #include "tools/datakit/lod_archives.h"
 #include "tools/datakit/names.h"
 
+#include <array>
 #include <map>
 #include <string>
 #include <utility>
@@ -808,6 +809,20 @@ const std::map<int, const char*> kNetworkPlayTexts = {
     {661, "Your team has lost."},
 };
 
+// The multiplayer menu, its host and join dialogs and the lobby.
+const std::map<int, const char*> kLobbyTexts = {
+    {179, "Host address:"},
+    {456, "The host did not let you join. Check the password."},
+    {457, "No game could be joined at that address."},
+    {459, "The network session could not be started."},
+    {462, "Password:"},
+    {525, "No colour was left for you in this game."},
+    {526, "%s has joined the game."},
+    {527, "%s has left the game."},
+    {534, "Waiting for the host to start the game"},
+    {666, "Your version %s cannot play with the host's %s."},
+};
+
 // The town hall, the buy-building window and the castle.
 const std::map<int, std::string> kHallTexts = {
     {53, "Requires:"},
@@ -875,6 +890,10 @@ std::vector<std::string> generalText() {
     }
     if (auto exchange = kExchangeTexts.find(i); exchange != kExchangeTexts.end()) {
       lines.push_back(exchange->second);
+      continue;
+    }
+    if (auto lobby = kLobbyTexts.find(i); lobby != kLobbyTexts.end()) {
+      lines.push_back(lobby->second);
       continue;
     }
     auto pattern = kGeneralPatterns.find(i);
@@ -1192,6 +1211,18 @@ std::vector<std::string> helpText() {
   }
   for (size_t i = 0; i < std::size(kSpellbookHelp); ++i) {
     rows[kSpellbookHelpRow + i] = std::string(kSpellbookHelp[i][0]) + "\t\"" + kSpellbookHelp[i][1] + "\"";
+  }
+  // The multiplayer menu's items 100-124, one row each from row 202.
+  const std::pair<int, std::array<const char*, 2>> multiplayerHelp[] = {
+      {102, {"Hot seat", "Several players take turns at this machine."}},
+      {104, {"Network", "Play with other machines over TCP/IP."}},
+      {107, {"Host a game", "Others join the game this machine hosts."}},
+      {108, {"Join a game", "Join the game another machine hosts."}},
+      {122, {"Players", "Scrolls the list of players."}},
+      {124, {"Cancel", "Back to the menu."}},
+  };
+  for (const auto& [item, pair] : multiplayerHelp) {
+    rows[static_cast<size_t>(202 + item - 100)] = std::string(pair[0]) + "\t\"" + pair[1] + "\"";
   }
   return rows;
 }

@@ -1,0 +1,453 @@
+// The lobby on loopback with a fake clock: this process hosts the session
+// and a raw peer plays the other machine, as a client of the lobby or (the
+// window told that the peer hosts) as its host. The host's paced list
+// exchange, the lobby state a confirmed client gets, a refused version,
+// drops, a change of host, and every message a lobby must refuse.
+#include "game/menus/lobby_messages.h"
+#include "game/menus/selection_window.h"
+
+#include "game/net/net_game_hooks.h"
+#include "game/net/net_messenger.h"
+#include "game/net/net_session.h"
+#include "game/net/sk_net_play.h"
+#include "game/resources/text_tables.h"
+#include "game/shell/key_symbols.h"
+#include "game/state/transfer_messages.h"
+#include "game/ui/requester.h"
+#include "tests/menus/selection_fixture.h"
+#include "tests/net/hosted_game.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> gChatLines;
+
+class LobbyFlowTest : public SelectionFixture {
+ protected:
+  void SetUp() override {
+    SelectionFixture::SetUp();
+    gChatLines.clear();
+    gNetGameHooks.showChatMessage = [](const char* text, int) { gChatLines.push_back(text); };
+    hosted = std::make_unique<net_testing::HostedGame>();
+    ASSERT_TRUE(hosted->ready());
+    skPlayerInfo other;
+    ASSERT_EQ(gNetPlay->GetPlayerInfo(static_cast<skSlot>(1), other), 0);
+    peer = static_cast<int32_t>(other.id);
+    own = gOwnNetId.load();
+    gOwnNetName = "Hostess";
+  }
+  void TearDown() override {
+    hosted.reset();
+    gNetGameHooks.showChatMessage = nullptr;
+    SelectionFixture::TearDown();
+  }
+
+  // The peer sends the message; it is taken off this machine's queue and
+  // handed to the lobby. The lobby's answer.
+  bool deliver(TSingleSelectionWindow& window, netMessagePtr message, bool* cancel = nullptr) {
+    message->senderId = peer;
+    message->colour = -1;
+    EXPECT_TRUE(hosted->Peer().SendPacket(kPacketData, static_cast<uint32_t>(own), static_cast<uint32_t>(peer),
+                                          NetMessageBytes(*message)));
+    netMessagePtr arrived;
+    for (int tries = 0; tries < 400 && !arrived; ++tries) {
+      net_testing::PollNetwork();
+      gNetMessenger->ReceiveAll();
+      arrived = gNetMessenger->NextMessage(true);
+    }
+    EXPECT_TRUE(arrived);
+    bool cancelled = false;
+    const bool ended = window.OnNetMessage(std::move(arrived), cancel ? cancel : &cancelled);
+    return ended;
+  }
+  // A message made on this machine (a drop, the host's leaving).
+  bool local(TSingleSelectionWindow& window, bool* cancel) {
+    return window.OnNetMessage(gNetMessenger->NextMessage(true), cancel);
+  }
+  // What reached the peer since the last look, inflated.
+  std::vector<netMessage> sent() {
+    std::vector<netMessage> taken;
+    for (netMessage& message : hosted->Take()) {
+      if (message.IsCompressed()) {
+        netMessagePtr inflated = netMessenger::Decompress(message);
+        EXPECT_TRUE(inflated);
+        if (inflated) taken.push_back(*inflated);
+      } else {
+        taken.push_back(std::move(message));
+      }
+    }
+    return taken;
+  }
+  static std::vector<int32_t> types(const std::vector<netMessage>& messages) {
+    std::vector<int32_t> list;
+    for (const netMessage& message : messages) list.push_back(message.type);
+    return list;
+  }
+  // The window treats the peer as the lobby's host.
+  void peerHosts(TSingleSelectionWindow& window) {
+    window.lobbyHostId = peer;
+    window.slots.AddPlayer(peer, "Peer");
+  }
+
+  std::unique_ptr<net_testing::HostedGame> hosted;
+  int32_t peer = 0;
+  int32_t own = 0;
+};
+
+newPlayerMessage arrival(int32_t id, const char* version) { return newPlayerMessage{id, "Guest", version}; }
+
+}  // namespace
+
+// A newcomer gets the count and the table, then the list five entries at
+// a time at most every 75 ms, each as its file name; asked entries come
+// whole (once however often asked); its confirmation brings the lobby's
+// state, after which the host forgets the exchange.
+TEST_F(LobbyFlowTest, TheHostServesTheListPacedAndThenTheLobbysState) {
+  TSingleSelectionWindow window(kSelectNewGame);
+  ASSERT_TRUE(window.IsHost());
+  ASSERT_TRUE(window.listComplete);
+  const int count = window.entryCount;
+  ASSERT_GT(count, 0);
+  sent();
+  deliver(window, MakeNewPlayerMessage(arrival(peer, "1.2")));
+  ASSERT_NE(window.slots.FindByNetId(peer), nullptr);
+  ASSERT_NE(window.FindHeaderRequest(peer), nullptr);
+  std::vector<netMessage> first = sent();
+  ASSERT_EQ(types(first), (std::vector<int32_t>{kLobbyHeaderInfoInit, kLobbyPlayerTable}));
+  const std::optional<headerInfoInitMessage> init = ReadHeaderInfoInitMessage(first[0]);
+  ASSERT_TRUE(init);
+  EXPECT_EQ(init->count, count);
+  EXPECT_EQ(init->version, "1.2");
+  EXPECT_EQ(gChatLines.size(), 1u);
+
+  std::vector<int32_t> names;
+  bool done = false;
+  for (int pass = 0; pass < 100 && !done; ++pass) {
+    window.ServiceHeaderExchange();
+    const std::vector<netMessage> batch = sent();
+    int entries = 0;
+    for (const netMessage& message : batch) {
+      if (message.type == kLobbyMapFileName) {
+        ++entries;
+        names.push_back(ReadMapFileNameMessage(message)->index);
+      } else {
+        ASSERT_EQ(message.type, kLobbyRequestConfirm);
+        done = true;
+      }
+    }
+    EXPECT_LE(entries, kEntriesPerPass);
+    // Nothing more until 75 ms have passed.
+    net_testing::FakeClock::Advance(kPassIntervalMs - 1);
+    window.ServiceHeaderExchange();
+    EXPECT_TRUE(sent().empty());
+    net_testing::FakeClock::Advance(1);
+  }
+  ASSERT_TRUE(done);
+  ASSERT_EQ(static_cast<int>(names.size()), count);
+  for (int i = 0; i < count; ++i) EXPECT_EQ(names[static_cast<size_t>(i)], i);
+
+  // Asked twice, one entry comes once, whole; an index outside is not
+  // served.
+  deliver(window, MakeLobbyWordMessage(kLobbyHeaderRequest, 0));
+  deliver(window, MakeLobbyWordMessage(kLobbyHeaderRequest, 0));
+  deliver(window, MakeLobbyWordMessage(kLobbyHeaderRequest, count));
+  window.ServiceHeaderExchange();
+  const std::vector<netMessage> answer = sent();
+  ASSERT_EQ(types(answer), (std::vector<int32_t>{kLobbyHeaderInfo, kLobbyRequestConfirm}));
+  const std::optional<headerInfoMessage> whole = ReadHeaderInfoMessage(answer[0]);
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->entry.fileName, window.entries[0].fileName);
+  EXPECT_EQ(whole->entry.header.name, window.entries[0].header.name);
+
+  deliver(window, MakeLobbyEmptyMessage(kLobbyHeaderConfirm));
+  const std::vector<netMessage> state = sent();
+  const std::vector<int32_t> stateTypes = types(state);
+  ASSERT_GE(stateTypes.size(), 6u);
+  EXPECT_EQ(std::vector<int32_t>(stateTypes.begin(), stateTypes.begin() + 6),
+            (std::vector<int32_t>{kLobbyHeaderInfoEnd, kLobbySizeFilter, kLobbyScroll, kLobbySetupInfo,
+                                  kLobbyHostCommand, kLobbyPlayerTable}));
+  // Neither panel is shown: only the difficulty is commanded.
+  EXPECT_EQ(ReadLobbyWordMessage(state[4]), kSelectionDifficultyFirst + world->setup.difficulty);
+  for (size_t i = 6; i < stateTypes.size(); ++i) EXPECT_EQ(stateTypes[i], kLobbyHeroChoice);
+  window.ServiceHeaderExchange();
+  EXPECT_EQ(window.FindHeaderRequest(peer), nullptr);
+  // A confirmation from a machine the host serves no list to changes nothing.
+  deliver(window, MakeLobbyEmptyMessage(kLobbyHeaderConfirm));
+  EXPECT_TRUE(sent().empty());
+}
+
+// A machine of version 1.1 is told the host's version and text and leaves
+// nothing on the host; one that leaves later has its record emptied.
+TEST_F(LobbyFlowTest, AnOlderVersionIsRefusedAndALeavingClientIsForgotten) {
+  TSingleSelectionWindow window(kSelectNewGame);
+  sent();
+  deliver(window, MakeNewPlayerMessage(arrival(peer, "1.1")));
+  const std::vector<netMessage> refusal = sent();
+  ASSERT_EQ(types(refusal), (std::vector<int32_t>{kLobbyIncompatible}));
+  const std::optional<incompatibleVersionMessage> told = ReadIncompatibleVersionMessage(refusal[0]);
+  ASSERT_TRUE(told);
+  EXPECT_EQ(told->version, "1.2");
+  EXPECT_EQ(told->text, std::string(GeneralTextOrEmpty(666)).substr(0, 80));
+  EXPECT_EQ(window.slots.FindByNetId(peer), nullptr);
+  EXPECT_EQ(window.FindHeaderRequest(peer), nullptr);
+  EXPECT_TRUE(gChatLines.empty());
+
+  deliver(window, MakeNewPlayerMessage(arrival(peer, "1.20")));
+  ASSERT_NE(window.slots.FindByNetId(peer), nullptr);
+  gNetMessenger->QueuePlayerDropped(peer);
+  bool cancel = false;
+  EXPECT_FALSE(local(window, &cancel));
+  EXPECT_EQ(window.slots.FindByNetId(peer), nullptr);
+  EXPECT_EQ(window.FindHeaderRequest(peer), nullptr);
+  EXPECT_EQ(gChatLines.size(), 2u);
+}
+
+// A raw client sends what only the host may send, and a 1040 naming
+// another machine: every one is refused with a line on standard error and
+// the lobby stays as it was.
+TEST_F(LobbyFlowTest, AClientCannotSpeakForTheHost) {
+  TSingleSelectionWindow window(kSelectNewGame);
+  deliver(window, MakeNewPlayerMessage(arrival(peer, "1.2")));
+  const gameSetup before = world->setup;
+  const int selected = window.selectedRow;
+  const int sizeFilter = window.sizeFilter;
+  const playerSlot guest = *window.slots.FindByNetId(peer);
+  gameSetup changed = before;
+  changed.turnDurationIndex = 3;
+  changed.difficulty = 4;
+  playerSlotTable table;
+  table.players[0].netId = peer;
+  table.players[0].colour = 0;
+  std::vector<netMessagePtr> messages;
+  messages.push_back(MakeSetupInfoMessage(changed));
+  messages.push_back(MakePlayerTableMessage(table));
+  messages.push_back(MakeLobbyWordMessage(kLobbyHostCommand, 109));
+  messages.push_back(MakeLobbyPairMessage(kLobbySortOrder, 2, 1));
+  messages.push_back(MakeLobbyWordMessage(kLobbySizeFilter, 144));
+  messages.push_back(MakeLobbyPairMessage(kLobbyScroll, 1, 0));
+  messages.push_back(MakeLobbyPairMessage(kLobbyHeroChoice, 0, 0));
+  messages.push_back(MakeLobbyEmptyMessage(kLobbyStart));
+  messages.push_back(MakeLobbyEmptyMessage(kLobbyHeaderInfoEnd));
+  messages.push_back(MakeStartHeaderMessage(world->header));
+  messages.push_back(MakeNewPlayerMessage(arrival(peer + 1, "1.2")));
+  messages.push_back(MakeLobbyWordMessage(kLobbyNewHost, peer));
+  messages.push_back(MakeLobbyPairMessage(kLobbyTown, (guest.colour + 1) % 8, 2));
+  testing::internal::CaptureStderr();
+  for (netMessagePtr& message : messages) {
+    SCOPED_TRACE(message->type);
+    bool cancel = false;
+    EXPECT_FALSE(deliver(window, std::move(message), &cancel));
+    EXPECT_FALSE(cancel);
+  }
+  const std::string refused = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(refused.begin(), refused.end(), '\n'), 13) << refused;
+  EXPECT_EQ(world->setup.turnDurationIndex, before.turnDurationIndex);
+  EXPECT_EQ(world->setup.difficulty, before.difficulty);
+  EXPECT_EQ(window.selectedRow, selected);
+  EXPECT_EQ(window.sizeFilter, sizeFilter);
+  EXPECT_EQ(window.slots.FindByNetId(peer + 1), nullptr);
+  EXPECT_EQ(window.slots.FindByNetId(peer)->colour, guest.colour);
+  EXPECT_EQ(window.lobbyHostId, own);
+}
+
+// A client that holds the host's maps with their times reads them itself
+// and asks for nothing before confirming; one that holds none asks for
+// every entry, gets each whole and confirms once nothing is missing.
+TEST_F(LobbyFlowTest, AClientReadsTheMapsItHoldsAndAsksForTheRest) {
+  TSingleSelectionWindow window(kSelectNewGame);
+  const std::vector<scenarioListEntry> hosts(window.entries.begin(), window.entries.begin() + window.entryCount);
+  ASSERT_FALSE(hosts.empty());
+  peerHosts(window);
+  ASSERT_FALSE(window.IsHost());
+  const int count = static_cast<int>(hosts.size());
+
+  for (bool held : {true, false}) {
+    SCOPED_TRACE(held);
+    sent();
+    deliver(window, MakeHeaderInfoInitMessage(headerInfoInitMessage{count, 0, "1.2"}));
+    ASSERT_TRUE(window.receiving);
+    for (int i = 0; i < count; ++i) {
+      mapFileNameMessage named;
+      named.index = i;
+      named.fileName = held ? hosts[static_cast<size_t>(i)].fileName : "elsewhere" + std::to_string(i) + ".qzm";
+      named.modified = static_cast<int32_t>(hosts[static_cast<size_t>(i)].modified);
+      for (int colour = 0; colour < 8; ++colour) named.towns[colour] = colour % 2 ? 3 : -1;
+      deliver(window, MakeMapFileNameMessage(named));
+    }
+    std::vector<netMessage> asked = sent();
+    EXPECT_EQ(static_cast<int>(asked.size()), held ? 0 : count);
+    for (const netMessage& message : asked) {
+      EXPECT_EQ(message.type, kLobbyHeaderRequest);
+      EXPECT_EQ(message.senderId, own);
+    }
+    if (!held) {
+      // The first 1041 finds all missing and asks again; the entries
+      // arrive whole, and the next 1041 is confirmed.
+      deliver(window, MakeLobbyEmptyMessage(kLobbyRequestConfirm));
+      EXPECT_EQ(static_cast<int>(sent().size()), count);
+      for (int i = 0; i < count; ++i) {
+        deliver(window, MakeHeaderInfoMessage(headerInfoMessage{i, hosts[static_cast<size_t>(i)]}));
+      }
+    }
+    deliver(window, MakeLobbyEmptyMessage(kLobbyRequestConfirm));
+    EXPECT_EQ(types(sent()), (std::vector<int32_t>{kLobbyHeaderConfirm}));
+    deliver(window, MakeLobbyEmptyMessage(kLobbyHeaderInfoEnd));
+    EXPECT_TRUE(window.listComplete);
+    EXPECT_FALSE(window.receiving);
+    ASSERT_EQ(window.entryCount, count);
+    for (int i = 0; i < count; ++i) {
+      EXPECT_EQ(window.entries[static_cast<size_t>(i)].fileName, hosts[static_cast<size_t>(i)].fileName);
+      EXPECT_EQ(window.entries[static_cast<size_t>(i)].header.name, hosts[static_cast<size_t>(i)].header.name);
+      // The host's default towns replace the file's.
+      if (held) {
+        EXPECT_EQ(window.entries[static_cast<size_t>(i)].setup.townType[1], 3);
+      }
+    }
+  }
+}
+
+// The host may not make a client act on values outside its tables: a
+// start by command, a list of 10^9 entries, a path for a name, an
+// impossible hero choice or turn duration, indices outside the list.
+TEST_F(LobbyFlowTest, AHostsValuesOutsideTheTablesChangeNothing) {
+  TSingleSelectionWindow window(kSelectNewGame);
+  const std::vector<scenarioListEntry> hosts(window.entries.begin(), window.entries.begin() + window.entryCount);
+  peerHosts(window);
+  const int count = window.entryCount;
+  deliver(window, MakeHeaderInfoInitMessage(headerInfoInitMessage{count, 0, "1.2"}));
+  for (int i = 0; i < count; ++i) {
+    deliver(window, MakeHeaderInfoMessage(headerInfoMessage{i, hosts[static_cast<size_t>(i)]}));
+  }
+  deliver(window, MakeLobbyEmptyMessage(kLobbyHeaderInfoEnd));
+  ASSERT_TRUE(window.listComplete);
+  const std::vector<std::string> names = [&] {
+    std::vector<std::string> list;
+    for (int i = 0; i < count; ++i) list.push_back(window.entries[static_cast<size_t>(i)].fileName);
+    return list;
+  }();
+  const gameSetup before = world->setup;
+  sent();
+
+  playerSlotTable table;
+  table.players[0].netId = peer;
+  table.players[0].heroCount = 2;
+  table.players[0].heroList[0] = 1;
+  table.players[0].heroList[1] = 2;
+  std::vector<uint8_t> tableBytes = NetMessageBytes(*MakePlayerTableMessage(table));
+  tableBytes[20 + 28] = 40;  // the first record's hero choice
+  gameSetup longTurns = before;
+  longTurns.turnDurationIndex = 50;
+  std::vector<netMessagePtr> messages;
+  messages.push_back(MakeLobbyWordMessage(kLobbyHostCommand, kSelectionStart));
+  messages.push_back(MakeHeaderInfoInitMessage(headerInfoInitMessage{1000000000, 0, "1.2"}));
+  messages.push_back(MakeMapFileNameMessage(mapFileNameMessage{0, "../x", {}, 0}));
+  messages.push_back(NetMessageFromBytes(tableBytes));
+  messages.push_back(MakeSetupInfoMessage(longTurns));
+  messages.push_back(MakeMapFileNameMessage(mapFileNameMessage{count, names[0], {}, 0}));
+  messages.push_back(MakeHeaderInfoMessage(headerInfoMessage{-1, window.entries[0]}));
+  messages.push_back(MakeLobbyPairMessage(kLobbyScroll, count + 3, 0));
+  messages.push_back(MakeLobbyPairMessage(kLobbySortOrder, 9, 0));
+  messages.push_back(MakeLobbyPairMessage(kLobbyHeroChoice, 2, 0));
+  messages.push_back(MakeLobbyPairMessage(kLobbyBonus, 8, 1));
+  messages.push_back(MakeLobbyPairMessage(kLobbyTown, 1, 9));
+  for (netMessagePtr& message : messages) {
+    SCOPED_TRACE(message->type);
+    bool cancel = false;
+    EXPECT_FALSE(deliver(window, std::move(message), &cancel));
+  }
+  EXPECT_EQ(window.entryCount, count);
+  EXPECT_TRUE(window.listComplete);
+  for (int i = 0; i < count; ++i) EXPECT_EQ(window.entries[static_cast<size_t>(i)].fileName, names[static_cast<size_t>(i)]);
+  EXPECT_EQ(world->setup.turnDurationIndex, before.turnDurationIndex);
+  EXPECT_EQ(window.slots.FindByNetId(peer)->heroIndex, -1);
+  EXPECT_TRUE(sent().empty());
+  // A chat line shows with its sender's name; from a machine without a
+  // record it is not shown.
+  deliver(window, MakeNetMessage(kLobbyChat, std::vector<uint8_t>{'h', 'i', 0}));
+  ASSERT_EQ(gChatLines.size(), 1u);
+  EXPECT_EQ(gChatLines.back(), "Peer: hi");
+  window.slots.RemovePlayer(peer);
+  deliver(window, MakeNetMessage(kLobbyChat, std::vector<uint8_t>{'h', 'o', 0}));
+  EXPECT_EQ(gChatLines.size(), 1u);
+}
+
+// A 1015 makes a client the host: it says so to all (1038) and gives
+// every other machine the list again; a 1038 from a machine that is not
+// the one named, or while the host is there, is refused.
+TEST_F(LobbyFlowTest, AClientToldTheHostIsGoneTakesOver) {
+  TSingleSelectionWindow window(kSelectNewGame);
+  peerHosts(window);
+  sent();
+  gNetMessenger->QueueHostGone();
+  bool cancel = false;
+  EXPECT_FALSE(local(window, &cancel));
+  EXPECT_TRUE(window.IsHost());
+  // The new host's selection (1027) goes out too, to clients that take
+  // it only once their list is whole.
+  std::vector<netMessage> told = sent();
+  told.erase(std::remove_if(told.begin(), told.end(), [](const netMessage& m) { return m.type == kLobbyScroll; }),
+             told.end());
+  ASSERT_EQ(types(told), (std::vector<int32_t>{kLobbyNewHost, kLobbyHeaderInfoInit}));
+  EXPECT_EQ(ReadLobbyWordMessage(told[0]), own);
+  EXPECT_EQ(ReadHeaderInfoInitMessage(told[1])->count, window.entryCount);
+  EXPECT_NE(window.FindHeaderRequest(peer), nullptr);
+  window.ServiceHeaderExchange();
+  const std::vector<netMessage> again = sent();
+  ASSERT_FALSE(again.empty());
+  EXPECT_EQ(again.front().type, kLobbyMapFileName);
+}
+
+// The host leaving ends the lobby here with the player told; a machine
+// without a colour when the game arrives leaves it.
+TEST_F(LobbyFlowTest, TheHostsDepartureAndAMissingColourEndTheLobby) {
+  {
+    TSingleSelectionWindow window(kSelectNewGame);
+    peerHosts(window);
+    bool shown = false;
+    screen.Then([&] { shown = gWindowManager->GetTopWindow() != &window; });
+    screen.Key(kKeyReturn);
+    screen.KeyUp(kKeyReturn);
+    gNetMessenger->QueuePlayerDropped(peer & ~0xFFFF);
+    bool cancel = false;
+    EXPECT_TRUE(local(window, &cancel));
+    EXPECT_TRUE(cancel);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(gNetMessenger, nullptr);
+  }
+}
+
+TEST_F(LobbyFlowTest, AMachineWithoutAColourLeavesAsTheGameArrives) {
+  TSingleSelectionWindow window(kSelectNewGame);
+  peerHosts(window);
+  ASSERT_NE(window.GetLocalSlot(), nullptr);
+  window.GetLocalSlot()->colour = -1;
+  screen.Key(kKeyReturn);
+  screen.KeyUp(kKeyReturn);
+  transferStartMessage start;
+  start.size = 10;
+  netMessagePtr transfer = MakeTransferStart(start);
+  bool cancel = false;
+  EXPECT_TRUE(deliver(window, std::move(transfer), &cancel));
+  EXPECT_TRUE(cancel);
+  EXPECT_EQ(gNetMessenger, nullptr);
+}
+
+// A bonus or town for a colour no network record plays reaches that
+// colour's own record; a hero choice for it changes nothing.
+TEST_F(LobbyFlowTest, AColourWithoutANetworkPlayerTakesItsBonusAndTownInItsOwnRecord) {
+  TSingleSelectionWindow window(kSelectNewGame);
+  peerHosts(window);
+  for (playerSlot& record : window.slots.players) record.colour = -1;
+  deliver(window, MakeLobbyPairMessage(kLobbyBonus, 5, kBonusGold));
+  deliver(window, MakeLobbyPairMessage(kLobbyTown, 5, 2));
+  deliver(window, MakeLobbyPairMessage(kLobbyHeroChoice, 5, 0));
+  EXPECT_EQ(window.slots.colours[5].bonus, kBonusGold);
+  EXPECT_EQ(window.slots.colours[5].town, 2);
+  EXPECT_EQ(window.slots.colours[5].heroIndex, -1);
+  for (const playerSlot& record : window.slots.players) EXPECT_EQ(record.heroIndex, -1);
+}
