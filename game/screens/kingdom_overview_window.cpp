@@ -262,7 +262,9 @@ int TOverviewWindow::HandleMessage(uiEvent* event) {
     }
   } else if (event->type == kEventMouseMove) {
     // The rows' widgets and the resource bar's lie above the window's own.
-    const int x = event->pointerX(), y = event->pointerY();
+    // (The widgets' own tracking has put an item id where the pointer's y
+    // came in: the place is read from the event's pointer fields.)
+    const int x = event->x, y = event->y;
     widget* row = OverviewRowWidgetAt(x, y);
     int item = row ? row->itemId : (gResourceBar ? gResourceBar->WidgetIdAt(x, y) : -1);
     if (item < 0) item = std::max(0, WidgetIdAt(x, y));

@@ -1764,7 +1764,7 @@ class MapBuilder {
     for (int gold = 0; gold < 2; ++gold) near(53, 6).owner = 0;
     near(42, 0).owner = 0;
     near(53, 7).allowedResources = 0x40;
-    for (int subtype : {7, 25}) near(17, subtype).owner = 0;
+    for (int subtype : {0, 25}) near(17, subtype).owner = 0;
     for (int subtype : {0, 1}) near(33, subtype).owner = 0;
     for (int yard = 0; yard < 3; ++yard) near(87, 0).owner = 0;
   }
