@@ -121,11 +121,14 @@ struct pieceHash {
     return static_cast<size_t>(h ^ (h >> 29));
   }
 };
-// A legend symbol's 32 x 32 frame decoded once: its pixels and which of
-// them the frame draws.
+// A legend symbol's 32 x 32 frame decoded once: its pixels and the runs of
+// each row that the frame draws.
 struct decodedSymbol {
+  struct run {
+    int row, first, length;
+  };
   uint16_t pixels[kTile * kTile];
-  bool drawn[kTile * kTile];
+  std::vector<run> runs;
 };
 // Ground tiles (by sprite, frame and mirroring) and object pieces already
 // scaled, each kept as tile x tile pixels at an offset of one store, and
@@ -528,16 +531,28 @@ void DrawViewWorldSymbol(cellTile& t, const mapCell& cell, int symbol) {
     std::fill(std::begin(other), std::end(other), 0xFFFF);
     symbols->DrawFrame(0, frame, 0, 0, kTile, kTile, decoded->pixels, 0, 0, kTile, kTile, kTile * 2, false, true);
     symbols->DrawFrame(0, frame, 0, 0, kTile, kTile, other, 0, 0, kTile, kTile, kTile * 2, false, true);
-    for (int i = 0; i < kTile * kTile; ++i) decoded->drawn[i] = decoded->pixels[i] == other[i];
+    for (int row = 0; row < kTile; ++row) {
+      for (int column = 0; column < kTile;) {
+        auto drawn = [&](int c) { return decoded->pixels[row * kTile + c] == other[row * kTile + c]; };
+        if (!drawn(column)) {
+          ++column;
+          continue;
+        }
+        const int first = column;
+        while (column < kTile && drawn(column)) ++column;
+        decoded->runs.push_back({row, first, column - first});
+      }
+    }
   }
   const int pitch = back->GetPitch();
   const int ax = dx - left, ay = dy - top;
-  for (int row = std::max(0, -ay); row < kTile && ay + row < height; ++row) {
-    auto* to = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(area) + static_cast<ptrdiff_t>(ay + row) * pitch);
-    for (int column = std::max(0, -ax); column < kTile && ax + column < width; ++column) {
-      const int i = row * kTile + column;
-      if (decoded->drawn[i]) to[ax + column] = decoded->pixels[i];
-    }
+  for (const decodedSymbol::run& run : decoded->runs) {
+    const int y = ay + run.row;
+    if (y < 0 || y >= height) continue;
+    const int first = std::max(run.first, -ax), end = std::min(run.first + run.length, width - ax);
+    if (first >= end) continue;
+    auto* to = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(area) + static_cast<ptrdiff_t>(y) * pitch);
+    std::memcpy(to + ax + first, decoded->pixels + run.row * kTile + first, static_cast<size_t>(end - first) * 2);
   }
 }
 
