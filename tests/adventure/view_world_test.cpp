@@ -323,6 +323,25 @@ TEST_F(ViewWorldPicture, AirLevel2ShowsHeroSymbolsEverywhere) {
   EXPECT_EQ(symbol(10, 20), 1);
 }
 
+// What one picture scaled is kept for the next of the same zoom only: the
+// picture drawn again after another zoom is the one a fresh window draws.
+TEST_F(ViewWorldPicture, APictureDrawnAgainAfterAnotherZoomIsTheSame) {
+  SetViewWorldModes(3, 3);
+  TViewWorldWindow window(*manager);
+  auto picture = [&](int zoom) {
+    SetViewWorldZoom(zoom);
+    window.SetCentre(at(18, 18), false);
+    window.DrawMap();
+    return screen.Checksum(8, 8, 592, 544);
+  };
+  const uint64_t first = picture(kViewWorldZoom7);
+  const uint64_t nearer = picture(kViewWorldZoom16);
+  EXPECT_NE(nearer, first);
+  EXPECT_EQ(picture(kViewWorldZoom7), first);
+  ForgetViewWorldPictures();
+  EXPECT_EQ(picture(kViewWorldZoom7), first);
+}
+
 // Sprites without the frame or group asked draw nothing: a symbol set that
 // is not there, a hero whose facing's group its sprites lack.
 TEST_F(ViewWorldPicture, SpritesWithoutTheFrameOrGroupAskedDrawNothing) {
