@@ -2,7 +2,9 @@
 // two levels, objects on about a quarter of the cells), every cell explored:
 // the picture at 7 pixels a cell over the busiest part of the level against
 // a plain opaque 800 x 600 16-bit blit measured in the same run. Goal: a
-// picture within 150 blits.
+// picture within 150 blits. The pictures after the first of an opening
+// (a radar drag's, a zoom's return) reuse what the first scaled; the first
+// is measured on its own.
 #include "bench/dummy_display_main.h"
 #include "bench/kit_game.h"
 #include "game/adventure/adv_manager.h"
@@ -154,6 +156,21 @@ void BM_DrawViewWorldMap(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawViewWorldMap);
 
+// The first picture of an opening: nothing scaled yet.
+void BM_DrawViewWorldMapFirst(benchmark::State& state) {
+  viewWorld& w = setUp();
+  if (!w.ready) {
+    state.SkipWithError("the data kit's dense.qzm could not be set up");
+    return;
+  }
+  for (auto _ : state) {
+    ForgetViewWorldPictures();
+    DrawViewWorldMap(*w.view, w.busiest.x(), w.busiest.y(), w.busiest.level(), w.columns, w.rows);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_DrawViewWorldMapFirst);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -162,6 +179,9 @@ int main(int argc, char** argv) {
     if (blit <= 0 || !nanoseconds.count("BM_DrawViewWorldMap")) return;
     const double ratio = nanoseconds["BM_DrawViewWorldMap"] / blit;
     std::printf("Time as a multiple of a full-screen opaque blit:\n");
-    std::printf("  %-20s %7.2f x blit (goal <= 150)%s\n", "BM_DrawViewWorldMap", ratio, ratio <= 150 ? "" : "  MISSED");
+    std::printf("  %-25s %7.2f x blit (goal <= 150)%s\n", "BM_DrawViewWorldMap", ratio, ratio <= 150 ? "" : "  MISSED");
+    if (nanoseconds.count("BM_DrawViewWorldMapFirst")) {
+      std::printf("  %-25s %7.2f x blit\n", "BM_DrawViewWorldMapFirst", nanoseconds["BM_DrawViewWorldMapFirst"] / blit);
+    }
   });
 }

@@ -157,9 +157,13 @@ TViewWorldWindow::TViewWorldWindow(advManager& manager) : CAdvPopup(0, 0, gScree
   ok->AddHotKey(kKeyReturn);
   AddOwnedWidgets();
   SetWidgetFlags(kViewWorldZoom11, kWidgetHighlighted);
+  ForgetViewWorldPictures();
 }
 
-TViewWorldWindow::~TViewWorldWindow() { DeleteOwnedWidgets(); }
+TViewWorldWindow::~TViewWorldWindow() {
+  DeleteOwnedWidgets();
+  ForgetViewWorldPictures();
+}
 
 void TViewWorldWindow::redrawRadar(bool updateScreen) {
   manager_.radarZoom = gViewWorldScale;

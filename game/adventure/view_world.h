@@ -95,6 +95,11 @@ class TViewWorldWindow : public CAdvPopup {
 // adventure map and redraws the map afterwards.
 void ShowViewWorldWindow(advManager& manager, int spell, int level);
 
+// Drops the scaled ground tiles, object pieces and legend frames kept from
+// one picture to the next; the window's opening and closing call it, as
+// the sprites they were made from may go with it.
+void ForgetViewWorldPictures();
+
 // The picture: the map area black, then the cells from the top-left cell,
 // columns x rows with a margin of one, pass by pass, and the map's border.
 void DrawViewWorldMap(advManager& manager, int x0, int y0, int level, int columns, int rows);

@@ -20,8 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
-#include <tuple>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -56,13 +55,17 @@ struct cellTile {
   // A pass starts with nothing drawn; the tile is cleared only when the
   // pass draws (mark), and only where the last drawing could have reached.
   void clear() { drawn = false; }
+  // Only the rows the zoom's pixel table samples are ever read back, so
+  // only they are cleared.
   void mark() {
     if (!drawn && gScratchDirty) {
       uint16_t* p = pixels();
-      const int rows = std::min(side(), kTile);
-      for (int row = 0; p && row < rows; ++row) {
-        std::memset(reinterpret_cast<uint8_t*>(p) + static_cast<ptrdiff_t>(row) * pitch(), 0,
-                    static_cast<size_t>(std::min(side(), kTile)) * 2);
+      const int rows = std::min(gViewWorldTileSize, 16);
+      const size_t bytes = static_cast<size_t>(std::min(side(), kTile)) * 2;
+      for (int i = 0; p && i < rows; ++i) {
+        const int row = gViewWorldPixelMap[i];
+        if (row < 0 || row >= std::min(side(), kTile)) continue;
+        std::memset(reinterpret_cast<uint8_t*>(p) + static_cast<ptrdiff_t>(row) * pitch(), 0, bytes);
       }
     }
     drawn = true;
@@ -72,6 +75,20 @@ struct cellTile {
 
 #define SCRATCH_TARGET(t) t.pixels(), 0, 0, t.side(), t.side(), t.pitch()
 
+// The columns j (0 .. tile - 1) and rows i of a tile at (px, py) that fall
+// inside the map area and the back buffer: [first, last).
+struct tileClip {
+  int firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
+};
+tileClip clipTile(const Bitmap16Bit& back, int px, int py, int tile) {
+  tileClip c;
+  c.firstColumn = std::max(0, kMapViewLeft - px);
+  c.lastColumn = std::min(tile, std::min(kMapRight, back.GetWidth()) - px);
+  c.firstRow = std::max(0, kMapViewTop - py);
+  c.lastRow = std::min(tile, std::min(kMapBottom, back.GetHeight()) - py);
+  return c;
+}
+
 // The scratch tile, scaled by the pixel table, into the back buffer at the
 // cell's tile; transparent (0) pixels and pixels off the map area skipped.
 void copyScaled(const cellTile& t) {
@@ -79,68 +96,122 @@ void copyScaled(const cellTile& t) {
   Bitmap16Bit* back = BackBuffer();
   if (!back) return;
   const int tile = std::min(gViewWorldTileSize, 16);
-  const int width = back->GetWidth(), height = back->GetHeight();
+  const tileClip clip = clipTile(*back, t.px, t.py, tile);
   uint8_t* base = reinterpret_cast<uint8_t*>(back->GetPixels());
   const uint8_t* source = reinterpret_cast<const uint8_t*>(t.pixels());
-  for (int i = 0; i < tile; ++i) {
-    const int dy = t.py + i;
-    if (dy < kMapViewTop || dy >= kMapBottom || dy >= height) continue;
+  for (int i = clip.firstRow; i < clip.lastRow; ++i) {
     const auto* from = reinterpret_cast<const uint16_t*>(source + static_cast<ptrdiff_t>(gViewWorldPixelMap[i]) * t.pitch());
-    auto* to = reinterpret_cast<uint16_t*>(base + static_cast<ptrdiff_t>(dy) * back->GetPitch());
-    for (int j = 0; j < tile; ++j) {
-      const int dx = t.px + j;
-      if (dx < kMapViewLeft || dx >= kMapRight || dx >= width) continue;
-      const uint16_t pixel = from[gViewWorldPixelMap[j]];
-      if (pixel) to[dx] = pixel;
+    auto* to = reinterpret_cast<uint16_t*>(base + static_cast<ptrdiff_t>(t.py + i) * back->GetPitch());
+    for (int j = clip.firstColumn; j < clip.lastColumn; ++j) {
+      if (const uint16_t pixel = from[gViewWorldPixelMap[j]]) to[t.px + j] = pixel;
     }
   }
 }
 
-// Ground tiles already scaled in this drawing, by sprite, frame and
-// mirroring: a level repeats few of them, so each is composed once.
-struct scaledTiles {
-  std::unordered_map<uint64_t, std::vector<uint16_t>> tiles;
-  // Object pieces by sprite, frame, source corner, ink and outline colour.
-  std::map<std::tuple<const void*, int, int, int, int, int>, std::vector<uint16_t>> pieces;
+// An object piece: its sprite, frame, source corner, ink and outline colour.
+struct pieceKey {
+  const void* sprite;
+  int frame, sx, sy, how, colour;
+  bool operator==(const pieceKey&) const = default;
 };
+struct pieceHash {
+  size_t operator()(const pieceKey& k) const {
+    uint64_t h = reinterpret_cast<uintptr_t>(k.sprite);
+    for (int v : {k.frame, k.sx, k.sy, k.how, k.colour}) h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull;
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+};
+// A legend symbol's 32 x 32 frame decoded once: its pixels and the runs of
+// each row that the frame draws.
+struct decodedSymbol {
+  struct run {
+    int row, first, length;
+  };
+  uint16_t pixels[kTile * kTile];
+  std::vector<run> runs;
+};
+// Ground tiles (by sprite, frame and mirroring) and object pieces already
+// scaled, each kept as tile x tile pixels at an offset of one store, and
+// the legend's frames decoded: a level repeats few of them, so each is
+// composed once. They are kept from one picture to the next for the zoom's
+// pixel table and symbol sprite they were made with, until a window opens
+// or closes (ForgetViewWorldPictures): the sprites they were taken from live
+// at least that long.
+struct scaledTiles {
+  std::vector<uint16_t> store;
+  std::unordered_map<uint64_t, size_t> tiles;
+  std::unordered_map<pieceKey, size_t, pieceHash> pieces;
+  std::unordered_map<int, std::unique_ptr<decodedSymbol>> symbols;
+  int tileSize = 0;
+  int pixelMap[16] = {};
+  const CSprite* symbolSprite = nullptr;
+
+  void forget() {
+    store.clear();
+    tiles.clear();
+    pieces.clear();
+    symbols.clear();
+    tileSize = 0;
+    symbolSprite = nullptr;
+  }
+  // Forgets what was made for another zoom or symbol sprite.
+  void keepFor(int tile, const CSprite* legend) {
+    const int side = std::min(tile, 16);
+    if (tile != tileSize || !std::equal(pixelMap, pixelMap + side, gViewWorldPixelMap)) {
+      store.clear();
+      tiles.clear();
+      pieces.clear();
+      tileSize = tile;
+      std::copy(gViewWorldPixelMap, gViewWorldPixelMap + side, pixelMap);
+    }
+    if (legend != symbolSprite) {
+      symbols.clear();
+      symbolSprite = legend;
+    }
+  }
+};
+scaledTiles gPictureCache;
 scaledTiles* gScaledTiles = nullptr;
 
 // A scaled tile (tile x tile pixels) into the back buffer at the cell's
 // tile, skipping transparent pixels and pixels off the map area.
-void copyTile(const cellTile& t, const std::vector<uint16_t>& tile) {
+void copyTile(const cellTile& t, size_t offset) {
   Bitmap16Bit* back = BackBuffer();
   const int side = std::min(gViewWorldTileSize, 16);
-  if (!back || static_cast<int>(tile.size()) < side * side) return;
+  if (!back || !gScaledTiles || offset + static_cast<size_t>(side) * side > gScaledTiles->store.size()) return;
+  const uint16_t* tile = gScaledTiles->store.data() + offset;
+  const tileClip clip = clipTile(*back, t.px, t.py, side);
   uint8_t* base = reinterpret_cast<uint8_t*>(back->GetPixels());
-  for (int i = 0; i < side; ++i) {
-    const int dy = t.py + i;
-    if (dy < kMapViewTop || dy >= kMapBottom || dy >= back->GetHeight()) continue;
-    auto* to = reinterpret_cast<uint16_t*>(base + static_cast<ptrdiff_t>(dy) * back->GetPitch());
-    for (int j = 0; j < side; ++j) {
-      const int dx = t.px + j;
-      if (dx < kMapViewLeft || dx >= kMapRight || dx >= back->GetWidth()) continue;
-      if (const uint16_t pixel = tile[i * side + j]) to[dx] = pixel;
+  for (int i = clip.firstRow; i < clip.lastRow; ++i) {
+    const uint16_t* from = tile + i * side;
+    auto* to = reinterpret_cast<uint16_t*>(base + static_cast<ptrdiff_t>(t.py + i) * back->GetPitch());
+    for (int j = clip.firstColumn; j < clip.lastColumn; ++j) {
+      if (const uint16_t pixel = from[j]) to[t.px + j] = pixel;
     }
   }
 }
 
-// The scratch tile scaled by the pixel table.
-std::vector<uint16_t> scaledScratch(const cellTile& t) {
+// The scratch tile scaled by the pixel table, added to the store; its
+// offset there.
+size_t scaledScratch(const cellTile& t) {
   const int side = std::min(gViewWorldTileSize, 16);
-  std::vector<uint16_t> tile(static_cast<size_t>(side) * side, 0);
+  std::vector<uint16_t>& store = gScaledTiles->store;
+  const size_t offset = store.size();
+  store.resize(offset + static_cast<size_t>(side) * side, 0);
   const uint8_t* source = reinterpret_cast<const uint8_t*>(t.pixels());
-  if (!t.drawn || !source) return tile;
+  if (!t.drawn || !source) return offset;
+  uint16_t* tile = store.data() + offset;
   for (int i = 0; i < side; ++i) {
     const auto* from = reinterpret_cast<const uint16_t*>(source + static_cast<ptrdiff_t>(gViewWorldPixelMap[i]) * t.pitch());
     for (int j = 0; j < side; ++j) tile[i * side + j] = from[gViewWorldPixelMap[j]];
   }
-  return tile;
+  return offset;
 }
 
-bool explored(int x, int y, int level) {
-  const int local = gGame ? gGame->GetLocalPlayerIndex() : 0;
-  return local >= 0 && local < 8 && (GetShroudBits(x, y, level) & (1 << local));
-}
+// The viewing player's shroud bit, taken once a picture; 0 for none.
+uint16_t gViewerBit = 0;
+
+bool explored(int x, int y, int level) { return (GetShroudBits(x, y, level) & gViewerBit) != 0; }
 
 int framesOf(const CSprite* sprite, int group) { return sprite ? sprite->FrameCount(group) : 0; }
 
@@ -168,7 +239,8 @@ void drawTileSprite(cellTile& t, const CSprite* sprite, int frame, bool mirror, 
     copyScaled(t);
     return;
   }
-  const auto& tile = gScaledTiles->tiles.emplace(key, scaledScratch(t)).first->second;
+  const size_t tile = scaledScratch(t);
+  gScaledTiles->tiles.emplace(key, tile);
   copyTile(t, tile);
 }
 
@@ -182,21 +254,35 @@ struct entry {
   int layer = 0;
 };
 
+// The sprite of each template, looked up once a picture (null: not yet).
+std::vector<const CSprite*> gTemplateSprites;
+std::vector<uint8_t> gTemplateLooked;
+
+const CSprite* templateSprite(const mapData& map, size_t index) {
+  if (index < gTemplateLooked.size() && gTemplateLooked[index]) return gTemplateSprites[index];
+  const auto* sprite = dynamic_cast<const defTemplateSprite*>(map.templateSprites[index].get());
+  const CSprite* found = sprite ? sprite->GetSprite() : nullptr;
+  if (index < gTemplateLooked.size()) {
+    gTemplateLooked[index] = 1;
+    gTemplateSprites[index] = found;
+  }
+  return found;
+}
+
 bool resolveEntry(const mapData& map, const cellObjectRef& reference, entry& out) {
   if (!reference.InFootprint() || reference.objectIndex >= map.objects.size()) return false;
   const mapObject& object = map.objects[reference.objectIndex];
   if (object.templateIndex >= map.templates.size() || object.templateIndex >= map.templateSprites.size()) return false;
-  const auto* sprite = dynamic_cast<const defTemplateSprite*>(map.templateSprites[object.templateIndex].get());
   out.object = &object;
   out.shape = &map.templates[object.templateIndex];
-  out.sprite = sprite ? sprite->GetSprite() : nullptr;
+  out.sprite = templateSprite(map, object.templateIndex);
   out.column = reference.Column();
   out.row = reference.Row();
   out.layer = reference.orderKey;
   return out.sprite != nullptr;
 }
 
-enum class objectInk { plain, shadow, owned };
+enum class objectInk { plain, owned };
 
 int ownerColourOf(const cellTile& t, const entry& e) {
   const mapPoint entrance = e.object->GetEntrancePoint();
@@ -213,9 +299,9 @@ void drawEntry(cellTile& t, const entry& e, objectInk how) {
   const int sy = (e.shape->height - 1 - e.row) * kTile;
   // Pieces that do not depend on what lies below are scaled once and
   // copied; scaling pixel by pixel keeps the layers' order either way.
-  if (gScaledTiles && how != objectInk::shadow) {
+  if (gScaledTiles) {
     const int colour = how == objectInk::owned ? ownerColourOf(t, e) : -1;
-    const auto key = std::make_tuple(static_cast<const void*>(e.sprite), frame, sx, sy, static_cast<int>(how), colour);
+    const pieceKey key{e.sprite, frame, sx, sy, static_cast<int>(how), colour};
     auto found = gScaledTiles->pieces.find(key);
     if (found == gScaledTiles->pieces.end()) {
       cellTile piece = t;
@@ -229,7 +315,8 @@ void drawEntry(cellTile& t, const entry& e, objectInk how) {
       } else {
         e.sprite->DrawFrame(0, frame, sx, sy, kTile, kTile, SCRATCH_TARGET(piece), false, true);
       }
-      found = gScaledTiles->pieces.emplace(key, scaledScratch(piece)).first;
+      const size_t scaled = scaledScratch(piece);
+      found = gScaledTiles->pieces.emplace(key, scaled).first;
     } else if (t.drawn) {
       copyScaled(t);
       t.drawn = false;
@@ -239,7 +326,6 @@ void drawEntry(cellTile& t, const entry& e, objectInk how) {
   }
   t.mark();
   switch (how) {
-    case objectInk::shadow: e.sprite->DrawFrameShadow(0, frame, sx, sy, kTile, kTile, SCRATCH_TARGET(t), false); break;
     case objectInk::plain: e.sprite->DrawFrame(0, frame, sx, sy, kTile, kTile, SCRATCH_TARGET(t), false, true); break;
     case objectInk::owned: {
       const mapPoint entrance = e.object->GetEntrancePoint();
@@ -259,17 +345,12 @@ struct occupant {
   int k;
   int group;
   bool mirror;
-  bool shadows;
   void operator()(const CSprite* sprite) const {
     const int frame = animated(sprite, group, t.manager.animationFrame);
     if (frame < 0) return;
     const int sx = 64 - kTile * (k % 3), sy = 32 - kTile * (k / 3);
     t.mark();
-    if (shadows) {
-      sprite->DrawFrameShadow(group, frame, sx, sy, kTile, kTile, SCRATCH_TARGET(t), mirror);
-    } else {
-      sprite->DrawFrame(group, frame, sx, sy, kTile, kTile, SCRATCH_TARGET(t), mirror, true);
-    }
+    sprite->DrawFrame(group, frame, sx, sy, kTile, kTile, SCRATCH_TARGET(t), mirror, true);
   }
 };
 
@@ -284,10 +365,10 @@ void drawBoat(cellTile& t, const boat& vessel, const occupant& draw, int flagCol
   draw(t.manager.boatSprites[kind]);
 }
 
-void DrawViewWorldHeroPart(cellTile& t, int k, const nearObjectRecord& record, bool shadows) {
+void DrawViewWorldHeroPart(cellTile& t, int k, const nearObjectRecord& record) {
   if (record.objectIndex < 0 || record.objectIndex >= hero::kIds) return;
   const hero& walker = gGame->heroes[record.objectIndex];
-  const occupant draw{t, k, walker.GetFacingSpriteGroup(), facesLeft(walker.facing), shadows};
+  const occupant draw{t, k, walker.GetFacingSpriteGroup(), facesLeft(walker.facing)};
   const bool owned = walker.owner >= 0 && walker.owner < kPlayerCount;
   if (walker.flags & kHeroInBoat) {
     if (const boat* vessel = gGame->FindBoatOfHero(record.objectIndex, 1)) drawBoat(t, *vessel, draw, vessel->owner);
@@ -298,10 +379,10 @@ void DrawViewWorldHeroPart(cellTile& t, int k, const nearObjectRecord& record, b
   if (walker.heroClass >= 0 && walker.heroClass < kHeroClasses) draw(t.manager.heroSprites[walker.heroClass]);
 }
 
-void DrawViewWorldBoatPart(cellTile& t, int k, const nearObjectRecord& record, bool shadows) {
+void DrawViewWorldBoatPart(cellTile& t, int k, const nearObjectRecord& record) {
   if (record.objectIndex < 0 || static_cast<size_t>(record.objectIndex) >= gGame->boats.size()) return;
   const boat& vessel = gGame->boats[record.objectIndex];
-  const occupant draw{t, k, vessel.GetFacingSpriteGroup(), facesLeft(vessel.facing), shadows};
+  const occupant draw{t, k, vessel.GetFacingSpriteGroup(), facesLeft(vessel.facing)};
   drawBoat(t, vessel, draw, -1);
 }
 
@@ -341,42 +422,20 @@ void DrawViewWorldFlatObjectPass(cellTile& t, const mapCell& cell) {
 // scenery.
 bool entryShown(const entry& e, bool seen) { return seen || (gViewRevealTerrain && e.shape->kind >= kFirstScenery); }
 
-void DrawViewWorldShadowPass(cellTile& t, const mapCell& cell, bool seen) {
-  t.clear();
-  for (const cellObjectRef& reference : cell.objectRefs) {
-    entry e;
-    if (!resolveEntry(t.map, reference, e) || e.shape->flat) continue;
-    if (!MaskHas(e.shape->maskB, e.column, e.row) || !entryShown(e, seen)) continue;
-    drawEntry(t, e, objectInk::shadow);
-  }
-  if (seen) {
-    nearObjectRecord heroes[kNearObjectRecords], boats[kNearObjectRecords];
-    t.manager.FindObjectNear(t.x, t.y, t.level, kObjectHero, heroes);
-    t.manager.FindObjectNear(t.x, t.y, t.level, kObjectBoat, boats);
-    for (int k = 0; k < kNearObjectRecords; ++k) {
-      if (heroes[k].found) DrawViewWorldHeroPart(t, k, heroes[k], true);
-    }
-    for (int k = 0; k < kNearObjectRecords; ++k) {
-      if (boats[k].found) DrawViewWorldBoatPart(t, k, boats[k], true);
-    }
-  }
-  copyScaled(t);
-}
-
-void DrawViewWorldObjectPass(cellTile& t, const mapCell& cell, bool seen) {
+void DrawViewWorldObjectPass(cellTile& t, const mapCell& cell, bool seen, bool occupantNear) {
   t.clear();
   nearObjectRecord heroes[kNearObjectRecords], boats[kNearObjectRecords];
-  if (seen) {
+  if (seen && occupantNear) {
     t.manager.FindObjectNear(t.x, t.y, t.level, kObjectHero, heroes);
     t.manager.FindObjectNear(t.x, t.y, t.level, kObjectBoat, boats);
   }
   auto drawNear = [&](int first, int last) {
-    if (!seen) return;
+    if (!seen || !occupantNear) return;
     for (int k = first; k <= last; ++k) {
-      if (heroes[k].found) DrawViewWorldHeroPart(t, k, heroes[k], false);
+      if (heroes[k].found) DrawViewWorldHeroPart(t, k, heroes[k]);
     }
     for (int k = first; k <= last; ++k) {
-      if (boats[k].found) DrawViewWorldBoatPart(t, k, boats[k], false);
+      if (boats[k].found) DrawViewWorldBoatPart(t, k, boats[k]);
     }
   };
   if (cell.objectRefs.empty()) {
@@ -457,8 +516,44 @@ void DrawViewWorldSymbol(cellTile& t, const mapCell& cell, int symbol) {
   if (width <= 0 || height <= 0) return;
   uint16_t* area = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(back->GetPixels()) +
                                                static_cast<ptrdiff_t>(top) * back->GetPitch()) + left;
-  symbols->DrawFrame(0, frame, 0, 0, kTile, kTile, area, dx - left, dy - top, width, height, back->GetPitch(), false,
-                     true);
+  if (!gScaledTiles) {
+    symbols->DrawFrame(0, frame, 0, 0, kTile, kTile, area, dx - left, dy - top, width, height, back->GetPitch(), false,
+                       true);
+    return;
+  }
+  // Each frame is decoded once a picture, twice over: into black and into
+  // white, so that the pixels the frame draws are those where both agree.
+  std::unique_ptr<decodedSymbol>& decoded = gScaledTiles->symbols[frame];
+  if (!decoded) {
+    decoded = std::make_unique<decodedSymbol>();
+    uint16_t other[kTile * kTile];
+    std::fill(std::begin(decoded->pixels), std::end(decoded->pixels), 0);
+    std::fill(std::begin(other), std::end(other), 0xFFFF);
+    symbols->DrawFrame(0, frame, 0, 0, kTile, kTile, decoded->pixels, 0, 0, kTile, kTile, kTile * 2, false, true);
+    symbols->DrawFrame(0, frame, 0, 0, kTile, kTile, other, 0, 0, kTile, kTile, kTile * 2, false, true);
+    for (int row = 0; row < kTile; ++row) {
+      for (int column = 0; column < kTile;) {
+        auto drawn = [&](int c) { return decoded->pixels[row * kTile + c] == other[row * kTile + c]; };
+        if (!drawn(column)) {
+          ++column;
+          continue;
+        }
+        const int first = column;
+        while (column < kTile && drawn(column)) ++column;
+        decoded->runs.push_back({row, first, column - first});
+      }
+    }
+  }
+  const int pitch = back->GetPitch();
+  const int ax = dx - left, ay = dy - top;
+  for (const decodedSymbol::run& run : decoded->runs) {
+    const int y = ay + run.row;
+    if (y < 0 || y >= height) continue;
+    const int first = std::max(run.first, -ax), end = std::min(run.first + run.length, width - ax);
+    if (first >= end) continue;
+    auto* to = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(area) + static_cast<ptrdiff_t>(y) * pitch);
+    std::memcpy(to + ax + first, decoded->pixels + run.row * kTile + first, static_cast<size_t>(end - first) * 2);
+  }
 }
 
 void DrawViewWorldSymbolPass(cellTile& t, const mapCell& cell) {
@@ -478,28 +573,69 @@ void DrawViewWorldMap(advManager& manager, int x0, int y0, int level, int column
   back->FillRect(kMapViewLeft, kMapViewTop, kMapViewWidth, kMapViewHeight, 0);
   const mapData& map = *manager.mapData;
   const int tile = gViewWorldTileSize;
-  scaledTiles cache;
-  gScaledTiles = &cache;
-  enum pass { terrain, river, road, flat, shadow, objects, shroud, symbols };
+  const int viewer = gGame->GetLocalPlayerIndex();
+  gViewerBit = viewer >= 0 && viewer < kPlayerCount ? static_cast<uint16_t>(1 << viewer) : 0;
+  gPictureCache.keepFor(tile, gViewWorldSymbols);
+  gScaledTiles = &gPictureCache;
+  // The shadows of objects, heroes and boats only darken what lies under
+  // them, and each cell's are composed in the cleared tile, where darkening
+  // leaves every pixel transparent: they never reach the picture, so their
+  // pass between the flat objects and the objects is not run.
+  enum pass { terrain, river, road, flat, objects, shroud, symbols };
+  // What every pass asks of a cell, read once: the cell, whether the viewer
+  // explored it, and whether a hero or a boat stands where the six places
+  // near it (one row down, a column either side) could find one.
+  const int gridColumns = columns + 2, gridRows = rows + 2;
+  struct cellInfo {
+    const mapCell* cell;
+    bool seen;
+    bool occupantNear;
+  };
+  std::vector<cellInfo> grid(static_cast<size_t>(gridColumns) * gridRows);
+  std::vector<uint8_t> occupied(static_cast<size_t>(gridColumns + 2) * (gridRows + 1), 0);
+  for (int r = -1; r <= rows + 1; ++r) {
+    for (int c = -2; c <= columns + 1; ++c) {
+      const mapCell* cell = map.CellAt(x0 + c, y0 + r, level);
+      if (cell && (cell->kind == kObjectHero || cell->kind == kObjectBoat)) {
+        occupied[static_cast<size_t>(r + 1) * (gridColumns + 2) + (c + 2)] = 1;
+      }
+    }
+  }
+  for (int r = -1; r <= rows; ++r) {
+    for (int c = -1; c <= columns; ++c) {
+      cellInfo& info = grid[static_cast<size_t>(r + 1) * gridColumns + (c + 1)];
+      info.cell = map.CellAt(x0 + c, y0 + r, level);
+      info.seen = info.cell && explored(x0 + c, y0 + r, level);
+      info.occupantNear = false;
+      for (int k = 0; k < kNearObjectRecords && !info.occupantNear; ++k) {
+        const int nc = c + k % 3 - 1, nr = r + k / 3;
+        info.occupantNear = occupied[static_cast<size_t>(nr + 1) * (gridColumns + 2) + (nc + 2)] != 0;
+      }
+    }
+  }
+  gTemplateSprites.assign(map.templateSprites.size(), nullptr);
+  gTemplateLooked.assign(map.templateSprites.size(), 0);
   for (int p = terrain; p <= symbols; ++p) {
     if (p == shroud && gViewRevealTerrain) continue;
     for (int r = -1; r <= rows; ++r) {
       for (int c = -1; c <= columns; ++c) {
+        const cellInfo& info = grid[static_cast<size_t>(r + 1) * gridColumns + (c + 1)];
+        if (!info.cell) continue;
+        const mapCell& cell = *info.cell;
         const int x = x0 + c, y = y0 + r;
-        const mapCell* cell = map.CellAt(x, y, level);
-        if (!cell) continue;
         cellTile t{manager, map, x, y, level, gViewWorldOriginX + c * tile, gViewWorldOriginY + kMapViewTop + r * tile};
-        const bool seen = explored(x, y, level);
+        const bool seen = info.seen;
         const bool ground = seen || gViewRevealTerrain;
         switch (p) {
-          case terrain: if (ground) DrawViewWorldTerrainPass(t, *cell); break;
-          case river: if (ground) DrawViewWorldRiverPass(t, *cell); break;
-          case road: if (ground) DrawViewWorldRoadPass(t, *cell); break;
-          case flat: if (ground) DrawViewWorldFlatObjectPass(t, *cell); break;
-          case shadow: DrawViewWorldShadowPass(t, *cell, seen); break;
-          case objects: DrawViewWorldObjectPass(t, *cell, seen); break;
+          case terrain: if (ground) DrawViewWorldTerrainPass(t, cell); break;
+          case river: if (ground) DrawViewWorldRiverPass(t, cell); break;
+          case road: if (ground) DrawViewWorldRoadPass(t, cell); break;
+          case flat: if (ground && !cell.objectRefs.empty()) DrawViewWorldFlatObjectPass(t, cell); break;
+          case objects:
+            if (seen || !cell.objectRefs.empty()) DrawViewWorldObjectPass(t, cell, seen, info.occupantNear);
+            break;
           case shroud: if (seen) DrawViewWorldShroudPass(t); break;
-          case symbols: DrawViewWorldSymbolPass(t, *cell); break;
+          case symbols: DrawViewWorldSymbolPass(t, cell); break;
           default: break;
         }
       }
@@ -508,3 +644,5 @@ void DrawViewWorldMap(advManager& manager, int x0, int y0, int level, int column
   gScaledTiles = nullptr;
   manager.DrawMapBorder();
 }
+
+void ForgetViewWorldPictures() { gPictureCache.forget(); }

@@ -2,10 +2,19 @@
 // army, experience, spell points, secondary skills and artifacts in one of
 // three views; a town's picture, hall and fort, income, garrison and
 // visiting armies, dwellings with their growth and stock and the extra
-// creature; what the view and backpack buttons and the town picture do.
+// creature; what a press on each part of a row opens, the status line over
+// it, and what the view and backpack buttons do.
+#include "game/heroes/artifact_rules.h"
 #include "game/heroes/creature_table.h"
+#include "game/heroes/hero_levels.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/hero_specialties.h"
 #include "game/heroes/hero_tables.h"
+#include "game/popups/dwelling_info.h"
+#include "game/popups/morale_luck_requesters.h"
+#include "game/popups/recruit_window.h"
+#include "game/popups/spellbook.h"
+#include "game/popups/view_army_window.h"
 #include "game/resources/text_tables.h"
 #include "game/screens/kingdom_overview.h"
 #include "game/screens/kingdom_overview_window.h"
@@ -13,10 +22,13 @@
 #include "game/state/game.h"
 #include "game/state/player.h"
 #include "game/town/building_tables.h"
+#include "game/town/screens/hero_screen_window.h"
 #include "game/town/town_record.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
 #include "game/ui/icon_widget.h"
+#include "game/ui/requester.h"
+#include "game/ui/resource_display.h"
 #include "game/ui/text_widget.h"
 #include "game/ui/widget.h"
 #include "game/ui/window_manager.h"
@@ -308,4 +320,262 @@ void RotateOverviewBackpackBack(game& world, int row) {
   if (n <= kShownBackpack) return;
   gOverview.backpackOffset[entry] = static_cast<uint8_t>((gOverview.backpackOffset[entry] + n - 1) % n);
   RedrawOverviewBackpack(world, row);
+}
+
+// --- Presses and the status line over the rows ---
+
+namespace {
+
+constexpr int kArmyViewX = 119, kArmyViewY = 20;
+constexpr int kHeroRowPrimarySkillTexts = 2;
+constexpr int kSpecialtyDescription = 1;
+// The special ground on which every spell is cast as by an expert.
+constexpr int kExpertGround = 46;
+
+int requesterStyle(bool right) { return right ? kRequesterPopup : kRequesterOk; }
+
+const char* heroScreenLine(int index) {
+  return index >= 0 && index < static_cast<int>(std::size(gHeroScreenText)) && gHeroScreenText[index]
+             ? gHeroScreenText[index]
+             : "";
+}
+
+const char* overviewLine(int index) {
+  return index >= 0 && index < static_cast<int>(std::size(gOverviewText)) ? orEmpty(gOverviewText[index]) : "";
+}
+
+const char* className(const hero& h) {
+  return h.heroClass >= 0 && h.heroClass < kHeroClassCount ? orEmpty(gHeroClassTraits[h.heroClass].name) : "";
+}
+
+std::string heroLine(const hero& h) { return FormatString(GeneralTextOrEmpty(16).c_str(), h.name, className(h)); }
+
+std::string creatureLine(int line, int creature, bool plural) {
+  return FormatString(heroScreenLine(line), CreatureNameOrEmpty(creature, plural));
+}
+
+int maximumSpellPoints(const hero& h) { return static_cast<int>(h.GetPrimarySkill(3) * 10 * h.GetSpellPointFactor()); }
+
+const char* levelName(int level) {
+  return level >= 1 && level <= 3 && gSkillLevelNames[level - 1] ? gSkillLevelNames[level - 1] : "";
+}
+
+// The town shown by a town row's list entry; null past the list.
+town* townOfEntry(game& world, int entry) {
+  const player& local = world.GetLocalPlayer();
+  if (entry < 0 || entry >= local.townCount || entry >= static_cast<int>(std::size(local.towns))) return nullptr;
+  const int index = local.towns[entry];
+  return index >= 0 && index < static_cast<int>(world.towns.size()) ? &world.towns[index] : nullptr;
+}
+
+hero* heroOfId(game& world, int id) { return id >= 0 && id < hero::kIds ? &world.heroes[id] : nullptr; }
+
+int dwellingCreature(const town& t, int d) {
+  return t.type < gTownDwellingCreatures.size() && d >= 0 && d < 14 ? gTownDwellingCreatures[t.type][d] : -1;
+}
+
+// After a dialog that may have changed the row's records: the rows made
+// again and the whole screen redrawn.
+void rebuildAndRedrawAll(game& world) {
+  BuildOverviewRows(world, false);
+  if (TOverviewWindow* window = OverviewWindow()) window->Redraw(false);
+  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, 800, 600);
+}
+
+void showHeroScreen(game& world, const hero& h) {
+  ShowHeroScreen(h.id, true, true, false);
+  rebuildAndRedrawAll(world);
+}
+
+void showArmySlot(game& world, armyGroup& army, int slot, hero* commander, town* place, bool dismissAllowed,
+                  bool right) {
+  if (slot < 0 || slot >= armyGroup::kSlots || army.type[slot] < 0) return;
+  ShowArmySlot(&army, slot, commander, place, kArmyViewX, kArmyViewY, dismissAllowed, right);
+  if (!right) BuildOverviewRows(world, true);
+}
+
+void afterRecruiting(game& world) {
+  if (TResourceDisplay* bar = OverviewResourceBar()) bar->Update(true, false);
+  BuildOverviewRows(world, true);
+}
+
+void pressHeroRow(game& world, hero& h, int entry, int k, bool right) {
+  const int style = requesterStyle(right);
+  const int view = gOverview.view[entry];
+  const int n = std::max(0, backpackSize(h));
+  if (k == 103) {
+    showHeroScreen(world, h);
+  } else if ((k >= 105 && k <= 111) || (k >= 112 && k <= 118)) {
+    showArmySlot(world, h.army, k <= 111 ? k - 105 : k - 112, &h, nullptr, h.army.CountStacks() > 1, right);
+  } else if (k >= 119 && k <= 127) {
+    ShowOverviewArtifactInfo(h, h.doll[(k - 119 + 9 * view) % hero::kDollSlots], right);
+  } else if (k == 128 || k == 129 || k == 138) {
+    if (right) ShowRequester(overviewLine(k == 128 ? 8 : k == 129 ? 9 : 10), kRequesterPopup);
+  } else if (k >= 130 && k <= 137) {
+    if (n != 0) ShowOverviewArtifactInfo(h, h.backpack[(k - 130 + gOverview.backpackOffset[entry]) % n], right);
+  } else if (k >= 158 && k <= 165) {
+    const int skill = h.GetSkillAtPosition(k - 158);
+    if (skill < 0 || skill >= hero::kSecondarySkills) return;
+    const int level = h.skillLevel[skill];
+    const char* text = SecondarySkillLevelText(skill, level - 1);
+    ShowRequester(orEmpty(text), style, -1, -1, kPictureSecondarySkill, 3 * skill + level + 2);
+  } else if (k >= 182 && k <= 185) {
+    ShowRequester(ArrayTextOrEmpty(kHeroRowPrimarySkillTexts + k - 182).c_str(), style);
+  } else if (k == 187) {
+    ShowLuckExplanation(world, h, style);
+  } else if (k == 188) {
+    ShowMoraleExplanation(world, h, style);
+  } else if (k == 189) {
+    const int64_t next = std::clamp<int64_t>(GetExperienceForLevel(h.level + 1), INT32_MIN, INT32_MAX);
+    ShowRequester(
+        FormatString(GeneralTextOrEmpty(3).c_str(), int{h.level}, static_cast<int>(next), h.experience).c_str(), style);
+  } else if (k == 191) {
+    ShowRequester(
+        FormatString(GeneralTextOrEmpty(206).c_str(), h.name, int{h.spellPoints}, maximumSpellPoints(h)).c_str(),
+        style);
+  } else if (k == 193) {
+    const heroSpecialty* specialty = GetHeroSpecialty(h.id);
+    ShowRequester(specialty ? orEmpty(specialty->specialtyText[kSpecialtyDescription]) : "", style);
+  }
+}
+
+bool pressTownRow(game& world, town& t, int k, bool right) {
+  if (k == 4) {
+    gOverviewSelection = {kOverviewSelectTown, static_cast<int32_t>(&t - world.towns.data())};
+    return true;
+  }
+  hero* visitor = heroOfId(world, t.visitingHero);
+  if ((k >= 5 && k <= 11) || (k >= 12 && k <= 18)) {
+    showArmySlot(world, t.GetGarrisonArmy(), k <= 11 ? k - 5 : k - 12, nullptr, &t, true, right);
+  } else if (k >= 19 && k <= 46) {
+    const int d = k <= 32 ? k - 19 : k - 33;
+    if (right) {
+      RecruitFromDwelling(t, d);
+    } else {
+      RunRecruitment(recruitUnit::InitTownDwelling(t, d, 0));
+      afterRecruiting(world);
+    }
+  } else if (k == 48 || k == 53) {
+    if (hero* shown = heroOfId(world, k == 48 ? t.visitingHero : t.garrisonHero)) showHeroScreen(world, *shown);
+  } else if ((k >= 54 && k <= 60) || (k >= 61 && k <= 67)) {
+    if (visitor) showArmySlot(world, visitor->army, k <= 60 ? k - 54 : k - 61, nullptr, &t, true, right);
+  } else if (k == 101 || k == 102) {
+    if (t.extraCreature < 0) return false;
+    if (right) {
+      ShowDwellingInfo(t.extraCreature, &t.extraAvailable);
+      return false;
+    }
+    const int32_t types[recruitUnit::kSlots] = {t.extraCreature, -1, -1, -1};
+    int16_t* const pools[recruitUnit::kSlots] = {&t.extraAvailable, nullptr, nullptr, nullptr};
+    RunRecruitment(new recruitUnit(&t.GetGarrisonArmy(), true, types, pools));
+    afterRecruiting(world);
+  }
+  return false;
+}
+
+std::string heroRowStatus(const hero& h, int entry, int k) {
+  const int view = gOverview.view[entry];
+  const int n = std::max(0, backpackSize(h));
+  if (k == 103) return heroLine(h);
+  if (k >= 105 && k <= 118) {
+    const int slot = k <= 111 ? k - 105 : k - 112;
+    return creatureLine(1, h.army.type[slot], true);
+  }
+  if (k >= 119 && k <= 127) {
+    const artifactEntry& worn = h.doll[(k - 119 + 9 * view) % hero::kDollSlots];
+    return worn.id >= 0 ? FormatArtifactName(worn) : std::string();
+  }
+  if (k == 128 || k == 129 || k == 138) return overviewLine(k == 128 ? 13 : k == 129 ? 14 : 15);
+  if (k >= 130 && k <= 137) {
+    if (n == 0) return {};
+    const artifactEntry& carried = h.backpack[(k - 130 + gOverview.backpackOffset[entry]) % n];
+    return carried.id >= 0 ? FormatArtifactName(carried) : std::string();
+  }
+  if (k >= 158 && k <= 165) {
+    const int skill = h.GetSkillAtPosition(k - 158);
+    if (skill < 0 || skill >= hero::kSecondarySkills) return {};
+    return FormatString(heroScreenLine(21), levelName(h.skillLevel[skill]), orEmpty(SecondarySkillName(skill)));
+  }
+  if (k >= 182 && k <= 185) return FormatString(heroScreenLine(1), orEmpty(gPrimarySkillNames[k - 182]));
+  if (k == 187 || k == 188) {
+    const int value = k == 187 ? h.GetLuck(nullptr, false, true) : h.GetMorale(nullptr, false, true);
+    return heroScreenLine((k == 187 ? 6 : 3) + (value > 0 ? 0 : value == 0 ? 1 : 2));
+  }
+  switch (k) {
+    case 189: return heroScreenLine(9);
+    case 191: return heroScreenLine(22);
+    case 193: return heroScreenLine(27);
+    default: return {};
+  }
+}
+
+std::string townRowStatus(game& world, town& t, int k) {
+  const hero* visitor = heroOfId(world, t.visitingHero);
+  if (k >= 5 && k <= 18) {
+    return creatureLine(1, t.GetGarrisonArmyConst().type[k <= 11 ? k - 5 : k - 12], true);
+  }
+  if (k >= 19 && k <= 46) return creatureLine(1, dwellingCreature(t, k <= 32 ? k - 19 : k - 33), false);
+  if (k == 48 || k == 53) {
+    const hero* shown = heroOfId(world, k == 48 ? t.visitingHero : t.garrisonHero);
+    return shown ? heroLine(*shown) : std::string();
+  }
+  if (k >= 54 && k <= 67) {
+    return visitor ? creatureLine(1, visitor->army.type[k <= 60 ? k - 54 : k - 61], true) : std::string();
+  }
+  if (k >= 69 && k <= 96) {
+    return FormatString(GeneralTextOrEmpty(589).c_str(),
+                        CreatureNameOrEmpty(dwellingCreature(t, k <= 82 ? k - 69 : k - 83), false));
+  }
+  if (k == 99 || k == 100) return FormatString(GeneralTextOrEmpty(589).c_str(), CreatureNameOrEmpty(t.extraCreature, false));
+  if (k == 101 || k == 102) return creatureLine(1, t.extraCreature, false);
+  return {};
+}
+
+}  // namespace
+
+void ShowOverviewArtifactInfo(hero& h, const artifactEntry& entry, bool right) {
+  if (entry.id < 0) return;
+  if (entry.id == kSpellBookArtifact) {
+    RunSpellbook(h, nullptr, 2, h.GetSpecialGroundKind() == kExpertGround);
+    return;
+  }
+  ShowRequester(h.GetArtifactDescription(entry).c_str(), requesterStyle(right), -1, 28);
+}
+
+bool HandleOverviewRowPress(game& world, int itemId, bool right) {
+  if (itemId < 200 || itemId >= 1000) return false;
+  const int row = (itemId - 200) / 200, k = (itemId - 200) % 200;
+  const int entry = gOverview.first[gOverview.mode] + row;
+  if (entry >= gOverview.count[gOverview.mode]) return false;
+  if (gOverview.mode == kOverviewHeroes) {
+    if (hero* h = heroOfEntry(world, entry)) pressHeroRow(world, *h, entry, k, right);
+    return false;
+  }
+  town* t = townOfEntry(world, entry);
+  return t && pressTownRow(world, *t, k, right);
+}
+
+bool OverviewRowStatusText(game& world, int itemId, std::string& text) {
+  text.clear();
+  if (itemId < 200 || itemId >= 1000) return false;
+  const int row = (itemId - 200) / 200, k = (itemId - 200) % 200;
+  const int entry = gOverview.first[gOverview.mode] + row;
+  if (entry >= gOverview.count[gOverview.mode]) return false;
+  if (gOverview.mode == kOverviewHeroes) {
+    if (const hero* h = heroOfEntry(world, entry)) text = heroRowStatus(*h, entry, k);
+  } else if (town* t = townOfEntry(world, entry)) {
+    text = townRowStatus(world, *t, k);
+  }
+  return true;
+}
+
+widget* OverviewRowWidgetAt(int screenX, int screenY) {
+  TOverviewWindow* window = OverviewWindow();
+  if (!window) return nullptr;
+  // Later rows' widgets lie above earlier ones; within a row the last made
+  // lies on top.
+  for (int r = kOverviewRows - 1; r >= 0; --r) {
+    if (widget* found = window->WidgetAmong(gRowWidgets[r], screenX, screenY)) return found;
+  }
+  return nullptr;
 }

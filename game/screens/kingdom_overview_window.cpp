@@ -37,9 +37,6 @@ constexpr int kButtonStyle = 2;
 constexpr int kHeaderFirst = 110;
 constexpr int kRowItemsFirst = 100;
 constexpr int kFadeSteps = 4;
-constexpr int kResourceBarFirst = 1001;
-constexpr int kResourceBarCalendar = 1008;
-constexpr int kHelpRowsFirst = 228;
 constexpr int kGoldHelpText = 256;
 constexpr int kStripSpecialText = 0;
 constexpr int kStripShipyardText = 3;
@@ -76,18 +73,8 @@ std::string stripText(int frame) {
   }
 }
 
-// The help row of a resource bar item: resources 0-6 use rows 19-24 and
-// 18, the calendar row 25, counted from the help table's pair 228.
-const HelpTextPair* resourceHelp(int itemId) {
-  static constexpr int kRows[8] = {19, 20, 21, 22, 23, 24, 18, 25};
-  if (itemId < kResourceBarFirst || itemId > kResourceBarCalendar) return nullptr;
-  const int row = kHelpRowsFirst + kRows[itemId - kResourceBarFirst];
-  for (const auto& section : gHelpText) {
-    if (row - 1 < static_cast<int>(section.size())) return &section[row - 1];
-    break;
-  }
-  return nullptr;
-}
+// The help of a resource bar item, as the bar gives it on every screen.
+const HelpTextPair* resourceHelp(int itemId) { return ResourceBarHelp(itemId); }
 
 void removeHeaders() {
   for (widget* header : gHeaders) {
@@ -115,6 +102,7 @@ void rowButton(game& world, int itemId) {
 
 TOverviewWindow* OverviewWindow() { return gWindow; }
 slider* OverviewSlider() { return gSlider; }
+TResourceDisplay* OverviewResourceBar() { return gResourceBar; }
 
 TOverviewWindow::TOverviewWindow() : CAdvPopup(0, 0, gScreenWidth, gScreenHeight, 0) {
   ownedWidgets.reserve(100);
@@ -228,23 +216,15 @@ void ShowOverviewStatusHelp(heroWindow* window, int itemId) {
     text = orEmpty(gOverviewText[itemId == kOverviewHeroesTab ? 11 : 12]);
   } else if (const HelpTextPair* help = resourceHelp(itemId)) {
     text = orEmpty(help->name);
+  } else if (itemId >= 200 && itemId < 1000) {
+    if (!gWorld || !OverviewRowStatusText(*gWorld, itemId, text)) return;
   }
   std::snprintf(gTextBuffer, sizeof gTextBuffer, "%s", text.c_str());
   SetOverviewStatusText(window, gTextBuffer);
 }
 
 bool HandleOverviewClick(game& world, int itemId, bool right) {
-  if (itemId >= 200 && itemId < 1000) {
-    const int row = (itemId - 200) / 200, k = (itemId - 200) % 200;
-    const int entry = gOverview.first[gOverview.mode] + row;
-    if (entry >= gOverview.count[gOverview.mode]) return false;
-    if (gOverview.mode == kOverviewTowns && k == 4) {
-      const player& local = world.GetLocalPlayer();
-      gOverviewSelection = {kOverviewSelectTown, local.towns[entry]};
-      return true;
-    }
-    return false;
-  }
+  if (itemId >= 200 && itemId < 1000) return HandleOverviewRowPress(world, itemId, right);
   if ((itemId == kOverviewHeroesTab || itemId == kOverviewTownsTab) && right) {
     ShowRequester(orEmpty(gOverviewText[itemId == kOverviewHeroesTab ? 6 : 7]), kRequesterPopup);
     return false;
@@ -281,7 +261,13 @@ int TOverviewWindow::HandleMessage(uiEvent* event) {
       }
     }
   } else if (event->type == kEventMouseMove) {
-    const int item = std::max(0, WidgetIdAt(event->pointerX(), event->pointerY()));
+    // The rows' widgets and the resource bar's lie above the window's own.
+    // (The widgets' own tracking has put an item id where the pointer's y
+    // came in: the place is read from the event's pointer fields.)
+    const int x = event->x, y = event->y;
+    widget* row = OverviewRowWidgetAt(x, y);
+    int item = row ? row->itemId : (gResourceBar ? gResourceBar->WidgetIdAt(x, y) : -1);
+    if (item < 0) item = std::max(0, WidgetIdAt(x, y));
     if (item != gStatusItem) {
       gStatusItem = item;
       ShowOverviewStatusHelp(this, item);

@@ -12,8 +12,11 @@
 
 class TResourceDisplay;
 class game;
+struct artifactEntry;
+struct hero;
 struct town;
 class slider;
+class widget;
 
 // Item ids of the fixed widgets.
 inline constexpr int kOverviewSlider = 10;
@@ -80,6 +83,20 @@ void SetOverviewStatusText(heroWindow* window, const char* text);
 void ShowOverviewStatusHelp(heroWindow* window, int itemId);
 // A press on the item (left or right): true when the overview is to close.
 bool HandleOverviewClick(game& world, int itemId, bool right);
-// The overview's window and slider while it runs; null otherwise.
+// A press on a row's item (200-999): what the tables of the rows open;
+// true only for a town's picture, which chose that town. Nothing over a
+// row that shows no entry.
+bool HandleOverviewRowPress(game& world, int itemId, bool right);
+// The status text over a row's item; false (the line unchanged) over a row
+// that shows no entry or an item outside the rows.
+bool OverviewRowStatusText(game& world, int itemId, std::string& text);
+// The top-most row widget under the screen point; null when none.
+widget* OverviewRowWidgetAt(int screenX, int screenY);
+// An artifact's text as a requester (left: with OK; right: a pop-up);
+// the spell book opens the hero's book; an empty entry does nothing.
+void ShowOverviewArtifactInfo(hero& h, const artifactEntry& entry, bool right);
+// The overview's window, slider and resource bar while it runs; null
+// otherwise.
 TOverviewWindow* OverviewWindow();
 slider* OverviewSlider();
+TResourceDisplay* OverviewResourceBar();

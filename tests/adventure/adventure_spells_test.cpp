@@ -4,6 +4,7 @@
 #include "game/adventure/adv_net_handler.h"
 #include "game/adventure/event_replay.h"
 #include "game/adventure/target_popups.h"
+#include "game/adventure/view_world.h"
 #include "game/heroes/spell_table.h"
 #include "game/popups/spellbook_window.h"
 #include "game/net/net_globals.h"
@@ -143,6 +144,38 @@ TEST_F(AdventureSpells, TheSpellCasesCostMovementPointsAndCastsAsTheRulesSay) {
   }
   EXPECT_EQ(caster->visionsLevel, 0);
   EXPECT_EQ(caster->spell4Level, 1);
+}
+
+// The two viewing spells open the view world in their modes at the
+// caster's level, and are paid once it is closed.
+TEST_F(AdventureSpells, TheViewingSpellsShowTheWorldInTheirModes) {
+  struct Case {
+    int spell, level;
+    std::array<int, 7> seen;  // open, resources, mines, terrain, artifacts, heroes, towns
+    int pointsAfter;
+  };
+  const Case cases[] = {
+      {3, 1, {1, 1, 0, 0, 0, 0, 0}, 91}, {3, 2, {1, 1, 1, 0, 0, 0, 0}, 92}, {3, 3, {1, 1, 1, 1, 0, 0, 0}, 93},
+      {5, 0, {1, 0, 0, 0, 1, 0, 0}, 90}, {5, 2, {1, 0, 0, 0, 1, 1, 0}, 92}, {5, 3, {1, 0, 0, 0, 1, 1, 1}, 93},
+  };
+  for (const Case& c : cases) {
+    caster->spellPoints = 100;
+    schoolLevel(c.level);
+    std::array<int, 7> seen{};
+    int pointsWhileOpen = -1;
+    screen.Then([&] {
+      seen = {gViewWorldOpen ? 1 : 0, gViewShowResourceSymbols, gViewShowMineSymbols, gViewRevealTerrain,
+              gViewShowArtifactSymbols, gViewShowHeroSymbols, gViewShowTownSymbols};
+      pointsWhileOpen = caster->spellPoints;
+    });
+    screen.Key(kKeyEscape);
+    screen.KeyUp(kKeyEscape);
+    EXPECT_EQ(cast(c.spell), 0) << c.spell << " " << c.level;
+    EXPECT_EQ(seen, c.seen) << c.spell << " " << c.level;
+    EXPECT_EQ(pointsWhileOpen, 100) << c.spell << " " << c.level;
+    EXPECT_EQ(caster->spellPoints, c.pointsAfter) << c.spell << " " << c.level;
+    EXPECT_FALSE(gViewWorldOpen);
+  }
 }
 
 TEST_F(AdventureSpells, PortalRefusalsPayNothing) {

@@ -194,6 +194,37 @@ TEST_F(ViewWorld, ChangingTheZoomKeepsTheCentreCell) {
   EXPECT_EQ(window.TopLeft().y(), 70 - 38);
 }
 
+// The puzzle map, opened with its button at the nearest zoom away from the
+// level's corner, comes back to the view it left.
+TEST_F(ViewWorld, ThePuzzleMapReturnsToTheSamePlaceAndZoom) {
+  level(144);
+  gViewWorldOpen = true;
+  SetViewWorldZoom(kViewWorldZoom16);
+  TViewWorldWindow window(*manager);
+  window.SetCentre(at(70, 60), false);
+  const mapPoint before = window.TopLeft();
+  bool puzzleShown = false;
+  screen.Click(612 + 33, 538 + 16);  // the puzzle button
+  screen.Then([&] { puzzleShown = gWindowManager->topWindow != &window; });
+  screen.Key(kKeyReturn);  // closes the puzzle map
+  screen.KeyUp(kKeyReturn);
+  mapPoint during;
+  int tile = 0;
+  screen.Then([&] {
+    during = window.TopLeft();
+    tile = gViewWorldTileSize;
+  });
+  screen.Key(kKeyEscape);
+  screen.KeyUp(kKeyEscape);
+  EXPECT_EQ(window.RunModal(false), kViewWorldOk);
+  EXPECT_TRUE(puzzleShown);
+  EXPECT_EQ(during.x(), before.x());
+  EXPECT_EQ(during.y(), before.y());
+  EXPECT_EQ(tile, 16);
+  EXPECT_EQ(window.Columns(), 38);
+  EXPECT_EQ(window.Rows(), 34);
+}
+
 // --- The picture ---
 
 constexpr uint16_t kGround = 0x0421, kScenery = 0x7C00, kMineColour = 0x03E0, kHeroColour = 0x001F;
@@ -290,6 +321,43 @@ TEST_F(ViewWorldPicture, AirLevel2ShowsHeroSymbolsEverywhere) {
   EXPECT_EQ(symbol(10, 20), -1);
   draw(5, 2);
   EXPECT_EQ(symbol(10, 20), 1);
+}
+
+// What one picture scaled is kept for the next of the same zoom only: the
+// picture drawn again after another zoom is the one a fresh window draws.
+TEST_F(ViewWorldPicture, APictureDrawnAgainAfterAnotherZoomIsTheSame) {
+  SetViewWorldModes(3, 3);
+  TViewWorldWindow window(*manager);
+  auto picture = [&](int zoom) {
+    SetViewWorldZoom(zoom);
+    window.SetCentre(at(18, 18), false);
+    window.DrawMap();
+    return screen.Checksum(8, 8, 592, 544);
+  };
+  const uint64_t first = picture(kViewWorldZoom7);
+  const uint64_t nearer = picture(kViewWorldZoom16);
+  EXPECT_NE(nearer, first);
+  EXPECT_EQ(picture(kViewWorldZoom7), first);
+  ForgetViewWorldPictures();
+  EXPECT_EQ(picture(kViewWorldZoom7), first);
+}
+
+// Sprites without the frame or group asked draw nothing: a symbol set that
+// is not there, a hero whose facing's group its sprites lack.
+TEST_F(ViewWorldPicture, SpritesWithoutTheFrameOrGroupAskedDrawNothing) {
+  gViewWorldSymbols = solidFrames(std::vector<uint16_t>(19, 0x8000));
+  draw(3, 2);
+  EXPECT_EQ(cell(10, 10), 0) << "player 3's mine symbol";
+  gViewWorldSymbols = nullptr;
+  for (int y = 19; y <= 21; ++y) {
+    for (int x = 9; x <= 11; ++x) *GetShroudCell(x, y, 0) = 1;
+  }
+  draw(0, 0);
+  EXPECT_EQ(cell(10, 20), kHeroColour) << "every group there";
+  manager->heroSprites[0] = solid(kHeroColour, 96, 64, 1);
+  manager->heroFlagSprites[0] = solid(kHeroColour, 96, 64, 1);
+  draw(0, 0);
+  EXPECT_EQ(cell(10, 20), kGround) << "facing 2's group missing";
 }
 
 // The window as a player sees it after casting the earth spell at its

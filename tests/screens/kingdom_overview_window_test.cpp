@@ -1,15 +1,25 @@
 // The kingdom overview window on the kit's screen: the rows' paging by
-// keys and slider, the towns tab, a town picture's press closing with the
-// town chosen, a hero row's values, artifact views and backpack turning,
-// and a town row's dwellings.
+// keys and slider, the tabs, a town picture's press closing with the town
+// chosen, a hero row's values, artifact views and backpack turning, a town
+// row's dwellings, the status line over the strip and the rows, and what
+// presses on a row's parts show.
+#include "game/heroes/artifact_rules.h"
+#include "game/heroes/creature_table.h"
+#include "game/heroes/hero_levels.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/hero_tables.h"
+#include "game/resources/text_tables.h"
 #include "game/screens/kingdom_overview.h"
 #include "game/screens/kingdom_overview_window.h"
+#include "game/shell/format.h"
 #include "game/shell/key_symbols.h"
 #include "game/state/game.h"
+#include "game/state/owned_objects.h"
 #include "game/state/player.h"
+#include "game/town/building_tables.h"
 #include "game/town/town_record.h"
 #include "game/ui/icon_widget.h"
+#include "game/ui/requester.h"
 #include "game/ui/slider.h"
 #include "game/ui/text_widget.h"
 #include "game/ui/window_manager.h"
@@ -72,6 +82,34 @@ class Overview : public ScreenTurnWorld {
     widget* w = OverviewWindow()->FindWidget(item);
     return w && w->IsVisible();
   }
+  // The status line after the pointer moved to the point.
+  void hover(int x, int y, std::vector<std::string>& seen) {
+    screen.MoveTo(x, y);
+    screen.Then([&seen] { seen.push_back(textOf(kOverviewStatus)); });
+  }
+  // The text of the requester up now; "(none)" without one.
+  void noteRequester(std::vector<std::string>& seen) {
+    screen.Then([&seen] {
+      heroWindow* window = GetRequesterWindow();
+      auto* text = window ? dynamic_cast<textWidget*>(window->FindWidget(1)) : nullptr;
+      seen.push_back(text ? text->text : "(none)");
+    });
+  }
+  // A left press that opens a requester with OK: its text noted, OK.
+  void leftPress(int x, int y, std::vector<std::string>& seen) {
+    screen.LeftDown(x, y);
+    noteRequester(seen);
+    key(kKeyReturn);
+    screen.LeftUp(x, y);
+  }
+  // A right press that opens a pop-up: its text noted while the button is
+  // held.
+  void rightPress(int x, int y, std::vector<std::string>& seen) {
+    screen.RightDown(x, y);
+    noteRequester(seen);
+    screen.RightUp(x, y);
+  }
+  static std::string heroLine(int line) { return gHeroScreenText[line] ? gHeroScreenText[line] : ""; }
 };
 
 TEST_F(Overview, KeysAndTheSliderPageSixHeroes) {
@@ -255,6 +293,141 @@ TEST_F(Overview, BothModesAsTheyLook) {
   run();
   EXPECT_EQ(heroesLook, "");
   EXPECT_EQ(townsLook, "");
+}
+
+TEST_F(Overview, TheHeroesTabInHeroModeOnlyCopiesTheScreen) {
+  heroes(2);
+  widget* before = nullptr;
+  widget* after = nullptr;
+  int towns = -1;
+  screen.Then([&] { before = OverviewWindow()->FindWidget(200 + 186); });
+  screen.Click(748 + 24, 493 + 16);  // the heroes tab
+  screen.Then([&] { after = OverviewWindow()->FindWidget(200 + 186); });
+  screen.Click(748 + 24, 528 + 16);  // the towns tab rebuilds
+  screen.Then([&] { towns = OverviewWindow()->FindWidget(200 + 186) ? 1 : 0; });
+  run();
+  EXPECT_NE(before, nullptr);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(towns, 0);
+}
+
+// A strip of five: four dwellings of creatures and one of the kind that has
+// no picture of its own (frame 60).
+TEST_F(Overview, HoveringAnEmptyStripPlaceOrAFrame60DwellingShowsAnEmptyLine) {
+  heroes(1);
+  dwelling d;
+  d.owner = 0;
+  for (int creature : {10, 12, 14, 16}) {
+    d.creatures[0] = creature;
+    g().dwellings.push_back(d);
+  }
+  d.creatures[0] = 120;
+  d.creatures[3] = 118;
+  g().dwellings.push_back(d);
+  auto strip = [](int j) { return 47 + 57 * j + 25; };
+  std::vector<std::string> seen;
+  hover(764, strip(0), seen);
+  hover(764, strip(5), seen);  // the sixth place of five
+  hover(764, strip(1), seen);
+  hover(764, strip(4), seen);  // frame 60
+  run();
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0], CreatureNameOrEmpty(10, true));
+  EXPECT_NE(seen[0], "");
+  EXPECT_EQ(seen[1], "");
+  EXPECT_EQ(seen[2], CreatureNameOrEmpty(12, true));
+  EXPECT_EQ(seen[3], "");
+}
+
+// The status line over the parts of a hero row and of the rows below the
+// last hero, which leave it as it was.
+TEST_F(Overview, AHeroRowsPartsNameThemselvesInTheStatusLine) {
+  heroes(1);
+  hero& h = g().heroes[10];
+  h.tempLuck = -2;
+  h.army.type[2] = 7;
+  h.army.count[2] = 3;
+  h.doll[0].id = 30;
+  struct Case {
+    int x, y;
+    std::string expected;
+  };
+  const int heroClass = std::clamp<int>(h.heroClass, 0, kHeroClassCount - 1);
+  const std::vector<Case> cases = {
+      {27 + 29, 30 + 32,
+       FormatString(GeneralTextOrEmpty(16).c_str(), h.name, gHeroClassTraits[heroClass].name)},
+      {246 + 15, 52 + 10, heroLine(8)},   // luck -2
+      {246 + 15, 77 + 10, heroLine(4)},   // morale 0
+      {352 + 16, 29 + 16, heroLine(9)},   // experience
+      {302 + 16, 29 + 16, heroLine(22)},  // spell points
+      {398 + 16, 30 + 16, heroLine(27)},  // specialty
+      {100 + 16, 50 + 16, FormatString(heroLine(1).c_str(), gPrimarySkillNames[0])},
+      {28 + 16, 101 + 16, FormatString(heroLine(1).c_str(), CreatureNameOrEmpty(7, true))},
+      {292 + 22, 90 + 22, FormatArtifactName(h.doll[0])},
+      {386 + 54, 70 + 8, gOverviewText[13]},
+      {610 + 54, 70 + 8, gOverviewText[15]},
+  };
+  std::vector<std::string> seen;
+  for (const Case& c : cases) hover(c.x, c.y, seen);
+  // Below the only hero: the line stays.
+  hover(300, 116 * 2 + 80, seen);
+  run();
+  ASSERT_EQ(seen.size(), cases.size() + 1);
+  for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(seen[i], cases[i].expected) << i;
+  EXPECT_NE(cases[1].expected, "");
+  EXPECT_EQ(seen.back(), cases.back().expected);
+}
+
+// A town row's status texts; a garrison creature past the creature table
+// has the empty name.
+TEST_F(Overview, ATownRowsPartsNameThemselvesInTheStatusLine) {
+  heroes(1);
+  town& t = addTown(1, 0, 5, 5);
+  build(t, 30);
+  t.garrisonArmy.type[0] = 20;
+  t.garrisonArmy.count[0] = 4;
+  t.garrisonArmy.type[1] = 122;
+  t.garrisonArmy.count[1] = 1;
+  const int creature = gTownDwellingCreatures[1][0];
+  std::vector<std::string> seen;
+  screen.Click(748 + 24, 528 + 16);  // the towns tab
+  hover(336 + 16, 27 + 16, seen);          // garrison slot 0
+  hover(336 + 36 + 16, 27 + 16, seen);     // slot 1: creature 122
+  hover(78 + 16, 102 + 16, seen);          // the dwelling's growth
+  hover(431 + 16, 102 + 16, seen);         // its creatures to recruit
+  run();
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0], FormatString(heroLine(1).c_str(), CreatureNameOrEmpty(20, true)));
+  EXPECT_EQ(seen[1], FormatString(heroLine(1).c_str(), ""));
+  EXPECT_EQ(seen[2], FormatString(GeneralTextOrEmpty(589).c_str(), CreatureNameOrEmpty(creature, false)));
+  EXPECT_EQ(seen[3], FormatString(heroLine(1).c_str(), CreatureNameOrEmpty(creature, false)));
+}
+
+// Presses on a hero row: a left press shows a requester with OK, a right
+// press a pop-up; a press below the last hero shows nothing.
+TEST_F(Overview, PressesOnAHeroRowShowItsTexts) {
+  heroes(1);
+  hero& h = g().heroes[10];
+  h.experience = 1234;
+  h.level = 3;
+  h.doll[0].id = 30;
+  std::vector<std::string> seen;
+  leftPress(352 + 16, 29 + 16, seen);  // experience
+  rightPress(100 + 16, 50 + 16, seen);  // attack
+  rightPress(498 + 54, 70 + 8, seen);   // the second view's button
+  leftPress(292 + 22, 90 + 22, seen);   // the first worn artifact
+  screen.LeftDown(300, 116 * 2 + 80);   // below the only hero
+  noteRequester(seen);
+  screen.LeftUp(300, 116 * 2 + 80);
+  run();
+  const std::vector<std::string> expected = {
+      FormatString(GeneralTextOrEmpty(3).c_str(), 3, static_cast<int>(GetExperienceForLevel(4)), 1234),
+      ArrayTextOrEmpty(2),
+      gOverviewText[9],
+      h.GetArtifactDescription(h.doll[0]),
+      "(none)",
+  };
+  EXPECT_EQ(seen, expected);
 }
 
 }  // namespace

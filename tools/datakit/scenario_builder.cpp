@@ -331,6 +331,7 @@ struct MapSpec {
   bool hearths = false;  // red's strong hero two steps from blue's weak one, blue's town behind it
   bool harbour = false;  // shipyards, a lake, dwellings, a guarded mine and a factory around the first hero
   bool meeting = false;  // two heroes of the first colour side by side by the second's town, hero, a garrison, a monster
+  bool kingdom = false;  // the first colour's kingdom: six heroes, five towns, mines, dwellings, garrisons, shipyards
   uint32_t seed = 1;
 };
 
@@ -384,6 +385,18 @@ MapSpec meetingMapSpec() {
 MapSpec harbourMapSpec() {
   return {.fileName = "harbour.qzm", .title = "The harbour", .size = 72, .humanAgainstComputer = true,
           .harbour = true, .seed = 2000};
+}
+
+// A kingdom to look over: the first colour leads six heroes (the first
+// with twelve artifacts in its backpack, one visiting an own town) and owns
+// five towns (one of the sixth type with its building 22 and two dwellings,
+// one with the third dwelling and its upgrade), two gold mines, a
+// lighthouse, two dwellings, two garrisons and three shipyards; an
+// abandoned gold mine stands near the first hero. The layout is in
+// placeKingdomObjects.
+MapSpec kingdomMapSpec() {
+  return {.fileName = "kingdom.qzm", .title = "The kingdom", .size = 72, .humanAgainstComputer = true,
+          .kingdom = true, .seed = 2100};
 }
 
 std::vector<MapSpec> mapSpecs() {
@@ -510,6 +523,7 @@ std::vector<MapSpec> mapSpecs() {
   specs.push_back(hearthsMapSpec());
   specs.push_back(meetingMapSpec());
   specs.push_back(harbourMapSpec());
+  specs.push_back(kingdomMapSpec());
   return specs;
 }
 
@@ -553,6 +567,7 @@ class MapBuilder {
     placeHeroes();
     if (spec_.market) placeMarketObjects();
     if (spec_.market) placeMarketTownWindowObjects();
+    if (spec_.kingdom) placeKingdomObjects();
     if (spec_.hearths) placeHearthsHero();
     placeObjects();
     if (spec_.visitObjects) placeVisitObjects();
@@ -974,6 +989,7 @@ class MapBuilder {
         if (spec_.spells) spellsHero(hero);
         if (spec_.altar) altarHero(hero);
         if (spec_.meeting) meetingHero(hero);
+        if (spec_.kingdom) kingdomHero(hero);
         ownHero_ = place.entrance;
         if (spec_.veteran) {
           makeVeteran(hero);
@@ -1810,6 +1826,61 @@ class MapBuilder {
       }
     }
     return true;
+  }
+
+  // The kingdom's first hero: twelve artifacts in its backpack.
+  static void kingdomHero(heroPlacement& hero) {
+    hero.backpackCount = 12;
+    for (int k = 0; k < 12; ++k) hero.backpack[k] = static_cast<uint8_t>(40 + k);
+  }
+
+  // The kingdom's other possessions, within a few days' walk of the first
+  // hero: four more towns of the first colour, four more heroes (one on the
+  // gate of the town of the third type), the mines, dwellings, garrisons
+  // and shipyards.
+  void placeKingdomObjects() {
+    if (ownHero_.IsNone()) return;
+    const int hx = ownHero_.x(), hy = ownHero_.y();
+    auto near = [&](int kind, int subtype, Place* where = nullptr) -> scenarioObject& {
+      for (int radius = 3; radius <= size_; ++radius) {
+        if (scenarioObject* placed = placeSomewhere(kitTemplate(kind, subtype), 0, where, hx, hy, radius)) {
+          return *placed;
+        }
+      }
+      throw std::runtime_error("no room in the kingdom");
+    };
+    struct townPlan {
+      int type;
+      std::vector<int> buildings;
+    };
+    const townPlan towns[] = {
+        {5, {kSkeletonTransformer, 30, 31}}, {1, {30, 31, 32, 39}}, {2, {30}}, {3, {}}};
+    for (const townPlan& plan : towns) {
+      Place where;
+      townSetup& town = near(98, plan.type, &where).town;
+      town.owner = 0;
+      town.hasCustomBuildings = 1;
+      town.builtBuildings = 0x0000'0000'8403ull;
+      for (int building : plan.buildings) town.builtBuildings |= 1ull << mapBitOf(plan.type, building);
+      town.secondBuildingMask = 0;
+      if (plan.type == 2) {
+        // A hero of the colour visits this town: it stands on the gate.
+        scenarioObject& visitor = addObject(kitTemplate(34, 0), where.entrance.x(), where.entrance.y(), 0);
+        visitor.hero.owner = 0;
+        visitor.hero.heroId = -1;
+      }
+    }
+    for (int extra = 0; extra < 3; ++extra) {
+      heroPlacement& hero = near(34, 0).hero;
+      hero.owner = 0;
+      hero.heroId = -1;
+    }
+    for (int gold = 0; gold < 2; ++gold) near(53, 6).owner = 0;
+    near(42, 0).owner = 0;
+    near(53, 7).allowedResources = 0x40;
+    for (int subtype : {0, 25}) near(17, subtype).owner = 0;
+    for (int subtype : {0, 1}) near(33, subtype).owner = 0;
+    for (int yard = 0; yard < 3; ++yard) near(87, 0).owner = 0;
   }
 
   // The bit of the scenario's building masks that stands for the town
