@@ -2,11 +2,16 @@
 // shooters of made-up creatures): one stack action of a walker, measured
 // against 42 battle-hex reach searches (one per stack) in the same run,
 // with the goal of at most 5 ms and at most three times the searches; and
-// one simulated round of both sides, reported without a goal.
+// one simulated round of both sides, reported without a goal; and one
+// decision whether to give up, with heroes whose owner can pay its way
+// out, reported without a goal.
+#include "game/ai/combat/ai_retreat.h"
 #include "game/ai/combat/combat_ai_context.h"
 #include "game/ai/combat/stack_actions.h"
 #include "game/combat/combat_manager.h"
 #include "game/pathfind/path_finder.h"
+#include "game/state/game.h"
+#include "game/state/owned_objects.h"
 #include "tests/combat/bare_battle.h"
 #include "zanthe/zanthe.h"
 
@@ -96,5 +101,32 @@ void BM_SimulateRoundBothSides(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SimulateRoundBothSides)->Unit(benchmark::kMillisecond);
+
+// Both heroes seasoned and rich enough to surrender: the decision runs its
+// whole way, the round's simulation included.
+void BM_ConsiderRetreat(benchmark::State& state) {
+  combatManager& battle = field().field.manager();
+  auto world = std::make_unique<game>();
+  gGame = world.get();
+  gGame->setup.difficulty = 2;
+  for (int side = 0; side < kCombatSides; ++side) {
+    hero& h = gGame->heroes[side];
+    h.id = side;
+    h.owner = static_cast<int8_t>(side);
+    h.experience = 50000;
+    gGame->players[side].townCount = 2;
+    gGame->players[side].resources[kResourceGold] = 1000000;
+    battle.heroes[side] = &h;
+  }
+  bool answer = false;
+  for (auto _ : state) {
+    answer = AIConsiderRetreat(battle, 0);
+    benchmark::DoNotOptimize(answer);
+  }
+  state.counters["gives_up"] = answer ? 1 : 0;
+  for (hero*& h : battle.heroes) h = nullptr;
+  gGame = nullptr;
+}
+BENCHMARK(BM_ConsiderRetreat)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,6 +12,8 @@
 
 #include "game/ai/ai_adventure.h"
 #include "game/ai/ai_combat.h"
+#include "game/ai/combat/ai_moves.h"
+#include "game/ai/combat/ai_retreat.h"
 #include "game/ai/combat/combat_ai_context.h"
 #include "game/ai/combat/stack_actions.h"
 #include "game/ai/ai_game_state.h"
@@ -272,6 +274,13 @@ void aiComputerPlayer::MergeArmies(hero* h, hero* opponent, armyGroup* opposingA
 }
 bool aiComputerPlayer::ChooseStackAction(combatManager& battle, int side) {
   AIStackAction(battle, side);
+  return true;
+}
+bool aiComputerPlayer::ConsiderRetreat(combatManager& battle) {
+  return AIConsiderRetreat(battle, battle.controllingSide);
+}
+bool aiComputerPlayer::ApproachAndAttack(combatManager& battle, combatStack& stack, combatStack& target) {
+  AIApproachAndAttack(battle, stack, target);
   return true;
 }
 std::optional<int> aiComputerPlayer::ChooseTarget(combatManager& battle, int side, int attack, int damage) {
