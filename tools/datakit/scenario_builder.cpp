@@ -2202,10 +2202,12 @@ class MapBuilder {
     castersDuelArmy(hero);
     std::fill(std::begin(hero.worn), std::end(hero.worn), 255);
     hero.worn[kSchoolBook % 13] = kSchoolBook;
+    std::fill(std::begin(hero.backpack), std::end(hero.backpack), 255);
     hero.backpackCount = 0;
   }
 
-  // The first colour's hero, a fighter, on a free cell beside the caster.
+  // The first colour's hero, a fighter without artifacts, on a free cell
+  // beside the caster.
   void placeCastersDuelHero() {
     if (enemyHero_.IsNone()) return;
     const int cx = enemyHero_.x(), cy = enemyHero_.y();
@@ -2224,6 +2226,9 @@ class MapBuilder {
     hero.owner = 0;
     customHero(hero, 4);
     castersDuelArmy(hero);
+    std::fill(std::begin(hero.worn), std::end(hero.worn), 255);
+    std::fill(std::begin(hero.backpack), std::end(hero.backpack), 255);
+    hero.backpackCount = 0;
     ownHero_ = place.entrance;
   }
 

@@ -92,7 +92,7 @@ bool AIGuardShooter(combatManager& battle, combatStack& stack, const combatAICon
     guardCell best;
     for (int d = 0; d < directions; ++d) {
       const int cell = shooter.GetAdjacentHexOfBody(shooter.hex, d);
-      if (!IsValidHex(cell)) continue;
+      if (!IsValidHex(cell) || battle.IsHexBlocked(cell)) continue;
       const combatStack* there = battle.hexes[cell].GetStack();
       if (there && there != &stack) continue;
       ++freeCells;
