@@ -2,10 +2,13 @@
 // shooters of made-up creatures): one stack action of a walker, measured
 // against 42 battle-hex reach searches (one per stack) in the same run,
 // with the goal of at most 5 ms and at most three times the searches; one
-// simulated round of both sides, reported without a goal; and, in a siege,
-// one casting step of a hero who knows every battle spell, measured
-// against one simulated round of both sides of the same field, with the
-// goal of at most 20 ms and at most a hundred times the round.
+// simulated round of both sides, reported without a goal; in a siege, one
+// casting step of a hero who knows every battle spell, measured against
+// one simulated round of both sides of the same field, with the goal of at
+// most 20 ms and at most a hundred times the round; and one decision
+// whether to give up, with heroes whose owner can pay its way out,
+// reported without a goal.
+#include "game/ai/combat/ai_retreat.h"
 #include "game/ai/combat/ai_spellcaster.h"
 #include "game/ai/combat/combat_ai_context.h"
 #include "game/ai/combat/stack_actions.h"
@@ -13,6 +16,8 @@
 #include "game/heroes/hero_record.h"
 #include "game/heroes/spell_table.h"
 #include "game/pathfind/path_finder.h"
+#include "game/state/game.h"
+#include "game/state/owned_objects.h"
 #include "tests/combat/bare_battle.h"
 #include "zanthe/zanthe.h"
 
@@ -170,5 +175,32 @@ void BM_CastSpellInSiege(benchmark::State& state) {
   gPathFinder = &field().finder;
 }
 BENCHMARK(BM_CastSpellInSiege)->Unit(benchmark::kMillisecond);
+
+// Both heroes seasoned and rich enough to surrender: the decision runs its
+// whole way, the round's simulation included.
+void BM_ConsiderRetreat(benchmark::State& state) {
+  combatManager& battle = field().field.manager();
+  auto world = std::make_unique<game>();
+  gGame = world.get();
+  gGame->setup.difficulty = 2;
+  for (int side = 0; side < kCombatSides; ++side) {
+    hero& h = gGame->heroes[side];
+    h.id = side;
+    h.owner = static_cast<int8_t>(side);
+    h.experience = 50000;
+    gGame->players[side].townCount = 2;
+    gGame->players[side].resources[kResourceGold] = 1000000;
+    battle.heroes[side] = &h;
+  }
+  bool answer = false;
+  for (auto _ : state) {
+    answer = AIConsiderRetreat(battle, 0);
+    benchmark::DoNotOptimize(answer);
+  }
+  state.counters["gives_up"] = answer ? 1 : 0;
+  for (hero*& h : battle.heroes) h = nullptr;
+  gGame = nullptr;
+}
+BENCHMARK(BM_ConsiderRetreat)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,6 +12,8 @@
 
 #include "game/ai/ai_adventure.h"
 #include "game/ai/ai_combat.h"
+#include "game/ai/combat/ai_moves.h"
+#include "game/ai/combat/ai_retreat.h"
 #include "game/ai/combat/combat_ai_context.h"
 #include "game/ai/combat/ai_spellcaster.h"
 #include "game/ai/combat/stack_actions.h"
@@ -276,6 +278,13 @@ bool aiComputerPlayer::ChooseStackAction(combatManager& battle, int side) {
   return true;
 }
 void aiComputerPlayer::CastSpell(combatManager& battle) { AICastSpell(battle); }
+bool aiComputerPlayer::ConsiderRetreat(combatManager& battle) {
+  return AIConsiderRetreat(battle, battle.controllingSide);
+}
+bool aiComputerPlayer::ApproachAndAttack(combatManager& battle, combatStack& stack, combatStack& target) {
+  AIApproachAndAttack(battle, stack, target);
+  return true;
+}
 std::optional<int> aiComputerPlayer::ChooseTarget(combatManager& battle, int side, int attack, int damage) {
   return AIChooseTarget(battle, side, attack, damage);
 }

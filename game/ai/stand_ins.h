@@ -125,6 +125,8 @@ class aiComputerPlayer : public computerPlayer {
                             town* t, mapCell* cell) override;
   void MergeArmies(hero* h, hero* opponent, armyGroup* opposingArmy) override;
   bool ChooseStackAction(combatManager& battle, int side) override;
+  bool ConsiderRetreat(combatManager& battle) override;
+  bool ApproachAndAttack(combatManager& battle, combatStack& stack, combatStack& target) override;
   std::optional<int> ChooseTarget(combatManager& battle, int side, int attack, int damage) override;
   void CastSpell(combatManager& battle) override;
   int EstimateFireShieldDamage(int damage, const combatStack& attacker, const combatStack& target,

@@ -5,6 +5,7 @@
 #include "game/combat/combat_stack.h"
 #include "game/pathfind/path_finder.h"
 #include "game/shell/random.h"
+#include "game/state/computer_player.h"
 
 #include <vector>
 
@@ -27,7 +28,7 @@ void combatStack::ChooseBerserkAction() {
   }
   combatStack& target = *targets[static_cast<size_t>(RandomInRange(0, static_cast<int>(targets.size()) - 1))];
   if (!CanShoot(nullptr)) {
-    battle->AIComputeReach(*this, target);
+    if (!ComputerPlayer().ApproachAndAttack(*battle, *this, target)) battle->AIComputeReach(*this, target);
     return;
   }
   battle->action.Set(kActionShoot, -1, target.hex);

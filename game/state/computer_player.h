@@ -130,6 +130,12 @@ class computerPlayer {
     (void)battle;
     return false;
   }
+  // A stack that heeds no side (berserk) walks to the target and strikes
+  // it; false leaves the approach to the battle's own.
+  virtual bool ApproachAndAttack(combatManager& battle, combatStack& stack, combatStack& target) {
+    (void)battle, (void)stack, (void)target;
+    return false;
+  }
   // The index of the stack of the side that an arrow tower with the attack
   // and the damage aims at, or -1 for none. None: the battle's own choice.
   virtual std::optional<int> ChooseTarget(combatManager& battle, int side, int attack, int damage) {

@@ -8,6 +8,7 @@
 #include "game/pathfind/path_finder.h"
 #include "game/shell/preferences.h"
 #include "game/shell/random.h"
+#include "game/state/computer_player.h"
 #include "tests/combat/bare_battle.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +241,33 @@ TEST_F(BerserkTest, WhatASideHasLeft) {
   archer.creature.flags |= kStackSlayerClass1 | kStackDead;
   EXPECT_TRUE(SideHasSlayerTarget(0));
   EXPECT_FALSE(SideHasSlayerTarget(1));
+}
+
+// A walker's approach is the computer player's when it gives one; the
+// battle's own approach otherwise.
+TEST_F(BerserkTest, TheComputerPlayerApproachesWhenItCan) {
+  struct approaching : computerPlayer {
+    bool answer = true;
+    int calls = 0;
+    bool ApproachAndAttack(combatManager& b, combatStack&, combatStack& target) override {
+      ++calls;
+      if (answer) b.action.Set(kActionWait, -1, target.hex);
+      return answer;
+    }
+  };
+  combatStack& mover = walker(0, 0, at(3, 5), 3);
+  combatStack& foe = walker(1, 0, at(5, 5), 3);
+  approaching computer;
+  SetComputerPlayer(&computer);
+  mover.ChooseBerserkAction();
+  EXPECT_EQ(computer.calls, 1);
+  EXPECT_EQ(battle().action.kind, kActionWait);
+  EXPECT_EQ(battle().action.b, foe.hex);
+  computer.answer = false;
+  mover.ChooseBerserkAction();
+  EXPECT_EQ(computer.calls, 2);
+  EXPECT_EQ(battle().action.kind, kActionMoveAndMelee) << "the battle's own approach";
+  SetComputerPlayer(nullptr);
 }
 
 }  // namespace

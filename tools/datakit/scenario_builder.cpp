@@ -332,6 +332,7 @@ struct MapSpec {
   bool harbour = false;  // shipyards, a lake, dwellings, a guarded mine and a factory around the first hero
   bool meeting = false;  // two heroes of the first colour side by side by the second's town, hero, a garrison, a monster
   bool kingdom = false;  // the first colour's kingdom: six heroes, five towns, mines, dwellings, garrisons, shipyards
+  bool casters = false;  // the first hero beside a computer hero who casts, armies alike
   uint32_t seed = 1;
 };
 
@@ -397,6 +398,15 @@ MapSpec harbourMapSpec() {
 MapSpec kingdomMapSpec() {
   return {.fileName = "kingdom.qzm", .title = "The kingdom", .size = 72, .humanAgainstComputer = true,
           .kingdom = true, .seed = 2100};
+}
+
+// A duel with a caster: the first colour's hero stands beside the second
+// colour's, a hero of a casting class with the spell book, a blessing, the
+// school book that holds damage spells and spell points; both lead the
+// same army.
+MapSpec castersDuelMapSpec() {
+  return {.fileName = "casters.qzm", .title = "Caster's duel", .humanAgainstComputer = true, .casters = true,
+          .seed = 2100};
 }
 
 std::vector<MapSpec> mapSpecs() {
@@ -524,6 +534,7 @@ std::vector<MapSpec> mapSpecs() {
   specs.push_back(meetingMapSpec());
   specs.push_back(harbourMapSpec());
   specs.push_back(kingdomMapSpec());
+  specs.push_back(castersDuelMapSpec());
   return specs;
 }
 
@@ -569,6 +580,7 @@ class MapBuilder {
     if (spec_.market) placeMarketTownWindowObjects();
     if (spec_.kingdom) placeKingdomObjects();
     if (spec_.hearths) placeHearthsHero();
+    if (spec_.casters) placeCastersDuelHero();
     placeObjects();
     if (spec_.visitObjects) placeVisitObjects();
     if (spec_.encounterObjects) placeEncounterObjects();
@@ -941,6 +953,8 @@ class MapBuilder {
     for (int player = 0; player < spec_.players; ++player) {
       // Three hearths: red's hero goes beside blue's, once that stands.
       if (spec_.hearths && player == 0) continue;
+      // Caster's duel: the first hero goes beside the caster.
+      if (spec_.casters && player == 0) continue;
       const Place& town = towns_[player];
       Place place;
       scenarioObject* object = nullptr;
@@ -1003,6 +1017,7 @@ class MapBuilder {
       }
       if (player == 1) enemyHero_ = place.entrance;
       if (spec_.hearths && player == 1) weakenHearthsHero(hero);
+      if (spec_.casters && player == 1) castersDuelCaster(hero);
       if (spec_.heroesPerPlayer > 1) hero.patrol = kRoamsFreely;
       for (int extra = 1; extra < spec_.heroesPerPlayer; ++extra) {
         scenarioObject* another =
@@ -2347,6 +2362,58 @@ class MapBuilder {
       hero.armyTypes[slot] = used ? kArmy[slot][0] : -1;
       hero.armyCounts[slot] = static_cast<int16_t>(used ? kArmy[slot][1] : 0);
     }
+    ownHero_ = place.entrance;
+  }
+
+  // ---- Caster's duel ----
+
+  static void castersDuelArmy(heroPlacement& hero) {
+    static constexpr int kArmy[][2] = {{6, 20}, {7, 15}, {10, 8}, {4, 20}};
+    hero.hasArmy = 1;
+    for (int slot = 0; slot < 7; ++slot) {
+      const bool used = slot < static_cast<int>(std::size(kArmy));
+      hero.armyTypes[slot] = used ? kArmy[slot][0] : -1;
+      hero.armyCounts[slot] = static_cast<int16_t>(used ? kArmy[slot][1] : 0);
+    }
+  }
+
+  // The caster: hero 9 of the second class starts with the spell book and
+  // the blessing; the school book it wears holds the damage spells of
+  // that school (the lightning bolt among them).
+  void castersDuelCaster(heroPlacement& hero) {
+    static constexpr int kCasterHero = 9;
+    static constexpr int kSchoolBook = 88;
+    customHero(hero, kCasterHero);
+    castersDuelArmy(hero);
+    std::fill(std::begin(hero.worn), std::end(hero.worn), 255);
+    hero.worn[kSchoolBook % 13] = kSchoolBook;
+    std::fill(std::begin(hero.backpack), std::end(hero.backpack), 255);
+    hero.backpackCount = 0;
+  }
+
+  // The first colour's hero, a fighter without artifacts, on a free cell
+  // beside the caster.
+  void placeCastersDuelHero() {
+    if (enemyHero_.IsNone()) return;
+    const int cx = enemyHero_.x(), cy = enemyHero_.y();
+    const KitTemplate& entry = kitTemplate(34, 0);
+    scenarioObject* object = nullptr;
+    Place place;
+    for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, 1}, {0, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, -1}}) {
+      const int x = cx + dx, y = cy + dy;
+      if (!inside(x, y) || blocked_[at(x, y, 0)] || !isLand(x, y, 0)) continue;
+      place = {x, y, 0, entranceOf(entry, x, y, 0)};
+      object = &addObject(entry, x, y, 0);
+      break;
+    }
+    if (!object) return;
+    heroPlacement& hero = object->hero;
+    hero.owner = 0;
+    customHero(hero, 4);
+    castersDuelArmy(hero);
+    std::fill(std::begin(hero.worn), std::end(hero.worn), 255);
+    std::fill(std::begin(hero.backpack), std::end(hero.backpack), 255);
+    hero.backpackCount = 0;
     ownHero_ = place.entrance;
   }
 

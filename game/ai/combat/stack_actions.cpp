@@ -8,7 +8,8 @@
 #include "game/ai/ai_combat.h"
 #include "game/ai/ai_shell.h"
 #include "game/ai/combat/combat_ai_context.h"
-#include "game/ai/combat/stand_ins.h"
+#include "game/ai/combat/ai_abilities.h"
+#include "game/ai/combat/ai_moves.h"
 #include "game/ai/combat/hex_values.h"
 
 #include <algorithm>
@@ -191,7 +192,7 @@ std::optional<int> meleeChoice(combatManager& battle, combatStack& stack, bool t
   } else {
     AIMarkReach(stack, AIIsDisabled(stack) ? 0 : kUnlimitedRange);
   }
-  const bool holdInside = AIHoldsInsideWalls(battle, side);
+  const bool holdInside = AIHoldInsideWalls(battle, context);
   const int speed = stack.GetSpeed();
   const bool cannotMove = speed == 0 || stack.CannotMove();
   const bool outOfAction = AIIsOutOfAction(stack);
@@ -275,7 +276,7 @@ std::optional<int> meleeChoice(combatManager& battle, combatStack& stack, bool t
   }
   if (!simulate && !battle.placementPhase) {
     int abilityValue = ClampToInt(result);
-    if (AITryCreatureAbility(battle, stack, side, &abilityValue)) return abilityValue;
+    if (AIUseAbility(battle, stack, &abilityValue, context)) return abilityValue;
   }
   const bool tactical = !simulate && best.turns >= 2;
   if (best.enemy && best.positionOnly) {
@@ -290,11 +291,11 @@ std::optional<int> meleeChoice(combatManager& battle, combatStack& stack, bool t
   const bool holdBack = !best.enemy || (best.perTurn < 0 && best.perTurn < best.perTurnPosition &&
                                         !stack.TestFlags(kStackSummoned) && playsWell && isStrongerAtRange());
   if (holdBack) {
-    if (!simulate && AISplashThreat(context, stack, threatMask) == 0 && AITryGuardShooter(battle, stack, side, map)) {
+    if (!simulate && AISplashThreat(context, stack, threatMask) == 0 && AIGuardShooter(battle, stack, context)) {
       return 0;
     }
     if (!best.enemy) {
-      if (simulate || !AITryMoveToSafety(battle, stack, side, map)) return std::nullopt;
+      if (simulate || !AIMoveToSafety(battle, stack, map)) return std::nullopt;
       return 0;
     }
   }
@@ -359,7 +360,7 @@ int AIMeleeTurn(combatManager& battle, combatStack& stack, bool teleportTest, bo
   }
   if (!simulate) {
     int value = 0;
-    if (AITryCreatureAbility(battle, stack, side, &value)) return value;
+    if (AIUseAbility(battle, stack, &value, context)) return value;
   }
   if (battle.IsWaitingPass()) {
     battle.action.Set(kActionDefend, -1, -1);

@@ -1,7 +1,6 @@
-// The least forms of the combat AI's rules that are not built yet: the
-// creature abilities, guarding a shooter, moving to safety and holding
-// inside the walls. Each answers what is said beside it until its rules
-// exist.
+// The least form of the combat AI's rule that is not built yet: the
+// value of a creature's spell. It answers what is said beside it until
+// its rule exists.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +8,7 @@
 class combatManager;
 class combatStack;
 
-// The side keeps its stacks inside its walls: never.
-bool AIHoldsInsideWalls(combatManager& battle, int side);
-// The stack uses its creature ability: never decides; the value stays.
-bool AITryCreatureAbility(combatManager& battle, combatStack& stack, int side, int* value);
-// The stack moves next to an own shooter to guard it: never moves.
-bool AITryGuardShooter(combatManager& battle, combatStack& stack, int side, const int32_t* hexValues);
-// The stack moves where it is safer: never moves.
-bool AITryMoveToSafety(combatManager& battle, combatStack& stack, int side, const int32_t* hexValues);
+// What the caster creature's spell at the school level is worth on the
+// target stack (singleTarget), or on the target's whole side: 0.
+int64_t AIAbilitySpellValue(combatManager& battle, combatStack& caster, int spell, combatStack& target, int level,
+                            bool singleTarget);

@@ -1,0 +1,134 @@
+// Raising and casting creatures of a computer-controlled side: which own
+// stack their ability is worth most on, if on any.
+#include "game/ai/combat/ai_abilities.h"
+
+#include "game/ai/ai_combat.h"
+#include "game/ai/ai_shell.h"
+#include "game/ai/combat/combat_ai_context.h"
+#include "game/ai/combat/stand_ins.h"
+#include "game/heroes/spell_table.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr int kCreatureResurrector = 13;
+constexpr int kCreatureSpellCaster = 37;
+constexpr int kCreatureDemonRaiser = 51;
+constexpr int kCreatureRaisedDemon = 48;
+constexpr int kCreatureBloodluster = 91;
+constexpr int kFirstCombatSpell = 10;
+constexpr int kLastCombatSpell = 69;
+// A creature casts at this school level (the expert level on magic
+// ground).
+constexpr int kAbilitySchoolLevel = 2;
+constexpr int kAbilityExpertLevel = 3;
+// A caster with something else worth doing skips its ability on draws up
+// to this.
+constexpr int kSkipDraw = 30;
+
+struct abilityChoice {
+  int64_t value = 0;
+  int hex = -1;
+};
+
+// The hex of the dead own stack lying there (its second cell for a
+// two-hex stack), or -1.
+int corpseHex(combatManager& battle, int side, const combatStack& dead) {
+  if (!dead.TestFlags(kStackDead)) return -1;
+  if (battle.FindDeadStackOnHex(side, dead.hex) == &dead) return dead.hex;
+  if (dead.TestFlags(kStackTwoHex)) {
+    const int second = dead.GetSecondHex();
+    if (IsValidHex(second) && battle.FindDeadStackOnHex(side, second) == &dead) return second;
+  }
+  return -1;
+}
+
+abilityChoice chooseRaising(combatManager& battle, combatStack& stack, int64_t best,
+                            const combatAIContext& context) {
+  const int side = context.side;
+  // Demons are valued as one demon made for the side's hero.
+  combatStack trial;
+  const bool demons = stack.creatureType == kCreatureDemonRaiser;
+  if (demons) trial.Setup(kCreatureRaisedDemon, 1, battle.heroes[side], side, stack.index, stack.hex);
+  const bool doubled = context.enemyFighting < context.ownFighting && context.rounds <= 1;
+  abilityChoice choice{best, -1};
+  for (int i = kStacksPerSide - 1; i >= 0; --i) {
+    combatStack& other = battle.stacks[side][i];
+    if (&other == &stack || other.creatureType < 0) continue;
+    int hex = -1;
+    if (demons) {
+      hex = corpseHex(battle, side, other);
+    } else if (IsValidHex(other.hex) && battle.FindRaisableStack(side, other.hex, true) == &other) {
+      hex = other.hex;
+    }
+    if (hex < 0) continue;
+    const int amount = stack.GetRaiseAmount(other);
+    if (amount <= 0) continue;
+    const combatStack& valued = demons ? trial : other;
+    const double each = valued.GetFightValue(context.attackBaseline, context.defenceBaseline,
+                                             valued.CanShoot(nullptr), nullptr);
+    int64_t value = TruncToInt(each * amount);
+    if (doubled) value *= 2;
+    if (value > choice.value) choice = abilityChoice{value, hex};
+  }
+  return choice;
+}
+
+// The worth of the creature's spell on the stack: by the spell's own rule
+// on that stack when it aims at one stack, else on the whole side.
+int64_t spellWorth(combatManager& battle, combatStack& caster, int spell, combatStack& target, int level) {
+  return AIAbilitySpellValue(battle, caster, spell, target, level, IsSingleTargetSpell(spell, level));
+}
+
+abilityChoice chooseCasting(combatManager& battle, combatStack& stack, int64_t best,
+                            const combatAIContext& context) {
+  abilityChoice choice{best, -1};
+  if (best != 0 && RandomInRange(1, 100) <= kSkipDraw) return choice;
+  const int level = battle.magicGround ? kAbilityExpertLevel : kAbilitySchoolLevel;
+  const int own = stack.GetArmyValue(context.attackBaseline, context.defenceBaseline);
+  for (int i = kStacksPerSide - 1; i >= 0; --i) {
+    combatStack& other = battle.stacks[context.side][i];
+    if (!other.IsInBattle() || !stack.CanUseSpecialAbility(other.hex)) continue;
+    if (best > 0 && other.GetArmyValue(context.attackBaseline, context.defenceBaseline) < own) continue;
+    int64_t value = 0;
+    if (stack.creatureType == kCreatureBloodluster) {
+      value = spellWorth(battle, stack, kSpellBloodlust, other, level);
+    } else {
+      int64_t sum = 0;
+      int accepted = 0;
+      for (int spell = kFirstCombatSpell; spell <= kLastCombatSpell; ++spell) {
+        if (!IsSpellUsefulOnStack(spell, other)) continue;
+        sum += spellWorth(battle, stack, spell, other, level);
+        ++accepted;
+      }
+      value = accepted > 0 ? sum / accepted : 0;
+    }
+    if (value > choice.value) choice = abilityChoice{value, other.hex};
+  }
+  return choice;
+}
+
+}  // namespace
+
+bool AIUseAbility(combatManager& battle, combatStack& stack, int* bestValue, const combatAIContext& context) {
+  if (!bestValue || battle.placementPhase || stack.creature.shots <= 0) return false;
+  if (!battle.CanCastSpells(context.side, false)) return false;
+  abilityChoice choice;
+  switch (stack.creatureType) {
+    case kCreatureResurrector:
+    case kCreatureDemonRaiser:
+      choice = chooseRaising(battle, stack, *bestValue, context);
+      break;
+    case kCreatureSpellCaster:
+    case kCreatureBloodluster:
+      choice = chooseCasting(battle, stack, *bestValue, context);
+      break;
+    default:
+      return false;
+  }
+  if (choice.hex < 0) return false;
+  battle.action.Set(kActionSpecialAbility, -1, choice.hex);
+  *bestValue = ClampToInt(choice.value);
+  return true;
+}

@@ -1,0 +1,14 @@
+// The creature abilities a computer-controlled stack may use instead of
+// its attack: raising the fallen of an own stack (creatures 13 and 51) and
+// casting a spell on an own stack (37 and 91).
+#pragma once
+
+class combatManager;
+class combatStack;
+struct combatAIContext;
+
+// Whether the stack uses its ability: when its best use is worth more than
+// *bestValue, the action becomes the ability on that hex and *bestValue
+// its worth. A caster whose incoming value is not 0 draws once and skips
+// on 30 in 100.
+bool AIUseAbility(combatManager& battle, combatStack& stack, int* bestValue, const combatAIContext& context);

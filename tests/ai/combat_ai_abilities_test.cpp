@@ -1,0 +1,215 @@
+// The abilities and the moves beside the attack on small fields: raising
+// only where an own stack lies dead, the caster's skip draw, the guard
+// beside a shooter, the step to safety, the approach on a two-hex target
+// at the edge, and the besieged side holding its walls.
+#include "game/ai/combat/ai_abilities.h"
+#include "game/ai/combat/ai_moves.h"
+#include "game/ai/combat/combat_ai_context.h"
+#include "game/heroes/creature_table.h"
+#include "game/shell/preferences.h"
+#include "game/shell/random.h"
+#include "tests/ai/combat_ai_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+using combat_ai_testing::CombatAIField;
+using combat_ai_testing::creatureSpec;
+
+class AbilityField : public CombatAIField {
+ protected:
+  AbilityField() {
+    savedPreferences_ = gPreferences;
+    gPreferences.quickCombat = 1;
+    savedCreatures_ = gCreatureTraits;
+    battle().BuildNeighbourTable();
+  }
+  ~AbilityField() override {
+    gPreferences = savedPreferences_;
+    gCreatureTraits = savedCreatures_;
+  }
+
+  // A stack of the creature type, living, with its ability uses.
+  combatStack& creature(int side, int index, int hex, int type, int count = 10, int uses = 2) {
+    combatStack& stack = put(side, index, hex, {.flags = kStackLiving, .type = type, .count = count});
+    stack.baseHitPoints = stack.creature.hitPoints;
+    stack.creature.shots = uses;
+    gCreatureTraits[static_cast<size_t>(type)].flags = kStackLiving;
+    return stack;
+  }
+  // Seeds the generator so that its first draw of 1-100 is at most (or
+  // above) the limit; answers the seed.
+  static int seedWithFirstDraw(int limit, bool atMost) {
+    for (int seed = 1;; ++seed) {
+      SeedRandom(seed);
+      if ((RandomInRange(1, 100) <= limit) == atMost) {
+        SeedRandom(seed);
+        return seed;
+      }
+    }
+  }
+  // The next draw of the generator, which is left where it was.
+  static bool nextDrawIs(int seed, int drawsBefore, int expected) {
+    SeedRandom(seed);
+    for (int i = 0; i < drawsBefore; ++i) RandomInRange(1, 100);
+    return RandomInRange(1, 100) == expected;
+  }
+
+ private:
+  preferences savedPreferences_;
+  std::array<creatureTraits, kCreatureCount> savedCreatures_;
+};
+
+TEST_F(AbilityField, ADemonRaiserActsOnlyWhereAnOwnStackLiesDead) {
+  gCreatureTraits[48].hitPoints = 35;
+  gCreatureTraits[48].fightValue = 300;
+  combatStack& raiser = creature(0, 0, 52, 51);
+  creature(0, 1, 54, 6);
+  creature(1, 0, 98, 6);
+  activate(raiser);
+  const combatAIContext context(battle(), 0);
+  int best = 0;
+  EXPECT_FALSE(AIUseAbility(battle(), raiser, &best, context));
+  EXPECT_EQ(best, 0);
+  // An enemy lying dead is no candidate either.
+  battle().stacks[1][0].Die();
+  EXPECT_FALSE(AIUseAbility(battle(), raiser, &best, context));
+  // An own stack lies dead on its hex: the demons rise there.
+  battle().stacks[0][1].Die();
+  ASSERT_TRUE(AIUseAbility(battle(), raiser, &best, context));
+  EXPECT_EQ(battle().action.kind, kActionSpecialAbility);
+  EXPECT_EQ(battle().action.b, 54);
+  EXPECT_GT(best, 0);
+  // Not when something else is worth more, nor without uses left.
+  int better = best + 1;
+  EXPECT_FALSE(AIUseAbility(battle(), raiser, &better, context));
+  raiser.creature.shots = 0;
+  int none = 0;
+  EXPECT_FALSE(AIUseAbility(battle(), raiser, &none, context));
+}
+
+TEST_F(AbilityField, ACasterWithSomethingElseToDoSkipsOnThirtyInAHundred) {
+  combatStack& ogre = creature(0, 0, 52, 91);
+  creature(0, 1, 54, 6);
+  creature(1, 0, 98, 6);
+  activate(ogre);
+  const combatAIContext context(battle(), 0);
+  // Draws of 30 or less skip the ability.
+  const int skip = seedWithFirstDraw(30, true);
+  int best = -5;
+  EXPECT_FALSE(AIUseAbility(battle(), ogre, &best, context));
+  EXPECT_EQ(best, -5);
+  // Above 30 the ability is weighed against the incoming value.
+  const int weigh = seedWithFirstDraw(30, false);
+  best = -5;
+  EXPECT_TRUE(AIUseAbility(battle(), ogre, &best, context));
+  EXPECT_EQ(battle().action.kind, kActionSpecialAbility);
+  EXPECT_NE(skip, weigh);
+  // With an incoming value of 0 nothing is drawn: the next draw is the
+  // seed's first.
+  SeedRandom(skip);
+  best = 0;
+  AIUseAbility(battle(), ogre, &best, context);
+  const int next = RandomInRange(1, 100);
+  EXPECT_TRUE(nextDrawIs(skip, 0, next));
+}
+
+TEST_F(AbilityField, AStackOnTheBestGuardCellDefends) {
+  // A shooter facing right with a guard already on its right.
+  combatStack& archer = put(0, 1, 52, {.shots = 10, .flags = kStackShoots});
+  const int front = GetNeighbourHex(52, kDirectionRight);
+  combatStack& guard = put(0, 0, front, {.speed = 4});
+  put(1, 0, 98, {.speed = 0});
+  activate(guard);
+  const combatAIContext context(battle(), 0);
+  ASSERT_TRUE(AIGuardShooter(battle(), guard, context));
+  EXPECT_EQ(battle().action.kind, kActionDefend);
+  // From further away it walks to the cell in the shooter's facing.
+  battle().RemoveStackFromHexes(guard);
+  combatStack& walker = put(0, 0, 52 - 2 * 17, {.speed = 4});
+  activate(walker);
+  ASSERT_TRUE(AIGuardShooter(battle(), walker, combatAIContext(battle(), 0)));
+  ASSERT_EQ(battle().action.kind, kActionMove);
+  EXPECT_EQ(battle().action.b, front);
+  // A shooter that fights as well in melee needs no guard.
+  archer.creature.flags |= kStackFullMelee;
+  EXPECT_FALSE(AIGuardShooter(battle(), walker, combatAIContext(battle(), 0)));
+}
+
+TEST_F(AbilityField, OnlyADangerousHexIsLeftForSafety) {
+  combatStack& walker = put(0, 0, 87, {.speed = 3});
+  put(1, 0, 98, {.speed = 0});
+  activate(walker);
+  int32_t values[kBattleHexes];
+  // Not negative: it stays, whatever is better elsewhere.
+  for (int hex = 0; hex < kBattleHexes; ++hex) values[hex] = hex == 87 ? 0 : 50;
+  EXPECT_FALSE(AIMoveToSafety(battle(), walker, values));
+  // Negative: the safest hex within its speed.
+  for (int hex = 0; hex < kBattleHexes; ++hex) values[hex] = -100 + GetHexDistance(hex, 87);
+  values[87] = -100;
+  ASSERT_TRUE(AIMoveToSafety(battle(), walker, values));
+  EXPECT_EQ(battle().action.kind, kActionMove);
+  EXPECT_EQ(GetHexDistance(battle().action.b, 87), 3);
+  // An easy computer side and a bound stack stay.
+  SetDifficulty(1);
+  EXPECT_FALSE(AIMoveToSafety(battle(), walker, values));
+  battle().isHuman[0] = 1;
+  EXPECT_TRUE(AIMoveToSafety(battle(), walker, values));
+  walker.spellDuration[kSpellBindingRoots] = 2;
+  EXPECT_FALSE(AIMoveToSafety(battle(), walker, values));
+}
+
+TEST_F(AbilityField, ATwoHexTargetAtTheEdgeIsApproachedThroughItsSecondHex) {
+  // The target stands in column 16 facing left: its second cell is in
+  // column 15.
+  combatStack& target = put(1, 0, 2 * 17 + 16, {.speed = 0, .flags = kStackTwoHex});
+  ASSERT_EQ(target.GetSecondHex(), 2 * 17 + 15);
+  combatStack& berserk = put(0, 0, 2 * 17 + 10, {.speed = 8});
+  activate(berserk);
+  ASSERT_EQ(AIApproachAndAttack(battle(), berserk, target), kActionMoveAndMelee);
+  EXPECT_EQ(battle().action.b, target.hex);
+  EXPECT_EQ(berserk.targetSide, 1);
+  EXPECT_EQ(berserk.targetIndex, 0);
+  // The strike hex borders the second cell (column 15), not only the hex.
+  EXPECT_TRUE(battle().AreHexesAdjacent(battle().action.a, target.GetSecondHex()));
+  // Too slow to reach it this turn: it walks towards it; an own target
+  // marks the side's hero.
+  berserk.creature.speed = 1;
+  EXPECT_EQ(AIApproachAndAttack(battle(), berserk, target), kActionMove);
+  combatStack& friendStack = put(0, 1, 5 * 17 + 2, {.speed = 0});
+  battle().roundFlags[0][0] = 0;
+  AIApproachAndAttack(battle(), berserk, friendStack);
+  EXPECT_EQ(battle().roundFlags[0][0], 1);
+}
+
+TEST_F(AbilityField, ABesiegedSideHoldsItsWallsOnlyWhenEveryBreachIsItsOwn) {
+  battle().fortLevel = 1;
+  for (const int piece : {6, 8, 9, 10, 12}) battle().wallHitPoints[piece] = 2;
+  // The defenders shoot from behind the walls; the attackers walk.
+  put(1, 0, 4 * 17 + 15, {.shots = 20, .flags = kStackShoots, .count = 50});
+  put(1, 1, 6 * 17 + 15, {.count = 5});
+  put(0, 0, 4 * 17 + 1, {.count = 5});
+  const combatAIContext context(battle(), 1);
+  EXPECT_TRUE(AIHoldInsideWalls(battle(), context));
+  // The attacker never holds, nor outside a siege.
+  EXPECT_FALSE(AIHoldInsideWalls(battle(), combatAIContext(battle(), 0)));
+  // A defender standing outside the walls.
+  put(1, 2, 6 * 17 + 4, {.count = 1});
+  EXPECT_FALSE(AIHoldInsideWalls(battle(), context));
+  battle().RemoveStackFromHexes(battle().stacks[1][2]);
+  battle().stacks[1][2].count = 0;
+  EXPECT_TRUE(AIHoldInsideWalls(battle(), context));
+  // A fallen wall whose breach the defenders cannot step into.
+  battle().wallHitPoints[8] = 0;
+  EXPECT_TRUE(AIHoldInsideWalls(battle(), context));
+  battle().hexes[gWallHexByRow[4]].features |= kHexBlocked;
+  EXPECT_FALSE(AIHoldInsideWalls(battle(), context));
+  battle().hexes[gWallHexByRow[4]].features &= ~kHexBlocked;
+  battle().fortLevel = 0;
+  EXPECT_FALSE(AIHoldInsideWalls(battle(), context));
+}
+
+}  // namespace
