@@ -552,6 +552,7 @@ class MapBuilder {
     finishCells();
     placeHeroes();
     if (spec_.market) placeMarketObjects();
+    if (spec_.market) placeTavernGuildObjects();
     if (spec_.hearths) placeHearthsHero();
     placeObjects();
     if (spec_.visitObjects) placeVisitObjects();
@@ -1696,6 +1697,25 @@ class MapBuilder {
       town.builtBuildings = ~0ull;
       town.secondBuildingMask = 0;
     }
+  }
+
+  // The market towns' university and den of thieves a short walk from the
+  // first hero, and a second hero for the computer's colour by its town.
+  void placeTavernGuildObjects() {
+    for (int kind : {104, 97}) {
+      bool placed = false;
+      for (int radius = 3; radius <= 14 && !placed; ++radius) {
+        placed = placeSomewhere(kitTemplate(kind, 0), 0, nullptr, ownHero_.x(), ownHero_.y(), radius) != nullptr;
+      }
+      if (!placed) throw std::runtime_error("no room for a university or a den of thieves beside the hero");
+    }
+    const Place& computerTown = towns_[1];
+    scenarioObject* second =
+        placeSomewhere(kitTemplate(34, 0), 0, nullptr, computerTown.entrance.x(), computerTown.entrance.y() + 3, 8);
+    if (!second) throw std::runtime_error("no room for the computer's second hero");
+    second->hero.owner = 1;
+    second->hero.heroId = -1;
+    second->hero.patrol = kWatchRadius;
   }
 
   // The bit of the scenario's building masks that stands for the town

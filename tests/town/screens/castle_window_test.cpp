@@ -5,7 +5,7 @@
 #include "game/town/building_tables.h"
 #include "game/town/building_texts.h"
 #include "game/town/screens/castle_window.h"
-#include "game/town/screens/town_windows.h"
+#include "game/town/screens/tavern_window.h"
 #include "game/ui/icon_widget.h"
 #include "tests/town/screens/town_screen_fixture.h"
 
