@@ -32,7 +32,7 @@ constexpr int cellY(int row) { return 8 + row * 32 + 16; }
 // is the new one in the gate, with the view centred on it. The
 // university's entrance lies kUniversityDx columns and kUniversityDy rows
 // from the gate.
-constexpr int kUniversityDx = 0, kUniversityDy = 0;
+constexpr int kUniversityDx = 5, kUniversityDy = 1;
 // The first entry of the adventure screen's town list: the town of the
 // third type, the first the player owns.
 constexpr int kFirstTownX = 747 + 24, kFirstTownY = 212 + 16;

@@ -188,6 +188,9 @@ int TTavernWindow::HandleMessage(uiEvent* event) {
   if (event->type == kEventMouseMove) {
     // A shaded hire button still tells why it cannot be pressed.
     int hovered = -1;
+    if (const widget* hire = FindWidget(kTavernHire); hire && hire->ContainsPoint(event->x, event->y)) {
+      hovered = kTavernHire;
+    }
     for (auto it = ownedWidgets.rbegin(); it != ownedWidgets.rend() && hovered < 0; ++it) {
       const widget* under = *it;
       const bool shown = (under->flags & kWidgetVisible) && (under->flags & kWidgetMouseSensitive);

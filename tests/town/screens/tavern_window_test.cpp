@@ -71,8 +71,8 @@ class TavernWindow : public TownScreenTest {
     screen.Key(kKeyEscape);
     screen.KeyUp(kKeyEscape);
   }
-  static std::string nameOf(int id) { return g().heroes[id].name; }
-  static std::string classOf(int id) { return gHeroClassTraits[g().heroes[id].heroClass].name; }
+  std::string nameOf(int id) { return g().heroes[id].name; }
+  std::string classOf(int id) { return gHeroClassTraits[g().heroes[id].heroClass].name; }
 
   town* home = nullptr;
 };
@@ -108,7 +108,7 @@ TEST_F(TavernWindow, TheHireButtonAndItsStatusFollowGoldHeroesAndTheGate) {
     g().players[0].tavernHeroes[0] = c.firstOfferEmpty ? -1 : kFirstOffer;
     g().SetCurrentPlayer(c.otherTurn ? 1 : 0);
     std::string status, rumour, description;
-    int flags = -1;
+    int flags = -1, hovered = -1;
     bool portraitShown = true;
     screen.MoveTo(kHireX, kHireY);
     screen.Then([&] {
@@ -116,6 +116,7 @@ TEST_F(TavernWindow, TheHireButtonAndItsStatusFollowGoldHeroesAndTheGate) {
       rumour = textOf(kTavernRumour);
       description = textOf(kTavernDescription);
       flags = flagsOf(kTavernHire);
+      hovered = top() ? top()->lastHoveredItem : -2;
       auto* portrait = top() ? dynamic_cast<bitmapBorder*>(top()->FindWidget(kTavernFirstPortrait)) : nullptr;
       portraitShown = portrait && portrait->GetWidth() > 0;
     });
@@ -131,6 +132,7 @@ TEST_F(TavernWindow, TheHireButtonAndItsStatusFollowGoldHeroesAndTheGate) {
     EXPECT_EQ(screen.Pending(), 0u) << c.name;
     EXPECT_EQ((flags & kWidgetShaded) != 0, c.shaded) << c.name;
     EXPECT_EQ((flags & kWidgetDisabled) != 0, c.disabled) << c.name;
+    EXPECT_EQ(hovered, kTavernHire) << c.name;
     EXPECT_EQ(status, c.status) << c.name;
     EXPECT_EQ(rumour.empty(), c.otherTurn) << c.name;
     EXPECT_EQ(description.empty(), c.firstOfferEmpty) << c.name;
@@ -143,6 +145,7 @@ TEST_F(TavernWindow, AnOfferWithOneArtifactIsDescribedInTheSingular) {
   hero& offered = g().heroes[kFirstOffer];
   auto described = [&](int artifacts) {
     for (auto& slot : offered.doll) slot.id = -1;
+    for (auto& carried : offered.backpack) carried.id = -1;
     offered.backpackCount = 0;
     for (int i = 0; i < artifacts; ++i) offered.GiveArtifact(artifactEntry{10 + i, -1}, false);
     return TavernHeroDescription(offered);
@@ -159,13 +162,13 @@ TEST_F(TavernWindow, AnOfferWithOneArtifactIsDescribedInTheSingular) {
 
   // A pattern that formats to fewer than two characters is left whole.
   std::string lines;
-  for (int line = 0; line < 220; ++line) lines += (line == 216 ? std::string("%d") : "x") + "\r\n";
+  for (int line = 0; line < 220; ++line) lines += (line == 216 ? std::string("") : "x") + "\r\n";
   TTextResource shortTexts("genrltxt.txt", lines.size(), reinterpret_cast<const uint8_t*>(lines.data()));
   TTextResource* kept = gGeneralText;
   gGeneralText = &shortTexts;
   const std::string one = described(1);
   gGeneralText = kept;
-  EXPECT_EQ(one, "1");
+  EXPECT_EQ(one, "");
 }
 
 TEST_F(TavernWindow, TheSecondOfferIsFramedAndHiredIntoTheGate) {

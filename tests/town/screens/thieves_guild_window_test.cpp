@@ -3,6 +3,7 @@
 // the best hero and creature of a column, the right presses, and the
 // window's picture at the highest and the lowest level.
 #include "game/heroes/creature_table.h"
+#include "game/heroes/hero_tables.h"
 #include "game/state/computer_player.h"
 #include "game/town/screens/hero_screen_window.h"
 #include "game/town/screens/thieves_guild_window.h"
@@ -147,7 +148,7 @@ TEST_F(ThievesGuildWindow, ABestCreatureBeyondTheTableIsNotNamed) {
   window.ShowStatus(kGuildRankFirstCreature);
   auto* status = dynamic_cast<textWidget*>(window.FindWidget(kGuildRankStatusText));
   ASSERT_NE(status, nullptr);
-  EXPECT_EQ(status->GetText(), "");
+  EXPECT_EQ(std::string(status->GetText()), "");
 }
 
 TEST_F(ThievesGuildWindow, ARightPressOnAPortraitOpensOnlyTheLocalPlayersHero) {
