@@ -148,9 +148,12 @@ TEST(TavernProcess, AHeroHiredInTheTavernStandsInTheGateAndLearnsASkillAtTheUniv
   settle(1000);
   game.click(kHireX, kHireY);
   settle(3000);
-  game.typeKey(XK_Return);  // whatever the town's buildings tell the new hero
-  settle(1500);
-  game.typeKey(XK_Escape);
+  // Whatever the town's buildings tell the new hero is answered.
+  for (int i = 0; i < 4; ++i) {
+    game.typeKey(XK_Return);
+    settle(1000);
+  }
+  game.click(744 + 24, 544 + 15);  // the town screen's leave button
   ASSERT_TRUE(game.waitFor([&] { return game.onTheMap(); }, 20)) << "back on the map";
   settle(1500);
   ASSERT_TRUE(game.saveGame("hired"));
