@@ -18,7 +18,7 @@ ScreenText gScreenTexts[kScreenTextCount] = {
     entry(9, 41, 11),
     // The shipyard.
     entry(12, 1, 13), entry(12, 2, 14),
-    // Code 14: loaded, applied by no screen.
+    // The thieves guild: rank headings, category labels, the lines below.
     entry(14, 800, 16), entry(14, 801, 17), entry(14, 802, 18), entry(14, 803, 19), entry(14, 804, 20),
     entry(14, 805, 21), entry(14, 806, 22), entry(14, 807, 23),
     entry(14, 604, 24), entry(14, 605, 25), entry(14, 606, 26), entry(14, 607, 27), entry(14, 608, 28),

@@ -11,7 +11,7 @@ enum : int {
   kScreenTextsHero = 6,
   kScreenTextsKingdomOverview = 9,
   kScreenTextsShipyard = 12,
-  kScreenTextsUnused = 14,  // loaded, applied by no screen
+  kScreenTextsUnused = 14,  // applied by the thieves guild alone
   kScreenTextsTavern = 22,
   kScreenTextsTownGate = 24,
   kScreenTextsBlacksmith = 25,

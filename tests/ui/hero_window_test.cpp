@@ -387,16 +387,16 @@ TEST_F(HeroWindowTest, ScreenTextsReplaceCaptionsOfTheirScreenOnly) {
   heroWindow window(0, 0, 100, 100, 0);
   Caption* first = window.Own(new Caption(101));
   Caption* last = window.Own(new Caption(109));
-  Caption* unused = window.Own(new Caption(800));
+  Caption* heading = window.Own(new Caption(800));
   window.AddOwnedWidgets();
   ApplyScreenTexts(&window, kScreenTextsHero);
   EXPECT_EQ(first->text, gScreenTexts[0].text);
   EXPECT_EQ(last->text, gScreenTexts[8].text);
   EXPECT_FALSE(first->text.empty());
   EXPECT_NE(first->text, last->text);
-  EXPECT_EQ(unused->text, "") << "code 14 belongs to no screen";
+  EXPECT_EQ(heading->text, "") << "code 14 belongs to the thieves guild";
   ApplyScreenTexts(&window, kScreenTextsUnused);
-  EXPECT_EQ(unused->text, gScreenTexts[12].text) << "it is loaded all the same";
+  EXPECT_EQ(heading->text, gScreenTexts[12].text) << "the guild applies it";
   window.Close(false);
   window.DeleteOwnedWidgets();
 }

@@ -236,6 +236,9 @@ std::vector<ButtonFace> makeFaces() {
   // shipyard.
   faces.push_back(picture("TPMage1.def", 48, 40, Icon::ArrowDown));
   faces.push_back(words("iBUY30.def", 64, 30, "Buy", Icon::Coin));
+  // The tavern's hire button and its way to the thieves guild.
+  faces.push_back(words("TPTav01.def", 96, 54, "Hire", Icon::Coin));
+  faces.push_back(words("TPTav02.def", 64, 30, "Guild", Icon::Eye));
   // The right-hand arrow points the other way.
   for (ButtonFace& face : faces) {
     if (face.sprite == "adoprta.def") face.icon = Icon::ArrowRight;

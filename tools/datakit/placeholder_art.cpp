@@ -51,6 +51,7 @@ std::string VideoTitle(const std::string& videoName) {
       {"losecslp", "Defeat"},      {"rtstart", "Retreat"},       {"rtloop", "Retreat"},
       {"surrender", "Surrender"},  {"defendall", "Defend"},      {"defendloop", "Defend"},
       {"lbstart", "Battle"},       {"lbloop", "Battle"},         {"losegame", "Defeat"},
+      {"tavern", "Tavern"},
   };
   const auto found = titles.find(videoName);
   return found != titles.end() ? found->second : "Valdremoor";

@@ -579,6 +579,7 @@ class MapBuilder {
     if (spec_.market) placeMarketObjects();
     if (spec_.market) placeMarketTownWindowObjects();
     if (spec_.kingdom) placeKingdomObjects();
+    if (spec_.market) placeTavernGuildObjects();
     if (spec_.hearths) placeHearthsHero();
     if (spec_.casters) placeCastersDuelHero();
     placeObjects();
@@ -1896,6 +1897,25 @@ class MapBuilder {
     for (int subtype : {0, 25}) near(17, subtype).owner = 0;
     for (int subtype : {0, 1}) near(33, subtype).owner = 0;
     for (int yard = 0; yard < 3; ++yard) near(87, 0).owner = 0;
+  }
+
+  // The market towns' university and den of thieves a short walk from the
+  // first hero, and a second hero for the computer's colour by its town.
+  void placeTavernGuildObjects() {
+    for (int kind : {104, 97}) {
+      bool placed = false;
+      for (int radius = 3; radius <= 14 && !placed; ++radius) {
+        placed = placeSomewhere(kitTemplate(kind, 0), 0, nullptr, ownHero_.x(), ownHero_.y(), radius) != nullptr;
+      }
+      if (!placed) throw std::runtime_error("no room for a university or a den of thieves beside the hero");
+    }
+    const Place& computerTown = towns_[1];
+    scenarioObject* second =
+        placeSomewhere(kitTemplate(34, 0), 0, nullptr, computerTown.entrance.x(), computerTown.entrance.y() + 3, 8);
+    if (!second) throw std::runtime_error("no room for the computer's second hero");
+    second->hero.owner = 1;
+    second->hero.heroId = -1;
+    second->hero.patrol = kWatchRadius;
   }
 
   // The bit of the scenario's building masks that stands for the town

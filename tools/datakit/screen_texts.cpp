@@ -26,11 +26,28 @@ const char* smithyLabel(int screen, int itemId) {
   return nullptr;
 }
 
+// The thieves guild's rank headings, category labels and the lines below
+// the table, and the tavern's title and heading.
+const char* guildAndTavernLabel(int screen, int itemId) {
+  static const char* const kRanks[] = {"1st", "2nd", "3rd", "4th", "5th", "6th", "7th", "8th"};
+  static const char* const kCategories[] = {"Towns",    "Heroes",    "Gold",       "Wood and Ore", "Rare Goods",
+                                            "Obelisks", "Artifacts", "Army Strength", "Income"};
+  if (screen == 22) return itemId == 1 ? "Tavern" : "Heroes for hire";
+  if (screen != 14) return nullptr;
+  if (itemId >= 800 && itemId <= 807) return kRanks[itemId - 800];
+  if (itemId >= 604 && itemId <= 612) return kCategories[itemId - 604];
+  if (itemId == 620) return "Best Hero";
+  if (itemId == 621) return "Personality";
+  if (itemId == 622) return "Best Creature";
+  return nullptr;
+}
+
 void addScreenTexts(Kit&) {
   std::vector<std::string> lines(kScreenTextRows, "(not used)");
   for (const ScreenText& entry : gScreenTexts) {
     const char* label =
         entry.screen == kScreenTextsHero ? heroScreenLabel(entry.itemId) : smithyLabel(entry.screen, entry.itemId);
+    if (!label) label = guildAndTavernLabel(entry.screen, entry.itemId);
     lines[entry.row] = label ? label : "Caption " + std::to_string(entry.screen) + "/" + std::to_string(entry.itemId);
   }
   addTextTable(kScreenTextFile, lines);

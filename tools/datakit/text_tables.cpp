@@ -837,9 +837,35 @@ const std::map<int, std::string> kHallTexts = {
     {678, "This week it yields nothing more."},
 };
 
+// The mage guild's spell book offer and close button, the thieves guild's
+// skills label and close button, and the university's texts: its title
+// and greeting, why a skill cannot be learned, the learnable skill (level,
+// skill, price), the purchase (level, skill, price), the buy button
+// (skill) and the gold's pop-up.
+const std::map<int, const char*> kGuildAndUniversityTexts = {
+    {185, "Att\nDef\nPow\nKno"},
+    {214, "A spell book costs 500 gold, and you cannot pay for it."},
+    {215, "A spell book costs 500 gold. Buy one for your hero?"},
+    {243, "The gold the skill costs."},
+    {594, "Leave the mage guild"},
+    {601, "Leave the thieves guild"},
+    {603, "University"},
+    {604, "The scholars teach any of these skills to a hero who pays."},
+    {605, "Your hero already knows this skill."},
+    {606, "Your hero can never learn this skill."},
+    {607, "Your hero cannot learn another skill."},
+    {608, "Learn %s %s for %d gold"},
+    {609, "Your hero may learn %s %s here for %d gold."},
+    {610, "Learn %s"},
+};
+
 std::vector<std::string> generalText() {
   std::vector<std::string> lines;
   for (int i = 0; i < kGeneralTextLines; ++i) {
+    if (auto guild = kGuildAndUniversityTexts.find(i); guild != kGuildAndUniversityTexts.end()) {
+      lines.push_back(guild->second);
+      continue;
+    }
     if (auto hall = kHallTexts.find(i); hall != kHallTexts.end()) {
       lines.push_back(hall->second);
       continue;
@@ -1224,6 +1250,10 @@ std::vector<std::string> helpText() {
   for (const auto& [item, pair] : multiplayerHelp) {
     rows[static_cast<size_t>(202 + item - 100)] = std::string(pair[0]) + "\t\"" + pair[1] + "\"";
   }
+  // The university's cancel, OK and buy (level, skill and price).
+  rows[562] = "Back to the skills\t\"Returns to the university's skills.\"";
+  rows[563] = "Leave the university\t\"Closes the university.\"";
+  rows[564] = "Buy the skill\t\"Your hero learns %s %s for %d gold.\"";
   return rows;
 }
 
@@ -1349,6 +1379,9 @@ std::vector<std::string> arrayText() {
   lines[197] = "(teaches attack)";
   lines[198] = "(teaches defence)";
   lines[199] = "(teaches knowledge)";
+  // The thieves guild's players' kinds: three computer kinds, then human.
+  static const char* const kPlayerKindsOfGuild[] = {"Warlord", "Builder", "Explorer", "Human"};
+  for (int i = 0; i < 4; ++i) lines[132 + i] = kPlayerKindsOfGuild[i];
   lines[kArrayTextEmptySlot] = "Empty slot";
   lines[kArrayTextSpellBook] = "Spell Book";
   lines[kArrayTextArtifactName] = "%s";
@@ -1546,6 +1579,22 @@ std::vector<std::string> castleInfo() {
   };
 }
 
+// The tavern's status lines: no gold, too many heroes (the most), a hero
+// in the gate, hire (name, class), an offer (name), the thieves guild, the
+// price, leaving.
+std::vector<std::string> tavernInfo() {
+  return {
+      "You cannot afford a hero.",
+      "You may not have more than %d heroes.",
+      "A hero already stands in the town's gate.",
+      "Hire %s the %s",
+      "%s waits for an offer",
+      "See the thieves guild",
+      "What a hero costs",
+      "Leave the tavern",
+  };
+}
+
 std::vector<std::string> tableLines(const TextTableInfo& table) {
   std::string file = table.file;
   if (file == "genrltxt.txt") return generalText();
@@ -1560,6 +1609,7 @@ std::vector<std::string> tableLines(const TextTableInfo& table) {
   if (file == "TCommand.txt") return townCommands(table.required);
   if (file == "HallInfo.txt") return hallInfo();
   if (file == "CastInfo.txt") return castleInfo();
+  if (file == "TvrnInfo.txt") return tavernInfo();
   if (file == "townname.txt") return townNames();
   if (file == "objnames.txt") return objectNames();
   if (file == "bldgneut.txt") return neutralBuildings(table.required);

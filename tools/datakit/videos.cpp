@@ -101,6 +101,8 @@ const VideoRecipe kVideos[] = {
     // The spell book's page turns, over its two pages.
     {"pgtrnlft", 592, 560, 8, 0.10f, false},
     {"pgtrnrgh", 592, 560, 8, 0.12f, false},
+    // The tavern's film, in its window above the rumour.
+    {"tavern", 256, 128, 10, 0.08f, false},
 };
 
 void drawFrame(const VideoRecipe& video, const GreyImage& name, int index, std::vector<uint8_t>& rgb) {

@@ -334,5 +334,25 @@ void writeHallPictures(Kit&) {
 }
 DATAKIT_STEP(112, writeHallPictures);
 
+// The tavern's, the thieves guild's and the university's backgrounds, in
+// the player's colours: the tavern with sunken places for its film, the
+// rumour, the two portraits and the price.
+void writeTavernGuildUniversityPictures(Kit&) {
+  addPlayerColourPicture("TPTavern.pcx", 395, 504, 0.07f, [](Canvas& canvas) {
+    sunkenPlace(canvas, 70.5, 56.5, 256, 128);
+    sunkenPlace(canvas, 35.5, 188.5, 326, 80);
+    sunkenPlace(canvas, 72.5, 299.5, 58, 64);
+    sunkenPlace(canvas, 162.5, 299.5, 58, 64);
+    sunkenPlace(canvas, 272.5, 285.5, 96, 54);
+  });
+  addPlayerColourPicture("TPRank.pcx", 800, 600, 0.62f, [](Canvas& canvas) {
+    sunkenPlace(canvas, 8.5, 555.5, 736, 20);
+  });
+  addPlayerColourPicture("univers1.pcx", 465, 388, 0.30f, [](Canvas& canvas) {
+    sunkenPlace(canvas, 8.5, 361.5, 448, 18);
+  });
+}
+DATAKIT_STEP(112, writeTavernGuildUniversityPictures);
+
 }  // namespace
 }  // namespace datakit

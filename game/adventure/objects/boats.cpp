@@ -2,7 +2,6 @@
 // a landing object, and a shipyard that passes to its visitor and sells a
 // boat onto its launch cell.
 #include "game/adventure/adv_manager.h"
-#include "game/adventure/objects/stand_ins.h"
 #include "game/adventure/objects/visit_handlers.h"
 #include "game/heroes/hero_record.h"
 #include "game/resources/text_tables.h"

@@ -3,29 +3,38 @@
 // tells how the players stand. Only a local human visits them.
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_map_window.h"
-#include "game/adventure/objects/stand_ins.h"
 #include "game/adventure/objects/visit_handlers.h"
 #include "game/adventure/visit_texts.h"
+#include "game/heroes/hero_record.h"
+#include "game/shell/termination.h"
+#include "game/state/turn_globals.h"
 #include "game/town/screens/market_window.h"
+#include "game/town/screens/tavern_window.h"
+#include "game/town/screens/thieves_guild_window.h"
 #include "game/ui/requester.h"
+
+#include <new>
 
 namespace {
 
 constexpr int kTextThievesGuild = 142;
-// The map's guild tells as much as a town's guild of the highest level.
-constexpr int kThievesGuildLevel = 99;
 
 }  // namespace
 
 void VisitTavernObject(advManager& manager, hero&, mapCell*, mapPoint position, bool) {
-  RunTavernAtObject(position);
+  gTavernFromMap = 1;
+  if (RunTavernWindow()) gTavernSelectedHero->Hire(gCurrentPlayerIndex, position);
   // A hero hired there joins the list.
   if (manager.window) manager.window->UpdateHeroList(-1, true, true);
 }
 
 void VisitThievesGuild(advManager& manager, hero&, mapCell*, mapPoint, bool) {
   ShowRequester(AdventureEventText(kTextThievesGuild).c_str(), kRequesterOk);
-  RunThievesGuildWindow(kThievesGuildLevel);
+  // The map's guild tells everything.
+  auto* guild = new (std::nothrow) TThievesGuildWindow(kGuildRankEverything);
+  if (!guild) HandleOutOfMemory();
+  guild->RunModal(false);
+  delete guild;
   manager.RedrawAdventureScreen(false);
 }
 

@@ -2,12 +2,13 @@
 // university's kind counts as visited by the team; the computer player
 // (and every side in solo play) chooses what to learn there itself.
 #include "game/adventure/map_services.h"
-#include "game/adventure/objects/stand_ins.h"
 #include "game/adventure/objects/visit_handlers.h"
 #include "game/adventure/visit_operations.h"
 #include "game/state/computer_player.h"
 #include "game/state/map_cell.h"
+#include "game/state/owned_objects.h"
 #include "game/state/turn_globals.h"
+#include "game/town/screens/university_window.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ void VisitUniversity(advManager& manager, hero& visitor, mapCell* cell, mapPoint
   // A record the game lacks is reported on standard error.
   skillSet* skills = GetCellIndexedRecord16(*cell);
   if (!skills) return;
-  RunUniversityWindow(visitor, *skills);
+  RunUniversityWindow(visitor, skills->skills);
   FlagKindVisitedByTeam(kUniversityKindIndex);
 }
 

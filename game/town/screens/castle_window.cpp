@@ -19,7 +19,7 @@
 #include "game/town/building_texts.h"
 #include "game/town/screens/buy_build_window.h"
 #include "game/town/screens/town_manager.h"
-#include "game/town/screens/town_windows.h"
+#include "game/town/screens/tavern_window.h"
 #include "game/town/town_record.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"

@@ -12,7 +12,6 @@
 #include "game/state/game.h"
 #include "game/state/owned_objects.h"
 #include "game/town/screens/army_strip.h"
-#include "game/town/screens/town_windows.h"
 #include "game/town/screens/town_manager.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"

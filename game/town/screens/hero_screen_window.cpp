@@ -26,7 +26,6 @@
 #include "game/state/player.h"
 #include "game/state/turn_globals.h"
 #include "game/town/screens/split_window.h"
-#include "game/town/screens/town_windows.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
 #include "game/ui/icon_widget.h"
@@ -826,7 +825,8 @@ void UpdateHeroScreen(THeroScreenWindow& window) {
 int ShowHeroScreen(int heroId, bool noDismiss, bool skipMapRedraw, bool waitForClick) {
   player* owner = localPlayer();
   hero* shown = heroOfId(heroId);
-  if (!owner || !shown || owner->FindHero(heroId) < 0) return 0;
+  // A preview may show a hero of nobody's, as the tavern's offers are.
+  if (!owner || !shown || (!gHeroPreviewMode && owner->FindHero(heroId) < 0)) return 0;
   gHeroScreenNoDismiss = noDismiss;
   gHeroScreenHeroIndex = heroId;
   gHeldArtifact = artifactEntry{};

@@ -123,7 +123,7 @@ extern bool gHeroPreviewMode;
 // Opens the screen on a hero of the local player and runs it (or, with
 // waitForClick, shows it until a key or button); 1 when the hero was
 // dismissed, else 0. An id naming no hero of the local player opens
-// nothing and answers 0. With skipMapRedraw a dismissal leaves the map's
+// nothing and answers 0, except in preview mode, which shows any hero. With skipMapRedraw a dismissal leaves the map's
 // view as it is.
 int ShowHeroScreen(int heroId, bool noDismiss, bool skipMapRedraw, bool waitForClick);
 // Every widget from gHeroScreenHero.

@@ -18,7 +18,7 @@
 #include "game/town/screens/hero_screen_window.h"
 #include "game/town/screens/skeleton_window.h"
 #include "game/town/screens/split_window.h"
-#include "game/town/screens/town_windows.h"
+#include "game/town/screens/tavern_window.h"
 #include "game/town/screens/town_manager.h"
 #include "game/town/screens/town_screen_window.h"
 #include "game/town/town_record.h"

@@ -31,7 +31,7 @@
 #include "game/town/screens/ship_window.h"
 #include "game/town/screens/town_gate_window.h"
 #include "game/town/screens/town_building_view.h"
-#include "game/town/screens/town_windows.h"
+#include "game/town/screens/tavern_window.h"
 #include "game/town/screens/town_screen_window.h"
 #include "game/town/town_view_tables.h"
 #include "game/net/net_globals.h"
@@ -48,7 +48,6 @@
 #include <algorithm>
 
 townManager* gTownManager = nullptr;
-int gTownDialogOpen = 0;
 int gTownHoveredBuilding = -1;
 int gTownListPosition = 0;
 uint32_t gTownNextAnimation = 0;
@@ -507,22 +506,13 @@ void townManager::MoveVisitorThroughGate(town& from, town& to) {
 
 void townManager::PressBuilding(int building) {
   town& shown = *currentTown;
-  townWindows& windows = TownWindows();
-  // A building without a window of its own shows its description.
-  auto dialog = [&](bool opened) {
-    if (!opened) {
-      ShowDescription(building, kRequesterOk);
-      return;
-    }
-    Redraw();
-  };
   switch (building) {
     case 0: case 1: case 2: case 3: case 4:
       OpenMageGuild();
       shown.TeachSpellsToHeroes(nullptr);
       Redraw();
       return;
-    case kBuildingTavern: return dialog(windows.Tavern(shown));
+    case kBuildingTavern: return OpenTavern();
     case kBuildingShipyard: {
       if (window) window->SetWidgetFlags(kTownItemLeave, kWidgetShaded | kWidgetDisabled);
       if (gGame && gGame->CountBoats() >= kMaxBoats) {
@@ -571,7 +561,7 @@ void townManager::PressBuilding(int building) {
       return ShowDescription(building, kRequesterOk);
     case kBuildingSpecial3:
       switch (shown.type) {
-        case 0: return dialog(windows.Tavern(shown));
+        case 0: return OpenTavern();
         case kGateType:
           if (shown.visitingHero < 0) return ShowRequester(GeneralTextOrEmpty(kTextNoVisitor).c_str(), kRequesterOk);
           return OpenTownGate();

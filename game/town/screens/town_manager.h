@@ -100,6 +100,9 @@ class townManager : public baseManager {
   bool OfferSpellBook();
   // The visit of the current town's guild: the offer, then the window.
   void OpenMageGuild();
+  // The current town's tavern: a hero hired there steps into the gate
+  // with a sound and a dissolve of its army row (tavern_window.cpp).
+  void OpenTavern();
 
   // --- The hall and building (hall_window.cpp, buy_build_window.cpp) ---
   // The hall or, for a hero carrying the grail, its structure first.

@@ -6,7 +6,7 @@
 #include "game/town/building_tables.h"
 #include "game/town/building_texts.h"
 #include "game/town/screens/castle_window.h"
-#include "game/town/screens/town_windows.h"
+#include "game/town/screens/tavern_window.h"
 #include "game/shell/shell_hooks.h"
 #include "game/ui/icon_widget.h"
 #include "game/ui/mouse_manager.h"

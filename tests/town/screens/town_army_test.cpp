@@ -8,7 +8,6 @@
 #include "game/shell/key_symbols.h"
 #include "game/town/screens/army_strip.h"
 #include "game/town/screens/skeleton_window.h"
-#include "game/town/screens/town_windows.h"
 #include "game/town/screens/split_window.h"
 #include "game/ui/window_manager.h"
 #include "tests/town/screens/town_screen_fixture.h"
@@ -72,21 +71,13 @@ struct ViewedSlot {
 };
 ViewedSlot gViewed;
 
-struct watchedWindows : townWindows {};
-
 class TownArmyTest : public town_testing::TownScreenTest {
  protected:
   void SetUp() override {
     TownScreenTest::SetUp();
     localPlayer();
     gViewed = {};
-    SetTownWindows(&windows);
   }
-  void TearDown() override {
-    SetTownWindows(nullptr);
-    TownScreenTest::TearDown();
-  }
-  watchedWindows windows;
 
   void localPlayer() {
     g().players[0].human = 1;

@@ -8,7 +8,6 @@
 #include "game/net/net_msg_handler.h"
 #include "game/net/net_session.h"
 #include "game/popups/quick_views.h"
-#include "game/town/screens/town_windows.h"
 #include "game/resources/text_tables.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"

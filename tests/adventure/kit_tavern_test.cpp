@@ -1,0 +1,73 @@
+// The kit's market towns as their player meets the university and the den
+// of thieves: both a short walk from the first hero, beside a computer
+// colour with a town and two heroes.
+#include "game/adventure/adv_manager.h"
+#include "game/adventure/map_services.h"
+#include "game/adventure/map_screens.h"
+#include "game/heroes/artifact_rules.h"
+#include "game/shell/manager_list.h"
+#include "game/state/owned_objects.h"
+#include "game/state/turn_globals.h"
+#include "game/town/screens/thieves_guild_window.h"
+#include "game/town/screens/university_window.h"
+#include "game/ui/window_manager.h"
+#include "tests/adventure/kit_game_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <utility>
+
+using namespace adventure_testing;
+
+namespace {
+
+class KitTavern : public KitGame {
+ public:
+  KitTavern() : KitGame("market.qzm") {}
+
+  void SetUp() override {
+    KitGame::SetUp();
+    list_ = std::make_unique<managerList>();
+    gManagerList = list_.get();
+    ASSERT_EQ(list_->AddManager(gWindowManager, -1), 0);
+    gViewPlayerIndex = 0;
+    gCurrentPlayerIndex = 0;
+  }
+  void TearDown() override {
+    if (gManagerList) gManagerList->RemoveManager(gWindowManager);
+    gManagerList = nullptr;
+    list_.reset();
+    KitGame::TearDown();
+  }
+
+  // The entrance of the first object of the kind.
+  std::pair<int, int> find(int kind) {
+    for (int y = 0; y < g().map.size; ++y) {
+      for (int x = 0; x < g().map.size; ++x) {
+        const mapCell& cell = *g().map.CellAt(x, y, 0);
+        if (cell.kind == kind && cell.HasFlag(kCellEntrance)) return {x, y};
+      }
+    }
+    return {-100, -100};
+  }
+  int stepsFromHero(std::pair<int, int> at) const {
+    return std::abs(at.first - visitor->placement.x) + std::abs(at.second - visitor->placement.y);
+  }
+
+ private:
+  std::unique_ptr<managerList> list_;
+};
+
+TEST_F(KitTavern, TheUniversityAndTheDenStandNearTheHero) {
+  for (int kind : {104, 97}) {
+    const auto at = find(kind);
+    EXPECT_LE(stepsFromHero(at), 16) << "kind " << kind;
+  }
+  EXPECT_FALSE(g().players[1].IsHuman());
+  EXPECT_GE(g().players[1].townCount, 1);
+  EXPECT_GE(g().players[1].heroCount, 2);
+}
+
+}  // namespace
