@@ -1904,7 +1904,7 @@ class MapBuilder {
   void placeTavernGuildObjects() {
     for (int kind : {104, 97}) {
       bool placed = false;
-      for (int radius = 3; radius <= 14 && !placed; ++radius) {
+      for (int radius = 3; radius <= 30 && !placed; ++radius) {
         placed = placeSomewhere(kitTemplate(kind, 0), 0, nullptr, ownHero_.x(), ownHero_.y(), radius) != nullptr;
       }
       if (!placed) throw std::runtime_error("no room for a university or a den of thieves beside the hero");
