@@ -568,12 +568,16 @@ TEST_F(InPlaceObjects, APassageIsEnteredAfterAFightAtItsPartnerOnlyByTheWinner) 
 }
 
 // The thieves guild tells its text before its window; the war machine
-// factory asks before its window; a university in solo play, or whose
-// skills the game lacks, opens no window.
+// factory asks before its window; a university opens its window, but in
+// solo play, or when the game lacks its skills, opens none.
 TEST_F(InPlaceObjects, TheGuildTellsAndTheFactoryAsksBeforeTheirWindows) {
   answer();
+  // The guild's window that follows is closed as a player closes it.
+  screen.Key(kKeyEscape);
+  screen.KeyUp(kKeyEscape);
   VisitObject(*manager, *visitor, place(97, 0), at(), true);
   EXPECT_EQ(texts().back(), AdventureEventText(142));
+  EXPECT_EQ(screen.Pending(), 0u) << "the guild's window took the key";
 
   answer(kKeyEscape);
   VisitObject(*manager, *visitor, place(106, 0, 0, 14, 10), at(14, 10), true);
@@ -584,7 +588,10 @@ TEST_F(InPlaceObjects, TheGuildTellsAndTheFactoryAsksBeforeTheirWindows) {
   SetComputerPlayer(&computer);
   g().skillSets.resize(1);
   mapCell* university = place(104, 0, 0, 16, 10);
+  screen.Key(kKeyEscape);
+  screen.KeyUp(kKeyEscape);
   VisitObject(*manager, *visitor, university, at(16, 10), true);
+  EXPECT_EQ(screen.Pending(), 0u) << "the university's window took the key";
   EXPECT_EQ(g().objectKindFlags[24], 1) << "the window's visit marks the kind for the team";
   EXPECT_TRUE(gComputerCalls.empty());
   g().objectKindFlags[24] = 0;
