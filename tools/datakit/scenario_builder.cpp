@@ -1821,7 +1821,7 @@ class MapBuilder {
         break;
       case 59:
       case 91:
-        object.text = kind == 59 ? "North: the old keep." : "A note in a bottle.";
+        object.text = kind == 91 ? "North: the old keep." : "A note in a bottle.";
         break;
       case 76:
       case 79:
