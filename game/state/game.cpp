@@ -12,6 +12,7 @@
 #include "game/state/turn_globals.h"
 #include "game/state/turn_timer.h"
 #include "game/town/building_tables.h"
+#include "zanthe/additive_random.h"
 #include "zanthe/byte_io.h"
 
 #include <cstring>
@@ -117,9 +118,12 @@ mapPoint game::GetGrailDigTarget() const {
   int y = (grailY - 8) & 0x3FF;
   // The seed wraps in 32 bits as every machine computes it.
   const uint32_t seed = static_cast<uint32_t>(grailX) * 67843u + static_cast<uint32_t>(grailY) * 81901u + 79451u;
-  SeedRandom(static_cast<int>(seed));
-  x = (x + RandomBetween(-2, 2)) & 0x3FF;
-  y = (y + RandomBetween(-2, 2)) & 0x3FF;
+  // A generator of its own, of the shared one's kind, so that asking leaves
+  // the shared sequence alone: -2..2 as RandomBetween draws them.
+  AdditiveRandom generator(seed);
+  auto offset = [&generator] { return static_cast<int>(static_cast<uint32_t>(generator.next()) % 5u) - 2; };
+  x = (x + offset()) & 0x3FF;
+  y = (y + offset()) & 0x3FF;
   return mapPoint::Pack(x, y, grailLevel);
 }
 

@@ -134,7 +134,8 @@ class game {
   // The first colour with that network id; -1 when none.
   int32_t FindPlayerByNetId(int32_t id) const;
   mapData& GetMapData() { return map; }
-  // A packed position near the grail, the same on every call.
+  // A packed position near the grail, the same on every call; asking
+  // leaves the shared random sequence as it was.
   mapPoint GetGrailDigTarget() const;
   // Stores the days played and the final score of the won campaign
   // scenario and marks it won.

@@ -137,7 +137,11 @@ bool town::TrySetBoatCell(int cellX, int cellY) {
   return true;
 }
 
-const resourceAmounts& town::GetFactionInfo() const { return gTownTypeInfo[type]; }
+// A type past the table (a damaged record) yields nothing.
+const resourceAmounts& town::GetFactionInfo() const {
+  static constexpr resourceAmounts kNothing{};
+  return type < kTownTypes ? gTownTypeInfo[type] : kNothing;
+}
 
 const char* town::GetTypeName() const {
   const char* name = gArrayText[kTownTypeNameLine + type];

@@ -136,7 +136,8 @@ struct town {
 
   // --- Queries (town_record.cpp) ---
 
-  // What building 15 yields each day, resources 0-6.
+  // What building 15 yields each day, resources 0-6; nothing for a type
+  // outside the table.
   const resourceAmounts& GetFactionInfo() const;
   // The name of the town's type; empty when the texts are not loaded.
   const char* GetTypeName() const;

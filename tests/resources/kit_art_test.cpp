@@ -2,9 +2,10 @@
 // sprite frame carries its own file name or any other entry's as text (the
 // generator logs every caption it draws), and every button of the kit's
 // button table is in the sprite archive with its size, its frames and its
-// caption or icon.
+// caption or icon. The map objects' sprites show what their kind is.
 #include "game/resources/def_entry.h"
 #include "game/resources/lod_file.h"
+#include "game/resources/sprite_frame.h"
 #include "tests/support/test_support.h"
 #include "tools/datakit/drawn_log.h"
 #include "tools/datakit/captions.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -118,6 +120,52 @@ TEST(KitArt, EveryButtonHasACaptionOrIcon) {
     }
     EXPECT_TRUE(shown) << "the face's caption or icon was drawn on it";
   }
+}
+
+// The pixels of the first frame of a map object's sprite whose palette
+// colour lies within 24 of the given one on every channel.
+int pixelsNear(lodFile& archive, const std::string& sprite, uint32_t colour) {
+  const LodEntry* entry = archive.LodGetEntry(sprite.c_str());
+  EXPECT_NE(entry, nullptr) << sprite;
+  if (!entry) return -1;
+  std::vector<uint8_t> bytes(entry->size);
+  EXPECT_TRUE(archive.LodSelectEntry(sprite.c_str()));
+  EXPECT_EQ(archive.LodRead(bytes.data(), bytes.size()), 0);
+  DefEntry def;
+  EXPECT_TRUE(def.read(bytes)) << sprite;
+  if (def.groups.empty() || def.groups[0].frames.empty()) return -1;
+  const DefFrame& f = def.groups[0].frames[0];
+  const CSpriteFrame frame(f.name.c_str(), f.fullWidth, f.fullHeight, f.data.data(), static_cast<int>(f.data.size()),
+                           f.kind, f.storedWidth, f.storedHeight, f.left, f.top);
+  EXPECT_TRUE(frame.IsValid()) << sprite;
+  const int wanted[3] = {static_cast<int>(colour >> 16) & 0xFF, static_cast<int>(colour >> 8) & 0xFF,
+                         static_cast<int>(colour) & 0xFF};
+  int count = 0;
+  for (int y = 0; y < frame.GetFullHeight(); ++y) {
+    for (int x = 0; x < frame.GetFullWidth(); ++x) {
+      const int index = frame.GetPixel(x, y);
+      if (f.kind != 0 && index <= kCodeOutlineOverLightShadow) continue;
+      bool near = true;
+      for (int channel = 0; channel < 3; ++channel) {
+        near = near && std::abs(def.palette[index * 3 + channel] - wanted[channel]) <= 24;
+      }
+      count += near ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+// The bottle (kind 59), which the hero picks up, is a green bottle; the sign
+// (kind 91), which stays, is a post with a tan board.
+TEST(KitArt, BottlesAndSignsLookLikeWhatTheyAre) {
+  lodFile archive;
+  const std::string path = testing_support::datakitDir() + "/valdremoor/data/qzsprite.lod";
+  ASSERT_EQ(archive.LodOpen(path.c_str()), 0);
+  constexpr uint32_t kGlass = 0x40A070, kBoard = 0xB88A50;
+  EXPECT_GT(pixelsNear(archive, "k059s000.def", kGlass), 20);
+  EXPECT_EQ(pixelsNear(archive, "k059s000.def", kBoard), 0);
+  EXPECT_GT(pixelsNear(archive, "k091s000.def", kBoard), 20);
+  EXPECT_EQ(pixelsNear(archive, "k091s000.def", kGlass), 0);
 }
 
 }  // namespace

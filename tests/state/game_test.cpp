@@ -175,14 +175,27 @@ TEST_F(GameTest, GrailDigTargetIsStableAndNearTheGrail) {
   }
 }
 
-TEST_F(GameTest, GrailDigTargetFollowsTheSharedGenerator) {
+// The target is the one the generator gives from the grail's own seed, and
+// asking for it neither reseeds nor advances the shared sequence.
+TEST_F(GameTest, GrailDigTargetLeavesTheSharedGeneratorAlone) {
   g().grailX = 50;
   g().grailY = 40;
   g().grailLevel = 0;
   SeedRandom(50 * 67843 + 40 * 81901 + 79451);
   const int dx = RandomBetween(-2, 2);
   const int dy = RandomBetween(-2, 2);
+
+  SeedRandom(4321);
+  RandomBetween(0, 99);
+  const int expectedNext = RandomBetween(0, 1000000);
+  SeedRandom(4321);
+  RandomBetween(0, 99);
+  const uint64_t draws = RandomDrawCount();
   EXPECT_EQ(g().GetGrailDigTarget(), mapPoint::Pack(41 + dx, 32 + dy, 0));
+  EXPECT_EQ(g().GetGrailDigTarget(), mapPoint::Pack(42, 31, 0)) << "the same target as before";
+  EXPECT_EQ(RandomDrawCount(), draws);
+  EXPECT_EQ(LastRandomSeed(), 4321);
+  EXPECT_EQ(RandomBetween(0, 1000000), expectedNext);
 }
 
 TEST_F(GameTest, CampaignScenarioResult) {

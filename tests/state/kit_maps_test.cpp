@@ -560,3 +560,44 @@ TEST_F(KitMaps, TheCorpusKeepsMapsRefusedForTheirValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ground made land around the shrines' first hero, after the cells'
+// pictures were chosen, shows in the cells: every cell of it is land, and
+// a land cell is a coast exactly when water lies beside it.
+TEST(KitMapContents, TheShrinesGroundIsLandWithItsCoastsDrawn) {
+  const scenarioMap made = datakit::BuildKitMap("shrines.qzm");
+  const int size = made.header.mapSize;
+  ASSERT_GT(size, 0);
+  ASSERT_GE(made.cells.size(), static_cast<size_t>(size) * size);
+  const scenarioObject* hero = nullptr;
+  for (const scenarioObject& object : made.objects) {
+    if (!hero && made.templates[object.templateIndex].kind == 34 && object.hero.owner == 0) hero = &object;
+  }
+  ASSERT_NE(hero, nullptr);
+  const auto terrainAt = [&](int x, int y) { return made.cells[static_cast<size_t>(y) * size + x].terrain; };
+  const int hx = hero->x, hy = hero->y;
+  for (int y = std::max(1, hy - 8); y <= std::min(size - 2, hy + 8); ++y) {
+    for (int x = std::max(1, hx - 9); x <= std::min(size - 2, hx + 9); ++x) {
+      EXPECT_NE(terrainAt(x, y), kTerrainWater) << x << ", " << y;
+      EXPECT_NE(terrainAt(x, y), kTerrainRock) << x << ", " << y;
+    }
+  }
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      if (terrainAt(x, y) == kTerrainWater) continue;
+      bool nearWater = false;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          nearWater = nearWater || (nx >= 0 && ny >= 0 && nx < size && ny < size && terrainAt(nx, ny) == kTerrainWater);
+        }
+      }
+      const bool coast = (made.cells[static_cast<size_t>(y) * size + x].bits & kScenarioCellCoastBit) != 0;
+      EXPECT_EQ(coast, nearWater) << x << ", " << y;
+    }
+  }
+}
+
+}  // namespace

@@ -34,6 +34,13 @@ TEST_F(TownEconomy, GoldFromTheHallsAndTheGrail) {
   }
   for (int type = 0; type < kTownTypes; ++type) EXPECT_EQ(gTownTypeInfo[type][6], 0) << "no type's silo gives gold";
   EXPECT_EQ(t.GetFactionInfo(), (resourceAmounts{1, 0, 1, 0, 0, 0, 0}));
+  // A damaged record's type past the table yields nothing, and the silo's
+  // gold stays out of the income.
+  for (int bad : {kTownTypes, 255}) {
+    t.type = static_cast<uint8_t>(bad);
+    EXPECT_EQ(t.GetFactionInfo(), resourceAmounts{}) << bad;
+    EXPECT_EQ(t.GetGoldIncome(true), 9000) << bad;
+  }
 }
 
 TEST_F(TownEconomy, ANeutralTownGrowsByHalfRoundedDown) {

@@ -648,6 +648,7 @@ class MapBuilder {
         if (!isLand(x, y, level)) terrain_[at(x, y, level)] = kGrass;
       }
     }
+    if (cellsFinished_) refinishCells(left - 1, top - 1, right + 1, bottom + 1, level);
   }
 
   const KitTemplate& kitTemplate(int kind, int subtype) const { return *templateOf_.at({kind, subtype}); }
@@ -879,33 +880,68 @@ class MapBuilder {
     for (int level = 0; level < levels_; ++level) {
       for (int y = 0; y < size_; ++y) {
         for (int x = 0; x < size_; ++x) {
-          scenarioCell& cell = map_.cells[at(x, y, level)];
-          cell.terrain = terrain_[at(x, y, level)];
-          auto water = [&](int dx, int dy) {
-            return !inside(x + dx, y + dy) || terrain_[at(x + dx, y + dy, level)] == kWater;
-          };
-          auto land = [&](int dx, int dy) { return inside(x + dx, y + dy) && !water(dx, dy); };
-          bool nearWater = false;
-          for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) nearWater = nearWater || (inside(x + dx, y + dy) && water(dx, dy));
-          }
-          // The draws of the random pictures stay, so the rest of the map
-          // comes out as before.
-          const uint8_t randomBits = static_cast<uint8_t>(random_.range(0, 0x3F));
-          uint8_t bits = randomBits & (kTerrainMirror | kTerrainFlip);
-          if (cell.terrain == kWater) {
-            const int variant = random_.range(0, 19);
-            const FrameChoice shore = ShoreFrame(land(0, -1), land(1, -1), land(1, 0), land(1, 1), land(0, 1),
-                                                 land(-1, 1), land(-1, 0), land(-1, -1), variant);
-            cell.terrainPicture = static_cast<uint8_t>(shore.frame);
-            bits = static_cast<uint8_t>((shore.mirror ? kTerrainMirror : 0) | (shore.flip ? kTerrainFlip : 0));
-          } else {
-            cell.terrainPicture = static_cast<uint8_t>(random_.range(0, 7));
-            if (nearWater) bits |= kScenarioCellCoastBit;
-          }
-          bits |= bandBits(x, y, level, true) | bandBits(x, y, level, false);
-          cell.bits = bits;
+          const uint8_t bits = finishCell(x, y, level, random_);
+          map_.cells[at(x, y, level)].bits =
+              static_cast<uint8_t>(bits | bandBits(x, y, level, true) | bandBits(x, y, level, false));
         }
+      }
+    }
+    cellsFinished_ = true;
+  }
+
+  // The cell's terrain, its picture and the orientation and coast bits
+  // that go with them (the river's and road's bits are the caller's).
+  uint8_t finishCell(int x, int y, int level, MapRandom& random) {
+    scenarioCell& cell = map_.cells[at(x, y, level)];
+    cell.terrain = terrain_[at(x, y, level)];
+    auto water = [&](int dx, int dy) {
+      return !inside(x + dx, y + dy) || terrain_[at(x + dx, y + dy, level)] == kWater;
+    };
+    auto land = [&](int dx, int dy) { return inside(x + dx, y + dy) && !water(dx, dy); };
+    // The draws of the random pictures stay, so the rest of the map
+    // comes out as before.
+    const uint8_t randomBits = static_cast<uint8_t>(random.range(0, 0x3F));
+    uint8_t bits = randomBits & (kTerrainMirror | kTerrainFlip);
+    if (cell.terrain == kWater) {
+      const int variant = random.range(0, 19);
+      const FrameChoice shore = ShoreFrame(land(0, -1), land(1, -1), land(1, 0), land(1, 1), land(0, 1),
+                                           land(-1, 1), land(-1, 0), land(-1, -1), variant);
+      cell.terrainPicture = static_cast<uint8_t>(shore.frame);
+      bits = static_cast<uint8_t>((shore.mirror ? kTerrainMirror : 0) | (shore.flip ? kTerrainFlip : 0));
+    } else {
+      cell.terrainPicture = static_cast<uint8_t>(random.range(0, 7));
+      if (nearWater(x, y, level)) bits |= kScenarioCellCoastBit;
+    }
+    return bits;
+  }
+
+  bool nearWater(int x, int y, int level) const {
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (inside(x + dx, y + dy) && terrain_[at(x + dx, y + dy, level)] == kWater) return true;
+      }
+    }
+    return false;
+  }
+
+  // After the cells are finished, terrain changed inside the rectangle
+  // reaches them: a changed cell gets a picture of its new terrain, the
+  // water in the rectangle its shore again and the land its coast bit.
+  // The pictures are drawn from a generator of the cell's own, so the rest
+  // of the map comes out as before; rivers and roads keep theirs.
+  void refinishCells(int left, int top, int right, int bottom, int level) {
+    constexpr uint8_t kBandBits = kRiverMirror | kRiverFlip | kRoadMirror | kRoadFlip;
+    for (int y = std::max(0, top); y <= std::min(size_ - 1, bottom); ++y) {
+      for (int x = std::max(0, left); x <= std::min(size_ - 1, right); ++x) {
+        scenarioCell& cell = map_.cells[at(x, y, level)];
+        const int8_t terrain = terrain_[at(x, y, level)];
+        if (cell.terrain == terrain && terrain != kWater) {
+          cell.bits = static_cast<uint8_t>(cell.bits & ~kScenarioCellCoastBit);
+          if (nearWater(x, y, level)) cell.bits |= kScenarioCellCoastBit;
+          continue;
+        }
+        MapRandom random(static_cast<uint32_t>(spec_.seed) * 7919u + static_cast<uint32_t>(at(x, y, level)));
+        cell.bits = static_cast<uint8_t>(finishCell(x, y, level, random) | (cell.bits & kBandBits));
       }
     }
   }
@@ -971,7 +1007,7 @@ class MapBuilder {
           // Its cell is taken whatever stands there (a road, a river).
           const int x = spec_.firstHeroX, y = spec_.firstHeroY;
           blocked_[at(x, y, 0)] = 0;
-          if (!isLand(x, y, 0)) terrain_[at(x, y, 0)] = kGrass;
+          clearToLand(x, y, x, y, 0);
           place = {x, y, 0, entranceOf(kitTemplate(34, 0), x, y, 0)};
           object = &addObject(kitTemplate(34, 0), x, y, 0);
         }
@@ -2041,7 +2077,7 @@ class MapBuilder {
         break;
       case 59:
       case 91:
-        object.text = kind == 59 ? "North: the old keep." : "A note in a bottle.";
+        object.text = kind == 91 ? "North: the old keep." : "A note in a bottle.";
         break;
       case 76:
       case 79:
@@ -2742,6 +2778,9 @@ class MapBuilder {
   int size_;
   int levels_;
   MapRandom random_;
+  // Set once the cells' pictures are chosen: later terrain changes
+  // choose theirs again (refinishCells).
+  bool cellsFinished_ = false;
   std::vector<int8_t> terrain_;
   std::vector<uint8_t> blocked_;
   std::vector<size_t> roads_;

@@ -336,8 +336,8 @@ Thing thingOf(int kind) {
     case 17: case 20: return Thing::Dwelling;
     case 33: return Thing::Garrison;
     case 42: return Thing::Lighthouse;
-    case 59: return Thing::Sign;
-    case 91: return Thing::Bottle;
+    case 59: return Thing::Bottle;
+    case 91: return Thing::Sign;
     case 43: case 44: case 45: case 111: return Thing::Portal;
     case 103: return Thing::Passage;
     case 88: case 89: case 90: return Thing::Shrine;
