@@ -1,20 +1,24 @@
 // Whole hidden battles of the kit's creatures between two computer heroes
 // who know every battle spell: the heroes cast, and the same seed gives
-// the same casts, stack actions and draws; and a side that loses without
-// its spell book wins the same battle with it.
+// the same casts, stack actions and draws, in the field and in a siege of
+// a town's walls, where the attacker shakes them with the earthquake; and
+// a side that loses without its spell book wins the same battle with it.
 #include "game/ai/stand_ins.h"
 #include "game/ai/combat/ai_spellcaster.h"
 #include "game/ai/combat/stack_actions.h"
 #include "game/combat/combat_manager.h"
+#include "game/combat/siege_tables.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/movement_tables.h"
 #include "game/heroes/spell_table.h"
 #include "game/pathfind/path_finder.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/preferences.h"
 #include "game/shell/random.h"
 #include "game/state/game.h"
+#include "game/town/town_record.h"
 #include "tests/support/screen_harness.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +36,12 @@ struct castRun {
   std::vector<combatAction> actions;
   std::vector<uint64_t> draws;
   std::set<int> spells;
+  std::set<int> casters;
   int outcome = -1;
   int calls = 0;
+  // The siege works' hit points as the battle opened and as it ended.
+  int wallsAtStart = 0;
+  int wallsLeft = 0;
 };
 
 castRun* gRun = nullptr;
@@ -46,7 +54,10 @@ struct recordingComputer : aiComputerPlayer {
     const uint64_t before = RandomDrawCount();
     AICastSpell(b);
     record(b, before);
-    if (b.action.kind == kActionHeroSpell) gRun->spells.insert(b.action.a);
+    if (b.action.kind == kActionHeroSpell) {
+      gRun->spells.insert(b.action.a);
+      gRun->casters.insert(b.controllingSide);
+    }
   }
   bool ChooseStackAction(combatManager& b, int side) override {
     const uint64_t before = RandomDrawCount();
@@ -72,6 +83,7 @@ class CombatAICastingBattle : public ::testing::Test {
     LoadCreatureTraits();
     EXPECT_TRUE(LoadSpellTraits());
     EXPECT_TRUE(LoadArtifactTraits());
+    EXPECT_TRUE(LoadWallsTable());
     world_ = std::make_unique<game>();
     gGame = world_.get();
     gGame->setup.difficulty = 2;
@@ -89,8 +101,9 @@ class CombatAICastingBattle : public ::testing::Test {
   }
 
   // Masters of the four schools with every battle spell and spell points
-  // for several casts; the first hero's book taken away when asked.
-  void makeHeroes(bool firstHasBook) {
+  // for several casts; the first hero's book taken away when asked, and
+  // only the first hero casting unless both are asked to.
+  void makeHeroes(bool firstHasBook, bool bothCast = false) {
     for (int side = 0; side < 2; ++side) {
       hero& h = heroes[side];
       h = hero{};
@@ -104,19 +117,21 @@ class CombatAICastingBattle : public ::testing::Test {
       h.RecomputeCastableSpells();
       h.spellPoints = 60;
     }
-    // Only the first hero casts.
-    heroes[1].spellPoints = 0;
+    if (!bothCast) heroes[1].spellPoints = 0;
   }
 
-  castRun fight(armyGroup armies[2], uint32_t seed, bool firstHasBook = true) {
+  // The battle in the field, or with the second side in the town when
+  // one is given.
+  castRun fight(armyGroup armies[2], uint32_t seed, bool firstHasBook = true, town* besieged = nullptr) {
     castRun run;
-    makeHeroes(firstHasBook);
+    makeHeroes(firstHasBook, besieged != nullptr);
     combatManager battle;
     gCombatManager = &battle;
     gPreferences.quickCombat = 1;
-    battle.SetupBattle(mapPoint::Pack(7, 9, 0), &heroes[0], &armies[0], -1, nullptr, &heroes[1], &armies[1], 7, 9,
+    battle.SetupBattle(mapPoint::Pack(7, 9, 0), &heroes[0], &armies[0], -1, besieged, &heroes[1], &armies[1], 7, 9,
                        false);
     battle.Open(-1);
+    for (const int points : battle.wallHitPoints) run.wallsAtStart += std::max(0, points);
     SeedRandom(seed);
     gRun = &run;
     recordingComputer recorder;
@@ -127,6 +142,7 @@ class CombatAICastingBattle : public ::testing::Test {
       if (battle.Main(&event) == kEventAct) break;
     }
     run.outcome = battle.battleOver ? battle.outcome : -1;
+    for (const int points : battle.wallHitPoints) run.wallsLeft += std::max(0, points);
     SetComputerPlayer(&installed);
     battle.Close();
     gCombatManager = nullptr;
@@ -154,6 +170,19 @@ void lineUps(armyGroup armies[2], int firstA, int firstB, int percent = 100) {
   }
 }
 
+// The same decisions, each with the same draws, and the same casts.
+void expectSameRun(const castRun& first, const castRun& second, int label) {
+  ASSERT_EQ(first.actions.size(), second.actions.size()) << label;
+  for (size_t i = 0; i < first.actions.size(); ++i) {
+    const combatAction& x = first.actions[i];
+    const combatAction& y = second.actions[i];
+    EXPECT_TRUE(x.kind == y.kind && x.a == y.a && x.b == y.b && x.c == y.c) << label << " decision " << i;
+  }
+  EXPECT_EQ(first.draws, second.draws) << label;
+  EXPECT_EQ(first.spells, second.spells) << label;
+  EXPECT_EQ(first.casters, second.casters) << label;
+}
+
 TEST_F(CombatAICastingBattle, TheHeroCastsTheSameWayTwiceFromOneSeed) {
   const struct {
     int firstA, firstB;
@@ -168,14 +197,7 @@ TEST_F(CombatAICastingBattle, TheHeroCastsTheSameWayTwiceFromOneSeed) {
     const castRun& first = runs[0];
     ASSERT_TRUE(first.outcome == 0 || first.outcome == 1) << b.firstA << ": after " << first.calls << " calls";
     EXPECT_FALSE(first.spells.empty()) << b.firstA << ": the hero cast nothing";
-    ASSERT_EQ(first.actions.size(), runs[1].actions.size()) << b.firstA;
-    for (size_t i = 0; i < first.actions.size(); ++i) {
-      const combatAction& x = first.actions[i];
-      const combatAction& y = runs[1].actions[i];
-      EXPECT_TRUE(x.kind == y.kind && x.a == y.a && x.b == y.b && x.c == y.c) << b.firstA << " decision " << i;
-    }
-    EXPECT_EQ(first.draws, runs[1].draws) << b.firstA;
-    EXPECT_EQ(first.spells, runs[1].spells) << b.firstA;
+    expectSameRun(first, runs[1], b.firstA);
   }
 }
 
@@ -197,6 +219,43 @@ TEST_F(CombatAICastingBattle, TheSpellBookTurnsALostBattle) {
     EXPECT_EQ(plain.outcome, 1) << seed << ": without the book";
     EXPECT_EQ(casting.outcome, 0) << seed << ": with the book";
     EXPECT_FALSE(casting.spells.empty()) << seed;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kEarthquake = 14;
+
+// A siege of a town with its walls, both heroes casting: the attacker,
+// held outside, shakes the walls with the earthquake, and the battle goes
+// the same way twice from one seed.
+TEST_F(CombatAICastingBattle, ASiegeWithTheEarthquakeIsFoughtTheSameWayTwiceFromOneSeed) {
+  const struct {
+    int townType, fortLevel, firstA, firstB;
+  } sieges[] = {{0, 3, 0, 56}, {0, 1, 15, 43}};
+  // The catapult's shots.
+  ASSERT_TRUE(LoadBallistics());
+  for (const auto& s : sieges) {
+    std::vector<castRun> runs;
+    for (int i = 0; i < 2; ++i) {
+      town besieged;
+      besieged.type = static_cast<int8_t>(s.townType);
+      besieged.standingBuildings = BuildingBit(kBuildingBasicHall) | BuildingBit(kBuildingFort + s.fortLevel - 1);
+      armyGroup armies[2];
+      lineUps(armies, s.firstA, s.firstB);
+      runs.push_back(fight(armies, 91, true, &besieged));
+    }
+    const castRun& first = runs[0];
+    const int label = s.fortLevel;
+    ASSERT_LT(first.calls, kMaxCalls) << label << ": the battle did not end";
+    EXPECT_EQ(first.outcome, runs[1].outcome) << label;
+    EXPECT_EQ(first.spells.count(kEarthquake), 1u) << label << ": no earthquake";
+    EXPECT_EQ(first.casters, (std::set<int>{0, 1})) << label << ": both heroes cast";
+    EXPECT_LT(first.wallsLeft, first.wallsAtStart) << label;
+    EXPECT_EQ(first.wallsLeft, runs[1].wallsLeft) << label;
+    expectSameRun(first, runs[1], label);
   }
 }
 
