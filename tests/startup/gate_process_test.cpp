@@ -63,6 +63,12 @@ TEST(GateProcess, TheSecondHeroTakesTheGateToTheOtherTownOfItsKind) {
   settle(1500);
   game.movePointer(kRestX, kRestY);
   settle(500);
+  // The town's tower greets a hero on its first visit: its message closes
+  // with Return.
+  auto middle = [&] { return game.pixels(250, 150, 300, 300); };
+  const std::vector<uint32_t> greeted = middle();
+  game.typeKey(XK_Return);
+  ASSERT_TRUE(changedAndStill(middle, greeted)) << "the tower's message closes";
   const std::vector<uint32_t> firstName = name();
 
   // The gate: its window lists the other town; its row, then OK.
@@ -71,8 +77,13 @@ TEST(GateProcess, TheSecondHeroTakesTheGateToTheOtherTownOfItsKind) {
   settle(500);
   game.click(kGateBuildingX, kGateBuildingY);
   ASSERT_TRUE(changedAndStill(gateWindow, under)) << "the gate's window opens";
-  game.click(kFirstRowX, kFirstRowY);
+  // The row shows as chosen (its bar, OK enabled) once it takes the press.
+  auto rows = [&] { return game.pixels(247, 65 + 150, 306, 300); };
+  game.movePointer(kFirstRowX, kFirstRowY);
   settle(500);
+  const std::vector<uint32_t> unchosen = rows();
+  game.click(kFirstRowX, kFirstRowY);
+  ASSERT_TRUE(changedAndStill(rows, unchosen)) << "the other town's row is chosen";
   game.typeKey(XK_Return);
   settle(2500);
   game.movePointer(kRestX, kRestY);
