@@ -64,7 +64,8 @@ TTownGateWindow::TTownGateWindow(bool spell)
   Own(new button(228, 402, 64, 30, kGateCancel, "iCancel.def", 0, 1, kButtonNoClose, kKeyEscape, 2));
   AddOwnedWidgets();
   SendCommand(kEventCommand, kCommandSetPlayerColour, kGateBackground, gGame ? gGame->GetLocalPlayerIndex() : 0);
-  ClearWidgetFlags(kGateSelection, kWidgetVisible);
+  // The bar only marks the chosen row: presses go through it to the rows.
+  ClearWidgetFlags(kGateSelection, kWidgetVisible | kWidgetMouseSensitive);
 }
 
 TTownGateWindow::~TTownGateWindow() {

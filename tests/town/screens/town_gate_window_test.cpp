@@ -77,19 +77,23 @@ TEST_F(TownGate, ATownThatCannotBeChosenIsGreyedOut) {
   }
 }
 
+// Every row takes a press, the first one too (the chosen row's bar lies
+// over it while hidden).
 TEST_F(TownGate, ARowPickedThenOkGivesItsTownAndCancelGivesNone) {
   addGateTowns(4);
-  for (bool ok : {true, false}) {
-    SCOPED_TRACE(ok);
-    TTownGateWindow window(false);
-    for (int i = 1; i < 4; ++i) window.AddTown(i);
-    screen.Click(247 + 14 + 131, 65 + 155 + 25 + 10);
-    screen.Key(ok ? kKeyReturn : kKeyEscape);
-    screen.KeyUp(ok ? kKeyReturn : kKeyEscape);
-    window.ChooseTown();
-    EXPECT_EQ(screen.Pending(), 0u);
-    EXPECT_EQ(window.selected, 1);
-    EXPECT_EQ(gWindowManager->modalResult, ok ? 2 : -1);
+  for (int row : {0, 1}) {
+    for (bool ok : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "row " << row << " ok " << ok);
+      TTownGateWindow window(false);
+      for (int i = 1; i < 4; ++i) window.AddTown(i);
+      screen.Click(247 + 14 + 131, 65 + 155 + 25 * row + 10);
+      screen.Key(ok ? kKeyReturn : kKeyEscape);
+      screen.KeyUp(ok ? kKeyReturn : kKeyEscape);
+      window.ChooseTown();
+      EXPECT_EQ(screen.Pending(), 0u);
+      EXPECT_EQ(window.selected, row);
+      EXPECT_EQ(gWindowManager->modalResult, ok ? 1 + row : -1);
+    }
   }
 }
 

@@ -1,0 +1,102 @@
+// The town gate as a new player meets it, with the real program on an X
+// server of the test's own and the kit's market towns begun through the
+// menus: the second hero walks into the town of the fourth type beside
+// it, takes the gate to the other such town and arrives there (the screen
+// names another town).
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "tests/startup/played_game.h"
+
+using namespace testing_support;
+
+namespace {
+
+constexpr int cellX(int column) { return 8 + column * 32 + 16; }
+constexpr int cellY(int row) { return 8 + row * 32 + 16; }
+// The selected hero stands in view column 9, row 8; the gate of the town
+// beside the second hero is one column west and one row north of it.
+constexpr int kGateColumn = 8, kGateRow = 7;
+// The gate building on the fourth type's town view (the kit's tests check
+// the place).
+constexpr int kGateBuildingX = 35, kGateBuildingY = 253;
+// The gate window's first row and the town's name on the panel.
+constexpr int kFirstRowX = 247 + 14 + 131, kFirstRowY = 65 + 155 + 10;
+constexpr int kNameX = 85, kNameY = 387, kNameWidth = 147, kNameHeight = 20;
+// Where the pointer rests while the screen is compared: the panel's
+// empty middle.
+constexpr int kRestX = 400, kRestY = 590;
+
+TEST(GateProcess, TheSecondHeroTakesTheGateToTheOtherTownOfItsKind) {
+  playedGame game("market.qzm");
+  if (!game.hasXServer()) GTEST_SKIP() << "no X server";
+  writePlayerPreferences(game.home(), "Ilse", true);
+  ASSERT_TRUE(game.start(240));
+  game.toTheGameTypes();
+  ASSERT_TRUE(game.beginTheOnlyScenario()) << "the market towns' map begins";
+  settle(1500);
+  game.typeKey(XK_Return);  // the first day's message
+  settle(1500);
+  ASSERT_TRUE(game.onTheMap());
+
+  auto changedAndStill = [&](const std::function<std::vector<uint32_t>()>& look, const std::vector<uint32_t>& before) {
+    return game.waitFor([&] {
+      const std::vector<uint32_t> seen = look();
+      if (seen.empty() || seen == before) return false;
+      settle(500);
+      return seen == look();
+    }, 20);
+  };
+  auto name = [&] { return game.pixels(kNameX, kNameY, kNameWidth, kNameHeight); };
+  auto gateWindow = [&] { return game.pixels(247, 65 + 150, 306, 120); };
+
+  // The next hero: the second one, beside its gate.
+  game.typeKey(XK_h);
+  settle(1500);
+  game.movePointer(cellX(kGateColumn), cellY(kGateRow));
+  settle(500);
+  game.click(cellX(kGateColumn), cellY(kGateRow));
+  ASSERT_TRUE(game.waitFor([&] { return !game.onTheMap(); }, 20)) << "the town screen opens";
+  settle(1500);
+  game.movePointer(kRestX, kRestY);
+  settle(500);
+  // The town's tower greets a hero on its first visit: its message closes
+  // with Return.
+  auto middle = [&] { return game.pixels(250, 150, 300, 300); };
+  const std::vector<uint32_t> greeted = middle();
+  game.typeKey(XK_Return);
+  ASSERT_TRUE(changedAndStill(middle, greeted)) << "the tower's message closes";
+  const std::vector<uint32_t> firstName = name();
+
+  // The gate: its window lists the other town; its row, then OK.
+  const std::vector<uint32_t> under = gateWindow();
+  game.movePointer(kGateBuildingX, kGateBuildingY);
+  settle(500);
+  game.click(kGateBuildingX, kGateBuildingY);
+  ASSERT_TRUE(changedAndStill(gateWindow, under)) << "the gate's window opens";
+  // The row shows as chosen (its bar, OK enabled) once it takes the press.
+  auto rows = [&] { return game.pixels(247, 65 + 150, 306, 300); };
+  game.movePointer(kFirstRowX, kFirstRowY);
+  settle(500);
+  const std::vector<uint32_t> unchosen = rows();
+  game.click(kFirstRowX, kFirstRowY);
+  ASSERT_TRUE(changedAndStill(rows, unchosen)) << "the other town's row is chosen";
+  game.typeKey(XK_Return);
+  settle(2500);
+  game.movePointer(kRestX, kRestY);
+  ASSERT_TRUE(changedAndStill(name, firstName)) << "the screen shows the other town";
+  game.typeKey(XK_Return);  // what the arrival tells
+  settle(1500);
+
+  game.typeKey(XK_Escape);
+  ASSERT_TRUE(game.waitFor([&] { return game.onTheMap(); }, 20)) << "back on the map";
+  game.close();
+  const ProcessResult& result = game.finish();
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+}  // namespace
