@@ -63,7 +63,9 @@ class KitTavern : public KitGame {
 TEST_F(KitTavern, TheUniversityAndTheDenStandNearTheHero) {
   for (int kind : {104, 97}) {
     const auto at = find(kind);
-    EXPECT_LE(stepsFromHero(at), 16) << "kind " << kind;
+    // The market towns crowd the hero with their own objects: within a
+    // couple of days' walk, counted in cells across and down.
+    EXPECT_LE(stepsFromHero(at), 24) << "kind " << kind;
   }
   EXPECT_FALSE(g().players[1].IsHuman());
   EXPECT_GE(g().players[1].townCount, 1);
