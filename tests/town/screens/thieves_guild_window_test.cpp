@@ -186,7 +186,8 @@ TEST_F(ThievesGuildWindow, TheGuildLooksAsExpectedAtTheHighestAndLowestLevels) {
   heroOf(1, 41, 60);
   g().players[0].resources[6] = 4000;
   g().players[2].resources[6] = 9000;
-  for (const auto& [level, golden] : {std::pair{99, "thieves_guild.png"}, std::pair{0, "thieves_guild_level0.png"}}) {
+  for (const auto& [level, name] : {std::pair{99, "thieves_guild.png"}, std::pair{0, "thieves_guild_level0.png"}}) {
+    const std::string golden = name;
     std::string compared = "(not compared)";
     screen.MoveTo(747 + 24, 556 + 20);
     screen.Then([&] { compared = screen.CompareWithGolden(golden); });
