@@ -80,7 +80,7 @@ class AdventureLoopback : public testing::Test {
   std::unique_ptr<PeerProcess> start(int address, const std::string& name) {
     auto machine =
         std::make_unique<PeerProcess>("127.0.0." + std::to_string(address), port.get(), name, "adventure_peer");
-    EXPECT_TRUE(machine->Await("ready")) << machine->ErrorOutput();
+    EXPECT_TRUE(machine->AwaitReady()) << machine->ErrorOutput();
     return machine;
   }
   static std::string hashOf(PeerProcess& machine) {
@@ -457,7 +457,7 @@ TEST(ThreeHearthsLoopback, ThreeMachinesAgreeAtTheStartAndAfterTheHostsHandOver)
   for (int address = 1; address <= 3; ++address) {
     machines.push_back(std::make_unique<PeerProcess>("127.0.0." + std::to_string(address), port.get(),
                                                      "Hearth" + std::to_string(address), "adventure_peer"));
-    ASSERT_TRUE(machines.back()->Await("ready")) << machines.back()->ErrorOutput();
+    ASSERT_TRUE(machines.back()->AwaitReady()) << machines.back()->ErrorOutput();
   }
   unsetenv("VM_PEER_MAP");
   PeerProcess& host = *machines[0];

@@ -35,7 +35,7 @@ class ThreeHearths : public testing::Test {
     for (int address = 1; address <= 3; ++address) {
       machines.push_back(std::make_unique<PeerProcess>("127.0.0." + std::to_string(address), port.get(),
                                                        "Hearth" + std::to_string(address), "adventure_peer"));
-      ASSERT_TRUE(machines.back()->Await("ready")) << machines.back()->ErrorOutput();
+      ASSERT_TRUE(machines.back()->AwaitReady()) << machines.back()->ErrorOutput();
     }
     unsetenv("VM_PEER_MAP");
     PeerProcess& host = *machines[kRed];

@@ -29,7 +29,7 @@ class MeshTest : public ::testing::Test {
 
   std::unique_ptr<PeerProcess> peer(int address, const std::string& name) {
     auto process = std::make_unique<PeerProcess>("127.0.0." + std::to_string(address), port.get(), name);
-    EXPECT_TRUE(process->Await("ready"));
+    EXPECT_TRUE(process->AwaitReady());
     process->Command("start");
     EXPECT_TRUE(process->Await("started 1"));
     return process;
@@ -194,7 +194,7 @@ TEST(MeshLimitTest, EightPlayersMeetEveryOneAndANinthIsRefused) {
   std::vector<std::string> ids;
   for (int i = 1; i <= 9; ++i) {
     peers.push_back(std::make_unique<PeerProcess>("127.0.0." + std::to_string(i), port.get(), "P" + std::to_string(i)));
-    ASSERT_TRUE(peers.back()->Await("ready"));
+    ASSERT_TRUE(peers.back()->AwaitReady());
     peers.back()->Command("start");
     ASSERT_TRUE(peers.back()->Await("started 1"));
   }

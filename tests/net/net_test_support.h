@@ -154,6 +154,9 @@ class PeerProcess {
   std::string WaitFor(const std::string& prefix, int timeoutMs = 20000);
   // Takes lines as they come until the command's answer; true when it came.
   bool Await(const std::string& line, int timeoutMs = 20000) { return WaitFor(line, timeoutMs) == line; }
+  // The peer's "ready", said once it has loaded the kit: on a busy machine
+  // under the sanitizers that takes many times a command's answer.
+  bool AwaitReady() { return Await("ready", 120000); }
   // Whether a line with the prefix has come (without waiting or taking it).
   bool Saw(const std::string& prefix);
   // Reads what has come so far.

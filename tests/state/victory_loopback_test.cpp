@@ -22,7 +22,7 @@ TEST(VictoryLoopback, AVictoryReachesTheOtherMachineIntact) {
   TestPort port(2);
   auto peer = [&port](int address, const std::string& name) {
     auto process = std::make_unique<PeerProcess>("127.0.0." + std::to_string(address), port.get(), name, "turn_peer");
-    EXPECT_TRUE(process->Await("ready"));
+    EXPECT_TRUE(process->AwaitReady());
     process->Command("start");
     EXPECT_TRUE(process->Await("started 1"));
     return process;
