@@ -1,6 +1,19 @@
 # Helpers that keep every folder's CMakeLists.txt to a line or two.
 # Sources are found by globbing, so adding a file never needs a build edit.
 
+# The standard headers nearly every file of the programs includes. Parsing
+# them was about half of a typical file's compile time: each library parses
+# them once, for all its files.
+set(VM_LIBRARY_PRECOMPILED <algorithm> <array> <cstdint> <cstdio> <cstring> <functional> <map>
+    <memory> <optional> <set> <string> <string_view> <unordered_map> <utility> <vector>)
+
+# vm_precompile(<target>)
+#   Gives a library or program target the standard headers above,
+#   precompiled once for its files.
+function(vm_precompile target)
+  target_precompile_headers(${target} PRIVATE ${VM_LIBRARY_PRECOMPILED})
+endfunction()
+
 # vm_library(<target> [DIRS <folders...>] [DEPS <targets...>])
 #   A static library of every .cpp in the given folders, relative to the
 #   calling folder (by default the calling folder itself); an interface
@@ -20,6 +33,7 @@ function(vm_library target)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${target} PUBLIC ${A_DEPS})
+    vm_precompile(${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE "${PROJECT_SOURCE_DIR}")
@@ -53,7 +67,8 @@ endfunction()
 
 # vm_tests(NAME <exe> LABEL <label> [LIBS <targets...>] [SOURCES <files...>])
 #   One GoogleTest executable from every *_test.cpp in the calling folder
-#   (plus SOURCES); each test case becomes a CTest test carrying LABEL.
+#   (plus SOURCES); each suite becomes a CTest test carrying LABEL (each
+#   case of the "...Process" suites).
 #   PRECOMPILE: further headers to precompile (the libraries' heavy system
 #   headers, such as <SDL.h> or <gtk/gtk.h>).
 set(VM_TEST_PRECOMPILED <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <cstring> <functional>
@@ -85,10 +100,26 @@ function(vm_tests)
   # as an ENVIRONMENT property of the discovered tests the list would lose
   # every variable after its first.
   set_target_properties(${A_NAME} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
-  gtest_discover_tests(${A_NAME}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${A_LABEL} TIMEOUT 300)
+  # The tests are listed when CTest starts, one CTest test a suite
+  # (cmake/TestGroups.cmake), and listed again only when the program changed.
+  set(groups "${CMAKE_CURRENT_BINARY_DIR}/${A_NAME}_groups.cmake")
+  set(launch "${CMAKE_COMMAND};-E;env;${env}")
+  file(GENERATE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/${A_NAME}_include.cmake" CONTENT
+"set(exe [==[$<TARGET_FILE:${A_NAME}>]==])
+if(NOT EXISTS \"\${exe}\")
+  add_test([==[${A_NAME}_not_built]==] [==[${A_NAME}_not_built]==])
+  return()
+endif()
+if(NOT EXISTS [==[${groups}]==] OR \"\${exe}\" IS_NEWER_THAN [==[${groups}]==])
+  set(VM_EXE \"\${exe}\")
+  set(VM_LAUNCH [==[${launch}]==])
+  set(VM_LABEL [==[${A_LABEL}]==])
+  set(VM_OUT [==[${groups}]==])
+  include([==[${PROJECT_SOURCE_DIR}/cmake/TestGroups.cmake]==])
+endif()
+include([==[${groups}]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${CMAKE_CURRENT_BINARY_DIR}/${A_NAME}_include.cmake")
 endfunction()
 
 # vm_fuzzer(NAME <exe> LABEL <label> SOURCES <files...> [LIBS <targets...>] [CORPUS <dir>])

@@ -57,6 +57,13 @@ void handleQuitRequest() {
 }
 }  // namespace
 
+void ResetIdlePump() {
+  gNextInputPoll = 0;
+  gNextColourCycle = 0;
+  gNextNetworkService = 0;
+  gYieldCount = 0;
+}
+
 void PumpIdle() {
   if (gPumping) return;
   gPumping = true;

@@ -18,6 +18,8 @@ extern bool gColourCycling;
 // Per-event housekeeping, rate-limited inside; a call made while it runs
 // (from drawing code that pumps events) returns at once.
 void PumpIdle();
+// Forgets when the pump last ran each of its services, as at program start.
+void ResetIdlePump();
 // Called by every event loop before it takes an event. Every eighth call
 // sleeps a millisecond, so that an idle loop does not take a whole
 // processor; work that is not waiting for anything (the computer's turn

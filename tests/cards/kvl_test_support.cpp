@@ -403,6 +403,9 @@ void forgetPlayersAndKeys() {
   gTheCardList.hiliteNumber = 0;
   gTheCardList.heldKey = ' ';
   gIsShiftPressed = gIsControlPressed = gIsMenuPressed = 0;
+  // A key a test left held would swallow the next test's first press of it
+  // as a repeat.
+  gKeyRepeatFilter.Clear();
 }
 
 GRVRect cardRect(int16_t pile, int16_t cardNumber) {

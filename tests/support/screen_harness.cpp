@@ -7,7 +7,9 @@
 #include "game/resources/resource_manager.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/display.h"
+#include "game/shell/idle_pump.h"
 #include "game/shell/input_manager.h"
+#include "game/shell/preferences.h"
 #include "game/shell/timing.h"
 #include "game/ui/mouse_manager.h"
 #include "game/resources/screen_texts.h"
@@ -88,6 +90,11 @@ ScreenHarness::ScreenHarness() {
   zanthe_initpaths("screen_harness");
   gNow = 100000;
   gTickStep = 0;
+  // Each test starts from the program's first state: a test before it in
+  // the same process may have left the pump's timers or the settings
+  // changed.
+  ResetIdlePump();
+  gPreferences = preferences{};
   SetShellClock({[] {
                    uint32_t now = gNow;
                    gNow += gTickStep;
@@ -283,6 +290,11 @@ std::string ScreenHarness::CompareWithGolden(const std::string& name, int x, int
     }
     if (double(differing) / (double(width) * height) > tolerance) {
       problem = std::to_string(differing) + " pixels differ from " + path;
+      // The picture drawn is kept beside the build, to be looked at.
+      if (const char* build = std::getenv("VM_BUILD_DIR")) {
+        const std::string actual = std::string(build) + "/actual_" + name;
+        if (IMG_SavePNG(shot, actual.c_str()) == 0) problem += " (drawn: " + actual + ")";
+      }
     }
   }
   if (golden) SDL_FreeSurface(golden);

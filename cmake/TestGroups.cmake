@@ -1,0 +1,58 @@
+# Run by CTest when it starts (through a directory's TEST_INCLUDE_FILES):
+# lists the tests of one GoogleTest program and writes a CTest test for each
+# of its suites, which runs the whole suite in one process. Starting a test
+# program (its shared libraries, the sanitizers' set-up) costs more than
+# most tests do, so a process per test case would spend most of the run on
+# starting. Suites named "...Process" drive real programs for a long while
+# each and run case by case, so that they spread over the cores.
+#
+# Input variables: VM_EXE (the program), VM_LAUNCH (the command that runs it,
+# ;-separated, before the program), VM_LABEL, VM_OUT (the file to write).
+
+execute_process(COMMAND ${VM_LAUNCH} "${VM_EXE}" --gtest_list_tests
+  OUTPUT_VARIABLE listing RESULT_VARIABLE status TIMEOUT 60)
+if(NOT status EQUAL 0)
+  # A program that cannot list its tests shows as one failing test, with
+  # the reason in its output.
+  file(WRITE "${VM_OUT}"
+    "add_test([==[${VM_LABEL}_list_failed]==] ${VM_LAUNCH} [==[${VM_EXE}]==] --gtest_list_tests)\n")
+  return()
+endif()
+
+set(script "")
+set(suite "")
+set(suite_cases 0)
+macro(vm_add_group name filter timeout)
+  string(APPEND script "add_test([==[${name}]==]")
+  foreach(word IN LISTS VM_LAUNCH)
+    string(APPEND script " [==[${word}]==]")
+  endforeach()
+  string(APPEND script " [==[${VM_EXE}]==] [==[--gtest_filter=${filter}]==])\n"
+         "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${VM_LABEL} TIMEOUT ${timeout})\n")
+endmacro()
+macro(vm_close_suite)
+  if(suite AND suite_cases GREATER 0 AND NOT suite MATCHES "Process$")
+    vm_add_group("${suite}" "${suite}.*" 600)
+  endif()
+endmacro()
+
+string(REPLACE "\n" ";" lines "${listing}")
+foreach(line IN LISTS lines)
+  # Parameterised tests carry a comment after their names.
+  string(REGEX REPLACE " *#.*$" "" line "${line}")
+  if(line MATCHES "^([^ ].*)\\.$")
+    vm_close_suite()
+    set(suite "${CMAKE_MATCH_1}")
+    set(suite_cases 0)
+  elseif(line MATCHES "^  ([^ ]+)$" AND suite)
+    set(case "${CMAKE_MATCH_1}")
+    if(NOT case MATCHES "^DISABLED_" AND NOT suite MATCHES "^DISABLED_")
+      math(EXPR suite_cases "${suite_cases} + 1")
+      if(suite MATCHES "Process$")
+        vm_add_group("${suite}.${case}" "${suite}.${case}" 300)
+      endif()
+    endif()
+  endif()
+endforeach()
+vm_close_suite()
+file(WRITE "${VM_OUT}" "${script}")
