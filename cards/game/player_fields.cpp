@@ -3,8 +3,7 @@
 
 #include "cards/game/application.h"
 
-namespace {
-CGamePlayerFields quietStandIn() {
+CGamePlayerFields QuietPlayerFields() {
   CGamePlayerFields fields;
   fields.showQuickHelp = 0;
   fields.showScore = 0;
@@ -12,10 +11,9 @@ CGamePlayerFields quietStandIn() {
   fields.useWeaselVoice = 0;
   return fields;
 }
-}  // namespace
 
 CGamePlayerFields& PlayerFields() {
   if (CGamePlayerFields* fields = Application().CurrentPlayerFields()) return *fields;
-  static CGamePlayerFields standIn = quietStandIn();
+  static CGamePlayerFields standIn = QuietPlayerFields();
   return standIn;
 }

@@ -52,3 +52,5 @@ constexpr int16_t OnOff(bool on) { return on ? 1 : 0; }
 // without a player, a stand-in the games keep: a new player's values, but
 // quiet (no quick help, score, playable-card highlight or spoken comments).
 CGamePlayerFields& PlayerFields();
+// The values that stand-in starts with.
+CGamePlayerFields QuietPlayerFields();

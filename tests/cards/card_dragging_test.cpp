@@ -79,7 +79,7 @@ class CardDragging : public ::testing::Test {
     gTableState.Reset();
     gThrowsAllowed = 1;
     gUndoManager.IUndoManager();
-    PlayerFields() = CGamePlayerFields{};
+    PlayerFields() = QuietPlayerFields();
   }
 
   // The window at size 4 and a FreeCell game dealt as a game start does.

@@ -125,7 +125,7 @@ void GameTable::TearDown() {
   gTheCardList.ClearEntries();
   gUndoManager.IUndoManager();
   gPlayingChallengeGame = 0;
-  PlayerFields() = CGamePlayerFields{};
+  PlayerFields() = QuietPlayerFields();
 }
 
 CGame& GameTable::dealKlondike(uint32_t seed) {

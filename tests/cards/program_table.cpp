@@ -55,7 +55,7 @@ void ProgramTable::TearDown() {
   game_test::forgetSavedGame();
   SetFrameCounterClock(nullptr);
   forgetPlayersAndKeys();
-  PlayerFields() = CGamePlayerFields{};
+  PlayerFields() = QuietPlayerFields();
   gTableState.Reset();
 }
 

@@ -53,6 +53,9 @@ class UnusableFiles : public ScreenTurnWorld {
     gIsCampaignGame = false;
     gMultiplayerMode = kMultiplayerSingle;
     gNoSavedGamesNotice = 0;
+    // The choices an earlier test made in the window (its difficulty,
+    // the list's order) would show in this one's pictures.
+    gSelectionState.Reset();
   }
   static fs::path games() { return zanthe_getpreffile("games"); }
 
