@@ -143,7 +143,7 @@ TEST(TavernProcess, AHeroBuysABookLearnsASkillAndTheTownHiresAnother) {
 
   // The mage guild: its offer of the book, taken with Return, then its
   // window, closed with its button.
-  const std::vector<uint32_t> town = middle();
+  const std::vector<uint32_t> townShown = middle();
   game.movePointer(guild.first, guild.second);
   settle(500);
   game.click(guild.first, guild.second);
@@ -151,7 +151,7 @@ TEST(TavernProcess, AHeroBuysABookLearnsASkillAndTheTownHiresAnother) {
   settle(500);
   game.typeKey(XK_Return);
   ASSERT_TRUE(game.waitFor([&] { return !game.messageUp(); }, 10));
-  ASSERT_TRUE(changedAndStill(middle, town)) << "the guild's window";
+  ASSERT_TRUE(changedAndStill(middle, townShown)) << "the guild's window";
   game.click(kGuildCloseX, kGuildCloseY);
   settle(1500);
 
