@@ -49,9 +49,11 @@ constexpr int kUniversityBuyX = kUniversityX + 148 + 32, kUniversityBuyY = kUniv
 constexpr int kUniversityOkX = kUniversityX + 200 + 32, kUniversityOkY = kUniversityY + 313 + 15;
 // The tavern's hire button.
 constexpr int kHireX = kTavernX + 272 + 48, kHireY = kTavernY + 355 + 27;
-// Where the pointer rests while the screen is compared: the map's and the
-// town's empty panel at the foot, away from the map's scrolling edges.
+// Where the pointer rests while the screen is compared: the town screen's
+// empty panel at the foot; on the map, a point of the side panel, away from
+// the edges where the pointer scrolls the map.
 constexpr int kRestX = 400, kRestY = 590;
+constexpr int kMapRestX = 700, kMapRestY = 480;
 
 // Whether the picture is mostly green: a skill's name bar while the hero
 // can learn it (known skills are blue, refused ones red).
@@ -158,13 +160,14 @@ TEST(TavernProcess, AHeroBuysABookLearnsASkillAndTheTownHiresAnother) {
   // Out of the town, and along to the university beside it.
   game.click(kLeaveX, kLeaveY);
   ASSERT_TRUE(game.waitFor(onTheMap, 20)) << "back on the map";
+  game.movePointer(kMapRestX, kMapRestY);
   settle(1500);
   auto universityWindow = [&] { return game.pixels(kUniversityX, kUniversityY, 465, 120); };
   const std::vector<uint32_t> mapThere = universityWindow();
   game.movePointer(cellX(kUniversityColumn), cellY(kUniversityRow));
   settle(300);
   game.click(cellX(kUniversityColumn), cellY(kUniversityRow));
-  game.movePointer(kRestX, kRestY);
+  game.movePointer(kMapRestX, kMapRestY);
   ASSERT_TRUE(changedAndStill(universityWindow, mapThere)) << "the university's window opens";
   settle(1000);
   // The first skill the hero can learn, by the colour of its name bar.
