@@ -2,13 +2,17 @@
 // server of the test's own and the kit's market towns begun through the
 // menus: the second hero walks into the town of the fourth type beside
 // it, takes the gate to the other such town and arrives there (the screen
-// names another town).
+// names another town). Back on the map the traveller stands in the view's
+// middle, and a saved game has it in the other town's gate.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "game/heroes/hero_record.h"
+#include "game/town/town_record.h"
 #include "tests/startup/played_game.h"
 
 using namespace testing_support;
@@ -26,9 +30,13 @@ constexpr int kGateBuildingX = 35, kGateBuildingY = 253;
 // The gate window's first row and the town's name on the panel.
 constexpr int kFirstRowX = 247 + 14 + 131, kFirstRowY = 65 + 155 + 10;
 constexpr int kNameX = 85, kNameY = 387, kNameWidth = 147, kNameHeight = 20;
-// Where the pointer rests while the screen is compared: the panel's
-// empty middle.
+// Where the pointer rests while the town screen is compared: the panel's
+// empty middle; on the map, a point of the side panel, away from the
+// edges where the pointer scrolls the map.
 constexpr int kRestX = 400, kRestY = 590;
+constexpr int kMapRestX = 700, kMapRestY = 480;
+// The hero screen's first army slot, where it covers the map.
+constexpr int kHeroScreenSlotX = 64 + 15, kHeroScreenSlotY = 7 + 485;
 
 TEST(GateProcess, TheSecondHeroTakesTheGateToTheOtherTownOfItsKind) {
   playedGame game("market.qzm");
@@ -41,6 +49,9 @@ TEST(GateProcess, TheSecondHeroTakesTheGateToTheOtherTownOfItsKind) {
   game.typeKey(XK_Return);  // the first day's message
   settle(1500);
   ASSERT_TRUE(game.onTheMap());
+  const std::string games = game.savedGames();
+  ASSERT_TRUE(game.saveGame("before"));
+  ASSERT_TRUE(game.waitFor([&] { return game.onTheMap(); }, 10));
 
   auto changedAndStill = [&](const std::function<std::vector<uint32_t>()>& look, const std::vector<uint32_t>& before) {
     return game.waitFor([&] {
@@ -93,10 +104,55 @@ TEST(GateProcess, TheSecondHeroTakesTheGateToTheOtherTownOfItsKind) {
 
   game.typeKey(XK_Escape);
   ASSERT_TRUE(game.waitFor([&] { return game.onTheMap(); }, 20)) << "back on the map";
+  game.movePointer(kMapRestX, kMapRestY);
+  settle(1500);
+
+  // The traveller, still the current hero, stands in the view's middle: a
+  // click there opens its screen, which Escape closes.
+  auto heroSlot = [&] { return game.pixels(kHeroScreenSlotX, kHeroScreenSlotY, 58, 64); };
+  const std::vector<uint32_t> mapUnderSlot = heroSlot();
+  game.movePointer(cellX(9), cellY(8));
+  settle(500);
+  game.click(cellX(9), cellY(8));
+  ASSERT_TRUE(changedAndStill(heroSlot, mapUnderSlot)) << "the traveller's screen opens";
+  game.typeKey(XK_Escape);
+  ASSERT_TRUE(game.waitFor([&] { return heroSlot() == mapUnderSlot; }, 10)) << "its screen closes";
+  game.movePointer(kMapRestX, kMapRestY);
+  settle(1000);
+  ASSERT_TRUE(game.saveGame("arrived"));
+  ASSERT_TRUE(game.waitFor([&] { return game.onTheMap(); }, 10));
   game.close();
   const ProcessResult& result = game.finish();
   EXPECT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, 0) << result.err;
+
+  // The traveller: the hero that stood south-east of a gate town's gate.
+  const std::vector<hero> before = savedHeroes(games + "before.gm1");
+  const std::vector<town> towns = savedTowns(games + "before.gm1");
+  const std::vector<hero> arrived = savedHeroes(games + "arrived.gm1");
+  const std::vector<town> townsAfter = savedTowns(games + "arrived.gm1");
+  ASSERT_EQ(before.size(), size_t{hero::kIds});
+  ASSERT_EQ(arrived.size(), size_t{hero::kIds});
+  ASSERT_EQ(townsAfter.size(), towns.size());
+  int traveller = -1, near = -1, far = -1;
+  for (const town& t : towns) {
+    if (t.owner != 0 || t.type != 3) continue;
+    for (const hero& each : before) {
+      if (each.owner == 0 && each.placement.x == t.x + 1 && each.placement.y == t.y + 1) {
+        traveller = each.id;
+        near = t.id;
+      }
+    }
+  }
+  for (const town& t : towns) {
+    if (t.owner == 0 && t.type == 3 && t.id != near) far = t.id;
+  }
+  ASSERT_GE(traveller, 0) << "a hero beside a gate town";
+  ASSERT_GE(far, 0) << "the other gate town";
+  EXPECT_EQ(arrived[traveller].placement.x, towns[far].x);
+  EXPECT_EQ(arrived[traveller].placement.y, towns[far].y);
+  EXPECT_EQ(townsAfter[far].visitingHero, traveller);
+  EXPECT_EQ(townsAfter[near].visitingHero, -1);
 }
 
 }  // namespace

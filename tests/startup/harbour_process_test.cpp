@@ -96,18 +96,9 @@ TEST(HarbourProcess, AHeroBuysABoatSailsAcrossLandsAndBuysTheMostGriffinsItCan) 
 
   // "e" ends each day; the next begins once the date at the foot has
   // changed. The harbour's hero is chosen again from the hero list, which
-  // puts it in the middle of the view; a message of the new day (its paper
-  // down much of the screen's middle column, where the view shows grass and
-  // water) is closed with Return first.
+  // puts it in the middle of the view; a message of the new day is closed
+  // with Return first.
   auto date = [&] { return game.pixels(610, 576, 190, 20); };
-  auto messageUp = [&] {
-    const std::vector<uint32_t> column = game.pixels(400, 150, 1, 300);
-    const long paper = std::count_if(column.begin(), column.end(), [](uint32_t p) {
-      const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-      return r >= 190 && r <= 230 && g >= 160 && g <= 205 && b >= 105 && b <= 155;
-    });
-    return paper * 3 > static_cast<long>(column.size());
-  };
   auto nextDay = [&](const char* which) {
     const std::vector<uint32_t> was = date();
     game.typeKey(XK_e);
@@ -116,7 +107,7 @@ TEST(HarbourProcess, AHeroBuysABoatSailsAcrossLandsAndBuysTheMostGriffinsItCan) 
       settle(2000);
       game.click(kFirstPortraitX, kFirstPortraitY);
       settle(1500);
-      if (!messageUp()) break;
+      if (!game.messageUp()) break;
       game.typeKey(XK_Return);
     }
     EXPECT_TRUE(waitFor(onTheMap, 10));

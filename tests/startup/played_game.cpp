@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -104,6 +105,15 @@ bool playedGame::onTheMap() {
   const unsigned long w = window();
   return watcher_.pixel(w, 5, 5) == 0 && watcher_.pixel(w, 5, 590) != 0 &&
          (watcher_.pixel(w, 100, 60) != 0 || watcher_.pixel(w, 120, 70) != 0);
+}
+
+bool playedGame::messageUp() {
+  const std::vector<uint32_t> column = pixels(400, 150, 1, 300);
+  const long paper = std::count_if(column.begin(), column.end(), [](uint32_t p) {
+    const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+    return r >= 190 && r <= 230 && g >= 160 && g <= 205 && b >= 105 && b <= 155;
+  });
+  return !column.empty() && paper * 3 > static_cast<long>(column.size());
 }
 
 void playedGame::toTheGameTypes() {
@@ -234,12 +244,16 @@ void settle(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms))
 
 // The heroes of a saved game: the 128 records of 1,064 bytes that follow
 // one another with ids 0 to 127.
-std::vector<hero> savedHeroes(const std::string& path) {
-  std::vector<uint8_t> bytes;
+namespace {
+
+// The saved game's bytes and where its 128 hero records begin (the
+// records that follow one another with ids 0 to 127); npos, with a test
+// failure, when there are none.
+size_t heroRecordsStart(const std::string& path, std::vector<uint8_t>& bytes) {
   std::string problem;
   if (!gzipReadFile(path, bytes, size_t{64} << 20, &problem)) {
     ADD_FAILURE() << path << ": " << problem;
-    return {};
+    return std::string::npos;
   }
   // Where the id lies in a record: the byte that tells apart two records
   // whose ids alone differ.
@@ -256,22 +270,52 @@ std::vector<hero> savedHeroes(const std::string& path) {
   while (idAt < first.size() && idAt < second.size() && first[idAt] == second[idAt]) ++idAt;
   if (first.size() != kRecord || idAt >= kRecord) {
     ADD_FAILURE() << "no id in a hero record";
-    return {};
+    return std::string::npos;
   }
   for (size_t start = 0; start + kRecord * hero::kIds <= bytes.size(); ++start) {
     bool all = true;
     for (int id = 0; id < hero::kIds && all; ++id) all = bytes[start + id * kRecord + idAt] == id;
-    if (!all) continue;
-    std::vector<hero> heroes(hero::kIds);
-    ByteReader reader(std::span<const uint8_t>(bytes).subspan(start, kRecord * hero::kIds));
-    for (hero& each : heroes) {
-      if (!each.read(reader)) return {};
-    }
-    return heroes;
+    if (all) return start;
   }
   ADD_FAILURE() << path << " holds no hero records";
-  return {};
+  return std::string::npos;
 }
 
+}  // namespace
+
+std::vector<hero> savedHeroes(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  const size_t start = heroRecordsStart(path, bytes);
+  if (start == std::string::npos) return {};
+  std::vector<hero> heroes(hero::kIds);
+  ByteReader reader(std::span<const uint8_t>(bytes).subspan(start, size_t{hero::kSavedSize} * hero::kIds));
+  for (hero& each : heroes) {
+    if (!each.read(reader)) return {};
+  }
+  return heroes;
+}
+
+std::vector<town> savedTowns(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  const size_t heroes = heroRecordsStart(path, bytes);
+  if (heroes == std::string::npos) return {};
+  // The towns come just before the heroes: their count in a byte, then the
+  // records, whose ids run from 0.
+  constexpr size_t kRecord = town::kSavedSize;
+  for (size_t count = 1; count <= 255 && count * kRecord + 1 <= heroes; ++count) {
+    const size_t start = heroes - count * kRecord;
+    if (bytes[start - 1] != count) continue;
+    bool ids = true;
+    for (size_t i = 0; i < count && ids; ++i) ids = bytes[start + i * kRecord] == i;
+    if (!ids) continue;
+    std::vector<town> towns(count);
+    ByteReader reader(std::span<const uint8_t>(bytes).subspan(start, count * kRecord));
+    bool read = true;
+    for (town& each : towns) read = read && each.read(reader);
+    if (read) return towns;
+  }
+  ADD_FAILURE() << path << " holds no town records before its heroes";
+  return {};
+}
 
 }  // namespace testing_support

@@ -2,7 +2,7 @@
 // the program started on an X server of its own with a home folder and an
 // installation, its window followed when it replaces it, input to it, its
 // exit; the preferences a test player starts with, waiting, and the heroes
-// of a game the program saved.
+// and towns of a game the program saved.
 #pragma once
 
 #include <atomic>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/heroes/hero_record.h"
+#include "game/town/town_record.h"
 #include "tests/support/test_support.h"
 #include "tests/support/x_window_watcher.h"
 
@@ -69,6 +70,10 @@ class playedGame {
   // The adventure screen is up: black around the map, the resource bar at
   // the foot, the map drawn in the view.
   bool onTheMap();
+  // A message is up: its paper fills much of the screen's middle column
+  // (where the map, the town's buildings and their windows show other
+  // colours).
+  bool messageUp();
   // "n" ends each video and opens the game types from the main menu, where
   // it does nothing more; they are up once the menus' side of the screen
   // stays as it is for three looks (the videos change it at every frame).
@@ -127,5 +132,9 @@ void settle(int ms = 800);
 // The heroes of a saved game: the 128 records that follow one another
 // with ids 0 to 127. Empty, with a test failure, when there are none.
 std::vector<hero> savedHeroes(const std::string& path);
+
+// The towns of a saved game, in the order of their ids. Empty, with a test
+// failure, when there are none.
+std::vector<town> savedTowns(const std::string& path);
 
 }  // namespace testing_support

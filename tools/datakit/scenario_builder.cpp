@@ -523,9 +523,10 @@ std::vector<MapSpec> mapSpecs() {
   specs.push_back({.fileName = "altar.qzm", .title = "The altar", .humanAgainstComputer = true, .altar = true,
                    .seed = 1804});
   // Markets: the first colour owns a town of every type with every
-  // building built; its hero stands one step from the gate of its own
-  // town of the third type (the seed's), with a trading post and an
-  // artifact merchant beside it.
+  // building built; its hero, without the spell book, stands one step
+  // from the gate of its own town of the third type (the seed's), with a
+  // trading post and an artifact merchant beside it and a university
+  // beside the town.
   specs.push_back({.fileName = "market.qzm", .title = "Market towns", .humanAgainstComputer = true,
                    .heroAtOwnGate = true, .market = true, .seed = 1802});
   specs.push_back(curiosMapSpec());
@@ -576,6 +577,7 @@ class MapBuilder {
     restoreMissingTerrains();
     finishCells();
     placeHeroes();
+    if (spec_.market) placeMarketUniversity();
     if (spec_.market) placeMarketObjects();
     if (spec_.market) placeMarketTownWindowObjects();
     if (spec_.kingdom) placeKingdomObjects();
@@ -1033,7 +1035,9 @@ class MapBuilder {
       hero.owner = static_cast<uint8_t>(player);
       hero.heroId = -1;
       if (player == 0) {
-        customHero(hero, 10 + spec_.seed % 8);
+        // The market towns' hero is of the fighting class of its kind,
+        // which starts without the spell book: the mage guild offers it one.
+        customHero(hero, (spec_.market ? 2 : 10) + spec_.seed % 8);
         if (spec_.arena) arenaHero(hero);
         if (spec_.vaults) vaultsHero(hero);
         if (spec_.shrines) shrinesHero(hero);
@@ -1935,15 +1939,31 @@ class MapBuilder {
     for (int yard = 0; yard < 3; ++yard) near(87, 0).owner = 0;
   }
 
-  // The market towns' university and den of thieves a short walk from the
-  // first hero, and a second hero for the computer's colour by its town.
+  // The market towns' university stands beside the first hero's town, its
+  // entrance on the first of a few places east or west of the gate where
+  // it fits: the hero that leaves the town reaches it the same day.
+  void placeMarketUniversity() {
+    const KitTemplate& university = kitTemplate(104, 0);
+    const mapPoint gate = towns_[0].entrance;
+    static constexpr int kOffsets[][2] = {{5, 1}, {-4, 1}, {5, 2}, {-4, 2}, {5, 3}, {-4, 3}, {2, 4}, {-1, 4}};
+    for (const auto& offset : kOffsets) {
+      const int x = gate.x() + offset[0], y = gate.y() + offset[1];
+      if (!fits(university, x, y, 0)) continue;
+      addObject(university, x, y, 0);
+      return;
+    }
+    throw std::runtime_error("no room for a university beside the market's town");
+  }
+
+  // The market towns' den of thieves a short walk from the first hero, and
+  // a second hero for the computer's colour by its town.
   void placeTavernGuildObjects() {
-    for (int kind : {104, 97}) {
+    for (int kind : {97}) {
       bool placed = false;
       for (int radius = 3; radius <= 30 && !placed; ++radius) {
         placed = placeSomewhere(kitTemplate(kind, 0), 0, nullptr, ownHero_.x(), ownHero_.y(), radius) != nullptr;
       }
-      if (!placed) throw std::runtime_error("no room for a university or a den of thieves beside the hero");
+      if (!placed) throw std::runtime_error("no room for a den of thieves beside the hero");
     }
     const Place& computerTown = towns_[1];
     scenarioObject* second =
