@@ -15,7 +15,6 @@
 #include "game/shell/termination.h"
 #include "game/shell/timing.h"
 #include "game/state/game.h"
-#include "game/state/network_play.h"
 #include "game/state/owned_objects.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
@@ -44,10 +43,12 @@ int combatManager::ExecuteAction(uiEvent* event) {
   // all: the same stack chooses again.
   if (!IsActionAcceptable(action)) action.Clear();
   std::fill(std::begin(shadowMarks), std::end(shadowMarks), 0);
-  if (action.IsPending() && thisMachineActs && NetworkPlay().IsTwoHumanNetworkBattle()) {
-    const int seed = GetTickCount();
+  const bool sends = action.IsPending() && thisMachineActs && IsTwoHumanNetworkBattle();
+  if (action.IsPending() && thisMachineActs && (sends || actionRecorder)) {
+    int32_t seed = GetTickCount();
+    if (actionRecorder) seed = actionRecorder->Record(action, seed);
     SeedRandom(seed);
-    if (!NetworkPlay().SendBattleAction(action, seed, gBattlePlayers[1 - controllingSide])) {
+    if (sends && !SendBattleAction(action, seed, gBattlePlayers[1 - controllingSide])) {
       TerminateGame("The battle's action could not be sent to the other player.");
     }
   }

@@ -6,6 +6,7 @@
 // then runs it in place of the adventure map (Open, Main, Close).
 #pragma once
 
+#include "game/combat/battle_action_recorder.h"
 #include "game/combat/combat_action.h"
 #include "game/combat/combat_hex.h"
 #include "game/combat/combat_stack.h"
@@ -267,6 +268,15 @@ class combatManager final : public baseManager, public reachField {
   // hidden battle is fought by the same rules with the same rolls; only
   // its view shows nothing, and no human acts in it.
   bool IsBattleHidden() const;
+  // A network game is running in which both sides' owners are human
+  // players, so the acting machine sends its actions with their seeds.
+  bool IsTwoHumanNetworkBattle() const;
+  // Both sides' owners are players who chose quick combat.
+  bool BothPlayersQuickCombat() const;
+  // Sends the action with its seed to the player (colour 0-7); false when
+  // the send failed. A hidden battle is fought on the defender's machine
+  // alone and sends nothing.
+  bool SendBattleAction(const combatAction& action, int32_t seed, int player) const;
   // What the rules show goes through the view: the hidden battle's
   // (HiddenBattleView) while the battle is hidden, else the shown one.
   battleView& View();
@@ -789,6 +799,9 @@ class combatManager final : public baseManager, public reachField {
   uint8_t retreated[kCombatSides] = {};
   uint8_t surrendered[kCombatSides] = {};
   int32_t thisMachineActs = 0;
+  // Told of every action this machine carries out with a fresh seed (the
+  // whole-battle records of the tests and benchmarks); none in a game.
+  std::unique_ptr<battleActionRecorder> actionRecorder;
   int32_t activeSide = 1;
   int32_t activeStackIndex = 0;
   int32_t controllingSide = 1;

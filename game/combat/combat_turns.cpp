@@ -2,7 +2,8 @@
 // stacks' turns within a round, activating a stack (mana drain, the start
 // of its turn), morale, the arrow towers, a new round, who chooses the
 // active stack's action and the computer's turn, the automatic war
-// machines, hidden battles, and the idle pump with its highlights.
+// machines, hidden battles, a battle between two machines' humans, and
+// the idle pump with its highlights.
 #include "game/combat/battle_view.h"
 #include "game/combat/combat_animation.h"
 #include "game/combat/battle_message.h"
@@ -22,7 +23,6 @@
 #include "game/shell/random.h"
 #include "game/shell/timing.h"
 #include "game/state/game.h"
-#include "game/state/network_play.h"
 #include "game/state/owned_objects.h"
 #include "game/state/turn_globals.h"
 #include "game/town/town_record.h"
@@ -473,9 +473,34 @@ void combatManager::ReceiveEndOfPlacement() {
 
 // --- Who chooses ---
 
+namespace {
+
+bool isHumanColour(int colour) {
+  return gGame && colour >= 0 && colour < kPlayerCount && gGame->players[colour].IsHuman();
+}
+
+}  // namespace
+
+bool combatManager::IsTwoHumanNetworkBattle() const {
+  return gNetGameActive && isHumanColour(owner[0]) && isHumanColour(owner[1]);
+}
+
+bool combatManager::BothPlayersQuickCombat() const {
+  for (int side = 0; side < kCombatSides; ++side) {
+    if (!isHumanColour(owner[side]) || gGame->players[owner[side]].quickCombat == 0) return false;
+  }
+  return true;
+}
+
+bool combatManager::SendBattleAction(const combatAction& sent, int32_t seed, int player) const {
+  if (IsBattleHidden()) return true;
+  netMessagePtr message = MakeBattleActionMessage(sent, seed);
+  return SendMessageToPlayer(*message, player, false);
+}
+
 bool combatManager::IsBattleHidden() const {
   if (gGame && gGame->tutorial) return false;
-  if (NetworkPlay().IsTwoHumanNetworkBattle()) return NetworkPlay().BothPlayersQuickCombat();
+  if (IsTwoHumanNetworkBattle()) return BothPlayersQuickCombat();
   return gPreferences.quickCombat != 0;
 }
 

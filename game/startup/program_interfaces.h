@@ -81,14 +81,11 @@ class programGameEvents : public turnDisplayEvents {
 };
 
 // The network game's parts above the model: the turn timer's warnings in
-// the chat, a battle between two machines' human players, a saved game's
-// transfer link, and the lobby's wait for its host.
+// the chat, a saved game's transfer link, and the lobby's wait for its
+// host.
 class programNetworkPlay : public networkPlay {
  public:
   void AddTimerWarning(const std::string& line) override;
-  bool IsTwoHumanNetworkBattle() override;
-  bool BothPlayersQuickCombat() override;
-  bool SendBattleAction(const combatAction& action, int32_t seed, int player) override;
   std::unique_ptr<transferLink> NewTransferLink(bool inGame, bool sending) override;
   netMessagePtr AwaitLobbyHost(int32_t hostNetId) override;
 };

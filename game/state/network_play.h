@@ -1,10 +1,9 @@
 // The one way the game model and the screens above it reach the parts of
 // a network game built above the network library: the turn timer's chat,
-// whether a battle is one between two human players and the sending of its
-// actions, its chat, how a saved game's transfer shows, and the lobby's chat
-// button and wait for its host. The network game installs its own
-// (SetNetworkPlay); until then every call gets this class's answer: nothing
-// is sent and nothing arrives.
+// the chat of a battle between two human players, how a saved game's
+// transfer shows, and the lobby's chat button and wait for its host. The
+// network game installs its own (SetNetworkPlay); until then every call
+// gets this class's answer: nothing is sent and nothing arrives.
 #pragma once
 
 #include "game/net/net_message.h"
@@ -15,7 +14,6 @@
 
 class TSingleSelectionWindow;
 class transferLink;
-struct combatAction;
 struct uiEvent;
 
 class networkPlay {
@@ -30,20 +28,9 @@ class networkPlay {
   // A warning that the turn's time runs out, for the chat log.
   virtual void AddTimerWarning(const std::string& line) { (void)line; }
 
-  // --- A battle between two human players ---
+  // --- A battle between two human players (its actions go through the
+  // messenger directly: combatManager::SendBattleAction) ---
 
-  // A network game is running in which both battle sides are human
-  // players, so the acting machine sends its actions with their seeds.
-  virtual bool IsTwoHumanNetworkBattle() { return false; }
-  // Both human owners' quick-combat preferences are set (asked only when
-  // IsTwoHumanNetworkBattle answers true).
-  virtual bool BothPlayersQuickCombat() { return false; }
-  // Sends the action with its seed to the player (colour 0-7); false when
-  // the send failed (nothing to send is no failure).
-  virtual bool SendBattleAction(const combatAction& action, int32_t seed, int player) {
-    (void)action, (void)seed, (void)player;
-    return true;
-  }
   // The battle's chat: a line sent to the recipient, and the newest lines
   // rendered into a text for the chat display (empty: nothing shown).
   virtual void SendBattleChat(const std::string& text, int recipient) { (void)text, (void)recipient; }

@@ -116,7 +116,6 @@
 
 #include "game/adventure/adv_net_handler.h"
 #include "game/adventure/map_battle.h"
-#include "game/combat/battle_net_messages.h"
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_results_window.h"
 #include "game/heroes/creature_table.h"
@@ -234,29 +233,10 @@ class peerTransferLink : public transferLink {
 };
 
 // The network game's parts above the model as the program has them: the
-// transfer polled here, and a battle between two machines' humans whose
-// actions go to the other machine (none for a hidden battle).
+// transfer polled here (a battle between two machines' humans sends its
+// actions itself).
 struct peerNetwork : networkPlay {
   std::unique_ptr<transferLink> NewTransferLink(bool, bool) override { return std::make_unique<peerTransferLink>(); }
-  static bool humanOwner(int colour) {
-    return colour >= 0 && colour < kPlayerCount && gGame->players[colour].IsHuman();
-  }
-  bool IsTwoHumanNetworkBattle() override {
-    return gNetGameActive && gCombatManager && humanOwner(gCombatManager->owner[0]) &&
-           humanOwner(gCombatManager->owner[1]);
-  }
-  bool BothPlayersQuickCombat() override {
-    if (!gCombatManager) return false;
-    for (int owner : gCombatManager->owner) {
-      if (!humanOwner(owner) || gGame->players[owner].quickCombat == 0) return false;
-    }
-    return true;
-  }
-  bool SendBattleAction(const combatAction& action, int32_t seed, int player) override {
-    if (gCombatManager && gCombatManager->IsBattleHidden()) return true;
-    netMessagePtr message = MakeBattleActionMessage(action, seed);
-    return SendMessageToPlayer(*message, player, false);
-  }
 };
 
 // The map's handler, which answers a marker with this machine's hash.

@@ -19,7 +19,6 @@
 #include "game/shell/random.h"
 #include "game/state/army_group.h"
 #include "game/state/game.h"
-#include "game/state/network_play.h"
 #include "game/ui/requester.h"
 #include "game/ui/hero_window.h"
 #include "game/ui/text_widget.h"
@@ -56,7 +55,6 @@ class CombatTurnsTest : public ::testing::Test {
   ~CombatTurnsTest() override {
     gCombatManager = nullptr;
     gPathFinder = nullptr;
-    SetNetworkPlay(nullptr);
     gPreferences = savedPreferences_;
   }
 
@@ -565,23 +563,55 @@ TEST_F(CombatTurnsTest, HiddenBattles) {
       EXPECT_EQ(battle->IsBattleHidden(), !tutorial && quick) << tutorial << quick;
     }
   }
-  // Two human players of a network game decide by their own preferences.
+  // In a network game two human owners decide by their own choices; a
+  // side of a computer player or of nobody leaves it to this machine's.
   gGame->tutorial = 0;
-  gPreferences.quickCombat = 1;
-  struct twoHumans : networkPlay {
-    bool quick = false;
-    bool IsTwoHumanNetworkBattle() override { return true; }
-    bool BothPlayersQuickCombat() override { return quick; }
+  gNetGameActive = 1;
+  for (int colour : {0, 1}) gGame->players[colour].human = 1;
+  gGame->players[2].human = 0;
+  gGame->players[2].quickCombat = 1;
+  struct sides {
+    int attacker, defender;
+    int attackerQuick, defenderQuick, local;
+    bool twoHumans, hidden;
   };
-  static twoHumans network;
-  network.quick = false;
-  SetNetworkPlay(&network);
-  EXPECT_FALSE(battle->IsBattleHidden());
-  network.quick = true;
-  gPreferences.quickCombat = 0;
+  const sides cases[] = {
+      {0, 1, 0, 0, 1, true, false},   // neither wants quick combat
+      {0, 1, 1, 0, 1, true, false},   // only one does
+      {0, 1, 0, 1, 1, true, false},
+      {0, 1, 1, 1, 0, true, true},    // both do, whatever this machine's choice
+      {0, 2, 1, 0, 0, false, false},  // a computer defender: this machine's choice
+      {0, 2, 0, 0, 1, false, true},
+      {0, -1, 1, 0, 0, false, false},  // an ownerless defender (a neutral army)
+      {-1, 1, 0, 1, 1, false, true},
+  };
+  for (const sides& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.attacker << " against " << c.defender << ", quick " << c.attackerQuick
+                                    << c.defenderQuick << ", here " << c.local);
+    battle->owner[0] = c.attacker;
+    battle->owner[1] = c.defender;
+    gGame->players[0].quickCombat = c.attackerQuick;
+    gGame->players[1].quickCombat = c.defenderQuick;
+    gPreferences.quickCombat = c.local;
+    EXPECT_EQ(battle->IsTwoHumanNetworkBattle(), c.twoHumans);
+    EXPECT_EQ(battle->BothPlayersQuickCombat(), c.twoHumans && c.hidden);
+    EXPECT_EQ(battle->IsBattleHidden(), c.hidden);
+  }
+  // Outside a network game two human owners are two players of one
+  // machine, who go by this machine's choice.
+  gNetGameActive = 0;
+  battle->owner[0] = 0;
+  battle->owner[1] = 1;
+  gPreferences.quickCombat = 1;
+  gGame->players[0].quickCombat = 0;
+  EXPECT_FALSE(battle->IsTwoHumanNetworkBattle());
   EXPECT_TRUE(battle->IsBattleHidden());
+  // Never in the tutorial.
+  gNetGameActive = 1;
+  gGame->players[0].quickCombat = 1;
   gGame->tutorial = 1;
   EXPECT_FALSE(battle->IsBattleHidden());
+  gNetGameActive = 0;
   gGame = nullptr;
 }
 

@@ -11,9 +11,9 @@
 #include "game/state/army_group.h"
 #include "game/state/computer_player.h"
 #include "game/state/map_point.h"
-#include "game/state/network_play.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace testing_support {
@@ -42,15 +42,15 @@ inline void sevenAgainstSeven(armyGroup armies[2], int countScale = 1) {
 }
 
 namespace whole_battle_detail {
-inline std::vector<recordedAction>* gRecording = nullptr;
 inline const std::vector<recordedAction>* gReplay = nullptr;
 inline size_t gReplayNext = 0;
 
-// The computer's choices taken from the record; and a network player's
-// machine that records what a battle between two network players sends,
-// or, replaying, carries out each action with the seed it was recorded
-// with (the war machines' automatic choices too, which are made on the
-// machine that acts and sent like the others).
+// The computer's choices taken from the record; and the battle's recorder,
+// which keeps each action carried out with the seed it was carried out
+// with (as a battle between two machines sends them), or, replaying,
+// answers the seed each was recorded with (the war machines' automatic
+// choices too, which are made on the machine that acts and sent like the
+// others).
 struct replayingComputer : computerPlayer {
   bool ChooseStackAction(combatManager& b, int) override {
     if (gReplayNext >= gReplay->size()) {
@@ -61,17 +61,17 @@ struct replayingComputer : computerPlayer {
     return true;
   }
 };
-struct recordingNetwork : networkPlay {
-  bool IsTwoHumanNetworkBattle() override { return true; }
-  bool BothPlayersQuickCombat() override { return true; }
-  bool SendBattleAction(const combatAction& action, int32_t seed, int) override {
-    if (gRecording) {
-      gRecording->push_back({action, seed});
+struct wholeBattleRecorder : battleActionRecorder {
+  explicit wholeBattleRecorder(std::vector<recordedAction>* kept) : recording(kept) {}
+  int32_t Record(const combatAction& action, int32_t seed) override {
+    if (recording) {
+      recording->push_back({action, seed});
     } else if (gReplay && gReplayNext < gReplay->size()) {
-      SeedRandom((*gReplay)[gReplayNext++].seed);
+      seed = (*gReplay)[gReplayNext++].seed;
     }
-    return true;
+    return seed;
   }
+  std::vector<recordedAction>* recording;
 };
 }  // namespace whole_battle_detail
 
@@ -83,27 +83,22 @@ inline battleRun fightBattle(combatManager& battle, armyGroup armies[2], const s
                              int maxCalls = 20000) {
   namespace d = whole_battle_detail;
   battleRun run;
-  networkPlay& savedNetwork = NetworkPlay();
   computerPlayer& savedComputer = ComputerPlayer();
   d::replayingComputer replaying;
-  d::recordingNetwork recording;
-  // Recorded as a battle between two network players sends its actions,
-  // and replayed the same way.
+  // Recorded as a battle between two machines sends its actions, and
+  // replayed the same way.
   if (replay) {
     d::gReplay = replay;
     d::gReplayNext = 0;
     SetComputerPlayer(&replaying);
-  } else {
-    d::gRecording = &run.actions;
   }
-  SetNetworkPlay(&recording);
+  battle.actionRecorder = std::make_unique<d::wholeBattleRecorder>(replay ? nullptr : &run.actions);
   for (; run.mainCalls < maxCalls; ++run.mainCalls) {
     uiEvent event{};
     if (battle.Main(&event) == kEventAct) break;
   }
-  SetNetworkPlay(&savedNetwork);
+  battle.actionRecorder.reset();
   SetComputerPlayer(&savedComputer);
-  d::gRecording = nullptr;
   d::gReplay = nullptr;
   run.outcome = battle.outcome;
   run.rounds = battle.roundCounter;
