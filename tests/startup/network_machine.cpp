@@ -1,0 +1,146 @@
+// One machine of a network game played through the menus.
+#include "tests/startup/network_machine.h"
+
+#include <X11/keysym.h>
+
+#include <filesystem>
+
+#include "tests/support/test_support.h"
+
+namespace testing_support {
+
+namespace {
+
+// The multiplayer menu's frame and its buttons' middles (the frame at
+// (173, 55); host and join take the places of hot seat and TCP/IP).
+constexpr int kMenuX = 173, kMenuY = 55, kMenuWidth = 454, kMenuHeight = 490;
+constexpr int kTcpX = kMenuX + 373 + 32, kTcpY = kMenuY + 134 + 24;
+constexpr int kHostX = kMenuX + 373 + 32, kHostY = kMenuY + 78 + 24;
+constexpr int kJoinX = kMenuX + 373 + 32, kJoinY = kMenuY + 135 + 24;
+// The host and join dialogs, centred on the 800 x 600 screen: the fields
+// and the OK button.
+constexpr int kDialogX = (800 - 232) / 2, kDialogY = (600 - 212) / 2;
+constexpr int kFirstFieldX = kDialogX + 17 + 99, kFirstFieldY = kDialogY + 66 + 11;
+constexpr int kSecondFieldX = kDialogX + 17 + 99, kSecondFieldY = kDialogY + 115 + 11;
+constexpr int kDialogOkX = kDialogX + 26 + 32, kDialogOkY = kDialogY + 143 + 16;
+// The selection window: the list's rows, the button that shows the list,
+// the begin button.
+constexpr int kRowsX = 58, kRowsY = 122, kRowsWidth = 314, kRowHeight = 25, kRows = 18;
+constexpr int kShowListX = 414 + 100, kShowListY = 81 + 10;
+constexpr int kBeginX = 414, kBeginY = 535, kBeginWidth = 166, kBeginHeight = 40;
+
+unsigned long keyOf(char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<unsigned long>(XK_a + (c - 'a'));
+  if (c >= '0' && c <= '9') return static_cast<unsigned long>(XK_0 + (c - '0'));
+  return XK_period;
+}
+
+}  // namespace
+
+networkMachine::networkMachine(const std::string& address, uint16_t port, const char* name,
+                               const std::string& onlyMap)
+    : address_(address), game_(onlyMap) {
+  writePlayerPreferences(game_.home(), name, false);
+  writeText(game_.home() + "/.zanthe/valdremoor/userprofile.txt",
+            "ipaddress = " + address + "\nnetport = " + std::to_string(port) + "\n");
+}
+
+bool networkMachine::openMultiplayerMenu() {
+  game_.toTheGameTypes();
+  menusCorner_ = corner();
+  const std::vector<uint32_t> types = menuFrame();
+  if (types.empty()) return false;
+  game_.typeKey(XK_m);
+  if (!game_.waitFor([&] { return menuFrame() != types; }, 30, 50)) return false;
+  // The menu has settled once it stays as it is for a look.
+  std::vector<uint32_t> seen = menuFrame();
+  for (int i = 0; i < 20; ++i) {
+    settle(400);
+    std::vector<uint32_t> again = menuFrame();
+    if (again == seen) return true;
+    seen = std::move(again);
+  }
+  return true;
+}
+
+std::vector<uint32_t> networkMachine::menuFrame() { return game_.pixels(kMenuX, kMenuY, kMenuWidth, kMenuHeight); }
+
+bool networkMachine::chooseTcp() {
+  const std::vector<uint32_t> before = menuFrame();
+  game_.click(kTcpX, kTcpY);
+  const bool changed = game_.waitFor([&] { return menuFrame() != before; }, 20, 50);
+  settle(600);
+  return changed;
+}
+
+bool networkMachine::host(const std::string& password) {
+  const std::vector<uint32_t> menu = menuFrame();
+  game_.click(kHostX, kHostY);
+  if (!game_.waitFor([&] { return menuFrame() != menu; }, 20, 50)) return false;
+  settle(600);
+  game_.click(kFirstFieldX, kFirstFieldY);
+  settle(200);
+  typeText(password);
+  settle(300);
+  game_.click(kDialogOkX, kDialogOkY);
+  return true;
+}
+
+bool networkMachine::join(const std::string& hostAddress, const std::string& password) {
+  const std::vector<uint32_t> menu = menuFrame();
+  game_.click(kJoinX, kJoinY);
+  if (!game_.waitFor([&] { return menuFrame() != menu; }, 20, 50)) return false;
+  settle(600);
+  game_.click(kFirstFieldX, kFirstFieldY);
+  settle(200);
+  typeText(hostAddress);
+  game_.click(kSecondFieldX, kSecondFieldY);
+  settle(200);
+  typeText(password);
+  settle(300);
+  game_.click(kDialogOkX, kDialogOkY);
+  return true;
+}
+
+std::vector<uint32_t> networkMachine::corner() { return game_.pixels(0, 0, 160, 50); }
+
+bool networkMachine::inLobby() {
+  // The selection window covers the whole screen, the menus' background in
+  // its top left corner too (which no dialog or notice reaches). Taken as
+  // the lobby once that corner and the begin button stop changing.
+  const std::vector<uint32_t> look = corner();
+  const std::vector<uint32_t> begin = beginButton();
+  std::vector<uint32_t> both = look;
+  both.insert(both.end(), begin.begin(), begin.end());
+  const bool same = !look.empty() && both == lobbyLook_ && look != menusCorner_;
+  lobbyLook_ = std::move(both);
+  return same && !game_.onTheMap();
+}
+
+std::vector<uint32_t> networkMachine::listRows() {
+  return game_.pixels(kRowsX, kRowsY, kRowsWidth, kRowHeight * kRows);
+}
+
+std::vector<uint32_t> networkMachine::beginButton() {
+  return game_.pixels(kBeginX, kBeginY, kBeginWidth, kBeginHeight);
+}
+
+void networkMachine::clickShowList() { game_.click(kShowListX, kShowListY); }
+
+void networkMachine::clickBegin() { game_.click(kBeginX + kBeginWidth / 2, kBeginY + kBeginHeight / 2); }
+
+std::vector<uint8_t> networkMachine::base() {
+  const std::string path = game_.home() + "/.zanthe/valdremoor/data/orig.dat";
+  if (!std::filesystem::exists(path)) return {};
+  return readBytes(path);
+}
+
+void networkMachine::typeText(const std::string& text) {
+  // A key at a time: the fields take keys typed faster as one.
+  for (char c : text) {
+    game_.typeKey(keyOf(c));
+    settle(150);
+  }
+}
+
+}  // namespace testing_support

@@ -1,0 +1,73 @@
+// One machine of a network game played through the menus, for process
+// tests that run several real programs side by side: valdremoor on an X
+// server, home and installation of its own, listening and connecting on
+// one loopback address and a port the session shares; the steps a player
+// takes from the main menu through the multiplayer menu and its host and
+// join dialogs into the lobby, the lobby's buttons clicked (never their
+// keys: the lobby's chat line may hold the keyboard), and what a test
+// compares between machines (the list panel's rows, the game's base).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/startup/played_game.h"
+
+namespace testing_support {
+
+class networkMachine {
+ public:
+  // address: the loopback address the program listens and connects on
+  // ("127.0.0.2"); port: the session's; name: the player name the
+  // preferences keep; onlyMap: the installation's only kit map, as for
+  // playedGame.
+  networkMachine(const std::string& address, uint16_t port, const char* name, const std::string& onlyMap);
+
+  playedGame& game() { return game_; }
+  const std::string& address() const { return address_; }
+  bool hasXServer() const { return game_.hasXServer(); }
+  bool start(int timeoutSeconds) { return game_.start(timeoutSeconds); }
+
+  // From the main menu to the game types ("n"), then "m": true once the
+  // multiplayer menu is up and has settled.
+  bool openMultiplayerMenu();
+  // The multiplayer menu's frame (or whatever covers it) as it shows.
+  std::vector<uint32_t> menuFrame();
+  // The menu's TCP/IP button: true once the host and join buttons replace
+  // the first pair.
+  bool chooseTcp();
+  // Host: the password typed into the host dialog, its OK clicked.
+  bool host(const std::string& password);
+  // Join: the host's address and the password typed into the join dialog,
+  // its OK clicked. What comes next (the lobby, or a refusal) is the
+  // caller's to wait for.
+  bool join(const std::string& hostAddress, const std::string& password);
+
+  // The selection window is up as the lobby (its start button's place
+  // holds the begin button's picture, drawn or greyed).
+  bool inLobby();
+  // The lobby's list panel: its rows, as they show.
+  std::vector<uint32_t> listRows();
+  // The begin button's picture.
+  std::vector<uint32_t> beginButton();
+  void clickShowList();
+  void clickBegin();
+
+  // The base every machine keeps for the running game ("orig.dat"), empty
+  // when there is none.
+  std::vector<uint8_t> base();
+
+  // Keys for a text, one at a time (small letters, digits and dots).
+  void typeText(const std::string& text);
+
+ private:
+  std::string address_;
+  playedGame game_;
+  // The screen's top left corner, which the selection window covers.
+  std::vector<uint32_t> corner();
+  std::vector<uint32_t> menusCorner_;
+  std::vector<uint32_t> lobbyLook_;
+};
+
+}  // namespace testing_support
