@@ -30,5 +30,9 @@ bool AIPlanMarketPurchase(aiKingdom& kingdom, const int32_t cost[kResourceCount]
                           const std::vector<int32_t>& counts);
 bool AIBuildMarketplaceForTrade(aiKingdom& kingdom, const aiTradeBalance balance);
 void AIExecuteMarketTrades(aiKingdom& kingdom, aiTradeBalance balance);
+// How much of a surplus one trade sells for a shortfall at the rate (units
+// sold per unit bought): the shortfall's price rounded up, at most the
+// whole units of the surplus; what it brings is the sale over the rate.
+int64_t AISaleForShortfall(double rate, int32_t shortfall, int32_t surplus);
 // The player's towns with a marketplace counted as built.
 int AICountMarketplaces(int playerIndex);
