@@ -39,6 +39,9 @@ class KingdomWorld : public state_testing::TurnWorld {
       traits.level = 0;
     }
     g().setup.difficulty = 1;
+    // The records outlive a game: each test starts from fresh ones.
+    for (aiKingdom& record : gAIKingdoms) record = aiKingdom{};
+    AINumberKingdoms();
     selectPlayer(kComputer);
   }
   void TearDown() override {
