@@ -3,7 +3,10 @@
 // a human ally elsewhere that gets the whole offer, and the gift and
 // request messages' bytes.
 #include "game/ai/ally_gifts.h"
+#include "game/net/net_game_hooks.h"
+#include "game/net/net_globals.h"
 #include "game/state/gift_messages.h"
+#include "tests/net/hosted_game.h"
 #include "tests/ai/kingdom_fixture.h"
 #include "zanthe/byte_io.h"
 
@@ -96,6 +99,47 @@ TEST_F(AllyGifts, AHumanAllyElsewhereGetsTheWholeOfferWithoutANetworkGame) {
   EXPECT_EQ(g().players[kAlly].resources[kWood], 65);
   EXPECT_EQ(computer().resources[kGold], 10000);
   EXPECT_EQ(computer().resources[kWood], 65);
+}
+
+// A human ally at another machine of a network game, reached through the
+// one raw peer of a game this process hosts.
+class AllyGiftsSent : public AllyGifts {
+ public:
+  void SetUp() override {
+    AllyGifts::SetUp();
+    makeHuman(kAlly, false);
+    gNetGameHooks.playerNetId = [](int colour) -> int32_t { return gGame->players[colour].IsHuman() ? -1 : 0; };
+  }
+  void TearDown() override {
+    gNetGameHooks.playerNetId = nullptr;
+    AllyGifts::TearDown();
+  }
+  // The bytes the peer gets: the header this machine fills, then the words.
+  static std::vector<uint8_t> sentBytes(std::initializer_list<int32_t> words) {
+    ByteWriter bytes;
+    bytes.i32(gOwnPlayerIndex);
+    bytes.i32(gOwnNetId.load());
+    for (int32_t word : words) bytes.i32(word);
+    return bytes.data();
+  }
+};
+
+TEST_F(AllyGiftsSent, OneGiftMessagePerResourceGivenAndOneRequestPerResourceLacking) {
+  net_testing::HostedGame network;
+  ASSERT_TRUE(network.ready());
+  network.Take();
+  computer().resources[kGold] = 12500;
+  computer().resources[kWood] = 5;
+  plainFigures();
+  kingdom().wanted[kWood] = 12;
+  kingdom().wanted[1] = 3;
+  AIShareResourcesWithAlly(kingdom(), kAlly);
+  const std::vector<netMessage> sent = network.Take();
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(NetMessageBytes(sent[0]), sentBytes({1074, 32, 0, kComputer, kGold, 2500}));
+  EXPECT_EQ(NetMessageBytes(sent[1]), sentBytes({1075, 28, 0, kComputer, kWood}));
+  EXPECT_EQ(NetMessageBytes(sent[2]), sentBytes({1075, 28, 0, kComputer, 1}));
+  EXPECT_EQ(g().players[kAlly].resources[kGold], 2500);
 }
 
 TEST(GiftMessages, GiftAndRequestBytesAndTheirChecks) {
