@@ -73,9 +73,12 @@ TEST_F(TownThreats, TheThreatValueSharesFiveMillionAmongTheTowns) {
 
 TEST_F(TownThreats, AWellDefendedTownIsNoThreat) {
   arm(*walker, 1);
-  near->garrisonArmy.Clear();
-  near->garrisonArmy.type[0] = kStrongCreature;
-  near->garrisonArmy.count[0] = 30;
+  for (town& t : g().towns) {
+    if (t.owner != kComputer) continue;
+    t.garrisonArmy.Clear();
+    t.garrisonArmy.type[0] = kStrongCreature;
+    t.garrisonArmy.count[0] = 30;
+  }
   EXPECT_FALSE(AIHeroCanTakeTown(*walker, *near));
   EXPECT_EQ(walker->army.count[0], 1) << "the real armies are untouched";
   EXPECT_EQ(near->garrisonArmy.count[0], 30);
