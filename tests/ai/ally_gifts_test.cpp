@@ -6,6 +6,8 @@
 #include "game/net/net_game_hooks.h"
 #include "game/net/net_globals.h"
 #include "game/state/gift_messages.h"
+#include "game/shell/format.h"
+#include "game/state/turn_timer.h"
 #include "tests/net/hosted_game.h"
 #include "tests/ai/kingdom_fixture.h"
 #include "zanthe/byte_io.h"
@@ -177,6 +179,53 @@ TEST(GiftMessages, GiftAndRequestBytesAndTheirChecks) {
   netMessagePtr longer = MakeResourceGiftMessage(gift);
   longer->payload.push_back(0);
   EXPECT_FALSE(ReadResourceGiftMessage(*longer)) << "a message of the wrong length";
+}
+
+}  // namespace
+
+namespace {
+
+// A human ally at this machine sees the gifts in one requester and the
+// giver's wants in one more, which closes by itself after 15 s while a turn
+// timer runs.
+class AllyGiftsShown : public state_testing::ScreenTurnWorld {
+ public:
+  static constexpr int kGiver = 1;
+  void SetUp() override {
+    ScreenTurnWorld::SetUp();
+    selectPlayer(kGiver);
+    aiKingdom& giver = gAIKingdoms[kGiver];
+    giver = aiKingdom{};
+    giver.playerIndex = kGiver;
+    g().players[kGiver].resources[6] = 12500;
+    g().players[kGiver].resources[kWood] = 5;
+    giver.available[6] = 12500;
+    giver.available[kWood] = 5;
+    giver.wanted[kWood] = 12;
+    giver.wanted[1] = 3;
+  }
+  void TearDown() override {
+    gTurnTimer.SetDuration(0);
+    gNetGameActive = 0;
+    ScreenTurnWorld::TearDown();
+  }
+};
+
+TEST_F(AllyGiftsShown, OneGiftRequesterAndOneRequestThatClosesAfterFifteenSecondsUnderATurnTimer) {
+  gTurnTimer.SetDuration(60000);
+  gNetGameActive = 1;  // requesters close by themselves only in network games
+  answer();
+  waitOut(15001);
+  AIShareResourcesWithAlly(gAIKingdoms[kGiver], 0);
+  ASSERT_EQ(shown.size(), 2u);
+  const std::string giver = gPlayerColorNames[kGiver];
+  EXPECT_EQ(shown[0].text, FormatString(GetGeneralText(359), giver.c_str()));
+  EXPECT_EQ(shown[0].pictureKind, kPictureFirstResource + 6);
+  EXPECT_EQ(shown[0].pictureValue, 2500);
+  EXPECT_EQ(shown[1].text, FormatString(GetGeneralText(361), giver.c_str())) << "more than one resource wanted";
+  EXPECT_EQ(shown[1].pictureKind, kPictureFirstResource + kWood);
+  EXPECT_EQ(shown[1].secondPictureKind, kPictureFirstResource + 1);
+  EXPECT_EQ(g().players[0].resources[6], 2500);
 }
 
 }  // namespace
