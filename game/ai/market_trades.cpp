@@ -146,7 +146,7 @@ void AIExecuteMarketTrades(aiKingdom& kingdom, aiTradeBalance balance) {
       const double rate = GetTradeRate(s, t, factor);
       if (rate <= 0) continue;
       // The purse is checked: a surplus never sells more than is in hand.
-      const int64_t sell = std::min(AISaleForShortfall(rate, -balance[t], balance[s]), int64_t{p.resources[s]});
+      const int64_t sell = std::min(AISaleForShortfall(rate, -int64_t{balance[t]}, balance[s]), int64_t{p.resources[s]});
       if (sell <= 0) continue;
       balance[s] = held(balance[s] - sell);
       p.resources[s] = held(p.resources[s] - sell);
@@ -158,7 +158,7 @@ void AIExecuteMarketTrades(aiKingdom& kingdom, aiTradeBalance balance) {
   AIComputeResourceWeights(kingdom);
 }
 
-int64_t AISaleForShortfall(double rate, int32_t shortfall, int32_t surplus) {
+int64_t AISaleForShortfall(double rate, int64_t shortfall, int64_t surplus) {
   if (rate <= 0) return 0;
   const int64_t price = static_cast<int64_t>(std::trunc(rate * shortfall + kRoundUp));
   const int64_t affordable = static_cast<int64_t>(std::trunc(std::trunc(surplus / rate) * rate));

@@ -33,6 +33,6 @@ void AIExecuteMarketTrades(aiKingdom& kingdom, aiTradeBalance balance);
 // How much of a surplus one trade sells for a shortfall at the rate (units
 // sold per unit bought): the shortfall's price rounded up, at most the
 // whole units of the surplus; what it brings is the sale over the rate.
-int64_t AISaleForShortfall(double rate, int32_t shortfall, int32_t surplus);
+int64_t AISaleForShortfall(double rate, int64_t shortfall, int64_t surplus);
 // The player's towns with a marketplace counted as built.
 int AICountMarketplaces(int playerIndex);
