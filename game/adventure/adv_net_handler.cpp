@@ -16,6 +16,7 @@
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
+#include "game/state/gift_messages.h"
 #include "game/state/map_data.h"
 #include "game/state/network_play.h"
 #include "game/state/player.h"
@@ -39,13 +40,10 @@ constexpr int kMessageHostTakeOver = 1017;
 constexpr int kMessageFatalError = 1076;
 constexpr int kMessageAllyLeft = 1071;
 constexpr int kTextAllyLeft = 40;
-constexpr int kMessageGift = 1074;
-constexpr int kMessageGiftNotice = 1075;
 constexpr int kTextTurnBegins = 352;
 constexpr int kTextGift = 359;
-constexpr int kTextGiftNotice = 360;
+constexpr int kTextRequest = 360;
 constexpr int kNoticeMs = 15000;
-constexpr int kLargestGift = 1000000;
 // Larger than any map: a reveal beyond it is no reveal the game makes.
 constexpr int kLargestRevealRadius = 256;
 
@@ -102,22 +100,20 @@ const char* reveal(const netMessage& message) {
   return nullptr;
 }
 
-// 1074 and 1075: a resource the sender gives; the header names the sender.
+// 1074 and 1075: a resource an ally gives, or asks for. The giver is the
+// sending machine's own player, or a computer player whose turn that
+// machine plays.
 const char* gift(CAdvMgrNetMsgHandler& handler, const netMessage& message) {
-  const bool credited = message.type == kMessageGift;
-  if (message.TotalLength() != (credited ? 32u : 28u)) return "wrong length";
   if (!isPlayer(message.colour)) return "bad sender";
-  ByteReader reader(message.payload);
-  reader.i32();  // the sender's colour as the sender wrote it: the header says who sent it
-  const int resource = reader.i32();
-  const int amount = credited ? reader.i32() : 0;
-  if (resource < 0 || resource >= kResourceCount) return "bad resource";
-  if (credited && (amount < 1 || amount > kLargestGift)) return "bad amount";
-  if (credited) {
-    handler.OnResourcesReceived(message.colour, resource, amount);
+  const std::optional<resourceGiftMessage> taken = ReadResourceGiftMessage(message);
+  if (!taken) return "bad record";
+  if (taken->giver != message.colour && gGame->IsHumanPlayer(taken->giver)) return "not the sender's gift";
+  if (!taken->IsRequest()) {
+    handler.OnResourcesReceived(taken->giver, taken->resource, taken->amount);
   } else {
-    const std::string notice = FormatString(text(kTextGiftNotice), senderName(message.colour).c_str(), "");
-    ShowRequesterEx(notice.c_str(), 1, kNoticeMs, -1, -1, kPictureFirstResource + resource, 0);
+    const char* resource = gResourceNames[taken->resource] ? gResourceNames[taken->resource] : "";
+    const std::string notice = FormatString(text(kTextRequest), senderName(taken->giver).c_str(), resource);
+    ShowRequesterEx(notice.c_str(), 1, kNoticeMs, -1, -1, kPictureFirstResource + taken->resource, 0);
   }
   return nullptr;
 }
@@ -277,8 +273,8 @@ int CAdvMgrNetMsgHandler::HandleMessage(netMessagePtr message) {
         systemLine(FormatString(text(kTextAllyLeft), senderName(gGame->GetLocalPlayerIndex()).c_str()));
       }
       break;
-    case kMessageGift:
-    case kMessageGiftNotice:
+    case kMessageResourceGift:
+    case kMessageResourceRequest:
       cause = gift(*this, *message);
       break;
     case kMessageAllyGameOver:

@@ -14,7 +14,7 @@
 class CAdvMgrNetMsgHandler : public CNetMsgHandler {
  public:
   int HandleMessage(netMessagePtr message) override;
-  // A gift of the sender (1074): shown, and added to the local player.
+  // A gift of the giver (1074): shown, and added to the local player.
   virtual void OnResourcesReceived(int sender, int resource, int amount);
 };
 

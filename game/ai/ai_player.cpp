@@ -2,6 +2,7 @@
 // hero's turn with its search budget, the boat flags and the time slices.
 #include "game/ai/ai_player.h"
 #include "game/ai/hero_values.h"
+#include "game/ai/kingdom_planning.h"
 #include "game/ai/artifact_values.h"
 
 #include "game/ai/ai_adventure.h"
@@ -98,10 +99,10 @@ void aiPlayer::RunTurn(int playerIndex) {
   if (!gGameOver && AIIsPlayerIndex(playerIndex)) {
     const mapData& map = gGame->map;
     std::vector<int32_t> threat(static_cast<size_t>(map.size) * map.size * map.LevelCount());
-    AIKingdomStartTurn(playerIndex);
+    AIKingdomStartTurn(gAIKingdoms[playerIndex]);
     AIPrepareTurn(playerIndex);
     AIRunHeroLoop(playerIndex, threat.data());
-    AIKingdomEndTurn(playerIndex);
+    AIKingdomEndTurn(gAIKingdoms[playerIndex]);
     AIRunHeroLoop(playerIndex, threat.data());
   }
   gGame->OnComputerTurnEnd();
@@ -274,7 +275,7 @@ void AIMoveHeroToBestTarget(hero& h, bool onlyHero, bool& unexploredBonus) {
   h.aiGoalCost = static_cast<uint16_t>(std::clamp(target.routeCost - h.movementLeft, 0, 0xFFFF));
   if (!AIMoveHeroToDestination(h)) return;
   if (unseenBefore && unexploredBonus && AISeenBy(target.position, 1 << playerIndex)) {
-    AIRefreshScoutingValue(playerIndex);
+    AIRefreshScoutingValue(gAIKingdoms[playerIndex]);
     unexploredBonus = false;
     AIForEachHeroOf(gGame->players[playerIndex], [](hero& other) { other.aiTurnDone = 0; });
   }

@@ -6,6 +6,7 @@
 #include "game/ai/ai_game_state.h"
 #include "game/ai/ai_towns.h"
 #include "game/ai/hero_values.h"
+#include "game/ai/kingdom_planning.h"
 #include "game/ai/stand_ins.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
@@ -362,7 +363,10 @@ void AIBuildArtifactEffectLists() {
   }
 }
 
-void InitAIPlayerTables() { AIBuildArtifactEffectLists(); }
+void InitAIPlayerTables() {
+  AINumberKingdoms();
+  AIBuildArtifactEffectLists();
+}
 
 void FreeArtifactEffectTable() {
   for (aiArtifactEffectList& list : gArtifactEffects) list.clear();

@@ -1,6 +1,6 @@
 // The least forms of the computer player's services: what each answers
-// until its full rules are built. The kingdom's plans weigh resources at
-// their base values and the enemy reach keeps nothing; objects are worth a pick-up's value or a lost
+// until its full rules are built. The kingdom buys no garrison and hires
+// nobody, and the enemy reach keeps nothing; objects are worth a pick-up's value or a lost
 // fight; the destination is the best valued cell the search reached, and
 // the walk goes step by step through the adventure map's own moves.
 #include "game/ai/stand_ins.h"
@@ -87,19 +87,11 @@ bool guardRefused(const hero& h, mapPoint at) {
 
 }  // namespace
 
-// --- Kingdom planning ---
+// --- The kingdom's purchases ---
 
-void AIKingdomStartTurn(int playerIndex) {
-  if (!AIIsPlayerIndex(playerIndex)) return;
-  player& p = gGame->players[playerIndex];
-  AIForEachHeroOf(p, [](hero& h) { h.aiTurnDone = 0; });
-  for (int r = 0; r < kResourceCount; ++r) p.income.planning.resourceWeight[r] = GetResourceValue(r);
-  p.income.planning.meanMaterialWeight = 500;
-}
+void AIBuyTownGarrison(int, town&) {}
 
-void AIKingdomEndTurn(int) {}
-
-void AIRefreshScoutingValue(int) {}
+void AIHireTavernHero(int) {}
 
 // --- Hero, skill and artifact values ---
 

@@ -1,5 +1,6 @@
 // The least forms of the computer player's services that the turn, visits
-// and battles ask for: kingdom planning, object valuation, the destination
+// and battles ask for: the garrison bought and the tavern hero hired at the
+// kingdom's turn, object valuation, the destination
 // search and the walk along the route, boats, and the visit and army
 // questions; and the computer player the game asks. Each answers what is
 // said beside it until its full rules are built.
@@ -22,13 +23,11 @@ inline constexpr int32_t kAILostFight = -1000000000;
 inline constexpr int32_t kAIPickUpValue = 1000;
 inline constexpr int32_t kAIUndefendedTownValue = 5000;
 
-// Kingdom planning: the start of turn clears the turn-done flags of the
-// player's heroes and weighs each resource at its base value (the mean
-// material weight 500); the end of turn and the scouting value do nothing
+// The army builder's garrison for a town in danger: buys nothing yet.
+void AIBuyTownGarrison(int playerIndex, town& t);
+// A hero hired from the tavern at the end of the kingdom's turn: nobody
 // yet.
-void AIKingdomStartTurn(int playerIndex);
-void AIKingdomEndTurn(int playerIndex);
-void AIRefreshScoutingValue(int playerIndex);
+void AIHireTavernHero(int playerIndex);
 
 // The map survey (after a new game's set-up or a load) forgets the
 // objects whose visits gave nothing.

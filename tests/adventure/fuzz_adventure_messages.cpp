@@ -5,7 +5,8 @@
 // or 1064; from 0xF0 a battle's message, 1004-1015, read by a battle whose
 // side and placement the byte sets), the second the sender; the rest is
 // the payload. What is taken must name only what the
-// game holds; a payload read whole writes back to the same bytes.
+// game holds; a payload read whole writes back to the same bytes. From
+// 0xE0 to 0xEF the byte picks an ally's gift (even) or request (odd).
 #include "game/adventure/hero_meeting.h"
 #include "game/combat/battle_net_messages.h"
 #include "game/combat/combat_manager.h"
@@ -15,6 +16,7 @@
 #include "game/net/net_globals.h"
 #include "game/net/net_message.h"
 #include "game/state/game.h"
+#include "game/state/gift_messages.h"
 #include "game/state/map_data.h"
 #include "tests/state/small_fuzz_world.h"
 #include "zanthe/byte_io.h"
@@ -23,6 +25,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -75,11 +78,31 @@ void fuzzBattleMessage(const uint8_t* data, size_t size) {
   if (taken.type == battleMessage::kEndOfPlacement) check(battle->placementPhase && message.TotalLength() == 20);
 }
 
+// A gift or request between allies: what is taken names a player, a
+// resource and (a gift) an amount the reader allows, at the record's
+// length, and writes back to the same bytes.
+void fuzzGiftMessage(const uint8_t* data, size_t size) {
+  netMessage message;
+  message.type = data[0] % 2 == 0 ? kMessageResourceGift : kMessageResourceRequest;
+  message.colour = static_cast<int8_t>(data[1]) % 9;
+  message.payload.assign(data + 2, data + size);
+  const std::optional<resourceGiftMessage> taken = ReadResourceGiftMessage(message);
+  if (!taken) return;
+  check(message.TotalLength() == taken->TotalLength());
+  check(taken->giver >= 0 && taken->giver < 8 && taken->resource >= 0 && taken->resource < 7);
+  if (!taken->IsRequest()) check(taken->amount >= 1 && taken->amount <= kLargestGiftAmount);
+  check(MakeResourceGiftMessage(*taken)->payload == message.payload);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   game& g = state_testing::SmallFuzzWorld();
   if (data[0] >= 0xF0) {
     fuzzBattleMessage(data, size);
+    return 0;
+  }
+  if (data[0] >= 0xE0) {
+    fuzzGiftMessage(data, size);
     return 0;
   }
   netMessage message;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <map>
 #include <string>
 #include <vector>
@@ -221,6 +222,24 @@ TEST_F(WarlordTurns, TwoWarlordsPlayTwoWeeksWearingWhatServesThem) {
   }
   const std::vector<uint8_t> second = playTwoWeeks();
   EXPECT_TRUE(first == second) << "the same seed played a different game";
+}
+
+// Each warlord's town, with mines of every kind near it, a marketplace
+// allowed and buildings priced for two weeks of income, builds at least
+// three buildings more than it started with, and no resource goes below
+// zero.
+TEST_F(WarlordTurns, EachWarlordsTownBuildsThreeBuildingsInTwoWeeks) {
+  std::map<int, int> before;
+  for (const town& t : g().towns) {
+    if (t.owner == 0 || t.owner == 1) before[t.id] = std::popcount(t.builtBuildings);
+  }
+  ASSERT_EQ(before.size(), 2u);
+  playTwoWeeks();
+  EXPECT_TRUE(gNotes.negativeResources.empty()) << testing::PrintToString(gNotes.negativeResources);
+  for (const auto& [id, count] : before) {
+    const town& t = g().towns[id];
+    EXPECT_GE(std::popcount(t.builtBuildings), count + 3) << "town " << id << " of colour " << int{t.owner};
+  }
 }
 
 }  // namespace

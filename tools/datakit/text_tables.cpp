@@ -191,8 +191,8 @@ const std::map<int, const char*> kGeneralPatterns = {
     {356, "Teaches %s"},
     {357, "Teaches %s"},
     {358, "(already known)"},
-    {360, "%s sends you %s."},
-    {361, "%s sends you resources."},
+    {360, "%s asks you for %s."},
+    {361, "%s asks you for resources."},
     // Drained life: the drainer, the hit points, the victim; then the
     // creatures it got back (one, or the number).
     {362, "The %s drains %d life from the %s."},

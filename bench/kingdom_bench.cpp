@@ -1,0 +1,128 @@
+// The computer kingdom's start and end of turn for the first colour of the
+// kit's "huge.qzm" (144 x 144 on two levels, eight colours in teams), each
+// round on a game set up afresh outside the timing, against one search of a
+// threat pass (an enemy hero's full movement plus 800, planning mode) in
+// the same run. Goals: both kingdom steps within 50 ms and within 100
+// searches.
+#include "bench/dummy_display_main.h"
+#include "bench/kit_game.h"
+#include "game/adventure/adv_manager.h"
+#include "game/ai/kingdom_planning.h"
+#include "game/ai/town_threats.h"
+#include "game/pathfind/path_finder.h"
+#include "game/resources/bitmap16.h"
+#include "game/shell/preferences.h"
+#include "game/shell/random.h"
+#include "game/state/game_events.h"
+#include "game/state/player.h"
+#include "game/state/turn_globals.h"
+#include "game/ui/window_manager.h"
+#include "tests/adventure/step_costs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+const char zanthe_versionbanner[] = "kingdom benchmark\n";
+
+namespace {
+
+constexpr const char* kMapName = "huge.qzm";
+constexpr int kPlayer = 0;
+constexpr double kKingdomGoalMs = 50;
+constexpr double kSearchGoal = 100;
+
+std::unique_ptr<game> freshGame() {
+  std::unique_ptr<game> made = NewKitGameObject(2);
+  made->players[0].human = 0;
+  made->players[0].playsHere = 0;
+  SeedRandom(1);
+  if (!made->SetupNewGame(kMapName, nullptr)) return nullptr;
+  gCurrentPlayerIndex = kPlayer;
+  gCurrentPlayer = &made->players[kPlayer];
+  gCurrentPlayerBit = 1 << kPlayer;
+  return made;
+}
+
+struct kingdomWorld {
+  std::unique_ptr<advManager> manager;
+  pathFinder finder;
+  adventure_testing::PathFinderStepCosts stepCosts;
+  bool ready = false;
+};
+
+kingdomWorld& setUp() {
+  static kingdomWorld w;
+  static const bool once = [] {
+    static HeldSprites held;
+    if (!PrepareKitRun("kingdom_bench", held, freshGame)) return false;
+    gWindowManager = new heroWindowManager;
+    gWindowManager->backBuffer = new Bitmap16Bit(800, 600);
+    gLocalPlayerBit = 1 << 7;
+    gPreferences.hideOtherMoves = 1;
+    w.manager = std::make_unique<advManager>();
+    gAdvManager = w.manager.get();
+    gPathFinder = &w.finder;
+    SetGameEvents(&w.stepCosts);
+    w.ready = true;
+    return true;
+  }();
+  (void)once;
+  return w;
+}
+
+template <typename Operation>
+void onFreshGames(benchmark::State& state, Operation operation) {
+  kingdomWorld& w = setUp();
+  RunOnFreshGames(
+      state, w.ready,
+      [&w] {
+        std::unique_ptr<game> made = freshGame();
+        if (made) w.manager->mapData = &made->map;
+        return made;
+      },
+      operation);
+}
+
+void BM_KingdomStartAndEndOfTurn(benchmark::State& state) {
+  onFreshGames(state, [](game&) {
+    AIKingdomStartTurn(gAIKingdoms[kPlayer]);
+    AIKingdomEndTurn(gAIKingdoms[kPlayer]);
+  });
+}
+BENCHMARK(BM_KingdomStartAndEndOfTurn)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_ThreatPassSearch(benchmark::State& state) {
+  onFreshGames(state, [](game& world) {
+    for (int colour = 0; colour < kPlayerCount; ++colour) {
+      if (world.AreAllies(colour, kPlayer) || world.players[colour].heroCount == 0) continue;
+      hero& enemy = world.heroes[world.players[colour].heroes[0]];
+      const mapPoint at = mapPoint::Pack(enemy.placement.x, enemy.placement.y, enemy.placement.level);
+      const int budget = enemy.GetMaxMovementNow() + kAIThreatSearchSlack;
+      gPathFinder->SearchFromHero(enemy, at, mapPoint::None(0), budget, false, kSearchPlanning,
+                                  enemy.GetMaxMovementNow(), false);
+      benchmark::DoNotOptimize(gPathFinder->ReachedCells().size());
+      return;
+    }
+  });
+}
+BENCHMARK(BM_ThreatPassSearch)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunOnDummyDisplay(argc, argv, "kingdom_bench", [](std::map<std::string, double>& times) {
+    const std::string kingdomName = "BM_KingdomStartAndEndOfTurn/iterations:10";
+    const std::string searchName = "BM_ThreatPassSearch/iterations:10";
+    if (!times.count(kingdomName) || !times.count(searchName)) return;
+    const double kingdom = times[kingdomName], search = times[searchName];
+    if (search <= 0) return;
+    const double ratio = kingdom / search;
+    std::printf("\nA kingdom's start and end of turn: %.2f ms (goal <= %.0f ms)%s, %.1f x one threat search (goal <= %.0f)%s\n",
+                kingdom, kKingdomGoalMs, kingdom <= kKingdomGoalMs ? "" : "  MISSED", ratio, kSearchGoal,
+                ratio <= kSearchGoal ? "" : "  MISSED");
+  });
+}
