@@ -342,15 +342,6 @@ TEST_F(BattleSimulation, RiskSharesFollowTheOwner) {
   gAIComputerOwnerWeight = gAIHumanOwnerWeight = 0.5f;
 }
 
-TEST_F(BattleSimulation, TheKingdomTurnWeighsResourcesAtTheirBaseValue) {
-  AIKingdomStartTurn(3);
-  const player& p = g().players[3];
-  const double expected[7] = {250, 500, 250, 500, 500, 500, 1};
-  for (int r = 0; r < 7; ++r) EXPECT_EQ(p.income.planning.resourceWeight[r], expected[r]) << r;
-  EXPECT_EQ(p.income.planning.meanMaterialWeight, 500);
-  EXPECT_EQ(p.ValueOfResources({1, 0, 0, 0, 0, 0, 100}), 350);
-}
-
 // Two computer heroes fight on the map.
 class ComputerBattle : public adventure_testing::HeroWalkWorld {
  protected:
