@@ -45,22 +45,24 @@ class AbilityField : public CombatAIField {
     gCreatureTraits[static_cast<size_t>(type)].flags = kStackLiving;
     return stack;
   }
-  // Seeds the generator so that its first draw of 1-100 is at most (or
-  // above) the limit; answers the seed.
-  static int seedWithFirstDraw(int limit, bool atMost) {
+  // How many draws the spell evaluator of the side makes on this field:
+  // its round simulation weighs each stack's candidates.
+  uint64_t evaluatorDraws(int side) {
+    const uint64_t before = RandomDrawCount();
+    { const type_AI_spellcaster evaluator(battle(), side, true); }
+    return RandomDrawCount() - before;
+  }
+  // Seeds the generator so that its draw of 1-100 after the given number
+  // of draws is at most (or above) the limit; answers the seed.
+  static int seedWithDrawAfter(uint64_t drawsBefore, int limit, bool atMost) {
     for (int seed = 1;; ++seed) {
       SeedRandom(seed);
+      for (uint64_t i = 0; i < drawsBefore; ++i) RandomInRange(1, 100);
       if ((RandomInRange(1, 100) <= limit) == atMost) {
         SeedRandom(seed);
         return seed;
       }
     }
-  }
-  // The next draw of the generator, which is left where it was.
-  static bool nextDrawIs(int seed, int drawsBefore, int expected) {
-    SeedRandom(seed);
-    for (int i = 0; i < drawsBefore; ++i) RandomInRange(1, 100);
-    return RandomInRange(1, 100) == expected;
   }
 
  private:
@@ -103,24 +105,29 @@ TEST_F(AbilityField, ACasterWithSomethingElseToDoSkipsOnThirtyInAHundred) {
   creature(1, 0, 98, 6);
   activate(ogre);
   const combatAIContext context(battle(), 0);
+  // The evaluator is made before the skip draw, whatever follows.
+  const uint64_t made = evaluatorDraws(0);
   // Draws of 30 or less skip the ability.
-  const int skip = seedWithFirstDraw(30, true);
+  const int skip = seedWithDrawAfter(made, 30, true);
   int best = -5;
   EXPECT_FALSE(AIUseAbility(battle(), ogre, &best, context));
   EXPECT_EQ(best, -5);
   // Above 30 the ability is weighed against the incoming value.
-  const int weigh = seedWithFirstDraw(30, false);
+  const int weigh = seedWithDrawAfter(made, 30, false);
   best = -5;
   EXPECT_TRUE(AIUseAbility(battle(), ogre, &best, context));
   EXPECT_EQ(battle().action.kind, kActionSpecialAbility);
   EXPECT_NE(skip, weigh);
-  // With an incoming value of 0 nothing is drawn: the next draw is the
-  // seed's first.
-  SeedRandom(skip);
+  // With an incoming value of 0 nothing more is drawn than the evaluator's.
+  const uint64_t again = evaluatorDraws(0);
+  const uint64_t before = RandomDrawCount();
   best = 0;
   AIUseAbility(battle(), ogre, &best, context);
-  const int next = RandomInRange(1, 100);
-  EXPECT_TRUE(nextDrawIs(skip, 0, next));
+  EXPECT_EQ(RandomDrawCount() - before, again);
+  best = -5;
+  const uint64_t skipping = RandomDrawCount();
+  AIUseAbility(battle(), ogre, &best, context);
+  EXPECT_EQ(RandomDrawCount() - skipping, again + 1);
 }
 
 TEST_F(AbilityField, AStackOnTheBestGuardCellDefends) {
