@@ -4,9 +4,12 @@
 // spell is cast, nobody gives up, the towers aim at the first living
 // attacker, and a stack shoots, strikes or walks towards the nearest enemy.
 #include "game/combat/combat_manager.h"
+#include "game/shell/private_rolls.h"
 #include "game/state/computer_player.h"
+#include "game/state/network_play.h"
 
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -89,7 +92,17 @@ void combatManager::AIStackAction(int side) {
   chooseLeastStackAction(*this);
 }
 
-void combatManager::AICastSpell() { ComputerPlayer().CastSpell(*this); }
+void combatManager::AICastSpell() {
+  const bool humanSide = (controllingSide == 0 || controllingSide == 1) && isHuman[controllingSide];
+  std::optional<privateRolls> ownRolls;
+  if (humanSide && !IsBattleHidden() && NetworkPlay().IsTwoHumanNetworkBattle()) {
+    // Only the machine that plays the human's side automatically weighs its
+    // spells, as its stack's turn begins: before the towers' shots that
+    // both machines roll alike. Its draws leave the shared sequence alone.
+    ownRolls.emplace();
+  }
+  ComputerPlayer().CastSpell(*this);
+}
 
 bool combatManager::AIConsiderRetreat() { return ComputerPlayer().ConsiderRetreat(*this); }
 

@@ -1,12 +1,15 @@
 // The shared generator and the pool of values drawn without repetition.
 #include "game/shell/random.h"
 
+#include "game/shell/private_rolls.h"
 #include "game/shell/shell_hooks.h"
 #include "game/shell/timing.h"
 #include "zanthe/additive_random.h"
 
 namespace {
 AdditiveRandom gGenerator;
+// The generator the rolls come from: the shared one, or a privateRolls'.
+AdditiveRandom* gRolling = &gGenerator;
 int gLastSeed = 0;
 uint64_t gDrawCount = 0;
 AdditiveRandom gLocalGenerator;
@@ -22,6 +25,7 @@ int inRange(int a, int b, uint64_t value) {
 
 int RandomInRange(int a, int b) {
   if (b <= a) return a;
+  if (gRolling != &gGenerator) return inRange(a, b, static_cast<uint64_t>(gRolling->next()));
   ++gDrawCount;
   return inRange(a, b, static_cast<uint64_t>(gGenerator.next()));
 }
@@ -51,6 +55,10 @@ void SeedRandom(int seed) {
 }
 
 int LastRandomSeed() { return gLastSeed; }
+
+privateRolls::privateRolls() : own_(*gRolling), previous_(gRolling) { gRolling = &own_; }
+
+privateRolls::~privateRolls() { gRolling = previous_; }
 
 int PickRandomFlagIndex(uint8_t mask, bool first) {
   if (mask == 0) return 0;

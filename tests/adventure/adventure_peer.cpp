@@ -84,12 +84,25 @@
 //                           the player whose turn it is, or of the day,
 //                           says "begins <colour> <day> <hash> <base>",
 //                           each battle fought here "battle <outcome>
-//                           <actions> <digest>", and the end of the game
+//                           <steps> <digest> <shown|hidden>" followed by
+//                           "record <actions> <hash> <spells> <armies>"
+//                           (the actions this machine took or was sent,
+//                           in order, with their seeds; how many were the
+//                           heroes' spells; both armies after it as
+//                           type:count slots), and the end of the game
 //                           "over <result>"
 //   end                     the local colour's turn ends as with the
 //                           end-turn button: "ended"
 //   quick <0|1>             the local colour's quick-combat choice, told
 //                           to everyone (1009): "quick"
+//   computer <0|1>          the program's computer player chooses for the
+//                           humans' automatic combat (and for computer
+//                           colours), casting the hero's spells when 1:
+//                           "computer"
+//   book <colour> <spell>...
+//                           this machine's copy of the colour's first hero
+//                           wears the spell book with the spells and has
+//                           200 spell points: "book <hero id>"
 //   heroes                  "onmap <id> <owner> <x> <y>" for each hero of a
 //                           player on the map, then "onmap done"
 //   state                   "state <current> <turn's colour> <day> <game
@@ -115,7 +128,11 @@
 #include <vector>
 
 #include "game/adventure/adv_net_handler.h"
+#include "game/ai/stand_ins.h"
 #include "game/adventure/map_battle.h"
+#include "game/combat/battle_action_recorder.h"
+#include "game/combat/battle_message.h"
+#include "game/combat/battle_net_messages.h"
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_results_window.h"
 #include "game/heroes/creature_table.h"
@@ -177,6 +194,53 @@ int eventSaid(int32_t userValue, int32_t playerId, int32_t event, int32_t zero) 
   const int answer = OnNetworkEvent(userValue, playerId, event, zero);
   if (event == kSessionJoined) say("joined");
   return answer;
+}
+
+// The actions of the battle being fought: each sent to the other machine
+// or come from it, as kind, a, b, c and seed, in the order they were.
+struct battleRecord {
+  bool on = false;
+  std::vector<std::vector<int32_t>> actions;
+  void Add(const combatAction& action, int32_t seed) {
+    if (on) actions.push_back({action.kind, action.a, action.b, action.c, seed});
+  }
+};
+battleRecord gBattleRecord;
+
+// Records each action this machine carries out and sends, with its seed.
+struct peerActionRecorder : battleActionRecorder {
+  int32_t Record(const combatAction& action, int32_t seed) override {
+    gBattleRecord.Add(action, seed);
+    return seed;
+  }
+};
+
+// The network's service as the program's, recording each battle action as
+// it arrives: the battle may take it in the same call that brought it
+// (its idle pump services the network), so it is read here, before any
+// part of the battle can take it off the queue.
+void serviceAndRecord() {
+  std::vector<netMessagePtr> held;
+  auto takeAll = [&held](bool record) {
+    for (size_t left = gNetMessenger ? gNetMessenger->QueuedCount() : 0; left > 0; --left) {
+      netMessagePtr message = gNetMessenger->NextMessage(true);
+      if (!message) continue;
+      if (record && message->type == battleMessage::kAction && message->TotalLength() == kBattleActionLength) {
+        ByteReader reader(message->payload);
+        combatAction action;
+        action.kind = reader.i32();
+        action.a = reader.i32();
+        action.b = reader.i32();
+        action.c = reader.i32();
+        gBattleRecord.Add(action, reader.i32());
+      }
+      held.push_back(std::move(message));
+    }
+  };
+  takeAll(false);
+  ServiceNetworkMessages();
+  takeAll(true);
+  if (gNetMessenger && !held.empty()) gNetMessenger->PutBack(std::move(held));
 }
 
 // What the two machines must agree on, as one number.
@@ -308,6 +372,11 @@ class PeerMapScreens : public TestMapScreens {
     battle.SetupBattle(setup.position, setup.attacker, setup.attackingArmy, setup.defendingPlayer,
                        setup.defendingTown, setup.defender, setup.defendingArmy, setup.x, setup.y,
                        setup.isBankBattle);
+    gBattleRecord = battleRecord{};
+    gBattleRecord.on = true;
+    // Only a battle between two machines' humans sends its actions; any
+    // other battle keeps its rolls as they come.
+    if (battle.IsTwoHumanNetworkBattle() && !battle.IsBattleHidden()) battle.actionRecorder = std::make_unique<peerActionRecorder>();
     battle.Open(-1);
     battle.autoCombat = 1;
     // Each change of the battle's state is one step of the record both
@@ -318,7 +387,7 @@ class PeerMapScreens : public TestMapScreens {
     // one action or message.
     for (int call = 0; call < 2000000; ++call) {
       net_testing::PollNetwork();
-      ServiceNetworkMessages();
+      serviceAndRecord();
       uiEvent event{};
       const bool over = battle.Main(&event) == kEventAct;
       const uint64_t now = battleDigest(battle);
@@ -336,6 +405,22 @@ class PeerMapScreens : public TestMapScreens {
     result.gainedType = battle.raisedType;
     say("battle " + std::to_string(result.outcome) + " " + std::to_string(steps) + " " + hex(record, 16) + " " +
         (battle.IsBattleHidden() ? "hidden" : "shown"));
+    gBattleRecord.on = false;
+    uint64_t actions = 14695981039346656037ull;
+    int spells = 0;
+    for (const std::vector<int32_t>& action : gBattleRecord.actions) {
+      spells += action[0] == kActionHeroSpell;
+      for (const int32_t value : action) actions = (actions ^ static_cast<uint32_t>(value)) * 1099511628211ull;
+    }
+    std::string armies;
+    for (const armyGroup* army : {setup.attackingArmy, setup.defendingArmy}) {
+      armies += armies.empty() ? "" : "/";
+      for (int slot = 0; army && slot < armyGroup::kSlots; ++slot) {
+        armies += (slot ? "," : "") + std::to_string(army->type[slot]) + ":" + std::to_string(army->count[slot]);
+      }
+    }
+    say("record " + std::to_string(gBattleRecord.actions.size()) + " " + hex(actions, 16) + " " +
+        std::to_string(spells) + " " + armies);
     return true;
   }
 };
@@ -344,7 +429,7 @@ class PeerMapScreens : public TestMapScreens {
 // requesters of a played game poll the network themselves.
 void connectNetwork() {
   gNetworkHooks.pollAll = skLinx::PollAll;
-  gNetworkHooks.serviceMessages = ServiceNetworkMessages;
+  gNetworkHooks.serviceMessages = serviceAndRecord;
   gNetGameHooks.currentPlayerIsLocalHuman = [] { return gCurrentPlayer && gCurrentPlayer->IsLocalHuman(); };
   gNetGameHooks.gameOver = [] { return gGameOver != 0; };
   gNetGameHooks.handleNewHost = HandleNewHost;
@@ -380,6 +465,7 @@ class RivalMachine : public KitGame {
     gMachine = this;
   }
   void TearDown() override {
+    if (computer_) DisconnectComputerPlayer();
     if (playing_) {
       inputManager::SetEventSource([](uiEvent& event) { return gMachine->screen.NextScripted(event); });
       disconnectNetwork();
@@ -479,7 +565,7 @@ class RivalMachine : public KitGame {
     SetMapScreens(&screens_);
     LoadCreatureAnimations();
     gPreferences.autoCombatCreatures = 1;
-    gPreferences.autoCombatSpells = 0;
+    gPreferences.autoCombatSpells = castsOnAutomatic_ ? 1 : 0;
     inputManager::SetEventSource(answeringSource);
     // Time moves as the program reads it, so that waits and the network's
     // service come round.
@@ -667,6 +753,34 @@ class RivalMachine : public KitGame {
       netMessagePtr choice = MakeQuickCombatMessage(value);
       SendMessageToPlayer(*choice, kColourEveryone, false);
       say("quick");
+    } else if (command == "computer") {
+      int spells = 0;
+      in >> spells;
+      if (!computer_) ConnectComputerPlayer();
+      computer_ = true;
+      castsOnAutomatic_ = spells != 0;
+      gPreferences.autoCombatSpells = castsOnAutomatic_ ? 1 : 0;
+      say("computer");
+    } else if (command == "book") {
+      int colour = -1, spell = -1;
+      in >> colour;
+      hero* first = nullptr;
+      for (hero& each : g().heroes) {
+        if (each.owner == colour && each.placement.x >= 0) {
+          first = &each;
+          break;
+        }
+      }
+      if (first) {
+        first->doll[hero::kSpellBookSlot].id = 0;
+        while (in >> spell) {
+          if (spell < 0 || spell >= hero::kSpells) continue;
+          first->spellBook[spell] = 1;
+          first->castable[spell] = 1;
+        }
+        first->spellPoints = 200;
+      }
+      say("book " + std::to_string(first ? first->id : -1));
     } else if (command == "heroes") {
       for (const hero& each : g().heroes) {
         if (each.owner < 0 || each.owner >= kPlayerCount || each.placement.x < 0) continue;
@@ -794,6 +908,8 @@ class RivalMachine : public KitGame {
   peerNetwork network_;
   bool freezing_ = false;
   bool playing_ = false;
+  bool computer_ = false;
+  bool castsOnAutomatic_ = false;
   bool overSaid_ = false;
   int shownPlayer_ = -2;
   int shownDay_ = -1;

@@ -4,7 +4,8 @@
 // hero attacks blue's and both machines fight the battle alike; a machine
 // killed in its turn is taken over by the previous human, its colour
 // played on as a computer, and a killed host by the lowest id left; red
-// takes blue's town and blue loses.
+// takes blue's town and blue loses; red's hero casts in a battle that
+// both machines fight on automatic, alike.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -246,6 +247,40 @@ TEST_F(ThreeHearths, TheHostKilledInItsTurnIsFollowedByTheLowestIdAndTanTakesOve
   ASSERT_EQ(onBlue.size(), 7u);
   EXPECT_EQ(onBlue[1], "1");
   EXPECT_EQ(onBlue[4], "0") << "the game goes on";
+}
+
+// Red's hero, given a spell book with spells, attacks blue's with both
+// humans' battles on automatic, the program's computer player choosing
+// for them and red's spells allowed on red's machine: red's hero casts,
+// and both machines record the same actions with the same seeds, the same
+// steps and digest, and end with the same armies.
+TEST_F(ThreeHearths, AHumansHeroOnAutomaticCastsAndBothMachinesRecordTheBattleAlike) {
+  for (int colour : {kRed, kBlue, kTan}) {
+    machines[colour]->Command(std::string("computer ") + (colour == kRed ? "1" : "0"));
+    ASSERT_TRUE(machines[colour]->Await("computer"));
+    // Each machine's copy of red's hero knows the spells: a bolt, a ball
+    // of frost, a blessing and a tailwind.
+    machines[colour]->Command("book 0 15 20 41 53");
+    ASSERT_NE(machines[colour]->WaitFor("book "), "book -1");
+  }
+  play({kRed, kBlue, kTan}, 0);
+  turnBegins(kRed, 1, {kRed, kBlue, kTan});
+  const Sights seen = where(kRed);
+  const Place blueHero = nearestHeroOf(heroes(kRed), kBlue, seen.hero);
+  ASSERT_GE(blueHero.x, 0) << "blue's hero on the map";
+  machines[kRed]->Command("walk " + std::to_string(blueHero.x) + " " + std::to_string(blueHero.y));
+  const std::vector<std::string> onBlue = Words(machines[kBlue]->WaitFor("battle ", 120000));
+  ASSERT_EQ(onBlue.size(), 5u) << machines[kBlue]->ErrorOutput();
+  EXPECT_EQ(onBlue[4], "shown");
+  EXPECT_EQ(Words(machines[kRed]->WaitFor("battle ", 120000)), onBlue)
+      << "the same outcome, steps and digest\n" << machines[kRed]->ErrorOutput();
+  const std::vector<std::string> blueRecord = Words(machines[kBlue]->WaitFor("record ", 60000));
+  const std::vector<std::string> redRecord = Words(machines[kRed]->WaitFor("record ", 60000));
+  ASSERT_EQ(redRecord.size(), 5u);
+  EXPECT_EQ(redRecord, blueRecord) << "the same actions, seeds and armies";
+  EXPECT_GT(std::atoi(redRecord[1].c_str()), 0);
+  EXPECT_GE(std::atoi(redRecord[3].c_str()), 1) << "red's hero casts";
+  ASSERT_FALSE(machines[kRed]->WaitFor("walked ", 60000).empty()) << machines[kRed]->ErrorOutput();
 }
 
 // Tan's machine, out of turn and not the host, sends what only the turn's

@@ -1,11 +1,14 @@
 // The abilities and the moves beside the attack on small fields: raising
 // only where an own stack lies dead, the caster's skip draw, the guard
 // beside a shooter, the step to safety, the approach on a two-hex target
-// at the edge, and the besieged side holding its walls.
+// at the edge, the besieged side holding its walls, and what a caster's
+// spell is worth on one stack or on the whole side.
 #include "game/ai/combat/ai_abilities.h"
 #include "game/ai/combat/ai_moves.h"
+#include "game/ai/combat/ai_spellcaster.h"
 #include "game/ai/combat/combat_ai_context.h"
 #include "game/heroes/creature_table.h"
+#include "game/heroes/spell_table.h"
 #include "game/shell/preferences.h"
 #include "game/shell/random.h"
 #include "tests/ai/combat_ai_fixture.h"
@@ -25,11 +28,13 @@ class AbilityField : public CombatAIField {
     savedPreferences_ = gPreferences;
     gPreferences.quickCombat = 1;
     savedCreatures_ = gCreatureTraits;
+    savedSpells_ = gSpellTraits;
     battle().BuildNeighbourTable();
   }
   ~AbilityField() override {
     gPreferences = savedPreferences_;
     gCreatureTraits = savedCreatures_;
+    gSpellTraits = savedSpells_;
   }
 
   // A stack of the creature type, living, with its ability uses.
@@ -40,27 +45,30 @@ class AbilityField : public CombatAIField {
     gCreatureTraits[static_cast<size_t>(type)].flags = kStackLiving;
     return stack;
   }
-  // Seeds the generator so that its first draw of 1-100 is at most (or
-  // above) the limit; answers the seed.
-  static int seedWithFirstDraw(int limit, bool atMost) {
+  // How many draws the spell evaluator of the side makes on this field:
+  // its round simulation weighs each stack's candidates.
+  uint64_t evaluatorDraws(int side) {
+    const uint64_t before = RandomDrawCount();
+    { const type_AI_spellcaster evaluator(battle(), side, true); }
+    return RandomDrawCount() - before;
+  }
+  // Seeds the generator so that its draw of 1-100 after the given number
+  // of draws is at most (or above) the limit; answers the seed.
+  static int seedWithDrawAfter(uint64_t drawsBefore, int limit, bool atMost) {
     for (int seed = 1;; ++seed) {
       SeedRandom(seed);
+      for (uint64_t i = 0; i < drawsBefore; ++i) RandomInRange(1, 100);
       if ((RandomInRange(1, 100) <= limit) == atMost) {
         SeedRandom(seed);
         return seed;
       }
     }
   }
-  // The next draw of the generator, which is left where it was.
-  static bool nextDrawIs(int seed, int drawsBefore, int expected) {
-    SeedRandom(seed);
-    for (int i = 0; i < drawsBefore; ++i) RandomInRange(1, 100);
-    return RandomInRange(1, 100) == expected;
-  }
 
  private:
   preferences savedPreferences_;
   std::array<creatureTraits, kCreatureCount> savedCreatures_;
+  std::array<spellTraits, kSpellTraitCount> savedSpells_;
 };
 
 TEST_F(AbilityField, ADemonRaiserActsOnlyWhereAnOwnStackLiesDead) {
@@ -97,24 +105,29 @@ TEST_F(AbilityField, ACasterWithSomethingElseToDoSkipsOnThirtyInAHundred) {
   creature(1, 0, 98, 6);
   activate(ogre);
   const combatAIContext context(battle(), 0);
+  // The evaluator is made before the skip draw, whatever follows.
+  const uint64_t made = evaluatorDraws(0);
   // Draws of 30 or less skip the ability.
-  const int skip = seedWithFirstDraw(30, true);
+  const int skip = seedWithDrawAfter(made, 30, true);
   int best = -5;
   EXPECT_FALSE(AIUseAbility(battle(), ogre, &best, context));
   EXPECT_EQ(best, -5);
   // Above 30 the ability is weighed against the incoming value.
-  const int weigh = seedWithFirstDraw(30, false);
+  const int weigh = seedWithDrawAfter(made, 30, false);
   best = -5;
   EXPECT_TRUE(AIUseAbility(battle(), ogre, &best, context));
   EXPECT_EQ(battle().action.kind, kActionSpecialAbility);
   EXPECT_NE(skip, weigh);
-  // With an incoming value of 0 nothing is drawn: the next draw is the
-  // seed's first.
-  SeedRandom(skip);
+  // With an incoming value of 0 nothing more is drawn than the evaluator's.
+  const uint64_t again = evaluatorDraws(0);
+  const uint64_t before = RandomDrawCount();
   best = 0;
   AIUseAbility(battle(), ogre, &best, context);
-  const int next = RandomInRange(1, 100);
-  EXPECT_TRUE(nextDrawIs(skip, 0, next));
+  EXPECT_EQ(RandomDrawCount() - before, again);
+  best = -5;
+  const uint64_t skipping = RandomDrawCount();
+  AIUseAbility(battle(), ogre, &best, context);
+  EXPECT_EQ(RandomDrawCount() - skipping, again + 1);
 }
 
 TEST_F(AbilityField, AStackOnTheBestGuardCellDefends) {
@@ -210,6 +223,77 @@ TEST_F(AbilityField, ABesiegedSideHoldsItsWallsOnlyWhenEveryBreachIsItsOwn) {
   battle().hexes[gWallHexByRow[4]].features &= ~kHexBlocked;
   battle().fortLevel = 0;
   EXPECT_FALSE(AIHoldInsideWalls(battle(), context));
+}
+
+TEST_F(AbilityField, ACastersSpellIsWorthItsRuleOnTheStackOrTheWholeSide) {
+  constexpr int kMirth = 49;      // one stack below the expert level, the side at it
+  constexpr int kTailwind = 53;   // the same
+  constexpr int kSlayer = 55;     // one stack at every level
+  constexpr int kPower = 6;
+  constexpr int kDuration = 6;
+  for (const int spell : {kMirth, kTailwind, kSlayer}) {
+    spellTraits& traits = gSpellTraits[static_cast<size_t>(spell)];
+    traits.power = 0;
+    for (int level = 0; level < kSpellSchoolLevels; ++level) traits.effect[level] = level < 2 ? 1 : 2;
+  }
+  combatStack& ogre = creature(0, 0, 52, 91);
+  combatStack& big = creature(0, 1, 54, 6, 30);
+  combatStack& merry = creature(0, 2, 56, 6, 5);
+  creature(1, 0, 98, 6);
+  creature(1, 1, 100, 6, 40);
+  activate(ogre);
+  // Already merry: no part of the side's worth of mirth, but still valued
+  // as the one stack a spell aims at.
+  merry.spellDuration[kMirth] = 3;
+
+  const struct {
+    const char* what;
+    int spell;
+    int level;
+    combatStack* target;
+    bool wholeSide;
+  } cases[] = {
+      {"mirth on the big stack below the expert level", kMirth, 2, &big, false},
+      {"mirth on the merry stack below the expert level", kMirth, 2, &merry, false},
+      {"mirth at the expert level, whatever the target", kMirth, 3, &big, true},
+      {"the same, aimed at the caster itself", kMirth, 3, &ogre, true},
+      {"tailwind on one stack", kTailwind, 1, &big, false},
+      {"tailwind on the whole side", kTailwind, 3, &merry, true},
+      {"slayer, one stack at the expert level too", kSlayer, 3, &big, false},
+  };
+  for (const auto& each : cases) {
+    type_AI_spellcaster evaluator(battle(), 0, true);
+    const int64_t worth = AIAbilitySpellValue(evaluator, each.spell, *each.target, each.level);
+    // The rules on a fresh evaluator of the same battle, with a creature's
+    // power and duration.
+    type_AI_spellcaster fresh(battle(), 0, true);
+    int64_t expected = 0;
+    if (each.wholeSide) {
+      for (const combatStack& stack : battle().stacks[0]) {
+        if (!stack.IsInBattle() || stack.HasSpell(each.spell) || fresh.Chance(each.spell, stack) <= 0) continue;
+        expected += AISpellRuleValue(fresh, stack, each.spell, each.level, kPower, kDuration, true);
+      }
+    } else {
+      expected = AISpellRuleValue(fresh, *each.target, each.spell, each.level, kPower, kDuration, true);
+    }
+    EXPECT_EQ(worth, expected) << each.what;
+  }
+
+  // The numbers behind the table: mirth is worth something on each stack,
+  // the side's worth leaves out the merry one and holds both others, and
+  // the enemy's stacks count for nothing.
+  type_AI_spellcaster evaluator(battle(), 0, true);
+  const int onBig = AISpellRuleValue(evaluator, big, kMirth, 3, kPower, kDuration, true);
+  const int onOgre = AISpellRuleValue(evaluator, ogre, kMirth, 3, kPower, kDuration, true);
+  ASSERT_GT(onBig, 0);
+  ASSERT_GT(onOgre, 0);
+  EXPECT_GT(AISpellRuleValue(evaluator, merry, kMirth, 3, kPower, kDuration, true), 0);
+  EXPECT_EQ(AIAbilitySpellValue(evaluator, kMirth, big, 3), onBig + onOgre);
+  // A longer spell is worth more while the battle lasts longer than it.
+  if (evaluator.context.rounds > 2) {
+    EXPECT_GT(AIAbilitySpellValue(evaluator, kMirth, big, 2),
+              AISpellRuleValue(evaluator, big, kMirth, 2, 2, 2, true));
+  }
 }
 
 }  // namespace

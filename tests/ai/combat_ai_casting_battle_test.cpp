@@ -1,6 +1,7 @@
 // Whole hidden battles of the kit's creatures between two computer heroes
-// who know every battle spell: the heroes cast, and the same seed gives
-// the same casts, stack actions and draws, in the field and in a siege of
+// who know every battle spell: the heroes cast (blessing, raising and
+// summoning among their spells), and the same seed gives the same casts,
+// stack actions and draws, in the field and in a siege of
 // a town's walls, where the attacker shakes them with the earthquake; and
 // a side that loses without its spell book wins the same battle with it.
 #include "game/ai/stand_ins.h"
@@ -187,6 +188,7 @@ TEST_F(CombatAICastingBattle, TheHeroCastsTheSameWayTwiceFromOneSeed) {
   const struct {
     int firstA, firstB;
   } battles[] = {{0, 56}, {15, 43}};
+  std::set<int> cast;
   for (const auto& b : battles) {
     std::vector<castRun> runs;
     for (int i = 0; i < 2; ++i) {
@@ -197,8 +199,13 @@ TEST_F(CombatAICastingBattle, TheHeroCastsTheSameWayTwiceFromOneSeed) {
     const castRun& first = runs[0];
     ASSERT_TRUE(first.outcome == 0 || first.outcome == 1) << b.firstA << ": after " << first.calls << " calls";
     EXPECT_FALSE(first.spells.empty()) << b.firstA << ": the hero cast nothing";
+    cast.insert(first.spells.begin(), first.spells.end());
     expectSameRun(first, runs[1], b.firstA);
   }
+  // Between them the battles see a blessing, a raising and a summoning.
+  EXPECT_EQ(cast.count(41), 1u) << "a blessing";
+  EXPECT_TRUE(cast.count(38) || cast.count(39)) << "a raising";
+  EXPECT_TRUE(cast.count(66) || cast.count(67) || cast.count(68) || cast.count(69)) << "a summoning";
 }
 
 }  // namespace

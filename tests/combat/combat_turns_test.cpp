@@ -18,6 +18,7 @@
 #include "game/shell/preferences.h"
 #include "game/shell/random.h"
 #include "game/state/army_group.h"
+#include "game/state/computer_player.h"
 #include "game/state/game.h"
 #include "game/ui/requester.h"
 #include "game/ui/hero_window.h"
@@ -666,6 +667,71 @@ TEST_F(CombatTurnsTest, MessagesOfTheOtherMachine) {
   EXPECT_EQ(battle->roundCounter, 1);
   gNetGameActive = 0;
   gNetMessenger = nullptr;
+}
+
+// In a battle between two machines' humans, the machine that plays its
+// human's side automatically weighs that side's spells alone, before the
+// towers' shots both machines roll: those draws come from a generator of
+// their own and leave the shared sequence as it was. A computer's side
+// rolls from the shared sequence as before.
+TEST_F(CombatTurnsTest, AHumansAutomaticSpellLeavesTheSharedRollsAsTheyWere) {
+  struct twoHumans : networkPlay {
+    bool IsTwoHumanNetworkBattle() override { return true; }
+  } network;
+  // A computer player that draws three times as it weighs its spells.
+  struct drawingCaster : computerPlayer {
+    void CastSpell(combatManager&) override {
+      for (int& draw : draws) draw = RandomInRange(75, 100);
+    }
+    int draws[3] = {};
+  } caster;
+  SetNetworkPlay(&network);
+  SetComputerPlayer(&caster);
+  struct restore {
+    ~restore() { SetComputerPlayer(nullptr); }
+  } restored;
+  gPreferences.quickCombat = 0;
+  put(0, kCreature, HexFromColumnRow(2, 5), 4);
+  put(1, kCreature, HexFromColumnRow(14, 5), 4);
+  battle->owner[0] = 0;
+  battle->owner[1] = 1;
+  battle->isHuman[0] = battle->isHuman[1] = 1;
+  battle->activeSide = battle->controllingSide = 0;
+  battle->activeStackIndex = 0;
+  ASSERT_FALSE(battle->IsBattleHidden());
+
+  // What the shared sequence gives from seed 5.
+  SeedRandom(5);
+  int shared[4] = {};
+  for (int& draw : shared) draw = RandomInRange(75, 100);
+
+  SeedRandom(5);
+  const uint64_t drawsBefore = RandomDrawCount();
+  battle->AICastSpell();
+  EXPECT_EQ(RandomDrawCount(), drawsBefore) << "the shared count stays";
+  // The spell's rolls are the ones the seed gives, from where the shared
+  // sequence stood ...
+  EXPECT_EQ(caster.draws[0], shared[0]);
+  EXPECT_EQ(caster.draws[1], shared[1]);
+  EXPECT_EQ(caster.draws[2], shared[2]);
+  // ... and the next shared roll (the towers') is the seed's first, as on
+  // the machine that waits.
+  EXPECT_EQ(RandomInRange(75, 100), shared[0]);
+
+  // A computer's side rolls from the shared sequence.
+  battle->isHuman[0] = 0;
+  SeedRandom(5);
+  battle->AICastSpell();
+  EXPECT_EQ(RandomDrawCount(), drawsBefore + 4);
+  EXPECT_EQ(caster.draws[2], shared[2]);
+  EXPECT_EQ(RandomInRange(75, 100), shared[3]);
+
+  // A human's side outside a battle of two machines does too.
+  battle->isHuman[0] = 1;
+  SetNetworkPlay(nullptr);
+  SeedRandom(5);
+  battle->AICastSpell();
+  EXPECT_EQ(RandomInRange(75, 100), shared[3]);
 }
 
 TEST(CombatIdlePump, FrameIntervalFollowsTheCombatSpeed) {

@@ -1,5 +1,7 @@
 // The shared generator: golden sequences that every machine must roll,
-// ranges, the network-safe draw and pools without repetition.
+// ranges, the network-safe draw, private rolls and pools without
+// repetition.
+#include "game/shell/private_rolls.h"
 #include "game/shell/random.h"
 #include "tests/shell/shell_fixtures.h"
 
@@ -87,6 +89,27 @@ TEST(Random, TheNetworkSafeDrawLeavesTheSharedSequenceAlone) {
   EXPECT_EQ(RandomInRange(0, INT_MAX), 1804289383);
   gNetworkHooks.gameActive = nullptr;
   EXPECT_EQ(RandomInRangeNetSafe(0, INT_MAX), 846930886);
+}
+
+TEST(Random, PrivateRollsFollowTheSeedAndLeaveTheSharedSequenceAsItWas) {
+  SeedRandom(3);
+  const std::vector<int> shared = draws(6, 1, 1000);
+  SeedRandom(3);
+  draws(2, 1, 1000);
+  const uint64_t counted = RandomDrawCount();
+  {
+    const privateRolls own;
+    // From where the shared sequence stands.
+    EXPECT_EQ(draws(2, 1, 1000), std::vector<int>(shared.begin() + 2, shared.begin() + 4));
+    {
+      const privateRolls nested;
+      EXPECT_EQ(RandomInRange(1, 1000), shared[4]);
+    }
+    // The outer stretch goes on where it was.
+    EXPECT_EQ(RandomInRange(1, 1000), shared[4]);
+  }
+  EXPECT_EQ(RandomDrawCount(), counted);
+  EXPECT_EQ(draws(4, 1, 1000), std::vector<int>(shared.begin() + 2, shared.end()));
 }
 
 TEST(RandomPool, DrawsEveryValueOnceThenFirstMinusOne) {

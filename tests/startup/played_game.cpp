@@ -216,7 +216,7 @@ const ProcessResult& playedGame::finish() {
   return result_;
 }
 
-void writePlayerPreferences(const std::string& home, const char* name, bool quickCombat) {
+void writePlayerPreferences(const std::string& home, const char* name, bool quickCombat, bool automaticSpells) {
   ResetPreferences();
   preferences chosen = gPreferences;
   std::snprintf(chosen.playerName, sizeof chosen.playerName, "%s", name);
@@ -224,6 +224,7 @@ void writePlayerPreferences(const std::string& home, const char* name, bool quic
   chosen.showRouteFirst = 0;
   chosen.combatSpeed = 2;
   if (quickCombat) chosen.quickCombat = 1;
+  if (!automaticSpells) chosen.autoCombatSpells = 0;
   ByteWriter writer;
   chosen.write(writer);
   const std::string folder = home + "/.zanthe/valdremoor";

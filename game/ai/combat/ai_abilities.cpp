@@ -4,8 +4,8 @@
 
 #include "game/ai/ai_combat.h"
 #include "game/ai/ai_shell.h"
+#include "game/ai/combat/ai_spellcaster.h"
 #include "game/ai/combat/combat_ai_context.h"
-#include "game/ai/combat/stand_ins.h"
 #include "game/heroes/spell_table.h"
 
 #include <cstdint>
@@ -26,6 +26,10 @@ constexpr int kAbilityExpertLevel = 3;
 // A caster with something else worth doing skips its ability on draws up
 // to this.
 constexpr int kSkipDraw = 30;
+// A creature's spell has the power and lasts the rounds of a hero's of
+// this power.
+constexpr int kAbilityPower = 6;
+constexpr int kAbilityDuration = 6;
 
 struct abilityChoice {
   int64_t value = 0;
@@ -75,15 +79,12 @@ abilityChoice chooseRaising(combatManager& battle, combatStack& stack, int64_t b
   return choice;
 }
 
-// The worth of the creature's spell on the stack: by the spell's own rule
-// on that stack when it aims at one stack, else on the whole side.
-int64_t spellWorth(combatManager& battle, combatStack& caster, int spell, combatStack& target, int level) {
-  return AIAbilitySpellValue(battle, caster, spell, target, level, IsSingleTargetSpell(spell, level));
-}
-
 abilityChoice chooseCasting(combatManager& battle, combatStack& stack, int64_t best,
                             const combatAIContext& context) {
   abilityChoice choice{best, -1};
+  // The evaluator's picture of the battle is made whether or not the
+  // creature then casts.
+  type_AI_spellcaster evaluator(battle, context.side, true);
   if (best != 0 && RandomInRange(1, 100) <= kSkipDraw) return choice;
   const int level = battle.magicGround ? kAbilityExpertLevel : kAbilitySchoolLevel;
   const int own = stack.GetArmyValue(context.attackBaseline, context.defenceBaseline);
@@ -93,13 +94,13 @@ abilityChoice chooseCasting(combatManager& battle, combatStack& stack, int64_t b
     if (best > 0 && other.GetArmyValue(context.attackBaseline, context.defenceBaseline) < own) continue;
     int64_t value = 0;
     if (stack.creatureType == kCreatureBloodluster) {
-      value = spellWorth(battle, stack, kSpellBloodlust, other, level);
+      value = AIAbilitySpellValue(evaluator, kSpellBloodlust, other, level);
     } else {
       int64_t sum = 0;
       int accepted = 0;
       for (int spell = kFirstCombatSpell; spell <= kLastCombatSpell; ++spell) {
         if (!IsSpellUsefulOnStack(spell, other)) continue;
-        sum += spellWorth(battle, stack, spell, other, level);
+        sum += AIAbilitySpellValue(evaluator, spell, other, level);
         ++accepted;
       }
       value = accepted > 0 ? sum / accepted : 0;
@@ -110,6 +111,19 @@ abilityChoice chooseCasting(combatManager& battle, combatStack& stack, int64_t b
 }
 
 }  // namespace
+
+int64_t AIAbilitySpellValue(type_AI_spellcaster& evaluator, int spell, const combatStack& target, int level) {
+  if (IsSingleTargetSpell(spell, level)) {
+    return AISpellRuleValue(evaluator, target, spell, level, kAbilityPower, kAbilityDuration, true);
+  }
+  AISpellChoice choice;
+  choice.spell = spell;
+  choice.schoolLevel = level;
+  choice.power = kAbilityPower;
+  choice.duration = kAbilityDuration;
+  evaluator.ValueOnSide(choice, evaluator.side);
+  return choice.value;
+}
 
 bool AIUseAbility(combatManager& battle, combatStack& stack, int* bestValue, const combatAIContext& context) {
   if (!bestValue || battle.placementPhase || stack.creature.shots <= 0) return false;
