@@ -95,7 +95,7 @@ void combatManager::AIStackAction(int side) {
 void combatManager::AICastSpell() {
   const bool humanSide = (controllingSide == 0 || controllingSide == 1) && isHuman[controllingSide];
   std::optional<privateRolls> ownRolls;
-  if (humanSide && !IsBattleHidden() && NetworkPlay().IsTwoHumanNetworkBattle()) {
+  if (humanSide && !IsBattleHidden() && IsTwoHumanNetworkBattle()) {
     // Only the machine that plays the human's side automatically weighs its
     // spells, as its stack's turn begins: before the towers' shots that
     // both machines roll alike. Its draws leave the shared sequence alone.

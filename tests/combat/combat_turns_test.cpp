@@ -675,9 +675,11 @@ TEST_F(CombatTurnsTest, MessagesOfTheOtherMachine) {
 // their own and leave the shared sequence as it was. A computer's side
 // rolls from the shared sequence as before.
 TEST_F(CombatTurnsTest, AHumansAutomaticSpellLeavesTheSharedRollsAsTheyWere) {
-  struct twoHumans : networkPlay {
-    bool IsTwoHumanNetworkBattle() override { return true; }
-  } network;
+  // Two machines' humans own the sides.
+  auto world = std::make_unique<game>();
+  gGame = world.get();
+  world->players[0].human = world->players[1].human = 1;
+  gNetGameActive = 1;
   // A computer player that draws three times as it weighs its spells.
   struct drawingCaster : computerPlayer {
     void CastSpell(combatManager&) override {
@@ -685,10 +687,13 @@ TEST_F(CombatTurnsTest, AHumansAutomaticSpellLeavesTheSharedRollsAsTheyWere) {
     }
     int draws[3] = {};
   } caster;
-  SetNetworkPlay(&network);
   SetComputerPlayer(&caster);
   struct restore {
-    ~restore() { SetComputerPlayer(nullptr); }
+    ~restore() {
+      SetComputerPlayer(nullptr);
+      gNetGameActive = 0;
+      gGame = nullptr;
+    }
   } restored;
   gPreferences.quickCombat = 0;
   put(0, kCreature, HexFromColumnRow(2, 5), 4);
@@ -728,7 +733,7 @@ TEST_F(CombatTurnsTest, AHumansAutomaticSpellLeavesTheSharedRollsAsTheyWere) {
 
   // A human's side outside a battle of two machines does too.
   battle->isHuman[0] = 1;
-  SetNetworkPlay(nullptr);
+  gNetGameActive = 0;
   SeedRandom(5);
   battle->AICastSpell();
   EXPECT_EQ(RandomInRange(75, 100), shared[3]);
