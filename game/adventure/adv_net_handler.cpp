@@ -106,7 +106,10 @@ const char* reveal(const netMessage& message) {
 const char* gift(CAdvMgrNetMsgHandler& handler, const netMessage& message) {
   if (!isPlayer(message.colour)) return "bad sender";
   const std::optional<resourceGiftMessage> taken = ReadResourceGiftMessage(message);
-  if (!taken) return "bad record";
+  if (!taken) {
+    const char* why = ResourceGiftRefusal(message);
+    return why ? why : "bad record";
+  }
   if (taken->giver != message.colour && gGame->IsHumanPlayer(taken->giver)) return "not the sender's gift";
   if (!taken->IsRequest()) {
     handler.OnResourcesReceived(taken->giver, taken->resource, taken->amount);

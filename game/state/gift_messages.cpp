@@ -5,12 +5,23 @@
 #include "game/state/owned_objects.h"
 #include "zanthe/byte_io.h"
 
+namespace {
+
+// Why the fields make no gift or request, or nothing when they do.
+const char* fieldsRefusal(int32_t who, int32_t which, int32_t howMany, bool request) {
+  if (who < 0 || who >= kPlayerCount) return "bad player";
+  if (which < 0 || which >= kResourceCount) return "bad resource";
+  if (!request && (howMany < 1 || howMany > kLargestGiftAmount)) return "bad amount";
+  return nullptr;
+}
+
+}  // namespace
+
 bool resourceGiftMessage::read(ByteReader& reader) {
   const int32_t who = reader.i32();
   const int32_t which = reader.i32();
   const int32_t howMany = IsRequest() ? 0 : reader.i32();
-  const bool amountGood = IsRequest() || (howMany >= 1 && howMany <= kLargestGiftAmount);
-  if (!reader.ok() || who < 0 || who >= kPlayerCount || which < 0 || which >= kResourceCount || !amountGood) {
+  if (!reader.ok() || fieldsRefusal(who, which, howMany, IsRequest())) {
     reader.fail();
     return false;
   }
@@ -40,4 +51,17 @@ std::optional<resourceGiftMessage> ReadResourceGiftMessage(const netMessage& mes
   ByteReader reader(message.payload);
   if (!record.read(reader)) return std::nullopt;
   return record;
+}
+
+const char* ResourceGiftRefusal(const netMessage& message) {
+  if (message.type != kMessageResourceGift && message.type != kMessageResourceRequest) return "bad type";
+  resourceGiftMessage record;
+  record.type = message.type;
+  if (message.TotalLength() != record.TotalLength()) return "wrong length";
+  ByteReader reader(message.payload);
+  const int32_t who = reader.i32();
+  const int32_t which = reader.i32();
+  const int32_t howMany = record.IsRequest() ? 0 : reader.i32();
+  if (!reader.ok()) return "wrong length";
+  return fieldsRefusal(who, which, howMany, record.IsRequest());
 }

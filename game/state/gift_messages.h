@@ -36,3 +36,6 @@ netMessagePtr MakeResourceGiftMessage(const resourceGiftMessage& record);
 // Empty unless the message is a 1074 or 1075 of exactly its length whose
 // payload reads.
 std::optional<resourceGiftMessage> ReadResourceGiftMessage(const netMessage& message);
+// Why the reader refuses the message ("wrong length", "bad player", "bad
+// resource", "bad amount"), or nothing when it reads.
+const char* ResourceGiftRefusal(const netMessage& message);
