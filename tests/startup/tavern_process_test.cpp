@@ -173,7 +173,7 @@ TEST(TavernProcess, AHeroBuysABookLearnsASkillAndTheTownHiresAnother) {
   // The first skill the hero can learn, by the colour of its name bar.
   int learnable = -1;
   for (int k = 0; k < 4 && learnable < 0; ++k) {
-    if (greenBar(game.pixels(kUniversityX + kSkillBarX[k] + 1, kUniversityY + kSkillBarY + 3, 4, 12))) learnable = k;
+    if (greenBar(game.pixels(kUniversityX + kSkillBarX[k] + 3, kUniversityY + kSkillBarY + 3, 4, 12))) learnable = k;
   }
   ASSERT_GE(learnable, 0) << "the university teaches a skill the hero lacks";
   auto purchase = [&] { return game.pixels(kUniversityX, kUniversityY + 200, 465, 150); };
