@@ -63,12 +63,16 @@ TEST(NetworkLobbyProcess, ThreeMachinesMeetInTheLobbyStartAndPlayOnWithoutTheHos
   ASSERT_TRUE(blue.openMultiplayerMenu());
   const std::vector<uint32_t> opened = blue.menuFrame();
   ASSERT_TRUE(blue.chooseTcp());
+  const std::vector<uint32_t> networkChosen = blue.menuFrame();
   ASSERT_TRUE(blue.join(host.address(), "wrong"));
-  // The dialog closes and a notice comes over the menu.
-  const std::vector<uint32_t> joining = blue.menuFrame();
-  ASSERT_TRUE(blue.game().waitFor([&] { return blue.menuFrame() != joining; }, 30, 50)) << "no refusal shown";
-  settle(1000);
-  EXPECT_NE(blue.menuFrame(), opened) << "a notice is shown";
+  // A notice comes over the menu.
+  EXPECT_TRUE(blue.game().waitFor(
+      [&] {
+        const std::vector<uint32_t> seen = blue.menuFrame();
+        return seen != networkChosen && seen != opened;
+      },
+      30, 50))
+      << "the refusal is shown";
   EXPECT_TRUE(answerUntil(blue, [&] { return blue.menuFrame() == opened; }, 30))
       << "the menu is back as it opened";
   EXPECT_FALSE(blue.inLobby());
@@ -84,8 +88,8 @@ TEST(NetworkLobbyProcess, ThreeMachinesMeetInTheLobbyStartAndPlayOnWithoutTheHos
 
   // The host shows the list; each client follows, with the host's only
   // map, which neither client holds, in its list: the rows show alike.
+  const std::vector<uint32_t> hidden = host.listRows();
   host.clickShowList();
-  const std::vector<uint32_t> hidden = blue.listRows();
   ASSERT_TRUE(host.game().waitFor([&] { return !host.listRows().empty() && host.listRows() != hidden; }, 30, 100))
       << "the host's list shows";
   settle(1500);

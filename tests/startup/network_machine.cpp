@@ -23,9 +23,10 @@ constexpr int kDialogX = (800 - 232) / 2, kDialogY = (600 - 212) / 2;
 constexpr int kFirstFieldX = kDialogX + 17 + 99, kFirstFieldY = kDialogY + 66 + 11;
 constexpr int kSecondFieldX = kDialogX + 17 + 99, kSecondFieldY = kDialogY + 115 + 11;
 constexpr int kDialogOkX = kDialogX + 26 + 32, kDialogOkY = kDialogY + 143 + 16;
-// The selection window: the list's rows, the button that shows the list,
-// the begin button.
-constexpr int kRowsX = 58, kRowsY = 122, kRowsWidth = 314, kRowHeight = 25, kRows = 18;
+// The selection window: the list's rows (below the sort buttons' lower
+// edge, which reaches into the first), the button that shows the list, the
+// begin button.
+constexpr int kRowsX = 58, kRowsY = 125, kRowsWidth = 314, kRowsHeight = 25 * 18 - 3;
 constexpr int kShowListX = 414 + 100, kShowListY = 81 + 10;
 constexpr int kBeginX = 414, kBeginY = 535, kBeginWidth = 166, kBeginHeight = 40;
 
@@ -63,11 +64,24 @@ bool networkMachine::openMultiplayerMenu() {
   return true;
 }
 
-std::vector<uint32_t> networkMachine::menuFrame() { return game_.pixels(kMenuX, kMenuY, kMenuWidth, kMenuHeight); }
+void networkMachine::parkPointer() {
+  if (parked_) return;
+  // A click's press and release are taken where the pointer is when the
+  // program reads them: it stays until a busy program has.
+  settle(800);
+  game_.movePointer(799, 599);
+  settle(300);
+  parked_ = true;
+}
+
+std::vector<uint32_t> networkMachine::menuFrame() {
+  parkPointer();
+  return game_.pixels(kMenuX, kMenuY, kMenuWidth, kMenuHeight);
+}
 
 bool networkMachine::chooseTcp() {
   const std::vector<uint32_t> before = menuFrame();
-  game_.click(kTcpX, kTcpY);
+  click(kTcpX, kTcpY);
   const bool changed = game_.waitFor([&] { return menuFrame() != before; }, 20, 50);
   settle(600);
   return changed;
@@ -75,30 +89,30 @@ bool networkMachine::chooseTcp() {
 
 bool networkMachine::host(const std::string& password) {
   const std::vector<uint32_t> menu = menuFrame();
-  game_.click(kHostX, kHostY);
+  click(kHostX, kHostY);
   if (!game_.waitFor([&] { return menuFrame() != menu; }, 20, 50)) return false;
   settle(600);
-  game_.click(kFirstFieldX, kFirstFieldY);
+  click(kFirstFieldX, kFirstFieldY);
   settle(200);
   typeText(password);
   settle(300);
-  game_.click(kDialogOkX, kDialogOkY);
+  click(kDialogOkX, kDialogOkY);
   return true;
 }
 
 bool networkMachine::join(const std::string& hostAddress, const std::string& password) {
   const std::vector<uint32_t> menu = menuFrame();
-  game_.click(kJoinX, kJoinY);
+  click(kJoinX, kJoinY);
   if (!game_.waitFor([&] { return menuFrame() != menu; }, 20, 50)) return false;
   settle(600);
-  game_.click(kFirstFieldX, kFirstFieldY);
+  click(kFirstFieldX, kFirstFieldY);
   settle(200);
   typeText(hostAddress);
-  game_.click(kSecondFieldX, kSecondFieldY);
+  click(kSecondFieldX, kSecondFieldY);
   settle(200);
   typeText(password);
   settle(300);
-  game_.click(kDialogOkX, kDialogOkY);
+  click(kDialogOkX, kDialogOkY);
   return true;
 }
 
@@ -118,16 +132,22 @@ bool networkMachine::inLobby() {
 }
 
 std::vector<uint32_t> networkMachine::listRows() {
-  return game_.pixels(kRowsX, kRowsY, kRowsWidth, kRowHeight * kRows);
+  parkPointer();
+  return game_.pixels(kRowsX, kRowsY, kRowsWidth, kRowsHeight);
 }
 
 std::vector<uint32_t> networkMachine::beginButton() {
   return game_.pixels(kBeginX, kBeginY, kBeginWidth, kBeginHeight);
 }
 
-void networkMachine::clickShowList() { game_.click(kShowListX, kShowListY); }
+void networkMachine::click(int x, int y) {
+  game_.click(x, y);
+  parked_ = false;
+}
 
-void networkMachine::clickBegin() { game_.click(kBeginX + kBeginWidth / 2, kBeginY + kBeginHeight / 2); }
+void networkMachine::clickShowList() { click(kShowListX, kShowListY); }
+
+void networkMachine::clickBegin() { click(kBeginX + kBeginWidth / 2, kBeginY + kBeginHeight / 2); }
 
 std::vector<uint8_t> networkMachine::base() {
   const std::string path = game_.home() + "/.zanthe/valdremoor/data/orig.dat";

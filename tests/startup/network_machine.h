@@ -27,12 +27,17 @@ class networkMachine {
   playedGame& game() { return game_; }
   const std::string& address() const { return address_; }
   bool hasXServer() const { return game_.hasXServer(); }
-  bool start(int timeoutSeconds) { return game_.start(timeoutSeconds); }
+  // Three programs starting side by side take longer than one to show.
+  bool start(int timeoutSeconds) { return game_.start(timeoutSeconds, 90); }
 
   // From the main menu to the game types ("n"), then "m": true once the
   // multiplayer menu is up and has settled.
   bool openMultiplayerMenu();
-  // The multiplayer menu's frame (or whatever covers it) as it shows.
+  // The pointer (which the program draws itself) moved to the screen's
+  // bottom right corner, out of whatever a test compares.
+  void parkPointer();
+  // The multiplayer menu's frame (or whatever covers it) as it shows, the
+  // pointer parked.
   std::vector<uint32_t> menuFrame();
   // The menu's TCP/IP button: true once the host and join buttons replace
   // the first pair.
@@ -47,7 +52,7 @@ class networkMachine {
   // The selection window is up as the lobby (its start button's place
   // holds the begin button's picture, drawn or greyed).
   bool inLobby();
-  // The lobby's list panel: its rows, as they show.
+  // The lobby's list panel: its rows, as they show (the pointer parked).
   std::vector<uint32_t> listRows();
   // The begin button's picture.
   std::vector<uint32_t> beginButton();
@@ -66,6 +71,9 @@ class networkMachine {
   playedGame game_;
   // The screen's top left corner, which the selection window covers.
   std::vector<uint32_t> corner();
+  // A click at a point of the window; the pointer stays there.
+  void click(int x, int y);
+  bool parked_ = false;
   std::vector<uint32_t> menusCorner_;
   std::vector<uint32_t> lobbyLook_;
 };

@@ -38,7 +38,7 @@ playedGame::~playedGame() {
 
 std::string playedGame::savedGames() const { return home_.path() + "/.zanthe/valdremoor/games/"; }
 
-bool playedGame::start(int timeoutSeconds) {
+bool playedGame::start(int timeoutSeconds, int windowSeconds) {
   if (!hasXServer() || !watcher_.ok() || program_.joinable()) return false;
   options_.setEnv["HOME"] = home_.path();
   options_.setEnv["VALDREMOOR_DATA"] = data_;
@@ -56,7 +56,7 @@ bool playedGame::start(int timeoutSeconds) {
   // The program may put a new window in place of its first one at any
   // time: a window gone before its process was read is waited for again.
   auto live = [&](unsigned long w) { return watcher_.isViewable(w); };
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(windowSeconds);
   while (pid_ <= 0 && !ended_ && std::chrono::steady_clock::now() < deadline) {
     const unsigned long seen = watcher_.waitForWindow("Valdremoor", 1000, live);
     if (seen == 0) continue;

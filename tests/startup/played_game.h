@@ -40,9 +40,9 @@ class playedGame {
   std::string savedGames() const;
 
   // Starts the program with "--nocdrom --nosound", given timeoutSeconds in
-  // all, and waits up to 30 seconds for its window and the process that
+  // all, and waits up to windowSeconds for its window and the process that
   // owns it. False when no window came.
-  bool start(int timeoutSeconds);
+  bool start(int timeoutSeconds, int windowSeconds = 30);
   // The program has ended.
   bool ended() const { return ended_; }
   // The process that owns the window, 0 when unknown.
