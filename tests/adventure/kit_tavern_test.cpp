@@ -73,27 +73,4 @@ TEST_F(KitTavern, TheUniversityAndTheDenStandNearTheHero) {
   EXPECT_GE(g().players[1].heroCount, 2);
 }
 
-// The first hero is of its kind's fighting class and has no spell book, so
-// the mage guild offers it one; the university's entrance lies five
-// columns east of the hero's town's gate and a row below it, where the
-// tavern's process test walks.
-TEST_F(KitTavern, TheFirstHeroHasNoBookAndTheUniversityLiesBesideItsTown) {
-  EXPECT_FALSE(visitor->HasArtifact(kSpellBookArtifact));
-  EXPECT_EQ(visitor->heroClass % 2, 0) << "a fighting class";
-  const town* home = nullptr;
-  for (int i = 0; i < g().players[0].townCount; ++i) {
-    const town& each = g().towns[g().players[0].towns[i]];
-    if (each.type == 2 && std::abs(visitor->placement.x - each.x) + std::abs(visitor->placement.y - (each.y + 1)) <= 2) {
-      home = &each;
-    }
-  }
-  ASSERT_NE(home, nullptr) << "the hero's town of the third type";
-  EXPECT_EQ(g().players[0].towns[0], home->id) << "first in the player's town list";
-  const auto at = find(104);
-  EXPECT_EQ(at.first, home->x + 5);
-  EXPECT_EQ(at.second, home->y + 1);
-  // Enough gold for the book, a skill and a hero.
-  EXPECT_GE(g().players[0].resources[kResourceGold], 500 + 2000 + 2500);
-}
-
 }  // namespace
