@@ -192,12 +192,18 @@ class ThreeHearths : public testing::Test {
     if (quick) {
       EXPECT_FALSE(machines[kRed]->Saw("battle ")) << "fought on blue's machine alone";
     }
-    machines[kRed]->Command("mark");
-    ASSERT_FALSE(machines[kBlue]->WaitFor("marker ").empty());
-    for (const auto& [id, entry] : heroes(kBlue)) {
-      EXPECT_FALSE(entry.first == kBlue && entry.second.x == blueHero.x && entry.second.y == blueHero.y)
-          << "blue's beaten hero is gone on blue's machine too";
+    // Blue's machine may still be closing its side of the battle when red's
+    // marker arrives: ask again until its map has taken the beaten hero off.
+    bool gone = false;
+    for (int attempt = 0; attempt < 20 && !gone; ++attempt) {
+      machines[kRed]->Command("mark");
+      ASSERT_FALSE(machines[kBlue]->WaitFor("marker ").empty());
+      gone = true;
+      for (const auto& [id, entry] : heroes(kBlue)) {
+        if (entry.first == kBlue && entry.second.x == blueHero.x && entry.second.y == blueHero.y) gone = false;
+      }
     }
+    EXPECT_TRUE(gone) << "blue's beaten hero is gone on blue's machine too";
 
     // On to blue's town behind, its visiting hero beaten on the way in:
     // taken, and blue, left with nothing, has lost. The town is no victory
