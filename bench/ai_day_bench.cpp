@@ -9,6 +9,7 @@
 // a second, within 200 searches.
 #include "bench/dummy_display_main.h"
 #include "bench/kit_game.h"
+#include "bench/kit_turn_world.h"
 #include "game/adventure/adv_manager.h"
 #include "game/pathfind/path_finder.h"
 #include "game/ai/stand_ins.h"
@@ -55,50 +56,16 @@ std::unique_ptr<game> freshGame() {
   return made;
 }
 
-// What a turn needs beside the game: the back buffer, the adventure
-// manager (never opened: the moves are hidden), the path finder and the
-// computer player, made once for the run.
-struct turnWorld {
-  std::unique_ptr<advManager> manager;
-  pathFinder finder;
-  adventure_testing::PathFinderStepCosts stepCosts;
-  aiPlayer ai;
-  bool ready = false;
-};
-
-turnWorld& setUp() {
-  static turnWorld w;
-  static const bool once = [] {
-    static HeldSprites held;
-    if (!PrepareKitRun("ai_day_bench", held, freshGame)) return false;
-    gWindowManager = new heroWindowManager;
-    gWindowManager->backBuffer = new Bitmap16Bit(800, 600);
-    gLocalPlayerBit = 1 << kHuman;
-    gPreferences.hideOtherMoves = 1;
-    w.manager = std::make_unique<advManager>();
-    gAdvManager = w.manager.get();
-    gPathFinder = &w.finder;
-    SetGameEvents(&w.stepCosts);
-    gAIPlayer = &w.ai;
-    ConnectComputerPlayer();
-    w.ready = true;
-    return true;
-  }();
+kitTurnWorld& setUp() {
+  static kitTurnWorld w;
+  static const bool once = PrepareKitTurnWorld(w, "ai_day_bench", freshGame, 1 << kHuman, true);
   (void)once;
   return w;
 }
 
 template <typename Operation>
 void onFreshGames(benchmark::State& state, Operation operation) {
-  turnWorld& w = setUp();
-  RunOnFreshGames(
-      state, w.ready,
-      [&w] {
-        std::unique_ptr<game> made = freshGame();
-        if (made) w.manager->mapData = &made->map;
-        return made;
-      },
-      operation);
+  RunOnFreshKitGames(state, setUp(), freshGame, operation);
 }
 
 // The seven computer colours' turns; the heroes they had.

@@ -6,6 +6,7 @@
 // 100 ms and within 20 searches.
 #include "bench/dummy_display_main.h"
 #include "bench/kit_game.h"
+#include "bench/kit_turn_world.h"
 #include "game/adventure/adv_manager.h"
 #include "game/ai/stand_ins.h"
 #include "game/ai/ai_player.h"
@@ -49,50 +50,16 @@ std::unique_ptr<game> freshGame() {
   return made;
 }
 
-// What a turn needs beside the game: the back buffer, the adventure
-// manager (never opened: the moves are hidden), the path finder and the
-// computer player, made once for the run.
-struct turnWorld {
-  std::unique_ptr<advManager> manager;
-  pathFinder finder;
-  adventure_testing::PathFinderStepCosts stepCosts;
-  aiPlayer ai;
-  bool ready = false;
-};
-
-turnWorld& setUp() {
-  static turnWorld w;
-  static const bool once = [] {
-    static HeldSprites held;
-    if (!PrepareKitRun("ai_turn_bench", held, freshGame)) return false;
-    gWindowManager = new heroWindowManager;
-    gWindowManager->backBuffer = new Bitmap16Bit(800, 600);
-    gLocalPlayerBit = 1 << 7;
-    gPreferences.hideOtherMoves = 1;
-    w.manager = std::make_unique<advManager>();
-    gAdvManager = w.manager.get();
-    gPathFinder = &w.finder;
-    SetGameEvents(&w.stepCosts);
-    gAIPlayer = &w.ai;
-    ConnectComputerPlayer();
-    w.ready = true;
-    return true;
-  }();
+kitTurnWorld& setUp() {
+  static kitTurnWorld w;
+  static const bool once = PrepareKitTurnWorld(w, "ai_turn_bench", freshGame, 1 << 7, true);
   (void)once;
   return w;
 }
 
 template <typename Operation>
 void onFreshGames(benchmark::State& state, Operation operation) {
-  turnWorld& w = setUp();
-  RunOnFreshGames(
-      state, w.ready,
-      [&w] {
-        std::unique_ptr<game> made = freshGame();
-        if (made) w.manager->mapData = &made->map;
-        return made;
-      },
-      operation);
+  RunOnFreshKitGames(state, setUp(), freshGame, operation);
 }
 
 void BM_ComputerTurn(benchmark::State& state) {

@@ -6,6 +6,7 @@
 // searches.
 #include "bench/dummy_display_main.h"
 #include "bench/kit_game.h"
+#include "bench/kit_turn_world.h"
 #include "game/adventure/adv_manager.h"
 #include "game/ai/kingdom_planning.h"
 #include "game/ai/town_threats.h"
@@ -47,44 +48,16 @@ std::unique_ptr<game> freshGame() {
   return made;
 }
 
-struct kingdomWorld {
-  std::unique_ptr<advManager> manager;
-  pathFinder finder;
-  adventure_testing::PathFinderStepCosts stepCosts;
-  bool ready = false;
-};
-
-kingdomWorld& setUp() {
-  static kingdomWorld w;
-  static const bool once = [] {
-    static HeldSprites held;
-    if (!PrepareKitRun("kingdom_bench", held, freshGame)) return false;
-    gWindowManager = new heroWindowManager;
-    gWindowManager->backBuffer = new Bitmap16Bit(800, 600);
-    gLocalPlayerBit = 1 << 7;
-    gPreferences.hideOtherMoves = 1;
-    w.manager = std::make_unique<advManager>();
-    gAdvManager = w.manager.get();
-    gPathFinder = &w.finder;
-    SetGameEvents(&w.stepCosts);
-    w.ready = true;
-    return true;
-  }();
+kitTurnWorld& setUp() {
+  static kitTurnWorld w;
+  static const bool once = PrepareKitTurnWorld(w, "kingdom_bench", freshGame, 1 << 7, false);
   (void)once;
   return w;
 }
 
 template <typename Operation>
 void onFreshGames(benchmark::State& state, Operation operation) {
-  kingdomWorld& w = setUp();
-  RunOnFreshGames(
-      state, w.ready,
-      [&w] {
-        std::unique_ptr<game> made = freshGame();
-        if (made) w.manager->mapData = &made->map;
-        return made;
-      },
-      operation);
+  RunOnFreshKitGames(state, setUp(), freshGame, operation);
 }
 
 void BM_KingdomStartAndEndOfTurn(benchmark::State& state) {

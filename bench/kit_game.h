@@ -71,6 +71,8 @@ bool PrepareKitRun(const char* homePattern, HeldSprites& held, SetUp setUp) {
   std::unique_ptr<game> first = setUp();
   if (!first) return false;
   held.HoldTemplatesOf(*first);
+  // The set-up game goes with this call: nothing may reach it after.
+  if (gGame == first.get()) gGame = nullptr;
   return true;
 }
 
