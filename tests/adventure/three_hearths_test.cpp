@@ -154,6 +154,17 @@ class ThreeHearths : public testing::Test {
     return found;
   }
 
+  // Red's hero walks onto blue's hero nearest it (as red sees the map):
+  // the battle line blue's machine writes, empty when blue has no hero on
+  // the map.
+  std::vector<std::string> redAttacksBluesHero(const Sights& seen, Place& blueHero) {
+    blueHero = nearestHeroOf(heroes(kRed), kBlue, seen.hero);
+    EXPECT_GE(blueHero.x, 0) << "blue's hero on the map";
+    if (blueHero.x < 0) return {};
+    machines[kRed]->Command("walk " + std::to_string(blueHero.x) + " " + std::to_string(blueHero.y));
+    return Words(machines[kBlue]->WaitFor("battle ", 120000));
+  }
+
   // The game with every machine's quick-combat choice: three turns of the
   // first day, tan killed in its turn and played on as a computer by
   // blue's machine, red's attack on blue's hero, and blue's town taken.
@@ -177,10 +188,8 @@ class ThreeHearths : public testing::Test {
 
     // Red's hero attacks blue's, two steps away.
     const Sights seen = where(kRed);
-    const Place blueHero = nearestHeroOf(heroes(kRed), kBlue, seen.hero);
-    ASSERT_GE(blueHero.x, 0) << "blue's hero on the map";
-    machines[kRed]->Command("walk " + std::to_string(blueHero.x) + " " + std::to_string(blueHero.y));
-    const std::vector<std::string> onBlue = Words(machines[kBlue]->WaitFor("battle ", 120000));
+    Place blueHero;
+    const std::vector<std::string> onBlue = redAttacksBluesHero(seen, blueHero);
     ASSERT_EQ(onBlue.size(), 5u) << machines[kBlue]->ErrorOutput();
     EXPECT_EQ(onBlue[1], "0") << "the strong attacker wins";
     EXPECT_EQ(onBlue[4], quick ? "hidden" : "shown");
@@ -271,11 +280,8 @@ TEST_F(ThreeHearths, AHumansHeroOnAutomaticCastsAndBothMachinesRecordTheBattleAl
   }
   play({kRed, kBlue, kTan}, 0);
   turnBegins(kRed, 1, {kRed, kBlue, kTan});
-  const Sights seen = where(kRed);
-  const Place blueHero = nearestHeroOf(heroes(kRed), kBlue, seen.hero);
-  ASSERT_GE(blueHero.x, 0) << "blue's hero on the map";
-  machines[kRed]->Command("walk " + std::to_string(blueHero.x) + " " + std::to_string(blueHero.y));
-  const std::vector<std::string> onBlue = Words(machines[kBlue]->WaitFor("battle ", 120000));
+  Place blueHero;
+  const std::vector<std::string> onBlue = redAttacksBluesHero(where(kRed), blueHero);
   ASSERT_EQ(onBlue.size(), 5u) << machines[kBlue]->ErrorOutput();
   EXPECT_EQ(onBlue[4], "shown");
   EXPECT_EQ(Words(machines[kRed]->WaitFor("battle ", 120000)), onBlue)
