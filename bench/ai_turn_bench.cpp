@@ -36,19 +36,7 @@ constexpr int kPlayer = 0;
 constexpr double kTurnGoalMs = 100;
 constexpr double kSearchGoal = 20;
 
-// A new game of the scenario with every colour a computer, the first
-// colour's turn on.
-std::unique_ptr<game> freshGame() {
-  std::unique_ptr<game> made = NewKitGameObject(2);
-  made->players[0].human = 0;
-  made->players[0].playsHere = 0;
-  SeedRandom(1);
-  if (!made->SetupNewGame(kMapName, nullptr)) return nullptr;
-  gCurrentPlayerIndex = kPlayer;
-  gCurrentPlayer = &made->players[kPlayer];
-  gCurrentPlayerBit = 1 << kPlayer;
-  return made;
-}
+std::unique_ptr<game> freshGame() { return NewComputerKitGame(kMapName, kPlayer); }
 
 kitTurnWorld& setUp() {
   static kitTurnWorld w;

@@ -36,17 +36,7 @@ constexpr int kPlayer = 0;
 constexpr double kKingdomGoalMs = 50;
 constexpr double kSearchGoal = 100;
 
-std::unique_ptr<game> freshGame() {
-  std::unique_ptr<game> made = NewKitGameObject(2);
-  made->players[0].human = 0;
-  made->players[0].playsHere = 0;
-  SeedRandom(1);
-  if (!made->SetupNewGame(kMapName, nullptr)) return nullptr;
-  gCurrentPlayerIndex = kPlayer;
-  gCurrentPlayer = &made->players[kPlayer];
-  gCurrentPlayerBit = 1 << kPlayer;
-  return made;
-}
+std::unique_ptr<game> freshGame() { return NewComputerKitGame(kMapName, kPlayer); }
 
 kitTurnWorld& setUp() {
   static kitTurnWorld w;

@@ -11,6 +11,7 @@
 #include "game/pathfind/path_finder.h"
 #include "game/resources/bitmap16.h"
 #include "game/shell/preferences.h"
+#include "game/shell/random.h"
 #include "game/state/game_events.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/window_manager.h"
@@ -20,6 +21,20 @@
 
 #include <functional>
 #include <memory>
+
+// A new game of the kit map with every colour a computer, the colour's
+// turn on.
+inline std::unique_ptr<game> NewComputerKitGame(const char* mapName, int colour) {
+  std::unique_ptr<game> made = NewKitGameObject(2);
+  made->players[0].human = 0;
+  made->players[0].playsHere = 0;
+  SeedRandom(1);
+  if (!made->SetupNewGame(mapName, nullptr)) return nullptr;
+  gCurrentPlayerIndex = colour;
+  gCurrentPlayer = &made->players[colour];
+  gCurrentPlayerBit = 1 << colour;
+  return made;
+}
 
 struct kitTurnWorld {
   std::unique_ptr<advManager> manager;
