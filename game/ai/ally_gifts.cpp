@@ -28,8 +28,6 @@ constexpr int kTextGift = 359;
 constexpr int kTextRequestOne = 360;
 constexpr int kTextRequestMany = 361;
 
-int32_t held(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
-
 const char* text(int index) {
   const char* found = GetGeneralText(index);
   return found ? found : "%s";
@@ -51,7 +49,7 @@ int32_t transfer(player& from, player& to, int resource, int32_t amount) {
   amount = std::min(amount, from.resources[resource]);
   if (amount <= 0) return 0;
   from.resources[resource] -= amount;
-  to.resources[resource] = held(int64_t{to.resources[resource]} + amount);
+  to.resources[resource] = AIHeld32(int64_t{to.resources[resource]} + amount);
   return amount;
 }
 
@@ -73,7 +71,7 @@ void AIGiftOffer(const aiKingdom& giver, int receiver, int32_t offer[kResourceCo
   for (int r = 0; r < kResourceCount; ++r) {
     int64_t amount = int64_t{giver.available[r]} - giver.wanted[r];
     if (amount <= 0) {
-      offer[r] = held(amount);
+      offer[r] = AIHeld32(amount);
       continue;
     }
     const int64_t half = (int64_t{from.resources[r]} - to.resources[r]) / 2;
@@ -82,7 +80,7 @@ void AIGiftOffer(const aiKingdom& giver, int receiver, int32_t offer[kResourceCo
     amount -= giver.reserve[r];
     if (amount < (r == kGold ? kSmallestGoldGift : kSmallestMaterialGift)) amount = 0;
     if (amount < int64_t{kReceiverShareFactor} * to.resources[r]) amount = 0;
-    offer[r] = held(std::max<int64_t>(amount, 0));
+    offer[r] = AIHeld32(std::max<int64_t>(amount, 0));
   }
 }
 

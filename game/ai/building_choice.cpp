@@ -22,8 +22,6 @@ constexpr int kTopCreatureLevel = 6;
 constexpr int kHeroClassNine = 9;
 constexpr int kPriorityScale = 1000;
 
-int32_t held(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
-
 bool threatened(town& t) { return AIThreatCounter(t) != 0; }
 
 bool lateInWeek() { return gGame->day > 4; }
@@ -53,7 +51,7 @@ int creatureValue(int creature) {
 void addCreatureCost(aiBuildingCosts extraCost, int creature, int64_t count) {
   int32_t unit[kResourceCount] = {};
   GetCreatureCost(creature, unit);
-  for (int r = 0; r < kResourceCount; ++r) extraCost[r] = held(extraCost[r] + count * unit[r]);
+  for (int r = 0; r < kResourceCount; ++r) extraCost[r] = AIHeld32(extraCost[r] + count * unit[r]);
 }
 
 int32_t townTypeValue(town& t, int building) {
@@ -62,9 +60,9 @@ int32_t townTypeValue(town& t, int building) {
     case 1:
       if (building == kBuildingSpecial3) {
         if (gGame->day != 7 || !owner) return 0;
-        return held(static_cast<int64_t>(std::trunc(owner->resources[kGold] * goldWeight(t) / 10)));
+        return AIHeld32(static_cast<int64_t>(std::trunc(owner->resources[kGold] * goldWeight(t) / 10)));
       }
-      if (building == kBuildingSpecial) return owner ? held(2 * int64_t{owner->income.planning.meanMaterialWeight}) : 0;
+      if (building == kBuildingSpecial) return owner ? AIHeld32(2 * int64_t{owner->income.planning.meanMaterialWeight}) : 0;
       return 0;
     case 2:
       return building == kBuildingSpecial2 ? 100 : 0;
@@ -100,7 +98,7 @@ int32_t AIWeeklyGrowthValue(int playerIndex) {
       if (growth > 0) sum += int64_t{growth} * creatureValue(t.GetDwellingCreature(d));
     }
   });
-  return held(sum);
+  return AIHeld32(sum);
 }
 
 void AIMarkCreaturesToSkip(const player& p, aiSkipList& skip) {
@@ -150,7 +148,7 @@ int32_t AIFortValue(town& t, aiBuildingCosts extraCost) {
       addCreatureCost(extraCost, creature, 1);
     }
   }
-  return held(value);
+  return AIHeld32(value);
 }
 
 int32_t AIHallValue(town& t, int building) {
@@ -158,14 +156,14 @@ int32_t AIHallValue(town& t, int building) {
   const double k = building <= kBuildingTownHall ? 3500 : building == kBuildingCityHall ? 7000 : 14000;
   const victoryCondition& victory = gGame->header.victory;
   const double bonus = victoryAt(t) && building >= kBuildingTownHall + victory.hallLevel ? kVictoryBonus : 0;
-  return held(static_cast<int64_t>(std::trunc(goldWeight(t) * k + bonus)));
+  return AIHeld32(static_cast<int64_t>(std::trunc(goldWeight(t) * k + bonus)));
 }
 
 int32_t AIResourceBuildingValue(town& t) {
   if (threatened(t)) return -1;
   const player* owner = ownerOf(t);
   if (!owner) return 0;
-  return held(7 * int64_t{owner->ValueOfResources(t.GetFactionInfo())});
+  return AIHeld32(7 * int64_t{owner->ValueOfResources(t.GetFactionInfo())});
 }
 
 int32_t AIGrowthBuildingValue(town& t, int building, const aiSkipList& skip, aiBuildingCosts extraCost) {
@@ -173,7 +171,7 @@ int32_t AIGrowthBuildingValue(town& t, int building, const aiSkipList& skip, aiB
   const hordeEntry* entry = t.GetGrowthBuildingInfo(building);
   if (!entry || entry->creature < 0 || skipped(skip, entry->creature)) return -1;
   addCreatureCost(extraCost, entry->creature, entry->bonus);
-  return held(int64_t{entry->bonus} * creatureValue(entry->creature));
+  return AIHeld32(int64_t{entry->bonus} * creatureValue(entry->creature));
 }
 
 int32_t AIGrowthUpgradeValue(town& t, int building, const aiSkipList& skip, aiBuildingCosts extraCost) {
@@ -191,7 +189,7 @@ int32_t AIDwellingValue(town& t, int slot, const aiSkipList& skip, aiBuildingCos
   int64_t count = traits->growth;
   if (lateInWeek()) count = 2 * int64_t{traits->growth} + t.GetFortGrowthBonus(creature);
   addCreatureCost(extraCost, creature, count);
-  return held(count * traits->aiValue);
+  return AIHeld32(count * traits->aiValue);
 }
 
 int32_t AIDwellingUpgradeValue(town& t, int slot, aiBuildingCosts extraCost) {
@@ -204,8 +202,8 @@ int32_t AIDwellingUpgradeValue(town& t, int slot, aiBuildingCosts extraCost) {
   int32_t basicCost[kResourceCount] = {}, upgradedCost[kResourceCount] = {};
   GetCreatureCost(basic, basicCost);
   GetCreatureCost(upgraded, upgradedCost);
-  for (int r = 0; r < kResourceCount; ++r) extraCost[r] = held(extraCost[r] + count * (upgradedCost[r] - basicCost[r]));
-  return held(count * (creatureValue(upgraded) - creatureValue(basic)));
+  for (int r = 0; r < kResourceCount; ++r) extraCost[r] = AIHeld32(extraCost[r] + count * (upgradedCost[r] - basicCost[r]));
+  return AIHeld32(count * (creatureValue(upgraded) - creatureValue(basic)));
 }
 
 int32_t AIBuildingValue(town& t, int building, const aiSkipList& skip, aiBuildingCosts extraCost) {
@@ -258,14 +256,14 @@ void AIAddChainCost(const town& t, aiBuildingCosts extraCost, uint64_t chain) {
   for (int b = 0; b < kBuildingCount; ++b) {
     if (!(chain & BuildingBit(b))) continue;
     const resourceAmounts& cost = t.GetBuildingCost(b);
-    for (int r = 0; r < kResourceCount; ++r) extraCost[r] = held(int64_t{extraCost[r]} + cost[r]);
+    for (int r = 0; r < kResourceCount; ++r) extraCost[r] = AIHeld32(int64_t{extraCost[r]} + cost[r]);
   }
 }
 
 int32_t AIWeightedCost(const aiKingdom& kingdom, const aiBuildingCosts cost) {
   double sum = 0;
   for (int r = 0; r < kResourceCount; ++r) sum = std::trunc(sum + cost[r] * kingdom.resourceWeight[r]);
-  return held(static_cast<int64_t>(std::clamp(sum, double{INT32_MIN}, double{INT32_MAX})));
+  return AIHeld32(static_cast<int64_t>(std::clamp(sum, double{INT32_MIN}, double{INT32_MAX})));
 }
 
 int32_t AIBuildingPriority(aiKingdom& kingdom, int32_t value, const aiBuildingCosts cost) {
@@ -285,12 +283,12 @@ int32_t AIBuildingPriority(aiKingdom& kingdom, int32_t value, const aiBuildingCo
   const int32_t weighted = AIWeightedCost(kingdom, cost);
   // A chain that costs nothing would divide by zero.
   if (weighted == 0) return 0;
-  return held(int64_t{value} * kPriorityScale / weighted);
+  return AIHeld32(int64_t{value} * kPriorityScale / weighted);
 }
 
 void AIAddChainPriority(int32_t priorities[], int32_t priority, uint64_t chain) {
   for (int b = 0; b < kBuildingCount; ++b) {
-    if (chain & BuildingBit(b)) priorities[b] = held(int64_t{priorities[b]} + priority);
+    if (chain & BuildingBit(b)) priorities[b] = AIHeld32(int64_t{priorities[b]} + priority);
   }
 }
 

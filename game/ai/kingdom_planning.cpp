@@ -30,7 +30,6 @@ std::array<aiKingdom, kPlayerCount> gAIKingdoms = [] {
 
 namespace {
 
-constexpr int kGold = 6;
 constexpr int kMaterials = 6;
 // The mean material weight sums the six materials' weights but divides by
 // five: the weights 250, 500, 250, 500, 500, 500 give 500, which is what the

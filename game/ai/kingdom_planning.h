@@ -9,6 +9,7 @@
 #include "game/state/map_point.h"
 #include "game/state/owned_objects.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -33,6 +34,12 @@ void AINumberKingdoms();
 float AIMarketFactor(int marketplaces);
 // The exploration value of one object type (0 outside 0-164).
 int32_t AIExplorationValue(int objectType);
+
+// A sum worked in 64 bits, held to the int32 limits: the kingdom's sums of
+// resources and values never wrap.
+inline int32_t AIHeld32(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
 
 void AIKingdomStartTurn(aiKingdom& kingdom);
 void AIKingdomEndTurn(aiKingdom& kingdom);

@@ -21,8 +21,6 @@ bool validKingdom(const aiKingdom& kingdom) { return gGame && AIIsPlayerIndex(ki
 
 bool hasMarketplace(const town& t) { return (t.builtBuildings & BuildingBit(kBuildingMarketplace)) != 0; }
 
-int32_t held(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
-
 // A marketplace may be built for the trade: no shortfall of resource 0
 // (what it costs) and an income of it.
 bool mayBuildMarketplace(const player& p, const aiTradeBalance balance) {
@@ -48,13 +46,13 @@ bool AIPlanTradeBalance(aiKingdom& kingdom, const int32_t cost[kResourceCount], 
     int64_t b = int64_t{p.resources[r]} - int64_t{cost[r]} * units;
     if (b < 0 && cost[r] > 0) {
       shortfall = true;
-      balance[r] = held(b);
-      counts.push_back(held(p.resources[r] / cost[r] + 1));
+      balance[r] = AIHeld32(b);
+      counts.push_back(AIHeld32(p.resources[r] / cost[r] + 1));
       continue;
     }
     b -= std::max(kingdom.reserve[r], kAITradeKeep);
     b = std::min<int64_t>(b, int64_t{kingdom.available[r]} - kingdom.wanted[r]);
-    balance[r] = b > 0 ? held(b) : 0;
+    balance[r] = b > 0 ? AIHeld32(b) : 0;
     surplus = surplus || b > 0;
   }
   if (!shortfall || !surplus) return false;
@@ -113,7 +111,7 @@ bool AIPlanMarketPurchase(aiKingdom& kingdom, const int32_t cost[kResourceCount]
   for (int r = 0; r < kResourceCount; ++r) {
     if (balance[r] >= 0) continue;
     const int64_t b = balance[r] + (all - units) * cost[r];
-    balance[r] = b > 0 ? 0 : held(b);
+    balance[r] = b > 0 ? 0 : AIHeld32(b);
   }
   return true;
 }
@@ -148,11 +146,11 @@ void AIExecuteMarketTrades(aiKingdom& kingdom, aiTradeBalance balance) {
       // The purse is checked: a surplus never sells more than is in hand.
       const int64_t sell = std::min(AISaleForShortfall(rate, -int64_t{balance[t]}, balance[s]), int64_t{p.resources[s]});
       if (sell <= 0) continue;
-      balance[s] = held(balance[s] - sell);
-      p.resources[s] = held(p.resources[s] - sell);
+      balance[s] = AIHeld32(balance[s] - sell);
+      p.resources[s] = AIHeld32(p.resources[s] - sell);
       const int64_t got = static_cast<int64_t>(std::trunc(sell / rate));
-      balance[t] = held(std::min<int64_t>(balance[t] + got, 0));
-      p.resources[t] = held(int64_t{p.resources[t]} + got);
+      balance[t] = AIHeld32(std::min<int64_t>(balance[t] + got, 0));
+      p.resources[t] = AIHeld32(int64_t{p.resources[t]} + got);
     }
   }
   AIComputeResourceWeights(kingdom);
