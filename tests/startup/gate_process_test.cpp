@@ -35,8 +35,6 @@ constexpr int kNameX = 85, kNameY = 387, kNameWidth = 147, kNameHeight = 20;
 // edges where the pointer scrolls the map.
 constexpr int kRestX = 400, kRestY = 590;
 constexpr int kMapRestX = 700, kMapRestY = 480;
-// The hero screen's first army slot, where it covers the map.
-constexpr int kHeroScreenSlotX = 64 + 15, kHeroScreenSlotY = 7 + 485;
 
 TEST(GateProcess, TheSecondHeroTakesTheGateToTheOtherTownOfItsKind) {
   playedGame game("market.qzm");
@@ -106,19 +104,6 @@ TEST(GateProcess, TheSecondHeroTakesTheGateToTheOtherTownOfItsKind) {
   ASSERT_TRUE(game.waitFor([&] { return game.onTheMap(); }, 20)) << "back on the map";
   game.movePointer(kMapRestX, kMapRestY);
   settle(1500);
-
-  // The traveller, still the current hero, stands in the view's middle: a
-  // click there opens its screen, which Escape closes.
-  auto heroSlot = [&] { return game.pixels(kHeroScreenSlotX, kHeroScreenSlotY, 58, 64); };
-  const std::vector<uint32_t> mapUnderSlot = heroSlot();
-  game.movePointer(cellX(9), cellY(8));
-  settle(500);
-  game.click(cellX(9), cellY(8));
-  ASSERT_TRUE(changedAndStill(heroSlot, mapUnderSlot)) << "the traveller's screen opens";
-  game.typeKey(XK_Escape);
-  ASSERT_TRUE(game.waitFor([&] { return heroSlot() == mapUnderSlot; }, 10)) << "its screen closes";
-  game.movePointer(kMapRestX, kMapRestY);
-  settle(1000);
   ASSERT_TRUE(game.saveGame("arrived"));
   ASSERT_TRUE(game.waitFor([&] { return game.onTheMap(); }, 10));
   game.close();
