@@ -9,7 +9,7 @@
 #include "game/ai/ai_towns.h"
 #include "game/ai/ally_gifts.h"
 #include "game/ai/building_choice.h"
-#include "game/ai/stand_ins.h"
+#include "game/ai/tavern_hiring.h"
 #include "game/ai/town_threats.h"
 #include "game/heroes/creature_table.h"
 #include "game/resources/text_tables.h"
@@ -137,7 +137,7 @@ void AIKingdomEndTurn(aiKingdom& kingdom) {
   }
   runThreatPasses(playerIndex);
   AIBuildInTowns(kingdom);
-  AIHireTavernHero(playerIndex);
+  AIHireTavernHero(kingdom);
   AIComputeResourceWeights(kingdom);
   if (hasMarketplace(p)) {
     // Computer allies first, then human ones, each in colour order.

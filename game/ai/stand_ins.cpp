@@ -1,6 +1,6 @@
 // The least forms of the computer player's services: what each answers
-// until its full rules are built. The kingdom buys no garrison and hires
-// nobody, and the enemy reach keeps nothing; objects are worth a pick-up's value or a lost
+// until its full rules are built. A hero is worth nothing more at one town
+// than at another, and the enemy reach keeps nothing; objects are worth a pick-up's value or a lost
 // fight; the destination is the best valued cell the search reached, and
 // the walk goes step by step through the adventure map's own moves.
 #include "game/ai/stand_ins.h"
@@ -9,6 +9,9 @@
 #include "game/ai/battle_valuation.h"
 #include "game/ai/hero_values.h"
 #include "game/ai/artifact_values.h"
+#include "game/ai/army_builder.h"
+#include "game/ai/kingdom_planning.h"
+#include "game/ai/town_visits.h"
 
 #include "game/ai/ai_adventure.h"
 #include "game/ai/ai_combat.h"
@@ -87,11 +90,9 @@ bool guardRefused(const hero& h, mapPoint at) {
 
 }  // namespace
 
-// --- The kingdom's purchases ---
+// --- The kingdom's hires ---
 
-void AIBuyTownGarrison(int, town&) {}
-
-void AIHireTavernHero(int) {}
+int32_t AIValueOfHeroAtTown(town&, hero&) { return 0; }
 
 // --- Hero, skill and artifact values ---
 
@@ -208,7 +209,12 @@ int AIArmyLossValue(const hero& h, armyGroup& army) {
 
 // --- Visits, meetings and armies ---
 
-void AIVisitTown(hero&, town&) {}
+void AIVisitTown(hero& h, town& t) {
+  if (h.movementLeft <= 0 || !AIIsPlayerIndex(h.owner) || t.owner != h.owner) return;
+  aiKingdom& plan = gAIKingdoms[h.owner];
+  AITownVisitPurchases(plan, h, t);
+  AIBuildMageGuildOnVisit(plan, h, t);
+}
 void AIVisitGarrison(hero&, int) {}
 void AIVisitArtifactMerchant(hero&, int) {}
 void AIVisitMachineFactory(hero&) {}
@@ -218,7 +224,6 @@ void AIHeroesMeet(hero&, hero&) {}
 void AIRecruitFromDwelling(hero&, int) {}
 void AIRecruitCreaturePool(hero&, int, int32_t*) {}
 void AIFitCreaturesIntoArmy(hero&, int, int) {}
-void AIMergeArmies(hero&, hero*, armyGroup*) {}
 
 // --- The computer player ---
 

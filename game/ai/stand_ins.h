@@ -1,6 +1,6 @@
 // The least forms of the computer player's services that the turn, visits
-// and battles ask for: the garrison bought and the tavern hero hired at the
-// kingdom's turn, object valuation, the destination
+// and battles ask for: a hero's worth at a town, object valuation, the
+// destination
 // search and the walk along the route, boats, and the visit and army
 // questions; and the computer player the game asks. Each answers what is
 // said beside it until its full rules are built.
@@ -23,11 +23,9 @@ inline constexpr int32_t kAILostFight = -1000000000;
 inline constexpr int32_t kAIPickUpValue = 1000;
 inline constexpr int32_t kAIUndefendedTownValue = 5000;
 
-// The army builder's garrison for a town in danger: buys nothing yet.
-void AIBuyTownGarrison(int playerIndex, town& t);
-// A hero hired from the tavern at the end of the kingdom's turn: nobody
-// yet.
-void AIHireTavernHero(int playerIndex);
+// What the hero is worth to its player at the town beyond its own worth:
+// nothing yet, so a hire goes where the hero costs least.
+int32_t AIValueOfHeroAtTown(town& t, hero& h);
 
 // The map survey (after a new game's set-up or a load) forgets the
 // objects whose visits gave nothing.
@@ -77,8 +75,9 @@ bool AIIsCreatureOfferWorth(const hero& h, const mapCell* cell, int type, int co
 // army.
 int AIArmyLossValue(const hero& h, armyGroup& army);
 
-// The computer hero's side of visits and meetings, and the arrangement of
-// its army before a battle: nothing yet.
+// The computer hero's side of visits and meetings: nothing yet, but for
+// the purchases and the mage guild of a hero with movement left in its
+// owner's town.
 void AIVisitTown(hero& h, town& t);
 void AIVisitGarrison(hero& h, int garrisonIndex);
 void AIVisitArtifactMerchant(hero& h, int merchantIndex);
@@ -89,7 +88,6 @@ void AIHeroesMeet(hero& h, hero& other);
 void AIRecruitFromDwelling(hero& h, int dwellingIndex);
 void AIRecruitCreaturePool(hero& h, int type, int32_t* count);
 void AIFitCreaturesIntoArmy(hero& h, int type, int count);
-void AIMergeArmies(hero& h, hero* opponent, armyGroup* opposingArmy);
 
 // The computer player the game asks: these services, the turn, the map
 // survey, and in battle the computer sides' stack actions, the towers'

@@ -7,13 +7,15 @@
 #include "game/ai/ai_game_state.h"
 #include "game/ai/ai_heroes.h"
 #include "game/ai/ai_towns.h"
+#include "game/ai/army_builder.h"
 #include "game/ai/battle_valuation.h"
-#include "game/ai/stand_ins.h"
 
 namespace {
 
 constexpr double kAttackerStrength = 1.25;
 constexpr double kDefenderStrength = 0.75;
+// A garrison's morale besides its own stacks.
+constexpr int kAIGarrisonMorale = 3;
 
 bool isEnemyOf(int other, int playerIndex) {
   return other != playerIndex && !gGame->AreAllies(other, playerIndex) && !gGame->eliminated[other];
@@ -64,7 +66,15 @@ void type_town_threat_checker::CheckHero(hero& enemy, pathFinder& finder) {
   });
 }
 
-void type_garrison_purchaser::OnThreat(town& t) { AIBuyTownGarrison(playerIndex_, t); }
+// The defenders are bought by fighting value alone, from the town's pools
+// and the purse in hand, trading at the marketplaces when short; stacks
+// they give up are lost.
+void type_garrison_purchaser::OnThreat(town& t) {
+  AIArmyBuilder builder = AIArmyBuilder::FromTownPools(playerIndex_, t);
+  builder.costPenalty = false;
+  AIBuyIntoArmy(builder, t.GetGarrisonArmy(), kAIGarrisonMorale, nullptr, gGame->players[playerIndex_].resources,
+                true);
+}
 
 bool AIHeroCanTakeTown(hero& h, town& t) {
   armyGroup attackers = h.army;

@@ -1075,6 +1075,7 @@ class MapBuilder {
     if (spec_.vaults) placeVaultObjects();
     if (spec_.shrines) placeShrinesObjects();
     if (spec_.warlords) placeWarlordArtifacts();
+    if (spec_.warlords) AddTwoWarlordsMines();
     // A hero held in a prison, and a hero drawn for the last player.
     if (scenarioObject* prison = placeSomewhere(kitTemplate(62, 0), 0)) {
       customHero(prison->hero, 40 + spec_.seed % 8);
@@ -1711,6 +1712,35 @@ class MapBuilder {
     }
   }
 
+  // "Two warlords": each main town starts with its first two dwellings and
+  // may build a marketplace; the second colour's has no tavern, so a hire
+  // there buys one first.
+  void AddTwoWarlordsTownBuildings(townSetup& town, int index) {
+    const int type = townTypeOf(index);
+    town.hasCustomBuildings = 1;
+    if (index != 0) town.builtBuildings = 0;
+    for (int dwelling : {kBuildingFirstDwelling, kBuildingFirstDwelling + 1}) {
+      town.builtBuildings |= 1ull << mapBitOf(type, dwelling);
+    }
+    if (index == 0) town.builtBuildings |= 1ull << mapBitOf(type, kBuildingTavern);
+    town.secondBuildingMask = 0;
+  }
+
+  // A mine of each resource, owned, a few steps from each warlord's town.
+  void AddTwoWarlordsMines() {
+    for (int player = 0; player < 2; ++player) {
+      const mapPoint gate = towns_[static_cast<size_t>(player)].entrance;
+      for (int resource = 0; resource < 7; ++resource) {
+        scenarioObject* mine = nullptr;
+        for (int radius : {6, 9, 12}) {
+          mine = placeSomewhere(kitTemplate(53, resource), 0, nullptr, gate.x(), gate.y(), radius);
+          if (mine) break;
+        }
+        if (mine) mine->owner = static_cast<uint8_t>(player);
+      }
+    }
+  }
+
   // A placed hero's patrol radius: none (the computer takes it anywhere),
   // or a few steps around where it stands. 0 keeps it where it stands.
   static constexpr uint8_t kRoamsFreely = 255;
@@ -2014,6 +2044,7 @@ class MapBuilder {
     } else {
       town.hasFort = static_cast<uint8_t>(index % 2);
     }
+    if (spec_.warlords && index < 2) AddTwoWarlordsTownBuildings(town, index);
     if (index == 1 || index == spec_.players) {
       town.hasName = 1;
       std::snprintf(town.name, sizeof town.name, "%s", GeneratedName(spec_.seed * 16 + static_cast<unsigned>(index)).c_str());
