@@ -6,6 +6,7 @@
 #include "game/ai/stand_ins.h"
 #include "game/ai/ai_player.h"
 #include "game/ai/artifact_values.h"
+#include "game/ai/ai_game_state.h"
 #include "game/state/end_of_game.h"
 #include "tests/adventure/kit_game_fixture.h"
 
@@ -116,26 +117,33 @@ class ComputerKitTurns : public KitGame {
   // player, then the new day. The game's saved stream then. (The turn
   // flow's own loop would end a game without a human at once.)
   std::vector<uint8_t> playTwoWeeks() {
-    while (g().DaysPlayed() <= kDays && !gGameOver) {
+    playDays(kDays);
+    ByteWriter writer;
+    EXPECT_EQ(g().WriteSavedGame(writer), 0);
+    return writer.take();
+  }
+  // Rounds until the given number of days has been played.
+  void playDays(int days) {
+    while (g().DaysPlayed() <= days && !gGameOver) {
       for (int colour : {0, 1}) {
         if (g().eliminated[colour]) continue;
-        gCurrentPlayerIndex = colour;
-        gCurrentPlayer = &g().players[colour];
-        gCurrentPlayerBit = 1 << colour;
-        player& p = g().players[colour];
-        for (int i = 0; i < p.heroCount; ++i) {
-          hero& h = g().heroes[p.heroes[i]];
-          h.maxMovement = h.movementLeft = h.GetMaxMovementNow();
-        }
-        g().StartPlayerTurn();
-        ComputerPlayer().RunTurn(colour);
+        playTurn(colour);
         if (gGameOver) break;
       }
       g().NewDay();
     }
-    ByteWriter writer;
-    EXPECT_EQ(g().WriteSavedGame(writer), 0);
-    return writer.take();
+  }
+  void playTurn(int colour) {
+    gCurrentPlayerIndex = colour;
+    gCurrentPlayer = &g().players[colour];
+    gCurrentPlayerBit = 1 << colour;
+    player& p = g().players[colour];
+    for (int i = 0; i < p.heroCount; ++i) {
+      hero& h = g().heroes[p.heroes[i]];
+      h.maxMovement = h.movementLeft = h.GetMaxMovementNow();
+    }
+    g().StartPlayerTurn();
+    ComputerPlayer().RunTurn(colour);
   }
   aiPlayer ai;
   watchingComputer watcher;
@@ -240,6 +248,89 @@ TEST_F(WarlordTurns, EachWarlordsTownBuildsThreeBuildingsInTwoWeeks) {
     const town& t = g().towns[id];
     EXPECT_GE(std::popcount(t.builtBuildings), count + 3) << "town " << id << " of colour " << int{t.owner};
   }
+}
+
+// The colour's worth in the field: its heroes' armies and its towns'
+// defenders.
+int64_t worthOf(const game& world, int colour) {
+  int64_t worth = 0;
+  const player& p = world.players[colour];
+  for (int i = 0; i < p.heroCount; ++i) worth += world.heroes[p.heroes[i]].army.GetAIValue();
+  for (int i = 0; i < p.townCount; ++i) worth += world.towns[p.towns[i]].GetGarrisonArmyConst().GetAIValue();
+  return worth;
+}
+
+int poolsOf(const town& t) {
+  int sum = 0;
+  for (int16_t pool : t.available) sum += pool;
+  return sum;
+}
+
+// The hero each new game puts in a main town's gate buys the town's pools
+// on its first day and leaves with them.
+TEST_F(WarlordTurns, AHeroStartingInItsTownLeavesOnTheFirstDayWithThePoolsBoughtIn) {
+  for (int colour : {0, 1}) {
+    const player& p = g().players[colour];
+    ASSERT_EQ(p.townCount, 1);
+    town& home = g().towns[p.towns[0]];
+    hero* guest = AIHeroById(home.visitingHero);
+    ASSERT_NE(guest, nullptr) << colour;
+    const int pools = poolsOf(home);
+    const int value = guest->army.GetAIValue();
+    ASSERT_GT(pools, 0) << "the first two dwellings' recruits wait";
+    playTurn(colour);
+    EXPECT_LT(poolsOf(home), pools) << colour;
+    EXPECT_GT(guest->army.GetAIValue(), value) << colour;
+    const bool gone = guest->placement.x != home.x || guest->placement.y != home.y;
+    EXPECT_TRUE(gone || home.garrisonHero == guest->id) << colour << ": it left or stood guard";
+  }
+}
+
+// With nobody of the other colour in the field, each colour grows: its
+// heroes' armies and garrisons are worth more after eight days.
+TEST_F(WarlordTurns, EachColourAloneIsWorthMoreAfterEightDays) {
+  for (int colour : {0, 1}) {
+    TearDown();
+    SetUp();
+    player& other = g().players[1 - colour];
+    while (other.heroCount > 0) g().heroes[other.heroes[0]].RemoveFromPlayer(false, true);
+    const int64_t before = worthOf(g(), colour);
+    playDays(8);
+    EXPECT_GT(worthOf(g(), colour), before) << "colour " << colour;
+    EXPECT_TRUE(gNotes.negativeResources.empty()) << testing::PrintToString(gNotes.negativeResources);
+  }
+}
+
+// Two weeks of both colours: each town holds four buildings more, a
+// dwelling among them.
+TEST_F(WarlordTurns, EachWarlordsTownBuildsFourBuildingsADwellingAmongThemInTwoWeeks) {
+  std::map<int, uint64_t> before;
+  for (const town& t : g().towns) {
+    if (t.owner == 0 || t.owner == 1) before[t.id] = t.builtBuildings;
+  }
+  playTwoWeeks();
+  EXPECT_TRUE(gNotes.negativeResources.empty()) << testing::PrintToString(gNotes.negativeResources);
+  constexpr uint64_t kDwellings = ((uint64_t{1} << 14) - 1) << kBuildingFirstDwelling;
+  for (const auto& [id, built] : before) {
+    const town& t = g().towns[id];
+    EXPECT_GE(std::popcount(t.builtBuildings), std::popcount(built) + 4) << "town " << id;
+    EXPECT_NE(t.builtBuildings & ~built & kDwellings, 0u) << "town " << id << ": no new dwelling";
+  }
+}
+
+// The first colour, left without heroes, hires one at its end of turn
+// (the second colour's town has no tavern: its hire would buy one first).
+TEST_F(WarlordTurns, AColourWithoutHeroesHiresOne) {
+  EXPECT_FALSE(g().towns[g().players[1].towns[0]].IsBuilt(kBuildingTavern));
+  player& p = g().players[0];
+  ASSERT_TRUE(g().towns[p.towns[0]].IsBuilt(kBuildingTavern));
+  while (p.heroCount > 0) g().heroes[p.heroes[0]].RemoveFromPlayer(false, true);
+  const int32_t gold = p.resources[6];
+  const int32_t offered[2] = {p.tavernHeroes[0], p.tavernHeroes[1]};
+  playTurn(0);
+  ASSERT_GE(p.heroCount, 1);
+  EXPECT_TRUE(p.heroes[0] == offered[0] || p.heroes[0] == offered[1]);
+  EXPECT_LT(p.resources[6], gold);
 }
 
 }  // namespace

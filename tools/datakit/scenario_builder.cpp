@@ -1712,14 +1712,14 @@ class MapBuilder {
     }
   }
 
-  // "Two warlords": each main town starts with its first two dwellings and
-  // may build a marketplace; the second colour's has no tavern, so a hire
-  // there buys one first.
+  // "Two warlords": each main town starts with a fort and its first two
+  // dwellings (so the third may follow) and may build a marketplace; the
+  // second colour's has no tavern, so a hire there buys one first.
   void AddTwoWarlordsTownBuildings(townSetup& town, int index) {
     const int type = townTypeOf(index);
     town.hasCustomBuildings = 1;
     if (index != 0) town.builtBuildings = 0;
-    for (int dwelling : {kBuildingFirstDwelling, kBuildingFirstDwelling + 1}) {
+    for (int dwelling : {kBuildingFort, kBuildingFirstDwelling, kBuildingFirstDwelling + 1}) {
       town.builtBuildings |= 1ull << mapBitOf(type, dwelling);
     }
     if (index == 0) town.builtBuildings |= 1ull << mapBitOf(type, kBuildingTavern);
