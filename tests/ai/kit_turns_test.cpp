@@ -7,6 +7,8 @@
 #include "game/ai/ai_player.h"
 #include "game/ai/artifact_values.h"
 #include "game/ai/ai_game_state.h"
+#include "game/ai/army_builder.h"
+#include "game/adventure/map_battle.h"
 #include "game/state/end_of_game.h"
 #include "tests/adventure/kit_game_fixture.h"
 
@@ -331,6 +333,54 @@ TEST_F(WarlordTurns, AColourWithoutHeroesHiresOne) {
   ASSERT_GE(p.heroCount, 1);
   EXPECT_TRUE(p.heroes[0] == offered[0] || p.heroes[0] == offered[1]);
   EXPECT_LT(p.resources[6], gold);
+}
+
+// A computer hero that attacks a shooting army arranges its army just
+// before the battle: merged, split as the split for battle says (its
+// walkers too, the enemy's shooters outweighing its own), arranged.
+TEST_F(WarlordTurns, AComputerHeroSplitsItsArmyBeforeABattleAgainstShooters) {
+  struct recordingBattle : adventure_testing::TestMapScreens {
+    armyGroup attackers;
+    int fought = 0;
+    bool RunBattle(const mapBattleSetup& setup, mapBattleResult& result) override {
+      ++fought;
+      attackers = *setup.attackingArmy;
+      result.outcome = 1;
+      return true;
+    }
+  } battle;
+  SetMapScreens(&battle);
+  std::vector<int> shooters, walkers;
+  for (int id = 0; id < kFirstNeutralCreature; ++id) {
+    (gCreatureTraits[id].flags & kCreatureShoots ? shooters : walkers).push_back(id);
+  }
+  ASSERT_GE(shooters.size(), 5u);
+  hero& attacker = g().heroes[g().players[0].heroes[0]];
+  hero& defender = g().heroes[g().players[1].heroes[0]];
+  // The defender is a person at another machine's seat that this one
+  // plays: the battle is fought, not estimated.
+  g().players[1].human = 1;
+  attacker.army.Clear();
+  attacker.army.Add(shooters[0], 5, 0);
+  attacker.army.Add(walkers[0], 3000, 1);
+  attacker.army.Add(shooters[0], 5, 2);
+  defender.army.Clear();
+  for (int i = 1; i <= 4; ++i) defender.army.Add(shooters[static_cast<size_t>(i)], 30, i - 1);
+  hero expected = attacker;
+  AIMergeArmies(expected, &defender, &defender.army);
+  ASSERT_GT(expected.army.CountStacks(), 2) << "the walkers are split";
+  gCurrentPlayerIndex = 0;
+  gCurrentPlayer = &g().players[0];
+  gCurrentPlayerBit = 1;
+  const mapPoint at = mapPoint::Pack(defender.placement.x, defender.placement.y, defender.placement.level);
+  StartAdventureBattle(*manager, at, &attacker, &attacker.army, 1, nullptr, &defender, &defender.army, 5, false,
+                       false);
+  SetMapScreens(nullptr);
+  ASSERT_EQ(battle.fought, 1);
+  for (int slot = 0; slot < armyGroup::kSlots; ++slot) {
+    EXPECT_EQ(battle.attackers.type[slot], expected.army.type[slot]) << slot;
+    EXPECT_EQ(battle.attackers.count[slot], expected.army.count[slot]) << slot;
+  }
 }
 
 }  // namespace
