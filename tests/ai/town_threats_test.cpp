@@ -5,9 +5,12 @@
 #include "game/ai/town_threats.h"
 #include "game/ai/ai_towns.h"
 #include "game/heroes/creature_table.h"
+#include "game/town/building_tables.h"
 #include "tests/adventure/hero_walk_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -86,6 +89,42 @@ TEST_F(TownThreats, AWellDefendedTownIsNoThreat) {
   checker.Run();
   EXPECT_EQ(AIThreatCounter(*near), 0);
   EXPECT_EQ(walker->aiValue2, 0);
+}
+
+// A garrison purchaser that counts its purchases.
+struct countingPurchaser : type_garrison_purchaser {
+  using type_garrison_purchaser::type_garrison_purchaser;
+  void OnThreat(town& t) override {
+    ++purchases;
+    type_garrison_purchaser::OnThreat(t);
+  }
+  int purchases = 0;
+};
+
+TEST_F(TownThreats, TwoEnemiesOnATownCauseTwoPurchasesAndTheTownBoughtSafeEndsTheThreatPassAtZero) {
+  hero& second = placeHero(1, 0, 15, 14);
+  arm(second, 40);
+  const int creature = gTownDwellingCreatures[near->type][6];
+  near->available[6] = 300;
+  player& p = g().players[kComputer];
+  // A purse for a single creature: the town stays in danger from both.
+  int32_t cost[kResourceCount] = {};
+  GetCreatureCost(creature, cost);
+  std::copy(std::begin(cost), std::end(cost), p.resources);
+  countingPurchaser few(kComputer);
+  few.Run();
+  EXPECT_EQ(few.purchases, 2);
+  EXPECT_EQ(near->garrisonArmy.CountOfType(creature), 1);
+  EXPECT_EQ(near->available[6], 299) << "the pool written back";
+  for (int r = 0; r < kResourceCount; ++r) EXPECT_EQ(p.resources[r], 0);
+  // A purse for it all: the first purchase makes the town safe.
+  for (int r = 0; r < kResourceCount; ++r) p.resources[r] = 1000000;
+  countingPurchaser plenty(kComputer);
+  plenty.Run();
+  EXPECT_GT(near->garrisonArmy.CountOfType(creature), 1);
+  type_town_threat_checker checker(kComputer);
+  checker.Run();
+  EXPECT_EQ(AIThreatCounter(*near), 0) << "made safe";
 }
 
 }  // namespace
