@@ -16,6 +16,7 @@
 #include "game/state/game.h"
 #include "tests/net/hosted_game.h"
 #include "tests/support/screen_harness.h"
+#include "tests/net/chat_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,6 @@ using testing_support::ScreenHarness;
 
 namespace {
 
-std::vector<std::string> gChat;
 
 class WaitDialogs : public ::testing::Test {
  protected:
@@ -45,11 +45,10 @@ class WaitDialogs : public ::testing::Test {
     gOwnPlayerIndex = 0;
     gNetGameActive = 1;
     gNetMessenger = new netMessenger;
-    gChat.clear();
-    gNetGameHooks.showChatMessage = [](const char* text, int) { gChat.emplace_back(text); };
+    gChatLog.Clear();
   }
   void TearDown() override {
-    gNetGameHooks.showChatMessage = nullptr;
+    gChatLog.Clear();
     delete gNetMessenger;
     gNetMessenger = nullptr;
     gNetGameActive = 0;
@@ -100,7 +99,7 @@ TEST_F(WaitDialogs, TheBattleWaitAnimatesUntilTheDefendersResult) {
   netMessagePtr result = dialog.TakeResult();
   ASSERT_TRUE(result);
   EXPECT_EQ(result->type, kMessageRemoteBattle);
-  EXPECT_EQ(gChat.size(), 2u) << "the chat line and the drop's line";
+  EXPECT_EQ(net_testing::ChatLines().size(), 2u) << "the chat line and the drop's line";
   EXPECT_FALSE(world_->players[2].IsHuman()) << "the other player's drop is handled";
   // What the wait was not for waits in the queue once it closes.
   netMessagePtr kept = GetNextNetMessage(true);

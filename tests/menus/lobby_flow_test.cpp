@@ -16,6 +16,7 @@
 #include "game/ui/requester.h"
 #include "tests/menus/selection_fixture.h"
 #include "tests/net/hosted_game.h"
+#include "tests/net/chat_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +26,12 @@
 
 namespace {
 
-std::vector<std::string> gChatLines;
 
 class LobbyFlowTest : public SelectionFixture {
  protected:
   void SetUp() override {
     SelectionFixture::SetUp();
-    gChatLines.clear();
-    gNetGameHooks.showChatMessage = [](const char* text, int) { gChatLines.push_back(text); };
+    gChatLog.Clear();
     hosted = std::make_unique<net_testing::HostedGame>();
     ASSERT_TRUE(hosted->ready());
     skPlayerInfo other;
@@ -43,7 +42,7 @@ class LobbyFlowTest : public SelectionFixture {
   }
   void TearDown() override {
     hosted.reset();
-    gNetGameHooks.showChatMessage = nullptr;
+    gChatLog.Clear();
     SelectionFixture::TearDown();
   }
 
@@ -123,7 +122,7 @@ TEST_F(LobbyFlowTest, TheHostServesTheListPacedAndThenTheLobbysState) {
   ASSERT_TRUE(init);
   EXPECT_EQ(init->count, count);
   EXPECT_EQ(init->version, "1.2");
-  EXPECT_EQ(gChatLines.size(), 1u);
+  EXPECT_EQ(net_testing::ChatLines().size(), 1u);
 
   std::vector<int32_t> names;
   bool done = false;
@@ -195,7 +194,7 @@ TEST_F(LobbyFlowTest, AnOlderVersionIsRefusedAndALeavingClientIsForgotten) {
   EXPECT_EQ(told->text, std::string(GeneralTextOrEmpty(666)).substr(0, 80));
   EXPECT_EQ(window.slots.FindByNetId(peer), nullptr);
   EXPECT_EQ(window.FindHeaderRequest(peer), nullptr);
-  EXPECT_TRUE(gChatLines.empty());
+  EXPECT_TRUE(net_testing::ChatLines().empty());
 
   deliver(window, MakeNewPlayerMessage(arrival(peer, "1.20")));
   ASSERT_NE(window.slots.FindByNetId(peer), nullptr);
@@ -204,7 +203,7 @@ TEST_F(LobbyFlowTest, AnOlderVersionIsRefusedAndALeavingClientIsForgotten) {
   EXPECT_FALSE(local(window, &cancel));
   EXPECT_EQ(window.slots.FindByNetId(peer), nullptr);
   EXPECT_EQ(window.FindHeaderRequest(peer), nullptr);
-  EXPECT_EQ(gChatLines.size(), 2u);
+  EXPECT_EQ(net_testing::ChatLines().size(), 2u);
 }
 
 // A raw client sends what only the host may send, and a 1040 naming
@@ -369,11 +368,11 @@ TEST_F(LobbyFlowTest, AHostsValuesOutsideTheTablesChangeNothing) {
   // A chat line shows with its sender's name; from a machine without a
   // record it is not shown.
   deliver(window, MakeNetMessage(kLobbyChat, std::vector<uint8_t>{'h', 'i', 0}));
-  ASSERT_EQ(gChatLines.size(), 1u);
-  EXPECT_EQ(gChatLines.back(), "Peer: hi");
+  ASSERT_EQ(net_testing::ChatLines().size(), 1u);
+  EXPECT_EQ(net_testing::ChatLines().back(), "Peer: hi");
   window.slots.RemovePlayer(peer);
   deliver(window, MakeNetMessage(kLobbyChat, std::vector<uint8_t>{'h', 'o', 0}));
-  EXPECT_EQ(gChatLines.size(), 1u);
+  EXPECT_EQ(net_testing::ChatLines().size(), 1u);
 }
 
 // A 1015 makes a client the host: it says so to all (1038) and gives
