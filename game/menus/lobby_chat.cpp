@@ -85,6 +85,8 @@ CSingleSelectionChatEdit::CSingleSelectionChatEdit(int x, int y, int width, int 
 
 bool CSingleSelectionChatEdit::IsPassedKey(const uiEvent& event) const {
   switch (event.keySymbol()) {
+    // Tab is the hot key of the panel's own toggle.
+    case kKeyTab:
     case kKeyEscape:
     case kKeyUp:
     case kKeyDown:

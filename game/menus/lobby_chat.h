@@ -57,7 +57,7 @@ class CChatSlider : public slider {
 };
 
 // The lobby's input line: its lines go to every machine of the lobby;
-// Escape and the list keys are the window's.
+// Escape, Tab (the panel's toggle) and the list keys are the window's.
 class CSingleSelectionChatEdit : public CChatEdit {
  public:
   CSingleSelectionChatEdit(int x, int y, int width, int height, int itemId);

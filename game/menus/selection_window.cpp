@@ -5,6 +5,7 @@
 #include "game/menus/lobby_chat.h"
 #include "game/menus/save_mode.h"
 
+#include "game/net/chat_log.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
@@ -446,6 +447,7 @@ int TSingleSelectionWindow::HandleMessage(uiEvent* event) {
 
 int TSingleSelectionWindow::CloseForNetwork(uiEvent* event) {
   if (gNetMessenger && gNetMessenger->GetHandler() == &netHandler) gNetMessenger->SetHandler(nullptr);
+  if (gNetGameActive && !saveMode) gChatLog.Clear();
   const int result = event->itemId;
   event->type = kEventCommand;
   event->subtype = kCommandClose;

@@ -79,23 +79,22 @@ void chatLog::Add(const char* text) {
   if (!system_) PlaySound(Sound::kChat);
 }
 
-void chatLog::AddSystem(const char* text, Sound sound) {
+void chatLog::AddSystemLine(const char* text) {
   system_ = 1;
   const char* pattern = GetGeneralText(kTextSystemLine);
   AddLine(pattern ? pattern : "%s%s", "", text);
   system_ = 0;
+}
+
+void chatLog::AddSystem(const char* text, Sound sound) {
+  AddSystemLine(text);
   PlaySound(sound);
 }
 
 void chatLog::AddTimerLine(const char* text) {
   const bool mapAway = CallHook(gNetGameHooks.adventureMapSuspended, false) ||
                        (gNetMessenger && gNetMessenger->GetHandler() && gNetMessenger->GetHandler()->GetHold());
-  if (!(mapAway && CallHook(gNetGameHooks.turnEndsWithin, false, kQuietTimerMs))) {
-    system_ = 1;
-    const char* pattern = GetGeneralText(kTextSystemLine);
-    AddLine(pattern ? pattern : "%s%s", "", text);
-    system_ = 0;
-  }
+  if (!(mapAway && CallHook(gNetGameHooks.turnEndsWithin, false, kQuietTimerMs))) AddSystemLine(text);
   PlaySound(Sound::kTimer);
 }
 

@@ -126,6 +126,8 @@ class chatLog {
   };
 
   void Add(const char* text);
+  // A system line: after general text 54, never held back by the expiry.
+  void AddSystemLine(const char* text);
   void AddSystem(const char* text, Sound sound);
   void AddTimerLine(const char* text);
   void Expire();

@@ -7,16 +7,16 @@
 #include "game/adventure/remote_battle.h"
 #include "game/adventure/wait_dialogs.h"
 #include "game/heroes/creature_table.h"
-#include "game/net/net_globals.h"
 #include "game/net/net_game_hooks.h"
+#include "game/net/net_globals.h"
 #include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sprite.h"
 #include "game/state/game.h"
+#include "tests/net/chat_lines.h"
 #include "tests/net/hosted_game.h"
 #include "tests/support/screen_harness.h"
-#include "tests/net/chat_lines.h"
 
 #include <gtest/gtest.h>
 

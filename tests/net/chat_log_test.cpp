@@ -7,6 +7,7 @@
 
 #include "game/net/chat_edit.h"
 #include "game/net/net_game_hooks.h"
+#include "game/resources/font.h"
 #include "game/shell/key_symbols.h"
 #include "game/shell/ui_event.h"
 #include "game/ui/hero_window.h"
@@ -110,6 +111,8 @@ TEST_F(ChatLogTest, StaleLinesLeaveOnePerCallTheLaterOnesTenSecondsApart) {
 }
 
 TEST_F(ChatLogTest, ASystemLineIsNeverHeldBack) {
+  const int systemSounds = gChatLog.SoundsAsked(chatLog::Sound::kSystem);
+  const int chatSounds = gChatLog.SoundsAsked(chatLog::Sound::kChat);
   gChatLog.AddLine("%s", "a");
   gChatLog.AddSystemMessage("%s", "system");
   gChatLog.AddLine("%s", "c");
@@ -120,8 +123,8 @@ TEST_F(ChatLogTest, ASystemLineIsNeverHeldBack) {
   EXPECT_TRUE(gChatLog.IsSystemLine(0));
   expire();
   EXPECT_EQ(ChatLines(), (std::vector<std::string>{"c"})) << "the system line went at once";
-  EXPECT_EQ(gChatLog.SoundsAsked(chatLog::Sound::kSystem), 1);
-  EXPECT_EQ(gChatLog.SoundsAsked(chatLog::Sound::kChat), 2) << "the system line plays its own sound only";
+  EXPECT_EQ(gChatLog.SoundsAsked(chatLog::Sound::kSystem), systemSounds + 1);
+  EXPECT_EQ(gChatLog.SoundsAsked(chatLog::Sound::kChat), chatSounds + 2) << "the system line plays its own sound only";
 }
 
 TEST_F(ChatLogTest, AFreezeMovesEveryStampOnByTheFrozenTime) {
@@ -145,6 +148,7 @@ bool gMapSuspended = false;
 TEST_F(ChatLogTest, ATimerWarningIsLeftOutOfASuspendedMapsLastMinuteButItsSoundPlays) {
   gNetGameHooks.turnEndsWithin = [](int32_t ms) { return gTurnEndsSoon && ms == chatLog::kQuietTimerMs; };
   gNetGameHooks.adventureMapSuspended = [] { return gMapSuspended; };
+  const int chatSounds = gChatLog.SoundsAsked(chatLog::Sound::kChat);
   const struct {
     bool endsSoon;
     bool suspended;
@@ -159,7 +163,7 @@ TEST_F(ChatLogTest, ATimerWarningIsLeftOutOfASuspendedMapsLastMinuteButItsSoundP
     EXPECT_EQ(gChatLog.LineCount(), c.added ? 1 : 0) << c.endsSoon << c.suspended;
     EXPECT_EQ(gChatLog.SoundsAsked(chatLog::Sound::kTimer), sounds + 1);
   }
-  EXPECT_EQ(gChatLog.SoundsAsked(chatLog::Sound::kChat), 0);
+  EXPECT_EQ(gChatLog.SoundsAsked(chatLog::Sound::kChat), chatSounds) << "a timer line plays only its own sound";
 }
 
 TEST_F(ChatLogTest, TheDisplayDropsTheOldestLinesUntilTheWrappedRowsFit) {
@@ -171,12 +175,12 @@ TEST_F(ChatLogTest, TheDisplayDropsTheOldestLinesUntilTheWrappedRowsFit) {
   gChatLog.AddLine("%s", "first");
   gChatLog.AddLine("%s", "second");
   gChatLog.AddLine("%s", longLine);
+  EXPECT_EQ(gChatLog.DisplayText(narrow, rows + 1), "second\n" + longLine);
+  EXPECT_EQ(gChatLog.DisplayText(narrow, rows + 2), "first\nsecond\n" + longLine);
   gChatLog.ShowInWidget(&narrow, false, rows + 1);
   EXPECT_EQ(narrow.text, "second\n" + longLine);
-  gChatLog.ShowInWidget(&narrow, false, rows + 2);
-  EXPECT_EQ(narrow.text, "first\nsecond\n" + longLine);
   gChatLog.ShowInWidget(&narrow, false, 2);
-  EXPECT_EQ(narrow.text, "first\nsecond") << "not changed: the display is built again only after a change";
+  EXPECT_EQ(narrow.text, "second\n" + longLine) << "built again only after a change";
   gChatLog.SetScrollLine(1);
   gChatLog.ShowInWidget(&narrow, false, 2);
   EXPECT_EQ(narrow.text, "first\nsecond") << "the two ending at the scroll line";

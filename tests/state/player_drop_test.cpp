@@ -8,18 +8,18 @@
 
 #include "game/net/net_game_hooks.h"
 #include "game/net/net_globals.h"
+#include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
 #include "game/net/sk_net_play.h"
-#include "zanthe/byte_io.h"
 #include "game/net/sk_packet.h"
-#include "game/net/net_messenger.h"
 #include "game/resources/text_resource.h"
 #include "game/state/end_of_game.h"
 #include "game/state/saved_game.h"
 #include "game/state/turn_messages.h"
+#include "tests/net/chat_lines.h"
 #include "tests/net/hosted_game.h"
 #include "tests/state/state_fixtures.h"
-#include "tests/net/chat_lines.h"
+#include "zanthe/byte_io.h"
 
 #include <gtest/gtest.h>
 
