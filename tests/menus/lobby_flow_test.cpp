@@ -15,6 +15,7 @@
 #include "game/resources/text_tables.h"
 #include "game/shell/key_symbols.h"
 #include "game/state/transfer_messages.h"
+#include "game/ui/button.h"
 #include "game/ui/requester.h"
 #include "game/ui/text_widget.h"
 #include "tests/menus/selection_fixture.h"
@@ -461,7 +462,9 @@ TEST_F(LobbyFlowTest, AColourWithoutANetworkPlayerTakesItsBonusAndTownInItsOwnRe
 TEST_F(LobbyFlowTest, TheChatPanelTogglesSendsLinesAndPings) {
   TSingleSelectionWindow window(kSelectNewGame);
   EXPECT_TRUE(window.chatPanelShown);
-  const auto caption = [&] { return static_cast<textWidget*>(window.FindWidget(kLobbyChatToggle))->text; };
+  auto* toggleButton = dynamic_cast<button*>(window.FindWidget(kLobbyChatToggle));
+  ASSERT_NE(toggleButton, nullptr);
+  const auto caption = [&] { return toggleButton->GetCaption(); };
   EXPECT_EQ(caption(), GeneralTextOrEmpty(kTextChatPanelShown));
   uiEvent toggle = MakeCommand(kCommandClicked, kLobbyChatToggle);
   bool close = false;
