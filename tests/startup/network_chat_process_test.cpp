@@ -1,6 +1,7 @@
 // Chat between two real programs in a network lobby, each with its own
 // home, installation, X server and loopback address: a line typed into the
-// client's chat panel and sent with Return shows in the host's panel.
+// client's chat panel and sent with Return shows in the host's panel; the
+// ping word shows on the client and sends the host no line.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,7 +38,7 @@ bool chatSettles(networkMachine& machine, std::vector<uint32_t>& lines, int seco
 
 }  // namespace
 
-TEST(NetworkChatProcess, ALineTypedInTheClientsLobbyShowsInTheHostsPanel) {
+TEST(NetworkChatProcess, ALineTypedInTheClientsLobbyShowsInTheHostsPanelAndThePingWordSendsNoLine) {
   net_testing::TestPort port;
   networkMachine host("127.0.0.1", port.get(), "Hostess", "hearths.qzm");
   networkMachine blue("127.0.0.2", port.get(), "Blue", "vaults.qzm");
@@ -63,6 +64,17 @@ TEST(NetworkChatProcess, ALineTypedInTheClientsLobbyShowsInTheHostsPanel) {
       << "the client shows its own line";
   EXPECT_TRUE(host.game().waitFor([&] { return host.chatLines() != hostBefore; }, 60, 200))
       << "the host shows the client's line";
+
+  // The ping word sends no line: the client's panel tells of the ping, the
+  // host's stays as it was.
+  std::vector<uint32_t> hostAfter, blueAfter;
+  ASSERT_TRUE(chatSettles(host, hostAfter, 60));
+  ASSERT_TRUE(chatSettles(blue, blueAfter, 60));
+  blue.sendChatLine("ping");
+  EXPECT_TRUE(blue.game().waitFor([&] { return blue.chatLines() != blueAfter; }, 60, 200))
+      << "the client tells of the ping";
+  settle(2000);
+  EXPECT_EQ(host.chatLines(), hostAfter) << "no line reached the host";
   EXPECT_FALSE(host.game().ended());
   EXPECT_FALSE(blue.game().ended());
 }
