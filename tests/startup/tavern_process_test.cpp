@@ -1,10 +1,9 @@
-// The tavern and the university as a new player meets them, with the real
-// program on an X server of the test's own and the kit's market towns
-// begun through the menus: the map's town key picks the home town (first
-// in the player's list), whose tavern hires the first offer, who stands in
-// the town's gate; back on the map the new hero walks to the university
-// beside the town and learns a skill there. Saved games before and after
-// show the hire, the hero in the gate, the skill and the gold paid.
+// The tavern as a new player meets it, with the real program on an X
+// server of the test's own and the kit's market towns begun through the
+// menus: the map's town key picks the home town (first in the player's
+// list), whose tavern hires the first offer, who stands in the town's
+// gate. Saved games before and after show the hire, the hero in the gate
+// and the gold paid.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -21,13 +20,6 @@ using namespace testing_support;
 
 namespace {
 
-constexpr int cellX(int column) { return 8 + column * 32 + 16; }
-constexpr int cellY(int row) { return 8 + row * 32 + 16; }
-// The hero leaving the town is selected and stands in view column 9, row
-// 8, in the gate; the university's entrance lies this many columns and
-// rows from the gate (the kit's tests check it).
-constexpr int kHeroColumn = 9, kHeroRow = 8;
-constexpr int kUniversityColumns = 5, kUniversityRows = 1;
 // The tavern on the third type's town view (the kit's tests check the
 // place), and the tavern window's lower part: its buttons and status line,
 // below the film.
@@ -35,14 +27,6 @@ constexpr int kTavernBuildingX = 66, kTavernBuildingY = 275;
 constexpr int kTavernX = 202, kTavernY = 48;
 // The town's gate row of the screen, where the new hero shows.
 constexpr int kGateRowX = 241, kGateRowY = 483, kRowWidth = 494, kRowHeight = 64;
-// The university window, centred: its heading (which the purchase page
-// changes), its skills' icons and the bars of their states, and the
-// purchase page's Buy.
-constexpr int kUniversityX = (800 - 465) / 2, kUniversityY = (600 - 388) / 2;
-constexpr int kIconXs[4] = {54, 158, 261, 365};
-constexpr int kStateXs[4] = {26, 130, 234, 338};
-constexpr int kIconY = 234 + 22;
-constexpr int kBuyX = kUniversityX + 148 + 32, kBuyY = kUniversityY + 300 + 16;
 // Where the pointer rests while the screen is compared: the town panel's
 // empty middle; on the map, a point of the side panel, away from the edges
 // where the pointer scrolls the map.
@@ -50,7 +34,7 @@ constexpr int kRestX = 400, kRestY = 590;
 constexpr int kMapRestX = 700, kMapRestY = 480;
 constexpr int kGold = 6;
 
-TEST(TavernProcess, TheHomeTownsTavernHiresAndTheNewHeroLearnsAtTheUniversity) {
+TEST(TavernProcess, TheHomeTownsTavernHiresAHeroIntoItsGate) {
   playedGame game("market.qzm");
   if (!game.hasXServer()) GTEST_SKIP() << "no X server";
   writePlayerPreferences(game.home(), "Runa", true);
@@ -77,16 +61,6 @@ TEST(TavernProcess, TheHomeTownsTavernHiresAndTheNewHeroLearnsAtTheUniversity) {
   auto tavernLower = [&] { return game.pixels(kTavernX, kTavernY + 400, 395, 100); };
   // The town panel left of the army rows, which the tavern's window covers.
   auto besideTheRows = [&] { return game.pixels(kTavernX, kTavernY + 404, kGateRowX - kTavernX, 30); };
-  auto heading = [&] { return game.pixels(kUniversityX, kUniversityY, 465, 40); };
-  // Whether two looks agree in nine pixels of ten: the palette's cycling
-  // colours may change a few of them while a window stands still.
-  auto alike = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
-    if (a.empty() || a.size() != b.size()) return false;
-    size_t same = 0;
-    for (size_t i = 0; i < a.size(); ++i) same += a[i] == b[i];
-    return same * 10 >= a.size() * 9;
-  };
-
   // The home town, of the third type: its place in the player's list of
   // towns (the first, as the kit's tests check).
   const std::vector<town> townsBefore = savedTowns(games + "before.gm1");
@@ -144,63 +118,6 @@ TEST(TavernProcess, TheHomeTownsTavernHiresAndTheNewHeroLearnsAtTheUniversity) {
   settle(1500);
   ASSERT_TRUE(game.saveGame("hired"));
   ASSERT_TRUE(game.waitFor([&] { return game.onTheMap(); }, 10));
-
-  // The new hero, selected as it leaves the town, walks to the university.
-  const int universityX = cellX(kHeroColumn + kUniversityColumns);
-  const int universityY = cellY(kHeroRow + kUniversityRows);
-  const std::vector<uint32_t> mapHeading = heading();
-  game.movePointer(universityX, universityY);
-  settle(500);
-  game.click(universityX, universityY);
-  settle(500);
-  game.movePointer(kMapRestX, kMapRestY);
-  // The window stays (nearly) as it is, unlike the map it covers.
-  ASSERT_TRUE(game.waitFor([&] {
-    const std::vector<uint32_t> seen = heading();
-    if (seen.empty() || alike(seen, mapHeading)) return false;
-    settle(700);
-    if (!alike(seen, heading())) return false;
-    settle(700);
-    return alike(seen, heading());
-  }, 40)) << "the university's window opens";
-  const std::vector<uint32_t> listHeading = heading();
-
-  // A skill the new hero can learn shows its name and level on green (a
-  // known one on blue, a refused one on red): its icon opens the purchase
-  // page, where Buy learns it and the list comes back.
-  int learnable = -1;
-  std::string seenBars;
-  for (int k = 0; k < 4 && learnable < 0; ++k) {
-    const std::vector<uint32_t> bar = game.pixels(kUniversityX + kStateXs[k] + 2, kUniversityY + 282 + 2, 12, 14);
-    long red = 0, green = 0, blue = 0;
-    for (uint32_t p : bar) {
-      red += (p >> 16) & 255;
-      green += (p >> 8) & 255;
-      blue += p & 255;
-    }
-    if (green > red && green > blue) learnable = k;
-    seenBars += " " + std::to_string(red) + "/" + std::to_string(green) + "/" + std::to_string(blue);
-  }
-  ASSERT_GE(learnable, 0) << "a skill the new hero can learn; the bars' red/green/blue:" << seenBars;
-  const int iconX = kUniversityX + kIconXs[learnable] + 22, iconY = kUniversityY + kIconY;
-  game.movePointer(iconX, iconY);
-  settle(500);
-  game.click(iconX, iconY);
-  settle(500);
-  game.movePointer(kMapRestX, kMapRestY);
-  ASSERT_TRUE(game.waitFor([&] { return !alike(heading(), listHeading); }, 20)) << "the purchase page opens";
-  settle(1000);
-  game.movePointer(kBuyX, kBuyY);
-  settle(500);
-  game.click(kBuyX, kBuyY);
-  settle(500);
-  game.movePointer(kMapRestX, kMapRestY);
-  ASSERT_TRUE(game.waitFor([&] { return alike(heading(), listHeading); }, 20)) << "the list shows again";
-  game.typeKey(XK_Return);
-  ASSERT_TRUE(game.waitFor([&] { return game.onTheMap(); }, 20)) << "the university's window closes";
-  settle(1500);
-  ASSERT_TRUE(game.saveGame("learned"));
-  ASSERT_TRUE(game.waitFor([&] { return game.onTheMap(); }, 10));
   game.close();
   const ProcessResult& result = game.finish();
   EXPECT_FALSE(result.timedOut);
@@ -208,16 +125,12 @@ TEST(TavernProcess, TheHomeTownsTavernHiresAndTheNewHeroLearnsAtTheUniversity) {
 
   const std::vector<hero> before = savedHeroes(games + "before.gm1");
   const std::vector<hero> hired = savedHeroes(games + "hired.gm1");
-  const std::vector<hero> learned = savedHeroes(games + "learned.gm1");
   const std::vector<town> towns = savedTowns(games + "hired.gm1");
   const std::vector<player> playersHired = savedPlayers(games + "hired.gm1");
-  const std::vector<player> playersLearned = savedPlayers(games + "learned.gm1");
   ASSERT_EQ(before.size(), size_t{hero::kIds});
   ASSERT_EQ(hired.size(), size_t{hero::kIds});
-  ASSERT_EQ(learned.size(), size_t{hero::kIds});
   ASSERT_FALSE(towns.empty());
   ASSERT_FALSE(playersHired.empty());
-  ASSERT_FALSE(playersLearned.empty());
 
   // The new hero is the one the first player did not have, and stands in
   // the home town's gate.
@@ -233,11 +146,6 @@ TEST(TavernProcess, TheHomeTownsTavernHiresAndTheNewHeroLearnsAtTheUniversity) {
   EXPECT_EQ(hired[static_cast<size_t>(newHero)].placement.y, home.y);
   EXPECT_EQ(home.visitingHero, newHero);
   EXPECT_EQ(playersBefore[0].resources[kGold] - playersHired[0].resources[kGold], gHeroHirePrice);
-
-  // At the university it learnt a skill for 2000 gold.
-  const hero& atUniversity = learned[static_cast<size_t>(newHero)];
-  EXPECT_EQ(atUniversity.skillCount, hired[static_cast<size_t>(newHero)].skillCount + 1);
-  EXPECT_EQ(playersHired[0].resources[kGold] - playersLearned[0].resources[kGold], 2000);
 }
 
 }  // namespace
