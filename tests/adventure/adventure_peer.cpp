@@ -210,8 +210,12 @@ struct battleRecord {
 battleRecord gBattleRecord;
 
 // Records each action this machine carries out and sends, with its seed.
+// The program seeds each action from the clock; here the seeds are fixed,
+// counted from the battle's first action, so that a battle plays alike on
+// every run however busy the machine is.
 struct peerActionRecorder : battleActionRecorder {
-  int32_t Record(const combatAction& action, int32_t seed) override {
+  int32_t Record(const combatAction& action, int32_t) override {
+    const int32_t seed = 7919 * static_cast<int32_t>(gBattleRecord.actions.size() + 1);
     gBattleRecord.Add(action, seed);
     return seed;
   }
