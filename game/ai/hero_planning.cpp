@@ -65,6 +65,20 @@ int objectKindAt(mapPoint at) {
   return cell ? cell->GetVisitingObjectType() : 0;
 }
 
+// The hero's search reached the cell, or a cell beside it (another hero's
+// cell is never entered by the search: it refuses its own side's heroes).
+bool searchReached(mapPoint at) {
+  for (int layer : {0, 1}) {
+    const searchRecord* record = gPathFinder->RecordAt(at, layer);
+    if (record && record->Has(searchRecord::kReached)) return true;
+  }
+  for (const directionOffset& offset : gDirectionOffsets) {
+    const searchRecord* record = gPathFinder->RecordAt(at.x() + offset.dx, at.y() + offset.dy, at.level(), 0);
+    if (record && record->Has(searchRecord::kReached)) return true;
+  }
+  return false;
+}
+
 bool isStoredDestination(const hero& h, mapPoint at) {
   return AIHasDestination(h) && h.destX == at.x() && h.destY == at.y() && h.destLevel == at.level();
 }
@@ -108,8 +122,8 @@ void AIMarkOneEnemyReach(hero& h, hero& enemy, int32_t* danger) {
   if (value >= 0) return;
   const int32_t* values = gPathFinder->cellValues;
   gPathFinder->cellValues = nullptr;
-  searchFromHero(enemy, AIHeroPosition(enemy), enemy.GetMaxMovementPoints(inBoat(enemy)) + kEnemyReachSlack,
-                 kAISearchEnemyReach, enemy.GetMaxMovementPoints(inBoat(enemy)));
+  searchFromHero(enemy, AIHeroPosition(enemy), enemy.maxMovement + kEnemyReachSlack, kAISearchEnemyReach,
+                 enemy.maxMovement);
   gPathFinder->cellValues = values;
   for (const searchRecord* record : gPathFinder->ReachedCells()) {
     const ptrdiff_t index = record ? cellIndex(record->position) : -1;
@@ -138,8 +152,7 @@ int32_t AIBuildRivalCostMap(hero& h, int budget, uint16_t* rivalCosts, int mode)
   if (AIIsPlayerIndex(h.owner)) {
     AIForEachHeroOf(gGame->players[h.owner], [&](hero& other) {
       if (other.id == h.id || !other.placement.isPlaced) return;
-      const searchRecord* record = gPathFinder->RecordAt(AIHeroPosition(other), 0);
-      if (record && record->Has(searchRecord::kReached)) rivals.push_back(&other);
+      if (searchReached(AIHeroPosition(other))) rivals.push_back(&other);
     });
   }
   const int32_t* values = gPathFinder->cellValues;
@@ -152,8 +165,7 @@ int32_t AIBuildRivalCostMap(hero& h, int budget, uint16_t* rivalCosts, int mode)
       extra = rival->aiGoalCost;
     }
     gPathFinder->cellValues = nullptr;
-    const int day = rival->GetMaxMovementPoints(inBoat(*rival));
-    searchFromHero(*rival, from, day, kAISearchRivals, day);
+    searchFromHero(*rival, from, rival->maxMovement, kAISearchRivals, rival->maxMovement);
     for (const searchRecord* record : gPathFinder->ReachedCells()) {
       const ptrdiff_t index = record ? cellIndex(record->position) : -1;
       if (index < 0 || !rival->IsWithinRoamArea(record->position)) continue;
@@ -235,7 +247,7 @@ void AIAddDigSpotTarget(hero& h, std::vector<aiTargetEntry>& targets, const uint
   entry.value = gGame->header.victory.kind == kVictoryDigKind
                     ? kAIDigSpotVictoryValue
                     : AIArtifactValue(artifactEntry{kArtifactGrail, -1}, h.owner);
-  entry.cost = std::max(record->routeCost, h.GetMaxMovementPoints(false) + h.movementLeft);
+  entry.cost = std::max(record->routeCost, h.maxMovement + h.movementLeft);
   entry.routeValue = record->value;
   entry.danger = record->cellValue;
   entry.movementUsed = record->movementUsed;
@@ -363,8 +375,9 @@ int32_t AIChooseHeroDestination(hero& h, int budget, aiDestination& destination,
 
   const player& p = gGame->players[h.owner];
   const bool hasTowns = p.townCount > 0;
-  const int32_t near = h.GetMaxMovementPoints(inBoat(h)) * kNearPercent / 100;
+  const int32_t near = h.maxMovement * kNearPercent / 100;
   int32_t kept;
+  int32_t keptSearchCost = keptCopy.routeCost;
   if (AIHeldByThreatenedTown(h)) return standing;
   if (!destination.found()) {
     destination.reachable = false;
@@ -376,7 +389,7 @@ int32_t AIChooseHeroDestination(hero& h, int budget, aiDestination& destination,
     if (!gAdvManager || !gAdvManager->busyWalking) {
       // The neighbours are judged by the hero's own search again.
       searchFromHero(h, AIHeroPosition(h), budget, fullSearch ? kAISearchFull : kAISearchPlain, h.movementLeft);
-      if (AIAdjustDestinationNextToTarget(h, destination, &cost)) destination.cost = cost;
+      if (AIAdjustDestinationNextToTarget(h, destination, &cost)) destination.cost = keptSearchCost = cost;
     }
   } else {
     kept = perHundred(bestValue, destination.cost);
@@ -405,8 +418,7 @@ int32_t AIChooseHeroDestination(hero& h, int budget, aiDestination& destination,
       if (!destination.reachable) {
         replace = reachable || normalised > kept;
       } else if (reachable) {
-        replace = target.routeCost < keptCopy.routeCost ||
-                  (target.routeCost == keptCopy.routeCost && normalised > kept);
+        replace = target.routeCost < keptSearchCost || (target.routeCost == keptSearchCost && normalised > kept);
       }
     }
     if (!replace) continue;
@@ -416,6 +428,7 @@ int32_t AIChooseHeroDestination(hero& h, int budget, aiDestination& destination,
     destination.flags = target.flags;
     destination.final = final;
     destination.reachable = reachable;
+    keptSearchCost = target.routeCost;
     kept = normalised;
     bestValue = w;
     if (destination.final) break;
@@ -455,7 +468,7 @@ int32_t AIValueOfHeroAtTown(town& t, hero& h) {
   h.destX = h.destY = -1;
   h.roamCentreX = 255;
   h.roamRadius = -1;
-  h.movementLeft = h.GetMaxMovementPoints(false);
+  h.maxMovement = h.movementLeft = h.GetMaxMovementPoints(false);
 
   std::vector<aiTargetEntry> targets;
   AIListHeroTargets(h, targets, kUnlimitedBudget, true, true, false);
@@ -473,8 +486,7 @@ int32_t AIValueOfHeroAtTown(town& t, hero& h) {
   int others = 0;
   AIForEachHeroOf(owner, [&](const hero& other) {
     if (other.id == h.id || other.placement.level != t.level || !other.placement.isPlaced) return;
-    const searchRecord* record = gPathFinder->RecordAt(AIHeroPosition(other), 0);
-    if (record && record->Has(searchRecord::kReached)) ++others;
+    if (searchReached(AIHeroPosition(other))) ++others;
   });
   gPathFinder->cellValues = values;
   h = saved;

@@ -55,14 +55,13 @@ struct aiTargetEntry {
 // the listed value, the movement cost, the final flag (stop re-planning)
 // and whether it is reached this turn.
 struct aiDestination {
-  static constexpr int kNone = 1023;
-  mapPoint position = mapPoint::Pack(kNone, kNone, 0);
+  mapPoint position = mapPoint::None(0);
   int32_t value = 0;
   int32_t cost = 0;
   bool final = false;
   bool reachable = false;
   uint16_t flags = 0;
-  bool found() const { return !(position.x() == kNone && position.y() == kNone); }
+  bool found() const { return !position.IsNone(); }
 };
 
 // Adds to the danger map (map width x height x levels) the reach of every

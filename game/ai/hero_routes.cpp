@@ -185,7 +185,7 @@ bool AITryDimensionDoor(hero& h, const std::vector<aiRouteStep>& route, size_t i
   if (cost <= 0 || h.spellPoints < cost + kSpellPointReserve) return false;
   if (h.dimensionDoorCasts >= spellEffect(h, kSpellDimensionDoor)) return false;
   const int affordable = std::min(6, (h.spellPoints - kSpellPointReserve) / cost);
-  int64_t threshold = int64_t{kAIDoorThresholds[affordable - 1]} * h.GetMaxMovementPoints(inBoat(h)) / 100;
+  int64_t threshold = int64_t{kAIDoorThresholds[affordable - 1]} * h.maxMovement / 100;
   const mapCell* goal = gGame->map.CellAt(h.destX, h.destY, h.destLevel);
   const int goalKind = goal ? goal->GetVisitingObjectType() : 0;
   if ((goalKind == kObjectDoorTargetA || goalKind == kObjectDoorTargetB) && affordable > 1) {

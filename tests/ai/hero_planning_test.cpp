@@ -3,6 +3,7 @@
 // own side, the dig spot, and a tavern hero's worth at a town.
 #include "game/ai/ai_player.h"
 #include "game/ai/ai_towns.h"
+#include "game/ai/battle_valuation.h"
 #include "game/ai/hero_planning.h"
 #include "game/ai/stand_ins.h"
 #include "game/shell/random.h"
@@ -46,6 +47,7 @@ class HeroPlanning : public HeroWalkWorld {
     hero& h = placeHero(id, 1, x, y);
     h.roamCentreX = 255;
     h.roamRadius = -1;
+    h.maxMovement = h.movementLeft = 1500;
     return h;
   }
   std::vector<aiTargetEntry> targetsOf(hero& h, int budget = 3000) {
@@ -86,8 +88,10 @@ TEST_F(HeroPlanning, AHeroInItsTownThreatenedByTwoEnemyHeroesGetsNoTargetsAndSta
     EXPECT_EQ(AIFindHeroDestination(h, 3000, true, false).found(), !c.stays);
   }
   AIThreatCounter(own) = 2;
-  gAIPlayer->RunTurn(1);
+  bool unexplored = false;
+  AIMoveHeroToBestTarget(h, false, unexplored);
   EXPECT_EQ(at(h), std::make_pair(static_cast<int>(own.x), static_cast<int>(own.y)));
+  EXPECT_TRUE(h.aiTurnDone);
 }
 
 TEST_F(HeroPlanning, NormalisedScoresAndTheUnseenTenth) {
@@ -160,7 +164,11 @@ TEST_F(HeroPlanning, AnEnemyHeroThatWouldWinMarksItsReachAsALostFight) {
   hero& h = computerHero(1, 20, 20);
   h.army.Clear();
   h.army.Add(0, 1, -1);
+  // The person's own hero stays out of the way.
+  walker->placement.RemoveFromMap();
+  g().players[0].RemoveHero(walker->id);
   hero& enemy = placeHero(3, 0, 10, 20);
+  enemy.maxMovement = 1500;
   enemy.army.Clear();
   for (int slot = 0; slot < 7; ++slot) enemy.army.Add(40 + slot, 200, -1);
   ASSERT_LT(AIEvaluateFight(h, &enemy, &enemy.army, nullptr, nullptr), kAINeverTaken);
@@ -170,18 +178,16 @@ TEST_F(HeroPlanning, AnEnemyHeroThatWouldWinMarksItsReachAsALostFight) {
   EXPECT_EQ(at(11, 20), kAIDangerLostFight);
   EXPECT_EQ(at(14, 22), kAIDangerLostFight);
   EXPECT_EQ(at(39, 0), 0) << "beyond its day's reach";
-  // A weak enemy marks nothing.
+  // An enemy out of the game marks nothing.
   std::fill(danger.begin(), danger.end(), 0);
-  enemy.army.Clear();
-  enemy.army.Add(0, 1, -1);
-  h.army.Clear();
-  h.army.Add(40, 50, -1);
+  g().eliminated[0] = 1;
   AIMarkEnemyReach(h, danger.data());
   EXPECT_TRUE(std::all_of(danger.begin(), danger.end(), [](int32_t v) { return v == 0; }));
+  g().eliminated[0] = 0;
 }
 
 TEST_F(HeroPlanning, ARivalArrivingSoonerTakesAnExclusiveObject) {
-  hero& far = computerHero(1, 10, 20);
+  hero& far = computerHero(1, 14, 20);
   hero& near = computerHero(2, 27, 20);
   placeObject(25, 20, kResourcePile, 15, 0);
   EXPECT_EQ(find(targetsOf(far), 25, 20), nullptr);

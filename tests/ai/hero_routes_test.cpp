@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -28,6 +30,7 @@ class HeroRoutes : public HeroWalkWorld {
  public:
   void SetUp() override {
     HeroWalkWorld::SetUp();
+    ASSERT_TRUE(LoadSpellTraits());
     gAIPlayer = &ai;
     ConnectComputerPlayer();
     gPreferences.hideOtherMoves = 1;
@@ -92,7 +95,7 @@ TEST_F(HeroRoutes, ATownGateIsBoughtWhereItIsMissing) {
   const mapPoint gate = mapPoint::Pack(own.x, own.y, own.level);
   own.type = 3;
   own.SetAllowedBuildings(0);
-  g().players[1].resources.fill(100000);
+  std::fill(std::begin(g().players[1].resources), std::end(g().players[1].resources), 100000);
   gCurrentPlayerIndex = 1;
   ASSERT_FALSE(own.IsBuilt(22));
   if (own.CanBuild(22)) {
@@ -146,25 +149,26 @@ TEST_F(HeroRoutes, AnEmptyRouteEndsTheHerosDay) {
 
 TEST_F(HeroRoutes, AHeroOnTheDigSpotDigsWithFullMovementElseEndsItsDay) {
   struct Case {
-    int movementLeft;
+    int x, movementLeft;
     bool digs;
-  } cases[] = {{1500, true}, {1400, false}};
+  } cases[] = {{20, 1500, true}, {25, 1400, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.movementLeft);
-    hero& h = computerHero(1, 20, 20);
+    hero& h = computerHero(1, c.x, 20);
     h.movementLeft = c.movementLeft;
-    g().players[1].puzzleTarget = mapPoint::Pack(20, 20, 0);
-    h.destX = 20;
+    g().players[1].puzzleTarget = mapPoint::Pack(c.x, 20, 0);
+    h.destX = c.x;
     h.destY = 20;
     h.destLevel = 0;
     aiDestination destination;
-    destination.position = mapPoint::Pack(20, 20, 0);
+    destination.position = mapPoint::Pack(c.x, 20, 0);
     AIMoveHeroToDestination(h, destination, true);
-    EXPECT_EQ(h.placement.savedObjectKind == kObjectHole, c.digs);
+    EXPECT_EQ(at(h), std::make_pair(c.x, 20));
     if (!c.digs) {
       EXPECT_EQ(h.movementLeft, 0);
     }
     h.placement.RemoveFromMap();
+    EXPECT_EQ(cell(c.x, 20).kind == kObjectHole, c.digs);
     g().players[1].heroCount = 0;
   }
 }
@@ -231,13 +235,19 @@ TEST_F(ComputerBoats, EachOutcomeOfBuyingABoat) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     player& p = g().players[1];
-    p.resources.fill(0);
+    std::fill(std::begin(p.resources), std::end(p.resources), 0);
     p.resources[0] = c.wood;
     p.resources[6] = c.gold;
     p.human = c.humanHero ? 1 : 0;
     if (c.shipyard && !own->IsBuilt(kBuildingShipyard)) state_testing::TurnWorld::build(*own, kBuildingShipyard);
-    if (!c.shipyard) own->built &= ~(uint64_t{1} << kBuildingShipyard);
-    for (boat& b : g().boats) b.inUse = c.boatsFull ? 1 : b.inUse;
+    if (!c.shipyard) {
+      own->builtBuildings &= ~BuildingBit(kBuildingShipyard);
+      own->standingBuildings &= ~BuildingBit(kBuildingShipyard);
+    }
+    if (c.boatsFull) {
+      while (g().boats.size() < kMaxBoats) g().boats.emplace_back();
+      for (boat& b : g().boats) b.inUse = 1;
+    }
     const aiBoatPurchase result =
         c.atSpot ? AIBuyBoatAt(h, own->boatX, own->boatY, own->level) : AIBuyBoatAt(h, 5, 5, 0);
     EXPECT_EQ(result, c.result);
