@@ -141,6 +141,16 @@ bool AIMoveHeroStep(hero& h, const aiRouteStep& step, bool lastStep, bool firstS
     }
     if (target->HasFlag(kCellBoatSpot)) AIBuyBoatAt(h, to.x(), to.y(), to.level());
   }
+  // A route may lead through another side's town gate; a town whose fight
+  // the hero would never take is not entered on the way.
+  if (target && target->HasFlag(kCellEntrance) && target->GetVisitingObjectType() == kObjectTown && !lastStep) {
+    const int townIndex = gGame->FindTownAt(to.x(), to.y(), to.level());
+    if (townIndex >= 0 && !gGame->AreAllies(gGame->towns[townIndex].owner, h.owner) &&
+        AIEvaluateObjectAt(h, to) <= kAINeverTaken) {
+      h.movementLeft = 0;
+      return false;
+    }
+  }
   const int player = gCurrentPlayerIndex;
   bool stopAfter = lastStep;
   int noMovement = 0, fought = 0;
