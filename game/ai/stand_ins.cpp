@@ -1,11 +1,10 @@
 // The least forms of the computer player's services: what each answers
-// until its full rules are built. A hero is worth nothing more at one town
-// than at another, and the enemy reach keeps nothing; objects are worth a pick-up's value or a lost
-// fight; the destination is the best valued cell the search reached, and
-// the walk goes step by step through the adventure map's own moves.
+// until its full rules are built. Objects are worth a pick-up's value or a
+// lost fight.
 #include "game/ai/stand_ins.h"
 
 #include "game/ai/ai_player.h"
+#include "game/ai/ai_boats.h"
 #include "game/ai/battle_valuation.h"
 #include "game/ai/hero_values.h"
 #include "game/ai/artifact_values.h"
@@ -75,24 +74,7 @@ objectState objectStateAt(mapPoint position) {
   return state;
 }
 
-// A monster next to the cell would fall on a hero stopping there: the
-// cell is refused as the computer's own searches refuse a guarded step,
-// when the monster's fight is valued as one never taken.
-bool guardRefused(const hero& h, mapPoint at) {
-  mapPoint monster;
-  const int x = at.x(), y = at.y(), level = at.level();
-  if (!(GetShroudBits(x, y, level) & kShroudGuarded) ||
-      !FindAdjacentMonster(x, y, level, &monster, NoGuardPosition())) {
-    return false;
-  }
-  return AIEvaluateObjectAt(h, monster) <= kAINeverTaken;
-}
-
 }  // namespace
-
-// --- The kingdom's hires ---
-
-int32_t AIValueOfHeroAtTown(town&, hero&) { return 0; }
 
 // --- Hero, skill and artifact values ---
 
@@ -125,76 +107,17 @@ int32_t AIEvaluateObjectAt(const hero& h, mapPoint position) {
   return kAILostFight;
 }
 
-void AIMarkEnemyReach(int, int32_t*) {}
+namespace {
+objectState gBeforeVisit;
+}  // namespace
 
-aiTarget AIChooseHeroDestination(hero& h, int budget, bool, bool) {
-  aiTarget best;
-  if (!gPathFinder) return best;
-  const mapPoint start = AIHeroPosition(h);
-  const bool inBoat = gGame->FindBoatOfHero(h.id, 1) != nullptr;
-  // A destination outside the map lets the search run to its budget.
-  gPathFinder->SearchFromHero(h, start, mapPoint::None(0), budget, inBoat, kSearchHuman, h.movementLeft, false);
-  aiTarget fallback;
-  for (const searchRecord* record : gPathFinder->ReachedCells()) {
-    if (!record || record->position == start || record->routeCost > budget) continue;
-    const mapPoint at = record->position;
-    const mapCell* cell = gGame->map.CellAt(at.x(), at.y(), at.level());
-    if (!cell) continue;
-    if (cell->HasFlag(kCellEntrance)) {
-      const int32_t value = AIEvaluateObjectAt(h, at);
-      if (value <= 0) continue;
-      const bool better = !best.found || value > best.value ||
-                          (value == best.value && (record->routeCost < best.routeCost ||
-                                                   (record->routeCost == best.routeCost && at.bits < best.position.bits)));
-      if (better) best = {true, at, value, record->routeCost, false};
-    } else if (record->IsStandable() && cell->kind == kObjectNone && record->movementUsed <= h.movementLeft &&
-               !guardRefused(h, at)) {
-      const bool farther = !fallback.found || record->routeCost > fallback.routeCost ||
-                           (record->routeCost == fallback.routeCost && at.bits < fallback.position.bits);
-      if (farther) fallback = {true, at, 1, record->routeCost, true};
-    }
+void AIBeforeVisit(mapPoint position) { gBeforeVisit = objectStateAt(position); }
+
+void AIAfterVisit(int playerIndex, mapPoint position) {
+  if (!gGameOver && AIIsPlayerIndex(playerIndex) && objectStateAt(position) == gBeforeVisit) {
+    gFruitlessVisits[playerIndex].push_back(position);
   }
-  return best.found ? best : fallback;
 }
-
-bool AIMoveHeroToDestination(hero& h) {
-  advManager* manager = gAdvManager;
-  if (!manager || !gPathFinder || gGameOver) return !gGameOver;
-  const int steps = gPathFinder->BuildRoute(h, kUnlimitedMapCost);
-  if (steps <= 0) {
-    h.movementLeft = 0;
-    return true;
-  }
-  // The route is kept apart: a visit on the way searches again.
-  std::vector<int> directions;
-  const std::vector<searchRecord*>& route = gPathFinder->Route();
-  for (auto it = route.rbegin(); it != route.rend(); ++it) directions.push_back((*it)->direction);
-  const mapPoint before = AIHeroPosition(h);
-  mapCell* reached = nullptr;
-  mapPoint reachedAt;
-  for (size_t i = 0; i < directions.size(); ++i) {
-    bool lastStep = i + 1 == directions.size();
-    int noMovement = 0, fought = 0;
-    reached = manager->MoveHero(directions[i], &lastStep, &reachedAt, &noMovement, true, &fought, false);
-    if (reached || noMovement || fought || gMoveStoppedByEvent || gGameOver || lastStep) break;
-  }
-  manager->InvalidatePathSearch();
-  if (reached && !gGameOver) {
-    const objectState untouched = objectStateAt(reachedAt);
-    const int owner = h.owner;
-    HeroVisitAt(*manager, reached, h, reachedAt);
-    manager->InvalidatePathSearch();
-    if (!gGameOver && AIIsPlayerIndex(owner) && objectStateAt(reachedAt) == untouched) {
-      gFruitlessVisits[owner].push_back(reachedAt);
-    }
-  }
-  if (gGameOver) return false;
-  // A move that could not take a single step would be tried for ever.
-  if (!reached && AIHeroPosition(h) == before) h.movementLeft = 0;
-  return true;
-}
-
-int32_t AIGetBoatPurchaseValue(const hero&, mapPoint) { return kAILostFight; }
 
 // --- Resources and offers ---
 

@@ -3,6 +3,7 @@
 // walking to what they value through the map's own moves.
 #include "game/ai/stand_ins.h"
 #include "game/ai/ai_player.h"
+#include "game/ai/hero_planning.h"
 #include "game/adventure/visit_dispatch.h"
 #include "game/state/computer_player.h"
 #include "game/ai/hero_values.h"
@@ -180,18 +181,18 @@ TEST_F(ComputerTurn, WithNothingValuedAHeroKeepsClearOfAMonstersGuard) {
   constexpr int kMonster = 54;
   hero& h = computerHero(1, 20, 20);
   h.movementLeft = 1500;
-  const aiTarget open = AIChooseHeroDestination(h, kAIStartSearchCost, true, false);
-  ASSERT_TRUE(open.found);
-  ASSERT_TRUE(open.final);
+  const aiDestination open = AIFindHeroDestination(h, kAIStartSearchCost, true, false);
+  ASSERT_TRUE(open.found());
+  ASSERT_EQ(open.value, 1);
   // A monster just beyond that cell, seen from the hero.
   const int dx = open.position.x() > 20 ? 1 : open.position.x() < 20 ? -1 : 0;
   const int dy = open.position.y() > 20 ? 1 : open.position.y() < 20 ? -1 : 0;
   placeObject(open.position.x() + dx, open.position.y() + dy, kMonster, 40, 12);
   g().MarkMonsterGuardedCells();
   ASSERT_NE(GetShroudBits(open.position.x(), open.position.y(), 0) & 0x100, 0);
-  const aiTarget guarded = AIChooseHeroDestination(h, kAIStartSearchCost, true, false);
-  ASSERT_TRUE(guarded.found);
-  EXPECT_TRUE(guarded.final);
+  const aiDestination guarded = AIFindHeroDestination(h, kAIStartSearchCost, true, false);
+  ASSERT_TRUE(guarded.found());
+  EXPECT_EQ(guarded.value, 1);
   EXPECT_EQ(GetShroudBits(guarded.position.x(), guarded.position.y(), 0) & 0x100, 0)
       << guarded.position.x() << "," << guarded.position.y();
   // The day's walk ends there, with no battle.
@@ -236,7 +237,7 @@ TEST_F(ComputerTurn, TheSameSeedPlaysTheSameTurn) {
 // A stand-in for the path finder's answers: every search is cut short by
 // its cost limit and finds nothing. It notes the budgets it was given.
 std::vector<int> gCutShortBudgets;
-aiTarget cutShortSearch(hero&, int budget, bool, bool) {
+aiDestination cutShortSearch(hero&, int budget, bool, bool) {
   gCutShortBudgets.push_back(budget);
   gPathFinder->limitReached = true;
   return {};
@@ -304,7 +305,7 @@ TEST_F(CutShortSearches, ASearchThatWasNotCutShortIsNotRepeated) {
   AISetDestinationSearch([](hero&, int budget, bool, bool) {
     gCutShortBudgets.push_back(budget);
     gPathFinder->limitReached = false;
-    return aiTarget{};
+    return aiDestination{};
   });
   bool unexplored = false;
   AIMoveHeroToBestTarget(h, false, unexplored);
@@ -434,7 +435,7 @@ TEST_F(ComputerTurn, BoatCellsAreFlaggedWithTenWoodAndAThousandGoldAndClearedAft
   seen.clear();
   AISetDestinationSearch([](hero&, int, bool, bool) {
     seen.push_back(watched->HasFlag(kCellBoatSpot));
-    return aiTarget{};
+    return aiDestination{};
   });
   computerHero(1, 20, 20);
   gAIPlayer->RunTurn(1);

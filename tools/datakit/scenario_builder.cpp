@@ -333,6 +333,7 @@ struct MapSpec {
   bool meeting = false;  // two heroes of the first colour side by side by the second's town, hero, a garrison, a monster
   bool kingdom = false;  // the first colour's kingdom: six heroes, five towns, mines, dwellings, garrisons, shipyards
   bool casters = false;  // the first hero beside a computer hero who casts, armies alike
+  bool quietNeighbour = false;  // a computer colour with one hero beside a human town without a hero, weakly held
   uint32_t seed = 1;
 };
 
@@ -363,6 +364,14 @@ MapSpec grailMapSpec() {
 // A network game of three: red, blue and tan may each be human. Red's
 // strong hero stands two steps from blue's weak one, blue's town behind
 // it; tan is a day's walk away; taking blue's town wins.
+// A quiet neighbour: the computer's first colour, with a town of two
+// dwellings and one hero, and the person's second colour with one town a
+// road of about 20 cells away, held by a few creatures and no hero; piles,
+// a mine, a dwelling and a monster lie on the road between them.
+MapSpec quietNeighbourMapSpec() {
+  return {.fileName = "quiet.qzm", .title = "Quiet neighbour", .quietNeighbour = true, .seed = 2100};
+}
+
 MapSpec hearthsMapSpec() {
   return {.fileName = "hearths.qzm", .title = "Three hearths", .players = 3, .victory = 6, .hearths = true,
           .seed = 1900};
@@ -536,6 +545,7 @@ std::vector<MapSpec> mapSpecs() {
   specs.push_back(harbourMapSpec());
   specs.push_back(kingdomMapSpec());
   specs.push_back(castersDuelMapSpec());
+  specs.push_back(quietNeighbourMapSpec());
   return specs;
 }
 
@@ -590,7 +600,9 @@ class MapBuilder {
     if (spec_.crossing) placeCrossingObjects();
     if (spec_.rivalObjects) placeRivalObjects();
     if (spec_.quests) placeQuestObjects();
+    if (spec_.quietNeighbour) placeQuietNeighbourObjects();
     writeHeader();
+    if (spec_.quietNeighbour) quietNeighbourHeader();
     addEventsAndRumours();
     return std::move(map_);
   }
@@ -994,6 +1006,8 @@ class MapBuilder {
       if (spec_.hearths && player == 0) continue;
       // Caster's duel: the first hero goes beside the caster.
       if (spec_.casters && player == 0) continue;
+      // The quiet neighbour has no hero.
+      if (spec_.quietNeighbour && player == 1) continue;
       const Place& town = towns_[player];
       Place place;
       scenarioObject* object = nullptr;
@@ -1077,6 +1091,7 @@ class MapBuilder {
     if (spec_.warlords) placeWarlordArtifacts();
     if (spec_.warlords) AddTwoWarlordsMines();
     // A hero held in a prison, and a hero drawn for the last player.
+    if (spec_.quietNeighbour) return;
     if (scenarioObject* prison = placeSomewhere(kitTemplate(62, 0), 0)) {
       customHero(prison->hero, 40 + spec_.seed % 8);
       prison->hero.owner = 255;
@@ -2055,6 +2070,7 @@ class MapBuilder {
       town.garrison.type[2] = 16;
       town.garrison.count[2] = 5;
     }
+    if (spec_.quietNeighbour) dressQuietNeighbourTown(town, index);
     if (spec_.shortWin && index == spec_.players) {
       // Nobody defends the town to take.
       town.hasGarrison = 1;
@@ -2432,6 +2448,57 @@ class MapBuilder {
   // The first hero short of level 2 by no more than the monster's fight
   // gives (the game's set-up adds 40-90 to the 909 placed), leading
   // soldiers of the first town type alone.
+  // ---- Quiet neighbour ----
+
+  // The computer's town with its first two dwellings; the person's held by
+  // four of the weakest creatures of the second town type.
+  void dressQuietNeighbourTown(townSetup& town, int index) {
+    if (index == 0) town.builtBuildings |= 0x3ull << 30;
+    if (index != 1) return;
+    town.hasGarrison = 1;
+    town.garrison.Clear();
+    town.garrison.type[0] = 14;
+    town.garrison.count[0] = 4;
+  }
+
+  // On the road between the two towns: resource piles, a mine, a dwelling
+  // and a weak monster, each a step or two beside it.
+  void placeQuietNeighbourObjects() {
+    if (towns_.size() < 2) return;
+    const mapPoint from = towns_[0].entrance, to = towns_[1].entrance;
+    struct Stop {
+      int kind, subtype;
+      double along;
+    };
+    static constexpr Stop kStops[] = {{79, 0, 0.2}, {79, 6, 0.35}, {53, 2, 0.5}, {17, 0, 0.65}, {54, 0, 0.8}};
+    for (const Stop& stop : kStops) {
+      const int x = static_cast<int>(std::lround(from.x() + (to.x() - from.x()) * stop.along));
+      const int y = static_cast<int>(std::lround(from.y() + (to.y() - from.y()) * stop.along));
+      scenarioObject* object = placeSomewhere(kitTemplate(stop.kind, stop.subtype), 0, nullptr, x, y, 4);
+      if (!object) continue;
+      if (stop.kind == 54) {
+        object->monsterCount = 3;
+        object->disposition = 0;
+        object->hasTreasure = 0;
+      }
+    }
+  }
+
+  // The first colour is the computer's alone, the second the person's,
+  // without a main town (so the game's set-up gives it no hero).
+  void quietNeighbourHeader() {
+    mapHeaderPlayer& computer = map_.header.players[0];
+    computer.canBeHuman = 0;
+    computer.canBeComputer = 1;
+    mapHeaderPlayer& person = map_.header.players[1];
+    person.canBeHuman = 1;
+    person.canBeComputer = 0;
+    person.hasMainTown = 0;
+    person.hero = -1;
+    person.heroPortrait = -1;
+    std::memset(person.heroName, 0, sizeof person.heroName);
+  }
+
   // ---- Three hearths ----
 
   // Blue's hero: a few of the weakest creatures.
