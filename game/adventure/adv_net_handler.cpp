@@ -9,25 +9,27 @@
 #include "game/adventure/hero_messages.h"
 #include "game/adventure/remote_battle.h"
 #include "game/adventure/reveal_message.h"
+#include "game/net/chat_log.h"
 #include "game/net/net_game_hooks.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
+#include "game/shell/seam.h"
+#include "game/state/chat_messages.h"
+#include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/gift_messages.h"
 #include "game/state/map_data.h"
 #include "game/state/network_play.h"
 #include "game/state/player.h"
-#include "game/shell/seam.h"
-#include "game/state/end_of_game.h"
 #include "game/state/player_drop.h"
 #include "game/state/saved_game.h"
 #include "game/state/transfer_messages.h"
 #include "game/state/turn_globals.h"
-#include "game/town/market_rates.h"
 #include "game/state/turn_messages.h"
+#include "game/town/market_rates.h"
 #include "game/ui/requester.h"
 #include "zanthe/byte_io.h"
 
@@ -58,7 +60,7 @@ const char* text(int index) {
 }
 
 // A line of the game's own in the chat log.
-void systemLine(const std::string& line) { CallHook(gNetGameHooks.showChatMessage, line.c_str(), -1); }
+void systemLine(const std::string& line) { gChatLog.AddSystemMessage("%s", line); }
 
 // 1016: the given player's turn begins; only the player whose turn drives
 // the game, or a player naming itself, says so. The cause of a refusal.
@@ -184,7 +186,7 @@ const char* gameEnd(const netMessage& message) {
 const char* chat(const netMessage& message) {
   const std::optional<std::string> line = ReadNetMessageText(message);
   if (!line) return "no text";
-  CallHook(gNetGameHooks.showChatMessage, line->c_str(), message.colour);
+  ShowChatMessage(line->c_str(), message.colour);
   return nullptr;
 }
 

@@ -10,6 +10,7 @@
 
 #include "game/adventure/adv_net_handler.h"
 #include "game/adventure/map_screens.h"
+#include "game/adventure/adventure_chat_line.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/adventure_options_window.h"
 #include "game/adventure/map_view.h"

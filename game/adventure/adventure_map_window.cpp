@@ -4,9 +4,11 @@
 #include "game/adventure/adventure_map_window.h"
 
 #include "game/adventure/adv_manager.h"
+#include "game/adventure/adventure_chat_line.h"
 #include "game/adventure/map_view.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/hero_tables.h"
+#include "game/net/chat_log.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/display.h"
 #include "game/shell/format.h"
@@ -36,6 +38,8 @@ constexpr int kTextHeroRollOver = 16;
 constexpr int kInactiveValue = kWidgetFrozen;
 constexpr int kShowAtOnce = kWidgetUpdateScreen | kWidgetShaded;
 constexpr int kChatLineLength = 127;
+// The chat display's rows over the map.
+constexpr int kChatDisplayRows = 20;
 constexpr int kRightHelpEdge = 592;
 constexpr int kQuickViewX = 508;
 constexpr const char* kEmptyPortrait = "hpsxxx.pcx";
@@ -130,10 +134,8 @@ TAdventureMapWindow::TAdventureMapWindow() : heroWindow(0, 0, gScreenWidth, gScr
       add(new textWidget(54, 100, 520, 440, nullptr, "medfont.fnt", 13, kAdvItemChatDisplay, 8, 0)));
   // The chat line shares the roll-over line's place and stays hidden and
   // inactive until chat is opened.
-  chatLine = static_cast<textEntryWidget*>(add(new textEntryWidget(8, 556, 592, 18, kChatLineLength, nullptr,
-                                                                   "smalfont.fnt", 4, 256, "AdRollvr.pcx", 0,
-                                                                   kAdvItemChatLine, 0, kTextEntryInsetMargins, 7, 5)));
-  chatLine->flags &= static_cast<uint16_t>(~(kWidgetVisible | kWidgetMouseSensitive));
+  chatLine = static_cast<CAdventurMapChatEdit*>(
+      add(new CAdventurMapChatEdit(8, 556, 592, 18, kChatLineLength, kAdvItemChatLine)));
   for (widget* w : made) {
     AddWidget(w);
     if (const HelpTextPair* pair = helpPair(w->itemId)) w->SetHelpText(pair->name, pair->text, false);
@@ -180,6 +182,11 @@ void TAdventureMapWindow::RedrawItem(int itemId, bool updateScreen) {
 }
 
 void TAdventureMapWindow::RedrawChatDisplay(bool updateScreen) { RedrawItem(kAdvItemChatDisplay, updateScreen); }
+
+void TAdventureMapWindow::ShowChatLog() {
+  gChatLog.ShowInWidget(chatDisplay, true, kChatDisplayRows);
+  RedrawChatDisplay(false);
+}
 
 void TAdventureMapWindow::UpdateResourceBar(bool redraw, bool updateScreen) {
   if (resourceBar) resourceBar->Update(redraw, redraw && updateScreen);
@@ -248,7 +255,7 @@ bool TAdventureMapWindow::ShowRightClickHelp(const uiEvent& event) {
 }
 
 int TAdventureMapWindow::UpdateRollOver(int screenX, int screenY) {
-  if (chatLine && chatLine->IsActive()) return 1;
+  if (chatLine && chatLine->IsChatActive()) return 1;
   // The resource bar's texts and pictures lie above the window's own
   // widgets but are not among them.
   int id = resourceBar ? resourceBar->WidgetIdAt(screenX, screenY) : -1;

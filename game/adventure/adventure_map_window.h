@@ -10,9 +10,9 @@
 
 #include <string>
 
+class CAdventurMapChatEdit;
 class TResourceDisplay;
 class bitmapBackedTextWidget;
-class textEntryWidget;
 class textWidget;
 class widget;
 struct hero;
@@ -87,6 +87,12 @@ class TAdventureMapWindow : public heroWindow {
   void SetAnimateBottomViewWhileIdle(uint8_t on) { animateBottomViewWhileIdle = on; }
   void RedrawBottomView(bool updateScreen);
   void RedrawChatDisplay(bool updateScreen);
+  // The chat log into the chat display (its lines fading), redrawn without
+  // a screen update: each frame of the map.
+  void ShowChatLog();
+  // The roll-over line drawn again and copied to the screen (once the chat
+  // line over it closes).
+  void RedrawRollOver() { RedrawItem(kAdvItemRollOver, true); }
   void UpdateResourceBar(bool redraw, bool updateScreen);
   // Buttons 3-12 in the local player's colours.
   void SetPlayerColour(bool redraw, bool updateScreen);
@@ -122,7 +128,7 @@ class TAdventureMapWindow : public heroWindow {
   widget* radarArea = nullptr;
   widget* mapViewArea = nullptr;
   textWidget* chatDisplay = nullptr;
-  textEntryWidget* chatLine = nullptr;
+  CAdventurMapChatEdit* chatLine = nullptr;
   TResourceDisplay* resourceBar = nullptr;
   bitmapBackedTextWidget* rollOverBar = nullptr;
   int32_t firstHeroShown = 0;

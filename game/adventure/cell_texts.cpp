@@ -5,6 +5,7 @@
 
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/map_screens.h"
+#include "game/adventure/adventure_chat_line.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/adventure_texts.h"
 #include "game/adventure/map_view.h"

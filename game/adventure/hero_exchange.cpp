@@ -11,6 +11,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/heroes/hero_specialties.h"
 #include "game/heroes/hero_tables.h"
+#include "game/net/chat_log.h"
 #include "game/net/net_globals.h"
 #include "game/popups/held_artifact.h"
 #include "game/popups/morale_luck_requesters.h"
@@ -23,6 +24,7 @@
 #include "game/shell/format.h"
 #include "game/shell/key_symbols.h"
 #include "game/shell/manager_list.h"
+#include "game/state/chat_messages.h"
 #include "game/state/game.h"
 #include "game/state/turn_globals.h"
 #include "game/town/screens/hero_screen_window.h"
@@ -53,6 +55,9 @@ constexpr int kCreatureViewX = 119, kCreatureViewY = 20;
 constexpr int kSecondDollShift = 432;
 constexpr int kFrameY = 129;
 constexpr int kStatusX = 4, kStatusY = 578, kStatusWidth = 724, kStatusHeight = 18;
+// The chat line's length and the chat display's rows.
+constexpr int kChatLength = 127;
+constexpr int kChatRows = 20;
 
 // General texts.
 constexpr int kTextExperience = 3;
@@ -239,6 +244,7 @@ TSwapWindow::TSwapWindow(hero* first, hero* second) : heroWindow(0, 0, kScreenWi
   }
   inert(Own(new bitmapBorder(kStatusX, kStatusY, kStatusWidth, kStatusHeight, kSwapStatusBar, "TStatBar.pcx", 0)));
   inert(text(kStatusX, kStatusY, kStatusWidth, kStatusHeight, kSwapStatusText, "smalfont.fnt", kAlignCentre));
+  chatLine = Own(new CSwapManagerChatEdit(kStatusX, kStatusY, kStatusWidth, kStatusHeight));
   Own(new button(732, 567, 64, 30, kSwapOk, "iOkay.def", 0, 1, kButtonCloses, kKeyReturn, 0));
   AddOwnedWidgets();
 }
@@ -711,7 +717,8 @@ std::string swapManager::StatusText(int id) const {
 }
 
 void swapManager::ShowStatusText(int id) {
-  if (!window) return;
+  // The chat line lies over the status bar while it is open.
+  if (!window || (window->chatLine && window->chatLine->IsChatActive())) return;
   setText(window, kSwapStatusText, StatusText(id));
   if (!window->IsOpen()) return;
   window->Redraw(false, kSwapStatusBar, kSwapStatusText);
@@ -792,6 +799,7 @@ int swapManager::Main(uiEvent* event) {
     if (id == hovered_) return kEventTaken;
     hovered_ = id;
     ShowStatusText(id);
+    ShowChat();
     return kEventTaken;
   }
   if (event->type == kEventRightDown) {
@@ -836,7 +844,30 @@ int swapManager::Main(uiEvent* event) {
     return kEventTaken;
   }
   if (event->subtype == kCommandClicked && !info) HandleCommand(id);
+  ShowChat();
   return kEventTaken;
+}
+
+void swapManager::ShowChat() {
+  if (!window || !window->chatLog || !(gChatLog.Changed() || gChatLog.IsOldestLineStale())) return;
+  gChatLog.ShowInWidget(static_cast<textWidget*>(window->chatLog), true, kChatRows);
+  if (window->IsOpen()) RedrawAll();
+}
+
+CSwapManagerChatEdit::CSwapManagerChatEdit(int x, int y, int width, int height)
+    : CGameChatEdit(x, y, width, height, kChatLength, "smalfont.fnt", 4, kAlignCentre, "TStatBar.pcx", kSwapChatLine,
+                    4, 1) {}
+
+void CSwapManagerChatEdit::SendText(const std::string& line, int colour) {
+  SendChatMessage(line, colour);
+  Deactivate();
+}
+
+void CSwapManagerChatEdit::Deactivate() {
+  CGameChatEdit::Deactivate();
+  if (!owner || !owner->IsOpen()) return;
+  owner->Redraw(false, kSwapStatusBar, kSwapStatusText);
+  if (gWindowManager) gWindowManager->UpdateScreenRect(kStatusX, kStatusY, kStatusWidth, kStatusHeight);
 }
 
 void RunHeroExchange(hero* first, hero* second) {

@@ -5,6 +5,7 @@
 // alone with the mouse and window managers until OK.
 #pragma once
 
+#include "game/net/chat_edit.h"
 #include "game/shell/base_manager.h"
 #include "game/ui/hero_window.h"
 
@@ -51,6 +52,16 @@ enum : int {
 
 inline constexpr int kSwapBackpackShown = 5;
 
+// The exchange's chat line over the status bar: Tab opens it, Enter sends
+// the line to every player.
+class CSwapManagerChatEdit : public CGameChatEdit {
+ public:
+  CSwapManagerChatEdit(int x, int y, int width, int height);
+  void SendText(const std::string& line, int colour) override;
+  // The status bar under the line shows again.
+  void Deactivate() override;
+};
+
 class TSwapWindow : public heroWindow {
  public:
   // The first hero on the left, the second on the right.
@@ -58,7 +69,7 @@ class TSwapWindow : public heroWindow {
   ~TSwapWindow() override;
 
   widget* chatLog = nullptr;
-  widget* chatLine = nullptr;
+  CSwapManagerChatEdit* chatLine = nullptr;
   widget* leftArrow = nullptr;
   widget* rightArrow = nullptr;
   widget* passButton = nullptr;
@@ -82,6 +93,9 @@ class swapManager : public baseManager {
 
   void ResetSelection();
   void RedrawAll();
+  // The chat log into the chat display when it changed or a line is due
+  // to fade, and the window redrawn.
+  void ShowChat();
   void UpdateHeroValues();
   void UpdateBackpackRow(int side);
   void UpdateDollSlots();

@@ -14,6 +14,7 @@
 #include "game/net/net_msg_handler.h"
 #include "game/net/net_session.h"
 #include "game/shell/seam.h"
+#include "game/state/chat_messages.h"
 #include "game/state/game.h"
 #include "game/state/player_drop.h"
 #include "game/state/turn_timer.h"
@@ -69,7 +70,7 @@ class CSwapMgrNetMsgHandler : public CNetMsgHandler {
     switch (message->type) {
       case kNetMsgChat: {
         const std::optional<std::string> line = ReadNetMessageText(*message);
-        if (line) CallHook(gNetGameHooks.showChatMessage, line->c_str(), message->colour);
+        if (line) ShowChatMessage(line->c_str(), message->colour);
         return 0;
       }
       case kNetMsgPlayerDropped: {

@@ -3,6 +3,7 @@
 // for the local human whose turn it is and while another player moves.
 #include "game/adventure/adv_manager.h"
 
+#include "game/adventure/adventure_chat_line.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/map_pointer.h"
 #include "game/adventure/map_view.h"

@@ -216,9 +216,7 @@ void advManager::ComposeFrame(int x, int y, int level, bool force, bool updateBo
   DrawMapBorder();
 
   PumpIdle();
-  // The chat lines over the map come with the chat log; until then the
-  // display is drawn empty.
-  if (objects && window) window->RedrawChatDisplay(false);
+  if (objects && window) window->ShowChatLog();
   if (updateBottomView) UpdateBottomView(false, true, true);
 }
 

@@ -2,9 +2,11 @@
 
 #include "game/adventure/remote_battle.h"
 #include "game/heroes/creature_table.h"
+#include "game/net/chat_log.h"
 #include "game/net/net_game_hooks.h"
 #include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
+#include "game/resources/bitmap16.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sprite.h"
 #include "game/resources/text_tables.h"
@@ -14,12 +16,12 @@
 #include "game/shell/seam.h"
 #include "game/shell/termination.h"
 #include "game/shell/timing.h"
+#include "game/state/chat_messages.h"
 #include "game/state/game.h"
 #include "game/state/player_drop.h"
 #include "game/ui/text_widget.h"
 #include "game/ui/widget.h"
 #include "game/ui/window_manager.h"
-#include "game/resources/bitmap16.h"
 
 #include <algorithm>
 
@@ -53,12 +55,12 @@ constexpr int kFightingGroup = 12;
 
 void systemLine(int text) {
   const std::string line = GeneralTextOrEmpty(text);
-  if (!line.empty()) CallHook(gNetGameHooks.showChatMessage, line.c_str(), -1);
+  if (!line.empty()) gChatLog.AddSystemMessage("%s", line);
 }
 
 void showChat(const netMessage& message) {
   const std::optional<std::string> line = ReadNetMessageText(message);
-  if (line) CallHook(gNetGameHooks.showChatMessage, line->c_str(), message.colour);
+  if (line) ShowChatMessage(line->c_str(), message.colour);
 }
 
 [[noreturn]] void fatalNetworkError() {

@@ -4,10 +4,11 @@
 #include "game/heroes/hero_record.h"
 #include "game/net/net_game_hooks.h"
 #include "game/net/net_session.h"
-#include "game/shell/seam.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/base_manager.h"
+#include "game/shell/seam.h"
 #include "game/shell/ui_event.h"
+#include "game/state/chat_messages.h"
 #include "game/state/game.h"
 #include "game/state/player_drop.h"
 #include "game/ui/requester.h"
@@ -157,6 +158,6 @@ void TakeBattleMessage(combatManager& battle, battleMessage& next) {
   }
   if (next.type == battleMessage::kChat) {
     const std::optional<std::string> line = ReadNetMessageText(*message);
-    if (line) CallHook(gNetGameHooks.showChatMessage, line->c_str(), message->colour);
+    if (line) ShowChatMessage(line->c_str(), message->colour);
   }
 }

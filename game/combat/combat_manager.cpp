@@ -5,6 +5,7 @@
 
 #include "game/combat/shown_battle_view.h"
 #include "game/heroes/hero_record.h"
+#include "game/net/chat_log.h"
 #include "game/net/net_msg_handler.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/bitmap8.h"
@@ -268,6 +269,8 @@ int combatManager::Open(int argument) {
   effectIndex = -1;
   DecidePlacementPhase();
   roundCounter = 0;
+  // The chat's lines do not age while the battle screen is being built.
+  gChatLog.Freeze();
   windowReady = 1;
   View().OpenWindow();
   ApplyLuckAndMorale();
@@ -275,6 +278,7 @@ int combatManager::Open(int argument) {
   SelectNextStack(false);
   gPreferences.showCursorShadow = savedDisplayOption_;
   View().FinishOpening();
+  gChatLog.Unfreeze();
   if (gInputManager) gInputManager->Flush();
   hoverAction = 0;
   MarkOpen(kManagerCombat, argument, "combatManager");

@@ -5,6 +5,7 @@
 
 #include "game/combat/combat_manager.h"
 #include "game/heroes/hero_record.h"
+#include "game/net/chat_log.h"
 #include "game/net/net_globals.h"
 #include "game/resources/font.h"
 #include "game/resources/text_tables.h"
@@ -13,6 +14,7 @@
 #include "game/shell/timing.h"
 #include "game/shell/ui_event.h"
 #include "game/state/chat_codes.h"
+#include "game/state/chat_messages.h"
 #include "game/state/game.h"
 #include "game/state/network_play.h"
 #include "game/state/turn_globals.h"
@@ -232,7 +234,7 @@ void TCombatWindow::Close(bool updateScreen) {
 
 void TCombatWindow::Redraw(bool updateScreen, int firstId, int lastId) {
   heroWindow::Redraw(updateScreen, firstId, lastId);
-  if (chatEntry && chatEntry->chatActive) chatEntry->Draw();
+  if (chatEntry && chatEntry->IsChatActive()) chatEntry->Draw();
 }
 
 void TCombatWindow::OnWidgetHover(widget* hovered) {
@@ -326,7 +328,7 @@ void TCombatWindow::ReplacePanelWithControlBar() {
 
 void TCombatWindow::RefreshChatDisplay(bool updateScreen) {
   if (!chatDisplay) return;
-  chatDisplay->SetText(NetworkPlay().RenderBattleChat(kChatLines).c_str());
+  gChatLog.ShowInWidget(chatDisplay, true, kChatLines);
   if (!IsOpen()) return;
   heroWindow::Redraw(false, kCombatItemChatDisplay, kCombatItemChatDisplay);
   if (updateScreen && gWindowManager) {
@@ -349,53 +351,21 @@ void TCombatWindow::SetChatMode(bool on) {
 // --- The chat entry ---
 
 CCombatChatEdit::CCombatChatEdit(int x, int y, int width, int height)
-    : textEntryWidget(x, y, width, height, kChatLength, nullptr, "smalfont.fnt", 4, 256, "cRollovr.pcx", 0, 0, 0,
-                      kTextEntryInsetMargins, 7, 5) {
-  flags &= static_cast<uint16_t>(~(kWidgetVisible | kWidgetMouseSensitive));
+    : CGameChatEdit(x, y, width, height, kChatLength, "smalfont.fnt", 4, 256, "cRollovr.pcx", 0, 7, 5) {}
+
+void CCombatChatEdit::SendText(const std::string& line, int colour) {
+  std::string typed = line;
+  if (!IsMultiplayerGame()) CheckChatCommand(typed);
+  SendChatMessage(typed, colour);
 }
 
-int CCombatChatEdit::HandleKey(uiEvent* event) {
-  if (chatActive) {
-    if (event->type == kEventKeyDown && event->keySymbol() == kEnterKey) {
-      Send(kAllPlayers);
-      return kEventTaken;
-    }
-    if (event->type == kEventKeyDown && event->keySymbol() == kEscapeKey) {
-      ClearText();
-      return kEventTaken;
-    }
-    return textEntryWidget::HandleKey(event);
-  }
-  if (event->type != kEventKeyDown || event->keySymbol() != kTabKey) return kEventNotTaken;
+void CCombatChatEdit::Activate() {
   if (gCombatWindow) gCombatWindow->SetChatMode(true);
-  chatActive = 1;
-  flags |= kWidgetVisible | kWidgetMouseSensitive;
-  SetActive(true);
-  if (owner) owner->SetFocus(itemId);
-  Draw();
-  return kEventTaken;
+  CGameChatEdit::Activate();
 }
 
-void CCombatChatEdit::Draw() {
-  if (!chatActive) return;
-  textEntryWidget::Draw();
-  if (gWindowManager) gWindowManager->UpdateScreenRect(ScreenX(), ScreenY(), width, height);
-}
-
-void CCombatChatEdit::Send(int recipient) {
-  std::string typed = text;
-  if (!gNetGameActive && !gHotSeatGame && gMultiplayerMode != kMultiplayerHotSeat) CheckChatCommand(typed);
-  chatActive = 0;
-  NetworkPlay().SendBattleChat(typed, recipient);
-  ClearText();
-}
-
-void CCombatChatEdit::ClearText() {
-  chatActive = 0;
-  SetActive(false);
-  if (owner && owner->GetFocus() == itemId) owner->SetFocus(-1);
-  SetText("");
-  flags &= static_cast<uint16_t>(~(kWidgetVisible | kWidgetMouseSensitive));
+void CCombatChatEdit::Deactivate() {
+  CGameChatEdit::Deactivate();
   if (gCombatWindow) gCombatWindow->SetChatMode(false);
 }
 

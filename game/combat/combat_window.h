@@ -4,6 +4,7 @@
 // chat entry, and the information pop-ups at the screen's sides.
 #pragma once
 
+#include "game/net/chat_edit.h"
 #include "game/ui/hero_window.h"
 #include "game/ui/sub_window.h"
 #include "game/ui/text_entry_widget.h"
@@ -141,19 +142,15 @@ class TCombatCreatureSubWindow : public TCombatPopupSubWindow {
   textWidget* noSpells = nullptr;
 };
 
-// The chat entry: inactive (Tab opens it) or active (Enter sends, Escape
-// clears and closes).
-class CCombatChatEdit : public textEntryWidget {
+// The chat entry over the status line: Tab opens it and hides the status
+// line; a sent or cleared line closes it and shows the status line again.
+class CCombatChatEdit : public CGameChatEdit {
  public:
   CCombatChatEdit(int x, int y, int width, int height);
-  int HandleKey(uiEvent* event) override;
-  void Draw() override;
-  // Escape: closes the entry without sending.
-  void ClearText();
-  // Enter: sends the typed line to the recipient (127: every player).
-  void Send(int recipient);
-
-  uint8_t chatActive = 0;
+  // Single-player games try the battle's chat commands first.
+  void SendText(const std::string& line, int colour) override;
+  void Activate() override;
+  void Deactivate() override;
 };
 
 class TCombatWindow : public heroWindow {

@@ -6,8 +6,10 @@
 #include "game/menus/selection_window.h"
 
 #include "game/menus/load_progress.h"
+#include "game/menus/lobby_chat.h"
 #include "game/menus/save_mode.h"
 #include "game/net/auto_array.h"
+#include "game/net/chat_log.h"
 #include "game/net/net_game_hooks.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_messenger.h"
@@ -18,6 +20,7 @@
 #include "game/shell/seam.h"
 #include "game/shell/timing.h"
 #include "game/state/game.h"
+#include "game/state/chat_messages.h"
 #include "game/state/game_transfer.h"
 #include "game/state/network_play.h"
 #include "game/state/saved_game.h"
@@ -29,6 +32,7 @@
 #include "game/ui/window_manager.h"
 #include "zanthe/file_io.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -91,11 +95,10 @@ bool sessionHolds(int32_t netId) {
   return false;
 }
 
-// A system line of the lobby's chat.
-void systemLine(const std::string& text) { CallHook(gNetGameHooks.showChatMessage, text.c_str(), -1); }
-
-std::string withName(int text, const std::string& name) {
-  return FormatString(GeneralTextOrEmpty(text).c_str(), name.c_str());
+// The pattern of a general text, "%s" where the kit has none.
+std::string pattern(int text) {
+  const char* found = GetGeneralText(text);
+  return found ? found : "%s";
 }
 
 }  // namespace
@@ -245,6 +248,7 @@ void TSingleSelectionWindow::OnNewPlayerMsg(const netMessage& message) {
     return;
   }
   slots.AddPlayer(newcomer->netId, newcomer->name);
+  if (chatPanelShown) ShowChatPanel(true);
   if (host) {
     const int free = FindFreeHeaderRequestSlot();
     if (free >= 0 && !FindHeaderRequest(message.senderId)) {
@@ -261,7 +265,8 @@ void TSingleSelectionWindow::OnNewPlayerMsg(const netMessage& message) {
     }
     SendPlayerTable(-1);
   }
-  systemLine(withName(kTextJoined, newcomer->name));
+  gChatLog.AddPlayerJoinedMessage(pattern(kTextJoined).c_str(), newcomer->name);
+  RefreshChat();
 }
 
 bool TSingleSelectionWindow::OnGameHeaderInfoInitMsg(const netMessage& message, bool* cancel) {
@@ -274,6 +279,7 @@ bool TSingleSelectionWindow::OnGameHeaderInfoInitMsg(const netMessage& message, 
   listComplete = false;
   listReady = false;
   receiving = true;
+  ShowChatText(false);
   loadMode = init->loadMode != 0;
   entryCount = init->count;
   entries.assign(std::max(init->count, 1), scenarioListEntry{});
@@ -444,6 +450,7 @@ void TSingleSelectionWindow::OnGameHeaderInfoEndMsg() {
   if (!receiving) return;
   listComplete = true;
   receiving = false;
+  ShowChatText(true);
   topRow = 0;
   selectedRow = 0;
   RebuildRowIndex();
@@ -512,6 +519,7 @@ void TSingleSelectionWindow::OnHostCommandMsg(const netMessage& message) {
 void TSingleSelectionWindow::OnPlayerTableMsg(const netMessage& message) {
   const std::optional<playerTableMessage> table = ReadPlayerTableMessage(message);
   if (!table) return;
+  UpdatePlayerNames();
   for (playerSlot& record : slots.players) record.colour = -1;
   for (const playerSlot& sent : table->players) {
     if (sent.netId == 0) continue;
@@ -528,6 +536,7 @@ void TSingleSelectionWindow::OnPlayerTableMsg(const netMessage& message) {
     }
   }
   UpdateSlotNames();
+  UpdatePlayerNames();
   if (!receiving) {
     BuildHeroLists();
     ShowTeamFlags(false);
@@ -603,11 +612,22 @@ void TSingleSelectionWindow::SendLobbyWord(int32_t type, int32_t word) {
 
 // --- Chat and pings ---
 
-void TSingleSelectionWindow::ShowChatLine(int32_t netId, const std::string& text, bool) {
+void TSingleSelectionWindow::ShowChatLine(int32_t netId, const std::string& text, bool fromHandler) {
   const playerSlot* record = slots.FindByNetId(netId);
   if (!record) return;
-  const std::string line = record->name + ": " + text;
-  CallHook(gNetGameHooks.showChatMessage, line.c_str(), record->colour);
+  gChatLog.AddLine("%s: %s", record->name, text);
+  if (!fromHandler) RefreshChat();
+}
+
+void TSingleSelectionWindow::SendChat(int32_t netId, const std::string& text) {
+  const std::string pingWord = GeneralTextOrEmpty(kTextPingWord);
+  if (!pingWord.empty() && strcasecmp(text.c_str(), pingWord.c_str()) == 0) {
+    sendTo(*MakeLobbyWordMessage(kLobbyPing, GetTickCount()), netId, false);
+    return;
+  }
+  gChatLog.AddLine("%s: %s", gOwnNetName, text);
+  RefreshChat();
+  sendTo(*MakeChatMessage(text), netId, false);
 }
 
 void TSingleSelectionWindow::OnPingMsg(const netMessage& message, bool) {
@@ -644,7 +664,9 @@ bool TSingleSelectionWindow::OnPlayerDroppedMsg(const netMessage& message) {
   for (std::unique_ptr<headerRequest>& request : headerRequests) {
     if (request && request->netId == *dropped) request.reset();
   }
-  if (record) systemLine(withName(kTextLeft, name));
+  if (record) gChatLog.AddPlayerLeftMessage(pattern(kTextLeft).c_str(), name);
+  UpdatePlayerNames();
+  RefreshChat();
   UpdateSlotNames();
   RedrawAll();
   return false;
@@ -652,12 +674,14 @@ bool TSingleSelectionWindow::OnPlayerDroppedMsg(const netMessage& message) {
 
 void TSingleSelectionWindow::OnHostGoneMsg() {
   lobbyHostId = gOwnNetId;
-  systemLine(GeneralTextOrEmpty(kTextTakingOver));
+  gChatLog.AddSystemMessage("%s", GeneralTextOrEmpty(kTextTakingOver));
+  RefreshChat();
   SendLobbyWord(kLobbyNewHost, gOwnNetId);
   listScanned = false;
   listShown = false;
   gNoSavedGamesNotice = 0;
   receiving = false;
+  ShowChatText(true);
   ShowScenarioList();
   listComplete = true;
   topRow = 0;
@@ -686,6 +710,7 @@ void TSingleSelectionWindow::OnNewHostMsg(const netMessage& message) {
   listComplete = false;
   listReady = false;
   receiving = true;
+  ShowChatText(false);
   topRow = 0;
   selectedRow = 0;
   descending = 1;
@@ -693,7 +718,8 @@ void TSingleSelectionWindow::OnNewHostMsg(const netMessage& message) {
   HideScenarioList();
   HideSetupPanel();
   const playerSlot* record = slots.FindByNetId(*named);
-  systemLine(withName(kTextNewHost, record ? record->name : kUnknownHost));
+  gChatLog.AddSystemMessage(pattern(kTextNewHost).c_str(), record ? record->name : std::string(kUnknownHost));
+  RefreshChat();
   RedrawAll();
 }
 

@@ -606,7 +606,8 @@ void TSingleSelectionWindow::DrawSelectedInfo() {
   if (savedGames && selected) {
     DrawTextIntoBack(FormatListDate(selected->modified), "smalfont.fnt", 422, 28, 278, 18, 4, kAlignRight | kAlignMiddle);
   }
-  DrawTextIntoBack(world.header.description, "smalfont.fnt", 422, 136, 300, 134, 4, 0);
+  // The lobby's chat panel lies over the description and the conditions.
+  if (!chatPanelShown) DrawTextIntoBack(world.header.description, "smalfont.fnt", 422, 136, 300, 134, 4, 0);
   const int mapDifficulty = world.header.difficulty;
   if (mapDifficulty <= 4) {
     DrawTextIntoBack(ArrayTextOrEmpty(kArrayDifficultyNames + mapDifficulty), "smalfont.fnt", 414, 454, 89, 48, 4,
@@ -617,6 +618,7 @@ void TSingleSelectionWindow::DrawSelectedInfo() {
     DrawTextIntoBack(std::to_string(kDifficultyRatings[difficulty]) + "%", "smalfont.fnt", 666, 454, 83, 48, 4,
              kAlignCentre | kAlignMiddle);
   }
+  if (chatPanelShown) return;
   DrawTextIntoBack(FormatVictoryText(world.header.victory), "smalfont.fnt", 456, 305, 288, 32, 4, kAlignMiddle);
   DrawTextIntoBack(FormatLossText(world.header.loss), "smalfont.fnt", 456, 364, 288, 32, 4, kAlignMiddle);
   const int victory = world.header.victory.kind <= 10 ? world.header.victory.kind : -1;

@@ -2,8 +2,10 @@
 // commands and the event handling.
 #include "game/menus/selection_window.h"
 
+#include "game/menus/lobby_chat.h"
 #include "game/menus/save_mode.h"
 
+#include "game/net/chat_log.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
@@ -15,7 +17,6 @@
 #include "game/shell/random.h"
 #include "game/shell/timing.h"
 #include "game/state/game.h"
-#include "game/state/network_play.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
 #include "game/ui/icon_widget.h"
@@ -141,6 +142,7 @@ TSingleSelectionWindow::TSingleSelectionWindow(int mode) : CAdvPopup(0, 0, 800, 
     HideSetupPanel();
   }
   ShowMainButtons();
+  if (gNetGameActive && !saveMode) ShowChatPanel(false);
   if (gNetGameActive && !saveMode && !IsHost()) SetWidgetFlags(kSelectionStart, kWidgetDisabled);
   for (int colour = 0; colour < kPlayerCount; ++colour) {
     gStartingBonusChoice[colour] = kRandomBonus;
@@ -246,6 +248,11 @@ void TSingleSelectionWindow::BuildControls(int mode) {
     Own(new button(584, 535, 166, 40, kSelectionBack, "scnrback.def", 0, 1, kButtonNoClose, kKeyEscape, 2));
   }
   if (setupPanelExists) BuildSetupPanel();
+  if (gNetGameActive && !saveMode) {
+    Own(new textButton(622, 81, 128, 20, kLobbyChatToggle, "gspbut2.def", "", kSmallFont, 0, 1, kButtonNoClose,
+                       kKeyTab, 2, 1));
+    BuildChatPanel();
+  }
   AddOwnedWidgets();
   std::vector<WidgetHelpText> help;
   for (const HelpTextPair& pair : gHelpText[kHelpSection]) help.push_back({pair.name, pair.text});
@@ -377,7 +384,7 @@ void TSingleSelectionWindow::OnCommand(uiEvent* event, bool* close, bool remote)
     ShowSetupPanel();
     RedrawAll();
   } else if (id == 128) {
-    if (gNetGameActive) NetworkPlay().ToggleChat(*this);
+    ToggleChatPanel();
   } else if (id >= kSelectionSizeFirst && id < kSelectionSizeFirst + 5) {
     SetSizeFilter(kFilterSizes[id - kSelectionSizeFirst]);
   } else if (id >= kSelectionRowFirst && id < kSelectionRowFirst + gListRowCount) {
@@ -440,6 +447,7 @@ int TSingleSelectionWindow::HandleMessage(uiEvent* event) {
 
 int TSingleSelectionWindow::CloseForNetwork(uiEvent* event) {
   if (gNetMessenger && gNetMessenger->GetHandler() == &netHandler) gNetMessenger->SetHandler(nullptr);
+  if (gNetGameActive && !saveMode) gChatLog.Clear();
   const int result = event->itemId;
   event->type = kEventCommand;
   event->subtype = kCommandClose;

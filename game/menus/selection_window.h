@@ -17,8 +17,12 @@
 #include <vector>
 
 class Bitmap16Bit;
+class CChatSlider;
+class CChatWidget;
+class CSingleSelectionChatEdit;
 class TSingleSelectionWindow;
 class slider;
+class textWidget;
 
 // Window modes; the save mode's globals and field are in save_mode.h.
 inline constexpr int kSelectNewGame = 0;
@@ -273,8 +277,12 @@ class TSingleSelectionWindow : public CAdvPopup {
   // Whether a message comes from a sender the lobby takes it from; a
   // refusal is told on standard error.
   bool IsAcceptedLobbyMessage(const netMessage& message);
-  // The lobby's chat lines (until the lobby has its own chat panel).
+  // A chat line of the machine with that id, when the lobby knows it;
+  // refreshed at once unless it came through the handler.
   void ShowChatLine(int32_t netId, const std::string& text, bool fromHandler);
+  // A typed line to a machine (-1: all); the ping word (in any case) pings
+  // instead.
+  void SendChat(int32_t netId, const std::string& text);
   // The receivers.
   void OnGameHeaderInfoMsg(const netMessage& message);
   bool OnGameHeaderInfoInitMsg(const netMessage& message, bool* cancel);
@@ -309,6 +317,21 @@ class TSingleSelectionWindow : public CAdvPopup {
   // Leaves the network game and tells the player why; the window ends
   // backed out.
   bool LeaveLobby(const std::string& why, bool* cancel);
+
+  // --- The chat panel (lobby_chat.cpp) ---
+  // Its controls, hidden; network games outside save mode.
+  void BuildChatPanel();
+  // The log into the text area (9 rows) and the slider; drawn when shown.
+  void RefreshChat();
+  // Network records 0-3 into the first name list, 4-7 into the second.
+  void UpdatePlayerNames();
+  void ShowChatPanel(bool redraw);
+  void HideChatPanel(bool redraw);
+  // The text area, while the panel is shown: hidden while the host's list
+  // arrives.
+  void ShowChatText(bool shown);
+  // Item 128: the panel or what it covers (not while the list arrives).
+  void ToggleChatPanel();
 
   // --- Right-button pop-ups (setup_popups.cpp) ---
   // The panel's pop-ups for 300-325; false for other items.
@@ -354,6 +377,12 @@ class TSingleSelectionWindow : public CAdvPopup {
   std::vector<uint8_t> entryPresent;
   int32_t lobbyHostId = 0;
   CSingleSelectionNetMsgHandler netHandler;
+  // The chat panel (network games outside save mode).
+  bool chatPanelShown = false;
+  CChatWidget* chatText = nullptr;
+  CChatSlider* chatSlider = nullptr;
+  CSingleSelectionChatEdit* chatInput = nullptr;
+  textWidget* chatNames[2] = {};
 
  private:
   void BuildControls(int mode);

@@ -14,11 +14,14 @@ struct NetGameHooks {
   bool (*currentPlayerIsLocalHuman)() = nullptr;
   // The game is over (gGameOver). Null: false.
   bool (*gameOver)() = nullptr;
-  // ShowChatMessage: a chat line (or a ping result) of a colour in the
-  // chat log. Null: nothing is shown.
+  // ShowChatMessage: a ping's answer as a chat line of the colour that
+  // answered. Null: nothing is shown.
   void (*showChatMessage)(const char* text, int colour) = nullptr;
-  // Empties the chat log as a network game ends. Null: nothing.
-  void (*clearChatLog)() = nullptr;
+  // The turn timer runs and ends within ms. Null: false.
+  bool (*turnEndsWithin)(int32_t milliseconds) = nullptr;
+  // The adventure map is suspended while another screen runs in its place.
+  // Null: false.
+  bool (*adventureMapSuspended)() = nullptr;
   // HandleNewHost: another machine takes over after the host left. Null:
   // nothing happens (the message is freed).
   void (*handleNewHost)() = nullptr;

@@ -2,6 +2,7 @@
 #include "game/net/net_session.h"
 
 #include "game/net/busy_pointer_guard.h"
+#include "game/net/chat_log.h"
 #include "game/net/net_event_codes.h"
 #include "game/net/net_game_hooks.h"
 #include "game/net/net_globals.h"
@@ -97,7 +98,7 @@ bool StartNetworkGame(int transport, const char* playerName) {
 void EndNetworkGame() {
   gNetModeArg = 0;
   gMultiplayerMode = kMultiplayerSingle;
-  if (gNetGameHooks.clearChatLog) gNetGameHooks.clearChatLog();
+  gChatLog.Clear();
   {
     Lock lock(skLinx::RegistryLock());
     if (gNetMessenger && gOwnNetId.load() != 0) gNetMessenger->DropPlayer(gOwnNetId.load());

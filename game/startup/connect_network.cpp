@@ -1,10 +1,12 @@
 // The network layer's wiring at start-up.
 #include "game/startup/connect_network.h"
 
+#include "game/adventure/adv_manager.h"
 #include "game/net/net_game_hooks.h"
 #include "game/net/net_session.h"
 #include "game/net/sk_linx.h"
 #include "game/shell/shell_hooks.h"
+#include "game/state/chat_messages.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/player.h"
@@ -32,4 +34,7 @@ void ConnectNetwork() {
   gNetGameHooks.currentPlayerIsLocalHuman = [] { return gCurrentPlayer && gCurrentPlayer->IsLocalHuman(); };
   gNetGameHooks.gameOver = [] { return gGameOver != 0; };
   gNetGameHooks.handleNewHost = HandleNewHost;
+  gNetGameHooks.showChatMessage = ShowChatMessage;
+  gNetGameHooks.turnEndsWithin = [](int32_t ms) { return gTurnTimer.ExpiresWithin(ms); };
+  gNetGameHooks.adventureMapSuspended = [] { return gAdvManager && gAdvManager->state == kManagerSuspended; };
 }

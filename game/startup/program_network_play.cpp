@@ -2,18 +2,20 @@
 // networkPlay: the turn timer's warnings in the chat, the lobby's wait for
 // its host, and a saved game's transfer with its progress shown.
 #include "game/adventure/host_wait_dialog.h"
+
+#include "game/net/chat_log.h"
 #include "game/net/net_game_hooks.h"
 #include "game/shell/seam.h"
 #include "game/startup/program_interfaces.h"
+#include "game/state/game_transfer.h"
 #include "game/ui/transfer_progress.h"
 #include "game/ui/window_manager.h"
-#include "game/state/game_transfer.h"
 
 #include <memory>
 
 // A line of the game's own in the chat log.
 void programNetworkPlay::AddTimerWarning(const std::string& line) {
-  CallHook(gNetGameHooks.showChatMessage, line.c_str(), -1);
+  gChatLog.AddTimerWarning("%s", line);
 }
 
 netMessagePtr programNetworkPlay::AwaitLobbyHost(int32_t hostNetId) { return RunHostWait(hostNetId); }

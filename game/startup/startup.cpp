@@ -2,6 +2,8 @@
 // release of everything at the end.
 #include "game/startup/startup.h"
 
+#include "game/net/chat_log.h"
+
 #include "game/adventure/adv_manager.h"
 #include "game/state/campaign_file.h"
 #include "game/ai/stand_ins.h"
@@ -284,6 +286,7 @@ void ReleaseEverything() {
   ShutdownVideo();
   if (gSoundManager) gSoundManager->Close();
   gButtonClickSample = nullptr;
+  gChatLog.ReleaseSounds();
   // The map of a game holds sprites of the cache: they go back while the
   // cache still lives, not after it has emptied itself.
   if (gGame) gGame->GetMapData().templateSprites.clear();
@@ -387,6 +390,7 @@ bool InitializeGame() {
   InitAIPlayerTables();
   if (!InitializeMedia() || !StartMedia() || !OpenSoundArchives()) TerminateGame(kResourceFailure);
   gButtonClickSample = ResourceManager::GetSample("button.wav");
+  gChatLog.LoadSounds();
   gInitialized = true;
   return true;
 }

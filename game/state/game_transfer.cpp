@@ -1,5 +1,6 @@
 #include "game/state/game_transfer.h"
 
+#include "game/net/chat_log.h"
 #include "game/net/net_game_hooks.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_messenger.h"
@@ -9,6 +10,7 @@
 #include "game/shell/idle_pump.h"
 #include "game/shell/seam.h"
 #include "game/shell/timing.h"
+#include "game/state/chat_messages.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/player.h"
@@ -95,12 +97,12 @@ bool transferLink::AskToWait(int text) {
 
 void transferLink::Chat(const netMessage& message) {
   const std::optional<std::string> line = ReadNetMessageText(message);
-  if (line) CallHook(gNetGameHooks.showChatMessage, line->c_str(), message.colour);
+  if (line) ShowChatMessage(line->c_str(), message.colour);
 }
 
 void transferLink::HostGone() {
   const char* line = GetGeneralText(kTextHostGone);
-  if (line) CallHook(gNetGameHooks.showChatMessage, line, -1);
+  if (line) gChatLog.AddSystemMessage("%s", line);
 }
 
 void transferLink::PlayerDropped(int32_t netId) { HandlePlayerDrop(netId); }

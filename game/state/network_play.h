@@ -1,7 +1,6 @@
 // The one way the game model and the screens above it reach the parts of
 // a network game built above the network library: the turn timer's chat,
-// the chat of a battle between two human players, how a saved game's
-// transfer shows, and the lobby's chat button and wait for its host. The
+// how a saved game's transfer shows, and the lobby's wait for its host. The
 // network game installs its own (SetNetworkPlay); until then every call
 // gets this class's answer: nothing is sent and nothing arrives.
 #pragma once
@@ -12,7 +11,6 @@
 #include <memory>
 #include <string>
 
-class TSingleSelectionWindow;
 class transferLink;
 struct uiEvent;
 
@@ -28,17 +26,6 @@ class networkPlay {
   // A warning that the turn's time runs out, for the chat log.
   virtual void AddTimerWarning(const std::string& line) { (void)line; }
 
-  // --- A battle between two human players (its actions go through the
-  // messenger directly: combatManager::SendBattleAction) ---
-
-  // The battle's chat: a line sent to the recipient, and the newest lines
-  // rendered into a text for the chat display (empty: nothing shown).
-  virtual void SendBattleChat(const std::string& text, int recipient) { (void)text, (void)recipient; }
-  virtual std::string RenderBattleChat(int limit) {
-    (void)limit;
-    return {};
-  }
-
   // --- A saved game's transfer (game/state/game_transfer.h) ---
 
   // What a transfer sends and receives through, and how it shows its
@@ -48,8 +35,6 @@ class networkPlay {
 
   // --- The lobby of the selection window (asked only in network games) ---
 
-  // The chat button (128).
-  virtual void ToggleChat(TSingleSelectionWindow& window) { (void)window; }
   // The wait of a client after the host's start (1045): the host's next
   // message, which ends it; messages of others that come meanwhile are
   // dropped. Null when none came.

@@ -2,6 +2,7 @@
 
 #include "game/net/auto_array.h"
 #include "game/net/busy_pointer_guard.h"
+#include "game/net/chat_log.h"
 #include "game/net/net_game_hooks.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_messenger.h"
@@ -39,7 +40,6 @@ constexpr int kRemovalNoticeMs = 5000;
 
 bool isColour(int colour) { return colour >= 0 && colour < kPlayerCount; }
 
-void systemLine(const std::string& line) { CallHook(gNetGameHooks.showChatMessage, line.c_str(), -1); }
 
 // Tells the elected colour's machine to take over the turn.
 void sendTakeOver(int colour, int32_t droppedNetId) {
@@ -98,7 +98,7 @@ void HandlePlayerDrop(int32_t netId) {
   const int colour = PlayerIndexFromNetId(netId);
   if (colour < 0) return;
   const std::string pattern = GeneralTextOrEmpty(kTextPlayerLeft);
-  if (!pattern.empty()) systemLine(FormatString(pattern.c_str(), gGame->GetPlayerName(colour).c_str()));
+  if (!pattern.empty()) gChatLog.AddPlayerLeftMessage(pattern.c_str(), gGame->GetPlayerName(colour));
   DropPlayersNotInSession();
   // Gone from this machine's game even while its session still lists it.
   gGame->players[colour].SetComputer();
@@ -120,7 +120,7 @@ void HandleNewHost() {
       handOverTurn(elected, -1);
     }
   }
-  systemLine(GeneralTextOrEmpty(kTextHostGone));
+  gChatLog.AddSystemMessage("%s", GeneralTextOrEmpty(kTextHostGone));
 }
 
 void OnPlayerDropUpdateMsg(int32_t droppedNetId) {

@@ -2,13 +2,21 @@
 // the hidden screen, the roll-over line, the right-click help, the chat
 // commands and a picture of the whole window.
 #include "game/adventure/adv_manager.h"
+#include "game/adventure/adventure_chat_line.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/map_view.h"
 #include "game/heroes/hero_tables.h"
+#include "game/net/chat_log.h"
+#include "game/net/net_globals.h"
 #include "game/resources/text_tables.h"
+#include "game/shell/base_manager.h"
+#include "game/shell/key_symbols.h"
+#include "game/shell/preferences.h"
+#include "game/shell/ui_event.h"
 #include "game/state/chat_codes.h"
 #include "game/state/game.h"
 #include "game/state/player.h"
+#include "game/state/turn_globals.h"
 #include "game/ui/icon_widget.h"
 #include "game/ui/requester.h"
 #include "game/ui/text_entry_widget.h"
@@ -226,6 +234,47 @@ TEST_F(AdventureWindow, ChatCommandsActOnlyWhenTheyFindWhatTheyNeed) {
   EXPECT_EQ(EncodeChatCommand(std::string(300, 'a')).size(), 199u);
 }
 
+// The solo-play word, exactly, hands this machine's player to the computer
+// in every kind of game; the line goes out as chat either way.
+TEST_F(AdventureWindow, TheSoloPlayWordHandsTheTurnsToTheComputer) {
+  const struct {
+    const char* typed;
+    int mode;
+    bool solo;
+  } cases[] = {{"wembut", kMultiplayerSingle, true},
+               {"wembut", kMultiplayerHotSeat, true},
+               {"wembut!", kMultiplayerSingle, false},
+               {"Wembut", kMultiplayerSingle, false}};
+  const preferences saved = gPreferences;
+  const int shroudBit = gLocalPlayerBit;
+  for (const auto& c : cases) {
+    gSoloPlay = 0;
+    gMultiplayerMode = c.mode;
+    gPreferences = preferences{};
+    gChatLog.Clear();
+    window->chatLine->SetText(c.typed);
+    window->chatLine->SendToAll();
+    EXPECT_EQ(gSoloPlay, c.solo ? 1 : 0) << c.typed;
+    EXPECT_EQ(gChatLog.LineCount(), 1) << "sent as chat: " << c.typed;
+    EXPECT_NE(std::string(gChatLog.Line(0)).find(c.typed), std::string::npos);
+    if (!c.solo) continue;
+    EXPECT_EQ(gSoloPlayPlayer, g().GetLocalPlayerIndex());
+    EXPECT_EQ(gPreferences.otherMoveSpeed, 4);
+    EXPECT_EQ(gPreferences.ownMoveSpeed, 4);
+    for (int32_t field : {gPreferences.autoCombatCreatures, gPreferences.autoCombatSpells,
+                          gPreferences.autoCombatMachine118, gPreferences.autoCombatMachine119,
+                          gPreferences.autoCombatMachine120}) {
+      EXPECT_EQ(field, 1);
+    }
+    EXPECT_EQ(gPreferences.combatSpeed, 2);
+  }
+  gPreferences = saved;
+  gLocalPlayerBit = shroudBit;
+  gSoloPlay = 0;
+  gMultiplayerMode = kMultiplayerSingle;
+  gChatLog.Clear();
+}
+
 // Command 4 gives the current hero the experience of its next level, and
 // the level-up runs.
 TEST_F(AdventureWindow, TheExperienceCommandRaisesTheHeroALevel) {
@@ -254,3 +303,38 @@ TEST_F(AdventureWindow, TheWholeWindowWithItsListsMatchesItsPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+uiEvent keyDown(int key) {
+  uiEvent event;
+  event.type = kEventKeyDown;
+  event.subtype = key;
+  event.itemId = key < 256 ? key : 0;
+  return event;
+}
+
+}  // namespace
+
+// The chat over the map: the log's lines at the display's foot and the
+// chat line, woken by Tab through the window, over the roll-over line.
+TEST_F(AdventureWindow, TheChatDisplayAndTheOpenChatLineOverTheMap) {
+  for (int t = 0; t < 10; ++t) manager->terrainSprites[t] = kit("grastl.def");
+  gChatLog.Clear();
+  gChatLog.AddLine("%s: %s", "Ann", "Meet me at the mill.");
+  gChatLog.AddSystemMessage("%s", "Bo has joined the game.");
+  gChatLog.AddLine("%s %s", "Bo", "waves from the river");
+  for (int key : {kKeyTab, 'o', 'n', ' ', 'm', 'y', ' ', 'w', 'a', 'y'}) {
+    uiEvent typed = keyDown(key);
+    EXPECT_EQ(window->SendMessage(&typed), kEventTaken) << key;
+  }
+  EXPECT_TRUE(window->chatLine->IsChatActive());
+  manager->RedrawAdventureScreen(false);
+  EXPECT_EQ(window->chatDisplay->text,
+            "Ann: Meet me at the mill.\nBo has joined the game.\nBo waves from the river");
+  EXPECT_EQ(screen.CompareWithGolden("map_chat.png", 8, 8, 592, 566), "");
+  uiEvent escape = keyDown(kKeyEscape);
+  window->SendMessage(&escape);
+  EXPECT_FALSE(window->chatLine->IsVisible());
+  gChatLog.Clear();
+}

@@ -6,15 +6,18 @@
 // side and placement the byte sets), the second the sender; the rest is
 // the payload. What is taken must name only what the
 // game holds; a payload read whole writes back to the same bytes. From
-// 0xE0 to 0xEF the byte picks an ally's gift (even) or request (odd).
+// 0xE0 to 0xEF the byte picks an ally's gift (even) or request (odd), from
+// 0xD0 to 0xDF a chat line (1004) shown in the chat log.
 #include "game/adventure/hero_meeting.h"
 #include "game/combat/battle_net_messages.h"
 #include "game/combat/combat_manager.h"
 #include "game/adventure/hero_messages.h"
 #include "game/adventure/remote_battle.h"
 #include "game/adventure/reveal_message.h"
+#include "game/net/chat_log.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_message.h"
+#include "game/state/chat_messages.h"
 #include "game/state/game.h"
 #include "game/state/gift_messages.h"
 #include "game/state/map_data.h"
@@ -26,6 +29,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -94,9 +98,32 @@ void fuzzGiftMessage(const uint8_t* data, size_t size) {
   check(MakeResourceGiftMessage(*taken)->payload == message.payload);
 }
 
+// A received chat line: shown only for a colour 0-7, as one line of at most
+// 127 characters with no control character, whatever it holds.
+void fuzzChatMessage(const uint8_t* data, size_t size) {
+  netMessage message;
+  message.type = kNetMsgChat;
+  message.colour = static_cast<int8_t>(data[1]) % 10 - 1;
+  message.payload.assign(data + 2, data + size);
+  gChatLog.Clear();
+  const std::optional<std::string> text = ReadNetMessageText(message);
+  if (!text) return;
+  ShowChatMessage(text->c_str(), message.colour);
+  const bool named = message.colour >= 0 && message.colour < 8;
+  check(gChatLog.LineCount() == (named ? 1 : 0));
+  if (!named) return;
+  const std::string shown = gChatLog.Line(0);
+  check(shown.size() <= chatLog::kLineLength);
+  for (const char c : shown) check(static_cast<unsigned char>(c) >= 32);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   game& g = state_testing::SmallFuzzWorld();
+  if (data[0] >= 0xD0 && data[0] < 0xE0) {
+    fuzzChatMessage(data, size);
+    return 0;
+  }
   if (data[0] >= 0xF0) {
     fuzzBattleMessage(data, size);
     return 0;

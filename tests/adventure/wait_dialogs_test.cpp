@@ -7,13 +7,14 @@
 #include "game/adventure/remote_battle.h"
 #include "game/adventure/wait_dialogs.h"
 #include "game/heroes/creature_table.h"
-#include "game/net/net_globals.h"
 #include "game/net/net_game_hooks.h"
+#include "game/net/net_globals.h"
 #include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sprite.h"
 #include "game/state/game.h"
+#include "tests/net/chat_lines.h"
 #include "tests/net/hosted_game.h"
 #include "tests/support/screen_harness.h"
 
@@ -28,7 +29,6 @@ using testing_support::ScreenHarness;
 
 namespace {
 
-std::vector<std::string> gChat;
 
 class WaitDialogs : public ::testing::Test {
  protected:
@@ -45,11 +45,10 @@ class WaitDialogs : public ::testing::Test {
     gOwnPlayerIndex = 0;
     gNetGameActive = 1;
     gNetMessenger = new netMessenger;
-    gChat.clear();
-    gNetGameHooks.showChatMessage = [](const char* text, int) { gChat.emplace_back(text); };
+    gChatLog.Clear();
   }
   void TearDown() override {
-    gNetGameHooks.showChatMessage = nullptr;
+    gChatLog.Clear();
     delete gNetMessenger;
     gNetMessenger = nullptr;
     gNetGameActive = 0;
@@ -100,7 +99,7 @@ TEST_F(WaitDialogs, TheBattleWaitAnimatesUntilTheDefendersResult) {
   netMessagePtr result = dialog.TakeResult();
   ASSERT_TRUE(result);
   EXPECT_EQ(result->type, kMessageRemoteBattle);
-  EXPECT_EQ(gChat.size(), 2u) << "the chat line and the drop's line";
+  EXPECT_EQ(net_testing::ChatLines().size(), 2u) << "the chat line and the drop's line";
   EXPECT_FALSE(world_->players[2].IsHuman()) << "the other player's drop is handled";
   // What the wait was not for waits in the queue once it closes.
   netMessagePtr kept = GetNextNetMessage(true);

@@ -124,18 +124,20 @@ TEST_F(CombatWindowTest, TabOpensTheChatEntryOnlyWhileInactive) {
   CCombatChatEdit& entry = *window->chatEntry;
   uiEvent other = key('x');
   EXPECT_EQ(entry.HandleKey(&other), kEventNotTaken);
-  EXPECT_EQ(entry.chatActive, 0);
+  EXPECT_FALSE(entry.IsChatActive());
+  // The hidden entry still gets the window's keys: Tab opens it.
+  ASSERT_FALSE(entry.IsVisible());
   uiEvent tab = key(kKeyTab);
-  EXPECT_EQ(entry.HandleKey(&tab), kEventTaken);
-  EXPECT_EQ(entry.chatActive, 1);
+  EXPECT_EQ(window->SendMessage(&tab), kEventTaken);
+  EXPECT_TRUE(entry.IsChatActive());
   EXPECT_EQ(window->panel->statusWidget->flags & kWidgetVisible, 0);
   // Open, Tab is an ordinary key of the entry.
   uiEvent again = key(kKeyTab);
   entry.HandleKey(&again);
-  EXPECT_EQ(entry.chatActive, 1);
+  EXPECT_TRUE(entry.IsChatActive());
   uiEvent escape = key(kKeyEscape);
   EXPECT_EQ(entry.HandleKey(&escape), kEventTaken);
-  EXPECT_EQ(entry.chatActive, 0);
+  EXPECT_FALSE(entry.IsChatActive());
   EXPECT_NE(window->panel->statusWidget->flags & kWidgetVisible, 0);
 }
 
@@ -147,7 +149,7 @@ TEST_F(CombatWindowTest, ChatCommandsOfSinglePlayerBattles) {
   // In a hot-seat game a typed line is only a line.
   gMultiplayerMode = kMultiplayerHotSeat;
   window->chatEntry->SetText("smitethefoes");
-  window->chatEntry->Send(127);
+  window->chatEntry->SendToAll();
   EXPECT_TRUE(battle().stacks[1][0].IsInBattle());
   gMultiplayerMode = kMultiplayerSingle;
 

@@ -2,13 +2,17 @@
 // pick the type (1000 + byte, so every lobby type and its neighbours),
 // the rest is the payload. Every reader and the sender test run on it;
 // whatever a reader takes writes back at its type's length and reads back
-// the same.
+// the same. A chat line (1004) enters the chat log as the lobby shows it:
+// one line of at most 127 characters without a control character.
 #include "game/menus/lobby_messages.h"
+#include "game/net/chat_log.h"
 #include "zanthe/byte_io.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace {
@@ -66,6 +70,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(read->text.size() <= kLobbyTextField);
     (void)FormatIncompatibleVersionText(read->text, kLobbyVersion, read->version);
     (void)IsCompatibleVersion(kLobbyVersion, read->version);
+  }
+  if (message.type == kLobbyChat) {
+    if (const std::optional<std::string> text = ReadNetMessageText(message)) {
+      gChatLog.Clear();
+      gChatLog.AddLine("%s: %s", "Peer", *text);
+      const std::string shown = gChatLog.Line(0);
+      check(gChatLog.LineCount() == 1 && shown.size() <= chatLog::kLineLength);
+      for (const char c : shown) check(static_cast<unsigned char>(c) >= 32);
+    }
   }
   (void)ReadLobbyWordMessage(message);
   (void)ReadLobbyPairMessage(message);

@@ -3,9 +3,11 @@
 // window told that the peer hosts) as its host. The host's paced list
 // exchange, the lobby state a confirmed client gets, a refused version,
 // drops, a change of host, and every message a lobby must refuse.
+#include "game/menus/lobby_chat.h"
 #include "game/menus/lobby_messages.h"
 #include "game/menus/selection_window.h"
 
+#include "game/net/chat_log.h"
 #include "game/net/net_game_hooks.h"
 #include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
@@ -14,8 +16,10 @@
 #include "game/shell/key_symbols.h"
 #include "game/state/transfer_messages.h"
 #include "game/ui/requester.h"
+#include "game/ui/text_widget.h"
 #include "tests/menus/selection_fixture.h"
 #include "tests/net/hosted_game.h"
+#include "tests/net/chat_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +29,12 @@
 
 namespace {
 
-std::vector<std::string> gChatLines;
 
 class LobbyFlowTest : public SelectionFixture {
  protected:
   void SetUp() override {
     SelectionFixture::SetUp();
-    gChatLines.clear();
-    gNetGameHooks.showChatMessage = [](const char* text, int) { gChatLines.push_back(text); };
+    gChatLog.Clear();
     hosted = std::make_unique<net_testing::HostedGame>();
     ASSERT_TRUE(hosted->ready());
     skPlayerInfo other;
@@ -43,7 +45,7 @@ class LobbyFlowTest : public SelectionFixture {
   }
   void TearDown() override {
     hosted.reset();
-    gNetGameHooks.showChatMessage = nullptr;
+    gChatLog.Clear();
     SelectionFixture::TearDown();
   }
 
@@ -123,7 +125,7 @@ TEST_F(LobbyFlowTest, TheHostServesTheListPacedAndThenTheLobbysState) {
   ASSERT_TRUE(init);
   EXPECT_EQ(init->count, count);
   EXPECT_EQ(init->version, "1.2");
-  EXPECT_EQ(gChatLines.size(), 1u);
+  EXPECT_EQ(net_testing::ChatLines().size(), 1u);
 
   std::vector<int32_t> names;
   bool done = false;
@@ -195,7 +197,7 @@ TEST_F(LobbyFlowTest, AnOlderVersionIsRefusedAndALeavingClientIsForgotten) {
   EXPECT_EQ(told->text, std::string(GeneralTextOrEmpty(666)).substr(0, 80));
   EXPECT_EQ(window.slots.FindByNetId(peer), nullptr);
   EXPECT_EQ(window.FindHeaderRequest(peer), nullptr);
-  EXPECT_TRUE(gChatLines.empty());
+  EXPECT_TRUE(net_testing::ChatLines().empty());
 
   deliver(window, MakeNewPlayerMessage(arrival(peer, "1.20")));
   ASSERT_NE(window.slots.FindByNetId(peer), nullptr);
@@ -204,7 +206,7 @@ TEST_F(LobbyFlowTest, AnOlderVersionIsRefusedAndALeavingClientIsForgotten) {
   EXPECT_FALSE(local(window, &cancel));
   EXPECT_EQ(window.slots.FindByNetId(peer), nullptr);
   EXPECT_EQ(window.FindHeaderRequest(peer), nullptr);
-  EXPECT_EQ(gChatLines.size(), 2u);
+  EXPECT_EQ(net_testing::ChatLines().size(), 2u);
 }
 
 // A raw client sends what only the host may send, and a 1040 naming
@@ -369,11 +371,11 @@ TEST_F(LobbyFlowTest, AHostsValuesOutsideTheTablesChangeNothing) {
   // A chat line shows with its sender's name; from a machine without a
   // record it is not shown.
   deliver(window, MakeNetMessage(kLobbyChat, std::vector<uint8_t>{'h', 'i', 0}));
-  ASSERT_EQ(gChatLines.size(), 1u);
-  EXPECT_EQ(gChatLines.back(), "Peer: hi");
+  ASSERT_EQ(net_testing::ChatLines().size(), 1u);
+  EXPECT_EQ(net_testing::ChatLines().back(), "Peer: hi");
   window.slots.RemovePlayer(peer);
   deliver(window, MakeNetMessage(kLobbyChat, std::vector<uint8_t>{'h', 'o', 0}));
-  EXPECT_EQ(gChatLines.size(), 1u);
+  EXPECT_EQ(net_testing::ChatLines().size(), 1u);
 }
 
 // A 1015 makes a client the host: it says so to all (1038) and gives
@@ -450,4 +452,107 @@ TEST_F(LobbyFlowTest, AColourWithoutANetworkPlayerTakesItsBonusAndTownInItsOwnRe
   EXPECT_EQ(window.slots.colours[5].town, 2);
   EXPECT_EQ(window.slots.colours[5].heroIndex, -1);
   for (const playerSlot& record : window.slots.players) EXPECT_EQ(record.heroIndex, -1);
+}
+
+// The chat panel: shown as the window opens, switched by item 128 (its
+// caption saying what the switch brings) but not while the host's list
+// arrives; a typed line is echoed and sent, the ping word in any case sends
+// only a ping, and each answer shows with its own delay.
+TEST_F(LobbyFlowTest, TheChatPanelTogglesSendsLinesAndPings) {
+  TSingleSelectionWindow window(kSelectNewGame);
+  EXPECT_TRUE(window.chatPanelShown);
+  const auto caption = [&] { return static_cast<textWidget*>(window.FindWidget(kLobbyChatToggle))->text; };
+  EXPECT_EQ(caption(), GeneralTextOrEmpty(kTextChatPanelShown));
+  uiEvent toggle = MakeCommand(kCommandClicked, kLobbyChatToggle);
+  bool close = false;
+  window.OnCommand(&toggle, &close, false);
+  EXPECT_FALSE(window.chatPanelShown);
+  EXPECT_EQ(caption(), GeneralTextOrEmpty(kTextChatPanelHidden));
+  window.receiving = true;
+  window.OnCommand(&toggle, &close, false);
+  EXPECT_FALSE(window.chatPanelShown) << "not while the list arrives";
+  window.receiving = false;
+  window.OnCommand(&toggle, &close, false);
+  EXPECT_TRUE(window.chatPanelShown);
+  EXPECT_EQ(window.GetFocus(), kLobbyChatInput);
+
+  window.slots.AddPlayer(peer, "Peer");
+  sent();
+  window.SendChat(-1, "hello");
+  EXPECT_EQ(net_testing::ChatLines(), std::vector<std::string>{"Hostess: hello"});
+  std::vector<netMessage> out = sent();
+  ASSERT_EQ(types(out), std::vector<int32_t>{kLobbyChat});
+  EXPECT_EQ(ReadNetMessageText(out[0]), "hello");
+
+  for (const char* word : {"ping", "PiNg"}) {
+    gChatLog.Clear();
+    window.SendChat(-1, word);
+    EXPECT_TRUE(net_testing::ChatLines().empty()) << word;
+    out = sent();
+    ASSERT_EQ(types(out), std::vector<int32_t>{kLobbyPing}) << word;
+  }
+  // Two answers of the peer, each with its own delay.
+  const int32_t sentAt = ReadLobbyWordMessage(out[0]).value_or(0);
+  net_testing::FakeClock::Advance(40);
+  deliver(window, MakeLobbyWordMessage(kLobbyPingAnswer, sentAt));
+  net_testing::FakeClock::Advance(25);
+  deliver(window, MakeLobbyWordMessage(kLobbyPingAnswer, sentAt));
+  const std::vector<std::string> lines = net_testing::ChatLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("40"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("65"), std::string::npos) << lines[1];
+  EXPECT_EQ(lines[0].rfind("Peer: ", 0), 0u);
+}
+
+// The text area shows the nine lines ending at the slider's line; the
+// slider keeps its place when the count changes and puts its knob at
+// p x track / (n - 1) + 16.
+TEST_F(LobbyFlowTest, TheChatTextShowsNineLinesEndingAtTheSlidersLine) {
+  TSingleSelectionWindow window(kSelectNewGame);
+  for (int n = 1; n <= 12; ++n) gChatLog.AddLine("line %d", n);
+  window.RefreshChat();
+  const auto shown = [&] { return window.chatText->text; };
+  EXPECT_EQ(shown(), "line 4\nline 5\nline 6\nline 7\nline 8\nline 9\nline 10\nline 11\nline 12");
+  EXPECT_EQ(window.chatSlider->count, 12);
+  EXPECT_EQ(window.chatSlider->GetPosition(), 11);
+  OnChatSliderMoved(9, &window);
+  EXPECT_EQ(shown(), "line 2\nline 3\nline 4\nline 5\nline 6\nline 7\nline 8\nline 9\nline 10");
+  EXPECT_EQ(window.chatSlider->GetPosition(), 9);
+
+  CChatSlider& knob = *window.chatSlider;
+  const struct {
+    int count;
+    int position;
+    int kept;
+  } cases[] = {{20, 9, 9}, {5, 9, 4}, {1, 0, 0}};
+  for (const auto& c : cases) {
+    knob.SetPosition(c.position);
+    knob.Reset(c.count);
+    knob.SetPosition(knob.GetPosition());
+    EXPECT_EQ(knob.GetPosition(), c.kept) << c.count;
+    const int expected = c.count > 1 ? c.kept * knob.travel / (c.count - 1) + 16 : 16;
+    EXPECT_EQ(knob.knobOffset, expected) << c.count;
+  }
+}
+
+// The panel as the player sees it after thirty lines, each drawn over the
+// last: no trace of an older line is left in the text area.
+TEST_F(LobbyFlowTest, TheChatPanelAfterThirtyLines) {
+  TSingleSelectionWindow window(kSelectNewGame);
+  window.slots.AddPlayer(peer, "Peer");
+  window.UpdatePlayerNames();
+  std::string golden;
+  screen.MoveTo(5, 5);
+  screen.Then([&] {
+    for (int n = 1; n <= 30; ++n) {
+      gChatLog.AddLine("%s: line %d of the lobby's talk", n % 2 ? "Hostess" : "Peer", n);
+      window.RefreshChat();
+    }
+    golden = screen.CompareWithGolden("lobby_chat_panel.png", 408, 100, 352, 300);
+  });
+  // Escape passes the input line and backs out.
+  screen.Key(kKeyEscape);
+  screen.KeyUp(kKeyEscape);
+  EXPECT_EQ(window.DoModal(), kRequesterAnswerCancel);
+  EXPECT_EQ(golden, "");
 }

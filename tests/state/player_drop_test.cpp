@@ -8,17 +8,18 @@
 
 #include "game/net/net_game_hooks.h"
 #include "game/net/net_globals.h"
+#include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
 #include "game/net/sk_net_play.h"
-#include "zanthe/byte_io.h"
 #include "game/net/sk_packet.h"
-#include "game/net/net_messenger.h"
 #include "game/resources/text_resource.h"
 #include "game/state/end_of_game.h"
 #include "game/state/saved_game.h"
 #include "game/state/turn_messages.h"
+#include "tests/net/chat_lines.h"
 #include "tests/net/hosted_game.h"
 #include "tests/state/state_fixtures.h"
+#include "zanthe/byte_io.h"
 
 #include <gtest/gtest.h>
 
@@ -31,14 +32,16 @@ using namespace state_testing;
 
 namespace {
 
-std::vector<std::string> gChat;
 std::vector<std::string> gEvents;
 
 // The general texts with the drop's lines.
 std::unique_ptr<TTextResource> dropTexts() {
   std::string text;
   for (int line = 0; line <= 471; ++line) {
-    text += line == 470 ? "%s has left the game.\r\n" : line == 471 ? "New host.\r\n" : "?\r\n";
+    text += line == 470   ? "%s has left the game.\r\n"
+            : line == 471 ? "New host.\r\n"
+            : line == 54  ? "%s%s\r\n"
+                          : "?\r\n";
   }
   return std::make_unique<TTextResource>("genrltxt.txt", text.size(), reinterpret_cast<const uint8_t*>(text.data()));
 }
@@ -52,10 +55,9 @@ class PlayerDropTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    gChat.clear();
     gEvents.clear();
     SetGameEvents(&events_);
-    gNetGameHooks.showChatMessage = [](const char* text, int) { gChat.emplace_back(text); };
+    gChatLog.Clear();
     gNetGameHooks.playerNetId = [](int colour) { return gGame->players[colour].netId; };
     static const char* const kNames[kPlayerCount] = {"Ann", "Bo", "Cy", "Di", "Ed", "Flo", "Gus", "Hal"};
     for (int colour = 0; colour < kPlayerCount; ++colour) {
@@ -68,7 +70,7 @@ class PlayerDropTest : public GameTest {
     gGeneralText = texts_.get();
   }
   void TearDown() override {
-    gNetGameHooks.showChatMessage = nullptr;
+    gChatLog.Clear();
     gNetGameHooks.playerNetId = nullptr;
     gNetGameActive = 0;
     gAllyVictory = 0;
@@ -107,7 +109,7 @@ TEST_F(PlayerDropTest, APlayerWhoDoesNotDriveTheTurnOnlyLeavesALineAndBecomesACo
   g().SetCurrentPlayer(1);
   gNetTurnPlayer = 1;
   HandlePlayerDrop(102);
-  EXPECT_EQ(gChat, (std::vector<std::string>{"Cy has left the game."}));
+  EXPECT_EQ(net_testing::ChatLines(), (std::vector<std::string>{"Cy has left the game."}));
   EXPECT_FALSE(g().players[2].IsHuman());
   EXPECT_EQ(g().players[2].netId, 0);
   EXPECT_EQ(gNetTurnPlayer, 1);
@@ -116,7 +118,7 @@ TEST_F(PlayerDropTest, APlayerWhoDoesNotDriveTheTurnOnlyLeavesALineAndBecomesACo
   // An id nobody has, or a computer's 0, is nobody's drop.
   HandlePlayerDrop(999);
   HandlePlayerDrop(0);
-  EXPECT_EQ(gChat.size(), 1u);
+  EXPECT_EQ(net_testing::ChatLines().size(), 1u);
   EXPECT_TRUE(g().players[1].IsHuman());
 }
 

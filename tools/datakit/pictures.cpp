@@ -112,6 +112,11 @@ void writePictures(Kit& kit) {
   }
   // The strip under the save-name field.
   addPicture8("gsstrip.pcx", 363, 65, 0.35f);
+  // The lobby's chat panel: the frame of the two name lists, the input
+  // line and the track beside the chat text.
+  addPicture8("CHATPLUG.pcx", 340, 114, 0.12f);
+  addPicture8("ircentry.pcx", 331, 18, 0.05f);
+  addPicture8("selslide.pcx", 19, 167, 0.15f);
 
   IndexedPicture credits = placeholder8("credits.pcx", 800, 600, 0.75f);
   kit.write("valdremoor/data/video/credits.pcx", encodePcx8(800, 600, credits.pixels, credits.palette));
