@@ -334,6 +334,7 @@ struct MapSpec {
   bool kingdom = false;  // the first colour's kingdom: six heroes, five towns, mines, dwellings, garrisons, shipyards
   bool casters = false;  // the first hero beside a computer hero who casts, armies alike
   bool quietNeighbour = false;  // a computer colour with one hero beside a human town without a hero, weakly held
+  bool alliedBanners = false;  // the first two colours allied, the second rich and with a marketplace
   uint32_t seed = 1;
 };
 
@@ -416,6 +417,16 @@ MapSpec kingdomMapSpec() {
 MapSpec castersDuelMapSpec() {
   return {.fileName = "casters.qzm", .title = "Caster's duel", .humanAgainstComputer = true, .casters = true,
           .seed = 2100};
+}
+
+// Allied banners: the person (the first colour) and the computer's second
+// colour fight on one side, the third colour on the other. Raiders empty
+// the person's stores on the first day, while the ally's town has its
+// marketplace and its treasury holds far more than it needs, so the ally
+// shares its surplus at the end of its first turn.
+MapSpec alliedBannersMapSpec() {
+  return {.fileName = "banners.qzm", .title = "Allied banners", .players = 3, .humanAgainstComputer = true,
+          .alliedBanners = true, .seed = 2200};
 }
 
 std::vector<MapSpec> mapSpecs() {
@@ -546,6 +557,7 @@ std::vector<MapSpec> mapSpecs() {
   specs.push_back(kingdomMapSpec());
   specs.push_back(castersDuelMapSpec());
   specs.push_back(quietNeighbourMapSpec());
+  specs.push_back(alliedBannersMapSpec());
   return specs;
 }
 
@@ -998,6 +1010,7 @@ class MapBuilder {
       // The second random town belongs to the last player.
       if (randomTown && i + 1 == towns_.size()) town.owner = static_cast<int8_t>(spec_.players - 1);
       dressTown(object, index);
+      if (spec_.alliedBanners) dressAlliedBannersTown(object, index);
     }
     // Each player's hero near its town: the first a hero of its own, the
     // others drawn for their town type when the game starts.
@@ -2853,6 +2866,7 @@ class MapBuilder {
     }
     header.teamsFlag = spec_.teams ? 1 : 0;
     for (int i = 0; i < kPlayerCount; ++i) header.teams[i] = static_cast<int8_t>(spec_.teams ? i % 2 : i);
+    if (spec_.alliedBanners) alliedBannersTeams(header);
     std::fill(std::begin(header.availableHeroes), std::end(header.availableHeroes), 0xFF);
     if (spec_.holdsBackHeroZero) header.availableHeroes[0] = 0xFE;
   }
@@ -2890,6 +2904,51 @@ class MapBuilder {
     tribute.event.firstDay = 2;
     tribute.event.interval = 14;
     map_.timedEvents = {gift, storm, tribute};
+    if (spec_.alliedBanners) addAlliedBannersEvents();
+  }
+
+  // ---- Allied banners ----
+
+  // The ally's town: hall, fort, tavern, the first two dwellings and the
+  // marketplace it needs to share its resources.
+  void dressAlliedBannersTown(scenarioObject& object, int index) {
+    if (index != 1) return;
+    townSetup& town = object.town;
+    const int type = townTypeOf(index);
+    town.hasCustomBuildings = 1;
+    town.builtBuildings = 0;
+    for (int building : {kBuildingTownHall, kBuildingFort, kBuildingTavern, kBuildingMarketplace,
+                         kBuildingFirstDwelling, kBuildingFirstDwelling + 1}) {
+      town.builtBuildings |= 1ull << mapBitOf(type, building);
+    }
+    town.secondBuildingMask = 0;
+  }
+
+  // The first two colours are one team, the third another.
+  static void alliedBannersTeams(mapHeader& header) {
+    header.teamsFlag = 1;
+    for (int i = 0; i < kPlayerCount; ++i) header.teams[i] = static_cast<int8_t>(i < 2 ? 0 : 1);
+  }
+
+  // On the first day raiders take all the person holds (before the day's
+  // gold comes), and the ally's treasury fills far beyond its needs.
+  void addAlliedBannersEvents() {
+    scenarioTimedEvent raid;
+    raid.name = "Raid";
+    raid.event.message = "Raiders have emptied your stores. Your ally has promised to share its own.";
+    for (int32_t& amount : raid.event.resources) amount = -1000000;
+    raid.event.players = 0x01;
+    raid.event.firstDay = 1;
+    scenarioTimedEvent treasury;
+    treasury.name = "Treasury";
+    treasury.event.message = "Your treasury overflows.";
+    for (int32_t& amount : treasury.event.resources) amount = 300;
+    treasury.event.resources[6] = 60000;
+    treasury.event.players = 0x02;
+    treasury.event.appliesToComputer = 1;
+    treasury.event.firstDay = 1;
+    map_.timedEvents.insert(map_.timedEvents.begin(), raid);
+    map_.timedEvents.push_back(treasury);
   }
 
   const MapSpec& spec_;
