@@ -8,15 +8,20 @@
 #include "game/menus/selection_window.h"
 
 #include "game/net/chat_log.h"
+#include "game/adventure/host_wait_dialog.h"
+
 #include "game/net/net_game_hooks.h"
 #include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
 #include "game/net/sk_net_play.h"
 #include "game/resources/text_tables.h"
+#include "game/shell/input_manager.h"
 #include "game/shell/key_symbols.h"
+#include "game/state/network_play.h"
 #include "game/state/transfer_messages.h"
 #include "game/ui/requester.h"
 #include "game/ui/text_widget.h"
+#include "game/ui/window_manager.h"
 #include "tests/menus/selection_fixture.h"
 #include "tests/net/hosted_game.h"
 #include "tests/net/chat_lines.h"
@@ -102,6 +107,21 @@ class LobbyFlowTest : public SelectionFixture {
 };
 
 newPlayerMessage arrival(int32_t id, const char* version) { return newPlayerMessage{id, "Guest", version}; }
+
+// The client's wait after the host's start, as the program runs it.
+class hostWaitPlay : public networkPlay {
+ public:
+  netMessagePtr AwaitLobbyHost(int32_t hostNetId) override { return RunHostWait(hostNetId); }
+};
+
+std::string requesterText() {
+  heroWindow* requester = GetRequesterWindow();
+  if (!requester) return "";
+  for (widget* w : requester->ownedWidgets) {
+    if (auto* text = dynamic_cast<textWidget*>(w)) return text->GetText();
+  }
+  return "";
+}
 
 }  // namespace
 
@@ -555,4 +575,47 @@ TEST_F(LobbyFlowTest, TheChatPanelAfterThirtyLines) {
   screen.KeyUp(kKeyEscape);
   EXPECT_EQ(window.DoModal(), kRequesterAnswerCancel);
   EXPECT_EQ(golden, "");
+// The host leaves while a client waits after its start: the wait ends, the
+// client leaves the network game with the player told why, and the lobby
+// ends backed out.
+TEST_F(LobbyFlowTest, TheHostLeavingDuringTheWaitAfterItsStartEndsTheLobby) {
+  hostWaitPlay waiting;
+  SetNetworkPlay(&waiting);
+  TSingleSelectionWindow window(kSelectNewGame);
+  peerHosts(window);
+  static net_testing::HostedGame* session;
+  static testing_support::ScreenHarness* harness;
+  static bool waited, peerLeft;
+  static std::string told;
+  session = hosted.get();
+  harness = &screen;
+  waited = peerLeft = false;
+  told.clear();
+  // The host's machine goes once the wait shows; the requester that
+  // follows is read and answered.
+  inputManager::SetEventSource([](uiEvent& event) {
+    heroWindow* top = gWindowManager ? gWindowManager->GetTopWindow() : nullptr;
+    if (!peerLeft && dynamic_cast<CHostWaitDlg*>(top)) {
+      waited = true;
+      peerLeft = true;
+      session->Peer().Close();
+    }
+    if (GetRequesterWindow() && harness->Pending() == 0) {
+      told = requesterText();
+      harness->Key(kKeyReturn);
+      harness->KeyUp(kKeyReturn);
+    }
+    net_testing::PollNetwork();
+    if (gNetMessenger) gNetMessenger->ReceiveAll();
+    return harness->NextScripted(event);
+  });
+  bool cancel = false;
+  const bool ended = deliver(window, MakeLobbyEmptyMessage(kLobbyStart), &cancel);
+  inputManager::SetEventSource([](uiEvent& event) { return harness->NextScripted(event); });
+  SetNetworkPlay(nullptr);
+  EXPECT_TRUE(waited) << "the client waited for its host";
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(cancel);
+  EXPECT_EQ(told, "Sorry, the host has left the game.");
+  EXPECT_EQ(gNetMessenger, nullptr);
 }
