@@ -1102,7 +1102,6 @@ class MapBuilder {
     if (spec_.vaults) placeVaultObjects();
     if (spec_.shrines) placeShrinesObjects();
     if (spec_.warlords) placeWarlordArtifacts();
-    if (spec_.warlords) AddTwoWarlordsMines();
     // A hero held in a prison, and a hero drawn for the last player.
     if (spec_.quietNeighbour) return;
     if (scenarioObject* prison = placeSomewhere(kitTemplate(62, 0), 0)) {
@@ -1752,21 +1751,6 @@ class MapBuilder {
     }
     if (index == 0) town.builtBuildings |= 1ull << mapBitOf(type, kBuildingTavern);
     town.secondBuildingMask = 0;
-  }
-
-  // A mine of each resource, owned, a few steps from each warlord's town.
-  void AddTwoWarlordsMines() {
-    for (int player = 0; player < 2; ++player) {
-      const mapPoint gate = towns_[static_cast<size_t>(player)].entrance;
-      for (int resource = 0; resource < 7; ++resource) {
-        scenarioObject* mine = nullptr;
-        for (int radius : {6, 9, 12}) {
-          mine = placeSomewhere(kitTemplate(53, resource), 0, nullptr, gate.x(), gate.y(), radius);
-          if (mine) break;
-        }
-        if (mine) mine->owner = static_cast<uint8_t>(player);
-      }
-    }
   }
 
   // A placed hero's patrol radius: none (the computer takes it anywhere),
