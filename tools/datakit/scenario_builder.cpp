@@ -1074,6 +1074,8 @@ class MapBuilder {
       if (spec_.hearths && player == 1) weakenHearthsHero(hero);
       if (spec_.casters && player == 1) castersDuelCaster(hero);
       if (spec_.heroesPerPlayer > 1) hero.patrol = kRoamsFreely;
+      // The quiet neighbour's computer hero goes where it likes.
+      if (spec_.quietNeighbour) hero.patrol = kRoamsFreely;
       for (int extra = 1; extra < spec_.heroesPerPlayer; ++extra) {
         scenarioObject* another =
             placeSomewhere(kitTemplate(34, 0), 0, nullptr, town.entrance.x(), town.entrance.y() + 3, 8);
@@ -2453,12 +2455,14 @@ class MapBuilder {
     }
   }
 
-  // The first colour is the computer's alone, the second the person's,
-  // without a main town (so the game's set-up gives it no hero).
+  // The first colour is the computer's alone, the second the person's;
+  // neither has a main town, so the game's set-up gives them no hero.
   void quietNeighbourHeader() {
     mapHeaderPlayer& computer = map_.header.players[0];
     computer.canBeHuman = 0;
     computer.canBeComputer = 1;
+    // Its one hero is the map's: the set-up adds none in its town.
+    computer.hasMainTown = 0;
     mapHeaderPlayer& person = map_.header.players[1];
     person.canBeHuman = 1;
     person.canBeComputer = 0;
