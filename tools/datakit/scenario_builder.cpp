@@ -2463,10 +2463,12 @@ class MapBuilder {
     computer.canBeComputer = 1;
     // Its one hero is the map's: the set-up adds none in its town.
     computer.hasMainTown = 0;
+    computer.mainTown = mapPoint{};
     mapHeaderPlayer& person = map_.header.players[1];
     person.canBeHuman = 1;
     person.canBeComputer = 0;
     person.hasMainTown = 0;
+    person.mainTown = mapPoint{};
     person.hero = -1;
     person.heroPortrait = -1;
     std::memset(person.heroName, 0, sizeof person.heroName);
