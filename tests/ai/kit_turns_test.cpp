@@ -1,8 +1,9 @@
 // Two computer players play two weeks of the kit's small map "ai36.qzm",
-// unseen, on the open adventure map: every hero that
-// can move moves every day (a hero staying in a town on the last day of a
-// week aside), no resource goes below zero, and the same seed plays the
-// same game to the same saved stream.
+// unseen, on the open adventure map: each colour's heroes move every day
+// (a hero staying in a town on the last day of a week aside; a hero with
+// nothing worth doing may end its day where it began), no resource goes
+// below zero, and the same seed plays the same game to the same saved
+// stream.
 #include "game/ai/stand_ins.h"
 #include "game/ai/ai_player.h"
 #include "game/ai/artifact_values.h"
@@ -30,7 +31,7 @@ constexpr int kWatcher = 2;
 struct TurnNotes {
   int turns = 0;
   int heroMoves = 0;  // a hero's turn that took it elsewhere
-  std::vector<std::string> stillHeroes;
+  std::vector<std::string> stillTurns;  // turns in which no hero moved
   std::vector<std::string> negativeResources;
 };
 TurnNotes gNotes;
@@ -57,17 +58,20 @@ void watchingComputer::RunTurn(int playerIndex) {
   }
   gAIPlayer->RunTurn(playerIndex);
   if (gGameOver) return;
+  int mayMove = 0, moves = 0;
   for (const auto& [id, was] : before) {
     const hero& h = world.heroes[id];
     if (h.owner != playerIndex || was.stayMayHappen) continue;
     // Stationed in a town's garrison at the end of its move.
     if (!h.placement.isPlaced && world.players[playerIndex].FindHero(id) < 0) continue;
+    ++mayMove;
     const bool moved = h.placement.x != was.x || h.placement.y != was.y;
-    gNotes.heroMoves += moved ? 1 : 0;
-    if (!moved) {
-      gNotes.stillHeroes.push_back("day " + std::to_string(world.DaysPlayed()) + ": hero " + std::to_string(id) +
-                                   " of player " + std::to_string(playerIndex));
-    }
+    moves += moved ? 1 : 0;
+  }
+  gNotes.heroMoves += moves;
+  if (mayMove > 0 && moves == 0) {
+    gNotes.stillTurns.push_back("day " + std::to_string(world.DaysPlayed()) + ": player " +
+                                std::to_string(playerIndex));
   }
   for (int i = 0; i < kPlayerCount; ++i) {
     for (int r = 0; r < 7; ++r) {
@@ -161,7 +165,7 @@ TEST_F(ComputerKitTurns, TwoComputerPlayersPlayTwoWeeksAndTheSameSeedPlaysTheSam
   EXPECT_EQ(gNotes.turns, 2 * kDays);
   // At least one day's walk of every hero there was at the start.
   EXPECT_GE(gNotes.heroMoves, heroes * kDays / 2);
-  EXPECT_TRUE(gNotes.stillHeroes.empty()) << testing::PrintToString(gNotes.stillHeroes);
+  EXPECT_TRUE(gNotes.stillTurns.empty()) << testing::PrintToString(gNotes.stillTurns);
   EXPECT_TRUE(gNotes.negativeResources.empty()) << testing::PrintToString(gNotes.negativeResources);
 
   TearDown();

@@ -1087,6 +1087,8 @@ class MapBuilder {
       if (spec_.hearths && player == 1) weakenHearthsHero(hero);
       if (spec_.casters && player == 1) castersDuelCaster(hero);
       if (spec_.heroesPerPlayer > 1) hero.patrol = kRoamsFreely;
+      // The quiet neighbour's computer hero goes where it likes.
+      if (spec_.quietNeighbour) hero.patrol = kRoamsFreely;
       for (int extra = 1; extra < spec_.heroesPerPlayer; ++extra) {
         scenarioObject* another =
             placeSomewhere(kitTemplate(34, 0), 0, nullptr, town.entrance.x(), town.entrance.y() + 3, 8);
@@ -2481,16 +2483,20 @@ class MapBuilder {
     }
   }
 
-  // The first colour is the computer's alone, the second the person's,
-  // without a main town (so the game's set-up gives it no hero).
+  // The first colour is the computer's alone, the second the person's;
+  // neither has a main town, so the game's set-up gives them no hero.
   void quietNeighbourHeader() {
     mapHeaderPlayer& computer = map_.header.players[0];
     computer.canBeHuman = 0;
     computer.canBeComputer = 1;
+    // Its one hero is the map's: the set-up adds none in its town.
+    computer.hasMainTown = 0;
+    computer.mainTown = mapPoint{};
     mapHeaderPlayer& person = map_.header.players[1];
     person.canBeHuman = 1;
     person.canBeComputer = 0;
     person.hasMainTown = 0;
+    person.mainTown = mapPoint{};
     person.hero = -1;
     person.heroPortrait = -1;
     std::memset(person.heroName, 0, sizeof person.heroName);
