@@ -364,7 +364,12 @@ void TSingleSelectionWindow::SelectEntry(int row, bool redraw) {
     }
     SendCommand(kEventCommand, kCommandSetFrame, kSelectionMapSizeIcon, sizeFrame(entry->header.mapSize));
     if (IsHost()) ShowTeamFlags(redraw);
-    if (IsHost() && gNetGameActive && !saveMode) SendLobbyPair(kLobbyScroll, selectedRow, topRow);
+    if (IsHost() && gNetGameActive && !saveMode) {
+      SendLobbyPair(kLobbyScroll, selectedRow, topRow);
+      // The colours were handed out again here; each client hands them out
+      // by its own table's order, so the host's table follows to settle it.
+      SendPlayerTable(-1);
+    }
   } else if (row == -1 && saveMode) {
     ApplySelectedEntry();
     if (gGame) SendCommand(kEventCommand, kCommandSetFrame, kSelectionMapSizeIcon, sizeFrame(gGame->header.mapSize));

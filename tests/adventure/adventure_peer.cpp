@@ -96,8 +96,9 @@
 //   quick <0|1>             the local colour's quick-combat choice, told
 //                           to everyone (1009): "quick"
 //   computer <0|1>          the program's computer player chooses for the
-//                           humans' automatic combat (and for computer
-//                           colours), casting the hero's spells when 1:
+//                           humans' automatic combat and plays the
+//                           computer colours' turns, casting the hero's
+//                           spells in battle when 1:
 //                           "computer"
 //   book <colour> <spell>...
 //                           this machine's copy of the colour's first hero
@@ -128,6 +129,7 @@
 #include <vector>
 
 #include "game/adventure/adv_net_handler.h"
+#include "game/ai/ai_player.h"
 #include "game/ai/stand_ins.h"
 #include "game/adventure/map_battle.h"
 #include "game/combat/battle_action_recorder.h"
@@ -465,7 +467,10 @@ class RivalMachine : public KitGame {
     gMachine = this;
   }
   void TearDown() override {
-    if (computer_) DisconnectComputerPlayer();
+    if (computer_) {
+      DisconnectComputerPlayer();
+      gAIPlayer = nullptr;
+    }
     if (playing_) {
       inputManager::SetEventSource([](uiEvent& event) { return gMachine->screen.NextScripted(event); });
       disconnectNetwork();
@@ -756,7 +761,11 @@ class RivalMachine : public KitGame {
     } else if (command == "computer") {
       int spells = 0;
       in >> spells;
-      if (!computer_) ConnectComputerPlayer();
+      if (!computer_) {
+        // The program's computer player, as the program starts it.
+        gAIPlayer = &aiTurns_;
+        ConnectComputerPlayer();
+      }
       computer_ = true;
       castsOnAutomatic_ = spells != 0;
       gPreferences.autoCombatSpells = castsOnAutomatic_ ? 1 : 0;
@@ -909,6 +918,7 @@ class RivalMachine : public KitGame {
   bool freezing_ = false;
   bool playing_ = false;
   bool computer_ = false;
+  aiPlayer aiTurns_;
   bool castsOnAutomatic_ = false;
   bool overSaid_ = false;
   int shownPlayer_ = -2;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ constexpr int kRed = 0, kBlue = 1, kTan = 2;
 struct Place {
   int x = -1;
   int y = -1;
+  friend bool operator==(const Place&, const Place&) = default;
+  friend void PrintTo(const Place& place, std::ostream* out) { *out << "(" << place.x << "," << place.y << ")"; }
 };
 
 class ThreeHearths : public testing::Test {
@@ -117,6 +120,15 @@ class ThreeHearths : public testing::Test {
     return found;
   }
 
+  // Where the owner's heroes stand as the machine has them, by id.
+  std::map<int, Place> heroesOf(int machine, int owner) {
+    std::map<int, Place> found;
+    for (const auto& [id, entry] : heroes(machine)) {
+      if (entry.first == owner) found[id] = entry.second;
+    }
+    return found;
+  }
+
   // Where the machine's local hero stands, and the town of each owner.
   struct Sights {
     Place hero;
@@ -169,12 +181,20 @@ class ThreeHearths : public testing::Test {
   // first day, tan killed in its turn and played on as a computer by
   // blue's machine, red's attack on blue's hero, and blue's town taken.
   void playToTheEnd(int quick) {
+    // The program's computer player plays the computer colours.
+    for (int colour : {kRed, kBlue, kTan}) {
+      machines[colour]->Command("computer 0");
+      ASSERT_TRUE(machines[colour]->Await("computer"));
+    }
     play({kRed, kBlue, kTan}, quick);
     turnBegins(kRed, 1, {kRed, kBlue, kTan});
     endTurn(kRed);
     turnBegins(kBlue, 1, {kRed, kBlue, kTan});
     endTurn(kBlue);
     turnBegins(kTan, 1, {kRed, kBlue, kTan});
+    const std::map<int, Place> tanBefore = heroesOf(kRed, kTan);
+    ASSERT_FALSE(tanBefore.empty()) << "tan's heroes on the map";
+    const std::map<int, Place> blueBefore = heroesOf(kRed, kBlue);
 
     // Tan's machine dies in its turn, once the others know the turn is
     // tan's: blue's takes over, plays tan as a computer, and the second day
@@ -185,6 +205,12 @@ class ThreeHearths : public testing::Test {
     }
     machines[kTan]->Kill();
     turnBegins(kRed, 2, {kRed, kBlue});
+    // Tan's day was played: its heroes walked, alike on both machines;
+    // blue's turn, already over, was not played again.
+    const std::map<int, Place> tanAfter = heroesOf(kRed, kTan);
+    EXPECT_EQ(tanAfter, heroesOf(kBlue, kTan));
+    EXPECT_NE(tanAfter, tanBefore) << "tan played on as a computer\n" << machines[kBlue]->ErrorOutput();
+    EXPECT_EQ(heroesOf(kRed, kBlue), blueBefore);
 
     // Red's hero attacks blue's, two steps away.
     const Sights seen = where(kRed);

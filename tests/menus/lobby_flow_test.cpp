@@ -409,10 +409,11 @@ TEST_F(LobbyFlowTest, AClientToldTheHostIsGoneTakesOver) {
   bool cancel = false;
   EXPECT_FALSE(local(window, &cancel));
   EXPECT_TRUE(window.IsHost());
-  // The new host's selection (1027) goes out too, to clients that take
-  // it only once their list is whole.
+  // The new host's selection (1027) goes out too, with its slot table
+  // (1039), to clients that take them only once their list is whole.
   std::vector<netMessage> told = sent();
-  told.erase(std::remove_if(told.begin(), told.end(), [](const netMessage& m) { return m.type == kLobbyScroll; }),
+  told.erase(std::remove_if(told.begin(), told.end(),
+                            [](const netMessage& m) { return m.type == kLobbyScroll || m.type == kLobbyPlayerTable; }),
              told.end());
   ASSERT_EQ(types(told), (std::vector<int32_t>{kLobbyNewHost, kLobbyHeaderInfoInit}));
   EXPECT_EQ(ReadLobbyWordMessage(told[0]), own);
