@@ -2,6 +2,7 @@
 // hero's turn with its search budget, the boat flags and the time slices.
 #include "game/ai/ai_player.h"
 #include "game/ai/hero_values.h"
+#include "game/ai/hero_visits.h"
 #include "game/ai/kingdom_planning.h"
 #include "game/ai/artifact_values.h"
 

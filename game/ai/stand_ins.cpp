@@ -1,14 +1,19 @@
 // The least forms of the computer player's services: what each answers
 // until its full rules are built. The kingdom buys no garrison and hires
-// nobody, and the enemy reach keeps nothing; objects are worth a pick-up's value or a lost
-// fight; the destination is the best valued cell the search reached, and
-// the walk goes step by step through the adventure map's own moves.
+// nobody, and the enemy reach keeps nothing; the army builder buys what
+// fits and is worth its price and exchanges nothing; the destination is
+// the best valued cell the search reached, and the walk goes step by step
+// through the adventure map's own moves.
 #include "game/ai/stand_ins.h"
 
 #include "game/ai/ai_player.h"
 #include "game/ai/battle_valuation.h"
 #include "game/ai/hero_values.h"
 #include "game/ai/artifact_values.h"
+#include "game/ai/hero_visits.h"
+#include "game/ai/kingdom_planning.h"
+#include "game/ai/object_values.h"
+#include "game/town/building_tables.h"
 
 #include "game/ai/ai_adventure.h"
 #include "game/ai/ai_combat.h"
@@ -31,46 +36,7 @@
 
 namespace {
 
-// Objects a hero takes by walking onto them: artifacts, resources, gold
-// and resource finds, treasure chests.
-constexpr std::array kPickUpKinds = {5, 12, 29, 79, 101};
 constexpr uint16_t kShroudGuarded = 0x100;
-
-bool isPickUp(int kind) { return std::find(kPickUpKinds.begin(), kPickUpKinds.end(), kind) != kPickUpKinds.end(); }
-
-// Objects whose visit by one of the player's heroes left them as they were
-// (a visit with nothing to give): walking there again would spend every
-// day on them. Forgotten when a game starts or loads.
-std::vector<mapPoint> gFruitlessVisits[kPlayerCount];
-
-bool visitedInVain(int playerIndex, mapPoint position) {
-  if (!AIIsPlayerIndex(playerIndex)) return false;
-  const std::vector<mapPoint>& list = gFruitlessVisits[playerIndex];
-  return std::find(list.begin(), list.end(), position) != list.end();
-}
-
-// What a visit may change of the object at the position: what stands
-// there, its value word and the owner of a mine or dwelling.
-struct objectState {
-  int32_t kind = -1;
-  uint32_t value = 0;
-  int mineOwner = -2;
-  int dwellingOwner = -2;
-  bool operator==(const objectState&) const = default;
-};
-
-objectState objectStateAt(mapPoint position) {
-  const game& g = *gGame;
-  objectState state;
-  const int x = position.x(), y = position.y(), level = position.level();
-  const mapCell* cell = g.map.CellAt(x, y, level);
-  if (!cell) return state;
-  state.kind = cell->kind;
-  state.value = cell->value;
-  if (const int mine = g.FindMineAt(x, y, level); mine >= 0) state.mineOwner = g.mines[mine].owner;
-  if (const int dwelling = g.FindDwellingAt(x, y, level); dwelling >= 0) state.dwellingOwner = g.dwellings[dwelling].owner;
-  return state;
-}
 
 // A monster next to the cell would fall on a hero stopping there: the
 // cell is refused as the computer's own searches refuse a guarded step,
@@ -93,36 +59,7 @@ void AIBuyTownGarrison(int, town&) {}
 
 void AIHireTavernHero(int) {}
 
-// --- Hero, skill and artifact values ---
-
-void AIForgetFruitlessVisits() {
-  for (std::vector<mapPoint>& list : gFruitlessVisits) list.clear();
-}
-
-int AIChoosePrimarySkill(const hero&) { return 2; }
-
 // --- Objects and targets ---
-
-int32_t AIEvaluateObjectAt(const hero& h, mapPoint position) {
-  const game& g = *gGame;
-  const int x = position.x(), y = position.y(), level = position.level();
-  const mapCell* cell = g.map.CellAt(x, y, level);
-  if (!cell || visitedInVain(h.owner, position)) return kAILostFight;
-  const bool guarded = (GetShroudBits(x, y, level) & kShroudGuarded) != 0;
-  if (isPickUp(cell->kind)) return guarded ? kAILostFight : kAIPickUpValue;
-  if (const int mineIndex = g.FindMineAt(x, y, level); cell->kind == kObjectMine && mineIndex >= 0) {
-    return g.mines[mineIndex].owner != h.owner && !guarded ? kAIPickUpValue : kAILostFight;
-  }
-  if (const int dwellingIndex = g.FindDwellingAt(x, y, level); dwellingIndex >= 0) {
-    return g.dwellings[dwellingIndex].owner != h.owner && !guarded ? kAIPickUpValue : kAILostFight;
-  }
-  if (const int townIndex = g.FindTownAt(x, y, level); cell->kind == kObjectTown && townIndex >= 0) {
-    const town& t = g.towns[townIndex];
-    const bool undefended = t.GetGarrisonArmyConst().GetTotalCount() == 0;
-    if (t.owner != h.owner && !g.AreAllies(t.owner, h.owner) && undefended) return kAIUndefendedTownValue;
-  }
-  return kAILostFight;
-}
 
 void AIMarkEnemyReach(int, int32_t*) {}
 
@@ -179,13 +116,8 @@ bool AIMoveHeroToDestination(hero& h) {
   }
   manager->InvalidatePathSearch();
   if (reached && !gGameOver) {
-    const objectState untouched = objectStateAt(reachedAt);
-    const int owner = h.owner;
     HeroVisitAt(*manager, reached, h, reachedAt);
     manager->InvalidatePathSearch();
-    if (!gGameOver && AIIsPlayerIndex(owner) && objectStateAt(reachedAt) == untouched) {
-      gFruitlessVisits[owner].push_back(reachedAt);
-    }
   }
   if (gGameOver) return false;
   // A move that could not take a single step would be tried for ever.
@@ -195,29 +127,89 @@ bool AIMoveHeroToDestination(hero& h) {
 
 int32_t AIGetBoatPurchaseValue(const hero&, mapPoint) { return kAILostFight; }
 
-// --- Resources and offers ---
+// --- The army builder ---
 
-// With every weight 1.0 the comparison is amount against experience.
-bool AIIsGainWorthCost(const hero&, int, int amount, int experience) { return amount > experience; }
+namespace {
 
-bool AIIsCreatureOfferWorth(const hero&, const mapCell*, int, int, int) { return false; }
-
-int AIArmyLossValue(const hero& h, armyGroup& army) {
-  return TrainingExperience(h.GetExperienceFactor(), GiveUpArmyForTraining(army));
+// The slot the creature goes into: its own, else the first empty one; -1
+// when the army has none.
+int slotFor(const armyGroup& army, int type) {
+  for (int slot = 0; slot < armyGroup::kSlots; ++slot) {
+    if (army.type[slot] == type && army.count[slot] > 0) return slot;
+  }
+  for (int slot = 0; slot < armyGroup::kSlots; ++slot) {
+    if (army.type[slot] < 0 || army.count[slot] <= 0) return slot;
+  }
+  return -1;
 }
 
-// --- Visits, meetings and armies ---
+// Buys the offers into the army from the purse; answers the gain and the
+// value placed.
+aiPurchaseEstimate buyOffers(const hero& h, armyGroup& army, std::vector<aiCreatureOffer>& offers, int32_t purse[7]) {
+  aiPurchaseEstimate result;
+  const player* owner = AIIsPlayerIndex(h.owner) ? &gGame->players[h.owner] : nullptr;
+  for (aiCreatureOffer& offer : offers) {
+    const creatureTraits* traits = GetCreatureTraits(offer.type);
+    const int slot = slotFor(army, offer.type);
+    if (!traits || offer.count <= 0 || slot < 0) continue;
+    int32_t cost[kResourceCount] = {};
+    GetCreatureCost(offer.type, cost);
+    int32_t affordable = offer.count;
+    if (!offer.free) {
+      for (int r = 0; r < kResourceCount; ++r) {
+        if (cost[r] > 0) affordable = std::min(affordable, std::max(purse[r], 0) / cost[r]);
+      }
+    }
+    if (affordable <= 0) continue;
+    const int64_t placed = static_cast<int64_t>(traits->aiValue) * affordable;
+    int64_t gain = placed;
+    if (!offer.free && owner) {
+      std::array<int32_t, kResourceCount> one{};
+      std::copy(cost, cost + kResourceCount, one.begin());
+      gain -= std::min<int64_t>(static_cast<int64_t>(owner->ValueOfResources(one)) * affordable, 3 * gain / 4);
+    }
+    if (gain <= 0) continue;
+    army.Add(offer.type, affordable, slot);
+    if (!offer.free) {
+      for (int r = 0; r < kResourceCount; ++r) purse[r] -= cost[r] * affordable;
+    }
+    offer.count -= affordable;
+    result.gain = AIHeld32(result.gain + gain);
+    result.placedValue = AIHeld32(result.placedValue + placed);
+  }
+  return result;
+}
 
-void AIVisitTown(hero&, town&) {}
-void AIVisitGarrison(hero&, int) {}
-void AIVisitArtifactMerchant(hero&, int) {}
-void AIVisitMachineFactory(hero&) {}
-void AIUpgradeArmy(hero&) {}
-void AILearnSkillAtObject(hero&, mapCell*) {}
-void AIHeroesMeet(hero&, hero&) {}
-void AIRecruitFromDwelling(hero&, int) {}
-void AIRecruitCreaturePool(hero&, int, int32_t*) {}
-void AIFitCreaturesIntoArmy(hero&, int, int) {}
+}  // namespace
+
+std::vector<aiCreatureOffer> AITownPoolOffers(const town& t) {
+  std::vector<aiCreatureOffer> offers;
+  if (t.type >= kTownTypes) return offers;
+  for (int slot = 0; slot < town::kDwellingSlots; ++slot) {
+    if (t.available[slot] > 0) offers.push_back({gTownDwellingCreatures[t.type][static_cast<size_t>(slot)], t.available[slot], false});
+  }
+  return offers;
+}
+
+aiPurchaseEstimate AIEstimateOfferPurchase(const hero& h, const std::vector<aiCreatureOffer>& offers,
+                                           const int32_t purse[7]) {
+  armyGroup army = h.army;
+  std::vector<aiCreatureOffer> copy = offers;
+  int32_t money[kResourceCount];
+  std::copy(purse, purse + kResourceCount, money);
+  return buyOffers(h, army, copy, money);
+}
+
+void AIBuyOffersIntoArmy(hero& h, std::vector<aiCreatureOffer>& offers, int32_t purse[7]) {
+  buyOffers(h, h.army, offers, purse);
+}
+
+aiPurchaseEstimate AIEstimateArmyExchange(const hero&, const armyGroup&, const hero*) { return {}; }
+
+void AIExchangeArmiesWith(hero&, armyGroup&, const hero*) {}
+
+// --- Battles ---
+
 void AIMergeArmies(hero&, hero*, armyGroup*) {}
 
 // --- The computer player ---

@@ -1,8 +1,7 @@
 // The least forms of the computer player's services that the turn, visits
 // and battles ask for: the garrison bought and the tavern hero hired at the
-// kingdom's turn, object valuation, the destination
-// search and the walk along the route, boats, and the visit and army
-// questions; and the computer player the game asks. Each answers what is
+// kingdom's turn, the army builder, the destination search and the walk
+// along the route, boats; and the computer player the game asks. Each answers what is
 // said beside it until its full rules are built.
 #pragma once
 
@@ -11,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 struct armyGroup;
 struct hero;
@@ -29,18 +29,32 @@ void AIBuyTownGarrison(int playerIndex, town& t);
 // yet.
 void AIHireTavernHero(int playerIndex);
 
-// The map survey (after a new game's set-up or a load) forgets the
-// objects whose visits gave nothing.
-void AIForgetFruitlessVisits();
-// Power (2) as the primary skill.
-int AIChoosePrimarySkill(const hero& h);
-
-
-// 1,000 for an unguarded pick-up object or a mine or dwelling the hero's
-// player does not own; 5,000 for another owner's town with nobody to
-// defend it; kAILostFight for everything else, and for an object that a
-// visit of one of the player's heroes left as it was.
-int32_t AIEvaluateObjectAt(const hero& h, mapPoint position);
+// The army builder's offers, purchases and exchanges, in their least
+// forms: an offer's creatures go into the slot of the same creature or the
+// first empty one, as many as the purse pays, when their value beats their
+// weighted cost; armies are not exchanged.
+struct aiCreatureOffer {
+  int32_t type = -1;
+  int32_t count = 0;
+  bool free = false;
+};
+struct aiPurchaseEstimate {
+  int32_t gain = 0;
+  // The value of the stacks placed.
+  int32_t placedValue = 0;
+};
+// One offer per town dwelling with creatures to recruit.
+std::vector<aiCreatureOffer> AITownPoolOffers(const town& t);
+// What buying the offers into the hero's army would gain; nothing changes.
+aiPurchaseEstimate AIEstimateOfferPurchase(const hero& h, const std::vector<aiCreatureOffer>& offers,
+                                           const int32_t purse[7]);
+// The same bought: the army and the purse change, the offers keep what
+// is left.
+void AIBuyOffersIntoArmy(hero& h, std::vector<aiCreatureOffer>& offers, int32_t purse[7]);
+// The exchange of armies between the hero and another army (with its hero,
+// or none): nothing gained, nothing moved.
+aiPurchaseEstimate AIEstimateArmyExchange(const hero& h, const armyGroup& other, const hero* otherHero);
+void AIExchangeArmiesWith(hero& h, armyGroup& other, const hero* otherHero);
 
 // The enemies' reach: the buffer stays zero.
 void AIMarkEnemyReach(int playerIndex, int32_t* threatBuffer);
@@ -67,28 +81,7 @@ bool AIMoveHeroToDestination(hero& h);
 
 int32_t AIGetBoatPurchaseValue(const hero& h, mapPoint position);
 
-// The amount of the resource is worth more than the experience.
-bool AIIsGainWorthCost(const hero& h, int resource, int amount, int experience);
-bool AIIsCreatureOfferWorth(const hero& h, const mapCell* cell, int type, int count, int price);
-
-// The experience a hero gains by giving up creatures: every stack of more
-// than one creature keeps 0.7 of its count (truncated); the hero's
-// experience factor times the hit points given up, truncated. Changes the
-// army.
-int AIArmyLossValue(const hero& h, armyGroup& army);
-
-// The computer hero's side of visits and meetings, and the arrangement of
-// its army before a battle: nothing yet.
-void AIVisitTown(hero& h, town& t);
-void AIVisitGarrison(hero& h, int garrisonIndex);
-void AIVisitArtifactMerchant(hero& h, int merchantIndex);
-void AIVisitMachineFactory(hero& h);
-void AIUpgradeArmy(hero& h);
-void AILearnSkillAtObject(hero& h, mapCell* cell);
-void AIHeroesMeet(hero& h, hero& other);
-void AIRecruitFromDwelling(hero& h, int dwellingIndex);
-void AIRecruitCreaturePool(hero& h, int type, int32_t* count);
-void AIFitCreaturesIntoArmy(hero& h, int type, int count);
+// The arrangement of a computer hero's army before a battle: nothing yet.
 void AIMergeArmies(hero& h, hero* opponent, armyGroup* opposingArmy);
 
 // The computer player the game asks: these services, the turn, the map
