@@ -22,6 +22,8 @@ using adventure_testing::KitGame;
 
 constexpr int kDays = 14;
 constexpr int kWatcher = 2;
+// The creature of the person's garrison: a strong town creature.
+constexpr int kWatcherGuard = 13;
 
 // What the test notes of each computer turn.
 struct TurnNotes {
@@ -42,6 +44,7 @@ void watchingComputer::RunTurn(int playerIndex) {
   ++gNotes.turns;
   struct Before {
     int x, y;
+    int movement;
     bool stayMayHappen;
   };
   std::map<int, Before> before;
@@ -50,7 +53,7 @@ void watchingComputer::RunTurn(int playerIndex) {
     const hero& h = world.heroes[p.heroes[i]];
     if (h.movementLeft <= 0) continue;
     const bool inTown = world.FindTownAt(h.placement.x, h.placement.y, h.placement.level) >= 0;
-    before[h.id] = {h.placement.x, h.placement.y, inTown && world.day == 7};
+    before[h.id] = {h.placement.x, h.placement.y, h.movementLeft, inTown && world.day == 7};
   }
   gAIPlayer->RunTurn(playerIndex);
   if (gGameOver) return;
@@ -59,7 +62,8 @@ void watchingComputer::RunTurn(int playerIndex) {
     if (h.owner != playerIndex || was.stayMayHappen) continue;
     // Stationed in a town's garrison at the end of its move.
     if (!h.placement.isPlaced && world.players[playerIndex].FindHero(id) < 0) continue;
-    const bool moved = h.placement.x != was.x || h.placement.y != was.y;
+    // A hero may walk to an object and back to its town the same day.
+    const bool moved = h.placement.x != was.x || h.placement.y != was.y || h.movementLeft < was.movement;
     gNotes.heroMoves += moved ? 1 : 0;
     if (!moved) {
       gNotes.stillHeroes.push_back("day " + std::to_string(world.DaysPlayed()) + ": hero " + std::to_string(id) +
@@ -102,6 +106,13 @@ class ComputerKitTurns : public KitGame {
     person.playsHere = 1;
     watched->owner = kWatcher;
     person.towns[person.townCount++] = watched->id;
+    // A garrison no computer hero can beat: the person keeps the town, and
+    // no defeat notice waits for the person's answer.
+    armyGroup& guards = watched->GetGarrisonArmy();
+    for (int slot = 0; slot < armyGroup::kSlots; ++slot) {
+      guards.type[slot] = kWatcherGuard;
+      guards.count[slot] = 9999;
+    }
     gLocalPlayerBit = 1 << kWatcher;
     gViewPlayerIndex = kWatcher;
     gNotes = {};
