@@ -96,7 +96,9 @@ int32_t AIArtifactPrice(int artifact, int priceKind, int playerIndex, const int3
   const artifactTraits* traits = GetArtifactTraits(artifact);
   // Kind 0 is no marketplace at all: its factor of 0 prices nothing.
   if (!traits || priceKind <= 0 || priceKind > kMaxMarketplaceCount || !purse) return 0;
-  const int32_t gold = trunc32(traits->cost / static_cast<double>(gMarketArtifactFactors[priceKind]));
+  // Divided as the factors are stored (single precision), so that a cost of
+  // 1,000 at 0.4 is 2,500.
+  const int32_t gold = trunc32(static_cast<float>(traits->cost) / gMarketArtifactFactors[priceKind]);
   int32_t best = gold;
   int chosen = kGold;
   double bestWeighted = gold * AIResourceWeight(playerIndex, kGold);
