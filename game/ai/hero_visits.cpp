@@ -45,10 +45,7 @@ constexpr int kMaxSkills = 8;
 
 player* ownerOf(const hero& h) { return AIIsPlayerIndex(h.owner) ? &gGame->players[h.owner] : nullptr; }
 
-int32_t trunc32(double value) {
-  if (std::isnan(value)) return 0;
-  return static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
-}
+int32_t trunc32(double value) { return AITruncated(value); }
 
 bool purseCovers(const int32_t purse[kResourceCount], const int32_t cost[kResourceCount]) {
   for (int r = 0; r < kResourceCount; ++r) {

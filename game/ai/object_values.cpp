@@ -49,11 +49,7 @@ constexpr int kPlayerMask22 = 0, kPlayerMask39 = 1;
 constexpr std::array kExclusiveTypes = {5,  6,  9,  10, 12, 13, 16, 22, 24, 29, 37, 39, 42,  48,  53,  54,  55,  57, 58,
                                         59, 60, 62, 63, 79, 80, 81, 82, 84, 85, 86, 93, 99, 101, 105, 108, 109, 112};
 
-// A double truncated toward zero, held to the int32 range.
-int32_t trunc32(double value) {
-  if (std::isnan(value)) return 0;
-  return static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
-}
+int32_t trunc32(double value) { return AITruncated(value); }
 int32_t add32(int64_t a, int64_t b) { return AIHeld32(a + b); }
 
 bool lostFight(int32_t value) { return value < kAINeverTaken; }
@@ -694,6 +690,11 @@ int32_t valueByType(valuation& v) {
 }
 
 }  // namespace
+
+int32_t AITruncated(double value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
+}
 
 void AIInitObjectTypeTables() {
   gAITargetTypeFlags.fill(0);

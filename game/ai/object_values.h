@@ -27,6 +27,8 @@ int32_t AIValueObjectAt(hero& h, mapPoint position, int32_t& routeCost);
 // AIValueObjectAt with route cost 0.
 int32_t AIEvaluateObjectAt(const hero& h, mapPoint position);
 
+// A value truncated toward zero, held to the int32 range (0 for NaN).
+int32_t AITruncated(double value);
 // The worth of n more steps of morale (luck) to the hero's army.
 int32_t AIMoraleValue(const hero& h, int change);
 int32_t AILuckValue(const hero& h, int change);
