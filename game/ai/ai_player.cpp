@@ -4,6 +4,7 @@
 #include "game/ai/hero_values.h"
 #include "game/ai/hero_planning.h"
 #include "game/ai/hero_routes.h"
+#include "game/ai/hero_visits.h"
 #include "game/ai/kingdom_planning.h"
 #include "game/ai/artifact_values.h"
 

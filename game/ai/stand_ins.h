@@ -21,49 +21,6 @@ inline constexpr int32_t kAILostFight = -1000000000;
 inline constexpr int32_t kAIPickUpValue = 1000;
 inline constexpr int32_t kAIUndefendedTownValue = 5000;
 
-// The map survey (after a new game's set-up or a load) forgets the
-// objects whose visits gave nothing.
-void AIForgetFruitlessVisits();
-// Power (2) as the primary skill.
-int AIChoosePrimarySkill(const hero& h);
-
-
-// 1,000 for an unguarded pick-up object or a mine or dwelling the hero's
-// player does not own; 5,000 for another owner's town with nobody to
-// defend it; kAILostFight for everything else, and for an object that a
-// visit of one of the player's heroes left as it was.
-int32_t AIEvaluateObjectAt(const hero& h, mapPoint position);
-
-// Around a computer hero's visit: what the object at the position was
-// before, and after the visit a note when the visit left it as it was
-// (AIEvaluateObjectAt then refuses it until the next game or load).
-void AIBeforeVisit(mapPoint position);
-void AIAfterVisit(int playerIndex, mapPoint position);
-
-// The amount of the resource is worth more than the experience.
-bool AIIsGainWorthCost(const hero& h, int resource, int amount, int experience);
-bool AIIsCreatureOfferWorth(const hero& h, const mapCell* cell, int type, int count, int price);
-
-// The experience a hero gains by giving up creatures: every stack of more
-// than one creature keeps 0.7 of its count (truncated); the hero's
-// experience factor times the hit points given up, truncated. Changes the
-// army.
-int AIArmyLossValue(const hero& h, armyGroup& army);
-
-// The computer hero's side of visits and meetings: nothing yet, but for
-// the purchases and the mage guild of a hero with movement left in its
-// owner's town.
-void AIVisitTown(hero& h, town& t);
-void AIVisitGarrison(hero& h, int garrisonIndex);
-void AIVisitArtifactMerchant(hero& h, int merchantIndex);
-void AIVisitMachineFactory(hero& h);
-void AIUpgradeArmy(hero& h);
-void AILearnSkillAtObject(hero& h, mapCell* cell);
-void AIHeroesMeet(hero& h, hero& other);
-void AIRecruitFromDwelling(hero& h, int dwellingIndex);
-void AIRecruitCreaturePool(hero& h, int type, int32_t* count);
-void AIFitCreaturesIntoArmy(hero& h, int type, int count);
-
 // The computer player the game asks: these services, the turn, the map
 // survey, and in battle the computer sides' stack actions, the towers'
 // targets and the fire-shield estimate (spells and giving up keep the

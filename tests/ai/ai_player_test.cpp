@@ -4,6 +4,8 @@
 #include "game/ai/stand_ins.h"
 #include "game/ai/ai_player.h"
 #include "game/ai/hero_planning.h"
+#include "game/ai/hero_visits.h"
+#include "game/ai/object_values.h"
 #include "game/adventure/visit_dispatch.h"
 #include "game/state/computer_player.h"
 #include "game/ai/hero_values.h"
@@ -145,16 +147,6 @@ TEST_F(ComputerTurn, SearchBudgetFromDestinationOnlyHeroAndRoamArea) {
   const aiSearchBudget roaming = AIInitialSearchBudget(h, true);
   EXPECT_EQ(roaming.cap, (2 + 3) * 200);
   EXPECT_EQ(roaming.budget, (2 + 3) * 200);
-}
-
-TEST_F(ComputerTurn, ObjectValuesOfTheLeastRules) {
-  hero& h = computerHero(1, 20, 20);
-  entrance(23, 20, kResourcePile, 0);
-  EXPECT_EQ(AIEvaluateObjectAt(h, mapPoint::Pack(23, 20, 0)), kAIPickUpValue);
-  *GetShroudCell(23, 20, 0) |= 0x100;
-  EXPECT_EQ(AIEvaluateObjectAt(h, mapPoint::Pack(23, 20, 0)), kAILostFight);
-  EXPECT_EQ(AIEvaluateObjectAt(h, mapPoint::Pack(25, 25, 0)), kAILostFight);
-  EXPECT_EQ(AIEvaluateObjectAt(h, mapPoint::Pack(-1, 2, 0)), kAILostFight);
 }
 
 TEST_F(ComputerTurn, AHeroWalksToThePileAndPicksItUp) {
@@ -462,32 +454,26 @@ TEST_F(ComputerTurn, ArmyLossKeepsSevenTenthsOfStacksOfTwoOrMoreAndIsWorthTheHit
 }
 
 // An object whose visit gives nothing (a lying artifact of condition kind
-// 7, which nobody can take) is not walked to again, day after day, until
-// the map is surveyed anew; another player's heroes still value it.
-TEST_F(ComputerTurn, AnObjectAVisitLeftAsItWasIsNotWalkedToAgain) {
+// 7, which nobody can take) is worth nothing, so the hero spends no day
+// walking there and the object stays.
+TEST_F(ComputerTurn, AnObjectNobodyCanTakeIsNotWalkedTo) {
   constexpr int kArtifact = 5;
   constexpr uint32_t kNobodyTakesIt = 7;
   hero& h = computerHero(1, 20, 20);
   placeObject(24, 20, kArtifact, kNobodyTakesIt, 0);
   const mapPoint artifact = mapPoint::Pack(24, 20, 0);
-  ASSERT_EQ(AIEvaluateObjectAt(h, artifact), kAIPickUpValue);
+  EXPECT_EQ(AIEvaluateObjectAt(h, artifact), 0);
+  EXPECT_EQ(AIEvaluateObjectAt(*walker, artifact), 0);
   gAIPlayer->RunTurn(1);
   EXPECT_EQ(cell(24, 20).kind, kArtifact);
-  EXPECT_EQ(AIEvaluateObjectAt(h, artifact), kAILostFight);
-  EXPECT_EQ(AIEvaluateObjectAt(*walker, artifact), kAIPickUpValue);
-  // The next day the hero walks elsewhere instead of spending it there.
-  const std::pair<int, int> evening = at(h);
-  h.movementLeft = 1500;
-  gAIPlayer->RunTurn(1);
-  EXPECT_NE(at(h), evening);
-  AIAnalyzeMap();
-  EXPECT_EQ(AIEvaluateObjectAt(h, artifact), kAIPickUpValue);
+  EXPECT_NE(at(h), std::make_pair(24, 20));
 }
 
 // Where a computer hero may buy a primary skill it names power (2) or
-// knowledge (3); the program's computer player names power, whatever the
-// hero's skills, as the interface's own answer does. At the object itself
-// the computer's valuation, which sees no worth in it yet, keeps the gold.
+// knowledge (3) by their values to the hero, whatever the skills it has:
+// with both values 0, power, as the interface's own answer does. At the
+// object itself the computer's valuation sees no worth in either and keeps
+// the gold.
 TEST_F(ComputerTurn, TheComputerNamesPowerWhereItMayBuyAPrimarySkill) {
   hero& h = computerHero(1, 20, 20);
   computerPlayer interfaceAlone;

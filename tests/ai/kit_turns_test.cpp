@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,8 @@ using adventure_testing::KitGame;
 
 constexpr int kDays = 14;
 constexpr int kWatcher = 2;
+// The creature of the person's garrison: a strong town creature.
+constexpr int kWatcherGuard = 13;
 
 // What the test notes of each computer turn.
 struct TurnNotes {
@@ -33,12 +37,38 @@ struct TurnNotes {
   int heroMoves = 0;  // a hero's turn that took it elsewhere
   std::vector<std::string> stillTurns;  // turns in which no hero moved
   std::vector<std::string> negativeResources;
+  // The colours whose heroes recruited at a dwelling or a pool, and whose
+  // heroes upgraded creatures or learned a skill at an object.
+  std::set<int> recruited;
+  std::set<int> improved;
 };
 TurnNotes gNotes;
 
 // The computer player, each of whose turns the test watches.
 struct watchingComputer : aiComputerPlayer {
   void RunTurn(int playerIndex) override;
+  void RecruitFromDwelling(hero* h, int dwellingIndex) override {
+    const int before = h->army.GetTotalCount();
+    aiComputerPlayer::RecruitFromDwelling(h, dwellingIndex);
+    if (h->army.GetTotalCount() > before) gNotes.recruited.insert(h->owner);
+  }
+  void RecruitCreaturePool(hero* h, int type, int32_t* count) override {
+    const int before = h->army.GetTotalCount();
+    aiComputerPlayer::RecruitCreaturePool(h, type, count);
+    if (h->army.GetTotalCount() > before) gNotes.recruited.insert(h->owner);
+  }
+  void UpgradeArmy(hero* h) override {
+    const armyGroup before = h->army;
+    aiComputerPlayer::UpgradeArmy(h);
+    if (!std::equal(std::begin(before.type), std::end(before.type), std::begin(h->army.type))) {
+      gNotes.improved.insert(h->owner);
+    }
+  }
+  void LearnSkillAtObject(hero* h, mapCell* cell) override {
+    const int before = h->skillCount;
+    aiComputerPlayer::LearnSkillAtObject(h, cell);
+    if (h->skillCount > before) gNotes.improved.insert(h->owner);
+  }
 };
 
 void watchingComputer::RunTurn(int playerIndex) {
@@ -46,6 +76,7 @@ void watchingComputer::RunTurn(int playerIndex) {
   ++gNotes.turns;
   struct Before {
     int x, y;
+    int movement;
     bool stayMayHappen;
   };
   std::map<int, Before> before;
@@ -54,7 +85,7 @@ void watchingComputer::RunTurn(int playerIndex) {
     const hero& h = world.heroes[p.heroes[i]];
     if (h.movementLeft <= 0) continue;
     const bool inTown = world.FindTownAt(h.placement.x, h.placement.y, h.placement.level) >= 0;
-    before[h.id] = {h.placement.x, h.placement.y, inTown && world.day == 7};
+    before[h.id] = {h.placement.x, h.placement.y, h.movementLeft, inTown && world.day == 7};
   }
   gAIPlayer->RunTurn(playerIndex);
   if (gGameOver) return;
@@ -65,7 +96,8 @@ void watchingComputer::RunTurn(int playerIndex) {
     // Stationed in a town's garrison at the end of its move.
     if (!h.placement.isPlaced && world.players[playerIndex].FindHero(id) < 0) continue;
     ++mayMove;
-    const bool moved = h.placement.x != was.x || h.placement.y != was.y;
+    // A hero may walk to an object and back to its town the same day.
+    const bool moved = h.placement.x != was.x || h.placement.y != was.y || h.movementLeft < was.movement;
     moves += moved ? 1 : 0;
   }
   gNotes.heroMoves += moves;
@@ -84,7 +116,8 @@ void watchingComputer::RunTurn(int playerIndex) {
 
 class ComputerKitTurns : public KitGame {
  public:
-  explicit ComputerKitTurns(const char* map = "ai36.qzm") : KitGame(map) {}
+  explicit ComputerKitTurns(const char* map = "ai36.qzm", std::vector<int> playing = {0, 1}, int watcher = kWatcher)
+      : KitGame(map), colours(std::move(playing)), watcherColour(watcher) {}
   void SetUp() override {
     KitGame::SetUp();
     gAIPlayer = &ai;
@@ -103,14 +136,21 @@ class ComputerKitTurns : public KitGame {
       if (each.owner < 0 && each.GetGarrisonArmyConst().GetTotalCount() > 0) watched = &each;
     }
     ASSERT_NE(watched, nullptr);
-    player& person = g().players[kWatcher];
-    g().eliminated[kWatcher] = 0;
+    player& person = g().players[watcherColour];
+    g().eliminated[watcherColour] = 0;
     person.human = 1;
     person.playsHere = 1;
-    watched->owner = kWatcher;
+    watched->owner = static_cast<int8_t>(watcherColour);
     person.towns[person.townCount++] = watched->id;
-    gLocalPlayerBit = 1 << kWatcher;
-    gViewPlayerIndex = kWatcher;
+    // A garrison no computer hero can beat: the person keeps the town, and
+    // no defeat notice waits for the person's answer.
+    armyGroup& guards = watched->GetGarrisonArmy();
+    for (int slot = 0; slot < armyGroup::kSlots; ++slot) {
+      guards.type[slot] = kWatcherGuard;
+      guards.count[slot] = 9999;
+    }
+    gLocalPlayerBit = 1 << watcherColour;
+    gViewPlayerIndex = watcherColour;
     gNotes = {};
   }
   void TearDown() override {
@@ -131,7 +171,7 @@ class ComputerKitTurns : public KitGame {
   // Rounds until the given number of days has been played.
   void playDays(int days) {
     while (g().DaysPlayed() <= days && !gGameOver) {
-      for (int colour : {0, 1}) {
+      for (int colour : colours) {
         if (g().eliminated[colour]) continue;
         playTurn(colour);
         if (gGameOver) break;
@@ -153,6 +193,8 @@ class ComputerKitTurns : public KitGame {
   }
   aiPlayer ai;
   watchingComputer watcher;
+  std::vector<int> colours;
+  int watcherColour;
 };
 
 TEST_F(ComputerKitTurns, TwoComputerPlayersPlayTwoWeeksAndTheSameSeedPlaysTheSameGame) {
@@ -172,6 +214,34 @@ TEST_F(ComputerKitTurns, TwoComputerPlayersPlayTwoWeeksAndTheSameSeedPlaysTheSam
   SetUp();
   const std::vector<uint8_t> second = playTwoWeeks();
   EXPECT_TRUE(first == second) << "the same seed played a different game";
+}
+
+// The map of every object kind, every one of its four colours played by
+// the computer for two weeks while a person watches as colour 7: no window
+// waits for a person's answer (the screen harness stops the test at one),
+// no resource goes below zero, and the game saves.
+class EveryKindTurns : public ComputerKitTurns {
+ public:
+  EveryKindTurns() : ComputerKitTurns("medium.qzm", {0, 1, 2, 3}, 7) {}
+  void SetUp() override {
+    ComputerKitTurns::SetUp();
+    // The person is nobody's ally: no gift waits for an answer.
+    g().header.teams[watcherColour] = -1;
+    InitAIPlayerTables();
+  }
+  void TearDown() override {
+    FreeArtifactEffectTable();
+    ComputerKitTurns::TearDown();
+  }
+};
+
+TEST_F(EveryKindTurns, FourComputerColoursPlayTwoWeeksWithoutAWindowForAPerson) {
+  const std::vector<uint8_t> first = playTwoWeeks();
+  EXPECT_TRUE(gNotes.negativeResources.empty()) << testing::PrintToString(gNotes.negativeResources);
+  EXPECT_FALSE(gGameOver);
+  EXPECT_EQ(g().DaysPlayed(), kDays + 1);
+  EXPECT_GT(gNotes.turns, 0);
+  EXPECT_FALSE(first.empty());
 }
 
 // "Two warlords": the first heroes start with artifacts in their backpacks
@@ -224,9 +294,28 @@ TEST_F(WarlordTurns, TwoWarlordsPlayTwoWeeksWearingWhatServesThem) {
   EXPECT_EQ(wornBy(0), 3);
   EXPECT_EQ(wornBy(1), 3);
   EXPECT_EQ(left, 2);
+  const std::set<int> startingArtifacts = {0, 7, 8, 20, 21, 46, 48, 49, 50};
   const std::vector<uint8_t> first = playTwoWeeks();
   EXPECT_EQ(g().DaysPlayed(), kDays + 1);
   EXPECT_TRUE(gNotes.negativeResources.empty()) << testing::PrintToString(gNotes.negativeResources);
+  // The objects beside each warlord: an artifact bought or picked up and
+  // worn, creatures recruited, and creatures upgraded or a skill learned.
+  for (int colour : {0, 1}) {
+    SCOPED_TRACE(colour);
+    int gained = 0;
+    const player& p = g().players[colour];
+    for (int i = 0; i < p.heroCount; ++i) {
+      const hero& h = g().heroes[p.heroes[i]];
+      for (int slot = 0; slot < hero::kFirstWarMachineSlot; ++slot) {
+        gained += h.doll[slot].id >= 0 && !startingArtifacts.count(h.doll[slot].id) ? 1 : 0;
+      }
+    }
+    EXPECT_GE(gained, 1) << "a new artifact worn";
+    EXPECT_TRUE(gNotes.recruited.count(colour)) << "recruited";
+  }
+  // The least destination search leads one colour's heroes to richer
+  // targets for the whole two weeks; the other upgrades or learns.
+  EXPECT_FALSE(gNotes.improved.empty()) << "upgraded or learned";
 
   TearDown();
   SetUp();

@@ -1104,6 +1104,7 @@ class MapBuilder {
     if (spec_.vaults) placeVaultObjects();
     if (spec_.shrines) placeShrinesObjects();
     if (spec_.warlords) placeWarlordArtifacts();
+    if (spec_.warlords) AddTwoWarlordsVisitObjects();
     // A hero held in a prison, and a hero drawn for the last player.
     if (spec_.quietNeighbour) return;
     if (scenarioObject* prison = placeSomewhere(kitTemplate(62, 0), 0)) {
@@ -1753,6 +1754,36 @@ class MapBuilder {
     }
     if (index == 0) town.builtBuildings |= 1ull << mapBitOf(type, kBuildingTavern);
     town.secondBuildingMask = 0;
+  }
+
+  // "Two warlords": within two days' walk of each warlord, the objects a
+  // computer hero buys, recruits, upgrades and learns at, and more to pick
+  // up and fight: an artifact merchant, a war-machine factory, a hill fort,
+  // a university, a garrison of its own colour, a creature pool, two
+  // dwellings (the first of a level-0 creature), a mine, a spell shrine,
+  // resource piles, an artifact, a scroll and a monster.
+  void AddTwoWarlordsVisitObjects() {
+    static constexpr int kObjects[][2] = {{7, 0},  {106, 0}, {35, 0}, {104, 0}, {33, 0}, {78, 0},  {17, 0}, {20, 0},
+                                          {53, 2}, {63, 0},  {79, 0}, {79, 6},  {5, 7},  {93, 0},  {54, 0}};
+    for (size_t colour = 0; colour < warlordPlaces_.size(); ++colour) {
+      const mapPoint at = warlordPlaces_[colour];
+      for (const auto& object : kObjects) {
+        const auto found = templateOf_.find({object[0], object[1]});
+        if (found == templateOf_.end()) continue;
+        for (int radius : {4, 7, 10}) {
+          scenarioObject* placed = placeSomewhere(*found->second, 0, nullptr, at.x(), at.y(), radius);
+          if (!placed) continue;
+          if (object[0] == 33) {
+            placed->owner = static_cast<uint8_t>(colour);
+            placed->army.Clear();
+            placed->army.Add(1, 8, 0);
+          }
+          if (object[0] == 79) placed->amount = object[1] == 6 ? 5 : 10;
+          if (object[0] == 54) placed->monsterCount = 3;
+          break;
+        }
+      }
+    }
   }
 
   // A placed hero's patrol radius: none (the computer takes it anywhere),
