@@ -160,11 +160,9 @@ bool AIMoveHeroStep(hero& h, const aiRouteStep& step, bool lastStep, bool firstS
   if (reached) {
     const bool tower = reached->GetVisitingObjectType() == kObjectScoutingTower;
     const int owner = h.owner;
-    AIBeforeVisit(reachedAt);
     HeroVisitAt(*manager, reached, h, reachedAt);
     manager->InvalidatePathSearch();
     if (gGameOver) return false;
-    AIAfterVisit(owner, reachedAt);
     if (tower && AIIsPlayerIndex(owner)) gAIKingdoms[owner].scoutingValue = 0;
   }
   if (noMovement) h.movementLeft = 0;

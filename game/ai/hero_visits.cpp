@@ -11,6 +11,7 @@
 #include "game/ai/ai_game_state.h"
 #include "game/ai/ai_heroes.h"
 #include "game/ai/ai_towns.h"
+#include "game/ai/army_builder.h"
 #include "game/ai/artifact_values.h"
 #include "game/ai/battle_valuation.h"
 #include "game/ai/hero_values.h"
@@ -221,7 +222,8 @@ void AIConsiderGarrisoning(hero& h, town& t) {
   if (garrison && garrison->GetPrimarySkillSum() >= h.GetPrimarySkillSum()) return;
   if (!AIShouldGuardVictoryTown(h, t)) return;
   h.movementLeft = 0;
-  AIExchangeArmiesWith(h, garrison ? garrison->army : t.GetGarrisonArmy(), garrison);
+  AIArmyBuilder builder(h.owner);
+  AIExchangeArmies(builder, h, garrison ? garrison->army : t.GetGarrisonArmy(), garrison);
   if (!garrison) {
     h.army.TakeStrongestFrom(t.GetGarrisonArmy());
     t.GetGarrisonArmy().Clear();
@@ -335,16 +337,29 @@ void AIVisitTown(hero& h, town& t) {
 
 // --- Garrisons, meetings and creatures ---
 
+namespace {
+// The hero's morale as a purchase counts it, held to -3..3.
+int clampedMorale(const hero& h) { return std::clamp(h.GetMorale(nullptr, false, true), -3, 3); }
+}  // namespace
+
 void AIVisitGarrison(hero& h, int garrisonIndex) {
   if (!gGame || garrisonIndex < 0 || static_cast<size_t>(garrisonIndex) >= gGame->garrisons.size()) return;
   garrison& record = gGame->garrisons[static_cast<size_t>(garrisonIndex)];
-  if (record.owner == h.owner && !gIsCampaignGame) AIExchangeArmiesWith(h, record.army, nullptr);
+  if (record.owner != h.owner || gIsCampaignGame) return;
+  AIArmyBuilder builder(h.owner);
+  AIExchangeArmies(builder, h, record.army, nullptr);
 }
 
 void AIHeroesMeet(hero& a, hero& b) {
   const int sumA = a.GetPrimarySkillSum(), sumB = b.GetPrimarySkillSum();
-  if (sumA > sumB) AIExchangeArmiesWith(a, b.army, &b);
-  if (sumB > sumA) AIExchangeArmiesWith(b, a.army, &a);
+  if (sumA > sumB) {
+    AIArmyBuilder builder(a.owner);
+    AIExchangeArmies(builder, a, b.army, &b);
+  }
+  if (sumB > sumA) {
+    AIArmyBuilder builder(b.owner);
+    AIExchangeArmies(builder, b, a.army, &a);
+  }
   AIExchangeArtifacts(a, b);
   AIExchangeArtifacts(b, a);
 }
@@ -353,30 +368,25 @@ void AIRecruitFromDwelling(hero& h, int dwellingIndex) {
   player* owner = ownerOf(h);
   if (!owner || !gGame || dwellingIndex < 0 || static_cast<size_t>(dwellingIndex) >= gGame->dwellings.size()) return;
   dwelling& place = gGame->dwellings[static_cast<size_t>(dwellingIndex)];
-  std::vector<aiCreatureOffer> offers;
-  for (int slot = 0; slot < dwelling::kSlots; ++slot) {
-    const creatureTraits* traits = GetCreatureTraits(place.creatures[slot]);
-    offers.push_back({place.creatures[slot], traits ? place.available[slot] : 0, traits && traits->level == 0});
-  }
-  AIBuyOffersIntoArmy(h, offers, owner->resources);
-  for (int slot = 0; slot < dwelling::kSlots; ++slot) {
-    if (GetCreatureTraits(place.creatures[slot])) place.available[slot] = static_cast<int16_t>(offers[slot].count);
-  }
+  AIArmyBuilder builder = AIArmyBuilder::FromDwelling(h.owner, place);
+  AIBuyIntoArmy(builder, h.army, clampedMorale(h), nullptr, owner->resources, true);
 }
 
 void AIRecruitCreaturePool(hero& h, int type, int32_t* count) {
   player* owner = ownerOf(h);
   if (!owner || !count || !GetCreatureTraits(type)) return;
-  std::vector<aiCreatureOffer> offers = {{type, *count, false}};
-  AIBuyOffersIntoArmy(h, offers, owner->resources);
-  *count = offers[0].count;
+  int16_t pool = static_cast<int16_t>(std::clamp<int32_t>(*count, 0, 0x7FFF));
+  AIArmyBuilder builder = AIArmyBuilder::FromPool(h.owner, type, &pool, false);
+  AIBuyIntoArmy(builder, h.army, clampedMorale(h), nullptr, owner->resources, true);
+  *count = pool;
 }
 
 void AIFitCreaturesIntoArmy(hero& h, int type, int count) {
   player* owner = ownerOf(h);
   if (!owner || !GetCreatureTraits(type) || count <= 0) return;
-  std::vector<aiCreatureOffer> offers = {{type, count, true}};
-  AIBuyOffersIntoArmy(h, offers, owner->resources);
+  int16_t joining = static_cast<int16_t>(std::min(count, 0x7FFF));
+  AIArmyBuilder builder = AIArmyBuilder::FromPool(h.owner, type, &joining, true);
+  AIBuyIntoArmy(builder, h.army, h.GetMorale(nullptr, false, true), nullptr, owner->resources, false);
 }
 
 void AIUpgradeCostAtObject(int creature, int count, int32_t cost[7]) {

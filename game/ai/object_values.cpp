@@ -10,6 +10,7 @@
 #include "game/ai/ai_game_state.h"
 #include "game/ai/ai_heroes.h"
 #include "game/ai/ai_towns.h"
+#include "game/ai/army_builder.h"
 #include "game/ai/artifact_values.h"
 #include "game/ai/battle_valuation.h"
 #include "game/ai/hero_values.h"
@@ -224,14 +225,12 @@ int32_t dwellingValue(valuation& v) {
   }
   int32_t purse[kResourceCount] = {};
   if (v.owner) std::copy(v.owner->resources, v.owner->resources + kResourceCount, purse);
-  std::vector<aiCreatureOffer> offers;
-  for (int slot = 0; slot < dwelling::kSlots; ++slot) {
-    const creatureTraits* traits = GetCreatureTraits(copy.creatures[slot]);
-    if (traits) offers.push_back({copy.creatures[slot], copy.available[slot], traits->level == 0});
-  }
-  const aiPurchaseEstimate bought = AIEstimateOfferPurchase(v.h, offers, purse);
-  if (!(v.cost >= 400 && copy.owner == v.ownerIndex && bought.placedValue < v.h.army.GetAIValue() / 3)) {
-    value = add32(value, bought.gain);
+  AIArmyBuilder builder = AIArmyBuilder::FromDwelling(v.ownerIndex, copy);
+  int32_t placed = 0;
+  const int32_t gain =
+      AIEstimatePurchase(builder, v.h.army, v.h.GetMorale(nullptr, false, true), nullptr, purse, &placed);
+  if (!(v.cost >= 400 && copy.owner == v.ownerIndex && placed < v.h.army.GetAIValue() / 3)) {
+    value = add32(value, gain);
   }
   const victoryCondition& victory = gGame->header.victory;
   const bool ownTeamKind8 = victory.kind == 8 && victory.AppliesToPlayer(gCurrentPlayerIndex) &&
@@ -246,7 +245,11 @@ int32_t dwellingValue(valuation& v) {
 int32_t garrisonValue(valuation& v) {
   if (v.cell.value >= gGame->garrisons.size()) return 0;
   garrison& record = gGame->garrisons[v.cell.value];
-  if (record.owner == v.ownerIndex) return gIsCampaignGame ? 0 : AIEstimateArmyExchange(v.h, record.army, nullptr).gain;
+  if (record.owner == v.ownerIndex) {
+    if (gIsCampaignGame) return 0;
+    AIArmyBuilder builder(v.ownerIndex);
+    return AIEstimateExchange(builder, v.h, record.army, nullptr);
+  }
   if (v.ally(record.owner)) return 0;
   return v.fight(record.army);
 }
@@ -259,12 +262,14 @@ int32_t heroValue(valuation& v) {
   if (other->owner == v.h.owner) {
     if (AIDifficulty() == 0) return 0;
     const int mine = v.h.GetPrimarySkillSum(), theirs = other->GetPrimarySkillSum();
+    AIArmyBuilder builder(v.ownerIndex);
     if (mine > theirs) {
-      const aiPurchaseEstimate taken = AIEstimateArmyExchange(v.h, other->army, other);
-      if (v.cost >= v.h.maxMovement && taken.placedValue < v.h.army.GetAIValue()) return 0;
-      return taken.gain / 2;
+      int32_t placed = 0;
+      const int32_t taken = AIEstimateExchange(builder, v.h, other->army, other, &placed);
+      if (v.cost >= v.h.maxMovement && placed < v.h.army.GetAIValue()) return 0;
+      return taken / 2;
     }
-    if (mine < theirs) return AIEstimateArmyExchange(*other, v.h.army, &v.h).gain;
+    if (mine < theirs) return AIEstimateExchange(builder, *other, v.h.army, &v.h);
     return 0;
   }
   const bool unowned = !AIIsPlayerIndex(other->owner) || !AIIsPlayerIndex(v.h.owner);
@@ -321,11 +326,14 @@ int32_t ownTownValue(valuation& v, town& t) {
   int32_t purse[kResourceCount] = {};
   if (v.owner) std::copy(v.owner->resources, v.owner->resources + kResourceCount, purse);
   hero* garrisonHero = AIHeroById(t.garrisonHero);
-  const std::vector<aiCreatureOffer> offers = AITownPoolOffers(t);
-  const int32_t exchange = AIEstimateArmyExchange(v.h, t.GetGarrisonArmy(), garrisonHero).gain;
-  const aiPurchaseEstimate bought = AIEstimateOfferPurchase(v.h, offers, purse);
-  int64_t value = add32(bought.gain, exchange / 2);
-  if (v.cost >= 400 && bought.placedValue < v.h.army.GetAIValue() / 3) value = 0;
+  AIArmyBuilder builder = AIArmyBuilder::FromTownPools(v.ownerIndex, t);
+  armyGroup& garrisonArmy = garrisonHero ? garrisonHero->army : t.GetGarrisonArmy();
+  const int32_t exchange = AIEstimateExchange(builder, v.h, garrisonArmy, garrisonHero);
+  int32_t placed = 0;
+  const int32_t bought =
+      AIEstimatePurchase(builder, v.h.army, v.h.GetMorale(nullptr, false, true), &garrisonArmy, purse, &placed);
+  int64_t value = add32(bought, exchange / 2);
+  if (v.cost >= 400 && placed < v.h.army.GetAIValue() / 3) value = 0;
   const victoryCondition& victory = gGame->header.victory;
   const bool here = victory.TownPosition().Names(t.x, t.y, t.level);
   if (v.h.HasArtifact(2) && t.IsBuildingAllowed(26) && !t.IsBuilt(26)) {
@@ -599,8 +607,9 @@ int32_t valueByType(valuation& v) {
       if (!GetCreatureTraits(v.cell.subtype) || !v.owner) return 0;
       int32_t purse[kResourceCount] = {};
       std::copy(v.owner->resources, v.owner->resources + kResourceCount, purse);
-      const std::vector<aiCreatureOffer> offers = {{v.cell.subtype, static_cast<int32_t>(v.cell.value), false}};
-      return AIEstimateOfferPurchase(v.h, offers, purse).gain;
+      int16_t count = static_cast<int16_t>(std::min<uint32_t>(v.cell.value, 0x7FFF));
+      AIArmyBuilder builder = AIArmyBuilder::FromPool(v.ownerIndex, v.cell.subtype, &count, false);
+      return AIEstimatePurchase(builder, v.h.army, v.h.GetMorale(nullptr, false, true), nullptr, purse);
     }
     case 79: return resourcePile(v);
     case 81: return level;
