@@ -4,19 +4,25 @@
 // nothing worth doing may end its day where it began), no resource goes
 // below zero, and the same seed plays the same game to the same saved
 // stream.
+// On "Allied banners" the person's ally shares its surplus at the end of
+// its first turn.
 #include "game/ai/stand_ins.h"
 #include "game/ai/ai_player.h"
 #include "game/ai/artifact_values.h"
 #include "game/ai/ai_game_state.h"
 #include "game/ai/army_builder.h"
 #include "game/adventure/map_battle.h"
+#include "game/resources/text_tables.h"
+#include "game/shell/format.h"
 #include "game/state/end_of_game.h"
+#include "game/ui/hero_window.h"
+#include "game/ui/requester.h"
 #include "tests/adventure/kit_game_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <algorithm>
+#include <bit>
 #include <map>
 #include <set>
 #include <string>
@@ -474,6 +480,84 @@ TEST_F(WarlordTurns, AComputerHeroSplitsItsArmyBeforeABattleAgainstShooters) {
     EXPECT_EQ(battle.attackers.type[slot], expected.army.type[slot]) << slot;
     EXPECT_EQ(battle.attackers.count[slot], expected.army.count[slot]) << slot;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// "Allied banners": raiders empty the person's stores on the first day; the
+// allied computer of the second colour, with its marketplace and a full
+// treasury, ends its first turn by sharing its surplus, which the person
+// at this machine sees in one gift requester and holds at once; it asks
+// for nothing, as it lacks nothing.
+class AlliedBannersTurn : public KitGame {
+ public:
+  static constexpr int kPerson = 0;
+  static constexpr int kAlly = 1;
+  AlliedBannersTurn() : KitGame("banners.qzm") {}
+  void SetUp() override {
+    KitGame::SetUp();
+    gAIPlayer = &ai;
+    ConnectComputerPlayer();
+    InitAIPlayerTables();
+    gPreferences.hideOtherMoves = 1;
+  }
+  void TearDown() override {
+    FreeArtifactEffectTable();
+    DisconnectComputerPlayer();
+    gAIPlayer = nullptr;
+    KitGame::TearDown();
+  }
+  // The colour's turn as the turn flow starts it: its heroes' movement,
+  // its events, then its play.
+  void playTurnOf(int colour) {
+    gCurrentPlayerIndex = colour;
+    gCurrentPlayer = &g().players[colour];
+    gCurrentPlayerBit = 1 << colour;
+    player& p = g().players[colour];
+    for (int i = 0; i < p.heroCount; ++i) {
+      hero& h = g().heroes[p.heroes[i]];
+      h.maxMovement = h.movementLeft = h.GetMaxMovementNow();
+    }
+    g().StartPlayerTurn();
+    ComputerPlayer().RunTurn(colour);
+  }
+  aiPlayer ai;
+};
+
+TEST_F(AlliedBannersTurn, TheAllyEndsItsFirstTurnWithAGiftThePersonSeesAndHolds) {
+  ASSERT_TRUE(g().AreAllies(kPerson, kAlly));
+  ASSERT_FALSE(g().AreAllies(2, kAlly));
+  // The first day's events of the person: the raid, then the day's gold.
+  answer();
+  answer();
+  g().RunTimedEvents();
+  ASSERT_EQ(shown.size(), 2u);
+  const int32_t before[7] = {0, 0, 0, 0, 0, 0, 1000};
+  EXPECT_TRUE(std::equal(std::begin(before), std::end(before), g().players[kPerson].resources));
+  shown.clear();
+
+  std::string golden = "(no requester)";
+  screen.Then([&] {
+    if (heroWindow* window = GetRequesterWindow()) {
+      golden = screen.CompareWithGolden("allied_banners_gift.png", window->x, window->y, window->width,
+                                        window->height);
+    }
+  });
+  answer();
+  playTurnOf(kAlly);
+  ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(texts());
+  EXPECT_EQ(shown[0].text, FormatString(GetGeneralText(359), gPlayerColorNames[kAlly]));
+  EXPECT_EQ(golden, "");
+  const player& person = g().players[kPerson];
+  const player& ally = g().players[kAlly];
+  for (int r = 0; r < 6; ++r) {
+    EXPECT_GE(person.resources[r], 5) << "resource " << r;
+    EXPECT_GE(ally.resources[r], 20) << "resource " << r;
+  }
+  EXPECT_GE(person.resources[6], 1000 + 5000);
+  EXPECT_GE(ally.resources[6], 10000);
 }
 
 }  // namespace

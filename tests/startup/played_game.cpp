@@ -296,27 +296,65 @@ std::vector<hero> savedHeroes(const std::string& path) {
   return heroes;
 }
 
+namespace {
+
+// Where the towns' records begin in the saved game's bytes (their count
+// byte just before), found as the byte-wide ids 0, 1, ... that run up to the
+// heroes; npos when there are none.
+size_t townRecordsStart(const std::vector<uint8_t>& bytes, size_t heroes, size_t& count) {
+  constexpr size_t kRecord = town::kSavedSize;
+  for (count = 1; count <= 255 && count * kRecord + 1 <= heroes; ++count) {
+    const size_t start = heroes - count * kRecord;
+    if (bytes[start - 1] != count) continue;
+    bool ids = true;
+    for (size_t i = 0; i < count && ids; ++i) ids = bytes[start + i * kRecord] == i;
+    if (ids) return start;
+  }
+  return std::string::npos;
+}
+
+}  // namespace
+
 std::vector<town> savedTowns(const std::string& path) {
   std::vector<uint8_t> bytes;
   const size_t heroes = heroRecordsStart(path, bytes);
   if (heroes == std::string::npos) return {};
   // The towns come just before the heroes: their count in a byte, then the
   // records, whose ids run from 0.
-  constexpr size_t kRecord = town::kSavedSize;
-  for (size_t count = 1; count <= 255 && count * kRecord + 1 <= heroes; ++count) {
-    const size_t start = heroes - count * kRecord;
-    if (bytes[start - 1] != count) continue;
-    bool ids = true;
-    for (size_t i = 0; i < count && ids; ++i) ids = bytes[start + i * kRecord] == i;
-    if (!ids) continue;
+  size_t count = 0;
+  const size_t start = townRecordsStart(bytes, heroes, count);
+  if (start != std::string::npos) {
     std::vector<town> towns(count);
-    ByteReader reader(std::span<const uint8_t>(bytes).subspan(start, count * kRecord));
+    ByteReader reader(std::span<const uint8_t>(bytes).subspan(start, count * town::kSavedSize));
     bool read = true;
     for (town& each : towns) read = read && each.read(reader);
     if (read) return towns;
   }
   ADD_FAILURE() << path << " holds no town records before its heroes";
   return {};
+}
+
+std::vector<player> savedPlayers(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  const size_t heroes = heroRecordsStart(path, bytes);
+  if (heroes == std::string::npos) return {};
+  // The eight players' records come just before the towns' count byte.
+  size_t count = 0;
+  const size_t towns = townRecordsStart(bytes, heroes, count);
+  constexpr size_t kPlayersSize = size_t{player::kSavedSize} * kPlayerCount;
+  if (towns == std::string::npos || towns < kPlayersSize + 1) {
+    ADD_FAILURE() << path << " holds no player records before its towns";
+    return {};
+  }
+  std::vector<player> players(kPlayerCount);
+  ByteReader reader(std::span<const uint8_t>(bytes).subspan(towns - 1 - kPlayersSize, kPlayersSize));
+  for (player& each : players) {
+    if (!each.read(reader)) {
+      ADD_FAILURE() << path << ": a player record does not read";
+      return {};
+    }
+  }
+  return players;
 }
 
 }  // namespace testing_support

@@ -1,8 +1,8 @@
 // What the process tests that play the real program on a kit map share:
 // the program started on an X server of its own with a home folder and an
 // installation, its window followed when it replaces it, input to it, its
-// exit; the preferences a test player starts with, waiting, and the heroes
-// and towns of a game the program saved.
+// exit; the preferences a test player starts with, waiting, and the heroes,
+// towns and players of a game the program saved.
 #pragma once
 
 #include <atomic>
@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "game/heroes/hero_record.h"
+#include "game/resources/palette.h"
+#include "game/state/player.h"
 #include "game/town/town_record.h"
 #include "tests/support/test_support.h"
 #include "tests/support/x_window_watcher.h"
@@ -138,5 +140,9 @@ std::vector<hero> savedHeroes(const std::string& path);
 // The towns of a saved game, in the order of their ids. Empty, with a test
 // failure, when there are none.
 std::vector<town> savedTowns(const std::string& path);
+
+// The eight players of a saved game, in colour order. Empty, with a test
+// failure, when they cannot be found.
+std::vector<player> savedPlayers(const std::string& path);
 
 }  // namespace testing_support
