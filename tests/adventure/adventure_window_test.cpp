@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -324,7 +325,7 @@ TEST_F(AdventureWindow, TheChatDisplayAndTheOpenChatLineOverTheMap) {
   gChatLog.AddLine("%s: %s", "Ann", "Meet me at the mill.");
   gChatLog.AddSystemMessage("%s", "Bo has joined the game.");
   gChatLog.AddLine("%s %s", "Bo", "waves from the river");
-  for (int key : {static_cast<int>(kKeyTab), 'o', 'n', ' ', 'm', 'y', ' ', 'w', 'a', 'y'}) {
+  for (int key : std::initializer_list<int>{kKeyTab, 'o', 'n', ' ', 'm', 'y', ' ', 'w', 'a', 'y'}) {
     uiEvent typed = keyDown(key);
     EXPECT_EQ(window->SendMessage(&typed), kEventTaken) << key;
   }

@@ -19,6 +19,7 @@
 #include "game/shell/key_symbols.h"
 #include "game/state/network_play.h"
 #include "game/state/transfer_messages.h"
+#include "game/ui/button.h"
 #include "game/ui/requester.h"
 #include "game/ui/text_widget.h"
 #include "game/ui/window_manager.h"
@@ -482,7 +483,9 @@ TEST_F(LobbyFlowTest, AColourWithoutANetworkPlayerTakesItsBonusAndTownInItsOwnRe
 TEST_F(LobbyFlowTest, TheChatPanelTogglesSendsLinesAndPings) {
   TSingleSelectionWindow window(kSelectNewGame);
   EXPECT_TRUE(window.chatPanelShown);
-  const auto caption = [&] { return static_cast<textWidget*>(window.FindWidget(kLobbyChatToggle))->text; };
+  auto* toggleButton = dynamic_cast<button*>(window.FindWidget(kLobbyChatToggle));
+  ASSERT_NE(toggleButton, nullptr);
+  const auto caption = [&] { return toggleButton->GetCaption(); };
   EXPECT_EQ(caption(), GeneralTextOrEmpty(kTextChatPanelShown));
   uiEvent toggle = MakeCommand(kCommandClicked, kLobbyChatToggle);
   bool close = false;

@@ -8,13 +8,17 @@
 #include "game/net/chat_log.h"
 #include "game/net/net_game_hooks.h"
 #include "game/net/net_globals.h"
+#include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
 #include "game/net/sk_net_play.h"
+#include "game/net/sk_packet.h"
 #include "game/resources/text_resource.h"
 #include "game/resources/text_tables.h"
+#include "game/shell/timing.h"
 #include "tests/net/chat_lines.h"
 #include "tests/net/hosted_game.h"
 #include "tests/state/state_fixtures.h"
+#include "zanthe/byte_io.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +34,8 @@ using state_testing::GameTest;
 
 std::unique_ptr<TTextResource> chatTexts() {
   const std::map<int, const char*> words = {{54, "%s%s"},   {73, "ping"},      {74, "Pinging %s..."},
-                                            {75, "Pinging all..."}, {474, "private"}, {475, "to"}};
+                                            {75, "Pinging all..."}, {67, "The answer took %d ms."},
+                                            {474, "private"}, {475, "to"}};
   std::string text;
   for (int line = 0; line <= 475; ++line) {
     const auto found = words.find(line);
@@ -161,6 +166,28 @@ TEST_F(ChatMessagesTest, ThePingWordSendsOnlyAPingAndSaysWhoIsPinged) {
   gChatLog.Clear();
   SendChatMessage("Ping", kColourEveryone);
   EXPECT_EQ(ChatLines(), std::vector<std::string>{"Ann: Ping"}) << "compared exactly";
+}
+
+// The peer's answer (1073) shows as its player's line with the delay.
+TEST_F(ChatMessagesTest, APingsAnswerShowsTheDelayUnderTheAnsweringPlayer) {
+  host();
+  gNetGameHooks.showChatMessage = ShowChatMessage;
+  gChatLog.Clear();
+  netMessage answer;
+  answer.colour = 1;
+  answer.senderId = gPeerId;
+  answer.type = kNetMsgPingAnswer;
+  ByteWriter word;
+  word.i32(GetTickCount() - 35);
+  answer.payload = word.take();
+  ASSERT_TRUE(hosted_->Peer().SendPacket(kPacketData, static_cast<uint32_t>(gOwnNetId.load()),
+                                         static_cast<uint32_t>(gPeerId), NetMessageBytes(answer)));
+  for (int tries = 0; tries < 200 && ChatLines().empty(); ++tries) {
+    net_testing::PollNetwork();
+    gNetMessenger->ReceiveAll();
+  }
+  gNetGameHooks.showChatMessage = nullptr;
+  EXPECT_EQ(ChatLines(), std::vector<std::string>{"Bo: The answer took 35 ms."});
 }
 
 }  // namespace
