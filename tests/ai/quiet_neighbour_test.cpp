@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using adventure_testing::KitGame;
@@ -16,6 +18,7 @@ using adventure_testing::KitGame;
 constexpr int kComputer = 0;
 constexpr int kPerson = 1;
 constexpr int kLastDay = 21;
+constexpr int kAnswers = 16;
 
 class QuietNeighbour : public KitGame {
  public:
@@ -63,14 +66,20 @@ class QuietNeighbour : public KitGame {
           h.maxMovement = h.movementLeft = h.GetMaxMovementNow();
         }
         if (colour == kComputer) {
+          // The person here answers every window the turn shows it (the
+          // capture's news, the defeat) at once.
+          screen.ClearScript();
+          for (int i = 0; i < kAnswers; ++i) {
+            screen.Key(kKeyReturn);
+            screen.KeyUp(kKeyReturn);
+          }
           g().StartPlayerTurn();
           ComputerPlayer().RunTurn(colour);
         }
         if (!fell && townsOf(kPerson) == 0) fell = g().DaysPlayed();
         if (gGameOver) break;
       }
-      // Without a town or a hero the person leaves the game at the next
-      // check (which would tell the person here, and wait for an answer).
+      // The capture itself checks whether the person is still in the game.
       if (fell) break;
       CheckGameOver(0);
       if (gGameOver) break;
@@ -84,28 +93,37 @@ class QuietNeighbour : public KitGame {
     return count;
   }
   aiPlayer ai;
+  int played_ = 0;
+  std::vector<uint8_t> first_;
 };
 
-// Disabled: the capture's messages to the person here wait for an answer
-// that the headless rounds do not give yet.
-TEST_F(QuietNeighbour, DISABLED_TheComputerTakesThePassiveNeighboursTownByDay21) {
-  for (uint32_t seed : {1u, 2u, 3u}) {
+// Each seed: the town falls by the last day and the person is out of the
+// game; the same seed plays the same game to the same saved stream.
+TEST_F(QuietNeighbour, TheComputerTakesThePassiveNeighboursTownByDay21) {
+  for (uint32_t seed : {1u, 2u, 3u, 1u}) {
     SCOPED_TRACE(seed);
-    if (seed != 1) {
+    if (played_ > 0) {
       TearDown();
       SetUp();
     }
+    ++played_;
     ASSERT_EQ(g().players[kPerson].heroCount, 0);
     ASSERT_EQ(townsOf(kPerson), 1);
     ASSERT_GE(g().players[kComputer].heroCount, 1);
     SeedRandom(seed);
-    // The capture's messages to the person here, answered.
-    for (int i = 0; i < 4; ++i) screen.Key(kKeyReturn);
     const int fell = playUntilTaken();
     EXPECT_GT(fell, 0) << "the town never fell";
     EXPECT_LE(fell, kLastDay);
     EXPECT_EQ(townsOf(kPerson), 0);
     EXPECT_EQ(g().players[kPerson].heroCount, 0) << "the person keeps nothing to stay in the game with";
+    EXPECT_TRUE(g().eliminated[kPerson] || gGameOver) << "the person is still in the game";
+    ByteWriter writer;
+    ASSERT_EQ(g().WriteSavedGame(writer), 0);
+    if (seed == 1 && played_ == 1) {
+      first_ = writer.take();
+    } else if (seed == 1) {
+      EXPECT_TRUE(first_ == writer.take()) << "the same seed played a different game";
+    }
   }
 }
 
