@@ -4,6 +4,7 @@
 // one path finder, so each target keeps what the hero's search knew of its
 // cell before the spreading searches run.
 #include "game/ai/hero_planning.h"
+#include "game/ai/object_values.h"
 
 #include "game/ai/ai_adventure.h"
 #include "game/ai/ai_game_state.h"

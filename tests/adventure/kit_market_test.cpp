@@ -269,11 +269,25 @@ TEST_F(KitMarket, TheTownsWindowsFindWhatTheyNeed) {
   EXPECT_EQ(g().map.CellAt(column, row, 0)->terrain, kTerrainWater);
 }
 
-// The places the process test presses show the gate in the fourth type's
-// town and the dock in the first type's.
-TEST_F(KitMarket, TheGateAndTheDockShowWhereThePlayerPressesThem) {
+// The player's towns are listed as their gates are found row by row: the
+// home town, beside the hero, heads the list, so the town key on the map
+// picks it first.
+TEST_F(KitMarket, TheHomeTownHeadsThePlayersTownList) {
+  ASSERT_GT(g().players[0].townCount, 1);
+  const town& first = g().towns[static_cast<size_t>(g().players[0].towns[0])];
+  EXPECT_EQ(first.type, 2);
+  EXPECT_EQ(&first, ownTownOfType(2));
+  // The process tests press the gate from the hero's place.
+  EXPECT_EQ(visitor->placement.x, first.x - 1) << "the hero stands one column west of the gate";
+  EXPECT_EQ(visitor->placement.y, first.y + 1) << "and one row south of it";
+}
+
+// The places the process tests press show the gate in the fourth type's
+// town, the dock in the first type's and the tavern in the home town's.
+TEST_F(KitMarket, TheGateTheDockAndTheTavernShowWhereThePlayerPressesThem) {
   for (const auto& [type, building, x, y] : {std::tuple{3, kBuildingSpecial3, 35, 253},
-                                             std::tuple{0, kBuildingShipyard, 560, 190}}) {
+                                             std::tuple{0, kBuildingShipyard, 560, 190},
+                                             std::tuple{2, kBuildingTavern, 66, 275}}) {
     SCOPED_TRACE(type);
     town* shown = ownTownOfType(type);
     ASSERT_NE(shown, nullptr);

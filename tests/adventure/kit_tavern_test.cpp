@@ -68,6 +68,12 @@ TEST_F(KitTavern, TheUniversityAndTheDenStandNearTheHero) {
     // couple of days' walk, counted in cells across and down.
     EXPECT_LE(stepsFromHero(at), 24) << "kind " << kind;
   }
+  // The process test's new hero walks from the home town's gate to the
+  // university's entrance, this many columns and rows away.
+  const town& home = g().towns[static_cast<size_t>(g().players[0].towns[0])];
+  const auto university = find(104);
+  EXPECT_EQ(university.first - home.x, 5);
+  EXPECT_EQ(university.second - home.y, 1);
   EXPECT_FALSE(g().players[1].IsHuman());
   EXPECT_GE(g().players[1].townCount, 1);
   EXPECT_GE(g().players[1].heroCount, 2);

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -101,9 +102,10 @@ class CombatAICastingBattle : public ::testing::Test {
     gSpellTraits = savedSpells_;
   }
 
-  // Masters of the four schools with every battle spell and spell points
-  // for several casts; the first hero's book taken away when asked, and
-  // only the first hero casting unless both are asked to.
+  // Masters of the four schools with every battle spell (or, with
+  // damageSpellsOnly, the spells that harm by damage) and spell points for
+  // several casts; the first hero's book taken away when asked, and only
+  // the first hero casting unless both are asked to.
   void makeHeroes(bool firstHasBook, bool bothCast = false) {
     for (int side = 0; side < 2; ++side) {
       hero& h = heroes[side];
@@ -114,7 +116,9 @@ class CombatAICastingBattle : public ::testing::Test {
       if (side == 1 || firstHasBook) h.doll[hero::kSpellBookSlot] = {0, -1};
       for (int skill = 14; skill <= 17; ++skill) h.skillLevel[skill] = 3;
       h.primarySkills[2] = 3;
-      for (int spell = 10; spell < 70; ++spell) h.LearnSpell(spell);
+      for (int spell = 10; spell < 70; ++spell) {
+        if (!damageSpellsOnly || IsDamageSpell(spell)) h.LearnSpell(spell);
+      }
       h.RecomputeCastableSpells();
       h.spellPoints = 60;
     }
@@ -151,9 +155,12 @@ class CombatAICastingBattle : public ::testing::Test {
     return run;
   }
 
+  static bool IsDamageSpell(int spell) { return (gSpellTraits[static_cast<size_t>(spell)].flags & kSpellDamage) != 0; }
+
   static constexpr int kMaxCalls = 20000;
   pathFinder finder;
   hero heroes[2];
+  bool damageSpellsOnly = false;
 
  private:
   preferences savedPreferences_;
@@ -185,11 +192,14 @@ void expectSameRun(const castRun& first, const castRun& second, int label) {
 }
 
 TEST_F(CombatAICastingBattle, TheHeroCastsTheSameWayTwiceFromOneSeed) {
+  // The third battle's hero knows only the spells that harm by damage.
   const struct {
     int firstA, firstB;
-  } battles[] = {{0, 56}, {15, 43}};
+    bool damageSpellsOnly;
+  } battles[] = {{0, 56, false}, {15, 43, false}, {0, 56, true}};
   std::set<int> cast;
   for (const auto& b : battles) {
+    damageSpellsOnly = b.damageSpellsOnly;
     std::vector<castRun> runs;
     for (int i = 0; i < 2; ++i) {
       armyGroup armies[2];
@@ -202,7 +212,10 @@ TEST_F(CombatAICastingBattle, TheHeroCastsTheSameWayTwiceFromOneSeed) {
     cast.insert(first.spells.begin(), first.spells.end());
     expectSameRun(first, runs[1], b.firstA);
   }
-  // Between them the battles see a blessing, a raising and a summoning.
+  damageSpellsOnly = false;
+  // Between them the battles see a damage spell, a blessing, a raising and
+  // a summoning.
+  EXPECT_TRUE(std::any_of(cast.begin(), cast.end(), IsDamageSpell)) << "a damage spell";
   EXPECT_EQ(cast.count(41), 1u) << "a blessing";
   EXPECT_TRUE(cast.count(38) || cast.count(39)) << "a raising";
   EXPECT_TRUE(cast.count(66) || cast.count(67) || cast.count(68) || cast.count(69)) << "a summoning";

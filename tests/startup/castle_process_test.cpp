@@ -35,7 +35,9 @@ TEST(CastleProcess, TheCastleRecruitsFromABuiltDwelling) {
   settle(1500);
   ASSERT_TRUE(game.onTheMap());
 
-  game.click(cellX(8), cellY(7));
+  // The hero stands in view column 9, row 8; its town's gate is one
+  // column east and one row north of it.
+  game.click(cellX(10), cellY(7));
   ASSERT_TRUE(game.waitFor([&] { return !game.onTheMap(); }, 20)) << "the town screen opens";
   settle(1500);
   game.typeKey(XK_Return);

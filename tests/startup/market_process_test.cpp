@@ -17,7 +17,7 @@ using namespace testing_support;
 namespace {
 
 // The hero stands in view column 9, row 8; its town's gate is one column
-// west and one row north of it.
+// east and one row north of it.
 constexpr int cellX(int column) { return 8 + column * 32 + 16; }
 constexpr int cellY(int row) { return 8 + row * 32 + 16; }
 // A point of the marketplace on the third town type's screen.
@@ -56,7 +56,7 @@ TEST(MarketProcess, AHeroTradesAtItsTownsMarketplace) {
   ASSERT_TRUE(game.onTheMap());
 
   // Into the town; its library's lesson is answered.
-  game.click(cellX(8), cellY(7));
+  game.click(cellX(10), cellY(7));
   ASSERT_TRUE(game.waitFor([&] { return !game.onTheMap(); }, 20)) << "the town screen opens";
   settle(1500);
   game.typeKey(XK_Return);

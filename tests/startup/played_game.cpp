@@ -12,6 +12,7 @@
 #include <span>
 #include <thread>
 
+#include "game/resources/palette.h"
 #include "game/shell/preferences.h"
 #include "tests/support/test_support.h"
 #include "zanthe/byte_io.h"
@@ -298,63 +299,94 @@ std::vector<hero> savedHeroes(const std::string& path) {
 
 namespace {
 
-// Where the towns' records begin in the saved game's bytes (their count
-// byte just before), found as the byte-wide ids 0, 1, ... that run up to the
-// heroes; npos when there are none.
-size_t townRecordsStart(const std::vector<uint8_t>& bytes, size_t heroes, size_t& count) {
-  constexpr size_t kRecord = town::kSavedSize;
-  for (count = 1; count <= 255 && count * kRecord + 1 <= heroes; ++count) {
-    const size_t start = heroes - count * kRecord;
+// Records of a block that ends at end: their count in a byte, then the
+// records, each carrying its index at idAt; false when no count from least
+// to most fits. The largest count that fits is taken, so that a zero byte
+// ending the last record is not read as an empty block.
+template <typename Record>
+bool countedRecordsBefore(const std::vector<uint8_t>& bytes, size_t end, size_t recordSize, size_t idAt,
+                          size_t least, size_t most, std::vector<Record>& records, size_t* countAt) {
+  for (size_t count = most + 1; count-- > least;) {
+    if (count * recordSize + 1 > end) continue;
+    const size_t start = end - count * recordSize;
     if (bytes[start - 1] != count) continue;
     bool ids = true;
-    for (size_t i = 0; i < count && ids; ++i) ids = bytes[start + i * kRecord] == i;
-    if (ids) return start;
+    for (size_t i = 0; i < count && ids; ++i) ids = bytes[start + i * recordSize + idAt] == i;
+    if (!ids) continue;
+    std::vector<Record> read(count);
+    ByteReader reader(std::span<const uint8_t>(bytes).subspan(start, count * recordSize));
+    bool sound = true;
+    for (Record& each : read) sound = sound && each.read(reader);
+    if (!sound) continue;
+    records = std::move(read);
+    *countAt = start - 1;
+    return true;
   }
+  return false;
+}
+
+// The towns come just before the heroes (their count in a byte, then the
+// records, whose ids run from 0); before them the eight players, the
+// obelisks' count and visits, and the boats (their count in a byte, then
+// the records, each with its index in its second byte). Where the towns'
+// count lies, npos when it is not found.
+size_t townRecords(const std::string& path, std::vector<uint8_t>& bytes, std::vector<town>& towns) {
+  const size_t heroes = heroRecordsStart(path, bytes);
+  if (heroes == std::string::npos) return std::string::npos;
+  size_t countAt = 0;
+  if (countedRecordsBefore(bytes, heroes, town::kSavedSize, 0, 1, 255, towns, &countAt)) {
+    return countAt;
+  }
+  ADD_FAILURE() << path << " holds no town records before its heroes";
   return std::string::npos;
 }
+
+constexpr size_t kPlayersSize = size_t{player::kSavedSize} * kPlayerCount;
+constexpr size_t kObelisksSize = 1 + kMaxObelisks;
 
 }  // namespace
 
 std::vector<town> savedTowns(const std::string& path) {
   std::vector<uint8_t> bytes;
-  const size_t heroes = heroRecordsStart(path, bytes);
-  if (heroes == std::string::npos) return {};
-  // The towns come just before the heroes: their count in a byte, then the
-  // records, whose ids run from 0.
-  size_t count = 0;
-  const size_t start = townRecordsStart(bytes, heroes, count);
-  if (start != std::string::npos) {
-    std::vector<town> towns(count);
-    ByteReader reader(std::span<const uint8_t>(bytes).subspan(start, count * town::kSavedSize));
-    bool read = true;
-    for (town& each : towns) read = read && each.read(reader);
-    if (read) return towns;
-  }
-  ADD_FAILURE() << path << " holds no town records before its heroes";
-  return {};
+  std::vector<town> towns;
+  if (townRecords(path, bytes, towns) == std::string::npos) return {};
+  return towns;
 }
 
 std::vector<player> savedPlayers(const std::string& path) {
   std::vector<uint8_t> bytes;
-  const size_t heroes = heroRecordsStart(path, bytes);
-  if (heroes == std::string::npos) return {};
-  // The eight players' records come just before the towns' count byte.
-  size_t count = 0;
-  const size_t towns = townRecordsStart(bytes, heroes, count);
-  constexpr size_t kPlayersSize = size_t{player::kSavedSize} * kPlayerCount;
-  if (towns == std::string::npos || towns < kPlayersSize + 1) {
-    ADD_FAILURE() << path << " holds no player records before its towns";
-    return {};
-  }
+  std::vector<town> towns;
+  const size_t townsAt = townRecords(path, bytes, towns);
+  if (townsAt == std::string::npos || townsAt < kPlayersSize) return {};
   std::vector<player> players(kPlayerCount);
-  ByteReader reader(std::span<const uint8_t>(bytes).subspan(towns - 1 - kPlayersSize, kPlayersSize));
+  ByteReader reader(std::span<const uint8_t>(bytes).subspan(townsAt - kPlayersSize, kPlayersSize));
   for (player& each : players) {
     if (!each.read(reader)) {
-      ADD_FAILURE() << path << ": a player record does not read";
+      ADD_FAILURE() << path << " holds no player records before its towns";
       return {};
     }
   }
   return players;
+}
+
+std::vector<boat> savedBoats(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  std::vector<town> towns;
+  const size_t townsAt = townRecords(path, bytes, towns);
+  if (townsAt == std::string::npos || townsAt < kPlayersSize + kObelisksSize) return {};
+  // A boat's record: in use, its index, then the rest.
+  const size_t recordSize = [] {
+    ByteWriter writer;
+    boat{}.write(writer);
+    return writer.data().size();
+  }();
+  std::vector<boat> boats;
+  size_t countAt = 0;
+  if (!countedRecordsBefore(bytes, townsAt - kPlayersSize - kObelisksSize, recordSize, 1, 0, kMaxBoats, boats,
+                            &countAt)) {
+    ADD_FAILURE() << path << " holds no boat records before its obelisks";
+  }
+  return boats;
 }
 
 }  // namespace testing_support

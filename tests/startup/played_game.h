@@ -2,7 +2,7 @@
 // the program started on an X server of its own with a home folder and an
 // installation, its window followed when it replaces it, input to it, its
 // exit; the preferences a test player starts with, waiting, and the heroes,
-// towns and players of a game the program saved.
+// towns, players and boats of a game the program saved.
 #pragma once
 
 #include <atomic>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/heroes/hero_record.h"
-#include "game/resources/palette.h"
+#include "game/state/owned_objects.h"
 #include "game/state/player.h"
 #include "game/town/town_record.h"
 #include "tests/support/test_support.h"
@@ -141,8 +141,12 @@ std::vector<hero> savedHeroes(const std::string& path);
 // failure, when there are none.
 std::vector<town> savedTowns(const std::string& path);
 
-// The eight players of a saved game, in colour order. Empty, with a test
-// failure, when they cannot be found.
+// The eight players of a saved game (their resources, their lists of
+// heroes and towns). Empty, with a test failure, when they are not found.
 std::vector<player> savedPlayers(const std::string& path);
+
+// The boats of a saved game, in the order of their indices; a failure when
+// their block is not found.
+std::vector<boat> savedBoats(const std::string& path);
 
 }  // namespace testing_support

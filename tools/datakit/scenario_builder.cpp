@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -765,8 +766,12 @@ class MapBuilder {
     const double radius = size_ * 0.32;
     const int extraTowns = spec_.everyKind ? 3 : 1;
     const int count = spec_.players + extraTowns;
+    // The market towns' home town stands at the top of the ring, so that
+    // the first colour's other towns, listed as their gates are found row
+    // by row, can all come after it.
+    const double firstAngle = spec_.market ? 0.3 - std::numbers::pi / 2 : 0.3;
     for (int i = 0; i < count; ++i) {
-      const double angle = 2 * std::numbers::pi * i / count + 0.3;
+      const double angle = 2 * std::numbers::pi * i / count + firstAngle;
       const KitTemplate& shape = kitTemplate(98, 0);
       int x = static_cast<int>(std::lround(middle + radius * std::cos(angle))) + shape.width() / 2;
       int y = static_cast<int>(std::lround(middle + radius * std::sin(angle))) + shape.height() / 2;
@@ -1836,7 +1841,11 @@ class MapBuilder {
     }
     for (int type = 0; type < 8; ++type) {
       if (type == townTypeOf(0)) continue;
-      scenarioObject* placed = placeSomewhere(kitTemplate(98, type), 0);
+      // The first type's shipyard launches onto water at its boat cell,
+      // below and beside the gate: the town stands where a pond fits there.
+      scenarioObject* placed =
+          type == 0 ? placeTownAfterHome(type, [this](mapPoint gate) { return makeDockPond(gate); })
+                    : placeTownAfterHome(type);
       if (!placed) throw std::runtime_error("no room for a market town");
       townSetup& town = placed->town;
       town.owner = 0;
@@ -1846,12 +1855,39 @@ class MapBuilder {
     }
   }
 
+  // A town of the first colour whose gate lies below the home town's, so
+  // that the home town heads the player's list of towns (listed as their
+  // gates are found row by row); placed only where ready(gate) agrees,
+  // which may prepare the ground beside it.
+  scenarioObject* placeTownAfterHome(int type, const std::function<bool(mapPoint)>& ready = {}) {
+    const KitTemplate& shape = kitTemplate(98, type);
+    const mapPoint home = towns_[0].entrance;
+    // The towns fill the map from its foot, row by row, leaving the room
+    // around the hero to its other objects.
+    for (int y = size_ - 2; y > home.y(); --y) {
+      for (int x = size_ - 2; x >= shape.width(); --x) {
+        if (!fits(shape, x, y, 0)) continue;
+        const mapPoint gate = entranceOf(shape, x, y, 0);
+        if (gate.y() <= home.y()) continue;
+        if (ready && !ready(gate)) continue;
+        return &addObject(shape, x, y, 0);
+      }
+    }
+    return nullptr;
+  }
+
+  // Water at the boat cell of a town with this gate: one of the two cells
+  // two rows below it and a column to either side.
+  bool makeDockPond(mapPoint gate) {
+    return makePond(gate.x() - 1, gate.y() + 2) || makePond(gate.x() + 1, gate.y() + 2);
+  }
+
   // What the market towns' windows need: the fifth type's town holds a
   // map dwelling's creature (the first colour owns one), the second
-  // type's hall stands below the capitol, the first type's shipyard has
-  // water at its boat cell, a second town of the fourth type with its gate
-  // and a second hero of the first colour one step from a gate of that
-  // type, and a map shipyard with water beside it near the first hero.
+  // type's hall stands below the capitol, a second town of the fourth type
+  // with its gate and a second hero of the first colour one step from a
+  // gate of that type, and a map shipyard with water beside it near the
+  // first hero.
   void placeMarketTownWindowObjects() {
     auto marketTown = [this](int type) -> scenarioObject* {
       const uint32_t shape = templateIndex(kitTemplate(98, type));
@@ -1886,12 +1922,7 @@ class MapBuilder {
       }
     }
 
-    scenarioObject* dock = marketTown(0);
-    if (!dock) throw std::runtime_error("no market town of the first type");
-    const mapPoint dockGate = gateOf(*dock, 0);
-    if (!makePond(dockGate.x() - 1, dockGate.y() + 2) && !makePond(dockGate.x() + 1, dockGate.y() + 2)) {
-      throw std::runtime_error("no water for the market's shipyard");
-    }
+    if (!marketTown(0)) throw std::runtime_error("no market town of the first type");
 
     scenarioObject* firstGate = marketTown(3);
     if (!firstGate) throw std::runtime_error("no market town of the fourth type");
@@ -1909,7 +1940,7 @@ class MapBuilder {
       break;
     }
     if (!heroPlaced) throw std::runtime_error("no room for a hero at the market's gate");
-    scenarioObject* otherGate = placeSomewhere(kitTemplate(98, 3), 0);
+    scenarioObject* otherGate = placeTownAfterHome(3);
     if (!otherGate) throw std::runtime_error("no room for a second town of the fourth type");
     otherGate->town.owner = 0;
     otherGate->town.hasCustomBuildings = 1;
