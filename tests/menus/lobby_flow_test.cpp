@@ -579,6 +579,8 @@ TEST_F(LobbyFlowTest, TheChatPanelAfterThirtyLines) {
   screen.KeyUp(kKeyEscape);
   EXPECT_EQ(window.DoModal(), kRequesterAnswerCancel);
   EXPECT_EQ(golden, "");
+}
+
 // The host leaves while a client waits after its start: the wait ends, the
 // client leaves the network game with the player told why, and the lobby
 // ends backed out.
