@@ -605,7 +605,8 @@ class MapBuilder {
     if (spec_.hearths) placeHearthsHero();
     if (spec_.casters) placeCastersDuelHero();
     if (spec_.isles) placeIslandObjects();
-    placeObjects();
+    // The isles' only treasure is the island's.
+    if (!spec_.isles) placeObjects();
     if (spec_.visitObjects) placeVisitObjects();
     if (spec_.encounterObjects) placeEncounterObjects();
     if (spec_.crossing) placeCrossingObjects();
@@ -2011,6 +2012,7 @@ class MapBuilder {
     return 0;
   }
   static constexpr int kSkeletonTransformer = 22;
+  static constexpr int kShipyard = 6;
 
   // The first player's town has buildings of its own and events, the
   // second a name, a garrison and spells, the neutral town a name and a
@@ -2054,7 +2056,7 @@ class MapBuilder {
     }
     if (spec_.quietNeighbour) dressQuietNeighbourTown(town, index);
     // The isles' harbour town has its shipyard.
-    if (spec_.isles && index == 0) town.builtBuildings |= 1ull << 6;
+    if (spec_.isles && index == 0) town.builtBuildings |= 1ull << mapBitOf(townTypeOf(0), kShipyard);
     if (spec_.shortWin && index == spec_.players) {
       // Nobody defends the town to take.
       town.hasGarrison = 1;
