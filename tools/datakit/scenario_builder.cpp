@@ -336,6 +336,7 @@ struct MapSpec {
   bool casters = false;  // the first hero beside a computer hero who casts, armies alike
   bool quietNeighbour = false;  // a computer colour with one hero beside a human town without a hero, weakly held
   bool alliedBanners = false;  // the first two colours allied, the second rich and with a marketplace
+  bool isles = false;  // a sea between the first colour's harbour town and an island with a mine and a chest
   uint32_t seed = 1;
 };
 
@@ -372,6 +373,13 @@ MapSpec grailMapSpec() {
 // a mine, a dwelling and a monster lie on the road between them.
 MapSpec quietNeighbourMapSpec() {
   return {.fileName = "quiet.qzm", .title = "Quiet neighbour", .quietNeighbour = true, .seed = 2100};
+}
+
+// Isles: the first colour's town, of a type with a shipyard, launches its
+// boats into a channel that opens on a sea; the island in the sea, reached
+// only by water, holds a mine and a treasure chest (layIsles).
+MapSpec islesMapSpec() {
+  return {.fileName = "isles.qzm", .title = "Isles", .isles = true, .seed = 2200};
 }
 
 MapSpec hearthsMapSpec() {
@@ -559,6 +567,7 @@ std::vector<MapSpec> mapSpecs() {
   specs.push_back(castersDuelMapSpec());
   specs.push_back(quietNeighbourMapSpec());
   specs.push_back(alliedBannersMapSpec());
+  specs.push_back(islesMapSpec());
   return specs;
 }
 
@@ -596,6 +605,7 @@ class MapBuilder {
     if (spec_.harbour) layHarbour();
     joinTownsByRoads();
     digDocks();
+    if (spec_.isles) layIsles();
     for (int level = 0; level < levels_; ++level) drawRiver(level);
     restoreMissingTerrains();
     finishCells();
@@ -607,7 +617,9 @@ class MapBuilder {
     if (spec_.market) placeTavernGuildObjects();
     if (spec_.hearths) placeHearthsHero();
     if (spec_.casters) placeCastersDuelHero();
-    placeObjects();
+    if (spec_.isles) placeIslandObjects();
+    // The isles' only treasure is the island's.
+    if (!spec_.isles) placeObjects();
     if (spec_.visitObjects) placeVisitObjects();
     if (spec_.encounterObjects) placeEncounterObjects();
     if (spec_.crossing) placeCrossingObjects();
@@ -2089,6 +2101,7 @@ class MapBuilder {
     return 0;
   }
   static constexpr int kSkeletonTransformer = 22;
+  static constexpr int kShipyard = 6;
 
   // The first player's town has buildings of its own and events, the
   // second a name, a garrison and spells, the neutral town a name and a
@@ -2132,6 +2145,8 @@ class MapBuilder {
       town.garrison.count[2] = 5;
     }
     if (spec_.quietNeighbour) dressQuietNeighbourTown(town, index);
+    // The isles' harbour town has its shipyard.
+    if (spec_.isles && index == 0) town.builtBuildings |= 1ull << mapBitOf(townTypeOf(0), kShipyard);
     if (spec_.shortWin && index == spec_.players) {
       // Nobody defends the town to take.
       town.hasGarrison = 1;
@@ -2562,6 +2577,76 @@ class MapBuilder {
     person.hero = -1;
     person.heroPortrait = -1;
     std::memset(person.heroName, 0, sizeof person.heroName);
+  }
+
+  // ---- Isles ----
+
+  // The sea's box and the island's inside it, on the surface.
+  static constexpr int kSeaLeft = 11, kSeaTop = 11, kSeaRight = 25, kSeaBottom = 22;
+  static constexpr int kIslandLeft = 14, kIslandTop = 14, kIslandRight = 22, kIslandBottom = 19;
+
+  void makeWater(int x, int y) {
+    if (!inside(x, y)) return;
+    terrain_[at(x, y, 0)] = kWater;
+    blocked_[at(x, y, 0)] = 1;
+    scenarioCell& cell = map_.cells[at(x, y, 0)];
+    cell.road = cell.roadPicture = cell.river = cell.riverPicture = 0;
+  }
+
+  // The sea with its island, and a channel from the first colour's boat
+  // cell (two rows below its gate) west and then up into the sea.
+  void layIsles() {
+    for (int y = kSeaTop; y <= kSeaBottom; ++y) {
+      for (int x = kSeaLeft; x <= kSeaRight; ++x) makeWater(x, y);
+    }
+    for (int y = kIslandTop; y <= kIslandBottom; ++y) {
+      for (int x = kIslandLeft; x <= kIslandRight; ++x) {
+        // Kept from rivers and patches until its objects are placed.
+        terrain_[at(x, y, 0)] = kGrass;
+      }
+    }
+    const mapPoint gate = towns_[0].entrance;
+    int dockX = -1;
+    const int dockY = gate.y() + 2;
+    for (int dx : {1, -1}) {
+      if (inside(gate.x() + dx, dockY) && terrain_[at(gate.x() + dx, dockY, 0)] == kWater) {
+        dockX = gate.x() + dx;
+        break;
+      }
+    }
+    if (dockX < 0) throw std::runtime_error("no boat cell for the isles' harbour town");
+    const int channelX = (kSeaLeft + kSeaRight) / 2;
+    for (int x = std::min(dockX, channelX); x <= std::max(dockX, channelX); ++x) makeWater(x, dockY);
+    for (int y = std::min(dockY, kSeaBottom); y <= std::max(dockY, kSeaBottom); ++y) makeWater(channelX, y);
+  }
+
+  // A gold mine and a treasure chest on the island; the rest of it is kept
+  // free of other objects.
+  void placeIslandObjects() {
+    const KitTemplate& mine = kitTemplate(53, 6);
+    const KitTemplate& chest = kitTemplate(101, 0);
+    for (int y = kIslandTop; y <= kIslandBottom; ++y) {
+      for (int x = kIslandLeft; x <= kIslandRight; ++x) blocked_[at(x, y, 0)] = 0;
+    }
+    bool minePlaced = false, chestPlaced = false;
+    for (int y = kIslandTop; y <= kIslandBottom && !(minePlaced && chestPlaced); ++y) {
+      for (int x = kIslandLeft; x <= kIslandRight && !(minePlaced && chestPlaced); ++x) {
+        if (!minePlaced && fits(mine, x, y, 0)) {
+          addObject(mine, x, y, 0);
+          minePlaced = true;
+        } else if (minePlaced && !chestPlaced && fits(chest, x, y, 0)) {
+          addObject(chest, x, y, 0);
+          chestPlaced = true;
+        }
+      }
+    }
+    if (!minePlaced || !chestPlaced) throw std::runtime_error("no room on the isles' island");
+    // Wood for boats beside the harbour town.
+    const mapPoint gate = towns_[0].entrance;
+    for (int pile = 0; pile < 3; ++pile) placeSomewhere(kitTemplate(79, 0), 0, nullptr, gate.x(), gate.y() + 2, 4);
+    for (int y = kIslandTop; y <= kIslandBottom; ++y) {
+      for (int x = kIslandLeft; x <= kIslandRight; ++x) blocked_[at(x, y, 0)] = 1;
+    }
   }
 
   // ---- Three hearths ----
