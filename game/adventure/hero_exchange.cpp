@@ -758,6 +758,8 @@ int swapManager::Open(int argument) {
   UpdateBackpackRow(1);
   if (gAdvManager) gAdvManager->DisableMapButtons();
   UpdateHeroValues();
+  // The chat display shows the log from the start, not only once it changes.
+  gChatLog.ShowInWidget(static_cast<textWidget*>(window->chatLog), true, kChatRows);
   if (gWindowManager) gWindowManager->AddWindow(window, -1, true);
   selectionFrame = ResourceManager::GetBitmap8("TradeSel.pcx");
   if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, kScreenWidth, kScreenHeight);
@@ -792,7 +794,10 @@ int swapManager::Main(uiEvent* event) {
     event->value = 0;
     return kEventAct;
   };
-  if (NetworkEndsExchange()) return end();
+  if (NetworkEndsExchange()) {
+    ShowChat();
+    return end();
+  }
   if (event->type == kEventMouseMove) {
     if (gWindowManager) gWindowManager->SendEvent(event);
     const int id = window ? window->WidgetIdAt(event->x, event->y) : -1;
@@ -806,9 +811,13 @@ int swapManager::Main(uiEvent* event) {
     ResetSelection();
     UpdateHeroValues();
     RedrawAll();
+    ShowChat();
     return kEventTaken;
   }
-  if (event->type != kEventCommand) return kEventTaken;
+  if (event->type != kEventCommand) {
+    ShowChat();
+    return kEventTaken;
+  }
   if (event->subtype == kCommandClose) {
     SendExchangeEnd();
     return end();
@@ -841,6 +850,7 @@ int swapManager::Main(uiEvent* event) {
       RedrawAll();
       DrawSelectionFrames();
     }
+    ShowChat();
     return kEventTaken;
   }
   if (event->subtype == kCommandClicked && !info) HandleCommand(id);

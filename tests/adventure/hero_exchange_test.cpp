@@ -6,12 +6,14 @@
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/hero_specialties.h"
 #include "game/heroes/hero_tables.h"
+#include "game/net/chat_log.h"
 #include "game/net/net_globals.h"
 #include "game/popups/held_artifact.h"
 #include "game/popups/view_army_window.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/key_symbols.h"
 #include "game/town/screens/split_window.h"
+#include "game/ui/text_widget.h"
 #include "game/ui/window_manager.h"
 #include "tests/state/turn_fixture.h"
 
@@ -19,6 +21,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -485,6 +488,53 @@ TEST_F(HeroExchangeTest, TheScreenWithAnotherPlayersHero) {
   manager.RedrawAll();
   EXPECT_EQ(screen.CompareWithGolden("hero_exchange_another_player.png"), "");
   manager.Close();
+}
+
+uiEvent keyDown(int key) {
+  uiEvent event{};
+  event.type = kEventKeyDown;
+  event.subtype = key;
+  event.itemId = key < 256 ? key : 0;
+  return event;
+}
+
+std::string displayed(const swapManager& manager) {
+  return static_cast<textWidget*>(manager.window->chatLog)->text;
+}
+
+// The chat display shows the log's lines as soon as the window opens; Tab
+// opens the chat line over the status bar, and Enter sends what was typed:
+// it reaches the log, the line closes and the display shows it.
+TEST_F(HeroExchangeTest, TheChatDisplayAndTheChatLine) {
+  dressForPictures(first(), second());
+  gChatLog.Clear();
+  gChatLog.AddLine("%s: %s", "Ann", "Meet me at the mill.");
+  gChatLog.AddLine("%s %s", "Bo", "waves from the river");
+  swapManager manager(&first(), &second());
+  ASSERT_EQ(manager.Open(5), 0);
+  EXPECT_EQ(displayed(manager), "Ann: Meet me at the mill.\nBo waves from the river");
+
+  CSwapManagerChatEdit& line = *manager.window->chatLine;
+  EXPECT_FALSE(line.IsChatActive());
+  for (int key : std::initializer_list<int>{kKeyTab, 'o', 'n', ' ', 'm', 'y', ' ', 'w', 'a', 'y'}) {
+    uiEvent typed = keyDown(key);
+    EXPECT_EQ(manager.window->SendMessage(&typed), kEventTaken) << key;
+  }
+  EXPECT_TRUE(line.IsChatActive());
+  manager.RedrawAll();
+  EXPECT_EQ(screen.CompareWithGolden("hero_exchange_chat.png"), "");
+
+  uiEvent enter = keyDown(kKeyReturn);
+  EXPECT_EQ(manager.window->SendMessage(&enter), kEventTaken);
+  EXPECT_FALSE(line.IsChatActive());
+  ASSERT_EQ(gChatLog.LineCount(), 3);
+  EXPECT_EQ(std::string(gChatLog.Line(2)), g().GetPlayerName(g().GetLocalPlayerIndex()) + ": on my way");
+  uiEvent idle{};
+  manager.Main(&idle);
+  EXPECT_EQ(displayed(manager), "Ann: Meet me at the mill.\nBo waves from the river\n" +
+                                    g().GetPlayerName(g().GetLocalPlayerIndex()) + ": on my way");
+  manager.Close();
+  gChatLog.Clear();
 }
 
 }  // namespace

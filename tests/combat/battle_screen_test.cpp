@@ -6,6 +6,7 @@
 #include "game/combat/combat_window.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/net/chat_log.h"
 #include "game/pathfind/path_finder.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/key_symbols.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <cstdio>
 #include <set>
@@ -210,6 +212,40 @@ TEST_F(BattleScreenTest, SurrenderIsOfferedOnlyToAHeroAndNamesIt) {
   EXPECT_EQ(offers[0].rfind("Vesna", 0), 0u) << "the side's hero is its subject: " << offers[0];
   battle.heroes[1] = nullptr;
   battle.Close();
+}
+
+// The chat over the battlefield: the log's lines in the chat display and
+// the chat entry, opened by Tab, over the status line; Enter sends the line
+// into the log and the display shows it.
+TEST_F(BattleScreenTest, TheChatDisplayAndTheOpenChatEntry) {
+  gChatLog.Clear();
+  ASSERT_EQ(battle.Open(-1), 0);
+  untilHumanTurn();
+  TCombatWindow& window = *battle.combatWindow;
+  gChatLog.AddLine("%s: %s", "Ann", "Hold the left flank.");
+  gChatLog.AddSystemMessage("%s", "Bo has joined the game.");
+  const auto typeKey = [](int keySymbol) {
+    uiEvent down{};
+    down.type = kEventKeyDown;
+    down.subtype = keySymbol;
+    down.itemId = keySymbol < 256 ? keySymbol : 0;
+    gWindowManager->SendEvent(&down);
+  };
+  for (int key : std::initializer_list<int>{kKeyTab, 'c', 'h', 'a', 'r', 'g', 'e', '!'}) typeKey(key);
+  ASSERT_TRUE(window.chatEntry->IsChatActive());
+  window.RefreshChatDisplay(false);
+  EXPECT_EQ(std::string(window.chatDisplay->text), "Ann: Hold the left flank.\nBo has joined the game.");
+  EXPECT_EQ(screen.CompareWithGolden("battle_chat.png"), "");
+
+  typeKey(kKeyReturn);
+  EXPECT_FALSE(window.chatEntry->IsChatActive());
+  ASSERT_EQ(gChatLog.LineCount(), 3);
+  const std::string sent = world->GetPlayerName(world->GetLocalPlayerIndex()) + ": charge!";
+  EXPECT_EQ(std::string(gChatLog.Line(2)), sent);
+  window.RefreshChatDisplay(false);
+  EXPECT_EQ(std::string(window.chatDisplay->text), "Ann: Hold the left flank.\nBo has joined the game.\n" + sent);
+  battle.Close();
+  gChatLog.Clear();
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ constexpr int kDialogOkX = kDialogX + 26 + 32, kDialogOkY = kDialogY + 143 + 16;
 constexpr int kRowsX = 58, kRowsY = 125, kRowsWidth = 314, kRowsHeight = 25 * 18 - 3;
 constexpr int kShowListX = 414 + 100, kShowListY = 81 + 10;
 constexpr int kBeginX = 414, kBeginY = 535, kBeginWidth = 166, kBeginHeight = 40;
+// The lobby's chat panel: the lines above its chat line.
+constexpr int kChatX = 417, kChatY = 108, kChatWidth = 313, kChatHeight = 149;
 
 unsigned long keyOf(char c) {
   if (c >= 'a' && c <= 'z') return static_cast<unsigned long>(XK_a + (c - 'a'));
@@ -148,6 +150,17 @@ void networkMachine::click(int x, int y) {
 void networkMachine::clickShowList() { click(kShowListX, kShowListY); }
 
 void networkMachine::clickBegin() { click(kBeginX + kBeginWidth / 2, kBeginY + kBeginHeight / 2); }
+
+std::vector<uint32_t> networkMachine::chatLines() {
+  parkPointer();
+  return game_.pixels(kChatX, kChatY, kChatWidth, kChatHeight);
+}
+
+void networkMachine::sendChatLine(const std::string& text) {
+  typeText(text);
+  settle(300);
+  game_.typeKey(XK_Return);
+}
 
 std::vector<uint8_t> networkMachine::base() {
   const std::string path = game_.home() + "/.zanthe/valdremoor/data/orig.dat";

@@ -58,6 +58,11 @@ class networkMachine {
   std::vector<uint32_t> beginButton();
   void clickShowList();
   void clickBegin();
+  // The lobby's chat panel: the lines it shows (the pointer parked).
+  std::vector<uint32_t> chatLines();
+  // A line typed into the lobby's chat line, which holds the keyboard while
+  // the panel shows, and sent with Return.
+  void sendChatLine(const std::string& text);
 
   // The base every machine keeps for the running game ("orig.dat"), empty
   // when there is none.
