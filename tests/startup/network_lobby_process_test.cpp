@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +40,98 @@ bool answerUntil(networkMachine& machine, const std::function<bool()>& condition
 // The lobby stays put on the machine for a few looks.
 bool reachesTheLobby(networkMachine& machine, int seconds) {
   return machine.game().waitFor([&] { return machine.inLobby(); }, seconds, 700);
+}
+
+// Every machine shows the map (a message of the day may stand over it: the
+// map shows around it).
+bool allOnTheMap(const std::vector<networkMachine*>& machines, int seconds) {
+  return waitFor(
+      [&] {
+        for (networkMachine* machine : machines) {
+          if (!machine->game().onTheMap()) return false;
+        }
+        return true;
+      },
+      seconds);
+}
+
+// The host hosts with the password from the multiplayer menu of the new-game
+// or load-game branch, and both clients join from the same branch's.
+void meetInTheLobby(networkMachine& host, networkMachine& blue, networkMachine& tan, bool loadGame) {
+  ASSERT_TRUE(host.openMultiplayerMenu(loadGame)) << "the host's multiplayer menu opens";
+  ASSERT_TRUE(host.chooseTcp());
+  ASSERT_TRUE(host.host(kPassword));
+  ASSERT_TRUE(reachesTheLobby(host, 60)) << "the host's lobby opens";
+  for (networkMachine* client : {&blue, &tan}) {
+    ASSERT_TRUE(client->openMultiplayerMenu(loadGame)) << client->address() << "'s multiplayer menu opens";
+    ASSERT_TRUE(client->chooseTcp());
+    ASSERT_TRUE(client->join(host.address(), kPassword));
+    ASSERT_TRUE(reachesTheLobby(*client, 60)) << client->address() << "'s lobby opens";
+  }
+}
+
+// The host shows the list; each client's rows come to show the host's.
+void listsAgree(networkMachine& host, networkMachine& blue, networkMachine& tan) {
+  const std::vector<uint32_t> hidden = host.listRows();
+  host.clickShowList();
+  ASSERT_TRUE(host.game().waitFor([&] { return !host.listRows().empty() && host.listRows() != hidden; }, 30, 100))
+      << "the host's list shows";
+  settle(1500);
+  const std::vector<uint32_t> rows = host.listRows();
+  for (networkMachine* client : {&blue, &tan}) {
+    EXPECT_TRUE(client->game().waitFor([&] { return client->listRows() == rows; }, 60, 200))
+        << client->address() << "'s list shows the host's rows";
+  }
+}
+
+// The base the host keeps once the game has begun, which both clients come
+// to hold byte for byte; empty, with a test failure, when not.
+std::vector<uint8_t> sharedBase(networkMachine& host, networkMachine& blue, networkMachine& tan) {
+  std::vector<uint8_t> base;
+  if (!waitFor([&] { return !(base = host.base()).empty(); }, 60)) {
+    ADD_FAILURE() << "the host keeps no base";
+    return {};
+  }
+  for (networkMachine* client : {&blue, &tan}) {
+    EXPECT_TRUE(waitFor([&] { return client->base() == base; }, 60)) << client->address() << " has the host's base";
+  }
+  return base;
+}
+
+// Return to each message on the machine until none has shown for a few
+// looks after one was seen (or for many looks when none was), for up to
+// the seconds.
+bool turnBegun(networkMachine& machine, int seconds) {
+  bool seen = false;
+  int clear = 0;
+  for (int i = 0; i < seconds && !machine.game().ended(); ++i) {
+    if (machine.game().messageUp()) {
+      seen = true;
+      clear = 0;
+      machine.game().typeKey(XK_Return);
+    } else if (++clear >= (seen ? 4 : 30)) {
+      return true;
+    }
+    settle(1000);
+  }
+  return false;
+}
+
+// Where the heroes of a saved game stand and who owns them.
+struct heroPlace {
+  int32_t id;
+  int8_t owner;
+  int x;
+  int y;
+  bool operator==(const heroPlace&) const = default;
+};
+
+std::vector<heroPlace> heroPlaces(const std::string& path) {
+  std::vector<heroPlace> places;
+  for (const hero& each : savedHeroes(path)) {
+    places.push_back(heroPlace{each.id, each.owner, each.placement.x, each.placement.y});
+  }
+  return places;
 }
 
 }  // namespace
@@ -137,5 +230,68 @@ TEST(NetworkLobbyProcess, ThreeMachinesMeetInTheLobbyStartAndPlayOnWithoutTheHos
   for (networkMachine* client : {&blue, &tan}) {
     EXPECT_FALSE(client->game().ended()) << client->address() << " plays on";
     EXPECT_TRUE(client->game().onTheMap()) << client->address() << " shows the map";
+  }
+}
+
+// Disabled until the load-mode start reaches every machine: the host's
+// transfer of the loaded game stops at about 86% for the second client,
+// which asks whether to wait longer, and no machine reaches the map.
+TEST(NetworkLobbyProcess, DISABLED_ThreeMachinesLoadASavedNetworkGameInTheLobbyAndPlayIt) {
+  // The saved network game: three machines begin "Three hearths" as above
+  // and the host saves it in its turn (the first: red's).
+  std::vector<uint8_t> saved;
+  std::vector<uint8_t> firstBase;
+  {
+    net_testing::TestPort port;
+    networkMachine host("127.0.0.1", port.get(), "Hostess", "hearths.qzm");
+    networkMachine blue("127.0.0.2", port.get(), "Blue", "vaults.qzm");
+    networkMachine tan("127.0.0.3", port.get(), "Tan", "vaults.qzm");
+    if (!host.hasXServer() || !blue.hasXServer() || !tan.hasXServer()) GTEST_SKIP() << "no X server";
+    const std::vector<networkMachine*> machines{&host, &blue, &tan};
+    for (networkMachine* machine : machines) ASSERT_TRUE(machine->start(900)) << machine->address();
+    meetInTheLobby(host, blue, tan, false);
+    if (HasFatalFailure()) return;
+    listsAgree(host, blue, tan);
+    if (HasFatalFailure()) return;
+    host.clickBegin();
+    ASSERT_TRUE(allOnTheMap(machines, 180)) << "every machine reaches the new game's map";
+    firstBase = sharedBase(host, blue, tan);
+    ASSERT_FALSE(firstBase.empty());
+    // The host's turn begins once the ready wait's notice (which takes no
+    // keys) has gone and the day's message is closed.
+    ASSERT_TRUE(turnBegun(host, 240)) << "the host's turn begins";
+    ASSERT_TRUE(host.game().saveGame("hearths", 3)) << "the host saves the game of three players";
+    saved = readBytes(host.game().savedGames() + "hearths.gm3");
+    ASSERT_FALSE(saved.empty());
+  }
+
+  // Three programs start afresh; only the host holds the saved game. It
+  // hosts from the load game's multiplayer menu, and the clients join from
+  // theirs; the saved game reaches them through the lobby.
+  net_testing::TestPort port;
+  networkMachine host("127.0.0.1", port.get(), "Hostess", "hearths.qzm");
+  networkMachine blue("127.0.0.2", port.get(), "Blue", "vaults.qzm");
+  networkMachine tan("127.0.0.3", port.get(), "Tan", "vaults.qzm");
+  std::filesystem::create_directories(host.game().savedGames());
+  const std::string savedPath = host.game().savedGames() + "hearths.gm3";
+  writeBytes(savedPath, saved);
+  const std::vector<networkMachine*> machines{&host, &blue, &tan};
+  for (networkMachine* machine : machines) ASSERT_TRUE(machine->start(900)) << machine->address();
+  meetInTheLobby(host, blue, tan, true);
+  if (HasFatalFailure()) return;
+  listsAgree(host, blue, tan);
+  if (HasFatalFailure()) return;
+
+  // Begin: every machine on the map of the loaded game, from one base, with
+  // the saved game's heroes where the save left them.
+  host.clickBegin();
+  ASSERT_TRUE(allOnTheMap(machines, 180)) << "every machine reaches the loaded game's map";
+  const std::vector<uint8_t> base = sharedBase(host, blue, tan);
+  ASSERT_FALSE(base.empty());
+  const std::vector<heroPlace> places = heroPlaces(savedPath);
+  ASSERT_FALSE(places.empty());
+  EXPECT_EQ(heroPlaces(host.game().home() + "/.zanthe/valdremoor/data/orig.dat"), places);
+  for (networkMachine* machine : machines) {
+    EXPECT_FALSE(machine->game().ended()) << machine->address() << " plays";
   }
 }

@@ -48,11 +48,23 @@ networkMachine::networkMachine(const std::string& address, uint16_t port, const 
             "ipaddress = " + address + "\nnetport = " + std::to_string(port) + "\n");
 }
 
-bool networkMachine::openMultiplayerMenu() {
+bool networkMachine::openMultiplayerMenu(bool loadGame) {
   game_.toTheGameTypes();
   menusCorner_ = corner();
-  const std::vector<uint32_t> types = menuFrame();
+  std::vector<uint32_t> types = menuFrame();
   if (types.empty()) return false;
+  if (loadGame) {
+    // Back to the main menu, then its load game: each time the menus' side
+    // shows something else.
+    game_.typeKey(XK_Escape);
+    if (!game_.waitFor([&] { return menuFrame() != types; }, 30, 50)) return false;
+    settle(1000);
+    const std::vector<uint32_t> main = menuFrame();
+    game_.typeKey(XK_l);
+    if (!game_.waitFor([&] { return menuFrame() != main; }, 30, 50)) return false;
+    settle(1000);
+    types = menuFrame();
+  }
   game_.typeKey(XK_m);
   if (!game_.waitFor([&] { return menuFrame() != types; }, 30, 50)) return false;
   // The menu has settled once it stays as it is for a look.

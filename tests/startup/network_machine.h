@@ -31,8 +31,10 @@ class networkMachine {
   bool start(int timeoutSeconds) { return game_.start(timeoutSeconds, 90); }
 
   // From the main menu to the game types ("n"), then "m": true once the
-  // multiplayer menu is up and has settled.
-  bool openMultiplayerMenu();
+  // multiplayer menu is up and has settled. With loadGame the game types
+  // are left again (Escape) for the load-game branch's ("l") first, whose
+  // selection window lists saved games.
+  bool openMultiplayerMenu(bool loadGame = false);
   // The pointer (which the program draws itself) moved to the screen's
   // bottom right corner, out of whatever a test compares.
   void parkPointer();

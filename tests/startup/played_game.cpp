@@ -180,7 +180,7 @@ bool playedGame::walkIntoBattleAt(int x, int y) {
   return waitFor([&] { return !onTheMap() && pixels(0, 556, 800, 44) != foot; }, 30, 20);
 }
 
-bool playedGame::saveGame(const std::string& name) {
+bool playedGame::saveGame(const std::string& name, int humanPlayers) {
   watcher_.typeKey(XK_o);
   settle(1500);
   watcher_.typeKey(XK_s);
@@ -196,7 +196,7 @@ bool playedGame::saveGame(const std::string& name) {
   }
   settle();
   watcher_.typeKey(XK_Return);
-  const std::string file = savedGames() + name + ".gm1";
+  const std::string file = savedGames() + name + ".gm" + std::to_string(humanPlayers);
   const bool written = waitFor([&] { return std::filesystem::exists(file); }, 20);
   settle(1500);
   watcher_.typeKey(XK_Return);

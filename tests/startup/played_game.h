@@ -95,8 +95,8 @@ class playedGame {
   bool walkIntoBattleAt(int x, int y);
   // The options window's save, a name (small letters) typed over the one
   // offered, and the message that the game was saved. True once the file
-  // is there.
-  bool saveGame(const std::string& name);
+  // is there (its extension carries the human players: ".gm1" for one).
+  bool saveGame(const std::string& name, int humanPlayers = 1);
 
   // Asks the window to close and presses Return to whatever the program
   // asks on its way out, for up to timeoutMs or until it has ended.
