@@ -7,6 +7,7 @@
 #include "game/ai/hero_planning.h"
 #include "game/ai/stand_ins.h"
 #include "game/shell/random.h"
+#include "game/town/market_rates.h"
 #include "zanthe/byte_io.h"
 #include "tests/adventure/hero_walk_fixture.h"
 #include "tests/state/state_fixtures.h"
@@ -32,6 +33,12 @@ class HeroPlanning : public HeroWalkWorld {
     manager->PutCurrentHeroOnMap(false, false);
     selectPlayer(1);
     gGame->header.victory.kind = 255;
+    // The kingdom's weights as its planning leaves them when it lacks
+    // nothing: each resource at its market value, so a pile is worth
+    // something to the computer's heroes.
+    for (int r = 0; r < kResourceCount; ++r) {
+      g().players[1].income.planning.resourceWeight[r] = GetResourceValue(r);
+    }
   }
   void TearDown() override {
     DisconnectComputerPlayer();
