@@ -232,12 +232,24 @@ TEST_F(HeroPlanning, ATavernHeroIsValuedAtATownAndTheGameIsLeftAsItWas) {
   tavern.owner = -1;
   tavern.army.Clear();
   tavern.army.Add(0, 5, -1);
-  ByteWriter before;
-  ASSERT_EQ(g().WriteSavedGame(before), 0);
-  EXPECT_GT(AIValueOfHeroAtTown(own, tavern), 0);
-  ByteWriter after;
-  ASSERT_EQ(g().WriteSavedGame(after), 0);
-  EXPECT_TRUE(before.take() == after.take());
+  // Without and with defenders to exchange with and pools to buy from,
+  // the owner able to pay: the hero is tried with what it would lead out,
+  // and every change is undone.
+  for (bool supplied : {false, true}) {
+    SCOPED_TRACE(supplied);
+    if (supplied) {
+      own.GetGarrisonArmy().Clear();
+      own.GetGarrisonArmy().Add(1, 20, -1);
+      for (int16_t& pool : own.available) pool = 10;
+      for (int32_t& amount : g().players[1].resources) amount = 100000;
+    }
+    ByteWriter before;
+    ASSERT_EQ(g().WriteSavedGame(before), 0);
+    EXPECT_GT(AIValueOfHeroAtTown(own, tavern), 0);
+    ByteWriter after;
+    ASSERT_EQ(g().WriteSavedGame(after), 0);
+    EXPECT_TRUE(before.take() == after.take());
+  }
 }
 
 }  // namespace
