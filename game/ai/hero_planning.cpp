@@ -12,9 +12,11 @@
 #include "game/ai/ai_player.h"
 #include "game/ai/ai_shell.h"
 #include "game/ai/ai_towns.h"
+#include "game/ai/army_builder.h"
 #include "game/ai/artifact_values.h"
 #include "game/ai/battle_valuation.h"
 #include "game/ai/stand_ins.h"
+#include "game/heroes/hero_record.h"
 #include "game/state/puzzle_target.h"
 
 #include <algorithm>
@@ -40,6 +42,7 @@ constexpr int kNearPercent = 21;
 constexpr int kArtifactGrail = 2;
 constexpr int kVictoryDigKind = 4;
 constexpr int kUnlimitedBudget = 32767;
+constexpr int kGold = 6;
 constexpr uint16_t kShroudGuarded = 0x100;
 
 std::vector<uint16_t> gRivalCosts;
@@ -471,6 +474,27 @@ int32_t AIValueOfHeroAtTown(town& t, hero& h) {
   h.roamRadius = -1;
   h.maxMovement = h.movementLeft = h.GetMaxMovementPoints(false);
 
+  // The army it would lead out: stacks exchanged with the town's defenders,
+  // then the town's pools bought with what the owner keeps after the
+  // hero's price. Defenders, pools and purse are put back below.
+  armyGroup& defenders = t.GetGarrisonArmy();
+  const bool ownDefenders = &defenders == &h.army;
+  const armyGroup savedDefenders = defenders;
+  std::array<int16_t, town::kDwellingSlots> savedPools{};
+  std::copy(std::begin(t.available), std::end(t.available), savedPools.begin());
+  player& buyer = gGame->players[t.owner];
+  std::array<int32_t, kResourceCount> savedResources{};
+  std::copy(std::begin(buyer.resources), std::end(buyer.resources), savedResources.begin());
+  {
+    AIArmyBuilder builder = AIArmyBuilder::FromTownPools(t.owner, t);
+    if (!ownDefenders) AIExchangeArmies(builder, h, defenders, AIHeroById(t.garrisonHero));
+    std::array<int32_t, kResourceCount> purse = savedResources;
+    purse[kGold] -= gHeroHirePrice;
+    builder.costPenalty = true;
+    AIBuyIntoArmy(builder, h.army, h.GetMorale(nullptr, false, true), ownDefenders ? nullptr : &defenders,
+                  purse.data(), false);
+  }
+
   std::vector<aiTargetEntry> targets;
   AIListHeroTargets(h, targets, kUnlimitedBudget, true, true, false);
   // Cells the owner's other heroes are bound for are theirs: this hero
@@ -490,6 +514,9 @@ int32_t AIValueOfHeroAtTown(town& t, hero& h) {
     if (searchReached(AIHeroPosition(other))) ++others;
   });
   gPathFinder->cellValues = values;
+  if (!ownDefenders) defenders = savedDefenders;
+  std::copy(savedPools.begin(), savedPools.end(), t.available);
+  std::copy(savedResources.begin(), savedResources.end(), buyer.resources);
   h = saved;
   if (wasPlaced) {
     h.placement.isPlaced = 0;

@@ -7,6 +7,7 @@
 #include "game/ai/hero_planning.h"
 #include "game/ai/stand_ins.h"
 #include "game/shell/random.h"
+#include "game/town/market_rates.h"
 #include "zanthe/byte_io.h"
 #include "tests/adventure/hero_walk_fixture.h"
 #include "tests/state/state_fixtures.h"
@@ -32,6 +33,12 @@ class HeroPlanning : public HeroWalkWorld {
     manager->PutCurrentHeroOnMap(false, false);
     selectPlayer(1);
     gGame->header.victory.kind = 255;
+    // The kingdom's weights as its planning leaves them when it lacks
+    // nothing: each resource at its market value, so a pile is worth
+    // something to the computer's heroes.
+    for (int r = 0; r < kResourceCount; ++r) {
+      g().players[1].income.planning.resourceWeight[r] = GetResourceValue(r);
+    }
   }
   void TearDown() override {
     DisconnectComputerPlayer();
@@ -225,12 +232,24 @@ TEST_F(HeroPlanning, ATavernHeroIsValuedAtATownAndTheGameIsLeftAsItWas) {
   tavern.owner = -1;
   tavern.army.Clear();
   tavern.army.Add(0, 5, -1);
-  ByteWriter before;
-  ASSERT_EQ(g().WriteSavedGame(before), 0);
-  EXPECT_GT(AIValueOfHeroAtTown(own, tavern), 0);
-  ByteWriter after;
-  ASSERT_EQ(g().WriteSavedGame(after), 0);
-  EXPECT_TRUE(before.take() == after.take());
+  // Without and with defenders to exchange with and pools to buy from,
+  // the owner able to pay: the hero is tried with what it would lead out,
+  // and every change is undone.
+  for (bool supplied : {false, true}) {
+    SCOPED_TRACE(supplied);
+    if (supplied) {
+      own.GetGarrisonArmy().Clear();
+      own.GetGarrisonArmy().Add(1, 20, -1);
+      for (int16_t& pool : own.available) pool = 10;
+      for (int32_t& amount : g().players[1].resources) amount = 100000;
+    }
+    ByteWriter before;
+    ASSERT_EQ(g().WriteSavedGame(before), 0);
+    EXPECT_GT(AIValueOfHeroAtTown(own, tavern), 0);
+    ByteWriter after;
+    ASSERT_EQ(g().WriteSavedGame(after), 0);
+    EXPECT_TRUE(before.take() == after.take());
+  }
 }
 
 }  // namespace

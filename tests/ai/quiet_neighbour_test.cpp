@@ -37,12 +37,6 @@ class QuietNeighbour : public KitGame {
     person.playsHere = 1;
     gLocalPlayerBit = 1 << kPerson;
     gViewPlayerIndex = kPerson;
-    // The garrison goes: the objects' valuation here answers a lost fight
-    // for every defended town, so the run shows the march and the capture
-    // whatever the valuation makes of the few defenders.
-    for (town& t : g().towns) {
-      if (t.owner == kPerson) t.GetGarrisonArmy().Clear();
-    }
   }
   void TearDown() override {
     DisconnectComputerPlayer();
@@ -109,6 +103,9 @@ TEST_F(QuietNeighbour, TheComputerTakesThePassiveNeighboursTownByDay21) {
     ++played_;
     ASSERT_EQ(g().players[kPerson].heroCount, 0);
     ASSERT_EQ(townsOf(kPerson), 1);
+    for (town& t : g().towns) {
+      if (t.owner == kPerson) ASSERT_TRUE(t.GetGarrisonArmy().HasAnyStack()) << "the town is held by its garrison";
+    }
     ASSERT_GE(g().players[kComputer].heroCount, 1);
     SeedRandom(seed);
     const int fell = playUntilTaken();
