@@ -12,6 +12,7 @@
 #include "game/ai/ai_game_state.h"
 #include "game/ai/army_builder.h"
 #include "game/adventure/map_battle.h"
+#include "game/heroes/artifact_rules.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/end_of_game.h"
@@ -266,13 +267,17 @@ class WarlordTurns : public ComputerKitTurns {
     FreeArtifactEffectTable();
     ComputerKitTurns::TearDown();
   }
-  // The artifacts worn in doll slots 0-16 by the colour's heroes.
+  // The artifacts worn in doll slots 0-15 by the colour's heroes, war
+  // machines aside (a hero the game puts in a town's gate may bring one).
   int wornBy(int colour) {
     int worn = 0;
     const player& p = g().players[colour];
     for (int i = 0; i < p.heroCount; ++i) {
       const hero& h = g().heroes[p.heroes[i]];
-      for (int slot = 0; slot < hero::kFirstWarMachineSlot; ++slot) worn += h.doll[slot].id >= 0 ? 1 : 0;
+      for (int slot = 0; slot < hero::kFirstWarMachineSlot; ++slot) {
+        const int id = h.doll[slot].id;
+        worn += id >= 0 && !IsWarMachineArtifact(id) ? 1 : 0;
+      }
     }
     return worn;
   }
