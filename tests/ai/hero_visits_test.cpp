@@ -80,7 +80,9 @@ TEST_F(HeroVisits, ArtifactPricesAtKindZeroOrOutsideTheTableAreNothing) {
 TEST_F(HeroVisits, OnTheEasiestDifficultyNoWarMachineIsBoughtNorArtifactExchangedWithTheGarrisonHero) {
   g().setup.difficulty = 0;
   town& own = addTown(1, 1, kX, kY);
-  own.allowedBuildings = ~0ull;
+  // No mage guild: a guild built on the visit and the spell book it sells
+  // are bought on every difficulty.
+  own.allowedBuildings = ~BuildingBit(kBuildingMageGuild);
   build(own, 16);
   hero& guard = addHero(5, 1, kX, kY);
   guard.GiveArtifact(artifactEntry{20, -1}, false);

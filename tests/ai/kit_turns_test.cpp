@@ -12,6 +12,7 @@
 #include "game/ai/ai_game_state.h"
 #include "game/ai/army_builder.h"
 #include "game/adventure/map_battle.h"
+#include "game/heroes/artifact_rules.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/end_of_game.h"
@@ -266,13 +267,17 @@ class WarlordTurns : public ComputerKitTurns {
     FreeArtifactEffectTable();
     ComputerKitTurns::TearDown();
   }
-  // The artifacts worn in doll slots 0-16 by the colour's heroes.
+  // The artifacts worn in doll slots 0-15 by the colour's heroes, war
+  // machines aside (a hero the game puts in a town's gate may bring one).
   int wornBy(int colour) {
     int worn = 0;
     const player& p = g().players[colour];
     for (int i = 0; i < p.heroCount; ++i) {
       const hero& h = g().heroes[p.heroes[i]];
-      for (int slot = 0; slot < hero::kFirstWarMachineSlot; ++slot) worn += h.doll[slot].id >= 0 ? 1 : 0;
+      for (int slot = 0; slot < hero::kFirstWarMachineSlot; ++slot) {
+        const int id = h.doll[slot].id;
+        worn += id >= 0 && !IsWarMachineArtifact(id) ? 1 : 0;
+      }
     }
     return worn;
   }
@@ -368,7 +373,9 @@ int poolsOf(const town& t) {
 }
 
 // The hero each new game puts in a main town's gate buys the town's pools
-// on its first day and leaves with them.
+// on its first day and leaves with them, or stands guard; when two enemy
+// heroes reach the town a stronger hero of the colour may come home and
+// guard it with what was bought.
 TEST_F(WarlordTurns, AHeroStartingInItsTownLeavesOnTheFirstDayWithThePoolsBoughtIn) {
   for (int colour : {0, 1}) {
     const player& p = g().players[colour];
@@ -381,8 +388,15 @@ TEST_F(WarlordTurns, AHeroStartingInItsTownLeavesOnTheFirstDayWithThePoolsBought
     ASSERT_GT(pools, 0) << "the first two dwellings' recruits wait";
     playTurn(colour);
     EXPECT_LT(poolsOf(home), pools) << colour;
-    EXPECT_GT(guest->army.GetAIValue(), value) << colour;
     const bool gone = guest->placement.x != home.x || guest->placement.y != home.y;
+    if (!gone && home.garrisonHero >= 0 && home.garrisonHero != guest->id) {
+      // Two enemy heroes reach the town: it keeps its heroes, and the
+      // colour's stronger hero took what was bought to guard it.
+      EXPECT_EQ(g().heroes[home.garrisonHero].owner, colour);
+      EXPECT_GT(home.GetGarrisonArmyConst().GetAIValue(), value) << colour;
+      continue;
+    }
+    EXPECT_GT(guest->army.GetAIValue(), value) << colour;
     EXPECT_TRUE(gone || home.garrisonHero == guest->id) << colour << ": it left or stood guard";
   }
 }
@@ -429,8 +443,12 @@ TEST_F(WarlordTurns, AColourWithoutHeroesHiresOne) {
   const int32_t gold = p.resources[6];
   const int32_t offered[2] = {p.tavernHeroes[0], p.tavernHeroes[1]};
   playTurn(0);
-  ASSERT_GE(p.heroCount, 1);
-  EXPECT_TRUE(p.heroes[0] == offered[0] || p.heroes[0] == offered[1]);
+  // Enemy heroes reach the town: the hired hero stays and guards it,
+  // leaving the colour's list of heroes in the field.
+  const town& home = g().towns[p.towns[0]];
+  const int hired = p.heroCount > 0 ? p.heroes[0] : home.garrisonHero;
+  ASSERT_GE(hired, 0);
+  EXPECT_TRUE(hired == offered[0] || hired == offered[1]);
   EXPECT_LT(p.resources[6], gold);
 }
 
