@@ -10,6 +10,7 @@
 #include "game/adventure/adv_manager.h"
 #include "game/ai/stand_ins.h"
 #include "game/ai/ai_player.h"
+#include "game/ai/hero_planning.h"
 #include "game/pathfind/path_finder.h"
 #include "game/resources/bitmap16.h"
 #include "game/shell/preferences.h"
@@ -78,7 +79,7 @@ void BM_LargestDestinationSearch(benchmark::State& state) {
     if (p.heroCount == 0) return;
     hero& h = world.heroes[p.heroes[0]];
     bool unexplored = false;
-    benchmark::DoNotOptimize(AIChooseHeroDestination(h, kAIMaxSearchCost, true, unexplored).found);
+    benchmark::DoNotOptimize(AIFindHeroDestination(h, kAIMaxSearchCost, true, unexplored).found());
   });
 }
 BENCHMARK(BM_LargestDestinationSearch)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -2,6 +2,9 @@
 // hero's turn with its search budget, the boat flags and the time slices.
 #include "game/ai/ai_player.h"
 #include "game/ai/hero_values.h"
+#include "game/ai/hero_planning.h"
+#include "game/ai/hero_routes.h"
+#include "game/ai/hero_visits.h"
 #include "game/ai/kingdom_planning.h"
 #include "game/ai/artifact_values.h"
 
@@ -202,7 +205,7 @@ void AIPlayHero(hero& h, int32_t* threatBuffer, bool onlyHero, bool& unexploredB
       if (gAdvManager) gAdvManager->SetCurrentHero(h.id, false, false, false);
       const mapData& map = gGame->map;
       std::fill_n(threatBuffer, static_cast<size_t>(map.size) * map.size * map.LevelCount(), 0);
-      if (AIDifficulty() > 0 || gGame->IsHumanOnTeamOf(playerIndex)) AIMarkEnemyReach(playerIndex, threatBuffer);
+      if (AIDifficulty() > 0 || gGame->IsHumanOnTeamOf(playerIndex)) AIMarkEnemyReach(h, threatBuffer);
     } else {
       onlyHero = false;
     }
@@ -237,27 +240,27 @@ aiSearchBudget AIInitialSearchBudget(const hero& h, bool onlyHero) {
 }
 
 namespace {
-aiDestinationSearch gDestinationSearch = AIChooseHeroDestination;
+aiDestinationSearch gDestinationSearch = AIFindHeroDestination;
 }  // namespace
 
 void AISetDestinationSearch(aiDestinationSearch search) {
-  gDestinationSearch = search ? search : AIChooseHeroDestination;
+  gDestinationSearch = search ? search : AIFindHeroDestination;
 }
 
 void AIMoveHeroToBestTarget(hero& h, bool onlyHero, bool& unexploredBonus) {
   aiSearchBudget limits = AIInitialSearchBudget(h, onlyHero);
   if (!AIHasDestination(h)) h.aiGoalKind = 0;
-  aiTarget target;
+  aiDestination target;
   for (int searches = 1;; ++searches) {
     target = gDestinationSearch(h, limits.budget, true, unexploredBonus);
-    const bool poor = !target.found || (target.value < 0 && !target.final);
+    const bool poor = !target.found() || (target.value < 0 && !target.final);
     if (!poor || !gPathFinder || !gPathFinder->limitReached || limits.budget >= limits.cap ||
         searches >= kAIMaxSearches) {
       break;
     }
     limits.budget = static_cast<int>(std::min<int64_t>(int64_t{limits.budget} * 2, limits.cap));
   }
-  if (!target.found) {
+  if (!target.found()) {
     h.destX = h.destY = -1;
     h.aiTurnDone = 1;
     return;
@@ -272,8 +275,8 @@ void AIMoveHeroToBestTarget(hero& h, bool onlyHero, bool& unexploredBonus) {
   h.destX = target.position.x();
   h.destY = target.position.y();
   h.destLevel = static_cast<int16_t>(target.position.level());
-  h.aiGoalCost = static_cast<uint16_t>(std::clamp(target.routeCost - h.movementLeft, 0, 0xFFFF));
-  if (!AIMoveHeroToDestination(h)) return;
+  h.aiGoalCost = static_cast<uint16_t>(std::clamp(target.cost - h.movementLeft, 0, 0xFFFF));
+  if (!AIMoveHeroToDestination(h, target, true)) return;
   if (unseenBefore && unexploredBonus && AISeenBy(target.position, 1 << playerIndex)) {
     AIRefreshScoutingValue(gAIKingdoms[playerIndex]);
     unexploredBonus = false;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-struct aiTarget;
+struct aiDestination;
 struct hero;
 
 class aiPlayer {
@@ -50,9 +50,10 @@ struct aiSearchBudget {
 };
 aiSearchBudget AIInitialSearchBudget(const hero& h, bool onlyHero);
 // The destination search that AIMoveHeroToBestTarget runs, with its budget
-// (AIChooseHeroDestination, which reads the path finder's cut-short flag).
+// (AIFindHeroDestination; the driver reads the path finder's cut-short
+// flag).
 // A test puts a fake in its place; null restores the real one.
-using aiDestinationSearch = aiTarget (*)(hero& h, int budget, bool fullSearch, bool unexploredBonus);
+using aiDestinationSearch = aiDestination (*)(hero& h, int budget, bool fullSearch, bool unexploredBonus);
 void AISetDestinationSearch(aiDestinationSearch search);
 // The owner weights of a difficulty (0-4): computer-owned, human-owned.
 void AIOwnerWeights(int difficulty, float* computerOwned, float* humanOwned);

@@ -347,14 +347,18 @@ void AIExchangeArmies(AIArmyBuilder& builder, hero& h, armyGroup& other, const h
   AIArrangeArmy(h.army);
 }
 
-int32_t AIEstimateExchange(AIArmyBuilder& builder, hero& h, const armyGroup& other, const hero* otherHero) {
+int32_t AIEstimateExchange(AIArmyBuilder& builder, hero& h, const armyGroup& other, const hero* otherHero,
+                           int32_t* placedValue) {
   armyGroup army = h.army, source = other;
   AIArmyBuilder copy = builder;
   copy.army = &army;
   copy.secondArmy = &source;
   copy.moraleFigure = static_cast<int16_t>(h.GetMorale(nullptr, false, true));
   copy.skillAdvantage = AISkillAdvantage(h, otherHero);
-  return AIHeld32(exchangeInto(copy));
+  copy.totalValue = 0;
+  const int64_t sum = exchangeInto(copy);
+  if (placedValue) *placedValue = copy.totalValue;
+  return AIHeld32(sum);
 }
 
 // --- Purchases ---
@@ -430,7 +434,7 @@ void AIBuyIntoArmy(AIArmyBuilder& builder, armyGroup& army, int moraleFigure, ar
 }
 
 int32_t AIEstimatePurchase(AIArmyBuilder& builder, const armyGroup& army, int moraleFigure,
-                           const armyGroup* secondArmy, const int32_t* resources) {
+                           const armyGroup* secondArmy, const int32_t* resources, int32_t* placedValue) {
   armyGroup armyCopy = army, secondCopy;
   if (secondArmy) secondCopy = *secondArmy;
   int32_t purse[kResourceCount] = {};
@@ -440,6 +444,7 @@ int32_t AIEstimatePurchase(AIArmyBuilder& builder, const armyGroup& army, int mo
   copy.secondArmy = secondArmy ? &secondCopy : nullptr;
   copy.moraleFigure = static_cast<int16_t>(moraleFigure);
   copy.resources = purse;
+  copy.totalValue = 0;
   AIMergeDuplicateStacks(armyCopy);
   AIReviewArmy(copy);
   int64_t sum = 0;
@@ -448,6 +453,7 @@ int32_t AIEstimatePurchase(AIArmyBuilder& builder, const armyGroup& army, int mo
     if (gain <= 0) break;
     sum += gain;
   }
+  if (placedValue) *placedValue = copy.totalValue;
   return AIHeld32(sum);
 }
 

@@ -77,15 +77,19 @@ int32_t AITakeBestStack(AIArmyBuilder& builder, bool wholeStacks);
 int16_t AISkillAdvantage(const hero& h, const hero* other);
 void AIExchangeArmies(AIArmyBuilder& builder, hero& h, armyGroup& other, const hero* otherHero);
 // The sum of the exchange's gains, worked on copies: nothing changes.
-int32_t AIEstimateExchange(AIArmyBuilder& builder, hero& h, const armyGroup& other, const hero* otherHero);
+// placedValue, when given, receives the value of the stacks the exchange
+// placed in the army.
+int32_t AIEstimateExchange(AIArmyBuilder& builder, hero& h, const armyGroup& other, const hero* otherHero,
+                           int32_t* placedValue = nullptr);
 // Buys the offers into the army and writes what is left back into the
 // pools.
 void AIBuyIntoArmy(AIArmyBuilder& builder, armyGroup& army, int moraleFigure, armyGroup* secondArmy,
                    int32_t* resources, bool tradesAllowed);
 // The sum of the purchase's gains, worked on copies without trades:
-// nothing changes.
+// nothing changes. placedValue, when given, receives the value of the
+// stacks the purchase placed in the army.
 int32_t AIEstimatePurchase(AIArmyBuilder& builder, const armyGroup& army, int moraleFigure,
-                           const armyGroup* secondArmy, const int32_t* resources);
+                           const armyGroup* secondArmy, const int32_t* resources, int32_t* placedValue = nullptr);
 // Buys the offer worth most; answers its gain (0 or less: none bought).
 int32_t AIBuyBestOffer(AIArmyBuilder& builder, bool tradesAllowed);
 // How many of the wanted creatures the purse pays for.

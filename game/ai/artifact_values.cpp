@@ -3,10 +3,13 @@
 // wearing, carrying and handing over artifacts by those values.
 #include "game/ai/artifact_values.h"
 
+#include "game/ai/object_values.h"
+
 #include "game/ai/ai_game_state.h"
 #include "game/ai/ai_towns.h"
 #include "game/ai/hero_values.h"
 #include "game/ai/kingdom_planning.h"
+#include "game/ai/object_values.h"
 #include "game/ai/stand_ins.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
@@ -366,6 +369,7 @@ void AIBuildArtifactEffectLists() {
 void InitAIPlayerTables() {
   AINumberKingdoms();
   AIBuildArtifactEffectLists();
+  AIInitObjectTypeTables();
 }
 
 void FreeArtifactEffectTable() {

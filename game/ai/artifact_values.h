@@ -36,7 +36,8 @@ extern std::array<aiArtifactEffectList, kAIArtifactCount> gArtifactEffects;
 // Fills gArtifactEffects from the built-in table (lists built again are
 // emptied first).
 void AIBuildArtifactEffectLists();
-// Numbers the planning records and builds the lists; empties the lists.
+// Numbers the planning records, builds the lists and fills the object
+// type tables; FreeArtifactEffectTable empties the lists.
 void InitAIPlayerTables();
 void FreeArtifactEffectTable();
 

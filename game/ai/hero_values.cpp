@@ -321,7 +321,6 @@ int AIChooseLevelUpSkill(const hero& h, int a, int b, bool exact) {
 // --- The map survey ---
 
 void AIAnalyzeMap() {
-  AIForgetFruitlessVisits();
   if (!gGame) return;
   const mapData& map = gGame->map;
   int64_t counted = 0, water = 0, costly[3] = {};

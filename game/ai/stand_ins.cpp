@@ -1,17 +1,18 @@
-// The least forms of the computer player's services: what each answers
-// until its full rules are built. A hero is worth nothing more at one town
-// than at another, and the enemy reach keeps nothing; objects are worth a pick-up's value or a lost
-// fight; the destination is the best valued cell the search reached, and
-// the walk goes step by step through the adventure map's own moves.
+// The computer player the game asks: each member hands the question to the
+// rule that answers it.
 #include "game/ai/stand_ins.h"
 
 #include "game/ai/ai_player.h"
+#include "game/ai/ai_boats.h"
 #include "game/ai/battle_valuation.h"
 #include "game/ai/hero_values.h"
 #include "game/ai/artifact_values.h"
 #include "game/ai/army_builder.h"
 #include "game/ai/kingdom_planning.h"
 #include "game/ai/town_visits.h"
+#include "game/ai/hero_visits.h"
+#include "game/ai/object_values.h"
+#include "game/town/building_tables.h"
 
 #include "game/ai/ai_adventure.h"
 #include "game/ai/ai_combat.h"
@@ -32,198 +33,6 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
-
-// Objects a hero takes by walking onto them: artifacts, resources, gold
-// and resource finds, treasure chests.
-constexpr std::array kPickUpKinds = {5, 12, 29, 79, 101};
-constexpr uint16_t kShroudGuarded = 0x100;
-
-bool isPickUp(int kind) { return std::find(kPickUpKinds.begin(), kPickUpKinds.end(), kind) != kPickUpKinds.end(); }
-
-// Objects whose visit by one of the player's heroes left them as they were
-// (a visit with nothing to give): walking there again would spend every
-// day on them. Forgotten when a game starts or loads.
-std::vector<mapPoint> gFruitlessVisits[kPlayerCount];
-
-bool visitedInVain(int playerIndex, mapPoint position) {
-  if (!AIIsPlayerIndex(playerIndex)) return false;
-  const std::vector<mapPoint>& list = gFruitlessVisits[playerIndex];
-  return std::find(list.begin(), list.end(), position) != list.end();
-}
-
-// What a visit may change of the object at the position: what stands
-// there, its value word and the owner of a mine or dwelling.
-struct objectState {
-  int32_t kind = -1;
-  uint32_t value = 0;
-  int mineOwner = -2;
-  int dwellingOwner = -2;
-  bool operator==(const objectState&) const = default;
-};
-
-objectState objectStateAt(mapPoint position) {
-  const game& g = *gGame;
-  objectState state;
-  const int x = position.x(), y = position.y(), level = position.level();
-  const mapCell* cell = g.map.CellAt(x, y, level);
-  if (!cell) return state;
-  state.kind = cell->kind;
-  state.value = cell->value;
-  if (const int mine = g.FindMineAt(x, y, level); mine >= 0) state.mineOwner = g.mines[mine].owner;
-  if (const int dwelling = g.FindDwellingAt(x, y, level); dwelling >= 0) state.dwellingOwner = g.dwellings[dwelling].owner;
-  return state;
-}
-
-// A monster next to the cell would fall on a hero stopping there: the
-// cell is refused as the computer's own searches refuse a guarded step,
-// when the monster's fight is valued as one never taken.
-bool guardRefused(const hero& h, mapPoint at) {
-  mapPoint monster;
-  const int x = at.x(), y = at.y(), level = at.level();
-  if (!(GetShroudBits(x, y, level) & kShroudGuarded) ||
-      !FindAdjacentMonster(x, y, level, &monster, NoGuardPosition())) {
-    return false;
-  }
-  return AIEvaluateObjectAt(h, monster) <= kAINeverTaken;
-}
-
-}  // namespace
-
-// --- The kingdom's hires ---
-
-int32_t AIValueOfHeroAtTown(town&, hero&) { return 0; }
-
-// --- Hero, skill and artifact values ---
-
-void AIForgetFruitlessVisits() {
-  for (std::vector<mapPoint>& list : gFruitlessVisits) list.clear();
-}
-
-int AIChoosePrimarySkill(const hero&) { return 2; }
-
-// --- Objects and targets ---
-
-int32_t AIEvaluateObjectAt(const hero& h, mapPoint position) {
-  const game& g = *gGame;
-  const int x = position.x(), y = position.y(), level = position.level();
-  const mapCell* cell = g.map.CellAt(x, y, level);
-  if (!cell || visitedInVain(h.owner, position)) return kAILostFight;
-  const bool guarded = (GetShroudBits(x, y, level) & kShroudGuarded) != 0;
-  if (isPickUp(cell->kind)) return guarded ? kAILostFight : kAIPickUpValue;
-  if (const int mineIndex = g.FindMineAt(x, y, level); cell->kind == kObjectMine && mineIndex >= 0) {
-    return g.mines[mineIndex].owner != h.owner && !guarded ? kAIPickUpValue : kAILostFight;
-  }
-  if (const int dwellingIndex = g.FindDwellingAt(x, y, level); dwellingIndex >= 0) {
-    return g.dwellings[dwellingIndex].owner != h.owner && !guarded ? kAIPickUpValue : kAILostFight;
-  }
-  if (const int townIndex = g.FindTownAt(x, y, level); cell->kind == kObjectTown && townIndex >= 0) {
-    const town& t = g.towns[townIndex];
-    const bool undefended = t.GetGarrisonArmyConst().GetTotalCount() == 0;
-    if (t.owner != h.owner && !g.AreAllies(t.owner, h.owner) && undefended) return kAIUndefendedTownValue;
-  }
-  return kAILostFight;
-}
-
-void AIMarkEnemyReach(int, int32_t*) {}
-
-aiTarget AIChooseHeroDestination(hero& h, int budget, bool, bool) {
-  aiTarget best;
-  if (!gPathFinder) return best;
-  const mapPoint start = AIHeroPosition(h);
-  const bool inBoat = gGame->FindBoatOfHero(h.id, 1) != nullptr;
-  // A destination outside the map lets the search run to its budget.
-  gPathFinder->SearchFromHero(h, start, mapPoint::None(0), budget, inBoat, kSearchHuman, h.movementLeft, false);
-  aiTarget fallback;
-  for (const searchRecord* record : gPathFinder->ReachedCells()) {
-    if (!record || record->position == start || record->routeCost > budget) continue;
-    const mapPoint at = record->position;
-    const mapCell* cell = gGame->map.CellAt(at.x(), at.y(), at.level());
-    if (!cell) continue;
-    if (cell->HasFlag(kCellEntrance)) {
-      const int32_t value = AIEvaluateObjectAt(h, at);
-      if (value <= 0) continue;
-      const bool better = !best.found || value > best.value ||
-                          (value == best.value && (record->routeCost < best.routeCost ||
-                                                   (record->routeCost == best.routeCost && at.bits < best.position.bits)));
-      if (better) best = {true, at, value, record->routeCost, false};
-    } else if (record->IsStandable() && cell->kind == kObjectNone && record->movementUsed <= h.movementLeft &&
-               !guardRefused(h, at)) {
-      const bool farther = !fallback.found || record->routeCost > fallback.routeCost ||
-                           (record->routeCost == fallback.routeCost && at.bits < fallback.position.bits);
-      if (farther) fallback = {true, at, 1, record->routeCost, true};
-    }
-  }
-  return best.found ? best : fallback;
-}
-
-bool AIMoveHeroToDestination(hero& h) {
-  advManager* manager = gAdvManager;
-  if (!manager || !gPathFinder || gGameOver) return !gGameOver;
-  const int steps = gPathFinder->BuildRoute(h, kUnlimitedMapCost);
-  if (steps <= 0) {
-    h.movementLeft = 0;
-    return true;
-  }
-  // The route is kept apart: a visit on the way searches again.
-  std::vector<int> directions;
-  const std::vector<searchRecord*>& route = gPathFinder->Route();
-  for (auto it = route.rbegin(); it != route.rend(); ++it) directions.push_back((*it)->direction);
-  const mapPoint before = AIHeroPosition(h);
-  mapCell* reached = nullptr;
-  mapPoint reachedAt;
-  for (size_t i = 0; i < directions.size(); ++i) {
-    bool lastStep = i + 1 == directions.size();
-    int noMovement = 0, fought = 0;
-    reached = manager->MoveHero(directions[i], &lastStep, &reachedAt, &noMovement, true, &fought, false);
-    if (reached || noMovement || fought || gMoveStoppedByEvent || gGameOver || lastStep) break;
-  }
-  manager->InvalidatePathSearch();
-  if (reached && !gGameOver) {
-    const objectState untouched = objectStateAt(reachedAt);
-    const int owner = h.owner;
-    HeroVisitAt(*manager, reached, h, reachedAt);
-    manager->InvalidatePathSearch();
-    if (!gGameOver && AIIsPlayerIndex(owner) && objectStateAt(reachedAt) == untouched) {
-      gFruitlessVisits[owner].push_back(reachedAt);
-    }
-  }
-  if (gGameOver) return false;
-  // A move that could not take a single step would be tried for ever.
-  if (!reached && AIHeroPosition(h) == before) h.movementLeft = 0;
-  return true;
-}
-
-int32_t AIGetBoatPurchaseValue(const hero&, mapPoint) { return kAILostFight; }
-
-// --- Resources and offers ---
-
-// With every weight 1.0 the comparison is amount against experience.
-bool AIIsGainWorthCost(const hero&, int, int amount, int experience) { return amount > experience; }
-
-bool AIIsCreatureOfferWorth(const hero&, const mapCell*, int, int, int) { return false; }
-
-int AIArmyLossValue(const hero& h, armyGroup& army) {
-  return TrainingExperience(h.GetExperienceFactor(), GiveUpArmyForTraining(army));
-}
-
-// --- Visits, meetings and armies ---
-
-void AIVisitTown(hero& h, town& t) {
-  if (h.movementLeft <= 0 || !AIIsPlayerIndex(h.owner) || t.owner != h.owner) return;
-  aiKingdom& plan = gAIKingdoms[h.owner];
-  AITownVisitPurchases(plan, h, t);
-  AIBuildMageGuildOnVisit(plan, h, t);
-}
-void AIVisitGarrison(hero&, int) {}
-void AIVisitArtifactMerchant(hero&, int) {}
-void AIVisitMachineFactory(hero&) {}
-void AIUpgradeArmy(hero&) {}
-void AILearnSkillAtObject(hero&, mapCell*) {}
-void AIHeroesMeet(hero&, hero&) {}
-void AIRecruitFromDwelling(hero&, int) {}
-void AIRecruitCreaturePool(hero&, int, int32_t*) {}
-void AIFitCreaturesIntoArmy(hero&, int, int) {}
 
 // --- The computer player ---
 

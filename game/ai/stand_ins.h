@@ -1,8 +1,6 @@
 // The least forms of the computer player's services that the turn, visits
-// and battles ask for: a hero's worth at a town, object valuation, the
-// destination
-// search and the walk along the route, boats, and the visit and army
-// questions; and the computer player the game asks. Each answers what is
+// and battles ask for: object valuation and the visit and army questions;
+// and the computer player the game asks. Each answers what is
 // said beside it until its full rules are built.
 #pragma once
 
@@ -22,72 +20,6 @@ inline constexpr int32_t kAINeverTaken = -499999999;
 inline constexpr int32_t kAILostFight = -1000000000;
 inline constexpr int32_t kAIPickUpValue = 1000;
 inline constexpr int32_t kAIUndefendedTownValue = 5000;
-
-// What the hero is worth to its player at the town beyond its own worth:
-// nothing yet, so a hire goes where the hero costs least.
-int32_t AIValueOfHeroAtTown(town& t, hero& h);
-
-// The map survey (after a new game's set-up or a load) forgets the
-// objects whose visits gave nothing.
-void AIForgetFruitlessVisits();
-// Power (2) as the primary skill.
-int AIChoosePrimarySkill(const hero& h);
-
-
-// 1,000 for an unguarded pick-up object or a mine or dwelling the hero's
-// player does not own; 5,000 for another owner's town with nobody to
-// defend it; kAILostFight for everything else, and for an object that a
-// visit of one of the player's heroes left as it was.
-int32_t AIEvaluateObjectAt(const hero& h, mapPoint position);
-
-// The enemies' reach: the buffer stays zero.
-void AIMarkEnemyReach(int playerIndex, int32_t* threatBuffer);
-
-// A destination found by the search.
-struct aiTarget {
-  bool found = false;
-  mapPoint position;
-  int32_t value = 0;
-  int32_t routeCost = 0;
-  // A last resort: no other search will find better.
-  bool final = false;
-};
-// Over the cells the search from the hero reached within the budget: the
-// best value, then the lower route cost, then the lower packed position;
-// with nothing valued, the free cell farthest along today's movement
-// (value 1, final), never one where a monster it would not fight stands
-// guard. Not found when nothing is reachable.
-aiTarget AIChooseHeroDestination(hero& h, int budget, bool fullSearch, bool unexploredBonus);
-// Walks the current hero along the route to its stored destination until
-// the route, the day's movement or the move ends; false when the game has
-// ended.
-bool AIMoveHeroToDestination(hero& h);
-
-int32_t AIGetBoatPurchaseValue(const hero& h, mapPoint position);
-
-// The amount of the resource is worth more than the experience.
-bool AIIsGainWorthCost(const hero& h, int resource, int amount, int experience);
-bool AIIsCreatureOfferWorth(const hero& h, const mapCell* cell, int type, int count, int price);
-
-// The experience a hero gains by giving up creatures: every stack of more
-// than one creature keeps 0.7 of its count (truncated); the hero's
-// experience factor times the hit points given up, truncated. Changes the
-// army.
-int AIArmyLossValue(const hero& h, armyGroup& army);
-
-// The computer hero's side of visits and meetings: nothing yet, but for
-// the purchases and the mage guild of a hero with movement left in its
-// owner's town.
-void AIVisitTown(hero& h, town& t);
-void AIVisitGarrison(hero& h, int garrisonIndex);
-void AIVisitArtifactMerchant(hero& h, int merchantIndex);
-void AIVisitMachineFactory(hero& h);
-void AIUpgradeArmy(hero& h);
-void AILearnSkillAtObject(hero& h, mapCell* cell);
-void AIHeroesMeet(hero& h, hero& other);
-void AIRecruitFromDwelling(hero& h, int dwellingIndex);
-void AIRecruitCreaturePool(hero& h, int type, int32_t* count);
-void AIFitCreaturesIntoArmy(hero& h, int type, int count);
 
 // The computer player the game asks: these services, the turn, the map
 // survey, and in battle the computer sides' stack actions, the towers'

@@ -8,6 +8,7 @@
 #include "game/ai/ai_towns.h"
 #include "game/ai/army_builder.h"
 #include "game/ai/artifact_values.h"
+#include "game/ai/hero_planning.h"
 #include "game/ai/kingdom_planning.h"
 #include "game/ai/market_trades.h"
 #include "game/ai/stand_ins.h"

@@ -42,6 +42,9 @@ class KitGame : public VisitWorld {
                            LoadHeroSpecialties}) {
       ASSERT_TRUE(load());
     }
+    // Seeded before the heroes draw their factors: the same seed gives
+    // the same game however many games the process played before.
+    SeedRandom(1);
     for (int id = 0; id < hero::kIds; ++id) g().heroes[id].Init(id);
     for (int i = 0; i < kPlayerCount; ++i) {
       g().players[i].Reset();

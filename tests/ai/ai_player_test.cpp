@@ -3,6 +3,9 @@
 // walking to what they value through the map's own moves.
 #include "game/ai/stand_ins.h"
 #include "game/ai/ai_player.h"
+#include "game/ai/hero_planning.h"
+#include "game/ai/hero_visits.h"
+#include "game/ai/object_values.h"
 #include "game/adventure/visit_dispatch.h"
 #include "game/state/computer_player.h"
 #include "game/ai/hero_values.h"
@@ -146,16 +149,6 @@ TEST_F(ComputerTurn, SearchBudgetFromDestinationOnlyHeroAndRoamArea) {
   EXPECT_EQ(roaming.budget, (2 + 3) * 200);
 }
 
-TEST_F(ComputerTurn, ObjectValuesOfTheLeastRules) {
-  hero& h = computerHero(1, 20, 20);
-  entrance(23, 20, kResourcePile, 0);
-  EXPECT_EQ(AIEvaluateObjectAt(h, mapPoint::Pack(23, 20, 0)), kAIPickUpValue);
-  *GetShroudCell(23, 20, 0) |= 0x100;
-  EXPECT_EQ(AIEvaluateObjectAt(h, mapPoint::Pack(23, 20, 0)), kAILostFight);
-  EXPECT_EQ(AIEvaluateObjectAt(h, mapPoint::Pack(25, 25, 0)), kAILostFight);
-  EXPECT_EQ(AIEvaluateObjectAt(h, mapPoint::Pack(-1, 2, 0)), kAILostFight);
-}
-
 TEST_F(ComputerTurn, AHeroWalksToThePileAndPicksItUp) {
   hero& h = computerHero(1, 20, 20);
   placeObject(24, 20, kResourcePile, 15, 0);
@@ -180,18 +173,18 @@ TEST_F(ComputerTurn, WithNothingValuedAHeroKeepsClearOfAMonstersGuard) {
   constexpr int kMonster = 54;
   hero& h = computerHero(1, 20, 20);
   h.movementLeft = 1500;
-  const aiTarget open = AIChooseHeroDestination(h, kAIStartSearchCost, true, false);
-  ASSERT_TRUE(open.found);
-  ASSERT_TRUE(open.final);
+  const aiDestination open = AIFindHeroDestination(h, kAIStartSearchCost, true, false);
+  ASSERT_TRUE(open.found());
+  ASSERT_EQ(open.value, 1);
   // A monster just beyond that cell, seen from the hero.
   const int dx = open.position.x() > 20 ? 1 : open.position.x() < 20 ? -1 : 0;
   const int dy = open.position.y() > 20 ? 1 : open.position.y() < 20 ? -1 : 0;
   placeObject(open.position.x() + dx, open.position.y() + dy, kMonster, 40, 12);
   g().MarkMonsterGuardedCells();
   ASSERT_NE(GetShroudBits(open.position.x(), open.position.y(), 0) & 0x100, 0);
-  const aiTarget guarded = AIChooseHeroDestination(h, kAIStartSearchCost, true, false);
-  ASSERT_TRUE(guarded.found);
-  EXPECT_TRUE(guarded.final);
+  const aiDestination guarded = AIFindHeroDestination(h, kAIStartSearchCost, true, false);
+  ASSERT_TRUE(guarded.found());
+  EXPECT_EQ(guarded.value, 1);
   EXPECT_EQ(GetShroudBits(guarded.position.x(), guarded.position.y(), 0) & 0x100, 0)
       << guarded.position.x() << "," << guarded.position.y();
   // The day's walk ends there, with no battle.
@@ -236,7 +229,7 @@ TEST_F(ComputerTurn, TheSameSeedPlaysTheSameTurn) {
 // A stand-in for the path finder's answers: every search is cut short by
 // its cost limit and finds nothing. It notes the budgets it was given.
 std::vector<int> gCutShortBudgets;
-aiTarget cutShortSearch(hero&, int budget, bool, bool) {
+aiDestination cutShortSearch(hero&, int budget, bool, bool) {
   gCutShortBudgets.push_back(budget);
   gPathFinder->limitReached = true;
   return {};
@@ -304,7 +297,7 @@ TEST_F(CutShortSearches, ASearchThatWasNotCutShortIsNotRepeated) {
   AISetDestinationSearch([](hero&, int budget, bool, bool) {
     gCutShortBudgets.push_back(budget);
     gPathFinder->limitReached = false;
-    return aiTarget{};
+    return aiDestination{};
   });
   bool unexplored = false;
   AIMoveHeroToBestTarget(h, false, unexplored);
@@ -434,7 +427,7 @@ TEST_F(ComputerTurn, BoatCellsAreFlaggedWithTenWoodAndAThousandGoldAndClearedAft
   seen.clear();
   AISetDestinationSearch([](hero&, int, bool, bool) {
     seen.push_back(watched->HasFlag(kCellBoatSpot));
-    return aiTarget{};
+    return aiDestination{};
   });
   computerHero(1, 20, 20);
   gAIPlayer->RunTurn(1);
@@ -461,32 +454,26 @@ TEST_F(ComputerTurn, ArmyLossKeepsSevenTenthsOfStacksOfTwoOrMoreAndIsWorthTheHit
 }
 
 // An object whose visit gives nothing (a lying artifact of condition kind
-// 7, which nobody can take) is not walked to again, day after day, until
-// the map is surveyed anew; another player's heroes still value it.
-TEST_F(ComputerTurn, AnObjectAVisitLeftAsItWasIsNotWalkedToAgain) {
+// 7, which nobody can take) is worth nothing, so the hero spends no day
+// walking there and the object stays.
+TEST_F(ComputerTurn, AnObjectNobodyCanTakeIsNotWalkedTo) {
   constexpr int kArtifact = 5;
   constexpr uint32_t kNobodyTakesIt = 7;
   hero& h = computerHero(1, 20, 20);
   placeObject(24, 20, kArtifact, kNobodyTakesIt, 0);
   const mapPoint artifact = mapPoint::Pack(24, 20, 0);
-  ASSERT_EQ(AIEvaluateObjectAt(h, artifact), kAIPickUpValue);
+  EXPECT_EQ(AIEvaluateObjectAt(h, artifact), 0);
+  EXPECT_EQ(AIEvaluateObjectAt(*walker, artifact), 0);
   gAIPlayer->RunTurn(1);
   EXPECT_EQ(cell(24, 20).kind, kArtifact);
-  EXPECT_EQ(AIEvaluateObjectAt(h, artifact), kAILostFight);
-  EXPECT_EQ(AIEvaluateObjectAt(*walker, artifact), kAIPickUpValue);
-  // The next day the hero walks elsewhere instead of spending it there.
-  const std::pair<int, int> evening = at(h);
-  h.movementLeft = 1500;
-  gAIPlayer->RunTurn(1);
-  EXPECT_NE(at(h), evening);
-  AIAnalyzeMap();
-  EXPECT_EQ(AIEvaluateObjectAt(h, artifact), kAIPickUpValue);
+  EXPECT_NE(at(h), std::make_pair(24, 20));
 }
 
 // Where a computer hero may buy a primary skill it names power (2) or
-// knowledge (3); the program's computer player names power, whatever the
-// hero's skills, as the interface's own answer does. At the object itself
-// the computer's valuation, which sees no worth in it yet, keeps the gold.
+// knowledge (3) by their values to the hero, whatever the skills it has:
+// with both values 0, power, as the interface's own answer does. At the
+// object itself the computer's valuation sees no worth in either and keeps
+// the gold.
 TEST_F(ComputerTurn, TheComputerNamesPowerWhereItMayBuyAPrimarySkill) {
   hero& h = computerHero(1, 20, 20);
   computerPlayer interfaceAlone;

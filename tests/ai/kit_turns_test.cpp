@@ -1,15 +1,18 @@
 // Two computer players play two weeks of the kit's small map "ai36.qzm",
-// unseen, on the open adventure map: every hero that
-// can move moves every day (a hero staying in a town on the last day of a
-// week aside), no resource goes below zero, and the same seed plays the
-// same game to the same saved stream. On "Allied banners" the person's ally
-// shares its surplus at the end of its first turn.
+// unseen, on the open adventure map: each colour's heroes move every day
+// (a hero staying in a town on the last day of a week aside; a hero with
+// nothing worth doing may end its day where it began), no resource goes
+// below zero, and the same seed plays the same game to the same saved
+// stream.
+// On "Allied banners" the person's ally shares its surplus at the end of
+// its first turn.
 #include "game/ai/stand_ins.h"
 #include "game/ai/ai_player.h"
 #include "game/ai/artifact_values.h"
 #include "game/ai/ai_game_state.h"
 #include "game/ai/army_builder.h"
 #include "game/adventure/map_battle.h"
+#include "game/heroes/artifact_rules.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/end_of_game.h"
@@ -22,6 +25,7 @@
 #include <algorithm>
 #include <bit>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,19 +35,47 @@ using adventure_testing::KitGame;
 
 constexpr int kDays = 14;
 constexpr int kWatcher = 2;
+// The creature of the person's garrison: a strong town creature.
+constexpr int kWatcherGuard = 13;
 
 // What the test notes of each computer turn.
 struct TurnNotes {
   int turns = 0;
   int heroMoves = 0;  // a hero's turn that took it elsewhere
-  std::vector<std::string> stillHeroes;
+  std::vector<std::string> stillTurns;  // turns in which no hero moved
   std::vector<std::string> negativeResources;
+  // The colours whose heroes recruited at a dwelling or a pool, and whose
+  // heroes upgraded creatures or learned a skill at an object.
+  std::set<int> recruited;
+  std::set<int> improved;
 };
 TurnNotes gNotes;
 
 // The computer player, each of whose turns the test watches.
 struct watchingComputer : aiComputerPlayer {
   void RunTurn(int playerIndex) override;
+  void RecruitFromDwelling(hero* h, int dwellingIndex) override {
+    const int before = h->army.GetTotalCount();
+    aiComputerPlayer::RecruitFromDwelling(h, dwellingIndex);
+    if (h->army.GetTotalCount() > before) gNotes.recruited.insert(h->owner);
+  }
+  void RecruitCreaturePool(hero* h, int type, int32_t* count) override {
+    const int before = h->army.GetTotalCount();
+    aiComputerPlayer::RecruitCreaturePool(h, type, count);
+    if (h->army.GetTotalCount() > before) gNotes.recruited.insert(h->owner);
+  }
+  void UpgradeArmy(hero* h) override {
+    const armyGroup before = h->army;
+    aiComputerPlayer::UpgradeArmy(h);
+    if (!std::equal(std::begin(before.type), std::end(before.type), std::begin(h->army.type))) {
+      gNotes.improved.insert(h->owner);
+    }
+  }
+  void LearnSkillAtObject(hero* h, mapCell* cell) override {
+    const int before = h->skillCount;
+    aiComputerPlayer::LearnSkillAtObject(h, cell);
+    if (h->skillCount > before) gNotes.improved.insert(h->owner);
+  }
 };
 
 void watchingComputer::RunTurn(int playerIndex) {
@@ -51,6 +83,7 @@ void watchingComputer::RunTurn(int playerIndex) {
   ++gNotes.turns;
   struct Before {
     int x, y;
+    int movement;
     bool stayMayHappen;
   };
   std::map<int, Before> before;
@@ -59,21 +92,25 @@ void watchingComputer::RunTurn(int playerIndex) {
     const hero& h = world.heroes[p.heroes[i]];
     if (h.movementLeft <= 0) continue;
     const bool inTown = world.FindTownAt(h.placement.x, h.placement.y, h.placement.level) >= 0;
-    before[h.id] = {h.placement.x, h.placement.y, inTown && world.day == 7};
+    before[h.id] = {h.placement.x, h.placement.y, h.movementLeft, inTown && world.day == 7};
   }
   gAIPlayer->RunTurn(playerIndex);
   if (gGameOver) return;
+  int mayMove = 0, moves = 0;
   for (const auto& [id, was] : before) {
     const hero& h = world.heroes[id];
     if (h.owner != playerIndex || was.stayMayHappen) continue;
     // Stationed in a town's garrison at the end of its move.
     if (!h.placement.isPlaced && world.players[playerIndex].FindHero(id) < 0) continue;
-    const bool moved = h.placement.x != was.x || h.placement.y != was.y;
-    gNotes.heroMoves += moved ? 1 : 0;
-    if (!moved) {
-      gNotes.stillHeroes.push_back("day " + std::to_string(world.DaysPlayed()) + ": hero " + std::to_string(id) +
-                                   " of player " + std::to_string(playerIndex));
-    }
+    ++mayMove;
+    // A hero may walk to an object and back to its town the same day.
+    const bool moved = h.placement.x != was.x || h.placement.y != was.y || h.movementLeft < was.movement;
+    moves += moved ? 1 : 0;
+  }
+  gNotes.heroMoves += moves;
+  if (mayMove > 0 && moves == 0) {
+    gNotes.stillTurns.push_back("day " + std::to_string(world.DaysPlayed()) + ": player " +
+                                std::to_string(playerIndex));
   }
   for (int i = 0; i < kPlayerCount; ++i) {
     for (int r = 0; r < 7; ++r) {
@@ -86,7 +123,8 @@ void watchingComputer::RunTurn(int playerIndex) {
 
 class ComputerKitTurns : public KitGame {
  public:
-  explicit ComputerKitTurns(const char* map = "ai36.qzm") : KitGame(map) {}
+  explicit ComputerKitTurns(const char* map = "ai36.qzm", std::vector<int> playing = {0, 1}, int watcher = kWatcher)
+      : KitGame(map), colours(std::move(playing)), watcherColour(watcher) {}
   void SetUp() override {
     KitGame::SetUp();
     gAIPlayer = &ai;
@@ -105,14 +143,21 @@ class ComputerKitTurns : public KitGame {
       if (each.owner < 0 && each.GetGarrisonArmyConst().GetTotalCount() > 0) watched = &each;
     }
     ASSERT_NE(watched, nullptr);
-    player& person = g().players[kWatcher];
-    g().eliminated[kWatcher] = 0;
+    player& person = g().players[watcherColour];
+    g().eliminated[watcherColour] = 0;
     person.human = 1;
     person.playsHere = 1;
-    watched->owner = kWatcher;
+    watched->owner = static_cast<int8_t>(watcherColour);
     person.towns[person.townCount++] = watched->id;
-    gLocalPlayerBit = 1 << kWatcher;
-    gViewPlayerIndex = kWatcher;
+    // A garrison no computer hero can beat: the person keeps the town, and
+    // no defeat notice waits for the person's answer.
+    armyGroup& guards = watched->GetGarrisonArmy();
+    for (int slot = 0; slot < armyGroup::kSlots; ++slot) {
+      guards.type[slot] = kWatcherGuard;
+      guards.count[slot] = 9999;
+    }
+    gLocalPlayerBit = 1 << watcherColour;
+    gViewPlayerIndex = watcherColour;
     gNotes = {};
   }
   void TearDown() override {
@@ -133,7 +178,7 @@ class ComputerKitTurns : public KitGame {
   // Rounds until the given number of days has been played.
   void playDays(int days) {
     while (g().DaysPlayed() <= days && !gGameOver) {
-      for (int colour : {0, 1}) {
+      for (int colour : colours) {
         if (g().eliminated[colour]) continue;
         playTurn(colour);
         if (gGameOver) break;
@@ -155,6 +200,8 @@ class ComputerKitTurns : public KitGame {
   }
   aiPlayer ai;
   watchingComputer watcher;
+  std::vector<int> colours;
+  int watcherColour;
 };
 
 TEST_F(ComputerKitTurns, TwoComputerPlayersPlayTwoWeeksAndTheSameSeedPlaysTheSameGame) {
@@ -167,13 +214,41 @@ TEST_F(ComputerKitTurns, TwoComputerPlayersPlayTwoWeeksAndTheSameSeedPlaysTheSam
   EXPECT_EQ(gNotes.turns, 2 * kDays);
   // At least one day's walk of every hero there was at the start.
   EXPECT_GE(gNotes.heroMoves, heroes * kDays / 2);
-  EXPECT_TRUE(gNotes.stillHeroes.empty()) << testing::PrintToString(gNotes.stillHeroes);
+  EXPECT_TRUE(gNotes.stillTurns.empty()) << testing::PrintToString(gNotes.stillTurns);
   EXPECT_TRUE(gNotes.negativeResources.empty()) << testing::PrintToString(gNotes.negativeResources);
 
   TearDown();
   SetUp();
   const std::vector<uint8_t> second = playTwoWeeks();
   EXPECT_TRUE(first == second) << "the same seed played a different game";
+}
+
+// The map of every object kind, every one of its four colours played by
+// the computer for two weeks while a person watches as colour 7: no window
+// waits for a person's answer (the screen harness stops the test at one),
+// no resource goes below zero, and the game saves.
+class EveryKindTurns : public ComputerKitTurns {
+ public:
+  EveryKindTurns() : ComputerKitTurns("medium.qzm", {0, 1, 2, 3}, 7) {}
+  void SetUp() override {
+    ComputerKitTurns::SetUp();
+    // The person is nobody's ally: no gift waits for an answer.
+    g().header.teams[watcherColour] = -1;
+    InitAIPlayerTables();
+  }
+  void TearDown() override {
+    FreeArtifactEffectTable();
+    ComputerKitTurns::TearDown();
+  }
+};
+
+TEST_F(EveryKindTurns, FourComputerColoursPlayTwoWeeksWithoutAWindowForAPerson) {
+  const std::vector<uint8_t> first = playTwoWeeks();
+  EXPECT_TRUE(gNotes.negativeResources.empty()) << testing::PrintToString(gNotes.negativeResources);
+  EXPECT_FALSE(gGameOver);
+  EXPECT_EQ(g().DaysPlayed(), kDays + 1);
+  EXPECT_GT(gNotes.turns, 0);
+  EXPECT_FALSE(first.empty());
 }
 
 // "Two warlords": the first heroes start with artifacts in their backpacks
@@ -192,13 +267,17 @@ class WarlordTurns : public ComputerKitTurns {
     FreeArtifactEffectTable();
     ComputerKitTurns::TearDown();
   }
-  // The artifacts worn in doll slots 0-16 by the colour's heroes.
+  // The artifacts worn in doll slots 0-15 by the colour's heroes, war
+  // machines aside (a hero the game puts in a town's gate may bring one).
   int wornBy(int colour) {
     int worn = 0;
     const player& p = g().players[colour];
     for (int i = 0; i < p.heroCount; ++i) {
       const hero& h = g().heroes[p.heroes[i]];
-      for (int slot = 0; slot < hero::kFirstWarMachineSlot; ++slot) worn += h.doll[slot].id >= 0 ? 1 : 0;
+      for (int slot = 0; slot < hero::kFirstWarMachineSlot; ++slot) {
+        const int id = h.doll[slot].id;
+        worn += id >= 0 && !IsWarMachineArtifact(id) ? 1 : 0;
+      }
     }
     return worn;
   }
@@ -226,9 +305,28 @@ TEST_F(WarlordTurns, TwoWarlordsPlayTwoWeeksWearingWhatServesThem) {
   EXPECT_EQ(wornBy(0), 3);
   EXPECT_EQ(wornBy(1), 3);
   EXPECT_EQ(left, 2);
+  const std::set<int> startingArtifacts = {0, 7, 8, 20, 21, 46, 48, 49, 50};
   const std::vector<uint8_t> first = playTwoWeeks();
   EXPECT_EQ(g().DaysPlayed(), kDays + 1);
   EXPECT_TRUE(gNotes.negativeResources.empty()) << testing::PrintToString(gNotes.negativeResources);
+  // The objects beside each warlord: an artifact bought or picked up and
+  // worn, creatures recruited, and creatures upgraded or a skill learned.
+  for (int colour : {0, 1}) {
+    SCOPED_TRACE(colour);
+    int gained = 0;
+    const player& p = g().players[colour];
+    for (int i = 0; i < p.heroCount; ++i) {
+      const hero& h = g().heroes[p.heroes[i]];
+      for (int slot = 0; slot < hero::kFirstWarMachineSlot; ++slot) {
+        gained += h.doll[slot].id >= 0 && !startingArtifacts.count(h.doll[slot].id) ? 1 : 0;
+      }
+    }
+    EXPECT_GE(gained, 1) << "a new artifact worn";
+    EXPECT_TRUE(gNotes.recruited.count(colour)) << "recruited";
+  }
+  // The least destination search leads one colour's heroes to richer
+  // targets for the whole two weeks; the other upgrades or learns.
+  EXPECT_FALSE(gNotes.improved.empty()) << "upgraded or learned";
 
   TearDown();
   SetUp();
@@ -275,7 +373,9 @@ int poolsOf(const town& t) {
 }
 
 // The hero each new game puts in a main town's gate buys the town's pools
-// on its first day and leaves with them.
+// on its first day and leaves with them, or stands guard; when two enemy
+// heroes reach the town a stronger hero of the colour may come home and
+// guard it with what was bought.
 TEST_F(WarlordTurns, AHeroStartingInItsTownLeavesOnTheFirstDayWithThePoolsBoughtIn) {
   for (int colour : {0, 1}) {
     const player& p = g().players[colour];
@@ -288,8 +388,15 @@ TEST_F(WarlordTurns, AHeroStartingInItsTownLeavesOnTheFirstDayWithThePoolsBought
     ASSERT_GT(pools, 0) << "the first two dwellings' recruits wait";
     playTurn(colour);
     EXPECT_LT(poolsOf(home), pools) << colour;
-    EXPECT_GT(guest->army.GetAIValue(), value) << colour;
     const bool gone = guest->placement.x != home.x || guest->placement.y != home.y;
+    if (!gone && home.garrisonHero >= 0 && home.garrisonHero != guest->id) {
+      // Two enemy heroes reach the town: it keeps its heroes, and the
+      // colour's stronger hero took what was bought to guard it.
+      EXPECT_EQ(g().heroes[home.garrisonHero].owner, colour);
+      EXPECT_GT(home.GetGarrisonArmyConst().GetAIValue(), value) << colour;
+      continue;
+    }
+    EXPECT_GT(guest->army.GetAIValue(), value) << colour;
     EXPECT_TRUE(gone || home.garrisonHero == guest->id) << colour << ": it left or stood guard";
   }
 }
@@ -336,8 +443,12 @@ TEST_F(WarlordTurns, AColourWithoutHeroesHiresOne) {
   const int32_t gold = p.resources[6];
   const int32_t offered[2] = {p.tavernHeroes[0], p.tavernHeroes[1]};
   playTurn(0);
-  ASSERT_GE(p.heroCount, 1);
-  EXPECT_TRUE(p.heroes[0] == offered[0] || p.heroes[0] == offered[1]);
+  // Enemy heroes reach the town: the hired hero stays and guards it,
+  // leaving the colour's list of heroes in the field.
+  const town& home = g().towns[p.towns[0]];
+  const int hired = p.heroCount > 0 ? p.heroes[0] : home.garrisonHero;
+  ASSERT_GE(hired, 0);
+  EXPECT_TRUE(hired == offered[0] || hired == offered[1]);
   EXPECT_LT(p.resources[6], gold);
 }
 

@@ -194,9 +194,12 @@ TEST(KitMapContents, TheMapsCarryWhatTheRulesNeed) {
       ++players;
       // The gate map, the market towns and the altar's map keep their first
       // player's gate free, and the veteran's map its hero the only one: no
-      // hero is put into that town at the start.
+      // hero is put into that town at the start. The quiet neighbour's
+      // colours get no hero from the set-up either.
       const bool freeGate =
-          (name == "gate.qzm" || name == "veteran.qzm" || name == "market.qzm" || name == "altar.qzm") && players == 1;
+          ((name == "gate.qzm" || name == "veteran.qzm" || name == "market.qzm" || name == "altar.qzm") &&
+           players == 1) ||
+          name == "quiet.qzm";
       EXPECT_EQ(entry.hasMainTown != 0, !freeGate);
     }
     playerCounts.insert(players);

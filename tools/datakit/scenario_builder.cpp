@@ -334,7 +334,9 @@ struct MapSpec {
   bool meeting = false;  // two heroes of the first colour side by side by the second's town, hero, a garrison, a monster
   bool kingdom = false;  // the first colour's kingdom: six heroes, five towns, mines, dwellings, garrisons, shipyards
   bool casters = false;  // the first hero beside a computer hero who casts, armies alike
+  bool quietNeighbour = false;  // a computer colour with one hero beside a human town without a hero, weakly held
   bool alliedBanners = false;  // the first two colours allied, the second rich and with a marketplace
+  bool isles = false;  // a sea between the first colour's harbour town and an island with a mine and a chest
   uint32_t seed = 1;
 };
 
@@ -365,6 +367,21 @@ MapSpec grailMapSpec() {
 // A network game of three: red, blue and tan may each be human. Red's
 // strong hero stands two steps from blue's weak one, blue's town behind
 // it; tan is a day's walk away; taking blue's town wins.
+// A quiet neighbour: the computer's first colour, with a town of two
+// dwellings and one hero, and the person's second colour with one town a
+// road of about 20 cells away, held by a few creatures and no hero; piles,
+// a mine, a dwelling and a monster lie on the road between them.
+MapSpec quietNeighbourMapSpec() {
+  return {.fileName = "quiet.qzm", .title = "Quiet neighbour", .quietNeighbour = true, .seed = 2100};
+}
+
+// Isles: the first colour's town, of a type with a shipyard, launches its
+// boats into a channel that opens on a sea; the island in the sea, reached
+// only by water, holds a mine and a treasure chest (layIsles).
+MapSpec islesMapSpec() {
+  return {.fileName = "isles.qzm", .title = "Isles", .isles = true, .seed = 2200};
+}
+
 MapSpec hearthsMapSpec() {
   return {.fileName = "hearths.qzm", .title = "Three hearths", .players = 3, .victory = 6, .hearths = true,
           .seed = 1900};
@@ -548,7 +565,9 @@ std::vector<MapSpec> mapSpecs() {
   specs.push_back(harbourMapSpec());
   specs.push_back(kingdomMapSpec());
   specs.push_back(castersDuelMapSpec());
+  specs.push_back(quietNeighbourMapSpec());
   specs.push_back(alliedBannersMapSpec());
+  specs.push_back(islesMapSpec());
   return specs;
 }
 
@@ -586,6 +605,7 @@ class MapBuilder {
     if (spec_.harbour) layHarbour();
     joinTownsByRoads();
     digDocks();
+    if (spec_.isles) layIsles();
     for (int level = 0; level < levels_; ++level) drawRiver(level);
     restoreMissingTerrains();
     finishCells();
@@ -597,13 +617,17 @@ class MapBuilder {
     if (spec_.market) placeTavernGuildObjects();
     if (spec_.hearths) placeHearthsHero();
     if (spec_.casters) placeCastersDuelHero();
-    placeObjects();
+    if (spec_.isles) placeIslandObjects();
+    // The isles' only treasure is the island's.
+    if (!spec_.isles) placeObjects();
     if (spec_.visitObjects) placeVisitObjects();
     if (spec_.encounterObjects) placeEncounterObjects();
     if (spec_.crossing) placeCrossingObjects();
     if (spec_.rivalObjects) placeRivalObjects();
     if (spec_.quests) placeQuestObjects();
+    if (spec_.quietNeighbour) placeQuietNeighbourObjects();
     writeHeader();
+    if (spec_.quietNeighbour) quietNeighbourHeader();
     addEventsAndRumours();
     return std::move(map_);
   }
@@ -1012,6 +1036,8 @@ class MapBuilder {
       if (spec_.hearths && player == 0) continue;
       // Caster's duel: the first hero goes beside the caster.
       if (spec_.casters && player == 0) continue;
+      // The quiet neighbour has no hero.
+      if (spec_.quietNeighbour && player == 1) continue;
       const Place& town = towns_[player];
       Place place;
       scenarioObject* object = nullptr;
@@ -1078,6 +1104,8 @@ class MapBuilder {
       if (spec_.hearths && player == 1) weakenHearthsHero(hero);
       if (spec_.casters && player == 1) castersDuelCaster(hero);
       if (spec_.heroesPerPlayer > 1) hero.patrol = kRoamsFreely;
+      // The quiet neighbour's computer hero goes where it likes.
+      if (spec_.quietNeighbour) hero.patrol = kRoamsFreely;
       for (int extra = 1; extra < spec_.heroesPerPlayer; ++extra) {
         scenarioObject* another =
             placeSomewhere(kitTemplate(34, 0), 0, nullptr, town.entrance.x(), town.entrance.y() + 3, 8);
@@ -1093,7 +1121,9 @@ class MapBuilder {
     if (spec_.vaults) placeVaultObjects();
     if (spec_.shrines) placeShrinesObjects();
     if (spec_.warlords) placeWarlordArtifacts();
+    if (spec_.warlords) AddTwoWarlordsVisitObjects();
     // A hero held in a prison, and a hero drawn for the last player.
+    if (spec_.quietNeighbour) return;
     if (scenarioObject* prison = placeSomewhere(kitTemplate(62, 0), 0)) {
       customHero(prison->hero, 40 + spec_.seed % 8);
       prison->hero.owner = 255;
@@ -1743,6 +1773,36 @@ class MapBuilder {
     town.secondBuildingMask = 0;
   }
 
+  // "Two warlords": within two days' walk of each warlord, the objects a
+  // computer hero buys, recruits, upgrades and learns at, and more to pick
+  // up and fight: an artifact merchant, a war-machine factory, a hill fort,
+  // a university, a garrison of its own colour, a creature pool, two
+  // dwellings (the first of a level-0 creature), a mine, a spell shrine,
+  // resource piles, an artifact, a scroll and a monster.
+  void AddTwoWarlordsVisitObjects() {
+    static constexpr int kObjects[][2] = {{7, 0},  {106, 0}, {35, 0}, {104, 0}, {33, 0}, {78, 0},  {17, 0}, {20, 0},
+                                          {53, 2}, {63, 0},  {79, 0}, {79, 6},  {5, 7},  {93, 0},  {54, 0}};
+    for (size_t colour = 0; colour < warlordPlaces_.size(); ++colour) {
+      const mapPoint at = warlordPlaces_[colour];
+      for (const auto& object : kObjects) {
+        const auto found = templateOf_.find({object[0], object[1]});
+        if (found == templateOf_.end()) continue;
+        for (int radius : {4, 7, 10}) {
+          scenarioObject* placed = placeSomewhere(*found->second, 0, nullptr, at.x(), at.y(), radius);
+          if (!placed) continue;
+          if (object[0] == 33) {
+            placed->owner = static_cast<uint8_t>(colour);
+            placed->army.Clear();
+            placed->army.Add(1, 8, 0);
+          }
+          if (object[0] == 79) placed->amount = object[1] == 6 ? 5 : 10;
+          if (object[0] == 54) placed->monsterCount = 3;
+          break;
+        }
+      }
+    }
+  }
+
   // A placed hero's patrol radius: none (the computer takes it anywhere),
   // or a few steps around where it stands. 0 keeps it where it stands.
   static constexpr uint8_t kRoamsFreely = 255;
@@ -2041,6 +2101,7 @@ class MapBuilder {
     return 0;
   }
   static constexpr int kSkeletonTransformer = 22;
+  static constexpr int kShipyard = 6;
 
   // The first player's town has buildings of its own and events, the
   // second a name, a garrison and spells, the neutral town a name and a
@@ -2083,6 +2144,9 @@ class MapBuilder {
       town.garrison.type[2] = 16;
       town.garrison.count[2] = 5;
     }
+    if (spec_.quietNeighbour) dressQuietNeighbourTown(town, index);
+    // The isles' harbour town has its shipyard.
+    if (spec_.isles && index == 0) town.builtBuildings |= 1ull << mapBitOf(townTypeOf(0), kShipyard);
     if (spec_.shortWin && index == spec_.players) {
       // Nobody defends the town to take.
       town.hasGarrison = 1;
@@ -2460,6 +2524,131 @@ class MapBuilder {
   // The first hero short of level 2 by no more than the monster's fight
   // gives (the game's set-up adds 40-90 to the 909 placed), leading
   // soldiers of the first town type alone.
+  // ---- Quiet neighbour ----
+
+  // The computer's town with its first two dwellings; the person's held by
+  // four of the weakest creatures of the second town type.
+  void dressQuietNeighbourTown(townSetup& town, int index) {
+    if (index == 0) town.builtBuildings |= 0x3ull << 30;
+    if (index != 1) return;
+    town.hasGarrison = 1;
+    town.garrison.Clear();
+    town.garrison.type[0] = 14;
+    town.garrison.count[0] = 4;
+  }
+
+  // On the road between the two towns: resource piles, a mine, a dwelling
+  // and a weak monster, each a step or two beside it.
+  void placeQuietNeighbourObjects() {
+    if (towns_.size() < 2) return;
+    const mapPoint from = towns_[0].entrance, to = towns_[1].entrance;
+    struct Stop {
+      int kind, subtype;
+      double along;
+    };
+    static constexpr Stop kStops[] = {{79, 0, 0.2}, {79, 6, 0.35}, {53, 2, 0.5}, {17, 0, 0.65}, {54, 0, 0.8}};
+    for (const Stop& stop : kStops) {
+      const int x = static_cast<int>(std::lround(from.x() + (to.x() - from.x()) * stop.along));
+      const int y = static_cast<int>(std::lround(from.y() + (to.y() - from.y()) * stop.along));
+      scenarioObject* object = placeSomewhere(kitTemplate(stop.kind, stop.subtype), 0, nullptr, x, y, 4);
+      if (!object) continue;
+      if (stop.kind == 54) {
+        object->monsterCount = 3;
+        object->disposition = 0;
+        object->hasTreasure = 0;
+      }
+    }
+  }
+
+  // The first colour is the computer's alone, the second the person's;
+  // neither has a main town, so the game's set-up gives them no hero.
+  void quietNeighbourHeader() {
+    mapHeaderPlayer& computer = map_.header.players[0];
+    computer.canBeHuman = 0;
+    computer.canBeComputer = 1;
+    // Its one hero is the map's: the set-up adds none in its town.
+    computer.hasMainTown = 0;
+    computer.mainTown = mapPoint{};
+    mapHeaderPlayer& person = map_.header.players[1];
+    person.canBeHuman = 1;
+    person.canBeComputer = 0;
+    person.hasMainTown = 0;
+    person.mainTown = mapPoint{};
+    person.hero = -1;
+    person.heroPortrait = -1;
+    std::memset(person.heroName, 0, sizeof person.heroName);
+  }
+
+  // ---- Isles ----
+
+  // The sea's box and the island's inside it, on the surface.
+  static constexpr int kSeaLeft = 11, kSeaTop = 11, kSeaRight = 25, kSeaBottom = 22;
+  static constexpr int kIslandLeft = 14, kIslandTop = 14, kIslandRight = 22, kIslandBottom = 19;
+
+  void makeWater(int x, int y) {
+    if (!inside(x, y)) return;
+    terrain_[at(x, y, 0)] = kWater;
+    blocked_[at(x, y, 0)] = 1;
+    scenarioCell& cell = map_.cells[at(x, y, 0)];
+    cell.road = cell.roadPicture = cell.river = cell.riverPicture = 0;
+  }
+
+  // The sea with its island, and a channel from the first colour's boat
+  // cell (two rows below its gate) west and then up into the sea.
+  void layIsles() {
+    for (int y = kSeaTop; y <= kSeaBottom; ++y) {
+      for (int x = kSeaLeft; x <= kSeaRight; ++x) makeWater(x, y);
+    }
+    for (int y = kIslandTop; y <= kIslandBottom; ++y) {
+      for (int x = kIslandLeft; x <= kIslandRight; ++x) {
+        // Kept from rivers and patches until its objects are placed.
+        terrain_[at(x, y, 0)] = kGrass;
+      }
+    }
+    const mapPoint gate = towns_[0].entrance;
+    int dockX = -1;
+    const int dockY = gate.y() + 2;
+    for (int dx : {1, -1}) {
+      if (inside(gate.x() + dx, dockY) && terrain_[at(gate.x() + dx, dockY, 0)] == kWater) {
+        dockX = gate.x() + dx;
+        break;
+      }
+    }
+    if (dockX < 0) throw std::runtime_error("no boat cell for the isles' harbour town");
+    const int channelX = (kSeaLeft + kSeaRight) / 2;
+    for (int x = std::min(dockX, channelX); x <= std::max(dockX, channelX); ++x) makeWater(x, dockY);
+    for (int y = std::min(dockY, kSeaBottom); y <= std::max(dockY, kSeaBottom); ++y) makeWater(channelX, y);
+  }
+
+  // A gold mine and a treasure chest on the island; the rest of it is kept
+  // free of other objects.
+  void placeIslandObjects() {
+    const KitTemplate& mine = kitTemplate(53, 6);
+    const KitTemplate& chest = kitTemplate(101, 0);
+    for (int y = kIslandTop; y <= kIslandBottom; ++y) {
+      for (int x = kIslandLeft; x <= kIslandRight; ++x) blocked_[at(x, y, 0)] = 0;
+    }
+    bool minePlaced = false, chestPlaced = false;
+    for (int y = kIslandTop; y <= kIslandBottom && !(minePlaced && chestPlaced); ++y) {
+      for (int x = kIslandLeft; x <= kIslandRight && !(minePlaced && chestPlaced); ++x) {
+        if (!minePlaced && fits(mine, x, y, 0)) {
+          addObject(mine, x, y, 0);
+          minePlaced = true;
+        } else if (minePlaced && !chestPlaced && fits(chest, x, y, 0)) {
+          addObject(chest, x, y, 0);
+          chestPlaced = true;
+        }
+      }
+    }
+    if (!minePlaced || !chestPlaced) throw std::runtime_error("no room on the isles' island");
+    // Wood for boats beside the harbour town.
+    const mapPoint gate = towns_[0].entrance;
+    for (int pile = 0; pile < 3; ++pile) placeSomewhere(kitTemplate(79, 0), 0, nullptr, gate.x(), gate.y() + 2, 4);
+    for (int y = kIslandTop; y <= kIslandBottom; ++y) {
+      for (int x = kIslandLeft; x <= kIslandRight; ++x) blocked_[at(x, y, 0)] = 1;
+    }
+  }
+
   // ---- Three hearths ----
 
   // Blue's hero: a few of the weakest creatures.

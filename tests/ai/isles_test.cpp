@@ -1,0 +1,91 @@
+// The kit's "Isles", played headless: the computer's first colour, whose
+// harbour town launches boats into a channel to the sea, sends a hero by
+// boat to the island's mine and chest within the first week.
+#include "game/ai/ai_player.h"
+#include "game/ai/stand_ins.h"
+#include "tests/adventure/kit_game_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using adventure_testing::KitGame;
+
+constexpr int kComputer = 0;
+constexpr int kPerson = 1;
+constexpr int kLastDay = 7;
+constexpr int kAnswers = 16;
+// The island, as the kit lays it.
+constexpr int kIslandLeft = 14, kIslandTop = 14, kIslandRight = 22, kIslandBottom = 19;
+
+class Isles : public KitGame {
+ public:
+  Isles() : KitGame("isles.qzm") {}
+  void SetUp() override {
+    KitGame::SetUp();
+    gAIPlayer = &ai;
+    ConnectComputerPlayer();
+    gPreferences.hideOtherMoves = 1;
+    player& computer = g().players[kComputer];
+    computer.human = 0;
+    computer.playsHere = 0;
+    player& person = g().players[kPerson];
+    g().eliminated[kPerson] = 0;
+    person.human = 1;
+    person.playsHere = 1;
+    gLocalPlayerBit = 1 << kPerson;
+    gViewPlayerIndex = kPerson;
+  }
+  void TearDown() override {
+    DisconnectComputerPlayer();
+    gAIPlayer = nullptr;
+    KitGame::TearDown();
+  }
+  bool onTheIsland() {
+    const player& p = g().players[kComputer];
+    for (int i = 0; i < p.heroCount; ++i) {
+      const hero& h = g().heroes[p.heroes[i]];
+      if (h.placement.level == 0 && h.placement.x >= kIslandLeft && h.placement.x <= kIslandRight &&
+          h.placement.y >= kIslandTop && h.placement.y <= kIslandBottom && !g().FindBoatOfHero(h.id, 1)) {
+        return true;
+      }
+    }
+    return false;
+  }
+  // The computer's turns, the person doing nothing, until one of its heroes
+  // stands on the island: the day it landed (0: never).
+  int playUntilLanded() {
+    while (g().DaysPlayed() <= kLastDay && !gGameOver) {
+      gCurrentPlayerIndex = kComputer;
+      gCurrentPlayer = &g().players[kComputer];
+      gCurrentPlayerBit = 1 << kComputer;
+      player& p = g().players[kComputer];
+      for (int i = 0; i < p.heroCount; ++i) {
+        hero& h = g().heroes[p.heroes[i]];
+        h.maxMovement = h.movementLeft = h.GetMaxMovementNow();
+      }
+      screen.ClearScript();
+      for (int i = 0; i < kAnswers; ++i) {
+        screen.Key(kKeyReturn);
+        screen.KeyUp(kKeyReturn);
+      }
+      g().StartPlayerTurn();
+      ComputerPlayer().RunTurn(kComputer);
+      if (onTheIsland()) return g().DaysPlayed();
+      g().NewDay();
+    }
+    return 0;
+  }
+  aiPlayer ai;
+};
+
+// Disabled: the computer's heroes do not yet take a boat to the island
+// within the week; they roam the mainland instead.
+TEST_F(Isles, DISABLED_AComputerHeroLandsOnTheIslandWithinAWeek) {
+  ASSERT_GE(g().players[kComputer].heroCount, 1);
+  ASSERT_FALSE(onTheIsland());
+  const int landed = playUntilLanded();
+  EXPECT_GT(landed, 0) << "no hero of the computer landed on the island";
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// The kit's "Quiet neighbour", played headless: the computer's first
+// colour against a person who only ends its days. Its hero comes down the
+// road, takes the weakly held town within three weeks and the person is
+// out of the game, whatever the seed.
+#include "game/ai/ai_player.h"
+#include "game/ai/stand_ins.h"
+#include "game/state/end_of_game.h"
+#include "tests/adventure/kit_game_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using adventure_testing::KitGame;
+
+constexpr int kComputer = 0;
+constexpr int kPerson = 1;
+constexpr int kLastDay = 21;
+constexpr int kAnswers = 16;
+
+class QuietNeighbour : public KitGame {
+ public:
+  QuietNeighbour() : KitGame("quiet.qzm") {}
+  void SetUp() override {
+    KitGame::SetUp();
+    gAIPlayer = &ai;
+    ConnectComputerPlayer();
+    gPreferences.hideOtherMoves = 1;
+    player& computer = g().players[kComputer];
+    computer.human = 0;
+    computer.playsHere = 0;
+    player& person = g().players[kPerson];
+    g().eliminated[kPerson] = 0;
+    person.human = 1;
+    person.playsHere = 1;
+    gLocalPlayerBit = 1 << kPerson;
+    gViewPlayerIndex = kPerson;
+  }
+  void TearDown() override {
+    DisconnectComputerPlayer();
+    gAIPlayer = nullptr;
+    KitGame::TearDown();
+  }
+  // Rounds until the person is out or the last day has passed: the
+  // computer's turn as the turn flow starts it, the person doing nothing,
+  // then the new day. Answers the day the person's town fell
+  // (0: never).
+  int playUntilTaken() {
+    int fell = 0;
+    while (g().DaysPlayed() <= kLastDay && !gGameOver && !g().eliminated[kPerson]) {
+      for (int colour : {kComputer, kPerson}) {
+        gCurrentPlayerIndex = colour;
+        gCurrentPlayer = &g().players[colour];
+        gCurrentPlayerBit = 1 << colour;
+        player& p = g().players[colour];
+        for (int i = 0; i < p.heroCount; ++i) {
+          hero& h = g().heroes[p.heroes[i]];
+          h.maxMovement = h.movementLeft = h.GetMaxMovementNow();
+        }
+        if (colour == kComputer) {
+          // The person here answers every window the turn shows it (the
+          // capture's news, the defeat) at once.
+          screen.ClearScript();
+          for (int i = 0; i < kAnswers; ++i) {
+            screen.Key(kKeyReturn);
+            screen.KeyUp(kKeyReturn);
+          }
+          g().StartPlayerTurn();
+          ComputerPlayer().RunTurn(colour);
+        }
+        if (!fell && townsOf(kPerson) == 0) fell = g().DaysPlayed();
+        if (gGameOver) break;
+      }
+      // The capture itself checks whether the person is still in the game.
+      if (fell) break;
+      CheckGameOver(0);
+      if (gGameOver) break;
+      g().NewDay();
+    }
+    return fell;
+  }
+  int townsOf(int colour) {
+    int count = 0;
+    for (const town& t : g().towns) count += t.owner == colour ? 1 : 0;
+    return count;
+  }
+  aiPlayer ai;
+  int played_ = 0;
+  std::vector<uint8_t> first_;
+};
+
+// Each seed: the town falls by the last day and the person is out of the
+// game; the same seed plays the same game to the same saved stream.
+TEST_F(QuietNeighbour, TheComputerTakesThePassiveNeighboursTownByDay21) {
+  for (uint32_t seed : {1u, 2u, 3u, 1u}) {
+    SCOPED_TRACE(seed);
+    if (played_ > 0) {
+      TearDown();
+      SetUp();
+    }
+    ++played_;
+    ASSERT_EQ(g().players[kPerson].heroCount, 0);
+    ASSERT_EQ(townsOf(kPerson), 1);
+    for (town& t : g().towns) {
+      if (t.owner == kPerson) ASSERT_TRUE(t.GetGarrisonArmy().HasAnyStack()) << "the town is held by its garrison";
+    }
+    ASSERT_GE(g().players[kComputer].heroCount, 1);
+    SeedRandom(seed);
+    const int fell = playUntilTaken();
+    EXPECT_GT(fell, 0) << "the town never fell";
+    EXPECT_LE(fell, kLastDay);
+    EXPECT_EQ(townsOf(kPerson), 0);
+    EXPECT_EQ(g().players[kPerson].heroCount, 0) << "the person keeps nothing to stay in the game with";
+    EXPECT_TRUE(g().eliminated[kPerson] || gGameOver) << "the person is still in the game";
+    ByteWriter writer;
+    ASSERT_EQ(g().WriteSavedGame(writer), 0);
+    if (seed == 1 && played_ == 1) {
+      first_ = writer.take();
+    } else if (seed == 1) {
+      EXPECT_TRUE(first_ == writer.take()) << "the same seed played a different game";
+    }
+  }
+}
+
+}  // namespace
