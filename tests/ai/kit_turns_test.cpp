@@ -10,6 +10,7 @@
 #include "game/ai/ai_player.h"
 #include "game/ai/artifact_values.h"
 #include "game/ai/ai_game_state.h"
+#include "game/ai/ai_towns.h"
 #include "game/ai/army_builder.h"
 #include "game/adventure/map_battle.h"
 #include "game/heroes/artifact_rules.h"
@@ -100,6 +101,12 @@ void watchingComputer::RunTurn(int playerIndex) {
   for (const auto& [id, was] : before) {
     const hero& h = world.heroes[id];
     if (h.owner != playerIndex || was.stayMayHappen) continue;
+    // A hero in its own town that two or more enemy heroes could take this
+    // turn has nothing to go for and stays to defend it.
+    if (const int townIndex = world.FindTownAt(was.x, was.y, h.placement.level);
+        townIndex >= 0 && world.towns[townIndex].owner == playerIndex && AIThreatCounter(world.towns[townIndex]) > 1) {
+      continue;
+    }
     // Stationed in a town's garrison at the end of its move.
     if (!h.placement.isPlaced && world.players[playerIndex].FindHero(id) < 0) continue;
     ++mayMove;

@@ -10,6 +10,7 @@
 #include "game/state/computer_player.h"
 #include "game/state/game.h"
 #include "game/ui/requester.h"
+#include "game/ui/window_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -169,8 +170,13 @@ void VisitMonster(advManager& manager, mapCell* cell, hero& h, mapPoint position
   manager.attackObjectIndex = cell->objectIndex;
   manager.attackCreatureType = cell->subtype;
   manager.attackMirrored = h.placement.x < position.x() ? 1 : 0;
-  manager.RedrawMapView(true);
-  manager.PresentMapView();
+  // The monster turns toward the hero where the person here may watch; a
+  // move hidden from this machine (a computer turn under its shield) draws
+  // nothing.
+  if (gMapAnimationOn) {
+    manager.RedrawMapView(true);
+    manager.PresentMapView();
+  }
   RunMonsterEncounter(manager, cell, h, position, human);
   manager.attackObjectIndex = -1;
   manager.attackCreatureType = -1;
