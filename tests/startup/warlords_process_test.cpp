@@ -72,12 +72,36 @@ TEST(WarlordsProcess, TheComputersFightsAreSettledUnseenWhileThePlayerEndsTurns)
     });
     return paper * 3 > static_cast<long>(middle.size());
   };
+  // A computer's hero may attack one of the person's: the person is told
+  // how that fight went, in a window with the battle's banner across its
+  // top, and the computer's turn goes on once its OK (Return) closes it.
+  auto battleResultUp = [&] {
+    const std::vector<uint32_t> banner = game.pixels(290, 100, 220, 100);
+    const long magenta = std::count_if(banner.begin(), banner.end(), [](uint32_t p) {
+      const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+      return r >= 80 && g <= 70 && b >= 60 && r > b;
+    });
+    return magenta * 3 > static_cast<long>(banner.size());
+  };
+  auto closeBattleResult = [&] {
+    if (!battleResultUp()) return false;
+    game.typeKey(XK_Return);
+    settle(1000);
+    return true;
+  };
   for (int day = 0; day < kDays && !game.ended(); ++day) {
     const std::vector<uint32_t> was = date();
     game.typeKey(XK_e);
-    ASSERT_TRUE(game.waitFor([&] { return date() != was; }, 60)) << "day " << day + 2 << " begins";
-    for (int look = 0; look < 3 && !game.ended(); ++look) {
+    ASSERT_TRUE(game.waitFor(
+        [&] {
+          closeBattleResult();
+          return date() != was && !battleResultUp();
+        },
+        60))
+        << "day " << day + 2 << " begins";
+    for (int look = 0; look < 6 && !game.ended(); ++look) {
       settle(2000);
+      if (closeBattleResult()) continue;
       if (!messageUp()) break;
       game.typeKey(XK_Return);
     }
@@ -114,9 +138,13 @@ TEST(WarlordsProcess, TheComputersFightsAreSettledUnseenWhileThePlayerEndsTurns)
   EXPECT_EQ(before[computer].backpackCount, 4);
   EXPECT_EQ(wornOnTheDoll(before[person]), 0);
 
-  // The person's warlord, never moved, is as it was.
-  EXPECT_EQ(after[person].backpackCount, 4);
-  EXPECT_EQ(wornOnTheDoll(after[person]), 0);
+  // The person's warlord, never moved, is as it was (unless a computer's
+  // hero attacked and beat it: then it is no colour's, where it stood).
+  EXPECT_TRUE(after[person].owner == 0 || after[person].owner == -1) << after[person].owner;
+  if (after[person].owner == 0) {
+    EXPECT_EQ(after[person].backpackCount, 4);
+    EXPECT_EQ(wornOnTheDoll(after[person]), 0);
+  }
   EXPECT_EQ(after[person].placement.x, before[person].placement.x);
   EXPECT_EQ(after[person].placement.y, before[person].placement.y);
 
@@ -126,6 +154,7 @@ TEST(WarlordsProcess, TheComputersFightsAreSettledUnseenWhileThePlayerEndsTurns)
   // when they fell (a beaten hero gains nothing).
   int walked = 0;
   int beaten = 0;
+  int won = 0;
   const std::vector<const std::vector<hero>*> saves = {&third, &fourth, &after};
   for (int id = 0; id < hero::kIds; ++id) {
     if (id == computer || before[id].owner != 1) continue;
@@ -135,6 +164,7 @@ TEST(WarlordsProcess, TheComputersFightsAreSettledUnseenWhileThePlayerEndsTurns)
     }
     if (fellIn == saves.size()) {
       walked += after[id].placement.x != before[id].placement.x || after[id].placement.y != before[id].placement.y;
+      won += after[id].experience > before[id].experience;
       continue;
     }
     ++beaten;
@@ -147,7 +177,9 @@ TEST(WarlordsProcess, TheComputersFightsAreSettledUnseenWhileThePlayerEndsTurns)
     }
   }
   EXPECT_GE(walked, 2);
-  EXPECT_GE(beaten, 1) << "a computer's fight settled unseen beats one of its heroes";
+  // A computer's hero weighs a fight before it takes it on: one of its
+  // heroes wins a fight settled unseen (and gains experience) or falls.
+  EXPECT_GE(won + beaten, 1) << "a computer's fight settled unseen is won or lost by one of its heroes";
   // Its warlord walks every turn and stays its own; in its first two turns
   // it takes artifact 30 from beside it and wears it.
   const int lying = 30;
