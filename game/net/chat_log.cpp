@@ -14,6 +14,8 @@
 #include "game/ui/text_widget.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 chatLog gChatLog(chatLog::kDefaultCapacity);
@@ -34,6 +36,18 @@ int32_t stampNow() {
 }
 
 bool stale(int32_t stamp, int32_t tick) { return stamp != 0 && tick - stamp > chatLog::kLineLifeMs; }
+
+// With VALDREMOOR_CHAT_LOG naming a file, every line the log takes is added
+// to it as the log holds it, one a line: the process tests read there what
+// a machine's chat showed.
+void recordLine(const char* text) {
+  const char* path = std::getenv("VALDREMOOR_CHAT_LOG");
+  if (!path || !*path) return;
+  if (FILE* file = std::fopen(path, "a")) {
+    std::fprintf(file, "%s\n", text);
+    std::fclose(file);
+  }
+}
 
 }  // namespace
 
@@ -73,6 +87,7 @@ void chatLog::Add(const char* text) {
   }
   line.stamp = 0;
   line.system = system_;
+  recordLine(line.text);
   ++count_;
   if (following) scrollLine_ = count_ - 1;
   changed_ = 1;

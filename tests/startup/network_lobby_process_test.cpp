@@ -98,25 +98,6 @@ std::vector<uint8_t> sharedBase(networkMachine& host, networkMachine& blue, netw
   return base;
 }
 
-// Return to each message on the machine until none has shown for a few
-// looks after one was seen (or for many looks when none was), for up to
-// the seconds.
-bool turnBegun(networkMachine& machine, int seconds) {
-  bool seen = false;
-  int clear = 0;
-  for (int i = 0; i < seconds && !machine.game().ended(); ++i) {
-    if (machine.game().messageUp()) {
-      seen = true;
-      clear = 0;
-      machine.game().typeKey(XK_Return);
-    } else if (++clear >= (seen ? 4 : 30)) {
-      return true;
-    }
-    settle(1000);
-  }
-  return false;
-}
-
 // Where the heroes of a saved game stand and who owns them.
 struct heroPlace {
   int32_t id;
@@ -259,7 +240,7 @@ TEST(NetworkLobbyProcess, DISABLED_ThreeMachinesLoadASavedNetworkGameInTheLobbyA
     ASSERT_FALSE(firstBase.empty());
     // The host's turn begins once the ready wait's notice (which takes no
     // keys) has gone and the day's message is closed.
-    ASSERT_TRUE(turnBegun(host, 240)) << "the host's turn begins";
+    ASSERT_TRUE(host.turnBegun(240)) << "the host's turn begins";
     ASSERT_TRUE(host.game().saveGame("hearths", 3)) << "the host saves the game of three players";
     saved = readBytes(host.game().savedGames() + "hearths.gm3");
     ASSERT_FALSE(saved.empty());

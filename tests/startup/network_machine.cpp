@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "tests/support/screen_harness.h"
 #include "tests/support/test_support.h"
 
 namespace testing_support {
@@ -172,6 +173,32 @@ void networkMachine::sendChatLine(const std::string& text) {
   typeText(text);
   settle(300);
   game_.typeKey(XK_Return);
+}
+
+std::string networkMachine::compareChatWithGolden(const std::string& name) {
+  return CompareColoursWithGolden(chatLines(), kChatWidth, kChatHeight, name, 0.0);
+}
+
+bool networkMachine::turnBegun(int seconds) {
+  bool seen = false;
+  int clear = 0;
+  for (int i = 0; i < seconds && !game_.ended(); ++i) {
+    if (game_.messageUp()) {
+      seen = true;
+      clear = 0;
+      game_.typeKey(XK_Return);
+    } else if (++clear >= (seen ? 4 : 30)) {
+      return true;
+    }
+    settle(1000);
+  }
+  return false;
+}
+
+void networkMachine::sayOnTheMap(const std::string& text) {
+  game_.typeKey(XK_Tab);
+  settle(300);
+  sendChatLine(text);
 }
 
 std::vector<uint8_t> networkMachine::base() {

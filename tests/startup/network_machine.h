@@ -4,8 +4,9 @@
 // one loopback address and a port the session shares; the steps a player
 // takes from the main menu through the multiplayer menu and its host and
 // join dialogs into the lobby, the lobby's buttons clicked (never their
-// keys: the lobby's chat line may hold the keyboard), and what a test
-// compares between machines (the list panel's rows, the game's base).
+// keys: the lobby's chat line may hold the keyboard), the turn's messages
+// answered and a chat line said on the map, and what a test compares
+// between machines (the list panel's rows, the chat panel, the game's base).
 #pragma once
 
 #include <cstdint>
@@ -65,6 +66,17 @@ class networkMachine {
   // A line typed into the lobby's chat line, which holds the keyboard while
   // the panel shows, and sent with Return.
   void sendChatLine(const std::string& text);
+  // The chat panel's lines against the golden picture of that name: "" when
+  // they match, else what differs.
+  std::string compareChatWithGolden(const std::string& name);
+
+  // On the map: Return to each message until none has shown for a few
+  // looks after one was seen (or for many looks when none was), for up to
+  // the seconds. True once the machine's turn has begun.
+  bool turnBegun(int seconds);
+  // On the map: Tab opens the chat line, the text is typed into it and
+  // Return sends it.
+  void sayOnTheMap(const std::string& text);
 
   // The base every machine keeps for the running game ("orig.dat"), empty
   // when there is none.

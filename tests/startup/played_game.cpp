@@ -37,6 +37,20 @@ playedGame::~playedGame() {
   program_.join();
 }
 
+std::string playedGame::chatLogPath() const { return home_.path() + "/chat.txt"; }
+
+std::vector<std::string> playedGame::chatLog() const {
+  std::vector<std::string> lines;
+  if (!fileExists(chatLogPath())) return lines;
+  const std::string text = readText(chatLogPath());
+  // A line being written has no line break yet.
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
 std::string playedGame::savedGames() const { return home_.path() + "/.zanthe/valdremoor/games/"; }
 
 bool playedGame::start(int timeoutSeconds, int windowSeconds) {
@@ -44,6 +58,7 @@ bool playedGame::start(int timeoutSeconds, int windowSeconds) {
   options_.setEnv["HOME"] = home_.path();
   options_.setEnv["VALDREMOOR_DATA"] = data_;
   options_.setEnv["SDL_AUDIODRIVER"] = "dummy";
+  options_.setEnv["VALDREMOOR_CHAT_LOG"] = chatLogPath();
   options_.setEnv["DISPLAY"] = server_.display();
   options_.unsetEnv = {"SDL_VIDEODRIVER"};
   // Under AddressSanitizer: the X server's GL driver, unloaded at exit,

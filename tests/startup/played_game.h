@@ -40,6 +40,9 @@ class playedGame {
   const std::string& home() const { return home_.path(); }
   // Where the program keeps the games it saves, with a closing "/".
   std::string savedGames() const;
+  // Every line the program's chat log has taken so far, in order, as the
+  // log holds it (the program writes each to a file of the home folder).
+  std::vector<std::string> chatLog() const;
 
   // Starts the program with "--nocdrom --nosound", given timeoutSeconds in
   // all, and waits up to windowSeconds for its window and the process that
@@ -107,6 +110,7 @@ class playedGame {
   const ProcessResult& finish();
 
  private:
+  std::string chatLogPath() const;
   TempDir home_;
   TempDir installation_;
   std::string data_;

@@ -253,12 +253,32 @@ std::string ScreenHarness::CompareWithGolden(const std::string& name, int x, int
   Bitmap16Bit& back = Back();
   if (width < 0) width = back.GetWidth() - x;
   if (height < 0) height = back.GetHeight() - y;
+  std::vector<uint32_t> colours;
+  colours.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int row = 0; row < height; ++row) {
+    for (int column = 0; column < width; ++column) {
+      uint8_t r = 0, g = 0, b = 0;
+      rgbOf(*back.GetPixelAddress(x + column, y + row), r, g, b);
+      colours.push_back(uint32_t(r) << 16 | uint32_t(g) << 8 | b);
+    }
+  }
+  return CompareColoursWithGolden(colours, width, height, name, tolerance);
+}
+
+std::string CompareColoursWithGolden(const std::vector<uint32_t>& colours, int width, int height,
+                                     const std::string& name, double tolerance) {
+  if (width <= 0 || height <= 0 || colours.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
+    return "no picture to compare with " + name;
+  }
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
   if (!shot) return std::string("cannot make a surface: ") + SDL_GetError();
   for (int row = 0; row < height; ++row) {
     auto* line = static_cast<uint8_t*>(shot->pixels) + row * shot->pitch;
     for (int column = 0; column < width; ++column) {
-      rgbOf(*back.GetPixelAddress(x + column, y + row), line[column * 3], line[column * 3 + 1], line[column * 3 + 2]);
+      const uint32_t colour = colours[static_cast<size_t>(row) * static_cast<size_t>(width) + column];
+      line[column * 3] = static_cast<uint8_t>(colour >> 16);
+      line[column * 3 + 1] = static_cast<uint8_t>(colour >> 8);
+      line[column * 3 + 2] = static_cast<uint8_t>(colour);
     }
   }
   const std::string path = fixturesDir() + "/" + name;

@@ -20,6 +20,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 class Bitmap16Bit;
 
@@ -86,5 +87,10 @@ class ScreenHarness {
   };
   std::deque<Step> script_;
 };
+
+// The same comparison for colours read elsewhere (a real program's window):
+// width x height colours 0xRRGGBB, row by row.
+std::string CompareColoursWithGolden(const std::vector<uint32_t>& colours, int width, int height,
+                                     const std::string& name, double tolerance = 0.001);
 
 }  // namespace testing_support
