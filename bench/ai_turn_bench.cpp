@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,15 +45,32 @@ constexpr double kSearchGoal = 1500;
 constexpr double kGapGoalMs = 200;
 
 // The idle pump's turns during a computer turn, seen through the pointer's
-// idle update that every pump makes.
+// idle update that every pump makes: the gaps in real time, and in the
+// thread's processor time, which a busy shared machine does not stretch.
 using pumpClock = std::chrono::steady_clock;
 pumpClock::time_point gLastPump;
+double gLastPumpCpuMs = 0;
 double gLongestGapMs = 0;
+double gLongestCpuGapMs = 0;
+
+double threadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+void startPumpWatch() {
+  gLastPump = pumpClock::now();
+  gLastPumpCpuMs = threadCpuMs();
+}
 
 void notePump() {
   const pumpClock::time_point now = pumpClock::now();
+  const double cpu = threadCpuMs();
   gLongestGapMs = std::max(gLongestGapMs, std::chrono::duration<double, std::milli>(now - gLastPump).count());
+  gLongestCpuGapMs = std::max(gLongestCpuGapMs, cpu - gLastPumpCpuMs);
   gLastPump = now;
+  gLastPumpCpuMs = cpu;
 }
 
 std::unique_ptr<game> freshGame() { return NewComputerKitGame(kMapName, kPlayer); }
@@ -81,7 +99,7 @@ void BM_ComputerTurn(benchmark::State& state) {
     }
     const MouseHooks savedMouse = gMouseHooks;
     gMouseHooks.update = notePump;
-    gLastPump = pumpClock::now();
+    startPumpWatch();
     gAIPlayer->RunTurn(kPlayer);
     notePump();
     gMouseHooks = savedMouse;
@@ -94,6 +112,7 @@ void BM_ComputerTurn(benchmark::State& state) {
   state.counters["heroes"] = heroes;
   state.counters["moved"] = moved;
   state.counters["longest_gap_ms"] = gLongestGapMs;
+  state.counters["longest_gap_cpu_ms"] = gLongestCpuGapMs;
 }
 BENCHMARK(BM_ComputerTurn)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -122,7 +141,7 @@ int main(int argc, char** argv) {
     std::printf("\nOne computer turn: %.2f ms (goal <= %.0f ms)%s, %.1f x one 32,000 search (goal <= %.0f)%s\n",
                 turnMs, kTurnGoalMs, turnMs <= kTurnGoalMs ? "" : "  MISSED", ratio, kSearchGoal,
                 ratio <= kSearchGoal ? "" : "  MISSED");
-    std::printf("Longest gap between two time slices: %.1f ms (goal <= %.0f ms)%s\n", gLongestGapMs, kGapGoalMs,
-                gLongestGapMs <= kGapGoalMs ? "" : "  MISSED");
+    std::printf("Longest gap between two time slices: %.1f ms (goal <= %.0f ms)%s; %.1f ms of processor time\n",
+                gLongestGapMs, kGapGoalMs, gLongestGapMs <= kGapGoalMs ? "" : "  MISSED", gLongestCpuGapMs);
   });
 }

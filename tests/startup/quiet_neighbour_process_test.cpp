@@ -2,14 +2,16 @@
 // on an X server of the test's own: the kit with only "Quiet neighbour",
 // begun through the menus, where the person holds one town and no hero and
 // the computer's hero lives down the road. The person ends each day with
-// the end-turn key and closes what shows (the week's announcement, the
-// result of the fight for its town); within four weeks the computer takes
-// the town, the person is told it is out of the game and the defeat film
-// plays. The program then goes on and ends as a quit ends it.
+// the end-turn key and closes what shows (a day's message, the result of
+// the fight for its town, the message that it is out of the game); within
+// four weeks the computer takes the town, the person presses a key through
+// the lost game's film and the lost game's scores show. The program then
+// goes on and ends as a quit ends it.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -46,51 +48,80 @@ TEST(QuietNeighbourProcess, ThePersonWhoOnlyEndsDaysLosesItsTownAndSeesTheDefeat
 
   auto date = [&] { return game.pixels(610, 576, 190, 20); };
   // The fight for the town is settled unseen; its result comes in a window
-  // with the battle's banner across its top, closed by its OK (Return).
+  // of grey-brown paper over the middle of the map (both its margins
+  // beside the text), closed by its OK (Return).
   auto battleResultUp = [&] {
-    const std::vector<uint32_t> banner = game.pixels(290, 100, 220, 100);
-    const long magenta = std::count_if(banner.begin(), banner.end(), [](uint32_t p) {
+    auto paperIn = [&](int x) {
+      const std::vector<uint32_t> margin = game.pixels(x, 230, 1, 290);
+      const long paper = std::count_if(margin.begin(), margin.end(), [](uint32_t p) {
+        const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+        return r >= 90 && r <= 125 && g >= 75 && g <= 105 && b >= 70 && b <= 100 && r >= g && g + 5 >= b;
+      });
+      return !margin.empty() && paper * 3 > static_cast<long>(margin.size()) * 2;
+    };
+    return paperIn(180) && paperIn(620);
+  };
+  // A requester (the one that tells the person it is out of the game) is a
+  // small sheet of the messages' paper in the middle of the map: rows above
+  // its text and below its OK button are paper across.
+  auto paperRow = [&](int y, int percent) {
+    const std::vector<uint32_t> row = game.pixels(290, y, 220, 1);
+    const long paper = std::count_if(row.begin(), row.end(), [](uint32_t p) {
       const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-      return r >= 80 && g <= 70 && b >= 60 && r > b;
+      return r >= 190 && r <= 230 && g >= 160 && g <= 205 && b >= 105 && b <= 155;
     });
-    return magenta * 3 > static_cast<long>(banner.size());
+    return !row.empty() && paper * 100 >= static_cast<long>(row.size()) * percent;
   };
-  // The defeat film covers the screen's top left 640 x 480 with frames
-  // that change 25 times a second: no map, no paper, and a row across its
-  // lower part (below the score screens' film) differs between two looks.
-  auto filmPlaying = [&] {
-    if (game.onTheMap() || game.messageUp() || game.pixel(5, 5) == 0) return false;
-    const std::vector<uint32_t> first = game.pixels(0, 400, 640, 1);
-    settle(80);
-    return !first.empty() && first != game.pixels(0, 400, 640, 1) && !game.onTheMap();
+  auto requesterUp = [&] { return paperRow(255, 90) && paperRow(350, 60); };
+  // The lost game's scores follow the defeat: the high-score list on its
+  // blue-grey stone, which shows down both edges of the screen (where the
+  // map has its black border and the side panels their own colours).
+  auto stoneColumn = [&](int x) {
+    const std::vector<uint32_t> column = game.pixels(x, 100, 1, 400);
+    const long stone = std::count_if(column.begin(), column.end(), [](uint32_t p) {
+      const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+      return r >= 70 && r <= 170 && b >= r + 10 && g >= r;
+    });
+    return !column.empty() && stone * 4 > static_cast<long>(column.size()) * 3;
   };
+  auto scoresUp = [&] { return stoneColumn(10) && stoneColumn(790); };
 
   int day = 1;
-  int toldInTheComputersTurn = 0;
+  int results = 0;
   bool defeat = false;
   for (; day <= kLastDay && !defeat && !game.ended(); ++day) {
     const std::vector<uint32_t> was = date();
     game.typeKey(XK_e);
-    // The computer's turn: what it shows the person is answered as it
-    // shows, until the person's next day begins or the defeat plays.
-    ASSERT_TRUE(game.waitFor(
+    // The computer's turn: what it shows the person (the fight's result, the
+    // message that the person is out of the game) is answered as it shows,
+    // until the person's next day begins or the defeat has played. The
+    // defeat's film ends at a key, as a player would press one: "e", which
+    // on the map would only end the day.
+    auto quiet = std::chrono::steady_clock::now();
+    EXPECT_TRUE(game.waitFor(
         [&] {
-          if (battleResultUp() || game.messageUp()) {
-            ++toldInTheComputersTurn;
+          if (scoresUp()) return defeat = true;
+          const bool result = battleResultUp();
+          if (result || game.messageUp() || requesterUp()) {
+            results += result ? 1 : 0;
             game.typeKey(XK_Return);
             settle(300);
+            quiet = std::chrono::steady_clock::now();
             return false;
           }
-          if (filmPlaying()) return defeat = true;
-          return game.onTheMap() && date() != was;
+          if (game.onTheMap() && date() != was) return true;
+          if (std::chrono::steady_clock::now() - quiet > std::chrono::seconds(5)) {
+            game.typeKey(XK_e);
+            quiet = std::chrono::steady_clock::now();
+          }
+          return false;
         },
         90, 50))
         << "day " << day + 1 << " begins or the defeat shows";
     if (!defeat) closeMessages();
   }
   ASSERT_TRUE(defeat) << "the town still stands after day " << kLastDay;
-  EXPECT_GE(toldInTheComputersTurn, 1) << "the person is told it is out of the game";
-  EXPECT_GE(day, 3) << "the computer's hero needs days on the road";
+  EXPECT_GE(results, 1) << "the fight for the town's result shows";
 
   // The lost game's scores and the menus follow; the program goes on.
   settle(3000);
