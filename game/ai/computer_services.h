@@ -13,10 +13,9 @@ struct hero;
 struct mapCell;
 struct town;
 
-// The computer player the game asks: these services, the turn, the map
-// survey, and in battle the computer sides' stack actions, the towers'
-// targets and the fire-shield estimate (spells and giving up keep the
-// battle's own answers: no spell, nobody gives up).
+// The computer player the game asks: object and army values, visits, the
+// turn, the map survey, and in battle the computer sides' stack actions,
+// spells and giving up, the towers' targets and the fire-shield estimate.
 class aiComputerPlayer : public computerPlayer {
  public:
   void RunTurn(int playerIndex) override;
