@@ -12,7 +12,6 @@
 #include "bench/kit_turn_world.h"
 #include "game/adventure/adv_manager.h"
 #include "game/pathfind/path_finder.h"
-#include "game/ai/stand_ins.h"
 #include "game/ai/ai_player.h"
 #include "game/ai/hero_planning.h"
 #include "game/resources/bitmap16.h"

@@ -1,20 +1,23 @@
-// One computer player's whole adventure turn on the kit's "ai144.qzm"
-// (144 x 144 on two levels; the first colour leads eight heroes out of its
-// town, its moves hidden), each round on a game set up afresh outside the
-// timing, against one destination search of the computer's largest budget
-// (32,000) from one of its heroes in the same run. Goals: a turn within
-// 100 ms and within 20 searches.
+// One computer player's whole adventure turn on the kit's eight riders,
+// "ai144.qzm" (144 x 144 on two levels; the first colour leads eight heroes
+// out of its town, its moves hidden), with every rule of the computer
+// player connected, each round on a game set up afresh outside the timing,
+// against one destination search of the computer's largest budget (32,000)
+// from one of its heroes in the same run. Goals: a turn within 300 ms and
+// within 1,500 searches, and the window never left unanswered for more
+// than 200 ms (the longest gap between two turns of the idle pump, the
+// turn's start and end counting as such turns).
 #include "bench/dummy_display_main.h"
 #include "bench/kit_game.h"
 #include "bench/kit_turn_world.h"
 #include "game/adventure/adv_manager.h"
-#include "game/ai/stand_ins.h"
 #include "game/ai/ai_player.h"
 #include "game/ai/hero_planning.h"
 #include "game/pathfind/path_finder.h"
 #include "game/resources/bitmap16.h"
 #include "game/shell/preferences.h"
 #include "game/shell/random.h"
+#include "game/shell/shell_hooks.h"
 #include "game/state/player.h"
 #include "game/state/game_events.h"
 #include "tests/adventure/step_costs.h"
@@ -23,7 +26,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,8 +40,38 @@ namespace {
 
 constexpr const char* kMapName = "ai144.qzm";
 constexpr int kPlayer = 0;
-constexpr double kTurnGoalMs = 100;
-constexpr double kSearchGoal = 20;
+constexpr double kTurnGoalMs = 300;
+constexpr double kSearchGoal = 1500;
+constexpr double kGapGoalMs = 200;
+
+// The idle pump's turns during a computer turn, seen through the pointer's
+// idle update that every pump makes: the gaps in real time, and in the
+// thread's processor time, which a busy shared machine does not stretch.
+using pumpClock = std::chrono::steady_clock;
+pumpClock::time_point gLastPump;
+double gLastPumpCpuMs = 0;
+double gLongestGapMs = 0;
+double gLongestCpuGapMs = 0;
+
+double threadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+void startPumpWatch() {
+  gLastPump = pumpClock::now();
+  gLastPumpCpuMs = threadCpuMs();
+}
+
+void notePump() {
+  const pumpClock::time_point now = pumpClock::now();
+  const double cpu = threadCpuMs();
+  gLongestGapMs = std::max(gLongestGapMs, std::chrono::duration<double, std::milli>(now - gLastPump).count());
+  gLongestCpuGapMs = std::max(gLongestCpuGapMs, cpu - gLastPumpCpuMs);
+  gLastPump = now;
+  gLastPumpCpuMs = cpu;
+}
 
 std::unique_ptr<game> freshGame() { return NewComputerKitGame(kMapName, kPlayer); }
 
@@ -61,7 +97,12 @@ void BM_ComputerTurn(benchmark::State& state) {
       startX[i] = world.heroes[p.heroes[i]].placement.x;
       startY[i] = world.heroes[p.heroes[i]].placement.y;
     }
+    const MouseHooks savedMouse = gMouseHooks;
+    gMouseHooks.update = notePump;
+    startPumpWatch();
     gAIPlayer->RunTurn(kPlayer);
+    notePump();
+    gMouseHooks = savedMouse;
     moved = 0;
     for (int i = 0; i < heroes; ++i) {
       const hero& h = world.heroes[p.heroes[i]];
@@ -70,6 +111,8 @@ void BM_ComputerTurn(benchmark::State& state) {
   });
   state.counters["heroes"] = heroes;
   state.counters["moved"] = moved;
+  state.counters["longest_gap_ms"] = gLongestGapMs;
+  state.counters["longest_gap_cpu_ms"] = gLongestCpuGapMs;
 }
 BENCHMARK(BM_ComputerTurn)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -98,5 +141,7 @@ int main(int argc, char** argv) {
     std::printf("\nOne computer turn: %.2f ms (goal <= %.0f ms)%s, %.1f x one 32,000 search (goal <= %.0f)%s\n",
                 turnMs, kTurnGoalMs, turnMs <= kTurnGoalMs ? "" : "  MISSED", ratio, kSearchGoal,
                 ratio <= kSearchGoal ? "" : "  MISSED");
+    std::printf("Longest gap between two time slices: %.1f ms (goal <= %.0f ms)%s; %.1f ms of processor time\n",
+                gLongestGapMs, kGapGoalMs, gLongestGapMs <= kGapGoalMs ? "" : "  MISSED", gLongestCpuGapMs);
   });
 }

@@ -7,7 +7,7 @@
 #include "bench/kit_game.h"
 #include "game/adventure/adv_manager.h"
 #include "game/ai/ai_player.h"
-#include "game/ai/stand_ins.h"
+#include "game/ai/computer_services.h"
 #include "game/pathfind/path_finder.h"
 #include "game/resources/bitmap16.h"
 #include "game/shell/preferences.h"

@@ -10,7 +10,6 @@
 #include "game/ai/ai_player.h"
 #include "game/ai/battle_valuation.h"
 #include "game/ai/object_values.h"
-#include "game/ai/stand_ins.h"
 #include "game/state/map_cell.h"
 
 #include <benchmark/benchmark.h>

@@ -11,7 +11,6 @@
 #include "game/ai/ai_adventure.h"
 #include "game/ai/ai_game_state.h"
 #include "game/ai/ai_heroes.h"
-#include "game/ai/stand_ins.h"
 #include "game/ai/ai_shell.h"
 #include "game/ai/ai_towns.h"
 

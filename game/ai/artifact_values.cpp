@@ -10,7 +10,6 @@
 #include "game/ai/hero_values.h"
 #include "game/ai/kingdom_planning.h"
 #include "game/ai/object_values.h"
-#include "game/ai/stand_ins.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/spell_table.h"

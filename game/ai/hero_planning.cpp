@@ -15,7 +15,6 @@
 #include "game/ai/army_builder.h"
 #include "game/ai/artifact_values.h"
 #include "game/ai/battle_valuation.h"
-#include "game/ai/stand_ins.h"
 #include "game/heroes/hero_record.h"
 #include "game/state/puzzle_target.h"
 
@@ -457,6 +456,69 @@ aiDestination AIFindHeroDestination(hero& h, int budget, bool fullSearch, bool u
 
 // --- A tavern hero at a town ---
 
+namespace {
+
+// What one of the owner's other heroes holds of the tavern hero's targets:
+// the cell it is bound for (the stored destination), what the tavern hero
+// would be worth there, and what it would collect on the cells next to it
+// (a destination kept next to a target reaches it by a neighbouring step).
+struct heroClaim {
+  const hero* claimant = nullptr;
+  mapPoint cell;
+  int64_t value = 0;
+  int64_t neighbours = 0;
+};
+
+bool nextTo(mapPoint a, mapPoint b) {
+  return a != b && a.level() == b.level() && std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1;
+}
+
+// The tavern hero's worth from its targets (its search still in the path
+// finder): what nobody else claims, plus the largest claim among the
+// owner's heroes on the level that the search reached, shared with them.
+int64_t townHeroWorth(const hero& h, const player& owner, int level, const std::vector<aiTargetEntry>& targets) {
+  std::vector<heroClaim> claims;
+  AIForEachHeroOf(owner, [&](const hero& other) {
+    if (other.id == h.id || !AIHasDestination(other)) return;
+    claims.push_back({&other, mapPoint::Pack(other.destX, other.destY, other.destLevel)});
+  });
+  int64_t total = 0;
+  for (const aiTargetEntry& target : targets) {
+    auto claimed = std::find_if(claims.begin(), claims.end(),
+                                [&](const heroClaim& c) { return c.cell == target.position; });
+    if (claimed != claims.end()) {
+      // The other hero's goal: the tavern hero's worth there replaces it.
+      claimed->value = target.value;
+      continue;
+    }
+    // Next to a claimed cell: its claimant collects it, once.
+    auto beside = std::find_if(claims.begin(), claims.end(),
+                               [&](const heroClaim& c) { return nextTo(c.cell, target.position); });
+    if (beside != claims.end()) {
+      beside->neighbours += target.value;
+      continue;
+    }
+    total += target.value;
+  }
+  int others = 0;
+  int64_t largest = 0;
+  bool anyClaim = false;
+  AIForEachHeroOf(owner, [&](const hero& other) {
+    if (other.id == h.id || other.placement.level != level || !other.placement.isPlaced) return;
+    if (!searchReached(AIHeroPosition(other))) return;
+    ++others;
+    int64_t claim = 0;
+    for (const heroClaim& c : claims) {
+      if (c.claimant == &other) claim = c.value + std::max<int64_t>(c.neighbours, 0);
+    }
+    largest = anyClaim ? std::max(largest, claim) : claim;
+    anyClaim = true;
+  });
+  return (total + largest) / (1 + others);
+}
+
+}  // namespace
+
 int32_t AIValueOfHeroAtTown(town& t, hero& h) {
   if (!gPathFinder || !AIIsPlayerIndex(t.owner)) return 0;
   const hero saved = h;
@@ -497,23 +559,8 @@ int32_t AIValueOfHeroAtTown(town& t, hero& h) {
 
   std::vector<aiTargetEntry> targets;
   AIListHeroTargets(h, targets, kUnlimitedBudget, true, true, false);
-  // Cells the owner's other heroes are bound for are theirs: this hero
-  // counts there only what it adds beyond them.
-  const player& owner = gGame->players[t.owner];
-  int64_t total = 0;
-  for (const aiTargetEntry& target : targets) {
-    bool claimed = false;
-    AIForEachHeroOf(owner, [&](const hero& other) {
-      if (other.id != h.id && isStoredDestination(other, target.position)) claimed = true;
-    });
-    if (!claimed) total += target.value;
-  }
-  int others = 0;
-  AIForEachHeroOf(owner, [&](const hero& other) {
-    if (other.id == h.id || other.placement.level != t.level || !other.placement.isPlaced) return;
-    if (searchReached(AIHeroPosition(other))) ++others;
-  });
   gPathFinder->cellValues = values;
+  const int64_t worth = townHeroWorth(h, gGame->players[t.owner], t.level, targets);
   if (!ownDefenders) defenders = savedDefenders;
   std::copy(savedPools.begin(), savedPools.end(), t.available);
   std::copy(savedResources.begin(), savedResources.end(), buyer.resources);
@@ -522,5 +569,5 @@ int32_t AIValueOfHeroAtTown(town& t, hero& h) {
     h.placement.isPlaced = 0;
     h.placement.PlaceOnMap(kObjectHero, h.id);
   }
-  return truncated(total / (1 + others));
+  return truncated(worth);
 }

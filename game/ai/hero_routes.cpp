@@ -10,7 +10,6 @@
 #include "game/ai/hero_planning.h"
 #include "game/ai/kingdom_planning.h"
 #include "game/ai/object_values.h"
-#include "game/ai/stand_ins.h"
 #include "game/heroes/spell_table.h"
 #include "game/state/puzzle_target.h"
 

@@ -6,7 +6,6 @@
 #include "game/ai/ai_adventure.h"
 #include "game/ai/ai_game_state.h"
 #include "game/ai/battle_valuation.h"
-#include "game/ai/stand_ins.h"
 #include "game/heroes/creature_spell_rules.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_tables.h"

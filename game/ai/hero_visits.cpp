@@ -17,7 +17,6 @@
 #include "game/ai/hero_values.h"
 #include "game/ai/kingdom_planning.h"
 #include "game/ai/object_values.h"
-#include "game/ai/stand_ins.h"
 #include "game/ai/town_visits.h"
 #include "game/heroes/artifact_rules.h"
 #include "game/heroes/artifact_tables.h"

@@ -16,7 +16,6 @@
 #include "game/ai/hero_values.h"
 #include "game/ai/hero_visits.h"
 #include "game/ai/kingdom_planning.h"
-#include "game/ai/stand_ins.h"
 #include "game/heroes/artifact_rules.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
@@ -203,12 +202,6 @@ int32_t guardedSite(valuation& v) {
   int64_t value = add32(fought, v.resourcesValue(bank.resources));
   value = add32(value, static_cast<int64_t>(bank.rewardCount) * creatureValue(bank.rewardCreature));
   return add32(value, trunc32(static_cast<double>(bank.artifacts.size()) * v.avg()));
-}
-
-int countObjectsOf(int kind) {
-  int count = 0;
-  for (const mapCell& each : gGame->map.cells) count += each.HasFlag(kCellEntrance) && each.kind == kind ? 1 : 0;
-  return count;
 }
 
 int32_t dwellingValue(valuation& v) {

@@ -14,6 +14,10 @@ struct armyGroup;
 struct hero;
 struct mapCell;
 
+// A value at or below this (a lost fight, an object refused) is never
+// taken: no route leads through it and no hero heads for it.
+inline constexpr int32_t kAINeverTaken = -499999999;
+
 inline constexpr int kAIObjectTypes = 165;
 // 1 for the object types a hero takes alone (no second hero heads there).
 extern std::array<uint8_t, kAIObjectTypes> gAITargetTypeFlags;

@@ -11,7 +11,6 @@
 #include "game/ai/hero_planning.h"
 #include "game/ai/kingdom_planning.h"
 #include "game/ai/market_trades.h"
-#include "game/ai/stand_ins.h"
 #include "game/ai/tavern_hiring.h"
 #include "game/heroes/creature_table.h"
 

@@ -420,6 +420,16 @@ void pathFinder::RelaxTownPortalJumps(const hero& h, const searchRecord& record,
   }
 }
 
+bool AICanSummonBoat(const hero& h) {
+  if (!h.CanSummonBoat()) return false;
+  // A boat already lying next to the hero is boarded, not summoned.
+  for (const directionOffset step : gDirectionOffsets) {
+    const mapCell* cell = gGame->map.CellAt(h.placement.x + step.dx, h.placement.y + step.dy, h.placement.level);
+    if (cell && cell->kind == kObjectBoat && cell->HasFlag(kCellEntrance)) return false;
+  }
+  return true;
+}
+
 bool AIIsStepGuarded(const hero& h, searchRecord& record, int mode) {
   const int x = record.position.x();
   const int y = record.position.y();

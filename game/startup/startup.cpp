@@ -6,7 +6,7 @@
 
 #include "game/adventure/adv_manager.h"
 #include "game/state/campaign_file.h"
-#include "game/ai/stand_ins.h"
+#include "game/ai/computer_services.h"
 #include "game/ai/ai_player.h"
 #include "game/ai/artifact_values.h"
 #include "game/adventure/adventure_texts.h"

@@ -130,7 +130,7 @@
 
 #include "game/adventure/adv_net_handler.h"
 #include "game/ai/ai_player.h"
-#include "game/ai/stand_ins.h"
+#include "game/ai/computer_services.h"
 #include "game/adventure/map_battle.h"
 #include "game/combat/battle_action_recorder.h"
 #include "game/combat/battle_message.h"

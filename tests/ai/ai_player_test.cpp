@@ -1,7 +1,7 @@
 // The computer player's turn on the all-grass world: owner weights, the
 // order of heroes, the search budget, time slices, boat flags and heroes
 // walking to what they value through the map's own moves.
-#include "game/ai/stand_ins.h"
+#include "game/ai/computer_services.h"
 #include "game/ai/ai_player.h"
 #include "game/ai/hero_planning.h"
 #include "game/ai/hero_visits.h"

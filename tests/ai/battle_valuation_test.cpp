@@ -3,7 +3,6 @@
 // of a battle, and a battle between two computer heroes applied on the map.
 #include "game/ai/battle_valuation.h"
 #include "game/ai/ai_player.h"
-#include "game/ai/stand_ins.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_levels.h"
 #include "game/heroes/hero_record.h"

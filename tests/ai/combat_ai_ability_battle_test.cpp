@@ -3,7 +3,7 @@
 // their uses, and a siege whose defenders may hold their walls. Each is
 // fought twice from one seed: the same actions and draws per decision.
 #include "game/ai/combat/stack_actions.h"
-#include "game/ai/stand_ins.h"
+#include "game/ai/computer_services.h"
 #include "game/combat/combat_manager.h"
 #include "game/combat/siege_tables.h"
 #include "game/heroes/creature_table.h"

@@ -2,7 +2,7 @@
 // computer sides fight to a winner, the same seed gives the same actions
 // and draws, a human side on automatic wins a lopsided battle, and a
 // battle still going after round 30 is settled by the computer's estimate.
-#include "game/ai/stand_ins.h"
+#include "game/ai/computer_services.h"
 #include "game/ai/battle_valuation.h"
 #include "game/ai/combat/stack_actions.h"
 #include "game/combat/combat_manager.h"

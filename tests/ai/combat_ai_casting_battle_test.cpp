@@ -4,7 +4,7 @@
 // stack actions and draws, in the field and in a siege of
 // a town's walls, where the attacker shakes them with the earthquake; and
 // a side that loses without its spell book wins the same battle with it.
-#include "game/ai/stand_ins.h"
+#include "game/ai/computer_services.h"
 #include "game/ai/combat/ai_spellcaster.h"
 #include "game/ai/combat/stack_actions.h"
 #include "game/combat/combat_manager.h"

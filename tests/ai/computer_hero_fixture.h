@@ -5,7 +5,7 @@
 #pragma once
 
 #include "game/ai/object_values.h"
-#include "game/ai/stand_ins.h"
+#include "game/ai/computer_services.h"
 #include "game/heroes/hero_levels.h"
 #include "tests/adventure/hero_walk_fixture.h"
 

@@ -5,7 +5,8 @@
 #include "game/ai/ai_towns.h"
 #include "game/ai/battle_valuation.h"
 #include "game/ai/hero_planning.h"
-#include "game/ai/stand_ins.h"
+#include "game/ai/computer_services.h"
+#include "game/ai/object_values.h"
 #include "game/shell/random.h"
 #include "game/town/market_rates.h"
 #include "zanthe/byte_io.h"
@@ -249,6 +250,57 @@ TEST_F(HeroPlanning, ATavernHeroIsValuedAtATownAndTheGameIsLeftAsItWas) {
     ByteWriter after;
     ASSERT_EQ(g().WriteSavedGame(after), 0);
     EXPECT_TRUE(before.take() == after.take());
+  }
+}
+
+// Another hero of the owner bound for one of the tavern hero's targets (or
+// for a cell next to it) claims it: the tavern hero's worth there counts as
+// that hero's claim, and the whole is shared with the heroes it meets; a
+// claimant the search does not reach leaves the target out. The claimed
+// target is of a kind any number of heroes visit (a rival bound for an
+// exclusive one takes it off the list before any claim counts).
+TEST_F(HeroPlanning, AnotherHerosGoalCountsAsItsClaimInATavernHerosWorth) {
+  constexpr int kLuckObject = 28;
+  town& own = g().towns[1];
+  const int pileX = own.x + 3, pileY = own.y + 2;
+  placeObject(pileX, pileY, kLuckObject, 0, 0);
+  placeObject(own.x - 2, own.y + 5, kResourcePile, 15, 1);
+  hero& tavern = g().heroes[30];
+  tavern.id = 30;
+  tavern.owner = -1;
+  tavern.army.Clear();
+  tavern.army.Add(0, 5, -1);
+  ASSERT_EQ(g().players[1].heroCount, 0);
+  const int32_t alone = AIValueOfHeroAtTown(own, tavern);
+  ASSERT_GT(alone, 0);
+
+  struct claimCase {
+    const char* name;
+    int destX, destY;
+    bool onTheMap;
+    bool halved;  // else less than alone, more than 0
+  };
+  const claimCase cases[] = {
+      {"bound for the pile", pileX, pileY, true, true},
+      {"bound for the cell beside it", pileX + 1, pileY, true, true},
+      {"bound for the pile, off the map", pileX, pileY, false, false},
+  };
+  for (const claimCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    hero& other = computerHero(5, own.x + 8, own.y + 8);
+    other.destX = c.destX;
+    other.destY = c.destY;
+    other.destLevel = 0;
+    if (!c.onTheMap) other.placement.RemoveFromMap();
+    const int32_t worth = AIValueOfHeroAtTown(own, tavern);
+    if (c.halved) {
+      EXPECT_EQ(worth, alone / 2);
+    } else {
+      EXPECT_GT(worth, 0);
+      EXPECT_LT(worth, alone);
+    }
+    if (c.onTheMap) other.placement.RemoveFromMap();
+    g().players[1].RemoveHero(other.id);
   }
 }
 

@@ -7,7 +7,7 @@
 #include "game/ai/hero_planning.h"
 #include "game/ai/hero_routes.h"
 #include "game/ai/kingdom_planning.h"
-#include "game/ai/stand_ins.h"
+#include "game/ai/computer_services.h"
 #include "game/heroes/spell_table.h"
 #include "tests/adventure/hero_walk_fixture.h"
 #include "tests/state/state_fixtures.h"

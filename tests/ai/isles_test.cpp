@@ -2,7 +2,7 @@
 // harbour town launches boats into a channel to the sea, sends a hero by
 // boat to the island's mine and chest within the first week.
 #include "game/ai/ai_player.h"
-#include "game/ai/stand_ins.h"
+#include "game/ai/computer_services.h"
 #include "tests/adventure/kit_game_fixture.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 // stream.
 // On "Allied banners" the person's ally shares its surplus at the end of
 // its first turn.
-#include "game/ai/stand_ins.h"
+#include "game/ai/computer_services.h"
 #include "game/ai/ai_player.h"
 #include "game/ai/artifact_values.h"
 #include "game/ai/ai_game_state.h"

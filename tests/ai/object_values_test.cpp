@@ -5,7 +5,6 @@
 #include "game/ai/ai_player.h"
 #include "game/ai/artifact_values.h"
 #include "game/ai/hero_values.h"
-#include "game/ai/stand_ins.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_levels.h"
 #include "game/state/computer_player.h"

@@ -3,7 +3,7 @@
 // road, takes the weakly held town within three weeks and the person is
 // out of the game, whatever the seed.
 #include "game/ai/ai_player.h"
-#include "game/ai/stand_ins.h"
+#include "game/ai/computer_services.h"
 #include "game/state/end_of_game.h"
 #include "tests/adventure/kit_game_fixture.h"
 
@@ -104,7 +104,9 @@ TEST_F(QuietNeighbour, TheComputerTakesThePassiveNeighboursTownByDay21) {
     ASSERT_EQ(g().players[kPerson].heroCount, 0);
     ASSERT_EQ(townsOf(kPerson), 1);
     for (town& t : g().towns) {
-      if (t.owner == kPerson) ASSERT_TRUE(t.GetGarrisonArmy().HasAnyStack()) << "the town is held by its garrison";
+      if (t.owner == kPerson) {
+        ASSERT_TRUE(t.GetGarrisonArmy().HasAnyStack()) << "the town is held by its garrison";
+      }
     }
     ASSERT_GE(g().players[kComputer].heroCount, 1);
     SeedRandom(seed);

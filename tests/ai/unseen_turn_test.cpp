@@ -4,7 +4,7 @@
 // waits for the clock.
 #include "game/adventure/turn_display.h"
 #include "game/ai/ai_player.h"
-#include "game/ai/stand_ins.h"
+#include "game/ai/computer_services.h"
 #include "game/state/map_data.h"
 #include "game/ui/window_manager.h"
 #include "tests/adventure/kit_game_fixture.h"

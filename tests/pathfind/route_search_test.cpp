@@ -432,4 +432,48 @@ TEST_F(TravelTest, BoardingAndLandingCostTheRestOfTheDay) {
   EXPECT_GE(at(8, 9).predecessor.x(), 8);
 }
 
+TEST_F(TravelTest, SummonedBoatIsPlannedOnlyWithNoBoatAlongside) {
+  const spellTraits savedBoatSpell = gSpellTraits[0];
+  for (int& cost : gSpellTraits[0].cost) cost = 5;
+  struct summonCase {
+    const char* name;
+    bool castable;
+    int spellPoints;
+    bool boatAlongside;
+    bool expected;
+  };
+  for (const summonCase c : {summonCase{"castable with a boat to bring", true, 5, false, true},
+                             summonCase{"spell not castable", false, 5, false, false},
+                             summonCase{"too few spell points", true, 4, false, false},
+                             summonCase{"a boat lies alongside", true, 5, true, false}}) {
+    SCOPED_TRACE(c.name);
+    renewGame();
+    grassMap(12);
+    for (int y = 0; y < 12; ++y) {
+      for (int x = 4; x < 8; ++x) water(x, y);
+    }
+    hero& h = travellerAt(3, 5);
+    h.castable[0] = c.castable;
+    h.spellPoints = c.spellPoints;
+    // A boat of nobody's far off, which the spell would bring.
+    boat& far = g().boats.emplace_back();
+    far.inUse = 1;
+    far.placement.x = 6;
+    far.placement.y = 11;
+    if (c.boatAlongside) entrance(4, 6, kObjectBoat);
+    EXPECT_EQ(AICanSummonBoat(h), c.expected);
+    searchAll(h, kSearchTravel, 300, kNoLimit);
+    EXPECT_EQ(finder.canSummonBoat, c.expected);
+    if (c.boatAlongside) continue;
+    // With the spell any water cell off the shore is boarded, no boat spot
+    // needed and nothing to pay.
+    EXPECT_EQ(reached(4, 1), c.expected);
+    if (c.expected) {
+      EXPECT_TRUE(at(4, 1).Has(searchRecord::kInBoat));
+      EXPECT_EQ(at(4, 1).value, 0);
+    }
+  }
+  gSpellTraits[0] = savedBoatSpell;
+}
+
 }  // namespace

@@ -1,40 +1,23 @@
 // The computer player the game asks: each member hands the question to the
 // rule that answers it.
-#include "game/ai/stand_ins.h"
+#include "game/ai/computer_services.h"
 
-#include "game/ai/ai_player.h"
 #include "game/ai/ai_boats.h"
-#include "game/ai/battle_valuation.h"
-#include "game/ai/hero_values.h"
-#include "game/ai/artifact_values.h"
-#include "game/ai/army_builder.h"
-#include "game/ai/kingdom_planning.h"
-#include "game/ai/town_visits.h"
-#include "game/ai/hero_visits.h"
-#include "game/ai/object_values.h"
-#include "game/town/building_tables.h"
-
-#include "game/ai/ai_adventure.h"
 #include "game/ai/ai_combat.h"
+#include "game/ai/ai_player.h"
+#include "game/ai/army_builder.h"
+#include "game/ai/artifact_values.h"
+#include "game/ai/battle_valuation.h"
 #include "game/ai/combat/ai_moves.h"
 #include "game/ai/combat/ai_retreat.h"
-#include "game/ai/combat/combat_ai_context.h"
 #include "game/ai/combat/ai_spellcaster.h"
+#include "game/ai/combat/combat_ai_context.h"
 #include "game/ai/combat/stack_actions.h"
-#include "game/ai/ai_game_state.h"
-#include "game/ai/ai_heroes.h"
-#include "game/ai/ai_shell.h"
-#include "game/ai/ai_towns.h"
-#include "game/heroes/creature_table.h"
-#include "game/town/market_rates.h"
-
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <vector>
-
-
-// --- The computer player ---
+#include "game/ai/hero_values.h"
+#include "game/ai/hero_visits.h"
+#include "game/ai/kingdom_planning.h"
+#include "game/ai/object_values.h"
+#include "game/ai/town_visits.h"
 
 void aiComputerPlayer::RunTurn(int playerIndex) {
   if (gAIPlayer) gAIPlayer->RunTurn(playerIndex);

@@ -1,13 +1,11 @@
-// The least forms of the computer player's services that the turn, visits
-// and battles ask for: object valuation and the visit and army questions;
-// and the computer player the game asks. Each answers what is
-// said beside it until its full rules are built.
+// The computer player the game asks: each member of the program's
+// computerPlayer hands the question to the computer player's rule that
+// answers it; start-up connects it.
 #pragma once
 
 #include "game/state/computer_player.h"
 #include "game/state/map_point.h"
 
-#include <array>
 #include <cstdint>
 
 struct armyGroup;
@@ -15,16 +13,9 @@ struct hero;
 struct mapCell;
 struct town;
 
-// A value below this is never taken; a lost fight is worth kAILostFight.
-inline constexpr int32_t kAINeverTaken = -499999999;
-inline constexpr int32_t kAILostFight = -1000000000;
-inline constexpr int32_t kAIPickUpValue = 1000;
-inline constexpr int32_t kAIUndefendedTownValue = 5000;
-
-// The computer player the game asks: these services, the turn, the map
-// survey, and in battle the computer sides' stack actions, the towers'
-// targets and the fire-shield estimate (spells and giving up keep the
-// battle's own answers: no spell, nobody gives up).
+// The computer player the game asks: object and army values, visits, the
+// turn, the map survey, and in battle the computer sides' stack actions,
+// spells and giving up, the towers' targets and the fire-shield estimate.
 class aiComputerPlayer : public computerPlayer {
  public:
   void RunTurn(int playerIndex) override;
@@ -63,6 +54,6 @@ class aiComputerPlayer : public computerPlayer {
 };
 
 // Makes the one aiComputerPlayer the game's computer player and surveys
-// the map; Disconnect puts the stand-in back.
+// the map; Disconnect puts the interface's own answers back.
 void ConnectComputerPlayer();
 void DisconnectComputerPlayer();
