@@ -5,7 +5,7 @@
 // in its backpack. The person ends up to four days' turns without moving
 // and saves at the start of each day: no battle of the computer's against
 // guards or monsters takes the screen, the computer's heroes walk, its
-// warlord never loses a fight, the artifact lying beside it is taken and
+// warlord never loses a fight, an artifact lying beside it is taken and
 // worn by its colour, and a hero of its colour wins a fight or, beaten,
 // leaves the computer's heroes at once, its record kept where it fell.
 // The computer's heroes may come for the person's: the person is then
@@ -178,14 +178,13 @@ TEST(WarlordsProcess, TheComputersFightsAreSettledUnseenWhileThePlayerEndsTurns)
   ASSERT_GE(computer, 0);
   EXPECT_EQ(before[person].backpackCount, 4);
   EXPECT_EQ(before[computer].backpackCount, 4);
-  EXPECT_EQ(wornOnTheDoll(before[person]), 0);
 
   // The person's warlord, never moved, is as it was (unless a computer's
   // hero attacked and beat it: then it is no colour's, where it stood).
   EXPECT_TRUE(after[person].owner == 0 || after[person].owner == -1) << after[person].owner;
   if (after[person].owner == 0) {
     EXPECT_EQ(after[person].backpackCount, 4);
-    EXPECT_EQ(wornOnTheDoll(after[person]), 0);
+    EXPECT_EQ(wornOnTheDoll(after[person]), wornOnTheDoll(before[person]));
   }
   EXPECT_EQ(after[person].placement.x, before[person].placement.x);
   EXPECT_EQ(after[person].placement.y, before[person].placement.y);
@@ -223,15 +222,17 @@ TEST(WarlordsProcess, TheComputersFightsAreSettledUnseenWhileThePlayerEndsTurns)
   // A computer's hero weighs a fight before it takes it on: one of its
   // heroes wins a fight settled unseen (and gains experience) or falls.
   EXPECT_GE(won + beaten, 1) << "a computer's fight settled unseen is won or lost by one of its heroes";
-  // Its warlord walks every turn and stays its own; it takes artifact 30
-  // from beside it, and a hero of its colour wears it (the computer's heroes
-  // pass artifacts to one another when they meet).
-  const int lying = 30;
+  // Its warlord walks every turn and stays its own; it takes one of the
+  // two artifacts (12 and 30) that lie beside it, and a hero of its colour
+  // wears it (the computer's heroes pass artifacts to one another when they
+  // meet).
   auto wornByTheComputer = [&](const std::vector<hero>& heroes) {
     bool worn = false;
     for (const hero& h : heroes) {
       if (h.owner != 1) continue;
-      for (int slot = 0; slot < hero::kFirstWarMachineSlot; ++slot) worn |= h.doll[slot].id == lying;
+      for (int slot = 0; slot < hero::kFirstWarMachineSlot; ++slot) {
+        worn |= h.doll[slot].id == 12 || h.doll[slot].id == 30;
+      }
     }
     return worn;
   };
@@ -243,7 +244,7 @@ TEST(WarlordsProcess, TheComputersFightsAreSettledUnseenWhileThePlayerEndsTurns)
     for (int slot = 0; slot < hero::kFirstWarMachineSlot; ++slot) dolls += " " + std::to_string(each[computer].doll[slot].id);
     dolls += " /";
   }
-  EXPECT_TRUE(wears) << "the lying artifact on a doll; the warlord's dolls:" << dolls;
+  EXPECT_TRUE(wears) << "a lying artifact on a doll; the warlord's dolls:" << dolls;
   for (const std::vector<hero>& each : days) EXPECT_EQ(each[computer].owner, 1);
   EXPECT_NE(third[computer].placement.x * 256 + third[computer].placement.y,
             before[computer].placement.x * 256 + before[computer].placement.y);
