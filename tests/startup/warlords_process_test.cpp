@@ -2,16 +2,20 @@
 // real program on an X server of the test's own: the kit with only "Two
 // warlords", begun through the menus, where the person leads the first
 // colour and the computer the second. Each warlord carries four artifacts
-// in its backpack. The person ends four days' turns without moving and
-// saves between them: no battle takes the screen, the person's heroes are as
-// they were, the computer's heroes walk, its warlord takes an artifact that
-// lies beside it and wears it and never loses a fight, and another of its
-// heroes fights guards it cannot beat, is beaten and leaves the computer's
-// heroes at once, its record kept where it fell.
+// in its backpack. The person ends up to four days' turns without moving
+// and saves at the start of each day: no battle of the computer's against
+// guards or monsters takes the screen, the computer's heroes walk, its
+// warlord never loses a fight, an artifact lying beside it is taken and
+// worn by its colour, and a hero of its colour wins a fight or, beaten,
+// leaves the computer's heroes at once, its record kept where it fell.
+// The computer's heroes may come for the person's: the person is then
+// shown the fight's result, and once its town is taken too, that it is out
+// of the game, after which the program shows the high scores.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -73,15 +77,25 @@ TEST(WarlordsProcess, TheComputersFightsAreSettledUnseenWhileThePlayerEndsTurns)
     return paper * 3 > static_cast<long>(middle.size());
   };
   // A computer's hero may attack one of the person's: the person is told
-  // how that fight went, in a window with the battle's banner across its
-  // top, and the computer's turn goes on once its OK (Return) closes it.
+  // how that fight went (won, lost, fled), in a window whose grey-brown
+  // cloth fills the screen's middle beside the portraits and below the
+  // casualties, whatever banner it shows, and the computer's turn goes on
+  // once its OK (Return) closes it.
   auto battleResultUp = [&] {
-    const std::vector<uint32_t> banner = game.pixels(290, 100, 220, 100);
-    const long magenta = std::count_if(banner.begin(), banner.end(), [](uint32_t p) {
-      const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-      return r >= 80 && g <= 70 && b >= 60 && r > b;
-    });
-    return magenta * 3 > static_cast<long>(banner.size());
+    long cloth = 0, all = 0;
+    for (const auto& [x, y, width, height] :
+         {std::array{180, 160, 60, 60}, std::array{560, 160, 50, 60}, std::array{180, 520, 100, 30}}) {
+      const std::vector<uint32_t> part = game.pixels(x, y, width, height);
+      const long inPart = std::count_if(part.begin(), part.end(), [](uint32_t p) {
+        const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+        return r >= 92 && r <= 130 && g >= 76 && g <= 102 && b >= 68 && b <= 96 && r > g && g + 4 >= b;
+      });
+      // Each part mostly cloth, not just the whole.
+      if (inPart * 10 < static_cast<long>(part.size()) * 9) return false;
+      cloth += inPart;
+      all += static_cast<long>(part.size());
+    }
+    return all > 0 && cloth * 10 >= all * 9;
   };
   auto closeBattleResult = [&] {
     if (!battleResultUp()) return false;
@@ -89,46 +103,74 @@ TEST(WarlordsProcess, TheComputersFightsAreSettledUnseenWhileThePlayerEndsTurns)
     settle(1000);
     return true;
   };
-  for (int day = 0; day < kDays && !game.ended(); ++day) {
+  // A message the person is shown while the computer plays (the town
+  // taken, the person out of the game) closes with Return; once the person
+  // is out of the game the program leaves the map.
+  bool out = false;
+  auto paperBoxUp = [&] {
+    const std::vector<uint32_t> box = game.pixels(300, 255, 200, 90);
+    const long paper = std::count_if(box.begin(), box.end(), [](uint32_t p) {
+      const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+      return r >= 190 && r <= 230 && g >= 160 && g <= 205 && b >= 105 && b <= 155;
+    });
+    return paper * 2 > static_cast<long>(box.size());
+  };
+  auto closeMessage = [&] {
+    if (!game.messageUp() && !paperBoxUp()) return false;
+    game.typeKey(XK_Return);
+    settle(2000);
+    return true;
+  };
+  // Each day's start is saved ("day2", "day3", ...) while the person is
+  // still in the game.
+  std::vector<std::string> saved;
+  for (int day = 0; day < kDays && !game.ended() && !out; ++day) {
     const std::vector<uint32_t> was = date();
     game.typeKey(XK_e);
+    bool closedMessage = false;
     ASSERT_TRUE(game.waitFor(
         [&] {
           closeBattleResult();
-          return date() != was && !battleResultUp();
+          closedMessage |= closeMessage();
+          if (closedMessage && !battleResultUp() && !game.messageUp() && !paperBoxUp() && !game.onTheMap()) {
+            out = true;
+          }
+          return out || (date() != was && !battleResultUp());
         },
         60))
         << "day " << day + 2 << " begins";
+    if (out) break;
     for (int look = 0; look < 6 && !game.ended(); ++look) {
       settle(2000);
       if (closeBattleResult()) continue;
       if (!messageUp()) break;
       game.typeKey(XK_Return);
     }
-    // The computer's second and third turns: saved as the day after each
-    // begins.
-    if (day == 1) {
-      ASSERT_TRUE(game.saveGame("third"));
-    } else if (day == 2) {
-      ASSERT_TRUE(game.saveGame("fourth"));
-    }
+    ASSERT_TRUE(waitFor(onTheMap, 10));
+    const std::string name = "day" + std::to_string(day + 2);
+    ASSERT_TRUE(game.saveGame(name));
+    saved.push_back(name);
   }
-  ASSERT_TRUE(waitFor(onTheMap, 10));
-  ASSERT_TRUE(game.saveGame("after"));
 
   game.close();
   const ProcessResult& result = game.finish();
   EXPECT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitCode, 0) << result.err;
 
+  // The computer's first two turns played at least (a passive person may
+  // be out of the game after its third or fourth).
+  ASSERT_GE(saved.size(), size_t{3}) << "the person was out of the game too soon";
   const std::vector<hero> before = savedHeroes(games + "before.gm1");
-  const std::vector<hero> after = savedHeroes(games + "after.gm1");
   ASSERT_EQ(before.size(), size_t{hero::kIds});
-  ASSERT_EQ(after.size(), size_t{hero::kIds});
-  const std::vector<hero> third = savedHeroes(games + "third.gm1");
-  const std::vector<hero> fourth = savedHeroes(games + "fourth.gm1");
-  ASSERT_EQ(third.size(), size_t{hero::kIds});
-  ASSERT_EQ(fourth.size(), size_t{hero::kIds});
+  std::vector<std::vector<hero>> days;
+  for (const std::string& name : saved) {
+    days.push_back(savedHeroes(games + name + ".gm1"));
+    ASSERT_EQ(days.back().size(), size_t{hero::kIds}) << name;
+  }
+  // After the computer's second turn; before and after its last.
+  const std::vector<hero>& third = days[1];
+  const std::vector<hero>& fourth = days[days.size() - 2];
+  const std::vector<hero>& after = days.back();
   // The person's warlord carries artifact 7, the computer's 8.
   const int person = carrierOf(before, 0, 7);
   const int computer = carrierOf(before, 1, 8);
@@ -136,14 +178,13 @@ TEST(WarlordsProcess, TheComputersFightsAreSettledUnseenWhileThePlayerEndsTurns)
   ASSERT_GE(computer, 0);
   EXPECT_EQ(before[person].backpackCount, 4);
   EXPECT_EQ(before[computer].backpackCount, 4);
-  EXPECT_EQ(wornOnTheDoll(before[person]), 0);
 
   // The person's warlord, never moved, is as it was (unless a computer's
   // hero attacked and beat it: then it is no colour's, where it stood).
   EXPECT_TRUE(after[person].owner == 0 || after[person].owner == -1) << after[person].owner;
   if (after[person].owner == 0) {
     EXPECT_EQ(after[person].backpackCount, 4);
-    EXPECT_EQ(wornOnTheDoll(after[person]), 0);
+    EXPECT_EQ(wornOnTheDoll(after[person]), wornOnTheDoll(before[person]));
   }
   EXPECT_EQ(after[person].placement.x, before[person].placement.x);
   EXPECT_EQ(after[person].placement.y, before[person].placement.y);
@@ -155,7 +196,8 @@ TEST(WarlordsProcess, TheComputersFightsAreSettledUnseenWhileThePlayerEndsTurns)
   int walked = 0;
   int beaten = 0;
   int won = 0;
-  const std::vector<const std::vector<hero>*> saves = {&third, &fourth, &after};
+  std::vector<const std::vector<hero>*> saves;
+  for (size_t day = 1; day < days.size(); ++day) saves.push_back(&days[day]);
   for (int id = 0; id < hero::kIds; ++id) {
     if (id == computer || before[id].owner != 1) continue;
     size_t fellIn = saves.size();
@@ -180,15 +222,30 @@ TEST(WarlordsProcess, TheComputersFightsAreSettledUnseenWhileThePlayerEndsTurns)
   // A computer's hero weighs a fight before it takes it on: one of its
   // heroes wins a fight settled unseen (and gains experience) or falls.
   EXPECT_GE(won + beaten, 1) << "a computer's fight settled unseen is won or lost by one of its heroes";
-  // Its warlord walks every turn and stays its own; in its first two turns
-  // it takes artifact 30 from beside it and wears it.
-  const int lying = 30;
-  EXPECT_EQ(wornOnTheDoll(before[computer]) + before[computer].backpackCount,
-            wornOnTheDoll(third[computer]) + third[computer].backpackCount - 1);
+  // Its warlord walks every turn and stays its own; it takes one of the
+  // two artifacts (12 and 30) that lie beside it, and a hero of its colour
+  // wears it (the computer's heroes pass artifacts to one another when they
+  // meet).
+  auto wornByTheComputer = [&](const std::vector<hero>& heroes) {
+    bool worn = false;
+    for (const hero& h : heroes) {
+      if (h.owner != 1) continue;
+      for (int slot = 0; slot < hero::kFirstWarMachineSlot; ++slot) {
+        worn |= h.doll[slot].id == 12 || h.doll[slot].id == 30;
+      }
+    }
+    return worn;
+  };
+  ASSERT_FALSE(wornByTheComputer(before));
   bool wears = false;
-  for (int slot = 0; slot < hero::kFirstWarMachineSlot; ++slot) wears |= third[computer].doll[slot].id == lying;
-  EXPECT_TRUE(wears) << "the lying artifact on its doll";
-  for (const hero* each : {&third[computer], &fourth[computer], &after[computer]}) EXPECT_EQ(each->owner, 1);
+  std::string dolls;
+  for (const std::vector<hero>& each : days) {
+    wears |= wornByTheComputer(each);
+    for (int slot = 0; slot < hero::kFirstWarMachineSlot; ++slot) dolls += " " + std::to_string(each[computer].doll[slot].id);
+    dolls += " /";
+  }
+  EXPECT_TRUE(wears) << "a lying artifact on a doll; the warlord's dolls:" << dolls;
+  for (const std::vector<hero>& each : days) EXPECT_EQ(each[computer].owner, 1);
   EXPECT_NE(third[computer].placement.x * 256 + third[computer].placement.y,
             before[computer].placement.x * 256 + before[computer].placement.y);
   EXPECT_NE(after[computer].placement.x * 256 + after[computer].placement.y,

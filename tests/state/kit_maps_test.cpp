@@ -267,6 +267,20 @@ TEST(KitMapContents, TheVeteranStandsBesideAMonsterThatStandsItsGround) {
   EXPECT_EQ(monster->monsterFlag1, 1) << "it never flees";
 }
 
+// "Two warlords": two mines of each of the seven resources, no colour's,
+// so that each warlord has one of every kind to take.
+TEST(KitMapContents, TheWarlordsMapHoldsTwoMinesOfEveryResourceForTheTaking) {
+  const scenarioMap made = datakit::BuildKitMap("warlords.qzm");
+  std::map<int, int> mines;
+  for (const scenarioObject& object : made.objects) {
+    const objectTemplate& shape = made.templates[object.templateIndex];
+    if (shape.kind != 53) continue;
+    EXPECT_EQ(object.owner, 255) << "mine of resource " << shape.subtype;
+    ++mines[shape.subtype];
+  }
+  for (int resource = 0; resource < 7; ++resource) EXPECT_GE(mines[resource], 2) << "resource " << resource;
+}
+
 TEST(KitMapContents, TheAltarsHeroStandsBesideTheAltarTheFortAndItsTown) {
   // The kit's artifact classes: none for 0-6, then 2, 4, 8 and 16 in turn.
   const auto classOf = [](int id) { return id <= 6 ? 0 : 2 << (id % 4); };

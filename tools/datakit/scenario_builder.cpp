@@ -626,6 +626,8 @@ class MapBuilder {
     if (spec_.rivalObjects) placeRivalObjects();
     if (spec_.quests) placeQuestObjects();
     if (spec_.quietNeighbour) placeQuietNeighbourObjects();
+    // Last, so that every other object stands where it stood before.
+    if (spec_.warlords) AddTwoWarlordsMines();
     writeHeader();
     if (spec_.quietNeighbour) quietNeighbourHeader();
     addEventsAndRumours();
@@ -1799,6 +1801,24 @@ class MapBuilder {
           if (object[0] == 54) placed->monsterCount = 3;
           break;
         }
+      }
+    }
+  }
+
+  // "Two warlords": a mine of each resource, no colour's, for each warlord,
+  // a few steps from its town where there is room, else wherever one fits.
+  void AddTwoWarlordsMines() {
+    for (int player = 0; player < 2; ++player) {
+      const mapPoint gate = towns_[static_cast<size_t>(player)].entrance;
+      for (int resource = 0; resource < 7; ++resource) {
+        scenarioObject* mine = nullptr;
+        for (int radius : {6, 9, 12, 16}) {
+          mine = placeSomewhere(kitTemplate(53, resource), 0, nullptr, gate.x(), gate.y(), radius);
+          if (mine) break;
+        }
+        // The map is full near some towns: the mine goes wherever it fits.
+        if (!mine) mine = placeSomewhere(kitTemplate(53, resource), 0);
+        if (!mine) throw std::runtime_error("no room for a warlord's mine");
       }
     }
   }
