@@ -335,6 +335,8 @@ TEST(KitMapContents, InTheThreeHearthsRedsStrongHeroStandsTwoStepsFromBluesWeakO
   // Blue's town lies behind its hero, seen from red's.
   EXPECT_LT(std::abs(blueTown->x - heroes[1]->x), std::abs(blueTown->x - heroes[0]->x));
   EXPECT_GE(std::abs(heroes[2]->x - heroes[1]->x) + std::abs(heroes[2]->y - heroes[1]->y), 10) << "tan a day away";
+  // A computer playing tan on has a hero free to walk.
+  EXPECT_EQ(heroes[2]->hero.patrol, 255) << "tan's hero roams freely";
   EXPECT_EQ(made.header.victory.kind, 6);
   EXPECT_LE(std::abs(made.header.victory.townX - blueTown->x), 4);
   EXPECT_LE(std::abs(made.header.victory.townY - blueTown->y), 1);

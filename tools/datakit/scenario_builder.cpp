@@ -366,7 +366,9 @@ MapSpec grailMapSpec() {
 
 // A network game of three: red, blue and tan may each be human. Red's
 // strong hero stands two steps from blue's weak one, blue's town behind
-// it; tan is a day's walk away; taking blue's town wins.
+// it; tan is a day's walk away, its hero by its town free to roam (the
+// captive's prison and unexplored land within a day's walk of it);
+// taking blue's town wins.
 // A quiet neighbour: the computer's first colour, with a town of two
 // dwellings and one hero, and the person's second colour with one town a
 // road of about 20 cells away, held by a few creatures and no hero; piles,
@@ -1102,6 +1104,8 @@ class MapBuilder {
       }
       if (player == 1) enemyHero_ = place.entrance;
       if (spec_.hearths && player == 1) weakenHearthsHero(hero);
+      // Tan's hero goes where it likes: a computer playing tan on walks it.
+      if (spec_.hearths && player == 2) hero.patrol = kRoamsFreely;
       if (spec_.casters && player == 1) castersDuelCaster(hero);
       if (spec_.heroesPerPlayer > 1) hero.patrol = kRoamsFreely;
       // The quiet neighbour's computer hero goes where it likes.
