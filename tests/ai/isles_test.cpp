@@ -1,6 +1,6 @@
 // The kit's "Isles", played headless: the computer's first colour, whose
-// harbour town launches boats into a channel to the sea, sends a hero by
-// boat to the island's mine and chest within the first week.
+// harbour town, walled in by rock, launches boats into a channel to the
+// sea, lands a hero on the island of the mine and chest within the week.
 #include "game/ai/ai_player.h"
 #include "game/ai/stand_ins.h"
 #include "tests/adventure/kit_game_fixture.h"
@@ -79,9 +79,7 @@ class Isles : public KitGame {
   aiPlayer ai;
 };
 
-// Disabled: the computer's heroes do not yet take a boat to the island
-// within the week; they roam the mainland instead.
-TEST_F(Isles, DISABLED_AComputerHeroLandsOnTheIslandWithinAWeek) {
+TEST_F(Isles, AComputerHeroLandsOnTheIslandWithinAWeek) {
   ASSERT_GE(g().players[kComputer].heroCount, 1);
   ASSERT_FALSE(onTheIsland());
   const int landed = playUntilLanded();
