@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 using adventure_testing::KitGame;
@@ -79,11 +82,31 @@ class Isles : public KitGame {
   aiPlayer ai;
 };
 
+// Played twice from the same seed: the same landing day and the same
+// saved stream.
 TEST_F(Isles, AComputerHeroLandsOnTheIslandWithinAWeek) {
-  ASSERT_GE(g().players[kComputer].heroCount, 1);
-  ASSERT_FALSE(onTheIsland());
-  const int landed = playUntilLanded();
-  EXPECT_GT(landed, 0) << "no hero of the computer landed on the island";
+  std::vector<uint8_t> first;
+  int firstLanded = 0;
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    if (run > 1) {
+      TearDown();
+      SetUp();
+    }
+    ASSERT_GE(g().players[kComputer].heroCount, 1);
+    ASSERT_FALSE(onTheIsland());
+    const int landed = playUntilLanded();
+    EXPECT_GT(landed, 0) << "no hero of the computer landed on the island";
+    ByteWriter writer;
+    ASSERT_EQ(g().WriteSavedGame(writer), 0);
+    if (run == 1) {
+      first = writer.take();
+      firstLanded = landed;
+    } else {
+      EXPECT_EQ(landed, firstLanded);
+      EXPECT_TRUE(first == writer.take()) << "the same seed played a different game";
+    }
+  }
 }
 
 }  // namespace
