@@ -252,7 +252,8 @@ void AIMoveHeroToBestTarget(hero& h, bool onlyHero, bool& unexploredBonus) {
   aiDestination target;
   for (int searches = 1;; ++searches) {
     target = gDestinationSearch(h, limits.budget, true, unexploredBonus);
-    const bool poor = !target.found() || (target.value < 0 && !target.final);
+    // The cell beside the hero that the choice falls back on is no target.
+    const bool poor = !target.found() || target.besideHero || (target.value < 0 && !target.final);
     if (!poor || !gPathFinder || !gPathFinder->limitReached || limits.budget >= limits.cap ||
         searches >= kAIMaxSearches) {
       break;

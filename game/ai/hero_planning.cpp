@@ -392,7 +392,10 @@ int32_t AIChooseHeroDestination(hero& h, int budget, aiDestination& destination,
     if (!gAdvManager || !gAdvManager->busyWalking) {
       // The neighbours are judged by the hero's own search again.
       searchFromHero(h, AIHeroPosition(h), budget, fullSearch ? kAISearchFull : kAISearchPlain, h.movementLeft);
-      if (AIAdjustDestinationNextToTarget(h, destination, &cost)) destination.cost = keptSearchCost = cost;
+      if (AIAdjustDestinationNextToTarget(h, destination, &cost)) {
+        destination.cost = keptSearchCost = cost;
+        destination.besideHero = true;
+      }
     }
   } else {
     kept = perHundred(bestValue, destination.cost);
@@ -431,6 +434,7 @@ int32_t AIChooseHeroDestination(hero& h, int budget, aiDestination& destination,
     destination.flags = target.flags;
     destination.final = final;
     destination.reachable = reachable;
+    destination.besideHero = false;
     keptSearchCost = target.routeCost;
     kept = normalised;
     bestValue = w;

@@ -53,13 +53,16 @@ struct aiTargetEntry {
 
 // The planner's destination, in and out: a position (none at 1023, 1023),
 // the listed value, the movement cost, the final flag (stop re-planning)
-// and whether it is reached this turn.
+// and whether it is reached this turn. besideHero: no target was kept and
+// the position is only the free cell beside the hero that the choice falls
+// back on, which the turn driver does not count as a target found.
 struct aiDestination {
   mapPoint position = mapPoint::None(0);
   int32_t value = 0;
   int32_t cost = 0;
   bool final = false;
   bool reachable = false;
+  bool besideHero = false;
   uint16_t flags = 0;
   bool found() const { return !position.IsNone(); }
 };

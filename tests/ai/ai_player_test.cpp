@@ -176,6 +176,7 @@ TEST_F(ComputerTurn, WithNothingValuedAHeroKeepsClearOfAMonstersGuard) {
   const aiDestination open = AIFindHeroDestination(h, kAIStartSearchCost, true, false);
   ASSERT_TRUE(open.found());
   ASSERT_EQ(open.value, 1);
+  EXPECT_TRUE(open.besideHero) << "no target kept";
   // A monster just beyond that cell, seen from the hero.
   const int dx = open.position.x() > 20 ? 1 : open.position.x() < 20 ? -1 : 0;
   const int dy = open.position.y() > 20 ? 1 : open.position.y() < 20 ? -1 : 0;
@@ -302,6 +303,46 @@ TEST_F(CutShortSearches, ASearchThatWasNotCutShortIsNotRepeated) {
   bool unexplored = false;
   AIMoveHeroToBestTarget(h, false, unexplored);
   EXPECT_EQ(gCutShortBudgets, std::vector<int>{1000});
+}
+
+// Cut short each time: a target found ends the searches at once; the free
+// cell beside the hero, which the choice falls back on when it keeps no
+// target, is no target, so the budget doubles as for nothing found; the
+// hero is still sent there at the end.
+TEST_F(CutShortSearches, OnlyTheCellBesideTheHeroDoublesTheBudgetAsNothingFound) {
+  static bool fallback = false;
+  AISetDestinationSearch([](hero& h, int budget, bool, bool) {
+    gCutShortBudgets.push_back(budget);
+    gPathFinder->limitReached = true;
+    aiDestination found;
+    found.position = mapPoint::Pack(h.placement.x + 1, h.placement.y, 0);
+    found.value = fallback ? 1 : 500;
+    found.cost = 100;
+    found.besideHero = fallback;
+    return found;
+  });
+  struct Case {
+    const char* what;
+    bool besideHero;
+    std::vector<int> budgets;
+  } cases[] = {
+      {"a target", false, {1000}},
+      {"only the cell beside the hero", true, {1000, 2000, 4000, 8000, 16000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gCutShortBudgets.clear();
+    fallback = c.besideHero;
+    hero& h = computerHero(1, 20, 20);
+    h.movementLeft = 1500;
+    bool unexplored = false;
+    AIMoveHeroToBestTarget(h, false, unexplored);
+    EXPECT_EQ(gCutShortBudgets, c.budgets);
+    EXPECT_EQ(std::make_pair(h.destX, h.destY), std::make_pair(21, 20));
+    EXPECT_FALSE(h.aiTurnDone);
+    h.placement.RemoveFromMap();
+    g().players[1].heroCount = 0;
+  }
 }
 
 TEST_F(CutShortSearches, APlayerWithNoHeroesAndNoTownsOnlyRunsTheKingdomStepsAndTheEndHook) {

@@ -1,11 +1,14 @@
 // The kit's "Isles", played headless: the computer's first colour, whose
-// harbour town launches boats into a channel to the sea, sends a hero by
-// boat to the island's mine and chest within the first week.
+// harbour town, walled in by rock, launches boats into a channel to the
+// sea, lands a hero on the island of the mine and chest within the week.
 #include "game/ai/ai_player.h"
 #include "game/ai/computer_services.h"
 #include "tests/adventure/kit_game_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -79,13 +82,31 @@ class Isles : public KitGame {
   aiPlayer ai;
 };
 
-// Disabled: the computer's heroes do not yet take a boat to the island
-// within the week; they roam the mainland instead.
-TEST_F(Isles, DISABLED_AComputerHeroLandsOnTheIslandWithinAWeek) {
-  ASSERT_GE(g().players[kComputer].heroCount, 1);
-  ASSERT_FALSE(onTheIsland());
-  const int landed = playUntilLanded();
-  EXPECT_GT(landed, 0) << "no hero of the computer landed on the island";
+// Played twice from the same seed: the same landing day and the same
+// saved stream.
+TEST_F(Isles, AComputerHeroLandsOnTheIslandWithinAWeek) {
+  std::vector<uint8_t> first;
+  int firstLanded = 0;
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    if (run > 1) {
+      TearDown();
+      SetUp();
+    }
+    ASSERT_GE(g().players[kComputer].heroCount, 1);
+    ASSERT_FALSE(onTheIsland());
+    const int landed = playUntilLanded();
+    EXPECT_GT(landed, 0) << "no hero of the computer landed on the island";
+    ByteWriter writer;
+    ASSERT_EQ(g().WriteSavedGame(writer), 0);
+    if (run == 1) {
+      first = writer.take();
+      firstLanded = landed;
+    } else {
+      EXPECT_EQ(landed, firstLanded);
+      EXPECT_TRUE(first == writer.take()) << "the same seed played a different game";
+    }
+  }
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 using namespace state_testing;
 
@@ -349,6 +351,8 @@ TEST(KitMapContents, InTheThreeHearthsRedsStrongHeroStandsTwoStepsFromBluesWeakO
   // Blue's town lies behind its hero, seen from red's.
   EXPECT_LT(std::abs(blueTown->x - heroes[1]->x), std::abs(blueTown->x - heroes[0]->x));
   EXPECT_GE(std::abs(heroes[2]->x - heroes[1]->x) + std::abs(heroes[2]->y - heroes[1]->y), 10) << "tan a day away";
+  // A computer playing tan on has a hero free to walk.
+  EXPECT_EQ(heroes[2]->hero.patrol, 255) << "tan's hero roams freely";
   EXPECT_EQ(made.header.victory.kind, 6);
   EXPECT_LE(std::abs(made.header.victory.townX - blueTown->x), 4);
   EXPECT_LE(std::abs(made.header.victory.townY - blueTown->y), 1);
@@ -615,6 +619,77 @@ TEST(KitMapContents, TheShrinesGroundIsLandWithItsCoastsDrawn) {
       EXPECT_EQ(coast, nearWater) << x << ", " << y;
     }
   }
+}
+
+// The isles: the harbour town's land is walled in, so that none of the
+// rest of the land is reached from it on foot; from its water the island's
+// shore is reached by sea.
+TEST(KitMapContents, TheIslesHarbourTownsLandIsWalledInAndItsWaterReachesTheIsland) {
+  const scenarioMap made = datakit::BuildKitMap("isles.qzm");
+  const int size = made.header.mapSize;
+  ASSERT_GT(size, 0);
+  ASSERT_GE(made.cells.size(), static_cast<size_t>(size) * size);
+  const scenarioObject* harbour = nullptr;
+  for (const scenarioObject& object : made.objects) {
+    if (!harbour && made.templates[object.templateIndex].kind == 98 && object.town.owner == 0) harbour = &object;
+  }
+  ASSERT_NE(harbour, nullptr);
+  const auto terrainAt = [&](int x, int y) { return made.cells[static_cast<size_t>(y) * size + x].terrain; };
+  const auto isWater = [&](int x, int y) { return terrainAt(x, y) == kTerrainWater; };
+  const auto isLand = [&](int x, int y) { return !isWater(x, y) && terrainAt(x, y) != kTerrainRock; };
+  // The cells reached from the start through cells that pass, each step to
+  // one of the eight neighbours.
+  const auto reach = [&](int x, int y, auto passes) {
+    std::vector<char> seen(static_cast<size_t>(size) * size, 0);
+    std::vector<std::pair<int, int>> open{{x, y}};
+    seen[static_cast<size_t>(y) * size + x] = 1;
+    while (!open.empty()) {
+      const auto [cx, cy] = open.back();
+      open.pop_back();
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = cx + dx, ny = cy + dy;
+          if (nx < 0 || ny < 0 || nx >= size || ny >= size || !passes(nx, ny)) continue;
+          char& mark = seen[static_cast<size_t>(ny) * size + nx];
+          if (!mark) open.push_back({nx, ny});
+          mark = 1;
+        }
+      }
+    }
+    return seen;
+  };
+  ASSERT_TRUE(isLand(harbour->x, harbour->y));
+  const std::vector<char> onFoot = reach(harbour->x, harbour->y, isLand);
+  // The island (as the kit lays it) and the mainland's corners.
+  constexpr int kIslandX = 18, kIslandY = 17;
+  ASSERT_TRUE(isLand(kIslandX, kIslandY));
+  for (const auto& [x, y] : {std::pair{kIslandX, kIslandY}, {0, 0}, {0, size - 1}, {size - 1, 0}}) {
+    EXPECT_FALSE(onFoot[static_cast<size_t>(y) * size + x]) << x << ", " << y;
+  }
+  // The water beside the harbour's land reaches the island's shore.
+  const std::vector<char> island = reach(kIslandX, kIslandY, isLand);
+  const auto besideAny = [&](int x, int y, const std::vector<char>& cells) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx >= 0 && ny >= 0 && nx < size && ny < size && cells[static_cast<size_t>(ny) * size + nx]) return true;
+      }
+    }
+    return false;
+  };
+  int launchX = -1, launchY = -1;
+  for (int y = 0; y < size && launchX < 0; ++y) {
+    for (int x = 0; x < size && launchX < 0; ++x) {
+      if (isWater(x, y) && besideAny(x, y, onFoot)) launchX = x, launchY = y;
+    }
+  }
+  ASSERT_GE(launchX, 0) << "water beside the harbour's land";
+  const std::vector<char> bySea = reach(launchX, launchY, isWater);
+  bool shore = false;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) shore = shore || (bySea[static_cast<size_t>(y) * size + x] && besideAny(x, y, island));
+  }
+  EXPECT_TRUE(shore) << "the island's shore by sea";
 }
 
 }  // namespace

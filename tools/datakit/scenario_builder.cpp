@@ -366,7 +366,9 @@ MapSpec grailMapSpec() {
 
 // A network game of three: red, blue and tan may each be human. Red's
 // strong hero stands two steps from blue's weak one, blue's town behind
-// it; tan is a day's walk away; taking blue's town wins.
+// it; tan is a day's walk away, its hero by its town free to roam (the
+// captive's prison and unexplored land within a day's walk of it);
+// taking blue's town wins.
 // A quiet neighbour: the computer's first colour, with a town of two
 // dwellings and one hero, and the person's second colour with one town a
 // road of about 20 cells away, held by a few creatures and no hero; piles,
@@ -377,7 +379,9 @@ MapSpec quietNeighbourMapSpec() {
 
 // Isles: the first colour's town, of a type with a shipyard, launches its
 // boats into a channel that opens on a sea; the island in the sea, reached
-// only by water, holds a mine and a treasure chest (layIsles).
+// only by water, holds a mine and a treasure chest. Rock walls the town's
+// land in and lines the channel, so the town's heroes go on by boat
+// (layIsles).
 MapSpec islesMapSpec() {
   return {.fileName = "isles.qzm", .title = "Isles", .isles = true, .seed = 2200};
 }
@@ -1104,6 +1108,8 @@ class MapBuilder {
       }
       if (player == 1) enemyHero_ = place.entrance;
       if (spec_.hearths && player == 1) weakenHearthsHero(hero);
+      // Tan's hero goes where it likes: a computer playing tan on walks it.
+      if (spec_.hearths && player == 2) hero.patrol = kRoamsFreely;
       if (spec_.casters && player == 1) castersDuelCaster(hero);
       if (spec_.heroesPerPlayer > 1) hero.patrol = kRoamsFreely;
       // The quiet neighbour's computer hero goes where it likes.
@@ -2613,8 +2619,19 @@ class MapBuilder {
     cell.road = cell.roadPicture = cell.river = cell.riverPicture = 0;
   }
 
+  void makeRock(int x, int y) {
+    if (!inside(x, y) || terrain_[at(x, y, 0)] == kWater) return;
+    terrain_[at(x, y, 0)] = kRock;
+    blocked_[at(x, y, 0)] = 1;
+    scenarioCell& cell = map_.cells[at(x, y, 0)];
+    cell.road = cell.roadPicture = cell.river = cell.riverPicture = 0;
+  }
+
   // The sea with its island, and a channel from the first colour's boat
-  // cell (two rows below its gate) west and then up into the sea.
+  // cell (two rows below its gate) west and then up into the sea. Rock
+  // walls the harbour town's land in, east of the sea, and lines the
+  // channel: the town's heroes leave it by boat, and the island is the
+  // nearest land the channel opens on.
   void layIsles() {
     for (int y = kSeaTop; y <= kSeaBottom; ++y) {
       for (int x = kSeaLeft; x <= kSeaRight; ++x) makeWater(x, y);
@@ -2638,6 +2655,17 @@ class MapBuilder {
     const int channelX = (kSeaLeft + kSeaRight) / 2;
     for (int x = std::min(dockX, channelX); x <= std::max(dockX, channelX); ++x) makeWater(x, dockY);
     for (int y = std::min(dockY, kSeaBottom); y <= std::max(dockY, kSeaBottom); ++y) makeWater(channelX, y);
+    const int wall = kSeaRight + 1;
+    for (int y = gate.y() - 5; y <= gate.y() + 5; ++y) makeRock(wall, y);
+    for (int x = wall; x < size_; ++x) {
+      makeRock(x, gate.y() - 5);
+      makeRock(x, gate.y() + 5);
+    }
+    for (int x = channelX - 1; x <= wall; ++x) {
+      makeRock(x, dockY - 1);
+      makeRock(x, dockY + 1);
+    }
+    makeRock(channelX - 1, dockY);
   }
 
   // A gold mine and a treasure chest on the island; the rest of it is kept
