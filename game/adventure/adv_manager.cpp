@@ -9,7 +9,7 @@
 #include "game/net/net_globals.h"
 #include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
-#include "game/popups/stand_ins.h"
+#include "game/popups/adv_popup.h"
 #include "game/resources/bitmap8.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sample.h"

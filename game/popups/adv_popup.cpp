@@ -3,8 +3,11 @@
 
 #include "game/net/net_globals.h"
 #include "game/net/net_session.h"
-#include "game/popups/stand_ins.h"
+#include "game/shell/seam.h"
+#include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
+
+bool TurnTimerExpired() { return CallHook(gRequesterHooks.turnTimerExpired, false); }
 
 CAdvPopup::CAdvPopup(int x, int y, int width, int height, int flags) : CHeroWindowEx(x, y, width, height, flags) {}
 

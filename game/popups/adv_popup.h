@@ -6,6 +6,11 @@
 
 #include "game/ui/hero_window.h"
 
+// The network turn timer has run out, asked as the requester asks it
+// (gRequesterHooks.turnTimerExpired; null: never), so that a dialog, the
+// map and the town screen never disagree about the turn's time.
+bool TurnTimerExpired();
+
 class CAdvPopup : public CHeroWindowEx {
  public:
   CAdvPopup(int x, int y, int width, int height, int flags);

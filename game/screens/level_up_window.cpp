@@ -4,7 +4,7 @@
 
 #include "game/heroes/hero_record.h"
 #include "game/heroes/hero_tables.h"
-#include "game/popups/stand_ins.h"
+#include "game/popups/adv_popup.h"
 #include "game/resources/font.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"

@@ -335,6 +335,11 @@ class game {
   // the next player's: every living human in colour order, then every
   // living computer player, then a new day.
   void EndPlayerTurn();
+  // The turn goes on from `from`, a human's turn that ends without its end
+  // running here (no victory tests, count, autosave or timer reset): the
+  // next player in the day after it begins as after EndPlayerTurn. A
+  // dropped player's turn taken over by a machine whose own turn is over.
+  void PassTurnOn(int from);
   // What a turn starts with: a computer player's events; a local human's
   // time limit, events, selection, town-loss notice and the new week's or
   // month's announcement.
@@ -538,6 +543,10 @@ class game {
   // The state after a load: the current player's globals and the rest of
   // what ReadSavedGame says.
   void finishLoad();
+  // The next player's turn begins: the hand-over to the machine whose
+  // turn it is (or, when its player dropped out meanwhile, to the next
+  // one), the computer's turn shown, a local human's controls and timer.
+  void beginTurnAfter(int next);
   // The game object's part of ResetState, and the globals' part. Without
   // wholeHeroes, the heroes are set up only as far as a saved game's hero
   // records leave them alone (hero::InitUnsaved), for a load.

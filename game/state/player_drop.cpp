@@ -126,26 +126,34 @@ void HandleNewHost() {
 void OnPlayerDropUpdateMsg(int32_t droppedNetId) {
   if (!gGame) return;
   GameEvents().ShowTakeOver(GeneralTextOrEmpty(kTextTakingOver));
+  // Known here while its session still lists it.
+  const int droppedBefore = PlayerIndexFromNetId(droppedNetId);
+  bool loaded = false;
   {
     busyPointerGuard busy(false);
     const std::string sent = NetworkFileName(gPreferences.sentGameName, sizeof gPreferences.sentGameName);
     const std::string received = NetworkFileName(gPreferences.receivedGameName, sizeof gPreferences.receivedGameName);
-    if (!gGame->LoadGame(sent.c_str(), false)) gGame->LoadGame(received.c_str(), false);
+    loaded = gGame->LoadGame(sent.c_str(), false) || gGame->LoadGame(received.c_str(), false);
   }
   GameEvents().ShowTakeOver({});
+  // The game as last handed over holds the turn the dropped player drove.
+  const int driver = loaded ? gCurrentPlayerIndex : droppedBefore;
   DropPlayersNotInSession();
   const int dropped = PlayerIndexFromNetId(droppedNetId);
   if (dropped >= 0) gGame->players[dropped].SetComputer();
   const int local = gGame->GetLocalPlayerIndex();
   if (!isColour(local)) return;
-  gGame->SetCurrentPlayer(local);
   gNetTurnPlayer = local;
   gViewPlayerIndex = local;
-  gLocalPlayerBit = gCurrentPlayerBit;
+  gLocalPlayerBit = 1 << local;
   if (gNetMessenger && gNetMessenger->turnStarted) {
+    // This machine's own turn is over, its end run once already (count,
+    // autosave, timer): the day goes on from the dropped player's turn, the
+    // dropped colour playing on as a computer.
     gSendSaveToAll = 1;
-    gGame->EndPlayerTurn();
+    gGame->PassTurnOn(isColour(driver) ? driver : local);
   } else {
+    gGame->SetCurrentPlayer(local);
     GameEvents().ResumeTurnAfterLoad();
   }
 }

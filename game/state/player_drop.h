@@ -31,10 +31,11 @@ void HandlePlayerDrop(int32_t netId);
 // 1015: the host left; the new host elects a new turn driver when the
 // turn's player is no longer human.
 void HandleNewHost();
-// 1017 (and the host's own take-over): reloads the last game received,
-// turns the dropped player into a computer player, makes this machine's
-// player the current one and ends the turn (once a turn was played in this
-// game) or resumes it.
+// 1017 (and the host's own take-over): reloads the last game handed over,
+// turns the dropped player into a computer player and, once this machine
+// has played a turn in this game, passes the turn on from the one the
+// dropped player drove (this machine's own turn is over and does not end
+// again); before that, this machine's player takes the turn and resumes it.
 void OnPlayerDropUpdateMsg(int32_t droppedNetId);
 // 1019, 1020 and 1078: the end of the game as another machine decided it.
 void HandleVictoryMessage(const netMessage& message);

@@ -214,10 +214,23 @@ void game::EndPlayerTurn() {
   GameEvents().ClearCurrentTown();
   GameEvents().ClearAdventureCurrentHero();
 
-  int next = FindNextPlayer(previous, ending.IsHuman());
+  const int next = FindNextPlayer(previous, ending.IsHuman());
   if (next < 0) return;
   if (gSoloPlay && next < previous && (!gNetGameActive || gNetPlayerCount <= 1)) askToKeepSoloPlay(*this);
+  beginTurnAfter(next);
+}
 
+void game::PassTurnOn(int from) {
+  if (!isPlayerIndex(from)) return;
+  GameEvents().ClearCurrentTown();
+  GameEvents().ClearAdventureCurrentHero();
+  // The turn was a human's: the day goes on with the humans after it.
+  const int next = FindNextPlayer(from, true);
+  if (next < 0) return;
+  beginTurnAfter(next);
+}
+
+void game::beginTurnAfter(int next) {
   for (;;) {
     SetCurrentPlayer(next);
     if (gNetGameActive && !gCurrentPlayer->IsHuman()) {

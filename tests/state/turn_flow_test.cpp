@@ -1,19 +1,27 @@
 // The turn order and what the end and the start of a turn bring: humans in
 // colour order, then computers, then a new day; the town-loss notices, the
 // new month's announcement, autosaves, the solo-play question, the hot-seat
-// hand-over, the computer's shield, and the hand-over to another machine
-// when a player drops out during it.
+// hand-over, the computer's shield, the hand-over to another machine
+// when a player drops out during it, and a dropped player's turn taken
+// over by a machine whose own turn is over.
 #include "game/net/net_globals.h"
+#include "game/net/net_messenger.h"
+#include "game/net/net_session.h"
+#include "game/net/sk_net_play.h"
 #include "game/shell/preferences.h"
 #include "game/state/game.h"
+#include "game/state/player_drop.h"
 #include "game/state/turn_flow.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/window_manager.h"
+#include "tests/net/hosted_game.h"
 #include "tests/state/turn_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -328,6 +336,97 @@ TEST_F(HandOverTest, TheDroppedPlayersTurnIsPlayedHereWithoutASecondNewDay) {
   EXPECT_EQ(gCurrentPlayerIndex, 1) << "the computers of the round";
   EXPECT_EQ(order(2), (std::vector<int>{2, 0}));
   EXPECT_EQ(g().day, 3);
+}
+
+std::vector<int> gTakenOverSentTo;
+
+bool sendToAll(int target) {
+  gTakenOverSentTo.push_back(target);
+  return true;
+}
+
+// Who plays where, and whose turn follows the take-over.
+struct TakeOverCase {
+  int own;
+  int other;
+  int dropped;  // whose previous human is this machine's
+  int next;
+  bool nextHuman;
+  std::vector<int> sentTo;
+};
+
+// This machine hosts a network game with one other machine; a third
+// player, whose machine is gone, drove the turn.
+class TakeOverTest : public TurnFlowTest {
+ public:
+  void SetUp() override {
+    TurnFlowTest::SetUp();
+    gTakenOverSentTo.clear();
+    SetTurnGameSender(sendToAll);
+    gPreferences.autoSave = 1;
+    std::filesystem::create_directories(zanthe_getpreffile("data"));
+  }
+  void TearDown() override {
+    if (gNetMessenger) gNetMessenger->turnStarted = false;
+    TurnFlowTest::TearDown();
+  }
+  void takeOver(const TakeOverCase& each);
+};
+
+// The elected machine's own turn ended before the dropped player's began:
+// it takes the turn over from the game it handed on, the day goes on from
+// the dropped player's turn (its colour played on as a computer, or the
+// next human's turn, the day unchanged), and its own turn does not end a
+// second time: no second autosave or count of its days without a town.
+void TakeOverTest::takeOver(const TakeOverCase& each) {
+  net_testing::HostedGame hosted;
+  ASSERT_TRUE(hosted.ready());
+  skPlayerInfo peer;
+  ASSERT_EQ(gNetPlay->GetPlayerInfo(static_cast<skSlot>(1), peer), 0);
+  constexpr int32_t kGoneId = 900;
+  onlyPlayers({0, 1, 2});
+  makeHuman(each.own);
+  makeHuman(each.other, false);
+  makeHuman(each.dropped, false);
+  g().players[each.own].netId = gOwnNetId.load();
+  g().players[each.other].netId = static_cast<int32_t>(peer.id);
+  g().players[each.dropped].netId = kGoneId;
+  // This machine's player has lost its town and counts the days.
+  g().players[each.own].townCount = 0;
+  g().towns[each.own].owner = -1;
+  addHero(3, each.own);
+  g().players[each.own].townLossCountdown = 5;
+  gOwnPlayerIndex = each.own;
+  gLocalPlayerBit = 1 << each.own;
+  gNetTurnPlayer = each.dropped;
+  selectPlayer(each.dropped);
+  // The game as this machine handed it on at its turn's end.
+  std::strcpy(gPreferences.sentGameName, "rmtxsc.bin");
+  ASSERT_TRUE(g().SaveGame("rmtxsc.bin", false, false, false, true));
+  gNetMessenger->turnStarted = true;
+  gRollOver.clear();
+
+  HandlePlayerDrop(kGoneId);
+
+  EXPECT_FALSE(g().players[each.dropped].IsHuman());
+  EXPECT_EQ(gCurrentPlayerIndex, each.next);
+  EXPECT_EQ(g().players[each.next].IsHuman(), each.nextHuman);
+  EXPECT_EQ(gTakenOverSentTo, each.sentTo);
+  EXPECT_EQ(g().day, 2) << "no day passed";
+  EXPECT_EQ(g().players[each.own].townLossCountdown, 5) << "this machine's turn ended once";
+  EXPECT_TRUE(gRollOver.empty()) << "no second autosave";
+  EXPECT_EQ(gViewPlayerIndex, each.own);
+  EXPECT_EQ(gLocalPlayerBit, 1 << each.own);
+}
+
+// The last human drops: its colour plays among the computers, here.
+TEST_F(TakeOverTest, TheLastHumansTurnIsPlayedOnHereAndThisMachinesTurnEndsOnce) {
+  takeOver({1, 0, 2, 2, false, {}});
+}
+
+// The first human drops: the other machine's turn comes, the same day.
+TEST_F(TakeOverTest, TheFirstHumansDropPassesTheTurnToTheNextHumanAndThisMachinesTurnEndsOnce) {
+  takeOver({2, 1, 0, 1, true, {127}});
 }
 
 TEST_F(TurnFlowTest, WithNobodyLeftTheGameIsLostNotSearchedForever) {

@@ -4,7 +4,7 @@
 #include "game/town/screens/town_manager.h"
 
 #include "game/popups/quick_views.h"
-#include "game/popups/stand_ins.h"
+#include "game/popups/adv_popup.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/sound_manager.h"
 #include "game/resources/sprite.h"
