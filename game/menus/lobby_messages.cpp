@@ -561,5 +561,8 @@ const char* LobbyMessageRefusal(const netMessage& message, const lobbySender& se
   if (length != 0 && message.type != kLobbyHeaderInfoInit && message.TotalLength() != length) {
     return "its length is not its type's";
   }
+  // A player table a client cannot take (a handicap above 2, a colour off
+  // the board) is refused aloud, not dropped without a word.
+  if (message.type == kLobbyPlayerTable && !ReadPlayerTableMessage(message)) return "a record holds a value out of range";
   return nullptr;
 }

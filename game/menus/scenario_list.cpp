@@ -401,9 +401,14 @@ void TSingleSelectionWindow::SelectEntry(int row, bool redraw) {
   }
   if (loadMode && gGame) {
     for (int colour = 0; colour < kPlayerCount; ++colour) {
-      slots.colours[colour].handicap = gGame->setup.handicap[colour];
+      // A colour the saved game lacks has no handicap (its byte says
+      // absent): the slot keeps the first, so that the player table the
+      // host sends holds only handicaps a client takes.
+      const uint8_t saved = gGame->setup.handicap[colour];
+      const uint8_t handicap = saved <= 2 ? saved : 0;
+      slots.colours[colour].handicap = handicap;
       for (playerSlot& record : slots.players) {
-        if (record.netId != 0 && record.colour == colour) record.handicap = gGame->setup.handicap[colour];
+        if (record.netId != 0 && record.colour == colour) record.handicap = handicap;
       }
     }
   }

@@ -410,7 +410,11 @@ TEST(LobbyMessages, WhoMaySendWhat) {
   std::vector<Case> cases;
   const int32_t hostOnly[] = {1000, 1023, 1024, 1025, 1026, 1027, 1028, 1030, 1031, 1032, 1036, 1039, 1041, 1043, 1045, 1046};
   for (int32_t type : hostOnly) {
-    netMessagePtr message = MakeNetMessage(type, std::vector<uint8_t>(LobbyMessageLength(type) ? LobbyMessageLength(type) - 20 : 4));
+    // Zeros are no player table a client takes (each record would choose
+    // hero 0 of an empty list); an empty table is.
+    netMessagePtr message = type == kLobbyPlayerTable
+                                ? MakePlayerTableMessage(playerSlotTable{})
+                                : MakeNetMessage(type, std::vector<uint8_t>(LobbyMessageLength(type) ? LobbyMessageLength(type) - 20 : 4));
     netMessagePtr copy = std::make_unique<netMessage>(*message);
     cases.push_back({"host-only from a client", from(std::move(message), kClient), client, true});
     cases.push_back({"host-only from the host", from(std::move(copy), kHost), client, false});
@@ -439,6 +443,9 @@ TEST(LobbyMessages, WhoMaySendWhat) {
   cases.push_back({"1042 with a request", from(MakeLobbyEmptyMessage(kLobbyHeaderConfirm), kClient), host, false});
   cases.push_back({"1042 at a client", from(MakeLobbyEmptyMessage(kLobbyHeaderConfirm), kOther), client, true});
   cases.push_back({"a ping from anyone", from(MakeLobbyWordMessage(kLobbyPing, 5), kOther), client, false});
+  playerSlotTable table;
+  table.colours[5].handicap = 255;  // a loaded game's absent colour, as it is saved
+  cases.push_back({"1039 with a handicap above 2", from(MakePlayerTableMessage(table), kHost), client, true});
   for (const Case& each : cases) {
     SCOPED_TRACE(std::string(each.what) + " " + std::to_string(each.message->type));
     EXPECT_EQ(LobbyMessageRefusal(*each.message, each.view) != nullptr, each.refused);

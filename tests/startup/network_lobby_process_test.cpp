@@ -214,10 +214,7 @@ TEST(NetworkLobbyProcess, ThreeMachinesMeetInTheLobbyStartAndPlayOnWithoutTheHos
   }
 }
 
-// Disabled until the load-mode start reaches every machine: the host's
-// transfer of the loaded game stops at about 86% for the second client,
-// which asks whether to wait longer, and no machine reaches the map.
-TEST(NetworkLobbyProcess, DISABLED_ThreeMachinesLoadASavedNetworkGameInTheLobbyAndPlayIt) {
+TEST(NetworkLobbyProcess, ThreeMachinesLoadASavedNetworkGameInTheLobbyAndPlayIt) {
   // The saved network game: three machines begin "Three hearths" as above
   // and the host saves it in its turn (the first: red's).
   std::vector<uint8_t> saved;
