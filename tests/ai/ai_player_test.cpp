@@ -11,7 +11,7 @@
 #include "game/ai/hero_values.h"
 #include "game/shell/random.h"
 #include "game/shell/timing.h"
-#include "tests/adventure/hero_walk_fixture.h"
+#include "tests/ai/computer_turn_fixture.h"
 #include "game/heroes/creature_table.h"
 #include "tests/state/state_fixtures.h"
 
@@ -23,39 +23,9 @@
 
 namespace {
 
-using adventure_testing::HeroWalkWorld;
-
 constexpr int kResourcePile = 79;
 
-class ComputerTurn : public HeroWalkWorld {
- public:
-  void SetUp() override {
-    HeroWalkWorld::SetUp();
-    gAIPlayer = &ai;
-    ConnectComputerPlayer();
-    gPreferences.hideOtherMoves = 1;
-    manager->PutCurrentHeroOnMap(false, false);
-    selectPlayer(1);
-  }
-  void TearDown() override {
-    DisconnectComputerPlayer();
-    gAIPlayer = nullptr;
-    HeroWalkWorld::TearDown();
-  }
-  // A map object of the kind, placed as a scenario places it.
-  void placeObject(int x, int y, int kind, uint32_t value, int subtype) {
-    const uint16_t shape = state_testing::addTemplate(g().map, state_testing::shapeTemplate({"V"}, kind, subtype));
-    const int index = state_testing::addObject(g().map, shape, x, y, 0, value);
-    ASSERT_TRUE(g().map.PlaceObject(index, true));
-  }
-  hero& computerHero(int id, int x, int y) {
-    hero& h = placeHero(id, 1, x, y);
-    h.roamCentreX = 255;
-    h.roamRadius = -1;
-    return h;
-  }
-  aiPlayer ai;
-};
+using ComputerTurn = ai_testing::ComputerGrassWorld;
 
 TEST(ComputerOwnerWeights, FollowTheDifficulty) {
   const struct {

@@ -10,7 +10,7 @@
 #include "game/shell/random.h"
 #include "game/town/market_rates.h"
 #include "zanthe/byte_io.h"
-#include "tests/adventure/hero_walk_fixture.h"
+#include "tests/ai/computer_turn_fixture.h"
 #include "tests/state/state_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -20,19 +20,12 @@
 
 namespace {
 
-using adventure_testing::HeroWalkWorld;
-
 constexpr int kResourcePile = 79;
 
-class HeroPlanning : public HeroWalkWorld {
+class HeroPlanning : public ai_testing::ComputerGrassWorld {
  public:
   void SetUp() override {
-    HeroWalkWorld::SetUp();
-    gAIPlayer = &ai;
-    ConnectComputerPlayer();
-    gPreferences.hideOtherMoves = 1;
-    manager->PutCurrentHeroOnMap(false, false);
-    selectPlayer(1);
+    ComputerGrassWorld::SetUp();
     gGame->header.victory.kind = 255;
     // The kingdom's weights as its planning leaves them when it lacks
     // nothing: each resource at its market value, so a pile is worth
@@ -41,20 +34,9 @@ class HeroPlanning : public HeroWalkWorld {
       g().players[1].income.planning.resourceWeight[r] = GetResourceValue(r);
     }
   }
-  void TearDown() override {
-    DisconnectComputerPlayer();
-    gAIPlayer = nullptr;
-    HeroWalkWorld::TearDown();
-  }
-  void placeObject(int x, int y, int kind, uint32_t value, int subtype) {
-    const uint16_t shape = state_testing::addTemplate(g().map, state_testing::shapeTemplate({"V"}, kind, subtype));
-    const int index = state_testing::addObject(g().map, shape, x, y, 0, value);
-    ASSERT_TRUE(g().map.PlaceObject(index, true));
-  }
+  // With a day's walk of movement.
   hero& computerHero(int id, int x, int y) {
-    hero& h = placeHero(id, 1, x, y);
-    h.roamCentreX = 255;
-    h.roamRadius = -1;
+    hero& h = ComputerGrassWorld::computerHero(id, x, y);
     h.maxMovement = h.movementLeft = 1500;
     return h;
   }
@@ -77,7 +59,6 @@ class HeroPlanning : public HeroWalkWorld {
     SeedRandom(seed);
     return value;
   }
-  aiPlayer ai;
 };
 
 TEST_F(HeroPlanning, AHeroInItsTownThreatenedByTwoEnemyHeroesGetsNoTargetsAndStays) {

@@ -9,7 +9,7 @@
 #include "game/ai/kingdom_planning.h"
 #include "game/ai/computer_services.h"
 #include "game/heroes/spell_table.h"
-#include "tests/adventure/hero_walk_fixture.h"
+#include "tests/ai/computer_turn_fixture.h"
 #include "tests/state/state_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -21,36 +21,18 @@
 
 namespace {
 
-using adventure_testing::HeroWalkWorld;
-
 constexpr int kSpellFly = 6;
 constexpr int kScoutingTower = 37;
 
-class HeroRoutes : public HeroWalkWorld {
+class HeroRoutes : public ai_testing::ComputerGrassWorld {
  public:
   void SetUp() override {
-    HeroWalkWorld::SetUp();
+    ComputerGrassWorld::SetUp();
     ASSERT_TRUE(LoadSpellTraits());
-    gAIPlayer = &ai;
-    ConnectComputerPlayer();
-    gPreferences.hideOtherMoves = 1;
-    manager->PutCurrentHeroOnMap(false, false);
-    selectPlayer(1);
   }
-  void TearDown() override {
-    DisconnectComputerPlayer();
-    gAIPlayer = nullptr;
-    HeroWalkWorld::TearDown();
-  }
-  void placeObject(int x, int y, int kind, uint32_t value, int subtype) {
-    const uint16_t shape = state_testing::addTemplate(g().map, state_testing::shapeTemplate({"V"}, kind, subtype));
-    const int index = state_testing::addObject(g().map, shape, x, y, 0, value);
-    ASSERT_TRUE(g().map.PlaceObject(index, true));
-  }
+  // With a day's walk of movement, the current hero.
   hero& computerHero(int id, int x, int y) {
-    hero& h = placeHero(id, 1, x, y);
-    h.roamCentreX = 255;
-    h.roamRadius = -1;
+    hero& h = ComputerGrassWorld::computerHero(id, x, y);
     h.maxMovement = h.movementLeft = 1500;
     manager->SetCurrentHero(id, false, false, false);
     return h;
@@ -64,7 +46,6 @@ class HeroRoutes : public HeroWalkWorld {
     step.direction = 2;
     return step;
   }
-  aiPlayer ai;
 };
 
 TEST_F(HeroRoutes, DimensionDoorNeedsTheSpellCostAndTwentyPoints) {

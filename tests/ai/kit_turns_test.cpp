@@ -20,6 +20,7 @@
 #include "game/ui/hero_window.h"
 #include "game/ui/requester.h"
 #include "tests/adventure/kit_game_fixture.h"
+#include "tests/ai/kit_match_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -194,14 +195,7 @@ class ComputerKitTurns : public KitGame {
     }
   }
   void playTurn(int colour) {
-    gCurrentPlayerIndex = colour;
-    gCurrentPlayer = &g().players[colour];
-    gCurrentPlayerBit = 1 << colour;
-    player& p = g().players[colour];
-    for (int i = 0; i < p.heroCount; ++i) {
-      hero& h = g().heroes[p.heroes[i]];
-      h.maxMovement = h.movementLeft = h.GetMaxMovementNow();
-    }
+    ai_testing::GiveTurnTo(colour);
     g().StartPlayerTurn();
     ComputerPlayer().RunTurn(colour);
   }
@@ -537,14 +531,7 @@ class AlliedBannersTurn : public KitGame {
   // The colour's turn as the turn flow starts it: its heroes' movement,
   // its events, then its play.
   void playTurnOf(int colour) {
-    gCurrentPlayerIndex = colour;
-    gCurrentPlayer = &g().players[colour];
-    gCurrentPlayerBit = 1 << colour;
-    player& p = g().players[colour];
-    for (int i = 0; i < p.heroCount; ++i) {
-      hero& h = g().heroes[p.heroes[i]];
-      h.maxMovement = h.movementLeft = h.GetMaxMovementNow();
-    }
+    ai_testing::GiveTurnTo(colour);
     g().StartPlayerTurn();
     ComputerPlayer().RunTurn(colour);
   }

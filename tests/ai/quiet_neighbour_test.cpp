@@ -2,10 +2,8 @@
 // colour against a person who only ends its days. Its hero comes down the
 // road, takes the weakly held town within three weeks and the person is
 // out of the game, whatever the seed.
-#include "game/ai/ai_player.h"
-#include "game/ai/computer_services.h"
 #include "game/state/end_of_game.h"
-#include "tests/adventure/kit_game_fixture.h"
+#include "tests/ai/kit_match_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,36 +11,14 @@
 
 namespace {
 
-using adventure_testing::KitGame;
+using ai_testing::ComputerAgainstPerson;
 
-constexpr int kComputer = 0;
-constexpr int kPerson = 1;
 constexpr int kLastDay = 21;
 constexpr int kAnswers = 16;
 
-class QuietNeighbour : public KitGame {
+class QuietNeighbour : public ComputerAgainstPerson {
  public:
-  QuietNeighbour() : KitGame("quiet.qzm") {}
-  void SetUp() override {
-    KitGame::SetUp();
-    gAIPlayer = &ai;
-    ConnectComputerPlayer();
-    gPreferences.hideOtherMoves = 1;
-    player& computer = g().players[kComputer];
-    computer.human = 0;
-    computer.playsHere = 0;
-    player& person = g().players[kPerson];
-    g().eliminated[kPerson] = 0;
-    person.human = 1;
-    person.playsHere = 1;
-    gLocalPlayerBit = 1 << kPerson;
-    gViewPlayerIndex = kPerson;
-  }
-  void TearDown() override {
-    DisconnectComputerPlayer();
-    gAIPlayer = nullptr;
-    KitGame::TearDown();
-  }
+  QuietNeighbour() : ComputerAgainstPerson("quiet.qzm") {}
   // Rounds until the person is out or the last day has passed: the
   // computer's turn as the turn flow starts it, the person doing nothing,
   // then the new day. Answers the day the person's town fell
@@ -51,24 +27,12 @@ class QuietNeighbour : public KitGame {
     int fell = 0;
     while (g().DaysPlayed() <= kLastDay && !gGameOver && !g().eliminated[kPerson]) {
       for (int colour : {kComputer, kPerson}) {
-        gCurrentPlayerIndex = colour;
-        gCurrentPlayer = &g().players[colour];
-        gCurrentPlayerBit = 1 << colour;
-        player& p = g().players[colour];
-        for (int i = 0; i < p.heroCount; ++i) {
-          hero& h = g().heroes[p.heroes[i]];
-          h.maxMovement = h.movementLeft = h.GetMaxMovementNow();
-        }
         if (colour == kComputer) {
           // The person here answers every window the turn shows it (the
           // capture's news, the defeat) at once.
-          screen.ClearScript();
-          for (int i = 0; i < kAnswers; ++i) {
-            screen.Key(kKeyReturn);
-            screen.KeyUp(kKeyReturn);
-          }
-          g().StartPlayerTurn();
-          ComputerPlayer().RunTurn(colour);
+          playComputerTurn(kAnswers);
+        } else {
+          ai_testing::GiveTurnTo(colour);
         }
         if (!fell && townsOf(kPerson) == 0) fell = g().DaysPlayed();
         if (gGameOver) break;
@@ -86,7 +50,6 @@ class QuietNeighbour : public KitGame {
     for (const town& t : g().towns) count += t.owner == colour ? 1 : 0;
     return count;
   }
-  aiPlayer ai;
   int played_ = 0;
   std::vector<uint8_t> first_;
 };

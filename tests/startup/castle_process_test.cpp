@@ -28,11 +28,7 @@ TEST(CastleProcess, TheCastleRecruitsFromABuiltDwelling) {
   if (!game.hasXServer()) GTEST_SKIP() << "no X server";
   writePlayerPreferences(game.home(), "Ansa", true);
   ASSERT_TRUE(game.start(240));
-  game.toTheGameTypes();
-  ASSERT_TRUE(game.beginTheOnlyScenario()) << "the market towns' map begins";
-  settle(1500);
-  game.typeKey(XK_Return);  // the first day's message
-  settle(1500);
+  ASSERT_TRUE(game.beginTheOnlyScenarioPastTheFirstDay()) << "the market towns' map begins";
   ASSERT_TRUE(game.onTheMap());
 
   // The hero stands in view column 9, row 8; its town's gate is one

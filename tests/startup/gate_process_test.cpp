@@ -41,11 +41,7 @@ TEST(GateProcess, TheSecondHeroTakesTheGateToTheOtherTownOfItsKind) {
   if (!game.hasXServer()) GTEST_SKIP() << "no X server";
   writePlayerPreferences(game.home(), "Ilse", true);
   ASSERT_TRUE(game.start(240));
-  game.toTheGameTypes();
-  ASSERT_TRUE(game.beginTheOnlyScenario()) << "the market towns' map begins";
-  settle(1500);
-  game.typeKey(XK_Return);  // the first day's message
-  settle(1500);
+  ASSERT_TRUE(game.beginTheOnlyScenarioPastTheFirstDay()) << "the market towns' map begins";
   ASSERT_TRUE(game.onTheMap());
   const std::string games = game.savedGames();
   ASSERT_TRUE(game.saveGame("before"));

@@ -38,11 +38,7 @@ TEST(HallProcess, AHeroBuysABuildingThroughTheTownHall) {
   if (!game.hasXServer()) GTEST_SKIP() << "no X server";
   writePlayerPreferences(game.home(), "Tova", true);
   ASSERT_TRUE(game.start(240));
-  game.toTheGameTypes();
-  ASSERT_TRUE(game.beginTheOnlyScenario()) << "the gate map begins";
-  settle(1500);
-  game.typeKey(XK_Return);  // the first day's message
-  settle(1500);
+  ASSERT_TRUE(game.beginTheOnlyScenarioPastTheFirstDay()) << "the gate map begins";
   ASSERT_TRUE(game.waitFor([&] { return game.onTheMap(); }, 10));
 
   auto title = [&] { return game.pixels(200, 0, 400, 30); };

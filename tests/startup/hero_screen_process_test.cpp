@@ -44,11 +44,7 @@ TEST(HeroScreenProcess, TheHeroScreenRearrangesTheArmyAndTheTownSplitsAStack) {
   if (!game.hasXServer()) GTEST_SKIP() << "no X server";
   writePlayerPreferences(game.home(), "Ida", true);
   ASSERT_TRUE(game.start(180));
-  game.toTheGameTypes();
-  ASSERT_TRUE(game.beginTheOnlyScenario()) << "the gate map begins";
-  settle(1500);
-  game.typeKey(XK_Return);  // the first day's message
-  settle(1500);
+  ASSERT_TRUE(game.beginTheOnlyScenarioPastTheFirstDay()) << "the gate map begins";
   ASSERT_TRUE(game.waitFor([&] { return game.onTheMap(); }, 10));
 
   auto slot = [&](int k) { return game.pixels(heroScreenSlotX(k), kHeroScreenSlotY, kSlotWidth, kSlotHeight); };

@@ -38,8 +38,11 @@ bool reachesTheLobby(networkMachine& machine, int seconds) {
   return machine.game().waitFor([&] { return machine.inLobby(); }, seconds, 700);
 }
 
-// The host hosts with the password and the client joins: both lobbies up.
+// Both programs started, the host hosts with the password and the client
+// joins: both lobbies up. Skips the test where there is no X server.
 void meetInTheLobby(networkMachine& host, networkMachine& blue) {
+  if (!host.hasXServer() || !blue.hasXServer()) GTEST_SKIP() << "no X server";
+  for (networkMachine* machine : {&host, &blue}) ASSERT_TRUE(machine->start(900)) << machine->address();
   ASSERT_TRUE(host.openMultiplayerMenu()) << "the host's multiplayer menu opens";
   ASSERT_TRUE(host.chooseTcp());
   ASSERT_TRUE(host.host(kPassword));
@@ -99,10 +102,8 @@ TEST(NetworkChatProcess, ALineTypedInTheClientsLobbyShowsInTheHostsPanelAndThePi
   net_testing::TestPort port;
   networkMachine host("127.0.0.1", port.get(), "Hostess", "hearths.qzm");
   networkMachine blue("127.0.0.2", port.get(), "Blue", "vaults.qzm");
-  if (!host.hasXServer() || !blue.hasXServer()) GTEST_SKIP() << "no X server";
-  for (networkMachine* machine : {&host, &blue}) ASSERT_TRUE(machine->start(900)) << machine->address();
   meetInTheLobby(host, blue);
-  if (HasFatalFailure()) return;
+  if (IsSkipped() || HasFatalFailure()) return;
 
   std::vector<uint32_t> hostBefore, blueBefore;
   ASSERT_TRUE(chatSettles(host, hostBefore, 60)) << "the host's chat panel settles";
@@ -143,10 +144,8 @@ TEST(NetworkChatProcess, ALineSaidOnOneMachinesMapShowsOnTheOthers) {
   net_testing::TestPort port;
   networkMachine host("127.0.0.1", port.get(), "Hostess", "hearths.qzm");
   networkMachine blue("127.0.0.2", port.get(), "Blue", "vaults.qzm");
-  if (!host.hasXServer() || !blue.hasXServer()) GTEST_SKIP() << "no X server";
-  for (networkMachine* machine : {&host, &blue}) ASSERT_TRUE(machine->start(900)) << machine->address();
   meetInTheLobby(host, blue);
-  if (HasFatalFailure()) return;
+  if (IsSkipped() || HasFatalFailure()) return;
 
   // The host shows the list and begins once the client holds it too.
   const std::vector<uint32_t> hidden = host.listRows();

@@ -154,6 +154,15 @@ bool playedGame::beginTheOnlyScenario() {
   return onTheMap();
 }
 
+bool playedGame::beginTheOnlyScenarioPastTheFirstDay() {
+  toTheGameTypes();
+  if (!beginTheOnlyScenario()) return false;
+  settle(1500);
+  typeKey(XK_Return);  // the first day's message
+  settle(1500);
+  return true;
+}
+
 bool playedGame::beginTheOnlyScenarioStepByStep() {
   toTheGameTypes();
   const std::vector<uint32_t> menus = pixels(0, 0, 800, 600);

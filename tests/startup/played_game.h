@@ -92,6 +92,10 @@ class playedGame {
   // map) and closing the day's message, if any, with Return. False, with a
   // test failure naming the step, when one does not show.
   bool beginTheOnlyScenarioStepByStep();
+  // From the main menu: the game types, the only scenario begun, then, the
+  // map settled, Return to the first day's message. False when the map
+  // did not show.
+  bool beginTheOnlyScenarioPastTheFirstDay();
   // Two clicks on a point of the map beside the current hero: the route,
   // then the walk into what stands there. True once the battle's screen
   // shows.

@@ -38,11 +38,7 @@ TEST(ShipyardProcess, ABoatBoughtInTheFirstTypesTownLiesOnTheWater) {
   if (!game.hasXServer()) GTEST_SKIP() << "no X server";
   writePlayerPreferences(game.home(), "Edda", true);
   ASSERT_TRUE(game.start(240));
-  game.toTheGameTypes();
-  ASSERT_TRUE(game.beginTheOnlyScenario()) << "the market towns' map begins";
-  settle(1500);
-  game.typeKey(XK_Return);  // the first day's message
-  settle(1500);
+  ASSERT_TRUE(game.beginTheOnlyScenarioPastTheFirstDay()) << "the market towns' map begins";
   ASSERT_TRUE(game.onTheMap());
   const std::string games = game.savedGames();
   ASSERT_TRUE(game.saveGame("before"));
