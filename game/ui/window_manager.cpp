@@ -338,6 +338,9 @@ void heroWindowManager::FadeToBlack(int /*steps*/, bool keepImage) {
   }
   backBuffer->FillRect(0, 0, backBuffer->GetWidth(), backBuffer->GetHeight(), 0);
   presentWholeScreen();
+  // The black reaches the window now: what follows a fade may wait a while
+  // before anything shows again.
+  FlushScreenRects();
   if (keepImage) copy.DrawToBitmap(0, 0, copy.GetWidth(), copy.GetHeight(), *backBuffer, 0, 0, false);
 }
 

@@ -85,9 +85,23 @@ TEST(QuietNeighbourProcess, ThePersonWhoOnlyEndsDaysLosesItsTownAndSeesTheDefeat
     return !column.empty() && stone * 4 > static_cast<long>(column.size()) * 3;
   };
   auto scoresUp = [&] { return stoneColumn(10) && stoneColumn(790); };
+  // The defeat's film fills the screen with strong colour, down both of
+  // its edges too (the map's border is black, its panels and the scores'
+  // stone are dull).
+  auto filmColumn = [&](int x) {
+    const std::vector<uint32_t> column = game.pixels(x, 100, 1, 400);
+    const long strong = std::count_if(column.begin(), column.end(), [](uint32_t p) {
+      const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+      const int most = std::max({r, g, b}), least = std::min({r, g, b});
+      return most >= 60 && (most - least) * 2 >= most;
+    });
+    return !column.empty() && strong * 4 > static_cast<long>(column.size()) * 3;
+  };
+  auto filmUp = [&] { return filmColumn(10) && filmColumn(790); };
 
   int day = 1;
   int results = 0;
+  bool film = false;
   bool defeat = false;
   for (; day <= kLastDay && !defeat && !game.ended(); ++day) {
     const std::vector<uint32_t> was = date();
@@ -95,12 +109,18 @@ TEST(QuietNeighbourProcess, ThePersonWhoOnlyEndsDaysLosesItsTownAndSeesTheDefeat
     // The computer's turn: what it shows the person (the fight's result, the
     // message that the person is out of the game) is answered as it shows,
     // until the person's next day begins or the defeat has played. The
-    // defeat's film ends at a key, as a player would press one: "e", which
-    // on the map would only end the day.
+    // defeat's film, once seen, ends at a key, as a player would press one:
+    // "e", which on the map would only end the day.
     auto quiet = std::chrono::steady_clock::now();
     EXPECT_TRUE(game.waitFor(
         [&] {
           if (scoresUp()) return defeat = true;
+          if (!film && filmUp()) {
+            film = true;
+            game.typeKey(XK_e);
+            quiet = std::chrono::steady_clock::now();
+            return false;
+          }
           const bool result = battleResultUp();
           if (result || game.messageUp() || requesterUp()) {
             results += result ? 1 : 0;
@@ -122,6 +142,7 @@ TEST(QuietNeighbourProcess, ThePersonWhoOnlyEndsDaysLosesItsTownAndSeesTheDefeat
   }
   ASSERT_TRUE(defeat) << "the town still stands after day " << kLastDay;
   EXPECT_GE(results, 1) << "the fight for the town's result shows";
+  EXPECT_TRUE(film) << "the defeat's film shows before the scores";
 
   // The lost game's scores and the menus follow; the program goes on.
   settle(3000);

@@ -329,6 +329,7 @@ TEST_F(WindowManagerTest, AFadeWithoutHoldLeavesTheBackBufferBlack) {
   EXPECT_FALSE(gWindowManager->IsFadeHeld());
   EXPECT_EQ(screen.BackPixel(400, 10), 0);
   EXPECT_EQ(screen.ScreenPixel(400, 10), 0);
+  EXPECT_EQ(PendingScreenRectCount(), 0) << "the black reached the window, not left waiting";
   EXPECT_TRUE(gMouseManager->IsVisible());
 }
 

@@ -60,8 +60,11 @@ const VideoRecipe kVideos[] = {
     {"defendloop", 256, 128, 10, 0.37f, false},
     {"lbstart", 256, 128, 10, 0.85f, false},
     {"lbloop", 256, 128, 10, 0.87f, false},
-    // The defeat screen after a lost game, over the whole screen.
-    {"losegame", 640, 480, 25, 0.98f, false},
+    // The defeat screen after a lost game, over the whole screen. The
+    // program serves the music for a second and a half before it looks at
+    // the film, whose clock runs meanwhile: the film lasts long enough to
+    // be seen after that.
+    {"losegame", 800, 600, 100, 0.98f, false},
     // The campaigns: each campaign's film in its frame of the selection
     // window, the closing film, and the scenarios' films and the epilogue
     // (with its loop) above the narration's text.
