@@ -38,6 +38,30 @@ constexpr int kKind111HopCost = 16;
 constexpr int kKind111ValueStep = 500;
 constexpr int32_t kRouteCostCeiling = 3200000;
 
+// Clears a record's jump bits while it is expanded and puts them back
+// when it leaves scope.
+class jumpBits {
+ public:
+  explicit jumpBits(searchRecord& record)
+      : record_(record),
+        portal_(record.Has(searchRecord::kTownPortal)),
+        gate_(record.HasStep(searchRecord::kTownGate)) {
+    record_.Set(searchRecord::kTownPortal, false);
+    record_.SetStep(searchRecord::kTownGate, false);
+  }
+  ~jumpBits() {
+    record_.Set(searchRecord::kTownPortal, portal_);
+    record_.SetStep(searchRecord::kTownGate, gate_);
+  }
+  jumpBits(const jumpBits&) = delete;
+  jumpBits& operator=(const jumpBits&) = delete;
+
+ private:
+  searchRecord& record_;
+  bool portal_;
+  bool gate_;
+};
+
 bool isSearchMode3or4(int mode) { return mode == kSearchPlanning || mode == kSearchTravel; }
 
 bool standsOnExpertGround(const hero& h) { return h.GetSpecialGroundKind() == kSpecialGroundExpert; }
@@ -141,8 +165,10 @@ void pathFinder::SearchFromHero(hero& h, mapPoint start, mapPoint destination, i
     // An entry queued before its record improved: the better one is (or
     // was) in the queue too.
     if (entry.rank() != comparisonValue(record) || entry.cost() != record.routeCost) continue;
-    record.Set(searchRecord::kTownPortal, false);
-    record.SetStep(searchRecord::kTownGate, false);
+    // The town-portal and town-gate bits tell how this record was reached:
+    // its neighbours must not inherit them, but the route built from the
+    // records needs them, so they come back once the record is expanded.
+    const jumpBits reachedBy(record);
     const int remaining = movementLeft - record.movementUsed;
     if (record.Has(searchRecord::kEntrance) && !CanSearchPastObject(h, record, maxCost, mode)) continue;
 

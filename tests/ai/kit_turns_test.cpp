@@ -12,6 +12,8 @@
 #include "game/ai/ai_game_state.h"
 #include "game/ai/ai_towns.h"
 #include "game/ai/army_builder.h"
+#include "game/ai/hero_planning.h"
+#include "game/ai/hero_routes.h"
 #include "game/adventure/map_battle.h"
 #include "game/heroes/artifact_rules.h"
 #include "game/resources/text_tables.h"
@@ -282,6 +284,13 @@ class WarlordTurns : public ComputerKitTurns {
     }
     return worn;
   }
+  // The colour's main town, the map's first of its towns; the second
+  // colour also holds two towns of the town-gate type.
+  town& mainTown(int colour) {
+    town& home = g().towns[static_cast<size_t>(colour)];
+    EXPECT_EQ(home.owner, colour);
+    return home;
+  }
 };
 
 TEST_F(WarlordTurns, TwoWarlordsPlayTwoWeeksWearingWhatServesThem) {
@@ -345,10 +354,7 @@ TEST_F(WarlordTurns, TwoWarlordsPlayTwoWeeksWearingWhatServesThem) {
 // zero.
 TEST_F(WarlordTurns, EachWarlordsTownBuildsThreeBuildingsInTwoWeeks) {
   std::map<int, int> before;
-  for (const town& t : g().towns) {
-    if (t.owner == 0 || t.owner == 1) before[t.id] = std::popcount(t.builtBuildings);
-  }
-  ASSERT_EQ(before.size(), 2u);
+  for (int colour : {0, 1}) before[mainTown(colour).id] = std::popcount(mainTown(colour).builtBuildings);
   playTwoWeeks();
   EXPECT_TRUE(gNotes.negativeResources.empty()) << testing::PrintToString(gNotes.negativeResources);
   for (const auto& [id, count] : before) {
@@ -379,9 +385,7 @@ int poolsOf(const town& t) {
 // guard it with what was bought.
 TEST_F(WarlordTurns, AHeroStartingInItsTownLeavesOnTheFirstDayWithThePoolsBoughtIn) {
   for (int colour : {0, 1}) {
-    const player& p = g().players[colour];
-    ASSERT_EQ(p.townCount, 1);
-    town& home = g().towns[p.towns[0]];
+    town& home = mainTown(colour);
     hero* guest = AIHeroById(home.visitingHero);
     ASSERT_NE(guest, nullptr) << colour;
     const int pools = poolsOf(home);
@@ -417,13 +421,11 @@ TEST_F(WarlordTurns, EachColourAloneIsWorthMoreAfterEightDays) {
   }
 }
 
-// Two weeks of both colours: each town holds four buildings more, a
+// Two weeks of both colours: each main town holds four buildings more, a
 // dwelling among them.
 TEST_F(WarlordTurns, EachWarlordsTownBuildsFourBuildingsADwellingAmongThemInTwoWeeks) {
   std::map<int, uint64_t> before;
-  for (const town& t : g().towns) {
-    if (t.owner == 0 || t.owner == 1) before[t.id] = t.builtBuildings;
-  }
+  for (int colour : {0, 1}) before[mainTown(colour).id] = mainTown(colour).builtBuildings;
   playTwoWeeks();
   EXPECT_TRUE(gNotes.negativeResources.empty()) << testing::PrintToString(gNotes.negativeResources);
   constexpr uint64_t kDwellings = ((uint64_t{1} << 14) - 1) << kBuildingFirstDwelling;
@@ -437,20 +439,68 @@ TEST_F(WarlordTurns, EachWarlordsTownBuildsFourBuildingsADwellingAmongThemInTwoW
 // The first colour, left without heroes, hires one at its end of turn
 // (the second colour's town has no tavern: its hire would buy one first).
 TEST_F(WarlordTurns, AColourWithoutHeroesHiresOne) {
-  EXPECT_FALSE(g().towns[g().players[1].towns[0]].IsBuilt(kBuildingTavern));
+  EXPECT_FALSE(mainTown(1).IsBuilt(kBuildingTavern));
   player& p = g().players[0];
-  ASSERT_TRUE(g().towns[p.towns[0]].IsBuilt(kBuildingTavern));
+  ASSERT_TRUE(mainTown(0).IsBuilt(kBuildingTavern));
   while (p.heroCount > 0) g().heroes[p.heroes[0]].RemoveFromPlayer(false, true);
   const int32_t gold = p.resources[6];
   const int32_t offered[2] = {p.tavernHeroes[0], p.tavernHeroes[1]};
   playTurn(0);
   // Enemy heroes reach the town: the hired hero stays and guards it,
   // leaving the colour's list of heroes in the field.
-  const town& home = g().towns[p.towns[0]];
+  const town& home = mainTown(0);
   const int hired = p.heroCount > 0 ? p.heroes[0] : home.garrisonHero;
   ASSERT_GE(hired, 0);
   EXPECT_TRUE(hired == offered[0] || hired == offered[1]);
   EXPECT_LT(p.resources[6], gold);
+}
+
+// The second colour's two towns of the town-gate type lie far apart. Its
+// hero in the nearer one, sent to the cell below the farther one's gate,
+// crosses by the town gate: it buys the gate in both towns, spends 100
+// points on the crossing and one step, and ends the move there, where it
+// could never walk in a day. (The route's gate step must survive the
+// search going on past the farther town.)
+TEST_F(WarlordTurns, AHeroCrossesToTheFarGateTownByTheTownGate) {
+  constexpr int kGateTownType = 3;
+  constexpr int kTownGate = 22;
+  std::vector<town*> gateTowns;
+  for (town& t : g().towns) {
+    if (t.type == kGateTownType && t.owner == 1) gateTowns.push_back(&t);
+  }
+  ASSERT_EQ(gateTowns.size(), 2u);
+  hero& h = g().heroes[g().players[1].heroes[0]];
+  const auto distanceTo = [&h](const town* t) {
+    return std::max(std::abs(h.placement.x - t->x), std::abs(h.placement.y - t->y));
+  };
+  if (distanceTo(gateTowns[0]) > distanceTo(gateTowns[1])) std::swap(gateTowns[0], gateTowns[1]);
+  town& near = *gateTowns[0];
+  town& far = *gateTowns[1];
+  EXPECT_GE(std::abs(near.x - far.x) + std::abs(near.y - far.y), 30) << "far apart";
+  for (town* t : gateTowns) {
+    ASSERT_FALSE(t->IsBuilt(kTownGate));
+    ASSERT_TRUE(t->CanBuild(kTownGate));
+  }
+  std::fill(std::begin(g().players[1].resources), std::end(g().players[1].resources), 100000);
+  ai_testing::GiveTurnTo(1);
+  g().StartPlayerTurn();
+  manager->TeleportHero(h, mapPoint::Pack(near.x, near.y, near.level), nullptr, false, false, false);
+  h.movementLeft = h.maxMovement = 1500;
+  manager->SetCurrentHero(h.id, false, false, false);
+  h.destX = far.x;
+  h.destY = far.y + 1;
+  h.destLevel = far.level;
+  aiDestination destination;
+  destination.position = mapPoint::Pack(far.x, far.y + 1, far.level);
+  destination.value = 1000;
+  const auto arrived = [&] { return h.placement.x == far.x && h.placement.y == far.y + 1; };
+  for (int stop = 0; stop < 4 && h.movementLeft > 0 && !arrived(); ++stop) AIMoveHeroToDestination(h, destination, true);
+  EXPECT_TRUE(arrived()) << "at " << int{h.placement.x} << ", " << int{h.placement.y};
+  EXPECT_LE(h.movementLeft, 1500 - 100 - 50);
+  EXPECT_GE(h.movementLeft, 1500 - 100 - 200);
+  EXPECT_TRUE(near.IsBuilt(kTownGate));
+  EXPECT_TRUE(far.IsBuilt(kTownGate));
+  EXPECT_LT(g().players[1].resources[6], 100000);
 }
 
 // A computer hero that attacks a shooting army arranges its army just

@@ -199,7 +199,12 @@ TEST(WarlordsProcess, TheComputersFightsAreSettledUnseenWhileThePlayerEndsTurns)
   std::vector<const std::vector<hero>*> saves;
   for (size_t day = 1; day < days.size(); ++day) saves.push_back(&days[day]);
   for (int id = 0; id < hero::kIds; ++id) {
-    if (id == computer || before[id].owner != 1) continue;
+    if (before[id].owner != 1) continue;
+    // The warlord never falls (below); a fight it wins counts.
+    if (id == computer) {
+      won += after[id].experience > before[id].experience;
+      continue;
+    }
     size_t fellIn = saves.size();
     for (size_t save = 0; save < saves.size() && fellIn == saves.size(); ++save) {
       if ((*saves[save])[id].owner == -1) fellIn = save;

@@ -544,7 +544,8 @@ std::vector<MapSpec> mapSpecs() {
   // Two computer warlords, each with a second hero: the first heroes carry
   // artifacts in their backpacks (two for one doll slot, a morale and a
   // luck artifact), the second colour's wears the spell book, and two
-  // artifacts lie on the ground beside each of them.
+  // artifacts lie on the ground beside each of them. The second colour
+  // also holds two towns of the town-gate type, far apart.
   specs.push_back({.fileName = "warlords.qzm", .title = "Two warlords", .heroesPerPlayer = 2, .warlords = true,
                    .seed = 1500});
   specs.push_back(spellsMapSpec());
@@ -632,6 +633,7 @@ class MapBuilder {
     if (spec_.quietNeighbour) placeQuietNeighbourObjects();
     // Last, so that every other object stands where it stood before.
     if (spec_.warlords) AddTwoWarlordsMines();
+    if (spec_.warlords) AddTwoWarlordsGateTowns();
     writeHeader();
     if (spec_.quietNeighbour) quietNeighbourHeader();
     addEventsAndRumours();
@@ -1827,6 +1829,105 @@ class MapBuilder {
         if (!mine) throw std::runtime_error("no room for a warlord's mine");
       }
     }
+  }
+
+  // "Two warlords": two more towns of the second colour, of the type whose
+  // town gate takes a hero from one of its colour's towns to another, as
+  // far apart as the full map allows, so that a hero far from one is near
+  // the other. Their ground may be water or rock that becomes grass, as
+  // long as the colour's heroes can walk to them from its main town. They
+  // come after everything else, so that nothing else moves.
+  void AddTwoWarlordsGateTowns() {
+    static constexpr int kGateTownType = 3;
+    static constexpr int kOwner = 1;
+    const KitTemplate& shape = kitTemplate(98, kGateTownType);
+    // Anchors whose ground and margin hold nothing yet, not even a river.
+    std::vector<std::pair<int, int>> free;
+    for (int y = shape.height(); y + 1 < size_; ++y) {
+      for (int x = shape.width(); x + 1 < size_; ++x) {
+        bool empty = true;
+        for (int cy = y - shape.height(); cy <= y + 1 && empty; ++cy) {
+          for (int cx = x - shape.width(); cx <= x + 1 && empty; ++cx) {
+            empty = !blocked_[at(cx, cy, 0)] && map_.cells[at(cx, cy, 0)].river == 0;
+          }
+        }
+        if (empty) free.emplace_back(x, y);
+      }
+    }
+    struct Pair {
+      int apart;
+      size_t first;
+      size_t second;
+    };
+    std::vector<Pair> pairs;
+    for (size_t i = 0; i < free.size(); ++i) {
+      for (size_t j = i + 1; j < free.size(); ++j) {
+        const int dx = std::abs(free[i].first - free[j].first);
+        const int dy = std::abs(free[i].second - free[j].second);
+        // Their grounds and margins may not overlap.
+        if (dx <= shape.width() + 1 && dy <= shape.height() + 1) continue;
+        pairs.push_back({dx + dy, i, j});
+      }
+    }
+    std::stable_sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return a.apart > b.apart; });
+    const mapPoint home = towns_[kOwner].entrance;
+    for (const Pair& pair : pairs) {
+      if (pair.apart < size_ / 2) break;
+      const std::vector<int8_t> before = terrain_;
+      for (size_t index : {pair.first, pair.second}) {
+        const auto [x, y] = free[index];
+        for (int cy = y - shape.height(); cy <= y + 1; ++cy) {
+          for (int cx = x - shape.width(); cx <= x + 1; ++cx) {
+            if (!isLand(cx, cy, 0)) terrain_[at(cx, cy, 0)] = kGrass;
+          }
+        }
+      }
+      const std::vector<uint8_t> reach = landReachableFrom(home.x(), home.y() + 1);
+      bool reached = true;
+      for (size_t index : {pair.first, pair.second}) {
+        const mapPoint gate = entranceOf(shape, free[index].first, free[index].second, 0);
+        reached = reached && reach[at(gate.x(), gate.y() + 1, 0)];
+      }
+      terrain_ = before;
+      if (!reached) continue;
+      for (size_t index : {pair.first, pair.second}) {
+        const auto [x, y] = free[index];
+        clearToLand(x - shape.width(), y - shape.height(), x + 1, y + 1, 0);
+        townSetup& town = addObject(shape, x, y, 0).town;
+        town.owner = kOwner;
+        // A tavern and what the town gate needs (the fort's first two
+        // levels), so that the gate is one purchase away.
+        town.hasCustomBuildings = 1;
+        town.builtBuildings = 0;
+        for (int building : {kBuildingTavern, kBuildingFort, kBuildingFort + 1}) {
+          town.builtBuildings |= 1ull << mapBitOf(kGateTownType, building);
+        }
+        town.secondBuildingMask = 0;
+      }
+      return;
+    }
+    throw std::runtime_error("no room for the warlords' gate towns");
+  }
+
+  // The land cells of level 0 that a walk over land reaches from the cell.
+  std::vector<uint8_t> landReachableFrom(int x, int y) const {
+    std::vector<uint8_t> reached(static_cast<size_t>(size_) * size_, 0);
+    if (!inside(x, y) || !isLand(x, y, 0)) return reached;
+    std::deque<std::pair<int, int>> queue{{x, y}};
+    reached[at(x, y, 0)] = 1;
+    while (!queue.empty()) {
+      const auto [cx, cy] = queue.front();
+      queue.pop_front();
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = cx + dx, ny = cy + dy;
+          if (!inside(nx, ny) || reached[at(nx, ny, 0)] || !isLand(nx, ny, 0)) continue;
+          reached[at(nx, ny, 0)] = 1;
+          queue.emplace_back(nx, ny);
+        }
+      }
+    }
+    return reached;
   }
 
   // A placed hero's patrol radius: none (the computer takes it anywhere),
