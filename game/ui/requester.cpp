@@ -11,6 +11,7 @@
 #include "game/shell/format.h"
 #include "game/shell/idle_pump.h"
 #include "game/shell/key_symbols.h"
+#include "game/shell/private_rolls.h"
 #include "game/shell/random.h"
 #include "game/shell/seam.h"
 #include "game/shell/shell_hooks.h"
@@ -99,9 +100,13 @@ int automaticAnswer(RequesterRun& run, uiEvent* event) {
       answer = kRequesterAnswerPairCancel;
       break;
     case kRequesterChoice:
-    case kRequesterChoiceCancel:
+    case kRequesterChoiceCancel: {
+      // Only this machine shows the requester: its pick must not move the
+      // rolls that every machine of a network game makes alike.
+      const privateRolls own;
       answer = RandomInRange(0, 1) ? kRequesterAnswerSecondPicture : kRequesterAnswerFirstPicture;
       break;
+    }
     default:
       break;
   }

@@ -9,6 +9,7 @@
 #include "game/resources/sprite.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/key_symbols.h"
+#include "game/shell/random.h"
 #include "game/shell/shell_hooks.h"
 #include "game/ui/button.h"
 #include "game/ui/dialog_box.h"
@@ -724,8 +725,11 @@ TEST_F(RequesterTest, ExpiredTurnTimerForcesAnAnswer) {
       expired = true;
     });
     screen.MoveTo(2, 2);
+    // The pick is this machine's own: the shared rolls are left as they were.
+    const uint64_t draws = RandomDrawCount();
     ShowRequester("Pick", style, -1, -1, kPictureGold, 5, 1, 5);
     EXPECT_TRUE(gWindowManager->modalResult == 30729 || gWindowManager->modalResult == 30730);
+    EXPECT_EQ(RandomDrawCount(), draws);
     screen.ClearScript();
   }
 
