@@ -59,6 +59,22 @@ void handOverTurn(int elected, int32_t droppedNetId) {
 
 bool isHost() { return gNetMessenger && gNetMessenger->IsHost(); }
 
+// The colour whose turn was running when its machine dropped out: by the
+// time the turn is taken over its network id is gone and the turn is the
+// elected player's.
+int droppedTurnColour = -1;
+
+// Whether the colour is the driver itself or the next human to play after
+// it on the same day (the humans play in colour order).
+bool comesNextAfter(int driver, int colour) {
+  if (colour == driver) return true;
+  if (colour < driver) return false;
+  for (int between = driver + 1; between < colour; ++between) {
+    if (!gGame->eliminated[between] && gGame->players[between].IsHuman()) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int PlayerIndexFromNetId(int32_t netId) {
@@ -105,6 +121,7 @@ void HandlePlayerDrop(int32_t netId) {
   if (colour != gNetTurnPlayer || gGame->eliminated[colour]) return;
   const int elected = PreviousRemainingPlayer(gNetTurnPlayer);
   if (elected < 0) return;
+  droppedTurnColour = colour;
   gGame->SetCurrentPlayer(elected);
   gNetTurnPlayer = elected;
   if (isHost()) handOverTurn(elected, netId);
@@ -115,6 +132,7 @@ void HandleNewHost() {
   if (isHost() && isColour(gNetTurnPlayer) && !gGame->IsHumanPlayer(gNetTurnPlayer)) {
     const int elected = PreviousRemainingPlayer(gNetTurnPlayer);
     if (elected >= 0) {
+      droppedTurnColour = gNetTurnPlayer;
       gGame->SetCurrentPlayer(elected);
       gNetTurnPlayer = elected;
       handOverTurn(elected, -1);
@@ -137,7 +155,8 @@ void OnPlayerDropUpdateMsg(int32_t droppedNetId) {
   }
   GameEvents().ShowTakeOver({});
   // The game as last handed over holds the turn the dropped player drove.
-  const int driver = loaded ? gCurrentPlayerIndex : droppedBefore;
+  const int driver = loaded ? gCurrentPlayerIndex : isColour(droppedBefore) ? droppedBefore : droppedTurnColour;
+  droppedTurnColour = -1;
   DropPlayersNotInSession();
   const int dropped = PlayerIndexFromNetId(droppedNetId);
   if (dropped >= 0) gGame->players[dropped].SetComputer();
@@ -146,10 +165,12 @@ void OnPlayerDropUpdateMsg(int32_t droppedNetId) {
   gNetTurnPlayer = local;
   gViewPlayerIndex = local;
   gLocalPlayerBit = 1 << local;
-  if (gNetMessenger && gNetMessenger->turnStarted) {
-    // This machine's own turn is over, its end run once already (count,
-    // autosave, timer): the day goes on from the dropped player's turn, the
-    // dropped colour playing on as a computer.
+  // A machine whose own turn is over (its end run once already: count,
+  // autosave, timer), or that has not played yet while another human comes
+  // before it, goes on with the day from the dropped player's turn, the
+  // dropped colour playing on as a computer.
+  const bool ownTurnOver = gNetMessenger && gNetMessenger->turnStarted;
+  if (ownTurnOver || (isColour(driver) && !comesNextAfter(driver, local))) {
     gSendSaveToAll = 1;
     gGame->PassTurnOn(isColour(driver) ? driver : local);
   } else {

@@ -270,18 +270,27 @@ TEST_F(ThreeHearths, RedTakesBluesTownWithTheBattleFoughtOnBluesMachineAloneWhen
 
 // The host's machine dies in its own first turn: the machine of lowest
 // network id left hosts, tan (the human before red) takes the turn over
-// and plays red on as a computer, and blue's turn follows on the next day
-// with the same map on both.
+// and plays red on as a computer; the day goes on from red's turn, so blue
+// and then tan play their first turns, and blue's second follows on the
+// next day with the same map on both.
 TEST_F(ThreeHearths, TheHostKilledInItsTurnIsFollowedByTheLowestIdAndTanTakesOver) {
   play({kRed, kBlue, kTan}, 1);
   turnBegins(kRed, 1, {kRed, kBlue, kTan});
   machines[kRed]->Kill();
-  turnBegins(kTan, 1, {kBlue, kTan});
+  turnBegins(kBlue, 1, {kBlue, kTan});
+  // The drop makes tan, elected, the current player on each machine until
+  // the game goes on to blue: a machine may have said so, before blue's
+  // turn, which is still running. That is not tan's turn.
+  for (int each : {kBlue, kTan}) {
+    if (machines[each]->Saw("begins 2 1 ")) machines[each]->WaitFor("begins 2 1 ");
+  }
   const int lowest = std::strtoul(ids[kBlue].c_str(), nullptr, 16) < std::strtoul(ids[kTan].c_str(), nullptr, 16)
                          ? kBlue
                          : kTan;
   EXPECT_EQ(state(lowest).back(), "1") << "the lowest id hosts";
   EXPECT_EQ(state(lowest == kBlue ? kTan : kBlue).back(), "0");
+  endTurn(kBlue);
+  turnBegins(kTan, 1, {kBlue, kTan});
   endTurn(kTan);
   turnBegins(kBlue, 2, {kBlue, kTan});
   const std::vector<std::string> onBlue = state(kBlue);

@@ -353,6 +353,7 @@ struct TakeOverCase {
   int next;
   bool nextHuman;
   std::vector<int> sentTo;
+  bool ownTurnPlayed = true;  // this machine has played a turn of the game
 };
 
 // This machine hosts a network game with one other machine; a third
@@ -403,7 +404,7 @@ void TakeOverTest::takeOver(const TakeOverCase& each) {
   // The game as this machine handed it on at its turn's end.
   std::strcpy(gPreferences.sentGameName, "rmtxsc.bin");
   ASSERT_TRUE(g().SaveGame("rmtxsc.bin", false, false, false, true));
-  gNetMessenger->turnStarted = true;
+  gNetMessenger->turnStarted = each.ownTurnPlayed;
   gRollOver.clear();
 
   HandlePlayerDrop(kGoneId);
@@ -427,6 +428,13 @@ TEST_F(TakeOverTest, TheLastHumansTurnIsPlayedOnHereAndThisMachinesTurnEndsOnce)
 // The first human drops: the other machine's turn comes, the same day.
 TEST_F(TakeOverTest, TheFirstHumansDropPassesTheTurnToTheNextHumanAndThisMachinesTurnEndsOnce) {
   takeOver({2, 1, 0, 1, true, {127}});
+}
+
+// A machine that has not played yet takes over from the first human: the
+// human between them plays first, the same day, rather than losing its
+// turn.
+TEST_F(TakeOverTest, AMachineThatHasNotPlayedYetLetsTheHumanBeforeItPlayFirst) {
+  takeOver({2, 1, 0, 1, true, {127}, false});
 }
 
 TEST_F(TurnFlowTest, WithNobodyLeftTheGameIsLostNotSearchedForever) {
