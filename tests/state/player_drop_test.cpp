@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -158,15 +159,36 @@ TEST_F(PlayerDropTest, TheHostTakesOverItselfOrTellsTheElectedMachine) {
   EXPECT_EQ(ReadNetMessageWord(told[0]), 902);
   EXPECT_TRUE(gEvents.empty());
 
-  // This machine's player is elected: it takes over without a message.
+  // This machine's player is elected: it takes over without a message of
+  // its own. It has played no turn yet, but its colour comes before the
+  // driver's (a loaded game began at the driver's turn): the day goes on
+  // from the driver's turn, the dropped colour playing on as a computer,
+  // and nothing resumes here.
   g().players[1].netId = 901;
   g().players[1].human = 1;
   HandlePlayerDrop(901);
-  EXPECT_EQ(gNetTurnPlayer, 0);
-  EXPECT_EQ(gCurrentPlayerIndex, 0);
+  EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), "resume"), 0) << testing::PrintToString(gEvents);
+  EXPECT_EQ(gCurrentPlayerIndex, 1);
+  EXPECT_FALSE(g().players[1].IsHuman());
+}
+
+// The elected machine has played no turn yet and comes next after the
+// driver: its own turn resumes.
+TEST_F(PlayerDropTest, AnElectedMachineThatHasNotPlayedAndComesNextResumesItsTurn) {
+  net_testing::HostedGame hosted;
+  ASSERT_TRUE(hosted.ready());
+  humans({1, 2});
+  gOwnPlayerIndex = 2;
+  g().players[2].netId = gOwnNetId.load();
+  g().players[1].netId = 901;
+  g().SetCurrentPlayer(1);
+  gNetTurnPlayer = 1;
+  HandlePlayerDrop(901);
+  EXPECT_EQ(gNetTurnPlayer, 2);
+  EXPECT_EQ(gCurrentPlayerIndex, 2);
   EXPECT_TRUE(hosted.Take().empty());
-  ASSERT_EQ(gEvents.size(), 3u);
-  EXPECT_EQ(gEvents.back(), "resume") << "no turn played yet: the turn resumes";
+  ASSERT_FALSE(gEvents.empty());
+  EXPECT_EQ(gEvents.back(), "resume");
 }
 
 // Dropping a player disconnects its machine; a removal (1079) from the
