@@ -5,6 +5,7 @@
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/spell_table.h"
 #include "game/state/game.h"
 #include "tests/state/state_fixtures.h"
 
@@ -28,6 +29,7 @@ class ArtifactValues : public state_testing::GameTest {
   void TearDown() override {
     FreeArtifactEffectTable();
     gCreatureTraits = creatures_;
+    gSpellTraits = spells_;
     for (int i = 0; i < kArtifactCount; ++i) gArtifactTraits[i].slotMask = masks_[static_cast<size_t>(i)];
     GameTest::TearDown();
   }
@@ -45,6 +47,7 @@ class ArtifactValues : public state_testing::GameTest {
 
  private:
   std::array<creatureTraits, kCreatureCount> creatures_ = gCreatureTraits;
+  std::array<spellTraits, kSpellTraitCount> spells_ = gSpellTraits;
   std::vector<uint32_t> masks_ = [] {
     std::vector<uint32_t> kept;
     for (const artifactTraits& a : gArtifactTraits) kept.push_back(a.slotMask);
@@ -71,6 +74,37 @@ TEST_F(ArtifactValues, TheTableGivesEachArtifactItsEvaluatorsInOrder) {
   EXPECT_EQ(gArtifactEffects[2][0]->amount(), 5000);
   FreeArtifactEffectTable();
   for (const auto& list : gArtifactEffects) EXPECT_TRUE(list.empty());
+}
+
+// Artifacts 79-82 each strengthen the battle spells of one school (bits 1,
+// 8, 2 and 4): a hero whose one spell belongs to a school gains only from
+// that school's artifact.
+TEST_F(ArtifactValues, EachSchoolArtifactIsWorthItsOwnSchoolsSpells) {
+  hero& h = heroOf(1, 2);
+  h.doll[hero::kSpellBookSlot] = artifactEntry{0, -1};
+  h.castable[15] = 1;
+  h.primarySkills[2] = 5;
+  h.spellPoints = 50;
+  spellTraits& bolt = gSpellTraits[15];
+  bolt.level = 1;
+  for (int& cost : bolt.cost) cost = 5;
+  for (int l = 0; l < 4; ++l) bolt.aiValue[l] = 10 + 5 * l;
+  const struct {
+    int artifact;
+    uint32_t school;
+  } artifacts[] = {{79, kSchoolBit1}, {80, kSchoolBit8}, {81, kSchoolBit2}, {82, kSchoolBit4}};
+  for (uint32_t school : {kSchoolBit1, kSchoolBit2, kSchoolBit4, kSchoolBit8}) {
+    bolt.schools = school;
+    for (const auto& a : artifacts) {
+      const int value = AIArtifactValueForHero(a.artifact, -1, h, false, false);
+      if (a.school == school) {
+        EXPECT_GT(value, 0) << a.artifact << " for school " << school;
+      } else {
+        EXPECT_EQ(value, 0) << a.artifact << " for school " << school;
+      }
+    }
+  }
+  EXPECT_EQ(gArtifactEffects[79][0]->amount(), 100);
 }
 
 TEST_F(ArtifactValues, AnArtifactWithoutEffectsIsWorthTenToAPlayerAndNothingToAHero) {
