@@ -71,6 +71,14 @@ bool canBuyBoat(const player& p, const town& t) {
   return true;
 }
 
+// A human plays on the team of the player whose turn it is.
+bool humanOnCurrentTeam() {
+  for (int i = 0; i < kPlayerCount; ++i) {
+    if (gGame->IsHumanPlayer(i) && AIIsAlly(i)) return true;
+  }
+  return false;
+}
+
 // At the end of its turn a hero on a town becomes its garrison, or changes
 // places with a garrison hero that can still act or whose army is weaker.
 void stationInTown(hero& h) {
@@ -204,7 +212,7 @@ void AIPlayHero(hero& h, int32_t* threatBuffer, bool onlyHero, bool& unexploredB
       if (gAdvManager) gAdvManager->SetCurrentHero(h.id, false, false, false);
       const mapData& map = gGame->map;
       std::fill_n(threatBuffer, static_cast<size_t>(map.size) * map.size * map.LevelCount(), 0);
-      if (AIDifficulty() > 0 || gGame->IsHumanOnTeamOf(playerIndex)) AIMarkEnemyReach(h, threatBuffer);
+      if (AIDifficulty() > 0 || humanOnCurrentTeam()) AIMarkEnemyReach(h, threatBuffer);
     } else {
       onlyHero = false;
     }

@@ -32,6 +32,7 @@ bool aiComputerPlayer::IsGainWorthCost(const hero* h, int resource, int amount, 
 }
 int32_t aiComputerPlayer::HeroArmyValue(const hero* h) { return static_cast<int32_t>(AIGetHeroArmyValue(*h)); }
 int32_t aiComputerPlayer::ArmyValue(const armyGroup& army) { return AIGetArmyValue(nullptr, army); }
+int aiComputerPlayer::ArmyLossValue(const hero& h, armyGroup& army) { return AIArmyLossValue(h, army); }
 bool aiComputerPlayer::IsCreatureOfferWorth(const hero* h, const mapCell* cell, int type, int count, int price) {
   return AIIsCreatureOfferWorth(*h, cell, type, count, price);
 }

@@ -25,6 +25,7 @@ class aiComputerPlayer : public computerPlayer {
   bool IsGainWorthCost(const hero* h, int resource, int amount, int experience) override;
   int32_t HeroArmyValue(const hero* h) override;
   int32_t ArmyValue(const armyGroup& army) override;
+  int ArmyLossValue(const hero& h, armyGroup& army) override;
   bool IsCreatureOfferWorth(const hero* h, const mapCell* cell, int type, int count, int price) override;
   int ChoosePrimarySkill(const hero* h) override;
   int ChooseLevelUpSkill(const hero& h, int a, int b, bool decided) override;

@@ -449,8 +449,7 @@ int32_t resourcePile(valuation& v) {
 int32_t armyForExperience(valuation& v) {
   armyGroup reduced = v.h.army;
   const int before = reduced.GetAIValue();
-  const int64_t hitPoints = GiveUpArmyForTraining(reduced);
-  const int32_t experience = TrainingExperience(v.h.GetExperienceFactor(), hitPoints);
+  const int32_t experience = AIArmyLossValue(v.h, reduced);
   const int32_t loss = trunc32((before - reduced.GetAIValue()) * (v.h.GetPrimarySkillSum() + 40.0) / 40.0);
   if (v.E() == 0) return -loss;
   return trunc32(AIExperiencePointValue(v.h, reduced) * experience - loss);

@@ -3,6 +3,7 @@
 #include "game/state/computer_player.h"
 
 #include "game/heroes/hero_record.h"
+#include "game/state/army_group.h"
 
 namespace {
 computerPlayer gStandIn;
@@ -11,6 +12,9 @@ computerPlayer* gInstalled = nullptr;
 
 int32_t computerPlayer::HeroArmyValue(const hero* h) { return h->army.GetAIValue(); }
 int32_t computerPlayer::ArmyValue(const armyGroup& army) { return army.GetAIValue(); }
+int computerPlayer::ArmyLossValue(const hero& h, armyGroup& army) {
+  return TrainingExperience(h.GetExperienceFactor(), GiveUpArmyForTraining(army));
+}
 
 computerPlayer& ComputerPlayer() { return gInstalled ? *gInstalled : gStandIn; }
 

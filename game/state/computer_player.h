@@ -60,6 +60,10 @@ class computerPlayer {
   // The strength of an army without a hero (a town's defenders); here the
   // army's own value.
   virtual int32_t ArmyValue(const armyGroup& army);
+  // The experience the hero earns by giving up creatures for training:
+  // every stack of two or more keeps seven tenths, and the hit points given
+  // up count, times the hero's experience factor. Changes the army.
+  virtual int ArmyLossValue(const hero& h, armyGroup& army);
   // Whether the hero buys count monsters of the type for the price.
   virtual bool IsCreatureOfferWorth(const hero* h, const mapCell* cell, int type, int count, int price) {
     (void)h, (void)cell, (void)type, (void)count, (void)price;

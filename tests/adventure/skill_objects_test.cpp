@@ -230,6 +230,26 @@ TEST_F(SkillObjects, TrainingKeepsSevenTenthsOfStacksOfTwoOrMore) {
   EXPECT_EQ(TrainingExperience(1e9f, int64_t{1} << 40), INT32_MAX) << "the experience saturates";
 }
 
+// The training's loss and experience are the computer player's rule, asked
+// for a human's hero as for a computer's.
+TEST_F(SkillObjects, TrainingAsksTheComputerPlayersArmyLoss) {
+  struct trainer : computerPlayer {
+    int ArmyLossValue(const hero&, armyGroup& army) override {
+      army.count[0] = 1;
+      return 77;
+    }
+  };
+  static trainer computer;
+  SetComputerPlayer(&computer);
+  visitor->army.Clear();
+  visitor->army.Add(5, 10, 0);
+  visitor->experience = 0;
+  visit(place(92, 0), true);
+  EXPECT_EQ(visitor->army.count[0], 1);
+  EXPECT_EQ(visitor->experience, 77);
+  EXPECT_EQ(texts().front(), FormatString(AdventureEventText(132).c_str(), 77));
+}
+
 TEST_F(SkillObjects, TheGiftGivesItsKindOrThePrimaryPoint) {
   giveBook();
   const int spell = spellOfLevel(1);

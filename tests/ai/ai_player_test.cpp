@@ -3,6 +3,7 @@
 // walking to what they value through the map's own moves.
 #include "game/ai/computer_services.h"
 #include "game/ai/ai_player.h"
+#include "game/ai/battle_valuation.h"
 #include "game/ai/hero_planning.h"
 #include "game/ai/hero_visits.h"
 #include "game/ai/object_values.h"
@@ -456,12 +457,48 @@ TEST_F(ComputerTurn, ArmyLossKeepsSevenTenthsOfStacksOfTwoOrMoreAndIsWorthTheHit
   army.Add(0, 10, 0);  // keeps 7
   army.Add(1, 1, 1);   // a single creature stays
   army.Add(2, 3, 2);   // keeps 2
+  armyGroup asked = army, direct = army;
+  EXPECT_EQ(ComputerPlayer().ArmyLossValue(h, asked), AIArmyLossValue(h, direct)) << "the objects' answer";
   const int value = AIArmyLossValue(h, army);
   EXPECT_EQ(army.count[0], 7);
   EXPECT_EQ(army.count[1], 1);
   EXPECT_EQ(army.count[2], 2);
   EXPECT_EQ(value, static_cast<int>(h.GetExperienceFactor() * (3 * 4 + 1 * 6)));
   EXPECT_EQ(value, 18);  // no learning skill: a factor of 1
+}
+
+// On the easiest level a computer hero looks where enemies reach only when
+// a human plays on the computer's team.
+TEST_F(ComputerTurn, TheEasiestLevelWeighsEnemyReachOnlyBesideAHumanAlly) {
+  g().setup.difficulty = 0;
+  hero& h = computerHero(1, 20, 20);
+  h.army.Clear();
+  h.army.Add(0, 1, -1);
+  // A third colour's hero that would win, its day's walk around the hero.
+  g().eliminated[2] = 0;
+  hero& enemy = placeHero(2, 2, 14, 20);
+  enemy.maxMovement = 1500;
+  enemy.army.Clear();
+  for (int slot = 0; slot < 7; ++slot) enemy.army.Add(40 + slot, 200, -1);
+  ASSERT_LT(AIEvaluateFight(h, &enemy, &enemy.army, nullptr, nullptr), kAINeverTaken);
+  std::vector<int32_t> danger(static_cast<size_t>(g().map.size) * g().map.size * g().map.LevelCount());
+  const struct {
+    int8_t computerTeam;
+    bool weighed;
+  } cases[] = {{0, true}, {1, false}};
+  for (const auto& c : cases) {
+    g().header.teams[0] = 0;
+    g().header.teams[1] = c.computerTeam;
+    g().header.teams[2] = 2;
+    std::fill(danger.begin(), danger.end(), 0);
+    // The danger map is drawn as the hero becomes the current hero.
+    manager->SetCurrentHero(walker->id, false, false, false);
+    h.movementLeft = 100;
+    bool unexplored = false;
+    AIPlayHero(h, danger.data(), false, unexplored);
+    const bool marked = std::any_of(danger.begin(), danger.end(), [](int32_t d) { return d != 0; });
+    EXPECT_EQ(marked, c.weighed) << "computer team " << int{c.computerTeam};
+  }
 }
 
 // An object whose visit gives nothing (a lying artifact of condition kind

@@ -277,7 +277,7 @@ void VisitArmyExperienceObject(advManager&, hero& visitor, mapCell* cell, mapPoi
     tellEvent(human, 133);
     return;
   }
-  const int experience = TrainingExperience(visitor.GetExperienceFactor(), GiveUpArmyForTraining(visitor.army));
+  const int experience = ComputerPlayer().ArmyLossValue(visitor, visitor.army);
   if (experience != 0) {
     tell(human, FormatString(AdventureEventText(132).c_str(), experience));
     visitor.GainExperience(experience, true, true);
