@@ -524,7 +524,7 @@ void combatManager::UpdatePointerForTurn() {
     setButtonEnabled(window, kCombatItemPlacementWait, true);
     setButtonEnabled(window, kCombatItemPlacementDone, true);
   }
-  const bool canCast = h && !heroCastThisRound[side] && h->HasArtifact(kArtifactSpellBook) && !placementPhase;
+  const bool canCast = h && !heroCastThisRound[side] && h->IsWearingArtifact(kArtifactSpellBook) && !placementPhase;
   setButtonEnabled(window, kCombatItemCast, canCast);
   setButtonEnabled(window, kCombatItemWait, !waitingPass && !placementPhase);
   setButtonEnabled(window, kCombatItemDefend, !placementPhase);

@@ -243,8 +243,8 @@ bool combatManager::GetAbilityRefusalText(std::string& buffer, combatStack& acti
     text = general(kCursedGroundText);
   } else if (specialGround33) {
     text = general(kSpecialGroundText);
-  } else if ((heroes[0] && heroes[0]->HasArtifact(kNoSpellsArtifact)) ||
-             (heroes[1] && heroes[1]->HasArtifact(kNoSpellsArtifact))) {
+  } else if ((heroes[0] && heroes[0]->IsWearingArtifact(kNoSpellsArtifact)) ||
+             (heroes[1] && heroes[1]->IsWearingArtifact(kNoSpellsArtifact))) {
     const char* artifact = ArtifactName(kNoSpellsArtifact);
     text = FormatString(GetGeneralText(kArtifactGroundText), artifact ? artifact : "");
   } else if (type == kBloodluster) {

@@ -136,7 +136,7 @@ int hero::GetSpellDamage(int spell, int base, int targetLevel) const {
   const uint32_t schools = gSpellTraits[static_cast<size_t>(spell)].schools;
   float damage = static_cast<float>(base);
   for (const auto& each : kSchools) {
-    if ((schools & each.school) && HasArtifact(each.damageArtifact)) {
+    if ((schools & each.school) && IsWearingArtifact(each.damageArtifact)) {
       damage *= 1.5f;
       break;
     }

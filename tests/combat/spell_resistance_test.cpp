@@ -73,6 +73,11 @@ TEST_F(SpellChanceTest, RulesInOrder) {
     bool ignoreSide = false, raise = false, ability = false;
   };
   const auto levelOf = [](int spell, int level) { gSpellTraits[static_cast<size_t>(spell)].level = level; };
+  // Only in the backpack: the artifact is carried, not worn.
+  const auto carry = [this](hero& h, int artifact) {
+    ASSERT_TRUE(h.AddToBackpack(artifactEntry{artifact, -1}, -1));
+    battle.heroes[&h == &attackerHero ? 0 : 1] = &h;
+  };
   const auto dispelAt = [this](int d) {
     battle.heroes[0] = &attackerHero;
     gSpellTraits[35].schools = kSchoolBit1;
@@ -85,6 +90,7 @@ TEST_F(SpellChanceTest, RulesInOrder) {
                                                    levelOf(41, 3); }, 41, 1, &enemy, 0},
       {"83 spares level 2", [&] { defenderHero.doll[0].id = 83; battle.heroes[1] = &defenderHero; levelOf(42, 2); },
        42, 0, &enemy, 1},
+      {"83 carried in the backpack bans nothing", [&] { carry(defenderHero, 83); levelOf(42, 3); }, 42, 0, &enemy, 1},
       {"dispel D1 on an own stack with a spell", [&] { dispelAt(1); own.ApplySpell(41, 3, 0, nullptr); }, 35, 0, &own, 1},
       {"dispel D1 on an own stack without spells", [&] { dispelAt(1); }, 35, 0, &own, 0},
       {"dispel D1 on an enemy stack with a spell", [&] { dispelAt(1); enemy.ApplySpell(41, 3, 0, nullptr); }, 35, 0,
@@ -94,6 +100,7 @@ TEST_F(SpellChanceTest, RulesInOrder) {
       {"dispel D3 on a stack without spells", [&] { dispelAt(3); }, 35, 0, &enemy, 1},
       {"dispel against artifact 92", [&] { dispelAt(3); defenderHero.doll[0].id = 92; battle.heroes[1] = &defenderHero; },
        35, 0, &enemy, 0},
+      {"dispel against artifact 92 in the backpack", [&] { dispelAt(3); carry(defenderHero, 92); }, 35, 0, &enemy, 1},
       {"no hero: dispel at 0 on an own stack", [&] { own.ApplySpell(41, 3, 0, nullptr); }, 35, 0, &own, 1},
       {"no hero on magic ground: dispel at 3", [&] { battle.magicGround = 1; }, 35, 0, &enemy, 1},
       {"creature dispel needs a friendly spell", [&] { enemy.ApplySpell(42, 3, 0, nullptr); }, 78, 0, &enemy, 0},

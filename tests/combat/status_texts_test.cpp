@@ -367,7 +367,7 @@ TEST_F(StatusTextTest, WhyAnAbilityCannotBeUsed) {
     int creature;
     int count;
     int shots;
-    int ground;  // 1 cursed, 2 special, 3 artifact 126
+    int ground;  // 1 cursed, 2 special, 3 artifact 126 worn, 4 only carried
     int subjectType;
     bool subjectDead;
     bool subjectLiving;
@@ -382,6 +382,7 @@ TEST_F(StatusTextTest, WhyAnAbilityCannotBeUsed) {
       {"cursed ground", 13, 4, 1, 1, 1, false, true, 3, 5, 10, 699},
       {"special ground", 13, 4, 1, 2, 1, false, true, 3, 5, 10, 700},
       {"artifact 126", 13, 4, 1, 3, 1, false, true, 3, 5, 10, 701},
+      {"artifact 126 in the backpack", 13, 4, 1, 4, 1, false, true, 3, 5, 10, 0},
       {"bloodlust on the immune", 91, 4, 1, 0, 83, false, true, 3, 3, 10, 181},
       {"bloodlust on the willing", 91, 4, 1, 0, 1, false, true, 3, 3, 10, 0},
       {"demons from the unliving", 51, 4, 1, 0, 1, true, false, 0, 5, 10, 702},
@@ -425,10 +426,9 @@ TEST_F(StatusTextTest, WhyAnAbilityCannotBeUsed) {
     hero wearer;
     if (c.ground == 1) b.cursedGround = 1;
     if (c.ground == 2) b.specialGround33 = 1;
-    if (c.ground == 3) {
-      wearer.doll[0].id = 126;
-      b.heroes[1] = &wearer;
-    }
+    if (c.ground == 3) wearer.doll[0].id = 126;
+    if (c.ground == 4) ASSERT_TRUE(wearer.AddToBackpack(artifactEntry{126, -1}, -1));
+    if (c.ground >= 3) b.heroes[1] = &wearer;
     b.hoveredHex = subjectHex;
     std::string shown;
     const bool said = b.GetAbilityRefusalText(shown, a);

@@ -91,6 +91,8 @@ TEST_F(HeroSpellTest, DamageWithArtifactSorceryAndSpecialty) {
   EXPECT_EQ(h.GetSpellDamage(40, 10, -1), 15);
   h.doll[0].id = 80;
   EXPECT_EQ(h.GetSpellDamage(40, 10, -1), 10) << "another school's artifact";
+  ASSERT_TRUE(h.AddToBackpack(artifactEntry{79, -1}, -1));
+  EXPECT_EQ(h.GetSpellDamage(40, 10, -1), 10) << "the school's artifact carried, not worn";
 
   hero& specialist = make(5, {});
   specialist.level = 10;

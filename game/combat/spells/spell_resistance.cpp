@@ -31,7 +31,7 @@ constexpr uint32_t kStackUndead = 1u << 18;
 constexpr int kStrongRaiser = 13;  // raises 100 hit points a creature, others 50
 constexpr float kAuraShare = 0.8f;
 
-bool wears(const hero* h, int artifact) { return h && h->HasArtifact(artifact); }
+bool wears(const hero* h, int artifact) { return h && h->IsWearingArtifact(artifact); }
 
 bool hasSpellBetween(const combatStack& stack, int first, int last, int attitude, bool anyAttitude) {
   for (int spell = first; spell <= last; ++spell) {
