@@ -246,6 +246,40 @@ TEST_F(LyingArtifacts, NumbersOutsideTheirTablesGiveNothing) {
   EXPECT_FALSE(visitor->HasArtifact(1));
 }
 
+// Bits 12-15 set to 15: a gold price (kind 1) never reads them; kinds 4
+// and 5, whose second price they name, refuse a resource past the seven,
+// and nothing of the player's record beyond its resources changes.
+TEST_F(LyingArtifacts, APriceResourcePastTheSevenIsReadOnlyWhereOneIsAsked) {
+  const struct {
+    uint32_t kind;
+    bool taken;
+    int goldAfter;
+  } cases[] = {{1, true, 3000}, {4, false, 5000}, {5, false, 5000}};
+  int x = 12;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    player& owner = g().players[0];
+    owner.resources[6] = 5000;
+    for (uint32_t& mask : owner.visitedSubtypes) mask = 0x5A5A5A5Au;
+    const player before = owner;
+    for (artifactEntry& worn : visitor->doll) worn = artifactEntry{-1, -1};
+    visitor->backpackCount = 0;
+    if (c.taken) answer();
+    testing::internal::CaptureStderr();
+    VisitObject(*manager, *visitor, artifact(c.kind | 15u << 12, x), at(x), true);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(visitor->HasArtifact(kArtifact), c.taken);
+    EXPECT_EQ(gold(), c.goldAfter);
+    EXPECT_EQ(errors.find("price resource 15") != std::string::npos, !c.taken) << errors;
+    for (int r = 0; r < 6; ++r) EXPECT_EQ(owner.resources[r], before.resources[r]) << r;
+    for (size_t i = 0; i < std::size(owner.visitedSubtypes); ++i) {
+      EXPECT_EQ(owner.visitedSubtypes[i], before.visitedSubtypes[i]) << i;
+    }
+    EXPECT_EQ(owner.netId, before.netId);
+    x += 2;
+  }
+}
+
 // The computer buys or fights only for an object it values, and then
 // chooses what its hero wears.
 TEST_F(LyingArtifacts, TheComputerTakesOnlyWhatItValuesAndThenEquips) {

@@ -188,8 +188,10 @@ void PickUpArtifactNeedingSkill(advManager& manager, hero& visitor, mapCell* cel
 void BuyArtifactFromCell(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, int text, int gold,
                          int amount, bool human) {
   const int artifact = artifactOf(*cell);
-  const int resource = static_cast<int>(BitsOf(cell->value, 12, 4));
-  if (amount > 0 && resource > kGold) {
+  // Bits 12-15 name the resource only where one is asked besides gold; a
+  // gold price leaves them unread.
+  const int resource = amount > 0 ? static_cast<int>(BitsOf(cell->value, 12, 4)) : kGold;
+  if (resource > kGold) {
     report(5, position, "price resource", resource);
     return;
   }
