@@ -234,11 +234,6 @@ void TSpellbookWindow::SetSchoolFilter(int filter) {
   gRemembered.filter = filter;
 }
 
-void TSpellbookWindow::SetBookKind(int kind) {
-  spellKind = kind == kBookFromMap ? kShowAdventureSpells : kShowBattleSpells;
-  gRemembered.kind = kind;
-}
-
 int TSpellbookWindow::cost(int spell) const { return owner.GetSpellCost(spell, enemyArmy, forceExpert != 0); }
 
 void TSpellbookWindow::ShowPage(int p) {
@@ -282,7 +277,9 @@ void TSpellbookWindow::ShowPage(int p) {
       continue;
     }
     const entry& shown = entries[next++];
-    const int level = owner.GetBestSchoolLevel(shown.school, forceExpert != 0);
+    // The level it is cast and priced at: the hero's best school for it,
+    // whichever school's tab shows it.
+    const int level = owner.GetSpellLevel(shown.spell, forceExpert != 0);
     if (badge) {
       badge->SetSprite(badgeSprite(static_cast<int>(shown.school)));
       badge->SetFrame(level);

@@ -53,11 +53,9 @@ class TSpellbookWindow : public CAdvPopup {
 
   void SetSchoolFilter(int filter);
   int GetSchoolFilter() const { return schoolFilter; }
-  void SetBookKind(int kind);
   int GetSpellKind() const { return spellKind; }
   int GetPage() const { return page; }
   int GetSlotSpell(int slot) const { return slot >= 0 && slot < kSpellbookSlots ? slotSpell[slot] : -1; }
-  bool HasPreviousPage() const { return previousShown_; }
   bool HasNextPage() const { return nextShown_; }
   bool IsForceExpert() const { return forceExpert != 0; }
 

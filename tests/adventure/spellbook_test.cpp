@@ -6,6 +6,7 @@
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/key_symbols.h"
+#include "game/ui/icon_widget.h"
 #include "game/ui/text_widget.h"
 #include "game/ui/window_manager.h"
 #include "tests/adventure/hero_walk_fixture.h"
@@ -94,6 +95,38 @@ TEST_F(Spellbook, AllSchoolsSortByLevelThenSchoolBitThenName) {
     EXPECT_LE(std::make_tuple(a.level, sa, std::string(a.name)), std::make_tuple(b.level, sb, std::string(b.name)));
   }
   for (int spell : shown) EXPECT_TRUE(gSpellTraits[spell].flags & kSpellBattle);
+}
+
+// A spell of two schools is cast and priced at the hero's best school for
+// it: the tab of its other school shows that level too.
+TEST_F(Spellbook, ASpellOfTwoSchoolsShowsTheLevelItIsCastAtOnEitherTab) {
+  int spell = -1;
+  for (int s = 0; s < 70 && spell < 0; ++s) {
+    if (gSpellTraits[s].schools == 1 && (gSpellTraits[s].flags & kSpellBattle)) spell = s;
+  }
+  ASSERT_GE(spell, 0);
+  gSpellTraits[spell].schools = 1 | 2;
+  walker->skillLevel[14] = 3;  // school 2 at expert; school 1 stays at 2
+  ASSERT_EQ(walker->GetSpellLevel(spell, false), 3);
+  const std::string expert = gSkillLevelNames[5] ? gSkillLevelNames[5] : "";
+  TSpellbookWindow book(*walker, nullptr, kBookFromBattle, false);
+  for (int filter : {1, 2, kAllSchools}) {
+    SCOPED_TRACE(filter);
+    book.SetSchoolFilter(filter);
+    bool found = false;
+    for (int p = 0; p < 10 && !found; ++p) {
+      book.ShowPage(p);
+      for (int slot = 0; slot < kSpellbookSlots; ++slot) {
+        if (book.GetSlotSpell(slot) != spell) continue;
+        found = true;
+        EXPECT_EQ(static_cast<iconWidget*>(book.FindWidget(kBookFirstBadge + slot))->frame, 3);
+        const std::string text = static_cast<textWidget*>(book.FindWidget(kBookFirstText + slot))->GetText();
+        EXPECT_NE(text.find("/" + expert + "\n"), std::string::npos) << text;
+      }
+      if (!book.HasNextPage()) break;
+    }
+    EXPECT_TRUE(found);
+  }
 }
 
 TEST_F(Spellbook, AnotherHeroStartsAtPageZeroOfAllSchools) {
