@@ -4,6 +4,7 @@
 
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_map_window.h"
+#include "game/adventure/bottom_view.h"
 #include "game/adventure/map_view.h"
 #include "game/adventure/town_net_handler.h"
 #include "game/menus/load_progress.h"
@@ -13,14 +14,16 @@
 #include "game/resources/text_tables.h"
 #include "game/screens/level_up_window.h"
 #include "game/state/game.h"
+#include "game/ui/dialog_box.h"
 #include "game/ui/resource_display.h"
 #include "game/ui/widget.h"
 #include "game/ui/window_manager.h"
 
 namespace {
 
-// The bottom view showing a message of the game.
-constexpr int kBottomViewMessage = 7;
+constexpr const char* kNoticeFont = "medfont.fnt";
+// Saved under, with a shadow.
+constexpr int kNoticeFlags = kWindowSaveUnder | kWindowShadow;
 
 TAdventureMapWindow* adventureWindow() { return gAdvManager ? gAdvManager->window : nullptr; }
 
@@ -154,22 +157,28 @@ void programGameEvents::UpdateBottomView() {
   withManager([](advManager& m) { m.UpdateBottomView(false, true, true); });
 }
 
-// The transfer's text in the bottom view's message mode, the turn's view
-// back when it ends.
+// The transfer's text in the bottom view's message panel, put up afresh
+// over whatever message it showed; the turn's view back when it ends.
 void programGameEvents::ShowTransferText(int text) {
   withManager([=](advManager& m) {
-    m.bottomMessageText = text ? GeneralTextOrEmpty(text) : std::string();
-    m.SetBottomViewMode(text ? kBottomViewMessage : 0, 0);
+    if (text) {
+      m.ShowStatusMessage(GeneralTextOrEmpty(text).c_str());
+      return;
+    }
+    m.bottomMessageText.clear();
+    m.SetBottomViewMode(kBottomModeDefault, 0);
     m.UpdateBottomView(false, true, true);
   });
 }
 
+// The take-over's notice: a text dialog in the middle of the screen while
+// the game reloads.
 void programGameEvents::ShowTakeOver(const std::string& text) {
-  withManager([&](advManager& m) {
-    m.bottomMessageText = text;
-    m.SetBottomViewMode(text.empty() ? 0 : kBottomViewMessage, 0);
-    m.UpdateBottomView(false, true, true);
-  });
+  if (takeOverNotice_ && gWindowManager) gWindowManager->RemoveWindow(takeOverNotice_.get());
+  takeOverNotice_.reset();
+  if (text.empty() || !gWindowManager) return;
+  takeOverNotice_ = std::make_unique<CTextDialog>(text.c_str(), kNoticeFont, kNoticeFlags);
+  gWindowManager->AddWindow(takeOverNotice_.get(), -1, true);
 }
 
 void programGameEvents::ResumeTurnAfterLoad() {
@@ -228,6 +237,10 @@ int programGameEvents::RunLevelUpWindow(hero& h, int primarySkill, int pictureA,
 
 std::unique_ptr<CNetMsgHandler> programGameEvents::NewTownMessageHandler(TResourceDisplay* resourceBar) {
   return std::make_unique<CTownNetMsgHandler>(resourceBar);
+}
+
+void programGameEvents::ReleaseUnusedAmbientSamples(int keep) {
+  withManager([=](advManager& m) { m.ReleaseUnusedAmbientSamples(keep); });
 }
 
 void programGameEvents::InvalidatePathSearch() {

@@ -2,13 +2,17 @@
 // call up: the screens the adventure map opens (the town screen, a battle
 // in place of the map, the save window) and what the game model tells the
 // adventure screen. Start-up installs one of each as it creates the
-// managers and puts the stand-ins back before it deletes them.
+// managers and puts the interfaces' own answers back before it deletes
+// them.
 #pragma once
 
 #include "game/adventure/map_screens.h"
 #include "game/adventure/turn_display.h"
 #include "game/state/game_events.h"
 #include "game/state/network_play.h"
+#include "game/ui/dialog_box.h"
+
+#include <memory>
 
 // The map's screens: the town screen, the creature join window, a battle
 // run by gCombatManager in place of the map, and the selection window in
@@ -75,9 +79,14 @@ class programGameEvents : public turnDisplayEvents {
   // The adventure map's handler, refreshing the town's resource bar on a
   // gift (CTownNetMsgHandler).
   std::unique_ptr<CNetMsgHandler> NewTownMessageHandler(TResourceDisplay* resourceBar) override;
-  // The map's route search and the fade of a dismissed hero.
+  // The map's ambient samples, its route search and the fade of a
+  // dismissed hero.
+  void ReleaseUnusedAmbientSamples(int keep) override;
   void InvalidatePathSearch() override;
   void FadeDismissedHero() override;
+
+ private:
+  std::unique_ptr<CTextDialog> takeOverNotice_;
 };
 
 // The network game's parts above the model: the turn timer's warnings in
@@ -91,6 +100,6 @@ class programNetworkPlay : public networkPlay {
 };
 
 // Installs the program's interfaces (once the managers exist), and puts
-// the stand-ins back.
+// the interfaces' own answers back.
 void InstallProgramInterfaces();
 void RemoveProgramInterfaces();

@@ -153,7 +153,7 @@ class gameEvents {
     return kLevelUpClosedByTime;
   }
 
-  // --- What the town screen asks of the map below it ---
+  // --- What the town screen asks of the map ---
 
   // The whole adventure screen is drawn again into the back buffer, for a
   // window the town screen shows over it.
@@ -164,14 +164,17 @@ class gameEvents {
   // every handler's fallback (HandleDefaultNetMessage).
   virtual std::unique_ptr<CNetMsgHandler> NewTownMessageHandler(TResourceDisplay* resourceBar);
 
-  // --- What the hero screen asks of the map below it ---
+  // --- What the hero screen asks of the map ---
 
+  // The screen opens: the map lets go of the ambient loops' samples that
+  // no channel plays, keeping at most keep (more with memory to spare).
+  virtual void ReleaseUnusedAmbientSamples(int keep) { (void)keep; }
   // The army shown may have changed: the map's route search is run again.
   virtual void InvalidatePathSearch() {}
   // The dismissed hero fades from the map view where it stood.
   virtual void FadeDismissedHero() {}
 
-  // --- What the town screen asks of the map below it ---
+  // --- What the town screen asks of the map ---
 
   // The hero moves at once to the map cell (the town gate's journey);
   // without a map nothing moves.

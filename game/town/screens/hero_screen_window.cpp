@@ -51,6 +51,8 @@ bool gHeroPreviewMode = false;
 namespace {
 
 constexpr int kWindowX = 64, kWindowY = 7, kWindowWidth = 672, kWindowHeight = 586;
+// The ambient loops' samples the map keeps while the screen is open.
+constexpr int kAmbientSamplesKept = 4;
 constexpr int kTintedPicture = 2048;
 constexpr int kTextColour = 1;
 constexpr int kCountColour = 4;
@@ -832,6 +834,7 @@ int ShowHeroScreen(int heroId, bool noDismiss, bool skipMapRedraw, bool waitForC
   gHeldArtifact = artifactEntry{};
   gHeroScreenSplitMode = false;
   gHeroScreenSelectedSlot = -1;
+  GameEvents().ReleaseUnusedAmbientSamples(kAmbientSamplesKept);
   gHeroScreenHero = shown;
   int answer = 0;
   {

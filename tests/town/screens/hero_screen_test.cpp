@@ -11,6 +11,7 @@
 #include "game/resources/resource_manager.h"
 #include "game/resources/sprite.h"
 #include "game/shell/key_symbols.h"
+#include "game/state/game_events.h"
 #include "game/state/turn_globals.h"
 #include "game/town/screens/hero_screen_window.h"
 #include "game/town/screens/split_window.h"
@@ -437,6 +438,21 @@ TEST_F(HeroScreenTest, OnlyAHeroOfTheLocalPlayerOpensTheScreen) {
     screen.ClearScript();
   }
   EXPECT_EQ(opened, 0);
+}
+
+// Opening the screen, the map lets go of the ambient samples it does not
+// play, keeping four.
+TEST_F(HeroScreenTest, OpeningTheScreenReleasesTheMapsUnusedAmbientSamples) {
+  struct ambientWatch : gameEvents {
+    std::vector<int> kept;
+    void ReleaseUnusedAmbientSamples(int keep) override { kept.push_back(keep); }
+  } watch;
+  gameEvents* installed = &GameEvents();
+  SetGameEvents(&watch);
+  key(kKeyEscape);
+  EXPECT_EQ(ShowHeroScreen(kShown, false, false, false), 0);
+  SetGameEvents(installed);
+  EXPECT_EQ(watch.kept, std::vector<int>{4});
 }
 
 TEST_F(HeroScreenTest, ADismissedHeroLeavesItsPlayer) {
