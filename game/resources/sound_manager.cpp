@@ -292,8 +292,9 @@ void soundManager::RefreshMusic() {
     return;
   }
   if (CallHook(gSoundGameHooks.combatOpen, false)) {
+    // Only this machine hears it: the shared rolls stay as the others'.
     char track[16];
-    std::snprintf(track, sizeof track, "combat%02d", RandomInRange(1, 4));
+    std::snprintf(track, sizeof track, "combat%02d", LocalRandomInRange(1, 4));
     PlayMusic(track, 0, true);
     return;
   }

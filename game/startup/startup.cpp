@@ -188,6 +188,8 @@ void CreateManagers() {
   gAdvManager = new advManager;
   ConnectAdventureManager();
   gCombatManager = new combatManager;
+  // While a battle runs the music is the battle's own.
+  gSoundGameHooks.combatOpen = [] { return gCombatManager->state == kManagerOpen; };
   gTownManager = new townManager;
   gPathFinder = new pathFinder;
   gAIPlayer = new aiPlayer;
@@ -242,6 +244,7 @@ void DestroyManagers() {
   gPathFinder = nullptr;
   delete gTownManager;
   gTownManager = nullptr;
+  gSoundGameHooks.combatOpen = nullptr;
   delete gCombatManager;
   gCombatManager = nullptr;
   DisconnectAdventureManager();

@@ -1,15 +1,17 @@
 // Every sound sample the creature and spell tables name is in the data
 // kit's sound archive: each stack's slots by their patterns, for every
-// creature, and each spell's sound.
+// creature, and each spell's sound; and each name once in each archive.
 #include "game/combat/combat_stack.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/spell_table.h"
 #include "game/resources/sample.h"
 #include "tests/support/test_support.h"
 #include "game/shell/format.h"
+#include "zanthe/byte_io.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,6 +49,28 @@ TEST(KitSounds, EverySampleTheCreatureAndSpellTablesNameIsInTheKit) {
     if (!archive.Find(name.substr(0, name.find('.')))) missing.push_back(name);
   }
   EXPECT_TRUE(missing.empty()) << missing.size() << " missing, the first " << (missing.empty() ? "" : missing.front());
+}
+
+// The archive finds the first entry of a name: a second one of the same
+// name, in any case, could never be played.
+TEST(KitSounds, EachNameIsInAnArchiveOnce) {
+  for (const char* file : {"valdremoor.snd", "valdremoorcd.snd"}) {
+    const std::vector<uint8_t> bytes =
+        testing_support::readBytes(testing_support::datakitDir() + "/valdremoor/data/" + file);
+    ByteReader in(bytes.data(), bytes.size());
+    const int32_t count = in.i32();
+    ASSERT_TRUE(in.ok() && count > 0) << file;
+    std::set<std::string> names;
+    std::vector<std::string> twice;
+    for (int32_t i = 0; i < count; ++i) {
+      SoundArchiveEntry entry;
+      ASSERT_TRUE(entry.read(in)) << file << " entry " << i;
+      std::string key = entry.name;
+      for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (!names.insert(key).second) twice.push_back(entry.name);
+    }
+    EXPECT_TRUE(twice.empty()) << file << ": " << twice.size() << " twice, the first " << (twice.empty() ? "" : twice.front());
+  }
 }
 
 }  // namespace

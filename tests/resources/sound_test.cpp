@@ -5,6 +5,7 @@
 #include "game/resources/sound_manager.h"
 
 #include "game/shell/preferences.h"
+#include "game/shell/random.h"
 #include "game/shell/timing.h"
 #include "tests/resources/resources_fixture.h"
 #include "zanthe/byte_io.h"
@@ -174,8 +175,10 @@ TEST_F(SoundTest, MusicNamesAndMissingTracks) {
   EXPECT_EQ(manager->LastMusicName(), "Underground");
   gSoundGameHooks.combatOpen = [] { return true; };
   manager->StopMusic();
+  const uint64_t draws = RandomDrawCount();
   manager->RefreshMusic();
   EXPECT_EQ(manager->LastMusicName().substr(0, 7), "combat0");
+  EXPECT_EQ(RandomDrawCount(), draws) << "this machine's music leaves the shared rolls alone";
   gSoundGameHooks = {};
   gPreferences.musicVolume = 0;
   manager->PlayMusic("Snow", 0, false);

@@ -1,6 +1,7 @@
 // Start-up creates the managers in order and connects the window manager's
 // seams; shutdown undoes both.
 #include "game/adventure/adv_manager.h"
+#include "game/combat/combat_manager.h"
 #include "game/menus/high_scores.h"
 #include "game/resources/text_tables.h"
 #include "game/pathfind/path_finder.h"
@@ -130,6 +131,20 @@ TEST(StartupManagers, TheAdventureManagerComesAfterTheGameAndIsReachedThroughIts
   EXPECT_FALSE(GameEvents().ShieldShown());
   EXPECT_EQ(gSoundGameHooks.currentTerrain, nullptr);
   EXPECT_FALSE(IsGameScreenOpen());
+  SDL_Quit();
+}
+
+// The sound manager plays battle music while the combat manager is open.
+TEST(StartupManagers, TheSoundManagerSeesABattleRun) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError();
+  CreateManagers();
+  ASSERT_NE(gCombatManager, nullptr);
+  EXPECT_FALSE(CallHook(gSoundGameHooks.combatOpen, false));
+  gCombatManager->state = kManagerOpen;
+  EXPECT_TRUE(CallHook(gSoundGameHooks.combatOpen, false));
+  gCombatManager->state = kManagerClosed;
+  DestroyManagers();
+  EXPECT_EQ(gSoundGameHooks.combatOpen, nullptr);
   SDL_Quit();
 }
 

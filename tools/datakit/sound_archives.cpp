@@ -166,13 +166,12 @@ void addSiegeShotSounds(SoundFiles& files) {
 // The ice ray's shatter as it strikes.
 void addDamageSpellSounds(SoundFiles& files) { files.emplace_back("IceRayEx", toneWave(1400, 500, 180, 703)); }
 
-// Quicksand and mines laid, a mine going off, and the dead rising in
-// another creature's place.
+// Quicksand and mines laid, and a mine going off (the dead rising in
+// another creature's place sound as the raising spell does).
 void addFieldSpellSounds(SoundFiles& files) {
   files.emplace_back("Quiksand", toneWave(220, 140, 200, 721));
   files.emplace_back("landmine", toneWave(500, 380, 150, 722));
   files.emplace_back("landkill", toneWave(160, 50, 260, 723));
-  files.emplace_back("Resurect", toneWave(330, 880, 300, 724));
 }
 
 // The drawbridge's chains running out or in.
