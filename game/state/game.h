@@ -39,6 +39,9 @@ class game {
   game& operator=(const game&) = delete;
 
   uint8_t spellUsed[kSpellCount] = {};
+  // Set once the town screen has said that the visiting hero's grail
+  // structure cannot stand in that town; cleared each new day, and not
+  // saved, so the notice shows at most once a day.
   uint8_t dailyNoticeShown = 0;
   std::vector<townSetup> townSetups;
   heroPlacement heroPlacements[hero::kIds];
@@ -54,8 +57,6 @@ class game {
   int16_t month = 0;  // from 1
   char shortTexts[kPlayerCount][4] = {};
   int32_t townMerchantArtifacts[7] = {};
-  // Set once a town that may never hold the grail structure has said so.
-  uint8_t grailWarningShown = 0;
   std::vector<merchantStock> merchantStocks;
   int16_t grailX = -1;
   int16_t grailY = -1;
@@ -100,8 +101,10 @@ class game {
   std::vector<mapPoint> twoWayTeleports[3];
   std::vector<mapPoint> oneWayTeleportExits[3];
   std::vector<mapPoint> kind111Objects;
-  std::vector<mapPoint> kind103Objects;
-  std::vector<int32_t> kind103Pairs;
+  // The paired exits (kObjectPairedExit) in map order, and each one's
+  // partner: an index of that list, -1 for none.
+  std::vector<mapPoint> pairedExits;
+  std::vector<int32_t> pairedExitPartners;
   std::vector<std::unique_ptr<type_event_record>> eventRecords;
 
   // An index above 7 is read as 0.
@@ -201,9 +204,9 @@ class game {
   // Artifacts that may not be drawn: the scenario's excluded ones (and a
   // campaign scenario's two), and those already lying on the map.
   void PrepareArtifactFlags();
-  // Each kind-103 object is paired with the nearest unpaired one on the
-  // other level.
-  void PairKind103Objects();
+  // Each paired exit is paired with the nearest unpaired one on the other
+  // level.
+  void PairExits();
   // Buries the grail: where the scenario put it, within its radius, or
   // (with obelisks and no grail) around the middle of the map.
   void PlaceGrail();
@@ -383,7 +386,7 @@ class game {
   bool FindOneWayTeleportExit(int subtype, mapPoint* exit);
   bool FindTwoWayTeleportExit(int subtype, uint32_t entranceValue, mapPoint* exit);
   bool FindKind111Exit(uint32_t entranceValue, mapPoint* exit);
-  // The partner of the kind-103 object on the cell; x 255 (y 255, level
+  // The partner of the paired exit on the cell; x 255 (y 255, level
   // 15) when it has none.
   mapPoint FindPairedExit(const mapCell& cell) const;
   // The player's towns with a tavern (building 5, or 22 in a town of type
@@ -481,7 +484,8 @@ class game {
   // Positions must be cells of the map.
   void WritePositionList(ByteWriter& writer, const std::vector<mapPoint>& positions) const;
   bool ReadPositionList(ByteReader& reader, std::vector<mapPoint>& positions) const;
-  // The kind-103 pairs: -1 or an index of the kind-103 list read before.
+  // The paired exits' partners: -1 or an index of the exits' list read
+  // before.
   void WritePairIndexList(ByteWriter& writer) const;
   bool ReadPairIndexList(ByteReader& reader);
   void WriteSkillSetList(ByteWriter& writer) const;

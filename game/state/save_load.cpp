@@ -259,7 +259,6 @@ void game::resetGlobalState() {
 
 void game::resetObjectState(bool wholeHeroes) {
   savedCounter = 1;
-  grailWarningShown = 0;
   grailAreaByte3 = 0;
   setText(mapFileName, sizeof mapFileName, GeneralTextOrEmpty(kTextDefaultGameName));
   std::memset(eliminated, 0, sizeof eliminated);

@@ -383,9 +383,10 @@ void townManager::OpenHallOrGrail() {
         if (gGame->header.victory.TestGrailBuilding()) CheckGameOver(0);
         return;
       }
-    } else if (gGame->grailWarningShown == 0) {
+    } else if (gGame->dailyNoticeShown == 0) {
+      // Once a day: the game's notice flag is cleared each new day.
       ShowRequester(GeneralTextOrEmpty(kTextNoGrailHere).c_str(), kRequesterOk);
-      gGame->grailWarningShown = 1;
+      gGame->dailyNoticeShown = 1;
     }
   }
   OpenHall();

@@ -137,7 +137,7 @@ void type_market_window::BuildFrame() {
   BuildText(kMarketGivenAmount, 124, kGivenY[mode], 66, 20);
   BuildText(kMarketReceivedAmount, 411, kReceivedY[mode], 66, 20);
   Own(new button(kDealX[mode], 520, 64, 32, kMarketDeal, "TPMrkB.def", 0, 1, kButtonNoClose, 0, 0));
-  Own(new bitmapBorder(8, 568, 585, 18, kMarketStatusBar, "TStatBar.pcx", 0));
+  Own(new bitmapBorder(8, 568, 585, 18, kMarketStatusBar, "StatBar.pcx", 0));
   Own(new textWidget(8, 568, 585, 18, "", "smalfont.fnt", 1, kMarketStatusText, kAlignCentre, 0));
   auto* ok = Own(new button(515, 520, 64, 32, kMarketOk, "iOk6432.def", 0, 1, kButtonCloses, kKeyReturn, 0));
   ok->AddHotKey(kKeyEscape);

@@ -272,23 +272,33 @@ TEST_F(GrailTest, CancelOpensTheHall) {
   EXPECT_TRUE(g().heroes[7].HasArtifact(2));
 }
 
-TEST_F(GrailTest, AForbiddenGrailStructureIsWarnedOfOncePerGame) {
+TEST_F(GrailTest, AForbiddenGrailStructureIsWarnedOfOnceADay) {
   town& place = grailTown(false);
-  std::string warned;
+  std::vector<std::string> warned(2);
   std::vector<bool> hallShown;
   screen.Then([&] { gTownManager->OpenHallOrGrail(); });
-  answerRequester(&warned);
+  answerRequester(&warned[0]);
   screen.Then([&] { hallShown.push_back(hallOpen()); });
   escape();
-  // The second time the hall opens at once.
-  screen.Then([&] { gTownManager->OpenHallOrGrail(); });
+  // The second time that day the hall opens at once.
+  screen.Then([&] {
+    EXPECT_EQ(g().dailyNoticeShown, 1);
+    gTownManager->OpenHallOrGrail();
+  });
+  screen.Then([&] { hallShown.push_back(hallOpen()); });
+  escape();
+  // A new day clears the game's notice flag: the warning comes again.
+  screen.Then([&] {
+    g().dailyNoticeShown = 0;
+    gTownManager->OpenHallOrGrail();
+  });
+  answerRequester(&warned[1]);
   screen.Then([&] { hallShown.push_back(hallOpen()); });
   escape();
   screen.Click(kLeaveX, kLeaveY);
   OpenTownScreen(place.id);
-  EXPECT_EQ(warned, GeneralTextOrEmpty(674));
-  EXPECT_EQ(hallShown, (std::vector<bool>{true, true}));
-  EXPECT_EQ(g().grailWarningShown, 1);
+  EXPECT_EQ(warned, std::vector<std::string>(2, GeneralTextOrEmpty(674)));
+  EXPECT_EQ(hallShown, (std::vector<bool>{true, true, true}));
   EXPECT_TRUE(g().heroes[7].HasArtifact(2));
 }
 
