@@ -1,7 +1,7 @@
 // The one way the adventure map opens the screens it runs in its place or
-// over itself, so that its tests fake them and those built later plug in:
-// the town screen, the battle fought in place of the map, the save window,
-// the quest log, the puzzle and the join window.
+// over itself, so that its tests fake them: the town screen, the battle
+// fought in place of the map, the save window, the quest log, the puzzle
+// and the join window.
 // Start-up installs the program's
 // (SetMapScreens); until then nothing opens, a battle is left to the map's
 // own stand-in and no name is given to save under.

@@ -1,7 +1,7 @@
 // What the visit handlers share: taking a used-up object off the map (with
-// its fade), an object's visit sound, the team-visited flags of object
-// kinds, giving artifacts, and the least forms of the map battle and the
-// erase record until their rules are built.
+// its fade) and erasing it, an object's visit sound, the questions a visit
+// asks, the team-visited flags of object kinds, meeting a hero at a
+// passage's far end, and giving artifacts.
 #pragma once
 
 #include "game/adventure/map_battle.h"

@@ -347,7 +347,7 @@ class combatManager final : public baseManager, public reachField {
   // A remote player's action, with the seed it was made with.
   void ReceiveAction(const combatAction& received, int seed);
 
-  // --- What later rules fill in (least forms until then) ---
+  // --- The battle's end, a human's commands on the field ---
   // The end of the battle: true (event turned into the end-of-battle
   // event) when it has ended.
   bool CheckBattleEnd(uiEvent* event);
@@ -699,8 +699,6 @@ class combatManager final : public baseManager, public reachField {
   bool IsStackMarked(const combatStack& stack) const;
   void ClearHitMarkers();
   void ClearHoverHighlight(bool redraw);
-  // The side that controls a stack (its own, the other while hypnotized).
-  int ControllingSide(const combatStack& stack) const { return stack.GetControllingSide(); }
 
   void WriteBackArmy(int side);
   // A new stack for the side on the hex, in the first empty record or one

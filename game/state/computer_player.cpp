@@ -1,12 +1,12 @@
-// The computer player the game asks, and the stand-in answers that need the
-// hero record.
+// The computer player the game asks, and the interface's own answers that
+// need the hero record (the answers while no computer player is installed).
 #include "game/state/computer_player.h"
 
 #include "game/heroes/hero_record.h"
 #include "game/state/army_group.h"
 
 namespace {
-computerPlayer gStandIn;
+computerPlayer gOwnAnswers;
 computerPlayer* gInstalled = nullptr;
 }  // namespace
 
@@ -16,6 +16,6 @@ int computerPlayer::ArmyLossValue(const hero& h, armyGroup& army) {
   return TrainingExperience(h.GetExperienceFactor(), GiveUpArmyForTraining(army));
 }
 
-computerPlayer& ComputerPlayer() { return gInstalled ? *gInstalled : gStandIn; }
+computerPlayer& ComputerPlayer() { return gInstalled ? *gInstalled : gOwnAnswers; }
 
 void SetComputerPlayer(computerPlayer* player) { gInstalled = player; }

@@ -111,7 +111,7 @@ class computerPlayer {
 
   // A battle without a human side, resolved and applied by the computer's
   // estimate (armies, experience, artifacts, the town's owner): whether the
-  // attacker wins. None: the map battle's own stand-in decides.
+  // attacker wins. None: the map battle settles it by itself.
   virtual std::optional<bool> EstimateBattle(hero* attacker, hero* defender, armyGroup* defendingArmy, town* t,
                                              mapCell* cell) {
     (void)attacker, (void)defender, (void)defendingArmy, (void)t, (void)cell;

@@ -21,6 +21,8 @@ inline constexpr int kObjectGrail = 36;
 inline constexpr int kObjectPrison = 62;
 inline constexpr int kObjectHeroPlaceholder = 70;
 inline constexpr int kObjectTown = 98;
+// A passage paired with the nearest one on the other level.
+inline constexpr int kObjectPairedExit = 103;
 inline constexpr int kObjectHole = 124;
 
 // Kinds whose objects show an owner: dwellings, garrisons, mines, towns and

@@ -154,10 +154,10 @@ class objectStarter {
         value = WithBits(value, 13, 3, static_cast<uint32_t>(RandomInRange(0, 2)));
         break;
       }
-      case 103:
-        value = static_cast<uint32_t>(game_.kind103Objects.size());
-        game_.kind103Objects.push_back(mapPoint::Pack(x, y, level));
-        game_.kind103Pairs.push_back(-1);
+      case kObjectPairedExit:
+        value = static_cast<uint32_t>(game_.pairedExits.size());
+        game_.pairedExits.push_back(mapPoint::Pack(x, y, level));
+        game_.pairedExitPartners.push_back(-1);
         break;
       case 104: value = skillSet(value); break;
       case 105: value = witchHutLike(value); break;

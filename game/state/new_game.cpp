@@ -112,17 +112,17 @@ void game::PrepareArtifactFlags() {
   }
 }
 
-void game::PairKind103Objects() {
-  kind103Pairs.resize(kind103Objects.size(), -1);
-  const size_t count = kind103Objects.size();
+void game::PairExits() {
+  pairedExitPartners.resize(pairedExits.size(), -1);
+  const size_t count = pairedExits.size();
   for (size_t i = 0; i < count; ++i) {
-    if (kind103Pairs[i] != -1) continue;
-    const mapPoint from = kind103Objects[i];
+    if (pairedExitPartners[i] != -1) continue;
+    const mapPoint from = pairedExits[i];
     int best = -1;
     int bestDistance = 0;
     for (size_t j = i + 1; j < count; ++j) {
-      const mapPoint to = kind103Objects[j];
-      if (kind103Pairs[j] != -1 || to.level() == from.level()) continue;
+      const mapPoint to = pairedExits[j];
+      if (pairedExitPartners[j] != -1 || to.level() == from.level()) continue;
       const int dx = to.x() - from.x();
       const int dy = to.y() - from.y();
       const int distance = static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
@@ -132,8 +132,8 @@ void game::PairKind103Objects() {
       }
     }
     if (best < 0) continue;
-    kind103Pairs[i] = best;
-    kind103Pairs[static_cast<size_t>(best)] = static_cast<int32_t>(i);
+    pairedExitPartners[i] = best;
+    pairedExitPartners[static_cast<size_t>(best)] = static_cast<int32_t>(i);
   }
 }
 
@@ -259,7 +259,7 @@ bool game::SetupNewGame(const char* fileName, int32_t* chosenHeroes, std::string
   PrepareArtifactFlags();
   ResolveRandomObjects();
   InitMapObjects();
-  PairKind103Objects();
+  PairExits();
   PlaceGrail();
   BuildTownsFromScenario();
   ComputerPlayer().AnalyzeMap();

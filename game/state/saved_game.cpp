@@ -186,7 +186,7 @@ int game::WriteSavedGame(ByteWriter& writer) {
   for (const std::vector<mapPoint>& list : twoWayTeleports) WritePositionList(writer, list);
   for (const std::vector<mapPoint>& list : oneWayTeleportExits) WritePositionList(writer, list);
   WritePositionList(writer, kind111Objects);
-  WritePositionList(writer, kind103Objects);
+  WritePositionList(writer, pairedExits);
   WritePairIndexList(writer);
   WriteSkillSetList(writer);
   WriteCreatureBankList(writer);
@@ -349,7 +349,7 @@ int game::readSavedGameBody(ByteReader& reader, std::string* problem, const mapD
   for (std::vector<mapPoint>& list : oneWayTeleportExits) {
     if (!ReadPositionList(reader, list)) return fail(problem, "damaged teleport list");
   }
-  if (!ReadPositionList(reader, kind111Objects) || !ReadPositionList(reader, kind103Objects) ||
+  if (!ReadPositionList(reader, kind111Objects) || !ReadPositionList(reader, pairedExits) ||
       !ReadPairIndexList(reader)) {
     return fail(problem, "damaged position lists");
   }

@@ -168,17 +168,17 @@ bool game::ReadPositionList(ByteReader& reader, std::vector<mapPoint>& positions
   return true;
 }
 
-void game::WritePairIndexList(ByteWriter& writer) const { VectorOfInt::Write(writer, kind103Pairs); }
+void game::WritePairIndexList(ByteWriter& writer) const { VectorOfInt::Write(writer, pairedExitPartners); }
 
 bool game::ReadPairIndexList(ByteReader& reader) {
   std::vector<int32_t> pairs;
   if (!VectorOfInt::Read(reader, pairs)) return false;
-  // -1 for an object without a partner, else an index of the kind-103 list.
-  const int32_t objects = static_cast<int32_t>(kind103Objects.size());
+  // -1 for an object without a partner, else an index of the paired exits' list.
+  const int32_t objects = static_cast<int32_t>(pairedExits.size());
   if (!std::all_of(pairs.begin(), pairs.end(), [objects](int32_t pair) { return pair >= -1 && pair < objects; })) {
     return refuse(reader);
   }
-  kind103Pairs = std::move(pairs);
+  pairedExitPartners = std::move(pairs);
   return true;
 }
 

@@ -90,8 +90,8 @@ int game::ReadScenarioMap(std::span<const uint8_t> bytes, scenarioReadContext& c
   for (std::vector<mapPoint>& list : twoWayTeleports) list.clear();
   for (std::vector<mapPoint>& list : oneWayTeleportExits) list.clear();
   kind111Objects.clear();
-  kind103Objects.clear();
-  kind103Pairs.clear();
+  pairedExits.clear();
+  pairedExitPartners.clear();
   if (!map.ReadScenario(reader, header.mapSize, header.twoLevels != 0, context)) {
     if (context.problem.empty()) context.problem = "damaged map";
     return -1;

@@ -119,10 +119,10 @@ mapPoint game::FindPairedExit(const mapCell& cell) const {
   // The value word and the pair indices come from saved games: each is
   // used only where it names an entry.
   const uint32_t value = cell.GetVisitingObjectValue();
-  if (value >= kind103Pairs.size()) return kNoPartner;
-  const int32_t pair = kind103Pairs[value];
-  if (pair < 0 || static_cast<size_t>(pair) >= kind103Objects.size()) return kNoPartner;
-  const mapPoint partner = kind103Objects[static_cast<size_t>(pair)];
+  if (value >= pairedExitPartners.size()) return kNoPartner;
+  const int32_t pair = pairedExitPartners[value];
+  if (pair < 0 || static_cast<size_t>(pair) >= pairedExits.size()) return kNoPartner;
+  const mapPoint partner = pairedExits[static_cast<size_t>(pair)];
   const mapCell* target = map.CellAt(partner.x(), partner.y(), partner.level());
   if (!target) return kNoPartner;
   if (target->kind == kPairedObject || (target->kind == kObjectHero && target->IsEntranceUnderHero())) return partner;

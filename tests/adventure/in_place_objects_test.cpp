@@ -502,8 +502,8 @@ TEST_F(InPlaceObjects, APassageWhosePartnerHoldsAnAllyMeetsItAndStays) {
   gVisitTable[kObjectHero].handlers[0] = recordMeeting;
   mapCell* entrance = placeOn(kPassage, 0, 12, 10, 0);
   placeOn(kPassage, 1, 20, 30, 1);
-  g().kind103Objects = {at(12, 10, 0), at(20, 30, 1)};
-  g().kind103Pairs = {1, 0};
+  g().pairedExits = {at(12, 10, 0), at(20, 30, 1)};
+  g().pairedExitPartners = {1, 0};
   hero& ally = addHero(8, 2, 20, 30);
   ally.placement.level = 1;
   ally.placement.PlaceOnMap(kObjectHero, 8);
@@ -530,8 +530,8 @@ TEST_F(InPlaceObjects, APassageWhosePartnerHoldsAnAllyMeetsItAndStays) {
 
   // No partner: a human is told, a computer's turn goes on without a word.
   mapCell* lone = placeOn(kPassage, 2, 5, 5, 0);
-  g().kind103Objects.push_back(at(5, 5, 0));
-  g().kind103Pairs.push_back(-1);
+  g().pairedExits.push_back(at(5, 5, 0));
+  g().pairedExitPartners.push_back(-1);
   VisitObject(*manager, *visitor, lone, at(5, 5), false);
   EXPECT_TRUE(texts().empty());
   answer();
@@ -547,8 +547,8 @@ TEST_F(InPlaceObjects, APassageIsEnteredAfterAFightAtItsPartnerOnlyByTheWinner) 
   makeMap(40, true);
   mapCell* entrance = placeOn(kPassage, 0, 12, 10, 0);
   placeOn(kPassage, 1, 20, 30, 1);
-  g().kind103Objects = {at(12, 10, 0), at(20, 30, 1)};
-  g().kind103Pairs = {1, 0};
+  g().pairedExits = {at(12, 10, 0), at(20, 30, 1)};
+  g().pairedExitPartners = {1, 0};
   hero& enemy = addHero(8, 4, 20, 30);
   enemy.placement.level = 1;
   for (bool visitorWins : {false, true}) {

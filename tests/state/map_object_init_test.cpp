@@ -237,11 +237,11 @@ TEST_F(ObjectStart, OwnedObjectsTakeTheirOwnersAgainAndGatesAndTeleportsAreListe
   EXPECT_EQ(g().twoWayTeleports[2], std::vector<mapPoint>{mapPoint::Pack(6, 10, 0)});
   EXPECT_EQ(valueAt(8, 10), 0u);
   // The gates, in the walk's order (level 0 first), and their pairs.
-  EXPECT_EQ(g().kind103Objects,
+  EXPECT_EQ(g().pairedExits,
             (std::vector<mapPoint>{mapPoint::Pack(3, 12, 0), mapPoint::Pack(9, 12, 1), mapPoint::Pack(2, 13, 1)}));
-  EXPECT_EQ(g().kind103Pairs, (std::vector<int32_t>{-1, -1, -1}));
-  g().PairKind103Objects();
-  EXPECT_EQ(g().kind103Pairs, (std::vector<int32_t>{2, -1, 0})) << "the nearest on the other level";
+  EXPECT_EQ(g().pairedExitPartners, (std::vector<int32_t>{-1, -1, -1}));
+  g().PairExits();
+  EXPECT_EQ(g().pairedExitPartners, (std::vector<int32_t>{2, -1, 0})) << "the nearest on the other level";
 }
 
 TEST_F(ObjectStart, GeneratorsOfSeveralKindsAreReportedAndLeftAlone) {

@@ -360,7 +360,7 @@ std::string digest(game& world) {
   out << "merchants";
   for (int32_t artifact : world.townMerchantArtifacts) out << " " << artifact;
   out << "\nobelisks " << int(world.obeliskCount) << " gates";
-  for (int32_t pair : world.kind103Pairs) out << " " << pair;
+  for (int32_t pair : world.pairedExitPartners) out << " " << pair;
   out << "\n";
   return out.str();
 }

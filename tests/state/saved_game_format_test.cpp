@@ -202,8 +202,8 @@ TEST_F(SavedGameFormat, RumourPositionPairSkillAndBankBlocks) {
   ASSERT_TRUE(w.ReadPositionList(listReader, back));
   EXPECT_EQ(back, positions);
 
-  w.kind103Objects = positions;
-  w.kind103Pairs = {1, 0};
+  w.pairedExits = positions;
+  w.pairedExitPartners = {1, 0};
   EXPECT_EQ(written([&](ByteWriter& b) { w.WritePairIndexList(b); }), FileBytes().u16(2).u32(1).u32(0).data);
   w.skillSets = {{{1, 2, 3, 27}}};
   EXPECT_EQ(written([&](ByteWriter& b) { w.WriteSkillSetList(b); }), FileBytes().u16(1).u32(1).u32(2).u32(3).u32(27).data);

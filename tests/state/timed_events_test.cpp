@@ -174,8 +174,8 @@ TEST_F(ExitsTest, ExitsAreDrawnAmongTheCandidates) {
 }
 
 TEST_F(ExitsTest, PairedObjectsFindTheirPartnerOrNone) {
-  g().kind103Objects = {place(103, 4, 4, 0), place(103, 9, 9, 1)};
-  g().kind103Pairs = {1, 0};
+  g().pairedExits = {place(103, 4, 4, 0), place(103, 9, 9, 1)};
+  g().pairedExitPartners = {1, 0};
   const mapPoint none = mapPoint::Pack(255, 255, 15);
   EXPECT_EQ(g().FindPairedExit(*g().map.CellAt(4, 4, 0)), mapPoint::Pack(9, 9, 0));
   // A hero standing on the partner's entrance: still the partner.
@@ -191,7 +191,7 @@ TEST_F(ExitsTest, PairedObjectsFindTheirPartnerOrNone) {
   EXPECT_EQ(g().FindPairedExit(*g().map.CellAt(4, 4, 0)), none);
   g().map.CellAt(4, 4, 0)->value = 0;
   for (int32_t pair : {-1, 2, 1000}) {
-    g().kind103Pairs[0] = pair;
+    g().pairedExitPartners[0] = pair;
     EXPECT_EQ(g().FindPairedExit(*g().map.CellAt(4, 4, 0)), none) << pair;
   }
 }

@@ -3,7 +3,7 @@
 // visiting hero, the object's cell and position, and whether a local human
 // visits. A handler that needs fixed arguments (texts, a flag bit) takes
 // them after those. Each family's handlers live in a file of their own in
-// this folder; those not built yet are empty in stand_ins.cpp.
+// this folder.
 #pragma once
 
 #include "game/state/map_point.h"
@@ -76,7 +76,7 @@ void PickUpGuardedScroll(advManager& manager, hero& visitor, mapCell* cell, mapP
 // (11, 14, 28, 30, 31, 38, 48, 49, 52, 56, 64, 94, 96, 110) in
 // bonus_objects.cpp, the teleporters (43, 45, 111) in teleporters.cpp and
 // the single-visit gifts (107-109, 112, 113) in single_visit_gifts.cpp;
-// the rest do nothing until their rules are built (stand_ins.cpp).
+// the rest in the files of their families (boats.cpp, map_events.cpp...).
 void VisitLandingObject(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
 void VisitAttackOrDefenseChoice(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
 void VisitArtifact(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
@@ -139,8 +139,7 @@ void VisitSkillTeacher(advManager& manager, hero& visitor, mapCell* cell, mapPoi
 // artifact_merchant.cpp, garrisons.cpp, hill_fort.cpp, university.cpp,
 // war_machine_factory.cpp, two_level_passage.cpp, market_objects.cpp (the
 // trading post, the tavern and the thieves guild) and lookouts_and_signs.cpp
-// (messages, signs, obelisks, lookouts and the reveals). The windows of
-// other subsystems not built yet stand in in stand_ins.cpp.
+// (messages, signs, obelisks, lookouts and the reveals).
 void VisitAltarOfSacrifice(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
 void VisitArtifactMerchant(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human);
 void ComputerVisitsArtifactMerchant(advManager& manager, hero& visitor, mapCell* cell, mapPoint position,

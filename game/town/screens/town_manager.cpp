@@ -581,7 +581,7 @@ void townManager::PressBuilding(int building) {
     case kBuildingGrail: return ShowDescription(building, kRequesterOk);
     case kBuildingBoatInDock: case 27: case 28: case 29: return DoPendingArmyAction(nullptr);
     default:
-      // Horde buildings and dwellings recruit once recruiting exists.
+      // Horde buildings and dwellings open their recruiting.
       RecruitAt(building);
       return;
   }
