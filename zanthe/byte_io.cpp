@@ -20,7 +20,6 @@ bool ByteReader::skip(size_t count) {
 }
 
 float ByteReader::f32() { return std::bit_cast<float>(u32()); }
-double ByteReader::f64() { return std::bit_cast<double>(u64()); }
 
 bool ByteReader::bytes(void* out, size_t count) {
   if (!need(count)) {
@@ -88,11 +87,9 @@ void ByteWriter::patch(size_t at, uint64_t value, size_t width) {
   }
 }
 
-void ByteWriter::patchU16(size_t at, uint16_t value) { patch(at, value, 2); }
 void ByteWriter::patchU32(size_t at, uint32_t value) { patch(at, value, 4); }
 
 void ByteWriter::f32(float value) { u32(std::bit_cast<uint32_t>(value)); }
-void ByteWriter::f64(double value) { u64(std::bit_cast<uint64_t>(value)); }
 
 void ByteWriter::bytes(const void* data, size_t count) {
   if (count == 0) return;

@@ -62,7 +62,6 @@ class ByteReader {
   uint64_t u64le() { return unsignedValue<8, ByteOrder::Little>(); }
   uint64_t u64be() { return unsignedValue<8, ByteOrder::Big>(); }
   float f32();
-  double f64();
 
   // Copies count bytes into out; on failure out is zero-filled.
   bool bytes(void* out, size_t count);
@@ -128,7 +127,6 @@ class ByteWriter {
   void u64le(uint64_t value) { unsignedValue(value, 8, ByteOrder::Little); }
   void u64be(uint64_t value) { unsignedValue(value, 8, ByteOrder::Big); }
   void f32(float value);
-  void f64(double value);
 
   void bytes(const void* data, size_t count);
   void bytes(std::span<const uint8_t> data) { bytes(data.data(), data.size()); }
@@ -141,7 +139,6 @@ class ByteWriter {
   void string32(std::string_view text);
 
   // Overwrites bytes already written (a length known only at the end).
-  void patchU16(size_t at, uint16_t value);
   void patchU32(size_t at, uint32_t value);
 
   size_t size() const { return data_.size(); }

@@ -148,10 +148,6 @@ int AmbientVolumeForRing(int ring) {
   return ring >= 0 && ring < 8 ? kVolumes[ring] : 0;
 }
 
-const char* AmbientLoopName(int loop) {
-  return loop >= 0 && loop < kAmbientLoopCount ? kAmbientLoopNames[loop] : "";
-}
-
 int advManager::AmbientLoopOfCell(int x, int y, int level) {
   if (!mapData) return kNoLoop;
   const mapCell* cell = mapData->CellAt(x, y, level);

@@ -29,7 +29,5 @@ extern int gMemoryEstimate;
 
 // 32, 28, 20, 10, 3, 2, 1, 0 for rings 0-7; 0 beyond.
 int AmbientVolumeForRing(int ring);
-// The sample name of loop 0-69; empty outside.
-const char* AmbientLoopName(int loop);
 // The cell at (x, y, level), ring rings from the centre, in pass 1 or 2.
 void AddAmbientCandidate(advManager& manager, int x, int y, int level, int ring, int pass);

@@ -3,6 +3,7 @@
 // computer moves and the hot-seat hand-over.
 #include "game/adventure/turn_display.h"
 #include "game/adventure/adv_manager.h"
+#include "game/adventure/adventure_map_window.h"
 
 #include "game/net/net_globals.h"
 #include "game/net/net_messenger.h"
@@ -126,7 +127,11 @@ void AnnounceHotSeatTurn(const char* text, int playerIndex) {
   ShowComputerTurnShield();
   updateWholeScreen();
   GameEvents().SetDrawingSwitch(false);
+  // The new turn's panel goes on moving while the requester waits.
+  TAdventureMapWindow* window = gAdvManager ? gAdvManager->window : nullptr;
+  if (window) window->SetAnimateBottomViewWhileIdle(1);
   ShowRequester(text, kRequesterOk, -1, -1, kPictureCrest, playerIndex);
+  if (window) window->SetAnimateBottomViewWhileIdle(0);
   WaitAndReleaseSample(sound, kHandOverSampleWaitMs);
   updateListsAndQuestLog();
 }

@@ -82,7 +82,6 @@ class CLevelPickWaitDlg : public CAnimatedDlg {
   explicit CLevelPickWaitDlg(int awaited, int creature);
   int HandleMessage(uiEvent* event) override;
   netMessagePtr TakeChoice() { return std::move(choice_); }
-  bool Dropped() const { return dropped_; }
 
  private:
   int awaited_;

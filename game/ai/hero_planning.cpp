@@ -114,9 +114,6 @@ int32_t perHundred(int32_t score, int32_t cost) {
 
 }  // namespace
 
-const std::vector<uint16_t>& AIRivalCosts() { return gRivalCosts; }
-const std::vector<int32_t>& AIAttraction() { return gAttraction; }
-
 // --- Danger ---
 
 void AIMarkOneEnemyReach(hero& h, hero& enemy, int32_t* danger) {

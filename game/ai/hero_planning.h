@@ -111,11 +111,6 @@ int32_t AIChooseHeroDestination(hero& h, int budget, aiDestination& destination,
 // A fresh choice for the turn driver.
 aiDestination AIFindHeroDestination(hero& h, int budget, bool fullSearch, bool unexploredBonus);
 
-// The per-choice maps of the turn: the rival costs and the attraction of
-// every cell (width x height x levels), sized and cleared per choice.
-const std::vector<uint16_t>& AIRivalCosts();
-const std::vector<int32_t>& AIAttraction();
-
 // What the hero would be worth to the town's owner standing at the town;
 // the game is left exactly as it was.
 int32_t AIValueOfHeroAtTown(town& t, hero& h);

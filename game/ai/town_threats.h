@@ -31,7 +31,6 @@ class type_town_threat_checker {
   // The searched hero against each of the player's towns the search
   // reached.
   void CheckHero(hero& enemy, pathFinder& finder);
-  int PlayerIndex() const { return playerIndex_; }
 
  protected:
   int playerIndex_;

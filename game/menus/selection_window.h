@@ -260,8 +260,6 @@ class TSingleSelectionWindow : public CAdvPopup {
   void ServiceHeaderExchange();
   headerRequest* FindHeaderRequest(int32_t netId);
   int FindFreeHeaderRequestSlot() const;
-  // The id of the machine that hosts the lobby.
-  int32_t HostNetId() const { return lobbyHostId; }
   // Senders: netId -1 or 0 to all, else to that machine.
   bool SendPlayerTable(int32_t netId);
   bool SendSetupInfo(int32_t netId);

@@ -53,7 +53,6 @@ class CAutoArray {
   }
   int GetCount() const { return count_; }
   int GetCapacity() const { return capacity_; }
-  int GetGrowStep() const { return growStep_; }
 
  private:
   int growStep_;

@@ -98,7 +98,6 @@ class chatLog {
   void Freeze();
   void Unfreeze();
 
-  bool HasLines() const { return count_ > 0; }
   int LineCount() const { return count_; }
   int Capacity() const { return capacity_; }
   // The newest line to show (count - 1 while following), -1 when empty.

@@ -45,11 +45,6 @@ void skSocketAddress::ToSockaddr(sockaddr_in& to) const {
   to.sin_addr.s_addr = htonl(address);
 }
 
-std::string skSocketAddress::ToString() const {
-  return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) + "." +
-         std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF) + ":" + std::to_string(port);
-}
-
 bool ResolveHostAddress(const char* name, uint32_t& address) {
   if (!name || !*name) return false;
   addrinfo hints{};

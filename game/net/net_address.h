@@ -27,8 +27,6 @@ struct skSocketAddress {
   static skSocketAddress Ipv4(uint32_t address, uint16_t port);
   static skSocketAddress FromSockaddr(const sockaddr_in& from);
   void ToSockaddr(sockaddr_in& to) const;
-  // "a.b.c.d:port".
-  std::string ToString() const;
   bool operator==(const skSocketAddress&) const = default;
 };
 

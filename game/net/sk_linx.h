@@ -41,7 +41,6 @@ class skLinx {
   // Gives the object the next id and enters it into the registry.
   void Register(const char* className);
   void Unregister();
-  bool IsRegistered() const { return registered_; }
 
  private:
   int32_t id_ = 0;

@@ -44,7 +44,6 @@ class skNetLink : public skLinx {
   // Connected, with no error pending on the socket.
   bool IsConnected();
   bool IsOpen() const { return connected_; }
-  bool IsConnecting() const { return connecting_; }
   // Bytes waiting to be read (FIONREAD); 0 on failure.
   int BytesAvailable();
   // One non-blocking receive; 0 (with the count, 0 when nothing waits) or 1.

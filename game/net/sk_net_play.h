@@ -115,14 +115,12 @@ class skNetPlay {
   bool HasPendingMessage();
   uint32_t PendingMessageLength();
 
-  bool IsCreated() const { return created_; }
   bool IsHosting();
   int GetPlayerCount();
   int GetFreezeState();
   uint32_t GetOwnId();
   // The host's id: the own id on the host, the host record's on a client.
   uint32_t GetHostId();
-  uint16_t GetPort() const { return port_; }
 
  private:
   friend void SessionCreated();

@@ -36,7 +36,6 @@ class Bitmap16Bit : public resource {
   int LoadPcx(const char* path);
 
   int GetDataSize() const { return dataSize_; }
-  int GetImageSize() const { return imageSize_; }
   int GetWidth() const { return width_; }
   int GetHeight() const { return height_; }
   int GetPitch() const { return pitch_; }

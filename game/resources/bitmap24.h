@@ -18,8 +18,6 @@ class Bitmap24Bit : public BytePicture {
 
   void SetPixels(int width, int height, const uint8_t* pixels, int size) { CopyPixelsIn(width, height, pixels, size); }
 
-  int GetBytesPerRow() const { return GetWidth() * 3; }
-
   // Converts and copies a rectangle into a 16-bit buffer (pitch in bytes),
   // clipped to it.
   void DrawToBuffer16(int sx, int sy, int width, int height, uint16_t* destination, int dx, int dy, int dw, int dh,

@@ -96,7 +96,3 @@ void Bitmap8Bit::SetPixels(int width, int height, const uint8_t* pixels, const T
   palette_ = palette;
 }
 
-int Bitmap8Bit::SavePcx(const char* name) const {
-  std::fprintf(stderr, "STUB: Saving PCX file (8bit): %s\n", name ? name : "");
-  return 0;
-}

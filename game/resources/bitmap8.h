@@ -64,8 +64,6 @@ class Bitmap8Bit : public BytePicture {
   Bitmap8Bit(const char* name, const char* folder);
 
   void SetPixels(int width, int height, const uint8_t* pixels, const TPalette24& palette, int size);
-  // Writes nothing; says what it was asked for.
-  int SavePcx(const char* name) const;
 
   int GetPitch() const { return GetWidth(); }
   const uint8_t* GetPaletteColors() const { return palette_.GetColors(); }

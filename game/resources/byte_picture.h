@@ -11,7 +11,6 @@
 class BytePicture : public resource {
  public:
   int GetDataSize() const { return dataSize_; }
-  int GetImageSize() const { return imageSize_; }
   int GetWidth() const { return width_; }
   int GetHeight() const { return height_; }
   const uint8_t* GetPixels() const { return pixels_.data(); }

@@ -73,7 +73,7 @@ class lodFile {
   // directory cannot be read whole (GetProblem says why).
   int LodOpen(const char* fileName);
   // As LodOpen, for the bytes of an archive held in memory; name stands for
-  // the file in GetFileName and GetProblem.
+  // the file in GetProblem.
   int LodOpenBytes(std::vector<uint8_t> bytes, const char* name);
   void LodClose();
   bool IsOpen() const { return open_; }
@@ -93,7 +93,6 @@ class lodFile {
   // The archive file's size in bytes; 0 when closed.
   uint64_t LodFileSize() const { return open_ ? fileSize_ : 0; }
 
-  const std::string& GetFileName() const { return fileName_; }
   const std::string& GetProblem() const { return problem_; }
   const LodHeader& GetHeader() const { return header_; }
   size_t GetEntryCount() const { return directory_.size(); }

@@ -153,8 +153,6 @@ namespace ResourceManager {
 
 void SetResourcePath(const char* path) { gResourcePath = path ? path : ""; }
 
-const std::string& GetResourcePath() { return gResourcePath; }
-
 bool OpenArchives(bool sprites, bool bitmaps) {
   if (bitmaps && !openArchive(gBitmapArchive, kBitmapArchiveName, gBitmapArchiveOpen)) return false;
   if (sprites && !openArchive(gSpriteArchive, kSpriteArchiveName, gSpriteArchiveOpen)) return false;

@@ -32,7 +32,6 @@ inline constexpr const char* kSpriteArchiveName = "qzsprite.lod";
 namespace ResourceManager {
 
 void SetResourcePath(const char* path);
-const std::string& GetResourcePath();
 // Opens the archives asked for (the bitmap archive first), each found with
 // the disc prompt; true when every one asked for is open. Stops at the
 // first that cannot be opened.

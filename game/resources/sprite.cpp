@@ -93,10 +93,6 @@ CSpriteFrame* CSprite::GetFrame(int group, int frame) const {
   return groups_[group]->items[frame];
 }
 
-const CSprite::FrameList* CSprite::GetFrameList(int group) const {
-  return HasGroup(group) ? groups_[group].get() : nullptr;
-}
-
 int CSprite::GetStoredWidth(int group, int frame) const {
   const CSpriteFrame* f = GetFrame(group, frame);
   return f ? f->GetStoredWidth() : 0;

@@ -76,7 +76,6 @@ class CSprite : public resource {
   int GetGroupCount() const { return groupCount_; }
   // Null for a group or frame the sprite does not have.
   CSpriteFrame* GetFrame(int group, int frame) const;
-  const FrameList* GetFrameList(int group) const;
   int GetStoredWidth(int group, int frame) const;
   int GetStoredHeight(int group, int frame) const;
   int GetLeftMargin(int group, int frame) const;

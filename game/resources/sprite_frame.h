@@ -57,7 +57,6 @@ class CSpriteFrame : public resource {
   static void SetPixelFormat(uint32_t redMask, uint32_t greenMask, uint32_t blueMask);
 
   int GetDataSize() const { return dataSize_; }
-  int GetImageSize() const { return imageSize_; }
   int GetKind() const { return kind_; }
   int GetFullWidth() const { return fullWidth_; }
   int GetFullHeight() const { return fullHeight_; }
@@ -65,7 +64,6 @@ class CSpriteFrame : public resource {
   int GetStoredHeight() const { return storedHeight_; }
   int GetLeftMargin() const { return left_; }
   int GetTopMargin() const { return top_; }
-  int GetRowWidth() const { return rowWidth_; }
   const uint8_t* GetData() const { return data_.empty() ? nullptr : data_.data(); }
   // Whether the data passed the check (an empty frame is valid).
   bool IsValid() const { return valid_; }

@@ -123,6 +123,12 @@ void handleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_RESTORED:
       ResumeAfterFocus();
       break;
+    // Uncovered or resized, the window shows the screen again at the next
+    // flush, even when nothing new was drawn.
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      RequestDisplayRepaint();
+      break;
     default:
       break;
   }

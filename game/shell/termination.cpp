@@ -23,7 +23,6 @@ void noteTerminationSignal(int) { gSignalled = true; }
 
 void SetShutdownRoutine(ShutdownRoutine routine) { gShutdownRoutine = routine; }
 
-bool IsTerminating() { return gTerminating.load(); }
 bool IsShuttingDown() { return gShuttingDown.load(); }
 void MarkShuttingDown() { gShuttingDown = true; }
 
@@ -32,7 +31,8 @@ void TerminateGame(const char* message) {
   gShuttingDown = true;
   if (message) PrintMessage(message, nullptr);
   if (gShutdownRoutine) gShutdownRoutine();
-  std::exit(message ? kExitFatal : kExitOrderly);
+  if (!message) ExitProgram();
+  std::exit(kExitFatal);
 }
 
 void HandleOutOfMemory() {

@@ -24,7 +24,6 @@ void HandleOutOfMemory();
 // Prints the text as a message and exits at once, without the release.
 [[noreturn]] void ExitWithMessage(const char* caption, const char* text);
 
-bool IsTerminating();
 // Set on entry to TerminateGame; sound and manager code return at once
 // while it is set.
 bool IsShuttingDown();

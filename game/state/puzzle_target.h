@@ -41,7 +41,6 @@ struct puzzleCellSignature {
   // and filled flags are not compared.
   bool Matches(const puzzleCellSignature& other) const;
 
-  int ObjectKind() const { return static_cast<int>(word & 0x3FF); }
   int Terrain() const { return static_cast<int>((word >> 20) & 0x1F); }
   bool IsFreeLand() const { return (extra >> 4) & 1; }
   bool IsGrail() const { return (extra >> 5) & 1; }

@@ -67,7 +67,6 @@ class button : public widget {
   void SetSprite(const char* name);
   void SetCaption(const char* caption);
   const std::string& GetCaption() const { return caption; }
-  void SetDisabledFrame(int frame) { disabledFrame = frame; }
   void AddHotKey(int key);
   // Removes every occurrence of the key.
   void RemoveHotKey(int key);

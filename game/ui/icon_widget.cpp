@@ -67,8 +67,6 @@ void iconWidget::SetSprite(const char* name) { ReplaceSprite(sprite, name); }
 
 void iconWidget::SetPalette(const char* name) { SetSpritePalette(sprite, name); }
 
-void iconWidget::SetPlayerColors(int player) { SetSpritePlayerColors(sprite, player); }
-
 int iconWidget::HandleMessage(uiEvent* event) {
   if (!IsMouseSensitive() || IsFrozen()) return HandleWhileInert(event);
   switch (event->type) {

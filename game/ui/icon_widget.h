@@ -54,8 +54,6 @@ class iconWidget : public widget {
   void SetSprite(const char* name);
   // Copies the named palette's colours into the sprite.
   void SetPalette(const char* name);
-  // Gives the sprite the player's colours.
-  void SetPlayerColors(int player);
   // Number of frames of the current group (0 without a sprite).
   int FrameCount() const;
 

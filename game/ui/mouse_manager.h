@@ -57,7 +57,6 @@ class mouseManager : public baseManager, public ScreenPointer {
   int GetSet() const { return set_; }
   int GetFrame() const { return frame_; }
   bool IsVisible() const { return hideCount_ <= 0; }
-  bool IsBusy() const { return busy_ != 0; }
   bool IsSystemCursorShown() const { return systemCursorShown_; }
 
   // ScreenPointer.

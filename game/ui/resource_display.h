@@ -71,8 +71,6 @@ class TResourceDisplay : public TSubWindow {
   // the display.
   void Clear();
 
-  bool IsKingdomStyle() const { return kingdomStyle; }
-
   bool kingdomStyle = false;
   textWidget* amountTexts[kResourceKinds] = {};
   border* resourcePictures[kResourceKinds] = {};

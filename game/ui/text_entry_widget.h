@@ -73,7 +73,6 @@ class textEntryWidget : public textWidget {
   static int TranslateKey(const uiEvent& event);
 
   bool IsActive() const { return active; }
-  bool IsLive() const { return live; }
   int GetCaret() const { return caret; }
   int GetMaxLength() const { return maxLength; }
 

@@ -46,9 +46,7 @@ class textWidget : public widget {
   int GetColour() const { return colour; }
   void SetColour(int value) { colour = value; }
   int GetBackground() const { return background; }
-  void SetBackground(int index) { background = index; }
   int GetAlignment() const { return alignment; }
-  void SetAlignment(int value) { alignment = value; }
   font* GetFont() const { return textFont; }
 
   std::string text;

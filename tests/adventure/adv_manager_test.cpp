@@ -189,8 +189,13 @@ TEST_F(OpenAndClose, AHotSeatGameAnnouncesTheTurnAsTheMapOpens) {
   gMultiplayerMode = kMultiplayerHotSeat;
   gNetPlayerCount = 2;
   makeHuman(1);
+  // While the announcement waits, the new turn's panel goes on moving.
+  bool animating = false;
+  screen.Then([&] { animating = manager->window && manager->window->animateBottomViewWhileIdle; });
   answer();
   open();
+  EXPECT_TRUE(animating);
+  EXPECT_FALSE(manager->window->animateBottomViewWhileIdle);
   EXPECT_EQ(screen.Pending(), 0u);
   EXPECT_EQ(texts(), (std::vector<std::string>{"Ann, it is your turn."}));
   EXPECT_EQ(gHotSeatGame, 1);

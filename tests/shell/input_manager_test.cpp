@@ -444,4 +444,22 @@ TEST_F(InputTest, FocusIconifyAndQuit) {
   gQuitRequested = false;
 }
 
+// A window uncovered or resized is presented again at the next flush, with
+// nothing new drawn.
+TEST_F(InputTest, AnExposedOrResizedWindowIsPresentedAgain) {
+  OpenScreen screen(false);
+  ASSERT_TRUE(screen.ok()) << SDL_GetError();
+  PollSdlEvents();
+  drain();
+  FlushScreenRects();
+  for (Uint8 kind : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED}) {
+    EXPECT_FALSE(gScreenLayer.repaint.load());
+    pushWindowEvent(kind);
+    PollSdlEvents();
+    EXPECT_TRUE(gScreenLayer.repaint.load()) << int{kind};
+    FlushScreenRects();
+    EXPECT_FALSE(gScreenLayer.repaint.load()) << "the flush presents it";
+  }
+}
+
 }  // namespace
