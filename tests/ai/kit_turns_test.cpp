@@ -250,7 +250,14 @@ TEST_F(EveryKindTurns, FourComputerColoursPlayTwoWeeksWithoutAWindowForAPerson) 
   EXPECT_TRUE(gNotes.negativeResources.empty()) << testing::PrintToString(gNotes.negativeResources);
   EXPECT_FALSE(gGameOver);
   EXPECT_EQ(g().DaysPlayed(), kDays + 1);
-  EXPECT_GT(gNotes.turns, 0);
+  // Every colour took each day's turn, its heroes walked, and they
+  // recruited at the dwellings or pools they reached.
+  int playing = 0;
+  for (int colour : colours) playing += g().eliminated[colour] ? 0 : 1;
+  EXPECT_EQ(playing, 4) << "two weeks take no colour out";
+  EXPECT_EQ(gNotes.turns, 4 * kDays);
+  EXPECT_GE(gNotes.heroMoves, 4 * kDays / 2);
+  EXPECT_FALSE(gNotes.recruited.empty());
   EXPECT_FALSE(first.empty());
 }
 

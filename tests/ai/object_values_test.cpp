@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 
 namespace {
@@ -148,12 +149,12 @@ TEST_F(ObjectValues, OneRowPerRule) {
          w.h->skillCount = 8;
        },
        [](ObjectValues&, int32_t v) { return v == 0; }},
-      {"an artifact lying free is worth its value, at least 10",
+      {"an artifact lying free is worth its value to the player, at least 10",
        [](ObjectValues& w) {
          w.entrance(kX, kY, 5, 0);
          w.cell(kX, kY).subtype = 20;
        },
-       [](ObjectValues&, int32_t v) { return v >= 10; }},
+       [](ObjectValues&, int32_t v) { return v == AIArtifactValue(artifactEntry{20, -1}, 1); }},
       {"an artifact for 2,000 gold the player lacks is worth nothing",
        [](ObjectValues& w) {
          w.entrance(kX, kY, 5, 1);
@@ -173,7 +174,7 @@ TEST_F(ObjectValues, OneRowPerRule) {
          w.cell(kX, kY).subtype = 20;
          w.h->skillLevel[7] = 1;
        },
-       [](ObjectValues&, int32_t v) { return v >= 10; }},
+       [](ObjectValues&, int32_t v) { return v == AIArtifactValue(artifactEntry{20, -1}, 1); }},
       {"an artifact of id 127 lies outside the table: nothing",
        [](ObjectValues& w) {
          w.entrance(kX, kY, 5, 0);
@@ -229,10 +230,16 @@ TEST_F(ObjectValues, TheEvaluationIsTheValueWithNoRouteCost) {
   EXPECT_EQ(AIEvaluateObjectAt(*h, mapPoint::Pack(-1, 2, 0)), 0) << "off the map";
 }
 
-TEST(ObjectTypeTables, ExclusiveTypesAreFlagged) {
+// The exclusive types (a rival hero that gets there sooner takes what
+// stands there) are these and no others.
+TEST(ObjectTypeTables, ExactlyTheExclusiveTypesAreFlagged) {
+  const std::set<int> exclusive = {5,  6,  9,  10, 12, 13, 16, 22, 24, 29, 37, 39, 42,  48,  53,  54,  55,  57, 58,
+                                   59, 60, 62, 63, 79, 80, 81, 82, 84, 85, 86, 93, 99, 101, 105, 108, 109, 112};
+  gAITargetTypeFlags.fill(7);
   AIInitObjectTypeTables();
-  for (const int type : {5, 54, 79, 112}) EXPECT_EQ(gAITargetTypeFlags[static_cast<size_t>(type)], 1) << type;
-  for (const int type : {0, 4, 7, 98, 113, 164}) EXPECT_EQ(gAITargetTypeFlags[static_cast<size_t>(type)], 0) << type;
+  for (int type = 0; type < kAIObjectTypes; ++type) {
+    EXPECT_EQ(gAITargetTypeFlags[static_cast<size_t>(type)], exclusive.count(type) ? 1 : 0) << type;
+  }
 }
 
 }  // namespace

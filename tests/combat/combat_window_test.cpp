@@ -7,7 +7,9 @@
 #include "game/combat/combat_window.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"
+#include "game/resources/bitmap16.h"
 #include "game/resources/font.h"
+#include "game/resources/resource_manager.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/key_symbols.h"
 #include "game/shell/preferences.h"
@@ -22,6 +24,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -198,10 +201,15 @@ TEST_F(CombatWindowTest, PanelAtATurnsStart) {
   battle().heroes[1] = &leaders[1];
   auto world = std::make_unique<game>();
   gGame = world.get();
-  leaders[0].GiveArtifact({0, -1}, true);
+  ASSERT_TRUE(leaders[0].AddToBackpack({0, -1}, -1));
   battle().UpdatePointerForTurn();
   EXPECT_TRUE(enabled(kCombatItemSurrender));
   EXPECT_TRUE(enabled(kCombatItemRetreat));
+  EXPECT_FALSE(enabled(kCombatItemCast)) << "the spell book only in the backpack";
+  leaders[0].backpack[0] = artifactEntry{};
+  leaders[0].backpackCount = 0;
+  leaders[0].GiveArtifact({0, -1}, true);
+  battle().UpdatePointerForTurn();
   EXPECT_TRUE(enabled(kCombatItemCast));
   battle().heroCastThisRound[0] = 1;
   battle().waitingPass = 1;
@@ -258,17 +266,56 @@ TEST_F(CombatWindowTest, CountBoxes) {
   EXPECT_NEAR(CountBoxHue(small), 0.3334f, 1e-3);
 }
 
+// A stack walking in a group without frames takes no step and draws
+// nothing. The hover shade keeps what it covers in its nineteen slots: a
+// longer list shades its first nineteen hexes, the next shade puts the
+// field back under the old ones, and no shade leaves the field as it was.
 TEST_F(CombatWindowTest, WalkingWithoutFramesDrawsNothingAndHoverShadeKeepsToItsSlots) {
+  Bitmap16Bit& back = *gWindowManager->GetBackBuffer();
+  Bitmap16Bit& field = *battle().background;
+  auto pixelsOf = [](const Bitmap16Bit& picture) {
+    std::vector<uint16_t> all;
+    for (int y = 0; y < picture.GetHeight(); ++y) {
+      const uint16_t* row = picture.GetPixelAddress(0, y);
+      all.insert(all.end(), row, row + picture.GetWidth());
+    }
+    return all;
+  };
+  constexpr uint16_t kFieldColour = 0x1234;
+  field.FillRect(0, 0, field.GetWidth(), field.GetHeight(), kFieldColour);
+  const std::vector<uint16_t> screenBefore = pixelsOf(back);
   combatStack& walker = bare.place(0, 0, HexFromColumnRow(4, 5), 3, 0, true);
   walker.animGroup = 0;
   walker.animFrame = 3;
   walker.Draw(battle().hexes[walker.hex].x, battle().hexes[walker.hex].y, false);
+  EXPECT_TRUE(pixelsOf(back) == screenBefore) << "the walker draws nothing";
+
   gPreferences.showCursorShadow = 1;
+  battle().shadowPicture = ResourceManager::GetBitmap8("ccellshd.pcx");
+  ASSERT_NE(battle().shadowPicture, nullptr);
+  const std::vector<uint16_t> fieldBefore = pixelsOf(field);
+  // The hexes whose middle the shade has darkened.
+  auto shaded = [&] {
+    std::vector<int> found;
+    for (int hex = 0; hex < kBattleHexes; ++hex) {
+      const combatHex& cell = battle().hexes[hex];
+      const int x = cell.left + kHexPictureWidth / 2, y = cell.top + kHexPictureHeight / 2;
+      if (x < 0 || y < 0 || x >= field.GetWidth() || y >= field.GetHeight()) continue;
+      if (*field.GetPixelAddress(x, y) != kFieldColour) found.push_back(hex);
+    }
+    return found;
+  };
   std::vector<int> many;
   for (int hex = 20; hex < 60; ++hex) many.push_back(hex);
   battle().ShadeHoveredHexes(7, many);
+  const std::vector<int> first(many.begin(), many.begin() + kHoverSlots);
+  EXPECT_EQ(shaded(), first) << "the first nineteen of the list";
   battle().ShadeHoveredHexes(8, {30});
+  EXPECT_EQ(shaded(), std::vector<int>{30}) << "the old shade is gone";
   battle().ShadeHoveredHexes(-1, {});
+  EXPECT_TRUE(pixelsOf(field) == fieldBefore) << "the field as it was";
+  ResourceManager::Release(battle().shadowPicture);
+  battle().shadowPicture = nullptr;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/heroes/spell_table.h"
 #include "game/popups/spellbook_window.h"
 #include "tests/startup/played_game.h"
+#include "tests/startup/spell_book_slots.h"
 #include "tests/support/screen_harness.h"
 
 using namespace testing_support;
@@ -25,33 +26,11 @@ namespace {
 constexpr int kTargetX = 7 * 32 + 16, kTargetY = 8 + 8 * 32 + 16;
 constexpr int kDimensionDoor = 8;
 
-// The screen point of the slot that shows the dimension door on the first
-// page of the adventure spells of every school, for an expert of every
-// school who can cast all of them, as the program lays the book out.
-std::pair<int, int> doorSlotPoint() {
-  ScreenHarness screen;
-  EXPECT_TRUE(LoadSpellTraits());
-  hero caster;
-  caster.id = 0;
-  caster.owner = 0;
-  for (int skill = 14; skill <= 17; ++skill) caster.skillLevel[skill] = 3;
-  for (int spell = 0; spell < 10; ++spell) caster.castable[spell] = 1;
-  ResetSpellbookState();
-  int slot = -1;
-  {
-    TSpellbookWindow book(caster, nullptr, kBookFromMap, false);
-    for (int s = 0; s < kSpellbookSlots; ++s) {
-      if (book.GetSlotSpell(s) == kDimensionDoor) slot = s;
-    }
-  }
-  ResetSpellbookState();
-  EXPECT_GE(slot, 0);
-  constexpr int kColumns[4] = {117, 203, 333, 419};
-  return {90 + kColumns[(slot / 6) * 2 + slot % 2] + 39, 2 + 89 + 96 * ((slot % 6) / 2) + 32};
-}
-
 TEST(SpellsProcess, TheBooksKeysTurnItsPagesAndTheDimensionDoorJumpsTheHero) {
-  const auto [doorX, doorY] = doorSlotPoint();
+  // The slot of the dimension door on the first page of the adventure
+  // spells of every school, for the map's hero, who casts all of them.
+  const auto [doorX, doorY] = FirstPageSlotPoint(kBookFromMap, kDimensionDoor, [](int spell) { return spell < 10; });
+  ASSERT_GE(doorX, 0);
   playedGame game("spells.qzm");
   if (!game.hasXServer()) GTEST_SKIP() << "no X server";
   writePlayerPreferences(game.home(), "Ilse", true);
