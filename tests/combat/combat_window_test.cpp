@@ -8,6 +8,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"
 #include "game/resources/bitmap16.h"
+#include "game/resources/bitmap8.h"
 #include "game/resources/font.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/text_tables.h"

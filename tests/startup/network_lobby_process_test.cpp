@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "game/resources/palette.h"
 #include "game/state/player.h"
 #include "tests/net/net_test_support.h"
 #include "tests/startup/network_machine.h"
