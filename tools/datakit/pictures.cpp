@@ -43,6 +43,14 @@ Canvas selectionRim(int width, int height) {
   return canvas;
 }
 
+// The quick views' backgrounds: dark, so that their yellow and white
+// words read on them.
+Canvas quickViewBackground(int width, int height, uint32_t seed) {
+  Canvas canvas(width, height);
+  drawPanelRect(canvas, 0, 0, width, height, Material::Leather, rgbOf(0x3A2C20), seed, 3);
+  return canvas;
+}
+
 void writePictures(Kit& kit) {
   // What a missing picture is replaced with.
   addPicture8("default.pcx", 200, 100, 0.58f);
@@ -55,13 +63,13 @@ void writePictures(Kit& kit) {
   // The screen behind the load bar, and the backgrounds of the quick views
   // and of the creature stack pop-up.
   addPicture8("loadbar.pcx", 800, 600, 0.30f);
-  addPicture8("heroqvbk.pcx", 192, 196, 0.20f);
+  addCanvasPicture8("heroqvbk.pcx", quickViewBackground(192, 196, 11));
   // The adventure window's roll-over line and its empty and selected hero
   // portraits.
   addPicture8("AdRollvr.pcx", 592, 18, 0.08f);
   addPicture8("hpsxxx.pcx", 48, 32, 0.66f);
   addCanvasPicture8("hpsyyy.pcx", selectionRim(48, 32), true);
-  addPicture8("townqvbk.pcx", 192, 196, 0.25f);
+  addCanvasPicture8("townqvbk.pcx", quickViewBackground(192, 196, 12));
   addPicture8("CrStkPu.pcx", 298, 311, 0.35f);
 
   // The menus: the game-type captions, the selection window's two
