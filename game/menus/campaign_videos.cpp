@@ -121,17 +121,20 @@ void PlayCampaignNarration(int index) {
     YieldToSystem();
     const uiEvent event = gInputManager ? gInputManager->GetEvent() : uiEvent{};
     if (stopsNarration(event)) break;
-    if (UpdateVideo() && picture) {
-      if (stepFrame) {
-        if (delay > 0) {
-          --delay;
-        } else if (scroll < textHeight - kScrollStop) {
-          ++scroll;
+    // Every new frame shows, with the text's band or without it.
+    if (UpdateVideo()) {
+      if (picture) {
+        if (stepFrame) {
+          if (delay > 0) {
+            --delay;
+          } else if (scroll < textHeight - kScrollStop) {
+            ++scroll;
+          }
         }
+        drawBand(*picture, delay, scroll);
+        if (stepFrame && gWindowManager) gWindowManager->UpdateScreenRect(kBandX, kBandY, kTextWidth, kBandHeight);
+        stepFrame = false;
       }
-      drawBand(*picture, delay, scroll);
-      if (stepFrame && gWindowManager) gWindowManager->UpdateScreenRect(kBandX, kBandY, kTextWidth, kBandHeight);
-      stepFrame = false;
       ShowVideoFrame();
     }
     if (TickReached(GetTickCount(), nextStep)) {
@@ -143,7 +146,10 @@ void PlayCampaignNarration(int index) {
         const bool speaking = channel > 0 && gSoundManager && gSoundManager->QueryChannel(channel, 4) != 0;
         // Without frames the text cannot move on: it ends with the sample.
         const bool scrolling = picture && IsVideoPlaying() && scroll < textHeight - kScrollStop;
-        if (!speaking && !scrolling) break;
+        // No narration to wait for (no sound, or no sample): the video
+        // itself plays to its end, silent.
+        const bool silentFilm = channel <= 0 && IsVideoPlaying();
+        if (!speaking && !scrolling && !silentFilm) break;
       }
     } else {
       DelayMilliseconds(kWaitMs);

@@ -505,9 +505,10 @@ const std::map<int, const char*> kHeroScreenTexts = {
     {313, "The catapult stays with the hero: it cannot be taken off."},
 };
 
-// The campaign briefing's headings.
+// The campaign briefing's headings: 39 stands over the campaign's
+// description in both of its modes (the view-only one chooses nothing).
 const std::map<int, std::string> kCampaignBriefTexts = {
-    {39, "Choose the next scenario of the campaign."},
+    {39, "Campaign description"},
     {72, "Choose a bonus:"},
 };
 
