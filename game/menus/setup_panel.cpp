@@ -214,7 +214,11 @@ void TSingleSelectionWindow::HideSetupPanel() {
   ClearWidgetFlags(kTurnDurationSlider, kWidgetVisible);
   for (int id = kSlotKindFirst; id < kSlotFlagFirst + 8; ++id) ClearWidgetFlags(id, kWidgetVisible);
   for (int id = kSlotNameFirst; id < kSlotHeroSpotFirst; ++id) ClearWidgetFlags(id, kWidgetVisible);
-  for (int id = kSlotHeroSpotFirst; id < kTeamSpot; ++id) ClearWidgetFlags(id, kWidgetVisible | kWidgetMouseSensitive);
+  // The hot spots of the hero, town and bonus pictures (300-323); the
+  // enemies' caption (324) after them stays.
+  for (int id = kSlotHeroSpotFirst; id < kSlotBonusSpotFirst + 8; ++id) {
+    ClearWidgetFlags(id, kWidgetVisible | kWidgetMouseSensitive);
+  }
   for (int id = kFirstCaption; id <= kLastCaption; ++id) ClearWidgetFlags(id, kWidgetVisible);
   slots.lastRotatedColour = -1;
   setupShown = false;
