@@ -84,7 +84,10 @@ void writePictures(Kit& kit) {
   addShapedPicture8("SCSelBck.pcx", 445, 585, 0.65f, [](int x, int) { return x < 357; });
   // The set-up panel: its background, a row picture per colour, the random
   // town and hero, no hero, and the pop-ups' random town and hero.
-  addPicture8("AdvOptBk.pcx", 557, 585, 0.20f);
+  // Its right part is transparent: the scenario information draws it over
+  // the right-hand panel, which starts 393 pixels in (as the set-up panel
+  // of the selection window meets its right-hand panel).
+  addShapedPicture8("AdvOptBk.pcx", 557, 585, 0.20f, [](int x, int) { return x < 393; });
   const char* const letters = "rbygopts";
   for (int colour = 0; colour < 8; ++colour) {
     addPicture8(std::string("adop") + letters[colour] + "pnl.pcx", 338, 50, 0.125f * static_cast<float>(colour));
