@@ -1360,7 +1360,10 @@ std::vector<std::string> arrayText() {
   static const char* const kSelectionTitles[] = {"Select a scenario to play", "Select a saved game to load",
                                                  "Save the game as"};
   for (int i = 0; i < 3; ++i) lines[201 + i] = kSelectionTitles[i];
-  static const char* const kPlayerKinds[] = {"Human or CPU", "Human", "Computer"};
+  // Who may play fits the 46 pixels the set-up rows, the scenario
+  // information and the lobby give it in the tiny font ("Computer" is
+  // cut there).
+  static const char* const kPlayerKinds[] = {"Human or CPU", "Human", "CPU"};
   for (int i = 0; i < 3; ++i) lines[205 + i] = kPlayerKinds[i];
   static const char* const kHandicaps[] = {"None", "Mild", "Severe"};
   for (int i = 0; i < 3; ++i) lines[209 + i] = kHandicaps[i];
