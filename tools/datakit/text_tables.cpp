@@ -1024,7 +1024,7 @@ constexpr int kSystemOptionsHelpRow = 258;
 // list's buttons and icons, the resource bar and the roll-over line.
 const char* const kAdventureScreenHelp[][2] = {
     {"World map", "The whole level: your heroes, towns and mines in your colour."},
-    {"Bottom panel", "Shows the selected hero or town, or what happens."},
+    {"The kingdom, the date, then the hero or town again", "Shows the selected hero or town, or what happens."},
     {"Kingdom overview", "Everything you own at a glance."},
     {"Surface / underground", "Switches the view between the two levels."},
     {"Quest log", "The quests your heroes have taken on."},
