@@ -117,6 +117,7 @@ void PlayCampaignNarration(int index) {
   int scroll = 0;
   int nextStep = TickAfter(GetTickCount(), kStepMs);
   bool stepFrame = false;
+  bool heard = false;
   for (;;) {
     YieldToSystem();
     const uiEvent event = gInputManager ? gInputManager->GetEvent() : uiEvent{};
@@ -146,9 +147,10 @@ void PlayCampaignNarration(int index) {
         const bool speaking = channel > 0 && gSoundManager && gSoundManager->QueryChannel(channel, 4) != 0;
         // Without frames the text cannot move on: it ends with the sample.
         const bool scrolling = picture && IsVideoPlaying() && scroll < textHeight - kScrollStop;
-        // No narration to wait for (no sound, or no sample): the video
-        // itself plays to its end, silent.
-        const bool silentFilm = channel <= 0 && IsVideoPlaying();
+        heard = heard || speaking;
+        // A narration never heard (sound off, no sample, a mixer that
+        // plays nothing) leaves the video to play to its end, silent.
+        const bool silentFilm = !heard && IsVideoPlaying();
         if (!speaking && !scrolling && !silentFilm) break;
       }
     } else {
