@@ -94,7 +94,7 @@ TEST_F(BottomView, ThePanelShowsTheHeroOrTownJustSelectedEachWay) {
   std::snprintf(second.name, sizeof second.name, "%s", "Brisa");
   town& other = addTown(1, 0, 30, 30);
   std::snprintf(other.name, sizeof other.name, "%s", "Velmor");
-  update();
+  manager->UpdateBottomView(true, true, true);  // the name given after the panel was made
   ASSERT_EQ(textOf(2002), "Orvald");
   struct Way {
     const char* what;

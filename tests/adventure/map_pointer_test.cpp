@@ -120,13 +120,13 @@ TEST_F(Pointer, TheShroudHidesWhatStandsUnderIt) {
   *GetShroudCell(14, 12, 0) = 0;
   EXPECT_EQ(pointAt(14, 12), 0) << "an enemy hero under the shroud";
 
-  placeMonster(kNeutral, 5, 0, false, -1, 20, 20);
+  placeMonster(kNeutral, 5, 0, false, -1, 17, 5);
   g().MarkMonsterGuardedCells();
-  *GetShroudCell(20, 20, 0) &= static_cast<uint16_t>(~1);
-  EXPECT_EQ(pointAt(20, 20), 0) << "the monster's own unseen cell";
-  EXPECT_EQ(pointAt(19, 19), 4) << "a seen cell beside the hidden monster";
-  *GetShroudCell(20, 20, 0) |= 1;
-  EXPECT_EQ(pointAt(19, 19), 5) << "once the monster is in sight";
+  *GetShroudCell(17, 5, 0) &= static_cast<uint16_t>(~1);
+  EXPECT_EQ(pointAt(17, 5), 0) << "the monster's own unseen cell";
+  EXPECT_EQ(pointAt(16, 6), 4) << "a seen cell beside the hidden monster";
+  *GetShroudCell(17, 5, 0) |= 1;
+  EXPECT_EQ(pointAt(16, 6), 5) << "once the monster is in sight";
 
   const int drawn = gLocalPlayerBit;
   gLocalPlayerBit = 2;

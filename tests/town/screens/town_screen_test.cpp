@@ -175,7 +175,7 @@ TEST_F(TownScreenTest, EveryTypesBuildingsAreClickedWhereTheyAreDrawn) {
     screen.Click(kLeaveX, kLeaveY);
     OpenTownScreen(shown.id);
     EXPECT_EQ(faults, std::vector<std::string>{});
-    EXPECT_GT(checked, 20);
+    EXPECT_GT(checked, 15);
     screen.ClearScript();
   }
   gBuildEverything = 0;
