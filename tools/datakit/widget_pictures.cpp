@@ -156,12 +156,15 @@ void writePuzzleWindowPictures(Kit&) {
 }
 DATAKIT_STEP(111, writePuzzleWindowPictures);
 
-// The level-up and split windows' backgrounds, the split window's status
-// bar and the creature backgrounds by faction (neutral first).
+// The level-up and split windows' backgrounds, the dialogs' status bar and
+// the creature backgrounds by faction (neutral first).
 void writeHeroScreenPictures(Kit&) {
   addPlayerColourPicture("lvlupbkg.pcx", 385, 470, 0.40f);
   addPlayerColourPicture("GPuCrDiv.pcx", 298, 337, 0.40f);
-  addPicture8("StatBar.pcx", 282, 17, 0.36f);
+  // The dialogs' status strip, as wide and high as the widest of them (the
+  // recruitment window's, 468 x 19): a narrower one shows its left part,
+  // never a strip cut short.
+  addPicture8("StatBar.pcx", 468, 19, 0.36f);
   addPicture8("VARBack.pcx", 284, 19, 0.36f);
   const char* const backgrounds[] = {"CrBkgNeu.pcx", "CrBkgCas.pcx", "CrBkgRam.pcx", "CrBkgTow.pcx", "CrBkgInf.pcx",
                                      "CrBkgNec.pcx", "CrBkgDun.pcx", "CrBkgStr.pcx", "CrBkgFor.pcx"};
