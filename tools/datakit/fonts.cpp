@@ -15,7 +15,6 @@ constexpr uint8_t kInk = 255;
 constexpr uint8_t kShade = 1;
 constexpr int kInkCoverage = 140;
 constexpr int kShadeCoverage = 50;
-constexpr int kCaretCharacter = '_';
 
 std::vector<uint8_t> fontEntry(int pixelHeight) {
   TextRasteriser text(pixelHeight);
@@ -33,14 +32,10 @@ std::vector<uint8_t> fontEntry(int pixelHeight) {
     metrics.i32(width);
     metrics.i32(0);
     offsets.u32(static_cast<uint32_t>(glyphs.size()));
-    // The underscore is the text fields' caret: its thin stroke, spread
-    // over two rows by the anti-aliasing, is inked wherever it shows at
-    // all, or the caret would vanish.
-    const int inkCoverage = code == kCaretCharacter ? kShadeCoverage / 2 : kInkCoverage;
     for (int y = 0; y < lineHeight; ++y) {
       for (int x = 0; x < width; ++x) {
         uint8_t coverage = image.at(x, y);
-        glyphs.push_back(coverage >= inkCoverage ? kInk : coverage >= kShadeCoverage ? kShade : 0);
+        glyphs.push_back(coverage >= kInkCoverage ? kInk : coverage >= kShadeCoverage ? kShade : 0);
       }
     }
   }
