@@ -338,8 +338,9 @@ class advManager : public baseManager {
   void SetBottomViewMode(int mode, int milliseconds);
   // A text on the bottom panel until another mode is asked for.
   void ShowStatusMessage(const char* text);
-  // Each installs its panel unless that kind is installed and force is
-  // clear (the enemy turn's never again while installed); true when it did.
+  // Each installs its panel unless that kind is installed for the same
+  // hero or town and force is clear (the enemy turn's never again while
+  // installed); true when it did.
   bool ShowNewTurnPanel(bool force);
   bool ShowKingdomPanel(bool force);
   bool ShowHeroPanel(bool force);
@@ -347,7 +348,8 @@ class advManager : public baseManager {
   bool ShowResourcePanel(bool force);
   bool ShowMessagePanel(bool force);
   bool ShowEnemyTurnPanel(bool force);
-  bool InstallBottomPanel(int kind, bool force, const std::function<type_bottom_view_window*()>& make);
+  // subject: the hero id or town index the panel shows, -1 for the others.
+  bool InstallBottomPanel(int kind, int subject, bool force, const std::function<type_bottom_view_window*()>& make);
   // The terrain music of the view centre, and its ambient sounds.
   void PlayViewMusic();
   void RestartAmbientSounds(bool restart) { UpdateAmbientSounds(GetViewCentre(), restart); }
@@ -450,6 +452,9 @@ class advManager : public baseManager {
   int32_t turnShieldShown = 0;
   uint8_t busyWalking = 0;
   int32_t bottomPanelKind = 0;
+  // The hero or town the installed panel shows (-1 none): a panel of the
+  // same kind for another one is built again.
+  int32_t bottomPanelSubject = -1;
   int32_t bottomViewMode = 0;
   int32_t bottomViewEndTime = 0;
   std::string bottomMessageText;

@@ -341,6 +341,7 @@ void advManager::UpdateBottomView(bool force, bool redraw, bool updateScreen) {
 void advManager::RemoveBottomView() {
   if (window) window->RemoveBottomView();
   bottomPanelKind = kBottomPanelNone;
+  bottomPanelSubject = -1;
 }
 
 void advManager::ShowResourceMessage(const char* text, int resource, int amount) {
@@ -358,24 +359,26 @@ void advManager::ShowStatusMessage(const char* text) {
   UpdateBottomView(true, true, true);
 }
 
-bool advManager::InstallBottomPanel(int kind, bool force, const std::function<type_bottom_view_window*()>& make) {
-  if (bottomPanelKind == kind && !force) return false;
+bool advManager::InstallBottomPanel(int kind, int subject, bool force,
+                                    const std::function<type_bottom_view_window*()>& make) {
+  if (bottomPanelKind == kind && bottomPanelSubject == subject && !force) return false;
   RemoveBottomView();
   bottomPanelKind = kind;
+  bottomPanelSubject = subject;
   if (window) window->SetBottomView(make());
   return true;
 }
 
 bool advManager::ShowNewTurnPanel(bool force) {
   const bool installed =
-      InstallBottomPanel(kBottomPanelNewTurn, force, [this] { return new TBottomViewNewTurn(window); });
+      InstallBottomPanel(kBottomPanelNewTurn, -1, force, [this] { return new TBottomViewNewTurn(window); });
   if (installed && window) window->UpdateResourceBar(true, false);
   return installed;
 }
 
 bool advManager::ShowKingdomPanel(bool force) {
   const bool installed =
-      InstallBottomPanel(kBottomPanelKingdom, force, [this] { return new TBottomViewKingdom(window); });
+      InstallBottomPanel(kBottomPanelKingdom, -1, force, [this] { return new TBottomViewKingdom(window); });
   if (installed && window) window->UpdateResourceBar(true, false);
   return installed;
 }
@@ -383,29 +386,30 @@ bool advManager::ShowKingdomPanel(bool force) {
 bool advManager::ShowHeroPanel(bool force) {
   hero* shown = gGame ? gGame->GetCurrentHero() : nullptr;
   if (!shown) return ShowNewTurnPanel(force);
-  return InstallBottomPanel(kBottomPanelHero, force, [this, shown] { return new TBottomViewHero(window, *shown); });
+  return InstallBottomPanel(kBottomPanelHero, shown->id, force,
+                            [this, shown] { return new TBottomViewHero(window, *shown); });
 }
 
 bool advManager::ShowTownPanel(bool force) {
   const int index = gCurrentPlayer && gCurrentPlayer->selectedTown != kNoSelectedTown ? gCurrentPlayer->selectedTown : -1;
   if (!gGame || index < 0 || static_cast<size_t>(index) >= gGame->towns.size()) return ShowNewTurnPanel(force);
   const town& shown = gGame->towns[static_cast<size_t>(index)];
-  return InstallBottomPanel(kBottomPanelTown, force, [this, &shown] { return new TBottomViewTown(window, shown); });
+  return InstallBottomPanel(kBottomPanelTown, index, force, [this, &shown] { return new TBottomViewTown(window, shown); });
 }
 
 bool advManager::ShowResourcePanel(bool force) {
-  return InstallBottomPanel(kBottomPanelResource, force, [this] {
+  return InstallBottomPanel(kBottomPanelResource, -1, force, [this] {
     return new TBottomViewResourceMessage(window, bottomResourceType, bottomResourceAmount, bottomMessageText);
   });
 }
 
 bool advManager::ShowMessagePanel(bool force) {
-  return InstallBottomPanel(kBottomPanelMessage, force,
+  return InstallBottomPanel(kBottomPanelMessage, -1, force,
                             [this] { return new TBottomViewMessage(window, bottomMessageText); });
 }
 
 bool advManager::ShowEnemyTurnPanel(bool force) {
   // The hour-glass keeps running: never built again while installed.
   (void)force;
-  return InstallBottomPanel(kBottomPanelEnemyTurn, false, [this] { return new TBottomViewEnemyTurn(window); });
+  return InstallBottomPanel(kBottomPanelEnemyTurn, -1, false, [this] { return new TBottomViewEnemyTurn(window); });
 }

@@ -71,6 +71,27 @@ void describeNothing(advManager& manager) {
   manager.SetRolloverText("");
 }
 
+// Whether this machine's player sees the cell: what the map draws for it.
+// The pointer tells nothing of a cell the map shows black.
+bool shownOnMap(int x, int y, int level) {
+  return (GetShroudBits(x, y, level) & gCurrentPlayerBit) && (GetShroudBits(x, y, level) & gLocalPlayerBit);
+}
+
+// Whether a monster that guards the cell (one in the 3 x 3 block around
+// it) is in sight: a guard hidden under the shroud does not show as the
+// attack pointer.
+bool guardInSight(advManager& manager, int x, int y, int level) {
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const mapCell* near = manager.mapData ? manager.mapData->CellAt(x + dx, y + dy, level) : nullptr;
+      if (near && near->kind == kObjectMonster && near->HasFlag(kCellEntrance) && shownOnMap(x + dx, y + dy, level)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 // A new cell under the pointer: no action yet, the offsets and the cell.
 void aimAt(advManager& manager, int column, int row) {
   manager.pendingAction = -1;
@@ -92,7 +113,7 @@ int advManager::GetVisitPointer(const mapCell& cell) {
   const bool atSea = movingObjectType == kMovingBoat;
   const bool anchor = cell.HasFlag(kCellEntrance);
   const uint16_t shroud = GetShroudBits(cursorCell.x(), cursorCell.y(), cursorCell.level());
-  if ((shroud & kShroudGuarded) && !atSea &&
+  if ((shroud & kShroudGuarded) && !atSea && guardInSight(*this, cursorCell.x(), cursorCell.y(), cursorCell.level()) &&
       !(anchor && cell.kind >= 0 && cell.kind < 256 && gNoStandObjectKinds[static_cast<size_t>(cell.kind)])) {
     return 5;
   }
@@ -117,7 +138,7 @@ int advManager::HandleMouseMove(int screenX, int screenY) {
   aimAt(*this, column, row);
   const int x = cursorCell.x(), y = cursorCell.y(), level = cursorCell.level();
   mapCell* cell = mapData ? mapData->CellAt(x, y, level) : nullptr;
-  if (!cell || !(GetShroudBits(x, y, level) & gCurrentPlayerBit)) {
+  if (!cell || !shownOnMap(x, y, level)) {
     setFrame(0);
     describeNothing(*this);
     return 1;
@@ -178,7 +199,7 @@ int advManager::HandleMouseMove(int screenX, int screenY) {
     case kObjectHero:
       base = IsValidHeroId(static_cast<int>(cell->value)) && onCurrentTeam(gGame->heroes[cell->value].owner) ? 8 : 5;
       break;
-    case 54: base = 5; break;
+    case kObjectMonster: base = 5; break;
     case kObjectTown: {
       const int index = townIndexOf(*cell);
       const bool defended = cell->HasFlag(kCellEntrance) && index >= 0 && !onCurrentTeam(gGame->towns[index].owner) &&

@@ -52,6 +52,13 @@ int TMapTargetWindow::CloseForNetwork(uiEvent* event) {
 
 int TMapTargetWindow::HandleMessage(uiEvent* event) {
   if (const int answer = CAdvPopup::HandleMessage(event)) return answer;
+  // The pointer shows from the first event on what the cell under it
+  // would be: the pop-up draws nothing else that tells it waits for a
+  // target.
+  if (!aimed_) {
+    aimed_ = true;
+    AimAtPointer();
+  }
   advManager* manager = gAdvManager;
   if (manager && static_cast<int32_t>(static_cast<uint32_t>(GetTickCount()) - gNextMapFrameTime) > 0) {
     manager->RedrawMapView(false);
@@ -62,23 +69,9 @@ int TMapTargetWindow::HandleMessage(uiEvent* event) {
       if (event->keySymbol() != kKeyEscape) return kEventTaken;
       setResult(0);
       return closeWith(event);
-    case kEventMouseMove: {
-      const int px = event->x, py = event->y;  // a widget under the pointer rewrites the item word
-      if (!manager || !manager->IsPointInMapView(px, py)) {
-        setResult(0);
-        if (gMouseManager) gMouseManager->SetPointer(0, kAdventurePointers);
-        return kEventTaken;
-      }
-      // Rows as the map view draws them, from the top of its rectangle.
-      const int column = px / 32, row = (py - kMapViewY) / 32;
-      if (column == manager->cursorOffsetX && row == manager->cursorOffsetY) return kEventTaken;
-      manager->cursorOffsetX = column;
-      manager->cursorOffsetY = row;
-      const bool valid = IsValidTarget(*manager->GetCell(manager->GetCursorCell()));
-      setResult(valid ? 1 : 0);
-      if (gMouseManager) gMouseManager->SetPointer(valid ? validPointer_ : 0, kAdventurePointers);
+    case kEventMouseMove:
+      AimAt(event->x, event->y);  // a widget under the pointer rewrites the item word
       return kEventTaken;
-    }
     case kEventCommand:
       if (event->subtype == kCommandPressed && event->itemId == kMapViewItem) {
         return result() == 1 ? closeWith(event) : kEventTaken;
@@ -91,6 +84,34 @@ int TMapTargetWindow::HandleMessage(uiEvent* event) {
     default:
       return kEventTaken;
   }
+}
+
+void TMapTargetWindow::AimAt(int px, int py) {
+  advManager* manager = gAdvManager;
+  if (!manager || !manager->IsPointInMapView(px, py)) {
+    if (manager) manager->cursorOffsetX = manager->cursorOffsetY = -1;
+    setResult(0);
+    if (gMouseManager) gMouseManager->SetPointer(0, kAdventurePointers);
+    return;
+  }
+  // Rows as the map view draws them, from the top of its rectangle.
+  const int column = px / 32, row = (py - kMapViewY) / 32;
+  if (column == manager->cursorOffsetX && row == manager->cursorOffsetY) return;
+  manager->cursorOffsetX = column;
+  manager->cursorOffsetY = row;
+  const bool valid = IsValidTarget(*manager->GetCell(manager->GetCursorCell()));
+  setResult(valid ? 1 : 0);
+  // The target pointer shows over every cell of the map, so that the map
+  // never looks frozen while the pop-up waits; only a valid cell takes the
+  // click.
+  if (gMouseManager) gMouseManager->SetPointer(validPointer_, kAdventurePointers);
+}
+
+void TMapTargetWindow::AimAtPointer() {
+  int px = 0, py = 0;
+  if (!gMouseManager) return;
+  gMouseManager->GetPosition(&px, &py);
+  AimAt(px, py);
 }
 
 bool TDimensionDoorWindow::IsValidTarget(const mapCell& cell) const {

@@ -1,15 +1,15 @@
 // The pop-ups that take the target cell of the dimension door and of the
 // scuttle-boat spell: they cover the screen without drawing, keep the map
-// animating, show the target pointer over a valid cell and end with 1 when
-// such a cell is clicked, 0 when cancelled. The caller reads the target
-// from the manager's cursor cell.
+// animating, show the target pointer over the map from the first event on
+// and end with 1 when a valid cell is clicked, 0 when cancelled. The
+// caller reads the target from the manager's cursor cell.
 #pragma once
 
 #include "game/popups/adv_popup.h"
 
 struct mapCell;
 
-// Pointer frames of set 1 over a valid target.
+// Pointer frames of set 1 over the map while a target is chosen.
 inline constexpr int kDimensionDoorPointer = 41;
 inline constexpr int kScuttleBoatPointer = 42;
 
@@ -18,6 +18,11 @@ class TMapTargetWindow : public CAdvPopup {
   ~TMapTargetWindow() override;
   int HandleMessage(uiEvent* event) override;
   int CloseForNetwork(uiEvent* event) override;
+  // Tests the cell under a screen point when it is another than the last
+  // one (outside the map view: none) and shows the pointer for it.
+  void AimAt(int px, int py);
+  // The same at the mouse's place.
+  void AimAtPointer();
 
  protected:
   explicit TMapTargetWindow(int validPointer);
@@ -27,6 +32,7 @@ class TMapTargetWindow : public CAdvPopup {
 
  private:
   int validPointer_;
+  bool aimed_ = false;
 };
 
 // An empty cell to jump to: neither blocked nor an object's entrance.

@@ -171,6 +171,7 @@ void TViewWorldWindow::redrawRadar(bool updateScreen) {
 }
 
 void TViewWorldWindow::SetCentre(mapPoint centre, bool updateRadar) {
+  centre_ = centre;
   const int tile = gViewWorldTileSize;
   for (int i = 0; i < tile && i < 16; ++i) gViewWorldPixelMap[i] = static_cast<int>(i * 32.0f / gViewWorldScale);
   const int size = mapSize(manager_);
@@ -196,9 +197,7 @@ void TViewWorldWindow::DrawMap() {
 void TViewWorldWindow::ApplyZoom(uiEvent* event) {
   for (const zoomLevel& zoom : kZooms) ClearWidgetFlags(zoom.itemId, kWidgetHighlighted);
   SetWidgetFlags(event->itemId, kWidgetHighlighted);
-  const mapPoint centre = mapPoint::Pack(topLeft_.x() + gViewWorldHalfColumns, topLeft_.y() + gViewWorldHalfRows,
-                                         topLeft_.level());
-  SetCentre(centre, true);
+  SetCentre(centre_, true);
   DrawMap();
   Redraw(true);
   if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
@@ -217,6 +216,7 @@ void TViewWorldWindow::CentreOnRadarPoint(int px, int py, float scale) {
   const int cx = keepIn(static_cast<int>((px - left) / scale) - columns_ / 2, size - columns_);
   const int cy = keepIn(static_cast<int>((py - top) / scale) - rows_ / 2, size - rows_);
   topLeft_ = mapPoint::Pack(cx, cy, topLeft_.level());
+  centre_ = mapPoint::Pack(cx + gViewWorldHalfColumns, cy + gViewWorldHalfRows, topLeft_.level());
   redrawRadar(true);
   DrawMap();
   if (gWindowManager) gWindowManager->UpdateScreenRect(8, 8, 592, 544);
@@ -255,8 +255,7 @@ void TViewWorldWindow::showPuzzle() {
   if (gWindowManager) gWindowManager->SetFade(kFadeToBlack, kPuzzleFadeSteps, false);
   manager_.RedrawAdventureScreen(false);
   Redraw(false);
-  SetCentre(mapPoint::Pack(topLeft_.x() + gViewWorldHalfColumns, topLeft_.y() + gViewWorldHalfRows, topLeft_.level()),
-            false);
+  SetCentre(centre_, false);
   DrawMap();
   if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
 }

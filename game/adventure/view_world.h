@@ -69,7 +69,8 @@ class TViewWorldWindow : public CAdvPopup {
   // The picture of the view into the back buffer.
   void DrawMap();
   // The zoom button of the message selected, the others not, the centre
-  // kept, everything redrawn and copied.
+  // kept (the cell asked for last, not the middle of a level that fitted
+  // whole), everything redrawn and copied.
   void ApplyZoom(uiEvent* event);
   // The view centred on the map cell under the radar point (x, y), kept at
   // the radar's nearest edge and inside the level.
@@ -87,6 +88,9 @@ class TViewWorldWindow : public CAdvPopup {
 
   advManager& manager_;
   mapPoint topLeft_;
+  // The cell the view was last centred on, before keeping it inside the
+  // level: a closer zoom comes back to it.
+  mapPoint centre_;
   int columns_ = 0;
   int rows_ = 0;
 };

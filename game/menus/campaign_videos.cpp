@@ -117,21 +117,25 @@ void PlayCampaignNarration(int index) {
   int scroll = 0;
   int nextStep = TickAfter(GetTickCount(), kStepMs);
   bool stepFrame = false;
+  bool heard = false;
   for (;;) {
     YieldToSystem();
     const uiEvent event = gInputManager ? gInputManager->GetEvent() : uiEvent{};
     if (stopsNarration(event)) break;
-    if (UpdateVideo() && picture) {
-      if (stepFrame) {
-        if (delay > 0) {
-          --delay;
-        } else if (scroll < textHeight - kScrollStop) {
-          ++scroll;
+    // Every new frame shows, with the text's band or without it.
+    if (UpdateVideo()) {
+      if (picture) {
+        if (stepFrame) {
+          if (delay > 0) {
+            --delay;
+          } else if (scroll < textHeight - kScrollStop) {
+            ++scroll;
+          }
         }
+        drawBand(*picture, delay, scroll);
+        if (stepFrame && gWindowManager) gWindowManager->UpdateScreenRect(kBandX, kBandY, kTextWidth, kBandHeight);
+        stepFrame = false;
       }
-      drawBand(*picture, delay, scroll);
-      if (stepFrame && gWindowManager) gWindowManager->UpdateScreenRect(kBandX, kBandY, kTextWidth, kBandHeight);
-      stepFrame = false;
       ShowVideoFrame();
     }
     if (TickReached(GetTickCount(), nextStep)) {
@@ -143,7 +147,11 @@ void PlayCampaignNarration(int index) {
         const bool speaking = channel > 0 && gSoundManager && gSoundManager->QueryChannel(channel, 4) != 0;
         // Without frames the text cannot move on: it ends with the sample.
         const bool scrolling = picture && IsVideoPlaying() && scroll < textHeight - kScrollStop;
-        if (!speaking && !scrolling) break;
+        heard = heard || speaking;
+        // A narration never heard (sound off, no sample, a mixer that
+        // plays nothing) leaves the video to play to its end, silent.
+        const bool silentFilm = !heard && IsVideoPlaying();
+        if (!speaking && !scrolling && !silentFilm) break;
       }
     } else {
       DelayMilliseconds(kWaitMs);

@@ -29,6 +29,11 @@ constexpr int kButtonStyle = 2;
 constexpr int kTeamFlagsAllies = 110;
 constexpr int kTeamFlagsEnemies = 118;
 constexpr int kEnemiesCaption = 324;
+
+// The hot spots over the rows' hero, town and bonus pictures (300-323),
+// which the panel hides with its rows; the enemies' caption that follows
+// them belongs to the team flags, which stay.
+bool isPictureHotSpot(int id) { return id >= kSlotHeroSpotFirst && id < kSlotBonusSpotFirst + kPlayerCount; }
 constexpr int kFirstCaption = 278, kLastCaption = 282;
 constexpr int kRowStep = 50;
 constexpr int kRowTop = 130;
@@ -141,12 +146,12 @@ void TSingleSelectionWindow::BuildSetupPanel() {
   Own(new CHotspotWidget(456, 402, 310, 25, kTeamSpot));
   for (widget* each : ownedWidgets) {
     const int id = each->itemId;
-    const bool rowControl = (id >= kSlotKindFirst && id <= kSlotNameEditFirst + 7) ||
-                            (id >= kSlotHeroSpotFirst && id < kTeamSpot) || (id >= kFirstCaption && id <= kLastCaption);
+    const bool rowControl = (id >= kSlotKindFirst && id <= kSlotNameEditFirst + 7) || isPictureHotSpot(id) ||
+                            (id >= kFirstCaption && id <= kLastCaption);
     if (rowControl) each->flags &= ~kWidgetVisible;
     // A hidden hot spot would still take the presses meant for the list
     // rows that lie where it does.
-    if (id >= kSlotHeroSpotFirst && id < kTeamSpot) each->flags &= ~kWidgetMouseSensitive;
+    if (isPictureHotSpot(id)) each->flags &= ~kWidgetMouseSensitive;
   }
 }
 
@@ -214,7 +219,9 @@ void TSingleSelectionWindow::HideSetupPanel() {
   ClearWidgetFlags(kTurnDurationSlider, kWidgetVisible);
   for (int id = kSlotKindFirst; id < kSlotFlagFirst + 8; ++id) ClearWidgetFlags(id, kWidgetVisible);
   for (int id = kSlotNameFirst; id < kSlotHeroSpotFirst; ++id) ClearWidgetFlags(id, kWidgetVisible);
-  for (int id = kSlotHeroSpotFirst; id < kTeamSpot; ++id) ClearWidgetFlags(id, kWidgetVisible | kWidgetMouseSensitive);
+  for (int id = kSlotHeroSpotFirst; isPictureHotSpot(id); ++id) {
+    ClearWidgetFlags(id, kWidgetVisible | kWidgetMouseSensitive);
+  }
   for (int id = kFirstCaption; id <= kLastCaption; ++id) ClearWidgetFlags(id, kWidgetVisible);
   slots.lastRotatedColour = -1;
   setupShown = false;

@@ -21,7 +21,6 @@ constexpr int kObjectKeyTent = 9;
 constexpr int kObjectOneWayEntrance = 43;
 constexpr int kObjectOneWayExit = 44;
 constexpr int kObjectTwoWayTeleport = 45;
-constexpr int kObjectMonster = 54;
 constexpr int kObjectKind111 = 111;
 constexpr int kObjectAnySide = kObjectGarrison;
 constexpr uint16_t kShroudGuarded = 0x100;

@@ -17,6 +17,7 @@ inline constexpr int kObjectEvent = 26;
 inline constexpr int kObjectGarrison = 33;
 inline constexpr int kObjectHero = 34;
 inline constexpr int kObjectMine = 53;
+inline constexpr int kObjectMonster = 54;
 inline constexpr int kObjectGrail = 36;
 inline constexpr int kObjectPrison = 62;
 inline constexpr int kObjectHeroPlaceholder = 70;

@@ -26,7 +26,9 @@ struct townViewPlace {
   int16_t y = 0;
 };
 
-// The first town type's geometry, which the data file repeats.
+// The first town type's geometry for pictures drawn to fit it, until the
+// data file is read (the kit's file places its own pictures apart from one
+// another and takes the animation kinds from here).
 extern const std::array<townViewPlace, kBuildingCount> kFirstTypeViewGeometry;
 // The geometry of every type as loaded.
 extern std::array<std::array<townViewPlace, kBuildingCount>, kTownTypes> gTownViewGeometry;

@@ -517,6 +517,29 @@ TEST_F(TargetPopups, ValidCellsCloseWithOneEscapeAndTheNetworkWithZero) {
   EXPECT_EQ(event.subtype, kCommandClose);
 }
 
+// The pop-up shows its target pointer from its first event, before the
+// pointer moves, over every cell of the map (a click closes it only on a
+// valid one), and the plain pointer off the map.
+TEST_F(TargetPopups, TheTargetPointerShowsAtOnceOverEveryCell) {
+  cell(12, 12).SetFlag(kCellBlocked, true);
+  pointerTo(8 + (12 - manager->viewPos.x()) * 32 + 16, 8 + (12 - manager->viewPos.y()) * 32 + 16);
+  gMouseManager->SetPointer(0, 1);
+  int atOnce = -1, result = -1, offTheMap = -1;
+  screen.KeyUp('q');  // any first event that is no move
+  screen.Then([&] {
+    atOnce = gMouseManager->GetFrame();
+    result = gWindowManager->modalResult;
+  });
+  screen.MoveTo(700, 300);
+  screen.Then([&] { offTheMap = gMouseManager->GetFrame(); });
+  screen.Key(kKeyEscape);
+  TSkuttleBoatWindow scuttle;
+  EXPECT_EQ(RunMapTargetWindow(scuttle), 0);
+  EXPECT_EQ(atOnce, kScuttleBoatPointer) << "over a cell that is no boat, before any move";
+  EXPECT_EQ(result, 0) << "a click there would not close it";
+  EXPECT_EQ(offTheMap, 0);
+}
+
 TEST_F(TargetPopups, MovingWithinACellTestsNothingAgainAndLeavingTheViewResets) {
   TDimensionDoorWindow door;
   cell(12, 12).SetFlag(kCellBlocked, true);

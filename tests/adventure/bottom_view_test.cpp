@@ -86,6 +86,58 @@ TEST_F(BottomView, TheDefaultPanelFollowsTheTurnAndTheSelection) {
   }
 }
 
+// The hero panel names the hero just selected, whichever way it was
+// chosen, and the town panel the town: a panel of the same kind for
+// another hero or town is built again.
+TEST_F(BottomView, ThePanelShowsTheHeroOrTownJustSelectedEachWay) {
+  hero& second = placeHero(1, 0, 16, 12);
+  std::snprintf(second.name, sizeof second.name, "%s", "Brisa");
+  town& other = addTown(1, 0, 30, 30);
+  std::snprintf(other.name, sizeof other.name, "%s", "Velmor");
+  manager->UpdateBottomView(true, true, true);  // the name given after the panel was made
+  ASSERT_EQ(textOf(2002), "Orvald");
+  struct Way {
+    const char* what;
+    std::function<void()> select;
+    int kind;
+    const char* shown;
+  };
+  const Way ways[] = {
+      {"the hero chosen from the list", [&] { manager->SetCurrentHero(1, false, false, true); }, kBottomPanelHero,
+       "Brisa"},
+      {"the next hero (H)",
+       [&] {
+         uiEvent next = command(kCommandClicked, kAdvItemNextHero);
+         bool stop = false;
+         manager->HandleButton(&next, &stop);
+       },
+       kBottomPanelHero, "Orvald"},
+      {"the hero made current again after its town (or a new day)",
+       [&] {
+         manager->PutCurrentHeroOnMap(false, false);
+         g().players[0].selectedHero = 1;
+         manager->ReselectCurrent(false, false, true);
+       },
+       kBottomPanelHero, "Brisa"},
+      {"the first town", [&] { manager->SetCurrentTown(0, false, true); }, kBottomPanelTown, nullptr},
+      {"another town", [&] { manager->SetCurrentTown(other.id, false, true); }, kBottomPanelTown, "Velmor"},
+      {"a hero after the towns", [&] { manager->SetCurrentHero(0, false, false, true); }, kBottomPanelHero, "Orvald"},
+  };
+  std::string firstTown;
+  for (const Way& way : ways) {
+    way.select();
+    // The map's next frame brings the panel up to date as well.
+    manager->RedrawMapView(true);
+    EXPECT_EQ(kind(), way.kind) << way.what;
+    if (way.shown) {
+      EXPECT_EQ(textOf(2002), way.shown) << way.what;
+    } else {
+      firstTown = textOf(2002);
+      EXPECT_NE(firstTown, "Velmor") << way.what;
+    }
+  }
+}
+
 TEST_F(BottomView, AClickOnThePanelTurnsToTheKingdomThenTheDateThenBack) {
   update();
   ASSERT_EQ(kind(), kBottomPanelHero);

@@ -282,17 +282,27 @@ TEST_F(KitMarket, TheHomeTownHeadsThePlayersTownList) {
   EXPECT_EQ(visitor->placement.y, first.y + 1) << "and one row south of it";
 }
 
-// The places the process tests press show the gate in the fourth type's
-// town, the dock in the first type's and the tavern in the home town's.
+// The buildings the process tests press (the gate in the fourth type's
+// town, the dock in the first type's, the tavern in the home town's) answer
+// at the middle of their zone, where those tests press them.
 TEST_F(KitMarket, TheGateTheDockAndTheTavernShowWhereThePlayerPressesThem) {
-  for (const auto& [type, building, x, y] : {std::tuple{3, kBuildingSpecial3, 35, 253},
-                                             std::tuple{0, kBuildingShipyard, 560, 190},
-                                             std::tuple{2, kBuildingTavern, 66, 275}}) {
+  for (const auto& [type, building] : {std::pair{3, kBuildingSpecial3}, std::pair{0, kBuildingShipyard},
+                                       std::pair{2, kBuildingTavern}}) {
     SCOPED_TRACE(type);
     town* shown = ownTownOfType(type);
     ASSERT_NE(shown, nullptr);
     int pressed = -1;
-    screen.Then([&, x = x, y = y] { pressed = gTownManager->window->ClickMapAt(x, y) - 1; });
+    screen.Then([&, building = building] {
+      TTownScreenWindow& window = *gTownManager->window;
+      long sumX = 0, sumY = 0, count = 0;
+      for (int y = 0; y < 374; ++y) {
+        for (int x = 0; x < 800; ++x) {
+          if (window.ClickMapAt(x, y) != building + 1) continue;
+          sumX += x, sumY += y, ++count;
+        }
+      }
+      if (count > 0) pressed = window.ClickMapAt(static_cast<int>(sumX / count), static_cast<int>(sumY / count)) - 1;
+    });
     screen.Key(kKeyEscape);
     screen.KeyUp(kKeyEscape);
     ::OpenTownScreen(shown->id);

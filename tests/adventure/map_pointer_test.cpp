@@ -111,6 +111,31 @@ TEST_F(Pointer, UnseenAndUnchangedCells) {
   EXPECT_EQ(manager->pendingAction, 7);
 }
 
+// Over black land the pointer shows nothing of what stands there: an
+// enemy on an unseen cell, a monster's guard around an unseen monster,
+// and a cell the map draws black for this machine's player.
+TEST_F(Pointer, TheShroudHidesWhatStandsUnderIt) {
+  hero& enemy = addHero(6, 1, 14, 12);
+  enemy.placement.PlaceOnMap(kObjectHero, 6);
+  *GetShroudCell(14, 12, 0) = 0;
+  EXPECT_EQ(pointAt(14, 12), 0) << "an enemy hero under the shroud";
+
+  placeMonster(kNeutral, 5, 0, false, -1, 17, 5);
+  g().MarkMonsterGuardedCells();
+  *GetShroudCell(17, 5, 0) &= static_cast<uint16_t>(~1);
+  EXPECT_EQ(pointAt(17, 5), 0) << "the monster's own unseen cell";
+  EXPECT_EQ(pointAt(16, 6), 4) << "a seen cell beside the hidden monster";
+  *GetShroudCell(17, 5, 0) |= 1;
+  EXPECT_EQ(pointAt(16, 6), 5) << "once the monster is in sight";
+
+  const int drawn = gLocalPlayerBit;
+  gLocalPlayerBit = 2;
+  *GetShroudCell(12, 10, 0) = 1;
+  EXPECT_EQ(pointAt(12, 10), 0) << "a cell the map draws black";
+  gLocalPlayerBit = drawn;
+  EXPECT_EQ(pointAt(12, 10), 4);
+}
+
 // The view draws column c from x = 32 c and row r from y = 8 + 32 r: the
 // pointer anywhere on a drawn cell, to its outermost pixels, aims at that
 // cell, and the pixel beyond an edge at the cell drawn there.

@@ -194,6 +194,23 @@ TEST_F(ViewWorld, ChangingTheZoomKeepsTheCentreCell) {
   EXPECT_EQ(window.TopLeft().y(), 70 - 38);
 }
 
+// A level shown whole at the middle zoom: the nearest zoom comes to the
+// cell the view was opened on (the hero's), not to the level's middle.
+TEST_F(ViewWorld, TheNearestZoomOfAWholeLevelComesToTheCellItWasOpenedOn) {
+  level(36);
+  SetViewWorldZoom(kViewWorldZoom11);
+  TViewWorldWindow window(*manager);
+  window.SetCentre(at(30, 28), false);
+  EXPECT_EQ(window.TopLeft().x(), 0) << "the whole level";
+  uiEvent click;
+  click.type = kEventCommand;
+  click.subtype = kCommandClicked;
+  click.itemId = kViewWorldZoom16;
+  window.HandleMessage(&click);
+  EXPECT_EQ(window.TopLeft().x(), 0) << "36 columns fit at the nearest zoom";
+  EXPECT_EQ(window.TopLeft().y(), 36 - 34) << "the rows that show hold the cell, at the level's foot";
+}
+
 // The puzzle map, opened with its button at the nearest zoom away from the
 // level's corner, comes back to the view it left.
 TEST_F(ViewWorld, ThePuzzleMapReturnsToTheSamePlaceAndZoom) {

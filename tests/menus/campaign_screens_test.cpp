@@ -322,6 +322,18 @@ TEST_F(CampaignBriefing, AKeyEndsANarrationButF4DoesNot) {
   EXPECT_EQ(screen.Pending(), 0u);
 }
 
+// Without sound (no narration to wait for) a campaign's video still plays
+// to its end, frame by frame; a key still ends it early.
+TEST_F(CampaignBriefing, ASilentVideoPlaysToItsEnd) {
+  StartVideo(24, 0, 92, 320, 160, false, false);
+  ASSERT_TRUE(IsVideoPlaying());
+  const uint32_t started = ScreenHarness::Now();
+  PlayCampaignNarration(0);
+  EXPECT_FALSE(IsVideoPlaying()) << "the narration ended before the video";
+  EXPECT_GT(ScreenHarness::Now() - started, 1000u) << "the video ran its course";
+  StopVideo();
+}
+
 TEST_F(CampaignBriefing, ACancelledBriefingBringsBackTheCampaignWindow) {
   int windows = 0, briefings = 0;
   screen.Then([&] { windows += gCampaignWindow != nullptr; });

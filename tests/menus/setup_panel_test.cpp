@@ -423,6 +423,9 @@ TEST_F(SetupPanelTest, TheHeaderCopyKeepsTheTargetsConditions) {
 
 namespace {
 
+// The caption over the enemies' flags.
+constexpr int kEnemiesCaptionItem = 324;
+
 TEST_F(SetupPanelTest, ThePanelOnTheKitsTwoColourMap) {
   gLastScenarioName = "small00.qzm";
   TSingleSelectionWindow window(kSelectNewGame);
@@ -430,11 +433,16 @@ TEST_F(SetupPanelTest, ThePanelOnTheKitsTwoColourMap) {
   screen.Key('a');
   screen.KeyUp('a');
   screen.MoveTo(5, 5);
-  screen.Then([&] { golden = screen.CompareWithGolden("setup_panel.png"); });
+  bool enemiesCaption = false;
+  screen.Then([&] {
+    golden = screen.CompareWithGolden("setup_panel.png");
+    enemiesCaption = window.FindWidget(kEnemiesCaptionItem)->IsVisible();
+  });
   screen.Key(kKeyEscape);
   screen.KeyUp(kKeyEscape);
   EXPECT_EQ(window.DoModal(), kRequesterAnswerCancel);
   EXPECT_TRUE(window.setupShown);
+  EXPECT_TRUE(enemiesCaption) << "the enemies' flags are named as the allies' are";
   EXPECT_EQ(golden, "");
 }
 

@@ -15,10 +15,8 @@
 #include <vector>
 
 #include "game/heroes/hero_record.h"
-#include "game/town/screens/town_building_view.h"
-#include "game/town/town_view_tables.h"
 #include "tests/startup/played_game.h"
-#include "tests/support/screen_harness.h"
+#include "tests/startup/town_view_points.h"
 
 using namespace testing_support;
 
@@ -39,42 +37,6 @@ constexpr int kArmySlotX = kTransformerX + 45 + 29, kSlotY = kTransformerY + 207
 constexpr int kTransformerSlotX = kArmySlotX + 289;
 constexpr int kTransformX = kTransformerX + 269 + 32, kCancelX = kTransformerX + 392 + 32;
 constexpr int kButtonsY = kTransformerY + 416 + 16;
-
-// A point of the town screen where a click reaches the building of the
-// town type: its zone's pixel nearest the zone's middle, as the program's
-// own building view marks it.
-std::pair<int, int> buildingPoint(int townType, int building) {
-  ScreenHarness screen;
-  if (!LoadTownViewTable()) return {-1, -1};
-  townBuildingView view(townType, building, TownBuildingSpriteName(townType, building).c_str());
-  std::vector<uint16_t> zone(800 * 600, 0);
-  view.DrawZone(zone.data());
-  const uint16_t mark = static_cast<uint16_t>(building + 1);
-  long sumX = 0, sumY = 0, count = 0;
-  for (int y = 0; y < 600; ++y) {
-    for (int x = 0; x < 800; ++x) {
-      if (zone[static_cast<size_t>(y * 800 + x)] != mark) continue;
-      sumX += x;
-      sumY += y;
-      ++count;
-    }
-  }
-  if (count == 0) return {-1, -1};
-  const long middleX = sumX / count, middleY = sumY / count;
-  std::pair<int, int> best{-1, -1};
-  long bestDistance = -1;
-  for (int y = 0; y < 600; ++y) {
-    for (int x = 0; x < 800; ++x) {
-      if (zone[static_cast<size_t>(y * 800 + x)] != mark) continue;
-      const long distance = (x - middleX) * (x - middleX) + (y - middleY) * (y - middleY);
-      if (bestDistance < 0 || distance < bestDistance) {
-        bestDistance = distance;
-        best = {x, y};
-      }
-    }
-  }
-  return best;
-}
 
 TEST(AltarProcess, AHeroSacrificesAnArtifactUpgradesAtTheHillFortAndTransformsInItsTown) {
   playedGame game("altar.qzm");
@@ -146,7 +108,7 @@ TEST(AltarProcess, AHeroSacrificesAnArtifactUpgradesAtTheHillFortAndTransformsIn
   // transformer's building opens its window. The creatures 27 of the
   // fourth slot go to the transformer, which turns them into creatures 68;
   // cancel brings them back.
-  const auto [buildingX, buildingY] = buildingPoint(4, 22);
+  const auto [buildingX, buildingY] = TownBuildingPoint(4, 22);
   ASSERT_GE(buildingX, 0) << "the transformer's building has its place";
   auto date = [&] { return game.pixels(610, 576, 190, 20); };
   auto messageUp = [&] {

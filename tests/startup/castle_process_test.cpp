@@ -7,10 +7,13 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <functional>
 #include <vector>
 
 #include "tests/startup/played_game.h"
+#include "tests/startup/town_view_points.h"
 
 using namespace testing_support;
 
@@ -18,12 +21,13 @@ namespace {
 
 constexpr int cellX(int column) { return 8 + column * 32 + 16; }
 constexpr int cellY(int row) { return 8 + row * 32 + 16; }
-// The castle on the third type's town view, and the castle window's first
-// panel.
-constexpr int kCastleX = 543, kCastleY = 80;
+// The castle window's first panel.
 constexpr int kPanelX = 10, kPanelY = 22;
 
 TEST(CastleProcess, TheCastleRecruitsFromABuiltDwelling) {
+  // Where the third type's castle is drawn and answers, from the installation's own town view.
+  const std::pair<int, int> castlePoint = TownBuildingPoint(2, 9);
+  const int castleX = castlePoint.first, castleY = castlePoint.second;
   playedGame game("market.qzm");
   if (!game.hasXServer()) GTEST_SKIP() << "no X server";
   writePlayerPreferences(game.home(), "Ansa", true);
@@ -53,9 +57,9 @@ TEST(CastleProcess, TheCastleRecruitsFromABuiltDwelling) {
 
   // The fort opens the castle.
   const std::vector<uint32_t> town = title();
-  game.movePointer(kCastleX, kCastleY);
+  game.movePointer(castleX, castleY);
   settle(500);
-  game.click(kCastleX, kCastleY);
+  game.click(castleX, castleY);
   ASSERT_TRUE(changedAndStill(title, town)) << "the castle opens";
   settle(1000);
   const std::vector<uint32_t> countBefore = panelCount();

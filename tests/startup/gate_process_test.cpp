@@ -7,6 +7,8 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/town/town_record.h"
 #include "tests/startup/played_game.h"
+#include "tests/startup/town_view_points.h"
 
 using namespace testing_support;
 
@@ -24,9 +27,6 @@ constexpr int cellY(int row) { return 8 + row * 32 + 16; }
 // The selected hero stands in view column 9, row 8; the gate of the town
 // beside the second hero is one column west and one row north of it.
 constexpr int kGateColumn = 8, kGateRow = 7;
-// The gate building on the fourth type's town view (the kit's tests check
-// the place).
-constexpr int kGateBuildingX = 35, kGateBuildingY = 253;
 // The gate window's first row and the town's name on the panel.
 constexpr int kFirstRowX = 247 + 14 + 131, kFirstRowY = 65 + 155 + 10;
 constexpr int kNameX = 85, kNameY = 387, kNameWidth = 147, kNameHeight = 20;
@@ -37,6 +37,9 @@ constexpr int kRestX = 400, kRestY = 590;
 constexpr int kMapRestX = 700, kMapRestY = 480;
 
 TEST(GateProcess, TheSecondHeroTakesTheGateToTheOtherTownOfItsKind) {
+  // Where the fourth type's town gate is drawn and answers, from the installation's own town view.
+  const std::pair<int, int> gateBuildingPoint = TownBuildingPoint(3, 22);
+  const int gateBuildingX = gateBuildingPoint.first, gateBuildingY = gateBuildingPoint.second;
   playedGame game("market.qzm");
   if (!game.hasXServer()) GTEST_SKIP() << "no X server";
   writePlayerPreferences(game.home(), "Ilse", true);
@@ -78,9 +81,9 @@ TEST(GateProcess, TheSecondHeroTakesTheGateToTheOtherTownOfItsKind) {
 
   // The gate: its window lists the other town; its row, then OK.
   const std::vector<uint32_t> under = gateWindow();
-  game.movePointer(kGateBuildingX, kGateBuildingY);
+  game.movePointer(gateBuildingX, gateBuildingY);
   settle(500);
-  game.click(kGateBuildingX, kGateBuildingY);
+  game.click(gateBuildingX, gateBuildingY);
   ASSERT_TRUE(changedAndStill(gateWindow, under)) << "the gate's window opens";
   // The row shows as chosen (its bar, OK enabled) once it takes the press.
   auto rows = [&] { return game.pixels(247, 65 + 150, 306, 300); };

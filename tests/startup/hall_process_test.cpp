@@ -12,6 +12,7 @@
 
 #include "game/town/town_view_tables.h"
 #include "tests/startup/played_game.h"
+#include "tests/startup/town_view_points.h"
 
 using namespace testing_support;
 
@@ -20,8 +21,6 @@ namespace {
 // The hero stands in view column 9, row 8; its town's gate is one column
 // east and two rows north of it.
 constexpr int kGateX = 10 * 32 + 16, kGateY = 8 + 6 * 32 + 16;
-// The town's city hall on the first type's town view.
-constexpr int kHallX = 47, kHallY = 205;
 // Slots of the first type's hall that need nothing built first: the
 // tavern, the blacksmith, the marketplace and the mage guild (picture
 // centres), and the buy window's place.
@@ -31,7 +30,8 @@ constexpr int kBuyWindowX = 202, kBuyWindowY = 40, kBuyWindowWidth = 395, kBuyWi
 // town view is compared: the panel's empty middle.
 constexpr int kSlotBuildings[] = {5, 16, 14, 0};
 constexpr int kRestX = 400, kRestY = 590;
-constexpr int kBuildingWidth = 96, kBuildingHeight = 80;
+// The town's city hall on the first type's town view.
+constexpr int kCityHall = 12;
 
 TEST(HallProcess, AHeroBuysABuildingThroughTheTownHall) {
   playedGame game("gate.qzm");
@@ -69,11 +69,14 @@ TEST(HallProcess, AHeroBuysABuildingThroughTheTownHall) {
     settle(300);
   }
 
+  const std::pair<int, int> hallPoint = TownBuildingPoint(0, kCityHall);
+  const int hallX = hallPoint.first, hallY = hallPoint.second;
+  ASSERT_GE(hallX, 0) << "the city hall has a zone";
   auto openHall = [&] {
     const std::vector<uint32_t> town = title();
-    game.movePointer(kHallX, kHallY);
+    game.movePointer(hallX, hallY);
     settle(500);
-    game.click(kHallX, kHallY);
+    game.click(hallX, hallY);
     return changedAndStill(title, town);
   };
   ASSERT_TRUE(openHall()) << "the town hall opens";
@@ -105,10 +108,10 @@ TEST(HallProcess, AHeroBuysABuildingThroughTheTownHall) {
   settle(1000);
   const std::vector<uint32_t> viewAfter = view();
   ASSERT_EQ(viewAfter.size(), viewsBefore[0].size());
-  const townViewPlace place = kFirstTypeViewGeometry[static_cast<size_t>(kSlotBuildings[bought])];
+  const townBuildingRect place = TownBuildingRect(0, kSlotBuildings[bought]);
   int risen = 0;
-  for (int y = place.y; y < std::min<int>(place.y + kBuildingHeight, kTownViewHeight); ++y) {
-    for (int x = place.x; x < std::min<int>(place.x + kBuildingWidth, kTownViewWidth); ++x) {
+  for (int y = place.y; y < std::min<int>(place.y + place.height, kTownViewHeight); ++y) {
+    for (int x = place.x; x < std::min<int>(place.x + place.width, kTownViewWidth); ++x) {
       const size_t at = static_cast<size_t>(y) * kTownViewWidth + static_cast<size_t>(x);
       bool still = true;
       for (const std::vector<uint32_t>& before : viewsBefore) still = still && before[at] == viewsBefore[0][at];

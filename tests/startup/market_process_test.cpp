@@ -7,10 +7,13 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <string>
 #include <vector>
 
 #include "tests/startup/played_game.h"
+#include "tests/startup/town_view_points.h"
 
 using namespace testing_support;
 
@@ -20,8 +23,6 @@ namespace {
 // east and one row north of it.
 constexpr int cellX(int column) { return 8 + column * 32 + 16; }
 constexpr int cellY(int row) { return 8 + row * 32 + 16; }
-// A point of the marketplace on the third town type's screen.
-constexpr int kMarketplaceX = 466, kMarketplaceY = 276;
 // The marketplace's window at (100, 3): the left frame of wood, the right
 // frame of ore, the maximum and the deal buttons.
 constexpr int kWindowX = 100, kWindowY = 3;
@@ -31,6 +32,9 @@ constexpr int kMaximumX = kWindowX + 228 + 32, kMaximumY = kWindowY + 520 + 16;
 constexpr int kDealX = kWindowX + 306 + 32, kDealY = kWindowY + 520 + 16;
 
 TEST(MarketProcess, AHeroTradesAtItsTownsMarketplace) {
+  // Where the third type's marketplace is drawn and answers, from the installation's own town view.
+  const std::pair<int, int> marketplacePoint = TownBuildingPoint(2, 14);
+  const int marketplaceX = marketplacePoint.first, marketplaceY = marketplacePoint.second;
   playedGame game("market.qzm");
   if (!game.hasXServer()) GTEST_SKIP() << "no X server";
   writePlayerPreferences(game.home(), "Mira", true);
@@ -65,9 +69,9 @@ TEST(MarketProcess, AHeroTradesAtItsTownsMarketplace) {
   const std::vector<uint32_t> before = resources();
 
   // The marketplace: wood for ore, the most there is, then OK.
-  game.movePointer(kMarketplaceX, kMarketplaceY);
+  game.movePointer(marketplaceX, marketplaceY);
   settle(500);
-  game.click(kMarketplaceX, kMarketplaceY);
+  game.click(marketplaceX, marketplaceY);
   ASSERT_TRUE(cameOver(town, 20)) << "the marketplace opens";
   for (const auto& [x, y] : {std::pair{kWoodX, kWoodY}, {kOreX, kOreY}, {kMaximumX, kMaximumY}, {kDealX, kDealY}}) {
     game.click(x, y);

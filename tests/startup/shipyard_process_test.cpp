@@ -8,6 +8,8 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,15 +18,14 @@
 #include "game/state/player.h"
 #include "game/town/town_record.h"
 #include "tests/startup/played_game.h"
+#include "tests/startup/town_view_points.h"
 
 using namespace testing_support;
 
 namespace {
 
-// The dock on the first type's town view (the kit's tests check the
-// place), and the shipyard window's lower part: the costs, the buttons and
-// the status line, below the boat's animation.
-constexpr int kDockX = 560, kDockY = 190;
+// The shipyard window's lower part: the costs, the buttons and the status
+// line, below the boat's animation.
 constexpr int kShipX = 235, kShipY = 106 + 280, kShipWidth = 329, kShipHeight = 100;
 // Where the pointer rests while the screen is compared: the town panel's
 // empty middle; on the map, a point of the side panel, away from the edges
@@ -34,6 +35,9 @@ constexpr int kMapRestX = 700, kMapRestY = 480;
 constexpr int kGold = 6, kWood = 0;
 
 TEST(ShipyardProcess, ABoatBoughtInTheFirstTypesTownLiesOnTheWater) {
+  // Where the first type's shipyard is drawn and answers, from the installation's own town view.
+  const std::pair<int, int> dockPoint = TownBuildingPoint(0, 6);
+  const int dockX = dockPoint.first, dockY = dockPoint.second;
   playedGame game("market.qzm");
   if (!game.hasXServer()) GTEST_SKIP() << "no X server";
   writePlayerPreferences(game.home(), "Edda", true);
@@ -85,9 +89,9 @@ TEST(ShipyardProcess, ABoatBoughtInTheFirstTypesTownLiesOnTheWater) {
   // The dock opens the shipyard's window; Return buys the boat, which the
   // dock then shows rising.
   const std::vector<uint32_t> under = shipWindow();
-  game.movePointer(kDockX, kDockY);
+  game.movePointer(dockX, dockY);
   settle(500);
-  game.click(kDockX, kDockY);
+  game.click(dockX, dockY);
   settle(500);
   game.movePointer(kRestX, kRestY);
   ASSERT_TRUE(changedAndStill(shipWindow, under)) << "the shipyard's window opens";

@@ -8,6 +8,8 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -18,6 +20,7 @@
 #include "game/town/screens/university_window.h"
 #include "game/town/town_record.h"
 #include "tests/startup/played_game.h"
+#include "tests/startup/town_view_points.h"
 
 using namespace testing_support;
 
@@ -31,10 +34,8 @@ constexpr int cellY(int row) { return 8 + row * 32 + 16; }
 constexpr int kPortraitX = 641, kPortraitY = 228, kListSlots = 5;
 constexpr int kHeroColumn = 9, kHeroRow = 8;
 constexpr int kUniversityColumns = 5, kUniversityRows = 1;
-// The tavern on the third type's town view (the kit's tests check the
-// place), and the tavern window's lower part: its buttons and status line,
-// below the film.
-constexpr int kTavernBuildingX = 66, kTavernBuildingY = 275;
+// The tavern window's lower part: its buttons and status line, below the
+// film.
 constexpr int kTavernX = 202, kTavernY = 48;
 // The town's gate row of the screen, where the new hero shows.
 constexpr int kGateRowX = 241, kGateRowY = 483, kRowWidth = 494, kRowHeight = 64;
@@ -55,6 +56,9 @@ constexpr int kMapRestX = 700, kMapRestY = 480;
 constexpr int kGold = 6;
 
 TEST(TavernProcess, TheHomeTownsTavernHiresAndTheNewHeroLearnsAtTheUniversity) {
+  // Where the third type's tavern is drawn and answers, from the installation's own town view.
+  const std::pair<int, int> tavernBuildingPoint = TownBuildingPoint(2, 5);
+  const int tavernBuildingX = tavernBuildingPoint.first, tavernBuildingY = tavernBuildingPoint.second;
   playedGame game("market.qzm");
   if (!game.hasXServer()) GTEST_SKIP() << "no X server";
   writePlayerPreferences(game.home(), "Runa", true);
@@ -122,9 +126,9 @@ TEST(TavernProcess, TheHomeTownsTavernHiresAndTheNewHeroLearnsAtTheUniversity) {
   // the gate's row.
   const std::vector<uint32_t> under = tavernLower();
   const std::vector<uint32_t> panelCorner = besideTheRows();
-  game.movePointer(kTavernBuildingX, kTavernBuildingY);
+  game.movePointer(tavernBuildingX, tavernBuildingY);
   settle(500);
-  game.click(kTavernBuildingX, kTavernBuildingY);
+  game.click(tavernBuildingX, tavernBuildingY);
   settle(500);
   game.movePointer(kRestX, kRestY);
   ASSERT_TRUE(changedAndStill(tavernLower, under)) << "the tavern's window opens";

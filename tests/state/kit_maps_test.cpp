@@ -8,6 +8,8 @@
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_tables.h"
 #include "game/heroes/spell_table.h"
+#include "game/state/map_cell.h"
+#include "game/state/object_pictures.h"
 #include "game/state/scenario_map.h"
 #include "game/town/building_tables.h"
 #include "tests/state/state_fixtures.h"
@@ -21,6 +23,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -140,6 +143,85 @@ TEST_F(KitMaps, EachLoadsWithWhatItWasMadeWith) {
       }
     }
   }
+}
+
+// Where a sprite's frame 0 draws, as a box of pixels (empty when it draws
+// nothing): each pixel drawn over two backgrounds of other values.
+struct drawnBox {
+  int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+  bool empty() const { return right < left; }
+};
+drawnBox drawnPixels(const CSprite& sprite) {
+  const int width = sprite.GetWidth(), height = sprite.GetHeight();
+  std::vector<uint16_t> first(static_cast<size_t>(width) * height, 0x0000);
+  std::vector<uint16_t> second(first.size(), 0xFFFF);
+  for (std::vector<uint16_t>* buffer : {&first, &second}) {
+    sprite.DrawFrame(0, 0, 0, 0, width, height, buffer->data(), 0, 0, width, height, width * 2, false, true);
+  }
+  drawnBox box;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const size_t at = static_cast<size_t>(y) * width + x;
+      if (first[at] != second[at]) continue;
+      box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+      box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+    }
+  }
+  return box;
+}
+
+// The fault a picture shows against its footprint (rows top to bottom,
+// 'V' and 'W' the entrance cells), or "": it is the footprint's size, its
+// foot lies in the lowest row with an entrance and its middle over that
+// row's entrance cells, where a click visits the object.
+std::string standsOnItsEntrance(const std::string& name, const std::vector<std::string>& footprint) {
+  CSprite* sprite = ResourceManager::GetSprite(name.c_str());
+  if (!sprite) return name + ": no sprite";
+  std::string fault;
+  const int columns = static_cast<int>(footprint.front().size()), rows = static_cast<int>(footprint.size());
+  if (sprite->GetWidth() != 32 * columns || sprite->GetHeight() != 32 * rows) {
+    fault = name + ": not its footprint's size";
+  }
+  const drawnBox drawn = drawnPixels(*sprite);
+  ResourceManager::ReleaseSprite(sprite);
+  if (!fault.empty()) return fault;
+  if (drawn.empty()) return name + ": draws nothing";
+  for (int row = rows - 1; row >= 0; --row) {
+    const std::string& cells = footprint[static_cast<size_t>(row)];
+    const size_t first = cells.find_first_of("VW");
+    if (first == std::string::npos) continue;
+    const int last = static_cast<int>(cells.find_last_of("VW"));
+    const int middle = (drawn.left + drawn.right) / 2;
+    if (drawn.bottom < row * 32 || drawn.bottom >= (row + 1) * 32) {
+      return name + ": its foot at y " + std::to_string(drawn.bottom) + " is off the entrance's row " +
+             std::to_string(row);
+    }
+    if (middle < static_cast<int>(first) * 32 || middle >= (last + 1) * 32) {
+      return name + ": its middle at x " + std::to_string(middle) + " is beside the entrance";
+    }
+    return "";
+  }
+  return "";  // nothing visits it: a decoration
+}
+
+// Every object kind of the kit's maps is drawn standing on its entrance,
+// and so is every town picture the game puts in place of a town's.
+TEST_F(KitMaps, EveryObjectsPictureStandsOnItsEntrance) {
+  std::vector<std::string> faults;
+  const std::vector<std::string>* townFootprint = nullptr;
+  for (const datakit::KitTemplate& entry : datakit::KitTemplates()) {
+    const std::string fault = standsOnItsEntrance(entry.sprite, entry.shape);
+    if (!fault.empty()) faults.push_back(fault);
+    if (entry.kind == kObjectTown) townFootprint = &entry.shape;
+  }
+  ASSERT_NE(townFootprint, nullptr);
+  for (townPicture state : {townPicture::Plain, townPicture::Fortified, townPicture::Capitol}) {
+    for (int type = 0; type < kTownPictureTypes; ++type) {
+      const std::string fault = standsOnItsEntrance(TownPictureName(type, state), *townFootprint);
+      if (!fault.empty()) faults.push_back(fault);
+    }
+  }
+  EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
 TEST_F(KitMaps, SavedMapBlocksReadBackTheSame) {

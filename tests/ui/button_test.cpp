@@ -292,11 +292,12 @@ TEST_F(ButtonTest, CommandsAddressedToTheButton) {
 }
 
 TEST_F(ButtonTest, TextButtonStatesOnTheScreen) {
-  // Three text buttons side by side: normal, pressed, disabled.
-  const int gap = 80;
+  // Three text buttons side by side: normal, pressed, disabled, on the
+  // kit's plain plate that the program captions.
+  const int gap = 120;
   textButton* states[3];
   for (int i = 0; i < 3; ++i) {
-    states[i] = Add(new textButton(10 + gap * i, 10, 64, 32, 20 + i, "OvButn2.def", "Okay", "smalfont.fnt", 0, 1,
+    states[i] = Add(new textButton(10 + gap * i, 10, 108, 16, 20 + i, "OvButn3.def", "Okay", "smalfont.fnt", 0, 1,
                                    kButtonNoClose, 0, 0, 1));
   }
   states[1]->flags |= kWidgetPressed;
@@ -305,7 +306,7 @@ TEST_F(ButtonTest, TextButtonStatesOnTheScreen) {
   for (textButton* b : states) b->Draw();
   const int top = kWindowY + 10 - 1;
   uint64_t sums[3];
-  for (int i = 0; i < 3; ++i) sums[i] = screen.Checksum(kWindowX + 10 + gap * i, top, 64, 34);
+  for (int i = 0; i < 3; ++i) sums[i] = screen.Checksum(kWindowX + 10 + gap * i, top, 108, 18);
   EXPECT_NE(sums[0], sums[1]);
   EXPECT_NE(sums[0], sums[2]);
   EXPECT_NE(sums[1], sums[2]);

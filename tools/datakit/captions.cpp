@@ -143,9 +143,10 @@ std::vector<ButtonFace> makeFaces() {
       picture("iViewCr2.def", 46, 32, Icon::People),
       // The quest log's exit.
       picture("QLexit.def", 32, 32, Icon::Check),
-      // Sliders and scroll arrows.
-      arrows("OvButn2.def", 64, 32, 5, true),
-      arrows("iGPCrDiv.def", 64, 32, 5, false),
+      // Sliders and scroll arrows: each slider's arrows and knob are as
+      // high (across) as the slider is, 16 pixels, whatever its style.
+      arrows("OvButn2.def", 16, 16, 5, true),
+      arrows("iGPCrDiv.def", 16, 16, 5, false),
       arrows("SlideBuH.def", 16, 16, 5, false),
       arrows("SlideBuV.def", 16, 16, 5, true),
       arrows("ComSlide.def", 18, 17, 4, true),

@@ -17,7 +17,7 @@ namespace datakit {
 enum class FaceFrames {
   States,        // frames 0-3: normal, pressed, shaded, lit (a fifth repeats the first)
   ArrowPairs,    // frames 0/1 the first arrow, 2/3 the second, 4 the knob
-  SplitAndLeave, // frames 0/1 split, 2/3 unused, 4/5 leave
+  SplitAndLeave, // frames 0-3 split (normal, pressed, disabled, lit), 4/5 leave
 };
 
 struct ButtonFace {

@@ -21,9 +21,11 @@ namespace {
 
 constexpr uint32_t kResourceTints[7] = {0x8B5A2B, 0xC0C0D0, 0x7A7A7A, 0xE0C040, 0xD04040, 0x60C0E0, 0xFFD700};
 
+// A row's plate: dark leather under a hero's or a town's row, so that
+// their white and yellow words read; stone for an empty row.
 void paintSlot(Canvas& canvas, int frame) {
   const bool empty = frame < 4;
-  drawPanel(canvas, empty ? Material::Stone : Material::Parchment, rgbOf(empty ? 0x505060 : 0xC8B080),
+  drawPanel(canvas, empty ? Material::Stone : Material::Leather, rgbOf(empty ? 0x505060 : 0x46342A),
             static_cast<uint32_t>(300 + frame), 3.0);
 }
 

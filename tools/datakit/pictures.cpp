@@ -43,6 +43,14 @@ Canvas selectionRim(int width, int height) {
   return canvas;
 }
 
+// The quick views' backgrounds: dark, so that their yellow and white
+// words read on them.
+Canvas quickViewBackground(int width, int height, uint32_t seed) {
+  Canvas canvas(width, height);
+  drawPanelRect(canvas, 0, 0, width, height, Material::Leather, rgbOf(0x3A2C20), seed, 3);
+  return canvas;
+}
+
 void writePictures(Kit& kit) {
   // What a missing picture is replaced with.
   addPicture8("default.pcx", 200, 100, 0.58f);
@@ -55,13 +63,13 @@ void writePictures(Kit& kit) {
   // The screen behind the load bar, and the backgrounds of the quick views
   // and of the creature stack pop-up.
   addPicture8("loadbar.pcx", 800, 600, 0.30f);
-  addPicture8("heroqvbk.pcx", 192, 196, 0.20f);
+  addCanvasPicture8("heroqvbk.pcx", quickViewBackground(192, 196, 11));
   // The adventure window's roll-over line and its empty and selected hero
   // portraits.
   addPicture8("AdRollvr.pcx", 592, 18, 0.08f);
   addPicture8("hpsxxx.pcx", 48, 32, 0.66f);
   addCanvasPicture8("hpsyyy.pcx", selectionRim(48, 32), true);
-  addPicture8("townqvbk.pcx", 192, 196, 0.25f);
+  addCanvasPicture8("townqvbk.pcx", quickViewBackground(192, 196, 12));
   addPicture8("CrStkPu.pcx", 298, 311, 0.35f);
 
   // The menus: the game-type captions, the selection window's two
@@ -76,7 +84,10 @@ void writePictures(Kit& kit) {
   addShapedPicture8("SCSelBck.pcx", 445, 585, 0.65f, [](int x, int) { return x < 357; });
   // The set-up panel: its background, a row picture per colour, the random
   // town and hero, no hero, and the pop-ups' random town and hero.
-  addPicture8("AdvOptBk.pcx", 557, 585, 0.20f);
+  // Its right part is transparent: the scenario information draws it over
+  // the right-hand panel, which starts 393 pixels in (as the set-up panel
+  // of the selection window meets its right-hand panel).
+  addShapedPicture8("AdvOptBk.pcx", 557, 585, 0.20f, [](int x, int) { return x < 393; });
   const char* const letters = "rbygopts";
   for (int colour = 0; colour < 8; ++colour) {
     addPicture8(std::string("adop") + letters[colour] + "pnl.pcx", 338, 50, 0.125f * static_cast<float>(colour));

@@ -18,7 +18,7 @@ namespace {
 
 void addMapObjectTemplates(Kit&) {
   for (const KitTemplate& entry : KitTemplates()) {
-    addMapObjectSprite(entry.sprite, entry.kind, entry.subtype, entry.width(), entry.height(), entry.frames);
+    addMapObjectSprite(entry.sprite, entry.kind, entry.subtype, entry.shape, entry.frames);
     addEntry(spriteArchive(), MaskEntryName(entry.sprite),
              makeMaskEntry(entry.width(), entry.height(), entry.maskA(), entry.maskB()));
   }
@@ -27,7 +27,7 @@ void addMapObjectTemplates(Kit&) {
   constexpr uint64_t kAnchor = uint64_t{1} << MaskBit(0, 0);
   for (int artifact = 0; artifact < kArtifactCount; ++artifact) {
     const std::string name = ArtifactMapSpriteName(artifact);
-    addMapObjectSprite(name, 5, artifact, 1, 1, 1);
+    addMapObjectSprite(name, 5, artifact, {"W"}, 1);
     addEntry(spriteArchive(), MaskEntryName(name), makeMaskEntry(1, 1, kAnchor, kAnchor));
   }
 }

@@ -65,11 +65,14 @@ void paintFace(Canvas& canvas, const ButtonFace& face, int state, std::optional<
   CaptionStyle style;
   style.ink = stateInk(rgbOf(0xFFF0C0), state);
   if (!face.caption.empty() && icon && w >= 200 && h >= 100) {
-    // The large menu buttons overlap in their column, so that only the top
-    // eighty pixels show: an emblem above the words there.
-    drawIcon(canvas, *icon, w / 2 + shift, 22 + shift, 32, ink);
-    style.maxSize = 28;
-    drawCaption(canvas, face.caption, 8 + shift, 40 + shift, w - 16, 36, style);
+    // The large menu buttons overlap in their column: in the main menu
+    // each covers the one above from its 97th row on, in the game-type
+    // menu the multiplayer button, made after the campaign's, covers that
+    // one's top 30 rows. Rows 30-96 always show: an emblem above the
+    // words there.
+    drawIcon(canvas, *icon, w / 2 + shift, 45 + shift, 28, ink);
+    style.maxSize = 26;
+    drawCaption(canvas, face.caption, 8 + shift, 60 + shift, w - 16, 34, style);
   } else if (!face.caption.empty()) {
     style.maxSize = std::min(22.0, h * 0.6);
     drawCaption(canvas, face.caption, 3 + shift, 2 + shift, w - 6, h - 4, style);
@@ -97,7 +100,13 @@ void paintButtonFrame(Canvas& canvas, const ButtonFace& face, int frame) {
       break;
     }
     case FaceFrames::SplitAndLeave:
-      paintFace(canvas, face, frame % 2, frame >= 4 ? Icon::Check : frame >= 2 ? Icon::Cross : Icon::Split);
+      // Frames 0-3 are the split button's states (2 the disabled one, which
+      // the town shows until a stack is chosen), 4 and 5 the leave button's.
+      if (frame >= 4) {
+        paintFace(canvas, face, frame % 2, Icon::Check);
+      } else {
+        paintFace(canvas, face, frame, Icon::Split);
+      }
       break;
   }
 }
@@ -115,11 +124,11 @@ namespace {
 
 // --- Pointers ---
 
-void pointerArrow(Canvas& canvas, double x, double y, double size) {
+void pointerArrow(Canvas& canvas, double x, double y, double size, const Rgb& fill = rgbOf(0xF8F0D8)) {
   cairo_t* cr = canvas.cr();
   polygon(cr, {x, y, x, y + size, x + size * 0.28, y + size * 0.75, x + size * 0.48, y + size * 1.08,
                x + size * 0.6, y + size * 1.02, x + size * 0.42, y + size * 0.7, x + size * 0.75, y + size * 0.7});
-  setColour(cr, rgbOf(0xF8F0D8));
+  setColour(cr, fill);
   cairo_fill_preserve(cr);
   strokeWith(cr, rgbOf(0x201408), 1.2);
 }
@@ -146,16 +155,26 @@ Icon combatIcon(int frame) {
 }
 
 void addPointers() {
+  // The default set's frame 1 is the pointer over a control (the windows
+  // show it wherever a widget lies under it): the arrow in gold, never a
+  // sign of waiting, which is the adventure set's frame 1.
   addPaintedSprite("crdeflt.DEF", kSpritePointer, 32, 32, 1, {3}, [](Canvas& canvas, int, int frame) {
-    if (frame == 1) {
-      drawIcon(canvas, Icon::Hourglass, 12, 12, 22, kGold);
-    } else {
-      pointerArrow(canvas, 1, 1, 20);
-    }
+    pointerArrow(canvas, 1, 1, 20, frame == 1 ? kGold : rgbOf(0xF8F0D8));
   });
   addPaintedSprite("cradvntr.DEF", kSpritePointer, 32, 32, 1, {43}, [](Canvas& canvas, int, int frame) {
     if (frame == 0) {
       pointerArrow(canvas, 1, 1, 20);
+      return;
+    }
+    // The spells' target pointers: a door's jump and a boat to sink, each
+    // its own so that the waiting pop-up shows what it waits for.
+    if (frame == 41) {
+      drawIcon(canvas, Icon::Star, 16, 16, 26, rgbOf(0xD070FF));
+      return;
+    }
+    if (frame == 42) {
+      drawIcon(canvas, Icon::Wave, 16, 20, 22, rgbOf(0x60A0F0));
+      drawIcon(canvas, Icon::Cross, 16, 13, 18, rgbOf(0xF04030));
       return;
     }
     drawIcon(canvas, adventureIcon(frame), 16, 16, 24, frame >= 10 && frame < 28 ? rgbOf(0xC0E070) : kGold);

@@ -20,10 +20,24 @@ void addPaintedSprite(const std::string& name, int type, int width, int height, 
                       const std::vector<int>& framesPerGroup, const FramePainter& paint,
                       const PaletteLayout& layout = {});
 
-// A map object's DEF sprite of the given footprint, 32 pixels a cell, with
-// that many frames in its first group (more than one animates it), showing
-// the object of the kind and subtype.
-void addMapObjectSprite(const std::string& name, int kind, int subtype, int widthCells, int heightCells,
+// Where a map object's picture stands in its footprint (rows from top to
+// bottom as a template draws them, 'V' and 'W' its entrance cells): on
+// the foot of the lowest row with an entrance, centred over that row's
+// entrance cells, as wide as the footprint allows around them and at
+// least two cells (what falls beyond the footprint is cut). A hero clicks
+// the picture where the object is visited.
+struct standingBox {
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+};
+standingBox StandingBox(const std::vector<std::string>& footprint);
+
+// A map object's DEF sprite of the footprint, 32 pixels a cell, with that
+// many frames in its first group (more than one animates it), showing the
+// object of the kind and subtype standing on its entrance.
+void addMapObjectSprite(const std::string& name, int kind, int subtype, const std::vector<std::string>& footprint,
                         int frames);
 
 // A button of the kit's button table.

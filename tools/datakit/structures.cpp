@@ -379,9 +379,30 @@ Icon emblemOf(int kind) {
 
 }  // namespace
 
+namespace {
+void drawMapObjectInBox(Canvas& canvas, int kind, int subtype, int frame, double w, double h);
+}  // namespace
+
 void drawMapObject(Canvas& canvas, int kind, int subtype, int frame) {
+  drawMapObject(canvas, kind, subtype, frame, 0, 0, canvas.width(), canvas.height());
+}
+
+void drawMapObject(Canvas& canvas, int kind, int subtype, int frame, double x, double y, double width,
+                   double height) {
+  // Every plane draws in the box's coordinates.
+  cairo_t* planes[] = {canvas.cr(), canvas.shadow(), canvas.owner()};
+  for (cairo_t* plane : planes) {
+    cairo_save(plane);
+    cairo_translate(plane, x, y);
+  }
+  drawMapObjectInBox(canvas, kind, subtype, frame, width, height);
+  for (cairo_t* plane : planes) cairo_restore(plane);
+}
+
+namespace {
+
+void drawMapObjectInBox(Canvas& canvas, int kind, int subtype, int frame, double w, double h) {
   cairo_t* cr = canvas.cr();
-  const double w = canvas.width(), h = canvas.height();
   const double base = h - 3;
   ArtRandom random(static_cast<uint32_t>(kind * 1000 + subtype));
   const Thing thing = thingOf(kind);
@@ -743,6 +764,8 @@ void drawMapObject(Canvas& canvas, int kind, int subtype, int frame) {
     }
   }
 }
+
+}  // namespace
 
 // --- The town screen's buildings ---
 

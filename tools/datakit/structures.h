@@ -13,8 +13,13 @@ namespace datakit {
 void drawCastle(Canvas& canvas, int townType, int fortification, double x, double y, double width,
                 double height);
 
-// A map object of the kind and subtype filling its footprint (the whole
-// canvas); frame animates it.
+// A map object of the kind and subtype filling the box (x, y, width,
+// height) of the canvas, standing on its foot and centred in it (a door,
+// a gate or a path at the middle of its foot); frame animates it. What
+// falls outside the canvas is cut.
+void drawMapObject(Canvas& canvas, int kind, int subtype, int frame, double x, double y, double width,
+                   double height);
+// The same filling the whole canvas.
 void drawMapObject(Canvas& canvas, int kind, int subtype, int frame);
 
 // A resource (0 wood ... 6 gold) as a heap, centred at (cx, baseline) of

@@ -505,9 +505,10 @@ const std::map<int, const char*> kHeroScreenTexts = {
     {313, "The catapult stays with the hero: it cannot be taken off."},
 };
 
-// The campaign briefing's headings.
+// The campaign briefing's headings: 39 stands over the campaign's
+// description in both of its modes (the view-only one chooses nothing).
 const std::map<int, std::string> kCampaignBriefTexts = {
-    {39, "Choose the next scenario of the campaign."},
+    {39, "Campaign description"},
     {72, "Choose a bonus:"},
 };
 
@@ -1023,7 +1024,7 @@ constexpr int kSystemOptionsHelpRow = 258;
 // list's buttons and icons, the resource bar and the roll-over line.
 const char* const kAdventureScreenHelp[][2] = {
     {"World map", "The whole level: your heroes, towns and mines in your colour."},
-    {"Bottom panel", "Shows the selected hero or town, or what happens."},
+    {"The kingdom, the date, then the hero or town again", "Shows the selected hero or town, or what happens."},
     {"Kingdom overview", "Everything you own at a glance."},
     {"Surface / underground", "Switches the view between the two levels."},
     {"Quest log", "The quests your heroes have taken on."},
@@ -1359,7 +1360,10 @@ std::vector<std::string> arrayText() {
   static const char* const kSelectionTitles[] = {"Select a scenario to play", "Select a saved game to load",
                                                  "Save the game as"};
   for (int i = 0; i < 3; ++i) lines[201 + i] = kSelectionTitles[i];
-  static const char* const kPlayerKinds[] = {"Human or CPU", "Human", "Computer"};
+  // Who may play fits the 46 pixels the set-up rows, the scenario
+  // information and the lobby give it in the tiny font ("Computer" is
+  // cut there).
+  static const char* const kPlayerKinds[] = {"Human or CPU", "Human", "CPU"};
   for (int i = 0; i < 3; ++i) lines[205 + i] = kPlayerKinds[i];
   static const char* const kHandicaps[] = {"None", "Mild", "Severe"};
   for (int i = 0; i < 3; ++i) lines[209 + i] = kHandicaps[i];

@@ -1,6 +1,7 @@
 // The town screen's data: the geometry table "townview.txt", each type's
 // background, building sprites with their outline and zone pictures, and
 // the panel's pictures and buttons.
+#include "game/town/building_tables.h"
 #include "game/town/town_view_tables.h"
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/lod_archives.h"
@@ -13,6 +14,8 @@
 #include "game/resources/sprite.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -20,23 +23,84 @@
 namespace datakit {
 namespace {
 
-constexpr int kBuildingWidth = 96;
-constexpr int kBuildingHeight = 80;
-constexpr int kSmallest = 8;
 // The fifth type's special building 21 shows ten frames in each of its two
 // states.
 constexpr int kTwoStateBuildingType = 5;
 constexpr int kTwoStateBuilding = 21;
 constexpr int kTwoStateFrames = 20;
+// The building area is cut into rows of places, one place for each
+// building and everything that replaces it, so that no building covers
+// another: what a player sees of a building is where a click opens it.
+constexpr int kLayoutRows = 4;
+constexpr int kPlaceMargin = 3;
+// The height of a building's name under it.
+constexpr int kNameHeight = 13;
 
-// The other types stand their buildings a little beside the first type's.
-townViewPlace generatedPlace(int townType, int building) {
-  townViewPlace place = kFirstTypeViewGeometry[static_cast<size_t>(building)];
-  if (townType == 0) return place;
-  place.x = static_cast<int16_t>((place.x + 9 * townType) % (kTownViewWidth - 40));
-  place.y = static_cast<int16_t>((place.y + 5 * townType) % (kTownViewHeight - 44));
-  if (townType == kTwoStateBuildingType && building == kTwoStateBuilding) place.kind = 10;
-  return place;
+// Buildings that stand in one place: each with the ones it replaces, and
+// a horde building with the dwelling it adds to.
+std::vector<std::vector<int>> placeGroups(int townType) {
+  InitBuildingPrerequisites();
+  const std::span<const int8_t> order = TownDrawOrder(townType);
+  std::vector<int> parent(kBuildingCount);
+  for (int b = 0; b < kBuildingCount; ++b) parent[static_cast<size_t>(b)] = b;
+  auto root = [&](int b) {
+    while (parent[static_cast<size_t>(b)] != b) b = parent[static_cast<size_t>(b)];
+    return b;
+  };
+  auto join = [&](int a, int b) { parent[static_cast<size_t>(root(a))] = root(b); };
+  auto drawn = [&](int b) { return std::find(order.begin(), order.end(), b) != order.end(); };
+  for (int8_t b : order) {
+    for (int8_t r : order) {
+      if (r != b && (gReplacedBuildings[townType][b] & BuildingBit(r))) join(b, r);
+    }
+  }
+  for (int k = 0; k < 4; ++k) {
+    const hordeEntry& horde = gHordeBuildings[townType][k];
+    const int dwelling = kBuildingFirstDwelling + horde.slot;
+    if (horde.slot >= 0 && drawn(kHordeBuildingKeys[k]) && drawn(dwelling)) join(kHordeBuildingKeys[k], dwelling);
+  }
+  // In the order the screen draws them, by the first building of each.
+  std::vector<std::vector<int>> groups;
+  std::vector<int> groupOf(kBuildingCount, -1);
+  for (int8_t b : order) {
+    const int r = root(b);
+    if (groupOf[static_cast<size_t>(r)] < 0) {
+      groupOf[static_cast<size_t>(r)] = static_cast<int>(groups.size());
+      groups.emplace_back();
+    }
+    groups[static_cast<size_t>(groupOf[static_cast<size_t>(r)])].push_back(b);
+  }
+  return groups;
+}
+
+struct buildingPlace {
+  townViewPlace place;
+  int width = 0;
+  int height = 0;
+};
+
+// Every drawn building's place and size: the places fill the rows from the
+// top left, the size of a place less a margin.
+std::array<buildingPlace, kBuildingCount> layOutTown(int townType) {
+  const std::vector<std::vector<int>> groups = placeGroups(townType);
+  const int count = static_cast<int>(groups.size());
+  const int columns = std::max(1, (count + kLayoutRows - 1) / kLayoutRows);
+  const int placeWidth = kTownViewWidth / columns;
+  const int placeHeight = kTownViewHeight / kLayoutRows;
+  std::array<buildingPlace, kBuildingCount> places{};
+  for (int g = 0; g < count; ++g) {
+    const int column = g % columns, row = g / columns;
+    for (int building : groups[static_cast<size_t>(g)]) {
+      buildingPlace& at = places[static_cast<size_t>(building)];
+      at.place.kind = kFirstTypeViewGeometry[static_cast<size_t>(building)].kind;
+      if (townType == kTwoStateBuildingType && building == kTwoStateBuilding) at.place.kind = 10;
+      at.place.x = static_cast<int16_t>(column * placeWidth + kPlaceMargin);
+      at.place.y = static_cast<int16_t>(row * placeHeight + kPlaceMargin);
+      at.width = placeWidth - 2 * kPlaceMargin;
+      at.height = placeHeight - 2 * kPlaceMargin;
+    }
+  }
+  return places;
 }
 
 // The town's ground behind its buildings: sky, far hills, the land and a
@@ -82,15 +146,27 @@ Canvas townBackground(int townType) {
 // in its status line.
 void paintBuilding(Canvas& canvas, int townType, int building, int frame) {
   const double w = canvas.width(), h = canvas.height();
-  const bool named = h >= 40 && w >= 40;
-  const double nameHeight = named ? 13 : 0;
-  drawTownBuilding(canvas, townType, building, frame, 2, 2, w - 4, h - 4 - nameHeight);
-  if (!named) return;
+  drawTownBuilding(canvas, townType, building, frame, 2, 2, w - 4, h - 4 - kNameHeight);
   CaptionStyle style;
   style.maxSize = 11;
   style.serif = false;
   style.outlineWidth = 2;
-  drawCaption(canvas, BuildingName(townType, building), 0, h - nameHeight, w, nameHeight, style);
+  drawCaption(canvas, BuildingName(townType, building), 0, h - kNameHeight, w, kNameHeight, style);
+}
+
+// Where a click finds the building: what its picture covers, and the band
+// of its name.
+std::vector<bool> buildingZone(int townType, int building, int width, int height) {
+  Canvas shape(width, height);
+  drawTownBuilding(shape, townType, building, 0, 2, 2, width - 4, height - 4 - kNameHeight);
+  shape.flush();
+  std::vector<bool> zone(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      zone[static_cast<size_t>(y) * width + x] = y >= height - kNameHeight || shape.pixel(x, y)[0] > 0;
+    }
+  }
+  return zone;
 }
 
 int spriteFrames(int townType, int building, const townViewPlace& place) {
@@ -100,10 +176,12 @@ int spriteFrames(int townType, int building, const townViewPlace& place) {
 }
 
 void addTownView(Kit&) {
+  std::array<std::array<buildingPlace, kBuildingCount>, kTownTypes> layouts;
   std::vector<std::string> rows;
   for (int type = 0; type < kTownTypes; ++type) {
+    layouts[static_cast<size_t>(type)] = layOutTown(type);
     for (int building = 0; building < kBuildingCount; ++building) {
-      const townViewPlace place = generatedPlace(type, building);
+      const townViewPlace& place = layouts[static_cast<size_t>(type)][static_cast<size_t>(building)].place;
       rows.push_back(tabRow({std::to_string(place.kind), std::to_string(place.x), std::to_string(place.y)}));
     }
   }
@@ -112,25 +190,22 @@ void addTownView(Kit&) {
   for (int type = 0; type < kTownTypes; ++type) {
     addCanvasPicture8(TownBackgroundName(type), townBackground(type));
     for (int8_t building : TownDrawOrder(type)) {
-      const townViewPlace place = generatedPlace(type, building);
-      const int width = std::max(kSmallest, std::min(kBuildingWidth, kTownViewWidth - place.x));
-      const int height = std::max(kSmallest, std::min(kBuildingHeight, kTownViewHeight - place.y));
+      const buildingPlace& at = layouts[static_cast<size_t>(type)][static_cast<size_t>(building)];
+      const int width = at.width, height = at.height;
       addPaintedSprite(TownBuildingSpriteName(type, building) + ".def", kSpriteInterface, width, height, 1,
-                       {spriteFrames(type, building, place)},
+                       {spriteFrames(type, building, at.place)},
                        [type, building](Canvas& canvas, int, int frame) { paintBuilding(canvas, type, building, frame); });
       const char* outline = TownOutlineName(type, building);
       if (!outline) continue;
-      // The zone is an ellipse in the sprite's rectangle, its corners
-      // transparent; the outline is the ellipse's rim.
-      auto distance = [&](int x, int y) {
-        const float dx = (x - width / 2.0f) / (width / 2.0f);
-        const float dy = (y - height / 2.0f) / (height / 2.0f);
-        return dx * dx + dy * dy;
+      // The zone is what the building covers; the outline its rim.
+      const std::vector<bool> zone = buildingZone(type, building, width, height);
+      auto inside = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < width && y < height && zone[static_cast<size_t>(y) * width + x];
       };
-      addShapedPicture8(std::string(outline) + ".pcx", width, height, 0.15f,
-                        [&](int x, int y) { return distance(x, y) <= 1.0f && distance(x, y) >= 0.8f; });
-      addShapedPicture8(TownZoneName(type, building) + ".pcx", width, height, 0.5f,
-                        [&](int x, int y) { return distance(x, y) <= 1.0f; });
+      addShapedPicture8(std::string(outline) + ".pcx", width, height, 0.15f, [&](int x, int y) {
+        return inside(x, y) && (!inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1));
+      });
+      addShapedPicture8(TownZoneName(type, building) + ".pcx", width, height, 0.5f, inside);
     }
   }
 

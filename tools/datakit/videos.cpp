@@ -23,6 +23,7 @@ namespace datakit {
 namespace {
 
 constexpr int kFramesPerSecond = 25;
+constexpr int kScenarioFilmFrames = 50;
 constexpr int kFrameMs = 1000 / kFramesPerSecond;
 constexpr int kSoundRate = kFilmSoundRate;
 constexpr int kJpegQuality = 75;
@@ -67,7 +68,8 @@ const VideoRecipe kVideos[] = {
     {"losegame", 800, 600, 100, 0.98f, false},
     // The campaigns: each campaign's film in its frame of the selection
     // window, the closing film, and the scenarios' films and the epilogue
-    // (with its loop) above the narration's text.
+    // (with its loop) above the narration's text: those last two seconds,
+    // long enough to be seen before a scenario begins.
     {"cgood1", 200, 116, 10, 0.10f, false},
     {"cgood2", 200, 116, 10, 0.14f, false},
     {"cgood3", 200, 116, 10, 0.18f, false},
@@ -76,31 +78,31 @@ const VideoRecipe kVideos[] = {
     {"cevil2", 200, 116, 10, 0.90f, false},
     {"csecret", 200, 116, 10, 0.70f, false},
     {"endgame", 640, 240, 10, 0.55f, false},
-    {"good1a", 320, 160, 10, 0.11f, false},
-    {"good1b", 320, 160, 10, 0.12f, false},
-    {"good1c", 320, 160, 10, 0.13f, false},
-    {"neutrala", 320, 160, 10, 0.41f, false},
-    {"neutralb", 320, 160, 10, 0.42f, false},
-    {"neutralc", 320, 160, 10, 0.43f, false},
-    {"evil1a", 320, 160, 10, 0.96f, false},
-    {"evil1b", 320, 160, 10, 0.97f, false},
-    {"evil1c", 320, 160, 10, 0.98f, false},
-    {"good2a", 320, 160, 10, 0.15f, false},
-    {"good2b", 320, 160, 10, 0.16f, false},
-    {"good2c", 320, 160, 10, 0.17f, false},
-    {"good2d", 320, 160, 10, 0.19f, false},
-    {"good3a", 320, 160, 10, 0.20f, false},
-    {"good3b", 320, 160, 10, 0.21f, false},
-    {"good3c", 320, 160, 10, 0.22f, false},
-    {"evil2a", 320, 160, 10, 0.91f, false},
-    {"evil2b", 320, 160, 10, 0.92f, false},
-    {"evil2c", 320, 160, 10, 0.93f, false},
-    {"evil2d", 320, 160, 10, 0.94f, false},
-    {"secreta", 320, 160, 10, 0.71f, false},
-    {"secretb", 320, 160, 10, 0.72f, false},
-    {"secretc", 320, 160, 10, 0.73f, false},
-    {"evil2ap1", 320, 160, 10, 0.88f, false},
-    {"evil2ap2", 320, 160, 10, 0.89f, false},
+    {"good1a", 320, 160, kScenarioFilmFrames, 0.11f, false},
+    {"good1b", 320, 160, kScenarioFilmFrames, 0.12f, false},
+    {"good1c", 320, 160, kScenarioFilmFrames, 0.13f, false},
+    {"neutrala", 320, 160, kScenarioFilmFrames, 0.41f, false},
+    {"neutralb", 320, 160, kScenarioFilmFrames, 0.42f, false},
+    {"neutralc", 320, 160, kScenarioFilmFrames, 0.43f, false},
+    {"evil1a", 320, 160, kScenarioFilmFrames, 0.96f, false},
+    {"evil1b", 320, 160, kScenarioFilmFrames, 0.97f, false},
+    {"evil1c", 320, 160, kScenarioFilmFrames, 0.98f, false},
+    {"good2a", 320, 160, kScenarioFilmFrames, 0.15f, false},
+    {"good2b", 320, 160, kScenarioFilmFrames, 0.16f, false},
+    {"good2c", 320, 160, kScenarioFilmFrames, 0.17f, false},
+    {"good2d", 320, 160, kScenarioFilmFrames, 0.19f, false},
+    {"good3a", 320, 160, kScenarioFilmFrames, 0.20f, false},
+    {"good3b", 320, 160, kScenarioFilmFrames, 0.21f, false},
+    {"good3c", 320, 160, kScenarioFilmFrames, 0.22f, false},
+    {"evil2a", 320, 160, kScenarioFilmFrames, 0.91f, false},
+    {"evil2b", 320, 160, kScenarioFilmFrames, 0.92f, false},
+    {"evil2c", 320, 160, kScenarioFilmFrames, 0.93f, false},
+    {"evil2d", 320, 160, kScenarioFilmFrames, 0.94f, false},
+    {"secreta", 320, 160, kScenarioFilmFrames, 0.71f, false},
+    {"secretb", 320, 160, kScenarioFilmFrames, 0.72f, false},
+    {"secretc", 320, 160, kScenarioFilmFrames, 0.73f, false},
+    {"evil2ap1", 320, 160, kScenarioFilmFrames, 0.88f, false},
+    {"evil2ap2", 320, 160, kScenarioFilmFrames, 0.89f, false},
     // The spell book's page turns, over its two pages.
     {"pgtrnlft", 592, 560, 8, 0.10f, false},
     {"pgtrnrgh", 592, 560, 8, 0.12f, false},

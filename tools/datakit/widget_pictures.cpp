@@ -156,14 +156,15 @@ void writePuzzleWindowPictures(Kit&) {
 }
 DATAKIT_STEP(111, writePuzzleWindowPictures);
 
-// The level-up and split windows' backgrounds, the status bar of the
-// smaller windows (as wide as the marketplace's, the widest of them; the
-// others show its left part) and the creature backgrounds by faction
-// (neutral first).
+// The level-up and split windows' backgrounds, the dialogs' status bar and
+// the creature backgrounds by faction (neutral first).
 void writeHeroScreenPictures(Kit&) {
   addPlayerColourPicture("lvlupbkg.pcx", 385, 470, 0.40f);
   addPlayerColourPicture("GPuCrDiv.pcx", 298, 337, 0.40f);
-  addPicture8("StatBar.pcx", 585, 18, 0.36f);
+  // The dialogs' status strip, as wide as the widest of them (the
+  // marketplace's, 585) and as high as the highest (19): a smaller one shows
+  // its top left part, never a strip cut short.
+  addPicture8("StatBar.pcx", 585, 19, 0.36f);
   addPicture8("VARBack.pcx", 284, 19, 0.36f);
   const char* const backgrounds[] = {"CrBkgNeu.pcx", "CrBkgCas.pcx", "CrBkgRam.pcx", "CrBkgTow.pcx", "CrBkgInf.pcx",
                                      "CrBkgNec.pcx", "CrBkgDun.pcx", "CrBkgStr.pcx", "CrBkgFor.pcx"};

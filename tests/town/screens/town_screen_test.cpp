@@ -126,6 +126,61 @@ TEST_F(TownScreenTest, OnlyTheZoneOfABuildingSelectsIt) {
   EXPECT_EQ(centreStatus, gTownCommandText[16] ? gTownCommandText[16] : "");
 }
 
+// In every town type with every building standing, each building is
+// drawn whole inside the building area, covers no other, and the click
+// map answers it wherever its zone lies and nowhere else: what a player
+// sees of a building and its name is where a click opens it.
+TEST_F(TownScreenTest, EveryTypesBuildingsAreClickedWhereTheyAreDrawn) {
+  gBuildEverything = 1;
+  for (int type = 0; type < kTownTypes; ++type) {
+    SCOPED_TRACE("town type " + std::to_string(type));
+    town& shown = addTown(type, 0);
+    std::vector<std::string> faults;
+    int checked = 0;
+    screen.Then([&] {
+      TTownScreenWindow& window = *gTownManager->window;
+      std::vector<const townBuildingView*> standing;
+      for (int i = 0; i < gTownManager->buildingViewCount; ++i) {
+        if (gTownManager->buildingViews[i]->visible) standing.push_back(gTownManager->buildingViews[i]);
+      }
+      auto name = [](const townBuildingView* v) { return std::to_string(v->building); };
+      for (const townBuildingView* v : standing) {
+        if (v->x < 0 || v->y < 0 || v->x + v->width > kTownViewWidth || v->y + v->height > kTownViewHeight) {
+          faults.push_back("building " + name(v) + " is cut at the edge");
+        }
+        for (const townBuildingView* other : standing) {
+          const bool apart = other == v || v->x + v->width <= other->x || other->x + other->width <= v->x ||
+                             v->y + v->height <= other->y || other->y + other->height <= v->y;
+          if (!apart && v->building < other->building) {
+            faults.push_back("buildings " + name(v) + " and " + name(other) + " cover each other");
+          }
+        }
+        if (!v->zone) continue;
+        int own = 0;
+        for (int y = v->y; y < v->y + v->height; ++y) {
+          for (int x = v->x; x < v->x + v->width; ++x) {
+            const int at = window.ClickMapAt(x, y);
+            if (at == v->building + 1) {
+              ++own;
+            } else if (at != 0) {
+              faults.push_back("building " + name(v) + " answers " + std::to_string(at - 1));
+              return;
+            }
+          }
+        }
+        if (own < v->width * v->height / 10) faults.push_back("building " + name(v) + " is hardly clickable");
+        ++checked;
+      }
+    });
+    screen.Click(kLeaveX, kLeaveY);
+    OpenTownScreen(shown.id);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+    EXPECT_GT(checked, 15);
+    screen.ClearScript();
+  }
+  gBuildEverything = 0;
+}
+
 TEST_F(TownScreenTest, AShortTownListHidesItsOtherEntries) {
   town& home = addTown(0, 0);
   bool hidden = false, shaded = false;
