@@ -41,6 +41,13 @@ function(vm_library target)
   endif()
 endfunction()
 
+# Under the sanitizers, what the leak checker does not count as ours: the
+# one list of system libraries whose blocks it lets go (see the file).
+if(VM_SANITIZE)
+  set(VM_SANITIZER_ENVIRONMENT
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/leak_suppressions.txt:print_suppressions=0")
+endif()
+
 # Environment every test runs with: where the generated data kit lives,
 # where the test's own fixtures are, a sound driver that needs no device,
 # and no session bus: with DISPLAY set, libdbus would otherwise start one
@@ -52,6 +59,7 @@ function(vm_test_environment out label)
     "VM_BUILD_DIR=${CMAKE_BINARY_DIR}"
     "SDL_AUDIODRIVER=dummy"
     "DBUS_SESSION_BUS_ADDRESS=disabled:"
+    ${VM_SANITIZER_ENVIRONMENT}
     PARENT_SCOPE)
 endfunction()
 
