@@ -79,10 +79,14 @@ endfunction()
 #   case of the "...Process" suites).
 #   PRECOMPILE: further headers to precompile (the libraries' heavy system
 #   headers, such as <SDL.h> or <gtk/gtk.h>).
+#   CASE_BY_CASE: further suites whose cases run one CTest test each, as
+#   the "...Process" suites do: suites of a few long cases (real programs
+#   started, several machines on the loopback), which would otherwise hold
+#   one core for the whole suite at the end of a run.
 set(VM_TEST_PRECOMPILED <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <cstring> <functional>
     <map> <memory> <set> <string> <vector>)
 function(vm_tests)
-  cmake_parse_arguments(A "" "NAME;LABEL" "LIBS;SOURCES;PRECOMPILE" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;LABEL" "LIBS;SOURCES;PRECOMPILE;CASE_BY_CASE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
   if(NOT srcs AND NOT A_SOURCES)
     return()
@@ -118,10 +122,12 @@ if(NOT EXISTS \"\${exe}\")
   add_test([==[${A_NAME}_not_built]==] [==[${A_NAME}_not_built]==])
   return()
 endif()
-if(NOT EXISTS [==[${groups}]==] OR \"\${exe}\" IS_NEWER_THAN [==[${groups}]==])
+if(NOT EXISTS [==[${groups}]==] OR \"\${exe}\" IS_NEWER_THAN [==[${groups}]==]
+   OR \"\${CMAKE_CURRENT_LIST_FILE}\" IS_NEWER_THAN [==[${groups}]==])
   set(VM_EXE \"\${exe}\")
   set(VM_LAUNCH [==[${launch}]==])
   set(VM_LABEL [==[${A_LABEL}]==])
+  set(VM_CASE_BY_CASE [==[${A_CASE_BY_CASE}]==])
   set(VM_OUT [==[${groups}]==])
   include([==[${PROJECT_SOURCE_DIR}/cmake/TestGroups.cmake]==])
 endif()
