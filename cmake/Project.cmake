@@ -102,6 +102,11 @@ function(vm_tests)
   if(NOT VM_SANITIZE AND NOT VM_THREAD_SANITIZE)
     target_compile_options(${A_NAME} PRIVATE -g0)
   endif()
+  # The fuzzers steer by the branches of the code they read with; the
+  # tests' own branches need no counting.
+  if(VM_FUZZ)
+    target_compile_options(${A_NAME} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
   # Test files parse the same heavy headers: they are compiled once per
   # target. (Compiling several test files as one would save too little
   # beside this to be worth keeping every file's helper names apart.)
