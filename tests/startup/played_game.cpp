@@ -187,6 +187,23 @@ bool playedGame::waitFor(const std::function<bool()>& condition, int seconds, in
   return condition();
 }
 
+bool playedGame::stillFor(int stillMs, int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  std::vector<uint32_t> shown = pixels(0, 0, 800, 600);
+  auto since = std::chrono::steady_clock::now();
+  while (!ended_ && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::max(stillMs / 4, 10)));
+    std::vector<uint32_t> now = pixels(0, 0, 800, 600);
+    if (now != shown) {
+      shown = std::move(now);
+      since = std::chrono::steady_clock::now();
+    } else if (std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(stillMs)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool playedGame::onTheMap() {
   const unsigned long w = window();
   return watcher_.pixel(w, 5, 5) == 0 && watcher_.pixel(w, 5, 590) != 0 &&

@@ -73,6 +73,10 @@ class playedGame {
   // to timeoutMs (or until it has ended). False when it did not.
   bool caughtUp(int timeoutMs);
 
+  // Waits until the window has shown the same picture for stillMs (an
+  // opening window's flashes and fades are over), for up to the seconds.
+  bool stillFor(int stillMs, int seconds);
+
   // Whether the condition holds within the seconds, looked at every
   // everyMs; looking stops once the program has ended.
   bool waitFor(const std::function<bool()>& condition, int seconds, int everyMs = 100);
