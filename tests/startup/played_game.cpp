@@ -94,10 +94,14 @@ bool playedGame::caughtUp(int timeoutMs) {
     const bool idle = taken == static_cast<unsigned>(last >> 32) && static_cast<uint32_t>(now) != static_cast<uint32_t>(last);
     calm = allTaken && idle ? calm + 1 : 0;
     last = now;
-    if (calm >= kCalmLooks) return true;
+    if (calm >= kCalmLooks) {
+      caughtUpTo_ = given;
+      return true;
+    }
     if (std::chrono::steady_clock::now() >= deadline) {
       // Presses the program never took are not waited for again.
       if (!allTaken) lostPresses_ += given - taken;
+      caughtUpTo_ = watcher_.presses() - lostPresses_;
       std::fprintf(stderr, "settle: the program took %u of %u presses and was %s after %d ms\n", taken, given,
                    idle ? "idle" : "busy", timeoutMs);
       return false;
@@ -367,7 +371,14 @@ void settle(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     return;
   }
-  for (playedGame* game : running) game->caughtUp(kCatchUpMs);
+  const bool given = std::any_of(running.begin(), running.end(), [](playedGame* game) { return game->inputPending(); });
+  for (playedGame* game : running) {
+    if (!given) {
+      game->caughtUp(ms);
+    } else if (game->inputPending()) {
+      game->caughtUp(kCatchUpMs);
+    }
+  }
 }
 
 // The heroes of a saved game: the 128 records of 1,064 bytes that follow

@@ -72,6 +72,8 @@ class playedGame {
   // its event loop then keeps asking for input and finding none, for up
   // to timeoutMs (or until it has ended). False when it did not.
   bool caughtUp(int timeoutMs);
+  // Keys or clicks have been given that caughtUp has not yet seen taken.
+  bool inputPending() const { return watcher_.presses() - lostPresses_ != caughtUpTo_; }
 
   // Waits until the window has shown the same picture for stillMs (an
   // opening window's flashes and fades are over), for up to the seconds.
@@ -141,6 +143,8 @@ class playedGame {
   // Presses given that the program never took (sent while it had no
   // window, say): not waited for again.
   unsigned lostPresses_ = 0;
+  // The presses given when the program last caught up.
+  unsigned caughtUpTo_ = 0;
   std::jthread program_;  // last: joined before the rest goes
 };
 
@@ -154,11 +158,14 @@ void writePlayerPreferences(const std::string& home, const char* name, bool quic
 // Whether the condition holds within the seconds, looked at every 100 ms.
 bool waitFor(const std::function<bool()>& condition, int seconds);
 
-// Lets the programs of the test take their time: waits until each has
-// taken the input given to it and waits for more (playedGame::caughtUp),
-// for up to a generous deadline; without a program running, a pause of the
-// milliseconds. A test that needs something more (a window shown, a turn
-// ended) waits for that with waitFor.
+// Lets the programs of the test take their time: waits until each program
+// given keys or clicks since it last caught up has taken them and waits
+// for more (playedGame::caughtUp), for up to a generous deadline (the
+// other programs of a network test may be busy meanwhile: they are not
+// waited for). With no input pending, each program is given up to the
+// milliseconds to be waiting for input; without a program running, a pause
+// of the milliseconds. A test that needs something more (a window shown, a
+// turn ended) waits for that with waitFor.
 void settle(int ms = 800);
 
 // The heroes of a saved game: the 128 records that follow one another
