@@ -41,6 +41,13 @@ function(vm_library target)
   endif()
 endfunction()
 
+# Under the sanitizers, what the leak checker does not count as ours: the
+# one list of system libraries whose blocks it lets go (see the file).
+if(VM_SANITIZE)
+  set(VM_SANITIZER_ENVIRONMENT
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/leak_suppressions.txt:print_suppressions=0")
+endif()
+
 # Environment every test runs with: where the generated data kit lives,
 # where the test's own fixtures are, a sound driver that needs no device,
 # and no session bus: with DISPLAY set, libdbus would otherwise start one
@@ -52,6 +59,7 @@ function(vm_test_environment out label)
     "VM_BUILD_DIR=${CMAKE_BINARY_DIR}"
     "SDL_AUDIODRIVER=dummy"
     "DBUS_SESSION_BUS_ADDRESS=disabled:"
+    ${VM_SANITIZER_ENVIRONMENT}
     PARENT_SCOPE)
 endfunction()
 
@@ -71,10 +79,14 @@ endfunction()
 #   case of the "...Process" suites).
 #   PRECOMPILE: further headers to precompile (the libraries' heavy system
 #   headers, such as <SDL.h> or <gtk/gtk.h>).
+#   CASE_BY_CASE: further suites whose cases run one CTest test each, as
+#   the "...Process" suites do: suites of a few long cases (real programs
+#   started, several machines on the loopback), which would otherwise hold
+#   one core for the whole suite at the end of a run.
 set(VM_TEST_PRECOMPILED <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <cstring> <functional>
     <map> <memory> <set> <string> <vector>)
 function(vm_tests)
-  cmake_parse_arguments(A "" "NAME;LABEL" "LIBS;SOURCES;PRECOMPILE" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;LABEL" "LIBS;SOURCES;PRECOMPILE;CASE_BY_CASE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
   if(NOT srcs AND NOT A_SOURCES)
     return()
@@ -89,6 +101,11 @@ function(vm_tests)
   target_compile_options(${A_NAME} PRIVATE -O0)
   if(NOT VM_SANITIZE AND NOT VM_THREAD_SANITIZE)
     target_compile_options(${A_NAME} PRIVATE -g0)
+  endif()
+  # The fuzzers steer by the branches of the code they read with; the
+  # tests' own branches need no counting.
+  if(VM_FUZZ)
+    target_compile_options(${A_NAME} PRIVATE -fno-sanitize=fuzzer-no-link)
   endif()
   # Test files parse the same heavy headers: they are compiled once per
   # target. (Compiling several test files as one would save too little
@@ -110,10 +127,12 @@ if(NOT EXISTS \"\${exe}\")
   add_test([==[${A_NAME}_not_built]==] [==[${A_NAME}_not_built]==])
   return()
 endif()
-if(NOT EXISTS [==[${groups}]==] OR \"\${exe}\" IS_NEWER_THAN [==[${groups}]==])
+if(NOT EXISTS [==[${groups}]==] OR \"\${exe}\" IS_NEWER_THAN [==[${groups}]==]
+   OR \"\${CMAKE_CURRENT_LIST_FILE}\" IS_NEWER_THAN [==[${groups}]==])
   set(VM_EXE \"\${exe}\")
   set(VM_LAUNCH [==[${launch}]==])
   set(VM_LABEL [==[${A_LABEL}]==])
+  set(VM_CASE_BY_CASE [==[${A_CASE_BY_CASE}]==])
   set(VM_OUT [==[${groups}]==])
   include([==[${PROJECT_SOURCE_DIR}/cmake/TestGroups.cmake]==])
 endif()

@@ -6,8 +6,11 @@
 # starting. Suites named "...Process" drive real programs for a long while
 # each and run case by case, so that they spread over the cores.
 #
+# Suites listed in VM_CASE_BY_CASE run case by case too.
+#
 # Input variables: VM_EXE (the program), VM_LAUNCH (the command that runs it,
-# ;-separated, before the program), VM_LABEL, VM_OUT (the file to write).
+# ;-separated, before the program), VM_LABEL, VM_OUT (the file to write),
+# VM_CASE_BY_CASE (suites, ;-separated).
 
 execute_process(COMMAND ${VM_LAUNCH} "${VM_EXE}" --gtest_list_tests
   OUTPUT_VARIABLE listing RESULT_VARIABLE status TIMEOUT 60)
@@ -21,6 +24,7 @@ endif()
 
 set(script "")
 set(suite "")
+set(by_case OFF)
 set(suite_cases 0)
 # Without timings from an earlier run CTest starts the costliest tests
 # first: a suite costs about its number of cases, a real program's run many.
@@ -33,7 +37,7 @@ macro(vm_add_group name filter timeout cost)
          "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${VM_LABEL} TIMEOUT ${timeout} COST ${cost})\n")
 endmacro()
 macro(vm_close_suite)
-  if(suite AND suite_cases GREATER 0 AND NOT suite MATCHES "Process$")
+  if(suite AND suite_cases GREATER 0 AND NOT by_case)
     vm_add_group("${suite}" "${suite}.*" 600 ${suite_cases})
   endif()
 endmacro()
@@ -47,11 +51,16 @@ foreach(line IN LISTS lines)
     vm_close_suite()
     set(suite "${next}")
     set(suite_cases 0)
+    list(FIND VM_CASE_BY_CASE "${suite}" listed)
+    set(by_case OFF)
+    if(suite MATCHES "Process$" OR NOT listed EQUAL -1)
+      set(by_case ON)
+    endif()
   elseif(line MATCHES "^  ([^ ]+)$" AND suite)
     set(case "${CMAKE_MATCH_1}")
     if(NOT case MATCHES "^DISABLED_" AND NOT suite MATCHES "^DISABLED_")
       math(EXPR suite_cases "${suite_cases} + 1")
-      if(suite MATCHES "Process$")
+      if(by_case)
         vm_add_group("${suite}.${case}" "${suite}.${case}" 300 50)
       endif()
     endif()

@@ -12,6 +12,7 @@
 
 #include "game/shell/display.h"
 #include "game/shell/idle_pump.h"
+#include "game/shell/input_report.h"
 #include "game/shell/key_symbols.h"
 #include "game/shell/screenshot.h"
 #include "game/shell/seam.h"
@@ -83,6 +84,7 @@ void handleKeyDown(const SDL_Event& event) {
   int character = takeTypedCharacter();
   // The game takes one record per press; held keys do not repeat.
   if (event.key.repeat) return;
+  NoteInputTaken();
   int key = GameKeySymbol(event.key.keysym.sym);
   bool control = (event.key.keysym.mod & KMOD_CTRL) != 0;
   if (control && key == 'g') {
@@ -158,8 +160,11 @@ void PollSdlEvents() {
       case SDL_KEYUP:
         if (gInputManager) gInputManager->QueueKeyEvent(event, 0);
         break;
-      case SDL_MOUSEMOTION:
       case SDL_MOUSEBUTTONDOWN:
+        NoteInputTaken();
+        if (gInputManager) gInputManager->QueueMouseEvent(event);
+        break;
+      case SDL_MOUSEMOTION:
       case SDL_MOUSEBUTTONUP:
         if (gInputManager) gInputManager->QueueMouseEvent(event);
         break;
@@ -216,7 +221,10 @@ uiEvent inputManager::Take(bool advance) {
     if (empty && gEventSource(scripted)) Append(scripted);
   }
   std::lock_guard<std::mutex> hold(lock_);
-  if (state != kManagerOpen || readIndex_ == writeIndex_) return uiEvent{};
+  if (state != kManagerOpen || readIndex_ == writeIndex_) {
+    if (advance) NoteNoInput();
+    return uiEvent{};
+  }
   uiEvent record = ring_[readIndex_];
   if (advance) readIndex_ = (readIndex_ + 1) % kRingSize;
   return record;

@@ -1,5 +1,6 @@
 // valdremoor's entry point.
 #include "game/shell/display.h"
+#include "game/shell/input_report.h"
 #include "game/startup/startup.h"
 #include "game/shell/termination.h"
 #include "zanthe/zanthe.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     std::exit(kExitFatal);
   }
   std::atexit(SDL_Quit);
+  OpenInputReport();
   // Without a display the game would run unseen: it stops before anything
   // else starts.
   if (std::string problem = DisplayProblem(); !problem.empty()) {

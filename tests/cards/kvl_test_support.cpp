@@ -224,8 +224,8 @@ testing_support::ProcessOptions kvlProcessOptions(const std::string& home) {
   options.setEnv["KVL_DATA"] = testing_support::datakitDir() + "/kvl";
   options.setEnv["NO_AT_BRIDGE"] = "1";
   options.setEnv["SDL_AUDIODRIVER"] = "dummy";
-  // Under the leak checker: the font library's caches are kept on purpose.
-  options.setEnv["LSAN_OPTIONS"] = "suppressions=" + testing_support::fixturesDir() + "/lsan_child.supp";
+  // Under the leak checker the program inherits the tests' list of system
+  // libraries whose blocks are not ours (tests/support/leak_suppressions.txt).
   options.timeoutSeconds = 60;
   return options;
 }

@@ -104,6 +104,11 @@ TEST(PrefsSizes, AScreen1024PixelsWideOffersFive) {
   entries = seen.entries;
   shown = seen.shown;
   gdk_display_manager_set_default_display(manager, usual);
+  // Closing the display lets go of the GL driver that the drawing library
+  // loaded for it (Mesa's DRI driver, with its own libraries): when no
+  // other display holds it, it is unloaded, and a block it keeps is then
+  // reported as a leak of an unknown module. It stays loaded instead.
+  testing_support::keepLoadedLibraries();
   gdk_display_close(own);
   EXPECT_EQ(entries, 5);
   // Size 6 is not offered: the largest offered one shows.

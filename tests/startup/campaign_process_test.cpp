@@ -50,6 +50,9 @@ void typeName(playedGame& game, const std::string& name) {
 // The briefing is up and has stopped flashing: Begin with the second bonus.
 bool beginWithSecondBonus(playedGame& game) {
   settle(3000);
+  // The flashes take 750 ms; a click meanwhile is taken before the
+  // briefing's own choice of bonus.
+  game.stillFor(500, 30);
   game.click(kSecondBonusX, kSecondBonusY);
   settle(1000);
   game.click(kBeginX, kBeginY);

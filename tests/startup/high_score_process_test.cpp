@@ -39,6 +39,7 @@ TEST(HighScoreProcess, AWonScenarioEntersTheTypedNameIntoTheListAndItsFile) {
   for (int i = 0; i < 120 && !game.ended() && !game.onTheMap(); ++i) {
     game.type({XK_n, XK_s, XK_b});
     settle(300);
+    game.waitFor([&] { return game.onTheMap(); }, 1, 50);
   }
   ASSERT_TRUE(game.onTheMap()) << "the map of Short win came up";
   settle(1500);

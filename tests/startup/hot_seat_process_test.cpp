@@ -113,6 +113,7 @@ TEST(HotSeatProcess, TwoNamedPlayersHandTheMachineOverEachWayAndSeeOnlyTheirOwn)
   // list is up ("b" does nothing on the map).
   for (int i = 0; i < 60 && !game.ended() && !screen.onTheMap(); ++i) {
     settle(1000);
+    if (game.waitFor([&] { return screen.onTheMap(); }, 1, 50)) break;
     game.typeKey(XK_b);
   }
 

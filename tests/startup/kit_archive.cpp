@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 namespace testing_support {
@@ -54,7 +55,12 @@ void writeKitArchiveChangingTable(const std::string& path, const std::string& ta
       ASSERT_TRUE(rewritten.Add(e.entry.name, e.entry.type, e.bytes, false));
     }
   }
-  ASSERT_TRUE(rewritten.WriteFile(path));
+  // Written plainly, not through the atomic writer: its flush to the disk
+  // of every case's whole archive, which no case needs, cost more on a
+  // busy machine than the loaders under test.
+  const std::vector<uint8_t> bytes = rewritten.Build();
+  writeBytes(path, bytes);
+  ASSERT_EQ(std::filesystem::file_size(path), bytes.size()) << path;
 }
 
 std::string rowsOf(int count) {

@@ -3,6 +3,7 @@
 
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "tests/support/screen_harness.h"
@@ -180,17 +181,22 @@ std::string networkMachine::compareChatWithGolden(const std::string& name) {
 }
 
 bool networkMachine::turnBegun(int seconds) {
+  using clock = std::chrono::steady_clock;
+  const auto deadline = clock::now() + std::chrono::seconds(seconds);
   bool seen = false;
-  int clear = 0;
-  for (int i = 0; i < seconds && !game_.ended(); ++i) {
+  auto lastMessage = clock::now();
+  while (!game_.ended() && clock::now() < deadline) {
     if (game_.messageUp()) {
       seen = true;
-      clear = 0;
       game_.typeKey(XK_Return);
-    } else if (++clear >= (seen ? 4 : 30)) {
-      return true;
+      settle();
+      lastMessage = clock::now();
+      continue;
     }
-    settle(1000);
+    // Another message may follow the one closed; the first may be long in
+    // coming while the other machines play.
+    if (clock::now() - lastMessage >= std::chrono::seconds(seen ? 4 : 30)) return true;
+    game_.waitFor([&] { return game_.messageUp(); }, 1, 100);
   }
   return false;
 }

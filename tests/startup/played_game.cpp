@@ -2,23 +2,45 @@
 #include "tests/startup/played_game.h"
 
 #include <X11/keysym.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <span>
 #include <thread>
 
 #include "game/resources/palette.h"
+#include "game/shell/input_report.h"
 #include "game/shell/preferences.h"
 #include "tests/support/test_support.h"
 #include "zanthe/byte_io.h"
 #include "zanthe/compression.h"
 
 namespace testing_support {
+
+namespace {
+
+// The games of this test, which settle() waits for.
+std::mutex gGamesLock;
+std::vector<playedGame*> gGames;
+
+// How long settle() lets a program take to catch up with its input: far
+// more than any step of a test takes, even on a busy machine.
+constexpr int kCatchUpMs = 20000;
+// A program has caught up once its event loops have asked for input, and
+// found none, in each of ten looks 10 ms apart without taking a new press:
+// an idle loop asks hundreds of times in that while, a loop that shows an
+// animation (a walk, a battle) between its asks far fewer.
+constexpr int kCalmLooks = 10;
+
+}  // namespace
 
 playedGame::playedGame(const std::string& onlyMap) : server_("1024x768x24"), watcher_(server_.display()) {
   if (onlyMap.empty()) {
@@ -28,13 +50,64 @@ playedGame::playedGame(const std::string& onlyMap) : server_("1024x768x24"), wat
     data_ = installation_.path();
   }
   watcher_.onlyProcessesWithHome(home_.path());
+  // The program's input report, made before the program starts so that
+  // it is there to read from the first look.
+  const int fd = open(home_.file("input-report").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    if (ftruncate(fd, kInputReportSize) == 0) {
+      void* mapping = mmap(nullptr, kInputReportSize, PROT_READ, MAP_SHARED, fd, 0);
+      if (mapping != MAP_FAILED) report_ = mapping;
+    }
+    ::close(fd);
+  }
+  std::lock_guard<std::mutex> hold(gGamesLock);
+  gGames.push_back(this);
 }
 
 playedGame::~playedGame() {
-  if (!program_.joinable()) return;
-  if (!ended_) close();
-  if (!ended_) terminate();
-  program_.join();
+  {
+    std::lock_guard<std::mutex> hold(gGamesLock);
+    std::erase(gGames, this);
+  }
+  if (program_.joinable()) {
+    if (!ended_) close();
+    if (!ended_) terminate();
+    program_.join();
+  }
+  if (report_) munmap(report_, kInputReportSize);
+}
+
+uint64_t playedGame::inputReport() const {
+  return report_ ? static_cast<const std::atomic<uint64_t>*>(report_)->load() : 0;
+}
+
+bool playedGame::caughtUp(int timeoutMs) {
+  if (!report_ || !program_.joinable()) return false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  const unsigned given = watcher_.presses() - lostPresses_;
+  uint64_t last = inputReport();
+  for (int calm = 0; !ended_;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const uint64_t now = inputReport();
+    const auto taken = static_cast<unsigned>(now >> 32);
+    const bool allTaken = static_cast<int>(taken - given) >= 0;
+    const bool idle = taken == static_cast<unsigned>(last >> 32) && static_cast<uint32_t>(now) != static_cast<uint32_t>(last);
+    calm = allTaken && idle ? calm + 1 : 0;
+    last = now;
+    if (calm >= kCalmLooks) {
+      caughtUpTo_ = given;
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      // Presses the program never took are not waited for again.
+      if (!allTaken) lostPresses_ += given - taken;
+      caughtUpTo_ = watcher_.presses() - lostPresses_;
+      std::fprintf(stderr, "settle: the program took %u of %u presses and was %s after %d ms\n", taken, given,
+                   idle ? "idle" : "busy", timeoutMs);
+      return false;
+    }
+  }
+  return true;
 }
 
 std::string playedGame::chatLogPath() const { return home_.path() + "/chat.txt"; }
@@ -59,6 +132,7 @@ bool playedGame::start(int timeoutSeconds, int windowSeconds) {
   options_.setEnv["VALDREMOOR_DATA"] = data_;
   options_.setEnv["SDL_AUDIODRIVER"] = "dummy";
   options_.setEnv["VALDREMOOR_CHAT_LOG"] = chatLogPath();
+  options_.setEnv[kInputReportVariable] = home_.file("input-report");
   options_.setEnv["DISPLAY"] = server_.display();
   options_.unsetEnv = {"SDL_VIDEODRIVER"};
   // Under AddressSanitizer: the X server's GL driver, unloaded at exit,
@@ -117,6 +191,23 @@ bool playedGame::waitFor(const std::function<bool()>& condition, int seconds, in
   return condition();
 }
 
+bool playedGame::stillFor(int stillMs, int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  std::vector<uint32_t> shown = pixels(0, 0, 800, 600);
+  auto since = std::chrono::steady_clock::now();
+  while (!ended_ && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::max(stillMs / 4, 10)));
+    std::vector<uint32_t> now = pixels(0, 0, 800, 600);
+    if (now != shown) {
+      shown = std::move(now);
+      since = std::chrono::steady_clock::now();
+    } else if (std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(stillMs)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool playedGame::onTheMap() {
   const unsigned long w = window();
   return watcher_.pixel(w, 5, 5) == 0 && watcher_.pixel(w, 5, 590) != 0 &&
@@ -150,6 +241,7 @@ bool playedGame::beginTheOnlyScenario() {
   for (int i = 0; i < 60 && !ended_ && !onTheMap(); ++i) {
     watcher_.typeKey(XK_b);
     settle(1000);
+    waitFor([&] { return onTheMap(); }, 1, 50);
   }
   return onTheMap();
 }
@@ -182,6 +274,7 @@ bool playedGame::beginTheOnlyScenarioStepByStep() {
   for (int i = 0; i < 30 && !ended_ && !onTheMap(); ++i) {
     typeKey(XK_b);
     settle(1000);
+    waitFor([&] { return onTheMap(); }, 1, 50);
   }
   if (!onTheMap()) {
     ADD_FAILURE() << "the map does not show";
@@ -266,7 +359,27 @@ bool waitFor(const std::function<bool()>& condition, int seconds) {
   return condition();
 }
 
-void settle(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void settle(int ms) {
+  std::vector<playedGame*> running;
+  {
+    std::lock_guard<std::mutex> hold(gGamesLock);
+    for (playedGame* game : gGames) {
+      if (game->pid() > 0 && !game->ended()) running.push_back(game);
+    }
+  }
+  if (running.empty()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return;
+  }
+  const bool given = std::any_of(running.begin(), running.end(), [](playedGame* game) { return game->inputPending(); });
+  for (playedGame* game : running) {
+    if (!given) {
+      game->caughtUp(ms);
+    } else if (game->inputPending()) {
+      game->caughtUp(kCatchUpMs);
+    }
+  }
+}
 
 // The heroes of a saved game: the 128 records of 1,064 bytes that follow
 // one another with ids 0 to 127.

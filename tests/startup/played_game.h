@@ -68,6 +68,17 @@ class playedGame {
   void typeKey(unsigned long keysym) { watcher_.typeKey(keysym); }
   void type(const std::vector<unsigned long>& keys, int gapMs = 150);
 
+  // Waits until the program has taken every key and click given to it and
+  // its event loop then keeps asking for input and finding none, for up
+  // to timeoutMs (or until it has ended). False when it did not.
+  bool caughtUp(int timeoutMs);
+  // Keys or clicks have been given that caughtUp has not yet seen taken.
+  bool inputPending() const { return watcher_.presses() - lostPresses_ != caughtUpTo_; }
+
+  // Waits until the window has shown the same picture for stillMs (an
+  // opening window's flashes and fades are over), for up to the seconds.
+  bool stillFor(int stillMs, int seconds);
+
   // Whether the condition holds within the seconds, looked at every
   // everyMs; looking stops once the program has ended.
   bool waitFor(const std::function<bool()>& condition, int seconds, int everyMs = 100);
@@ -115,6 +126,9 @@ class playedGame {
 
  private:
   std::string chatLogPath() const;
+  // The program's input report (game/shell/input_report.h): presses taken
+  // in the high half, asks that found no input in the low half.
+  uint64_t inputReport() const;
   TempDir home_;
   TempDir installation_;
   std::string data_;
@@ -125,6 +139,12 @@ class playedGame {
   std::atomic<bool> ended_{false};
   unsigned long window_ = 0;
   long pid_ = 0;
+  void* report_ = nullptr;
+  // Presses given that the program never took (sent while it had no
+  // window, say): not waited for again.
+  unsigned lostPresses_ = 0;
+  // The presses given when the program last caught up.
+  unsigned caughtUpTo_ = 0;
   std::jthread program_;  // last: joined before the rest goes
 };
 
@@ -138,7 +158,14 @@ void writePlayerPreferences(const std::string& home, const char* name, bool quic
 // Whether the condition holds within the seconds, looked at every 100 ms.
 bool waitFor(const std::function<bool()>& condition, int seconds);
 
-// Lets the program take its time: a pause of the milliseconds.
+// Lets the programs of the test take their time: waits until each program
+// given keys or clicks since it last caught up has taken them and waits
+// for more (playedGame::caughtUp), for up to a generous deadline (the
+// other programs of a network test may be busy meanwhile: they are not
+// waited for). With no input pending, each program is given up to the
+// milliseconds to be waiting for input; without a program running, a pause
+// of the milliseconds. A test that needs something more (a window shown, a
+// turn ended) waits for that with waitFor.
 void settle(int ms = 800);
 
 // The heroes of a saved game: the 128 records that follow one another

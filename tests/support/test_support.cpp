@@ -1,7 +1,9 @@
 // Test helpers: temporary folders, child processes, fixture locations.
 #include "tests/support/test_support.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -189,6 +191,16 @@ int fileMode(const std::string& path) {
   struct stat info{};
   if (stat(path.c_str(), &info) != 0) return -1;
   return static_cast<int>(info.st_mode & 07777);
+}
+
+void keepLoadedLibraries() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        // A library already loaded is only marked: never to be unloaded.
+        if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
 }
 
 PrivateXServer::PrivateXServer(const std::string& screen) {

@@ -65,6 +65,15 @@ bool fileExists(const std::string& path);
 // Permission bits of a file or folder, or -1 when it does not exist.
 int fileMode(const std::string& path);
 
+// Keeps every shared library loaded now in memory until the process ends,
+// even once the code that loaded it lets it go. The leak checker names a
+// library only while it is loaded: a block that an unloaded library kept
+// would be reported from an "unknown module", which no suppression by the
+// library's name can match (and its data, which pointed at the block, would
+// be gone). Called by a test before it closes a display of its own, whose
+// GL driver would otherwise be unloaded with it.
+void keepLoadedLibraries();
+
 // An Xvfb of the test's own, so no other test's window can cover ours
 // (and no other test's selections or clipboard can meet ours). It picks a
 // free display and names it on a pipe once it takes connections. Servers

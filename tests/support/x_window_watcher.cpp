@@ -10,6 +10,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cstring>
 #include <chrono>
 #include <thread>
 
@@ -174,20 +175,24 @@ void XWindowWatcher::click(int x, int y) {
   XTestFakeButtonEvent(display, Button1, True, CurrentTime);
   XTestFakeButtonEvent(display, Button1, False, CurrentTime);
   XSync(display, False);
+  ++presses_;
 }
 
 void XWindowWatcher::setButton(unsigned int button, bool down) {
   Display* display = xdisplay(display_);
   XTestFakeButtonEvent(display, button, down ? True : False, CurrentTime);
   XSync(display, False);
+  if (down) ++presses_;
 }
 
 void XWindowWatcher::typeKey(unsigned long keysym) {
   Display* display = xdisplay(display_);
   const KeyCode key = XKeysymToKeycode(display, keysym);
+  if (key == 0) return;
   XTestFakeKeyEvent(display, key, True, CurrentTime);
   XTestFakeKeyEvent(display, key, False, CurrentTime);
   XSync(display, False);
+  ++presses_;
 }
 
 bool XWindowWatcher::isViewable(unsigned long window) {
@@ -244,12 +249,23 @@ std::vector<uint32_t> XWindowWatcher::pixels(unsigned long window, int x, int y,
   XImage* image = XGetImage(display, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
                             AllPlanes, ZPixmap);
   if (!image) return {};
-  std::vector<uint32_t> colours;
-  colours.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+  std::vector<uint32_t> colours(static_cast<size_t>(width) * static_cast<size_t>(height));
+  uint32_t* out = colours.data();
+  // A 24-bit screen's image holds a 32-bit word a pixel in this machine's
+  // byte order: read row by row rather than a call a pixel.
+  const bool words = image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xFF0000u &&
+                     image->green_mask == 0xFF00u && image->blue_mask == 0xFFu;
   for (int row = 0; row < height; ++row) {
-    for (int column = 0; column < width; ++column) {
-      colours.push_back(static_cast<uint32_t>(XGetPixel(image, column, row)) & 0xFFFFFFu);
+    if (words) {
+      std::memcpy(out, image->data + static_cast<size_t>(row) * static_cast<size_t>(image->bytes_per_line),
+                  static_cast<size_t>(width) * 4);
+      for (int column = 0; column < width; ++column) out[column] &= 0xFFFFFFu;
+    } else {
+      for (int column = 0; column < width; ++column) {
+        out[column] = static_cast<uint32_t>(XGetPixel(image, column, row)) & 0xFFFFFFu;
+      }
     }
+    out += width;
   }
   XDestroyImage(image);
   return colours;

@@ -46,6 +46,8 @@ class XWindowWatcher {
   void movePointer(int x, int y);
   void click(int x, int y);
   void typeKey(unsigned long keysym);
+  // How many key and button presses have been given so far.
+  unsigned presses() const { return presses_; }
   // A pointer button (1 left, 3 right) pressed or let go where the pointer
   // is.
   void setButton(unsigned int button, bool down);
@@ -74,6 +76,7 @@ class XWindowWatcher {
   bool seen(unsigned long window);
   void* display_ = nullptr;
   std::string home_;
+  std::atomic<unsigned> presses_{0};
 };
 
 // Asks the program's window named name to close (the one given, or the
