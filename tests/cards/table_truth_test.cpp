@@ -569,6 +569,113 @@ TEST_F(TableTruth, UndoShowsThePlayableCardsAgain) {
   }
 }
 
+// A rank or suit key held down keeps its highlight through BackSpace and
+// Space, pressed and let go while it is held (an undo, a turn of the
+// stock), whatever the idle steps between: the highlight shows the cards
+// of the table each leaves. It goes when the key is let go, or when the
+// window loses the keyboard (its release goes elsewhere).
+TEST_F(TableTruth, AHeldKeyKeepsItsHighlightThroughUndoAndTheStock) {
+  PlayerFields().showPlayableCards = 1;
+  // The X server's focus follows the windows of other tests on the screen;
+  // here the window loses the keyboard only when the test says so.
+  g_signal_handlers_block_by_func(window->window, reinterpret_cast<gpointer>(WindowFocusIn), nullptr);
+  g_signal_handlers_block_by_func(window->window, reinterpret_cast<gpointer>(WindowFocusOut), nullptr);
+  struct Case {
+    const char* what;
+    int16_t choice;
+    const char* played;  // a card clicked to make a move to undo
+    unsigned key;
+    int16_t highlight;
+  } const cases[] = {
+      {"Klondike, A", kKlondikeChoice, "8S", GDK_KEY_a, 1},
+      {"Klondike, C", kKlondikeChoice, "8S", GDK_KEY_c, -2},
+      {"FreeCell, 3", kFreeCellChoice, "2S", GDK_KEY_3, 3},
+  };
+  for (const Case& c : cases) {
+    start(c.choice, 1);
+    clickCard(c.played);
+    ASSERT_TRUE(gCanDoUndo) << c.what;
+    key(GDK_KEY_PRESS, c.key);
+    check(std::string(c.what) + " held");
+    ASSERT_EQ(gTheCardList.GetHiliteNumber(), c.highlight) << c.what;
+    // What the list shows is what the highlight asks for on this table.
+    auto isFresh = [&](const std::string& after) {
+      EXPECT_EQ(gTheCardList.GetHiliteNumber(), c.highlight) << c.what << ", after " << after;
+      EXPECT_EQ(gTheCardList.heldKey, static_cast<char>(c.key)) << c.what << ", after " << after;
+      const Highlight shown = shownHighlight();
+      gTheCardList.SetHiliteNumber(0);
+      gTheCardList.SetHiliteNumber(c.highlight);
+      EXPECT_EQ(shown, shownHighlight()) << c.what << ", after " << after;
+    };
+    const std::vector<Cards> before = table();
+    tap(GDK_KEY_BackSpace, std::string(c.what) + ": BackSpace");
+    EXPECT_NE(table(), before) << c.what << ": nothing undone";
+    isFresh("BackSpace");
+    // BackSpace pressed, idle steps, then let go.
+    key(GDK_KEY_PRESS, GDK_KEY_BackSpace);
+    check(std::string(c.what) + ": BackSpace held");
+    isFresh("BackSpace held");
+    key(GDK_KEY_RELEASE, GDK_KEY_BackSpace);
+    check(std::string(c.what) + ": BackSpace let go");
+    isFresh("BackSpace let go");
+    if (c.choice == kKlondikeChoice) {
+      const int16_t stock = gGame->CardCount(kStockPile);
+      tap(GDK_KEY_space, std::string(c.what) + ": space");
+      EXPECT_LT(gGame->CardCount(kStockPile), stock) << c.what;
+      isFresh("space");
+    }
+    key(GDK_KEY_RELEASE, c.key);
+    check(std::string(c.what) + " let go");
+    EXPECT_EQ(gTheCardList.heldKey, ' ') << c.what;
+    // The option's playable cards again.
+    EXPECT_EQ(gTheCardList.GetHiliteNumber(), kHiliteAllMoves) << c.what;
+  }
+  // A held with Shift ("A"), Shift let go first: the key's own release
+  // ("a", the same key) ends the highlight, and the next press of the key
+  // is a fresh one. Key values alone would keep "A" down for good.
+  constexpr uint16_t kKeyA = 38;
+  kvl_test::keyEvent(window, GDK_KEY_PRESS, GDK_KEY_A, kKeyA);
+  tap(GDK_KEY_BackSpace, "Shift+A held: BackSpace");
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), 1);
+  kvl_test::keyEvent(window, GDK_KEY_RELEASE, GDK_KEY_a, kKeyA);
+  check("A let go without Shift");
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), kHiliteAllMoves);
+  EXPECT_EQ(gTheCardList.heldKey, ' ');
+  kvl_test::keyEvent(window, GDK_KEY_PRESS, GDK_KEY_a, kKeyA);
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), 1);
+  kvl_test::keyEvent(window, GDK_KEY_RELEASE, GDK_KEY_a, kKeyA);
+  check("A pressed again and let go");
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), kHiliteAllMoves);
+
+  // Held while the window loses the keyboard: gone at the next idle step.
+  key(GDK_KEY_PRESS, GDK_KEY_k);
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), 13);
+  WindowFocusOut(nullptr, nullptr, nullptr);
+  check("the keyboard lost");
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), kHiliteAllMoves);
+  EXPECT_EQ(gTheCardList.heldKey, ' ');
+
+  // A card clicked while A is held, A let go: the aces' highlight is gone
+  // for good; a release on the menu bar (opening the Edit menu) and the
+  // undo and redo chosen there bring it back no more.
+  key(GDK_KEY_PRESS, GDK_KEY_a);
+  clickCard(top(2));
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), 1);
+  key(GDK_KEY_RELEASE, GDK_KEY_a);
+  check("A let go");
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), kHiliteAllMoves);
+  GdkEvent* release = gdk_event_new(GDK_BUTTON_RELEASE);
+  release->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(gKVLMenu.menuBar)));
+  release->button.button = 1;
+  gtk_widget_event(gKVLMenu.menuBar, release);
+  gdk_event_free(release);
+  check("a release on the menu bar");
+  choose(kCmdUndo, "Undo");
+  choose(kCmdRedo, "Redo");
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), kHiliteAllMoves);
+  EXPECT_EQ(gTheCardList.heldKey, ' ');
+}
+
 // The help, give-up and deal buttons lie inside the window and clear of
 // every pile, in both games at every window size.
 TEST_F(TableTruth, TheTableButtonsStayClearOfEveryPile) {
