@@ -26,6 +26,7 @@
 #include "cards/game/piles.h"
 #include "cards/game/player_fields.h"
 #include "cards/game/saved_game.h"
+#include "cards/game/score_display.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_buttons.h"
 #include "cards/game/table_geometry.h"
@@ -676,16 +677,42 @@ TEST_F(TableTruth, AHeldKeyKeepsItsHighlightThroughUndoAndTheStock) {
   EXPECT_EQ(gTheCardList.heldKey, ' ');
 }
 
-// The help, give-up and deal buttons lie inside the window and clear of
-// every pile, in both games at every window size.
-TEST_F(TableTruth, TheTableButtonsStayClearOfEveryPile) {
+// The help, give-up and deal buttons and the score box lie inside the
+// window and clear of every pile and of the room a column may grow into,
+// in both games at every window size: a game dealt at that size, and a
+// game in play whose window the player sets to that size.
+TEST_F(TableTruth, TheTableButtonsAndScoreStayClearOfEveryPile) {
+  auto checkTable = [&](const std::string& where, int buttonsShown) {
+    const GRVRect table{0, 0, gWindowHeight, gWindowWidth};
+    std::vector<std::pair<std::string, GRVRect>> things{
+        {"the score box", ScoreBoxAt(gGame->scoreLeft, gGame->scoreTop)}};
+    for (const CMyButton* button : {static_cast<const CMyButton*>(&window->helpButton),
+                                    static_cast<const CMyButton*>(&window->dealButton),
+                                    static_cast<const CMyButton*>(&window->giveUpButton)}) {
+      if (button->visible) things.emplace_back("button " + std::to_string(button->pictureId), button->rect);
+    }
+    EXPECT_EQ(static_cast<int>(things.size()), 1 + buttonsShown) << where;
+    for (const auto& [name, rect] : things) {
+      GRVRect inside = rect;
+      inside.Intersect(&table);
+      EXPECT_EQ(inside, rect) << where << ": " << name << " reaches out of the window";
+      for (int16_t p = 1; p <= gGame->GetNumberOfPiles(); ++p) {
+        const GRVRect reach = PileReach(*gGame->GetPile(p));
+        EXPECT_FALSE(Overlap(rect, reach)) << where << ": " << name << " (" << rect.top << ", " << rect.left << ", "
+                                           << rect.bottom << ", " << rect.right << ") meets pile " << p << " ("
+                                           << reach.top << ", " << reach.left << ", " << reach.bottom << ", "
+                                           << reach.right << ")";
+      }
+    }
+    EXPECT_EQ(kvl_test::windowDifferences(), 0) << where;
+  };
   for (int16_t choice : {kKlondikeChoice, kFreeCellChoice}) {
+    const std::string game = choice == kKlondikeChoice ? "Klondike" : "FreeCell";
     for (int16_t size = kSmallestWindowSize; size <= kLargestWindowSize; ++size) {
       gGameChoice = choice;
       gWinnableGames[static_cast<size_t>(choice)] = {1, 1};
       ASSERT_EQ(kvl_test::showGameWindowAt(window, size), 0);
-      const std::string where = std::string(choice == kKlondikeChoice ? "Klondike" : "FreeCell") + " at size " +
-                                std::to_string(size);
+      const std::string where = game + " dealt at size " + std::to_string(size);
       // Before and after the first move: the deal button, then give up.
       for (int moves = 0; moves < 2; ++moves) {
         if (moves == 1) {
@@ -694,24 +721,19 @@ TEST_F(TableTruth, TheTableButtonsStayClearOfEveryPile) {
         }
         app.Idle();
         pump();
-        const GRVRect table{0, 0, gWindowHeight, gWindowWidth};
-        int shown = 0;
-        for (const CMyButton* button : {static_cast<const CMyButton*>(&window->helpButton),
-                                        static_cast<const CMyButton*>(&window->dealButton),
-                                        static_cast<const CMyButton*>(&window->giveUpButton)}) {
-          if (!button->visible) continue;
-          ++shown;
-          GRVRect inside = button->rect;
-          inside.Intersect(&table);
-          EXPECT_EQ(inside, button->rect) << where << ": a button reaches out of the window";
-          for (int16_t p = 1; p <= gGame->GetNumberOfPiles(); ++p) {
-            EXPECT_FALSE(Overlap(button->rect, PileArea(*gGame->GetPile(p))))
-                << where << ": button " << button->pictureId << " covers pile " << p;
-          }
-        }
-        EXPECT_EQ(shown, 2) << where;
-        EXPECT_EQ(kvl_test::windowDifferences(), 0) << where;
+        checkTable(where + (moves == 1 ? ", after a move" : ""), 2);
       }
+    }
+    // A game in play, the window set to each size as the preferences do.
+    ASSERT_EQ(kvl_test::showGameWindowAt(window, 4), 0);
+    clickCard(choice == kKlondikeChoice ? "8S" : "2S");
+    for (int16_t size : {1, 2, 3, 5, 6, 7, 1, 4}) {
+      window->ApplyChosenSize(size);
+      pump();
+      if (gDoUpdateDraw) ExposeEvent(nullptr, nullptr, nullptr);
+      app.Idle();
+      pump();
+      checkTable(game + " in play, set to size " + std::to_string(size), 2);
     }
   }
 }
