@@ -259,10 +259,27 @@ Picture emptyPile() {
 // ---------------------------------------------------------------------------
 // Table pieces
 
+// The score box's digits: dark ink, which reads on the box's white, with
+// a white rim, which keeps them readable on the dark grey of a pressed box.
 Picture digit(const std::string& glyph) {
-  const TextRasteriser& big = font(30);
-  Picture p(glyph == ":" ? 10 : 20, 32, kTransparent);
-  p.centredText(big, 0, glyph, opaque(0xF0E060));
+  const TextRasteriser& big = font(28);
+  Picture ink(glyph == ":" ? 10 : 22, 32, kTransparent);
+  ink.centredText(big, 1, glyph, kInk);
+  Picture p = ink;
+  for (int y = 0; y < p.height(); ++y) {
+    for (int x = 0; x < p.width(); ++x) {
+      if (ink.at(x, y) != kTransparent) continue;
+      bool touches = false;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx;
+          const int ny = y + dy;
+          if (nx >= 0 && ny >= 0 && nx < p.width() && ny < p.height() && ink.at(nx, ny) != kTransparent) touches = true;
+        }
+      }
+      if (touches) p.set(x, y, kWhite);
+    }
+  }
   return p;
 }
 
