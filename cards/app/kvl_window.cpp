@@ -27,9 +27,18 @@ uint8_t gInScore = 0;
 bool gFirstExpose = true;
 bool gDoUpdateDraw = false;
 GRVRegion gSavedWindowMask;
-KeyRepeatFilter gKeyRepeatFilter;
 
 namespace {
+
+// The highlight a press on the table took down, back once the press is
+// handled; only once: a later release with no press of its own (on a
+// table button, on the menu bar) must not bring back a highlight whose
+// key has been let go since.
+void restoreSavedHighlight() {
+  const int16_t saved = gSaveHiliteNumber;
+  gSaveHiliteNumber = 0;
+  if (saved != 0) gTheCardList.SetHiliteNumber(saved);
+}
 
 // Set while the draw handler runs: the back buffer is painted right after
 // it, so drawing requests need not ask for the area to be shown.
@@ -62,10 +71,6 @@ void rememberPointer(GRVPoint where) {
 gboolean finishInitOnce(gpointer data) { return FinishInit(data) ? TRUE : FALSE; }
 
 }  // namespace
-
-bool KeyRepeatFilter::Press(unsigned keyval) { return down_.insert(keyval).second; }
-void KeyRepeatFilter::Release(unsigned keyval) { down_.erase(keyval); }
-void KeyRepeatFilter::Clear() { down_.clear(); }
 
 KVLWindow::~KVLWindow() {
   for (CMyButton* button : {static_cast<CMyButton*>(&giveUpButton), static_cast<CMyButton*>(&dealButton),
@@ -243,7 +248,7 @@ int16_t KVLWindow::Click(GRVPoint where, unsigned long, int16_t) {
       gGame->Click(where);
     }
   }
-  if (gSaveHiliteNumber != 0 && gMouseTrackingMode == kTrackingNothing) gTheCardList.SetHiliteNumber(gSaveHiliteNumber);
+  if (gMouseTrackingMode == kTrackingNothing) restoreSavedHighlight();
   UpdateButtons();
   return 0;
 }
@@ -291,7 +296,7 @@ void KVLWindow::MouseUp(GRVPoint, unsigned long, int16_t) {
     default:
       break;
   }
-  if (gSaveHiliteNumber != 0) gTheCardList.SetHiliteNumber(gSaveHiliteNumber);
+  restoreSavedHighlight();
   UpdateButtons();
   gMouseTrackingMode = kTrackingNothing;
 }
@@ -464,14 +469,15 @@ int MotionNotifyEvent(GtkWidget*, GdkEventMotion* event, void*) {
 
 int WindowFocusIn(GtkWidget*, GdkEventFocus*, void*) {
   // Instead of switching key repeat off for the whole display, repeats of
-  // a held key are dropped as they arrive.
-  gKeyRepeatFilter.Clear();
+  // a held key are dropped as they arrive (gKeysDown).
+  gKeysDown.Clear();
   if (gTheWindow) gTheWindow->Activate();
   return FALSE;
 }
 
 int WindowFocusOut(GtkWidget*, GdkEventFocus*, void*) {
-  gKeyRepeatFilter.Clear();
+  // The releases of the keys held now go to another window.
+  gKeysDown.Clear();
   gGRVMouseX = -1;
   gGRVMouseY = -1;
   if (gTheWindow) gTheWindow->Deactivate();
@@ -494,13 +500,13 @@ int WindowDeleteEvent(GtkWidget*, GdkEvent*, void*) {
 }
 
 int WindowKeyPress(GtkWidget* widget, GdkEventKey* event, void*) {
-  if (!gKeyRepeatFilter.Press(event->keyval)) return TRUE;
+  if (!gKeysDown.Press(event->keyval, event->hardware_keycode)) return TRUE;
   KeyPress(widget, event);
   return TRUE;
 }
 
 int WindowKeyRelease(GtkWidget* widget, GdkEventKey* event, void*) {
-  gKeyRepeatFilter.Release(event->keyval);
+  gKeysDown.Release(event->keyval, event->hardware_keycode);
   KeyRelease(widget, event);
   return TRUE;
 }

@@ -14,7 +14,6 @@
 #include "cards/game/table_buttons.h"
 
 #include <cstdint>
-#include <set>
 #include <vector>
 
 typedef struct _GdkEventButton GdkEventButton;
@@ -104,19 +103,6 @@ extern GRVRegion gSavedWindowMask;
 void CreateKVLWindow();
 // Connects presses, releases and keys; until then input is not handled.
 void ConnectInputHandlers();
-
-// Whether a key press is a repeat of a key already held (and so is not
-// passed on); key releases and focus changes keep the record.
-class KeyRepeatFilter {
- public:
-  bool Press(unsigned keyval);  // true: a fresh press
-  void Release(unsigned keyval);
-  void Clear();
-
- private:
-  std::set<unsigned> down_;
-};
-extern KeyRepeatFilter gKeyRepeatFilter;
 
 // A screen's area, in the coordinates windows are placed in.
 struct ScreenArea {

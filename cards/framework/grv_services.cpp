@@ -83,7 +83,31 @@ void GetMainScreen(GRVRect* rect) {
   rect->right = static_cast<int16_t>(area.width);
 }
 
-bool IsKeyDown(int16_t key) { return gCurrentKeyPressed == key; }
+GRVKeysDown gKeysDown;
+
+namespace {
+// A hardware code and a key value never stand for the same key.
+unsigned keyOf(unsigned keyval, uint16_t hardwareCode) {
+  return hardwareCode != 0 ? 0x80000000u | hardwareCode : keyval;
+}
+}  // namespace
+
+bool GRVKeysDown::Press(unsigned keyval, uint16_t hardwareCode) {
+  return down_.emplace(keyOf(keyval, hardwareCode), keyval).second;
+}
+void GRVKeysDown::Release(unsigned keyval, uint16_t hardwareCode) { down_.erase(keyOf(keyval, hardwareCode)); }
+void GRVKeysDown::Clear() { down_.clear(); }
+
+bool GRVKeysDown::IsDown(uint8_t keyByte) const {
+  for (const auto& [key, keyval] : down_) {
+    if ((keyval & 0xFF) == keyByte) return true;
+  }
+  return false;
+}
+
+// Only the release of the key itself ends its being down: other keys
+// pressed and let go meanwhile (BackSpace, Space) change nothing.
+bool IsKeyDown(int16_t key) { return key >= 0 && key <= 0xFF && gKeysDown.IsDown(static_cast<uint8_t>(key)); }
 
 void Beep() {
   if (GdkDisplay* display = gdk_display_get_default()) gdk_display_beep(display);

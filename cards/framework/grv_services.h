@@ -6,6 +6,7 @@
 #include "cards/framework/grv_geometry.h"
 
 #include <cstdint>
+#include <map>
 
 class GRVWindow;
 class GRVApp;
@@ -55,8 +56,29 @@ void SetFrameCounterClock(GRVClock clock);  // null restores the real clock
 
 // (0, 0, screen height, screen width) of the default screen.
 void GetMainScreen(GRVRect* rect);
+// Whether a key whose key byte (the low 8 bits of its key value) is key
+// is held down now, as the window's key presses and releases tell.
 bool IsKeyDown(int16_t key);
 void Beep();
+
+// The keys held down: a press notes its key, a release lets it go, and
+// losing the keyboard forgets them all (the releases go elsewhere). A key
+// is known by its hardware code where the event has one, so that its
+// release counts whatever the key value then (Shift let go first turns
+// "A" into "a"); by its key value otherwise. A held key's repeats are
+// presses of a key already noted.
+class GRVKeysDown {
+ public:
+  bool Press(unsigned keyval, uint16_t hardwareCode = 0);  // true: a fresh press, not a repeat
+  void Release(unsigned keyval, uint16_t hardwareCode = 0);
+  void Clear();
+  bool IsDown(uint8_t keyByte) const;
+
+ private:
+  // By key: the key value it was pressed with.
+  std::map<unsigned, unsigned> down_;
+};
+extern GRVKeysDown gKeysDown;
 // Ends the program with status 1.
 [[noreturn]] void ExitToShell();
 

@@ -56,7 +56,9 @@ GtkWidget* labelledButton(const char* name, int16_t label, int width, int height
 GtkWidget* buildDialog(const char* name, int16_t pictureID, const char* title, const char* message, bool withCancel,
                        GRVModalDialog* dialog) {
   GtkWidget* window = GRVNewDialogWindow(name, title, dialog);
-  if (withCancel) gtk_container_set_border_width(GTK_CONTAINER(window), 10);
+  // A border on both kinds: without one a long message runs to the window's
+  // edge.
+  gtk_container_set_border_width(GTK_CONTAINER(window), 10);
 
   GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 10);
   gtk_widget_set_name(column, "vbox1");

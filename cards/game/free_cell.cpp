@@ -5,6 +5,7 @@
 #include "cards/game/deal.h"
 #include "cards/game/game_registry.h"
 #include "cards/game/piles.h"
+#include "cards/game/score_display.h"
 #include "cards/game/stacks.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_geometry.h"
@@ -12,6 +13,7 @@
 #include "cards/game/table_state.h"
 #include "cards/game/utilities.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -22,6 +24,8 @@ constexpr int16_t kColumnCapacity = 52;
 constexpr int16_t kCellCapacity = 1;
 constexpr int16_t kFoundationCapacity = 13;
 constexpr int16_t kCheatDialog = 11109;
+// Pixels between the stock and the score box.
+constexpr int kClearOfScore = 5;
 // Suits the foundations start with, left to right.
 constexpr std::array<int16_t, 4> kFoundationSuits = {1, 3, 4, 2};
 
@@ -78,19 +82,6 @@ void CFreeCell::AdjustLayout(uint8_t first) {
   const int a = (W - 4 * cw - 18) / 2;
   const int step = narrow ? cw + 3 : cw + 6;
 
-  PlacePile(kStock, CardRectAt(static_cast<int>(H - 1.25 * ch), 10), 0, kStockCapacity, 0, first);
-
-  const int columnTop = static_cast<int>(1.25 * ch + 10);
-  const int columnLeft = (W - 8 * cw - 42) / 2;
-  const int16_t rows = rowsForAColumn();
-  for (int16_t p = kFirstColumn; p <= kLastColumn; ++p) {
-    PlacePile(p, CardRectAt(columnTop, columnLeft + (p - kFirstColumn) * (cw + 6)), s, kColumnCapacity, rows, first);
-  }
-
-  for (int16_t p = kFirstCell; p <= kLastCell; ++p) {
-    PlacePile(p, CardRectAt(10, a + (p - kFirstCell) * step), 0, kCellCapacity, 0, first);
-  }
-
   int leftPair;
   int rightPair;
   if (narrow) {
@@ -105,6 +96,31 @@ void CFreeCell::AdjustLayout(uint8_t first) {
     rightPair = b + (W - b - 2 * cw - 6) / 2;
     scoreLeft = 8;
     scoreTop = static_cast<int16_t>(H - 46);
+  }
+  const GRVRect scoreBox = ScoreBoxAt(scoreLeft, scoreTop);
+
+  // The stock, which shows only while the cards are dealt, keeps above a
+  // score box in the bottom-left corner.
+  int stockTop = static_cast<int>(H - 1.25 * ch);
+  if (!narrow) stockTop = std::min(stockTop, scoreBox.top - kClearOfScore - ch);
+  PlacePile(kStock, CardRectAt(stockTop, 10), 0, kStockCapacity, 0, first);
+
+  const int columnTop = static_cast<int>(1.25 * ch + 10);
+  int columnLeft = (W - 8 * cw - 42) / 2;
+  for (int16_t p = kFirstColumn; p <= kLastColumn; ++p) {
+    PlacePile(p, CardRectAt(columnTop, columnLeft + (p - kFirstColumn) * (cw + 6)), s, kColumnCapacity,
+              rowsForAColumn(), first);
+    // Where the first column's room reaches the score box in the corner
+    // below it (the smallest table), the columns move right to clear it.
+    const GRVRect room = PileRoom(*GetPile(p));
+    if (p == kFirstColumn && Overlap(room, scoreBox)) {
+      columnLeft += scoreBox.right - room.left;
+      PlacePile(p, CardRectAt(columnTop, columnLeft), s, kColumnCapacity, rowsForAColumn(), 0);
+    }
+  }
+
+  for (int16_t p = kFirstCell; p <= kLastCell; ++p) {
+    PlacePile(p, CardRectAt(10, a + (p - kFirstCell) * step), 0, kCellCapacity, 0, first);
   }
   for (int16_t i = 0; i < 4; ++i) {
     const int left = (i < 2 ? leftPair : rightPair) + (i % 2) * step;

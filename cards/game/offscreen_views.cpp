@@ -129,6 +129,8 @@ GRVErr DrawEverything() {
     gDrawView = gOffscreen1;
     gGame->AdjustLayout(0);
     gGame->CheckPilesForAdjustment();
+    // A new window size moves the piles: the buttons keep clear of them.
+    MoveTableButtons();
   }
   DrawWholeTable();
   GRVRect window{0, 0, gWindowHeight, gWindowWidth};

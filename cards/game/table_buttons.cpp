@@ -7,6 +7,7 @@
 #include "cards/framework/grv_services.h"
 #include "cards/game/card_game.h"
 #include "cards/game/piles.h"
+#include "cards/game/score_display.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_geometry.h"
 #include "cards/game/table_picture.h"
@@ -44,11 +45,14 @@ GRVRect shifted(const GRVRect& r, int top, int left) {
                  static_cast<int16_t>(r.bottom + top), static_cast<int16_t>(r.right + left)};
 }
 
-bool meetsAPile(const GRVRect& place) {
+// Whether place meets what the game's table may show there: a pile or
+// the room its column may grow into, or the score box.
+bool meetsThePlay(const GRVRect& place) {
   if (!gGame) return false;
+  if (Overlap(place, ScoreBoxAt(gGame->scoreLeft, gGame->scoreTop))) return true;
   for (int16_t p = 1; p <= gGame->GetNumberOfPiles(); ++p) {
     const CPile* pile = gGame->GetPile(p);
-    if (pile && Overlap(place, PileArea(*pile))) return true;
+    if (pile && Overlap(place, PileReach(*pile))) return true;
   }
   return false;
 }
@@ -68,7 +72,7 @@ TableButtonPlaces PlaceTableButtons() {
         if (down > furthestDown) continue;
         const TableButtonPlaces places{shifted(a.help, kUsualTop + down, left + right),
                                        shifted(a.giveUp, kUsualTop + down, left + right)};
-        if (!meetsAPile(places.help) && !meetsAPile(places.giveUp)) return places;
+        if (!meetsThePlay(places.help) && !meetsThePlay(places.giveUp)) return places;
       }
     }
   }

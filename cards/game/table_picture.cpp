@@ -122,6 +122,18 @@ GRVRect PileArea(const CPile& pile) {
   return Grown(r, kPileEdge);
 }
 
+GRVRect PileRoom(const CPile& pile) {
+  GRVRect room;
+  pile.GetMaxPileRect(&room);
+  return room.IsEmpty() ? GRVRect{} : Grown(room, kPileEdge);
+}
+
+GRVRect PileReach(const CPile& pile) {
+  const GRVRect room = PileRoom(pile);
+  const GRVRect area = PileArea(pile);
+  return room.IsEmpty() ? area : UnionOf(area, room);
+}
+
 GRVRect DrawTableArea(GRVRect area) {
   KVLOffscreen* buffer = gOffscreen1;
   if (!buffer) return GRVRect{};
@@ -256,3 +268,7 @@ void AddTableButton(CMyButton* button) {
 }
 
 void RemoveTableButton(CMyButton* button) { std::erase(gButtons, button); }
+
+void MoveTableButtons() {
+  for (CMyButton* button : gButtons) button->Move();
+}

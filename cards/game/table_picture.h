@@ -21,6 +21,13 @@ class CMyButton;
 // Where a pile may draw: every card it shows (a stack at its greatest
 // height), with the edges its drawing and its highlights reach.
 GRVRect PileArea(const CPile& pile);
+// The room a column that squeezes to fit may fill (its longest column),
+// with the edges its drawing reaches; empty for a pile that does not
+// squeeze.
+GRVRect PileRoom(const CPile& pile);
+// Where a pile may come to draw in the table's layout: its area now and
+// its room. Nothing else of the table (a button, the score box) goes there.
+GRVRect PileReach(const CPile& pile);
 
 // Draws the table afresh into gOffscreen1 over area, clipped to it. A pile,
 // button, score box or hint picture the area meets is drawn whole: the area
@@ -99,3 +106,5 @@ void ForgetTablePicture();
 // when it is set up and leaves when it goes.
 void AddTableButton(CMyButton* button);
 void RemoveTableButton(CMyButton* button);
+// Every table button placed again for the piles as they are laid out now.
+void MoveTableButtons();

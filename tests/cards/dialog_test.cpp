@@ -130,9 +130,20 @@ TEST_F(Dialogs, ErrorsAndTheBackgroundError) {
   EXPECT_EQ(buttons, 1);
   EXPECT_TRUE(gSounds.empty());
 
+  // The free-cell message: in two lines, with a border round it, so that
+  // no text runs to the window's edge.
   PlayerFields().useWeaselVoice = 1;
+  answerer.inspect = [&](GtkWidget* dialog) {
+    while (gtk_events_pending()) gtk_main_iteration();
+    EXPECT_EQ(gtk_container_get_border_width(GTK_CONTAINER(dialog)), 10u);
+    GtkAllocation message;
+    gtk_widget_get_allocation(kvl_test::findNamed(dialog, "message"), &message);
+    EXPECT_LE(message.x + message.width, gtk_widget_get_allocated_width(dialog) - 10);
+  };
   DoMyError(4);
   EXPECT_EQ(gSounds, (std::vector<int16_t>{14500}));
+  EXPECT_EQ(answerer.shown.back().message,
+            "There are not enough free cells and empty columns\nto move that many cards at once.");
 
   gBGError = 0;
   CheckBGError();

@@ -118,7 +118,9 @@ TEST_F(FreeCell, LayoutAtEverySize) {
     };
     EXPECT_EQ(place(kCell1).left, a);
     EXPECT_EQ(place(kCell1).top, 10);
-    EXPECT_EQ(place(kColumn1).left, (W - 8 * cw - 42) / 2);
+    // Centred; on the smallest table moved right, clear of the score box
+    // in the corner below the foundations.
+    EXPECT_EQ(place(kColumn1).left, size == 1 ? 97 : (W - 8 * cw - 42) / 2);
     EXPECT_EQ(place(kColumn1).top, static_cast<int>(1.25 * gCardHeight + 10));
     // Foundations left and right of the cells, inside the window, none
     // overlapping another pile of the top row.

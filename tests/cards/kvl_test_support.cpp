@@ -386,10 +386,11 @@ void clickTable(KVLWindow* window, GRVPoint where) {
   pointerEvent(window, GDK_BUTTON_RELEASE, where);
 }
 
-void keyEvent(KVLWindow* window, GdkEventType type, unsigned keyval) {
+void keyEvent(KVLWindow* window, GdkEventType type, unsigned keyval, uint16_t hardwareCode) {
   GdkEvent* event = gdk_event_new(type);
   event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window->window)));
   event->key.keyval = keyval;
+  event->key.hardware_keycode = hardwareCode;
   gtk_widget_event(window->window, event);
   gdk_event_free(event);
 }
@@ -405,7 +406,7 @@ void forgetPlayersAndKeys() {
   gIsShiftPressed = gIsControlPressed = gIsMenuPressed = 0;
   // A key a test left held would swallow the next test's first press of it
   // as a repeat.
-  gKeyRepeatFilter.Clear();
+  gKeysDown.Clear();
 }
 
 GRVRect cardRect(int16_t pile, int16_t cardNumber) {

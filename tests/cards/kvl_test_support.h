@@ -171,7 +171,7 @@ void pointerEvent(KVLWindow* window, GdkEventType type, GRVPoint where);
 // A left click (press and release) at a table point of the window.
 void clickTable(KVLWindow* window, GRVPoint where);
 // A key pressed or let go on the window.
-void keyEvent(KVLWindow* window, GdkEventType type, unsigned keyval);
+void keyEvent(KVLWindow* window, GdkEventType type, unsigned keyval, uint16_t hardwareCode = 0);
 // The players, the application object, the card list and the keyboard's
 // state as before any test touched them.
 void forgetPlayersAndKeys();

@@ -97,10 +97,29 @@ TEST(Services, DateIsTheLocalTime) {
 }
 
 TEST(Services, KeysAndLists) {
-  gCurrentKeyPressed = 'a';
+  // A key is down from its press to its own release, by its key byte;
+  // a repeat is no fresh press.
+  EXPECT_TRUE(gKeysDown.Press('a'));
+  EXPECT_FALSE(gKeysDown.Press('a'));
+  EXPECT_TRUE(gKeysDown.Press(0xFF08));  // BackSpace, key byte 8
   EXPECT_TRUE(IsKeyDown('a'));
+  EXPECT_TRUE(IsKeyDown(8));
   EXPECT_FALSE(IsKeyDown('b'));
-  gCurrentKeyPressed = 0;
+  gKeysDown.Release(0xFF08);
+  EXPECT_TRUE(IsKeyDown('a'));
+  EXPECT_FALSE(IsKeyDown(8));
+  EXPECT_FALSE(IsKeyDown(-1));
+  gKeysDown.Clear();
+  EXPECT_FALSE(IsKeyDown('a'));
+  // A key with a hardware code is let go by its own release, whatever
+  // the key value then: "A" pressed with Shift, let go as "a".
+  EXPECT_TRUE(gKeysDown.Press('A', 38));
+  EXPECT_FALSE(gKeysDown.Press('A', 38));
+  EXPECT_TRUE(IsKeyDown('A'));
+  gKeysDown.Release('a', 38);
+  EXPECT_FALSE(IsKeyDown('A'));
+  EXPECT_TRUE(gKeysDown.Press('A', 38));
+  gKeysDown.Clear();
 
   GRVLinkedList a;
   GRVLinkedList b;

@@ -26,6 +26,7 @@
 #include "cards/game/piles.h"
 #include "cards/game/player_fields.h"
 #include "cards/game/saved_game.h"
+#include "cards/game/score_display.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_buttons.h"
 #include "cards/game/table_geometry.h"
@@ -569,16 +570,149 @@ TEST_F(TableTruth, UndoShowsThePlayableCardsAgain) {
   }
 }
 
-// The help, give-up and deal buttons lie inside the window and clear of
-// every pile, in both games at every window size.
-TEST_F(TableTruth, TheTableButtonsStayClearOfEveryPile) {
+// A rank or suit key held down keeps its highlight through BackSpace and
+// Space, pressed and let go while it is held (an undo, a turn of the
+// stock), whatever the idle steps between: the highlight shows the cards
+// of the table each leaves. It goes when the key is let go, or when the
+// window loses the keyboard (its release goes elsewhere).
+TEST_F(TableTruth, AHeldKeyKeepsItsHighlightThroughUndoAndTheStock) {
+  PlayerFields().showPlayableCards = 1;
+  // The X server's focus follows the windows of other tests on the screen;
+  // here the window loses the keyboard only when the test says so.
+  g_signal_handlers_block_by_func(window->window, reinterpret_cast<gpointer>(WindowFocusIn), nullptr);
+  g_signal_handlers_block_by_func(window->window, reinterpret_cast<gpointer>(WindowFocusOut), nullptr);
+  struct Case {
+    const char* what;
+    int16_t choice;
+    const char* played;  // a card clicked to make a move to undo
+    unsigned key;
+    int16_t highlight;
+  } const cases[] = {
+      {"Klondike, A", kKlondikeChoice, "8S", GDK_KEY_a, 1},
+      {"Klondike, C", kKlondikeChoice, "8S", GDK_KEY_c, -2},
+      {"FreeCell, 3", kFreeCellChoice, "2S", GDK_KEY_3, 3},
+  };
+  for (const Case& c : cases) {
+    start(c.choice, 1);
+    clickCard(c.played);
+    ASSERT_TRUE(gCanDoUndo) << c.what;
+    key(GDK_KEY_PRESS, c.key);
+    check(std::string(c.what) + " held");
+    ASSERT_EQ(gTheCardList.GetHiliteNumber(), c.highlight) << c.what;
+    // What the list shows is what the highlight asks for on this table.
+    auto isFresh = [&](const std::string& after) {
+      EXPECT_EQ(gTheCardList.GetHiliteNumber(), c.highlight) << c.what << ", after " << after;
+      EXPECT_EQ(gTheCardList.heldKey, static_cast<char>(c.key)) << c.what << ", after " << after;
+      const Highlight shown = shownHighlight();
+      gTheCardList.SetHiliteNumber(0);
+      gTheCardList.SetHiliteNumber(c.highlight);
+      EXPECT_EQ(shown, shownHighlight()) << c.what << ", after " << after;
+    };
+    const std::vector<Cards> before = table();
+    tap(GDK_KEY_BackSpace, std::string(c.what) + ": BackSpace");
+    EXPECT_NE(table(), before) << c.what << ": nothing undone";
+    isFresh("BackSpace");
+    // BackSpace pressed, idle steps, then let go.
+    key(GDK_KEY_PRESS, GDK_KEY_BackSpace);
+    check(std::string(c.what) + ": BackSpace held");
+    isFresh("BackSpace held");
+    key(GDK_KEY_RELEASE, GDK_KEY_BackSpace);
+    check(std::string(c.what) + ": BackSpace let go");
+    isFresh("BackSpace let go");
+    if (c.choice == kKlondikeChoice) {
+      const int16_t stock = gGame->CardCount(kStockPile);
+      tap(GDK_KEY_space, std::string(c.what) + ": space");
+      EXPECT_LT(gGame->CardCount(kStockPile), stock) << c.what;
+      isFresh("space");
+    }
+    key(GDK_KEY_RELEASE, c.key);
+    check(std::string(c.what) + " let go");
+    EXPECT_EQ(gTheCardList.heldKey, ' ') << c.what;
+    // The option's playable cards again.
+    EXPECT_EQ(gTheCardList.GetHiliteNumber(), kHiliteAllMoves) << c.what;
+  }
+  // A held with Shift ("A"), Shift let go first: the key's own release
+  // ("a", the same key) ends the highlight, and the next press of the key
+  // is a fresh one. Key values alone would keep "A" down for good.
+  constexpr uint16_t kKeyA = 38;
+  kvl_test::keyEvent(window, GDK_KEY_PRESS, GDK_KEY_A, kKeyA);
+  tap(GDK_KEY_BackSpace, "Shift+A held: BackSpace");
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), 1);
+  kvl_test::keyEvent(window, GDK_KEY_RELEASE, GDK_KEY_a, kKeyA);
+  check("A let go without Shift");
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), kHiliteAllMoves);
+  EXPECT_EQ(gTheCardList.heldKey, ' ');
+  kvl_test::keyEvent(window, GDK_KEY_PRESS, GDK_KEY_a, kKeyA);
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), 1);
+  kvl_test::keyEvent(window, GDK_KEY_RELEASE, GDK_KEY_a, kKeyA);
+  check("A pressed again and let go");
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), kHiliteAllMoves);
+
+  // Held while the window loses the keyboard: gone at the next idle step.
+  key(GDK_KEY_PRESS, GDK_KEY_k);
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), 13);
+  WindowFocusOut(nullptr, nullptr, nullptr);
+  check("the keyboard lost");
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), kHiliteAllMoves);
+  EXPECT_EQ(gTheCardList.heldKey, ' ');
+
+  // A card clicked while A is held, A let go: the aces' highlight is gone
+  // for good; a release on the menu bar (opening the Edit menu) and the
+  // undo and redo chosen there bring it back no more.
+  key(GDK_KEY_PRESS, GDK_KEY_a);
+  clickCard(top(2));
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), 1);
+  key(GDK_KEY_RELEASE, GDK_KEY_a);
+  check("A let go");
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), kHiliteAllMoves);
+  GdkEvent* release = gdk_event_new(GDK_BUTTON_RELEASE);
+  release->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(gKVLMenu.menuBar)));
+  release->button.button = 1;
+  gtk_widget_event(gKVLMenu.menuBar, release);
+  gdk_event_free(release);
+  check("a release on the menu bar");
+  choose(kCmdUndo, "Undo");
+  choose(kCmdRedo, "Redo");
+  EXPECT_EQ(gTheCardList.GetHiliteNumber(), kHiliteAllMoves);
+  EXPECT_EQ(gTheCardList.heldKey, ' ');
+}
+
+// The help, give-up and deal buttons and the score box lie inside the
+// window and clear of every pile and of the room a column may grow into,
+// in both games at every window size: a game dealt at that size, and a
+// game in play whose window the player sets to that size.
+TEST_F(TableTruth, TheTableButtonsAndScoreStayClearOfEveryPile) {
+  auto checkTable = [&](const std::string& where, int buttonsShown) {
+    const GRVRect table{0, 0, gWindowHeight, gWindowWidth};
+    std::vector<std::pair<std::string, GRVRect>> things{
+        {"the score box", ScoreBoxAt(gGame->scoreLeft, gGame->scoreTop)}};
+    for (const CMyButton* button : {static_cast<const CMyButton*>(&window->helpButton),
+                                    static_cast<const CMyButton*>(&window->dealButton),
+                                    static_cast<const CMyButton*>(&window->giveUpButton)}) {
+      if (button->visible) things.emplace_back("button " + std::to_string(button->pictureId), button->rect);
+    }
+    EXPECT_EQ(static_cast<int>(things.size()), 1 + buttonsShown) << where;
+    for (const auto& [name, rect] : things) {
+      GRVRect inside = rect;
+      inside.Intersect(&table);
+      EXPECT_EQ(inside, rect) << where << ": " << name << " reaches out of the window";
+      for (int16_t p = 1; p <= gGame->GetNumberOfPiles(); ++p) {
+        const GRVRect reach = PileReach(*gGame->GetPile(p));
+        EXPECT_FALSE(Overlap(rect, reach)) << where << ": " << name << " (" << rect.top << ", " << rect.left << ", "
+                                           << rect.bottom << ", " << rect.right << ") meets pile " << p << " ("
+                                           << reach.top << ", " << reach.left << ", " << reach.bottom << ", "
+                                           << reach.right << ")";
+      }
+    }
+    EXPECT_EQ(kvl_test::windowDifferences(), 0) << where;
+  };
   for (int16_t choice : {kKlondikeChoice, kFreeCellChoice}) {
+    const std::string game = choice == kKlondikeChoice ? "Klondike" : "FreeCell";
     for (int16_t size = kSmallestWindowSize; size <= kLargestWindowSize; ++size) {
       gGameChoice = choice;
       gWinnableGames[static_cast<size_t>(choice)] = {1, 1};
       ASSERT_EQ(kvl_test::showGameWindowAt(window, size), 0);
-      const std::string where = std::string(choice == kKlondikeChoice ? "Klondike" : "FreeCell") + " at size " +
-                                std::to_string(size);
+      const std::string where = game + " dealt at size " + std::to_string(size);
       // Before and after the first move: the deal button, then give up.
       for (int moves = 0; moves < 2; ++moves) {
         if (moves == 1) {
@@ -587,24 +721,19 @@ TEST_F(TableTruth, TheTableButtonsStayClearOfEveryPile) {
         }
         app.Idle();
         pump();
-        const GRVRect table{0, 0, gWindowHeight, gWindowWidth};
-        int shown = 0;
-        for (const CMyButton* button : {static_cast<const CMyButton*>(&window->helpButton),
-                                        static_cast<const CMyButton*>(&window->dealButton),
-                                        static_cast<const CMyButton*>(&window->giveUpButton)}) {
-          if (!button->visible) continue;
-          ++shown;
-          GRVRect inside = button->rect;
-          inside.Intersect(&table);
-          EXPECT_EQ(inside, button->rect) << where << ": a button reaches out of the window";
-          for (int16_t p = 1; p <= gGame->GetNumberOfPiles(); ++p) {
-            EXPECT_FALSE(Overlap(button->rect, PileArea(*gGame->GetPile(p))))
-                << where << ": button " << button->pictureId << " covers pile " << p;
-          }
-        }
-        EXPECT_EQ(shown, 2) << where;
-        EXPECT_EQ(kvl_test::windowDifferences(), 0) << where;
+        checkTable(where + (moves == 1 ? ", after a move" : ""), 2);
       }
+    }
+    // A game in play, the window set to each size as the preferences do.
+    ASSERT_EQ(kvl_test::showGameWindowAt(window, 4), 0);
+    clickCard(choice == kKlondikeChoice ? "8S" : "2S");
+    for (int16_t size : {1, 2, 3, 5, 6, 7, 1, 4}) {
+      window->ApplyChosenSize(size);
+      pump();
+      if (gDoUpdateDraw) ExposeEvent(nullptr, nullptr, nullptr);
+      app.Idle();
+      pump();
+      checkTable(game + " in play, set to size " + std::to_string(size), 2);
     }
   }
 }

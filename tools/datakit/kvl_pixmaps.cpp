@@ -68,18 +68,93 @@ const char* valueName(int value) {
   return names[value];
 }
 
-// One face: value in two corners, small pips beside it, and the pips (or a
-// large letter for the court cards) in the middle.
+// The corner index, rank and suit side by side in blocks of 2 x 2 pixels,
+// five blocks high. The table shrinks the faces pixel by pixel to as little
+// as half their size and fans a column's cards so that only their top
+// strip shows (down to 7 pixels of a 53-pixel card): a block of two keeps
+// at least one pixel at every size, and rows 2 to 11 keep the whole index
+// inside that strip, below the card's frame and a pixel of paper.
+constexpr int kIndexBlock = 2;
+constexpr int kIndexTop = 2;
+constexpr int kIndexLeft = 5;
+
+using Glyph = std::vector<std::string>;
+
+const Glyph& rankGlyph(char c) {
+  static const std::map<char, Glyph> glyphs = {
+      {'A', {".##.", "#..#", "####", "#..#", "#..#"}}, {'1', {".#.", "##.", ".#.", ".#.", "###"}},
+      {'2', {"###.", "...#", ".##.", "#...", "####"}}, {'3', {"###.", "...#", ".##.", "...#", "###."}},
+      {'4', {"#..#", "#..#", "####", "...#", "...#"}}, {'5', {"####", "#...", "###.", "...#", "###."}},
+      {'6', {".##.", "#...", "###.", "#..#", ".##."}}, {'7', {"####", "...#", "..#.", ".#..", ".#.."}},
+      {'8', {".##.", "#..#", ".##.", "#..#", ".##."}}, {'9', {".##.", "#..#", ".###", "...#", ".##."}},
+      {'0', {".##.", "#..#", "#..#", "#..#", ".##."}}, {'J', {"...#", "...#", "...#", "#..#", ".##."}},
+      {'Q', {".##.", "#..#", "#..#", "#.#.", ".#.#"}}, {'K', {"#..#", "#.#.", "##..", "#.#.", "#..#"}},
+  };
+  return glyphs.at(c);
+}
+
+// The suits as the index shows them: the spade pointed, the club with
+// three round leaves, so that the two stay apart at the smallest size.
+const Glyph& suitGlyph(int suit) {
+  static const Glyph glyphs[] = {
+      {"...#...", "..###..", ".#####.", "#######", "...#..."},  // spade
+      {"..###..", "..###..", "###.###", "###.###", "...#..."},  // club
+      {"..#..", ".###.", "#####", ".###.", "..#.."},            // diamond
+      {".##.##.", "#######", ".#####.", "..###..", "...#..."},  // heart
+  };
+  return glyphs[suit - 1];
+}
+
+int glyphWidth(const Glyph& glyph) { return static_cast<int>(glyph[0].size()) * kIndexBlock; }
+
+void drawGlyph(Picture& p, const Glyph& glyph, int x, int y, uint32_t colour) {
+  for (size_t row = 0; row < glyph.size(); ++row) {
+    for (size_t column = 0; column < glyph[row].size(); ++column) {
+      if (glyph[row][column] == '#') {
+        p.fill(x + static_cast<int>(column) * kIndexBlock, y + static_cast<int>(row) * kIndexBlock, kIndexBlock,
+               kIndexBlock, colour);
+      }
+    }
+  }
+}
+
+// The index's glyphs, left to right: the rank's, then the suit's.
+std::vector<const Glyph*> indexGlyphs(int value, int suit) {
+  std::vector<const Glyph*> glyphs;
+  for (const char* c = valueName(value); *c; ++c) glyphs.push_back(&rankGlyph(*c));
+  glyphs.push_back(&suitGlyph(suit));
+  return glyphs;
+}
+
+// A block between two glyphs, two between the rank and the suit.
+int indexWidth(int value, int suit) {
+  int width = 0;
+  for (const Glyph* glyph : indexGlyphs(value, suit)) width += glyphWidth(*glyph) + kIndexBlock;
+  return width;
+}
+
+void drawIndex(Picture& p, int value, int suit, int x, int y) {
+  const uint32_t colour = suit >= 3 ? kRed : kBlack;
+  const std::vector<const Glyph*> glyphs = indexGlyphs(value, suit);
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    if (i + 1 == glyphs.size()) x += kIndexBlock;
+    drawGlyph(p, *glyphs[i], x, y, colour);
+    x += glyphWidth(*glyphs[i]) + kIndexBlock;
+  }
+}
+
+// One face: the index in the top-left corner (all a squeezed column shows
+// of a card) and again in the bottom-right one, and the pips (or a large
+// letter for the court cards) in the middle.
 Picture cardFace(int value, int suit, uint32_t background) {
   Picture card(kCardWidth, kCardHeight, kFelt);
   card.roundRect(0, 0, kCardWidth, kCardHeight, 6, background);
   uint32_t colour = suit >= 3 ? kRed : kBlack;
-  const TextRasteriser& corner = font(14);
-  card.text(corner, 4, 2, valueName(value), colour);
-  pip(card, 9, 26, 5, suit);
-  card.text(corner, kCardWidth - 4 - corner.measure(valueName(value)), kCardHeight - 4 - corner.lineHeight(),
-            valueName(value), colour);
-  pip(card, kCardWidth - 9, kCardHeight - 26, 5, suit);
+  drawIndex(card, value, suit, kIndexLeft, kIndexTop);
+  // The bottom one a little further in, clear of the rounded corner.
+  constexpr int kIndexHeight = 5 * kIndexBlock;
+  drawIndex(card, value, suit, kCardWidth - kIndexLeft - 3 - indexWidth(value, suit),
+            kCardHeight - kIndexTop - 2 - kIndexHeight);
   if (value > 10) {
     const TextRasteriser& big = font(36);
     card.fill(20, 22, 32, 56, opaque(0xE8D8A0));
@@ -184,10 +259,27 @@ Picture emptyPile() {
 // ---------------------------------------------------------------------------
 // Table pieces
 
+// The score box's digits: dark ink, which reads on the box's white, with
+// a white rim, which keeps them readable on the dark grey of a pressed box.
 Picture digit(const std::string& glyph) {
-  const TextRasteriser& big = font(30);
-  Picture p(glyph == ":" ? 10 : 20, 32, kTransparent);
-  p.centredText(big, 0, glyph, opaque(0xF0E060));
+  const TextRasteriser& big = font(28);
+  Picture ink(glyph == ":" ? 10 : 22, 32, kTransparent);
+  ink.centredText(big, 1, glyph, kInk);
+  Picture p = ink;
+  for (int y = 0; y < p.height(); ++y) {
+    for (int x = 0; x < p.width(); ++x) {
+      if (ink.at(x, y) != kTransparent) continue;
+      bool touches = false;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx;
+          const int ny = y + dy;
+          if (nx >= 0 && ny >= 0 && nx < p.width() && ny < p.height() && ink.at(nx, ny) != kTransparent) touches = true;
+        }
+      }
+      if (touches) p.set(x, y, kWhite);
+    }
+  }
   return p;
 }
 

@@ -50,7 +50,8 @@ const Lines kStrings = {
     {822, "game of"},
     {833, "winnable game of"},
     // Error messages: 1000 + n.
-    {1004, "There are not enough free cells and empty columns to move that many cards at once."},
+    {1004, "There are not enough free cells and empty columns\\n"
+           "to move that many cards at once."},
     {1005, "That file is not a challenge file."},
     {1006, "You do not have permission to write to that file."},
     {1007, "Your preferences file was damaged. It has been put aside (its name now ends\\n"
