@@ -25,10 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 
 const char zanthe_versionbanner[] = "computer day benchmark\n";
 
@@ -113,22 +110,10 @@ BENCHMARK(BM_LargestDestinationSearch)->Unit(benchmark::kMillisecond)->Iteration
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunOnDummyDisplay(argc, argv, "ai_day_bench", [](std::map<std::string, double>& times) {
-    const std::string turnName = "BM_ComputerDay/iterations:3";
-    const std::string notHiddenName = "BM_ComputerDayMovesNotHidden/iterations:3";
-    const std::string searchName = "BM_LargestDestinationSearch/iterations:10";
-    if (!times.count(turnName) || !times.count(searchName)) return;
-    const double turn = times[turnName], search = times[searchName];
-    if (search <= 0) return;
-    // Both runs report milliseconds.
-    const double turnMs = turn, ratio = turn / search;
-    std::printf("\nA day of seven computers: %.2f ms (goal <= %.0f ms)%s, %.1f x one 32,000 search (goal <= %.0f)%s\n",
-                turnMs, kDayGoalMs, turnMs <= kDayGoalMs ? "" : "  MISSED", ratio, kSearchGoal,
-                ratio <= kSearchGoal ? "" : "  MISSED");
-    if (times.count(notHiddenName)) {
-      const double notHidden = times[notHiddenName];
-      std::printf("The same day with the moves not hidden: %.2f ms (goal <= %.0f ms)%s, %.1f x the search\n",
-                  notHidden, kDayGoalMs, notHidden <= kDayGoalMs ? "" : "  MISSED", notHidden / search);
-    }
-  });
+  return RunOnDummyDisplay(
+      argc, argv, "ai_day_bench",
+      {MillisecondsGoal("A day of seven computers", "BM_ComputerDay", kDayGoalMs),
+       TimeRatioGoal("A day of seven computers", "BM_ComputerDay", "BM_LargestDestinationSearch",
+                     "one 32,000 search", kSearchGoal),
+       MillisecondsGoal("The same day with the moves not hidden", "BM_ComputerDayMovesNotHidden", kDayGoalMs)});
 }

@@ -28,9 +28,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -130,18 +130,14 @@ BENCHMARK(BM_LargestDestinationSearch)->Unit(benchmark::kMillisecond)->Iteration
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunOnDummyDisplay(argc, argv, "ai_turn_bench", [](std::map<std::string, double>& times) {
-    const std::string turnName = "BM_ComputerTurn/iterations:10";
-    const std::string searchName = "BM_LargestDestinationSearch/iterations:10";
-    if (!times.count(turnName) || !times.count(searchName)) return;
-    const double turn = times[turnName], search = times[searchName];
-    if (search <= 0) return;
-    // Both runs report milliseconds.
-    const double turnMs = turn, ratio = turn / search;
-    std::printf("\nOne computer turn: %.2f ms (goal <= %.0f ms)%s, %.1f x one 32,000 search (goal <= %.0f)%s\n",
-                turnMs, kTurnGoalMs, turnMs <= kTurnGoalMs ? "" : "  MISSED", ratio, kSearchGoal,
-                ratio <= kSearchGoal ? "" : "  MISSED");
-    std::printf("Longest gap between two time slices: %.1f ms (goal <= %.0f ms)%s; %.1f ms of processor time\n",
-                gLongestGapMs, kGapGoalMs, gLongestGapMs <= kGapGoalMs ? "" : "  MISSED", gLongestCpuGapMs);
-  });
+  return RunOnDummyDisplay(
+      argc, argv, "ai_turn_bench",
+      {MillisecondsGoal("One computer turn", "BM_ComputerTurn", kTurnGoalMs),
+       TimeRatioGoal("One computer turn", "BM_ComputerTurn", "BM_LargestDestinationSearch", "one 32,000 search",
+                     kSearchGoal),
+       CounterGoal("Longest gap between two time slices", "BM_ComputerTurn", "longest_gap_ms", "ms", kGapGoalMs)},
+      [](const benchResults& results) {
+        const double cpu = results.Counter("BM_ComputerTurn", "longest_gap_cpu_ms");
+        if (!std::isnan(cpu)) std::printf("\nLongest gap between two time slices: %.1f ms of processor time\n", cpu);
+      });
 }

@@ -3,6 +3,7 @@
 // two simulated sides in the same run, with the goal of at most 200 us and
 // at most 400 times the building; and equipping a hero from a backpack of
 // 20 artifacts, reported without a goal.
+#include "bench/bench_goals.h"
 #include "game/ai/artifact_values.h"
 #include "game/ai/battle_valuation.h"
 #include "game/ai/hero_values.h"
@@ -133,3 +134,9 @@ void BM_EquipBackpackArtifacts(benchmark::State& state) {
 BENCHMARK(BM_EquipBackpackArtifacts)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return RunBenchmarksWithGoals(
+      argc, argv, {TimeWithinCounterGoal("A fight value (at most 200 us and 400 x building both sides)", "BM_EvaluateFight",
+                                         "goal_us", "us")});
+}

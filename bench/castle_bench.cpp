@@ -13,10 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 
 const char zanthe_versionbanner[] = "castle benchmark\n";
 
@@ -80,11 +77,7 @@ BENCHMARK(BM_CastleAnimationStep);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunOnDummyDisplay(argc, argv, "castle_bench", [](std::map<std::string, double>& nanoseconds) {
-    const double blit = nanoseconds.count("BM_Blit16Opaque") ? nanoseconds["BM_Blit16Opaque"] : 0.0;
-    if (blit <= 0 || !nanoseconds.count("BM_CastleAnimationStep")) return;
-    const double ratio = nanoseconds["BM_CastleAnimationStep"] / blit;
-    std::printf("\nA castle animation step: %.2f x a full-screen opaque blit (goal <= %.0f)%s\n", ratio, kGoal,
-                ratio <= kGoal ? "" : "  MISSED");
-  });
+  return RunOnDummyDisplay(argc, argv, "castle_bench",
+                           {TimeRatioGoal("A castle animation step", "BM_CastleAnimationStep", "BM_Blit16Opaque",
+                                          "a full-screen opaque blit", kGoal)});
 }

@@ -8,6 +8,7 @@
 // most 20 ms and at most a hundred times the round; and one decision
 // whether to give up, with heroes whose owner can pay its way out,
 // reported without a goal.
+#include "bench/bench_goals.h"
 #include "game/ai/combat/ai_retreat.h"
 #include "game/ai/combat/ai_spellcaster.h"
 #include "game/ai/combat/combat_ai_context.h"
@@ -204,3 +205,12 @@ void BM_ConsiderRetreat(benchmark::State& state) {
 BENCHMARK(BM_ConsiderRetreat)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return RunBenchmarksWithGoals(
+      argc, argv,
+      {TimeWithinCounterGoal("A walker's stack action (at most 5 ms and 3 x the searches)", "BM_WalkerStackAction",
+                             "goal_ms", "ms"),
+       TimeWithinCounterGoal("A casting step in a siege (at most 20 ms and 100 x the round)", "BM_CastSpellInSiege",
+                             "goal_ms", "ms")});
+}

@@ -13,6 +13,7 @@
 // stacks against copying the 800 x 556 battlefield, goal at most 10
 // copies; and the partial frame of one stack, goal at most a quarter of
 // the full repaint. Each reference is measured in the same run.
+#include "bench/bench_goals.h"
 #include "bench/kit_installation.h"
 #include "game/combat/combat_manager.h"
 #include "game/heroes/creature_table.h"
@@ -277,3 +278,15 @@ void BM_PartialFrame(benchmark::State& state) {
 BENCHMARK(BM_PartialFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return RunBenchmarksWithGoals(
+      argc, argv,
+      {CounterGoal("A hidden battle's action", "BM_ReplayBattle", "searches_per_action", "breadth-first searches", 30),
+       CounterGoal("The pointer over an enemy in reach", "BM_MeleeHover", "searches_per_hover",
+                   "breadth-first searches", 30),
+       CounterGoal("A full repaint of the battlefield", "BM_FullRepaint", "copies_per_repaint",
+                   "copies of the battlefield", 10),
+       CounterGoal("The partial frame of one stack", "BM_PartialFrame", "share_of_repaint", "of a full repaint",
+                   0.25)});
+}

@@ -4,6 +4,7 @@
 // second stream into a file, in the same run. The goal is at most 1.5
 // times the whole file's time. The map comes from the data kit beside the
 // build (or VALDREMOOR_DATA).
+#include "bench/bench_goals.h"
 #include "bench/kit_game.h"
 #include "game/shell/random.h"
 #include "game/state/delta_coder.h"
@@ -103,3 +104,9 @@ void BM_DeltaDecode(benchmark::State& state) {
 BENCHMARK(BM_DeltaDecode)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return RunBenchmarksWithGoals(argc, argv,
+                                {TimeRatioGoal("The delta coded and gzipped", "BM_DeltaEncodeAndGzip",
+                                               "BM_GzipOfTheWholeFile", "gzip of the whole file", 1.5)});
+}

@@ -12,11 +12,10 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <string>
 #include <vector>
 
 const char zanthe_versionbanner[] = "display benchmark\n";
@@ -107,12 +106,19 @@ BENCHMARK(BM_PresentAndFlushFrame);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunOnDummyDisplay(argc, argv, "display_bench", [](std::map<std::string, double>& nanoseconds) {
-    const double memcpyTime = nanoseconds.count("BM_Memcpy") ? nanoseconds["BM_Memcpy"] : 0.0;
-    if (memcpyTime <= 0) return;
-    std::printf("\nTime as a multiple of a memcpy of the same %zu bytes:\n", kFrameBytes);
-    for (const auto& [name, time] : nanoseconds) {
-      if (name != "BM_Memcpy") std::printf("  %-28s %6.2f x memcpy\n", name.c_str(), time / memcpyTime);
-    }
-  });
+  return RunOnDummyDisplay(
+      argc, argv, "display_bench",
+      {TimeRatioGoal("An opaque 16-bit blit", "BM_Blit16Opaque", "BM_Memcpy", "a memcpy of the frame", 1),
+       TimeRatioGoal("Presenting and flushing a frame", "BM_PresentAndFlushFrame", "BM_Memcpy",
+                     "a memcpy of the frame", 4)},
+      [](const benchResults& results) {
+        const double memcpyTime = results.Seconds("BM_Memcpy");
+        if (std::isnan(memcpyTime)) return;
+        std::printf("\nTime as a multiple of a memcpy of the same %zu bytes:\n", kFrameBytes);
+        for (const char* name : {"BM_Blit16Opaque", "BM_Blit16Transparent", "BM_Blit8ThroughPalette/0",
+                                 "BM_Blit8ThroughPalette/1", "BM_PresentRect", "BM_PresentAndFlushFrame"}) {
+          const double time = results.Seconds(name);
+          if (!std::isnan(time)) std::printf("  %-28s %6.2f x memcpy\n", name, time / memcpyTime);
+        }
+      });
 }

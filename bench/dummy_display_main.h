@@ -1,8 +1,8 @@
 // The main of a benchmark that draws: SDL's dummy display opened for the
-// screen's pixel format, every benchmark run, and each run's real time per
-// iteration handed to the caller by name, to print as multiples of another.
+// screen's pixel format around the runs and their goals.
 #pragma once
 
+#include "bench/bench_goals.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/resource_manager.h"
 #include "game/shell/display.h"
@@ -14,8 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <map>
-#include <string>
 #include <vector>
 
 // The yardstick of the drawing benchmarks: one plain opaque 800 x 600
@@ -30,20 +28,10 @@ inline void BlitFullScreenOpaque(benchmark::State& state) {
   }
 }
 
-// Keeps each run's time so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> nanoseconds;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
-inline int RunOnDummyDisplay(int argc, char** argv, const char* program,
-                             const std::function<void(std::map<std::string, double>&)>& report) {
+// Every benchmark run with SDL's dummy display open, then the notes and
+// the goals (bench/bench_goals.h).
+inline int RunOnDummyDisplay(int argc, char** argv, const char* program, const std::vector<benchGoal>& goals,
+                             const std::function<void(const benchResults&)>& notes = {}) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "%s: %s\n", program, SDL_GetError());
@@ -53,13 +41,8 @@ inline int RunOnDummyDisplay(int argc, char** argv, const char* program,
   hooks.pixelFormat = ResourceManager::SetPixelFormat;
   SetScreenLayerHooks(hooks);
   OpenDisplayOnce();
-
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  report(reporter.nanoseconds);
-  benchmark::Shutdown();
+  const int status = RunBenchmarksWithGoals(argc, argv, goals, notes);
   CloseDisplayOnce();
   SDL_Quit();
-  return 0;
+  return status;
 }

@@ -3,6 +3,7 @@
 // as a list and read back through a gzip file, against one gzip write and
 // read of a buffer of the same size in the same run. The goal is at most
 // twice the gzip alone.
+#include "bench/bench_goals.h"
 #include "game/state/event_record.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
@@ -100,3 +101,9 @@ void BM_SameSizedBufferThroughGzip(benchmark::State& state) {
 BENCHMARK(BM_SameSizedBufferThroughGzip)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return RunBenchmarksWithGoals(argc, argv,
+                                {TimeRatioGoal("A round's events through gzip", "BM_EventListThroughGzip",
+                                               "BM_SameSizedBufferThroughGzip", "gzip alone", 2)});
+}

@@ -22,10 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 
 const char zanthe_versionbanner[] = "kingdom benchmark\n";
 
@@ -77,15 +74,9 @@ BENCHMARK(BM_ThreatPassSearch)->Unit(benchmark::kMillisecond)->Iterations(10);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunOnDummyDisplay(argc, argv, "kingdom_bench", [](std::map<std::string, double>& times) {
-    const std::string kingdomName = "BM_KingdomStartAndEndOfTurn/iterations:10";
-    const std::string searchName = "BM_ThreatPassSearch/iterations:10";
-    if (!times.count(kingdomName) || !times.count(searchName)) return;
-    const double kingdom = times[kingdomName], search = times[searchName];
-    if (search <= 0) return;
-    const double ratio = kingdom / search;
-    std::printf("\nA kingdom's start and end of turn: %.2f ms (goal <= %.0f ms)%s, %.1f x one threat search (goal <= %.0f)%s\n",
-                kingdom, kKingdomGoalMs, kingdom <= kKingdomGoalMs ? "" : "  MISSED", ratio, kSearchGoal,
-                ratio <= kSearchGoal ? "" : "  MISSED");
-  });
+  return RunOnDummyDisplay(
+      argc, argv, "kingdom_bench",
+      {MillisecondsGoal("A kingdom's start and end of turn", "BM_KingdomStartAndEndOfTurn", kKingdomGoalMs),
+       TimeRatioGoal("A kingdom's start and end of turn", "BM_KingdomStartAndEndOfTurn", "BM_ThreatPassSearch",
+                     "one threat search", kSearchGoal)});
 }

@@ -5,6 +5,7 @@
 // should cost about the same (the goal is at most 1.3 times the scan).
 // The maps are copies of the kit's scenarios under names of their own, in
 // a temporary installation whose archives are the kit's.
+#include "bench/bench_goals.h"
 #include "bench/kit_installation.h"
 #include "game/menus/lobby_messages.h"
 #include "game/menus/selection_window.h"
@@ -139,3 +140,9 @@ void BM_ClientTakesHeldMapNames(benchmark::State& state) {
 BENCHMARK(BM_ClientTakesHeldMapNames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return RunBenchmarksWithGoals(argc, argv,
+                                {TimeRatioGoal("A client taking 1,000 held map names", "BM_ClientTakesHeldMapNames",
+                                               "BM_ScanFiles", "the folder scan", 1.3)});
+}

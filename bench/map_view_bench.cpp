@@ -21,7 +21,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,16 +152,12 @@ BENCHMARK(BM_DrawRadar);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunOnDummyDisplay(argc, argv, "map_view_bench", [](std::map<std::string, double>& nanoseconds) {
-    if (setUp().ready) std::printf("\nObjects cover %.0f%% of the cells.\n", 100 * setUp().covered);
-    const double blit = nanoseconds.count("BM_Blit16Opaque") ? nanoseconds["BM_Blit16Opaque"] : 0.0;
-    if (blit <= 0) return;
-    std::printf("Time as a multiple of a full-screen opaque blit:\n");
-    const std::map<std::string, double> goals = {{"BM_ComposeFrame", 150}, {"BM_DrawRadar", 20}};
-    for (const auto& [name, goal] : goals) {
-      if (!nanoseconds.count(name)) continue;
-      const double ratio = nanoseconds[name] / blit;
-      std::printf("  %-16s %7.2f x blit (goal <= %.0f)%s\n", name.c_str(), ratio, goal, ratio <= goal ? "" : "  MISSED");
-    }
-  });
+  return RunOnDummyDisplay(
+      argc, argv, "map_view_bench",
+      {TimeRatioGoal("A map view frame at its busiest", "BM_ComposeFrame", "BM_Blit16Opaque",
+                     "a full-screen opaque blit", 150),
+       TimeRatioGoal("A radar of the surface", "BM_DrawRadar", "BM_Blit16Opaque", "a full-screen opaque blit", 20)},
+      [](const benchResults&) {
+        if (setUp().ready) std::printf("\nObjects cover %.0f%% of the cells.\n", 100 * setUp().covered);
+      });
 }

@@ -127,3 +127,9 @@ void BM_EveryVisitCellOfTheMap(benchmark::State& state) {
 BENCHMARK(BM_EveryVisitCellOfTheMap)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return RunBenchmarksWithGoals(argc, argv,
+                                {TimeWithinCounterGoal("A monster cell's value (at most 1.2 x its fight)",
+                                                       "BM_MonsterCellAgainstItsFight", "goal_us", "us")});
+}

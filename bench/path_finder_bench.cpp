@@ -3,6 +3,7 @@
 // whole human search (mode 0, no destination) beside a textbook Dijkstra
 // over the same grid in the same run, and a computer search with travel
 // options (mode 4) over fake valuations of objects and boats.
+#include "bench/bench_goals.h"
 #include "game/pathfind/path_finder.h"
 #include "game/state/computer_player.h"
 #include "tests/pathfind/route_maps.h"
@@ -89,3 +90,9 @@ void BM_ComputerTravelSearch(benchmark::State& state) {
 BENCHMARK(BM_ComputerTravelSearch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return RunBenchmarksWithGoals(argc, argv,
+                                {TimeRatioGoal("A full human route search", "BM_FullHumanSearch",
+                                               "BM_TextbookDijkstra", "the textbook Dijkstra", 1.5)});
+}

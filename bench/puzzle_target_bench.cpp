@@ -3,6 +3,7 @@
 // explored, against one pass of the cell signature over every cell of both
 // levels in the same run. The goal is at most 100 times that pass.
 // The map comes from the data kit beside the build (or VALDREMOOR_DATA).
+#include "bench/bench_goals.h"
 #include "bench/kit_game.h"
 #include "game/shell/random.h"
 #include "game/state/puzzle_target.h"
@@ -79,3 +80,9 @@ void BM_SignatureOfEveryCell(benchmark::State& state) {
 BENCHMARK(BM_SignatureOfEveryCell)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return RunBenchmarksWithGoals(argc, argv,
+                                {TimeRatioGoal("The revealed puzzle target", "BM_GetRevealedPuzzleTarget",
+                                               "BM_SignatureOfEveryCell", "one pass over every cell", 100)});
+}

@@ -3,6 +3,7 @@
 // in the same run: gzip at level 6 into a file for the save, gunzip of
 // that file for the load. The goal is at most 1.2 times zlib's time each.
 // The map comes from the data kit beside the build (or VALDREMOOR_DATA).
+#include "bench/bench_goals.h"
 #include "bench/kit_game.h"
 #include "game/shell/random.h"
 #include "game/state/saved_game.h"
@@ -98,3 +99,11 @@ void BM_GunzipOfTheSameFile(benchmark::State& state) {
 BENCHMARK(BM_GunzipOfTheSameFile)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return RunBenchmarksWithGoals(
+      argc, argv,
+      {TimeRatioGoal("Saving a game", "BM_SaveGame", "BM_GzipOfTheSameStream", "gzip of the same stream", 1.2),
+       TimeRatioGoal("Loading a saved game", "BM_LoadGame", "BM_GunzipOfTheSameFile", "gunzip of the same file",
+                     1.2)});
+}

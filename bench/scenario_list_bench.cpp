@@ -6,6 +6,7 @@
 // installation whose archives are the kit's: every size, so that the
 // larger maps' decompression weighs as it does in a real maps folder, and
 // a second folder of small maps only, where the scan's own work shows most.
+#include "bench/bench_goals.h"
 #include "bench/kit_installation.h"
 #include "game/menus/selection_window.h"
 #include "game/resources/text_tables.h"
@@ -151,3 +152,12 @@ void BM_ReadScenarioHeaders(benchmark::State& state) {
 BENCHMARK(BM_ReadScenarioHeaders)->Arg(kEverySize)->Arg(kSmallOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return RunBenchmarksWithGoals(
+      argc, argv,
+      {TimeRatioGoal("Scanning 1,000 maps of every size", "BM_ScanFiles/0", "BM_ReadScenarioHeaders/0",
+                     "reading their headers", 1.3),
+       TimeRatioGoal("Scanning 1,000 small maps", "BM_ScanFiles/1", "BM_ReadScenarioHeaders/1",
+                     "reading their headers", 1.3)});
+}

@@ -8,6 +8,7 @@
 // every pair of hexes against the hex distance over the same pairs: the
 // goal is at most 20 times the distance. The tables come from the data
 // kit beside the build (or VALDREMOOR_DATA).
+#include "bench/bench_goals.h"
 #include "bench/kit_installation.h"
 #include "game/combat/combat_manager.h"
 #include "game/combat/siege_tables.h"
@@ -187,3 +188,11 @@ void BM_LineOfFireOverAllPairs(benchmark::State& state) {
 BENCHMARK(BM_LineOfFireOverAllPairs)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return RunBenchmarksWithGoals(
+      argc, argv,
+      {CounterGoal("A hidden siege's action", "BM_ReplaySiege", "searches_per_action", "breadth-first searches", 30),
+       CounterGoal("The line of fire past the walls", "BM_LineOfFireOverAllPairs", "distances_per_line",
+                   "hex distances", 20)});
+}

@@ -4,6 +4,7 @@
 // against reading the stack of each of the 60 x 187 hexes in the same run;
 // the goal is at most 30 such readings. The creature and spell tables come
 // from the data kit beside the build (or VALDREMOOR_DATA).
+#include "bench/bench_goals.h"
 #include "bench/kit_installation.h"
 #include "game/combat/combat_manager.h"
 #include "game/heroes/creature_table.h"
@@ -94,3 +95,9 @@ void BM_HasValidSpellTarget(benchmark::State& state) {
 BENCHMARK(BM_HasValidSpellTarget)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return RunBenchmarksWithGoals(argc, argv,
+                                {CounterGoal("Whether a spell has a target", "BM_HasValidSpellTarget",
+                                             "readings_per_ask", "readings of a hex's stack", 30)});
+}

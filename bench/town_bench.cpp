@@ -1,6 +1,7 @@
 // A new week's recruits and a day's gold for 255 towns, against writing the
 // same towns' saved forms: the goal is that the week and the day together
 // cost at most twenty times the writing.
+#include "bench/bench_goals.h"
 #include "game/heroes/creature_table.h"
 #include "game/state/game.h"
 #include "game/town/town_record.h"
@@ -87,3 +88,9 @@ void BM_WriteSavedTowns(benchmark::State& state) {
 BENCHMARK(BM_WriteSavedTowns)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return RunBenchmarksWithGoals(argc, argv,
+                                {TimeRatioGoal("A new week and a day's gold for 255 towns", "BM_NewWeekAndDailyGold",
+                                               "BM_WriteSavedTowns", "writing their saved forms", 20)});
+}

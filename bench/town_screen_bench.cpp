@@ -14,10 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 
 const char zanthe_versionbanner[] = "town screen benchmark\n";
 
@@ -81,11 +78,7 @@ BENCHMARK(BM_AnimationPassWithClickMap);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunOnDummyDisplay(argc, argv, "town_screen_bench", [](std::map<std::string, double>& nanoseconds) {
-    const double blit = nanoseconds.count("BM_Blit16Opaque") ? nanoseconds["BM_Blit16Opaque"] : 0.0;
-    if (blit <= 0 || !nanoseconds.count("BM_AnimationPassWithClickMap")) return;
-    const double ratio = nanoseconds["BM_AnimationPassWithClickMap"] / blit;
-    std::printf("\nAn animation pass with the click map: %.2f x a full-screen opaque blit (goal <= %.0f)%s\n", ratio,
-                kGoal, ratio <= kGoal ? "" : "  MISSED");
-  });
+  return RunOnDummyDisplay(argc, argv, "town_screen_bench",
+                           {TimeRatioGoal("An animation pass with the click map", "BM_AnimationPassWithClickMap",
+                                          "BM_Blit16Opaque", "a full-screen opaque blit", kGoal)});
 }

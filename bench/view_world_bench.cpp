@@ -24,9 +24,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,14 +174,12 @@ BENCHMARK(BM_DrawViewWorldMapFirst);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunOnDummyDisplay(argc, argv, "view_world_bench", [](std::map<std::string, double>& nanoseconds) {
-    const double blit = nanoseconds.count("BM_Blit16Opaque") ? nanoseconds["BM_Blit16Opaque"] : 0.0;
-    if (blit <= 0 || !nanoseconds.count("BM_DrawViewWorldMap")) return;
-    const double ratio = nanoseconds["BM_DrawViewWorldMap"] / blit;
-    std::printf("Time as a multiple of a full-screen opaque blit:\n");
-    std::printf("  %-25s %7.2f x blit (goal <= 150)%s\n", "BM_DrawViewWorldMap", ratio, ratio <= 150 ? "" : "  MISSED");
-    if (nanoseconds.count("BM_DrawViewWorldMapFirst")) {
-      std::printf("  %-25s %7.2f x blit\n", "BM_DrawViewWorldMapFirst", nanoseconds["BM_DrawViewWorldMapFirst"] / blit);
-    }
-  });
+  return RunOnDummyDisplay(
+      argc, argv, "view_world_bench",
+      {TimeRatioGoal("A view world picture", "BM_DrawViewWorldMap", "BM_Blit16Opaque", "a full-screen opaque blit",
+                     150)},
+      [](const benchResults& results) {
+        const double first = results.Seconds("BM_DrawViewWorldMapFirst") / results.Seconds("BM_Blit16Opaque");
+        if (!std::isnan(first)) std::printf("\nThe first picture of an opening: %.2f x a full-screen opaque blit\n", first);
+      });
 }

@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <numeric>
 
 const char* const gFileKindExtensions[5] = {".qzm", ".gm", ".cgm", ".tut", ".tgm"};
 
@@ -541,11 +542,18 @@ void TSingleSelectionWindow::SortList(int key, bool notify, bool redraw) {
   if (key >= 1 && key <= 5) {
     const bool byFileName = loadMode || saveMode;
     const bool reversed = descending != 0;
-    std::stable_sort(entries.begin(), entries.begin() + entryCount,
-                     [&](const scenarioListEntry& a, const scenarioListEntry& b) {
-                       const int order = compareEntries(a, b, key, byFileName);
-                       return reversed ? order > 0 : order < 0;
-                     });
+    // The entries are large: their places are sorted, and each entry then
+    // moves out once and back once, into its place.
+    std::vector<size_t> order(static_cast<size_t>(std::clamp(entryCount, 0, static_cast<int>(entries.size()))));
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      const int compared = compareEntries(entries[a], entries[b], key, byFileName);
+      return reversed ? compared > 0 : compared < 0;
+    });
+    std::vector<scenarioListEntry> sorted;
+    sorted.reserve(order.size());
+    for (size_t index : order) sorted.push_back(std::move(entries[index]));
+    std::move(sorted.begin(), sorted.end(), entries.begin());
   }
   RebuildRowIndex();
   if (notify && IsHost() && gNetGameActive) SendLobbyPair(kLobbySortOrder, key, descending != 0 ? 1 : 0);

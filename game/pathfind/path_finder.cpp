@@ -364,6 +364,16 @@ void pathFinder::ExpandMapSearch(const hero& h, const searchRecord& current, int
   auto shroudAt = [&](int x, int y) {
     return shroudLevel ? shroudLevel[x + static_cast<ptrdiff_t>(size) * y] : GetShroudBits(x, y, level);
   };
+  // The neighbours' records are mostly out of the cache by now: they are
+  // fetched while this cell's costs are worked out.
+  if (gMapWidth == size && gMapHeight == size) {
+    const int x0 = std::max(cx - 1, 0), x1 = std::min(cx + 1, size - 1);
+    for (int ny = std::max(cy - 1, 0); ny <= std::min(cy + 1, size - 1); ++ny) {
+      const size_t first = recordIndex(x0, ny, level, 0);
+      if (first + static_cast<size_t>(x1 - x0) >= records.size()) break;
+      for (int nx = x0; nx <= x1; ++nx) __builtin_prefetch(&records[first + static_cast<size_t>(nx - x0)]);
+    }
+  }
   const bool curExplored = (shroudAt(cx, cy) & gCurrentPlayerBit) != 0;
   const bool curOneSided = isOneSidedEntrance(*curCell);
   // Leaving this cell costs the same in every straight and every diagonal

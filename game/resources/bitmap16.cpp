@@ -14,6 +14,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -159,6 +160,20 @@ void Bitmap16Bit::DrawToBuffer(int sx, int sy, int width, int height, uint16_t* 
                                int dh, int destinationPitch, bool transparent) const {
   BlitRect r{sx, sy, width, height, dx, dy};
   if (!pixels_ || !destination || !ClipBlit(r, dw, dh, width_, height_)) return;
+  const size_t rowBytes = size_t(r.width) * 2;
+  if (!transparent && pitch_ == destinationPitch && size_t(pitch_) == rowBytes) {
+    // Whole rows on both sides lie end to end: one copy of the block, as
+    // fast as memcpy, unless the two blocks overlap (a picture drawn onto
+    // itself keeps the row-by-row order it has always had).
+    const auto* from = reinterpret_cast<const uint8_t*>(rowOf(pixels_, pitch_, r.sy) + r.sx);
+    auto* to = reinterpret_cast<uint8_t*>(rowOf(destination, destinationPitch, r.dy) + r.dx);
+    const size_t bytes = rowBytes * size_t(r.height);
+    const auto low = reinterpret_cast<uintptr_t>(from), high = reinterpret_cast<uintptr_t>(to);
+    if (high + bytes <= low || low + bytes <= high) {
+      std::memcpy(to, from, bytes);
+      return;
+    }
+  }
   for (int row = 0; row < r.height; ++row) {
     const uint16_t* from = rowOf(pixels_, pitch_, r.sy + row) + r.sx;
     uint16_t* to = rowOf(destination, destinationPitch, r.dy + row) + r.dx;

@@ -62,9 +62,8 @@ void Bitmap816::DrawToBitmap16(int sx, int sy, int width, int height, Bitmap16Bi
 void Bitmap816::FillMask(int sx, int sy, int width, int height, uint16_t* destination, int dx, int dy, int dw, int dh,
                          int destinationPitch, uint16_t colour) const {
   ForEachSourcePixel(sx, sy, width, height, destination, dx, dy, dw, dh, destinationPitch,
-                     [colour](uint16_t& to, uint8_t index) {
-                       if (index != 0) to = colour;
-                     });
+                     // A store on every pixel, so the loop runs on whole vectors.
+                     [colour](uint16_t& to, uint8_t index) { to = index != 0 ? colour : to; });
 }
 
 void Bitmap816::FillMaskToScreen(int sx, int sy, int width, int height, uint16_t* destination, int dx, int dy,

@@ -77,7 +77,13 @@ void setWindowIcon() {
 }
 
 void presentTexture() {
-  SDL_RenderClear(gRenderer);
+  // The bars beside a screen scaled into a window of other proportions
+  // need clearing; a window of the screen's own size is all texture.
+  int outputWidth = 0, outputHeight = 0;
+  if (SDL_GetRendererOutputSize(gRenderer, &outputWidth, &outputHeight) != 0 || outputWidth != gScreenWidth ||
+      outputHeight != gScreenHeight) {
+    SDL_RenderClear(gRenderer);
+  }
   SDL_RenderCopy(gRenderer, gTexture, nullptr, nullptr);
   SDL_RenderPresent(gRenderer);
 }

@@ -149,6 +149,7 @@ int townManager::Open(int argument) {
                            : 0;
   gTownListPosition = std::max(0, position);
   window = new TTownScreenWindow(gTownListPosition, TownListCount());
+  clickMapLayout_.clear();
   gTownNextAnimation = GetTickCount() + kTownAnimationMs;
   hoveredStrip = selectedStrip = targetStrip = nullptr;
   hoveredSlot = -1;
@@ -188,6 +189,7 @@ void townManager::Close() {
   resourceBar = nullptr;
   delete window;
   window = nullptr;
+  clickMapLayout_.clear();
   if (gWindowManager) gWindowManager->SetFade(kFadeToBlack, kFadeSteps, true);
   if (messageHandler) {
     // Reinstalling the map's handler hands it the message that ended the
@@ -284,13 +286,37 @@ void townManager::Redraw() {
 void townManager::DrawBuildings(bool copy, bool advance, bool clickMap) {
   if (!window || !currentTown) return;
   uint16_t* map = clickMap ? window->ClickMap() : nullptr;
-  if (map) std::fill(window->clickMap.begin(), window->clickMap.end(), 0);
+  if (map) {
+    // The zones do not move with the animation: the map is filled again
+    // only when what it was built from has changed.
+    std::vector<uintptr_t> layout = ClickMapLayout();
+    if (layout == clickMapLayout_) {
+      map = nullptr;
+    } else {
+      clickMapLayout_ = std::move(layout);
+      std::fill(window->clickMap.begin(), window->clickMap.end(), 0);
+    }
+  }
   if (background) background->Draw();
   for (int i = 0; i < buildingViewCount; ++i) {
     PumpIdle();
     buildingViews[i]->Draw(advance, map, currentTown->builtBuildings, gTownHoveredBuilding);
   }
   if (copy && gWindowManager) gWindowManager->UpdateScreenRect(0, 0, kScreenWidth, kBuildingsArea);
+}
+
+std::vector<uintptr_t> townManager::ClickMapLayout() {
+  std::vector<uintptr_t> layout;
+  layout.reserve(2 + 5 * size_t(buildingViewCount));
+  layout.push_back(reinterpret_cast<uintptr_t>(window->ClickMap()));
+  layout.push_back(window->clickMap.size());
+  for (int i = 0; i < buildingViewCount; ++i) {
+    const townBuildingView& view = *buildingViews[i];
+    if (!view.visible || !view.zone) continue;
+    layout.insert(layout.end(), {uintptr_t(view.townType), uintptr_t(view.building), uintptr_t(view.x),
+                                 uintptr_t(view.y), reinterpret_cast<uintptr_t>(view.zone)});
+  }
+  return layout;
 }
 
 void townManager::UpdateInfoIcons() {
@@ -351,6 +377,7 @@ void townManager::ReleaseTownView() {
   }
   buildingViewCount = 0;
   buildingViewType = -1;
+  clickMapLayout_.clear();
   if (background) {
     if (window) window->RemoveWidget(background);
     delete background;

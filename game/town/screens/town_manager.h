@@ -207,6 +207,10 @@ class townManager : public baseManager {
   std::string OwnerPictureStatus(armyStrip* target, int heroId, int entry);
   // The status texts of the buildings.
   std::string BuildingStatus(int building) const;
+  // What the click map was last built from: the map itself and, for each
+  // view that marked its zone, the view's building, place and zone.
+  std::vector<uintptr_t> ClickMapLayout();
+  std::vector<uintptr_t> clickMapLayout_;
 };
 
 extern townManager* gTownManager;

@@ -35,6 +35,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 using testing_support::ScreenHarness;
 using town_testing::TownScreenTest;
@@ -179,6 +180,56 @@ TEST_F(TownScreenTest, EveryTypesBuildingsAreClickedWhereTheyAreDrawn) {
     screen.ClearScript();
   }
   gBuildEverything = 0;
+}
+
+// The click map is kept between animation frames: switching to a town of
+// the same type without the building, and back, must still change what a
+// point of its zone selects.
+TEST_F(TownScreenTest, TheClickMapFollowsTheShownTownsBuildings) {
+  town& withTavern = addTown(0, 0, 10, 10);
+  town& without = addTown(0, 0, 20, 20);
+  build(withTavern, {kBuildingTavern});
+  ASSERT_FALSE(without.IsStanding(kBuildingTavern));
+  int x = -1, y = -1;
+  std::vector<uint16_t> seen;
+  auto look = [&] {
+    gTownManager->DrawBuildings(false, true, true);
+    seen.push_back(gTownManager->window->ClickMapAt(x, y));
+    // A second pass with nothing changed answers the same.
+    gTownManager->DrawBuildings(false, true, true);
+    seen.push_back(gTownManager->window->ClickMapAt(x, y));
+  };
+  screen.Then([&] {
+    townBuildingView* tavern = viewOf(kBuildingTavern);
+    ASSERT_NE(tavern, nullptr);
+    // A point of the tavern's zone that no other building covers.
+    for (int py = tavern->y; py < tavern->y + tavern->height && x < 0; ++py) {
+      for (int px = tavern->x; px < tavern->x + tavern->width; ++px) {
+        if (gTownManager->window->ClickMapAt(px, py) == kBuildingTavern + 1) {
+          x = px, y = py;
+          break;
+        }
+      }
+    }
+    look();
+  });
+  screen.Key(kKeyDown);
+  screen.KeyUp(kKeyDown);
+  screen.Then(look);
+  screen.Key(kKeyUp);
+  screen.KeyUp(kKeyUp);
+  screen.Then(look);
+  screen.Click(kLeaveX, kLeaveY);
+  OpenTownScreen(withTavern.id);
+  ASSERT_GE(x, 0);
+  const uint16_t tavern = kBuildingTavern + 1;
+  ASSERT_EQ(seen.size(), 6u);
+  EXPECT_EQ(seen[0], tavern);
+  EXPECT_EQ(seen[1], tavern);
+  EXPECT_NE(seen[2], tavern);
+  EXPECT_EQ(seen[2], seen[3]);
+  EXPECT_EQ(seen[4], tavern);
+  EXPECT_EQ(seen[5], tavern);
 }
 
 TEST_F(TownScreenTest, AShortTownListHidesItsOtherEntries) {
