@@ -8,6 +8,7 @@
 #include "tests/shell/shell_fixtures.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <cstring>
@@ -444,21 +445,37 @@ TEST_F(InputTest, FocusIconifyAndQuit) {
   gQuitRequested = false;
 }
 
-// A window uncovered or resized is presented again at the next flush, with
-// nothing new drawn.
+// A window uncovered or resized is presented again at the next flush,
+// with nothing new drawn: what the window lost comes back though no
+// rectangle asked for it. (The poll ends with that flush.)
 TEST_F(InputTest, AnExposedOrResizedWindowIsPresentedAgain) {
   OpenScreen screen(false);
   ASSERT_TRUE(screen.ok()) << SDL_GetError();
   PollSdlEvents();
   drain();
-  FlushScreenRects();
+  auto shown = [] {
+    Uint32 pixel = 0;
+    SDL_Rect corner{2, 2, 1, 1};
+    SDL_RenderReadPixels(gScreenLayer.renderer, &corner, SDL_PIXELFORMAT_RGB888, &pixel, 4);
+    return pixel & 0xFFFFFF;
+  };
+  constexpr Uint32 kRed = 0xFF0000;
+  SDL_FillRect(gVideoSurface, nullptr, 0xF800);
+  const SDL_Rect whole{0, 0, gScreenWidth, gScreenHeight};
+  QueueScreenRects(&whole, 1, false);
+  PollSdlEvents();
+  ASSERT_EQ(shown(), kRed);
   for (Uint8 kind : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED}) {
-    EXPECT_FALSE(gScreenLayer.repaint.load());
+    // What the window showed is gone, as when it was covered.
+    SDL_Surface* window = SDL_GetWindowSurface(GetDisplayWindow());
+    ASSERT_NE(window, nullptr);
+    SDL_FillRect(window, nullptr, 0);
+    PollSdlEvents();
+    EXPECT_EQ(shown(), 0u) << "nothing asks for the screen";
     pushWindowEvent(kind);
     PollSdlEvents();
-    EXPECT_TRUE(gScreenLayer.repaint.load()) << int{kind};
-    FlushScreenRects();
-    EXPECT_FALSE(gScreenLayer.repaint.load()) << "the flush presents it";
+    EXPECT_EQ(shown(), kRed) << int{kind};
+    EXPECT_FALSE(gScreenLayer.repaint.load()) << "the flush presented it";
   }
 }
 
