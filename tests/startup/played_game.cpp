@@ -191,13 +191,13 @@ bool playedGame::waitFor(const std::function<bool()>& condition, int seconds, in
   return condition();
 }
 
-bool playedGame::stillFor(int stillMs, int seconds) {
+bool playedGame::stillFor(int stillMs, int seconds, int x, int y, int width, int height) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  std::vector<uint32_t> shown = pixels(0, 0, 800, 600);
+  std::vector<uint32_t> shown = pixels(x, y, width, height);
   auto since = std::chrono::steady_clock::now();
   while (!ended_ && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(std::max(stillMs / 4, 10)));
-    std::vector<uint32_t> now = pixels(0, 0, 800, 600);
+    std::vector<uint32_t> now = pixels(x, y, width, height);
     if (now != shown) {
       shown = std::move(now);
       since = std::chrono::steady_clock::now();

@@ -75,9 +75,10 @@ class playedGame {
   // Keys or clicks have been given that caughtUp has not yet seen taken.
   bool inputPending() const { return watcher_.presses() - lostPresses_ != caughtUpTo_; }
 
-  // Waits until the window has shown the same picture for stillMs (an
-  // opening window's flashes and fades are over), for up to the seconds.
-  bool stillFor(int stillMs, int seconds);
+  // Waits until the window, or the part of it given, has shown the same
+  // picture for stillMs (an opening window's flashes and fades, a page
+  // turn's film are over), for up to the seconds.
+  bool stillFor(int stillMs, int seconds, int x = 0, int y = 0, int width = 800, int height = 600);
 
   // Whether the condition holds within the seconds, looked at every
   // everyMs; looking stops once the program has ended.

@@ -49,12 +49,20 @@ TEST(SpellsProcess, TheBooksKeysTurnItsPagesAndTheDimensionDoorJumpsTheHero) {
   game.typeKey(XK_c);
   ASSERT_TRUE(waitFor([&] { return panel() != map; }, 10)) << "the spell button's key opens the book";
   settle(800);
+  game.stillFor(600, 20, 200, 90, 400, 300);
   const std::vector<uint32_t> pages = game.pixels(200, 90, 400, 300);
   // A page turn may play its film, which a key would cut short: each key
-  // waits for the one before.
-  game.type({XK_c, XK_Right}, 2500);
+  // waits until the book has stood still after the one before.
+  auto press = [&](std::initializer_list<unsigned long> keys) {
+    for (unsigned long key : keys) {
+      game.typeKey(key);
+      settle();
+      game.stillFor(600, 20, 200, 90, 400, 300);
+    }
+  };
+  press({XK_c, XK_Right});
   EXPECT_TRUE(waitFor([&] { return game.pixels(200, 90, 400, 300) != pages; }, 10)) << "battle spells, page 2";
-  game.type({XK_Left, XK_a, XK_Down, XK_Up}, 2500);
+  press({XK_Left, XK_a, XK_Down, XK_Up});
   EXPECT_TRUE(waitFor([&] { return game.pixels(200, 90, 400, 300) == pages; }, 10))
       << "back on the first page of the adventure spells of every school";
 
