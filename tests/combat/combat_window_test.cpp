@@ -268,8 +268,9 @@ TEST_F(CombatWindowTest, CountBoxes) {
 }
 
 // A stack walking in a group without frames takes no step and draws
-// nothing; a hover shade longer than its nineteen slots, another after it
-// and none at all are taken without harm.
+// nothing. The hover shade keeps what it covers in its nineteen slots: a
+// longer list shades its first nineteen hexes, the next shade puts the
+// field back under the old ones, and no shade leaves none shaded.
 TEST_F(CombatWindowTest, WalkingWithoutFramesDrawsNothingAndHoverShadeKeepsToItsSlots) {
   Bitmap16Bit& back = *gWindowManager->GetBackBuffer();
   Bitmap16Bit& field = *battle().background;
@@ -281,7 +282,8 @@ TEST_F(CombatWindowTest, WalkingWithoutFramesDrawsNothingAndHoverShadeKeepsToIts
     }
     return all;
   };
-  field.FillRect(0, 0, field.GetWidth(), field.GetHeight(), 0x1234);
+  constexpr uint16_t kFieldColour = 0x1234;
+  field.FillRect(0, 0, field.GetWidth(), field.GetHeight(), kFieldColour);
   const std::vector<uint16_t> screenBefore = pixelsOf(back);
   combatStack& walker = bare.place(0, 0, HexFromColumnRow(4, 5), 3, 0, true);
   walker.animGroup = 0;
@@ -290,11 +292,37 @@ TEST_F(CombatWindowTest, WalkingWithoutFramesDrawsNothingAndHoverShadeKeepsToIts
   EXPECT_TRUE(pixelsOf(back) == screenBefore) << "the walker draws nothing";
 
   gPreferences.showCursorShadow = 1;
+  battle().shadowPicture = ResourceManager::GetBitmap8("ccellshd.pcx");
+  ASSERT_NE(battle().shadowPicture, nullptr);
+  // The field as the battle draws it with no shade: each shade draws the
+  // battlefield again.
+  battle().ShadeHoveredHexes(1, {0});
+  battle().ShadeHoveredHexes(2, {});
+  const std::vector<uint16_t> fieldBefore = pixelsOf(field);
+  // The hexes whose middle the shade has darkened.
+  auto shaded = [&] {
+    std::vector<int> found;
+    for (int hex = 0; hex < kBattleHexes; ++hex) {
+      const combatHex& cell = battle().hexes[hex];
+      const int x = cell.left + kHexPictureWidth / 2, y = cell.top + kHexPictureHeight / 2;
+      if (x < 0 || y < 0 || x >= field.GetWidth() || y >= field.GetHeight()) continue;
+      if (*field.GetPixelAddress(x, y) != fieldBefore[static_cast<size_t>(y * field.GetWidth() + x)]) {
+        found.push_back(hex);
+      }
+    }
+    return found;
+  };
   std::vector<int> many;
   for (int hex = 20; hex < 60; ++hex) many.push_back(hex);
   battle().ShadeHoveredHexes(7, many);
+  const std::vector<int> first(many.begin(), many.begin() + kHoverSlots);
+  EXPECT_EQ(shaded(), first) << "the first nineteen of the list";
   battle().ShadeHoveredHexes(8, {30});
+  EXPECT_EQ(shaded(), std::vector<int>{30}) << "the old shade is gone";
   battle().ShadeHoveredHexes(-1, {});
+  EXPECT_EQ(shaded(), std::vector<int>{}) << "no hex is left shaded";
+  ResourceManager::Release(battle().shadowPicture);
+  battle().shadowPicture = nullptr;
 }
 
 }  // namespace
