@@ -108,9 +108,18 @@ function(vm_tests)
     target_compile_options(${A_NAME} PRIVATE -fno-sanitize=fuzzer-no-link)
   endif()
   # Test files parse the same heavy headers: they are compiled once per
-  # target. (Compiling several test files as one would save too little
-  # beside this to be worth keeping every file's helper names apart.)
+  # target, and the test files are compiled eight to a unit, which takes a
+  # third of the time of one by one (each unit loads the precompiled headers
+  # and emits the test framework's templates once). So each test file keeps
+  # its helper names apart from its neighbours'.
   target_precompile_headers(${A_NAME} PRIVATE ${VM_TEST_PRECOMPILED} ${A_PRECOMPILE})
+  set_target_properties(${A_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  foreach(src IN LISTS srcs)
+    file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}/tests" "${src}")
+    if(rel IN_LIST VM_TESTS_APART)
+      set_source_files_properties("${src}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
   vm_needs_kit(${A_NAME})
   vm_test_environment(env ${A_LABEL})
   # The environment is set by running each test through "cmake -E env":
