@@ -244,9 +244,10 @@ netMessagePtr RunWaitForRemoteBattle(int awaited) {
   return dialog.TakeResult();
 }
 
-netMessagePtr RunLevelPickWait(int awaited) {
+netMessagePtr RunLevelPickWait(int awaited, bool* dropped) {
   CLevelPickWaitDlg dialog(awaited, ChooseWaitCreature(false));
   dialog.RunModal();
+  if (dropped) *dropped = dialog.Dropped();
   return dialog.TakeChoice();
 }
 

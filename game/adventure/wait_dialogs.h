@@ -82,6 +82,8 @@ class CLevelPickWaitDlg : public CAnimatedDlg {
   explicit CLevelPickWaitDlg(int awaited, int creature);
   int HandleMessage(uiEvent* event) override;
   netMessagePtr TakeChoice() { return std::move(choice_); }
+  // The awaited player left before its choice came.
+  bool Dropped() const { return dropped_; }
 
  private:
   int awaited_;
@@ -112,4 +114,6 @@ void RunWaitForReadyPlayers();
 
 // The runs of the two: the message that ended the wait, or null.
 netMessagePtr RunWaitForRemoteBattle(int awaited);
-netMessagePtr RunLevelPickWait(int awaited);
+// The level-up wait also says, through dropped, whether it ended because
+// the awaited player left.
+netMessagePtr RunLevelPickWait(int awaited, bool* dropped = nullptr);
