@@ -93,8 +93,9 @@ class CLevelPickWaitDlg : public CAnimatedDlg {
 };
 
 // After a network game loaded: waits until every human player's machine
-// says it is ready (1012, once a second from each client), the host then
-// telling all (1013).
+// says it is ready (1012, once a second from each client) or has left, the
+// host then telling all (1013). A player's leaving (1014) and the host's
+// (1015) wait in the queue for the map, which acts on them as in play.
 class CWaitForReadyPlayersDlg : public CAnimatedDlg {
  public:
   explicit CWaitForReadyPlayersDlg(int creature);
@@ -103,6 +104,8 @@ class CWaitForReadyPlayersDlg : public CAnimatedDlg {
 
  private:
   bool ready_[8] = {};
+  // Colours whose machines left during the wait.
+  bool gone_[8] = {};
   int start_ = 0;
   int lastNotice_ = 0;
   CNetMsgHandlerPause pause_;
