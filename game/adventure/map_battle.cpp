@@ -126,8 +126,14 @@ void defenderLevelUp(game& g, hero& defender) {
     SendMessageToPlayer(*message, gCurrentPlayerIndex, false);
     return;
   }
-  netMessagePtr told = RunLevelPickWait(defender.owner);
-  if (!told) return;
+  bool dropped = false;
+  netMessagePtr told = RunLevelPickWait(defender.owner, &dropped);
+  if (!told) {
+    // The owner left while its machine picked: a computer plays the hero
+    // now, and its level-up is picked here as for any computer's hero.
+    if (dropped) defender.CheckLevelUp();
+    return;
+  }
   defenderLevelUpMessage levelUp;
   ByteReader reader(told->payload);
   const char* cause = nullptr;

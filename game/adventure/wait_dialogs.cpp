@@ -244,9 +244,10 @@ netMessagePtr RunWaitForRemoteBattle(int awaited) {
   return dialog.TakeResult();
 }
 
-netMessagePtr RunLevelPickWait(int awaited) {
+netMessagePtr RunLevelPickWait(int awaited, bool* dropped) {
   CLevelPickWaitDlg dialog(awaited, ChooseWaitCreature(false));
   dialog.RunModal();
+  if (dropped) *dropped = dialog.Dropped();
   return dialog.TakeChoice();
 }
 
@@ -259,7 +260,7 @@ CWaitForReadyPlayersDlg::CWaitForReadyPlayersDlg(int creature) {
 
 bool CWaitForReadyPlayersDlg::EveryoneReady() const {
   for (int colour = 0; colour < kPlayerCount; ++colour) {
-    if (gGame && gGame->players[colour].IsHuman() && !ready_[colour]) return false;
+    if (gGame && gGame->players[colour].IsHuman() && !ready_[colour] && !gone_[colour]) return false;
   }
   return true;
 }
@@ -294,16 +295,18 @@ int CWaitForReadyPlayersDlg::HandleMessage(uiEvent* event) {
       }
       return Close(event);
     case kNetMsgPlayerDropped: {
+      // Nobody waits for the player who left; the map takes the drop whole
+      // once the wait is over (the player's colour to the computer, and a
+      // new driver of the turn when it drove it), as it does in play.
       const int colour = droppedColour(*message);
-      if (colour >= 0) gGame->players[colour].SetComputer();
+      if (colour >= 0) gone_[colour] = true;
+      Keep(std::move(message));
       return EveryoneReady() ? Close(event) : kEventNotTaken;
     }
-    case kNetMsgHostGone:
-      systemLine(kTextHostGone);
-      return kEventNotTaken;
     case kNetMsgFatalError:
       fatalNetworkError();
     default:
+      // The host's leaving (1015) too: the map's election follows the drop.
       Keep(std::move(message));
       return kEventNotTaken;
   }

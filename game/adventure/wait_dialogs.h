@@ -82,6 +82,8 @@ class CLevelPickWaitDlg : public CAnimatedDlg {
   explicit CLevelPickWaitDlg(int awaited, int creature);
   int HandleMessage(uiEvent* event) override;
   netMessagePtr TakeChoice() { return std::move(choice_); }
+  // The awaited player left before its choice came.
+  bool Dropped() const { return dropped_; }
 
  private:
   int awaited_;
@@ -91,8 +93,9 @@ class CLevelPickWaitDlg : public CAnimatedDlg {
 };
 
 // After a network game loaded: waits until every human player's machine
-// says it is ready (1012, once a second from each client), the host then
-// telling all (1013).
+// says it is ready (1012, once a second from each client) or has left, the
+// host then telling all (1013). A player's leaving (1014) and the host's
+// (1015) wait in the queue for the map, which acts on them as in play.
 class CWaitForReadyPlayersDlg : public CAnimatedDlg {
  public:
   explicit CWaitForReadyPlayersDlg(int creature);
@@ -101,6 +104,8 @@ class CWaitForReadyPlayersDlg : public CAnimatedDlg {
 
  private:
   bool ready_[8] = {};
+  // Colours whose machines left during the wait.
+  bool gone_[8] = {};
   int start_ = 0;
   int lastNotice_ = 0;
   CNetMsgHandlerPause pause_;
@@ -112,4 +117,6 @@ void RunWaitForReadyPlayers();
 
 // The runs of the two: the message that ended the wait, or null.
 netMessagePtr RunWaitForRemoteBattle(int awaited);
-netMessagePtr RunLevelPickWait(int awaited);
+// The level-up wait also says, through dropped, whether it ended because
+// the awaited player left.
+netMessagePtr RunLevelPickWait(int awaited, bool* dropped = nullptr);

@@ -62,8 +62,11 @@ int decimal(const char* text) { return text ? static_cast<int>(std::strtol(text,
 
 void readListFile(highScoreManager& manager) {
   std::vector<uint8_t> bytes;
-  for (const std::string& path :
-       {zanthe_getpreffile(kHighScoreFile), zanthe_getdatafile(std::string("data/") + kHighScoreFile)}) {
+  // Appended rather than added: GCC 12 takes the moved sum of a short
+  // string for a copy past its end (-Warray-bounds).
+  std::string shipped = "data/";
+  shipped += kHighScoreFile;
+  for (const std::string& path : {zanthe_getpreffile(kHighScoreFile), zanthe_getdatafile(shipped)}) {
     if (readWholeFile(path, bytes, kLargestReadFile)) {
       manager.LoadImage(bytes);
       return;

@@ -422,6 +422,20 @@ TEST_F(TwoHumanMachines, TheDefendersLevelUpRunsThenItsOwnersPicksStand) {
   EXPECT_EQ(enemy->skillLevel[9], 0);
 }
 
+// The owner's machine leaves before its picks come: a computer plays the
+// hero from then on, and its level-up is picked here.
+TEST_F(TwoHumanMachines, TheOwnerLeavingDuringTheWaitLevelsTheHeroUpHere) {
+  g().players[0].netId = gOwnNetId.load();
+  g().players[1].netId = 501;
+  enemy->level = 1;
+  enemy->experience = 1000;
+  gNetMessenger->QueueMessage(MakeNetWordMessage(kNetMsgPlayerDropped, 501));
+  gCombat.answer.outcome = 1;
+  fight(visitor, enemy, false);
+  EXPECT_FALSE(g().players[1].IsHuman()) << "the owner's colour is a computer's";
+  EXPECT_EQ(enemy->level, 2) << "the level-up ran here";
+}
+
 // Picks from another player than the hero's owner, for a hero outside the
 // game's 128 or for another hero, or cut short, are refused with a line:
 // neither the level-up nor the picks happen on this machine.

@@ -147,6 +147,29 @@ TEST_F(WaitDialogs, AClientsReadyWaitEndsOnlyWithTheHostsWord) {
   EXPECT_EQ(screen.Pending(), 0u);
 }
 
+// The host leaves while a client waits: the wait ends once everyone left
+// is ready, and the host's drop and leaving wait in the queue, in their
+// order, for the map to act on (its election of the turn's new driver).
+TEST_F(WaitDialogs, TheHostLeavingEndsAClientsReadyWaitAndItsDropGoesToTheMap) {
+  screen.Then([&] {
+    arrive(MakeNetMessage(1012), 1);
+    arrive(MakeNetWordMessage(kNetMsgPlayerDropped, 102), -1);
+    arrive(MakeNetMessage(kNetMsgHostGone), -1);
+    ScreenHarness::Advance(3000);
+  });
+  screen.MoveTo(5, 5);
+  screen.MoveTo(6, 5);
+  screen.MoveTo(7, 5);
+  RunWaitForReadyPlayers();
+  EXPECT_TRUE(world_->players[2].IsHuman()) << "the map converts the colour";
+  for (int32_t type : {kNetMsgPlayerDropped, kNetMsgHostGone}) {
+    netMessagePtr kept = GetNextNetMessage(true);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->type, type);
+  }
+  EXPECT_EQ(GetNextNetMessage(true), nullptr);
+}
+
 // The host waits for the other humans' machines, then tells everyone.
 TEST(ReadyWait, TheHostWaitsForEveryHumanThenTellsEveryone) {
   ScreenHarness screen;
@@ -183,7 +206,10 @@ TEST(ReadyWait, TheHostWaitsForEveryHumanThenTellsEveryone) {
   RunWaitForReadyPlayers();
   EXPECT_TRUE(stillWaiting);
   EXPECT_EQ(screen.Pending(), 0u);
-  EXPECT_FALSE(world->players[2].IsHuman());
+  // The drop waits for the map, which takes it as in play.
+  netMessagePtr drop = GetNextNetMessage(true);
+  ASSERT_TRUE(drop);
+  EXPECT_EQ(drop->type, kNetMsgPlayerDropped);
   bool told = false;
   for (const netMessage& each : hosted.Take()) told = told || each.type == 1013;
   EXPECT_TRUE(told);

@@ -8,7 +8,9 @@
 #include "game/heroes/hero_record.h"
 #include "game/net/chat_log.h"
 #include "game/pathfind/path_finder.h"
+#include "game/resources/sound_manager.h"
 #include "game/resources/text_tables.h"
+#include "game/shell/random.h"
 #include "game/shell/key_symbols.h"
 #include "game/shell/preferences.h"
 #include "game/state/army_group.h"
@@ -246,6 +248,37 @@ TEST_F(BattleScreenTest, TheChatDisplayAndTheOpenChatEntry) {
   EXPECT_EQ(std::string(window.chatDisplay->text), "Ann: Hold the left flank.\nBo has joined the game.\n" + sent);
   battle.Close();
   gChatLog.Clear();
+}
+
+// The opening's sound and the battle's music are this machine's own: a
+// battle shown and the same battle hidden (quick combat) leave the shared
+// generator at the same roll, so a battle's outcome does not hang on
+// whether it is watched.
+TEST_F(BattleScreenTest, ShownOrHiddenTheOpeningLeavesTheSharedRollsAlike) {
+  soundManager sound;
+  gSoundManager = &sound;
+  auto open = [&](bool hidden) {
+    gPreferences.quickCombat = hidden ? 1 : 0;
+    combatManager fresh;
+    gCombatManager = &fresh;
+    armyGroup sides[2] = {armies[0], armies[1]};
+    SeedRandom(4242);
+    fresh.SetupBattle(mapPoint::Pack(5, 5, 0), &leader, &sides[0], -1, nullptr, nullptr, &sides[1], 5, 5, false);
+    const uint64_t before = RandomDrawCount();
+    EXPECT_EQ(fresh.Open(-1), 0);
+    EXPECT_EQ(fresh.combatWindow == nullptr, hidden);
+    const uint64_t drawn = RandomDrawCount() - before;
+    const int next = RandomInRange(0, 1 << 30);
+    fresh.Close();
+    gCombatManager = &battle;
+    return std::pair{drawn, next};
+  };
+  const auto shown = open(false);
+  const auto hidden = open(true);
+  EXPECT_EQ(shown.first, hidden.first);
+  EXPECT_EQ(shown.second, hidden.second);
+  gPreferences.quickCombat = 0;
+  gSoundManager = nullptr;
 }
 
 }  // namespace

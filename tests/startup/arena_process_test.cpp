@@ -3,17 +3,22 @@
 // hero walks into the monster beside it, and in the battle its creatures 13
 // strike the monster's creatures 55, which they hate; in another battle
 // its creatures 91 cast bloodlust on a stack of their own side; in a third
-// its creatures 13 raise a creature of theirs that the monster felled. The
+// its creatures 13 raise a creature of theirs that the monster felled; in
+// a fourth the hero opens its spell book with the cast button's key, picks
+// the magic arrow by its place on the page and aims it at the monster. The
 // combat log's line saying so shows in the status line. What that line
 // looks like is drawn here with the program's own combat window on the
 // dummy driver, and looked for in the program's window.
 #include "game/heroes/creature_table.h"
+#include "game/heroes/hero_record.h"
 #include "game/heroes/spell_table.h"
+#include "game/popups/spellbook.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/preferences.h"
 #include "tests/startup/combat_status_line.h"
 #include "tests/startup/played_game.h"
+#include "tests/startup/spell_book_slots.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_support.h"
 #include "zanthe/byte_io.h"
@@ -21,6 +26,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -232,6 +238,97 @@ TEST(ArenaProcess, AfterTheMonstersBlowTheRaiserBringsTheStruckStackBack) {
     settle(800);
   }
   EXPECT_TRUE(seen) << "the log tells of creatures 24 that rose";
+
+  game.terminate();
+  const ProcessResult& result = game.finish();
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+// The player opens the hero's spell book on the battle screen with the
+// cast button's key, picks the magic arrow on the book's first page of
+// battle spells, and aims it at the monster's first stack: the log tells
+// the arrow's damage (and what it fells).
+TEST(ArenaProcess, TheHeroCastsTheSpellPickedInItsBookOnTheMonster) {
+  constexpr int kMagicArrow = 15;
+  // The arena's hero is an expert of every school with the four school
+  // books: it casts every spell of a school.
+  const auto [slotX, slotY] =
+      FirstPageSlotPoint(kBookFromBattle, kMagicArrow, [](int spell) { return gSpellTraits[spell].schools != 0; });
+  ASSERT_GE(slotX, 0) << "the magic arrow is on the book's first page";
+
+  playedGame game("arena.qzm");
+  if (!game.hasXServer()) GTEST_SKIP() << "no X server";
+  struct ender {
+    playedGame& game;
+    ~ender() { game.terminate(); }
+  };
+  const ender guard{game};
+  writePreferences(game.home(), 2);
+  ASSERT_TRUE(game.start(150));
+  ASSERT_TRUE(game.beginTheOnlyScenarioStepByStep());
+  // The hero's name, as the game saved before the battle holds it.
+  ASSERT_TRUE(game.saveGame("before"));
+  ASSERT_TRUE(game.waitFor([&] { return game.onTheMap(); }, 10));
+  const std::vector<hero> saved = savedHeroes(game.savedGames() + "before.gm1");
+  const hero* caster = nullptr;
+  for (const hero& each : saved) {
+    if (each.owner == 0) caster = &each;
+  }
+  ASSERT_NE(caster, nullptr);
+  ASSERT_NE(caster->doll[hero::kSpellBookSlot].id, -1) << "the hero wears its spell book";
+  std::vector<statusArea> castLines;
+  {
+    ScreenHarness screen;
+    for (const TextTableInfo& table : kTextTableFiles) table.load();
+    ASSERT_TRUE(LoadCreatureTraits());
+    ASSERT_TRUE(LoadSpellTraits());
+    // The magic arrow's line is its damage (a damage spell names no
+    // caster): its power a point of the hero's spell power and its expert
+    // effect, and the creatures 55 it fells, if any, of the stack's four
+    // or five.
+    const spellTraits& arrow = gSpellTraits[kMagicArrow];
+    const int damage = arrow.power * caster->primarySkills[2] + arrow.effect[3];
+    const std::string struck = FormatString(GetGeneralText(377), SpellName(kMagicArrow), damage);
+    std::vector<std::string> lines{struck};
+    const int hitPoints = std::max(1, static_cast<int>(gCreatureTraits[55].hitPoints));
+    for (int felled = 1; felled <= std::min(5, damage / hitPoints); ++felled) {
+      lines.push_back(struck + (felled == 1 ? FormatString(GetGeneralText(379), CreatureName(55, false))
+                                            : FormatString(GetGeneralText(380), felled, CreatureName(55, true))));
+    }
+    castLines = drawnStatusLines(lines);
+  }
+  const statusArea& area = castLines.front();
+  auto showsCast = [&] {
+    const std::vector<uint32_t> seen = game.pixels(area.x, area.y, area.width, area.height);
+    for (const statusArea& line : castLines) {
+      if (showsStatusLine(seen, line)) return true;
+    }
+    return false;
+  };
+
+  ASSERT_TRUE(game.walkIntoBattleAt(kMonsterX, kMonsterY)) << "the battle's screen shows";
+  settle(3000);
+  // The book over the field: the field's middle is covered. A key that
+  // comes while the battle is busy is let go, so it is pressed again.
+  auto middle = [&] { return game.pixels(300, 200, 200, 150); };
+  bool cast = false;
+  for (int attempt = 0; attempt < 10 && !game.ended() && !cast; ++attempt) {
+    game.movePointer(700, 20);
+    settle(300);
+    const std::vector<uint32_t> field = middle();
+    game.typeKey(XK_c);
+    if (!game.waitFor([&] { return middle() != field; }, 5)) continue;
+    settle(800);
+    // The spell's slot on the page closes the book; the monster's stack is
+    // the target.
+    clickAt(game, slotX, slotY);
+    settle(800);
+    clickAt(game, kStrikeX, kStrikeY);
+    cast = game.waitFor(showsCast, 10, 20);
+    if (!cast) game.typeKey(XK_Escape);
+  }
+  EXPECT_TRUE(cast) << "the log tells of the magic arrow's damage to the monster";
 
   game.terminate();
   const ProcessResult& result = game.finish();

@@ -5,8 +5,10 @@
 // wrong password is refused and leaves the menu as it opened; two clients
 // join, the map reaches them through the lobby, and the three list panels
 // show the same rows; the host's begin button starts the game on every
-// machine from one base; the host killed in its turn, the other two play on
-// from a new base they share.
+// machine from one base; the host killed at the start of its turn, the
+// other two play on from a new base they share, in which a computer plays
+// the host's colour, sent by the machine elected to take the turn over
+// (the human's before the host's, counting back over the colours).
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,9 +17,9 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "game/resources/palette.h"
 #include "tests/net/net_test_support.h"
 #include "tests/startup/network_machine.h"
 #include "tests/support/test_support.h"
@@ -195,12 +197,11 @@ TEST(NetworkLobbyProcess, ThreeMachinesMeetInTheLobbyStartAndPlayOnWithoutTheHos
     EXPECT_TRUE(waitFor([&] { return client->base() == base; }, 60)) << client->address() << " has the host's base";
   }
 
-  // The host goes in its turn (the first: red's); the other two play on,
-  // each turn from a new base they share.
-  // Two seconds into it: killed at the very start of its first turn, the
-  // host leaves the other two without a new base, which this test does not
-  // cover yet.
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  // The host goes at the very start of its turn (the first: red's), as
+  // soon as the program reports it waits for input (the other machines
+  // may still be waiting for everyone to be ready); the other two play
+  // on, each turn from a new base they share.
+  ASSERT_TRUE(host.game().caughtUp(30000)) << "the host waits for its player";
   ASSERT_GT(host.game().pid(), 0);
   kill(static_cast<pid_t>(host.game().pid()), SIGKILL);
   host.game().finish();
@@ -216,6 +217,41 @@ TEST(NetworkLobbyProcess, ThreeMachinesMeetInTheLobbyStartAndPlayOnWithoutTheHos
     EXPECT_FALSE(client->game().ended()) << client->address() << " plays on";
     EXPECT_TRUE(client->game().onTheMap()) << client->address() << " shows the map";
   }
+
+  // Who plays each colour in the new base (its head holds who is human):
+  // the host's colour (the first) a computer, the other two humans; the
+  // elected machine is the human's before the host's, counting back.
+  TempDir kept;
+  writeBytes(kept.file("first"), base);
+  writeBytes(kept.file("next"), next);
+  const std::vector<bool> before = savedHumanColours(kept.file("first"));
+  const std::vector<bool> after = savedHumanColours(kept.file("next"));
+  ASSERT_EQ(before.size(), size_t{kPlayerCount});
+  ASSERT_EQ(after.size(), size_t{kPlayerCount});
+  EXPECT_TRUE(before[0]) << "the host played the first colour";
+  EXPECT_FALSE(after[0]) << "a computer plays the host's colour";
+  std::vector<int> humans;
+  for (int colour = 1; colour < kPlayerCount; ++colour) {
+    EXPECT_EQ(after[colour], before[colour]) << "colour " << colour << " is played as before";
+    if (after[colour]) humans.push_back(colour);
+  }
+  ASSERT_EQ(humans.size(), 2u) << "the two machines left play on";
+  // The lobby gives the colours in the order the players joined.
+  networkMachine& takesOver = tan;
+  networkMachine& follows = blue;
+  // Only the elected machine has sent a game (the game it took over from,
+  // to the other).
+  auto sentAGame = [](networkMachine& machine) {
+    const std::filesystem::path folder = machine.game().home() + "/.zanthe/valdremoor/data";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("rmt") && name.ends_with("sc.bin")) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(sentAGame(takesOver)) << "the last colour's machine took the turn over";
+  EXPECT_FALSE(sentAGame(follows));
 }
 
 TEST(NetworkLobbyProcess, ThreeMachinesLoadASavedNetworkGameInTheLobbyAndPlayIt) {

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <thread>
@@ -19,6 +20,8 @@
 #include "game/resources/palette.h"
 #include "game/shell/input_report.h"
 #include "game/shell/preferences.h"
+#include "game/state/game.h"
+#include "game/state/saved_game.h"
 #include "tests/support/test_support.h"
 #include "zanthe/byte_io.h"
 #include "zanthe/compression.h"
@@ -504,6 +507,26 @@ std::vector<player> savedPlayers(const std::string& path) {
     }
   }
   return players;
+}
+
+std::vector<bool> savedHumanColours(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  std::string problem;
+  if (!gzipReadFile(path, bytes, size_t{64} << 20, &problem)) {
+    ADD_FAILURE() << path << ": " << problem;
+    return {};
+  }
+  // The head read into a game of its own, which the test's game (if any)
+  // does not see; its flags are kept where the program keeps them.
+  const std::unique_ptr<game> scratch = std::make_unique<game>();
+  ByteReader reader(bytes);
+  if (scratch->ReadSavedGameHeader(reader, &problem) != 0) {
+    ADD_FAILURE() << path << ": " << problem;
+    return {};
+  }
+  std::vector<bool> humans;
+  for (int32_t flag : gSavedGameHumanFlags) humans.push_back(flag != 0);
+  return humans;
 }
 
 std::vector<boat> savedBoats(const std::string& path) {

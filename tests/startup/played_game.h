@@ -178,8 +178,14 @@ std::vector<hero> savedHeroes(const std::string& path);
 std::vector<town> savedTowns(const std::string& path);
 
 // The eight players of a saved game (their resources, their lists of
-// heroes and towns). Empty, with a test failure, when they are not found.
+// heroes and towns; not who plays them, which the records do not hold).
+// Empty, with a test failure, when they are not found.
 std::vector<player> savedPlayers(const std::string& path);
+
+// Which colours humans play in a saved game, as its head says (the player
+// records leave it out). Empty, with a test failure, when the head does
+// not read.
+std::vector<bool> savedHumanColours(const std::string& path);
 
 // The boats of a saved game, in the order of their indices; a failure when
 // their block is not found.
