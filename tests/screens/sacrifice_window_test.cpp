@@ -549,3 +549,30 @@ TEST_F(Altar, LooksAsDrawnOnBothPages) {
 }
 
 }  // namespace
+
+// The status line over the page's picture: each text the pointer brings
+// stands alone, the last one no longer under it.
+TEST_F(Altar, TheStatusLineShowsOnlyTheTextOfWhatThePointerIsOver) {
+  visitor().army.Add(4, 10, 0);
+  type_sacrifice_window window(visitor(), 0);
+  window.MoveTo(-1, -1);
+  const auto centre = [&](int item) {
+    widget* w = window.FindWidget(item);
+    return std::pair{w->ScreenX() + w->width / 2, w->ScreenY() + w->height / 2};
+  };
+  widget* status = window.StatusBarWidget();
+  ASSERT_NE(status, nullptr);
+  std::string compared;
+  for (int item : {kAltarFill, kAltarOk, kAltarSacrifice}) {
+    const auto [px, py] = centre(item);
+    screen.MoveTo(px, py);
+  }
+  screen.Then([&] {
+    EXPECT_EQ(std::string(dynamic_cast<textWidget*>(status)->GetText()),
+              std::string(window.FindWidget(kAltarSacrifice)->GetStatusText()));
+    compared = screen.CompareWithGolden("altar_status_line.png", status->ScreenX(), status->ScreenY() - 4,
+                                        status->width, status->height + 8);
+  });
+  run(window, {});
+  EXPECT_EQ(compared, "");
+}
