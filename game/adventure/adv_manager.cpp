@@ -528,6 +528,10 @@ void advManager::ResumeTurnAfterLoad() {
     const netMessagePtr message = MakeNetWordMessage(kMessageTurnStarted, local);
     SendMessageToPlayer(*message, kColourEveryone, false);
     gTurnTimer.Start();
+    // The announcement comes over this player's map as the loaded game
+    // has it, not over what the screen showed before the load.
+    SelectForNewTurn();
+    RedrawAdventureScreen(true);
     AnnounceLocalTurn();
     gNetTurnPlayer = local;
     if (gNetMessenger) gNetMessenger->turnStarted = true;

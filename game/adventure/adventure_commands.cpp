@@ -344,6 +344,10 @@ int advManager::HandleClick(uiEvent* event, bool*) {
     HandleMapClick(event);
   } else if (id == kAdvItemRadar) {
     HandleRadarClick(event);
+  } else if (id == kAdvItemRollOver && !right) {
+    // The chat line shares the roll-over line's place: a click there opens
+    // it, as Tab does.
+    if (window && window->chatLine && !window->chatLine->IsChatActive()) window->chatLine->Activate();
   } else if (right) {
     if (id >= kFirstBottomViewItem && id <= kLastBottomViewItem) {
       ShowRequester(GeneralTextOrEmpty(kTextBottomViewHelp).c_str(), kRequesterPopup);

@@ -303,18 +303,25 @@ void game::StartPlayerTurn() {
   header.victory.TestResources();
   CheckGameOver(0);
   if (gGameOver) return;
+  // The day's messages come over the player's own map, not over the shield
+  // of the turns before or a screen not yet drawn for this player.
+  const auto showTurnScreen = [] {
+    GameEvents().UpdateResourceBar();
+    GameEvents().SelectForNewTurn();
+    GameEvents().RedrawAdventureScreen();
+    // The radar shows what this player has explored, framed where the view is.
+    GameEvents().RedrawRadar();
+    GameEvents().SetBottomView(kBottomViewLocalTurn, 0);
+    GameEvents().UpdateBottomView();
+    if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+  };
+  showTurnScreen();
   RunTimedEvents();
   RunTownEvents();
 
   if (gSoundManager) gSoundManager->effectsAllowed = true;
-  GameEvents().UpdateResourceBar();
-  GameEvents().SelectForNewTurn();
-  GameEvents().RedrawAdventureWindow();
-  // The radar shows what this player has explored, framed where the view is.
-  GameEvents().RedrawRadar();
-  GameEvents().SetBottomView(kBottomViewLocalTurn, 0);
-  GameEvents().UpdateBottomView();
-  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+  // Again: the events may have changed the amounts, the map and the view.
+  showTurnScreen();
 
   player& current = *gCurrentPlayer;
   if (current.townLossCountdown != kNotCounting) {

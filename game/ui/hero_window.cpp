@@ -86,6 +86,39 @@ void heroWindow::Redraw(bool updateScreen, int firstId, int lastId) {
   }
 }
 
+void heroWindow::RedrawWidgetArea(const widget* area) {
+  Bitmap16Bit* back = gWindowManager ? gWindowManager->GetBackBuffer() : nullptr;
+  if (!area || !back) return;
+  const auto overlaps = [area](const widget* w) {
+    return w->IsVisible() && w->x < area->x + area->width && area->x < w->x + w->width &&
+           w->y < area->y + area->height && area->y < w->y + w->height;
+  };
+  // The union of what the drawings below may touch, kept aside.
+  int left = area->x, top = area->y, right = area->x + area->width, bottom = area->y + area->height;
+  for (const widget* w = bottomWidget; w; w = w->prev) {
+    if (!overlaps(w)) continue;
+    left = std::min<int>(left, w->x);
+    top = std::min<int>(top, w->y);
+    right = std::max<int>(right, w->x + w->width);
+    bottom = std::max<int>(bottom, w->y + w->height);
+  }
+  Bitmap16Bit kept(right - left, bottom - top);
+  kept.CopyFromBitmap(*back, x + left, y + top);
+  for (widget* w = bottomWidget; w;) {
+    widget* above = w->prev;
+    if (overlaps(w)) {
+      uiEvent draw = MakeCommand(kCommandDraw, 0, 0, this);
+      w->HandleMessage(&draw);
+    }
+    w = above;
+  }
+  // The area's new pixels stay; everything around it comes back.
+  Bitmap16Bit drawn(area->width, area->height);
+  drawn.CopyFromBitmap(*back, x + area->x, y + area->y);
+  kept.DrawToBitmap(0, 0, kept.GetWidth(), kept.GetHeight(), *back, x + left, y + top, false);
+  drawn.DrawToBitmap(0, 0, drawn.GetWidth(), drawn.GetHeight(), *back, x + area->x, y + area->y, false);
+}
+
 void heroWindow::UpdateScreen() {
   if (gWindowManager) gWindowManager->UpdateScreenRect(x, y, OuterWidth(), OuterHeight());
 }
@@ -299,7 +332,7 @@ bool CHeroWindowEx::ShowStatusHelp(int screenX, int screenY) {
   const char* text = under && under->GetStatusText() ? under->GetStatusText() : "";
   if (gMouseManager) gMouseManager->SetPointer(under ? 1 : 0, kPointerDefault);
   status->SendCommand(kCommandSetText, reinterpret_cast<intptr_t>(text));
-  Redraw(false, status->itemId, status->itemId);
+  RedrawWidgetArea(status);
   if (gWindowManager) {
     gWindowManager->UpdateScreenRect(x + status->x, y + status->y, status->width, status->height);
   }

@@ -63,6 +63,11 @@ class heroWindow {
   // first..last, bottom to top; then, when asked and not a background
   // window, copies the window to the display.
   virtual void Redraw(bool updateScreen, int firstId = kAllItemsFirst, int lastId = kAllItemsLast);
+  // Draws the window again inside one widget's rectangle only: every shown
+  // widget that covers part of it, bottom to top, while the rest of the
+  // back buffer stays as it was. A text without a background of its own
+  // so gets what lies under it, not its last drawing, under a new text.
+  void RedrawWidgetArea(const widget* area);
   // Runs the window modally; every event goes to its HandleMessage. The
   // result is the window manager's modal result afterwards.
   virtual int RunModal(bool fadeIn = false);

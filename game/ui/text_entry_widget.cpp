@@ -280,13 +280,14 @@ void textEntryWidget::Draw() {
   const int ownerX = ScreenX() - x;
   const int ownerY = ScreenY() - y;
   // A text box lower than a line would cut the whole line away: it grows
-  // to a line, as far as the field's own height allows, inside the field.
+  // to a line, as far as the field's own height allows, and the line stands
+  // in the middle of the field, its caret off the field's lower edge.
   int boxY = ownerY + innerY;
   int boxHeight = innerHeight;
   const int line = textFont->GetLineHeight();
   if (boxHeight < line) {
     boxHeight = std::min(line, static_cast<int>(height));
-    boxY = std::max(ScreenY(), std::min(boxY, ScreenY() + height - boxHeight));
+    boxY = ScreenY() + (height - boxHeight) / 2;
   }
   textFont->DrawText(text.c_str(), *back, ownerX + innerX, boxY, innerWidth, boxHeight,
                      IsShaded() ? kTextEntryShadedColour : colour, alignment, active ? caret : -1);

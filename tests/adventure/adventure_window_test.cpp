@@ -334,8 +334,38 @@ TEST_F(AdventureWindow, TheChatDisplayAndTheOpenChatLineOverTheMap) {
   EXPECT_EQ(window->chatDisplay->text,
             "Ann: Meet me at the mill.\nBo has joined the game.\nBo waves from the river");
   EXPECT_EQ(screen.CompareWithGolden("map_chat.png", 8, 8, 592, 566), "");
+  // The open line, pixel for pixel: the text in the middle of the bar and
+  // the caret after it.
+  EXPECT_EQ(screen.CompareWithGolden("map_chat_line.png", 8, 556, 592, 18, 0.0), "");
   uiEvent escape = keyDown(kKeyEscape);
   window->SendMessage(&escape);
   EXPECT_FALSE(window->chatLine->IsVisible());
   gChatLog.Clear();
+}
+
+// The chat line opens with Tab or with a click on the bar it shares with
+// the roll-over line; while it is closed a letter is the map's hot key.
+TEST_F(AdventureWindow, TheChatLineOpensWithTabOrAClickOnItsBarAndOtherwiseLeavesTheKeysToTheMap) {
+  uiEvent letter = keyDown('c');
+  EXPECT_EQ(window->chatLine->HandleMessage(&letter), kEventNotTaken);
+  EXPECT_FALSE(window->chatLine->IsChatActive());
+
+  uiEvent press;
+  press.type = kEventCommand;
+  press.subtype = kCommandPressed;
+  press.itemId = kAdvItemRollOver;
+  bool stop = false;
+  manager->HandleClick(&press, &stop);
+  EXPECT_TRUE(window->chatLine->IsChatActive());
+  EXPECT_TRUE(window->chatLine->IsVisible());
+  EXPECT_EQ(window->chatLine->HandleMessage(&letter), kEventTaken) << "the open line takes the letter";
+  EXPECT_EQ(window->chatLine->GetText(), std::string("c"));
+  uiEvent escape = keyDown(kKeyEscape);
+  window->SendMessage(&escape);
+  EXPECT_FALSE(window->chatLine->IsChatActive());
+
+  uiEvent tab = keyDown(kKeyTab);
+  EXPECT_EQ(window->SendMessage(&tab), kEventTaken);
+  EXPECT_TRUE(window->chatLine->IsChatActive());
+  window->SendMessage(&escape);
 }

@@ -11,6 +11,7 @@
 #include "game/popups/spellbook_window.h"
 #include "game/resources/text_tables.h"
 #include "game/screens/sacrifice_window.h"
+#include "game/shell/format.h"
 #include "game/shell/key_symbols.h"
 #include "game/ui/button.h"
 #include "game/ui/requester.h"
@@ -549,3 +550,62 @@ TEST_F(Altar, LooksAsDrawnOnBothPages) {
 }
 
 }  // namespace
+
+// The status line over the page's picture: each text the pointer brings
+// stands alone, the last one no longer under it.
+TEST_F(Altar, TheStatusLineShowsOnlyTheTextOfWhatThePointerIsOver) {
+  visitor().army.Add(4, 10, 0);
+  type_sacrifice_window window(visitor(), 0);
+  window.MoveTo(-1, -1);
+  const auto centre = [&](int item) {
+    widget* w = window.FindWidget(item);
+    return std::pair{w->ScreenX() + w->width / 2, w->ScreenY() + w->height / 2};
+  };
+  widget* status = window.StatusBarWidget();
+  ASSERT_NE(status, nullptr);
+  std::string compared;
+  for (int item : {kAltarFill, kAltarOk, kAltarSacrifice}) {
+    const auto [px, py] = centre(item);
+    screen.MoveTo(px, py);
+  }
+  screen.Then([&] {
+    EXPECT_EQ(std::string(dynamic_cast<textWidget*>(status)->GetText()),
+              std::string(window.FindWidget(kAltarSacrifice)->GetStatusText()));
+    compared = screen.CompareWithGolden("altar_status_line.png", status->ScreenX(), status->ScreenY() - 4,
+                                        status->width, status->height + 8);
+  });
+  run(window, {});
+  EXPECT_EQ(compared, "");
+}
+
+// Creatures whose value is below 40 bring no experience: before the
+// sacrifice their offer reads so, beside the others', and alone they leave
+// the sacrifice button off.
+TEST_F(Altar, WorthlessCreaturesShowTheirNoExperienceBeforeTheSacrifice) {
+  int worthless = -1, worthy = -1;
+  for (int type = 0; type < 122 && (worthless < 0 || worthy < 0); ++type) {
+    const creatureTraits* traits = GetCreatureTraits(type);
+    if (!traits) continue;
+    if (GetCreatureSacrificeValue(type) == 0 && worthless < 0) worthless = type;
+    if (GetCreatureSacrificeValue(type) > 0 && worthy < 0) worthy = type;
+  }
+  ASSERT_GE(worthless, 0);
+  ASSERT_GE(worthy, 0);
+  visitor().army.Add(worthless, 15, 0);
+  visitor().army.Add(worthy, 2, 1);
+  const std::string none = FormatString(GeneralTextOrEmpty(123).c_str(), "0");
+  type_sacrifice_window window(visitor(), 0);
+  run(window, {[&] {
+    window.ShowCreaturePage();
+    window.OnCreatureSlotClick(0, false, 1);
+    type_sacrifice_window::OnSliderMoved(window.GetMaxOffer(0), &window);
+    EXPECT_EQ(window.creatures[0].offered, 15);
+    EXPECT_TRUE(visible(window, kAltarFirstOfferSide));
+    EXPECT_EQ(text(window, kAltarFirstOfferSide), none);
+    EXPECT_EQ(text(window, kAltarSelectedExperience), none);
+    EXPECT_FALSE(enabled(window, kAltarSacrifice)) << "nothing to gain";
+    window.OfferAllCreatures();
+    EXPECT_EQ(text(window, kAltarFirstOfferSide), none) << "still told beside the stack that counts";
+    EXPECT_TRUE(enabled(window, kAltarSacrifice));
+  }});
+}

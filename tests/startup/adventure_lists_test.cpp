@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -203,3 +204,33 @@ TEST_F(AdventureLists, AHeroThatFledLeavesItsSlotEmpty) {
 }
 
 }  // namespace
+
+// A day's message comes over the map of the player whose day it is, as
+// the screen shows it: not over the hand-over's covered map nor over a map
+// drawn but not yet shown.
+TEST_F(HotSeatHandOver, ADaysMessageComesOverTheMapOfThePlayerWhoseDayItIs) {
+  timedEvent purse;
+  purse.message = "Bo finds a purse.";
+  purse.resources[6] = 100;
+  purse.players = 1 << 1;
+  purse.firstDay = static_cast<uint16_t>(g().DaysPlayed());
+  g().map.timedEvents = {purse};
+  g().players[1].selectedHero = 1;  // as Bo left it at the end of a turn
+  g().players[1].selectedTown = 255;
+  // The map view's strip left of the message.
+  constexpr int kStripX = 8, kStripY = 8, kStripWidth = 200, kStripHeight = 544;
+  uint64_t shownStrip = 0, drawnStrip = 0;
+  std::string compared;
+  answer();  // Bo's hand-over
+  screen.Then([&] {
+    shownStrip = screen.ScreenChecksum(kStripX, kStripY, kStripWidth, kStripHeight);
+    drawnStrip = screen.Checksum(kStripX, kStripY, kStripWidth, kStripHeight);
+    compared = screen.CompareWithGolden("day_message_over_map.png");
+  });
+  answer();  // the purse
+  g().EndPlayerTurn();
+  EXPECT_EQ(screen.Pending(), 0u);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"Bo, it is your turn.", "Bo finds a purse."}));
+  EXPECT_EQ(shownStrip, drawnStrip) << "the screen shows the map as drawn under the message";
+  EXPECT_EQ(compared, "");
+}

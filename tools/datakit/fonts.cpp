@@ -6,6 +6,7 @@
 #include "tools/datakit/lod_archives.h"
 #include "zanthe/byte_io.h"
 
+#include <algorithm>
 #include <string>
 
 namespace datakit {
@@ -15,6 +16,25 @@ constexpr uint8_t kInk = 255;
 constexpr uint8_t kShade = 1;
 constexpr int kInkCoverage = 140;
 constexpr int kShadeCoverage = 50;
+
+// The text fields draw their caret with the underscore's glyph. Its thin
+// stroke, smoothed over two rows, would stay under the ink threshold and
+// the caret would not show: the row where the stroke is strongest (or the
+// one under the baseline) becomes one line of full ink.
+constexpr int kCaretCode = '_';
+
+void markCaretStroke(GreyImage& image, int ascent) {
+  int strongest = -1, most = 0;
+  for (int y = 0; y < image.height; ++y) {
+    int sum = 0;
+    for (int x = 0; x < image.width; ++x) sum += image.at(x, y);
+    if (sum > most) most = sum, strongest = y;
+  }
+  if (strongest < 0) strongest = std::min(ascent + 1, image.height - 1);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) image.at(x, y) = y == strongest ? 255 : 0;
+  }
+}
 
 std::vector<uint8_t> fontEntry(int pixelHeight) {
   TextRasteriser text(pixelHeight);
@@ -28,6 +48,7 @@ std::vector<uint8_t> fontEntry(int pixelHeight) {
     int width = printable ? text.measure(character) : 0;
     GreyImage image(std::max(width, 1), lineHeight);
     if (width) text.draw(image, 0, 0, character);
+    if (code == kCaretCode && width) markCaretStroke(image, text.ascent());
     metrics.i32(0);
     metrics.i32(width);
     metrics.i32(0);

@@ -53,6 +53,12 @@ constexpr int kFirstTypeBeyondTable = 122;
 // c + 10, spell power c + 20, knowledge c + 30.
 constexpr int kSkillItemBase[4] = {1, 10, 20, 30};
 constexpr int kSkillY[4] = {396, 407, 418, 429};
+// The skills stand on a dark plate inside the banner's edges, the labels
+// and the values each a few pixels in from the plate's sides, so that they
+// read clearly over any banner colour and its notch.
+constexpr int kSkillPlateX = 258, kSkillPlateY = 394, kSkillPlateWidth = 52, kSkillPlateHeight = 47;
+constexpr int kSkillPlateColour = 83;  // the game palette's dark grey
+constexpr int kSkillInset = 4;
 // Where a rank column's flags stand, by the size of its group.
 struct FlagPlace {
   int dx;
@@ -204,10 +210,15 @@ void TThievesGuildWindow::Fill(int level) {
         AddWidget(Own(new bitmapBorder(260 + 66 * c, 360, 48, 32, kGuildRankFirstHero + c, portrait.c_str(), 0)));
         if (level >= 2) {
           const std::string label = GeneralTextOrEmpty(kTextSkillsLabel);
-          AddWidget(Own(new textWidget(258 + 66 * c, 396, 53, 44, label.c_str(), "tiny.fnt", 1, -1, 0, 0)));
+          const int plateX = kSkillPlateX + 66 * c;
+          const int inner = kSkillPlateWidth - 2 * kSkillInset;
+          AddWidget(Own(new textWidget(plateX, kSkillPlateY, kSkillPlateWidth, kSkillPlateHeight, "", "tiny.fnt", 1,
+                                       -1, 0, kSkillPlateColour)));
+          AddWidget(Own(new textWidget(plateX + kSkillInset, kSkillY[0], inner, 44, label.c_str(), "tiny.fnt", 1, -1,
+                                       0, 0)));
           for (int s = 0; s < 4; ++s) {
             const std::string value = FormatString("%d", shown.GetPrimarySkill(s));
-            AddWidget(Own(new textWidget(258 + 66 * c, kSkillY[s], 53, 20, value.c_str(), "tiny.fnt", 1,
+            AddWidget(Own(new textWidget(plateX + kSkillInset, kSkillY[s], inner, 11, value.c_str(), "tiny.fnt", 1,
                                          kSkillItemBase[s] + c, kAlignRight, 0)));
           }
         }
