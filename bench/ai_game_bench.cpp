@@ -20,6 +20,7 @@
 #include "bench/kit_game.h"
 #include "bench/kit_turn_world.h"
 #include "game/ai/ai_player.h"
+#include "game/ai/artifact_values.h"
 #include "game/ai/hero_planning.h"
 #include "game/shell/shell_hooks.h"
 #include "game/state/player.h"
@@ -121,6 +122,8 @@ int playGame(const char* map, int days, bool passive, const char* saveTo) {
     std::fprintf(stderr, "the data kit's %s could not be set up\n", map);
     return 1;
   }
+  // The computer player's tables, as the program's start builds them.
+  InitAIPlayerTables();
   // No person watches: a colour's fall is noted by nobody.
   gSoloPlay = 1;
   gSoloPlayPlayer = -1;
