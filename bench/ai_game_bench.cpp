@@ -23,6 +23,7 @@
 #include "game/ai/artifact_values.h"
 #include "game/ai/hero_planning.h"
 #include "game/shell/shell_hooks.h"
+#include "game/state/end_of_game.h"
 #include "game/state/player.h"
 #include "game/state/turn_globals.h"
 #include "zanthe/byte_io.h"
