@@ -7,6 +7,7 @@
 #include "game/ai/hero_visits.h"
 #include "game/ai/kingdom_planning.h"
 #include "game/ai/artifact_values.h"
+#include "game/ai/battle_valuation.h"
 
 #include "game/ai/ai_adventure.h"
 #include "game/ai/ai_game_state.h"
@@ -107,6 +108,7 @@ void aiPlayer::RunTurn(int playerIndex) {
   PumpIdle();
   if (gAdvManager) gAdvManager->SetBottomViewMode(kBottomViewDefault, 0);
   if (!gGameOver && AIIsPlayerIndex(playerIndex)) {
+    AIRememberFights(true);
     const mapData& map = gGame->map;
     std::vector<int32_t> threat(static_cast<size_t>(map.size) * map.size * map.LevelCount());
     AIKingdomStartTurn(gAIKingdoms[playerIndex]);
@@ -114,6 +116,7 @@ void aiPlayer::RunTurn(int playerIndex) {
     AIRunHeroLoop(playerIndex, threat.data());
     AIKingdomEndTurn(gAIKingdoms[playerIndex]);
     AIRunHeroLoop(playerIndex, threat.data());
+    AIRememberFights(false);
   }
   gGame->OnComputerTurnEnd();
   AIShowPointer();
@@ -197,6 +200,9 @@ int AIChooseNextHero(int playerIndex, bool* onlyHero) {
 
 void AIPlayHero(hero& h, int32_t* threatBuffer, bool onlyHero, bool& unexploredBonus) {
   const int playerIndex = h.owner;
+  // The fights remembered for the last hero's plan go: this one's start
+  // afresh.
+  AIForgetFights();
   const bool pointerShown = AIPointerShown();
   if (const int townIndex = AITownUnder(h); townIndex >= 0) AIVisitTown(h, gGame->towns[townIndex]);
   if (AIHasRoamArea(h) && h.roamRadius == 0) {

@@ -16,11 +16,15 @@
 #include "game/heroes/spell_table.h"
 #include "game/state/random_objects.h"
 #include "game/town/town_record.h"
+#include "zanthe/byte_io.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -718,7 +722,69 @@ void AIEstimateBattleArmies(hero* heroA, hero* heroB, armyGroup& armyA, armyGrou
   if (heroB) heroB->spellPoints = static_cast<int16_t>(std::clamp(b.spellPoints, 0, 32767));
 }
 
+// --- Remembered fights ---
+
+namespace {
+
+// Fights against an army with no hero and no town, while a computer turn
+// runs: the route checks of every search ask for the same guards again
+// and again. The key holds all the simulation reads: the hero's whole
+// record, its morale and luck (which the owner's towns may raise), the
+// enemy army, the ground, and the game's terms.
+bool gRememberFights = false;
+std::unordered_map<std::string, int> gRememberedFights;
+
+std::string fightKey(const hero& h, const armyGroup& enemy, int ground, double enemyFactor) {
+  ByteWriter key;
+  h.WriteImage(key);
+  key.i32(h.GetMorale(nullptr, false, false));
+  key.i32(h.GetLuck(nullptr, false, false));
+  for (int slot = 0; slot < armyGroup::kSlots; ++slot) {
+    key.i32(enemy.type[slot]);
+    key.i32(enemy.count[slot]);
+  }
+  key.i32(ground);
+  key.u64(std::bit_cast<uint64_t>(enemyFactor));
+  if (gGame) {
+    key.i32(gGame->header.victory.kind);
+    key.i32(gGame->header.victory.hero);
+    key.i32(gCurrentPlayerIndex);
+  }
+  const std::vector<uint8_t> bytes = key.take();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+void AIRememberFights(bool on) {
+  gRememberFights = on;
+  gRememberedFights.clear();
+}
+
+void AIForgetFights() { gRememberedFights.clear(); }
+
+namespace {
+
+int evaluateFight(hero& h, hero* enemyHero, armyGroup* enemyArmy, town* t, mapCell* cell);
+
+}  // namespace
+
 int AIEvaluateFight(hero& h, hero* enemyHero, armyGroup* enemyArmy, town* t, mapCell* cell) {
+  // A long search keeps the window answering between its fights.
+  AiTimeSlice(false);
+  if (!gRememberFights || enemyHero || t || !enemyArmy) return evaluateFight(h, enemyHero, enemyArmy, t, cell);
+  const bool humanTakesPart = h.IsOwnedByHuman();
+  const double enemyFactor = humanTakesPart ? -1 - AIDifficulty() : 1.25;
+  std::string key = fightKey(h, *enemyArmy, AIBattleGround(cell), enemyFactor);
+  if (const auto found = gRememberedFights.find(key); found != gRememberedFights.end()) return found->second;
+  const int value = evaluateFight(h, enemyHero, enemyArmy, t, cell);
+  gRememberedFights.emplace(std::move(key), value);
+  return value;
+}
+
+namespace {
+
+int evaluateFight(hero& h, hero* enemyHero, armyGroup* enemyArmy, town* t, mapCell* cell) {
   const game* g = gGame;
   armyGroup own = h.army;
   armyGroup enemy = enemyArmy ? *enemyArmy : enemyHero ? enemyHero->army : armyGroup();
@@ -759,6 +825,8 @@ int AIEvaluateFight(hero& h, hero* enemyHero, armyGroup* enemyArmy, town* t, map
   }
   return clampInt(value);
 }
+
+}  // namespace
 
 // --- Army values ---
 

@@ -200,6 +200,7 @@ int32_t AIListHeroTargets(hero& h, std::vector<aiTargetEntry>& targets, int budg
 
   const std::vector<searchRecord*>& reached = gPathFinder->ReachedCells();
   for (auto it = reached.rbegin(); it != reached.rend(); ++it) {
+    AiTimeSlice(false);
     const searchRecord* record = *it;
     if (!record || !record->IsStandable()) continue;
     if (!fullSearch && record->movementUsed < record->routeCost) continue;
@@ -262,6 +263,7 @@ void AISpreadTargetValues(hero& h, int32_t* attraction, const std::vector<aiTarg
   if (!gPathFinder || !attraction || !AIIsPlayerIndex(h.owner)) return;
   const int playerBit = 1 << h.owner;
   for (const aiTargetEntry& target : targets) {
+    AiTimeSlice(false);
     const ptrdiff_t index = cellIndex(target.position);
     if (index < 0) continue;
     mapCell* cell = gGame->map.CellAt(target.position.x(), target.position.y(), target.position.level());
@@ -522,6 +524,7 @@ int64_t townHeroWorth(const hero& h, const player& owner, int level, const std::
 
 int32_t AIValueOfHeroAtTown(town& t, hero& h) {
   if (!gPathFinder || !AIIsPlayerIndex(t.owner)) return 0;
+  AIForgetFights();
   const hero saved = h;
   // A hero standing elsewhere leaves its cell while it is tried at the town.
   const bool wasPlaced = h.placement.isPlaced != 0;
@@ -570,5 +573,6 @@ int32_t AIValueOfHeroAtTown(town& t, hero& h) {
     h.placement.isPlaced = 0;
     h.placement.PlaceOnMap(kObjectHero, h.id);
   }
+  AIForgetFights();
   return truncated(worth);
 }
