@@ -28,9 +28,12 @@ namespace {
 // and resource finds, treasure chests): the path finder treats their cells
 // as stops on the way, and their value spreads over their surroundings.
 constexpr std::array kPickUpKinds = {5, 12, 29, 79, 101};
-// Objects that the first hero there takes from the others: the pick-ups.
 bool isPickUpKind(int kind) { return std::find(kPickUpKinds.begin(), kPickUpKinds.end(), kind) != kPickUpKinds.end(); }
-bool isExclusiveKind(int kind) { return isPickUpKind(kind); }
+// Objects that the first hero there takes from the others (pick-ups, mines,
+// monsters, banks, prisons...): a hero leaves them to one that comes sooner.
+bool isExclusiveKind(int kind) {
+  return kind >= 0 && kind < kAIObjectTypes && gAITargetTypeFlags[static_cast<size_t>(kind)] != 0;
+}
 
 constexpr int kEnemyReachSlack = 300;
 constexpr int kSpreadBudget = 500;
