@@ -16,14 +16,13 @@
 #include "game/heroes/spell_table.h"
 #include "game/state/random_objects.h"
 #include "game/town/town_record.h"
-#include "zanthe/byte_io.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 namespace {
@@ -734,24 +733,31 @@ namespace {
 bool gRememberFights = false;
 std::unordered_map<std::string, int> gRememberedFights;
 
+// The bytes of each value, one after the other.
+template <typename Value>
+void append(std::string& key, const Value& value) {
+  static_assert(std::is_trivially_copyable_v<Value>);
+  key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// The hero record is plain data: two equal records are the same hero in
+// the same state (padding that differs only costs a miss).
 std::string fightKey(const hero& h, const armyGroup& enemy, int ground, double enemyFactor) {
-  ByteWriter key;
-  h.WriteImage(key);
-  key.i32(h.GetMorale(nullptr, false, false));
-  key.i32(h.GetLuck(nullptr, false, false));
-  for (int slot = 0; slot < armyGroup::kSlots; ++slot) {
-    key.i32(enemy.type[slot]);
-    key.i32(enemy.count[slot]);
-  }
-  key.i32(ground);
-  key.u64(std::bit_cast<uint64_t>(enemyFactor));
+  std::string key;
+  key.reserve(sizeof(hero) + 128);
+  append(key, h);
+  append(key, h.GetMorale(nullptr, false, false));
+  append(key, h.GetLuck(nullptr, false, false));
+  append(key, enemy.type);
+  append(key, enemy.count);
+  append(key, ground);
+  append(key, enemyFactor);
   if (gGame) {
-    key.i32(gGame->header.victory.kind);
-    key.i32(gGame->header.victory.hero);
-    key.i32(gCurrentPlayerIndex);
+    append(key, gGame->header.victory.kind);
+    append(key, gGame->header.victory.hero);
+    append(key, gCurrentPlayerIndex);
   }
-  const std::vector<uint8_t> bytes = key.take();
-  return std::string(bytes.begin(), bytes.end());
+  return key;
 }
 
 }  // namespace
