@@ -160,6 +160,7 @@ int32_t AIBuildRivalCostMap(hero& h, int budget, uint16_t* rivalCosts, int mode)
   }
   const int32_t* values = gPathFinder->cellValues;
   for (hero* rival : rivals) {
+    AiTimeSlice(false);
     // A rival on its way counts from its destination, with the cost left.
     mapPoint from = AIHeroPosition(*rival);
     int extra = 0;
