@@ -134,9 +134,13 @@ void AIOwnerWeights(int level, float* computerOwned, float* humanOwned) {
 
 void AIPrepareTurn(int playerIndex) {
   player& p = gGame->players[playerIndex];
-  AIForEachHeroOf(p, [](hero& h) { AIRefreshHeroValues(h); });
+  AIForEachHeroOf(p, [](hero& h) {
+    AiTimeSlice(false);
+    AIRefreshHeroValues(h);
+  });
   double sum = 0;
   for (int artifact = kFirstValuedArtifact; artifact <= kLastValuedArtifact; ++artifact) {
+    AiTimeSlice(false);
     sum += AIArtifactValue(artifactEntry{artifact, -1}, playerIndex);
   }
   p.aiAverageArtifactValue = static_cast<float>(sum / (kLastValuedArtifact - kFirstValuedArtifact + 1));
@@ -265,6 +269,7 @@ void AIMoveHeroToBestTarget(hero& h, bool onlyHero, bool& unexploredBonus) {
   if (!AIHasDestination(h)) h.aiGoalKind = 0;
   aiDestination target;
   for (int searches = 1;; ++searches) {
+    AiTimeSlice(false);
     target = gDestinationSearch(h, limits.budget, true, unexploredBonus);
     // The cell beside the hero that the choice falls back on is no target.
     const bool poor = !target.found() || target.besideHero || (target.value < 0 && !target.final);
