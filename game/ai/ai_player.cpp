@@ -7,6 +7,7 @@
 #include "game/ai/hero_visits.h"
 #include "game/ai/kingdom_planning.h"
 #include "game/ai/artifact_values.h"
+#include "game/ai/battle_valuation.h"
 
 #include "game/ai/ai_adventure.h"
 #include "game/ai/ai_game_state.h"
@@ -107,6 +108,7 @@ void aiPlayer::RunTurn(int playerIndex) {
   PumpIdle();
   if (gAdvManager) gAdvManager->SetBottomViewMode(kBottomViewDefault, 0);
   if (!gGameOver && AIIsPlayerIndex(playerIndex)) {
+    AIRememberFights(true);
     const mapData& map = gGame->map;
     std::vector<int32_t> threat(static_cast<size_t>(map.size) * map.size * map.LevelCount());
     AIKingdomStartTurn(gAIKingdoms[playerIndex]);
@@ -114,6 +116,7 @@ void aiPlayer::RunTurn(int playerIndex) {
     AIRunHeroLoop(playerIndex, threat.data());
     AIKingdomEndTurn(gAIKingdoms[playerIndex]);
     AIRunHeroLoop(playerIndex, threat.data());
+    AIRememberFights(false);
   }
   gGame->OnComputerTurnEnd();
   AIShowPointer();
@@ -131,9 +134,13 @@ void AIOwnerWeights(int level, float* computerOwned, float* humanOwned) {
 
 void AIPrepareTurn(int playerIndex) {
   player& p = gGame->players[playerIndex];
-  AIForEachHeroOf(p, [](hero& h) { AIRefreshHeroValues(h); });
+  AIForEachHeroOf(p, [](hero& h) {
+    AiTimeSlice(false);
+    AIRefreshHeroValues(h);
+  });
   double sum = 0;
   for (int artifact = kFirstValuedArtifact; artifact <= kLastValuedArtifact; ++artifact) {
+    AiTimeSlice(false);
     sum += AIArtifactValue(artifactEntry{artifact, -1}, playerIndex);
   }
   p.aiAverageArtifactValue = static_cast<float>(sum / (kLastValuedArtifact - kFirstValuedArtifact + 1));
@@ -197,6 +204,9 @@ int AIChooseNextHero(int playerIndex, bool* onlyHero) {
 
 void AIPlayHero(hero& h, int32_t* threatBuffer, bool onlyHero, bool& unexploredBonus) {
   const int playerIndex = h.owner;
+  // The fights remembered for the last hero's plan go: this one's start
+  // afresh.
+  AIForgetFights();
   const bool pointerShown = AIPointerShown();
   if (const int townIndex = AITownUnder(h); townIndex >= 0) AIVisitTown(h, gGame->towns[townIndex]);
   if (AIHasRoamArea(h) && h.roamRadius == 0) {
@@ -259,6 +269,7 @@ void AIMoveHeroToBestTarget(hero& h, bool onlyHero, bool& unexploredBonus) {
   if (!AIHasDestination(h)) h.aiGoalKind = 0;
   aiDestination target;
   for (int searches = 1;; ++searches) {
+    AiTimeSlice(false);
     target = gDestinationSearch(h, limits.budget, true, unexploredBonus);
     // The cell beside the hero that the choice falls back on is no target.
     const bool poor = !target.found() || target.besideHero || (target.value < 0 && !target.final);

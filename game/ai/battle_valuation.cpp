@@ -21,6 +21,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
 
 namespace {
 
@@ -718,7 +721,76 @@ void AIEstimateBattleArmies(hero* heroA, hero* heroB, armyGroup& armyA, armyGrou
   if (heroB) heroB->spellPoints = static_cast<int16_t>(std::clamp(b.spellPoints, 0, 32767));
 }
 
+// --- Remembered fights ---
+
+namespace {
+
+// Fights against an army with no hero and no town, while a computer turn
+// runs: the route checks of every search ask for the same guards again
+// and again. The key holds all the simulation reads: the hero's whole
+// record, its morale and luck (which the owner's towns may raise), the
+// enemy army, the ground, and the game's terms.
+bool gRememberFights = false;
+std::unordered_map<std::string, int> gRememberedFights;
+
+// The bytes of each value, one after the other.
+template <typename Value>
+void append(std::string& key, const Value& value) {
+  static_assert(std::is_trivially_copyable_v<Value>);
+  key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// The hero record is plain data: two equal records are the same hero in
+// the same state (padding that differs only costs a miss).
+std::string fightKey(const hero& h, const armyGroup& enemy, int ground, double enemyFactor) {
+  std::string key;
+  key.reserve(sizeof(hero) + 128);
+  append(key, h);
+  append(key, h.GetMorale(nullptr, false, false));
+  append(key, h.GetLuck(nullptr, false, false));
+  append(key, enemy.type);
+  append(key, enemy.count);
+  append(key, ground);
+  append(key, enemyFactor);
+  if (gGame) {
+    append(key, gGame->header.victory.kind);
+    append(key, gGame->header.victory.hero);
+    append(key, gCurrentPlayerIndex);
+  }
+  return key;
+}
+
+}  // namespace
+
+void AIRememberFights(bool on) {
+  gRememberFights = on;
+  gRememberedFights.clear();
+}
+
+void AIForgetFights() { gRememberedFights.clear(); }
+
+namespace {
+
+int evaluateFight(hero& h, hero* enemyHero, armyGroup* enemyArmy, town* t, mapCell* cell);
+
+}  // namespace
+
 int AIEvaluateFight(hero& h, hero* enemyHero, armyGroup* enemyArmy, town* t, mapCell* cell) {
+  // A long search keeps the window answering between its fights.
+  AiTimeSlice(false);
+  if (!gRememberFights || enemyHero || t || !enemyArmy) return evaluateFight(h, enemyHero, enemyArmy, t, cell);
+  const bool humanTakesPart = h.IsOwnedByHuman();
+  const double enemyFactor = humanTakesPart ? -1 - AIDifficulty() : 1.25;
+  std::string key = fightKey(h, *enemyArmy, AIBattleGround(cell), enemyFactor);
+  if (const auto found = gRememberedFights.find(key); found != gRememberedFights.end()) return found->second;
+  const int value = evaluateFight(h, enemyHero, enemyArmy, t, cell);
+  gRememberedFights.emplace(std::move(key), value);
+  return value;
+}
+
+namespace {
+
+int evaluateFight(hero& h, hero* enemyHero, armyGroup* enemyArmy, town* t, mapCell* cell) {
   const game* g = gGame;
   armyGroup own = h.army;
   armyGroup enemy = enemyArmy ? *enemyArmy : enemyHero ? enemyHero->army : armyGroup();
@@ -759,6 +831,8 @@ int AIEvaluateFight(hero& h, hero* enemyHero, armyGroup* enemyArmy, town* t, map
   }
   return clampInt(value);
 }
+
+}  // namespace
 
 // --- Army values ---
 

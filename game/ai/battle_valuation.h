@@ -137,6 +137,11 @@ void AIEstimateBattleArmies(hero* heroA, hero* heroB, armyGroup& armyA, armyGrou
 // What fighting the enemy army is worth to the hero: -1,000,000,000 for a
 // lost fight.
 int AIEvaluateFight(hero& h, hero* enemyHero, armyGroup* enemyArmy, town* t, mapCell* cell);
+// While on (a computer turn), fights against an army alone are remembered
+// and asked again cost nothing; turning it on or off forgets them all.
+void AIRememberFights(bool on);
+// Forgets the fights remembered so far (a hero's plan starts afresh).
+void AIForgetFights();
 
 // The army's fight value, scaled by the hero's attack and defence.
 int AIGetArmyValue(const hero* h, const armyGroup& army);

@@ -28,9 +28,12 @@ namespace {
 // and resource finds, treasure chests): the path finder treats their cells
 // as stops on the way, and their value spreads over their surroundings.
 constexpr std::array kPickUpKinds = {5, 12, 29, 79, 101};
-// Objects that the first hero there takes from the others: the pick-ups.
 bool isPickUpKind(int kind) { return std::find(kPickUpKinds.begin(), kPickUpKinds.end(), kind) != kPickUpKinds.end(); }
-bool isExclusiveKind(int kind) { return isPickUpKind(kind); }
+// Objects that the first hero there takes from the others (pick-ups, mines,
+// monsters, banks, prisons...): a hero leaves them to one that comes sooner.
+bool isExclusiveKind(int kind) {
+  return kind >= 0 && kind < kAIObjectTypes && gAITargetTypeFlags[static_cast<size_t>(kind)] != 0;
+}
 
 constexpr int kEnemyReachSlack = 300;
 constexpr int kSpreadBudget = 500;
@@ -157,6 +160,7 @@ int32_t AIBuildRivalCostMap(hero& h, int budget, uint16_t* rivalCosts, int mode)
   }
   const int32_t* values = gPathFinder->cellValues;
   for (hero* rival : rivals) {
+    AiTimeSlice(false);
     // A rival on its way counts from its destination, with the cost left.
     mapPoint from = AIHeroPosition(*rival);
     int extra = 0;
@@ -200,6 +204,7 @@ int32_t AIListHeroTargets(hero& h, std::vector<aiTargetEntry>& targets, int budg
 
   const std::vector<searchRecord*>& reached = gPathFinder->ReachedCells();
   for (auto it = reached.rbegin(); it != reached.rend(); ++it) {
+    AiTimeSlice(false);
     const searchRecord* record = *it;
     if (!record || !record->IsStandable()) continue;
     if (!fullSearch && record->movementUsed < record->routeCost) continue;
@@ -262,6 +267,7 @@ void AISpreadTargetValues(hero& h, int32_t* attraction, const std::vector<aiTarg
   if (!gPathFinder || !attraction || !AIIsPlayerIndex(h.owner)) return;
   const int playerBit = 1 << h.owner;
   for (const aiTargetEntry& target : targets) {
+    AiTimeSlice(false);
     const ptrdiff_t index = cellIndex(target.position);
     if (index < 0) continue;
     mapCell* cell = gGame->map.CellAt(target.position.x(), target.position.y(), target.position.level());
@@ -522,6 +528,7 @@ int64_t townHeroWorth(const hero& h, const player& owner, int level, const std::
 
 int32_t AIValueOfHeroAtTown(town& t, hero& h) {
   if (!gPathFinder || !AIIsPlayerIndex(t.owner)) return 0;
+  AIForgetFights();
   const hero saved = h;
   // A hero standing elsewhere leaves its cell while it is tried at the town.
   const bool wasPlaced = h.placement.isPlaced != 0;
@@ -570,5 +577,6 @@ int32_t AIValueOfHeroAtTown(town& t, hero& h) {
     h.placement.isPlaced = 0;
     h.placement.PlaceOnMap(kObjectHero, h.id);
   }
+  AIForgetFights();
   return truncated(worth);
 }

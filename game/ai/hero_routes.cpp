@@ -1,5 +1,6 @@
 // A computer hero's walk along the path finder's route.
 #include "game/ai/hero_routes.h"
+#include "game/ai/ai_player.h"
 
 #include "game/ai/ai_adventure.h"
 #include "game/ai/ai_boats.h"
@@ -247,6 +248,7 @@ bool AIMoveHeroToDestination(hero& h, aiDestination& destination, bool fullSearc
   size_t i = 0;
   bool first = true;
   while (i < route.size()) {
+    AiTimeSlice(false);
     const aiRouteStep step = route[i];
     if (step.HasStep(searchRecord::kTownGate)) {
       if (AIEnsureTownGate(AIHeroPosition(h)) && AIEnsureTownGate(step.position)) {

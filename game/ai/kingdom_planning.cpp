@@ -6,6 +6,7 @@
 #include "game/ai/kingdom_planning.h"
 
 #include "game/ai/ai_game_state.h"
+#include "game/ai/ai_player.h"
 #include "game/ai/ai_towns.h"
 #include "game/ai/ally_gifts.h"
 #include "game/ai/building_choice.h"
@@ -122,8 +123,10 @@ void AIKingdomStartTurn(aiKingdom& kingdom) {
   const bool strong = AIDifficulty() >= 1 && p.townCount > 0;
   kingdom.scoutingValue = AIComputeScoutingValue(playerIndex, strong);
   runThreatPasses(playerIndex);
+  AiTimeSlice(false);
   AIComputeRecruitReserve(kingdom);
   AIComputeResourceWeights(kingdom);
+  AiTimeSlice(false);
   p.SetPuzzleTarget(playerIndex);
 }
 
@@ -136,8 +139,11 @@ void AIKingdomEndTurn(aiKingdom& kingdom) {
     kingdom.reserve[r] = std::max(0, kingdom.reserve[r] - p.income.dailyIncome[r]);
   }
   runThreatPasses(playerIndex);
+  AiTimeSlice(false);
   AIBuildInTowns(kingdom);
+  AiTimeSlice(false);
   AIHireTavernHero(kingdom);
+  AiTimeSlice(false);
   AIComputeResourceWeights(kingdom);
   if (hasMarketplace(p)) {
     // Computer allies first, then human ones, each in colour order.

@@ -31,8 +31,6 @@
 #include <cmath>
 #include <vector>
 
-std::array<uint8_t, kAIObjectTypes> gAITargetTypeFlags{};
-
 namespace {
 
 constexpr int kGold = 6;
@@ -48,6 +46,12 @@ constexpr int kPlayerMask22 = 0, kPlayerMask39 = 1;
 
 constexpr std::array kExclusiveTypes = {5,  6,  9,  10, 12, 13, 16, 22, 24, 29, 37, 39, 42,  48,  53,  54,  55,  57, 58,
                                         59, 60, 62, 63, 79, 80, 81, 82, 84, 85, 86, 93, 99, 101, 105, 108, 109, 112};
+
+constexpr std::array<uint8_t, kAIObjectTypes> exclusiveTypeFlags() {
+  std::array<uint8_t, kAIObjectTypes> flags{};
+  for (const int type : kExclusiveTypes) flags[static_cast<size_t>(type)] = 1;
+  return flags;
+}
 
 int32_t trunc32(double value) { return AITruncated(value); }
 int32_t add32(int64_t a, int64_t b) { return AIHeld32(a + b); }
@@ -692,14 +696,16 @@ int32_t valueByType(valuation& v) {
 
 }  // namespace
 
+// Filled before any code runs, so a lookup never finds an empty table.
+std::array<uint8_t, kAIObjectTypes> gAITargetTypeFlags = exclusiveTypeFlags();
+
 int32_t AITruncated(double value) {
   if (std::isnan(value)) return 0;
   return static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
 }
 
 void AIInitObjectTypeTables() {
-  gAITargetTypeFlags.fill(0);
-  for (const int type : kExclusiveTypes) gAITargetTypeFlags[static_cast<size_t>(type)] = 1;
+  gAITargetTypeFlags = exclusiveTypeFlags();
 }
 
 int32_t AIMoraleValue(const hero& h, int change) {

@@ -6,6 +6,7 @@
 #include "game/ai/ai_adventure.h"
 #include "game/ai/ai_game_state.h"
 #include "game/ai/ai_heroes.h"
+#include "game/ai/ai_player.h"
 #include "game/ai/ai_towns.h"
 #include "game/ai/army_builder.h"
 #include "game/ai/battle_valuation.h"
@@ -48,6 +49,8 @@ void type_town_threat_checker::Run() {
       gPathFinder->SearchFromHero(enemy, AIHeroPosition(enemy), mapPoint::None(0), budget, inBoat, kSearchPlanning,
                                   enemy.GetMaxMovementNow(), false);
       CheckHero(enemy, *gPathFinder);
+      // Many enemy heroes keep the window answering.
+      AiTimeSlice(false);
     });
   }
   if (gAdvManager) gAdvManager->InvalidatePathSearch();

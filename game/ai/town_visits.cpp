@@ -5,6 +5,7 @@
 #include "game/ai/town_visits.h"
 
 #include "game/ai/ai_game_state.h"
+#include "game/ai/ai_player.h"
 #include "game/ai/ai_towns.h"
 #include "game/ai/army_builder.h"
 #include "game/ai/artifact_values.h"
@@ -201,6 +202,8 @@ bool AIHireHeroInTown(int playerIndex, hero& h) {
       if (!t.CanBuild(kBuildingTavern) || !covers(p.resources, t.GetBuildingCost(kBuildingTavern))) return;
       worthHere -= p.ValueOfResources(t.GetBuildingCost(kBuildingTavern));
     }
+    // Each town's search is a long one: the window answers between them.
+    AiTimeSlice(false);
     const int64_t score = worthHere + AIValueOfHeroAtTown(t, h);
     if (score > best) {
       best = score;

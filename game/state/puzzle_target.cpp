@@ -5,6 +5,8 @@
 
 #include "game/resources/bitmap8.h"
 #include "game/resources/resource_manager.h"
+#include "game/shell/idle_pump.h"
+#include "game/shell/timing.h"
 #include "game/state/game.h"
 #include "game/state/puzzle_pieces.h"
 
@@ -180,6 +182,9 @@ void puzzleMatchTally::Add(int count, mapPoint centre) {
 
 mapPoint puzzleMatchTally::Answer() const { return ties > 2 ? kNoTarget : best; }
 
+// The idle pump's interval during a long match, in milliseconds.
+constexpr int kPumpInterval = 15;
+
 mapPoint FindPuzzleMatch(int playerIndex, const puzzleSignatures& signatures) {
   if (!gGame || !isPlayerIndex(playerIndex)) return kNoTarget;
   int ac = -1, ar = -1;
@@ -219,8 +224,14 @@ mapPoint FindPuzzleMatch(int playerIndex, const puzzleSignatures& signatures) {
   const int yFrom = std::max({0, ar - kPuzzleCentreRow, ar - rmin});
   const int yTo = std::min({height, ar - kPuzzleCentreRow + height, ar - (rmax + 1) + height});
   puzzleMatchTally tally;
+  // A whole map of candidates takes long: the window answers row by row.
+  int pumped = GetTickCount();
   for (int level = 0; level < levels; ++level) {
     for (int y = yFrom; y < yTo; ++y) {
+      if (const int now = GetTickCount(); now - pumped > kPumpInterval) {
+        PumpIdle();
+        pumped = now;
+      }
       for (int x = xFrom; x < xTo; ++x) {
         const mapPoint m = mapPoint::Pack(x, y, level);
         const int count = countMatches(playerIndex, ac, ar, m, signatures, signatureAt);

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -320,6 +321,45 @@ TEST_F(BattleSimulation, ABeatenOwnersArmyAndTheConditionsAddToTheFight) {
   g().header.loss.hero = 2;
   EXPECT_EQ(AIEvaluateFight(own, &enemy, nullptr, nullptr, nullptr), plain + 250 + 10000000);
   gAIComputerOwnerWeight = 0.5f;
+}
+
+// While a computer turn remembers fights, asking again gives what a fresh
+// simulation gives: for the same hero and army the remembered value, and
+// after the hero's army, its skills or the enemy changed, the new fight.
+TEST_F(BattleSimulation, ARememberedFightIsTheFightTheHeroWouldFightNow) {
+  hero& own = heroOf(1);
+  own.owner = 1;
+  own.army = armyOf({{kWalker, 100}});
+  armyGroup enemy = armyOf({{kWalker, 60}});
+  const auto ask = [&] { return AIEvaluateFight(own, nullptr, &enemy, nullptr, nullptr); };
+  const auto fresh = [&] {
+    AIRememberFights(false);
+    const int value = ask();
+    AIRememberFights(true);
+    return value;
+  };
+  AIRememberFights(true);
+  const int first = ask();
+  EXPECT_EQ(ask(), first);
+  EXPECT_EQ(fresh(), first);
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+  } changes[] = {
+      {"the hero's army shrinks", [&] { own.army.count[0] = 70; }},
+      {"the hero's attack rises", [&] { own.primarySkills[0] = 30; }},
+      {"the enemy grows", [&] { enemy.count[0] = 65; }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.change);
+    const int before = ask();
+    c.apply();
+    const int now = ask();
+    const int expected = fresh();
+    EXPECT_EQ(now, expected);
+    EXPECT_NE(expected, before) << "the change matters to the fight";
+  }
+  AIRememberFights(false);
 }
 
 TEST_F(BattleSimulation, ArmyValuesAndTheExperiencePoint) {

@@ -7,7 +7,10 @@
 #include "game/ai/hero_planning.h"
 #include "game/ai/computer_services.h"
 #include "game/ai/object_values.h"
+#include "game/heroes/hero_levels.h"
 #include "game/shell/random.h"
+#include "game/shell/shell_hooks.h"
+#include "game/shell/timing.h"
 #include "game/town/market_rates.h"
 #include "zanthe/byte_io.h"
 #include "tests/ai/computer_turn_fixture.h"
@@ -21,6 +24,7 @@
 namespace {
 
 constexpr int kResourcePile = 79;
+constexpr int kGold = 6;
 
 class HeroPlanning : public ai_testing::ComputerGrassWorld {
  public:
@@ -175,16 +179,93 @@ TEST_F(HeroPlanning, AnEnemyHeroThatWouldWinMarksItsReachAsALostFight) {
   g().eliminated[0] = 0;
 }
 
-TEST_F(HeroPlanning, ARivalArrivingSoonerTakesAnExclusiveObject) {
+// Two heroes of one side and an object between them, nearer the second:
+// each object the first hero there takes (a pile, a mine, a monster, a
+// bank) is left to the nearer hero; one any number of heroes visit (a
+// guarded site of the other kind, a fountain) stays on both lists.
+struct sharedObject {
+  const char* name;
+  int kind;
+  uint32_t (*record)();  // makes the object's record; its data word
+  bool exclusive;
+};
+
+uint32_t pileOfFifteen() { return 15; }
+uint32_t ironMine() {
+  mine place;
+  place.resource = 0;
+  place.x = 25, place.y = 20;
+  gGame->mines.push_back(place);
+  return static_cast<uint32_t>(gGame->mines.size() - 1);
+}
+uint32_t oneMonster() { return 1; }
+uint32_t weaklyGuardedBank() {
+  creatureBank site;
+  site.guards.Add(0, 1, -1);
+  site.resources[kGold] = 2000;
+  gGame->creatureBanks.push_back(site);
+  return static_cast<uint32_t>(gGame->creatureBanks.size() - 1) << 13;
+}
+uint32_t noRecord() { return 0; }
+
+class ExclusiveTargets : public HeroPlanning, public ::testing::WithParamInterface<sharedObject> {};
+
+TEST_P(ExclusiveTargets, ARivalArrivingSoonerTakesAnExclusiveObject) {
+  const sharedObject& object = GetParam();
   hero& far = computerHero(1, 14, 20);
   hero& near = computerHero(2, 27, 20);
-  placeObject(25, 20, kResourcePile, 15, 0);
-  EXPECT_EQ(find(targetsOf(far), 25, 20), nullptr);
-  EXPECT_NE(find(targetsOf(near), 25, 20), nullptr);
+  // Armies that beat the guards and gain from a fountain, and a level
+  // worth 1,000 to gain from a fight.
+  for (hero* h : {&far, &near}) {
+    h->army.Clear();
+    h->army.Add(11, 30, 0);
+    h->factor = 1.0f;
+    h->level = 1;
+    h->aiWeight = static_cast<float>(1000.0 / GetExperienceForNextLevel(1));
+  }
+  placeObject(25, 20, object.kind, object.record(), 0);
+  ASSERT_NE(find(targetsOf(near), 25, 20), nullptr);
+  EXPECT_EQ(find(targetsOf(far), 25, 20) != nullptr, !object.exclusive);
   // Alone, the far hero lists it.
   near.placement.RemoveFromMap();
   g().players[1].RemoveHero(near.id);
   EXPECT_NE(find(targetsOf(far), 25, 20), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Objects, ExclusiveTargets,
+                         ::testing::Values(sharedObject{"pile", kResourcePile, pileOfFifteen, true},
+                                           sharedObject{"mine", kObjectMine, ironMine, true},
+                                           sharedObject{"monster", 54, oneMonster, true},
+                                           sharedObject{"bank", 16, weaklyGuardedBank, true},
+                                           sharedObject{"openSite", 25, weaklyGuardedBank, false},
+                                           sharedObject{"fountain", 11, noRecord, false}),
+                         [](const ::testing::TestParamInfo<sharedObject>& info) { return info.param.name; });
+
+// A target list over many cells keeps the window answering: with a clock
+// that runs 16 ms between two readings, the list turns the idle pump.
+uint32_t gRunningTicks = 0;
+int gPumps = 0;
+
+TEST_F(HeroPlanning, TheTargetListTurnsTheIdlePump) {
+  hero& h = computerHero(1, 20, 20);
+  placeObject(25, 20, kResourcePile, 15, 0);
+  ShellClock clock;
+  clock.ticks = [] { return gRunningTicks += 16; };
+  SetShellClock(clock);
+  AiResetTimeSlice();
+  const MouseHooks saved = gMouseHooks;
+  gMouseHooks.update = [] { ++gPumps; };
+  gPumps = 0;
+  std::vector<aiTargetEntry> targets = targetsOf(h);
+  const int listing = gPumps;
+  std::vector<int32_t> attraction(static_cast<size_t>(gMapWidth) * gMapHeight * g().map.LevelCount(), 0);
+  AISpreadTargetValues(h, attraction.data(), targets);
+  const int spreading = gPumps - listing;
+  gMouseHooks = saved;
+  SetShellClock(ShellClock{});
+  EXPECT_NE(find(targets, 25, 20), nullptr);
+  EXPECT_GT(listing, 0);
+  EXPECT_GT(spreading, 0);
 }
 
 TEST_F(HeroPlanning, TheDigSpotIsWorthTheSpecialBonusUnderVictoryKindFour) {
