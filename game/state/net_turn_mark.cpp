@@ -40,7 +40,8 @@ const char* NetTurnFollowsRefusal(int day, int week, int month, int currentPlaye
   if (mark.colour < 0) mark = {GameDayNumber(gGame->day, gGame->week, gGame->month), gNetTurnPlayer};
   const int from = turnKey(mark.dayNumber, mark.colour);
   const int to = turnKey(GameDayNumber(day, week, month), currentPlayer);
-  if (to <= from) return "an older game than the one in play";
+  // The turn's own machine may hand its game over again.
+  if (to < from) return "an older game than the one in play";
   if (to > from + kPlayerCount) return "a game more than a round ahead";
   return nullptr;
 }

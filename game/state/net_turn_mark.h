@@ -1,7 +1,7 @@
 // The turn of a network game that this machine last saw begin: the day it
 // began on and the colour of the human whose turn it was. A game handed
-// over at the end of that turn must lie after it, and at most one round
-// later: an older game sent again would take the players back.
+// over in or at the end of that turn must not lie before it, nor more than
+// one round after: an older game sent again would take the players back.
 #pragma once
 
 #include <cstdint>

@@ -488,8 +488,8 @@ TEST_F(HostileHearths, ForgedTurnsClaimsGiftsAndGamesAreRefusedAndTheHonestGames
   for (int other : {kRed, kBlue}) {
     const std::vector<std::string> now = state(other);
     ASSERT_EQ(now.size(), 7u);
-    EXPECT_EQ(now[0], "0") << "still red's turn";
-    EXPECT_EQ(now[1], "0");
+    EXPECT_EQ(now[1], "0") << "still red's turn";
+    EXPECT_EQ(now[2], "0");
     EXPECT_EQ(now[4], "0") << "the game goes on";
     machines[other]->Command("resources 0");
     EXPECT_EQ(machines[other]->WaitFor("resources 0 "), redsGold) << "no gift taken";
@@ -500,6 +500,9 @@ TEST_F(HostileHearths, ForgedTurnsClaimsGiftsAndGamesAreRefusedAndTheHonestGames
   // red's are refused.
   endTurn(kRed);
   turnBegins(kBlue, 1, {kRed, kBlue, kTan});
+  // Tan keeps the game red's turn's end brought.
+  machines[kTan]->Command("keep");
+  EXPECT_EQ(machines[kTan]->WaitFor("kept "), "kept 1");
   endTurn(kBlue);
   turnBegins(kTan, 1, {kRed, kBlue, kTan});
   forge("1050 " + step);
@@ -511,19 +514,19 @@ TEST_F(HostileHearths, ForgedTurnsClaimsGiftsAndGamesAreRefusedAndTheHonestGames
   EXPECT_EQ(heroesOf(kBlue, kRed), redHeroes);
   EXPECT_EQ(townIds(kBlue).count(kRed), 1u) << "red's town is red's";
 
-  // Tan's game as it stands, handed over again as its turn's end: it does
-  // not follow the turn in play.
+  // Red's day-1 game, handed over again as tan's turn's end: it does not
+  // follow the turn in play.
   const std::string redBase = base(kRed);
-  machines[kTan]->Command("handover");
-  EXPECT_FALSE(machines[kTan]->WaitFor("handed ", 60000).empty());
+  machines[kTan]->Command("replay");
+  EXPECT_EQ(machines[kTan]->WaitFor("replayed ", 60000), "replayed 1");
   refusedOnBoth({"1000 from player 2: an older game than the one in play"});
   EXPECT_EQ(base(kRed), redBase) << "the saved stream kept";
   EXPECT_EQ(base(kBlue), redBase) << "the honest machines' saved streams are equal";
   for (int other : {kRed, kBlue}) {
     const std::vector<std::string> now = state(other);
     ASSERT_EQ(now.size(), 7u);
-    EXPECT_EQ(now[0], "2") << "tan's turn goes on";
-    EXPECT_EQ(now[2], "1") << "the first day";
+    EXPECT_EQ(now[1], "2") << "tan's turn goes on";
+    EXPECT_EQ(now[3], "1") << "the first day";
   }
 }
 
