@@ -2,7 +2,6 @@
 // over game against it.
 #include "game/state/net_turn_mark.h"
 
-#include "game/net/net_globals.h"
 #include "game/state/game.h"
 
 namespace {
@@ -36,12 +35,14 @@ const char* NetTurnFollowsRefusal(int day, int week, int month, int currentPlaye
   if (!gGame) return nullptr;
   if (currentPlayer < 0 || currentPlayer >= kPlayerCount) return "no current player";
   if (day < 1 || day > kDaysPerWeek || week < 1 || week > 4 || month < 1) return "no date";
-  turnMark mark = gMark;
-  if (mark.colour < 0) mark = {GameDayNumber(gGame->day, gGame->week, gGame->month), gNetTurnPlayer};
-  const int from = turnKey(mark.dayNumber, mark.colour);
   const int to = turnKey(GameDayNumber(day, week, month), currentPlayer);
+  // No turn seen begin yet (a game that has just started, or whose first
+  // turn was told before this machine listened): its day, or the next.
+  const int today = GameDayNumber(gGame->day, gGame->week, gGame->month);
+  const int from = gMark.colour >= 0 ? turnKey(gMark.dayNumber, gMark.colour) : turnKey(today, 0);
+  const int latest = gMark.colour >= 0 ? from + kPlayerCount : turnKey(today + 1, kPlayerCount - 1);
   // The turn's own machine may hand its game over again.
   if (to < from) return "an older game than the one in play";
-  if (to > from + kPlayerCount) return "a game more than a round ahead";
+  if (to > latest) return "a game more than a round ahead";
   return nullptr;
 }

@@ -13,6 +13,6 @@ void ClearNetTurnMark();
 // The count of days since the game's first: day 1 of week 1 of month 1 is 0.
 int GameDayNumber(int day, int week, int month);
 // Null when a game handed over on that date with that current player
-// follows the marked turn (with none marked: gGame's date and the colour
-// whose turn drives the game); else why it does not.
+// follows the marked turn (with none marked: lies on gGame's day or the
+// next); else why it does not.
 const char* NetTurnFollowsRefusal(int day, int week, int month, int currentPlayer);

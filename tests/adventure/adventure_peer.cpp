@@ -52,7 +52,8 @@
 //   visit <x> <y>           the local colour's hero visits the cell's
 //                           object, its requester answered OK: "visited"
 //   seen <colour>           "seen <count>" of the cells the colour sees
-//   turn <colour>           the turn passes to the colour (1016): "turn"
+//   turn <colour>           the turn passes to the colour on this machine,
+//                           which tells everyone (1016): "turn"
 //   send <type> <hex>       a message of the type and payload to everyone
 //   mark                    a marker (a chat line) to everyone: the other
 //                           machine answers
@@ -723,6 +724,7 @@ class RivalMachine : public KitGame {
       in >> colour;
       ByteWriter payload;
       payload.i32(colour);
+      if (colour >= 0 && colour < kPlayerCount) g().SetCurrentPlayer(colour);
       sendToEveryone(kMessageTurnPasses, payload.data());
       gNetTurnPlayer = colour;
       gMoveBroadcast = colour == gOwnPlayerIndex ? 1 : 0;
