@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <string>
 
 namespace {
 void setError(std::string* error, const std::string& text) {
@@ -59,6 +60,7 @@ bool gzipReadBuffer(std::span<const uint8_t> packed, std::vector<uint8_t>& out, 
   uint8_t chunk[65536];
   int status = Z_OK;
   bool tooLarge = false;
+  size_t stray = 0;
   while (status == Z_OK) {
     stream.next_out = chunk;
     stream.avail_out = sizeof chunk;
@@ -71,12 +73,22 @@ bool gzipReadBuffer(std::span<const uint8_t> packed, std::vector<uint8_t>& out, 
     out.insert(out.end(), chunk, chunk + produced);
     if (status == Z_BUF_ERROR && stream.avail_in == 0) break;  // truncated stream
     if (status == Z_STREAM_END && stream.avail_in > 0) {
-      // Concatenated gzip members: keep going with the next one.
+      // Concatenated gzip members: keep going with the next one. Anything
+      // else after a member is no gzip data.
+      if (stream.avail_in < 2 || stream.next_in[0] != 0x1F || stream.next_in[1] != 0x8B) {
+        stray = stream.avail_in;
+        break;
+      }
       if (inflateReset(&stream) != Z_OK) break;
       status = Z_OK;
     }
   }
   inflateEnd(&stream);
+  if (stray > 0) {
+    out.clear();
+    setError(error, std::to_string(stray) + " stray bytes after the gzip data");
+    return false;
+  }
   if (tooLarge) {
     out.clear();
     setError(error, "decompressed data too large");

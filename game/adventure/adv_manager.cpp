@@ -22,6 +22,7 @@
 #include "game/shell/preferences.h"
 #include "game/shell/termination.h"
 #include "game/shell/timing.h"
+#include "game/state/net_turn_mark.h"
 #include "game/state/computer_player.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
@@ -534,6 +535,7 @@ void advManager::ResumeTurnAfterLoad() {
     RedrawAdventureScreen(true);
     AnnounceLocalTurn();
     gNetTurnPlayer = local;
+    MarkNetTurnBegun(local);
     if (gNetMessenger) gNetMessenger->turnStarted = true;
   }
 

@@ -17,6 +17,7 @@
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/seam.h"
+#include "game/state/net_turn_mark.h"
 #include "game/state/chat_messages.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
@@ -62,14 +63,23 @@ const char* text(int index) {
 // A line of the game's own in the chat log.
 void systemLine(const std::string& line) { gChatLog.AddSystemMessage("%s", line); }
 
-// 1016: the given player's turn begins; only the player whose turn drives
-// the game, or a player naming itself, says so. The cause of a refusal.
+// 1016: the given player's turn begins. A computer's turn is told by the
+// machine that drives the turn; a human's only by that human's machine,
+// once this machine's game has made it the current player (the game handed
+// over at the previous turn's end names it), so never in this machine's
+// own turn. The cause of a refusal.
 const char* turnPasses(const netMessage& message, bool holding) {
   if (message.TotalLength() != 24) return "wrong length";
   const std::optional<int> colour = ReadColourMessage(message);
   if (!colour) return "bad player";
   const int next = *colour;
-  if (message.colour != gNetTurnPlayer && message.colour != next) return "not the player whose turn it is";
+  if (gGame->eliminated[next]) return "the player is out of the game";
+  if (gGame->IsHumanPlayer(next)) {
+    if (message.colour != next) return "not the player whose turn it is";
+    if (next != gCurrentPlayerIndex) return "not the player whose turn comes next";
+  } else if (message.colour != gNetTurnPlayer) {
+    return "not the player whose turn it is";
+  }
   gGame->SetCurrentPlayer(next);
   if (!holding && gAdvManager) {
     gAdvManager->bottomPanelKind = 0;
@@ -78,6 +88,7 @@ const char* turnPasses(const netMessage& message, bool holding) {
   if (gCurrentPlayer->IsHuman()) {
     systemLine(FormatString(text(kTextTurnBegins), senderName(next).c_str()));
     gNetTurnPlayer = next;
+    MarkNetTurnBegun(next);
   }
   return nullptr;
 }
@@ -102,9 +113,10 @@ const char* reveal(const netMessage& message) {
   return nullptr;
 }
 
-// 1074 and 1075: a resource an ally gives, or asks for. The giver is the
-// sending machine's own player, or a computer player whose turn that
-// machine plays.
+// 1074 and 1075: a resource a player gives, or an ally asks for, in the
+// giver's turn. The giver is the sending machine's own player (from the
+// marketplace, to any player), or a computer player whose turn that machine
+// plays (to its allies alone).
 const char* gift(CAdvMgrNetMsgHandler& handler, const netMessage& message) {
   if (!isPlayer(message.colour)) return "bad sender";
   const std::optional<resourceGiftMessage> taken = ReadResourceGiftMessage(message);
@@ -113,6 +125,11 @@ const char* gift(CAdvMgrNetMsgHandler& handler, const netMessage& message) {
     return why ? why : "bad record";
   }
   if (taken->giver != message.colour && gGame->IsHumanPlayer(taken->giver)) return "not the sender's gift";
+  if (message.colour != gNetTurnPlayer || taken->giver != gCurrentPlayerIndex) return "not in the giver's turn";
+  if ((taken->IsRequest() || !gGame->IsHumanPlayer(taken->giver)) &&
+      !gGame->AreAllies(taken->giver, gGame->GetLocalPlayerIndex())) {
+    return "not from an ally";
+  }
   if (!taken->IsRequest()) {
     handler.OnResourcesReceived(taken->giver, taken->resource, taken->amount);
   } else {

@@ -8,6 +8,7 @@
 
 #include "game/adventure/hero_meeting.h"
 #include "game/heroes/hero_record.h"
+#include "game/net/net_refusals.h"
 #include "game/net/net_game_hooks.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_messenger.h"
@@ -39,7 +40,7 @@ int partnerOf(const swapManager& swap) {
 }
 
 void refuse(const netMessage& message, const char* cause) {
-  std::fprintf(stderr, "exchange: message %d from colour %d refused: %s\n", message.type, message.colour, cause);
+  ReportRefusedNetMessage(message, cause);
 }
 
 void sendToPartner(const swapManager& swap, netMessage& message, bool compress) {

@@ -12,6 +12,8 @@
 #include "game/shell/format.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
+#include "game/state/turn_globals.h"
+#include "game/town/town_record.h"
 #include "game/ui/requester.h"
 #include "zanthe/byte_io.h"
 
@@ -42,6 +44,44 @@ hero* heroOf(int id) { return IsValidHeroId(id) && gGame->heroes[id].id == id ? 
 
 bool standsAt(const hero& h, mapPoint position) {
   return h.placement.x == position.x() && h.placement.y == position.y() && h.placement.level == position.level();
+}
+
+// Whether a hero of the player stands there.
+bool playersHeroAt(int owner, int x, int y, int level) {
+  for (const hero& each : gGame->heroes) {
+    if (each.owner == owner && each.placement.x == x && each.placement.y == y && each.placement.level == level) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// What the player whose turn it is may say of the heroes and what they
+// stand on: only its own heroes move, and what it claims or takes into
+// play becomes its own. The cause of a refusal, else null.
+const char* claimRefusal(const heroNetMessage& taken, int actor) {
+  switch (taken.type) {
+    case 1050:
+      return heroOf(taken.step.heroId)->owner == actor ? nullptr : "not the sender's hero";
+    case 1051:
+      return heroOf(taken.heroId)->owner == actor ? nullptr : "not the sender's hero";
+    case 1052:
+      return taken.owner == actor || taken.owner == -1 ? nullptr : "a mine for another player";
+    case 1053: {
+      const town& claimed = gGame->towns[static_cast<size_t>(taken.index)];
+      // A player may give up a town of its own.
+      if (taken.owner == -1 && claimed.owner == actor) return nullptr;
+      if (taken.owner != actor) return "a town for another player";
+      return playersHeroAt(actor, claimed.x, claimed.y, claimed.level) ? nullptr : "no hero of the sender at the town";
+    }
+    case 1060: {
+      if (taken.owner != actor) return "a hero for another player";
+      const int owner = heroOf(taken.heroId)->owner;
+      return owner == -1 || owner == actor ? nullptr : "another player's hero";
+    }
+    default:
+      return nullptr;
+  }
 }
 
 void redraw(advManager& manager) {
@@ -190,16 +230,18 @@ const char* readPayload(const netMessage& message, heroNetMessage& taken) {
 
 }  // namespace
 
-void ReportRefusedNetMessage(const netMessage& message, const char* cause) {
-  std::fprintf(stderr, "refused network message %d from player %d: %s\n", message.type, message.colour, cause);
-}
-
 const char* ReadHeroNetMessage(const netMessage& message, heroNetMessage& taken) {
   if (message.type < kFirstType || message.type > kLastType) return "not a hero message";
   if (!gGame) return "no game";
   if (message.colour != gNetTurnPlayer) return "not the player whose turn it is";
+  // The turn's machine plays its own colour, and the computers' turns.
+  const int actor = gCurrentPlayerIndex;
+  if (actor < 0 || actor >= kPlayerCount || (actor != message.colour && gGame->IsHumanPlayer(actor))) {
+    return "not the player whose turn it is";
+  }
   if (message.TotalLength() != kTotalLength[message.type - kFirstType]) return "wrong length";
-  return readPayload(message, taken);
+  if (const char* cause = readPayload(message, taken)) return cause;
+  return claimRefusal(taken, actor);
 }
 
 bool DispatchHeroNetMessage(advManager& manager, const netMessage& message) {

@@ -4,6 +4,8 @@
 // applied without recording or sending it again.
 #pragma once
 
+#include "game/net/net_refusals.h"
+
 #include "game/adventure/adv_manager.h"
 #include "game/state/map_point.h"
 
@@ -30,6 +32,3 @@ const char* ReadHeroNetMessage(const netMessage& message, heroNetMessage& taken)
 // Applies one received message; false when it was refused (a line on
 // standard error says why). Types outside 1050-1062 are ignored (true).
 bool DispatchHeroNetMessage(advManager& manager, const netMessage& message);
-
-// The line on standard error of a refused message: type, sender, cause.
-void ReportRefusedNetMessage(const netMessage& message, const char* cause);

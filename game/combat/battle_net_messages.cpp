@@ -2,6 +2,7 @@
 
 #include "game/combat/combat_manager.h"
 #include "game/heroes/hero_record.h"
+#include "game/net/net_refusals.h"
 #include "game/net/net_game_hooks.h"
 #include "game/net/net_session.h"
 #include "game/resources/text_tables.h"
@@ -154,7 +155,7 @@ void TakeBattleMessage(combatManager& battle, battleMessage& next) {
   const char* cause = nullptr;
   next = ReadBattleNetMessage(battle, *message, &cause);
   if (cause) {
-    std::fprintf(stderr, "battle: message %d from colour %d refused: %s\n", message->type, message->colour, cause);
+    ReportRefusedNetMessage(*message, cause);
   }
   if (next.type == battleMessage::kChat) {
     const std::optional<std::string> line = ReadNetMessageText(*message);

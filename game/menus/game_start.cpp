@@ -11,6 +11,7 @@
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/random.h"
+#include "game/state/net_turn_mark.h"
 #include "game/state/calendar.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
@@ -125,6 +126,7 @@ bool TSingleSelectionWindow::StartLoadedGame() {
   gMonthKind = monthKind;
   gMonthSubject = monthSubject;
   gNetTurnPlayer = gCurrentPlayerIndex;
+  ClearNetTurnMark();
   AdvanceLoadProgress(true);
   if (!IsMultiplayerSetup()) {
     if (playerSlot* single = slots.FindByNetId(1)) single->colour = gCurrentPlayerIndex;

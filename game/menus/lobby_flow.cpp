@@ -8,6 +8,7 @@
 #include "game/menus/load_progress.h"
 #include "game/menus/lobby_chat.h"
 #include "game/menus/save_mode.h"
+#include "game/net/net_refusals.h"
 #include "game/net/auto_array.h"
 #include "game/net/chat_log.h"
 #include "game/net/net_game_hooks.h"
@@ -19,6 +20,7 @@
 #include "game/shell/preferences.h"
 #include "game/shell/seam.h"
 #include "game/shell/timing.h"
+#include "game/state/net_turn_mark.h"
 #include "game/state/game.h"
 #include "game/state/chat_messages.h"
 #include "game/state/game_transfer.h"
@@ -157,8 +159,7 @@ bool TSingleSelectionWindow::IsAcceptedLobbyMessage(const netMessage& message) {
   sender.senderColour = slots.ColourOfPlayer(message.senderId);
   const char* refusal = LobbyMessageRefusal(message, sender);
   if (refusal) {
-    std::fprintf(stderr, "lobby: message %d from %08x refused: %s\n", message.type,
-                 static_cast<uint32_t>(message.senderId), refusal);
+    ReportRefusedNetMessage(message, refusal);
   }
   return refusal == nullptr;
 }
@@ -240,6 +241,11 @@ void TSingleSelectionWindow::AnnounceToLobby() {
 void TSingleSelectionWindow::OnNewPlayerMsg(const netMessage& message) {
   const std::optional<newPlayerMessage> newcomer = ReadNewPlayerMessage(message);
   if (!newcomer) return;
+  // A player joins once: the same message again says nothing new.
+  if (std::find(arrivalsTaken.begin(), arrivalsTaken.end(), newcomer->netId) != arrivalsTaken.end()) {
+    ReportRefusedNetMessage(message, "the player has joined already");
+    return;
+  }
   const bool host = IsHost();
   if (host && !IsCompatibleVersion(version, newcomer->version)) {
     netMessagePtr refusal =
@@ -247,6 +253,7 @@ void TSingleSelectionWindow::OnNewPlayerMsg(const netMessage& message) {
     sendTo(*refusal, message.senderId, false);
     return;
   }
+  arrivalsTaken.push_back(newcomer->netId);
   slots.AddPlayer(newcomer->netId, newcomer->name);
   if (chatPanelShown) ShowChatPanel(true);
   if (host) {
@@ -772,6 +779,7 @@ bool TSingleSelectionWindow::OnGameTransmitInitMsg(const netMessage& message, bo
   gViewPlayerIndex = own;
   gLocalPlayerBit = IsLobbyColour(own) ? 1 << own : 0;
   gNetTurnPlayer = gCurrentPlayerIndex;
+  ClearNetTurnMark();
   SetTurnTimerFromSetup();
   return true;
 }

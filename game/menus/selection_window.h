@@ -374,6 +374,8 @@ class TSingleSelectionWindow : public CAdvPopup {
   std::unique_ptr<headerRequest> headerRequests[kHeaderRequestSlots];
   std::vector<uint8_t> entryPresent;
   int32_t lobbyHostId = 0;
+  // The players whose arrival (1040) this lobby took: each joins once.
+  std::vector<int32_t> arrivalsTaken;
   CSingleSelectionNetMsgHandler netHandler;
   // The chat panel (network games outside save mode).
   bool chatPanelShown = false;

@@ -6,12 +6,15 @@
 #include "game/net/net_game_hooks.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_msg_handler.h"
+#include "game/net/net_refusals.h"
 #include "game/net/net_session.h"
 #include "game/net/sk_net_play.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/timing.h"
 #include "zanthe/compression.h"
+
+#include <algorithm>
 
 namespace {
 constexpr int kCompressionLevel = 6;
@@ -23,6 +26,8 @@ bool systemType(int32_t type) {
   return type == kNetMsgPing || type == kNetMsgPingAnswer || type == kNetMsgDestroyPlayer;
 }
 }  // namespace
+
+netMessenger::netMessenger() { ResetNetRefusals(); }
 
 netMessenger::~netMessenger() { FlushQueue(); }
 
@@ -65,26 +70,28 @@ netMessagePtr netMessenger::Decompress(const netMessage& message) {
   return copy;
 }
 
-bool netMessenger::acceptable(const netMessage& message, uint32_t sender) const {
-  if (message.colour < -1 || message.colour > 7) return false;
-  if (static_cast<uint32_t>(message.senderId) != sender) return false;
-  if (message.type < kNetMsgFirst || message.type > kNetMsgLast) return false;
+const char* netMessenger::refusal(const netMessage& message, uint32_t sender) const {
+  if (message.colour < -1 || message.colour > 7) return "bad colour";
+  if (static_cast<uint32_t>(message.senderId) != sender) return "bad sender id";
+  if (message.type < kNetMsgFirst || message.type > kNetMsgLast) return "unknown type";
   // Made only on this machine: no peer may send them.
   if (message.type == kNetMsgFatalError || message.type == kNetMsgPlayerDropped || message.type == kNetMsgHostGone) {
-    return false;
+    return "made only by the receiver";
   }
+  // The same limit as every sender keeps, compressed or not.
+  if (message.TotalLength() > netMessage::kMaxTotal) return "too long";
   // A removal comes from the game's host or the machine whose turn it is.
   if (message.type == kNetMsgDestroyPlayer &&
       (!gNetPlay || (sender != HostId() && NetColourOfPlayer(static_cast<int32_t>(sender)) != gNetTurnPlayer))) {
-    return false;
+    return "neither the host nor the player whose turn it is";
   }
   const int colour = NetColourOfPlayer(message.senderId);
-  if (colour >= 0 && message.colour != colour) return false;
+  if (colour >= 0 && message.colour != colour) return "not the sender's colour";
   if (message.IsCompressed() &&
       (message.uncompressedLength <= message.TotalLength() || message.uncompressedLength > netMessage::kMaxTotal)) {
-    return false;
+    return "bad compressed length";
   }
-  return true;
+  return nullptr;
 }
 
 bool netMessenger::payloadReadable(const netMessage& message) {
@@ -138,11 +145,30 @@ netMessenger::Received netMessenger::ReceiveAll() {
     std::vector<uint8_t> buffer(gNetPlay->PendingMessageLength());
     uint32_t sender = 0;
     if (gNetPlay->RecieveMessage(&sender, buffer.data()) != 0) break;
+    // A machine dropped for what it sent is not heard any more.
+    if (WasDroppedForRefusals(static_cast<int32_t>(sender))) continue;
     netMessagePtr message = NetMessageFromBytes(buffer);
-    if (!message || !acceptable(*message, sender)) continue;
+    if (!message) {
+      ReportRefusedNetMessage(-1, NetColourOfPlayer(static_cast<int32_t>(sender)), sender, "bad length");
+      continue;
+    }
+    if (const char* cause = refusal(*message, sender)) {
+      ReportRefusedNetMessage(message->type, message->colour, sender, cause);
+      continue;
+    }
     // System messages are answered now, so they are read now.
-    if (systemType(message->type) && message->IsCompressed()) message = Decompress(*message);
-    if (!message || (!message->IsCompressed() && !payloadReadable(*message))) continue;
+    if (systemType(message->type) && message->IsCompressed()) {
+      netMessagePtr inflated = Decompress(*message);
+      if (!inflated) {
+        ReportRefusedNetMessage(*message, "bad zlib");
+        continue;
+      }
+      message = std::move(inflated);
+    }
+    if (!message->IsCompressed() && !payloadReadable(*message)) {
+      ReportRefusedNetMessage(*message, "unreadable payload");
+      continue;
+    }
     switch (handleSystemMessage(*message)) {
       case SystemAnswer::kThisMachineRemoved:
         return Received::kThisMachineRemoved;
@@ -192,21 +218,33 @@ size_t netMessenger::QueuedCount() {
 }
 
 netMessagePtr netMessenger::NextMessage(bool remove) {
-  Lock lock(lock_);
-  if (queue_.empty()) return nullptr;
-  netMessagePtr& front = queue_.front();
-  netMessagePtr result;
-  if (!front->IsCompressed()) {
-    result = remove ? std::move(front) : std::make_unique<netMessage>(*front);
-  } else {
-    result = Decompress(*front);
-    if (!result || !payloadReadable(*result)) {
-      queue_.pop_front();
-      return nullptr;
+  netMessagePtr refused;
+  const char* cause = nullptr;
+  {
+    Lock lock(lock_);
+    if (queue_.empty()) return nullptr;
+    netMessagePtr& front = queue_.front();
+    netMessagePtr result;
+    if (!front->IsCompressed()) {
+      result = remove ? std::move(front) : std::make_unique<netMessage>(*front);
+    } else {
+      result = Decompress(*front);
+      if (result && payloadReadable(*result)) {
+        if (remove) queue_.pop_front();
+        return result;
+      }
+      cause = result ? "unreadable payload" : "bad zlib";
+      refused = std::move(front);
     }
+    if (!refused) {
+      if (remove) queue_.pop_front();
+      return result;
+    }
+    queue_.pop_front();
   }
-  if (remove) queue_.pop_front();
-  return result;
+  // Said outside the lock: a sender that earned its drop is queued a 1014.
+  ReportRefusedNetMessage(*refused, cause);
+  return nullptr;
 }
 
 void netMessenger::SetHandler(CNetMsgHandler* handler) {
@@ -226,7 +264,32 @@ uint32_t netMessenger::HostId() const {
   return taken != 0 ? taken : gNetPlay ? gNetPlay->GetHostId() : 0;
 }
 
+bool netMessenger::DropRefusedSender(int32_t netId) {
+  if (netId == 0 || netId == gOwnNetId.load()) return false;
+  {
+    Lock lock(lock_);
+    if (std::find(droppedForRefusals_.begin(), droppedForRefusals_.end(), netId) != droppedForRefusals_.end()) {
+      return false;
+    }
+    droppedForRefusals_.push_back(netId);
+  }
+  DropPlayer(netId);
+  lost(netId);
+  return true;
+}
+
+bool netMessenger::WasDroppedForRefusals(int32_t netId) {
+  Lock lock(lock_);
+  return std::find(droppedForRefusals_.begin(), droppedForRefusals_.end(), netId) != droppedForRefusals_.end();
+}
+
 void netMessenger::PlayerLost(int32_t netId) {
+  // Taken for lost when it was dropped.
+  if (WasDroppedForRefusals(netId)) return;
+  lost(netId);
+}
+
+void netMessenger::lost(int32_t netId) {
   // Only a game's host is taken over (the lobby has its own rule).
   const bool hosted = static_cast<uint32_t>(netId) == HostId() && NetColourOfPlayer(netId) >= 0;
   QueuePlayerDropped(netId);

@@ -29,7 +29,8 @@ struct CDPlayPlayer {
 
 class netMessenger {
  public:
-  netMessenger() = default;
+  // A new session: no refusal is counted or said yet.
+  netMessenger();
   // Frees every queued message.
   ~netMessenger();
   netMessenger(const netMessenger&) = delete;
@@ -76,6 +77,13 @@ class netMessenger {
   // it and, when it hosted the game, the lowest id left hosts from now on
   // and a 1015 follows.
   void PlayerLost(int32_t netId);
+  // Drops a player whose machine keeps sending refused messages: asked to
+  // leave the session and taken for lost at once (as PlayerLost); what it
+  // still sends is ignored, and its link's loss adds nothing. False when
+  // it was dropped so before (or is this machine).
+  bool DropRefusedSender(int32_t netId);
+  // Whether that player was dropped so.
+  bool WasDroppedForRefusals(int32_t netId);
   // Empties the list, then adds every player the session holds.
   bool GetPlayers(CAutoArray<CDPlayPlayer>& players) const;
   // Disconnects the player with that network id from the session.
@@ -91,11 +99,13 @@ class netMessenger {
   static netMessagePtr Decompress(const netMessage& message);
 
  private:
-  // A message from the wire this layer may take, checked against who sent
-  // it (the session's sender id).
-  bool acceptable(const netMessage& message, uint32_t sender) const;
+  // Null for a message from the wire this layer may take, checked against
+  // who sent it (the session's sender id); else why it is refused.
+  const char* refusal(const netMessage& message, uint32_t sender) const;
   // The payload of a message as sent holds what this layer reads of it.
   static bool payloadReadable(const netMessage& message);
+  // The loss of a player, queued (1014) and the host taken over.
+  void lost(int32_t netId);
   enum class SystemAnswer { kNotSystem, kHandled, kThisMachineRemoved };
   SystemAnswer handleSystemMessage(const netMessage& message);
 
@@ -103,6 +113,7 @@ class netMessenger {
   std::atomic<uint32_t> gameHostId_{0};
   std::mutex lock_;
   std::deque<netMessagePtr> queue_;
+  std::vector<int32_t> droppedForRefusals_;
   CNetMsgHandler* handler_ = nullptr;
 };
 

@@ -29,6 +29,9 @@ std::atomic<bool> gJoinRefused{false};
 std::atomic<int> gNetJoinState{kNetWaiting};
 std::atomic<int> gNetHostState{kNetWaiting};
 std::atomic<bool> gNetFreezeDone{false};
+// Another machine sent this one away from the running game (on the
+// network timer; told on the main thread).
+std::atomic<bool> gSentAwayFromGame{false};
 int gLastStillPlayingTick = 0;
 
 namespace {
@@ -173,6 +176,7 @@ int OnNetworkEvent(int32_t /*userValue*/, int32_t playerId, int32_t event, int32
     gNetHostState = kNetSucceeded;
   } else if (event == kSessionBegins || event == kSessionOver) {
     gNetFreezeDone = true;
+    if (event == kSessionOver && playerId != 0 && gNetGameActive) gSentAwayFromGame = true;
   } else if (event == kSessionPlayerLost) {
     if (gNetMessenger) gNetMessenger->PlayerLost(playerId);
   }
@@ -203,6 +207,11 @@ bool SendAdventureNetMessage(int32_t type, std::span<const uint8_t> payload) {
 void ServiceNetworkMessages() {
   if (gNetGameHooks.gameOver && gNetGameHooks.gameOver()) return;
   if (!gNetGameActive || !gNetMessenger) return;
+  // Removed with every link gone: the player is told, as a removal is.
+  if (gSentAwayFromGame.exchange(false)) {
+    endRemovedMachine();
+    return;
+  }
   if (gNetGameHooks.currentPlayerIsLocalHuman && gNetGameHooks.currentPlayerIsLocalHuman()) {
     const int now = GetTickCount();
     if (gLastStillPlayingTick == 0) {

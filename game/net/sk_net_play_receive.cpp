@@ -384,7 +384,8 @@ void skNetPlay::dispatch(int index) {
       break;
     case kPacketDisconnect:
       Disconnect();
-      raise(kSessionOver, 0);
+      // Named: this machine was sent away, not left alone.
+      raise(kSessionOver, header.sender);
       break;
     case kPacketRelayNotice:
       onRelayNotice(header.sender);

@@ -432,6 +432,16 @@ class game {
   // one for them all), or into a game object of its own when scratch is
   // null, this game or the one in play.
   bool LoadGameFromBytes(std::span<const uint8_t> bytes, std::string* problem = nullptr, game* scratch = nullptr);
+  // The date and current player of a saved game's decompressed bytes, read
+  // aside: this game, the one in play and the globals stay as they were.
+  // False, with the reason in problem, when the bytes are no saved game.
+  struct savedTurn {
+    int day = 0;
+    int week = 0;
+    int month = 0;
+    int currentPlayer = -1;
+  };
+  bool ReadTurnOfSavedGame(std::span<const uint8_t> bytes, savedTurn& turn, std::string* problem = nullptr);
   // Becomes the game another object loaded (LoadGame) while this one was
   // still in play, and the game in play (gGame).
   void TakeOverLoadedGame(game&& loaded);

@@ -1,5 +1,6 @@
 #include "game/state/game_transfer.h"
 
+#include "game/net/net_refusals.h"
 #include "game/net/chat_log.h"
 #include "game/net/net_game_hooks.h"
 #include "game/net/net_globals.h"
@@ -41,7 +42,7 @@ bool isOtherHuman(int colour) {
 }
 
 void refuse(const netMessage& message, const char* cause) {
-  std::fprintf(stderr, "transfer: message %d from colour %d refused: %s\n", message.type, message.colour, cause);
+  ReportRefusedNetMessage(message, cause);
 }
 
 // The time since the clock was last restarted.
@@ -110,11 +111,12 @@ void transferLink::PlayerDropped(int32_t netId) { HandlePlayerDrop(netId); }
 void transferLink::RemoveSilentPlayer(int colour) {
   if (!gGame || !isColour(colour)) return;
   const int32_t netId = gGame->players[colour].netId;
+  // Told before its link goes, so that the removed machine hears it too.
+  netMessagePtr removal = MakeNetWordMessage(kNetMsgDestroyPlayer, netId);
+  Send(*removal, kEveryone);
   if (gNetMessenger) gNetMessenger->DropPlayer(netId);
   HandlePlayerDrop(netId);
   gGame->players[colour].SetComputer();
-  netMessagePtr removal = MakeNetWordMessage(kNetMsgDestroyPlayer, netId);
-  Send(*removal, kEveryone);
 }
 
 bool SendTransferBlocks(transferLink& link, std::span<const uint8_t> file, int target,

@@ -4,6 +4,7 @@
 // with the pieces of it the set-up runs in turn.
 #include "game/net/net_globals.h"
 #include "game/shell/random.h"
+#include "game/state/net_turn_mark.h"
 #include "game/state/campaign_bonuses.h"
 #include "game/state/computer_player.h"
 #include "game/state/game.h"
@@ -75,6 +76,7 @@ void game::SelectFirstHumanPlayer() {
   while (first < kPlayerCount - 1 && !players[first].IsHuman()) ++first;
   SetCurrentPlayer(first);
   gNetTurnPlayer = first;
+  ClearNetTurnMark();
   gViewPlayerIndex = GetLocalPlayerIndex();
   gLocalPlayerBit = 1 << gViewPlayerIndex;
 }

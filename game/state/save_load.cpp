@@ -57,8 +57,18 @@ bool isAutomaticSaveName(const std::string& fileName) {
   return false;
 }
 
-void reportSaveFailure(const std::string& name) {
-  ShowRequester(FormatString(GeneralTextOrEmpty(kTextSaveFailed).c_str(), name.c_str()).c_str(), kRequesterOk);
+// The player is told the name and, when the system refused to write, the
+// folder and the system's reason (a full disk, a folder taken away).
+void reportSaveFailure(const std::string& name, const std::string& why = {}) {
+  std::string text = FormatString(GeneralTextOrEmpty(kTextSaveFailed).c_str(), name.c_str());
+  if (!why.empty()) text += "\n\n" + why;
+  ShowRequester(text.c_str(), kRequesterOk);
+}
+
+// "<folder>: <the system's reason>" of a failed write's error.
+std::string writeFailure(const std::string& folder, const std::string& error) {
+  const size_t colon = error.rfind(": ");
+  return folder + ": " + (colon == std::string::npos ? error : error.substr(colon + 2));
 }
 
 std::string savedGamePath(const char* folder, const std::string& fileName) {
@@ -143,8 +153,11 @@ bool game::SaveGame(const char* name, bool appendExtension, bool heroPlaced, boo
   const char* folder = toDataFolder ? "data/" : "games/";
   makeSaveFolder(folder);
   const std::string path = savedGamePath(folder, fileName);
-  if (!gzipWriteFile(path, writer.data(), compress ? kCompressedLevel : kStoredLevel)) {
-    reportSaveFailure(given);
+  std::string error;
+  if (!gzipWriteFile(path, writer.data(), compress ? kCompressedLevel : kStoredLevel, &error)) {
+    std::string folderPath = savedGamePath(folder, "");
+    if (!folderPath.empty() && folderPath.back() == '/') folderPath.pop_back();
+    reportSaveFailure(given, writeFailure(folderPath, error));
     return false;
   }
   return true;
@@ -213,6 +226,20 @@ bool game::LoadGameFromBytes(std::span<const uint8_t> bytes, std::string* proble
   finishLoad();
   gGame = running.Game();
   return true;
+}
+
+bool game::ReadTurnOfSavedGame(std::span<const uint8_t> bytes, savedTurn& turn, std::string* problem) {
+  auto scratch = std::make_unique<game>();
+  scratch->keepUnsavedMembersOf(*this);
+  globalsOfRunningGame running;
+  gGame = scratch.get();
+  scratch->resetObjectState(false);
+  ByteReader reader(bytes);
+  const bool read =
+      scratch->ReadSavedGameHeader(reader, problem) == 0 && scratch->readSavedGameBody(reader, problem, &map) == 0;
+  if (read) turn = {scratch->day, scratch->week, scratch->month, gCurrentPlayerIndex};
+  running.Restore();
+  return read;
 }
 
 void game::TakeOverLoadedGame(game&& loaded) {

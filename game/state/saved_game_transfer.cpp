@@ -4,6 +4,7 @@
 #include "game/net/net_globals.h"
 #include "game/net/net_messenger.h"
 #include "game/net/net_msg_handler.h"
+#include "game/net/net_refusals.h"
 #include "game/net/net_session.h"
 #include "game/net/net_utilities.h"
 #include "game/resources/text_tables.h"
@@ -14,6 +15,7 @@
 #include "game/state/game_events.h"
 #include "game/state/game_transfer.h"
 #include "game/state/saved_game.h"
+#include "game/state/net_turn_mark.h"
 #include "game/state/network_play.h"
 #include "game/state/turn_globals.h"
 #include "game/state/calendar.h"
@@ -48,6 +50,17 @@ std::string dataPath(const std::string& name) { return zanthe_getpreffile("data/
   ShowFileErrorMessage(path.c_str());
   TerminateGame(path.c_str());
   std::abort();
+}
+
+// A game sent in play that this machine does not take: nothing changes;
+// said once per kind and counted against the sender, or the sender dropped
+// at once when its game cannot be this one.
+bool refuseFromSender(int32_t senderId, int sender, const char* cause, bool drop) {
+  ReportRefusedNetMessage(kMessageTransferStart, sender, static_cast<uint32_t>(senderId), cause);
+  if (drop && gNetMessenger && gNetMessenger->DropRefusedSender(senderId)) {
+    std::fprintf(stderr, "dropping the machine %08x: its game cannot be this one\n", static_cast<uint32_t>(senderId));
+  }
+  return false;
 }
 
 void putBack(transferLink& link) {
@@ -153,10 +166,24 @@ bool game::ReceiveSavedGame(const transferStartMessage& start, int senderColour,
     }
     std::optional<std::vector<uint8_t>> rebuilt = DeltaDecode(delta, base, kMaxSavedGameBytes);
     if (!rebuilt) {
+      // Not made on the base every machine keeps: the sender's game is not
+      // this one, and the others go on without it.
+      if (inGame) return refuseFromSender(senderId, sender, "the delta does not rebuild on this machine's base", true);
       std::fprintf(stderr, "transfer: the received delta does not rebuild on this machine's base\n");
       return giveUp(kTextNetworkGameEnded);
     }
     file = std::move(*rebuilt);
+  }
+  if (inGame) {
+    // A game handed over must follow the turn in play.
+    std::vector<uint8_t> plain;
+    savedTurn turn;
+    if (!gzipReadBuffer(file, plain, kMaxSavedGameBytes) || !ReadTurnOfSavedGame(plain, turn)) {
+      return refuseFromSender(senderId, sender, "not a saved game", false);
+    }
+    if (const char* cause = NetTurnFollowsRefusal(turn.day, turn.week, turn.month, turn.currentPlayer)) {
+      return refuseFromSender(senderId, sender, cause, false);
+    }
   }
   const std::string name = NetworkFileName(gPreferences.receivedGameName, sizeof gPreferences.receivedGameName);
   std::filesystem::create_directories(zanthe_getpreffile("data"));

@@ -355,6 +355,14 @@ int game::ReadScenarioHeaderFromStream(ByteReader& reader, mapHeader& target, st
   if (!readHeaderFields(reader, this, target, header.victory, header.loss, kScenarioForm)) {
     return damaged("damaged scenario header");
   }
+  // A player's starting hero is one of the game's heroes, or none.
+  for (int colour = 0; colour < kPlayerCount; ++colour) {
+    const int heroId = target.players[colour].hero;
+    if (heroId != -1 && !IsValidHeroId(heroId)) {
+      return damaged("player " + std::to_string(colour) + ": hero " + std::to_string(heroId) + " is none of 0-" +
+                     std::to_string(hero::kIds - 1));
+    }
+  }
   // The list and the game know a map by one of its four sizes.
   if (std::find(std::begin(kScenarioMapSizes), std::end(kScenarioMapSizes), target.mapSize) ==
       std::end(kScenarioMapSizes)) {
@@ -385,6 +393,12 @@ bool ReadSavedMapHeader(ByteReader& reader, mapHeader& target, int version) {
   if (!target.victory.HasSoundIndices() || !target.loss.HasSoundIndices()) {
     reader.fail();
     return false;
+  }
+  for (const mapHeaderPlayer& entry : target.players) {
+    if (entry.hero != -1 && !IsValidHeroId(entry.hero)) {
+      reader.fail();
+      return false;
+    }
   }
   return true;
 }

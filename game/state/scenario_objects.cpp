@@ -23,6 +23,8 @@ constexpr int kLighthouseResource = 100;
 constexpr int kAnyResourceMask = 0x7F;
 
 bool isGuardedKind(int kind) { return kind == 5 || (kind >= 65 && kind <= 69); }
+constexpr uint16_t kMaxMonsterCount = 4095;
+
 bool isMonsterKind(int kind) {
   return kind == 54 || (kind >= 71 && kind <= 75) || (kind >= 162 && kind <= 164);
 }
@@ -317,6 +319,10 @@ class objectRecordReader {
   bool monster() {
     const uint16_t count = reader_.u16();
     const uint8_t disposition = reader_.u8();
+    // The value word keeps a count of 12 bits.
+    if (reader_.ok() && count > kMaxMonsterCount) {
+      return refuse("monster count " + std::to_string(count) + " is over " + std::to_string(kMaxMonsterCount));
+    }
     if (reader_.ok() && disposition > 4) return refuse("monster disposition " + std::to_string(disposition));
     uint32_t word = 0;
     if (reader_.u8()) {

@@ -9,6 +9,8 @@
 #include "game/ui/hero_window.h"
 #include "game/ui/text_widget.h"
 
+#include <algorithm>
+
 ResourceBarSource gResourceBarSource;
 
 namespace {
@@ -35,6 +37,14 @@ constexpr int kAmountWidth = 50;
 constexpr int kBarPictureStyle = 2048;
 constexpr int kResourcePictureStyle = 1;
 
+// An amount's text reaches to the next resource's picture, and gold's, the
+// last, to the calendar: a treasury of millions shows whole.
+int AmountWidth(const BarLayout& layout, int index) {
+  const int amountX = layout.firstAmountX + index * layout.amountStep;
+  const int room = index + 1 < kResourceKinds ? layout.amountStep - layout.pictureWidth : layout.calendarX - amountX;
+  return std::max(kAmountWidth, room);
+}
+
 const char* generalText(int line) { return gGeneralText ? gGeneralText->GetLine(line) : ""; }
 
 int localPlayer() { return CallHook(gResourceBarSource.localPlayer, 0); }
@@ -53,8 +63,8 @@ TResourceDisplay::TResourceDisplay(heroWindow* parent, bool kingdomStyle) : king
   AddWidget(bar);
   for (int i = 0; i < kResourceKinds; ++i) {
     const int amountX = layout.firstAmountX + i * layout.amountStep;
-    amountTexts[i] = new textWidget(amountX, kBarTextY, kAmountWidth, kBarTextHeight, "", kBarFont, kBarTextColour,
-                                    kResourceBarFirstAmount + i, 0, 0);
+    amountTexts[i] = new textWidget(amountX, kBarTextY, AmountWidth(layout, i), kBarTextHeight, "", kBarFont,
+                                    kBarTextColour, kResourceBarFirstAmount + i, 0, 0);
     resourcePictures[i] = new border(amountX - layout.pictureWidth, kBarTextY, layout.pictureWidth, kBarTextHeight,
                                      kResourceBarFirstPicture + i, kResourcePictureStyle);
     widgets.push_back(amountTexts[i]);

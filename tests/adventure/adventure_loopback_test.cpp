@@ -151,8 +151,11 @@ TEST_F(AdventureLoopback, TheOtherMachineFollowsTheTurnAndRefusesHostileMessages
   // The turn passes to the rival: its hero 200, player 9 and an answer to
   // a battle nobody asked for are refused, and so is a step of the host's,
   // now out of turn.
+  // The host's turn ends there; the rival's machine tells its turn.
   host->Command("turn 1");
   ASSERT_TRUE(host->Await("turn"));
+  rival->Command("turn 1");
+  ASSERT_TRUE(rival->Await("turn"));
   std::vector<uint8_t> battle(2740);
   battle[12] = 1;  // an outcome: an answer
   for (const std::string& line : {"send 1050 " + step(200, walked.x, walked.y),

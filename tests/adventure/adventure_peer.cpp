@@ -52,11 +52,17 @@
 //   visit <x> <y>           the local colour's hero visits the cell's
 //                           object, its requester answered OK: "visited"
 //   seen <colour>           "seen <count>" of the cells the colour sees
-//   turn <colour>           the turn passes to the colour (1016): "turn"
+//   turn <colour>           the turn passes to the colour on this machine,
+//                           which tells everyone (1016): "turn"
 //   send <type> <hex>       a message of the type and payload to everyone
 //   mark                    a marker (a chat line) to everyone: the other
 //                           machine answers
 //                           "marker <hash>" once all sent before it came
+//   keep                    the game the last transfer brought is kept
+//                           aside: "kept <1|0>"
+//   replay                  the kept game is loaded and handed over to
+//                           every other machine as at a turn's end:
+//                           "replayed <1|0>"
 //   handover                the saved game goes to every other machine (as
 //                           at a turn's end, the base kept): "handed <1|0>"
 //   base                    "base <crc>" of this machine's "orig.dat", or
@@ -718,6 +724,7 @@ class RivalMachine : public KitGame {
       in >> colour;
       ByteWriter payload;
       payload.i32(colour);
+      if (colour >= 0 && colour < kPlayerCount) g().SetCurrentPlayer(colour);
       sendToEveryone(kMessageTurnPasses, payload.data());
       gNetTurnPlayer = colour;
       gMoveBroadcast = colour == gOwnPlayerIndex ? 1 : 0;
@@ -730,6 +737,16 @@ class RivalMachine : public KitGame {
     } else if (command == "mark") {
       const std::string text = kMarkerText;
       sendToEveryone(kMessageChat, std::vector<uint8_t>(text.c_str(), text.c_str() + text.size() + 1));
+    } else if (command == "keep") {
+      // The game the last transfer brought, kept aside.
+      std::error_code ignored;
+      std::filesystem::copy_file(zanthe_getpreffile("data/rmtaarc.bin"), zanthe_getpreffile("data/rmtkept.bin"),
+                                 std::filesystem::copy_options::overwrite_existing, ignored);
+      say(std::string("kept ") + (ignored ? "0" : "1"));
+    } else if (command == "replay") {
+      // The kept game, handed over again as this machine's own.
+      const bool loaded = g().LoadGame("rmtkept.bin", false);
+      say(std::string("replayed ") + (loaded && g().SendSavedGame(kColourEveryone, false, true, true) ? "1" : "0"));
     } else if (command == "handover") {
       say(std::string("handed ") + (g().SendSavedGame(kColourEveryone, false, true, true) ? "1" : "0"));
     } else if (command == "base") {

@@ -43,15 +43,20 @@ class HeroMessages : public HeroWalkWorld {
  protected:
   void SetUp() override {
     HeroWalkWorld::SetUp();
+    // Player 1's machine plays its turn.
     gNetTurnPlayer = 1;
+    g().SetCurrentPlayer(1);
     g().mines.resize(2);
   }
   void TearDown() override {
     gNetTurnPlayer = 0;
+    g().SetCurrentPlayer(0);
     HeroWalkWorld::TearDown();
   }
-  // Hands the message to the handler; the standard error it wrote.
+  // Hands the message to the handler; the standard error it wrote (each
+  // refusal said as the first of its kind).
   std::string handle(netMessagePtr sent) {
+    ResetNetRefusals();
     testing::internal::CaptureStderr();
     handler.HandleMessage(std::move(sent));
     return testing::internal::GetCapturedStderr();
@@ -74,6 +79,11 @@ TEST_F(HeroMessages, TheTurnPlayersStepAndClaimAreApplied) {
 TEST_F(HeroMessages, AGiftIsShownAndCreditedWithoutPassingTheLimit) {
   int32_t& gold = g().players[g().GetLocalPlayerIndex()].resources[6];
   gold = 100;
+  // Player 2, a human of another machine, gives in its turn.
+  g().eliminated[2] = 0;
+  g().players[2].human = 1;
+  gNetTurnPlayer = 2;
+  g().SetCurrentPlayer(2);
   answer();
   EXPECT_EQ(handle(message(1074, 2, words({2, 6, 1000}))), "");
   EXPECT_EQ(gold, 1100);
@@ -92,6 +102,8 @@ TEST_F(HeroMessages, AReceivedTownClaimMovesTheTownFromTheOldOwnersListToTheNewO
   town& taken = addTown(0, 2, 34, 30);
   const int held = winner.townCount;
   const int lost = loser.townCount;
+  // The winner's hero stands at the town it takes.
+  placeHero(5, 1, 34, 30);
   EXPECT_EQ(handle(message(1053, 1, {static_cast<uint8_t>(taken.id), 0, 0, 0, 1, 0, 0, 0})), "");
   EXPECT_EQ(taken.owner, 1);
   EXPECT_EQ(loser.townCount, lost - 1);
@@ -109,6 +121,11 @@ TEST_F(HeroMessages, HostileMessagesAreRefusedAndChangeNothing) {
   walker->owner = 1;
   manager->PutCurrentHeroOnMap(false, false);
   const int gold = g().players[0].resources[6];
+  // What player 0 (here) holds: a hero and a town no hero of player 1
+  // stands at.
+  hero& own = placeHero(6, 0, 20, 20);
+  town& home = addTown(0, 0, 30, 30);
+  const uint8_t townId = static_cast<uint8_t>(home.id);
   struct Case {
     const char* what;
     int type;
@@ -129,6 +146,15 @@ TEST_F(HeroMessages, HostileMessagesAreRefusedAndChangeNothing) {
       {"a negative gift", 1074, 2, words({2, 6, -5}), "bad amount"},
       {"a battle of player 0 against itself", 1005, 1, std::vector<uint8_t>(2740), "the same player on both sides"},
       {"a reveal off the map", 1021, 1, {0, 0xFC, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0}, "position off the map"},
+      {"another player's hero moved", 1050, 1, stepEast(6), "not the sender's hero"},
+      {"another player's hero sent away", 1051, 1, {6, 10, 0x28, 0}, "not the sender's hero"},
+      {"a town taken with no hero there", 1053, 1, {townId, 0, 0, 0, 1, 0, 0, 0}, "no hero of the sender at the town"},
+      {"a town handed to a third player", 1053, 1, {townId, 0, 0, 0, 2, 0, 0, 0}, "a town for another player"},
+      {"a town made neutral", 1053, 1, {townId, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}, "a town for another player"},
+      {"another player's hero placed", 1060, 1, {6, 10, 0x28, 0, 1, 0, 0, 0}, "another player's hero"},
+      {"a hero placed for another player", 1060, 1, {7, 10, 0x28, 0, 0, 0, 0, 0}, "a hero for another player"},
+      {"a mine for another player", 1052, 1, {1, 0, 0, 0, 0, 0, 0, 0}, "a mine for another player"},
+      {"a gift out of the giver's turn", 1074, 0, words({0, 6, 1000000}), "not in the giver's turn"},
   };
   for (const Case& each : cases) {
     const std::string said = handle(message(each.type, each.sender, each.payload));
@@ -136,9 +162,66 @@ TEST_F(HeroMessages, HostileMessagesAreRefusedAndChangeNothing) {
     EXPECT_NE(said.find(each.cause), std::string::npos) << each.what << ": " << said;
   }
   EXPECT_EQ(at(*walker), std::make_pair(10, 10));
+  EXPECT_EQ(at(own), std::make_pair(20, 20));
+  EXPECT_EQ(own.owner, 0);
+  EXPECT_EQ(home.owner, 0);
   EXPECT_EQ(g().mines[1].owner, -1);
   EXPECT_EQ(g().players[0].resources[6], gold);
   EXPECT_EQ(gNetTurnPlayer, 1);
+}
+
+// A turn is told by the machine that drives it for a computer, and by the
+// human's own machine once the game handed over makes that human the next:
+// never in this machine's own turn, never for another human.
+TEST_F(HeroMessages, ATurnIsToldOnlyByTheMachineWhoseTurnComesNext) {
+  for (int colour : {1, 2}) {
+    g().players[colour].human = 1;
+    g().eliminated[colour] = 0;
+  }
+  g().eliminated[3] = 0;
+  g().players[3].human = 0;
+  // This machine's own turn.
+  gNetTurnPlayer = 0;
+  g().SetCurrentPlayer(0);
+  struct Case {
+    const char* what;
+    int sender;
+    int named;
+    const char* cause;
+  };
+  const Case refused[] = {
+      {"a machine naming itself in another's turn", 2, 2, "not the player whose turn comes next"},
+      {"a machine naming another human", 2, 1, "not the player whose turn it is"},
+      {"a computer's turn told by another machine", 2, 3, "not the player whose turn it is"},
+  };
+  for (const Case& each : refused) {
+    const std::string said = handle(message(1016, each.sender, words({each.named})));
+    EXPECT_NE(said.find(each.cause), std::string::npos) << each.what << ": " << said;
+    EXPECT_EQ(gCurrentPlayerIndex, 0) << each.what;
+    EXPECT_EQ(gNetTurnPlayer, 0) << each.what;
+  }
+  // Player 0's turn ended and its game made player 1 the next: only
+  // player 1's machine tells it.
+  g().SetCurrentPlayer(1);
+  EXPECT_NE(handle(message(1016, 2, words({2}))).find("not the player whose turn comes next"), std::string::npos);
+  EXPECT_EQ(handle(message(1016, 1, words({1}))), "");
+  EXPECT_EQ(gNetTurnPlayer, 1);
+  EXPECT_EQ(handle(message(1016, 1, words({3}))), "") << "the turn's machine plays the computer";
+  EXPECT_EQ(gCurrentPlayerIndex, 3);
+  EXPECT_EQ(gNetTurnPlayer, 1);
+}
+
+// A computer's gift and a request come only from an ally of this machine's
+// player, in the computer's turn.
+TEST_F(HeroMessages, AComputersGiftComesOnlyFromAnAlly) {
+  int32_t& gold = g().players[0].resources[6];
+  gold = 100;
+  ASSERT_FALSE(g().IsHumanPlayer(1));
+  ASSERT_FALSE(g().AreAllies(1, 0));
+  EXPECT_NE(handle(message(1074, 1, words({1, 6, 1000}))).find("not from an ally"), std::string::npos);
+  EXPECT_NE(handle(message(1075, 1, words({1, 6}))).find("not from an ally"), std::string::npos);
+  EXPECT_EQ(gold, 100);
+  EXPECT_EQ(texts().size(), 0u) << "nothing shown";
 }
 
 // Who may send the turn's and the game's ends: a removal, a victory, a

@@ -10,6 +10,7 @@
 #include "game/net/net_globals.h"
 #include "game/net/net_message.h"
 #include "game/net/net_messenger.h"
+#include "game/net/net_refusals.h"
 #include "game/net/net_session.h"
 #include "game/heroes/creature_table.h"
 #include "game/shell/input_manager.h"
@@ -463,6 +464,7 @@ TEST_F(TwoHumanMachines, PicksNotFromTheOwnerOrForAnotherHeroAreRefused) {
     picks.heroId = each.heroId;
     arrive(picks, each.colour, each.cut);
     gCombat.answer.outcome = 1;
+    ResetNetRefusals();
     testing::internal::CaptureStderr();
     fight(visitor, enemy, false);
     const std::string said = testing::internal::GetCapturedStderr();

@@ -24,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -185,7 +186,9 @@ TEST_F(SaveRoundTrip, AFailedSaveTellsThePlayer) {
   EXPECT_FALSE(manager->SaveGameDialog(false));
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(screen.Pending(), 0u);
-  EXPECT_EQ(texts(), (std::vector<std::string>{FormatString(GetGeneralText(10), "Lost.gm1")}));
+  // The folder and the system's reason follow the name.
+  EXPECT_EQ(texts(), (std::vector<std::string>{FormatString(GetGeneralText(10), "Lost.gm1") + "\n\n" +
+                                                games().string() + ": " + std::strerror(ENOTDIR)}));
   fs::remove(games());
   fs::create_directories(games());
 }

@@ -388,4 +388,168 @@ TEST_F(ThreeHearths, WhatAMachineMayNotSendIsRefusedAndChangesNothing) {
   turnBegins(kBlue, 1, {kRed, kBlue, kTan});
 }
 
+// Tan's machine, a hostile peer, forges what only others may say: a turn
+// of its own in red's, moves and claims of what is not its own in its real
+// turn, a game that does not follow the one in play, and so many refused
+// messages that the others drop it. Each is refused on both honest
+// machines, whose games stay equal, and the honest players keep their
+// turns.
+class HostileHearths : public ThreeHearths {
+ protected:
+  // "where"'s town ids by owner, as the machine has them.
+  std::map<int, int> townIds(int machine) {
+    std::map<int, int> found;
+    machines[machine]->Command("where");
+    EXPECT_TRUE(machines[machine]->Await("where done"));
+    machines[machine]->WaitFor("hero ");
+    while (machines[machine]->Saw("town ")) {
+      const std::vector<std::string> line = Words(machines[machine]->WaitFor("town "));
+      if (line.size() == 6) found[std::atoi(line[2].c_str())] = std::atoi(line[1].c_str());
+    }
+    for (const char* other : {"mine ", "pile ", "captive "}) {
+      while (machines[machine]->Saw(other)) machines[machine]->WaitFor(other);
+    }
+    return found;
+  }
+  // Bytes as the peer's send command takes them.
+  static std::string hexBytes(std::initializer_list<uint32_t> bytes) {
+    std::string out;
+    for (uint32_t byte : bytes) out += net_testing::Hex(byte & 0xFF).substr(6, 2);
+    return out;
+  }
+  static std::string word(int32_t value) {
+    const uint32_t bits = static_cast<uint32_t>(value);
+    return hexBytes({bits, bits >> 8, bits >> 16, bits >> 24});
+  }
+  // A map position as the messages pack it.
+  static std::string position(Place place) {
+    const uint32_t bits = static_cast<uint32_t>(place.x) | static_cast<uint32_t>(place.y) << 10;
+    return hexBytes({bits, bits >> 8, bits >> 16});
+  }
+  void forge(const std::string& line) {
+    machines[kTan]->Command("send " + line);
+    EXPECT_EQ(machines[kTan]->WaitFor("sent "), "sent 1") << line;
+  }
+  // Both honest machines took everything tan sent before: the same map,
+  // and each refusal's line on standard error.
+  void refusedOnBoth(const std::vector<std::string>& lines) {
+    std::string hash;
+    machines[kTan]->Command("mark");
+    for (int other : {kRed, kBlue}) {
+      const std::string marker = machines[other]->WaitFor("marker ");
+      ASSERT_FALSE(marker.empty()) << machines[other]->ErrorOutput();
+      if (hash.empty()) hash = marker;
+      EXPECT_EQ(marker, hash) << "the honest games stay equal";
+      const std::string errors = machines[other]->ErrorOutput();
+      for (const std::string& line : lines) {
+        EXPECT_NE(errors.find("refused network message " + line), std::string::npos)
+            << machines[other]->name() << ": " << line << "\n" << errors;
+      }
+    }
+  }
+  std::string base(int machine) {
+    machines[machine]->Command("base");
+    return machines[machine]->WaitFor("base ");
+  }
+};
+
+TEST_F(HostileHearths, ForgedTurnsClaimsGiftsAndGamesAreRefusedAndTheHonestGamesStayEqual) {
+  play({kRed, kBlue, kTan}, 1);
+  turnBegins(kRed, 1, {kRed, kBlue, kTan});
+  const std::map<int, Place> redHeroes = heroesOf(kRed, kRed);
+  ASSERT_FALSE(redHeroes.empty());
+  const int redHero = redHeroes.begin()->first;
+  const Place redAt = redHeroes.begin()->second;
+  const std::map<int, int> towns = townIds(kRed);
+  ASSERT_EQ(towns.count(kRed), 1u) << "red's town";
+  const std::string redTown = hexBytes({static_cast<uint32_t>(towns.at(kRed)), 0, 0, 0});
+  const std::string step = hexBytes({static_cast<uint32_t>(redHero), 2, 0}) + position(redAt) + "0000";
+  const std::string placed = hexBytes({static_cast<uint32_t>(redHero)}) + position(redAt);
+  machines[kRed]->Command("resources 0");
+  const std::string redsGold = machines[kRed]->WaitFor("resources 0 ");
+
+  // In red's turn: tan's own turn, red's hero moved, red's town taken, red's
+  // hero placed for tan, a million gold out of turn, red out of the game
+  // and blue's machine removed.
+  forge("1016 " + word(kTan));
+  forge("1050 " + step);
+  forge("1053 " + redTown + word(kTan));
+  forge("1060 " + placed + word(kTan));
+  forge("1074 " + word(kTan) + word(6) + word(1000000));
+  forge("1018 " + word(kRed));
+  forge("1079 " + ids[kBlue]);
+  refusedOnBoth({"1016 from player 2: not the player whose turn comes next",
+                 "1050 from player 2: not the player whose turn it is",
+                 "1053 from player 2: not the player whose turn it is",
+                 "1060 from player 2: not the player whose turn it is",
+                 "1074 from player 2: not in the giver's turn",
+                 "1018 from player 2: not the player whose turn it is",
+                 "1079 from player 2: neither the host nor the player whose turn it is"});
+  for (int other : {kRed, kBlue}) {
+    const std::vector<std::string> now = state(other);
+    ASSERT_EQ(now.size(), 7u);
+    EXPECT_EQ(now[1], "0") << "still red's turn";
+    EXPECT_EQ(now[2], "0");
+    EXPECT_EQ(now[4], "0") << "the game goes on";
+    machines[other]->Command("resources 0");
+    EXPECT_EQ(machines[other]->WaitFor("resources 0 "), redsGold) << "no gift taken";
+  }
+  EXPECT_EQ(heroesOf(kBlue, kRed), redHeroes);
+
+  // Red and blue keep their turns; in tan's own turn its claims on what is
+  // red's are refused.
+  endTurn(kRed);
+  turnBegins(kBlue, 1, {kRed, kBlue, kTan});
+  // Tan keeps the game red's turn's end brought.
+  machines[kTan]->Command("keep");
+  EXPECT_EQ(machines[kTan]->WaitFor("kept "), "kept 1");
+  endTurn(kBlue);
+  turnBegins(kTan, 1, {kRed, kBlue, kTan});
+  forge("1050 " + step);
+  forge("1053 " + redTown + word(kTan));
+  forge("1060 " + placed + word(kTan));
+  refusedOnBoth({"1050 from player 2: not the sender's hero", "1053 from player 2: no hero of the sender at the town",
+                 "1060 from player 2: another player's hero"});
+  EXPECT_EQ(heroesOf(kRed, kRed), redHeroes);
+  EXPECT_EQ(heroesOf(kBlue, kRed), redHeroes);
+  EXPECT_EQ(townIds(kBlue).count(kRed), 1u) << "red's town is red's";
+
+  // Red's day-1 game, handed over again as tan's turn's end: it does not
+  // follow the turn in play.
+  const std::string redBase = base(kRed);
+  machines[kTan]->Command("replay");
+  EXPECT_EQ(machines[kTan]->WaitFor("replayed ", 60000), "replayed 1");
+  refusedOnBoth({"1000 from player 2: an older game than the one in play"});
+  EXPECT_EQ(base(kRed), redBase) << "the saved stream kept";
+  EXPECT_EQ(base(kBlue), redBase) << "the honest machines' saved streams are equal";
+  for (int other : {kRed, kBlue}) {
+    const std::vector<std::string> now = state(other);
+    ASSERT_EQ(now.size(), 7u);
+    EXPECT_EQ(now[1], "2") << "tan's turn goes on";
+    EXPECT_EQ(now[3], "1") << "the first day";
+  }
+}
+
+TEST_F(HostileHearths, APeerThatKeepsSendingRefusedMessagesIsDroppedEverywhere) {
+  play({kRed, kBlue, kTan}, 1);
+  turnBegins(kRed, 1, {kRed, kBlue, kTan});
+  // More refused messages in a minute than a machine may send.
+  for (int i = 0; i < 60; ++i) forge("1016 " + word(kTan));
+  // Red's machine, the host, drops tan's and sends it away: tan is told and
+  // its program ends.
+  EXPECT_EQ(machines[kTan]->WaitExit(120000), 0) << machines[kTan]->ErrorOutput();
+  const std::string errors = machines[kRed]->ErrorOutput();
+  EXPECT_NE(errors.find("dropping the machine "), std::string::npos) << errors;
+  const std::string refusal = "refused network message 1016 from player 2: not the player whose turn comes next";
+  const size_t first = errors.find(refusal);
+  ASSERT_NE(first, std::string::npos) << errors;
+  EXPECT_EQ(errors.find(refusal, first + 1), std::string::npos) << "said once\n" << errors;
+  // Red keeps its turn; tan's colour plays on as a computer, on blue's
+  // machine after blue's turn, and red's second day follows.
+  endTurn(kRed);
+  turnBegins(kBlue, 1, {kRed, kBlue});
+  endTurn(kBlue);
+  turnBegins(kRed, 2, {kRed, kBlue});
+}
+
 }  // namespace

@@ -650,7 +650,7 @@ TEST_F(CombatTurnsTest, MessagesOfTheOtherMachine) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(battle->Main(&event), kEventTaken);
   const std::string refused = testing::internal::GetCapturedStderr();
-  EXPECT_NE(refused.find("message 1006 from colour 1 refused"), std::string::npos) << refused;
+  EXPECT_NE(refused.find("refused network message 1006 from player 1: "), std::string::npos) << refused;
   EXPECT_EQ(remote.hex, HexFromColumnRow(14, 5));
   EXPECT_EQ(battle->activeSide, 1);
   EXPECT_EQ(battle->Main(&event), kEventTaken);

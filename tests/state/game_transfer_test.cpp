@@ -8,11 +8,14 @@
 #include "game/state/game_transfer.h"
 
 #include "game/net/net_globals.h"
+#include "game/net/net_messenger.h"
+#include "game/net/net_refusals.h"
 #include "game/net/net_session.h"
 #include "game/net/net_utilities.h"
 #include "game/shell/preferences.h"
 #include "game/shell/timing.h"
 #include "game/state/delta_coder.h"
+#include "game/state/net_turn_mark.h"
 #include "game/state/saved_game.h"
 #include "game/state/turn_globals.h"
 #include "tests/state/turn_fixture.h"
@@ -350,14 +353,13 @@ TEST_F(GameTransferTest, DoneFromNoTargetOrOutOfShapeIsRefused) {
     sender.Arrive(MakeNetMessage(kMessageTransferDone), 2);
   };
   sender.answers = {false};
+  ResetNetRefusals();
   testing::internal::CaptureStderr();
   EXPECT_FALSE(SendTransferBlocks(sender, file, kColourEveryone, weekEnd())) << "blue never said it was done";
   const std::string said = testing::internal::GetCapturedStderr();
-  for (int colour : {-1, 8, 0, 3, 1}) {
-    const std::string line = "message 1081 from colour " + std::to_string(colour) + " refused: bad done";
-    EXPECT_NE(said.find(line), std::string::npos) << line << "\n" << said;
-  }
-  EXPECT_EQ(said.find("from colour 2 refused"), std::string::npos) << said;
+  // One line for the kind, however many came.
+  const std::string line = "refused network message 1081 from player -1: bad done\n";
+  EXPECT_EQ(said, line);
   EXPECT_EQ(sender.removed, (std::vector<int>{1})) << "tan was done; blue is removed";
 }
 
@@ -486,10 +488,13 @@ TEST_F(SavedGameTransferTest, ADayLaterTheGameTravelsAsADeltaAndIsRebuiltOnTheBa
   EXPECT_LT(start->size, sentFile.size() / 4) << "the delta is small";
   maker_.wire.erase(maker_.wire.begin());
 
-  // The other machine (here the same folder, whose base is the same)
-  // rebuilds the file byte for byte.
+  // The other machine (here the same folder, whose base is the same, in
+  // player 0's turn of the first day) rebuilds the file byte for byte.
   transferStartMessage kept = *start;
   kept.keepBase = 1;
+  g().day = 1;
+  gNetTurnPlayer = 0;
+  ClearNetTurnMark();
   ASSERT_TRUE(g().ReceiveSavedGame(kept, 0, true));
   EXPECT_EQ(read("rmtaarc.bin"), sentFile);
   EXPECT_EQ(read("orig.dat"), sentFile) << "kept as the next base";
@@ -497,7 +502,53 @@ TEST_F(SavedGameTransferTest, ADayLaterTheGameTravelsAsADeltaAndIsRebuiltOnTheBa
   EXPECT_EQ(g().day, 2);
 }
 
-TEST_F(SavedGameTransferTest, ADeltaThatDoesNotRebuildEndsTheNetworkGame) {
+// A game older than the turn in play (sent again), or more than a round
+// ahead, is refused: nothing is written and the game goes on.
+TEST_F(SavedGameTransferTest, AGameThatDoesNotFollowTheTurnInPlayIsRefused) {
+  ASSERT_TRUE(g().SendSavedGame(1, false, true, true));
+  const std::vector<uint8_t> base = read("orig.dat");
+  std::filesystem::remove(zanthe_getpreffile("data/rmtaarc.bin"));
+  struct Case {
+    int receiversDay;
+    const char* cause;
+  } cases[] = {{3, "an older game than the one in play"}, {1, nullptr}};
+  gNetTurnPlayer = 0;
+  ClearNetTurnMark();
+  gNetGameActive = 1;
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.receiversDay);
+    maker_.wire.clear();
+    // Sent on the first day, in player 0's turn, after it: player 1's.
+    g().day = 1;
+    g().SetCurrentPlayer(1);
+    ASSERT_TRUE(g().SendSavedGame(1, false, true, false));
+    const std::optional<transferStartMessage> start = ReadTransferStart(*maker_.wire.front(), kMaxSavedGameBytes);
+    ASSERT_TRUE(start);
+    maker_.wire.erase(maker_.wire.begin());
+    g().day = static_cast<int16_t>(each.receiversDay);
+    g().SetCurrentPlayer(0);
+    ResetNetRefusals();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(g().ReceiveSavedGame(*start, 0, true), each.cause == nullptr);
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (each.cause) {
+      EXPECT_EQ(said, std::string("refused network message 1000 from player 0: ") + each.cause + "\n");
+      EXPECT_FALSE(std::filesystem::exists(zanthe_getpreffile("data/rmtaarc.bin"))) << "nothing written";
+    } else {
+      EXPECT_TRUE(std::filesystem::exists(zanthe_getpreffile("data/rmtaarc.bin")));
+    }
+    EXPECT_EQ(read("orig.dat"), base);
+    EXPECT_EQ(gNetGameActive, 1) << "the game goes on";
+  }
+  gNetGameActive = 0;
+}
+
+// The sender's game is not this machine's: the sender is dropped, as a
+// lost player is, and the others go on.
+TEST_F(SavedGameTransferTest, ADeltaThatDoesNotRebuildDropsItsSender) {
+  netMessenger messenger;
+  gNetMessenger = &messenger;
+  g().players[0].netId = 0x500;
   ASSERT_TRUE(g().SendSavedGame(1, false, true, true));
   maker_.wire.clear();
   g().day = 3;
@@ -509,7 +560,13 @@ TEST_F(SavedGameTransferTest, ADeltaThatDoesNotRebuildEndsTheNetworkGame) {
   ASSERT_TRUE(writeFileAtomically(zanthe_getpreffile("data/orig.dat"), fileOf(40)));
   gNetGameActive = 1;
   EXPECT_FALSE(g().ReceiveSavedGame(*start, 0, true));
-  EXPECT_EQ(gNetGameActive, 0) << "as when the player gives up";
+  EXPECT_EQ(gNetGameActive, 1) << "the game goes on";
+  netMessagePtr dropped = messenger.NextMessage(true);
+  ASSERT_TRUE(dropped);
+  EXPECT_EQ(dropped->type, kNetMsgPlayerDropped);
+  EXPECT_EQ(ReadNetMessageWord(*dropped), 0x500);
+  gNetGameActive = 0;
+  gNetMessenger = nullptr;
 }
 
 }  // namespace

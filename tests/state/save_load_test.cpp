@@ -14,7 +14,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -229,6 +232,23 @@ TEST_F(SaveLoadTest, AGameTheFileCannotHoldFailsTheSaveAndKeepsTheOldFile) {
   const std::string expected = FormatString(GetGeneralText(10), "keep");
   for (const ShownRequester& each : shown) EXPECT_EQ(each.text, expected);
   EXPECT_EQ(listed(games()), (std::vector<std::string>{"keep"}));
+}
+
+// A save the system will not write (the disk full, the folder gone or not a
+// folder) names the folder and the system's reason.
+TEST_F(SaveLoadTest, ASaveTheSystemRefusesNamesTheFolderAndTheReason) {
+  fs::remove_all(games());
+  {
+    std::ofstream notAFolder(games());
+    notAFolder << "x";
+  }
+  answer();
+  EXPECT_FALSE(save("alpha.gm1"));
+  ASSERT_EQ(shown.size(), 1u);
+  const std::string expected =
+      FormatString(GetGeneralText(10), "alpha.gm1") + "\n\n" + games().string() + ": " + std::strerror(ENOTDIR);
+  EXPECT_EQ(shown[0].text, expected);
+  fs::remove(games());
 }
 
 // A save whose process dies after writing n bytes leaves the old save

@@ -502,7 +502,20 @@ TEST_F(ScenarioEdges, HostileValuesAreRefused) {
     std::vector<uint8_t> bytes;
     const char* problem;  // a part of the reported cause
   };
+  const auto withPlayerHero = [&](int id) {
+    scenarioMap model = tiny.model;
+    model.header.players[0].hero = id;
+    ByteWriter writer;
+    model.write(writer);
+    return std::vector<uint8_t>(writer.data().begin(), writer.data().end());
+  };
+  const size_t monster = recordAt(54);
   const Case cases[] = {
+      {"monster count 65535", patchedU8(patchedU8(tiny.bytes.data, monster, 0xFF), monster + 1, 0xFF),
+       "monster count 65535 is over 4095"},
+      {"monster count 4096", patchedU8(patchedU8(tiny.bytes.data, monster, 0x00), monster + 1, 0x10),
+       "monster count 4096 is over 4095"},
+      {"a player's hero 200", withPlayerHero(200), "player 0: hero 200 is none of 0-127"},
       {"map size 0", patchedU32(tiny.bytes.data, 5, 0), "map size 0 is none of 36, 72, 108, 144"},
       {"map size 257", patchedU32(tiny.bytes.data, 5, 257), "map size 257 is none of"},
       {"another format", patchedU32(tiny.bytes.data, 0, 13), "format 13"},

@@ -64,7 +64,8 @@ TEST_F(ResourceDisplayTest, LayoutsOfTheAdventureAndKingdomScreens) {
       EXPECT_EQ(amount->itemId, 1001 + i);
       EXPECT_EQ(amount->x, ax);
       EXPECT_EQ(amount->y, 578);
-      EXPECT_EQ(amount->width, 50);
+      // Each amount reaches to the next picture, gold to the calendar.
+      EXPECT_EQ(amount->width, i < 6 ? l.step - l.borderWidth : l.calendarX - l.firstAmount - 6 * l.step);
       EXPECT_EQ(amount->height, 18);
       EXPECT_EQ(amount->colour, 4);
       EXPECT_EQ(amount->alignment, 0);
@@ -113,6 +114,16 @@ TEST_F(ResourceDisplayTest, KingdomBarSnapshot) {
   bar.Update(true, false);
   EXPECT_EQ(amountsOf(bar), "[0][0][0][0][0][0][999]");
   EXPECT_EQ(screen.CompareWithGolden("resource_bar_kingdom.png", 0, 570, 800, 30), "");
+}
+
+// A treasury of millions shows whole: gold to eight figures, the others to
+// six.
+TEST_F(ResourceDisplayTest, LargeAmountsShowWhole) {
+  fixture.SetResources(2, {999999, 5, 30, 7, 0, 3, 12345678});
+  TResourceDisplay bar(&window, false);
+  bar.Update(true, false);
+  EXPECT_EQ(amountsOf(bar), "[999999][5][30][7][0][3][12345678]");
+  EXPECT_EQ(screen.CompareWithGolden("resource_bar_million.png", 0, 570, 800, 30), "");
 }
 
 TEST_F(ResourceDisplayTest, ClearEmptiesTheAmountsButKeepsTheCalendar) {

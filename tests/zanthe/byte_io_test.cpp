@@ -190,6 +190,18 @@ TEST(Compression, GzipFilesRoundTripAndRefuseDamage) {
   EXPECT_FALSE(gzipReadBuffer(corrupt, back, 1 << 20));
   EXPECT_FALSE(gzipReadBuffer(packed, back, 1000, &error));
   EXPECT_EQ(error, "decompressed data too large");
+
+  // Bytes after the data that start no further gzip member are refused by
+  // their count; a second member is read on.
+  std::vector<uint8_t> tailed = packed;
+  tailed.insert(tailed.end(), 100, 0x5A);
+  EXPECT_FALSE(gzipReadBuffer(tailed, back, 1 << 20, &error));
+  EXPECT_TRUE(back.empty());
+  EXPECT_EQ(error, "100 stray bytes after the gzip data");
+  std::vector<uint8_t> twice = packed;
+  twice.insert(twice.end(), packed.begin(), packed.end());
+  ASSERT_TRUE(gzipReadBuffer(twice, back, 1 << 20));
+  EXPECT_EQ(back.size(), 2 * data.size());
 }
 
 TEST(Compression, AFailedWriteKeepsTheOldFile) {
