@@ -116,7 +116,7 @@ type_combat_sub_window::type_combat_sub_window(heroWindow* parent, const char* b
   for (const panelButton& b : kPanelButtons) {
     widget* made = AddOwned(new button(b.x, b.y, 48, 36, b.itemId, b.sprite, 0, 1, kButtonNoClose, b.hotKey, 0));
     if (b.itemId == kCombatItemDefend) static_cast<button*>(made)->AddHotKey(' ');
-    if (b.itemId == kCombatItemAutoCombat && twoHumans) made->flags |= kWidgetNoHitTest;
+    if (b.itemId == kCombatItemAutoCombat && twoHumans) made->flags |= kWidgetNoHitTest | kWidgetShaded;
   }
 }
 
@@ -136,7 +136,7 @@ widget* type_combat_sub_window::AddOwned(widget* added) {
 
 void type_combat_sub_window::ShadeButtons(std::initializer_list<int> itemIds) {
   for (int id : itemIds) {
-    if (widget* w = parent ? parent->FindWidget(id) : nullptr) w->flags |= kWidgetNoHitTest;
+    if (widget* w = parent ? parent->FindWidget(id) : nullptr) w->flags |= kWidgetNoHitTest | kWidgetShaded;
   }
 }
 
@@ -167,6 +167,10 @@ TCombatControlSubWindow::TCombatControlSubWindow(heroWindow* parent) : type_comb
   static_cast<button*>(down)->AddHotKey(kDownKey);
   up->flags |= kWidgetShaded;
   down->flags |= kWidgetShaded;
+  // Shaded, each keeps its own arrow (the sprite's third frame is the
+  // down arrow).
+  static_cast<button*>(up)->disabledFrame = 0;
+  static_cast<button*>(down)->disabledFrame = 2;
 }
 
 void TCombatControlSubWindow::SetStatusText(const char* text) {
@@ -242,6 +246,21 @@ void TCombatWindow::OnWidgetHover(widget* hovered) {
   const bool scroller = hovered && (hovered->itemId == kCombatItemLogUp || hovered->itemId == kCombatItemLogDown);
   if (logShown_ > 0 && (!help || !*help || scroller)) return;
   if (panel) panel->SetStatusText(help ? help : "");
+}
+
+void TCombatWindow::HoverPanelAt(int x, int y) {
+  // The panel's widgets are its own, not the window's: the window's whole
+  // list is asked, from the top, as a click would ask it.
+  widget* under = nullptr;
+  for (widget* w = topWidget; w && !under; w = w->next) {
+    if (!(w->flags & kWidgetMouseSensitive) || !(w->flags & kWidgetVisible)) continue;
+    if (w->flags & (kWidgetShaded | kWidgetNoHitTest | kWidgetFrozen)) continue;
+    if (w->ContainsPoint(x, y)) under = w;
+  }
+  if (under && under->itemId < kCombatItemPanel) under = nullptr;
+  if (under == panelHover_) return;
+  panelHover_ = under;
+  OnWidgetHover(under);
 }
 
 bool TCombatWindow::CanShowStatus() const {
