@@ -213,18 +213,49 @@ void combatManager::ComputeMoveShadow(combatStack& stack) {
   }
 }
 
+void combatManager::RedrawChatArea() {
+  const widget* display = combatWindow ? combatWindow->chatDisplay : nullptr;
+  if (!display || !backgroundComposed) return;
+  // The battlefield under the chat's lines is drawn again, the lines over
+  // it, and the whole of that area goes to the display (with the lines'
+  // dark edge, one pixel beyond the display's right and foot).
+  redrawRect[0] = std::max(0, display->ScreenX());
+  redrawRect[1] = std::max(0, display->ScreenY());
+  redrawRect[2] = std::min(BattlefieldWidth() - 1, display->ScreenX() + display->width);
+  redrawRect[3] = std::min(kFieldBottom, display->ScreenY() + display->height);
+  partialRedraw = 1;
+  DrawBattlefield(true, false, true, 0, true, false);
+}
+
+void combatManager::ComputeTurnShadow() {
+  combatStack* active = GetActiveStack();
+  const int side = active ? active->GetControllingSide() : 0;
+  if (active && isLocalHuman[side] && !(autoCombat && IsActiveStackAutomatic())) {
+    ComputeMoveShadow(*active);
+  } else {
+    std::fill(std::begin(shadowMarks), std::end(shadowMarks), 0);
+  }
+}
+
+void combatManager::RefreshMoveShadow() {
+  if (!windowReady || battleOver || IsBattleHidden()) return;
+  ComputeTurnShadow();
+  // The shade under the pointer keeps what lay under it, which a changed
+  // shadow would bring back: it goes first, and comes again with the
+  // pointer's next move.
+  if (!std::equal(std::begin(shadowMarks), std::end(shadowMarks), std::begin(shownShadowMarks))) {
+    ShadeHoveredHexes(-1, {});
+    hoveredHex = -1;
+  }
+  const bool drawn = DrawOverlays(false, false);
+  if (drawn && backgroundComposed) DrawBattlefield(true, false, false, 0, true, false);
+}
+
 bool combatManager::DrawOverlays(bool force, bool refresh) {
   static bool gridDrawn = false;
   static const combatStack* shownFor = nullptr;
   combatStack* active = GetActiveStack();
-  if (refresh) {
-    const int side = active ? active->GetControllingSide() : 0;
-    if (active && isLocalHuman[side] && !(autoCombat && IsActiveStackAutomatic())) {
-      ComputeMoveShadow(*active);
-    } else {
-      std::fill(std::begin(shadowMarks), std::end(shadowMarks), 0);
-    }
-  }
+  if (refresh) ComputeTurnShadow();
   if (force) gridDrawn = false;
   if (!gPreferences.showMoveShadow && !placementPhase && !gPreferences.showHexGrid) return false;
   if (!background || !cleanGrid) return false;

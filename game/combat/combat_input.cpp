@@ -508,6 +508,7 @@ int combatManager::HandleHumanInput(uiEvent* event) {
 
 void combatManager::UpdatePointerForTurn() {
   if (!combatWindow || !combatWindow->panel) return;
+  RefreshMoveShadow();
   TCombatWindow& window = *combatWindow;
   const int side = std::clamp(controllingSide, 0, 1);
   if ((autoCombat || gSoloPlay) && IsActiveStackAutomatic()) {
