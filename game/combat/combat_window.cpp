@@ -7,6 +7,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/net/chat_log.h"
 #include "game/net/net_globals.h"
+#include "game/resources/bitmap16.h"
 #include "game/resources/font.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/display.h"
@@ -96,6 +97,24 @@ void killFirstSlots(combatManager& battle, int side) {
     stack.Die();
   }
 }
+
+// The chat's lines over the battlefield, with a dark edge under and right
+// of every letter so that they read on light ground (sand, snow) as on
+// dark.
+class chatLinesWidget : public textWidget {
+ public:
+  using textWidget::textWidget;
+  void Draw() override {
+    if (!IsVisible()) return;
+    Bitmap16Bit* target = BackBuffer();
+    if (!textFont || !target || text.empty()) return;
+    textFont->DrawText(text.c_str(), *target, ScreenX() + 1, ScreenY() + 1, width, height, kChatEdgeColour, alignment);
+    textFont->DrawText(text.c_str(), *target, ScreenX(), ScreenY(), width, height, colour, alignment);
+  }
+
+ private:
+  static constexpr int kChatEdgeColour = 6;  // black
+};
 
 }  // namespace
 
@@ -200,7 +219,7 @@ void TCombatPlacementSubWindow::Disable() {
 TCombatWindow::TCombatWindow(bool placementPhase) : heroWindow(0, 0, gScreenWidth, gScreenHeight, 0) {
   widget* field = Own(new border(0, 0, gScreenWidth, kCombatPanelTop, kCombatItemField, 1));
   AddWidget(field);
-  chatDisplay = Own(new textWidget(75, 100, 520, 440, nullptr, "medfont.fnt", 13, kCombatItemChatDisplay, 8, 0));
+  chatDisplay = Own(new chatLinesWidget(75, 100, 520, 440, nullptr, "medfont.fnt", 13, kCombatItemChatDisplay, 8, 0));
   AddWidget(chatDisplay);
   chatEntry = Own(new CCombatChatEdit(214, 563, 400, 32));
   AddWidget(chatEntry);
@@ -346,14 +365,23 @@ void TCombatWindow::ReplacePanelWithControlBar() {
 }
 
 void TCombatWindow::RefreshChatDisplay(bool updateScreen) {
-  if (!chatDisplay) return;
-  gChatLog.ShowInWidget(chatDisplay, true, kChatLines);
-  if (!IsOpen()) return;
+  // The lines shown change only through TakeChatChanges, whose caller
+  // draws the battlefield under them again: a line drawn here as it
+  // arrives would reach the display only where the battlefield happens to
+  // be copied.
+  if (!chatDisplay || !IsOpen()) return;
   heroWindow::Redraw(false, kCombatItemChatDisplay, kCombatItemChatDisplay);
   if (updateScreen && gWindowManager) {
     gWindowManager->UpdateScreenRect(chatDisplay->ScreenX(), chatDisplay->ScreenY(), chatDisplay->width,
                                      chatDisplay->height);
   }
+}
+
+bool TCombatWindow::TakeChatChanges() {
+  if (!chatDisplay) return false;
+  const std::string before = chatDisplay->text;
+  gChatLog.ShowInWidget(chatDisplay, true, kChatLines);
+  return chatDisplay->text != before;
 }
 
 void TCombatWindow::SetChatMode(bool on) {

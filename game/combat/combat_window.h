@@ -179,6 +179,10 @@ class TCombatWindow : public heroWindow {
   bool ShowButtonHelp(const uiEvent& command);
   void ReplacePanelWithControlBar();
   void RefreshChatDisplay(bool updateScreen);
+  // The chat display given the chat log's lines now shown (new lines, and
+  // old ones gone); true when they changed and the display must be
+  // drawn again over the battlefield.
+  bool TakeChatChanges();
   void SetChatMode(bool on);
 
   const std::vector<std::string>& LogLines() const { return logLines_; }

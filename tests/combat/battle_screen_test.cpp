@@ -9,6 +9,7 @@
 #include "game/net/chat_log.h"
 #include "game/pathfind/path_finder.h"
 #include "game/resources/text_tables.h"
+#include "game/shell/display.h"
 #include "game/shell/key_symbols.h"
 #include "game/shell/preferences.h"
 #include "game/state/army_group.h"
@@ -339,17 +340,26 @@ TEST_F(BattleScreenTest, TheChatDisplayAndTheOpenChatEntry) {
   };
   for (int key : std::initializer_list<int>{kKeyTab, 'c', 'h', 'a', 'r', 'g', 'e', '!'}) typeKey(key);
   ASSERT_TRUE(window.chatEntry->IsChatActive());
-  window.RefreshChatDisplay(false);
+  // The battle's loop shows the lines as they come, on the display too:
+  // all of them, whole.
+  battle.PumpCombatIdle();
   EXPECT_EQ(std::string(window.chatDisplay->text), "Ann: Hold the left flank.\nBo has joined the game.");
   EXPECT_EQ(screen.CompareWithGolden("battle_chat.png"), "");
+  // Below the pointer, which the display shows over the battlefield.
+  const int chatTop = 360, chatHeight = 542 - chatTop;
+  FlushScreenRects();
+  EXPECT_EQ(screen.ScreenChecksum(75, chatTop, 520, chatHeight), screen.Checksum(75, chatTop, 520, chatHeight));
 
   typeKey(kKeyReturn);
   EXPECT_FALSE(window.chatEntry->IsChatActive());
   ASSERT_EQ(gChatLog.LineCount(), 3);
   const std::string sent = world->GetPlayerName(world->GetLocalPlayerIndex()) + ": charge!";
   EXPECT_EQ(std::string(gChatLog.Line(2)), sent);
-  window.RefreshChatDisplay(false);
+  battle.PumpCombatIdle();
   EXPECT_EQ(std::string(window.chatDisplay->text), "Ann: Hold the left flank.\nBo has joined the game.\n" + sent);
+  FlushScreenRects();
+  EXPECT_EQ(screen.ScreenChecksum(75, chatTop, 520, chatHeight), screen.Checksum(75, chatTop, 520, chatHeight))
+      << "the second line shows on the display without a redraw";
   battle.Close();
   gChatLog.Clear();
 }
