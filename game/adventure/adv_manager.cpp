@@ -528,6 +528,9 @@ void advManager::ResumeTurnAfterLoad() {
     const netMessagePtr message = MakeNetWordMessage(kMessageTurnStarted, local);
     SendMessageToPlayer(*message, kColourEveryone, false);
     gTurnTimer.Start();
+    // The day and the stocks the turn begins with show behind the
+    // announcement.
+    if (window && window->resourceBar) window->resourceBar->Update(true, true);
     AnnounceLocalTurn();
     gNetTurnPlayer = local;
     if (gNetMessenger) gNetMessenger->turnStarted = true;
