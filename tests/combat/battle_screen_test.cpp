@@ -4,6 +4,7 @@
 // battlefield with its grid and panel is compared with a stored picture.
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_window.h"
+#include "game/combat/spell_aiming.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/chat_log.h"
@@ -247,6 +248,32 @@ TEST_F(BattleScreenTest, MoveShadowFollowsTheTurns) {
   EXPECT_EQ(next, reachOf(second));
   EXPECT_EQ(next[first.hex], 0) << "the stack before has no shadow of its own left";
   EXPECT_EQ(screen.CompareWithGolden("move_shadow_second_stack.png", 0, 0, 800, 556), "");
+  battle.Close();
+}
+
+// With the cursor shadow on, the shade under the pointer goes while a
+// spell is aimed: no hex stays marked where the pointer was.
+TEST_F(BattleScreenTest, TheShadeUnderThePointerGoesWhileASpellIsAimed) {
+  gPreferences.showCursorShadow = 1;
+  ASSERT_EQ(battle.Open(-1), 0);
+  untilHumanTurn();
+  combatStack& active = *battle.GetActiveStack();
+  // Three steps ahead: away from the stack, whose pose may change.
+  int ahead = active.hex;
+  for (int step = 0; step < 3; ++step) ahead = active.GetAdjacentHex(ahead, kDirectionRight);
+  ASSERT_EQ(battle.hexes[ahead].GetStack(), nullptr);
+  const combatHex& cell = battle.hexes[ahead];
+  auto area = [&] { return screen.Checksum(cell.left, cell.top, 45, 52); };
+  const uint64_t clear = area();
+  auto [x, y] = pointOf(ahead);
+  battle.HoverAt(x, y);
+  ASSERT_NE(area(), clear) << "the hex under the pointer is shaded";
+  uint64_t aiming = 0;
+  screen.Then([&] { aiming = area(); });
+  screen.Key(kKeyEscape);
+  RunAimingLoop(battle, aimingLoop::target, 15);
+  EXPECT_EQ(aiming, clear);
+  EXPECT_EQ(battle.action.kind, kActionNone);
   battle.Close();
 }
 
