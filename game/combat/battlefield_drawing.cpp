@@ -59,8 +59,8 @@ constexpr int kArcherShiftedCreature = 76;
 constexpr int kArcherShift = 5;
 constexpr int kSiegeTowerCovers[kArrowTowers] = {15, 16, 17};
 
-// The shaded hexes and their slots in hoverSave; kept from battle to
-// battle like the last key.
+// The shaded hexes and their slots in hoverSave, until the background is
+// composed again.
 struct hoverShade {
   std::vector<int> hexes;
   int slots[kBattleHexes];
@@ -165,6 +165,13 @@ void combatManager::DrawPictureClipped(const Bitmap816* picture, int sx, int sy,
 
 void combatManager::ComposeBackground() {
   if (backgroundComposed || !background || !cleanGrid) return;
+  // A background composed afresh holds no shade: what the slots kept from
+  // under the last one (in this battle or in one before) is not put back
+  // on it.
+  hoverShade& kept = shade();
+  for (int hex : kept.hexes) kept.slots[hex] = -1;
+  kept.hexes.clear();
+  kept.lastKey = -2;
   background->FillRect(0, 0, background->GetWidth(), background->GetHeight(), 0);
   if (Bitmap816* terrainPicture = ResourceManager::GetBitmap8(backgroundName.c_str())) {
     terrainPicture->DrawToBitmap16(0, 0, terrainPicture->GetWidth(), terrainPicture->GetHeight(), *background, 0, 0,
