@@ -530,8 +530,10 @@ void advManager::ResumeTurnAfterLoad() {
     SendMessageToPlayer(*message, kColourEveryone, false);
     gTurnTimer.Start();
     // The announcement comes over this player's map as the loaded game
-    // has it, not over what the screen showed before the load.
+    // has it, with the day and the stocks the turn begins with, not over
+    // what the screen showed before the load.
     SelectForNewTurn();
+    if (window && window->resourceBar) window->resourceBar->Update(false, false);
     RedrawAdventureScreen(true);
     AnnounceLocalTurn();
     gNetTurnPlayer = local;

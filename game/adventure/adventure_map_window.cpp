@@ -28,6 +28,7 @@
 #include "game/ui/window_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -308,10 +309,19 @@ void TAdventureMapWindow::ScrollList(bool heroes, bool up) {
   UpdateList(heroes, -1, true, true);
 }
 
-void TAdventureMapWindow::EnableScrollButtons(int upItem, int first, int count) {
-  SendCommand(kEventCommand, first > 0 ? kCommandClearFlags : kCommandSetFlags, upItem, kWidgetShaded);
-  SendCommand(kEventCommand, first + kAdvListSlots < count ? kCommandClearFlags : kCommandSetFlags, upItem + 1,
-              kWidgetShaded);
+void TAdventureMapWindow::EnableScrollButtons(int upItem, int first, int count, bool draw) {
+  const bool upShaded = first <= 0, downShaded = first + kAdvListSlots >= count;
+  if (!draw) {
+    // The commands draw the button: the flag alone changes.
+    for (const auto [item, shaded] : {std::pair{upItem, upShaded}, std::pair{upItem + 1, downShaded}}) {
+      if (widget* w = FindWidget(item)) {
+        w->flags = static_cast<uint16_t>(shaded ? (w->flags | kWidgetShaded) : (w->flags & ~kWidgetShaded));
+      }
+    }
+    return;
+  }
+  SendCommand(kEventCommand, upShaded ? kCommandSetFlags : kCommandClearFlags, upItem, kWidgetShaded);
+  SendCommand(kEventCommand, downShaded ? kCommandSetFlags : kCommandClearFlags, upItem + 1, kWidgetShaded);
 }
 
 void TAdventureMapWindow::SetItemSensitive(int itemId, bool sensitive) {
@@ -344,7 +354,7 @@ void TAdventureMapWindow::UpdateList(bool heroes, int index, bool redraw, bool u
       UpdateTownSlot(slot, false, false);
     }
   }
-  EnableScrollButtons(heroes ? kAdvItemHeroListUp : kAdvItemTownListUp, first, count);
+  EnableScrollButtons(heroes ? kAdvItemHeroListUp : kAdvItemTownListUp, first, count, redraw);
   if (redraw) {
     Redraw(false);
     if (heroes) {

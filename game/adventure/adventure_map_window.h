@@ -147,7 +147,8 @@ class TAdventureMapWindow : public heroWindow {
   void SetItemSensitive(int itemId, bool sensitive);
   // The list's up button (and the down button after it) enabled while
   // there is more of the list above (below) the five shown.
-  void EnableScrollButtons(int upItem, int first, int count);
+  // draw: the buttons drawn as they change (else their flags alone).
+  void EnableScrollButtons(int upItem, int first, int count, bool draw);
   // The hero and town ids the shown slot holds; -1 none.
   int HeroInSlot(int slot) const;
   int TownInSlot(int slot) const;

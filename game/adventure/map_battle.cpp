@@ -250,9 +250,15 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
   }
   const int outcome = result.outcome;
 
+  const int defenderFade = defendingTown && defender && defendingTown->garrisonHero == defender->id ? -1 : 0;
+  // A beaten defender leaves the map before the winner's level-up
+  // questions: the other machines stop showing it at once, not once this
+  // player has answered them.
+  const bool defenderRemovedFirst = removeLoser && !calledOff && outcome == 0;
+  if (defenderRemovedFirst) RemoveDefeatedHero(manager, defender, defenderFade);
   if (!calledOff) {
     if (attacker) attacker->CheckLevelUp();
-    if (defender) {
+    if (defender && !defenderRemovedFirst) {
       if (gNetGameActive && attackerHuman && defenderHuman && outcome == 1) {
         defenderLevelUp(g, *defender);
       } else {
@@ -273,8 +279,6 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
   if (result.gainedCount > 0 && outcome == 0 && attackerHere) showCreaturesGained(result.gainedCount, result.gainedType);
 
   if (removeLoser && !calledOff) {
-    const int defenderFade = defendingTown && defender && defendingTown->garrisonHero == defender->id ? -1 : 0;
-    if (outcome == 0) RemoveDefeatedHero(manager, defender, defenderFade);
     if (outcome == 1 || outcome == -1) RemoveDefeatedHero(manager, attacker, 0);
     if (outcome == -1) RemoveDefeatedHero(manager, defender, defenderFade);
   }

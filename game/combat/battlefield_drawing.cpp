@@ -59,8 +59,8 @@ constexpr int kArcherShiftedCreature = 76;
 constexpr int kArcherShift = 5;
 constexpr int kSiegeTowerCovers[kArrowTowers] = {15, 16, 17};
 
-// The shaded hexes and their slots in hoverSave; kept from battle to
-// battle like the last key.
+// The shaded hexes and their slots in hoverSave, until the background is
+// composed again.
 struct hoverShade {
   std::vector<int> hexes;
   int slots[kBattleHexes];
@@ -165,6 +165,13 @@ void combatManager::DrawPictureClipped(const Bitmap816* picture, int sx, int sy,
 
 void combatManager::ComposeBackground() {
   if (backgroundComposed || !background || !cleanGrid) return;
+  // A background composed afresh holds no shade: what the slots kept from
+  // under the last one (in this battle or in one before) is not put back
+  // on it.
+  hoverShade& kept = shade();
+  for (int hex : kept.hexes) kept.slots[hex] = -1;
+  kept.hexes.clear();
+  kept.lastKey = -2;
   background->FillRect(0, 0, background->GetWidth(), background->GetHeight(), 0);
   if (Bitmap816* terrainPicture = ResourceManager::GetBitmap8(backgroundName.c_str())) {
     terrainPicture->DrawToBitmap16(0, 0, terrainPicture->GetWidth(), terrainPicture->GetHeight(), *background, 0, 0,
@@ -213,18 +220,49 @@ void combatManager::ComputeMoveShadow(combatStack& stack) {
   }
 }
 
+void combatManager::RedrawChatArea() {
+  const widget* display = combatWindow ? combatWindow->chatDisplay : nullptr;
+  if (!display || !backgroundComposed) return;
+  // The battlefield under the chat's lines is drawn again, the lines over
+  // it, and the whole of that area goes to the display (with the lines'
+  // dark edge, one pixel beyond the display's right and foot).
+  redrawRect[0] = std::max(0, display->ScreenX());
+  redrawRect[1] = std::max(0, display->ScreenY());
+  redrawRect[2] = std::min(BattlefieldWidth() - 1, display->ScreenX() + display->width);
+  redrawRect[3] = std::min(kFieldBottom, display->ScreenY() + display->height);
+  partialRedraw = 1;
+  DrawBattlefield(true, false, true, 0, true, false);
+}
+
+void combatManager::ComputeTurnShadow() {
+  combatStack* active = GetActiveStack();
+  const int side = active ? active->GetControllingSide() : 0;
+  if (active && isLocalHuman[side] && !(autoCombat && IsActiveStackAutomatic())) {
+    ComputeMoveShadow(*active);
+  } else {
+    std::fill(std::begin(shadowMarks), std::end(shadowMarks), 0);
+  }
+}
+
+void combatManager::RefreshMoveShadow() {
+  if (!windowReady || battleOver || IsBattleHidden()) return;
+  ComputeTurnShadow();
+  // The shade under the pointer keeps what lay under it, which a changed
+  // shadow would bring back: it goes first, and comes again with the
+  // pointer's next move.
+  if (!std::equal(std::begin(shadowMarks), std::end(shadowMarks), std::begin(shownShadowMarks))) {
+    ShadeHoveredHexes(-1, {});
+    hoveredHex = -1;
+  }
+  const bool drawn = DrawOverlays(false, false);
+  if (drawn && backgroundComposed) DrawBattlefield(true, false, false, 0, true, false);
+}
+
 bool combatManager::DrawOverlays(bool force, bool refresh) {
   static bool gridDrawn = false;
   static const combatStack* shownFor = nullptr;
   combatStack* active = GetActiveStack();
-  if (refresh) {
-    const int side = active ? active->GetControllingSide() : 0;
-    if (active && isLocalHuman[side] && !(autoCombat && IsActiveStackAutomatic())) {
-      ComputeMoveShadow(*active);
-    } else {
-      std::fill(std::begin(shadowMarks), std::end(shadowMarks), 0);
-    }
-  }
+  if (refresh) ComputeTurnShadow();
   if (force) gridDrawn = false;
   if (!gPreferences.showMoveShadow && !placementPhase && !gPreferences.showHexGrid) return false;
   if (!background || !cleanGrid) return false;

@@ -65,14 +65,15 @@ void setPointer(int frame, int set) {
   if (gMouseManager) gMouseManager->SetPointer(frame, set);
 }
 
-// A button of the panel that the turn's rules have disabled: its hot key
-// and a click on it still reach it, and are let go here.
+// A button of the panel that the turn's rules have disabled: a command
+// that still reaches it (sent to its id) is let go here.
 bool isDisabledButton(const heroWindow* window, int itemId) {
   const widget* w = window ? window->FindWidget(itemId) : nullptr;
-  return w && (w->flags & kWidgetNoHitTest);
+  return w && (w->flags & (kWidgetNoHitTest | kWidgetShaded));
 }
 
-// The widget's shaded state (disabled while shaded).
+// A disabled button shows its shaded frame and takes neither its key nor
+// a click, so that the player sees it cannot be used.
 void setButtonEnabled(heroWindow& window, int itemId, bool enabled) {
   widget* w = window.FindWidget(itemId);
   if (!w) return;
@@ -80,7 +81,7 @@ void setButtonEnabled(heroWindow& window, int itemId, bool enabled) {
     // A cast shades the button until the side may cast again.
     w->flags &= static_cast<uint16_t>(~(kWidgetNoHitTest | kWidgetShaded));
   } else {
-    w->flags |= kWidgetNoHitTest;
+    w->flags |= kWidgetNoHitTest | kWidgetShaded;
   }
 }
 
@@ -383,8 +384,10 @@ void combatManager::HoverAt(int x, int y) {
     setPointer(kOutsidePointerFrame, kPointerCombat);
     hoveredHex = -1;
     cursorKind = -99;
+    if (combatWindow) combatWindow->HoverPanelAt(x, y);
     return;
   }
+  if (combatWindow) combatWindow->LeavePanel();
   const int hex = HexFromScreenPoint(x, y);
   if (hex != hoveredHex) {
     HidePopups();
@@ -505,6 +508,7 @@ int combatManager::HandleHumanInput(uiEvent* event) {
 
 void combatManager::UpdatePointerForTurn() {
   if (!combatWindow || !combatWindow->panel) return;
+  RefreshMoveShadow();
   TCombatWindow& window = *combatWindow;
   const int side = std::clamp(controllingSide, 0, 1);
   if ((autoCombat || gSoloPlay) && IsActiveStackAutomatic()) {

@@ -628,6 +628,14 @@ class combatManager final : public baseManager, public reachField {
   void DrawBattlefield(bool update, bool marks, bool partial, int delay, bool redrawBackground, bool wait);
   void ComposeBackground();
   bool DrawOverlays(bool force, bool refresh);
+  // The move shadow of the stack whose turn it is (none for a stack this
+  // machine's player does not lead), drawn when it changed.
+  void RefreshMoveShadow();
+  // The shadow marks for the stack whose turn it is.
+  void ComputeTurnShadow();
+  // The battlefield under the chat display drawn again with the chat's
+  // lines, and copied to the display.
+  void RedrawChatArea();
   void ComputeMoveShadow(combatStack& stack);
   // Shades the hexes (at most nineteen) unless the key is the last one.
   void ShadeHoveredHexes(int key, const std::vector<int>& hexList);

@@ -653,6 +653,7 @@ bool combatManager::AutoFirstAidAction() {
 void combatManager::PumpCombatIdle() {
   const int now = GetTickCount();
   if (combatWindow) combatWindow->ExpireLog();
+  if (combatWindow && windowReady && !battleOver && combatWindow->TakeChatChanges()) RedrawChatArea();
   if (TickReached(now, nextFrameTime)) {
     PumpIdle();
     AnimateIdle();

@@ -7,6 +7,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/net/chat_log.h"
 #include "game/net/net_globals.h"
+#include "game/resources/bitmap16.h"
 #include "game/resources/font.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/display.h"
@@ -97,6 +98,24 @@ void killFirstSlots(combatManager& battle, int side) {
   }
 }
 
+// The chat's lines over the battlefield, with a dark edge under and right
+// of every letter so that they read on light ground (sand, snow) as on
+// dark.
+class chatLinesWidget : public textWidget {
+ public:
+  using textWidget::textWidget;
+  void Draw() override {
+    if (!IsVisible()) return;
+    Bitmap16Bit* target = BackBuffer();
+    if (!textFont || !target || text.empty()) return;
+    textFont->DrawText(text.c_str(), *target, ScreenX() + 1, ScreenY() + 1, width, height, kChatEdgeColour, alignment);
+    textFont->DrawText(text.c_str(), *target, ScreenX(), ScreenY(), width, height, colour, alignment);
+  }
+
+ private:
+  static constexpr int kChatEdgeColour = 6;  // black
+};
+
 }  // namespace
 
 const HelpTextPair* CombatButtonHelp(int itemId) {
@@ -116,7 +135,7 @@ type_combat_sub_window::type_combat_sub_window(heroWindow* parent, const char* b
   for (const panelButton& b : kPanelButtons) {
     widget* made = AddOwned(new button(b.x, b.y, 48, 36, b.itemId, b.sprite, 0, 1, kButtonNoClose, b.hotKey, 0));
     if (b.itemId == kCombatItemDefend) static_cast<button*>(made)->AddHotKey(' ');
-    if (b.itemId == kCombatItemAutoCombat && twoHumans) made->flags |= kWidgetNoHitTest;
+    if (b.itemId == kCombatItemAutoCombat && twoHumans) made->flags |= kWidgetNoHitTest | kWidgetShaded;
   }
 }
 
@@ -136,7 +155,7 @@ widget* type_combat_sub_window::AddOwned(widget* added) {
 
 void type_combat_sub_window::ShadeButtons(std::initializer_list<int> itemIds) {
   for (int id : itemIds) {
-    if (widget* w = parent ? parent->FindWidget(id) : nullptr) w->flags |= kWidgetNoHitTest;
+    if (widget* w = parent ? parent->FindWidget(id) : nullptr) w->flags |= kWidgetNoHitTest | kWidgetShaded;
   }
 }
 
@@ -167,6 +186,10 @@ TCombatControlSubWindow::TCombatControlSubWindow(heroWindow* parent) : type_comb
   static_cast<button*>(down)->AddHotKey(kDownKey);
   up->flags |= kWidgetShaded;
   down->flags |= kWidgetShaded;
+  // Shaded, each keeps its own arrow (the sprite's third frame is the
+  // down arrow).
+  static_cast<button*>(up)->disabledFrame = 0;
+  static_cast<button*>(down)->disabledFrame = 2;
 }
 
 void TCombatControlSubWindow::SetStatusText(const char* text) {
@@ -196,7 +219,7 @@ void TCombatPlacementSubWindow::Disable() {
 TCombatWindow::TCombatWindow(bool placementPhase) : heroWindow(0, 0, gScreenWidth, gScreenHeight, 0) {
   widget* field = Own(new border(0, 0, gScreenWidth, kCombatPanelTop, kCombatItemField, 1));
   AddWidget(field);
-  chatDisplay = Own(new textWidget(75, 100, 520, 440, nullptr, "medfont.fnt", 13, kCombatItemChatDisplay, 8, 0));
+  chatDisplay = Own(new chatLinesWidget(75, 100, 520, 440, nullptr, "medfont.fnt", 13, kCombatItemChatDisplay, 8, 0));
   AddWidget(chatDisplay);
   chatEntry = Own(new CCombatChatEdit(214, 563, 400, 32));
   AddWidget(chatEntry);
@@ -242,6 +265,21 @@ void TCombatWindow::OnWidgetHover(widget* hovered) {
   const bool scroller = hovered && (hovered->itemId == kCombatItemLogUp || hovered->itemId == kCombatItemLogDown);
   if (logShown_ > 0 && (!help || !*help || scroller)) return;
   if (panel) panel->SetStatusText(help ? help : "");
+}
+
+void TCombatWindow::HoverPanelAt(int x, int y) {
+  // The panel's widgets are its own, not the window's: the window's whole
+  // list is asked, from the top, as a click would ask it.
+  widget* under = nullptr;
+  for (widget* w = topWidget; w && !under; w = w->next) {
+    if (!(w->flags & kWidgetMouseSensitive) || !(w->flags & kWidgetVisible)) continue;
+    if (w->flags & (kWidgetShaded | kWidgetNoHitTest | kWidgetFrozen)) continue;
+    if (w->ContainsPoint(x, y)) under = w;
+  }
+  if (under && under->itemId < kCombatItemPanel) under = nullptr;
+  if (under == panelHover_) return;
+  panelHover_ = under;
+  OnWidgetHover(under);
 }
 
 bool TCombatWindow::CanShowStatus() const {
@@ -327,14 +365,23 @@ void TCombatWindow::ReplacePanelWithControlBar() {
 }
 
 void TCombatWindow::RefreshChatDisplay(bool updateScreen) {
-  if (!chatDisplay) return;
-  gChatLog.ShowInWidget(chatDisplay, true, kChatLines);
-  if (!IsOpen()) return;
+  // The lines shown change only through TakeChatChanges, whose caller
+  // draws the battlefield under them again: a line drawn here as it
+  // arrives would reach the display only where the battlefield happens to
+  // be copied.
+  if (!chatDisplay || !IsOpen()) return;
   heroWindow::Redraw(false, kCombatItemChatDisplay, kCombatItemChatDisplay);
   if (updateScreen && gWindowManager) {
     gWindowManager->UpdateScreenRect(chatDisplay->ScreenX(), chatDisplay->ScreenY(), chatDisplay->width,
                                      chatDisplay->height);
   }
+}
+
+bool TCombatWindow::TakeChatChanges() {
+  if (!chatDisplay) return false;
+  const std::string before = chatDisplay->text;
+  gChatLog.ShowInWidget(chatDisplay, true, kChatLines);
+  return chatDisplay->text != before;
 }
 
 void TCombatWindow::SetChatMode(bool on) {

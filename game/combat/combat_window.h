@@ -160,6 +160,13 @@ class TCombatWindow : public heroWindow {
 
   void Close(bool updateScreen) override;
   void OnWidgetHover(widget* hovered) override;
+  // The pointer below the battlefield: the panel's widget under it gives
+  // its status text when the pointer comes to it, and the text goes when
+  // the pointer leaves it. Pointer motion reaches the battle alone, not
+  // the widgets.
+  void HoverPanelAt(int x, int y);
+  // The pointer back over the battlefield.
+  void LeavePanel() { panelHover_ = nullptr; }
   void Redraw(bool updateScreen, int firstId = kAllItemsFirst, int lastId = kAllItemsLast) override;
 
   // A log line (addToLog) or a hover or help text; force shows the latter
@@ -172,6 +179,10 @@ class TCombatWindow : public heroWindow {
   bool ShowButtonHelp(const uiEvent& command);
   void ReplacePanelWithControlBar();
   void RefreshChatDisplay(bool updateScreen);
+  // The chat display given the chat log's lines now shown (new lines, and
+  // old ones gone); true when they changed and the display must be
+  // drawn again over the battlefield.
+  bool TakeChatChanges();
   void SetChatMode(bool on);
 
   const std::vector<std::string>& LogLines() const { return logLines_; }
@@ -194,6 +205,7 @@ class TCombatWindow : public heroWindow {
   int logShown_ = 0;
   int firstLogLine_ = 0;
   int32_t lastLogTime_ = 0;
+  const widget* panelHover_ = nullptr;
 };
 
 extern TCombatWindow* gCombatWindow;

@@ -183,6 +183,10 @@ void RunAimingLoop(combatManager& battle, aimingLoop loop, int spell) {
     battle.action.kind = kActionNone;
     return;
   }
+  // The shade under the pointer goes while a spell is aimed (the aim shows
+  // its own), and comes back with the pointer's first move after.
+  battle.ShadeHoveredHexes(-1, {});
+  battle.hoveredHex = -1;
   aimer aiming(battle, loop, spell);
   gWindowManager->RunModal(nullptr, [&aiming](uiEvent* event) { return aiming.Handle(event); });
   aiming.Finish();

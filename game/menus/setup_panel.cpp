@@ -424,6 +424,9 @@ void TSingleSelectionWindow::DrawSetupTexts() {
   const int duration = gGame ? gGame->setup.turnDurationIndex : kNoTurnLimitIndex;
   const char* durationName = duration < kTurnDurationCount ? gTurnDurationNames[duration] : nullptr;
   DrawTextIntoBack(durationName ? durationName : "", kSmallFont, 256, 556, 134, 18, 4, kAlignCentre | kAlignMiddle);
+  // The slider copies only itself to the display as it moves: the value
+  // beside it goes there too.
+  if (gWindowManager) gWindowManager->UpdateScreenRect(256, 556, 134, 18);
   int row = 0;
   for (int colour = 0; colour < kPlayerCount; ++colour) {
     if (IsColourShown(colour)) DrawSlotRow(colour, false, row++);

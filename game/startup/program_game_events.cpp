@@ -7,6 +7,7 @@
 #include "game/adventure/bottom_view.h"
 #include "game/adventure/map_view.h"
 #include "game/adventure/town_net_handler.h"
+#include "game/combat/combat_window.h"
 #include "game/menus/load_progress.h"
 #include "game/menus/player_slots.h"
 #include "game/pathfind/path_finder.h"
@@ -26,6 +27,10 @@ constexpr const char* kNoticeFont = "medfont.fnt";
 constexpr int kNoticeFlags = kWindowSaveUnder | kWindowShadow;
 
 TAdventureMapWindow* adventureWindow() { return gAdvManager ? gAdvManager->window : nullptr; }
+
+// While a battle's window covers the screen the map's window takes its
+// changes without drawing them: it is drawn whole when the battle is over.
+bool mapOnScreen() { return gCombatWindow == nullptr; }
 
 template <typename Action>
 void withWindow(const Action& action) {
@@ -61,15 +66,15 @@ void programGameEvents::ClearAdventureCurrentHero() {
 }
 
 void programGameEvents::UpdateHeroList() {
-  withWindow([](TAdventureMapWindow& w) { w.UpdateHeroList(-1, true, true); });
+  withWindow([](TAdventureMapWindow& w) { w.UpdateHeroList(-1, mapOnScreen(), mapOnScreen()); });
 }
 
 void programGameEvents::UpdateTownList() {
-  withWindow([](TAdventureMapWindow& w) { w.UpdateTownList(-1, true, true); });
+  withWindow([](TAdventureMapWindow& w) { w.UpdateTownList(-1, mapOnScreen(), mapOnScreen()); });
 }
 
 void programGameEvents::UpdateResourceBar() {
-  withWindow([](TAdventureMapWindow& w) { w.UpdateResourceBar(true, true); });
+  withWindow([](TAdventureMapWindow& w) { w.UpdateResourceBar(mapOnScreen(), mapOnScreen()); });
 }
 
 void programGameEvents::AdvanceLoadProgress() {

@@ -368,6 +368,7 @@ bool LoadTextTables() {
       LoadCastleInfoText,      LoadTavernInfoText,     LoadHallInfoText,       LoadTownCommandText,     LoadTownViewTable,
       LoadOverviewText,        LoadHeroScreenText,     LoadCampaignDialogText, LoadCreditsText,
       LoadScreenTexts,         LoadArrayText,          LoadVictoryConditionTexts, LoadLossConditionTexts,
+      LoadTurnDurationTexts,
       LoadXtraInfoTable,       LoadCampaignTexts,
   };
   for (bool (*load)() : loaders) {

@@ -15,6 +15,7 @@
 #include "game/heroes/creature_table.h"
 #include "game/shell/input_manager.h"
 #include "game/state/army_group.h"
+#include "game/state/game_events.h"
 #include "game/state/network_play.h"
 #include "game/state/turn_globals.h"
 #include "game/state/turn_timer.h"
@@ -132,6 +133,30 @@ TEST_F(MapBattle, TheLosersLeavePlayOnlyWhenAsked) {
     EXPECT_EQ(visitor->owner, each.attackerOwner) << each.outcome << " " << each.removeLoser;
     EXPECT_EQ(enemy->owner, each.defenderOwner) << each.outcome << " " << each.removeLoser;
   }
+}
+
+// The beaten defender is off the map (and the other machines told so)
+// before the winner's level-up asks its questions.
+TEST_F(MapBattle, TheBeatenDefenderLeavesBeforeTheWinnersLevelUp) {
+  struct levelUpWatch : gameEvents {
+    const hero* beaten = nullptr;
+    std::vector<int> beatenOwnerAsked;
+    int RunLevelUpWindow(hero&, int, int, int, bool) override {
+      beatenOwnerAsked.push_back(beaten->owner);
+      return kLevelUpClosedByTime;
+    }
+  } watch;
+  watch.beaten = enemy;
+  SetGameEvents(&watch);
+  const int level = visitor->level;
+  visitor->experience = 5000;
+  gCombat.answer.outcome = 0;
+  EXPECT_EQ(fight(visitor, enemy, true), 0);
+  SetGameEvents(nullptr);
+  EXPECT_GT(visitor->level, level);
+  ASSERT_FALSE(watch.beatenOwnerAsked.empty()) << "the winner was asked";
+  EXPECT_EQ(watch.beatenOwnerAsked.front(), -1);
+  EXPECT_EQ(enemy->owner, -1);
 }
 
 TEST_F(MapBattle, AGarrisonHeroBeatenInItsTownLeavesPlay) {

@@ -4,12 +4,14 @@
 // battlefield with its grid and panel is compared with a stored picture.
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_window.h"
+#include "game/combat/spell_aiming.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/chat_log.h"
 #include "game/pathfind/path_finder.h"
 #include "game/resources/sound_manager.h"
 #include "game/resources/text_tables.h"
+#include "game/shell/display.h"
 #include "game/shell/random.h"
 #include "game/shell/key_symbols.h"
 #include "game/shell/preferences.h"
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <cstdio>
@@ -216,6 +219,137 @@ TEST_F(BattleScreenTest, SurrenderIsOfferedOnlyToAHeroAndNamesIt) {
   battle.Close();
 }
 
+// The move shadow with the option on: shown for the first stack as the
+// battle starts, then for each stack whose turn it is, none left of the
+// stack before.
+TEST_F(BattleScreenTest, MoveShadowFollowsTheTurns) {
+  gPreferences.showMoveShadow = 1;
+  ASSERT_EQ(battle.Open(-1), 0);
+  untilHumanTurn();
+  ASSERT_EQ(battle.activeSide, 0);
+  auto shown = [&] { return std::vector<uint8_t>(std::begin(battle.shownShadowMarks), std::end(battle.shownShadowMarks)); };
+  auto reachOf = [&](combatStack& stack) {
+    battle.ComputeMoveShadow(stack);
+    return std::vector<uint8_t>(std::begin(battle.shadowMarks), std::end(battle.shadowMarks));
+  };
+  combatStack& first = *battle.GetActiveStack();
+  const std::vector<uint8_t> atStart = shown();
+  EXPECT_EQ(atStart, reachOf(first));
+  EXPECT_EQ(atStart[first.hex], 1);
+  EXPECT_GT(std::count(atStart.begin(), atStart.end(), 3), 5) << "the stack's reach shaded";
+  EXPECT_EQ(screen.CompareWithGolden("move_shadow_first_stack.png", 0, 0, 800, 556), "");
+
+  battle.action.Set(kActionWait, -1, -1);
+  uiEvent none{};
+  battle.Main(&none);
+  untilHumanTurn();
+  combatStack& second = *battle.GetActiveStack();
+  ASSERT_NE(&second, &first);
+  const std::vector<uint8_t> next = shown();
+  EXPECT_NE(next, atStart);
+  EXPECT_EQ(next, reachOf(second));
+  EXPECT_EQ(next[first.hex], 0) << "the stack before has no shadow of its own left";
+  EXPECT_EQ(screen.CompareWithGolden("move_shadow_second_stack.png", 0, 0, 800, 556), "");
+  battle.Close();
+}
+
+// With the cursor shadow on, the shade under the pointer goes while a
+// spell is aimed: no hex stays marked where the pointer was.
+TEST_F(BattleScreenTest, TheShadeUnderThePointerGoesWhileASpellIsAimed) {
+  gPreferences.showCursorShadow = 1;
+  ASSERT_EQ(battle.Open(-1), 0);
+  untilHumanTurn();
+  combatStack& active = *battle.GetActiveStack();
+  // Three steps ahead: away from the stack, whose pose may change.
+  int ahead = active.hex;
+  for (int step = 0; step < 3; ++step) ahead = active.GetAdjacentHex(ahead, kDirectionRight);
+  ASSERT_EQ(battle.hexes[ahead].GetStack(), nullptr);
+  const combatHex& cell = battle.hexes[ahead];
+  auto area = [&] { return screen.Checksum(cell.left, cell.top, 45, 52); };
+  const uint64_t clear = area();
+  auto [x, y] = pointOf(ahead);
+  battle.HoverAt(x, y);
+  ASSERT_NE(area(), clear) << "the hex under the pointer is shaded";
+  uint64_t aiming = 0;
+  screen.Then([&] { aiming = area(); });
+  screen.Key(kKeyEscape);
+  RunAimingLoop(battle, aimingLoop::target, 15);
+  EXPECT_EQ(aiming, clear);
+  EXPECT_EQ(battle.action.kind, kActionNone);
+  battle.Close();
+}
+
+// The panel's buttons answer the mouse as their keys do: Retreat clicked
+// (or "r") asks, and OK retreats; the pointer over a button shows its
+// status text; with no enemy hero Surrender is shaded, and neither its
+// click nor its key does anything.
+TEST_F(BattleScreenTest, PanelButtonsAnswerTheMouseAsTheirKeys) {
+  ASSERT_EQ(battle.Open(-1), 0);
+  untilHumanTurn();
+  ASSERT_EQ(battle.activeSide, 0);
+  TCombatWindow& window = *battle.combatWindow;
+  ASSERT_NE(window.FindWidget(kCombatItemSurrender)->flags & kWidgetShaded, 0);
+  EXPECT_EQ(window.FindWidget(kCombatItemRetreat)->flags & kWidgetShaded, 0);
+  EXPECT_EQ(screen.CompareWithGolden("battle_panel_surrender_shaded.png", 0, 556, 800, 44), "");
+  constexpr int kRetreatX = 105 + 24, kSurrenderX = 54 + 24, kButtonY = 556 + 5 + 18;
+  struct pressing {
+    const char* how;
+    bool mouse;
+    int x, keySymbol;
+    int kind;
+  };
+  const pressing cases[] = {
+      {"r", false, 0, 'r', kActionRetreat},
+      {"Retreat clicked", true, kRetreatX, 0, kActionRetreat},
+      {"Surrender clicked", true, kSurrenderX, 0, 0},
+      {"s", false, 0, 's', 0},
+  };
+  for (const pressing& press : cases) {
+    SCOPED_TRACE(press.how);
+    battle.action.Clear();
+    uiEvent event{};
+    if (press.mouse) {
+      event.type = kEventLeftDown;
+      event.subtype = event.x = press.x;
+      event.itemId = event.y = kButtonY;
+      screen.LeftUp(press.x, kButtonY);
+    } else {
+      event.type = kEventKeyDown;
+      event.subtype = press.keySymbol;
+      uiEvent down = event;
+      gWindowManager->SendEvent(&down);
+      event.type = kEventKeyUp;
+    }
+    // The requester's OK, for the question a button asks.
+    screen.Key(kKeyReturn);
+    screen.KeyUp(kKeyReturn);
+    gWindowManager->SendEvent(&event);
+    if (press.kind != 0) {
+      ASSERT_EQ(event.type, kEventCommand);
+      EXPECT_EQ(event.itemId, kCombatItemRetreat);
+    } else if (event.type == kEventCommand) {
+      EXPECT_NE(event.itemId, kCombatItemSurrender) << "a shaded button makes no command";
+    }
+    if (event.type == kEventCommand) battle.HandleHumanInput(&event);
+    if (press.kind != 0) {
+      EXPECT_EQ(battle.action.kind, press.kind);
+    } else {
+      EXPECT_FALSE(battle.action.IsPending());
+    }
+    screen.ClearScript();
+  }
+  battle.action.Clear();
+
+  const HelpTextPair* retreatHelp = CombatButtonHelp(kCombatItemRetreat);
+  ASSERT_NE(retreatHelp, nullptr);
+  window.ExpireLog();
+  battle.HoverAt(kRetreatX, kButtonY);
+  EXPECT_EQ(window.StatusText(), retreatHelp->name ? retreatHelp->name : "");
+  battle.HoverAt(400, 590);
+  EXPECT_EQ(window.StatusText(), "") << "the text goes with the pointer";
+  battle.Close();
+}
+
 // The chat over the battlefield: the log's lines in the chat display and
 // the chat entry, opened by Tab, over the status line; Enter sends the line
 // into the log and the display shows it.
@@ -235,17 +369,26 @@ TEST_F(BattleScreenTest, TheChatDisplayAndTheOpenChatEntry) {
   };
   for (int key : std::initializer_list<int>{kKeyTab, 'c', 'h', 'a', 'r', 'g', 'e', '!'}) typeKey(key);
   ASSERT_TRUE(window.chatEntry->IsChatActive());
-  window.RefreshChatDisplay(false);
+  // The battle's loop shows the lines as they come, on the display too:
+  // all of them, whole.
+  battle.PumpCombatIdle();
   EXPECT_EQ(std::string(window.chatDisplay->text), "Ann: Hold the left flank.\nBo has joined the game.");
   EXPECT_EQ(screen.CompareWithGolden("battle_chat.png"), "");
+  // Below the pointer, which the display shows over the battlefield.
+  const int chatTop = 360, chatHeight = 542 - chatTop;
+  FlushScreenRects();
+  EXPECT_EQ(screen.ScreenChecksum(75, chatTop, 520, chatHeight), screen.Checksum(75, chatTop, 520, chatHeight));
 
   typeKey(kKeyReturn);
   EXPECT_FALSE(window.chatEntry->IsChatActive());
   ASSERT_EQ(gChatLog.LineCount(), 3);
   const std::string sent = world->GetPlayerName(world->GetLocalPlayerIndex()) + ": charge!";
   EXPECT_EQ(std::string(gChatLog.Line(2)), sent);
-  window.RefreshChatDisplay(false);
+  battle.PumpCombatIdle();
   EXPECT_EQ(std::string(window.chatDisplay->text), "Ann: Hold the left flank.\nBo has joined the game.\n" + sent);
+  FlushScreenRects();
+  EXPECT_EQ(screen.ScreenChecksum(75, chatTop, 520, chatHeight), screen.Checksum(75, chatTop, 520, chatHeight))
+      << "the second line shows on the display without a redraw";
   battle.Close();
   gChatLog.Clear();
 }

@@ -16,6 +16,7 @@
 #include "game/shell/preferences.h"
 #include "game/state/game.h"
 #include "game/state/turn_globals.h"
+#include "game/town/town_record.h"
 #include "game/ui/text_widget.h"
 #include "game/ui/window_manager.h"
 #include "tests/combat/bare_battle.h"
@@ -187,9 +188,14 @@ TEST_F(CombatWindowTest, PanelAtATurnsStart) {
   battle().controllingSide = 0;
   battle().isLocalHuman[0] = 1;
   battle().isHuman[0] = 1;
+  // Enabled, or shaded (drawn so, and out of the mouse's and the keys'
+  // reach): never half of it.
   auto enabled = [&](int id) {
     widget* w = window->FindWidget(id);
-    return w && !(w->flags & kWidgetNoHitTest);
+    if (!w) return false;
+    const bool shaded = (w->flags & kWidgetShaded) != 0;
+    EXPECT_EQ(shaded, (w->flags & kWidgetNoHitTest) != 0) << id;
+    return !shaded;
   };
   battle().UpdatePointerForTurn();
   EXPECT_FALSE(enabled(kCombatItemSurrender));  // no heroes
@@ -219,6 +225,23 @@ TEST_F(CombatWindowTest, PanelAtATurnsStart) {
   EXPECT_FALSE(enabled(kCombatItemCast));
   EXPECT_FALSE(enabled(kCombatItemWait));
   EXPECT_FALSE(enabled(kCombatItemAutoCombat));
+  window->Redraw(false);
+  EXPECT_EQ(screen.CompareWithGolden("panel_shaded_buttons.png", 0, 556, 800, 44), "");
+
+  // A town's defender may neither retreat nor surrender.
+  town defended{};
+  battle().town = &defended;
+  battle().controllingSide = 1;
+  battle().isLocalHuman[1] = 1;
+  battle().UpdatePointerForTurn();
+  EXPECT_FALSE(enabled(kCombatItemSurrender));
+  EXPECT_FALSE(enabled(kCombatItemRetreat));
+  for (const int keySymbol : {static_cast<int>('r'), static_cast<int>('s')}) {
+    uiEvent down = key(keySymbol);
+    gWindowManager->SendEvent(&down);
+    EXPECT_NE(down.type, kEventCommand) << "a shaded button takes no key: " << static_cast<char>(keySymbol);
+  }
+  battle().town = nullptr;
   gGame = nullptr;
 }
 

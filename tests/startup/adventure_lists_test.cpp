@@ -9,6 +9,7 @@
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/map_battle.h"
+#include "game/combat/combat_window.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/hero_tables.h"
 #include "game/net/net_globals.h"
@@ -201,6 +202,25 @@ TEST_F(AdventureLists, AHeroThatFledLeavesItsSlotEmpty) {
   const seenScreen after = look();
   EXPECT_NE(after.heroSlots[0], after.heroSlots[kAdvListSlots - 1]);
   EXPECT_EQ(after.heroSlots[1], after.heroSlots[kAdvListSlots - 1]) << "the fled hero's slot is empty";
+}
+
+// A hero spending spell points in a battle, or its player's gold changing
+// there, draws nothing of the map's window (its lists, its resource bar)
+// over the battle's screen.
+TEST_F(AdventureLists, NothingOfTheMapIsDrawnOverABattle) {
+  hero& caster = g().heroes[0];
+  caster.spellPoints = 10;
+  const int gold = g().players[0].resources[kResourceGold];
+  {
+    TCombatWindow battleWindow(false);
+    screen.FillBack(0x1234);
+    const uint64_t before = screen.Checksum();
+    caster.SpendSpellPoints(3);
+    caster.GiveResourceToOwner(kResourceGold, 100);
+    EXPECT_EQ(screen.Checksum(), before);
+  }
+  EXPECT_EQ(caster.spellPoints, 7);
+  EXPECT_EQ(g().players[0].resources[kResourceGold], gold + 100);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 // What a machine's chat log took is read from the file the program writes
 // each line to (playedGame::chatLog); the panel's pixels are compared with
 // goldens where they show what is said.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -169,6 +171,40 @@ TEST(NetworkChatProcess, ALineSaidOnOneMachinesMapShowsOnTheOthers) {
   EXPECT_FALSE(host.game().ended());
   EXPECT_FALSE(blue.game().ended());
 }
+
+// A two-player game whose client is killed on the map, in the host's turn
+// or in its own: the host's chat says the client has left the game, as it
+// does with more players, and the host plays on.
+void killTheOnlyClient(bool inItsOwnTurn) {
+  net_testing::TestPort port;
+  networkMachine host("127.0.0.1", port.get(), "Hostess", "hearths.qzm");
+  networkMachine blue("127.0.0.2", port.get(), "Blue", "vaults.qzm");
+  meetInTheLobby(host, blue);
+  if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure()) return;
+  const std::vector<uint32_t> hidden = host.listRows();
+  host.clickShowList();
+  ASSERT_TRUE(host.game().waitFor([&] { return !host.listRows().empty() && host.listRows() != hidden; }, 30, 100));
+  settle(1500);
+  const std::vector<uint32_t> rows = host.listRows();
+  ASSERT_TRUE(blue.game().waitFor([&] { return blue.listRows() == rows; }, 60, 200)) << "the client has the list";
+  host.clickBegin();
+  ASSERT_TRUE(waitFor([&] { return host.game().onTheMap() && blue.game().onTheMap(); }, 180))
+      << "both machines reach the map";
+  ASSERT_TRUE(host.turnBegun(240)) << "the host's turn begins";
+  if (inItsOwnTurn) {
+    host.game().typeKey(XK_e);
+    ASSERT_TRUE(blue.turnBegun(240)) << "the client's turn begins";
+  }
+  ASSERT_GT(blue.game().pid(), 0);
+  ::kill(static_cast<pid_t>(blue.game().pid()), SIGKILL);
+  EXPECT_TRUE(host.game().waitFor([&] { return holds(host.game().chatLog(), "Blue has left the game."); }, 60, 200))
+      << "the host says so:" << shown(host.game().chatLog());
+  EXPECT_FALSE(host.game().ended());
+}
+
+TEST(NetworkChatProcess, TheHostSaysWhenTheOnlyClientIsKilledInTheHostsTurn) { killTheOnlyClient(false); }
+
+TEST(NetworkChatProcess, TheHostSaysWhenTheOnlyClientIsKilledInItsOwnTurn) { killTheOnlyClient(true); }
 
 // A peer that speaks the session's packets byte by byte joins the host's
 // lobby and sends a chat line (1004) holding a line break, "%s" and "%n":

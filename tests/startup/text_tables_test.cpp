@@ -78,6 +78,7 @@ TEST_F(TextTables, AShortOrMissingTableStopsTheChainWithItsDiagnostic) {
       {"sstraits.txt", rowsOf(29), "Text table 'sstraits.txt' has 29 lines; it needs 30."},
       {"HeroSpec.txt", "", "could not find the 'text' resource 'HeroSpec.txt'"},
       {"movement.txt", rowsOf(22), "Text table 'movement.txt' has 22 lines; it needs 23."},
+      {"turndur.txt", rowsOf(5), "Text table 'turndur.txt' has 5 lines; it needs 11."},
       {"ballist.txt", rowsOf(5), "Text table 'ballist.txt' has 5 lines; it needs 6."},
       // A class whose level-up chances do not sum to 100.
       {"hctraits.txt", rowsOf(18), "Table 'hctraits.txt': the primary-skill chances of class 0 for levels 2-9 sum to 0"},

@@ -61,7 +61,9 @@ std::vector<ButtonFace> makeFaces() {
       words("scbutt3.def", 184, 33, "Scenario Name"),
       picture("scbutt4.def", 32, 28, Icon::Trophy),
       picture("scbutt5.def", 32, 28, Icon::Skull),
-      words("gspbut2.def", 128, 20, "Random"),
+      // The lobby's toggle: the window gives it its caption ("Game
+      // details" and the like); its own face holds no words.
+      words("gspbut2.def", 128, 20, " "),
       words("gspbut3.def", 30, 46, "1"),
       words("gspbut4.def", 30, 46, "2"),
       words("gspbut5.def", 30, 46, "3"),
@@ -169,7 +171,9 @@ std::vector<ButtonFace> makeFaces() {
     flag.sprite = std::string("AOFLGB") + static_cast<char>(std::toupper(static_cast<unsigned char>(letters[k]))) + ".DEF";
     flag.tint = PlayerColourHex(static_cast<int>(k));
     faces.push_back(flag);
-    ButtonFace handicap = picture("", 50, 24, Icon::Bars);
+    // The handicap's name is the button's caption in a network game: the
+    // face is the player's colour alone.
+    ButtonFace handicap = words("", 50, 24, "");
     handicap.sprite = std::string("adopb2") + letters[k] + ".def";
     handicap.tint = PlayerColourHex(static_cast<int>(k));
     faces.push_back(handicap);
