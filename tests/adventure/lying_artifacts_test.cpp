@@ -65,7 +65,8 @@ class LyingArtifacts : public VisitWorld {
 TEST_F(LyingArtifacts, EachConditionAsksItsPriceSkillOrGuardsAndGivesTheArtifactOnlyWhenMet) {
   const auto price = [](int kind, int resource = 0) { return static_cast<uint32_t>(kind | resource << 12); };
   const uint32_t guarded = 6u | 5u << 4 | 1u << 16;  // one creature of type 5
-  const std::string guardQuestion = FormatString(general(421).c_str(), GetArmySizeText(1, 2),
+  // The size opens the sentence: its capitalised form.
+  const std::string guardQuestion = FormatString(general(421).c_str(), GetArmySizeText(1, 1),
                                                  GetCreatureTraits(5)->pluralName, GetCreatureTraits(5)->pluralName);
   struct Case {
     const char* what;

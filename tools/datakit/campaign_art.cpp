@@ -8,6 +8,7 @@
 #include "game/state/campaign_state.h"
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/lod_archives.h"
+#include "tools/datakit/names.h"
 #include "tools/datakit/placeholder_art.h"
 
 #include <string>
@@ -77,7 +78,7 @@ void addCampaignArt(Kit&) {
     lines.push_back(std::string(kKindNames[kind]) + ":");
     const campaignKind* row = CampaignKind(kind);
     for (int i = 0; i < row->scenarioCount; ++i) {
-      lines.push_back(std::string("The lands of ") + row->regions[i].stem);
+      lines.push_back(std::string("The lands of ") + GeneratedName(static_cast<unsigned>(900 + 10 * kind + i)));
     }
   }
   addTextTable("camptext.txt", lines);
