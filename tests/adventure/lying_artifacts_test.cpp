@@ -177,7 +177,7 @@ TEST_F(LyingArtifacts, ADefinitionAsksItsMessageOrNamesTheMergedGuards) {
   const std::string list =
       std::string(GetCreatureTraits(5)->pluralName) + general(142) + GetArmySizeText(2, 2) + " " +
       GetCreatureTraits(2)->pluralName;
-  EXPECT_EQ(texts(), std::vector<std::string>{FormatString(general(421).c_str(), GetArmySizeText(7, 2), list.c_str(),
+  EXPECT_EQ(texts(), std::vector<std::string>{FormatString(general(421).c_str(), GetArmySizeText(7, 1), list.c_str(),
                                                            general(44).c_str())});
   EXPECT_FALSE(removed(merged));
 

@@ -17,7 +17,7 @@ constexpr const char* kTownTypes[] = {"Crown", "Grove", "Spire", "Ember", "Barro
 // and an upgrade puts its town's word before it.
 constexpr const char* kFamilySyllables[] = {"Val", "Syl", "Quor", "Zar", "Mor", "Drak", "Gar", "Sess"};
 constexpr const char* kUpgradeWords[] = {"Royal", "Elder", "Arch", "Hell", "Dread", "Deep", "War", "Marsh"};
-// Seven endings per town, one a tier, each pluralised by adding "s".
+// Seven endings per town, one a tier; plurals add "s" ("-man" makes "-men").
 constexpr const char* kTierEndings[8][7] = {
     {"ard", "bowman", "wing", "blade", "chanter", "rider", "seraph"},
     {"kin", "delver", "archer", "steed", "warden", "horn", "wyrm"},
@@ -44,7 +44,9 @@ constexpr Named kNeutralCreatures[] = {
 // Town 7's creatures are listed with levels 0, 1, 4, 2, 3, 5, 6.
 std::string baseCreature(int faction, int level, bool plural) {
   std::string name = std::string(kFamilySyllables[faction]) + kTierEndings[faction][level];
-  return plural ? name + "s" : name;
+  if (!plural) return name;
+  if (name.size() > 3 && name.compare(name.size() - 3, 3, "man") == 0) return name.substr(0, name.size() - 3) + "men";
+  return name + "s";
 }
 
 // Doll slots 0-12 and the pieces worn there; rings differ by hand.
@@ -219,7 +221,7 @@ std::string CreatureName(int creature, bool plural) {
   const creatureIdentity& identity = kCreatureIdentities[creature];
   const std::string base = baseCreature(identity.faction, identity.level, plural);
   if (creature % 2 == 0) return base;
-  return std::string(kUpgradeWords[identity.faction]) + " " + Uncapitalised(base);
+  return std::string(kUpgradeWords[identity.faction]) + " " + base;
 }
 
 std::string ArtifactName(int artifact) {

@@ -33,6 +33,8 @@ std::string article(const std::string& noun) {
 struct BonusText {
   int campaign, scenario, bonus;
   std::string text;
+  int kind = 7;
+  std::string caption;
 };
 
 std::string artifactGift(int artifact) { return "Your hero starts with the " + ArtifactName(artifact) + "."; }
@@ -93,6 +95,23 @@ const char* const kScenarioSteps[] = {
 };
 
 }  // namespace
+
+CampaignBonusLook CampaignBonusPicture(int campaign, int scenario, int bonus) {
+  for (const BonusText& each : bonusTexts()) {
+    if (each.campaign != campaign || each.scenario != scenario || each.bonus != bonus) continue;
+    const std::string& t = each.text;
+    const auto has = [&t](const char* part) { return t.find(part) != std::string::npos; };
+    if (has("scroll of ")) return {"Scroll", 1};
+    if (has("starts with the ")) return {"Artifact", 0};
+    if (has(" join your hero") || has(" guard your town")) return {t.substr(0, t.find(' ')) + " troops", 2};
+    if (has("Basic ") || has("Advanced ") || has("Expert ")) return {"Skill", 3};
+    if (has("built")) return {"Building", 4};
+    if (has("gold")) return {"Gold", 5};
+    if (has("more ")) return {"Resources", 5};
+    if (has("You lead") || has("towns are")) return {"Choice", 6};
+  }
+  return {"Carry on", 7};
+}
 
 std::vector<std::string> VictoryConditionLines() {
   return {"Defeat all enemies",  "Find an artifact",      "Gather an army",   "Gather resources",

@@ -18,4 +18,13 @@ std::vector<std::string> CampaignDialogueRows(int count);
 std::vector<std::string> CampaignHighScoreRows();
 std::vector<std::string> CreditsLines();
 
+// What a campaign scenario's bonus picture shows: a short caption and the
+// kind of gift (0 artifact, 1 scroll, 2 creatures, 3 skill, 4 building,
+// 5 gold or resources, 6 hero or town type, 7 nothing).
+struct CampaignBonusLook {
+  std::string caption;
+  int kind = 7;
+};
+CampaignBonusLook CampaignBonusPicture(int campaign, int scenario, int bonus);
+
 }  // namespace datakit

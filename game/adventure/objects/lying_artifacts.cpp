@@ -227,8 +227,8 @@ void PickUpGuardedArtifact(advManager& manager, hero& visitor, mapCell* cell, ma
   }
   if (human) {
     const std::string question =
-        FormatString(generalText(kGeneralGuardQuestion).c_str(), GetArmySizeText(count, kSizeForm), pluralName(guard),
-                     pluralName(guard));
+        FormatString(generalText(kGeneralGuardQuestion).c_str(), GetArmySizeText(count, kOpeningSizeForm),
+                     pluralName(guard), pluralName(guard));
     if (!AskVisitQuestion(manager, question)) {
       tell(human, AdventureEventText(kTextGuardsDeclined));
       return;
