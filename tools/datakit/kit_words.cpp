@@ -3,6 +3,7 @@
 
 #include "game/heroes/artifact_rules.h"
 #include "game/heroes/creature_identity.h"
+#include "game/town/building_tables.h"
 
 #include <array>
 #include <cctype>
@@ -17,7 +18,8 @@ constexpr const char* kTownTypes[] = {"Crown", "Grove", "Spire", "Ember", "Barro
 // and an upgrade puts its town's word before it.
 constexpr const char* kFamilySyllables[] = {"Val", "Syl", "Quor", "Zar", "Mor", "Drak", "Gar", "Sess"};
 constexpr const char* kUpgradeWords[] = {"Royal", "Elder", "Arch", "Hell", "Dread", "Deep", "War", "Marsh"};
-// Seven endings per town, one a tier; plurals add "s" ("-man" makes "-men").
+// Seven endings per town, one a tier; plurals add "s" ("-man" makes
+// "-men", "-s" "-ses", "-y" "-ies").
 constexpr const char* kTierEndings[8][7] = {
     {"ard", "bowman", "wing", "blade", "chanter", "rider", "seraph"},
     {"kin", "delver", "archer", "steed", "warden", "horn", "wyrm"},
@@ -26,7 +28,7 @@ constexpr const char* kTierEndings[8][7] = {
     {"bone", "shambler", "shade", "drinker", "caller", "knight", "wyrm"},
     {"grub", "screecher", "eye", "gazer", "horn", "tail", "drake"},
     {"ruk", "rider", "spear", "bruiser", "roc", "hurler", "beast"},
-    {"snout", "lizard", "fly", "basilisk", "hide", "wyvern", "serpent"},
+    {"lurker", "lizard", "fly", "basilisk", "hide", "wyvern", "leviathan"},
 };
 
 struct Named {
@@ -46,6 +48,8 @@ std::string baseCreature(int faction, int level, bool plural) {
   std::string name = std::string(kFamilySyllables[faction]) + kTierEndings[faction][level];
   if (!plural) return name;
   if (name.size() > 3 && name.compare(name.size() - 3, 3, "man") == 0) return name.substr(0, name.size() - 3) + "men";
+  if (name.back() == 's') return name + "es";
+  if (name.back() == 'y') return name.substr(0, name.size() - 1) + "ies";
   return name + "s";
 }
 
@@ -198,6 +202,28 @@ constexpr const char* kSkills[][2] = {
 };
 constexpr const char* kSkillDegrees[] = {"a little", "well", "greatly"};
 
+// What the buildings every town shares allow, by building 0-16.
+constexpr const char* kNeutralDescriptions[] = {
+    "Teaches level 1 spells to the heroes who visit the town.",
+    "Teaches level 2 spells to the heroes who visit the town.",
+    "Teaches level 3 spells to the heroes who visit the town.",
+    "Teaches level 4 spells to the heroes who visit the town.",
+    "Teaches level 5 spells to the heroes who visit the town.",
+    "Heroes may be hired here, and the rumours of the land heard.",
+    "Builds boats for the town's heroes.",
+    "Walls round the town, and more creatures a week from its dwellings.",
+    "Stronger walls, a tower, and half as many creatures again a week.",
+    "The strongest walls, two more towers, and twice as many creatures a week.",
+    "Brings in 500 gold a day.",
+    "Brings in 1000 gold a day.",
+    "Brings in 2000 gold a day.",
+    "Brings in 4000 gold a day; a kingdom may have one.",
+    "Trades resources with the merchants; more marketplaces give better rates.",
+    "Stores a resource of the town's kind and brings in some of it each day.",
+    "Sells war machines to the heroes who visit the town.",
+};
+
+
 }  // namespace
 
 std::string Capitalised(std::string word) {
@@ -293,6 +319,37 @@ std::string SpellDescription(int spell, int schoolLevel, int effect) {
   const size_t at = what.find("%d");
   if (at != std::string::npos) what = what.substr(0, at) + std::to_string(effect) + what.substr(at + 2);
   return std::string(kLevels[schoolLevel & 3]) + ": " + what;
+}
+
+std::string BuildingDescription(int townType, int building) {
+  const size_t type = static_cast<size_t>(townType) % 8;
+  if (building >= 0 && building < 16 && building != 15) return kNeutralDescriptions[building];
+  if (building == 16) {
+    static const int kMachines[] = {119, 120, 121, 121, 120, 119, 121, 120};
+    const std::string machine = Uncapitalised(CreatureName(kMachines[type], false));
+    const char c = machine.empty() ? 'x' : machine[0];
+    const std::string article = c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' ? "an " : "a ";
+    return "Sells " + article + machine + " to the heroes who visit the town.";
+  }
+  if (building >= 30 && building < 44) {
+    const int creature = gTownDwellingCreatures[type][static_cast<size_t>(building - 30)];
+    return "Home of the " + CreatureName(creature, true) + ", who may be recruited here each week.";
+  }
+  const int first = gTownDwellingCreatures[type][0];
+  const int second = gTownDwellingCreatures[type][2];
+  switch (building) {
+    case 17: return "The " + TownTypeName(townType) + " town's own wonder: its heroes draw strength from it.";
+    case 18: return "More " + CreatureName(first, true) + " join the town each week.";
+    case 19: return "More " + CreatureName(first, true) + " join the town each week, upgraded or not.";
+    case 20: return "A boat waits in the shipyard's dock.";
+    case 21: return "A building of the " + TownTypeName(townType) + " town's own, that its heroes visit.";
+    case 22: return "Strengthens the town's defenders in a siege.";
+    case 23: return "Lets the town's heroes see further over the land.";
+    case 24: return "More " + CreatureName(second, true) + " join the town each week.";
+    case 25: return "More " + CreatureName(second, true) + " join the town each week, upgraded or not.";
+    case 26: return "The grail's building: 5000 gold a day and more creatures each week.";
+    default: return "Stores a resource of the town's kind and brings in some of it each day.";
+  }
 }
 
 std::string SkillName(int skill) { return skill >= 0 && skill < 28 ? kSkills[skill][0] : "Skill"; }

@@ -21,6 +21,10 @@ std::string SpellName(int spell);
 std::string SpellShortName(int spell);
 // What spell 0-79 does at a school level 0-3 with that level's effect.
 std::string SpellDescription(int spell, int schoolLevel, int effect);
+// What building 0-43 of a town type allows: the common buildings' uses,
+// the blacksmith's war machine, the special buildings', the dwellings'
+// creatures.
+std::string BuildingDescription(int townType, int building);
 // Secondary skill 0-27, and what it gives at level 1-3.
 std::string SkillName(int skill);
 std::string SkillDescription(int skill, int level);

@@ -34,7 +34,7 @@ void addSeerHutTexts(Kit&) {
   }
   lines[35] = "The quest givers.";
   for (int i = 0; i < kQuestGiverTextCount; ++i) {
-    lines[36 + i] = "the errand of " + GeneratedName(static_cast<unsigned>(500 + i)) + " the Seer";
+    lines[36 + i] = GeneratedName(static_cast<unsigned>(500 + i)) + "'s errand";
   }
   addTextTable("seerhut.txt", lines);
 }

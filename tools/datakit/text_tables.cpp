@@ -4,7 +4,6 @@
 // things, and printf patterns in the general texts that take the
 // arguments their callers pass.
 #include "game/resources/text_tables.h"
-#include "game/town/building_tables.h"
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/lod_archives.h"
 #include "tools/datakit/kit_words.h"
@@ -1555,64 +1554,21 @@ std::string describedRow(const std::string& name, const std::string& description
   return name + "\t" + description;
 }
 
-// What the buildings every town shares allow, by building 0-16.
-const char* const kNeutralDescriptions[] = {
-    "Teaches level 1 spells to the heroes who visit the town.",
-    "Teaches level 2 spells to the heroes who visit the town.",
-    "Teaches level 3 spells to the heroes who visit the town.",
-    "Teaches level 4 spells to the heroes who visit the town.",
-    "Teaches level 5 spells to the heroes who visit the town.",
-    "Heroes may be hired here, and the rumours of the land heard.",
-    "Builds boats for the town's heroes.",
-    "Walls round the town, and more creatures a week from its dwellings.",
-    "Stronger walls, a tower, and half as many creatures again a week.",
-    "The strongest walls, two more towers, and twice as many creatures a week.",
-    "Brings in 500 gold a day.",
-    "Brings in 1000 gold a day.",
-    "Brings in 2000 gold a day.",
-    "Brings in 4000 gold a day; a kingdom may have one.",
-    "Trades resources with the merchants; more marketplaces give better rates.",
-    "Stores a resource of the town's kind and brings in some of it each day.",
-    "Sells war machines to the heroes who visit the town.",
-};
-
 // Buildings 0-16 by index, two spare names, then the blacksmith of each
 // town type with the war machine it sells.
 std::vector<std::string> neutralBuildings(int count) {
   std::vector<std::string> rows;
   for (int row = 0; row < count; ++row) {
     if (row < 17) {
-      rows.push_back(describedRow(BuildingName(0, row), kNeutralDescriptions[row]));
+      rows.push_back(describedRow(BuildingName(0, row), BuildingDescription(0, row)));
     } else if (row < 19) {
       rows.push_back(describedRow(row == 17 ? "Town building" : "Town structure", "A building of the town."));
     } else {
       const int type = (row - 19) % 8;
-      static const int kMachines[] = {119, 120, 121, 121, 120, 119, 121, 120};
-      const std::string machine = Uncapitalised(CreatureName(kMachines[type], false));
-      const std::string article = machine[0] == 'a' || machine[0] == 'e' || machine[0] == 'i' || machine[0] == 'o' ? "an " : "a ";
-      rows.push_back(describedRow(BuildingName(type, 16), "Sells " + article + machine + " to the heroes who visit the town."));
+      rows.push_back(describedRow(BuildingName(type, 16), BuildingDescription(type, 16)));
     }
   }
   return rows;
-}
-
-// What buildings 17-26 of a town type allow.
-std::string specialDescription(int type, int building) {
-  const int first = gTownDwellingCreatures[static_cast<size_t>(type)][0];
-  const int second = gTownDwellingCreatures[static_cast<size_t>(type)][2];
-  switch (building) {
-    case 17: return "The " + TownTypeName(type) + " town's own wonder: its heroes draw strength from it.";
-    case 18: return "More " + CreatureName(first, true) + " join the town each week.";
-    case 19: return "More " + CreatureName(first, true) + " join the town each week, upgraded or not.";
-    case 20: return "A boat waits in the shipyard's dock.";
-    case 21: return "A building of the " + TownTypeName(type) + " town's own, that its heroes visit.";
-    case 22: return "Strengthens the town's defenders in a siege.";
-    case 23: return "Lets the town's heroes see further over the land.";
-    case 24: return "More " + CreatureName(second, true) + " join the town each week.";
-    case 25: return "More " + CreatureName(second, true) + " join the town each week, upgraded or not.";
-    case 26: return "The grail's building: 5000 gold a day and more creatures each week.";
-    default: return "Stores a resource of the town's kind and brings in some of it each day.";
-  }
 }
 
 // Eleven rows per town type: buildings 17-26, then the resource silo.
@@ -1621,7 +1577,7 @@ std::vector<std::string> specialBuildings(int count) {
   for (int row = 0; row < count; ++row) {
     const int type = row / 11 % 8, entry = row % 11;
     const int building = entry == 10 ? 15 : 17 + entry;
-    rows.push_back(describedRow(BuildingName(type, building), specialDescription(type, building)));
+    rows.push_back(describedRow(BuildingName(type, building), BuildingDescription(type, building)));
   }
   return rows;
 }
@@ -1631,9 +1587,7 @@ std::vector<std::string> dwellings(int count) {
   std::vector<std::string> rows;
   for (int row = 0; row < count; ++row) {
     const int type = (row / 14) % 8, slot = row % 14;
-    const int creature = gTownDwellingCreatures[static_cast<size_t>(type)][static_cast<size_t>(slot)];
-    rows.push_back(describedRow(BuildingName(type, 30 + slot),
-                                "Home of the " + CreatureName(creature, true) + ", who may be recruited here each week."));
+    rows.push_back(describedRow(BuildingName(type, 30 + slot), BuildingDescription(type, 30 + slot)));
   }
   return rows;
 }

@@ -40,10 +40,12 @@ struct BonusText {
 std::string artifactGift(int artifact) { return "Your hero starts with the " + ArtifactName(artifact) + "."; }
 std::string scrollGift(int spell) { return "Your hero carries a scroll of " + SpellName(spell) + "."; }
 std::string creatureGift(int creature, int count) {
-  return std::to_string(count) + " " + CreatureName(creature, count != 1) + " join your hero.";
+  return std::to_string(count) + " " + CreatureName(creature, count != 1) + (count == 1 ? " joins" : " join") +
+         " your hero.";
 }
 std::string garrisonGift(int creature, int count) {
-  return std::to_string(count) + " " + CreatureName(creature, count != 1) + " guard your town.";
+  return std::to_string(count) + " " + CreatureName(creature, count != 1) + (count == 1 ? " guards" : " guard") +
+         " your town.";
 }
 std::string skillGift(int skill, int level) {
   static const char* const kLevels[] = {"", "Basic", "Advanced", "Expert"};
@@ -103,7 +105,8 @@ CampaignBonusLook CampaignBonusPicture(int campaign, int scenario, int bonus) {
     const auto has = [&t](const char* part) { return t.find(part) != std::string::npos; };
     if (has("scroll of ")) return {"Scroll", 1};
     if (has("starts with the ")) return {"Artifact", 0};
-    if (has(" join your hero") || has(" guard your town")) return {t.substr(0, t.find(' ')) + " troops", 2};
+    if (has(" your hero.") && !has("starts") && !has("carries")) return {t.substr(0, t.find(' ')) + " troops", 2};
+    if (has(" your town.") && !has("starts")) return {t.substr(0, t.find(' ')) + " troops", 2};
     if (has("Basic ") || has("Advanced ") || has("Expert ")) return {"Skill", 3};
     if (has("built")) return {"Building", 4};
     if (has("gold")) return {"Gold", 5};
