@@ -67,6 +67,7 @@ TEST_F(MoraleLuckRequesterTest, TheHerosLinesAndTheLimitedValuesWord) {
   subject.tempLuck = -2 - 3;
   const Shown morale = explain(ShowMoraleExplanation, subject);
   // The kit's names of the two artifacts.
+  ASSERT_TRUE(LoadArtifactTraits());
   const std::string both = std::string("\n") + ArtifactName(108) + " +3\n" + ArtifactName(45) + " +1";
   EXPECT_EQ(morale.text, "Good morale" + both);
   EXPECT_EQ(morale.pictureKind, kPictureMoraleGood);

@@ -271,7 +271,7 @@ void luckOrMorale(Canvas& canvas, int frame, int frames, bool luck) {
            mix(rgbOf(0xE07060), rgbOf(0xF0E070), good));
   // The requester shows frames 4, 3 and 2 for good, neutral and bad; the
   // picture says which, under the badge.
-  const char* standing = frame >= 4 ? "Good" : frame == 3 ? "Neutral" : "Bad";
+  const char* standing = frame >= 4 ? "Good" : frame == 3 ? (luck ? "Neutral" : "Normal") : "Bad";
   drawCaption(canvas, std::string(standing) + (luck ? " luck" : " morale"), 2, canvas.height() - 22,
               canvas.width() - 4, 20, CaptionStyle{12});
 }

@@ -1624,11 +1624,14 @@ std::vector<std::string> heroScreenLines() {
       "Tactics: set up the army before battle",     // 25
       "Tactics: no set-up before battle",           // 26
       "View the specialty",                         // 27
-      "Dismisses the hero and its army for good.",  // 28
+      // 28: and when the button is greyed.
+      "Dismisses the hero and its army for good. Greyed in a town, for a hero the scenario must not lose, and for "
+      "your last hero while you hold no town.",
       "The army stands spread out in battle.",      // 29
       "The army stands grouped in battle.",         // 30
       "With tactics the army is set up before each battle.",  // 31
-      "Select a stack, press split, then click where the new stack goes.",  // 32
+      // 32: and when the button is greyed.
+      "Select a stack, press split, then click where the new stack goes. Greyed until a stack is selected.",
   };
 }
 
