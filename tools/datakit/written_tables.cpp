@@ -20,21 +20,12 @@ constexpr int kFirstBonusText[kCampaignCount] = {0, 9, 50, 21, 30, 38, 58};
 
 const char* const kResourceWords[] = {"wood", "mercury", "ore", "sulfur", "crystal", "gems", "gold"};
 
-std::string article(const std::string& noun) {
-  const char c = noun.empty() ? 'x' : noun[0];
-  return (c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U' || c == 'a' || c == 'e' || c == 'i' || c == 'o' ||
-          c == 'u')
-             ? "an "
-             : "a ";
-}
 
 // What each campaign scenario's bonuses give, in the words of the rules
 // that give them.
 struct BonusText {
   int campaign, scenario, bonus;
   std::string text;
-  int kind = 7;
-  std::string caption;
 };
 
 std::string artifactGift(int artifact) { return "Your hero starts with the " + ArtifactName(artifact) + "."; }
@@ -69,7 +60,7 @@ std::vector<BonusText> bonusTexts() {
       {1, 3, 0, skillGift(5, 3)},         {1, 3, 1, "Your first towns start with their " + BuildingName(0, 0) + " built."},
       {1, 3, 2, buildGift(2)},
       {2, 0, 0, "You lead " + HeroName(117) + "."},  {2, 0, 1, "You lead " + HeroName(123) + "."},
-      {2, 0, 2, "You lead a hero of the " + TownTypeName(7) + " chosen at random."},
+      {2, 0, 2, "You lead a " + TownTypeName(7) + " hero chosen at random."},
       {2, 1, 0, creatureGift(93, 3)},     {2, 1, 1, creatureGift(95, 2)},   {2, 1, 2, creatureGift(97, 1)},
       {2, 2, 0, "You start as you ended the last scenario."}, {2, 2, 1, "You start as you ended the last scenario."},
       {3, 0, 0, artifactGift(98)},        {3, 0, 1, skillGift(2, 1)},       {3, 0, 2, goldGift(2500)},
@@ -111,7 +102,12 @@ CampaignBonusLook CampaignBonusPicture(int campaign, int scenario, int bonus) {
     if (has("built")) return {"Building", 4};
     if (has("gold")) return {"Gold", 5};
     if (has("more ")) return {"Resources", 5};
-    if (has("You lead") || has("towns are")) return {"Choice", 6};
+    if (has("You lead a ")) return {"Random hero", 6};
+    if (has("You lead ")) return {t.substr(9, t.size() - 10), 6};
+    if (has("towns are ")) {
+      const size_t at = t.find("towns are ") + 10;
+      return {t.substr(at, t.find(' ', at) - at), 6};
+    }
   }
   return {"Carry on", 7};
 }
