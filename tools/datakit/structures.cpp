@@ -2,10 +2,12 @@
 #include "tools/datakit/structures.h"
 
 #include "tools/datakit/art_primitives.h"
+#include "tools/datakit/drawn_log.h"
 #include "tools/datakit/figures.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <tuple>
 
@@ -407,6 +409,14 @@ void drawMapObjectInBox(Canvas& canvas, int kind, int subtype, int frame, double
   const double base = h - 3;
   ArtRandom random(static_cast<uint32_t>(kind * 1000 + subtype));
   const Thing thing = thingOf(kind);
+  static constexpr const char* kFigures[] = {
+      "Castle", "RandomCastle", "Hero", "Prison", "Boat", "Shipyard", "Monster", "RandomMonster", "Artifact",
+      "RandomArtifact", "Resource", "RandomResource", "Mine", "Dwelling", "Garrison", "Lighthouse", "Sign", "Bottle",
+      "Portal", "Passage", "Shrine", "Obelisk", "Chest", "Campfire", "Tower", "Mill", "WaterWheel", "Ruin", "Trees",
+      "Rocks", "Hole", "Marker", "SeerHut", "Tent", "Well", "Statue", "Wagon", "Scroll", "Fountain", "Temple", "Hut",
+      "KeyTent", "KeyGate", "Shroud"};
+  static_assert(std::size(kFigures) == static_cast<size_t>(Thing::Shroud) + 1);
+  noteFigure(std::to_string(kind) + " " + kFigures[static_cast<size_t>(thing)]);
   auto shadowUnder = [&](double width) { groundShadow(canvas, w / 2 + 2, base, width / 2, std::max(2.5, h * 0.06)); };
   switch (thing) {
     case Thing::Castle: drawCastle(canvas, subtype, 1, 0, 0, w, h); break;
