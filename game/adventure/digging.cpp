@@ -69,7 +69,10 @@ void advManager::DigForArtifact() {
         PlayNamedSampleInGroup("UltimateArtifact.wav", -1, 2);
         const char* found = GetGeneralText(kTextGrailFound);
         const char* name = ArtifactName(kGrailArtifact);
-        ShowRequester((std::string(found ? found : "") + (name ? name : "")).c_str(), kRequesterOk);
+        // The text ends with the grail's name; the sentence's stop and
+        // the grail's picture follow it.
+        ShowRequester((std::string(found ? found : "") + (name ? name : "") + ".").c_str(), kRequesterOk, -1, -1,
+                      kPictureArtifact, kGrailArtifact);
         ShowRequester(digger->GetArtifactDescription({kGrailArtifact, -1}).c_str(), kRequesterOk);
         PlayViewMusic();
       }

@@ -11,6 +11,7 @@
 #include "game/state/scenario_records.h"
 #include "game/town/town_record.h"
 
+#include <cctype>
 #include <cstring>
 #include <iterator>
 
@@ -34,7 +35,11 @@ std::string FormatVictoryText(const victoryCondition& condition) {
   const char* text = kindText(gVictoryTexts, condition.kind);
   const bool some = condition.kind < std::size(gVictoryTexts) - 1;
   if (!some || !condition.allowNormalVictory) return text;
-  return std::string(text) + " " + GeneralTextOrEmpty(kTextOr) + " " + orEmpty(gVictoryTexts[0]);
+  // The standard condition stands alone at the start of a line, so the
+  // table writes it capitalised; after "or" it goes on the sentence.
+  std::string standard = orEmpty(gVictoryTexts[0]);
+  if (!standard.empty()) standard[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(standard[0])));
+  return std::string(text) + " " + GeneralTextOrEmpty(kTextOr) + " " + standard;
 }
 
 std::string FormatLossText(const lossCondition& condition) { return kindText(gLossTexts, condition.kind); }

@@ -109,7 +109,10 @@ TEST_F(Digging, TheGrailGoesToTheHeroAndEveryPlayerReadsThePuzzleAgain) {
   for (int i = 0; i < kPlayerCount; ++i) g().players[i].puzzleTarget = mapPoint::Pack(3, 3, 0);
   dig(0, 2);
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[0].text, std::string(GetGeneralText(59)) + ArtifactName(kGrail));
+  // The text ends with the grail's name and a stop; the grail is pictured.
+  EXPECT_EQ(shown[0].text, std::string(GetGeneralText(59)) + ArtifactName(kGrail) + ".");
+  EXPECT_EQ(shown[0].pictureKind, kPictureArtifact);
+  EXPECT_EQ(shown[0].pictureValue, kGrail);
   EXPECT_EQ(shown[1].text, walker->GetArtifactDescription({kGrail, -1}));
   EXPECT_TRUE(walker->HasArtifact(kGrail));
   EXPECT_EQ(gGrailFinder, 0);

@@ -65,7 +65,8 @@ class LyingArtifacts : public VisitWorld {
 TEST_F(LyingArtifacts, EachConditionAsksItsPriceSkillOrGuardsAndGivesTheArtifactOnlyWhenMet) {
   const auto price = [](int kind, int resource = 0) { return static_cast<uint32_t>(kind | resource << 12); };
   const uint32_t guarded = 6u | 5u << 4 | 1u << 16;  // one creature of type 5
-  const std::string guardQuestion = FormatString(general(421).c_str(), GetArmySizeText(1, 2),
+  // The size opens the sentence: its capitalised form.
+  const std::string guardQuestion = FormatString(general(421).c_str(), GetArmySizeText(1, 1),
                                                  GetCreatureTraits(5)->pluralName, GetCreatureTraits(5)->pluralName);
   struct Case {
     const char* what;
@@ -176,7 +177,7 @@ TEST_F(LyingArtifacts, ADefinitionAsksItsMessageOrNamesTheMergedGuards) {
   const std::string list =
       std::string(GetCreatureTraits(5)->pluralName) + general(142) + GetArmySizeText(2, 2) + " " +
       GetCreatureTraits(2)->pluralName;
-  EXPECT_EQ(texts(), std::vector<std::string>{FormatString(general(421).c_str(), GetArmySizeText(7, 2), list.c_str(),
+  EXPECT_EQ(texts(), std::vector<std::string>{FormatString(general(421).c_str(), GetArmySizeText(7, 1), list.c_str(),
                                                            general(44).c_str())});
   EXPECT_FALSE(removed(merged));
 

@@ -83,6 +83,20 @@ TEST_F(SeerHut, TheDialogueRunsFromTheOfferToTheRewardAndThenSaysItIsDone) {
   EXPECT_EQ(visitor->spellPoints, 25);
 }
 
+// What a player reads at the seer's door: the offer names the artifact.
+TEST_F(SeerHut, TheOfferLooksAsDrawn) {
+  questRecord record = quest(2, 20);
+  std::string offer = "(no offer)";
+  screen.Then([&] { offer = screen.CompareWithGolden("seer_offer.png"); });
+  screen.Key(kKeyEscape);
+  screen.KeyUp(kKeyEscape);
+  screen.Key(kKeyReturn);
+  screen.KeyUp(kKeyReturn);
+  visit(record);
+  EXPECT_EQ(offer, "");
+  EXPECT_EQ(record.acceptedBy, 0) << "declined";
+}
+
 TEST_F(SeerHut, AHeroCarryingTheArtifactWhenItAcceptsFinishesInTheSameVisit) {
   questRecord record = quest(1, 100);
   carry();

@@ -171,7 +171,9 @@ TEST_F(CreatureTableTest, TheKitTablesLoadWithPlayableNumbers) {
   for (int id = 0; id < kCreatureCount; ++id) {
     const creatureTraits& c = gCreatureTraits[static_cast<size_t>(id)];
     SCOPED_TRACE(id);
-    EXPECT_NE(std::string(c.singularName).find(std::to_string(id)), std::string::npos);
+    // Named in words: no number in the name.
+    EXPECT_STRNE(c.singularName, "");
+    EXPECT_EQ(std::string(c.singularName).find_first_of("0123456789"), std::string::npos) << c.singularName;
     EXPECT_STRNE(c.pluralName, c.singularName);
     EXPECT_GE(c.speed, 3);
     EXPECT_LE(c.speed, 12);

@@ -284,6 +284,10 @@ class MoraleLuckTextTest : public MoraleLuckTest {
   testing_support::ScreenHarness screen;
 };
 
+// The kit's names of an artifact and of a creature kind (plural).
+std::string art(int artifact) { return ArtifactName(artifact); }
+std::string kind(int creature) { return CreatureName(creature, true); }
+
 TEST_F(MoraleLuckTextTest, TheHeroListsEachSource) {
   hero& plain = make(1);
   EXPECT_EQ(plain.GetMoraleText(), "");
@@ -299,8 +303,8 @@ TEST_F(MoraleLuckTextTest, TheHeroListsEachSource) {
   rich.tempMorale = 1 - 3;
   EXPECT_EQ(rich.GetMorale(nullptr, false, false), 8);
   EXPECT_EQ(rich.GetMoraleText(),
-            "\nArtifact 108 +3\nArtifact 45 +1\nA place visited (flag 25) +1\nA place visited (flag 21) -3"
-            "\nExpert leadership +3\nOther morale +3");
+            "\n" + art(108) + " +3\n" + art(45) + " +1\nA place visited +1\nA place visited -3"
+            "\nExpert Command +3\nOther morale +3");
 
   hero& sad = make(2);
   sad.tempMorale = -2;
@@ -326,12 +330,12 @@ TEST_F(MoraleLuckTextTest, TheHeroListsEachSource) {
   lucky.flags |= (1u << 5) | (1u << 28) | (1u << 13);
   lucky.tempLuck = -1 + 2 + 1;
   EXPECT_EQ(lucky.GetLuckText(),
-            "\nArtifact 46 +1\nA shrine of chance -1\nA shrine of chance +2\nA place visited (flag 13) +1"
-            "\nBasic luck skill +1");
+            "\n" + art(46) + " +1\nA shrine of chance -1\nA shrine of chance +2\nFaerie Ring visited +1"
+            "\nBasic Fortune +1");
 
   // Artifact 85 leaves the hero no luck: the list's +1 is taken back.
   hero& cursed = make(6, {{9, 1}}, {85});
-  EXPECT_EQ(cursed.GetLuckText(), "\nBasic luck skill +1\nOther luck -1");
+  EXPECT_EQ(cursed.GetLuckText(), "\nBasic Fortune +1\nOther luck -1");
 }
 
 TEST_F(MoraleLuckTextTest, TheArmyAddsItsOwnLines) {
@@ -351,17 +355,17 @@ TEST_F(MoraleLuckTextTest, TheArmyAddsItsOwnLines) {
   const int shown = holy.GetMorale(&leader, &keep, nullptr, &dread, false, false);
   EXPECT_EQ(shown, 5);
   EXPECT_EQ(holy.GetMoraleText(12, shown, &leader, &keep, nullptr, &dread, false),
-            "\nBasic leadership +1\nAll of one faction +1\nAagls 13 in the army +1\nEnemy Ghdrs 69 -1"
+            "\nBasic Command +1\nAll of one faction +1\n" + kind(13) + " in the army +1\nEnemy " + kind(69) + " -1"
             "\nTavern +1\nRoyal Gate +2");
 
   const armyGroup minotaurs = armyOf({{78, 1}, {0, 1}, {14, 1}, {28, 1}});
   EXPECT_EQ(minotaurs.GetMoraleText(78, 1, nullptr, nullptr, nullptr, nullptr, false),
-            "\n4 factions in the army -2\nMinos 78 never lose heart: morale at least +1");
+            "\n4 factions in the army -2\n" + kind(78) + " never lose heart: morale at least +1");
   const hero& gloom = make(2, {}, {84});
   EXPECT_EQ(minotaurs.GetMoraleText(78, 1, nullptr, nullptr, &gloom, nullptr, false),
-            "\nThe Artifact 84 stops all good morale.\nOther modifiers 1");
+            "\nThe " + art(84) + " stops all good morale.\nOther modifiers 1");
   EXPECT_EQ(holy.GetMoraleText(12, 5, &leader, nullptr, &gloom, nullptr, false),
-            "\nThe Artifact 84 stops all good morale.\nOther modifiers 5");
+            "\nThe " + art(84) + " stops all good morale.\nOther modifiers 5");
 
   EXPECT_EQ(holy.GetMoraleText(12, 0, nullptr, nullptr, nullptr, nullptr, true), "\nMorale does not matter here.");
   EXPECT_EQ(holy.GetMoraleText(32, 0, nullptr, nullptr, nullptr, nullptr, false), "\nThis creature knows no morale.");
@@ -369,11 +373,11 @@ TEST_F(MoraleLuckTextTest, TheArmyAddsItsOwnLines) {
   const armyGroup woe = armyOf({{54, 1}, {55, 1}});
   const town& grove = ownTown(-1, 1, {}, {21});
   EXPECT_EQ(holy.GetLuckText(1, nullptr, &grove, nullptr, &woe, false),
-            "\nEnemy Advls 55 -1\nSylvan Tower +2");
+            "\nEnemy " + kind(55) + " -1\nSylvan Tower +2");
   EXPECT_EQ(holy.GetLuckText(0, nullptr, nullptr, nullptr, nullptr, true), "\nLuck does not hold on this ground.");
   const hero& charmless = make(3, {}, {85});
   EXPECT_EQ(holy.GetLuckText(0, &leader, nullptr, &charmless, nullptr, false),
-            "\nThe Artifact 85 takes all luck away.");
+            "\nThe " + art(85) + " takes all luck away.");
 }
 
 }  // namespace

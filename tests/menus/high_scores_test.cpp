@@ -104,13 +104,13 @@ TEST_F(HighScoresTest, ARowIsWrittenFieldByFieldAtItsOffsets) {
   ASSERT_EQ(file.size(), kHighScoreFileSize);
   EXPECT_EQ(std::vector<uint8_t>(file.begin() + 1100, file.begin() + 1200), golden);
   EXPECT_EQ(std::vector<uint8_t>(file.begin() + 200, file.begin() + 300), golden);
-  // The defaults around it: the kit's single-scenario row 2, "Player 3" of
-  // "Scenario 3", 64 days, 250 points.
+  // The defaults around it: the kit's single-scenario row 2, as the kit's
+  // table names it, 64 days, 250 points.
   ByteReader reader(std::span<const uint8_t>(file).subspan(1300, 100));
   highScoreRow third;
   ASSERT_TRUE(third.read(reader));
-  EXPECT_EQ(third.playerName, "Player 3");
-  EXPECT_EQ(third.scenarioName, "Scenario 3");
+  EXPECT_EQ(third.playerName, gCampaignHighScoreText[0][2][0]);
+  EXPECT_EQ(third.scenarioName, gCampaignHighScoreText[0][2][1]);
   EXPECT_EQ(third.days, 64);
   EXPECT_EQ(third.score, 250);
   EXPECT_EQ(third.factor, 0);

@@ -434,7 +434,8 @@ TEST_F(SelectionTest, ConditionTextsKeepToTheirTables) {
   victoryCondition victory;
   victory.kind = 3;
   victory.allowNormalVictory = 1;
-  EXPECT_EQ(FormatVictoryText(victory), std::string(gVictoryTexts[4]) + " " + GeneralTextOrEmpty(5) + " " + gVictoryTexts[0]);
+  // The standard condition goes on the sentence after "or" in lower case.
+  EXPECT_EQ(FormatVictoryText(victory), std::string(gVictoryTexts[4]) + " " + GeneralTextOrEmpty(5) + " defeat all enemies");
   victory.allowNormalVictory = 0;
   EXPECT_EQ(FormatVictoryText(victory), gVictoryTexts[4]);
   victory.kind = 11;  // outside the table: none

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <memory>
 
 using namespace resources_testing;
@@ -198,6 +200,37 @@ TEST_F(FontGetterTest, KitFontsHaveRealGlyphsAndTheGameColours) {
     }
     EXPECT_GT(inked, 20) << name;
     EXPECT_EQ(f->GetPalette().GetColors()[10], 0xFFFF) << "colour 1 is the game palette's white";
+    ResourceManager::Release(f);
+  }
+}
+
+// "+1" must not read as "-1": in every kit font the plus sign's upright is
+// inked, not only its bar.
+TEST_F(FontGetterTest, KitFontsTellPlusFromMinus) {
+  ASSERT_NO_FATAL_FAILURE(openKit());
+  for (const char* name : {"smalfont.fnt", "BigFont.fnt", "tiny.fnt", "medfont.fnt", "Calli10R.fnt", "Verd10B.fnt"}) {
+    font* f = ResourceManager::GetFont(name);
+    ASSERT_NE(f, nullptr) << name;
+    const uint16_t ink = f->GetPalette().GetColors()[10];
+    // The inked rows and pixels of one sign.
+    const auto inkOf = [&](const char* sign) {
+      Bitmap16Bit picture(30, 30);
+      picture.FillRect(0, 0, 30, 30, 0);
+      f->DrawString(sign, picture, 0, 0, 1);
+      int rows = 0, pixels = 0;
+      for (int y = 0; y < 30; ++y) {
+        int inRow = 0;
+        for (int x = 0; x < 30; ++x) inRow += *picture.GetPixelAddress(x, y) == ink;
+        rows += inRow > 0;
+        pixels += inRow;
+      }
+      return std::pair{rows, pixels};
+    };
+    const auto [plusRows, plusPixels] = inkOf("+");
+    const auto [minusRows, minusPixels] = inkOf("-");
+    EXPECT_GE(minusRows, 1) << name;
+    EXPECT_GE(plusRows, minusRows + 2) << name << ": the upright is inked";
+    EXPECT_GT(plusPixels, minusPixels) << name;
     ResourceManager::Release(f);
   }
 }

@@ -18,6 +18,8 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -166,6 +168,24 @@ TEST(KitArt, BottlesAndSignsLookLikeWhatTheyAre) {
   EXPECT_EQ(pixelsNear(archive, "k059s000.def", kBoard), 0);
   EXPECT_GT(pixelsNear(archive, "k091s000.def", kBoard), 20);
   EXPECT_EQ(pixelsNear(archive, "k091s000.def", kGlass), 0);
+}
+
+// Every map object's picture shows its own kind's figure: one figure a
+// kind, and the kinds whose messages name what they are drawn as that.
+TEST(KitArt, EachMapObjectShowsItsOwnKindsFigure) {
+  std::map<int, std::set<std::string>> figures;
+  for (const Mark& mark : drawnLog()) {
+    if (mark.kind != "figure") continue;
+    const size_t space = mark.text.find(' ');
+    figures[std::stoi(mark.text.substr(0, space))].insert(mark.text.substr(space + 1));
+  }
+  ASSERT_FALSE(figures.empty()) << "the generator logs the map objects' figures";
+  for (const auto& [kind, drawn] : figures) EXPECT_EQ(drawn.size(), 1u) << "kind " << kind;
+  const std::pair<int, const char*> named[] = {{105, "Wagon"},  {109, "WaterWheel"}, {83, "SeerHut"}, {91, "Sign"},
+                                               {57, "Obelisk"}, {47, "Fountain"},    {93, "Scroll"}};
+  for (const auto& [kind, figure] : named) {
+    EXPECT_EQ(figures[kind], std::set<std::string>{figure}) << "kind " << kind;
+  }
 }
 
 }  // namespace

@@ -34,13 +34,13 @@ TEST_F(TextTablesTest, EveryKitTableLoads) {
   EXPECT_STREQ(gPlayerColorNames[0], "Red");
   EXPECT_STREQ(gPlayerColorNames[7], "Pink");
   EXPECT_STREQ(gTerrainNames[8], "Water");
-  EXPECT_STREQ(gVictoryTexts[11], "vcdesc 11");
-  EXPECT_STREQ(gLossTexts[3], "lcdesc 3");
+  EXPECT_STREQ(gVictoryTexts[11], "Bring an artifact home");
+  EXPECT_STREQ(gLossTexts[3], "Time runs out");
   EXPECT_STREQ(gTurnDurationNames[0], "1 Minute");
   EXPECT_STREQ(gTurnDurationNames[10], "Unlimited");
   EXPECT_STREQ(GetGeneralText(70), "Are you sure you want to quit?");
   EXPECT_EQ(GetGeneralText(100000), nullptr);
-  EXPECT_STREQ(gHelpText[2].front().name, "Help 17");
+  EXPECT_STREQ(gHelpText[2].front().name, "Scenario selection");
   EXPECT_EQ(gHelpText[5].size(), 55u);
   // Rows 306 and 307 are headings: the system options' block (rows
   // 258-305) is followed by the adventure options' block from row 308.
@@ -48,11 +48,11 @@ TEST_F(TextTablesTest, EveryKitTableLoads) {
   EXPECT_STREQ(gHelpText[5][47].name, "Animated spell book");
   EXPECT_STREQ(gHelpText[5][48].name, "View the world");
   EXPECT_EQ(gHelpText[11].size(), 51u);
-  EXPECT_STREQ(gHelpText[17].back().text, "Help text 565.");
-  EXPECT_STREQ(gCampaignHighScoreText[1][0][0], "Player 1");
-  EXPECT_STREQ(gRegionText[0], "regions 1");
-  EXPECT_STREQ(gCreditsText[0], "Credits 1");
-  EXPECT_STREQ(gCampaignButtonText[0], "campbttn 1");
+  EXPECT_STREQ(gHelpText[17].back().text, "");  // row 565 is not a control's
+  EXPECT_STRNE(gCampaignHighScoreText[1][0][0], "");
+  EXPECT_EQ(std::string(gRegionText[0]).rfind("First of ", 0), 0u) << gRegionText[0];
+  EXPECT_EQ(std::string(gCreditsText[0]).rfind("Valdremoor\n", 0), 0u) << gCreditsText[0];
+  EXPECT_EQ(std::string(gCampaignButtonText[0]).rfind("Your hero starts with the ", 0), 0u) << gCampaignButtonText[0];
 }
 
 TEST_F(TextTablesTest, RowRulesOfTheBuildingAndTownTables) {

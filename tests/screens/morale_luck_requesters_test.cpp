@@ -1,6 +1,7 @@
 // The morale and luck explanations of a hero with sources, on the kit's
 // screen: the value's word and picture, and the hero's own lines in place
 // of the default line.
+#include "game/heroes/artifact_tables.h"
 #include "game/heroes/hero_record.h"
 #include "game/popups/morale_luck_requesters.h"
 #include "game/resources/text_tables.h"
@@ -65,10 +66,13 @@ TEST_F(MoraleLuckRequesterTest, TheHerosLinesAndTheLimitedValuesWord) {
   subject.flags |= 1u << 12;
   subject.tempLuck = -2 - 3;
   const Shown morale = explain(ShowMoraleExplanation, subject);
-  EXPECT_EQ(morale.text, "Good morale\nArtifact 108 +3\nArtifact 45 +1");
+  // The kit's names of the two artifacts.
+  ASSERT_TRUE(LoadArtifactTraits());
+  const std::string both = std::string("\n") + ArtifactName(108) + " +3\n" + ArtifactName(45) + " +1";
+  EXPECT_EQ(morale.text, "Good morale" + both);
   EXPECT_EQ(morale.pictureKind, kPictureMoraleGood);
   const Shown luck = explain(ShowLuckExplanation, subject);
-  EXPECT_EQ(luck.text, "Bad luck\nArtifact 108 +3\nArtifact 45 +1\nA place visited (flag 12) -2\nOther luck -3");
+  EXPECT_EQ(luck.text, "Bad luck" + both + "\nA place visited -2\nOther luck -3");
   EXPECT_EQ(luck.pictureKind, kPictureLuckBad);
 }
 

@@ -3,6 +3,8 @@
 // conditions with their messages for this side and from another machine,
 // what leaving the game frees, what the other machines are sent, and the
 // score.
+#include "game/heroes/artifact_tables.h"
+#include "game/heroes/creature_table.h"
 #include "game/net/net_globals.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
@@ -240,6 +242,9 @@ TEST_F(EndOfGameTest, LeavingTheGameFreesWhatThePlayerHeld) {
 }
 
 TEST_F(EndOfGameTest, TheVictoryMessagesOfEachSide) {
+  // The kit's names of artifact 20 and of creature 0.
+  const std::string artifact = ArtifactName(20);
+  const std::string creatures = CreatureName(0, true);
   struct Case {
     const char* name;
     uint8_t kind;
@@ -248,9 +253,9 @@ TEST_F(EndOfGameTest, TheVictoryMessagesOfEachSide) {
     int won, lost;
     std::string text;
   } cases[] = {
-      {"an artifact found here", 0, 0, false, 1, 0, "You have found the Artifact 20!"},
-      {"an artifact found by the enemy", 0, 1, false, 0, 1, "The enemy has found the Artifact 20."},
-      {"creatures of another machine's team", 1, 4, true, 0, 1, "Ed & Flo have gathered 3 Pikes 0."},
+      {"an artifact found here", 0, 0, false, 1, 0, "You have found the " + artifact + "!"},
+      {"an artifact found by the enemy", 0, 1, false, 0, 1, "The enemy has found the " + artifact + "."},
+      {"creatures of another machine's team", 1, 4, true, 0, 1, "Ed & Flo have gathered 3 " + creatures + "."},
       {"resources of one enemy elsewhere", 2, 1, true, 0, 1, "Bo has amassed 5000 Gold."},
       {"an ally's upgrade elsewhere", 3, 2, true, 1, 0, "Cy has upgraded the town for your team!"},
       {"a hero defeated by the enemy", 5, 1, false, 0, 0, ""},

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace state_testing;
@@ -108,9 +109,14 @@ TEST_F(KitCampaigns, TheCampaignTextsNameTheKindsAndTheirRegions) {
   ASSERT_TRUE(LoadCampaignTexts());
   EXPECT_STREQ(CampaignKindName(0), "The Free Map");
   EXPECT_STREQ(CampaignKindName(7), "The Hidden Choir");
-  EXPECT_STREQ(CampaignRegionText(0, 30), "The lands of FMBE");
-  EXPECT_STREQ(CampaignRegionText(4, 6), "The lands of E1P4");
-  EXPECT_STREQ(CampaignRegionText(7, 2), "The lands of S1B");
+  // Each region is named: a land of its own, never its picture's stem.
+  for (const auto& [kind, region] : {std::pair{0, 30}, std::pair{4, 6}, std::pair{7, 2}}) {
+    const std::string text = CampaignRegionText(kind, region);
+    EXPECT_EQ(text.rfind("The lands of ", 0), 0u) << text;
+    EXPECT_GT(text.size(), std::string("The lands of ").size()) << text;
+    EXPECT_EQ(text.find_first_of("0123456789"), std::string::npos) << text;
+  }
+  EXPECT_STRNE(CampaignRegionText(4, 6), CampaignRegionText(4, 5));
   EXPECT_STREQ(CampaignRegionText(7, 3), "");
   EXPECT_STREQ(CampaignRegionText(8, 0), "");
   EXPECT_STREQ(CampaignKindName(-1), "");

@@ -6,6 +6,7 @@
 // two rings in either ring slot.
 #include "game/heroes/artifact_tables.h"
 #include "tools/datakit/datakit.h"
+#include "tools/datakit/kit_words.h"
 #include "tools/datakit/lod_archives.h"
 
 #include <string>
@@ -30,14 +31,7 @@ struct WarMachine {
 constexpr WarMachine kWarMachines[] = {{3, "Catapult", 16}, {4, "Ballista", 13}, {5, "Ammo Cart", 14},
                                        {6, "First Aid Tent", 15}};
 
-std::string artifactName(int id) {
-  if (id == 0) return "Spell Book";
-  if (id == 1) return "Spell Scroll";
-  for (const WarMachine& machine : kWarMachines) {
-    if (machine.artifact == id) return machine.name;
-  }
-  return "Artifact " + std::to_string(id);
-}
+std::string artifactName(int id) { return ArtifactName(id); }
 
 std::vector<int> slotsOf(int id) {
   if (id == 0) return {17};
@@ -56,10 +50,7 @@ std::string classLetter(int id) {
   return std::string(1, "TNJR"[id % 4]);
 }
 
-std::string description(int id) {
-  if (id == 1) return "Teaches [spell] to the hero who carries it.";
-  return "What the " + artifactName(id) + " does.";
-}
+std::string description(int id) { return ArtifactDescription(id); }
 
 std::string traitLine(int id) {
   std::vector<std::string> cells(kArtifactTraitCells);

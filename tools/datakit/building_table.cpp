@@ -5,7 +5,9 @@
 // first buildings and dwellings but not the great ones.
 #include "game/town/building_costs.h"
 #include "tools/datakit/datakit.h"
+#include "tools/datakit/kit_words.h"
 #include "tools/datakit/lod_archives.h"
+#include "tools/datakit/names.h"
 
 #include <string>
 #include <vector>
@@ -82,23 +84,23 @@ void addBuildingTable(Kit&) {
   rows[0] = "Building costs\tWood, mercury, ore, sulfur, crystal, gems, gold";
   rows[1] = "Special buildings of each town type";
   for (int type = 0; type < kTownTypes; ++type) {
-    rows[static_cast<size_t>(BuildingCostRow(type, 17) - 1)] = "Town type " + std::to_string(type);
+    rows[static_cast<size_t>(BuildingCostRow(type, 17) - 1)] = TownTypeName(type) + " town";
     for (int building = 17; building <= 25; ++building) {
       rows[static_cast<size_t>(BuildingCostRow(type, building))] =
-          costRow(specialCost(type, building), "Building " + std::to_string(building));
+          costRow(specialCost(type, building), BuildingName(type, building));
     }
   }
   rows[static_cast<size_t>(BuildingCostRow(0, 0) - 1)] = "Buildings of every town";
   for (int building = 0; building <= 16; ++building) {
     rows[static_cast<size_t>(BuildingCostRow(0, building))] =
-        costRow(commonCost(building), "Building " + std::to_string(building));
+        costRow(commonCost(building), BuildingName(0, building));
   }
   rows[static_cast<size_t>(BuildingCostRow(0, 30) - 2)] = "Dwellings of each town type";
   for (int type = 0; type < kTownTypes; ++type) {
-    rows[static_cast<size_t>(BuildingCostRow(type, 30) - 1)] = "Town type " + std::to_string(type);
+    rows[static_cast<size_t>(BuildingCostRow(type, 30) - 1)] = TownTypeName(type) + " town";
     for (int building = 30; building <= 43; ++building) {
       rows[static_cast<size_t>(BuildingCostRow(type, building))] =
-          costRow(dwellingCost(type, building), "Dwelling " + std::to_string(building - 30));
+          costRow(dwellingCost(type, building), BuildingName(type, building));
     }
   }
   addTextTable("building.txt", rows);

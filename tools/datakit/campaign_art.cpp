@@ -8,7 +8,12 @@
 #include "game/state/campaign_state.h"
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/lod_archives.h"
+#include "tools/datakit/names.h"
 #include "tools/datakit/placeholder_art.h"
+#include "tools/datakit/art_primitives.h"
+#include "tools/datakit/canvas.h"
+#include "tools/datakit/icons.h"
+#include "tools/datakit/written_tables.h"
 
 #include <string>
 #include <vector>
@@ -33,6 +38,19 @@ void addRegion(const std::string& name, float hue) {
     const double dy = (y - kHeight / 2.0) / (kHeight / 2.0);
     return dx * dx + dy * dy <= 1.0;
   });
+}
+
+// A scenario bonus: an icon of the gift's kind over its caption.
+void addBonusPicture(const std::string& name, const CampaignBonusLook& look) {
+  static const Icon kIcons[] = {Icon::Helm, Icon::Scroll, Icon::People, Icon::Book,
+                                Icon::Castle, Icon::Coin, Icon::Crown, Icon::Flag};
+  static const uint32_t kBacks[] = {0x6A4A8A, 0x4A6A8A, 0x8A3A2A, 0x2A6A4A, 0x6A5A3A, 0x8A7A2A, 0x3A3A7A, 0x5A5A5A};
+  const int kind = look.kind >= 0 && look.kind < 8 ? look.kind : 7;
+  Canvas canvas(58, 64);
+  drawPanelRect(canvas, 0, 0, 58, 64, Material::Leather, rgbOf(kBacks[kind]), static_cast<uint32_t>(kind + 40), 2);
+  drawIcon(canvas, kIcons[kind], 29, 26, 34, rgbOf(0xF0E0A0));
+  drawCaption(canvas, look.caption, 2, 46, 54, 16, CaptionStyle{11});
+  addCanvasPicture8(name, canvas);
 }
 
 // The windows draw these as 16-bit pictures.
@@ -65,7 +83,7 @@ void addCampaignArt(Kit&) {
       for (int b = 1; b <= bonuses; ++b) {
         const std::string name = std::string("cbon") + CampaignCode(c) + static_cast<char>('a' + s) +
                                  std::to_string(b) + ".pcx";
-        addPicture8(name, 58, 64, 0.2f * static_cast<float>(b));
+        addBonusPicture(name, CampaignBonusPicture(c, s, b - 1));
       }
     }
   }
@@ -77,7 +95,7 @@ void addCampaignArt(Kit&) {
     lines.push_back(std::string(kKindNames[kind]) + ":");
     const campaignKind* row = CampaignKind(kind);
     for (int i = 0; i < row->scenarioCount; ++i) {
-      lines.push_back(std::string("The lands of ") + row->regions[i].stem);
+      lines.push_back(std::string("The lands of ") + GeneratedName(static_cast<unsigned>(900 + 10 * kind + i)));
     }
   }
   addTextTable("camptext.txt", lines);

@@ -58,6 +58,13 @@ std::vector<uint8_t> packedMap(const std::string& mapName, const std::string& sc
 
 }  // namespace
 
+std::string KitCampaignName(int id) { return kCampaigns[id % kCampaignCount].name; }
+std::string KitCampaignDescription(int id) { return kCampaigns[id % kCampaignCount].description; }
+int KitCampaignNamedScenarios(int id) { return kCampaigns[id % kCampaignCount].named; }
+std::string KitCampaignScenarioName(int id, int scenario) {
+  return std::string(kScenarioWords[scenario % 7]) + " of " + KitCampaignName(id);
+}
+
 std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildKitCampaigns(const std::string& scratchFolder) {
   const std::string scratch = scratchFolder + "/campaign-map.scratch";
   std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
@@ -75,7 +82,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildKitCampaigns(cons
       scenario.prerequisites.assign(static_cast<size_t>(file.PrerequisiteBytes()), 0);
       std::vector<uint8_t> map;
       if (i < spec.named) {
-        scenario.entryName = std::string(kScenarioWords[i]) + " of " + spec.name;
+        scenario.entryName = KitCampaignScenarioName(id, i);
         map = packedMap(spec.maps[static_cast<size_t>(i)], scratch);
         scenario.mapSize = static_cast<int32_t>(map.size());
         if (i > 0) scenario.prerequisites[static_cast<size_t>(i - 1) / 8] |= static_cast<uint8_t>(1 << ((i - 1) % 8));

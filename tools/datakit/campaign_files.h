@@ -14,4 +14,11 @@ namespace datakit {
 // folder.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildKitCampaigns(const std::string& scratchFolder);
 
+// Campaign id 0-6's name and description, and its scenarios with a name.
+std::string KitCampaignName(int id);
+std::string KitCampaignDescription(int id);
+int KitCampaignNamedScenarios(int id);
+// The name a campaign's scenario 0-6 carries: "First of ...".
+std::string KitCampaignScenarioName(int id, int scenario);
+
 }  // namespace datakit

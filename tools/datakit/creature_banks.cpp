@@ -32,8 +32,12 @@ bool listed(const int (&list)[N], int bank) {
 
 Row variantRow(int bank, int variant) {
   Row cells(kCreatureBankCells);
-  cells[0] = "Bank " + number(bank);
-  cells[1] = "Variant " + number(variant);
+  static const char* const kBankNames[] = {"Sunken Vault", "Bandit Camp",  "Wyrm Roost",    "Beast Den",
+                                           "Ruined Tower", "Old Crypt",    "Spirit Grove",  "Griffin Eyrie",
+                                           "Crystal Cave", "Guarded Hoard", "Lost Temple"};
+  static const char* const kVariants[] = {"Lightly guarded", "Guarded", "Well guarded", "Heavily guarded"};
+  cells[0] = kBankNames[bank % 11];
+  cells[1] = kVariants[variant];
   cells[kBankChanceColumn] = number(kChances[variant]);
   cells[kBankUpgradeChanceColumn] = "25";
   const int guards = listed(kFourStackBanks, bank) ? 4 : 1;

@@ -1,10 +1,11 @@
 // The creature tables "crtraits.txt" and "cranim.txt": a row for each of
 // the 122 creatures at its place in the layout (two heading rows, three
 // skipped rows before each town's fourteen, the neutral creatures and the
-// war machines after them), named after its code and id, with numbers that
+// war machines after them), named by the kit's words, with numbers that
 // rise with its built-in level.
 #include "game/heroes/creature_table.h"
 #include "tools/datakit/datakit.h"
+#include "tools/datakit/kit_words.h"
 #include "tools/datakit/lod_archives.h"
 
 #include <cctype>
@@ -21,7 +22,7 @@ std::vector<std::string> layOut(int cells, const Row& headings, Row (*creatureRo
   std::vector<std::string> lines(kCreatureTableRows);
   for (int row = 0; row < kCreatureTableRows; ++row) {
     Row marker(static_cast<size_t>(cells));
-    marker[0] = "(row " + std::to_string(row) + " is not read)";
+    marker[0] = "(not read)";
     lines[static_cast<size_t>(row)] = tabRow(marker);
   }
   Row first = headings;
@@ -34,11 +35,6 @@ std::vector<std::string> layOut(int cells, const Row& headings, Row (*creatureRo
     lines[static_cast<size_t>(CreatureTableRow(id))] = tabRow(row);
   }
   return lines;
-}
-
-std::string capitalised(std::string text) {
-  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-  return text;
 }
 
 // The second creature of a dwelling tier is its upgrade.
@@ -107,8 +103,7 @@ Row traitRow(int id) {
   const int growth = kGrowth[level];
   const int mapMin = kMapCount[level];
   const int shots = (identity.flags & kCreatureShoots) ? 8 + 2 * level : abilityUses(id);
-  const std::string name = capitalised(identity.code);
-  Row row = {name + " " + std::to_string(id), name + "s " + std::to_string(id)};
+  Row row = {CreatureName(id, false), CreatureName(id, true)};
   for (int cost : {0, mercury, 0, 0, crystal, 0, gold}) row.push_back(std::to_string(cost));
   for (int value : {hitPoints * (attack + defence) / 2, 10 + hitPoints * (attack + defence) / 4, growth, id, hitPoints,
                     speed, attack, defence, minDamage, maxDamage, shots, mapMin, 2 * mapMin + 5}) {

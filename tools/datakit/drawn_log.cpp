@@ -58,6 +58,8 @@ void noteIcon(const std::string& what) { note("icon", what); }
 
 void noteCaption(const std::string& text) { note("caption", text); }
 
+void noteFigure(const std::string& what) { note("figure", what); }
+
 const std::vector<DrawnMark>& drawnMarks() { return drawLog().marks; }
 
 }  // namespace datakit

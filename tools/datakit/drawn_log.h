@@ -25,9 +25,11 @@ class DrawnEntry {
 void noteIcon(const std::string& what);
 // Records that a caption was drawn for the entry.
 void noteCaption(const std::string& text);
+// Records which figure a map object's picture shows ("109 WaterWheel").
+void noteFigure(const std::string& what);
 
-// What the log holds for one entry: "caption" or "icon", and the text or
-// the icon's name.
+// What the log holds for one entry: "caption", "icon" or "figure", and the
+// text, the icon's name or the object's kind and figure.
 struct DrawnMark {
   std::string archive;
   std::string entry;

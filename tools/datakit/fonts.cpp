@@ -53,10 +53,28 @@ std::vector<uint8_t> fontEntry(int pixelHeight) {
     metrics.i32(width);
     metrics.i32(0);
     offsets.u32(static_cast<uint32_t>(glyphs.size()));
+    // A plus sign's upright falls between two columns at small sizes, and
+    // both halves stay below the ink: it would read as a minus. Its
+    // strongest row and column are inked wherever the sign touches them.
+    int strongRow = -1, strongColumn = -1;
+    if (code == '+' && width) {
+      int bestRow = 0, bestColumn = 0;
+      for (int y = 0; y < lineHeight; ++y) {
+        int sum = 0;
+        for (int x = 0; x < width; ++x) sum += image.at(x, y);
+        if (sum > bestRow) bestRow = sum, strongRow = y;
+      }
+      for (int x = 0; x < width; ++x) {
+        int sum = 0;
+        for (int y = 0; y < lineHeight; ++y) sum += image.at(x, y);
+        if (sum > bestColumn) bestColumn = sum, strongColumn = x;
+      }
+    }
     for (int y = 0; y < lineHeight; ++y) {
       for (int x = 0; x < width; ++x) {
         uint8_t coverage = image.at(x, y);
-        glyphs.push_back(coverage >= kInkCoverage ? kInk : coverage >= kShadeCoverage ? kShade : 0);
+        const bool stroke = (y == strongRow || x == strongColumn) && coverage >= kShadeCoverage;
+        glyphs.push_back(coverage >= kInkCoverage || stroke ? kInk : coverage >= kShadeCoverage ? kShade : 0);
       }
     }
   }

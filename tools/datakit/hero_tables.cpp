@@ -4,12 +4,14 @@
 // "sstraits.txt" (a name and three level texts per skill), "HeroSpec.txt"
 // (three texts per specialty), the movement and ballistics tables, and a
 // small and a large portrait of every hero.
+#include "game/heroes/hero_specialties.h"
 #include "game/heroes/hero_tables.h"
 #include "game/heroes/movement_tables.h"
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/lod_archives.h"
 #include "tools/datakit/art_primitives.h"
 #include "tools/datakit/figures.h"
+#include "tools/datakit/kit_words.h"
 #include "tools/datakit/names.h"
 #include "tools/datakit/placeholder_art.h"
 
@@ -45,7 +47,11 @@ std::vector<std::string> heroLines() {
 // chances lean that way. Every chance set sums to 100.
 Row classRecord(int heroClass) {
   const bool fighter = heroClass % 2 == 0;
-  Row row = {"Class " + number(heroClass) + " (" + kHeroClassCodes[heroClass] + ")",
+  // A fighter and a caster for each town type.
+  static const char* const kClassNames[kHeroClassCount] = {
+      "Captain", "Cleric",  "Ranger",   "Druid",  "Artificer", "Magus",   "Reaver",    "Hexer",
+      "Gravelord", "Bonecaller", "Overseer", "Seer", "Warchief",  "Shaman", "Beastlord", "Witch"};
+  Row row = {kClassNames[heroClass],
              fighter ? "0.9" : "0.75"};
   const int start[2][4] = {{0, 0, 2, 2}, {2, 2, 1, 1}};
   const int low[2][4] = {{10, 10, 40, 40}, {35, 45, 10, 10}};
@@ -67,11 +73,10 @@ std::vector<std::string> classLines() {
 }
 
 std::vector<std::string> skillLines() {
-  const char* const levels[] = {"basic", "advanced", "expert"};
   std::vector<Row> records;
   for (int skill = 0; skill < kSecondarySkillCount; ++skill) {
-    Row row = {"Skill " + number(skill)};
-    for (const char* level : levels) row.push_back("Skill " + number(skill) + " at the " + level + " level.");
+    Row row = {SkillName(skill)};
+    for (int level = 1; level <= 3; ++level) row.push_back(SkillDescription(skill, level));
     records.push_back(row);
   }
   return withHeadings({"Name", "Basic", "Advanced", "Expert"}, records);
@@ -79,11 +84,43 @@ std::vector<std::string> skillLines() {
 
 std::vector<std::string> specialtyLines() {
   std::vector<Row> records;
+  static const char* const kResources[] = {"wood", "mercury", "ore", "sulfur", "crystal", "gems", "gold"};
   for (int id = 0; id < kHeroTraitCount; ++id) {
-    const std::string n = number(id);
-    records.push_back({"Specialty " + n, "What hero " + n + " is better with.", "How specialty " + n + " helps."});
+    const heroSpecialty& specialty = gHeroSpecialties[static_cast<size_t>(id)];
+    const std::string hero = HeroName(id);
+    const int subject = specialty.subject;
+    switch (specialty.kind) {
+      case kSpecialtySkill:
+        records.push_back({SkillName(subject), hero + " has a gift for " + SkillName(subject) + ".",
+                           SkillName(subject) + " gives 5 in 100 more for each of the hero's levels."});
+        break;
+      case kSpecialtyCreature:
+        records.push_back({CreatureName(subject, true), hero + " leads " + CreatureName(subject, true) + " well.",
+                           "The hero's " + CreatureName(subject, true) +
+                               " gain attack and defence as the hero rises in level."});
+        break;
+      case kSpecialtyResource: {
+        const std::string resource = subject >= 0 && subject < 7 ? kResources[subject] : "gold";
+        records.push_back({Capitalised(resource), hero + " brings the kingdom more " + resource + ".",
+                           subject == 6 ? std::string("The kingdom earns 350 more gold a day.")
+                                        : "The kingdom gets more " + resource + " each day."});
+        break;
+      }
+      default:
+        records.push_back({SpellName(subject), hero + " has a gift for the spell " + SpellName(subject) + ".",
+                           SpellName(subject) + " is stronger when the hero casts it, more so at higher levels."});
+        break;
+    }
   }
   return withHeadings({"Name", "Text", "Effect"}, records);
+}
+
+// What each movement bonus row is for.
+std::string bonusName(int row) {
+  static const int kArtifacts[] = {70, 98, 71};
+  if (row < 3) return ArtifactName(kArtifacts[row]) + (row == 2 ? " at sea" : " on land");
+  static const char* const kOthers[] = {"Not used", "A visited place, next day", "Lighthouse or shipyard at sea"};
+  return kOthers[row - 3];
 }
 
 // Rows 2-22: land movement rising with the slowest speed; rows 2-5 sea
@@ -101,7 +138,7 @@ std::vector<std::string> movementLines() {
       cells[3] = number(sea[row]);
     }
     if (row < 6) {
-      cells[4] = "Bonus " + number(row);
+      cells[4] = bonusName(row);
       cells[5] = number(bonuses[row]);
     }
     lines.push_back(tabRow(cells));
@@ -126,7 +163,7 @@ std::vector<std::string> ballisticsLines() {
   std::vector<std::string> lines = {tabRow({"Level", "-", "1", "2", "3", "4", "5", "6", "7", "8"}),
                                     tabRow(Row(10, "-"))};
   for (int row = 0; row < kBallisticsRows; ++row) {
-    Row cells = {"Level " + number(row), ""};
+    Row cells = {"Ballistics level " + number(row), ""};
     for (int cell = 0; cell < kBallisticsCells; ++cell) cells.push_back(number(kBallisticsCellsByLevel[row][cell]));
     lines.push_back(tabRow(cells));
   }

@@ -1,7 +1,7 @@
 // The kit's contact sheet for review: every picture of the bitmap archive
 // and every frame of every sprite of the sprite archive, read back from the
 // written archives and set out in rows under each entry's name, one PNG
-// page after another per archive.
+// page after another per archive; and pages of the text tables' lines.
 #include "tools/datakit/kit_sheet.h"
 
 #include "game/resources/def_entry.h"
@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace datakit {
@@ -164,6 +165,72 @@ std::vector<std::string> writePages(const std::string& prefix, const std::string
   return written;
 }
 
+// The text tables of the bitmap archive, for reading through: each
+// table's name, then its lines with " | " between cells, in two columns
+// a page; latin-1 text is shown as UTF-8.
+std::vector<std::string> writeTextPages(const std::string& prefix,
+                                        const std::vector<std::pair<std::string, std::vector<uint8_t>>>& tables) {
+  constexpr int kLine = 12, kColumns = 2, kTop = 30;
+  constexpr int kColumnWidth = (kPageWidth - kGap) / kColumns;
+  constexpr int kLinesPerColumn = (kMaxPageHeight - kTop) / kLine;
+  std::vector<std::pair<std::string, bool>> lines;  // text, heading
+  for (const auto& [name, bytes] : tables) {
+    lines.emplace_back(name, true);
+    std::string line;
+    for (uint8_t byte : bytes) {
+      if (byte == '\r') continue;
+      if (byte == '\n') {
+        lines.emplace_back(line, false);
+        line.clear();
+      } else if (byte == '\t') {
+        line += " | ";
+      } else if (byte < 0x80) {
+        line += static_cast<char>(byte);
+      } else {
+        line += static_cast<char>(0xC0 | byte >> 6);
+        line += static_cast<char>(0x80 | (byte & 0x3F));
+      }
+    }
+    if (!line.empty()) lines.emplace_back(line, false);
+    lines.emplace_back("", false);
+  }
+  std::vector<std::string> written;
+  for (size_t next = 0, page = 1; next < lines.size(); ++page) {
+    const size_t onPage = std::min<size_t>(lines.size() - next, static_cast<size_t>(kLinesPerColumn) * kColumns);
+    const int rows = static_cast<int>(std::min<size_t>(onPage, kLinesPerColumn));
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPageWidth, kTop + rows * kLine + kGap);
+    cairo_t* cr = cairo_create(sheet);
+    cairo_set_source_rgb(cr, 0.12, 0.12, 0.14);
+    cairo_paint(cr);
+    label(cr, "text tables - page " + std::to_string(page), 8, 6);
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans Mono 7");
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+    pango_layout_set_width(layout, (kColumnWidth - 2 * kGap) * PANGO_SCALE);
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+    for (size_t i = 0; i < onPage; ++i, ++next) {
+      const auto& [text, heading] = lines[next];
+      const int column = static_cast<int>(i) / kLinesPerColumn, row = static_cast<int>(i) % kLinesPerColumn;
+      pango_layout_set_text(layout, text.c_str(), -1);
+      cairo_move_to(cr, kGap + column * kColumnWidth, kTop + row * kLine);
+      if (heading) {
+        cairo_set_source_rgb(cr, 1, 0.8, 0.4);
+      } else {
+        cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
+      }
+      pango_cairo_show_layout(cr, layout);
+    }
+    g_object_unref(layout);
+    cairo_destroy(cr);
+    const std::string file = prefix + "-texts-" + std::to_string(page) + ".png";
+    cairo_surface_write_to_png(sheet, file.c_str());
+    cairo_surface_destroy(sheet);
+    written.push_back(file);
+  }
+  return written;
+}
+
 }  // namespace
 
 namespace {
@@ -196,18 +263,22 @@ int WriteKitSheet(const std::filesystem::path& kitRoot, const std::string& prefi
       return 1;
     }
     std::vector<Thumb> thumbs;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> texts;
     for (size_t i = 0; i < archive.GetEntryCount(); ++i) {
       const LodEntry entry = archive.GetEntryAt(i);
       const std::string name = entry.name;
       if (!wanted(name, only)) continue;
       const std::vector<uint8_t> bytes = entryBytes(archive, entry);
       if (bytes.empty()) continue;
-      if (spec.sprites) {
+      if (entry.type == LodEntry::kTypeText) {
+        texts.emplace_back(name, bytes);
+      } else if (spec.sprites) {
         spriteThumbs(name, bytes, thumbs);
       } else {
         pictureThumb(name, bytes, thumbs);
       }
     }
+    for (const std::string& file : writeTextPages(prefix, texts)) std::printf("%s\n", file.c_str());
     if (thumbs.empty()) continue;
     for (const std::string& file : writePages(prefix, spec.title, thumbs, spec.cell)) {
       std::printf("%s\n", file.c_str());

@@ -7,7 +7,8 @@
 
 namespace datakit {
 
-// Writes "<prefix>-bitmaps-N.png" and "<prefix>-sprites-N.png" from the
+// Writes "<prefix>-bitmaps-N.png", "<prefix>-sprites-N.png" and
+// "<prefix>-texts-N.png" (the text tables' lines) from the
 // kit's archives and prints their names; only the entries whose names
 // begin with one of the comma-separated prefixes of only, when given. 0, or
 // 1 when an archive cannot be read.

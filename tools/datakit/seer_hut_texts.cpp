@@ -1,9 +1,10 @@
 // The seer huts' texts, "seerhut.txt": seven slots of three variants at
 // lines 5s + 1 + v (slots 0 and 2-4 formatted with one "%s"), and the 48
-// quest-giver texts at lines 36-83.
+// quest-giver texts at lines 36-83, each a seer's errand by its name.
 #include "game/state/quest_texts.h"
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/lod_archives.h"
+#include "tools/datakit/names.h"
 
 #include <string>
 #include <vector>
@@ -26,15 +27,14 @@ const char* const kVariantNames[kQuestTextVariants] = {"old", "young", "blind"};
 void addSeerHutTexts(Kit&) {
   std::vector<std::string> lines(kSeerHutTableLines);
   for (int slot = 0; slot < kQuestTextSlots; ++slot) {
-    lines[5 * slot] = "Seer text " + std::to_string(slot) + ".";
+    // Lines between the slots' variants are not read.
     for (int variant = 0; variant < kQuestTextVariants; ++variant) {
       lines[5 * slot + 1 + variant] = std::string("(The ") + kVariantNames[variant] + " seer) " + kSlotTexts[slot];
     }
-    if (5 * slot + 4 < kSeerHutTableLines) lines[5 * slot + 4] = "Seer note " + std::to_string(slot) + ".";
   }
   lines[35] = "The quest givers.";
   for (int i = 0; i < kQuestGiverTextCount; ++i) {
-    lines[36 + i] = "the errand of seer " + std::to_string(i + 1);
+    lines[36 + i] = GeneratedName(static_cast<unsigned>(500 + i)) + "'s errand";
   }
   addTextTable("seerhut.txt", lines);
 }

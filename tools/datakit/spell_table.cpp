@@ -7,6 +7,7 @@
 // 1, a range factor for 2, casts a day for 8).
 #include "game/heroes/spell_table.h"
 #include "tools/datakit/datakit.h"
+#include "tools/datakit/kit_words.h"
 #include "tools/datakit/lod_archives.h"
 
 #include <string>
@@ -77,8 +78,8 @@ Row spellRow(int spell) {
   Row cells(kSpellTraitCells);
   const int level = levelOf(spell);
   const bool ability = spell >= 70;
-  cells[kSpellNameColumn] = (ability ? "Ability " : "Spell ") + number(spell);
-  cells[kSpellShortNameColumn] = "Sp" + number(spell);
+  cells[kSpellNameColumn] = SpellName(spell);
+  cells[kSpellShortNameColumn] = SpellShortName(spell);
   cells[kSpellLevelColumn] = number(level);
   if (!ability) cells[static_cast<size_t>(schoolColumnOf(spell))] = "x";
   const int base = 3 + 3 * level;
@@ -98,10 +99,9 @@ Row spellRow(int spell) {
   for (int k = 0; k < kSpellSchoolLevels; ++k) {
     cells[static_cast<size_t>(kSpellAIValueColumn + k)] = number(isDamageSpell(spell) ? 9 + k : 10 * level + k);
   }
-  const char* const levels[] = {"unskilled", "basic", "advanced", "expert"};
   for (int k = 0; k < kSpellSchoolLevels; ++k) {
     cells[static_cast<size_t>(kSpellDescriptionColumn + k)] =
-        "What " + cells[kSpellNameColumn] + " does at the " + levels[k] + " level.";
+        SpellDescription(spell, k, effects[static_cast<size_t>(k)]);
   }
   return cells;
 }
@@ -110,7 +110,7 @@ void addSpellTable(Kit&) {
   std::vector<std::string> lines(kSpellTableRows);
   for (int row = 0; row < kSpellTableRows; ++row) {
     Row marker(kSpellTraitCells);
-    marker[0] = "(row " + number(row) + " is not read)";
+    marker[0] = "(not read)";
     lines[static_cast<size_t>(row)] = tabRow(marker);
   }
   Row headings = {"Name",     "Short",    "Level",  "School 8", "School 4", "School 2",

@@ -264,8 +264,16 @@ void resourcePicture(Canvas& canvas, int resource) {
 
 void luckOrMorale(Canvas& canvas, int frame, int frames, bool luck) {
   const double good = frames > 1 ? static_cast<double>(frame) / (frames - 1) : 1.0;
-  badge(canvas, luck ? Icon::Star : Icon::Flag, mix(rgbOf(0x802020), rgbOf(0x206020), good),
-        mix(rgbOf(0xE07060), rgbOf(0xF0E070), good), static_cast<uint32_t>(frame + (luck ? 10 : 20)));
+  const double w = canvas.width(), h = canvas.height();
+  drawPanelRect(canvas, 0, 0, w, h, Material::Leather, mix(rgbOf(0x802020), rgbOf(0x206020), good),
+                static_cast<uint32_t>(frame + (luck ? 10 : 20)), std::max(1.0, std::min(w, h) / 16));
+  drawIcon(canvas, luck ? Icon::Star : Icon::Flag, w / 2, h * 0.42, std::min(w, h) * 0.58,
+           mix(rgbOf(0xE07060), rgbOf(0xF0E070), good));
+  // The requester shows frames 4, 3 and 2 for good, neutral and bad; the
+  // picture says which, under the badge.
+  const char* standing = frame >= 4 ? "Good" : frame == 3 ? (luck ? "Neutral" : "Normal") : "Bad";
+  drawCaption(canvas, std::string(standing) + (luck ? " luck" : " morale"), 2, canvas.height() - 22,
+              canvas.width() - 4, 20, CaptionStyle{12});
 }
 
 void townPicture(Canvas& canvas, int townType, int fortification) {

@@ -2,10 +2,12 @@
 #include "tools/datakit/structures.h"
 
 #include "tools/datakit/art_primitives.h"
+#include "tools/datakit/drawn_log.h"
 #include "tools/datakit/figures.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <tuple>
 
@@ -290,7 +292,7 @@ namespace {
 enum class Thing {
   Castle, RandomCastle, Hero, Prison, Boat, Shipyard, Monster, RandomMonster, Artifact, RandomArtifact,
   Resource, RandomResource, Mine, Dwelling, Garrison, Lighthouse, Sign, Bottle, Portal, Passage, Shrine, Obelisk,
-  Chest, Campfire, Tower, Mill, Ruin, Trees, Rocks, Hole, Marker, SeerHut, Tent, Well, Statue, Wagon, Scroll,
+  Chest, Campfire, Tower, Mill, WaterWheel, Ruin, Trees, Rocks, Hole, Marker, SeerHut, Tent, Well, Statue, Wagon, Scroll,
   Fountain, Temple, Hut, KeyTent, KeyGate, Shroud,
 };
 
@@ -354,7 +356,8 @@ Thing thingOf(int kind) {
     case 78: case 7: return Thing::Tent;
     case 48: case 30: return Thing::Well;
     case 51: case 107: case 81: case 100: case 102: return Thing::Statue;
-    case 105: case 109: return Thing::Wagon;
+    case 105: return Thing::Wagon;
+    case 109: return Thing::WaterWheel;
     case 93: return Thing::Scroll;
     case 47: return Thing::Fountain;
     case 63: case 86: case 22: return Thing::Temple;
@@ -406,6 +409,14 @@ void drawMapObjectInBox(Canvas& canvas, int kind, int subtype, int frame, double
   const double base = h - 3;
   ArtRandom random(static_cast<uint32_t>(kind * 1000 + subtype));
   const Thing thing = thingOf(kind);
+  static constexpr const char* kFigures[] = {
+      "Castle", "RandomCastle", "Hero", "Prison", "Boat", "Shipyard", "Monster", "RandomMonster", "Artifact",
+      "RandomArtifact", "Resource", "RandomResource", "Mine", "Dwelling", "Garrison", "Lighthouse", "Sign", "Bottle",
+      "Portal", "Passage", "Shrine", "Obelisk", "Chest", "Campfire", "Tower", "Mill", "WaterWheel", "Ruin", "Trees",
+      "Rocks", "Hole", "Marker", "SeerHut", "Tent", "Well", "Statue", "Wagon", "Scroll", "Fountain", "Temple", "Hut",
+      "KeyTent", "KeyGate", "Shroud"};
+  static_assert(std::size(kFigures) == static_cast<size_t>(Thing::Shroud) + 1);
+  noteFigure(std::to_string(kind) + " " + kFigures[static_cast<size_t>(thing)]);
   auto shadowUnder = [&](double width) { groundShadow(canvas, w / 2 + 2, base, width / 2, std::max(2.5, h * 0.06)); };
   switch (thing) {
     case Thing::Castle: drawCastle(canvas, subtype, 1, 0, 0, w, h); break;
@@ -633,6 +644,30 @@ void drawMapObjectInBox(Canvas& canvas, int kind, int subtype, int frame, double
         outlined(cr, rgbOf(0xE8E0D0), 0.6);
         cairo_restore(cr);
       }
+      break;
+    }
+    case Thing::WaterWheel: {
+      // A mill house by a stream, its paddle wheel turning in the water.
+      shadowUnder(w * 0.8);
+      cairo_rectangle(cr, w * 0.05, base - h * 0.12, w * 0.9, h * 0.12);
+      outlined(cr, rgbOf(0x3A78C0), 0.5);
+      house(cr, w * 0.08, base - h * 0.06, w * 0.46, h * 0.5, rgbOf(0xC8B898), rgbOf(0x7A3A22));
+      const double cx = w * 0.7, cy = base - h * 0.3, radius = h * 0.26;
+      cairo_arc(cr, cx, cy, radius, 0, 2 * kPi);
+      cairo_set_line_width(cr, std::max(1.5, h * 0.05));
+      setColour(cr, rgbOf(0x6A4A2A));
+      cairo_stroke(cr);
+      const double turn = frame * kPi / 12;
+      for (int i = 0; i < 8; ++i) {
+        const double a = turn + i * kPi / 4;
+        cairo_move_to(cr, cx, cy);
+        cairo_line_to(cr, cx + std::cos(a) * radius * 1.15, cy + std::sin(a) * radius * 1.15);
+      }
+      cairo_set_line_width(cr, std::max(1.0, h * 0.03));
+      setColour(cr, rgbOf(0x8A6A3A));
+      cairo_stroke(cr);
+      cairo_arc(cr, cx, cy, radius * 0.15, 0, 2 * kPi);
+      outlined(cr, rgbOf(0x4A3420), 0.5);
       break;
     }
     case Thing::Ruin:

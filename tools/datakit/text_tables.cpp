@@ -6,7 +6,9 @@
 #include "game/resources/text_tables.h"
 #include "tools/datakit/datakit.h"
 #include "tools/datakit/lod_archives.h"
+#include "tools/datakit/kit_words.h"
 #include "tools/datakit/names.h"
+#include "tools/datakit/written_tables.h"
 
 #include <array>
 #include <map>
@@ -365,7 +367,8 @@ const std::map<int, const char*> kGeneralPatterns = {
     {234, ", or defeat all enemies."},
     {235, "Defeat all enemies."},
     {318, "fortified town"},
-    {319, "Upgrade the town %s."},
+    // The town of the victory condition, or the hill fort's creatures.
+    {319, "Upgrade %s"},
     {320, "Build the Grail structure in %s."},
     {321, "Build the Grail structure in a town."},
     {322, "Defeat the %s in the %s."},
@@ -867,6 +870,22 @@ const std::map<int, const char*> kGuildAndUniversityTexts = {
     {610, "Learn %s"},
 };
 
+// The start-up's and the screens' own lines: the adventure map that cannot
+// start, the new game's name, the town screen's greeting, the second
+// automatic save's name, the town without a visitor, the sound that cannot
+// start, the hero who may not cast (hero) and the load window's list
+// button.
+const std::map<int, const char*> kProgramTexts = {
+    {1, "The adventure map could not be started."},
+    {12, "New game"},
+    {51, "Welcome! Click a building to visit it."},
+    {109, "LASTTURN"},
+    {127, "No hero is visiting the town."},
+    {132, "The sound could not be started."},
+    {542, "%s cannot cast a spell now."},
+    {656, "Show saved games"},
+};
+
 std::vector<std::string> generalText() {
   std::vector<std::string> lines;
   for (int i = 0; i < kGeneralTextLines; ++i) {
@@ -952,29 +971,14 @@ std::vector<std::string> generalText() {
     } else if (bank != kBankTexts.end()) {
       lines.push_back(bank->second);
     } else {
-      lines.push_back(pattern != kGeneralPatterns.end() ? pattern->second : "General text " + std::to_string(i) + ".");
+      // Lines no caller reads stay empty.
+      auto program = kProgramTexts.find(i);
+      lines.push_back(pattern != kGeneralPatterns.end() ? pattern->second
+                      : program != kProgramTexts.end()  ? program->second
+                                                        : "");
     }
   }
   return lines;
-}
-
-// The high-score lists' defaults: a heading, the single scenarios' eleven
-// rows, a heading, the campaigns' eleven; cell 0 unused, then player name,
-// scenario or campaign name, days and score.
-std::vector<std::string> campaignHighScores() {
-  std::vector<std::string> rows;
-  for (int block = 0; block < 2; ++block) {
-    const bool campaigns = block == 1;
-    rows.push_back(campaigns ? "Campaigns\tPlayer\tCampaign\tDays\tScore" : "Scenarios\tPlayer\tScenario\tDays\tScore");
-    for (int i = 0; i < 11; ++i) {
-      const std::string n = std::to_string(i + 1);
-      const int days = campaigns ? 300 + 40 * i : 40 + 12 * i;
-      const int score = campaigns ? 1500 - 120 * i : 300 - 25 * i;
-      rows.push_back("\tPlayer " + n + "\t" + (campaigns ? "Campaign " : "Scenario ") + n + "\t" +
-                     std::to_string(days) + "\t" + std::to_string(score));
-    }
-  }
-  return rows;
 }
 
 // The adventure options' block (rows 308-314): the items 1-5 in item
@@ -1194,12 +1198,85 @@ constexpr const char* kTransformerHelp[][2] = {
 constexpr int kTransformerHelpRow = 521;
 constexpr int kRecruitHelpRow = 473;
 
-std::vector<std::string> helpText() {
-  std::vector<std::string> rows;
-  for (int row = 0; row < 566; ++row) {
-    std::string n = std::to_string(row);
-    rows.push_back("Help " + n + "\t\"Help text " + n + ".\"");
+// The main menu's rows 3-7, the game type menu's 10-14, the scenario
+// selection window's 17-199 (its items 100-282), the multiplayer menu's
+// other items from row 202 and the campaign window's heading.
+std::map<int, std::pair<std::string, std::string>> menuHelp() {
+  std::map<int, std::pair<std::string, std::string>> rows;
+  const char* const mainMenu[][2] = {{"New Game", "Starts a new game: a scenario, a campaign or a game with others."},
+                                     {"Load Game", "Loads a saved game."},
+                                     {"High Scores", "Shows the best scores of scenarios and campaigns."},
+                                     {"Credits", "Shows who made the game."},
+                                     {"Quit", "Leaves the program."}};
+  for (int i = 0; i < 5; ++i) rows[3 + i] = {mainMenu[i][0], mainMenu[i][1]};
+  const char* const gameType[][2] = {{"Single Scenario", "Plays one scenario against the computer."},
+                                     {"Campaign", "Plays a campaign: scenarios linked by a story."},
+                                     {"Multiplayer", "Plays with others at this machine or over the network."},
+                                     {"Tutorial", "Learns the game on a small map."},
+                                     {"Back", "Returns to the main menu."}};
+  for (int i = 0; i < 5; ++i) rows[10 + i] = {gameType[i][0], gameType[i][1]};
+  const auto item = [&rows](int id, const std::string& name, const std::string& text) {
+    rows[17 + id - 100] = {name, text};
+  };
+  for (int id = 100; id <= 282; ++id) item(id, "Scenario selection", "Choose a scenario, a saved game, or a name to save under.");
+  item(101, "Scenario list", "The scenarios you may play; click one to choose it.");
+  item(102, "Close the advanced options", "Returns to the scenario list.");
+  item(104, "Scenario description", "What the chosen scenario tells of itself.");
+  static const char* const kDifficulties[] = {"Easy", "Normal", "Hard", "Expert", "Impossible"};
+  for (int k = 0; k < 5; ++k) {
+    item(105 + k, std::string(kDifficulties[k]) + " difficulty",
+         std::string("Plays the game at ") + kDifficulties[k] + " difficulty; harder games score higher.");
   }
+  for (int k = 0; k < 8; ++k) {
+    item(110 + k, "Allies", "A player on your team.");
+    item(118 + k, "Enemies", "A player against you.");
+  }
+  item(126, "Show available scenarios", "Shows the list of scenarios or saved games.");
+  item(127, "Show advanced options", "Shows each player's town, hero and starting bonus.");
+  item(128, "Chat", "Shows or hides the chat with the other players of a network game.");
+  static const char* const kSizes[] = {"small", "medium", "large", "extra large", "all"};
+  for (int k = 0; k < 5; ++k) {
+    item(134 + k, std::string("Show ") + kSizes[k] + " maps",
+         std::string("Lists only the scenarios of ") + (k == 4 ? "every size." : std::string(kSizes[k]) + " maps."));
+  }
+  for (int id = 139; id < 183; ++id) item(id, "Scenario", "Click to choose this entry of the list.");
+  item(183, "Begin", "Starts the chosen scenario, or loads or saves the chosen game.");
+  item(185, "Back", "Returns to the menu.");
+  item(186, "Map size", "The size of the chosen scenario's map.");
+  static const char* const kSorts[] = {"players", "map size", "version", "name", "victory condition", "loss condition",
+                                       "players", "name"};
+  for (int k = 0; k < 8; ++k) item(187 + k, std::string("Sort by ") + kSorts[k], std::string("Sorts the list by ") + kSorts[k] + ".");
+  for (int k = 0; k < 8; ++k) {
+    item(195 + k, "Who plays", "Whether a human or the computer plays this colour.");
+    item(203 + k, "Handicap", "A handicap lowers this player's starting resources; click to change it.");
+    item(211 + k, "Previous town type", "Shows the previous town type this player may start with.");
+    item(219 + k, "Next town type", "Shows the next town type this player may start with.");
+    item(227 + k, "Previous hero", "Shows the previous starting hero; greyed while the town type is random.");
+    item(235 + k, "Next hero", "Shows the next starting hero; greyed while the town type is random.");
+    item(243 + k, "Previous bonus", "Shows the previous starting bonus.");
+    item(251 + k, "Next bonus", "Shows the next starting bonus.");
+    item(259 + k, "Player colour", "Click to play this colour.");
+  }
+  item(276, "Scroll the list", "Scrolls the list of scenarios or saved games.");
+  item(277, "Turn duration", "How long each player's turn may last in a network game.");
+  const char* const captions[][2] = {{"Player", "The players' colours and names."},
+                                     {"Town", "The town type each player starts with."},
+                                     {"Hero", "The hero each player starts with."},
+                                     {"Bonus", "The bonus each player starts with."},
+                                     {"Turn duration", "How long each player's turn may last."}};
+  for (int k = 0; k < 5; ++k) item(278 + k, captions[k][0], captions[k][1]);
+  for (int id = 100; id <= 124; ++id) rows[202 + id - 100] = {"Multiplayer", "Set up a game with other players."};
+  rows[202] = {"Multiplayer", "Choose how to play with others."};
+  for (int id = 110; id < 122; ++id) rows[202 + id - 100] = {"Players", "A player who has joined the game."};
+  rows[202 + 23] = {"Status", "What the network is doing."};
+  rows[465] = {"Campaigns", "Choose a campaign to play."};
+  return rows;
+}
+
+std::vector<std::string> helpText() {
+  // Rows no window reads stay empty; the sections' rows are written below.
+  std::vector<std::string> rows(566, "\t");
+  for (const auto& [row, pair] : menuHelp()) rows[static_cast<size_t>(row)] = pair.first + "\t\"" + pair.second + "\"";
   for (size_t i = 0; i < std::size(kAdventureScreenHelp); ++i) {
     rows[kAdventureScreenHelpRow + i] =
         std::string(kAdventureScreenHelp[i][0]) + "\t\"" + kAdventureScreenHelp[i][1] + "\"";
@@ -1272,25 +1349,33 @@ std::vector<std::string> helpText() {
 // difference %d, the luck amount %s, the factions %d twice, names %s.
 // Line 121 is not read.
 void moraleAndLuckLines(std::vector<std::string>& lines) {
+  // The places a hero visited, by the hero flag each sets.
   const auto visited = [](int bit, const char* amount) {
-    return "\nA place visited (flag " + std::to_string(bit) + ") " + amount;
+    static const std::map<int, const char*> kPlaces = {
+        {2, "Shrine of Cheer"}, {3, "Quiet Pond"},  {6, "Watering Place"}, {7, "Watering Hole"},
+        {13, "Faerie Ring"},    {14, "Oasis"},      {15, "Lucky Grove"},   {16, "Rally Flag"},
+    };
+    const auto place = kPlaces.find(bit);
+    return std::string("\n") + (place != kPlaces.end() ? std::string(place->second) + " visited " : "A place visited ") +
+           amount;
   };
+  const auto worn = [](int artifact, const char* amount) { return "\n" + ArtifactName(artifact) + " " + amount; };
   const std::string luck[] = {
-      "\nArtifact 45 +1", "\nArtifact 46 +1", "\nArtifact 47 +1", "\nArtifact 48 +1",
+      worn(45, "+1"),     worn(46, "+1"),     worn(47, "+1"),     worn(48, "+1"),
       visited(3, "+2"),   visited(4, "+1"),   "\nA shrine of chance %s", visited(12, "-2"),
-      visited(13, "+1"),  visited(15, "+1"),  visited(16, "+1"),  "\nBasic luck skill +1",
-      "\nAdvanced luck skill +2", "\nExpert luck skill +3", "", "\nOther luck -%d",
-      "\nOther luck +%d", "\nArtifact 108 +3",
+      visited(13, "+1"),  visited(15, "+1"),  visited(16, "+1"),  "\nBasic " + SkillName(9) + " +1",
+      "\nAdvanced " + SkillName(9) + " +2", "\nExpert " + SkillName(9) + " +3", "", "\nOther luck -%d",
+      "\nOther luck +%d", worn(108, "+3"),
   };
   for (int i = 0; i < 18; ++i) lines[63 + i] = luck[i];
   lines[81] = "\nLuck does not hold on this ground.";
   lines[82] = "\nThe %s takes all luck away.";
   const std::string morale[] = {
-      "\nArtifact 45 +1",  "\nArtifact 49 +1",  "\nArtifact 50 +1",  "\nArtifact 51 +1",  visited(25, "+1"),
+      worn(45, "+1"),      worn(49, "+1"),      worn(50, "+1"),      worn(51, "+1"),      visited(25, "+1"),
       visited(2, "+1"),    visited(7, "+1"),    visited(8, "+1"),    visited(26, "+2"),   visited(10, "-1"),
       visited(9, "-1"),    visited(6, "+1"),    visited(11, "-1"),   visited(16, "+1"),   visited(14, "+1"),
-      visited(21, "-3"),   "\nBasic leadership +1", "\nAdvanced leadership +2", "\nExpert leadership +3", "",
-      "\nOther morale -%d", "\nOther morale +%d", "\nArtifact 108 +3",
+      visited(21, "-3"),   "\nBasic " + SkillName(6) + " +1", "\nAdvanced " + SkillName(6) + " +2", "\nExpert " + SkillName(6) + " +3", "",
+      "\nOther morale -%d", "\nOther morale +%d", worn(108, "+3"),
   };
   for (int i = 0; i < 23; ++i) lines[88 + i] = morale[i];
   const char* const army[] = {
@@ -1306,15 +1391,14 @@ void moraleAndLuckLines(std::vector<std::string>& lines) {
       "\nOther modifiers %d",
   };
   for (int i = 0; i < 10; ++i) lines[111 + i] = army[i];
-  lines[121] = "-- not read --";
+  lines[121] = "";
 }
 
 std::vector<std::string> arrayText() {
-  // The heading lines between the blocks.
-  const int headings[] = {0,   1,   6,   14,  22,  31,  42,  58,  83,  122, 131, 136, 142,
-                          152, 163, 168, 196, 200, 204, 208, 212, 222, 226, 248, 253};
-  std::vector<std::string> lines = numbered("Array text", kArrayTextEntries);
-  for (int line : headings) lines[line] = "-- block heading " + std::to_string(line) + " --";
+  // Headings and lines no caller reads stay empty.
+  std::vector<std::string> lines(kArrayTextEntries);
+  // The garrison's quick view title.
+  lines[249] = "Garrison";
   // The first block describes the four primary skills.
   lines[2] = "Attack raises the damage your creatures deal.";
   lines[3] = "Defence lowers the damage your creatures take.";
@@ -1368,7 +1452,7 @@ std::vector<std::string> arrayText() {
   static const char* const kHandicaps[] = {"None", "Mild", "Severe"};
   for (int i = 0; i < 3; ++i) lines[209 + i] = kHandicaps[i];
   lines[213] = "Random";
-  for (int i = 0; i < 8; ++i) lines[214 + i] = "Town type " + std::to_string(i);
+  for (int i = 0; i < 8; ++i) lines[214 + i] = TownTypeName(i);
   static const char* const kBonuses[] = {"Artifact", "Gold", "Resource"};
   for (int i = 0; i < 3; ++i) lines[223 + i] = kBonuses[i];
   // The army-size words, three forms per band of counts; the key and the
@@ -1418,7 +1502,7 @@ std::vector<std::string> townCommands(int count) {
   std::vector<std::string> lines;
   for (int i = 0; i < count; ++i) {
     auto pattern = patterns.find(i);
-    lines.push_back(pattern != patterns.end() ? pattern->second : "TCommand " + std::to_string(i));
+    lines.push_back(pattern != patterns.end() ? pattern->second : "");
   }
   return lines;
 }
@@ -1466,12 +1550,24 @@ std::vector<std::string> townNames() {
   return lines;
 }
 
-std::string describedRow(const std::string& name) { return name + "\t" + "The " + name + " of the town."; }
+std::string describedRow(const std::string& name, const std::string& description) {
+  return name + "\t" + description;
+}
 
-// The neutral buildings 0-16 by building index, then the rest of the rows.
+// Buildings 0-16 by index, two spare names, then the blacksmith of each
+// town type with the war machine it sells.
 std::vector<std::string> neutralBuildings(int count) {
   std::vector<std::string> rows;
-  for (int row = 0; row < count; ++row) rows.push_back(describedRow(row < 17 ? BuildingName(0, row) : "Town building"));
+  for (int row = 0; row < count; ++row) {
+    if (row < 17) {
+      rows.push_back(describedRow(BuildingName(0, row), BuildingDescription(0, row)));
+    } else if (row < 19) {
+      rows.push_back(describedRow(row == 17 ? "Town building" : "Town structure", "A building of the town."));
+    } else {
+      const int type = (row - 19) % 8;
+      rows.push_back(describedRow(BuildingName(type, 16), BuildingDescription(type, 16)));
+    }
+  }
   return rows;
 }
 
@@ -1479,16 +1575,20 @@ std::vector<std::string> neutralBuildings(int count) {
 std::vector<std::string> specialBuildings(int count) {
   std::vector<std::string> rows;
   for (int row = 0; row < count; ++row) {
-    const int type = row / 11, entry = row % 11;
-    rows.push_back(describedRow(BuildingName(type % 8, entry == 10 ? 15 : 17 + entry)));
+    const int type = row / 11 % 8, entry = row % 11;
+    const int building = entry == 10 ? 15 : 17 + entry;
+    rows.push_back(describedRow(BuildingName(type, building), BuildingDescription(type, building)));
   }
   return rows;
 }
 
-// Fourteen rows per town type: the dwellings 30-43.
+// Fourteen rows per town type: the dwellings 30-43 and their creatures.
 std::vector<std::string> dwellings(int count) {
   std::vector<std::string> rows;
-  for (int row = 0; row < count; ++row) rows.push_back(describedRow(BuildingName((row / 14) % 8, 30 + row % 14)));
+  for (int row = 0; row < count; ++row) {
+    const int type = (row / 14) % 8, slot = row % 14;
+    rows.push_back(describedRow(BuildingName(type, 30 + slot), BuildingDescription(type, 30 + slot)));
+  }
   return rows;
 }
 
@@ -1524,11 +1624,14 @@ std::vector<std::string> heroScreenLines() {
       "Tactics: set up the army before battle",     // 25
       "Tactics: no set-up before battle",           // 26
       "View the specialty",                         // 27
-      "Dismisses the hero and its army for good.",  // 28
+      // 28: and when the button is greyed.
+      "Dismisses the hero and its army for good. Greyed in a town, for a hero the scenario must not lose, and for "
+      "your last hero while you hold no town.",
       "The army stands spread out in battle.",      // 29
       "The army stands grouped in battle.",         // 30
       "With tactics the army is set up before each battle.",  // 31
-      "Select a stack, press split, then click where the new stack goes.",  // 32
+      // 32: and when the button is greyed.
+      "Select a stack, press split, then click where the new stack goes. Greyed until a stack is selected.",
   };
 }
 
@@ -1571,7 +1674,7 @@ std::vector<std::string> hallInfo() {
       "The kingdom already has a capitol.",         // 0
       "A shipyard needs water beside the town.",    // 1
       "This town may never build it.",              // 2
-      "Hall 3",                                     // 3
+      "",                                           // 3: not read
       "The %s stands.",                             // 4
       "The %s needs other buildings first.",        // 5
       "The %s costs more than you have.",           // 6
@@ -1614,7 +1717,15 @@ std::vector<std::string> tableLines(const TextTableInfo& table) {
   if (file == "plcolors.txt") return words(kPlayerColours);
   if (file == "priskill.txt") return words(kPrimarySkills);
   if (file == "skilllev.txt") return words(kSkillLevels);
-  if (file == "CampHigh.txt") return campaignHighScores();
+  if (file == "CampHigh.txt") return CampaignHighScoreRows();
+  if (file == "vcdesc.txt") return VictoryConditionLines();
+  if (file == "lcdesc.txt") return LossConditionLines();
+  if (file == "minename.txt") return MineNameLines();
+  if (file == "mineevnt.txt") return MineEventLines();
+  if (file == "campbttn.txt") return CampaignBonusLines(table.required);
+  if (file == "regions.txt") return RegionRows(table.required);
+  if (file == "CampDiag.txt") return CampaignDialogueRows(table.required);
+  if (file == "Credits.txt") return CreditsLines();
   if (file == "Help.txt") return helpText();
   if (file == "Arraytxt.txt") return arrayText();
   if (file == "TCommand.txt") return townCommands(table.required);

@@ -3,7 +3,9 @@
 // the 127 artifacts) and "randsign.txt" (25 sign messages).
 #include "game/adventure/visit_texts.h"
 #include "tools/datakit/datakit.h"
+#include "tools/datakit/kit_words.h"
 #include "tools/datakit/lod_archives.h"
+#include "tools/datakit/names.h"
 
 #include <map>
 #include <string>
@@ -34,8 +36,8 @@ const std::map<int, const char*> kAdventureEvents = {
     {54, "The cart holds wood and a purse of gold."},
     {64, "The windmill's keeper hands you this week's share."},
     {65, "The windmill has nothing more for you this week."},
-    {92, "The water wheel has turned out this week's share."},
-    {93, "The water wheel has nothing more for you this week."},
+    {92, "The garden has ripened this week's harvest, and you gather it."},
+    {93, "The garden has nothing more for you this week."},
     {113, "You pick up the %s."},
     {116, "The campfire has burnt out."},
     {117, "Beside the campfire lies the %s, and a purse of gold."},
@@ -131,16 +133,16 @@ const std::map<int, const char*> kSkillAndBonusEvents = {
     {100, "The hermit teaches you to shape your spells. Power +1."},
     {101, "The hermit has taught you already."},
     {105, "A spell lies beyond a band of guards. Fight them for it?"},
-    {106, "You have won the spell "},
+    {106, "The guards fall, and the place offers you the spell "},
     {107, "The guards are gone and the spell was taken; the empty place chills you. Luck -2."},
     {108, "Your wisdom is too little to hold it, and the spell fades."},
     {109, "You have no spell book to hold it, and the spell fades."},
     {110, "You have feasted at the grove already."},
     {111, "The grove's feast cheers you. Morale +1, luck +1, and you may walk further today."},
     {115, "A gift lies here, and you take it."},
-    {127, "At the shrine you learn the spell "},
-    {128, "At the temple you learn the spell "},
-    {129, "At the sanctuary you learn the spell "},
+    {127, "The shrine's keeper teaches the spell "},
+    {128, "The temple's priests teach the spell "},
+    {129, "The sanctuary's monks teach the spell "},
     {130, "Your wisdom is too little to learn it."},
     {131, "You have no spell book to write it in."},
     {132, "Your troops drill hard; some leave, and you gain %d experience."},
@@ -182,8 +184,8 @@ const std::map<int, const char*> kCurioEvents = {
     {161, "Something may lie buried among the graves, but your troops fear the dead. Dig?"},
     {162, "Among the graves you dig up the %s. Your troops are shaken."},
     {163, "You dig and find nothing. Your troops are shaken."},
-    {164, "A chest of gold lies in the wagon."},
-    {165, "The wagon is empty."},
+    {164, "The water wheel's miller pays you this week's gold."},
+    {165, "The miller has paid out this week's gold already."},
     {166, "The fair cheers your troops. Morale +1, and you may walk further today."},
     {167, "You have been to the fair already."},
     {168, "The rift tears at your troops as you pass; some are lost."},
@@ -252,19 +254,23 @@ void addVisitTexts(Kit&) {
     } else if (skillOrBonus != kSkillAndBonusEvents.end()) {
       events.push_back(skillOrBonus->second);
     } else {
-      events.push_back("Adventure event " + std::to_string(i) + ".");
+      events.push_back("");  // not read
     }
   }
   addTextTable("advevent.txt", events);
 
   std::vector<std::string> artifacts;
   for (int i = 0; i < kArtifactEventTextCount; ++i) {
-    artifacts.push_back("You pick up artifact " + std::to_string(i) + ".");
+    artifacts.push_back("You pick up the " + ArtifactName(i) + "." + (i == 1 ? "" : " " + ArtifactDescription(i)));
   }
   addTextTable("artevent.txt", artifacts);
 
   std::vector<std::string> signs;
-  for (int i = 0; i < kSignTextCount; ++i) signs.push_back("The sign reads: road " + std::to_string(i) + ".");
+  static const char* const kWays[] = {"North", "East", "South", "West", "This way"};
+  for (int i = 0; i < kSignTextCount; ++i) {
+    signs.push_back(std::string("The sign reads: ") + kWays[i % 5] + " to " + GeneratedName(static_cast<unsigned>(700 + i)) +
+                    ".");
+  }
   addTextTable("randsign.txt", signs);
 }
 DATAKIT_STEP(127, addVisitTexts);

@@ -38,7 +38,8 @@ constexpr int kPickUpFade = 1;
 constexpr uint32_t kHasDefinition = 0x80000000u;
 constexpr int kSkillMysticism = 6;
 constexpr int kSkillWisdom = 7;
-constexpr int kSizeForm = 2;
+constexpr int kSizeForm = 2;           // "few of", inside the sentence
+constexpr int kOpeningSizeForm = 1;    // "Few of", opening it
 constexpr int kTextBackpackFull = 2;
 constexpr int kTextGuardsBeaten = 8;
 constexpr int kTextGuardsDeclined = 11;
@@ -104,7 +105,8 @@ void takeScroll(advManager& manager, hero& visitor, mapCell* cell, mapPoint posi
 }
 
 // General text 421 for a definition's guards without a message of their
-// own: the guards merged stack by stack, then the first stack's size, the
+// own: the guards merged stack by stack, then the first stack's size (in
+// the form that opens a sentence), the
 // list of the stacks' names (", " between them, general text 142 before
 // the last) and the first's name again, or general text 44 for several.
 std::string guardQuestion(const armyGroup& guards) {
@@ -129,8 +131,8 @@ std::string guardQuestion(const armyGroup& guards) {
     list += pluralName(merged.type[slot]);
   }
   const std::string whom = found == 1 ? std::string(pluralName(merged.type[first])) : generalText(kGeneralCreatures);
-  return FormatString(generalText(kGeneralGuardQuestion).c_str(), GetArmySizeText(merged.count[first], kSizeForm),
-                      list.c_str(), whom.c_str());
+  return FormatString(generalText(kGeneralGuardQuestion).c_str(),
+                      GetArmySizeText(merged.count[first], kOpeningSizeForm), list.c_str(), whom.c_str());
 }
 
 }  // namespace
@@ -225,8 +227,8 @@ void PickUpGuardedArtifact(advManager& manager, hero& visitor, mapCell* cell, ma
   }
   if (human) {
     const std::string question =
-        FormatString(generalText(kGeneralGuardQuestion).c_str(), GetArmySizeText(count, kSizeForm), pluralName(guard),
-                     pluralName(guard));
+        FormatString(generalText(kGeneralGuardQuestion).c_str(), GetArmySizeText(count, kOpeningSizeForm),
+                     pluralName(guard), pluralName(guard));
     if (!AskVisitQuestion(manager, question)) {
       tell(human, AdventureEventText(kTextGuardsDeclined));
       return;

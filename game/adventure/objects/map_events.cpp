@@ -14,6 +14,7 @@
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/computer_player.h"
 #include "game/state/game_events.h"
@@ -22,6 +23,8 @@
 #include "game/town/screens/garrison_window.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -43,6 +46,7 @@ enum : int {
   kTextCreaturesJoin = 186,
 };
 
+constexpr int kTextAnd = 238;  // general text
 constexpr int kMaxSpellPoints = 999;
 constexpr int kMaxSecondarySkills = 8;
 constexpr int kWisdomSkill = 7;
@@ -177,8 +181,22 @@ bool giveSpells(const rewardRecord& record, hero& visitor, rewardShow& show) {
   return granted;
 }
 
+// The title of the creatures that join: one creature by its name, else
+// every kind that joins, named together ("The A, B and C join ...").
+std::string joinedTitle(const std::vector<std::string>& kinds, bool oneCreature, const hero& visitor) {
+  std::string names;
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    if (i > 0) names += i + 1 == kinds.size() ? " " + GeneralTextOrEmpty(kTextAnd) + " " : std::string(", ");
+    names += kinds[i];
+  }
+  return FormatString(AdventureEventText(oneCreature ? kTextOneCreatureJoins : kTextCreaturesJoin).c_str(),
+                      names.c_str(), visitor.name);
+}
+
 bool giveCreatures(const rewardRecord& record, hero& visitor, rewardShow& show, armyGroup& left) {
   bool granted = false;
+  std::vector<std::string> joining;
+  bool oneCreature = false;
   left = record.creatures;
   for (int slot = 0; slot < armyGroup::kSlots; ++slot) {
     const int type = left.type[slot];
@@ -189,9 +207,9 @@ bool giveCreatures(const rewardRecord& record, hero& visitor, rewardShow& show, 
       left.count[slot] = 0;
       continue;
     }
-    const bool one = count == 1;
-    show.title = FormatString(AdventureEventText(one ? kTextOneCreatureJoins : kTextCreaturesJoin).c_str(),
-                              CreatureNameOrEmpty(type, !one), visitor.name);
+    joining.emplace_back(CreatureNameOrEmpty(type, count != 1));
+    oneCreature = joining.size() == 1 && count == 1;
+    show.title = joinedTitle(joining, oneCreature, visitor);
     show.add(kPictureCreature, static_cast<int>(static_cast<uint32_t>(count & 0xFFFF) << 16 | static_cast<uint32_t>(type)));
     granted = true;
     if (visitor.army.Add(type, count, -1)) {

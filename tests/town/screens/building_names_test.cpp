@@ -4,6 +4,7 @@
 #include "game/town/building_texts.h"
 #include "game/town/town_record.h"
 #include "tests/support/screen_harness.h"
+#include "tools/datakit/kit_words.h"
 #include "tools/datakit/names.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,9 @@ namespace {
 // it: the neutral table names buildings 0-16 by index (the rest is "Town
 // building"), the special table a type's buildings 17-26 and then its
 // silo in eleven rows per type, the dwelling table a type's buildings
-// 30-43 in fourteen rows; every description is "The <name> of the town.".
+// 30-43 in fourteen rows; each description says what its building allows
+// (the kit's BuildingDescription), the two spare neutral rows a building
+// of the town.
 struct kitRow {
   std::string stem;
   int row;
@@ -25,7 +28,14 @@ struct kitRow {
     if (stem == "bldgspec") return datakit::BuildingName(row / 11, row % 11 == 10 ? 15 : 17 + row % 11);
     return datakit::BuildingName(row / 14, 30 + row % 14);
   }
-  std::string description() const { return "The " + name() + " of the town."; }
+  std::string description() const {
+    if (stem == "bldgneut") {
+      if (row < 17) return datakit::BuildingDescription(0, row);
+      return row < 19 ? "A building of the town." : datakit::BuildingDescription(row - 19, 16);
+    }
+    if (stem == "bldgspec") return datakit::BuildingDescription(row / 11, row % 11 == 10 ? 15 : 17 + row % 11);
+    return datakit::BuildingDescription(row / 14, 30 + row % 14);
+  }
 };
 
 // Where the kit's tables keep building b of town type t: the neutral
