@@ -114,6 +114,9 @@ function(vm_tests)
   # its helper names apart from its neighbours'.
   target_precompile_headers(${A_NAME} PRIVATE ${VM_TEST_PRECOMPILED} ${A_PRECOMPILE})
   set_target_properties(${A_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # A file included into a unit counts as a header to GCC, which then warns
+  # of every test fixture kept in the file's anonymous namespace.
+  target_compile_options(${A_NAME} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   foreach(src IN LISTS srcs)
     file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}/tests" "${src}")
     if(rel IN_LIST VM_TESTS_APART)
