@@ -162,6 +162,7 @@
 #include "game/net/sk_net_play.h"
 #include "game/shell/preferences.h"
 #include "game/shell/shell_hooks.h"
+#include "game/shell/termination.h"
 #include "game/state/game_transfer.h"
 #include "game/state/network_play.h"
 #include "game/state/saved_game.h"
@@ -175,6 +176,13 @@
 #include "zanthe/byte_io.h"
 #include "zanthe/file_io.h"
 #include "zanthe/zanthe.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define VM_HAS_LEAK_CHECK 1
+#endif
+#endif
 
 using namespace adventure_testing;
 
@@ -948,12 +956,25 @@ class RivalMachine : public KitGame {
   PeerMapScreens screens_;
 };
 
+// The sanitizer build's leak check, run now rather than at exit.
+void checkLeaksNow() {
+#ifdef VM_HAS_LEAK_CHECK
+  __lsan_do_leak_check();
+#endif
+}
+
 TEST_F(RivalMachine, Serves) {
   const std::vector<std::string> args = testing::internal::GetArgvs();
   ASSERT_GE(args.size(), 4u) << "usage: adventure_peer <address> <port> <name>";
   zanthe_insertconfig("ipaddress", args[1].c_str());
   zanthe_insertconfig("netport", args[2].c_str());
   gOwnNetName = args[3];
+  // A machine sent away from the game ends as the program does, through
+  // TerminateGame. This test's world lives on its stack, which that exit
+  // never unwinds, while the static lists that also reach it are taken
+  // down before the leak check at exit: the check runs before the exit
+  // instead, with the world still in reach.
+  SetShutdownRoutine(checkLeaksNow);
   say("ready");
   Serve();
 }
