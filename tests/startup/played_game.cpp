@@ -42,6 +42,8 @@ constexpr int kCatchUpMs = 20000;
 // an idle loop asks hundreds of times in that while, a loop that shows an
 // animation (a walk, a battle) between its asks far fewer.
 constexpr int kCalmLooks = 10;
+// The least time a program of a test may run before it counts as hung.
+constexpr int kLeastLifetimeSeconds = 540;
 
 }  // namespace
 
@@ -141,7 +143,10 @@ bool playedGame::start(int timeoutSeconds, int windowSeconds) {
   // Under AddressSanitizer: the X server's GL driver, unloaded at exit,
   // leaves blocks that cannot be told from a leak of ours.
   options_.setEnv["ASAN_OPTIONS"] = "detect_leaks=0";
-  options_.timeoutSeconds = timeoutSeconds;
+  // The limit only ends a program that hangs; a busy machine or the
+  // sanitizer build may take several times a quiet run's time, so it is
+  // never less than nine minutes (CTest gives each test ten).
+  options_.timeoutSeconds = std::max(timeoutSeconds, kLeastLifetimeSeconds);
   program_ = std::jthread([this] {
     result_ = runProcess({binary("valdremoor"), "--nocdrom", "--nosound"}, options_);
     ended_ = true;
