@@ -174,6 +174,7 @@ std::vector<ButtonFace> makeFaces() {
     // The handicap's name is the button's caption in a network game: the
     // face is the player's colour alone.
     ButtonFace handicap = words("", 50, 24, "");
+    handicap.screenText = true;
     handicap.sprite = std::string("adopb2") + letters[k] + ".def";
     handicap.tint = PlayerColourHex(static_cast<int>(k));
     faces.push_back(handicap);
