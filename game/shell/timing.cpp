@@ -5,7 +5,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace {
+// The longest sleep of a wait between two turns of the idle pump.
+constexpr int kWaitSlice = 10;
 uint32_t sdlTicks() { return SDL_GetTicks(); }
 void sdlDelay(uint32_t ms) { SDL_Delay(ms); }
 ShellClock gClock{sdlTicks, sdlDelay};
@@ -29,8 +33,11 @@ int TickAfter(int now, int ms) {
 }
 
 void WaitUntilTick(int tick) {
-  while (!TickReached(GetTickCount(), tick)) {
-    DelayMilliseconds(10);
+  // Sleeps in slices of at most 10 ms, the last one only what is left, so
+  // that a wait ends at its tick and not up to a slice after it.
+  for (int now = GetTickCount(); !TickReached(now, tick); now = GetTickCount()) {
+    const int left = static_cast<int32_t>(static_cast<uint32_t>(tick) - static_cast<uint32_t>(now));
+    DelayMilliseconds(static_cast<uint32_t>(std::min(left, kWaitSlice)));
     PumpIdle();
   }
 }

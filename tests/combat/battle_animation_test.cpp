@@ -143,9 +143,9 @@ TEST_F(BattleAnimationTest, DefendersDefendAndTheDyingStayDown) {
 TEST_F(BattleAnimationTest, TheDeadWithoutACorpseDissolveOnce) {
   const double factor = CombatSpeedFactor(gPreferences.combatSpeed);
   const int stepDelay = static_cast<int>(150 * factor) / 8;
-  // Each of a dissolve's eight steps waits in slices of 10 ms, and the
-  // idle pump may draw a frame on the way.
-  const int dissolve = 8 * ((stepDelay + 9) / 10 * 10);
+  // Each of a dissolve's eight steps lasts its step delay, and the idle
+  // pump may draw a frame on the way.
+  const int dissolve = 8 * stepDelay;
   auto exchange = [this](bool dissolves) {
     open();
     gMapAnimationOn = dissolves ? 1 : 0;

@@ -205,4 +205,12 @@ TEST_F(IdlePumpTest, WaitingPumpsUntilTheTick) {
   EXPECT_EQ(pumps, 10);
 }
 
+TEST_F(IdlePumpTest, AWaitEndsAtItsTickNotASliceAfterIt) {
+  for (const int ms : {1, 9, 10, 11, 40, 63, 95, 150}) {
+    const uint32_t start = gFakeNow;
+    WaitMilliseconds(ms);
+    EXPECT_EQ(gFakeNow - start, static_cast<uint32_t>(ms)) << ms;
+  }
+}
+
 }  // namespace
