@@ -28,6 +28,9 @@ set(by_case OFF)
 set(suite_cases 0)
 # Without timings from an earlier run CTest starts the costliest tests
 # first: a suite costs about its number of cases, a real program's run many.
+# A case that runs real programs may take many times a quiet run's time in
+# the sanitizer build on a busy or two-core machine: its limit only ends a
+# hang.
 macro(vm_add_group name filter timeout cost)
   string(APPEND script "add_test([==[${name}]==]")
   foreach(word IN LISTS VM_LAUNCH)
@@ -61,7 +64,7 @@ foreach(line IN LISTS lines)
     if(NOT case MATCHES "^DISABLED_" AND NOT suite MATCHES "^DISABLED_")
       math(EXPR suite_cases "${suite_cases} + 1")
       if(by_case)
-        vm_add_group("${suite}.${case}" "${suite}.${case}" 300 50)
+        vm_add_group("${suite}.${case}" "${suite}.${case}" 900 50)
       endif()
     endif()
   endif()
