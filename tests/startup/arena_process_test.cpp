@@ -277,7 +277,7 @@ TEST(ArenaProcess, TheHeroCastsTheSpellPickedInItsBookOnTheMonster) {
   }
   ASSERT_NE(caster, nullptr);
   ASSERT_NE(caster->doll[hero::kSpellBookSlot].id, -1) << "the hero wears its spell book";
-  std::vector<statusArea> castLines;
+  std::vector<std::string> lines;
   {
     ScreenHarness screen;
     for (const TextTableInfo& table : kTextTableFiles) table.load();
@@ -290,14 +290,15 @@ TEST(ArenaProcess, TheHeroCastsTheSpellPickedInItsBookOnTheMonster) {
     const spellTraits& arrow = gSpellTraits[kMagicArrow];
     const int damage = arrow.power * caster->primarySkills[2] + arrow.effect[3];
     const std::string struck = FormatString(GetGeneralText(377), SpellName(kMagicArrow), damage);
-    std::vector<std::string> lines{struck};
+    lines.push_back(struck);
     const int hitPoints = std::max(1, static_cast<int>(gCreatureTraits[55].hitPoints));
     for (int felled = 1; felled <= std::min(5, damage / hitPoints); ++felled) {
       lines.push_back(struck + (felled == 1 ? FormatString(GetGeneralText(379), CreatureName(55, false))
                                             : FormatString(GetGeneralText(380), felled, CreatureName(55, true))));
     }
-    castLines = drawnStatusLines(lines);
   }
+  // Drawn by a screen of its own, once the one above is gone.
+  const std::vector<statusArea> castLines = drawnStatusLines(lines);
   const statusArea& area = castLines.front();
   auto showsCast = [&] {
     const std::vector<uint32_t> seen = game.pixels(area.x, area.y, area.width, area.height);
