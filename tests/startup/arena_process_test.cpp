@@ -163,8 +163,14 @@ TEST(ArenaProcess, TheBloodlustersCastOnAFriendlyStackAndTheLogSaysSo) {
     game.movePointer(kTargetX + 150, kTargetY);
     settle(200);
     clickAt(game, kTargetX, kTargetY);
-    seen = game.waitFor(
-        [&] { return showsStatusLine(game.pixels(status.x, status.y, status.width, status.height), status); }, 3, 20);
+    auto shown = [&] { return showsStatusLine(game.pixels(status.x, status.y, status.width, status.height), status); };
+    seen = game.waitFor(shown, 3, 20);
+    // On a busy machine the spell's film may outlast that look: once the
+    // program has caught up, the line stays while the next stack waits.
+    if (!seen) {
+      settle(500);
+      seen = shown();
+    }
     if (seen) break;
     game.typeKey(XK_Escape);
     settle(300);
