@@ -533,8 +533,14 @@ TEST_F(HostileHearths, ForgedTurnsClaimsGiftsAndGamesAreRefusedAndTheHonestGames
 TEST_F(HostileHearths, APeerThatKeepsSendingRefusedMessagesIsDroppedEverywhere) {
   play({kRed, kBlue, kTan}, 1);
   turnBegins(kRed, 1, {kRed, kBlue, kTan});
-  // More refused messages in a minute than a machine may send.
-  for (int i = 0; i < 60; ++i) forge("1016 " + word(kTan));
+  // More refused messages in a minute than a machine may send: tan may be
+  // sent away before the last of them go out.
+  int sent = 0;
+  for (int i = 0; i < 60; ++i, ++sent) {
+    machines[kTan]->Command("send 1016 " + word(kTan));
+    if (machines[kTan]->WaitFor("sent ") != "sent 1") break;
+  }
+  EXPECT_GT(sent, 50) << "tan stays until it has sent more than fifty";
   // Red's machine, the host, drops tan's and sends it away: tan is told and
   // its program ends.
   EXPECT_EQ(machines[kTan]->WaitExit(120000), 0) << machines[kTan]->ErrorOutput();
