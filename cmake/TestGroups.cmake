@@ -31,17 +31,20 @@ set(suite_cases 0)
 # A case that runs real programs may take many times a quiet run's time in
 # the sanitizer build on a busy or two-core machine: its limit only ends a
 # hang.
-macro(vm_add_group name filter timeout cost)
+# A case that runs real programs keeps about two cores busy (the program
+# and its X server beside the test): it counts as two of CTest's -j, so a
+# busy machine still gives each program its pace.
+macro(vm_add_group name filter timeout cost processors)
   string(APPEND script "add_test([==[${name}]==]")
   foreach(word IN LISTS VM_LAUNCH)
     string(APPEND script " [==[${word}]==]")
   endforeach()
   string(APPEND script " [==[${VM_EXE}]==] [==[--gtest_filter=${filter}]==])\n"
-         "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${VM_LABEL} TIMEOUT ${timeout} COST ${cost})\n")
+         "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${VM_LABEL} TIMEOUT ${timeout} COST ${cost} PROCESSORS ${processors})\n")
 endmacro()
 macro(vm_close_suite)
   if(suite AND suite_cases GREATER 0 AND NOT by_case)
-    vm_add_group("${suite}" "${suite}.*" 600 ${suite_cases})
+    vm_add_group("${suite}" "${suite}.*" 600 ${suite_cases} 1)
   endif()
 endmacro()
 
@@ -64,7 +67,7 @@ foreach(line IN LISTS lines)
     if(NOT case MATCHES "^DISABLED_" AND NOT suite MATCHES "^DISABLED_")
       math(EXPR suite_cases "${suite_cases} + 1")
       if(by_case)
-        vm_add_group("${suite}.${case}" "${suite}.${case}" 900 50)
+        vm_add_group("${suite}.${case}" "${suite}.${case}" 900 50 2)
       endif()
     endif()
   endif()
