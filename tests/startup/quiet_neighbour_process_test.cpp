@@ -122,10 +122,14 @@ TEST(QuietNeighbourProcess, ThePersonWhoOnlyEndsDaysLosesItsTownAndSeesTheDefeat
             return false;
           }
           const bool result = battleResultUp();
-          if (result || game.messageUp() || requesterUp()) {
+          auto paperUp = [&] { return battleResultUp() || game.messageUp() || requesterUp(); };
+          if (result || paperUp()) {
             results += result ? 1 : 0;
             game.typeKey(XK_Return);
-            settle(300);
+            // What follows may be the film, which lasts a few seconds: the
+            // look goes on as soon as the paper is gone, not once the
+            // program is idle again (it is busy while the film plays).
+            game.waitFor([&] { return !paperUp() || filmUp() || scoresUp(); }, 20, 20);
             quiet = std::chrono::steady_clock::now();
             return false;
           }
