@@ -74,6 +74,11 @@ class playedGame {
   bool caughtUp(int timeoutMs);
   // Keys or clicks have been given that caughtUp has not yet seen taken.
   bool inputPending() const { return watcher_.presses() - lostPresses_ != caughtUpTo_; }
+  // The program has taken every key and click given to it (whatever it is
+  // doing with them).
+  bool pressesTaken() const {
+    return static_cast<int>(static_cast<unsigned>(inputReport() >> 32) - (watcher_.presses() - lostPresses_)) >= 0;
+  }
 
   // Waits until the window, or the part of it given, has shown the same
   // picture for stillMs (an opening window's flashes and fades, a page

@@ -103,6 +103,7 @@ TEST(QuietNeighbourProcess, ThePersonWhoOnlyEndsDaysLosesItsTownAndSeesTheDefeat
   int results = 0;
   bool film = false;
   bool defeat = false;
+  bool outOfTheGame = false;
   for (; day <= kLastDay && !defeat && !game.ended(); ++day) {
     const std::vector<uint32_t> was = date();
     game.typeKey(XK_e);
@@ -122,17 +123,24 @@ TEST(QuietNeighbourProcess, ThePersonWhoOnlyEndsDaysLosesItsTownAndSeesTheDefeat
             return false;
           }
           const bool result = battleResultUp();
+          outOfTheGame = outOfTheGame || requesterUp();
           auto paperUp = [&] { return battleResultUp() || game.messageUp() || requesterUp(); };
           if (result || paperUp()) {
             results += result ? 1 : 0;
             game.typeKey(XK_Return);
             // What follows may be the film, which lasts a few seconds: the
-            // look goes on as soon as the paper is gone, not once the
-            // program is idle again (it is busy while the film plays).
-            game.waitFor([&] { return !paperUp() || filmUp() || scoresUp(); }, 20, 20);
+            // look goes on as soon as the program has taken the key and the
+            // paper is gone, not once the program is idle again (it is busy
+            // while the film plays). A key given before the program took
+            // the last one would stop the film as it starts.
+            game.waitFor([&] { return filmUp() || scoresUp() || (game.pressesTaken() && !paperUp()); }, 20, 20);
             quiet = std::chrono::steady_clock::now();
             return false;
           }
+          // Out of the game, the map stays a while before the film (the
+          // program plays the defeat's music first), its date may have
+          // moved on, and a key would stop the film as it starts.
+          if (outOfTheGame) return false;
           if (game.onTheMap() && date() != was) return true;
           if (std::chrono::steady_clock::now() - quiet > std::chrono::seconds(5)) {
             game.typeKey(XK_e);
