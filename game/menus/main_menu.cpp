@@ -86,6 +86,25 @@ bool followPointer(heroWindow& window, const uiEvent& event, int& hoverId, const
   return true;
 }
 
+// Draws the menu's widgets again, from first to last, and puts them on the
+// screen: all of them when the highlight moved, else (a new frame of the
+// menu's film, drawn under them) only those over the frame; the buttons
+// beside the film are left as they are. The widgets over the film do not
+// overlap one another, so each is drawn on its own.
+void redrawOverFilm(heroWindow& window, int firstId, int lastId, bool all) {
+  if (all) window.Redraw(false, firstId, lastId);
+  for (int id = firstId; id <= lastId; ++id) {
+    const widget* w = window.FindWidget(id);
+    if (!w) continue;
+    const int x = window.x + w->x, y = window.y + w->y;
+    if (!all) {
+      if (!VideoFrameMeets(x, y, w->width, w->height)) continue;
+      window.Redraw(false, id, id);
+    }
+    if (gWindowManager) gWindowManager->UpdateScreenRect(x, y, w->width, w->height);
+  }
+}
+
 int endMenu(uiEvent* event) {
   event->type = kEventCommand;
   event->subtype = kCommandClose;
@@ -179,8 +198,7 @@ int HandleMainMenuEvent(uiEvent* event) {
     highlightChanged = followPointer(*gMainMenu, *event, gMainMenuHoverId, kMainIds, std::size(kMainIds));
   }
   if ((UpdateVideo() || highlightChanged) && gMainMenu) {
-    gMainMenu->Redraw(false, kMainNewGame, kMainQuit);
-    if (gWindowManager) gWindowManager->UpdateScreenRect(520, 4, 250, 567);
+    redrawOverFilm(*gMainMenu, kMainNewGame, kMainQuit, highlightChanged);
     ShowVideoFrame();
   }
   return end ? endMenu(event) : kEventTaken;
@@ -201,11 +219,7 @@ int HandleGameTypeEvent(uiEvent* event) {
         followPointer(*gGameTypeWindow, *event, gGameTypeHoverId, kGameTypeIds, std::size(kGameTypeIds));
   }
   if ((UpdateVideo() || highlightChanged) && gGameTypeWindow) {
-    gGameTypeWindow->Redraw(false, kGameTypeSingle, kCaptionId);
-    if (gWindowManager) {
-      gWindowManager->UpdateScreenRect(526, 7, 250, 560);
-      gWindowManager->UpdateScreenRect(114, 312, 300, 48);
-    }
+    redrawOverFilm(*gGameTypeWindow, kGameTypeSingle, kCaptionId, highlightChanged);
     ShowVideoFrame();
   }
   return end ? endMenu(event) : kEventTaken;

@@ -194,6 +194,12 @@ bool UpdateVideo() {
   return gPlayback.framePending;
 }
 
+bool VideoFrameMeets(int x, int y, int width, int height) {
+  if (!gPlayback.framePending) return false;
+  const SDL_Rect& r = gPlayback.pendingRect;
+  return r.x < x + width && x < r.x + r.w && r.y < y + height && y < r.y + r.h;
+}
+
 bool IsVideoPlaying() {
   video* current = gPlayback.current;
   if (!current) return false;

@@ -98,6 +98,8 @@ bool PlayVideoUntilKey(int id, int x, int y, int width, int height);
 void ServiceVideo();
 // Advances the current video; true when a new frame waits to be shown.
 bool UpdateVideo();
+// Whether the frame waiting to be shown meets the screen rectangle.
+bool VideoFrameMeets(int x, int y, int width, int height);
 // Whether a video plays; a main part that ended hands over to its loop
 // part here.
 bool IsVideoPlaying();
