@@ -3,6 +3,7 @@
 // question, the free-space check and the game-type captions.
 #include "game/menus/main_menu.h"
 #include "game/resources/bitmap16.h"
+#include "game/resources/video.h"
 #include "game/shell/key_symbols.h"
 #include "game/ui/border.h"
 #include "game/ui/requester.h"
@@ -152,6 +153,40 @@ TEST_F(MainMenuTest, TheGameTypeCaptionFollowsTheIndexAndButtonsAnswerTheirIds) 
   tap(screen, kKeyEscape);
   TGameTypeWindow back(0);
   EXPECT_EQ(back.DoModal(), kGameTypeBack);
+}
+
+// The menu's film plays in its corner under the game-type window: each new
+// frame shows around the caption, which stays drawn over it, and the
+// buttons beside the film stay as they were.
+TEST_F(MainMenuTest, TheFilmPlaysUnderTheGameTypeCaptionAndBesideTheButtons) {
+  StartVideo(kVideoMenuAnimation, 0, 142, 280, 208, true, false);
+  ASSERT_TRUE(IsVideoPlaying());
+  struct Look {
+    uint64_t film, caption, buttons;
+  };
+  std::vector<Look> looks;
+  auto look = [&] {
+    looks.push_back({screen.Checksum(0, 142, 114, 208), screen.Checksum(114, 312, 300, 48),
+                     screen.Checksum(526, 7, 250, 560)});
+  };
+  screen.MoveTo(100, 100);
+  screen.Then(look);
+  for (int i = 0; i < 3; ++i) {
+    screen.Then([] { ScreenHarness::Advance(300); });
+    screen.MoveTo(100, 100);
+    screen.MoveTo(100, 100);
+    screen.Then(look);
+  }
+  tap(screen, kKeyEscape);
+  TGameTypeWindow window(0);
+  EXPECT_EQ(window.DoModal(), kGameTypeBack);
+  StopVideo();
+  ASSERT_EQ(looks.size(), 4u);
+  for (size_t i = 1; i < looks.size(); ++i) {
+    EXPECT_NE(looks[i].film, looks[i - 1].film) << "look " << i << ": the film moves on";
+    EXPECT_EQ(looks[i].caption, looks[0].caption) << "look " << i << ": the caption stays over the film";
+    EXPECT_EQ(looks[i].buttons, looks[0].buttons) << "look " << i;
+  }
 }
 
 }  // namespace
