@@ -33,14 +33,28 @@ set(suite_cases 0)
 # hang.
 # A case that runs real programs keeps about two cores busy (the program
 # and its X server beside the test): it counts as two of CTest's -j, so a
-# busy machine still gives each program its pace.
+# busy machine still gives each program its pace. With fewer than four
+# jobs (VM_PROCESS_CASE_PROCESSORS=1 in the environment, which ./test sets
+# from the cores it has) it counts as one: two such cases side by side keep
+# two cores busy, where one at a time would leave half of them idle while
+# its program waits.
+string(APPEND script "if(\"\$ENV{VM_PROCESS_CASE_PROCESSORS}\" STREQUAL \"1\")\n"
+       "  set(vm_process_case_processors 1)\n"
+       "else()\n"
+       "  set(vm_process_case_processors 2)\n"
+       "endif()\n")
 macro(vm_add_group name filter timeout cost processors)
   string(APPEND script "add_test([==[${name}]==]")
   foreach(word IN LISTS VM_LAUNCH)
     string(APPEND script " [==[${word}]==]")
   endforeach()
   string(APPEND script " [==[${VM_EXE}]==] [==[--gtest_filter=${filter}]==])\n"
-         "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${VM_LABEL} TIMEOUT ${timeout} COST ${cost} PROCESSORS ${processors})\n")
+         "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${VM_LABEL} TIMEOUT ${timeout} COST ${cost} PROCESSORS ")
+  if("${processors}" STREQUAL "process")
+    string(APPEND script "\${vm_process_case_processors})\n")
+  else()
+    string(APPEND script "${processors})\n")
+  endif()
 endmacro()
 macro(vm_close_suite)
   if(suite AND suite_cases GREATER 0 AND NOT by_case)
@@ -67,7 +81,7 @@ foreach(line IN LISTS lines)
     if(NOT case MATCHES "^DISABLED_" AND NOT suite MATCHES "^DISABLED_")
       math(EXPR suite_cases "${suite_cases} + 1")
       if(by_case)
-        vm_add_group("${suite}.${case}" "${suite}.${case}" 900 50 2)
+        vm_add_group("${suite}.${case}" "${suite}.${case}" 900 50 process)
       endif()
     endif()
   endif()
