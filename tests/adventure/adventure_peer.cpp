@@ -91,6 +91,10 @@
 //                           says "begins <colour> <day> <hash> <base>",
 //                           each battle fought here "battle <outcome>
 //                           <steps> <digest> <shown|hidden>" followed by
+//                           "grid <steps> <first fault>" (the steps at
+//                           which a hex a stack covers did not name it or
+//                           the pointer over the middle of its hex found
+//                           another; "fine" for no fault) and
 //                           "record <actions> <hash> <spells> <armies>"
 //                           (the actions this machine took or was sent,
 //                           in order, with their seeds; how many were the
@@ -110,6 +114,9 @@
 //                           this machine's copy of the colour's first hero
 //                           wears the spell book with the spells and has
 //                           200 spell points: "book <hero id>"
+//   army <colour>           this machine's copies of the colour's heroes
+//                           lead a shooter, a flier, a two-hex walker, a
+//                           two-hex flier and a walker: "army <heroes>"
 //   heroes                  "onmap <id> <owner> <x> <y>" for each hero of a
 //                           player on the map, then "onmap done"
 //   state                   "state <current> <turn's colour> <day> <game
@@ -381,6 +388,32 @@ uint64_t battleDigest(const combatManager& battle) {
   return hash;
 }
 
+// The first place where the battle's hex grid disagrees with a stack: a
+// hex the stack covers that does not name it, or the hex under the middle
+// of the stack's hex on the screen that is not that hex. Empty when none.
+std::string gridFault(combatManager& battle) {
+  for (int side = 0; side < kCombatSides; ++side) {
+    for (int i = 0; i < battle.stackCount[side]; ++i) {
+      combatStack& stack = battle.stacks[side][i];
+      if (!stack.IsInBattle() || !IsValidHex(stack.hex)) continue;
+      for (const int cell : {stack.hex, stack.GetSecondHex()}) {
+        const combatStack* named = IsValidHex(cell) ? battle.hexes[cell].GetStack() : nullptr;
+        if (named != &stack) {
+          return std::to_string(side) + ":" + std::to_string(i) + "@" + std::to_string(cell) + "/" +
+                 std::to_string(stack.hex) + "=" +
+                 (named ? std::to_string(named->side) + ":" + std::to_string(named->index) : std::string("none"));
+        }
+      }
+      const combatHex& drawn = battle.hexes[stack.hex];
+      if (battle.HexFromScreenPoint(drawn.x, drawn.middle - 10) != stack.hex) {
+        return std::to_string(side) + ":" + std::to_string(i) + " pointer " +
+               std::to_string(battle.HexFromScreenPoint(drawn.x, drawn.middle - 10)) + "/" + std::to_string(stack.hex);
+      }
+    }
+  }
+  return "";
+}
+
 // The battle screen in place of the map, as the program runs it; the
 // computer chooses for the human sides of this machine (auto combat).
 class PeerMapScreens : public TestMapScreens {
@@ -403,6 +436,8 @@ class PeerMapScreens : public TestMapScreens {
     // machines must share: its count and a hash over the states in order.
     uint64_t last = battleDigest(battle), record = last;
     int steps = 0;
+    std::string fault = gridFault(battle);
+    int faultSteps = fault.empty() ? 0 : 1;
     // Far more calls than any battle of the map takes; each takes at most
     // one action or message.
     for (int call = 0; call < 2000000; ++call) {
@@ -411,6 +446,13 @@ class PeerMapScreens : public TestMapScreens {
       uiEvent event{};
       const bool over = battle.Main(&event) == kEventAct;
       const uint64_t now = battleDigest(battle);
+      if (!over) {
+        const std::string here = gridFault(battle);
+        if (!here.empty()) {
+          if (fault.empty()) fault = here;
+          ++faultSteps;
+        }
+      }
       if (now != last) {
         last = now;
         record = (record ^ now) * 1099511628211ull;
@@ -425,6 +467,7 @@ class PeerMapScreens : public TestMapScreens {
     result.gainedType = battle.raisedType;
     say("battle " + std::to_string(result.outcome) + " " + std::to_string(steps) + " " + hex(record, 16) + " " +
         (battle.IsBattleHidden() ? "hidden" : "shown"));
+    say("grid " + std::to_string(faultSteps) + " " + (fault.empty() ? "fine" : fault));
     gBattleRecord.on = false;
     uint64_t actions = 14695981039346656037ull;
     int spells = 0;
@@ -819,6 +862,34 @@ class RivalMachine : public KitGame {
         first->spellPoints = 200;
       }
       say("book " + std::to_string(first ? first->id : -1));
+    } else if (command == "army") {
+      int colour = -1;
+      in >> colour;
+      // A shooter, a flier, a two-hex walker, a two-hex flier and a plain
+      // walker of the kit's table, each the first of its kind.
+      auto first = [](uint32_t want, uint32_t avoid) {
+        for (int type = 0; type < kCreatureCount; ++type) {
+          const creatureTraits* traits = GetCreatureTraits(type);
+          if (traits && (traits->flags & want) == want && !(traits->flags & avoid)) return type;
+        }
+        return -1;
+      };
+      const uint32_t machine = kCreatureWarMachine;
+      const int kinds[] = {first(kCreatureShoots, kCreatureTwoHexes | machine),
+                           first(kCreatureFlies, kCreatureTwoHexes | kCreatureShoots | machine),
+                           first(kCreatureTwoHexes, kCreatureFlies | kCreatureShoots | machine),
+                           first(kCreatureTwoHexes | kCreatureFlies, kCreatureShoots | machine),
+                           first(0, kCreatureTwoHexes | kCreatureFlies | kCreatureShoots | machine)};
+      int heroes = 0;
+      for (hero& each : g().heroes) {
+        if (each.owner != colour || each.placement.x < 0) continue;
+        each.army.Clear();
+        for (int slot = 0; slot < 5; ++slot) {
+          if (kinds[slot] >= 0) each.army.Add(kinds[slot], 40 - 5 * slot, slot);
+        }
+        ++heroes;
+      }
+      say("army " + std::to_string(heroes));
     } else if (command == "heroes") {
       for (const hero& each : g().heroes) {
         if (each.owner < 0 || each.owner >= kPlayerCount || each.placement.x < 0) continue;

@@ -222,6 +222,7 @@ class ThreeHearths : public testing::Test {
     if (!quick) {
       EXPECT_EQ(Words(machines[kRed]->WaitFor("battle ", 120000)), onBlue)
           << "both machines fight it, alike\n" << machines[kRed]->ErrorOutput();
+      for (int colour : {kRed, kBlue}) EXPECT_EQ(machines[colour]->WaitFor("grid ", 60000), "grid 0 fine");
     }
     ASSERT_FALSE(machines[kRed]->WaitFor("walked ", 60000).empty()) << machines[kRed]->ErrorOutput();
     if (quick) {
@@ -328,6 +329,37 @@ TEST_F(ThreeHearths, AHumansHeroOnAutomaticCastsAndBothMachinesRecordTheBattleAl
   EXPECT_GT(std::atoi(redRecord[1].c_str()), 0);
   EXPECT_GE(std::atoi(redRecord[3].c_str()), 1) << "red's hero casts";
   ASSERT_FALSE(machines[kRed]->WaitFor("walked ", 60000).empty()) << machines[kRed]->ErrorOutput();
+}
+
+// Blue's hero, on the client's machine, attacks red's, the host's, with
+// both battles shown and the computer choosing for both humans: both
+// machines fight it alike, and on each, at every step, every hex a stack
+// covers names that stack and the pointer over the middle of the hex the
+// stack is drawn on finds that hex.
+TEST_F(ThreeHearths, TheClientsHeroAttacksTheHostsAndEachMachinesGridHoldsEveryStack) {
+  for (int colour : {kRed, kBlue, kTan}) {
+    machines[colour]->Command("computer 0");
+    ASSERT_TRUE(machines[colour]->Await("computer"));
+    for (int leader : {kRed, kBlue}) {
+      machines[colour]->Command("army " + std::to_string(leader));
+      ASSERT_NE(machines[colour]->WaitFor("army "), "army 0");
+    }
+  }
+  play({kRed, kBlue, kTan}, 0);
+  turnBegins(kRed, 1, {kRed, kBlue, kTan});
+  endTurn(kRed);
+  turnBegins(kBlue, 1, {kRed, kBlue, kTan});
+  const Place redHero = nearestHeroOf(heroes(kBlue), kRed, where(kBlue).hero);
+  ASSERT_GE(redHero.x, 0) << "red's hero on the map";
+  machines[kBlue]->Command("walk " + std::to_string(redHero.x) + " " + std::to_string(redHero.y));
+  const std::vector<std::string> onBlue = Words(machines[kBlue]->WaitFor("battle ", 120000));
+  ASSERT_EQ(onBlue.size(), 5u) << machines[kBlue]->ErrorOutput();
+  EXPECT_EQ(onBlue[4], "shown");
+  EXPECT_EQ(Words(machines[kRed]->WaitFor("battle ", 120000)), onBlue)
+      << "both machines fight it, alike\n" << machines[kRed]->ErrorOutput();
+  EXPECT_EQ(machines[kBlue]->WaitFor("grid ", 60000), "grid 0 fine") << "the attacker's machine, a client";
+  EXPECT_EQ(machines[kRed]->WaitFor("grid ", 60000), "grid 0 fine") << "the defender's machine, the host";
+  ASSERT_FALSE(machines[kBlue]->WaitFor("walked ", 60000).empty()) << machines[kBlue]->ErrorOutput();
 }
 
 // Tan's machine, out of turn and not the host, sends what only the turn's
