@@ -72,7 +72,16 @@ TEST(QuietNeighbourProcess, ThePersonWhoOnlyEndsDaysLosesItsTownAndSeesTheDefeat
     });
     return !row.empty() && paper * 100 >= static_cast<long>(row.size()) * percent;
   };
-  auto requesterUp = [&] { return paperRow(255, 90) && paperRow(350, 60); };
+  // Its paper has a dark, strongly coloured frame line down both sides,
+  // which the map's sand under the same rows has not.
+  auto frameIn = [&](int x) {
+    const std::vector<uint32_t> row = game.pixels(x, 300, 30, 1);
+    return std::any_of(row.begin(), row.end(), [](uint32_t p) {
+      const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+      return std::min({r, g, b}) <= 40 && std::max({r, g, b}) - std::min({r, g, b}) >= 100;
+    });
+  };
+  auto requesterUp = [&] { return paperRow(255, 90) && paperRow(350, 60) && frameIn(262) && frameIn(508); };
   // The lost game's scores follow the defeat: the high-score list on its
   // blue-grey stone, which shows down both edges of the screen (where the
   // map has its black border and the side panels their own colours).
