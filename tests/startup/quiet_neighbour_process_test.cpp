@@ -72,16 +72,7 @@ TEST(QuietNeighbourProcess, ThePersonWhoOnlyEndsDaysLosesItsTownAndSeesTheDefeat
     });
     return !row.empty() && paper * 100 >= static_cast<long>(row.size()) * percent;
   };
-  // Its paper has a dark, strongly coloured frame line down both sides,
-  // which the map's sand under the same rows has not.
-  auto frameIn = [&](int x) {
-    const std::vector<uint32_t> row = game.pixels(x, 300, 30, 1);
-    return std::any_of(row.begin(), row.end(), [](uint32_t p) {
-      const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-      return std::min({r, g, b}) <= 40 && std::max({r, g, b}) - std::min({r, g, b}) >= 100;
-    });
-  };
-  auto requesterUp = [&] { return paperRow(255, 90) && paperRow(350, 60) && frameIn(262) && frameIn(508); };
+  auto requesterUp = [&] { return paperRow(255, 90) && paperRow(350, 60); };
   // The lost game's scores follow the defeat: the high-score list on its
   // blue-grey stone, which shows down both edges of the screen (where the
   // map has its black border and the side panels their own colours).
@@ -112,9 +103,9 @@ TEST(QuietNeighbourProcess, ThePersonWhoOnlyEndsDaysLosesItsTownAndSeesTheDefeat
   int results = 0;
   bool film = false;
   bool defeat = false;
-  bool outOfTheGame = false;
   for (; day <= kLastDay && !defeat && !game.ended(); ++day) {
     const std::vector<uint32_t> was = date();
+    bool paperClosed = false;
     game.typeKey(XK_e);
     // The computer's turn: what it shows the person (the fight's result, the
     // message that the person is out of the game) is answered as it shows,
@@ -132,10 +123,10 @@ TEST(QuietNeighbourProcess, ThePersonWhoOnlyEndsDaysLosesItsTownAndSeesTheDefeat
             return false;
           }
           const bool result = battleResultUp();
-          outOfTheGame = outOfTheGame || requesterUp();
           auto paperUp = [&] { return battleResultUp() || game.messageUp() || requesterUp(); };
           if (result || paperUp()) {
             results += result ? 1 : 0;
+            paperClosed = true;
             game.typeKey(XK_Return);
             // What follows may be the film, which lasts a few seconds: the
             // look goes on as soon as the program has taken the key and the
@@ -146,12 +137,16 @@ TEST(QuietNeighbourProcess, ThePersonWhoOnlyEndsDaysLosesItsTownAndSeesTheDefeat
             quiet = std::chrono::steady_clock::now();
             return false;
           }
-          // Out of the game, the map stays a while before the film (the
-          // program plays the defeat's music first), its date may have
-          // moved on, and a key would stop the film as it starts.
-          if (outOfTheGame) return false;
-          if (game.onTheMap() && date() != was) return true;
-          if (std::chrono::steady_clock::now() - quiet > std::chrono::seconds(5)) {
+          // Out of the game, the map stays a while after the message that
+          // says so (the program plays the defeat's music before the film),
+          // its date may have moved on, and a key would stop the film as it
+          // starts: after a message the new day counts as begun only once
+          // the map has stayed a while; a key goes only to a day that has
+          // not ended.
+          const auto since = std::chrono::steady_clock::now() - quiet;
+          const bool dayMoved = game.onTheMap() && date() != was;
+          if (dayMoved && (!paperClosed || since > std::chrono::seconds(8))) return true;
+          if (!dayMoved && since > std::chrono::seconds(10)) {
             game.typeKey(XK_e);
             quiet = std::chrono::steady_clock::now();
           }
