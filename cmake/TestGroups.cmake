@@ -33,11 +33,11 @@ set(suite_cases 0)
 # hang.
 # A case that runs real programs keeps about two cores busy (the program
 # and its X server beside the test): it counts as two of CTest's -j, so a
-# busy machine still gives each program its pace. With fewer than four
-# jobs (VM_PROCESS_CASE_PROCESSORS=1 in the environment, which ./test sets
-# from the cores it has) it counts as one: two such cases side by side keep
-# two cores busy, where one at a time would leave half of them idle while
-# its program waits.
+# busy machine still gives each program its pace. With
+# VM_PROCESS_CASE_PROCESSORS=1 in the environment (./test sets it for the
+# normal build below four cores, whose programs mostly wait) it counts as
+# one: two such cases side by side keep two cores busy, where one at a time
+# would leave half of them idle.
 string(APPEND script "if(\"\$ENV{VM_PROCESS_CASE_PROCESSORS}\" STREQUAL \"1\")\n"
        "  set(vm_process_case_processors 1)\n"
        "else()\n"
