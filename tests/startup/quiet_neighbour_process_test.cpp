@@ -122,9 +122,9 @@ TEST(QuietNeighbourProcess, ThePersonWhoOnlyEndsDaysLosesItsTownAndSeesTheDefeat
             quiet = std::chrono::steady_clock::now();
             return false;
           }
-          const bool result = battleResultUp();
           auto paperUp = [&] { return battleResultUp() || game.messageUp() || requesterUp(); };
-          if (result || paperUp()) {
+          const bool result = battleResultUp();
+          if (result || game.messageUp() || requesterUp()) {
             results += result ? 1 : 0;
             paperClosed = true;
             game.typeKey(XK_Return);
