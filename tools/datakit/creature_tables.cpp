@@ -8,7 +8,9 @@
 #include "tools/datakit/kit_words.h"
 #include "tools/datakit/lod_archives.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,20 @@ std::vector<std::string> layOut(int cells, const Row& headings, Row (*creatureRo
 
 // The second creature of a dwelling tier is its upgrade.
 bool isUpgrade(int id) { return id < kFirstNeutralCreature && id % 2 == 1; }
+
+// Hexes a creature moves in a battle's turn: 3 to 12.
+int battleSpeed(int id) { return 3 + kCreatureIdentities[id].level * 4 / 3 + (isUpgrade(id) ? 1 : 0); }
+
+// The time a creature takes to walk one hex, in the animation table's
+// units of half a second: the slow creatures half a second, the quicker
+// ones in proportion to their speed, so that a whole move takes about as
+// long whatever the creature, and never under a fifth of a second.
+std::string walkTimeCell(int id) {
+  const int hundredths = std::clamp(400 / battleSpeed(id), 40, 100);
+  char cell[8];
+  std::snprintf(cell, sizeof cell, "%d.%02d", hundredths / 100, hundredths % 100);
+  return cell;
+}
 
 std::string abilities(uint32_t flags) {
   static const std::pair<uint32_t, const char*> kWords[] = {
@@ -92,7 +108,7 @@ Row traitRow(int id) {
   // The catapult, a siege engine of level 0, stands a round of the towers'
   // arrows: it is there to breach the walls first.
   const int hitPoints = id == kCatapult ? kCatapultHitPoints : kHitPoints[level] * (4 + up) / 4;
-  const int speed = 3 + level * 4 / 3 + up;  // 3 to 12
+  const int speed = battleSpeed(id);
   const int attack = 2 + 3 * level + up;
   const int defence = 1 + 3 * level + up;
   const int minDamage = 1 + 2 * level;
@@ -116,7 +132,7 @@ Row traitRow(int id) {
 Row animationRow(int id) {
   const creatureIdentity& identity = kCreatureIdentities[id];
   const bool shooter = identity.flags & kCreatureShoots;
-  Row row = {"0." + std::to_string(30 + identity.level), "1.0", "1.25", "0.75"};
+  Row row = {"0." + std::to_string(30 + identity.level), walkTimeCell(id), "1.25", "0.75"};
   for (int offset : {20, -30, 25, -10, 20, 15}) row.push_back(std::to_string(shooter ? offset : 0));
   for (const char* angle : {"90", "75", "55.5", "35", "20", "5", "-5", "-20", "-35", "-55.5", "-75", "-90"}) {
     row.push_back(angle);
