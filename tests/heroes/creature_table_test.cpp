@@ -200,6 +200,18 @@ TEST_F(CreatureTableTest, TheKitTablesLoadWithPlayableNumbers) {
     }
   }
   EXPECT_GT(gCreatureAnimations[2].time0, 0);
+  // A hex's walk takes half a second for the slowest creatures and less
+  // for quicker ones, never under a fifth of a second: a whole move takes
+  // about as long whatever the creature.
+  for (int id = 0; id < kCreatureCount; ++id) {
+    SCOPED_TRACE(id);
+    const int speed = gCreatureTraits[static_cast<size_t>(id)].speed;
+    const int walk = gCreatureAnimations[static_cast<size_t>(id)].time1;
+    EXPECT_GE(walk, 200);
+    EXPECT_LE(walk, 500);
+    if (walk > 200) EXPECT_LE(walk * speed, 2000) << "a full move of " << speed << " hexes";
+    if (speed <= 4) EXPECT_EQ(walk, 500);
+  }
   // The catapult stands what a castle's three towers shoot in a round on
   // average (about a hundred with a dozen buildings), so that it breaches
   // the walls before it falls.
