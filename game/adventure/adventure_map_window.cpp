@@ -313,7 +313,7 @@ void TAdventureMapWindow::EnableScrollButtons(int upItem, int first, int count, 
   const bool upShaded = first <= 0, downShaded = first + kAdvListSlots >= count;
   if (!draw) {
     // The commands draw the button: the flag alone changes.
-    for (const auto [item, shaded] : {std::pair{upItem, upShaded}, std::pair{upItem + 1, downShaded}}) {
+    for (const auto& [item, shaded] : {std::pair{upItem, upShaded}, std::pair{upItem + 1, downShaded}}) {
       if (widget* w = FindWidget(item)) {
         w->flags = static_cast<uint16_t>(shaded ? (w->flags | kWidgetShaded) : (w->flags & ~kWidgetShaded));
       }

@@ -34,9 +34,7 @@ namespace {
 
 // Rows 317-327 of "Help.txt" are this section.
 constexpr int kCombatHelpSection = 6;
-constexpr int kTabKey = 9;
 constexpr int kEnterKey = 13;
-constexpr int kEscapeKey = 27;
 constexpr int kUpKey = 273;
 constexpr int kDownKey = 274;
 constexpr int kAllPlayers = 127;

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr size_t kHeadPlayerSize = 36;
 constexpr size_t kEntryNameField = 61;
 constexpr size_t kEntryDescriptionField = 301;
 constexpr size_t kHeroNameField = 12;

@@ -31,7 +31,6 @@ constexpr int kLastStackEffect = 79;
 constexpr int kSpellEarthquake = 14;
 constexpr int kSpellChain = 19;
 constexpr int kFirstAreaSpell = 20;
-constexpr int kLastAreaSpell = 23;
 constexpr int kFirstFieldDamage = 24;
 constexpr int kLastFieldDamage = 26;
 constexpr int kSpellDispel = 35;
