@@ -3,8 +3,11 @@
 // side 0 is not player 0's): every hex a stack covers names that stack,
 // and the stacks of the side that plays here, each in its turn, find every
 // enemy under the pointer at the middle of the hex it is drawn on, the
-// shooter with a shot and the flier never with a flight.
+// shooter with a shot and the flier never with a flight, and the status
+// line names that enemy, also when the pointer comes from another enemy
+// that a click would strike the same way.
 #include "game/combat/combat_manager.h"
+#include "game/combat/combat_window.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"
@@ -134,11 +137,20 @@ TEST_P(NetworkBattleSides, EveryStackIsOnItsGridHexesAndUnderThePointerWhereItIs
       battle.hoveredHex = -1;
       battle.HoverAt(drawn.x, drawn.middle - 10);
       EXPECT_EQ(battle.hoveredHex, enemy.hex) << "stack " << i << " over enemy " << j;
+      if (battle.hoverAction != 0) {
+        ASSERT_NE(battle.combatWindow, nullptr);
+        const char* name = CreatureName(enemy.creatureType, enemy.count != 1);
+        ASSERT_NE(name, nullptr);
+        EXPECT_NE(battle.combatWindow->StatusText().find(name), std::string::npos)
+            << "stack " << i << " over enemy " << j << ": \"" << battle.combatWindow->StatusText() << "\"";
+      }
       if (mine.creatureType == shooter) {
         EXPECT_TRUE(battle.hoverAction == kHoverShoot || battle.hoverAction == kHoverShootWithPenalty)
             << "enemy " << j << ": " << battle.hoverAction;
       }
-      if (mine.creatureType == flier) EXPECT_NE(battle.hoverAction, kHoverFly) << "enemy " << j;
+      if (mine.creatureType == flier) {
+        EXPECT_NE(battle.hoverAction, kHoverFly) << "enemy " << j;
+      }
     }
   }
 }
