@@ -56,27 +56,34 @@ class NetworkBattleSides : public ::testing::TestWithParam<Seat> {
     LoadCreatureTraits();
     LoadCreatureAnimations();
     gGame = world_.get();
-    const Seat seat = GetParam();
-    const int colours[2] = {seat.attackingColour, 1 - seat.attackingColour};
-    for (int side = 0; side < kCombatSides; ++side) {
-      gGame->players[colours[side]].human = 1;
-      gGame->players[colours[side]].playsHere = side == seat.sideHere;
-      leaders_[side].owner = colours[side];
-      leaders_[side].id = side;
-      leaders_[side].heroClass = 0;
-    }
     gNetGameActive = 1;
-    gOwnPlayerIndex = colours[seat.sideHere];
     gPathFinder = &finder_;
     gCombatManager = &battle;
     const uint32_t machine = kCreatureWarMachine;
     shooter = firstCreature(kCreatureShoots, kCreatureTwoHexes | machine);
     flier = firstCreature(kCreatureFlies, kCreatureTwoHexes | kCreatureShoots | machine);
-    const int wide = firstCreature(kCreatureTwoHexes, kCreatureFlies | kCreatureShoots | machine);
+    wide = firstCreature(kCreatureTwoHexes, kCreatureFlies | kCreatureShoots | machine);
     ASSERT_GE(shooter, 0);
     ASSERT_GE(flier, 0);
     ASSERT_GE(wide, 0);
+  }
+  // The battle set up as the machine of the seat's side sets it up, with
+  // the attacker of the colour (the other colour defends).
+  void setUpBattle(int attackingColour) {
+    const Seat seat = GetParam();
+    const int colours[2] = {attackingColour, 1 - attackingColour};
+    const int here = attackingColour == seat.attackingColour ? seat.sideHere : 1 - seat.sideHere;
+    for (int side = 0; side < kCombatSides; ++side) {
+      gGame->players[colours[side]].human = 1;
+      gGame->players[colours[side]].playsHere = side == here;
+      leaders_[side] = hero{};
+      leaders_[side].owner = colours[side];
+      leaders_[side].id = side;
+      leaders_[side].heroClass = 0;
+    }
+    gOwnPlayerIndex = colours[here];
     for (armyGroup& army : armies_) {
+      army = armyGroup{};
       army.Add(shooter, 30, 0);
       army.Add(flier, 20, 1);
       army.Add(wide, 10, 2);
@@ -98,6 +105,15 @@ class NetworkBattleSides : public ::testing::TestWithParam<Seat> {
     ASSERT_EQ(battle.Open(-1), 0);
     opened_ = true;
   }
+  void close() {
+    battle.Close();
+    opened_ = false;
+  }
+  // Every hex a stack covers names it; each stack of the side that plays
+  // here, in its turn, finds every enemy under the pointer where it is
+  // drawn, the shooter with a shot, the flier never with a flight, and
+  // the status line names the enemy.
+  void checkGridAndPointer();
 
   testing_support::ScreenHarness screen_;
   std::unique_ptr<game> world_ = std::make_unique<game>();
@@ -107,14 +123,14 @@ class NetworkBattleSides : public ::testing::TestWithParam<Seat> {
   armyGroup armies_[2];
   int shooter = -1;
   int flier = -1;
+  int wide = -1;
   bool opened_ = false;
 
  private:
   preferences savedPreferences_;
 };
 
-TEST_P(NetworkBattleSides, EveryStackIsOnItsGridHexesAndUnderThePointerWhereItIsDrawn) {
-  open();
+void NetworkBattleSides::checkGridAndPointer() {
   for (int side = 0; side < kCombatSides; ++side) {
     for (int i = 0; i < battle.stackCount[side]; ++i) {
       combatStack& stack = battle.stacks[side][i];
@@ -123,7 +139,7 @@ TEST_P(NetworkBattleSides, EveryStackIsOnItsGridHexesAndUnderThePointerWhereItIs
       EXPECT_EQ(battle.hexes[stack.GetSecondHex()].GetStack(), &stack) << "side " << side << " stack " << i;
     }
   }
-  const int here = GetParam().sideHere;
+  const int here = gGame->players[battle.owner[0]].playsHere ? 0 : 1;
   const int enemies = 1 - here;
   for (int i = 0; i < battle.stackCount[here]; ++i) {
     combatStack& mine = battle.stacks[here][i];
@@ -153,6 +169,25 @@ TEST_P(NetworkBattleSides, EveryStackIsOnItsGridHexesAndUnderThePointerWhereItIs
       }
     }
   }
+}
+
+TEST_P(NetworkBattleSides, EveryStackIsOnItsGridHexesAndUnderThePointerWhereItIsDrawn) {
+  setUpBattle(GetParam().attackingColour);
+  open();
+  checkGridAndPointer();
+}
+
+// The one combat manager of the program fights a battle that the other
+// colour started, with the pointer over every stack in it, before the
+// battle of the seat: nothing of the first is left in the second.
+TEST_P(NetworkBattleSides, AfterABattleTheOtherColourStartedEveryStackIsWhereItIsDrawn) {
+  setUpBattle(1 - GetParam().attackingColour);
+  open();
+  checkGridAndPointer();
+  close();
+  setUpBattle(GetParam().attackingColour);
+  open();
+  checkGridAndPointer();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seats, NetworkBattleSides,
