@@ -389,7 +389,8 @@ void combatManager::HoverAt(int x, int y) {
   }
   if (combatWindow) combatWindow->LeavePanel();
   const int hex = HexFromScreenPoint(x, y);
-  if (hex != hoveredHex) {
+  const bool newHex = hex != hoveredHex;
+  if (newHex) {
     HidePopups();
     ShowHoverPopups(hex);
     HighlightHoveredStack(hex);
@@ -408,7 +409,10 @@ void combatManager::HoverAt(int x, int y) {
   } else if (hoverAction == 7) {
     ChooseAttackApproach(x, y, hex);
   }
-  if (hoverAction != cursorKind) {
+  // The text names the stack under the pointer: a new hex gets its own
+  // even when a click there would do the same kind of thing (a shot at
+  // one enemy, then at the next).
+  if (hoverAction != cursorKind || newHex) {
     cursorKind = hoverAction;
     ShowHoverText(hoverAction);
   }

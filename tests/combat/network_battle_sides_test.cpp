@@ -3,8 +3,11 @@
 // side 0 is not player 0's): every hex a stack covers names that stack,
 // and the stacks of the side that plays here, each in its turn, find every
 // enemy under the pointer at the middle of the hex it is drawn on, the
-// shooter with a shot and the flier never with a flight.
+// shooter with a shot and the flier never with a flight, and the status
+// line names that enemy, also when the pointer comes from another enemy
+// that a click would strike the same way.
 #include "game/combat/combat_manager.h"
+#include "game/combat/combat_window.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"
@@ -53,27 +56,34 @@ class NetworkBattleSides : public ::testing::TestWithParam<Seat> {
     LoadCreatureTraits();
     LoadCreatureAnimations();
     gGame = world_.get();
-    const Seat seat = GetParam();
-    const int colours[2] = {seat.attackingColour, 1 - seat.attackingColour};
-    for (int side = 0; side < kCombatSides; ++side) {
-      gGame->players[colours[side]].human = 1;
-      gGame->players[colours[side]].playsHere = side == seat.sideHere;
-      leaders_[side].owner = colours[side];
-      leaders_[side].id = side;
-      leaders_[side].heroClass = 0;
-    }
     gNetGameActive = 1;
-    gOwnPlayerIndex = colours[seat.sideHere];
     gPathFinder = &finder_;
     gCombatManager = &battle;
     const uint32_t machine = kCreatureWarMachine;
     shooter = firstCreature(kCreatureShoots, kCreatureTwoHexes | machine);
     flier = firstCreature(kCreatureFlies, kCreatureTwoHexes | kCreatureShoots | machine);
-    const int wide = firstCreature(kCreatureTwoHexes, kCreatureFlies | kCreatureShoots | machine);
+    wide = firstCreature(kCreatureTwoHexes, kCreatureFlies | kCreatureShoots | machine);
     ASSERT_GE(shooter, 0);
     ASSERT_GE(flier, 0);
     ASSERT_GE(wide, 0);
+  }
+  // The battle set up as the machine of the seat's side sets it up, with
+  // the attacker of the colour (the other colour defends).
+  void setUpBattle(int attackingColour) {
+    const Seat seat = GetParam();
+    const int colours[2] = {attackingColour, 1 - attackingColour};
+    const int here = attackingColour == seat.attackingColour ? seat.sideHere : 1 - seat.sideHere;
+    for (int side = 0; side < kCombatSides; ++side) {
+      gGame->players[colours[side]].human = 1;
+      gGame->players[colours[side]].playsHere = side == here;
+      leaders_[side] = hero{};
+      leaders_[side].owner = colours[side];
+      leaders_[side].id = side;
+      leaders_[side].heroClass = 0;
+    }
+    gOwnPlayerIndex = colours[here];
     for (armyGroup& army : armies_) {
+      army = armyGroup{};
       army.Add(shooter, 30, 0);
       army.Add(flier, 20, 1);
       army.Add(wide, 10, 2);
@@ -95,6 +105,15 @@ class NetworkBattleSides : public ::testing::TestWithParam<Seat> {
     ASSERT_EQ(battle.Open(-1), 0);
     opened_ = true;
   }
+  void close() {
+    battle.Close();
+    opened_ = false;
+  }
+  // Every hex a stack covers names it; each stack of the side that plays
+  // here, in its turn, finds every enemy under the pointer where it is
+  // drawn, the shooter with a shot, the flier never with a flight, and
+  // the status line names the enemy.
+  void checkGridAndPointer();
 
   testing_support::ScreenHarness screen_;
   std::unique_ptr<game> world_ = std::make_unique<game>();
@@ -104,14 +123,14 @@ class NetworkBattleSides : public ::testing::TestWithParam<Seat> {
   armyGroup armies_[2];
   int shooter = -1;
   int flier = -1;
+  int wide = -1;
   bool opened_ = false;
 
  private:
   preferences savedPreferences_;
 };
 
-TEST_P(NetworkBattleSides, EveryStackIsOnItsGridHexesAndUnderThePointerWhereItIsDrawn) {
-  open();
+void NetworkBattleSides::checkGridAndPointer() {
   for (int side = 0; side < kCombatSides; ++side) {
     for (int i = 0; i < battle.stackCount[side]; ++i) {
       combatStack& stack = battle.stacks[side][i];
@@ -120,7 +139,7 @@ TEST_P(NetworkBattleSides, EveryStackIsOnItsGridHexesAndUnderThePointerWhereItIs
       EXPECT_EQ(battle.hexes[stack.GetSecondHex()].GetStack(), &stack) << "side " << side << " stack " << i;
     }
   }
-  const int here = GetParam().sideHere;
+  const int here = gGame->players[battle.owner[0]].playsHere ? 0 : 1;
   const int enemies = 1 - here;
   for (int i = 0; i < battle.stackCount[here]; ++i) {
     combatStack& mine = battle.stacks[here][i];
@@ -134,13 +153,41 @@ TEST_P(NetworkBattleSides, EveryStackIsOnItsGridHexesAndUnderThePointerWhereItIs
       battle.hoveredHex = -1;
       battle.HoverAt(drawn.x, drawn.middle - 10);
       EXPECT_EQ(battle.hoveredHex, enemy.hex) << "stack " << i << " over enemy " << j;
+      if (battle.hoverAction != 0) {
+        ASSERT_NE(battle.combatWindow, nullptr);
+        const char* name = CreatureName(enemy.creatureType, enemy.count != 1);
+        ASSERT_NE(name, nullptr);
+        EXPECT_NE(battle.combatWindow->StatusText().find(name), std::string::npos)
+            << "stack " << i << " over enemy " << j << ": \"" << battle.combatWindow->StatusText() << "\"";
+      }
       if (mine.creatureType == shooter) {
         EXPECT_TRUE(battle.hoverAction == kHoverShoot || battle.hoverAction == kHoverShootWithPenalty)
             << "enemy " << j << ": " << battle.hoverAction;
       }
-      if (mine.creatureType == flier) EXPECT_NE(battle.hoverAction, kHoverFly) << "enemy " << j;
+      if (mine.creatureType == flier) {
+        EXPECT_NE(battle.hoverAction, kHoverFly) << "enemy " << j;
+      }
     }
   }
+}
+
+TEST_P(NetworkBattleSides, EveryStackIsOnItsGridHexesAndUnderThePointerWhereItIsDrawn) {
+  setUpBattle(GetParam().attackingColour);
+  open();
+  checkGridAndPointer();
+}
+
+// The one combat manager of the program fights a battle that the other
+// colour started, with the pointer over every stack in it, before the
+// battle of the seat: nothing of the first is left in the second.
+TEST_P(NetworkBattleSides, AfterABattleTheOtherColourStartedEveryStackIsWhereItIsDrawn) {
+  setUpBattle(1 - GetParam().attackingColour);
+  open();
+  checkGridAndPointer();
+  close();
+  setUpBattle(GetParam().attackingColour);
+  open();
+  checkGridAndPointer();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seats, NetworkBattleSides,
