@@ -41,7 +41,7 @@ namespace {
 constexpr int32_t kColour = 3;
 constexpr int32_t kType = 1001;
 
-int recordAndHandle(int32_t userValue, int32_t playerId, int32_t event, int32_t zero) {
+int recordThenHandle(int32_t userValue, int32_t playerId, int32_t event, int32_t zero) {
   EventRecorder::Callback(userValue, playerId, event, zero);
   return OnNetworkEvent(userValue, playerId, event, zero);
 }
@@ -62,14 +62,14 @@ std::string refusalLine() {
          ": too long\n";
 }
 
-size_t count(const std::string& text, const std::string& part) {
+size_t occurrences(const std::string& text, const std::string& part) {
   size_t found = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
   return found;
 }
 
 // The session's work and the messenger's, once.
-void pump() {
+void pumpOnce() {
   PollNetwork();
   if (gNetMessenger) gNetMessenger->ReceiveAll();
 }
@@ -79,7 +79,7 @@ bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 60000) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
-    pump();
+    pumpOnce();
     sched_yield();
   }
   return true;
@@ -123,7 +123,7 @@ class MessageLimitTest : public ::testing::Test {
     zanthe_insertconfig("ipaddress", "127.0.0.1");
     zanthe_insertconfig("netport", std::to_string(port.get()).c_str());
     EventRecorder::Clear();
-    gNetEventCallback = recordAndHandle;
+    gNetEventCallback = recordThenHandle;
     gMultiplayerMode = kMultiplayerTcp;
     gNetGameActive = 1;
     ASSERT_TRUE(CreateNetworkSession());
@@ -146,7 +146,7 @@ class MessageLimitTest : public ::testing::Test {
     const std::vector<uint8_t> taken = messageOfLength(kMaxNetMessageSize, c.sender, 0x5A);
     ASSERT_TRUE(sendPumping(*c.peer, c.destination, c.sender, taken));
     if (c.receiver) {
-      std::optional<RawPacket> passed = c.receiver->Receive(pump, 60000);
+      std::optional<RawPacket> passed = c.receiver->Receive(pumpOnce, 60000);
       ASSERT_TRUE(passed);
       EXPECT_EQ(passed->header.type, kPacketData);
       EXPECT_EQ(passed->payload, taken) << "only the message of the limit is passed on";
@@ -157,10 +157,10 @@ class MessageLimitTest : public ::testing::Test {
       EXPECT_EQ(NetMessageBytes(*message), taken);
       EXPECT_EQ(GetNextNetMessage(true), nullptr);
     }
-    pump();
+    pumpOnce();
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(count(said, refusalLine()), 1u) << said;
-    EXPECT_EQ(count(said, "Network Sync Failure"), 0u) << said;
+    EXPECT_EQ(occurrences(said, refusalLine()), 1u) << said;
+    EXPECT_EQ(occurrences(said, "Network Sync Failure"), 0u) << said;
     EXPECT_EQ(gNetPlay->GetPlayerCount(), players);
     EXPECT_EQ(EventRecorder::Count(kSessionPlayerLost), lost);
     EXPECT_TRUE(c.peer->StillOpen());
@@ -175,9 +175,9 @@ TEST_F(MessageLimitTest, TheHostRefusesWhatIsTooLongOnEachOfItsLinksAndKeepsTheS
   gOwnNetId = static_cast<int32_t>(hostId);
   RawPeer a, b;
   ASSERT_TRUE(a.Connect("127.0.0.2", "127.0.0.1", port.get()));
-  ASSERT_TRUE(a.Join(kNetSessionIdentifier, "Alice", "secret", pump));
+  ASSERT_TRUE(a.Join(kNetSessionIdentifier, "Alice", "secret", pumpOnce));
   ASSERT_TRUE(b.Connect("127.0.0.3", "127.0.0.1", port.get()));
-  ASSERT_TRUE(b.Join(kNetSessionIdentifier, "Bob", "secret", pump));
+  ASSERT_TRUE(b.Join(kNetSessionIdentifier, "Bob", "secret", pumpOnce));
   const uint32_t aId = hostId + 1;
   pumpUntil([] { return gNetPlay->GetPlayerCount() == 3; });
   while (a.ReceiveNow()) {
@@ -204,11 +204,11 @@ TEST_F(MessageLimitTest, AClientRefusesWhatIsTooLongOnEachOfItsLinksAndKeepsTheS
   RawListener peerListener("127.0.0.3", port.get());
   ASSERT_TRUE(hostListener.ok() && peerListener.ok());
   ASSERT_EQ(gNetPlay->ConnectAsClient("127.0.0.2", "Client", "secret", 20), 0);
-  const int hostSocket = hostListener.Accept(pump);
+  const int hostSocket = hostListener.Accept(pumpOnce);
   ASSERT_GE(hostSocket, 0);
   RawPeer host(hostSocket);
   ASSERT_TRUE(host.SendPacket(kPacketWelcome, kOwnId, kHostId));
-  std::optional<RawPacket> request = host.Receive(pump);
+  std::optional<RawPacket> request = host.Receive(pumpOnce);
   ASSERT_TRUE(request);
   ASSERT_EQ(request->header.type, kPacketJoinRequest);
   skJoinAccepted accepted{kOwnId, kHostId, "Host", {}};
@@ -217,10 +217,10 @@ TEST_F(MessageLimitTest, AClientRefusesWhatIsTooLongOnEachOfItsLinksAndKeepsTheS
   gOwnNetId = static_cast<int32_t>(kOwnId);
 
   // The player this machine introduces itself to.
-  const int metSocket = peerListener.Accept(pump);
+  const int metSocket = peerListener.Accept(pumpOnce);
   ASSERT_GE(metSocket, 0);
   RawPeer met(metSocket);
-  std::optional<RawPacket> hello = met.Receive(pump);
+  std::optional<RawPacket> hello = met.Receive(pumpOnce);
   ASSERT_TRUE(hello);
   ASSERT_EQ(hello->header.type, kPacketIntroduction);
   ASSERT_TRUE(met.SendRecord(kPacketIntroductionAccepted, kOwnId, kMetId, skIntroductionAccepted{"Met"}));
@@ -228,7 +228,7 @@ TEST_F(MessageLimitTest, AClientRefusesWhatIsTooLongOnEachOfItsLinksAndKeepsTheS
   RawPeer meeting;
   ASSERT_TRUE(meeting.Connect("127.0.0.4", "127.0.0.1", port.get()));
   ASSERT_TRUE(meeting.SendRecord(kPacketIntroduction, kOwnId, kMeetingId, skIntroduction{kMeetingId, kOwnId, "Me"}));
-  std::optional<RawPacket> welcome = meeting.Receive(pump);
+  std::optional<RawPacket> welcome = meeting.Receive(pumpOnce);
   ASSERT_TRUE(welcome);
   ASSERT_EQ(welcome->header.type, kPacketIntroductionAccepted);
   // The player reached through the host.
@@ -268,15 +268,15 @@ TEST_F(MessageLimitTest, AClientRefusesWhatIsTooLongOnEachOfItsLinksAndKeepsTheS
   EXPECT_EQ(ReadNetMessageWord(*dropped), static_cast<int32_t>(kMeetingId));
   EXPECT_TRUE(gNetMessenger->WasDroppedForRefusals(static_cast<int32_t>(kMeetingId)));
   // It is asked to leave; nothing more of it reaches the handlers.
-  std::optional<RawPacket> sentAway = meeting.Receive(pump, 60000);
+  std::optional<RawPacket> sentAway = meeting.Receive(pumpOnce, 60000);
   ASSERT_TRUE(sentAway);
   EXPECT_EQ(sentAway->header.type, kPacketDisconnect);
-  pump();
+  pumpOnce();
   EXPECT_EQ(GetNextNetMessage(true), nullptr);
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(count(said, refusalLine()), 1u) << said;
-  EXPECT_EQ(count(said, "dropping the machine 00aa0003"), 1u) << said;
-  EXPECT_EQ(count(said, "Network Sync Failure"), 0u) << said;
+  EXPECT_EQ(occurrences(said, refusalLine()), 1u) << said;
+  EXPECT_EQ(occurrences(said, "dropping the machine 00aa0003"), 1u) << said;
+  EXPECT_EQ(occurrences(said, "Network Sync Failure"), 0u) << said;
 }
 
 }  // namespace
