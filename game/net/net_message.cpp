@@ -74,3 +74,15 @@ netMessagePtr NetMessageFromBytes(std::span<const uint8_t> bytes) {
   if (!message->read(reader)) return nullptr;
   return message;
 }
+
+netMessagePtr NetMessageHeaderFromBytes(std::span<const uint8_t> bytes) {
+  auto message = std::make_unique<netMessage>();
+  ByteReader reader(bytes);
+  message->colour = reader.i32();
+  message->senderId = reader.i32();
+  message->type = reader.i32();
+  reader.u32();  // the total length, which did not all come
+  message->uncompressedLength = reader.u32();
+  if (!reader.ok()) return nullptr;
+  return message;
+}

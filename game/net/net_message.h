@@ -16,6 +16,11 @@
 class ByteReader;
 class ByteWriter;
 
+// The largest game message, header included, before and after compression:
+// the whole payload of one session packet. Every machine sends nothing
+// longer and refuses anything longer, on whichever link it comes.
+inline constexpr uint32_t kMaxNetMessageSize = 65536;
+
 // Message types this layer makes or reads; the rest belong to the screens
 // that send them.
 enum NetMessageType : int32_t {
@@ -33,9 +38,6 @@ enum NetMessageType : int32_t {
 
 struct netMessage {
   static constexpr size_t kHeaderSize = 20;
-  // The largest message that fits one session packet, before and after
-  // compression.
-  static constexpr size_t kMaxTotal = 65536;
 
   int32_t colour = -1;  // 0-7, -1 in messages made here
   int32_t senderId = 0;  // 0 in messages made here
@@ -71,3 +73,6 @@ uint32_t NetMessageLengthWithText(const netMessage& message);
 // The messages' whole bytes, and back.
 std::vector<uint8_t> NetMessageBytes(const netMessage& message);
 netMessagePtr NetMessageFromBytes(std::span<const uint8_t> bytes);
+// The header alone (an empty payload) of a message that arrived cut
+// short; null when not even the header came.
+netMessagePtr NetMessageHeaderFromBytes(std::span<const uint8_t> bytes);

@@ -37,7 +37,7 @@ bool netMessenger::Send(netMessage& message, uint32_t destination, bool compress
   message.senderId = gOwnNetId.load();
   message.uncompressedLength = 0;
   // A receiver takes nothing bigger, compressed or not.
-  if (message.TotalLength() > netMessage::kMaxTotal) return false;
+  if (message.TotalLength() > kMaxNetMessageSize) return false;
   netMessagePtr packed = compress ? Compress(message) : nullptr;
   std::vector<uint8_t> bytes = NetMessageBytes(packed ? *packed : message);
   return gNetPlay->SendMessage(destination, bytes.data(), static_cast<uint32_t>(bytes.size())) == 0;
@@ -56,7 +56,7 @@ netMessagePtr netMessenger::Compress(const netMessage& message) {
 }
 
 netMessagePtr netMessenger::Decompress(const netMessage& message) {
-  if (message.uncompressedLength < netMessage::kHeaderSize || message.uncompressedLength > netMessage::kMaxTotal) {
+  if (message.uncompressedLength < netMessage::kHeaderSize || message.uncompressedLength > kMaxNetMessageSize) {
     return nullptr;
   }
   auto copy = std::make_unique<netMessage>();
@@ -70,7 +70,7 @@ netMessagePtr netMessenger::Decompress(const netMessage& message) {
   return copy;
 }
 
-const char* netMessenger::refusal(const netMessage& message, uint32_t sender) const {
+const char* netMessenger::refusal(const netMessage& message, uint32_t sender, size_t sentLength) const {
   if (message.colour < -1 || message.colour > 7) return "bad colour";
   if (static_cast<uint32_t>(message.senderId) != sender) return "bad sender id";
   if (message.type < kNetMsgFirst || message.type > kNetMsgLast) return "unknown type";
@@ -78,8 +78,9 @@ const char* netMessenger::refusal(const netMessage& message, uint32_t sender) co
   if (message.type == kNetMsgFatalError || message.type == kNetMsgPlayerDropped || message.type == kNetMsgHostGone) {
     return "made only by the receiver";
   }
-  // The same limit as every sender keeps, compressed or not.
-  if (message.TotalLength() > netMessage::kMaxTotal) return "too long";
+  // The same limit as every sender keeps, compressed or not; what the
+  // sender sent counts, whatever its header says.
+  if (std::max<size_t>(sentLength, message.TotalLength()) > kMaxNetMessageSize) return "too long";
   // A removal comes from the game's host or the machine whose turn it is.
   if (message.type == kNetMsgDestroyPlayer &&
       (!gNetPlay || (sender != HostId() && NetColourOfPlayer(static_cast<int32_t>(sender)) != gNetTurnPlayer))) {
@@ -88,7 +89,7 @@ const char* netMessenger::refusal(const netMessage& message, uint32_t sender) co
   const int colour = NetColourOfPlayer(message.senderId);
   if (colour >= 0 && message.colour != colour) return "not the sender's colour";
   if (message.IsCompressed() &&
-      (message.uncompressedLength <= message.TotalLength() || message.uncompressedLength > netMessage::kMaxTotal)) {
+      (message.uncompressedLength <= message.TotalLength() || message.uncompressedLength > kMaxNetMessageSize)) {
     return "bad compressed length";
   }
   return nullptr;
@@ -142,17 +143,24 @@ netMessenger::SystemAnswer netMessenger::handleSystemMessage(const netMessage& m
 
 netMessenger::Received netMessenger::ReceiveAll() {
   while (gNetPlay && gNetPlay->HasPendingMessage()) {
+    const uint32_t sent = gNetPlay->PendingMessageSentLength();
     std::vector<uint8_t> buffer(gNetPlay->PendingMessageLength());
     uint32_t sender = 0;
     if (gNetPlay->RecieveMessage(&sender, buffer.data()) != 0) break;
     // A machine dropped for what it sent is not heard any more.
     if (WasDroppedForRefusals(static_cast<int32_t>(sender))) continue;
-    netMessagePtr message = NetMessageFromBytes(buffer);
+    // Longer than the session's packets, it came cut to their size: only
+    // its header is read, to say what is refused.
+    const bool cut = sent > buffer.size();
+    netMessagePtr message = cut ? NetMessageHeaderFromBytes(buffer) : NetMessageFromBytes(buffer);
     if (!message) {
-      ReportRefusedNetMessage(-1, NetColourOfPlayer(static_cast<int32_t>(sender)), sender, "bad length");
+      ReportRefusedNetMessage(-1, NetColourOfPlayer(static_cast<int32_t>(sender)), sender,
+                              cut ? "too long" : "bad length");
       continue;
     }
-    if (const char* cause = refusal(*message, sender)) {
+    const char* cause = refusal(*message, sender, sent);
+    if (cut && !cause) cause = "too long";
+    if (cause) {
       ReportRefusedNetMessage(message->type, message->colour, sender, cause);
       continue;
     }

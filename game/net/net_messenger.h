@@ -39,7 +39,7 @@ class netMessenger {
   // Writes this machine's colour and id into the message's header and
   // hands it to the session for one player (by network id) or, with
   // kNetToEveryone, for all; compressed when asked and worthwhile. False
-  // when the session refused it, or it is over 65,536 bytes.
+  // when the session refused it, or it is over kMaxNetMessageSize bytes.
   bool Send(netMessage& message, uint32_t destination, bool compress);
 
   // What ReceiveAll found.
@@ -100,8 +100,9 @@ class netMessenger {
 
  private:
   // Null for a message from the wire this layer may take, checked against
-  // who sent it (the session's sender id); else why it is refused.
-  const char* refusal(const netMessage& message, uint32_t sender) const;
+  // who sent it (the session's sender id) and how long a packet it came
+  // in; else why it is refused.
+  const char* refusal(const netMessage& message, uint32_t sender, size_t sentLength) const;
   // The payload of a message as sent holds what this layer reads of it.
   static bool payloadReadable(const netMessage& message);
   // The loss of a player, queued (1014) and the host taken over.

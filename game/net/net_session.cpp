@@ -73,10 +73,10 @@ bool CreateNetworkSession() {
   int status = 0;
   if (gMultiplayerMode == kMultiplayerAppleTalk) {
     status = gNetPlay->CreateAppleTalk(gNetEventCallback, kNetUserValue, kNetSessionIdentifier, kNetRingSize,
-                                       kNetPacketSize);
+                                       kMaxNetMessageSize);
   } else if (gMultiplayerMode == kMultiplayerTcp) {
     status = gNetPlay->CreateTCP(gNetEventCallback, kNetUserValue, kNetSessionIdentifier, ConfiguredSessionPort(),
-                                 kNetRingSize, kNetPacketSize);
+                                 kNetRingSize, kMaxNetMessageSize);
   }
   if (status != 0) {
     delete gNetPlay;

@@ -31,11 +31,11 @@ extern std::atomic<bool> gNetFreezeDone;
 // not counting.
 extern int gLastStillPlayingTick;
 
-// The session's settings.
+// The session's settings; its packets hold one game message
+// (kMaxNetMessageSize).
 inline constexpr int32_t kNetUserValue = 0x6D6E6574;  // 'mnet'
 inline constexpr const char* kNetSessionIdentifier = "Orvix/VALDREMOOR/1";
 inline constexpr uint32_t kNetRingSize = 0x40000;
-inline constexpr uint32_t kNetPacketSize = 0x10000;
 inline constexpr uint16_t kDefaultNetPort = 4269;
 inline constexpr int kNetPlayerLimit = 8;
 // SendMessageToPlayer's colour for every other player.

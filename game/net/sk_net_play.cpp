@@ -310,6 +310,7 @@ int skNetPlay::RecieveMessage(uint32_t* sender, void* buffer) {
   messagePending_ = false;
   pendingLength_ = 0;
   pendingSender_ = 0;
+  pendingSentLength_ = 0;
   uint8_t bytes[kPacketHeaderSize];
   if (ring_->Read(bytes, kPacketHeaderSize) == 0) {
     ByteReader reader(bytes, sizeof bytes);
@@ -318,6 +319,8 @@ int skNetPlay::RecieveMessage(uint32_t* sender, void* buffer) {
     messagePending_ = true;
     pendingLength_ = header.length;
     pendingSender_ = header.sender;
+    // The ring's headers carry the length as sent in the destination's place.
+    pendingSentLength_ = header.destination;
   }
   // A packet that waited for room goes in on the next poll.
   return kOk;
@@ -331,6 +334,11 @@ bool skNetPlay::HasPendingMessage() {
 uint32_t skNetPlay::PendingMessageLength() {
   Lock lock(skLinx::RegistryLock());
   return created_ && messagePending_ ? pendingLength_ : 0;
+}
+
+uint32_t skNetPlay::PendingMessageSentLength() {
+  Lock lock(skLinx::RegistryLock());
+  return created_ && messagePending_ ? pendingSentLength_ : 0;
 }
 
 bool skNetPlay::IsHosting() {

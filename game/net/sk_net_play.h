@@ -5,7 +5,11 @@
 // could not connect to each other, and finally freezes the player list.
 // Links are kept alive with pings; silent or broken players are dropped.
 // Application packets (type 2) wait in a receive ring for the game's
-// messenger. What happens is reported through one callback with the
+// messenger. Every link takes packets up to the session's packet size; a
+// longer one is read to its end and only its first packet size of bytes
+// kept, so the link stays in step (an application packet goes to the ring
+// so cut, for the messenger to refuse; any other is ignored). Only a wrong
+// sync value, after which nothing on the link can be read, loses the link. What happens is reported through one callback with the
 // session event codes of net_event_codes.h.
 //
 // Threads: the session's housekeeping and every link event run on the
@@ -114,6 +118,10 @@ class skNetPlay {
   int RecieveMessage(uint32_t* sender, void* buffer);
   bool HasPendingMessage();
   uint32_t PendingMessageLength();
+  // The payload length the waiting packet's sender gave it: above
+  // PendingMessageLength when it was longer than the packet size and came
+  // cut to it.
+  uint32_t PendingMessageSentLength();
 
   bool IsHosting();
   int GetPlayerCount();
@@ -142,6 +150,9 @@ class skNetPlay {
     bool waiting = false;
     uint32_t received = 0;
     uint32_t expected = 0;
+    // What is left of a packet longer than the packet size, read and
+    // thrown away after its kept part.
+    uint32_t discarding = 0;
   };
   // The peers a client still has to connect to.
   struct PendingPeer {
@@ -161,8 +172,10 @@ class skNetPlay {
   // Takes the listener's waiting connection into the record (cleared
   // again when that fails).
   void acceptInto(int index, skNetLink::Callback callback, int32_t listenerId);
-  // The send buffer of every link: one packet and its header.
+  // The send and receive buffers of every link: one packet and its header.
   int linkSendBuffer() const { return static_cast<int>(packetSize_ + kPacketHeaderSize); }
+  // Whether a packet is longer than any link of the session takes whole.
+  bool cut(const skPacketHeader& header) const { return header.length > packetSize_; }
   int freeRecord(int limit) const;
   int findRecord(uint32_t id) const;
   uint32_t sessionTag() const;
@@ -236,7 +249,7 @@ class skNetPlay {
   void loseLink(int index);
   void refuseFullSession(int32_t listenerId);
   void acceptPeerConnection(int32_t listenerId);
-  void onRecordConnected(int index, uint32_t bufferExtra);
+  void onRecordConnected(int index);
 
   bool created_ = false;
   bool hosting_ = false;
@@ -258,6 +271,7 @@ class skNetPlay {
   bool messagePending_ = false;
   uint32_t pendingLength_ = 0;
   uint32_t pendingSender_ = 0;
+  uint32_t pendingSentLength_ = 0;
   uint32_t packetSize_ = 0;
   int playerCount_ = 0;
   int playerLimit_ = 0;

@@ -28,10 +28,8 @@ constexpr uint32_t kPingStepMs = 20000;
 constexpr int kPings = 3;
 constexpr uint32_t kDropAfterMs = 119999;
 constexpr uint32_t kClientFreezeWaitMs = 15000;
-// The link to the host, and the host's links to its players, hold a packet
-// and a little more than the links between players.
-constexpr uint32_t kHostLinkExtra = 24;
-constexpr uint32_t kPeerLinkExtra = 12;
+// How much of a packet too long to keep is read and thrown away at a time.
+constexpr size_t kDiscardChunk = 16384;
 
 skNetPlay* gSessions[skNetPlay::kMaxSessions] = {};
 uint8_t gSerial = 1;
@@ -145,6 +143,7 @@ bool skNetPlay::deliverToRing(int index) {
     messagePending_ = true;
     pendingLength_ = header.length;
     pendingSender_ = header.sender;
+    pendingSentLength_ = header.destination;
   }
   raise(kSessionMessage, header.sender);
   return true;
@@ -161,34 +160,48 @@ void skNetPlay::readRecord(int index, uint32_t now) {
       record.receiving = true;
       record.received = 0;
       record.expected = kPacketHeaderSize;
+      record.discarding = 0;
     }
     record.lastActivity = now;
     record.pingTries = 0;
     int count = 0;
-    if (link->Read(record.receiveBuffer.data() + record.received, static_cast<int>(record.expected - record.received),
-                   &count) != 0 ||
-        count <= 0) {
-      return;
-    }
-    const bool headerWasOpen = record.received < kPacketHeaderSize;
-    record.received += static_cast<uint32_t>(count);
-    if (headerWasOpen && record.received == kPacketHeaderSize) {
-      ByteReader reader(record.receiveBuffer.data(), kPacketHeaderSize);
-      skPacketHeader header;
-      header.read(reader);
-      const bool fits = header.length <= record.receiveBuffer.size() - kPacketHeaderSize;
-      if (!skPacketHeader::SyncByteOk(record.receiveBuffer[0]) || !fits) {
-        std::fprintf(stderr, "Network Sync Failure!: An invalid packet has been recieved!\n");
-        if (awaitingAdmission(index)) {
-          failJoin();
-        } else {
-          loseLink(index);
-        }
+    if (record.received < record.expected) {
+      if (link->Read(record.receiveBuffer.data() + record.received,
+                     static_cast<int>(record.expected - record.received), &count) != 0 ||
+          count <= 0) {
         return;
       }
-      record.expected += header.length;
+      const bool headerWasOpen = record.received < kPacketHeaderSize;
+      record.received += static_cast<uint32_t>(count);
+      if (headerWasOpen && record.received == kPacketHeaderSize) {
+        ByteReader reader(record.receiveBuffer.data(), kPacketHeaderSize);
+        skPacketHeader header;
+        header.read(reader);
+        // Without the sync value nothing says where the next packet starts.
+        if (!skPacketHeader::SyncByteOk(record.receiveBuffer[0])) {
+          std::fprintf(stderr, "Network Sync Failure!: An invalid packet has been recieved!\n");
+          if (awaitingAdmission(index)) {
+            failJoin();
+          } else {
+            loseLink(index);
+          }
+          return;
+        }
+        // A packet too long to take whole is still read to its end, so
+        // the link stays in step: its first packet size of bytes are kept.
+        const uint32_t kept = std::min(header.length, packetSize_);
+        record.expected += kept;
+        record.discarding = header.length - kept;
+      }
+    } else {
+      uint8_t scratch[kDiscardChunk];
+      if (link->Read(scratch, static_cast<int>(std::min<size_t>(record.discarding, sizeof scratch)), &count) != 0 ||
+          count <= 0) {
+        return;
+      }
+      record.discarding -= static_cast<uint32_t>(count);
     }
-    if (record.received == record.expected) {
+    if (record.received == record.expected && record.discarding == 0) {
       record.receiving = false;
       dispatch(index);
       // The packet may have ended the player, the link or the session, or
@@ -313,16 +326,21 @@ void skNetPlay::dispatch(int index) {
   ByteReader reader(arrival.receiveBuffer.data(), kPacketHeaderSize);
   skPacketHeader header;
   header.read(reader);
-  const std::span<const uint8_t> payload(arrival.receiveBuffer.data() + kPacketHeaderSize, header.length);
+  const std::span<const uint8_t> payload(arrival.receiveBuffer.data() + kPacketHeaderSize,
+                                         std::min(header.length, packetSize_));
   const uint32_t own = records_[0].id;
   const bool forMe = header.destination == own || (hosting_ && header.destination == kUnknownHostId) ||
                      (!hosting_ && records_[1].id == kUnknownHostId);
-  if (!forMe) {
+  // A cut packet is never passed on: the host refuses an application
+  // packet that no receiver would take as if it were for the host.
+  if (!forMe && !(hosting_ && cut(header) && header.type == kPacketData)) {
     if (hosting_) forward(index, header);
     return;
   }
   const int from = senderRecord(index, header);
   if (from < 0) return;
+  // Nothing but the messenger's refusal comes of a cut packet.
+  if (cut(header) && header.type != kPacketData) return;
   if (hostOnlyType(header.type) && (hosting_ || from != 1)) return;
   if (forHostOnly(header.type) && !hosting_) return;
   if (betweenClients(header.type) && hosting_) return;
@@ -422,10 +440,13 @@ void skNetPlay::onApplicationData(int index, const skPacketHeader& header, std::
   // Nothing reaches the game from a player who has not been admitted.
   if (sender.pending || sender.id == 0 || sender.id == kUnknownHostId || records_[0].id == 0) return;
   Record& arrival = records_[index];
-  // The packet goes to the ring as it came, but with the sender it was
-  // found to come from.
+  // The packet goes to the ring as it came (cut to the packet size), but
+  // with the sender it was found to come from and, in place of the
+  // destination (this machine), the length its sender gave it.
   ByteWriter writer;
   skPacketHeader stored = header;
+  stored.length = static_cast<uint32_t>(payload.size());
+  stored.destination = header.length;
   stored.sender = sender.id;
   stored.write(writer);
   std::copy(writer.data().begin(), writer.data().end(), arrival.receiveBuffer.begin());
@@ -607,12 +628,14 @@ int skNetPlay::outgoingPeerEvent(int32_t tag, int32_t, int32_t event, int32_t ob
   return linkEvent(LinkRole::kOutgoingPeer, tag, event, objectId);
 }
 
-void skNetPlay::onRecordConnected(int index, uint32_t bufferExtra) {
+void skNetPlay::onRecordConnected(int index) {
   Record& record = records_[index];
   record.connected = true;
-  record.receiveBuffer.assign(packetSize_ + bufferExtra, 0);
+  // The same on every link, so that every link takes the same packets.
+  record.receiveBuffer.assign(static_cast<size_t>(linkSendBuffer()), 0);
   record.receiving = false;
   record.waiting = false;
+  record.discarding = 0;
 }
 
 void skNetPlay::onLinkEvent(LinkRole role, int index, int32_t event, int32_t objectId) {
@@ -638,7 +661,7 @@ void skNetPlay::onLinkEvent(LinkRole role, int index, int32_t event, int32_t obj
     case LinkRole::kHost:
       if (event == kLinkConnected) {
         record.link->GetPeerAddress(record.address);
-        onRecordConnected(index, kHostLinkExtra);
+        onRecordConnected(index);
         record.confirmed = false;
         record.relayed = false;
         sendPacket(kPacketWelcome, record.id, {});
@@ -650,7 +673,7 @@ void skNetPlay::onLinkEvent(LinkRole role, int index, int32_t event, int32_t obj
       break;
     case LinkRole::kClient:
       if (event == kLinkConnected) {
-        onRecordConnected(index, kHostLinkExtra);
+        onRecordConnected(index);
       } else if (event == kLinkClosed || (event == kLinkBroken && awaitingAdmission(index))) {
         // Without the host there is nobody left to be admitted by.
         failJoin();
@@ -660,7 +683,7 @@ void skNetPlay::onLinkEvent(LinkRole role, int index, int32_t event, int32_t obj
       break;
     case LinkRole::kIncomingPeer:
       if (event == kLinkConnected) {
-        onRecordConnected(index, kPeerLinkExtra);
+        onRecordConnected(index);
       } else if (event == kLinkBroken) {
         loseLink(index);
       } else if (event == kLinkClosed) {
@@ -670,7 +693,7 @@ void skNetPlay::onLinkEvent(LinkRole role, int index, int32_t event, int32_t obj
       break;
     case LinkRole::kOutgoingPeer:
       if (event == kLinkConnected) {
-        onRecordConnected(index, kPeerLinkExtra);
+        onRecordConnected(index);
         skIntroduction introduction;
         introduction.senderId = records_[0].id;
         introduction.addresseeId = record.id;

@@ -305,7 +305,9 @@ TEST_F(MeshTest, UnfinishedJoinsHoldPlacesOnlyTillTheirTimeOutOrANewcomer) {
 
 // A stranger that never finished joining and sends an invalid header is
 // dropped quietly: the host reports no lost player and queues no message
-// for it, as when such a stranger's link breaks.
+// for it, as when such a stranger's link breaks. A packet longer than the
+// packet size is no invalid header: it is read to its end (and nothing
+// comes of it), and a wrong sync value right after it is found.
 TEST_F(MeshTest, AnInvalidHeaderFromAStrangerEndsItQuietly) {
   auto h = peer(1, "Hugo");
   const std::string hostId = host(*h);
@@ -314,12 +316,15 @@ TEST_F(MeshTest, AnInvalidHeaderFromAStrangerEndsItQuietly) {
   header.type = kPacketData;
   header.length = kMaxPacketLength;
   header.write(tooLong);
+  std::vector<uint8_t> tooLongThenWrong = tooLong.take();
+  tooLongThenWrong.resize(kPacketHeaderSize + kMaxPacketLength, 0x5A);
+  tooLongThenWrong.resize(tooLongThenWrong.size() + kPacketHeaderSize, 0x44);
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
   } cases[] = {
       {"a wrong sync value", std::vector<uint8_t>(kPacketHeaderSize, 0x44)},
-      {"a length past the buffer", tooLong.take()},
+      {"a wrong sync value after a packet past the packet size", tooLongThenWrong},
   };
   for (const Case& c : cases) {
     RawPeer stranger;

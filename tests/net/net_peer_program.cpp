@@ -147,7 +147,7 @@ void run(const std::string& line, uint16_t port) {
     in >> identifier;
     gNetPlay->Destroy();
     say("ident %d", gNetPlay->CreateTCP(gNetEventCallback, kNetUserValue, identifier.c_str(), port, kNetRingSize,
-                                        kNetPacketSize));
+                                        kMaxNetMessageSize));
   } else if (command == "host") {
     std::string password;
     in >> password;

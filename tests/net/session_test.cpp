@@ -360,7 +360,7 @@ TEST_F(HostSessionTest, SlowReaderGetsWholeLargeMessages) {
   std::mt19937 random(7);
   std::vector<std::vector<uint8_t>> sent;
   for (int i = 0; i < 4; ++i) {
-    std::vector<uint8_t> payload(netMessage::kMaxTotal - netMessage::kHeaderSize);
+    std::vector<uint8_t> payload(kMaxNetMessageSize - netMessage::kHeaderSize);
     for (uint8_t& byte : payload) byte = static_cast<uint8_t>(random());
     netMessagePtr message = MakeNetMessage(1001, payload);
     ASSERT_TRUE(SendMessageToNetId(*message, static_cast<int32_t>(readerId), true));
@@ -370,7 +370,7 @@ TEST_F(HostSessionTest, SlowReaderGetsWholeLargeMessages) {
   ASSERT_TRUE(gNetPlay->GetPlayerLink(readerId));
   EXPECT_GT(gNetPlay->GetPlayerLink(readerId)->QueuedBytes(), 0u);
   // One byte more is never sent.
-  netMessagePtr tooBig = MakeNetMessage(1001, std::vector<uint8_t>(netMessage::kMaxTotal - 19));
+  netMessagePtr tooBig = MakeNetMessage(1001, std::vector<uint8_t>(kMaxNetMessageSize - 19));
   EXPECT_FALSE(SendMessageToNetId(*tooBig, static_cast<int32_t>(readerId), false));
 
   std::vector<uint8_t> stream;
