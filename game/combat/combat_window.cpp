@@ -37,7 +37,6 @@ constexpr int kCombatHelpSection = 6;
 constexpr int kEnterKey = 13;
 constexpr int kUpKey = 273;
 constexpr int kDownKey = 274;
-constexpr int kAllPlayers = 127;
 constexpr int kChatLength = 127;
 constexpr int kChatLines = 20;
 constexpr int kCombatScreenKind = 1;
