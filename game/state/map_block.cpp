@@ -258,7 +258,8 @@ bool mapData::Read(ByteReader& reader, int newSize, bool newTwoLevels, const map
   // The cells must be there before the map is made for them.
   const size_t cellCount = static_cast<size_t>(std::max(newSize, 0)) * static_cast<size_t>(std::max(newSize, 0)) *
                            (newTwoLevels ? 2u : 1u);
-  if (cellCount > reader.remaining() / kSmallestCell || !Allocate(newSize, newTwoLevels)) {
+  // ReadCells sets every field of every cell.
+  if (cellCount > reader.remaining() / kSmallestCell || !AllocateForOverwrite(newSize, newTwoLevels)) {
     reader.fail();
     return false;
   }
