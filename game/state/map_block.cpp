@@ -131,12 +131,17 @@ bool mapData::ReadCells(ByteReader& reader, int level, std::string* problem) {
         continue;
       }
       if (!countFits(reader, references, kCellReferenceSize)) return false;
-      ByteReader list = reader.sub(references * kCellReferenceSize);
+      // The list taken as one checked block, each reference decoded from
+      // its place in it.
+      const std::span<const uint8_t> list = reader.take(references * kCellReferenceSize);
+      if (!reader.ok()) return false;
       cell.objectRefs.resize(references);
+      const uint8_t* at = list.data();
       for (cellObjectRef& reference : cell.objectRefs) {
-        reference.objectIndex = list.u16();
-        reference.offsets = list.u8();
-        reference.orderKey = list.u8();
+        reference.objectIndex = u16At(at);
+        reference.offsets = at[2];
+        reference.orderKey = at[3];
+        at += kCellReferenceSize;
       }
     }
   }
