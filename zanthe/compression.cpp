@@ -19,6 +19,8 @@ void setError(std::string* error, const std::string& text) {
 constexpr size_t kMaxCompressedFile = size_t{1} << 30;
 // Deflate never packs more than about this many bytes into one.
 constexpr size_t kMaxDeflateRatio = 1032;
+// The least room given to the output at once.
+constexpr size_t kFirstRoom = 65536;
 
 // The room to make for the output at once, so that it is not copied as it
 // grows: the length the gzip trailer gives (of the last member, modulo 2^32),
@@ -36,9 +38,11 @@ size_t expectedLength(std::span<const uint8_t> packed, size_t maxBytes) {
 
 bool gzipReadFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
                   std::string* error) {
-  out.clear();
   std::vector<uint8_t> packed;
-  if (!readWholeFile(path, packed, kMaxCompressedFile, error)) return false;
+  if (!readWholeFile(path, packed, kMaxCompressedFile, error)) {
+    out.clear();
+    return false;
+  }
   std::string cause;
   if (gzipReadBuffer(packed, out, maxBytes, &cause)) return true;
   setError(error, path + ": " + cause);
@@ -47,30 +51,43 @@ bool gzipReadFile(const std::string& path, std::vector<uint8_t>& out, size_t max
 
 bool gzipReadBuffer(std::span<const uint8_t> packed, std::vector<uint8_t>& out, size_t maxBytes,
                     std::string* error) {
-  out.clear();
   z_stream stream{};
   // 16 + MAX_WBITS: gzip header and trailer, whose CRC and length zlib checks.
   if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) {
+    out.clear();
     setError(error, "cannot start inflate");
     return false;
   }
   stream.next_in = const_cast<Bytef*>(packed.data());
   stream.avail_in = static_cast<uInt>(packed.size() > UINT_MAX ? UINT_MAX : packed.size());
-  out.reserve(expectedLength(packed, maxBytes));
-  uint8_t chunk[65536];
+  // Inflated straight into out, with no copy in between. The bytes out
+  // holds already (a buffer its caller keeps from one read to the next)
+  // are room that needs no filling with zeros first; one byte beyond the
+  // limit tells a stream that is too large.
+  const size_t limit = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;
+  const size_t room = std::min(std::max({out.size(), expectedLength(packed, maxBytes), kFirstRoom}), limit);
+  if (out.size() < room) out.resize(room);
+  size_t produced = 0;
   int status = Z_OK;
   bool tooLarge = false;
   size_t stray = 0;
   while (status == Z_OK) {
-    stream.next_out = chunk;
-    stream.avail_out = sizeof chunk;
+    if (produced == out.size()) {
+      if (out.size() >= limit) {
+        tooLarge = true;
+        break;
+      }
+      out.resize(std::min(limit, out.size() + std::max(out.size() / 2, kFirstRoom)));
+    }
+    const size_t offered = std::min(out.size() - produced, size_t{UINT_MAX});
+    stream.next_out = out.data() + produced;
+    stream.avail_out = static_cast<uInt>(offered);
     status = inflate(&stream, Z_NO_FLUSH);
-    size_t produced = sizeof chunk - stream.avail_out;
-    if (out.size() + produced > maxBytes) {
+    produced += offered - stream.avail_out;
+    if (produced > maxBytes) {
       tooLarge = true;
       break;
     }
-    out.insert(out.end(), chunk, chunk + produced);
     if (status == Z_BUF_ERROR && stream.avail_in == 0) break;  // truncated stream
     if (status == Z_STREAM_END && stream.avail_in > 0) {
       // Concatenated gzip members: keep going with the next one. Anything
@@ -84,6 +101,7 @@ bool gzipReadBuffer(std::span<const uint8_t> packed, std::vector<uint8_t>& out, 
     }
   }
   inflateEnd(&stream);
+  out.resize(produced);
   if (stray > 0) {
     out.clear();
     setError(error, std::to_string(stray) + " stray bytes after the gzip data");

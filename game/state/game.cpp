@@ -192,16 +192,25 @@ void game::WriteTowns(ByteWriter& writer) const {
 
 bool game::ReadHeroes(ByteReader& reader) {
   for (int id = 0; id < hero::kIds; ++id) {
-    // Each record must be the hero of its own slot: the id indexes the
-    // array everywhere else. The read leaves a refused record as it was,
-    // and a record of another slot is put back.
-    const hero before = heroes[id];
-    if (!heroes[id].read(reader)) return false;
-    if (heroes[id].id != id) {
-      heroes[id] = before;
-      reader.fail();
-      return false;
-    }
+    if (!ReadHero(reader, id)) return false;
+  }
+  return true;
+}
+
+bool game::ReadHero(ByteReader& reader, int id) {
+  if (id < 0 || id >= hero::kIds) {
+    reader.fail();
+    return false;
+  }
+  // Each record must be the hero of its own slot: the id indexes the
+  // array everywhere else. The read leaves a refused record as it was,
+  // and a record of another slot is put back.
+  const hero before = heroes[id];
+  if (!heroes[id].read(reader)) return false;
+  if (heroes[id].id != id) {
+    heroes[id] = before;
+    reader.fail();
+    return false;
   }
   return true;
 }

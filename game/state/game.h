@@ -467,6 +467,20 @@ class game {
   // in the set-up record.
   int ReadSavedGameHeader(ByteReader& reader, std::string* problem = nullptr);
   int ReadSavedGameHeader(std::string* problem = nullptr);
+  void WriteSavedGameHeader(ByteWriter& writer);
+  // The rows of the saved game that belong to no block of their own, each
+  // read as ReadSavedGame reads it in its place (0, or -1 with the reason
+  // in problem) and written as WriteSavedGame writes it. Players: the eight
+  // records, refused when a player's heroes up to its count name no hero.
+  // Values: the tavern heroes and hero owners, the grail, the calendar and
+  // the short texts, the merchants' artifacts and flags, then the shroud
+  // for the header's map size. Lists: the position and pair lists, the
+  // skill sets, the creature banks and the recorded events.
+  int ReadSavedPlayers(ByteReader& reader, std::string* problem = nullptr);
+  int ReadSavedGameValues(ByteReader& reader, std::string* problem = nullptr);
+  void WriteSavedGameValues(ByteWriter& writer);
+  int ReadSavedGameLists(ByteReader& reader, std::string* problem = nullptr);
+  void WriteSavedGameLists(ByteWriter& writer) const;
   // The whole saved game into this game (the head as above), then the
   // derived state: the current player's globals, RebuildAfterLoad, the
   // guarded cells and the computer player's survey. 0, or -1 with the
@@ -529,6 +543,9 @@ class game {
   void WriteTowns(ByteWriter& writer) const;
   // The 128 heroes in id order.
   bool ReadHeroes(ByteReader& reader);
+  // One of them into its slot: a record of another id is refused and the
+  // slot left as it was.
+  bool ReadHero(ByteReader& reader, int id);
   void WriteHeroes(ByteWriter& writer) const;
   // The owned-object blocks (owned_object_blocks.cpp): a count byte (the
   // dwellings a 16-bit count), then each record; reading resizes the array

@@ -131,12 +131,17 @@ bool mapData::ReadCells(ByteReader& reader, int level, std::string* problem) {
         continue;
       }
       if (!countFits(reader, references, kCellReferenceSize)) return false;
-      ByteReader list = reader.sub(references * kCellReferenceSize);
+      // The list taken as one checked block, each reference decoded from
+      // its place in it.
+      const std::span<const uint8_t> list = reader.take(references * kCellReferenceSize);
+      if (!reader.ok()) return false;
       cell.objectRefs.resize(references);
+      const uint8_t* at = list.data();
       for (cellObjectRef& reference : cell.objectRefs) {
-        reference.objectIndex = list.u16();
-        reference.offsets = list.u8();
-        reference.orderKey = list.u8();
+        reference.objectIndex = u16At(at);
+        reference.offsets = at[2];
+        reference.orderKey = at[3];
+        at += kCellReferenceSize;
       }
     }
   }
@@ -258,7 +263,8 @@ bool mapData::Read(ByteReader& reader, int newSize, bool newTwoLevels, const map
   // The cells must be there before the map is made for them.
   const size_t cellCount = static_cast<size_t>(std::max(newSize, 0)) * static_cast<size_t>(std::max(newSize, 0)) *
                            (newTwoLevels ? 2u : 1u);
-  if (cellCount > reader.remaining() / kSmallestCell || !Allocate(newSize, newTwoLevels)) {
+  // ReadCells sets every field of every cell.
+  if (cellCount > reader.remaining() / kSmallestCell || !AllocateForOverwrite(newSize, newTwoLevels)) {
     reader.fail();
     return false;
   }

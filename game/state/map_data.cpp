@@ -52,6 +52,14 @@ bool mapData::Allocate(int newSize, bool newTwoLevels) {
   return true;
 }
 
+bool mapData::AllocateForOverwrite(int newSize, bool newTwoLevels) {
+  if (newSize < 1 || newSize > kMaxMapSize) return false;
+  const size_t count = static_cast<size_t>(newSize) * static_cast<size_t>(newSize) * (newTwoLevels ? 2u : 1u);
+  if (size != newSize || twoLevels != newTwoLevels || cells.size() != count) return Allocate(newSize, newTwoLevels);
+  gShroudTable.assign(count, 0);
+  return true;
+}
+
 void mapData::FreeCells() {
   std::vector<mapCell>().swap(cells);
 }

@@ -70,6 +70,10 @@ struct mapData {
   // the given size. False, with nothing changed, when the size lies outside
   // 1-256.
   bool Allocate(int newSize, bool newTwoLevels);
+  // Allocate for a reader that sets every field of every cell: cells of
+  // the same size and levels are kept as they are (each cell's object list
+  // keeps its room), the shroud cleared all the same.
+  bool AllocateForOverwrite(int newSize, bool newTwoLevels);
   void FreeCells();
 
   int LevelCount() const { return twoLevels ? 2 : 1; }

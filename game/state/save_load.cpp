@@ -175,7 +175,8 @@ bool game::LoadGame(const char* name, bool resetOnly, std::string* problem) {
   }
   // The games other machines sent are kept with the network's working files.
   const bool received = EqualsNoCase(std::string_view(given).substr(0, 3), "RMT");
-  std::vector<uint8_t> bytes;
+  // Kept from load to load: the file is inflated into the room it has.
+  static std::vector<uint8_t>& bytes = *new std::vector<uint8_t>;
   std::string error;
   if (!gzipReadFile(savedGamePath(received ? "data/" : "games/", given), bytes, kMaxSavedGameBytes, &error)) {
     if (problem) *problem = error;
@@ -188,10 +189,23 @@ bool game::LoadGame(const char* name, bool resetOnly, std::string* problem) {
 }
 
 bool game::LoadGameFromBytes(std::span<const uint8_t> bytes, std::string* problem, game* scratch) {
-  std::unique_ptr<game> made;
-  if (scratch == nullptr || scratch == this || scratch == gGame) {
-    made = std::make_unique<game>();
-    scratch = made.get();
+  // The game object a load reads into when the caller gives none, made
+  // new for each load but for the map, which is the map the last load
+  // replaced: a map of the same size is read over its cells (whose lists
+  // keep their room) instead of freeing them and making them again.
+  static game* spare = nullptr;
+  const bool spareUsed = scratch == nullptr || scratch == this || scratch == gGame;
+  if (spareUsed) {
+    mapData replaced;
+    if (spare) {
+      replaced = std::move(spare->map);
+      std::destroy_at(spare);
+      std::construct_at(spare);
+    } else {
+      spare = new game;
+    }
+    spare->map = std::move(replaced);
+    scratch = spare;
   }
   // A caller's scratch game is new again once the load is over, whatever
   // became of it: what the read allocated is freed here, not at the next
@@ -203,7 +217,7 @@ bool game::LoadGameFromBytes(std::span<const uint8_t> bytes, std::string* proble
       std::destroy_at(kept);
       std::construct_at(kept);
     }
-  } renew{made ? nullptr : scratch};
+  } renew{spareUsed ? nullptr : scratch};
   scratch->keepUnsavedMembersOf(*this);
   globalsOfRunningGame running;
   // Whatever the reading reaches through gGame is the scratch game's.
@@ -219,7 +233,13 @@ bool game::LoadGameFromBytes(std::span<const uint8_t> bytes, std::string* proble
     running.Restore();
     return false;
   }
+  mapData replaced = std::move(map);
   *this = std::move(*scratch);
+  if (spareUsed) {
+    // Only the room is kept: the sprites go back now.
+    replaced.templateSprites.clear();
+    scratch->map = std::move(replaced);
+  }
   resetGlobalState();
   gGameOver = 0;
   gGame = this;

@@ -116,6 +116,25 @@ void game::CarryCampaignHeroesOver() {
 }
 
 int game::WriteSavedGame(ByteWriter& writer) {
+  WriteSavedGameHeader(writer);
+  WriteRumours(writer);
+  WriteMerchantStocks(writer);
+  map.Write(writer, header.mapSize, header.twoLevels != 0);
+  WriteSignTexts(writer);
+  WriteMines(writer);
+  WriteDwellingList(writer);
+  WriteGarrisons(writer);
+  WriteBoats(writer);
+  WriteObelisks(writer);
+  WritePlayers(writer);
+  WriteTowns(writer);
+  WriteHeroes(writer);
+  WriteSavedGameValues(writer);
+  WriteSavedGameLists(writer);
+  return writer.ok() ? 0 : -1;
+}
+
+void game::WriteSavedGameHeader(ByteWriter& writer) {
   std::memset(gSavedGameSignature, 0, sizeof gSavedGameSignature);
   std::memcpy(gSavedGameSignature, "QZSV", 4);
   gSavedGameSignature[4] = gIsCampaignGame ? 'C' : 'G';
@@ -135,19 +154,9 @@ int game::WriteSavedGame(ByteWriter& writer) {
   writer.bytes(eliminated, sizeof eliminated);
   for (int i = 0; i < kPlayerCount; ++i) writer.i32(players[i].IsHuman() ? 1 : 0);
   writer.i32(gCurrentPlayerIndex);
+}
 
-  WriteRumours(writer);
-  WriteMerchantStocks(writer);
-  map.Write(writer, header.mapSize, header.twoLevels != 0);
-  WriteSignTexts(writer);
-  WriteMines(writer);
-  WriteDwellingList(writer);
-  WriteGarrisons(writer);
-  WriteBoats(writer);
-  WriteObelisks(writer);
-  WritePlayers(writer);
-  WriteTowns(writer);
-  WriteHeroes(writer);
+void game::WriteSavedGameValues(ByteWriter& writer) {
   for (int32_t id : mapTavernHeroes) writer.i32(id);
   writer.bytes(heroOwner, sizeof heroOwner);
   writer.u8(campaignEndByte);
@@ -182,7 +191,9 @@ int game::WriteSavedGame(ByteWriter& writer) {
       for (int x = 0; x < header.mapSize; ++x) writer.u16(GetShroudBits(x, y, level));
     }
   }
+}
 
+void game::WriteSavedGameLists(ByteWriter& writer) const {
   for (const std::vector<mapPoint>& list : twoWayTeleports) WritePositionList(writer, list);
   for (const std::vector<mapPoint>& list : oneWayTeleportExits) WritePositionList(writer, list);
   WritePositionList(writer, kind111Objects);
@@ -191,7 +202,6 @@ int game::WriteSavedGame(ByteWriter& writer) {
   WriteSkillSetList(writer);
   WriteCreatureBankList(writer);
   WriteEventRecords(writer);
-  return writer.ok() ? 0 : -1;
 }
 
 int game::ReadSavedGameHeader(ByteReader& reader, std::string* problem) {
@@ -274,6 +284,21 @@ int game::readSavedGameBody(ByteReader& reader, std::string* problem, const mapD
       !ReadBoats(reader) || !ReadObelisks(reader)) {
     return fail(problem, "damaged map objects");
   }
+  if (ReadSavedPlayers(reader, problem) != 0) return -1;
+  if (!ReadTowns(reader)) return fail(problem, "damaged towns");
+  if (!ReadHeroes(reader)) return fail(problem, "damaged heroes");
+  if (ReadSavedGameValues(reader, problem) != 0 || ReadSavedGameLists(reader, problem) != 0) return -1;
+  // Bytes after a complete game are not the game's: a file that has them
+  // was put together by something else, and is refused as a map is.
+  if (reader.remaining() != 0) {
+    const std::string stray = std::to_string(reader.remaining()) + " stray bytes after the end of the game";
+    reader.fail();
+    return fail(problem, stray.c_str());
+  }
+  return 0;
+}
+
+int game::ReadSavedPlayers(ByteReader& reader, std::string* problem) {
   if (!ReadPlayers(reader)) return fail(problem, "damaged players");
   // A player's heroes up to its count are heroes: an empty entry there
   // would be taken for one.
@@ -287,8 +312,10 @@ int game::readSavedGameBody(ByteReader& reader, std::string* problem, const mapD
                                .c_str());
     }
   }
-  if (!ReadTowns(reader)) return fail(problem, "damaged towns");
-  if (!ReadHeroes(reader)) return fail(problem, "damaged heroes");
+  return 0;
+}
+
+int game::ReadSavedGameValues(ByteReader& reader, std::string* problem) {
   for (int32_t& id : mapTavernHeroes) id = reader.i32();
   readArray(reader, heroOwner);
   if (!reader.ok()) return fail(problem, "truncated heroes");
@@ -342,7 +369,10 @@ int game::readSavedGameBody(ByteReader& reader, std::string* problem, const mapD
       }
     }
   }
+  return 0;
+}
 
+int game::ReadSavedGameLists(ByteReader& reader, std::string* problem) {
   for (std::vector<mapPoint>& list : twoWayTeleports) {
     if (!ReadPositionList(reader, list)) return fail(problem, "damaged teleport list");
   }
@@ -356,13 +386,6 @@ int game::readSavedGameBody(ByteReader& reader, std::string* problem, const mapD
   if (!ReadSkillSetList(reader)) return fail(problem, "damaged skill sets");
   if (!ReadCreatureBankList(reader)) return fail(problem, "damaged creature banks");
   if (!ReadEventRecords(reader)) return fail(problem, "damaged or unsupported recorded events");
-  // Bytes after a complete game are not the game's: a file that has them
-  // was put together by something else, and is refused as a map is.
-  if (reader.remaining() != 0) {
-    const std::string stray = std::to_string(reader.remaining()) + " stray bytes after the end of the game";
-    reader.fail();
-    return fail(problem, stray.c_str());
-  }
   return 0;
 }
 

@@ -1,7 +1,7 @@
-// A saved game of the errands' map with its quests under way: the
-// saved-game fuzz target's seed with quests in it loads, and its quests
-// come back with who took and who finished them. VM_UPDATE_GOLDENS=1
-// writes the seed again from a fresh game.
+// A saved game of the errands' map with its quests under way (one of the
+// kit saves whose parts seed the saved-game fuzz target) loads, and its
+// quests come back with who took and who finished them.
+// VM_UPDATE_GOLDENS=1 writes the save again from a fresh game.
 #include "game/state/map_records.h"
 #include "tests/state/saved_game_fixture.h"
 #include "zanthe/file_io.h"
@@ -18,9 +18,9 @@ namespace {
 
 class QuestSaves : public SavedGameTest {};
 
-TEST_F(QuestSaves, TheFuzzSeedWithQuestsLoadsWithItsQuestsUnderWay) {
+TEST_F(QuestSaves, TheKitSaveWithQuestsLoadsWithItsQuestsUnderWay) {
   const std::string seed =
-      std::string(std::getenv("VM_TEST_FIXTURES")) + "/../corpus/fuzz_saved_game_state/kit-quests-save";
+      std::string(std::getenv("VM_TEST_FIXTURES")) + "/saved_games/kit-quests-save";
   if (const char* update = std::getenv("VM_UPDATE_GOLDENS"); update && std::string(update) == "1") {
     ASSERT_NO_FATAL_FAILURE(startKitGame("quests.qzm", false));
     ASSERT_GE(g().map.quests.size(), 2u);

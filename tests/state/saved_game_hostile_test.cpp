@@ -187,11 +187,11 @@ TEST_F(HostileSavedGame, StrayBytesAfterTheGameAreRefused) {
   }
 }
 
-// The saved-game fuzz target's corpus keeps a game damaged in each way the
-// reader refuses by value; each is refused with the field named, and the
-// game they were made from loads.
-TEST_F(HostileSavedGame, TheCorpusKeepsGamesRefusedForTheirValues) {
-  const std::string corpus = std::string(std::getenv("VM_TEST_FIXTURES")) + "/../corpus/fuzz_saved_game_state/";
+// The kit's saved games (whose parts are the saved-game fuzz target's
+// seeds) keep a game damaged in each way the reader refuses by value; each
+// is refused with the field named, and the game they were made from loads.
+TEST_F(HostileSavedGame, TheKitSavesKeepGamesRefusedForTheirValues) {
+  const std::string corpus = std::string(std::getenv("VM_TEST_FIXTURES")) + "/saved_games/";
   const struct {
     const char* file;
     const char* problem;  // empty: the game loads
