@@ -273,9 +273,9 @@ TEST(WindowFrame, AWindowPointIsTheScreenPixelShownUnderIt) {
   }
 }
 
-// The display itself in a window resized on SDL's dummy driver: a flush
-// after the resize draws the whole window again, scaled, with its bars,
-// and a rectangle presented later changes only its own part.
+// The display itself in a window resized on SDL's dummy driver: the first
+// flush after the resize draws the whole window again, scaled, with its
+// bars, and a rectangle presented later changes only its own part.
 TEST_F(WindowFrameScaling, TheDisplayScalesIntoAResizedWindow) {
   OpenDisplayOnce();
   ASSERT_TRUE(IsDisplayOpen());
@@ -288,21 +288,28 @@ TEST_F(WindowFrameScaling, TheDisplayScalesIntoAResizedWindow) {
   ASSERT_EQ(window->w, 800);
   EXPECT_EQ(differingPixels(window, rendererFrame(screen.get(), 800, 600).get()), 0);
 
+  // The first flush after the resize, of one small rectangle, draws the
+  // whole window anew, before the window's size event asks for it.
   SDL_SetWindowSize(GetDisplayWindow(), 1000, 600);
-  FlushScreenRects();
-  EXPECT_EQ(PendingScreenRectCount(), 0);
-  SDL_Surface* resized = SDL_GetWindowSurface(GetDisplayWindow());
-  ASSERT_EQ(resized->w, 1000);
-  EXPECT_EQ(differingPixels(resized, rendererFrame(screen.get(), 1000, 600).get()), 0)
-      << "the resize alone draws the window again";
-
   SDL_Rect part{200, 100, 50, 40};
   SDL_FillRect(GetBackSurface(), &part, 0xF800);
   PresentRect({200, 100, 250, 140});
   FlushScreenRects();
+  EXPECT_EQ(PendingScreenRectCount(), 0);
   SDL_BlitSurface(GetBackSurface(), nullptr, screen.get(), nullptr);
+  SDL_Surface* resized = SDL_GetWindowSurface(GetDisplayWindow());
+  ASSERT_EQ(resized->w, 1000);
   EXPECT_EQ(differingPixels(resized, rendererFrame(screen.get(), 1000, 600).get()), 0);
   EXPECT_EQ(pixelAt(resized, 100 + 220, 120), 0xFF0000u);
+
+  // Later rectangles change their own part only.
+  SDL_FillRect(resized, nullptr, 0);
+  SDL_Rect other{700, 500, 20, 20};
+  SDL_FillRect(GetBackSurface(), &other, 0x001F);
+  PresentRect({700, 500, 720, 520});
+  FlushScreenRects();
+  EXPECT_EQ(pixelAt(resized, 100 + 710, 510), 0x0000FFu);
+  EXPECT_EQ(pixelAt(resized, 100 + 220, 120), 0u) << "not drawn again";
 
   int x = 100 + 220, y = 120;
   WindowPointToScreen(&x, &y);
