@@ -194,16 +194,13 @@ void TSingleSelectionWindow::ScanFiles() {
   // Loading, one player's games and the games of several players at one
   // machine or over the network (their autosaves too) are listed apart.
   const bool severalPlayers = IsMultiplayerSetup();
-  scanningMaps = !loadMode && !saveMode;
-  scanResetDone = false;
   for (const std::string& name : names) {
     if (loadMode && kind == 1 && (SavedGameHumanPlayers(name) >= 2) != severalPlayers) continue;
-    // Read in its place, and taken back when it is not listed.
-    scenarioListEntry& entry = entries.emplace_back();
-    if (ReadListEntry(name, entry) != 0 || (severalPlayers && entry.header.playersPresent <= 1)) entries.pop_back();
+    scenarioListEntry entry;
+    if (ReadListEntry(name, entry) != 0) continue;
+    if (IsMultiplayerSetup() && entry.header.playersPresent <= 1) continue;
+    entries.push_back(std::move(entry));
   }
-  scanningMaps = false;
-  scanResetDone = false;
   entryCount = static_cast<int>(entries.size());
   visibleRows = std::min(entryCount, gListRowCount);
   if (entryCount == 0) {
@@ -247,12 +244,7 @@ int TSingleSelectionWindow::ReadListEntry(const std::string& fileName, scenarioL
               std::min(fileName.size(), sizeof world.setup.scenarioFileName - 1));
   world.setup.headerLoaded = 0;
   gMapDimensionsSet = false;
-  if (scanResetDone) {
-    std::memset(world.heroOwner, kHeroFree, sizeof world.heroOwner);
-  } else if (!saveMode) {
-    world.ResetState();
-    scanResetDone = scanningMaps;
-  }
+  if (!saveMode) world.ResetState();
   std::string path;
   std::string problem;
   bool read;

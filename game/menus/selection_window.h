@@ -358,11 +358,6 @@ class TSingleSelectionWindow : public CAdvPopup {
   int sortKey = 0;
   int sizeFilter = 0;
   bool listScanned = false;
-  // A scan of scenario maps resets the game for its first file only:
-  // reading a map's header changes nothing of it but its header, set-up
-  // and hero owners, so each later file needs only the owners put back.
-  bool scanningMaps = false;
-  bool scanResetDone = false;
   slider* listSlider = nullptr;
   slider* turnSlider = nullptr;
   // The screen under the team flags, taken the first time they are shown.
