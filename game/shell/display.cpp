@@ -1,6 +1,6 @@
-// The screen layer on SDL2: a window with a streaming texture of the
-// screen surface at a fixed logical size, the back surface, the pointer
-// compositing, the pending rectangles and the window glue.
+// The screen layer on SDL2: a window whose own surface shows the screen
+// surface scaled to it, the back surface, the pointer compositing, the
+// pending rectangles and the window glue.
 #include "game/shell/display.h"
 
 #include "game/shell/idle_pump.h"
@@ -10,7 +10,6 @@
 #include "zanthe/zanthe.h"
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -31,8 +30,7 @@ constexpr int kFocusWaitMs = 30;
 ScreenLayerHooks& gHooks = gScreenLayer.hooks;
 ScreenPointer*& gPointer = gScreenLayer.pointer;
 SDL_Window*& gWindow = gScreenLayer.window;
-SDL_Renderer*& gRenderer = gScreenLayer.renderer;
-SDL_Texture*& gTexture = gScreenLayer.texture;
+windowFrame& gFrame = gScreenLayer.frame;
 SDL_Surface*& gBackSurface = gScreenLayer.backSurface;
 SDL_Surface*& gPointerImage = gScreenLayer.pointerImage;
 SDL_Surface*& gPointerSaved = gScreenLayer.pointerSaved;
@@ -76,21 +74,38 @@ void setWindowIcon() {
   }
 }
 
-void presentTexture() {
-  // The bars beside a screen scaled into a window of other proportions
-  // need clearing; a window of the screen's own size is all texture.
-  int outputWidth = 0, outputHeight = 0;
-  if (SDL_GetRendererOutputSize(gRenderer, &outputWidth, &outputHeight) != 0 || outputWidth != gScreenWidth ||
-      outputHeight != gScreenHeight) {
-    SDL_RenderClear(gRenderer);
-  }
-  SDL_RenderCopy(gRenderer, gTexture, nullptr, nullptr);
-  SDL_RenderPresent(gRenderer);
+// The window's surface, taken afresh after a resize; null when SDL has
+// none for it or the frame cannot convert to its format.
+SDL_Surface* windowSurface() {
+  SDL_Surface* window = SDL_GetWindowSurface(gWindow);
+  if (!window) return nullptr;
+  const bool changed = gFrame.Prepare(window, gScreenWidth, gScreenHeight);
+  if (!gFrame.IsReady()) return nullptr;
+  // A new surface holds nothing yet: the whole window is drawn.
+  if (changed) gRepaint = true;
+  return window;
 }
 
-void uploadRect(const SDL_Rect& r) {
-  const uint8_t* pixels = static_cast<const uint8_t*>(gVideoSurface->pixels) + r.y * gVideoSurface->pitch + r.x * 2;
-  SDL_UpdateTexture(gTexture, &r, pixels, gVideoSurface->pitch);
+// Draws the rectangles, or the whole window, from the screen surface into
+// the window's surface and sends them to the window.
+void presentToWindow(SDL_Surface* window, const SDL_Rect* rects, int count, bool whole) {
+  if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) != 0) return;
+  SDL_Rect shown[kMaxPendingScreenRects];
+  int shownCount = 0;
+  if (whole) {
+    gFrame.DrawWhole(gVideoSurface, window);
+  } else {
+    for (int i = 0; i < count; ++i) {
+      const SDL_Rect drawn = gFrame.Draw(gVideoSurface, window, rects[i]);
+      if (drawn.w > 0 && drawn.h > 0) shown[shownCount++] = drawn;
+    }
+  }
+  if (SDL_MUSTLOCK(window)) SDL_UnlockSurface(window);
+  if (whole) {
+    SDL_UpdateWindowSurface(gWindow);
+  } else if (shownCount > 0) {
+    SDL_UpdateWindowSurfaceRects(gWindow, shown, shownCount);
+  }
 }
 
 }  // namespace
@@ -123,14 +138,14 @@ bool OpenDisplay() {
   gWindow = SDL_CreateWindow("Valdremoor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, gScreenWidth,
                              gScreenHeight, flags);
   if (!gWindow) failToOpen("window");
-  gRenderer = SDL_CreateRenderer(gWindow, -1, 0);
-  if (!gRenderer) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
-  if (!gRenderer) failToOpen("renderer");
-  // The game always draws 800 x 600; SDL scales that to the window.
-  SDL_RenderSetLogicalSize(gRenderer, gScreenWidth, gScreenHeight);
-  gTexture = SDL_CreateTexture(gRenderer, kScreenFormat, SDL_TEXTUREACCESS_STREAMING, gScreenWidth, gScreenHeight);
+  // The game always draws 800 x 600 and scales that to the window itself,
+  // into the window's surface, which SDL then keeps in plain memory
+  // shared with the X server rather than behind a renderer of its own
+  // (unless the user's environment asks for one).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!SDL_GetWindowSurface(gWindow)) failToOpen("window surface");
   gVideoSurface = makeScreenSurface(gScreenWidth, gScreenHeight);
-  if (!gTexture || !gVideoSurface) failToOpen("screen surface");
+  if (!gVideoSurface) failToOpen("screen surface");
   gDisplayThread = SDL_ThreadID();
 
   x11_setvideosurface(gVideoSurface);
@@ -156,8 +171,8 @@ bool OpenDisplay() {
   }
   SDL_SetColorKey(gPointerImage, SDL_TRUE, SDL_MapRGB(gPointerImage->format, 255, 255, 0));
 
-  SDL_UpdateTexture(gTexture, nullptr, gVideoSurface->pixels, gVideoSurface->pitch);
-  presentTexture();
+  RequestDisplayRepaint();
+  FlushScreenRects();
   return true;
 }
 
@@ -173,12 +188,10 @@ void CloseDisplay() {
     gPending.overflowed = false;
   }
   freeSurface(gVideoSurface);
-  if (gTexture) SDL_DestroyTexture(gTexture);
-  if (gRenderer) SDL_DestroyRenderer(gRenderer);
+  // The window's surface goes with the window.
   if (gWindow) SDL_DestroyWindow(gWindow);
-  gTexture = nullptr;
-  gRenderer = nullptr;
   gWindow = nullptr;
+  gFrame = windowFrame{};
   gGrab = false;
 }
 
@@ -212,14 +225,12 @@ SDL_Surface* GetPointerWorkSurface() { return gPointerWork; }
 SDL_Window* GetDisplayWindow() { return gWindow; }
 
 void WindowPointToScreen(int* x, int* y) {
-  if (!gWindow || !gRenderer || !x || !y) return;
+  if (!gWindow || !x || !y) return;
   int width = 0, height = 0;
   SDL_GetWindowSize(gWindow, &width, &height);
   const bool inWindow = *x >= 0 && *y >= 0 && *x < width && *y < height;
-  float screenX = 0, screenY = 0;
-  SDL_RenderWindowToLogical(gRenderer, *x, *y, &screenX, &screenY);
-  *x = static_cast<int>(std::floor(screenX));
-  *y = static_cast<int>(std::floor(screenY));
+  WindowPointToScreenPoint(FitScreenInWindow(gScreenWidth, gScreenHeight, width, height), gScreenWidth,
+                           gScreenHeight, x, y);
   // The bars beside a screen scaled into a window of other proportions
   // count as the screen's edge.
   if (inWindow) {
@@ -305,7 +316,7 @@ void QueueScreenRects(const SDL_Rect* rects, int count, bool flush) {
 }
 
 void FlushScreenRects() {
-  if (!gVideoSurface || !gTexture || SDL_ThreadID() != gDisplayThread) return;
+  if (!gVideoSurface || !gWindow || SDL_ThreadID() != gDisplayThread) return;
   SDL_Rect rects[kMaxPendingScreenRects];
   int count;
   bool whole;
@@ -317,14 +328,15 @@ void FlushScreenRects() {
     gPending.count = 0;
     gPending.overflowed = false;
   }
-  bool repaint = gRepaint.exchange(false);
-  if (count == 0 && !whole && !repaint) return;
-  if (whole) {
-    uploadRect({0, 0, gScreenWidth, gScreenHeight});
-  } else {
-    for (int i = 0; i < count; ++i) uploadRect(rects[i]);
+  if (count == 0 && !whole && !gRepaint) return;
+  SDL_Surface* window = windowSurface();
+  if (!window) {
+    // What was taken is drawn with the rest once the window has a surface.
+    gRepaint = true;
+    return;
   }
-  presentTexture();
+  whole = gRepaint.exchange(false) || whole;
+  presentToWindow(window, rects, count, whole);
 }
 
 int PendingScreenRectCount() {

@@ -2,14 +2,17 @@
 // is drawn into the back surface, which never holds pointer pixels;
 // PresentRect copies rectangles of it to the screen surface (gVideoSurface)
 // with the mouse pointer composited in, and queues them; FlushScreenRects
-// sends what is queued to the window, which SDL scales from a fixed
-// 800 x 600 texture. Also the small window functions the game calls
-// directly (decorations, raising, iconifying, input grab, clipboard).
+// converts what is queued into the window's own surface, scaled to the
+// window (game/shell/window_frame.h), and sends it. Also the small window
+// functions the game calls directly (decorations, raising, iconifying,
+// input grab, clipboard).
 //
 // Presenting is main-thread work: SDL lets only the thread that made the
 // window draw, so a flush asked for on another thread leaves the
 // rectangles queued for the main thread's next flush.
 #pragma once
+
+#include "game/shell/window_frame.h"
 
 #include <SDL.h>
 
@@ -126,9 +129,9 @@ void x11_putclipboard(const char* text);
 const char* x11_getclipboard();
 
 // Everything the screen layer keeps, as the program starts it: the
-// screen's and the desktop's sizes, the window with its renderer, texture
-// and surfaces, the pointer and hooks installed, the pending rectangles
-// and the window glue's grab and clipboard. Reset closes what is open and
+// screen's and the desktop's sizes, the window with its surfaces and the
+// frame drawn into it, the pointer and hooks installed, the pending
+// rectangles and the window glue's grab and clipboard. Reset closes what is open and
 // puts every field back (tests start from it). The game reads the values
 // it needs through the names below; the rest is the screen layer's own.
 struct ScreenLayerValues {
@@ -144,8 +147,8 @@ struct ScreenLayerValues {
   ScreenLayerHooks hooks;
   ScreenPointer* pointer = nullptr;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
+  // What the window's surface holds of the screen.
+  windowFrame frame;
   SDL_Surface* backSurface = nullptr;
   SDL_Surface* pointerImage = nullptr;
   SDL_Surface* pointerSaved = nullptr;

@@ -453,11 +453,15 @@ TEST_F(InputTest, AnExposedOrResizedWindowIsPresentedAgain) {
   ASSERT_TRUE(screen.ok()) << SDL_GetError();
   PollSdlEvents();
   drain();
+  // What the window's surface holds at (2, 2), as 0xRRGGBB.
   auto shown = [] {
+    SDL_Surface* window = SDL_GetWindowSurface(GetDisplayWindow());
     Uint32 pixel = 0;
-    SDL_Rect corner{2, 2, 1, 1};
-    SDL_RenderReadPixels(gScreenLayer.renderer, &corner, SDL_PIXELFORMAT_RGB888, &pixel, 4);
-    return pixel & 0xFFFFFF;
+    std::memcpy(&pixel, static_cast<uint8_t*>(window->pixels) + 2 * window->pitch + 2 * window->format->BytesPerPixel,
+                window->format->BytesPerPixel);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(pixel, window->format, &r, &g, &b);
+    return Uint32(r) << 16 | Uint32(g) << 8 | b;
   };
   constexpr Uint32 kRed = 0xFF0000;
   SDL_FillRect(gVideoSurface, nullptr, 0xF800);
