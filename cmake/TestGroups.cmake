@@ -31,34 +31,21 @@ set(suite_cases 0)
 # A case that runs real programs may take many times a quiet run's time in
 # the sanitizer build on a busy or two-core machine: its limit only ends a
 # hang.
-# A case that runs real programs keeps about two cores busy (the program
-# and its X server beside the test): it counts as two of CTest's -j, so a
-# busy machine still gives each program its pace. With
-# VM_PROCESS_CASE_PROCESSORS=1 in the environment (./test sets it for the
-# normal build below four cores, whose programs mostly wait) it counts as
-# one: two such cases side by side keep two cores busy, where one at a time
-# would leave half of them idle.
-string(APPEND script "if(\"\$ENV{VM_PROCESS_CASE_PROCESSORS}\" STREQUAL \"1\")\n"
-       "  set(vm_process_case_processors 1)\n"
-       "else()\n"
-       "  set(vm_process_case_processors 2)\n"
-       "endif()\n")
-macro(vm_add_group name filter timeout cost processors)
+# A case that runs real programs mostly waits on them (their animations,
+# its own looks at their windows): the program, its X server and the test
+# together keep about a third of a core busy, so it counts as one of
+# CTest's -j like any other test.
+macro(vm_add_group name filter timeout cost)
   string(APPEND script "add_test([==[${name}]==]")
   foreach(word IN LISTS VM_LAUNCH)
     string(APPEND script " [==[${word}]==]")
   endforeach()
   string(APPEND script " [==[${VM_EXE}]==] [==[--gtest_filter=${filter}]==])\n"
-         "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${VM_LABEL} TIMEOUT ${timeout} COST ${cost} PROCESSORS ")
-  if("${processors}" STREQUAL "process")
-    string(APPEND script "\${vm_process_case_processors})\n")
-  else()
-    string(APPEND script "${processors})\n")
-  endif()
+         "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${VM_LABEL} TIMEOUT ${timeout} COST ${cost})\n")
 endmacro()
 macro(vm_close_suite)
   if(suite AND suite_cases GREATER 0 AND NOT by_case)
-    vm_add_group("${suite}" "${suite}.*" 600 ${suite_cases} 1)
+    vm_add_group("${suite}" "${suite}.*" 600 ${suite_cases})
   endif()
 endmacro()
 
@@ -81,7 +68,7 @@ foreach(line IN LISTS lines)
     if(NOT case MATCHES "^DISABLED_" AND NOT suite MATCHES "^DISABLED_")
       math(EXPR suite_cases "${suite_cases} + 1")
       if(by_case)
-        vm_add_group("${suite}.${case}" "${suite}.${case}" 900 50 process)
+        vm_add_group("${suite}.${case}" "${suite}.${case}" 900 50)
       endif()
     endif()
   endif()

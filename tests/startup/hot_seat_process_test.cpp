@@ -105,9 +105,8 @@ TEST(HotSeatProcess, TwoNamedPlayersHandTheMachineOverEachWayAndSeeOnlyTheirOwn)
   };
   ASSERT_TRUE(waitFor(dialogOpened, 30)) << "the hot-seat dialog opens";
   settle(800);
-  game.typeKey(XK_Tab);
-  for (unsigned long key : {XK_b, XK_o, XK_b}) game.typeKey(key);
-  settle(600);
+  // A key at a time: the field takes keys typed faster as one.
+  game.type({XK_Tab, XK_b, XK_o, XK_b});
   game.click(kHotSeatOkX, kHotSeatOkY);
   // The first map of the list for two or more players begins once the
   // list is up ("b" does nothing on the map).

@@ -40,11 +40,13 @@ const std::vector<KitEntry>& kitEntries() {
 
 }  // namespace
 
-void writeKitArchiveChangingTable(const std::string& path, const std::string& table, const std::string& text) {
+void writeKitArchiveChangingTable(const std::string& path, const std::string& table, const std::string& text,
+                                  bool onlyTexts) {
   const std::vector<KitEntry>& entries = kitEntries();
   ASSERT_FALSE(entries.empty()) << "the kit's bitmap archive could not be read";
   LodWriter rewritten;
   for (const KitEntry& e : entries) {
+    if (onlyTexts && e.entry.type != LodEntry::kTypeText) continue;
     if (table == e.entry.name) {
       if (text.empty()) continue;
       const std::vector<uint8_t> changed(text.begin(), text.end());

@@ -349,6 +349,10 @@ void writePlayerPreferences(const std::string& home, const char* name, bool quic
   chosen.confirmEndTurn = 0;
   chosen.showRouteFirst = 0;
   chosen.combatSpeed = 2;
+  // Heroes, the person's and the others', step from cell to cell without
+  // the walk's frames between.
+  chosen.ownMoveSpeed = 4;
+  chosen.otherMoveSpeed = 5;
   if (quickCombat) chosen.quickCombat = 1;
   if (!automaticSpells) chosen.autoCombatSpells = 0;
   ByteWriter writer;

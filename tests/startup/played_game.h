@@ -155,8 +155,9 @@ class playedGame {
 };
 
 // The settings a new player starts with, under the given name, but a click
-// on the map walks at once, no question comes before a turn ends, and
-// battles move at their fastest (or, with quickCombat, are not shown);
+// on the map walks at once, heroes step without their walk's frames, no
+// question comes before a turn ends, and battles move at their fastest
+// (or, with quickCombat, are not shown);
 // without automaticSpells, automatic combat leaves the hero's spells alone.
 void writePlayerPreferences(const std::string& home, const char* name, bool quickCombat,
                             bool automaticSpells = true);

@@ -18,7 +18,8 @@ using namespace testing_support;
 namespace {
 
 // An installation of the kit's two graphics archives, the bitmap archive
-// with one table changed, opened as start-up opens it.
+// with one table changed (and only its texts, which are all the loaders
+// read), opened as start-up opens it.
 class TextTables : public testing::Test {
  protected:
   TempDir home;
@@ -33,7 +34,7 @@ class TextTables : public testing::Test {
   // Loads every table from the kit with the change made; returns whether
   // the chain ran to its end, and what it wrote to standard error.
   bool loadChanging(const std::string& table, const std::string& text, std::string* err) {
-    writeKitArchiveChangingTable(install.file("data/qzbitmap.lod"), table, text);
+    writeKitArchiveChangingTable(install.file("data/qzbitmap.lod"), table, text, true);
     setenv("VALDREMOOR_DATA", install.path().c_str(), 1);
     zanthe_resetstate();
     zanthe_setgamename("valdremoor");
