@@ -279,8 +279,17 @@ std::string MakeWindowTitle(bool finished) {
     played = counts[static_cast<size_t>(gGameChoice)];
   }
   const int32_t n = played + (finished ? 0 : 1);
-  return std::string(kProductTitle) + " - " + std::to_string(n) + usefulString(ordinalSuffix(n)) + " " +
-         usefulString(IsOn(PlayerFields().winnableGamesOn) ? kWinnableGameOf : kGameOf) + " " + gGame->gameName;
+  // Appended piece by piece: a chain of + here draws a false out-of-bounds
+  // warning from the compiler.
+  std::string title(kProductTitle);
+  title += " - ";
+  title += std::to_string(n);
+  title += usefulString(ordinalSuffix(n));
+  title += " ";
+  title += usefulString(IsOn(PlayerFields().winnableGamesOn) ? kWinnableGameOf : kGameOf);
+  title += " ";
+  title += gGame->gameName;
+  return title;
 }
 
 void FixWindowTitle() {
