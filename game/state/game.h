@@ -452,6 +452,13 @@ class game {
   // special, the set-up windows' slot table, the adventure map's lifted
   // hero and selection).
   void ResetState();
+  // ResetState for a game that has done nothing since its last reset but
+  // read scenario headers (ReadScenarioHeader), as the scan for the list
+  // of maps does: of what a reset sets, a header read changes only the
+  // hero owners, which are freed again, and each hero's rolls are made as
+  // its setting up makes them, so that the game and the shared random
+  // sequence end as ResetState leaves them, at a fraction of its work.
+  void ResetAfterScenarioHeaders();
 
   // The whole game in the saved-game format, version 17, in a campaign
   // game after the campaign's carry-over: 0, or -1 when the game cannot be
