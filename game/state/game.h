@@ -590,6 +590,12 @@ class game {
   // records leave them alone (hero::InitUnsaved), for a load.
   void resetObjectState(bool wholeHeroes = true);
   static void resetGlobalState();
+  // RebuildAfterLoad, and with monsters the indices into the map's cells
+  // of the monster entrances as MarkMonsterGuardedCells finds them after
+  // it, noted on the same pass over the cells.
+  void rebuildAfterLoad(std::vector<uint32_t>* monsters);
+  // MarkMonsterGuardedCells for the monster entrances given.
+  void markGuardedAround(const std::vector<uint32_t>& monsters);
   // What a load keeps of the running game: the members the file does not
   // hold (and the header's and campaign's values the file leaves alone).
   void keepUnsavedMembersOf(const game& running);
