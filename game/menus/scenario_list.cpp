@@ -194,6 +194,8 @@ void TSingleSelectionWindow::ScanFiles() {
   // Loading, one player's games and the games of several players at one
   // machine or over the network (their autosaves too) are listed apart.
   const bool severalPlayers = IsMultiplayerSetup();
+  scanningMaps = !loadMode && !saveMode;
+  onlyHeadersSinceReset = false;
   for (const std::string& name : names) {
     if (loadMode && kind == 1 && (SavedGameHumanPlayers(name) >= 2) != severalPlayers) continue;
     scenarioListEntry entry;
@@ -201,6 +203,8 @@ void TSingleSelectionWindow::ScanFiles() {
     if (IsMultiplayerSetup() && entry.header.playersPresent <= 1) continue;
     entries.push_back(std::move(entry));
   }
+  scanningMaps = false;
+  onlyHeadersSinceReset = false;
   entryCount = static_cast<int>(entries.size());
   visibleRows = std::min(entryCount, gListRowCount);
   if (entryCount == 0) {
@@ -244,7 +248,11 @@ int TSingleSelectionWindow::ReadListEntry(const std::string& fileName, scenarioL
               std::min(fileName.size(), sizeof world.setup.scenarioFileName - 1));
   world.setup.headerLoaded = 0;
   gMapDimensionsSet = false;
-  if (!saveMode) world.ResetState();
+  if (onlyHeadersSinceReset) {
+    world.ResetAfterScenarioHeaders();
+  } else if (!saveMode) {
+    world.ResetState();
+  }
   std::string path;
   std::string problem;
   bool read;
@@ -254,6 +262,8 @@ int TSingleSelectionWindow::ReadListEntry(const std::string& fileName, scenarioL
   } else {
     read = AssignPlayerSlots(world, nullptr, &path, &problem);
   }
+  // Only a read that went through is known to have changed nothing else.
+  onlyHeadersSinceReset = scanningMaps && read;
   // A file that is there but cannot be read is listed with the reason; a
   // scenario of another format is listed (as unplayable) once its header
   // could be read; a saved game needs its set-up's header flag.

@@ -358,6 +358,11 @@ class TSingleSelectionWindow : public CAdvPopup {
   int sortKey = 0;
   int sizeFilter = 0;
   bool listScanned = false;
+  // While ScanFiles reads the headers of scenario maps: whether the game
+  // has done nothing since its last reset but read them, so that the next
+  // file needs only ResetAfterScenarioHeaders (a failed read resets whole).
+  bool scanningMaps = false;
+  bool onlyHeadersSinceReset = false;
   slider* listSlider = nullptr;
   slider* turnSlider = nullptr;
   // The screen under the team flags, taken the first time they are shown.

@@ -262,8 +262,14 @@ void CopySurfaceRect(SDL_Surface* source, int sx, int sy, SDL_Surface* destinati
   if (width <= 0 || height <= 0) return;
   const uint8_t* from = static_cast<const uint8_t*>(source->pixels) + sy * source->pitch + sx * 2;
   uint8_t* to = static_cast<uint8_t*>(destination->pixels) + dy * destination->pitch + dx * 2;
+  const size_t rowBytes = size_t(width) * 2;
+  if (rowBytes == size_t(source->pitch) && rowBytes == size_t(destination->pitch)) {
+    // Whole rows of both, one after the other: a single move.
+    std::memmove(to, from, rowBytes * size_t(height));
+    return;
+  }
   for (int row = 0; row < height; ++row) {
-    std::memmove(to + row * destination->pitch, from + row * source->pitch, size_t(width) * 2);
+    std::memmove(to + row * destination->pitch, from + row * source->pitch, rowBytes);
   }
 }
 

@@ -63,6 +63,44 @@ __attribute__((target("avx2"))) int convertHalvesAvx2(const uint16_t* from, int 
   }
   return i;
 }
+
+// The same layouts 32 pixels at a time in AVX-512, the last step masked so
+// that every pixel is done here. Each channel is put together from two
+// shifts of the pixel by one bitwise select (a ternary logic op): blue
+// (c << 3) | (c >> 2), green (g << 2) | (g >> 4), red as blue from the high
+// byte; fewer operations than the multiplies above. The input's quarters
+// are reordered first, so that the in-lane unpacks give the pixels in order.
+// The ternary logic op that takes the first operand where the third is set
+// and the second elsewhere.
+constexpr int kSelectBits = 0xE4;
+template <bool kRedHigh>
+__attribute__((target("avx512f,avx512bw"))) int convertHalvesAvx512(const uint16_t* from, int count, uint32_t* to,
+                                                                    uint16_t highBits) {
+  const __m512i order = _mm512_set_epi64(7, 3, 6, 2, 5, 1, 4, 0);
+  const __m512i fiveLow = _mm512_set1_epi16(0x00F8), sixHigh = _mm512_set1_epi16(short(0xFC00)),
+                lowByte = _mm512_set1_epi16(0x00FF), fromHighByte = _mm512_set1_epi16(short(0xFFF8)),
+                high = _mm512_set1_epi16(short(highBits));
+  for (int i = 0; i < count; i += 32) {
+    // The last step's pixels beyond the count are neither read nor written.
+    const int left = count - i;
+    const __mmask32 taken = left >= 32 ? ~__mmask32{0} : (__mmask32{1} << left) - 1;
+    const __m512i p = _mm512_permutexvar_epi64(order, _mm512_maskz_loadu_epi16(taken, from + i));
+    // Blue widened in the low byte (the high byte left over), green
+    // widened in the high byte (the low byte left over), red widened in
+    // the low byte with nothing above it.
+    const __m512i blue =
+        _mm512_ternarylogic_epi32(_mm512_slli_epi16(p, 3), _mm512_srli_epi16(p, 2), fiveLow, kSelectBits);
+    const __m512i green =
+        _mm512_ternarylogic_epi32(_mm512_slli_epi16(p, 5), _mm512_srli_epi16(p, 1), sixHigh, kSelectBits);
+    const __m512i red =
+        _mm512_ternarylogic_epi32(_mm512_srli_epi16(p, 8), _mm512_srli_epi16(p, 13), fromHighByte, kSelectBits);
+    const __m512i lowHalf = _mm512_ternarylogic_epi32(kRedHigh ? blue : red, green, lowByte, kSelectBits);
+    const __m512i highHalf = _mm512_or_si512(kRedHigh ? red : _mm512_and_si512(blue, lowByte), high);
+    _mm512_mask_storeu_epi32(to + i, static_cast<__mmask16>(taken), _mm512_unpacklo_epi16(lowHalf, highHalf));
+    _mm512_mask_storeu_epi32(to + i + 16, static_cast<__mmask16>(taken >> 16), _mm512_unpackhi_epi16(lowHalf, highHalf));
+  }
+  return count;
+}
 #endif
 
 // Eight pixels at a time through the compiler's vector types: plain SSE2
@@ -199,11 +237,12 @@ bool pixelConverter::SetFormat(const SDL_PixelFormat* format) {
   halves_ = nullptr;
 #ifdef VM_X86_PIXELS
   const bool halvesLayout = byteChannels_ && format->Gshift == 8 && (format->Amask == 0 || format->Amask == 0xFF000000u);
+  const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
   const bool avx2 = __builtin_cpu_supports("avx2");
   if (halvesLayout && format->Rshift == 16 && format->Bshift == 0) {
-    halves_ = avx2 ? convertHalvesAvx2<true> : convertHalvesSse2<true>;
+    halves_ = avx512 ? convertHalvesAvx512<true> : avx2 ? convertHalvesAvx2<true> : convertHalvesSse2<true>;
   } else if (halvesLayout && format->Rshift == 0 && format->Bshift == 16) {
-    halves_ = avx2 ? convertHalvesAvx2<false> : convertHalvesSse2<false>;
+    halves_ = avx512 ? convertHalvesAvx512<false> : avx2 ? convertHalvesAvx2<false> : convertHalvesSse2<false>;
   }
   highBits_ = static_cast<uint16_t>(format->Amask >> 16);
 #endif

@@ -53,7 +53,8 @@ class pixelConverter {
   int blueShift_ = 0;
   uint32_t alpha_ = 0;
   // The usual layouts' converter for this machine (null for others): it
-  // converts the pixels of whole steps and answers how many.
+  // converts the pixels of whole steps (all of them, with AVX-512) and
+  // answers how many.
   int (*halves_)(const uint16_t* from, int count, uint32_t* to, uint16_t highBits) = nullptr;
   uint16_t highBits_ = 0;
 };

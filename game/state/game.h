@@ -452,6 +452,13 @@ class game {
   // special, the set-up windows' slot table, the adventure map's lifted
   // hero and selection).
   void ResetState();
+  // ResetState for a game that has done nothing since its last reset but
+  // read scenario headers (ReadScenarioHeader), as the scan for the list
+  // of maps does: of what a reset sets, a header read changes only the
+  // hero owners, which are freed again, and each hero's rolls are made as
+  // its setting up makes them, so that the game and the shared random
+  // sequence end as ResetState leaves them, at a fraction of its work.
+  void ResetAfterScenarioHeaders();
 
   // The whole game in the saved-game format, version 17, in a campaign
   // game after the campaign's carry-over: 0, or -1 when the game cannot be
@@ -583,6 +590,12 @@ class game {
   // records leave them alone (hero::InitUnsaved), for a load.
   void resetObjectState(bool wholeHeroes = true);
   static void resetGlobalState();
+  // RebuildAfterLoad, and with monsters the indices into the map's cells
+  // of the monster entrances as MarkMonsterGuardedCells finds them after
+  // it, noted on the same pass over the cells.
+  void rebuildAfterLoad(std::vector<uint32_t>* monsters);
+  // MarkMonsterGuardedCells for the monster entrances given.
+  void markGuardedAround(const std::vector<uint32_t>& monsters);
   // What a load keeps of the running game: the members the file does not
   // hold (and the header's and campaign's values the file leaves alone).
   void keepUnsavedMembersOf(const game& running);

@@ -95,17 +95,27 @@ void mapData::loadTemplateSprites(const mapData* spritesOf) {
 }
 
 bool mapData::ReadCells(ByteReader& reader, int level, std::string* problem) {
+  // The cells are most of the map, read on every load: the rest of the
+  // stream is taken as one checked block and walked with a pointer, each
+  // cell's fixed fields and each reference list checked against the
+  // block's end before they are decoded from their places. The reader
+  // moves on past what the cells took.
+  const size_t start = reader.position();
+  const std::span<const uint8_t> rest = reader.take(reader.remaining());
+  if (!reader.ok()) return false;
+  const uint8_t* at = rest.data();
+  const uint8_t* const end = at + rest.size();
+  const auto failAt = [&] {
+    reader.seek(start + static_cast<size_t>(at - rest.data()));
+    reader.fail();
+    return false;
+  };
   for (int y = 0; y < size; ++y) {
     mapCell* row = CellAt(0, y, level);
     for (int x = 0; x < size; ++x) {
-      // The cell's fixed fields, taken as one checked block and decoded
-      // field by field: the cells are most of the map, read on every load.
-      const std::span<const uint8_t> block = reader.take(kSmallestCell);
-      if (!reader.ok()) return false;
-      // Copied whole into a block of its own size, so that the fields'
-      // fixed places need no check of their own.
-      uint8_t fields[kSmallestCell];
-      std::memcpy(fields, block.data(), kSmallestCell);
+      if (static_cast<size_t>(end - at) < kSmallestCell) return failAt();
+      const uint8_t* const fields = at;
+      at += kSmallestCell;
       mapCell& cell = row[x];
       cell.terrain = static_cast<int8_t>(fields[0]);
       cell.terrainPicture = fields[1];
@@ -117,8 +127,7 @@ bool mapData::ReadCells(ByteReader& reader, int level, std::string* problem) {
       if (cell.terrain < 0 || cell.terrain >= kCellTerrainKinds || cell.river >= kCellRiverKinds ||
           cell.road >= kCellRoadKinds) {
         if (problem) *problem = CellGroundProblem(cell.terrain, cell.river, cell.road, x, y, level);
-        reader.fail();
-        return false;
+        return failAt();
       }
       cell.flags = u16At(fields + 6);
       cell.kind = u16At(fields + 8);
@@ -130,13 +139,8 @@ bool mapData::ReadCells(ByteReader& reader, int level, std::string* problem) {
         cell.objectRefs.clear();
         continue;
       }
-      if (!countFits(reader, references, kCellReferenceSize)) return false;
-      // The list taken as one checked block, each reference decoded from
-      // its place in it.
-      const std::span<const uint8_t> list = reader.take(references * kCellReferenceSize);
-      if (!reader.ok()) return false;
+      if (references > static_cast<size_t>(end - at) / kCellReferenceSize) return failAt();
       cell.objectRefs.resize(references);
-      const uint8_t* at = list.data();
       for (cellObjectRef& reference : cell.objectRefs) {
         reference.objectIndex = u16At(at);
         reference.offsets = at[2];
@@ -145,7 +149,7 @@ bool mapData::ReadCells(ByteReader& reader, int level, std::string* problem) {
       }
     }
   }
-  return reader.ok();
+  return reader.seek(start + static_cast<size_t>(at - rest.data()));
 }
 
 void mapData::WriteCells(ByteWriter& writer, int level) const {

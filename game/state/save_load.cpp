@@ -292,6 +292,12 @@ void game::ResetState() {
   resetObjectState();
 }
 
+void game::ResetAfterScenarioHeaders() {
+  std::memset(heroOwner, kHeroFree, sizeof heroOwner);
+  // Of a hero set up afresh, only its drawn factor came from rolls.
+  for (int id = 0; id < hero::kIds; ++id) heroes[id].InitUnsaved(id);
+}
+
 void game::resetGlobalState() {
   gAllyVictory = 0;
   GameEvents().ForgetRememberedSelection();

@@ -30,6 +30,7 @@ namespace {
 constexpr size_t kSignatureSize = 8;
 constexpr size_t kReservedSize = 32;
 constexpr int kShipyard = 87;
+constexpr int kMonster = 54;
 constexpr int kCampaignHeroPoolLimit = 8;
 
 bool isPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
@@ -362,10 +363,11 @@ int game::ReadSavedGameValues(ByteReader& reader, std::string* problem) {
     for (int y = 0; y < header.mapSize; ++y) {
       // Words beyond the table's row are read and dropped.
       const std::span<uint16_t> row = ShroudRow(y, level);
-      ByteReader words = reader.sub(static_cast<size_t>(header.mapSize) * 2);
-      for (size_t x = 0; x < static_cast<size_t>(header.mapSize); ++x) {
-        const uint16_t word = words.u16();
-        if (x < row.size()) row[x] = word;
+      const std::span<const uint8_t> words = reader.take(static_cast<size_t>(header.mapSize) * 2);
+      const size_t kept = std::min(row.size(), words.size() / 2);
+      const int low = reader.order() == ByteOrder::Little ? 0 : 1;
+      for (size_t x = 0; x < kept; ++x) {
+        row[x] = static_cast<uint16_t>(words[2 * x + low] | words[2 * x + 1 - low] << 8);
       }
     }
   }
@@ -400,37 +402,69 @@ void game::finishLoad() {
   GameEvents().ClearAfterLoad();
   SetCurrentPlayer(gCurrentPlayerIndex);
   if (gNetGameActive == 0) gViewPlayerIndex = gCurrentPlayerIndex;
-  RebuildAfterLoad();
+  std::vector<uint32_t> monsters;
+  rebuildAfterLoad(&monsters);
   if (isPlayerIndex(gViewPlayerIndex)) gLocalPlayerBit = 1 << gViewPlayerIndex;
   gMapAnimationOn = IsLocalHumanPlayer(gCurrentPlayerIndex) ? 1 : 0;
-  MarkMonsterGuardedCells();
+  markGuardedAround(monsters);
   ComputerPlayer().AnalyzeMap();
 }
 
-void game::RebuildAfterLoad() {
+void game::RebuildAfterLoad() { rebuildAfterLoad(nullptr); }
+
+void game::rebuildAfterLoad(std::vector<uint32_t>* monsters) {
   for (player& each : players) each.shipyards.clear();
   for (hero& each : heroes) each.ForgetPlacesOutsideMap(map.size, map.LevelCount());
+  if (monsters) monsters->clear();
+  // The cells a hero or boat was lifted from or put on, looked at again
+  // for monsters once the pass is over.
+  std::vector<uint32_t> moved;
+  const auto noteCell = [&](int x, int y, int level) {
+    if (monsters && map.IsInside(x, y, level)) {
+      moved.push_back(static_cast<uint32_t>(x + map.size * (y + map.size * level)));
+    }
+  };
+  const auto replace = [&](mapOccupant& placement, int kind, int index) {
+    if (placement.isPlaced) noteCell(placement.placedAt.x(), placement.placedAt.y(), placement.placedAt.level());
+    placement.RemoveFromMap();
+    placement.PlaceOnMap(kind, index);
+    noteCell(placement.x, placement.y, placement.level);
+  };
+  uint32_t index = 0;
   for (int level = 0; level < map.LevelCount(); ++level) {
     for (int y = 0; y < map.size; ++y) {
       mapCell* row = map.CellAt(0, y, level);
-      for (int x = 0; x < map.size; ++x) {
+      for (int x = 0; x < map.size; ++x, ++index) {
         mapCell& cell = row[x];
         // The cell's value names the occupant only when it names a record.
         if (cell.kind == kObjectHero && IsValidHeroId(static_cast<int>(cell.value))) {
           const int id = static_cast<int>(cell.value);
-          heroes[id].placement.RemoveFromMap();
-          heroes[id].placement.PlaceOnMap(kObjectHero, id);
+          replace(heroes[id].placement, kObjectHero, id);
         } else if (cell.kind == kObjectBoat && cell.value < boats.size()) {
-          const int index = static_cast<int>(cell.value);
-          boats[cell.value].placement.RemoveFromMap();
-          boats[cell.value].placement.PlaceOnMap(kObjectBoat, index);
+          replace(boats[cell.value].placement, kObjectBoat, static_cast<int>(cell.value));
         }
         // A hero standing in a shipyard's gate covers it: the shipyard
-        // underneath is its owner's all the same.
-        if (cell.GetVisitingObjectType() != kShipyard || !cell.IsEntranceUnderHero()) continue;
-        const int owner = static_cast<int>(cell.GetVisitingObjectValue() & 0xFF);
+        // underneath is its owner's all the same. On a cell without a hero
+        // or boat what stands there is the cell's own.
+        int owner = -1;
+        if (cell.kind == kObjectHero || cell.kind == kObjectBoat) {
+          if (cell.GetVisitingObjectType() == kShipyard && cell.IsEntranceUnderHero()) {
+            owner = static_cast<int>(cell.GetVisitingObjectValue() & 0xFF);
+          }
+        } else if (cell.HasFlag(kCellEntrance)) {
+          if (cell.kind == kShipyard) owner = static_cast<int>(cell.value & 0xFF);
+          if (monsters && cell.kind == kMonster) monsters->push_back(index);
+        }
         if (isPlayerIndex(owner)) players[owner].shipyards.push_back(mapPoint::Pack(x, y, level));
       }
     }
+  }
+  if (!monsters || moved.empty()) return;
+  // A moved cell counts as it stands now, wherever the pass found it.
+  std::sort(moved.begin(), moved.end());
+  std::erase_if(*monsters, [&](uint32_t at) { return std::binary_search(moved.begin(), moved.end(), at); });
+  for (uint32_t at : moved) {
+    const mapCell& cell = map.cells[at];
+    if (cell.kind == kMonster && cell.HasFlag(kCellEntrance)) monsters->push_back(at);
   }
 }

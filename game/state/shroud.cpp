@@ -144,30 +144,37 @@ bool FindAdjacentMonster(int x, int y, int level, mapPoint* found, mapPoint excl
 }
 
 void game::MarkMonsterGuardedCells() {
-  // Each monster marks the 3 x 3 block around its entrance, which is the
-  // same as asking FindAdjacentMonster of every cell, in one pass.
-  const int size = map.size;
-  std::vector<uint8_t> guarded(map.cells.size(), 0);
+  std::vector<uint32_t> monsters;
   for (size_t i = 0; i < map.cells.size(); ++i) {
     const mapCell& cell = map.cells[i];
-    if (cell.kind != kMonster || !cell.HasFlag(kCellEntrance)) continue;
-    const int x = static_cast<int>(i % size);
-    const int y = static_cast<int>(i / size % size);
-    const size_t levelStart = i - static_cast<size_t>(x) - static_cast<size_t>(y) * size;
-    for (int cellY = std::max(y - 1, 0); cellY < std::min(y + 2, size); ++cellY) {
-      for (int cellX = std::max(x - 1, 0); cellX < std::min(x + 2, size); ++cellX) {
-        guarded[levelStart + static_cast<size_t>(cellY) * size + cellX] = 1;
-      }
+    if (cell.kind == kMonster && cell.HasFlag(kCellEntrance)) monsters.push_back(static_cast<uint32_t>(i));
+  }
+  markGuardedAround(monsters);
+}
+
+void game::markGuardedAround(const std::vector<uint32_t>& monsters) {
+  // Each monster marks the 3 x 3 block around its entrance, which is the
+  // same as asking FindAdjacentMonster of every cell. Row by row, as the
+  // cells and the shroud table lie: every bit cleared, then those around
+  // a monster set.
+  const int size = map.size;
+  if (map.cells.size() != static_cast<size_t>(size) * size * map.LevelCount()) return;
+  for (int level = 0; level < map.LevelCount(); ++level) {
+    for (int y = 0; y < size; ++y) {
+      const std::span<uint16_t> row = ShroudRow(y, level);
+      const size_t width = std::min(row.size(), static_cast<size_t>(size));
+      for (size_t x = 0; x < width; ++x) row[x] = static_cast<uint16_t>(row[x] & ~kGuardedBit);
     }
   }
-  // Row by row, as the cells and the shroud table lie.
-  if (guarded.size() != static_cast<size_t>(size) * size * map.LevelCount()) return;
-  const uint8_t* flag = guarded.data();
-  for (int level = 0; level < map.LevelCount(); ++level) {
-    for (int y = 0; y < size; ++y, flag += size) {
-      const std::span<uint16_t> row = ShroudRow(y, level);
-      for (size_t x = 0; x < row.size() && x < static_cast<size_t>(size); ++x) {
-        row[x] = static_cast<uint16_t>(flag[x] ? (row[x] | kGuardedBit) : (row[x] & ~kGuardedBit));
+  for (const uint32_t at : monsters) {
+    if (at >= map.cells.size()) continue;
+    const int x = static_cast<int>(at % size);
+    const int y = static_cast<int>(at / size % size);
+    const int level = static_cast<int>(at / (static_cast<size_t>(size) * size));
+    for (int cellY = std::max(y - 1, 0); cellY < std::min(y + 2, size); ++cellY) {
+      const std::span<uint16_t> row = ShroudRow(cellY, level);
+      for (int cellX = std::max(x - 1, 0); cellX < std::min(x + 2, size); ++cellX) {
+        if (static_cast<size_t>(cellX) < row.size()) row[cellX] = static_cast<uint16_t>(row[cellX] | kGuardedBit);
       }
     }
   }
