@@ -186,7 +186,9 @@ function(vm_fuzzer)
   endif()
   # A fuzz run takes its whole time on one core: started first, the runs go
   # side by side with the short tests instead of trailing behind them.
-  set_tests_properties(${A_NAME} PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "${env}" TIMEOUT 300 COST 1000)
+  # It keeps its core busy: two of CTest's -j (cmake/TestGroups.cmake).
+  set_tests_properties(${A_NAME} PROPERTIES LABELS ${A_LABEL} ENVIRONMENT "${env}" TIMEOUT 300 COST 1000
+                       PROCESSORS 2)
 endfunction()
 
 # vm_thread_sanitizer_test(NAME <exe> LABEL <label> SOURCES <files...> [LIBS <targets...>])
@@ -218,6 +220,6 @@ function(vm_thread_sanitizer_test)
   vm_needs_kit(${A_NAME})
   vm_test_environment(env ${A_LABEL})
   add_test(NAME ${A_NAME} COMMAND ${A_NAME})
-  set_tests_properties(${A_NAME} PROPERTIES LABELS ${A_LABEL} TIMEOUT 300
+  set_tests_properties(${A_NAME} PROPERTIES LABELS ${A_LABEL} TIMEOUT 300 PROCESSORS 2
                        ENVIRONMENT "${env};TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1")
 endfunction()

@@ -31,21 +31,25 @@ set(suite_cases 0)
 # A case that runs real programs may take many times a quiet run's time in
 # the sanitizer build on a busy or two-core machine: its limit only ends a
 # hang.
-# A case that runs real programs mostly waits on them (their animations,
-# its own looks at their windows): the program, its X server and the test
-# together keep about a third of a core busy, so it counts as one of
-# CTest's -j like any other test.
-macro(vm_add_group name filter timeout cost)
+# CTest runs with -j at twice the cores (./test): a test counts as the
+# share of a core it keeps busy. A suite in process, and a case of the
+# suites named in VM_CASE_BY_CASE (computer players playing, peers on the
+# loopback), counts as two; a case that runs real programs as one: it
+# mostly waits on them (their animations, its own looks at their windows),
+# the program, its X server and the test together keeping about a third of
+# a core busy.
+macro(vm_add_group name filter timeout cost processors)
   string(APPEND script "add_test([==[${name}]==]")
   foreach(word IN LISTS VM_LAUNCH)
     string(APPEND script " [==[${word}]==]")
   endforeach()
   string(APPEND script " [==[${VM_EXE}]==] [==[--gtest_filter=${filter}]==])\n"
-         "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${VM_LABEL} TIMEOUT ${timeout} COST ${cost})\n")
+         "set_tests_properties([==[${name}]==] PROPERTIES LABELS ${VM_LABEL} TIMEOUT ${timeout} COST ${cost} "
+         "PROCESSORS ${processors})\n")
 endmacro()
 macro(vm_close_suite)
   if(suite AND suite_cases GREATER 0 AND NOT by_case)
-    vm_add_group("${suite}" "${suite}.*" 600 ${suite_cases})
+    vm_add_group("${suite}" "${suite}.*" 600 ${suite_cases} 2)
   endif()
 endmacro()
 
@@ -67,8 +71,10 @@ foreach(line IN LISTS lines)
     set(case "${CMAKE_MATCH_1}")
     if(NOT case MATCHES "^DISABLED_" AND NOT suite MATCHES "^DISABLED_")
       math(EXPR suite_cases "${suite_cases} + 1")
-      if(by_case)
-        vm_add_group("${suite}.${case}" "${suite}.${case}" 900 50)
+      if(by_case AND suite MATCHES "Process$")
+        vm_add_group("${suite}.${case}" "${suite}.${case}" 900 50 1)
+      elseif(by_case)
+        vm_add_group("${suite}.${case}" "${suite}.${case}" 900 50 2)
       endif()
     endif()
   endif()

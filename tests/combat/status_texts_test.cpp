@@ -427,7 +427,9 @@ TEST_F(StatusTextTest, WhyAnAbilityCannotBeUsed) {
     if (c.ground == 1) b.cursedGround = 1;
     if (c.ground == 2) b.specialGround33 = 1;
     if (c.ground == 3) wearer.doll[0].id = 126;
-    if (c.ground == 4) ASSERT_TRUE(wearer.AddToBackpack(artifactEntry{126, -1}, -1));
+    if (c.ground == 4) {
+      ASSERT_TRUE(wearer.AddToBackpack(artifactEntry{126, -1}, -1));
+    }
     if (c.ground >= 3) b.heroes[1] = &wearer;
     b.hoveredHex = subjectHex;
     std::string shown;

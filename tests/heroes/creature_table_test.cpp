@@ -209,8 +209,12 @@ TEST_F(CreatureTableTest, TheKitTablesLoadWithPlayableNumbers) {
     const int walk = gCreatureAnimations[static_cast<size_t>(id)].time1;
     EXPECT_GE(walk, 200);
     EXPECT_LE(walk, 500);
-    if (walk > 200) EXPECT_LE(walk * speed, 2000) << "a full move of " << speed << " hexes";
-    if (speed <= 4) EXPECT_EQ(walk, 500);
+    if (walk > 200) {
+      EXPECT_LE(walk * speed, 2000) << "a full move of " << speed << " hexes";
+    }
+    if (speed <= 4) {
+      EXPECT_EQ(walk, 500);
+    }
   }
   // The catapult stands what a castle's three towers shoot in a round on
   // average (about a hundred with a dozen buildings), so that it breaches

@@ -129,7 +129,7 @@ TEST_F(ChatMessagesTest, ATypedLineIsEchoedAndSentAsEachRecipientSeesIt) {
       {"hello", kColourEveryone, "Ann: hello", "hello"},
       {"/me waves", kColourEveryone, "Ann waves", "/me waves"},
       {"psst", 1, "Ann: (to:Bo) psst", "(private) psst"},
-      {"psst", 2, "Ann: (to:???) psst", ""},  // a computer: nobody to send to
+      {"psst", 2, "Ann: (to:??" "?) psst", ""},  // a computer: nobody to send to
   };
   for (const auto& c : cases) {
     gChatLog.Clear();

@@ -120,7 +120,9 @@ TEST_F(SavedGameParts, TheKitSavesSplitIntoTheFuzzSeeds) {
       EXPECT_TRUE(kept == bytes) << "the seed is the part as written now";
       bool sameBytes = false;
       EXPECT_EQ(readsBack(bytes, sameBytes), each == &seeds);
-      if (each == &seeds) EXPECT_TRUE(sameBytes);
+      if (each == &seeds) {
+        EXPECT_TRUE(sameBytes);
+      }
     }
   }
 }
