@@ -36,15 +36,16 @@ size_t expectedLength(std::span<const uint8_t> packed, size_t maxBytes) {
 }
 }  // namespace
 
-bool gzipReadFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
-                  std::string* error) {
-  std::vector<uint8_t> packed;
-  if (!readWholeFile(path, packed, kMaxCompressedFile, error)) {
+bool gzipReadFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes, std::string* error,
+                  std::vector<uint8_t>* packed) {
+  std::vector<uint8_t> ownPacked;
+  std::vector<uint8_t>& file = packed ? *packed : ownPacked;
+  if (!readWholeFile(path, file, kMaxCompressedFile, error)) {
     out.clear();
     return false;
   }
   std::string cause;
-  if (gzipReadBuffer(packed, out, maxBytes, &cause)) return true;
+  if (gzipReadBuffer(file, out, maxBytes, &cause)) return true;
   setError(error, path + ": " + cause);
   return false;
 }

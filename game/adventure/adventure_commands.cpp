@@ -62,7 +62,6 @@ constexpr int kActionEnterTownUnderHero = 6;
 constexpr int kActionWalkRoute = 7;
 constexpr int kActionShipyard = 8;
 
-constexpr int kObjectShipyard = 87;
 constexpr int kFirstBottomViewItem = 2000;
 constexpr int kLastBottomViewItem = 2200;
 // The other scroll modifier of the keys, beside Ctrl.

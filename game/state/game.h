@@ -590,9 +590,10 @@ class game {
   // records leave them alone (hero::InitUnsaved), for a load.
   void resetObjectState(bool wholeHeroes = true);
   static void resetGlobalState();
-  // RebuildAfterLoad, and with monsters the indices into the map's cells
-  // of the monster entrances as MarkMonsterGuardedCells finds them after
-  // it, noted on the same pass over the cells.
+  // RebuildAfterLoad over the cells the map's read noted (all the cells
+  // when it noted none), and with monsters the indices into the map's
+  // cells of the monster entrances as MarkMonsterGuardedCells finds them
+  // after it, noted on the same pass.
   void rebuildAfterLoad(std::vector<uint32_t>* monsters);
   // MarkMonsterGuardedCells for the monster entrances given.
   void markGuardedAround(const std::vector<uint32_t>& monsters);

@@ -110,9 +110,10 @@ bool mapData::ReadCells(ByteReader& reader, int level, std::string* problem) {
     reader.fail();
     return false;
   };
+  uint32_t index = static_cast<uint32_t>(size) * static_cast<uint32_t>(size) * static_cast<uint32_t>(level);
   for (int y = 0; y < size; ++y) {
     mapCell* row = CellAt(0, y, level);
-    for (int x = 0; x < size; ++x) {
+    for (int x = 0; x < size; ++x, ++index) {
       if (static_cast<size_t>(end - at) < kSmallestCell) return failAt();
       const uint8_t* const fields = at;
       at += kSmallestCell;
@@ -134,6 +135,7 @@ bool mapData::ReadCells(ByteReader& reader, int level, std::string* problem) {
       cell.subtype = static_cast<int16_t>(u16At(fields + 10));
       cell.objectIndex = static_cast<int16_t>(u16At(fields + 12));
       cell.value = u32At(fields + 14);
+      if (IsRebuiltAfterLoad(cell)) rebuiltCells.push_back(index);
       const uint32_t references = u32At(fields + 18);
       if (references == 0) {
         cell.objectRefs.clear();
@@ -272,9 +274,12 @@ bool mapData::Read(ByteReader& reader, int newSize, bool newTwoLevels, const map
     reader.fail();
     return false;
   }
+  rebuiltCells.clear();
+  rebuiltCellsNoted = false;
   for (int level = 0; level < LevelCount(); ++level) {
     if (!ReadCells(reader, level, problem)) return false;
   }
+  rebuiltCellsNoted = true;
   advanceLoadProgress();
   ClearForLoad(false);
   const bool read = ReadObjects(reader, spritesOf) && ReadAllRewards(reader) && ReadGuardedMessages(reader) &&

@@ -21,6 +21,7 @@ inline constexpr int kObjectMonster = 54;
 inline constexpr int kObjectGrail = 36;
 inline constexpr int kObjectPrison = 62;
 inline constexpr int kObjectHeroPlaceholder = 70;
+inline constexpr int kObjectShipyard = 87;
 inline constexpr int kObjectTown = 98;
 // A passage paired with the nearest one on the other level.
 inline constexpr int kObjectPairedExit = 103;
@@ -127,3 +128,11 @@ struct mapCell {
   // none: 0, null, and free land for a coast cell.
   int GetSpecialGroundKind() const;
 };
+
+// A hero or boat stands on the cell, or it is a shipyard's or a monster's
+// entrance: the cells on which the rebuild after a load finds something to
+// do (game::RebuildAfterLoad).
+inline bool IsRebuiltAfterLoad(const mapCell& cell) {
+  if (cell.kind == kObjectHero || cell.kind == kObjectBoat) return true;
+  return cell.HasFlag(kCellEntrance) && (cell.kind == kObjectShipyard || cell.kind == kObjectMonster);
+}

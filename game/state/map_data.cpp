@@ -62,6 +62,16 @@ bool mapData::AllocateForOverwrite(int newSize, bool newTwoLevels) {
 
 void mapData::FreeCells() {
   std::vector<mapCell>().swap(cells);
+  rebuiltCells.clear();
+  rebuiltCellsNoted = false;
+}
+
+void mapData::NoteRebuiltCells() {
+  rebuiltCells.clear();
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (IsRebuiltAfterLoad(cells[i])) rebuiltCells.push_back(static_cast<uint32_t>(i));
+  }
+  rebuiltCellsNoted = true;
 }
 
 mapCell* mapData::CellAt(int x, int y, int level) {

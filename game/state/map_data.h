@@ -58,6 +58,13 @@ struct mapData {
   std::vector<mapCell> cells;
   int32_t size = 0;
   bool twoLevels = false;
+  // The indices into cells of the cells IsRebuiltAfterLoad picks, in
+  // ascending order: noted by Read as it reads the cells (so that the
+  // rebuild after the load need not walk every cell again) or by
+  // NoteRebuiltCells. They hold while rebuiltCellsNoted is set; the
+  // rebuild clears it as it takes them.
+  std::vector<uint32_t> rebuiltCells;
+  bool rebuiltCellsNoted = false;
 
   mapData() = default;
   mapData(const mapData&) = delete;
@@ -75,6 +82,8 @@ struct mapData {
   // keeps its room), the shroud cleared all the same.
   bool AllocateForOverwrite(int newSize, bool newTwoLevels);
   void FreeCells();
+  // Notes rebuiltCells afresh by a pass over every cell.
+  void NoteRebuiltCells();
 
   int LevelCount() const { return twoLevels ? 2 : 1; }
   bool IsInside(int x, int y, int level) const {
@@ -130,10 +139,13 @@ struct mapData {
   // whose sprite name is the one at the same index in spritesOf (the map of
   // the running game, for a load into a scratch game) shares that sprite
   // instead of looking it up again. A cell whose terrain, river or road is
-  // outside its table fails it, with the cell named in problem.
+  // outside its table fails it, with the cell named in problem. Read
+  // notes rebuiltCells as it reads the cells.
   bool Read(ByteReader& reader, int newSize, bool newTwoLevels, const mapData* spritesOf = nullptr,
             std::string* problem = nullptr);
   void Write(ByteWriter& writer, int mapSize, bool mapTwoLevels) const;
+  // One level's cells; those IsRebuiltAfterLoad picks are added to
+  // rebuiltCells.
   bool ReadCells(ByteReader& reader, int level, std::string* problem = nullptr);
   void WriteCells(ByteWriter& writer, int level) const;
   // The templates (with their sprites) and the objects.

@@ -175,10 +175,13 @@ bool game::LoadGame(const char* name, bool resetOnly, std::string* problem) {
   }
   // The games other machines sent are kept with the network's working files.
   const bool received = EqualsNoCase(std::string_view(given).substr(0, 3), "RMT");
-  // Kept from load to load: the file is inflated into the room it has.
+  // Kept from load to load: the file is read and inflated into the room
+  // they have.
+  static std::vector<uint8_t>& packed = *new std::vector<uint8_t>;
   static std::vector<uint8_t>& bytes = *new std::vector<uint8_t>;
   std::string error;
-  if (!gzipReadFile(savedGamePath(received ? "data/" : "games/", given), bytes, kMaxSavedGameBytes, &error)) {
+  if (!gzipReadFile(savedGamePath(received ? "data/" : "games/", given), bytes, kMaxSavedGameBytes, &error,
+                    &packed)) {
     if (problem) *problem = error;
     return false;
   }

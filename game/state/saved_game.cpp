@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 int32_t gSavedGameHumanFlags[kPlayerCount] = {};
@@ -29,8 +30,6 @@ namespace {
 
 constexpr size_t kSignatureSize = 8;
 constexpr size_t kReservedSize = 32;
-constexpr int kShipyard = 87;
-constexpr int kMonster = 54;
 constexpr int kCampaignHeroPoolLimit = 8;
 
 bool isPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
@@ -410,18 +409,34 @@ void game::finishLoad() {
   ComputerPlayer().AnalyzeMap();
 }
 
-void game::RebuildAfterLoad() { rebuildAfterLoad(nullptr); }
+void game::RebuildAfterLoad() {
+  map.NoteRebuiltCells();
+  rebuildAfterLoad(nullptr);
+}
 
 void game::rebuildAfterLoad(std::vector<uint32_t>* monsters) {
   for (player& each : players) each.shipyards.clear();
   for (hero& each : heroes) each.ForgetPlacesOutsideMap(map.size, map.LevelCount());
   if (monsters) monsters->clear();
+  // The pass takes the cells in their order as a pass over every cell
+  // would, but only those where it finds something to do: the cells the
+  // read noted, and those that lifting a hero or boat off or putting it
+  // on changes further on than the pass has come.
+  if (!map.rebuiltCellsNoted) map.NoteRebuiltCells();
+  map.rebuiltCellsNoted = false;
+  const std::vector<uint32_t>& noted = map.rebuiltCells;
+  std::vector<uint32_t> changedAhead;  // a heap, the smallest first
   // The cells a hero or boat was lifted from or put on, looked at again
   // for monsters once the pass is over.
   std::vector<uint32_t> moved;
+  uint32_t reached = 0;
   const auto noteCell = [&](int x, int y, int level) {
-    if (monsters && map.IsInside(x, y, level)) {
-      moved.push_back(static_cast<uint32_t>(x + map.size * (y + map.size * level)));
+    if (!map.IsInside(x, y, level)) return;
+    const uint32_t changed = static_cast<uint32_t>(x + map.size * (y + map.size * level));
+    if (monsters) moved.push_back(changed);
+    if (changed > reached) {
+      changedAhead.push_back(changed);
+      std::push_heap(changedAhead.begin(), changedAhead.end(), std::greater<>());
     }
   };
   const auto replace = [&](mapOccupant& placement, int kind, int index) {
@@ -430,34 +445,50 @@ void game::rebuildAfterLoad(std::vector<uint32_t>* monsters) {
     placement.PlaceOnMap(kind, index);
     noteCell(placement.x, placement.y, placement.level);
   };
-  uint32_t index = 0;
-  for (int level = 0; level < map.LevelCount(); ++level) {
-    for (int y = 0; y < map.size; ++y) {
-      mapCell* row = map.CellAt(0, y, level);
-      for (int x = 0; x < map.size; ++x, ++index) {
-        mapCell& cell = row[x];
-        // The cell's value names the occupant only when it names a record.
-        if (cell.kind == kObjectHero && IsValidHeroId(static_cast<int>(cell.value))) {
-          const int id = static_cast<int>(cell.value);
-          replace(heroes[id].placement, kObjectHero, id);
-        } else if (cell.kind == kObjectBoat && cell.value < boats.size()) {
-          replace(boats[cell.value].placement, kObjectBoat, static_cast<int>(cell.value));
-        }
-        // A hero standing in a shipyard's gate covers it: the shipyard
-        // underneath is its owner's all the same. On a cell without a hero
-        // or boat what stands there is the cell's own.
-        int owner = -1;
-        if (cell.kind == kObjectHero || cell.kind == kObjectBoat) {
-          if (cell.GetVisitingObjectType() == kShipyard && cell.IsEntranceUnderHero()) {
-            owner = static_cast<int>(cell.GetVisitingObjectValue() & 0xFF);
-          }
-        } else if (cell.HasFlag(kCellEntrance)) {
-          if (cell.kind == kShipyard) owner = static_cast<int>(cell.value & 0xFF);
-          if (monsters && cell.kind == kMonster) monsters->push_back(index);
-        }
-        if (isPlayerIndex(owner)) players[owner].shipyards.push_back(mapPoint::Pack(x, y, level));
-      }
+  const auto visit = [&](uint32_t index) {
+    mapCell& cell = map.cells[index];
+    // The cell's value names the occupant only when it names a record.
+    if (cell.kind == kObjectHero && IsValidHeroId(static_cast<int>(cell.value))) {
+      const int id = static_cast<int>(cell.value);
+      replace(heroes[id].placement, kObjectHero, id);
+    } else if (cell.kind == kObjectBoat && cell.value < boats.size()) {
+      replace(boats[cell.value].placement, kObjectBoat, static_cast<int>(cell.value));
     }
+    // A hero standing in a shipyard's gate covers it: the shipyard
+    // underneath is its owner's all the same. On a cell without a hero
+    // or boat what stands there is the cell's own.
+    int owner = -1;
+    if (cell.kind == kObjectHero || cell.kind == kObjectBoat) {
+      if (cell.GetVisitingObjectType() == kObjectShipyard && cell.IsEntranceUnderHero()) {
+        owner = static_cast<int>(cell.GetVisitingObjectValue() & 0xFF);
+      }
+    } else if (cell.HasFlag(kCellEntrance)) {
+      if (cell.kind == kObjectShipyard) owner = static_cast<int>(cell.value & 0xFF);
+      if (monsters && cell.kind == kObjectMonster) monsters->push_back(index);
+    }
+    if (isPlayerIndex(owner)) {
+      const uint32_t levelCells = static_cast<uint32_t>(map.size) * static_cast<uint32_t>(map.size);
+      const int x = static_cast<int>(index % static_cast<uint32_t>(map.size));
+      const int y = static_cast<int>(index % levelCells / static_cast<uint32_t>(map.size));
+      players[owner].shipyards.push_back(mapPoint::Pack(x, y, static_cast<int>(index / levelCells)));
+    }
+  };
+  bool visitedAny = false;
+  for (size_t next = 0; next < noted.size() || !changedAhead.empty();) {
+    uint32_t index;
+    if (!changedAhead.empty() && (next == noted.size() || changedAhead.front() <= noted[next])) {
+      std::pop_heap(changedAhead.begin(), changedAhead.end(), std::greater<>());
+      index = changedAhead.back();
+      changedAhead.pop_back();
+    } else {
+      index = noted[next++];
+    }
+    // A cell both noted and changed, or changed twice, is visited once.
+    if (visitedAny && index <= reached) continue;
+    if (index >= map.cells.size()) break;
+    reached = index;
+    visitedAny = true;
+    visit(index);
   }
   if (!monsters || moved.empty()) return;
   // A moved cell counts as it stands now, wherever the pass found it.
@@ -465,6 +496,6 @@ void game::rebuildAfterLoad(std::vector<uint32_t>* monsters) {
   std::erase_if(*monsters, [&](uint32_t at) { return std::binary_search(moved.begin(), moved.end(), at); });
   for (uint32_t at : moved) {
     const mapCell& cell = map.cells[at];
-    if (cell.kind == kMonster && cell.HasFlag(kCellEntrance)) monsters->push_back(at);
+    if (cell.kind == kObjectMonster && cell.HasFlag(kCellEntrance)) monsters->push_back(at);
   }
 }

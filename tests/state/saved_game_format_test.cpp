@@ -15,6 +15,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 using namespace state_testing;
 
@@ -416,6 +418,53 @@ TEST_F(SavedGameFormat, TheRebuildFindsAShipyardUnderAHero) {
   EXPECT_EQ(g().players[1].shipyards, (std::vector<mapPoint>{mapPoint::Pack(9, 9, 0)}));
   EXPECT_EQ(gate.kind, kObjectHero) << "the hero stands there again";
   EXPECT_EQ(gate.value, 12u);
+}
+
+// The rebuild visits only the cells where it finds something, but as a
+// pass over every cell would: a shipyard that lifting a hero off uncovers
+// further on is found when the pass gets there, whether the rebuild is
+// called or follows a load (which notes the cells as it reads them).
+TEST_F(SavedGameFormat, TheRebuildFindsAShipyardALiftUncoversFurtherOn) {
+  const mapPoint stand = mapPoint::Pack(2, 1, 0);
+  const mapPoint lifted = mapPoint::Pack(20, 30, 0);
+  const auto setUp = [this, stand, lifted] {
+    mapCell& standing = *g().map.CellAt(stand.x(), stand.y(), 0);
+    standing.kind = kObjectHero;
+    standing.value = 12;
+    standing.SetFlag(kCellEntrance, true);
+    *g().map.CellAt(lifted.x(), lifted.y(), 0) = mapCell{};
+    // Each saved hero record must be the hero of its slot.
+    for (int id = 0; id < hero::kIds; ++id) g().heroes[id].id = id;
+    mapOccupant& placement = g().heroes[12].placement;
+    placement.x = static_cast<int16_t>(stand.x());
+    placement.y = static_cast<int16_t>(stand.y());
+    placement.level = 0;
+    // The record says the hero was put on another cell, over a shipyard.
+    placement.isPlaced = 1;
+    placement.placedAt = lifted;
+    placement.savedObjectKind = kObjectShipyard;
+    placement.savedObjectFlag = 1;
+    placement.savedObjectIndex = 3;
+    for (player& each : g().players) each.shipyards.clear();
+  };
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"called", [this] { g().RebuildAfterLoad(); }},
+      {"after a load",
+       [this] {
+         const std::vector<uint8_t> saved = written([this](ByteWriter& w) { ASSERT_EQ(g().WriteSavedGame(w), 0); });
+         std::string problem;
+         ASSERT_TRUE(g().LoadGameFromBytes(saved, &problem)) << problem;
+       }},
+  };
+  for (const auto& [way, rebuild] : ways) {
+    SCOPED_TRACE(way);
+    setUp();
+    rebuild();
+    EXPECT_EQ(g().players[3].shipyards, (std::vector<mapPoint>{lifted}));
+    const mapCell& uncovered = *g().map.CellAt(lifted.x(), lifted.y(), 0);
+    EXPECT_EQ(uncovered.kind, kObjectShipyard);
+    EXPECT_EQ(g().map.CellAt(stand.x(), stand.y(), 0)->value, 12u) << "the hero stands where it was";
+  }
 }
 
 }  // namespace

@@ -155,12 +155,19 @@ TEST(Compression, GzipFilesRoundTripAndRefuseDamage) {
   TempDir dir;
   std::vector<uint8_t> data(100000);
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7 / 13);
+  // Room for the compressed file kept from one read to the next: the
+  // stored file first, then the smaller compressed one.
+  std::vector<uint8_t> keptRoom;
   for (int level : {0, 6}) {
     std::string path = dir.file("game" + std::to_string(level));
     ASSERT_TRUE(gzipWriteFile(path, data, level));
     std::vector<uint8_t> back;
     ASSERT_TRUE(gzipReadFile(path, back, 1 << 20));
     EXPECT_EQ(back, data);
+    std::vector<uint8_t> again;
+    ASSERT_TRUE(gzipReadFile(path, again, 1 << 20, nullptr, &keptRoom));
+    EXPECT_EQ(again, data);
+    EXPECT_EQ(keptRoom, readBytes(path));
     std::string error;
     EXPECT_FALSE(gzipReadFile(path, back, 1000, &error));  // over the cap
     EXPECT_TRUE(back.empty());
@@ -176,6 +183,7 @@ TEST(Compression, GzipFilesRoundTripAndRefuseDamage) {
   corrupt[packed.size() - 6] ^= 0xFF;  // the stored CRC
   writeBytes(dir.file("corrupt"), corrupt);
   EXPECT_FALSE(gzipReadFile(dir.file("corrupt"), back, 1 << 20));
+  EXPECT_FALSE(gzipReadFile(dir.file("corrupt"), back, 1 << 20, nullptr, &keptRoom));
   EXPECT_FALSE(gzipReadFile(dir.file("missing"), back, 1 << 20));
   writeText(dir.file("plain"), "not gzip at all");
   std::string error;
