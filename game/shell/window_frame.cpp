@@ -84,7 +84,10 @@ __attribute__((target("avx512f,avx512bw"))) int convertHalvesAvx512(const uint16
     // The last step's pixels beyond the count are neither read nor written.
     const int left = count - i;
     const __mmask32 taken = left >= 32 ? ~__mmask32{0} : (__mmask32{1} << left) - 1;
-    const __m512i p = _mm512_permutexvar_epi64(order, _mm512_maskz_loadu_epi16(taken, from + i));
+    // (Zero-masked with every lane kept: the unmasked form's header leaves
+    // a register the compiler takes for unset.)
+    const __m512i p =
+        _mm512_maskz_permutexvar_epi64(__mmask8(0xFF), order, _mm512_maskz_loadu_epi16(taken, from + i));
     // Blue widened in the low byte (the high byte left over), green
     // widened in the high byte (the low byte left over), red widened in
     // the low byte with nothing above it.

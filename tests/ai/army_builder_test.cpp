@@ -23,7 +23,6 @@ constexpr int kMercury = 1;
 constexpr int kWood = 0;
 // Creatures of the first town type are faction 0, of the second faction 1.
 constexpr int kSecondFaction = 14;
-constexpr int kShooter = 20;  // faction 1 shooters: 20, 22, 24, 26, 28
 
 using stacks = std::vector<std::pair<int, int>>;
 

@@ -25,7 +25,7 @@ constexpr int kGateX = 10 * 32 + 16, kGateY = 8 + 6 * 32 + 16;
 // tavern, the blacksmith, the marketplace and the mage guild (picture
 // centres), and the buy window's place.
 constexpr int kSlots[][2] = {{422 + 75, 37 + 35}, {616 + 75, 37 + 35}, {131 + 75, 141 + 35}, {325 + 75, 141 + 35}};
-constexpr int kBuyWindowX = 202, kBuyWindowY = 40, kBuyWindowWidth = 395, kBuyWindowHeight = 520;
+constexpr int kBuyWindowX = 202, kBuyWindowY = 40, kBuyWindowWidth = 395;
 // The buildings of those slots, and where the pointer rests while the
 // town view is compared: the panel's empty middle.
 constexpr int kSlotBuildings[] = {5, 16, 14, 0};
