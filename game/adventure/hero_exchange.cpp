@@ -104,40 +104,6 @@ int primarySkillShown(const hero& h, int k) {
   return std::clamp<int>(h.primarySkills[k], k < 2 ? 0 : 1, 99);
 }
 
-void setText(heroWindow* window, int itemId, const std::string& text) {
-  if (!window) return;
-  if (auto* w = dynamic_cast<textWidget*>(window->FindWidget(itemId))) w->SetText(text.c_str());
-}
-
-void setFrame(heroWindow* window, int itemId, int frame) {
-  if (!window) return;
-  if (auto* w = dynamic_cast<iconWidget*>(window->FindWidget(itemId))) w->SetFrame(frame);
-}
-
-void setVisible(heroWindow* window, int itemId, bool visible) {
-  if (!window) return;
-  if (widget* w = window->FindWidget(itemId)) w->SetVisible(visible);
-}
-
-// Shaded and deaf to the mouse, or neither.
-void setActive(heroWindow* window, int itemId, bool active) {
-  if (!window) return;
-  if (widget* w = window->FindWidget(itemId)) {
-    if (active) {
-      w->flags &= ~kWidgetShaded;
-      w->flags |= kWidgetMouseSensitive;
-    } else {
-      w->flags |= kWidgetShaded;
-      w->flags &= ~kWidgetMouseSensitive;
-    }
-  }
-}
-
-void setShaded(heroWindow* window, int itemId, bool shaded) {
-  if (!window) return;
-  if (widget* w = window->FindWidget(itemId)) shaded ? w->flags |= kWidgetShaded : w->flags &= ~kWidgetShaded;
-}
-
 template <typename W>
 W* inert(W* w) {
   w->flags &= ~kWidgetMouseSensitive;
@@ -283,37 +249,40 @@ bool swapManager::CanChangeHero(int side) const {
 void swapManager::ResetSelection() {
   selectedSide = targetSide = selectedSlot = targetSlot = noSelection = -1;
   gSwapSplitMode = 0;
+  if (!window) return;
   for (int side = 0; side < 2; ++side) {
-    setShaded(window, kSwapFirstSplit + side, true);
+    window->SetItemFlags(kSwapFirstSplit + side, kWidgetShaded, true);
     if (!heroes[side]) continue;
-    setFrame(window, kSwapFirstMorale + side, std::clamp(heroes[side]->GetMorale(nullptr, false, true), -3, 3) + 3);
-    setFrame(window, kSwapFirstLuck + side, std::clamp(heroes[side]->GetLuck(nullptr, false, true), -3, 3) + 3);
+    window->SetItemFrame(kSwapFirstMorale + side, std::clamp(heroes[side]->GetMorale(nullptr, false, true), -3, 3) + 3);
+    window->SetItemFrame(kSwapFirstLuck + side, std::clamp(heroes[side]->GetLuck(nullptr, false, true), -3, 3) + 3);
   }
 }
 
 void swapManager::UpdateHeroValues() {
+  if (!window) return;
   for (int side = 0; side < 2; ++side) {
     const hero* h = heroes[side];
     if (!h) continue;
     for (int k = 0; k < 4; ++k) {
-      setText(window, (side ? kSwapSecondSkillText : kSwapFirstSkillText) + k,
-              FormatString("%d", primarySkillShown(*h, k)));
+      window->SetItemText((side ? kSwapSecondSkillText : kSwapFirstSkillText) + k,
+                          FormatString("%d", primarySkillShown(*h, k)));
     }
     for (int k = 0; k < armyGroup::kSlots; ++k) {
       const int type = h->army.type[k];
       const int icon = kSwapFirstArmy + 7 * side + k, count = kSwapFirstCount + 7 * side + k;
       if (type >= 0) {
-        setFrame(window, icon, type + 2);
-        setText(window, count, FormatString("%d", h->army.count[k]));
+        window->SetItemFrame(icon, type + 2);
+        window->SetItemText(count, FormatString("%d", h->army.count[k]));
       }
-      setVisible(window, icon, type >= 0);
-      setVisible(window, count, type >= 0);
+      window->SetItemVisible(icon, type >= 0);
+      window->SetItemVisible(count, type >= 0);
     }
   }
   UpdateDollSlots();
 }
 
 void swapManager::UpdateDollSlots() {
+  if (!window) return;
   const artifactTraits* held = IsHoldingArtifact() ? GetArtifactTraits(gHeldArtifact.id) : nullptr;
   for (int side = 0; side < 2; ++side) {
     if (!heroes[side]) continue;
@@ -321,31 +290,34 @@ void swapManager::UpdateDollSlots() {
       const int a = heroes[side]->doll[s].id;
       const int lower = kSwapFirstWornLayer + 18 * side + s, upper = kSwapFirstDoll + 18 * side + s;
       if (held && (held->slotMask & (1u << s))) {
-        if (a >= 0) setFrame(window, lower, a);
-        setVisible(window, lower, a >= 0);
-        setFrame(window, upper, kArtifactHighlightFrame);
-        setVisible(window, upper, true);
+        if (a >= 0) window->SetItemFrame(lower, a);
+        window->SetItemVisible(lower, a >= 0);
+        window->SetItemFrame(upper, kArtifactHighlightFrame);
+        window->SetItemVisible(upper, true);
       } else {
-        setVisible(window, lower, false);
-        if (a >= 0) setFrame(window, upper, a);
-        setVisible(window, upper, a >= 0);
+        window->SetItemVisible(lower, false);
+        if (a >= 0) window->SetItemFrame(upper, a);
+        window->SetItemVisible(upper, a >= 0);
       }
     }
   }
 }
 
 void swapManager::UpdateBackpackRow(int side) {
-  if (!validSide(side) || !heroes[side]) return;
+  if (!window || !validSide(side) || !heroes[side]) return;
   const hero& h = *heroes[side];
   for (int k = 0; k < kSwapBackpackShown; ++k) {
     const int id = kSwapFirstBackpack + kSwapBackpackShown * side + k;
     const int a = h.backpack[k].id;
-    if (a >= 0) setFrame(window, id, a);
-    setVisible(window, id, a >= 0);
+    if (a >= 0) window->SetItemFrame(id, a);
+    window->SetItemVisible(id, a >= 0);
   }
   const bool scrolls = h.GetLastBackpackIndex() + 1 > kSwapBackpackShown;
-  setActive(window, kSwapFirstBackpackRight + side, scrolls);
-  setActive(window, kSwapFirstBackpackLeft + side, scrolls);
+  // Shaded and deaf to the mouse, or neither.
+  for (int arrow : {kSwapFirstBackpackRight + side, kSwapFirstBackpackLeft + side}) {
+    window->SetItemFlags(arrow, kWidgetShaded, !scrolls);
+    window->SetItemFlags(arrow, kWidgetMouseSensitive, scrolls);
+  }
 }
 
 void swapManager::RedrawAll() {
@@ -399,9 +371,9 @@ void swapManager::ClickArmySlot(int side, int slot, bool info, bool splitKey) {
       selectedSlot = slot;
       targetSide = targetSlot = -1;
       noSelection = 0;
-      if (heroes[side]->owner == gCurrentPlayerIndex) {
-        setShaded(window, kSwapFirstSplit, false);
-        setShaded(window, kSwapFirstSplit + 1, false);
+      if (window && heroes[side]->owner == gCurrentPlayerIndex) {
+        window->SetItemFlags(kSwapFirstSplit, kWidgetShaded, false);
+        window->SetItemFlags(kSwapFirstSplit + 1, kWidgetShaded, false);
       }
       return;
     }
@@ -719,7 +691,7 @@ std::string swapManager::StatusText(int id) const {
 void swapManager::ShowStatusText(int id) {
   // The chat line lies over the status bar while it is open.
   if (!window || (window->chatLine && window->chatLine->IsChatActive())) return;
-  setText(window, kSwapStatusText, StatusText(id));
+  window->SetItemText(kSwapStatusText, StatusText(id));
   if (!window->IsOpen()) return;
   window->Redraw(false, kSwapStatusBar, kSwapStatusText);
   if (gWindowManager) gWindowManager->UpdateScreenRect(kStatusX, kStatusY, kStatusWidth, kStatusHeight);
@@ -741,17 +713,17 @@ int swapManager::Open(int argument) {
     const std::string portrait = HeroPortraitName(h->portrait, true);
     window->SendCommand(kEventCommand, kCommandSetPicture, kSwapFirstPortrait + side,
                         reinterpret_cast<intptr_t>(portrait.c_str()));
-    setText(window, kSwapFirstTitle + side,
-            FormatString(GeneralTextOrEmpty(kTextTitle).c_str(), h->name, int{h->level}, className(*h)));
-    setText(window, kSwapFirstExperience + side, SwapExperienceText(h->experience));
-    setText(window, kSwapFirstSpellPoints + side, FormatString("%d", int{h->spellPoints}));
-    setFrame(window, kSwapFirstSpecialty + side, std::clamp(h->id, 0, hero::kIds - 1));
+    window->SetItemText(kSwapFirstTitle + side,
+                        FormatString(GeneralTextOrEmpty(kTextTitle).c_str(), h->name, int{h->level}, className(*h)));
+    window->SetItemText(kSwapFirstExperience + side, SwapExperienceText(h->experience));
+    window->SetItemText(kSwapFirstSpellPoints + side, FormatString("%d", int{h->spellPoints}));
+    window->SetItemFrame(kSwapFirstSpecialty + side, std::clamp(h->id, 0, hero::kIds - 1));
     for (int k = 0; k < 8; ++k) {
       const int item = kSwapFirstSecondary + 8 * side + k;
       const int skill = k < h->skillCount ? h->GetSkillAtPosition(k) : -1;
       const bool shown = skill >= 0 && skill < hero::kSecondarySkills;
-      if (shown) setFrame(window, item, std::clamp<int>(h->skillLevel[skill], 1, 3) + 3 * skill + 2);
-      setVisible(window, item, shown);
+      if (shown) window->SetItemFrame(item, std::clamp<int>(h->skillLevel[skill], 1, 3) + 3 * skill + 2);
+      window->SetItemVisible(item, shown);
     }
   }
   UpdateBackpackRow(0);

@@ -50,12 +50,6 @@ bool movesCurrentPlayersHeroes() {
   return gSoloPlay || gGame->AreLaterPlayersComputers(gGame->GetLocalPlayerIndex());
 }
 
-void setButtonEnabled(TAdventureMapWindow* window, int itemId, bool enable) {
-  if (!window) return;
-  window->SendCommand(kEventCommand, enable ? kCommandClearFlags : kCommandSetFlags, itemId,
-                      kWidgetShaded | kWidgetUpdateScreen);
-}
-
 }  // namespace
 
 void advManager::SetCurrentHero(int heroId, bool keepRoute, bool otherPlayer, bool redraw) {
@@ -208,7 +202,8 @@ void advManager::RefreshCursor() {
 
 void advManager::UpdateNextHeroButton() {
   if (!ourTurn()) return;
-  setButtonEnabled(window, kAdvItemNextHero, gCurrentPlayer->HasHeroWithMoves());
+  const bool enable = gCurrentPlayer->HasHeroWithMoves();
+  if (window) window->ChangeWidgetFlags(kAdvItemNextHero, kWidgetShaded | kWidgetUpdateScreen, !enable);
 }
 
 // The window is drawn on black with the local player's colours on its

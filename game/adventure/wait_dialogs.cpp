@@ -174,52 +174,23 @@ int ChooseWaitCreature(bool allowAll) {
   }
 }
 
-CWaitForRemoteBattleDlg::CWaitForRemoteBattleDlg(int awaited, int creature) : awaited_(awaited) {
-  SetAnimation(GeneralTextOrEmpty(kTextBattleWait).c_str(), kWaitFont, creatureSprite(creature), kFightingGroup);
+CWaitForPlayerDlg::CWaitForPlayerDlg(int awaited, int32_t awaitedType, int text, int creature, int group)
+    : awaited_(awaited), awaitedType_(awaitedType) {
+  SetAnimation(GeneralTextOrEmpty(text).c_str(), kWaitFont, creatureSprite(creature), group);
 }
 
-int CWaitForRemoteBattleDlg::HandleMessage(uiEvent* event) {
+int CWaitForPlayerDlg::HandleMessage(uiEvent* event) {
   Animate();
   netMessagePtr message = GetNextNetMessage(true);
   if (!message) return kEventNotTaken;
-  switch (message->type) {
-    case kNetMsgChat:
-      showChat(*message);
-      return kEventNotTaken;
-    case kMessageRemoteBattle:
-      result_ = std::move(message);
-      return Close(event);
-    case kNetMsgPlayerDropped: {
-      const int colour = droppedColour(*message);
-      if (const std::optional<int32_t> netId = ReadNetMessageWord(*message)) HandlePlayerDrop(*netId);
-      return colour == awaited_ ? Close(event) : kEventNotTaken;
-    }
-    case kNetMsgHostGone:
-      systemLine(kTextHostGone);
-      return kEventNotTaken;
-    case kNetMsgFatalError:
-      fatalNetworkError();
-    default:
-      Keep(std::move(message));
-      return kEventNotTaken;
+  if (message->type == awaitedType_) {
+    answer_ = std::move(message);
+    return Close(event);
   }
-}
-
-CLevelPickWaitDlg::CLevelPickWaitDlg(int awaited, int creature) : awaited_(awaited) {
-  SetAnimation(GeneralTextOrEmpty(kTextLevelPickWait).c_str(), kWaitFont, creatureSprite(creature), kStandingGroup);
-}
-
-int CLevelPickWaitDlg::HandleMessage(uiEvent* event) {
-  Animate();
-  netMessagePtr message = GetNextNetMessage(true);
-  if (!message) return kEventNotTaken;
   switch (message->type) {
     case kNetMsgChat:
       showChat(*message);
       return kEventNotTaken;
-    case kMessageDefenderLevelUp:
-      choice_ = std::move(message);
-      return Close(event);
     case kNetMsgPlayerDropped: {
       const int colour = droppedColour(*message);
       if (const std::optional<int32_t> netId = ReadNetMessageWord(*message)) HandlePlayerDrop(*netId);
@@ -228,7 +199,7 @@ int CLevelPickWaitDlg::HandleMessage(uiEvent* event) {
       return Close(event);
     }
     case kNetMsgHostGone:
-      HandleNewHost();
+      OnHostGone();
       return kEventNotTaken;
     case kNetMsgFatalError:
       fatalNetworkError();
@@ -237,6 +208,16 @@ int CLevelPickWaitDlg::HandleMessage(uiEvent* event) {
       return kEventNotTaken;
   }
 }
+
+CWaitForRemoteBattleDlg::CWaitForRemoteBattleDlg(int awaited, int creature)
+    : CWaitForPlayerDlg(awaited, kMessageRemoteBattle, kTextBattleWait, creature, kFightingGroup) {}
+
+void CWaitForRemoteBattleDlg::OnHostGone() { systemLine(kTextHostGone); }
+
+CLevelPickWaitDlg::CLevelPickWaitDlg(int awaited, int creature)
+    : CWaitForPlayerDlg(awaited, kMessageDefenderLevelUp, kTextLevelPickWait, creature, kStandingGroup) {}
+
+void CLevelPickWaitDlg::OnHostGone() { HandleNewHost(); }
 
 netMessagePtr RunWaitForRemoteBattle(int awaited) {
   CWaitForRemoteBattleDlg dialog(awaited, ChooseWaitCreature(true));

@@ -61,35 +61,54 @@ class CAnimatedDlg : public CTextDialog {
 // but 54 and 55.
 int ChooseWaitCreature(bool allowAll);
 
-// Waits for the battle's result (1005) from the defender's machine: the
-// result, or null when that player left.
-class CWaitForRemoteBattleDlg : public CAnimatedDlg {
+// Waits for one message (of the awaited type) from another player's
+// machine, showing chat lines meanwhile; ends too when that player leaves.
+// The waits differ in what they wait for and in what the host's leaving
+// does to them.
+class CWaitForPlayerDlg : public CAnimatedDlg {
  public:
-  explicit CWaitForRemoteBattleDlg(int awaited, int creature);
   int HandleMessage(uiEvent* event) override;
-  netMessagePtr TakeResult() { return std::move(result_); }
+  // The awaited player left before its message came.
+  bool Dropped() const { return dropped_; }
+
+ protected:
+  // awaited: the player's colour; text: the general text shown over the
+  // creature's animation group.
+  CWaitForPlayerDlg(int awaited, int32_t awaitedType, int text, int creature, int group);
+  netMessagePtr TakeAnswer() { return std::move(answer_); }
+  // The host left the game (1015).
+  virtual void OnHostGone() = 0;
 
  private:
   int awaited_;
-  netMessagePtr result_;
+  int32_t awaitedType_;
+  bool dropped_ = false;
+  netMessagePtr answer_;
   CNetMsgHandlerPause pause_;
+};
+
+// Waits for the battle's result (1005) from the defender's machine: the
+// result, or null when that player left.
+class CWaitForRemoteBattleDlg : public CWaitForPlayerDlg {
+ public:
+  explicit CWaitForRemoteBattleDlg(int awaited, int creature);
+  netMessagePtr TakeResult() { return TakeAnswer(); }
+
+ protected:
+  // Only a line in the chat log.
+  void OnHostGone() override;
 };
 
 // Waits for another player's level-up choice (1011), which it copies into
 // the hero; ends too when that player leaves.
-class CLevelPickWaitDlg : public CAnimatedDlg {
+class CLevelPickWaitDlg : public CWaitForPlayerDlg {
  public:
   explicit CLevelPickWaitDlg(int awaited, int creature);
-  int HandleMessage(uiEvent* event) override;
-  netMessagePtr TakeChoice() { return std::move(choice_); }
-  // The awaited player left before its choice came.
-  bool Dropped() const { return dropped_; }
+  netMessagePtr TakeChoice() { return TakeAnswer(); }
 
- private:
-  int awaited_;
-  bool dropped_ = false;
-  netMessagePtr choice_;
-  CNetMsgHandlerPause pause_;
+ protected:
+  // Another machine takes over as the host.
+  void OnHostGone() override;
 };
 
 // After a network game loaded: waits until every human player's machine

@@ -73,17 +73,9 @@ bool isDisabledButton(const heroWindow* window, int itemId) {
 }
 
 // A disabled button shows its shaded frame and takes neither its key nor
-// a click, so that the player sees it cannot be used.
-void setButtonEnabled(heroWindow& window, int itemId, bool enabled) {
-  widget* w = window.FindWidget(itemId);
-  if (!w) return;
-  if (enabled) {
-    // A cast shades the button until the side may cast again.
-    w->flags &= static_cast<uint16_t>(~(kWidgetNoHitTest | kWidgetShaded));
-  } else {
-    w->flags |= kWidgetNoHitTest | kWidgetShaded;
-  }
-}
+// a click, so that the player sees it cannot be used. A cast shades the
+// button until the side may cast again.
+constexpr int kDisabledButton = kWidgetNoHitTest | kWidgetShaded;
 
 }  // namespace
 
@@ -517,25 +509,25 @@ void combatManager::UpdatePointerForTurn() {
   const int side = std::clamp(controllingSide, 0, 1);
   if ((autoCombat || gSoloPlay) && IsActiveStackAutomatic()) {
     window.panel->Disable();
-    if (autoCombat && isHuman[side]) setButtonEnabled(window, kCombatItemAutoCombat, true);
+    if (autoCombat && isHuman[side]) window.SetItemFlags(kCombatItemAutoCombat, kDisabledButton, false);
     return;
   }
   if (!isLocalHuman[side]) return;
   const hero* h = heroes[side];
-  setButtonEnabled(window, kCombatItemSurrender, heroes[0] && heroes[1] && !(town && side == 1));
+  window.SetItemFlags(kCombatItemSurrender, kDisabledButton, !heroes[0] || !heroes[1] || (town && side == 1));
   const bool escape = town && town->type == kTownTypeWithEscape &&
                       (town->builtBuildings & (uint64_t{1} << kEscapeBuilding)) != 0;
-  setButtonEnabled(window, kCombatItemRetreat, h && (side == 0 || !town || escape));
-  setButtonEnabled(window, kCombatItemOptions, true);
-  setButtonEnabled(window, kCombatItemAutoCombat, !(isHuman[0] && isHuman[1]));
+  window.SetItemFlags(kCombatItemRetreat, kDisabledButton, !(h && (side == 0 || !town || escape)));
+  window.SetItemFlags(kCombatItemOptions, kDisabledButton, false);
+  window.SetItemFlags(kCombatItemAutoCombat, kDisabledButton, isHuman[0] && isHuman[1]);
   if (placementPhase) {
-    setButtonEnabled(window, kCombatItemPlacementWait, true);
-    setButtonEnabled(window, kCombatItemPlacementDone, true);
+    window.SetItemFlags(kCombatItemPlacementWait, kDisabledButton, false);
+    window.SetItemFlags(kCombatItemPlacementDone, kDisabledButton, false);
   }
   const bool canCast = h && !heroCastThisRound[side] && h->IsWearingArtifact(kArtifactSpellBook) && !placementPhase;
-  setButtonEnabled(window, kCombatItemCast, canCast);
-  setButtonEnabled(window, kCombatItemWait, !waitingPass && !placementPhase);
-  setButtonEnabled(window, kCombatItemDefend, !placementPhase);
+  window.SetItemFlags(kCombatItemCast, kDisabledButton, !canCast);
+  window.SetItemFlags(kCombatItemWait, kDisabledButton, waitingPass || placementPhase);
+  window.SetItemFlags(kCombatItemDefend, kDisabledButton, placementPhase);
   window.Redraw(false);
   if (gWindowManager && window.IsOpen()) {
     gWindowManager->UpdateScreenRect(0, kCombatPanelTop, gScreenWidth, gScreenHeight - kCombatPanelTop);

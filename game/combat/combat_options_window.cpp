@@ -26,10 +26,8 @@ TCombatOptionsWindow* gCombatOptionsWindow = nullptr;
 namespace {
 
 constexpr int kWindowX = 159, kWindowY = 84, kWindowWidth = 481, kWindowHeight = 431;
-constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
 constexpr int kButtonFlags = 2;
 constexpr int kTintedPicture = 2048;
-constexpr int kVolumeLights = 10;
 constexpr int kSpeeds = 3;
 
 // Help: the window's block of "Help.txt" starts at row 330 (the return
@@ -83,8 +81,6 @@ constexpr CheckBox kCheckBoxes[] = {
     {238, 24, 154},
 };
 
-bool isCheckBox(int id) { return (id >= 225 && id <= 229) || (id >= 233 && id <= 238); }
-
 // The preference an on-off box shows; null for the information boxes.
 int32_t* switchField(int itemId) {
   switch (itemId) {
@@ -110,21 +106,9 @@ int windowColour() {
   return gGame ? gGame->GetLocalPlayerIndex() : 0;
 }
 
-// Runs a sound manager change while the sound manager plays, whatever the
-// player switched off.
-template <typename Change>
-void withSoundAllowed(const Change& change) {
-  if (!gSoundManager) return;
-  const bool allowed = gSoundManager->effectsAllowed;
-  gSoundManager->effectsAllowed = true;
-  change(*gSoundManager);
-  gSoundManager->effectsAllowed = allowed;
-}
-
 }  // namespace
 
-TCombatOptionsWindow::TCombatOptionsWindow()
-    : CAdvPopup(kWindowX, kWindowY, kWindowWidth, kWindowHeight, kWindowFlags) {
+TCombatOptionsWindow::TCombatOptionsWindow() : TOptionsWindow(kWindowX, kWindowY, kWindowWidth, kWindowHeight) {
   gCombatOptionsWindow = this;
   ownedWidgets.reserve(64);
   auto* background = Own(new bitmapBorder(0, 0, kWindowWidth, kWindowHeight, kCombatOptionsBackground,
@@ -164,13 +148,6 @@ TCombatOptionsWindow::~TCombatOptionsWindow() {
   if (gCombatOptionsWindow == this) gCombatOptionsWindow = nullptr;
 }
 
-void TCombatOptionsWindow::ShowVolume(int firstLight, int volume) {
-  for (int k = 0; k < kVolumeLights; ++k) ClearWidgetFlags(firstLight + k, kWidgetVisible);
-  if (volume < 0 || volume >= kVolumeLights) return;
-  SendCommand(kEventCommand, kCommandSetFrame, firstLight + volume, volume);
-  SetWidgetFlags(firstLight + volume, kWidgetVisible);
-}
-
 void TCombatOptionsWindow::ShowSettings() {
   ShowVolume(kCombatOptionsMusicFirst, gPreferences.musicVolume);
   ShowVolume(kCombatOptionsEffectsFirst, gPreferences.effectsVolume);
@@ -200,36 +177,16 @@ int TCombatOptionsWindow::HelpRow(int itemId) {
   return -1;
 }
 
-int TCombatOptionsWindow::HandleMessage(uiEvent* event) {
-  if (const int answer = CAdvPopup::HandleMessage(event)) return answer;
-  PumpIdle();
-  if ((event->flags & kEventFromRightButton) && event->type == kEventCommand &&
-      (event->subtype == kCommandPressed || event->subtype == kCommandHelp)) {
-    const int row = HelpRow(event->itemId);
-    const std::vector<HelpTextPair>& block = gHelpText[kHelpSection];
-    const size_t index = static_cast<size_t>(row - kHelpFirstRow);
-    if (row >= 0 && index < block.size() && block[index].text) ShowRequester(block[index].text, kRequesterPopup);
-    return kEventTaken;
-  }
-  if (event->type != kEventCommand) return kEventTaken;
-  if (event->subtype == kCommandPressed) {
-    // The check boxes are pictures and have no click of their own.
-    if (isCheckBox(event->itemId)) PlayButtonClick();
-    return kEventTaken;
-  }
-  if (event->subtype != kCommandClicked) return kEventTaken;
-  if (event->itemId == kCombatOptionsReturn) {
-    if (gWindowManager) gWindowManager->modalResult = kCombatOptionsReturn;
-    event->subtype = kCommandClose;
-    event->itemId = kDialogClosedByCommand;
-    return kEventAct;
-  }
-  if (OnClick(event->itemId)) {
-    changed = true;
-    Redraw(true);
-  }
-  return kEventTaken;
+const char* TCombatOptionsWindow::HelpText(int itemId) const {
+  const int row = HelpRow(itemId);
+  const std::vector<HelpTextPair>& block = gHelpText[kHelpSection];
+  const size_t index = static_cast<size_t>(row - kHelpFirstRow);
+  return row >= 0 && index < block.size() ? block[index].text : nullptr;
 }
+
+bool TCombatOptionsWindow::IsCheckBox(int id) const { return (id >= 225 && id <= 229) || (id >= 233 && id <= 238); }
+
+bool TCombatOptionsWindow::Closes(int itemId) const { return itemId == kCombatOptionsReturn; }
 
 bool TCombatOptionsWindow::OnClick(int id) {
   if (id == kCombatOptionsDefaults) {
@@ -238,11 +195,11 @@ bool TCombatOptionsWindow::OnClick(int id) {
   } else if (id >= kCombatOptionsMusicFirst && id < kCombatOptionsMusicFirst + kVolumeLights) {
     gPreferences.musicVolume = gPreferences.musicVolumeCopy = id - kCombatOptionsMusicFirst;
     ShowVolume(kCombatOptionsMusicFirst, gPreferences.musicVolume);
-    withSoundAllowed([](soundManager& sound) { sound.RefreshMusicIfEnabled(); });
+    WithSoundAllowed([](soundManager& sound) { sound.RefreshMusicIfEnabled(); });
   } else if (id >= kCombatOptionsEffectsFirst && id < kCombatOptionsEffectsFirst + kVolumeLights) {
     gPreferences.effectsVolume = gPreferences.effectsVolumeCopy = id - kCombatOptionsEffectsFirst;
     ShowVolume(kCombatOptionsEffectsFirst, gPreferences.effectsVolume);
-    withSoundAllowed([](soundManager& sound) { sound.ApplyEffectsVolume(); });
+    WithSoundAllowed([](soundManager& sound) { sound.ApplyEffectsVolume(); });
   } else if (id >= kCombatOptionsSpeedFirst && id < kCombatOptionsSpeedFirst + kSpeeds) {
     gPreferences.combatSpeed = id - kCombatOptionsSpeedFirst;
     ShowSettings();

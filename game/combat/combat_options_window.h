@@ -5,7 +5,7 @@
 // closes after a change.
 #pragma once
 
-#include "game/popups/adv_popup.h"
+#include "game/popups/options_window.h"
 
 // Item ids of the window.
 enum : int {
@@ -24,27 +24,28 @@ enum : int {
   kCombatOptionsReturn = 30722,
 };
 
-class TCombatOptionsWindow : public CAdvPopup {
+class TCombatOptionsWindow : public TOptionsWindow {
  public:
   // Builds the controls showing the current settings.
   TCombatOptionsWindow();
   ~TCombatOptionsWindow() override;
 
-  int HandleMessage(uiEvent* event) override;
   // Runs the window modally; saves the preferences after a change.
   void Run();
   // The row of "Help.txt" whose second cell is the item's pop-up help; -1
   // for items without one.
   static int HelpRow(int itemId);
 
-  bool changed = false;
+ protected:
+  const char* HelpText(int itemId) const override;
+  bool IsCheckBox(int itemId) const override;
+  // Return alone.
+  bool Closes(int itemId) const override;
+  bool OnClick(int itemId) override;
 
  private:
   // Every control set from the preferences.
   void ShowSettings();
-  void ShowVolume(int firstLight, int volume);
-  // Applies a click on the item; false when it changes nothing.
-  bool OnClick(int itemId);
 };
 
 // The window while it is open; null otherwise.

@@ -104,18 +104,6 @@ int endWindow(uiEvent* event, int result) {
   return kEventAct;
 }
 
-void setText(heroWindow& window, int itemId, const std::string& text, int nth = 0) {
-  // Several widgets share an id: the nth of them takes the text.
-  int seen = 0;
-  for (widget* each : window.ownedWidgets) {
-    if (each->itemId != itemId) continue;
-    if (seen++ == nth) {
-      if (auto* shown = dynamic_cast<textWidget*>(each)) shown->SetText(text.c_str());
-      return;
-    }
-  }
-}
-
 // The hero a bonus of the first neutral scenario gives: its portrait,
 // name and class, as the set-up's hero pop-up shows them.
 void showBonusHero(int heroId) {
@@ -319,8 +307,8 @@ void TCampaignBrief::SelectScenario(int scenario) {
   SetWidgetFlags(kBriefRegionChosenFirst + scenario, kWidgetVisible);
   gCampaignBriefChosen = scenario;
   const mapHeader& header = gHeaders[static_cast<size_t>(scenario)];
-  setText(*this, kScenarioNameId, header.name);
-  setText(*this, kScenarioTextId, header.description);
+  SetItemText(kScenarioNameId, header.name);
+  SetItemText(kScenarioTextId, header.description);
   if (!gCampaignBriefViewOnly) gGame->setup = gSetups[static_cast<size_t>(scenario)];
   if (auto* size = dynamic_cast<iconWidget*>(FindWidget(kMapSizeId))) size->SetFrame(mapSizeFrame(header.mapSize));
   const int c = gGame->campaign.campaignId;

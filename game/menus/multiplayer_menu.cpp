@@ -68,13 +68,8 @@ void removeLeftoverReceivedGame() {
   std::remove(zanthe_getpreffile("data/" + name).c_str());
 }
 
-void setShown(heroWindow& window, int itemId, bool shown) {
-  if (shown) {
-    window.SetWidgetFlags(itemId, kWidgetVisible | kWidgetMouseSensitive);
-  } else {
-    window.ClearWidgetFlags(itemId, kWidgetVisible | kWidgetMouseSensitive);
-  }
-}
+// A control shown and taking the mouse, or neither.
+constexpr int kShownFlags = kWidgetVisible | kWidgetMouseSensitive;
 
 }  // namespace
 
@@ -120,8 +115,8 @@ TMultiPlayerWindow::TMultiPlayerWindow() : CHeroWindowEx(kFrameX, kFrameY, kFram
   help.resize(kHelpLastItem - kHelpFirstItem + 1, WidgetHelpText{nullptr, nullptr});
   SetWidgetHelpRange(help.data(), kHelpFirstItem, kHelpLastItem + 1, false);
   SetFocus(kMultiplayerName);
-  setShown(*this, kMultiplayerHost, false);
-  setShown(*this, kMultiplayerJoin, false);
+  ChangeWidgetFlags(kMultiplayerHost, kShownFlags, false);
+  ChangeWidgetFlags(kMultiplayerJoin, kShownFlags, false);
   UpdateButtons();
   removeLeftoverReceivedGame();
 }
@@ -148,12 +143,12 @@ void TMultiPlayerWindow::UpdateButtons() {
 
 void TMultiPlayerWindow::ResetToFirstState() {
   transportChosen_ = false;
-  setShown(*this, kMultiplayerMap, true);
-  setShown(*this, kMultiplayerHotSeatButton, true);
-  setShown(*this, kMultiplayerTcpButton, true);
-  setShown(*this, kMultiplayerHost, false);
-  setShown(*this, kMultiplayerJoin, false);
-  if (FindWidget(kMultiplayerAddress)) setShown(*this, kMultiplayerAddress, false);
+  ChangeWidgetFlags(kMultiplayerMap, kShownFlags, true);
+  ChangeWidgetFlags(kMultiplayerHotSeatButton, kShownFlags, true);
+  ChangeWidgetFlags(kMultiplayerTcpButton, kShownFlags, true);
+  ChangeWidgetFlags(kMultiplayerHost, kShownFlags, false);
+  ChangeWidgetFlags(kMultiplayerJoin, kShownFlags, false);
+  if (FindWidget(kMultiplayerAddress)) ChangeWidgetFlags(kMultiplayerAddress, kShownFlags, false);
   UpdateButtons();
 }
 
@@ -180,11 +175,11 @@ void TMultiPlayerWindow::OnCommand(int itemId, bool* close) {
       if (PlayerName().empty()) return;
       gMultiplayerMode = kMultiplayerTcp;
       transportChosen_ = true;
-      setShown(*this, kMultiplayerHotSeatButton, false);
-      setShown(*this, kMultiplayerTcpButton, false);
-      setShown(*this, kMultiplayerMap, true);
-      setShown(*this, kMultiplayerHost, true);
-      setShown(*this, kMultiplayerJoin, true);
+      ChangeWidgetFlags(kMultiplayerHotSeatButton, kShownFlags, false);
+      ChangeWidgetFlags(kMultiplayerTcpButton, kShownFlags, false);
+      ChangeWidgetFlags(kMultiplayerMap, kShownFlags, true);
+      ChangeWidgetFlags(kMultiplayerHost, kShownFlags, true);
+      ChangeWidgetFlags(kMultiplayerJoin, kShownFlags, true);
       const uint32_t address = zanthe_getipaddress();
       if (address != 0xFFFFFFFFu) {
         if (!FindWidget(kMultiplayerAddress)) {
@@ -194,7 +189,7 @@ void TMultiPlayerWindow::OnCommand(int itemId, bool* close) {
           Own(shown);
           AddWidget(shown, -1);
         }
-        setShown(*this, kMultiplayerAddress, true);
+        ChangeWidgetFlags(kMultiplayerAddress, kShownFlags, true);
       }
       UpdateButtons();
       return;

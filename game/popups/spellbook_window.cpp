@@ -98,11 +98,6 @@ struct entry {
   const char* name;
 };
 
-void setVisible(heroWindow& window, int item, bool visible) {
-  if (visible) window.SetWidgetFlags(item, kWidgetVisible);
-  else window.ClearWidgetFlags(item, kWidgetVisible);
-}
-
 }  // namespace
 
 void ResetSpellbookState() { gRemembered = rememberedBook(); }
@@ -260,18 +255,18 @@ void TSpellbookWindow::ShowPage(int p) {
   auto* picture = static_cast<iconWidget*>(FindWidget(kBookSchoolPicture));
   if (p == 0 && single) {
     if (picture) picture->SetFrame(FilterToTab(schoolFilter));
-    setVisible(*this, kBookSchoolPicture, true);
+    ChangeWidgetFlags(kBookSchoolPicture, kWidgetVisible, true);
     firstSlot = 2;
   } else {
-    setVisible(*this, kBookSchoolPicture, false);
+    ChangeWidgetFlags(kBookSchoolPicture, kWidgetVisible, false);
   }
   for (int slot = 0; slot < kSpellbookSlots; ++slot) {
     auto* badge = static_cast<iconWidget*>(FindWidget(kBookFirstBadge + slot));
     auto* icon = static_cast<iconWidget*>(FindWidget(kBookFirstIcon + slot));
     auto* text = static_cast<textWidget*>(FindWidget(kBookFirstText + slot));
     if (slot < firstSlot || next >= entries.size()) {
-      setVisible(*this, kBookFirstBadge + slot, false);
-      setVisible(*this, kBookFirstIcon + slot, false);
+      ChangeWidgetFlags(kBookFirstBadge + slot, kWidgetVisible, false);
+      ChangeWidgetFlags(kBookFirstIcon + slot, kWidgetVisible, false);
       if (text) text->SetText("");
       slotSpell[slot] = -1;
       continue;
@@ -284,9 +279,9 @@ void TSpellbookWindow::ShowPage(int p) {
       badge->SetSprite(badgeSprite(static_cast<int>(shown.school)));
       badge->SetFrame(level);
     }
-    setVisible(*this, kBookFirstBadge + slot, true);
+    ChangeWidgetFlags(kBookFirstBadge + slot, kWidgetVisible, true);
     if (icon) icon->SetFrame(shown.spell);
-    setVisible(*this, kBookFirstIcon + slot, true);
+    ChangeWidgetFlags(kBookFirstIcon + slot, kWidgetVisible, true);
     const int price = cost(shown.spell);
     const std::string costText = GeneralTextOrEmpty(kTextCost);
     std::string line;
@@ -308,8 +303,8 @@ void TSpellbookWindow::ShowPage(int p) {
   gRemembered.page = p;
   previousShown_ = p > 0;
   nextShown_ = next < entries.size();
-  setVisible(*this, kBookPreviousPage, previousShown_);
-  setVisible(*this, kBookNextPage, nextShown_);
+  ChangeWidgetFlags(kBookPreviousPage, kWidgetVisible, previousShown_);
+  ChangeWidgetFlags(kBookNextPage, kWidgetVisible, nextShown_);
   if (auto* previous = FindWidget(kBookPreviousPage)) {
     if (previousShown_) previous->flags &= ~kWidgetNoHitTest;
     else previous->flags |= kWidgetNoHitTest;

@@ -50,11 +50,6 @@ std::vector<widget*> gHeaders;
 int gStatusItem = -1;
 game* gWorld = nullptr;
 
-void setText(heroWindow* window, int itemId, const std::string& text) {
-  std::snprintf(gTextBuffer, sizeof gTextBuffer, "%s", text.c_str());
-  window->SendCommand(kEventCommand, kCommandSetText, itemId, reinterpret_cast<intptr_t>(gTextBuffer));
-}
-
 const char* orEmpty(const char* text) { return text ? text : ""; }
 
 // The status text of a strip frame.
@@ -303,9 +298,11 @@ void ShowKingdomOverview(game& world) {
   gWindow->HandleHotKey(kScreenTextsKingdomOverview);
   gResourceBar = new TResourceDisplay(gWindow, true);
   gResourceBar->Update(true, false);
-  for (int k = 0; k < 7; ++k) setText(gWindow, kOverviewMineCountFirst + k, FormatString("%d", gOverview.mineCounts[k]));
+  for (int k = 0; k < 7; ++k) {
+    gWindow->SetItemText(kOverviewMineCountFirst + k, FormatString("%d", gOverview.mineCounts[k]));
+  }
   ShowOverviewStrip();
-  setText(gWindow, kOverviewIncome, FormatString("%d", world.GetGoldIncome(local, true)));
+  gWindow->SetItemText(kOverviewIncome, FormatString("%d", world.GetGoldIncome(local, true)));
   SetOverviewMode(world, gOverview.mode, false);
   gWindow->RunModal(true);
   if (gWindowManager) gWindowManager->SetFade(kFadeToBlack, kFadeSteps, true);

@@ -26,11 +26,9 @@
 namespace {
 
 constexpr int kWindowX = 159, kWindowY = 56, kWindowWidth = 481, kWindowHeight = 487;
-constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
 constexpr int kButtonFlags = 2;
 constexpr int kIconStyle = kIconStyleSprite;
 constexpr int kTintedPicture = 2048;
-constexpr int kVolumeSegments = 10;
 constexpr int kOwnSpeedBase = 223;    // ownMoveSpeed = id - 223
 constexpr int kOtherSpeedBase = 226;  // otherMoveSpeed = id - 226
 constexpr int kHideMovesSpeedId = 231;
@@ -70,23 +68,10 @@ bool isConfirmedCommand(int id) { return id == kSystemLoad || id == kSystemQuit 
 bool isClosingCommand(int id) {
   return isConfirmedCommand(id) || id == kSystemSave || id == kSystemRestart || id == kSystemReturn;
 }
-bool isCheckBox(int id) { return std::find(std::begin(kCheckBoxes), std::end(kCheckBoxes), id) != std::end(kCheckBoxes); }
-
-// Runs a sound manager change while the sound manager plays, whatever the
-// player switched off.
-template <typename Change>
-void withSoundAllowed(const Change& change) {
-  if (!gSoundManager) return;
-  const bool allowed = gSoundManager->effectsAllowed;
-  gSoundManager->effectsAllowed = true;
-  change(*gSoundManager);
-  gSoundManager->effectsAllowed = allowed;
-}
 
 }  // namespace
 
-TSystemOptionsWindow::TSystemOptionsWindow()
-    : CAdvPopup(kWindowX, kWindowY, kWindowWidth, kWindowHeight, kWindowFlags) {
+TSystemOptionsWindow::TSystemOptionsWindow() : TOptionsWindow(kWindowX, kWindowY, kWindowWidth, kWindowHeight) {
   ownedWidgets.reserve(44);
   quickCombatAtStart = gPreferences.quickCombat;
   auto* background =
@@ -96,7 +81,7 @@ TSystemOptionsWindow::TSystemOptionsWindow()
     Own(new button(command.x, command.y, 100, 48, command.itemId, command.sprite, 1, 0, kButtonNoClose, command.hotKey,
                    kButtonFlags));
   }
-  for (int k = 0; k < kVolumeSegments; ++k) {
+  for (int k = 0; k < kVolumeLights; ++k) {
     Own(new iconWidget(29 + 19 * k, 359, 18, 36, kSystemMusicFirst + k, "syslb.def", 0, 0, false, 0, kIconStyle));
     Own(new iconWidget(29 + 19 * k, 425, 18, 36, kSystemEffectsFirst + k, "syslb.def", 0, 0, false, 0, kIconStyle));
   }
@@ -162,13 +147,6 @@ int32_t* TSystemOptionsWindow::CheckBoxField(int itemId) {
   }
 }
 
-void TSystemOptionsWindow::ShowVolume(int firstSegment, int volume) {
-  for (int k = 0; k < kVolumeSegments; ++k) ClearWidgetFlags(firstSegment + k, kWidgetVisible);
-  if (volume < 0 || volume >= kVolumeSegments) return;
-  SendCommand(kEventCommand, kCommandSetFrame, firstSegment + volume, volume);
-  SetWidgetFlags(firstSegment + volume, kWidgetVisible);
-}
-
 void TSystemOptionsWindow::ShadeChoice(int firstId, int count, int chosenId) {
   for (int id = firstId; id < firstId + count; ++id) ClearWidgetFlags(id, kShadeValue);
   if (chosenId >= firstId && chosenId < firstId + count) SetWidgetFlags(chosenId, kShadeValue);
@@ -200,52 +178,33 @@ void TSystemOptionsWindow::Refresh(bool initial) {
   Redraw(true);
 }
 
-int TSystemOptionsWindow::HandleMessage(uiEvent* event) {
-  if (const int answer = CAdvPopup::HandleMessage(event)) return answer;
-  PumpIdle();
-  if ((event->flags & kEventFromRightButton) && event->type == kEventCommand &&
-      (event->subtype == kCommandPressed || event->subtype == kCommandHelp)) {
-    const int pair = GetHelpIndex(event->itemId);
-    const std::vector<HelpTextPair>& block = gHelpText[kHelpSection];
-    if (pair >= 0 && pair < kHelpPairs && static_cast<size_t>(pair) < block.size() && block[pair].name) {
-      ShowRequester(block[pair].name, kRequesterPopup);
-    }
-    return kEventTaken;
-  }
-  if (event->type != kEventCommand) return kEventTaken;
-  if (event->subtype == kCommandPressed) {
-    // The check boxes are pictures and have no click of their own.
-    if (isCheckBox(event->itemId)) PlayButtonClick();
-    return kEventTaken;
-  }
-  if (event->subtype != kCommandClicked) return kEventTaken;
-  const int id = event->itemId;
-  if (isClosingCommand(id)) {
-    if (isConfirmedCommand(id)) {
-      ShowRequester(GeneralTextOrEmpty(kTextLeaveQuestion).c_str(), kRequesterOkCancelPair);
-      if (!gWindowManager || gWindowManager->modalResult != kRequesterAnswerPairOk) return kEventTaken;
-    }
-    if (gWindowManager) gWindowManager->modalResult = id;
-    event->subtype = kCommandClose;
-    event->itemId = kDialogClosedByCommand;
-    return kEventAct;
-  }
-  if (OnClick(id)) {
-    changed = true;
-    Refresh(false);
-  }
-  return kEventTaken;
+const char* TSystemOptionsWindow::HelpText(int itemId) const {
+  const int pair = GetHelpIndex(itemId);
+  const std::vector<HelpTextPair>& block = gHelpText[kHelpSection];
+  return pair >= 0 && pair < kHelpPairs && static_cast<size_t>(pair) < block.size() ? block[pair].name : nullptr;
+}
+
+bool TSystemOptionsWindow::IsCheckBox(int id) const {
+  return std::find(std::begin(kCheckBoxes), std::end(kCheckBoxes), id) != std::end(kCheckBoxes);
+}
+
+bool TSystemOptionsWindow::Closes(int itemId) const { return isClosingCommand(itemId); }
+
+bool TSystemOptionsWindow::ConfirmClose(int itemId) {
+  if (!isConfirmedCommand(itemId)) return true;
+  ShowRequester(GeneralTextOrEmpty(kTextLeaveQuestion).c_str(), kRequesterOkCancelPair);
+  return gWindowManager && gWindowManager->modalResult == kRequesterAnswerPairOk;
 }
 
 bool TSystemOptionsWindow::OnClick(int id) {
-  if (id >= kSystemMusicFirst && id < kSystemMusicFirst + kVolumeSegments) {
+  if (id >= kSystemMusicFirst && id < kSystemMusicFirst + kVolumeLights) {
     gPreferences.musicVolume = id - kSystemMusicFirst;
     ShowVolume(kSystemMusicFirst, gPreferences.musicVolume);
-    withSoundAllowed([](soundManager& sound) { sound.RefreshMusicIfEnabled(); });
-  } else if (id >= kSystemEffectsFirst && id < kSystemEffectsFirst + kVolumeSegments) {
+    WithSoundAllowed([](soundManager& sound) { sound.RefreshMusicIfEnabled(); });
+  } else if (id >= kSystemEffectsFirst && id < kSystemEffectsFirst + kVolumeLights) {
     gPreferences.effectsVolume = gPreferences.effectsVolumeCopy = id - kSystemEffectsFirst;
     ShowVolume(kSystemEffectsFirst, gPreferences.effectsVolume);
-    withSoundAllowed([](soundManager& sound) { sound.ApplyEffectsVolume(); });
+    WithSoundAllowed([](soundManager& sound) { sound.ApplyEffectsVolume(); });
   } else if (id >= kSystemOwnSpeedFirst && id < kSystemOwnSpeedFirst + 4) {
     gPreferences.ownMoveSpeed = id - kOwnSpeedBase;
     ShadeChoice(kSystemOwnSpeedFirst, 4, id);
@@ -259,7 +218,7 @@ bool TSystemOptionsWindow::OnClick(int id) {
   } else if (id == kSystemChoiceOff || id == kSystemChoiceOn) {
     gPreferences.option239 = id - kSystemChoiceOff;
     ShadeChoice(kSystemChoiceOff, 2, id);
-  } else if (isCheckBox(id)) {
+  } else if (IsCheckBox(id)) {
     int32_t& field = *CheckBoxField(id);
     field ^= 1;
     SendCommand(kEventCommand, kCommandSetFrame, id, field);

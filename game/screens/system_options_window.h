@@ -5,7 +5,7 @@
 // menu, quit and return, whose item id is the window's result.
 #pragma once
 
-#include "game/popups/adv_popup.h"
+#include "game/popups/options_window.h"
 
 #include <cstdint>
 
@@ -28,12 +28,11 @@ enum : int {
   kSystemChoiceOn = 240,
 };
 
-class TSystemOptionsWindow : public CAdvPopup {
+class TSystemOptionsWindow : public TOptionsWindow {
  public:
   TSystemOptionsWindow();
   ~TSystemOptionsWindow() override;
 
-  int HandleMessage(uiEvent* event) override;
   // Runs the window; after a change the preferences are saved and, in a
   // network game, a changed quick-combat choice is announced.
   void RunAndApply();
@@ -43,15 +42,21 @@ class TSystemOptionsWindow : public CAdvPopup {
   // window is drawn again and shown.
   void Refresh(bool initial);
 
-  bool changed = false;
   int32_t quickCombatAtStart = 0;
 
+ protected:
+  const char* HelpText(int itemId) const override;
+  bool IsCheckBox(int itemId) const override;
+  // Load, save, restart, main menu, quit and return.
+  bool Closes(int itemId) const override;
+  // Load, main menu and quit ask first.
+  bool ConfirmClose(int itemId) override;
+  bool OnClick(int itemId) override;
+
  private:
-  void ShowVolume(int firstSegment, int volume);
   void ShadeChoice(int firstId, int count, int chosenId);
   // The preference a check box shows.
   static int32_t* CheckBoxField(int itemId);
-  bool OnClick(int itemId);
 };
 
 // Builds, runs and destroys the window; its result (102 load, 105 quit, 106

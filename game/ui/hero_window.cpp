@@ -5,8 +5,11 @@
 #include "game/shell/display.h"
 #include "game/shell/idle_pump.h"
 #include "game/shell/termination.h"
+#include "game/ui/button.h"
+#include "game/ui/icon_widget.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
+#include "game/ui/text_widget.h"
 #include "game/ui/window_manager.h"
 
 #include <algorithm>
@@ -229,6 +232,44 @@ int heroWindow::SetWidgetFlags(int itemId, int bits) { return SendCommand(kEvent
 
 int heroWindow::ClearWidgetFlags(int itemId, int bits) {
   return SendCommand(kEventCommand, kCommandClearFlags, itemId, bits);
+}
+
+int heroWindow::ChangeWidgetFlags(int itemId, int bits, bool on) {
+  return on ? SetWidgetFlags(itemId, bits) : ClearWidgetFlags(itemId, bits);
+}
+
+void heroWindow::SetItemText(int itemId, const std::string& text) {
+  if (auto* w = dynamic_cast<textWidget*>(FindWidget(itemId))) w->SetText(text.c_str());
+}
+
+void heroWindow::SetItemFrame(int itemId, int frame) {
+  if (auto* w = dynamic_cast<iconWidget*>(FindWidget(itemId))) w->SetFrame(frame);
+}
+
+void heroWindow::SetItemVisible(int itemId, bool visible) {
+  if (widget* w = FindWidget(itemId)) w->SetVisible(visible);
+}
+
+void heroWindow::SetItemShown(int itemId, bool shown) {
+  if (widget* w = FindWidget(itemId)) shown ? w->Show() : w->Hide();
+}
+
+void heroWindow::SetItemEnabled(int itemId, bool enabled) {
+  if (widget* w = FindWidget(itemId)) w->SetEnabled(enabled);
+}
+
+void heroWindow::SetItemPressed(int itemId, bool pressed) {
+  if (auto* b = dynamic_cast<button*>(FindWidget(itemId))) b->normalFrame = pressed ? 1 : 0;
+}
+
+void heroWindow::SetItemFlags(int itemId, int bits, bool on) {
+  widget* w = FindWidget(itemId);
+  if (!w) return;
+  if (on) {
+    w->flags = static_cast<uint16_t>(w->flags | bits);
+  } else {
+    w->flags = static_cast<uint16_t>(w->flags & ~bits);
+  }
 }
 
 void heroWindow::SetFocus(int itemId) {

@@ -12,6 +12,7 @@
 #include "game/ui/widget.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class Bitmap16Bit;
@@ -97,6 +98,21 @@ class heroWindow {
   int SendCommand(int type, int subtype, int itemId, intptr_t value = 0);
   int SetWidgetFlags(int itemId, int bits);    // 512/5
   int ClearWidgetFlags(int itemId, int bits);  // 512/6
+  // SetWidgetFlags when on, else ClearWidgetFlags.
+  int ChangeWidgetFlags(int itemId, int bits, bool on);
+
+  // The item setters: each changes the top widget with that item id itself
+  // (FindWidget), not through the list as the commands above go, and draws
+  // nothing; no widget with the id, or one of another kind, changes nothing.
+  void SetItemText(int itemId, const std::string& text);  // a text widget's
+  void SetItemFrame(int itemId, int frame);               // an icon's
+  void SetItemVisible(int itemId, bool visible);          // widget::SetVisible
+  void SetItemShown(int itemId, bool shown);              // widget::Show or Hide
+  void SetItemEnabled(int itemId, bool enabled);          // widget::SetEnabled
+  // A button's resting frame: pressed (1) or released (0).
+  void SetItemPressed(int itemId, bool pressed);
+  // Sets the flag bits when on, else clears them.
+  void SetItemFlags(int itemId, int bits, bool on);
 
   void SetFocus(int itemId);
   int GetFocus() const { return focusItemId; }

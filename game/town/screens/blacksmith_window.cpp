@@ -5,12 +5,9 @@
 #include "game/resources/font.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
-#include "game/shell/key_symbols.h"
-#include "game/shell/timing.h"
 #include "game/state/game.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/border.h"
-#include "game/ui/button.h"
 #include "game/ui/icon_widget.h"
 #include "game/ui/requester.h"
 #include "game/ui/text_widget.h"
@@ -28,15 +25,10 @@ const std::array<artifactEntry, kBlacksmithKinds> gBlacksmithArtifacts = {{
 
 namespace {
 
-constexpr int kWindowX = 235, kWindowY = 106, kWindowWidth = 329, kWindowHeight = 388;
-constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
-constexpr int kTintedPicture = 2048;
 constexpr int kScreenTexts = 25;
 constexpr int kGold = 6;
 constexpr int kGoldFrame = 6;
 constexpr int kCombatStandingGroup = 2;
-constexpr int kFrameMilliseconds = 100;
-constexpr int kStatusX = 8, kStatusY = 363, kStatusWidth = 312, kStatusHeight = 17;
 constexpr int kHelpY = 28;
 
 // General texts: no hero, the title, Buy's and Cancel's status texts.
@@ -76,85 +68,42 @@ hero* heroAt(int index) {
 }  // namespace
 
 TBlacksmithWindow::TBlacksmithWindow(int heroIndex, int machineKind)
-    : CAdvPopup(kWindowX, kWindowY, kWindowWidth, kWindowHeight, kWindowFlags), kind(clampedKind(machineKind)) {
+    : TPurchaseWindow("TPSmith.pcx", FormatString(GeneralTextOrEmpty(kTextTitle).c_str(), machineName(machineKind))),
+      kind(clampedKind(machineKind)) {
   int32_t cost[7] = {};
   GetCreatureCost(gBlacksmithCreatures[kind], cost);
   price = cost[kGold];
-  ownedWidgets.reserve(12);
-  auto* background =
-      Own(new bitmapBorder(0, 0, kWindowWidth, kWindowHeight, kSmithBackground, "TPSmith.pcx", kTintedPicture));
-  Own(new textWidget(0, 15, kWindowWidth, 30, FormatString(GeneralTextOrEmpty(kTextTitle).c_str(), machineName(kind)).c_str(),
-                     "bigfont.fnt", 7, kSmithTitle, kAlignCentre, 0));
-  Own(new textWidget(0, 210, kWindowWidth, 30, "", "medfont.fnt", 1, kSmithCaption, kAlignCentre, 0));
   Own(new textWidget(129, 284, 69, 17, FormatString("%d", price).c_str(), "smalfont.fnt", 1, kSmithPrice,
                      kAlignCentre | kAlignMiddle, 0));
   Own(new iconWidget(147, 244, 32, 32, kSmithGold, "resource.def", kGoldFrame, 0, false, 0, kIconStyleSprite));
-  Own(new bitmapBorder(64, 50, 200, 150, kSmithPictureBack, "tpsmitbk.pcx", 0));
-  machine = Own(new iconWidget(64, 50, 200, 150, kSmithMachine, machineSprite(kind), 0, kCombatStandingGroup, false,
+  Own(new bitmapBorder(64, 50, 200, 150, kPurchasePictureBack, "tpsmitbk.pcx", 0));
+  machine = Own(new iconWidget(64, 50, 200, 150, kPurchasePicture, machineSprite(kind), 0, kCombatStandingGroup, false,
                                0, kIconStylePictureBox));
-  Own(new bitmapBorder(kStatusX, kStatusY, kStatusWidth, kStatusHeight, kSmithStatusBar, "StatBar.pcx", 0));
-  Own(new textWidget(kStatusX, kStatusY, kStatusWidth, kStatusHeight, "", "smalfont.fnt", 1, kSmithStatusText,
-                     kAlignCentre, 0));
-  auto* buy = Own(new button(42, 312, 64, 30, kSmithBuy, "iBUY30.def", 0, 1, kButtonCloses, kKeyReturn, 2));
-  Own(new button(224, 312, 64, 30, kSmithCancel, "iCancel.def", 0, 1, kButtonCloses, kKeyEscape, 2));
-  AddOwnedWidgets();
-
-  if (!gCurrentPlayer || !gCurrentPlayer->IsLocalHuman()) buy->SetEnabled(false);
-  HandleHotKey(kScreenTexts);
-  background->SetPlayerColor(gGame ? gGame->GetLocalPlayerIndex() : 0);
   // Buy is shaded unless the player holds every one of the machine's costs,
   // so that no resource goes below zero; a hero carries one of each machine.
-  // A shaded Buy takes neither the mouse nor its key.
   const hero* visitor = heroAt(heroIndex);
-  if (!canPay(cost) || (visitor && visitor->HasArtifact(gBlacksmithArtifacts[kind].id))) {
-    SetWidgetFlags(kSmithBuy, kWidgetShaded | kWidgetDisabled);
-    ClearWidgetFlags(kSmithBuy, kWidgetMouseSensitive);
-  }
-  nextFrameTime = static_cast<uint32_t>(TickAfter(GetTickCount(), kFrameMilliseconds));
+  FinishWidgets(kScreenTexts, canPay(cost) && !(visitor && visitor->HasArtifact(gBlacksmithArtifacts[kind].id)));
 }
 
 TBlacksmithWindow::~TBlacksmithWindow() {
   if (gBlacksmithWindow == this) gBlacksmithWindow = nullptr;
-  DeleteOwnedWidgets();
 }
 
-int TBlacksmithWindow::HandleMessage(uiEvent* event) {
-  if (const int answer = CAdvPopup::HandleMessage(event)) return answer;
-  if (event->type == kEventMouseMove) {
-    const int id = WidgetIdAt(event->subtype, event->itemId);
-    if (id != lastHovered) {
-      lastHovered = id;
-      ShowItemHelp(id);
-    }
-    return kEventTaken;
-  }
+void TBlacksmithWindow::TakeEvent(uiEvent* event) {
   if ((event->flags & kEventFromRightButton) && event->type == kEventCommand &&
       (event->subtype == kCommandPressed || event->subtype == kCommandHelp)) {
     ShowMachineHelp();
   }
-  Animate();
-  return kEventTaken;
 }
 
-void TBlacksmithWindow::Animate() {
-  const int now = GetTickCount();
-  const int late = now - static_cast<int>(nextFrameTime);
-  if (late < 0) return;
-  nextFrameTime += static_cast<uint32_t>(late <= kFrameMilliseconds ? kFrameMilliseconds : late);
+void TBlacksmithWindow::NextFrame() {
   if (machine) machine->SetFrame(machine->frame + 1);
-  if (IsOpen()) Redraw(true);
 }
 
-void TBlacksmithWindow::ShowItemHelp(int item) {
-  std::string text;
-  if (item == kSmithBuy) text = FormatString(GeneralTextOrEmpty(kTextBuy).c_str(), machineName(kind));
-  if (item == kSmithCancel) text = FormatString(GeneralTextOrEmpty(kTextCancel).c_str(), machineName(kind));
-  widget* status = FindWidget(kSmithStatusText);
-  if (!status) return;
-  status->SendCommand(kCommandSetText, reinterpret_cast<intptr_t>(text.c_str()));
-  if (!IsOpen()) return;
-  Redraw(false, kSmithStatusBar, kSmithStatusText);
-  if (gWindowManager) gWindowManager->UpdateScreenRect(x + kStatusX, y + kStatusY, kStatusWidth, kStatusHeight);
+std::string TBlacksmithWindow::ItemHelp(int item) const {
+  if (item == kSmithBuy) return FormatString(GeneralTextOrEmpty(kTextBuy).c_str(), machineName(kind));
+  if (item == kSmithCancel) return FormatString(GeneralTextOrEmpty(kTextCancel).c_str(), machineName(kind));
+  return std::string();
 }
 
 void TBlacksmithWindow::ShowMachineHelp() {

@@ -5,26 +5,20 @@
 #pragma once
 
 #include "game/heroes/hero_record.h"
-#include "game/popups/adv_popup.h"
+#include "game/town/screens/purchase_window.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 class iconWidget;
 
-// Item ids of the window.
+// Item ids of the window beside those of every purchase window.
 enum : int {
-  kSmithBackground = 0,
-  kSmithTitle = 1,
-  kSmithCaption = 2,
   kSmithPrice = 3,
   kSmithGold = 4,
-  kSmithPictureBack = 5,
-  kSmithMachine = 6,
-  kSmithStatusBar = 7,
-  kSmithStatusText = 8,
-  kSmithBuy = 30722,
-  kSmithCancel = 30721,
+  kSmithBuy = kPurchaseBuy,
+  kSmithCancel = kPurchaseCancel,
 };
 
 inline constexpr int kBlacksmithKinds = 8;
@@ -32,26 +26,26 @@ inline constexpr int kBlacksmithKinds = 8;
 extern const std::array<int32_t, kBlacksmithKinds> gBlacksmithCreatures;
 extern const std::array<artifactEntry, kBlacksmithKinds> gBlacksmithArtifacts;
 
-class TBlacksmithWindow : public CAdvPopup {
+class TBlacksmithWindow : public TPurchaseWindow {
  public:
   // The hero is the one in the town (-1 none); kind is the town type whose
   // machine is sold (0-7).
   TBlacksmithWindow(int heroIndex, int kind);
   ~TBlacksmithWindow() override;
 
-  int HandleMessage(uiEvent* event) override;
-  // The status bar's text for the item under the pointer.
-  void ShowItemHelp(int item);
   // The artifact's description in a pop-up.
   void ShowMachineHelp();
-  // The machine's next frame once its time has come.
-  void Animate();
 
-  int32_t lastHovered = -1;
   int32_t kind = 0;
   int32_t price = 0;
   iconWidget* machine = nullptr;
-  uint32_t nextFrameTime = 0;
+
+ protected:
+  // Buy's and Cancel's texts name the machine.
+  std::string ItemHelp(int item) const override;
+  void NextFrame() override;
+  // A right-button press on an item describes the machine's artifact.
+  void TakeEvent(uiEvent* event) override;
 };
 
 // The window while it runs (null otherwise).

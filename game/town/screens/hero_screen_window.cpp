@@ -145,34 +145,6 @@ int skillLevelOf(const hero& h, int skill) {
   return skill >= 0 && skill < hero::kSecondarySkills ? std::clamp<int>(h.skillLevel[skill], 1, 3) : 1;
 }
 
-// Set on the widget itself: those that take no press take no command either.
-void setText(heroWindow& window, int itemId, const std::string& text) {
-  if (auto* w = dynamic_cast<textWidget*>(window.FindWidget(itemId))) w->SetText(text.c_str());
-}
-
-void setFrame(heroWindow& window, int itemId, int frame) {
-  if (auto* w = dynamic_cast<iconWidget*>(window.FindWidget(itemId))) w->SetFrame(frame);
-}
-
-void setVisible(heroWindow& window, int itemId, bool visible) {
-  if (widget* w = window.FindWidget(itemId)) w->SetVisible(visible);
-}
-
-void setShown(heroWindow& window, int itemId, bool shown) {
-  if (widget* w = window.FindWidget(itemId)) shown ? w->Show() : w->Hide();
-}
-
-void setEnabled(heroWindow& window, int itemId, bool enabled) {
-  if (widget* w = window.FindWidget(itemId)) w->SetEnabled(enabled);
-}
-
-// A button shown pressed or released.
-void setPressed(heroWindow& window, int itemId, bool pressed) {
-  if (auto* b = dynamic_cast<button*>(window.FindWidget(itemId))) {
-    b->normalFrame = pressed ? 1 : 0;
-  }
-}
-
 textWidget* addText(heroWindow& window, int x, int y, int width, int height, int itemId, const char* fontName,
                     int alignment = kAlignCentre) {
   auto* text = window.Own(new textWidget(x, y, width, height, "", fontName, kTextColour, itemId, alignment, 0));
@@ -284,7 +256,7 @@ int THeroScreenWindow::CloseForNetwork(uiEvent* event) {
 }
 
 void THeroScreenWindow::SetStatus(const std::string& text) {
-  setText(*this, kHeroScreenStatusText, text);
+  SetItemText(kHeroScreenStatusText, text);
   if (IsOpen()) {
     Redraw(false, kHeroScreenStatusBar, kHeroScreenStatusText);
     if (gWindowManager) gWindowManager->UpdateScreenRect(x + 8, y + 559, 656, 19);
@@ -374,11 +346,11 @@ void THeroScreenWindow::ShowArmy() {
   for (int s = 0; s < armyGroup::kSlots; ++s) {
     const bool full = occupied(army, s);
     if (full) {
-      setFrame(*this, kHeroScreenFirstArmyPortrait + s, army.type[s] + 2);
-      setText(*this, kHeroScreenFirstArmyCount + s, FormatString("%d", army.count[s]));
+      SetItemFrame(kHeroScreenFirstArmyPortrait + s, army.type[s] + 2);
+      SetItemText(kHeroScreenFirstArmyCount + s, FormatString("%d", army.count[s]));
     }
-    setVisible(*this, kHeroScreenFirstArmyPortrait + s, full);
-    setVisible(*this, kHeroScreenFirstArmyCount + s, full);
+    SetItemVisible(kHeroScreenFirstArmyPortrait + s, full);
+    SetItemVisible(kHeroScreenFirstArmyCount + s, full);
     bool highlight = false;
     if (!full) {
       highlight = gHeroScreenSplitMode;
@@ -387,9 +359,9 @@ void THeroScreenWindow::ShowArmy() {
     } else {
       highlight = s != selected && selectedType >= 0 && army.type[s] == selectedType;
     }
-    setVisible(*this, kHeroScreenFirstArmySlot + s, highlight);
+    SetItemVisible(kHeroScreenFirstArmySlot + s, highlight);
   }
-  setEnabled(*this, kHeroScreenSplit, validSlot(selected) && currentPlayerIsLocalHuman());
+  SetItemEnabled(kHeroScreenSplit, validSlot(selected) && currentPlayerIsLocalHuman());
 }
 
 void THeroScreenWindow::ShowArtifacts() {
@@ -401,24 +373,24 @@ void THeroScreenWindow::ShowArtifacts() {
     const bool fits = held && (held->slotMask & (1u << s)) != 0;
     const int front = kHeroScreenFirstDollSlot + s, back = kHeroScreenFirstWornLayer + s;
     if (fits) {
-      setFrame(*this, front, kArtifactHighlightFrame);
-      setVisible(*this, front, true);
-      if (worn >= 0) setFrame(*this, back, worn);
-      setVisible(*this, back, worn >= 0);
+      SetItemFrame(front, kArtifactHighlightFrame);
+      SetItemVisible(front, true);
+      if (worn >= 0) SetItemFrame(back, worn);
+      SetItemVisible(back, worn >= 0);
     } else {
-      if (worn >= 0) setFrame(*this, front, worn);
-      setVisible(*this, front, worn >= 0);
-      setVisible(*this, back, false);
+      if (worn >= 0) SetItemFrame(front, worn);
+      SetItemVisible(front, worn >= 0);
+      SetItemVisible(back, false);
     }
   }
   for (int k = 0; k < kBackpackShown; ++k) {
     const bool full = k < h->backpackCount && h->backpack[k].id >= 0;
-    if (full) setFrame(*this, kHeroScreenFirstBackpack + k, h->backpack[k].id);
-    setVisible(*this, kHeroScreenFirstBackpack + k, full);
+    if (full) SetItemFrame(kHeroScreenFirstBackpack + k, h->backpack[k].id);
+    SetItemVisible(kHeroScreenFirstBackpack + k, full);
   }
   const bool scrolls = h->backpackCount > kBackpackShown;
-  setEnabled(*this, kHeroScreenBackpackLeft, scrolls);
-  setEnabled(*this, kHeroScreenBackpackRight, scrolls);
+  SetItemEnabled(kHeroScreenBackpackLeft, scrolls);
+  SetItemEnabled(kHeroScreenBackpackRight, scrolls);
 }
 
 void THeroScreenWindow::ClickArmySlot(int s, bool right, bool shift) {
@@ -725,10 +697,10 @@ void UpdateHeroScreenStats(const hero& shown) {
   THeroScreenWindow* window = gHeroScreenWindow;
   if (!window) return;
   for (int k = 0; k < 4; ++k) {
-    setText(*window, kHeroScreenFirstSkillValue + k, FormatString("%d", shown.GetPrimarySkill(k)));
+    window->SetItemText(kHeroScreenFirstSkillValue + k, FormatString("%d", shown.GetPrimarySkill(k)));
   }
-  setFrame(*window, kHeroScreenMorale, shown.GetMorale(nullptr, false, true) + 3);
-  setFrame(*window, kHeroScreenLuck, shown.GetLuck(nullptr, false, true) + 3);
+  window->SetItemFrame(kHeroScreenMorale, shown.GetMorale(nullptr, false, true) + 3);
+  window->SetItemFrame(kHeroScreenLuck, shown.GetLuck(nullptr, false, true) + 3);
 }
 
 void UpdateHeroScreenListSlot(THeroScreenWindow& window, int k) {
@@ -740,9 +712,9 @@ void UpdateHeroScreenListSlot(THeroScreenWindow& window, int k) {
   if (listed) {
     const std::string name = HeroPortraitName(listed->portrait, false);
     window.SendCommand(kEventCommand, kCommandSetPicture, item, reinterpret_cast<intptr_t>(name.c_str()));
-    setShown(window, item, true);
+    window.SetItemShown(item, true);
   } else {
-    setShown(window, item, false);
+    window.SetItemShown(item, false);
   }
   if (listed && position == gHeroScreenListIndex) {
     if (widget* frame = window.FindWidget(kHeroScreenListFrame)) {
@@ -753,7 +725,7 @@ void UpdateHeroScreenListSlot(THeroScreenWindow& window, int k) {
 }
 
 void UpdateHeroScreenList(THeroScreenWindow& window) {
-  setVisible(window, kHeroScreenListFrame, false);
+  window.SetItemVisible(kHeroScreenListFrame, false);
   for (int k = 0; k < kHeroScreenListLength; ++k) UpdateHeroScreenListSlot(window, k);
 }
 
@@ -764,61 +736,61 @@ void UpdateHeroScreen(THeroScreenWindow& window) {
   if (auto* background = dynamic_cast<bitmapBorder*>(window.FindWidget(kHeroScreenBackground))) {
     background->SetPlayerColor(std::clamp(local, 0, kPlayerCount - 1));
   }
-  setText(window, kHeroScreenName, h->name);
+  window.SetItemText(kHeroScreenName, h->name);
   const int heroClass = std::clamp<int>(h->heroClass, 0, kHeroClassCount - 1);
-  setText(window, kHeroScreenLevelLine,
-          FormatString(GeneralTextOrEmpty(kTextLevelLine).c_str(), int{h->level},
-                       gHeroClassTraits[heroClass].name ? gHeroClassTraits[heroClass].name : ""));
+  window.SetItemText(kHeroScreenLevelLine,
+                     FormatString(GeneralTextOrEmpty(kTextLevelLine).c_str(), int{h->level},
+                                  gHeroClassTraits[heroClass].name ? gHeroClassTraits[heroClass].name : ""));
   if (gHeroPreviewMode) {
-    setVisible(window, kHeroScreenListFrame, false);
-    for (int k = 0; k < kHeroScreenListLength; ++k) setShown(window, kHeroScreenFirstListHero + k, false);
+    window.SetItemVisible(kHeroScreenListFrame, false);
+    for (int k = 0; k < kHeroScreenListLength; ++k) window.SetItemShown(kHeroScreenFirstListHero + k, false);
   } else {
     UpdateHeroScreenList(window);
   }
-  for (int s = 0; s < armyGroup::kSlots; ++s) setVisible(window, kHeroScreenFirstArmySlot + s, false);
-  setEnabled(window, kHeroScreenDismiss, HeroScreenMayDismiss(*h, gHeroScreenNoDismiss));
+  for (int s = 0; s < armyGroup::kSlots; ++s) window.SetItemVisible(kHeroScreenFirstArmySlot + s, false);
+  window.SetItemEnabled(kHeroScreenDismiss, HeroScreenMayDismiss(*h, gHeroScreenNoDismiss));
   const std::string portrait = HeroPortraitName(h->portrait, true);
   window.SendCommand(kEventCommand, kCommandSetPicture, kHeroScreenPortrait, reinterpret_cast<intptr_t>(portrait.c_str()));
   UpdateHeroScreenStats(*h);
-  setFrame(window, kHeroScreenSpecialtyPicture, std::clamp(h->id, 0, hero::kIds - 1));
-  setText(window, kHeroScreenSpecialtyText, h->GetSpecialtyText());
-  setText(window, kHeroScreenExperienceValue, FormatString("%d", h->experience));
+  window.SetItemFrame(kHeroScreenSpecialtyPicture, std::clamp(h->id, 0, hero::kIds - 1));
+  window.SetItemText(kHeroScreenSpecialtyText, h->GetSpecialtyText());
+  window.SetItemText(kHeroScreenExperienceValue, FormatString("%d", h->experience));
   const bool bitZero = (h->armyOptions & 1) != 0;
-  setPressed(window, kHeroScreenArmyOptionSet, bitZero);
-  setPressed(window, kHeroScreenArmyOptionClear, !bitZero);
+  window.SetItemPressed(kHeroScreenArmyOptionSet, bitZero);
+  window.SetItemPressed(kHeroScreenArmyOptionClear, !bitZero);
   const bool tactics = h->HasSecondarySkill(kHeroScreenTacticsSkill);
-  setEnabled(window, kHeroScreenArmyOptionToggle, tactics);
+  window.SetItemEnabled(kHeroScreenArmyOptionToggle, tactics);
   if (widget* toggle = window.FindWidget(kHeroScreenArmyOptionToggle)) {
     tactics ? toggle->flags &= ~kWidgetShaded : toggle->flags |= kWidgetShaded;
   }
-  setPressed(window, kHeroScreenArmyOptionToggle, tactics && (h->armyOptions & 2) != 0);
-  setText(window, kHeroScreenSpellPointsValue, FormatString("%d/%d", int{h->spellPoints}, h->GetMaxSpellPoints()));
-  setFrame(window, kHeroScreenCrest, h->owner >= 0 && h->owner < kPlayerCount ? h->owner : kNoOwnerCrest);
+  window.SetItemPressed(kHeroScreenArmyOptionToggle, tactics && (h->armyOptions & 2) != 0);
+  window.SetItemText(kHeroScreenSpellPointsValue, FormatString("%d/%d", int{h->spellPoints}, h->GetMaxSpellPoints()));
+  window.SetItemFrame(kHeroScreenCrest, h->owner >= 0 && h->owner < kPlayerCount ? h->owner : kNoOwnerCrest);
   window.ShowArmy();
   for (int k = 0; k < 8; ++k) {
     const int skill = skillAtListPosition(*h, k);
     const bool shown = skill >= 0;
     if (shown) {
       const int level = skillLevelOf(*h, skill);
-      setFrame(window, kHeroScreenFirstSecondaryPicture + k, 3 * skill + level + 2);
-      setText(window, kHeroScreenFirstSecondaryName + k, skillName(skill));
-      setText(window, kHeroScreenFirstSecondaryLevel + k, levelName(level));
+      window.SetItemFrame(kHeroScreenFirstSecondaryPicture + k, 3 * skill + level + 2);
+      window.SetItemText(kHeroScreenFirstSecondaryName + k, skillName(skill));
+      window.SetItemText(kHeroScreenFirstSecondaryLevel + k, levelName(level));
     }
-    setShown(window, kHeroScreenFirstSecondaryPicture + k, shown);
-    setShown(window, kHeroScreenFirstSecondaryName + k, shown);
-    setShown(window, kHeroScreenFirstSecondaryLevel + k, shown);
+    window.SetItemShown(kHeroScreenFirstSecondaryPicture + k, shown);
+    window.SetItemShown(kHeroScreenFirstSecondaryName + k, shown);
+    window.SetItemShown(kHeroScreenFirstSecondaryLevel + k, shown);
   }
   window.ShowArtifacts();
-  setEnabled(window, kHeroScreenSplit, false);
+  window.SetItemEnabled(kHeroScreenSplit, false);
   if (gHeroScreenSelectedSlot >= 0) window.ShowArmy();
   const bool ourTurn = currentPlayerIsLocalHuman();
   if (!ourTurn) {
-    for (int s = 0; s < armyGroup::kSlots; ++s) setEnabled(window, kHeroScreenFirstArmySlot + s, false);
-    setEnabled(window, kHeroScreenSplit, false);
-    setEnabled(window, kHeroScreenDismiss, false);
-    setEnabled(window, kHeroScreenArmyOptionClear, false);
-    setEnabled(window, kHeroScreenArmyOptionSet, false);
-    setEnabled(window, kHeroScreenArmyOptionToggle, false);
+    for (int s = 0; s < armyGroup::kSlots; ++s) window.SetItemEnabled(kHeroScreenFirstArmySlot + s, false);
+    window.SetItemEnabled(kHeroScreenSplit, false);
+    window.SetItemEnabled(kHeroScreenDismiss, false);
+    window.SetItemEnabled(kHeroScreenArmyOptionClear, false);
+    window.SetItemEnabled(kHeroScreenArmyOptionSet, false);
+    window.SetItemEnabled(kHeroScreenArmyOptionToggle, false);
   }
 }
 

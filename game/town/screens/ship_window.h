@@ -3,26 +3,20 @@
 // the map's shipyard pay and put the boat on the water.
 #pragma once
 
-#include "game/popups/adv_popup.h"
+#include "game/town/screens/purchase_window.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 class iconWidget;
 
-// Item ids of the window.
+// Item ids of the window beside those of every purchase window.
 enum : int {
-  kShipBackground = 0,
-  kShipTitle = 1,
-  kShipCaption = 2,
   kShipGoldAmount = 3,
   kShipWoodAmount = 4,
-  kShipPictureBack = 5,
-  kShipBoat = 6,
-  kShipStatusBar = 7,
-  kShipStatusText = 8,
-  kShipBuy = 30722,
-  kShipCancel = 30721,
+  kShipBuy = kPurchaseBuy,
+  kShipCancel = kPurchaseCancel,
 };
 
 inline constexpr int kShipGold = 1000;
@@ -32,20 +26,18 @@ inline constexpr int kShipWood = 10;
 // map); "" shows none.
 extern const std::array<const char*, 8> gBoatPictures;
 
-class TShipWindow : public CAdvPopup {
+class TShipWindow : public TPurchaseWindow {
  public:
   explicit TShipWindow(int pictureIndex);
   ~TShipWindow() override;
 
-  int HandleMessage(uiEvent* event) override;
-  void ShowItemHelp(int item);
-  // The boat's next frame once its time has come.
-  void Animate();
-
   int32_t frame = 0;
-  int32_t lastHovered = -1;
   iconWidget* boat = nullptr;
-  uint32_t nextFrameTime = 0;
+
+ protected:
+  std::string ItemHelp(int item) const override;
+  // The boat's frames over and over (none without a boat picture).
+  void NextFrame() override;
 };
 
 // The window while it runs (null otherwise).
