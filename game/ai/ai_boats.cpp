@@ -4,11 +4,11 @@
 
 #include "game/ai/ai_game_state.h"
 #include "game/ai/ai_towns.h"
+#include "game/state/resource_kinds.h"
 
 #include <array>
 
 namespace {
-constexpr int kGold = 6;
 }  // namespace
 
 town* AIFindTownWithBoatSpot(const player& p, int x, int y, int level) {
@@ -42,7 +42,7 @@ int32_t AIGetBoatPurchaseValue(const hero& h, mapPoint position) {
     return kAINoBoatValue;
   }
   cost[0] += kAIBoatWood;
-  cost[kGold] += kAIBoatGold;
+  cost[kResourceGold] += kAIBoatGold;
   return -p.ValueOfResources(cost);
 }
 
@@ -55,9 +55,9 @@ aiBoatPurchase AIBuyBoatAt(hero& h, int x, int y, int level) {
   } else if (!AIOwnsShipyardAt(p, x, y, level)) {
     return aiBoatPurchase::kNoSpot;
   }
-  if (p.resources[0] < kAIBoatWood || p.resources[kGold] < kAIBoatGold) return aiBoatPurchase::kNoMoney;
+  if (p.resources[0] < kAIBoatWood || p.resources[kResourceGold] < kAIBoatGold) return aiBoatPurchase::kNoMoney;
   if (gGame->CreateBoat(x, y, level, h.owner, false, 1) == -1) return aiBoatPurchase::kCreationFailed;
-  p.resources[kGold] -= kAIBoatGold;
+  p.resources[kResourceGold] -= kAIBoatGold;
   p.resources[0] -= kAIBoatWood;
   return aiBoatPurchase::kBoatMade;
 }

@@ -14,6 +14,7 @@
 #include "game/ai/ai_heroes.h"
 #include "game/ai/ai_shell.h"
 #include "game/ai/ai_towns.h"
+#include "game/state/resource_kinds.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,7 +32,6 @@ constexpr int kLastValuedArtifact = 126;
 constexpr int kMaxHeroesForGarrisonOut = 7;
 constexpr int kBoatWoodNeeded = 10;
 constexpr int kBoatGoldNeeded = 1000;
-constexpr int kGold = 6;
 // The search cost of one step of distance from a roam area's centre.
 constexpr int kRoamCostPerStep = 200;
 constexpr int kRouteSlack = 200;
@@ -66,7 +66,7 @@ bool canBuyBoat(const player& p, const town& t) {
   if (!t.CanBuild(kBuildingShipyard)) return false;
   const resourceAmounts& cost = t.GetBuildingCost(kBuildingShipyard);
   for (int resource = 0; resource < 7; ++resource) {
-    const int64_t reserve = resource == 0 ? kBoatWoodNeeded : resource == kGold ? kBoatGoldNeeded : 0;
+    const int64_t reserve = resource == 0 ? kBoatWoodNeeded : resource == kResourceGold ? kBoatGoldNeeded : 0;
     if (p.resources[resource] < cost[resource] + reserve) return false;
   }
   return true;
@@ -308,7 +308,7 @@ void AIMoveHeroToBestTarget(hero& h, bool onlyHero, bool& unexploredBonus) {
 void AIFlagBuyableBoats(int playerIndex) {
   if (!AIIsPlayerIndex(playerIndex)) return;
   const player& p = gGame->players[playerIndex];
-  if (p.resources[0] < kBoatWoodNeeded || p.resources[kGold] < kBoatGoldNeeded) return;
+  if (p.resources[0] < kBoatWoodNeeded || p.resources[kResourceGold] < kBoatGoldNeeded) return;
   forEachBoatCell(playerIndex, [&](mapCell* cell, const town* t) {
     cell->SetFlag(kCellBoatSpot, !t || canBuyBoat(p, *t));
   });

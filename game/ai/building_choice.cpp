@@ -7,6 +7,7 @@
 #include "game/ai/kingdom_planning.h"
 #include "game/ai/market_trades.h"
 #include "game/heroes/creature_table.h"
+#include "game/state/resource_kinds.h"
 #include "game/town/building_tables.h"
 
 #include <algorithm>
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr int kMaterials = 6;
-constexpr int kGold = 6;
 constexpr int kVictoryBuildInTown = 3;
 constexpr int32_t kVictoryBonus = 5000000;
 constexpr int kTopCreatureLevel = 6;
@@ -30,7 +29,7 @@ const player* ownerOf(const town& t) { return AIIsPlayerIndex(t.owner) ? &gGame-
 
 double goldWeight(const town& t) {
   const player* p = ownerOf(t);
-  return p ? p->income.planning.resourceWeight[kGold] : 0;
+  return p ? p->income.planning.resourceWeight[kResourceGold] : 0;
 }
 
 bool victoryAt(const town& t) {
@@ -60,7 +59,7 @@ int32_t townTypeValue(town& t, int building) {
     case 1:
       if (building == kBuildingSpecial3) {
         if (gGame->day != 7 || !owner) return 0;
-        return AIHeld32(static_cast<int64_t>(std::trunc(owner->resources[kGold] * goldWeight(t) / 10)));
+        return AIHeld32(static_cast<int64_t>(std::trunc(owner->resources[kResourceGold] * goldWeight(t) / 10)));
       }
       if (building == kBuildingSpecial) return owner ? AIHeld32(2 * int64_t{owner->income.planning.meanMaterialWeight}) : 0;
       return 0;
@@ -126,7 +125,7 @@ void AIMarkCreaturesToSkip(const player& p, aiSkipList& skip) {
     skip[c] = false;
     int32_t unit[kResourceCount] = {};
     GetCreatureCost(c, unit);
-    for (int r = 0; r < kMaterials; ++r) skip[c] = skip[c] || (unit[r] > 0 && budget[r] <= 0);
+    for (int r = 0; r < kResourceMaterials; ++r) skip[c] = skip[c] || (unit[r] > 0 && budget[r] <= 0);
     if (!limits) continue;
     const creatureTraits* traits = GetCreatureTraits(c);
     if (!traits) continue;

@@ -17,6 +17,7 @@
 #include "game/ai/battle_valuation.h"
 #include "game/heroes/hero_record.h"
 #include "game/state/puzzle_target.h"
+#include "game/state/resource_kinds.h"
 
 #include <algorithm>
 #include <array>
@@ -44,7 +45,6 @@ constexpr int kNearPercent = 21;
 constexpr int kArtifactGrail = 2;
 constexpr int kVictoryDigKind = 4;
 constexpr int kUnlimitedBudget = 32767;
-constexpr int kGold = 6;
 constexpr uint16_t kShroudGuarded = 0x100;
 
 std::vector<uint16_t> gRivalCosts;
@@ -559,7 +559,7 @@ int32_t AIValueOfHeroAtTown(town& t, hero& h) {
     AIArmyBuilder builder = AIArmyBuilder::FromTownPools(t.owner, t);
     if (!ownDefenders) AIExchangeArmies(builder, h, defenders, AIHeroById(t.garrisonHero));
     std::array<int32_t, kResourceCount> purse = savedResources;
-    purse[kGold] -= gHeroHirePrice;
+    purse[kResourceGold] -= gHeroHirePrice;
     builder.costPenalty = true;
     AIBuyIntoArmy(builder, h.army, h.GetMorale(nullptr, false, true), ownDefenders ? nullptr : &defenders,
                   purse.data(), false);

@@ -23,6 +23,7 @@
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_levels.h"
 #include "game/heroes/hero_tables.h"
+#include "game/state/resource_kinds.h"
 #include "game/state/scenario_records.h"
 #include "game/town/building_tables.h"
 #include "game/town/market_rates.h"
@@ -35,7 +36,6 @@
 
 namespace {
 
-constexpr int kGold = 6;
 constexpr int kMaxBackpack = 64;
 constexpr int kGrailArtifact = 2;
 constexpr int kGrailBuilding = 26;
@@ -97,9 +97,9 @@ int32_t AIArtifactPrice(int artifact, int priceKind, int playerIndex, const int3
   // 1,000 at 0.4 is 2,500.
   const int32_t gold = trunc32(static_cast<float>(traits->cost) / gMarketArtifactFactors[priceKind]);
   int32_t best = gold;
-  int chosen = kGold;
-  double bestWeighted = gold * AIResourceWeight(playerIndex, kGold);
-  for (int r = 0; r < kGold; ++r) {
+  int chosen = kResourceGold;
+  double bestWeighted = gold * AIResourceWeight(playerIndex, kResourceGold);
+  for (int r = 0; r < kResourceGold; ++r) {
     const int32_t value = GetResourceValue(r);
     if (value <= 0) continue;
     const int32_t price = static_cast<int32_t>(2LL * gold / value);
@@ -308,9 +308,10 @@ void AIVisitTown(hero& h, town& t) {
     }
   }
   if (player* owner = ownerOf(h);
-      owner && owner->resources[kGold] >= kSpellBookPrice && t.IsBuilt(0) && !h.HasArtifact(kSpellBookArtifact)) {
+      owner && owner->resources[kResourceGold] >= kSpellBookPrice && t.IsBuilt(0) &&
+      !h.HasArtifact(kSpellBookArtifact)) {
     if (h.EquipArtifact(artifactEntry{kSpellBookArtifact, -1}, hero::kSpellBookSlot)) {
-      owner->resources[kGold] -= kSpellBookPrice;
+      owner->resources[kResourceGold] -= kSpellBookPrice;
       t.TeachSpellsToHeroes(&h);
     }
   }
@@ -395,7 +396,7 @@ void AIUpgradeCostAtObject(int creature, int count, int32_t cost[7]) {
   if (!traits) return;
   GetUpgradeCost(creature, count, cost);
   const int level = std::clamp<int>(traits->level, 0, 6);
-  cost[kGold] = trunc32(cost[kGold] * kLevelFactors[level]);
+  cost[kResourceGold] = trunc32(cost[kResourceGold] * kLevelFactors[level]);
 }
 
 void AIUpgradeArmy(hero& h) {
@@ -416,7 +417,7 @@ void AILearnSkillAtObject(hero& h, mapCell* cell) {
   if (index >= gGame->skillSets.size()) return;
   const skillSet offered = gGame->skillSets[index];
   const bool classKnown = h.heroClass >= 0 && h.heroClass < kHeroClassCount;
-  while (owner->resources[kGold] >= kSchoolPrice && h.skillCount < kMaxSkills) {
+  while (owner->resources[kResourceGold] >= kSchoolPrice && h.skillCount < kMaxSkills) {
     int best = -1;
     int bestValue = 0;
     for (const int32_t skill : offered.skills) {
@@ -430,7 +431,7 @@ void AILearnSkillAtObject(hero& h, mapCell* cell) {
       }
     }
     if (best < 0 || h.AddSecondarySkill(best, 1) <= 0) return;
-    owner->resources[kGold] -= kSchoolPrice;
+    owner->resources[kResourceGold] -= kSchoolPrice;
   }
 }
 
@@ -445,7 +446,7 @@ bool AIIsCreatureOfferWorth(const hero& h, const mapCell* cell, int type, int co
   offered.Fill(type, count);
   const int worth = offered.GetAIValue();
   const int32_t fight = AIFightValue(const_cast<hero&>(h), offered, const_cast<mapCell*>(cell));
-  return fight < static_cast<int64_t>(worth) - trunc32(price * AIResourceWeight(h.owner, kGold));
+  return fight < static_cast<int64_t>(worth) - trunc32(price * AIResourceWeight(h.owner, kResourceGold));
 }
 
 bool AIIsGainWorthCost(const hero& h, int resource, int amount, int experience) {

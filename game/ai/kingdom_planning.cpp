@@ -15,6 +15,7 @@
 #include "game/heroes/creature_table.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
+#include "game/state/resource_kinds.h"
 #include "game/town/market_rates.h"
 
 #include <algorithm>
@@ -31,7 +32,6 @@ std::array<aiKingdom, kPlayerCount> gAIKingdoms = [] {
 
 namespace {
 
-constexpr int kMaterials = 6;
 // The mean material weight sums the six materials' weights but divides by
 // five: the weights 250, 500, 250, 500, 500, 500 give 500, which is what the
 // valuations that read it were tuned on.
@@ -316,6 +316,6 @@ void AIComputeResourceWeights(aiKingdom& kingdom) {
 
 int32_t AIMeanMaterialWeight(const double weights[kResourceCount]) {
   double sum = 0;
-  for (int r = 0; r < kMaterials; ++r) sum = std::trunc(sum + weights[r]);
+  for (int r = 0; r < kResourceMaterials; ++r) sum = std::trunc(sum + weights[r]);
   return static_cast<int32_t>(std::clamp(sum, double{INT32_MIN}, double{INT32_MAX})) / kMeanMaterialDivisor;
 }

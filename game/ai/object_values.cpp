@@ -24,6 +24,7 @@
 #include "game/heroes/movement_tables.h"
 #include "game/heroes/spell_table.h"
 #include "game/state/map_records.h"
+#include "game/state/resource_kinds.h"
 #include "game/state/scenario_records.h"
 #include "game/town/building_tables.h"
 
@@ -33,7 +34,6 @@
 
 namespace {
 
-constexpr int kGold = 6;
 constexpr int kMaxBackpack = 64;
 constexpr int32_t kConditionBonus = 5000000;
 constexpr uint32_t kHasDefinition = 0x80000000u;
@@ -72,7 +72,7 @@ struct valuation {
   double levelWorth() const { return GetExperienceForNextLevel(h.level) * E(); }
   double avg() const { return owner ? owner->aiAverageArtifactValue : 0; }
   int32_t meanWeight() const { return owner ? owner->income.planning.meanMaterialWeight : 0; }
-  int32_t gold() const { return owner ? owner->resources[kGold] : 0; }
+  int32_t gold() const { return owner ? owner->resources[kResourceGold] : 0; }
   int32_t M() const { return h.movementLeft; }
   uint32_t F() const { return h.flags; }
   bool backpackFull() const { return h.backpackCount >= kMaxBackpack; }
@@ -138,14 +138,14 @@ int32_t artifactOnGround(valuation& v) {
     return lostFight(fought) ? fought : add32(value, fought);
   }
   auto pay = [&](int goldPrice, int resource, int amount) -> int32_t {
-    if (resource < 0 || resource > kGold || !v.owner) return 0;
-    if (v.owner->resources[kGold] < goldPrice || v.owner->resources[resource] < amount) return 0;
-    return trunc32(value - goldPrice * v.W(kGold) - amount * v.W(resource));
+    if (resource < 0 || resource > kResourceGold || !v.owner) return 0;
+    if (v.owner->resources[kResourceGold] < goldPrice || v.owner->resources[resource] < amount) return 0;
+    return trunc32(value - goldPrice * v.W(kResourceGold) - amount * v.W(resource));
   };
   const int resource = static_cast<int>(BitsOf(v.cell.value, 12, 4));
   switch (BitsOf(v.cell.value, 0, 4)) {
     case 0: return value;
-    case 1: return pay(2000, kGold, 0);
+    case 1: return pay(2000, kResourceGold, 0);
     case 2: return v.h.skillLevel[7] > 0 ? value : 0;
     case 3: return v.h.skillLevel[6] > 0 ? value : 0;
     case 4: return pay(2500, resource, 3);
@@ -292,7 +292,7 @@ int32_t townAttackValue(valuation& v, town& t) {
     if (v.owner && v.owner->townCount > 0) return static_cast<int32_t>(fought);
     fought = -2500000;
   }
-  double total = trunc32(t.GetGoldIncome(true) * v.W(kGold) * 3);
+  double total = trunc32(t.GetGoldIncome(true) * v.W(kResourceGold) * 3);
   if (t.IsBuilt(15)) {
     const resourceAmounts& daily = t.GetFactionInfo();
     int32_t amounts[kResourceCount] = {};
@@ -434,7 +434,7 @@ int32_t upgradesValue(valuation& v) {
 
 int32_t resourcePile(valuation& v) {
   const int resource = v.cell.subtype;
-  if (resource < 0 || resource > kGold) return 0;
+  if (resource < 0 || resource > kResourceGold) return 0;
   int64_t amount = 0;
   int32_t fought = 0;
   if (v.cell.value & kHasDefinition) {
@@ -447,7 +447,7 @@ int32_t resourcePile(valuation& v) {
   } else {
     amount = BitsOf(v.cell.value, 0, 19);
   }
-  return trunc32(v.W(resource) * static_cast<double>(resource == kGold ? 100 * amount : amount) + fought);
+  return trunc32(v.W(resource) * static_cast<double>(resource == kResourceGold ? 100 * amount : amount) + fought);
 }
 
 int32_t armyForExperience(valuation& v) {
@@ -514,7 +514,7 @@ int32_t skillSchool(valuation& v) {
 }
 
 int32_t valueByType(valuation& v) {
-  const double W6 = v.W(kGold);
+  const double W6 = v.W(kResourceGold);
   const int32_t level = trunc32(v.levelWorth());
   switch (v.cell.kind) {
     case 4: return v.heroMask(kHeroMask4) ? 0 : trunc32(2 * v.levelWorth());
@@ -540,7 +540,7 @@ int32_t valueByType(valuation& v) {
     case 12: {
       const int amount = static_cast<int16_t>(v.cell.value >> 4);
       const int resource = static_cast<int>(v.cell.value & 0xF);
-      if (resource > kGold) return 0;
+      if (resource > kResourceGold) return 0;
       return trunc32(amount * 100 * W6 + amount * v.W(resource));
     }
     case 14:

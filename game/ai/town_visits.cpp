@@ -14,6 +14,7 @@
 #include "game/ai/market_trades.h"
 #include "game/ai/tavern_hiring.h"
 #include "game/heroes/creature_table.h"
+#include "game/state/resource_kinds.h"
 
 #include <algorithm>
 #include <array>
@@ -30,9 +31,6 @@ constexpr int kKnowledge = 3;
 // it can cast neither of these.
 constexpr int kGuildSpellA = 35;
 constexpr int kGuildSpellB = 37;
-constexpr int kWood = 0;
-constexpr int kOre = 2;
-constexpr int kGold = 6;
 
 constexpr aiHiringLimits kHiringLimits[5] = {{2, 8}, {3, 11}, {4, 14}, {5, 17}, {6, 20}};
 
@@ -117,8 +115,8 @@ void AIBuildMageGuildOnVisit(aiKingdom& plan, hero& h, town& t) {
   const bool learned = clampedSkill(h, kPower) > 2 || clampedSkill(h, kKnowledge) > 2;
   const bool withoutFirstSpells = level == 0 && !h.castable[kGuildSpellA] && !h.castable[kGuildSpellB];
   if (!learned && !withoutFirstSpells) return;
-  const bool plenty = level == 0 && plan.available[kWood] >= plan.wanted[kWood] &&
-                      plan.available[kOre] >= plan.wanted[kOre];
+  const bool plenty = level == 0 && plan.available[kResourceWood] >= plan.wanted[kResourceWood] &&
+                      plan.available[kResourceOre] >= plan.wanted[kResourceOre];
   if (!plenty) {
     // Another town's higher guild the hero could still use comes first.
     bool elsewhere = false;
@@ -151,7 +149,8 @@ bool AIHireTavernHero(aiKingdom& plan) {
   const int playerIndex = plan.playerIndex;
   const player& p = ownerOf(plan);
   const aiHiringLimits limits = AIHiringLimits(AIDifficulty());
-  if (p.heroCount > kMaxPlayerHeroes - 1 || p.resources[kGold] < gHeroHirePrice || p.heroCount >= limits.player) {
+  if (p.heroCount > kMaxPlayerHeroes - 1 || p.resources[kResourceGold] < gHeroHirePrice ||
+      p.heroCount >= limits.player) {
     return false;
   }
   int computerHeroes = 0;
@@ -189,9 +188,9 @@ bool AIHireHeroInTown(int playerIndex, hero& h) {
   }
   const int32_t value = AIHeld32(static_cast<int64_t>(worth));
   const int64_t hirePrice = gHeroHirePrice;
-  const int32_t threshold =
-      AIHeld32(static_cast<int64_t>(std::trunc(hirePrice * AIResourceWeight(playerIndex, kGold) * p.heroCount)));
-  if (threshold > value && p.resources[kGold] < hirePrice * p.heroCount) return false;
+  const int32_t threshold = AIHeld32(
+      static_cast<int64_t>(std::trunc(hirePrice * AIResourceWeight(playerIndex, kResourceGold) * p.heroCount)));
+  if (threshold > value && p.resources[kResourceGold] < hirePrice * p.heroCount) return false;
 
   town* chosen = nullptr;
   int64_t best = threshold;
@@ -212,6 +211,6 @@ bool AIHireHeroInTown(int playerIndex, hero& h) {
   });
   if (!chosen) return false;
   if (!chosen->IsBuilt(kBuildingTavern) && !chosen->BuyBuilding(kBuildingTavern)) return false;
-  if (p.resources[kGold] < hirePrice) return false;
+  if (p.resources[kResourceGold] < hirePrice) return false;
   return chosen->HireHero(h.id, playerIndex);
 }

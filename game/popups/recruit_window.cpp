@@ -17,6 +17,7 @@
 #include "game/state/game.h"
 #include "game/state/game_events.h"
 #include "game/state/player.h"
+#include "game/state/resource_kinds.h"
 #include "game/state/turn_globals.h"
 #include "game/net/net_globals.h"
 #include "game/town/building_tables.h"
@@ -49,7 +50,6 @@ constexpr int kFrameStyle = 1024;
 constexpr int kPortraitStyle = 18;
 constexpr int kStandingGroup = 2;
 constexpr int kGoldFrame = 6;
-constexpr int kGold = 6;
 constexpr int kFrameColourEntry = 31;
 constexpr int kSelectedColourEntry = 36;
 constexpr int kManagerKind = 16384;
@@ -141,10 +141,10 @@ void recruitUnit::UpdateCosts() {
   int32_t cost[7];
   GetCreatureCost(currentType, cost);
   // A price below 0 reads as free: paying never adds to a resource.
-  goldCost = std::max(cost[kGold], 0);
+  goldCost = std::max(cost[kResourceGold], 0);
   secondResource = -1;
   secondAmount = 0;
-  for (int i = 0; i < kGold; ++i) {
+  for (int i = 0; i < kResourceGold; ++i) {
     if (cost[i] > 0) {
       secondResource = i;
       secondAmount = cost[i];
@@ -195,7 +195,7 @@ void recruitUnit::Refresh(bool resetSlider, int slot) {
 
   const player* payer = gCurrentPlayer;
   int64_t most = pool;
-  if (goldCost > 0) most = std::min<int64_t>(most, payer ? payer->resources[kGold] / goldCost : 0);
+  if (goldCost > 0) most = std::min<int64_t>(most, payer ? payer->resources[kResourceGold] / goldCost : 0);
   if (secondResource >= 0 && secondAmount > 0) {
     most = std::min<int64_t>(most, payer ? payer->resources[secondResource] / secondAmount : 0);
   }
@@ -262,7 +262,7 @@ int recruitUnit::Open(int newPriority) {
   if (window->amountSlider) window->amountSlider->Reset(maximum + 1);
   SetEnabled(kRecruitBuy, false);
   const int32_t pool = currentPool ? *currentPool : 0;
-  if (pool <= 0 || !gCurrentPlayer || gCurrentPlayer->resources[kGold] < goldCost) {
+  if (pool <= 0 || !gCurrentPlayer || gCurrentPlayer->resources[kResourceGold] < goldCost) {
     SetEnabled(kRecruitBuy, false);
     SetEnabled(kRecruitMaximum, false);
   }
@@ -376,7 +376,7 @@ void recruitUnit::Buy() {
     destination->Add(currentType, n, -1);
   }
   if (gCurrentPlayer) {
-    gCurrentPlayer->resources[kGold] = pay(gCurrentPlayer->resources[kGold], n, goldCost);
+    gCurrentPlayer->resources[kResourceGold] = pay(gCurrentPlayer->resources[kResourceGold], n, goldCost);
     if (secondResource >= 0) {
       gCurrentPlayer->resources[secondResource] = pay(gCurrentPlayer->resources[secondResource], n, secondAmount);
     }

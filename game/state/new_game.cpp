@@ -9,6 +9,7 @@
 #include "game/state/computer_player.h"
 #include "game/state/game.h"
 #include "game/state/game_events.h"
+#include "game/state/resource_kinds.h"
 #include "game/state/turn_globals.h"
 
 #include <algorithm>
@@ -34,12 +35,6 @@ constexpr startingAmounts kComputerStart[5] = {{5, 2, 5, 2, 2, 2, 5000},
                                                {15, 7, 15, 7, 7, 7, 10000}};
 constexpr startingAmounts kTutorialStart = {50, 50, 50, 50, 50, 50, 50000};
 
-constexpr int kWood = 0;
-constexpr int kMercury = 1;
-constexpr int kOre = 2;
-constexpr int kSulfur = 3;
-constexpr int kCrystal = 4;
-constexpr int kGems = 5;
 constexpr int kHumanPersonality = 3;
 constexpr int kGrailSearchRadius = 127;
 constexpr int kGrailMarginX = 10;
@@ -57,14 +52,14 @@ void giveResourceBonus(player& receiving, int townType) {
     case 6:
     case 7: {
       const int r = RandomInRange(5, 10);
-      amounts[kWood] += r;
-      amounts[kOre] += r;
+      amounts[kResourceWood] += r;
+      amounts[kResourceOre] += r;
       break;
     }
-    case 1: amounts[kCrystal] += a; break;
-    case 2: amounts[kGems] += a; break;
-    case 3: amounts[kMercury] += a; break;
-    case 5: amounts[kSulfur] += a; break;
+    case 1: amounts[kResourceCrystal] += a; break;
+    case 2: amounts[kResourceGems] += a; break;
+    case 3: amounts[kResourceMercury] += a; break;
+    case 5: amounts[kResourceSulfur] += a; break;
     default: break;
   }
 }

@@ -24,6 +24,7 @@
 #include "game/state/map_cell.h"
 #include "game/state/map_records.h"
 #include "game/state/player.h"
+#include "game/state/resource_kinds.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
 
@@ -33,7 +34,6 @@
 
 namespace {
 
-constexpr int kGold = 6;
 constexpr int kPickUpFade = 1;
 constexpr uint32_t kHasDefinition = 0x80000000u;
 constexpr int kSkillMysticism = 6;
@@ -86,7 +86,8 @@ std::string artifactLine(int artifact) {
 }
 
 std::string resourceName(int resource) {
-  std::string name = resource >= 0 && resource <= kGold && gResourceNames[resource] ? gResourceNames[resource] : "";
+  std::string name =
+      resource >= 0 && resource <= kResourceGold && gResourceNames[resource] ? gResourceNames[resource] : "";
   if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
   return name;
 }
@@ -192,8 +193,8 @@ void BuyArtifactFromCell(advManager& manager, hero& visitor, mapCell* cell, mapP
   const int artifact = artifactOf(*cell);
   // Bits 12-15 name the resource only where one is asked besides gold; a
   // gold price leaves them unread.
-  const int resource = amount > 0 ? static_cast<int>(BitsOf(cell->value, 12, 4)) : kGold;
-  if (resource > kGold) {
+  const int resource = amount > 0 ? static_cast<int>(BitsOf(cell->value, 12, 4)) : kResourceGold;
+  if (resource > kResourceGold) {
     report(5, position, "price resource", resource);
     return;
   }
@@ -209,11 +210,11 @@ void BuyArtifactFromCell(advManager& manager, hero& visitor, mapCell* cell, mapP
     return;
   }
   player* owner = visitor.GetOwnerPlayer();
-  if (!owner || owner->resources[kGold] < gold || owner->resources[resource] < amount) {
+  if (!owner || owner->resources[kResourceGold] < gold || owner->resources[resource] < amount) {
     tell(human, AdventureEventText(kTextCannotPay));
     return;
   }
-  owner->resources[kGold] -= gold;
+  owner->resources[kResourceGold] -= gold;
   owner->resources[resource] -= amount;
   TakeArtifactFromCell(manager, visitor, position, human);
 }

@@ -19,6 +19,7 @@
 #include "game/state/map_cell.h"
 #include "game/state/map_data.h"
 #include "game/state/player.h"
+#include "game/state/resource_kinds.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr int kGold = 6;
 constexpr int kPrice = 1000;
 constexpr int kSkillAttack = 0;
 constexpr int kSkillDefense = 1;
@@ -78,7 +78,7 @@ void VisitBuyAttackOrDefense(advManager& manager, hero& visitor, mapCell* cell, 
   }
   FlagKindVisitedByTeam(10);
   player* payer = currentPlayer();
-  if (!payer || payer->resources[kGold] < kPrice) {
+  if (!payer || payer->resources[kResourceGold] < kPrice) {
     tell(human, AdventureEventText(160));
     return;
   }
@@ -92,14 +92,16 @@ void VisitBuyAttackOrDefense(advManager& manager, hero& visitor, mapCell* cell, 
     if (chosen == kRequesterAnswerCancel) return;
     skill = chosen == kRequesterAnswerSecondPicture ? kSkillDefense : kSkillAttack;
   } else {
-    if (ComputerPlayer().IsGainWorthCost(&visitor, kGold, kPrice, GetExperienceForNextLevel(visitor.level))) return;
+    if (ComputerPlayer().IsGainWorthCost(&visitor, kResourceGold, kPrice, GetExperienceForNextLevel(visitor.level))) {
+      return;
+    }
     const int attack = std::clamp<int>(visitor.primarySkills[kSkillAttack], 0, 99);
     const int defense = std::clamp<int>(visitor.primarySkills[kSkillDefense], 0, 99);
     skill = attack > defense ? kSkillDefense : kSkillAttack;
   }
   visitor.primarySkills[skill] = static_cast<int8_t>(std::min(127, visitor.primarySkills[skill] + 1));
   visitor.visitedMasks[kMaskBoughtSkill] |= bit;
-  payer->resources[kGold] -= kPrice;
+  payer->resources[kResourceGold] -= kPrice;
 }
 
 void VisitArtifactDigSite(advManager&, hero& visitor, mapCell* cell, mapPoint position, bool human) {
@@ -138,8 +140,8 @@ void VisitGoldGift(advManager&, hero& visitor, mapCell* cell, mapPoint, bool hum
     tell(human, AdventureEventText(165));
     return;
   }
-  tell(human, AdventureEventText(164), kGold, amount);
-  visitor.GiveResourceToOwner(kGold, amount);
+  tell(human, AdventureEventText(164), kResourceGold, amount);
+  visitor.GiveResourceToOwner(kResourceGold, amount);
   cell->value = WithBits(cell->value, 0, 5, 0);
 }
 
@@ -152,7 +154,7 @@ void VisitResourceGift(advManager&, hero& visitor, mapCell* cell, mapPoint posit
     tell(human, AdventureEventText(169));
     return;
   }
-  if (inRange(resource, kGold + 1, "resource", 112, position)) {
+  if (inRange(resource, kResourceGold + 1, "resource", 112, position)) {
     tell(human, AdventureEventText(170), resource, amount);
     visitor.GiveResourceToOwner(resource, amount);
   }

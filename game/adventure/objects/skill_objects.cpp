@@ -19,6 +19,7 @@
 #include "game/state/map_cell.h"
 #include "game/state/map_data.h"
 #include "game/state/player.h"
+#include "game/state/resource_kinds.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
@@ -29,8 +30,6 @@
 
 namespace {
 
-constexpr int kGold = 6;
-constexpr int kGems = 5;
 constexpr int kPickUpFade = 1;
 constexpr int kSkillAttack = 0;
 constexpr int kSkillDefense = 1;
@@ -209,7 +208,7 @@ void VisitBuyPowerOrKnowledge(advManager& manager, hero& visitor, mapCell* cell,
   }
   FlagKindVisitedByTeam(9);
   player* payer = payingPlayer(visitor);
-  if (!payer || payer->resources[kGold] < 1000) {
+  if (!payer || payer->resources[kResourceGold] < 1000) {
     tellEvent(human, 73);
     return;
   }
@@ -227,7 +226,7 @@ void VisitBuyPowerOrKnowledge(advManager& manager, hero& visitor, mapCell* cell,
   }
   raiseSkill(visitor, skill, 1);
   setVisitedIn(visitor, kMaskBuySkill, *cell);
-  payer->resources[kGold] -= 1000;
+  payer->resources[kResourceGold] -= 1000;
 }
 
 void VisitExperienceObject(advManager&, hero& visitor, mapCell* cell, mapPoint, bool human) {
@@ -258,10 +257,10 @@ void VisitLevelUpObject(advManager& manager, hero& visitor, mapCell* cell, mapPo
       tellEvent(human, 148, kPictureExperience, experience);
       break;
     case 1:
-      if (!payForLevel(manager, visitor, human, kGold, 2000, 150, 149, experience)) return;
+      if (!payForLevel(manager, visitor, human, kResourceGold, 2000, 150, 149, experience)) return;
       break;
     case 2:
-      if (!payForLevel(manager, visitor, human, kGems, 10, 152, 151, experience)) return;
+      if (!payForLevel(manager, visitor, human, kResourceGems, 10, 152, 151, experience)) return;
       break;
     default:
       break;

@@ -8,6 +8,7 @@
 #include "game/shell/key_symbols.h"
 #include "game/shell/timing.h"
 #include "game/state/game.h"
+#include "game/state/resource_kinds.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
@@ -32,7 +33,6 @@ constexpr int kWindowX = 235, kWindowY = 106, kWindowWidth = 329, kWindowHeight 
 constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
 constexpr int kTintedPicture = 2048;
 constexpr int kScreenTexts = 25;
-constexpr int kGold = 6;
 constexpr int kGoldFrame = 6;
 constexpr int kCombatStandingGroup = 2;
 constexpr int kFrameMilliseconds = 100;
@@ -79,7 +79,7 @@ TBlacksmithWindow::TBlacksmithWindow(int heroIndex, int machineKind)
     : CAdvPopup(kWindowX, kWindowY, kWindowWidth, kWindowHeight, kWindowFlags), kind(clampedKind(machineKind)) {
   int32_t cost[7] = {};
   GetCreatureCost(gBlacksmithCreatures[kind], cost);
-  price = cost[kGold];
+  price = cost[kResourceGold];
   ownedWidgets.reserve(12);
   auto* background =
       Own(new bitmapBorder(0, 0, kWindowWidth, kWindowHeight, kSmithBackground, "TPSmith.pcx", kTintedPicture));

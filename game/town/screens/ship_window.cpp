@@ -7,6 +7,7 @@
 #include "game/shell/key_symbols.h"
 #include "game/shell/timing.h"
 #include "game/state/game.h"
+#include "game/state/resource_kinds.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
@@ -27,7 +28,6 @@ constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
 constexpr int kTintedPicture = 2048;
 constexpr int kScreenTexts = 12;
 constexpr int kGoldFrame = 6, kWoodFrame = 0;
-constexpr int kGold = 6, kWood = 0;
 constexpr int kBoatGroup = 7;
 constexpr int kFrameMilliseconds = 100;
 constexpr int kStatusX = 8, kStatusY = 363, kStatusWidth = 312, kStatusHeight = 17;
@@ -66,7 +66,7 @@ TShipWindow::TShipWindow(int pictureIndex) : CAdvPopup(kWindowX, kWindowY, kWind
   background->SetPlayerColor(gGame ? gGame->GetLocalPlayerIndex() : 0);
   const int32_t* held = gGame ? gGame->GetLocalPlayer().resources : nullptr;
   // A shaded Buy takes neither the mouse nor its key.
-  if (!held || held[kGold] < kShipGold || held[kWood] < kShipWood) {
+  if (!held || held[kResourceGold] < kShipGold || held[kResourceWood] < kShipWood) {
     SetWidgetFlags(kShipBuy, kWidgetShaded | kWidgetDisabled);
     ClearWidgetFlags(kShipBuy, kWidgetMouseSensitive);
   }
