@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
-constexpr int kTintedPicture = 2048;
 constexpr int kOptionButtonWidth = 49, kOptionButtonHeight = 51;
 
 struct OptionButton {

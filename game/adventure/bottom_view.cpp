@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kTintedPicture = 2048;
 constexpr int kPanelColour = 4;
 constexpr int kMiddle = 4;
 constexpr int kCentre = 1;

@@ -46,7 +46,6 @@ int32_t gSwapSplitMode = 0;
 namespace {
 
 constexpr int kScreenWidth = 800, kScreenHeight = 600;
-constexpr int kTintedPicture = 2048;
 constexpr int kHotSeat = 3;
 constexpr int kArtifactHighlightFrame = 127;
 // The top of the screen, where the artifact texts stand.

@@ -28,7 +28,6 @@ namespace {
 constexpr int kWindowX = 159, kWindowY = 84, kWindowWidth = 481, kWindowHeight = 431;
 constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
 constexpr int kButtonFlags = 2;
-constexpr int kTintedPicture = 2048;
 constexpr int kVolumeLights = 10;
 constexpr int kSpeeds = 3;
 

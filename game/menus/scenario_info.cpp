@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int kTintedPicture = 2048;
 constexpr int kButtonStyle = 2;
 constexpr int kRowStep = 50;
 constexpr int kTurnDurations = 11;

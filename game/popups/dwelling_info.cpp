@@ -24,7 +24,6 @@ constexpr int kWindowWidth = 160;
 constexpr int kWindowHeight = 320;
 constexpr int kWindowX = 356;
 constexpr int kWindowY = 16;
-constexpr int kTintedPicture = 2048;
 constexpr int kTextAvailable = 218;
 constexpr int kTextCostPer = 347;
 

@@ -45,7 +45,6 @@ constexpr int kWindowWidth = 485;
 constexpr int kWindowHeight = 395;
 constexpr int kWindowX = 143;
 constexpr int kWindowY = 16;
-constexpr int kTintedPicture = 2048;
 constexpr int kFrameStyle = 1024;
 constexpr int kPortraitStyle = 18;
 constexpr int kStandingGroup = 2;

@@ -28,7 +28,6 @@ namespace {
 
 constexpr int kWindowX = 90, kWindowY = 2, kWindowWidth = 620, kWindowHeight = 595;
 constexpr int kWindowFlags = 18;
-constexpr int kTintedPicture = 2048;
 constexpr int kHotSpotStyle = 1;
 constexpr int kIconStyle = 16;
 constexpr int kTextLevelFirst = 172;  // + spell level 1-5

@@ -43,7 +43,6 @@ namespace {
 
 constexpr int kWindowWidth = 298, kWindowHeight = 311;
 constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
-constexpr int kTintedPicture = 2048;
 constexpr int kStandingGroup = 2;
 constexpr int kCreatureResource = 119;  // its damage grows with the hero's attack
 constexpr int kMaxShownSpeed = 20;

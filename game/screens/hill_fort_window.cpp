@@ -32,7 +32,6 @@ namespace {
 
 constexpr int kWindowX = 50, kWindowY = 50, kWindowWidth = 652, kWindowHeight = 348;
 constexpr int kWindowFlags = kWindowSaveUnder;
-constexpr int kTintedPicture = 0x800;
 constexpr int kHillFortObjectType = 35;
 constexpr int kGoldResource = 6;
 

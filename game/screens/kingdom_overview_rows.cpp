@@ -39,7 +39,6 @@
 
 namespace {
 
-constexpr int kPictureStyle = 2048;
 constexpr int kIconStyle = 16;
 constexpr int kButtonStyle = 2;
 constexpr int kShownBackpack = 8;
@@ -72,7 +71,7 @@ void text(int row, int x, int y, int w, int h, int item, const std::string& show
 void portrait(int row, int x, int y, int item, int heroId) {
   const int traits = heroId >= 0 && heroId < hero::kIds ? gGame->heroes[heroId].portrait : -1;
   const char* name = traits >= 0 && traits < static_cast<int>(gHeroTraits.size()) ? gHeroTraits[traits].largePortrait : "";
-  add(row, new bitmapBorder(x, y, 58, 64, item, name, kPictureStyle));
+  add(row, new bitmapBorder(x, y, 58, 64, item, name, kTintedPicture));
 }
 
 int listedHero(int row) {

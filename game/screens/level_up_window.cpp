@@ -31,7 +31,6 @@ namespace {
 
 constexpr int kWindowX = 205, kWindowY = 65, kWindowWidth = 385, kWindowHeight = 470;
 constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
-constexpr int kTintedPicture = 2048;
 constexpr int kNetworkCloseMs = 15000;
 constexpr int kSoloCloseMs = 2000;
 constexpr int kFrameColour = 0x7fe0;  // the selection frames' one colour

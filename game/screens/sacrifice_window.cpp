@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kTintedPicture = 0x800;
 constexpr int kBackpackSource = 18;
 constexpr int kSpellBook = 0;
 constexpr int kUntakenArtifact = 3;

@@ -29,7 +29,6 @@ constexpr int kWindowX = 159, kWindowY = 56, kWindowWidth = 481, kWindowHeight =
 constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
 constexpr int kButtonFlags = 2;
 constexpr int kIconStyle = kIconStyleSprite;
-constexpr int kTintedPicture = 2048;
 constexpr int kVolumeSegments = 10;
 constexpr int kOwnSpeedBase = 223;    // ownMoveSpeed = id - 223
 constexpr int kOtherSpeedBase = 226;  // otherMoveSpeed = id - 226

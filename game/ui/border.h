@@ -51,6 +51,9 @@ class coloredBorderFrame : public border {
   bool tint = false;
 };
 
+// The style the game's windows give their backgrounds and framed pictures.
+inline constexpr int kTintedPicture = 2048;
+
 // An 8-bit picture drawn transparently (index 0 skipped) through its own
 // palette, cut to the widget's size. Commands: 10 palette by name, 11
 // picture by name, 13 a player's colours.

@@ -16,6 +16,7 @@
 #include "game/shell/seam.h"
 #include "game/shell/shell_hooks.h"
 #include "game/shell/timing.h"
+#include "game/ui/border.h"
 #include "game/ui/button.h"
 #include "game/ui/dialog_box.h"
 #include "game/ui/icon_widget.h"
@@ -34,7 +35,6 @@ constexpr const char* kOkSprite = "iOkay.def";
 constexpr const char* kCancelSprite = "iCancel.def";
 constexpr int kBoxWidth = 66;
 constexpr int kBoxHeight = 32;
-constexpr int kBoxStyle = 2048;
 constexpr int kButtonStyle = 2;
 constexpr int kIconStyle = 16;
 // How far above the bottom edge the button boxes stand.
@@ -190,7 +190,7 @@ struct ButtonDesign {
 
 void addButton(heroWindow& dialog, const ButtonDesign& design, int boxX, int boxY, bool disabled) {
   dialog.Own(new bitmapBorder(boxX, boxY, kBoxWidth, kBoxHeight, design.id + kRequesterBoxIdOffset, kButtonBox,
-                              kBoxStyle));
+                              kTintedPicture));
   button* made = dialog.Own(new button(boxX + 1, boxY + 1, kBoxWidth - 2, kBoxHeight - 2, design.id, design.sprite, 0, 1,
                                        kButtonNoClose, design.hotKey, kButtonStyle));
   if (disabled) made->flags |= kWidgetDisabled;

@@ -31,7 +31,6 @@ namespace {
 
 constexpr int kWindowX = 235, kWindowY = 106, kWindowWidth = 329, kWindowHeight = 388;
 constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
-constexpr int kTintedPicture = 2048;
 constexpr int kScreenTexts = 25;
 constexpr int kGoldFrame = 6;
 constexpr int kCombatStandingGroup = 2;

@@ -26,7 +26,6 @@ constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
 constexpr int kOwnerX = 28;
 constexpr int kTopY = 126;
 constexpr int kBottomY = 222;
-constexpr int kTintedPicture = 2048;
 // General texts of the titles.
 constexpr int kTextGarrisonTitle = 595;
 constexpr int kTextJoinTitle = 36;

@@ -53,7 +53,6 @@ namespace {
 constexpr int kWindowX = 64, kWindowY = 7, kWindowWidth = 672, kWindowHeight = 586;
 // The ambient loops' samples the map keeps while the screen is open.
 constexpr int kAmbientSamplesKept = 4;
-constexpr int kTintedPicture = 2048;
 constexpr int kTextColour = 1;
 constexpr int kCountColour = 4;
 

@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kWindowX = 235, kWindowY = 106, kWindowWidth = 329, kWindowHeight = 388;
 constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
-constexpr int kTintedPicture = 2048;
 constexpr int kScreenTexts = 12;
 constexpr int kGoldFrame = 6, kWoodFrame = 0;
 constexpr int kBoatGroup = 7;

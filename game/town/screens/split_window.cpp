@@ -28,7 +28,6 @@ namespace {
 
 constexpr int kWindowX = 177, kWindowY = 20, kWindowWidth = 298, kWindowHeight = 337;
 constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
-constexpr int kTintedPicture = 2048;
 constexpr int kFieldLength = 10;
 constexpr int kStandingGroup = 2;
 

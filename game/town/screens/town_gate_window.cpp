@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kWindowX = 247, kWindowY = 65, kWindowWidth = 306, kWindowHeight = 469;
 constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
-constexpr int kTintedPicture = 2048;
 constexpr int kRowX = 14, kRowY = 155, kRowStep = 25, kRowWidth = 262, kRowHeight = 20;
 constexpr int kSelectionY = 151;
 constexpr int kTownPortal = 9;
