@@ -11,6 +11,7 @@
 #include "game/adventure/remote_battle.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/skill_ids.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_session.h"
 #include "game/resources/sound_manager.h"
@@ -50,7 +51,6 @@ constexpr int kTextAttacked = 430;
 constexpr int kTextGainedMany = 146;
 constexpr int kTextGainedOne = 147;
 constexpr int kGainedNoticeMs = 15000;
-constexpr int kSkillLeadership = 19;
 
 mapBattleResult gLastResult;
 
@@ -227,7 +227,7 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
     gMapAnimationOn = 1;
     if (attacker && !attackerHuman) ComputerPlayer().MergeArmies(attacker, defender, defendingArmy);
     if (defender && isPlayer(defendingPlayer) && !defenderHuman && attacker &&
-        defender->skillLevel[kSkillLeadership] > attacker->skillLevel[kSkillLeadership]) {
+        defender->skillLevel[kSecondarySkillTactics] > attacker->skillLevel[kSecondarySkillTactics]) {
       ComputerPlayer().MergeArmies(defender, attacker, attackingArmy);
     }
     gKeepAdventureSprites = gMemoryEstimate > 2900 ? 2 : gMemoryEstimate > 900 ? 1 : 0;

@@ -7,6 +7,7 @@
 #include "game/adventure/map_battle.h"
 #include "game/adventure/map_screens.h"
 #include "game/combat/combat_manager.h"
+#include "game/heroes/skill_ids.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_session.h"
 #include "game/shell/termination.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr int kMaxKnownSkills = 8;
-constexpr int kMaxSkillLevel = 3;
 
 bool isPlayer(int value) { return value >= 0 && value < kPlayerCount; }
 bool isPlayerOrNone(int value) { return value >= -1 && value < kPlayerCount; }

@@ -13,6 +13,7 @@
 #include "game/heroes/creature_spell_rules.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_levels.h"
+#include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/state/random_objects.h"
 #include "game/town/town_record.h"
@@ -34,11 +35,6 @@ constexpr int kArtifactNoMagic = 126;
 constexpr int kGroundExpert = 46;
 constexpr int kGroundNoMagicA = 21;
 constexpr int kGroundNoMagicB = 33;
-constexpr int kSkillWisdom = 7;
-constexpr int kSkillSiege = 10;
-constexpr int kSkillEagleEye = 11;
-constexpr int kSkillNecromancy = 12;
-constexpr int kSkillApproach = 19;
 constexpr int kSpellEarthquake = 14;
 constexpr int kSpellChain = 19;
 constexpr int kSpellDispel = 35;
@@ -128,8 +124,8 @@ AIBattleSide::AIBattleSide(hero* h, armyGroup* sideArmy, hero* enemy, const town
   canCast = h && h->IsWearingArtifact(kArtifactSpellBook) && !wears(h, kArtifactNoMagic) &&
             !wears(enemy, kArtifactNoMagic) && specialGround != kGroundNoMagicA && specialGround != kGroundNoMagicB;
   if (h) {
-    const int own = h->skillLevel[kSkillApproach];
-    const int other = enemy ? enemy->skillLevel[kSkillApproach] : 0;
+    const int own = h->skillLevel[kSecondarySkillTactics];
+    const int other = enemy ? enemy->skillLevel[kSecondarySkillTactics] : 0;
     approachAdvantage = std::max(0, own - other);
   }
   if (attackedTown) {
@@ -144,7 +140,7 @@ AIBattleSide::AIBattleSide(hero* h, armyGroup* sideArmy, hero* enemy, const town
       attacksWalls = false;
     }
     if (wallsDelay > 0) {
-      wallsDelay = static_cast<int16_t>(wallsDelay - (h ? h->skillLevel[kSkillSiege] : 0));
+      wallsDelay = static_cast<int16_t>(wallsDelay - (h ? h->skillLevel[kSecondarySkillBallistics] : 0));
       if (wallsDelay <= 1) wallsDelay = 2;
       wallsDelay = std::min<int16_t>(wallsDelay, 4);
     }
@@ -634,12 +630,12 @@ void AIRaiseDead(hero& h, int count, armyGroup& army) {
 
 void AILearnSpellFromLoser(hero& winner, const hero* loser) {
   if (!loser) return;
-  const int eagleEye = winner.skillLevel[kSkillEagleEye];
+  const int eagleEye = winner.skillLevel[kSecondarySkillEagleEye];
   if (eagleEye <= 0 || !winner.IsWearingArtifact(kArtifactSpellBook)) return;
   for (int spell = 0; spell < 70; ++spell) {
     const spellTraits& traits = spellOf(spell);
     if (!loser->castable[spell] || winner.castable[spell] || !(traits.flags & kSpellBattle)) continue;
-    if (traits.level > eagleEye + 1 || traits.level > winner.skillLevel[kSkillWisdom] + 2) continue;
+    if (traits.level > eagleEye + 1 || traits.level > winner.skillLevel[kSecondarySkillWisdom] + 2) continue;
     winner.LearnSpell(spell);
     return;
   }
@@ -669,7 +665,7 @@ void AIApplyBattleResult(AIBattleSide& winner, AIBattleSide& loser, town* t) {
   winner.WriteBack(true);
   loser.WriteBack(true);
   if (winner.Alive() && w) {
-    if (w->skillLevel[kSkillNecromancy] > 0 && winner.army) AIRaiseDead(*w, loserCount, *winner.army);
+    if (w->skillLevel[kSecondarySkillNecromancy] > 0 && winner.army) AIRaiseDead(*w, loserCount, *winner.army);
     AILearnSpellFromLoser(*w, l);
   }
   if (w) w->ClearTemporaryBonuses();
@@ -813,7 +809,7 @@ int evaluateFight(hero& h, hero* enemyHero, armyGroup* enemyArmy, town* t, mapCe
   const armyGroup& enemyBefore = enemyArmy ? *enemyArmy : enemyHero ? enemyHero->army : enemy;
   const int experience = truncInt(ComputeArmyValue(enemyBefore, nullptr) * static_cast<double>(h.GetExperienceFactor()));
   const int64_t gain = truncInt(experience * AIExperiencePointValue(h, own));
-  if (h.skillLevel[kSkillNecromancy] > 0) AIRaiseDead(h, enemyBefore.GetTotalCount(), own);
+  if (h.skillLevel[kSecondarySkillNecromancy] > 0) AIRaiseDead(h, enemyBefore.GetTotalCount(), own);
   const int64_t loss = int64_t{h.army.GetAIValue()} - own.GetAIValue();
   int64_t value = gain - loss;
   if (value < 0 && 4 * loss < h.army.GetAIValue()) value = 0;

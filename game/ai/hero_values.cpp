@@ -9,6 +9,7 @@
 #include "game/heroes/creature_spell_rules.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_tables.h"
+#include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_table.h"
 
 #include <algorithm>
@@ -23,8 +24,6 @@ constexpr int kArtifactFirstAidTent = 6;
 constexpr int kArtifactLowSpellsOnly = 83;
 constexpr int kArtifactNoMagic = 126;
 constexpr int kGroundExpert = 46;
-constexpr int kSkillWisdom = 7;
-constexpr int kMaxSkills = 8;
 constexpr uint32_t kClassDamage = 0x4000;
 constexpr uint32_t kClassFirstRoundDamage = 0x8000;
 constexpr uint32_t kClassMassDamage = 0x10000;
@@ -195,7 +194,7 @@ int AISpellLearnValue(const hero& h, int spell) {
 
 int AISpellLearnValueWithWisdom(const hero& h, int spell) {
   if (!IsValidSpellId(spell)) return 0;
-  if (spellOf(spell).level > h.skillLevel[kSkillWisdom] + 2) return 0;
+  if (spellOf(spell).level > h.skillLevel[kSecondarySkillWisdom] + 2) return 0;
   return AISpellLearnValue(h, spell);
 }
 
@@ -227,7 +226,7 @@ int AISkillStepValue(const hero& h, int skill) {
 int AISecondarySkillValue(const hero& h, int skill, bool exact) {
   if (skill < 0 || skill >= hero::kSecondarySkills) return 0;
   const int l = std::clamp<int>(h.skillLevel[skill], 0, 3);
-  if (l == 3 || (l == 0 && h.skillCount >= kMaxSkills)) return 0;
+  if (l == 3 || (l == 0 && h.skillCount >= kMaxKnownSkills)) return 0;
   int64_t c = 1000, d = 500;
   if (exact) {
     for (int slot = 0; slot < armyGroup::kSlots; ++slot) {
@@ -238,7 +237,7 @@ int AISecondarySkillValue(const hero& h, int skill, bool exact) {
       if (traits->flags & kCreatureShoots) d += value;
     }
   }
-  const bool wisdom = h.skillLevel[kSkillWisdom] > 0;
+  const bool wisdom = h.skillLevel[kSecondarySkillWisdom] > 0;
   const int power = heldPower(h);
   const int64_t p1 = h.aiScratch[0], k1 = h.aiScratch[2];
   int64_t v = 0;
@@ -295,7 +294,7 @@ bool AIWantsSkill(const hero& h, int skill, bool exact) {
       if (values[order[i]] < values[order[p]]) std::swap(order[i], order[p]);
     }
   }
-  int n = kMaxSkills - h.skillCount;
+  int n = kMaxKnownSkills - h.skillCount;
   for (int p = hero::kSecondarySkills - 1; p >= 0; --p) {
     const int s = order[p];
     if (h.skillLevel[s] > 0) continue;

@@ -23,6 +23,7 @@
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_levels.h"
 #include "game/heroes/hero_tables.h"
+#include "game/heroes/skill_ids.h"
 #include "game/state/resource_kinds.h"
 #include "game/state/scenario_records.h"
 #include "game/town/building_tables.h"
@@ -41,7 +42,6 @@ constexpr int kGrailArtifact = 2;
 constexpr int kGrailBuilding = 26;
 constexpr int kSpellBookPrice = 500;
 constexpr int kSchoolPrice = 2000;
-constexpr int kMaxSkills = 8;
 
 player* ownerOf(const hero& h) { return AIIsPlayerIndex(h.owner) ? &gGame->players[h.owner] : nullptr; }
 
@@ -412,12 +412,12 @@ void AIUpgradeArmy(hero& h) {
 
 void AILearnSkillAtObject(hero& h, mapCell* cell) {
   player* owner = ownerOf(h);
-  if (!owner || !cell || !gGame || h.skillCount > kMaxSkills - 1) return;
+  if (!owner || !cell || !gGame || h.skillCount > kMaxKnownSkills - 1) return;
   const uint32_t index = BitsOf(cell->value, 13, 12);
   if (index >= gGame->skillSets.size()) return;
   const skillSet offered = gGame->skillSets[index];
   const bool classKnown = h.heroClass >= 0 && h.heroClass < kHeroClassCount;
-  while (owner->resources[kResourceGold] >= kSchoolPrice && h.skillCount < kMaxSkills) {
+  while (owner->resources[kResourceGold] >= kSchoolPrice && h.skillCount < kMaxKnownSkills) {
     int best = -1;
     int bestValue = 0;
     for (const int32_t skill : offered.skills) {

@@ -14,6 +14,7 @@
 #include "game/ai/market_trades.h"
 #include "game/ai/tavern_hiring.h"
 #include "game/heroes/creature_table.h"
+#include "game/heroes/skill_ids.h"
 #include "game/state/resource_kinds.h"
 
 #include <algorithm>
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr int kBasicDwellings = 7;
-constexpr int kSkillWisdom = 7;
 constexpr int kGuildLevels = 5;
 constexpr int kPower = 2;
 constexpr int kKnowledge = 3;
@@ -110,7 +110,7 @@ void AITownVisitPurchases(aiKingdom& plan, hero& h, town& t) {
 void AIBuildMageGuildOnVisit(aiKingdom& plan, hero& h, town& t) {
   if (!gGame || !AIIsPlayerIndex(plan.playerIndex)) return;
   const int level = t.mageGuildLevel;
-  const int wisdom = h.skillLevel[kSkillWisdom];
+  const int wisdom = h.skillLevel[kSecondarySkillWisdom];
   if (level >= kGuildLevels || level >= wisdom + 2 || !t.CanBuild(kBuildingMageGuild + level)) return;
   const bool learned = clampedSkill(h, kPower) > 2 || clampedSkill(h, kKnowledge) > 2;
   const bool withoutFirstSpells = level == 0 && !h.castable[kGuildSpellA] && !h.castable[kGuildSpellB];

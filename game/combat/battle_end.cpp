@@ -8,6 +8,7 @@
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_results_window.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/net/net_globals.h"
 #include "game/resources/sound_manager.h"
@@ -32,7 +33,6 @@ int32_t gTimedDialogDeadline = 0;
 namespace {
 
 constexpr int kArtifactLostOnDefeat = 2;
-constexpr int kSkillNecromancy = 12;
 constexpr int kHeroBonusExperience = 500;
 constexpr int kSurrenderText = 33;
 constexpr int kLearnedSpellsText = 222;
@@ -178,7 +178,7 @@ void combatManager::FinishBattle(int result) {
   }
   // 3. Necromancy.
   raisedCount = 0;
-  if (isSide(result) && heroes[result] && heroes[result]->skillLevel[kSkillNecromancy] > 0) {
+  if (isSide(result) && heroes[result] && heroes[result]->skillLevel[kSecondarySkillNecromancy] > 0) {
     int64_t lost = 0;
     for (int i = 0; i < kCreatureStacksPerSide; ++i) {
       const combatStack& stack = stacks[loser][i];

@@ -3,6 +3,7 @@
 // artifacts.
 #include "game/combat/combat_manager.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/state/army_group.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kRaisedCreature = 56;
 constexpr int kRaisedFallback = 57;
-constexpr int kSkillWisdom = 7;
 constexpr int kSpellBook = 0;
 
 // The spell book, artifact 2 and the war machines stay with the loser.
@@ -43,7 +43,7 @@ void combatManager::LearnSeenSpells(int side) {
   for (const int spell : spoilSets[side]) {
     const spellTraits* traits = GetSpellTraits(spell);
     if (!traits || !h->IsWearingArtifact(kSpellBook)) continue;
-    if (traits->level <= h->skillLevel[kSkillWisdom] + 2) h->LearnSpell(spell);
+    if (traits->level <= h->skillLevel[kSecondarySkillWisdom] + 2) h->LearnSpell(spell);
   }
 }
 

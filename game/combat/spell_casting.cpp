@@ -13,6 +13,7 @@
 #include "game/combat/spells/spell_effects.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -48,7 +49,6 @@ constexpr int kSpellPoison = 71;
 constexpr int kSpellAging = 75;
 constexpr int kSpellCreatureDispel = 78;
 constexpr uint32_t kSpellHasDuration = 0x4;
-constexpr int kSkillEagleEye = 11;
 constexpr int kLastNamedCreature = 122;
 // The creature that channels the spell points an enemy hero spends.
 constexpr int kChannellingCreature = 43;
@@ -178,8 +178,8 @@ void combatManager::CastSpell(int spell, int hex, bool creature, int secondHex, 
       return;
     }
     if (!IsHeroCastAllowed(spell, hex, secondHex)) return;
-    if (enemy && enemy->skillLevel[kSkillEagleEye] > 0 && !enemy->spellBook[spell] &&
-        enemy->skillLevel[kSkillEagleEye] + 1 >= traits.level &&
+    if (enemy && enemy->skillLevel[kSecondarySkillEagleEye] > 0 && !enemy->spellBook[spell] &&
+        enemy->skillLevel[kSecondarySkillEagleEye] + 1 >= traits.level &&
         RandomBetween(1, 100) <= static_cast<int>(enemy->GetEagleEyeChance() * 100)) {
       spoilSets[enemySide].insert(spell);
     }

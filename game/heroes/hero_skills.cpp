@@ -8,6 +8,7 @@
 
 #include "game/heroes/hero_specialties.h"
 #include "game/heroes/hero_tables.h"
+#include "game/heroes/skill_ids.h"
 #include "game/state/game.h"
 
 #include <algorithm>
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr int kMaxKnownSkills = 8;
-constexpr int kMaxSkillLevel = 3;
 
 enum Skill {
   kArchery = 1,

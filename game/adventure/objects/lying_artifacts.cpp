@@ -15,6 +15,7 @@
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -36,8 +37,6 @@ namespace {
 
 constexpr int kPickUpFade = 1;
 constexpr uint32_t kHasDefinition = 0x80000000u;
-constexpr int kSkillMysticism = 6;
-constexpr int kSkillWisdom = 7;
 constexpr int kSizeForm = 2;           // "few of", inside the sentence
 constexpr int kOpeningSizeForm = 1;    // "Few of", opening it
 constexpr int kTextBackpackFull = 2;
@@ -151,8 +150,8 @@ void VisitArtifact(advManager& manager, hero& visitor, mapCell* cell, mapPoint p
   switch (BitsOf(cell->value, 0, 4)) {
     case 0: PickUpArtifact(manager, visitor, cell, position, human); break;
     case 1: BuyArtifactFromCell(manager, visitor, cell, position, 5, 2000, 0, human); break;
-    case 2: PickUpArtifactNeedingSkill(manager, visitor, cell, position, kSkillWisdom, 3, human); break;
-    case 3: PickUpArtifactNeedingSkill(manager, visitor, cell, position, kSkillMysticism, 4, human); break;
+    case 2: PickUpArtifactNeedingSkill(manager, visitor, cell, position, kSecondarySkillWisdom, 3, human); break;
+    case 3: PickUpArtifactNeedingSkill(manager, visitor, cell, position, kSecondarySkillMorale, 4, human); break;
     case 4: BuyArtifactFromCell(manager, visitor, cell, position, 6, 2500, 3, human); break;
     case 5: BuyArtifactFromCell(manager, visitor, cell, position, 7, 3000, 5, human); break;
     case 6: PickUpGuardedArtifact(manager, visitor, cell, position, human); break;

@@ -13,6 +13,7 @@
 #include "game/heroes/hero_levels.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/hero_tables.h"
+#include "game/heroes/skill_ids.h"
 #include "game/shell/format.h"
 #include "game/state/computer_player.h"
 #include "game/state/game.h"
@@ -31,8 +32,6 @@
 namespace {
 
 constexpr int kPrice = 1000;
-constexpr int kSkillAttack = 0;
-constexpr int kSkillDefense = 1;
 constexpr int kMaskBoughtSkill = 9;  // the hero's visited mask of type 107
 constexpr uint32_t kHeroGraveMorale = 1u << 21;
 constexpr int kGraveMorale = -3;
@@ -82,22 +81,22 @@ void VisitBuyAttackOrDefense(advManager& manager, hero& visitor, mapCell* cell, 
     tell(human, AdventureEventText(160));
     return;
   }
-  int skill = kSkillAttack;
+  int skill = kPrimarySkillAttack;
   if (human) {
     manager.SetBottomViewMode(0, -1);
     manager.UpdateBottomView(false, true, true);
-    ShowRequester(AdventureEventText(158).c_str(), kRequesterChoiceCancel, -1, -1, kPictureAttack + kSkillAttack, 1,
-                  kPictureAttack + kSkillDefense, 1);
+    ShowRequester(AdventureEventText(158).c_str(), kRequesterChoiceCancel, -1, -1,
+                  kPictureAttack + kPrimarySkillAttack, 1, kPictureAttack + kPrimarySkillDefense, 1);
     const int chosen = answer();
     if (chosen == kRequesterAnswerCancel) return;
-    skill = chosen == kRequesterAnswerSecondPicture ? kSkillDefense : kSkillAttack;
+    skill = chosen == kRequesterAnswerSecondPicture ? kPrimarySkillDefense : kPrimarySkillAttack;
   } else {
     if (ComputerPlayer().IsGainWorthCost(&visitor, kResourceGold, kPrice, GetExperienceForNextLevel(visitor.level))) {
       return;
     }
-    const int attack = std::clamp<int>(visitor.primarySkills[kSkillAttack], 0, 99);
-    const int defense = std::clamp<int>(visitor.primarySkills[kSkillDefense], 0, 99);
-    skill = attack > defense ? kSkillDefense : kSkillAttack;
+    const int attack = std::clamp<int>(visitor.primarySkills[kPrimarySkillAttack], 0, 99);
+    const int defense = std::clamp<int>(visitor.primarySkills[kPrimarySkillDefense], 0, 99);
+    skill = attack > defense ? kPrimarySkillDefense : kPrimarySkillAttack;
   }
   visitor.primarySkills[skill] = static_cast<int8_t>(std::min(127, visitor.primarySkills[skill] + 1));
   visitor.visitedMasks[kMaskBoughtSkill] |= bit;

@@ -4,6 +4,7 @@
 
 #include "game/heroes/hero_record.h"
 #include "game/heroes/hero_tables.h"
+#include "game/heroes/skill_ids.h"
 #include "game/resources/font.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -35,7 +36,6 @@ constexpr int kTextGoldPopup = 243;
 // The university's rows of "Help.txt", counted from its first.
 constexpr int kHelpSection = 18;
 constexpr int kHelpCancel = 0, kHelpOk = 1, kHelpBuy = 2;
-constexpr int kMaxSkills = 8;
 // Hide or show, and make insensitive or sensitive, a page's widgets.
 constexpr int kPageFlags = kWidgetMouseSensitive | kWidgetVisible;
 constexpr int kIconX[4] = {54, 158, 261, 365};
@@ -75,7 +75,7 @@ int UniversityRefusal(const hero& visitor, int skill) {
   if (visitor.skillLevel[skill] >= 1) return kTextKnown;
   const int heroClass = std::clamp<int>(visitor.heroClass, 0, kHeroClassCount - 1);
   if (gHeroClassTraits[static_cast<size_t>(heroClass)].skillChance[skill] == 0) return kTextClassRefuses;
-  if (visitor.skillCount >= kMaxSkills) return kTextNoPlace;
+  if (visitor.skillCount >= kMaxKnownSkills) return kTextNoPlace;
   return 0;
 }
 
