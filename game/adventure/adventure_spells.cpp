@@ -9,6 +9,7 @@
 #include "game/adventure/map_services.h"
 #include "game/adventure/target_popups.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/net/net_session.h"
 #include "game/pathfind/path_finder.h"
@@ -42,9 +43,6 @@ constexpr int kTextNoMovement = 126, kTextBoatPortal = 136, kTextFlyInBoat = 193
 constexpr int kTextNoWaterNear = 335, kTextNoBoat = 336, kTextSummonFailed = 337, kTextScuttleFailed = 338;
 constexpr int kTextNoMoreDoors = 339, kTextNoMagicHere = 538;
 
-constexpr int kSpellSummonBoat = 0, kSpellScuttleBoat = 1, kSpellVisions = 2, kSpellViewEarth = 3;
-constexpr int kSpellDisguise = 4, kSpellViewAir = 5, kSpellFly = 6, kSpellWaterWalk = 7;
-constexpr int kSpellTownPortal = 9;
 constexpr int kExpert = 3;
 constexpr int kExpertGround = 46;
 constexpr int kNoMagicGround1 = 21, kNoMagicGround2 = 33;

@@ -14,6 +14,7 @@
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_levels.h"
 #include "game/heroes/skill_ids.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/state/random_objects.h"
 #include "game/town/town_record.h"
@@ -35,9 +36,6 @@ constexpr int kArtifactNoMagic = 126;
 constexpr int kGroundExpert = 46;
 constexpr int kGroundNoMagicA = 21;
 constexpr int kGroundNoMagicB = 33;
-constexpr int kSpellEarthquake = 14;
-constexpr int kSpellChain = 19;
-constexpr int kSpellDispel = 35;
 constexpr int kCreatureSpellFeeder = 43;
 constexpr int kCreatureRaised = 56;
 constexpr int kCreatureHalfRangedAgainstWalls = 35;
@@ -418,7 +416,7 @@ int AIBattleSide::ValueDamageSpell(AIBattleSide& enemy, const AISpellChoice& cho
   }
   if (target < 0) return 0;
   hits.push_back({target, best});
-  if (spell == kSpellChain) {
+  if (spell == kSpellChainLightning) {
     std::vector<bool> hit(enemy.stacks.size(), false);
     hit[static_cast<size_t>(target)] = true;
     int last = target;

@@ -11,6 +11,7 @@
 #include "game/ai/hero_planning.h"
 #include "game/ai/kingdom_planning.h"
 #include "game/ai/object_values.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/state/puzzle_target.h"
 
@@ -19,10 +20,6 @@
 
 namespace {
 
-constexpr int kSpellSummonBoat = 0;
-constexpr int kSpellFly = 6;
-constexpr int kSpellWaterWalk = 7;
-constexpr int kSpellTownPortal = 9;
 constexpr int kBuildingTownGate = 22;
 constexpr int kGateMovement = 100;
 constexpr int kSpellPointReserve = 20;

@@ -7,6 +7,7 @@
 #include "game/combat/combat_stack.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/skill_ids.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/shell/random.h"
 
@@ -20,8 +21,6 @@ constexpr int kCreatureDeathCloudA = 64;
 constexpr int kCreatureDeathCloudB = 65;
 constexpr int kCreatureHydraA = 110;
 constexpr int kCreatureHydraB = 111;
-constexpr int kSpellFireball = 21;
-constexpr int kSpellDeathCloud = 76;
 constexpr int kArtifactAmmoCart = 5;
 constexpr int kLuckText = 46;
 constexpr int kLuckEffect = 18;

@@ -14,6 +14,7 @@
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/skill_ids.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -31,23 +32,8 @@
 
 namespace {
 
-constexpr int kFirstBattleSpell = 10;
-constexpr int kLastBattleSpell = 69;
-constexpr int kSpellLandMine = 11;
-constexpr int kSpellForceField = 12;
-constexpr int kSpellFireWall = 13;
-constexpr int kSpellEarthquake = 14;
-constexpr int kSpellDispel = 35;
-constexpr int kSpellBacklash = 36;
-constexpr int kSpellSacrifice = 40;
-constexpr int kSpellTeleport = 63;
 constexpr int kFirstSummon = 66;
 constexpr int kLastSummon = 69;
-constexpr int kSpellCurseAbility = 42;
-constexpr int kSpellBlindnessAbility = 62;
-constexpr int kSpellPoison = 71;
-constexpr int kSpellAging = 75;
-constexpr int kSpellCreatureDispel = 78;
 constexpr uint32_t kSpellHasDuration = 0x4;
 constexpr int kLastNamedCreature = 122;
 // The creature that channels the spell points an enemy hero spends.
@@ -87,8 +73,8 @@ std::string nameOf(const combatStack& stack) {
 // creatures; 0 for the general wording.
 int creatureCastText(int spell, int count) {
   switch (spell) {
-    case kSpellCurseAbility: return 558;
-    case kSpellBlindnessAbility: return 557;
+    case kSpellCurse: return 558;
+    case kSpellBlindness: return 557;
     case 70: return count == 1 ? 559 : 560;
     case kSpellPoison: return count == 1 ? 562 : 563;
     case 72: return 561;

@@ -6,6 +6,7 @@
 #include "game/combat/combat_stack.h"
 #include "game/heroes/artifact_rules.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 
 namespace {
@@ -14,13 +15,7 @@ namespace {
 constexpr int kArtifactNoMagic = 126;
 // Spells meant for stacks.
 constexpr uint32_t kSpellForStacks = 0x800;
-constexpr int kSpellShield = 27;
-constexpr int kSpellAirShield = 28;
 constexpr int kSpellFirstProtection = 30;
-constexpr int kSpellAntiMagic = 34;
-constexpr int kSpellBacklash = 36;
-constexpr int kSpellCure = 37;
-constexpr int kSpellPrayer = 48;
 
 bool wears(const hero* h, int artifact) { return h && h->IsWearingArtifact(artifact); }
 

@@ -7,6 +7,7 @@
 #include "game/combat/combat_stack.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/skill_ids.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/resources/sound_manager.h"
 #include "game/resources/text_tables.h"
@@ -27,9 +28,6 @@ constexpr int kCreaturePikeB = 1;
 constexpr int kCreatureNoWallPenaltyA = 34;
 constexpr int kCreatureNoWallPenaltyB = 35;
 constexpr int kCreatureDeathBlow = 67;
-constexpr int kSpellShield = 27;
-constexpr int kSpellAirShield = 28;
-constexpr int kSpellAging = 75;
 constexpr int kDoubleDamageText = 366;
 constexpr int kDeathBlowPluralText = 367;
 constexpr int kHatredText = 369;

@@ -5,6 +5,7 @@
 
 #include "game/heroes/artifact_rules.h"
 #include "game/heroes/hero_specialties.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/state/game.h"
 #include "game/state/game_events.h"
@@ -31,9 +32,6 @@ constexpr struct {
 constexpr uint32_t kSchoolOrder[] = {kSchoolBit1, kSchoolBit2, kSchoolBit8, kSchoolBit4};
 
 constexpr int kSpecialGroundExpert = 46;  // every spell is cast at expert level there
-constexpr int kSpellSummonBoat = 0;
-constexpr int kSpellVisions = 2;
-constexpr int kSpellFly = 6;
 constexpr int kNoOwner = 255;
 constexpr int kMinVisionsRange = 3;
 constexpr int kArmyCostExtra = 2;  // creatures 20 and 21 in the enemy army make spells dearer

@@ -3,6 +3,7 @@
 // searches use: teleporters, paired exits, boats, town gates, town portal
 // and the valuation of guarded cells and visited objects.
 #include "game/heroes/hero_record.h"
+#include "game/heroes/spell_ids.h"
 #include "game/pathfind/path_finder.h"
 #include "game/pathfind/route_search.h"
 #include "game/state/computer_player.h"
@@ -26,9 +27,6 @@ constexpr int kObjectAnySide = kObjectGarrison;
 constexpr uint16_t kShroudGuarded = 0x100;
 constexpr int kTownTypeWithGate = 3;
 constexpr int kBuildingTownGate = 22;
-constexpr int kSpellFly = 6;
-constexpr int kSpellWaterWalk = 7;
-constexpr int kSpellTownPortal = 9;
 // Spell points a computer hero keeps back beyond a travel spell's cost.
 constexpr int kSpellPointReserve = 20;
 constexpr int kTeleportHopCost = 100;

@@ -13,6 +13,7 @@
 #include "game/combat/spells/spell_effects.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/shell/preferences.h"
 #include "game/state/turn_globals.h"
@@ -28,21 +29,11 @@ constexpr int kFirstHeroSpell = 0;
 constexpr int kLastHeroSpell = 69;
 constexpr int kFirstStackEffect = 10;
 constexpr int kLastStackEffect = 79;
-constexpr int kSpellEarthquake = 14;
-constexpr int kSpellChain = 19;
 constexpr int kFirstAreaSpell = 20;
 constexpr int kFirstFieldDamage = 24;
 constexpr int kLastFieldDamage = 26;
-constexpr int kSpellDispel = 35;
-constexpr int kSpellBacklash = 36;
-constexpr int kSpellResurrect = 38;
-constexpr int kSpellAnimateDead = 39;
-constexpr int kSpellSacrifice = 40;
-constexpr int kSpellTeleport = 63;
 constexpr int kFirstSummon = 66;
 constexpr int kLastSummon = 69;
-constexpr int kSpellPoison = 71;
-constexpr int kSpellTailwind = 53;
 // Cast on an own stack at once, whichever stack's turn it is.
 constexpr uint32_t kSpellCastAtOnce = 0x2000;
 constexpr uint32_t kSpellAnyOneTarget = kSpellOneTarget | kSpellOneTargetBelowAdvanced | kSpellOneTargetBelowExpert;
@@ -239,7 +230,7 @@ void type_AI_spellcaster::ValueSpell(AISpellChoice& choice) {
   choice.castNow = 0;
   const int spell = choice.spell;
   if (spell == kSpellEarthquake) return ValueEarthquake(choice);
-  if (spell >= kSpellChain && spell <= kLastFieldDamage) return ValueDamageSpell(choice);
+  if (spell >= kSpellChainLightning && spell <= kLastFieldDamage) return ValueDamageSpell(choice);
   if (spell == kSpellDispel) return ValueDispel(choice);
   if (spell == kSpellResurrect || spell == kSpellAnimateDead) return ValueRaising(choice);
   if (spell == kSpellSacrifice) return ValueSacrifice(choice);

@@ -7,6 +7,7 @@
 #include "game/combat/spells/spell_effects.h"
 #include "game/heroes/creature_spell_rules.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/shell/random.h"
 
@@ -17,14 +18,6 @@ namespace {
 constexpr int kNoHighSpellsArtifact = 83;  // no spell of level 3 or more while either hero wears it
 constexpr int kNoDispelArtifact = 92;
 constexpr int kHighSpellLevel = 3;
-constexpr int kSpellDispel = 35;
-constexpr int kSpellBacklash = 36;
-constexpr int kSpellAntiMagic = 34;
-constexpr int kSpellResurrect = 38;
-constexpr int kSpellResurrectTrue = 39;
-constexpr int kSpellSacrifice = 40;
-constexpr int kSpellClone = 65;
-constexpr int kSpellCreatureDispel = 78;
 constexpr int kFirstStackSpell = 10;
 constexpr uint32_t kSpellCreatureAbility = 0x8;
 constexpr uint32_t kStackUndead = 1u << 18;
@@ -81,7 +74,7 @@ float combatManager::GetSpellEffectChance(int spell, int side, const combatStack
       !(traits.flags & kSpellCreatureAbility) && !ability) {
     return 0;
   }
-  const bool raising = spell == kSpellResurrect || spell == kSpellResurrectTrue || spell == kSpellSacrifice;
+  const bool raising = spell == kSpellResurrect || spell == kSpellAnimateDead || spell == kSpellSacrifice;
   if (stack.TestFlags(kStackDead) && !raising) return 0;
   if (stack.diedNow) return 0;
   if (spell == kSpellSacrifice && !raise && stack.GetControllingSide() != side) return 0;
@@ -94,7 +87,7 @@ float combatManager::GetSpellEffectChance(int spell, int side, const combatStack
       if (stack.TestFlags(kStackClone)) return 0;
       break;
     case kSpellResurrect:
-    case kSpellResurrectTrue: {
+    case kSpellAnimateDead: {
       int amount = 0;
       if (ability) {
         const combatStack* active = const_cast<combatManager*>(this)->GetActiveStack();

@@ -9,6 +9,7 @@
 #include "game/combat/spells/spell_effects.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/resources/sprite.h"
 #include "game/resources/sound_manager.h"
@@ -24,10 +25,6 @@
 
 namespace {
 
-constexpr int kSpellResurrect = 38;
-constexpr int kSpellAnimateDead = 39;
-constexpr int kSpellSacrifice = 40;
-constexpr int kSpellTeleport = 63;
 constexpr uint32_t kStackUndeadFlag = 1u << 18;
 // The second-cell codes of a corpse entry: the dead two-hex stack also lay
 // on the hex to the right, or on the hex to the left.
