@@ -14,6 +14,7 @@
 #include "game/heroes/creature_table.h"
 #include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/artifact_ids.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,12 +24,6 @@ std::array<aiArtifactEffectList, kAIArtifactCount> gArtifactEffects;
 
 namespace {
 
-constexpr int kArtifactSpellBook = 0;
-constexpr int kArtifactScroll = 1;
-constexpr int kArtifactBallista = 4;
-constexpr int kArtifactAmmoCart = 5;
-constexpr int kArtifactFirstAidTent = 6;
-constexpr int kArtifactNoMagic = 126;
 constexpr int kConditionBonus = 5000000;
 constexpr int kLastOrdinarySlot = 16;
 
@@ -44,7 +39,9 @@ int truncInt(double v) {
 
 int64_t armyValue(const hero& h) { return h.army.GetAIValue(); }
 int heldPower(const hero& h) { return std::clamp<int>(h.primarySkills[2], 1, 99); }
-bool canCastAtAll(const hero& h) { return h.IsWearingArtifact(kArtifactSpellBook) && !h.IsWearingArtifact(kArtifactNoMagic); }
+bool canCastAtAll(const hero& h) {
+  return h.IsWearingArtifact(kSpellBookArtifact) && !h.IsWearingArtifact(kArtifactNoMagic);
+}
 
 // --- The evaluator classes ---
 
@@ -378,7 +375,7 @@ void FreeArtifactEffectTable() {
 int AIArtifactValueForHero(int artifact, int spell, const hero& h, bool worn, bool heroTotal) {
   if (artifact < 0 || artifact >= kAIArtifactCount) return 0;
   switch (artifact) {
-    case kArtifactScroll:
+    case kSpellScrollArtifact:
       if (spell < 0 || spell >= hero::kSpells) return 0;
       if (h.spellBook[spell] || (!worn && h.castable[spell])) return 0;
       return AISpellLearnValue(h, spell);

@@ -16,6 +16,7 @@
 #include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/artifact_ids.h"
 #include "game/state/random_objects.h"
 #include "game/town/town_record.h"
 
@@ -29,10 +30,6 @@
 
 namespace {
 
-constexpr int kArtifactSpellBook = 0;
-constexpr int kArtifactLostOnDefeat = 2;
-constexpr int kArtifactLowSpellsOnly = 83;
-constexpr int kArtifactNoMagic = 126;
 constexpr int kGroundExpert = 46;
 constexpr int kGroundNoMagicA = 21;
 constexpr int kGroundNoMagicB = 33;
@@ -119,7 +116,7 @@ AIBattleSide::AIBattleSide(hero* h, armyGroup* sideArmy, hero* enemy, const town
     : leader(h), army(sideArmy), enemyHero(enemy) {
   expertCasting = specialGround == kGroundExpert;
   spellPoints = h ? h->spellPoints : 0;
-  canCast = h && h->IsWearingArtifact(kArtifactSpellBook) && !wears(h, kArtifactNoMagic) &&
+  canCast = h && h->IsWearingArtifact(kSpellBookArtifact) && !wears(h, kArtifactNoMagic) &&
             !wears(enemy, kArtifactNoMagic) && specialGround != kGroundNoMagicA && specialGround != kGroundNoMagicB;
   if (h) {
     const int own = h->skillLevel[kSecondarySkillTactics];
@@ -571,7 +568,7 @@ void AIBattleSide::CastBestSpell(AIBattleSide& enemy, int round) {
   if (!Alive() || spellPoints <= 0 || !canCast || !leader) return;
   const int power = std::clamp<int>(leader->primarySkills[2], 1, 99);
   const int duration = power + leader->GetArtifactSpellDurationBonus();
-  const bool lowOnly = wears(leader, kArtifactLowSpellsOnly) || wears(enemyHero, kArtifactLowSpellsOnly);
+  const bool lowOnly = wears(leader, kArtifactNoHighSpells) || wears(enemyHero, kArtifactNoHighSpells);
   AISpellChoice best;
   int bestCost = 0;
   for (int spell = 10; spell < 70; ++spell) {
@@ -629,7 +626,7 @@ void AIRaiseDead(hero& h, int count, armyGroup& army) {
 void AILearnSpellFromLoser(hero& winner, const hero* loser) {
   if (!loser) return;
   const int eagleEye = winner.skillLevel[kSecondarySkillEagleEye];
-  if (eagleEye <= 0 || !winner.IsWearingArtifact(kArtifactSpellBook)) return;
+  if (eagleEye <= 0 || !winner.IsWearingArtifact(kSpellBookArtifact)) return;
   for (int spell = 0; spell < 70; ++spell) {
     const spellTraits& traits = spellOf(spell);
     if (!loser->castable[spell] || winner.castable[spell] || !(traits.flags & kSpellBattle)) continue;
@@ -646,7 +643,7 @@ void AIApplyBattleResult(AIBattleSide& winner, AIBattleSide& loser, town* t) {
   if (l) l->spellPoints = static_cast<int16_t>(std::clamp(loser.spellPoints, 0, 32767));
   const int loserCount = loser.army ? loser.army->GetTotalCount() : 0;
   if (!winner.Alive()) {
-    if (w) w->UnequipArtifactById(kArtifactLostOnDefeat);
+    if (w) w->UnequipArtifactById(kGrailArtifact);
   } else if (w) {
     const bool escaped = l && RandomInRange(0, 100) < kEscapeChance;
     if (loser.army) {
@@ -655,7 +652,7 @@ void AIApplyBattleResult(AIBattleSide& winner, AIBattleSide& loser, town* t) {
       w->GainExperience(truncInt(gained), true, true);
     }
     if (l) {
-      l->UnequipArtifactById(kArtifactLostOnDefeat);
+      l->UnequipArtifactById(kGrailArtifact);
       if (!escaped) w->TakeAllArtifacts(l);
     }
     if (t && gGame && t->owner != w->owner) gGame->SetTownOwner(t->id, w->owner, false, true);

@@ -16,6 +16,7 @@
 #include "game/ai/artifact_values.h"
 #include "game/ai/battle_valuation.h"
 #include "game/heroes/hero_record.h"
+#include "game/resources/artifact_ids.h"
 #include "game/state/puzzle_target.h"
 #include "game/state/resource_kinds.h"
 
@@ -42,7 +43,6 @@ constexpr int kSpreadBox = 5;
 constexpr int kSpreadScale = 300;
 constexpr int32_t kDangerCeilingForBonus = -2500000;
 constexpr int kNearPercent = 21;
-constexpr int kArtifactGrail = 2;
 constexpr int kVictoryDigKind = 4;
 constexpr int kUnlimitedBudget = 32767;
 constexpr uint16_t kShroudGuarded = 0x100;
@@ -251,7 +251,7 @@ void AIAddDigSpotTarget(hero& h, std::vector<aiTargetEntry>& targets, const uint
   entry.flags = aiTargetEntry::kDigSpot;
   entry.value = gGame->header.victory.kind == kVictoryDigKind
                     ? kAIDigSpotVictoryValue
-                    : AIArtifactValue(artifactEntry{kArtifactGrail, -1}, h.owner);
+                    : AIArtifactValue(artifactEntry{kGrailArtifact, -1}, h.owner);
   entry.cost = std::max(record->routeCost, h.maxMovement + h.movementLeft);
   entry.routeValue = record->value;
   entry.danger = record->cellValue;

@@ -11,6 +11,7 @@
 #include "game/heroes/hero_tables.h"
 #include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/artifact_ids.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,11 +19,6 @@
 
 namespace {
 
-constexpr int kArtifactSpellBook = 0;
-constexpr int kArtifactBallista = 4;
-constexpr int kArtifactFirstAidTent = 6;
-constexpr int kArtifactLowSpellsOnly = 83;
-constexpr int kArtifactNoMagic = 126;
 constexpr int kGroundExpert = 46;
 constexpr uint32_t kClassDamage = 0x4000;
 constexpr uint32_t kClassFirstRoundDamage = 0x8000;
@@ -56,7 +52,9 @@ int clampInt(int64_t v) {
 
 const spellTraits& spellOf(int spell) { return gSpellTraits[static_cast<size_t>(spell)]; }
 
-bool canCastAtAll(const hero& h) { return h.IsWearingArtifact(kArtifactSpellBook) && !h.IsWearingArtifact(kArtifactNoMagic); }
+bool canCastAtAll(const hero& h) {
+  return h.IsWearingArtifact(kSpellBookArtifact) && !h.IsWearingArtifact(kArtifactNoMagic);
+}
 
 int schoolLevelOf(const hero& h, int spell) {
   return h.GetBestSchoolLevel(spellOf(spell).schools, h.GetSpecialGroundKind() == kGroundExpert);
@@ -158,7 +156,7 @@ int AISpellValue(const AIHeroSpellModel& model, int spell) {
 int AIBestSpellValue(const AIHeroSpellModel& model, uint32_t classMask) {
   if (model.power == 0) return 0;
   const hero& h = *model.owner;
-  const bool lowOnly = h.IsWearingArtifact(kArtifactLowSpellsOnly);
+  const bool lowOnly = h.IsWearingArtifact(kArtifactNoHighSpells);
   int best = 0;
   for (int spell = 0; spell < hero::kSpells; ++spell) {
     if (!h.castable[spell] || !(spellOf(spell).flags & classMask)) continue;
@@ -182,7 +180,7 @@ int AISpellGain(AIHeroSpellModel& model, int base, int power, int duration, int 
 
 int AISpellLearnValue(const hero& h, int spell) {
   if (!IsValidSpellId(spell) || spell >= hero::kSpells) return 0;
-  if (h.spellBook[spell] || !h.IsWearingArtifact(kArtifactSpellBook)) return 0;
+  if (h.spellBook[spell] || !h.IsWearingArtifact(kSpellBookArtifact)) return 0;
   const AIHeroSpellModel model(h);
   const int v = model.power == 0 ? 0 : AISpellValue(model, spell);
   if (spellOf(spell).flags & kDamageClasses & kClassMask) {

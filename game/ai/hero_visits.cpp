@@ -24,6 +24,7 @@
 #include "game/heroes/hero_levels.h"
 #include "game/heroes/hero_tables.h"
 #include "game/heroes/skill_ids.h"
+#include "game/resources/artifact_ids.h"
 #include "game/state/resource_kinds.h"
 #include "game/state/scenario_records.h"
 #include "game/town/building_tables.h"
@@ -38,7 +39,6 @@
 namespace {
 
 constexpr int kMaxBackpack = 64;
-constexpr int kGrailArtifact = 2;
 constexpr int kGrailBuilding = 26;
 constexpr int kSpellBookPrice = 500;
 constexpr int kSchoolPrice = 2000;

@@ -9,6 +9,7 @@
 #include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/artifact_ids.h"
 #include "game/shell/random.h"
 
 #include <algorithm>
@@ -21,7 +22,6 @@ constexpr int kCreatureDeathCloudA = 64;
 constexpr int kCreatureDeathCloudB = 65;
 constexpr int kCreatureHydraA = 110;
 constexpr int kCreatureHydraB = 111;
-constexpr int kArtifactAmmoCart = 5;
 constexpr int kLuckText = 46;
 constexpr int kLuckEffect = 18;
 constexpr int kLuckEffectDelay = 100;

@@ -11,6 +11,7 @@
 #include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/net/net_globals.h"
+#include "game/resources/artifact_ids.h"
 #include "game/resources/sound_manager.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -32,7 +33,6 @@ int32_t gTimedDialogDeadline = 0;
 
 namespace {
 
-constexpr int kArtifactLostOnDefeat = 2;
 constexpr int kHeroBonusExperience = 500;
 constexpr int kSurrenderText = 33;
 constexpr int kLearnedSpellsText = 222;
@@ -157,7 +157,7 @@ void combatManager::FinishBattle(int result) {
   const int loser = isSide(result) ? 1 - result : -1;
   // 1. The loser's hero loses artifact 2 (both when nobody won).
   for (int side = 0; side < kCombatSides; ++side) {
-    if ((side == loser || result == -1) && heroes[side]) heroes[side]->UnequipArtifactById(kArtifactLostOnDefeat);
+    if ((side == loser || result == -1) && heroes[side]) heroes[side]->UnequipArtifactById(kGrailArtifact);
   }
   // 2. Creatures that existed for this battle only go; a side left with
   // none keeps one in its last stack.

@@ -5,6 +5,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/artifact_ids.h"
 #include "game/state/army_group.h"
 
 #include <algorithm>
@@ -14,10 +15,11 @@ namespace {
 
 constexpr int kRaisedCreature = 56;
 constexpr int kRaisedFallback = 57;
-constexpr int kSpellBook = 0;
 
 // The spell book, artifact 2 and the war machines stay with the loser.
-bool staysWithLoser(int artifact) { return artifact < 0 || artifact == kSpellBook || (artifact >= 2 && artifact <= 6); }
+bool staysWithLoser(int artifact) {
+  return artifact < 0 || artifact == kSpellBookArtifact || (artifact >= 2 && artifact <= 6);
+}
 
 }  // namespace
 
@@ -42,7 +44,7 @@ void combatManager::LearnSeenSpells(int side) {
   if (!h) return;
   for (const int spell : spoilSets[side]) {
     const spellTraits* traits = GetSpellTraits(spell);
-    if (!traits || !h->IsWearingArtifact(kSpellBook)) continue;
+    if (!traits || !h->IsWearingArtifact(kSpellBookArtifact)) continue;
     if (traits->level <= h->skillLevel[kSecondarySkillWisdom] + 2) h->LearnSpell(spell);
   }
 }

@@ -9,6 +9,7 @@
 #include "game/net/net_message.h"
 #include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
+#include "game/resources/artifact_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/random.h"
@@ -26,8 +27,6 @@
 
 namespace {
 
-// An artifact that forbids both sides to flee or surrender.
-constexpr int kArtifactNoEscape = 125;
 constexpr int kFirstAidBase = 25;
 // Creatures that walk back to where they stood after striking.
 constexpr int kReturningCreatureA = 72;
@@ -63,8 +62,8 @@ int combatManager::ExecuteAction(uiEvent* event) {
   bool turnEnds = true;
   auto done = [&] { stack->creature.flags |= kStackHadTurn; };
   auto noEscape = [&] {
-    return (heroes[0] && heroes[0]->IsWearingArtifact(kArtifactNoEscape)) ||
-           (heroes[1] && heroes[1]->IsWearingArtifact(kArtifactNoEscape));
+    return (heroes[0] && heroes[0]->IsWearingArtifact(kArtifactNoRetreat)) ||
+           (heroes[1] && heroes[1]->IsWearingArtifact(kArtifactNoRetreat));
   };
   auto refuse = [&](int entry) {
     const hero* h = heroes[side];

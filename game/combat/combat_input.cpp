@@ -9,6 +9,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"
 #include "game/pathfind/path_finder.h"
+#include "game/resources/artifact_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/input_manager.h"
@@ -51,7 +52,6 @@ constexpr int kMoatTowerHex = 183;
 constexpr int kKeepPiece = 14;
 constexpr int kLowerTowerPiece = 13;
 constexpr int kUpperTowerPiece = 5;
-constexpr int kArtifactSpellBook = 0;
 constexpr int kTownTypeWithEscape = 6;
 constexpr int kEscapeBuilding = 17;
 constexpr int kSectors = 12;
@@ -532,7 +532,7 @@ void combatManager::UpdatePointerForTurn() {
     setButtonEnabled(window, kCombatItemPlacementWait, true);
     setButtonEnabled(window, kCombatItemPlacementDone, true);
   }
-  const bool canCast = h && !heroCastThisRound[side] && h->IsWearingArtifact(kArtifactSpellBook) && !placementPhase;
+  const bool canCast = h && !heroCastThisRound[side] && h->IsWearingArtifact(kSpellBookArtifact) && !placementPhase;
   setButtonEnabled(window, kCombatItemCast, canCast);
   setButtonEnabled(window, kCombatItemWait, !waitingPass && !placementPhase);
   setButtonEnabled(window, kCombatItemDefend, !placementPhase);

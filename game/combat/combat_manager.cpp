@@ -7,6 +7,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/net/chat_log.h"
 #include "game/net/net_msg_handler.h"
+#include "game/resources/artifact_ids.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/bitmap8.h"
 #include "game/resources/resource_manager.h"
@@ -60,10 +61,7 @@ constexpr int kGroundMagic = 46;
 constexpr int kGroundCursed = 21;
 constexpr int kGroundNoMagic = 33;
 
-// War machines' artifacts and places.
-constexpr int kArtifactBallista = 4;
-constexpr int kArtifactAmmoCart = 5;
-constexpr int kArtifactFirstAidTent = 6;
+// War machines' places.
 constexpr int kCatapultHex = 119;
 constexpr int kBallistaHex[kCombatSides] = {51, 67};
 constexpr int kFirstAidTentHex[kCombatSides] = {153, 169};

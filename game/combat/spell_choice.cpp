@@ -15,6 +15,7 @@
 #include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/popups/spellbook.h"
+#include "game/resources/artifact_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/preferences.h"
@@ -29,8 +30,6 @@
 
 namespace {
 
-constexpr int kArtifactNoMagic = 126;
-constexpr int kArtifactNoHighSpells = 83;
 constexpr int kHighSpellLevel = 3;
 constexpr int kFirstSummon = 66;
 constexpr int kLastSummon = 69;

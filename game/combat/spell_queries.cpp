@@ -8,11 +8,10 @@
 #include "game/heroes/hero_record.h"
 #include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/artifact_ids.h"
 
 namespace {
 
-// An artifact that keeps both sides from casting.
-constexpr int kArtifactNoMagic = 126;
 // Spells meant for stacks.
 constexpr uint32_t kSpellForStacks = 0x800;
 constexpr int kSpellFirstProtection = 30;

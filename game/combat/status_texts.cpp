@@ -11,6 +11,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/heroes/spell_table.h"
 #include "game/pathfind/hex_grid.h"
+#include "game/resources/artifact_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/preferences.h"
@@ -54,7 +55,6 @@ constexpr int kSpellCaster = 37;
 constexpr int kDemonRaiser = 51;
 constexpr int kBloodluster = 91;
 constexpr int kRaisedDemon = 48;
-constexpr int kNoSpellsArtifact = 126;
 
 std::string nameOf(int creature, bool plural) {
   const char* name = CreatureNameOrEmpty(creature, plural);
@@ -243,9 +243,9 @@ bool combatManager::GetAbilityRefusalText(std::string& buffer, combatStack& acti
     text = general(kCursedGroundText);
   } else if (specialGround33) {
     text = general(kSpecialGroundText);
-  } else if ((heroes[0] && heroes[0]->IsWearingArtifact(kNoSpellsArtifact)) ||
-             (heroes[1] && heroes[1]->IsWearingArtifact(kNoSpellsArtifact))) {
-    const char* artifact = ArtifactName(kNoSpellsArtifact);
+  } else if ((heroes[0] && heroes[0]->IsWearingArtifact(kArtifactNoMagic)) ||
+             (heroes[1] && heroes[1]->IsWearingArtifact(kArtifactNoMagic))) {
+    const char* artifact = ArtifactName(kArtifactNoMagic);
     text = FormatString(GetGeneralText(kArtifactGroundText), artifact ? artifact : "");
   } else if (type == kBloodluster) {
     if (GetCreatureSpellFactor(kSpellBloodlust, subject->creatureType, nullptr, nullptr) <= 0) {

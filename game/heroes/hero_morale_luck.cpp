@@ -10,6 +10,7 @@
 
 #include "game/heroes/hero_specialties.h"
 #include "game/heroes/skill_ids.h"
+#include "game/resources/artifact_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
@@ -36,7 +37,6 @@ constexpr int kBothArtifact = 108;
 constexpr int kBothArtifactAmount = 3;
 constexpr int kMoraleArtifacts[] = {45, 49, 50, 51};
 constexpr int kLuckArtifacts[] = {45, 46, 47, 48};
-constexpr int kNoLuckArtifact = 85;
 
 // The town building that adds 2: building 26 of town type 0 for morale,
 // of town type 1 for luck.
@@ -145,7 +145,7 @@ int hero::GetMorale(const hero*, bool noMorale, bool limit) const {
 
 int hero::GetLuck(const hero* enemy, bool noLuck, bool limit) const {
   if (!(flags & kHeroLuckForced)) {
-    if (noLuck || IsWearingArtifact(kNoLuckArtifact) || (enemy && enemy->IsWearingArtifact(kNoLuckArtifact))) return 0;
+    if (noLuck || IsWearingArtifact(kArtifactNoLuck) || (enemy && enemy->IsWearingArtifact(kArtifactNoLuck))) return 0;
   }
   int luck = skillAmount(*this, kSecondarySkillLuck);
   if (IsWearingArtifact(kBothArtifact)) luck += kBothArtifactAmount;

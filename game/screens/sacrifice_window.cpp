@@ -5,6 +5,7 @@
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/hero_levels.h"
 #include "game/popups/spellbook.h"
+#include "game/resources/artifact_ids.h"
 #include "game/resources/font.h"
 #include "game/resources/text_tables.h"
 #include "game/state/game.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr int kBackpackSource = 18;
-constexpr int kSpellBook = 0;
 constexpr int kUntakenArtifact = 3;
 constexpr int kHighlightFrame = 127;
 constexpr int kExpertGround = 46;
@@ -375,7 +375,7 @@ void type_sacrifice_window::OnDollSlotClick(int s, bool rightButton) {
     if (worn.id == -1) return;
     if (rightButton) {
       visitor->ShowArtifactInfo(worn, true);
-    } else if (worn.id == kSpellBook) {
+    } else if (worn.id == kSpellBookArtifact) {
       RunSpellbook(*visitor, nullptr, kBookToLook, visitor->GetSpecialGroundKind() == kExpertGround);
     } else if (worn.id == kUntakenArtifact) {
       ShowRequester(GeneralTextOrEmpty(kTextUntaken).c_str(), kRequesterOk);

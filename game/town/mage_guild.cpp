@@ -3,6 +3,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/artifact_ids.h"
 #include "game/shell/random.h"
 #include "game/state/game.h"
 #include "game/town/town_record.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr int kGuildSpellRange = 70;  // spells 0-69 can stand in a guild
-constexpr int kSpellBookArtifact = 0;
 
 bool isSet(const uint32_t (&spells)[3], int spell) { return (spells[spell / 32] >> (spell % 32)) & 1; }
 

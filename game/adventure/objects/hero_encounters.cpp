@@ -15,6 +15,7 @@
 #include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_order.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/artifact_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/idle_pump.h"
@@ -48,7 +49,6 @@ enum : int {
 };
 
 constexpr uint8_t kHeroCaptive = 65;
-constexpr int kSpellBookArtifact = 0;
 constexpr int kTeachingSkill = 18;
 
 void tell(int text) { ShowRequester(AdventureEventText(text).c_str(), kRequesterOk); }

@@ -15,6 +15,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/artifact_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/computer_player.h"
@@ -49,7 +50,6 @@ enum : int {
 
 constexpr int kTextAnd = 238;  // general text
 constexpr int kMaxSpellPoints = 999;
-constexpr int kSpellBookArtifact = 0;
 constexpr size_t kPicturesPerRequester = 8;
 // A loss is shown as its amount less this.
 constexpr int kLossPictureOffset = 100000;

@@ -10,6 +10,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/artifact_ids.h"
 #include "game/shell/format.h"
 #include "game/state/computer_player.h"
 #include "game/state/map_records.h"
@@ -27,7 +28,6 @@ namespace {
 enum QuestSlot { kDone = 0, kBrought = 1, kReminder = 2, kCarriedAtOnce = 3, kOffer = 4, kAccepted = 5, kDeclined = 6 };
 
 constexpr int kMaxSpellPoints = 999;
-constexpr int kSpellBookArtifact = 0;
 constexpr int kQuestSpellCount = 70;
 
 int8_t addToByte(int8_t value, int32_t change) {

@@ -14,6 +14,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/artifact_ids.h"
 #include "game/shell/format.h"
 #include "game/state/computer_player.h"
 #include "game/state/game.h"
@@ -32,7 +33,6 @@
 namespace {
 
 constexpr int kPickUpFade = 1;
-constexpr int kSpellBook = 0;
 constexpr int kHeroSpellLuckLost = 12;
 constexpr int kHeroArmyTrained = 20;
 
@@ -83,11 +83,11 @@ bool inRange(int value, int limit, const char* what, int type, mapPoint position
 bool knowsSpell(const hero& h, int spell) { return h.spellBook[spell] != 0; }
 bool canLearnSpell(const hero& h, int spell) {
   const spellTraits* traits = GetSpellTraits(spell);
-  return traits && h.IsWearingArtifact(kSpellBook) && traits->level <= h.skillLevel[kSecondarySkillWisdom] + 2;
+  return traits && h.IsWearingArtifact(kSpellBookArtifact) && traits->level <= h.skillLevel[kSecondarySkillWisdom] + 2;
 }
 // Why a spell could not be learned: too low in wisdom, or no book.
 int whyNotLearned(const hero& h, int lowLevelText, int noBookText) {
-  return h.IsWearingArtifact(kSpellBook) ? lowLevelText : noBookText;
+  return h.IsWearingArtifact(kSpellBookArtifact) ? lowLevelText : noBookText;
 }
 std::string withSpellName(const std::string& text, int spell) {
   const char* name = SpellName(spell);

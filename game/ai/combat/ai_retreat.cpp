@@ -10,14 +10,13 @@
 #include "game/ai/artifact_values.h"
 #include "game/ai/combat/combat_ai_context.h"
 #include "game/heroes/artifact_tables.h"
+#include "game/resources/artifact_ids.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace {
 
-// Whoever wears it on either side fights to the end.
-constexpr int kArtifactNoRetreat = 125;
 // The victory condition that names a hero to defeat.
 constexpr int kVictoryDefeatHero = 5;
 // A defender's only hope among its towns: this town type with this

@@ -15,6 +15,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/artifact_ids.h"
 #include "game/shell/preferences.h"
 #include "game/state/turn_globals.h"
 
@@ -37,8 +38,6 @@ constexpr int kLastSummon = 69;
 // Cast on an own stack at once, whichever stack's turn it is.
 constexpr uint32_t kSpellCastAtOnce = 0x2000;
 constexpr uint32_t kSpellAnyOneTarget = kSpellOneTarget | kSpellOneTargetBelowAdvanced | kSpellOneTargetBelowExpert;
-// Either hero wearing it keeps spells above level 2 out of the battle.
-constexpr int kArtifactLowSpellsOnly = 83;
 constexpr int kLowSpellLevelCap = 2;
 // The hero's spell points cover this many casts: the value counts 5 / 2.
 constexpr int kPlentyOfCasts = 7;
@@ -183,7 +182,7 @@ bool type_AI_spellcaster::ChooseSpell(bool givingUp) {
   if (!ownHero) return false;
   const int power = battle.spellPower[side];
   const int duration = power + ownHero->GetArtifactSpellDurationBonus();
-  const bool capped = wearsArtifact(ownHero, kArtifactLowSpellsOnly) || wearsArtifact(enemyHero, kArtifactLowSpellsOnly);
+  const bool capped = wearsArtifact(ownHero, kArtifactNoHighSpells) || wearsArtifact(enemyHero, kArtifactNoHighSpells);
   bool raiseOnly = enemyBeaten;
   for (const combatStack& stack : battle.stacks[side]) {
     if (!raiseOnly) break;

@@ -9,14 +9,13 @@
 #include "game/heroes/hero_record.h"
 #include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/artifact_ids.h"
 #include "game/shell/random.h"
 
 #include <cstddef>
 
 namespace {
 
-constexpr int kNoHighSpellsArtifact = 83;  // no spell of level 3 or more while either hero wears it
-constexpr int kNoDispelArtifact = 92;
 constexpr int kHighSpellLevel = 3;
 constexpr int kFirstStackSpell = 10;
 constexpr uint32_t kSpellCreatureAbility = 0x8;
@@ -57,17 +56,17 @@ float combatManager::GetSpellEffectChance(int spell, int side, const combatStack
   const hero* target = stack.GetControllingHero();
 
   if (traits.level >= kHighSpellLevel &&
-      (wears(heroes[0], kNoHighSpellsArtifact) || wears(heroes[1], kNoHighSpellsArtifact))) {
+      (wears(heroes[0], kArtifactNoHighSpells) || wears(heroes[1], kArtifactNoHighSpells))) {
     return 0;
   }
   if (spell == kSpellDispel) {
-    if (wears(target, kNoDispelArtifact)) return 0;
+    if (wears(target, kArtifactNoDispel)) return 0;
     const int d = CasterSpellLevel(spell, side);
     if (d <= 1 && stack.side != side) return 0;
     return d == 3 || hasSpellBetween(stack, kFirstStackSpell, kStackSpells - 1, 0, true) ? 1 : 0;
   }
   if (spell == kSpellCreatureDispel) {
-    if (wears(target, kNoDispelArtifact)) return 0;
+    if (wears(target, kArtifactNoDispel)) return 0;
     return hasSpellBetween(stack, kFirstStackSpell, kStackSpells - 1, 1, false) ? 1 : 0;
   }
   if (stack.HasSpell(kSpellAntiMagic) && traits.level < stack.antiMagicLevel &&

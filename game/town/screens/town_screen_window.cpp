@@ -3,6 +3,7 @@
 
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
+#include "game/resources/artifact_ids.h"
 #include "game/resources/font.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -38,7 +39,6 @@ constexpr int kTextOutsideDwellings = 592;
 // The fifth type's building 22 shows one creature more.
 constexpr int kExtraCreatureType = 5;
 constexpr int kExtraCreatureBuilding = 22;
-constexpr int kFirstGrowthArtifact = 118;
 constexpr int kGrowthArtifactLevels = 5;
 
 town* townOfId(int id) {
