@@ -8,9 +8,6 @@
 
 #include <array>
 
-namespace {
-}  // namespace
-
 town* AIFindTownWithBoatSpot(const player& p, int x, int y, int level) {
   town* found = nullptr;
   AIForEachTownOf(p, [&](town& t) {
@@ -32,7 +29,7 @@ bool AIOwnsShipyardAt(const player& p, int x, int y, int level) {
 }
 
 int32_t AIGetBoatPurchaseValue(const hero& h, mapPoint position) {
-  if (!AIIsPlayerIndex(h.owner)) return kAINoBoatValue;
+  if (!IsPlayerIndex(h.owner)) return kAINoBoatValue;
   const player& p = gGame->players[h.owner];
   std::array<int32_t, kResourceCount> cost{};
   const int x = position.x(), y = position.y(), level = position.level();
@@ -47,7 +44,7 @@ int32_t AIGetBoatPurchaseValue(const hero& h, mapPoint position) {
 }
 
 aiBoatPurchase AIBuyBoatAt(hero& h, int x, int y, int level) {
-  if (!AIIsPlayerIndex(h.owner)) return aiBoatPurchase::kNoSpot;
+  if (!IsPlayerIndex(h.owner)) return aiBoatPurchase::kNoSpot;
   player& p = gGame->players[h.owner];
   if (p.IsHuman() && !gSoloPlay) return aiBoatPurchase::kNoSpot;
   if (town* t = AIFindTownWithBoatSpot(p, x, y, level)) {

@@ -107,7 +107,7 @@ void stationInTown(hero& h) {
 void aiPlayer::RunTurn(int playerIndex) {
   PumpIdle();
   if (gAdvManager) gAdvManager->SetBottomViewMode(kBottomViewDefault, 0);
-  if (!gGameOver && AIIsPlayerIndex(playerIndex)) {
+  if (!gGameOver && IsPlayerIndex(playerIndex)) {
     AIRememberFights(true);
     const mapData& map = gGame->map;
     std::vector<int32_t> threat(static_cast<size_t>(map.size) * map.size * map.LevelCount());
@@ -216,7 +216,7 @@ void AIPlayHero(hero& h, int32_t* threatBuffer, bool onlyHero, bool& unexploredB
   if (gGameOver) return;
   gAIHeroMoving = 0;
   if (gAdvManager && gAdvManager->window) gAdvManager->window->AnimateBottomView(false);
-  if (h.movementLeft > 0 && AIIsPlayerIndex(playerIndex)) {
+  if (h.movementLeft > 0 && IsPlayerIndex(playerIndex)) {
     gMapAnimationOn = !gPreferences.hideOtherMoves && !gNetGameActive && seenNearby(h) ? 1 : 0;
     if (gGame->GetCurrentHeroIndex() != h.id) {
       if (gAdvManager) gAdvManager->SetCurrentHero(h.id, false, false, false);
@@ -232,7 +232,7 @@ void AIPlayHero(hero& h, int32_t* threatBuffer, bool onlyHero, bool& unexploredB
     if (gPathFinder) gPathFinder->cellValues = nullptr;
     AIClearBoatFlags(playerIndex);
   }
-  if (!gGameOver && AIIsPlayerIndex(h.owner) && (h.movementLeft <= 0 || h.aiTurnDone)) stationInTown(h);
+  if (!gGameOver && IsPlayerIndex(h.owner) && (h.movementLeft <= 0 || h.aiTurnDone)) stationInTown(h);
   if (pointerShown && !AIPointerShown()) AIShowPointer();
 }
 
@@ -285,7 +285,7 @@ void AIMoveHeroToBestTarget(hero& h, bool onlyHero, bool& unexploredBonus) {
     return;
   }
   const int playerIndex = h.owner;
-  const bool unseenBefore = AIIsPlayerIndex(playerIndex) && !AISeenBy(target.position, 1 << playerIndex);
+  const bool unseenBefore = IsPlayerIndex(playerIndex) && !AISeenBy(target.position, 1 << playerIndex);
   if (AITownUnder(h) >= 0 && target.value <= kAIDaySevenStayValue && gGame->day == 7) {
     h.aiTurnDone = 1;
     return;
@@ -306,7 +306,7 @@ void AIMoveHeroToBestTarget(hero& h, bool onlyHero, bool& unexploredBonus) {
 // --- Boats ---
 
 void AIFlagBuyableBoats(int playerIndex) {
-  if (!AIIsPlayerIndex(playerIndex)) return;
+  if (!IsPlayerIndex(playerIndex)) return;
   const player& p = gGame->players[playerIndex];
   if (p.resources[0] < kBoatWoodNeeded || p.resources[kResourceGold] < kBoatGoldNeeded) return;
   forEachBoatCell(playerIndex, [&](mapCell* cell, const town* t) {
@@ -315,7 +315,7 @@ void AIFlagBuyableBoats(int playerIndex) {
 }
 
 void AIClearBoatFlags(int playerIndex) {
-  if (!AIIsPlayerIndex(playerIndex)) return;
+  if (!IsPlayerIndex(playerIndex)) return;
   forEachBoatCell(playerIndex, [](mapCell* cell, const town*) { cell->SetFlag(kCellBoatSpot, false); });
 }
 

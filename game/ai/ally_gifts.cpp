@@ -85,7 +85,7 @@ void AIGiftOffer(const aiKingdom& giver, int receiver, int32_t offer[kResourceCo
 }
 
 void AIShareResourcesWithAlly(aiKingdom& giver, int receiver) {
-  if (!gGame || !AIIsPlayerIndex(giver.playerIndex) || !AIIsPlayerIndex(receiver) || receiver == giver.playerIndex) {
+  if (!gGame || !IsPlayerIndex(giver.playerIndex) || !IsPlayerIndex(receiver) || receiver == giver.playerIndex) {
     return;
   }
   int32_t offer[kResourceCount] = {};

@@ -438,7 +438,7 @@ int AIArtifactSlotValue(int artifact, int spell, const hero& h, bool heroTotal) 
 int AIArtifactValue(artifactEntry entry, int playerIndex) {
   if (entry.id < 0) return 0;
   int best = 10;
-  if (gGame && AIIsPlayerIndex(playerIndex)) {
+  if (gGame && IsPlayerIndex(playerIndex)) {
     AIForEachHeroOf(gGame->players[playerIndex], [&](hero& h) {
       best = std::max(best, AIArtifactSlotValue(entry.id, entry.scrollSpell, h, false));
     });

@@ -25,7 +25,7 @@ bool threatened(town& t) { return AIThreatCounter(t) != 0; }
 
 bool lateInWeek() { return gGame->day > 4; }
 
-const player* ownerOf(const town& t) { return AIIsPlayerIndex(t.owner) ? &gGame->players[t.owner] : nullptr; }
+const player* ownerOf(const town& t) { return IsPlayerIndex(t.owner) ? &gGame->players[t.owner] : nullptr; }
 
 double goldWeight(const town& t) {
   const player* p = ownerOf(t);
@@ -89,7 +89,7 @@ int32_t townTypeValue(town& t, int building) {
 // --- Skip list ---
 
 int32_t AIWeeklyGrowthValue(int playerIndex) {
-  if (!gGame || !AIIsPlayerIndex(playerIndex)) return 0;
+  if (!gGame || !IsPlayerIndex(playerIndex)) return 0;
   int64_t sum = 0;
   AIForEachTownOf(gGame->players[playerIndex], [&](const town& t) {
     for (int d = 0; d < town::kDwellingSlots; ++d) {
@@ -294,7 +294,7 @@ void AIAddChainPriority(int32_t priorities[], int32_t priority, uint64_t chain) 
 // --- Buying ---
 
 bool AIBuyBestBuilding(aiKingdom& kingdom, const aiSkipList& skip) {
-  if (!gGame || !AIIsPlayerIndex(kingdom.playerIndex)) return false;
+  if (!gGame || !IsPlayerIndex(kingdom.playerIndex)) return false;
   player& p = gGame->players[kingdom.playerIndex];
   int32_t best = 0;
   town* bestTown = nullptr;
@@ -345,7 +345,7 @@ bool AIBuyBestBuilding(aiKingdom& kingdom, const aiSkipList& skip) {
 }
 
 void AIBuildInTowns(aiKingdom& kingdom) {
-  if (!gGame || !AIIsPlayerIndex(kingdom.playerIndex)) return;
+  if (!gGame || !IsPlayerIndex(kingdom.playerIndex)) return;
   aiSkipList skip{};
   AIMarkCreaturesToSkip(gGame->players[kingdom.playerIndex], skip);
   // A town builds once a day, so the purchases end by themselves; the

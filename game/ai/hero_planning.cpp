@@ -136,7 +136,7 @@ void AIMarkOneEnemyReach(hero& h, hero& enemy, int32_t* danger) {
 }
 
 void AIMarkEnemyReach(hero& h, int32_t* danger) {
-  if (!AIIsPlayerIndex(h.owner)) return;
+  if (!IsPlayerIndex(h.owner)) return;
   for (int other = 0; other < kPlayerCount; ++other) {
     if (other == h.owner || gGame->AreAllies(other, h.owner) || gGame->eliminated[other]) continue;
     AIForEachHeroOf(gGame->players[other], [&](hero& enemy) {
@@ -152,7 +152,7 @@ int32_t AIBuildRivalCostMap(hero& h, int budget, uint16_t* rivalCosts, int mode)
   const mapPoint start = AIHeroPosition(h);
   searchFromHero(h, start, budget, mode, h.movementLeft);
   std::vector<hero*> rivals;
-  if (AIIsPlayerIndex(h.owner)) {
+  if (IsPlayerIndex(h.owner)) {
     AIForEachHeroOf(gGame->players[h.owner], [&](hero& other) {
       if (other.id == h.id || !other.placement.isPlaced) return;
       if (searchReached(AIHeroPosition(other))) rivals.push_back(&other);
@@ -186,7 +186,7 @@ int32_t AIBuildRivalCostMap(hero& h, int budget, uint16_t* rivalCosts, int mode)
 int32_t AIListHeroTargets(hero& h, std::vector<aiTargetEntry>& targets, int budget, bool fixedCost, bool fullSearch,
                           bool unexploredBonus) {
   targets.clear();
-  if (!gPathFinder || !AIIsPlayerIndex(h.owner)) return 0;
+  if (!gPathFinder || !IsPlayerIndex(h.owner)) return 0;
   gRivalCosts.assign(cellCount(), kAINoRivalCost);
   const int32_t standing =
       AIBuildRivalCostMap(h, budget, gRivalCosts.data(), fullSearch ? kAISearchFull : kAISearchPlain);
@@ -239,7 +239,7 @@ int32_t AIListHeroTargets(hero& h, std::vector<aiTargetEntry>& targets, int budg
 }
 
 void AIAddDigSpotTarget(hero& h, std::vector<aiTargetEntry>& targets, const uint16_t* rivalCosts) {
-  if (!AIIsPlayerIndex(h.owner) || !gPathFinder) return;
+  if (!IsPlayerIndex(h.owner) || !gPathFinder) return;
   const mapPoint spot = gGame->players[h.owner].puzzleTarget;
   if (IsNoPuzzleTarget(spot) || !h.IsWithinRoamArea(spot)) return;
   const ptrdiff_t index = cellIndex(spot);
@@ -264,7 +264,7 @@ void AIAddDigSpotTarget(hero& h, std::vector<aiTargetEntry>& targets, const uint
 // --- Spreading and scoring ---
 
 void AISpreadTargetValues(hero& h, int32_t* attraction, const std::vector<aiTargetEntry>& targets) {
-  if (!gPathFinder || !attraction || !AIIsPlayerIndex(h.owner)) return;
+  if (!gPathFinder || !attraction || !IsPlayerIndex(h.owner)) return;
   const int playerBit = 1 << h.owner;
   for (const aiTargetEntry& target : targets) {
     AiTimeSlice(false);
@@ -370,7 +370,7 @@ bool AIAdjustDestinationNextToTarget(hero& h, aiDestination& destination, int32_
 
 int32_t AIChooseHeroDestination(hero& h, int budget, aiDestination& destination, int32_t& bestValue,
                                 bool fullSearch, bool unexploredBonus) {
-  if (!gPathFinder || !AIIsPlayerIndex(h.owner)) return 0;
+  if (!gPathFinder || !IsPlayerIndex(h.owner)) return 0;
   std::vector<aiTargetEntry> targets;
   const int32_t standing = AIListHeroTargets(h, targets, budget, false, fullSearch, unexploredBonus);
   gAttraction.assign(cellCount(), 0);
@@ -527,7 +527,7 @@ int64_t townHeroWorth(const hero& h, const player& owner, int level, const std::
 }  // namespace
 
 int32_t AIValueOfHeroAtTown(town& t, hero& h) {
-  if (!gPathFinder || !AIIsPlayerIndex(t.owner)) return 0;
+  if (!gPathFinder || !IsPlayerIndex(t.owner)) return 0;
   AIForgetFights();
   const hero saved = h;
   // A hero standing elsewhere leaves its cell while it is tried at the town.

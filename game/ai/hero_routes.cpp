@@ -161,7 +161,7 @@ bool AIMoveHeroStep(hero& h, const aiRouteStep& step, bool lastStep, bool firstS
     HeroVisitAt(*manager, reached, h, reachedAt);
     manager->InvalidatePathSearch();
     if (gGameOver) return false;
-    if (tower && AIIsPlayerIndex(owner)) gAIKingdoms[owner].scoutingValue = 0;
+    if (tower && IsPlayerIndex(owner)) gAIKingdoms[owner].scoutingValue = 0;
   }
   if (noMovement) h.movementLeft = 0;
   return !reached && !noMovement && !fought && !gMoveStoppedByEvent && !(stopAfter && !lastStep);
@@ -228,7 +228,7 @@ bool AITryDimensionDoor(hero& h, const std::vector<aiRouteStep>& route, size_t i
 bool AIMoveHeroToDestination(hero& h, aiDestination& destination, bool fullSearch) {
   if (!gAdvManager || !gPathFinder || gGameOver) return !gGameOver;
   const mapPoint here = AIHeroPosition(h);
-  const player* owner = AIIsPlayerIndex(h.owner) ? &gGame->players[h.owner] : nullptr;
+  const player* owner = IsPlayerIndex(h.owner) ? &gGame->players[h.owner] : nullptr;
   if (owner && !IsNoPuzzleTarget(owner->puzzleTarget) && owner->puzzleTarget == here && sameDestination(h, here)) {
     if (h.movementLeft == h.maxMovement) {
       gAdvManager->DigForArtifact();

@@ -43,7 +43,7 @@ constexpr int kGrailBuilding = 26;
 constexpr int kSpellBookPrice = 500;
 constexpr int kSchoolPrice = 2000;
 
-player* ownerOf(const hero& h) { return AIIsPlayerIndex(h.owner) ? &gGame->players[h.owner] : nullptr; }
+player* ownerOf(const hero& h) { return IsPlayerIndex(h.owner) ? &gGame->players[h.owner] : nullptr; }
 
 int32_t trunc32(double value) { return AITruncated(value); }
 
@@ -64,7 +64,7 @@ bool payFromOwner(const hero& h, const int32_t cost[kResourceCount]) {
 }
 
 int32_t weightedCost(int playerIndex, const int32_t cost[kResourceCount]) {
-  if (!AIIsPlayerIndex(playerIndex)) return 0;
+  if (!IsPlayerIndex(playerIndex)) return 0;
   std::array<int32_t, kResourceCount> amounts{};
   std::copy(cost, cost + kResourceCount, amounts.begin());
   return gGame->players[playerIndex].ValueOfResources(amounts);
@@ -198,7 +198,7 @@ void AIBuyWarMachine(hero& h, town& t, int building, int machine) {
 // --- Towns ---
 
 hero* AIStrongestHero(int playerIndex) {
-  if (!gGame || !AIIsPlayerIndex(playerIndex)) return nullptr;
+  if (!gGame || !IsPlayerIndex(playerIndex)) return nullptr;
   hero* strongest = nullptr;
   AIForEachHeroOf(gGame->players[playerIndex], [&](hero& each) {
     if (!strongest || each.GetPrimarySkillSum() >= strongest->GetPrimarySkillSum()) strongest = &each;
@@ -215,7 +215,7 @@ bool AIShouldGuardVictoryTown(const hero& h, const town& t) {
 }
 
 void AIConsiderGarrisoning(hero& h, town& t) {
-  if (!AIIsPlayerIndex(gCurrentPlayerIndex) || gGame->players[gCurrentPlayerIndex].heroCount <= 1) return;
+  if (!IsPlayerIndex(gCurrentPlayerIndex) || gGame->players[gCurrentPlayerIndex].heroCount <= 1) return;
   if (AIDifficulty() == 0 || AIThreatCounter(t) != 0) return;
   hero* garrison = garrisonHeroOf(t);
   if (garrison && garrison->GetPrimarySkillSum() >= h.GetPrimarySkillSum()) return;
@@ -270,7 +270,7 @@ void AIBuyTownBonusBuilding(hero& h, town& t) {
 void AIBuyAtTownMerchant(hero& h, town& t) {
   if (t.type != 2 && t.type != 5) return;
   player* owner = ownerOf(h);
-  if (!owner || !AIIsPlayerIndex(gCurrentPlayerIndex)) return;
+  if (!owner || !IsPlayerIndex(gCurrentPlayerIndex)) return;
   int kind = 0;
   AIForEachTownOf(gGame->players[gCurrentPlayerIndex], [&](town& each) { kind += each.IsBuilt(14) ? 1 : 0; });
   kind = std::min(kind, kMaxMarketplaceCount);

@@ -65,7 +65,7 @@ constexpr std::array<int32_t, kObjectTypes> kExplorationValues = [] {
 
 player& playerOf(const aiKingdom& kingdom) { return gGame->players[kingdom.playerIndex]; }
 
-bool validKingdom(const aiKingdom& kingdom) { return gGame && AIIsPlayerIndex(kingdom.playerIndex); }
+bool validKingdom(const aiKingdom& kingdom) { return gGame && IsPlayerIndex(kingdom.playerIndex); }
 
 // The day of the week is 5, 6 or 7: next week's recruits are near.
 bool lateInWeek() { return gGame->day > 4; }
@@ -92,7 +92,7 @@ bool hasMarketplace(const player& p) {
 }  // namespace
 
 aiKingdom* AIKingdomOf(int playerIndex) {
-  return AIIsPlayerIndex(playerIndex) ? &gAIKingdoms[playerIndex] : nullptr;
+  return IsPlayerIndex(playerIndex) ? &gAIKingdoms[playerIndex] : nullptr;
 }
 
 void AINumberKingdoms() {
@@ -168,7 +168,7 @@ void AIRefreshScoutingValue(aiKingdom& kingdom) {
 
 std::string AINegativeResourceReport(int playerIndex) {
   std::string report;
-  if (!gGame || !AIIsPlayerIndex(playerIndex)) return report;
+  if (!gGame || !IsPlayerIndex(playerIndex)) return report;
   const player& p = gGame->players[playerIndex];
   for (int r = 0; r < kResourceCount; ++r) {
     if (p.resources[r] >= 0) continue;
@@ -197,7 +197,7 @@ int32_t AIComputeScoutingValue(int playerIndex, bool strong) {
 }
 
 int32_t AICountUnexploredAround(mapPoint centre, int playerIndex, int radius) {
-  if (!AIIsPlayerIndex(playerIndex)) return 0;
+  if (!IsPlayerIndex(playerIndex)) return 0;
   const mapData& map = gGame->map;
   const int x0 = centre.x(), y0 = centre.y(), level = centre.level();
   const uint16_t bit = static_cast<uint16_t>(1u << playerIndex);

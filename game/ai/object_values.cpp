@@ -80,9 +80,9 @@ struct valuation {
   bool playerMask(int mask) const { return owner && ((owner->visitedSubtypes[mask] >> (cell.value & 31)) & 1); }
   // The object's own visit bits 5-12, one per player.
   bool visitedBy(int playerIndex) const {
-    return AIIsPlayerIndex(playerIndex) && BitsOf(cell.value, 5 + playerIndex, 1) != 0;
+    return IsPlayerIndex(playerIndex) && BitsOf(cell.value, 5 + playerIndex, 1) != 0;
   }
-  bool ally(int playerIndex) const { return AIIsPlayerIndex(playerIndex) && gGame->AreAllies(playerIndex, ownerIndex); }
+  bool ally(int playerIndex) const { return IsPlayerIndex(playerIndex) && gGame->AreAllies(playerIndex, ownerIndex); }
   int32_t fight(const armyGroup& army) const { return AIFightValue(h, army, &cell); }
   int32_t resourcesValue(const int32_t amounts[kResourceCount]) const {
     if (!owner) return 0;
@@ -231,7 +231,7 @@ int32_t dwellingValue(valuation& v) {
   }
   const victoryCondition& victory = gGame->header.victory;
   const bool ownTeamKind8 = victory.kind == 8 && victory.AppliesToPlayer(gCurrentPlayerIndex) &&
-                            AIIsPlayerIndex(copy.owner) && gGame->AreAllies(copy.owner, gCurrentPlayerIndex);
+                            IsPlayerIndex(copy.owner) && gGame->AreAllies(copy.owner, gCurrentPlayerIndex);
   const creatureTraits* first = GetCreatureTraits(copy.creatures[0]);
   if (!ownTeamKind8 && first && first->faction >= 0) {
     value = add32(value, kConditionBonus / std::max<size_t>(1, gGame->dwellings.size()));
@@ -269,7 +269,7 @@ int32_t heroValue(valuation& v) {
     if (mine < theirs) return AIEstimateExchange(builder, *other, v.h.army, &v.h);
     return 0;
   }
-  const bool unowned = !AIIsPlayerIndex(other->owner) || !AIIsPlayerIndex(v.h.owner);
+  const bool unowned = !IsPlayerIndex(other->owner) || !IsPlayerIndex(v.h.owner);
   if (!unowned && gGame->AreAllies(other->owner, v.h.owner)) return 0;
   mapCell* cell = &v.cell;
   int64_t value = AIEvaluateFight(v.h, other, &other->army, nullptr, cell);
@@ -530,7 +530,7 @@ int32_t valueByType(valuation& v) {
     }
     case 10: {
       const int key = v.cell.subtype;
-      if (key >= 0 && key < 8 && AIIsPlayerIndex(gCurrentPlayerIndex) &&
+      if (key >= 0 && key < 8 && IsPlayerIndex(gCurrentPlayerIndex) &&
           ((gGame->subtypeVisitBits[key] >> gCurrentPlayerIndex) & 1)) {
         return 0;
       }
@@ -676,7 +676,7 @@ int32_t valueByType(valuation& v) {
       return v.visitedBy(gCurrentPlayerIndex) ? trunc32(BitsOf(v.cell.value, 0, 5) * 500 * W6) : trunc32(W6 * 1000);
     case 110: return v.movementObject(0x40, 200);
     case 112: {
-      const player* current = AIIsPlayerIndex(gCurrentPlayerIndex) ? &gGame->players[gCurrentPlayerIndex] : nullptr;
+      const player* current = IsPlayerIndex(gCurrentPlayerIndex) ? &gGame->players[gCurrentPlayerIndex] : nullptr;
       if (!current) return 0;
       const bool worth = !v.visitedBy(gCurrentPlayerIndex) || BitsOf(v.cell.value, 13, 4) != 0;
       return worth ? current->income.planning.meanMaterialWeight * 9 / 2 : 0;
@@ -735,7 +735,7 @@ int32_t AIValueObjectAt(hero& h, mapPoint position, int32_t& routeCost) {
   if (!cell || !cell->HasFlag(kCellEntrance)) return 0;
   valuation v{h, position, *cell, routeCost};
   v.ownerIndex = h.owner;
-  v.owner = AIIsPlayerIndex(h.owner) ? &gGame->players[h.owner] : nullptr;
+  v.owner = IsPlayerIndex(h.owner) ? &gGame->players[h.owner] : nullptr;
   return valueByType(v);
 }
 

@@ -37,7 +37,7 @@ constexpr aiHiringLimits kHiringLimits[5] = {{2, 8}, {3, 11}, {4, 14}, {5, 17}, 
 player& ownerOf(const aiKingdom& plan) { return gGame->players[plan.playerIndex]; }
 
 // The player whose turn it is: the hero's owner when no turn is set.
-int turnPlayer(const hero& h) { return AIIsPlayerIndex(gCurrentPlayerIndex) ? gCurrentPlayerIndex : h.owner; }
+int turnPlayer(const hero& h) { return IsPlayerIndex(gCurrentPlayerIndex) ? gCurrentPlayerIndex : h.owner; }
 
 // The purse pays the whole cost with nothing going below zero.
 bool covers(const int32_t* purse, const resourceAmounts& cost) {
@@ -67,7 +67,7 @@ int clampedSkill(const hero& h, int which) { return std::clamp(h.GetPrimarySkill
 // --- The town visit ---
 
 void AITownVisitPurchases(aiKingdom& plan, hero& h, town& t) {
-  if (!gGame || !AIIsPlayerIndex(plan.playerIndex) || !AIIsPlayerIndex(h.owner)) return;
+  if (!gGame || !IsPlayerIndex(plan.playerIndex) || !IsPlayerIndex(h.owner)) return;
   player& p = gGame->players[h.owner];
   armyGroup* defenders = defendersOf(h, t);
   AIArmyBuilder builder = AIArmyBuilder::FromTownPools(h.owner, t);
@@ -108,7 +108,7 @@ void AITownVisitPurchases(aiKingdom& plan, hero& h, town& t) {
 }
 
 void AIBuildMageGuildOnVisit(aiKingdom& plan, hero& h, town& t) {
-  if (!gGame || !AIIsPlayerIndex(plan.playerIndex)) return;
+  if (!gGame || !IsPlayerIndex(plan.playerIndex)) return;
   const int level = t.mageGuildLevel;
   const int wisdom = h.skillLevel[kSecondarySkillWisdom];
   if (level >= kGuildLevels || level >= wisdom + 2 || !t.CanBuild(kBuildingMageGuild + level)) return;
@@ -145,7 +145,7 @@ int32_t AIHeroArtifactValue(const hero& h, int playerIndex) {
 }
 
 bool AIHireTavernHero(aiKingdom& plan) {
-  if (!gGame || !AIIsPlayerIndex(plan.playerIndex)) return false;
+  if (!gGame || !IsPlayerIndex(plan.playerIndex)) return false;
   const int playerIndex = plan.playerIndex;
   const player& p = ownerOf(plan);
   const aiHiringLimits limits = AIHiringLimits(AIDifficulty());
@@ -175,7 +175,7 @@ bool AIHireTavernHero(aiKingdom& plan) {
 }
 
 bool AIHireHeroInTown(int playerIndex, hero& h) {
-  if (!gGame || !AIIsPlayerIndex(playerIndex)) return false;
+  if (!gGame || !IsPlayerIndex(playerIndex)) return false;
   player& p = gGame->players[playerIndex];
   double worth = AIHeroArtifactValue(h, playerIndex);
   for (int slot = 0; slot < armyGroup::kSlots; ++slot) {

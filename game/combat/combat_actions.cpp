@@ -17,6 +17,7 @@
 #include "game/shell/timing.h"
 #include "game/state/game.h"
 #include "game/state/owned_objects.h"
+#include "game/state/player.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
 
@@ -31,8 +32,6 @@ constexpr int kFirstAidBase = 25;
 // Creatures that walk back to where they stood after striking.
 constexpr int kReturningCreatureA = 72;
 constexpr int kReturningCreatureB = 73;
-
-bool isPlayer(int index) { return index >= 0 && index < 8; }
 
 }  // namespace
 
@@ -116,7 +115,7 @@ int combatManager::ExecuteAction(uiEvent* event) {
       }
       actionTakenThisRound = 1;
       surrendered[side] = 1;
-      if (gGame && isPlayer(owner[side]) && isPlayer(owner[1 - side])) {
+      if (gGame && IsPlayerIndex(owner[side]) && IsPlayerIndex(owner[1 - side])) {
         gGame->players[owner[side]].resources[kResourceGold] -= action.a;
         gGame->players[owner[1 - side]].resources[kResourceGold] += action.a;
       }

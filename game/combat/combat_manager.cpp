@@ -94,8 +94,6 @@ constexpr int kSpellPowerBonusTownB = 5;
 constexpr int kAttackBonusTown = 6;
 constexpr int kFortressTown = 7;
 
-bool isSide(int side) { return side == 0 || side == 1; }
-
 }  // namespace
 
 const char* TerrainBackgroundName(int terrain, int variant) {
@@ -586,18 +584,18 @@ obstacleEntry* combatManager::GetHexObstacle(int hex) {
 }
 
 combatStack* combatManager::GetStack(int side, int index) {
-  if (!isSide(side) || index < 0 || index >= kStacksPerSide) return nullptr;
+  if (!IsSide(side) || index < 0 || index >= kStacksPerSide) return nullptr;
   return &stacks[side][index];
 }
 
 combatStack* combatManager::GetActiveStack() { return GetStack(activeSide, activeStackIndex); }
 
 void combatManager::MarkStack(int side, int index) {
-  if (isSide(side) && index >= 0 && index < kCreatureStacksPerSide) stackMarks[side][index] = 1;
+  if (IsSide(side) && index >= 0 && index < kCreatureStacksPerSide) stackMarks[side][index] = 1;
 }
 
 bool combatManager::IsStackMarked(const combatStack& stack) const {
-  if (!isSide(stack.side) || stack.index < 0 || stack.index >= kCreatureStacksPerSide) return false;
+  if (!IsSide(stack.side) || stack.index < 0 || stack.index >= kCreatureStacksPerSide) return false;
   return stackMarks[stack.side][stack.index] != 0;
 }
 
@@ -628,7 +626,7 @@ bool combatManager::IsBeyondPlacementZone(int side, int hex) const {
 // --- Stacks in and out of the battle ---
 
 void combatManager::WriteBackArmy(int side) {
-  if (!isSide(side) || !armies[side]) return;
+  if (!IsSide(side) || !armies[side]) return;
   armyGroup& army = *armies[side];
   for (int slot = 0; slot < armyGroup::kSlots; ++slot) army.ClearSlot(slot);
   const int used = std::clamp(stackCount[side], 0, kStacksPerSide);
@@ -644,7 +642,7 @@ void combatManager::WriteBackArmy(int side) {
 }
 
 combatStack* combatManager::AddStack(int side, int creature, int count, int hex, uint32_t extraFlags, bool animate) {
-  if (!isSide(side) || !IsValidHex(hex) || !GetCreatureTraits(creature)) return nullptr;
+  if (!IsSide(side) || !IsValidHex(hex) || !GetCreatureTraits(creature)) return nullptr;
   if (hexes[hex].GetStack()) return nullptr;
   int found = -1;
   for (int i = 0; i < kCreatureStacksPerSide; ++i) {

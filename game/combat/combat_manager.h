@@ -36,6 +36,8 @@ struct mapCell;
 struct town;
 
 inline constexpr int kCombatSides = 2;
+// Whether side names one of the two sides of a battle.
+inline bool IsSide(int side) { return side == 0 || side == 1; }
 inline constexpr int kStacksPerSide = 21;
 // Stacks 0-19 hold creatures, war machines and added stacks.
 inline constexpr int kCreatureStacksPerSide = 20;

@@ -39,7 +39,6 @@ constexpr int kCreatureDrainLife = 63;
 constexpr int kCreatureLightning = 93;
 constexpr int kCreatureDeathStare = 103;
 
-
 constexpr int kDeathStareOneText = 119;
 constexpr int kDeathStareManyText = 120;
 constexpr int kDrainOneText = 362;

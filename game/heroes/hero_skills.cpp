@@ -16,7 +16,6 @@
 
 namespace {
 
-
 enum Skill {
   kArchery = 1,
   kLogistics = 2,

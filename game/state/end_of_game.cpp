@@ -13,6 +13,7 @@
 #include "game/shell/termination.h"
 #include "game/shell/utilities.h"
 #include "game/state/game.h"
+#include "game/state/player.h"
 #include "game/state/turn_globals.h"
 #include "game/state/turn_messages.h"
 #include "game/ui/requester.h"
@@ -82,12 +83,10 @@ constexpr victoryTexts kVictoryTexts[kLastKind + 1] = {
 // handlers, whose messages must not start another check.
 bool gCheckRunning = false;
 
-bool isPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
-
 // This machine's player; -1 when it has none.
 int localPlayer() {
   const int local = gGame->GetLocalPlayerIndex();
-  return isPlayerIndex(local) ? local : -1;
+  return IsPlayerIndex(local) ? local : -1;
 }
 
 // Only the machine that acts decides, outside a new game's set-up and
@@ -116,7 +115,7 @@ void showWithCrest(int text, int playerIndex, int autoClose = 0) {
 class soloPlayStandIn {
  public:
   soloPlayStandIn() {
-    if (!gSoloPlay || gSoloPlayPlayer != gCurrentPlayerIndex || !isPlayerIndex(gCurrentPlayerIndex)) return;
+    if (!gSoloPlay || gSoloPlayPlayer != gCurrentPlayerIndex || !IsPlayerIndex(gCurrentPlayerIndex)) return;
     player& standing = gGame->players[gCurrentPlayerIndex];
     if (standing.IsLocalHuman()) return;
     player_ = &standing;
@@ -232,7 +231,7 @@ void CheckPlayerElimination() {
 }
 
 void EliminatePlayer(int playerIndex) {
-  if (!isPlayerIndex(playerIndex)) return;
+  if (!IsPlayerIndex(playerIndex)) return;
   game& world = *gGame;
   gBattleEndFlags[0] = gBattleEndFlags[1] = 0;
   world.eliminated[playerIndex] = 1;
@@ -292,7 +291,7 @@ bool ListTeamPlayerNames(int playerIndex, std::string& out) {
     if (!gGame->eliminated[i] && gGame->AreAllies(i, playerIndex)) names.push_back(gGame->GetPlayerName(i));
   }
   if (names.size() == 1) {
-    out = isPlayerIndex(playerIndex) ? gGame->GetPlayerName(playerIndex) : names.front();
+    out = IsPlayerIndex(playerIndex) ? gGame->GetPlayerName(playerIndex) : names.front();
     return false;
   }
   out.clear();
@@ -345,7 +344,7 @@ bool CheckVictoryCondition(victoryCondition& record, int* won, int* lost, bool r
     const bool plural = ListTeamPlayerNames(winner, teamNames);
     text = ourSide ? texts.wonRemote : (plural ? texts.lostRemotePlural : texts.lostRemoteSingular);
     if (lead == victoryTexts::kTeamNames) args.Text(teamNames);
-    if (lead == victoryTexts::kWinnerName) args.Text(isPlayerIndex(winner) ? gGame->GetPlayerName(winner) : "");
+    if (lead == victoryTexts::kWinnerName) args.Text(IsPlayerIndex(winner) ? gGame->GetPlayerName(winner) : "");
   }
   addVictoryValues(record, args);
 
@@ -447,12 +446,12 @@ int DifficultyPercentage(int difficulty) {
 
 int ComputeBaseScore(const game& world) {
   const int local = world.GetLocalPlayerIndex();
-  const int towns = isPlayerIndex(local) ? world.players[local].townCount : 0;
+  const int towns = IsPlayerIndex(local) ? world.players[local].townCount : 0;
   int base = 200 - (world.DaysPlayed() + 10) / (towns + 5);
   if (gAllEnemiesDefeated) base += 25;
   // Nobody has found the grail while gGrailFinder is -1, not even a game
   // without a local player.
-  if (isPlayerIndex(local) && local == gGrailFinder) base += 25;
+  if (IsPlayerIndex(local) && local == gGrailFinder) base += 25;
   return static_cast<int16_t>(base);
 }
 

@@ -5,6 +5,7 @@
 #include "game/net/net_session.h"
 #include "game/shell/random.h"
 #include "game/state/game.h"
+#include "game/state/player.h"
 #include "game/state/turn_globals.h"
 #include "zanthe/byte_io.h"
 
@@ -25,10 +26,8 @@ constexpr int kObjectReveal = 3;
 constexpr int kLibraryReveal = 20;
 constexpr int kPuzzlePieceCount = 48;
 
-bool isPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
-
 // An owner outside the players is nobody.
-int ownerOrNone(int owner) { return isPlayerIndex(owner) ? owner : -1; }
+int ownerOrNone(int owner) { return IsPlayerIndex(owner) ? owner : -1; }
 
 // A message of two 32-bit values: an index and the new owner.
 void sendIndexAndOwner(int type, int index, int newOwner) {
@@ -235,7 +234,7 @@ int game::CountMinesOfType(int owner, int resource) const {
 }
 
 int game::GetPuzzlePieces(int playerIndex, bool countOnly) {
-  if (!isPlayerIndex(playerIndex)) return 0;
+  if (!IsPlayerIndex(playerIndex)) return 0;
   const int total = std::min<int>(obeliskCount, kMaxObelisks);
   int visited = 0;
   for (int i = 0; i < total; ++i) visited += (obeliskVisits[i] >> playerIndex) & 1;

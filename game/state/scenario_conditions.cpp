@@ -4,6 +4,7 @@
 // the teams the human players are on; a condition that cannot apply is
 // dropped (255).
 #include "game/state/game.h"
+#include "game/state/player.h"
 
 #include <set>
 
@@ -19,12 +20,10 @@ bool campaignNeedsItsCondition(const campaignState& campaign) {
   return ((c == 5 || c == 3) && s == 0) || (c == 2 && s == 1);
 }
 
-bool isPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
-
 }  // namespace
 
 bool game::IsHumanOnTeamOf(int playerIndex) const {
-  if (!isPlayerIndex(playerIndex)) return false;
+  if (!IsPlayerIndex(playerIndex)) return false;
   const int8_t team = header.teams[playerIndex];
   // A player without a team is a team of its own.
   if (team < 0) return IsHumanPlayer(playerIndex);
@@ -35,7 +34,7 @@ bool game::IsHumanOnTeamOf(int playerIndex) const {
 }
 
 bool game::AreAllies(int a, int b) const {
-  if (!isPlayerIndex(a) || !isPlayerIndex(b)) return false;
+  if (!IsPlayerIndex(a) || !IsPlayerIndex(b)) return false;
   return a == b || (header.teams[a] >= 0 && header.teams[a] == header.teams[b]);
 }
 

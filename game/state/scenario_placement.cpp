@@ -7,6 +7,7 @@
 #include "game/shell/random.h"
 #include "game/state/game.h"
 #include "game/state/game_file_statics.h"
+#include "game/state/player.h"
 #include "game/state/turn_globals.h"
 
 #include <cstring>
@@ -16,11 +17,9 @@ namespace {
 constexpr int kRandomTown = 77;
 constexpr size_t kTownNameLength = 12;
 
-bool isPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
-
 // A town type the set-up chose for the player, else one drawn.
 int townTypeFor(const game& owner, int playerIndex) {
-  const int chosen = isPlayerIndex(playerIndex) ? owner.setup.townType[playerIndex] : -1;
+  const int chosen = IsPlayerIndex(playerIndex) ? owner.setup.townType[playerIndex] : -1;
   return chosen >= 0 && chosen < kTownTypes ? chosen : PickRandomFlagIndex(0xFF, false);
 }
 
@@ -102,7 +101,7 @@ void game::PlaceScenarioHeroes() {
     const int owner = placed.owner;
     // A hero of nobody's, or one its owner has no room for, stays off the
     // map and free.
-    if (!isPlayerIndex(owner) || !players[owner].AddHero(id)) {
+    if (!IsPlayerIndex(owner) || !players[owner].AddHero(id)) {
       heroOwner[id] = kHeroFree;
       placed.owner = -1;
       continue;

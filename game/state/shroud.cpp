@@ -2,6 +2,7 @@
 // team, narrowing it to a team, lifting it again around everything the
 // players own, and the bit that marks the cells next to a map monster.
 #include "game/state/game.h"
+#include "game/state/player.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,8 +21,6 @@ uint16_t teamBits(const game& owner, int playerIndex) {
   }
   return bits;
 }
-
-bool isPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
 
 constexpr int kTownReveal = 5;
 constexpr int kLibraryReveal = 20;
@@ -50,7 +49,7 @@ void forEachCellWithin(const mapData& map, int x, int y, int radius, Visit visit
 }  // namespace
 
 void game::RevealArea(int x, int y, int level, int playerIndex, int radius, bool noRecord) {
-  if (!isPlayerIndex(playerIndex) || !map.IsInside(0, 0, level)) return;
+  if (!IsPlayerIndex(playerIndex) || !map.IsInside(0, 0, level)) return;
   const uint16_t bits = teamBits(*this, playerIndex);
   std::vector<shroudChange> changes;
   forEachCellWithin(map, x, y, radius, [&](int cellX, int cellY) {
@@ -66,7 +65,7 @@ void game::RevealArea(int x, int y, int level, int playerIndex, int radius, bool
 void game::HideAreaFromOtherTeams(int x, int y, int level, int playerIndex, int radius) {
   if (!map.IsInside(0, 0, level)) return;
   // Bit 8 (next to a monster) is no player's sight and stays.
-  const uint16_t kept = static_cast<uint16_t>((isPlayerIndex(playerIndex) ? teamBits(*this, playerIndex) : 0) | 0x100);
+  const uint16_t kept = static_cast<uint16_t>((IsPlayerIndex(playerIndex) ? teamBits(*this, playerIndex) : 0) | 0x100);
   std::vector<shroudChange> changes;
   forEachCellWithin(map, x, y, radius, [&](int cellX, int cellY) {
     uint16_t* word = GetShroudCell(cellX, cellY, level);
@@ -80,12 +79,12 @@ void game::HideAreaFromOtherTeams(int x, int y, int level, int playerIndex, int 
 
 void game::RevealAroundOwnedObjects() {
   for (const hero& each : heroes) {
-    if (!isPlayerIndex(each.owner)) continue;
+    if (!IsPlayerIndex(each.owner)) continue;
     RevealArea(each.placement.x, each.placement.y, each.placement.level, each.owner, each.GetScoutingRadius(), false);
   }
   const bool firstDay = day == 1 && week == 1 && month == 1;
   for (const town& each : towns) {
-    if (!isPlayerIndex(each.owner)) continue;
+    if (!IsPlayerIndex(each.owner)) continue;
     const bool library = each.type == kLibraryTownType && each.IsBuilt(kBuildingSpecial2);
     RevealArea(each.x, each.y, each.level, each.owner, library ? kLibraryReveal : kTownReveal, false);
     if (firstDay && each.type == kLibraryTownType && each.IsBuilt(kBuildingGrail)) {
@@ -96,7 +95,7 @@ void game::RevealAroundOwnedObjects() {
   }
   auto revealOwned = [this](const auto& records) {
     for (const auto& each : records) {
-      if (isPlayerIndex(each.owner)) RevealArea(each.x, each.y, each.level, each.owner, kObjectReveal, false);
+      if (IsPlayerIndex(each.owner)) RevealArea(each.x, each.y, each.level, each.owner, kObjectReveal, false);
     }
   };
   revealOwned(mines);
@@ -107,14 +106,14 @@ void game::RevealAroundOwnedObjects() {
     const mapCell& cell = map.cells[i];
     if (cell.GetVisitingObjectType() != kShipyard || !cell.IsEntranceUnderHero()) continue;
     const int owner = static_cast<int8_t>(cell.GetVisitingObjectValue() & 0xFF);
-    if (!isPlayerIndex(owner)) continue;
+    if (!IsPlayerIndex(owner)) continue;
     RevealArea(static_cast<int>(i % size), static_cast<int>(i / size % size), static_cast<int>(i / (size * size)), owner,
                kObjectReveal, false);
   }
 }
 
 void game::RevealTerrainForPlayer(int playerIndex, uint32_t terrainMask) {
-  if (!isPlayerIndex(playerIndex)) return;
+  if (!IsPlayerIndex(playerIndex)) return;
   const uint16_t bits = teamBits(*this, playerIndex);
   for (int level = 0; level < map.LevelCount(); ++level) {
     for (int y = 0; y < map.size; ++y) {

@@ -20,6 +20,7 @@
 #include "game/state/network_play.h"
 #include "game/state/game_events.h"
 #include "game/state/ai_theme_music.h"
+#include "game/state/player.h"
 #include "game/state/turn_flow.h"
 #include "game/state/turn_globals.h"
 #include "game/state/turn_timer.h"
@@ -63,8 +64,6 @@ constexpr int kBottomViewComputerTurn = 8;
 
 TurnGameSender gTurnGameSender = nullptr;
 
-bool isPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
-
 // A creature's name; none for an id outside the table.
 std::string creatureName(int creature) {
   const char* name = CreatureName(creature, false);
@@ -103,7 +102,7 @@ void askToKeepSoloPlay(game& world) {
     gSoloPlay = 1;
     return;
   }
-  if (!isPlayerIndex(gSoloPlayPlayer)) return;
+  if (!IsPlayerIndex(gSoloPlayPlayer)) return;
   player& human = world.players[gSoloPlayPlayer];
   human.playsHere = 1;
   human.human = 1;
@@ -190,7 +189,7 @@ int game::FindNextPlayer(int from, bool human) {
 }
 
 void game::EndPlayerTurn() {
-  if (!isPlayerIndex(gCurrentPlayerIndex)) return;
+  if (!IsPlayerIndex(gCurrentPlayerIndex)) return;
   victoryCondition& victory = header.victory;
   victory.TestArtifact();
   victory.TestCreatures();
@@ -221,7 +220,7 @@ void game::EndPlayerTurn() {
 }
 
 void game::PassTurnOn(int from) {
-  if (!isPlayerIndex(from)) return;
+  if (!IsPlayerIndex(from)) return;
   GameEvents().ClearCurrentTown();
   GameEvents().ClearAdventureCurrentHero();
   // The turn was a human's: the day goes on with the humans after it.
@@ -291,7 +290,7 @@ void game::beginTurnAfter(int next) {
 }
 
 void game::StartPlayerTurn() {
-  if (!gCurrentPlayer || !isPlayerIndex(gCurrentPlayerIndex)) return;
+  if (!gCurrentPlayer || !IsPlayerIndex(gCurrentPlayerIndex)) return;
   if (!gCurrentPlayer->IsHuman()) {
     RunTimedEvents();
     RunTownEvents();

@@ -118,7 +118,7 @@ bool AIConsiderRetreat(combatManager& battle, int side) {
   if (wears(battle.heroes[0], kArtifactNoRetreat) || wears(battle.heroes[1], kArtifactNoRetreat)) return false;
   const victoryCondition& victory = gGame->header.victory;
   if (victory.kind == kVictoryDefeatHero && victory.hero == h->id) return false;
-  if (!AIIsPlayerIndex(h->owner)) return false;
+  if (!IsPlayerIndex(h->owner)) return false;
   const player& owner = gGame->players[h->owner];
   if (holdsItsTowns(battle, side, owner)) return false;
   if (AIIsLockedOut(battle, side)) return true;

@@ -10,8 +10,6 @@
 
 namespace {
 
-
-
 constexpr spellEffect kSpellEffects[] = {
     {.spell = 10, .cast = CastTrapSpell},
     {.spell = 11, .cast = CastTrapSpell},
