@@ -31,6 +31,7 @@
 #include "game/state/game.h"
 #include "game/state/map_cell.h"
 #include "game/state/map_data.h"
+#include "game/state/object_kinds.h"
 #include "game/state/player.h"
 #include "game/state/turn_globals.h"
 #include "game/town/screens/hero_screen_window.h"
@@ -62,7 +63,6 @@ constexpr int kActionEnterTownUnderHero = 6;
 constexpr int kActionWalkRoute = 7;
 constexpr int kActionShipyard = 8;
 
-constexpr int kObjectShipyard = 87;
 constexpr int kFirstBottomViewItem = 2000;
 constexpr int kLastBottomViewItem = 2200;
 // The other scroll modifier of the keys, beside Ctrl.

@@ -13,6 +13,7 @@
 #include "game/shell/termination.h"
 #include "game/shell/utilities.h"
 #include "game/state/game.h"
+#include "game/state/object_kinds.h"
 #include "game/state/player.h"
 #include "game/state/turn_globals.h"
 #include "game/state/turn_messages.h"
@@ -45,7 +46,6 @@ constexpr int kTextHeroLost = 671;
 constexpr int kDefeatNoticeMs = 5000;
 constexpr uint8_t kDaysWithoutTown = 7;
 constexpr uint8_t kNotCounting = 255;
-constexpr int kShipyard = 87;
 // Recorded and sent, with the all-mines test: a mine given up.
 constexpr int kMineChangeByVisit = 1;
 
@@ -240,7 +240,7 @@ void EliminatePlayer(int playerIndex) {
   const size_t size = static_cast<size_t>(map.size);
   for (size_t i = 0; i < map.cells.size(); ++i) {
     const mapCell& cell = map.cells[i];
-    if (cell.GetVisitingObjectType() != kShipyard || !cell.IsEntranceUnderHero()) continue;
+    if (cell.GetVisitingObjectType() != kObjectShipyard || !cell.IsEntranceUnderHero()) continue;
     if (static_cast<int>(cell.GetVisitingObjectValue() & 0xFF) != playerIndex) continue;
     world.SetShipyardOwner(mapPoint::Pack(static_cast<int>(i % size), static_cast<int>(i / size % size),
                                           static_cast<int>(i / (size * size))),

@@ -5,6 +5,7 @@
 #include "game/net/net_session.h"
 #include "game/shell/random.h"
 #include "game/state/game.h"
+#include "game/state/object_kinds.h"
 #include "game/state/player.h"
 #include "game/state/turn_globals.h"
 #include "zanthe/byte_io.h"
@@ -20,7 +21,6 @@ constexpr int kMessageDwellingOwner = 1054;
 constexpr int kMessageGarrisonOwner = 1055;
 constexpr int kMessageShipyardOwner = 1056;
 constexpr int kMessageBoatCreated = 1057;
-constexpr int kShipyard = 87;
 constexpr int kTownReveal = 5;
 constexpr int kObjectReveal = 3;
 constexpr int kLibraryReveal = 20;
@@ -155,7 +155,7 @@ void game::SetShipyardOwner(mapPoint position, int newOwner) {
                             : nullptr;
   if (lifted) lifted->RemoveFromMap();
   const int oldOwner = ownerOrNone(static_cast<int8_t>(cell->value & 0xFF));
-  if (cell->kind == kShipyard && oldOwner != newOwner) {
+  if (cell->kind == kObjectShipyard && oldOwner != newOwner) {
     if (oldOwner != -1) {
       std::vector<mapPoint>& listed = players[oldOwner].shipyards;
       listed.erase(std::remove(listed.begin(), listed.end(), position), listed.end());

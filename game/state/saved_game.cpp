@@ -12,6 +12,7 @@
 #include "game/state/game.h"
 #include "game/state/game_events.h"
 #include "game/state/game_file_statics.h"
+#include "game/state/object_kinds.h"
 #include "game/state/player.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/window_manager.h"
@@ -30,8 +31,6 @@ namespace {
 
 constexpr size_t kSignatureSize = 8;
 constexpr size_t kReservedSize = 32;
-constexpr int kShipyard = 87;
-constexpr int kMonster = 54;
 constexpr int kCampaignHeroPoolLimit = 8;
 
 // A hero's owner byte: a colour, free, in a tavern or in a prison.
@@ -447,12 +446,12 @@ void game::rebuildAfterLoad(std::vector<uint32_t>* monsters) {
         // or boat what stands there is the cell's own.
         int owner = -1;
         if (cell.kind == kObjectHero || cell.kind == kObjectBoat) {
-          if (cell.GetVisitingObjectType() == kShipyard && cell.IsEntranceUnderHero()) {
+          if (cell.GetVisitingObjectType() == kObjectShipyard && cell.IsEntranceUnderHero()) {
             owner = static_cast<int>(cell.GetVisitingObjectValue() & 0xFF);
           }
         } else if (cell.HasFlag(kCellEntrance)) {
-          if (cell.kind == kShipyard) owner = static_cast<int>(cell.value & 0xFF);
-          if (monsters && cell.kind == kMonster) monsters->push_back(index);
+          if (cell.kind == kObjectShipyard) owner = static_cast<int>(cell.value & 0xFF);
+          if (monsters && cell.kind == kObjectMonster) monsters->push_back(index);
         }
         if (IsPlayerIndex(owner)) players[owner].shipyards.push_back(mapPoint::Pack(x, y, level));
       }
@@ -464,6 +463,6 @@ void game::rebuildAfterLoad(std::vector<uint32_t>* monsters) {
   std::erase_if(*monsters, [&](uint32_t at) { return std::binary_search(moved.begin(), moved.end(), at); });
   for (uint32_t at : moved) {
     const mapCell& cell = map.cells[at];
-    if (cell.kind == kMonster && cell.HasFlag(kCellEntrance)) monsters->push_back(at);
+    if (cell.kind == kObjectMonster && cell.HasFlag(kCellEntrance)) monsters->push_back(at);
   }
 }

@@ -4,13 +4,12 @@
 // the teams the human players are on; a condition that cannot apply is
 // dropped (255).
 #include "game/state/game.h"
+#include "game/state/object_kinds.h"
 #include "game/state/player.h"
 
 #include <set>
 
 namespace {
-
-constexpr int kMonster = 54;
 
 // Campaign scenarios that must be won by their own condition alone.
 bool campaignNeedsItsCondition(const campaignState& campaign) {
@@ -83,7 +82,7 @@ uint8_t game::ResolveScenarioConditions(bool resolve) {
     }
     case 7: {  // defeat a monster standing where the condition says
       const mapCell* cell = map.CellAt(victory.monsterX, victory.monsterY, victory.monsterLevel);
-      if (cell && cell->kind == kMonster && cell->HasFlag(kCellEntrance)) {
+      if (cell && cell->kind == kObjectMonster && cell->HasFlag(kCellEntrance)) {
         victory.creatureType = cell->subtype;
       } else {
         victory.kind = kNoCondition;

@@ -2,6 +2,7 @@
 // team, narrowing it to a team, lifting it again around everything the
 // players own, and the bit that marks the cells next to a map monster.
 #include "game/state/game.h"
+#include "game/state/object_kinds.h"
 #include "game/state/player.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int kMonster = 54;
 constexpr uint16_t kGuardedBit = 0x100;
 
 // The colours on the player's team (its own among them).
@@ -25,7 +25,6 @@ uint16_t teamBits(const game& owner, int playerIndex) {
 constexpr int kTownReveal = 5;
 constexpr int kLibraryReveal = 20;
 constexpr int kObjectReveal = 3;
-constexpr int kShipyard = 87;
 constexpr int kLibraryTownType = 2;
 
 // Calls visit(x, y) for the cells within the radius of (x, y) on the map,
@@ -104,7 +103,7 @@ void game::RevealAroundOwnedObjects() {
   const size_t size = static_cast<size_t>(map.size);
   for (size_t i = 0; i < map.cells.size(); ++i) {
     const mapCell& cell = map.cells[i];
-    if (cell.GetVisitingObjectType() != kShipyard || !cell.IsEntranceUnderHero()) continue;
+    if (cell.GetVisitingObjectType() != kObjectShipyard || !cell.IsEntranceUnderHero()) continue;
     const int owner = static_cast<int8_t>(cell.GetVisitingObjectValue() & 0xFF);
     if (!IsPlayerIndex(owner)) continue;
     RevealArea(static_cast<int>(i % size), static_cast<int>(i / size % size), static_cast<int>(i / (size * size)), owner,
@@ -132,7 +131,7 @@ bool FindAdjacentMonster(int x, int y, int level, mapPoint* found, mapPoint excl
   for (int cellX = std::max(x - 1, 0); cellX < std::min(x + 2, map.size); ++cellX) {
     for (int cellY = std::max(y - 1, 0); cellY < std::min(y + 2, map.size); ++cellY) {
       const mapCell* cell = map.CellAt(cellX, cellY, level);
-      if (!cell || cell->kind != kMonster || !cell->HasFlag(kCellEntrance)) continue;
+      if (!cell || cell->kind != kObjectMonster || !cell->HasFlag(kCellEntrance)) continue;
       const mapPoint here = mapPoint::Pack(cellX, cellY, level);
       if (here == excluded) continue;
       if (found) *found = here;
@@ -146,7 +145,7 @@ void game::MarkMonsterGuardedCells() {
   std::vector<uint32_t> monsters;
   for (size_t i = 0; i < map.cells.size(); ++i) {
     const mapCell& cell = map.cells[i];
-    if (cell.kind == kMonster && cell.HasFlag(kCellEntrance)) monsters.push_back(static_cast<uint32_t>(i));
+    if (cell.kind == kObjectMonster && cell.HasFlag(kCellEntrance)) monsters.push_back(static_cast<uint32_t>(i));
   }
   markGuardedAround(monsters);
 }

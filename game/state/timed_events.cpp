@@ -4,6 +4,7 @@
 #include "game/shell/random.h"
 #include "game/state/game.h"
 #include "game/state/game_events.h"
+#include "game/state/object_kinds.h"
 #include "game/state/player.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/requester.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int kOneWayTeleport = 44;
 constexpr int kTwoWayTeleport = 45;
-constexpr int kPairedObject = 103;
 constexpr int kKind111Object = 111;
 // A loss is entered as its amount minus this, so that the requester shows
 // it as it stands.
@@ -124,7 +124,9 @@ mapPoint game::FindPairedExit(const mapCell& cell) const {
   const mapPoint partner = pairedExits[static_cast<size_t>(pair)];
   const mapCell* target = map.CellAt(partner.x(), partner.y(), partner.level());
   if (!target) return kNoPartner;
-  if (target->kind == kPairedObject || (target->kind == kObjectHero && target->IsEntranceUnderHero())) return partner;
+  if (target->kind == kObjectPairedExit || (target->kind == kObjectHero && target->IsEntranceUnderHero())) {
+    return partner;
+  }
   return kNoPartner;
 }
 
