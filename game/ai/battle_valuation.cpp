@@ -10,6 +10,7 @@
 #include "game/ai/ai_shell.h"
 #include "game/ai/ai_towns.h"
 #include "game/adventure/objects/hero_encounters.h"
+#include "game/heroes/creature_ids.h"
 #include "game/heroes/creature_spell_rules.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_levels.h"
@@ -34,7 +35,6 @@ constexpr int kGroundExpert = 46;
 constexpr int kGroundNoMagicA = 21;
 constexpr int kGroundNoMagicB = 33;
 constexpr int kCreatureSpellFeeder = 43;
-constexpr int kCreatureRaised = 56;
 constexpr int kCreatureHalfRangedAgainstWalls = 35;
 constexpr uint32_t kFlagStrongShooter = 0x1000;
 constexpr uint32_t kFlagDoubleShot = 0x8000;

@@ -2,6 +2,7 @@
 // fallen, the spells its eagle eye caught, and the defeated hero's
 // artifacts.
 #include "game/combat/combat_manager.h"
+#include "game/heroes/creature_ids.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_table.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int kRaisedCreature = 56;
 constexpr int kRaisedFallback = 57;
 
 // The spell book, artifact 2 and the war machines stay with the loser.
@@ -29,8 +29,8 @@ void combatManager::RaiseUndead(int side) {
     raisedCount = 0;
     return;
   }
-  if (army->Add(kRaisedCreature, raisedCount, -1)) {
-    raisedType = kRaisedCreature;
+  if (army->Add(kCreatureRaised, raisedCount, -1)) {
+    raisedType = kCreatureRaised;
     return;
   }
   // The heavier creature rises two for every three.

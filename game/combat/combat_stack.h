@@ -6,6 +6,7 @@
 // (game/pathfind/battle_field.h).
 #pragma once
 
+#include "game/heroes/creature_ids.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/spell_ids.h"
 #include "game/pathfind/battle_field.h"
@@ -52,12 +53,6 @@ inline constexpr uint32_t kStackTintB = 1u << 30;
 
 // Spell slots of a stack, one for each spell of the table.
 inline constexpr int kStackSpells = 80;
-
-// War machines and the creatures with rules of their own here.
-inline constexpr int kCreatureCatapult = 118;
-inline constexpr int kCreatureBallista = 119;
-inline constexpr int kCreatureFirstAidTent = 120;
-inline constexpr int kCreatureAmmoCart = 121;
 
 class combatStack final : public reachStack {
  public:

@@ -8,6 +8,7 @@
 #include "game/combat/combat_animation.h"
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_stack.h"
+#include "game/heroes/creature_ids.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
@@ -26,11 +27,6 @@
 
 namespace {
 
-constexpr int kCreatureResurrector = 13;
-constexpr int kCreatureSpellCaster = 37;
-constexpr int kCreatureDemonRaiser = 51;
-constexpr int kCreatureRaisedDemon = 48;
-constexpr int kCreatureBloodluster = 91;
 constexpr int kCreatureRootsA = 22;
 constexpr int kCreatureRootsB = 23;
 constexpr int kCreatureAuraA = 24;

@@ -5,6 +5,7 @@
 // memory of ConsiderTarget.
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_stack.h"
+#include "game/heroes/creature_ids.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/skill_ids.h"
 #include "game/state/computer_player.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kCreatureFireShielded = 53;
 constexpr int kCreatureNarrowStrike = 47;
 // The ballista's strength by its hero's level of artillery.
 constexpr double kArtilleryFactor[4] = {1.0, 1.5, 1.5, 2.0};

@@ -2,6 +2,7 @@
 // points, the new week with creature growth, taverns, rumours and the
 // map's weekly refreshes, and the new month with its doubling, plague or
 // new monsters.
+#include "game/heroes/creature_ids.h"
 #include "game/heroes/creature_table.h"
 #include "game/shell/random.h"
 #include "game/state/calendar.h"
@@ -22,8 +23,6 @@ constexpr int kWeekNames = 15;
 constexpr int kMonthNames = 10;
 constexpr int kLastWeekCreature = 111;
 constexpr int kLastMapCreature = 117;
-constexpr int kGrailCreature = 42;
-constexpr int kGrailCreatureUpgraded = 43;
 constexpr int kWeekCreatureExtra = 5;
 // The creatures a month may be named after.
 constexpr int kMonthCreatures[12] = {0, 94, 16, 92, 90, 20, 62, 86, 14, 30, 24, 64};

@@ -2,6 +2,7 @@
 // in colour order, then every living computer player, then a new day; the
 // hand-over to a human at this machine, at another machine or in a hot
 // seat, the solo-play question, and what a turn starts with.
+#include "game/heroes/creature_ids.h"
 #include "game/heroes/creature_table.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_session.h"
@@ -53,8 +54,6 @@ constexpr int kArrayMonthNames = 32;  // 32-41
 constexpr int kMonthNameCount = 10;
 constexpr int kArrayWeekNames = 43;   // 43-57
 constexpr int kWeekNameCount = 15;
-constexpr int kGrailCreature = 42;
-constexpr int kGrailCreatureUpgraded = 43;
 constexpr int kAnnouncementSampleMs = 30000;
 constexpr int kAnnouncementChannelGroup = 2;
 constexpr int kPointerSetComputerTurn = 2;

@@ -6,6 +6,7 @@
 #include "game/ai/ai_shell.h"
 #include "game/ai/combat/ai_spellcaster.h"
 #include "game/ai/combat/combat_ai_context.h"
+#include "game/heroes/creature_ids.h"
 #include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 
@@ -13,11 +14,6 @@
 
 namespace {
 
-constexpr int kCreatureResurrector = 13;
-constexpr int kCreatureSpellCaster = 37;
-constexpr int kCreatureDemonRaiser = 51;
-constexpr int kCreatureRaisedDemon = 48;
-constexpr int kCreatureBloodluster = 91;
 // A creature casts at this school level (the expert level on magic
 // ground).
 constexpr int kAbilitySchoolLevel = 2;

@@ -9,6 +9,7 @@
 #include "game/ai/ai_game_state.h"
 #include "game/ai/ai_towns.h"
 #include "game/ai/hero_values.h"
+#include "game/heroes/creature_ids.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kCreatureFireShielded = 53;
 // The creature whose AI value stands for a tower's shots.
 constexpr int kTowerArcherCreature = 2;
 constexpr int kKeepPiece = 14;

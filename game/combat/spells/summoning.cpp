@@ -7,6 +7,7 @@
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_stack.h"
 #include "game/combat/spells/spell_effects.h"
+#include "game/heroes/creature_ids.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/spell_ids.h"
@@ -35,8 +36,6 @@ constexpr int kTextRaisedOne = 118;
 constexpr int kTextNoClonePlace = 189;
 constexpr int kTextSummoned = 676;
 constexpr int kSacrificeEffect = 51;
-// The creature a raiser's ability puts in place of a corpse.
-constexpr int kRaisedCreature = 48;
 constexpr int kSampleWaitMs = 5000;
 // The farthest a clone is placed from its original, in hex steps.
 constexpr int kCloneReach = 10;
@@ -250,12 +249,12 @@ void combatManager::ReplaceCorpseWithStack(combatStack& raiser, combatStack& dea
   const SampleHandle sound = view.PlaySample("Resurect.wav");
   RemoveCorpsesOf(dead);
   const int count = raiser.GetRaiseAmount(dead);
-  combatStack* added = count > 0 ? AddStack(raiser.GetControllingSide(), kRaisedCreature, count, dead.hex, 0, true)
+  combatStack* added = count > 0 ? AddStack(raiser.GetControllingSide(), kCreatureRaisedDemon, count, dead.hex, 0, true)
                                  : nullptr;
   if (added) {
     added->armySlot = dead.armySlot;
     view.Redraw();
-    view.Log(count == 1 ? kTextRaisedOne : kTextRaisedMany, count, creatureName(kRaisedCreature, count).c_str());
+    view.Log(count == 1 ? kTextRaisedOne : kTextRaisedMany, count, creatureName(kCreatureRaisedDemon, count).c_str());
   }
   WaitAndReleaseSample(sound, kSampleWaitMs);
 }
