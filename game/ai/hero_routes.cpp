@@ -14,13 +14,13 @@
 #include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/state/puzzle_target.h"
+#include "game/town/building_ids.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
 
-constexpr int kBuildingTownGate = 22;
 constexpr int kGateMovement = 100;
 constexpr int kSpellPointReserve = 20;
 constexpr int kReplanMovement = 100;
@@ -73,7 +73,7 @@ bool AIEnsureTownGate(mapPoint position) {
   const int townIndex = gGame->FindTownAt(position.x(), position.y(), position.level());
   if (townIndex < 0) return false;
   town& t = gGame->towns[townIndex];
-  return t.IsBuilt(kBuildingTownGate) || t.BuyBuilding(kBuildingTownGate);
+  return t.IsBuilt(kBuildingSpecial3) || t.BuyBuilding(kBuildingSpecial3);
 }
 
 void AIShowHeroStep(const hero& h, int direction) {

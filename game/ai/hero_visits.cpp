@@ -27,6 +27,7 @@
 #include "game/resources/artifact_ids.h"
 #include "game/state/resource_kinds.h"
 #include "game/state/scenario_records.h"
+#include "game/town/building_ids.h"
 #include "game/town/building_tables.h"
 #include "game/town/market_rates.h"
 #include "game/town/screens/blacksmith_window.h"
@@ -39,7 +40,6 @@
 namespace {
 
 constexpr int kMaxBackpack = 64;
-constexpr int kGrailBuilding = 26;
 constexpr int kSpellBookPrice = 500;
 constexpr int kSchoolPrice = 2000;
 
@@ -293,9 +293,9 @@ void AIBuyAtTownMerchant(hero& h, town& t) {
 
 void AIVisitTown(hero& h, town& t) {
   if (!gGame) return;
-  if (h.HasArtifact(kGrailArtifact) && t.IsBuildingAllowed(kGrailBuilding) && !t.IsBuilt(kGrailBuilding)) {
+  if (h.HasArtifact(kGrailArtifact) && t.IsBuildingAllowed(kBuildingGrail) && !t.IsBuilt(kBuildingGrail)) {
     h.UnequipArtifactById(kGrailArtifact);
-    t.BuildBuilding(kGrailBuilding, false, false);
+    t.BuildBuilding(kBuildingGrail, false, false);
     if (gGame->header.victory.TestGrailBuilding()) CheckGameOver(0);
     if (gGameOver) return;
   }

@@ -19,6 +19,7 @@
 #include "game/state/owned_objects.h"
 #include "game/state/player.h"
 #include "game/state/turn_globals.h"
+#include "game/town/building_ids.h"
 #include "game/town/town_record.h"
 #include "game/ui/button.h"
 #include "game/ui/mouse_manager.h"
@@ -53,7 +54,6 @@ constexpr int kKeepPiece = 14;
 constexpr int kLowerTowerPiece = 13;
 constexpr int kUpperTowerPiece = 5;
 constexpr int kTownTypeWithEscape = 6;
-constexpr int kEscapeBuilding = 17;
 constexpr int kSectors = 12;
 // A melee approach's pointer: frames 7-12 by direction, 13 and 14 for a
 // two-hex stack striking from beside the neighbour.
@@ -524,7 +524,7 @@ void combatManager::UpdatePointerForTurn() {
   const hero* h = heroes[side];
   setButtonEnabled(window, kCombatItemSurrender, heroes[0] && heroes[1] && !(town && side == 1));
   const bool escape = town && town->type == kTownTypeWithEscape &&
-                      (town->builtBuildings & (uint64_t{1} << kEscapeBuilding)) != 0;
+                      (town->builtBuildings & (uint64_t{1} << kBuildingSpecial)) != 0;
   setButtonEnabled(window, kCombatItemRetreat, h && (side == 0 || !town || escape));
   setButtonEnabled(window, kCombatItemOptions, true);
   setButtonEnabled(window, kCombatItemAutoCombat, !(isHuman[0] && isHuman[1]));

@@ -10,6 +10,7 @@
 #include "game/state/game.h"
 #include "game/state/map_data.h"
 #include "game/state/turn_globals.h"
+#include "game/town/building_ids.h"
 #include "game/town/town_record.h"
 
 #include <algorithm>
@@ -26,7 +27,6 @@ constexpr int kObjectKind111 = 111;
 constexpr int kObjectAnySide = kObjectGarrison;
 constexpr uint16_t kShroudGuarded = 0x100;
 constexpr int kTownTypeWithGate = 3;
-constexpr int kBuildingTownGate = 22;
 // Spell points a computer hero keeps back beyond a travel spell's cost.
 constexpr int kSpellPointReserve = 20;
 constexpr int kTeleportHopCost = 100;
@@ -364,7 +364,7 @@ void pathFinder::RelaxTownGates(const hero& h, int townIndex, const searchRecord
   const town& source = gGame->towns[townIndex];
   if (!alliedWithHero(h, source.owner) || source.type != kTownTypeWithGate) return;
   if (h.owner < 0 || h.owner >= kPlayerCount || source.owner < 0 || source.owner >= kPlayerCount) return;
-  const resourceAmounts& cost = source.GetBuildingCost(kBuildingTownGate);
+  const resourceAmounts& cost = source.GetBuildingCost(kBuildingSpecial3);
   const player& payer = gGame->players[h.owner];
   int affordable = 0;
   if (mode == kSearchTravel) {
@@ -375,8 +375,8 @@ void pathFinder::RelaxTownGates(const hero& h, int townIndex, const searchRecord
   }
   auto priceOf = [&] { return payer.ValueOfResources(cost); };
   int32_t sourceValue = 0;
-  if (!source.IsBuilt(kBuildingTownGate)) {
-    if (!source.CanBuild(kBuildingTownGate) || affordable <= 0) return;
+  if (!source.IsBuilt(kBuildingSpecial3)) {
+    if (!source.CanBuild(kBuildingSpecial3) || affordable <= 0) return;
     sourceValue = -priceOf();
     --affordable;
   }
@@ -389,8 +389,8 @@ void pathFinder::RelaxTownGates(const hero& h, int townIndex, const searchRecord
     searchRecord candidate = record;
     candidate.position = mapPoint::Pack(destination.x, destination.y, destination.level);
     candidate.SetStep(searchRecord::kTownGate, true);
-    if (!destination.IsBuilt(kBuildingTownGate)) {
-      if (!destination.CanBuild(kBuildingTownGate) || affordable <= 0) continue;
+    if (!destination.IsBuilt(kBuildingSpecial3)) {
+      if (!destination.CanBuild(kBuildingSpecial3) || affordable <= 0) continue;
       candidate.value = SaturatingAdd(candidate.value, -priceOf());
     }
     RelaxNeighbour(record, candidate, 0, 0, maxCost, SaturatingAdd(sourceValue, candidate.value),

@@ -11,6 +11,7 @@
 #include "game/ai/combat/combat_ai_context.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/resources/artifact_ids.h"
+#include "game/town/building_ids.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,10 +20,9 @@ namespace {
 
 // The victory condition that names a hero to defeat.
 constexpr int kVictoryDefeatHero = 5;
-// A defender's only hope among its towns: this town type with this
-// building may still be given up.
+// A defender's only hope among its towns: a town of this type with its
+// special building (17) may still be given up.
 constexpr int kTownTypeFallback = 6;
-constexpr int kBuildingFallback = 17;
 // The gold an owner keeps back beyond the surrender price.
 constexpr int kSurrenderReserve = 2500;
 constexpr int kLowArtifactWorth = 999;
@@ -59,7 +59,7 @@ bool holdsItsTowns(const combatManager& battle, int side, const player& owner) {
   if (owner.townCount == 0) return true;
   if (side != 1 || !battle.town) return false;
   if (owner.townCount == 1) return true;
-  return !(battle.town->type == kTownTypeFallback && battle.town->IsBuilt(kBuildingFallback));
+  return !(battle.town->type == kTownTypeFallback && battle.town->IsBuilt(kBuildingSpecial));
 }
 
 bool anyOwnStackSurvives(const combatManager& battle, int side) {
