@@ -57,7 +57,6 @@ constexpr int kMineHeading = 618;
 constexpr int kResourceHeading = 619;
 constexpr int kKindTexts = 620;
 constexpr int kLegendStyle = 16;
-constexpr int kButtonStyle = 2;
 
 struct zoomLevel {
   int itemId;

@@ -27,7 +27,6 @@ namespace {
 
 constexpr int kWindowX = 159, kWindowY = 84, kWindowWidth = 481, kWindowHeight = 431;
 constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
-constexpr int kButtonFlags = 2;
 constexpr int kVolumeLights = 10;
 constexpr int kSpeeds = 3;
 
@@ -129,9 +128,9 @@ TCombatOptionsWindow::TCombatOptionsWindow()
   auto* background = Own(new bitmapBorder(0, 0, kWindowWidth, kWindowHeight, kCombatOptionsBackground,
                                           "comopbck.pcx", kTintedPicture));
   background->SetPlayerColor(windowColour());
-  Own(new button(246, 359, 100, 48, kCombatOptionsDefaults, "codefaul.def", 1, 0, kButtonNoClose, 0, kButtonFlags));
+  Own(new button(246, 359, 100, 48, kCombatOptionsDefaults, "codefaul.def", 1, 0, kButtonNoClose, 0, kButtonStyle));
   auto* back = Own(new button(357, 359, 100, 48, kCombatOptionsReturn, "soretrn.def", 1, 0, kButtonNoClose, kKeyEscape,
-                              kButtonFlags));
+                              kButtonStyle));
   back->AddHotKey(kKeyReturn);
   for (int k = 0; k < kVolumeLights; ++k) {
     const int x = 29 + 38 * (k / 2) + (k % 2) * 19;
@@ -142,7 +141,7 @@ TCombatOptionsWindow::TCombatOptionsWindow()
   const char* const speedSprites[kSpeeds] = {"sysopb9.def", "sysob10.def", "sysob11.def"};
   for (int k = 0; k < kSpeeds; ++k) {
     Own(new button(28 + 64 * k, 225, 62, 32, kCombatOptionsSpeedFirst + k, speedSprites[k], 0, 1, kButtonNoClose, 0,
-                   kButtonFlags));
+                   kButtonStyle));
   }
   for (const CheckBox& box : kCheckBoxes) {
     Own(new iconWidget(box.x, box.y, 32, 24, box.itemId, "sysopchk.def", 0, 0, false, 0, kIconStyleSprite));

@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int kButtonStyle = 2;
 constexpr int kRowStep = 50;
 constexpr int kTurnDurations = 11;
 constexpr int kDifficultyRatings[] = {80, 100, 130, 160, 200};

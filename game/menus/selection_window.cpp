@@ -35,7 +35,6 @@ namespace {
 
 constexpr int kSaveRowCount = 16;
 constexpr int kStyleTinted = 2048;
-constexpr int kIconStyle = 16;
 constexpr int kTeamFlagsAllies = 110;
 constexpr int kTeamFlagsEnemies = 118;
 constexpr int kCampaignButtonResult = 101;
@@ -188,7 +187,7 @@ void TSingleSelectionWindow::BuildControls(int mode) {
   if (gNetGameActive) description->flags &= ~kWidgetVisible;
   Own(new textWidget(422, 288, 278, 18, GeneralTextOrEmpty(kTextVictory).c_str(), kSmallFont, 2, 100, kAlignMiddle, 0));
   Own(new textWidget(422, 344, 278, 18, GeneralTextOrEmpty(kTextLoss).c_str(), kSmallFont, 2, 100, kAlignMiddle, 0));
-  Own(new iconWidget(714, 28, 29, 23, kSelectionMapSizeIcon, "scnrmpsz.def", 0, 0, false, 0, kIconStyle));
+  Own(new iconWidget(714, 28, 29, 23, kSelectionMapSizeIcon, "scnrmpsz.def", 0, 0, false, 0, kIconStyleSprite));
   const bool teamCaptions = !saveMode && (!loadMode || IsMultiplayerSetup());
   auto* allies = Own(new textWidget(414, 403, 44, 23, withColon(kTextAllies).c_str(), kSmallFont, 4, 100,
                                     kAlignRight | kAlignMiddle, 0));
@@ -200,9 +199,11 @@ void TSingleSelectionWindow::BuildControls(int mode) {
     enemies->flags &= ~kWidgetVisible;
   }
   for (int k = 0; k < kPlayerCount; ++k) {
-    Own(new iconWidget(460 + 15 * k, 405, 15, 20, kTeamFlagsAllies + k, "itgflags.def", 0, 0, false, 0, kIconStyle))
+    Own(new iconWidget(460 + 15 * k, 405, 15, 20, kTeamFlagsAllies + k, "itgflags.def", 0, 0, false, 0,
+                       kIconStyleSprite))
         ->flags &= ~kWidgetVisible;
-    Own(new iconWidget(640 + 15 * k, 405, 15, 20, kTeamFlagsEnemies + k, "itgflags.def", 0, 0, false, 0, kIconStyle))
+    Own(new iconWidget(640 + 15 * k, 405, 15, 20, kTeamFlagsEnemies + k, "itgflags.def", 0, 0, false, 0,
+                       kIconStyleSprite))
         ->flags &= ~kWidgetVisible;
   }
   for (int r = 0; r < gListRowCount; ++r) {

@@ -25,7 +25,6 @@
 namespace {
 
 constexpr uint8_t kAbsent = 255;
-constexpr int kButtonStyle = 2;
 constexpr int kTeamFlagsAllies = 110;
 constexpr int kTeamFlagsEnemies = 118;
 constexpr int kEnemiesCaption = 324;

@@ -45,8 +45,6 @@ constexpr int kWindowWidth = 485;
 constexpr int kWindowHeight = 395;
 constexpr int kWindowX = 143;
 constexpr int kWindowY = 16;
-constexpr int kFrameStyle = 1024;
-constexpr int kPortraitStyle = 18;
 constexpr int kStandingGroup = 2;
 constexpr int kGoldFrame = 6;
 constexpr int kFrameColourEntry = 31;
@@ -512,7 +510,7 @@ void TRecruitWindow::AddCreatureBox(int bx, int by, int type, int slot) {
   const creatureTraits* traits = GetCreatureTraits(type);
   Own(new bitmapBorder(bx, by, 100, 130, kRecruitFirstBackground + slot, CreatureBackground(type), 0));
   portraits[slot] = Own(new iconWidget(bx, by, 100, 130, kRecruitFirstPortrait + slot, traits ? traits->spriteName : "",
-                                       0, kStandingGroup, false, 0, kPortraitStyle));
+                                       0, kStandingGroup, false, 0, kIconStylePictureBox));
   Own(new coloredBorderFrame(bx - 1, by - 1, 102, 132, kRecruitFirstFrame + slot, ResourceManager::GamePaletteColour(kFrameColourEntry),
                              kFrameStyle));
 }

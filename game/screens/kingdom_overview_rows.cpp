@@ -39,8 +39,6 @@
 
 namespace {
 
-constexpr int kIconStyle = 16;
-constexpr int kButtonStyle = 2;
 constexpr int kShownBackpack = 8;
 constexpr int kViewBackpack = 2;
 constexpr int kExtraCreatureTownType = 5;
@@ -62,7 +60,7 @@ W* add(int row, W* made) {
 }
 
 void icon(int row, int x, int y, int w, int h, int item, const char* sprite, int frame) {
-  add(row, new iconWidget(x, y, w, h, item, sprite, frame, 0, false, 0, kIconStyle));
+  add(row, new iconWidget(x, y, w, h, item, sprite, frame, 0, false, 0, kIconStyleSprite));
 }
 void text(int row, int x, int y, int w, int h, int item, const std::string& shown, const char* font, int align,
           int colour = 1) {

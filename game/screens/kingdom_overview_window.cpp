@@ -31,8 +31,6 @@
 
 namespace {
 
-constexpr int kIconStyle = 16;
-constexpr int kButtonStyle = 2;
 constexpr int kHeaderFirst = 110;
 constexpr int kRowItemsFirst = 100;
 constexpr int kFadeSteps = 4;
@@ -108,14 +106,16 @@ TOverviewWindow::TOverviewWindow() : CAdvPopup(0, 0, gScreenWidth, gScreenHeight
   Own(new bitmapBorder(0, 0, gScreenWidth, gScreenHeight, 0, "OvCast.pcx", kTintedPicture));
   Own(new bitmapBorder(22, 4, 702, 20, 197, "OvTitle.pcx", kTintedPicture));
   for (int r = 0; r < kOverviewRows; ++r) {
-    Own(new iconWidget(23, 25 + 116 * r, 701, 113, 201 + 200 * r, "OVSlot.def", r, 0, false, 0, kIconStyle));
+    Own(new iconWidget(23, 25 + 116 * r, 701, 113, 201 + 200 * r, "OVSlot.def", r, 0, false, 0, kIconStyleSprite));
   }
   Own(new bitmapBorder(731, 45, 66, 398, kOverviewStripBack, "FlagBack.pcx", kTintedPicture));
   for (int j = 0; j < kOverviewStripShown; ++j) {
-    Own(new iconWidget(739, 47 + 57 * j, 50, 50, kOverviewStripFirst + j, "FlagPort.def", 0, 0, false, 0, kIconStyle));
+    Own(new iconWidget(739, 47 + 57 * j, 50, 50, kOverviewStripFirst + j, "FlagPort.def", 0, 0, false, 0,
+                       kIconStyleSprite));
   }
   for (int k = 0; k < 7; ++k) {
-    Own(new iconWidget(20 + 80 * k, 494, 68, 54, kOverviewMineFirst + k, "OvMines.def", k, 0, false, 0, kIconStyle));
+    Own(new iconWidget(20 + 80 * k, 494, 68, 54, kOverviewMineFirst + k, "OvMines.def", k, 0, false, 0,
+                       kIconStyleSprite));
   }
   for (int k = 0; k < 7; ++k) {
     Own(new textWidget(20 + 80 * k, 539, 68, 20, "", "smalfont.fnt", 1, kOverviewMineCountFirst + k, 1, 0));

@@ -27,8 +27,6 @@ namespace {
 
 constexpr int kWindowX = 159, kWindowY = 56, kWindowWidth = 481, kWindowHeight = 487;
 constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
-constexpr int kButtonFlags = 2;
-constexpr int kIconStyle = kIconStyleSprite;
 constexpr int kVolumeSegments = 10;
 constexpr int kOwnSpeedBase = 223;    // ownMoveSpeed = id - 223
 constexpr int kOtherSpeedBase = 226;  // otherMoveSpeed = id - 226
@@ -93,29 +91,30 @@ TSystemOptionsWindow::TSystemOptionsWindow()
   background->SetPlayerColor(gGame ? gGame->GetLocalPlayerIndex() : 0);
   for (const CommandButton& command : kCommandButtons) {
     Own(new button(command.x, command.y, 100, 48, command.itemId, command.sprite, 1, 0, kButtonNoClose, command.hotKey,
-                   kButtonFlags));
+                   kButtonStyle));
   }
   for (int k = 0; k < kVolumeSegments; ++k) {
-    Own(new iconWidget(29 + 19 * k, 359, 18, 36, kSystemMusicFirst + k, "syslb.def", 0, 0, false, 0, kIconStyle));
-    Own(new iconWidget(29 + 19 * k, 425, 18, 36, kSystemEffectsFirst + k, "syslb.def", 0, 0, false, 0, kIconStyle));
+    Own(new iconWidget(29 + 19 * k, 359, 18, 36, kSystemMusicFirst + k, "syslb.def", 0, 0, false, 0, kIconStyleSprite));
+    Own(new iconWidget(29 + 19 * k, 425, 18, 36, kSystemEffectsFirst + k, "syslb.def", 0, 0, false, 0,
+                       kIconStyleSprite));
   }
   for (int k = 0; k < 4; ++k) {
     const std::string own = "sysopb" + std::to_string(1 + k) + ".def";
     const std::string other = "sysopb" + std::to_string(5 + k) + ".def";
     Own(new button(28 + 48 * k, 77, 46, 32, kSystemOwnSpeedFirst + k, own.c_str(), 0, 1, kButtonNoClose, 0,
-                   kButtonFlags));
+                   kButtonStyle));
     Own(new button(28 + 48 * k, 144, 46, 32, kSystemOtherSpeedFirst + k, other.c_str(), 0, 1, kButtonNoClose, 0,
-                   kButtonFlags));
+                   kButtonStyle));
   }
   const char* const scrollSprites[] = {"sysopb9.def", "sysob10.def", "sysob11.def"};
   for (int k = 0; k < 3; ++k) {
     Own(new button(28 + 64 * k, 210, 62, 32, kSystemScrollSpeedFirst + k, scrollSprites[k], 0, 1, kButtonNoClose, 0,
-                   kButtonFlags));
+                   kButtonStyle));
   }
-  Own(new button(28, 276, 94, 32, kSystemChoiceOn, "sysob12.def", 0, 1, kButtonNoClose, 0, kButtonFlags));
-  Own(new button(124, 276, 94, 32, kSystemChoiceOff, "sysob13.def", 0, 1, kButtonNoClose, 0, kButtonFlags));
+  Own(new button(28, 276, 94, 32, kSystemChoiceOn, "sysob12.def", 0, 1, kButtonNoClose, 0, kButtonStyle));
+  Own(new button(124, 276, 94, 32, kSystemChoiceOff, "sysob13.def", 0, 1, kButtonNoClose, 0, kButtonStyle));
   for (int k = 0; k < 6; ++k) {
-    Own(new iconWidget(246, 55 + 32 * k, 32, 24, kCheckBoxes[k], "sysopchk.def", 0, 0, false, 0, kIconStyle));
+    Own(new iconWidget(246, 55 + 32 * k, 32, 24, kCheckBoxes[k], "sysopchk.def", 0, 0, false, 0, kIconStyleSprite));
   }
   Own(new textWidget(26, 19, 432, 28, GeneralTextOrEmpty(kTextTitle).c_str(), "bigfont.fnt", 7, -1,
                      kAlignCentre | kAlignMiddle, 0));

@@ -36,6 +36,9 @@ class coloredBorder : public border {
   int32_t colour = 0;
 };
 
+// The style the game's windows give their coloured frames.
+inline constexpr int kFrameStyle = 1024;
+
 // A one-pixel outline in one colour or, with the tint flag, the rectangle
 // recoloured to the colour's hue and saturation. Commands: 8 sets the
 // colour (low 16 bits of the value), 63 the tint flag (value != 0).

@@ -35,8 +35,6 @@ constexpr const char* kOkSprite = "iOkay.def";
 constexpr const char* kCancelSprite = "iCancel.def";
 constexpr int kBoxWidth = 66;
 constexpr int kBoxHeight = 32;
-constexpr int kButtonStyle = 2;
-constexpr int kIconStyle = 16;
 // How far above the bottom edge the button boxes stand.
 constexpr int kButtonRise = 62;
 // A pending network message or an expiring turn timer closes a requester
@@ -47,7 +45,6 @@ constexpr int kSoloLimit = 2000;
 constexpr int kMaxTimedAutoClose = 19999;
 // Frames of the chosen picture's selection frame: game palette entry 45.
 constexpr int kFramePaletteEntry = 45;
-constexpr int kFrameStyle = 1024;
 
 // General texts.
 constexpr int kTextSeparator = 5;
@@ -237,7 +234,7 @@ void addPictures(heroWindow& dialog, const RequesterDescription& d) {
   for (int i = 0; i < n; ++i) {
     const RequesterPicture& p = d.pictures[i];
     dialog.Own(new iconWidget(p.iconX, p.iconY, p.iconWidth, p.iconHeight, -1, p.spriteName.c_str(), p.frame, 0,
-                              false, 0, kIconStyle));
+                              false, 0, kIconStyleSprite));
     if (!p.caption.empty()) {
       dialog.Own(new textWidget(p.captionX, p.captionY, p.captionWidth, p.captionHeight, p.caption.c_str(),
                                 kCaptionFont, 1, -1, kAlignCentre, 0, 0));
