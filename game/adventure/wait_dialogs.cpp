@@ -19,6 +19,7 @@
 #include "game/state/chat_messages.h"
 #include "game/state/game.h"
 #include "game/state/player_drop.h"
+#include "game/ui/hero_window.h"
 #include "game/ui/text_widget.h"
 #include "game/ui/widget.h"
 #include "game/ui/window_manager.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int kDialogFlags = 18;
 constexpr int kFrameStepMs = 200;
 // Room beside and under the animation.
 constexpr int kAnimationSideRoom = 40;
@@ -82,7 +82,7 @@ int droppedColour(const netMessage& message) {
 
 }  // namespace
 
-CAnimatedDlg::CAnimatedDlg() : CTextDialog(kDialogFlags) {}
+CAnimatedDlg::CAnimatedDlg() : CTextDialog(kWindowFlags) {}
 
 CAnimatedDlg::~CAnimatedDlg() {
   if (sprite_) ResourceManager::Release(sprite_);

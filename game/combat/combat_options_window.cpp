@@ -12,6 +12,7 @@
 #include "game/state/game.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
+#include "game/ui/hero_window.h"
 #include "game/ui/icon_widget.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
@@ -26,7 +27,6 @@ TCombatOptionsWindow* gCombatOptionsWindow = nullptr;
 namespace {
 
 constexpr int kWindowX = 159, kWindowY = 84, kWindowWidth = 481, kWindowHeight = 431;
-constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
 constexpr int kVolumeLights = 10;
 constexpr int kSpeeds = 3;
 

@@ -13,6 +13,7 @@
 #include "game/shell/preferences.h"
 #include "game/state/game.h"
 #include "game/ui/border.h"
+#include "game/ui/hero_window.h"
 #include "game/ui/icon_widget.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr int kWindowX = 90, kWindowY = 2, kWindowWidth = 620, kWindowHeight = 595;
-constexpr int kWindowFlags = 18;
 constexpr int kHotSpotStyle = 1;
 constexpr int kTextLevelFirst = 172;  // + spell level 1-5
 constexpr int kTextCost = 388, kTextTooFewPoints = 207, kTextDamage = 344;

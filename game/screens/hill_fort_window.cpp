@@ -31,7 +31,6 @@ THillFortWindow* gHillFortWindow = nullptr;
 namespace {
 
 constexpr int kWindowX = 50, kWindowY = 50, kWindowWidth = 652, kWindowHeight = 348;
-constexpr int kWindowFlags = kWindowSaveUnder;
 constexpr int kHillFortObjectType = 35;
 constexpr int kGoldResource = 6;
 
@@ -76,7 +75,7 @@ bool CanAffordCost(const int32_t cost[7], const int32_t resources[7]) {
   return true;
 }
 
-THillFortWindow::THillFortWindow() : heroWindow(kWindowX, kWindowY, kWindowWidth, kWindowHeight, kWindowFlags) {
+THillFortWindow::THillFortWindow() : heroWindow(kWindowX, kWindowY, kWindowWidth, kWindowHeight, kWindowSaveUnder) {
   gHillFortWindow = this;
   if (gGame) {
     const int index = gGame->GetCurrentHeroIndex();

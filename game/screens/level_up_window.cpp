@@ -15,6 +15,7 @@
 #include "game/state/turn_globals.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
+#include "game/ui/hero_window.h"
 #include "game/ui/icon_widget.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
@@ -30,7 +31,6 @@ int32_t gLevelUpCloseTime = 0;
 namespace {
 
 constexpr int kWindowX = 205, kWindowY = 65, kWindowWidth = 385, kWindowHeight = 470;
-constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
 constexpr int kNetworkCloseMs = 15000;
 constexpr int kSoloCloseMs = 2000;
 constexpr int kFrameColour = 0x7fe0;  // the selection frames' one colour

@@ -14,6 +14,7 @@
 #include "game/state/turn_messages.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
+#include "game/ui/hero_window.h"
 #include "game/ui/icon_widget.h"
 #include "game/ui/requester.h"
 #include "game/ui/text_widget.h"
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr int kWindowX = 159, kWindowY = 56, kWindowWidth = 481, kWindowHeight = 487;
-constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
 constexpr int kVolumeSegments = 10;
 constexpr int kOwnSpeedBase = 223;    // ownMoveSpeed = id - 223
 constexpr int kOtherSpeedBase = 226;  // otherMoveSpeed = id - 226

@@ -12,6 +12,7 @@
 #include "game/state/turn_globals.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
+#include "game/ui/hero_window.h"
 #include "game/ui/icon_widget.h"
 #include "game/ui/requester.h"
 #include "game/ui/text_widget.h"
@@ -30,7 +31,6 @@ const std::array<artifactEntry, kBlacksmithKinds> gBlacksmithArtifacts = {{
 namespace {
 
 constexpr int kWindowX = 235, kWindowY = 106, kWindowWidth = 329, kWindowHeight = 388;
-constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
 constexpr int kScreenTexts = 25;
 constexpr int kGoldFrame = 6;
 constexpr int kCombatStandingGroup = 2;

@@ -15,6 +15,7 @@
 #include "game/town/screens/town_manager.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
+#include "game/ui/hero_window.h"
 #include "game/ui/icon_widget.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/text_widget.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
 constexpr int kOwnerX = 28;
 constexpr int kTopY = 126;
 constexpr int kBottomY = 222;

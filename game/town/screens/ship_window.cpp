@@ -11,6 +11,7 @@
 #include "game/state/turn_globals.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
+#include "game/ui/hero_window.h"
 #include "game/ui/icon_widget.h"
 #include "game/ui/text_widget.h"
 #include "game/ui/window_manager.h"
@@ -24,7 +25,6 @@ const std::array<const char*, 8> gBoatPictures = {"AB02_.def", "", "", "", "AB01
 namespace {
 
 constexpr int kWindowX = 235, kWindowY = 106, kWindowWidth = 329, kWindowHeight = 388;
-constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
 constexpr int kScreenTexts = 12;
 constexpr int kGoldFrame = 6, kWoodFrame = 0;
 constexpr int kBoatGroup = 7;
