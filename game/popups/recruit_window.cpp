@@ -46,7 +46,6 @@ constexpr int kWindowHeight = 395;
 constexpr int kWindowX = 143;
 constexpr int kWindowY = 16;
 constexpr int kStandingGroup = 2;
-constexpr int kGoldFrame = 6;
 constexpr int kFrameColourEntry = 31;
 constexpr int kSelectedColourEntry = 36;
 constexpr int kManagerKind = 16384;
@@ -459,7 +458,7 @@ TRecruitWindow::TRecruitWindow(int x, int y, int second, recruitUnit* owner)
     Own(new textWidget(tx, ty, w, h, content, "smalfont.fnt", 1, id, alignment, 0));
   };
   auto resourcePicture = [&](int px, int py, int id) {
-    Own(new iconWidget(px, py, 32, 32, id, "resource.def", kGoldFrame, 0, false, 0, kIconStyleSprite));
+    Own(new iconWidget(px, py, 32, 32, id, "resource.def", kResourceGold, 0, false, 0, kIconStyleSprite));
   };
   Own(new bitmapBorder(0, 0, kWindowWidth, kWindowHeight, kRecruitBackground, "TPrcrt.pcx", kTintedPicture));
   Own(new coloredBorderFrame(64, 222, 99, 76, 551, frame, kFrameStyle));

@@ -12,6 +12,7 @@
 #include "game/shell/key_symbols.h"
 #include "game/state/game.h"
 #include "game/state/player.h"
+#include "game/state/resource_kinds.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
@@ -32,7 +33,6 @@ namespace {
 
 constexpr int kWindowX = 50, kWindowY = 50, kWindowWidth = 652, kWindowHeight = 348;
 constexpr int kHillFortObjectType = 35;
-constexpr int kGoldResource = 6;
 
 // General texts.
 constexpr int kTextHeroLine = 16;
@@ -98,10 +98,10 @@ THillFortWindow::THillFortWindow() : heroWindow(kWindowX, kWindowY, kWindowWidth
                        kIconStyleSprite));
     Own(new textWidget(slotX(i), 124 - countHeight, 58, 64, "", "Verd10B.fnt", 1, kHillFortCountFirst + i,
                        kAlignRight, 0));
-    Own(new iconWidget(costX(i), 128, 62, 18, kHillFortGoldIconFirst + i, "smalres.def", kGoldResource, 0, false, 0,
+    Own(new iconWidget(costX(i), 128, 62, 18, kHillFortGoldIconFirst + i, "smalres.def", kResourceGold, 0, false, 0,
                        kIconStyleSprite));
     Own(new textWidget(costX(i), 128, 62, 18, "", "smalfont.fnt", 1, kHillFortGoldFirst + i, kAlignRight, 0));
-    Own(new iconWidget(costX(i), 148, 62, 18, kHillFortOtherIconFirst + i, "smalres.def", kGoldResource, 0, false, 0,
+    Own(new iconWidget(costX(i), 148, 62, 18, kHillFortOtherIconFirst + i, "smalres.def", kResourceGold, 0, false, 0,
                        kIconStyleSprite));
     Own(new textWidget(costX(i), 148, 62, 18, "", "smalfont.fnt", 1, kHillFortOtherFirst + i, kAlignRight, 0));
   }
@@ -159,17 +159,17 @@ void THillFortWindow::Refresh(bool update) {
       } else {
         GetUpgradeCost(record.type, record.count, record.cost);
         const int level = record.level >= 0 && record.level < 7 ? record.level : 6;
-        record.cost[kGoldResource] =
-            static_cast<int32_t>(static_cast<float>(record.cost[kGoldResource]) * gHillFortCostFactors[level]);
+        record.cost[kResourceGold] =
+            static_cast<int32_t>(static_cast<float>(record.cost[kResourceGold]) * gHillFortCostFactors[level]);
         for (int r = 0; r < 7; ++r) {
           // Summed wide: a huge army's total stops at the int32 limit.
           const int64_t sum = static_cast<int64_t>(totalCost[r]) + record.cost[r];
           totalCost[r] = sum > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sum);
         }
-        for (int r = 0; r < kGoldResource; ++r) {
+        for (int r = 0; r < kResourceGold; ++r) {
           if (record.cost[r] != 0) record.shownResource = r;
         }
-        copyText(record.goldText, std::to_string(record.cost[kGoldResource]));
+        copyText(record.goldText, std::to_string(record.cost[kResourceGold]));
         if (record.shownResource >= 0) copyText(record.otherText, std::to_string(record.cost[record.shownResource]));
       }
     } else {

@@ -32,7 +32,6 @@ namespace {
 
 constexpr int kWindowX = 235, kWindowY = 106, kWindowWidth = 329, kWindowHeight = 388;
 constexpr int kScreenTexts = 25;
-constexpr int kGoldFrame = 6;
 constexpr int kCombatStandingGroup = 2;
 constexpr int kFrameMilliseconds = 100;
 constexpr int kStatusX = 8, kStatusY = 363, kStatusWidth = 312, kStatusHeight = 17;
@@ -87,7 +86,7 @@ TBlacksmithWindow::TBlacksmithWindow(int heroIndex, int machineKind)
   Own(new textWidget(0, 210, kWindowWidth, 30, "", "medfont.fnt", 1, kSmithCaption, kAlignCentre, 0));
   Own(new textWidget(129, 284, 69, 17, FormatString("%d", price).c_str(), "smalfont.fnt", 1, kSmithPrice,
                      kAlignCentre | kAlignMiddle, 0));
-  Own(new iconWidget(147, 244, 32, 32, kSmithGold, "resource.def", kGoldFrame, 0, false, 0, kIconStyleSprite));
+  Own(new iconWidget(147, 244, 32, 32, kSmithGold, "resource.def", kResourceGold, 0, false, 0, kIconStyleSprite));
   Own(new bitmapBorder(64, 50, 200, 150, kSmithPictureBack, "tpsmitbk.pcx", 0));
   machine = Own(new iconWidget(64, 50, 200, 150, kSmithMachine, machineSprite(kind), 0, kCombatStandingGroup, false,
                                0, kIconStylePictureBox));

@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kWindowX = 235, kWindowY = 106, kWindowWidth = 329, kWindowHeight = 388;
 constexpr int kScreenTexts = 12;
-constexpr int kGoldFrame = 6, kWoodFrame = 0;
 constexpr int kBoatGroup = 7;
 constexpr int kFrameMilliseconds = 100;
 constexpr int kStatusX = 8, kStatusY = 363, kStatusWidth = 312, kStatusHeight = 17;
@@ -47,8 +46,8 @@ TShipWindow::TShipWindow(int pictureIndex) : CAdvPopup(kWindowX, kWindowY, kWind
                      kAlignCentre, 0));
   Own(new textWidget(179, 285, 66, 20, FormatString("%d", kShipWood).c_str(), "smalfont.fnt", 1, kShipWoodAmount,
                      kAlignCentre, 0));
-  Own(new iconWidget(101, 245, 32, 32, -1, "resource.def", kGoldFrame, 0, false, 0, kIconStyleSprite));
-  Own(new iconWidget(196, 245, 32, 32, -1, "resource.def", kWoodFrame, 0, false, 0, kIconStyleSprite));
+  Own(new iconWidget(101, 245, 32, 32, -1, "resource.def", kResourceGold, 0, false, 0, kIconStyleSprite));
+  Own(new iconWidget(196, 245, 32, 32, -1, "resource.def", kResourceWood, 0, false, 0, kIconStyleSprite));
   Own(new bitmapBorder(100, 69, 128, 96, kShipPictureBack, "tpshipbk.pcx", 0));
   // No picture: an empty sprite name loads nothing and the box stays empty.
   boat = Own(new iconWidget(116, 85, 96, 64, kShipBoat, *picture ? picture : nullptr, 0, kBoatGroup, false, 0,
