@@ -32,8 +32,6 @@
 
 namespace {
 
-constexpr int kFirstSummon = 66;
-constexpr int kLastSummon = 69;
 constexpr uint32_t kSpellHasDuration = 0x4;
 constexpr int kLastNamedCreature = 122;
 // The creature that channels the spell points an enemy hero spends.

@@ -31,8 +31,6 @@
 namespace {
 
 constexpr int kHighSpellLevel = 3;
-constexpr int kFirstSummon = 66;
-constexpr int kLastSummon = 69;
 constexpr int kMaxStackRecords = 20;
 // Flags of the spell table.
 constexpr uint32_t kAimedAtStack = 0x10 | 0x20 | 0x40;

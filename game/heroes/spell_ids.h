@@ -24,10 +24,12 @@ inline constexpr int kSpellMagicBolt = 15;
 inline constexpr int kSpellIceRay = 16;
 inline constexpr int kSpellLightningBolt = 17;
 inline constexpr int kSpellChainLightning = 19;
+inline constexpr int kFirstAreaSpell = 20;  // 20-23: the spells that strike an area
 inline constexpr int kSpellFrostRing = 20;
 inline constexpr int kSpellFireball = 21;
 inline constexpr int kSpellFireBlast = 22;
 inline constexpr int kSpellMeteor = 23;
+inline constexpr int kLastAreaSpell = 23;
 inline constexpr int kSpellDeathRipple = 24;
 inline constexpr int kSpellFireStorm = 26;
 inline constexpr int kSpellShield = 27;
@@ -63,6 +65,8 @@ inline constexpr int kSpellBlindness = 62;
 inline constexpr int kSpellTeleport = 63;
 inline constexpr int kSpellRemoveObstacle = 64;
 inline constexpr int kSpellClone = 65;
+inline constexpr int kFirstSummon = 66;  // 66-69: the summoning spells
+inline constexpr int kLastSummon = 69;
 inline constexpr int kLastBattleSpell = 69;
 
 // Spells of creatures' abilities.

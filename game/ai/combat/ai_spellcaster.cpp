@@ -30,11 +30,8 @@ constexpr int kFirstHeroSpell = 0;
 constexpr int kLastHeroSpell = 69;
 constexpr int kFirstStackEffect = 10;
 constexpr int kLastStackEffect = 79;
-constexpr int kFirstAreaSpell = 20;
 constexpr int kFirstFieldDamage = 24;
 constexpr int kLastFieldDamage = 26;
-constexpr int kFirstSummon = 66;
-constexpr int kLastSummon = 69;
 // Cast on an own stack at once, whichever stack's turn it is.
 constexpr uint32_t kSpellCastAtOnce = 0x2000;
 constexpr uint32_t kSpellAnyOneTarget = kSpellOneTarget | kSpellOneTargetBelowAdvanced | kSpellOneTargetBelowExpert;

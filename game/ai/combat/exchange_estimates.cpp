@@ -12,6 +12,7 @@
 #include "game/heroes/creature_ids.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/spell_ids.h"
 
 #include <algorithm>
 #include <climits>
@@ -25,8 +26,6 @@ constexpr int kKeepPiece = 14;
 constexpr int kTowerPieceA = 13;
 constexpr int kTowerPieceB = 5;
 constexpr int kNoDifficultyGame = 2;
-constexpr int kFirstAreaSpell = 20;
-constexpr int kLastAreaSpell = 23;
 
 // A shot or an exchange divided by the turns the target needs to reach its
 // own target (1-5), or by 5 when it has none or needs longer.
