@@ -23,6 +23,7 @@
 #include "game/state/game.h"
 #include "game/state/map_cell.h"
 #include "game/state/map_data.h"
+#include "game/state/object_kinds.h"
 #include "game/state/owned_objects.h"
 #include "game/state/player.h"
 #include "game/state/turn_globals.h"
@@ -44,8 +45,6 @@ constexpr int kTextNoWaterNear = 335, kTextNoBoat = 336, kTextSummonFailed = 337
 constexpr int kTextNoMoreDoors = 339, kTextNoMagicHere = 538;
 
 constexpr int kExpert = 3;
-constexpr int kExpertGround = 46;
-constexpr int kNoMagicGround1 = 21, kNoMagicGround2 = 33;
 constexpr int kWingsArtifact = 72, kWaterWalkArtifact = 90;
 constexpr int kAdventurePointers = 1;
 constexpr int kEffectsGroup = 2;
@@ -59,7 +58,7 @@ constexpr InclusiveRect kTeleportArea{8, 8, 599, 551};
 int townPortalMovement(int level) { return level >= kExpert ? 200 : 300; }
 int doorMovement(int level) { return level == kExpert ? 200 : 300; }
 
-bool expertGround(const hero& h) { return h.GetSpecialGroundKind() == kExpertGround; }
+bool expertGround(const hero& h) { return h.GetSpecialGroundKind() == kObjectExpertGround; }
 
 bool ownerIsLocalHuman(const hero& h) { return gGame && gGame->IsLocalHumanPlayer(h.owner); }
 bool currentIsLocalHuman() { return gCurrentPlayer && gCurrentPlayer->IsLocalHuman(); }
@@ -310,9 +309,9 @@ void advManager::CastSpellFromBook() {
   if (gMouseManager) gMouseManager->SetPointer(0, kAdventurePointers);
   hero& caster = gGame->heroes[heroId];
   const int ground = caster.GetSpecialGroundKind();
-  const int spell = RunSpellbook(caster, nullptr, kBookFromMap, ground == kExpertGround);
+  const int spell = RunSpellbook(caster, nullptr, kBookFromMap, ground == kObjectExpertGround);
   if (spell == kBookCancelled) return;
-  if (ground == kNoMagicGround1 || ground == kNoMagicGround2) {
+  if (ground == kObjectCursedGround || ground == kObjectGarrison) {
     tell(caster, kTextNoMagicHere);
   } else {
     CastAdventureSpell(spell);

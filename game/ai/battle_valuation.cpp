@@ -18,6 +18,7 @@
 #include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/resources/artifact_ids.h"
+#include "game/state/object_kinds.h"
 #include "game/state/random_objects.h"
 #include "game/town/town_record.h"
 
@@ -31,9 +32,6 @@
 
 namespace {
 
-constexpr int kGroundExpert = 46;
-constexpr int kGroundNoMagicA = 21;
-constexpr int kGroundNoMagicB = 33;
 constexpr int kCreatureSpellFeeder = 43;
 constexpr int kCreatureHalfRangedAgainstWalls = 35;
 constexpr uint32_t kFlagStrongShooter = 0x1000;
@@ -114,10 +112,10 @@ int AIBattleGround(const mapCell* cell) { return cell ? cell->GetSpecialGroundKi
 
 AIBattleSide::AIBattleSide(hero* h, armyGroup* sideArmy, hero* enemy, const town* attackedTown, int specialGround)
     : leader(h), army(sideArmy), enemyHero(enemy) {
-  expertCasting = specialGround == kGroundExpert;
+  expertCasting = specialGround == kObjectExpertGround;
   spellPoints = h ? h->spellPoints : 0;
   canCast = h && h->IsWearingArtifact(kSpellBookArtifact) && !wears(h, kArtifactNoMagic) &&
-            !wears(enemy, kArtifactNoMagic) && specialGround != kGroundNoMagicA && specialGround != kGroundNoMagicB;
+            !wears(enemy, kArtifactNoMagic) && specialGround != kObjectCursedGround && specialGround != kObjectGarrison;
   if (h) {
     const int own = h->skillLevel[kSecondarySkillTactics];
     const int other = enemy ? enemy->skillLevel[kSecondarySkillTactics] : 0;

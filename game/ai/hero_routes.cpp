@@ -13,6 +13,7 @@
 #include "game/ai/object_values.h"
 #include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/state/object_kinds.h"
 #include "game/state/puzzle_target.h"
 #include "game/town/building_ids.h"
 
@@ -36,7 +37,7 @@ constexpr int kDoorObjectThreshold = 200;
 
 bool inBoat(const hero& h) { return gGame->FindBoatOfHero(h.id, 1) != nullptr; }
 
-bool expertGround(const hero& h) { return h.GetSpecialGroundKind() == kSpecialGroundExpert; }
+bool expertGround(const hero& h) { return h.GetSpecialGroundKind() == kObjectExpertGround; }
 
 int schoolLevel(const hero& h, int spell) { return std::clamp(h.GetSpellLevel(spell, expertGround(h)), 0, 3); }
 

@@ -12,6 +12,7 @@
 #include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/resources/artifact_ids.h"
+#include "game/state/object_kinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kGroundExpert = 46;
 constexpr uint32_t kClassDamage = 0x4000;
 constexpr uint32_t kClassFirstRoundDamage = 0x8000;
 constexpr uint32_t kClassMassDamage = 0x10000;
@@ -57,7 +57,7 @@ bool canCastAtAll(const hero& h) {
 }
 
 int schoolLevelOf(const hero& h, int spell) {
-  return h.GetBestSchoolLevel(spellOf(spell).schools, h.GetSpecialGroundKind() == kGroundExpert);
+  return h.GetBestSchoolLevel(spellOf(spell).schools, h.GetSpecialGroundKind() == kObjectExpertGround);
 }
 
 double capOf(int casts) { return kCurve[std::clamp(casts, 0, 13)].cap; }

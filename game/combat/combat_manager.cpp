@@ -23,6 +23,7 @@
 #include "game/state/game.h"
 #include "game/state/map_cell.h"
 #include "game/state/map_data.h"
+#include "game/state/object_kinds.h"
 #include "game/town/town_record.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
@@ -57,9 +58,6 @@ constexpr int kObjectShipA = 85;
 constexpr int kObjectShipB = 24;
 constexpr uint16_t kCellShore = kCellCoast;
 constexpr uint16_t kCellVisitedAtEntrance = kCellEntrance;
-constexpr int kGroundMagic = 46;
-constexpr int kGroundCursed = 21;
-constexpr int kGroundNoMagic = 33;
 
 // War machines' places.
 constexpr int kCatapultHex = 119;
@@ -218,9 +216,9 @@ void combatManager::ChooseBattleTerrain() {
   }
   // The special ground is read from the game's map objects.
   const int ground = cell && gGame ? cell->GetSpecialGroundKind() : 0;
-  if (ground == kGroundMagic) magicGround = 1;
-  if (ground == kGroundCursed) cursedGround = 1;
-  if (ground == kGroundNoMagic && (cell->GetVisitingObjectValue() & 0xFFFF) == 1) specialGround33 = 1;
+  if (ground == kObjectExpertGround) magicGround = 1;
+  if (ground == kObjectCursedGround) cursedGround = 1;
+  if (ground == kObjectGarrison && (cell->GetVisitingObjectValue() & 0xFFFF) == 1) specialGround33 = 1;
 }
 
 void combatManager::ChooseBackground() {

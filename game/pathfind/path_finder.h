@@ -34,7 +34,6 @@ inline constexpr directionOffset gDirectionOffsets[8] = {{0, -1}, {1, -1}, {1, 0
 inline constexpr int kSpellDimensionDoor = 8;
 inline constexpr int kArtifactFlying = 72;
 inline constexpr int kArtifactWaterWalking = 90;
-inline constexpr int kSpecialGroundExpert = 46;
 
 // Movement points: 59999 stands for unlimited in map searches.
 inline constexpr int kUnlimitedMapCost = 59999;

@@ -9,6 +9,7 @@
 #include "game/state/computer_player.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
+#include "game/state/object_kinds.h"
 #include "game/state/turn_globals.h"
 #include "game/town/building_ids.h"
 #include "game/town/town_record.h"
@@ -60,7 +61,7 @@ class jumpBits {
 
 bool isSearchMode3or4(int mode) { return mode == kSearchPlanning || mode == kSearchTravel; }
 
-bool standsOnExpertGround(const hero& h) { return h.GetSpecialGroundKind() == kSpecialGroundExpert; }
+bool standsOnExpertGround(const hero& h) { return h.GetSpecialGroundKind() == kObjectExpertGround; }
 
 // The hero can cast the spell now and keep its reserve of spell points.
 bool canAffordSpell(const hero& h, int spell) {

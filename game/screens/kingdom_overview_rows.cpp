@@ -20,6 +20,7 @@
 #include "game/screens/kingdom_overview_window.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
+#include "game/state/object_kinds.h"
 #include "game/state/player.h"
 #include "game/town/building_tables.h"
 #include "game/town/screens/hero_screen_window.h"
@@ -326,8 +327,6 @@ namespace {
 constexpr int kArmyViewX = 119, kArmyViewY = 20;
 constexpr int kHeroRowPrimarySkillTexts = 2;
 constexpr int kSpecialtyDescription = 1;
-// The special ground on which every spell is cast as by an expert.
-constexpr int kExpertGround = 46;
 
 int requesterStyle(bool right) { return right ? kRequesterPopup : kRequesterOk; }
 
@@ -533,7 +532,7 @@ std::string townRowStatus(game& world, town& t, int k) {
 void ShowOverviewArtifactInfo(hero& h, const artifactEntry& entry, bool right) {
   if (entry.id < 0) return;
   if (entry.id == kSpellBookArtifact) {
-    RunSpellbook(h, nullptr, 2, h.GetSpecialGroundKind() == kExpertGround);
+    RunSpellbook(h, nullptr, 2, h.GetSpecialGroundKind() == kObjectExpertGround);
     return;
   }
   ShowRequester(h.GetArtifactDescription(entry).c_str(), requesterStyle(right), -1, 28);

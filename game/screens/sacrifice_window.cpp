@@ -9,6 +9,7 @@
 #include "game/resources/font.h"
 #include "game/resources/text_tables.h"
 #include "game/state/game.h"
+#include "game/state/object_kinds.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
 #include "game/ui/mouse_manager.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr int kBackpackSource = 18;
 constexpr int kUntakenArtifact = 3;
 constexpr int kHighlightFrame = 127;
-constexpr int kExpertGround = 46;
 
 // The window's block of "Help.txt".
 constexpr int kHelpSection = 11;
@@ -376,7 +376,7 @@ void type_sacrifice_window::OnDollSlotClick(int s, bool rightButton) {
     if (rightButton) {
       visitor->ShowArtifactInfo(worn, true);
     } else if (worn.id == kSpellBookArtifact) {
-      RunSpellbook(*visitor, nullptr, kBookToLook, visitor->GetSpecialGroundKind() == kExpertGround);
+      RunSpellbook(*visitor, nullptr, kBookToLook, visitor->GetSpecialGroundKind() == kObjectExpertGround);
     } else if (worn.id == kUntakenArtifact) {
       ShowRequester(GeneralTextOrEmpty(kTextUntaken).c_str(), kRequesterOk);
     } else {
