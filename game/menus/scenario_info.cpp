@@ -17,6 +17,7 @@
 #include "game/shell/display.h"
 #include "game/shell/key_symbols.h"
 #include "game/state/game.h"
+#include "game/state/starting_bonuses.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
 #include "game/ui/icon_widget.h"
@@ -51,7 +52,6 @@ constexpr int kArrayDifficultyNames = 137;
 constexpr int kArrayPlayerKinds = 205, kArrayHandicaps = 209, kArrayTownTypes = 214, kArrayBonusKinds = 223;
 constexpr int kArrayRandomTown = 213;
 
-constexpr int kBonusArtifact = 0, kBonusGold = 1, kBonusResource = 2, kBonusRandom = 3;
 constexpr int kBonusFrameGold = 8, kBonusFrameArtifact = 9, kBonusFrameRandom = 10;
 constexpr int kNoVictoryFrame = 11, kNoLossFrame = 3;
 

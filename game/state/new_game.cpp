@@ -10,6 +10,7 @@
 #include "game/state/game.h"
 #include "game/state/game_events.h"
 #include "game/state/resource_kinds.h"
+#include "game/state/starting_bonuses.h"
 #include "game/state/turn_globals.h"
 
 #include <algorithm>
@@ -39,9 +40,6 @@ constexpr int kHumanPersonality = 3;
 constexpr int kGrailSearchRadius = 127;
 constexpr int kGrailMarginX = 10;
 constexpr int kGrailMarginY = 9;
-
-// The first hero gets an artifact, the gold, or resources by its town.
-enum bonusKind { kBonusArtifact = 0, kBonusGold = 1, kBonusResources = 2, kBonusRandom = 3 };
 
 void giveResourceBonus(player& receiving, int townType) {
   const int a = RandomInRange(3, 6);
@@ -307,7 +305,7 @@ bool game::SetupNewGame(const char* fileName, int32_t* chosenHeroes, std::string
         heroes[each.heroes[0]].GiveArtifact({PickRandomArtifact(2), -1}, true);
       } else if (bonus == kBonusGold) {
         each.resources[kResourceGold] += RandomInRange(5, 10) * 100;
-      } else if (bonus == kBonusResources) {
+      } else if (bonus == kBonusResource) {
         giveResourceBonus(each, setup.townType[colour]);
       }
     }
