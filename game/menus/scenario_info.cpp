@@ -5,6 +5,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/heroes/hero_tables.h"
 #include "game/menus/condition_texts.h"
+#include "game/menus/scenario_pictures.h"
 #include "game/menus/setup_popups.h"
 #include "game/menus/setup_widgets.h"
 #include "game/menus/campaign_brief.h"
@@ -51,9 +52,6 @@ constexpr int kTextArtifactBonus = 91, kTextGoldCaption = 88, kTextGoldBonus = 9
 constexpr int kArrayDifficultyNames = 137;
 constexpr int kArrayPlayerKinds = 205, kArrayHandicaps = 209, kArrayTownTypes = 214, kArrayBonusKinds = 223;
 constexpr int kArrayRandomTown = 213;
-
-constexpr int kBonusFrameGold = 8, kBonusFrameArtifact = 9, kBonusFrameRandom = 10;
-constexpr int kNoVictoryFrame = 11, kNoLossFrame = 3;
 
 const char* const kColourLetters = "rbygopts";
 const char* const kSmallFont = "smalfont.fnt";

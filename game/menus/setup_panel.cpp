@@ -2,6 +2,7 @@
 // scenario with who plays it, its town, hero, starting bonus and handicap,
 // the turn duration, the team flags, how the colours are handed out, and
 // the rows' commands.
+#include "game/menus/scenario_pictures.h"
 #include "game/menus/selection_window.h"
 
 #include "game/heroes/hero_tables.h"
@@ -60,7 +61,6 @@ const char* const kBonusSprite = "ScnrStar.def";
 const char* const kRandomPicture = "hpsrand.pcx";
 const char* const kNoHeroPicture = "hpsrand6.pcx";
 // Frames of the bonus sprite beside the town types of the resource bonus.
-constexpr int kBonusFrameGold = 8, kBonusFrameArtifact = 9, kBonusFrameRandom = 10;
 
 std::string colourName(const char* pattern, int colour, bool capital) {
   char name[16];
