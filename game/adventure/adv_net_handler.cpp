@@ -14,6 +14,7 @@
 #include "game/net/net_globals.h"
 #include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/seam.h"
@@ -44,7 +45,6 @@ constexpr int kMessageFatalError = 1076;
 constexpr int kMessageAllyLeft = 1071;
 constexpr int kTextAllyLeft = 40;
 constexpr int kTextTurnBegins = 352;
-constexpr int kTextGift = 359;
 constexpr int kTextRequest = 360;
 constexpr int kNoticeMs = 15000;
 // Larger than any map: a reveal beyond it is no reveal the game makes.

@@ -15,6 +15,7 @@
 #include "game/heroes/creature_table.h"
 #include "game/heroes/skill_ids.h"
 #include "game/popups/quick_views.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/display.h"
 #include "game/shell/format.h"
@@ -31,11 +32,8 @@
 namespace {
 
 constexpr int kTextSpecialGround = 331;
-constexpr int kTextGuardedBy = 203;
 constexpr int kTextNotSeen = 62;
 constexpr int kTextOffMap = 111;
-constexpr int kTextVisited = 353;
-constexpr int kTextNotVisited = 354;
 constexpr int kAbandonedMine = 7;
 constexpr int kLastNamedType = 164;
 constexpr int kPopupRight = 600;

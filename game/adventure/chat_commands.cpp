@@ -6,6 +6,7 @@
 #include "game/heroes/hero_levels.h"
 #include "game/heroes/hero_record.h"
 #include "game/resources/artifact_ids.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/text_tables.h"
 #include "game/state/chat_codes.h"
@@ -24,7 +25,6 @@ constexpr const char* kCommands[] = {
     "duzyrfaard",    "fljbhthjlrd",   "dtauphrtholjzx",  "xzyrrthyao",    "yzxxrthwayyhld",
     "zezhxi",        "bzwralezdacld", "jxxrthpjozw",     "fczxihbhlertzqo", "flzotrwaxacld",
 };
-constexpr int kTextHelped = 261;
 // Commands 1-7 and 13 act on the current hero.
 bool needsHero(int command) { return (command >= 1 && command <= 7) || command == 13; }
 

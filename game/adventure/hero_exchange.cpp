@@ -19,6 +19,7 @@
 #include "game/popups/view_army_window.h"
 #include "game/resources/bitmap8.h"
 #include "game/resources/font.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -59,12 +60,7 @@ constexpr int kChatLength = 127;
 constexpr int kChatRows = 20;
 
 // General texts.
-constexpr int kTextExperience = 3;
-constexpr int kTextHeroLine = 16;
-constexpr int kTextFixedSlot = 22;
-constexpr int kTextCreatures = 44;
 constexpr int kTextTitle = 139;
-constexpr int kTextSpellPoints = 206;
 
 // Lines of "HeroScrn.txt".
 enum : int {

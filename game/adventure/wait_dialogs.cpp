@@ -7,6 +7,7 @@
 #include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
 #include "game/resources/bitmap16.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sprite.h"
 #include "game/resources/text_tables.h"
@@ -43,8 +44,6 @@ constexpr int kReadyNoticeMs = 1000;
 constexpr int kReadyQuietMs = 3000;
 enum : int {
   kTextReady = 328,
-  kTextNetworkGameEnded = 329,
-  kTextHostGone = 471,
   kTextLevelPickWait = 472,
   kTextBattleWait = 473,
 };

@@ -6,6 +6,7 @@
 #include "game/ai/kingdom_planning.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_session.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/gift_messages.h"
@@ -24,7 +25,6 @@ constexpr int32_t kMaterialKept = 20;
 constexpr int32_t kSmallestGoldGift = 1000;
 constexpr int32_t kSmallestMaterialGift = 5;
 constexpr int kReceiverShareFactor = 5;
-constexpr int kTextGift = 359;
 constexpr int kTextRequestOne = 360;
 constexpr int kTextRequestMany = 361;
 

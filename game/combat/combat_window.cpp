@@ -10,6 +10,7 @@
 #include "game/resources/artifact_ids.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/font.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/display.h"
 #include "game/shell/idle_pump.h"
@@ -82,7 +83,6 @@ int panelColour() {
 
 // Chat commands, kept only in their letter-substituted form.
 constexpr const char* kBattleCommands[] = {"ezhxirthyzhxi", "dpzrhrthyahd", "raphayjxxpjozw"};
-constexpr int kTextHelped = 261;
 constexpr int kHeroSpells = 70;
 constexpr int kArmySlots = 7;
 

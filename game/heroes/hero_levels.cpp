@@ -8,6 +8,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/heroes/hero_tables.h"
 #include "game/heroes/skill_ids.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/sound_manager.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -31,7 +32,6 @@ constexpr int kTableLevels = 12;
 constexpr int64_t kThresholdLimit = 1000000000000000000;
 
 constexpr int kTextCapReached = 2;
-constexpr int kTextTwoOffers = 205;
 constexpr int kTextNewLevel = 445;
 
 constexpr int kFirstSchoolSkill = 14;

@@ -6,6 +6,7 @@
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/resources/artifact_ids.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
@@ -17,8 +18,6 @@
 #include <iterator>
 
 namespace {
-
-constexpr int kTextOr = 5;
 
 const char* orEmpty(const char* text) { return text ? text : ""; }
 

@@ -2,6 +2,7 @@
 #include "game/menus/player_slots.h"
 
 #include "game/menus/condition_texts.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/random.h"
 #include "game/state/game.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr uint8_t kAbsent = 255;
 constexpr uint8_t kComputerPlayer = 10;
-constexpr int kTextComputerName = 469;
 constexpr int kTownTypes = 8;
 
 // Steps from the town one at a time in the direction, wrapping over 0-7,

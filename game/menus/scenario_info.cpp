@@ -12,6 +12,7 @@
 #include "game/resources/bitmap16.h"
 #include "game/resources/bitmap8.h"
 #include "game/resources/font.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sprite.h"
 #include "game/resources/text_tables.h"
@@ -39,15 +40,9 @@ constexpr int kHelpSection = 2;
 constexpr int kHelpFirstItem = 100, kHelpLastItem = 282;
 
 // General texts.
-constexpr int kTextMapDifficulty = 493, kTextDifficulty = 219, kTextPlayerDifficulty = 495;
-constexpr int kTextScenarioName = 496, kTextDescription = 497, kTextVictory = 498, kTextLoss = 499;
-constexpr int kTextAllies = 391, kTextEnemies = 392;
 constexpr int kTextCaptions[] = {518, 519, 520, 521};
-constexpr int kTextTurnDuration = 522;
 constexpr int kTextTitle = 662;
-constexpr int kTextRandom = 523, kTextNoHero = 524;
 constexpr int kTextBonusTitles[] = {84, 85, 86, 87};
-constexpr int kTextArtifactBonus = 91, kTextGoldCaption = 88, kTextGoldBonus = 93, kTextRandomBonus = 95;
 // "Arraytxt.txt" lines.
 constexpr int kArrayDifficultyNames = 137;
 constexpr int kArrayPlayerKinds = 205, kArrayHandicaps = 209, kArrayTownTypes = 214, kArrayBonusKinds = 223;

@@ -11,6 +11,7 @@
 #include "game/net/net_session.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/font.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/idle_pump.h"
 #include "game/shell/key_symbols.h"
@@ -47,9 +48,6 @@ constexpr int kListTitle = 299;
 constexpr int kDescriptionCaption = 104;
 
 // General texts.
-constexpr int kTextMapDifficulty = 493, kTextDifficulty = 219, kTextPlayerDifficulty = 495;
-constexpr int kTextScenarioName = 496, kTextDescription = 497, kTextVictory = 498, kTextLoss = 499;
-constexpr int kTextAllies = 391, kTextEnemies = 392;
 constexpr int kTextShowList = 501, kTextShowListLoad = 656, kTextShowSetup = 502;
 constexpr int kTextNoSavedGames = 686;
 // "Arraytxt.txt": the list panel's titles by mode.

@@ -7,6 +7,7 @@
 #include "game/heroes/hero_tables.h"
 #include "game/menus/setup_popups.h"
 #include "game/resources/bitmap8.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sprite.h"
 #include "game/resources/text_tables.h"
@@ -18,7 +19,6 @@ constexpr uint8_t kAbsent = 255;
 constexpr int kTextRandomHeroTitle = 102, kTextRandomHero = 103;
 constexpr int kTextRandomTownTitle = 104, kTextRandomTown = 105;
 constexpr int kTextBonusTitles[] = {84, 85, 86, 87};
-constexpr int kTextArtifactBonus = 91, kTextGoldCaption = 88, kTextGoldBonus = 93, kTextRandomBonus = 95;
 
 // Runs a filled pop-up until the right button is let go.
 template <typename Popup, typename Fill>

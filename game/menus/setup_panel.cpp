@@ -11,6 +11,7 @@
 #include "game/net/net_globals.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/font.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/state/game.h"
 #include "game/state/saved_game.h"
@@ -41,11 +42,8 @@ constexpr int kTeamAreaX = 456, kTeamAreaY = 402, kTeamAreaWidth = 310, kTeamAre
 constexpr int kTeamCopyWidth = 290;
 
 // General texts.
-constexpr int kTextComputerName = 469;
 constexpr int kTextPanelTitle = 516, kTextPanelNote = 517;
 constexpr int kTextCaptions[] = {518, 519, 520, 521};
-constexpr int kTextTurnDuration = 522;
-constexpr int kTextRandom = 523, kTextNoHero = 524;
 // "Arraytxt.txt" lines.
 constexpr int kArrayPlayerKinds = 205, kArrayHandicaps = 209, kArrayTownTypes = 214, kArrayBonusKinds = 223;
 // Lobby messages the rows send.

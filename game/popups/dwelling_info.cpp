@@ -4,6 +4,7 @@
 #include "game/heroes/creature_table.h"
 #include "game/popups/view_army_window.h"
 #include "game/resources/font.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
@@ -25,7 +26,6 @@ constexpr int kWindowHeight = 320;
 constexpr int kWindowX = 356;
 constexpr int kWindowY = 16;
 constexpr int kTextAvailable = 218;
-constexpr int kTextCostPer = 347;
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/popups/view_army_window.h"
 #include "game/resources/font.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -53,11 +54,8 @@ constexpr int kWindowStackFlags = 16392;
 constexpr int kMaxBackpack = 64;
 constexpr uint32_t kFrameTime = 100;
 
-constexpr int kTextRecruit = 17;
 constexpr int kTextGarrisonFull = 18;
 constexpr int kTextBackpackFull = 327;
-constexpr int kTextCostPer = 347;
-constexpr int kTextCannotJoin = 426;
 constexpr int kTextAvailable = 466;
 constexpr int kTextTotal = 467;
 

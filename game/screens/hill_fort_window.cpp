@@ -6,6 +6,7 @@
 #include "game/heroes/hero_tables.h"
 #include "game/popups/view_army_window.h"
 #include "game/resources/font.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/idle_pump.h"
@@ -35,7 +36,6 @@ constexpr int kWindowX = 50, kWindowY = 50, kWindowWidth = 652, kWindowHeight = 
 constexpr int kHillFortObjectType = 35;
 
 // General texts.
-constexpr int kTextHeroLine = 16;
 constexpr int kTextCannotUpgrade = 314;
 constexpr int kTextTooDear = 315;
 constexpr int kTextNothingToUpgrade = 316;

@@ -6,6 +6,7 @@
 #include "game/heroes/hero_tables.h"
 #include "game/popups/adv_popup.h"
 #include "game/resources/font.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/key_symbols.h"
@@ -38,8 +39,6 @@ constexpr int kFrameColour = 0x7fe0;  // the selection frames' one colour
 constexpr int kTextTitle = 445;
 constexpr int kTextNewLevel = 446;
 constexpr int kTextOneOffer = 204;
-constexpr int kTextTwoOffers = 205;
-constexpr int kTextOr = 5;
 
 constexpr int kFirstSkillPicture = 3;
 constexpr int kLastSkillPicture = 3 * kSecondarySkillCount + 2;

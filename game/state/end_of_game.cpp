@@ -8,6 +8,7 @@
 #include "game/heroes/creature_table.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_session.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/termination.h"
@@ -33,7 +34,6 @@ uint8_t gBattleEndFlags[2] = {};
 
 namespace {
 
-constexpr int kTextPlayerDefeated = 6;
 constexpr int kTextNoTownWarning = 7;
 constexpr int kTextOwnTownsLost = 8;
 constexpr int kTextTownsLost = 9;

@@ -7,6 +7,7 @@
 #include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
 #include "game/net/net_utilities.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/idle_pump.h"
 #include "game/shell/seam.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int kTextHostGone = 471;
 constexpr int kEveryone = kColourEveryone;
 // A receiver acknowledges every 30th block with 1080.
 constexpr size_t kAcknowledgeEvery = 30;

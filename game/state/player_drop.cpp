@@ -7,6 +7,7 @@
 #include "game/net/net_globals.h"
 #include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/preferences.h"
@@ -28,10 +29,8 @@
 namespace {
 
 enum : int {
-  kTextPlayerDefeated = 6,
   kTextYouAreOut = 96,
   kTextPlayerLeft = 470,
-  kTextHostGone = 471,
   kTextTakingOver = 659,
   kTextTeamWon = 660,
   kTextTeamLost = 661,

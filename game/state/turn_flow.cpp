@@ -6,6 +6,7 @@
 #include "game/heroes/creature_table.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_session.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/sound_manager.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/display.h"
@@ -37,7 +38,6 @@ namespace {
 
 constexpr uint8_t kNotCounting = 255;
 constexpr int kTextHotSeatTurn = 14;
-constexpr int kTextAutoSaveName = 77;
 constexpr int kTextSaving = 108;
 constexpr int kTextSoloPlayQuestion = 663;
 constexpr int kSoloPlayQuestionMs = 2000;

@@ -16,6 +16,7 @@
 #include "game/heroes/spell_order.h"
 #include "game/heroes/spell_table.h"
 #include "game/resources/artifact_ids.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/idle_pump.h"
@@ -42,7 +43,6 @@ enum : int {
 enum : int {
   kTextTeaches = 140,
   kTextTheSpells = 141,
-  kTextAnd = 142,
   kTextTo = 143,
   kTextLearns = 148,
   kTextFrom = 149,

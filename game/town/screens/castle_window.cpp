@@ -7,6 +7,7 @@
 #include "game/resources/bitmap16.h"
 #include "game/resources/bitmap8.h"
 #include "game/resources/font.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/palette.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/display.h"
@@ -47,7 +48,6 @@ constexpr int kEighthType = 5;
 constexpr int kEighthPictureFrame = kBuildingSpecial3;
 // General texts.
 constexpr int kTextAvailable = 218;
-constexpr int kTextRecruit = 17;
 // The castle info entry that names the close button.
 constexpr int kInfoClose = 6;
 constexpr int kCommandNoDwelling = 30;
