@@ -44,8 +44,6 @@ constexpr int kTextCaptions[] = {518, 519, 520, 521};
 constexpr int kTextTitle = 662;
 constexpr int kTextBonusTitles[] = {84, 85, 86, 87};
 // "Arraytxt.txt" lines.
-constexpr int kArrayDifficultyNames = 137;
-constexpr int kArrayPlayerKinds = 205, kArrayHandicaps = 209, kArrayTownTypes = 214, kArrayBonusKinds = 223;
 constexpr int kArrayRandomTown = 213;
 
 const char* const kColourLetters = "rbygopts";

@@ -48,7 +48,6 @@ constexpr int kTextUnnamed = 509;
 constexpr int kTextWaitingForList = 510;
 constexpr int kTextSize = 511;
 constexpr int kTextFirstSize = 512;
-constexpr int kArrayDifficultyNames = 137;
 constexpr int kDifficultyRatings[] = {80, 100, 130, 160, 200};
 constexpr int kMapSizes[] = {36, 72, 108, 144};
 constexpr int kCampaignTurnDuration = 10;

@@ -44,8 +44,6 @@ constexpr int kTeamCopyWidth = 290;
 // General texts.
 constexpr int kTextPanelTitle = 516, kTextPanelNote = 517;
 constexpr int kTextCaptions[] = {518, 519, 520, 521};
-// "Arraytxt.txt" lines.
-constexpr int kArrayPlayerKinds = 205, kArrayHandicaps = 209, kArrayTownTypes = 214, kArrayBonusKinds = 223;
 // Lobby messages the rows send.
 constexpr int kMessageHeroStep = 1035, kMessageHero = 1036, kMessageBonus = 1037, kMessageTown = 1044;
 
