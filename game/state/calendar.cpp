@@ -39,7 +39,6 @@ constexpr uint32_t kMonsterCountLimit = 4000;
 enum : int {
   kWeeklyBonusObject = 30,
   kLookout = 48,
-  kObjectMonster = 54,
   kWeeklySkillObject = 55,
   kCreatureGenerator = 78,
   kWeeklyVisitObject = 109,

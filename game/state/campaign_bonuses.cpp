@@ -6,14 +6,12 @@
 #include "game/state/campaign_state.h"
 #include "game/state/game.h"
 #include "game/state/owned_objects.h"
+#include "game/state/resource_kinds.h"
 #include "game/state/turn_globals.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr int kResourceWood = 0, kResourceMercury = 1, kResourceSulfur = 3, kResourceCrystal = 4,
-              kResourceGems = 5;
 
 struct OptionRow {
   int campaign;
