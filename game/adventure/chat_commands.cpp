@@ -28,9 +28,6 @@ constexpr const char* kCommands[] = {
 // Commands 1-7 and 13 act on the current hero.
 bool needsHero(int command) { return (command >= 1 && command <= 7) || command == 13; }
 
-constexpr uint32_t kHeroLuckForced = 1u << 22;
-constexpr uint32_t kHeroMoraleForced = 1u << 23;
-constexpr uint32_t kHeroUnlimitedMovement = 1u << 24;
 constexpr int kBattleSpellsEnd = 70;
 constexpr int kPuzzlePieces = 48;
 constexpr int kRevealRadius = 200;

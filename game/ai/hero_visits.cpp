@@ -31,6 +31,7 @@
 #include "game/town/building_tables.h"
 #include "game/town/market_rates.h"
 #include "game/town/screens/blacksmith_window.h"
+#include "game/town/screens/mage_guild_window.h"
 
 #include <algorithm>
 #include <array>
@@ -40,7 +41,6 @@
 namespace {
 
 constexpr int kMaxBackpack = 64;
-constexpr int kSpellBookPrice = 500;
 constexpr int kSchoolPrice = 2000;
 
 player* ownerOf(const hero& h) { return IsPlayerIndex(h.owner) ? &gGame->players[h.owner] : nullptr; }

@@ -6,6 +6,7 @@
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_options_window.h"
 #include "game/combat/combat_window.h"
+#include "game/combat/siege_targets.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"
 #include "game/pathfind/path_finder.h"
@@ -13,6 +14,7 @@
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/input_manager.h"
+#include "game/shell/key_symbols.h"
 #include "game/shell/preferences.h"
 #include "game/shell/seam.h"
 #include "game/state/game.h"
@@ -36,8 +38,6 @@ namespace {
 constexpr int kKeyF5 = 286;
 constexpr int kKeyF6 = 287;
 constexpr int kKeyF8 = 289;
-constexpr int kKeyUp = 273;
-constexpr int kKeyDown = 274;
 constexpr int kKeyStackInfo = 't';
 constexpr int kOutsidePointerFrame = 6;
 constexpr int kInfoPointerFrame = 5;
@@ -47,8 +47,6 @@ constexpr int kNoHeroText = 128;
 constexpr int kCastAlreadyText = 129;
 constexpr int kSiegePieceText = 156;
 constexpr int kSiegePieceDownText = 155;
-constexpr int kUpperTowerTarget = 0;
-constexpr int kKeepTarget = 7;
 constexpr int kMoatTowerHex = 183;
 constexpr int kKeepPiece = 14;
 constexpr int kLowerTowerPiece = 13;

@@ -38,6 +38,7 @@ inline constexpr uint32_t kStackFullMelee = 1u << 12;
 inline constexpr uint32_t kStackDoubleStrike = 1u << 15;
 inline constexpr uint32_t kStackNoRetaliation = 1u << 16;
 inline constexpr uint32_t kStackNoMorale = 1u << 17;
+inline constexpr uint32_t kStackUndead = 1u << 18;
 inline constexpr uint32_t kStackMultiHead = 1u << 19;
 inline constexpr uint32_t kStackAreaShot = 1u << 20;
 inline constexpr uint32_t kStackDead = 1u << 21;

@@ -8,6 +8,7 @@
 #include "game/state/game.h"
 #include "game/state/map_data.h"
 #include "game/state/scenario_map.h"
+#include "game/town/town_record.h"
 
 #include <algorithm>
 #include <bit>
@@ -21,7 +22,6 @@ namespace {
 
 constexpr uint8_t kAbsent = 255;
 constexpr uint8_t kComputerPlayer = 10;
-constexpr int kTownTypes = 8;
 
 // Steps from the town one at a time in the direction, wrapping over 0-7,
 // until an allowed town is reached.

@@ -2,6 +2,7 @@
 // handler's skeleton, the loop and the five entries.
 #include "game/town/screens/market_window.h"
 
+#include "game/resources/font.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/termination.h"
@@ -41,7 +42,6 @@ namespace {
 
 constexpr int kWindowWidth = 601, kWindowHeight = 593;
 constexpr int kTitleColour = 7;
-constexpr int kAlignCentre = 1;
 constexpr int kAlignDescription = 5;
 
 // The face's background by mode.
