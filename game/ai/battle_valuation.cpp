@@ -36,12 +36,6 @@ constexpr int kCreatureSpellFeeder = 43;
 constexpr int kCreatureHalfRangedAgainstWalls = 35;
 constexpr uint32_t kFlagStrongShooter = 0x1000;
 constexpr uint32_t kFlagDoubleShot = 0x8000;
-constexpr uint32_t kClassDamage = 0x4000;
-constexpr uint32_t kClassFirstRoundDamage = 0x8000;
-constexpr uint32_t kClassMassDamage = 0x10000;
-constexpr uint32_t kClassBuff = 0x20000;
-constexpr uint32_t kClassResurrection = 0x40000;
-constexpr uint32_t kClassMask = 0xfc000;
 constexpr int kEscapeChance = 60;
 constexpr int kConditionBonus = 5000000;
 

@@ -20,13 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kClassDamage = 0x4000;
-constexpr uint32_t kClassFirstRoundDamage = 0x8000;
-constexpr uint32_t kClassMassDamage = 0x10000;
-constexpr uint32_t kClassBuff = 0x20000;
-constexpr uint32_t kClassResurrection = 0x40000;
-constexpr uint32_t kClassAdventure = 0x80000;
-constexpr uint32_t kClassMask = 0xfc000;
 constexpr uint32_t kDamageClasses = kClassDamage | kClassFirstRoundDamage | kClassMassDamage;
 
 struct curveRow {
