@@ -40,7 +40,6 @@
 
 namespace {
 
-constexpr int kMaxBackpack = 64;
 constexpr int kSchoolPrice = 2000;
 
 player* ownerOf(const hero& h) { return IsPlayerIndex(h.owner) ? &gGame->players[h.owner] : nullptr; }
@@ -127,7 +126,7 @@ int32_t AIMerchantArtifactValue(int artifact, int priceKind, int playerIndex, co
 
 void AIBuyArtifacts(hero& h, int32_t offer[7], int priceKind) {
   player* owner = ownerOf(h);
-  while (owner && h.backpackCount < kMaxBackpack) {
+  while (owner && h.backpackCount < hero::kBackpackSlots) {
     int best = -1;
     int32_t bestValue = 0;
     for (int i = 0; i < 7; ++i) {

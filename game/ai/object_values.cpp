@@ -34,7 +34,6 @@
 
 namespace {
 
-constexpr int kMaxBackpack = 64;
 constexpr int32_t kConditionBonus = 5000000;
 constexpr uint32_t kHasDefinition = 0x80000000u;
 
@@ -75,7 +74,7 @@ struct valuation {
   int32_t gold() const { return owner ? owner->resources[kResourceGold] : 0; }
   int32_t M() const { return h.movementLeft; }
   uint32_t F() const { return h.flags; }
-  bool backpackFull() const { return h.backpackCount >= kMaxBackpack; }
+  bool backpackFull() const { return h.backpackCount >= hero::kBackpackSlots; }
   bool heroMask(int mask) const { return (h.visitedMasks[mask] >> (cell.value & 31)) & 1; }
   bool playerMask(int mask) const { return owner && ((owner->visitedSubtypes[mask] >> (cell.value & 31)) & 1); }
   // The object's own visit bits 5-12, one per player.

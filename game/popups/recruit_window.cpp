@@ -51,7 +51,6 @@ constexpr int kFrameColourEntry = 31;
 constexpr int kSelectedColourEntry = 36;
 constexpr int kManagerKind = 16384;
 constexpr int kWindowStackFlags = 16392;
-constexpr int kMaxBackpack = 64;
 constexpr uint32_t kFrameTime = 100;
 
 constexpr int kTextGarrisonFull = 18;
@@ -346,7 +345,7 @@ void recruitUnit::Buy() {
   if (n <= 0) return;
   if (isWarMachine(currentType)) {
     if (!buyer) return;
-    if (buyer->CountBackpackArtifacts(true) + n > kMaxBackpack) {
+    if (buyer->CountBackpackArtifacts(true) + n > hero::kBackpackSlots) {
       ShowRequester(generalText(kTextBackpackFull).c_str(), kRequesterOk);
       return;
     }
