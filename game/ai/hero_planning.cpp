@@ -17,6 +17,7 @@
 #include "game/ai/battle_valuation.h"
 #include "game/heroes/hero_record.h"
 #include "game/resources/artifact_ids.h"
+#include "game/state/map_data.h"
 #include "game/state/puzzle_target.h"
 #include "game/state/resource_kinds.h"
 
@@ -45,7 +46,6 @@ constexpr int32_t kDangerCeilingForBonus = -2500000;
 constexpr int kNearPercent = 21;
 constexpr int kVictoryDigKind = 4;
 constexpr int kUnlimitedBudget = 32767;
-constexpr uint16_t kShroudGuarded = 0x100;
 
 std::vector<uint16_t> gRivalCosts;
 std::vector<int32_t> gAttraction;

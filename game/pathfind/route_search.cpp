@@ -26,7 +26,6 @@ constexpr int kObjectOneWayExit = 44;
 constexpr int kObjectTwoWayTeleport = 45;
 constexpr int kObjectKind111 = 111;
 constexpr int kObjectAnySide = kObjectGarrison;
-constexpr uint16_t kShroudGuarded = 0x100;
 constexpr int kTownTypeWithGate = 3;
 // Spell points a computer hero keeps back beyond a travel spell's cost.
 constexpr int kSpellPointReserve = 20;

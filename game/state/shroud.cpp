@@ -2,6 +2,7 @@
 // team, narrowing it to a team, lifting it again around everything the
 // players own, and the bit that marks the cells next to a map monster.
 #include "game/state/game.h"
+#include "game/state/map_data.h"
 #include "game/state/object_kinds.h"
 #include "game/state/player.h"
 
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace {
-
-constexpr uint16_t kGuardedBit = 0x100;
 
 // The colours on the player's team (its own among them).
 uint16_t teamBits(const game& owner, int playerIndex) {
@@ -161,7 +160,7 @@ void game::markGuardedAround(const std::vector<uint32_t>& monsters) {
     for (int y = 0; y < size; ++y) {
       const std::span<uint16_t> row = ShroudRow(y, level);
       const size_t width = std::min(row.size(), static_cast<size_t>(size));
-      for (size_t x = 0; x < width; ++x) row[x] = static_cast<uint16_t>(row[x] & ~kGuardedBit);
+      for (size_t x = 0; x < width; ++x) row[x] = static_cast<uint16_t>(row[x] & ~kShroudGuarded);
     }
   }
   for (const uint32_t at : monsters) {
@@ -172,7 +171,7 @@ void game::markGuardedAround(const std::vector<uint32_t>& monsters) {
     for (int cellY = std::max(y - 1, 0); cellY < std::min(y + 2, size); ++cellY) {
       const std::span<uint16_t> row = ShroudRow(cellY, level);
       for (int cellX = std::max(x - 1, 0); cellX < std::min(x + 2, size); ++cellX) {
-        if (static_cast<size_t>(cellX) < row.size()) row[cellX] = static_cast<uint16_t>(row[cellX] | kGuardedBit);
+        if (static_cast<size_t>(cellX) < row.size()) row[cellX] = static_cast<uint16_t>(row[cellX] | kShroudGuarded);
       }
     }
   }
