@@ -18,10 +18,6 @@ const resourceAmounts gTownTypeInfo[kTownTypes] = {
 
 namespace {
 
-// The line of "Arraytxt.txt" with the name of town type 0; the random
-// town's name stands before it.
-constexpr int kTownTypeNameLine = 214;
-
 // A neutral town's garrison: for each of its first four dwellings, the
 // chance in percent of a stack and the range of its count.
 struct garrisonDraw {
@@ -144,7 +140,7 @@ const resourceAmounts& town::GetFactionInfo() const {
 }
 
 const char* town::GetTypeName() const {
-  const char* name = gArrayText[kTownTypeNameLine + type];
+  const char* name = gArrayText[kArrayTownTypes + type];
   return name ? name : "";
 }
 
