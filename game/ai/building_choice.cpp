@@ -7,6 +7,7 @@
 #include "game/ai/kingdom_planning.h"
 #include "game/ai/market_trades.h"
 #include "game/heroes/creature_table.h"
+#include "game/state/condition_kinds.h"
 #include "game/state/resource_kinds.h"
 #include "game/town/building_tables.h"
 
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kVictoryBuildInTown = 3;
 constexpr int32_t kVictoryBonus = 5000000;
 constexpr int kTopCreatureLevel = 6;
 constexpr int kHeroClassNine = 9;

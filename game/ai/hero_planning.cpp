@@ -17,6 +17,7 @@
 #include "game/ai/battle_valuation.h"
 #include "game/heroes/hero_record.h"
 #include "game/resources/artifact_ids.h"
+#include "game/state/condition_kinds.h"
 #include "game/state/map_data.h"
 #include "game/state/puzzle_target.h"
 #include "game/state/resource_kinds.h"
@@ -44,7 +45,6 @@ constexpr int kSpreadBox = 5;
 constexpr int kSpreadScale = 300;
 constexpr int32_t kDangerCeilingForBonus = -2500000;
 constexpr int kNearPercent = 21;
-constexpr int kVictoryDigKind = 4;
 constexpr int kUnlimitedBudget = 32767;
 
 std::vector<uint16_t> gRivalCosts;
@@ -249,7 +249,7 @@ void AIAddDigSpotTarget(hero& h, std::vector<aiTargetEntry>& targets, const uint
   aiTargetEntry entry;
   entry.position = spot;
   entry.flags = aiTargetEntry::kDigSpot;
-  entry.value = gGame->header.victory.kind == kVictoryDigKind
+  entry.value = gGame->header.victory.kind == kVictoryGrailBuilding
                     ? kAIDigSpotVictoryValue
                     : AIArtifactValue(artifactEntry{kGrailArtifact, -1}, h.owner);
   entry.cost = std::max(record->routeCost, h.maxMovement + h.movementLeft);

@@ -13,6 +13,7 @@
 #include "game/shell/format.h"
 #include "game/shell/termination.h"
 #include "game/shell/utilities.h"
+#include "game/state/condition_kinds.h"
 #include "game/state/game.h"
 #include "game/state/object_kinds.h"
 #include "game/state/player.h"
@@ -49,9 +50,6 @@ constexpr uint8_t kNotCounting = 255;
 // Recorded and sent, with the all-mines test: a mine given up.
 constexpr int kMineChangeByVisit = 1;
 
-enum victoryKindNumber : uint8_t { kKindArtifact = 0, kKindDefeatHero = 5, kKindCaptureTown = 6, kLastKind = 10 };
-enum lossKindNumber : uint8_t { kLossTown = 0, kLossHero = 1, kLossTime = 2 };
-
 // The messages of a decided victory, by kind: won or lost on this
 // machine's own game, and as another machine's record tells it (lost with
 // a plural or a singular team).
@@ -65,7 +63,7 @@ struct victoryTexts {
   // or the winner's name.
   enum lead : uint8_t { kNothing, kTeamNames, kWinnerName } wonRemoteLead, lostRemoteLead;
 };
-constexpr victoryTexts kVictoryTexts[kLastKind + 1] = {
+constexpr victoryTexts kVictoryTexts[kLastVictoryKind + 1] = {
     {281, 638, 282, 633, 632, victoryTexts::kTeamNames, victoryTexts::kTeamNames},
     {277, 277, 278, 635, 634, victoryTexts::kNothing, victoryTexts::kTeamNames},
     {279, 279, 280, 637, 636, victoryTexts::kNothing, victoryTexts::kTeamNames},
@@ -165,8 +163,8 @@ class messageArgs {
 // What a kind's message names of the record itself.
 void addVictoryValues(const victoryCondition& record, messageArgs& args) {
   switch (record.kind) {
-    case kKindArtifact:
-    case kLastKind: {
+    case kVictoryArtifact:
+    case kLastVictoryKind: {
       const char* name = ArtifactName(record.artifact);
       args.Text(name ? name : "");
       break;
@@ -183,8 +181,8 @@ void addVictoryValues(const victoryCondition& record, messageArgs& args) {
       args.Text(known ? gResourceNames[record.resource] : "");
       break;
     }
-    case kKindDefeatHero: args.Text(heroName(record.hero)); break;
-    case kKindCaptureTown: args.Text(townNameAt(record.TownPosition())); break;
+    case kVictoryDefeatHero: args.Text(heroName(record.hero)); break;
+    case kVictoryCaptureTown: args.Text(townNameAt(record.TownPosition())); break;
     default: break;
   }
 }
@@ -327,12 +325,12 @@ void BroadcastPlayerEliminated(int playerIndex, int flag) {
 }
 
 bool CheckVictoryCondition(victoryCondition& record, int* won, int* lost, bool remote) {
-  if (!record.achieved || record.kind > kLastKind) return false;
+  if (!record.achieved || record.kind > kLastVictoryKind) return false;
   const int local = localPlayer();
   const int winner = record.winner;
   const bool ourSide = local >= 0 && gGame->AreAllies(winner, local);
   // A defeated hero is only reported to the side that defeated it.
-  if (record.kind == kKindDefeatHero && !ourSide) return false;
+  if (record.kind == kVictoryDefeatHero && !ourSide) return false;
   (ourSide ? *won : *lost) = 1;
 
   const victoryTexts& texts = kVictoryTexts[record.kind];

@@ -11,6 +11,7 @@
 #include "game/ai/combat/combat_ai_context.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/resources/artifact_ids.h"
+#include "game/state/condition_kinds.h"
 #include "game/town/building_ids.h"
 
 #include <algorithm>
@@ -18,8 +19,6 @@
 
 namespace {
 
-// The victory condition that names a hero to defeat.
-constexpr int kVictoryDefeatHero = 5;
 // A defender's only hope among its towns: a town of this type with its
 // special building (17) may still be given up.
 constexpr int kTownTypeFallback = 6;
