@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kHardestDifficulty = 4;
 constexpr int kCarryHeroesPerBlock = 8;
 
 void writeRules(ByteWriter& writer, const campaignScenarioRecord& rules) {
