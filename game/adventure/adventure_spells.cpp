@@ -14,6 +14,7 @@
 #include "game/net/net_session.h"
 #include "game/pathfind/path_finder.h"
 #include "game/popups/spellbook.h"
+#include "game/resources/artifact_ids.h"
 #include "game/resources/sound_manager.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -45,7 +46,6 @@ constexpr int kTextNoWaterNear = 335, kTextNoBoat = 336, kTextSummonFailed = 337
 constexpr int kTextNoMoreDoors = 339, kTextNoMagicHere = 538;
 
 constexpr int kExpert = 3;
-constexpr int kWingsArtifact = 72, kWaterWalkArtifact = 90;
 constexpr int kAdventurePointers = 1;
 constexpr int kEffectsGroup = 2;
 constexpr int kSampleWait = -1;
@@ -181,7 +181,7 @@ int sinkBoat(advManager& manager, hero& h, int level) {
 
 int fly(advManager& manager, hero& h, int level) {
   const bool inBoat = (h.flags & kHeroInBoat) != 0;
-  if (!inBoat && (h.flyLevel != -1 || h.IsWearingArtifact(kWingsArtifact))) return 0;
+  if (!inBoat && (h.flyLevel != -1 || h.IsWearingArtifact(kArtifactFlying))) return 0;
   if (inBoat) return tell(h, kTextFlyInBoat);
   const SampleHandle sound = PlayNamedSample(soundOf(kSpellFly));
   h.StartFly(level);
@@ -192,7 +192,7 @@ int fly(advManager& manager, hero& h, int level) {
 
 int walkOnWater(advManager& manager, hero& h, int level) {
   const bool inBoat = (h.flags & kHeroInBoat) != 0;
-  if (!inBoat && (h.waterWalkLevel != -1 || h.IsWearingArtifact(kWaterWalkArtifact))) return 0;
+  if (!inBoat && (h.waterWalkLevel != -1 || h.IsWearingArtifact(kArtifactWaterWalking))) return 0;
   const SampleHandle sound = PlayNamedSample(soundOf(kSpellWaterWalk));
   h.SetWaterWalkState(level);
   manager.InvalidatePathSearch();

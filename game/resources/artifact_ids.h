@@ -13,10 +13,12 @@ inline constexpr int kArtifactBallista = 4;
 inline constexpr int kArtifactAmmoCart = 5;
 inline constexpr int kArtifactFirstAidTent = 6;
 inline constexpr int kLastWarMachineArtifact = 6;
+inline constexpr int kArtifactFlying = 72;  // flies at level 3
 // Either hero wearing it keeps spells of level 3 and above out of the battle.
 inline constexpr int kArtifactNoHighSpells = 83;
 inline constexpr int kArtifactNoGoodMorale = 84;
 inline constexpr int kArtifactNoLuck = 85;
+inline constexpr int kArtifactWaterWalking = 90;  // walks on water at level 3
 inline constexpr int kArtifactNoDispel = 92;
 // Artifacts 118-122 add 5, 4, 3, 2, 1 a week to dwelling levels 2-6.
 inline constexpr int kFirstGrowthArtifact = 118;
