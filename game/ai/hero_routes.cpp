@@ -13,6 +13,7 @@
 #include "game/ai/object_values.h"
 #include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/pathfind/path_finder.h"
 #include "game/state/object_kinds.h"
 #include "game/state/puzzle_target.h"
 #include "game/town/building_ids.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr int kGateMovement = 100;
-constexpr int kSpellPointReserve = 20;
 constexpr int kReplanMovement = 100;
 constexpr int kReplanBudgetFloor = 350;
 constexpr int kReplanLookAhead = 7;

@@ -36,6 +36,8 @@ struct mapCell;
 struct town;
 
 inline constexpr int kCombatSides = 2;
+// A side keeps this much gold beyond the price before it surrenders.
+inline constexpr int kSurrenderReserve = 2500;
 // Whether side names one of the two sides of a battle.
 inline bool IsSide(int side) { return side == 0 || side == 1; }
 inline constexpr int kStacksPerSide = 21;

@@ -47,8 +47,6 @@ constexpr int kManaDrainEffect = 77;
 constexpr int kGoodMoraleEffect = 20;
 constexpr int kBadMoraleEffect = 30;
 constexpr int kNoticeEffectDelay = 100;
-// A side keeps this much gold beyond the price before it surrenders.
-constexpr int kSurrenderReserve = 2500;
 constexpr int kSkillFirstAid = 27;
 // The combat pointer set and its frame while a stack's turn begins.
 constexpr int kCombatPointerSet = 2;

@@ -31,6 +31,8 @@ inline constexpr directionOffset gDirectionOffsets[8] = {{0, -1}, {1, -1}, {1, 0
 
 // The travel rules' spell: dimension door.
 inline constexpr int kSpellDimensionDoor = 8;
+// Spell points a computer hero keeps back beyond a travel spell's cost.
+inline constexpr int kSpellPointReserve = 20;
 
 // Movement points: 59999 stands for unlimited in map searches.
 inline constexpr int kUnlimitedMapCost = 59999;

@@ -27,8 +27,6 @@ constexpr int kObjectTwoWayTeleport = 45;
 constexpr int kObjectKind111 = 111;
 constexpr int kObjectAnySide = kObjectGarrison;
 constexpr int kTownTypeWithGate = 3;
-// Spell points a computer hero keeps back beyond a travel spell's cost.
-constexpr int kSpellPointReserve = 20;
 constexpr int kTeleportHopCost = 100;
 constexpr int kKind111HopCost = 16;
 constexpr int kKind111ValueStep = 500;

@@ -9,6 +9,7 @@
 #include "game/ai/ai_towns.h"
 #include "game/ai/artifact_values.h"
 #include "game/ai/combat/combat_ai_context.h"
+#include "game/combat/combat_manager.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/resources/artifact_ids.h"
 #include "game/state/condition_kinds.h"
@@ -22,8 +23,6 @@ namespace {
 // A defender's only hope among its towns: a town of this type with its
 // special building (17) may still be given up.
 constexpr int kTownTypeFallback = 6;
-// The gold an owner keeps back beyond the surrender price.
-constexpr int kSurrenderReserve = 2500;
 constexpr int kLowArtifactWorth = 999;
 constexpr int kLowExperience = 1999;
 constexpr int kVeteranExperience = 200000;
