@@ -7,6 +7,7 @@
 #pragma once
 
 #include "cards/framework/grv_geometry.h"
+#include "cards/game/background_kinds.h"
 #include "cards/framework/grv_key_file.h"
 
 #include <array>
@@ -17,13 +18,6 @@
 
 class ByteReader;
 class ByteWriter;
-
-enum : int16_t {
-  kPatternBackground = 1,
-  kGradientBackground = 2,
-  kPictureBackground = 3,
-  kRandomBackground = 4,
-};
 
 constexpr int32_t kBGPictureType = GRVFourCC("bgPt");
 constexpr int32_t kBGPatternType = GRVFourCC("bgPP");

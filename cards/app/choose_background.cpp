@@ -11,6 +11,7 @@
 #include "cards/framework/grv_image.h"
 #include "cards/framework/grv_services.h"
 #include "cards/game/dialogs.h"
+#include "cards/game/resource_ids.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_buttons.h"
 #include "cards/game/table_picture.h"
@@ -26,12 +27,9 @@ int32_t sCurType = kPatternBackground;
 
 namespace {
 
-constexpr int16_t kOkLabel = 100;
-constexpr int16_t kCancelLabel = 101;
 constexpr int16_t kTitle = 9775;
 constexpr int16_t kFirstTabLabel = 9776;
 constexpr int16_t kFirstRandomChoice = 9780;
-constexpr int kMascot = 23000;
 constexpr int kHeading = 11000;
 constexpr int kSampleSize = 64;
 constexpr int kPreviewWidth = 240;

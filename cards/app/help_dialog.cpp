@@ -3,6 +3,7 @@
 
 #include "cards/framework/grv_dialog.h"
 #include "cards/framework/grv_image.h"
+#include "cards/game/resource_ids.h"
 #include "cards/game/table_buttons.h"
 #include "cards/game/table_state.h"
 #include "cards/game/utilities.h"
@@ -16,7 +17,6 @@ GtkWidget* gHelpTopicList = nullptr;
 
 namespace {
 
-constexpr int16_t kOkLabel = 100;
 constexpr int16_t kTitle = 9790;
 constexpr int16_t kTopicCount = 9500;
 constexpr int16_t kFirstTopicName = 9501;

@@ -18,6 +18,7 @@
 #include "cards/game/dialogs.h"
 #include "cards/game/game_start.h"
 #include "cards/game/player_fields.h"
+#include "cards/game/resource_ids.h"
 #include "cards/game/table_state.h"
 #include "cards/game/undo.h"
 

@@ -31,9 +31,6 @@ enum KVLCommand : long {
   kCmdHelp = 502,
   kCmdInformation = 503,
 };
-// The question asked before a game in play is given up.
-constexpr int16_t kGiveUpQuestion = 11000;
-
 class KVLMenu : public GRVMenu {
  public:
   // Builds the menu bar at the top of the window (the id is not used).

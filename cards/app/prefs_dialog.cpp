@@ -7,6 +7,7 @@
 #include "cards/framework/grv_image.h"
 #include "cards/framework/grv_services.h"
 #include "cards/game/player_fields.h"
+#include "cards/game/resource_ids.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_picture.h"
 #include "cards/game/table_state.h"
@@ -16,15 +17,12 @@
 
 namespace {
 
-constexpr int16_t kOkLabel = 100;
-constexpr int16_t kCancelLabel = 101;
 constexpr int16_t kTitle = 9725;
 constexpr int16_t kSizeLabel = 9735;
 constexpr int16_t kLeftHandedLabel = 9726;
 constexpr int16_t kRightHandedLabel = 9727;
 constexpr int16_t kFirstOptionLabel = 9728;
 constexpr int16_t kFirstTip = 3000;
-constexpr int kMascot = 23000;
 constexpr int kLeftHandPicture = 32200;
 constexpr int kRightHandPicture = 32201;
 

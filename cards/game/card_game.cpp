@@ -8,6 +8,7 @@
 #include "cards/game/deal.h"
 #include "cards/game/piles.h"
 #include "cards/game/player_fields.h"
+#include "cards/game/resource_ids.h"
 #include "cards/game/stacks.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_buttons.h"
@@ -33,7 +34,6 @@ uint8_t gPlayingChallengeGame = 0;
 namespace {
 
 constexpr int16_t kMoveSound = 5001;
-constexpr int16_t kCheatSound = 7000;
 constexpr uint32_t kFlashMs = 8;
 
 bool autoPlayFollows(int16_t kind, bool afterRun) {

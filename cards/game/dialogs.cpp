@@ -8,6 +8,7 @@
 #include "cards/framework/grv_text_resources.h"
 #include "cards/framework/grv_window.h"
 #include "cards/game/player_fields.h"
+#include "cards/game/resource_ids.h"
 #include "cards/game/table_buttons.h"
 #include "cards/game/table_state.h"
 #include "cards/game/utilities.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr int16_t kOkLabel = 100;
-constexpr int16_t kCancelLabel = 101;
 constexpr int16_t kErrorTitle = 9722;
 constexpr int16_t kErrorMessages = 1000;
 constexpr int16_t kErrorPicture = 24001;

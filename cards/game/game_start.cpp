@@ -1,5 +1,6 @@
 // Game start and flow.
 #include "cards/game/application.h"
+#include "cards/game/background_kinds.h"
 #include "cards/game/game_start.h"
 
 #include "cards/framework/grv_services.h"
@@ -27,7 +28,6 @@ constexpr int16_t kGameMenuItems = 303;
 constexpr int16_t kBakersDozenChoice = 1;
 constexpr int16_t kKlondikeChoice = 12;
 constexpr char kKlondikeName[] = "Klondike";
-constexpr int16_t kRandomBackground = 4;
 constexpr size_t kTitleBytes = 252;
 constexpr int16_t kWonSounds = 12100;
 constexpr int16_t kLostSounds = 12200;

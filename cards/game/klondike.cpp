@@ -6,6 +6,7 @@
 #include "cards/game/game_registry.h"
 #include "cards/game/piles.h"
 #include "cards/game/player_fields.h"
+#include "cards/game/resource_ids.h"
 #include "cards/game/stacks.h"
 #include "cards/game/table_buffers.h"
 #include "cards/game/table_geometry.h"
@@ -24,7 +25,6 @@ constexpr int16_t kWasteCapacity = 28;
 constexpr int16_t kFoundationCapacity = 13;
 constexpr int16_t kCardsPerFlip = 3;
 constexpr int16_t kCheatDialog = 11112;
-constexpr int16_t kCheatSound = 7000;
 
 bool isSmallWindow() { return gWindowSize == 1 || gWindowSize == 2; }
 

@@ -1,6 +1,7 @@
 // The table's picture buttons and the pointer choices.
 #include "cards/game/application.h"
 #include "cards/game/player_fields.h"
+#include "cards/game/resource_ids.h"
 #include "cards/game/table_buttons.h"
 
 #include "cards/framework/grv_cursor.h"
@@ -20,7 +21,6 @@ uint8_t gInButton = 0;
 int16_t gCursorIndex = 0;
 
 namespace {
-constexpr int16_t kGiveUpQuestion = 11000;
 constexpr int kBusyFrames = 8;
 
 // The two buttons relative to the top-left corner of the room they take:

@@ -14,6 +14,7 @@
 #include "game/net/net_globals.h"
 #include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/seam.h"
@@ -44,13 +45,10 @@ constexpr int kMessageFatalError = 1076;
 constexpr int kMessageAllyLeft = 1071;
 constexpr int kTextAllyLeft = 40;
 constexpr int kTextTurnBegins = 352;
-constexpr int kTextGift = 359;
 constexpr int kTextRequest = 360;
 constexpr int kNoticeMs = 15000;
 // Larger than any map: a reveal beyond it is no reveal the game makes.
 constexpr int kLargestRevealRadius = 256;
-
-bool isPlayer(int value) { return value >= 0 && value < kPlayerCount; }
 
 // The name a message's sender is shown by.
 std::string senderName(int colour) { return gGame->GetPlayerName(colour); }
@@ -102,7 +100,7 @@ const char* reveal(const netMessage& message) {
   const int player = taken->player;
   const int radius = taken->radius;
   if (!gGame->map.IsInside(position.x(), position.y(), position.level())) return "position off the map";
-  if (!isPlayer(player)) return "bad player";
+  if (!IsPlayerIndex(player)) return "bad player";
   if (radius < 0 || radius > kLargestRevealRadius) return "bad radius";
   gGame->RevealArea(position.x(), position.y(), position.level(), player, radius, true);
   if (gAdvManager) {
@@ -118,7 +116,7 @@ const char* reveal(const netMessage& message) {
 // marketplace, to any player), or a computer player whose turn that machine
 // plays (to its allies alone).
 const char* gift(CAdvMgrNetMsgHandler& handler, const netMessage& message) {
-  if (!isPlayer(message.colour)) return "bad sender";
+  if (!IsPlayerIndex(message.colour)) return "bad sender";
   const std::optional<resourceGiftMessage> taken = ReadResourceGiftMessage(message);
   if (!taken) {
     const char* why = ResourceGiftRefusal(message);
@@ -142,7 +140,7 @@ const char* gift(CAdvMgrNetMsgHandler& handler, const netMessage& message) {
 
 // 1009: the sender's quick-combat choice.
 const char* quickCombat(const netMessage& message) {
-  if (!isPlayer(message.colour)) return "bad sender";
+  if (!IsPlayerIndex(message.colour)) return "bad sender";
   const std::optional<quickCombatMessage> choice = ReadQuickCombatMessage(message);
   if (!choice || message.TotalLength() != 24) return "wrong length";
   gGame->players[message.colour].quickCombat = choice->value;
@@ -291,7 +289,7 @@ int CAdvMgrNetMsgHandler::HandleMessage(netMessagePtr message) {
       if (gAdvManager) cause = OnHeroMeeting(*gAdvManager, *message);
       break;
     case kMessageAllyLeft:
-      if (isPlayer(gGame->GetLocalPlayerIndex())) {
+      if (IsPlayerIndex(gGame->GetLocalPlayerIndex())) {
         systemLine(FormatString(text(kTextAllyLeft), senderName(gGame->GetLocalPlayerIndex()).c_str()));
       }
       break;

@@ -31,6 +31,7 @@
 #include "game/state/game.h"
 #include "game/state/map_cell.h"
 #include "game/state/map_data.h"
+#include "game/state/object_kinds.h"
 #include "game/state/player.h"
 #include "game/state/turn_globals.h"
 #include "game/town/screens/hero_screen_window.h"

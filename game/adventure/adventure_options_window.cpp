@@ -11,14 +11,13 @@
 #include "game/state/turn_globals.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
+#include "game/ui/hero_window.h"
 #include "game/ui/requester.h"
 #include "game/ui/text_widget.h"
 #include "game/ui/window_manager.h"
 
 namespace {
 
-constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
-constexpr int kTintedPicture = 2048;
 constexpr int kOptionButtonWidth = 49, kOptionButtonHeight = 51;
 
 struct OptionButton {

@@ -9,10 +9,12 @@
 #include "game/adventure/map_services.h"
 #include "game/adventure/target_popups.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/net/net_session.h"
 #include "game/pathfind/path_finder.h"
 #include "game/popups/spellbook.h"
+#include "game/resources/artifact_ids.h"
 #include "game/resources/sound_manager.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -22,6 +24,7 @@
 #include "game/state/game.h"
 #include "game/state/map_cell.h"
 #include "game/state/map_data.h"
+#include "game/state/object_kinds.h"
 #include "game/state/owned_objects.h"
 #include "game/state/player.h"
 #include "game/state/turn_globals.h"
@@ -42,13 +45,7 @@ constexpr int kTextNoMovement = 126, kTextBoatPortal = 136, kTextFlyInBoat = 193
 constexpr int kTextNoWaterNear = 335, kTextNoBoat = 336, kTextSummonFailed = 337, kTextScuttleFailed = 338;
 constexpr int kTextNoMoreDoors = 339, kTextNoMagicHere = 538;
 
-constexpr int kSpellSummonBoat = 0, kSpellScuttleBoat = 1, kSpellVisions = 2, kSpellViewEarth = 3;
-constexpr int kSpellDisguise = 4, kSpellViewAir = 5, kSpellFly = 6, kSpellWaterWalk = 7;
-constexpr int kSpellTownPortal = 9;
 constexpr int kExpert = 3;
-constexpr int kExpertGround = 46;
-constexpr int kNoMagicGround1 = 21, kNoMagicGround2 = 33;
-constexpr int kWingsArtifact = 72, kWaterWalkArtifact = 90;
 constexpr int kAdventurePointers = 1;
 constexpr int kEffectsGroup = 2;
 constexpr int kSampleWait = -1;
@@ -61,7 +58,7 @@ constexpr InclusiveRect kTeleportArea{8, 8, 599, 551};
 int townPortalMovement(int level) { return level >= kExpert ? 200 : 300; }
 int doorMovement(int level) { return level == kExpert ? 200 : 300; }
 
-bool expertGround(const hero& h) { return h.GetSpecialGroundKind() == kExpertGround; }
+bool expertGround(const hero& h) { return h.GetSpecialGroundKind() == kObjectExpertGround; }
 
 bool ownerIsLocalHuman(const hero& h) { return gGame && gGame->IsLocalHumanPlayer(h.owner); }
 bool currentIsLocalHuman() { return gCurrentPlayer && gCurrentPlayer->IsLocalHuman(); }
@@ -184,7 +181,7 @@ int sinkBoat(advManager& manager, hero& h, int level) {
 
 int fly(advManager& manager, hero& h, int level) {
   const bool inBoat = (h.flags & kHeroInBoat) != 0;
-  if (!inBoat && (h.flyLevel != -1 || h.IsWearingArtifact(kWingsArtifact))) return 0;
+  if (!inBoat && (h.flyLevel != -1 || h.IsWearingArtifact(kArtifactFlying))) return 0;
   if (inBoat) return tell(h, kTextFlyInBoat);
   const SampleHandle sound = PlayNamedSample(soundOf(kSpellFly));
   h.StartFly(level);
@@ -195,7 +192,7 @@ int fly(advManager& manager, hero& h, int level) {
 
 int walkOnWater(advManager& manager, hero& h, int level) {
   const bool inBoat = (h.flags & kHeroInBoat) != 0;
-  if (!inBoat && (h.waterWalkLevel != -1 || h.IsWearingArtifact(kWaterWalkArtifact))) return 0;
+  if (!inBoat && (h.waterWalkLevel != -1 || h.IsWearingArtifact(kArtifactWaterWalking))) return 0;
   const SampleHandle sound = PlayNamedSample(soundOf(kSpellWaterWalk));
   h.SetWaterWalkState(level);
   manager.InvalidatePathSearch();
@@ -312,9 +309,9 @@ void advManager::CastSpellFromBook() {
   if (gMouseManager) gMouseManager->SetPointer(0, kAdventurePointers);
   hero& caster = gGame->heroes[heroId];
   const int ground = caster.GetSpecialGroundKind();
-  const int spell = RunSpellbook(caster, nullptr, kBookFromMap, ground == kExpertGround);
+  const int spell = RunSpellbook(caster, nullptr, kBookFromMap, ground == kObjectExpertGround);
   if (spell == kBookCancelled) return;
-  if (ground == kNoMagicGround1 || ground == kNoMagicGround2) {
+  if (ground == kObjectCursedGround || ground == kObjectGarrison) {
     tell(caster, kTextNoMagicHere);
   } else {
     CastAdventureSpell(spell);

@@ -7,6 +7,7 @@
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/hero_tables.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/sound_manager.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -25,13 +26,12 @@
 
 namespace {
 
-constexpr int kTintedPicture = 2048;
 constexpr int kPanelColour = 4;
 constexpr int kMiddle = 4;
 constexpr int kCentre = 1;
 constexpr int kResourceTypes = 7;
 constexpr uint8_t kNoSelectedTown = 255;
-constexpr int kTextDay = 65, kTextWeek = 64, kTextAllies = 391, kTextEnemies = 392, kTextWaiting = 631;
+constexpr int kTextDay = 65, kTextWeek = 64, kTextWaiting = 631;
 constexpr int kArmyX[armyGroup::kSlots] = {36, 72, 108, 18, 54, 90, 126};
 constexpr int kArmyY[armyGroup::kSlots] = {73, 73, 73, 121, 121, 121, 121};
 

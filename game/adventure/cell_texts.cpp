@@ -13,7 +13,9 @@
 #include "game/adventure/objects/map_monsters.h"
 #include "game/heroes/army_size_text.h"
 #include "game/heroes/creature_table.h"
+#include "game/heroes/skill_ids.h"
 #include "game/popups/quick_views.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/display.h"
 #include "game/shell/format.h"
@@ -30,17 +32,13 @@
 namespace {
 
 constexpr int kTextSpecialGround = 331;
-constexpr int kTextGuardedBy = 203;
 constexpr int kTextNotSeen = 62;
 constexpr int kTextOffMap = 111;
-constexpr int kTextVisited = 353;
-constexpr int kTextNotVisited = 354;
 constexpr int kAbandonedMine = 7;
 constexpr int kLastNamedType = 164;
 constexpr int kPopupRight = 600;
 constexpr int kPopupBottom = 552;
 constexpr int kPopupMargin = 8;
-constexpr int kDiplomacySkill = 4;
 
 // Builds one description: the parts joined by the roll-over's or the
 // pop-up's separators.
@@ -249,7 +247,7 @@ int QuickViewOrigin(int centre, int size, int screenSize) {
 }
 
 int MonsterReaction(const hero& h, const mapCell& cell) {
-  switch (DecideMonsterEncounter(h, cell, h.skillLevel[kDiplomacySkill]).offer) {
+  switch (DecideMonsterEncounter(h, cell, h.skillLevel[kSecondarySkillDiplomacy]).offer) {
     case monsterOffer::attack: return 1;
     case monsterOffer::join: return 2;
     case monsterOffer::joinForGold: return 3;

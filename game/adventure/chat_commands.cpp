@@ -5,6 +5,8 @@
 #include "game/adventure/adventure_map_window.h"
 #include "game/heroes/hero_levels.h"
 #include "game/heroes/hero_record.h"
+#include "game/resources/artifact_ids.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/text_tables.h"
 #include "game/state/chat_codes.h"
@@ -23,14 +25,9 @@ constexpr const char* kCommands[] = {
     "duzyrfaard",    "fljbhthjlrd",   "dtauphrtholjzx",  "xzyrrthyao",    "yzxxrthwayyhld",
     "zezhxi",        "bzwralezdacld", "jxxrthpjozw",     "fczxihbhlertzqo", "flzotrwaxacld",
 };
-constexpr int kTextHelped = 261;
 // Commands 1-7 and 13 act on the current hero.
 bool needsHero(int command) { return (command >= 1 && command <= 7) || command == 13; }
 
-constexpr uint32_t kHeroLuckForced = 1u << 22;
-constexpr uint32_t kHeroMoraleForced = 1u << 23;
-constexpr uint32_t kHeroUnlimitedMovement = 1u << 24;
-constexpr int kSpellBook = 0;
 constexpr int kBattleSpellsEnd = 70;
 constexpr int kPuzzlePieces = 48;
 constexpr int kRevealRadius = 200;
@@ -88,7 +85,7 @@ void runCommand(int command, hero* current) {
     case 12: CheckGameOver(1); break;
     case 13:
       current->spellPoints = 999;
-      if (!current->HasArtifact(kSpellBook)) current->GiveArtifact({kSpellBook, -1}, true);
+      if (!current->HasArtifact(kSpellBookArtifact)) current->GiveArtifact({kSpellBookArtifact, -1}, true);
       for (int spell = 0; spell < kBattleSpellsEnd; ++spell) current->LearnSpell(spell);
       refreshBottomView();
       break;

@@ -6,6 +6,7 @@
 #include "game/adventure/adv_manager.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/hero_record.h"
+#include "game/resources/artifact_ids.h"
 #include "game/resources/sound_manager.h"
 #include "game/resources/text_tables.h"
 #include "game/state/end_of_game.h"
@@ -26,7 +27,6 @@ constexpr int kTextNothingFound = 60;
 constexpr int kTextWater = 61;
 constexpr int kTextNotClearLand = 98;
 constexpr int kTextBackpackFull = 248;
-constexpr int kGrailArtifact = 2;
 constexpr int kFullBackpack = 64;
 // The default wait for a sample to end.
 constexpr int kSampleWaitMs = -1;

@@ -4,6 +4,7 @@
 
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/visit_operations.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/idle_pump.h"
 #include "game/shell/input_manager.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kTextPlayerEliminated = 6;
 constexpr int kPlayerDeathMs = 5000;
 // Other players' heroes walk at most this fast in a replay.
 constexpr int kFastestReplaySpeed = 4;
@@ -58,7 +58,7 @@ class adventureReplayView : public eventReplayView {
   void ClearLiftedHero() override { manager_.ForgetCurrentHero(); }
 
   void ShowPlayerDeath(int player) override {
-    const char* pattern = GetGeneralText(kTextPlayerEliminated);
+    const char* pattern = GetGeneralText(kTextPlayerDefeated);
     const std::string text = FormatString(pattern ? pattern : "%s", gGame->GetPlayerName(player).c_str());
     ShowRequester(text.c_str(), 1, -1, -1, kPictureCrest, player, kPictureNone, 0, 0, kPlayerDeathMs);
   }

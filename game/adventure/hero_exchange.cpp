@@ -19,6 +19,7 @@
 #include "game/popups/view_army_window.h"
 #include "game/resources/bitmap8.h"
 #include "game/resources/font.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -46,7 +47,6 @@ int32_t gSwapSplitMode = 0;
 namespace {
 
 constexpr int kScreenWidth = 800, kScreenHeight = 600;
-constexpr int kTintedPicture = 2048;
 constexpr int kHotSeat = 3;
 constexpr int kArtifactHighlightFrame = 127;
 // The top of the screen, where the artifact texts stand.
@@ -60,12 +60,7 @@ constexpr int kChatLength = 127;
 constexpr int kChatRows = 20;
 
 // General texts.
-constexpr int kTextExperience = 3;
-constexpr int kTextHeroLine = 16;
-constexpr int kTextFixedSlot = 22;
-constexpr int kTextCreatures = 44;
 constexpr int kTextTitle = 139;
-constexpr int kTextSpellPoints = 206;
 
 // Lines of "HeroScrn.txt".
 enum : int {

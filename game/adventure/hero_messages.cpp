@@ -8,6 +8,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_message.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
@@ -25,7 +26,6 @@ constexpr int kFirstType = 1050;
 constexpr int kLastType = 1062;
 // The total length of each type, 1050 first.
 constexpr uint32_t kTotalLength[] = {28, 24, 28, 28, 28, 28, 28, 28, 24, 24, 28, 24, 24};
-constexpr int kTextPlayerEliminated = 6;
 constexpr int kEliminatedNoticeMs = 5000;
 
 bool isOwner(int value) { return value >= -1 && value < kPlayerCount; }
@@ -152,7 +152,7 @@ void apply(advManager& manager, const heroNetMessage& taken) {
       return;
     }
     case 1061: {
-      const char* pattern = GetGeneralText(kTextPlayerEliminated);
+      const char* pattern = GetGeneralText(kTextPlayerDefeated);
       const std::string text = FormatString(pattern ? pattern : "%s", gGame->GetPlayerName(taken.owner).c_str());
       ShowRequester(text.c_str(), 1, -1, -1, kPictureCrest, taken.owner, kPictureNone, 0, 0, kEliminatedNoticeMs);
       return;

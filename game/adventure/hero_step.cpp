@@ -36,7 +36,6 @@ bool gMoveStoppedByEvent = false;
 namespace {
 
 constexpr int kFlyingMoveSound = 10;
-constexpr uint16_t kShroudGuarded = 0x100;
 // Kinds a passing step never visits: decorations, and objects whose visit
 // comes another way.
 constexpr int kNeverVisited[] = {116, 118, 119, 120, 124, 126, 128, 131, 133, 134, 136, 147, 148, 150, 153, 155, 158};

@@ -11,6 +11,7 @@
 #include "game/adventure/remote_battle.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/skill_ids.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_session.h"
 #include "game/resources/sound_manager.h"
@@ -50,11 +51,8 @@ constexpr int kTextAttacked = 430;
 constexpr int kTextGainedMany = 146;
 constexpr int kTextGainedOne = 147;
 constexpr int kGainedNoticeMs = 15000;
-constexpr int kSkillLeadership = 19;
 
 mapBattleResult gLastResult;
-
-bool isPlayer(int index) { return index >= 0 && index < kPlayerCount; }
 
 const char* text(int index) {
   const char* found = GetGeneralText(index);
@@ -75,7 +73,7 @@ int strongerArmyWins(armyGroup* attackingArmy, armyGroup* defendingArmy) {
 }
 
 void testDefeat(int winner, const hero* loser) {
-  if (gGame && isPlayer(winner) && loser && gGame->header.victory.TestDefeatHero(winner, *loser)) CheckGameOver(0);
+  if (gGame && IsPlayerIndex(winner) && loser && gGame->header.victory.TestDefeatHero(winner, *loser)) CheckGameOver(0);
 }
 
 void pointer(int frame, int set) {
@@ -117,7 +115,7 @@ bool awaitRemoteResult(mapPoint position, hero* attacker, armyGroup* attackingAr
 // of different machines: its owner's machine picks and tells the other
 // (message 1011), whose copy takes the picks.
 void defenderLevelUp(game& g, hero& defender) {
-  if (!isPlayer(defender.owner)) return;
+  if (!IsPlayerIndex(defender.owner)) return;
   if (g.players[defender.owner].playsHere) {
     defender.CheckLevelUp();
     ByteWriter writer;
@@ -163,10 +161,10 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
   const int attackingPlayer = ownerOf(attacker);
   // The turn's time does not run during the battle.
   gTurnTimer.Pause();
-  player* soloPlayer = gSoloPlay && isPlayer(gSoloPlayPlayer) ? &g.players[gSoloPlayPlayer] : nullptr;
+  player* soloPlayer = gSoloPlay && IsPlayerIndex(gSoloPlayPlayer) ? &g.players[gSoloPlayPlayer] : nullptr;
   if (soloPlayer) soloPlayer->playsHere = soloPlayer->human = 1;
-  const bool defenderHuman = isPlayer(defendingPlayer) && g.IsHumanPlayer(defendingPlayer);
-  const bool attackerHuman = isPlayer(attackingPlayer) && g.IsHumanPlayer(attackingPlayer);
+  const bool defenderHuman = IsPlayerIndex(defendingPlayer) && g.IsHumanPlayer(defendingPlayer);
+  const bool attackerHuman = IsPlayerIndex(attackingPlayer) && g.IsHumanPlayer(attackingPlayer);
   if (seed == -1) seed = RandomInRange(1, 1000);
   manager.PutCurrentHeroOnMap(false, true);
   manager.InvalidatePathSearch();
@@ -192,7 +190,7 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
   const int savedPlayer = gCurrentPlayerIndex;
   const int savedAnimation = gMapAnimationOn;
 
-  const bool attackerHere = isPlayer(attackingPlayer) && g.players[attackingPlayer].IsLocalHuman();
+  const bool attackerHere = IsPlayerIndex(attackingPlayer) && g.players[attackingPlayer].IsLocalHuman();
   if (defenderHuman && g.players[defendingPlayer].IsLocalHuman() && !attackerHere) {
     gMapAnimationOn = 1;
     EndAIThemeMusic();
@@ -205,7 +203,7 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
 
   mapBattleResult result;
   // A human defender on another machine of a network game fights there.
-  const bool remoteDefender = gNetGameActive && isPlayer(attackingPlayer) && defenderHuman &&
+  const bool remoteDefender = gNetGameActive && IsPlayerIndex(attackingPlayer) && defenderHuman &&
                               !g.players[defendingPlayer].playsHere;
   bool resultFromRemote = false;
   bool calledOff = false;
@@ -226,8 +224,8 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
   if (!resultFromRemote) {
     gMapAnimationOn = 1;
     if (attacker && !attackerHuman) ComputerPlayer().MergeArmies(attacker, defender, defendingArmy);
-    if (defender && isPlayer(defendingPlayer) && !defenderHuman && attacker &&
-        defender->skillLevel[kSkillLeadership] > attacker->skillLevel[kSkillLeadership]) {
+    if (defender && IsPlayerIndex(defendingPlayer) && !defenderHuman && attacker &&
+        defender->skillLevel[kSecondarySkillTactics] > attacker->skillLevel[kSecondarySkillTactics]) {
       ComputerPlayer().MergeArmies(defender, attacker, attackingArmy);
     }
     gKeepAdventureSprites = gMemoryEstimate > 2900 ? 2 : gMemoryEstimate > 900 ? 1 : 0;
@@ -284,7 +282,7 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
   }
 
   gMapAnimationOn = savedAnimation;
-  if (isPlayer(savedPlayer)) g.SetCurrentPlayer(savedPlayer);
+  if (IsPlayerIndex(savedPlayer)) g.SetCurrentPlayer(savedPlayer);
   if (gCurrentPlayer && !gCurrentPlayer->IsHuman()) {
     if (!gNetGameActive) PrepareTurnDisplay();
     BeginAIThemeMusic();

@@ -11,6 +11,7 @@
 #include "game/pathfind/path_finder.h"
 #include "game/shell/display.h"
 #include "game/state/game.h"
+#include "game/state/map_data.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/text_entry_widget.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr int kAdventurePointers = 1;
-constexpr int kShroudGuarded = 0x100;
 constexpr int kFirstScrollFrame = 32;
 constexpr int kLastScrollFrame = 39;
 constexpr int kMaxDays = 3;

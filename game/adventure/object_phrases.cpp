@@ -8,6 +8,7 @@
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_tables.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
@@ -18,11 +19,8 @@
 namespace {
 
 constexpr int kTextHeroOfClass = 16;
-constexpr int kTextGuardedBy = 203;
 constexpr int kTextGuardListAnd = 238;
 constexpr int kTextVariousCreatures = 44;
-constexpr int kTextVisited = 353;
-constexpr int kTextNotVisited = 354;
 constexpr int kTextSpellKnown = 355;
 constexpr int kTextTeachesSpell = 356;
 constexpr int kTextTeachesSkill = 357;

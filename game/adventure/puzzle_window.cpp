@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kTintedPicture = 2048;
 constexpr int kTitleText = 464;
 constexpr int kTitleColour = 7;
 constexpr int kCentredBothWays = 5;

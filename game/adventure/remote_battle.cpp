@@ -7,6 +7,7 @@
 #include "game/adventure/map_battle.h"
 #include "game/adventure/map_screens.h"
 #include "game/combat/combat_manager.h"
+#include "game/heroes/skill_ids.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_session.h"
 #include "game/shell/termination.h"
@@ -23,10 +24,6 @@
 
 namespace {
 
-constexpr int kMaxKnownSkills = 8;
-constexpr int kMaxSkillLevel = 3;
-
-bool isPlayer(int value) { return value >= 0 && value < kPlayerCount; }
 bool isPlayerOrNone(int value) { return value >= -1 && value < kPlayerCount; }
 
 bool readFlag(ByteReader& reader, bool& flag) {
@@ -46,10 +43,10 @@ bool readImage(ByteReader& reader, bool present, Record& record, size_t size) {
   return present ? record.ReadImage(reader) : reader.skip(size);
 }
 
-int goldOf(int player) { return isPlayer(player) && gGame ? gGame->players[player].resources[kResourceGold] : 0; }
+int goldOf(int player) { return IsPlayerIndex(player) && gGame ? gGame->players[player].resources[kResourceGold] : 0; }
 
 void setGold(int player, int32_t gold) {
-  if (isPlayer(player)) gGame->players[player].resources[kResourceGold] = gold;
+  if (IsPlayerIndex(player)) gGame->players[player].resources[kResourceGold] = gold;
 }
 
 }  // namespace
@@ -223,7 +220,7 @@ const char* DecodeRemoteBattleMessage(advManager& /*manager*/, const netMessage&
 }
 
 bool IsHiddenBattleBetweenMachines(int attackingPlayer, int defendingPlayer) {
-  if (!gNetGameActive || !gGame || !isPlayer(attackingPlayer) || !isPlayer(defendingPlayer)) return false;
+  if (!gNetGameActive || !gGame || !IsPlayerIndex(attackingPlayer) || !IsPlayerIndex(defendingPlayer)) return false;
   const player& attacking = gGame->players[attackingPlayer];
   const player& defending = gGame->players[defendingPlayer];
   return attacking.IsHuman() && defending.IsHuman() && attacking.quickCombat != 0 && defending.quickCombat != 0;
@@ -231,7 +228,7 @@ bool IsHiddenBattleBetweenMachines(int attackingPlayer, int defendingPlayer) {
 
 bool HandleRemoteBattleMessage(advManager& manager, const netMessage& message) {
   const char* cause = nullptr;
-  if (!isPlayer(message.colour) || message.colour != gNetTurnPlayer) cause = "not the player whose turn it is";
+  if (!IsPlayerIndex(message.colour) || message.colour != gNetTurnPlayer) cause = "not the player whose turn it is";
   auto battle = std::make_unique<remoteBattleMessage>();
   ByteReader peek(message.payload);
   // What makes it a request to this machine is checked before the decoding
@@ -241,7 +238,7 @@ bool HandleRemoteBattleMessage(advManager& manager, const netMessage& message) {
       cause = "not a request";
     } else if (battle->attackingPlayer == battle->defendingPlayer) {
       cause = "the same player on both sides";
-    } else if (!isPlayer(battle->defendingPlayer) || !gGame->IsLocalHumanPlayer(battle->defendingPlayer)) {
+    } else if (!IsPlayerIndex(battle->defendingPlayer) || !gGame->IsLocalHumanPlayer(battle->defendingPlayer)) {
       cause = "the defender does not play here";
     }
   }
@@ -266,7 +263,7 @@ bool HandleRemoteBattleMessage(advManager& manager, const netMessage& message) {
                            defendingTown, defender, &battle->defendingArmy, battle->seed, false, false);
   // A computer attacker's machine waits for the result, and so does a
   // human's when the battle was fought here unseen.
-  if (isPlayer(battle->attackingPlayer) && (!gGame->IsHumanPlayer(battle->attackingPlayer) ||
+  if (IsPlayerIndex(battle->attackingPlayer) && (!gGame->IsHumanPlayer(battle->attackingPlayer) ||
                                             IsHiddenBattleBetweenMachines(battle->attackingPlayer,
                                                                           battle->defendingPlayer))) {
     SendRemoteBattleMessage(manager, battle->position, attacker, &battle->attackingArmy, battle->defendingPlayer,

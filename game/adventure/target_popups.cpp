@@ -2,6 +2,7 @@
 #include "game/adventure/target_popups.h"
 
 #include "game/adventure/adv_manager.h"
+#include "game/adventure/map_view.h"
 #include "game/shell/base_manager.h"
 #include "game/shell/key_symbols.h"
 #include "game/shell/timing.h"
@@ -15,7 +16,7 @@ namespace {
 
 constexpr int kScreenWidth = 800, kScreenHeight = 600;
 // The adventure window's map-view rectangle.
-constexpr int kMapViewX = 8, kMapViewY = 8, kMapViewWidth = 592, kMapViewHeight = 544;
+constexpr int kMapViewX = 8, kMapViewY = 8;
 constexpr int kMapViewItem = 0;
 constexpr int kAdventurePointers = 1;
 constexpr int kCancelItem = 30721;

@@ -5,6 +5,7 @@
 
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_map_window.h"
+#include "game/heroes/spell_ids.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sound_manager.h"
@@ -45,8 +46,6 @@ int gViewWorldHalfRows = 0;
 
 namespace {
 
-constexpr int kViewSpellEarth = 3;
-constexpr int kViewSpellAir = 5;
 constexpr int kMapPixelsWide = 608;
 constexpr int kMapPixelsHigh = 544;
 constexpr int kScratchSide = 64;
@@ -58,7 +57,6 @@ constexpr int kMineHeading = 618;
 constexpr int kResourceHeading = 619;
 constexpr int kKindTexts = 620;
 constexpr int kLegendStyle = 16;
-constexpr int kButtonStyle = 2;
 
 struct zoomLevel {
   int itemId;
@@ -98,11 +96,11 @@ const char* generalText(int index) {
 void SetViewWorldModes(int spell, int level) {
   gViewShowResourceSymbols = gViewShowMineSymbols = gViewRevealTerrain = 0;
   gViewShowArtifactSymbols = gViewShowHeroSymbols = gViewShowTownSymbols = 0;
-  if (spell == kViewSpellEarth) {
+  if (spell == kSpellViewEarth) {
     gViewShowResourceSymbols = 1;
     gViewShowMineSymbols = level >= 2;
     gViewRevealTerrain = level >= 3;
-  } else if (spell == kViewSpellAir) {
+  } else if (spell == kSpellViewAir) {
     gViewShowArtifactSymbols = 1;
     gViewShowHeroSymbols = level >= 2;
     gViewShowTownSymbols = level >= 3;

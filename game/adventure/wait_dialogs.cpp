@@ -7,6 +7,7 @@
 #include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
 #include "game/resources/bitmap16.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sprite.h"
 #include "game/resources/text_tables.h"
@@ -19,6 +20,7 @@
 #include "game/state/chat_messages.h"
 #include "game/state/game.h"
 #include "game/state/player_drop.h"
+#include "game/ui/hero_window.h"
 #include "game/ui/text_widget.h"
 #include "game/ui/widget.h"
 #include "game/ui/window_manager.h"
@@ -27,7 +29,6 @@
 
 namespace {
 
-constexpr int kDialogFlags = 18;
 constexpr int kFrameStepMs = 200;
 // Room beside and under the animation.
 constexpr int kAnimationSideRoom = 40;
@@ -43,8 +44,6 @@ constexpr int kReadyNoticeMs = 1000;
 constexpr int kReadyQuietMs = 3000;
 enum : int {
   kTextReady = 328,
-  kTextNetworkGameEnded = 329,
-  kTextHostGone = 471,
   kTextLevelPickWait = 472,
   kTextBattleWait = 473,
 };
@@ -82,7 +81,7 @@ int droppedColour(const netMessage& message) {
 
 }  // namespace
 
-CAnimatedDlg::CAnimatedDlg() : CTextDialog(kDialogFlags) {}
+CAnimatedDlg::CAnimatedDlg() : CTextDialog(kWindowFlags) {}
 
 CAnimatedDlg::~CAnimatedDlg() {
   if (sprite_) ResourceManager::Release(sprite_);

@@ -4,12 +4,9 @@
 
 #include "game/ai/ai_game_state.h"
 #include "game/ai/ai_towns.h"
+#include "game/state/resource_kinds.h"
 
 #include <array>
-
-namespace {
-constexpr int kGold = 6;
-}  // namespace
 
 town* AIFindTownWithBoatSpot(const player& p, int x, int y, int level) {
   town* found = nullptr;
@@ -32,7 +29,7 @@ bool AIOwnsShipyardAt(const player& p, int x, int y, int level) {
 }
 
 int32_t AIGetBoatPurchaseValue(const hero& h, mapPoint position) {
-  if (!AIIsPlayerIndex(h.owner)) return kAINoBoatValue;
+  if (!IsPlayerIndex(h.owner)) return kAINoBoatValue;
   const player& p = gGame->players[h.owner];
   std::array<int32_t, kResourceCount> cost{};
   const int x = position.x(), y = position.y(), level = position.level();
@@ -42,12 +39,12 @@ int32_t AIGetBoatPurchaseValue(const hero& h, mapPoint position) {
     return kAINoBoatValue;
   }
   cost[0] += kAIBoatWood;
-  cost[kGold] += kAIBoatGold;
+  cost[kResourceGold] += kAIBoatGold;
   return -p.ValueOfResources(cost);
 }
 
 aiBoatPurchase AIBuyBoatAt(hero& h, int x, int y, int level) {
-  if (!AIIsPlayerIndex(h.owner)) return aiBoatPurchase::kNoSpot;
+  if (!IsPlayerIndex(h.owner)) return aiBoatPurchase::kNoSpot;
   player& p = gGame->players[h.owner];
   if (p.IsHuman() && !gSoloPlay) return aiBoatPurchase::kNoSpot;
   if (town* t = AIFindTownWithBoatSpot(p, x, y, level)) {
@@ -55,9 +52,9 @@ aiBoatPurchase AIBuyBoatAt(hero& h, int x, int y, int level) {
   } else if (!AIOwnsShipyardAt(p, x, y, level)) {
     return aiBoatPurchase::kNoSpot;
   }
-  if (p.resources[0] < kAIBoatWood || p.resources[kGold] < kAIBoatGold) return aiBoatPurchase::kNoMoney;
+  if (p.resources[0] < kAIBoatWood || p.resources[kResourceGold] < kAIBoatGold) return aiBoatPurchase::kNoMoney;
   if (gGame->CreateBoat(x, y, level, h.owner, false, 1) == -1) return aiBoatPurchase::kCreationFailed;
-  p.resources[kGold] -= kAIBoatGold;
+  p.resources[kResourceGold] -= kAIBoatGold;
   p.resources[0] -= kAIBoatWood;
   return aiBoatPurchase::kBoatMade;
 }

@@ -16,8 +16,6 @@
 
 #include <algorithm>
 
-inline bool AIIsPlayerIndex(int playerIndex) { return playerIndex >= 0 && playerIndex < kPlayerCount; }
-
 // The hero record of the id, null outside 0-127.
 inline hero* AIHeroById(int id) { return id >= 0 && id < hero::kIds ? &gGame->heroes[id] : nullptr; }
 
@@ -34,7 +32,7 @@ void AIForEachHeroOf(const player& p, Visit visit) {
 
 // The player's planning weight of one unit of the resource; 0 for none.
 inline double AIResourceWeight(int playerIndex, int resource) {
-  if (!gGame || !AIIsPlayerIndex(playerIndex) || resource < 0 || resource >= kResourceCount) return 0;
+  if (!gGame || !IsPlayerIndex(playerIndex) || resource < 0 || resource >= kResourceCount) return 0;
   return gGame->players[playerIndex].income.planning.resourceWeight[resource];
 }
 

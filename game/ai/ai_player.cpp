@@ -14,6 +14,7 @@
 #include "game/ai/ai_heroes.h"
 #include "game/ai/ai_shell.h"
 #include "game/ai/ai_towns.h"
+#include "game/state/resource_kinds.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,7 +32,6 @@ constexpr int kLastValuedArtifact = 126;
 constexpr int kMaxHeroesForGarrisonOut = 7;
 constexpr int kBoatWoodNeeded = 10;
 constexpr int kBoatGoldNeeded = 1000;
-constexpr int kGold = 6;
 // The search cost of one step of distance from a roam area's centre.
 constexpr int kRoamCostPerStep = 200;
 constexpr int kRouteSlack = 200;
@@ -66,7 +66,7 @@ bool canBuyBoat(const player& p, const town& t) {
   if (!t.CanBuild(kBuildingShipyard)) return false;
   const resourceAmounts& cost = t.GetBuildingCost(kBuildingShipyard);
   for (int resource = 0; resource < 7; ++resource) {
-    const int64_t reserve = resource == 0 ? kBoatWoodNeeded : resource == kGold ? kBoatGoldNeeded : 0;
+    const int64_t reserve = resource == 0 ? kBoatWoodNeeded : resource == kResourceGold ? kBoatGoldNeeded : 0;
     if (p.resources[resource] < cost[resource] + reserve) return false;
   }
   return true;
@@ -107,7 +107,7 @@ void stationInTown(hero& h) {
 void aiPlayer::RunTurn(int playerIndex) {
   PumpIdle();
   if (gAdvManager) gAdvManager->SetBottomViewMode(kBottomViewDefault, 0);
-  if (!gGameOver && AIIsPlayerIndex(playerIndex)) {
+  if (!gGameOver && IsPlayerIndex(playerIndex)) {
     AIRememberFights(true);
     const mapData& map = gGame->map;
     std::vector<int32_t> threat(static_cast<size_t>(map.size) * map.size * map.LevelCount());
@@ -216,7 +216,7 @@ void AIPlayHero(hero& h, int32_t* threatBuffer, bool onlyHero, bool& unexploredB
   if (gGameOver) return;
   gAIHeroMoving = 0;
   if (gAdvManager && gAdvManager->window) gAdvManager->window->AnimateBottomView(false);
-  if (h.movementLeft > 0 && AIIsPlayerIndex(playerIndex)) {
+  if (h.movementLeft > 0 && IsPlayerIndex(playerIndex)) {
     gMapAnimationOn = !gPreferences.hideOtherMoves && !gNetGameActive && seenNearby(h) ? 1 : 0;
     if (gGame->GetCurrentHeroIndex() != h.id) {
       if (gAdvManager) gAdvManager->SetCurrentHero(h.id, false, false, false);
@@ -232,7 +232,7 @@ void AIPlayHero(hero& h, int32_t* threatBuffer, bool onlyHero, bool& unexploredB
     if (gPathFinder) gPathFinder->cellValues = nullptr;
     AIClearBoatFlags(playerIndex);
   }
-  if (!gGameOver && AIIsPlayerIndex(h.owner) && (h.movementLeft <= 0 || h.aiTurnDone)) stationInTown(h);
+  if (!gGameOver && IsPlayerIndex(h.owner) && (h.movementLeft <= 0 || h.aiTurnDone)) stationInTown(h);
   if (pointerShown && !AIPointerShown()) AIShowPointer();
 }
 
@@ -285,7 +285,7 @@ void AIMoveHeroToBestTarget(hero& h, bool onlyHero, bool& unexploredBonus) {
     return;
   }
   const int playerIndex = h.owner;
-  const bool unseenBefore = AIIsPlayerIndex(playerIndex) && !AISeenBy(target.position, 1 << playerIndex);
+  const bool unseenBefore = IsPlayerIndex(playerIndex) && !AISeenBy(target.position, 1 << playerIndex);
   if (AITownUnder(h) >= 0 && target.value <= kAIDaySevenStayValue && gGame->day == 7) {
     h.aiTurnDone = 1;
     return;
@@ -306,16 +306,16 @@ void AIMoveHeroToBestTarget(hero& h, bool onlyHero, bool& unexploredBonus) {
 // --- Boats ---
 
 void AIFlagBuyableBoats(int playerIndex) {
-  if (!AIIsPlayerIndex(playerIndex)) return;
+  if (!IsPlayerIndex(playerIndex)) return;
   const player& p = gGame->players[playerIndex];
-  if (p.resources[0] < kBoatWoodNeeded || p.resources[kGold] < kBoatGoldNeeded) return;
+  if (p.resources[0] < kBoatWoodNeeded || p.resources[kResourceGold] < kBoatGoldNeeded) return;
   forEachBoatCell(playerIndex, [&](mapCell* cell, const town* t) {
     cell->SetFlag(kCellBoatSpot, !t || canBuyBoat(p, *t));
   });
 }
 
 void AIClearBoatFlags(int playerIndex) {
-  if (!AIIsPlayerIndex(playerIndex)) return;
+  if (!IsPlayerIndex(playerIndex)) return;
   forEachBoatCell(playerIndex, [](mapCell* cell, const town*) { cell->SetFlag(kCellBoatSpot, false); });
 }
 

@@ -6,9 +6,11 @@
 #include "game/ai/kingdom_planning.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_session.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/gift_messages.h"
+#include "game/state/resource_kinds.h"
 #include "game/state/turn_timer.h"
 #include "game/ui/requester.h"
 
@@ -18,13 +20,11 @@
 
 namespace {
 
-constexpr int kGold = 6;
 constexpr int32_t kGoldKept = 10000;
 constexpr int32_t kMaterialKept = 20;
 constexpr int32_t kSmallestGoldGift = 1000;
 constexpr int32_t kSmallestMaterialGift = 5;
 constexpr int kReceiverShareFactor = 5;
-constexpr int kTextGift = 359;
 constexpr int kTextRequestOne = 360;
 constexpr int kTextRequestMany = 361;
 
@@ -76,16 +76,16 @@ void AIGiftOffer(const aiKingdom& giver, int receiver, int32_t offer[kResourceCo
     }
     const int64_t half = (int64_t{from.resources[r]} - to.resources[r]) / 2;
     amount = std::min(amount, half);
-    amount = std::min<int64_t>(amount, int64_t{from.resources[r]} - (r == kGold ? kGoldKept : kMaterialKept));
+    amount = std::min<int64_t>(amount, int64_t{from.resources[r]} - (r == kResourceGold ? kGoldKept : kMaterialKept));
     amount -= giver.reserve[r];
-    if (amount < (r == kGold ? kSmallestGoldGift : kSmallestMaterialGift)) amount = 0;
+    if (amount < (r == kResourceGold ? kSmallestGoldGift : kSmallestMaterialGift)) amount = 0;
     if (amount < int64_t{kReceiverShareFactor} * to.resources[r]) amount = 0;
     offer[r] = AIHeld32(std::max<int64_t>(amount, 0));
   }
 }
 
 void AIShareResourcesWithAlly(aiKingdom& giver, int receiver) {
-  if (!gGame || !AIIsPlayerIndex(giver.playerIndex) || !AIIsPlayerIndex(receiver) || receiver == giver.playerIndex) {
+  if (!gGame || !IsPlayerIndex(giver.playerIndex) || !IsPlayerIndex(receiver) || receiver == giver.playerIndex) {
     return;
   }
   int32_t offer[kResourceCount] = {};

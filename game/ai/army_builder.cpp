@@ -376,7 +376,7 @@ int32_t AICountAffordable(const int32_t* resources, int creature, int32_t wanted
 
 int32_t AIBuyBestOffer(AIArmyBuilder& builder, bool tradesAllowed) {
   aiKingdom* kingdom = AIKingdomOf(builder.playerIndex);
-  const player* payer = gGame && AIIsPlayerIndex(builder.playerIndex) ? &gGame->players[builder.playerIndex] : nullptr;
+  const player* payer = gGame && IsPlayerIndex(builder.playerIndex) ? &gGame->players[builder.playerIndex] : nullptr;
   aiOffer* best = nullptr;
   int32_t bestGain = 0, bestCount = 0;
   int bestSlot = -1;

@@ -12,7 +12,9 @@
 #include "game/ai/object_values.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
+#include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/artifact_ids.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,15 +24,6 @@ std::array<aiArtifactEffectList, kAIArtifactCount> gArtifactEffects;
 
 namespace {
 
-constexpr int kArtifactSpellBook = 0;
-constexpr int kArtifactScroll = 1;
-constexpr int kArtifactBallista = 4;
-constexpr int kArtifactAmmoCart = 5;
-constexpr int kArtifactFirstAidTent = 6;
-constexpr int kArtifactNoMagic = 126;
-constexpr int kSkillWisdom = 7;
-constexpr int kSkillNecromancy = 12;
-constexpr int kSkillArtillery = 20;
 constexpr int kConditionBonus = 5000000;
 constexpr int kLastOrdinarySlot = 16;
 
@@ -46,7 +39,9 @@ int truncInt(double v) {
 
 int64_t armyValue(const hero& h) { return h.army.GetAIValue(); }
 int heldPower(const hero& h) { return std::clamp<int>(h.primarySkills[2], 1, 99); }
-bool canCastAtAll(const hero& h) { return h.IsWearingArtifact(kArtifactSpellBook) && !h.IsWearingArtifact(kArtifactNoMagic); }
+bool canCastAtAll(const hero& h) {
+  return h.IsWearingArtifact(kSpellBookArtifact) && !h.IsWearingArtifact(kArtifactNoMagic);
+}
 
 // --- The evaluator classes ---
 
@@ -105,7 +100,7 @@ class type_necromancy_artifact : public type_combat_artifact {
   using type_combat_artifact::type_combat_artifact;
   int kind() const override { return 6; }
   int Evaluate(const hero& h, bool worn, bool) const override {
-    if (h.skillLevel[kSkillNecromancy] <= 0) return 0;
+    if (h.skillLevel[kSecondarySkillNecromancy] <= 0) return 0;
     const int room = truncInt((1.0 - static_cast<double>(h.GetNecromancyFactor(false))) * 100);
     const int c = worn ? (room > 0 ? amount_ : amount_ + room) : std::min(amount_, room);
     return c <= 0 ? 0 : clampInt(armyValue(h) * c / 250);
@@ -124,7 +119,7 @@ class type_spellcaster_artifact : public type_combat_artifact {
   using type_combat_artifact::type_combat_artifact;
   int kind() const override { return 9; }
   int Evaluate(const hero& h, bool, bool) const override {
-    if (AIPowerPointValue(h) == 0 || h.skillLevel[kSkillWisdom] <= 0) return 0;
+    if (AIPowerPointValue(h) == 0 || h.skillLevel[kSecondarySkillWisdom] <= 0) return 0;
     return clampInt(armyValue(h) * amount_ / 100);
   }
 };
@@ -380,14 +375,14 @@ void FreeArtifactEffectTable() {
 int AIArtifactValueForHero(int artifact, int spell, const hero& h, bool worn, bool heroTotal) {
   if (artifact < 0 || artifact >= kAIArtifactCount) return 0;
   switch (artifact) {
-    case kArtifactScroll:
+    case kSpellScrollArtifact:
       if (spell < 0 || spell >= hero::kSpells) return 0;
       if (h.spellBook[spell] || (!worn && h.castable[spell])) return 0;
       return AISpellLearnValue(h, spell);
     case kArtifactBallista: {
       const int attack = std::clamp<int>(h.primarySkills[0], 0, 99);
       int64_t v = truncInt(std::sqrt(attack + 1.0) * 500);
-      v += v * h.skillLevel[kSkillArtillery] / 2;
+      v += v * h.skillLevel[kSecondarySkillArtillery] / 2;
       const int64_t f = armyValue(h) * (h.GetPrimarySkillSum() + 40) / 40;
       return f + v == 0 ? 0 : clampInt(f * v / (f + v));
     }
@@ -443,7 +438,7 @@ int AIArtifactSlotValue(int artifact, int spell, const hero& h, bool heroTotal) 
 int AIArtifactValue(artifactEntry entry, int playerIndex) {
   if (entry.id < 0) return 0;
   int best = 10;
-  if (gGame && AIIsPlayerIndex(playerIndex)) {
+  if (gGame && IsPlayerIndex(playerIndex)) {
     AIForEachHeroOf(gGame->players[playerIndex], [&](hero& h) {
       best = std::max(best, AIArtifactSlotValue(entry.id, entry.scrollSpell, h, false));
     });

@@ -10,10 +10,15 @@
 #include "game/ai/ai_shell.h"
 #include "game/ai/ai_towns.h"
 #include "game/adventure/objects/hero_encounters.h"
+#include "game/heroes/creature_ids.h"
 #include "game/heroes/creature_spell_rules.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_levels.h"
+#include "game/heroes/skill_ids.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/artifact_ids.h"
+#include "game/state/object_kinds.h"
 #include "game/state/random_objects.h"
 #include "game/town/town_record.h"
 
@@ -27,32 +32,10 @@
 
 namespace {
 
-constexpr int kArtifactSpellBook = 0;
-constexpr int kArtifactLostOnDefeat = 2;
-constexpr int kArtifactLowSpellsOnly = 83;
-constexpr int kArtifactNoMagic = 126;
-constexpr int kGroundExpert = 46;
-constexpr int kGroundNoMagicA = 21;
-constexpr int kGroundNoMagicB = 33;
-constexpr int kSkillWisdom = 7;
-constexpr int kSkillSiege = 10;
-constexpr int kSkillEagleEye = 11;
-constexpr int kSkillNecromancy = 12;
-constexpr int kSkillApproach = 19;
-constexpr int kSpellEarthquake = 14;
-constexpr int kSpellChain = 19;
-constexpr int kSpellDispel = 35;
 constexpr int kCreatureSpellFeeder = 43;
-constexpr int kCreatureRaised = 56;
 constexpr int kCreatureHalfRangedAgainstWalls = 35;
 constexpr uint32_t kFlagStrongShooter = 0x1000;
 constexpr uint32_t kFlagDoubleShot = 0x8000;
-constexpr uint32_t kClassDamage = 0x4000;
-constexpr uint32_t kClassFirstRoundDamage = 0x8000;
-constexpr uint32_t kClassMassDamage = 0x10000;
-constexpr uint32_t kClassBuff = 0x20000;
-constexpr uint32_t kClassResurrection = 0x40000;
-constexpr uint32_t kClassMask = 0xfc000;
 constexpr int kEscapeChance = 60;
 constexpr int kConditionBonus = 5000000;
 
@@ -123,13 +106,13 @@ int AIBattleGround(const mapCell* cell) { return cell ? cell->GetSpecialGroundKi
 
 AIBattleSide::AIBattleSide(hero* h, armyGroup* sideArmy, hero* enemy, const town* attackedTown, int specialGround)
     : leader(h), army(sideArmy), enemyHero(enemy) {
-  expertCasting = specialGround == kGroundExpert;
+  expertCasting = specialGround == kObjectExpertGround;
   spellPoints = h ? h->spellPoints : 0;
-  canCast = h && h->IsWearingArtifact(kArtifactSpellBook) && !wears(h, kArtifactNoMagic) &&
-            !wears(enemy, kArtifactNoMagic) && specialGround != kGroundNoMagicA && specialGround != kGroundNoMagicB;
+  canCast = h && h->IsWearingArtifact(kSpellBookArtifact) && !wears(h, kArtifactNoMagic) &&
+            !wears(enemy, kArtifactNoMagic) && specialGround != kObjectCursedGround && specialGround != kObjectGarrison;
   if (h) {
-    const int own = h->skillLevel[kSkillApproach];
-    const int other = enemy ? enemy->skillLevel[kSkillApproach] : 0;
+    const int own = h->skillLevel[kSecondarySkillTactics];
+    const int other = enemy ? enemy->skillLevel[kSecondarySkillTactics] : 0;
     approachAdvantage = std::max(0, own - other);
   }
   if (attackedTown) {
@@ -144,7 +127,7 @@ AIBattleSide::AIBattleSide(hero* h, armyGroup* sideArmy, hero* enemy, const town
       attacksWalls = false;
     }
     if (wallsDelay > 0) {
-      wallsDelay = static_cast<int16_t>(wallsDelay - (h ? h->skillLevel[kSkillSiege] : 0));
+      wallsDelay = static_cast<int16_t>(wallsDelay - (h ? h->skillLevel[kSecondarySkillBallistics] : 0));
       if (wallsDelay <= 1) wallsDelay = 2;
       wallsDelay = std::min<int16_t>(wallsDelay, 4);
     }
@@ -422,7 +405,7 @@ int AIBattleSide::ValueDamageSpell(AIBattleSide& enemy, const AISpellChoice& cho
   }
   if (target < 0) return 0;
   hits.push_back({target, best});
-  if (spell == kSpellChain) {
+  if (spell == kSpellChainLightning) {
     std::vector<bool> hit(enemy.stacks.size(), false);
     hit[static_cast<size_t>(target)] = true;
     int last = target;
@@ -577,7 +560,7 @@ void AIBattleSide::CastBestSpell(AIBattleSide& enemy, int round) {
   if (!Alive() || spellPoints <= 0 || !canCast || !leader) return;
   const int power = std::clamp<int>(leader->primarySkills[2], 1, 99);
   const int duration = power + leader->GetArtifactSpellDurationBonus();
-  const bool lowOnly = wears(leader, kArtifactLowSpellsOnly) || wears(enemyHero, kArtifactLowSpellsOnly);
+  const bool lowOnly = wears(leader, kArtifactNoHighSpells) || wears(enemyHero, kArtifactNoHighSpells);
   AISpellChoice best;
   int bestCost = 0;
   for (int spell = 10; spell < 70; ++spell) {
@@ -634,12 +617,12 @@ void AIRaiseDead(hero& h, int count, armyGroup& army) {
 
 void AILearnSpellFromLoser(hero& winner, const hero* loser) {
   if (!loser) return;
-  const int eagleEye = winner.skillLevel[kSkillEagleEye];
-  if (eagleEye <= 0 || !winner.IsWearingArtifact(kArtifactSpellBook)) return;
+  const int eagleEye = winner.skillLevel[kSecondarySkillEagleEye];
+  if (eagleEye <= 0 || !winner.IsWearingArtifact(kSpellBookArtifact)) return;
   for (int spell = 0; spell < 70; ++spell) {
     const spellTraits& traits = spellOf(spell);
     if (!loser->castable[spell] || winner.castable[spell] || !(traits.flags & kSpellBattle)) continue;
-    if (traits.level > eagleEye + 1 || traits.level > winner.skillLevel[kSkillWisdom] + 2) continue;
+    if (traits.level > eagleEye + 1 || traits.level > winner.skillLevel[kSecondarySkillWisdom] + 2) continue;
     winner.LearnSpell(spell);
     return;
   }
@@ -652,7 +635,7 @@ void AIApplyBattleResult(AIBattleSide& winner, AIBattleSide& loser, town* t) {
   if (l) l->spellPoints = static_cast<int16_t>(std::clamp(loser.spellPoints, 0, 32767));
   const int loserCount = loser.army ? loser.army->GetTotalCount() : 0;
   if (!winner.Alive()) {
-    if (w) w->UnequipArtifactById(kArtifactLostOnDefeat);
+    if (w) w->UnequipArtifactById(kGrailArtifact);
   } else if (w) {
     const bool escaped = l && RandomInRange(0, 100) < kEscapeChance;
     if (loser.army) {
@@ -661,7 +644,7 @@ void AIApplyBattleResult(AIBattleSide& winner, AIBattleSide& loser, town* t) {
       w->GainExperience(truncInt(gained), true, true);
     }
     if (l) {
-      l->UnequipArtifactById(kArtifactLostOnDefeat);
+      l->UnequipArtifactById(kGrailArtifact);
       if (!escaped) w->TakeAllArtifacts(l);
     }
     if (t && gGame && t->owner != w->owner) gGame->SetTownOwner(t->id, w->owner, false, true);
@@ -669,7 +652,7 @@ void AIApplyBattleResult(AIBattleSide& winner, AIBattleSide& loser, town* t) {
   winner.WriteBack(true);
   loser.WriteBack(true);
   if (winner.Alive() && w) {
-    if (w->skillLevel[kSkillNecromancy] > 0 && winner.army) AIRaiseDead(*w, loserCount, *winner.army);
+    if (w->skillLevel[kSecondarySkillNecromancy] > 0 && winner.army) AIRaiseDead(*w, loserCount, *winner.army);
     AILearnSpellFromLoser(*w, l);
   }
   if (w) w->ClearTemporaryBonuses();
@@ -813,7 +796,7 @@ int evaluateFight(hero& h, hero* enemyHero, armyGroup* enemyArmy, town* t, mapCe
   const armyGroup& enemyBefore = enemyArmy ? *enemyArmy : enemyHero ? enemyHero->army : enemy;
   const int experience = truncInt(ComputeArmyValue(enemyBefore, nullptr) * static_cast<double>(h.GetExperienceFactor()));
   const int64_t gain = truncInt(experience * AIExperiencePointValue(h, own));
-  if (h.skillLevel[kSkillNecromancy] > 0) AIRaiseDead(h, enemyBefore.GetTotalCount(), own);
+  if (h.skillLevel[kSecondarySkillNecromancy] > 0) AIRaiseDead(h, enemyBefore.GetTotalCount(), own);
   const int64_t loss = int64_t{h.army.GetAIValue()} - own.GetAIValue();
   int64_t value = gain - loss;
   if (value < 0 && 4 * loss < h.army.GetAIValue()) value = 0;

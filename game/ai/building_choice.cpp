@@ -7,6 +7,8 @@
 #include "game/ai/kingdom_planning.h"
 #include "game/ai/market_trades.h"
 #include "game/heroes/creature_table.h"
+#include "game/state/condition_kinds.h"
+#include "game/state/resource_kinds.h"
 #include "game/town/building_tables.h"
 
 #include <algorithm>
@@ -14,9 +16,6 @@
 
 namespace {
 
-constexpr int kMaterials = 6;
-constexpr int kGold = 6;
-constexpr int kVictoryBuildInTown = 3;
 constexpr int32_t kVictoryBonus = 5000000;
 constexpr int kTopCreatureLevel = 6;
 constexpr int kHeroClassNine = 9;
@@ -26,11 +25,11 @@ bool threatened(town& t) { return AIThreatCounter(t) != 0; }
 
 bool lateInWeek() { return gGame->day > 4; }
 
-const player* ownerOf(const town& t) { return AIIsPlayerIndex(t.owner) ? &gGame->players[t.owner] : nullptr; }
+const player* ownerOf(const town& t) { return IsPlayerIndex(t.owner) ? &gGame->players[t.owner] : nullptr; }
 
 double goldWeight(const town& t) {
   const player* p = ownerOf(t);
-  return p ? p->income.planning.resourceWeight[kGold] : 0;
+  return p ? p->income.planning.resourceWeight[kResourceGold] : 0;
 }
 
 bool victoryAt(const town& t) {
@@ -60,7 +59,7 @@ int32_t townTypeValue(town& t, int building) {
     case 1:
       if (building == kBuildingSpecial3) {
         if (gGame->day != 7 || !owner) return 0;
-        return AIHeld32(static_cast<int64_t>(std::trunc(owner->resources[kGold] * goldWeight(t) / 10)));
+        return AIHeld32(static_cast<int64_t>(std::trunc(owner->resources[kResourceGold] * goldWeight(t) / 10)));
       }
       if (building == kBuildingSpecial) return owner ? AIHeld32(2 * int64_t{owner->income.planning.meanMaterialWeight}) : 0;
       return 0;
@@ -90,7 +89,7 @@ int32_t townTypeValue(town& t, int building) {
 // --- Skip list ---
 
 int32_t AIWeeklyGrowthValue(int playerIndex) {
-  if (!gGame || !AIIsPlayerIndex(playerIndex)) return 0;
+  if (!gGame || !IsPlayerIndex(playerIndex)) return 0;
   int64_t sum = 0;
   AIForEachTownOf(gGame->players[playerIndex], [&](const town& t) {
     for (int d = 0; d < town::kDwellingSlots; ++d) {
@@ -126,7 +125,7 @@ void AIMarkCreaturesToSkip(const player& p, aiSkipList& skip) {
     skip[c] = false;
     int32_t unit[kResourceCount] = {};
     GetCreatureCost(c, unit);
-    for (int r = 0; r < kMaterials; ++r) skip[c] = skip[c] || (unit[r] > 0 && budget[r] <= 0);
+    for (int r = 0; r < kResourceMaterials; ++r) skip[c] = skip[c] || (unit[r] > 0 && budget[r] <= 0);
     if (!limits) continue;
     const creatureTraits* traits = GetCreatureTraits(c);
     if (!traits) continue;
@@ -295,7 +294,7 @@ void AIAddChainPriority(int32_t priorities[], int32_t priority, uint64_t chain) 
 // --- Buying ---
 
 bool AIBuyBestBuilding(aiKingdom& kingdom, const aiSkipList& skip) {
-  if (!gGame || !AIIsPlayerIndex(kingdom.playerIndex)) return false;
+  if (!gGame || !IsPlayerIndex(kingdom.playerIndex)) return false;
   player& p = gGame->players[kingdom.playerIndex];
   int32_t best = 0;
   town* bestTown = nullptr;
@@ -346,7 +345,7 @@ bool AIBuyBestBuilding(aiKingdom& kingdom, const aiSkipList& skip) {
 }
 
 void AIBuildInTowns(aiKingdom& kingdom) {
-  if (!gGame || !AIIsPlayerIndex(kingdom.playerIndex)) return;
+  if (!gGame || !IsPlayerIndex(kingdom.playerIndex)) return;
   aiSkipList skip{};
   AIMarkCreaturesToSkip(gGame->players[kingdom.playerIndex], skip);
   // A town builds once a day, so the purchases end by themselves; the

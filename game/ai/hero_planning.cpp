@@ -16,7 +16,11 @@
 #include "game/ai/artifact_values.h"
 #include "game/ai/battle_valuation.h"
 #include "game/heroes/hero_record.h"
+#include "game/resources/artifact_ids.h"
+#include "game/state/condition_kinds.h"
+#include "game/state/map_data.h"
 #include "game/state/puzzle_target.h"
+#include "game/state/resource_kinds.h"
 
 #include <algorithm>
 #include <array>
@@ -41,11 +45,7 @@ constexpr int kSpreadBox = 5;
 constexpr int kSpreadScale = 300;
 constexpr int32_t kDangerCeilingForBonus = -2500000;
 constexpr int kNearPercent = 21;
-constexpr int kArtifactGrail = 2;
-constexpr int kVictoryDigKind = 4;
 constexpr int kUnlimitedBudget = 32767;
-constexpr int kGold = 6;
-constexpr uint16_t kShroudGuarded = 0x100;
 
 std::vector<uint16_t> gRivalCosts;
 std::vector<int32_t> gAttraction;
@@ -136,7 +136,7 @@ void AIMarkOneEnemyReach(hero& h, hero& enemy, int32_t* danger) {
 }
 
 void AIMarkEnemyReach(hero& h, int32_t* danger) {
-  if (!AIIsPlayerIndex(h.owner)) return;
+  if (!IsPlayerIndex(h.owner)) return;
   for (int other = 0; other < kPlayerCount; ++other) {
     if (other == h.owner || gGame->AreAllies(other, h.owner) || gGame->eliminated[other]) continue;
     AIForEachHeroOf(gGame->players[other], [&](hero& enemy) {
@@ -152,7 +152,7 @@ int32_t AIBuildRivalCostMap(hero& h, int budget, uint16_t* rivalCosts, int mode)
   const mapPoint start = AIHeroPosition(h);
   searchFromHero(h, start, budget, mode, h.movementLeft);
   std::vector<hero*> rivals;
-  if (AIIsPlayerIndex(h.owner)) {
+  if (IsPlayerIndex(h.owner)) {
     AIForEachHeroOf(gGame->players[h.owner], [&](hero& other) {
       if (other.id == h.id || !other.placement.isPlaced) return;
       if (searchReached(AIHeroPosition(other))) rivals.push_back(&other);
@@ -186,7 +186,7 @@ int32_t AIBuildRivalCostMap(hero& h, int budget, uint16_t* rivalCosts, int mode)
 int32_t AIListHeroTargets(hero& h, std::vector<aiTargetEntry>& targets, int budget, bool fixedCost, bool fullSearch,
                           bool unexploredBonus) {
   targets.clear();
-  if (!gPathFinder || !AIIsPlayerIndex(h.owner)) return 0;
+  if (!gPathFinder || !IsPlayerIndex(h.owner)) return 0;
   gRivalCosts.assign(cellCount(), kAINoRivalCost);
   const int32_t standing =
       AIBuildRivalCostMap(h, budget, gRivalCosts.data(), fullSearch ? kAISearchFull : kAISearchPlain);
@@ -239,7 +239,7 @@ int32_t AIListHeroTargets(hero& h, std::vector<aiTargetEntry>& targets, int budg
 }
 
 void AIAddDigSpotTarget(hero& h, std::vector<aiTargetEntry>& targets, const uint16_t* rivalCosts) {
-  if (!AIIsPlayerIndex(h.owner) || !gPathFinder) return;
+  if (!IsPlayerIndex(h.owner) || !gPathFinder) return;
   const mapPoint spot = gGame->players[h.owner].puzzleTarget;
   if (IsNoPuzzleTarget(spot) || !h.IsWithinRoamArea(spot)) return;
   const ptrdiff_t index = cellIndex(spot);
@@ -249,9 +249,9 @@ void AIAddDigSpotTarget(hero& h, std::vector<aiTargetEntry>& targets, const uint
   aiTargetEntry entry;
   entry.position = spot;
   entry.flags = aiTargetEntry::kDigSpot;
-  entry.value = gGame->header.victory.kind == kVictoryDigKind
+  entry.value = gGame->header.victory.kind == kVictoryGrailBuilding
                     ? kAIDigSpotVictoryValue
-                    : AIArtifactValue(artifactEntry{kArtifactGrail, -1}, h.owner);
+                    : AIArtifactValue(artifactEntry{kGrailArtifact, -1}, h.owner);
   entry.cost = std::max(record->routeCost, h.maxMovement + h.movementLeft);
   entry.routeValue = record->value;
   entry.danger = record->cellValue;
@@ -264,7 +264,7 @@ void AIAddDigSpotTarget(hero& h, std::vector<aiTargetEntry>& targets, const uint
 // --- Spreading and scoring ---
 
 void AISpreadTargetValues(hero& h, int32_t* attraction, const std::vector<aiTargetEntry>& targets) {
-  if (!gPathFinder || !attraction || !AIIsPlayerIndex(h.owner)) return;
+  if (!gPathFinder || !attraction || !IsPlayerIndex(h.owner)) return;
   const int playerBit = 1 << h.owner;
   for (const aiTargetEntry& target : targets) {
     AiTimeSlice(false);
@@ -370,7 +370,7 @@ bool AIAdjustDestinationNextToTarget(hero& h, aiDestination& destination, int32_
 
 int32_t AIChooseHeroDestination(hero& h, int budget, aiDestination& destination, int32_t& bestValue,
                                 bool fullSearch, bool unexploredBonus) {
-  if (!gPathFinder || !AIIsPlayerIndex(h.owner)) return 0;
+  if (!gPathFinder || !IsPlayerIndex(h.owner)) return 0;
   std::vector<aiTargetEntry> targets;
   const int32_t standing = AIListHeroTargets(h, targets, budget, false, fullSearch, unexploredBonus);
   gAttraction.assign(cellCount(), 0);
@@ -527,7 +527,7 @@ int64_t townHeroWorth(const hero& h, const player& owner, int level, const std::
 }  // namespace
 
 int32_t AIValueOfHeroAtTown(town& t, hero& h) {
-  if (!gPathFinder || !AIIsPlayerIndex(t.owner)) return 0;
+  if (!gPathFinder || !IsPlayerIndex(t.owner)) return 0;
   AIForgetFights();
   const hero saved = h;
   // A hero standing elsewhere leaves its cell while it is tried at the town.
@@ -559,7 +559,7 @@ int32_t AIValueOfHeroAtTown(town& t, hero& h) {
     AIArmyBuilder builder = AIArmyBuilder::FromTownPools(t.owner, t);
     if (!ownDefenders) AIExchangeArmies(builder, h, defenders, AIHeroById(t.garrisonHero));
     std::array<int32_t, kResourceCount> purse = savedResources;
-    purse[kGold] -= gHeroHirePrice;
+    purse[kResourceGold] -= gHeroHirePrice;
     builder.costPenalty = true;
     AIBuyIntoArmy(builder, h.army, h.GetMorale(nullptr, false, true), ownDefenders ? nullptr : &defenders,
                   purse.data(), false);

@@ -11,21 +11,19 @@
 #include "game/ai/hero_planning.h"
 #include "game/ai/kingdom_planning.h"
 #include "game/ai/object_values.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/pathfind/path_finder.h"
+#include "game/state/object_kinds.h"
 #include "game/state/puzzle_target.h"
+#include "game/town/building_ids.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
 
-constexpr int kSpellSummonBoat = 0;
-constexpr int kSpellFly = 6;
-constexpr int kSpellWaterWalk = 7;
-constexpr int kSpellTownPortal = 9;
-constexpr int kBuildingTownGate = 22;
 constexpr int kGateMovement = 100;
-constexpr int kSpellPointReserve = 20;
 constexpr int kReplanMovement = 100;
 constexpr int kReplanBudgetFloor = 350;
 constexpr int kReplanLookAhead = 7;
@@ -39,7 +37,7 @@ constexpr int kDoorObjectThreshold = 200;
 
 bool inBoat(const hero& h) { return gGame->FindBoatOfHero(h.id, 1) != nullptr; }
 
-bool expertGround(const hero& h) { return h.GetSpecialGroundKind() == kSpecialGroundExpert; }
+bool expertGround(const hero& h) { return h.GetSpecialGroundKind() == kObjectExpertGround; }
 
 int schoolLevel(const hero& h, int spell) { return std::clamp(h.GetSpellLevel(spell, expertGround(h)), 0, 3); }
 
@@ -76,7 +74,7 @@ bool AIEnsureTownGate(mapPoint position) {
   const int townIndex = gGame->FindTownAt(position.x(), position.y(), position.level());
   if (townIndex < 0) return false;
   town& t = gGame->towns[townIndex];
-  return t.IsBuilt(kBuildingTownGate) || t.BuyBuilding(kBuildingTownGate);
+  return t.IsBuilt(kBuildingSpecial3) || t.BuyBuilding(kBuildingSpecial3);
 }
 
 void AIShowHeroStep(const hero& h, int direction) {
@@ -164,7 +162,7 @@ bool AIMoveHeroStep(hero& h, const aiRouteStep& step, bool lastStep, bool firstS
     HeroVisitAt(*manager, reached, h, reachedAt);
     manager->InvalidatePathSearch();
     if (gGameOver) return false;
-    if (tower && AIIsPlayerIndex(owner)) gAIKingdoms[owner].scoutingValue = 0;
+    if (tower && IsPlayerIndex(owner)) gAIKingdoms[owner].scoutingValue = 0;
   }
   if (noMovement) h.movementLeft = 0;
   return !reached && !noMovement && !fought && !gMoveStoppedByEvent && !(stopAfter && !lastStep);
@@ -231,7 +229,7 @@ bool AITryDimensionDoor(hero& h, const std::vector<aiRouteStep>& route, size_t i
 bool AIMoveHeroToDestination(hero& h, aiDestination& destination, bool fullSearch) {
   if (!gAdvManager || !gPathFinder || gGameOver) return !gGameOver;
   const mapPoint here = AIHeroPosition(h);
-  const player* owner = AIIsPlayerIndex(h.owner) ? &gGame->players[h.owner] : nullptr;
+  const player* owner = IsPlayerIndex(h.owner) ? &gGame->players[h.owner] : nullptr;
   if (owner && !IsNoPuzzleTarget(owner->puzzleTarget) && owner->puzzleTarget == here && sameDestination(h, here)) {
     if (h.movementLeft == h.maxMovement) {
       gAdvManager->DigForArtifact();

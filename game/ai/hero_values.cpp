@@ -9,7 +9,10 @@
 #include "game/heroes/creature_spell_rules.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_tables.h"
+#include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/artifact_ids.h"
+#include "game/state/object_kinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,21 +20,6 @@
 
 namespace {
 
-constexpr int kArtifactSpellBook = 0;
-constexpr int kArtifactBallista = 4;
-constexpr int kArtifactFirstAidTent = 6;
-constexpr int kArtifactLowSpellsOnly = 83;
-constexpr int kArtifactNoMagic = 126;
-constexpr int kGroundExpert = 46;
-constexpr int kSkillWisdom = 7;
-constexpr int kMaxSkills = 8;
-constexpr uint32_t kClassDamage = 0x4000;
-constexpr uint32_t kClassFirstRoundDamage = 0x8000;
-constexpr uint32_t kClassMassDamage = 0x10000;
-constexpr uint32_t kClassBuff = 0x20000;
-constexpr uint32_t kClassResurrection = 0x40000;
-constexpr uint32_t kClassAdventure = 0x80000;
-constexpr uint32_t kClassMask = 0xfc000;
 constexpr uint32_t kDamageClasses = kClassDamage | kClassFirstRoundDamage | kClassMassDamage;
 
 struct curveRow {
@@ -57,10 +45,12 @@ int clampInt(int64_t v) {
 
 const spellTraits& spellOf(int spell) { return gSpellTraits[static_cast<size_t>(spell)]; }
 
-bool canCastAtAll(const hero& h) { return h.IsWearingArtifact(kArtifactSpellBook) && !h.IsWearingArtifact(kArtifactNoMagic); }
+bool canCastAtAll(const hero& h) {
+  return h.IsWearingArtifact(kSpellBookArtifact) && !h.IsWearingArtifact(kArtifactNoMagic);
+}
 
 int schoolLevelOf(const hero& h, int spell) {
-  return h.GetBestSchoolLevel(spellOf(spell).schools, h.GetSpecialGroundKind() == kGroundExpert);
+  return h.GetBestSchoolLevel(spellOf(spell).schools, h.GetSpecialGroundKind() == kObjectExpertGround);
 }
 
 double capOf(int casts) { return kCurve[std::clamp(casts, 0, 13)].cap; }
@@ -159,7 +149,7 @@ int AISpellValue(const AIHeroSpellModel& model, int spell) {
 int AIBestSpellValue(const AIHeroSpellModel& model, uint32_t classMask) {
   if (model.power == 0) return 0;
   const hero& h = *model.owner;
-  const bool lowOnly = h.IsWearingArtifact(kArtifactLowSpellsOnly);
+  const bool lowOnly = h.IsWearingArtifact(kArtifactNoHighSpells);
   int best = 0;
   for (int spell = 0; spell < hero::kSpells; ++spell) {
     if (!h.castable[spell] || !(spellOf(spell).flags & classMask)) continue;
@@ -183,7 +173,7 @@ int AISpellGain(AIHeroSpellModel& model, int base, int power, int duration, int 
 
 int AISpellLearnValue(const hero& h, int spell) {
   if (!IsValidSpellId(spell) || spell >= hero::kSpells) return 0;
-  if (h.spellBook[spell] || !h.IsWearingArtifact(kArtifactSpellBook)) return 0;
+  if (h.spellBook[spell] || !h.IsWearingArtifact(kSpellBookArtifact)) return 0;
   const AIHeroSpellModel model(h);
   const int v = model.power == 0 ? 0 : AISpellValue(model, spell);
   if (spellOf(spell).flags & kDamageClasses & kClassMask) {
@@ -195,7 +185,7 @@ int AISpellLearnValue(const hero& h, int spell) {
 
 int AISpellLearnValueWithWisdom(const hero& h, int spell) {
   if (!IsValidSpellId(spell)) return 0;
-  if (spellOf(spell).level > h.skillLevel[kSkillWisdom] + 2) return 0;
+  if (spellOf(spell).level > h.skillLevel[kSecondarySkillWisdom] + 2) return 0;
   return AISpellLearnValue(h, spell);
 }
 
@@ -227,7 +217,7 @@ int AISkillStepValue(const hero& h, int skill) {
 int AISecondarySkillValue(const hero& h, int skill, bool exact) {
   if (skill < 0 || skill >= hero::kSecondarySkills) return 0;
   const int l = std::clamp<int>(h.skillLevel[skill], 0, 3);
-  if (l == 3 || (l == 0 && h.skillCount >= kMaxSkills)) return 0;
+  if (l == 3 || (l == 0 && h.skillCount >= kMaxKnownSkills)) return 0;
   int64_t c = 1000, d = 500;
   if (exact) {
     for (int slot = 0; slot < armyGroup::kSlots; ++slot) {
@@ -238,7 +228,7 @@ int AISecondarySkillValue(const hero& h, int skill, bool exact) {
       if (traits->flags & kCreatureShoots) d += value;
     }
   }
-  const bool wisdom = h.skillLevel[kSkillWisdom] > 0;
+  const bool wisdom = h.skillLevel[kSecondarySkillWisdom] > 0;
   const int power = heldPower(h);
   const int64_t p1 = h.aiScratch[0], k1 = h.aiScratch[2];
   int64_t v = 0;
@@ -295,7 +285,7 @@ bool AIWantsSkill(const hero& h, int skill, bool exact) {
       if (values[order[i]] < values[order[p]]) std::swap(order[i], order[p]);
     }
   }
-  int n = kMaxSkills - h.skillCount;
+  int n = kMaxKnownSkills - h.skillCount;
   for (int p = hero::kSecondarySkills - 1; p >= 0; --p) {
     const int s = order[p];
     if (h.skillLevel[s] > 0) continue;

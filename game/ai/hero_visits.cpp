@@ -23,10 +23,15 @@
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_levels.h"
 #include "game/heroes/hero_tables.h"
+#include "game/heroes/skill_ids.h"
+#include "game/resources/artifact_ids.h"
+#include "game/state/resource_kinds.h"
 #include "game/state/scenario_records.h"
+#include "game/town/building_ids.h"
 #include "game/town/building_tables.h"
 #include "game/town/market_rates.h"
 #include "game/town/screens/blacksmith_window.h"
+#include "game/town/screens/mage_guild_window.h"
 
 #include <algorithm>
 #include <array>
@@ -35,15 +40,9 @@
 
 namespace {
 
-constexpr int kGold = 6;
-constexpr int kMaxBackpack = 64;
-constexpr int kGrailArtifact = 2;
-constexpr int kGrailBuilding = 26;
-constexpr int kSpellBookPrice = 500;
 constexpr int kSchoolPrice = 2000;
-constexpr int kMaxSkills = 8;
 
-player* ownerOf(const hero& h) { return AIIsPlayerIndex(h.owner) ? &gGame->players[h.owner] : nullptr; }
+player* ownerOf(const hero& h) { return IsPlayerIndex(h.owner) ? &gGame->players[h.owner] : nullptr; }
 
 int32_t trunc32(double value) { return AITruncated(value); }
 
@@ -64,7 +63,7 @@ bool payFromOwner(const hero& h, const int32_t cost[kResourceCount]) {
 }
 
 int32_t weightedCost(int playerIndex, const int32_t cost[kResourceCount]) {
-  if (!AIIsPlayerIndex(playerIndex)) return 0;
+  if (!IsPlayerIndex(playerIndex)) return 0;
   std::array<int32_t, kResourceCount> amounts{};
   std::copy(cost, cost + kResourceCount, amounts.begin());
   return gGame->players[playerIndex].ValueOfResources(amounts);
@@ -97,9 +96,9 @@ int32_t AIArtifactPrice(int artifact, int priceKind, int playerIndex, const int3
   // 1,000 at 0.4 is 2,500.
   const int32_t gold = trunc32(static_cast<float>(traits->cost) / gMarketArtifactFactors[priceKind]);
   int32_t best = gold;
-  int chosen = kGold;
-  double bestWeighted = gold * AIResourceWeight(playerIndex, kGold);
-  for (int r = 0; r < kGold; ++r) {
+  int chosen = kResourceGold;
+  double bestWeighted = gold * AIResourceWeight(playerIndex, kResourceGold);
+  for (int r = 0; r < kResourceGold; ++r) {
     const int32_t value = GetResourceValue(r);
     if (value <= 0) continue;
     const int32_t price = static_cast<int32_t>(2LL * gold / value);
@@ -127,7 +126,7 @@ int32_t AIMerchantArtifactValue(int artifact, int priceKind, int playerIndex, co
 
 void AIBuyArtifacts(hero& h, int32_t offer[7], int priceKind) {
   player* owner = ownerOf(h);
-  while (owner && h.backpackCount < kMaxBackpack) {
+  while (owner && h.backpackCount < hero::kBackpackSlots) {
     int best = -1;
     int32_t bestValue = 0;
     for (int i = 0; i < 7; ++i) {
@@ -198,7 +197,7 @@ void AIBuyWarMachine(hero& h, town& t, int building, int machine) {
 // --- Towns ---
 
 hero* AIStrongestHero(int playerIndex) {
-  if (!gGame || !AIIsPlayerIndex(playerIndex)) return nullptr;
+  if (!gGame || !IsPlayerIndex(playerIndex)) return nullptr;
   hero* strongest = nullptr;
   AIForEachHeroOf(gGame->players[playerIndex], [&](hero& each) {
     if (!strongest || each.GetPrimarySkillSum() >= strongest->GetPrimarySkillSum()) strongest = &each;
@@ -215,7 +214,7 @@ bool AIShouldGuardVictoryTown(const hero& h, const town& t) {
 }
 
 void AIConsiderGarrisoning(hero& h, town& t) {
-  if (!AIIsPlayerIndex(gCurrentPlayerIndex) || gGame->players[gCurrentPlayerIndex].heroCount <= 1) return;
+  if (!IsPlayerIndex(gCurrentPlayerIndex) || gGame->players[gCurrentPlayerIndex].heroCount <= 1) return;
   if (AIDifficulty() == 0 || AIThreatCounter(t) != 0) return;
   hero* garrison = garrisonHeroOf(t);
   if (garrison && garrison->GetPrimarySkillSum() >= h.GetPrimarySkillSum()) return;
@@ -270,7 +269,7 @@ void AIBuyTownBonusBuilding(hero& h, town& t) {
 void AIBuyAtTownMerchant(hero& h, town& t) {
   if (t.type != 2 && t.type != 5) return;
   player* owner = ownerOf(h);
-  if (!owner || !AIIsPlayerIndex(gCurrentPlayerIndex)) return;
+  if (!owner || !IsPlayerIndex(gCurrentPlayerIndex)) return;
   int kind = 0;
   AIForEachTownOf(gGame->players[gCurrentPlayerIndex], [&](town& each) { kind += each.IsBuilt(14) ? 1 : 0; });
   kind = std::min(kind, kMaxMarketplaceCount);
@@ -293,9 +292,9 @@ void AIBuyAtTownMerchant(hero& h, town& t) {
 
 void AIVisitTown(hero& h, town& t) {
   if (!gGame) return;
-  if (h.HasArtifact(kGrailArtifact) && t.IsBuildingAllowed(kGrailBuilding) && !t.IsBuilt(kGrailBuilding)) {
+  if (h.HasArtifact(kGrailArtifact) && t.IsBuildingAllowed(kBuildingGrail) && !t.IsBuilt(kBuildingGrail)) {
     h.UnequipArtifactById(kGrailArtifact);
-    t.BuildBuilding(kGrailBuilding, false, false);
+    t.BuildBuilding(kBuildingGrail, false, false);
     if (gGame->header.victory.TestGrailBuilding()) CheckGameOver(0);
     if (gGameOver) return;
   }
@@ -308,9 +307,10 @@ void AIVisitTown(hero& h, town& t) {
     }
   }
   if (player* owner = ownerOf(h);
-      owner && owner->resources[kGold] >= kSpellBookPrice && t.IsBuilt(0) && !h.HasArtifact(kSpellBookArtifact)) {
+      owner && owner->resources[kResourceGold] >= kSpellBookPrice && t.IsBuilt(0) &&
+      !h.HasArtifact(kSpellBookArtifact)) {
     if (h.EquipArtifact(artifactEntry{kSpellBookArtifact, -1}, hero::kSpellBookSlot)) {
-      owner->resources[kGold] -= kSpellBookPrice;
+      owner->resources[kResourceGold] -= kSpellBookPrice;
       t.TeachSpellsToHeroes(&h);
     }
   }
@@ -395,7 +395,7 @@ void AIUpgradeCostAtObject(int creature, int count, int32_t cost[7]) {
   if (!traits) return;
   GetUpgradeCost(creature, count, cost);
   const int level = std::clamp<int>(traits->level, 0, 6);
-  cost[kGold] = trunc32(cost[kGold] * kLevelFactors[level]);
+  cost[kResourceGold] = trunc32(cost[kResourceGold] * kLevelFactors[level]);
 }
 
 void AIUpgradeArmy(hero& h) {
@@ -411,12 +411,12 @@ void AIUpgradeArmy(hero& h) {
 
 void AILearnSkillAtObject(hero& h, mapCell* cell) {
   player* owner = ownerOf(h);
-  if (!owner || !cell || !gGame || h.skillCount > kMaxSkills - 1) return;
+  if (!owner || !cell || !gGame || h.skillCount > kMaxKnownSkills - 1) return;
   const uint32_t index = BitsOf(cell->value, 13, 12);
   if (index >= gGame->skillSets.size()) return;
   const skillSet offered = gGame->skillSets[index];
   const bool classKnown = h.heroClass >= 0 && h.heroClass < kHeroClassCount;
-  while (owner->resources[kGold] >= kSchoolPrice && h.skillCount < kMaxSkills) {
+  while (owner->resources[kResourceGold] >= kSchoolPrice && h.skillCount < kMaxKnownSkills) {
     int best = -1;
     int bestValue = 0;
     for (const int32_t skill : offered.skills) {
@@ -430,7 +430,7 @@ void AILearnSkillAtObject(hero& h, mapCell* cell) {
       }
     }
     if (best < 0 || h.AddSecondarySkill(best, 1) <= 0) return;
-    owner->resources[kGold] -= kSchoolPrice;
+    owner->resources[kResourceGold] -= kSchoolPrice;
   }
 }
 
@@ -445,7 +445,7 @@ bool AIIsCreatureOfferWorth(const hero& h, const mapCell* cell, int type, int co
   offered.Fill(type, count);
   const int worth = offered.GetAIValue();
   const int32_t fight = AIFightValue(const_cast<hero&>(h), offered, const_cast<mapCell*>(cell));
-  return fight < static_cast<int64_t>(worth) - trunc32(price * AIResourceWeight(h.owner, kGold));
+  return fight < static_cast<int64_t>(worth) - trunc32(price * AIResourceWeight(h.owner, kResourceGold));
 }
 
 bool AIIsGainWorthCost(const hero& h, int resource, int amount, int experience) {

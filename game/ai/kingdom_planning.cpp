@@ -15,6 +15,7 @@
 #include "game/heroes/creature_table.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
+#include "game/state/resource_kinds.h"
 #include "game/town/market_rates.h"
 
 #include <algorithm>
@@ -31,7 +32,6 @@ std::array<aiKingdom, kPlayerCount> gAIKingdoms = [] {
 
 namespace {
 
-constexpr int kMaterials = 6;
 // The mean material weight sums the six materials' weights but divides by
 // five: the weights 250, 500, 250, 500, 500, 500 give 500, which is what the
 // valuations that read it were tuned on.
@@ -65,7 +65,7 @@ constexpr std::array<int32_t, kObjectTypes> kExplorationValues = [] {
 
 player& playerOf(const aiKingdom& kingdom) { return gGame->players[kingdom.playerIndex]; }
 
-bool validKingdom(const aiKingdom& kingdom) { return gGame && AIIsPlayerIndex(kingdom.playerIndex); }
+bool validKingdom(const aiKingdom& kingdom) { return gGame && IsPlayerIndex(kingdom.playerIndex); }
 
 // The day of the week is 5, 6 or 7: next week's recruits are near.
 bool lateInWeek() { return gGame->day > 4; }
@@ -92,7 +92,7 @@ bool hasMarketplace(const player& p) {
 }  // namespace
 
 aiKingdom* AIKingdomOf(int playerIndex) {
-  return AIIsPlayerIndex(playerIndex) ? &gAIKingdoms[playerIndex] : nullptr;
+  return IsPlayerIndex(playerIndex) ? &gAIKingdoms[playerIndex] : nullptr;
 }
 
 void AINumberKingdoms() {
@@ -168,7 +168,7 @@ void AIRefreshScoutingValue(aiKingdom& kingdom) {
 
 std::string AINegativeResourceReport(int playerIndex) {
   std::string report;
-  if (!gGame || !AIIsPlayerIndex(playerIndex)) return report;
+  if (!gGame || !IsPlayerIndex(playerIndex)) return report;
   const player& p = gGame->players[playerIndex];
   for (int r = 0; r < kResourceCount; ++r) {
     if (p.resources[r] >= 0) continue;
@@ -197,7 +197,7 @@ int32_t AIComputeScoutingValue(int playerIndex, bool strong) {
 }
 
 int32_t AICountUnexploredAround(mapPoint centre, int playerIndex, int radius) {
-  if (!AIIsPlayerIndex(playerIndex)) return 0;
+  if (!IsPlayerIndex(playerIndex)) return 0;
   const mapData& map = gGame->map;
   const int x0 = centre.x(), y0 = centre.y(), level = centre.level();
   const uint16_t bit = static_cast<uint16_t>(1u << playerIndex);
@@ -316,6 +316,6 @@ void AIComputeResourceWeights(aiKingdom& kingdom) {
 
 int32_t AIMeanMaterialWeight(const double weights[kResourceCount]) {
   double sum = 0;
-  for (int r = 0; r < kMaterials; ++r) sum = std::trunc(sum + weights[r]);
+  for (int r = 0; r < kResourceMaterials; ++r) sum = std::trunc(sum + weights[r]);
   return static_cast<int32_t>(std::clamp(sum, double{INT32_MIN}, double{INT32_MAX})) / kMeanMaterialDivisor;
 }

@@ -17,7 +17,7 @@ constexpr double kRoundUp = 0.99999;
 
 player& playerOf(const aiKingdom& kingdom) { return gGame->players[kingdom.playerIndex]; }
 
-bool validKingdom(const aiKingdom& kingdom) { return gGame && AIIsPlayerIndex(kingdom.playerIndex); }
+bool validKingdom(const aiKingdom& kingdom) { return gGame && IsPlayerIndex(kingdom.playerIndex); }
 
 bool hasMarketplace(const town& t) { return (t.builtBuildings & BuildingBit(kBuildingMarketplace)) != 0; }
 
@@ -30,7 +30,7 @@ bool mayBuildMarketplace(const player& p, const aiTradeBalance balance) {
 }  // namespace
 
 int AICountMarketplaces(int playerIndex) {
-  if (!gGame || !AIIsPlayerIndex(playerIndex)) return 0;
+  if (!gGame || !IsPlayerIndex(playerIndex)) return 0;
   int count = 0;
   AIForEachTownOf(gGame->players[playerIndex], [&](const town& t) { count += hasMarketplace(t) ? 1 : 0; });
   return count;

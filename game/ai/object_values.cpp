@@ -24,6 +24,7 @@
 #include "game/heroes/movement_tables.h"
 #include "game/heroes/spell_table.h"
 #include "game/state/map_records.h"
+#include "game/state/resource_kinds.h"
 #include "game/state/scenario_records.h"
 #include "game/town/building_tables.h"
 
@@ -33,8 +34,6 @@
 
 namespace {
 
-constexpr int kGold = 6;
-constexpr int kMaxBackpack = 64;
 constexpr int32_t kConditionBonus = 5000000;
 constexpr uint32_t kHasDefinition = 0x80000000u;
 
@@ -72,17 +71,17 @@ struct valuation {
   double levelWorth() const { return GetExperienceForNextLevel(h.level) * E(); }
   double avg() const { return owner ? owner->aiAverageArtifactValue : 0; }
   int32_t meanWeight() const { return owner ? owner->income.planning.meanMaterialWeight : 0; }
-  int32_t gold() const { return owner ? owner->resources[kGold] : 0; }
+  int32_t gold() const { return owner ? owner->resources[kResourceGold] : 0; }
   int32_t M() const { return h.movementLeft; }
   uint32_t F() const { return h.flags; }
-  bool backpackFull() const { return h.backpackCount >= kMaxBackpack; }
+  bool backpackFull() const { return h.backpackCount >= hero::kBackpackSlots; }
   bool heroMask(int mask) const { return (h.visitedMasks[mask] >> (cell.value & 31)) & 1; }
   bool playerMask(int mask) const { return owner && ((owner->visitedSubtypes[mask] >> (cell.value & 31)) & 1); }
   // The object's own visit bits 5-12, one per player.
   bool visitedBy(int playerIndex) const {
-    return AIIsPlayerIndex(playerIndex) && BitsOf(cell.value, 5 + playerIndex, 1) != 0;
+    return IsPlayerIndex(playerIndex) && BitsOf(cell.value, 5 + playerIndex, 1) != 0;
   }
-  bool ally(int playerIndex) const { return AIIsPlayerIndex(playerIndex) && gGame->AreAllies(playerIndex, ownerIndex); }
+  bool ally(int playerIndex) const { return IsPlayerIndex(playerIndex) && gGame->AreAllies(playerIndex, ownerIndex); }
   int32_t fight(const armyGroup& army) const { return AIFightValue(h, army, &cell); }
   int32_t resourcesValue(const int32_t amounts[kResourceCount]) const {
     if (!owner) return 0;
@@ -138,14 +137,14 @@ int32_t artifactOnGround(valuation& v) {
     return lostFight(fought) ? fought : add32(value, fought);
   }
   auto pay = [&](int goldPrice, int resource, int amount) -> int32_t {
-    if (resource < 0 || resource > kGold || !v.owner) return 0;
-    if (v.owner->resources[kGold] < goldPrice || v.owner->resources[resource] < amount) return 0;
-    return trunc32(value - goldPrice * v.W(kGold) - amount * v.W(resource));
+    if (resource < 0 || resource > kResourceGold || !v.owner) return 0;
+    if (v.owner->resources[kResourceGold] < goldPrice || v.owner->resources[resource] < amount) return 0;
+    return trunc32(value - goldPrice * v.W(kResourceGold) - amount * v.W(resource));
   };
   const int resource = static_cast<int>(BitsOf(v.cell.value, 12, 4));
   switch (BitsOf(v.cell.value, 0, 4)) {
     case 0: return value;
-    case 1: return pay(2000, kGold, 0);
+    case 1: return pay(2000, kResourceGold, 0);
     case 2: return v.h.skillLevel[7] > 0 ? value : 0;
     case 3: return v.h.skillLevel[6] > 0 ? value : 0;
     case 4: return pay(2500, resource, 3);
@@ -231,7 +230,7 @@ int32_t dwellingValue(valuation& v) {
   }
   const victoryCondition& victory = gGame->header.victory;
   const bool ownTeamKind8 = victory.kind == 8 && victory.AppliesToPlayer(gCurrentPlayerIndex) &&
-                            AIIsPlayerIndex(copy.owner) && gGame->AreAllies(copy.owner, gCurrentPlayerIndex);
+                            IsPlayerIndex(copy.owner) && gGame->AreAllies(copy.owner, gCurrentPlayerIndex);
   const creatureTraits* first = GetCreatureTraits(copy.creatures[0]);
   if (!ownTeamKind8 && first && first->faction >= 0) {
     value = add32(value, kConditionBonus / std::max<size_t>(1, gGame->dwellings.size()));
@@ -269,7 +268,7 @@ int32_t heroValue(valuation& v) {
     if (mine < theirs) return AIEstimateExchange(builder, *other, v.h.army, &v.h);
     return 0;
   }
-  const bool unowned = !AIIsPlayerIndex(other->owner) || !AIIsPlayerIndex(v.h.owner);
+  const bool unowned = !IsPlayerIndex(other->owner) || !IsPlayerIndex(v.h.owner);
   if (!unowned && gGame->AreAllies(other->owner, v.h.owner)) return 0;
   mapCell* cell = &v.cell;
   int64_t value = AIEvaluateFight(v.h, other, &other->army, nullptr, cell);
@@ -292,7 +291,7 @@ int32_t townAttackValue(valuation& v, town& t) {
     if (v.owner && v.owner->townCount > 0) return static_cast<int32_t>(fought);
     fought = -2500000;
   }
-  double total = trunc32(t.GetGoldIncome(true) * v.W(kGold) * 3);
+  double total = trunc32(t.GetGoldIncome(true) * v.W(kResourceGold) * 3);
   if (t.IsBuilt(15)) {
     const resourceAmounts& daily = t.GetFactionInfo();
     int32_t amounts[kResourceCount] = {};
@@ -434,7 +433,7 @@ int32_t upgradesValue(valuation& v) {
 
 int32_t resourcePile(valuation& v) {
   const int resource = v.cell.subtype;
-  if (resource < 0 || resource > kGold) return 0;
+  if (resource < 0 || resource > kResourceGold) return 0;
   int64_t amount = 0;
   int32_t fought = 0;
   if (v.cell.value & kHasDefinition) {
@@ -447,7 +446,7 @@ int32_t resourcePile(valuation& v) {
   } else {
     amount = BitsOf(v.cell.value, 0, 19);
   }
-  return trunc32(v.W(resource) * static_cast<double>(resource == kGold ? 100 * amount : amount) + fought);
+  return trunc32(v.W(resource) * static_cast<double>(resource == kResourceGold ? 100 * amount : amount) + fought);
 }
 
 int32_t armyForExperience(valuation& v) {
@@ -514,7 +513,7 @@ int32_t skillSchool(valuation& v) {
 }
 
 int32_t valueByType(valuation& v) {
-  const double W6 = v.W(kGold);
+  const double W6 = v.W(kResourceGold);
   const int32_t level = trunc32(v.levelWorth());
   switch (v.cell.kind) {
     case 4: return v.heroMask(kHeroMask4) ? 0 : trunc32(2 * v.levelWorth());
@@ -530,7 +529,7 @@ int32_t valueByType(valuation& v) {
     }
     case 10: {
       const int key = v.cell.subtype;
-      if (key >= 0 && key < 8 && AIIsPlayerIndex(gCurrentPlayerIndex) &&
+      if (key >= 0 && key < 8 && IsPlayerIndex(gCurrentPlayerIndex) &&
           ((gGame->subtypeVisitBits[key] >> gCurrentPlayerIndex) & 1)) {
         return 0;
       }
@@ -540,7 +539,7 @@ int32_t valueByType(valuation& v) {
     case 12: {
       const int amount = static_cast<int16_t>(v.cell.value >> 4);
       const int resource = static_cast<int>(v.cell.value & 0xF);
-      if (resource > kGold) return 0;
+      if (resource > kResourceGold) return 0;
       return trunc32(amount * 100 * W6 + amount * v.W(resource));
     }
     case 14:
@@ -676,7 +675,7 @@ int32_t valueByType(valuation& v) {
       return v.visitedBy(gCurrentPlayerIndex) ? trunc32(BitsOf(v.cell.value, 0, 5) * 500 * W6) : trunc32(W6 * 1000);
     case 110: return v.movementObject(0x40, 200);
     case 112: {
-      const player* current = AIIsPlayerIndex(gCurrentPlayerIndex) ? &gGame->players[gCurrentPlayerIndex] : nullptr;
+      const player* current = IsPlayerIndex(gCurrentPlayerIndex) ? &gGame->players[gCurrentPlayerIndex] : nullptr;
       if (!current) return 0;
       const bool worth = !v.visitedBy(gCurrentPlayerIndex) || BitsOf(v.cell.value, 13, 4) != 0;
       return worth ? current->income.planning.meanMaterialWeight * 9 / 2 : 0;
@@ -735,7 +734,7 @@ int32_t AIValueObjectAt(hero& h, mapPoint position, int32_t& routeCost) {
   if (!cell || !cell->HasFlag(kCellEntrance)) return 0;
   valuation v{h, position, *cell, routeCost};
   v.ownerIndex = h.owner;
-  v.owner = AIIsPlayerIndex(h.owner) ? &gGame->players[h.owner] : nullptr;
+  v.owner = IsPlayerIndex(h.owner) ? &gGame->players[h.owner] : nullptr;
   return valueByType(v);
 }
 

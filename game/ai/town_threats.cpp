@@ -36,7 +36,7 @@ void type_town_threat_checker::OnThreat(town& t) {
 }
 
 void type_town_threat_checker::Run() {
-  if (!gGame || !AIIsPlayerIndex(playerIndex_)) return;
+  if (!gGame || !IsPlayerIndex(playerIndex_)) return;
   Begin();
   if (!gPathFinder) return;
   for (int other = 0; other < kPlayerCount; ++other) {

@@ -14,6 +14,8 @@
 #include "game/ai/market_trades.h"
 #include "game/ai/tavern_hiring.h"
 #include "game/heroes/creature_table.h"
+#include "game/heroes/skill_ids.h"
+#include "game/state/resource_kinds.h"
 
 #include <algorithm>
 #include <array>
@@ -22,7 +24,6 @@
 namespace {
 
 constexpr int kBasicDwellings = 7;
-constexpr int kSkillWisdom = 7;
 constexpr int kGuildLevels = 5;
 constexpr int kPower = 2;
 constexpr int kKnowledge = 3;
@@ -30,16 +31,13 @@ constexpr int kKnowledge = 3;
 // it can cast neither of these.
 constexpr int kGuildSpellA = 35;
 constexpr int kGuildSpellB = 37;
-constexpr int kWood = 0;
-constexpr int kOre = 2;
-constexpr int kGold = 6;
 
 constexpr aiHiringLimits kHiringLimits[5] = {{2, 8}, {3, 11}, {4, 14}, {5, 17}, {6, 20}};
 
 player& ownerOf(const aiKingdom& plan) { return gGame->players[plan.playerIndex]; }
 
 // The player whose turn it is: the hero's owner when no turn is set.
-int turnPlayer(const hero& h) { return AIIsPlayerIndex(gCurrentPlayerIndex) ? gCurrentPlayerIndex : h.owner; }
+int turnPlayer(const hero& h) { return IsPlayerIndex(gCurrentPlayerIndex) ? gCurrentPlayerIndex : h.owner; }
 
 // The purse pays the whole cost with nothing going below zero.
 bool covers(const int32_t* purse, const resourceAmounts& cost) {
@@ -69,7 +67,7 @@ int clampedSkill(const hero& h, int which) { return std::clamp(h.GetPrimarySkill
 // --- The town visit ---
 
 void AITownVisitPurchases(aiKingdom& plan, hero& h, town& t) {
-  if (!gGame || !AIIsPlayerIndex(plan.playerIndex) || !AIIsPlayerIndex(h.owner)) return;
+  if (!gGame || !IsPlayerIndex(plan.playerIndex) || !IsPlayerIndex(h.owner)) return;
   player& p = gGame->players[h.owner];
   armyGroup* defenders = defendersOf(h, t);
   AIArmyBuilder builder = AIArmyBuilder::FromTownPools(h.owner, t);
@@ -110,15 +108,15 @@ void AITownVisitPurchases(aiKingdom& plan, hero& h, town& t) {
 }
 
 void AIBuildMageGuildOnVisit(aiKingdom& plan, hero& h, town& t) {
-  if (!gGame || !AIIsPlayerIndex(plan.playerIndex)) return;
+  if (!gGame || !IsPlayerIndex(plan.playerIndex)) return;
   const int level = t.mageGuildLevel;
-  const int wisdom = h.skillLevel[kSkillWisdom];
+  const int wisdom = h.skillLevel[kSecondarySkillWisdom];
   if (level >= kGuildLevels || level >= wisdom + 2 || !t.CanBuild(kBuildingMageGuild + level)) return;
   const bool learned = clampedSkill(h, kPower) > 2 || clampedSkill(h, kKnowledge) > 2;
   const bool withoutFirstSpells = level == 0 && !h.castable[kGuildSpellA] && !h.castable[kGuildSpellB];
   if (!learned && !withoutFirstSpells) return;
-  const bool plenty = level == 0 && plan.available[kWood] >= plan.wanted[kWood] &&
-                      plan.available[kOre] >= plan.wanted[kOre];
+  const bool plenty = level == 0 && plan.available[kResourceWood] >= plan.wanted[kResourceWood] &&
+                      plan.available[kResourceOre] >= plan.wanted[kResourceOre];
   if (!plenty) {
     // Another town's higher guild the hero could still use comes first.
     bool elsewhere = false;
@@ -147,11 +145,12 @@ int32_t AIHeroArtifactValue(const hero& h, int playerIndex) {
 }
 
 bool AIHireTavernHero(aiKingdom& plan) {
-  if (!gGame || !AIIsPlayerIndex(plan.playerIndex)) return false;
+  if (!gGame || !IsPlayerIndex(plan.playerIndex)) return false;
   const int playerIndex = plan.playerIndex;
   const player& p = ownerOf(plan);
   const aiHiringLimits limits = AIHiringLimits(AIDifficulty());
-  if (p.heroCount > kMaxPlayerHeroes - 1 || p.resources[kGold] < gHeroHirePrice || p.heroCount >= limits.player) {
+  if (p.heroCount > kMaxPlayerHeroes - 1 || p.resources[kResourceGold] < gHeroHirePrice ||
+      p.heroCount >= limits.player) {
     return false;
   }
   int computerHeroes = 0;
@@ -176,7 +175,7 @@ bool AIHireTavernHero(aiKingdom& plan) {
 }
 
 bool AIHireHeroInTown(int playerIndex, hero& h) {
-  if (!gGame || !AIIsPlayerIndex(playerIndex)) return false;
+  if (!gGame || !IsPlayerIndex(playerIndex)) return false;
   player& p = gGame->players[playerIndex];
   double worth = AIHeroArtifactValue(h, playerIndex);
   for (int slot = 0; slot < armyGroup::kSlots; ++slot) {
@@ -189,9 +188,9 @@ bool AIHireHeroInTown(int playerIndex, hero& h) {
   }
   const int32_t value = AIHeld32(static_cast<int64_t>(worth));
   const int64_t hirePrice = gHeroHirePrice;
-  const int32_t threshold =
-      AIHeld32(static_cast<int64_t>(std::trunc(hirePrice * AIResourceWeight(playerIndex, kGold) * p.heroCount)));
-  if (threshold > value && p.resources[kGold] < hirePrice * p.heroCount) return false;
+  const int32_t threshold = AIHeld32(
+      static_cast<int64_t>(std::trunc(hirePrice * AIResourceWeight(playerIndex, kResourceGold) * p.heroCount)));
+  if (threshold > value && p.resources[kResourceGold] < hirePrice * p.heroCount) return false;
 
   town* chosen = nullptr;
   int64_t best = threshold;
@@ -212,6 +211,6 @@ bool AIHireHeroInTown(int playerIndex, hero& h) {
   });
   if (!chosen) return false;
   if (!chosen->IsBuilt(kBuildingTavern) && !chosen->BuyBuilding(kBuildingTavern)) return false;
-  if (p.resources[kGold] < hirePrice) return false;
+  if (p.resources[kResourceGold] < hirePrice) return false;
   return chosen->HireHero(h.id, playerIndex);
 }

@@ -6,7 +6,10 @@
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_stack.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/skill_ids.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/artifact_ids.h"
 #include "game/shell/random.h"
 
 #include <algorithm>
@@ -19,10 +22,6 @@ constexpr int kCreatureDeathCloudA = 64;
 constexpr int kCreatureDeathCloudB = 65;
 constexpr int kCreatureHydraA = 110;
 constexpr int kCreatureHydraB = 111;
-constexpr int kSpellFireball = 21;
-constexpr int kSpellDeathCloud = 76;
-constexpr int kArtifactAmmoCart = 5;
-constexpr int kSkillArtillery = 20;
 constexpr int kLuckText = 46;
 constexpr int kLuckEffect = 18;
 constexpr int kLuckEffectDelay = 100;
@@ -252,7 +251,7 @@ void combatStack::Shoot() {
   if (TestFlags(kStackDoubleStrike) && target->count > 0) ShootOnce(*target);
   if (creatureType == kCreatureBallista && target->count > 0) {
     const hero* h = GetControllingHero();
-    if (h && h->skillLevel[kSkillArtillery] >= 2) ShootOnce(*target);
+    if (h && h->skillLevel[kSecondarySkillArtillery] >= 2) ShootOnce(*target);
   }
   if (turned) TurnAround(true);
   BreakSpellsOnEvent(1);

@@ -8,8 +8,10 @@
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_results_window.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/net/net_globals.h"
+#include "game/resources/artifact_ids.h"
 #include "game/resources/sound_manager.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -31,8 +33,6 @@ int32_t gTimedDialogDeadline = 0;
 
 namespace {
 
-constexpr int kArtifactLostOnDefeat = 2;
-constexpr int kSkillNecromancy = 12;
 constexpr int kHeroBonusExperience = 500;
 constexpr int kSurrenderText = 33;
 constexpr int kLearnedSpellsText = 222;
@@ -45,8 +45,6 @@ constexpr int kWatchingDeadline = 15000;
 constexpr int kSoloPlayDeadline = 2000;
 constexpr int kCombatPointerFrame = 6;
 constexpr int kCombatPointerSet = 2;
-
-bool isSide(int side) { return side == 0 || side == 1; }
 
 // A stack that can still fight: on the field with creatures, and not an
 // immobile war machine; summoned stacks count unless asked otherwise.
@@ -122,7 +120,7 @@ bool combatManager::IsBattleOver() const {
 }
 
 bool combatManager::HasSideWon(int side) const {
-  if (!isSide(side)) return false;
+  if (!IsSide(side)) return false;
   const int other = 1 - side;
   bool ownFighter = false;
   bool otherFighter = false;
@@ -154,10 +152,10 @@ void combatManager::ResolveRemainingBattle() {
 }
 
 void combatManager::FinishBattle(int result) {
-  const int loser = isSide(result) ? 1 - result : -1;
+  const int loser = IsSide(result) ? 1 - result : -1;
   // 1. The loser's hero loses artifact 2 (both when nobody won).
   for (int side = 0; side < kCombatSides; ++side) {
-    if ((side == loser || result == -1) && heroes[side]) heroes[side]->UnequipArtifactById(kArtifactLostOnDefeat);
+    if ((side == loser || result == -1) && heroes[side]) heroes[side]->UnequipArtifactById(kGrailArtifact);
   }
   // 2. Creatures that existed for this battle only go; a side left with
   // none keeps one in its last stack.
@@ -178,7 +176,7 @@ void combatManager::FinishBattle(int result) {
   }
   // 3. Necromancy.
   raisedCount = 0;
-  if (isSide(result) && heroes[result] && heroes[result]->skillLevel[kSkillNecromancy] > 0) {
+  if (IsSide(result) && heroes[result] && heroes[result]->skillLevel[kSecondarySkillNecromancy] > 0) {
     int64_t lost = 0;
     for (int i = 0; i < kCreatureStacksPerSide; ++i) {
       const combatStack& stack = stacks[loser][i];
@@ -199,7 +197,7 @@ void combatManager::FinishBattle(int result) {
   // 6. Experience and spoils.
   int experience = 0;
   std::vector<artifactEntry> captured;
-  if (isSide(result) && heroes[result]) {
+  if (IsSide(result) && heroes[result]) {
     experience = ComputeBattleExperience(result);
     if (!isLocalHuman[result]) heroes[result]->GainExperience(experience, true, true);
     RaiseUndead(result);
@@ -229,7 +227,7 @@ void combatManager::FinishBattle(int result) {
   // 11-12. The results window, for the winner when a human at this
   // machine won, else for the loser at this machine.
   const bool siege = town != nullptr;
-  if (isSide(result) && isLocalHuman[result]) {
+  if (IsSide(result) && isLocalHuman[result]) {
     RunCombatResults(heroes[0], heroes[1], result, result, siege, experience);
     if (heroes[result]) {
       heroes[result]->GainExperience(experience, false, true);
@@ -238,7 +236,7 @@ void combatManager::FinishBattle(int result) {
     }
   } else if (!gSoloPlay) {
     int viewer = -1;
-    if (isSide(loser)) {
+    if (IsSide(loser)) {
       viewer = isLocalHuman[loser] ? loser : -1;
     } else {
       viewer = isLocalHuman[0] ? 0 : (isLocalHuman[1] ? 1 : -1);
@@ -250,7 +248,7 @@ void combatManager::FinishBattle(int result) {
 }
 
 int combatManager::ComputeBattleExperience(int side) {
-  if (!isSide(side)) return 0;
+  if (!IsSide(side)) return 0;
   int64_t experience = GetSideLossValue(1 - side);
   if (gLastBattleRetreat || gLastBattleSurrender) experience -= kHeroBonusExperience;
   if (town && side == 0) experience += kHeroBonusExperience;
@@ -261,7 +259,7 @@ int combatManager::ComputeBattleExperience(int side) {
 }
 
 int combatManager::GetSideLossValue(int side) const {
-  if (!isSide(side)) return 0;
+  if (!IsSide(side)) return 0;
   int64_t value = 0;
   for (int i = 0; i < kCreatureStacksPerSide; ++i) {
     const combatStack& stack = stacks[side][i];
@@ -273,7 +271,7 @@ int combatManager::GetSideLossValue(int side) const {
 }
 
 int combatManager::GetSurrenderCost(int side) {
-  if (!isSide(side)) return 0;
+  if (!IsSide(side)) return 0;
   int64_t sum = 0;
   for (int i = 0; i < kCreatureStacksPerSide; ++i) {
     const combatStack& stack = stacks[side][i];
@@ -295,7 +293,7 @@ bool combatManager::OfferSurrender() {
 }
 
 void combatManager::ShowLearnedSpells(int side, int timeout) {
-  if (!isSide(side) || !heroes[side] || !gWindowManager) return;
+  if (!IsSide(side) || !heroes[side] || !gWindowManager) return;
   const std::vector<int> spells(spoilSets[side].begin(), spoilSets[side].end());
   for (size_t first = 0; first < spells.size(); first += kPicturesPerRequester) {
     const size_t end = std::min(spells.size(), first + kPicturesPerRequester);

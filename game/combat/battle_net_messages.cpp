@@ -11,6 +11,7 @@
 #include "game/shell/ui_event.h"
 #include "game/state/chat_messages.h"
 #include "game/state/game.h"
+#include "game/state/player.h"
 #include "game/state/player_drop.h"
 #include "game/ui/requester.h"
 #include "zanthe/byte_io.h"
@@ -26,8 +27,6 @@ enum : int {
   kTextDefenderLeft = 417,
 };
 constexpr int kDropNoticeMs = 15000;
-
-bool isColour(int colour) { return colour >= 0 && colour < 8; }
 
 // The side whose stacks are placed now: side 0 with more placement
 // columns, side 1 with fewer.
@@ -131,7 +130,7 @@ battleMessage ReadBattleNetMessage(combatManager& battle, const netMessage& mess
 
 bool DropPlayerFromBattle(combatManager& battle, int32_t netId, uiEvent* event) {
   const int colour = PlayerIndexFromNetId(netId);
-  if (!isColour(colour)) return false;
+  if (!IsPlayerIndex(colour)) return false;
   if (colour == battle.owner[0]) {
     ShowRequesterEx(GeneralTextOrEmpty(kTextAttackerLeft).c_str(), kRequesterOk, kDropNoticeMs);
     event->type = kEventManagerControl;

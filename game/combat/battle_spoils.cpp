@@ -2,8 +2,11 @@
 // fallen, the spells its eagle eye caught, and the defeated hero's
 // artifacts.
 #include "game/combat/combat_manager.h"
+#include "game/heroes/creature_ids.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/artifact_ids.h"
 #include "game/state/army_group.h"
 
 #include <algorithm>
@@ -11,13 +14,12 @@
 
 namespace {
 
-constexpr int kRaisedCreature = 56;
 constexpr int kRaisedFallback = 57;
-constexpr int kSkillWisdom = 7;
-constexpr int kSpellBook = 0;
 
 // The spell book, artifact 2 and the war machines stay with the loser.
-bool staysWithLoser(int artifact) { return artifact < 0 || artifact == kSpellBook || (artifact >= 2 && artifact <= 6); }
+bool staysWithLoser(int artifact) {
+  return artifact < 0 || artifact == kSpellBookArtifact || (artifact >= 2 && artifact <= 6);
+}
 
 }  // namespace
 
@@ -27,8 +29,8 @@ void combatManager::RaiseUndead(int side) {
     raisedCount = 0;
     return;
   }
-  if (army->Add(kRaisedCreature, raisedCount, -1)) {
-    raisedType = kRaisedCreature;
+  if (army->Add(kCreatureRaised, raisedCount, -1)) {
+    raisedType = kCreatureRaised;
     return;
   }
   // The heavier creature rises two for every three.
@@ -42,8 +44,8 @@ void combatManager::LearnSeenSpells(int side) {
   if (!h) return;
   for (const int spell : spoilSets[side]) {
     const spellTraits* traits = GetSpellTraits(spell);
-    if (!traits || !h->IsWearingArtifact(kSpellBook)) continue;
-    if (traits->level <= h->skillLevel[kSkillWisdom] + 2) h->LearnSpell(spell);
+    if (!traits || !h->IsWearingArtifact(kSpellBookArtifact)) continue;
+    if (traits->level <= h->skillLevel[kSecondarySkillWisdom] + 2) h->LearnSpell(spell);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "game/net/net_message.h"
 #include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
+#include "game/resources/artifact_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/random.h"
@@ -16,6 +17,7 @@
 #include "game/shell/timing.h"
 #include "game/state/game.h"
 #include "game/state/owned_objects.h"
+#include "game/state/player.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
 
@@ -26,14 +28,10 @@
 
 namespace {
 
-// An artifact that forbids both sides to flee or surrender.
-constexpr int kArtifactNoEscape = 125;
 constexpr int kFirstAidBase = 25;
 // Creatures that walk back to where they stood after striking.
 constexpr int kReturningCreatureA = 72;
 constexpr int kReturningCreatureB = 73;
-
-bool isPlayer(int index) { return index >= 0 && index < 8; }
 
 }  // namespace
 
@@ -63,8 +61,8 @@ int combatManager::ExecuteAction(uiEvent* event) {
   bool turnEnds = true;
   auto done = [&] { stack->creature.flags |= kStackHadTurn; };
   auto noEscape = [&] {
-    return (heroes[0] && heroes[0]->IsWearingArtifact(kArtifactNoEscape)) ||
-           (heroes[1] && heroes[1]->IsWearingArtifact(kArtifactNoEscape));
+    return (heroes[0] && heroes[0]->IsWearingArtifact(kArtifactNoRetreat)) ||
+           (heroes[1] && heroes[1]->IsWearingArtifact(kArtifactNoRetreat));
   };
   auto refuse = [&](int entry) {
     const hero* h = heroes[side];
@@ -117,7 +115,7 @@ int combatManager::ExecuteAction(uiEvent* event) {
       }
       actionTakenThisRound = 1;
       surrendered[side] = 1;
-      if (gGame && isPlayer(owner[side]) && isPlayer(owner[1 - side])) {
+      if (gGame && IsPlayerIndex(owner[side]) && IsPlayerIndex(owner[1 - side])) {
         gGame->players[owner[side]].resources[kResourceGold] -= action.a;
         gGame->players[owner[1 - side]].resources[kResourceGold] += action.a;
       }

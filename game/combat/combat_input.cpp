@@ -6,18 +6,22 @@
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_options_window.h"
 #include "game/combat/combat_window.h"
+#include "game/combat/siege_targets.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"
 #include "game/pathfind/path_finder.h"
+#include "game/resources/artifact_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/input_manager.h"
+#include "game/shell/key_symbols.h"
 #include "game/shell/preferences.h"
 #include "game/shell/seam.h"
 #include "game/state/game.h"
 #include "game/state/owned_objects.h"
 #include "game/state/player.h"
 #include "game/state/turn_globals.h"
+#include "game/town/building_ids.h"
 #include "game/town/town_record.h"
 #include "game/ui/button.h"
 #include "game/ui/mouse_manager.h"
@@ -34,8 +38,6 @@ namespace {
 constexpr int kKeyF5 = 286;
 constexpr int kKeyF6 = 287;
 constexpr int kKeyF8 = 289;
-constexpr int kKeyUp = 273;
-constexpr int kKeyDown = 274;
 constexpr int kKeyStackInfo = 't';
 constexpr int kOutsidePointerFrame = 6;
 constexpr int kInfoPointerFrame = 5;
@@ -45,15 +47,11 @@ constexpr int kNoHeroText = 128;
 constexpr int kCastAlreadyText = 129;
 constexpr int kSiegePieceText = 156;
 constexpr int kSiegePieceDownText = 155;
-constexpr int kUpperTowerTarget = 0;
-constexpr int kKeepTarget = 7;
 constexpr int kMoatTowerHex = 183;
 constexpr int kKeepPiece = 14;
 constexpr int kLowerTowerPiece = 13;
 constexpr int kUpperTowerPiece = 5;
-constexpr int kArtifactSpellBook = 0;
 constexpr int kTownTypeWithEscape = 6;
-constexpr int kEscapeBuilding = 17;
 constexpr int kSectors = 12;
 // A melee approach's pointer: frames 7-12 by direction, 13 and 14 for a
 // two-hex stack striking from beside the neighbour.
@@ -516,7 +514,7 @@ void combatManager::UpdatePointerForTurn() {
   const hero* h = heroes[side];
   window.SetItemFlags(kCombatItemSurrender, kDisabledButton, !heroes[0] || !heroes[1] || (town && side == 1));
   const bool escape = town && town->type == kTownTypeWithEscape &&
-                      (town->builtBuildings & (uint64_t{1} << kEscapeBuilding)) != 0;
+                      (town->builtBuildings & (uint64_t{1} << kBuildingSpecial)) != 0;
   window.SetItemFlags(kCombatItemRetreat, kDisabledButton, !(h && (side == 0 || !town || escape)));
   window.SetItemFlags(kCombatItemOptions, kDisabledButton, false);
   window.SetItemFlags(kCombatItemAutoCombat, kDisabledButton, isHuman[0] && isHuman[1]);
@@ -524,7 +522,7 @@ void combatManager::UpdatePointerForTurn() {
     window.SetItemFlags(kCombatItemPlacementWait, kDisabledButton, false);
     window.SetItemFlags(kCombatItemPlacementDone, kDisabledButton, false);
   }
-  const bool canCast = h && !heroCastThisRound[side] && h->IsWearingArtifact(kArtifactSpellBook) && !placementPhase;
+  const bool canCast = h && !heroCastThisRound[side] && h->IsWearingArtifact(kSpellBookArtifact) && !placementPhase;
   window.SetItemFlags(kCombatItemCast, kDisabledButton, !canCast);
   window.SetItemFlags(kCombatItemWait, kDisabledButton, waitingPass || placementPhase);
   window.SetItemFlags(kCombatItemDefend, kDisabledButton, placementPhase);

@@ -7,6 +7,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/net/chat_log.h"
 #include "game/net/net_msg_handler.h"
+#include "game/resources/artifact_ids.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/bitmap8.h"
 #include "game/resources/resource_manager.h"
@@ -22,6 +23,7 @@
 #include "game/state/game.h"
 #include "game/state/map_cell.h"
 #include "game/state/map_data.h"
+#include "game/state/object_kinds.h"
 #include "game/town/town_record.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
@@ -56,14 +58,8 @@ constexpr int kObjectShipA = 85;
 constexpr int kObjectShipB = 24;
 constexpr uint16_t kCellShore = kCellCoast;
 constexpr uint16_t kCellVisitedAtEntrance = kCellEntrance;
-constexpr int kGroundMagic = 46;
-constexpr int kGroundCursed = 21;
-constexpr int kGroundNoMagic = 33;
 
-// War machines' artifacts and places.
-constexpr int kArtifactBallista = 4;
-constexpr int kArtifactAmmoCart = 5;
-constexpr int kArtifactFirstAidTent = 6;
+// War machines' places.
 constexpr int kCatapultHex = 119;
 constexpr int kBallistaHex[kCombatSides] = {51, 67};
 constexpr int kFirstAidTentHex[kCombatSides] = {153, 169};
@@ -95,8 +91,6 @@ constexpr int kSpellPowerBonusTownA = 3;
 constexpr int kSpellPowerBonusTownB = 5;
 constexpr int kAttackBonusTown = 6;
 constexpr int kFortressTown = 7;
-
-bool isSide(int side) { return side == 0 || side == 1; }
 
 }  // namespace
 
@@ -222,9 +216,9 @@ void combatManager::ChooseBattleTerrain() {
   }
   // The special ground is read from the game's map objects.
   const int ground = cell && gGame ? cell->GetSpecialGroundKind() : 0;
-  if (ground == kGroundMagic) magicGround = 1;
-  if (ground == kGroundCursed) cursedGround = 1;
-  if (ground == kGroundNoMagic && (cell->GetVisitingObjectValue() & 0xFFFF) == 1) specialGround33 = 1;
+  if (ground == kObjectExpertGround) magicGround = 1;
+  if (ground == kObjectCursedGround) cursedGround = 1;
+  if (ground == kObjectGarrison && (cell->GetVisitingObjectValue() & 0xFFFF) == 1) specialGround33 = 1;
 }
 
 void combatManager::ChooseBackground() {
@@ -588,18 +582,18 @@ obstacleEntry* combatManager::GetHexObstacle(int hex) {
 }
 
 combatStack* combatManager::GetStack(int side, int index) {
-  if (!isSide(side) || index < 0 || index >= kStacksPerSide) return nullptr;
+  if (!IsSide(side) || index < 0 || index >= kStacksPerSide) return nullptr;
   return &stacks[side][index];
 }
 
 combatStack* combatManager::GetActiveStack() { return GetStack(activeSide, activeStackIndex); }
 
 void combatManager::MarkStack(int side, int index) {
-  if (isSide(side) && index >= 0 && index < kCreatureStacksPerSide) stackMarks[side][index] = 1;
+  if (IsSide(side) && index >= 0 && index < kCreatureStacksPerSide) stackMarks[side][index] = 1;
 }
 
 bool combatManager::IsStackMarked(const combatStack& stack) const {
-  if (!isSide(stack.side) || stack.index < 0 || stack.index >= kCreatureStacksPerSide) return false;
+  if (!IsSide(stack.side) || stack.index < 0 || stack.index >= kCreatureStacksPerSide) return false;
   return stackMarks[stack.side][stack.index] != 0;
 }
 
@@ -630,7 +624,7 @@ bool combatManager::IsBeyondPlacementZone(int side, int hex) const {
 // --- Stacks in and out of the battle ---
 
 void combatManager::WriteBackArmy(int side) {
-  if (!isSide(side) || !armies[side]) return;
+  if (!IsSide(side) || !armies[side]) return;
   armyGroup& army = *armies[side];
   for (int slot = 0; slot < armyGroup::kSlots; ++slot) army.ClearSlot(slot);
   const int used = std::clamp(stackCount[side], 0, kStacksPerSide);
@@ -646,7 +640,7 @@ void combatManager::WriteBackArmy(int side) {
 }
 
 combatStack* combatManager::AddStack(int side, int creature, int count, int hex, uint32_t extraFlags, bool animate) {
-  if (!isSide(side) || !IsValidHex(hex) || !GetCreatureTraits(creature)) return nullptr;
+  if (!IsSide(side) || !IsValidHex(hex) || !GetCreatureTraits(creature)) return nullptr;
   if (hexes[hex].GetStack()) return nullptr;
   int found = -1;
   for (int i = 0; i < kCreatureStacksPerSide; ++i) {

@@ -11,6 +11,7 @@
 #include "game/combat/combat_hex.h"
 #include "game/combat/combat_stack.h"
 #include "game/combat/hero_combat_sprites.h"
+#include "game/heroes/skill_ids.h"
 #include "game/resources/sound_manager.h"
 #include "game/shell/base_manager.h"
 #include "game/state/map_point.h"
@@ -35,6 +36,10 @@ struct mapCell;
 struct town;
 
 inline constexpr int kCombatSides = 2;
+// A side keeps this much gold beyond the price before it surrenders.
+inline constexpr int kSurrenderReserve = 2500;
+// Whether side names one of the two sides of a battle.
+inline bool IsSide(int side) { return side == 0 || side == 1; }
 inline constexpr int kStacksPerSide = 21;
 // Stacks 0-19 hold creatures, war machines and added stacks.
 inline constexpr int kCreatureStacksPerSide = 20;
@@ -45,7 +50,6 @@ inline constexpr int kArrowTowers = 3;
 inline constexpr int kBattleTerrainShore = 1;
 inline constexpr int kBattleTerrainUnderground = 6;
 inline constexpr int kBattleTerrainShip = 8;
-inline constexpr int kSecondarySkillTactics = 19;
 // The effect a regenerating or healed stack shows.
 inline constexpr int kRegenerationEffect = 79;
 // Bits of hero::armyOptions combat reads.

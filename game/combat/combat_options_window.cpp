@@ -12,6 +12,7 @@
 #include "game/state/game.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
+#include "game/ui/hero_window.h"
 #include "game/ui/icon_widget.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
@@ -26,8 +27,6 @@ TCombatOptionsWindow* gCombatOptionsWindow = nullptr;
 namespace {
 
 constexpr int kWindowX = 159, kWindowY = 84, kWindowWidth = 481, kWindowHeight = 431;
-constexpr int kButtonFlags = 2;
-constexpr int kTintedPicture = 2048;
 constexpr int kSpeeds = 3;
 
 // Help: the window's block of "Help.txt" starts at row 330 (the return
@@ -114,9 +113,9 @@ TCombatOptionsWindow::TCombatOptionsWindow() : TOptionsWindow(kWindowX, kWindowY
   auto* background = Own(new bitmapBorder(0, 0, kWindowWidth, kWindowHeight, kCombatOptionsBackground,
                                           "comopbck.pcx", kTintedPicture));
   background->SetPlayerColor(windowColour());
-  Own(new button(246, 359, 100, 48, kCombatOptionsDefaults, "codefaul.def", 1, 0, kButtonNoClose, 0, kButtonFlags));
+  Own(new button(246, 359, 100, 48, kCombatOptionsDefaults, "codefaul.def", 1, 0, kButtonNoClose, 0, kButtonStyle));
   auto* back = Own(new button(357, 359, 100, 48, kCombatOptionsReturn, "soretrn.def", 1, 0, kButtonNoClose, kKeyEscape,
-                              kButtonFlags));
+                              kButtonStyle));
   back->AddHotKey(kKeyReturn);
   for (int k = 0; k < kVolumeLights; ++k) {
     const int x = 29 + 38 * (k / 2) + (k % 2) * 19;
@@ -127,7 +126,7 @@ TCombatOptionsWindow::TCombatOptionsWindow() : TOptionsWindow(kWindowX, kWindowY
   const char* const speedSprites[kSpeeds] = {"sysopb9.def", "sysob10.def", "sysob11.def"};
   for (int k = 0; k < kSpeeds; ++k) {
     Own(new button(28 + 64 * k, 225, 62, 32, kCombatOptionsSpeedFirst + k, speedSprites[k], 0, 1, kButtonNoClose, 0,
-                   kButtonFlags));
+                   kButtonStyle));
   }
   for (const CheckBox& box : kCheckBoxes) {
     Own(new iconWidget(box.x, box.y, 32, 24, box.itemId, "sysopchk.def", 0, 0, false, 0, kIconStyleSprite));

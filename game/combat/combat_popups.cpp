@@ -20,7 +20,6 @@
 namespace {
 
 constexpr uint16_t kShownFlags = kWidgetVisible | kWidgetMouseSensitive;
-constexpr int kTintedPicture = 2048;
 constexpr int kLabelColour = 4;
 constexpr int kValueRows[4] = {75, 87, 99, 111};
 constexpr int kMoraleRow = 131;

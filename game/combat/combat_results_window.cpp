@@ -49,7 +49,6 @@ constexpr int kIconSpacing = 42;
 // centred, between the two result labels and above the outcome text.
 constexpr int kVideoX = 272 - (800 - kWidth) / 2;
 constexpr int kVideoY = 89 - (600 - kHeight) / 2;
-constexpr int kIconStyle = 16;
 constexpr const char* kBigFont = "BigFont.fnt";
 constexpr const char* kSmallFont = "smalfont.fnt";
 constexpr const char* kCreaturePortraits = "TwCrPort.def";
@@ -141,7 +140,7 @@ void TCombatResultsWindow::AddSide(int side, hero* h, int nameX, int pictureX, i
   Own(new textWidget(nameX, 37, 115, 20, name ? name : "", kSmallFont, 4, kSideNameIds[side], alignment, 0));
   if (creature >= 0) {
     Own(new iconWidget(pictureX, 38, 58, 64, kSidePictureIds[side], kCreaturePortraits, creature + 2, 0, side == 1, 0,
-                       kIconStyle));
+                       kIconStyleSprite));
   }
 }
 
@@ -197,7 +196,7 @@ void TCombatResultsWindow::AddCasualties(int side, int y) {
   for (int i = 0; i < n; ++i) {
     const int x = first + kIconSpacing * i;
     Own(new iconWidget(x, y, 32, 32, 0, kCasualtyIcons, lost[static_cast<size_t>(i)].first + 2, 0, false, 0,
-                       kIconStyle));
+                       kIconStyleSprite));
     Own(new textWidget(x - 5, y + 38, 42, 16, FormatString("%d", lost[static_cast<size_t>(i)].second).c_str(),
                        kSmallFont, 4, 0, kAlignCentre, 0));
   }

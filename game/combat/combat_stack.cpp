@@ -6,6 +6,8 @@
 #include "game/combat/combat_manager.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/hero_specialties.h"
+#include "game/heroes/spell_ids.h"
+#include "game/resources/artifact_ids.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sample.h"
 #include "game/resources/sprite.h"
@@ -30,9 +32,6 @@ constexpr int kCreatureHighMoraleB = 79;
 // Creatures that heal their top creature at the start of their turn.
 constexpr int kCreatureRegeneratingA = 60;
 constexpr int kCreatureRegeneratingB = 61;
-constexpr int kArtifactNoLuck = 85;
-constexpr int kArtifactNoGoodMorale = 84;
-constexpr int kSpellPoison = 71;
 constexpr int kSlayerBonus = 8;
 constexpr int kMoatDefenceLoss = 3;
 

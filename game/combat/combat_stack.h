@@ -6,7 +6,9 @@
 // (game/pathfind/battle_field.h).
 #pragma once
 
+#include "game/heroes/creature_ids.h"
 #include "game/heroes/creature_table.h"
+#include "game/heroes/spell_ids.h"
 #include "game/pathfind/battle_field.h"
 
 #include <cstdint>
@@ -36,6 +38,7 @@ inline constexpr uint32_t kStackFullMelee = 1u << 12;
 inline constexpr uint32_t kStackDoubleStrike = 1u << 15;
 inline constexpr uint32_t kStackNoRetaliation = 1u << 16;
 inline constexpr uint32_t kStackNoMorale = 1u << 17;
+inline constexpr uint32_t kStackUndead = 1u << 18;
 inline constexpr uint32_t kStackMultiHead = 1u << 19;
 inline constexpr uint32_t kStackAreaShot = 1u << 20;
 inline constexpr uint32_t kStackDead = 1u << 21;
@@ -49,34 +52,8 @@ inline constexpr uint32_t kStackNoCorpse = 1u << 28;
 inline constexpr uint32_t kStackTintA = 1u << 29;
 inline constexpr uint32_t kStackTintB = 1u << 30;
 
-// Spell slots the stack rules read.
+// Spell slots of a stack, one for each spell of the table.
 inline constexpr int kStackSpells = 80;
-inline constexpr int kSpellFireShield = 29;
-inline constexpr int kSpellBless = 41;
-inline constexpr int kSpellCurse = 42;
-inline constexpr int kSpellPrecision = 44;
-inline constexpr int kSpellBloodlust = 43;
-inline constexpr int kSpellMirth = 49;
-inline constexpr int kSpellSorrow = 50;
-inline constexpr int kSpellFortune = 51;
-inline constexpr int kSpellMisfortune = 52;
-inline constexpr int kSpellSlow = 54;
-inline constexpr int kSpellSlayer = 55;
-inline constexpr int kSpellFrenzy = 56;
-inline constexpr int kSpellCounterstrike = 58;
-inline constexpr int kSpellHypnotize = 60;
-inline constexpr int kSpellForgetfulness = 61;
-inline constexpr int kSpellBerserk = 59;
-inline constexpr int kSpellBlindness = 62;
-inline constexpr int kSpellStoneGaze = 70;
-inline constexpr int kSpellBindingRoots = 72;
-inline constexpr int kSpellParalysis = 74;
-
-// War machines and the creatures with rules of their own here.
-inline constexpr int kCreatureCatapult = 118;
-inline constexpr int kCreatureBallista = 119;
-inline constexpr int kCreatureFirstAidTent = 120;
-inline constexpr int kCreatureAmmoCart = 121;
 
 class combatStack final : public reachStack {
  public:

@@ -12,6 +12,7 @@
 #include "game/combat/combat_window.h"
 #include "game/combat/siege_targets.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/skill_ids.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_session.h"
 #include "game/resources/sprite.h"
@@ -46,10 +47,6 @@ constexpr int kManaDrainEffect = 77;
 constexpr int kGoodMoraleEffect = 20;
 constexpr int kBadMoraleEffect = 30;
 constexpr int kNoticeEffectDelay = 100;
-// A side keeps this much gold beyond the price before it surrenders.
-constexpr int kSurrenderReserve = 2500;
-constexpr int kSkillBallistics = 10;
-constexpr int kSkillArtillery = 20;
 constexpr int kSkillFirstAid = 27;
 // The combat pointer set and its frame while a stack's turn begins.
 constexpr int kCombatPointerSet = 2;
@@ -523,8 +520,8 @@ bool combatManager::IsActiveStackAutomatic() {
                        : type == kCreatureCatapult ? gPreferences.autoCombatMachine118
                                                    : gPreferences.autoCombatMachine120;
     if (autoCombat && option) return true;
-    const int skill = type == kCreatureBallista ? kSkillArtillery
-                      : type == kCreatureCatapult ? kSkillBallistics
+    const int skill = type == kCreatureBallista ? kSecondarySkillArtillery
+                      : type == kCreatureCatapult ? kSecondarySkillBallistics
                                                   : kSkillFirstAid;
     if (!h || h->skillLevel[skill] <= 0) return true;
   } else if (autoCombat && gPreferences.autoCombatCreatures) {
@@ -593,7 +590,7 @@ bool combatManager::AutoCatapultAction() {
     return true;
   }
   const hero* h = heroes[controllingSide];
-  const int ballistics = h ? h->skillLevel[kSkillBallistics] : 0;
+  const int ballistics = h ? h->skillLevel[kSecondarySkillBallistics] : 0;
   if (!IsActiveStackAutomatic() && ballistics > 0) return false;
   int standingMain = 0;
   int lowest = INT_MAX;

@@ -7,8 +7,10 @@
 #include "game/heroes/hero_record.h"
 #include "game/net/chat_log.h"
 #include "game/net/net_globals.h"
+#include "game/resources/artifact_ids.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/font.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/display.h"
 #include "game/shell/idle_pump.h"
@@ -81,8 +83,6 @@ int panelColour() {
 
 // Chat commands, kept only in their letter-substituted form.
 constexpr const char* kBattleCommands[] = {"ezhxirthyzhxi", "dpzrhrthyahd", "raphayjxxpjozw"};
-constexpr int kTextHelped = 261;
-constexpr int kSpellBook = 0;
 constexpr int kHeroSpells = 70;
 constexpr int kArmySlots = 7;
 
@@ -429,7 +429,7 @@ void CheckChatCommand(std::string& typed) {
     default:
       if (hero* h = battle->heroes[side]) {
         h->spellPoints = 999;
-        if (!h->HasArtifact(kSpellBook)) h->GiveArtifact({kSpellBook, -1}, true);
+        if (!h->HasArtifact(kSpellBookArtifact)) h->GiveArtifact({kSpellBookArtifact, -1}, true);
         for (int spell = 0; spell < kHeroSpells; ++spell) h->LearnSpell(spell);
       }
       break;

@@ -8,7 +8,9 @@
 #include "game/combat/combat_animation.h"
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_stack.h"
+#include "game/heroes/creature_ids.h"
 #include "game/heroes/creature_table.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/resources/sprite.h"
 #include "game/resources/text_tables.h"
@@ -25,11 +27,6 @@
 
 namespace {
 
-constexpr int kCreatureResurrector = 13;
-constexpr int kCreatureSpellCaster = 37;
-constexpr int kCreatureDemonRaiser = 51;
-constexpr int kCreatureRaisedDemon = 48;
-constexpr int kCreatureBloodluster = 91;
 constexpr int kCreatureRootsA = 22;
 constexpr int kCreatureRootsB = 23;
 constexpr int kCreatureAuraA = 24;
@@ -37,15 +34,6 @@ constexpr int kCreatureAuraB = 25;
 constexpr int kCreatureDrainLife = 63;
 constexpr int kCreatureLightning = 93;
 constexpr int kCreatureDeathStare = 103;
-
-constexpr int kSpellLightningBolt = 17;
-constexpr int kSpellDisease = 73;
-constexpr int kSpellDispelAbility = 78;
-constexpr int kSpellPoison = 71;
-constexpr int kSpellAgingAbility = 75;
-constexpr int kSpellDeathStare = 79;
-constexpr int kFirstCombatSpell = 10;
-constexpr int kLastCombatSpell = 69;
 
 constexpr int kDeathStareOneText = 119;
 constexpr int kDeathStareManyText = 120;
@@ -212,7 +200,7 @@ bool combatStack::ApplyHitAbility(combatStack& attacker, combatStack& target) {
       if (roll() <= 25 && target.count > 0) trySpell(kSpellCurse, attacker, target);
       return false;
     case 69:
-      if (isLiving(target) && roll() <= 20 && target.count > 0) trySpell(kSpellAgingAbility, attacker, target);
+      if (isLiving(target) && roll() <= 20 && target.count > 0) trySpell(kSpellAging, attacker, target);
       return false;
     case 76:
     case 77:
@@ -223,7 +211,7 @@ bool combatStack::ApplyHitAbility(combatStack& attacker, combatStack& target) {
       return roll() <= 20 && target.count >= 1 && trySpell(kSpellParalysis, attacker, target);
     case 104:
     case 105:
-      if (target.count > 0) trySpell(kSpellDispelAbility, attacker, target);
+      if (target.count > 0) trySpell(kSpellCreatureDispel, attacker, target);
       return false;
     case 109:
       if (isLiving(target) && roll() <= 30 && target.count > 0) trySpell(kSpellPoison, attacker, target);
@@ -370,7 +358,7 @@ void combatStack::RaiseDemonsOnHex(int h) {
 
 int combatStack::CountUsefulSpells(const combatStack& target) const {
   int n = 0;
-  for (int spell = kFirstCombatSpell; spell <= kLastCombatSpell; ++spell) {
+  for (int spell = kFirstBattleSpell; spell <= kLastBattleSpell; ++spell) {
     if (IsSpellUsefulOnStack(spell, target)) ++n;
   }
   return n;
@@ -384,7 +372,7 @@ int combatStack::CastRandomUsefulSpell(int h) {
   const int n = CountUsefulSpells(*target);
   if (n <= 0) return -1;
   int k = RandomInRange(1, n);
-  for (int spell = kFirstCombatSpell; spell <= kLastCombatSpell; ++spell) {
+  for (int spell = kFirstBattleSpell; spell <= kLastBattleSpell; ++spell) {
     if (!IsSpellUsefulOnStack(spell, *target) || --k > 0) continue;
     battle->CastSpell(spell, h, true, -1, kAbilitySchoolLevel, kAbilityPower);
     return spell;

@@ -7,6 +7,7 @@
 #include "game/combat/siege_tables.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/pathfind/path_finder.h"
 #include "game/resources/bitmap8.h"
@@ -35,7 +36,6 @@ constexpr int kFortLevelCitadel = 2;
 // terrain obstacles in front of its walls.
 constexpr int kMinedMoatTown = 2;
 constexpr int kObstacleSiegeTown = 6;
-constexpr int kSpellLandMine = 11;
 constexpr int kLandMineExpiry = 59;
 // A mine laid without a defending hero.
 constexpr int kMinePowerWithoutHero = 3;

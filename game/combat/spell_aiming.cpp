@@ -8,6 +8,7 @@
 
 #include "game/combat/battle_view.h"
 #include "game/combat/combat_manager.h"
+#include "game/heroes/spell_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/input_manager.h"
 #include "game/shell/key_symbols.h"
@@ -18,11 +19,6 @@
 
 namespace {
 
-constexpr int kSpellFireWall = 13;
-constexpr int kSpellFrostRing = 20;
-constexpr int kSpellMeteor = 23;
-constexpr int kSpellSacrifice = 40;
-constexpr int kSpellTeleport = 63;
 // Pointer frames.
 constexpr int kInvalidFrame = 0;
 constexpr int kVictimFrame = 18;

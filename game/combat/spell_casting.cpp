@@ -13,6 +13,8 @@
 #include "game/combat/spells/spell_effects.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/skill_ids.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -30,25 +32,7 @@
 
 namespace {
 
-constexpr int kFirstBattleSpell = 10;
-constexpr int kLastBattleSpell = 69;
-constexpr int kSpellLandMine = 11;
-constexpr int kSpellForceField = 12;
-constexpr int kSpellFireWall = 13;
-constexpr int kSpellEarthquake = 14;
-constexpr int kSpellDispel = 35;
-constexpr int kSpellBacklash = 36;
-constexpr int kSpellSacrifice = 40;
-constexpr int kSpellTeleport = 63;
-constexpr int kFirstSummon = 66;
-constexpr int kLastSummon = 69;
-constexpr int kSpellCurseAbility = 42;
-constexpr int kSpellBlindnessAbility = 62;
-constexpr int kSpellPoison = 71;
-constexpr int kSpellAging = 75;
-constexpr int kSpellCreatureDispel = 78;
 constexpr uint32_t kSpellHasDuration = 0x4;
-constexpr int kSkillEagleEye = 11;
 constexpr int kLastNamedCreature = 122;
 // The creature that channels the spell points an enemy hero spends.
 constexpr int kChannellingCreature = 43;
@@ -87,8 +71,8 @@ std::string nameOf(const combatStack& stack) {
 // creatures; 0 for the general wording.
 int creatureCastText(int spell, int count) {
   switch (spell) {
-    case kSpellCurseAbility: return 558;
-    case kSpellBlindnessAbility: return 557;
+    case kSpellCurse: return 558;
+    case kSpellBlindness: return 557;
     case 70: return count == 1 ? 559 : 560;
     case kSpellPoison: return count == 1 ? 562 : 563;
     case 72: return 561;
@@ -178,8 +162,8 @@ void combatManager::CastSpell(int spell, int hex, bool creature, int secondHex, 
       return;
     }
     if (!IsHeroCastAllowed(spell, hex, secondHex)) return;
-    if (enemy && enemy->skillLevel[kSkillEagleEye] > 0 && !enemy->spellBook[spell] &&
-        enemy->skillLevel[kSkillEagleEye] + 1 >= traits.level &&
+    if (enemy && enemy->skillLevel[kSecondarySkillEagleEye] > 0 && !enemy->spellBook[spell] &&
+        enemy->skillLevel[kSecondarySkillEagleEye] + 1 >= traits.level &&
         RandomBetween(1, 100) <= static_cast<int>(enemy->GetEagleEyeChance() * 100)) {
       spoilSets[enemySide].insert(spell);
     }

@@ -12,8 +12,10 @@
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/hero_tables.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/popups/spellbook.h"
+#include "game/resources/artifact_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/preferences.h"
@@ -28,31 +30,7 @@
 
 namespace {
 
-constexpr int kArtifactNoMagic = 126;
-constexpr int kArtifactNoHighSpells = 83;
 constexpr int kHighSpellLevel = 3;
-constexpr int kFirstBattleSpell = 10;
-constexpr int kLastBattleSpell = 69;
-constexpr int kSpellLandMine = 11;
-constexpr int kSpellForceField = 12;
-constexpr int kSpellFireWall = 13;
-constexpr int kSpellEarthquake = 14;
-constexpr int kSpellChainLightning = 19;
-constexpr int kSpellFrostRing = 20;
-constexpr int kSpellFireBlast = 22;
-constexpr int kSpellMeteor = 23;
-constexpr int kSpellAntiMagic = 34;
-constexpr int kSpellDispel = 35;
-constexpr int kSpellBacklash = 36;
-constexpr int kSpellResurrect = 38;
-constexpr int kSpellAnimateDead = 39;
-constexpr int kSpellSacrifice = 40;
-constexpr int kSpellFear = 57;
-constexpr int kSpellTeleport = 63;
-constexpr int kSpellRemoveObstacle = 64;
-constexpr int kSpellClone = 65;
-constexpr int kFirstSummon = 66;
-constexpr int kLastSummon = 69;
 constexpr int kMaxStackRecords = 20;
 // Flags of the spell table.
 constexpr uint32_t kAimedAtStack = 0x10 | 0x20 | 0x40;

@@ -6,21 +6,15 @@
 #include "game/combat/combat_stack.h"
 #include "game/heroes/artifact_rules.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/artifact_ids.h"
 
 namespace {
 
-// An artifact that keeps both sides from casting.
-constexpr int kArtifactNoMagic = 126;
 // Spells meant for stacks.
 constexpr uint32_t kSpellForStacks = 0x800;
-constexpr int kSpellShield = 27;
-constexpr int kSpellAirShield = 28;
 constexpr int kSpellFirstProtection = 30;
-constexpr int kSpellAntiMagic = 34;
-constexpr int kSpellBacklash = 36;
-constexpr int kSpellCure = 37;
-constexpr int kSpellPrayer = 48;
 
 bool wears(const hero* h, int artifact) { return h && h->IsWearingArtifact(artifact); }
 

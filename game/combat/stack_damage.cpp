@@ -6,6 +6,8 @@
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_stack.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/skill_ids.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/resources/sound_manager.h"
 #include "game/resources/text_tables.h"
@@ -26,10 +28,6 @@ constexpr int kCreaturePikeB = 1;
 constexpr int kCreatureNoWallPenaltyA = 34;
 constexpr int kCreatureNoWallPenaltyB = 35;
 constexpr int kCreatureDeathBlow = 67;
-constexpr int kSkillArtillery = 20;
-constexpr int kSpellShield = 27;
-constexpr int kSpellAirShield = 28;
-constexpr int kSpellAging = 75;
 constexpr int kDoubleDamageText = 366;
 constexpr int kDeathBlowPluralText = 367;
 constexpr int kHatredText = 369;
@@ -113,7 +111,7 @@ int combatStack::GetBonusDamage(int base, bool ranged, const combatStack& target
   if (a >= d) r = TruncToInt(base * std::min((a - d) * 0.05, 3.0) + r);
   if (creatureType == kCreatureBallista && !noSideEffects) {
     const hero* h = GetControllingHero();
-    const int level = h ? std::clamp<int>(h->skillLevel[kSkillArtillery], 0, 3) : 0;
+    const int level = h ? std::clamp<int>(h->skillLevel[kSecondarySkillArtillery], 0, 3) : 0;
     if (RandomBetween(1, 100) <= kArtilleryChance[level]) {
       r += base;
       CurrentBattleView().Log(kDoubleDamageText, Name());

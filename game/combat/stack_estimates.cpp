@@ -5,7 +5,9 @@
 // memory of ConsiderTarget.
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_stack.h"
+#include "game/heroes/creature_ids.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/skill_ids.h"
 #include "game/state/computer_player.h"
 
 #include <algorithm>
@@ -15,9 +17,7 @@
 
 namespace {
 
-constexpr int kCreatureFireShielded = 53;
 constexpr int kCreatureNarrowStrike = 47;
-constexpr int kSkillArtillery = 20;
 // The ballista's strength by its hero's level of artillery.
 constexpr double kArtilleryFactor[4] = {1.0, 1.5, 1.5, 2.0};
 constexpr float kNativeFireShieldFraction = 0.2f;
@@ -50,7 +50,7 @@ double combatStack::GetFightValue(int attackBaseline, int defenceBaseline, bool 
   if (!shooting && TestFlags(kStackShoots)) f *= 0.5;
   if (creatureType == kCreatureBallista) {
     if (const hero* h = GetControllingHero()) {
-      const int level = std::clamp<int>(h->skillLevel[kSkillArtillery], 0, 3);
+      const int level = std::clamp<int>(h->skillLevel[kSecondarySkillArtillery], 0, 3);
       if (level >= 2) f *= 2;
       f *= kArtilleryFactor[level];
     }

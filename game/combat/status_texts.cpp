@@ -7,10 +7,12 @@
 #include "game/combat/combat_window.h"
 #include "game/combat/siege_targets.h"
 #include "game/heroes/artifact_tables.h"
+#include "game/heroes/creature_ids.h"
 #include "game/heroes/creature_spell_rules.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/spell_table.h"
 #include "game/pathfind/hex_grid.h"
+#include "game/resources/artifact_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/preferences.h"
@@ -48,13 +50,6 @@ constexpr int kNoDemonsText = 704;
 constexpr int kNotLivingText = 705;
 constexpr int kNoResurrectionOneText = 706;
 constexpr int kNoResurrectionText = 707;
-
-constexpr int kResurrector = 13;
-constexpr int kSpellCaster = 37;
-constexpr int kDemonRaiser = 51;
-constexpr int kBloodluster = 91;
-constexpr int kRaisedDemon = 48;
-constexpr int kNoSpellsArtifact = 126;
 
 std::string nameOf(int creature, bool plural) {
   const char* name = CreatureNameOrEmpty(creature, plural);
@@ -193,20 +188,20 @@ void combatManager::GetAbilityTargetText(std::string& buffer, combatStack& activ
   if (!IsValidHex(hex)) return;
   combatStack* standing = hexes[hex].GetStack();
   switch (active.creatureType) {
-    case kResurrector:
+    case kCreatureResurrector:
       if (combatStack* raised = FindRaisableStack(active.GetControllingSide(), hex, true)) {
         buffer = FormatString(GetGeneralText(kResurrectText), nameOf(*raised).c_str());
       }
       break;
-    case kSpellCaster:
+    case kCreatureSpellCaster:
       if (standing) buffer = FormatString(GetGeneralText(kCastOnText), nameOf(*standing).c_str());
       break;
-    case kDemonRaiser:
+    case kCreatureDemonRaiser:
       if (combatStack* dead = FindDeadStackOnHex(active.GetControllingSide(), hex)) {
         buffer = FormatString(GetGeneralText(kRaiseDemonsText), nameOf(*dead).c_str());
       }
       break;
-    case kBloodluster:
+    case kCreatureBloodluster:
       if (standing) {
         const char* spell = SpellName(kSpellBloodlust);
         buffer = FormatString(GetGeneralText(kAbilitySpellText), spell ? spell : "", nameOf(*standing).c_str());
@@ -218,7 +213,7 @@ void combatManager::GetAbilityTargetText(std::string& buffer, combatStack& activ
 
 bool combatManager::GetAbilityRefusalText(std::string& buffer, combatStack& active) {
   const int type = active.creatureType;
-  if (type != kResurrector && type != kDemonRaiser && type != kBloodluster) return false;
+  if (type != kCreatureResurrector && type != kCreatureDemonRaiser && type != kCreatureBloodluster) return false;
   if (!IsValidHex(hoveredHex)) return false;
   const combatHex& cell = hexes[hoveredHex];
   combatStack* subject = cell.GetStack();
@@ -233,8 +228,8 @@ bool combatManager::GetAbilityRefusalText(std::string& buffer, combatStack& acti
   }
   if (!subject || subject->GetControllingSide() != controllingSide) return false;
   const bool dead = subject->TestFlags(kStackDead);
-  if (type == kBloodluster && dead) return false;
-  if (type == kDemonRaiser && !dead) return false;
+  if (type == kCreatureBloodluster && dead) return false;
+  if (type == kCreatureDemonRaiser && !dead) return false;
   std::string text;
   if (active.creature.shots <= 0) {
     text = active.count == 1 ? FormatString(GetGeneralText(kNoUseLeftText), nameOf(type, false).c_str())
@@ -243,18 +238,18 @@ bool combatManager::GetAbilityRefusalText(std::string& buffer, combatStack& acti
     text = general(kCursedGroundText);
   } else if (specialGround33) {
     text = general(kSpecialGroundText);
-  } else if ((heroes[0] && heroes[0]->IsWearingArtifact(kNoSpellsArtifact)) ||
-             (heroes[1] && heroes[1]->IsWearingArtifact(kNoSpellsArtifact))) {
-    const char* artifact = ArtifactName(kNoSpellsArtifact);
+  } else if ((heroes[0] && heroes[0]->IsWearingArtifact(kArtifactNoMagic)) ||
+             (heroes[1] && heroes[1]->IsWearingArtifact(kArtifactNoMagic))) {
+    const char* artifact = ArtifactName(kArtifactNoMagic);
     text = FormatString(GetGeneralText(kArtifactGroundText), artifact ? artifact : "");
-  } else if (type == kBloodluster) {
+  } else if (type == kCreatureBloodluster) {
     if (GetCreatureSpellFactor(kSpellBloodlust, subject->creatureType, nullptr, nullptr) <= 0) {
       const char* spell = SpellName(kSpellBloodlust);
       text = FormatString(GetGeneralText(kImmuneText), nameOf(subject->creatureType, true).c_str(),
                           spell ? spell : "");
     }
-  } else if (type == kDemonRaiser) {
-    const std::string demons = nameOf(kRaisedDemon, true);
+  } else if (type == kCreatureDemonRaiser) {
+    const std::string demons = nameOf(kCreatureRaisedDemon, true);
     if (!subject->TestFlags(kStackLiving)) {
       text = FormatString(GetGeneralText(kNotLivingDemonsText), demons.c_str());
     } else if (active.GetRaiseAmount(*subject) <= 0) {

@@ -8,6 +8,7 @@
 #include "game/combat/siege_targets.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/movement_tables.h"
+#include "game/heroes/skill_ids.h"
 #include "game/resources/sprite.h"
 #include "game/resources/sprite_frame.h"
 #include "game/shell/random.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kSkillBallistics = 10;
 constexpr int kLesserWallBreaker = 94;
 constexpr int kGreaterWallBreaker = 95;
 // Columns of a wall-attack row: the chances (%) to hit the keep, a tower,
@@ -47,7 +47,7 @@ int wallAttackRow(const combatStack& stack) {
     case kGreaterWallBreaker: return 2;
     case kCreatureCatapult: {
       const hero* h = stack.GetControllingHero();
-      return h ? std::clamp<int>(h->skillLevel[kSkillBallistics], 0, kBallisticsRows - 1) : 0;
+      return h ? std::clamp<int>(h->skillLevel[kSecondarySkillBallistics], 0, kBallisticsRows - 1) : 0;
     }
     default: return 0;
   }

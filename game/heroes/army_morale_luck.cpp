@@ -5,6 +5,7 @@
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/resources/artifact_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/army_group.h"
@@ -26,8 +27,6 @@ constexpr int kLuckBreakers[] = {55, 54};
 // Creatures whose morale is never below 1.
 constexpr int kSteadfastA = 78;
 constexpr int kSteadfastB = 79;
-constexpr int kNoGoodMoraleArtifact = 84;
-constexpr int kNoLuckArtifact = 85;
 
 // Town buildings: building 5 of any town adds 1 morale; building 22 of a
 // type-0 town 2 morale; building 21 of a type-1 town 2 luck.
@@ -95,13 +94,13 @@ int armyGroup::GetStackMorale(int slot, const hero* h, const town* t, bool noMor
   int morale = GetMorale(h, t, nullptr, nullptr, false, false);
   const int kind = creature ? type[slot] : -1;
   if ((kind == kSteadfastA || kind == kSteadfastB) && morale <= 0) morale = 1;
-  if (wears(h, kNoGoodMoraleArtifact) && morale > 0) morale = 0;
+  if (wears(h, kArtifactNoGoodMorale) && morale > 0) morale = 0;
   return clamped(morale, clamp);
 }
 
 int armyGroup::GetLuck(const hero* h, const town* t, const hero* enemy, const armyGroup* enemyArmy, bool noLuck,
                        bool clamp) const {
-  if (noLuck || wears(h, kNoLuckArtifact) || wears(enemy, kNoLuckArtifact)) return 0;
+  if (noLuck || wears(h, kArtifactNoLuck) || wears(enemy, kArtifactNoLuck)) return 0;
   int luck = h ? h->GetLuck(enemy, false, false) : 0;
   if (enemyArmy && containsAny(*enemyArmy, kLuckBreakers)) --luck;
   if (hasLuckTownBuilding(t)) luck += 2;
@@ -140,8 +139,8 @@ std::string armyGroup::GetMoraleText(int creature, int shown, const hero* h, con
     text += FormatString(textOf(texts.minimumMoraleText), CreatureNameOrEmpty(creature, true));
     value = 1;
   }
-  if ((wears(h, kNoGoodMoraleArtifact) || wears(enemy, kNoGoodMoraleArtifact)) && value > 0) {
-    text = FormatString(textOf(texts.moraleArtifactText), textOf(ArtifactName(kNoGoodMoraleArtifact)));
+  if ((wears(h, kArtifactNoGoodMorale) || wears(enemy, kArtifactNoGoodMorale)) && value > 0) {
+    text = FormatString(textOf(texts.moraleArtifactText), textOf(ArtifactName(kArtifactNoGoodMorale)));
     value = 0;
   }
   if (shown != value) text += FormatString(textOf(texts.otherModifiersText), shown - value);
@@ -152,8 +151,8 @@ std::string armyGroup::GetLuckText(int shown, const hero* h, const town* t, cons
                                    const armyGroup* enemyArmy, bool noLuck) const {
   const MoraleLuckTexts& texts = gMoraleLuckTexts;
   if (noLuck) return textOf(texts.noLuckText);
-  if (wears(h, kNoLuckArtifact) || wears(enemy, kNoLuckArtifact)) {
-    return FormatString(textOf(texts.luckArtifactText), textOf(ArtifactName(kNoLuckArtifact)));
+  if (wears(h, kArtifactNoLuck) || wears(enemy, kArtifactNoLuck)) {
+    return FormatString(textOf(texts.luckArtifactText), textOf(ArtifactName(kArtifactNoLuck)));
   }
   const int value = GetLuck(h, t, enemy, enemyArmy, false, false);
   std::string text = h ? h->GetLuckText() : std::string();

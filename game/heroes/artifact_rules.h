@@ -4,17 +4,13 @@
 #pragma once
 
 #include "game/heroes/artifact_tables.h"
-#include "game/ui/requester.h"  // kSpellScrollArtifact, which the requester's pictures know too
+#include "game/resources/artifact_ids.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 
 struct artifactEntry;
-
-inline constexpr int kSpellBookArtifact = 0;
-inline constexpr int kFirstWarMachineArtifact = 3;
-inline constexpr int kLastWarMachineArtifact = 6;
 
 // Attack, defence, spell power and knowledge that each artifact adds while
 // worn; most add nothing.

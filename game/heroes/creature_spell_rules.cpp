@@ -6,7 +6,9 @@
 
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/artifact_ids.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,11 +25,9 @@ constexpr uint32_t kCreatureFireBorn = 0x4000;
 constexpr uint32_t kSpellSparesWarMachines = 0x1000;
 constexpr uint32_t kSpellOfTheMind = 0x400;
 
-// The spell that only artifact 92 keeps off; the artifact that lets the
+// The artifact that alone keeps the dispel off; the artifact that lets the
 // caster's spells past every creature's own defence; the artifact that
 // keeps spells of the mind off.
-constexpr int kSpellOnlyArtifactStops = 35;
-constexpr int kArtifactStopsSpell35 = 92;
 constexpr int kArtifactPiercing = 93;
 constexpr int kArtifactMindShield = 49;
 
@@ -95,7 +95,7 @@ float GetCreatureSpellFactor(int spell, int creature, const hero* caster, const 
   const spellTraits* spellRecord = GetSpellTraits(spell);
   const creatureTraits* traits = GetCreatureTraits(creature);
   if (!spellRecord || !traits) return 0;
-  if (spell == kSpellOnlyArtifactStops) return wears(target, kArtifactStopsSpell35) ? 0 : 1;
+  if (spell == kSpellDispel) return wears(target, kArtifactNoDispel) ? 0 : 1;
   if ((traits->flags & kCreatureWarMachine) && (spellRecord->flags & kSpellSparesWarMachines)) return 0;
   if (spellCannotReach(spell, creature, *traits, target)) return 0;
   long double share = 1;

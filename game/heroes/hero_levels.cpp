@@ -7,6 +7,8 @@
 
 #include "game/heroes/hero_record.h"
 #include "game/heroes/hero_tables.h"
+#include "game/heroes/skill_ids.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/sound_manager.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -30,14 +32,10 @@ constexpr int kTableLevels = 12;
 constexpr int64_t kThresholdLimit = 1000000000000000000;
 
 constexpr int kTextCapReached = 2;
-constexpr int kTextTwoOffers = 205;
 constexpr int kTextNewLevel = 445;
 
-constexpr int kSkill7 = 7;
 constexpr int kFirstSchoolSkill = 14;
 constexpr int kLastSchoolSkill = 17;
-constexpr int kMaxSkillLevel = 3;
-constexpr int kMaxKnownSkills = 8;
 constexpr int kMaxPrimarySkill = 127;
 
 constexpr int kWindowTookA = 2010;
@@ -152,7 +150,10 @@ int hero::PickSkillOffer(int low, int limit, int excluded) {
   const int schoolInterval = odd ? 3 : 4;
   auto qualifies = [&](int skill) { return skillLevel[skill] >= low && skillLevel[skill] < limit; };
 
-  if (lastSkill7OfferLevel + skill7Interval <= level && qualifies(kSkill7) && excluded != kSkill7) return kSkill7;
+  if (lastSkill7OfferLevel + skill7Interval <= level && qualifies(kSecondarySkillWisdom) &&
+      excluded != kSecondarySkillWisdom) {
+    return kSecondarySkillWisdom;
+  }
 
   if (lastSchoolOfferLevel + schoolInterval <= level && !isSchoolSkill(excluded)) {
     auto weight = [&](int skill) {
@@ -211,7 +212,7 @@ void hero::CheckLevelUp() {
     if (isSchoolSkill(a)) lastSchoolOfferLevel = level;
     int b = PickSkillOffer(0, 1, a);
     if (b < 0) b = PickSkillOffer(0, kMaxSkillLevel, a);
-    if (a == kSkill7 || b == kSkill7) lastSkill7OfferLevel = static_cast<uint8_t>(level);
+    if (a == kSecondarySkillWisdom || b == kSecondarySkillWisdom) lastSkill7OfferLevel = static_cast<uint8_t>(level);
     if (isSchoolSkill(a) || isSchoolSkill(b)) lastSchoolOfferLevel = level;
 
     const bool owned = owner >= 0;

@@ -8,6 +8,7 @@
 #include "game/net/net_session.h"
 #include "game/shell/random.h"
 #include "game/state/game.h"
+#include "game/state/player.h"
 #include "game/state/scenario_records.h"
 #include "game/state/game_events.h"
 #include "game/state/turn_globals.h"
@@ -21,11 +22,9 @@ namespace {
 constexpr int kMessageHeroRemoved = 1059;
 constexpr int kMessageHeroJoined = 1060;
 
-bool isPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
-
 // A player's list holds 8 heroes.
 bool canJoin(const hero& joining, int playerIndex) {
-  return isPlayerIndex(playerIndex) && IsValidHeroId(joining.id) &&
+  return IsPlayerIndex(playerIndex) && IsValidHeroId(joining.id) &&
          gGame->players[playerIndex].heroCount < kMaxPlayerHeroes;
 }
 
@@ -161,7 +160,7 @@ void hero::InitFromPlacement(const heroPlacement& source) {
   placement.x = static_cast<int16_t>(source.position.x());
   placement.y = static_cast<int16_t>(source.position.y());
   placement.level = static_cast<int16_t>(source.position.level());
-  owner = isPlayerIndex(source.owner) ? static_cast<int8_t>(source.owner) : -1;
+  owner = IsPlayerIndex(source.owner) ? static_cast<int8_t>(source.owner) : -1;
   game& owning = *gGame;
   const int heroId = id;
   if (gIsCampaignGame && owning.campaign.scenarioIndex > 0 && IsValidHeroId(heroId) &&

@@ -9,6 +9,8 @@
 #include "game/heroes/hero_record.h"
 
 #include "game/heroes/hero_specialties.h"
+#include "game/heroes/skill_ids.h"
+#include "game/resources/artifact_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
@@ -20,9 +22,6 @@
 
 namespace {
 
-constexpr int kMoraleSkill = 6;
-constexpr int kLuckSkill = 9;
-constexpr int kMaxSkillLevel = 3;
 constexpr int kLimit = 3;
 constexpr int kForcedAmount = 500;
 constexpr int kForcedText = 438;  // general text
@@ -38,7 +37,6 @@ constexpr int kBothArtifact = 108;
 constexpr int kBothArtifactAmount = 3;
 constexpr int kMoraleArtifacts[] = {45, 49, 50, 51};
 constexpr int kLuckArtifacts[] = {45, 46, 47, 48};
-constexpr int kNoLuckArtifact = 85;
 
 // The town building that adds 2: building 26 of town type 0 for morale,
 // of town type 1 for luck.
@@ -134,7 +132,7 @@ void addRemainder(std::string& text, int value, int total, const char* lessLine,
 
 int hero::GetMorale(const hero*, bool noMorale, bool limit) const {
   if (noMorale) return 0;
-  int morale = skillAmount(*this, kMoraleSkill);
+  int morale = skillAmount(*this, kSecondarySkillMorale);
   if (IsWearingArtifact(kBothArtifact)) morale += kBothArtifactAmount;
   for (int artifact : kMoraleArtifacts) {
     if (IsWearingArtifact(artifact)) ++morale;
@@ -147,9 +145,9 @@ int hero::GetMorale(const hero*, bool noMorale, bool limit) const {
 
 int hero::GetLuck(const hero* enemy, bool noLuck, bool limit) const {
   if (!(flags & kHeroLuckForced)) {
-    if (noLuck || IsWearingArtifact(kNoLuckArtifact) || (enemy && enemy->IsWearingArtifact(kNoLuckArtifact))) return 0;
+    if (noLuck || IsWearingArtifact(kArtifactNoLuck) || (enemy && enemy->IsWearingArtifact(kArtifactNoLuck))) return 0;
   }
-  int luck = skillAmount(*this, kLuckSkill);
+  int luck = skillAmount(*this, kSecondarySkillLuck);
   if (IsWearingArtifact(kBothArtifact)) luck += kBothArtifactAmount;
   for (int artifact : kLuckArtifacts) {
     if (IsWearingArtifact(artifact)) ++luck;
@@ -172,7 +170,7 @@ std::string hero::GetMoraleText() const {
   for (const FlagSource& source : kMoraleFlags) {
     if (hasFlag(*this, source.bit)) addLine(text, total, lines[source.line], source.amount);
   }
-  if (const int level = skillLevelOf(*this, kMoraleSkill)) {
+  if (const int level = skillLevelOf(*this, kSecondarySkillMorale)) {
     addLine(text, total, lines[kMoraleSkillLine + level - 1], level);
   }
   if (ownerHasBonusTown(*this, kMoraleTownType)) addTownLine(text, total, kMoraleTownType);
@@ -200,7 +198,7 @@ std::string hero::GetLuckText() const {
   for (const FlagSource& source : kLuckFlagsAfter) {
     if (hasFlag(*this, source.bit)) addLine(text, total, lines[source.line], source.amount);
   }
-  if (const int level = skillLevelOf(*this, kLuckSkill)) {
+  if (const int level = skillLevelOf(*this, kSecondarySkillLuck)) {
     addLine(text, total, lines[kLuckSkillLine + level - 1], level);
   }
   if (ownerHasBonusTown(*this, kLuckTownType)) addTownLine(text, total, kLuckTownType);

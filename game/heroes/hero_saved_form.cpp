@@ -7,6 +7,7 @@
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_tables.h"
+#include "game/heroes/skill_ids.h"
 #include "game/resources/palette.h"
 #include "zanthe/byte_io.h"
 
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr int kTownBits = 48;
-constexpr int kMaxKnownSkills = 8;
-constexpr int kMaxSkillLevel = 3;
 
 void writeEntry(ByteWriter& writer, const artifactEntry& entry) {
   writer.i32(entry.id);

@@ -8,15 +8,13 @@
 
 #include "game/heroes/hero_specialties.h"
 #include "game/heroes/hero_tables.h"
+#include "game/heroes/skill_ids.h"
 #include "game/state/game.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr int kMaxKnownSkills = 8;
-constexpr int kMaxSkillLevel = 3;
 
 enum Skill {
   kArchery = 1,

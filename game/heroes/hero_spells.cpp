@@ -5,9 +5,11 @@
 
 #include "game/heroes/artifact_rules.h"
 #include "game/heroes/hero_specialties.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/state/game.h"
 #include "game/state/game_events.h"
+#include "game/state/object_kinds.h"
 #include "game/state/player.h"
 #include "game/state/turn_globals.h"
 
@@ -30,10 +32,6 @@ constexpr struct {
 // The order in which the best school is looked for.
 constexpr uint32_t kSchoolOrder[] = {kSchoolBit1, kSchoolBit2, kSchoolBit8, kSchoolBit4};
 
-constexpr int kSpecialGroundExpert = 46;  // every spell is cast at expert level there
-constexpr int kSpellSummonBoat = 0;
-constexpr int kSpellVisions = 2;
-constexpr int kSpellFly = 6;
 constexpr int kNoOwner = 255;
 constexpr int kMinVisionsRange = 3;
 constexpr int kArmyCostExtra = 2;  // creatures 20 and 21 in the enemy army make spells dearer
@@ -166,7 +164,7 @@ int hero::GetSpellSpecialtyBonus(int spell, int targetLevel, int base) const {
 
 void hero::StartFly(int flyingLevel) {
   flyLevel = flyingLevel;
-  SpendSpellPoints(GetSpellCost(kSpellFly, nullptr, GetSpecialGroundKind() == kSpecialGroundExpert));
+  SpendSpellPoints(GetSpellCost(kSpellFly, nullptr, GetSpecialGroundKind() == kObjectExpertGround));
 }
 
 void hero::SetWaterWalkState(int walkingLevel) { waterWalkLevel = walkingLevel; }
@@ -190,7 +188,8 @@ boat* hero::FindNearestBoat() const {
 
 bool hero::CanSummonBoat() const {
   if (!castable[kSpellSummonBoat]) return false;
-  if (spellPoints < GetSpellCost(kSpellSummonBoat, nullptr, GetSpecialGroundKind() == kSpecialGroundExpert)) return false;
+  const bool expert = GetSpecialGroundKind() == kObjectExpertGround;
+  if (spellPoints < GetSpellCost(kSpellSummonBoat, nullptr, expert)) return false;
   if (FindNearestBoat()) return true;
   if (GetSpellLevel(kSpellSummonBoat, false) <= 1 || !gGame) return false;
   // A free record, or room for one more: asking reserves nothing.
@@ -202,7 +201,7 @@ bool hero::CanSummonBoat() const {
 bool hero::IsWithinVisionsRange(mapPoint position) const {
   if (position.level() != placement.level) return false;
   const spellTraits& visions = gSpellTraits[kSpellVisions];
-  const int schoolLevel = GetBestSchoolLevel(visions.schools, GetSpecialGroundKind() == kSpecialGroundExpert);
+  const int schoolLevel = GetBestSchoolLevel(visions.schools, GetSpecialGroundKind() == kObjectExpertGround);
   const int power = std::clamp<int>(primarySkills[2], 1, 99);
   const int range = std::max(kMinVisionsRange, power * visions.effect[schoolLevel]);
   const long dx = position.x() - placement.x;

@@ -6,15 +6,15 @@
 // Class c owns heroes 8c to 8c + 7 and belongs to town type c / 2.
 #pragma once
 
+#include "game/heroes/skill_ids.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 
 inline constexpr int kHeroClassCount = 16;
 inline constexpr int kHeroTraitCount = 128;
-inline constexpr int kSecondarySkillCount = 28;
 inline constexpr int kSkillLevelTextCount = 3;  // basic, advanced, expert
-inline constexpr int kPrimarySkillCount = 4;
 inline constexpr int kTavernTownTypes = 8;
 
 // Each table: two heading rows, then record i in row i + 2.

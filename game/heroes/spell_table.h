@@ -25,6 +25,14 @@ inline constexpr uint32_t kSpellOneTarget = 0x10;
 inline constexpr uint32_t kSpellOneTargetBelowAdvanced = 0x20;  // at school levels 0 and 1
 inline constexpr uint32_t kSpellOneTargetBelowExpert = 0x40;    // at school levels 0-2
 inline constexpr uint32_t kSpellDamage = 0x200;
+// The spell's class, which the computer player weighs it by.
+inline constexpr uint32_t kClassDamage = 0x4000;
+inline constexpr uint32_t kClassFirstRoundDamage = 0x8000;
+inline constexpr uint32_t kClassMassDamage = 0x10000;
+inline constexpr uint32_t kClassBuff = 0x20000;
+inline constexpr uint32_t kClassResurrection = 0x40000;
+inline constexpr uint32_t kClassAdventure = 0x80000;
+inline constexpr uint32_t kClassMask = 0xfc000;
 
 // "sptraits.txt": five heading rows; spells 0-9 in rows 5-14, 10-69 in
 // rows 18-77, 70-79 in rows 81-90, the rows between them skipped.

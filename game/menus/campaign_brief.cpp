@@ -9,6 +9,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/heroes/hero_tables.h"
 #include "game/resources/bitmap8.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sprite.h"
 #include "game/menus/save_mode.h"
@@ -51,7 +52,7 @@ constexpr int kMapSizeId = 129;
 constexpr int kBonusHeadingId = 232;
 constexpr int kFlashSteps = 6;
 constexpr int kFlashStepMs = 125;
-constexpr int kTextPlayScenario = 39, kTextScenarioHeading = 497, kTextAllies = 391, kTextEnemies = 392;
+constexpr int kTextPlayScenario = 39, kTextScenarioHeading = 497;
 constexpr int kTextBonusHeading = 72;
 constexpr int kFrameColour = 1;
 // The first text of each campaign's bonuses in the campaign button table.

@@ -5,6 +5,8 @@
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/resources/artifact_ids.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
@@ -16,8 +18,6 @@
 #include <iterator>
 
 namespace {
-
-constexpr int kTextOr = 5;
 
 const char* orEmpty(const char* text) { return text ? text : ""; }
 
@@ -54,7 +54,6 @@ constexpr int kTextDefeatHero = 230, kTextCaptureTown = 229, kTextDefeatMonster 
 constexpr int kTextDefeatAll = 324, kTextFlagDwellings = 325, kTextTransportArtifact = 326;
 constexpr int kTextFortifiedTown = 318, kTextTown = 49;
 constexpr int kTextStandardLoss = 228, kTextLoseTown = 225, kTextLoseHero = 226, kTextTimeLimit = 227;
-constexpr int kGrailArtifact = 2;
 constexpr int kFirstNamedlessCreature = 122;
 // "Arraytxt.txt": the nine region names (the grail rumour's directions).
 constexpr int kArrayRegionNames = 143;

@@ -8,6 +8,7 @@
 #include "game/menus/save_mode.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_session.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/random.h"
@@ -34,7 +35,6 @@ constexpr int kTextNoScenario = 530;
 constexpr int kTextNoLocalColour = 531;
 constexpr int kTextTooFewPlayers = 83;
 constexpr int kTextDeleteSavedGame = 688;
-constexpr int kTextComputerName = 469;
 constexpr uint8_t kAbsent = 255;
 constexpr int kSortByFileName = 1;
 

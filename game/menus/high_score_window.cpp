@@ -13,6 +13,7 @@
 #include "game/ui/border.h"
 #include "game/ui/button.h"
 #include "game/ui/dialog_box.h"
+#include "game/ui/hero_window.h"
 #include "game/ui/icon_widget.h"
 #include "game/ui/requester.h"
 #include "game/ui/text_widget.h"
@@ -24,7 +25,6 @@ namespace {
 
 // The name dialog.
 constexpr int kDialogWidth = 232, kDialogHeight = 212;
-constexpr int kDialogFlags = kWindowSaveUnder | kWindowShadow;
 constexpr int kDialogPicture = 500, kDialogStatus = 504;
 constexpr int kTextAskName = 97;
 
@@ -71,7 +71,7 @@ int CHighScoreEdit::HandleKey(uiEvent* event) {
 
 CHSInputDlg::CHSInputDlg(const std::string& offered)
     : CHeroWindowEx((gScreenWidth - kDialogWidth) / 2, (gScreenHeight - kDialogHeight) / 2, kDialogWidth,
-                    kDialogHeight, kDialogFlags) {
+                    kDialogHeight, kWindowFlags) {
   Own(new bitmapBorder(0, 0, kDialogWidth, kDialogHeight, kDialogPicture, "HighName.pcx", 0));
   field = Own(new CHighScoreEdit(18, 105, 199, 23, kHighScoreNameField, offered.substr(0, kHighScoreNameLength).c_str()));
   Own(new textWidget(13, 13, 205, 100, GeneralTextOrEmpty(kTextAskName).c_str(), "smalfont.fnt", kNormalColour, -1,

@@ -55,7 +55,6 @@ constexpr int kTextNewHost = 529;
 constexpr int kTextIncompatible = 666;
 constexpr const char* kHostLeft = "Sorry, the host has left the game.";
 constexpr const char* kUnknownHost = "????????????";
-constexpr int kArrayHandicaps = 209;
 constexpr int kMapSizes[] = {0, 36, 72, 108, 144};
 
 // What a client takes before its list has come whole.

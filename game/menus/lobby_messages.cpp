@@ -6,6 +6,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/state/game.h"
 #include "game/state/scenario_map.h"
+#include "game/state/scenario_records.h"
 #include "zanthe/byte_io.h"
 #include "zanthe/no_case.h"
 
@@ -19,7 +20,6 @@ constexpr size_t kEntryNameField = 61;
 constexpr size_t kEntryDescriptionField = 301;
 constexpr size_t kHeroNameField = 12;
 constexpr size_t kStartHeaderTail = 8;
-constexpr int kHardestDifficulty = 4;
 
 bool isColourOrNone(int32_t colour) { return colour >= -1 && colour < kPlayerCount; }
 bool isHeroOrNone(int32_t id) { return id == -1 || IsValidHeroId(id); }

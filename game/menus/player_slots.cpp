@@ -2,11 +2,13 @@
 #include "game/menus/player_slots.h"
 
 #include "game/menus/condition_texts.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/random.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
 #include "game/state/scenario_map.h"
+#include "game/town/town_record.h"
 
 #include <algorithm>
 #include <bit>
@@ -20,8 +22,6 @@ namespace {
 
 constexpr uint8_t kAbsent = 255;
 constexpr uint8_t kComputerPlayer = 10;
-constexpr int kTextComputerName = 469;
-constexpr int kTownTypes = 8;
 
 // Steps from the town one at a time in the direction, wrapping over 0-7,
 // until an allowed town is reached.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/state/scenario_records.h"
+#include "game/state/starting_bonuses.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,12 +44,6 @@ int NextAllowedTown(uint8_t mask, int town);
 inline constexpr int kTurnDurationCount = 11;
 inline constexpr int kNoTurnLimitIndex = 10;
 int TurnDurationMilliseconds(int index);
-
-// Starting bonuses.
-inline constexpr int kBonusArtifact = 0;
-inline constexpr int kBonusGold = 1;
-inline constexpr int kBonusResource = 2;
-inline constexpr int kBonusRandom = 3;
 
 // The most heroes a slot's list offers.
 inline constexpr int kSlotHeroListSize = 16;

@@ -5,18 +5,21 @@
 #include "game/heroes/hero_record.h"
 #include "game/heroes/hero_tables.h"
 #include "game/menus/condition_texts.h"
+#include "game/menus/scenario_pictures.h"
 #include "game/menus/setup_popups.h"
 #include "game/menus/setup_widgets.h"
 #include "game/menus/campaign_brief.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/bitmap8.h"
 #include "game/resources/font.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sprite.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/display.h"
 #include "game/shell/key_symbols.h"
 #include "game/state/game.h"
+#include "game/state/starting_bonuses.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
 #include "game/ui/icon_widget.h"
@@ -30,8 +33,6 @@
 
 namespace {
 
-constexpr int kTintedPicture = 2048;
-constexpr int kButtonStyle = 2;
 constexpr int kRowStep = 50;
 constexpr int kTurnDurations = 11;
 constexpr int kDifficultyRatings[] = {80, 100, 130, 160, 200};
@@ -39,23 +40,11 @@ constexpr int kHelpSection = 2;
 constexpr int kHelpFirstItem = 100, kHelpLastItem = 282;
 
 // General texts.
-constexpr int kTextMapDifficulty = 493, kTextDifficulty = 219, kTextPlayerDifficulty = 495;
-constexpr int kTextScenarioName = 496, kTextDescription = 497, kTextVictory = 498, kTextLoss = 499;
-constexpr int kTextAllies = 391, kTextEnemies = 392;
 constexpr int kTextCaptions[] = {518, 519, 520, 521};
-constexpr int kTextTurnDuration = 522;
 constexpr int kTextTitle = 662;
-constexpr int kTextRandom = 523, kTextNoHero = 524;
 constexpr int kTextBonusTitles[] = {84, 85, 86, 87};
-constexpr int kTextArtifactBonus = 91, kTextGoldCaption = 88, kTextGoldBonus = 93, kTextRandomBonus = 95;
 // "Arraytxt.txt" lines.
-constexpr int kArrayDifficultyNames = 137;
-constexpr int kArrayPlayerKinds = 205, kArrayHandicaps = 209, kArrayTownTypes = 214, kArrayBonusKinds = 223;
 constexpr int kArrayRandomTown = 213;
-
-constexpr int kBonusArtifact = 0, kBonusGold = 1, kBonusResource = 2, kBonusRandom = 3;
-constexpr int kBonusFrameGold = 8, kBonusFrameArtifact = 9, kBonusFrameRandom = 10;
-constexpr int kNoVictoryFrame = 11, kNoLossFrame = 3;
 
 const char* const kColourLetters = "rbygopts";
 const char* const kSmallFont = "smalfont.fnt";

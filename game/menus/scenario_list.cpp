@@ -2,6 +2,7 @@
 // scan, each file's header, sorting, the size filter, selection by key,
 // click and name, and the list's drawing.
 #include "game/menus/condition_texts.h"
+#include "game/menus/scenario_pictures.h"
 #include "game/menus/selection_window.h"
 
 #include "game/menus/back_buffer_drawing.h"
@@ -47,11 +48,8 @@ constexpr int kTextUnnamed = 509;
 constexpr int kTextWaitingForList = 510;
 constexpr int kTextSize = 511;
 constexpr int kTextFirstSize = 512;
-constexpr int kArrayDifficultyNames = 137;
 constexpr int kDifficultyRatings[] = {80, 100, 130, 160, 200};
 constexpr int kMapSizes[] = {36, 72, 108, 144};
-constexpr int kNoVictoryFrame = 11;
-constexpr int kNoLossFrame = 3;
 constexpr int kCampaignTurnDuration = 10;
 constexpr const char* kAutosavePrefix = "AUTOSAVE.";
 

@@ -11,6 +11,7 @@
 #include "game/net/net_session.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/font.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/idle_pump.h"
 #include "game/shell/key_symbols.h"
@@ -35,7 +36,6 @@ namespace {
 
 constexpr int kSaveRowCount = 16;
 constexpr int kStyleTinted = 2048;
-constexpr int kIconStyle = 16;
 constexpr int kTeamFlagsAllies = 110;
 constexpr int kTeamFlagsEnemies = 118;
 constexpr int kCampaignButtonResult = 101;
@@ -48,9 +48,6 @@ constexpr int kListTitle = 299;
 constexpr int kDescriptionCaption = 104;
 
 // General texts.
-constexpr int kTextMapDifficulty = 493, kTextDifficulty = 219, kTextPlayerDifficulty = 495;
-constexpr int kTextScenarioName = 496, kTextDescription = 497, kTextVictory = 498, kTextLoss = 499;
-constexpr int kTextAllies = 391, kTextEnemies = 392;
 constexpr int kTextShowList = 501, kTextShowListLoad = 656, kTextShowSetup = 502;
 constexpr int kTextNoSavedGames = 686;
 // "Arraytxt.txt": the list panel's titles by mode.
@@ -188,7 +185,7 @@ void TSingleSelectionWindow::BuildControls(int mode) {
   if (gNetGameActive) description->flags &= ~kWidgetVisible;
   Own(new textWidget(422, 288, 278, 18, GeneralTextOrEmpty(kTextVictory).c_str(), kSmallFont, 2, 100, kAlignMiddle, 0));
   Own(new textWidget(422, 344, 278, 18, GeneralTextOrEmpty(kTextLoss).c_str(), kSmallFont, 2, 100, kAlignMiddle, 0));
-  Own(new iconWidget(714, 28, 29, 23, kSelectionMapSizeIcon, "scnrmpsz.def", 0, 0, false, 0, kIconStyle));
+  Own(new iconWidget(714, 28, 29, 23, kSelectionMapSizeIcon, "scnrmpsz.def", 0, 0, false, 0, kIconStyleSprite));
   const bool teamCaptions = !saveMode && (!loadMode || IsMultiplayerSetup());
   auto* allies = Own(new textWidget(414, 403, 44, 23, withColon(kTextAllies).c_str(), kSmallFont, 4, 100,
                                     kAlignRight | kAlignMiddle, 0));
@@ -200,9 +197,11 @@ void TSingleSelectionWindow::BuildControls(int mode) {
     enemies->flags &= ~kWidgetVisible;
   }
   for (int k = 0; k < kPlayerCount; ++k) {
-    Own(new iconWidget(460 + 15 * k, 405, 15, 20, kTeamFlagsAllies + k, "itgflags.def", 0, 0, false, 0, kIconStyle))
+    Own(new iconWidget(460 + 15 * k, 405, 15, 20, kTeamFlagsAllies + k, "itgflags.def", 0, 0, false, 0,
+                       kIconStyleSprite))
         ->flags &= ~kWidgetVisible;
-    Own(new iconWidget(640 + 15 * k, 405, 15, 20, kTeamFlagsEnemies + k, "itgflags.def", 0, 0, false, 0, kIconStyle))
+    Own(new iconWidget(640 + 15 * k, 405, 15, 20, kTeamFlagsEnemies + k, "itgflags.def", 0, 0, false, 0,
+                       kIconStyleSprite))
         ->flags &= ~kWidgetVisible;
   }
   for (int r = 0; r < gListRowCount; ++r) {

@@ -1,11 +1,13 @@
 // The set-up panel's right-button pop-ups: what a row's hero, town and
 // bonus mean, and the scenario's teams.
+#include "game/menus/scenario_pictures.h"
 #include "game/menus/selection_window.h"
 
 #include "game/heroes/hero_record.h"
 #include "game/heroes/hero_tables.h"
 #include "game/menus/setup_popups.h"
 #include "game/resources/bitmap8.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sprite.h"
 #include "game/resources/text_tables.h"
@@ -17,8 +19,6 @@ constexpr uint8_t kAbsent = 255;
 constexpr int kTextRandomHeroTitle = 102, kTextRandomHero = 103;
 constexpr int kTextRandomTownTitle = 104, kTextRandomTown = 105;
 constexpr int kTextBonusTitles[] = {84, 85, 86, 87};
-constexpr int kTextArtifactBonus = 91, kTextGoldCaption = 88, kTextGoldBonus = 93, kTextRandomBonus = 95;
-constexpr int kBonusFrameGold = 8, kBonusFrameArtifact = 9, kBonusFrameRandom = 10;
 
 // Runs a filled pop-up until the right button is let go.
 template <typename Popup, typename Fill>

@@ -2,6 +2,7 @@
 // scenario with who plays it, its town, hero, starting bonus and handicap,
 // the turn duration, the team flags, how the colours are handed out, and
 // the rows' commands.
+#include "game/menus/scenario_pictures.h"
 #include "game/menus/selection_window.h"
 
 #include "game/heroes/hero_tables.h"
@@ -10,6 +11,7 @@
 #include "game/net/net_globals.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/font.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/state/game.h"
 #include "game/state/saved_game.h"
@@ -25,7 +27,6 @@
 namespace {
 
 constexpr uint8_t kAbsent = 255;
-constexpr int kButtonStyle = 2;
 constexpr int kTeamFlagsAllies = 110;
 constexpr int kTeamFlagsEnemies = 118;
 constexpr int kEnemiesCaption = 324;
@@ -41,13 +42,8 @@ constexpr int kTeamAreaX = 456, kTeamAreaY = 402, kTeamAreaWidth = 310, kTeamAre
 constexpr int kTeamCopyWidth = 290;
 
 // General texts.
-constexpr int kTextComputerName = 469;
 constexpr int kTextPanelTitle = 516, kTextPanelNote = 517;
 constexpr int kTextCaptions[] = {518, 519, 520, 521};
-constexpr int kTextTurnDuration = 522;
-constexpr int kTextRandom = 523, kTextNoHero = 524;
-// "Arraytxt.txt" lines.
-constexpr int kArrayPlayerKinds = 205, kArrayHandicaps = 209, kArrayTownTypes = 214, kArrayBonusKinds = 223;
 // Lobby messages the rows send.
 constexpr int kMessageHeroStep = 1035, kMessageHero = 1036, kMessageBonus = 1037, kMessageTown = 1044;
 
@@ -61,7 +57,6 @@ const char* const kBonusSprite = "ScnrStar.def";
 const char* const kRandomPicture = "hpsrand.pcx";
 const char* const kNoHeroPicture = "hpsrand6.pcx";
 // Frames of the bonus sprite beside the town types of the resource bonus.
-constexpr int kBonusFrameGold = 8, kBonusFrameArtifact = 9, kBonusFrameRandom = 10;
 
 std::string colourName(const char* pattern, int colour, bool capital) {
   char name[16];

@@ -23,14 +23,13 @@ constexpr int kPopupFlags = kWindowSaveUnder | kWindowShadow;
 constexpr int kTextColour = 1;
 constexpr int kTextHero = 78, kTextSpecialty = 79, kTextTownCreatures = 80, kTextTownType = 81;
 constexpr int kTextTeams = 658, kTextTeamLabel = 657;
-constexpr int kTownTypeNameLine = 214;
 constexpr int kCreatureLevels = 7;
 constexpr int kFlagWidth = 15, kFlagHeight = 20, kFlagStep = 18;
 constexpr uint8_t kAbsent = 255;
 const char* const kMediumFont = "medfont.fnt";
 const char* const kSmallFont = "smalfont.fnt";
 
-std::string townTypeName(int type) { return type >= 0 && type < 8 ? ArrayTextOrEmpty(kTownTypeNameLine + type) : ""; }
+std::string townTypeName(int type) { return type >= 0 && type < 8 ? ArrayTextOrEmpty(kArrayTownTypes + type) : ""; }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/heroes/hero_tables.h"
 #include "game/net/net_globals.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/preferences.h"
 #include "game/shell/random.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr int kTextComputerName = 469;
-constexpr int kTextNoHero = 524;
 constexpr uint8_t kAbsent = 255;
 
 const mapHeaderPlayer* entryOf(int colour) {

@@ -7,6 +7,7 @@
 #include "game/state/computer_player.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
+#include "game/state/object_kinds.h"
 #include "game/state/turn_globals.h"
 
 #include <algorithm>
@@ -37,8 +38,6 @@ constexpr int kWater = kTerrainWater;
 constexpr int kRock = kTerrainRock;
 constexpr int kObjectTeleportBlocker = 80;
 constexpr int kObjectRiverCrossing = 85;
-constexpr int kSpecialGroundNoNative = 21;
-constexpr int kSpecialGroundGarrison = 33;
 
 struct kindTable {
   bool blocking[192] = {};
@@ -120,7 +119,7 @@ inline int terrainMoveCost(const mapCell& cell, int direction, int movementLeft,
   int cost;
   if (cell.road >= 1 && cell.road <= 3 && nextRoad != 0) {
     cost = gTerrainMoveCost[9 + cell.road][level];
-  } else if (terrain == nativeTerrain && cell.GetSpecialGroundKind() != kSpecialGroundNoNative) {
+  } else if (terrain == nativeTerrain && cell.GetSpecialGroundKind() != kObjectCursedGround) {
     cost = 100;
   } else {
     cost = gTerrainMoveCost[terrain][level];
@@ -294,7 +293,7 @@ void pathFinder::offer(const searchRecord& from, const searchRecord& candidate, 
   } else if (canSummonBoat || canDimensionDoor || canFly || canWaterWalk) {
     const mapCell* cell = gGame->map.CellAt(x, y, level);
     const int ground = cell ? cell->GetSpecialGroundKind() : 0;
-    special = ground == kSpecialGroundNoNative || ground == kSpecialGroundGarrison;
+    special = ground == kObjectCursedGround || ground == kObjectGarrison;
   }
 
   openList.push(cmp, cost2, static_cast<uint32_t>(index));
@@ -335,7 +334,7 @@ int pathFinder::restOfDay(const searchRecord& current, int cost) const {
 void pathFinder::startJump(const hero& h, searchRecord& candidate, int& cost) const {
   candidate.Set(searchRecord::kInJump, true);
   candidate.routeCost += kTravelPenalty;
-  const bool expert = h.GetSpecialGroundKind() == kSpecialGroundExpert;
+  const bool expert = h.GetSpecialGroundKind() == kObjectExpertGround;
   cost = h.GetSpellLevel(kSpellDimensionDoor, expert) == 3 ? 200 : 300;
 }
 

@@ -8,6 +8,7 @@
 
 #include "game/pathfind/open_queue.h"
 #include "game/pathfind/route_search.h"
+#include "game/resources/artifact_ids.h"
 #include "game/state/map_point.h"
 
 #include <cstddef>
@@ -28,13 +29,10 @@ struct directionOffset {
 inline constexpr directionOffset gDirectionOffsets[8] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
                                                          {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
 
-// The travel rules' spell, artifacts and ground: dimension door; the
-// artifacts that fly and water-walk at level 3; the special ground on
-// which every spell is cast at expert level.
+// The travel rules' spell: dimension door.
 inline constexpr int kSpellDimensionDoor = 8;
-inline constexpr int kArtifactFlying = 72;
-inline constexpr int kArtifactWaterWalking = 90;
-inline constexpr int kSpecialGroundExpert = 46;
+// Spell points a computer hero keeps back beyond a travel spell's cost.
+inline constexpr int kSpellPointReserve = 20;
 
 // Movement points: 59999 stands for unlimited in map searches.
 inline constexpr int kUnlimitedMapCost = 59999;

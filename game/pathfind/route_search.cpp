@@ -3,12 +3,15 @@
 // searches use: teleporters, paired exits, boats, town gates, town portal
 // and the valuation of guarded cells and visited objects.
 #include "game/heroes/hero_record.h"
+#include "game/heroes/spell_ids.h"
 #include "game/pathfind/path_finder.h"
 #include "game/pathfind/route_search.h"
 #include "game/state/computer_player.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
+#include "game/state/object_kinds.h"
 #include "game/state/turn_globals.h"
+#include "game/town/building_ids.h"
 #include "game/town/town_record.h"
 
 #include <algorithm>
@@ -23,14 +26,7 @@ constexpr int kObjectOneWayExit = 44;
 constexpr int kObjectTwoWayTeleport = 45;
 constexpr int kObjectKind111 = 111;
 constexpr int kObjectAnySide = kObjectGarrison;
-constexpr uint16_t kShroudGuarded = 0x100;
 constexpr int kTownTypeWithGate = 3;
-constexpr int kBuildingTownGate = 22;
-constexpr int kSpellFly = 6;
-constexpr int kSpellWaterWalk = 7;
-constexpr int kSpellTownPortal = 9;
-// Spell points a computer hero keeps back beyond a travel spell's cost.
-constexpr int kSpellPointReserve = 20;
 constexpr int kTeleportHopCost = 100;
 constexpr int kKind111HopCost = 16;
 constexpr int kKind111ValueStep = 500;
@@ -62,7 +58,7 @@ class jumpBits {
 
 bool isSearchMode3or4(int mode) { return mode == kSearchPlanning || mode == kSearchTravel; }
 
-bool standsOnExpertGround(const hero& h) { return h.GetSpecialGroundKind() == kSpecialGroundExpert; }
+bool standsOnExpertGround(const hero& h) { return h.GetSpecialGroundKind() == kObjectExpertGround; }
 
 // The hero can cast the spell now and keep its reserve of spell points.
 bool canAffordSpell(const hero& h, int spell) {
@@ -366,7 +362,7 @@ void pathFinder::RelaxTownGates(const hero& h, int townIndex, const searchRecord
   const town& source = gGame->towns[townIndex];
   if (!alliedWithHero(h, source.owner) || source.type != kTownTypeWithGate) return;
   if (h.owner < 0 || h.owner >= kPlayerCount || source.owner < 0 || source.owner >= kPlayerCount) return;
-  const resourceAmounts& cost = source.GetBuildingCost(kBuildingTownGate);
+  const resourceAmounts& cost = source.GetBuildingCost(kBuildingSpecial3);
   const player& payer = gGame->players[h.owner];
   int affordable = 0;
   if (mode == kSearchTravel) {
@@ -377,8 +373,8 @@ void pathFinder::RelaxTownGates(const hero& h, int townIndex, const searchRecord
   }
   auto priceOf = [&] { return payer.ValueOfResources(cost); };
   int32_t sourceValue = 0;
-  if (!source.IsBuilt(kBuildingTownGate)) {
-    if (!source.CanBuild(kBuildingTownGate) || affordable <= 0) return;
+  if (!source.IsBuilt(kBuildingSpecial3)) {
+    if (!source.CanBuild(kBuildingSpecial3) || affordable <= 0) return;
     sourceValue = -priceOf();
     --affordable;
   }
@@ -391,8 +387,8 @@ void pathFinder::RelaxTownGates(const hero& h, int townIndex, const searchRecord
     searchRecord candidate = record;
     candidate.position = mapPoint::Pack(destination.x, destination.y, destination.level);
     candidate.SetStep(searchRecord::kTownGate, true);
-    if (!destination.IsBuilt(kBuildingTownGate)) {
-      if (!destination.CanBuild(kBuildingTownGate) || affordable <= 0) continue;
+    if (!destination.IsBuilt(kBuildingSpecial3)) {
+      if (!destination.CanBuild(kBuildingSpecial3) || affordable <= 0) continue;
       candidate.value = SaturatingAdd(candidate.value, -priceOf());
     }
     RelaxNeighbour(record, candidate, 0, 0, maxCost, SaturatingAdd(sourceValue, candidate.value),

@@ -4,9 +4,11 @@
 #include "game/heroes/creature_table.h"
 #include "game/popups/view_army_window.h"
 #include "game/resources/font.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
+#include "game/state/resource_kinds.h"
 #include "game/town/building_tables.h"
 #include "game/town/town_record.h"
 #include "game/ui/border.h"
@@ -23,10 +25,7 @@ constexpr int kWindowWidth = 160;
 constexpr int kWindowHeight = 320;
 constexpr int kWindowX = 356;
 constexpr int kWindowY = 16;
-constexpr int kTintedPicture = 2048;
-constexpr int kGold = 6;
 constexpr int kTextAvailable = 218;
-constexpr int kTextCostPer = 347;
 
 }  // namespace
 
@@ -39,7 +38,7 @@ void BuildDwellingInfo(TRecruitQuickWindow& window, int creature, const int16_t*
   int32_t cost[7];
   GetCreatureCost(creature, cost);
   int second = -1;
-  for (int i = 0; i < kGold; ++i) {
+  for (int i = 0; i < kResourceGold; ++i) {
     if (cost[i] != 0) {
       second = i;
       break;
@@ -60,9 +59,11 @@ void BuildDwellingInfo(TRecruitQuickWindow& window, int creature, const int16_t*
        FormatString("%s %d", GeneralTextOrEmpty(kTextAvailable).c_str(), available ? *available : 0),
        kDwellingInfoAvailable, centred);
   text(32, 218, 96, 19, GeneralTextOrEmpty(kTextCostPer), kDwellingInfoCostLabel, centred);
-  window.Own(new iconWidget(40 + d, 238, 32, 32, kDwellingInfoGoldPicture, "resource.def", kGold, 0, false, 0, kIconStyleSprite));
-  window.Own(new iconWidget(90, 238, 32, 32, kDwellingInfoSecondPicture, "resource.def", kGold, 0, false, 0, kIconStyleSprite));
-  text(40 + d, 273, 32, 17, FormatString("%d", cost[kGold]), kDwellingInfoGoldCost, kAlignCentre);
+  window.Own(new iconWidget(40 + d, 238, 32, 32, kDwellingInfoGoldPicture, "resource.def",
+                            kResourceGold, 0, false, 0, kIconStyleSprite));
+  window.Own(new iconWidget(90, 238, 32, 32, kDwellingInfoSecondPicture, "resource.def",
+                            kResourceGold, 0, false, 0, kIconStyleSprite));
+  text(40 + d, 273, 32, 17, FormatString("%d", cost[kResourceGold]), kDwellingInfoGoldCost, kAlignCentre);
   text(90, 273, 32, 17, "", kDwellingInfoSecondCost, kAlignCentre);
   window.AddOwnedWidgets();
   if (gGame) {

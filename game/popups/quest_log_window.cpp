@@ -23,9 +23,7 @@ TQuestLogWindow* gQuestLogWindow = nullptr;
 namespace {
 
 constexpr int kWindowX = 205, kWindowY = 32, kWindowWidth = 389, kWindowHeight = 535;
-constexpr int kTintedPicture = 2048;
 constexpr int kLineX = 45, kLineY = 122, kLineWidth = 285, kLineHeight = 20;
-constexpr int kButtonStyle = 2;
 // General text: "artifact: quest".
 constexpr int kTextQuestLine = 465;
 

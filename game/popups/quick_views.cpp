@@ -22,7 +22,6 @@
 namespace {
 
 constexpr int kScreenWidth = 800, kScreenHeight = 600;
-constexpr int kTintedPicture = 2048;
 constexpr int kViewColour = 4;
 constexpr int kArmyX[armyGroup::kSlots] = {45, 81, 117, 27, 63, 99, 135};
 constexpr int kArmyY[armyGroup::kSlots] = {84, 84, 84, 132, 132, 132, 132};

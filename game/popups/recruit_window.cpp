@@ -5,6 +5,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/popups/view_army_window.h"
 #include "game/resources/font.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -17,6 +18,7 @@
 #include "game/state/game.h"
 #include "game/state/game_events.h"
 #include "game/state/player.h"
+#include "game/state/resource_kinds.h"
 #include "game/state/turn_globals.h"
 #include "game/net/net_globals.h"
 #include "game/town/building_tables.h"
@@ -44,24 +46,15 @@ constexpr int kWindowWidth = 485;
 constexpr int kWindowHeight = 395;
 constexpr int kWindowX = 143;
 constexpr int kWindowY = 16;
-constexpr int kTintedPicture = 2048;
-constexpr int kFrameStyle = 1024;
-constexpr int kPortraitStyle = 18;
 constexpr int kStandingGroup = 2;
-constexpr int kGoldFrame = 6;
-constexpr int kGold = 6;
 constexpr int kFrameColourEntry = 31;
 constexpr int kSelectedColourEntry = 36;
 constexpr int kManagerKind = 16384;
 constexpr int kWindowStackFlags = 16392;
-constexpr int kMaxBackpack = 64;
 constexpr uint32_t kFrameTime = 100;
 
-constexpr int kTextRecruit = 17;
 constexpr int kTextGarrisonFull = 18;
 constexpr int kTextBackpackFull = 327;
-constexpr int kTextCostPer = 347;
-constexpr int kTextCannotJoin = 426;
 constexpr int kTextAvailable = 466;
 constexpr int kTextTotal = 467;
 
@@ -141,10 +134,10 @@ void recruitUnit::UpdateCosts() {
   int32_t cost[7];
   GetCreatureCost(currentType, cost);
   // A price below 0 reads as free: paying never adds to a resource.
-  goldCost = std::max(cost[kGold], 0);
+  goldCost = std::max(cost[kResourceGold], 0);
   secondResource = -1;
   secondAmount = 0;
-  for (int i = 0; i < kGold; ++i) {
+  for (int i = 0; i < kResourceGold; ++i) {
     if (cost[i] > 0) {
       secondResource = i;
       secondAmount = cost[i];
@@ -195,7 +188,7 @@ void recruitUnit::Refresh(bool resetSlider, int slot) {
 
   const player* payer = gCurrentPlayer;
   int64_t most = pool;
-  if (goldCost > 0) most = std::min<int64_t>(most, payer ? payer->resources[kGold] / goldCost : 0);
+  if (goldCost > 0) most = std::min<int64_t>(most, payer ? payer->resources[kResourceGold] / goldCost : 0);
   if (secondResource >= 0 && secondAmount > 0) {
     most = std::min<int64_t>(most, payer ? payer->resources[secondResource] / secondAmount : 0);
   }
@@ -262,7 +255,7 @@ int recruitUnit::Open(int newPriority) {
   if (window->amountSlider) window->amountSlider->Reset(maximum + 1);
   SetEnabled(kRecruitBuy, false);
   const int32_t pool = currentPool ? *currentPool : 0;
-  if (pool <= 0 || !gCurrentPlayer || gCurrentPlayer->resources[kGold] < goldCost) {
+  if (pool <= 0 || !gCurrentPlayer || gCurrentPlayer->resources[kResourceGold] < goldCost) {
     SetEnabled(kRecruitBuy, false);
     SetEnabled(kRecruitMaximum, false);
   }
@@ -352,7 +345,7 @@ void recruitUnit::Buy() {
   if (n <= 0) return;
   if (isWarMachine(currentType)) {
     if (!buyer) return;
-    if (buyer->CountBackpackArtifacts(true) + n > kMaxBackpack) {
+    if (buyer->CountBackpackArtifacts(true) + n > hero::kBackpackSlots) {
       ShowRequester(generalText(kTextBackpackFull).c_str(), kRequesterOk);
       return;
     }
@@ -376,7 +369,7 @@ void recruitUnit::Buy() {
     destination->Add(currentType, n, -1);
   }
   if (gCurrentPlayer) {
-    gCurrentPlayer->resources[kGold] = pay(gCurrentPlayer->resources[kGold], n, goldCost);
+    gCurrentPlayer->resources[kResourceGold] = pay(gCurrentPlayer->resources[kResourceGold], n, goldCost);
     if (secondResource >= 0) {
       gCurrentPlayer->resources[secondResource] = pay(gCurrentPlayer->resources[secondResource], n, secondAmount);
     }
@@ -462,7 +455,7 @@ TRecruitWindow::TRecruitWindow(int x, int y, int second, recruitUnit* owner)
     Own(new textWidget(tx, ty, w, h, content, "smalfont.fnt", 1, id, alignment, 0));
   };
   auto resourcePicture = [&](int px, int py, int id) {
-    Own(new iconWidget(px, py, 32, 32, id, "resource.def", kGoldFrame, 0, false, 0, kIconStyleSprite));
+    Own(new iconWidget(px, py, 32, 32, id, "resource.def", kResourceGold, 0, false, 0, kIconStyleSprite));
   };
   Own(new bitmapBorder(0, 0, kWindowWidth, kWindowHeight, kRecruitBackground, "TPrcrt.pcx", kTintedPicture));
   Own(new coloredBorderFrame(64, 222, 99, 76, 551, frame, kFrameStyle));
@@ -513,7 +506,7 @@ void TRecruitWindow::AddCreatureBox(int bx, int by, int type, int slot) {
   const creatureTraits* traits = GetCreatureTraits(type);
   Own(new bitmapBorder(bx, by, 100, 130, kRecruitFirstBackground + slot, CreatureBackground(type), 0));
   portraits[slot] = Own(new iconWidget(bx, by, 100, 130, kRecruitFirstPortrait + slot, traits ? traits->spriteName : "",
-                                       0, kStandingGroup, false, 0, kPortraitStyle));
+                                       0, kStandingGroup, false, 0, kIconStylePictureBox));
   Own(new coloredBorderFrame(bx - 1, by - 1, 102, 132, kRecruitFirstFrame + slot, ResourceManager::GamePaletteColour(kFrameColourEntry),
                              kFrameStyle));
 }

@@ -13,6 +13,7 @@
 #include "game/shell/preferences.h"
 #include "game/state/game.h"
 #include "game/ui/border.h"
+#include "game/ui/hero_window.h"
 #include "game/ui/icon_widget.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
@@ -27,10 +28,7 @@
 namespace {
 
 constexpr int kWindowX = 90, kWindowY = 2, kWindowWidth = 620, kWindowHeight = 595;
-constexpr int kWindowFlags = 18;
-constexpr int kTintedPicture = 2048;
 constexpr int kHotSpotStyle = 1;
-constexpr int kIconStyle = 16;
 constexpr int kTextLevelFirst = 172;  // + spell level 1-5
 constexpr int kTextCost = 388, kTextTooFewPoints = 207, kTextDamage = 344;
 constexpr int kHelpSection = 10;
@@ -189,12 +187,12 @@ void TSpellbookWindow::build() {
   background->SetPlayerColor(owner.owner >= 0 ? owner.owner : gGame ? gGame->GetLocalPlayerIndex() : 0);
   for (int slot = 0; slot < kSpellbookSlots; ++slot) {
     auto* badge = Own(new iconWidget(slotX(slot), slotY(slot), 78, 65, kBookFirstBadge + slot, nullptr, 0, 0, false, 0,
-                                     kIconStyle));
+                                     kIconStyleSprite));
     badge->flags &= ~kWidgetVisible;
   }
   for (int slot = 0; slot < kSpellbookSlots; ++slot) {
     auto* icon = Own(new iconWidget(slotX(slot), slotY(slot), 78, 65, kBookFirstIcon + slot, "spells.def", 0, 0,
-                                    false, 0, kIconStyle));
+                                    false, 0, kIconStyleSprite));
     icon->flags &= ~kWidgetVisible;
   }
   for (int slot = 0; slot < kSpellbookSlots; ++slot) {
@@ -202,9 +200,10 @@ void TSpellbookWindow::build() {
                        kAlignCentre, 0));
   }
   // The school picture lies over slots 0 and 1 and takes no clicks.
-  auto* picture = Own(new iconWidget(117, 74, 160, 96, kBookSchoolPicture, "schools.def", 0, 0, false, 0, kIconStyle));
+  auto* picture =
+      Own(new iconWidget(117, 74, 160, 96, kBookSchoolPicture, "schools.def", 0, 0, false, 0, kIconStyleSprite));
   picture->flags &= ~kWidgetMouseSensitive;
-  Own(new iconWidget(524, 88, 83, 294, kBookTabs, "SpelTab.def", 4, 0, false, 0, kIconStyle));
+  Own(new iconWidget(524, 88, 83, 294, kBookTabs, "SpelTab.def", 4, 0, false, 0, kIconStyleSprite));
   for (int spot = 0; spot < 5; ++spot) {
     Own(new border(523, kTabSpotY[spot], 83, 43, kBookFirstTabSpot + kTabOfSpot[spot], kHotSpotStyle));
   }

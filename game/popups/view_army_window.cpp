@@ -20,6 +20,7 @@
 #include "game/town/town_record.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
+#include "game/ui/hero_window.h"
 #include "game/ui/icon_widget.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
@@ -42,8 +43,6 @@ const char* CreatureBackground(int creature) {
 namespace {
 
 constexpr int kWindowWidth = 298, kWindowHeight = 311;
-constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
-constexpr int kTintedPicture = 2048;
 constexpr int kStandingGroup = 2;
 constexpr int kCreatureResource = 119;  // its damage grows with the hero's attack
 constexpr int kMaxShownSpeed = 20;

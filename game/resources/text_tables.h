@@ -86,6 +86,14 @@ inline constexpr int kArrayTextEmptySlot = 347;
 inline constexpr int kArrayTextSpellBook = 350;
 inline constexpr int kArrayTextArtifactName = 351;
 inline constexpr int kArrayTextEntries = 352;
+// The first lines of blocks that several screens show: the difficulties'
+// names (137-141), the player kinds, handicaps, town types (the random
+// town's name stands before town type 0's) and bonus kinds.
+inline constexpr int kArrayDifficultyNames = 137;
+inline constexpr int kArrayPlayerKinds = 205;
+inline constexpr int kArrayHandicaps = 209;
+inline constexpr int kArrayTownTypes = 214;
+inline constexpr int kArrayBonusKinds = 223;
 extern const char* gArrayText[kArrayTextEntries];
 // Arraytxt line n, or empty where the line is missing or out of range.
 std::string ArrayTextOrEmpty(int line);

@@ -6,12 +6,14 @@
 #include "game/heroes/hero_tables.h"
 #include "game/popups/view_army_window.h"
 #include "game/resources/font.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/idle_pump.h"
 #include "game/shell/key_symbols.h"
 #include "game/state/game.h"
 #include "game/state/player.h"
+#include "game/state/resource_kinds.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
@@ -31,13 +33,9 @@ THillFortWindow* gHillFortWindow = nullptr;
 namespace {
 
 constexpr int kWindowX = 50, kWindowY = 50, kWindowWidth = 652, kWindowHeight = 348;
-constexpr int kWindowFlags = kWindowSaveUnder;
-constexpr int kTintedPicture = 0x800;
 constexpr int kHillFortObjectType = 35;
-constexpr int kGoldResource = 6;
 
 // General texts.
-constexpr int kTextHeroLine = 16;
 constexpr int kTextCannotUpgrade = 314;
 constexpr int kTextTooDear = 315;
 constexpr int kTextNothingToUpgrade = 316;
@@ -77,7 +75,7 @@ bool CanAffordCost(const int32_t cost[7], const int32_t resources[7]) {
   return true;
 }
 
-THillFortWindow::THillFortWindow() : heroWindow(kWindowX, kWindowY, kWindowWidth, kWindowHeight, kWindowFlags) {
+THillFortWindow::THillFortWindow() : heroWindow(kWindowX, kWindowY, kWindowWidth, kWindowHeight, kWindowSaveUnder) {
   gHillFortWindow = this;
   if (gGame) {
     const int index = gGame->GetCurrentHeroIndex();
@@ -100,10 +98,10 @@ THillFortWindow::THillFortWindow() : heroWindow(kWindowX, kWindowY, kWindowWidth
                        kIconStyleSprite));
     Own(new textWidget(slotX(i), 124 - countHeight, 58, 64, "", "Verd10B.fnt", 1, kHillFortCountFirst + i,
                        kAlignRight, 0));
-    Own(new iconWidget(costX(i), 128, 62, 18, kHillFortGoldIconFirst + i, "smalres.def", kGoldResource, 0, false, 0,
+    Own(new iconWidget(costX(i), 128, 62, 18, kHillFortGoldIconFirst + i, "smalres.def", kResourceGold, 0, false, 0,
                        kIconStyleSprite));
     Own(new textWidget(costX(i), 128, 62, 18, "", "smalfont.fnt", 1, kHillFortGoldFirst + i, kAlignRight, 0));
-    Own(new iconWidget(costX(i), 148, 62, 18, kHillFortOtherIconFirst + i, "smalres.def", kGoldResource, 0, false, 0,
+    Own(new iconWidget(costX(i), 148, 62, 18, kHillFortOtherIconFirst + i, "smalres.def", kResourceGold, 0, false, 0,
                        kIconStyleSprite));
     Own(new textWidget(costX(i), 148, 62, 18, "", "smalfont.fnt", 1, kHillFortOtherFirst + i, kAlignRight, 0));
   }
@@ -161,17 +159,17 @@ void THillFortWindow::Refresh(bool update) {
       } else {
         GetUpgradeCost(record.type, record.count, record.cost);
         const int level = record.level >= 0 && record.level < 7 ? record.level : 6;
-        record.cost[kGoldResource] =
-            static_cast<int32_t>(static_cast<float>(record.cost[kGoldResource]) * gHillFortCostFactors[level]);
+        record.cost[kResourceGold] =
+            static_cast<int32_t>(static_cast<float>(record.cost[kResourceGold]) * gHillFortCostFactors[level]);
         for (int r = 0; r < 7; ++r) {
           // Summed wide: a huge army's total stops at the int32 limit.
           const int64_t sum = static_cast<int64_t>(totalCost[r]) + record.cost[r];
           totalCost[r] = sum > INT32_MAX ? INT32_MAX : static_cast<int32_t>(sum);
         }
-        for (int r = 0; r < kGoldResource; ++r) {
+        for (int r = 0; r < kResourceGold; ++r) {
           if (record.cost[r] != 0) record.shownResource = r;
         }
-        copyText(record.goldText, std::to_string(record.cost[kGoldResource]));
+        copyText(record.goldText, std::to_string(record.cost[kResourceGold]));
         if (record.shownResource >= 0) copyText(record.otherText, std::to_string(record.cost[record.shownResource]));
       }
     } else {

@@ -20,6 +20,7 @@
 #include "game/screens/kingdom_overview_window.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
+#include "game/state/object_kinds.h"
 #include "game/state/player.h"
 #include "game/town/building_tables.h"
 #include "game/town/screens/hero_screen_window.h"
@@ -39,9 +40,6 @@
 
 namespace {
 
-constexpr int kPictureStyle = 2048;
-constexpr int kIconStyle = 16;
-constexpr int kButtonStyle = 2;
 constexpr int kShownBackpack = 8;
 constexpr int kViewBackpack = 2;
 constexpr int kExtraCreatureTownType = 5;
@@ -63,7 +61,7 @@ W* add(int row, W* made) {
 }
 
 void icon(int row, int x, int y, int w, int h, int item, const char* sprite, int frame) {
-  add(row, new iconWidget(x, y, w, h, item, sprite, frame, 0, false, 0, kIconStyle));
+  add(row, new iconWidget(x, y, w, h, item, sprite, frame, 0, false, 0, kIconStyleSprite));
 }
 void text(int row, int x, int y, int w, int h, int item, const std::string& shown, const char* font, int align,
           int colour = 1) {
@@ -72,7 +70,7 @@ void text(int row, int x, int y, int w, int h, int item, const std::string& show
 void portrait(int row, int x, int y, int item, int heroId) {
   const int traits = heroId >= 0 && heroId < hero::kIds ? gGame->heroes[heroId].portrait : -1;
   const char* name = traits >= 0 && traits < static_cast<int>(gHeroTraits.size()) ? gHeroTraits[traits].largePortrait : "";
-  add(row, new bitmapBorder(x, y, 58, 64, item, name, kPictureStyle));
+  add(row, new bitmapBorder(x, y, 58, 64, item, name, kTintedPicture));
 }
 
 int listedHero(int row) {
@@ -329,8 +327,6 @@ namespace {
 constexpr int kArmyViewX = 119, kArmyViewY = 20;
 constexpr int kHeroRowPrimarySkillTexts = 2;
 constexpr int kSpecialtyDescription = 1;
-// The special ground on which every spell is cast as by an expert.
-constexpr int kExpertGround = 46;
 
 int requesterStyle(bool right) { return right ? kRequesterPopup : kRequesterOk; }
 
@@ -536,7 +532,7 @@ std::string townRowStatus(game& world, town& t, int k) {
 void ShowOverviewArtifactInfo(hero& h, const artifactEntry& entry, bool right) {
   if (entry.id < 0) return;
   if (entry.id == kSpellBookArtifact) {
-    RunSpellbook(h, nullptr, 2, h.GetSpecialGroundKind() == kExpertGround);
+    RunSpellbook(h, nullptr, 2, h.GetSpecialGroundKind() == kObjectExpertGround);
     return;
   }
   ShowRequester(h.GetArtifactDescription(entry).c_str(), requesterStyle(right), -1, 28);

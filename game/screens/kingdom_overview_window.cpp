@@ -31,9 +31,6 @@
 
 namespace {
 
-constexpr int kPictureStyle = 2048;
-constexpr int kIconStyle = 16;
-constexpr int kButtonStyle = 2;
 constexpr int kHeaderFirst = 110;
 constexpr int kRowItemsFirst = 100;
 constexpr int kFadeSteps = 4;
@@ -101,24 +98,26 @@ TResourceDisplay* OverviewResourceBar() { return gResourceBar; }
 
 TOverviewWindow::TOverviewWindow() : CAdvPopup(0, 0, gScreenWidth, gScreenHeight, 0) {
   ownedWidgets.reserve(100);
-  Own(new bitmapBorder(0, 0, gScreenWidth, gScreenHeight, 0, "OvCast.pcx", kPictureStyle));
-  Own(new bitmapBorder(22, 4, 702, 20, 197, "OvTitle.pcx", kPictureStyle));
+  Own(new bitmapBorder(0, 0, gScreenWidth, gScreenHeight, 0, "OvCast.pcx", kTintedPicture));
+  Own(new bitmapBorder(22, 4, 702, 20, 197, "OvTitle.pcx", kTintedPicture));
   for (int r = 0; r < kOverviewRows; ++r) {
-    Own(new iconWidget(23, 25 + 116 * r, 701, 113, 201 + 200 * r, "OVSlot.def", r, 0, false, 0, kIconStyle));
+    Own(new iconWidget(23, 25 + 116 * r, 701, 113, 201 + 200 * r, "OVSlot.def", r, 0, false, 0, kIconStyleSprite));
   }
-  Own(new bitmapBorder(731, 45, 66, 398, kOverviewStripBack, "FlagBack.pcx", kPictureStyle));
+  Own(new bitmapBorder(731, 45, 66, 398, kOverviewStripBack, "FlagBack.pcx", kTintedPicture));
   for (int j = 0; j < kOverviewStripShown; ++j) {
-    Own(new iconWidget(739, 47 + 57 * j, 50, 50, kOverviewStripFirst + j, "FlagPort.def", 0, 0, false, 0, kIconStyle));
+    Own(new iconWidget(739, 47 + 57 * j, 50, 50, kOverviewStripFirst + j, "FlagPort.def", 0, 0, false, 0,
+                       kIconStyleSprite));
   }
   for (int k = 0; k < 7; ++k) {
-    Own(new iconWidget(20 + 80 * k, 494, 68, 54, kOverviewMineFirst + k, "OvMines.def", k, 0, false, 0, kIconStyle));
+    Own(new iconWidget(20 + 80 * k, 494, 68, 54, kOverviewMineFirst + k, "OvMines.def", k, 0, false, 0,
+                       kIconStyleSprite));
   }
   for (int k = 0; k < 7; ++k) {
     Own(new textWidget(20 + 80 * k, 539, 68, 20, "", "smalfont.fnt", 1, kOverviewMineCountFirst + k, 1, 0));
   }
   Own(new textWidget(590, 539, 126, 20, "", "smalfont.fnt", 1, kOverviewIncome, 1, 0));
   Own(new border(590, 505, 126, 57, kOverviewGoldPanel, 1));
-  Own(new bitmapBorder(9, 555, 730, 19, kOverviewStatusBar, "TStatBar.pcx", kPictureStyle));
+  Own(new bitmapBorder(9, 555, 730, 19, kOverviewStatusBar, "TStatBar.pcx", kTintedPicture));
   Own(new textWidget(9, 556, 730, 18, "", "smalfont.fnt", 1, kOverviewStatus, 1, 0));
   Own(new button(733, 4, 61, 18, kOverviewStripFirstButton, "OvButn4.def", 0, 1, kButtonNoClose, 0, kButtonStyle));
   Own(new button(733, 466, 61, 18, kOverviewStripLastButton, "OvButn4.def", 2, 3, kButtonNoClose, 0, kButtonStyle));

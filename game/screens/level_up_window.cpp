@@ -6,6 +6,7 @@
 #include "game/heroes/hero_tables.h"
 #include "game/popups/adv_popup.h"
 #include "game/resources/font.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/key_symbols.h"
@@ -15,6 +16,7 @@
 #include "game/state/turn_globals.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
+#include "game/ui/hero_window.h"
 #include "game/ui/icon_widget.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
@@ -30,8 +32,6 @@ int32_t gLevelUpCloseTime = 0;
 namespace {
 
 constexpr int kWindowX = 205, kWindowY = 65, kWindowWidth = 385, kWindowHeight = 470;
-constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
-constexpr int kTintedPicture = 2048;
 constexpr int kNetworkCloseMs = 15000;
 constexpr int kSoloCloseMs = 2000;
 constexpr int kFrameColour = 0x7fe0;  // the selection frames' one colour
@@ -39,8 +39,6 @@ constexpr int kFrameColour = 0x7fe0;  // the selection frames' one colour
 constexpr int kTextTitle = 445;
 constexpr int kTextNewLevel = 446;
 constexpr int kTextOneOffer = 204;
-constexpr int kTextTwoOffers = 205;
-constexpr int kTextOr = 5;
 
 constexpr int kFirstSkillPicture = 3;
 constexpr int kLastSkillPicture = 3 * kSecondarySkillCount + 2;

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kTintedPicture = 0x800;
 constexpr int kSideOffset = 289;
 constexpr int kSlotX[7] = {45, 128, 211, 45, 128, 211, 128};
 constexpr int kSlotY[7] = {109, 109, 109, 207, 207, 207, 305};

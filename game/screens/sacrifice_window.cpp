@@ -5,9 +5,11 @@
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/hero_levels.h"
 #include "game/popups/spellbook.h"
+#include "game/resources/artifact_ids.h"
 #include "game/resources/font.h"
 #include "game/resources/text_tables.h"
 #include "game/state/game.h"
+#include "game/state/object_kinds.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
 #include "game/ui/mouse_manager.h"
@@ -22,12 +24,9 @@
 
 namespace {
 
-constexpr int kTintedPicture = 0x800;
 constexpr int kBackpackSource = 18;
-constexpr int kSpellBook = 0;
 constexpr int kUntakenArtifact = 3;
 constexpr int kHighlightFrame = 127;
-constexpr int kExpertGround = 46;
 
 // The window's block of "Help.txt".
 constexpr int kHelpSection = 11;
@@ -376,8 +375,8 @@ void type_sacrifice_window::OnDollSlotClick(int s, bool rightButton) {
     if (worn.id == -1) return;
     if (rightButton) {
       visitor->ShowArtifactInfo(worn, true);
-    } else if (worn.id == kSpellBook) {
-      RunSpellbook(*visitor, nullptr, kBookToLook, visitor->GetSpecialGroundKind() == kExpertGround);
+    } else if (worn.id == kSpellBookArtifact) {
+      RunSpellbook(*visitor, nullptr, kBookToLook, visitor->GetSpecialGroundKind() == kObjectExpertGround);
     } else if (worn.id == kUntakenArtifact) {
       ShowRequester(GeneralTextOrEmpty(kTextUntaken).c_str(), kRequesterOk);
     } else {

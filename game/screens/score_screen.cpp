@@ -43,8 +43,6 @@ constexpr int kFadeSteps = 4;
 // Captions: days, base score, difficulty, final score, title.
 constexpr std::array<int, kColumns> kCaptionTexts = {439, 440, 441, 442, 677};
 constexpr int kTextChatCommandUsed = 261;
-// The difficulties' names, Arraytxt lines 137-141.
-constexpr int kArrayDifficultyNames = 137;
 // F4 does not end the screen.
 constexpr int kKeptKey = kKeyF1 + 3;
 

@@ -14,6 +14,7 @@
 #include "game/state/turn_messages.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
+#include "game/ui/hero_window.h"
 #include "game/ui/icon_widget.h"
 #include "game/ui/requester.h"
 #include "game/ui/text_widget.h"
@@ -26,9 +27,6 @@
 namespace {
 
 constexpr int kWindowX = 159, kWindowY = 56, kWindowWidth = 481, kWindowHeight = 487;
-constexpr int kButtonFlags = 2;
-constexpr int kIconStyle = kIconStyleSprite;
-constexpr int kTintedPicture = 2048;
 constexpr int kOwnSpeedBase = 223;    // ownMoveSpeed = id - 223
 constexpr int kOtherSpeedBase = 226;  // otherMoveSpeed = id - 226
 constexpr int kHideMovesSpeedId = 231;
@@ -79,29 +77,30 @@ TSystemOptionsWindow::TSystemOptionsWindow() : TOptionsWindow(kWindowX, kWindowY
   background->SetPlayerColor(gGame ? gGame->GetLocalPlayerIndex() : 0);
   for (const CommandButton& command : kCommandButtons) {
     Own(new button(command.x, command.y, 100, 48, command.itemId, command.sprite, 1, 0, kButtonNoClose, command.hotKey,
-                   kButtonFlags));
+                   kButtonStyle));
   }
   for (int k = 0; k < kVolumeLights; ++k) {
-    Own(new iconWidget(29 + 19 * k, 359, 18, 36, kSystemMusicFirst + k, "syslb.def", 0, 0, false, 0, kIconStyle));
-    Own(new iconWidget(29 + 19 * k, 425, 18, 36, kSystemEffectsFirst + k, "syslb.def", 0, 0, false, 0, kIconStyle));
+    Own(new iconWidget(29 + 19 * k, 359, 18, 36, kSystemMusicFirst + k, "syslb.def", 0, 0, false, 0, kIconStyleSprite));
+    Own(new iconWidget(29 + 19 * k, 425, 18, 36, kSystemEffectsFirst + k, "syslb.def", 0, 0, false, 0,
+                       kIconStyleSprite));
   }
   for (int k = 0; k < 4; ++k) {
     const std::string own = "sysopb" + std::to_string(1 + k) + ".def";
     const std::string other = "sysopb" + std::to_string(5 + k) + ".def";
     Own(new button(28 + 48 * k, 77, 46, 32, kSystemOwnSpeedFirst + k, own.c_str(), 0, 1, kButtonNoClose, 0,
-                   kButtonFlags));
+                   kButtonStyle));
     Own(new button(28 + 48 * k, 144, 46, 32, kSystemOtherSpeedFirst + k, other.c_str(), 0, 1, kButtonNoClose, 0,
-                   kButtonFlags));
+                   kButtonStyle));
   }
   const char* const scrollSprites[] = {"sysopb9.def", "sysob10.def", "sysob11.def"};
   for (int k = 0; k < 3; ++k) {
     Own(new button(28 + 64 * k, 210, 62, 32, kSystemScrollSpeedFirst + k, scrollSprites[k], 0, 1, kButtonNoClose, 0,
-                   kButtonFlags));
+                   kButtonStyle));
   }
-  Own(new button(28, 276, 94, 32, kSystemChoiceOn, "sysob12.def", 0, 1, kButtonNoClose, 0, kButtonFlags));
-  Own(new button(124, 276, 94, 32, kSystemChoiceOff, "sysob13.def", 0, 1, kButtonNoClose, 0, kButtonFlags));
+  Own(new button(28, 276, 94, 32, kSystemChoiceOn, "sysob12.def", 0, 1, kButtonNoClose, 0, kButtonStyle));
+  Own(new button(124, 276, 94, 32, kSystemChoiceOff, "sysob13.def", 0, 1, kButtonNoClose, 0, kButtonStyle));
   for (int k = 0; k < 6; ++k) {
-    Own(new iconWidget(246, 55 + 32 * k, 32, 24, kCheckBoxes[k], "sysopchk.def", 0, 0, false, 0, kIconStyle));
+    Own(new iconWidget(246, 55 + 32 * k, 32, 24, kCheckBoxes[k], "sysopchk.def", 0, 0, false, 0, kIconStyleSprite));
   }
   Own(new textWidget(26, 19, 432, 28, GeneralTextOrEmpty(kTextTitle).c_str(), "bigfont.fnt", 7, -1,
                      kAlignCentre | kAlignMiddle, 0));

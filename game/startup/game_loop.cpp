@@ -58,7 +58,6 @@ constexpr int kLoseMusicServices = 3;
 constexpr uint32_t kLoseMusicInterval = 500;
 constexpr const char* kWinScenarioMusic = "Win Scenario";
 constexpr int kVideoEndOfGame = 18;
-constexpr int kLoadProgressSteps = 20;
 // The campaigns the end of a scenario treats apart.
 constexpr int kEpilogueCampaign = 5, kNeutralCampaign = 2, kLastCampaign = 3, kLastScenario = 2;
 

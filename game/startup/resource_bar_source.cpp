@@ -1,19 +1,18 @@
 #include "game/startup/resource_bar_source.h"
 
 #include "game/state/game.h"
+#include "game/state/player.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/resource_display.h"
 
 namespace {
-
-bool isPlayer(int index) { return index >= 0 && index < kPlayerCount; }
 
 int localPlayer() { return gGame ? gGame->GetLocalPlayerIndex() : 0; }
 
 int viewPlayer() { return gViewPlayerIndex; }
 
 bool amounts(int index, int32_t out[kResourceKinds]) {
-  if (!gGame || !isPlayer(index)) return false;
+  if (!gGame || !IsPlayerIndex(index)) return false;
   static_assert(kResourceCount == kResourceKinds);
   const player& shown = gGame->players[index];
   for (int i = 0; i < kResourceKinds; ++i) out[i] = shown.resources[i];

@@ -2,11 +2,13 @@
 // points, the new week with creature growth, taverns, rumours and the
 // map's weekly refreshes, and the new month with its doubling, plague or
 // new monsters.
+#include "game/heroes/creature_ids.h"
 #include "game/heroes/creature_table.h"
 #include "game/shell/random.h"
 #include "game/state/calendar.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
+#include "game/state/object_kinds.h"
 #include "game/state/random_objects.h"
 #include "game/state/game_events.h"
 #include "game/state/ai_theme_music.h"
@@ -21,8 +23,6 @@ constexpr int kWeekNames = 15;
 constexpr int kMonthNames = 10;
 constexpr int kLastWeekCreature = 111;
 constexpr int kLastMapCreature = 117;
-constexpr int kGrailCreature = 42;
-constexpr int kGrailCreatureUpgraded = 43;
 constexpr int kWeekCreatureExtra = 5;
 // The creatures a month may be named after.
 constexpr int kMonthCreatures[12] = {0, 94, 16, 92, 90, 20, 62, 86, 14, 30, 24, 64};
@@ -32,7 +32,6 @@ constexpr int kHidingRadius = 20;
 constexpr int kResourceTownType = 1;
 constexpr int kWeeklyResources[4] = {1, 3, 4, 5};  // mercury, sulfur, crystal, gems
 constexpr int kDwellingChoiceTownType = 5;
-constexpr int kRandomMonster = 71;
 constexpr int kMonsterChance = 200;
 constexpr uint32_t kMonsterCountLimit = 4000;
 
@@ -40,7 +39,6 @@ constexpr uint32_t kMonsterCountLimit = 4000;
 enum : int {
   kWeeklyBonusObject = 30,
   kLookout = 48,
-  kMonster = 54,
   kWeeklySkillObject = 55,
   kCreatureGenerator = 78,
   kWeeklyVisitObject = 109,
@@ -65,7 +63,7 @@ void refreshWeeklyObject(mapCell& cell) {
       break;
     }
     case kLookout: value |= 1u << 6; break;
-    case kMonster:
+    case kObjectMonster:
       if (!(value & kMonsterFixedCount)) {
         const uint32_t count = BitsOf(value, 0, 12);
         value = WithBits(value, 0, 12, std::min(count + count / 5, kMonsterCountLimit));
@@ -283,7 +281,7 @@ void game::NewMonth() {
       const uint32_t count = static_cast<uint32_t>(2 * RandomCreatureCount(creature));
       const uint32_t value = WithBits(WithBits(0, 0, 12, count), 12, 5, static_cast<uint32_t>(RandomInRange(1, 10)));
       AddMapObject(static_cast<int>(i % size), static_cast<int>(i / size % size), static_cast<int>(i / (size * size)),
-                   kRandomMonster, creature, value);
+                   kObjectRandomMonster, creature, value);
     }
     MarkMonsterGuardedCells();
   }

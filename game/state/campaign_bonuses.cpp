@@ -2,18 +2,16 @@
 // of a table by campaign, scenario and bonus.
 #include "game/state/campaign_bonuses.h"
 
+#include "game/resources/artifact_ids.h"
 #include "game/state/campaign_state.h"
 #include "game/state/game.h"
 #include "game/state/owned_objects.h"
+#include "game/state/resource_kinds.h"
 #include "game/state/turn_globals.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr int kScrollArtifact = 1;
-constexpr int kResourceWood = 0, kResourceMercury = 1, kResourceSulfur = 3, kResourceCrystal = 4,
-              kResourceGems = 5;
 
 struct OptionRow {
   int campaign;
@@ -130,7 +128,7 @@ void applyBonus(game& world, const BonusRow& row) {
     case Bonus::Artifact:
     case Bonus::Scroll:
       if (hero* taker = heroAt(world, row.x, row.y, row.level)) {
-        const artifactEntry entry = row.kind == Bonus::Scroll ? artifactEntry{kScrollArtifact, row.what}
+        const artifactEntry entry = row.kind == Bonus::Scroll ? artifactEntry{kSpellScrollArtifact, row.what}
                                                               : artifactEntry{row.what, -1};
         taker->GiveArtifact(entry, true);
       }

@@ -8,11 +8,15 @@
 #include "game/heroes/creature_table.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_session.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/termination.h"
 #include "game/shell/utilities.h"
+#include "game/state/condition_kinds.h"
 #include "game/state/game.h"
+#include "game/state/object_kinds.h"
+#include "game/state/player.h"
 #include "game/state/turn_globals.h"
 #include "game/state/turn_messages.h"
 #include "game/ui/requester.h"
@@ -31,7 +35,6 @@ uint8_t gBattleEndFlags[2] = {};
 
 namespace {
 
-constexpr int kTextPlayerDefeated = 6;
 constexpr int kTextNoTownWarning = 7;
 constexpr int kTextOwnTownsLost = 8;
 constexpr int kTextTownsLost = 9;
@@ -44,12 +47,8 @@ constexpr int kTextHeroLost = 671;
 constexpr int kDefeatNoticeMs = 5000;
 constexpr uint8_t kDaysWithoutTown = 7;
 constexpr uint8_t kNotCounting = 255;
-constexpr int kShipyard = 87;
 // Recorded and sent, with the all-mines test: a mine given up.
 constexpr int kMineChangeByVisit = 1;
-
-enum victoryKindNumber : uint8_t { kKindArtifact = 0, kKindDefeatHero = 5, kKindCaptureTown = 6, kLastKind = 10 };
-enum lossKindNumber : uint8_t { kLossTown = 0, kLossHero = 1, kLossTime = 2 };
 
 // The messages of a decided victory, by kind: won or lost on this
 // machine's own game, and as another machine's record tells it (lost with
@@ -64,7 +63,7 @@ struct victoryTexts {
   // or the winner's name.
   enum lead : uint8_t { kNothing, kTeamNames, kWinnerName } wonRemoteLead, lostRemoteLead;
 };
-constexpr victoryTexts kVictoryTexts[kLastKind + 1] = {
+constexpr victoryTexts kVictoryTexts[kLastVictoryKind + 1] = {
     {281, 638, 282, 633, 632, victoryTexts::kTeamNames, victoryTexts::kTeamNames},
     {277, 277, 278, 635, 634, victoryTexts::kNothing, victoryTexts::kTeamNames},
     {279, 279, 280, 637, 636, victoryTexts::kNothing, victoryTexts::kTeamNames},
@@ -82,12 +81,10 @@ constexpr victoryTexts kVictoryTexts[kLastKind + 1] = {
 // handlers, whose messages must not start another check.
 bool gCheckRunning = false;
 
-bool isPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
-
 // This machine's player; -1 when it has none.
 int localPlayer() {
   const int local = gGame->GetLocalPlayerIndex();
-  return isPlayerIndex(local) ? local : -1;
+  return IsPlayerIndex(local) ? local : -1;
 }
 
 // Only the machine that acts decides, outside a new game's set-up and
@@ -116,7 +113,7 @@ void showWithCrest(int text, int playerIndex, int autoClose = 0) {
 class soloPlayStandIn {
  public:
   soloPlayStandIn() {
-    if (!gSoloPlay || gSoloPlayPlayer != gCurrentPlayerIndex || !isPlayerIndex(gCurrentPlayerIndex)) return;
+    if (!gSoloPlay || gSoloPlayPlayer != gCurrentPlayerIndex || !IsPlayerIndex(gCurrentPlayerIndex)) return;
     player& standing = gGame->players[gCurrentPlayerIndex];
     if (standing.IsLocalHuman()) return;
     player_ = &standing;
@@ -166,8 +163,8 @@ class messageArgs {
 // What a kind's message names of the record itself.
 void addVictoryValues(const victoryCondition& record, messageArgs& args) {
   switch (record.kind) {
-    case kKindArtifact:
-    case kLastKind: {
+    case kVictoryArtifact:
+    case kLastVictoryKind: {
       const char* name = ArtifactName(record.artifact);
       args.Text(name ? name : "");
       break;
@@ -184,8 +181,8 @@ void addVictoryValues(const victoryCondition& record, messageArgs& args) {
       args.Text(known ? gResourceNames[record.resource] : "");
       break;
     }
-    case kKindDefeatHero: args.Text(heroName(record.hero)); break;
-    case kKindCaptureTown: args.Text(townNameAt(record.TownPosition())); break;
+    case kVictoryDefeatHero: args.Text(heroName(record.hero)); break;
+    case kVictoryCaptureTown: args.Text(townNameAt(record.TownPosition())); break;
     default: break;
   }
 }
@@ -232,7 +229,7 @@ void CheckPlayerElimination() {
 }
 
 void EliminatePlayer(int playerIndex) {
-  if (!isPlayerIndex(playerIndex)) return;
+  if (!IsPlayerIndex(playerIndex)) return;
   game& world = *gGame;
   gBattleEndFlags[0] = gBattleEndFlags[1] = 0;
   world.eliminated[playerIndex] = 1;
@@ -241,7 +238,7 @@ void EliminatePlayer(int playerIndex) {
   const size_t size = static_cast<size_t>(map.size);
   for (size_t i = 0; i < map.cells.size(); ++i) {
     const mapCell& cell = map.cells[i];
-    if (cell.GetVisitingObjectType() != kShipyard || !cell.IsEntranceUnderHero()) continue;
+    if (cell.GetVisitingObjectType() != kObjectShipyard || !cell.IsEntranceUnderHero()) continue;
     if (static_cast<int>(cell.GetVisitingObjectValue() & 0xFF) != playerIndex) continue;
     world.SetShipyardOwner(mapPoint::Pack(static_cast<int>(i % size), static_cast<int>(i / size % size),
                                           static_cast<int>(i / (size * size))),
@@ -292,7 +289,7 @@ bool ListTeamPlayerNames(int playerIndex, std::string& out) {
     if (!gGame->eliminated[i] && gGame->AreAllies(i, playerIndex)) names.push_back(gGame->GetPlayerName(i));
   }
   if (names.size() == 1) {
-    out = isPlayerIndex(playerIndex) ? gGame->GetPlayerName(playerIndex) : names.front();
+    out = IsPlayerIndex(playerIndex) ? gGame->GetPlayerName(playerIndex) : names.front();
     return false;
   }
   out.clear();
@@ -328,12 +325,12 @@ void BroadcastPlayerEliminated(int playerIndex, int flag) {
 }
 
 bool CheckVictoryCondition(victoryCondition& record, int* won, int* lost, bool remote) {
-  if (!record.achieved || record.kind > kLastKind) return false;
+  if (!record.achieved || record.kind > kLastVictoryKind) return false;
   const int local = localPlayer();
   const int winner = record.winner;
   const bool ourSide = local >= 0 && gGame->AreAllies(winner, local);
   // A defeated hero is only reported to the side that defeated it.
-  if (record.kind == kKindDefeatHero && !ourSide) return false;
+  if (record.kind == kVictoryDefeatHero && !ourSide) return false;
   (ourSide ? *won : *lost) = 1;
 
   const victoryTexts& texts = kVictoryTexts[record.kind];
@@ -345,7 +342,7 @@ bool CheckVictoryCondition(victoryCondition& record, int* won, int* lost, bool r
     const bool plural = ListTeamPlayerNames(winner, teamNames);
     text = ourSide ? texts.wonRemote : (plural ? texts.lostRemotePlural : texts.lostRemoteSingular);
     if (lead == victoryTexts::kTeamNames) args.Text(teamNames);
-    if (lead == victoryTexts::kWinnerName) args.Text(isPlayerIndex(winner) ? gGame->GetPlayerName(winner) : "");
+    if (lead == victoryTexts::kWinnerName) args.Text(IsPlayerIndex(winner) ? gGame->GetPlayerName(winner) : "");
   }
   addVictoryValues(record, args);
 
@@ -447,12 +444,12 @@ int DifficultyPercentage(int difficulty) {
 
 int ComputeBaseScore(const game& world) {
   const int local = world.GetLocalPlayerIndex();
-  const int towns = isPlayerIndex(local) ? world.players[local].townCount : 0;
+  const int towns = IsPlayerIndex(local) ? world.players[local].townCount : 0;
   int base = 200 - (world.DaysPlayed() + 10) / (towns + 5);
   if (gAllEnemiesDefeated) base += 25;
   // Nobody has found the grail while gGrailFinder is -1, not even a game
   // without a local player.
-  if (isPlayerIndex(local) && local == gGrailFinder) base += 25;
+  if (IsPlayerIndex(local) && local == gGrailFinder) base += 25;
   return static_cast<int16_t>(base);
 }
 

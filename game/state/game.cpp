@@ -9,6 +9,7 @@
 #include "game/state/end_of_game.h"
 #include "game/state/network_play.h"
 #include "game/state/game_events.h"
+#include "game/state/player.h"
 #include "game/state/turn_globals.h"
 #include "game/state/turn_timer.h"
 #include "game/town/building_tables.h"
@@ -23,13 +24,9 @@ bool gIsCampaignGame = false;
 
 namespace {
 
-bool isPlayerIndex(int index) {
-  return static_cast<unsigned>(index) < static_cast<unsigned>(kPlayerCount);
-}
-
 // Indices above 7 (negative ones included) name player 0.
 int playerOrFirst(int index) {
-  return isPlayerIndex(index) ? index : 0;
+  return IsPlayerIndex(index) ? index : 0;
 }
 
 }  // namespace
@@ -47,12 +44,12 @@ bool game::IsHumanPlayer(int index) const {
 }
 
 bool game::IsLocalHumanPlayer(int index) const {
-  return isPlayerIndex(index) && players[index].IsLocalHuman();
+  return IsPlayerIndex(index) && players[index].IsLocalHuman();
 }
 
 int game::GetLocalPlayerIndex() const {
   if (gMultiplayerMode != kMultiplayerHotSeat) return gOwnPlayerIndex;
-  if (isPlayerIndex(gCurrentPlayerIndex) && players[gCurrentPlayerIndex].IsHuman()) {
+  if (IsPlayerIndex(gCurrentPlayerIndex) && players[gCurrentPlayerIndex].IsHuman()) {
     return gCurrentPlayerIndex;
   }
   return GetLastHumanPlayerIndex();

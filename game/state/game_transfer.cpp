@@ -7,6 +7,7 @@
 #include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
 #include "game/net/net_utilities.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/idle_pump.h"
 #include "game/shell/seam.h"
@@ -26,17 +27,14 @@
 
 namespace {
 
-constexpr int kTextHostGone = 471;
 constexpr int kEveryone = kColourEveryone;
 // A receiver acknowledges every 30th block with 1080.
 constexpr size_t kAcknowledgeEvery = 30;
 
-bool isColour(int colour) { return colour >= 0 && colour < kPlayerCount; }
-
 // A human player of another machine (a human without a machine, with no
 // network id, receives nothing).
 bool isOtherHuman(int colour) {
-  if (!isColour(colour) || !gGame || colour == gGame->GetLocalPlayerIndex()) return false;
+  if (!IsPlayerIndex(colour) || !gGame || colour == gGame->GetLocalPlayerIndex()) return false;
   const player& other = gGame->players[colour];
   return other.IsHuman() && other.netId != 0;
 }
@@ -109,7 +107,7 @@ void transferLink::HostGone() {
 void transferLink::PlayerDropped(int32_t netId) { HandlePlayerDrop(netId); }
 
 void transferLink::RemoveSilentPlayer(int colour) {
-  if (!gGame || !isColour(colour)) return;
+  if (!gGame || !IsPlayerIndex(colour)) return;
   const int32_t netId = gGame->players[colour].netId;
   // Told before its link goes, so that the removed machine hears it too.
   netMessagePtr removal = MakeNetWordMessage(kNetMsgDestroyPlayer, netId);
@@ -184,7 +182,7 @@ bool SendTransferBlocks(transferLink& link, std::span<const uint8_t> file, int t
           gSendSaveToAll = 1;
           return false;
         }
-        if (isColour(colour)) waiting.done[colour] = true;
+        if (IsPlayerIndex(colour)) waiting.done[colour] = true;
         if (waiting.AllDone()) return true;
         break;
       }

@@ -5,13 +5,12 @@
 #include "game/heroes/hero_specialties.h"
 #include "game/state/calendar.h"
 #include "game/state/game.h"
+#include "game/state/resource_kinds.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kWood = 0;
-constexpr int kOre = 2;
 constexpr int kLastMaterial = 5;  // resources 0-5; 6 is gold
 constexpr int kGoldMineProduction = 1000;
 constexpr int kMineProduction[kLastMaterial + 1] = {2, 1, 2, 1, 1, 1};
@@ -105,8 +104,8 @@ void game::ComputeDailyIncome() {
     for (int i = 0; i < kPlayerCount; ++i) {
       int32_t* income = incomeOf(i);
       if (!income || players[i].IsHuman()) continue;
-      income[kWood] += SpreadWeekly(kWood, income[kWood] * 7 / 4, day);
-      income[kOre] += SpreadWeekly(kOre, income[kOre] * 7 / 4, day);
+      income[kResourceWood] += SpreadWeekly(kResourceWood, income[kResourceWood] * 7 / 4, day);
+      income[kResourceOre] += SpreadWeekly(kResourceOre, income[kResourceOre] * 7 / 4, day);
       for (int r = 0; r <= kLastMaterial; ++r) income[r] += SpreadWeekly(r, (setup.difficulty - 2) * income[r], day);
     }
   }

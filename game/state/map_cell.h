@@ -5,27 +5,11 @@
 // keeps what the cell held before.
 #pragma once
 
+#include "game/state/object_kinds.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// Object kinds the map data treats specially.
-inline constexpr int kObjectNone = 0;
-inline constexpr int kObjectCoast = 3;  // set on coast cells, no object
-inline constexpr int kObjectBoat = 8;
-inline constexpr int kObjectEvent = 26;
-inline constexpr int kObjectGarrison = 33;
-inline constexpr int kObjectHero = 34;
-inline constexpr int kObjectMine = 53;
-inline constexpr int kObjectMonster = 54;
-inline constexpr int kObjectGrail = 36;
-inline constexpr int kObjectPrison = 62;
-inline constexpr int kObjectHeroPlaceholder = 70;
-inline constexpr int kObjectShipyard = 87;
-inline constexpr int kObjectTown = 98;
-// A passage paired with the nearest one on the other level.
-inline constexpr int kObjectPairedExit = 103;
-inline constexpr int kObjectHole = 124;
 
 // Kinds whose objects show an owner: dwellings, garrisons, mines, towns and
 // shipyards.

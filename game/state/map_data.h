@@ -192,6 +192,7 @@ void SetMapDimensions(int width, int height);
 // The shroud word of a cell: bit i seen by player i, bit 8 next to a map
 // monster. Positions outside the table read as 0.
 uint16_t GetShroudBits(int x, int y, int level);
+inline constexpr uint16_t kShroudGuarded = 0x100;
 // The word itself, for writers; a position outside the table gives a
 // scratch word that nothing reads.
 uint16_t* GetShroudCell(int x, int y, int level);

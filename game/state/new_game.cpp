@@ -9,6 +9,8 @@
 #include "game/state/computer_player.h"
 #include "game/state/game.h"
 #include "game/state/game_events.h"
+#include "game/state/resource_kinds.h"
+#include "game/state/starting_bonuses.h"
 #include "game/state/turn_globals.h"
 
 #include <algorithm>
@@ -34,19 +36,10 @@ constexpr startingAmounts kComputerStart[5] = {{5, 2, 5, 2, 2, 2, 5000},
                                                {15, 7, 15, 7, 7, 7, 10000}};
 constexpr startingAmounts kTutorialStart = {50, 50, 50, 50, 50, 50, 50000};
 
-constexpr int kWood = 0;
-constexpr int kMercury = 1;
-constexpr int kOre = 2;
-constexpr int kSulfur = 3;
-constexpr int kCrystal = 4;
-constexpr int kGems = 5;
 constexpr int kHumanPersonality = 3;
 constexpr int kGrailSearchRadius = 127;
 constexpr int kGrailMarginX = 10;
 constexpr int kGrailMarginY = 9;
-
-// The first hero gets an artifact, the gold, or resources by its town.
-enum bonusKind { kBonusArtifact = 0, kBonusGold = 1, kBonusResources = 2, kBonusRandom = 3 };
 
 void giveResourceBonus(player& receiving, int townType) {
   const int a = RandomInRange(3, 6);
@@ -57,14 +50,14 @@ void giveResourceBonus(player& receiving, int townType) {
     case 6:
     case 7: {
       const int r = RandomInRange(5, 10);
-      amounts[kWood] += r;
-      amounts[kOre] += r;
+      amounts[kResourceWood] += r;
+      amounts[kResourceOre] += r;
       break;
     }
-    case 1: amounts[kCrystal] += a; break;
-    case 2: amounts[kGems] += a; break;
-    case 3: amounts[kMercury] += a; break;
-    case 5: amounts[kSulfur] += a; break;
+    case 1: amounts[kResourceCrystal] += a; break;
+    case 2: amounts[kResourceGems] += a; break;
+    case 3: amounts[kResourceMercury] += a; break;
+    case 5: amounts[kResourceSulfur] += a; break;
     default: break;
   }
 }
@@ -312,7 +305,7 @@ bool game::SetupNewGame(const char* fileName, int32_t* chosenHeroes, std::string
         heroes[each.heroes[0]].GiveArtifact({PickRandomArtifact(2), -1}, true);
       } else if (bonus == kBonusGold) {
         each.resources[kResourceGold] += RandomInRange(5, 10) * 100;
-      } else if (bonus == kBonusResources) {
+      } else if (bonus == kBonusResource) {
         giveResourceBonus(each, setup.townType[colour]);
       }
     }

@@ -6,6 +6,7 @@
 
 #include "game/state/army_group.h"
 #include "game/state/map_occupant.h"
+#include "game/state/resource_kinds.h"
 
 #include <cstdint>
 #include <string>
@@ -14,8 +15,6 @@
 class ByteReader;
 class ByteWriter;
 
-inline constexpr int kResourceCount = 7;  // wood, mercury, ore, sulfur, crystal, gems, gold
-inline constexpr int kResourceGold = 6;
 inline constexpr int kMaxBoats = 64;
 inline constexpr int kMaxObelisks = 48;
 

@@ -5,6 +5,8 @@
 #include "game/net/net_session.h"
 #include "game/shell/random.h"
 #include "game/state/game.h"
+#include "game/state/object_kinds.h"
+#include "game/state/player.h"
 #include "game/state/turn_globals.h"
 #include "zanthe/byte_io.h"
 
@@ -19,16 +21,13 @@ constexpr int kMessageDwellingOwner = 1054;
 constexpr int kMessageGarrisonOwner = 1055;
 constexpr int kMessageShipyardOwner = 1056;
 constexpr int kMessageBoatCreated = 1057;
-constexpr int kShipyard = 87;
 constexpr int kTownReveal = 5;
 constexpr int kObjectReveal = 3;
 constexpr int kLibraryReveal = 20;
 constexpr int kPuzzlePieceCount = 48;
 
-bool isPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
-
 // An owner outside the players is nobody.
-int ownerOrNone(int owner) { return isPlayerIndex(owner) ? owner : -1; }
+int ownerOrNone(int owner) { return IsPlayerIndex(owner) ? owner : -1; }
 
 // A message of two 32-bit values: an index and the new owner.
 void sendIndexAndOwner(int type, int index, int newOwner) {
@@ -156,7 +155,7 @@ void game::SetShipyardOwner(mapPoint position, int newOwner) {
                             : nullptr;
   if (lifted) lifted->RemoveFromMap();
   const int oldOwner = ownerOrNone(static_cast<int8_t>(cell->value & 0xFF));
-  if (cell->kind == kShipyard && oldOwner != newOwner) {
+  if (cell->kind == kObjectShipyard && oldOwner != newOwner) {
     if (oldOwner != -1) {
       std::vector<mapPoint>& listed = players[oldOwner].shipyards;
       listed.erase(std::remove(listed.begin(), listed.end(), position), listed.end());
@@ -235,7 +234,7 @@ int game::CountMinesOfType(int owner, int resource) const {
 }
 
 int game::GetPuzzlePieces(int playerIndex, bool countOnly) {
-  if (!isPlayerIndex(playerIndex)) return 0;
+  if (!IsPlayerIndex(playerIndex)) return 0;
   const int total = std::min<int>(obeliskCount, kMaxObelisks);
   int visited = 0;
   for (int i = 0; i < total; ++i) visited += (obeliskVisits[i] >> playerIndex) & 1;

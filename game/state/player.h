@@ -4,6 +4,7 @@
 // is human and plays at this machine.
 #pragma once
 
+#include "game/resources/palette.h"
 #include "game/state/map_point.h"
 #include "game/state/owned_objects.h"
 
@@ -20,6 +21,9 @@ inline constexpr int kMaxPlayerHeroes = 8;
 inline constexpr int kMaxPlayerTowns = 72;
 inline constexpr uint8_t kNoTown = 255;
 inline constexpr int kDefaultComputerNameText = 469;
+
+// Whether index names one of the players (0-7).
+inline bool IsPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
 
 // The network lobby's record of a player who joins as a human.
 struct playerIdentity {

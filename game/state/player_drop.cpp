@@ -7,6 +7,7 @@
 #include "game/net/net_globals.h"
 #include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/preferences.h"
@@ -28,17 +29,14 @@
 namespace {
 
 enum : int {
-  kTextPlayerDefeated = 6,
   kTextYouAreOut = 96,
   kTextPlayerLeft = 470,
-  kTextHostGone = 471,
   kTextTakingOver = 659,
   kTextTeamWon = 660,
   kTextTeamLost = 661,
 };
 constexpr int kRemovalNoticeMs = 5000;
 
-bool isColour(int colour) { return colour >= 0 && colour < kPlayerCount; }
 
 
 // Tells the elected colour's machine to take over the turn.
@@ -49,7 +47,7 @@ void sendTakeOver(int colour, int32_t droppedNetId) {
 
 // The elected player: this machine takes over itself, else it is told.
 void handOverTurn(int elected, int32_t droppedNetId) {
-  if (!isColour(elected)) return;
+  if (!IsPlayerIndex(elected)) return;
   if (elected == gGame->GetLocalPlayerIndex()) {
     OnPlayerDropUpdateMsg(droppedNetId);
   } else {
@@ -84,7 +82,7 @@ int PlayerIndexFromNetId(int32_t netId) {
 
 int PreviousRemainingPlayer(int colour) {
   if (!gGame) return -1;
-  int at = isColour(colour) ? colour : 0;
+  int at = IsPlayerIndex(colour) ? colour : 0;
   for (int step = 0; step < kPlayerCount; ++step) {
     at = at == 0 ? kPlayerCount - 1 : at - 1;
     if (gGame->IsHumanPlayer(at)) return at;
@@ -129,7 +127,7 @@ void HandlePlayerDrop(int32_t netId) {
 
 void HandleNewHost() {
   if (!gGame) return;
-  if (isHost() && isColour(gNetTurnPlayer) && !gGame->IsHumanPlayer(gNetTurnPlayer)) {
+  if (isHost() && IsPlayerIndex(gNetTurnPlayer) && !gGame->IsHumanPlayer(gNetTurnPlayer)) {
     const int elected = PreviousRemainingPlayer(gNetTurnPlayer);
     if (elected >= 0) {
       droppedTurnColour = gNetTurnPlayer;
@@ -155,13 +153,13 @@ void OnPlayerDropUpdateMsg(int32_t droppedNetId) {
   }
   GameEvents().ShowTakeOver({});
   // The game as last handed over holds the turn the dropped player drove.
-  const int driver = loaded ? gCurrentPlayerIndex : isColour(droppedBefore) ? droppedBefore : droppedTurnColour;
+  const int driver = loaded ? gCurrentPlayerIndex : IsPlayerIndex(droppedBefore) ? droppedBefore : droppedTurnColour;
   droppedTurnColour = -1;
   DropPlayersNotInSession();
   const int dropped = PlayerIndexFromNetId(droppedNetId);
   if (dropped >= 0) gGame->players[dropped].SetComputer();
   const int local = gGame->GetLocalPlayerIndex();
-  if (!isColour(local)) return;
+  if (!IsPlayerIndex(local)) return;
   gNetTurnPlayer = local;
   gViewPlayerIndex = local;
   gLocalPlayerBit = 1 << local;
@@ -170,9 +168,9 @@ void OnPlayerDropUpdateMsg(int32_t droppedNetId) {
   // before it, goes on with the day from the dropped player's turn, the
   // dropped colour playing on as a computer.
   const bool ownTurnOver = gNetMessenger && gNetMessenger->turnStarted;
-  if (ownTurnOver || (isColour(driver) && !comesNextAfter(driver, local))) {
+  if (ownTurnOver || (IsPlayerIndex(driver) && !comesNextAfter(driver, local))) {
     gSendSaveToAll = 1;
-    gGame->PassTurnOn(isColour(driver) ? driver : local);
+    gGame->PassTurnOn(IsPlayerIndex(driver) ? driver : local);
   } else {
     gGame->SetCurrentPlayer(local);
     GameEvents().ResumeTurnAfterLoad();
@@ -180,7 +178,7 @@ void OnPlayerDropUpdateMsg(int32_t droppedNetId) {
 }
 
 void RemovePlayerFromGame(int colour, bool show) {
-  if (!gGame || !isColour(colour)) return;
+  if (!gGame || !IsPlayerIndex(colour)) return;
   gGame->eliminated[colour] = 1;
   if (colour == gOwnPlayerIndex) {
     EndNetworkGame();
@@ -231,7 +229,7 @@ void HandleAllyGameOverMessage(const netMessage& message) {
   const int local = gGame->GetLocalPlayerIndex();
   const int8_t* teams = gGame->header.teams;
   const bool allies =
-      colour && isColour(local) && (*colour == local || (teams[local] >= 0 && teams[*colour] == teams[local]));
+      colour && IsPlayerIndex(local) && (*colour == local || (teams[local] >= 0 && teams[*colour] == teams[local]));
   ShowRequester(GetGeneralText(allies ? kTextTeamWon : kTextTeamLost), kRequesterOk);
   gGameResult = allies ? 1 : 0;
   if (allies) gAllyVictory = 1;

@@ -8,6 +8,7 @@
 #include "game/shell/idle_pump.h"
 #include "game/shell/timing.h"
 #include "game/state/game.h"
+#include "game/state/player.h"
 #include "game/state/puzzle_pieces.h"
 
 #include <algorithm>
@@ -29,8 +30,6 @@ constexpr uint32_t kComparedWord = 0x1FFF3FFFu;
 constexpr uint8_t kComparedExtra = 0x1F;
 constexpr mapPoint kNoTarget = {0xFFFFFF};
 
-bool isPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
-
 // Inside gMapWidth x gMapHeight and the game's map.
 bool insideMap(int x, int y, int level) {
   return x >= 0 && y >= 0 && x < gMapWidth && y < gMapHeight && gGame && gGame->map.CellAt(x, y, level) != nullptr;
@@ -42,7 +41,7 @@ bool grailBuriedOnMap() {
 }
 
 int playerKind(int playerIndex) {
-  return isPlayerIndex(playerIndex) ? PuzzleKindOf(gGame->setup.townType[playerIndex]) : 0;
+  return IsPlayerIndex(playerIndex) ? PuzzleKindOf(gGame->setup.townType[playerIndex]) : 0;
 }
 
 // Keeps a coordinate to the 10 bits of a packed position, read back signed.
@@ -105,7 +104,7 @@ void HidePuzzlePieceCells(const Bitmap816& picture, puzzleVisibility& grid, int 
 }
 
 bool BuildPuzzleVisibility(int playerIndex, puzzleVisibility& grid) {
-  if (!gGame || !isPlayerIndex(playerIndex) || !grailBuriedOnMap()) return false;
+  if (!gGame || !IsPlayerIndex(playerIndex) || !grailBuriedOnMap()) return false;
   if (gGame->GetPuzzlePieces(playerIndex, false) == 0) return false;
   const uint64_t uncovered = gPuzzlePieces;
   const int kind = playerKind(playerIndex);
@@ -162,7 +161,7 @@ int countMatches(int playerIndex, int ac, int ar, mapPoint m, const puzzleSignat
 
 int CountPuzzleMatches(int playerIndex, int anchorColumn, int anchorRow, mapPoint candidate,
                        const puzzleSignatures& signatures) {
-  if (!gGame || !isPlayerIndex(playerIndex)) return 0;
+  if (!gGame || !IsPlayerIndex(playerIndex)) return 0;
   return countMatches(playerIndex, anchorColumn, anchorRow, candidate, signatures, [](int x, int y, int level) {
     // countMatches asks only for cells inside the map.
     puzzleCellSignature own;
@@ -186,7 +185,7 @@ mapPoint puzzleMatchTally::Answer() const { return ties > 2 ? kNoTarget : best; 
 constexpr int kPumpInterval = 15;
 
 mapPoint FindPuzzleMatch(int playerIndex, const puzzleSignatures& signatures) {
-  if (!gGame || !isPlayerIndex(playerIndex)) return kNoTarget;
+  if (!gGame || !IsPlayerIndex(playerIndex)) return kNoTarget;
   int ac = -1, ar = -1;
   int cmin = kPuzzleColumns, cmax = -1, rmin = kPuzzleRows, rmax = -1;
   for (int c = 0; c < kPuzzleColumns; ++c) {
@@ -243,7 +242,7 @@ mapPoint FindPuzzleMatch(int playerIndex, const puzzleSignatures& signatures) {
 }
 
 mapPoint GetRevealedPuzzleTarget(int playerIndex) {
-  if (!gGame || !isPlayerIndex(playerIndex)) return kNoTarget;
+  if (!gGame || !IsPlayerIndex(playerIndex)) return kNoTarget;
   const int pieces = gGame->GetPuzzlePieces(playerIndex, true);
   const int difficulty = std::min<int>(gGame->setup.difficulty, 7);
   if (static_cast<double>(pieces) / kPuzzlePieceTotal < gPuzzleRevealThresholds[difficulty]) return kNoTarget;

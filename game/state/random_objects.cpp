@@ -10,6 +10,7 @@
 #include "game/shell/random.h"
 #include "game/state/def_template_sprite.h"
 #include "game/state/game.h"
+#include "game/state/object_kinds.h"
 #include "game/state/object_pictures.h"
 
 #include <algorithm>
@@ -20,11 +21,8 @@ namespace {
 
 constexpr int kDrawnSpells = 70;
 constexpr int kLastMapCreature = kCreaturesWithMapSprites - 1;
-constexpr int kMonster = 54;
-constexpr int kRandomMonster = 71;
 constexpr int kArtifact = 5;
 constexpr int kResource = 79;
-constexpr int kRandomTown = 77;
 constexpr int kHeroValue = 500;
 
 // The n-th (from 0) of the ids 0 .. count - 1 that pass, in id order; -1
@@ -60,14 +58,16 @@ struct resolvedObject {
 
 resolvedObject resolveRandomKind(game& owner, int kind) {
   auto artifactOf = [&owner](int classMask) { return resolvedObject{kArtifact, owner.PickRandomArtifact(classMask)}; };
-  auto monsterOf = [](int low, int high) { return resolvedObject{kMonster, PickRandomCreatureOfLevel(low, high)}; };
+  auto monsterOf = [](int low, int high) {
+    return resolvedObject{kObjectMonster, PickRandomCreatureOfLevel(low, high)};
+  };
   switch (kind) {
     case 65: return artifactOf(2 | 4 | 8);
     case 66: return artifactOf(2);
     case 67: return artifactOf(4);
     case 68: return artifactOf(8);
     case 69: return artifactOf(16);
-    case kRandomMonster: return monsterOf(0, 6);
+    case kObjectRandomMonster: return monsterOf(0, 6);
     case 72:
     case 73:
     case 74:
@@ -205,14 +205,14 @@ void game::RefreshObjectTemplate(mapCell& cell) {
   int kind = cell.GetVisitingObjectType();
   std::string name;
   switch (kind) {
-    case kRandomMonster:
-    case kMonster:
-      kind = kMonster;
+    case kObjectRandomMonster:
+    case kObjectMonster:
+      kind = kObjectMonster;
       name = CreatureMapSpriteName(cell.subtype);
       break;
     case kArtifact: name = ArtifactMapSpriteName(cell.subtype); break;
     case kResource: name = ResourceMapSpriteName(cell.subtype); break;
-    case kRandomTown:
+    case kObjectRandomTown:
     case kObjectTown: name = townPictureAt(*this, cell); break;
     default: break;
   }
@@ -245,9 +245,9 @@ void game::AddMapObject(int x, int y, int level, int kind, int subtype, uint32_t
   shape.subtype = subtype;
   bool placed = true;
   switch (kind) {
-    case kMonster:
-    case kRandomMonster:
-      shape.kind = kMonster;
+    case kObjectMonster:
+    case kObjectRandomMonster:
+      shape.kind = kObjectMonster;
       shape.spriteName = CreatureMapSpriteName(subtype);
       break;
     case kObjectHole:

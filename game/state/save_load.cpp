@@ -6,6 +6,7 @@
 // game.
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/calendar.h"
@@ -36,7 +37,6 @@ namespace {
 
 constexpr int kTextSaveFailed = 10;
 constexpr int kTextDefaultGameName = 12;
-constexpr int kTextAutoSaveName = 77;
 constexpr int kTextOtherAutoSaveName = 109;
 constexpr size_t kAutoSaveNameCompared = 8;
 constexpr int kStoredLevel = 0;

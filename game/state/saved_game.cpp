@@ -12,6 +12,8 @@
 #include "game/state/game.h"
 #include "game/state/game_events.h"
 #include "game/state/game_file_statics.h"
+#include "game/state/object_kinds.h"
+#include "game/state/player.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/window_manager.h"
 #include "zanthe/byte_io.h"
@@ -31,8 +33,6 @@ namespace {
 constexpr size_t kSignatureSize = 8;
 constexpr size_t kReservedSize = 32;
 constexpr int kCampaignHeroPoolLimit = 8;
-
-bool isPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
 
 // A hero's owner byte: a colour, free, in a tavern or in a prison.
 bool isOwnerByte(uint8_t owner) {
@@ -235,7 +235,7 @@ int game::ReadSavedGameHeader(ByteReader& reader, std::string* problem) {
   for (int32_t& flag : humanFlags) flag = reader.i32();
   const int32_t currentPlayer = reader.i32();
   if (!reader.ok()) return fail(problem, "truncated head");
-  if (!isPlayerIndex(currentPlayer)) {
+  if (!IsPlayerIndex(currentPlayer)) {
     reader.fail();
     return fail(problem, "current player outside 0-7");
   }
@@ -403,7 +403,7 @@ void game::finishLoad() {
   if (gNetGameActive == 0) gViewPlayerIndex = gCurrentPlayerIndex;
   std::vector<uint32_t> monsters;
   rebuildAfterLoad(&monsters);
-  if (isPlayerIndex(gViewPlayerIndex)) gLocalPlayerBit = 1 << gViewPlayerIndex;
+  if (IsPlayerIndex(gViewPlayerIndex)) gLocalPlayerBit = 1 << gViewPlayerIndex;
   gMapAnimationOn = IsLocalHumanPlayer(gCurrentPlayerIndex) ? 1 : 0;
   markGuardedAround(monsters);
   ComputerPlayer().AnalyzeMap();
@@ -466,7 +466,7 @@ void game::rebuildAfterLoad(std::vector<uint32_t>* monsters) {
       if (cell.kind == kObjectShipyard) owner = static_cast<int>(cell.value & 0xFF);
       if (monsters && cell.kind == kObjectMonster) monsters->push_back(index);
     }
-    if (isPlayerIndex(owner)) {
+    if (IsPlayerIndex(owner)) {
       const uint32_t levelCells = static_cast<uint32_t>(map.size) * static_cast<uint32_t>(map.size);
       const int x = static_cast<int>(index % static_cast<uint32_t>(map.size));
       const int y = static_cast<int>(index % levelCells / static_cast<uint32_t>(map.size));

@@ -7,6 +7,7 @@
 #include "game/net/net_refusals.h"
 #include "game/net/net_session.h"
 #include "game/net/net_utilities.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/preferences.h"
 #include "game/shell/termination.h"
@@ -38,7 +39,6 @@ constexpr const char* kBaseName = "data/orig.dat";
 constexpr const char* kDeltaName = "data/diff.dat";
 constexpr int kDeltaLevel = 6;
 enum : int {
-  kTextNetworkGameEnded = 329,
   kTextHostEndedGame = 432,
 };
 

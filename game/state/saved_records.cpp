@@ -1,6 +1,7 @@
 // The two fixed-size records a saved game carries whole: the set-up chosen
 // in the menus (436 bytes) and the campaign's progress (26,281 bytes), each
 // field at its offset (noted beside it), little-endian.
+#include "game/state/player.h"
 #include "game/state/scenario_records.h"
 
 #include "zanthe/byte_io.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kHardestDifficulty = 4;
 constexpr int kCarryHeroesPerBlock = 8;
 
 void writeRules(ByteWriter& writer, const campaignScenarioRecord& rules) {
@@ -45,12 +45,10 @@ void readRules(ByteReader& reader, campaignScenarioRecord& rules) {
 
 constexpr int kLastCampaign = 6;
 
-bool isColour(int value) { return value >= 0 && value < kPlayerCount; }
-
 // What a rules record indexes by: colours, blocks and a difficulty.
 bool rulesInRange(const campaignScenarioRecord& rules) {
-  const bool colours = isColour(rules.keyColour1) && isColour(rules.keyColour2) && isColour(rules.humanColour[0]) &&
-                       isColour(rules.humanColour[1]);
+  const bool colours = IsPlayerIndex(rules.keyColour1) && IsPlayerIndex(rules.keyColour2) &&
+                       IsPlayerIndex(rules.humanColour[0]) && IsPlayerIndex(rules.humanColour[1]);
   const bool blocks = rules.carryInBlock >= 0 && rules.carryInBlock <= 2 &&
                       (rules.carryOutBlock == 0 || rules.carryOutBlock == 1 || rules.carryOutBlock == 3);
   return colours && blocks && rules.difficulty >= 0 && rules.difficulty <= kHardestDifficulty;
@@ -62,7 +60,7 @@ bool stateInRange(const campaignState& state) {
   if (state.campaignId < 0 || state.campaignId > kLastCampaign) return false;
   if (state.scenarioIndex < 0 || state.scenarioIndex >= campaignState::kScenarios) return false;
   if (state.scenarioCount < 0 || state.scenarioCount > campaignState::kScenarios) return false;
-  if (state.bonusChoice < -1 || state.bonusChoice > 2 || !isColour(state.carriedKeyColour)) return false;
+  if (state.bonusChoice < -1 || state.bonusChoice > 2 || !IsPlayerIndex(state.carriedKeyColour)) return false;
   // A byte holds no id above 127.
   for (int8_t id : state.placedCarryHeroes) {
     if (id < -1) return false;

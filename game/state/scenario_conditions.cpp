@@ -4,12 +4,12 @@
 // the teams the human players are on; a condition that cannot apply is
 // dropped (255).
 #include "game/state/game.h"
+#include "game/state/object_kinds.h"
+#include "game/state/player.h"
 
 #include <set>
 
 namespace {
-
-constexpr int kMonster = 54;
 
 // Campaign scenarios that must be won by their own condition alone.
 bool campaignNeedsItsCondition(const campaignState& campaign) {
@@ -19,12 +19,10 @@ bool campaignNeedsItsCondition(const campaignState& campaign) {
   return ((c == 5 || c == 3) && s == 0) || (c == 2 && s == 1);
 }
 
-bool isPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
-
 }  // namespace
 
 bool game::IsHumanOnTeamOf(int playerIndex) const {
-  if (!isPlayerIndex(playerIndex)) return false;
+  if (!IsPlayerIndex(playerIndex)) return false;
   const int8_t team = header.teams[playerIndex];
   // A player without a team is a team of its own.
   if (team < 0) return IsHumanPlayer(playerIndex);
@@ -35,7 +33,7 @@ bool game::IsHumanOnTeamOf(int playerIndex) const {
 }
 
 bool game::AreAllies(int a, int b) const {
-  if (!isPlayerIndex(a) || !isPlayerIndex(b)) return false;
+  if (!IsPlayerIndex(a) || !IsPlayerIndex(b)) return false;
   return a == b || (header.teams[a] >= 0 && header.teams[a] == header.teams[b]);
 }
 
@@ -84,7 +82,7 @@ uint8_t game::ResolveScenarioConditions(bool resolve) {
     }
     case 7: {  // defeat a monster standing where the condition says
       const mapCell* cell = map.CellAt(victory.monsterX, victory.monsterY, victory.monsterLevel);
-      if (cell && cell->kind == kMonster && cell->HasFlag(kCellEntrance)) {
+      if (cell && cell->kind == kObjectMonster && cell->HasFlag(kCellEntrance)) {
         victory.creatureType = cell->subtype;
       } else {
         victory.kind = kNoCondition;

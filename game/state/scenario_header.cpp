@@ -2,6 +2,7 @@
 // players, victory and loss conditions, teams and the heroes the scenario
 // makes available) and the saved game's, which keeps the conditions as
 // resolved for the game and leaves out the heroes made available.
+#include "game/state/condition_kinds.h"
 #include "game/state/game.h"
 #include "game/state/file_texts.h"
 #include "game/state/map_data.h"
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr int kReservedHeaderBytes = 31;
-constexpr uint8_t kVictoryDefeatHero = 5;
-constexpr uint8_t kLossHero = 1;
 constexpr uint16_t kNoHero16 = 0xFFFF;
 
 // Which of the two forms a field routine reads or writes: the scenario

@@ -7,20 +7,19 @@
 #include "game/shell/random.h"
 #include "game/state/game.h"
 #include "game/state/game_file_statics.h"
+#include "game/state/object_kinds.h"
+#include "game/state/player.h"
 #include "game/state/turn_globals.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr int kRandomTown = 77;
 constexpr size_t kTownNameLength = 12;
-
-bool isPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
 
 // A town type the set-up chose for the player, else one drawn.
 int townTypeFor(const game& owner, int playerIndex) {
-  const int chosen = isPlayerIndex(playerIndex) ? owner.setup.townType[playerIndex] : -1;
+  const int chosen = IsPlayerIndex(playerIndex) ? owner.setup.townType[playerIndex] : -1;
   return chosen >= 0 && chosen < kTownTypes ? chosen : PickRandomFlagIndex(0xFF, false);
 }
 
@@ -53,7 +52,7 @@ void game::BuildTownsFromScenario() {
     for (int y = 0; y < map.size; ++y) {
       for (int x = 0; x < map.size; ++x) {
         mapCell& cell = *map.CellAt(x, y, level);
-        if ((cell.kind != kObjectTown && cell.kind != kRandomTown) || !cell.HasFlag(kCellEntrance)) continue;
+        if ((cell.kind != kObjectTown && cell.kind != kObjectRandomTown) || !cell.HasFlag(kCellEntrance)) continue;
         if (cell.value >= towns.size()) continue;
         const size_t index = cell.value;
         town& place = towns[index];
@@ -62,7 +61,7 @@ void game::BuildTownsFromScenario() {
         place.y = static_cast<uint8_t>(y);
         place.level = static_cast<uint8_t>(level);
         place.id = static_cast<uint8_t>(index);
-        if (cell.kind == kRandomTown) {
+        if (cell.kind == kObjectRandomTown) {
           const int type = entry.owner == -1 ? PickRandomFlagIndex(0xFF, false) : townTypeFor(*this, entry.owner);
           cell.kind = kObjectTown;
           cell.subtype = static_cast<int16_t>(type);
@@ -102,7 +101,7 @@ void game::PlaceScenarioHeroes() {
     const int owner = placed.owner;
     // A hero of nobody's, or one its owner has no room for, stays off the
     // map and free.
-    if (!isPlayerIndex(owner) || !players[owner].AddHero(id)) {
+    if (!IsPlayerIndex(owner) || !players[owner].AddHero(id)) {
       heroOwner[id] = kHeroFree;
       placed.owner = -1;
       continue;

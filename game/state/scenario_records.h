@@ -185,6 +185,9 @@ struct mapHeader {
   uint8_t humanCapablePlayers = 0;
 };
 
+// Difficulties run from 0 to this.
+inline constexpr int kHardestDifficulty = 4;
+
 // The set-up chosen in the menus before a game (436 bytes in saved games).
 struct gameSetup {
   uint8_t colourOrder[kPlayerCount] = {};

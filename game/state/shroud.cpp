@@ -2,15 +2,15 @@
 // team, narrowing it to a team, lifting it again around everything the
 // players own, and the bit that marks the cells next to a map monster.
 #include "game/state/game.h"
+#include "game/state/map_data.h"
+#include "game/state/object_kinds.h"
+#include "game/state/player.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace {
-
-constexpr int kMonster = 54;
-constexpr uint16_t kGuardedBit = 0x100;
 
 // The colours on the player's team (its own among them).
 uint16_t teamBits(const game& owner, int playerIndex) {
@@ -21,12 +21,9 @@ uint16_t teamBits(const game& owner, int playerIndex) {
   return bits;
 }
 
-bool isPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
-
 constexpr int kTownReveal = 5;
 constexpr int kLibraryReveal = 20;
 constexpr int kObjectReveal = 3;
-constexpr int kShipyard = 87;
 constexpr int kLibraryTownType = 2;
 
 // Calls visit(x, y) for the cells within the radius of (x, y) on the map,
@@ -50,7 +47,7 @@ void forEachCellWithin(const mapData& map, int x, int y, int radius, Visit visit
 }  // namespace
 
 void game::RevealArea(int x, int y, int level, int playerIndex, int radius, bool noRecord) {
-  if (!isPlayerIndex(playerIndex) || !map.IsInside(0, 0, level)) return;
+  if (!IsPlayerIndex(playerIndex) || !map.IsInside(0, 0, level)) return;
   const uint16_t bits = teamBits(*this, playerIndex);
   std::vector<shroudChange> changes;
   forEachCellWithin(map, x, y, radius, [&](int cellX, int cellY) {
@@ -66,7 +63,7 @@ void game::RevealArea(int x, int y, int level, int playerIndex, int radius, bool
 void game::HideAreaFromOtherTeams(int x, int y, int level, int playerIndex, int radius) {
   if (!map.IsInside(0, 0, level)) return;
   // Bit 8 (next to a monster) is no player's sight and stays.
-  const uint16_t kept = static_cast<uint16_t>((isPlayerIndex(playerIndex) ? teamBits(*this, playerIndex) : 0) | 0x100);
+  const uint16_t kept = static_cast<uint16_t>((IsPlayerIndex(playerIndex) ? teamBits(*this, playerIndex) : 0) | 0x100);
   std::vector<shroudChange> changes;
   forEachCellWithin(map, x, y, radius, [&](int cellX, int cellY) {
     uint16_t* word = GetShroudCell(cellX, cellY, level);
@@ -80,12 +77,12 @@ void game::HideAreaFromOtherTeams(int x, int y, int level, int playerIndex, int 
 
 void game::RevealAroundOwnedObjects() {
   for (const hero& each : heroes) {
-    if (!isPlayerIndex(each.owner)) continue;
+    if (!IsPlayerIndex(each.owner)) continue;
     RevealArea(each.placement.x, each.placement.y, each.placement.level, each.owner, each.GetScoutingRadius(), false);
   }
   const bool firstDay = day == 1 && week == 1 && month == 1;
   for (const town& each : towns) {
-    if (!isPlayerIndex(each.owner)) continue;
+    if (!IsPlayerIndex(each.owner)) continue;
     const bool library = each.type == kLibraryTownType && each.IsBuilt(kBuildingSpecial2);
     RevealArea(each.x, each.y, each.level, each.owner, library ? kLibraryReveal : kTownReveal, false);
     if (firstDay && each.type == kLibraryTownType && each.IsBuilt(kBuildingGrail)) {
@@ -96,7 +93,7 @@ void game::RevealAroundOwnedObjects() {
   }
   auto revealOwned = [this](const auto& records) {
     for (const auto& each : records) {
-      if (isPlayerIndex(each.owner)) RevealArea(each.x, each.y, each.level, each.owner, kObjectReveal, false);
+      if (IsPlayerIndex(each.owner)) RevealArea(each.x, each.y, each.level, each.owner, kObjectReveal, false);
     }
   };
   revealOwned(mines);
@@ -105,16 +102,16 @@ void game::RevealAroundOwnedObjects() {
   const size_t size = static_cast<size_t>(map.size);
   for (size_t i = 0; i < map.cells.size(); ++i) {
     const mapCell& cell = map.cells[i];
-    if (cell.GetVisitingObjectType() != kShipyard || !cell.IsEntranceUnderHero()) continue;
+    if (cell.GetVisitingObjectType() != kObjectShipyard || !cell.IsEntranceUnderHero()) continue;
     const int owner = static_cast<int8_t>(cell.GetVisitingObjectValue() & 0xFF);
-    if (!isPlayerIndex(owner)) continue;
+    if (!IsPlayerIndex(owner)) continue;
     RevealArea(static_cast<int>(i % size), static_cast<int>(i / size % size), static_cast<int>(i / (size * size)), owner,
                kObjectReveal, false);
   }
 }
 
 void game::RevealTerrainForPlayer(int playerIndex, uint32_t terrainMask) {
-  if (!isPlayerIndex(playerIndex)) return;
+  if (!IsPlayerIndex(playerIndex)) return;
   const uint16_t bits = teamBits(*this, playerIndex);
   for (int level = 0; level < map.LevelCount(); ++level) {
     for (int y = 0; y < map.size; ++y) {
@@ -133,7 +130,7 @@ bool FindAdjacentMonster(int x, int y, int level, mapPoint* found, mapPoint excl
   for (int cellX = std::max(x - 1, 0); cellX < std::min(x + 2, map.size); ++cellX) {
     for (int cellY = std::max(y - 1, 0); cellY < std::min(y + 2, map.size); ++cellY) {
       const mapCell* cell = map.CellAt(cellX, cellY, level);
-      if (!cell || cell->kind != kMonster || !cell->HasFlag(kCellEntrance)) continue;
+      if (!cell || cell->kind != kObjectMonster || !cell->HasFlag(kCellEntrance)) continue;
       const mapPoint here = mapPoint::Pack(cellX, cellY, level);
       if (here == excluded) continue;
       if (found) *found = here;
@@ -147,7 +144,7 @@ void game::MarkMonsterGuardedCells() {
   std::vector<uint32_t> monsters;
   for (size_t i = 0; i < map.cells.size(); ++i) {
     const mapCell& cell = map.cells[i];
-    if (cell.kind == kMonster && cell.HasFlag(kCellEntrance)) monsters.push_back(static_cast<uint32_t>(i));
+    if (cell.kind == kObjectMonster && cell.HasFlag(kCellEntrance)) monsters.push_back(static_cast<uint32_t>(i));
   }
   markGuardedAround(monsters);
 }
@@ -163,7 +160,7 @@ void game::markGuardedAround(const std::vector<uint32_t>& monsters) {
     for (int y = 0; y < size; ++y) {
       const std::span<uint16_t> row = ShroudRow(y, level);
       const size_t width = std::min(row.size(), static_cast<size_t>(size));
-      for (size_t x = 0; x < width; ++x) row[x] = static_cast<uint16_t>(row[x] & ~kGuardedBit);
+      for (size_t x = 0; x < width; ++x) row[x] = static_cast<uint16_t>(row[x] & ~kShroudGuarded);
     }
   }
   for (const uint32_t at : monsters) {
@@ -174,7 +171,7 @@ void game::markGuardedAround(const std::vector<uint32_t>& monsters) {
     for (int cellY = std::max(y - 1, 0); cellY < std::min(y + 2, size); ++cellY) {
       const std::span<uint16_t> row = ShroudRow(cellY, level);
       for (int cellX = std::max(x - 1, 0); cellX < std::min(x + 2, size); ++cellX) {
-        if (static_cast<size_t>(cellX) < row.size()) row[cellX] = static_cast<uint16_t>(row[cellX] | kGuardedBit);
+        if (static_cast<size_t>(cellX) < row.size()) row[cellX] = static_cast<uint16_t>(row[cellX] | kShroudGuarded);
       }
     }
   }

@@ -4,6 +4,8 @@
 #include "game/shell/random.h"
 #include "game/state/game.h"
 #include "game/state/game_events.h"
+#include "game/state/object_kinds.h"
+#include "game/state/player.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/requester.h"
 
@@ -15,7 +17,6 @@ namespace {
 
 constexpr int kOneWayTeleport = 44;
 constexpr int kTwoWayTeleport = 45;
-constexpr int kPairedObject = 103;
 constexpr int kKind111Object = 111;
 // A loss is entered as its amount minus this, so that the requester shows
 // it as it stands.
@@ -24,11 +25,9 @@ constexpr int kTavernBuildingTownType = 0;
 // The position that stands for no partner.
 const mapPoint kNoPartner = mapPoint::Pack(255, 255, 15);
 
-bool isPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
-
 // The event is for the current player today.
 bool firesToday(const timedEvent& event, const game& world) {
-  if (!isPlayerIndex(gCurrentPlayerIndex)) return false;
+  if (!IsPlayerIndex(gCurrentPlayerIndex)) return false;
   const bool human = world.players[gCurrentPlayerIndex].IsHuman();
   if ((!human && !event.appliesToComputer) || !(event.players & gCurrentPlayerBit)) return false;
   const uint16_t today = static_cast<uint16_t>(world.DaysPlayed());
@@ -57,7 +56,7 @@ void game::RunTownEvents() {
 }
 
 void game::ApplyEvent(const timedEvent& event) {
-  if (!isPlayerIndex(gCurrentPlayerIndex)) return;
+  if (!IsPlayerIndex(gCurrentPlayerIndex)) return;
   player& current = players[gCurrentPlayerIndex];
   std::vector<RequesterPictureEntry> pictures;
   for (int r = 0; r < kResourceCount; ++r) {
@@ -125,12 +124,14 @@ mapPoint game::FindPairedExit(const mapCell& cell) const {
   const mapPoint partner = pairedExits[static_cast<size_t>(pair)];
   const mapCell* target = map.CellAt(partner.x(), partner.y(), partner.level());
   if (!target) return kNoPartner;
-  if (target->kind == kPairedObject || (target->kind == kObjectHero && target->IsEntranceUnderHero())) return partner;
+  if (target->kind == kObjectPairedExit || (target->kind == kObjectHero && target->IsEntranceUnderHero())) {
+    return partner;
+  }
   return kNoPartner;
 }
 
 int game::CountTownsWithBuilding5(int playerIndex) const {
-  if (!isPlayerIndex(playerIndex)) return 0;
+  if (!IsPlayerIndex(playerIndex)) return 0;
   const player& owner = players[playerIndex];
   int count = 0;
   for (int i = 0; i < std::min<int>(owner.townCount, kMaxPlayerTowns); ++i) {

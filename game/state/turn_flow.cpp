@@ -2,9 +2,11 @@
 // in colour order, then every living computer player, then a new day; the
 // hand-over to a human at this machine, at another machine or in a hot
 // seat, the solo-play question, and what a turn starts with.
+#include "game/heroes/creature_ids.h"
 #include "game/heroes/creature_table.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_session.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/sound_manager.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/display.h"
@@ -20,6 +22,7 @@
 #include "game/state/network_play.h"
 #include "game/state/game_events.h"
 #include "game/state/ai_theme_music.h"
+#include "game/state/player.h"
 #include "game/state/turn_flow.h"
 #include "game/state/turn_globals.h"
 #include "game/state/turn_timer.h"
@@ -35,7 +38,6 @@ namespace {
 
 constexpr uint8_t kNotCounting = 255;
 constexpr int kTextHotSeatTurn = 14;
-constexpr int kTextAutoSaveName = 77;
 constexpr int kTextSaving = 108;
 constexpr int kTextSoloPlayQuestion = 663;
 constexpr int kSoloPlayQuestionMs = 2000;
@@ -52,8 +54,6 @@ constexpr int kArrayMonthNames = 32;  // 32-41
 constexpr int kMonthNameCount = 10;
 constexpr int kArrayWeekNames = 43;   // 43-57
 constexpr int kWeekNameCount = 15;
-constexpr int kGrailCreature = 42;
-constexpr int kGrailCreatureUpgraded = 43;
 constexpr int kAnnouncementSampleMs = 30000;
 constexpr int kAnnouncementChannelGroup = 2;
 constexpr int kPointerSetComputerTurn = 2;
@@ -62,8 +62,6 @@ constexpr int kBottomViewLocalTurn = 1;
 constexpr int kBottomViewComputerTurn = 8;
 
 TurnGameSender gTurnGameSender = nullptr;
-
-bool isPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
 
 // A creature's name; none for an id outside the table.
 std::string creatureName(int creature) {
@@ -103,7 +101,7 @@ void askToKeepSoloPlay(game& world) {
     gSoloPlay = 1;
     return;
   }
-  if (!isPlayerIndex(gSoloPlayPlayer)) return;
+  if (!IsPlayerIndex(gSoloPlayPlayer)) return;
   player& human = world.players[gSoloPlayPlayer];
   human.playsHere = 1;
   human.human = 1;
@@ -190,7 +188,7 @@ int game::FindNextPlayer(int from, bool human) {
 }
 
 void game::EndPlayerTurn() {
-  if (!isPlayerIndex(gCurrentPlayerIndex)) return;
+  if (!IsPlayerIndex(gCurrentPlayerIndex)) return;
   victoryCondition& victory = header.victory;
   victory.TestArtifact();
   victory.TestCreatures();
@@ -221,7 +219,7 @@ void game::EndPlayerTurn() {
 }
 
 void game::PassTurnOn(int from) {
-  if (!isPlayerIndex(from)) return;
+  if (!IsPlayerIndex(from)) return;
   GameEvents().ClearCurrentTown();
   GameEvents().ClearAdventureCurrentHero();
   // The turn was a human's: the day goes on with the humans after it.
@@ -291,7 +289,7 @@ void game::beginTurnAfter(int next) {
 }
 
 void game::StartPlayerTurn() {
-  if (!gCurrentPlayer || !isPlayerIndex(gCurrentPlayerIndex)) return;
+  if (!gCurrentPlayer || !IsPlayerIndex(gCurrentPlayerIndex)) return;
   if (!gCurrentPlayer->IsHuman()) {
     RunTimedEvents();
     RunTownEvents();

@@ -3,6 +3,7 @@
 // building built, a new day). A met test marks the record; the end-of-game
 // check reads the marks.
 #include "game/state/game.h"
+#include "game/state/player.h"
 #include "game/state/turn_globals.h"
 #include "game/town/town_record.h"
 
@@ -33,16 +34,14 @@ constexpr int kTwoHeroSecond = 5;
 // Hall levels 0-2 are buildings 11-13, fort levels 0-2 buildings 7-9.
 constexpr int kTopConditionLevel = 2;
 
-bool isPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
-
 // The current player is in the game.
 bool currentPlayerPlays() {
-  return isPlayerIndex(gCurrentPlayerIndex) && !gGame->eliminated[gCurrentPlayerIndex];
+  return IsPlayerIndex(gCurrentPlayerIndex) && !gGame->eliminated[gCurrentPlayerIndex];
 }
 
 // A player of a team (a team number of 0 or more) on which a human plays.
 bool onHumanTeam(int playerIndex) {
-  if (!isPlayerIndex(playerIndex)) return false;
+  if (!IsPlayerIndex(playerIndex)) return false;
   const int8_t team = gGame->header.teams[playerIndex];
   if (team < 0) return false;
   for (int i = 0; i < kPlayerCount; ++i) {

@@ -1,7 +1,9 @@
 // The mage guild: its spells, drawn once for the whole game, how many each
 // level shows, and the heroes who learn them.
 #include "game/heroes/hero_record.h"
+#include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/artifact_ids.h"
 #include "game/shell/random.h"
 #include "game/state/game.h"
 #include "game/town/town_record.h"
@@ -13,8 +15,6 @@
 namespace {
 
 constexpr int kGuildSpellRange = 70;  // spells 0-69 can stand in a guild
-constexpr int kSpellBookArtifact = 0;
-constexpr int kSkillWisdom = 7;
 
 bool isSet(const uint32_t (&spells)[3], int spell) { return (spells[spell / 32] >> (spell % 32)) & 1; }
 
@@ -73,7 +73,7 @@ void town::CountGuildSpells() {
 void town::TeachSpellsToHeroes(hero* learner) {
   auto teach = [this](hero& pupil) {
     if (!pupil.IsWearingArtifact(kSpellBookArtifact) || !IsBuilt(kBuildingMageGuild)) return;
-    const int wisdom = std::clamp<int>(pupil.skillLevel[kSkillWisdom], 0, 3);
+    const int wisdom = std::clamp<int>(pupil.skillLevel[kSecondarySkillWisdom], 0, 3);
     const int levels = std::min<int>({mageGuildLevel, wisdom + 2, kGuildLevels});
     for (int level = 0; level < levels; ++level) {
       for (int slot = 0; slot < std::min<int>(guildSpellCount[level], kGuildSlots); ++slot) {

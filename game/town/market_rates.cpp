@@ -123,7 +123,7 @@ marketTerms ComputeCreatureSale(const hero& seller, int slot, int resource) {
   if (!isResource(resource) || slot < 0 || slot >= armyGroup::kSlots) return {};
   const creatureTraits* traits = GetCreatureTraits(seller.army.type[slot]);
   if (!traits) return {};
-  const int16_t gold = traits->cost[kMarketGold];
+  const int16_t gold = traits->cost[kResourceGold];
   if (gold <= 0) return {};
   const double x = gResourceTradeValues[resource] /
                    (gold * static_cast<double>(gMarketCreatureFactors[marketIndex()]));

@@ -5,13 +5,14 @@
 // arrives. The computer player asks the same values and rates.
 #pragma once
 
+#include "game/state/resource_kinds.h"
+
 #include <cstdint>
 #include <string>
 
 struct hero;
 
-inline constexpr int kMarketResourceCount = 7;
-inline constexpr int kMarketGold = 6;
+inline constexpr int kMarketResourceCount = kResourceCount;
 inline constexpr int kMaxMarketplaceCount = 10;
 
 // The trade value of one unit of resources 0-6 (gold last), and half of it

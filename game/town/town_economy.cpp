@@ -2,6 +2,7 @@
 // creatures waiting to be recruited.
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/resources/artifact_ids.h"
 #include "game/shell/random.h"
 #include "game/state/game.h"
 #include "game/town/building_tables.h"
@@ -15,8 +16,6 @@ namespace {
 
 constexpr int kGoldPerHall[4] = {500, 1000, 2000, 4000};
 constexpr int kGrailGold = 5000;
-// Artifacts 118-122 add 5, 4, 3, 2, 1 a week to dwelling levels 2-6.
-constexpr int kFirstGrowthArtifact = 118;
 
 bool isSlot(int slot) { return slot >= 0 && slot < town::kDwellingSlots; }
 

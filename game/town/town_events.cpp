@@ -1,6 +1,7 @@
 // A scenario's town events: the buildings and creatures they grant, and the
 // two messages that tell the owner.
 #include "game/heroes/creature_table.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kTextAnd = 142;
 constexpr int kTextNewBuildings = 587;
 constexpr int kTextNewCreatures = 588;
 // A requester shows at most eight pictures; longer lists go in groups.

@@ -4,6 +4,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/random.h"
+#include "game/state/condition_kinds.h"
 #include "game/state/game.h"
 #include "game/town/building_tables.h"
 
@@ -18,10 +19,6 @@ const resourceAmounts gTownTypeInfo[kTownTypes] = {
 
 namespace {
 
-// The line of "Arraytxt.txt" with the name of town type 0; the random
-// town's name stands before it.
-constexpr int kTownTypeNameLine = 214;
-
 // A neutral town's garrison: for each of its first four dwellings, the
 // chance in percent of a stack and the range of its count.
 struct garrisonDraw {
@@ -34,9 +31,6 @@ constexpr garrisonDraw kNeutralGarrison[4] = {{33, 8, 15}, {33, 5, 7}, {20, 3, 5
 // The chance in percent that an owned town with a fort also has its
 // second dwelling.
 constexpr int kSecondDwellingChance = 30;
-
-// Victory kind 4: build the grail structure in a town.
-constexpr uint8_t kVictoryGrailBuilding = 4;
 
 }  // namespace
 
@@ -144,7 +138,7 @@ const resourceAmounts& town::GetFactionInfo() const {
 }
 
 const char* town::GetTypeName() const {
-  const char* name = gArrayText[kTownTypeNameLine + type];
+  const char* name = gArrayText[kArrayTownTypes + type];
   return name ? name : "";
 }
 

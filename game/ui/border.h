@@ -36,6 +36,9 @@ class coloredBorder : public border {
   int32_t colour = 0;
 };
 
+// The style the game's windows give their coloured frames.
+inline constexpr int kFrameStyle = 1024;
+
 // A one-pixel outline in one colour or, with the tint flag, the rectangle
 // recoloured to the colour's hue and saturation. Commands: 8 sets the
 // colour (low 16 bits of the value), 63 the tint flag (value != 0).
@@ -50,6 +53,9 @@ class coloredBorderFrame : public border {
   int32_t colour = 0;
   bool tint = false;
 };
+
+// The style the game's windows give their backgrounds and framed pictures.
+inline constexpr int kTintedPicture = 2048;
 
 // An 8-bit picture drawn transparently (index 0 skipped) through its own
 // palette, cut to the widget's size. Commands: 10 palette by name, 11

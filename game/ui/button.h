@@ -20,6 +20,8 @@ class font;
 // loop with the button's item id.
 inline constexpr int kButtonNoClose = 0;
 inline constexpr int kButtonCloses = 1;
+// The style the game's windows give their buttons.
+inline constexpr int kButtonStyle = 2;
 // The style of a button that releases itself kButtonRepeatDelay ms after
 // its press, on the next event it sees.
 inline constexpr int kButtonStyleAutoRelease = 4096;

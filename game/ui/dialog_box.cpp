@@ -17,7 +17,6 @@ int roundUp(int value, int step) { return (value + step - 1) / step * step; }
 constexpr int kTextDialogWrap = 344;
 constexpr int kTextDialogMargin = 40;
 constexpr int kTextDialogInset = 20;
-constexpr int kTextBorderStyle = 2048;
 constexpr int kPieceIconStyle = 16;
 
 }  // namespace
@@ -43,7 +42,7 @@ void TDialogBox::BuildFrame(int newX, int newY, int newWidth, int newHeight) {
   size_t firstNew = ownedWidgets.size();
 
   auto tile = [&](int tileX, int tileY, int tileWidth, int tileHeight) {
-    Own(new bitmapBorder(tileX, tileY, tileWidth, tileHeight, id++, kDialogBackground, kTextBorderStyle));
+    Own(new bitmapBorder(tileX, tileY, tileWidth, tileHeight, id++, kDialogBackground, kTintedPicture));
   };
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {

@@ -28,6 +28,8 @@ enum : int {
   kWindowSaveUnder = 2,   // keeps the pixels under it while open
   kWindowShadow = 0x10,   // an 8-pixel drop shadow right and below
 };
+// The flags of the game's pop-up windows and dialogs.
+inline constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
 inline constexpr int kWindowShadowSize = 8;
 // Open's answer for a window that is already open.
 inline constexpr int kWindowAlreadyOpen = 3;

@@ -16,6 +16,7 @@
 #include "game/shell/seam.h"
 #include "game/shell/shell_hooks.h"
 #include "game/shell/timing.h"
+#include "game/ui/border.h"
 #include "game/ui/button.h"
 #include "game/ui/dialog_box.h"
 #include "game/ui/icon_widget.h"
@@ -34,9 +35,6 @@ constexpr const char* kOkSprite = "iOkay.def";
 constexpr const char* kCancelSprite = "iCancel.def";
 constexpr int kBoxWidth = 66;
 constexpr int kBoxHeight = 32;
-constexpr int kBoxStyle = 2048;
-constexpr int kButtonStyle = 2;
-constexpr int kIconStyle = 16;
 // How far above the bottom edge the button boxes stand.
 constexpr int kButtonRise = 62;
 // A pending network message or an expiring turn timer closes a requester
@@ -47,7 +45,6 @@ constexpr int kSoloLimit = 2000;
 constexpr int kMaxTimedAutoClose = 19999;
 // Frames of the chosen picture's selection frame: game palette entry 45.
 constexpr int kFramePaletteEntry = 45;
-constexpr int kFrameStyle = 1024;
 
 // General texts.
 constexpr int kTextSeparator = 5;
@@ -190,7 +187,7 @@ struct ButtonDesign {
 
 void addButton(heroWindow& dialog, const ButtonDesign& design, int boxX, int boxY, bool disabled) {
   dialog.Own(new bitmapBorder(boxX, boxY, kBoxWidth, kBoxHeight, design.id + kRequesterBoxIdOffset, kButtonBox,
-                              kBoxStyle));
+                              kTintedPicture));
   button* made = dialog.Own(new button(boxX + 1, boxY + 1, kBoxWidth - 2, kBoxHeight - 2, design.id, design.sprite, 0, 1,
                                        kButtonNoClose, design.hotKey, kButtonStyle));
   if (disabled) made->flags |= kWidgetDisabled;
@@ -237,7 +234,7 @@ void addPictures(heroWindow& dialog, const RequesterDescription& d) {
   for (int i = 0; i < n; ++i) {
     const RequesterPicture& p = d.pictures[i];
     dialog.Own(new iconWidget(p.iconX, p.iconY, p.iconWidth, p.iconHeight, -1, p.spriteName.c_str(), p.frame, 0,
-                              false, 0, kIconStyle));
+                              false, 0, kIconStyleSprite));
     if (!p.caption.empty()) {
       dialog.Own(new textWidget(p.captionX, p.captionY, p.captionWidth, p.captionHeight, p.caption.c_str(),
                                 kCaptionFont, 1, -1, kAlignCentre, 0, 0));

@@ -7,6 +7,7 @@
 // modal result. A right press on a picture shows that picture's help.
 #pragma once
 
+#include "game/resources/artifact_ids.h"
 #include "game/ui/border.h"
 
 #include <string>
@@ -69,8 +70,6 @@ enum : int {
 inline constexpr int kRequesterPictureSlots = 8;
 inline constexpr int kRequesterDefaultWidth = 256;
 inline constexpr int kRequesterDefaultHeight = 128;
-// The spell scroll among the artifacts: its value carries a spell above bit 16.
-inline constexpr int kSpellScrollArtifact = 1;
 
 struct RequesterPicture {
   int kind = kPictureNone;

@@ -34,7 +34,6 @@ constexpr int kBarTextColour = 4;
 constexpr int kBarTextY = 3;
 constexpr int kBarTextHeight = 18;
 constexpr int kAmountWidth = 50;
-constexpr int kBarPictureStyle = 2048;
 constexpr int kResourcePictureStyle = 1;
 
 // An amount's text reaches to the next resource's picture, and gold's, the
@@ -58,7 +57,7 @@ TResourceDisplay::TResourceDisplay(heroWindow* parent, bool kingdomStyle) : king
   SetBounds(layout.x, kResourceBarY, layout.width, kResourceBarHeight, parent);
 
   bar = new bitmapBorder(0, 0, layout.width, kResourceBarHeight, kResourceBarPicture, layout.picture,
-                         kBarPictureStyle);
+                         kTintedPicture);
   widgets.push_back(bar);
   AddWidget(bar);
   for (int i = 0; i < kResourceKinds; ++i) {

@@ -6,6 +6,7 @@
 #include "game/resources/video.h"
 #include "game/shell/display.h"
 #include "game/shell/format.h"
+#include "game/ui/hero_window.h"
 #include "game/ui/window_manager.h"
 
 namespace {
@@ -13,7 +14,6 @@ namespace {
 constexpr const char* kProgressFont = "medfont.fnt";
 constexpr int kTextSending = 99;
 constexpr int kTextReceiving = 100;
-constexpr int kDialogFlags = 18;
 // The picture's place inside the dialog.
 constexpr int kDialogInset = 15;
 
@@ -90,7 +90,7 @@ void transferProgress::Update(double fraction) {
   if (gWindowManager) gWindowManager->UpdateScreenRect(x_, y_, kSize, kSize);
 }
 
-CGameTransferDlg::CGameTransferDlg(bool sending, const char* shown) : CTextDialog(kDialogFlags), sending_(sending) {
+CGameTransferDlg::CGameTransferDlg(bool sending, const char* shown) : CTextDialog(kWindowFlags), sending_(sending) {
   SetText(shown ? shown : "", kProgressFont);
 }
 

@@ -9,6 +9,7 @@
 #include "game/state/game.h"
 #include "game/state/map_cell.h"
 #include "game/state/player.h"
+#include "game/state/resource_kinds.h"
 #include "game/state/turn_globals.h"
 #include "game/town/screens/ship_window.h"
 #include "game/ui/requester.h"
@@ -23,8 +24,6 @@ constexpr int kTextNoLaunchCell = 135;
 constexpr int kTextBoatTooDear = 330;
 constexpr int kBoatGold = 1000;
 constexpr int kBoatWood = 10;
-constexpr int kGold = 6;
-constexpr int kWood = 0;
 constexpr int kNoColumn = 255;
 constexpr int kShipyardBuild = 30722;
 constexpr int kBoughtBoatKind = 1;  // the kind drawn with the first set of boat pictures
@@ -94,12 +93,12 @@ void VisitShipyard(advManager& manager, hero&, mapCell* cell, mapPoint position,
     return;
   }
   int32_t* held = gCurrentPlayer->resources;
-  if (held[kGold] < kBoatGold || held[kWood] < kBoatWood) {
+  if (held[kResourceGold] < kBoatGold || held[kResourceWood] < kBoatWood) {
     ShowRequester(GeneralTextOrEmpty(kTextBoatTooDear).c_str(), kRequesterOk);
     return;
   }
   if (ShowShipyardWindow(0) != kShipyardBuild) return;
   if (gGame->CreateBoat(column, row, position.level(), gCurrentPlayerIndex, false, kBoughtBoatKind) < 0) return;
-  held[kGold] = std::max(held[kGold] - kBoatGold, 0);
-  held[kWood] = std::max(held[kWood] - kBoatWood, 0);
+  held[kResourceGold] = std::max(held[kResourceGold] - kBoatGold, 0);
+  held[kResourceWood] = std::max(held[kResourceWood] - kBoatWood, 0);
 }

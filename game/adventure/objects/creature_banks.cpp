@@ -19,6 +19,7 @@
 #include "game/state/game.h"
 #include "game/state/map_cell.h"
 #include "game/state/map_data.h"
+#include "game/state/resource_kinds.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
 
@@ -29,7 +30,6 @@
 namespace {
 
 constexpr int kLootedBit = 25;
-constexpr int kGold = 6;
 constexpr int kTextBankQuestion = 32;
 constexpr int kTextBankEmpty = 33;
 constexpr int kTextBankSummary = 34;
@@ -84,10 +84,10 @@ void showSummary(const creatureBank& bank, int guardTotal, int strongest) {
     const char* name = ArtifactName(artifact);
     items.push_back(FormatString(AdventureEventText(kTextArtifactItem).c_str(), name ? name : ""));
   }
-  for (int resource = 0; resource <= kGold; ++resource) {
+  for (int resource = 0; resource <= kResourceGold; ++resource) {
     const int32_t amount = bank.resources[resource];
     if (amount <= 0) continue;
-    const int kind = resource == kGold && !bank.artifacts.empty() ? kPictureGold : resource;
+    const int kind = resource == kResourceGold && !bank.artifacts.empty() ? kPictureGold : resource;
     pictures.push_back({kind, amount});
     const char* name = gResourceNames[resource] ? gResourceNames[resource] : "";
     items.push_back(FormatString("%d %s", amount, name));
@@ -112,7 +112,9 @@ void payOut(const creatureBank& bank, hero& visitor, bool human) {
     }
   }
   for (const int32_t artifact : bank.artifacts) visitor.GiveArtifact(artifactEntry{artifact, -1}, true);
-  for (int resource = 0; resource <= kGold; ++resource) visitor.GiveResourceToOwner(resource, bank.resources[resource]);
+  for (int resource = 0; resource <= kResourceGold; ++resource) {
+    visitor.GiveResourceToOwner(resource, bank.resources[resource]);
+  }
 }
 
 }  // namespace

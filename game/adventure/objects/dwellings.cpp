@@ -12,6 +12,7 @@
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/popups/recruit_window.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/computer_player.h"
@@ -30,7 +31,6 @@ namespace {
 
 constexpr int kTextNoneForHire = 423;
 constexpr int kTextJoined = 424;
-constexpr int kTextCannotJoin = 426;
 constexpr int kTextGuarded = 422;
 constexpr int kTextOneCreatureOffer = 35;
 constexpr int kTextFourCreatureOffer = 36;

@@ -7,14 +7,13 @@
 #include "game/state/computer_player.h"
 #include "game/state/game.h"
 #include "game/state/map_cell.h"
+#include "game/state/player.h"
 #include "game/state/turn_globals.h"
 #include "game/town/screens/garrison_window.h"
 
 #include <cstdio>
 
 namespace {
-
-bool isPlayer(int index) { return index >= 0 && index < kPlayerCount; }
 
 // The garrison's index, once it is the visitor's team's (taken by a fight
 // when it was not); -1 when the cell names none or the visitor lost.
@@ -27,7 +26,8 @@ int takeGarrison(advManager& manager, hero& visitor, const mapCell* cell, mapPoi
   }
   const int index = static_cast<int>(cell->value);
   garrison& record = gGame->garrisons[cell->value];
-  if (isPlayer(record.owner) && isPlayer(gCurrentPlayerIndex) && gGame->AreAllies(record.owner, gCurrentPlayerIndex)) {
+  if (IsPlayerIndex(record.owner) && IsPlayerIndex(gCurrentPlayerIndex) &&
+      gGame->AreAllies(record.owner, gCurrentPlayerIndex)) {
     return index;
   }
   if (record.army.CountStacks() > 0 &&

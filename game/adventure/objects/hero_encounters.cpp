@@ -12,8 +12,11 @@
 #include "game/adventure/visit_operations.h"
 #include "game/adventure/visit_texts.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_order.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/artifact_ids.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/idle_pump.h"
@@ -40,16 +43,13 @@ enum : int {
 enum : int {
   kTextTeaches = 140,
   kTextTheSpells = 141,
-  kTextAnd = 142,
   kTextTo = 143,
   kTextLearns = 148,
   kTextFrom = 149,
 };
 
 constexpr uint8_t kHeroCaptive = 65;
-constexpr int kSpellBookArtifact = 0;
 constexpr int kTeachingSkill = 18;
-constexpr int kWisdomSkill = 7;
 
 void tell(int text) { ShowRequester(AdventureEventText(text).c_str(), kRequesterOk); }
 
@@ -72,8 +72,8 @@ void ShareSpellsOnMeeting(hero& first, hero& second) {
   const int grade = teacher.skillLevel[kTeachingSkill];
   if (grade <= 0) return;
   if (!teacher.IsWearingArtifact(kSpellBookArtifact) || !learner.IsWearingArtifact(kSpellBookArtifact)) return;
-  const int learnerLimit = std::min(grade + 1, learner.skillLevel[kWisdomSkill] + 2);
-  const int teacherLimit = std::min(grade + 1, teacher.skillLevel[kWisdomSkill] + 2);
+  const int learnerLimit = std::min(grade + 1, learner.skillLevel[kSecondarySkillWisdom] + 2);
+  const int teacherLimit = std::min(grade + 1, teacher.skillLevel[kSecondarySkillWisdom] + 2);
   const bool tell = gCurrentPlayer && gCurrentPlayer->IsLocalHuman();
   std::vector<int32_t> learnerGot;
   std::vector<int32_t> teacherGot;

@@ -15,6 +15,7 @@
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -24,6 +25,7 @@
 #include "game/state/map_cell.h"
 #include "game/state/map_records.h"
 #include "game/state/player.h"
+#include "game/state/resource_kinds.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
 
@@ -33,11 +35,8 @@
 
 namespace {
 
-constexpr int kGold = 6;
 constexpr int kPickUpFade = 1;
 constexpr uint32_t kHasDefinition = 0x80000000u;
-constexpr int kSkillMysticism = 6;
-constexpr int kSkillWisdom = 7;
 constexpr int kSizeForm = 2;           // "few of", inside the sentence
 constexpr int kOpeningSizeForm = 1;    // "Few of", opening it
 constexpr int kTextBackpackFull = 2;
@@ -86,7 +85,8 @@ std::string artifactLine(int artifact) {
 }
 
 std::string resourceName(int resource) {
-  std::string name = resource >= 0 && resource <= kGold && gResourceNames[resource] ? gResourceNames[resource] : "";
+  std::string name =
+      resource >= 0 && resource <= kResourceGold && gResourceNames[resource] ? gResourceNames[resource] : "";
   if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
   return name;
 }
@@ -150,8 +150,8 @@ void VisitArtifact(advManager& manager, hero& visitor, mapCell* cell, mapPoint p
   switch (BitsOf(cell->value, 0, 4)) {
     case 0: PickUpArtifact(manager, visitor, cell, position, human); break;
     case 1: BuyArtifactFromCell(manager, visitor, cell, position, 5, 2000, 0, human); break;
-    case 2: PickUpArtifactNeedingSkill(manager, visitor, cell, position, kSkillWisdom, 3, human); break;
-    case 3: PickUpArtifactNeedingSkill(manager, visitor, cell, position, kSkillMysticism, 4, human); break;
+    case 2: PickUpArtifactNeedingSkill(manager, visitor, cell, position, kSecondarySkillWisdom, 3, human); break;
+    case 3: PickUpArtifactNeedingSkill(manager, visitor, cell, position, kSecondarySkillMorale, 4, human); break;
     case 4: BuyArtifactFromCell(manager, visitor, cell, position, 6, 2500, 3, human); break;
     case 5: BuyArtifactFromCell(manager, visitor, cell, position, 7, 3000, 5, human); break;
     case 6: PickUpGuardedArtifact(manager, visitor, cell, position, human); break;
@@ -192,8 +192,8 @@ void BuyArtifactFromCell(advManager& manager, hero& visitor, mapCell* cell, mapP
   const int artifact = artifactOf(*cell);
   // Bits 12-15 name the resource only where one is asked besides gold; a
   // gold price leaves them unread.
-  const int resource = amount > 0 ? static_cast<int>(BitsOf(cell->value, 12, 4)) : kGold;
-  if (resource > kGold) {
+  const int resource = amount > 0 ? static_cast<int>(BitsOf(cell->value, 12, 4)) : kResourceGold;
+  if (resource > kResourceGold) {
     report(5, position, "price resource", resource);
     return;
   }
@@ -209,11 +209,11 @@ void BuyArtifactFromCell(advManager& manager, hero& visitor, mapCell* cell, mapP
     return;
   }
   player* owner = visitor.GetOwnerPlayer();
-  if (!owner || owner->resources[kGold] < gold || owner->resources[resource] < amount) {
+  if (!owner || owner->resources[kResourceGold] < gold || owner->resources[resource] < amount) {
     tell(human, AdventureEventText(kTextCannotPay));
     return;
   }
-  owner->resources[kGold] -= gold;
+  owner->resources[kResourceGold] -= gold;
   owner->resources[resource] -= amount;
   TakeArtifactFromCell(manager, visitor, position, human);
 }

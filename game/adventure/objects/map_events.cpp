@@ -13,7 +13,9 @@
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/artifact_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/computer_player.h"
@@ -48,9 +50,6 @@ enum : int {
 
 constexpr int kTextAnd = 238;  // general text
 constexpr int kMaxSpellPoints = 999;
-constexpr int kMaxSecondarySkills = 8;
-constexpr int kWisdomSkill = 7;
-constexpr int kSpellBookArtifact = 0;
 constexpr size_t kPicturesPerRequester = 8;
 // A loss is shown as its amount less this.
 constexpr int kLossPictureOffset = 100000;
@@ -96,7 +95,7 @@ bool giveSkillsAndPoints(const rewardRecord& record, hero& visitor, rewardShow& 
   for (const rewardSkill& entry : record.skills) {
     if (entry.skill < 0 || entry.skill >= hero::kSecondarySkills || entry.level < 1 || entry.level > 3) continue;
     const int held = visitor.skillLevel[entry.skill];
-    if (held == 0 && visitor.skillCount < kMaxSecondarySkills) {
+    if (held == 0 && visitor.skillCount < kMaxKnownSkills) {
       visitor.AddSecondarySkill(entry.skill, entry.level);
     } else if (held >= 1 && held < entry.level) {
       visitor.AddSecondarySkill(entry.skill, entry.level - held);
@@ -171,7 +170,7 @@ bool giveSpells(const rewardRecord& record, hero& visitor, rewardShow& show) {
   bool granted = false;
   for (int32_t spell : record.spells) {
     if (spell < 0 || spell >= hero::kSpells || visitor.spellBook[spell]) continue;
-    if (gSpellTraits[static_cast<size_t>(spell)].level > visitor.skillLevel[kWisdomSkill] + 2) continue;
+    if (gSpellTraits[static_cast<size_t>(spell)].level > visitor.skillLevel[kSecondarySkillWisdom] + 2) continue;
     visitor.LearnSpell(spell);
     show.title = titled(kTextLearnsSpells, visitor);
     show.add(kPictureSpell, spell);

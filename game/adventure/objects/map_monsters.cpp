@@ -6,6 +6,7 @@
 #include "game/adventure/visit_operations.h"
 #include "game/adventure/visit_texts.h"
 #include "game/heroes/creature_table.h"
+#include "game/heroes/skill_ids.h"
 #include "game/shell/random.h"
 #include "game/state/computer_player.h"
 #include "game/state/game.h"
@@ -19,7 +20,6 @@
 namespace {
 
 // Secondary skill 4 makes monsters friendlier.
-constexpr int kDiplomacySkill = 4;
 constexpr int kEasiestDifficulty = 0;
 
 // The slot order of guards of several kinds, by (stacks of the main kind,
@@ -124,7 +124,7 @@ monsterDecision DecideMonsterEncounter(const hero& h, const mapCell& cell, int s
 }
 
 int EncounterSkill(const hero& h, bool human) {
-  int skill = h.skillLevel[kDiplomacySkill];
+  int skill = h.skillLevel[kSecondarySkillDiplomacy];
   if (gGame && gGame->setup.difficulty == kEasiestDifficulty && human) skill = std::min(skill + 1, 3);
   return skill;
 }

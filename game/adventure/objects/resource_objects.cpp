@@ -14,6 +14,7 @@
 #include "game/shell/format.h"
 #include "game/state/computer_player.h"
 #include "game/state/game.h"
+#include "game/state/resource_kinds.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-constexpr int kGold = 6;
-constexpr int kWood = 0;
 constexpr int kPickUpFade = 1;
 constexpr int kExperiencePicture = 17;
 // The current player's visited masks of the weekly objects.
@@ -43,7 +42,7 @@ void tell(bool human, const std::string& text, int kind1 = kPictureNone, int val
 int answer() { return gWindowManager ? gWindowManager->modalResult : -1; }
 
 bool resourceInRange(int resource, int type, mapPoint position) {
-  if (resource >= 0 && resource <= kGold) return true;
+  if (resource >= 0 && resource <= kResourceGold) return true;
   std::fprintf(stderr, "The object of type %d at %d,%d,%d names resource %d; nothing is given.\n", type,
                position.x(), position.y(), position.level(), resource);
   return false;
@@ -81,7 +80,7 @@ void showPileMessage(advManager& manager, int resource, int amount) {
 // Type 79's amount: bits 0-18, in hundreds for gold.
 int pileAmount(uint32_t word, int resource) {
   const int amount = static_cast<int>(BitsOf(word, 0, 19));
-  return resource == kGold ? amount * 100 : amount;
+  return resource == kResourceGold ? amount * 100 : amount;
 }
 
 }  // namespace
@@ -90,8 +89,8 @@ void VisitGoldAndResourceFind(advManager& manager, hero& visitor, mapCell* cell,
   const int resource = static_cast<int>(BitsOf(cell->value, 0, 4));
   const int count = static_cast<int16_t>(BitsOf(cell->value, 4, 16));
   if (resourceInRange(resource, 12, position)) {
-    tell(human, AdventureEventText(23), kGold, 100 * count, resource, count);
-    visitor.GiveResourceToOwner(kGold, 100 * count);
+    tell(human, AdventureEventText(23), kResourceGold, 100 * count, resource, count);
+    visitor.GiveResourceToOwner(kResourceGold, 100 * count);
     visitor.GiveResourceToOwner(resource, count);
   }
   RemoveVisitedObject(manager, cell, position, kPickUpFade);
@@ -103,18 +102,18 @@ void VisitResourceFind(advManager& manager, hero& visitor, mapCell* cell, mapPoi
   switch (cell->value) {
     case 0: tell(human, AdventureEventText(51)); break;
     case 1:
-      tell(human, AdventureEventText(52), kWood, 5);
-      visitor.GiveResourceToOwner(kWood, 5);
+      tell(human, AdventureEventText(52), kResourceWood, 5);
+      visitor.GiveResourceToOwner(kResourceWood, 5);
       break;
     case 2:
-      tell(human, AdventureEventText(53), kWood, 5, kGold, 200);
-      visitor.GiveResourceToOwner(kWood, 5);
-      visitor.GiveResourceToOwner(kGold, 200);
+      tell(human, AdventureEventText(53), kResourceWood, 5, kResourceGold, 200);
+      visitor.GiveResourceToOwner(kResourceWood, 5);
+      visitor.GiveResourceToOwner(kResourceGold, 200);
       break;
     case 3:
-      tell(human, AdventureEventText(54), kWood, 10, kGold, 500);
-      visitor.GiveResourceToOwner(kWood, 10);
-      visitor.GiveResourceToOwner(kGold, 500);
+      tell(human, AdventureEventText(54), kResourceWood, 10, kResourceGold, 500);
+      visitor.GiveResourceToOwner(kResourceWood, 10);
+      visitor.GiveResourceToOwner(kResourceGold, 500);
       break;
     default: break;
   }
@@ -184,7 +183,7 @@ void VisitWeeklyResourceObject2(advManager&, hero& visitor, mapCell* cell, mapPo
   }
   const int resource = signedNibble(cell->value, 6);
   if (resourceInRange(resource, 55, position)) {
-    const int amount = resource == kGold ? 500 : 5;
+    const int amount = resource == kResourceGold ? 500 : 5;
     tell(human, AdventureEventText(92), resource, amount);
     visitor.GiveResourceToOwner(resource, amount);
   }
@@ -195,8 +194,8 @@ void VisitWeeklyResourceObject2(advManager&, hero& visitor, mapCell* cell, mapPo
 void VisitArtifactRemains(advManager&, hero& visitor, mapCell* cell, mapPoint position, bool human) {
   if (BitsOf(cell->value, 13, 1)) {
     if (IsBackpackFull(visitor)) {
-      tell(human, FormatString("%s.", GeneralTextOrEmpty(47).c_str()), kGold, 1000);
-      visitor.GiveResourceToOwner(kGold, 1000);
+      tell(human, FormatString("%s.", GeneralTextOrEmpty(47).c_str()), kResourceGold, 1000);
+      visitor.GiveResourceToOwner(kResourceGold, 1000);
     } else {
       const int artifact = static_cast<int>(BitsOf(cell->value, 6, 7));
       if (artifactInRange(artifact, 22, position)) {
@@ -219,12 +218,12 @@ void VisitChest(advManager& manager, hero& visitor, mapCell* cell, mapPoint posi
   if (kind == 0) {
     tell(human, AdventureEventText(116));
   } else if (kind == 1) {
-    tell(human, AdventureEventText(118), kGold, 1500);
-    visitor.GiveResourceToOwner(kGold, 1500);
+    tell(human, AdventureEventText(118), kResourceGold, 1500);
+    visitor.GiveResourceToOwner(kResourceGold, 1500);
   } else if (kind == 2 && artifactInRange(artifact, 82, position)) {
     tell(human, eventWithName(117, ArtifactName(artifact)), kPictureArtifact, artifact, kPictureGold, 1000);
     GiveVisitArtifact(visitor, artifact, human);
-    visitor.GiveResourceToOwner(kGold, 1000);
+    visitor.GiveResourceToOwner(kResourceGold, 1000);
   }
   RemoveVisitedObject(manager, cell, position, kPickUpFade);
 }
@@ -263,14 +262,14 @@ void OfferGoldOrExperience(advManager& manager, hero& visitor, int gold, bool hu
   bool takeGold = false;
   if (human) {
     ResetBottomPanel(manager);
-    ShowRequester(AdventureEventText(146).c_str(), kRequesterChoice, -1, -1, kGold, gold, kExperiencePicture,
+    ShowRequester(AdventureEventText(146).c_str(), kRequesterChoice, -1, -1, kResourceGold, gold, kExperiencePicture,
                   experience, 1, 0);
     takeGold = answer() == kRequesterAnswerFirstPicture || answer() == kRequesterAnswerPairOk;
   } else {
-    takeGold = ComputerPlayer().IsGainWorthCost(&visitor, kGold, gold, experience);
+    takeGold = ComputerPlayer().IsGainWorthCost(&visitor, kResourceGold, gold, experience);
   }
   if (takeGold) {
-    visitor.GiveResourceToOwner(kGold, gold);
+    visitor.GiveResourceToOwner(kResourceGold, gold);
   } else {
     visitor.GainExperience(experience, false, true);
   }

@@ -8,7 +8,9 @@
 #include "game/adventure/visit_operations.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/artifact_ids.h"
 #include "game/shell/format.h"
 #include "game/state/computer_player.h"
 #include "game/state/map_records.h"
@@ -26,9 +28,6 @@ namespace {
 enum QuestSlot { kDone = 0, kBrought = 1, kReminder = 2, kCarriedAtOnce = 3, kOffer = 4, kAccepted = 5, kDeclined = 6 };
 
 constexpr int kMaxSpellPoints = 999;
-constexpr int kSpellBookArtifact = 0;
-constexpr int kWisdomSkill = 7;
-constexpr int kMaxSecondarySkills = 8;
 constexpr int kQuestSpellCount = 70;
 
 int8_t addToByte(int8_t value, int32_t change) {
@@ -66,7 +65,7 @@ void giveSecondarySkill(hero& visitor, int skill, int level) {
   if (skill < 0 || skill >= hero::kSecondarySkills || level < 1) return;
   const int held = visitor.skillLevel[skill];
   if (held == 0) {
-    if (visitor.skillCount < kMaxSecondarySkills) visitor.AddSecondarySkill(skill, level);
+    if (visitor.skillCount < kMaxKnownSkills) visitor.AddSecondarySkill(skill, level);
   } else if (held < level) {
     visitor.AddSecondarySkill(skill, level - held);
   }
@@ -75,7 +74,7 @@ void giveSecondarySkill(hero& visitor, int skill, int level) {
 void giveSpell(hero& visitor, int spell) {
   if (spell < 0 || spell >= kQuestSpellCount || !visitor.IsWearingArtifact(kSpellBookArtifact)) return;
   if (visitor.spellBook[spell]) return;
-  if (gSpellTraits[spell].level > visitor.skillLevel[kWisdomSkill] + 2) return;
+  if (gSpellTraits[spell].level > visitor.skillLevel[kSecondarySkillWisdom] + 2) return;
   visitor.LearnSpell(spell);
 }
 

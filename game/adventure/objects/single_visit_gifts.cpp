@@ -13,12 +13,14 @@
 #include "game/heroes/hero_levels.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/hero_tables.h"
+#include "game/heroes/skill_ids.h"
 #include "game/shell/format.h"
 #include "game/state/computer_player.h"
 #include "game/state/game.h"
 #include "game/state/map_cell.h"
 #include "game/state/map_data.h"
 #include "game/state/player.h"
+#include "game/state/resource_kinds.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
@@ -29,10 +31,7 @@
 
 namespace {
 
-constexpr int kGold = 6;
 constexpr int kPrice = 1000;
-constexpr int kSkillAttack = 0;
-constexpr int kSkillDefense = 1;
 constexpr int kMaskBoughtSkill = 9;  // the hero's visited mask of type 107
 constexpr uint32_t kHeroGraveMorale = 1u << 21;
 constexpr int kGraveMorale = -3;
@@ -78,28 +77,30 @@ void VisitBuyAttackOrDefense(advManager& manager, hero& visitor, mapCell* cell, 
   }
   FlagKindVisitedByTeam(10);
   player* payer = currentPlayer();
-  if (!payer || payer->resources[kGold] < kPrice) {
+  if (!payer || payer->resources[kResourceGold] < kPrice) {
     tell(human, AdventureEventText(160));
     return;
   }
-  int skill = kSkillAttack;
+  int skill = kPrimarySkillAttack;
   if (human) {
     manager.SetBottomViewMode(0, -1);
     manager.UpdateBottomView(false, true, true);
-    ShowRequester(AdventureEventText(158).c_str(), kRequesterChoiceCancel, -1, -1, kPictureAttack + kSkillAttack, 1,
-                  kPictureAttack + kSkillDefense, 1);
+    ShowRequester(AdventureEventText(158).c_str(), kRequesterChoiceCancel, -1, -1,
+                  kPictureAttack + kPrimarySkillAttack, 1, kPictureAttack + kPrimarySkillDefense, 1);
     const int chosen = answer();
     if (chosen == kRequesterAnswerCancel) return;
-    skill = chosen == kRequesterAnswerSecondPicture ? kSkillDefense : kSkillAttack;
+    skill = chosen == kRequesterAnswerSecondPicture ? kPrimarySkillDefense : kPrimarySkillAttack;
   } else {
-    if (ComputerPlayer().IsGainWorthCost(&visitor, kGold, kPrice, GetExperienceForNextLevel(visitor.level))) return;
-    const int attack = std::clamp<int>(visitor.primarySkills[kSkillAttack], 0, 99);
-    const int defense = std::clamp<int>(visitor.primarySkills[kSkillDefense], 0, 99);
-    skill = attack > defense ? kSkillDefense : kSkillAttack;
+    if (ComputerPlayer().IsGainWorthCost(&visitor, kResourceGold, kPrice, GetExperienceForNextLevel(visitor.level))) {
+      return;
+    }
+    const int attack = std::clamp<int>(visitor.primarySkills[kPrimarySkillAttack], 0, 99);
+    const int defense = std::clamp<int>(visitor.primarySkills[kPrimarySkillDefense], 0, 99);
+    skill = attack > defense ? kPrimarySkillDefense : kPrimarySkillAttack;
   }
   visitor.primarySkills[skill] = static_cast<int8_t>(std::min(127, visitor.primarySkills[skill] + 1));
   visitor.visitedMasks[kMaskBoughtSkill] |= bit;
-  payer->resources[kGold] -= kPrice;
+  payer->resources[kResourceGold] -= kPrice;
 }
 
 void VisitArtifactDigSite(advManager&, hero& visitor, mapCell* cell, mapPoint position, bool human) {
@@ -138,8 +139,8 @@ void VisitGoldGift(advManager&, hero& visitor, mapCell* cell, mapPoint, bool hum
     tell(human, AdventureEventText(165));
     return;
   }
-  tell(human, AdventureEventText(164), kGold, amount);
-  visitor.GiveResourceToOwner(kGold, amount);
+  tell(human, AdventureEventText(164), kResourceGold, amount);
+  visitor.GiveResourceToOwner(kResourceGold, amount);
   cell->value = WithBits(cell->value, 0, 5, 0);
 }
 
@@ -152,7 +153,7 @@ void VisitResourceGift(advManager&, hero& visitor, mapCell* cell, mapPoint posit
     tell(human, AdventureEventText(169));
     return;
   }
-  if (inRange(resource, kGold + 1, "resource", 112, position)) {
+  if (inRange(resource, kResourceGold + 1, "resource", 112, position)) {
     tell(human, AdventureEventText(170), resource, amount);
     visitor.GiveResourceToOwner(resource, amount);
   }

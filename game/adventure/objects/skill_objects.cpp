@@ -12,13 +12,16 @@
 #include "game/adventure/visit_texts.h"
 #include "game/heroes/hero_levels.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/skill_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/artifact_ids.h"
 #include "game/shell/format.h"
 #include "game/state/computer_player.h"
 #include "game/state/game.h"
 #include "game/state/map_cell.h"
 #include "game/state/map_data.h"
 #include "game/state/player.h"
+#include "game/state/resource_kinds.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
@@ -29,16 +32,7 @@
 
 namespace {
 
-constexpr int kGold = 6;
-constexpr int kGems = 5;
 constexpr int kPickUpFade = 1;
-constexpr int kSkillAttack = 0;
-constexpr int kSkillDefense = 1;
-constexpr int kSkillPower = 2;
-constexpr int kSkillKnowledge = 3;
-constexpr int kSkillWisdom = 7;
-constexpr int kSkillSurrender = 4;  // the skill that lowers the price of surrender
-constexpr int kSpellBook = 0;
 constexpr int kHeroSpellLuckLost = 12;
 constexpr int kHeroArmyTrained = 20;
 
@@ -89,11 +83,11 @@ bool inRange(int value, int limit, const char* what, int type, mapPoint position
 bool knowsSpell(const hero& h, int spell) { return h.spellBook[spell] != 0; }
 bool canLearnSpell(const hero& h, int spell) {
   const spellTraits* traits = GetSpellTraits(spell);
-  return traits && h.IsWearingArtifact(kSpellBook) && traits->level <= h.skillLevel[kSkillWisdom] + 2;
+  return traits && h.IsWearingArtifact(kSpellBookArtifact) && traits->level <= h.skillLevel[kSecondarySkillWisdom] + 2;
 }
 // Why a spell could not be learned: too low in wisdom, or no book.
 int whyNotLearned(const hero& h, int lowLevelText, int noBookText) {
-  return h.IsWearingArtifact(kSpellBook) ? lowLevelText : noBookText;
+  return h.IsWearingArtifact(kSpellBookArtifact) ? lowLevelText : noBookText;
 }
 std::string withSpellName(const std::string& text, int spell) {
   const char* name = SpellName(spell);
@@ -142,19 +136,19 @@ bool payForLevel(advManager& manager, hero& visitor, bool human, int resource, i
 }  // namespace
 
 void VisitDefenseObject(advManager&, hero& visitor, mapCell* cell, mapPoint, bool human) {
-  visitSinglePoint(visitor, cell, human, {kSkillDefense, kMaskDefense, 39, 40, 7});
+  visitSinglePoint(visitor, cell, human, {kPrimarySkillDefense, kMaskDefense, 39, 40, 7});
 }
 
 void VisitKnowledgeObject(advManager&, hero& visitor, mapCell* cell, mapPoint, bool human) {
-  visitSinglePoint(visitor, cell, human, {kSkillKnowledge, kMaskKnowledge, 59, 60, 4});
+  visitSinglePoint(visitor, cell, human, {kPrimarySkillKnowledge, kMaskKnowledge, 59, 60, 4});
 }
 
 void VisitAttackObject(advManager&, hero& visitor, mapCell* cell, mapPoint, bool human) {
-  visitSinglePoint(visitor, cell, human, {kSkillAttack, kMaskAttack, 80, 81, 8});
+  visitSinglePoint(visitor, cell, human, {kPrimarySkillAttack, kMaskAttack, 80, 81, 8});
 }
 
 void VisitPowerObject(advManager&, hero& visitor, mapCell* cell, mapPoint, bool human) {
-  visitSinglePoint(visitor, cell, human, {kSkillPower, kMaskPower, 100, 101, 11});
+  visitSinglePoint(visitor, cell, human, {kPrimarySkillPower, kMaskPower, 100, 101, 11});
 }
 
 void VisitAttackOrDefenseChoice(advManager& manager, hero& visitor, mapCell* cell, mapPoint, bool human) {
@@ -163,23 +157,23 @@ void VisitAttackOrDefenseChoice(advManager& manager, hero& visitor, mapCell* cel
     tellEvent(human, 1);
     return;
   }
-  int skill = kSkillAttack;
+  int skill = kPrimarySkillAttack;
   if (human) {
     ResetBottomPanel(manager);
     ShowRequester(AdventureEventText(0).c_str(), kRequesterChoiceCancel, -1, -1, kPictureAttack, 2,
-                  kPictureAttack + kSkillDefense, 2);
+                  kPictureAttack + kPrimarySkillDefense, 2);
     const int chosen = answer();
     if (chosen == kRequesterAnswerFirstPicture) {
-      skill = kSkillAttack;
+      skill = kPrimarySkillAttack;
     } else if (chosen == kRequesterAnswerSecondPicture) {
-      skill = kSkillDefense;
+      skill = kPrimarySkillDefense;
     } else {
       return;
     }
   } else {
-    const int attack = std::clamp<int>(visitor.primarySkills[kSkillAttack], 0, 99);
-    const int defense = std::clamp<int>(visitor.primarySkills[kSkillDefense], 0, 99);
-    skill = defense < attack ? kSkillDefense : kSkillAttack;
+    const int attack = std::clamp<int>(visitor.primarySkills[kPrimarySkillAttack], 0, 99);
+    const int defense = std::clamp<int>(visitor.primarySkills[kPrimarySkillDefense], 0, 99);
+    skill = defense < attack ? kPrimarySkillDefense : kPrimarySkillAttack;
   }
   raiseSkill(visitor, skill, 2);
   visitor.SetObjectVisited(*cell);
@@ -191,7 +185,7 @@ void VisitAllSkillsObject(advManager&, hero& visitor, mapCell* cell, mapPoint, b
     tellEvent(human, 67);
     return;
   }
-  if (visitor.level + 2 * visitor.skillLevel[kSkillSurrender] <= 9) {
+  if (visitor.level + 2 * visitor.skillLevel[kSecondarySkillDiplomacy] <= 9) {
     tellEvent(human, 68);
     return;
   }
@@ -209,25 +203,26 @@ void VisitBuyPowerOrKnowledge(advManager& manager, hero& visitor, mapCell* cell,
   }
   FlagKindVisitedByTeam(9);
   player* payer = payingPlayer(visitor);
-  if (!payer || payer->resources[kGold] < 1000) {
+  if (!payer || payer->resources[kResourceGold] < 1000) {
     tellEvent(human, 73);
     return;
   }
-  int skill = kSkillPower;
+  int skill = kPrimarySkillPower;
   if (human) {
     ResetBottomPanel(manager);
-    ShowRequester(AdventureEventText(71).c_str(), kRequesterChoiceCancel, -1, -1, kPictureAttack + kSkillPower, 1,
-                  kPictureKnowledge, 1);
+    ShowRequester(AdventureEventText(71).c_str(), kRequesterChoiceCancel, -1, -1,
+                  kPictureAttack + kPrimarySkillPower, 1, kPictureKnowledge, 1);
     const int chosen = answer();
     if (chosen == kRequesterAnswerCancel) return;
-    skill = chosen == kRequesterAnswerSecondPicture ? kSkillKnowledge : kSkillPower;
+    skill = chosen == kRequesterAnswerSecondPicture ? kPrimarySkillKnowledge : kPrimarySkillPower;
   } else {
     if (ComputerPlayer().EvaluateObjectAt(&visitor, position) <= 0) return;
-    skill = ComputerPlayer().ChoosePrimarySkill(&visitor) == kSkillKnowledge ? kSkillKnowledge : kSkillPower;
+    skill = ComputerPlayer().ChoosePrimarySkill(&visitor) == kPrimarySkillKnowledge ? kPrimarySkillKnowledge
+                                                                                   : kPrimarySkillPower;
   }
   raiseSkill(visitor, skill, 1);
   setVisitedIn(visitor, kMaskBuySkill, *cell);
-  payer->resources[kGold] -= 1000;
+  payer->resources[kResourceGold] -= 1000;
 }
 
 void VisitExperienceObject(advManager&, hero& visitor, mapCell* cell, mapPoint, bool human) {
@@ -258,10 +253,10 @@ void VisitLevelUpObject(advManager& manager, hero& visitor, mapCell* cell, mapPo
       tellEvent(human, 148, kPictureExperience, experience);
       break;
     case 1:
-      if (!payForLevel(manager, visitor, human, kGold, 2000, 150, 149, experience)) return;
+      if (!payForLevel(manager, visitor, human, kResourceGold, 2000, 150, 149, experience)) return;
       break;
     case 2:
-      if (!payForLevel(manager, visitor, human, kGems, 10, 152, 151, experience)) return;
+      if (!payForLevel(manager, visitor, human, kResourceGems, 10, 152, 151, experience)) return;
       break;
     default:
       break;

@@ -9,12 +9,12 @@
 #include "game/heroes/hero_record.h"
 #include "game/state/game.h"
 #include "game/state/map_cell.h"
+#include "game/state/object_kinds.h"
 #include "game/ui/requester.h"
 
 namespace {
 
 constexpr int kTextNoPartner = 153;
-constexpr int kPassageType = 103;
 constexpr int kNoPartnerColumn = 255;
 constexpr int kMeetingRadius = 1;
 
@@ -35,5 +35,5 @@ void VisitTwoLevelPassage(advManager& manager, hero& visitor, mapCell* cell, map
     if (visitor.owner < 0) return;
   }
   // Still held by a hero (an ally's meeting), the passage is not entered.
-  if (far->kind == kPassageType) manager.TeleportHero(visitor, partner, nullptr, false, true, false);
+  if (far->kind == kObjectPairedExit) manager.TeleportHero(visitor, partner, nullptr, false, true, false);
 }

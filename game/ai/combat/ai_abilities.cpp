@@ -6,19 +6,14 @@
 #include "game/ai/ai_shell.h"
 #include "game/ai/combat/ai_spellcaster.h"
 #include "game/ai/combat/combat_ai_context.h"
+#include "game/heroes/creature_ids.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 
 #include <cstdint>
 
 namespace {
 
-constexpr int kCreatureResurrector = 13;
-constexpr int kCreatureSpellCaster = 37;
-constexpr int kCreatureDemonRaiser = 51;
-constexpr int kCreatureRaisedDemon = 48;
-constexpr int kCreatureBloodluster = 91;
-constexpr int kFirstCombatSpell = 10;
-constexpr int kLastCombatSpell = 69;
 // A creature casts at this school level (the expert level on magic
 // ground).
 constexpr int kAbilitySchoolLevel = 2;
@@ -98,7 +93,7 @@ abilityChoice chooseCasting(combatManager& battle, combatStack& stack, int64_t b
     } else {
       int64_t sum = 0;
       int accepted = 0;
-      for (int spell = kFirstCombatSpell; spell <= kLastCombatSpell; ++spell) {
+      for (int spell = kFirstBattleSpell; spell <= kLastBattleSpell; ++spell) {
         if (!IsSpellUsefulOnStack(spell, other)) continue;
         sum += AIAbilitySpellValue(evaluator, spell, other, level);
         ++accepted;

@@ -9,23 +9,20 @@
 #include "game/ai/ai_towns.h"
 #include "game/ai/artifact_values.h"
 #include "game/ai/combat/combat_ai_context.h"
+#include "game/combat/combat_manager.h"
 #include "game/heroes/artifact_tables.h"
+#include "game/resources/artifact_ids.h"
+#include "game/state/condition_kinds.h"
+#include "game/town/building_ids.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace {
 
-// Whoever wears it on either side fights to the end.
-constexpr int kArtifactNoRetreat = 125;
-// The victory condition that names a hero to defeat.
-constexpr int kVictoryDefeatHero = 5;
-// A defender's only hope among its towns: this town type with this
-// building may still be given up.
+// A defender's only hope among its towns: a town of this type with its
+// special building (17) may still be given up.
 constexpr int kTownTypeFallback = 6;
-constexpr int kBuildingFallback = 17;
-// The gold an owner keeps back beyond the surrender price.
-constexpr int kSurrenderReserve = 2500;
 constexpr int kLowArtifactWorth = 999;
 constexpr int kLowExperience = 1999;
 constexpr int kVeteranExperience = 200000;
@@ -60,7 +57,7 @@ bool holdsItsTowns(const combatManager& battle, int side, const player& owner) {
   if (owner.townCount == 0) return true;
   if (side != 1 || !battle.town) return false;
   if (owner.townCount == 1) return true;
-  return !(battle.town->type == kTownTypeFallback && battle.town->IsBuilt(kBuildingFallback));
+  return !(battle.town->type == kTownTypeFallback && battle.town->IsBuilt(kBuildingSpecial));
 }
 
 bool anyOwnStackSurvives(const combatManager& battle, int side) {
@@ -119,7 +116,7 @@ bool AIConsiderRetreat(combatManager& battle, int side) {
   if (wears(battle.heroes[0], kArtifactNoRetreat) || wears(battle.heroes[1], kArtifactNoRetreat)) return false;
   const victoryCondition& victory = gGame->header.victory;
   if (victory.kind == kVictoryDefeatHero && victory.hero == h->id) return false;
-  if (!AIIsPlayerIndex(h->owner)) return false;
+  if (!IsPlayerIndex(h->owner)) return false;
   const player& owner = gGame->players[h->owner];
   if (holdsItsTowns(battle, side, owner)) return false;
   if (AIIsLockedOut(battle, side)) return true;

@@ -9,6 +9,7 @@
 
 #include "game/ai/ai_combat.h"
 #include "game/ai/hero_values.h"
+#include "game/heroes/creature_ids.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/spell_table.h"
 #include "game/pathfind/path_finder.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kCreatureFireShielded = 53;
 constexpr int kFireShieldedAllowance = 20;
 constexpr int kCreatureDoubleAnswer = 4;
 constexpr int kCreatureEndlessAnswers = 5;

@@ -13,7 +13,9 @@
 #include "game/combat/spells/spell_effects.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/artifact_ids.h"
 #include "game/shell/preferences.h"
 #include "game/state/turn_globals.h"
 
@@ -28,26 +30,11 @@ constexpr int kFirstHeroSpell = 0;
 constexpr int kLastHeroSpell = 69;
 constexpr int kFirstStackEffect = 10;
 constexpr int kLastStackEffect = 79;
-constexpr int kSpellEarthquake = 14;
-constexpr int kSpellChain = 19;
-constexpr int kFirstAreaSpell = 20;
 constexpr int kFirstFieldDamage = 24;
 constexpr int kLastFieldDamage = 26;
-constexpr int kSpellDispel = 35;
-constexpr int kSpellBacklash = 36;
-constexpr int kSpellResurrect = 38;
-constexpr int kSpellAnimateDead = 39;
-constexpr int kSpellSacrifice = 40;
-constexpr int kSpellTeleport = 63;
-constexpr int kFirstSummon = 66;
-constexpr int kLastSummon = 69;
-constexpr int kSpellPoison = 71;
-constexpr int kSpellTailwind = 53;
 // Cast on an own stack at once, whichever stack's turn it is.
 constexpr uint32_t kSpellCastAtOnce = 0x2000;
 constexpr uint32_t kSpellAnyOneTarget = kSpellOneTarget | kSpellOneTargetBelowAdvanced | kSpellOneTargetBelowExpert;
-// Either hero wearing it keeps spells above level 2 out of the battle.
-constexpr int kArtifactLowSpellsOnly = 83;
 constexpr int kLowSpellLevelCap = 2;
 // The hero's spell points cover this many casts: the value counts 5 / 2.
 constexpr int kPlentyOfCasts = 7;
@@ -192,7 +179,7 @@ bool type_AI_spellcaster::ChooseSpell(bool givingUp) {
   if (!ownHero) return false;
   const int power = battle.spellPower[side];
   const int duration = power + ownHero->GetArtifactSpellDurationBonus();
-  const bool capped = wearsArtifact(ownHero, kArtifactLowSpellsOnly) || wearsArtifact(enemyHero, kArtifactLowSpellsOnly);
+  const bool capped = wearsArtifact(ownHero, kArtifactNoHighSpells) || wearsArtifact(enemyHero, kArtifactNoHighSpells);
   bool raiseOnly = enemyBeaten;
   for (const combatStack& stack : battle.stacks[side]) {
     if (!raiseOnly) break;
@@ -239,7 +226,7 @@ void type_AI_spellcaster::ValueSpell(AISpellChoice& choice) {
   choice.castNow = 0;
   const int spell = choice.spell;
   if (spell == kSpellEarthquake) return ValueEarthquake(choice);
-  if (spell >= kSpellChain && spell <= kLastFieldDamage) return ValueDamageSpell(choice);
+  if (spell >= kSpellChainLightning && spell <= kLastFieldDamage) return ValueDamageSpell(choice);
   if (spell == kSpellDispel) return ValueDispel(choice);
   if (spell == kSpellResurrect || spell == kSpellAnimateDead) return ValueRaising(choice);
   if (spell == kSpellSacrifice) return ValueSacrifice(choice);

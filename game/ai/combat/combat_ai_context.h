@@ -11,9 +11,8 @@
 class combatManager;
 class combatStack;
 
-// Creature flags the combat AI reads beyond the stack record's names.
+// A creature flag the combat AI reads beyond the stack record's names.
 inline constexpr uint32_t kStackIgnoresFireShield = 1u << 14;
-inline constexpr uint32_t kStackUndead = 1u << 18;
 // Creatures with choices of their own.
 inline constexpr int kCreatureAreaShooterA = 45;
 inline constexpr int kCreatureAreaShooterB = 64;

@@ -9,8 +9,10 @@
 #include "game/ai/ai_game_state.h"
 #include "game/ai/ai_towns.h"
 #include "game/ai/hero_values.h"
+#include "game/heroes/creature_ids.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/spell_ids.h"
 
 #include <algorithm>
 #include <climits>
@@ -18,15 +20,12 @@
 
 namespace {
 
-constexpr int kCreatureFireShielded = 53;
 // The creature whose AI value stands for a tower's shots.
 constexpr int kTowerArcherCreature = 2;
 constexpr int kKeepPiece = 14;
 constexpr int kTowerPieceA = 13;
 constexpr int kTowerPieceB = 5;
 constexpr int kNoDifficultyGame = 2;
-constexpr int kFirstAreaSpell = 20;
-constexpr int kLastAreaSpell = 23;
 
 // A shot or an exchange divided by the turns the target needs to reach its
 // own target (1-5), or by 5 when it has none or needs longer.

@@ -5,6 +5,7 @@
 
 #include "game/ai/combat/combat_ai_context.h"
 #include "game/ai/ai_combat.h"
+#include "game/heroes/spell_ids.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kSpellFireWall = 13;
 // Turns of a strike hex a stack without speed cannot get to.
 constexpr int kNeverReachedTurns = 100;
 

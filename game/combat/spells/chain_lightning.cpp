@@ -6,6 +6,7 @@
 #include "game/combat/combat_stack.h"
 #include "game/combat/spells/damage_spells.h"
 #include "game/combat/spells/spell_effects.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/resources/bitmap16.h"
 #include "game/shell/preferences.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int kSpellChainLightning = 19;
 // The jumps by school level, and the effect on the first stack struck.
 constexpr int kChainJumps[4] = {4, 4, 5, 5};
 constexpr int kFirstStrikeEffect = 37;

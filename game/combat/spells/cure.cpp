@@ -2,6 +2,7 @@
 // and the top creature healed.
 #include "game/combat/combat_stack.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr int kSpellCure = 37;
 // The spells cure takes off.
 constexpr int kCuredSpells[] = {42, 45, 50, 52, 54, 59, 60, 61, 62, 70, 71, 73, 74, 75};
 

@@ -10,6 +10,7 @@
 #include "game/combat/spells/spell_effects.h"
 #include "game/heroes/creature_spell_rules.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/sound_manager.h"
@@ -39,11 +40,6 @@ constexpr int kCastPointTop = -19;
 int clampToInt(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
 
 
-constexpr int kSpellMagicBolt = 15;
-constexpr int kSpellIceRay = 16;
-constexpr int kSpellLightning = 17;
-constexpr int kSpellDeathRipple = 24;
-constexpr int kSpellFireStorm = 26;
 // Spell 17's strike on its target and the delay of its frames.
 constexpr int kLightningStrikeEffect = 1;
 constexpr int kLightningStrikeDelay = 10;
@@ -233,7 +229,7 @@ void combatManager::CastTargetDamage(int spell, combatStack& target, int level, 
     }
     view.AnimateSpellMissile(fromX, fromY, target.GetCentreX(), target.GetCentreY(), kMissileSprites, kMissileAngles,
                              spell == kSpellMagicBolt ? kMagicBoltMissiles : kIceRayMissiles);
-  } else if (shown && spell == kSpellLightning) {
+  } else if (shown && spell == kSpellLightningBolt) {
     view.PlayEffectOnStack(kLightningStrikeEffect, target, kLightningStrikeDelay, false);
   }
   const int damage = GetSpellDamage(spell, power, level, caster, enemy, &target, true);

@@ -7,6 +7,7 @@
 #include "game/combat/combat_stack.h"
 #include "game/combat/siege_targets.h"
 #include "game/combat/spells/spell_effects.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/sound_manager.h"
@@ -24,11 +25,6 @@
 
 namespace {
 
-constexpr int kSpellLandMine = 11;
-constexpr int kSpellForceField = 12;
-constexpr int kSpellFireWall = 13;
-constexpr int kSpellEarthquake = 14;
-constexpr int kSpellRemoveObstacle = 64;
 constexpr int kTrapCounts[kSpellSchoolLevels] = {4, 4, 6, 8};
 constexpr int kWallRounds = 2;
 constexpr int kQuicksandExpiry = 58;

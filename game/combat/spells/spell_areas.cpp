@@ -4,14 +4,13 @@
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_stack.h"
 #include "game/combat/spells/damage_spells.h"
+#include "game/heroes/spell_ids.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
 
-constexpr int kSpellFrostRing = 20;
-constexpr int kSpellFireBlast = 22;
 // Berserk's radius by school level.
 constexpr int kBerserkRadius[4] = {0, 0, 1, 2};
 

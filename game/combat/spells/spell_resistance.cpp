@@ -7,27 +7,18 @@
 #include "game/combat/spells/spell_effects.h"
 #include "game/heroes/creature_spell_rules.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/resources/artifact_ids.h"
 #include "game/shell/random.h"
 
 #include <cstddef>
 
 namespace {
 
-constexpr int kNoHighSpellsArtifact = 83;  // no spell of level 3 or more while either hero wears it
-constexpr int kNoDispelArtifact = 92;
 constexpr int kHighSpellLevel = 3;
-constexpr int kSpellDispel = 35;
-constexpr int kSpellBacklash = 36;
-constexpr int kSpellAntiMagic = 34;
-constexpr int kSpellResurrect = 38;
-constexpr int kSpellResurrectTrue = 39;
-constexpr int kSpellSacrifice = 40;
-constexpr int kSpellClone = 65;
-constexpr int kSpellCreatureDispel = 78;
 constexpr int kFirstStackSpell = 10;
 constexpr uint32_t kSpellCreatureAbility = 0x8;
-constexpr uint32_t kStackUndead = 1u << 18;
 constexpr int kStrongRaiser = 13;  // raises 100 hit points a creature, others 50
 constexpr float kAuraShare = 0.8f;
 
@@ -64,24 +55,24 @@ float combatManager::GetSpellEffectChance(int spell, int side, const combatStack
   const hero* target = stack.GetControllingHero();
 
   if (traits.level >= kHighSpellLevel &&
-      (wears(heroes[0], kNoHighSpellsArtifact) || wears(heroes[1], kNoHighSpellsArtifact))) {
+      (wears(heroes[0], kArtifactNoHighSpells) || wears(heroes[1], kArtifactNoHighSpells))) {
     return 0;
   }
   if (spell == kSpellDispel) {
-    if (wears(target, kNoDispelArtifact)) return 0;
+    if (wears(target, kArtifactNoDispel)) return 0;
     const int d = CasterSpellLevel(spell, side);
     if (d <= 1 && stack.side != side) return 0;
     return d == 3 || hasSpellBetween(stack, kFirstStackSpell, kStackSpells - 1, 0, true) ? 1 : 0;
   }
   if (spell == kSpellCreatureDispel) {
-    if (wears(target, kNoDispelArtifact)) return 0;
+    if (wears(target, kArtifactNoDispel)) return 0;
     return hasSpellBetween(stack, kFirstStackSpell, kStackSpells - 1, 1, false) ? 1 : 0;
   }
   if (stack.HasSpell(kSpellAntiMagic) && traits.level < stack.antiMagicLevel &&
       !(traits.flags & kSpellCreatureAbility) && !ability) {
     return 0;
   }
-  const bool raising = spell == kSpellResurrect || spell == kSpellResurrectTrue || spell == kSpellSacrifice;
+  const bool raising = spell == kSpellResurrect || spell == kSpellAnimateDead || spell == kSpellSacrifice;
   if (stack.TestFlags(kStackDead) && !raising) return 0;
   if (stack.diedNow) return 0;
   if (spell == kSpellSacrifice && !raise && stack.GetControllingSide() != side) return 0;
@@ -94,7 +85,7 @@ float combatManager::GetSpellEffectChance(int spell, int side, const combatStack
       if (stack.TestFlags(kStackClone)) return 0;
       break;
     case kSpellResurrect:
-    case kSpellResurrectTrue: {
+    case kSpellAnimateDead: {
       int amount = 0;
       if (ability) {
         const combatStack* active = const_cast<combatManager*>(this)->GetActiveStack();

@@ -3,18 +3,12 @@
 #include "game/combat/combat_stack.h"
 #include "game/combat/spells/damage_spells.h"
 #include "game/combat/spells/spell_effects.h"
+#include "game/heroes/spell_ids.h"
 
 #include <array>
 #include <cstddef>
 
 namespace {
-
-constexpr int kSpellDisruptingRay = 47;
-
-constexpr int kSpellTailwind = 53;
-constexpr int kSpellPoison = 71;
-constexpr int kSpellDisease = 73;
-constexpr int kSpellAging = 75;
 
 constexpr spellEffect kSpellEffects[] = {
     {.spell = 10, .cast = CastTrapSpell},

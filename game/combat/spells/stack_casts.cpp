@@ -6,6 +6,7 @@
 #include "game/combat/combat_stack.h"
 #include "game/combat/spells/spell_effects.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -16,12 +17,6 @@
 
 namespace {
 
-constexpr int kSpellDispel = 35;
-constexpr int kSpellCure = 37;
-constexpr int kSpellRay = 47;
-constexpr int kSpellPoison = 71;
-constexpr int kFirstBattleSpell = 10;
-constexpr int kLastBattleSpell = 69;
 constexpr int kRayText = 92;
 constexpr int kBerserkEffect = 35;
 constexpr int kPulseFrameTime = 100;
@@ -184,13 +179,14 @@ void CastDisruptingRay(const spellCast& cast) {
     cast.battle.View().AnimateSpellMissile(cast.castX, cast.castY, target->GetCentreX(), target->GetCentreY(), 1,
                                            kEveryAngle, kRayMissile);
   }
-  const spellTraits& ray = gSpellTraits[kSpellRay];
+  const spellTraits& ray = gSpellTraits[kSpellDisruptingRay];
   const int value = ray.effect[std::clamp(cast.level, 0, kSpellSchoolLevels - 1)];
-  const int specialty = cast.caster ? cast.caster->GetSpellSpecialtyBonus(kSpellRay, target->creature.level, value) : 0;
+  const int specialty =
+      cast.caster ? cast.caster->GetSpellSpecialtyBonus(kSpellDisruptingRay, target->creature.level, value) : 0;
   const int before = target->creature.defence;
   target->creature.defence = std::max(0, before - value - specialty);
-  playOn(cast.battle, kSpellRay, *target);
-  target->ApplySpell(kSpellRay, cast.power, cast.level, cast.caster);
+  playOn(cast.battle, kSpellDisruptingRay, *target);
+  target->ApplySpell(kSpellDisruptingRay, cast.power, cast.level, cast.caster);
   if (!cast.battle.IsBattleHidden()) {
     cast.battle.AddLogLine(FormatString(GeneralTextOrEmpty(kRayText).c_str(), before - target->creature.defence));
   }

@@ -5,6 +5,7 @@
 #include "game/combat/combat_stack.h"
 #include "game/combat/spells/spell_effects.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 
 #include <algorithm>
@@ -12,14 +13,12 @@
 
 namespace {
 
-constexpr int kSpellAntiMagic = 34;
 constexpr uint32_t kSpellCreatureAbility = 0x8;
 constexpr float kPoisonStep = 0.1f;
 constexpr float kPoisonFloor = 0.5f;
 constexpr double kTailwindStep = 0.65;
 constexpr double kMuckMireStep = 1.5;
 constexpr int kDiseaseMalus = 2;
-constexpr int kSpellTailwind = 53;
 
 // The spell's value at the school level.
 int valueOf(int spell, int level) {

@@ -7,8 +7,10 @@
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_stack.h"
 #include "game/combat/spells/spell_effects.h"
+#include "game/heroes/creature_ids.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/resources/sprite.h"
 #include "game/resources/sound_manager.h"
@@ -24,10 +26,6 @@
 
 namespace {
 
-constexpr int kSpellResurrect = 38;
-constexpr int kSpellAnimateDead = 39;
-constexpr int kSpellSacrifice = 40;
-constexpr int kSpellTeleport = 63;
 constexpr uint32_t kStackUndeadFlag = 1u << 18;
 // The second-cell codes of a corpse entry: the dead two-hex stack also lay
 // on the hex to the right, or on the hex to the left.
@@ -38,8 +36,6 @@ constexpr int kTextRaisedOne = 118;
 constexpr int kTextNoClonePlace = 189;
 constexpr int kTextSummoned = 676;
 constexpr int kSacrificeEffect = 51;
-// The creature a raiser's ability puts in place of a corpse.
-constexpr int kRaisedCreature = 48;
 constexpr int kSampleWaitMs = 5000;
 // The farthest a clone is placed from its original, in hex steps.
 constexpr int kCloneReach = 10;
@@ -253,12 +249,12 @@ void combatManager::ReplaceCorpseWithStack(combatStack& raiser, combatStack& dea
   const SampleHandle sound = view.PlaySample("Resurect.wav");
   RemoveCorpsesOf(dead);
   const int count = raiser.GetRaiseAmount(dead);
-  combatStack* added = count > 0 ? AddStack(raiser.GetControllingSide(), kRaisedCreature, count, dead.hex, 0, true)
+  combatStack* added = count > 0 ? AddStack(raiser.GetControllingSide(), kCreatureRaisedDemon, count, dead.hex, 0, true)
                                  : nullptr;
   if (added) {
     added->armySlot = dead.armySlot;
     view.Redraw();
-    view.Log(count == 1 ? kTextRaisedOne : kTextRaisedMany, count, creatureName(kRaisedCreature, count).c_str());
+    view.Log(count == 1 ? kTextRaisedOne : kTextRaisedMany, count, creatureName(kCreatureRaisedDemon, count).c_str());
   }
   WaitAndReleaseSample(sound, kSampleWaitMs);
 }

@@ -6,6 +6,7 @@
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
+#include "game/state/resource_kinds.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/border.h"
 #include "game/ui/icon_widget.h"
@@ -26,8 +27,6 @@ const std::array<artifactEntry, kBlacksmithKinds> gBlacksmithArtifacts = {{
 namespace {
 
 constexpr int kScreenTexts = 25;
-constexpr int kGold = 6;
-constexpr int kGoldFrame = 6;
 constexpr int kCombatStandingGroup = 2;
 constexpr int kHelpY = 28;
 
@@ -72,10 +71,10 @@ TBlacksmithWindow::TBlacksmithWindow(int heroIndex, int machineKind)
       kind(clampedKind(machineKind)) {
   int32_t cost[7] = {};
   GetCreatureCost(gBlacksmithCreatures[kind], cost);
-  price = cost[kGold];
+  price = cost[kResourceGold];
   Own(new textWidget(129, 284, 69, 17, FormatString("%d", price).c_str(), "smalfont.fnt", 1, kSmithPrice,
                      kAlignCentre | kAlignMiddle, 0));
-  Own(new iconWidget(147, 244, 32, 32, kSmithGold, "resource.def", kGoldFrame, 0, false, 0, kIconStyleSprite));
+  Own(new iconWidget(147, 244, 32, 32, kSmithGold, "resource.def", kResourceGold, 0, false, 0, kIconStyleSprite));
   Own(new bitmapBorder(64, 50, 200, 150, kPurchasePictureBack, "tpsmitbk.pcx", 0));
   machine = Own(new iconWidget(64, 50, 200, 150, kPurchasePicture, machineSprite(kind), 0, kCombatStandingGroup, false,
                                0, kIconStylePictureBox));

@@ -24,6 +24,7 @@
 #include "game/town/town_record.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
+#include "game/ui/hero_window.h"
 #include "game/ui/icon_widget.h"
 #include "game/ui/text_widget.h"
 #include "game/ui/window_manager.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr int kWindowFlags = 18;
 // General texts.
 constexpr int kTextRequires = 53;
 constexpr int kTextNothingMissing = 220;

@@ -7,6 +7,7 @@
 #include "game/resources/bitmap16.h"
 #include "game/resources/bitmap8.h"
 #include "game/resources/font.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/palette.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/display.h"
@@ -42,13 +43,11 @@ constexpr int kRowY[6] = {4, 24, 45, 65, 86, 106};
 constexpr int kRowLabels[6] = {191, 192, 200, 389, 194, 195};
 constexpr int kValueIds[6] = {kCastleFirstAttack, kCastleFirstDefence, kCastleFirstDamage,
                               kCastleFirstHealth, kCastleFirstSpeed,   kCastleFirstGrowth};
-constexpr int kPortraitStyle = 18;
 constexpr int kPortraitGroup = 2;
 constexpr int kEighthType = 5;
 constexpr int kEighthPictureFrame = kBuildingSpecial3;
 // General texts.
 constexpr int kTextAvailable = 218;
-constexpr int kTextRecruit = 17;
 // The castle info entry that names the close button.
 constexpr int kInfoClose = 6;
 constexpr int kCommandNoDwelling = 30;
@@ -202,7 +201,7 @@ TCastleWindow::TCastleWindow() : CAdvPopup(0, 0, gScreenWidth, gScreenHeight, 0)
     const creatureTraits* traits = traitsOf(creatureOf(p));
     portraits[p] =
         Own(new iconWidget(panelX(p, eightPanels) + 159, panelY(p) + 4, 99, 119, -1,
-                           traits ? traits->spriteName : nullptr, 0, kPortraitGroup, false, 0, kPortraitStyle));
+                           traits ? traits->spriteName : nullptr, 0, kPortraitGroup, false, 0, kIconStylePictureBox));
   }
   for (int p = 0; p < panels; ++p)
     text(panelX(p, eightPanels) + 4, panelY(p) + 2, 150, 20, kCastleFirstCreatureName + p, kAlignCentre);

@@ -15,6 +15,7 @@
 #include "game/town/screens/town_manager.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
+#include "game/ui/hero_window.h"
 #include "game/ui/icon_widget.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/text_widget.h"
@@ -22,11 +23,9 @@
 
 namespace {
 
-constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
 constexpr int kOwnerX = 28;
 constexpr int kTopY = 126;
 constexpr int kBottomY = 222;
-constexpr int kTintedPicture = 2048;
 // General texts of the titles.
 constexpr int kTextGarrisonTitle = 595;
 constexpr int kTextJoinTitle = 36;

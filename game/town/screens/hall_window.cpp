@@ -3,6 +3,7 @@
 #include "game/town/screens/hall_window.h"
 
 #include "game/heroes/hero_record.h"
+#include "game/resources/artifact_ids.h"
 #include "game/resources/font.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -36,7 +37,6 @@ constexpr int kTextTitle = 593;
 constexpr int kTextBuiltToday = 224;
 constexpr int kTextBuildGrail = 598;
 constexpr int kTextNoGrailHere = 674;
-constexpr int kGrailArtifact = 2;
 // Entries of "HallInfo.txt".
 constexpr int kInfoSecondCapitol = 0;
 constexpr int kInfoNoWater = 1;

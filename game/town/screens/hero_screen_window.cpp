@@ -17,6 +17,7 @@
 #include "game/popups/quick_views.h"
 #include "game/popups/view_army_window.h"
 #include "game/resources/font.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/screen_texts.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
@@ -53,17 +54,11 @@ namespace {
 constexpr int kWindowX = 64, kWindowY = 7, kWindowWidth = 672, kWindowHeight = 586;
 // The ambient loops' samples the map keeps while the screen is open.
 constexpr int kAmbientSamplesKept = 4;
-constexpr int kTintedPicture = 2048;
 constexpr int kTextColour = 1;
 constexpr int kCountColour = 4;
 
-// General texts: experience, dismissal, the level line, the war machine
-// slot, spell points, creatures, the portrait's line.
-constexpr int kTextExperience = 3;
-constexpr int kTextHeroLine = 16;
+// General texts: dismissal, the war machine slot and the level line.
 constexpr int kTextDismiss = 23;
-constexpr int kTextCreatures = 44;
-constexpr int kTextSpellPoints = 206;
 constexpr int kTextWarMachineSlot = 313;
 constexpr int kTextLevelLine = 343;
 

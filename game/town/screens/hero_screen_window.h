@@ -8,6 +8,7 @@
 // time, and its state is shared through the globals below.
 #pragma once
 
+#include "game/heroes/skill_ids.h"
 #include "game/popups/adv_popup.h"
 
 #include <cstdint>
@@ -66,8 +67,8 @@ enum : int {
 // was closed for the network.
 inline constexpr int kHeroScreenDismissed = 127;
 inline constexpr int kHeroScreenClosedForNetwork = 30722;
-// Secondary skill 19 gives the hero the army option of bit 1.
-inline constexpr int kHeroScreenTacticsSkill = 19;
+// The tactics skill gives the hero the army option of bit 1.
+inline constexpr int kHeroScreenTacticsSkill = kSecondarySkillTactics;
 // At most this many heroes are listed in the column.
 inline constexpr int kHeroScreenListLength = 8;
 

@@ -10,6 +10,7 @@
 #include "game/resources/text_tables.h"
 #include "game/shell/termination.h"
 #include "game/state/game.h"
+#include "game/state/resource_kinds.h"
 #include "game/state/turn_globals.h"
 #include "game/town/screens/town_manager.h"
 #include "game/town/town_record.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int kGold = 6;
 constexpr int kGuildType = 2;  // its building 22 adds a place on every level
 constexpr int kTextNoGoldForBook = 214;
 constexpr int kTextBuyBook = 215;
@@ -158,7 +158,7 @@ bool townManager::OfferSpellBook() {
   if (!IsValidHeroId(heroId)) return true;
   hero& visitor = gGame->heroes[heroId];
   if (visitor.HasArtifact(kSpellBookArtifact) || !gCurrentPlayer || !gCurrentPlayer->IsLocalHuman()) return true;
-  if (gCurrentPlayer->resources[kGold] < kSpellBookPrice) {
+  if (gCurrentPlayer->resources[kResourceGold] < kSpellBookPrice) {
     ShowRequester(GeneralTextOrEmpty(kTextNoGoldForBook).c_str(), kRequesterOk, -1, -1, kPictureArtifact,
                   kSpellBookArtifact);
     return false;
@@ -167,7 +167,7 @@ bool townManager::OfferSpellBook() {
                 kSpellBookArtifact);
   if (!gWindowManager || gWindowManager->modalResult != kRequesterAnswerPairOk) return false;
   visitor.GiveArtifact(artifactEntry{kSpellBookArtifact, -1}, true);
-  gCurrentPlayer->resources[kGold] -= kSpellBookPrice;
+  gCurrentPlayer->resources[kResourceGold] -= kSpellBookPrice;
   return true;
 }
 

@@ -1,5 +1,6 @@
 // The marketplace's two artifact faces: buying from a stock of seven for
 // the market's hero, and selling the hero's worn or carried artifacts.
+#include "game/resources/general_text_ids.h"
 #include "game/town/screens/market_window.h"
 
 #include "game/heroes/artifact_rules.h"
@@ -16,15 +17,9 @@
 namespace {
 
 // General texts.
-constexpr int kTextFixedSlot = 22;
-constexpr int kTextUnits = 161;
-constexpr int kTextUnit = 162;
-constexpr int kTextAfterDeal = 163;
-constexpr int kTextBeforeDeal = 164;
 constexpr int kTextAvailable = 169;
 constexpr int kTextBuyOffer = 268;
 constexpr int kTextSellOffer = 269;
-constexpr int kTextYourResources = 271;
 constexpr int kTextHerosArtifacts = 272;
 constexpr int kTextMerchantTitle = 350;
 

@@ -1,6 +1,7 @@
 // The marketplace's three faces with a slider: trading resources, giving
 // them to another player (over the network to a human at another
 // machine), and selling the hero's creatures.
+#include "game/resources/general_text_ids.h"
 #include "game/town/screens/market_window.h"
 
 #include "game/heroes/creature_table.h"
@@ -25,10 +26,6 @@ namespace {
 constexpr int kTextTradeOffer = 158;
 constexpr int kTextTownTitle = 159;
 constexpr int kTextTradingPostTitle = 160;
-constexpr int kTextUnits = 161;
-constexpr int kTextUnit = 162;
-constexpr int kTextAfterDeal = 163;
-constexpr int kTextBeforeDeal = 164;
 constexpr int kTextGiftOffer = 166;
 constexpr int kTextAfterGift = 167;
 constexpr int kTextBeforeGift = 168;
@@ -36,7 +33,6 @@ constexpr int kTextAvailable = 169;
 constexpr int kTextPlayers = 170;
 constexpr int kTextPlayerStatus = 198;
 constexpr int kTextCreatureOffer = 270;
-constexpr int kTextYourResources = 271;
 constexpr int kTextHerosArmy = 273;
 
 constexpr int kMessageGift = 1074;

@@ -2,6 +2,7 @@
 // handler's skeleton, the loop and the five entries.
 #include "game/town/screens/market_window.h"
 
+#include "game/resources/font.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/termination.h"
@@ -10,6 +11,7 @@
 #include "game/town/building_texts.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
+#include "game/ui/hero_window.h"
 #include "game/ui/icon_widget.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
@@ -39,9 +41,7 @@ int32_t gMarketWindowY = 3;
 namespace {
 
 constexpr int kWindowWidth = 601, kWindowHeight = 593;
-constexpr int kWindowFlags = 18;
 constexpr int kTitleColour = 7;
-constexpr int kAlignCentre = 1;
 constexpr int kAlignDescription = 5;
 
 // The face's background by mode.

@@ -5,6 +5,7 @@
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
+#include "game/state/resource_kinds.h"
 #include "game/ui/border.h"
 #include "game/ui/icon_widget.h"
 #include "game/ui/text_widget.h"
@@ -19,8 +20,6 @@ const std::array<const char*, 8> gBoatPictures = {"AB02_.def", "", "", "", "AB01
 namespace {
 
 constexpr int kScreenTexts = 12;
-constexpr int kGoldFrame = 6, kWoodFrame = 0;
-constexpr int kGold = 6, kWood = 0;
 constexpr int kBoatGroup = 7;
 // General texts: Buy's and Cancel's status texts.
 constexpr int kTextBuy = 599;
@@ -34,14 +33,14 @@ TShipWindow::TShipWindow(int pictureIndex) : TPurchaseWindow("TPShip.pcx", "") {
                      kAlignCentre, 0));
   Own(new textWidget(179, 285, 66, 20, FormatString("%d", kShipWood).c_str(), "smalfont.fnt", 1, kShipWoodAmount,
                      kAlignCentre, 0));
-  Own(new iconWidget(101, 245, 32, 32, -1, "resource.def", kGoldFrame, 0, false, 0, kIconStyleSprite));
-  Own(new iconWidget(196, 245, 32, 32, -1, "resource.def", kWoodFrame, 0, false, 0, kIconStyleSprite));
+  Own(new iconWidget(101, 245, 32, 32, -1, "resource.def", kResourceGold, 0, false, 0, kIconStyleSprite));
+  Own(new iconWidget(196, 245, 32, 32, -1, "resource.def", kResourceWood, 0, false, 0, kIconStyleSprite));
   Own(new bitmapBorder(100, 69, 128, 96, kPurchasePictureBack, "tpshipbk.pcx", 0));
   // No picture: an empty sprite name loads nothing and the box stays empty.
   boat = Own(new iconWidget(116, 85, 96, 64, kPurchasePicture, *picture ? picture : nullptr, 0, kBoatGroup, false, 0,
                             kIconStyleSprite));
   const int32_t* held = gGame ? gGame->GetLocalPlayer().resources : nullptr;
-  FinishWidgets(kScreenTexts, held && held[kGold] >= kShipGold && held[kWood] >= kShipWood);
+  FinishWidgets(kScreenTexts, held && held[kResourceGold] >= kShipGold && held[kResourceWood] >= kShipWood);
 }
 
 TShipWindow::~TShipWindow() {

@@ -10,6 +10,7 @@
 #include "game/state/game.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
+#include "game/ui/hero_window.h"
 #include "game/ui/requester.h"
 #include "game/ui/text_widget.h"
 #include "game/ui/window_manager.h"
@@ -19,8 +20,6 @@
 namespace {
 
 constexpr int kWindowX = 100, kWindowY = 67, kWindowWidth = 600, kWindowHeight = 485;
-constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
-constexpr int kTintedPicture = 0x800;
 constexpr int kSideOffset = 289;
 constexpr int kSlotX[7] = {45, 128, 211, 45, 128, 211, 128};
 constexpr int kSlotY[7] = {109, 109, 109, 207, 207, 207, 305};

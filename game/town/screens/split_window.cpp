@@ -12,6 +12,7 @@
 #include "game/state/game.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
+#include "game/ui/hero_window.h"
 #include "game/ui/icon_widget.h"
 #include "game/ui/slider.h"
 #include "game/ui/text_entry_widget.h"
@@ -27,8 +28,6 @@ TSplitWindow* gSplitWindow = nullptr;
 namespace {
 
 constexpr int kWindowX = 177, kWindowY = 20, kWindowWidth = 298, kWindowHeight = 337;
-constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
-constexpr int kTintedPicture = 2048;
 constexpr int kFieldLength = 10;
 constexpr int kStandingGroup = 2;
 

@@ -12,6 +12,7 @@
 #include "game/shell/format.h"
 #include "game/shell/termination.h"
 #include "game/state/game.h"
+#include "game/state/resource_kinds.h"
 #include "game/state/turn_globals.h"
 #include "game/town/screens/army_strip.h"
 #include "game/town/screens/hero_screen_window.h"
@@ -34,7 +35,6 @@ int gTownDialogOpen = 0;
 
 namespace {
 
-constexpr int kGold = 6;
 constexpr int kTextDescription = 216;
 constexpr int kTextRumour = 217;
 // The status lines of "TvrnInfo.txt".
@@ -130,7 +130,7 @@ hero* TTavernWindow::Offer(int index) const {
 bool TTavernWindow::HireAllowed() const {
   const player* buyer = viewingPlayer();
   if (!buyer || !Offer(selected)) return false;
-  if (buyer->resources[kGold] < gHeroHirePrice || buyer->heroCount >= kMaxPlayerHeroes) return false;
+  if (buyer->resources[kResourceGold] < gHeroHirePrice || buyer->heroCount >= kMaxPlayerHeroes) return false;
   const town* place = tavernTown();
   return !place || place->visitingHero < 0;
 }
@@ -162,7 +162,7 @@ void TTavernWindow::ShowItemHelp(int itemId) {
       // Off this machine's turn the line stays empty.
       if (!currentIsLocalHuman()) break;
       const town* place = tavernTown();
-      if (gCurrentPlayer->resources[kGold] < gHeroHirePrice) {
+      if (gCurrentPlayer->resources[kResourceGold] < gHeroHirePrice) {
         text = tavernInfo(kInfoNoGold);
       } else if (gCurrentPlayer->heroCount >= kMaxPlayerHeroes) {
         text = FormatString(tavernInfo(kInfoTooManyHeroes).c_str(), kMaxPlayerHeroes);

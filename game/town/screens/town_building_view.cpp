@@ -6,6 +6,7 @@
 #include "game/resources/bitmap8.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sprite.h"
+#include "game/town/building_ids.h"
 #include "game/town/town_view_tables.h"
 #include "game/ui/border.h"
 #include "game/ui/window_manager.h"
@@ -20,7 +21,6 @@ constexpr int kScreenPitch = kScreenWidth * 2;
 // The fifth type's building 21 has two states of ten frames, the second
 // while its mage guild's fifth level stands.
 constexpr int kTwoStateType = 5;
-constexpr int kTwoStateBuilding = 21;
 constexpr int kTwoStateSwitch = 4;
 constexpr int kStateFrames = 10;
 // The first type's shipyard and boat show frame 1 once the citadel stands.
@@ -57,7 +57,7 @@ void townBuildingView::Draw(bool advance, uint16_t* clickMap, uint64_t townBuilt
   if (!visible) return;
   Bitmap16Bit* back = BackBuffer();
   if (back && sprite) {
-    const bool twoState = townType == kTwoStateType && building == kTwoStateBuilding;
+    const bool twoState = townType == kTwoStateType && building == kBuildingSpecial2;
     if (twoState) {
       const int first = (townBuilt & BuildingBit(kTwoStateSwitch)) ? kStateFrames : 0;
       if (currentFrame < first || currentFrame >= first + kStateFrames) currentFrame = first;

@@ -10,6 +10,7 @@
 #include "game/town/building_tables.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
+#include "game/ui/hero_window.h"
 #include "game/ui/icon_widget.h"
 #include "game/ui/slider.h"
 #include "game/ui/text_widget.h"
@@ -22,8 +23,6 @@ TTownGateWindow* gTownGateWindow = nullptr;
 namespace {
 
 constexpr int kWindowX = 247, kWindowY = 65, kWindowWidth = 306, kWindowHeight = 469;
-constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
-constexpr int kTintedPicture = 2048;
 constexpr int kRowX = 14, kRowY = 155, kRowStep = 25, kRowWidth = 262, kRowHeight = 20;
 constexpr int kSelectionY = 151;
 constexpr int kTownPortal = 9;

@@ -3,12 +3,14 @@
 
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
+#include "game/resources/artifact_ids.h"
 #include "game/resources/font.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/key_symbols.h"
 #include "game/state/game.h"
 #include "game/state/turn_globals.h"
+#include "game/town/building_ids.h"
 #include "game/town/building_texts.h"
 #include "game/town/screens/army_strip.h"
 #include "game/town/town_record.h"
@@ -37,8 +39,6 @@ constexpr int kTextBaseGrowth = 591;
 constexpr int kTextOutsideDwellings = 592;
 // The fifth type's building 22 shows one creature more.
 constexpr int kExtraCreatureType = 5;
-constexpr int kExtraCreatureBuilding = 22;
-constexpr int kFirstGrowthArtifact = 118;
 constexpr int kGrowthArtifactLevels = 5;
 
 town* townOfId(int id) {
@@ -211,7 +211,7 @@ void TTownScreenWindow::FillCreatureSlots(town& shown) {
       help += FormatString("\n%s %+d", name ? name : "", rest);
     }
   }
-  if (shown.type == kExtraCreatureType && shown.IsStanding(kExtraCreatureBuilding) && next < kTownPortraits) {
+  if (shown.type == kExtraCreatureType && shown.IsStanding(kBuildingSpecial3) && next < kTownPortraits) {
     if (shown.extraCreature == -1) shown.PickRandomOwnedDwellingCreature();
     if (shown.extraCreature >= 0) show(shown.extraCreature, 0);
   }

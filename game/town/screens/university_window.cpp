@@ -4,11 +4,13 @@
 
 #include "game/heroes/hero_record.h"
 #include "game/heroes/hero_tables.h"
+#include "game/heroes/skill_ids.h"
 #include "game/resources/font.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/termination.h"
 #include "game/state/game.h"
+#include "game/state/resource_kinds.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
 #include "game/ui/requester.h"
@@ -21,7 +23,6 @@
 
 namespace {
 
-constexpr int kGold = 6;
 constexpr int kTextTitle = 603;
 constexpr int kTextWelcome = 604;
 constexpr int kTextKnown = 605;
@@ -35,7 +36,6 @@ constexpr int kTextGoldPopup = 243;
 // The university's rows of "Help.txt", counted from its first.
 constexpr int kHelpSection = 18;
 constexpr int kHelpCancel = 0, kHelpOk = 1, kHelpBuy = 2;
-constexpr int kMaxSkills = 8;
 // Hide or show, and make insensitive or sensitive, a page's widgets.
 constexpr int kPageFlags = kWidgetMouseSensitive | kWidgetVisible;
 constexpr int kIconX[4] = {54, 158, 261, 365};
@@ -75,7 +75,7 @@ int UniversityRefusal(const hero& visitor, int skill) {
   if (visitor.skillLevel[skill] >= 1) return kTextKnown;
   const int heroClass = std::clamp<int>(visitor.heroClass, 0, kHeroClassCount - 1);
   if (gHeroClassTraits[static_cast<size_t>(heroClass)].skillChance[skill] == 0) return kTextClassRefuses;
-  if (visitor.skillCount >= kMaxSkills) return kTextNoPlace;
+  if (visitor.skillCount >= kMaxKnownSkills) return kTextNoPlace;
   return 0;
 }
 
@@ -152,7 +152,7 @@ type_university_window::type_university_window(hero& visitor, const int (&skills
   onPurchase(Own(text(179, 97, 100, 16, firstLevelName(), kUniversityPurchaseLevel)));
   descriptionText = Own(text(28, 133, 409, 67, "", kUniversityDescription));
   onPurchase(descriptionText);
-  auto* gold = Own(new iconWidget(216, 208, 32, 32, kUniversityGold, "resource.def", kGold, 0, false, 0,
+  auto* gold = Own(new iconWidget(216, 208, 32, 32, kUniversityGold, "resource.def", kResourceGold, 0, false, 0,
                                   kIconStyleSprite));
   gold->SetHelpText(GeneralTextOrEmpty(kTextGoldStatus).c_str(), GeneralTextOrEmpty(kTextGoldPopup).c_str(), true);
   onPurchase(gold);
@@ -234,7 +234,7 @@ void type_university_window::OpenPurchase(int skill) {
   buyButton->SetHelpText(buyStatus.c_str(), nullptr, true);
   SetupSkillEntry(purchaseEntry);
   const player* owner = ownerOf(visitor);
-  buyButton->SetEnabled(owner && owner->resources[kGold] > kUniversitySkillPrice - 1);
+  buyButton->SetEnabled(owner && owner->resources[kResourceGold] > kUniversitySkillPrice - 1);
   Redraw(true);
 }
 
@@ -248,7 +248,7 @@ int type_university_window::UniversityBuyClicked(uiEvent* event) {
   if (!IsCommand(*event, kCommandClicked) || (event->flags & kEventFromRightButton)) return kEventTaken;
   player* owner = ownerOf(visitor);
   if (!owner || !visitor || skill < 0) return kEventTaken;
-  owner->resources[kGold] -= kUniversitySkillPrice;
+  owner->resources[kResourceGold] -= kUniversitySkillPrice;
   visitor->AddSecondarySkill(skill, 1);
   ShowSkillList();
   Redraw(true);
