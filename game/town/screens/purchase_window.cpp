@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kWindowX = 235, kWindowY = 106, kWindowWidth = 329, kWindowHeight = 388;
 constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
-constexpr int kTintedPicture = 2048;
 constexpr int kFrameMilliseconds = 100;
 constexpr int kStatusX = 8, kStatusY = 363, kStatusWidth = 312, kStatusHeight = 17;
 
@@ -34,8 +33,9 @@ void TPurchaseWindow::FinishWidgets(int screenTexts, bool canBuy) {
   Own(new bitmapBorder(kStatusX, kStatusY, kStatusWidth, kStatusHeight, kPurchaseStatusBar, "StatBar.pcx", 0));
   Own(new textWidget(kStatusX, kStatusY, kStatusWidth, kStatusHeight, "", "smalfont.fnt", 1, kPurchaseStatusText,
                      kAlignCentre, 0));
-  auto* buy = Own(new button(42, 312, 64, 30, kPurchaseBuy, "iBUY30.def", 0, 1, kButtonCloses, kKeyReturn, 2));
-  Own(new button(224, 312, 64, 30, kPurchaseCancel, "iCancel.def", 0, 1, kButtonCloses, kKeyEscape, 2));
+  auto* buy =
+      Own(new button(42, 312, 64, 30, kPurchaseBuy, "iBUY30.def", 0, 1, kButtonCloses, kKeyReturn, kButtonStyle));
+  Own(new button(224, 312, 64, 30, kPurchaseCancel, "iCancel.def", 0, 1, kButtonCloses, kKeyEscape, kButtonStyle));
   AddOwnedWidgets();
 
   if (!gCurrentPlayer || !gCurrentPlayer->IsLocalHuman()) buy->SetEnabled(false);
