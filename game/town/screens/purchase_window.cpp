@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int kWindowX = 235, kWindowY = 106, kWindowWidth = 329, kWindowHeight = 388;
-constexpr int kWindowFlags = kWindowSaveUnder | kWindowShadow;
 constexpr int kFrameMilliseconds = 100;
 constexpr int kStatusX = 8, kStatusY = 363, kStatusWidth = 312, kStatusHeight = 17;
 
