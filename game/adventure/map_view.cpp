@@ -46,10 +46,6 @@ constexpr int kLastColumn = kMapViewColumns;
 constexpr int kLastRow = kMapViewRows;
 constexpr int kDrawPasses = 7;
 constexpr int kHeroClasses = 16;
-// The first flag byte mirrors the terrain, river and road across and down.
-constexpr uint16_t kTerrainMirror = 0x01, kTerrainFlip = 0x02;
-constexpr uint16_t kRiverMirror = 0x04, kRiverFlip = 0x08;
-constexpr uint16_t kRoadMirror = 0x10, kRoadFlip = 0x20;
 constexpr uint32_t kNoObject = 0xFFFFFFFF;
 constexpr int kNeutralPaletteEntry = 63;
 constexpr int kFirstPlayerPaletteEntry = 64;

@@ -32,9 +32,6 @@ constexpr int kMapBottom = kMapViewTop + kMapViewHeight;
 constexpr int kLayers = 6;
 constexpr int kFirstScenery = 114;
 constexpr int kHeroClasses = 16;
-constexpr uint16_t kTerrainMirror = 0x01, kTerrainFlip = 0x02;
-constexpr uint16_t kRiverMirror = 0x04, kRiverFlip = 0x08;
-constexpr uint16_t kRoadMirror = 0x10, kRoadFlip = 0x20;
 
 // The scratch tile holds pixels of an earlier draw.
 bool gScratchDirty = true;

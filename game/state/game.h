@@ -238,6 +238,11 @@ class game {
   // A new monster (kind 54 or 71) or dug hole (124) at the position with
   // the value; other kinds add a template and nothing else.
   void AddMapObject(int x, int y, int level, int kind, int subtype, uint32_t value);
+  // The radii an owner sees around what it takes: a town (one with a
+  // library further), any other object.
+  static constexpr int kTownReveal = 5;
+  static constexpr int kLibraryReveal = 20;
+  static constexpr int kObjectReveal = 3;
   // Clears the shroud within the radius for the player's team. Nothing for
   // a player outside 0-7.
   void RevealArea(int x, int y, int level, int playerIndex, int radius, bool noRecord);

@@ -23,6 +23,11 @@ inline constexpr uint16_t kCellBlocked = 0x0100;
 inline constexpr uint16_t kCellCoast = 0x0200;
 inline constexpr uint16_t kCellBoatSpot = 0x0800;  // the computer player may buy a boat here
 inline constexpr uint16_t kCellEntrance = 0x1000;
+// The orientation bits: each ground layer's picture drawn mirrored
+// (left to right) or flipped (top to bottom).
+inline constexpr uint16_t kTerrainMirror = 0x01, kTerrainFlip = 0x02;
+inline constexpr uint16_t kRiverMirror = 0x04, kRiverFlip = 0x08;
+inline constexpr uint16_t kRoadMirror = 0x10, kRoadFlip = 0x20;
 
 // Terrain kinds the map data looks at.
 inline constexpr int kTerrainLava = 7;

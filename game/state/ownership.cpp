@@ -21,9 +21,6 @@ constexpr int kMessageDwellingOwner = 1054;
 constexpr int kMessageGarrisonOwner = 1055;
 constexpr int kMessageShipyardOwner = 1056;
 constexpr int kMessageBoatCreated = 1057;
-constexpr int kTownReveal = 5;
-constexpr int kObjectReveal = 3;
-constexpr int kLibraryReveal = 20;
 constexpr int kPuzzlePieceCount = 48;
 
 // An owner outside the players is nobody.

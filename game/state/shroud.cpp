@@ -21,9 +21,6 @@ uint16_t teamBits(const game& owner, int playerIndex) {
   return bits;
 }
 
-constexpr int kTownReveal = 5;
-constexpr int kLibraryReveal = 20;
-constexpr int kObjectReveal = 3;
 constexpr int kLibraryTownType = 2;
 
 // Calls visit(x, y) for the cells within the radius of (x, y) on the map,
