@@ -14,10 +14,13 @@
 #include "game/state/game.h"
 #include "tests/combat/whole_battle.h"
 #include "tests/support/screen_harness.h"
+#include "tests/support/test_support.h"
+#include "zanthe/byte_io.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -88,10 +91,30 @@ class CombatAIBattle : public ::testing::Test {
     }
     run.outcome = battle.battleOver ? battle.outcome : -1;
     run.rounds = battle.roundCounter;
+    keepRun(run);
     SetComputerPlayer(&installed);
     gCombatManager = nullptr;
     gRun = nullptr;
     return run;
+  }
+
+  // The run's decisions, draws and end, for comparing two builds.
+  static void keepRun(const aiRun& run) {
+    ByteWriter out;
+    for (size_t i = 0; i < run.actions.size(); ++i) {
+      out.i32(run.actions[i].kind);
+      out.i32(run.actions[i].a);
+      out.i32(run.actions[i].b);
+      out.u64(run.draws[i]);
+    }
+    out.i32(run.outcome);
+    out.i32(run.rounds);
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    static std::string lastName;
+    static int kept = 0;
+    if (name != lastName) lastName = name, kept = 0;
+    testing_support::keepForComparison(name + "." + std::to_string(kept++) + ".battle", out.take());
   }
 
   static constexpr int kMaxCalls = 20000;

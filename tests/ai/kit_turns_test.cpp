@@ -25,6 +25,7 @@
 #include "game/ui/requester.h"
 #include "tests/adventure/kit_game_fixture.h"
 #include "tests/ai/kit_match_fixture.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -190,7 +191,10 @@ class ComputerKitTurns : public KitGame {
     playDays(kDays);
     ByteWriter writer;
     EXPECT_EQ(g().WriteSavedGame(writer), 0);
-    return writer.take();
+    std::vector<uint8_t> stream = writer.take();
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    testing_support::keepForComparison(std::string(test->test_suite_name()) + "." + test->name() + ".saved", stream);
+    return stream;
   }
   // Rounds until the given number of days has been played.
   void playDays(int days) {

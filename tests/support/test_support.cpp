@@ -163,6 +163,12 @@ std::string fixturesDir() {
   return fromEnv ? fromEnv : "";
 }
 
+void keepForComparison(const std::string& name, const std::vector<uint8_t>& bytes) {
+  const char* folder = std::getenv("VM_COMPARE_DIR");
+  if (folder == nullptr || *folder == '\0') return;
+  writeBytes(std::string(folder) + "/" + name, bytes);
+}
+
 std::string readText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;

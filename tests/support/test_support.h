@@ -62,6 +62,12 @@ std::vector<uint8_t> readBytes(const std::string& path);
 void writeText(const std::string& path, const std::string& text);
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 bool fileExists(const std::string& path);
+
+// Writes bytes a test produced (a whole game's saved stream, a battle's
+// record) as <name> into the folder VM_COMPARE_DIR names, when it names
+// one: two builds' folders then compare byte for byte, which shows that a
+// change of the code's shape changed nothing the game does.
+void keepForComparison(const std::string& name, const std::vector<uint8_t>& bytes);
 // Permission bits of a file or folder, or -1 when it does not exist.
 int fileMode(const std::string& path);
 
