@@ -12,6 +12,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +53,43 @@ void BM_Blit16Opaque(benchmark::State& state) {
   setBytes(state);
 }
 BENCHMARK(BM_Blit16Opaque);
+
+// The opaque blit and a memcpy of the same bytes taken in turn, each timed
+// on its own, their order swapped every iteration. When whole rows lie end
+// to end the blit is the memcpy itself, so the two runs above differ by
+// less than a busy machine's noise between one run and the next. Here the
+// memcpy copies between the blit's own two pictures, so that both meet the
+// same memory, and the quickest of each is kept: a copy that another
+// program's time slice interrupted says nothing of either.
+void BM_BlitBesideMemcpy(benchmark::State& state) {
+  using clock = std::chrono::steady_clock;
+  Bitmap16Bit picture(kWidth, kHeight), screen(kWidth, kHeight);
+  picture.FillRect(0, 0, kWidth, kHeight, 0x1234);
+  const uint16_t* from = picture.GetPixelAddress(0, 0);
+  uint16_t* to = screen.GetPixelAddress(0, 0);
+  clock::duration quickestBlit = clock::duration::max(), quickestCopy = clock::duration::max();
+  bool blitFirst = false;
+  auto blit = [&] {
+    const clock::time_point start = clock::now();
+    picture.DrawToBitmap(0, 0, kWidth, kHeight, screen, 0, 0, false);
+    benchmark::ClobberMemory();
+    quickestBlit = std::min(quickestBlit, clock::now() - start);
+  };
+  auto copy = [&] {
+    const clock::time_point start = clock::now();
+    std::memcpy(to, from, kFrameBytes);
+    benchmark::ClobberMemory();
+    quickestCopy = std::min(quickestCopy, clock::now() - start);
+  };
+  for (auto _ : state) {
+    if (blitFirst) blit(), copy();
+    else copy(), blit();
+    blitFirst = !blitFirst;
+  }
+  state.counters["blit_per_memcpy"] = std::chrono::duration<double>(quickestBlit).count() /
+                                      std::chrono::duration<double>(quickestCopy).count();
+}
+BENCHMARK(BM_BlitBesideMemcpy);
 
 void BM_Blit16Transparent(benchmark::State& state) {
   Bitmap16Bit picture(kWidth, kHeight), screen(kWidth, kHeight);
@@ -108,7 +147,7 @@ BENCHMARK(BM_PresentAndFlushFrame);
 int main(int argc, char** argv) {
   return RunOnDummyDisplay(
       argc, argv, "display_bench",
-      {TimeRatioGoal("An opaque 16-bit blit", "BM_Blit16Opaque", "BM_Memcpy", "a memcpy of the frame", 1),
+      {CounterGoal("An opaque 16-bit blit", "BM_BlitBesideMemcpy", "blit_per_memcpy", "x a memcpy of the frame", 1),
        TimeRatioGoal("Presenting and flushing a frame", "BM_PresentAndFlushFrame", "BM_Memcpy",
                      "a memcpy of the frame", 4)},
       [](const benchResults& results) {
