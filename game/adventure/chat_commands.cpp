@@ -5,6 +5,7 @@
 #include "game/adventure/adventure_map_window.h"
 #include "game/heroes/hero_levels.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/spell_ids.h"
 #include "game/resources/artifact_ids.h"
 #include "game/resources/general_text_ids.h"
 #include "game/resources/resource_manager.h"
@@ -28,7 +29,6 @@ constexpr const char* kCommands[] = {
 // Commands 1-7 and 13 act on the current hero.
 bool needsHero(int command) { return (command >= 1 && command <= 7) || command == 13; }
 
-constexpr int kBattleSpellsEnd = 70;
 constexpr int kPuzzlePieces = 48;
 constexpr int kRevealRadius = 200;
 
@@ -86,7 +86,7 @@ void runCommand(int command, hero* current) {
     case 13:
       current->spellPoints = 999;
       if (!current->HasArtifact(kSpellBookArtifact)) current->GiveArtifact({kSpellBookArtifact, -1}, true);
-      for (int spell = 0; spell < kBattleSpellsEnd; ++spell) current->LearnSpell(spell);
+      for (int spell = 0; spell < kHeroSpellCount; ++spell) current->LearnSpell(spell);
       refreshBottomView();
       break;
     case 15:

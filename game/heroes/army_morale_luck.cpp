@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kLimit = 3;
 
 // Creatures that raise their own army's morale, the better one first in
 // the text.
@@ -36,7 +35,7 @@ constexpr int kMoraleTownType = 0;
 constexpr int kLuckTownBuilding = 21;
 constexpr int kLuckTownType = 1;
 
-int clamped(int value, bool clamp) { return clamp ? std::clamp(value, -kLimit, kLimit) : value; }
+int clamped(int value, bool clamp) { return clamp ? std::clamp(value, -kMoraleLuckLimit, kMoraleLuckLimit) : value; }
 
 bool containsAny(const armyGroup& army, const int (&creatures)[2]) {
   return army.Contains(creatures[0]) || army.Contains(creatures[1]);
@@ -121,7 +120,7 @@ std::string armyGroup::GetMoraleText(int creature, int shown, const hero* h, con
   std::string text = h ? h->GetMoraleText() : std::string();
   const int factions = CountFactions();
   if (factions > 2) {
-    text += FormatString(textOf(texts.factionsText), factions, factions < 5 ? 2 - factions : -kLimit);
+    text += FormatString(textOf(texts.factionsText), factions, factions < 5 ? 2 - factions : -kMoraleLuckLimit);
   } else if (factions == 1) {
     text += textOf(texts.oneFactionText);
   }

@@ -22,14 +22,12 @@
 
 namespace {
 
-constexpr int kLimit = 3;
 constexpr int kForcedAmount = 500;
 constexpr int kForcedText = 438;  // general text
 
-// The share a skill specialist gains per hero level, as the other skill
-// factors have it: the table value in single precision, worked in extended
-// precision and truncated.
-constexpr long double kSpecialtyShare = 0.05;
+// The skill levels' factors, in single precision as the other skill
+// factors have them; a specialist's share (kSpecialtyShare) is worked on
+// them in extended precision and truncated.
 constexpr float kSkillTable[kMaxSkillLevel + 1] = {0, 1, 2, 3};
 
 // Artifacts: 108 adds 3 to both, the others 1 each.
@@ -105,7 +103,7 @@ bool ownerHasBonusTown(const hero& h, int townType) {
   return false;
 }
 
-int limited(int value, bool limit) { return limit ? std::clamp(value, -kLimit, kLimit) : value; }
+int limited(int value, bool limit) { return limit ? std::clamp(value, -kMoraleLuckLimit, kMoraleLuckLimit) : value; }
 
 const char* textOf(const char* text) { return text ? text : ""; }
 

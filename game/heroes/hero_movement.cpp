@@ -7,6 +7,7 @@
 #include "game/heroes/movement_tables.h"
 #include "game/state/game.h"
 #include "game/state/game_events.h"
+#include "game/state/resource_kinds.h"
 
 #include <algorithm>
 #include <array>
@@ -17,7 +18,6 @@ namespace {
 constexpr int kPathfinding = 0;
 constexpr int kNavigation = 5;
 constexpr int kUnlimitedMovement = 1000000;
-constexpr int kLighthouse = 100;
 constexpr int kShipyardTownType = 0;
 constexpr int kShipyardBuilding = 17;
 constexpr int kSeaArtifact = 123;
@@ -84,7 +84,7 @@ int hero::GetMaxMovementPoints(bool atSea) const {
   int points;
   if (atSea) {
     points = GetSeaMovementBonus();
-    if (owner >= 0) points += gSeaObjectBonus * gGame->CountMinesOfType(owner, kLighthouse);
+    if (owner >= 0) points += gSeaObjectBonus * gGame->CountMinesOfType(owner, kResourceLighthouse);
     if (IsWearingArtifact(kSeaArtifact)) points += gSeaObjectBonus;
     for (const town& each : gGame->towns) {
       if (each.type == kShipyardTownType && (each.builtBuildings & BuildingBit(kShipyardBuilding))) {

@@ -36,6 +36,8 @@ inline constexpr uint32_t kHeroUsedSpellPointObject = 1u << 0;
 inline constexpr uint32_t kHeroVisitMovementBonus = 1u << 1;
 inline constexpr uint32_t kHeroInTavernSlot = 1u << 17;
 inline constexpr uint32_t kHeroInBoat = 1u << 18;
+// Morale and luck are held to -3..3.
+inline constexpr int kMoraleLuckLimit = 3;
 inline constexpr uint32_t kHeroLuckForced = 1u << 22;
 inline constexpr uint32_t kHeroMoraleForced = 1u << 23;
 inline constexpr uint32_t kHeroUnlimitedMovement = 1u << 24;

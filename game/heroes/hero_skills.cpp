@@ -65,7 +65,6 @@ constexpr ArtifactShares kResistanceArtifacts = {{57, 58, 59}, {0.05f, 0.1f, 0.1
 constexpr int kScoutingArtifacts[] = {52, 53};
 constexpr int kSpellPointArtifacts[] = {73, 74, 75};  // + 1, + 2, + 3
 
-constexpr long double kSpecialtyShare = 0.05;
 constexpr int kGoldSpecialtyBonus = 350;
 constexpr float kSurrenderShareLimit = 0.9f;
 

@@ -11,6 +11,9 @@ inline constexpr int kSpecialtySkill = 0;
 inline constexpr int kSpecialtyCreature = 1;
 inline constexpr int kSpecialtyResource = 2;
 inline constexpr int kSpecialtySpell = 3;
+// What a skill specialist gains per hero level, as a share of the skill's
+// value: the table value in single precision, worked in extended precision.
+inline constexpr long double kSpecialtyShare = 0.05;
 
 struct heroSpecialty {
   int32_t kind = 0;     // 0 secondary skill, 1 creature, 2 resource, 3 spell

@@ -68,6 +68,9 @@ inline constexpr int kSpellClone = 65;
 inline constexpr int kFirstSummon = 66;  // 66-69: the summoning spells
 inline constexpr int kLastSummon = 69;
 inline constexpr int kLastBattleSpell = 69;
+// The spells a hero can know, 0-69: what a spell book lists, a mage guild
+// bans or teaches and a map's random spells are drawn from.
+inline constexpr int kHeroSpellCount = kLastBattleSpell + 1;
 
 // Spells of creatures' abilities.
 inline constexpr int kSpellStoneGaze = 70;

@@ -17,6 +17,7 @@
 #include "game/state/game.h"
 #include "game/state/map_data.h"
 #include "game/state/scenario_map.h"
+#include "game/state/scenario_records.h"
 #include "game/state/turn_globals.h"
 #include "game/state/turn_timer.h"
 #include "game/ui/requester.h"
@@ -35,7 +36,6 @@ constexpr int kTextNoScenario = 530;
 constexpr int kTextNoLocalColour = 531;
 constexpr int kTextTooFewPlayers = 83;
 constexpr int kTextDeleteSavedGame = 688;
-constexpr uint8_t kAbsent = 255;
 constexpr int kSortByFileName = 1;
 
 void tell(int text) { ShowRequester(GeneralTextOrEmpty(text).c_str(), kRequesterOk); }
@@ -190,17 +190,17 @@ void TSingleSelectionWindow::ApplySlotsToGame(bool chooseFirstHuman) {
     gStartingBonusChoice[colour] = static_cast<uint8_t>(std::clamp(slot.bonus, kBonusArtifact, kBonusRandom));
     if (loadMode) continue;
     setup.startingBonus[colour] = gStartingBonusChoice[colour];
-    setup.startingHero[colour] = kAbsent;
+    setup.startingHero[colour] = kSetupAbsent;
     if (slot.town >= 0 && slot.town < 8) {
       setup.townType[colour] = slot.town;
     } else if (slot.netId != 0 && entry) {
       setup.townType[colour] = entry->setup.townType[colour];
-    } else if (setup.playerByte[colour] != kAbsent) {
+    } else if (setup.playerByte[colour] != kSetupAbsent) {
       setup.townType[colour] = PickRandomFlagIndex(world.header.players[colour].allowedTownTypes, false);
     }
     // An absent colour stays absent: only a colour in the game takes the
     // slot's handicap.
-    if (setup.handicap[colour] != kAbsent) setup.handicap[colour] = slot.handicap;
+    if (setup.handicap[colour] != kSetupAbsent) setup.handicap[colour] = slot.handicap;
   }
   if (chooseFirstHuman) world.SelectFirstHumanPlayer();
   const int viewed = hotSeat ? gCurrentPlayerIndex : gOwnPlayerIndex;

@@ -8,6 +8,7 @@
 #include "game/state/game.h"
 #include "game/state/map_data.h"
 #include "game/state/scenario_map.h"
+#include "game/state/scenario_records.h"
 #include "game/town/town_record.h"
 
 #include <algorithm>
@@ -20,7 +21,6 @@ std::unique_ptr<hotSeatNames> gHotSeatNames;
 
 namespace {
 
-constexpr uint8_t kAbsent = 255;
 constexpr uint8_t kComputerPlayer = 10;
 
 // Steps from the town one at a time in the direction, wrapping over 0-7,
@@ -57,7 +57,7 @@ int32_t playerSlot::ChosenHero() const {
 bool AssignPlayerSlots(game& target, const mapHeader* header, std::string* openedPath, std::string* problem) {
   gameSetup& setup = target.setup;
   setup.headerLoaded = 0;
-  setup.byte416 = kAbsent;
+  setup.byte416 = kSetupAbsent;
   setup.humanCount = static_cast<uint8_t>(gHumanPlayerCount);
   if (header) {
     CopyScenarioHeader(target.header, *header);
@@ -74,11 +74,11 @@ bool AssignPlayerSlots(game& target, const mapHeader* header, std::string* opene
       setup.handicap[colour] = 0;
       setup.townType[colour] = PickRandomFlagIndex(entry.allowedTownTypes, false);
     } else {
-      setup.handicap[colour] = kAbsent;
+      setup.handicap[colour] = kSetupAbsent;
       setup.townType[colour] = -1;
     }
-    setup.playerByte[colour] = kAbsent;
-    setup.playable[colour] = kAbsent;
+    setup.playerByte[colour] = kSetupAbsent;
+    setup.playable[colour] = kSetupAbsent;
   }
   int humans = 0;
   for (int colour = 0; colour < kPlayerCount; ++colour) {
@@ -94,7 +94,7 @@ bool AssignPlayerSlots(game& target, const mapHeader* header, std::string* opene
     }
   }
   for (int colour = 0; colour < kPlayerCount; ++colour) {
-    if (setup.playerByte[colour] != kAbsent) continue;
+    if (setup.playerByte[colour] != kSetupAbsent) continue;
     const mapHeaderPlayer& entry = read.players[colour];
     if (humans < gHumanPlayerCount && entry.canBeHuman) {
       setup.playerByte[colour] = static_cast<uint8_t>(humans++);

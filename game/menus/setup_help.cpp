@@ -12,10 +12,10 @@
 #include "game/resources/sprite.h"
 #include "game/resources/text_tables.h"
 #include "game/state/game.h"
+#include "game/state/scenario_records.h"
 
 namespace {
 
-constexpr uint8_t kAbsent = 255;
 constexpr int kTextRandomHeroTitle = 102, kTextRandomHero = 103;
 constexpr int kTextRandomTownTitle = 104, kTextRandomTown = 105;
 constexpr int kTextBonusTitles[] = {84, 85, 86, 87};
@@ -150,7 +150,7 @@ bool TSingleSelectionWindow::ShowSetupPopup(int itemId) {
     const int colour = itemId - kSlotBonusSpotFirst;
     if (loadMode) {
       const uint8_t bonus = world.setup.startingBonus[colour];
-      showBonus(bonus == kAbsent ? kBonusRandom : bonus, world.setup.townType[colour]);
+      showBonus(bonus == kSetupAbsent ? kBonusRandom : bonus, world.setup.townType[colour]);
     } else {
       showBonus(SlotOf(colour).bonus, GetSlotTown(colour));
     }

@@ -15,6 +15,7 @@
 #include "game/resources/text_tables.h"
 #include "game/state/game.h"
 #include "game/state/saved_game.h"
+#include "game/state/scenario_records.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
 #include "game/ui/icon_widget.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr uint8_t kAbsent = 255;
 constexpr int kTeamFlagsAllies = 110;
 constexpr int kTeamFlagsEnemies = 118;
 constexpr int kEnemiesCaption = 324;
@@ -301,7 +301,7 @@ void TSingleSelectionWindow::BuildHeroLists() {
     if (town < 0) continue;
     for (int id = 0; id < kHeroTraitCount && holder->heroCount < kSlotHeroListSize; ++id) {
       const int heroClass = gHeroTraits[id].heroClass;
-      if (world.heroOwner[id] != kAbsent || (heroClass != 2 * town && heroClass != 2 * town + 1)) continue;
+      if (world.heroOwner[id] != kSetupAbsent || (heroClass != 2 * town && heroClass != 2 * town + 1)) continue;
       holder->heroList[holder->heroCount++] = id;
     }
   }

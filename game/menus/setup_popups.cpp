@@ -11,6 +11,7 @@
 #include "game/shell/display.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
+#include "game/state/scenario_records.h"
 #include "game/ui/icon_widget.h"
 #include "game/ui/text_widget.h"
 #include "game/ui/window_manager.h"
@@ -25,7 +26,6 @@ constexpr int kTextHero = 78, kTextSpecialty = 79, kTextTownCreatures = 80, kTex
 constexpr int kTextTeams = 658, kTextTeamLabel = 657;
 constexpr int kCreatureLevels = 7;
 constexpr int kFlagWidth = 15, kFlagHeight = 20, kFlagStep = 18;
-constexpr uint8_t kAbsent = 255;
 const char* const kMediumFont = "medfont.fnt";
 const char* const kSmallFont = "smalfont.fnt";
 
@@ -124,7 +124,7 @@ void CTeamAlignmentDlg::BuildTeams() {
   teamCount = 0;
   if (!gGame) return;
   const game& world = *gGame;
-  auto inGame = [&](int colour) { return world.setup.playerByte[colour] != kAbsent; };
+  auto inGame = [&](int colour) { return world.setup.playerByte[colour] != kSetupAbsent; };
   bool placed[kPlayerCount] = {};
   for (int a = 0; a < kPlayerCount; ++a) {
     if (!inGame(a) || placed[a]) continue;

@@ -13,6 +13,7 @@
 #include "game/state/game.h"
 #include "game/state/network_play.h"
 #include "game/state/saved_game.h"
+#include "game/state/scenario_records.h"
 #include "game/ui/text_entry_widget.h"
 #include "game/ui/text_widget.h"
 
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr uint8_t kAbsent = 255;
 
 const mapHeaderPlayer* entryOf(int colour) {
   if (!gGame || colour < 0 || colour >= kPlayerCount) return nullptr;
@@ -55,7 +55,7 @@ int TSingleSelectionWindow::LocalColour() const { return slots.ColourOfPlayer(gO
 
 bool TSingleSelectionWindow::IsColourShown(int colour) const {
   if (!gGame || colour < 0 || colour >= kPlayerCount) return false;
-  if (gGame->setup.handicap[colour] == kAbsent) return false;
+  if (gGame->setup.handicap[colour] == kSetupAbsent) return false;
   return !(loadMode && gGame->eliminated[colour]);
 }
 
@@ -92,7 +92,7 @@ int TSingleSelectionWindow::GetSlotHero(int colour) const {
   if (loadMode) {
     if (entry->heroPortrait >= 0) return entry->heroPortrait;
     const uint8_t started = gGame->setup.startingHero[colour];
-    return started == kAbsent ? -1 : started;
+    return started == kSetupAbsent ? -1 : started;
   }
   if (heroChoice(*entry)) return slots.SlotOf(colour).ChosenHero();
   return entry->heroPortrait >= 0 ? entry->heroPortrait : entry->hero;
@@ -112,7 +112,7 @@ std::string TSingleSelectionWindow::GetSlotHeroName(int colour) const {
   if (loadMode) {
     if (!custom.empty()) return custom;
     const uint8_t started = gGame->setup.startingHero[colour];
-    if (started != kAbsent && IsValidHeroId(started)) return heroName(started);
+    if (started != kSetupAbsent && IsValidHeroId(started)) return heroName(started);
     return GeneralTextOrEmpty(kTextNoHero);
   }
   const int shown = GetSlotHero(colour);
@@ -146,7 +146,7 @@ int TSingleSelectionWindow::GetSlotRowPosition(int colour) const {
   if (!gGame) return 0;
   int row = 0;
   for (int below = 0; below < colour && below < kPlayerCount; ++below) {
-    if (gGame->setup.playerByte[below] == kAbsent) continue;
+    if (gGame->setup.playerByte[below] == kSetupAbsent) continue;
     if (loadMode && gGame->eliminated[below]) continue;
     ++row;
   }

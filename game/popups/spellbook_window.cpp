@@ -2,6 +2,7 @@
 #include "game/popups/spellbook_window.h"
 
 #include "game/heroes/hero_record.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/resources/font.h"
 #include "game/resources/text_tables.h"
@@ -34,7 +35,6 @@ constexpr int kTextCost = 388, kTextTooFewPoints = 207, kTextDamage = 344;
 constexpr int kHelpSection = 10;
 constexpr int kHelpRows = 11;
 constexpr int kVideoTurnLeft = 22, kVideoTurnRight = 23;
-constexpr int kBookSpells = 70;
 
 constexpr int kColumnX[4] = {117, 203, 333, 419};
 // The tab hot spots top to bottom, and the tab index each stands for.
@@ -233,7 +233,7 @@ int TSpellbookWindow::cost(int spell) const { return owner.GetSpellCost(spell, e
 void TSpellbookWindow::ShowPage(int p) {
   if (p < 0) return;
   std::vector<entry> entries;
-  for (int spell = 0; spell < kBookSpells; ++spell) {
+  for (int spell = 0; spell < kHeroSpellCount; ++spell) {
     const spellTraits* traits = GetSpellTraits(spell);
     if (!owner.castable[spell] || !(traits->schools & static_cast<uint32_t>(schoolFilter)) ||
         !(traits->flags & static_cast<uint32_t>(spellKind))) {
@@ -483,5 +483,5 @@ int RunSpellbook(hero& h, const armyGroup* enemyArmy, int bookKind, bool forceEx
   book.RunModal(false);
   const int result = gWindowManager ? gWindowManager->modalResult : kBookCancelled;
   // Only spells the book lists come back; anything else is a cancel.
-  return result >= 0 && result < kBookSpells && result != kBookCancelled ? result : kBookCancelled;
+  return result >= 0 && result < kHeroSpellCount && result != kBookCancelled ? result : kBookCancelled;
 }

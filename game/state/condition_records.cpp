@@ -4,12 +4,12 @@
 // reader refuses a record whose values would index outside a table.
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
+#include "game/state/condition_kinds.h"
 #include "game/state/game.h"
 #include "zanthe/byte_io.h"
 
 namespace {
 
-constexpr uint8_t kLastVictoryKind = 10;
 constexpr uint8_t kLastLossKind = 2;
 constexpr size_t kVictorySpareTail = 14;
 constexpr size_t kLossSpareTail = 12;

@@ -46,7 +46,6 @@ constexpr int kTextAlliesWon = 660;
 constexpr int kTextHeroLost = 671;
 constexpr int kDefeatNoticeMs = 5000;
 constexpr uint8_t kDaysWithoutTown = 7;
-constexpr uint8_t kNotCounting = 255;
 // Recorded and sent, with the all-mines test: a mine given up.
 constexpr int kMineChangeByVisit = 1;
 
@@ -202,12 +201,12 @@ void CheckPlayerElimination() {
     if (gGame->eliminated[i]) continue;
     player& each = gGame->players[i];
     if (each.townCount > 0) {
-      each.townLossCountdown = kNotCounting;
+      each.townLossCountdown = kTownLossNotCounting;
       continue;
     }
     const bool currentHere = i == gCurrentPlayerIndex && each.IsLocalHuman();
     if (each.heroCount > 0) {
-      if (each.townLossCountdown == kNotCounting) {
+      if (each.townLossCountdown == kTownLossNotCounting) {
         each.townLossCountdown = kDaysWithoutTown;
         if (currentHere) showWithCrest(kTextNoTownWarning, i);
       }

@@ -7,6 +7,7 @@
 #include "game/heroes/creature_bank_table.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_tables.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/shell/random.h"
 #include "game/shell/utilities.h"
@@ -23,7 +24,6 @@ constexpr int kClassT = 2;
 constexpr int kClassN = 4;
 constexpr int kClassJ = 8;
 constexpr int kClassR = 16;
-constexpr int kDrawnSpells = 70;
 constexpr int kMapCreatures = 118;
 // Creature banks and skill sets are named by 12 bits of a value word.
 constexpr size_t kMaxIndexedRecords = 0x1000;
@@ -301,10 +301,10 @@ class objectStarter {
   static uint32_t spellPool(uint32_t value) {
     auto fits = [](int spell) { return gSpellTraits[spell].level == 5 || gSpellTraits[spell].schools == 0; };
     bool anyFits = false;
-    for (int spell = 0; spell < kDrawnSpells && !anyFits; ++spell) anyFits = fits(spell);
+    for (int spell = 0; spell < kHeroSpellCount && !anyFits; ++spell) anyFits = fits(spell);
     if (!anyFits) return value;
-    int spell = RandomInRange(0, kDrawnSpells - 1);
-    while (!fits(spell)) spell = RandomInRange(0, kDrawnSpells - 1);
+    int spell = RandomInRange(0, kHeroSpellCount - 1);
+    while (!fits(spell)) spell = RandomInRange(0, kHeroSpellCount - 1);
     value = clearVisits(WithBits(value, 0, 1, 1));
     return WithBits(value, 13, 8, static_cast<uint32_t>(spell));
   }

@@ -5,13 +5,13 @@
 #include "game/heroes/creature_table.h"
 #include "game/state/file_texts.h"
 #include "game/state/game.h"
+#include "game/state/resource_kinds.h"
 #include "zanthe/byte_io.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kLighthouse = 100;
 
 bool isOwner(int owner) { return owner >= -1 && owner < kPlayerCount; }
 
@@ -122,7 +122,7 @@ bool mine::read(ByteReader& reader) {
   loaded.guard = reader.i8();
   loaded.guardCount = reader.u8();
   readPlace(reader, loaded);
-  const bool knownResource = loaded.resource < kResourceCount || loaded.resource == kLighthouse;
+  const bool knownResource = loaded.resource < kResourceCount || loaded.resource == kResourceLighthouse;
   return takeIfSound(reader, loaded, isOwner(loaded.owner) && knownResource && isCreatureOrNone(loaded.guard), *this);
 }
 

@@ -25,6 +25,9 @@ inline constexpr int kDefaultComputerNameText = 469;
 // Whether index names one of the players (0-7).
 inline bool IsPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
 
+// A player's townLossCountdown while no count of days without a town runs.
+inline constexpr uint8_t kTownLossNotCounting = 255;
+
 // The network lobby's record of a player who joins as a human.
 struct playerIdentity {
   int32_t netId = 0;
@@ -58,7 +61,7 @@ struct player {
   int32_t personality = 0;
   uint8_t extraPuzzlePieces = 0;
   mapPoint puzzleTarget;
-  uint8_t townLossCountdown = 0;  // 255 while not counting
+  uint8_t townLossCountdown = 0;  // kTownLossNotCounting while not counting
   uint8_t townCount = 0;
   uint8_t selectedTown = 0;  // town id, 255 none
   uint8_t towns[kMaxPlayerTowns] = {};  // in the order gained, 255 fills the tail

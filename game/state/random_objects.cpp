@@ -6,6 +6,7 @@
 
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/shell/random.h"
 #include "game/state/def_template_sprite.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kDrawnSpells = 70;
 constexpr int kLastMapCreature = kCreaturesWithMapSprites - 1;
 constexpr int kArtifact = 5;
 constexpr int kResource = 79;
@@ -168,16 +168,16 @@ int game::PickRandomArtifact(int classMask) {
 
 int game::PickRandomSpell(int level) {
   auto matches = [level](int spell) { return isSchoolSpellOfLevel(spell, level); };
-  if (countPassing(kDrawnSpells, matches) == 0) return -1;
+  if (countPassing(kHeroSpellCount, matches) == 0) return -1;
   auto drawable = [&](int spell) { return matches(spell) && !spellUsed[spell]; };
-  int count = countPassing(kDrawnSpells, drawable);
+  int count = countPassing(kHeroSpellCount, drawable);
   if (count == 0) {
-    for (int spell = 0; spell < kDrawnSpells; ++spell) {
+    for (int spell = 0; spell < kHeroSpellCount; ++spell) {
       if (matches(spell)) spellUsed[spell] = 0;
     }
-    count = countPassing(kDrawnSpells, drawable);
+    count = countPassing(kHeroSpellCount, drawable);
   }
-  const int spell = nthPassing(kDrawnSpells, RandomInRange(0, count - 1), drawable);
+  const int spell = nthPassing(kHeroSpellCount, RandomInRange(0, count - 1), drawable);
   spellUsed[spell] = 1;
   return spell;
 }

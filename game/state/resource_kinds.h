@@ -12,3 +12,5 @@ inline constexpr int kResourceGold = 6;
 inline constexpr int kResourceCount = 7;
 // The materials are the kinds before gold.
 inline constexpr int kResourceMaterials = kResourceGold;
+// The resource an owned lighthouse is kept under among the mines.
+inline constexpr int kResourceLighthouse = 100;

@@ -3,6 +3,7 @@
 // object's value word and creates what the object stands for in the game
 // (mines, dwellings, garrisons, boats, town and hero entries, sign texts,
 // quests, the grail); writing is what the data kit uses.
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/shell/random.h"
 #include "game/state/file_texts.h"
@@ -59,12 +60,11 @@ int dispositionValue(int disposition) {
 
 // A spell of some school, or 1023 (none) when no spell has one.
 int randomSchoolSpell() {
-  constexpr int kDrawnSpells = 70;
   int count = 0;
-  for (int spell = 0; spell < kDrawnSpells; ++spell) count += gSpellTraits[spell].schools != 0 ? 1 : 0;
+  for (int spell = 0; spell < kHeroSpellCount; ++spell) count += gSpellTraits[spell].schools != 0 ? 1 : 0;
   if (count == 0) return 1023;
   int n = RandomInRange(0, count - 1);
-  for (int spell = 0; spell < kDrawnSpells; ++spell) {
+  for (int spell = 0; spell < kHeroSpellCount; ++spell) {
     if (gSpellTraits[spell].schools != 0 && n-- == 0) return spell;
   }
   return 1023;

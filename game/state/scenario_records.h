@@ -188,6 +188,10 @@ struct mapHeader {
 // Difficulties run from 0 to this.
 inline constexpr int kHardestDifficulty = 4;
 
+// The byte of a set-up field for a colour not in the game (a handicap, a
+// player byte, a starting hero, a hero's owner).
+inline constexpr uint8_t kSetupAbsent = 255;
+
 // The set-up chosen in the menus before a game (436 bytes in saved games).
 struct gameSetup {
   uint8_t colourOrder[kPlayerCount] = {};

@@ -36,7 +36,6 @@
 
 namespace {
 
-constexpr uint8_t kNotCounting = 255;
 constexpr int kTextHotSeatTurn = 14;
 constexpr int kTextSaving = 108;
 constexpr int kTextSoloPlayQuestion = 663;
@@ -208,7 +207,7 @@ void game::EndPlayerTurn() {
   ComputerPlayer().ClearTurnValue();
   if (endingHere) autosave(*this);
   // 255 is not a count.
-  if (ending.townLossCountdown != kNotCounting && ending.townLossCountdown > 0) --ending.townLossCountdown;
+  if (ending.townLossCountdown != kTownLossNotCounting && ending.townLossCountdown > 0) --ending.townLossCountdown;
   GameEvents().ClearCurrentTown();
   GameEvents().ClearAdventureCurrentHero();
 
@@ -322,7 +321,7 @@ void game::StartPlayerTurn() {
   showTurnScreen();
 
   player& current = *gCurrentPlayer;
-  if (current.townLossCountdown != kNotCounting) {
+  if (current.townLossCountdown != kTownLossNotCounting) {
     const std::string name = GetPlayerName(gCurrentPlayerIndex);
     if (current.townLossCountdown == 1) {
       FormatInto(gTextBuffer, kTextBufferSize, ArrayTextOrEmpty(kArrayLastDay).c_str(), name);

@@ -1,4 +1,5 @@
 // The town's 393-byte saved form and its 348-byte image.
+#include "game/heroes/spell_ids.h"
 #include "game/town/town_record.h"
 
 #include "game/heroes/creature_table.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int kSpellBits = 70;
 constexpr size_t kSpellBytes = 70;
 constexpr int kNoResourceBits = 7;  // the three bits of a bonus kind of -1
 constexpr int kMaxBonusAmount = 4;
@@ -91,7 +91,7 @@ void town::write(ByteWriter& writer) const {
     for (int32_t spell : levelSpells) writer.i32(spell);
   }
   uint8_t banned[kSpellBytes] = {};
-  for (int spell = 0; spell < kSpellBits; ++spell) {
+  for (int spell = 0; spell < kHeroSpellCount; ++spell) {
     if ((bannedSpells[spell / 32] >> (spell % 32)) & 1) banned[spell / 8] |= static_cast<uint8_t>(1u << (spell % 8));
   }
   writer.bytes(banned, sizeof banned);
@@ -124,7 +124,7 @@ bool town::read(ByteReader& reader) {
   uint8_t banned[kSpellBytes] = {};
   reader.bytes(banned, sizeof banned);
   std::fill(std::begin(loaded.bannedSpells), std::end(loaded.bannedSpells), 0u);
-  for (int spell = 0; spell < kSpellBits; ++spell) {
+  for (int spell = 0; spell < kHeroSpellCount; ++spell) {
     if ((banned[spell / 8] >> (spell % 8)) & 1) loaded.bannedSpells[spell / 32] |= 1u << (spell % 32);
   }
   const uint8_t packed = reader.u8();

@@ -9,6 +9,7 @@
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/skill_ids.h"
+#include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
 #include "game/resources/artifact_ids.h"
 #include "game/shell/format.h"
@@ -28,7 +29,6 @@ namespace {
 enum QuestSlot { kDone = 0, kBrought = 1, kReminder = 2, kCarriedAtOnce = 3, kOffer = 4, kAccepted = 5, kDeclined = 6 };
 
 constexpr int kMaxSpellPoints = 999;
-constexpr int kQuestSpellCount = 70;
 
 int8_t addToByte(int8_t value, int32_t change) {
   return static_cast<int8_t>(std::clamp<int32_t>(static_cast<int32_t>(value) + std::clamp(change, -256, 256), -128, 127));
@@ -72,7 +72,7 @@ void giveSecondarySkill(hero& visitor, int skill, int level) {
 }
 
 void giveSpell(hero& visitor, int spell) {
-  if (spell < 0 || spell >= kQuestSpellCount || !visitor.IsWearingArtifact(kSpellBookArtifact)) return;
+  if (spell < 0 || spell >= kHeroSpellCount || !visitor.IsWearingArtifact(kSpellBookArtifact)) return;
   if (visitor.spellBook[spell]) return;
   if (gSpellTraits[spell].level > visitor.skillLevel[kSecondarySkillWisdom] + 2) return;
   visitor.LearnSpell(spell);
