@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr uint8_t kAbsent = 255;
 
 class ScenarioInfoTest : public SelectionFixture {
  protected:
@@ -65,7 +64,7 @@ class ScenarioInfoTest : public SelectionFixture {
 
   // Colours in the game: exactly those listed.
   void playColours(std::initializer_list<int> colours) {
-    for (int colour = 0; colour < kPlayerCount; ++colour) world->setup.playerByte[colour] = kAbsent;
+    for (int colour = 0; colour < kPlayerCount; ++colour) world->setup.playerByte[colour] = kSetupAbsent;
     for (int colour : colours) world->setup.playerByte[colour] = 10;
   }
 
@@ -205,8 +204,8 @@ TEST_F(ScenarioInfoTest, SizeAndConditionIconsShowTheirFrames) {
       {36, 0, 0, 0, 0, 0},
       {72, 5, 1, 1, 5, 1},
       {108, 10, 2, 2, 10, 2},
-      {144, kAbsent, kAbsent, 3, 11, 3},
-      {50, kAbsent, 2, 4, 11, 2},
+      {144, kSetupAbsent, kSetupAbsent, 3, 11, 3},
+      {50, kSetupAbsent, 2, 4, 11, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
@@ -253,7 +252,7 @@ TEST_F(ScenarioInfoTest, HandicapNamesOnlyInHotSeatAndNetworkGames) {
       {kMultiplayerHotSeat, false, 1, true},
       {kMultiplayerSingle, true, 2, true},
       {kMultiplayerHotSeat, false, 3, false},
-      {kMultiplayerHotSeat, false, kAbsent, false},
+      {kMultiplayerHotSeat, false, kSetupAbsent, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.mode << " " << c.network << " " << int(c.handicap));
@@ -271,7 +270,7 @@ TEST_F(ScenarioInfoTest, HandicapNamesOnlyInHotSeatAndNetworkGames) {
 // random hero the random portrait and text 524, and no pop-up.
 TEST_F(ScenarioInfoTest, RandomBonusAndHeroShowTheirPicturesAndTexts) {
   world->setup.startingBonus[1] = 3;
-  world->setup.startingHero[1] = kAbsent;
+  world->setup.startingHero[1] = kSetupAbsent;
   bool bonusPicture = false, otherPicture = true, bonusText = false, heroPicture = false, heroText = false;
   withDialog([&](CScenarioInfoDlg& dialog) {
     const int left = dialog.x, top = dialog.y + 50;
