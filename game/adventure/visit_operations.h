@@ -26,6 +26,8 @@ extern void (*gPlayVisitSample)(const char* name, int timeLimit, int group);
 // map's colour cycling off and its animation held, the object is erased
 // (recorded and sent), and it fades away with fade kind 1 (pick-up) or 0
 // (defeat); the cycling and the hold are put back as they were.
+inline constexpr int kDefeatFade = 0;
+inline constexpr int kPickUpFade = 1;
 void RemoveVisitedObject(advManager& manager, mapCell* cell, mapPoint position, int fadeKind);
 // PlayVisitSound for the cell's object type and value word.
 void PlayCellVisitSound(advManager& manager, const mapCell& cell);

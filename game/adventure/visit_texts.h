@@ -27,4 +27,6 @@ bool LoadArtifactEventTexts();
 bool LoadSignTexts();
 
 // Entry n of "advevent.txt"; empty past the table's end or before it loads.
+// Entry 2 tells a hero whose backpack is full.
+inline constexpr int kEventTextBackpackFull = 2;
 std::string AdventureEventText(int index);

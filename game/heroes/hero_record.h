@@ -36,6 +36,8 @@ inline constexpr uint32_t kHeroUsedSpellPointObject = 1u << 0;
 inline constexpr uint32_t kHeroVisitMovementBonus = 1u << 1;
 inline constexpr uint32_t kHeroInTavernSlot = 1u << 17;
 inline constexpr uint32_t kHeroInBoat = 1u << 18;
+// A hero's spell points are held to 999.
+inline constexpr int kMaxSpellPoints = 999;
 // Morale and luck are held to -3..3.
 inline constexpr int kMoraleLuckLimit = 3;
 inline constexpr uint32_t kHeroLuckForced = 1u << 22;

@@ -5,8 +5,6 @@
 #include "game/ui/wait_pointer.h"
 
 namespace {
-constexpr int kBusyFrame = 1;
-constexpr int kNormalFrame = 0;
 constexpr int kKeepSet = -1;
 
 void showFrame(bool waitPointer, bool busy) {

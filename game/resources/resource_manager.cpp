@@ -45,9 +45,6 @@ std::string cacheKey(const char* name) {
   return key;
 }
 
-const float kBoostSaturation = 1.5f;
-const float kBoostValue = 1.2f;
-
 void report(const char* verb, const char* getter, int type, const char* name, const char* archiveName) {
   char hexWord[16];
   const char* word = ResourceTypeWord(type);

@@ -25,6 +25,9 @@ extern lodFile gSpriteArchive;
 // While set, the 24-bit colours of pictures, palettes and sprites get the
 // colour boost as they are loaded.
 extern bool gColorBoost;
+// The boost: saturation and value scaled by these.
+inline constexpr float kBoostSaturation = 1.5f;
+inline constexpr float kBoostValue = 1.2f;
 
 inline constexpr const char* kBitmapArchiveName = "qzbitmap.lod";
 inline constexpr const char* kSpriteArchiveName = "qzsprite.lod";

@@ -12,13 +12,6 @@
 #include <cstring>
 #include <strings.h>
 
-namespace {
-
-constexpr float kBoostSaturation = 1.5f;
-constexpr float kBoostValue = 1.2f;
-
-}  // namespace
-
 CSprite::CSprite() : resource(nullptr, 0) {}
 
 CSprite::CSprite(const char* name, int type, int width, int height)

@@ -6,8 +6,6 @@
 
 namespace {
 constexpr int kAdventurePointerSet = 1;
-constexpr int kBusyFrame = 1;
-constexpr int kNormalFrame = 0;
 }  // namespace
 
 void SetWaitPointer() {

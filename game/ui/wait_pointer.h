@@ -2,6 +2,10 @@
 // network game): the adventure pointer set's busy frame, and back.
 #pragma once
 
+// The adventure pointer set's frames of the arrow and of the busy pointer.
+inline constexpr int kNormalFrame = 0;
+inline constexpr int kBusyFrame = 1;
+
 // Pointer set 1, frame 1; then the sound manager services its music, so a
 // pending track starts during the work.
 void SetWaitPointer();

@@ -35,11 +35,9 @@
 
 namespace {
 
-constexpr int kPickUpFade = 1;
 constexpr uint32_t kHasDefinition = 0x80000000u;
 constexpr int kSizeForm = 2;           // "few of", inside the sentence
 constexpr int kOpeningSizeForm = 1;    // "Few of", opening it
-constexpr int kTextBackpackFull = 2;
 constexpr int kTextGuardsBeaten = 8;
 constexpr int kTextGuardsDeclined = 11;
 constexpr int kTextCannotPay = 12;
@@ -140,7 +138,7 @@ std::string guardQuestion(const armyGroup& guards) {
 void VisitArtifact(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human) {
   if (!cell) return;
   if (IsBackpackFull(visitor)) {
-    tell(human, AdventureEventText(kTextBackpackFull));
+    tell(human, AdventureEventText(kEventTextBackpackFull));
     return;
   }
   if (cell->value & kHasDefinition) {
@@ -277,7 +275,7 @@ void PickUpArtifactWithMessage(advManager& manager, hero& visitor, mapCell* cell
 void VisitSpellScroll(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human) {
   if (!cell) return;
   if (IsBackpackFull(visitor)) {
-    tell(human, AdventureEventText(kTextBackpackFull));
+    tell(human, AdventureEventText(kEventTextBackpackFull));
     return;
   }
   if (cell->value & kHasDefinition) {

@@ -49,7 +49,6 @@ enum : int {
 };
 
 constexpr int kTextAnd = 238;  // general text
-constexpr int kMaxSpellPoints = 999;
 constexpr size_t kPicturesPerRequester = 8;
 // A loss is shown as its amount less this.
 constexpr int kLossPictureOffset = 100000;

@@ -17,14 +17,12 @@
 
 namespace {
 
-constexpr int kTextBackpackFull = 2;
 constexpr int kTextJoinQuestion = 86;
 constexpr int kTextInsulted = 87;
 constexpr int kTextJoinForGoldOne = 88;
 constexpr int kTextJoinForGoldIntro = 89;
 constexpr int kTextJoinForGoldMany = 90;
 constexpr int kTextFleeQuestion = 91;
-constexpr int kDefeatFade = 0;
 
 void testDefeatMonster(const hero& h, mapPoint position) {
   if (gGame && gGame->header.victory.TestDefeatMonster(h, position)) CheckGameOver(0);
@@ -129,7 +127,7 @@ void GiveMonsterRewards(advManager& manager, hero& h, mapCell* cell, bool human)
   const monsterTreasure treasure = treasures[index];
   if (treasure.artifact != -1) {
     if (IsBackpackFull(h)) {
-      if (human) ShowRequester(AdventureEventText(kTextBackpackFull).c_str(), kRequesterOk);
+      if (human) ShowRequester(AdventureEventText(kEventTextBackpackFull).c_str(), kRequesterOk);
     } else {
       if (human) ShowRequester("", kRequesterOk, -1, -1, kPictureArtifact, treasure.artifact);
       GiveVisitArtifact(h, treasure.artifact, human);

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kPickUpFade = 1;
 constexpr int kExperiencePicture = 17;
 // The current player's visited masks of the weekly objects.
 constexpr int kMaskArtifactRemains = 0;  // type 22

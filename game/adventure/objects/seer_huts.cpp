@@ -28,7 +28,6 @@ namespace {
 
 enum QuestSlot { kDone = 0, kBrought = 1, kReminder = 2, kCarriedAtOnce = 3, kOffer = 4, kAccepted = 5, kDeclined = 6 };
 
-constexpr int kMaxSpellPoints = 999;
 
 int8_t addToByte(int8_t value, int32_t change) {
   return static_cast<int8_t>(std::clamp<int32_t>(static_cast<int32_t>(value) + std::clamp(change, -256, 256), -128, 127));

@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr int kPickUpFade = 1;
 constexpr int kHeroSpellLuckLost = 12;
 constexpr int kHeroArmyTrained = 20;
 
