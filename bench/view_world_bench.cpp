@@ -99,8 +99,8 @@ viewWorld& setUp() {
     w.view = std::make_unique<advManager>();
     w.view->mapData = &w.world->map;
     loadViewSprites(*w.view);
-    gViewWorldSymbols = ResourceManager::GetSprite("VWsymbol.def");
-    gViewWorldScratch = new Bitmap16Bit(64, 64);
+    gViewWorld.symbols = ResourceManager::GetSprite("VWsymbol.def");
+    gViewWorld.scratch = new Bitmap16Bit(64, 64);
     SetViewWorldModes(0, 0);
     SetViewWorldZoom(kViewWorldZoom7);
     const mapData& map = w.world->map;
@@ -110,12 +110,12 @@ viewWorld& setUp() {
       }
     }
     // The zoom's table and offsets as the window sets them.
-    const int tile = gViewWorldTileSize;
-    for (int i = 0; i < tile; ++i) gViewWorldPixelMap[i] = static_cast<int>(i * 32.0f / gViewWorldScale);
+    const int tile = gViewWorld.tileSize;
+    for (int i = 0; i < tile; ++i) gViewWorld.pixelMap[i] = static_cast<int>(i * 32.0f / gViewWorld.scale);
     w.columns = std::min(608 / tile, map.size);
     w.rows = std::min(544 / tile, map.size);
-    gViewWorldOriginX = (608 - tile * w.columns) / 2;
-    gViewWorldOriginY = (544 - tile * w.rows) / 2;
+    gViewWorld.originX = (608 - tile * w.columns) / 2;
+    gViewWorld.originY = (544 - tile * w.rows) / 2;
     // The busiest part: the most object pieces among the cells drawn.
     size_t most = 0;
     for (int level = 0; level < map.LevelCount(); ++level) {

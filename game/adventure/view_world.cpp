@@ -27,22 +27,7 @@
 
 #include <algorithm>
 
-int gViewShowResourceSymbols = 0;
-int gViewShowMineSymbols = 0;
-int gViewRevealTerrain = 0;
-int gViewShowArtifactSymbols = 0;
-int gViewShowHeroSymbols = 0;
-int gViewShowTownSymbols = 0;
-
-float gViewWorldScale = 11.84f;
-int gViewWorldTileSize = 11;
-CSprite* gViewWorldSymbols = nullptr;
-Bitmap16Bit* gViewWorldScratch = nullptr;
-int gViewWorldPixelMap[16] = {};
-int gViewWorldOriginX = 0;
-int gViewWorldOriginY = 0;
-int gViewWorldHalfColumns = 0;
-int gViewWorldHalfRows = 0;
+viewWorldState gViewWorld;
 
 namespace {
 
@@ -94,16 +79,16 @@ const char* generalText(int index) {
 }  // namespace
 
 void SetViewWorldModes(int spell, int level) {
-  gViewShowResourceSymbols = gViewShowMineSymbols = gViewRevealTerrain = 0;
-  gViewShowArtifactSymbols = gViewShowHeroSymbols = gViewShowTownSymbols = 0;
+  gViewWorld.showResourceSymbols = gViewWorld.showMineSymbols = gViewWorld.revealTerrain = 0;
+  gViewWorld.showArtifactSymbols = gViewWorld.showHeroSymbols = gViewWorld.showTownSymbols = 0;
   if (spell == kSpellViewEarth) {
-    gViewShowResourceSymbols = 1;
-    gViewShowMineSymbols = level >= 2;
-    gViewRevealTerrain = level >= 3;
+    gViewWorld.showResourceSymbols = 1;
+    gViewWorld.showMineSymbols = level >= 2;
+    gViewWorld.revealTerrain = level >= 3;
   } else if (spell == kSpellViewAir) {
-    gViewShowArtifactSymbols = 1;
-    gViewShowHeroSymbols = level >= 2;
-    gViewShowTownSymbols = level >= 3;
+    gViewWorld.showArtifactSymbols = 1;
+    gViewWorld.showHeroSymbols = level >= 2;
+    gViewWorld.showTownSymbols = level >= 3;
   }
 }
 
@@ -112,8 +97,8 @@ void SetViewWorldZoom(int itemId) {
   for (const zoomLevel& z : kZooms) {
     if (z.itemId == itemId) zoom = &z;
   }
-  gViewWorldScale = zoom->scale;
-  gViewWorldTileSize = zoom->tile;
+  gViewWorld.scale = zoom->scale;
+  gViewWorld.tileSize = zoom->tile;
 }
 
 TViewWorldWindow::TViewWorldWindow(advManager& manager) : CAdvPopup(0, 0, gScreenWidth, gScreenHeight, 0), manager_(manager) {
@@ -164,26 +149,26 @@ TViewWorldWindow::~TViewWorldWindow() {
 }
 
 void TViewWorldWindow::redrawRadar(bool updateScreen) {
-  manager_.radarZoom = gViewWorldScale;
-  manager_.DrawRadar(topLeft_, updateScreen, gViewShowMineSymbols, gViewShowHeroSymbols, gViewShowTownSymbols);
+  manager_.radarZoom = gViewWorld.scale;
+  manager_.DrawRadar(topLeft_, updateScreen, gViewWorld.showMineSymbols, gViewWorld.showHeroSymbols, gViewWorld.showTownSymbols);
 }
 
 void TViewWorldWindow::SetCentre(mapPoint centre, bool updateRadar) {
   centre_ = centre;
-  const int tile = gViewWorldTileSize;
-  for (int i = 0; i < tile && i < 16; ++i) gViewWorldPixelMap[i] = static_cast<int>(i * 32.0f / gViewWorldScale);
+  const int tile = gViewWorld.tileSize;
+  for (int i = 0; i < tile && i < 16; ++i) gViewWorld.pixelMap[i] = static_cast<int>(i * 32.0f / gViewWorld.scale);
   const int size = mapSize(manager_);
   columns_ = std::min(kMapPixelsWide / tile, size);
   rows_ = std::min(kMapPixelsHigh / tile, size);
-  gViewWorldHalfColumns = columns_ / 2;
-  gViewWorldHalfRows = rows_ / 2;
+  gViewWorld.halfColumns = columns_ / 2;
+  gViewWorld.halfRows = rows_ / 2;
   auto corner = [size](int c, int cells) {
     if (cells >= size) return 0;
     return keepIn(c - cells / 2, size - cells);
   };
   topLeft_ = mapPoint::Pack(corner(centre.x(), columns_), corner(centre.y(), rows_), centre.level());
-  gViewWorldOriginX = (kMapPixelsWide - tile * columns_) / 2;
-  gViewWorldOriginY = (kMapPixelsHigh - tile * rows_) / 2;
+  gViewWorld.originX = (kMapPixelsWide - tile * columns_) / 2;
+  gViewWorld.originY = (kMapPixelsHigh - tile * rows_) / 2;
   if (gMouseManager) gMouseManager->SetPointer(0, kAdventurePointers);
   redrawRadar(updateRadar);
 }
@@ -214,7 +199,7 @@ void TViewWorldWindow::CentreOnRadarPoint(int px, int py, float scale) {
   const int cx = keepIn(static_cast<int>((px - left) / scale) - columns_ / 2, size - columns_);
   const int cy = keepIn(static_cast<int>((py - top) / scale) - rows_ / 2, size - rows_);
   topLeft_ = mapPoint::Pack(cx, cy, topLeft_.level());
-  centre_ = mapPoint::Pack(cx + gViewWorldHalfColumns, cy + gViewWorldHalfRows, topLeft_.level());
+  centre_ = mapPoint::Pack(cx + gViewWorld.halfColumns, cy + gViewWorld.halfRows, topLeft_.level());
   redrawRadar(true);
   DrawMap();
   if (gWindowManager) gWindowManager->UpdateScreenRect(8, 8, 592, 544);
@@ -291,8 +276,8 @@ void ShowViewWorldWindow(advManager& manager, int spell, int level) {
   gViewWorldOpen = true;
   SetViewWorldModes(spell, level);
   SetViewWorldZoom(kViewWorldZoom11);
-  gViewWorldSymbols = ResourceManager::GetSprite("VWsymbol.def");
-  gViewWorldScratch = new Bitmap16Bit(kScratchSide, kScratchSide);
+  gViewWorld.symbols = ResourceManager::GetSprite("VWsymbol.def");
+  gViewWorld.scratch = new Bitmap16Bit(kScratchSide, kScratchSide);
   manager.PutCurrentHeroOnMap(false, true);
   {
     TViewWorldWindow window(manager);
@@ -303,12 +288,12 @@ void ShowViewWorldWindow(advManager& manager, int spell, int level) {
   }
   // The symbols are released by whoever took them, here as in the tests
   // that lend the window their own.
-  if (gViewWorldSymbols) ResourceManager::ReleaseSprite(gViewWorldSymbols);
-  gViewWorldSymbols = nullptr;
-  delete gViewWorldScratch;
-  gViewWorldScratch = nullptr;
+  if (gViewWorld.symbols) ResourceManager::ReleaseSprite(gViewWorld.symbols);
+  gViewWorld.symbols = nullptr;
+  delete gViewWorld.scratch;
+  gViewWorld.scratch = nullptr;
   gViewWorldOpen = false;
   manager.radarZoom = 0;
-  manager.DrawRadar(manager.viewPos, false, gViewShowMineSymbols, gViewShowHeroSymbols, gViewShowTownSymbols);
+  manager.DrawRadar(manager.viewPos, false, gViewWorld.showMineSymbols, gViewWorld.showHeroSymbols, gViewWorld.showTownSymbols);
   manager.RedrawAdventureScreen(true);
 }

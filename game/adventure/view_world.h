@@ -23,28 +23,34 @@ inline constexpr int kViewWorldRadar = 20;
 inline constexpr int kViewWorldLegend = 21;
 inline constexpr int kViewWorldOk = 30722;
 
-// What the spells reveal everywhere on the level, explored or not; set by
-// each opening from its spell and level.
-extern int gViewShowResourceSymbols;
-extern int gViewShowMineSymbols;
-extern int gViewRevealTerrain;
-extern int gViewShowArtifactSymbols;
-extern int gViewShowHeroSymbols;
-extern int gViewShowTownSymbols;
+// The view world's one record: what its spell shows, the zoom kept from one
+// opening to the next, and, while it is open, what its picture is
+// composed with and where the picture lies.
+struct viewWorldState {
+  // What the spells reveal everywhere on the level, explored or not; set
+  // by each opening from its spell and level.
+  int showResourceSymbols = 0;
+  int showMineSymbols = 0;
+  int revealTerrain = 0;
+  int showArtifactSymbols = 0;
+  int showHeroSymbols = 0;
+  int showTownSymbols = 0;
 
-// The zoom: the scale against the map's 32 pixels and the pixels a cell.
-extern float gViewWorldScale;
-extern int gViewWorldTileSize;
-// "VWsymbol.def" and the 64 x 64 tile a cell is composed in, while open.
-extern CSprite* gViewWorldSymbols;
-extern Bitmap16Bit* gViewWorldScratch;
-// The source pixel of every pixel of a tile, the picture's offset in the
-// map area and the halves of the visible columns and rows.
-extern int gViewWorldPixelMap[16];
-extern int gViewWorldOriginX;
-extern int gViewWorldOriginY;
-extern int gViewWorldHalfColumns;
-extern int gViewWorldHalfRows;
+  // The zoom: the scale against the map's 32 pixels and the pixels a cell.
+  float scale = 11.84f;
+  int tileSize = 11;
+  // "VWsymbol.def" and the 64 x 64 tile a cell is composed in, while open.
+  CSprite* symbols = nullptr;
+  Bitmap16Bit* scratch = nullptr;
+  // The source pixel of every pixel of a tile, the picture's offset in the
+  // map area and the halves of the visible columns and rows.
+  int pixelMap[16] = {};
+  int originX = 0;
+  int originY = 0;
+  int halfColumns = 0;
+  int halfRows = 0;
+};
+extern viewWorldState gViewWorld;
 
 // The symbol sets: 19 frames for each player colour and the neutral set.
 inline constexpr int kViewWorldSymbolSet = 19;

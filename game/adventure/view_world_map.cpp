@@ -45,9 +45,9 @@ struct cellTile {
   int px, py;
   bool drawn = false;
 
-  uint16_t* pixels() const { return gViewWorldScratch ? reinterpret_cast<uint16_t*>(gViewWorldScratch->GetPixels()) : nullptr; }
-  int pitch() const { return gViewWorldScratch ? gViewWorldScratch->GetPitch() : 0; }
-  int side() const { return gViewWorldScratch ? std::min(gViewWorldScratch->GetWidth(), gViewWorldScratch->GetHeight()) : 0; }
+  uint16_t* pixels() const { return gViewWorld.scratch ? reinterpret_cast<uint16_t*>(gViewWorld.scratch->GetPixels()) : nullptr; }
+  int pitch() const { return gViewWorld.scratch ? gViewWorld.scratch->GetPitch() : 0; }
+  int side() const { return gViewWorld.scratch ? std::min(gViewWorld.scratch->GetWidth(), gViewWorld.scratch->GetHeight()) : 0; }
 
   // A pass starts with nothing drawn; the tile is cleared only when the
   // pass draws (mark), and only where the last drawing could have reached.
@@ -57,10 +57,10 @@ struct cellTile {
   void mark() {
     if (!drawn && gScratchDirty) {
       uint16_t* p = pixels();
-      const int rows = std::min(gViewWorldTileSize, 16);
+      const int rows = std::min(gViewWorld.tileSize, 16);
       const size_t bytes = static_cast<size_t>(std::min(side(), kTile)) * 2;
       for (int i = 0; p && i < rows; ++i) {
-        const int row = gViewWorldPixelMap[i];
+        const int row = gViewWorld.pixelMap[i];
         if (row < 0 || row >= std::min(side(), kTile)) continue;
         std::memset(reinterpret_cast<uint8_t*>(p) + static_cast<ptrdiff_t>(row) * pitch(), 0, bytes);
       }
@@ -92,15 +92,15 @@ void copyScaled(const cellTile& t) {
   if (!t.drawn || !t.pixels()) return;
   Bitmap16Bit* back = BackBuffer();
   if (!back) return;
-  const int tile = std::min(gViewWorldTileSize, 16);
+  const int tile = std::min(gViewWorld.tileSize, 16);
   const tileClip clip = clipTile(*back, t.px, t.py, tile);
   uint8_t* base = reinterpret_cast<uint8_t*>(back->GetPixels());
   const uint8_t* source = reinterpret_cast<const uint8_t*>(t.pixels());
   for (int i = clip.firstRow; i < clip.lastRow; ++i) {
-    const auto* from = reinterpret_cast<const uint16_t*>(source + static_cast<ptrdiff_t>(gViewWorldPixelMap[i]) * t.pitch());
+    const auto* from = reinterpret_cast<const uint16_t*>(source + static_cast<ptrdiff_t>(gViewWorld.pixelMap[i]) * t.pitch());
     auto* to = reinterpret_cast<uint16_t*>(base + static_cast<ptrdiff_t>(t.py + i) * back->GetPitch());
     for (int j = clip.firstColumn; j < clip.lastColumn; ++j) {
-      if (const uint16_t pixel = from[gViewWorldPixelMap[j]]) to[t.px + j] = pixel;
+      if (const uint16_t pixel = from[gViewWorld.pixelMap[j]]) to[t.px + j] = pixel;
     }
   }
 }
@@ -154,12 +154,12 @@ struct scaledTiles {
   // Forgets what was made for another zoom or symbol sprite.
   void keepFor(int tile, const CSprite* legend) {
     const int side = std::min(tile, 16);
-    if (tile != tileSize || !std::equal(pixelMap, pixelMap + side, gViewWorldPixelMap)) {
+    if (tile != tileSize || !std::equal(pixelMap, pixelMap + side, gViewWorld.pixelMap)) {
       store.clear();
       tiles.clear();
       pieces.clear();
       tileSize = tile;
-      std::copy(gViewWorldPixelMap, gViewWorldPixelMap + side, pixelMap);
+      std::copy(gViewWorld.pixelMap, gViewWorld.pixelMap + side, pixelMap);
     }
     if (legend != symbolSprite) {
       symbols.clear();
@@ -174,7 +174,7 @@ scaledTiles* gScaledTiles = nullptr;
 // tile, skipping transparent pixels and pixels off the map area.
 void copyTile(const cellTile& t, size_t offset) {
   Bitmap16Bit* back = BackBuffer();
-  const int side = std::min(gViewWorldTileSize, 16);
+  const int side = std::min(gViewWorld.tileSize, 16);
   if (!back || !gScaledTiles || offset + static_cast<size_t>(side) * side > gScaledTiles->store.size()) return;
   const uint16_t* tile = gScaledTiles->store.data() + offset;
   const tileClip clip = clipTile(*back, t.px, t.py, side);
@@ -191,7 +191,7 @@ void copyTile(const cellTile& t, size_t offset) {
 // The scratch tile scaled by the pixel table, added to the store; its
 // offset there.
 size_t scaledScratch(const cellTile& t) {
-  const int side = std::min(gViewWorldTileSize, 16);
+  const int side = std::min(gViewWorld.tileSize, 16);
   std::vector<uint16_t>& store = gScaledTiles->store;
   const size_t offset = store.size();
   store.resize(offset + static_cast<size_t>(side) * side, 0);
@@ -199,8 +199,8 @@ size_t scaledScratch(const cellTile& t) {
   if (!t.drawn || !source) return offset;
   uint16_t* tile = store.data() + offset;
   for (int i = 0; i < side; ++i) {
-    const auto* from = reinterpret_cast<const uint16_t*>(source + static_cast<ptrdiff_t>(gViewWorldPixelMap[i]) * t.pitch());
-    for (int j = 0; j < side; ++j) tile[i * side + j] = from[gViewWorldPixelMap[j]];
+    const auto* from = reinterpret_cast<const uint16_t*>(source + static_cast<ptrdiff_t>(gViewWorld.pixelMap[i]) * t.pitch());
+    for (int j = 0; j < side; ++j) tile[i * side + j] = from[gViewWorld.pixelMap[j]];
   }
   return offset;
 }
@@ -417,7 +417,7 @@ void DrawViewWorldFlatObjectPass(cellTile& t, const mapCell& cell) {
 
 // Unexplored objects show only when the terrain is revealed and they are
 // scenery.
-bool entryShown(const entry& e, bool seen) { return seen || (gViewRevealTerrain && e.shape->kind >= kFirstScenery); }
+bool entryShown(const entry& e, bool seen) { return seen || (gViewWorld.revealTerrain && e.shape->kind >= kFirstScenery); }
 
 void DrawViewWorldObjectPass(cellTile& t, const mapCell& cell, bool seen, bool occupantNear) {
   t.clear();
@@ -479,15 +479,15 @@ void DrawViewWorldShroudPass(cellTile& t) {
 // The legend symbol of a cell's object kind and subtype; -1 none.
 int symbolOf(int kind, int subtype, bool seen) {
   switch (kind) {
-    case 5: case 65: case 66: case 67: case 68: case 69: return seen || gViewShowArtifactSymbols ? 2 : -1;
-    case kObjectHero: case 70: return seen || gViewShowHeroSymbols ? 1 : -1;
+    case 5: case 65: case 66: case 67: case 68: case 69: return seen || gViewWorld.showArtifactSymbols ? 2 : -1;
+    case kObjectHero: case 70: return seen || gViewWorld.showHeroSymbols ? 1 : -1;
     case kObjectMine:
       if (subtype < 0 || subtype > 6) return -1;
-      return seen || gViewShowMineSymbols ? 5 + subtype : -1;
+      return seen || gViewWorld.showMineSymbols ? 5 + subtype : -1;
     case 76: case 79:
       if (subtype < 0 || subtype > 6) return -1;
-      return seen || gViewShowResourceSymbols ? 12 + subtype : -1;
-    case 77: case kObjectTown: return seen || gViewShowTownSymbols ? 0 : -1;
+      return seen || gViewWorld.showResourceSymbols ? 12 + subtype : -1;
+    case 77: case kObjectTown: return seen || gViewWorld.showTownSymbols ? 0 : -1;
     default: return -1;
   }
 }
@@ -501,10 +501,10 @@ void DrawViewWorldSymbol(cellTile& t, const mapCell& cell, int symbol) {
   }
   const int set = owner >= 0 && owner < kPlayerCount ? owner : kViewWorldNeutralSet;
   const int frame = symbol + kViewWorldSymbolSet * set;
-  const CSprite* symbols = gViewWorldSymbols;
+  const CSprite* symbols = gViewWorld.symbols;
   Bitmap16Bit* back = BackBuffer();
   if (!symbols || !back || frame >= framesOf(symbols, 0)) return;
-  const int d = static_cast<int>((32 - gViewWorldScale) * 0.5f);
+  const int d = static_cast<int>((32 - gViewWorld.scale) * 0.5f);
   const int dx = t.px - d, dy = t.py - d;
   // Clipped to the map area: the buffer handed over is the map area alone.
   const int left = kMapViewLeft, top = kMapViewTop;
@@ -569,10 +569,10 @@ void DrawViewWorldMap(advManager& manager, int x0, int y0, int level, int column
   if (!back) return;
   back->FillRect(kMapViewLeft, kMapViewTop, kMapViewWidth, kMapViewHeight, 0);
   const mapData& map = *manager.mapData;
-  const int tile = gViewWorldTileSize;
+  const int tile = gViewWorld.tileSize;
   const int viewer = gGame->GetLocalPlayerIndex();
   gViewerBit = viewer >= 0 && viewer < kPlayerCount ? static_cast<uint16_t>(1 << viewer) : 0;
-  gPictureCache.keepFor(tile, gViewWorldSymbols);
+  gPictureCache.keepFor(tile, gViewWorld.symbols);
   gScaledTiles = &gPictureCache;
   // The shadows of objects, heroes and boats only darken what lies under
   // them, and each cell's are composed in the cleared tile, where darkening
@@ -613,16 +613,16 @@ void DrawViewWorldMap(advManager& manager, int x0, int y0, int level, int column
   gTemplateSprites.assign(map.templateSprites.size(), nullptr);
   gTemplateLooked.assign(map.templateSprites.size(), 0);
   for (int p = terrain; p <= symbols; ++p) {
-    if (p == shroud && gViewRevealTerrain) continue;
+    if (p == shroud && gViewWorld.revealTerrain) continue;
     for (int r = -1; r <= rows; ++r) {
       for (int c = -1; c <= columns; ++c) {
         const cellInfo& info = grid[static_cast<size_t>(r + 1) * gridColumns + (c + 1)];
         if (!info.cell) continue;
         const mapCell& cell = *info.cell;
         const int x = x0 + c, y = y0 + r;
-        cellTile t{manager, map, x, y, level, gViewWorldOriginX + c * tile, gViewWorldOriginY + kMapViewTop + r * tile};
+        cellTile t{manager, map, x, y, level, gViewWorld.originX + c * tile, gViewWorld.originY + kMapViewTop + r * tile};
         const bool seen = info.seen;
-        const bool ground = seen || gViewRevealTerrain;
+        const bool ground = seen || gViewWorld.revealTerrain;
         switch (p) {
           case terrain: if (ground) DrawViewWorldTerrainPass(t, cell); break;
           case river: if (ground) DrawViewWorldRiverPass(t, cell); break;

@@ -164,8 +164,8 @@ TEST_F(AdventureSpells, TheViewingSpellsShowTheWorldInTheirModes) {
     std::array<int, 7> seen{};
     int pointsWhileOpen = -1;
     screen.Then([&] {
-      seen = {gViewWorldOpen ? 1 : 0, gViewShowResourceSymbols, gViewShowMineSymbols, gViewRevealTerrain,
-              gViewShowArtifactSymbols, gViewShowHeroSymbols, gViewShowTownSymbols};
+      seen = {gViewWorldOpen ? 1 : 0, gViewWorld.showResourceSymbols, gViewWorld.showMineSymbols, gViewWorld.revealTerrain,
+              gViewWorld.showArtifactSymbols, gViewWorld.showHeroSymbols, gViewWorld.showTownSymbols};
       pointsWhileOpen = caster->spellPoints;
     });
     screen.Key(kKeyEscape);

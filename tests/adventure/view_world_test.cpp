@@ -29,12 +29,12 @@ class ViewWorld : public MapViewWorld {
  public:
   void SetUp() override {
     MapViewWorld::SetUp();
-    gViewWorldScratch = new Bitmap16Bit(64, 64);
+    gViewWorld.scratch = new Bitmap16Bit(64, 64);
   }
   void TearDown() override {
-    delete gViewWorldScratch;
-    gViewWorldScratch = nullptr;
-    gViewWorldSymbols = nullptr;
+    delete gViewWorld.scratch;
+    gViewWorld.scratch = nullptr;
+    gViewWorld.symbols = nullptr;
     SetViewWorldModes(0, 0);
     SetViewWorldZoom(kViewWorldZoom11);
     gViewWorldOpen = false;
@@ -54,8 +54,8 @@ struct modes {
   bool operator==(const modes&) const = default;
 };
 modes currentModes() {
-  return {gViewShowResourceSymbols, gViewShowMineSymbols, gViewRevealTerrain,
-          gViewShowArtifactSymbols, gViewShowHeroSymbols, gViewShowTownSymbols};
+  return {gViewWorld.showResourceSymbols, gViewWorld.showMineSymbols, gViewWorld.revealTerrain,
+          gViewWorld.showArtifactSymbols, gViewWorld.showHeroSymbols, gViewWorld.showTownSymbols};
 }
 
 TEST(ViewWorldModes, EachSpellAndLevelSetsItsFlags) {
@@ -92,7 +92,7 @@ TEST_F(ViewWorld, EachZoomSamplesItsSourcePixels) {
   for (const Case& c : cases) {
     SetViewWorldZoom(c.zoom);
     window.SetCentre(at(70, 70), false);
-    EXPECT_EQ(std::vector<int>(gViewWorldPixelMap, gViewWorldPixelMap + gViewWorldTileSize), c.pixels) << c.zoom;
+    EXPECT_EQ(std::vector<int>(gViewWorld.pixelMap, gViewWorld.pixelMap + gViewWorld.tileSize), c.pixels) << c.zoom;
   }
 }
 
@@ -112,8 +112,8 @@ TEST_F(ViewWorld, ASmallLevelIsCentredWholeAndScrollsOnlyWhereItDoesNotFit) {
     window.SetCentre(at(30, 30), false);
     EXPECT_EQ(window.Columns(), c.columns) << c.zoom;
     EXPECT_EQ(window.Rows(), c.rows) << c.zoom;
-    EXPECT_EQ(gViewWorldOriginX, c.originX) << c.zoom;
-    EXPECT_EQ(gViewWorldOriginY, c.originY) << c.zoom;
+    EXPECT_EQ(gViewWorld.originX, c.originX) << c.zoom;
+    EXPECT_EQ(gViewWorld.originY, c.originY) << c.zoom;
   }
   // At zoom 16 the radar scrolls down to the last two rows.
   window.CentreOnRadarPoint(kRadarX + 143, kRadarY + 143, 4.0f);
@@ -185,7 +185,7 @@ TEST_F(ViewWorld, ChangingTheZoomKeepsTheCentreCell) {
   click.subtype = kCommandClicked;
   click.itemId = kViewWorldZoom16;
   EXPECT_EQ(window.HandleMessage(&click), kEventTaken);
-  EXPECT_EQ(gViewWorldTileSize, 16);
+  EXPECT_EQ(gViewWorld.tileSize, 16);
   EXPECT_EQ(window.TopLeft().x(), 70 - 19);
   EXPECT_EQ(window.TopLeft().y(), 70 - 17);
   click.itemId = kViewWorldZoom7;
@@ -229,7 +229,7 @@ TEST_F(ViewWorld, ThePuzzleMapReturnsToTheSamePlaceAndZoom) {
   int tile = 0;
   screen.Then([&] {
     during = window.TopLeft();
-    tile = gViewWorldTileSize;
+    tile = gViewWorld.tileSize;
   });
   screen.Key(kKeyEscape);
   screen.KeyUp(kKeyEscape);
@@ -253,7 +253,7 @@ class ViewWorldPicture : public ViewWorld {
     level(36);
     std::vector<uint16_t> colours;
     for (int f = 0; f < 171; ++f) colours.push_back(static_cast<uint16_t>(0x8000 + f));
-    gViewWorldSymbols = solidFrames(colours);
+    gViewWorld.symbols = solidFrames(colours);
     g().mines.resize(1);
     g().mines[0].owner = 3;
     // A mine of kind 2 at (10, 10), scenery at (20, 10), a hero at (10, 20),
@@ -362,10 +362,10 @@ TEST_F(ViewWorldPicture, APictureDrawnAgainAfterAnotherZoomIsTheSame) {
 // Sprites without the frame or group asked draw nothing: a symbol set that
 // is not there, a hero whose facing's group its sprites lack.
 TEST_F(ViewWorldPicture, SpritesWithoutTheFrameOrGroupAskedDrawNothing) {
-  gViewWorldSymbols = solidFrames(std::vector<uint16_t>(19, 0x8000));
+  gViewWorld.symbols = solidFrames(std::vector<uint16_t>(19, 0x8000));
   draw(3, 2);
   EXPECT_EQ(cell(10, 10), 0) << "player 3's mine symbol";
-  gViewWorldSymbols = nullptr;
+  gViewWorld.symbols = nullptr;
   for (int y = 19; y <= 21; ++y) {
     for (int x = 9; x <= 11; ++x) *GetShroudCell(x, y, 0) = 1;
   }
@@ -399,7 +399,7 @@ TEST_F(ViewWorld, TheWindowAsItLooks) {
   g().map.CellAt(20, 10, 0)->subtype = 6;
   addObject(25, 25, 1, 1, 1, solid(0), kObjectMine, false, 1);
   g().map.CellAt(25, 25, 0)->subtype = 2;
-  gViewWorldSymbols = kit("VWsymbol.def");
+  gViewWorld.symbols = kit("VWsymbol.def");
   SetViewWorldModes(3, 3);
   SetViewWorldZoom(kViewWorldZoom7);
   TViewWorldWindow window(*manager);
