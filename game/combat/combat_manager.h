@@ -893,6 +893,19 @@ class combatManager final : public baseManager, public reachField {
  private:
   friend class shownBattleView;
 
+  // The steps of ExecuteAction: this machine's action seeded afresh (the
+  // seed recorded, and sent to the other machine of a two-human network
+  // battle); the busy state left and the pointer set once the battle has
+  // ended; the active stack's action of the kind carried out (true when
+  // its turn ends), among them the defence, and the controlling side's
+  // retreat or surrender (refused while either hero wears the artifact
+  // that forbids it; a surrender pays the action's price).
+  void SeedActionRolls();
+  void StopAtBattleEnd();
+  bool CarryOutAction(combatStack& stack, int kind, uiEvent* event);
+  void Defend(combatStack& stack);
+  void LeaveBattle(bool surrender);
+
   // The parts of ending the placement phase every way shares.
   void LeavePlacementPhase();
   void SendEndOfPlacement();
