@@ -137,8 +137,13 @@ void VisitDwelling(advManager& manager, hero& visitor, mapCell* cell, mapPoint p
     } else if (ComputerPlayer().EvaluateObjectAt(&visitor, position) <= 0) {
       return;
     }
-    if (StartAdventureBattle(manager, position, &visitor, &visitor.army, -1, nullptr, nullptr, &place.guards, -1,
-                             true, false) != 0) {
+    if (StartAdventureBattle(manager,
+                             {.position = position,
+                              .attacker = &visitor,
+                              .attackingArmy = &visitor.army,
+                              .defendingArmy = &place.guards,
+                              .seed = -1},
+                             defeatedHeroes::kRemoved) != 0) {
       return;
     }
   }

@@ -260,8 +260,13 @@ void PickUpArtifactWithMessage(advManager& manager, hero& visitor, mapCell* cell
     } else if (ComputerPlayer().EvaluateObjectAt(&visitor, position) <= 0) {
       return;
     }
-    if (StartAdventureBattle(manager, position, &visitor, &visitor.army, -1, nullptr, nullptr, &definition->guards, -1,
-                             true, false) != 0) {
+    if (StartAdventureBattle(manager,
+                             {.position = position,
+                              .attacker = &visitor,
+                              .attackingArmy = &visitor.army,
+                              .defendingArmy = &definition->guards,
+                              .seed = -1},
+                             defeatedHeroes::kRemoved) != 0) {
       return;
     }
     visitor.CheckLevelUp();
@@ -306,8 +311,13 @@ void PickUpGuardedScroll(advManager& manager, hero& visitor, mapCell* cell, mapP
   if (definition->hasGuards && definition->guards.HasAnyStack()) {
     if (!human && ComputerPlayer().EvaluateObjectAt(&visitor, position) <= 0) return;
     if (human && !definition->message.empty() && !AskVisitQuestion(manager, definition->message)) return;
-    if (StartAdventureBattle(manager, position, &visitor, &visitor.army, -1, nullptr, nullptr, &definition->guards, -1,
-                             true, false) != 0) {
+    if (StartAdventureBattle(manager,
+                             {.position = position,
+                              .attacker = &visitor,
+                              .attackingArmy = &visitor.army,
+                              .defendingArmy = &definition->guards,
+                              .seed = -1},
+                             defeatedHeroes::kRemoved) != 0) {
       return;
     }
     visitor.CheckLevelUp();

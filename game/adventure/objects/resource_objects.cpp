@@ -147,8 +147,13 @@ void PickUpGuardedResource(advManager& manager, mapCell* cell, hero& visitor, ma
       if (human && !definition->message.empty()) {
         if (!AskVisitQuestion(manager, definition->message)) return;
       }
-      if (StartAdventureBattle(manager, position, &visitor, &visitor.army, -1, nullptr, nullptr,
-                               &definition->guards, -1, true, false) != 0) {
+      if (StartAdventureBattle(manager,
+                               {.position = position,
+                                .attacker = &visitor,
+                                .attackingArmy = &visitor.army,
+                                .defendingArmy = &definition->guards,
+                                .seed = -1},
+                               defeatedHeroes::kRemoved) != 0) {
         return;
       }
       visitor.CheckLevelUp();
