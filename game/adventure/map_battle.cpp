@@ -150,6 +150,16 @@ void defenderLevelUp(game& g, hero& defender) {
 
 const mapBattleResult& LastMapBattleResult() { return gLastResult; }
 
+int FightGuards(advManager& manager, hero& visitor, mapPoint position, armyGroup& guards) {
+  return StartAdventureBattle(manager,
+                              {.position = position,
+                               .attacker = &visitor,
+                               .attackingArmy = &visitor.army,
+                               .defendingArmy = &guards,
+                               .seed = -1},
+                              defeatedHeroes::kRemoved);
+}
+
 int StartAdventureBattle(advManager& manager, mapBattleSetup battle, defeatedHeroes defeated) {
   const mapPoint position = battle.position;
   hero* const attacker = battle.attacker;

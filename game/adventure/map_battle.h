@@ -53,5 +53,9 @@ enum class defeatedHeroes : uint8_t { kStay, kRemoved };
 // removed, nothing changed) when no sound answer comes.
 int StartAdventureBattle(advManager& manager, mapBattleSetup battle, defeatedHeroes defeated);
 
+// The hero fights a place's neutral guards (the seed drawn, the defeated
+// removed); the outcome as StartAdventureBattle's.
+int FightGuards(advManager& manager, hero& visitor, mapPoint position, armyGroup& guards);
+
 // What the last battle fought in place of the map answered.
 const mapBattleResult& LastMapBattleResult();

@@ -137,13 +137,7 @@ void VisitDwelling(advManager& manager, hero& visitor, mapCell* cell, mapPoint p
     } else if (ComputerPlayer().EvaluateObjectAt(&visitor, position) <= 0) {
       return;
     }
-    if (StartAdventureBattle(manager,
-                             {.position = position,
-                              .attacker = &visitor,
-                              .attackingArmy = &visitor.army,
-                              .defendingArmy = &place.guards,
-                              .seed = -1},
-                             defeatedHeroes::kRemoved) != 0) {
+    if (FightGuards(manager, visitor, position, place.guards) != 0) {
       return;
     }
   }

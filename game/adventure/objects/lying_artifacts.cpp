@@ -260,13 +260,7 @@ void PickUpArtifactWithMessage(advManager& manager, hero& visitor, mapCell* cell
     } else if (ComputerPlayer().EvaluateObjectAt(&visitor, position) <= 0) {
       return;
     }
-    if (StartAdventureBattle(manager,
-                             {.position = position,
-                              .attacker = &visitor,
-                              .attackingArmy = &visitor.army,
-                              .defendingArmy = &definition->guards,
-                              .seed = -1},
-                             defeatedHeroes::kRemoved) != 0) {
+    if (FightGuards(manager, visitor, position, definition->guards) != 0) {
       return;
     }
     visitor.CheckLevelUp();
@@ -311,13 +305,7 @@ void PickUpGuardedScroll(advManager& manager, hero& visitor, mapCell* cell, mapP
   if (definition->hasGuards && definition->guards.HasAnyStack()) {
     if (!human && ComputerPlayer().EvaluateObjectAt(&visitor, position) <= 0) return;
     if (human && !definition->message.empty() && !AskVisitQuestion(manager, definition->message)) return;
-    if (StartAdventureBattle(manager,
-                             {.position = position,
-                              .attacker = &visitor,
-                              .attackingArmy = &visitor.army,
-                              .defendingArmy = &definition->guards,
-                              .seed = -1},
-                             defeatedHeroes::kRemoved) != 0) {
+    if (FightGuards(manager, visitor, position, definition->guards) != 0) {
       return;
     }
     visitor.CheckLevelUp();

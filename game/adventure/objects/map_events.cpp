@@ -234,13 +234,7 @@ bool hasStacks(const armyGroup& army) {
 // whole. True when the hero won.
 bool beatGuards(advManager& manager, hero& visitor, mapPoint position, const rewardRecord& record) {
   armyGroup guards = record.guarded.guards;
-  const int outcome = StartAdventureBattle(manager,
-                                           {.position = position,
-                                            .attacker = &visitor,
-                                            .attackingArmy = &visitor.army,
-                                            .defendingArmy = &guards,
-                                            .seed = -1},
-                                           defeatedHeroes::kRemoved);
+  const int outcome = FightGuards(manager, visitor, position, guards);
   if (outcome != 0) return false;
   visitor.CheckLevelUp();
   return true;

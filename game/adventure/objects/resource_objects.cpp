@@ -147,13 +147,7 @@ void PickUpGuardedResource(advManager& manager, mapCell* cell, hero& visitor, ma
       if (human && !definition->message.empty()) {
         if (!AskVisitQuestion(manager, definition->message)) return;
       }
-      if (StartAdventureBattle(manager,
-                               {.position = position,
-                                .attacker = &visitor,
-                                .attackingArmy = &visitor.army,
-                                .defendingArmy = &definition->guards,
-                                .seed = -1},
-                               defeatedHeroes::kRemoved) != 0) {
+      if (FightGuards(manager, visitor, position, definition->guards) != 0) {
         return;
       }
       visitor.CheckLevelUp();
