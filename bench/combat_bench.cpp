@@ -223,7 +223,7 @@ double nanosecondsPerFieldCopy(combatManager& battle) {
   Bitmap16Bit* screen = gWindowManager->GetBackBuffer();
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < kCopies; ++i) {
-    battle.background->DrawToBitmap(0, 0, 800, 556, *screen, 0, 0, false);
+    battle.Drawn().background->DrawToBitmap(0, 0, 800, 556, *screen, 0, 0, false);
     benchmark::ClobberMemory();
   }
   return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / kCopies;

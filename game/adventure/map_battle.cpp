@@ -98,15 +98,11 @@ void showCreaturesGained(int count, int type) {
 // A computer attacker's machine does not fight a remote defender's battle:
 // it waits for the defender's machine to answer with the result. False
 // when no sound answer came.
-bool awaitRemoteResult(mapPoint position, hero* attacker, armyGroup* attackingArmy, int defendingPlayer,
-                       town* defendingTown, hero* defender, armyGroup* defendingArmy, int seed, int& outcome) {
-  netMessagePtr answer = RunWaitForRemoteBattle(defendingPlayer);
+bool awaitRemoteResult(const mapBattleSetup& battle, int& outcome) {
+  netMessagePtr answer = RunWaitForRemoteBattle(battle.defendingPlayer);
   if (!answer) return false;
-  const remoteBattleMessage asked = MakeRemoteBattleMessage(position, attacker, attackingArmy, defendingPlayer,
-                                                            defendingTown, defender, defendingArmy, seed, 0, false,
-                                                            false);
-  const char* cause = TakeRemoteBattleAnswer(*answer, asked, attacker, attackingArmy, defendingTown, defender,
-                                             defendingArmy, outcome);
+  const remoteBattleMessage asked = MakeRemoteBattleMessage(battle);
+  const char* cause = TakeRemoteBattleAnswer(*answer, asked, battle, outcome);
   if (cause) ReportRefusedNetMessage(*answer, cause);
   return cause == nullptr;
 }
@@ -154,9 +150,25 @@ void defenderLevelUp(game& g, hero& defender) {
 
 const mapBattleResult& LastMapBattleResult() { return gLastResult; }
 
-int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker, armyGroup* attackingArmy,
-                         int defendingPlayer, town* defendingTown, hero* defender, armyGroup* defendingArmy,
-                         int seed, bool removeLoser, bool isBankBattle) {
+int FightGuards(advManager& manager, hero& visitor, mapPoint position, armyGroup& guards) {
+  return StartAdventureBattle(manager,
+                              {.position = position,
+                               .attacker = &visitor,
+                               .attackingArmy = &visitor.army,
+                               .defendingArmy = &guards,
+                               .seed = -1},
+                              defeatedHeroes::kRemoved);
+}
+
+int StartAdventureBattle(advManager& manager, mapBattleSetup battle, defeatedHeroes defeated) {
+  const mapPoint position = battle.position;
+  hero* const attacker = battle.attacker;
+  armyGroup* const attackingArmy = battle.attackingArmy;
+  const int defendingPlayer = battle.defendingPlayer;
+  town* const defendingTown = battle.defendingTown;
+  hero* const defender = battle.defender;
+  armyGroup* const defendingArmy = battle.defendingArmy;
+  const bool removeLoser = defeated == defeatedHeroes::kRemoved;
   game& g = *gGame;
   const int attackingPlayer = ownerOf(attacker);
   // The turn's time does not run during the battle.
@@ -165,7 +177,7 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
   if (soloPlayer) soloPlayer->playsHere = soloPlayer->human = 1;
   const bool defenderHuman = IsPlayerIndex(defendingPlayer) && g.IsHumanPlayer(defendingPlayer);
   const bool attackerHuman = IsPlayerIndex(attackingPlayer) && g.IsHumanPlayer(attackingPlayer);
-  if (seed == -1) seed = RandomInRange(1, 1000);
+  if (battle.seed == -1) battle.seed = RandomInRange(1, 1000);
   manager.PutCurrentHeroOnMap(false, true);
   manager.InvalidatePathSearch();
 
@@ -210,12 +222,10 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
   if (remoteDefender) {
     gBattlePlayers[0] = g.GetLocalPlayerIndex();
     gBattlePlayers[1] = defendingPlayer;
-    SendRemoteBattleMessage(manager, position, attacker, attackingArmy, defendingPlayer, defendingTown, defender,
-                            defendingArmy, seed, defendingPlayer, 0, false, false);
+    SendRemoteBattleMessage(manager, battle, defendingPlayer);
     if (!attackerHuman || IsHiddenBattleBetweenMachines(attackingPlayer, defendingPlayer)) {
       resultFromRemote = true;
-      calledOff = !awaitRemoteResult(position, attacker, attackingArmy, defendingPlayer, defendingTown, defender,
-                                     defendingArmy, seed, result.outcome);
+      calledOff = !awaitRemoteResult(battle, result.outcome);
       // Nobody fought: the attacker keeps its place and nothing changed.
       if (calledOff) result.outcome = 1;
     }
@@ -229,19 +239,9 @@ int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker,
       ComputerPlayer().MergeArmies(defender, attacker, attackingArmy);
     }
     gKeepAdventureSprites = gMemoryEstimate > 2900 ? 2 : gMemoryEstimate > 900 ? 1 : 0;
-    mapBattleSetup setup;
-    setup.position = position;
-    setup.attacker = attacker;
-    setup.attackingArmy = attackingArmy;
-    setup.defendingPlayer = defendingPlayer;
-    setup.defendingTown = defendingTown;
-    setup.defender = defender;
-    setup.defendingArmy = defendingArmy;
-    setup.x = position.x();
-    setup.y = position.y();
-    setup.seed = seed;
-    setup.isBankBattle = isBankBattle;
-    if (!MapScreens().RunBattle(setup, result)) result.outcome = strongerArmyWins(attackingArmy, defendingArmy);
+    battle.x = position.x();
+    battle.y = position.y();
+    if (!MapScreens().RunBattle(battle, result)) result.outcome = strongerArmyWins(attackingArmy, defendingArmy);
     gLastResult = result;
     pointer(0, 1);
     gKeepAdventureSprites = 0;

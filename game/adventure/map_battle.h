@@ -16,8 +16,9 @@ struct hero;
 struct mapCell;
 struct town;
 
-// A battle as the map hands it to combat (combatManager::SetupBattle's
-// arguments) and what combat answers.
+// A battle as the map starts it and hands it to combat
+// (combatManager::SetupBattle's arguments; StartAdventureBattle fills x
+// and y from the position), and what combat answers.
 struct mapBattleSetup {
   mapPoint position;
   hero* attacker = nullptr;
@@ -28,6 +29,7 @@ struct mapBattleSetup {
   armyGroup* defendingArmy = nullptr;
   int x = 0;
   int y = 0;
+  // -1: drawn (1-1000) when the battle starts.
   int seed = 0;
   bool isBankBattle = false;
 };
@@ -40,15 +42,20 @@ struct mapBattleResult {
   bool surrender = false;
 };
 
+// What a battle on the map does with the defeated heroes: they stay, or
+// are taken out of play.
+enum class defeatedHeroes : uint8_t { kStay, kRemoved };
+
 // 0 the attacker won, 1 the defender, -1 neither side has creatures left.
-// A seed of -1 is drawn (1-1000). removeLoser takes the defeated heroes out
-// of play. A defender who plays on another machine of a network game gets
-// the battle there (message 1005); a computer attacker's machine then takes
+// A defender who plays on another machine of a network game gets the
+// battle there (message 1005); a computer attacker's machine then takes
 // the result from the answer, and calls the battle off (outcome 1, nobody
 // removed, nothing changed) when no sound answer comes.
-int StartAdventureBattle(advManager& manager, mapPoint position, hero* attacker, armyGroup* attackingArmy,
-                         int defendingPlayer, town* defendingTown, hero* defender, armyGroup* defendingArmy,
-                         int seed, bool removeLoser, bool isBankBattle);
+int StartAdventureBattle(advManager& manager, mapBattleSetup battle, defeatedHeroes defeated);
+
+// The hero fights a place's neutral guards (the seed drawn, the defeated
+// removed); the outcome as StartAdventureBattle's.
+int FightGuards(advManager& manager, hero& visitor, mapPoint position, armyGroup& guards);
 
 // What the last battle fought in place of the map answered.
 const mapBattleResult& LastMapBattleResult();

@@ -157,42 +157,35 @@ void defenderLevelUpMessage::ApplyTo(hero& h) const {
   h.skillCount = skillCount;
 }
 
-remoteBattleMessage MakeRemoteBattleMessage(mapPoint position, const hero* attacker, const armyGroup* attackingArmy,
-                                            int defendingPlayer, const town* defendingTown, const hero* defender,
-                                            const armyGroup* defendingArmy, int seed, int outcome, bool retreat,
-                                            bool surrender) {
+remoteBattleMessage MakeRemoteBattleMessage(const mapBattleSetup& asked, const mapBattleResult& answer) {
   remoteBattleMessage battle;
-  battle.position = position;
-  battle.hasAttacker = attacker != nullptr;
-  battle.hasTown = defendingTown != nullptr;
-  battle.hasDefender = defender != nullptr;
-  battle.seed = seed;
-  battle.outcome = outcome;
-  battle.retreat = retreat ? 1 : 0;
-  battle.surrender = surrender ? 1 : 0;
-  battle.attackingPlayer = attacker ? attacker->owner : -1;
+  battle.position = asked.position;
+  battle.hasAttacker = asked.attacker != nullptr;
+  battle.hasTown = asked.defendingTown != nullptr;
+  battle.hasDefender = asked.defender != nullptr;
+  battle.seed = asked.seed;
+  battle.outcome = answer.outcome;
+  battle.retreat = answer.retreat ? 1 : 0;
+  battle.surrender = answer.surrender ? 1 : 0;
+  battle.attackingPlayer = asked.attacker ? asked.attacker->owner : -1;
   battle.attackingGold = goldOf(battle.attackingPlayer);
-  battle.defendingPlayer = defendingPlayer;
-  battle.defendingGold = goldOf(defendingPlayer);
-  if (attackingArmy) battle.attackingArmy = *attackingArmy;
-  if (defendingArmy) battle.defendingArmy = *defendingArmy;
-  if (defendingTown) battle.defendingTown = *defendingTown;
-  if (attacker) battle.attacker = *attacker;
-  if (defender) battle.defender = *defender;
+  battle.defendingPlayer = asked.defendingPlayer;
+  battle.defendingGold = goldOf(asked.defendingPlayer);
+  if (asked.attackingArmy) battle.attackingArmy = *asked.attackingArmy;
+  if (asked.defendingArmy) battle.defendingArmy = *asked.defendingArmy;
+  if (asked.defendingTown) battle.defendingTown = *asked.defendingTown;
+  if (asked.attacker) battle.attacker = *asked.attacker;
+  if (asked.defender) battle.defender = *asked.defender;
   return battle;
 }
 
-void SendRemoteBattleMessage(advManager& /*manager*/, mapPoint position, const hero* attacker,
-                             const armyGroup* attackingArmy, int defendingPlayer, const town* defendingTown,
-                             const hero* defender, const armyGroup* defendingArmy, int seed, int receivingPlayer,
-                             int outcome, bool retreat, bool surrender) {
-  const remoteBattleMessage battle = MakeRemoteBattleMessage(position, attacker, attackingArmy, defendingPlayer,
-                                                             defendingTown, defender, defendingArmy, seed, outcome,
-                                                             retreat, surrender);
+void SendRemoteBattleMessage(advManager& /*manager*/, const mapBattleSetup& battle, int receivingPlayer,
+                             const mapBattleResult& answer) {
+  const remoteBattleMessage message = MakeRemoteBattleMessage(battle, answer);
   ByteWriter writer;
-  battle.write(writer);
-  netMessagePtr message = MakeNetMessage(kMessageRemoteBattle, writer.data());
-  if (!SendMessageToPlayer(*message, receivingPlayer, false)) {
+  message.write(writer);
+  netMessagePtr sent = MakeNetMessage(kMessageRemoteBattle, writer.data());
+  if (!SendMessageToPlayer(*sent, receivingPlayer, false)) {
     TerminateGame("The battle could not be sent to the other player.");
   }
 }
@@ -255,28 +248,33 @@ bool HandleRemoteBattleMessage(advManager& manager, const netMessage& message) {
       manager.SetCurrentTown(battle->defendingTown.id, true, true);
     }
   }
-  hero* attacker = battle->hasAttacker ? &battle->attacker : nullptr;
-  hero* defender = battle->hasDefender ? &battle->defender : nullptr;
-  town* defendingTown = battle->hasTown ? &battle->defendingTown : nullptr;
-  const int outcome =
-      StartAdventureBattle(manager, battle->position, attacker, &battle->attackingArmy, battle->defendingPlayer,
-                           defendingTown, defender, &battle->defendingArmy, battle->seed, false, false);
+  const mapBattleSetup asked{.position = battle->position,
+                             .attacker = battle->hasAttacker ? &battle->attacker : nullptr,
+                             .attackingArmy = &battle->attackingArmy,
+                             .defendingPlayer = battle->defendingPlayer,
+                             .defendingTown = battle->hasTown ? &battle->defendingTown : nullptr,
+                             .defender = battle->hasDefender ? &battle->defender : nullptr,
+                             .defendingArmy = &battle->defendingArmy,
+                             .seed = battle->seed};
+  const int outcome = StartAdventureBattle(manager, asked, defeatedHeroes::kStay);
   // A computer attacker's machine waits for the result, and so does a
   // human's when the battle was fought here unseen.
   if (IsPlayerIndex(battle->attackingPlayer) && (!gGame->IsHumanPlayer(battle->attackingPlayer) ||
                                             IsHiddenBattleBetweenMachines(battle->attackingPlayer,
                                                                           battle->defendingPlayer))) {
-    SendRemoteBattleMessage(manager, battle->position, attacker, &battle->attackingArmy, battle->defendingPlayer,
-                            defendingTown, defender, &battle->defendingArmy, battle->seed, sender, outcome,
-                            LastMapBattleResult().retreat, LastMapBattleResult().surrender);
+    SendRemoteBattleMessage(
+        manager, asked, sender,
+        {.outcome = outcome, .retreat = LastMapBattleResult().retreat, .surrender = LastMapBattleResult().surrender});
   }
   MapScreens().ClearRetreatFlags();
   return true;
 }
 
-const char* TakeRemoteBattleAnswer(const netMessage& answer, const remoteBattleMessage& asked, hero* attacker,
-                                   armyGroup* attackingArmy, town* defendingTown, hero* defender,
-                                   armyGroup* defendingArmy, int& outcome) {
+const char* TakeRemoteBattleAnswer(const netMessage& answer, const remoteBattleMessage& asked,
+                                   const mapBattleSetup& battle, int& outcome) {
+  hero* const attacker = battle.attacker;
+  hero* const defender = battle.defender;
+  town* const defendingTown = battle.defendingTown;
   if (answer.type != kMessageRemoteBattle) return "not a battle";
   if (answer.colour != asked.defendingPlayer) return "not the awaited defender";
   if (answer.TotalLength() != remoteBattleMessage::kTotalLength || answer.IsCompressed()) return "wrong length";
@@ -305,8 +303,8 @@ const char* TakeRemoteBattleAnswer(const netMessage& answer, const remoteBattleM
   if (defendingTown) *defendingTown = taken->defendingTown;
   if (defender) *defender = taken->defender;
   if (attacker) *attacker = taken->attacker;
-  if (attackingArmy) *attackingArmy = taken->attackingArmy;
-  if (defendingArmy) *defendingArmy = taken->defendingArmy;
+  if (battle.attackingArmy) *battle.attackingArmy = taken->attackingArmy;
+  if (battle.defendingArmy) *battle.defendingArmy = taken->defendingArmy;
   outcome = static_cast<int8_t>(taken->outcome & 0xFF);
   return nullptr;
 }

@@ -4,6 +4,7 @@
 // tells the attacker's machine how the defending hero rose a level.
 #pragma once
 
+#include "game/adventure/map_battle.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/net_message.h"
 #include "game/state/army_group.h"
@@ -80,12 +81,11 @@ bool IsHiddenBattleBetweenMachines(int attackingPlayer, int defendingPlayer);
 // actions with them (game/combat/combat_manager.h).
 
 // Builds message 1005 from the battle (the players' gold as they hold it
-// now) and sends it, uncompressed, to the receiving player. A send that
+// now) with the answer's outcome, retreat and surrender (none in a
+// request) and sends it, uncompressed, to the receiving player. A send that
 // fails ends the program through TerminateGame.
-void SendRemoteBattleMessage(advManager& manager, mapPoint position, const hero* attacker,
-                             const armyGroup* attackingArmy, int defendingPlayer, const town* defendingTown,
-                             const hero* defender, const armyGroup* defendingArmy, int seed, int receivingPlayer,
-                             int outcome, bool retreat, bool surrender);
+void SendRemoteBattleMessage(advManager& manager, const mapBattleSetup& battle, int receivingPlayer,
+                             const mapBattleResult& answer = {});
 
 // Unpacks message 1005 into battle (the sender is the header's colour):
 // writes the gold of the attacking and defending players into their
@@ -105,12 +105,8 @@ bool HandleRemoteBattleMessage(advManager& manager, const netMessage& message);
 // the two sides, the records the caller gave (town, heroes, armies) and
 // the outcome are taken from it. The cause when it is refused (nothing
 // changed), else null.
-const char* TakeRemoteBattleAnswer(const netMessage& answer, const remoteBattleMessage& asked, hero* attacker,
-                                   armyGroup* attackingArmy, town* defendingTown, hero* defender,
-                                   armyGroup* defendingArmy, int& outcome);
+const char* TakeRemoteBattleAnswer(const netMessage& answer, const remoteBattleMessage& asked,
+                                   const mapBattleSetup& battle, int& outcome);
 
-// The remote battle request as SendRemoteBattleMessage builds it.
-remoteBattleMessage MakeRemoteBattleMessage(mapPoint position, const hero* attacker, const armyGroup* attackingArmy,
-                                            int defendingPlayer, const town* defendingTown, const hero* defender,
-                                            const armyGroup* defendingArmy, int seed, int outcome, bool retreat,
-                                            bool surrender);
+// Message 1005 as SendRemoteBattleMessage builds it.
+remoteBattleMessage MakeRemoteBattleMessage(const mapBattleSetup& battle, const mapBattleResult& answer = {});

@@ -87,7 +87,7 @@ bool combatStack::AttackHex(int h, bool turnBack) {
   combatStack* target = stackOn(h);
   if (!target || target == this) return false;
   combatManager& battle = *gCombatManager;
-  battle.activeHighlightOn = 0;
+  battle.Drawn().SetActiveOutline(false);
   battle.ClearHoverHighlight(true);
   targetSide = target->side;
   targetIndex = target->index;
@@ -107,7 +107,7 @@ bool combatStack::AttackHex(int h, bool turnBack) {
       if (count > 0 && !IsGone() && turnBack) TurnAround(true);
     }
   }
-  battle.activeHighlightOn = 1;
+  battle.Drawn().SetActiveOutline(true);
   return true;
 }
 

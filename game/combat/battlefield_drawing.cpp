@@ -80,14 +80,14 @@ int hexSlotHeight(const combatHex& cell) {
 // (a measuring pass notes nothing).
 template <typename Draw>
 void drawFigure(combatManager& battle, int32_t (&drawn)[4], const Draw& draw) {
-  if (battle.measureOnly) {
+  if (battle.Drawn().measureOnly) {
     draw();
     return;
   }
   std::fill(std::begin(drawn), std::end(drawn), 0);
-  battle.figureRect = drawn;
+  battle.Drawn().figureRect = drawn;
   draw();
-  battle.figureRect = nullptr;
+  battle.Drawn().figureRect = nullptr;
 }
 
 }  // namespace
@@ -95,34 +95,36 @@ void drawFigure(combatManager& battle, int32_t (&drawn)[4], const Draw& draw) {
 // --- Clipped drawing ---
 
 bool combatManager::ClipItem(int& x, int& y, int& width, int& height) {
+  battleDrawing& canvas = Drawn();
   const int left = std::max(x, 0);
   const int top = std::max(y, 0);
   const int right = std::min(x + width - 1, BattlefieldWidth() - 1);
   const int bottom = std::min(y + height - 1, kFieldBottom);
   if (right < left || bottom < top) return false;
-  if (collectRect) {
-    redrawRect[0] = std::min(redrawRect[0], left);
-    redrawRect[1] = std::min(redrawRect[1], top);
-    redrawRect[2] = std::max(redrawRect[2], right);
-    redrawRect[3] = std::max(redrawRect[3], bottom);
+  if (canvas.collectRect) {
+    canvas.redrawRect[0] = std::min(canvas.redrawRect[0], left);
+    canvas.redrawRect[1] = std::min(canvas.redrawRect[1], top);
+    canvas.redrawRect[2] = std::max(canvas.redrawRect[2], right);
+    canvas.redrawRect[3] = std::max(canvas.redrawRect[3], bottom);
   }
-  if (figureRect && !measureOnly) {
-    const bool empty = figureRect[0] >= figureRect[2];
-    figureRect[0] = empty ? left : std::min(figureRect[0], left);
-    figureRect[1] = empty ? top : std::min(figureRect[1], top);
-    figureRect[2] = empty ? right + 1 : std::max(figureRect[2], right + 1);
-    figureRect[3] = empty ? bottom + 1 : std::max(figureRect[3], bottom + 1);
+  if (canvas.figureRect && !canvas.measureOnly) {
+    const bool empty = canvas.figureRect[0] >= canvas.figureRect[2];
+    canvas.figureRect[0] = empty ? left : std::min(canvas.figureRect[0], left);
+    canvas.figureRect[1] = empty ? top : std::min(canvas.figureRect[1], top);
+    canvas.figureRect[2] = empty ? right + 1 : std::max(canvas.figureRect[2], right + 1);
+    canvas.figureRect[3] = empty ? bottom + 1 : std::max(canvas.figureRect[3], bottom + 1);
   }
-  if (measureOnly) return false;
-  if (partialRedraw && (right < redrawRect[0] || left > redrawRect[2] || bottom < redrawRect[1] || top > redrawRect[3])) {
+  if (canvas.measureOnly) return false;
+  if (canvas.partialRedraw && (right < canvas.redrawRect[0] || left > canvas.redrawRect[2] ||
+                               bottom < canvas.redrawRect[1] || top > canvas.redrawRect[3])) {
     return false;
   }
   // A partial redraw restored the background inside the rectangle only:
   // what lies outside is already on the screen and is not drawn again.
-  x = partialRedraw ? std::max(left, redrawRect[0]) : left;
-  y = partialRedraw ? std::max(top, redrawRect[1]) : top;
-  width = (partialRedraw ? std::min(right, redrawRect[2]) : right) - x + 1;
-  height = (partialRedraw ? std::min(bottom, redrawRect[3]) : bottom) - y + 1;
+  x = canvas.partialRedraw ? std::max(left, canvas.redrawRect[0]) : left;
+  y = canvas.partialRedraw ? std::max(top, canvas.redrawRect[1]) : top;
+  width = (canvas.partialRedraw ? std::min(right, canvas.redrawRect[2]) : right) - x + 1;
+  height = (canvas.partialRedraw ? std::min(bottom, canvas.redrawRect[3]) : bottom) - y + 1;
   return true;
 }
 
@@ -164,7 +166,8 @@ void combatManager::DrawPictureClipped(const Bitmap816* picture, int sx, int sy,
 // --- The background ---
 
 void combatManager::ComposeBackground() {
-  if (backgroundComposed || !background || !cleanGrid) return;
+  battleDrawing& canvas = Drawn();
+  if (canvas.backgroundComposed || !canvas.background || !canvas.cleanGrid) return;
   // A background composed afresh holds no shade: what the slots kept from
   // under the last one (in this battle or in one before) is not put back
   // on it.
@@ -172,34 +175,35 @@ void combatManager::ComposeBackground() {
   for (int hex : kept.hexes) kept.slots[hex] = -1;
   kept.hexes.clear();
   kept.lastKey = -2;
-  background->FillRect(0, 0, background->GetWidth(), background->GetHeight(), 0);
+  canvas.background->FillRect(0, 0, canvas.background->GetWidth(), canvas.background->GetHeight(), 0);
   if (Bitmap816* terrainPicture = ResourceManager::GetBitmap8(backgroundName.c_str())) {
-    terrainPicture->DrawToBitmap16(0, 0, terrainPicture->GetWidth(), terrainPicture->GetHeight(), *background, 0, 0,
-                                   false);
+    terrainPicture->DrawToBitmap16(0, 0, terrainPicture->GetWidth(), terrainPicture->GetHeight(), *canvas.background, 0,
+                                   0, false);
     ResourceManager::Release(terrainPicture);
   }
   if (largeObstacleIndex >= 0 && largeObstacleIndex < kLargeObstacles) {
     const largeObstacle& large = gLargeObstacles[largeObstacleIndex];
     if (Bitmap816* picture = ResourceManager::GetBitmap8(large.picture)) {
-      picture->DrawToBitmap16(0, 0, picture->GetWidth(), picture->GetHeight(), *background, large.x, large.y, true);
+      picture->DrawToBitmap16(0, 0, picture->GetWidth(), picture->GetHeight(), *canvas.background, large.x, large.y,
+                              true);
       ResourceManager::Release(picture);
     }
   }
   if (hasMoat && town) {
     const siegePiece* pieces = gSiegePieces[std::clamp<int>(town->type, 0, kSiegeTownTypes - 1)];
     for (int piece : {kPieceMoat, kPieceMoatLip}) {
-      if (Bitmap816* picture = piecePictures[piece][0]) {
-        picture->DrawToBitmap16(0, 0, picture->GetWidth(), picture->GetHeight(), *background, pieces[piece].x,
+      if (Bitmap816* picture = canvas.piecePictures[piece][0]) {
+        picture->DrawToBitmap16(0, 0, picture->GetWidth(), picture->GetHeight(), *canvas.background, pieces[piece].x,
                                 pieces[piece].y, true);
       }
     }
   }
-  background->DrawToBitmap(kGridLeft, kGridTop, kGridWidth, kGridHeight, *cleanGrid, 0, 0, false);
+  canvas.background->DrawToBitmap(kGridLeft, kGridTop, kGridWidth, kGridHeight, *canvas.cleanGrid, 0, 0, false);
   DrawOverlays(true, false);
   if (Bitmap16Bit* screen = gWindowManager ? gWindowManager->GetBackBuffer() : nullptr) {
-    background->DrawToBitmap(0, 0, BattlefieldWidth(), kFieldBottom + 1, *screen, 0, 0, false);
+    canvas.background->DrawToBitmap(0, 0, BattlefieldWidth(), kFieldBottom + 1, *screen, 0, 0, false);
   }
-  backgroundComposed = 1;
+  canvas.backgroundComposed = 1;
 }
 
 void combatManager::ComputeMoveShadow(combatStack& stack) {
@@ -221,16 +225,17 @@ void combatManager::ComputeMoveShadow(combatStack& stack) {
 }
 
 void combatManager::RedrawChatArea() {
+  battleDrawing& canvas = Drawn();
   const widget* display = combatWindow ? combatWindow->chatDisplay : nullptr;
-  if (!display || !backgroundComposed) return;
+  if (!display || !canvas.backgroundComposed) return;
   // The battlefield under the chat's lines is drawn again, the lines over
   // it, and the whole of that area goes to the display (with the lines'
   // dark edge, one pixel beyond the display's right and foot).
-  redrawRect[0] = std::max(0, display->ScreenX());
-  redrawRect[1] = std::max(0, display->ScreenY());
-  redrawRect[2] = std::min(BattlefieldWidth() - 1, display->ScreenX() + display->width);
-  redrawRect[3] = std::min(kFieldBottom, display->ScreenY() + display->height);
-  partialRedraw = 1;
+  canvas.redrawRect[0] = std::max(0, display->ScreenX());
+  canvas.redrawRect[1] = std::max(0, display->ScreenY());
+  canvas.redrawRect[2] = std::min(BattlefieldWidth() - 1, display->ScreenX() + display->width);
+  canvas.redrawRect[3] = std::min(kFieldBottom, display->ScreenY() + display->height);
+  canvas.partialRedraw = 1;
   DrawBattlefield(true, false, true, 0, true, false);
 }
 
@@ -250,54 +255,55 @@ void combatManager::RefreshMoveShadow() {
   // The shade under the pointer keeps what lay under it, which a changed
   // shadow would bring back: it goes first, and comes again with the
   // pointer's next move.
-  if (!std::equal(std::begin(shadowMarks), std::end(shadowMarks), std::begin(shownShadowMarks))) {
+  if (!std::equal(std::begin(shadowMarks), std::end(shadowMarks), std::begin(Drawn().shownShadowMarks))) {
     ShadeHoveredHexes(-1, {});
     hoveredHex = -1;
   }
   const bool drawn = DrawOverlays(false, false);
-  if (drawn && backgroundComposed) DrawBattlefield(true, false, false, 0, true, false);
+  if (drawn && Drawn().backgroundComposed) DrawBattlefield(true, false, false, 0, true, false);
 }
 
 bool combatManager::DrawOverlays(bool force, bool refresh) {
+  battleDrawing& canvas = Drawn();
   static bool gridDrawn = false;
   static const combatStack* shownFor = nullptr;
   combatStack* active = GetActiveStack();
   if (refresh) ComputeTurnShadow();
   if (force) gridDrawn = false;
   if (!gPreferences.showMoveShadow && !placementPhase && !gPreferences.showHexGrid) return false;
-  if (!background || !cleanGrid) return false;
+  if (!canvas.background || !canvas.cleanGrid) return false;
   bool drawn = false;
   if (gPreferences.showMoveShadow || placementPhase) {
-    const bool same = std::equal(std::begin(shadowMarks), std::end(shadowMarks), std::begin(shownShadowMarks)) &&
+    const bool same = std::equal(std::begin(shadowMarks), std::end(shadowMarks), std::begin(canvas.shownShadowMarks)) &&
                       shownFor == active;
     if (force || !same) {
       for (int hex = 0; hex < kBattleHexes; ++hex) {
-        if (!shownShadowMarks[hex] && !force) continue;
+        if (!canvas.shownShadowMarks[hex] && !force) continue;
         const combatHex& cell = hexes[hex];
         const int sx = std::max(0, cell.left - kGridLeft);
         const int sy = std::max(0, cell.top - kGridTop);
-        cleanGrid->DrawToBitmap(sx, sy, kHexPictureWidth, kHexPictureHeight, *background, kGridLeft + sx,
-                                kGridTop + sy, false);
+        canvas.cleanGrid->DrawToBitmap(sx, sy, kHexPictureWidth, kHexPictureHeight, *canvas.background, kGridLeft + sx,
+                                       kGridTop + sy, false);
       }
       for (int hex = 0; hex < kBattleHexes; ++hex) {
-        if (shadowMarks[hex] != 3 || !shadowPicture) continue;
-        shadowPicture->DrawToBitmap16(0, 0, kHexPictureWidth, kHexPictureHeight, *background, hexes[hex].left,
-                                      hexes[hex].top, true);
+        if (shadowMarks[hex] != 3 || !canvas.shadowPicture) continue;
+        canvas.shadowPicture->DrawToBitmap16(0, 0, kHexPictureWidth, kHexPictureHeight, *canvas.background,
+                                             hexes[hex].left, hexes[hex].top, true);
         drawn = true;
       }
       drawn = drawn || !same;
     }
   }
-  if (gPreferences.showHexGrid && gridPicture && (!gridDrawn || drawn)) {
+  if (gPreferences.showHexGrid && canvas.gridPicture && (!gridDrawn || drawn)) {
     for (int hex = 0; hex < kBattleHexes; ++hex) {
       if (IsEdgeColumnHex(hex)) continue;
-      gridPicture->DrawToBitmap16(0, 0, kHexPictureWidth, kHexPictureHeight, *background, hexes[hex].left,
-                                  hexes[hex].top, true);
+      canvas.gridPicture->DrawToBitmap16(0, 0, kHexPictureWidth, kHexPictureHeight, *canvas.background, hexes[hex].left,
+                                         hexes[hex].top, true);
     }
     gridDrawn = true;
     drawn = true;
   }
-  std::copy(std::begin(shadowMarks), std::end(shadowMarks), std::begin(shownShadowMarks));
+  std::copy(std::begin(shadowMarks), std::end(shadowMarks), std::begin(canvas.shownShadowMarks));
   shownFor = active;
   return drawn;
 }
@@ -305,11 +311,12 @@ bool combatManager::DrawOverlays(bool force, bool refresh) {
 // --- The shade under the pointer ---
 
 void combatManager::ShadeHoveredHexes(int key, const std::vector<int>& hexList) {
+  battleDrawing& canvas = Drawn();
   if (!gPreferences.showCursorShadow || battleOver || !windowReady) return;
   hoverShade& kept = shade();
   if (key == kept.lastKey) return;
   Bitmap16Bit* screen = gWindowManager ? gWindowManager->GetBackBuffer() : nullptr;
-  if (!screen || !hoverSave) return;
+  if (!screen || !canvas.hoverSave) return;
   int rect[4] = {BattlefieldWidth() - 1, kFieldBottom, 0, 0};
   auto grow = [&rect](const combatHex& cell) {
     rect[0] = std::min<int>(rect[0], cell.left);
@@ -321,8 +328,8 @@ void combatManager::ShadeHoveredHexes(int key, const std::vector<int>& hexList) 
     const int slot = kept.slots[hex];
     if (slot < 0) continue;
     const combatHex& cell = hexes[hex];
-    hoverSave->DrawToBitmap(slot * kHexPictureWidth, 0, kHexPictureWidth, hexSlotHeight(cell), *background,
-                            cell.left, cell.top, false);
+    canvas.hoverSave->DrawToBitmap(slot * kHexPictureWidth, 0, kHexPictureWidth, hexSlotHeight(cell),
+                                   *canvas.background, cell.left, cell.top, false);
     kept.slots[hex] = -1;
     grow(cell);
   }
@@ -336,19 +343,20 @@ void combatManager::ShadeHoveredHexes(int key, const std::vector<int>& hexList) 
     used[slot] = true;
     const combatHex& cell = hexes[hex];
     const int height = hexSlotHeight(cell);
-    background->DrawToBitmap(cell.left, cell.top, kHexPictureWidth, height, *hoverSave, slot * kHexPictureWidth, 0,
-                             false);
+    canvas.background->DrawToBitmap(cell.left, cell.top, kHexPictureWidth, height, *canvas.hoverSave,
+                                    slot * kHexPictureWidth, 0, false);
     kept.slots[hex] = slot;
     kept.hexes.push_back(hex);
-    if (shadowPicture) {
-      shadowPicture->DrawToBitmap16(0, 0, kHexPictureWidth, height, *background, cell.left, cell.top, true);
+    if (canvas.shadowPicture) {
+      canvas.shadowPicture->DrawToBitmap16(0, 0, kHexPictureWidth, height, *canvas.background, cell.left, cell.top,
+                                           true);
     }
     grow(cell);
   }
   kept.lastKey = key;
   if (rect[2] < rect[0]) return;
-  std::copy(std::begin(rect), std::end(rect), redrawRect);
-  partialRedraw = 1;
+  std::copy(std::begin(rect), std::end(rect), canvas.redrawRect);
+  canvas.partialRedraw = 1;
   DrawBattlefield(true, false, true, 0, true, false);
 }
 
@@ -364,36 +372,39 @@ void combatManager::ShadeHoveredHex(int hex, bool force) {
 // --- Marks and rectangles ---
 
 void combatManager::ClearRedrawMarks() {
-  std::fill(&stackMarks[0][0], &stackMarks[0][0] + sizeof stackMarks, uint8_t{0});
-  std::fill(&heroMarks[0][0], &heroMarks[0][0] + sizeof heroMarks, uint8_t{0});
-  std::fill(std::begin(towerMarks), std::end(towerMarks), uint8_t{0});
-  redrawRect[0] = BattlefieldWidth() - 1;
-  redrawRect[1] = (gScreenHeight > 0 ? gScreenHeight : 600) - 1;
-  redrawRect[2] = 0;
-  redrawRect[3] = 0;
+  battleDrawing& canvas = Drawn();
+  std::fill(&canvas.stackMarks[0][0], &canvas.stackMarks[0][0] + sizeof canvas.stackMarks, uint8_t{0});
+  std::fill(&canvas.heroMarks[0][0], &canvas.heroMarks[0][0] + sizeof canvas.heroMarks, uint8_t{0});
+  std::fill(std::begin(canvas.towerMarks), std::end(canvas.towerMarks), uint8_t{0});
+  canvas.redrawRect[0] = BattlefieldWidth() - 1;
+  canvas.redrawRect[1] = (gScreenHeight > 0 ? gScreenHeight : 600) - 1;
+  canvas.redrawRect[2] = 0;
+  canvas.redrawRect[3] = 0;
 }
 
 void combatManager::growRedrawRect(const int32_t (&drawn)[4]) {
+  battleDrawing& canvas = Drawn();
   if (drawn[0] >= drawn[2]) return;
-  redrawRect[0] = std::min(redrawRect[0], drawn[0]);
-  redrawRect[1] = std::min(redrawRect[1], drawn[1]);
-  redrawRect[2] = std::max(redrawRect[2], drawn[2] - 1);
-  redrawRect[3] = std::max(redrawRect[3], drawn[3] - 1);
+  canvas.redrawRect[0] = std::min(canvas.redrawRect[0], drawn[0]);
+  canvas.redrawRect[1] = std::min(canvas.redrawRect[1], drawn[1]);
+  canvas.redrawRect[2] = std::max(canvas.redrawRect[2], drawn[2] - 1);
+  canvas.redrawRect[3] = std::max(canvas.redrawRect[3], drawn[3] - 1);
 }
 
 void combatManager::CollectRedrawRect() {
-  measureOnly = 1;
-  collectRect = 1;
+  battleDrawing& canvas = Drawn();
+  canvas.measureOnly = 1;
+  canvas.collectRect = 1;
   for (int side = 0; side < kCombatSides; ++side) {
     for (int i = 0; i < kCreatureStacksPerSide; ++i) {
       combatStack& stack = stacks[side][i];
-      if (!stackMarks[side][i] || stack.creatureType < 0 || !IsValidHex(stack.hex)) continue;
+      if (!canvas.stackMarks[side][i] || stack.creatureType < 0 || !IsValidHex(stack.hex)) continue;
       stack.Draw(hexes[stack.hex].x, hexes[stack.hex].y, false);
-      growRedrawRect(stackDrawnRect[side][i]);
+      growRedrawRect(canvas.stackDrawnRect[side][i]);
     }
-    if (heroMarks[side][0] || heroMarks[side][1]) {
+    if (canvas.heroMarks[side][0] || canvas.heroMarks[side][1]) {
       DrawHero(side);
-      growRedrawRect(heroDrawnRect[side]);
+      growRedrawRect(canvas.heroDrawnRect[side]);
     }
   }
   // Obstacles that animate are drawn again at every step.
@@ -401,14 +412,14 @@ void combatManager::CollectRedrawRect() {
     if (entry.sprite && entry.sprite->FrameCount(0) > 1 && entry.kind) DrawObstacleAt(entry.hex, entry.kind->background != 0);
   }
   for (int tower = 0; tower < kArrowTowers; ++tower) {
-    if (towerMarks[tower]) DrawTowerArcher(tower);
+    if (canvas.towerMarks[tower]) DrawTowerArcher(tower);
   }
-  measureOnly = 0;
-  collectRect = 0;
-  redrawRect[0] = std::max(redrawRect[0], 0);
-  redrawRect[1] = std::max(redrawRect[1], 0);
-  redrawRect[2] = std::min(redrawRect[2], BattlefieldWidth() - 1);
-  redrawRect[3] = std::min(redrawRect[3], kFieldBottom);
+  canvas.measureOnly = 0;
+  canvas.collectRect = 0;
+  canvas.redrawRect[0] = std::max(canvas.redrawRect[0], 0);
+  canvas.redrawRect[1] = std::max(canvas.redrawRect[1], 0);
+  canvas.redrawRect[2] = std::min(canvas.redrawRect[2], BattlefieldWidth() - 1);
+  canvas.redrawRect[3] = std::min(canvas.redrawRect[3], kFieldBottom);
 }
 
 void combatManager::ShowBattlefield() {
@@ -419,15 +430,17 @@ void combatManager::ShowBattlefield() {
 // --- Painting ---
 
 void combatManager::DrawHero(int side) {
-  const heroFigure& figure = heroDrawing[side];
+  battleDrawing& canvas = Drawn();
+  const heroFigure& figure = canvas.heroDrawing[side];
   if (!heroes[side]) return;
   const bool mirror = side == 1;
   if (figure.flagSprite) {
     const int frames = figure.flagSprite->FrameCount(0);
-    if (frames > 0) DrawSpriteClipped(figure.flagSprite, 0, animationTick % frames, kHeroFlagX[side], kHeroFlagY, false);
+    if (frames > 0)
+      DrawSpriteClipped(figure.flagSprite, 0, canvas.animationTick % frames, kHeroFlagX[side], kHeroFlagY, false);
   }
   if (figure.sprite) {
-    drawFigure(*this, heroDrawnRect[side], [&] {
+    drawFigure(*this, canvas.heroDrawnRect[side], [&] {
       DrawSpriteClipped(figure.sprite, figure.poseState, figure.poseFrame, kHeroFigureX[side], kHeroFigureY, mirror);
     });
   }
@@ -435,24 +448,26 @@ void combatManager::DrawHero(int side) {
 
 void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int delay, bool redrawBackground,
                                     bool wait) {
+  battleDrawing& canvas = Drawn();
   if (!windowReady || battleOver) return;
   Bitmap16Bit* screen = gWindowManager ? gWindowManager->GetBackBuffer() : nullptr;
   if (!screen) return;
   if (marks) {
     CollectRedrawRect();
-    partialRedraw = 1;
+    canvas.partialRedraw = 1;
   }
   if (redrawBackground) {
-    if (!backgroundComposed) {
+    if (!canvas.backgroundComposed) {
       ComposeBackground();
-    } else if (marks || partial || partialRedraw) {
-      const int w = redrawRect[2] - redrawRect[0] + 1;
-      const int h = redrawRect[3] - redrawRect[1] + 1;
+    } else if (marks || partial || canvas.partialRedraw) {
+      const int w = canvas.redrawRect[2] - canvas.redrawRect[0] + 1;
+      const int h = canvas.redrawRect[3] - canvas.redrawRect[1] + 1;
       if (w > 0 && h > 0) {
-        background->DrawToBitmap(redrawRect[0], redrawRect[1], w, h, *screen, redrawRect[0], redrawRect[1], false);
+        canvas.background->DrawToBitmap(canvas.redrawRect[0], canvas.redrawRect[1], w, h, *screen, canvas.redrawRect[0],
+                                        canvas.redrawRect[1], false);
       }
     } else {
-      background->DrawToBitmap(0, 0, BattlefieldWidth(), kFieldBottom + 1, *screen, 0, 0, false);
+      canvas.background->DrawToBitmap(0, 0, BattlefieldWidth(), kFieldBottom + 1, *screen, 0, 0, false);
     }
   }
   for (int row = 0; row < kBattleRows; ++row) {
@@ -482,7 +497,8 @@ void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int d
         if (layer == 2) DrawObstacleAt(hex, false);
         combatStack* stack = cell.GetStack();
         if (!stack || stack->hex != hex || stack->drawState != layer) continue;
-        drawFigure(*this, stackDrawnRect[stack->side][stack->index], [&] { stack->Draw(cell.x, cell.y, false); });
+        drawFigure(*this, canvas.stackDrawnRect[stack->side][stack->index],
+                   [&] { stack->Draw(cell.x, cell.y, false); });
         if (layer != kLayers - 1) CoverStackInMoat(*stack, row);
       }
     }
@@ -503,25 +519,26 @@ void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int d
   if (wait) {
     const int now = GetTickCount();
     const int factorDelay = static_cast<int>(delay * CombatSpeedFactor(gPreferences.combatSpeed));
-    WaitUntilTick(nextFrameTime);
-    nextFrameTime += std::max(now - nextFrameTime, factorDelay);
+    WaitUntilTick(canvas.nextFrameTime);
+    canvas.nextFrameTime += std::max(now - canvas.nextFrameTime, factorDelay);
   }
   if (update) {
     if (marks || partial) {
-      const int w = redrawRect[2] - redrawRect[0] + 1;
-      const int h = redrawRect[3] - redrawRect[1] + 1;
-      if (w > 0 && h > 0 && gWindowManager) gWindowManager->UpdateScreenRect(redrawRect[0], redrawRect[1], w, h);
+      const int w = canvas.redrawRect[2] - canvas.redrawRect[0] + 1;
+      const int h = canvas.redrawRect[3] - canvas.redrawRect[1] + 1;
+      if (w > 0 && h > 0 && gWindowManager)
+        gWindowManager->UpdateScreenRect(canvas.redrawRect[0], canvas.redrawRect[1], w, h);
     } else {
       ShowBattlefield();
     }
   }
-  if (marks || partial) partialRedraw = 0;
+  if (marks || partial) canvas.partialRedraw = 0;
 }
 
 void combatManager::CoverStackInMoat(combatStack& stack, int row) {
   if (!hasMoat || (row == kDrawbridgeRow && gateState != kGateRaised)) return;
   // The water's strip in front of a stack standing in the moat.
-  if (const Bitmap816* moat = piecePictures[kMoatPiece][0]) {
+  if (const Bitmap816* moat = Drawn().piecePictures[kMoatPiece][0]) {
     const int cells[2] = {stack.hex, stack.GetSecondHex()};
     const int cellCount = stack.TestFlags(kStackTwoHex) ? 2 : 1;
     for (int c = 0; c < cellCount; ++c) {
@@ -548,7 +565,7 @@ void combatManager::DrawObstacleAt(int hex, bool backgroundPass) {
   // its anchor must keep from the top.
   const int minimumRow = entry->kind ? entry->kind->minimumRow : 1;
   const combatHex& cell = hexes[hex];
-  DrawSpriteClipped(entry->sprite, 0, animationTick % frames, cell.left,
+  DrawSpriteClipped(entry->sprite, 0, Drawn().animationTick % frames, cell.left,
                     cell.top - kObstacleRowHeight * minimumRow + kObstacleRowHeight, false);
 }
 
@@ -575,7 +592,7 @@ void combatManager::DrawSiegePiece(int piece, int state) {
   if (!pieces || piece < 0 || piece >= kSiegePieces) return;
   if (state < 0) state = wallPictureState[piece];
   if (state < 0 || state >= kSiegePiecePictures) return;
-  const Bitmap816* picture = piecePictures[piece][state];
+  const Bitmap816* picture = Drawn().piecePictures[piece][state];
   if (!picture) return;
   DrawPictureClipped(picture, 0, 0, picture->GetWidth(), picture->GetHeight(), pieces[piece].x, pieces[piece].y);
 }
@@ -607,7 +624,7 @@ void combatManager::DrawSiegePiecesAt(int key, int direction) {
     if (at.drawKey == kDrawKeyNone) continue;
     const int state = wallPictureState[piece];
     if (state < 0 || state >= kSiegePiecePictures) continue;
-    const Bitmap816* picture = piecePictures[piece][state];
+    const Bitmap816* picture = Drawn().piecePictures[piece][state];
     if (!picture) continue;
     const bool wall = piece >= 6 && piece <= 12 && piece != kPieceGate;
     if (!wall) {
@@ -646,13 +663,14 @@ void combatManager::DrawSiegePiecesAt(int key, int direction) {
 // --- Idle animations ---
 
 void combatManager::AnimateIdle() {
+  battleDrawing& canvas = Drawn();
   if (!windowReady || battleOver || busy) return;
   ClearRedrawMarks();
   const int now = GetTickCount();
   for (int side = 0; side < kCombatSides; ++side) {
-    heroFigure& figure = heroDrawing[side];
+    heroFigure& figure = canvas.heroDrawing[side];
     if (!heroes[side]) continue;
-    heroMarks[side][1] = 1;
+    canvas.heroMarks[side][1] = 1;
     // The poses asked for this round play once each, and only while a
     // human at this machine controls the active stack.
     int requested = 0;
@@ -668,14 +686,14 @@ void combatManager::AnimateIdle() {
     if (requested && figure.sprite && figure.sprite->FrameCount(requested) > 0) {
       figure.poseState = requested;
       figure.poseFrame = 0;
-      heroMarks[side][0] = 1;
+      canvas.heroMarks[side][0] = 1;
     } else if (figure.poseState == 0 && now - figure.nextIdleTime >= kHeroIdleMs && figure.sprite &&
         figure.sprite->FrameCount(1) > 0) {
       figure.poseState = 1;
       figure.poseFrame = 0;
-      heroMarks[side][0] = 1;
+      canvas.heroMarks[side][0] = 1;
     } else if (figure.poseState != 0) {
-      heroMarks[side][0] = 1;
+      canvas.heroMarks[side][0] = 1;
       if (++figure.poseFrame >= (figure.sprite ? figure.sprite->FrameCount(figure.poseState) : 0)) {
         figure.poseState = 0;
         figure.poseFrame = 0;
@@ -690,8 +708,8 @@ void combatManager::AnimateIdle() {
       const bool fidgets = stack.sprite->FrameCount(kFidgetGroup) > 0;
       if (stack.highlighted || (side == activeSide && i == activeStackIndex)) MarkStack(side, i);
       if (!fidgets) continue;
-      if (stack.animGroup == kFidgetGroup ||
-          (stack.animGroup == kStandingGroup && stack.animation.time0 > 0 && TickReached(now, stackIdleTime[side][i]))) {
+      if (stack.animGroup == kFidgetGroup || (stack.animGroup == kStandingGroup && stack.animation.time0 > 0 &&
+                                              TickReached(now, canvas.stackIdleTime[side][i]))) {
         MarkStack(side, i);
       }
     }
@@ -700,9 +718,9 @@ void combatManager::AnimateIdle() {
   for (int side = 0; side < kCombatSides; ++side) {
     for (int i = 0; i < kCreatureStacksPerSide; ++i) {
       combatStack& stack = stacks[side][i];
-      if (!stackMarks[side][i] || !stack.sprite || stack.highlighted) continue;
+      if (!canvas.stackMarks[side][i] || !stack.sprite || stack.highlighted) continue;
       if (stack.animGroup == kStandingGroup) {
-        if (stack.sprite->FrameCount(kFidgetGroup) > 0 && TickReached(now, stackIdleTime[side][i])) {
+        if (stack.sprite->FrameCount(kFidgetGroup) > 0 && TickReached(now, canvas.stackIdleTime[side][i])) {
           stack.animGroup = kFidgetGroup;
           stack.animFrame = 0;
         }
@@ -716,11 +734,11 @@ void combatManager::AnimateIdle() {
         stack.animGroup = kStandingGroup;
         stack.animFrame = 0;
         const int interval = std::max(1, stack.animation.time0);
-        stackIdleTime[side][i] = now + interval / 2 + LocalRandomInRange(0, interval);
+        canvas.stackIdleTime[side][i] = now + interval / 2 + LocalRandomInRange(0, interval);
       }
     }
   }
-  ++animationTick;
+  ++canvas.animationTick;
   // Stacks of one creature share their sprite: each palette turns once.
   std::vector<CSprite*> rotated;
   for (auto& side : stacks) {

@@ -33,6 +33,22 @@ constexpr int kFirstAidBase = 25;
 constexpr int kReturningCreatureA = 72;
 constexpr int kReturningCreatureB = 73;
 
+// The kinds of action after which the idle animations start again.
+bool restartsIdleAnimations(int kind) {
+  switch (kind) {
+    case kActionHeroSpell:
+    case kActionMove:
+    case kActionRetreat:
+    case kActionSurrender:
+    case kActionShoot:
+    case kActionWallAttack:
+    case kActionSpecialAbility:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 int combatManager::ExecuteAction(uiEvent* event) {
@@ -41,146 +57,27 @@ int combatManager::ExecuteAction(uiEvent* event) {
   // all: the same stack chooses again.
   if (!IsActionAcceptable(action)) action.Clear();
   std::fill(std::begin(shadowMarks), std::end(shadowMarks), 0);
-  const bool sends = action.IsPending() && thisMachineActs && IsTwoHumanNetworkBattle();
-  if (action.IsPending() && thisMachineActs && (sends || actionRecorder)) {
-    int32_t seed = GetTickCount();
-    if (actionRecorder) seed = actionRecorder->Record(action, seed);
-    SeedRandom(seed);
-    if (sends && !SendBattleAction(action, seed, gBattlePlayers[1 - controllingSide])) {
-      TerminateGame("The battle's action could not be sent to the other player.");
-    }
-  }
+  SeedActionRolls();
   if (CheckBattleEnd(event)) {
-    busy = 0;
-    View().UpdatePointerForTurn();
+    StopAtBattleEnd();
     return kEventAct;
   }
   combatStack* stack = GetActiveStack();
   const int kind = stack ? action.kind : kActionNone;
-  const int side = controllingSide;
   bool turnEnds = true;
-  auto done = [&] { stack->creature.flags |= kStackHadTurn; };
-  auto noEscape = [&] {
-    return (heroes[0] && heroes[0]->IsWearingArtifact(kArtifactNoRetreat)) ||
-           (heroes[1] && heroes[1]->IsWearingArtifact(kArtifactNoRetreat));
-  };
-  auto refuse = [&](int entry) {
-    const hero* h = heroes[side];
-    const std::string text = FormatString(GetGeneralText(entry), h ? h->name : "");
-    if (gWindowManager) ShowRequester(text.c_str(), kRequesterOk);
-  };
-  switch (kind) {
-    case kActionHeroSpell:
-      actionTakenThisRound = 1;
-      ResetStackAnimations();
-      CastSpell(action.a, action.b, false, action.c, 0, 0);
-      turnEnds = stack->count <= 0;
-      break;
-    case kActionMove:
-      actionTakenThisRound = 1;
-      ResetStackAnimations();
-      stack->MoveTo(action.b, false);
-      stack->hexesWalked = 0;
-      done();
-      if (!CheckBattleEnd(event)) TryGoodMorale(stack->side, stack->index);
-      break;
-    case kActionDefend:
-      if (!stack->TestFlags(kStackHadTurn | kStackDefending)) {
-        done();
-        if (placementPhase || stack->TestFlags(kStackWarMachine)) {
-          stack->defendBonus = 0;
-        } else {
-          stack->creature.flags |= kStackDefending;
-          stack->defendBonus = std::max(1, stack->creature.defence / 5);
-          View().ShowStatus(StackText(stack->count == 1 ? 121 : 122, *stack));
-          stack->creature.defence += stack->defendBonus;
-        }
-      }
-      stack->CheckHexEffects(false);
-      break;
-    case kActionRetreat:
-      turnEnds = false;
-      if (noEscape()) {
-        refuse(341);
-        break;
-      }
-      actionTakenThisRound = 1;
-      retreated[side] = 1;
-      break;
-    case kActionSurrender:
-      turnEnds = false;
-      if (noEscape()) {
-        refuse(342);
-        break;
-      }
-      actionTakenThisRound = 1;
-      surrendered[side] = 1;
-      if (gGame && IsPlayerIndex(owner[side]) && IsPlayerIndex(owner[1 - side])) {
-        gGame->players[owner[side]].resources[kResourceGold] -= action.a;
-        gGame->players[owner[1 - side]].resources[kResourceGold] += action.a;
-      }
-      break;
-    case kActionMoveAndMelee:
-      actionTakenThisRound = 1;
-      if (MoveAndAttack(event)) {
-        action.Clear();
-        return kEventAct;
-      }
-      break;
-    case kActionShoot:
-      actionTakenThisRound = 1;
-      ResetStackAnimations();
-      stack->AttackHex(action.b, true);
-      done();
-      if (!CheckBattleEnd(event)) {
-        TryGoodMorale(stack->side, stack->index);
-        stack->CheckHexEffects(false);
-      }
-      break;
-    case kActionWait:
-      stack->creature.flags |= kStackWaiting;
-      if (!placementPhase) View().ShowStatus(StackText(stack->count == 1 ? 137 : 138, *stack));
-      stack->CheckHexEffects(false);
-      break;
-    case kActionWallAttack:
-    case kActionSpecialAbility:
-      ResetStackAnimations();
-      actionTakenThisRound = 1;
-      if (kind == kActionWallAttack) {
-        stack->AttackWalls(action.b);
-      } else {
-        stack->UseSpecialAbility(action.b);
-      }
-      done();
-      TryGoodMorale(stack->side, stack->index);
-      break;
-    case kActionFirstAid:
-      FirstAidHeal(*stack);
-      break;
-    case kActionSkip:
-      done();
-      break;
-    default:
-      turnEnds = false;
-      break;
+  if (kind == kActionMoveAndMelee) {
+    actionTakenThisRound = 1;
+    if (MoveAndAttack(event)) {
+      action.Clear();
+      return kEventAct;
+    }
+  } else {
+    turnEnds = stack && CarryOutAction(*stack, kind, event);
   }
-  switch (kind) {
-    case kActionHeroSpell:
-    case kActionMove:
-    case kActionRetreat:
-    case kActionSurrender:
-    case kActionShoot:
-    case kActionWallAttack:
-    case kActionSpecialAbility:
-      ScheduleIdleAnimations();
-      break;
-    default:
-      break;
-  }
+  if (restartsIdleAnimations(kind)) ScheduleIdleAnimations();
   action.Clear();
   if (CheckBattleEnd(event)) {
-    busy = 0;
-    View().UpdatePointerForTurn();
+    StopAtBattleEnd();
     return kEventAct;
   }
   RaiseDrawbridgeIfClear();
@@ -190,6 +87,119 @@ int combatManager::ExecuteAction(uiEvent* event) {
   busy = 0;
   View().UpdatePointerForTurn();
   return kEventTaken;
+}
+
+void combatManager::SeedActionRolls() {
+  const bool sends = action.IsPending() && thisMachineActs && IsTwoHumanNetworkBattle();
+  if (!action.IsPending() || !thisMachineActs || (!sends && !actionRecorder)) return;
+  int32_t seed = GetTickCount();
+  if (actionRecorder) seed = actionRecorder->Record(action, seed);
+  SeedRandom(seed);
+  if (sends && !SendBattleAction(action, seed, gBattlePlayers[1 - controllingSide])) {
+    TerminateGame("The battle's action could not be sent to the other player.");
+  }
+}
+
+void combatManager::StopAtBattleEnd() {
+  busy = 0;
+  View().UpdatePointerForTurn();
+}
+
+bool combatManager::CarryOutAction(combatStack& stack, int kind, uiEvent* event) {
+  auto done = [&] { stack.creature.flags |= kStackHadTurn; };
+  switch (kind) {
+    case kActionHeroSpell:
+      actionTakenThisRound = 1;
+      ResetStackAnimations();
+      CastSpell(action.a, action.b, false, action.c, 0, 0);
+      return stack.count <= 0;
+    case kActionMove:
+      actionTakenThisRound = 1;
+      ResetStackAnimations();
+      stack.MoveTo(action.b, false);
+      stack.hexesWalked = 0;
+      done();
+      if (!CheckBattleEnd(event)) TryGoodMorale(stack.side, stack.index);
+      return true;
+    case kActionDefend:
+      Defend(stack);
+      return true;
+    case kActionRetreat:
+    case kActionSurrender:
+      LeaveBattle(kind == kActionSurrender);
+      return false;
+    case kActionShoot:
+      actionTakenThisRound = 1;
+      ResetStackAnimations();
+      stack.AttackHex(action.b, true);
+      done();
+      if (!CheckBattleEnd(event)) {
+        TryGoodMorale(stack.side, stack.index);
+        stack.CheckHexEffects(false);
+      }
+      return true;
+    case kActionWait:
+      stack.creature.flags |= kStackWaiting;
+      if (!placementPhase) View().ShowStatus(StackText(stack.count == 1 ? 137 : 138, stack));
+      stack.CheckHexEffects(false);
+      return true;
+    case kActionWallAttack:
+    case kActionSpecialAbility:
+      ResetStackAnimations();
+      actionTakenThisRound = 1;
+      if (kind == kActionWallAttack) {
+        stack.AttackWalls(action.b);
+      } else {
+        stack.UseSpecialAbility(action.b);
+      }
+      done();
+      TryGoodMorale(stack.side, stack.index);
+      return true;
+    case kActionFirstAid:
+      FirstAidHeal(stack);
+      return true;
+    case kActionSkip:
+      done();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void combatManager::Defend(combatStack& stack) {
+  if (!stack.TestFlags(kStackHadTurn | kStackDefending)) {
+    stack.creature.flags |= kStackHadTurn;
+    if (placementPhase || stack.TestFlags(kStackWarMachine)) {
+      stack.defendBonus = 0;
+    } else {
+      stack.creature.flags |= kStackDefending;
+      stack.defendBonus = std::max(1, stack.creature.defence / 5);
+      View().ShowStatus(StackText(stack.count == 1 ? 121 : 122, stack));
+      stack.creature.defence += stack.defendBonus;
+    }
+  }
+  stack.CheckHexEffects(false);
+}
+
+void combatManager::LeaveBattle(bool surrender) {
+  const int side = controllingSide;
+  if ((heroes[0] && heroes[0]->IsWearingArtifact(kArtifactNoRetreat)) ||
+      (heroes[1] && heroes[1]->IsWearingArtifact(kArtifactNoRetreat))) {
+    const hero* h = heroes[side];
+    const std::string text = FormatString(GetGeneralText(surrender ? 342 : 341), h ? h->name : "");
+    if (gWindowManager) ShowRequester(text.c_str(), kRequesterOk);
+    return;
+  }
+  actionTakenThisRound = 1;
+  if (!surrender) {
+    retreated[side] = 1;
+    return;
+  }
+  surrendered[side] = 1;
+  if (gGame && IsPlayerIndex(owner[side]) && IsPlayerIndex(owner[1 - side])) {
+    gGame->players[owner[side]].resources[kResourceGold] -= action.a;
+    gGame->players[owner[1 - side]].resources[kResourceGold] += action.a;
+  }
 }
 
 bool combatManager::MoveAndAttack(uiEvent* event) {
@@ -219,8 +229,7 @@ bool combatManager::MoveAndAttack(uiEvent* event) {
     stack.TurnAround(true);
   }
   if (CheckBattleEnd(event)) {
-    busy = 0;
-    View().UpdatePointerForTurn();
+    StopAtBattleEnd();
     return true;
   }
   TryGoodMorale(stack.side, stack.index);

@@ -204,14 +204,15 @@ missileLaunch GetMissileLaunch(int creature, int x, int y, bool facingRight, int
 }
 
 CSprite* combatManager::GetEffectSprite(int effect) {
+  battleDrawing& canvas = Drawn();
   const char* name = EffectSpriteName(effect);
   if (!name) return nullptr;
-  if (effectIndex == effect && effectSprite) return effectSprite;
-  ResourceManager::ReleaseSprite(effectSprite);
-  effectSprite = ResourceManager::GetSprite(name);
-  effectIndex = effectSprite ? effect : -1;
-  effectFrame = 0;
-  return effectSprite;
+  if (canvas.effectIndex == effect && canvas.effectSprite) return canvas.effectSprite;
+  ResourceManager::ReleaseSprite(canvas.effectSprite);
+  canvas.effectSprite = ResourceManager::GetSprite(name);
+  canvas.effectIndex = canvas.effectSprite ? effect : -1;
+  canvas.effectFrame = 0;
+  return canvas.effectSprite;
 }
 
 void combatManager::AnimateArcMissile(int fromX, int fromY, int toX, int toY, const CSprite* sprite) {
@@ -327,6 +328,7 @@ void combatManager::DrawMagicRay(int fromX, int fromY, int toX, int toY, int cre
 // --- Effects over a stack or at a hex ---
 
 void combatManager::PlayEffectOnStack(int effect, combatStack& stack, int delay, bool withWince) {
+  battleDrawing& canvas = Drawn();
   if (!EffectSpriteName(effect)) return;
   CSprite* sprite = GetEffectSprite(effect);
   if (!sprite) return;
@@ -340,19 +342,19 @@ void combatManager::PlayEffectOnStack(int effect, combatStack& stack, int delay,
     stack.animGroup = kGroupWince;
     for (int k = 0; k < winceFrames; ++k) {
       stack.animFrame = k;
-      effectFrame = std::min(k, std::max(0, effectFrames - 1));
-      played = effectFrame + 1;
+      canvas.effectFrame = std::min(k, std::max(0, effectFrames - 1));
+      played = canvas.effectFrame + 1;
       DrawBattlefield(true, true, false, kEffectFrameDelay, true, true);
     }
     stack.animGroup = kGroupStanding;
     stack.animFrame = 0;
   }
   for (int k = played; k < effectFrames; ++k) {
-    effectFrame = k;
+    canvas.effectFrame = k;
     DrawBattlefield(true, true, false, delay, true, true);
   }
   stack.spellOverlay = 0;
-  effectFrame = effectFrames;
+  canvas.effectFrame = effectFrames;
   DrawBattlefield(true, true, false, 0, true, false);
 }
 
@@ -389,12 +391,15 @@ void combatManager::PlayEffectAtHex(int effect, int hex, int delay, bool noFinal
 }
 
 void combatManager::DrawStackOverlay(const combatStack& stack, int x, int y) {
-  if (!effectSprite || effectIndex < 0 || effectFrame < 0 || effectFrame >= effectSprite->FrameCount(0)) return;
-  const CSpriteFrame* picture = effectSprite->GetFrame(0, effectFrame);
+  battleDrawing& canvas = Drawn();
+  if (!canvas.effectSprite || canvas.effectIndex < 0 || canvas.effectFrame < 0 ||
+      canvas.effectFrame >= canvas.effectSprite->FrameCount(0))
+    return;
+  const CSpriteFrame* picture = canvas.effectSprite->GetFrame(0, canvas.effectFrame);
   if (!picture) return;
   const int width = picture->GetFullWidth();
   const int height = picture->GetFullHeight();
-  const int flags = EffectFlags(effectIndex);
+  const int flags = EffectFlags(canvas.effectIndex);
   const int centreX = stack.TestFlags(kStackTwoHex) ? x + (stack.FacesRight() ? 22 : -22) : x;
   const int centreY = y - stack.spriteBaseline / 2;
   int left = centreX - width / 2;
@@ -415,5 +420,6 @@ void combatManager::DrawStackOverlay(const combatStack& stack, int x, int y) {
     }
     default: break;
   }
-  DrawSpriteClipped(effectSprite, 0, effectFrame, left, top, (flags & kEffectMirrored) && !stack.FacesRight());
+  DrawSpriteClipped(canvas.effectSprite, 0, canvas.effectFrame, left, top,
+                    (flags & kEffectMirrored) && !stack.FacesRight());
 }

@@ -144,11 +144,12 @@ int combatManager::GetHexAction(int hex) {
 // --- Melee approaches ---
 
 void combatManager::ComputeAttackApproaches(int target) {
+  battleDrawing& canvas = Drawn();
   combatStack* active = GetActiveStack();
   bool usable[kSectors] = {};
   for (int i = 0; i < kSectors; ++i) {
     approachHexes[i] = -1;
-    approachCursor[i] = kApproachFrameFirst + (i / 2 + 3) % 6;
+    canvas.approachCursor[i] = kApproachFrameFirst + (i / 2 + 3) % 6;
   }
   if (!active || !IsValidHex(target)) return;
   if (gPathFinder) gPathFinder->MarkCombatReachable(*active, controllingSide, active->GetSpeed(), false, -1);
@@ -171,7 +172,7 @@ void combatManager::ComputeAttackApproaches(int target) {
     if (ColumnOfHex(beside) + frontOffset != ColumnOfHex(neighbour)) continue;
     if (!canStrikeFrom(beside)) continue;
     approachHexes[i] = beside;
-    approachCursor[i] = (d == 2 || d == 3) ? kApproachFrameBelow : kApproachFrameOther;
+    canvas.approachCursor[i] = (d == 2 || d == 3) ? kApproachFrameBelow : kApproachFrameOther;
     usable[i] = true;
   }
   // Sectors without a striking hex borrow the nearest usable sector's.
@@ -179,7 +180,7 @@ void combatManager::ComputeAttackApproaches(int target) {
   int borrowedCursor[kSectors];
   for (int i = 0; i < kSectors; ++i) {
     borrowedHex[i] = approachHexes[i];
-    borrowedCursor[i] = approachCursor[i];
+    borrowedCursor[i] = canvas.approachCursor[i];
     if (usable[i]) continue;
     for (int k = 1; k <= kSectors / 2; ++k) {
       const int before = (i - k + kSectors) % kSectors;
@@ -187,12 +188,12 @@ void combatManager::ComputeAttackApproaches(int target) {
       const int from = usable[before] ? before : (usable[after] ? after : -1);
       if (from < 0) continue;
       borrowedHex[i] = approachHexes[from];
-      borrowedCursor[i] = approachCursor[from];
+      borrowedCursor[i] = canvas.approachCursor[from];
       break;
     }
   }
   std::copy(std::begin(borrowedHex), std::end(borrowedHex), approachHexes);
-  std::copy(std::begin(borrowedCursor), std::end(borrowedCursor), approachCursor);
+  std::copy(std::begin(borrowedCursor), std::end(borrowedCursor), canvas.approachCursor);
 }
 
 int combatManager::ApproachSector(int dx, int dy) {
@@ -203,6 +204,7 @@ int combatManager::ApproachSector(int dx, int dy) {
 }
 
 void combatManager::ChooseAttackApproach(int x, int y, int target) {
+  battleDrawing& canvas = Drawn();
   if (!IsValidHex(target)) return;
   const int row = RowOfHex(target);
   // The middle of the hex picture, which the pointer's sector is read
@@ -211,9 +213,9 @@ void combatManager::ChooseAttackApproach(int x, int y, int target) {
   const int centreY = kGridTop + kHexRowHeight * row + kHexPictureHeight / 2;
   const int sector = ApproachSector(x - centreX, y - centreY);
   approachHex = approachHexes[sector];
-  if (approachCursor[sector] != lastApproachCursor) {
-    lastApproachCursor = approachCursor[sector];
-    setPointer(lastApproachCursor, kPointerCombat);
+  if (canvas.approachCursor[sector] != canvas.lastApproachCursor) {
+    canvas.lastApproachCursor = canvas.approachCursor[sector];
+    setPointer(canvas.lastApproachCursor, kPointerCombat);
   }
 }
 
@@ -315,7 +317,7 @@ void combatManager::SetDisplayOptions(int grid, int cursorShadow, int moveShadow
   gPreferences.showHexGrid = grid;
   gPreferences.showCursorShadow = cursorShadow;
   gPreferences.showMoveShadow = moveShadow;
-  backgroundComposed = 0;
+  Drawn().Recompose();
   if (moveShadow) {
     if (combatStack* active = GetActiveStack()) ComputeMoveShadow(*active);
   }
@@ -335,7 +337,7 @@ void combatManager::OpenCombatOptions() {
     TCombatOptionsWindow window;
     window.Run();
   }
-  backgroundComposed = 0;
+  Drawn().Recompose();
   if (combatStack* active = GetActiveStack(); active && gPreferences.showMoveShadow) ComputeMoveShadow(*active);
   DrawBattlefield(true, false, false, 0, true, false);
 }
@@ -368,12 +370,13 @@ void combatManager::HidePopups() {
 // --- Events ---
 
 void combatManager::HoverAt(int x, int y) {
+  battleDrawing& canvas = Drawn();
   if (!IsPointInCombatView(x, y)) {
     UnhighlightHoveredStack();
     HidePopups();
     setPointer(kOutsidePointerFrame, kPointerCombat);
     hoveredHex = -1;
-    cursorKind = -99;
+    canvas.cursorKind = -99;
     if (combatWindow) combatWindow->HoverPanelAt(x, y);
     return;
   }
@@ -387,7 +390,7 @@ void combatManager::HoverAt(int x, int y) {
     hoveredHex = hex;
     hoverAction = GetHexAction(hex);
     ShadeHoveredHex(IsValidHex(hex) && hoverAction != 0 ? hex : -1, false);
-    lastApproachCursor = kOutsidePointerFrame;
+    canvas.lastApproachCursor = kOutsidePointerFrame;
     if (hoverAction == 7) {
       ComputeAttackApproaches(hex);
       ChooseAttackApproach(x, y, hex);
@@ -402,8 +405,8 @@ void combatManager::HoverAt(int x, int y) {
   // The text names the stack under the pointer: a new hex gets its own
   // even when a click there would do the same kind of thing (a shot at
   // one enemy, then at the next).
-  if (hoverAction != cursorKind || newHex) {
-    cursorKind = hoverAction;
+  if (hoverAction != canvas.cursorKind || newHex) {
+    canvas.cursorKind = hoverAction;
     ShowHoverText(hoverAction);
   }
 }
@@ -532,6 +535,6 @@ void combatManager::UpdatePointerForTurn() {
   }
   if (IsValidHex(hoveredHex) || hoveredHex >= kHexSideZeroHero) {
     hoverAction = GetHexAction(hoveredHex);
-    cursorKind = hoverAction;
+    Drawn().cursorKind = hoverAction;
   }
 }

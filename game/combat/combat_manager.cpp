@@ -128,21 +128,14 @@ mapCell* battleMapCell(mapPoint position) {
 
 }  // namespace
 
-combatManager::combatManager() : shownView_(std::make_unique<shownBattleView>(*this)) {
-  cleanGrid = new Bitmap16Bit(kGridWidth, kGridHeight);
-  background = new Bitmap16Bit(BattlefieldWidth(), gScreenHeight > 0 ? gScreenHeight : 600);
-  hoverSave = new Bitmap16Bit(kHoverSlots * kHexPictureWidth, kHexPictureHeight);
+combatManager::combatManager()
+    : shownView_(std::make_unique<shownBattleView>(*this)), drawing_(&shownView_->Drawing()) {
   // The table is the same for every battle; building it now lets the hex
   // queries answer before the first battle (the computer player's trials).
   BuildNeighbourTable();
 }
 
-combatManager::~combatManager() {
-  delete pauseScope;
-  delete cleanGrid;
-  delete background;
-  delete hoverSave;
-}
+combatManager::~combatManager() { delete pauseScope; }
 
 uint32_t combatManager::BattleSeed(int x, int y) {
   return static_cast<uint32_t>(x) * 110291u + static_cast<uint32_t>(y) * 167801u + 81569u;
@@ -256,11 +249,8 @@ int combatManager::Open(int argument) {
   ResetBattleState();
   SetupBattlefield();
   SetupTowers();
-  std::fill(std::begin(shownShadowMarks), std::end(shownShadowMarks), 0);
+  Drawn().OpenField();
   std::fill(std::begin(shadowMarks), std::end(shadowMarks), 0);
-  backgroundComposed = 0;
-  effectSprite = nullptr;
-  effectIndex = -1;
   DecidePlacementPhase();
   roundCounter = 0;
   // The chat's lines do not age while the battle screen is being built.
@@ -338,12 +328,13 @@ void combatManager::Close() {
 }
 
 void combatManager::LoadBattleGraphics() {
-  gridPicture = ResourceManager::GetBitmap8("ccellgrd.pcx");
-  shadowPicture = ResourceManager::GetBitmap8("ccellshd.pcx");
-  countBoxPicture = ResourceManager::GetBitmap8("CmNumWin.pcx");
+  battleDrawing& canvas = Drawn();
+  canvas.gridPicture = ResourceManager::GetBitmap8("ccellgrd.pcx");
+  canvas.shadowPicture = ResourceManager::GetBitmap8("ccellshd.pcx");
+  canvas.countBoxPicture = ResourceManager::GetBitmap8("CmNumWin.pcx");
   LoadSiegePiecePictures();
   for (int side = 0; side < kCombatSides; ++side) {
-    heroFigure& figure = heroDrawing[side];
+    heroFigure& figure = canvas.heroDrawing[side];
     figure.sprite = nullptr;
     figure.flagSprite = nullptr;
     if (!heroes[side]) continue;
@@ -356,6 +347,7 @@ void combatManager::LoadBattleGraphics() {
 }
 
 void combatManager::ReleaseBattleGraphics() {
+  battleDrawing& canvas = Drawn();
   ReleaseSiegePiecePictures();
   ReleaseTowers();
   for (obstacleEntry& entry : obstacles) {
@@ -363,16 +355,16 @@ void combatManager::ReleaseBattleGraphics() {
     entry.sprite = nullptr;
   }
   obstacles.clear();
-  for (heroFigure& figure : heroDrawing) {
+  for (heroFigure& figure : canvas.heroDrawing) {
     ResourceManager::ReleaseSprite(figure.sprite);
     ResourceManager::ReleaseSprite(figure.flagSprite);
     figure.sprite = nullptr;
     figure.flagSprite = nullptr;
   }
-  ResourceManager::ReleaseSprite(effectSprite);
-  effectSprite = nullptr;
-  effectIndex = -1;
-  for (Bitmap816** picture : {&gridPicture, &shadowPicture, &countBoxPicture}) {
+  ResourceManager::ReleaseSprite(canvas.effectSprite);
+  canvas.effectSprite = nullptr;
+  canvas.effectIndex = -1;
+  for (Bitmap816** picture : {&canvas.gridPicture, &canvas.shadowPicture, &canvas.countBoxPicture}) {
     ResourceManager::Release(*picture);
     *picture = nullptr;
   }
@@ -394,20 +386,12 @@ void combatManager::ResetBattleState() {
   for (int side = 0; side < kCombatSides; ++side) {
     spellPower[side] = heroes[side] ? std::clamp<int>(heroes[side]->primarySkills[2], 1, 99) : 0;
   }
-  heroDrawingWords[0] = 0;
-  heroDrawingWords[1] = 3;
-  for (heroFigure& figure : heroDrawing) {
-    figure.animation[0] = 0;
-    figure.animation[1] = 0;
-  }
   for (auto& flags : roundFlags) std::fill(std::begin(flags), std::end(flags), 0);
   for (std::set<int>& spoils : spoilSets) spoils.clear();
   action = combatAction{};
   busy = automaticAction = 0;
   summonedElemental[0] = summonedElemental[1] = -1;
   hoveredHex = -1;
-  activeHighlightHex = -1;
-  cursorKind = -99;
   controllingSide = 1;
   activeSide = 1;
   gLastBattleRetreat = 0;
@@ -417,7 +401,7 @@ void combatManager::ResetBattleState() {
   std::fill(std::begin(retreated), std::end(retreated), 0);
   std::fill(std::begin(surrendered), std::end(surrendered), 0);
   outcome = 3;
-  activeHighlightOn = 1;
+  Drawn().StartBattle();
   ClearHoverHighlight(false);
   BuildNeighbourTable();
   SetupHexGeometry();
@@ -589,12 +573,12 @@ combatStack* combatManager::GetStack(int side, int index) {
 combatStack* combatManager::GetActiveStack() { return GetStack(activeSide, activeStackIndex); }
 
 void combatManager::MarkStack(int side, int index) {
-  if (IsSide(side) && index >= 0 && index < kCreatureStacksPerSide) stackMarks[side][index] = 1;
+  if (IsSide(side) && index >= 0 && index < kCreatureStacksPerSide) Drawn().stackMarks[side][index] = 1;
 }
 
 bool combatManager::IsStackMarked(const combatStack& stack) const {
   if (!IsSide(stack.side) || stack.index < 0 || stack.index >= kCreatureStacksPerSide) return false;
-  return stackMarks[stack.side][stack.index] != 0;
+  return Drawn().stackMarks[stack.side][stack.index] != 0;
 }
 
 void combatManager::ClearHitMarkers() {
@@ -604,11 +588,12 @@ void combatManager::ClearHitMarkers() {
 }
 
 void combatManager::ClearHoverHighlight(bool) {
-  if (hoverHighlightOn && IsValidHex(hoverHighlightHex)) {
-    if (const combatStack* old = hexes[hoverHighlightHex].GetStack()) MarkStack(old->side, old->index);
+  battleDrawing& canvas = Drawn();
+  if (canvas.hoverHighlightOn && IsValidHex(canvas.hoverHighlightHex)) {
+    if (const combatStack* old = hexes[canvas.hoverHighlightHex].GetStack()) MarkStack(old->side, old->index);
   }
-  hoverHighlightOn = 0;
-  hoverHighlightHex = -1;
+  canvas.hoverHighlightOn = 0;
+  canvas.hoverHighlightHex = -1;
 }
 
 bool IsPointInCombatView(int x, int y) { return x >= 0 && x < BattlefieldWidth() && y >= 0 && y <= kFieldBottom; }

@@ -2,11 +2,15 @@
 // start-up and kept in gCombatManager. It holds the 187 hexes, the 2 x 21
 // creature stacks, the heroes and armies of both sides, the siege works and
 // the outcome; every combat rule reads and writes the battle through it.
+// What is drawn of the battle is kept apart, in the shown battle's view
+// (Drawn(), game/combat/battle_drawing.h).
 // SetupBattle prepares a battle from the adventure map; the manager list
 // then runs it in place of the adventure map (Open, Main, Close).
 #pragma once
 
 #include "game/combat/battle_action_recorder.h"
+#include "game/combat/battle_drawing.h"
+#include "game/combat/battle_sizes.h"
 #include "game/combat/combat_action.h"
 #include "game/combat/combat_hex.h"
 #include "game/combat/combat_stack.h"
@@ -28,6 +32,7 @@ class CNetMsgHandlerPause;
 class CSprite;
 class TCombatWindow;
 class battleView;
+class shownBattleView;
 struct armyGroup;
 struct artifactEntry;
 struct boltDrawing;
@@ -35,17 +40,10 @@ struct hero;
 struct mapCell;
 struct town;
 
-inline constexpr int kCombatSides = 2;
 // A side keeps this much gold beyond the price before it surrenders.
 inline constexpr int kSurrenderReserve = 2500;
 // Whether side names one of the two sides of a battle.
 inline bool IsSide(int side) { return side == 0 || side == 1; }
-inline constexpr int kStacksPerSide = 21;
-// Stacks 0-19 hold creatures, war machines and added stacks.
-inline constexpr int kCreatureStacksPerSide = 20;
-inline constexpr int kSiegePieces = 18;
-inline constexpr int kSiegePiecePictures = 5;
-inline constexpr int kArrowTowers = 3;
 // Battle terrains 0-7 as on the map, 8 the deck of a ship.
 inline constexpr int kBattleTerrainShore = 1;
 inline constexpr int kBattleTerrainUnderground = 6;
@@ -61,7 +59,7 @@ inline constexpr int kGateRaised = 3;
 // Where the battlefield lies on the screen: hexes 44 pixels wide in rows 42
 // apart from y 86, even rows from x 36 and odd rows from x 14, each hex's
 // picture 45 x 52; the clean grid's bitmap covers x 58-740 and y 86-557;
-// the field ends at y 555, above the window's panel. hoverSave keeps one
+// the field ends at y 555, above the window's panel. The hover save keeps one
 // hex picture per shaded slot.
 inline constexpr int kHexWidth = 44;
 inline constexpr int kHexRowHeight = 42;
@@ -163,17 +161,6 @@ struct arrowTower {
   int32_t facing = 0;
   int32_t animGroup = 2;
   int32_t animFrame = 0;
-};
-
-// What the drawing code keeps per side about the hero figure.
-struct heroFigure {
-  int32_t animation[2] = {};
-  CSprite* sprite = nullptr;
-  CSprite* flagSprite = nullptr;
-  int32_t poseState = 0;
-  int32_t poseFrame = 0;
-  int32_t nextIdleTime = 0;
-  int32_t nextFlagTime = 0;
 };
 
 class combatManager final : public baseManager, public reachField {
@@ -284,6 +271,10 @@ class combatManager final : public baseManager, public reachField {
   // What the rules show goes through the view: the hidden battle's
   // (HiddenBattleView) while the battle is hidden, else the shown one.
   battleView& View();
+  // What the shown battle's view keeps for drawing the battlefield (the
+  // drawing code's; the rules go through View()).
+  battleDrawing& Drawn() { return *drawing_; }
+  const battleDrawing& Drawn() const { return *drawing_; }
   // Activates the next stack of the round: good-morale turns, the
   // catapult, the first pass by falling speed, the waiting pass by rising
   // speed. False when the round is exhausted (or no stack is left to place).
@@ -768,7 +759,6 @@ class combatManager final : public baseManager, public reachField {
 
   CNetMsgHandlerPause* pauseScope = nullptr;
   combatAction action;
-  uint8_t shownShadowMarks[kBattleHexes] = {};
   uint8_t shadowMarks[kBattleHexes] = {};
   combatHex hexes[kBattleHexes];
   int32_t terrain = 0;
@@ -778,10 +768,6 @@ class combatManager final : public baseManager, public reachField {
   int32_t gateState = 0;
   uint8_t hasMoat = 0;
   uint8_t hasOuterMoat = 0;
-  Bitmap16Bit* cleanGrid = nullptr;
-  Bitmap16Bit* background = nullptr;
-  Bitmap16Bit* hoverSave = nullptr;
-  int32_t backgroundComposed = 0;
   mapCell* battleCell = nullptr;
   uint8_t magicGround = 0;
   uint8_t cursedGround = 0;
@@ -793,8 +779,6 @@ class combatManager final : public baseManager, public reachField {
   hero* heroes[kCombatSides] = {};
   int32_t spellPower[kCombatSides] = {};
   uint8_t roundFlags[4][kCombatSides] = {};
-  heroFigure heroDrawing[kCombatSides];
-  int32_t heroDrawingWords[2] = {};
   std::set<int> spoilSets[kCombatSides];
   uint8_t spellMarks[kCombatSides][kCreatureStacksPerSide] = {};
   uint8_t isHuman[kCombatSides] = {};
@@ -816,37 +800,22 @@ class combatManager final : public baseManager, public reachField {
   int32_t activeStackIndex = 0;
   int32_t controllingSide = 1;
   int32_t autoCombat = 0;
-  uint8_t activeHighlightOn = 0;
-  int32_t activeHighlightHex = -1;
-  uint8_t hoverHighlightOn = 0;
-  int32_t hoverHighlightHex = -1;
   int32_t hoveredHex = -1;
   int32_t approachHex = -1;
-  int32_t cursorKind = -99;
   int32_t hoverAction = 0;
   uint8_t towersFired = 0;
-  CSprite* effectSprite = nullptr;
-  int32_t effectIndex = -1;
-  int32_t effectFrame = 0;
   int32_t fortLevel = 0;
   int32_t battleOver = 0;
   TCombatWindow* combatWindow = nullptr;
   int32_t windowReady = 0;
-  int32_t approachCursor[12] = {};
   int32_t approachHexes[12] = {};
-  int32_t lastApproachCursor = 0;
   uint8_t diedThisRound[kCombatSides][kCreatureStacksPerSide] = {};
   uint8_t someoneDied = 0;
   std::string backgroundName;
   int16_t neighbours[kBattleHexes][6] = {};
-  uint8_t collectRect = 0;
-  int32_t partialRedraw = 0;
-  int32_t measureOnly = 0;
-  int32_t redrawRect[4] = {};
   int32_t outcome = 3;
   int32_t raisedCount = 0;
   int32_t raisedType = -1;
-  Bitmap816* countBoxPicture = nullptr;
   std::vector<obstacleEntry> obstacles;
   uint8_t placementPhase = 0;
   int32_t roundCounter = 0;
@@ -854,23 +823,9 @@ class combatManager final : public baseManager, public reachField {
   arrowTower towers[kArrowTowers];
   uint8_t waitingPass = 0;
   int32_t savedDefender[4] = {};
-  Bitmap816* piecePictures[kSiegePieces][kSiegePiecePictures] = {};
   int32_t wallHitPoints[kSiegePieces] = {};
   int32_t wallPictureState[kSiegePieces] = {};
   mapPoint battlePosition;
-  Bitmap816* gridPicture = nullptr;
-  Bitmap816* shadowPicture = nullptr;
-  int32_t animationTick = 0;
-  uint8_t stackMarks[kCombatSides][kCreatureStacksPerSide] = {};
-  uint8_t heroMarks[kCombatSides][2] = {};
-  uint8_t towerMarks[kArrowTowers] = {};
-  // Where each stack and hero figure was last drawn (left, top, and right
-  // and bottom one past the edge; empty unless left < right): a partial
-  // redraw restores that place too, so a figure that moved or changed its
-  // frame leaves no copy behind. figureRect is the one being drawn.
-  int32_t stackDrawnRect[kCombatSides][kCreatureStacksPerSide][4] = {};
-  int32_t heroDrawnRect[kCombatSides][4] = {};
-  int32_t* figureRect = nullptr;
   uint8_t askBeforeFleeing = 1;
   uint8_t actionTakenThisRound = 0;
   // Set while an action is being carried out: the idle animations keep
@@ -878,9 +833,6 @@ class combatManager final : public baseManager, public reachField {
   uint8_t busy = 0;
   // The automatic war machine's action was filled in this call of Main.
   uint8_t automaticAction = 0;
-  int32_t nextFrameTime = 0;
-  int32_t idleAnimationTime[kCombatSides] = {};
-  int32_t stackIdleTime[kCombatSides][kStacksPerSide] = {};
   // The price of the last surrender offered.
   int32_t surrenderPrice = 0;
   // The aiming loops: the hex last evaluated and the hex a click would
@@ -892,6 +844,19 @@ class combatManager final : public baseManager, public reachField {
 
  private:
   friend class shownBattleView;
+
+  // The steps of ExecuteAction: this machine's action seeded afresh (the
+  // seed recorded, and sent to the other machine of a two-human network
+  // battle); the busy state left and the pointer set once the battle has
+  // ended; the active stack's action of the kind carried out (true when
+  // its turn ends), among them the defence, and the controlling side's
+  // retreat or surrender (refused while either hero wears the artifact
+  // that forbids it; a surrender pays the action's price).
+  void SeedActionRolls();
+  void StopAtBattleEnd();
+  bool CarryOutAction(combatStack& stack, int kind, uiEvent* event);
+  void Defend(combatStack& stack);
+  void LeaveBattle(bool surrender);
 
   // The parts of ending the placement phase every way shares.
   void LeavePlacementPhase();
@@ -916,8 +881,9 @@ class combatManager final : public baseManager, public reachField {
   bool MeasureDeadStacks(int32_t (&rect)[4]);
   void FadeDeadStacks(const int32_t (&rect)[4]);
 
-  // The view of the battle while it is shown.
-  std::unique_ptr<battleView> shownView_;
+  // The view of the battle while it is shown, and its drawing state.
+  std::unique_ptr<shownBattleView> shownView_;
+  battleDrawing* drawing_ = nullptr;
   // The sample of a shown battle's opening, kept until it ends.
   SampleHandle openingSample_;
   // The display option switched off while the battle opens.

@@ -163,7 +163,7 @@ void combatManager::AnimateReactions(int effect, bool clearMarks) {
     for (auto& side : stacks) {
       for (combatStack& stack : side) AdvanceReaction(stack, l, timing);
     }
-    if (l < timing.effectFrames) effectFrame = l;
+    if (l < timing.effectFrames) Drawn().effectFrame = l;
     DrawBattlefield(true, true, false, kReactionFrameDelay, true, true);
   }
 }
@@ -247,12 +247,13 @@ void combatManager::DissolveDeadStacks() {
 }
 
 bool combatManager::MeasureDeadStacks(int32_t (&rect)[4]) {
+  battleDrawing& canvas = Drawn();
   std::fill(std::begin(rect), std::end(rect), 0);
   if (!windowReady || battleOver || !gWindowManager) return false;
   ClearRedrawMarks();
-  std::copy(&diedThisRound[0][0], &diedThisRound[0][0] + sizeof diedThisRound, &stackMarks[0][0]);
+  std::copy(&diedThisRound[0][0], &diedThisRound[0][0] + sizeof diedThisRound, &canvas.stackMarks[0][0]);
   CollectRedrawRect();
-  std::copy(std::begin(redrawRect), std::end(redrawRect), rect);
+  std::copy(std::begin(canvas.redrawRect), std::end(canvas.redrawRect), rect);
   return true;
 }
 
@@ -261,7 +262,7 @@ void combatManager::FadeDeadStacks(const int32_t (&rect)[4]) {
   const int width = rect[2] - rect[0] + 1;
   const int height = rect[3] - rect[1] + 1;
   gWindowManager->SaveScreenArea(rect[0], rect[1], width, height);
-  std::copy(std::begin(rect), std::end(rect), redrawRect);
+  std::copy(std::begin(rect), std::end(rect), Drawn().redrawRect);
   DrawBattlefield(false, false, true, 0, true, false);
   const int stepDelay = static_cast<int>(kDissolveMs * CombatSpeedFactor(gPreferences.combatSpeed)) / kDissolveSteps;
   gWindowManager->DissolveArea(rect[0], rect[1], width, height, stepDelay);

@@ -9,6 +9,7 @@
 #include "game/combat/battle_message.h"
 #include "game/combat/battle_net_messages.h"
 #include "game/combat/combat_manager.h"
+#include "game/combat/shown_battle_view.h"
 #include "game/combat/combat_window.h"
 #include "game/combat/siege_targets.h"
 #include "game/heroes/hero_record.h"
@@ -246,13 +247,13 @@ void combatManager::ActivateStack(int side, int index) {
                     static_cast<const char*>(enemy->name));
     }
   }
-  activeHighlightOn = 0;
+  Drawn().SetActiveOutline(false);
   BeginStackTurn();
 }
 
 void combatManager::BeginStackTurn() {
   hoveredHex = -1;
-  cursorKind = -99;
+  Drawn().ForgetPointerKind();
   if (!autoCombat && !gSoloPlay && gInputManager) gInputManager->Flush();
   View().ShowWaitPointer();
   View().HighlightActiveStack();
@@ -388,7 +389,7 @@ SampleHandle combatManager::AnimateTowerShot(int tower, const combatStack& targe
   for (int k = 0; k < frames; ++k) {
     archer.animFrame = k;
     ClearRedrawMarks();
-    towerMarks[tower] = 1;
+    Drawn().towerMarks[tower] = 1;
     DrawBattlefield(true, true, false, timing.time2 / frames, true, true);
   }
   AnimateTowerMissile(launch.x, launch.y, targetX, targetY, timing.missileAngles, archer.arrowSprite);
@@ -429,7 +430,7 @@ void combatManager::StartNewRound() {
     if (effect != -1) View().PlayEffectAtHex(effect, hex, 0, false);
   }
   if (!placementPhase) View().ShowStatus(GeneralTextOrEmpty(413));
-  activeHighlightOn = 0;
+  Drawn().SetActiveOutline(false);
 }
 
 // --- Placement ---
@@ -451,11 +452,11 @@ void combatManager::SendEndOfPlacement() {
 void combatManager::EndPlacementPhase() {
   if (!placementPhase) return;
   LeavePlacementPhase();
-  activeHighlightHex = -1;
+  Drawn().ForgetActiveOutlineHex();
   SendEndOfPlacement();
   controllingSide = 1;
   StartNewRound();
-  backgroundComposed = 0;
+  Drawn().Recompose();
   SelectNextStack(true);
 }
 
@@ -648,26 +649,28 @@ bool combatManager::AutoFirstAidAction() {
 // --- Idle pump and highlights ---
 
 void combatManager::PumpCombatIdle() {
+  battleDrawing& canvas = Drawn();
   const int now = GetTickCount();
   if (combatWindow) combatWindow->ExpireLog();
   if (combatWindow && windowReady && !battleOver && combatWindow->TakeChatChanges()) RedrawChatArea();
-  if (TickReached(now, nextFrameTime)) {
+  if (TickReached(now, canvas.nextFrameTime)) {
     PumpIdle();
     AnimateIdle();
-    nextFrameTime += std::max(now - nextFrameTime, IdleFrameInterval(gPreferences.combatSpeed));
+    canvas.nextFrameTime += std::max(now - canvas.nextFrameTime, IdleFrameInterval(gPreferences.combatSpeed));
   }
   // The idle animations' frames come with the battlefield's drawing; busy
   // keeps them still while an action is carried out.
 }
 
 void combatManager::ScheduleIdleAnimations() {
+  battleDrawing& canvas = Drawn();
   const int now = GetTickCount();
-  idleAnimationTime[0] = idleAnimationTime[1] = now;
+  canvas.idleAnimationTime[0] = canvas.idleAnimationTime[1] = now;
   for (int side = 0; side < kCombatSides; ++side) {
     for (int i = 0; i < kStacksPerSide; ++i) {
       const int interval = stacks[side][i].animation.time0;
       if (interval <= kIdleAnimationFloor) continue;
-      stackIdleTime[side][i] = now + 2 * LocalRandomInRange(50, interval) - interval;
+      canvas.stackIdleTime[side][i] = now + 2 * LocalRandomInRange(50, interval) - interval;
     }
   }
 }
@@ -696,8 +699,8 @@ void combatManager::ResetStackAnimations() {
 void combatManager::HighlightActiveStack() {
   combatStack* stack = GetActiveStack();
   if (!stack) return;
-  activeHighlightHex = stack->hex;
-  activeHighlightOn = 1;
+  Drawn().activeHighlightHex = stack->hex;
+  Drawn().activeHighlightOn = 1;
   if (!stack->IsGone()) {
     stack->animGroup = 2;
     stack->animFrame = 0;
@@ -706,18 +709,19 @@ void combatManager::HighlightActiveStack() {
 
 void combatManager::ClearActiveHighlight(bool) {
   const combatStack* stack = GetActiveStack();
-  activeHighlightOn = 0;
+  Drawn().activeHighlightOn = 0;
   if (stack) MarkStack(stack->side, stack->index);
 }
 
 void combatManager::HighlightHoveredStack(int hex) {
+  battleDrawing& canvas = Drawn();
   if (battleOver) return;
   combatStack* stack = IsValidHex(hex) ? hexes[hex].GetStack() : nullptr;
-  if (stack && hoverHighlightOn && hoverHighlightHex == stack->hex) return;
+  if (stack && canvas.hoverHighlightOn && canvas.hoverHighlightHex == stack->hex) return;
   UnhighlightHoveredStack();
   if (!stack) return;
-  hoverHighlightHex = stack->hex;
-  hoverHighlightOn = 1;
+  canvas.hoverHighlightHex = stack->hex;
+  canvas.hoverHighlightOn = 1;
   stack->animGroup = 1;
   stack->animFrame = 0;
 }
@@ -725,7 +729,7 @@ void combatManager::HighlightHoveredStack(int hex) {
 // The stack the pointer left is drawn again at once without its outline;
 // the idle animation, which draws only what moves, would leave it there.
 void combatManager::UnhighlightHoveredStack() {
-  if (!hoverHighlightOn) return;
+  if (!Drawn().hoverHighlightOn) return;
   const bool repaint = windowReady && !busy && !battleOver;
   if (repaint) ClearRedrawMarks();
   ClearHoverHighlight(false);

@@ -5,12 +5,42 @@
 #include "game/combat/shown_battle_view.h"
 
 #include "game/combat/combat_manager.h"
+#include "game/resources/bitmap16.h"
 #include "game/resources/sprite.h"
 #include "game/resources/text_tables.h"
+#include "game/shell/display.h"
 #include "game/shell/preferences.h"
 #include "game/shell/timing.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/window_manager.h"
+
+battleDrawing::battleDrawing()
+    : background(new Bitmap16Bit(BattlefieldWidth(), gScreenHeight > 0 ? gScreenHeight : 600)),
+      cleanGrid(new Bitmap16Bit(kGridWidth, kGridHeight)),
+      hoverSave(new Bitmap16Bit(kHoverSlots * kHexPictureWidth, kHexPictureHeight)) {}
+
+battleDrawing::~battleDrawing() {
+  delete cleanGrid;
+  delete background;
+  delete hoverSave;
+}
+
+void battleDrawing::StartBattle() {
+  for (heroFigure& figure : heroDrawing) {
+    figure.animation[0] = 0;
+    figure.animation[1] = 0;
+  }
+  activeHighlightHex = -1;
+  cursorKind = -99;
+  activeHighlightOn = 1;
+}
+
+void battleDrawing::OpenField() {
+  std::fill(std::begin(shownShadowMarks), std::end(shownShadowMarks), 0);
+  backgroundComposed = 0;
+  effectSprite = nullptr;
+  effectIndex = -1;
+}
 
 void shownBattleView::BeginOpening() { battle_.StartOpeningScreen(); }
 
@@ -155,7 +185,7 @@ constexpr int kCastFrameMs = 100;
 // The frames first .. last - 1 of the hero's casting group, each drawn
 // for a frame's time.
 void playHeroCastFrames(combatManager& battle, int side, int first, int last) {
-  heroFigure& figure = battle.heroDrawing[side];
+  heroFigure& figure = battle.Drawn().heroDrawing[side];
   figure.poseState = kCastingGroup;
   for (int frame = first; frame < last; ++frame) {
     figure.poseFrame = frame;
@@ -173,7 +203,7 @@ void shownBattleView::BeginHeroCast(int side) {
 
 void shownBattleView::FinishHeroCast(int side) {
   if ((side != 0 && side != 1) || !battle_.heroes[side]) return;
-  heroFigure& figure = battle_.heroDrawing[side];
+  heroFigure& figure = drawing_.heroDrawing[side];
   const heroCombatSprite* record = GetHeroCombatSprite(*battle_.heroes[side]);
   const int frames = figure.sprite ? figure.sprite->FrameCount(kCastingGroup) : 0;
   if (frames > 0) playHeroCastFrames(battle_, side, record ? record->castingFrames : 0, frames);

@@ -2,6 +2,7 @@
 // combat manager's and the stacks' drawing, sounds and combat window.
 #pragma once
 
+#include "game/combat/battle_drawing.h"
 #include "game/combat/battle_view.h"
 #include "game/combat/siege_targets.h"
 
@@ -68,8 +69,12 @@ class shownBattleView final : public battleView {
   void FadeDeadStacks() override;
   void Redraw() override;
 
+  // What the combat manager's drawing keeps for the battlefield.
+  battleDrawing& Drawing() { return drawing_; }
+
  private:
   combatManager& battle_;
+  battleDrawing drawing_;
   // The place of the dead being taken off the field, measured before they
   // left their hexes; empty when there is nothing to fade.
   bool fading_ = false;

@@ -72,7 +72,7 @@ bool combatManager::IsObstacleSiege() const {
 }
 
 void combatManager::SetupBattlefield() {
-  animationTick = 0;
+  Drawn().RestartAnimationClock();
   largeObstacleIndex = -1;
   if (surroundBattle) return;
   const int townType = town ? std::clamp<int>(town->type, 0, kSiegeTownTypes - 1) : 0;
@@ -227,19 +227,19 @@ void combatManager::ReleaseTowers() {
 }
 
 void combatManager::LoadSiegePiecePictures() {
-  for (auto& piece : piecePictures) std::fill(std::begin(piece), std::end(piece), nullptr);
+  for (auto& piece : Drawn().piecePictures) std::fill(std::begin(piece), std::end(piece), nullptr);
   if (fortLevel < 1 || !town || IsBattleHidden()) return;
   const int townType = std::clamp<int>(town->type, 0, kSiegeTownTypes - 1);
   for (int piece = 0; piece < kSiegePieces; ++piece) {
     for (int state = 0; state < kSiegePiecePictures; ++state) {
       const std::string& name = gSiegePieces[townType][piece].pictures[state];
-      if (!name.empty()) piecePictures[piece][state] = ResourceManager::GetBitmap8(name.c_str());
+      if (!name.empty()) Drawn().piecePictures[piece][state] = ResourceManager::GetBitmap8(name.c_str());
     }
   }
 }
 
 void combatManager::ReleaseSiegePiecePictures() {
-  for (auto& piece : piecePictures) {
+  for (auto& piece : Drawn().piecePictures) {
     for (Bitmap816*& picture : piece) {
       ResourceManager::Release(picture);
       picture = nullptr;
@@ -335,8 +335,8 @@ void combatManager::MoveDrawbridge(bool lower) {
   const int from = lower ? kGateRaised : kGateLowered;
   const int step = lower ? -1 : 1;
   for (int state = from; state != from + 3 * step; state += step) {
-    std::copy(std::begin(kDrawbridgeArea), std::end(kDrawbridgeArea), std::begin(redrawRect));
-    partialRedraw = 1;
+    std::copy(std::begin(kDrawbridgeArea), std::end(kDrawbridgeArea), std::begin(Drawn().redrawRect));
+    Drawn().partialRedraw = 1;
     gateState = state;
     DrawBattlefield(true, false, true, kDrawbridgeFrameDelay, true, true);
   }

@@ -252,7 +252,7 @@ void combatStack::Die(bool dissolve) {
         }
       }
     }
-    battle->hoverHighlightOn = 0;
+    battle->Drawn().DropHoverOutline();
     for (int c = 0; c < cellCount; ++c) {
       combatHex& cell = battle->hexes[cells[c]];
       if (cell.GetStack() == this) {

@@ -218,8 +218,8 @@ void combatStack::Draw(int x, int y, bool plain) {
   }
   if (!plain && sprite) {
     int highlight = 0;
-    if (battle->hoverHighlightOn && hex == battle->hoverHighlightHex) highlight = kHoverHighlight;
-    if (battle->activeHighlightOn && hex == battle->activeHighlightHex) highlight = kActiveHighlight;
+    if (battle->Drawn().hoverHighlightOn && hex == battle->Drawn().hoverHighlightHex) highlight = kHoverHighlight;
+    if (battle->Drawn().activeHighlightOn && hex == battle->Drawn().activeHighlightHex) highlight = kActiveHighlight;
     if (highlighted) highlight = kHoverHighlight;
     const uint16_t* colours = sprite->GetPaletteColors();
     std::vector<uint16_t> saved;

@@ -40,7 +40,7 @@ bool combatStack::MoveTo(int h, bool turnBack) {
   targetSide = targetIndex = -1;
   if (!gCombatManager || !IsValidHex(h) || !CanOccupyHex(h, false, nullptr)) return false;
   combatManager& battle = *gCombatManager;
-  battle.activeHighlightOn = 0;
+  battle.Drawn().SetActiveOutline(false);
   battle.ClearHoverHighlight(true);
   bool result = false;
   if (TestFlags(kStackFlies) || creatureType == kTeleporterA || creatureType == kTeleporterB) {
@@ -56,7 +56,7 @@ bool combatStack::MoveTo(int h, bool turnBack) {
   } else {
     result = Walk(h, turnBack);
   }
-  battle.activeHighlightOn = 1;
+  battle.Drawn().SetActiveOutline(true);
   return result;
 }
 

@@ -63,7 +63,7 @@ void combatStack::AttackWalls(int h) {
   int target = battle->GetSiegeTargetAtHex(h);
   // An order at something that is no part of the works does nothing.
   if (target < 0) return;
-  battle->activeHighlightOn = 0;
+  battle->Drawn().SetActiveOutline(false);
   battle->ClearHoverHighlight(true);
   const int row = wallAttackRow(*this);
   const int shots = gBallisticsTable[row][kShotsColumn];
@@ -74,7 +74,7 @@ void combatStack::AttackWalls(int h) {
       if (!battle->IsSiegeTargetStanding(target)) break;
     }
   }
-  battle->activeHighlightOn = 1;
+  battle->Drawn().SetActiveOutline(true);
 }
 
 void combatStack::ShootAtWall(int target, int row) {

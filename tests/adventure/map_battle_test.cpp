@@ -72,8 +72,16 @@ class MapBattle : public VisitWorld {
   };
   notedCombat combat;
   int fight(hero* attacker, hero* defender, bool removeLoser, town* place = nullptr) {
-    return StartAdventureBattle(*manager, at(), attacker, &attacker->army, defender ? defender->owner : -1, place,
-                                defender, defender ? &defender->army : &neutrals, 77, removeLoser, false);
+    return StartAdventureBattle(*manager,
+                                {.position = at(),
+                                 .attacker = attacker,
+                                 .attackingArmy = &attacker->army,
+                                 .defendingPlayer = defender ? defender->owner : -1,
+                                 .defendingTown = place,
+                                 .defender = defender,
+                                 .defendingArmy = defender ? &defender->army : &neutrals,
+                                 .seed = 77},
+                                removeLoser ? defeatedHeroes::kRemoved : defeatedHeroes::kStay);
   }
 
   hero* enemy = nullptr;
@@ -229,7 +237,13 @@ class RemoteBattle : public MapBattle {
   // The request for visitor against enemy at (12, 10), seed 77, as the
   // attacker's machine sends it.
   remoteBattleMessage request() const {
-    return MakeRemoteBattleMessage(at(), visitor, &visitor->army, 1, nullptr, enemy, &enemy->army, 77, 0, false, false);
+    return MakeRemoteBattleMessage({.position = at(),
+                                    .attacker = visitor,
+                                    .attackingArmy = &visitor->army,
+                                    .defendingPlayer = 1,
+                                    .defender = enemy,
+                                    .defendingArmy = &enemy->army,
+                                    .seed = 77});
   }
   static netMessagePtr sent(const remoteBattleMessage& battle, int sender) {
     ByteWriter writer;

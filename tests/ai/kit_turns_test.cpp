@@ -573,8 +573,15 @@ TEST_F(WarlordTurns, AComputerHeroSplitsItsArmyBeforeABattleAgainstShooters) {
   gCurrentPlayer = &g().players[0];
   gCurrentPlayerBit = 1;
   const mapPoint at = mapPoint::Pack(defender.placement.x, defender.placement.y, defender.placement.level);
-  StartAdventureBattle(*manager, at, &attacker, &attacker.army, 1, nullptr, &defender, &defender.army, 5, false,
-                       false);
+  StartAdventureBattle(*manager,
+                       {.position = at,
+                        .attacker = &attacker,
+                        .attackingArmy = &attacker.army,
+                        .defendingPlayer = 1,
+                        .defender = &defender,
+                        .defendingArmy = &defender.army,
+                        .seed = 5},
+                       defeatedHeroes::kStay);
   SetMapScreens(nullptr);
   ASSERT_EQ(battle.fought, 1);
   for (int slot = 0; slot < armyGroup::kSlots; ++slot) {

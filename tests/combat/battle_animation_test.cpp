@@ -84,7 +84,7 @@ class BattleAnimationTest : public testing_support::ShownBattleTest {
     untilHumanTurn();
     ASSERT_EQ(battle.activeSide, 0);
     battle.busy = 1;
-    battle.nextFrameTime = static_cast<int>(ScreenHarness::Now()) + 1;
+    battle.Drawn().nextFrameTime = static_cast<int>(ScreenHarness::Now()) + 1;
   }
 };
 
@@ -260,7 +260,7 @@ TEST_F(BattleAnimationTest, FunctionKeysReachThePreferencesFile) {
 TEST_F(BattleAnimationTest, HeroPosesPlayOnceForTheHumanHere) {
   open();
   battle.busy = 0;
-  heroFigure& figure = battle.heroDrawing[0];
+  heroFigure& figure = battle.Drawn().heroDrawing[0];
   ASSERT_NE(figure.sprite, nullptr);
   ASSERT_GT(figure.sprite->FrameCount(0), 0) << "the hero figure stands in group 0";
   auto idleStep = [this] {
@@ -324,7 +324,7 @@ TEST_F(BattleAnimationTest, AStackInTheMoatStandsInItsWater) {
   Bitmap816 moat("moat", 800, 556, pixels.data(), TPalette16(colours), 0);
   battle.hasMoat = 1;
   battle.gateState = 3;
-  battle.piecePictures[2][0] = &moat;
+  battle.Drawn().piecePictures[2][0] = &moat;
   combatStack& stack = battle.stacks[1][0];
   const int row = RowOfHex(stack.hex);
   battle.RemoveStackFromHexes(stack);
@@ -335,7 +335,7 @@ TEST_F(BattleAnimationTest, AStackInTheMoatStandsInItsWater) {
   // The water runs across the stack's feet; above it the figure shows.
   EXPECT_EQ(screen.BackPixel(cell.x, cell.top + 38), kWater);
   EXPECT_NE(screen.BackPixel(cell.x, cell.top + 20), kWater);
-  battle.piecePictures[2][0] = nullptr;
+  battle.Drawn().piecePictures[2][0] = nullptr;
   battle.hasMoat = 0;
   battle.Close();
 }
@@ -361,7 +361,7 @@ TEST_F(BattleAnimationTest, WalksLeaveNoTrail) {
   battle.DrawBattlefield(false, false, false, 0, true, false);
   const auto whereAWalkerStands = [&](int x, int y) {
     for (const combatStack* walker : walkers) {
-      const int32_t(&drawn)[4] = battle.stackDrawnRect[walker->side][walker->index];
+      const int32_t(&drawn)[4] = battle.Drawn().stackDrawnRect[walker->side][walker->index];
       if (x >= drawn[0] && x < drawn[2] && y >= drawn[1] && y < drawn[3]) return true;
     }
     return false;

@@ -159,12 +159,12 @@ TEST_F(BattleScreenTest, TheHoverOutlineLeavesTheStackThePointerLeaves) {
   } const cases[] = {{"an empty hex", emptyX, emptyY}, {"off the battlefield", 400, 590}};
   for (const Case& c : cases) {
     battle.HoverAt(ex, ey);
-    ASSERT_EQ(battle.hoverHighlightOn, 1) << c.where;
+    ASSERT_EQ(battle.Drawn().hoverHighlightOn, 1) << c.where;
     testing_support::ScreenHarness::Advance(200);
     battle.PumpCombatIdle();
     const uint64_t outlined = screen.Checksum(left, top, width, height);
     battle.HoverAt(c.x, c.y);
-    EXPECT_EQ(battle.hoverHighlightOn, 0) << c.where;
+    EXPECT_EQ(battle.Drawn().hoverHighlightOn, 0) << c.where;
     const uint64_t after = screen.Checksum(left, top, width, height);
     EXPECT_NE(after, outlined) << c.where;
     battle.DrawBattlefield(true, false, false, 0, true, false);
@@ -227,7 +227,9 @@ TEST_F(BattleScreenTest, MoveShadowFollowsTheTurns) {
   ASSERT_EQ(battle.Open(-1), 0);
   untilHumanTurn();
   ASSERT_EQ(battle.activeSide, 0);
-  auto shown = [&] { return std::vector<uint8_t>(std::begin(battle.shownShadowMarks), std::end(battle.shownShadowMarks)); };
+  auto shown = [&] {
+    return std::vector<uint8_t>(std::begin(battle.Drawn().shownShadowMarks), std::end(battle.Drawn().shownShadowMarks));
+  };
   auto reachOf = [&](combatStack& stack) {
     battle.ComputeMoveShadow(stack);
     return std::vector<uint8_t>(std::begin(battle.shadowMarks), std::end(battle.shadowMarks));

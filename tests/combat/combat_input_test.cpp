@@ -158,7 +158,7 @@ TEST_F(CombatInputTest, ApproachesAroundATarget) {
     SCOPED_TRACE(sector);
     if (d == 5) continue;
     EXPECT_EQ(battle().approachHexes[sector], GetNeighbourHex(target, d));
-    EXPECT_EQ(battle().approachCursor[sector], (d + 3) % 6 + 7);
+    EXPECT_EQ(battle().Drawn().approachCursor[sector], (d + 3) % 6 + 7);
   }
   // Sector 10 lies next to 9 (direction 4), sector 11 next to 0
   // (direction 0).
@@ -172,7 +172,7 @@ TEST_F(CombatInputTest, ApproachesAroundATarget) {
   battle().hoveredHex = target;
   battle().ChooseAttackApproach(centreX - 40, centreY + 1, target);
   EXPECT_EQ(battle().approachHex, GetNeighbourHex(target, 4));
-  EXPECT_EQ(battle().lastApproachCursor, 8);
+  EXPECT_EQ(battle().Drawn().lastApproachCursor, 8);
   battle().ClickHex(7);
   EXPECT_EQ(battle().action.kind, kActionMoveAndMelee);
   EXPECT_EQ(battle().action.a, GetNeighbourHex(target, 4));

@@ -484,17 +484,17 @@ TEST_F(CombatOpenCloseTest, GivesBackEverythingItTook) {
     EXPECT_EQ(battle.outcome, 3);
     EXPECT_EQ(battle.stackCount[0], 4);
     EXPECT_EQ(battle.stackCount[1], 6);
-    EXPECT_NE(battle.gridPicture, nullptr);
-    EXPECT_NE(battle.countBoxPicture, nullptr);
-    EXPECT_NE(battle.heroDrawing[0].sprite, nullptr);
-    EXPECT_NE(battle.heroDrawing[1].flagSprite, nullptr);
+    EXPECT_NE(battle.Drawn().gridPicture, nullptr);
+    EXPECT_NE(battle.Drawn().countBoxPicture, nullptr);
+    EXPECT_NE(battle.Drawn().heroDrawing[0].sprite, nullptr);
+    EXPECT_NE(battle.Drawn().heroDrawing[1].flagSprite, nullptr);
     EXPECT_NE(battle.pauseScope, nullptr);
     EXPECT_NE(cacheDump(), before);
     battle.Close();
     EXPECT_EQ(battle.state, kManagerClosed);
     EXPECT_EQ(battle.windowReady, 0);
     EXPECT_EQ(battle.pauseScope, nullptr);
-    EXPECT_EQ(battle.gridPicture, nullptr);
+    EXPECT_EQ(battle.Drawn().gridPicture, nullptr);
     EXPECT_EQ(gMouseManager->pointerLock, 0);
     // A shown battle leaves the combat pointer up until the screen it
     // returns to sets its own.

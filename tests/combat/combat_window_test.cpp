@@ -296,7 +296,7 @@ TEST_F(CombatWindowTest, CountBoxes) {
 // field back under the old ones, and no shade leaves none shaded.
 TEST_F(CombatWindowTest, WalkingWithoutFramesDrawsNothingAndHoverShadeKeepsToItsSlots) {
   Bitmap16Bit& back = *gWindowManager->GetBackBuffer();
-  Bitmap16Bit& field = *battle().background;
+  Bitmap16Bit& field = *battle().Drawn().background;
   auto pixelsOf = [](const Bitmap16Bit& picture) {
     std::vector<uint16_t> all;
     for (int y = 0; y < picture.GetHeight(); ++y) {
@@ -315,8 +315,8 @@ TEST_F(CombatWindowTest, WalkingWithoutFramesDrawsNothingAndHoverShadeKeepsToIts
   EXPECT_TRUE(pixelsOf(back) == screenBefore) << "the walker draws nothing";
 
   gPreferences.showCursorShadow = 1;
-  battle().shadowPicture = ResourceManager::GetBitmap8("ccellshd.pcx");
-  ASSERT_NE(battle().shadowPicture, nullptr);
+  battle().Drawn().shadowPicture = ResourceManager::GetBitmap8("ccellshd.pcx");
+  ASSERT_NE(battle().Drawn().shadowPicture, nullptr);
   // The field as the battle draws it with no shade: each shade draws the
   // battlefield again.
   battle().ShadeHoveredHexes(1, {0});
@@ -344,8 +344,8 @@ TEST_F(CombatWindowTest, WalkingWithoutFramesDrawsNothingAndHoverShadeKeepsToIts
   EXPECT_EQ(shaded(), std::vector<int>{30}) << "the old shade is gone";
   battle().ShadeHoveredHexes(-1, {});
   EXPECT_EQ(shaded(), std::vector<int>{}) << "no hex is left shaded";
-  ResourceManager::Release(battle().shadowPicture);
-  battle().shadowPicture = nullptr;
+  ResourceManager::Release(battle().Drawn().shadowPicture);
+  battle().Drawn().shadowPicture = nullptr;
 }
 
 }  // namespace

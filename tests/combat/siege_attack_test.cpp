@@ -215,10 +215,10 @@ TEST_F(SiegeAttackTest, EachAttackerShootsItsRow) {
     catapult().creatureType = c.creature;
     leader.skillLevel[10] = static_cast<int8_t>(c.ballistics);
     battle().heroes[0] = c.ballistics == -1 ? nullptr : &leader;
-    battle().activeHighlightOn = 1;
+    battle().Drawn().activeHighlightOn = 1;
     catapult().AttackWalls(254);
     EXPECT_EQ(hitPoints(7), 10 - c.shots);
-    EXPECT_EQ(battle().activeHighlightOn, 1);
+    EXPECT_EQ(battle().Drawn().activeHighlightOn, 1);
   }
   battle().heroes[0] = nullptr;
 }
@@ -246,14 +246,14 @@ TEST_F(SiegeAttackTest, AFallenTargetMovesTheAttackAlong) {
 
 TEST_F(SiegeAttackTest, AnAttackOnNoTargetDoesNothing) {
   setRow(0, 100, 100, 100, 100, 4, 0, 0);
-  battle().activeHighlightOn = 1;
+  battle().Drawn().activeHighlightOn = 1;
   for (const int hex : {30, 0, 186, 253, -1, 1000}) {
     SeedRandom(11);
     catapult().AttackWalls(hex);
     const int next = RandomBetween(1, 100);
     EXPECT_EQ(next, drawsAfter(11, 1)[0]) << "nothing drawn at " << hex;
     for (int target = 0; target < 8; ++target) EXPECT_EQ(hitPoints(target), 2);
-    EXPECT_EQ(battle().activeHighlightOn, 1);
+    EXPECT_EQ(battle().Drawn().activeHighlightOn, 1);
   }
 }
 

@@ -68,11 +68,11 @@ TEST_F(SiegeShownTest, ACastleWithTwoMoatLinesAndItsBridgeRaised) {
   EXPECT_EQ(battle.gateState, kGateRaised);
   for (int tower = 0; tower < kArrowTowers; ++tower) EXPECT_NE(battle.towers[tower].sprite, nullptr) << tower;
   for (int piece : {kPieceMoat, kPieceMoatLip, kPieceWallTop, kPieceKeep}) {
-    EXPECT_NE(battle.piecePictures[piece][battle.wallPictureState[piece]], nullptr) << piece;
+    EXPECT_NE(battle.Drawn().piecePictures[piece][battle.wallPictureState[piece]], nullptr) << piece;
   }
   EXPECT_EQ(screen.CompareWithGolden("siege_castle_raised.png"), "");
   battle.Close();
-  for (const auto& piece : battle.piecePictures) {
+  for (const auto& piece : battle.Drawn().piecePictures) {
     for (const Bitmap816* picture : piece) EXPECT_EQ(picture, nullptr) << "released at Close";
   }
 }
@@ -85,7 +85,7 @@ TEST_F(SiegeShownTest, ACitadelLetsItsBridgeDownFrameByFrame) {
   // Three frames paced 100 ms apart from now: states 3, 2 and 1.
   const uint64_t raised = screen.Checksum(365, 211, 178, 170);
   const uint32_t before = ScreenHarness::Now();
-  battle.nextFrameTime = static_cast<int32_t>(before);
+  battle.Drawn().nextFrameTime = static_cast<int32_t>(before);
   battle.LowerDrawbridge();
   EXPECT_EQ(battle.gateState, 1);
   EXPECT_EQ(ScreenHarness::Now() - before, 200u) << "the second and third frame each 100 ms after the last";

@@ -360,8 +360,8 @@ TEST_F(SpellChoiceTest, AreaPreviewGoldens) {
 // The hero in the middle of its casting frames.
 TEST_F(SpellChoiceTest, CastingPoseGolden) {
   openAtHumanTurn();
-  battle.heroDrawing[0].poseState = 4;
-  battle.heroDrawing[0].poseFrame = 3;
+  battle.Drawn().heroDrawing[0].poseState = 4;
+  battle.Drawn().heroDrawing[0].poseFrame = 3;
   battle.DrawBattlefield(true, false, false, 0, true, false);
   EXPECT_EQ(screen.CompareWithGolden("hero_casting_pose.png"), "");
   battle.Close();

@@ -57,7 +57,7 @@ class ShownSpellTest : public testing_support::ShownBattleTest {
     untilHumanTurn();
     ASSERT_EQ(battle.activeSide, 0);
     battle.busy = 1;
-    battle.nextFrameTime = static_cast<int>(ScreenHarness::Now()) + 1;
+    battle.Drawn().nextFrameTime = static_cast<int>(ScreenHarness::Now()) + 1;
   }
   spellCast castOn(int spell, combatStack* target) {
     spellCast cast{battle};
@@ -138,7 +138,7 @@ TEST_F(ShownSpellTest, TheRayFliesFromTheCastPoint) {
     cast.castX = fromX;
     cast.castY = fromY;
     const uint32_t start = ScreenHarness::Now();
-    battle.nextFrameTime = static_cast<int>(start);
+    battle.Drawn().nextFrameTime = static_cast<int>(start);
     CarryOutSpell(cast);
     return ScreenHarness::Now() - start;
   };

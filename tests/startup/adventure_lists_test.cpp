@@ -195,8 +195,13 @@ TEST_F(AdventureLists, AHeroThatFledLeavesItsSlotEmpty) {
     screen.Key(key, key);
     screen.KeyUp(key, key);
   }
-  StartAdventureBattle(*manager, mapPoint::Pack(13, 18, 0), &runner, &runner.army, -1, nullptr, nullptr, &monsters,
-                       7, true, false);
+  StartAdventureBattle(*manager,
+                       {.position = mapPoint::Pack(13, 18, 0),
+                        .attacker = &runner,
+                        .attackingArmy = &runner.army,
+                        .defendingArmy = &monsters,
+                        .seed = 7},
+                       defeatedHeroes::kRemoved);
   gBattleLoserFled = false;
   EXPECT_EQ(runner.owner, -1) << "the hero left the player";
   const seenScreen after = look();

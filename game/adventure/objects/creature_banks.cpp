@@ -136,9 +136,14 @@ bool FightCreatureBank(advManager& manager, hero& visitor, mapCell* cell, mapPoi
   manager.PutCurrentHeroOnMap(false, true);
   const int seed = static_cast<int>(CreatureBankSeed(position));
   SeedRandom(seed);
-  const int outcome =
-      StartAdventureBattle(manager, position, &visitor, &visitor.army, -1, nullptr, nullptr, &bank->guards, seed,
-                           true, true);
+  const int outcome = StartAdventureBattle(manager,
+                                           {.position = position,
+                                            .attacker = &visitor,
+                                            .attackingArmy = &visitor.army,
+                                            .defendingArmy = &bank->guards,
+                                            .seed = seed,
+                                            .isBankBattle = true},
+                                           defeatedHeroes::kRemoved);
   manager.ReselectCurrent(false, false, true);
   if (outcome != 0) return false;
   if (!alreadyLooted) {

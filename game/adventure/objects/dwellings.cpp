@@ -137,8 +137,7 @@ void VisitDwelling(advManager& manager, hero& visitor, mapCell* cell, mapPoint p
     } else if (ComputerPlayer().EvaluateObjectAt(&visitor, position) <= 0) {
       return;
     }
-    if (StartAdventureBattle(manager, position, &visitor, &visitor.army, -1, nullptr, nullptr, &place.guards, -1,
-                             true, false) != 0) {
+    if (FightGuards(manager, visitor, position, place.guards) != 0) {
       return;
     }
   }

@@ -31,8 +31,14 @@ int takeGarrison(advManager& manager, hero& visitor, const mapCell* cell, mapPoi
     return index;
   }
   if (record.army.CountStacks() > 0 &&
-      StartAdventureBattle(manager, position, &visitor, &visitor.army, record.owner, nullptr, nullptr, &record.army,
-                           -1, true, false) != 0) {
+      StartAdventureBattle(manager,
+                           {.position = position,
+                            .attacker = &visitor,
+                            .attackingArmy = &visitor.army,
+                            .defendingPlayer = record.owner,
+                            .defendingArmy = &record.army,
+                            .seed = -1},
+                           defeatedHeroes::kRemoved) != 0) {
     return -1;
   }
   gGame->SetGarrisonOwner(index, gCurrentPlayerIndex);

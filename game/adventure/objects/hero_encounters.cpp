@@ -128,8 +128,15 @@ void VisitHero(advManager& manager, hero& visitor, mapCell* cell, mapPoint posit
     VisitTown(manager, cell, position, human);
     return;
   }
-  StartAdventureBattle(manager, position, &visitor, &visitor.army, other.owner, nullptr, &other, &other.army, -1, true,
-                       false);
+  StartAdventureBattle(manager,
+                       {.position = position,
+                        .attacker = &visitor,
+                        .attackingArmy = &visitor.army,
+                        .defendingPlayer = other.owner,
+                        .defender = &other,
+                        .defendingArmy = &other.army,
+                        .seed = -1},
+                       defeatedHeroes::kRemoved);
 }
 
 // The captive joins the visitor's player where the prison stood; a prison

@@ -258,8 +258,7 @@ void PickUpArtifactWithMessage(advManager& manager, hero& visitor, mapCell* cell
     } else if (ComputerPlayer().EvaluateObjectAt(&visitor, position) <= 0) {
       return;
     }
-    if (StartAdventureBattle(manager, position, &visitor, &visitor.army, -1, nullptr, nullptr, &definition->guards, -1,
-                             true, false) != 0) {
+    if (FightGuards(manager, visitor, position, definition->guards) != 0) {
       return;
     }
     visitor.CheckLevelUp();
@@ -304,8 +303,7 @@ void PickUpGuardedScroll(advManager& manager, hero& visitor, mapCell* cell, mapP
   if (definition->hasGuards && definition->guards.HasAnyStack()) {
     if (!human && ComputerPlayer().EvaluateObjectAt(&visitor, position) <= 0) return;
     if (human && !definition->message.empty() && !AskVisitQuestion(manager, definition->message)) return;
-    if (StartAdventureBattle(manager, position, &visitor, &visitor.army, -1, nullptr, nullptr, &definition->guards, -1,
-                             true, false) != 0) {
+    if (FightGuards(manager, visitor, position, definition->guards) != 0) {
       return;
     }
     visitor.CheckLevelUp();

@@ -233,8 +233,7 @@ bool hasStacks(const armyGroup& army) {
 // whole. True when the hero won.
 bool beatGuards(advManager& manager, hero& visitor, mapPoint position, const rewardRecord& record) {
   armyGroup guards = record.guarded.guards;
-  const int outcome = StartAdventureBattle(manager, position, &visitor, &visitor.army, -1, nullptr, nullptr, &guards,
-                                           -1, true, false);
+  const int outcome = FightGuards(manager, visitor, position, guards);
   if (outcome != 0) return false;
   visitor.CheckLevelUp();
   return true;

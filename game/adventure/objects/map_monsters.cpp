@@ -254,8 +254,13 @@ int FightCreatureGuards(advManager& manager, hero& h, int t, int* count, mapPoin
     return 1;
   }
   manager.PutCurrentHeroOnMap(false, true);
-  const int outcome = StartAdventureBattle(manager, position, &h, &h.army, -1, nullptr, nullptr, &guards,
-                                           GuardBattleSeed(position), true, false);
+  const int outcome = StartAdventureBattle(manager,
+                                           {.position = position,
+                                            .attacker = &h,
+                                            .attackingArmy = &h.army,
+                                            .defendingArmy = &guards,
+                                            .seed = GuardBattleSeed(position)},
+                                           defeatedHeroes::kRemoved);
   *count = guards.CountOfType(t);
   manager.ReselectCurrent(false, false, true);
   return outcome;

@@ -146,8 +146,7 @@ void PickUpGuardedResource(advManager& manager, mapCell* cell, hero& visitor, ma
       if (human && !definition->message.empty()) {
         if (!AskVisitQuestion(manager, definition->message)) return;
       }
-      if (StartAdventureBattle(manager, position, &visitor, &visitor.army, -1, nullptr, nullptr,
-                               &definition->guards, -1, true, false) != 0) {
+      if (FightGuards(manager, visitor, position, definition->guards) != 0) {
         return;
       }
       visitor.CheckLevelUp();

@@ -97,8 +97,15 @@ void VisitTown(advManager& manager, mapCell*, mapPoint position, bool human) {
     hero* inGate = &gGame->heroes[visited.visitingHero];
     if (visited.garrisonHero != -1) {
       // Only the hero in the gate fights this time; the garrison stays.
-      StartAdventureBattle(manager, position, visitor, &visitor->army, inGate->owner, nullptr, inGate, &inGate->army,
-                           -1, true, false);
+      StartAdventureBattle(manager,
+                           {.position = position,
+                            .attacker = visitor,
+                            .attackingArmy = &visitor->army,
+                            .defendingPlayer = inGate->owner,
+                            .defender = inGate,
+                            .defendingArmy = &inGate->army,
+                            .seed = -1},
+                           defeatedHeroes::kRemoved);
       visitor->CheckLevelUp();
       CheckGameOver(0);
       return;
@@ -109,8 +116,16 @@ void VisitTown(advManager& manager, mapCell*, mapPoint position, bool human) {
   } else if (IsValidHeroId(visited.garrisonHero)) {
     defender = &gGame->heroes[visited.garrisonHero];
   }
-  const int outcome = StartAdventureBattle(manager, position, visitor, &visitor->army, visited.owner, &visited,
-                                           defender, defenders, -1, true, false);
+  const int outcome = StartAdventureBattle(manager,
+                                           {.position = position,
+                                            .attacker = visitor,
+                                            .attackingArmy = &visitor->army,
+                                            .defendingPlayer = visited.owner,
+                                            .defendingTown = &visited,
+                                            .defender = defender,
+                                            .defendingArmy = defenders,
+                                            .seed = -1},
+                                           defeatedHeroes::kRemoved);
   if (outcome == 0) {
     visited.garrisonHero = -1;
     if (!captureTown(manager, visited, formerOwner)) return;

@@ -120,7 +120,7 @@ std::pair<int, int> HeroCastPoint(const combatManager& battle, int side) {
   const int y = figure->handY + kCastPointTop;
   if (side == 0) return {x, y};
   // Side 1's figure is side 0's mirrored across the battlefield.
-  const int width = battle.background ? battle.background->GetWidth() : BattlefieldWidth();
+  const int width = battle.Drawn().background ? battle.Drawn().background->GetWidth() : BattlefieldWidth();
   return {width - x, y};
 }
 
@@ -332,7 +332,7 @@ void combatManager::AnimateMarkedStacks(const uint8_t (&marks)[kCombatSides][kCr
     for (int i = 0; i < frames; ++i) {
       if (withPoses) advanceStrikePoses(*this, marks);
       // The effect stays on its last frame but one once it has run out.
-      if (i + 1 < effectFrames) effectFrame = i;
+      if (i + 1 < effectFrames) Drawn().effectFrame = i;
       DrawBattlefield(true, false, false, kMarkedFrameTime, true, true);
     }
     for (auto& side : stacks) {

@@ -342,7 +342,7 @@ void combatManager::AnimateRaising(combatStack& stack) {
   const int deathFrames = stack.sprite ? stack.sprite->FrameCount(kGroupDeath) : 0;
   stack.spellOverlay = 1;
   for (int i = 0; i < std::max(effectFrames, deathFrames); ++i) {
-    effectFrame = i;
+    Drawn().effectFrame = i;
     if (stack.animGroup == kGroupDeath) {
       if (i < deathFrames) {
         stack.animFrame = deathFrames - 1 - i;
@@ -386,11 +386,13 @@ void combatManager::TeleportStack(combatStack& stack, int hex) {
 // --- The fade-in of an added stack ---
 
 void combatManager::RevealAddedStack(combatStack& stack) {
+  battleDrawing& canvas = Drawn();
   if (!windowReady || battleOver || !gWindowManager) return;
   ClearRedrawMarks();
   MarkStack(stack.side, stack.index);
   CollectRedrawRect();
-  const int32_t left = redrawRect[0], top = redrawRect[1], right = redrawRect[2], bottom = redrawRect[3];
+  const int32_t left = canvas.redrawRect[0], top = canvas.redrawRect[1], right = canvas.redrawRect[2],
+                bottom = canvas.redrawRect[3];
   if (right < left || bottom < top) return;
   gWindowManager->SaveScreenArea(left, top, right - left + 1, bottom - top + 1);
   DrawBattlefield(false, false, true, 0, true, false);

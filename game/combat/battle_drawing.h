@@ -1,0 +1,107 @@
+// What a shown battle keeps for drawing the battlefield, apart from the
+// battle's rules: the composed background, the clean grid and the hover
+// save, the pictures of the grid, shadows, count boxes and siege pieces,
+// the hero figures, the current effect, the highlights, the redraw marks
+// and rectangles, where each figure was last drawn, the animations' times
+// and the attack pointer. The shown battle's view owns it; the combat
+// manager's drawing reaches it through combatManager::Drawn().
+#pragma once
+
+#include "game/combat/battle_sizes.h"
+#include "game/pathfind/hex_grid.h"
+
+#include <cstdint>
+
+class Bitmap16Bit;
+class Bitmap816;
+class CSprite;
+
+// What the drawing code keeps per side about the hero figure.
+struct heroFigure {
+  int32_t animation[2] = {};
+  CSprite* sprite = nullptr;
+  CSprite* flagSprite = nullptr;
+  int32_t poseState = 0;
+  int32_t poseFrame = 0;
+  int32_t nextIdleTime = 0;
+  int32_t nextFlagTime = 0;
+};
+
+struct battleDrawing {
+  // The three bitmaps are made for the screen's size (the background) at
+  // once and kept for every battle.
+  battleDrawing();
+  ~battleDrawing();
+  battleDrawing(const battleDrawing&) = delete;
+  battleDrawing& operator=(const battleDrawing&) = delete;
+
+  // A battle begins: the hero figures still, the active stack's outline
+  // on (no stack yet), the pointer to be set afresh.
+  void StartBattle();
+  // The battle's screen opens: no move shadow drawn, the background to be
+  // composed, no effect sprite held.
+  void OpenField();
+  // The active stack's outline is left off while the stack acts.
+  void SetActiveOutline(bool on) { activeHighlightOn = on ? 1 : 0; }
+  void ForgetActiveOutlineHex() { activeHighlightHex = -1; }
+  // A stack leaving its hexes takes the hover outline with it.
+  void DropHoverOutline() { hoverHighlightOn = 0; }
+  // The pointer is set afresh at the next hover.
+  void ForgetPointerKind() { cursorKind = -99; }
+  // The background is composed again before the next frame.
+  void Recompose() { backgroundComposed = 0; }
+  void RestartAnimationClock() { animationTick = 0; }
+
+  // The battlefield without figures, composed once per battle
+  // (backgroundComposed), the grid's part of it without the shading, and
+  // the hex pictures the hover shading covered.
+  Bitmap16Bit* background = nullptr;
+  Bitmap16Bit* cleanGrid = nullptr;
+  Bitmap16Bit* hoverSave = nullptr;
+  int32_t backgroundComposed = 0;
+  Bitmap816* gridPicture = nullptr;
+  Bitmap816* shadowPicture = nullptr;
+  Bitmap816* countBoxPicture = nullptr;
+  Bitmap816* piecePictures[kSiegePieces][kSiegePiecePictures] = {};
+  heroFigure heroDrawing[kCombatSides];
+  // The effect shown over stacks (one sprite at a time) and its frame.
+  CSprite* effectSprite = nullptr;
+  int32_t effectIndex = -1;
+  int32_t effectFrame = 0;
+  // The outlines of the active stack and of the stack under the pointer.
+  uint8_t activeHighlightOn = 0;
+  int32_t activeHighlightHex = -1;
+  uint8_t hoverHighlightOn = 0;
+  int32_t hoverHighlightHex = -1;
+  // The move shadow as drawn.
+  uint8_t shownShadowMarks[kBattleHexes] = {};
+  // A partial redraw: the things marked, the rectangle they cover
+  // (collected while collectRect is set; measureOnly measures without
+  // drawing).
+  uint8_t collectRect = 0;
+  int32_t partialRedraw = 0;
+  int32_t measureOnly = 0;
+  int32_t redrawRect[4] = {};
+  uint8_t stackMarks[kCombatSides][kCreatureStacksPerSide] = {};
+  uint8_t heroMarks[kCombatSides][2] = {};
+  uint8_t towerMarks[kArrowTowers] = {};
+  // Where each stack and hero figure was last drawn (left, top, and right
+  // and bottom one past the edge; empty unless left < right): a partial
+  // redraw restores that place too, so a figure that moved or changed its
+  // frame leaves no copy behind. figureRect is the one being drawn.
+  int32_t stackDrawnRect[kCombatSides][kCreatureStacksPerSide][4] = {};
+  int32_t heroDrawnRect[kCombatSides][4] = {};
+  int32_t* figureRect = nullptr;
+  // The animations' clock: the siege pieces' frame, the next frame's time
+  // and the idle animations' times.
+  int32_t animationTick = 0;
+  int32_t nextFrameTime = 0;
+  int32_t idleAnimationTime[kCombatSides] = {};
+  int32_t stackIdleTime[kCombatSides][kStacksPerSide] = {};
+  // The pointer: the hover action it shows (-99 none yet), and the attack
+  // pointer's frame for each of the twelve half-sectors around the target
+  // with the last one set.
+  int32_t cursorKind = -99;
+  int32_t approachCursor[12] = {};
+  int32_t lastApproachCursor = 0;
+};
