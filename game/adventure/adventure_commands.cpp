@@ -122,8 +122,8 @@ mapPoint clampView(int x, int y, int level) {
 
 // The screen-edge direction of a point inside the screen, -1 none.
 int edgeDirection(int x, int y) {
-  const bool left = x < kScreenEdge, right = x >= gScreenWidth - kScreenEdge;
-  const bool top = y < kScreenEdge, bottom = y >= gScreenHeight - kScreenEdge;
+  const bool left = x < kScreenEdge, right = x >= gScreenLayer.screenWidth - kScreenEdge;
+  const bool top = y < kScreenEdge, bottom = y >= gScreenLayer.screenHeight - kScreenEdge;
   if (top) return left ? 7 : right ? 1 : 0;
   if (bottom) return left ? 5 : right ? 3 : 4;
   if (right) return 2;
@@ -131,7 +131,9 @@ int edgeDirection(int x, int y) {
   return -1;
 }
 
-bool insideScreen(int x, int y) { return x >= 0 && y >= 0 && x < gScreenWidth && y < gScreenHeight; }
+bool insideScreen(int x, int y) {
+  return x >= 0 && y >= 0 && x < gScreenLayer.screenWidth && y < gScreenLayer.screenHeight;
+}
 
 // Pixels of the radar for one map cell: maps 36, 72 and 108 cells high
 // fill it, any other size shows a cell a pixel.
@@ -698,8 +700,8 @@ void advManager::TrackMapDrag() {
   if (gMouseManager) gMouseManager->GetPosition(&x, &y);
   mapPoint start;
   start.bits = static_cast<uint32_t>(gMapDragViewStart.load());
-  const mapPoint moved = clampView(start.x() - (x - startX) * gMapWidth / gScreenWidth,
-                                   start.y() - (y - startY) * gMapHeight / gScreenHeight, viewPos.level());
+  const mapPoint moved = clampView(start.x() - (x - startX) * gMapWidth / gScreenLayer.screenWidth,
+                                   start.y() - (y - startY) * gMapHeight / gScreenLayer.screenHeight, viewPos.level());
   gScrollTime = now();
   if (moved == viewPos) return;
   viewPos = moved;

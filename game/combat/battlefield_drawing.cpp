@@ -368,7 +368,7 @@ void combatManager::ClearRedrawMarks() {
   std::fill(&heroMarks[0][0], &heroMarks[0][0] + sizeof heroMarks, uint8_t{0});
   std::fill(std::begin(towerMarks), std::end(towerMarks), uint8_t{0});
   redrawRect[0] = BattlefieldWidth() - 1;
-  redrawRect[1] = (gScreenHeight > 0 ? gScreenHeight : 600) - 1;
+  redrawRect[1] = (gScreenLayer.screenHeight > 0 ? gScreenLayer.screenHeight : 600) - 1;
   redrawRect[2] = 0;
   redrawRect[3] = 0;
 }

@@ -130,7 +130,7 @@ mapCell* battleMapCell(mapPoint position) {
 
 combatManager::combatManager() : shownView_(std::make_unique<shownBattleView>(*this)) {
   cleanGrid = new Bitmap16Bit(kGridWidth, kGridHeight);
-  background = new Bitmap16Bit(BattlefieldWidth(), gScreenHeight > 0 ? gScreenHeight : 600);
+  background = new Bitmap16Bit(BattlefieldWidth(), gScreenLayer.screenHeight > 0 ? gScreenLayer.screenHeight : 600);
   hoverSave = new Bitmap16Bit(kHoverSlots * kHexPictureWidth, kHexPictureHeight);
   // The table is the same for every battle; building it now lets the hex
   // queries answer before the first battle (the computer player's trials).
@@ -613,7 +613,7 @@ void combatManager::ClearHoverHighlight(bool) {
 
 bool IsPointInCombatView(int x, int y) { return x >= 0 && x < BattlefieldWidth() && y >= 0 && y <= kFieldBottom; }
 
-int BattlefieldWidth() { return gScreenWidth > 0 ? gScreenWidth : 800; }
+int BattlefieldWidth() { return gScreenLayer.screenWidth > 0 ? gScreenLayer.screenWidth : 800; }
 
 bool combatManager::IsBeyondPlacementZone(int side, int hex) const {
   const int column = ColumnOfHex(hex);

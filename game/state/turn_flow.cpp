@@ -311,7 +311,7 @@ void game::StartPlayerTurn() {
     GameEvents().RedrawRadar();
     GameEvents().SetBottomView(kBottomViewLocalTurn, 0);
     GameEvents().UpdateBottomView();
-    if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+    if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight);
   };
   showTurnScreen();
   RunTimedEvents();
