@@ -593,7 +593,7 @@ void advManager::ReloadNetworkGame(bool keepBaseCopy) {
     if (isPlainBaseName(name.c_str())) {
       std::string problem;
       loaded = gGame->LoadGame(name.c_str(), false, &problem);
-      if (loaded && keepBaseCopy) gGame->SaveGame(kBaseCopyName, false, false, false, true);
+      if (loaded && keepBaseCopy) gGame->SaveGame(kBaseCopyName, {.toDataFolder = true});
     }
     std::copy(std::begin(kept), std::end(kept), gTurnTransferState);
   }

@@ -288,7 +288,7 @@ bool advManager::SaveGameDialog(bool outsideMap) {
       gCurrentPlayer = &gGame->players[gCurrentPlayerIndex];
     }
     // A save that fails tells the player itself and keeps the old file.
-    saved = gGame->SaveGame(fileName.c_str(), false, outsideMap, true, false);
+    saved = gGame->SaveGame(fileName.c_str(), {.heroPlaced = outsideMap, .compress = true});
     gCurrentPlayerIndex = current;
     gCurrentPlayer = currentPlayer;
     if (saved) {

@@ -145,7 +145,7 @@ bool TSingleSelectionWindow::finishStart(bool newGame) {
     gNetTurnPlayer = gCurrentPlayerIndex;
     // A player who drops out during the transfer is handled there (it
     // then waits for the others); a player given up on fails it.
-    if (!gGame->SendSavedGame(kColourEveryone, false, false, true)) return false;
+    if (!gGame->SendSavedGame(kColourEveryone, {.keepBase = true})) return false;
   }
   AdvanceLoadProgress(true);
   return true;

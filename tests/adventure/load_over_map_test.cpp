@@ -39,11 +39,11 @@ class LoadOverMap : public HeroWalkWorld {
     std::strcpy(g().setup.scenarioFileName, "over.qzm");
     // One saved game that reads, one whose map has a cell of no terrain.
     g().players[0].resources[kResourceGold] = 1111;
-    ASSERT_TRUE(g().SaveGame("Good.gm1", false, true, true, false));
+    ASSERT_TRUE(g().SaveGame("Good.gm1", {.heroPlaced = true, .compress = true}));
     mapCell& cell = *g().map.CellAt(3, 4, 0);
     const int32_t terrain = cell.terrain;
     cell.terrain = 127;
-    ASSERT_TRUE(g().SaveGame("Bad.gm1", false, true, true, false));
+    ASSERT_TRUE(g().SaveGame("Bad.gm1", {.heroPlaced = true, .compress = true}));
     cell.terrain = terrain;
     g().players[0].resources[kResourceGold] = 2222;
     gPendingMenuChoice = kMenuNone;

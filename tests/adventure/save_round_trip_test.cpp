@@ -197,7 +197,7 @@ TEST_F(SaveRoundTrip, AFailedSaveTellsThePlayer) {
 // dies in the middle of writing it.
 TEST_F(SaveRoundTrip, AnOverwriteThatDiesHalfWrittenLeavesTheOldSavedGame) {
   g().players[0].resources[kResourceGold] = 1111;
-  ASSERT_TRUE(g().SaveGame("Keep.gm1", false, true, true, false));
+  ASSERT_TRUE(g().SaveGame("Keep.gm1", {.heroPlaced = true, .compress = true}));
   std::vector<uint8_t> before;
   ASSERT_TRUE(readWholeFile((games() / "Keep.gm1").string(), before, 1 << 26));
   g().players[0].resources[kResourceGold] = 2222;

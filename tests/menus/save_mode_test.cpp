@@ -83,7 +83,7 @@ class SaveMode : public ScreenTurnWorld {
     g().players[1].resources[0] = 5000 + k;
     g().heroOwner[7] = 1;
     selectPlayer(1);
-    ASSERT_TRUE(g().SaveGame(file.c_str(), false, true, true, false));
+    ASSERT_TRUE(g().SaveGame(file.c_str(), {.heroPlaced = true, .compress = true}));
     selectPlayer(0);
     g().header = header;
     g().setup = setup;
@@ -105,7 +105,7 @@ class SaveMode : public ScreenTurnWorld {
 };
 
 TEST_F(SaveMode, ConfirmingANameTakesThePartBeforeItsDot) {
-  ASSERT_TRUE(g().SaveGame("Old.gm2", false, true, true, false));
+  ASSERT_TRUE(g().SaveGame("Old.gm2", {.heroPlaced = true, .compress = true}));
   struct Case {
     const char* typed;
     uint64_t freeSpace;
@@ -234,7 +234,7 @@ TEST_F(SaveMode, EnterOnAPickedGameAsksBeforeOverwritingIt) {
 }
 
 TEST_F(SaveMode, EachKindOfGameListsItsOwnSavedGames) {
-  ASSERT_TRUE(g().SaveGame("plain.gm1", false, true, true, false));
+  ASSERT_TRUE(g().SaveGame("plain.gm1", {.heroPlaced = true, .compress = true}));
   for (const char* copy : {"chapter.cgm", "lesson.tgm", "pair.gm2"}) {
     fs::copy_file(games() / "plain.gm1", games() / copy);
   }
@@ -293,7 +293,7 @@ TEST(SavedGameNames, TheHumanPlayersFollowTheExtension) {
 TEST_F(SaveMode, EachLoadListShowsItsOwnKindOfSavedGame) {
   // A map of two colours, which a hot-seat game may load.
   for (int colour : {0, 1}) g().header.players[colour].canBeHuman = g().header.players[colour].canBeComputer = 1;
-  ASSERT_TRUE(g().SaveGame("solo.gm1", false, true, true, false));
+  ASSERT_TRUE(g().SaveGame("solo.gm1", {.heroPlaced = true, .compress = true}));
   for (const char* copy : {"AUTOSAVE.gm1", "AUTOSAVE.gm2", "pair.gm2", "four.gm4", "chapter.cgm"}) {
     fs::copy_file(games() / "solo.gm1", games() / copy);
   }

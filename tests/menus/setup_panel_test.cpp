@@ -567,7 +567,7 @@ TEST_F(SetupPanelTest, ASavedGameLoadsThroughTheWindow) {
     ASSERT_TRUE(window.StartGame());
   }
   gNetPlayerCount = 1;
-  ASSERT_TRUE(world->SaveGame("kept.gm1", false, true, true, false));
+  ASSERT_TRUE(world->SaveGame("kept.gm1", {.heroPlaced = true, .compress = true}));
   gGame->players[0].human = 0;
   gSelectionState.lastSavedGameName = "kept.gm1";
   TSingleSelectionWindow window(kSelectLoadGame);
@@ -597,7 +597,7 @@ TEST_F(SetupPanelTest, ASavedGameThatCannotBeReadDoesNotStart) {
     ASSERT_TRUE(window.StartGame());
   }
   gNetPlayerCount = 1;
-  ASSERT_TRUE(world->SaveGame("gone.gm1", false, true, true, false));
+  ASSERT_TRUE(world->SaveGame("gone.gm1", {.heroPlaced = true, .compress = true}));
   gSelectionState.lastSavedGameName = "gone.gm1";
   TSingleSelectionWindow window(kSelectLoadGame);
   ASSERT_EQ(window.EntryOfRow(window.selectedRow)->fileName, "gone.gm1");

@@ -74,7 +74,7 @@ class UnusableFiles : public ScreenTurnWorld {
 };
 
 TEST_F(UnusableFiles, DamagedSavedGamesStayListedWithWhyTheyCannotBeLoaded) {
-  ASSERT_TRUE(g().SaveGame("good.gm1", false, true, true, false));
+  ASSERT_TRUE(g().SaveGame("good.gm1", {.heroPlaced = true, .compress = true}));
   const std::string good = readBytes(games() / "good.gm1");
   struct Case {
     const char* file;
