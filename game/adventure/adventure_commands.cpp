@@ -189,16 +189,14 @@ int advManager::HandleKey(uiEvent* event, bool* stop) {
     if (!ourTurn() || !h || !CanStepInDirection(*h, direction, true)) return kEventTaken;
     ClearRoute(true, true, false);
     hidePointer();
-    bool lastStep = true;
-    mapPoint reachedAt;
-    int noMovement = 0, fought = 0;
-    mapCell* reached = MoveHero(direction, &lastStep, &reachedAt, &noMovement, false, &fought, false);
+    heroStep step{.direction = direction, .stopAfter = true};
+    mapCell* reached = MoveHero(step);
     if (window) window->UpdateHeroSlot(-1, true, true);
     showPointer();
     PlayViewMusic();
     if (reached) {
       StopHeroMoveSound(true);
-      VisitWithCurrentHero(reached, reachedAt);
+      VisitWithCurrentHero(reached, step.reachedAt);
     }
     InvalidatePathSearch();
     RefreshCursor();
@@ -616,11 +614,11 @@ void advManager::WalkRoute(hero& h, bool walkStoredRoute) {
   bool interrupted = false;
   bool ranToEnd = false;
   for (size_t i = 0; i < directions.size(); ++i) {
-    bool lastStep = i + 1 == directions.size();
-    int noMovement = 0, fought = 0;
-    reached = MoveHero(directions[i], &lastStep, &reachedAt, &noMovement, false, &fought, false);
+    heroStep step{.direction = directions[i], .stopAfter = i + 1 == directions.size()};
+    reached = MoveHero(step);
+    reachedAt = step.reachedAt;
     if (window) window->UpdateHeroSlot(-1, true, true);
-    if (reached || noMovement || fought || gMoveStoppedByEvent) break;
+    if (reached || step.noMovement || step.fought || gMoveStoppedByEvent) break;
     // Over a cell it cannot stop on, the hero does not listen.
     const bool overUnstandable = (HeroFlies(h) || HeroWalksOnWater(h)) && !h.IsOnStandableCell();
     if (!overUnstandable && gInputManager) {
@@ -633,7 +631,7 @@ void advManager::WalkRoute(hero& h, bool walkStoredRoute) {
         }
       }
     }
-    if (lastStep) {
+    if (step.stopAfter) {
       ranToEnd = i + 1 == directions.size();
       break;
     }
