@@ -178,8 +178,8 @@ int advManager::Open(int previousManager) {
     routeOverlayLevels = levels;
   }
   routeShown = 0;
-  pathSearchValid = 0;
-  pathSearchComplete = 0;
+  gRouteSearch.valid = 0;
+  gRouteSearch.complete = 0;
   animationPaused = 0;
 
   if (!window) {

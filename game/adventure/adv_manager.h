@@ -110,7 +110,7 @@ class advManager : public baseManager {
   // its 10 bits, on the view's level.
   mapPoint GetCursorCell() const;
   // The last path search from the current hero may not be reused.
-  void InvalidatePathSearch() { pathSearchValid = 0; }
+  void InvalidatePathSearch() { gRouteSearch.valid = 0; }
   // While the map is open, its buttons (3-14, 30, 31) stop taking the
   // mouse, or take it again.
   void DisableMapButtons();
@@ -412,11 +412,6 @@ class advManager : public baseManager {
   uint16_t* routeOverlay = nullptr;
   int32_t routeOverlayLevels = 0;
   int32_t routeShown = 0;
-  // The path finder's flags of its last route search (gRouteSearch): the
-  // search from the current hero may be reused; it has run to its end. A
-  // new manager starts with neither.
-  static inline int32_t& pathSearchValid = gRouteSearch.valid;
-  static inline int32_t& pathSearchComplete = gRouteSearch.complete;
   int32_t viewTerrain = 0;
   // The game's map, taken from the game object by the constructor.
   struct mapData* mapData = nullptr;

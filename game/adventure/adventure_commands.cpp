@@ -425,7 +425,7 @@ void advManager::HandleMapClick(uiEvent* event) {
     }
     if (ourTurn()) SearchPathsFromCurrentHero(cell);
     const searchRecord* record = gPathFinder ? gPathFinder->RecordAt(cell, 0) : nullptr;
-    const bool reachable = record && record->Has(searchRecord::kReached) && pathSearchValid;
+    const bool reachable = record && record->Has(searchRecord::kReached) && gRouteSearch.valid;
     if (ourTurn() && reachable) {
       const bool isDestination = h->destX == cell.x() && h->destY == cell.y() && h->destLevel == cell.level();
       if (!h->HasMovementForStep() || (event->flags & kScrollModifiers) ||
