@@ -485,14 +485,10 @@ int ruleScope::Value() const {
     case kSpellShield:
     case kSpellAirShield: return Shield();
     case kSpellFireShield: return FireShield();
-    case 30:
-      return SpellProtection(kSchoolBit1, kTopSpellLevel, v());
-    case 31:
-      return SpellProtection(kSchoolBit2, kTopSpellLevel, v());
-    case 32:
-      return SpellProtection(kSchoolBit4, kTopSpellLevel, v());
-    case 33:
-      return SpellProtection(kSchoolBit8, kTopSpellLevel, v());
+    case 30: return SpellProtection(kSchoolBit1, kTopSpellLevel, v());
+    case 31: return SpellProtection(kSchoolBit2, kTopSpellLevel, v());
+    case 32: return SpellProtection(kSchoolBit4, kTopSpellLevel, v());
+    case 33: return SpellProtection(kSchoolBit8, kTopSpellLevel, v());
     case kSpellAntiMagic:
       return ClampToInt(int64_t{caster.RemovalValue(stack, false)} + SpellProtection(kAllSchools, v(), 0));
     case kSpellDispel: return caster.RemovalValue(stack, false);
@@ -508,8 +504,7 @@ int ruleScope::Value() const {
       return AttackFactor(v());
     case 45:
     case kSpellDisease: return Weakening();
-    case 46:
-      return DefenceFactor(v());
+    case 46: return DefenceFactor(v());
     case kSpellDisruptingRay: return DisruptingRay();
     case kSpellPrayer: return Prayer();
     case kSpellMirth: return Mirth();
@@ -529,8 +524,7 @@ int ruleScope::Value() const {
     case kSpellClone: return Clone();
     case kSpellPoison: return Poison();
     case kSpellAging: return caster.enemyBeaten ? 0 : army() / 3;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
