@@ -56,8 +56,8 @@ bool setUpTable() {
   SetUpColors();
   PlayerFields().flyingCardsOn = 0;
   PlayerFields().autoPlayUpOn = 0;
-  gGameChoice = 12;
-  gWindowSize = kLargestWindowSize;
+  gTableState.gameChoice = 12;
+  gTableState.windowSize = kLargestWindowSize;
   SetSizeGlobalsFromWindowSize();
   SetUpCardMask();
   ready = AllocateEverything() == kGRVNoErr;
@@ -89,7 +89,7 @@ void endGame() {
 
 void BM_FaceSheetAtTheLargestSize(benchmark::State& state) {
   if (!tableReady(state)) return;
-  auto* sheet = static_cast<CardsOffView*>(gCardsOffView);
+  auto* sheet = static_cast<CardsOffView*>(gTableBuffers.images.cardsOffView);
   for (auto _ : state) {
     sheet->drawnPicture = -1;  // forget the cached faces
     sheet->Draw();
@@ -105,7 +105,7 @@ BENCHMARK(BM_FaceSheetAtTheLargestSize)->Unit(benchmark::kMillisecond);
 // What a start draws of the sheet: the normal faces alone.
 void BM_NormalFacesAtTheLargestSize(benchmark::State& state) {
   if (!tableReady(state)) return;
-  auto* sheet = static_cast<CardsOffView*>(gCardsOffView);
+  auto* sheet = static_cast<CardsOffView*>(gTableBuffers.images.cardsOffView);
   for (auto _ : state) {
     sheet->drawnPicture = -1;
     sheet->Draw();
@@ -119,7 +119,7 @@ void BM_FullTableRedraw(benchmark::State& state) {
   dealKlondike();
   for (auto _ : state) {
     DrawEverything();
-    benchmark::DoNotOptimize(gOffscreen1->image.pixmap);
+    benchmark::DoNotOptimize(gTableBuffers.images.offscreen1->image.pixmap);
   }
   endGame();
 }
@@ -130,8 +130,9 @@ BENCHMARK(BM_FullTableRedraw)->Unit(benchmark::kMillisecond);
 class StandInWindow : public GRVWindow {
  public:
   StandInWindow() {
-    bounds = GRVRect{0, 0, gWindowHeight, gWindowWidth};
-    cairo_surface_t* shown = cairo_image_surface_create(CAIRO_FORMAT_RGB24, gWindowWidth, gWindowHeight);
+    bounds = GRVRect{0, 0, gTableState.windowHeight, gTableState.windowWidth};
+    cairo_surface_t* shown =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, gTableState.windowWidth, gTableState.windowHeight);
     SetDrawable(shown, std::make_shared<GRVGraphicsContext>());
     cairo_surface_destroy(shown);
     // As the program's window: its own rectangle installed as its mask.
@@ -142,9 +143,12 @@ class StandInWindow : public GRVWindow {
   }
   ~StandInWindow() override { gGRVWindow = nullptr; }
   void DoDraw() override {
-    KVLOffscreen* from = gDrawingMode == kCopyFromOffscreen2 ? gOffscreen2 : gOffscreen1;
-    GRVCopyPixels(Drawable(), GC().get(), from->image.pixmap, gSrcRect.left, gSrcRect.top, gSrcRect.Width(),
-                  gSrcRect.Height(), gDestRect.left, gDestRect.top);
+    KVLOffscreen* from = gTableBuffers.request.drawingMode == kCopyFromOffscreen2 ? gTableBuffers.images.offscreen2
+                                                                                  : gTableBuffers.images.offscreen1;
+    GRVCopyPixels(Drawable(), GC().get(), from->image.pixmap, gTableBuffers.request.srcRect.left,
+                  gTableBuffers.request.srcRect.top, gTableBuffers.request.srcRect.Width(),
+                  gTableBuffers.request.srcRect.Height(), gTableBuffers.request.destRect.left,
+                  gTableBuffers.request.destRect.top);
   }
 };
 
@@ -195,11 +199,11 @@ void BM_DragStepWithARun(benchmark::State& state) {
   int64_t highlightChanges = 0;
   for (auto _ : state) {
     gGRVMouseX = static_cast<int16_t>(gGRVMouseX + step);
-    if (gGRVMouseX > gWindowWidth - 20 || gGRVMouseX < 20) step = static_cast<int16_t>(-step);
+    if (gGRVMouseX > gTableState.windowWidth - 20 || gGRVMouseX < 20) step = static_cast<int16_t>(-step);
     const uint8_t chosen = gGame->drag.gChosen;
     gGame->MouseMovedColorMultiDragGraphics();
     highlightChanges += gGame->drag.gChosen != chosen;
-    benchmark::DoNotOptimize(gOffscreen2->image.pixmap);
+    benchmark::DoNotOptimize(gTableBuffers.images.offscreen2->image.pixmap);
   }
   // How often a step put the drop highlight on or took it off.
   state.counters["highlight changes"] = benchmark::Counter(static_cast<double>(highlightChanges),

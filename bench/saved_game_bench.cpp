@@ -54,7 +54,7 @@ Prepared* prepared() {
     made->stream = writer.take();
     made->savePath = zanthe_getpreffile(std::string("games/") + kSaveName);
     made->zlibPath = zanthe_getpreffile("games/zlib-only.gz");
-    if (!made->world->SaveGame(kSaveName, false, true, true, false)) return nullptr;
+    if (!made->world->SaveGame(kSaveName, {.heroPlaced = true, .compress = true})) return nullptr;
     return made;
   }();
   return ready;
@@ -68,7 +68,8 @@ bool skipWithoutKit(benchmark::State& state) {
 
 void BM_SaveGame(benchmark::State& state) {
   if (skipWithoutKit(state)) return;
-  for (auto _ : state) benchmark::DoNotOptimize(prepared()->world->SaveGame(kSaveName, false, true, true, false));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(prepared()->world->SaveGame(kSaveName, {.heroPlaced = true, .compress = true}));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * prepared()->stream.size()));
 }
 BENCHMARK(BM_SaveGame)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -312,10 +312,10 @@ GRVErr CBackgroundManager::OpenNamed(int16_t kind, const char* name, bool mayFal
     }
     // The last random background again while it may be kept (and one was
     // drawn at all).
-    const bool keep = gRandomBGIsValid && List(randomKind);
+    const bool keep = gTableState.randomBGIsValid && List(randomKind);
     const GRVErr result = keep ? OpenByIndex(randomKind, randomIndex, mayFallBack)
                                : OpenByIndex(kRandomBackground, choice, mayFallBack);
-    gRandomBGIsValid = 1;
+    gTableState.randomBGIsValid = 1;
     return result;
   }
   currentIndex = kNoIndex;

@@ -59,14 +59,14 @@ void BackgroundOffView::PaintPlain() {
 }
 
 void BackgroundOffView::DoDraw() {
-  gBGError = 0;
+  gTableState.bgError = 0;
   // Before there is a player there is no choice to paint.
   if (!gPlayer) {
     PaintPlain();
     return;
   }
   if (gBGManager.OpenNamedBackground(gPlayer->backgroundKind, gPlayer->backgroundName.c_str()) != kGRVNoErr) {
-    gBGError = kNoBackgroundError;
+    gTableState.bgError = kNoBackgroundError;
     VDebugStr("Couldn't read in background - %s", gPlayer->backgroundName.c_str());
     PaintPlain();
     return;
@@ -79,7 +79,7 @@ void BackgroundOffView::DoDraw() {
 void BackgroundOffView::DrawBackground(GRVRect* dst) {
   const BGInfo* entry = gBGManager.Current();
   if (!entry) {
-    gBGError = kNoBackgroundError;
+    gTableState.bgError = kNoBackgroundError;
     PaintPlain();
     return;
   }
@@ -101,7 +101,7 @@ void BackgroundOffView::DrawBackground(GRVRect* dst) {
   const int height = picture.frame.Height();
   // A picture without size cannot be laid out: the plain table instead.
   if (width <= 0 || height <= 0) {
-    gBGError = kNoBackgroundError;
+    gTableState.bgError = kNoBackgroundError;
     PaintPlain();
     return;
   }
@@ -141,8 +141,8 @@ void GradientOffView::DrawGradientLine() {
 
 GRVErr CreateBackgroundOffView() {
   BackgroundOffView* view = nullptr;
-  const GRVErr error = CreateImageView(&view, gWindowWidth, gWindowHeight);
-  if (error == kGRVNoErr) gBackgroundOffView = view;
+  const GRVErr error = CreateImageView(&view, gTableState.windowWidth, gTableState.windowHeight);
+  if (error == kGRVNoErr) gTableBuffers.images.backgroundOffView = view;
   return error;
 }
 

@@ -3,7 +3,7 @@
 // over the table), pattern (tiled from the top-left corner) or vertical
 // colour gradient (one column worked out in a thin view of its own, then
 // stretched across). When no background can be opened the table takes its
-// plain colour and gBGError says so.
+// plain colour and gTableState.bgError says so.
 #pragma once
 
 #include "cards/framework/grv_image.h"
@@ -40,7 +40,7 @@ class GradientOffView : public GRVOffView {
 // The gradient view while one gradient is drawn, else null.
 extern GradientOffView* gGradOffView;
 
-// Makes gBackgroundOffView a BackgroundOffView of the window's size: 0, or
+// Makes gTableBuffers.images.backgroundOffView a BackgroundOffView of the window's size: 0, or
 // the error of the step that failed (-108 when it could not be made).
 GRVErr CreateBackgroundOffView();
 // Makes gGradOffView of size (1 x size.v) with the two colours.

@@ -170,7 +170,7 @@ void okPressed(GtkWidget*, gpointer data) {
     return;
   }
   // A new random background even when the same choice is stored.
-  if (sCurType == kRandomBackground) gRandomBGIsValid = 0;
+  if (sCurType == kRandomBackground) gTableState.randomBGIsValid = 0;
   if (gTheWindow) gTheWindow->HideButtons();
   if (gPlayer) gPlayer->backgroundKind = static_cast<int16_t>(sCurType);
   if (gBGManager.OpenNamedBackground(static_cast<int16_t>(sCurType), selection.c_str()) != kGRVNoErr) {
@@ -178,11 +178,11 @@ void okPressed(GtkWidget*, gpointer data) {
     return;
   }
   if (gPlayer) gPlayer->backgroundName = selection;
-  if (gBackgroundOffView) gBackgroundOffView->Draw();
-  gDrawView = gOffscreen1;
+  if (gTableBuffers.images.backgroundOffView) gTableBuffers.images.backgroundOffView->Draw();
+  gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
   DrawWholeTable();
   if (gTheWindow) gTheWindow->UpdateButtons();
-  CopyOffscreen1ToWindow(GRVRect{0, 0, gWindowHeight, gWindowWidth});
+  CopyOffscreen1ToWindow(GRVRect{0, 0, gTableState.windowHeight, gTableState.windowWidth});
   closeDialog(window);
 }
 

@@ -65,7 +65,7 @@ void showTopic(void* window, int topic) {
   GtkWidget* heading = widgetOf(window, kHeadingKey);
   if (!title || !main || !heading) return;
   gtk_widget_set_visible(title, topic == 0);
-  showPicture(main, topic == 0 ? kFirstGameHelp + gGameChoice : kTopicHelp + topic);
+  showPicture(main, topic == 0 ? kFirstGameHelp + gTableState.gameChoice : kTopicHelp + topic);
   showPicture(heading, kFirstHeading + topic);
 }
 
@@ -131,7 +131,7 @@ void DisplayHelp() {
     gtk_label_set_xalign(GTK_LABEL(name), 0.0f);
     gtk_list_box_insert(GTK_LIST_BOX(list), name, -1);
   }
-  showPicture(widgetOf(window, kTitleKey), kFirstGameTitle + gGameChoice);
+  showPicture(widgetOf(window, kTitleKey), kFirstGameTitle + gTableState.gameChoice);
   gHelpTopicList = list;
   gtk_list_box_select_row(GTK_LIST_BOX(list), gtk_list_box_get_row_at_index(GTK_LIST_BOX(list), 0));
   showTopic(window, 0);

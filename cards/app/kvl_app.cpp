@@ -74,12 +74,12 @@ void KVLApp::Init() {
 }
 
 void KVLApp::Idle() {
-  if (gMouseTrackingMode != kTrackingNothing) return;
+  if (gTableState.mouseTrackingMode != kTrackingNothing) return;
   if (gTheWindow) gTheWindow->FixCursor();
   gTheCardList.Idle();
   CheckShowPlayableCards();
   gTimer.Check();
-  if (gGameStarted) {
+  if (gTableState.gameStarted) {
     CheckIfScoreChanged();
     if (gTheWindow) gTheWindow->UpdateButtons();
   }

@@ -144,7 +144,7 @@ void KVLMenu::CreateGameMenu(GtkWidget* menu) {
     group = gtk_radio_menu_item_get_group(GTK_RADIO_MENU_ITEM(item));
     gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
     AddItem(key, item);
-    if (choice == gGameChoice) gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), TRUE);
+    if (choice == gTableState.gameChoice) gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item), TRUE);
     g_signal_connect(item, "toggled", G_CALLBACK(MenuItemSelected), commandData(key));
     bool playable = false;
     for (int16_t game : kPlayableGames) playable = playable || game == choice;
@@ -203,9 +203,7 @@ void KVLMenu::DoCmd(long command) {
     return;
   }
   switch (command) {
-    case kCmdNewDeal:
-      DoNewGameStuff(gGameChoice, kGiveUpQuestion, false, false);
-      break;
+    case kCmdNewDeal: DoNewGameStuff(gTableState.gameChoice, kGiveUpQuestion, false, false); break;
     case kCmdReplayDeal:
       if (gGame) StartAGame(0, 1);
       break;
@@ -231,9 +229,7 @@ void KVLMenu::DoCmd(long command) {
     case kCmdChooseBackground:
       gTheCardList.KeepHighlightOver([] { DoChooseBackgroundDialog(); });
       break;
-    case kCmdStatistics:
-      JustViewStatistics(gGameChoice);
-      break;
+    case kCmdStatistics: JustViewStatistics(gTableState.gameChoice); break;
     case kCmdPreferences:
       gTheCardList.KeepHighlightOver([] { DoPrefsDialog(); });
       break;
@@ -258,7 +254,7 @@ void KVLMenu::DoCmd(long command) {
 
 void FixGameMenu() {
   gIgnoreMenuActivate = 1;
-  setTicked(kCmdFirstGame + gGameChoice, true);
+  setTicked(kCmdFirstGame + gTableState.gameChoice, true);
   gIgnoreMenuActivate = 0;
 }
 
@@ -287,22 +283,23 @@ int16_t FindMenuItem(const char* text, int16_t first, int16_t last) {
 }
 
 bool DoNewGameStuff(int16_t choice, int16_t question, bool, bool) {
-  if (gMovedACard && !gGameWon && !gWonPokerSquare && IsOn(PlayerFields().askIfTheyWantToGiveUp) && !AreYouSure(question, 1)) {
+  if (gTableState.movedACard && !gTableState.gameWon && !gWonPokerSquare &&
+      IsOn(PlayerFields().askIfTheyWantToGiveUp) && !AreYouSure(question, 1)) {
     return false;
   }
-  if (!gGameWon) {
+  if (!gTableState.gameWon) {
     UpdateStats(1);
-    if (gGameChoice == gPokerSquareIndex && gWonPokerSquare) {
+    if (gTableState.gameChoice == gTableState.pokerSquareIndex && gWonPokerSquare) {
       ViewStatisticsAfterWin();
-    } else if (gMovedACard) {
+    } else if (gTableState.movedACard) {
       ViewStatisticsAfterGivingUp();
     }
   }
-  gGameStarted = 0;
+  gTableState.gameStarted = 0;
   gPlayingChallengeGame = 0;
-  gGameChoice = choice;
+  gTableState.gameChoice = choice;
   FixGameMenu();
-  gRandomBGIsValid = 0;
+  gTableState.randomBGIsValid = 0;
   StartAGame(0, 0);
   return true;
 }

@@ -54,7 +54,7 @@ void KVLProgram::DisplayHelp() { ::DisplayHelp(); }
 GRVErr KVLProgram::CreateBackgroundOffView() { return ::CreateBackgroundOffView(); }
 
 void KVLProgram::RedrawRandomBackground() {
-  if (gBackgroundOffView) gBackgroundOffView->Draw();
+  if (gTableBuffers.images.backgroundOffView) gTableBuffers.images.backgroundOffView->Draw();
 }
 
 void KVLProgram::UpdateStats(bool finished) { ::UpdateStats(finished ? 1 : 0); }

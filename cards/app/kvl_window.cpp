@@ -93,19 +93,19 @@ GRVPoint KVLWindow::DimensionsOfWindowSize(int16_t size) {
 
 void KVLWindow::FixWindowSize() {
   SetSizeGlobalsFromWindowSize();
-  Size(gWindowWidth, gWindowHeight);
+  Size(gTableState.windowWidth, gTableState.windowHeight);
 }
 
 void KVLWindow::ChangeWindowSize(int16_t size) {
-  if (size == gWindowSize) return;
-  gWindowSize = size;
+  if (size == gTableState.windowSize) return;
+  gTableState.windowSize = size;
   FixWindowSize();
 }
 
 void KVLWindow::Size(int16_t width, int16_t height) {
   if (width == 0 && height == 0) return;
   const int16_t closest = GetClosestSize(width, height);
-  if (closest != gWindowSize) {
+  if (closest != gTableState.windowSize) {
     ChangeWindowSize(closest);
     return;
   }
@@ -179,7 +179,7 @@ void KVLWindow::MoveButtons() {
 void KVLWindow::UpdateButtons() {
   const bool cheated = gGame && gGame->cheated;
   // The two share one place: the one going away is erased first.
-  if (gMovedACard || cheated) {
+  if (gTableState.movedACard || cheated) {
     dealButton.Hide();
     giveUpButton.Show();
   } else {
@@ -194,19 +194,19 @@ int16_t KVLWindow::CheckForButtonClick(GRVPoint where) {
                             static_cast<CMyButton*>(&helpButton)}) {
     if (button->PtInButton(where)) return button->TrackButtonPress();
   }
-  if (gScoreRect.Contains(where.h, where.v)) TrackScorePress();
+  if (gTableState.scoreRect.Contains(where.h, where.v)) TrackScorePress();
   return 0;
 }
 
 void KVLWindow::TrackScorePress() {
   if (!IsOn(PlayerFields().showScore)) return;
-  gMouseTrackingMode = kTrackingScore;
+  gTableState.mouseTrackingMode = kTrackingScore;
   gInScore = 1;
   if (gGame) gGame->HiliteScore();
 }
 
 void KVLWindow::MouseMovedTrackScorePress(GRVPoint where) {
-  const bool inside = gScoreRect.Contains(where.h, where.v);
+  const bool inside = gTableState.scoreRect.Contains(where.h, where.v);
   if (inside && !gInScore) {
     gInScore = 1;
     if (gGame) gGame->HiliteScore();
@@ -219,7 +219,7 @@ void KVLWindow::MouseMovedTrackScorePress(GRVPoint where) {
 void KVLWindow::MouseUpTrackScorePress() {
   if (!gInScore) return;
   if (gGame) gGame->DrawScore();
-  JustViewStatistics(gGameChoice);
+  JustViewStatistics(gTableState.gameChoice);
 }
 
 void KVLWindow::FixCursor() {
@@ -238,23 +238,23 @@ void KVLWindow::FixCursor() {
 int16_t KVLWindow::Click(GRVPoint where, unsigned long, int16_t) {
   gTimer.Reset();
   if (CheckForButtonClick(where) == 1) return 1;
-  if (!gGameStarted) return 0;
+  if (!gTableState.gameStarted) return 0;
   gSaveHiliteNumber = gTheCardList.GetHiliteNumber();
   if (gSaveHiliteNumber != 0) gTheCardList.SetHiliteNumber(0);
   if (gGame) {
-    if (gCheatMode) {
+    if (gTableState.cheatMode) {
       gGame->CheatClick(where);
     } else {
       gGame->Click(where);
     }
   }
-  if (gMouseTrackingMode == kTrackingNothing) restoreSavedHighlight();
+  if (gTableState.mouseTrackingMode == kTrackingNothing) restoreSavedHighlight();
   UpdateButtons();
   return 0;
 }
 
 void KVLWindow::MouseMoved(GRVPoint where, unsigned long, int16_t) {
-  switch (gMouseTrackingMode) {
+  switch (gTableState.mouseTrackingMode) {
     case kTrackingOneCard:
       if (gGame) gGame->MouseMovedColorDragGraphics();
       break;
@@ -277,7 +277,7 @@ void KVLWindow::MouseMoved(GRVPoint where, unsigned long, int16_t) {
 }
 
 void KVLWindow::MouseUp(GRVPoint, unsigned long, int16_t) {
-  switch (gMouseTrackingMode) {
+  switch (gTableState.mouseTrackingMode) {
     case kTrackingOneCard:
       if (gGame) gGame->FinishColorDragGraphics();
       break;
@@ -298,7 +298,7 @@ void KVLWindow::MouseUp(GRVPoint, unsigned long, int16_t) {
   }
   restoreSavedHighlight();
   UpdateButtons();
-  gMouseTrackingMode = kTrackingNothing;
+  gTableState.mouseTrackingMode = kTrackingNothing;
 }
 
 // ---------------------------------------------------------------------------
@@ -319,20 +319,20 @@ void KVLWindow::Deactivate() {
 // Drawing requests
 
 void KVLWindow::DoDraw() {
-  const GRVRect area = gDestRect;
+  const GRVRect area = gTableBuffers.request.destRect;
   bool shown = true;
   auto copyFrom = [&](GRVOffView* view, const GRVGraphicsContext* clip, int sx, int sy, int width, int height) {
     GRVImage* image = view ? view->Image() : nullptr;
     if (!image || !image->pixmap) return;
     GRVCopyPixels(Drawable(), clip, image->pixmap, sx, sy, width, height, area.left, area.top);
   };
-  switch (gDrawingMode) {
+  switch (gTableBuffers.request.drawingMode) {
     case kWindowPlainCopy:
     case kWindowFromOffscreen1:
-      copyFrom(gOffscreen1, nullptr, area.left, area.top, area.Width(), area.Height());
+      copyFrom(gTableBuffers.images.offscreen1, nullptr, area.left, area.top, area.Width(), area.Height());
       break;
     case kWindowFromOffscreen2:
-      copyFrom(gOffscreen2, GC().get(), area.left, area.top, area.Width(), area.Height());
+      copyFrom(gTableBuffers.images.offscreen2, GC().get(), area.left, area.top, area.Width(), area.Height());
       break;
     case kWindowFromCardsView:
       g_print("kCopyFromCardsView in ExposeEvent() not implemented\n");
@@ -340,11 +340,10 @@ void KVLWindow::DoDraw() {
       break;
     case kWindowFromCardBack:
       // The card back is card-sized: it is copied from its own corner.
-      copyFrom(gCardBackOffView, nullptr, 0, 0, gSrcRect.Width(), gSrcRect.Height());
+      copyFrom(gTableBuffers.images.cardBackOffView, nullptr, 0, 0, gTableBuffers.request.srcRect.Width(),
+               gTableBuffers.request.srcRect.Height());
       break;
-    case kWindowFillWhite:
-      Frame(&gSrcRect);
-      break;
+    case kWindowFillWhite: Frame(&gTableBuffers.request.srcRect); break;
     case kWindowFrameOval:
       g_print("kFrameOval: not implemented\n");
       shown = false;
@@ -362,7 +361,7 @@ void KVLWindow::DoDraw() {
       break;
     case kWindowInstallMask:
       gSavedWindowMask.Set(GetMask());
-      SetMask(&gNewMask);
+      SetMask(&gTableBuffers.newMask);
       shown = false;
       break;
     case kWindowRestoreMask:
@@ -370,11 +369,11 @@ void KVLWindow::DoDraw() {
       shown = false;
       break;
     default:
-      VDebugStr("KVLWindow::DoDraw: drawing mode %d is not a window mode", gDrawingMode);
+      VDebugStr("KVLWindow::DoDraw: drawing mode %d is not a window mode", gTableBuffers.request.drawingMode);
       shown = false;
       break;
   }
-  gDrawingMode = kModeUnset;
+  gTableBuffers.request.drawingMode = kModeUnset;
   if (shown && !gInsideExpose) {
     GRVRect invalid = area;
     Invalidate(&invalid);
@@ -386,7 +385,7 @@ void KVLWindow::DoDraw() {
 
 void CreateKVLWindow() {
   gTheWindow = nullptr;
-  gDrawingMode = kModeUnset;
+  gTableBuffers.request.drawingMode = kModeUnset;
   gFirstExpose = true;
   gTheWindow = new KVLWindow;
   gTheWindow->Init(0);
@@ -518,13 +517,13 @@ int ExposeEvent(GtkWidget*, cairo_t*, void*) {
   }
   if (gDoUpdateDraw && gTheWindow) {
     gDoUpdateDraw = false;
-    gResponseToResize = true;
+    gTableState.responseToResize = true;
     gInsideExpose = true;
     DrawEverything();
     gTheWindow->Draw();  // DrawEverything left the whole table to copy
     gTheWindow->UpdateButtons();
     gInsideExpose = false;
-    gResponseToResize = false;
+    gTableState.responseToResize = false;
   }
   return FALSE;
 }

@@ -43,7 +43,7 @@ class KVLWindow : public GRVWindow {
 
   // Window sizes.
   static GRVPoint DimensionsOfWindowSize(int16_t size);
-  // Applies gWindowSize (1..7) to the size globals and the window.
+  // Applies gTableState.windowSize (1..7) to the size globals and the window.
   void FixWindowSize();
   void ChangeWindowSize(int16_t size);
   // The size whose window is nearest (sum of the differences; ties to the

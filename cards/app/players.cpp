@@ -188,14 +188,14 @@ void CPlayer::UsePrefs() {
   // command reaches the music player, which never runs one.
   gMusicFollowsFocus = musicFollowsFocus;
   SetMusicPlayer(midiCommandLine.c_str());
-  if (gBackgroundOffView) {
-    gRandomBGIsValid = 0;
-    gBackgroundOffView->Draw();
+  if (gTableBuffers.images.backgroundOffView) {
+    gTableState.randomBGIsValid = 0;
+    gTableBuffers.images.backgroundOffView->Draw();
   }
   gSavedGame.ISavedGame();
   gSavedGame.Load();
   if (gSavedGame.gameChoice >= 0 && gSavedGame.gameChoice < kNumberOfGameChoices) {
-    gGameChoice = gSavedGame.gameChoice;
+    gTableState.gameChoice = gSavedGame.gameChoice;
   } else {
     VDebugStr("The saved game's choice %d is not a game of the list.", gSavedGame.gameChoice);
   }
@@ -204,7 +204,7 @@ void CPlayer::UsePrefs() {
   SetTheMovieVolume(musicVolume);
   FixOptionsMenu();
   gCrazyWeaselEasterEggOn = name == kWeaselName ? 1 : 0;
-  if (gCardsOffView) gCardsOffView->Draw();
+  if (gTableBuffers.images.cardsOffView) gTableBuffers.images.cardsOffView->Draw();
 }
 
 void CPlayer::SaveToPrefs() {

@@ -99,10 +99,10 @@ void readAllWinnableLists() {
 
 void copyIntoGlobals() {
   validate(*gPrefsData);
-  gWindowSize = gPrefsData->windowSize;
-  gGameChoice = gPrefsData->gameChoice;
-  gWindowWidth = static_cast<int16_t>(gPrefsData->windowWidth);
-  gWindowHeight = static_cast<int16_t>(gPrefsData->windowHeight);
+  gTableState.windowSize = gPrefsData->windowSize;
+  gTableState.gameChoice = gPrefsData->gameChoice;
+  gTableState.windowWidth = static_cast<int16_t>(gPrefsData->windowWidth);
+  gTableState.windowHeight = static_cast<int16_t>(gPrefsData->windowHeight);
   gCurrentPlayer = 0;
 }
 
@@ -280,10 +280,10 @@ void SavePrefsData() {
   if (!gDatabaseFile.IsWritable()) return;
   PrefsData& prefs = *gPrefsData;
   prefs.saveCount = static_cast<int16_t>((prefs.saveCount + 1) % kSavesPerCompaction);
-  prefs.windowSize = gWindowSize;
-  prefs.windowWidth = gWindowWidth;
-  prefs.windowHeight = gWindowHeight;
-  prefs.gameChoice = gGameChoice;
+  prefs.windowSize = gTableState.windowSize;
+  prefs.windowWidth = gTableState.windowWidth;
+  prefs.windowHeight = gTableState.windowHeight;
+  prefs.gameChoice = gTableState.gameChoice;
   prefs.playerName = ended(gPlayer ? gPlayer->name : std::string(), PrefsData::kNameBytes);
   prefs.numberOfPlayers = gNumPlayers;
 

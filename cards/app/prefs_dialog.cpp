@@ -66,7 +66,7 @@ GtkWidget* sizeChoice() {
   for (int i = 0; i < offered; ++i) {
     gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(choice), WindowSizeOf(static_cast<int16_t>(i + 1)).label);
   }
-  const int current = gWindowSize - 1;
+  const int current = gTableState.windowSize - 1;
   gtk_combo_box_set_active(GTK_COMBO_BOX(choice), current >= 0 && current < offered ? current : offered - 1);
   g_signal_connect(choice, "changed", G_CALLBACK(+[](GtkComboBox* box, gpointer) {
                      const int index = gtk_combo_box_get_active(box);
@@ -170,7 +170,7 @@ void apply(const Copies& copies) {
   const bool tableChanged = gPlayer && (copies.tableOption != 0) != (gPlayer->tableOption != 0);
   if (tableChanged) gPlayer->tableOption = gPlayer->tableOption != 0 ? 0 : 1;
   if (!scoreChanged && !tableChanged) return;
-  if (tableChanged && gCardsOffView) gCardsOffView->Draw();
+  if (tableChanged && gTableBuffers.images.cardsOffView) gTableBuffers.images.cardsOffView->Draw();
   if (gTheWindow) gTheWindow->HideButtons();
   ShowWholeTable();
   if (gTheWindow) gTheWindow->UpdateButtons();
@@ -191,7 +191,7 @@ bool PrefsWindowSizeSelected(GtkWidget*, int index) {
   if (gTheWindow) {
     gTheWindow->ApplyChosenSize(size);
   } else {
-    gWindowSize = size;
+    gTableState.windowSize = size;
     SetSizeGlobalsFromWindowSize();
   }
   return true;
@@ -209,10 +209,10 @@ void DoPrefsDialog() {
   copies.tableOption = gPlayer && gPlayer->tableOption != 0;
   GRVModalDialog dialog;
   GtkWidget* window = buildWindow(dialog, copies);
-  const int16_t remembered = gWindowSize;
+  const int16_t remembered = gTableState.windowSize;
   if (dialog.Run(window) == 1) {
     apply(copies);
-  } else if (gWindowSize != remembered) {
+  } else if (gTableState.windowSize != remembered) {
     PrefsWindowSizeSelected(nullptr, remembered - 1);
   }
 }

@@ -108,14 +108,14 @@ void setIcon() {
 // Steps of InitStuff
 
 void clearTableToBlack() {
-  if (!gOffscreen1 || !gTheWindow) return;
-  GRVRect table{0, 0, gWindowHeight, gWindowWidth};
+  if (!gTableBuffers.images.offscreen1 || !gTheWindow) return;
+  GRVRect table{0, 0, gTableState.windowHeight, gTableState.windowWidth};
   GRVColor black;
-  gOffscreen1->SetForeColor(&black);
-  gSrcRect = table;
-  gDestRect = table;
-  gDrawingMode = kPaintRect;
-  gOffscreen1->Draw();
+  gTableBuffers.images.offscreen1->SetForeColor(&black);
+  gTableBuffers.request.srcRect = table;
+  gTableBuffers.request.destRect = table;
+  gTableBuffers.request.drawingMode = kPaintRect;
+  gTableBuffers.images.offscreen1->Draw();
   CopyOffscreen1ToWindow(table);
 }
 
@@ -222,9 +222,9 @@ void LocateCDROM() {
 
 void InitStuff() {
   FreshenUpTheOlRandomSeed();
-  gDepth = 8;
+  gTableState.depth = 8;
   SetUpColors();
-  gScoreRect = GRVRect{};
+  gTableState.scoreRect = GRVRect{};
 
   LocateCDROM();
   // Without its card pictures the table would show black cards.
@@ -235,7 +235,7 @@ void InitStuff() {
   // Only the mixer opens now: sounds load when first played, and songs
   // only on request.
   KVLInitSound();
-  gCardCurve = 8;
+  gTableState.cardCurve = 8;
 
   gTheWindow->FixWindowSize();
   if (gPrefsData) {
@@ -243,7 +243,7 @@ void InitStuff() {
     // back onto one.
     int left = gPrefsData->windowLeft;
     int top = gPrefsData->windowTop;
-    PlaceOnAScreen(left, top, gWindowWidth, gWindowHeight, MonitorAreas());
+    PlaceOnAScreen(left, top, gTableState.windowWidth, gTableState.windowHeight, MonitorAreas());
     gTheWindow->Move(static_cast<int16_t>(left), static_cast<int16_t>(top));
   }
 
@@ -252,9 +252,9 @@ void InitStuff() {
   gtk_widget_show(gTheWindow->drawingArea);
   GRVRegion::winWindow = gTheWindow->window;
 
-  GRVRect table{0, 0, gWindowHeight, gWindowWidth};
-  gNewMask.Set(&table);
-  gDrawingMode = kWindowInstallMask;
+  GRVRect table{0, 0, gTableState.windowHeight, gTableState.windowWidth};
+  gTableBuffers.newMask.Set(&table);
+  gTableBuffers.request.drawingMode = kWindowInstallMask;
   gTheWindow->Draw();
 
   if (gGRVMenu) gGRVMenu->Init(kMenuInitKey);
@@ -283,7 +283,7 @@ void InitStuff() {
 
   gTheCardList.KeepHighlightOver([] {
     SetUpCardMask();
-    gRandomBGIsValid = 1;
+    gTableState.randomBGIsValid = 1;
     DrawEverything();
     clearTableToBlack();
   });
@@ -295,26 +295,26 @@ void InitStuff() {
 }
 
 int FinishInit(void*) {
-  gGameWon = 0;
-  gGameStarted = 0;
-  gHiliteMode = kHiliteNormal;
-  gFirstGameIndex = 0;
-  gCasinoIndex = 7;
-  gPokerSquareIndex = 14;
-  gThreeShufflesIndex = 18;
+  gTableState.gameWon = 0;
+  gTableState.gameStarted = 0;
+  gTableBuffers.request.hiliteMode = kHiliteNormal;
+  gTableState.firstGameIndex = 0;
+  gTableState.casinoIndex = 7;
+  gTableState.pokerSquareIndex = 14;
+  gTableState.threeShufflesIndex = 18;
   SayHello();
   gTheCardList.ICardList();
   gTheCardList.heldKey = ' ';
 
   if (gSavedGame.HoldsAGame()) {
-    gGameChoice = gSavedGame.gameChoice;
+    gTableState.gameChoice = gSavedGame.gameChoice;
     StartAGame(1, 0);
   } else {
     // A record naming a game outside the game list is not restored.
     if (gSavedGame.gameName != CSavedGame::kNoGame) {
       VDebugStr("The saved game's choice %d is not a game of the list; a new game is dealt.", gSavedGame.gameChoice);
     }
-    gGameChoice = kDefaultGameChoice;
+    gTableState.gameChoice = kDefaultGameChoice;
     FixGameMenu();
     StartAGame(0, 0);
   }

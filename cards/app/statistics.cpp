@@ -63,47 +63,47 @@ const char* text(int16_t id) { return StringOrEmpty(id); }
 
 // The counting of step 3: the game is gGame, choice c.
 int32_t countGame(CPlayer& player, CGame& game, size_t c) {
-  const bool pokerSquare = static_cast<int16_t>(c) == gPokerSquareIndex;
+  const bool pokerSquare = static_cast<int16_t>(c) == gTableState.pokerSquareIndex;
   const bool winnable = game.winnableDeal != 0;
   const bool cheated = game.cheated != 0;
   if (winnable) {
     add(player.winnableGamesPlayed[c], 1);
-    if (pokerSquare && gWonPokerSquare) gGameWon = 1;
-    if (gGameWon && !cheated) add(player.winnableGamesWon[c], 1);
+    if (pokerSquare && gWonPokerSquare) gTableState.gameWon = 1;
+    if (gTableState.gameWon && !cheated) add(player.winnableGamesWon[c], 1);
   } else {
     add(player.gamesPlayed[c], 1);
     if (pokerSquare && game.Score() >= game.numberOfCards) {
-      gGameWon = 1;
+      gTableState.gameWon = 1;
       const auto seed = static_cast<int32_t>(game.randSeed);
       if (!IsOn(PlayerFields().winnableGamesOn) && SeedNotThere(static_cast<int16_t>(c), seed)) AppendRandSeed(seed);
     }
-    if (gGameWon && !cheated) add(player.gamesWon[c], 1);
+    if (gTableState.gameWon && !cheated) add(player.gamesWon[c], 1);
     add(player.totalScore[c], cheated ? player.currentScore : game.Score());
   }
 
   const int32_t now = SecondsNow();
-  gStatsTime = now;
+  gStatistics.statsTime = now;
   const bool running = gTimer.IsItOn();
   int64_t elapsed = running ? int64_t{now} - game.startTime + player.elapsedTime : int64_t{player.elapsedTime};
   const int32_t t = elapsed < 0 ? 0 : saturated(elapsed);
-  const bool cleanWin = gGameWon && !cheated;
+  const bool cleanWin = gTableState.gameWon && !cheated;
   const auto seconds = static_cast<uint32_t>(t);
 
   if (winnable) {
-    hiliteAlwaysWinnable = 1;
+    gStatistics.records.alwaysWinnable = 1;
   } else if (cleanWin) {
     if (player.gamesWon[c] == 1) {
       player.bestTime[c] = pokerSquare ? static_cast<uint32_t>(game.Score()) : seconds;
-      hiliteFastestWin = 1;
+      gStatistics.records.fastestWin = 1;
     } else if (!pokerSquare) {
       if (seconds < player.bestTime[c]) {
         player.bestTime[c] = seconds;
-        hiliteFastestWin = 1;
-        gNewFastTime = 1;
+        gStatistics.records.fastestWin = 1;
+        gStatistics.postGame.newFastTime = 1;
       }
     } else if (static_cast<uint32_t>(game.Score()) > player.bestTime[c] && game.Score() >= 0) {
       player.bestTime[c] = static_cast<uint32_t>(game.Score());
-      hiliteFastestWin = 1;
+      gStatistics.records.fastestWin = 1;
     }
   }
 
@@ -111,9 +111,9 @@ int32_t countGame(CPlayer& player, CGame& game, size_t c) {
   if (t > 0 && player.gamesPlayed[c] != 0) {
     const uint32_t average = player.totalTime[c] / static_cast<uint32_t>(player.gamesPlayed[c]);
     if (0.75 * average > t) {
-      gShortGame = 1;
+      gStatistics.postGame.shortGame = 1;
     } else if (1.5 * average < t) {
-      gLongGame = 1;
+      gStatistics.postGame.longGame = 1;
     }
   }
 
@@ -126,36 +126,36 @@ int32_t countGame(CPlayer& player, CGame& game, size_t c) {
       player.streakRecordSet[c] = 0;
       if (streak < 0) {
         add(streak, -1);
-        gExtendedLosingStreak = 1;
+        gStatistics.postGame.extendedLosingStreak = 1;
       } else {
         streak = -1;
       }
       const uint32_t n = 0u - static_cast<uint32_t>(streak);
       if (n > player.worstLossStreak[c]) {
-        if (player.worstLossStreak[c] != 0) gBrokeOldLosingStreak = 1;
+        if (player.worstLossStreak[c] != 0) gStatistics.postGame.brokeOldLosingStreak = 1;
         player.worstLossStreak[c] = n;
-        hiliteMostGamesLostInARow = 1;
+        gStatistics.records.mostGamesLostInARow = 1;
       } else if (n == player.worstLossStreak[c]) {
-        gTiedOldLosingStreak = 1;
+        gStatistics.postGame.tiedOldLosingStreak = 1;
       }
     } else {
       if (streak > 0) {
         add(streak, 1);
-        gExtendedWinningStreak = 1;
+        gStatistics.postGame.extendedWinningStreak = 1;
       } else {
-        if (streak < -4) gEndedLongLosingStreak = 1;
+        if (streak < -4) gStatistics.postGame.endedLongLosingStreak = 1;
         streak = 1;
       }
       const auto run = static_cast<uint32_t>(streak);
       if (run > player.bestWinStreak[c]) {
         player.bestWinStreak[c] = run;
-        hiliteMostGamesWonInARow = 1;
+        gStatistics.records.mostGamesWonInARow = 1;
         if (player.streakRecordSet[c] == 0) {
           player.streakRecordSet[c] = 1;
-          gBrokeOldWinningStreak = 1;
+          gStatistics.postGame.brokeOldWinningStreak = 1;
         }
       } else if (run == player.bestWinStreak[c] && run != 0) {
-        gTiedOldWinningStreak = 1;
+        gStatistics.postGame.tiedOldWinningStreak = 1;
       }
     }
   }
@@ -163,10 +163,10 @@ int32_t countGame(CPlayer& player, CGame& game, size_t c) {
 }
 
 void viewAfterGame(int16_t phrase) {
-  if (gPlayingChallengeGame) gFinishedChallengeGame = 1;
+  if (gPlayingChallengeGame) gStatistics.finishedChallengeGame = 1;
   PlayPostGameSound();
-  gGameNumStatsToView = gGameChoice;
-  gWhichPhrase = phrase;
+  gStatistics.gameNumStatsToView = gTableState.gameChoice;
+  gStatistics.whichPhrase = phrase;
   if (IsOn(PlayerFields().showStatsAfterGame)) ViewStatistics();
   InitStats();
 }
@@ -174,7 +174,8 @@ void viewAfterGame(int16_t phrase) {
 // The counter array element of the game being shown, or null.
 template <class Array>
 auto shown(const Array& values) -> const typename Array::value_type* {
-  return validChoice(gGameNumStatsToView) ? &values[static_cast<size_t>(gGameNumStatsToView)] : nullptr;
+  return validChoice(gStatistics.gameNumStatsToView) ? &values[static_cast<size_t>(gStatistics.gameNumStatsToView)]
+                                                     : nullptr;
 }
 
 }  // namespace
@@ -186,33 +187,37 @@ void ClearPostGameSoundFlags() { gStatistics.postGame = KVLStatisticsState::Post
 void UpdateStats(unsigned char countGameFlag) {
   ClearPostGameSoundFlags();
   int32_t t = -1;
-  const int16_t choice = gGameChoice;
+  const int16_t choice = gTableState.gameChoice;
   const bool counted = gPlayer && validChoice(choice);
   if (gPlayingChallengeGame) {
     gChallengeGame.UpdateChallengeStats();
   } else {
     InitStats();
     const auto c = static_cast<size_t>(choice);
-    if (counted && gGame && gGameStarted && countGameFlag && gMovedACard) t = countGame(*gPlayer, *gGame, c);
+    if (counted && gGame && gTableState.gameStarted && countGameFlag && gTableState.movedACard)
+      t = countGame(*gPlayer, *gGame, c);
     const bool cheated = gGame && gGame->cheated;
     if (counted && cheated) {
-      if (gGameWon) {
+      if (gTableState.gameWon) {
         add(gPlayer->cheatWins[c], 1);
-        hiliteCheatWin = 1;
+        gStatistics.records.cheatWin = 1;
       }
       add(gPlayer->totalCheats[c], static_cast<uint16_t>(gGame->cheatCount));
     }
     if (cheated) {
-      gGameStatus = kVerdictCheated;
-    } else if (gGameWon) {
-      const bool well = hiliteFastestWin || gEndedLongLosingStreak || gExtendedWinningStreak || gBrokeOldWinningStreak;
-      gGameStatus = well ? kVerdictWonWell : kVerdictWon;
+      gStatistics.gameStatus = kVerdictCheated;
+    } else if (gTableState.gameWon) {
+      const bool well = gStatistics.records.fastestWin || gStatistics.postGame.endedLongLosingStreak ||
+                        gStatistics.postGame.extendedWinningStreak || gStatistics.postGame.brokeOldWinningStreak;
+      gStatistics.gameStatus = well ? kVerdictWonWell : kVerdictWon;
     } else {
-      gGameStatus = gExtendedLosingStreak || gBrokeOldLosingStreak ? kVerdictLostBadly : kVerdictLost;
+      gStatistics.gameStatus = gStatistics.postGame.extendedLosingStreak || gStatistics.postGame.brokeOldLosingStreak
+                                   ? kVerdictLostBadly
+                                   : kVerdictLost;
     }
   }
   if (counted && countGameFlag == 1 && !gPlayingChallengeGame) add(gPlayer->gamesEnded[static_cast<size_t>(choice)], 1);
-  gStatsTime = t;
+  gStatistics.statsTime = t;
   if (gPlayer) gPlayer->SaveStatsToPrefs();
 }
 
@@ -225,12 +230,12 @@ void ViewStatisticsAfterGivingUp() { viewAfterGame(-1); }
 
 void JustViewStatistics(int16_t gameChoice) {
   gTimer.Stop();
-  gStatsTime = gPlayer ? gPlayer->elapsedTime : 0;
-  gFinishedChallengeGame = 0;
+  gStatistics.statsTime = gPlayer ? gPlayer->elapsedTime : 0;
+  gStatistics.finishedChallengeGame = 0;
   InitStats();
-  gGameNumStatsToView = gameChoice;
-  gGameStatus = kVerdictNone;
-  gWhichPhrase = 0;
+  gStatistics.gameNumStatsToView = gameChoice;
+  gStatistics.gameStatus = kVerdictNone;
+  gStatistics.whichPhrase = 0;
   if (IsOn(PlayerFields().useWeaselVoice)) Application().PlaySound(GetRandomSoundID(kViewingSounds, kViewingSoundCount));
   ViewStatistics();
 }
@@ -244,7 +249,7 @@ void ViewStatistics() {
     ShowStatisticsDialog(1);
   }
   MyCheckError();
-  gStatsTime = -1;
+  gStatistics.statsTime = -1;
 }
 
 // ---------------------------------------------------------------------------
@@ -295,7 +300,7 @@ std::string CreateTimeString(const CPlayer& player) {
   const uint32_t* best = shown(player.bestTime);
   if (!won || !best) return "";
   if (*won == 0) return format("%s", text(kNoWinsText));
-  if (gGameNumStatsToView == gPokerSquareIndex) return format("%d", static_cast<int32_t>(*best));
+  if (gStatistics.gameNumStatsToView == gTableState.pokerSquareIndex) return format("%d", static_cast<int32_t>(*best));
   return MakeTimeString(static_cast<long>(*best));
 }
 
@@ -320,8 +325,9 @@ std::string CreateTotalTimeString(const CPlayer& player, bool withCurrent) {
   uint32_t sum = 0;
   for (uint32_t seconds : player.totalTime) sum += seconds;
   // -1 (not yet computed) adds nothing.
-  if (withCurrent && gGameNumStatsToView == gGameChoice && !gGameWon && gStatsTime > 0) {
-    sum += static_cast<uint32_t>(gStatsTime);
+  if (withCurrent && gStatistics.gameNumStatsToView == gTableState.gameChoice && !gTableState.gameWon &&
+      gStatistics.statsTime > 0) {
+    sum += static_cast<uint32_t>(gStatistics.statsTime);
   }
   const uint32_t hours = sum / 3600;
   if (hours >= 1) return format("%u %s", hours, text(hours == 1 ? kHourText : kHoursText));

@@ -19,8 +19,7 @@ enum : int16_t {
 
 // Everything the statistics keep between a game's end and the windows
 // that show it, as the program starts it; Reset puts it all back so (tests
-// start from it). The code reads and writes the fields through the names
-// below.
+// start from it).
 struct KVLStatisticsState {
   // Post-game verdict flags (ClearPostGameSoundFlags clears them).
   struct PostGameFlags {
@@ -60,27 +59,6 @@ struct KVLStatisticsState {
 };
 extern KVLStatisticsState gStatistics;
 
-inline int32_t& gStatsTime = gStatistics.statsTime;
-inline int16_t& gGameStatus = gStatistics.gameStatus;
-inline int16_t& gGameNumStatsToView = gStatistics.gameNumStatsToView;
-inline int16_t& gWhichPhrase = gStatistics.whichPhrase;
-inline uint8_t& gFinishedChallengeGame = gStatistics.finishedChallengeGame;
-inline uint8_t& gBrokeOldWinningStreak = gStatistics.postGame.brokeOldWinningStreak;
-inline uint8_t& gTiedOldWinningStreak = gStatistics.postGame.tiedOldWinningStreak;
-inline uint8_t& gExtendedWinningStreak = gStatistics.postGame.extendedWinningStreak;
-inline uint8_t& gEndedLongLosingStreak = gStatistics.postGame.endedLongLosingStreak;
-inline uint8_t& gExtendedLosingStreak = gStatistics.postGame.extendedLosingStreak;
-inline uint8_t& gBrokeOldLosingStreak = gStatistics.postGame.brokeOldLosingStreak;
-inline uint8_t& gTiedOldLosingStreak = gStatistics.postGame.tiedOldLosingStreak;
-inline uint8_t& gLongGame = gStatistics.postGame.longGame;
-inline uint8_t& gShortGame = gStatistics.postGame.shortGame;
-inline uint8_t& gNewFastTime = gStatistics.postGame.newFastTime;
-inline uint8_t& hiliteMostGamesWonInARow = gStatistics.records.mostGamesWonInARow;
-inline uint8_t& hiliteMostGamesLostInARow = gStatistics.records.mostGamesLostInARow;
-inline uint8_t& hiliteFastestWin = gStatistics.records.fastestWin;
-inline uint8_t& hiliteAlwaysWinnable = gStatistics.records.alwaysWinnable;
-inline uint8_t& hiliteCheatWin = gStatistics.records.cheatWin;
-
 // Counts the game that ends (countGame is 1 for every caller) and writes
 // the player. Skipped, apart from the flags, without a player or with a
 // game choice outside the game list.
@@ -93,7 +71,7 @@ void ViewStatistics();
 void InitStats();
 void ClearPostGameSoundFlags();
 
-// The figures of gGameNumStatsToView as the dialog shows them.
+// The figures of gStatistics.gameNumStatsToView as the dialog shows them.
 std::string CreateWinLossString(const CPlayer& player);
 std::string CreateStreakString(const CPlayer& player);
 std::string CreateBestStreakString(const CPlayer& player);

@@ -86,11 +86,11 @@ GtkWidget* box(GtkOrientation orientation, const char* name, int spacing = 0) {
   return made;
 }
 
-// gStatsTime still to be worked out: the game's time so far.
+// gStatistics.statsTime still to be worked out: the game's time so far.
 void settleStatsTime() {
-  if (gStatsTime != -1) return;
+  if (gStatistics.statsTime != -1) return;
   const int32_t elapsed = gPlayer ? gPlayer->elapsedTime : 0;
-  gStatsTime = gGame ? SecondsNow() - gGame->startTime + elapsed : elapsed;
+  gStatistics.statsTime = gGame ? SecondsNow() - gGame->startTime + elapsed : elapsed;
 }
 
 // The figures shown: those of the player of the current player's name.
@@ -113,14 +113,15 @@ void addFigure(GtkWidget* table, int row, int16_t label, const std::string& valu
 
 // The verdict picture, and after a game the phrase picture under it.
 void packVerdict(GtkWidget* row) {
-  if (gWhichPhrase == 0) {
-    packPicture(row, gGameStatus);
+  if (gStatistics.whichPhrase == 0) {
+    packPicture(row, gStatistics.gameStatus);
     return;
   }
   GtkWidget* column = box(GTK_ORIENTATION_VERTICAL, "vbox3");
-  packPicture(column, gGameStatus);
+  packPicture(column, gStatistics.gameStatus);
   int phrase = kPhraseWon;
-  if (gWhichPhrase != 1) phrase = gGame && gGame->cheated && gGameWon ? kPhraseCheatedWin : kPhraseGaveUp;
+  if (gStatistics.whichPhrase != 1)
+    phrase = gGame && gGame->cheated && gTableState.gameWon ? kPhraseCheatedWin : kPhraseGaveUp;
   packPicture(column, phrase);
   gtk_box_pack_start(GTK_BOX(row), column, FALSE, FALSE, 0);
 }
@@ -140,7 +141,7 @@ GtkWidget* figures(const CPlayer& player) {
   addFigure(table, 1, kCurrentStreakText, CreateStreakString(player));
   addFigure(table, 2, kBestStreakText, CreateBestStreakString(player));
   addFigure(table, 3, kWorstStreakText, CreateWorstStreakString(player));
-  addFigure(table, 5, gGameNumStatsToView == gPokerSquareIndex ? kBestScoreText : kBestTimeText,
+  addFigure(table, 5, gStatistics.gameNumStatsToView == gTableState.pokerSquareIndex ? kBestScoreText : kBestTimeText,
             CreateTimeString(player));
   addFigure(table, 6, kScoreText, CreateScoreString(player));
   addFigure(table, 7, kAverageTimeText, CreateAverageTimeString(player));
@@ -192,7 +193,7 @@ void ShowStatisticsDialog(int16_t) {
 
   GtkWidget* contents = box(GTK_ORIENTATION_VERTICAL, "vbox1");
   gtk_container_add(GTK_CONTAINER(window), contents);
-  packPicture(contents, kGameHeaders + gGameNumStatsToView, "pixmap1");
+  packPicture(contents, kGameHeaders + gStatistics.gameNumStatsToView, "pixmap1");
 
   GtkWidget* row = box(GTK_ORIENTATION_HORIZONTAL, "hbox2");
   GtkWidget* column = box(GTK_ORIENTATION_VERTICAL, "vbox2");
@@ -237,7 +238,7 @@ void ViewChallengeStatistics() {
   gtk_widget_set_name(table, "table1");
   CreateTimeImage(window, table);
   CreateScoreImage(window, table);
-  if (GtkWidget* header = CreatePixmapWidget(kGameHeaders + gGameNumStatsToView)) {
+  if (GtkWidget* header = CreatePixmapWidget(kGameHeaders + gStatistics.gameNumStatsToView)) {
     gtk_widget_set_name(header, "pixmap1");
     gtk_grid_attach(GTK_GRID(table), header, 0, 1, 1, 1);
   }
@@ -262,7 +263,8 @@ void DrawStats() {
   const int16_t count = std::clamp<int16_t>(record.resultCount, 0, CChallengeGame::kMaxResults);
   for (int16_t i = 0; i < count; ++i) {
     const CChallengeResult& result = record.results[static_cast<size_t>(i)];
-    const bool won = result.score == record.numberOfCards && gGameNumStatsToView != gPokerSquareIndex;
+    const bool won =
+        result.score == record.numberOfCards && gStatistics.gameNumStatsToView != gTableState.pokerSquareIndex;
     const std::string score = won ? "Win" : std::to_string(result.score);
     gtk_list_store_append(store, &row);
     gtk_list_store_set(store, &row, kNameColumn, result.playerName.c_str(), kTimeColumn,
@@ -272,7 +274,7 @@ void DrawStats() {
 }
 
 void CreateTimeImage(GtkWidget* /*window*/, GtkWidget* table) {
-  const auto t = static_cast<uint32_t>(gStatsTime);
+  const auto t = static_cast<uint32_t>(gStatistics.statsTime);
   const uint32_t h = t / 3600;
   const uint32_t m = (t - 3600 * h) / 60;
   const uint32_t s = t % 60;
@@ -300,7 +302,7 @@ void CreateTimeImage(GtkWidget* /*window*/, GtkWidget* table) {
 
 void CreateScoreImage(GtkWidget* /*window*/, GtkWidget* table) {
   int32_t score = 0;
-  if (gGameStarted && gGame) score = gGame->cheated ? PlayerFields().currentScore : gGame->Score();
+  if (gTableState.gameStarted && gGame) score = gGame->cheated ? PlayerFields().currentScore : gGame->Score();
   std::vector<int> pictures;
   if (score < 0) pictures.push_back(kMinus);
   appendDigits(pictures, static_cast<unsigned long>(std::abs(static_cast<long>(score))));

@@ -16,7 +16,7 @@ void ViewChallengeStatistics();
 // One row of the challenge list per result of gChallengeGame, the last
 // one selected.
 void DrawStats();
-// The digit pictures of gStatsTime (hours, minutes and seconds) and of
+// The digit pictures of gStatistics.statsTime (hours, minutes and seconds) and of
 // the game's score, put into the top row of the window's table.
 void CreateTimeImage(GtkWidget* window, GtkWidget* table);
 void CreateScoreImage(GtkWidget* window, GtkWidget* table);

@@ -33,10 +33,10 @@ bool isComputedThrow(int16_t kind) { return kind >= kDoubleClickMove && kind <= 
 // that the card flies a curve bending one way for places to the right and
 // the other for the left.
 GRVPoint ComputedThrowVelocity(const GRVRect& from, const GRVRect& landing) {
-  const int fromH = from.left + gCardWidth / 2;
-  const int fromV = from.top + gCardHeight / 2;
-  const int toH = landing.left + gCardWidth / 2;
-  const int toV = landing.top + gCardHeight / 2;
+  const int fromH = from.left + gTableState.cardWidth / 2;
+  const int fromV = from.top + gTableState.cardHeight / 2;
+  const int toH = landing.left + gTableState.cardWidth / 2;
+  const int toV = landing.top + gTableState.cardHeight / 2;
   double angle = std::atan2(static_cast<double>(toV - fromV), static_cast<double>(toH - fromH));
   angle += landing.left >= from.left ? -kThrowDeflection : kThrowDeflection;
   return GRVPoint{static_cast<int16_t>(kThrowSpeed * std::sin(angle)),
@@ -101,10 +101,10 @@ void CGame::DoDragAnimation(GRVPoint velocity, int16_t value, int16_t suit, GRVR
   // which stays where it was let go until it flies.
   if (!unhilited.IsEmpty()) {
     const GRVRect area = UnionOf(unhilited, rect);
-    DrawRequest(gOffscreen2, kCopyFromOffscreen1, area, area);
-    gDrawView = gOffscreen2;
+    DrawRequest(gTableBuffers.images.offscreen2, kCopyFromOffscreen1, area, area);
+    gTableBuffers.request.drawView = gTableBuffers.images.offscreen2;
     DrawCard(value, suit, &rect, 1);
-    gDrawView = gOffscreen1;
+    gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
     CopyOffscreen2ToWindow(area);
   }
   const GRVRect landing = CardRect(pileNumber, card);
@@ -184,5 +184,5 @@ void CGame::ThrowPileAnimation(GRVPoint velocity, int16_t count, const int16_t* 
   if (!IsOn(PlayerFields().flyingCardsOn)) return;
   const GRVRect landing = CardRect(pileNumber, card);
   FlyPile(count, values, suits, &rect, &landing, velocity, dy, style);
-  gDrawView = gOffscreen1;
+  gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
 }

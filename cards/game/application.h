@@ -36,7 +36,7 @@ class KVLApplication {
   // (SaveToPrefs).
   virtual void SaveCurrentPlayer() {}
 
-  // Applies gWindowSize to the window (its FixWindowSize); without a
+  // Applies gTableState.windowSize to the window (its FixWindowSize); without a
   // window, to the size globals alone.
   virtual void FixWindowSize();
   // The window's on-table buttons: all hidden (HideButtons), placed clear
@@ -49,7 +49,7 @@ class KVLApplication {
     (void)where;
     return false;
   }
-  // The Game menu follows gGameChoice (FixGameMenu); the Edit menu follows
+  // The Game menu follows gTableState.gameChoice (FixGameMenu); the Edit menu follows
   // gCanDoUndo and gCanDoRedo (FixEditMenu).
   virtual void FixGameMenu() {}
   virtual void FixEditMenu() {}
@@ -62,7 +62,7 @@ class KVLApplication {
   // Opens the help dialog (DisplayHelp).
   virtual void DisplayHelp() {}
 
-  // Creates gBackgroundOffView, the view the table background is painted
+  // Creates gTableBuffers.images.backgroundOffView, the view the table background is painted
   // into (CreateBackgroundOffView); answers an error code. Without the
   // background part: the plain table colour.
   virtual GRVErr CreateBackgroundOffView();

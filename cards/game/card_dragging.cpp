@@ -35,7 +35,7 @@ int16_t clamp16(int32_t n) { return static_cast<int16_t>(std::clamp<int32_t>(n, 
 }  // namespace
 
 void CDragSession::Begin(CGame& game, int16_t pile, int16_t card, int32_t mode) {
-  gMouseTrackingMode = mode;
+  gTableState.mouseTrackingMode = mode;
   gKindOfMove = kReturnCard;
   gStartPile = pile;
   gStartCard = card;
@@ -114,13 +114,13 @@ void CDragSession::FollowDestination(CGame& game, GRVRect* repaint, bool* any) {
 
 void CDragSession::DrawPicture(bool run) {
   if (run) {
-    DrawRequest(gOffscreen2, kDrawMovingPile,
-                GRVRect{0, 0, static_cast<int16_t>(gNewRect.Height()), gCardWidth}, gNewRect);
+    DrawRequest(gTableBuffers.images.offscreen2, kDrawMovingPile,
+                GRVRect{0, 0, static_cast<int16_t>(gNewRect.Height()), gTableState.cardWidth}, gNewRect);
   } else {
-    gDrawView = gOffscreen2;
+    gTableBuffers.request.drawView = gTableBuffers.images.offscreen2;
     DrawCard(gStartValue, gStartSuit, &gNewRect, 1);
   }
-  gDrawView = gOffscreen1;
+  gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
 }
 
 void CDragSession::FollowPointer(CGame& game, bool run) {
@@ -129,10 +129,11 @@ void CDragSession::FollowPointer(CGame& game, bool run) {
   Sample(gTheMouse);
 
   // The picture (for a run, its top card) stays inside the window.
-  const int height = run ? gCardHeight + (gNumCardsToMove - 1) * gVertOffset : gCardHeight;
-  gTheMouse.h = static_cast<int16_t>(std::clamp<int>(gTheMouse.h, -gXOffset, gWindowWidth - gCardWidth - gXOffset));
-  gTheMouse.v =
-      static_cast<int16_t>(std::clamp<int>(gTheMouse.v, -gYOffset, gWindowHeight - gCardHeight - gYOffset));
+  const int height = run ? gTableState.cardHeight + (gNumCardsToMove - 1) * gVertOffset : gTableState.cardHeight;
+  gTheMouse.h = static_cast<int16_t>(
+      std::clamp<int>(gTheMouse.h, -gXOffset, gTableState.windowWidth - gTableState.cardWidth - gXOffset));
+  gTheMouse.v = static_cast<int16_t>(
+      std::clamp<int>(gTheMouse.v, -gYOffset, gTableState.windowHeight - gTableState.cardHeight - gYOffset));
   gNewRect = CardRectAt(gTheMouse.v + gYOffset, gTheMouse.h + gXOffset, height);
 
   GRVRect repaint;
@@ -148,12 +149,12 @@ void CDragSession::FollowPointer(CGame& game, bool run) {
   if (Overlap(gNewRect, gTempRect)) {
     GRVRect area = UnionOf(gNewRect, gTempRect);
     if (any) area.Union(&repaint);
-    DrawRequest(gOffscreen2, kCopyFromOffscreen1, area, area);
+    DrawRequest(gTableBuffers.images.offscreen2, kCopyFromOffscreen1, area, area);
     DrawPicture(run);
     CopyOffscreen2ToWindow(area);
   } else {
     CopyOffscreen1ToWindow(any ? UnionOf(gTempRect, repaint) : gTempRect);
-    DrawRequest(gOffscreen2, kCopyFromOffscreen1, gNewRect, gNewRect);
+    DrawRequest(gTableBuffers.images.offscreen2, kCopyFromOffscreen1, gNewRect, gNewRect);
     DrawPicture(run);
     CopyOffscreen2ToWindow(gNewRect);
   }
@@ -267,7 +268,7 @@ int16_t CGame::TrackCardDrag(int16_t pile, int16_t card, int16_t*) {
   if (!source || source->count < 1) return 1;
   // The table image shows the pile without the card; the pile keeps it.
   HoldCards(pile, source->count);
-  DrawRequest(gOffscreen2, kCopyFromOffscreen1, drag.gStartRect, drag.gStartRect);
+  DrawRequest(gTableBuffers.images.offscreen2, kCopyFromOffscreen1, drag.gStartRect, drag.gStartRect);
   return 1;
 }
 
@@ -286,16 +287,16 @@ int16_t CGame::TrackMultiCardDrag(int16_t pile, int16_t card, int16_t*) {
     }
     // The table image shows the pile without the run; the pile keeps it.
     HoldCards(pile, card);
-    gDrawView = gMovingPileOffView;
+    gTableBuffers.request.drawView = gTableBuffers.images.movingPileOffView;
     for (int32_t i = 1; i <= drag.gNumCardsToMove; ++i) {
-      const GRVRect r = CardRectAt(static_cast<int>((i - 1) * drag.gVertOffset), 0, gCardHeight);
+      const GRVRect r = CardRectAt(static_cast<int>((i - 1) * drag.gVertOffset), 0, gTableState.cardHeight);
       DrawCard(drag.gCardValues[static_cast<size_t>(i)], drag.gCardSuits[static_cast<size_t>(i)], &r, 1);
     }
-    gDrawView = gOffscreen1;
+    gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
   }
   drag.gTempRect = drag.gNewRect;
   drag.RememberOffsets(drag.gNewRect);
-  DrawRequest(gOffscreen2, kCopyFromOffscreen1, drag.gNewRect, drag.gNewRect);
+  DrawRequest(gTableBuffers.images.offscreen2, kCopyFromOffscreen1, drag.gNewRect, drag.gNewRect);
   return 1;
 }
 
@@ -307,7 +308,7 @@ void CGame::FinishColorDragGraphics() {
   MoveCard(drag.gCardDragVelocity, &drag.gLastRect, drag.gStartPile, drag.gStartCard, drag.gLastPile, 0, gKindOfMove);
   drag.EndOnTable(*this);
   drag.AfterMove(*this);
-  gMouseTrackingMode = kTrackingNothing;
+  gTableState.mouseTrackingMode = kTrackingNothing;
 }
 
 void CGame::FinishColorMultiDragGraphics() {
@@ -320,5 +321,5 @@ void CGame::FinishColorMultiDragGraphics() {
     DoMyError(kTooManyCardsError);
     gNotEnoughEmptySpacesFlag = 0;
   }
-  gMouseTrackingMode = kTrackingNothing;
+  gTableState.mouseTrackingMode = kTrackingNothing;
 }

@@ -8,7 +8,7 @@
 // picture (table_picture.h), and are drawn over the table buffer. The operations are CGame's (card_game.h):
 // TrackCardDrag, TrackMultiCardDrag, MouseMovedColor(Multi)DragGraphics
 // and FinishColor(Multi)DragGraphics; the games' Click starts a drag and
-// the window routes motion and release by gMouseTrackingMode.
+// the window routes motion and release by gTableState.mouseTrackingMode.
 #pragma once
 
 #include "cards/framework/grv_geometry.h"

@@ -27,7 +27,9 @@ bool validCard(int16_t value, int16_t suit) {
 }
 
 // The table's pixels over area copied into the animation buffer.
-void refreshFromTable(const GRVRect& area) { DrawRequest(gOffscreen2, kCopyFromOffscreen1, area, area); }
+void refreshFromTable(const GRVRect& area) {
+  DrawRequest(gTableBuffers.images.offscreen2, kCopyFromOffscreen1, area, area);
+}
 
 // Both axes of one flight.
 struct Path {
@@ -41,7 +43,7 @@ struct Path {
 
 // Runs the frames of a flight, paced by the millisecond clock: each frame
 // puts the table back where the flown picture was and draws it at its new
-// place. draw(R) draws the picture at R into gOffscreen2.
+// place. draw(R) draws the picture at R into gTableBuffers.images.offscreen2.
 template <class Place, class DrawAt>
 void fly(uint32_t duration, GRVRect current, const GRVRect& last, Place place, DrawAt draw) {
   const uint32_t start = GetFrameCounter();
@@ -82,42 +84,49 @@ void DrawCard(int16_t value, int16_t suit, const GRVRect* r, uint8_t faceUp) {
   if (!faceUp) {
     DrawCardBack(r);
   } else if (validCard(value, suit)) {
-    DrawRequest(gDrawView, kDrawCardFace, gCardRects[static_cast<size_t>(FaceIndex(value, suit))], *r);
+    DrawRequest(gTableBuffers.request.drawView, kDrawCardFace, gCardRects[static_cast<size_t>(FaceIndex(value, suit))],
+                *r);
   } else {
     // No card (or none this program knows): the table shows through.
-    DrawRequest(gDrawView, kDrawBackground, *r, *r);
+    DrawRequest(gTableBuffers.request.drawView, kDrawBackground, *r, *r);
   }
 }
 
-void DrawCardBack(const GRVRect* r) { DrawRequest(gDrawView, kDrawCardBack, GRVRect{0, 0, gCardHeight, gCardWidth}, *r); }
+void DrawCardBack(const GRVRect* r) {
+  DrawRequest(gTableBuffers.request.drawView, kDrawCardBack,
+              GRVRect{0, 0, gTableState.cardHeight, gTableState.cardWidth}, *r);
+}
 
 void DrawGreyedOutCard(int16_t value, int16_t suit, const GRVRect* r, uint8_t faceUp) {
   if (!faceUp) {
     DrawCardBack(r);
   } else if (value <= 0) {
-    DrawRequest(gDrawView, kErase, *r, *r);
+    DrawRequest(gTableBuffers.request.drawView, kErase, *r, *r);
   } else if (suit > 0 && validCard(value, suit)) {
-    DrawRequest(gDrawView, kDrawGreyedCard, gCardRects[static_cast<size_t>(FaceIndex(value, suit))], *r);
+    DrawRequest(gTableBuffers.request.drawView, kDrawGreyedCard,
+                gCardRects[static_cast<size_t>(FaceIndex(value, suit))], *r);
   }
 }
 
 void DrawEmptyPile(const GRVRect* r) {
-  DrawRequest(gDrawView, kErase, *r, *r);
-  DrawRequest(gDrawView, kDrawEmptyPile, GRVRect{0, 0, PileOffView::kHeight, PileOffView::kWidth}, *r);
+  DrawRequest(gTableBuffers.request.drawView, kErase, *r, *r);
+  DrawRequest(gTableBuffers.request.drawView, kDrawEmptyPile, GRVRect{0, 0, PileOffView::kHeight, PileOffView::kWidth},
+              *r);
 }
 
 void DrawRedealButton(const GRVRect* r, uint8_t pressed, int16_t redeals) {
-  gDrawView = gOffscreen1;
+  gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
   if (redeals == 0) return;
-  gPictID = pressed ? kRedealPressedPicture : kRedealPicture;
-  DrawRequest(gDrawView, kDrawCentredPicture, *r, *r);
+  gTableBuffers.request.pictID = pressed ? kRedealPressedPicture : kRedealPicture;
+  DrawRequest(gTableBuffers.request.drawView, kDrawCentredPicture, *r, *r);
 }
 
 void DrawPileOfCards(int16_t count, int16_t dy, const GRVRect* r) {
-  const int height = (count - 1) * dy + gCardHeight;
+  const int height = (count - 1) * dy + gTableState.cardHeight;
   GRVRect dst = *r;
   dst.bottom = static_cast<int16_t>(r->top + height);
-  DrawRequest(gDrawView, kDrawMovingPile, GRVRect{0, 0, static_cast<int16_t>(height), gCardWidth}, dst);
+  DrawRequest(gTableBuffers.request.drawView, kDrawMovingPile,
+              GRVRect{0, 0, static_cast<int16_t>(height), gTableState.cardWidth}, dst);
 }
 
 // ---------------------------------------------------------------------------
@@ -165,7 +174,7 @@ void InterpPileRect(float t, float ah, float bh, float ch, float dh, float av, f
 
 void SmartInterpRect(float t, float ah, float bh, float ch, float dh, float av, float bv, float cv, float dv,
                      GRVRect* r) {
-  InterpPileRect(t, ah, bh, ch, dh, av, bv, cv, dv, gCardHeight, r);
+  InterpPileRect(t, ah, bh, ch, dh, av, bv, cv, dv, gTableState.cardHeight, r);
 }
 
 // ---------------------------------------------------------------------------
@@ -181,7 +190,7 @@ void FlyOneCard(int16_t value, int16_t suit, const GRVRect* from, const GRVRect*
     return r;
   };
   auto draw = [value, suit](const GRVRect& r) {
-    gDrawView = gOffscreen2;
+    gTableBuffers.request.drawView = gTableBuffers.images.offscreen2;
     DrawCard(value, suit, &r, 1);
   };
   const GRVRect first = place(0.0f);
@@ -196,12 +205,12 @@ void FlyPile(int16_t count, const int16_t* values, const int16_t* suits, const G
              GRVPoint velocity, int16_t dy, int16_t kind) {
   Application().PlayFlyingSound(kind);
   const auto height = static_cast<int16_t>(from->Height());
-  gDrawView = gMovingPileOffView;
+  gTableBuffers.request.drawView = gTableBuffers.images.movingPileOffView;
   for (int16_t i = 1; i <= count; ++i) {
     const GRVRect r = CardRectAt((i - 1) * dy, 0);
     DrawCard(values[i], suits[i], &r, 1);
   }
-  gDrawView = gOffscreen1;
+  gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
   const Path path(*from, *to, ScaleFlightVelocity(velocity));
   auto place = [&path, height](float t) {
     GRVRect r;
@@ -209,7 +218,7 @@ void FlyPile(int16_t count, const int16_t* values, const int16_t* suits, const G
     return r;
   };
   auto draw = [count, dy](const GRVRect& r) {
-    gDrawView = gOffscreen2;
+    gTableBuffers.request.drawView = gTableBuffers.images.offscreen2;
     const GRVRect card = CardRectAt(r.top, r.left);
     DrawPileOfCards(count, dy, &card);
   };

@@ -45,7 +45,7 @@ void InterpPileRect(float t, float ah, float bh, float ch, float dh, float av, f
 
 // The face-up card flies from from to to; it is not left in the table
 // buffer (the caller adds it to its pile). The draw view is left at
-// gOffscreen2.
+// gTableBuffers.images.offscreen2.
 void FlyOneCard(int16_t value, int16_t suit, const GRVRect* from, const GRVRect* to, GRVPoint velocity, int16_t kind);
 // A run of count cards (values and suits 1..count, bottom first, dy apart)
 // flies from from (the whole run) to to.

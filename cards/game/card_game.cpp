@@ -106,7 +106,7 @@ void CGame::IGame(uint8_t) {
 void CGame::ITheGame(uint8_t) { VDebugStr("CGame::ITheGame should not be called! Override it."); }
 
 void CGame::SetUpTable(const CTableSettings& settings) {
-  gDrawView = gOffscreen1;
+  gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
   numberOfPiles = settings.numberOfPiles;
   wastePile = settings.wastePile;
   cardsPerDeckFlip = settings.cardsPerDeckFlip;
@@ -163,7 +163,8 @@ void CGame::Deal() {
 void CGame::Draw() { DrawWholeTable(); }
 
 void CGame::GetHintRect(GRVRect* r) {
-  *r = GRVRect{0, static_cast<int16_t>(gWindowWidth - 150), gWindowHeight, static_cast<int16_t>(gWindowWidth - 20)};
+  *r = GRVRect{0, static_cast<int16_t>(gTableState.windowWidth - 150), gTableState.windowHeight,
+               static_cast<int16_t>(gTableState.windowWidth - 20)};
 }
 
 bool CGame::ValidMove(int16_t, int16_t, int16_t, int16_t) {
@@ -171,7 +172,7 @@ bool CGame::ValidMove(int16_t, int16_t, int16_t, int16_t) {
   return false;
 }
 
-bool CGame::AnyGoodMovesLeft() { return !gMovedACard; }
+bool CGame::AnyGoodMovesLeft() { return !gTableState.movedACard; }
 
 bool CGame::IsMoveSafe(int16_t, int16_t) { return false; }
 
@@ -227,7 +228,7 @@ void CGame::MoveCard(GRVPoint velocity, GRVRect* rect, int16_t fromPile, int16_t
     return;
   }
   int16_t toCard;
-  if (kind != kReturnCard) gMovedACard = 1;
+  if (kind != kReturnCard) gTableState.movedACard = 1;
   if (kind == kReturnCard) {
     toPile = fromPile;
     destination = source;
@@ -269,7 +270,7 @@ void CGame::MoveSequenceOfCards(GRVPoint velocity, GRVRect* rect, int16_t fromPi
     destination = source;
     toCard = fromCard;
   } else {
-    gMovedACard = 1;
+    gTableState.movedACard = 1;
     if (toPile == fromPile) {
       toCard = destination->count;
       kind = kFlipInPlace;
@@ -298,7 +299,7 @@ void CGame::DoForceMove(int16_t fromPile, int16_t fromCard, int16_t toPile, int1
     VDebugStr("DoForceMove: pile %d is full", toPile);
     return;
   }
-  if (kind != kReturnCard) gMovedACard = 1;
+  if (kind != kReturnCard) gTableState.movedACard = 1;
   const int16_t toCard = toPile == fromPile ? destination->count : static_cast<int16_t>(destination->count + 1);
   if (!gDoingUndo) gUndoManager.AddForceMove(fromPile, fromCard, toPile, toCard, turnOver != 0);
 
@@ -355,11 +356,11 @@ void CGame::CheatClick(GRVPoint where) {
   if (pile) PressCard(pileNumber, card);
   if (pile && pile->count > 1 && card >= 1 && card < pile->count) {
     Application().PlaySound(kCheatSound);
-    if (gCountCheat) {
+    if (gTableState.countCheat) {
       cheated = 1;
       ++cheatCount;
     } else {
-      gCountCheat = 1;
+      gTableState.countCheat = 1;
     }
     CTableChange change{pileNumber};
     const CCard chosen = *pile->Card(card);
@@ -371,16 +372,16 @@ void CGame::CheatClick(GRVPoint where) {
     change.Finish();
     if (IsOn(PlayerFields().autoPlayUpOn)) SmartAutoPlay();
     gUndoManager.IUndoManager();
-    gMovedACard = 1;
+    gTableState.movedACard = 1;
   }
-  gCheatMode = 0;
+  gTableState.cheatMode = 0;
 }
 
 // ---------------------------------------------------------------------------
 // Questions of the window
 
 void CGame::FixCursor(GRVPoint where) {
-  if (IsOn(PlayerFields().showScore) && gScoreRect.Contains(where.h, where.v)) {
+  if (IsOn(PlayerFields().showScore) && gTableState.scoreRect.Contains(where.h, where.v)) {
     MyShowArrowCursor();
   } else if (Application().OverTableButton(where)) {
     MyShowArrowCursor();

@@ -62,7 +62,7 @@ class CGame {
   virtual void ITheGame(uint8_t restoreSaved);
   // Automatic play after the deal (the games deal first, then call this).
   virtual void Deal();
-  // The whole table into gOffscreen1 (table_picture.h draws it).
+  // The whole table into gTableBuffers.images.offscreen1 (table_picture.h draws it).
   virtual void Draw();
   virtual void GetHintRect(GRVRect* r);
   virtual void AdjustLayout(uint8_t first) { (void)first; }

@@ -24,8 +24,10 @@ constexpr int16_t kScoreBoxWidth = 90;
 constexpr int16_t kScoreBoxHeight = 46;
 
 GRVRect cell(int16_t row, int16_t column) {
-  return GRVRect{static_cast<int16_t>(row * gCardHeight), static_cast<int16_t>(column * gCardWidth),
-                 static_cast<int16_t>((row + 1) * gCardHeight), static_cast<int16_t>((column + 1) * gCardWidth)};
+  return GRVRect{static_cast<int16_t>(row * gTableState.cardHeight),
+                 static_cast<int16_t>(column * gTableState.cardWidth),
+                 static_cast<int16_t>((row + 1) * gTableState.cardHeight),
+                 static_cast<int16_t>((column + 1) * gTableState.cardWidth)};
 }
 
 // Loads a picture and copies it, scaled when the sizes differ, into dst.
@@ -38,7 +40,7 @@ void drawPicture(GRVView* view, int16_t id, GRVRect dst) {
 }
 
 void frameCard(GRVView* view, const GRVRect& r) {
-  GRVRound round{r, gCardCurve, gCardCurve};
+  GRVRound round{r, gTableState.cardCurve, gTableState.cardCurve};
   view->Frame(&round);
 }
 
@@ -71,9 +73,9 @@ void CardsOffView::DoDraw() {
   SetUpOffScreenRectArray();
   const int16_t picture = gCrazyWeaselEasterEggOn == 1 ? kJokeFacePicture : kFacesPicture;
   // The joke faces are drawn afresh every time.
-  if (picture == kFacesPicture && drawnPicture == kFacesPicture && drawnWidth == gCardWidth) return;
+  if (picture == kFacesPicture && drawnPicture == kFacesPicture && drawnWidth == gTableState.cardWidth) return;
   drawnPicture = picture;
-  drawnWidth = gCardWidth;
+  drawnWidth = gTableState.cardWidth;
   drawnBands = 0;
   DrawBand(0);
 }
@@ -103,9 +105,9 @@ void CardsOffView::DrawBand(int16_t band) {
     }
   } else {
     const int16_t pictures[kBands] = {kFacesPicture, kFacesHilite0Picture, kFacesHilite1Picture};
-    GRVRect dst{static_cast<int16_t>(firstRow * gCardHeight), 0,
-                static_cast<int16_t>((firstRow + kRowsPerBand) * gCardHeight),
-                static_cast<int16_t>(kColumns * gCardWidth)};
+    GRVRect dst{static_cast<int16_t>(firstRow * gTableState.cardHeight), 0,
+                static_cast<int16_t>((firstRow + kRowsPerBand) * gTableState.cardHeight),
+                static_cast<int16_t>(kColumns * gTableState.cardWidth)};
     drawPicture(this, pictures[band], dst);
   }
   for (int16_t row = firstRow; row < firstRow + kRowsPerBand; ++row) {
@@ -134,7 +136,7 @@ uint32_t pixelOf(cairo_surface_t* image, int x, int y) {
 
 GRVColor HighlightTint(int16_t style) {
   GRVColor tint{0xFFFF, 0xFFFF, 0xFFFF};
-  auto* sheet = dynamic_cast<CardsOffView*>(gCardsOffView);
+  auto* sheet = dynamic_cast<CardsOffView*>(gTableBuffers.images.cardsOffView);
   if (!sheet || (style != kHiliteBand0 && style != kHiliteBand1)) return tint;
   const auto band = static_cast<int16_t>(style + 1);
   sheet->EnsureBand(band);
@@ -144,7 +146,7 @@ GRVColor HighlightTint(int16_t style) {
   const int x = face.left + 3;
   const int y = face.top + face.Height() / 2;
   const uint32_t normal = pixelOf(sheet->image.pixmap, x, y);
-  const uint32_t shown = pixelOf(sheet->image.pixmap, x, y + band * kRowsPerBand * gCardHeight);
+  const uint32_t shown = pixelOf(sheet->image.pixmap, x, y + band * kRowsPerBand * gTableState.cardHeight);
   uint16_t* channels[] = {&tint.red, &tint.green, &tint.blue};
   for (int c = 0; c < 3; ++c) {
     const uint32_t from = (normal >> (16 - 8 * c)) & 0xFF;
@@ -155,9 +157,9 @@ GRVColor HighlightTint(int16_t style) {
 }
 
 void CardBackOffView::DoDraw() {
-  if (gGameChoice < 0) return;
-  const GRVRect card{0, 0, gCardHeight, gCardWidth};
-  drawPicture(this, static_cast<int16_t>(kFirstCardBackPicture + gGameChoice), card);
+  if (gTableState.gameChoice < 0) return;
+  const GRVRect card{0, 0, gTableState.cardHeight, gTableState.cardWidth};
+  drawPicture(this, static_cast<int16_t>(kFirstCardBackPicture + gTableState.gameChoice), card);
   frameCard(this, card);
 }
 
@@ -166,16 +168,18 @@ void PileOffView::DoDraw() { drawPicture(this, kPileOutlinePicture, GRVRect{0, 0
 void ScoreIndentationOffView::DoDraw() { drawPicture(this, kScoreFramePicture, GRVRect{0, 0, height, width}); }
 
 void CMovingPileOffView::DoDraw() {
-  switch (gDrawingMode) {
+  switch (gTableBuffers.request.drawingMode) {
     case kCopyFromOffscreen1:
-      CopyImage(gOffscreen1 ? gOffscreen1->Image() : nullptr, 1, gSrcRect, gDestRect);
+      CopyImage(gTableBuffers.images.offscreen1 ? gTableBuffers.images.offscreen1->Image() : nullptr, 1,
+                gTableBuffers.request.srcRect, gTableBuffers.request.destRect);
       break;
     case kDrawCardFace:
-      if (PushCardMaskAt(gDestRect)) {
-        if (gHiliteMode == kHiliteNormal) {
-          CopyImage(gCardsOffView ? gCardsOffView->Image() : nullptr, 1, gSrcRect, gDestRect);
+      if (PushCardMaskAt(gTableBuffers.request.destRect)) {
+        if (gTableBuffers.request.hiliteMode == kHiliteNormal) {
+          CopyImage(gTableBuffers.images.cardsOffView ? gTableBuffers.images.cardsOffView->Image() : nullptr, 1,
+                    gTableBuffers.request.srcRect, gTableBuffers.request.destRect);
         } else {
-          Paint(&gDestRect);
+          Paint(&gTableBuffers.request.destRect);
         }
         PopMask();
       }
@@ -190,20 +194,22 @@ void CMovingPileOffView::DoDraw() {
       VDebugStr("that drawing mode isn't supported yet.");
       break;
   }
-  gDrawingMode = kModeUnset;
+  gTableBuffers.request.drawingMode = kModeUnset;
 }
 
 GRVErr CreateCardsOffView() {
-  return create<CardsOffView>(&gCardsOffView, CardsOffView::kWidth, CardsOffView::kHeight);
+  return create<CardsOffView>(&gTableBuffers.images.cardsOffView, CardsOffView::kWidth, CardsOffView::kHeight);
 }
 
-GRVErr CreateCardBackOffView() { return create<CardBackOffView>(&gCardBackOffView, gCardWidth, gCardHeight); }
+GRVErr CreateCardBackOffView() {
+  return create<CardBackOffView>(&gTableBuffers.images.cardBackOffView, gTableState.cardWidth, gTableState.cardHeight);
+}
 
 GRVErr CreatePileOffView() {
   PileOffView* view = nullptr;
-  GRVErr error = create(&gPileOffView, PileOffView::kWidth, PileOffView::kHeight, &view);
+  GRVErr error = create(&gTableBuffers.images.pileOffView, PileOffView::kWidth, PileOffView::kHeight, &view);
   // The outline picture keeps its size; the view is the card's.
-  if (error == kGRVNoErr) view->Size(gCardWidth, gCardHeight);
+  if (error == kGRVNoErr) view->Size(gTableState.cardWidth, gTableState.cardHeight);
   return error;
 }
 
@@ -220,7 +226,7 @@ GRVErr CreateScoreIndentationOffView() {
     height = kScoreBoxHeight;
   }
   ScoreIndentationOffView* view = nullptr;
-  GRVErr error = create(&gScoreIndentationOffView, width, height, &view);
+  GRVErr error = create(&gTableBuffers.images.scoreIndentationOffView, width, height, &view);
   if (error == kGRVNoErr) {
     view->width = width;
     view->height = height;
@@ -229,5 +235,6 @@ GRVErr CreateScoreIndentationOffView() {
 }
 
 GRVErr CreateMovingPileOffView() {
-  return create<CMovingPileOffView>(&gMovingPileOffView, gCardWidth, gWindowHeight);
+  return create<CMovingPileOffView>(&gTableBuffers.images.movingPileOffView, gTableState.cardWidth,
+                                    gTableState.windowHeight);
 }

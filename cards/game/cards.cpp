@@ -23,9 +23,9 @@ void CCard::SetCard(int16_t newValue, int16_t newSuit, uint8_t newFaceUp, uint8_
 void CCard::Draw() { DrawCard(value, suit, &rect, faceUp); }
 
 void CCard::Hilite(int16_t style) {
-  gHiliteMode = style;
+  gTableBuffers.request.hiliteMode = style;
   Draw();
-  gHiliteMode = kHiliteNormal;
+  gTableBuffers.request.hiliteMode = kHiliteNormal;
 }
 
 bool CCard::PtInMe(GRVPoint p) const { return rect.Contains(p.h, p.v); }

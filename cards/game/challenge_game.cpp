@@ -145,7 +145,7 @@ GRVErr CChallengeGame::Load(uint8_t) {
   loadedPath_ = path;
   const int16_t choice = GameChoiceNamed(gameName);
   if (choice >= 0) {
-    gGameChoice = choice;
+    gTableState.gameChoice = choice;
   } else {
     VDebugStr("No game of the Game menu is called \"%s\".", gameName.c_str());
   }
@@ -179,7 +179,7 @@ GRVErr CChallengeGame::WriteFile(const GRVFileSpec& spec, uint8_t create) {
 }
 
 void CChallengeGame::UpdateChallengeStats() {
-  if (!gMovedACard || !gGame) return;
+  if (!gTableState.movedACard || !gGame) return;
   const CGamePlayerFields& player = PlayerFields();
   const int64_t elapsed = gTimer.IsItOn() ? int64_t{SecondsNow()} - gGame->startTime + player.elapsedTime
                                           : int64_t{player.elapsedTime};

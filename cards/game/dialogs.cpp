@@ -135,7 +135,7 @@ void MyCheckError() {
 }
 
 void CheckBGError() {
-  if (gBGError != 0) DoMyError(gBGError);
+  if (gTableState.bgError != 0) DoMyError(gTableState.bgError);
 }
 
 void SayHello() {

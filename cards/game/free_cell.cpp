@@ -30,10 +30,10 @@ constexpr int kClearOfScore = 5;
 constexpr std::array<int16_t, 4> kFoundationSuits = {1, 3, 4, 2};
 
 // Sizes 2 and 3 keep room for the score box at both window edges.
-bool isNarrowLayout() { return gWindowSize == 2 || gWindowSize == 3; }
+bool isNarrowLayout() { return gTableState.windowSize == 2 || gTableState.windowSize == 3; }
 
 int16_t rowsForAColumn() {
-  switch (gWindowSize) {
+  switch (gTableState.windowSize) {
     case 1: return 11;
     case 2: return 11;
     case 3: return 15;
@@ -73,10 +73,10 @@ void CFreeCell::ITheGame(uint8_t restoring) {
 }
 
 void CFreeCell::AdjustLayout(uint8_t first) {
-  const int W = gWindowWidth;
-  const int H = gWindowHeight;
-  const int cw = gCardWidth;
-  const int ch = gCardHeight;
+  const int W = gTableState.windowWidth;
+  const int H = gTableState.windowHeight;
+  const int cw = gTableState.cardWidth;
+  const int ch = gTableState.cardHeight;
   const int16_t s = GetColumnSpacing();
   const bool narrow = isNarrowLayout();
   const int a = (W - 4 * cw - 18) / 2;

@@ -66,7 +66,7 @@ int16_t ordinalSuffix(int32_t n) {
 // back of the game choice.
 void paintEmptyTable() {
   ShowWholeTable();
-  if (gCardBackOffView) gCardBackOffView->Draw();
+  if (gTableBuffers.images.cardBackOffView) gTableBuffers.images.cardBackOffView->Draw();
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ int16_t GameChoiceNamed(const std::string& name) {
 CGame* MakeGameNamed(std::string& name) {
   if (CGame* game = MakeRegisteredGame(name)) return game;
   name = kKlondikeName;
-  gGameChoice = kKlondikeChoice;
+  gTableState.gameChoice = kKlondikeChoice;
   Application().FixGameMenu();
   return MakeRegisteredGame(name);
 }
@@ -95,17 +95,17 @@ void StartAGame(uint8_t restoreSaved, uint8_t sameDeal) {
 
   if (IsOn(PlayerFields().playRandomGames) && fresh && !gPlayingChallengeGame) {
     const auto pick = static_cast<int16_t>(GetRandom(kNumberOfGameChoices));
-    if (pick != gGameChoice) {
-      gGameChoice = pick;
+    if (pick != gTableState.gameChoice) {
+      gTableState.gameChoice = pick;
       Application().FixGameMenu();
     }
   }
   CGamePlayerFields& player = PlayerFields();
   if (fresh) player.undosThisGame = 0;
 
-  gCountCheat = 1;
+  gTableState.countCheat = 1;
   gWonPokerSquare = 0;
-  gCheatMode = 0;
+  gTableState.cheatMode = 0;
   Application().HideTableButtons();
   gQuickHelpHackOn = 0;
   gThrowsAllowed = 1;
@@ -121,7 +121,7 @@ void StartAGame(uint8_t restoreSaved, uint8_t sameDeal) {
     oldCheated = gGame->cheated;
     oldCheatCount = gGame->cheatCount;
     oldWinnable = gGame->winnableDeal;
-    if (sameDeal || !gMovedACard) time = SecondsNow() - gGame->startTime + player.elapsedTime;
+    if (sameDeal || !gTableState.movedACard) time = SecondsNow() - gGame->startTime + player.elapsedTime;
     VDebugStr("About to dispose game");
     delete gGame;
     gGame = nullptr;
@@ -136,18 +136,18 @@ void StartAGame(uint8_t restoreSaved, uint8_t sameDeal) {
   if (restoreSaved) {
     name = saved.gameName;
     seed = saved.randSeed;
-    gGameWon = saved.gameWon;
+    gTableState.gameWon = saved.gameWon;
     winnable = saved.winnableDeal;
-    if (gGameWon) {
+    if (gTableState.gameWon) {
       StartAGame(0, 0);
       return;
     }
   } else {
-    name = gameListName(gGameChoice);
-    player.elapsedTime = sameDeal || !gMovedACard ? time : 0;
+    name = gameListName(gTableState.gameChoice);
+    player.elapsedTime = sameDeal || !gTableState.movedACard ? time : 0;
     if (name.empty()) {
       name = "Baker's Dozen";
-      gGameChoice = kBakersDozenChoice;
+      gTableState.gameChoice = kBakersDozenChoice;
       Application().FixGameMenu();
     }
   }
@@ -165,17 +165,17 @@ void StartAGame(uint8_t restoreSaved, uint8_t sameDeal) {
   }
 
   if (player.backgroundKind == kRandomBackground) {
-    if (!gRandomBGIsValid) {
+    if (!gTableState.randomBGIsValid) {
       Application().RedrawRandomBackground();
-      gRandomBGIsValid = 1;
+      gTableState.randomBGIsValid = 1;
       CheckBGError();
     }
   } else {
-    gRandomBGIsValid = 0;
+    gTableState.randomBGIsValid = 0;
   }
 
   SetRandSeed(seed);
-  gGameStarted = 1;
+  gTableState.gameStarted = 1;
   paintEmptyTable();
 
   gGame = MakeGameNamed(name);
@@ -214,8 +214,9 @@ void StartAGame(uint8_t restoreSaved, uint8_t sameDeal) {
     gGame->cheatCount = oldCheatCount;
   }
 
-  gGameWon = gGame->Score() == gGame->numberOfCards && gGameChoice != gPokerSquareIndex;
-  if (gGameWon) {
+  gTableState.gameWon =
+      gGame->Score() == gGame->numberOfCards && gTableState.gameChoice != gTableState.pokerSquareIndex;
+  if (gTableState.gameWon) {
     gPlayingChallengeGame = 0;
     StartAGame(0, 0);
     return;
@@ -242,16 +243,17 @@ void CheckIfScoreChanged() {
     gGame->shownScore = shown;
     gGame->DrawScore();
   }
-  if (gGameChoice == gPokerSquareIndex) {
+  if (gTableState.gameChoice == gTableState.pokerSquareIndex) {
     if (old < gGame->numberOfCards && gGame->numberOfCards <= score && IsOn(PlayerFields().useWeaselVoice)) {
       Application().PlaySound(GetRandomSoundID(kWonSounds, kSoundChoices));
     }
     return;
   }
-  if (score != gGame->numberOfCards || gGameWon) return;
-  gGameWon = 1;
+  if (score != gGame->numberOfCards || gTableState.gameWon) return;
+  gTableState.gameWon = 1;
   Application().UpdateStats(true);
-  if (!IsOn(PlayerFields().winnableGamesOn) && SeedNotThere(gGameChoice, static_cast<int32_t>(gGame->randSeed))) {
+  if (!IsOn(PlayerFields().winnableGamesOn) &&
+      SeedNotThere(gTableState.gameChoice, static_cast<int32_t>(gGame->randSeed))) {
     AppendRandSeed(static_cast<int32_t>(gGame->randSeed));
   }
   if (gGame->cheated) {
@@ -259,7 +261,7 @@ void CheckIfScoreChanged() {
   } else {
     Application().ViewStatisticsAfterWin();
   }
-  gRandomBGIsValid = 0;
+  gTableState.randomBGIsValid = 0;
   gPlayingChallengeGame = 0;
   StartAGame(0, 0);
 }
@@ -274,9 +276,9 @@ std::string MakeWindowTitle(bool finished) {
   }
   const CGamePlayerFields& player = PlayerFields();
   int32_t played = 0;
-  if (gGameChoice >= 0 && gGameChoice < kNumberOfGameChoices) {
+  if (gTableState.gameChoice >= 0 && gTableState.gameChoice < kNumberOfGameChoices) {
     const auto& counts = IsOn(PlayerFields().winnableGamesOn) ? player.winnableGamesPlayed : player.gamesPlayed;
-    played = counts[static_cast<size_t>(gGameChoice)];
+    played = counts[static_cast<size_t>(gTableState.gameChoice)];
   }
   const int32_t n = played + (finished ? 0 : 1);
   // Appended piece by piece: a chain of + here draws a false out-of-bounds
@@ -301,5 +303,5 @@ void FixWindowTitle() {
 
 void PlayPostGameSound() {
   if (!IsOn(PlayerFields().useWeaselVoice)) return;
-  Application().PlaySound(GetRandomSoundID(gGameWon ? kWonSounds : kLostSounds, kSoundChoices));
+  Application().PlaySound(GetRandomSoundID(gTableState.gameWon ? kWonSounds : kLostSounds, kSoundChoices));
 }

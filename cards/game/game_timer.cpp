@@ -33,7 +33,7 @@ void CTimer::Check() {
 }
 
 void CTimer::Stop() {
-  if (!gGame || !on || gGameWon) return;
+  if (!gGame || !on || gTableState.gameWon) return;
   on = 0;
   const int32_t elapsed = now() - gGame->startTime;
   if (elapsed < 0) {

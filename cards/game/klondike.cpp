@@ -26,10 +26,10 @@ constexpr int16_t kFoundationCapacity = 13;
 constexpr int16_t kCardsPerFlip = 3;
 constexpr int16_t kCheatDialog = 11112;
 
-bool isSmallWindow() { return gWindowSize == 1 || gWindowSize == 2; }
+bool isSmallWindow() { return gTableState.windowSize == 1 || gTableState.windowSize == 2; }
 
 int16_t rowsForAColumn() {
-  switch (gWindowSize) {
+  switch (gTableState.windowSize) {
     case 1: return 13;
     case 2: return 12;
     case 3: return 11;
@@ -58,10 +58,10 @@ void CKlondike::ITheGame(uint8_t restoring) {
 }
 
 void CKlondike::AdjustLayout(uint8_t first) {
-  const int W = gWindowWidth;
-  const int H = gWindowHeight;
-  const int cw = gCardWidth;
-  const int ch = gCardHeight;
+  const int W = gTableState.windowWidth;
+  const int H = gTableState.windowHeight;
+  const int cw = gTableState.cardWidth;
+  const int ch = gTableState.cardHeight;
   const int16_t s = GetColumnSpacing();
   const bool small = isSmallWindow();
 
@@ -201,9 +201,9 @@ void CKlondike::CheatClick(GRVPoint where) {
     cardsPerDeckFlip = kCardsPerFlip;
     if (IsOn(PlayerFields().autoPlayUpOn)) SmartAutoPlay();
     gUndoManager.IUndoManager();
-    gMovedACard = 1;
+    gTableState.movedACard = 1;
   } else {
     CGame::CheatClick(where);
   }
-  gCheatMode = 0;
+  gTableState.cheatMode = 0;
 }

@@ -33,8 +33,9 @@ void SetUpColors() {
 }
 
 void SetUpCardMask() {
-  GRVRound card{GRVRect{0, 0, gCardHeight, gCardWidth}, gCardCurve, gCardCurve};
-  gCardMaskRgn.Set(&card);
+  GRVRound card{GRVRect{0, 0, gTableState.cardHeight, gTableState.cardWidth}, gTableState.cardCurve,
+                gTableState.cardCurve};
+  gTableBuffers.cardMaskRgn.Set(&card);
 }
 
 void PlainBackgroundOffView::DoDraw() {
@@ -44,15 +45,15 @@ void PlainBackgroundOffView::DoDraw() {
 
 GRVErr CreatePlainBackgroundOffView() {
   PlainBackgroundOffView* view = nullptr;
-  GRVErr error = CreateImageView(&view, gWindowWidth, gWindowHeight);
-  if (error == kGRVNoErr) gBackgroundOffView = view;
+  GRVErr error = CreateImageView(&view, gTableState.windowWidth, gTableState.windowHeight);
+  if (error == kGRVNoErr) gTableBuffers.images.backgroundOffView = view;
   return error;
 }
 
 namespace {
 GRVErr createBackground() {
-  delete gBackgroundOffView;
-  gBackgroundOffView = nullptr;
+  delete gTableBuffers.images.backgroundOffView;
+  gTableBuffers.images.backgroundOffView = nullptr;
   return Application().CreateBackgroundOffView();
 }
 
@@ -60,12 +61,12 @@ GRVErr createBackground() {
 // makes its own rectangle its mask.
 void prepareBuffer(KVLOffscreen* buffer) {
   if (!buffer) return;
-  gSrcRect = buffer->bounds;
-  gDestRect = buffer->bounds;
-  gDrawingMode = kErase;
+  gTableBuffers.request.srcRect = buffer->bounds;
+  gTableBuffers.request.destRect = buffer->bounds;
+  gTableBuffers.request.drawingMode = kErase;
   buffer->Show();
-  gNewMask.Set(&buffer->bounds);
-  gDrawingMode = kInstallMask;
+  gTableBuffers.newMask.Set(&buffer->bounds);
+  gTableBuffers.request.drawingMode = kInstallMask;
   buffer->Draw();
 }
 }  // namespace
@@ -99,43 +100,45 @@ GRVErr AllocateEverything() {
     }
     if (allMade) return kGRVNoErr;
     gErrorCode = 0;
-    if (gWindowSize <= kSmallestWindowSize) {
+    if (gTableState.windowSize <= kSmallestWindowSize) {
       Beep();
       VDebugStr("Not enough memory for smallest window size. This means doom.");
       return kNoWindowSizeFits;
     }
-    --gWindowSize;
+    --gTableState.windowSize;
     Application().FixWindowSize();
   }
 }
 
 GRVErr UpdateOffscreenViews() {
-  if (gBackgroundOffView) gBackgroundOffView->Show();
-  prepareBuffer(gOffscreen1);
-  prepareBuffer(gOffscreen2);
-  for (GRVView* view : {static_cast<GRVView*>(gCardsOffView), static_cast<GRVView*>(gMovingPileOffView),
-                        static_cast<GRVView*>(gCardBackOffView), static_cast<GRVView*>(gScoreIndentationOffView),
-                        static_cast<GRVView*>(gPileOffView)}) {
+  if (gTableBuffers.images.backgroundOffView) gTableBuffers.images.backgroundOffView->Show();
+  prepareBuffer(gTableBuffers.images.offscreen1);
+  prepareBuffer(gTableBuffers.images.offscreen2);
+  for (GRVView* view : {static_cast<GRVView*>(gTableBuffers.images.cardsOffView),
+                        static_cast<GRVView*>(gTableBuffers.images.movingPileOffView),
+                        static_cast<GRVView*>(gTableBuffers.images.cardBackOffView),
+                        static_cast<GRVView*>(gTableBuffers.images.scoreIndentationOffView),
+                        static_cast<GRVView*>(gTableBuffers.images.pileOffView)}) {
     if (view) view->Show();
   }
   // The back follows the game choice, which may have changed.
-  if (gCardBackOffView) gCardBackOffView->Draw();
+  if (gTableBuffers.images.cardBackOffView) gTableBuffers.images.cardBackOffView->Draw();
   return kGRVNoErr;
 }
 
 GRVErr DrawEverything() {
   UpdateOffscreenViews();
   if (gGame) {
-    gDrawView = gOffscreen1;
+    gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
     gGame->AdjustLayout(0);
     gGame->CheckPilesForAdjustment();
     // A new window size moves the piles: the buttons keep clear of them.
     MoveTableButtons();
   }
   DrawWholeTable();
-  GRVRect window{0, 0, gWindowHeight, gWindowWidth};
-  gSrcRect = window;
-  gDestRect = window;
-  gDrawingMode = kCopyFromOffscreen1;
+  GRVRect window{0, 0, gTableState.windowHeight, gTableState.windowWidth};
+  gTableBuffers.request.srcRect = window;
+  gTableBuffers.request.destRect = window;
+  gTableBuffers.request.drawingMode = kCopyFromOffscreen1;
   return kGRVNoErr;
 }

@@ -22,7 +22,7 @@ void SetUpColors();
 // The colour of the table while no background picture is painted.
 extern const GRVColor kPlainTableColor;
 
-// gCardMaskRgn for the current card size and corner.
+// gTableBuffers.cardMaskRgn for the current card size and corner.
 void SetUpCardMask();
 
 // Creates every off-screen view; when one cannot be made, retries one
@@ -33,7 +33,7 @@ GRVErr AllocateEverything();
 // and installs each buffer's rectangle as its mask.
 GRVErr UpdateOffscreenViews();
 // UpdateOffscreenViews, then the game in play laid out afresh and drawn
-// into gOffscreen1; leaves mode 1 with the window's rectangle set for the
+// into gTableBuffers.images.offscreen1; leaves mode 1 with the window's rectangle set for the
 // caller to copy to the screen.
 GRVErr DrawEverything();
 // Releases every off-screen view that exists and clears its global.
@@ -46,5 +46,5 @@ class PlainBackgroundOffView : public GRVOffView {
   void DoDraw() override;
   GRVImage image;
 };
-// Creates gBackgroundOffView as a plain one of the window's size.
+// Creates gTableBuffers.images.backgroundOffView as a plain one of the window's size.
 GRVErr CreatePlainBackgroundOffView();

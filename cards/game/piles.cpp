@@ -21,7 +21,7 @@ constexpr uint32_t kFlipStepMs = 9;
 
 // The draw view's clip, or its whole rectangle while it has none.
 void currentClipInto(GRVRegion* region) {
-  GRVView* view = gDrawView;
+  GRVView* view = gTableBuffers.request.drawView;
   if (!view) {
     region->SetEmpty();
     return;
@@ -33,12 +33,14 @@ void currentClipInto(GRVRegion* region) {
   }
 }
 
-void drawRequest(int16_t mode, const GRVRect& src, const GRVRect& dst) { DrawRequest(gDrawView, mode, src, dst); }
+void drawRequest(int16_t mode, const GRVRect& src, const GRVRect& dst) {
+  DrawRequest(gTableBuffers.request.drawView, mode, src, dst);
+}
 
 }  // namespace
 
 void SetCardShape(GRVRegion* region, const GRVRect& r) {
-  GRVRound round{r, gCardCurve, gCardCurve};
+  GRVRound round{r, gTableState.cardCurve, gTableState.cardCurve};
   region->Set(&round);
 }
 
@@ -103,7 +105,7 @@ void CPile::SetPileRects(const GRVRect* first, int16_t dx, int16_t dy, int16_t s
     IPile(first, dx, dy, slots);
     return;
   }
-  if (gResponseToResize) {
+  if (gTableState.responseToResize) {
     preferredHOffset = dx;
     preferredVOffset = dy;
   } else {
@@ -120,15 +122,15 @@ void CPile::SetPileRects(const GRVRect* first, int16_t dx, int16_t dy, int16_t s
 void CPile::SetPileBoundaries(int16_t dx, int16_t dy, int16_t columns, int16_t rows) {
   hOffset = dx;
   vOffset = dy;
-  maxWidth = static_cast<int16_t>(gCardWidth + (columns - 1) * dx);
-  maxHeight = static_cast<int16_t>(gCardHeight + (rows - 1) * dy);
+  maxWidth = static_cast<int16_t>(gTableState.cardWidth + (columns - 1) * dx);
+  maxHeight = static_cast<int16_t>(gTableState.cardHeight + (rows - 1) * dy);
 }
 
 uint8_t CPile::CheckForAdjustment() {
   const int n = count;
   bool changed = false;
   if (maxHeight != 0) {
-    auto height = [&](int d) { return d * (n - 1) + gCardHeight; };
+    auto height = [&](int d) { return d * (n - 1) + gTableState.cardHeight; };
     const int16_t old = vOffset;
     int d = vOffset;
     if (height(d) > maxHeight) {
@@ -145,7 +147,7 @@ uint8_t CPile::CheckForAdjustment() {
   }
   const int16_t oldH = hOffset;
   int d = 0;
-  while (d + 1 <= preferredHOffset && (d + 1) * (n - 1) + gCardWidth <= maxWidth) ++d;
+  while (d + 1 <= preferredHOffset && (d + 1) * (n - 1) + gTableState.cardWidth <= maxWidth) ++d;
   hOffset = static_cast<int16_t>(d);
   if (hOffset != oldH) {
     changed = true;
@@ -155,7 +157,7 @@ uint8_t CPile::CheckForAdjustment() {
 }
 
 void CPile::AdjustPileRects() {
-  gDrawView = gOffscreen1;
+  gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
   Erase();
   const GRVRect oldTop = TopRect();
   const GRVRect first = FirstRect();
@@ -256,19 +258,19 @@ void CPile::Hilite() {
     place.right = static_cast<int16_t>(place.right - 4);
     scratch.Set(&place);
   }
-  gBlendHiliteRgn = &scratch;
+  gTableBuffers.request.blendHiliteRgn = &scratch;
   drawRequest(kPaintBlendRgn, scratch.bounds, scratch.bounds);
 }
 
 void CPile::Unhilite() { Draw(); }
 
 bool CPile::PushVisibleStripClip(int16_t card) {
-  if (card < 1 || card >= count || !gDrawView) return false;
+  if (card < 1 || card >= count || !gTableBuffers.request.drawView) return false;
   GRVRegion above;
   SetCardShape(&above, Card(static_cast<int16_t>(card + 1))->rect);
   currentClipInto(&scratch);
   scratch.Subtract(&above);
-  gDrawView->PushMask(&scratch);
+  gTableBuffers.request.drawView->PushMask(&scratch);
   return true;
 }
 
@@ -279,15 +281,15 @@ void CPile::HiliteCard(int16_t card, int16_t kind) {
     // An empty place keeps showing the table or its outline, tinted as a
     // card's face is in that style: painted over, it would hide them.
     SetCardShape(&scratch, FirstRect());
-    gBlendHiliteRgn = &scratch;
-    gHiliteMode = style;
+    gTableBuffers.request.blendHiliteRgn = &scratch;
+    gTableBuffers.request.hiliteMode = style;
     drawRequest(kTintBlendRgn, scratch.bounds, scratch.bounds);
   } else if (card < 1) {
     Hilite();
   } else if (CCard* slot = Card(card)) {
     slot->Hilite(style);
   }
-  if (pushed) gDrawView->PopMask();
+  if (pushed) gTableBuffers.request.drawView->PopMask();
 }
 
 void CPile::UnhiliteCard(int16_t card) {
@@ -297,7 +299,7 @@ void CPile::UnhiliteCard(int16_t card) {
   } else if (CCard* slot = Card(card)) {
     slot->Draw();
   }
-  if (pushed) gDrawView->PopMask();
+  if (pushed) gTableBuffers.request.drawView->PopMask();
 }
 
 void CPile::GetCardHiliteRgn(int16_t card, GRVRegion* out) {
@@ -318,7 +320,7 @@ void CPile::GetCardHiliteRgn(int16_t card, GRVRegion* out) {
 
 int16_t CPile::TrackMouse(int16_t card) {
   SetClosedHandCursor();
-  gDrawView = gOffscreen1;
+  gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
   HiliteCard(card, kHiliteToFoundation);
   CopyFromOffscreen1();
   UnhiliteCard(card);
@@ -403,7 +405,7 @@ void CPile::FlipTopCard() {
   if (count < 1) return;
   const uint8_t wasFaceUp = Card(count)->faceUp;
   const GRVRect place = Card(count)->rect;
-  gDrawView = gOffscreen1;
+  gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
   int16_t value = 0;
   int16_t suit = 0;
   RemoveTopCard(&value, &suit, 1, 1);
@@ -415,18 +417,18 @@ void CPile::FlipTopCard() {
     static const int kInsets[12] = {2, 4, 8, 12, 18, 27, 27, 18, 12, 8, 4, 2};
     for (int step = 0; step < 12; ++step) {
       const uint32_t start = GetFrameCounter();
-      DrawRequest(gOffscreen2, kCopyFromOffscreen1, place, place);
+      DrawRequest(gTableBuffers.images.offscreen2, kCopyFromOffscreen1, place, place);
       GRVRect narrowed = place;
       narrowed.left = static_cast<int16_t>(place.left + kInsets[step]);
       narrowed.right = static_cast<int16_t>(place.right - kInsets[step]);
       const uint8_t face = step < 6 ? wasFaceUp : static_cast<uint8_t>(!wasFaceUp);
-      gDrawView = gOffscreen2;
+      gTableBuffers.request.drawView = gTableBuffers.images.offscreen2;
       if (!narrowed.IsEmpty()) DrawCard(value, suit, &narrowed, face);
       CopyOffscreen2ToWindow(place);
       while (GetFrameCounter() - start < kFlipStepMs) {
       }
     }
-    gDrawView = gOffscreen1;
+    gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
   }
   AddNewCard(value, suit, static_cast<uint8_t>(!wasFaceUp), 1);
   CopyOffscreen1ToWindow(place);

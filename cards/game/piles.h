@@ -2,7 +2,7 @@
 // cell, the stock, the waste, a foundation). It owns a fixed number of card
 // slots laid out as a fanned column, squeezes the fan to stay within its
 // space and opens it again when there is room, draws itself into the
-// current draw view (normally the table buffer gOffscreen1), answers hit
+// current draw view (normally the table buffer gTableBuffers.images.offscreen1), answers hit
 // tests and highlights single cards. Squared piles are CStack (stacks.h).
 #pragma once
 

@@ -117,7 +117,7 @@ void CSavedGame::Load() {
       *this = loaded;
     }
   } else {
-    gameChoice = gGameChoice;
+    gameChoice = gTableState.gameChoice;
   }
   gPlayingChallengeGame = playingChallenge;
   gChallengeFileSpec.SetFileName(challengeFile);
@@ -144,7 +144,7 @@ GRVErr CSavedGame::WriteFile() {
 void CGame::SaveGame() {
   CSavedGame& saved = gSavedGame;
   saved.ISavedGame();
-  saved.gameChoice = gGameChoice;
+  saved.gameChoice = gTableState.gameChoice;
   saved.gameName.assign(gameName, strnlen(gameName, CSavedGame::kNameBytes - 1));
   const auto last = std::min<int16_t>(numberOfPiles, static_cast<int16_t>(CSavedGame::kPiles));
   for (int16_t p = 1; p <= last; ++p) {
@@ -158,7 +158,7 @@ void CGame::SaveGame() {
     }
   }
   saved.randSeed = randSeed;
-  saved.gameWon = gGameWon;
+  saved.gameWon = gTableState.gameWon;
   saved.winnableDeal = winnableDeal;
   saved.cheated = cheated;
   saved.cheatCount = cheatCount;

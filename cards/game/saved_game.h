@@ -54,7 +54,7 @@ class CSavedGame {
   virtual void ISavedGame();
   // Reads the current player's record into this one (a failure is traced
   // and leaves this record as it was; a player without a record gives the
-  // game choice gGameChoice), then takes up its challenge state: the
+  // game choice gTableState.gameChoice), then takes up its challenge state: the
   // challenge file's name, and for a challenge game the challenge record.
   virtual void Load();
   // Writes the record under the player's savedGameID, giving the player a

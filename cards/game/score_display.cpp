@@ -38,8 +38,8 @@ void drawCells(CGame& game, int16_t score, int top, int left) {
 // Further drawing of the table image kept inside the box's white.
 void maskToInside(const GRVRect& box) {
   const GRVRect inside = Grown(box, -kBoxInset);
-  gNewMask.Set(&inside);
-  DrawRequest(gOffscreen1, kInstallMask, inside, inside);
+  gTableBuffers.newMask.Set(&inside);
+  DrawRequest(gTableBuffers.images.offscreen1, kInstallMask, inside, inside);
 }
 
 }  // namespace
@@ -68,30 +68,32 @@ std::array<int16_t, 4> ScoreCells(int16_t score) {
 int16_t CGame::ScoreToShow() { return cheated ? PlayerFields().currentScore : Score(); }
 
 void CGame::DrawScore() {
-  if (!IsOn(PlayerFields().showScore) && gGameChoice != gPokerSquareIndex && gGameChoice != gCasinoIndex) return;
-  gScoreToDraw = ScoreToShow();
-  DrawRequest(gOffscreen1, kDrawScore, gScoreRect, gScoreRect);
+  if (!IsOn(PlayerFields().showScore) && gTableState.gameChoice != gTableState.pokerSquareIndex &&
+      gTableState.gameChoice != gTableState.casinoIndex)
+    return;
+  gTableBuffers.request.scoreToDraw = ScoreToShow();
+  DrawRequest(gTableBuffers.images.offscreen1, kDrawScore, gTableState.scoreRect, gTableState.scoreRect);
 }
 
 void CGame::ReallyDrawScore(int16_t score) {
-  if (!gOffscreen1) return;
+  if (!gTableBuffers.images.offscreen1) return;
   gScoreLeft = scoreLeft;
   gScoreTop = scoreTop;
   const GRVRect box = ScoreBoxAt(gScoreLeft, gScoreTop);
   const GRVRect inside = Grown(box, -kBoxInset);
-  DrawRequest(gOffscreen1, kErase, box, box);
-  DrawRequest(gOffscreen1, kPaintWhite, inside, inside);
-  DrawRequest(gOffscreen1, kDrawScoreFrame, box, box);
+  DrawRequest(gTableBuffers.images.offscreen1, kErase, box, box);
+  DrawRequest(gTableBuffers.images.offscreen1, kPaintWhite, inside, inside);
+  DrawRequest(gTableBuffers.images.offscreen1, kDrawScoreFrame, box, box);
   maskToInside(box);
-  gDrawView = gOffscreen1;
+  gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
   drawCells(*this, score, gScoreTop, gScoreLeft);
   CopyOffscreen1ToWindow(box);
-  DrawRequest(gOffscreen1, kRestoreMask, box, box);
-  gScoreRect = box;
+  DrawRequest(gTableBuffers.images.offscreen1, kRestoreMask, box, box);
+  gTableState.scoreRect = box;
 }
 
 void CGame::DrawDigit(int16_t digit, GRVPoint where) {
-  if (digit == kNoDigit || !gOffscreen1) return;
+  if (digit == kNoDigit || !gTableBuffers.images.offscreen1) return;
   GRVImage image;
   image.Load(0, static_cast<int16_t>(kFirstDigitPicture + digit));
   if (!image.pixmap) {
@@ -103,38 +105,39 @@ void CGame::DrawDigit(int16_t digit, GRVPoint where) {
   const int left = where.h + (kDigitCellWidth - src.Width()) / 2;
   GRVRect dst{where.v, static_cast<int16_t>(left), static_cast<int16_t>(where.v + src.Height()),
               static_cast<int16_t>(left + src.Width())};
-  gOffscreen1->Draw(&image, kTransparentImage, &src, &dst);
+  gTableBuffers.images.offscreen1->Draw(&image, kTransparentImage, &src, &dst);
 }
 
 void CGame::HiliteScore() {
-  if (!gOffscreen1) return;
-  const GRVRect inside = Grown(gScoreRect, -kBoxInset);
-  gOffscreen1->SetForeColor(&gMyDarkGrayColor);
-  DrawRequest(gOffscreen1, kPaintRect, inside, inside);
-  gOffscreen1->SetForeColor(&gMyBlackColor);
-  maskToInside(gScoreRect);
-  drawCells(*this, gScoreToDraw, gScoreRect.top + kBoxInset, gScoreRect.left + kBoxInset);
-  DrawRequest(gOffscreen1, kRestoreMask, gScoreRect, gScoreRect);
-  CopyOffscreen1ToWindow(gScoreRect);
+  if (!gTableBuffers.images.offscreen1) return;
+  const GRVRect inside = Grown(gTableState.scoreRect, -kBoxInset);
+  gTableBuffers.images.offscreen1->SetForeColor(&gMyDarkGrayColor);
+  DrawRequest(gTableBuffers.images.offscreen1, kPaintRect, inside, inside);
+  gTableBuffers.images.offscreen1->SetForeColor(&gMyBlackColor);
+  maskToInside(gTableState.scoreRect);
+  drawCells(*this, gTableBuffers.request.scoreToDraw, gTableState.scoreRect.top + kBoxInset,
+            gTableState.scoreRect.left + kBoxInset);
+  DrawRequest(gTableBuffers.images.offscreen1, kRestoreMask, gTableState.scoreRect, gTableState.scoreRect);
+  CopyOffscreen1ToWindow(gTableState.scoreRect);
 }
 
 void CGame::DrawSpecialHintPICT(uint8_t hilite) {
   int16_t picture;
   if (IsOn(PlayerFields().showQuickHelp)) {
-    picture = gGameChoice == gPokerSquareIndex ? kPokerQuickHelpPicture : kQuickHelpPicture;
+    picture = gTableState.gameChoice == gTableState.pokerSquareIndex ? kPokerQuickHelpPicture : kQuickHelpPicture;
   } else {
     picture = hilite ? kHintPressedPicture : kHintPicture;
   }
   GRVRect place;
   GetHintRect(&place);
-  gPictID = picture;
-  DrawRequest(gDrawView, kDrawCentredPicture, place, place);
+  gTableBuffers.request.pictID = picture;
+  DrawRequest(gTableBuffers.request.drawView, kDrawCentredPicture, place, place);
   gQuickHelpRect = place;
   if (IsOn(PlayerFields().showQuickHelp) && hilite) {
     GRVRegion region;
     region.Set(&place);
-    gBlendHiliteRgn = &region;
-    DrawRequest(gDrawView, kPaintBlendRgn, place, place);
-    gBlendHiliteRgn = nullptr;
+    gTableBuffers.request.blendHiliteRgn = &region;
+    DrawRequest(gTableBuffers.request.drawView, kPaintBlendRgn, place, place);
+    gTableBuffers.request.blendHiliteRgn = nullptr;
   }
 }

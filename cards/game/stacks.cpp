@@ -80,13 +80,13 @@ void CStack::SetPileRects(const GRVRect* first, int16_t dx, int16_t dy, int16_t 
 }
 
 void CStack::Draw() {
-  if (!gDrawView) return;
+  if (!gTableBuffers.request.drawView) return;
   // The request names this stack only while it is carried out, so that no
   // later request can reach a stack that is gone.
-  gTheStack = this;
-  gDrawingMode = kDrawStack;
-  gDrawView->Draw();
-  gTheStack = nullptr;
+  gTableBuffers.request.theStack = this;
+  gTableBuffers.request.drawingMode = kDrawStack;
+  gTableBuffers.request.drawView->Draw();
+  gTableBuffers.request.theStack = nullptr;
 }
 
 void CStack::DrawTopCard() { CPile::DrawTopCard(); }
@@ -134,14 +134,14 @@ int16_t CStack::PtInPile(GRVPoint p) const {
 void CStack::DrawStackInto(KVLOffscreen* view, uint8_t outline) {
   const GRVRect bottom = FirstRect();
   const GRVRect top = TopRect();
-  GRVView* const savedView = gDrawView;
-  gDrawView = view;
+  GRVView* const savedView = gTableBuffers.request.drawView;
+  gTableBuffers.request.drawView = view;
   if (count == 0) {
     GRVRect area = top;
     area.Union(&bottom);
     eraseInto(view, Grown(area, 2));
     if (outline) CPile::Draw();
-    gDrawView = savedView;
+    gTableBuffers.request.drawView = savedView;
     return;
   }
   GRVRect last = bottom;
@@ -187,7 +187,7 @@ void CStack::DrawStackInto(KVLOffscreen* view, uint8_t outline) {
   view->SetPattern(&black);
   const CCard* topCard = Card(count);
   DrawCard(topCard->value, topCard->suit, &T, topCard->faceUp);
-  gDrawView = savedView;
+  gTableBuffers.request.drawView = savedView;
 }
 
 // ---------------------------------------------------------------------------
@@ -197,7 +197,7 @@ void CDeck::Draw() {
   if (count == 0) {
     GRVRect r;
     GetPileRect(&r);
-    if (gDrawView) eraseInto(gDrawView, Grown(r, 2));
+    if (gTableBuffers.request.drawView) eraseInto(gTableBuffers.request.drawView, Grown(r, 2));
     return;
   }
   CStack::Draw();
@@ -205,7 +205,7 @@ void CDeck::Draw() {
 
 void CDeckWithRedeal::Draw() {
   CStack::Draw();
-  if (count == 0 && gGameStarted) {
+  if (count == 0 && gTableState.gameStarted) {
     const GRVRect first = FirstRect();
     DrawRedealButton(&first, 0, kRedeals);
   }

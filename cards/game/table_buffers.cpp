@@ -72,13 +72,13 @@ void KVLOffscreen::MaskWithin(const GRVRect& area, GRVRegion* region) {
 bool KVLOffscreen::PushCardMaskAt(const GRVRect& dst) {
   GRVRegion near;
   MaskWithin(dst, &near);
-  if (gCardMaskRgn.IsEmpty()) {
+  if (gTableBuffers.cardMaskRgn.IsEmpty()) {
     // Without a card shape the card is clipped to its rectangle.
     workingRegion.Set(&near);
   } else {
-    gCardMaskRgn.Offset(dst.left, dst.top);
-    gCardMaskRgn.Intersect(&near, &workingRegion);
-    gCardMaskRgn.Offset(static_cast<int16_t>(-dst.left), static_cast<int16_t>(-dst.top));
+    gTableBuffers.cardMaskRgn.Offset(dst.left, dst.top);
+    gTableBuffers.cardMaskRgn.Intersect(&near, &workingRegion);
+    gTableBuffers.cardMaskRgn.Offset(static_cast<int16_t>(-dst.left), static_cast<int16_t>(-dst.top));
   }
   if (workingRegion.IsEmpty()) return false;
   PushMask(&workingRegion);
@@ -103,75 +103,88 @@ void KVLOffscreen::CopyImage(GRVImage* source, int16_t transfer, GRVRect src, GR
 
 void KVLOffscreen::DrawCentredPicture(int16_t transfer) {
   GRVImage picture;
-  picture.Load(transfer == kThroughMask ? kMaskedPictureKind : kPlainPictureKind, gPictID);
+  picture.Load(transfer == kThroughMask ? kMaskedPictureKind : kPlainPictureKind, gTableBuffers.request.pictID);
   if (!picture.pixmap) return;
   const int width = picture.bounds.Width();
   const int height = picture.bounds.Height();
   GRVRect covered;
-  covered.left = static_cast<int16_t>(gDestRect.left + (gDestRect.Width() - width) / 2);
-  covered.top = static_cast<int16_t>(gDestRect.top + (gDestRect.Height() - height) / 2);
+  covered.left =
+      static_cast<int16_t>(gTableBuffers.request.destRect.left + (gTableBuffers.request.destRect.Width() - width) / 2);
+  covered.top =
+      static_cast<int16_t>(gTableBuffers.request.destRect.top + (gTableBuffers.request.destRect.Height() - height) / 2);
   covered.right = static_cast<int16_t>(covered.left + width);
   covered.bottom = static_cast<int16_t>(covered.top + height);
   CopyImage(&picture, transfer, picture.bounds, covered);
-  gDestRect = covered;
+  gTableBuffers.request.destRect = covered;
 }
 
 void KVLOffscreen::DrawStack(unsigned char outline) {
-  if (gTheStack) gTheStack->DrawStackInto(this, outline);
+  if (gTableBuffers.request.theStack) gTableBuffers.request.theStack->DrawStackInto(this, outline);
 }
 
 void KVLOffscreen::DoDraw() {
-  switch (gDrawingMode) {
+  switch (gTableBuffers.request.drawingMode) {
     case kModeUnset:
       VDebugStr("drawing mode wasn't set");
       break;
     case kCopyFromOffscreen1:
-      CopyImage(imageOf(gOffscreen1), 1, gSrcRect, gDestRect);
+      CopyImage(imageOf(gTableBuffers.images.offscreen1), 1, gTableBuffers.request.srcRect,
+                gTableBuffers.request.destRect);
       break;
     case kCopyFromOffscreen2:
-      CopyImage(imageOf(gOffscreen2), 1, gSrcRect, gDestRect);
+      CopyImage(imageOf(gTableBuffers.images.offscreen2), 1, gTableBuffers.request.srcRect,
+                gTableBuffers.request.destRect);
       break;
     case kDrawCardFace: {
       // The two highlighted bands lie 4 and 8 card heights below the faces.
-      int16_t bands = gHiliteMode == kHiliteBand0 ? 4 : gHiliteMode == kHiliteBand1 ? 8 : 0;
+      int16_t bands = gTableBuffers.request.hiliteMode == kHiliteBand0   ? 4
+                      : gTableBuffers.request.hiliteMode == kHiliteBand1 ? 8
+                                                                         : 0;
       // The highlighted faces are made the first time one is drawn.
       if (bands != 0) {
-        if (auto* sheet = dynamic_cast<CardsOffView*>(gCardsOffView)) sheet->EnsureBand(bands / 4);
+        if (auto* sheet = dynamic_cast<CardsOffView*>(gTableBuffers.images.cardsOffView)) sheet->EnsureBand(bands / 4);
       }
-      gSrcRect.top = static_cast<int16_t>(gSrcRect.top + bands * gCardHeight);
-      gSrcRect.bottom = static_cast<int16_t>(gSrcRect.bottom + bands * gCardHeight);
-      if (PushCardMaskAt(gDestRect)) {
-        CopyImage(imageOf(gCardsOffView), 1, gSrcRect, gDestRect);
+      gTableBuffers.request.srcRect.top =
+          static_cast<int16_t>(gTableBuffers.request.srcRect.top + bands * gTableState.cardHeight);
+      gTableBuffers.request.srcRect.bottom =
+          static_cast<int16_t>(gTableBuffers.request.srcRect.bottom + bands * gTableState.cardHeight);
+      if (PushCardMaskAt(gTableBuffers.request.destRect)) {
+        CopyImage(imageOf(gTableBuffers.images.cardsOffView), 1, gTableBuffers.request.srcRect,
+                  gTableBuffers.request.destRect);
         PopMask();
       }
       break;
     }
     case kDrawBackground:
-      CopyImage(imageOf(gBackgroundOffView), 1, gSrcRect, gDestRect);
+      CopyImage(imageOf(gTableBuffers.images.backgroundOffView), 1, gTableBuffers.request.srcRect,
+                gTableBuffers.request.destRect);
       break;
     case kDrawCardBack:
-      if (gHiliteMode == kHiliteNormal && PushCardMaskAt(gDestRect)) {
-        CopyImage(imageOf(gCardBackOffView), 1, gSrcRect, gDestRect);
+      if (gTableBuffers.request.hiliteMode == kHiliteNormal && PushCardMaskAt(gTableBuffers.request.destRect)) {
+        CopyImage(imageOf(gTableBuffers.images.cardBackOffView), 1, gTableBuffers.request.srcRect,
+                  gTableBuffers.request.destRect);
         PopMask();
       }
       break;
     case kDrawMovingPile: {
-      GRVRound round{gDestRect, gCardCurve, gCardCurve};
+      GRVRound round{gTableBuffers.request.destRect, gTableState.cardCurve, gTableState.cardCurve};
       workingRegion.Set(&round);
       PushMask(&workingRegion);
-      CopyImage(imageOf(gMovingPileOffView), 1, gSrcRect, gDestRect);
+      CopyImage(imageOf(gTableBuffers.images.movingPileOffView), 1, gTableBuffers.request.srcRect,
+                gTableBuffers.request.destRect);
       PopMask();
       break;
     }
     case kDrawScore:
-      if (gGame) gGame->ReallyDrawScore(gScoreToDraw);
+      if (gGame) gGame->ReallyDrawScore(gTableBuffers.request.scoreToDraw);
       break;
     case kDrawCentredPicture:
       DrawCentredPicture(0);
       break;
     case kDrawScoreFrame:
-      if (GRVImage* frame = imageOf(gScoreIndentationOffView); frame && PushRingClip(gDestRect)) {
-        CopyImage(frame, 5, frame->bounds, gDestRect);
+      if (GRVImage* frame = imageOf(gTableBuffers.images.scoreIndentationOffView);
+          frame && PushRingClip(gTableBuffers.request.destRect)) {
+        CopyImage(frame, 5, frame->bounds, gTableBuffers.request.destRect);
         PopMask();
       }
       break;
@@ -179,11 +192,13 @@ void KVLOffscreen::DoDraw() {
       DrawCentredPicture(kThroughMask);
       break;
     case kErase:
-      CopyImage(imageOf(gBackgroundOffView), 1, gSrcRect, gSrcRect);
+      CopyImage(imageOf(gTableBuffers.images.backgroundOffView), 1, gTableBuffers.request.srcRect,
+                gTableBuffers.request.srcRect);
       break;
     case kEraseCardShape:
-      if (PushCardMaskAt(gDestRect)) {
-        CopyImage(imageOf(gBackgroundOffView), 1, gSrcRect, gDestRect);
+      if (PushCardMaskAt(gTableBuffers.request.destRect)) {
+        CopyImage(imageOf(gTableBuffers.images.backgroundOffView), 1, gTableBuffers.request.srcRect,
+                  gTableBuffers.request.destRect);
         PopMask();
       }
       break;
@@ -191,25 +206,23 @@ void KVLOffscreen::DoDraw() {
       GRVColor white{0xFFFF, 0xFFFF, 0xFFFF};
       GRVColor black;
       SetForeColor(&white);
-      Paint(&gDestRect);
+      Paint(&gTableBuffers.request.destRect);
       SetForeColor(&black);
       break;
     }
-    case kPaintRect:
-      Paint(&gSrcRect);
-      break;
+    case kPaintRect: Paint(&gTableBuffers.request.srcRect); break;
     case kPaintBlendRgn:
       // The region's shape shows only through the clip.
-      if (gBlendHiliteRgn && !gBlendHiliteRgn->IsEmpty()) {
-        PushMask(gBlendHiliteRgn);
-        Paint(gBlendHiliteRgn);
+      if (gTableBuffers.request.blendHiliteRgn && !gTableBuffers.request.blendHiliteRgn->IsEmpty()) {
+        PushMask(gTableBuffers.request.blendHiliteRgn);
+        Paint(gTableBuffers.request.blendHiliteRgn);
         PopMask();
       }
       break;
     case kTintBlendRgn:
-      if (gBlendHiliteRgn && !gBlendHiliteRgn->IsEmpty()) {
-        PushMask(gBlendHiliteRgn);
-        Tint(gBlendHiliteRgn, HighlightTint(gHiliteMode));
+      if (gTableBuffers.request.blendHiliteRgn && !gTableBuffers.request.blendHiliteRgn->IsEmpty()) {
+        PushMask(gTableBuffers.request.blendHiliteRgn);
+        Tint(gTableBuffers.request.blendHiliteRgn, HighlightTint(gTableBuffers.request.hiliteMode));
         PopMask();
       }
       break;
@@ -217,25 +230,27 @@ void KVLOffscreen::DoDraw() {
       DrawStack(1);
       break;
     case kDrawEmptyPile:
-      if (GRVImage* pile = imageOf(gPileOffView); pile && PushRingClip(gDestRect)) {
-        CopyImage(pile, 5, gSrcRect, gDestRect);
+      if (GRVImage* pile = imageOf(gTableBuffers.images.pileOffView);
+          pile && PushRingClip(gTableBuffers.request.destRect)) {
+        CopyImage(pile, 5, gTableBuffers.request.srcRect, gTableBuffers.request.destRect);
         PopMask();
       }
       break;
     case kDrawGreyedCard:
       // A region of its own: the stipple covers the whole mask, and the
       // card drawings' working region stays card-sized.
-      gDestRect = inset(gDestRect, kRingWidth);
-      MaskWithin(gDestRect, &stippleRegion);
+      gTableBuffers.request.destRect = inset(gTableBuffers.request.destRect, kRingWidth);
+      MaskWithin(gTableBuffers.request.destRect, &stippleRegion);
       if (stippleRegion.IsEmpty()) break;
       stippleRegion.Stipple();
       PushMask(&stippleRegion);
-      CopyImage(imageOf(gCardsOffView), 5, gSrcRect, gDestRect);
+      CopyImage(imageOf(gTableBuffers.images.cardsOffView), 5, gTableBuffers.request.srcRect,
+                gTableBuffers.request.destRect);
       PopMask();
       break;
     case kInstallMask:
       savedMask.Set(GetMask());
-      SetMask(&gNewMask);
+      SetMask(&gTableBuffers.newMask);
       break;
     case kRestoreMask:
       SetMask(&savedMask);
@@ -246,11 +261,13 @@ void KVLOffscreen::DoDraw() {
       VDebugStr("that drawing mode isn't supported yet.");
       break;
   }
-  gHiliteMode = kHiliteNormal;
-  gDrawingMode = kModeUnset;
+  gTableBuffers.request.hiliteMode = kHiliteNormal;
+  gTableBuffers.request.drawingMode = kModeUnset;
 }
 
-GRVErr CreateOffscreen(KVLOffscreen** out) { return CreateImageView(out, gWindowWidth, gWindowHeight); }
+GRVErr CreateOffscreen(KVLOffscreen** out) {
+  return CreateImageView(out, gTableState.windowWidth, gTableState.windowHeight);
+}
 
 namespace {
 GRVErr createBuffer(KVLOffscreen** buffer, int16_t number) {
@@ -262,25 +279,25 @@ GRVErr createBuffer(KVLOffscreen** buffer, int16_t number) {
 }
 }  // namespace
 
-GRVErr CreateOffscreen1() { return createBuffer(&gOffscreen1, 0); }
-GRVErr CreateOffscreen2() { return createBuffer(&gOffscreen2, 1); }
+GRVErr CreateOffscreen1() { return createBuffer(&gTableBuffers.images.offscreen1, 0); }
+GRVErr CreateOffscreen2() { return createBuffer(&gTableBuffers.images.offscreen2, 1); }
 
 void DrawRequest(GRVView* view, int16_t mode, const GRVRect& src, const GRVRect& dst) {
   if (!view) return;
-  gSrcRect = src;
-  gDestRect = dst;
-  gDrawingMode = mode;
+  gTableBuffers.request.srcRect = src;
+  gTableBuffers.request.destRect = dst;
+  gTableBuffers.request.drawingMode = mode;
   view->Draw();
 }
 
 namespace {
 void copyToWindow(int16_t mode, const GRVRect& area) {
   if (area.IsEmpty()) return;
-  gSrcRect = area;
-  gDestRect = area;
-  gDrawingMode = mode;
+  gTableBuffers.request.srcRect = area;
+  gTableBuffers.request.destRect = area;
+  gTableBuffers.request.drawingMode = mode;
   if (gGRVWindow) gGRVWindow->Draw();
-  gDrawingMode = kModeUnset;
+  gTableBuffers.request.drawingMode = kModeUnset;
 }
 }  // namespace
 

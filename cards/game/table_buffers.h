@@ -1,11 +1,12 @@
 // The table buffers and the drawing-request protocol. The table is never
-// drawn straight into the window: it is composed in gOffscreen1 and copied
-// to the window rectangle by rectangle; gOffscreen2 holds a clean copy
-// while an animation draws over it. A caller sets gDrawingMode, gSrcRect
-// and gDestRect (and for some modes gPictID, gTheStack, gBlendHiliteRgn,
-// gNewMask or gScoreToDraw) and calls Draw() on a view; KVLOffscreen's
-// DoDraw carries the mode out. Callers set both rectangles before every
-// request: some modes change them.
+// drawn straight into the window: it is composed in images.offscreen1 of
+// gTableBuffers and copied to the window rectangle by rectangle;
+// images.offscreen2 holds a clean copy while an animation draws over it. A
+// caller sets the request's drawingMode, srcRect and destRect (and for some
+// modes pictID, theStack, blendHiliteRgn, scoreToDraw, or gTableBuffers'
+// newMask) and calls Draw() on a view; KVLOffscreen's DoDraw carries the
+// mode out. Callers set both rectangles before every request: some modes
+// change them.
 #pragma once
 
 #include "cards/framework/grv_image.h"
@@ -40,7 +41,7 @@ enum KVLDrawingMode : int16_t {
   kPaintRect = 26,
   kPaintBlendRgn = 27,
   kDrawStack = 28,
-  // What gBlendHiliteRgn covers, seen through highlight style gHiliteMode.
+  // What gTableBuffers.request.blendHiliteRgn covers, seen through highlight style gTableBuffers.request.hiliteMode.
   kTintBlendRgn = 29,
   kDrawEmptyPile = 30,
   kDrawGreyedCard = 32,
@@ -48,7 +49,7 @@ enum KVLDrawingMode : int16_t {
   kRestoreMask = 35,
 };
 
-// Highlight styles of a card (gHiliteMode): the two highlighted bands of
+// Highlight styles of a card (gTableBuffers.request.hiliteMode): the two highlighted bands of
 // the face sheet, and normal.
 enum : int16_t { kHiliteBand0 = 0, kHiliteBand1 = 1, kHiliteNormal = 2 };
 
@@ -62,7 +63,7 @@ class KVLOffscreen : public GRVOffView {
 
   using GRVView::Draw;
   void DoDraw() override;
-  // The stack in gTheStack, outlined or not (mode 28), drawn by the stack.
+  // The stack in gTableBuffers.request.theStack, outlined or not (mode 28), drawn by the stack.
   void DrawStack(unsigned char outline);
 
   GRVImage image;
@@ -82,8 +83,8 @@ class KVLOffscreen : public GRVOffView {
   bool PushRingClip(const GRVRect& dst);
   // Copies an image's source rectangle into dst, scaled when the sizes differ.
   void CopyImage(GRVImage* image, int16_t transfer, GRVRect src, GRVRect dst);
-  // Loads a picture, copies it unscaled centred in gDestRect, and makes
-  // gDestRect the rectangle it covers.
+  // Loads a picture, copies it unscaled centred in gTableBuffers.request.destRect, and makes
+  // gTableBuffers.request.destRect the rectangle it covers.
   void DrawCentredPicture(int16_t transfer);
   // The part of the view's mask (or of its own rectangle while no mask is
   // installed) inside area: a drawing confined to area needs no more of a
@@ -94,14 +95,13 @@ class KVLOffscreen : public GRVOffView {
 // Everything the drawing requests and the table's images keep: the
 // request's fields, the two shared regions, and the buffers and images the
 // modes draw into and copy from. Reset deletes the images and puts every
-// field back as the program starts it (tests start from it). The code
-// reads and writes the fields through the names below.
+// field back as the program starts it (tests start from it).
 struct KVLTableBuffers {
   struct Request {
     int16_t drawingMode = kModeUnset;  // back to 0 after every request
     GRVRect srcRect;
     GRVRect destRect;
-    GRVView* drawView = nullptr;  // where cards and piles draw, normally gOffscreen1
+    GRVView* drawView = nullptr;         // where cards and piles draw, normally gTableBuffers.images.offscreen1
     int16_t hiliteMode = kHiliteNormal;  // back to kHiliteNormal after every request
     int16_t pictID = 0;
     CStack* theStack = nullptr;  // set only while a stack's own request runs
@@ -125,7 +125,7 @@ struct KVLTableBuffers {
   Request request;
   GRVRegion newMask;
   // The card-shaped clip: a rounded rectangle of card size, corner
-  // gCardCurve, at the origin.
+  // gTableState.cardCurve, at the origin.
   GRVRegion cardMaskRgn;
   Images images;
 
@@ -134,26 +134,6 @@ struct KVLTableBuffers {
   void Reset();
 };
 extern KVLTableBuffers gTableBuffers;
-
-inline int16_t& gDrawingMode = gTableBuffers.request.drawingMode;
-inline GRVRect& gSrcRect = gTableBuffers.request.srcRect;
-inline GRVRect& gDestRect = gTableBuffers.request.destRect;
-inline GRVView*& gDrawView = gTableBuffers.request.drawView;
-inline int16_t& gHiliteMode = gTableBuffers.request.hiliteMode;
-inline int16_t& gPictID = gTableBuffers.request.pictID;
-inline CStack*& gTheStack = gTableBuffers.request.theStack;
-inline GRVRegion*& gBlendHiliteRgn = gTableBuffers.request.blendHiliteRgn;
-inline int16_t& gScoreToDraw = gTableBuffers.request.scoreToDraw;
-inline GRVRegion& gNewMask = gTableBuffers.newMask;
-inline GRVRegion& gCardMaskRgn = gTableBuffers.cardMaskRgn;
-inline KVLOffscreen*& gOffscreen1 = gTableBuffers.images.offscreen1;
-inline KVLOffscreen*& gOffscreen2 = gTableBuffers.images.offscreen2;
-inline KVLOffscreen*& gMovingPileOffView = gTableBuffers.images.movingPileOffView;
-inline GRVOffView*& gCardsOffView = gTableBuffers.images.cardsOffView;
-inline GRVOffView*& gCardBackOffView = gTableBuffers.images.cardBackOffView;
-inline GRVOffView*& gPileOffView = gTableBuffers.images.pileOffView;
-inline GRVOffView*& gScoreIndentationOffView = gTableBuffers.images.scoreIndentationOffView;
-inline GRVOffView*& gBackgroundOffView = gTableBuffers.images.backgroundOffView;
 
 // Makes a View (which owns its image as the member image) bound to that
 // image at width x height and stores it in out: 0, or the recorded error
@@ -186,7 +166,7 @@ GRVErr CreateOffscreen2();
 // without a view).
 void DrawRequest(GRVView* view, int16_t mode, const GRVRect& src, const GRVRect& dst);
 
-// Brings a rectangle of gOffscreen1 (or gOffscreen2) to the same place on
+// Brings a rectangle of gTableBuffers.images.offscreen1 (or gTableBuffers.images.offscreen2) to the same place on
 // the screen: the window drawn in mode 1 (or 2).
 void CopyOffscreen1ToWindow(const GRVRect& area);
 void CopyOffscreen2ToWindow(const GRVRect& area);

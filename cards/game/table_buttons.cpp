@@ -62,9 +62,9 @@ TableButtonPlaces PlaceTableButtons() {
   for (const Arrangement& a : kArrangements) {
     const int width = std::max(a.help.right, a.giveUp.right);
     const int height = std::max(a.help.bottom, a.giveUp.bottom);
-    const int left = gWindowWidth - kUsualFromRight - width;
-    const int furthestRight = gWindowWidth - kEdgeMargin - width - left;
-    const int furthestDown = gWindowHeight - kEdgeMargin - height - kUsualTop;
+    const int left = gTableState.windowWidth - kUsualFromRight - width;
+    const int furthestRight = gTableState.windowWidth - kEdgeMargin - width - left;
+    const int furthestDown = gTableState.windowHeight - kEdgeMargin - height - kUsualTop;
     // The nearest place to the usual one, counting pixels right and down.
     for (int distance = 0; distance <= furthestRight + furthestDown; ++distance) {
       for (int right = 0; right <= std::min(distance, furthestRight); ++right) {
@@ -76,7 +76,7 @@ TableButtonPlaces PlaceTableButtons() {
       }
     }
   }
-  const int left = gWindowWidth - kUsualFromRight - kArrangements[0].help.right;
+  const int left = gTableState.windowWidth - kUsualFromRight - kArrangements[0].help.right;
   return {shifted(kArrangements[0].help, kUsualTop, left), shifted(kArrangements[0].giveUp, kUsualTop, left)};
 }
 
@@ -95,10 +95,10 @@ void CMyButton::IButton(int16_t id) {
 }
 
 void CMyButton::DrawOnTable() {
-  if (!gOffscreen1 || !visible) return;
-  gPictID = static_cast<int16_t>(pressed ? pictureId + 1 : pictureId);
-  DrawRequest(gOffscreen1, kDrawButtonPicture, rect, rect);
-  rect = gDestRect;
+  if (!gTableBuffers.images.offscreen1 || !visible) return;
+  gTableBuffers.request.pictID = static_cast<int16_t>(pressed ? pictureId + 1 : pictureId);
+  DrawRequest(gTableBuffers.images.offscreen1, kDrawButtonPicture, rect, rect);
+  rect = gTableBuffers.request.destRect;
 }
 
 void CMyButton::Draw() {
@@ -128,7 +128,7 @@ bool CMyButton::PtInButton(GRVPoint where) const { return visible && rect.Contai
 
 int16_t CMyButton::TrackButtonPress() {
   gCurrentButtonToTrack = this;
-  gMouseTrackingMode = kTrackingButton;
+  gTableState.mouseTrackingMode = kTrackingButton;
   if (visible) {
     gInButton = 1;
     Hilite();
@@ -156,7 +156,7 @@ void CMyButton::DoMouseUp() {
     DoCommand();
   }
   gCurrentButtonToTrack = nullptr;
-  gMouseTrackingMode = kTrackingNothing;
+  gTableState.mouseTrackingMode = kTrackingNothing;
 }
 
 void CMyButton::MoveTo(const GRVRect& place) {
@@ -168,9 +168,7 @@ void CMyButton::MoveTo(const GRVRect& place) {
   if (wasVisible) Show();
 }
 
-void CGiveUpButton::DoCommand() {
-  Application().NewGame(gGameChoice, kGiveUpQuestion);
-}
+void CGiveUpButton::DoCommand() { Application().NewGame(gTableState.gameChoice, kGiveUpQuestion); }
 
 void CGiveUpButton::Move() { MoveTo(PlaceTableButtons().giveUp); }
 
@@ -184,7 +182,7 @@ namespace {
 // Rows: not cheating; cheating and counting; cheating, not counting.
 // Columns: right-handed, left-handed.
 void showHand(const int16_t (&choices)[3][2]) {
-  const int row = !gCheatMode ? 0 : gCountCheat ? 1 : 2;
+  const int row = !gTableState.cheatMode ? 0 : gTableState.countCheat ? 1 : 2;
   GRVShowCursor(choices[row][IsOn(PlayerFields().leftHanded) ? 1 : 0]);
 }
 }  // namespace

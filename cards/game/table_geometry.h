@@ -7,9 +7,9 @@
 #include <cstdint>
 
 // A card's rectangle at (top, left): a card wide, height (a card) high.
-inline GRVRect CardRectAt(int top, int left, int height = gCardHeight) {
+inline GRVRect CardRectAt(int top, int left, int height = gTableState.cardHeight) {
   return GRVRect{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(top + height),
-                 static_cast<int16_t>(left + gCardWidth)};
+                 static_cast<int16_t>(left + gTableState.cardWidth)};
 }
 
 // by pixels more on every side (fewer for a negative by).

@@ -77,7 +77,7 @@ GRVRect coverWholeThings(GRVRect area) {
 void hiliteCard(int16_t pile, int16_t card, int16_t kind) {
   CPile* p = gGame->GetPile(pile);
   if (!p || card > ShownCardCount(pile) || card < 0) return;
-  gDrawView = gOffscreen1;
+  gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
   if (card == 0 && kind < 0) {
     p->Hilite();
   } else {
@@ -89,7 +89,7 @@ void drawGame(CGame& game, const GRVRect& area) {
   for (int16_t p = 1; p <= game.GetNumberOfPiles(); ++p) {
     CPile* pile = game.GetPile(p);
     if (!pile || !Overlap(PileArea(*pile), area)) continue;
-    gDrawView = gOffscreen1;
+    gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
     pile->DrawShowing(ShownCardCount(p));
   }
   for (int16_t i = 0; i < gTheCardList.entryCount; ++i) {
@@ -104,12 +104,12 @@ void drawGame(CGame& game, const GRVRect& area) {
       hiliteCard(gFlash.pile, gFlash.card, kHiliteToFoundation);
     }
   }
-  gDrawView = gOffscreen1;
+  gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
   if (Overlap(ScoreBoxAt(game.scoreLeft, game.scoreTop), area)) game.DrawScore();
   GRVRect hint;
   game.GetHintRect(&hint);
   if (gQuickHelpHackOn && Overlap(hint, area)) {
-    gDrawView = gOffscreen1;
+    gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
     game.DrawSpecialHintPICT(0);
   }
 }
@@ -135,13 +135,13 @@ GRVRect PileReach(const CPile& pile) {
 }
 
 GRVRect DrawTableArea(GRVRect area) {
-  KVLOffscreen* buffer = gOffscreen1;
+  KVLOffscreen* buffer = gTableBuffers.images.offscreen1;
   if (!buffer) return GRVRect{};
   area = coverWholeThings(area);
   area.Intersect(&buffer->bounds);
   if (area.IsEmpty()) return GRVRect{};
   if (buffer->MaskDepth() != 0) VDebugStr("DrawTableArea: the table buffer has a clip pushed");
-  GRVView* const savedView = gDrawView;
+  GRVView* const savedView = gTableBuffers.request.drawView;
   // The whole table needs no clip of its own (its mask is its rectangle):
   // masks are bitmaps of the table's size, costly to copy.
   const bool whole = area == buffer->bounds && buffer->GetMask() && buffer->GetMask()->bounds == buffer->bounds;
@@ -158,7 +158,7 @@ GRVRect DrawTableArea(GRVRect area) {
     if (button->visible && Overlap(button->rect, area)) button->DrawOnTable();
   }
   if (!whole) buffer->SetMask(&savedMask);
-  gDrawView = savedView;
+  gTableBuffers.request.drawView = savedView;
   return area;
 }
 
@@ -185,11 +185,11 @@ void ShowTableArea(const GRVRect& area) {
 }
 
 void DrawWholeTable() {
-  if (gOffscreen1) DrawTableArea(gOffscreen1->bounds);
+  if (gTableBuffers.images.offscreen1) DrawTableArea(gTableBuffers.images.offscreen1->bounds);
 }
 
 void ShowWholeTable() {
-  if (gOffscreen1) ShowTableArea(gOffscreen1->bounds);
+  if (gTableBuffers.images.offscreen1) ShowTableArea(gTableBuffers.images.offscreen1->bounds);
 }
 
 // ---------------------------------------------------------------------------
@@ -212,7 +212,7 @@ void CTableChange::Finish() {
   for (const Noted& noted : piles_) ShowTableArea(UnionOf(noted.before, pileArea(noted.pile)));
   for (const GRVRect& area : areas_) ShowTableArea(area);
   // A move to or from a foundation shows its score at once.
-  if (!piles_.empty() && gGame && gGame->ScoreToShow() != gScoreToDraw) gGame->DrawScore();
+  if (!piles_.empty() && gGame && gGame->ScoreToShow() != gTableBuffers.request.scoreToDraw) gGame->DrawScore();
   piles_.clear();
   areas_.clear();
 }

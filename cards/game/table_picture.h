@@ -1,11 +1,11 @@
 // What the table looks like, drawn in one place. The table buffer
-// gOffscreen1 always holds the table as DrawTableArea draws it from the
+// gTableBuffers.images.offscreen1 always holds the table as DrawTableArea draws it from the
 // game as it is: the background, every pile (less the cards a drag or a
 // flight holds off it), the highlighted cards, the score box, the hint
 // picture and the table's buttons. Every change of the table (a move, a
 // flip, a turn of the stock, a highlight, a button) redraws here the area
 // it touched and then shows that area in the window; dragging and flights
-// compose their moving pictures over this buffer in gOffscreen2 and never
+// compose their moving pictures over this buffer in gTableBuffers.images.offscreen2 and never
 // draw into it.
 #pragma once
 
@@ -29,13 +29,13 @@ GRVRect PileRoom(const CPile& pile);
 // its room. Nothing else of the table (a button, the score box) goes there.
 GRVRect PileReach(const CPile& pile);
 
-// Draws the table afresh into gOffscreen1 over area, clipped to it. A pile,
+// Draws the table afresh into gTableBuffers.images.offscreen1 over area, clipped to it. A pile,
 // button, score box or hint picture the area meets is drawn whole: the area
 // grows to cover it. Answers the area drawn (empty without a buffer).
 GRVRect DrawTableArea(GRVRect area);
 // DrawTableArea, then the area drawn copied to the window.
 void ShowTableArea(const GRVRect& area);
-// The whole table into gOffscreen1 (not the window).
+// The whole table into gTableBuffers.images.offscreen1 (not the window).
 void DrawWholeTable();
 // The whole table drawn and shown.
 void ShowWholeTable();

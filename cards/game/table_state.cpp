@@ -19,10 +19,10 @@ const KVLWindowSize& WindowSizeOf(int16_t size) {
 }
 
 void SetSizeGlobalsFromWindowSize() {
-  if (!IsValidWindowSize(gWindowSize)) return;
-  const KVLWindowSize& size = WindowSizeOf(gWindowSize);
-  gWindowWidth = size.width;
-  gWindowHeight = size.height;
-  gCardWidth = size.cardWidth;
-  gCardHeight = size.cardHeight;
+  if (!IsValidWindowSize(gTableState.windowSize)) return;
+  const KVLWindowSize& size = WindowSizeOf(gTableState.windowSize);
+  gTableState.windowWidth = size.width;
+  gTableState.windowHeight = size.height;
+  gTableState.cardWidth = size.cardWidth;
+  gTableState.cardHeight = size.cardHeight;
 }

@@ -24,8 +24,7 @@ enum KVLMouseTracking : int32_t {
 };
 
 // Everything the table's shared state holds, as the program starts it;
-// Reset puts it all back so (tests start from it). The code reads and
-// writes the fields through the names below.
+// Reset puts it all back so (tests start from it).
 struct KVLTableState {
   // Window size number 1..7 (-1 until the preferences are read) and the
   // window's and a card's dimensions at that size.
@@ -64,29 +63,6 @@ struct KVLTableState {
 };
 extern KVLTableState gTableState;
 
-inline int16_t& gWindowSize = gTableState.windowSize;
-inline int16_t& gWindowWidth = gTableState.windowWidth;
-inline int16_t& gWindowHeight = gTableState.windowHeight;
-inline int16_t& gCardWidth = gTableState.cardWidth;
-inline int16_t& gCardHeight = gTableState.cardHeight;
-inline int16_t& gCardCurve = gTableState.cardCurve;
-inline int16_t& gDepth = gTableState.depth;
-inline int16_t& gGameChoice = gTableState.gameChoice;
-inline uint8_t& gGameStarted = gTableState.gameStarted;
-inline uint8_t& gGameWon = gTableState.gameWon;
-inline uint8_t& gMovedACard = gTableState.movedACard;
-inline int16_t& gFirstGameIndex = gTableState.firstGameIndex;
-inline int16_t& gCasinoIndex = gTableState.casinoIndex;
-inline int16_t& gPokerSquareIndex = gTableState.pokerSquareIndex;
-inline int16_t& gThreeShufflesIndex = gTableState.threeShufflesIndex;
-inline int32_t& gMouseTrackingMode = gTableState.mouseTrackingMode;
-inline bool& gResponseToResize = gTableState.responseToResize;
-inline uint8_t& gCheatMode = gTableState.cheatMode;
-inline uint8_t& gCountCheat = gTableState.countCheat;
-inline GRVRect& gScoreRect = gTableState.scoreRect;
-inline uint8_t& gRandomBGIsValid = gTableState.randomBGIsValid;
-inline int16_t& gBGError = gTableState.bgError;
-
 // The seven window sizes, numbers 1 to 7: the window's drawing area, a
 // card, and the screen size each is meant for.
 struct KVLWindowSize {
@@ -101,6 +77,6 @@ constexpr int16_t kLargestWindowSize = 7;
 bool IsValidWindowSize(int16_t size);
 // Size 1..7; any other number answers size 1's entry.
 const KVLWindowSize& WindowSizeOf(int16_t size);
-// Sets gWindowWidth, gWindowHeight, gCardWidth and gCardHeight for
-// gWindowSize when it is 1..7; any other number changes nothing.
+// Sets gTableState.windowWidth, gTableState.windowHeight, gTableState.cardWidth and gTableState.cardHeight for
+// gTableState.windowSize when it is 1..7; any other number changes nothing.
 void SetSizeGlobalsFromWindowSize();

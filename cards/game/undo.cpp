@@ -110,7 +110,7 @@ void CUndo::write(ByteWriter& out) const {
 // The history
 
 void CUndoManager::CommonInit() {
-  gMovedACard = 0;
+  gTableState.movedACard = 0;
   gDoingUndo = 0;
   gCanDoUndo = 0;
   gCanDoRedo = 0;
@@ -289,7 +289,7 @@ void CUndoManager::writeHeader(ByteWriter& out) const {
 }
 
 void CUndoManager::SaveUndo() {
-  movedACard = gMovedACard != 0;
+  movedACard = gTableState.movedACard != 0;
   if (!gDatabaseFile.IsOpen()) {
     VDebugStr("Error in CUndoManager::SaveUndo - Error #%d", kGRVNotOpen);
     return;
@@ -349,5 +349,5 @@ void CUndoManager::Load() {
   position = std::clamp<int16_t>(position, 0, count);
   gDoingUndo = 0;
   FixMenu();
-  gMovedACard = movedACard;
+  gTableState.movedACard = movedACard;
 }

@@ -27,7 +27,7 @@ int32_t WinnableCount(const WinnableList& list) {
 }
 
 int32_t GetGoodRandSeed() {
-  const WinnableList* list = listOf(gGameChoice);
+  const WinnableList* list = listOf(gTableState.gameChoice);
   const uint16_t count = list ? static_cast<uint16_t>(WinnableCount(*list)) : 0;
   int32_t seed;
   if (count == 0) {
@@ -51,8 +51,8 @@ bool SeedNotThere(int16_t choice, int32_t seed) {
 
 void AppendRandSeed(int32_t seed) {
   Application().SavePrefsData();
-  if (gGameChoice < 0 || gGameChoice >= kNumberOfGameChoices) return;
-  WinnableList& list = gWinnableGames[static_cast<size_t>(gGameChoice)];
+  if (gTableState.gameChoice < 0 || gTableState.gameChoice >= kNumberOfGameChoices) return;
+  WinnableList& list = gWinnableGames[static_cast<size_t>(gTableState.gameChoice)];
   const int32_t count = WinnableCount(list);
   if (count + 1 > kMaxWinnableSeeds) {
     VDebugStr("There are already > 300 random seeds. Seed not appended. howMany = %d", count + 1);
@@ -123,7 +123,7 @@ int32_t PowersOfTwo(int16_t n) {
 }
 
 int16_t GetColumnSpacing() {
-  switch (gWindowSize) {
+  switch (gTableState.windowSize) {
     case 1: return 14;
     case 2: return 16;
     case 3: return 16;

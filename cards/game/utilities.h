@@ -28,7 +28,7 @@ int32_t WinnableCount(const WinnableList& list);
 int32_t GetGoodRandSeed();
 // True when seed is not in the list of that game choice.
 bool SeedNotThere(int16_t choice, int32_t seed);
-// Appends seed to the list of gGameChoice (after saving the preferences);
+// Appends seed to the list of gTableState.gameChoice (after saving the preferences);
 // a full list is left as it is. The game passes its own seed.
 void AppendRandSeed(int32_t seed);
 // Reseeds the generator from the millisecond clock.

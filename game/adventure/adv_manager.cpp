@@ -178,8 +178,8 @@ int advManager::Open(int previousManager) {
     routeOverlayLevels = levels;
   }
   routeShown = 0;
-  pathSearchValid = 0;
-  pathSearchComplete = 0;
+  gRouteSearch.valid = 0;
+  gRouteSearch.complete = 0;
   animationPaused = 0;
 
   if (!window) {
@@ -593,7 +593,7 @@ void advManager::ReloadNetworkGame(bool keepBaseCopy) {
     if (isPlainBaseName(name.c_str())) {
       std::string problem;
       loaded = gGame->LoadGame(name.c_str(), false, &problem);
-      if (loaded && keepBaseCopy) gGame->SaveGame(kBaseCopyName, false, false, false, true);
+      if (loaded && keepBaseCopy) gGame->SaveGame(kBaseCopyName, {.toDataFolder = true});
     }
     std::copy(std::begin(kept), std::end(kept), gTurnTransferState);
   }

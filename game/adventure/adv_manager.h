@@ -47,6 +47,25 @@ inline constexpr int kMapFrameMs = 180;
 inline constexpr int kMovingHero = 34;
 inline constexpr int kMovingBoat = 8;
 
+// One step of the current hero (advManager::MoveHero): what the caller
+// asks for, and what the step tells back.
+struct heroStep {
+  int direction = 0;
+  // The caller's last step; the step raises it when the hero must stop.
+  bool stopAfter = false;
+  // A computer's or replayed step.
+  bool automatic = false;
+  // A step replayed from another machine.
+  bool remote = false;
+
+  // The cell stepped to (set once the step is on the map).
+  mapPoint reachedAt{};
+  // Set when the points did not cover the step.
+  int noMovement = 0;
+  // Set when a neighbouring monster attacked.
+  int fought = 0;
+};
+
 // One playing ambient loop and its distance in rings from the view centre;
 // a free entry is {-1, 127}.
 struct ambientChannel {
@@ -91,7 +110,7 @@ class advManager : public baseManager {
   // its 10 bits, on the view's level.
   mapPoint GetCursorCell() const;
   // The last path search from the current hero may not be reused.
-  void InvalidatePathSearch() { pathSearchValid = 0; }
+  void InvalidatePathSearch() { gRouteSearch.valid = 0; }
   // While the map is open, its buttons (3-14, 30, 31) stop taking the
   // mouse, or take it again.
   void DisableMapButtons();
@@ -180,15 +199,11 @@ class advManager : public baseManager {
   uint16_t* RouteFrameAt(int x, int y, int level);
 
   // --- Hero movement (hero_step.cpp, hero_step_animation.cpp) ---
-  // One step of the current hero in the direction: pays, boards or leaves
-  // boats, animates, records and sends the step, reveals, stops at
-  // objects, monsters and events. Answers the cell whose object the caller
-  // must visit, or null. stopAfter is the caller's last step and may be
-  // raised; outNoMovement is set when the points did not cover the step;
-  // outFought when a neighbouring monster attacked; automatic for computer
-  // and replayed steps; remote for a step replayed from another machine.
-  mapCell* MoveHero(int direction, bool* stopAfter, mapPoint* outPosition, int* outNoMovement, bool automatic,
-                    int* outFought, bool remote);
+  // One step of the current hero in the step's direction: pays, boards or
+  // leaves boats, animates, records and sends the step, reveals, stops at
+  // objects, monsters and events, and fills in what the step tells back.
+  // Answers the cell whose object the caller must visit, or null.
+  mapCell* MoveHero(heroStep& step);
   mapCell* FinishHeroStep(hero& h, mapCell* visit, bool remote, mapPoint oldPosition, bool stopAfter,
                           int* outFought);
   mapCell* StopHeroAtObject(hero& h, mapCell* visit, bool remote, bool* stopAfter, int* outFought, int stepCost,
@@ -397,11 +412,6 @@ class advManager : public baseManager {
   uint16_t* routeOverlay = nullptr;
   int32_t routeOverlayLevels = 0;
   int32_t routeShown = 0;
-  // The path finder's flags of its last route search (gRouteSearch): the
-  // search from the current hero may be reused; it has run to its end. A
-  // new manager starts with neither.
-  static inline int32_t& pathSearchValid = gRouteSearch.valid;
-  static inline int32_t& pathSearchComplete = gRouteSearch.complete;
   int32_t viewTerrain = 0;
   // The game's map, taken from the game object by the constructor.
   struct mapData* mapData = nullptr;

@@ -122,8 +122,8 @@ mapPoint clampView(int x, int y, int level) {
 
 // The screen-edge direction of a point inside the screen, -1 none.
 int edgeDirection(int x, int y) {
-  const bool left = x < kScreenEdge, right = x >= gScreenWidth - kScreenEdge;
-  const bool top = y < kScreenEdge, bottom = y >= gScreenHeight - kScreenEdge;
+  const bool left = x < kScreenEdge, right = x >= gScreenLayer.screenWidth - kScreenEdge;
+  const bool top = y < kScreenEdge, bottom = y >= gScreenLayer.screenHeight - kScreenEdge;
   if (top) return left ? 7 : right ? 1 : 0;
   if (bottom) return left ? 5 : right ? 3 : 4;
   if (right) return 2;
@@ -131,7 +131,9 @@ int edgeDirection(int x, int y) {
   return -1;
 }
 
-bool insideScreen(int x, int y) { return x >= 0 && y >= 0 && x < gScreenWidth && y < gScreenHeight; }
+bool insideScreen(int x, int y) {
+  return x >= 0 && y >= 0 && x < gScreenLayer.screenWidth && y < gScreenLayer.screenHeight;
+}
 
 // Pixels of the radar for one map cell: maps 36, 72 and 108 cells high
 // fill it, any other size shows a cell a pixel.
@@ -187,16 +189,14 @@ int advManager::HandleKey(uiEvent* event, bool* stop) {
     if (!ourTurn() || !h || !CanStepInDirection(*h, direction, true)) return kEventTaken;
     ClearRoute(true, true, false);
     hidePointer();
-    bool lastStep = true;
-    mapPoint reachedAt;
-    int noMovement = 0, fought = 0;
-    mapCell* reached = MoveHero(direction, &lastStep, &reachedAt, &noMovement, false, &fought, false);
+    heroStep step{.direction = direction, .stopAfter = true};
+    mapCell* reached = MoveHero(step);
     if (window) window->UpdateHeroSlot(-1, true, true);
     showPointer();
     PlayViewMusic();
     if (reached) {
       StopHeroMoveSound(true);
-      VisitWithCurrentHero(reached, reachedAt);
+      VisitWithCurrentHero(reached, step.reachedAt);
     }
     InvalidatePathSearch();
     RefreshCursor();
@@ -425,7 +425,7 @@ void advManager::HandleMapClick(uiEvent* event) {
     }
     if (ourTurn()) SearchPathsFromCurrentHero(cell);
     const searchRecord* record = gPathFinder ? gPathFinder->RecordAt(cell, 0) : nullptr;
-    const bool reachable = record && record->Has(searchRecord::kReached) && pathSearchValid;
+    const bool reachable = record && record->Has(searchRecord::kReached) && gRouteSearch.valid;
     if (ourTurn() && reachable) {
       const bool isDestination = h->destX == cell.x() && h->destY == cell.y() && h->destLevel == cell.level();
       if (!h->HasMovementForStep() || (event->flags & kScrollModifiers) ||
@@ -614,11 +614,11 @@ void advManager::WalkRoute(hero& h, bool walkStoredRoute) {
   bool interrupted = false;
   bool ranToEnd = false;
   for (size_t i = 0; i < directions.size(); ++i) {
-    bool lastStep = i + 1 == directions.size();
-    int noMovement = 0, fought = 0;
-    reached = MoveHero(directions[i], &lastStep, &reachedAt, &noMovement, false, &fought, false);
+    heroStep step{.direction = directions[i], .stopAfter = i + 1 == directions.size()};
+    reached = MoveHero(step);
+    reachedAt = step.reachedAt;
     if (window) window->UpdateHeroSlot(-1, true, true);
-    if (reached || noMovement || fought || gMoveStoppedByEvent) break;
+    if (reached || step.noMovement || step.fought || gMoveStoppedByEvent) break;
     // Over a cell it cannot stop on, the hero does not listen.
     const bool overUnstandable = (HeroFlies(h) || HeroWalksOnWater(h)) && !h.IsOnStandableCell();
     if (!overUnstandable && gInputManager) {
@@ -631,7 +631,7 @@ void advManager::WalkRoute(hero& h, bool walkStoredRoute) {
         }
       }
     }
-    if (lastStep) {
+    if (step.stopAfter) {
       ranToEnd = i + 1 == directions.size();
       break;
     }
@@ -698,8 +698,8 @@ void advManager::TrackMapDrag() {
   if (gMouseManager) gMouseManager->GetPosition(&x, &y);
   mapPoint start;
   start.bits = static_cast<uint32_t>(gMapDragViewStart.load());
-  const mapPoint moved = clampView(start.x() - (x - startX) * gMapWidth / gScreenWidth,
-                                   start.y() - (y - startY) * gMapHeight / gScreenHeight, viewPos.level());
+  const mapPoint moved = clampView(start.x() - (x - startX) * gMapWidth / gScreenLayer.screenWidth,
+                                   start.y() - (y - startY) * gMapHeight / gScreenLayer.screenHeight, viewPos.level());
   gScrollTime = now();
   if (moved == viewPos) return;
   viewPos = moved;

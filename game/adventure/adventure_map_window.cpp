@@ -100,7 +100,8 @@ int32_t firstShowing(int32_t first, int index, int count) {
 
 }  // namespace
 
-TAdventureMapWindow::TAdventureMapWindow() : heroWindow(0, 0, gScreenWidth, gScreenHeight, kWindowBackground) {
+TAdventureMapWindow::TAdventureMapWindow()
+    : heroWindow(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight, kWindowBackground) {
   std::vector<widget*> made;
   auto add = [&](widget* w) {
     made.push_back(Own(w));
@@ -203,7 +204,7 @@ void TAdventureMapWindow::SetPlayerColour(bool redraw, bool updateScreen) {
   for (int id = kAdvItemKingdom; id <= kAdvItemEndTurn; ++id) SetAdventureButtonColour(id, local);
   if (!redraw) return;
   Redraw(false, kAdvItemKingdom, kAdvItemEndTurn);
-  if (updateScreen) copyToScreen(0, 0, gScreenWidth, gScreenHeight);
+  if (updateScreen) copyToScreen(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight);
 }
 
 int TAdventureMapWindow::GetHelpIndex(int itemId) {
@@ -251,7 +252,7 @@ bool TAdventureMapWindow::ShowRightClickHelp(const uiEvent& event) {
   const HelpTextPair* pair = helpPair(id);
   if (!pair) return false;
   const auto [width, height] = MeasureRequester(pair->text);
-  ShowRequester(pair->text, kRequesterPopup, kRightHelpEdge - width, (gScreenHeight - height) / 2 - 10);
+  ShowRequester(pair->text, kRequesterPopup, kRightHelpEdge - width, (gScreenLayer.screenHeight - height) / 2 - 10);
   return true;
 }
 
@@ -363,7 +364,7 @@ void TAdventureMapWindow::UpdateList(bool heroes, int index, bool redraw, bool u
       FrameTownSlot(false);
     }
   }
-  if (updateScreen) copyToScreen(0, 0, gScreenWidth, gScreenHeight);
+  if (updateScreen) copyToScreen(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight);
 }
 
 void TAdventureMapWindow::UpdateHeroSlot(int slot, bool redraw, bool updateScreen) {

@@ -55,8 +55,9 @@ bool isClosingItem(int itemId) {
 }  // namespace
 
 TAdventureOptionsWindow::TAdventureOptionsWindow()
-    : CAdvPopup((gScreenWidth - kOptionsWindowWidth) / 2, (gScreenHeight - kOptionsWindowHeight) / 2,
-                kOptionsWindowWidth, kOptionsWindowHeight, kWindowFlags) {
+    : CAdvPopup((gScreenLayer.screenWidth - kOptionsWindowWidth) / 2,
+                (gScreenLayer.screenHeight - kOptionsWindowHeight) / 2, kOptionsWindowWidth, kOptionsWindowHeight,
+                kWindowFlags) {
   const int localPlayer = gGame ? gGame->GetLocalPlayerIndex() : 0;
   auto* background = Own(new bitmapBorder(0, 0, kOptionsWindowWidth, kOptionsWindowHeight, kOptionsBackground,
                                           "AdvOpts.pcx", kTintedPicture));

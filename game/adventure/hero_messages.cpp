@@ -96,12 +96,12 @@ void apply(advManager& manager, const heroNetMessage& taken) {
       hero* walker = heroOf(taken.step.heroId);
       if (!standsAt(*walker, taken.step.from)) return;  // not where the sender's hero stood: ignored
       manager.SetCurrentHero(walker->id, false, false, true);
-      bool stop = taken.step.stopAfter != 0;
-      mapPoint to;
-      int noMovement = 0;
-      int fought = 0;
-      mapCell* cell = manager.MoveHero(taken.step.direction, &stop, &to, &noMovement, true, &fought, true);
-      if (cell && (cell->kind == kObjectCoast || cell->kind == kObjectBoat)) HeroVisitAt(manager, cell, *walker, to);
+      heroStep step{
+          .direction = taken.step.direction, .stopAfter = taken.step.stopAfter != 0, .automatic = true, .remote = true};
+      mapCell* cell = manager.MoveHero(step);
+      if (cell && (cell->kind == kObjectCoast || cell->kind == kObjectBoat)) {
+        HeroVisitAt(manager, cell, *walker, step.reachedAt);
+      }
       return;
     }
     case 1051:

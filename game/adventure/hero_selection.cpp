@@ -109,7 +109,7 @@ void advManager::SetCurrentHero(int heroId, bool keepRoute, bool otherPlayer, bo
     RedrawMapView(true);
     // The radar's frame follows the view to the local player's hero.
     if (viewPos != viewBefore && record.IsLocalHuman()) RedrawRadar(false, false, false, false);
-    if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+    if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight);
   }
 
   UpdateAmbientSounds(GetViewCentre(), true);
@@ -223,7 +223,8 @@ void advManager::RedrawAdventureScreen(bool copyToDisplay) {
   window->FrameSelection(false);
   ComposeFrame(viewPos.x(), viewPos.y(), viewPos.level(), true, false);
   RedrawRadar(false, false, false, false);
-  if (copyToDisplay && gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+  if (copyToDisplay && gWindowManager)
+    gWindowManager->UpdateScreenRect(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight);
 }
 
 namespace {
@@ -287,7 +288,7 @@ bool advManager::SaveGameDialog(bool outsideMap) {
       gCurrentPlayer = &gGame->players[gCurrentPlayerIndex];
     }
     // A save that fails tells the player itself and keeps the old file.
-    saved = gGame->SaveGame(fileName.c_str(), false, outsideMap, true, false);
+    saved = gGame->SaveGame(fileName.c_str(), {.heroPlaced = outsideMap, .compress = true});
     gCurrentPlayerIndex = current;
     gCurrentPlayer = currentPlayer;
     if (saved) {

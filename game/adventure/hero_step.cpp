@@ -28,6 +28,7 @@
 #include "zanthe/byte_io.h"
 
 #include <algorithm>
+#include <optional>
 
 int gHeroMoveSound = 0;
 sample* gPendingMoveSound = nullptr;
@@ -154,18 +155,218 @@ bool advManager::CanVisitInDirection(const hero& h, int direction) {
   return CanStepInDirection(h, direction, false);
 }
 
-mapCell* advManager::MoveHero(int direction, bool* stopAfter, mapPoint* outPosition, int* outNoMovement,
-                              bool automatic, int* outFought, bool remote) {
-  *outFought = 0;
-  *outNoMovement = 0;
+namespace {
+
+// What one step works on: the hero, the cells it leaves and reaches, the
+// points the step and the next one cost, and what the step has changed.
+struct stepContext {
+  int heroId;
+  hero& h;
+  mapPoint from;
+  mapPoint to;
+  mapCell* next;
+  int stepCost;
+  int nextCost;
+  bool localHuman;
+  bool wasInBoat;
+  // Whether the hero flies, and whether this step reaches its destination:
+  // read once any boat is left.
+  bool flies = false;
+  bool toDestination = false;
+  // The hero left or boards a boat (not recorded as a plain move); on a
+  // replayed step the boat is boarded once the hero lands.
+  bool boatChange = false;
+  bool boardAfterStep = false;
+};
+
+// A hero in a boat stepping onto the coast leaves the boat behind on the
+// water cell it came from.
+void leaveBoatForCoast(advManager& m, const heroStep& step, stepContext& c) {
+  hero& h = c.h;
+  if (!c.wasInBoat || c.next->kind != kObjectCoast) return;
+  boat* vessel = gGame->FindBoatOfHero(c.heroId, 1);
+  if (!vessel) return;
+  if (step.remote && gNetGameActive) {
+    h.placement.RemoveFromMap();
+    h.flags &= ~kHeroInBoat;
+  }
+  RecordHideHero(*gGame, h, h.owner);
+  RecordShowBoat(*gGame, *vessel, c.from);
+  RecordShowHero(*gGame, h, h.owner, c.to, false);
+  vessel->placement.x = static_cast<int16_t>(c.from.x());
+  vessel->placement.y = static_cast<int16_t>(c.from.y());
+  vessel->placement.level = static_cast<int16_t>(c.from.level());
+  vessel->placement.PlaceOnMap(kObjectBoat, vessel->index);
+  vessel->facing = h.facing;
+  vessel->aboard = 0;
+  m.drawHeroSeparately = 0;
+  c.boatChange = true;
+  m.StopHeroMoveSound(true);
+  m.showStep();
+}
+
+// The object at the entrance the hero steps to: a boat is boarded; a hero,
+// a defended town of another side or a blocking object stops the step
+// there. The step's answer when it ends here; nothing when it goes on.
+std::optional<mapCell*> stopAtEntrance(advManager& m, heroStep& step, stepContext& c) {
+  hero& h = c.h;
+  mapCell* next = c.next;
+  if ((c.flies && !c.toDestination) || !next->HasFlag(kCellEntrance) || !m.CanVisitInDirection(h, step.direction)) {
+    return std::nullopt;
+  }
+  const auto stopHere = [&] {
+    return m.StopHeroAtObject(h, next, step.remote, &step.stopAfter, &step.fought, c.stepCost, c.nextCost);
+  };
+  switch (next->kind) {
+    case kObjectBoat:
+      if (h.flags & kHeroInBoat) return m.FinishHeroStep(h, nullptr, step.remote, c.from, step.stopAfter, &step.fought);
+      RecordHideHero(*gGame, h, h.owner);
+      if (next->value < gGame->boats.size()) RecordHideBoat(*gGame, gGame->boats[next->value]);
+      RecordShowHero(*gGame, h, h.owner, c.to, true);
+      c.boatChange = true;
+      if (step.remote && gNetGameActive) {
+        h.placement.RemoveFromMap();
+        c.boardAfterStep = true;
+      } else {
+        m.StopHeroMoveSound(true);
+        m.drawHeroSeparately = 0;
+        m.FadeObjectAway(0);
+      }
+      return std::nullopt;
+    case kObjectHero: {
+      if (h.flags & kHeroInBoat) {
+        const int other = static_cast<int>(next->value);
+        if (!IsValidHeroId(other) || !(gGame->heroes[other].flags & kHeroInBoat)) {
+          return m.FinishHeroStep(h, nullptr, step.remote, c.from, step.stopAfter, &step.fought);
+        }
+      }
+      if (!inTheAir(h)) return stopHere();
+      return std::nullopt;
+    }
+    case kObjectTown: {
+      const int townIndex = static_cast<int>(next->value);
+      const bool defended = townIndex >= 0 && static_cast<size_t>(townIndex) < gGame->towns.size() &&
+                            gGame->towns[townIndex].HasDefenders();
+      if (!townOwnerAllied(townIndex) && defended) return stopHere();
+      return std::nullopt;
+    }
+    default:
+      if (IsBlockingObjectKind(next->kind) && !inTheAir(h)) return stopHere();
+      return std::nullopt;
+  }
+}
+
+// The step leaves this machine's hands: a local step is tested once more
+// and sent to the other machines, a replayed one lifts the hero off the
+// map. Then it is recorded and the area around the new cell revealed. A
+// replayed step of another machine's hero ends here: the hero lands at
+// once. The step's answer when it ends here; nothing when it goes on.
+std::optional<mapCell*> commitStep(advManager& m, heroStep& step, const stepContext& c) {
+  hero& h = c.h;
+  if (!step.remote) {
+    if (!m.CanStepInDirection(h, step.direction, false)) {
+      if (step.automatic) h.movementLeft = 0;
+      return m.FinishHeroStep(h, nullptr, step.remote, c.from, step.stopAfter, &step.fought);
+    }
+    sendHeroStep(h, step.direction, step.stopAfter, c.from);
+  } else {
+    h.placement.RemoveFromMap();
+    m.heroLifted = 1;
+  }
+
+  if (!c.boatChange) RecordMoveHero(*gGame, h, step.direction, c.to);
+  gGame->RevealArea(c.to.x(), c.to.y(), c.to.level(), h.owner, h.GetScoutingRadius(), step.remote);
+
+  if (step.remote && gNetGameActive) {
+    if (h.owner >= 0 && gGame->AreAllies(gGame->GetLocalPlayerIndex(), h.owner)) m.RedrawMapView(true);
+    if (!c.localHuman) {
+      // The other machine showed the step; here the hero lands at once.
+      h.placement.x = static_cast<int16_t>(c.to.x());
+      h.placement.y = static_cast<int16_t>(c.to.y());
+      if (c.boardAfterStep) VisitBoat(m, h, c.next);
+      m.PutCurrentHeroOnMap(false, true);
+      return nullptr;
+    }
+  }
+  return std::nullopt;
+}
+
+// The hero walks the step and pays for it; without the points for the
+// next step, or on a map event a person walks onto, it stops after this
+// one. True when the step reached a map event the current player sees.
+bool walkAndPay(advManager& m, heroStep& step, const stepContext& c) {
+  hero& h = c.h;
+  const directionOffset offset = gDirectionOffsets[step.direction];
+  m.AnimateHeroStep(h, step.direction, offset.dx, offset.dy);
+  h.movementLeft -= c.stepCost;
+  if (h.movementLeft < c.nextCost) {
+    h.movementLeft = 0;
+    step.stopAfter = true;
+  }
+
+  const bool onMapEvent = !step.remote && c.next->kind == kObjectEvent && c.next->IsEventVisibleToCurrentPlayer();
+  if (onMapEvent && !step.automatic) step.stopAfter = true;
+  m.StopHeroMoveSound(step.stopAfter);
+  if (step.automatic && step.stopAfter && gMapAnimationOn) {
+    m.RedrawMapView(true);
+    m.PresentMapView();
+  }
+  return onMapEvent;
+}
+
+// The music follows the ground at the view's centre, and the ambient
+// sounds the cells around it.
+void followViewCentre(advManager& m) {
+  const mapPoint centre =
+      mapPoint::Pack(m.viewPos.x() + kMapViewCentreX, m.viewPos.y() + kMapViewCentreY, m.viewPos.level());
+  if (const mapCell* centreCell = cellAt(centre.x(), centre.y(), centre.level());
+      centreCell && centreCell->terrain != m.viewTerrain) {
+    m.viewTerrain = centreCell->terrain;
+    m.PlayViewMusic();
+    m.StartHeroMoveSound();
+  }
+  m.UpdateAmbientSounds(centre, false);
+  m.scrollOffsetX = m.scrollOffsetY = 0;
+}
+
+// The cell whose object the step visits, or null: a flying hero visits
+// only at its destination, a hero over a blocking object only a boat, a
+// person's hero passes an allied garrison on its way, and some kinds are
+// never visited by a step.
+mapCell* cellToVisit(const stepContext& c) {
+  mapCell* next = c.next;
+  if (!next->HasFlag(kCellEntrance) && !(c.wasInBoat && next->kind == kObjectCoast)) return nullptr;
+  const int kind = next->kind;
+  mapCell* visit = nullptr;
+  if (c.flies && !c.toDestination) {
+    visit = nullptr;
+  } else if (IsBlockingObjectKind(kind)) {
+    if (!inTheAir(c.h) || kind == kObjectBoat) visit = next;
+  } else {
+    visit = next;
+  }
+  if (kind == kObjectGarrison && gCurrentPlayer->IsHuman() && !c.toDestination) {
+    const int owner = ObjectOwnerOfKind(kind, next->value);
+    if (owner >= 0 && owner < kPlayerCount && gGame->AreAllies(owner, gCurrentPlayerIndex)) visit = nullptr;
+  }
+  if (neverVisited(kind)) visit = nullptr;
+  return visit;
+}
+
+}  // namespace
+
+mapCell* advManager::MoveHero(heroStep& step) {
+  step.fought = 0;
+  step.noMovement = 0;
   gMoveStoppedByEvent = false;
+  const int direction = step.direction;
   if (!gGame || !gCurrentPlayer || direction < 0 || direction > 7) return nullptr;
   const int heroId = gCurrentPlayer->selectedHero;
   if (!IsValidHeroId(heroId)) return nullptr;
   hero& h = gGame->heroes[heroId];
   const mapPoint from = positionOf(h);
   const mapPoint to = stepTarget(h, direction);
-  *outPosition = to;
+  step.reachedAt = to;
   mapCell* next = gGame->map.CellAt(to.x(), to.y(), to.level());
   // No step leaves the map, whoever asks for it.
   if (!next) return nullptr;
@@ -175,13 +376,13 @@ mapCell* advManager::MoveHero(int direction, bool* stopAfter, mapPoint* outPosit
   gMapAnimationOn = IsHeroStepVisible(h, direction) && !(netHandler && netHandler->GetHold()) ? 1 : 0;
 
   const int stepCost = GetHeroStepCost(h, from, direction, h.movementLeft);
-  const int nextCost = GetCellMoveCost(*next, h.movementLeft - stepCost, h.skillLevel[0], HeroFlyLevel(h),
-                                       HeroWaterWalkLevel(h));
-  if (!remote && h.movementLeft < stepCost) {
-    *outNoMovement = 1;
+  const int nextCost =
+      GetCellMoveCost(*next, h.movementLeft - stepCost, h.skillLevel[0], HeroFlyLevel(h), HeroWaterWalkLevel(h));
+  if (!step.remote && h.movementLeft < stepCost) {
+    step.noMovement = 1;
     h.movementLeft = 0;
     StopHeroMoveSound(true);
-    return FinishHeroStep(h, nullptr, remote, from, *stopAfter, outFought);
+    return FinishHeroStep(h, nullptr, step.remote, from, step.stopAfter, &step.fought);
   }
 
   ReselectCurrent(false, false, true);
@@ -189,156 +390,23 @@ mapCell* advManager::MoveHero(int direction, bool* stopAfter, mapPoint* outPosit
   if (direction != heroFacing) SetHeroFacing(direction);
   h.facing = static_cast<uint8_t>(direction);
 
-  const bool wasInBoat = (h.flags & kHeroInBoat) != 0;
-  bool boatChange = false;
-  bool boardAfterStep = false;
-  if (wasInBoat && next->kind == kObjectCoast) {
-    if (boat* vessel = gGame->FindBoatOfHero(heroId, 1)) {
-      if (remote && gNetGameActive) {
-        h.placement.RemoveFromMap();
-        h.flags &= ~kHeroInBoat;
-      }
-      RecordHideHero(*gGame, h, h.owner);
-      RecordShowBoat(*gGame, *vessel, from);
-      RecordShowHero(*gGame, h, h.owner, to, false);
-      vessel->placement.x = static_cast<int16_t>(from.x());
-      vessel->placement.y = static_cast<int16_t>(from.y());
-      vessel->placement.level = static_cast<int16_t>(from.level());
-      vessel->placement.PlaceOnMap(kObjectBoat, vessel->index);
-      vessel->facing = h.facing;
-      vessel->aboard = 0;
-      drawHeroSeparately = 0;
-      boatChange = true;
-      StopHeroMoveSound(true);
-      showStep();
-    }
-  }
-
+  stepContext c{heroId, h, from, to, next, stepCost, nextCost, localHuman, (h.flags & kHeroInBoat) != 0};
+  leaveBoatForCoast(*this, step, c);
   if (routeShown) {
     if (uint16_t* arrow = RouteFrameAt(to.x(), to.y(), to.level())) *arrow = 0;
   }
+  c.flies = HeroFlies(h);
+  c.toDestination = to == destinationOf(h);
+  if (const std::optional<mapCell*> stopped = stopAtEntrance(*this, step, c)) return *stopped;
+  if (const std::optional<mapCell*> ended = commitStep(*this, step, c)) return *ended;
 
-  const bool flies = HeroFlies(h);
-  const bool toDestination = to == destinationOf(h);
-  if ((!flies || toDestination) && next->HasFlag(kCellEntrance) && CanVisitInDirection(h, direction)) {
-    switch (next->kind) {
-      case kObjectBoat:
-        if (h.flags & kHeroInBoat) return FinishHeroStep(h, nullptr, remote, from, *stopAfter, outFought);
-        RecordHideHero(*gGame, h, h.owner);
-        if (next->value < gGame->boats.size()) RecordHideBoat(*gGame, gGame->boats[next->value]);
-        RecordShowHero(*gGame, h, h.owner, to, true);
-        boatChange = true;
-        if (remote && gNetGameActive) {
-          h.placement.RemoveFromMap();
-          boardAfterStep = true;
-        } else {
-          StopHeroMoveSound(true);
-          drawHeroSeparately = 0;
-          FadeObjectAway(0);
-        }
-        break;
-      case kObjectHero: {
-        if (h.flags & kHeroInBoat) {
-          const int other = static_cast<int>(next->value);
-          if (!IsValidHeroId(other) || !(gGame->heroes[other].flags & kHeroInBoat)) {
-            return FinishHeroStep(h, nullptr, remote, from, *stopAfter, outFought);
-          }
-        }
-        if (!inTheAir(h)) return StopHeroAtObject(h, next, remote, stopAfter, outFought, stepCost, nextCost);
-        break;
-      }
-      case kObjectTown: {
-        const int townIndex = static_cast<int>(next->value);
-        const bool defended = townIndex >= 0 && static_cast<size_t>(townIndex) < gGame->towns.size() &&
-                              gGame->towns[townIndex].HasDefenders();
-        if (!townOwnerAllied(townIndex) && defended) {
-          return StopHeroAtObject(h, next, remote, stopAfter, outFought, stepCost, nextCost);
-        }
-        break;
-      }
-      default:
-        if (IsBlockingObjectKind(next->kind) && !inTheAir(h)) {
-          return StopHeroAtObject(h, next, remote, stopAfter, outFought, stepCost, nextCost);
-        }
-        break;
-    }
-  }
-
-  if (!remote) {
-    if (!CanStepInDirection(h, direction, false)) {
-      if (automatic) h.movementLeft = 0;
-      return FinishHeroStep(h, nullptr, remote, from, *stopAfter, outFought);
-    }
-    sendHeroStep(h, direction, *stopAfter, from);
-  } else {
-    h.placement.RemoveFromMap();
-    heroLifted = 1;
-  }
-
-  if (!boatChange) RecordMoveHero(*gGame, h, direction, to);
-  gGame->RevealArea(to.x(), to.y(), to.level(), h.owner, h.GetScoutingRadius(), remote);
-
-  if (remote && gNetGameActive) {
-    if (h.owner >= 0 && gGame->AreAllies(gGame->GetLocalPlayerIndex(), h.owner)) RedrawMapView(true);
-    if (!localHuman) {
-      // The other machine showed the step; here the hero lands at once.
-      h.placement.x = static_cast<int16_t>(to.x());
-      h.placement.y = static_cast<int16_t>(to.y());
-      if (boardAfterStep) VisitBoat(*this, h, next);
-      PutCurrentHeroOnMap(false, true);
-      return nullptr;
-    }
-  }
-
-  const directionOffset offset = gDirectionOffsets[direction];
-  AnimateHeroStep(h, direction, offset.dx, offset.dy);
-  h.movementLeft -= stepCost;
-  if (h.movementLeft < nextCost) {
-    h.movementLeft = 0;
-    *stopAfter = true;
-  }
-
-  const bool onMapEvent = !remote && next->kind == kObjectEvent && next->IsEventVisibleToCurrentPlayer();
-  if (onMapEvent && !automatic) *stopAfter = true;
-  StopHeroMoveSound(*stopAfter);
-  if (automatic && *stopAfter && gMapAnimationOn) {
-    RedrawMapView(true);
-    PresentMapView();
-  }
-
-  const mapPoint centre = mapPoint::Pack(viewPos.x() + kMapViewCentreX, viewPos.y() + kMapViewCentreY, viewPos.level());
-  if (const mapCell* centreCell = cellAt(centre.x(), centre.y(), centre.level());
-      centreCell && centreCell->terrain != viewTerrain) {
-    viewTerrain = centreCell->terrain;
-    PlayViewMusic();
-    StartHeroMoveSound();
-  }
-  UpdateAmbientSounds(centre, false);
-  scrollOffsetX = scrollOffsetY = 0;
-
-  mapCell* visit = nullptr;
-  if (next->HasFlag(kCellEntrance) || (wasInBoat && next->kind == kObjectCoast)) {
-    const int kind = next->kind;
-    const bool inAir = inTheAir(h);
-    if (flies && !toDestination) {
-      visit = nullptr;
-    } else if (IsBlockingObjectKind(kind)) {
-      if (!inAir || kind == kObjectBoat) visit = next;
-    } else {
-      visit = next;
-    }
-    if (kind == kObjectGarrison && gCurrentPlayer->IsHuman() && !toDestination) {
-      const int owner = ObjectOwnerOfKind(kind, next->value);
-      if (owner >= 0 && owner < kPlayerCount && gGame->AreAllies(owner, gCurrentPlayerIndex)) visit = nullptr;
-    }
-    if (neverVisited(kind)) visit = nullptr;
-  }
-
-  mapCell* result = FinishHeroStep(h, visit, remote, from, *stopAfter, outFought);
+  const bool onMapEvent = walkAndPay(*this, step, c);
+  followViewCentre(*this);
+  mapCell* result = FinishHeroStep(h, cellToVisit(c), step.remote, from, step.stopAfter, &step.fought);
   if (onMapEvent) {
     gMoveStoppedByEvent = true;
     StopHeroMoveSound(true);
-    VisitMapEvent(*this, h, next, to, !automatic);
+    VisitMapEvent(*this, h, next, to, !step.automatic);
   }
   return result;
 }

@@ -106,7 +106,7 @@ void advManager::ShowPuzzleMap() {
   SampleHandle sound = PlayNamedSample("Obelisk.wav");
   window.DrawPieces(true);
   DrawMapBorder();
-  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight);
   if (gGame->obeliskCount > 0 && gWindowManager) {
     gWindowManager->SaveScreenArea(kGreyArea[0], kGreyArea[1], kGreyArea[2], kGreyArea[3]);
     const mapPoint target = gGame->GetGrailDigTarget();

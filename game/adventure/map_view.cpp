@@ -679,7 +679,7 @@ int advManager::GetShroudEdgeFrame(int x, int y, int level) {
 void advManager::DrawMapBorder() {
   static constexpr int kCorners[4][2] = {{6, 6}, {556, 6}, {6, 508}, {556, 508}};
   static constexpr int kCornerSize = 46;
-  const screenCanvas screen = ScreenCanvas(0, 0, gScreenWidth, gScreenHeight);
+  const screenCanvas screen = ScreenCanvas(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight);
   const int colour = gGame ? gGame->GetLocalPlayerIndex() : 0;
   for (int i = 0; i < 4; ++i) {
     if (!cornerSprites[i] || !screen.pixels) continue;

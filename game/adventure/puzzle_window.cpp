@@ -27,7 +27,7 @@ constexpr int kOkStyle = 2;
 }  // namespace
 
 TPuzzleWindow::TPuzzleWindow(int kind)
-    : CAdvPopup(0, 0, gScreenWidth, gScreenHeight, 0), kind_(PuzzleKindOf(kind)) {
+    : CAdvPopup(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight, 0), kind_(PuzzleKindOf(kind)) {
   x = 0;
   y = 0;
   width = 800;

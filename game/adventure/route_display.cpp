@@ -110,10 +110,10 @@ void advManager::ClearRoute(bool redraw, bool clearDestination, bool disableGoBu
 void advManager::SearchPathsFromCurrentHero(mapPoint destination) {
   hero* h = currentHero();
   if (!ourTurn() || !h || !gPathFinder) return;
-  if (pathSearchValid && pathSearchComplete) return;
+  if (gRouteSearch.valid && gRouteSearch.complete) return;
   const mapPoint start = mapPoint::Pack(h->placement.x, h->placement.y, h->placement.level);
-  gPathFinder->SearchFromHero(*h, start, destination, kUnlimitedMapCost, movingObjectType == kMovingBoat,
-                              kSearchHuman, h->movementLeft, pathSearchValid != 0);
+  gPathFinder->SearchFromHero(*h, start, destination, kUnlimitedMapCost, movingObjectType == kMovingBoat, kSearchHuman,
+                              h->movementLeft, gRouteSearch.valid != 0);
 }
 
 namespace {

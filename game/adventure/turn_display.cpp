@@ -36,7 +36,7 @@ constexpr const char* kHandOverSample = "NewWeek.wav";
 constexpr int kHandOverSampleWaitMs = 4000;
 
 void updateWholeScreen() {
-  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight);
 }
 
 void updateListsAndQuestLog() {

@@ -101,7 +101,8 @@ void SetViewWorldZoom(int itemId) {
   gViewWorld.tileSize = zoom->tile;
 }
 
-TViewWorldWindow::TViewWorldWindow(advManager& manager) : CAdvPopup(0, 0, gScreenWidth, gScreenHeight, 0), manager_(manager) {
+TViewWorldWindow::TViewWorldWindow(advManager& manager)
+    : CAdvPopup(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight, 0), manager_(manager) {
   x = 0;
   y = 0;
   width = 800;
@@ -183,7 +184,7 @@ void TViewWorldWindow::ApplyZoom(uiEvent* event) {
   SetCentre(centre_, true);
   DrawMap();
   Redraw(true);
-  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight);
 }
 
 void TViewWorldWindow::CentreOnRadarPoint(int px, int py, float scale) {
@@ -240,7 +241,7 @@ void TViewWorldWindow::showPuzzle() {
   Redraw(false);
   SetCentre(centre_, false);
   DrawMap();
-  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight);
 }
 
 int TViewWorldWindow::HandleMessage(uiEvent* event) {

@@ -123,8 +123,8 @@ CTextDialog::Measure CAnimatedDlg::MeasureText(const char* shown, const char* fo
   animationX_ = (area.width - animationWidth) / 2;
   animationY_ = area.height - kAnimationGap / 2;
   area.height += animationHeight + kAnimationGap;
-  area.x = (gScreenWidth - area.width) / 2;
-  area.y = (gScreenHeight - area.height) / 2;
+  area.x = (gScreenLayer.screenWidth - area.width) / 2;
+  area.y = (gScreenLayer.screenHeight - area.height) / 2;
   return area;
 }
 

@@ -151,21 +151,19 @@ bool AIMoveHeroStep(hero& h, const aiRouteStep& step, bool lastStep, bool firstS
     }
   }
   const int player = gCurrentPlayerIndex;
-  bool stopAfter = lastStep;
-  int noMovement = 0, fought = 0;
-  mapPoint reachedAt;
-  mapCell* reached = manager->MoveHero(step.direction, &stopAfter, &reachedAt, &noMovement, true, &fought, false);
+  heroStep taken{.direction = step.direction, .stopAfter = lastStep, .automatic = true};
+  mapCell* reached = manager->MoveHero(taken);
   if (gCurrentPlayerIndex != player) return false;
   if (reached) {
     const bool tower = reached->GetVisitingObjectType() == kObjectScoutingTower;
     const int owner = h.owner;
-    HeroVisitAt(*manager, reached, h, reachedAt);
+    HeroVisitAt(*manager, reached, h, taken.reachedAt);
     manager->InvalidatePathSearch();
     if (gGameOver) return false;
     if (tower && IsPlayerIndex(owner)) gAIKingdoms[owner].scoutingValue = 0;
   }
-  if (noMovement) h.movementLeft = 0;
-  return !reached && !noMovement && !fought && !gMoveStoppedByEvent && !(stopAfter && !lastStep);
+  if (taken.noMovement) h.movementLeft = 0;
+  return !reached && !taken.noMovement && !taken.fought && !gMoveStoppedByEvent && !(taken.stopAfter && !lastStep);
 }
 
 bool AIMoveWithSpell(hero& h, const std::vector<aiRouteStep>& route, size_t from, int spell, bool active) {

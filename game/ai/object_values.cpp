@@ -512,6 +512,111 @@ int32_t skillSchool(valuation& v) {
   return static_cast<int32_t>(value);
 }
 
+// A merchant's stock: what each of its artifacts is worth to the owner.
+int32_t merchantStock(valuation& v) {
+  if (v.backpackFull() || v.cell.value >= gGame->merchantStocks.size() || !v.owner) return 0;
+  int64_t value = 0;
+  for (const int32_t artifact : gGame->merchantStocks[v.cell.value].artifacts) {
+    value = add32(value, AIMerchantArtifactValue(artifact, 5, v.ownerIndex, v.owner->resources));
+  }
+  return static_cast<int32_t>(value);
+}
+
+// An object of a key colour (the subtype) the current player has not
+// visited yet.
+int32_t keyColourVisit(const valuation& v) {
+  const int key = v.cell.subtype;
+  if (key >= 0 && key < 8 && IsPlayerIndex(gCurrentPlayerIndex) &&
+      ((gGame->subtypeVisitBits[key] >> gCurrentPlayerIndex) & 1)) {
+    return 0;
+  }
+  return 5000;
+}
+
+// A clue to the grail the owner has not read yet, worth its share of the
+// grail.
+int32_t grailClue(const valuation& v) {
+  if (v.visitedBy(v.ownerIndex) || gGame->grailLevel == 255 || gGame->grailX < 0 || !v.owner) return 0;
+  if (v.owner->puzzleTarget == mapPoint::Pack(gGame->grailX, gGame->grailY, gGame->grailLevel)) return 0;
+  return AIArtifactValue(artifactEntry{2, -1}, v.ownerIndex) / std::max<int>(1, gGame->obeliskCount);
+}
+
+// A prison: the hero held and its army, when the owner can hire one more.
+int32_t prisonValue(const valuation& v, double goldWeight) {
+  if (!v.owner || v.owner->heroCount > 7) return 0;
+  const hero* held = AIHeroById(static_cast<int>(v.cell.value));
+  return trunc32(goldWeight * 2500 + (held ? held->army.GetAIValue() : 0));
+}
+
+// Creatures for hire (the subtype, as many as the value): what the owner's
+// purse buys of them for the hero's army.
+int32_t creaturesForHire(const valuation& v) {
+  if (!GetCreatureTraits(v.cell.subtype) || !v.owner) return 0;
+  int32_t purse[kResourceCount] = {};
+  std::copy(v.owner->resources, v.owner->resources + kResourceCount, purse);
+  int16_t count = static_cast<int16_t>(std::min<uint32_t>(v.cell.value, 0x7FFF));
+  AIArmyBuilder builder = AIArmyBuilder::FromPool(v.ownerIndex, v.cell.subtype, &count, false);
+  return AIEstimatePurchase(builder, v.h.army, v.h.GetMorale(nullptr, false, true), nullptr, purse);
+}
+
+// Movement given back by the day of the week, and creature 10 of the
+// army raised to creature 11.
+int32_t movementAndUpgrade(valuation& v) {
+  if (v.F() & 0x2) return 0;
+  const int c = (8 - gGame->day) * gVisitMovementBonus;
+  const int16_t half = static_cast<int16_t>(c / 2);
+  int64_t value = 50;
+  if (v.cost < half) {
+    v.cost = 0;
+    value = 10000;
+  } else {
+    v.cost -= half;
+  }
+  for (int slot = 0; slot < armyGroup::kSlots; ++slot) {
+    if (v.h.army.type[slot] == 10 && v.h.army.count[slot] > 0) {
+      value = add32(value, static_cast<int64_t>(creatureValue(11) - creatureValue(10)) * v.h.army.count[slot]);
+    }
+  }
+  return static_cast<int32_t>(value);
+}
+
+// Three choices, each the better of gold and experience, and a share of an
+// artifact.
+int32_t goldOrExperienceChoices(const valuation& v, double goldWeight) {
+  const double e = v.E();
+  int64_t value = std::max(trunc32(goldWeight * 320), trunc32(e * 160));
+  value = add32(value, std::max(trunc32(goldWeight * 480), trunc32(e * 320)));
+  value = add32(value, std::max(trunc32(goldWeight * 620), trunc32(e * 465)));
+  return trunc32(static_cast<double>(value) + v.avg() / 20);
+}
+
+// A level for the hero: free on the first visit, then for its price in
+// gold or in resource 5.
+int32_t paidLevel(const valuation& v, double goldWeight, int32_t level) {
+  if (v.heroMask(kHeroMask102)) return 0;
+  const int32_t r = level;
+  if (!v.visitedBy(v.ownerIndex)) {
+    return r - std::min(2 * r / 3, trunc32((goldWeight * 2000 + v.W(5) * 10) / 3));
+  }
+  switch (BitsOf(v.cell.value, 13, 3)) {
+    case 1: return v.gold() >= 2000 ? trunc32(r - 2000 * goldWeight) : 0;
+    case 2: return v.owner && v.owner->resources[5] > 9 ? trunc32(r - 10 * v.W(5)) : 0;
+    default: return r;
+  }
+}
+
+// A secondary skill taught (bits 13-19 once visited), worth a level
+// before the first visit.
+int32_t skillTeacher(const valuation& v, int32_t level) {
+  if (!v.visitedBy(v.ownerIndex)) return level;
+  if (v.h.skillCount > 7) return 0;
+  // Seven bits, read as a signed value.
+  const int skill = static_cast<int>(BitsOf(v.cell.value, 13, 7) ^ 0x40u) - 0x40;
+  if (skill < 0 || skill >= hero::kSecondarySkills) return 0;
+  if (v.h.skillLevel[skill] != 0 || !AIWantsSkill(v.h, skill, false)) return 0;
+  return AISecondarySkillValue(v.h, skill, false);
+}
+
 int32_t valueByType(valuation& v) {
   const double W6 = v.W(kResourceGold);
   const int32_t level = trunc32(v.levelWorth());
@@ -519,22 +624,8 @@ int32_t valueByType(valuation& v) {
     case 4: return v.heroMask(kHeroMask4) ? 0 : trunc32(2 * v.levelWorth());
     case 5: return artifactOnGround(v);
     case 6: return mapEvent(v);
-    case 7: {
-      if (v.backpackFull() || v.cell.value >= gGame->merchantStocks.size() || !v.owner) return 0;
-      int64_t value = 0;
-      for (const int32_t artifact : gGame->merchantStocks[v.cell.value].artifacts) {
-        value = add32(value, AIMerchantArtifactValue(artifact, 5, v.ownerIndex, v.owner->resources));
-      }
-      return static_cast<int32_t>(value);
-    }
-    case 10: {
-      const int key = v.cell.subtype;
-      if (key >= 0 && key < 8 && IsPlayerIndex(gCurrentPlayerIndex) &&
-          ((gGame->subtypeVisitBits[key] >> gCurrentPlayerIndex) & 1)) {
-        return 0;
-      }
-      return 5000;
-    }
+    case 7: return merchantStock(v);
+    case 10: return keyColourVisit(v);
     case 11: return (v.F() & 0x4) || v.M() < v.cost ? 0 : AIMoraleValue(v.h, 1);
     case 12: {
       const int amount = static_cast<int16_t>(v.cell.value >> 4);
@@ -584,28 +675,13 @@ int32_t valueByType(valuation& v) {
     case 54: return monsterValue(v);
     case 55: return BitsOf(v.cell.value, 10, 1) ? trunc32((W6 * 500 + v.W(5) * 5) * 0.5) : 0;
     case 56: return v.movementObject(0x80, 400);
-    case 57: {
-      if (v.visitedBy(v.ownerIndex) || gGame->grailLevel == 255 || gGame->grailX < 0 || !v.owner) return 0;
-      if (v.owner->puzzleTarget == mapPoint::Pack(gGame->grailX, gGame->grailY, gGame->grailLevel)) return 0;
-      return AIArtifactValue(artifactEntry{2, -1}, v.ownerIndex) / std::max<int>(1, gGame->obeliskCount);
-    }
+    case 57: return grailClue(v);
     case 58: case 60: return AICountUnexploredAround(v.at, v.ownerIndex, 20);
     case 61: return v.heroMask(kHeroMask61) ? 0 : AIPowerPointValue(v.h);
-    case kObjectPrison: {
-      if (!v.owner || v.owner->heroCount > 7) return 0;
-      const hero* held = AIHeroById(static_cast<int>(v.cell.value));
-      return trunc32(W6 * 2500 + (held ? held->army.GetAIValue() : 0));
-    }
+    case kObjectPrison: return prisonValue(v, W6);
     case 63: return v.visitedBy(v.ownerIndex) && !(v.cell.value & 1) ? 0 : spellShrine(v);
     case 64: return v.M() < v.cost || (v.F() & 0x10000) ? 0 : v.movementObject(0x10000, 200);
-    case 78: {
-      if (!GetCreatureTraits(v.cell.subtype) || !v.owner) return 0;
-      int32_t purse[kResourceCount] = {};
-      std::copy(v.owner->resources, v.owner->resources + kResourceCount, purse);
-      int16_t count = static_cast<int16_t>(std::min<uint32_t>(v.cell.value, 0x7FFF));
-      AIArmyBuilder builder = AIArmyBuilder::FromPool(v.ownerIndex, v.cell.subtype, &count, false);
-      return AIEstimatePurchase(builder, v.h.army, v.h.GetMorale(nullptr, false, true), nullptr, purse);
-    }
+    case 78: return creaturesForHire(v);
     case 79: return resourcePile(v);
     case 81: return level;
     case 82: return v.backpackFull() ? trunc32(W6 * 1200) : trunc32(v.avg() / 10 + W6 * 1200);
@@ -620,46 +696,12 @@ int32_t valueByType(valuation& v) {
     }
     case 92: return armyForExperience(v);
     case 93: return spellScroll(v);
-    case 94: {
-      if (v.F() & 0x2) return 0;
-      const int c = (8 - gGame->day) * gVisitMovementBonus;
-      const int16_t half = static_cast<int16_t>(c / 2);
-      int64_t value = 50;
-      if (v.cost < half) {
-        v.cost = 0;
-        value = 10000;
-      } else {
-        v.cost -= half;
-      }
-      for (int slot = 0; slot < armyGroup::kSlots; ++slot) {
-        if (v.h.army.type[slot] == 10 && v.h.army.count[slot] > 0) {
-          value = add32(value, static_cast<int64_t>(creatureValue(11) - creatureValue(10)) * v.h.army.count[slot]);
-        }
-      }
-      return static_cast<int32_t>(value);
-    }
+    case 94: return movementAndUpgrade(v);
     case 96: return (v.F() & (0x100 | 0x4000000)) || v.M() < v.cost ? 0 : AIMoraleValue(v.h, 2);
     case kObjectTown: return townValue(v);
     case 100: return v.heroMask(kHeroMask100) ? 0 : trunc32(v.E() * 1000);
-    case 101: {
-      const double e = v.E();
-      int64_t value = std::max(trunc32(W6 * 320), trunc32(e * 160));
-      value = add32(value, std::max(trunc32(W6 * 480), trunc32(e * 320)));
-      value = add32(value, std::max(trunc32(W6 * 620), trunc32(e * 465)));
-      return trunc32(static_cast<double>(value) + v.avg() / 20);
-    }
-    case 102: {
-      if (v.heroMask(kHeroMask102)) return 0;
-      const int32_t r = level;
-      if (!v.visitedBy(v.ownerIndex)) {
-        return r - std::min(2 * r / 3, trunc32((W6 * 2000 + v.W(5) * 10) / 3));
-      }
-      switch (BitsOf(v.cell.value, 13, 3)) {
-        case 1: return v.gold() >= 2000 ? trunc32(r - 2000 * W6) : 0;
-        case 2: return v.owner && v.owner->resources[5] > 9 ? trunc32(r - 10 * v.W(5)) : 0;
-        default: return r;
-      }
-    }
+    case 101: return goldOrExperienceChoices(v, W6);
+    case 102: return paidLevel(v, W6, level);
     case 104: return skillSchool(v);
     case 105: return v.visitedBy(v.ownerIndex) ? 0 : trunc32(v.avg() * 2 / 5 + v.meanWeight() * 7.0 / 4);
     case 106: {
@@ -680,15 +722,7 @@ int32_t valueByType(valuation& v) {
       const bool worth = !v.visitedBy(gCurrentPlayerIndex) || BitsOf(v.cell.value, 13, 4) != 0;
       return worth ? current->income.planning.meanMaterialWeight * 9 / 2 : 0;
     }
-    case 113: {
-      if (!v.visitedBy(v.ownerIndex)) return level;
-      if (v.h.skillCount > 7) return 0;
-      // Seven bits, read as a signed value.
-      const int skill = static_cast<int>(BitsOf(v.cell.value, 13, 7) ^ 0x40u) - 0x40;
-      if (skill < 0 || skill >= hero::kSecondarySkills) return 0;
-      if (v.h.skillLevel[skill] != 0 || !AIWantsSkill(v.h, skill, false)) return 0;
-      return AISecondarySkillValue(v.h, skill, false);
-    }
+    case 113: return skillTeacher(v, level);
     default: return 0;
   }
 }

@@ -377,7 +377,7 @@ void combatManager::ClearRedrawMarks() {
   std::fill(&canvas.heroMarks[0][0], &canvas.heroMarks[0][0] + sizeof canvas.heroMarks, uint8_t{0});
   std::fill(std::begin(canvas.towerMarks), std::end(canvas.towerMarks), uint8_t{0});
   canvas.redrawRect[0] = BattlefieldWidth() - 1;
-  canvas.redrawRect[1] = (gScreenHeight > 0 ? gScreenHeight : 600) - 1;
+  canvas.redrawRect[1] = (gScreenLayer.screenHeight > 0 ? gScreenLayer.screenHeight : 600) - 1;
   canvas.redrawRect[2] = 0;
   canvas.redrawRect[3] = 0;
 }

@@ -531,7 +531,8 @@ void combatManager::UpdatePointerForTurn() {
   window.SetItemFlags(kCombatItemDefend, kDisabledButton, placementPhase);
   window.Redraw(false);
   if (gWindowManager && window.IsOpen()) {
-    gWindowManager->UpdateScreenRect(0, kCombatPanelTop, gScreenWidth, gScreenHeight - kCombatPanelTop);
+    gWindowManager->UpdateScreenRect(0, kCombatPanelTop, gScreenLayer.screenWidth,
+                                     gScreenLayer.screenHeight - kCombatPanelTop);
   }
   if (IsValidHex(hoveredHex) || hoveredHex >= kHexSideZeroHero) {
     hoverAction = GetHexAction(hoveredHex);

@@ -598,7 +598,7 @@ void combatManager::ClearHoverHighlight(bool) {
 
 bool IsPointInCombatView(int x, int y) { return x >= 0 && x < BattlefieldWidth() && y >= 0 && y <= kFieldBottom; }
 
-int BattlefieldWidth() { return gScreenWidth > 0 ? gScreenWidth : 800; }
+int BattlefieldWidth() { return gScreenLayer.screenWidth > 0 ? gScreenLayer.screenWidth : 800; }
 
 bool combatManager::IsBeyondPlacementZone(int side, int hex) const {
   const int column = ColumnOfHex(hex);

@@ -206,7 +206,8 @@ int TCombatResultsWindow::Open(int priority, bool updateScreen) {
   const int result = heroWindow::Open(priority, false);
   Redraw(false);
   RedrawVideoFrame();
-  if (updateScreen && gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+  if (updateScreen && gWindowManager)
+    gWindowManager->UpdateScreenRect(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight);
   return result;
 }
 

@@ -124,7 +124,7 @@ const HelpTextPair* CombatButtonHelp(int itemId) {
 // --- The panel family ---
 
 type_combat_sub_window::type_combat_sub_window(heroWindow* parent, const char* backgroundName)
-    : TSubWindow(0, kCombatPanelTop, gScreenWidth, gScreenHeight - kCombatPanelTop, parent) {
+    : TSubWindow(0, kCombatPanelTop, gScreenLayer.screenWidth, gScreenLayer.screenHeight - kCombatPanelTop, parent) {
   auto* background = new bitmapBorder(0, 0, width, height, kCombatItemPanel, backgroundName, 0);
   background->SetPlayerColor(panelColour());
   AddOwned(background);
@@ -213,8 +213,9 @@ void TCombatPlacementSubWindow::Disable() {
 
 // --- The window ---
 
-TCombatWindow::TCombatWindow(bool placementPhase) : heroWindow(0, 0, gScreenWidth, gScreenHeight, 0) {
-  widget* field = Own(new border(0, 0, gScreenWidth, kCombatPanelTop, kCombatItemField, 1));
+TCombatWindow::TCombatWindow(bool placementPhase)
+    : heroWindow(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight, 0) {
+  widget* field = Own(new border(0, 0, gScreenLayer.screenWidth, kCombatPanelTop, kCombatItemField, 1));
   AddWidget(field);
   chatDisplay = Own(new chatLinesWidget(75, 100, 520, 440, nullptr, "medfont.fnt", 13, kCombatItemChatDisplay, 8, 0));
   AddWidget(chatDisplay);
@@ -358,7 +359,7 @@ void TCombatWindow::ReplacePanelWithControlBar() {
   panel = new TCombatControlSubWindow(this);
   if (!IsOpen()) return;
   Redraw(false);
-  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight);
 }
 
 void TCombatWindow::RefreshChatDisplay(bool updateScreen) {
@@ -450,7 +451,7 @@ void combatManager::OpenCombatScreen() {
   gScreenKind = kCombatScreenKind;
   DrawBattlefield(false, false, false, 0, true, false);
   combatWindow->Redraw(false);
-  gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+  gWindowManager->UpdateScreenRect(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight);
 }
 
 void combatManager::CloseCombatScreen() {

@@ -15,7 +15,7 @@
 #include "game/ui/window_manager.h"
 
 battleDrawing::battleDrawing()
-    : background(new Bitmap16Bit(BattlefieldWidth(), gScreenHeight > 0 ? gScreenHeight : 600)),
+    : background(new Bitmap16Bit(BattlefieldWidth(), gScreenLayer.screenHeight > 0 ? gScreenLayer.screenHeight : 600)),
       cleanGrid(new Bitmap16Bit(kGridWidth, kGridHeight)),
       hoverSave(new Bitmap16Bit(kHoverSlots * kHexPictureWidth, kHexPictureHeight)) {}
 

@@ -109,7 +109,7 @@ void PlayCampaignNarration(int index) {
   }
   sample* spoken = ResourceManager::GetSample((std::string(name) + ".wav").c_str());
   if (gInputManager) gInputManager->Flush();
-  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight);
 
   int channel = 0;
   int steps = 0;

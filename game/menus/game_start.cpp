@@ -94,13 +94,14 @@ bool TSingleSelectionWindow::StartNewGame() {
   world.ResetState();
   AdvanceLoadProgress(true);
   gNewGameMapName.assign(world.setup.scenarioFileName, strnlen(world.setup.scenarioFileName, sizeof world.setup.scenarioFileName));
-  std::fill(std::begin(gStartHeroChoices), std::end(gStartHeroChoices), -1);
+  std::fill(std::begin(gSelectionState.startHeroChoices), std::end(gSelectionState.startHeroChoices), -1);
   for (const playerSlot& record : slots.players) {
     if (record.netId == 0 || record.colour < 0 || record.colour >= kPlayerCount) continue;
-    gStartHeroChoices[record.colour] = record.ChosenHero();
+    gSelectionState.startHeroChoices[record.colour] = record.ChosenHero();
   }
   std::string problem;
-  if (!world.SetupNewGame(gNewGameMapName.c_str(), gStartHeroChoices, &problem)) return startFailed(problem);
+  if (!world.SetupNewGame(gNewGameMapName.c_str(), gSelectionState.startHeroChoices, &problem))
+    return startFailed(problem);
   AdvanceLoadProgress(true);
   return finishStart(true);
 }
@@ -144,7 +145,7 @@ bool TSingleSelectionWindow::finishStart(bool newGame) {
     gNetTurnPlayer = gCurrentPlayerIndex;
     // A player who drops out during the transfer is handled there (it
     // then waits for the others); a player given up on fails it.
-    if (!gGame->SendSavedGame(kColourEveryone, false, false, true)) return false;
+    if (!gGame->SendSavedGame(kColourEveryone, {.keepBase = true})) return false;
   }
   AdvanceLoadProgress(true);
   return true;
@@ -231,8 +232,8 @@ void TSingleSelectionWindow::DeleteSelectedSavedGame() {
   const auto index = static_cast<size_t>(entry - entries.data());
   entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(index));
   entryCount = std::max(entryCount - 1, 0);
-  visibleRows = std::min(entryCount, gListRowCount);
-  if (listSlider) listSlider->SetCount(entryCount - gListRowCount + 1);
+  visibleRows = std::min(entryCount, gSelectionState.listRowCount);
+  if (listSlider) listSlider->SetCount(entryCount - gSelectionState.listRowCount + 1);
   if (entryCount == 0) {
     SortList(0, false, false);
     selectedRow = -1;

@@ -70,8 +70,8 @@ int CHighScoreEdit::HandleKey(uiEvent* event) {
 }
 
 CHSInputDlg::CHSInputDlg(const std::string& offered)
-    : CHeroWindowEx((gScreenWidth - kDialogWidth) / 2, (gScreenHeight - kDialogHeight) / 2, kDialogWidth,
-                    kDialogHeight, kWindowFlags) {
+    : CHeroWindowEx((gScreenLayer.screenWidth - kDialogWidth) / 2, (gScreenLayer.screenHeight - kDialogHeight) / 2,
+                    kDialogWidth, kDialogHeight, kWindowFlags) {
   Own(new bitmapBorder(0, 0, kDialogWidth, kDialogHeight, kDialogPicture, "HighName.pcx", 0));
   field = Own(new CHighScoreEdit(18, 105, 199, 23, kHighScoreNameField, offered.substr(0, kHighScoreNameLength).c_str()));
   Own(new textWidget(13, 13, 205, 100, GeneralTextOrEmpty(kTextAskName).c_str(), "smalfont.fnt", kNormalColour, -1,
@@ -108,7 +108,7 @@ std::string AskHighScoreName(const std::string& offered) {
 
 // --- The list window ---
 
-THighScoreWindow::THighScoreWindow() : heroWindow(0, 0, gScreenWidth, gScreenHeight, 0) {
+THighScoreWindow::THighScoreWindow() : heroWindow(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight, 0) {
   Own(new bitmapBorder(0, 0, width, height, kBackgroundCampaigns, "hiscore2.pcx", 0));
   Own(new bitmapBorder(0, 0, width, height, kBackgroundSingle, "hiscore.pcx", 0));
   Own(new button(726, 346, 41, 199, kHighScoreLeave, "HiScExt.def", 0, 1, kButtonCloses, kKeyReturn, 2));

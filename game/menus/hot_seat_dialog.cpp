@@ -55,8 +55,8 @@ int CHotSeatEdit::HandleKey(uiEvent* event) {
 }
 
 CHotSeatDlg::CHotSeatDlg(const char* firstName)
-    : CHeroWindowEx((gScreenWidth - kDialogWidth) / 2, (gScreenHeight - kDialogHeight) / 2, kDialogWidth,
-                    kDialogHeight, kWindowSaveUnder) {
+    : CHeroWindowEx((gScreenLayer.screenWidth - kDialogWidth) / 2, (gScreenLayer.screenHeight - kDialogHeight) / 2,
+                    kDialogWidth, kDialogHeight, kWindowSaveUnder) {
   Own(new bitmapBorder(0, 0, kDialogWidth, kDialogHeight, kBackground, "muhotsea.pcx", 0));
   Own(new textWidget(0, 30, kDialogWidth, 150, GeneralTextOrEmpty(kTextTitle).c_str(), "bigfont.fnt", 1, kTitle,
                      kAlignCentre, 0));

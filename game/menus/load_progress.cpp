@@ -34,7 +34,7 @@ void ShowLoadProgress() {
     gStepsDone = 0;
   }
   drawBar();
-  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight);
 }
 
 void AdvanceLoadProgress(bool draw) {

@@ -74,7 +74,7 @@ void CChatSlider::SetPosition(int newPosition) {
 
 void OnChatSliderMoved(int line, heroWindow*) {
   gChatLog.SetScrollLine(line);
-  if (gSelectionWindow) gSelectionWindow->RefreshChat();
+  if (gSelectionState.window) gSelectionState.window->RefreshChat();
 }
 
 // --- The input line ---
@@ -99,7 +99,7 @@ bool CSingleSelectionChatEdit::IsPassedKey(const uiEvent& event) const {
 }
 
 void CSingleSelectionChatEdit::SendText(const std::string& line, int) {
-  if (gSelectionWindow) gSelectionWindow->SendChat(-1, line);
+  if (gSelectionState.window) gSelectionState.window->SendChat(-1, line);
 }
 
 // --- The panel on the selection window ---

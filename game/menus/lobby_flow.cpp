@@ -114,7 +114,7 @@ int CSingleSelectionNetMsgHandler::ProcessMessage(bool, bool* got) {
 }
 
 int CSingleSelectionNetMsgHandler::HandleMessage(netMessagePtr message) {
-  TSingleSelectionWindow* window = gSelectionWindow;
+  TSingleSelectionWindow* window = gSelectionState.window;
   switch (message->type) {
     case kLobbyChat:
     case kLobbyHeroStep:
@@ -292,7 +292,7 @@ bool TSingleSelectionWindow::OnGameHeaderInfoInitMsg(const netMessage& message, 
   entryPresent.assign(static_cast<size_t>(init->count), 0);
   rowIndex.assign(entries.size(), -1);
   filteredRows = 0;
-  visibleRows = std::min(entryCount, gListRowCount);
+  visibleRows = std::min(entryCount, gSelectionState.listRowCount);
   return false;
 }
 
@@ -500,7 +500,7 @@ void TSingleSelectionWindow::OnNewSetupInfoMsg(const netMessage& message) {
   if (!setup || !gGame) return;
   gGame->setup = *setup;
   turnDuration = setup->turnDurationIndex;
-  gSelectedDifficulty = setup->difficulty;
+  gSelectionState.selectedDifficulty = setup->difficulty;
   if (turnSlider) turnSlider->SetPosition(turnDuration);
   ShowDifficulty();
   RedrawAll();
@@ -685,7 +685,7 @@ void TSingleSelectionWindow::OnHostGoneMsg() {
   SendLobbyWord(kLobbyNewHost, gOwnNetId);
   listScanned = false;
   listShown = false;
-  gNoSavedGamesNotice = 0;
+  gSelectionState.noSavedGamesNotice = 0;
   receiving = false;
   ShowChatText(true);
   ShowScenarioList();

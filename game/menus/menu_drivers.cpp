@@ -139,7 +139,7 @@ bool RunScenarioSelection() {
     mapHeader header;
     if (gGame->ReadScenarioHeader(header, gNewGameMapName.c_str()) == 0 &&
         header.humanOnlyPlayers <= gNetPlayerCount) {
-      gLastScenarioName = gNewGameMapName;
+      gSelectionState.lastScenarioName = gNewGameMapName;
     }
   }
   return true;
@@ -327,7 +327,7 @@ bool RestartScenario() {
   world.SelectFirstHumanPlayer();
   AdvanceLoadProgress(true);
   std::string problem;
-  if (!world.SetupNewGame(mapName.c_str(), gStartHeroChoices, &problem)) {
+  if (!world.SetupNewGame(mapName.c_str(), gSelectionState.startHeroChoices, &problem)) {
     HideLoadProgress();
     if (gMouseManager) gMouseManager->SetPointer(0, kPointerDefault);
     ShowRequester(problem.c_str(), kRequesterOk);

@@ -265,8 +265,8 @@ void CMPInputEdit::Draw() {
 }
 
 CMPInputDlg::CMPInputDlg(bool joining)
-    : CHeroWindowEx((gScreenWidth - kDialogWidth) / 2, (gScreenHeight - kDialogHeight) / 2, kDialogWidth,
-                    kDialogHeight, kWindowSaveUnder),
+    : CHeroWindowEx((gScreenLayer.screenWidth - kDialogWidth) / 2, (gScreenLayer.screenHeight - kDialogHeight) / 2,
+                    kDialogWidth, kDialogHeight, kWindowSaveUnder),
       joining_(joining) {
   Own(new bitmapBorder(0, 0, kDialogWidth, kDialogHeight, kInputBackground, "MuDialog.pcx", 0));
   auto label = [&](int y, int text) {

@@ -84,7 +84,7 @@ bool ConfirmSaveName(const std::string& typed) {
   }
   if (answer != kRequesterAnswerPairOk) return false;
   gSaveGameName = name;
-  gLastSavedGameName = name + gSaveGameExtension;
+  gSelectionState.lastSavedGameName = name + gSaveGameExtension;
   return true;
 }
 
@@ -118,7 +118,7 @@ bool CSaveGameEdit::IsEndKey(const uiEvent& event) {
 int CSaveGameEdit::HandleKey(uiEvent* event) {
   const int answer = textEntryWidget::HandleKey(event);
   auto* window = dynamic_cast<TSingleSelectionWindow*>(owner);
-  if (window && window->selectedRow != -1 && !EqualsNoCase(GetText(), gLastSavedGameName)) {
+  if (window && window->selectedRow != -1 && !EqualsNoCase(GetText(), gSelectionState.lastSavedGameName)) {
     window->SelectEntry(-1, true);
   }
   return answer;

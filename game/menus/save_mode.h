@@ -50,7 +50,7 @@ std::string RunSaveGameWindow(const std::string& extension);
 // before its first "." that holds no "/", and, for an existing file, the
 // player's OK to overwrite it. The free space comes from MenuFreeDiskSpace
 // (game/menus/main_menu.h). True when gSaveGameName (and
-// gLastSavedGameName, with the extension) took the name.
+// gSelectionState.lastSavedGameName, with the extension) took the name.
 bool ConfirmSaveName(const std::string& typed);
 
 // The save-name field: "%", "'" and "*" cannot be typed; Tab, Enter,

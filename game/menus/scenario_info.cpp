@@ -163,8 +163,8 @@ void CAdvancedOption::Draw() {
 }
 
 CScenarioInfoDlg::CScenarioInfoDlg()
-    : CAdvPopup((gScreenWidth - kInfoWidth) / 2, (gScreenHeight - kInfoHeight) / 2, kInfoWidth, kInfoHeight,
-                kWindowSaveUnder) {
+    : CAdvPopup((gScreenLayer.screenWidth - kInfoWidth) / 2, (gScreenLayer.screenHeight - kInfoHeight) / 2, kInfoWidth,
+                kInfoHeight, kWindowSaveUnder) {
   ownedWidgets.reserve(100);
   victoryIcons = ResourceManager::GetSprite("scnrvict.def");
   lossIcons = ResourceManager::GetSprite("scnrloss.def");

@@ -129,13 +129,13 @@ int scenarioListEntry::LossKind() const { return header.loss.kind <= 2 ? header.
 void TSingleSelectionWindow::InitNewMode() {
   turnDuration = 10;
   if (gGame) gGame->setup.turnDurationIndex = 10;
-  startList(gLastScenarioName);
+  startList(gSelectionState.lastScenarioName);
 }
 
 void TSingleSelectionWindow::InitLoadMode() {
   // A saved game keeps its turn duration.
   if (gGame) turnDuration = gGame->setup.turnDurationIndex;
-  startList(gLastSavedGameName);
+  startList(gSelectionState.lastSavedGameName);
 }
 
 void TSingleSelectionWindow::startList(const std::string& lastName) {
@@ -172,7 +172,7 @@ void TSingleSelectionWindow::startList(const std::string& lastName) {
 int TSingleSelectionWindow::GetFileKind() const {
   const bool saved = loadMode || saveMode;
   int kind = gGame && gGame->tutorial == 1 ? (saved ? 4 : 3) : (saved ? 1 : 0);
-  if (gSelectionIsCampaign) kind += 1;
+  if (gSelectionState.isCampaign) kind += 1;
   return kind;
 }
 
@@ -204,7 +204,7 @@ void TSingleSelectionWindow::ScanFiles() {
   scanningMaps = false;
   onlyHeadersSinceReset = false;
   entryCount = static_cast<int>(entries.size());
-  visibleRows = std::min(entryCount, gListRowCount);
+  visibleRows = std::min(entryCount, gSelectionState.listRowCount);
   if (entryCount == 0) {
     // One empty row: no conditions, difficulty 0.
     entries.assign(2, scenarioListEntry{});
@@ -212,17 +212,19 @@ void TSingleSelectionWindow::ScanFiles() {
       empty.setup = gameSetup{};
       empty.header.difficulty = 0;
     }
-    if (loadMode) gNoSavedGamesNotice = 1;
+    if (loadMode) gSelectionState.noSavedGamesNotice = 1;
   }
   descending = 0;
   sortKey = 1;
   SortList(1, false, false);
   if (filteredRows > 0) {
     SetSliderCount();
-    const std::string& last = loadMode || saveMode ? gLastSavedGameName : gLastScenarioName;
+    const std::string& last =
+        loadMode || saveMode ? gSelectionState.lastSavedGameName : gSelectionState.lastScenarioName;
     if (SelectEntryByName(last) || !saveMode) {
       SelectEntry(selectedRow, false);
-      if (const scenarioListEntry* entry = EntryOfRow(selectedRow)) gSelectedDifficulty = entry->setup.difficulty;
+      if (const scenarioListEntry* entry = EntryOfRow(selectedRow))
+        gSelectionState.selectedDifficulty = entry->setup.difficulty;
       ApplySelectedEntry();
     } else {
       // No saved game of that name: the running game itself.
@@ -325,7 +327,7 @@ void TSingleSelectionWindow::ApplySelectedEntry() {
   if (selectedRow == -1 && saveMode) {
     if (gScratchGame) CopyGameSetup(*gGame, *gScratchGame);
     turnDuration = gGame->setup.turnDurationIndex;
-    gSelectedDifficulty = gGame->setup.difficulty;
+    gSelectionState.selectedDifficulty = gGame->setup.difficulty;
     return;
   }
   const scenarioListEntry* entry = EntryOfRow(selectedRow);
@@ -335,8 +337,8 @@ void TSingleSelectionWindow::ApplySelectedEntry() {
   world.setup = entry->setup;
   std::copy(std::begin(entry->heroOwner), std::end(entry->heroOwner), world.heroOwner);
   world.setup.turnDurationIndex = static_cast<uint8_t>(turnDuration);
-  world.setup.difficulty = static_cast<uint8_t>(gSelectedDifficulty);
-  if (gSelectionIsCampaign) world.setup.turnDurationIndex = kCampaignTurnDuration;
+  world.setup.difficulty = static_cast<uint8_t>(gSelectionState.selectedDifficulty);
+  if (gSelectionState.isCampaign) world.setup.turnDurationIndex = kCampaignTurnDuration;
   if (loadMode) {
     std::copy(std::begin(entry->eliminated), std::end(entry->eliminated), world.eliminated);
     std::copy(std::begin(entry->humanFlags), std::end(entry->humanFlags), gSavedGameHumanFlags);
@@ -351,14 +353,14 @@ void TSingleSelectionWindow::SelectEntry(int row, bool redraw) {
   selectedRow = row;
   if (const scenarioListEntry* entry = EntryOfRow(row)) {
     if (saveMode) {
-      gLastSavedGameName = entry->fileName.substr(0, entry->fileName.find('.'));
-      gSelectedDifficulty = entry->setup.difficulty;
+      gSelectionState.lastSavedGameName = entry->fileName.substr(0, entry->fileName.find('.'));
+      gSelectionState.selectedDifficulty = entry->setup.difficulty;
     } else if (loadMode) {
-      gLastSavedGameName = entry->fileName;
-      gSelectedDifficulty = entry->setup.difficulty;
+      gSelectionState.lastSavedGameName = entry->fileName;
+      gSelectionState.selectedDifficulty = entry->setup.difficulty;
       turnDuration = entry->setup.turnDurationIndex;
     } else {
-      gLastScenarioName = entry->fileName;
+      gSelectionState.lastScenarioName = entry->fileName;
     }
     ApplySelectedEntry();
     for (playerSlot& record : slots.players) record.heroIndex = record.town = -1;
@@ -367,7 +369,7 @@ void TSingleSelectionWindow::SelectEntry(int row, bool redraw) {
     BuildHeroLists();
     if (saveMode) {
       if (auto* field = dynamic_cast<textWidget*>(FindWidget(kSaveNameField))) {
-        field->SetText(gLastSavedGameName.c_str());
+        field->SetText(gSelectionState.lastSavedGameName.c_str());
         Redraw(false, kSaveNameField, kSaveNameField);
       }
     }
@@ -428,7 +430,7 @@ bool TSingleSelectionWindow::SelectEntryByName(const std::string& name) {
     const scenarioListEntry* entry = EntryOfRow(row);
     if (!entry || !beginsNoCase(entry->fileName, name)) continue;
     selectedRow = row;
-    topRow = std::max(0, std::min(row, filteredRows - gListRowCount));
+    topRow = std::max(0, std::min(row, filteredRows - gSelectionState.listRowCount));
     return true;
   }
   return false;
@@ -439,7 +441,7 @@ void TSingleSelectionWindow::MoveSlider() {
 }
 
 void TSingleSelectionWindow::SetSliderCount() {
-  if (listSlider) listSlider->SetCount(filteredRows - gListRowCount + 1);
+  if (listSlider) listSlider->SetCount(filteredRows - gSelectionState.listRowCount + 1);
 }
 
 void OnListSliderMoved(int position, heroWindow* owner) {
@@ -460,19 +462,20 @@ void TSingleSelectionWindow::HandleListKey(int key) {
   } else if (key == kKeyDown) {
     if (!saveMode && selected < filteredRows - 1) {
       ++selected;
-      if (selected >= topRow + gListRowCount) topRow = std::min(topRow + 1, filteredRows - gListRowCount);
+      if (selected >= topRow + gSelectionState.listRowCount)
+        topRow = std::min(topRow + 1, filteredRows - gSelectionState.listRowCount);
       MoveSlider();
     }
   } else if (key == kKeyPageUp) {
     // Without a selected row the page keeps the top row's place.
     const int distance = selected >= 0 ? selected - topRow : 0;
-    topRow = std::max(0, topRow - gListRowCount + 1);
+    topRow = std::max(0, topRow - gSelectionState.listRowCount + 1);
     MoveSlider();
     selected = topRow + distance;
   } else if (key == kKeyPageDown) {
-    if (filteredRows > gListRowCount) {
+    if (filteredRows > gSelectionState.listRowCount) {
       const int distance = selected >= 0 ? selected - topRow : 0;
-      topRow = std::min(topRow + gListRowCount - 1, filteredRows - gListRowCount);
+      topRow = std::min(topRow + gSelectionState.listRowCount - 1, filteredRows - gSelectionState.listRowCount);
       MoveSlider();
       selected = topRow + distance;
     }
@@ -530,7 +533,7 @@ void TSingleSelectionWindow::RebuildRowIndex() {
   for (int i = 0; i < entryCount; ++i) {
     if (sizeFilter == 0 || entries[i].header.mapSize == sizeFilter) rowIndex[filteredRows++] = i;
   }
-  visibleRows = std::min(filteredRows, gListRowCount);
+  visibleRows = std::min(filteredRows, gSelectionState.listRowCount);
 }
 
 void TSingleSelectionWindow::SortBy(int key) {

@@ -91,20 +91,22 @@ TSingleSelectionWindow::TSingleSelectionWindow(int mode) : CAdvPopup(0, 0, 800, 
   // over the lobby.
   if (gNetGameActive && gNetMessenger && mode == kSelectNewGame) gNetMessenger->SetHandler(&netHandler);
   SetWaitPointer();
-  gSelectionIsCampaign = (gWindowManager && gWindowManager->modalResult == kCampaignButtonResult) || gIsCampaignGame;
-  gSelectionWindow = this;
-  gListRowCount = 18;
+  gSelectionState.isCampaign =
+      (gWindowManager && gWindowManager->modalResult == kCampaignButtonResult) || gIsCampaignGame;
+  gSelectionState.window = this;
+  gSelectionState.listRowCount = 18;
   loadMode = mode == kSelectLoadGame;
   saveMode = mode == kSelectSaveGame;
   if (saveMode) {
     gSaveGameName.clear();
     gScratchGame = std::make_unique<game>();
     if (gGame) CopyGameSetup(*gScratchGame, *gGame);
-    gListRowCount = kSaveRowCount;
+    gSelectionState.listRowCount = kSaveRowCount;
     // The field and the list look for the name without its extension.
-    gLastSavedGameName = gLastSavedGameName.substr(0, gLastSavedGameName.find('.'));
+    gSelectionState.lastSavedGameName =
+        gSelectionState.lastSavedGameName.substr(0, gSelectionState.lastSavedGameName.find('.'));
   }
-  gNoSavedGamesNotice = 0;
+  gSelectionState.noSavedGamesNotice = 0;
   listReady = false;
   selectionChanged = true;
   if (gGame) turnDuration = gGame->setup.turnDurationIndex;
@@ -143,7 +145,7 @@ TSingleSelectionWindow::TSingleSelectionWindow(int mode) : CAdvPopup(0, 0, 800, 
   if (gNetGameActive && !saveMode && !IsHost()) SetWidgetFlags(kSelectionStart, kWidgetDisabled);
   for (int colour = 0; colour < kPlayerCount; ++colour) {
     gStartingBonusChoice[colour] = kRandomBonus;
-    gStartHeroChoices[colour] = -1;
+    gSelectionState.startHeroChoices[colour] = -1;
   }
   if (saveMode) {
     SetFocus(kSaveNameField);
@@ -204,13 +206,13 @@ void TSingleSelectionWindow::BuildControls(int mode) {
                        kIconStyleSprite))
         ->flags &= ~kWidgetVisible;
   }
-  for (int r = 0; r < gListRowCount; ++r) {
+  for (int r = 0; r < gSelectionState.listRowCount; ++r) {
     Own(new textWidget(58, 122 + 25 * r, 314, 25, "", kSmallFont, 4, kSelectionRowFirst + r, kAlignCentre, 0))->flags &=
         ~kWidgetVisible;
   }
   if (saveMode) {
     Own(new bitmapBorder(39, 520, 363, 65, kSaveStrip, "gsstrip.pcx", 0));
-    Own(new CSaveGameEdit(72, 542, 306, 21, gLastSavedGameName.c_str()));
+    Own(new CSaveGameEdit(72, 542, 306, 21, gSelectionState.lastSavedGameName.c_str()));
   }
   for (int i = 0; i < 5; ++i) {
     Own(new button(161 + 47 * i, 52, 44, 33, kSelectionSizeFirst + i, kSizeButtons[i], 0, 1, kButtonNoClose, 0, 2));
@@ -221,7 +223,7 @@ void TSingleSelectionWindow::BuildControls(int mode) {
                    2));
   }
   listSlider = Own(new slider(376, 92, 16, saveMode ? 428 : 480, kSelectionListSlider, 10, OnListSliderMoved, 1,
-                              gListRowCount, false));
+                              gSelectionState.listRowCount, false));
   listSlider->flags &= ~kWidgetVisible;
   if (setupPanelExists) {
     const int listCaption = loadMode ? kTextShowListLoad : kTextShowList;
@@ -260,7 +262,7 @@ void TSingleSelectionWindow::BuildControls(int mode) {
 }
 
 TSingleSelectionWindow::~TSingleSelectionWindow() {
-  if (gSelectionWindow == this) gSelectionWindow = nullptr;
+  if (gSelectionState.window == this) gSelectionState.window = nullptr;
   if (gNetMessenger && gNetMessenger->GetHandler() == &netHandler) gNetMessenger->SetHandler(nullptr);
   DeleteOwnedWidgets();
   // Whatever was browsed, the running game is as it was.
@@ -303,11 +305,11 @@ void TSingleSelectionWindow::ShowScenarioList() {
   HideSetupPanel();
   SetWidgetFlags(kListPanel, kWidgetVisible);
   SetWidgetFlags(kListTitle, kWidgetVisible);
-  for (int r = 0; r < gListRowCount; ++r) SetWidgetFlags(kSelectionRowFirst + r, kWidgetVisible);
+  for (int r = 0; r < gSelectionState.listRowCount; ++r) SetWidgetFlags(kSelectionRowFirst + r, kWidgetVisible);
   if (listSlider) {
     ShowControl(kSelectionListSlider);
     listSlider->SetEnabled(IsHost() || saveMode);
-    listSlider->SetCount(filteredRows - gListRowCount + 1);
+    listSlider->SetCount(filteredRows - gSelectionState.listRowCount + 1);
     listSlider->SetPosition(topRow);
   }
   for (int i = 0; i < 5; ++i) {
@@ -332,7 +334,7 @@ void TSingleSelectionWindow::ShowScenarioList() {
 void TSingleSelectionWindow::HideScenarioList() {
   ClearWidgetFlags(kListPanel, kWidgetVisible);
   ClearWidgetFlags(kListTitle, kWidgetVisible);
-  for (int r = 0; r < gListRowCount; ++r) ClearWidgetFlags(kSelectionRowFirst + r, kWidgetVisible);
+  for (int r = 0; r < gSelectionState.listRowCount; ++r) ClearWidgetFlags(kSelectionRowFirst + r, kWidgetVisible);
   ClearWidgetFlags(kSelectionListSlider, kWidgetVisible);
   for (int i = 0; i < 5; ++i) {
     ClearWidgetFlags(kSelectionSizeFirst + i, kWidgetVisible);
@@ -357,7 +359,7 @@ void TSingleSelectionWindow::ShowDifficulty() {
 
 void TSingleSelectionWindow::OnDifficultyClicked(int difficulty) {
   if (gGame) gGame->setup.difficulty = static_cast<uint8_t>(difficulty);
-  gSelectedDifficulty = difficulty;
+  gSelectionState.selectedDifficulty = difficulty;
   ShowDifficulty();
   if (gNetGameActive && IsHost()) SendSetupInfo(-1);
   RedrawAll();
@@ -386,7 +388,7 @@ void TSingleSelectionWindow::OnCommand(uiEvent* event, bool* close, bool remote)
     ToggleChatPanel();
   } else if (id >= kSelectionSizeFirst && id < kSelectionSizeFirst + 5) {
     SetSizeFilter(kFilterSizes[id - kSelectionSizeFirst]);
-  } else if (id >= kSelectionRowFirst && id < kSelectionRowFirst + gListRowCount) {
+  } else if (id >= kSelectionRowFirst && id < kSelectionRowFirst + gSelectionState.listRowCount) {
     OnRowClicked(id, close);
   } else if (id == kSelectionStart) {
     if (saveMode) {
@@ -406,8 +408,8 @@ void TSingleSelectionWindow::OnCommand(uiEvent* event, bool* close, bool remote)
 
 int TSingleSelectionWindow::HandleMessage(uiEvent* event) {
   PumpIdle();
-  if (loadMode && gNoSavedGamesNotice) {
-    gNoSavedGamesNotice = 0;
+  if (loadMode && gSelectionState.noSavedGamesNotice) {
+    gSelectionState.noSavedGamesNotice = 0;
     ShowRequester(GeneralTextOrEmpty(kTextNoSavedGames).c_str(), kRequesterOk);
     SetWidgetFlags(kSelectionStart, kWidgetDisabled);
     RedrawAll();
@@ -462,7 +464,7 @@ std::string TSingleSelectionWindow::SaveNameText() const {
 
 bool TSingleSelectionWindow::ShowHelp(int itemId) {
   // The rows have no help of their own.
-  if (itemId >= kSelectionRowFirst && itemId < kSelectionRowFirst + gListRowCount) return false;
+  if (itemId >= kSelectionRowFirst && itemId < kSelectionRowFirst + gSelectionState.listRowCount) return false;
   if (ShowSetupPopup(itemId)) return true;
   const bool shown = CHeroWindowEx::ShowHelp(itemId);
   if (shown) DrawTexts();

@@ -89,15 +89,6 @@ struct SelectionWindowState {
 };
 extern SelectionWindowState gSelectionState;
 
-inline TSingleSelectionWindow*& gSelectionWindow = gSelectionState.window;
-inline uint8_t& gSelectionIsCampaign = gSelectionState.isCampaign;
-inline int& gListRowCount = gSelectionState.listRowCount;
-inline uint8_t& gNoSavedGamesNotice = gSelectionState.noSavedGamesNotice;
-inline int& gSelectedDifficulty = gSelectionState.selectedDifficulty;
-inline std::string& gLastScenarioName = gSelectionState.lastScenarioName;
-inline std::string& gLastSavedGameName = gSelectionState.lastSavedGameName;
-inline int32_t (&gStartHeroChoices)[kPlayerCount] = gSelectionState.startHeroChoices;
-inline int& gHoveredFlagId = gSelectionState.hoveredFlagId;
 // The file kinds' extensions, by GetFileKind.
 extern const char* const gFileKindExtensions[5];
 // A folder name longer than this is not listed.

@@ -491,9 +491,9 @@ bool TSingleSelectionWindow::OnSlotCommand(uiEvent* event, bool remote) {
 }
 
 void TSingleSelectionWindow::OnFlagHover(int itemId) {
-  if (itemId == gHoveredFlagId) return;
-  const int previous = gHoveredFlagId;
-  gHoveredFlagId = itemId;
+  if (itemId == gSelectionState.hoveredFlagId) return;
+  const int previous = gSelectionState.hoveredFlagId;
+  gSelectionState.hoveredFlagId = itemId;
   if (!setupShown) return;
   if (previous >= kSlotFlagFirst && previous < kSlotFlagFirst + 8) {
     ClearWidgetFlags(previous, kWidgetHighlighted);

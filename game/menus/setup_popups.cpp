@@ -45,7 +45,8 @@ int CSingleSelPopup::HandleMessage(uiEvent* event) {
 }
 
 void CSingleSelPopup::BuildCentredFrame(int requestWidth, int requestHeight) {
-  BuildFrame((gScreenWidth - requestWidth) / 2, (gScreenHeight - requestHeight) / 2, requestWidth, requestHeight);
+  BuildFrame((gScreenLayer.screenWidth - requestWidth) / 2, (gScreenLayer.screenHeight - requestHeight) / 2,
+             requestWidth, requestHeight);
 }
 
 void CSingleSelPopup::AddText(int textX, int textY, int textWidth, int textHeight, const char* text,
@@ -146,7 +147,7 @@ int CTeamAlignmentDlg::CountTeamPlayers(int team) const {
 
 bool CTeamAlignmentDlg::Init() {
   const int requestHeight = ((teamCount * 50 + 56) / 64) * 64 + 64;
-  BuildFrame((gScreenWidth - 256) / 2, (gScreenHeight - requestHeight) / 2, 256, requestHeight);
+  BuildFrame((gScreenLayer.screenWidth - 256) / 2, (gScreenLayer.screenHeight - requestHeight) / 2, 256, requestHeight);
   AddText(10, 20, width - 20, 36, GeneralTextOrEmpty(kTextTeams).c_str(), kMediumFont);
   for (int team = 0; team < teamCount; ++team) {
     const std::string label = FormatString(GeneralTextOrEmpty(kTextTeamLabel).c_str(), team + 1);

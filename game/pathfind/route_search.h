@@ -6,8 +6,8 @@
 
 // valid: set as a search starts; the adventure map clears it when what a
 // route depends on changes. complete: the search ran until its open list
-// was empty, not only to its destination. The adventure map reads both as
-// its pathSearchValid and pathSearchComplete.
+// was empty, not only to its destination. The adventure map reads both to
+// reuse its search from the current hero.
 struct routeSearchState {
   int32_t valid = 0;
   int32_t complete = 0;

@@ -25,7 +25,7 @@ bool MPEG_video::Open(const char* path) { return path && decoder_.Open(path); }
 void MPEG_video::SetTarget(int x, int y, SDL_Surface* /*surface*/) {
   x_ = x;
   y_ = y;
-  screen_ = gVideoSurface;
+  screen_ = gScreenLayer.videoSurface;
 }
 
 bool MPEG_video::SoundHooked() const { return sound_ && HookedVideoAudio() == sound_.get(); }

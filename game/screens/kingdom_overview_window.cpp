@@ -96,9 +96,9 @@ TOverviewWindow* OverviewWindow() { return gWindow; }
 slider* OverviewSlider() { return gSlider; }
 TResourceDisplay* OverviewResourceBar() { return gResourceBar; }
 
-TOverviewWindow::TOverviewWindow() : CAdvPopup(0, 0, gScreenWidth, gScreenHeight, 0) {
+TOverviewWindow::TOverviewWindow() : CAdvPopup(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight, 0) {
   ownedWidgets.reserve(100);
-  Own(new bitmapBorder(0, 0, gScreenWidth, gScreenHeight, 0, "OvCast.pcx", kTintedPicture));
+  Own(new bitmapBorder(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight, 0, "OvCast.pcx", kTintedPicture));
   Own(new bitmapBorder(22, 4, 702, 20, 197, "OvTitle.pcx", kTintedPicture));
   for (int r = 0; r < kOverviewRows; ++r) {
     Own(new iconWidget(23, 25 + 116 * r, 701, 113, 201 + 200 * r, "OVSlot.def", r, 0, false, 0, kIconStyleSprite));

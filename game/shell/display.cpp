@@ -26,25 +26,6 @@ constexpr int kPointerSize = 64;
 constexpr int kPointerWorkSize = 128;
 constexpr int kFocusWaitMs = 30;
 
-// The screen layer's own fields, by the names its code uses.
-ScreenLayerHooks& gHooks = gScreenLayer.hooks;
-ScreenPointer*& gPointer = gScreenLayer.pointer;
-SDL_Window*& gWindow = gScreenLayer.window;
-windowFrame& gFrame = gScreenLayer.frame;
-SDL_Surface*& gBackSurface = gScreenLayer.backSurface;
-SDL_Surface*& gPointerImage = gScreenLayer.pointerImage;
-SDL_Surface*& gPointerSaved = gScreenLayer.pointerSaved;
-SDL_Surface*& gPointerWork = gScreenLayer.pointerWork;
-SDL_threadID& gDisplayThread = gScreenLayer.displayThread;
-bool& gDisplayOpened = gScreenLayer.displayOpened;
-bool& gFullScreen = gScreenLayer.fullScreen;
-ScreenLayerState::PendingRects& gPending = gScreenLayer.pending;
-std::atomic<bool>& gRepaint = gScreenLayer.repaint;
-SDL_Surface*& gX11Surface = gScreenLayer.x11Surface;
-bool& gGrab = gScreenLayer.grab;
-bool& gGrabKeyboard = gScreenLayer.grabKeyboard;
-std::string& gClipboardText = gScreenLayer.clipboardText;
-
 SDL_Surface* makeScreenSurface(int width, int height) {
   return SDL_CreateRGBSurfaceWithFormat(0, width, height, 16, kScreenFormat);
 }
@@ -69,7 +50,7 @@ ScreenRect intersection(const ScreenRect& a, const ScreenRect& b) {
 void setWindowIcon() {
   std::string path = zanthe_getdatafile("icon.bmp");
   if (SDL_Surface* icon = SDL_LoadBMP(path.c_str())) {
-    SDL_SetWindowIcon(gWindow, icon);
+    SDL_SetWindowIcon(gScreenLayer.window, icon);
     SDL_FreeSurface(icon);
   }
 }
@@ -77,12 +58,12 @@ void setWindowIcon() {
 // The window's surface, taken afresh after a resize; null when SDL has
 // none for it or the frame cannot convert to its format.
 SDL_Surface* windowSurface() {
-  SDL_Surface* window = SDL_GetWindowSurface(gWindow);
+  SDL_Surface* window = SDL_GetWindowSurface(gScreenLayer.window);
   if (!window) return nullptr;
-  const bool changed = gFrame.Prepare(window, gScreenWidth, gScreenHeight);
-  if (!gFrame.IsReady()) return nullptr;
+  const bool changed = gScreenLayer.frame.Prepare(window, gScreenLayer.screenWidth, gScreenLayer.screenHeight);
+  if (!gScreenLayer.frame.IsReady()) return nullptr;
   // A new surface holds nothing yet: the whole window is drawn.
-  if (changed) gRepaint = true;
+  if (changed) gScreenLayer.repaint = true;
   return window;
 }
 
@@ -93,31 +74,31 @@ void presentToWindow(SDL_Surface* window, const SDL_Rect* rects, int count, bool
   SDL_Rect shown[kMaxPendingScreenRects];
   int shownCount = 0;
   if (whole) {
-    gFrame.DrawWhole(gVideoSurface, window);
+    gScreenLayer.frame.DrawWhole(gScreenLayer.videoSurface, window);
   } else {
     for (int i = 0; i < count; ++i) {
-      const SDL_Rect drawn = gFrame.Draw(gVideoSurface, window, rects[i]);
+      const SDL_Rect drawn = gScreenLayer.frame.Draw(gScreenLayer.videoSurface, window, rects[i]);
       if (drawn.w > 0 && drawn.h > 0) shown[shownCount++] = drawn;
     }
   }
   if (SDL_MUSTLOCK(window)) SDL_UnlockSurface(window);
   if (whole) {
-    SDL_UpdateWindowSurface(gWindow);
+    SDL_UpdateWindowSurface(gScreenLayer.window);
   } else if (shownCount > 0) {
-    SDL_UpdateWindowSurfaceRects(gWindow, shown, shownCount);
+    SDL_UpdateWindowSurfaceRects(gScreenLayer.window, shown, shownCount);
   }
 }
 
 }  // namespace
 
-void SetScreenPointer(ScreenPointer* pointer) { gPointer = pointer; }
+void SetScreenPointer(ScreenPointer* pointer) { gScreenLayer.pointer = pointer; }
 
-void SetScreenLayerHooks(const ScreenLayerHooks& hooks) { gHooks = hooks; }
+void SetScreenLayerHooks(const ScreenLayerHooks& hooks) { gScreenLayer.hooks = hooks; }
 
 bool ReadDesktopSize() {
   SDL_DisplayMode mode;
-  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) gDesktopBitsPerPixel = SDL_BITSPERPIXEL(mode.format);
-  x11_getscreensize(&gDesktopWidth, &gDesktopHeight);
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) gScreenLayer.desktopBitsPerPixel = SDL_BITSPERPIXEL(mode.format);
+  x11_getscreensize(&gScreenLayer.desktopWidth, &gScreenLayer.desktopHeight);
   return true;
 }
 
@@ -133,43 +114,44 @@ std::string DisplayProblem() {
 }
 
 bool OpenDisplay() {
-  gFullScreen = fullScreenPreference() && zanthe_getconfig_bool("fullscreen");
-  Uint32 flags = gFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
-  gWindow = SDL_CreateWindow("Valdremoor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, gScreenWidth,
-                             gScreenHeight, flags);
-  if (!gWindow) failToOpen("window");
+  gScreenLayer.fullScreen = fullScreenPreference() && zanthe_getconfig_bool("fullscreen");
+  Uint32 flags = gScreenLayer.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
+  gScreenLayer.window = SDL_CreateWindow("Valdremoor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         gScreenLayer.screenWidth, gScreenLayer.screenHeight, flags);
+  if (!gScreenLayer.window) failToOpen("window");
   // The game always draws 800 x 600 and scales that to the window itself,
   // into the window's surface, which SDL then keeps in plain memory
   // shared with the X server rather than behind a renderer of its own
   // (unless the user's environment asks for one).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (!SDL_GetWindowSurface(gWindow)) failToOpen("window surface");
-  gVideoSurface = makeScreenSurface(gScreenWidth, gScreenHeight);
-  if (!gVideoSurface) failToOpen("screen surface");
-  gDisplayThread = SDL_ThreadID();
+  if (!SDL_GetWindowSurface(gScreenLayer.window)) failToOpen("window surface");
+  gScreenLayer.videoSurface = makeScreenSurface(gScreenLayer.screenWidth, gScreenLayer.screenHeight);
+  if (!gScreenLayer.videoSurface) failToOpen("screen surface");
+  gScreenLayer.displayThread = SDL_ThreadID();
 
-  x11_setvideosurface(gVideoSurface);
-  if (!gFullScreen && gDesktopWidth == gScreenWidth && gDesktopHeight == gScreenHeight) {
+  x11_setvideosurface(gScreenLayer.videoSurface);
+  if (!gScreenLayer.fullScreen && gScreenLayer.desktopWidth == gScreenLayer.screenWidth &&
+      gScreenLayer.desktopHeight == gScreenLayer.screenHeight) {
     // The window then covers the whole desktop, as full screen would.
     x11_nodecorations();
     x11_raisewindow();
   }
   setWindowIcon();
 
-  const SDL_PixelFormat* format = gVideoSurface->format;
-  CallHook(gHooks.pixelFormat, format->Rmask, format->Gmask, format->Bmask);
+  const SDL_PixelFormat* format = gScreenLayer.videoSurface->format;
+  CallHook(gScreenLayer.hooks.pixelFormat, format->Rmask, format->Gmask, format->Bmask);
 
-  gBackSurface = makeScreenSurface(gScreenWidth, gScreenHeight);
-  if (!gBackSurface) failToOpen("back buffer");
+  gScreenLayer.backSurface = makeScreenSurface(gScreenLayer.screenWidth, gScreenLayer.screenHeight);
+  if (!gScreenLayer.backSurface) failToOpen("back buffer");
 
-  gPointerImage = makeScreenSurface(kPointerSize, kPointerSize);
-  gPointerSaved = makeScreenSurface(kPointerSize, kPointerSize);
-  gPointerWork = makeScreenSurface(kPointerWorkSize, kPointerWorkSize);
-  if (!gPointerImage || !gPointerSaved || !gPointerWork) {
+  gScreenLayer.pointerImage = makeScreenSurface(kPointerSize, kPointerSize);
+  gScreenLayer.pointerSaved = makeScreenSurface(kPointerSize, kPointerSize);
+  gScreenLayer.pointerWork = makeScreenSurface(kPointerWorkSize, kPointerWorkSize);
+  if (!gScreenLayer.pointerImage || !gScreenLayer.pointerSaved || !gScreenLayer.pointerWork) {
     TerminateGame("Unable to initialize mouse surfaces!");
     return false;
   }
-  SDL_SetColorKey(gPointerImage, SDL_TRUE, SDL_MapRGB(gPointerImage->format, 255, 255, 0));
+  SDL_SetColorKey(gScreenLayer.pointerImage, SDL_TRUE, SDL_MapRGB(gScreenLayer.pointerImage->format, 255, 255, 0));
 
   RequestDisplayRepaint();
   FlushScreenRects();
@@ -177,22 +159,22 @@ bool OpenDisplay() {
 }
 
 void CloseDisplay() {
-  freeSurface(gPointerImage);
-  freeSurface(gPointerSaved);
-  freeSurface(gPointerWork);
-  freeSurface(gBackSurface);
+  freeSurface(gScreenLayer.pointerImage);
+  freeSurface(gScreenLayer.pointerSaved);
+  freeSurface(gScreenLayer.pointerWork);
+  freeSurface(gScreenLayer.backSurface);
   x11_setvideosurface(nullptr);
   {
-    std::lock_guard<std::mutex> hold(gPending.lock);
-    gPending.count = 0;
-    gPending.overflowed = false;
+    std::lock_guard<std::mutex> hold(gScreenLayer.pending.lock);
+    gScreenLayer.pending.count = 0;
+    gScreenLayer.pending.overflowed = false;
   }
-  freeSurface(gVideoSurface);
+  freeSurface(gScreenLayer.videoSurface);
   // The window's surface goes with the window.
-  if (gWindow) SDL_DestroyWindow(gWindow);
-  gWindow = nullptr;
-  gFrame = windowFrame{};
-  gGrab = false;
+  if (gScreenLayer.window) SDL_DestroyWindow(gScreenLayer.window);
+  gScreenLayer.window = nullptr;
+  gScreenLayer.frame = windowFrame{};
+  gScreenLayer.grab = false;
 }
 
 void ScreenLayerState::Reset() {
@@ -203,47 +185,47 @@ void ScreenLayerState::Reset() {
 }
 
 void OpenDisplayOnce() {
-  if (gDisplayOpened) return;
-  gDisplayOpened = true;
+  if (gScreenLayer.displayOpened) return;
+  gScreenLayer.displayOpened = true;
   OpenDisplay();
 }
 
 void CloseDisplayOnce() {
-  if (!gDisplayOpened) return;
-  gDisplayOpened = false;
+  if (!gScreenLayer.displayOpened) return;
+  gScreenLayer.displayOpened = false;
   CloseDisplay();
 }
 
-bool IsDisplayOpen() { return gVideoSurface != nullptr; }
+bool IsDisplayOpen() { return gScreenLayer.videoSurface != nullptr; }
 
-bool IsFullScreenDisplay() { return gWindow && gFullScreen; }
+bool IsFullScreenDisplay() { return gScreenLayer.window && gScreenLayer.fullScreen; }
 
-SDL_Surface* GetBackSurface() { return gBackSurface; }
-SDL_Surface* GetPointerImageSurface() { return gPointerImage; }
-SDL_Surface* GetPointerSavedSurface() { return gPointerSaved; }
-SDL_Surface* GetPointerWorkSurface() { return gPointerWork; }
-SDL_Window* GetDisplayWindow() { return gWindow; }
+SDL_Surface* GetBackSurface() { return gScreenLayer.backSurface; }
+SDL_Surface* GetPointerImageSurface() { return gScreenLayer.pointerImage; }
+SDL_Surface* GetPointerSavedSurface() { return gScreenLayer.pointerSaved; }
+SDL_Surface* GetPointerWorkSurface() { return gScreenLayer.pointerWork; }
+SDL_Window* GetDisplayWindow() { return gScreenLayer.window; }
 
 void WindowPointToScreen(int* x, int* y) {
-  if (!gWindow || !x || !y) return;
+  if (!gScreenLayer.window || !x || !y) return;
   int width = 0, height = 0;
-  SDL_GetWindowSize(gWindow, &width, &height);
+  SDL_GetWindowSize(gScreenLayer.window, &width, &height);
   const bool inWindow = *x >= 0 && *y >= 0 && *x < width && *y < height;
-  WindowPointToScreenPoint(FitScreenInWindow(gScreenWidth, gScreenHeight, width, height), gScreenWidth,
-                           gScreenHeight, x, y);
+  WindowPointToScreenPoint(FitScreenInWindow(gScreenLayer.screenWidth, gScreenLayer.screenHeight, width, height),
+                           gScreenLayer.screenWidth, gScreenLayer.screenHeight, x, y);
   // The bars beside a screen scaled into a window of other proportions
   // count as the screen's edge.
   if (inWindow) {
-    *x = std::clamp(*x, 0, gScreenWidth - 1);
-    *y = std::clamp(*y, 0, gScreenHeight - 1);
+    *x = std::clamp(*x, 0, gScreenLayer.screenWidth - 1);
+    *y = std::clamp(*y, 0, gScreenLayer.screenHeight - 1);
   }
 }
 
 bool SetFullScreen(bool flag) {
   if (flag == fullScreenPreference()) return true;
   if (IsDisplayOpen()) {
-    PresentRect({0, 0, gScreenWidth, gScreenHeight});
-    if (flag && gPointer) gPointer->Redraw();
+    PresentRect({0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight});
+    if (flag && gScreenLayer.pointer) gScreenLayer.pointer->Redraw();
   }
   SavePreferences();
   return true;
@@ -274,32 +256,35 @@ void CopySurfaceRect(SDL_Surface* source, int sx, int sy, SDL_Surface* destinati
 }
 
 void PresentRect(const ScreenRect& asked) {
-  if (asked.IsEmpty() || !gVideoSurface || !gBackSurface) return;
+  if (asked.IsEmpty() || !gScreenLayer.videoSurface || !gScreenLayer.backSurface) return;
   // The pump takes the window events that end the pause.
   while (IsFocusPaused()) {
     SDL_Delay(kFocusWaitMs);
     PumpIdle();
   }
-  ScreenRect rect = intersection(asked, {0, 0, gScreenWidth, gScreenHeight});
+  ScreenRect rect = intersection(asked, {0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight});
   if (rect.IsEmpty()) return;
 
-  CopySurfaceRect(gBackSurface, rect.left, rect.top, gVideoSurface, rect.left, rect.top, rect.Width(), rect.Height());
+  CopySurfaceRect(gScreenLayer.backSurface, rect.left, rect.top, gScreenLayer.videoSurface, rect.left, rect.top,
+                  rect.Width(), rect.Height());
 
   ScreenRect pointerRect;
-  if (gPointer && gPointer->GetScreenRect(pointerRect)) {
+  if (gScreenLayer.pointer && gScreenLayer.pointer->GetScreenRect(pointerRect)) {
     ScreenRect overlap = intersection(rect, pointerRect);
     if (!overlap.IsEmpty()) {
       // What lies under the pointer there is now this back-buffer part.
-      CopySurfaceRect(gBackSurface, overlap.left, overlap.top, gPointerSaved, overlap.left - pointerRect.left,
-                      overlap.top - pointerRect.top, overlap.Width(), overlap.Height());
-      if (gPointer->IsDrawable()) {
+      CopySurfaceRect(gScreenLayer.backSurface, overlap.left, overlap.top, gScreenLayer.pointerSaved,
+                      overlap.left - pointerRect.left, overlap.top - pointerRect.top, overlap.Width(),
+                      overlap.Height());
+      if (gScreenLayer.pointer->IsDrawable()) {
         // Drawn straight onto the screen surface through a view of just this
         // rectangle, so no pointer pixel ever reaches the back buffer.
-        uint8_t* corner = static_cast<uint8_t*>(gVideoSurface->pixels) + rect.top * gVideoSurface->pitch + rect.left * 2;
+        uint8_t* corner = static_cast<uint8_t*>(gScreenLayer.videoSurface->pixels) +
+                          rect.top * gScreenLayer.videoSurface->pitch + rect.left * 2;
         SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(corner, rect.Width(), rect.Height(), 16,
-                                                               gVideoSurface->pitch, kScreenFormat);
+                                                               gScreenLayer.videoSurface->pitch, kScreenFormat);
         if (view) {
-          gPointer->DrawInto(view, rect.left, rect.top);
+          gScreenLayer.pointer->DrawInto(view, rect.left, rect.top);
           SDL_FreeSurface(view);
         }
       }
@@ -311,52 +296,52 @@ void PresentRect(const ScreenRect& asked) {
 
 void QueueScreenRects(const SDL_Rect* rects, int count, bool flush) {
   {
-    std::lock_guard<std::mutex> hold(gPending.lock);
-    int room = kMaxPendingScreenRects - gPending.count;
+    std::lock_guard<std::mutex> hold(gScreenLayer.pending.lock);
+    int room = kMaxPendingScreenRects - gScreenLayer.pending.count;
     int taken = std::clamp(count, 0, room);
-    std::copy(rects, rects + taken, gPending.rects + gPending.count);
-    gPending.count += taken;
-    if (count > taken) gPending.overflowed = true;
+    std::copy(rects, rects + taken, gScreenLayer.pending.rects + gScreenLayer.pending.count);
+    gScreenLayer.pending.count += taken;
+    if (count > taken) gScreenLayer.pending.overflowed = true;
   }
   if (flush) FlushScreenRects();
 }
 
 void FlushScreenRects() {
-  if (!gVideoSurface || !gWindow || SDL_ThreadID() != gDisplayThread) return;
+  if (!gScreenLayer.videoSurface || !gScreenLayer.window || SDL_ThreadID() != gScreenLayer.displayThread) return;
   SDL_Rect rects[kMaxPendingScreenRects];
   int count;
   bool whole;
   {
-    std::lock_guard<std::mutex> hold(gPending.lock);
-    count = gPending.count;
-    whole = gPending.overflowed;
-    std::copy(gPending.rects, gPending.rects + count, rects);
-    gPending.count = 0;
-    gPending.overflowed = false;
+    std::lock_guard<std::mutex> hold(gScreenLayer.pending.lock);
+    count = gScreenLayer.pending.count;
+    whole = gScreenLayer.pending.overflowed;
+    std::copy(gScreenLayer.pending.rects, gScreenLayer.pending.rects + count, rects);
+    gScreenLayer.pending.count = 0;
+    gScreenLayer.pending.overflowed = false;
   }
-  if (count == 0 && !whole && !gRepaint) return;
+  if (count == 0 && !whole && !gScreenLayer.repaint) return;
   SDL_Surface* window = windowSurface();
   if (!window) {
     // What was taken is drawn with the rest once the window has a surface.
-    gRepaint = true;
+    gScreenLayer.repaint = true;
     return;
   }
-  whole = gRepaint.exchange(false) || whole;
+  whole = gScreenLayer.repaint.exchange(false) || whole;
   presentToWindow(window, rects, count, whole);
 }
 
 int PendingScreenRectCount() {
-  std::lock_guard<std::mutex> hold(gPending.lock);
-  return gPending.count;
+  std::lock_guard<std::mutex> hold(gScreenLayer.pending.lock);
+  return gScreenLayer.pending.count;
 }
 
-void RequestDisplayRepaint() { gRepaint = true; }
+void RequestDisplayRepaint() { gScreenLayer.repaint = true; }
 
 // ---- window glue ----
 
-void x11_setvideosurface(SDL_Surface* surface) { gX11Surface = surface; }
+void x11_setvideosurface(SDL_Surface* surface) { gScreenLayer.x11Surface = surface; }
 
-SDL_Surface* x11_getvideosurface() { return gX11Surface; }
+SDL_Surface* x11_getvideosurface() { return gScreenLayer.x11Surface; }
 
 bool x11_getscreensize(int* width, int* height) {
   SDL_DisplayMode mode;
@@ -367,46 +352,46 @@ bool x11_getscreensize(int* width, int* height) {
 }
 
 void x11_nodecorations() {
-  if (gWindow) SDL_SetWindowBordered(gWindow, SDL_FALSE);
+  if (gScreenLayer.window) SDL_SetWindowBordered(gScreenLayer.window, SDL_FALSE);
 }
 
 void x11_raisewindow() {
-  if (!gWindow) return;
-  SDL_RaiseWindow(gWindow);
+  if (!gScreenLayer.window) return;
+  SDL_RaiseWindow(gScreenLayer.window);
 }
 
 void x11_iconify(int flag) {
-  if (!gWindow) return;
+  if (!gScreenLayer.window) return;
   if (flag) {
-    SDL_MinimizeWindow(gWindow);
+    SDL_MinimizeWindow(gScreenLayer.window);
   } else {
-    SDL_RestoreWindow(gWindow);
+    SDL_RestoreWindow(gScreenLayer.window);
   }
 }
 
-void x11_setkeyboardgrab(int flag) { gGrabKeyboard = flag != 0; }
+void x11_setkeyboardgrab(int flag) { gScreenLayer.grabKeyboard = flag != 0; }
 
-int x11_getgrab() { return gGrab ? 1 : 0; }
+int x11_getgrab() { return gScreenLayer.grab ? 1 : 0; }
 
-void x11_togglegrab() { x11_setgrab(!gGrab, 1); }
+void x11_togglegrab() { x11_setgrab(!gScreenLayer.grab, 1); }
 
 void x11_setgrab(int on, int remember) {
-  if (!gX11Surface || !gWindow) {
-    if (remember) gGrab = on != 0;
+  if (!gScreenLayer.x11Surface || !gScreenLayer.window) {
+    if (remember) gScreenLayer.grab = on != 0;
     return;
   }
   if (IsFullScreenDisplay()) return;
   if (on) {
-    SDL_SetWindowInputFocus(gWindow);
+    SDL_SetWindowInputFocus(gScreenLayer.window);
     // SDL applies both grabs once the window has the focus asked for here,
     // retrying a pointer the server reports as grabbed elsewhere.
-    SDL_SetWindowMouseGrab(gWindow, SDL_TRUE);
-    if (gGrabKeyboard) SDL_SetWindowKeyboardGrab(gWindow, SDL_TRUE);
+    SDL_SetWindowMouseGrab(gScreenLayer.window, SDL_TRUE);
+    if (gScreenLayer.grabKeyboard) SDL_SetWindowKeyboardGrab(gScreenLayer.window, SDL_TRUE);
   } else {
-    SDL_SetWindowMouseGrab(gWindow, SDL_FALSE);
-    SDL_SetWindowKeyboardGrab(gWindow, SDL_FALSE);
+    SDL_SetWindowMouseGrab(gScreenLayer.window, SDL_FALSE);
+    SDL_SetWindowKeyboardGrab(gScreenLayer.window, SDL_FALSE);
   }
-  if (remember) gGrab = on != 0;
+  if (remember) gScreenLayer.grab = on != 0;
 }
 
 void x11_initclipboard() {
@@ -415,14 +400,14 @@ void x11_initclipboard() {
 }
 
 void x11_putclipboard(const char* text) {
-  gClipboardText = text ? text : "";
-  SDL_SetClipboardText(gClipboardText.c_str());
+  gScreenLayer.clipboardText = text ? text : "";
+  SDL_SetClipboardText(gScreenLayer.clipboardText.c_str());
   // Only X11 and Wayland have a PRIMARY selection; on other drivers SDL
   // keeps a private copy of it that it never frees, and the clipboard
   // alone gives the text back.
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0)) {
-    SDL_SetPrimarySelectionText(gClipboardText.c_str());
+    SDL_SetPrimarySelectionText(gScreenLayer.clipboardText.c_str());
   }
 }
 
@@ -433,7 +418,7 @@ const char* x11_getclipboard() {
     SDL_free(text);
     text = SDL_GetClipboardText();
   }
-  if (text && *text) gClipboardText = text;
+  if (text && *text) gScreenLayer.clipboardText = text;
   SDL_free(text);
-  return gClipboardText.c_str();
+  return gScreenLayer.clipboardText.c_str();
 }

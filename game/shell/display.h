@@ -1,6 +1,6 @@
 // The screen layer: the 800 x 600 16-bit display of valdremoor. Everything
 // is drawn into the back surface, which never holds pointer pixels;
-// PresentRect copies rectangles of it to the screen surface (gVideoSurface)
+// PresentRect copies rectangles of it to the screen surface (gScreenLayer.videoSurface)
 // with the mouse pointer composited in, and queues them; FlushScreenRects
 // converts what is queued into the window's own surface, scaled to the
 // window (game/shell/window_frame.h), and sends it. Also the small window
@@ -133,7 +133,7 @@ const char* x11_getclipboard();
 // frame drawn into it, the pointer and hooks installed, the pending
 // rectangles and the window glue's grab and clipboard. Reset closes what is open and
 // puts every field back (tests start from it). The game reads the values
-// it needs through the names below; the rest is the screen layer's own.
+// it needs from ScreenLayerValues; the rest is the screen layer's own.
 struct ScreenLayerValues {
   int screenWidth = 800;
   int screenHeight = 600;
@@ -178,10 +178,3 @@ struct ScreenLayerState : ScreenLayerValues {
   void Reset();
 };
 extern ScreenLayerState gScreenLayer;
-
-inline int& gScreenWidth = gScreenLayer.screenWidth;    // 800
-inline int& gScreenHeight = gScreenLayer.screenHeight;  // 600
-inline SDL_Surface*& gVideoSurface = gScreenLayer.videoSurface;
-inline int& gDesktopWidth = gScreenLayer.desktopWidth;
-inline int& gDesktopHeight = gScreenLayer.desktopHeight;
-inline int& gDesktopBitsPerPixel = gScreenLayer.desktopBitsPerPixel;

@@ -95,7 +95,7 @@ void handleKeyDown(const SDL_Event& event) {
       PauseForFocusLoss();
     }
   } else if (key == kKeyPrintScreen || key == kKeyF13) {
-    if (gVideoSurface) SaveScreenshot(gVideoSurface, zanthe_getprefpath());
+    if (gScreenLayer.videoSurface) SaveScreenshot(gScreenLayer.videoSurface, zanthe_getprefpath());
   }
   // The game sees these keys too.
   if (gInputManager) gInputManager->QueueKeyEvent(event, character);
@@ -105,7 +105,8 @@ void handleFocusChange(bool gained) {
   if (x11_getgrab()) {
     x11_setgrab(gained ? 1 : 0, 0);
     SDL_Window* window = GetDisplayWindow();
-    if (gained && gVideoSurface && window) SDL_WarpMouseInWindow(window, gVideoSurface->w / 2, gVideoSurface->h / 2);
+    if (gained && gScreenLayer.videoSurface && window)
+      SDL_WarpMouseInWindow(window, gScreenLayer.videoSurface->w / 2, gScreenLayer.videoSurface->h / 2);
   }
   gWindowHasFocus = gained;
   if (gained && IsFocusPaused()) ResumeAfterFocus();

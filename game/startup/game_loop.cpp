@@ -103,7 +103,7 @@ bool currentCampaignScenarioWon() {
 // ends the dispatch. A campaign scenario saved as won is not played again:
 // its game ends at once, won earlier.
 void runGame(bool newGame) {
-  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight);
   UpdateMoveBroadcastFlag();
   stopAllSound();
   if (currentCampaignScenarioWon()) {
@@ -214,12 +214,12 @@ bool endGame() {
       if (gSoundManager) gSoundManager->PlayMusic(kWinScenarioMusic, 1, false);
       ShowHighScores();
     } else if (gWindowManager) {
-      gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+      gWindowManager->UpdateScreenRect(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight);
     }
   }
   gGameOver = 0;
   if (gHighScoresDue) ShowHighScores();
-  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight);
   return next;
 }
 
@@ -275,12 +275,12 @@ void PlayFramedVideo(int id) {
     delete rim;
   }
   StartVideo(id, kFramedVideoX, kFramedVideoY, 0, 0, false, false);
-  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+  if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight);
   playUntilStopped();
 }
 
 void PlayLoseGameVideo() {
-  StartVideo(kVideoLoseGame, 0, 0, gScreenWidth, gScreenHeight, false, false);
+  StartVideo(kVideoLoseGame, 0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight, false, false);
   for (int i = 0; i < kLoseMusicServices && gSoundManager; ++i) {
     gSoundManager->ServiceMusic();
     DelayMilliseconds(kLoseMusicInterval);

@@ -314,7 +314,7 @@ void BroadcastPlayerEliminated(int playerIndex, int flag) {
     if (next != -1) {
       sendToEveryone(MakeColourMessage(kMessagePlayerRemoved, playerIndex));
       // The game cannot go on without its next player.
-      if (!gGame->SendSavedGame(next, false, true, false)) TerminateGame(nullptr);
+      if (!gGame->SendSavedGame(next, {.inGame = true})) TerminateGame(nullptr);
     }
     EndNetworkGame();
     return;

@@ -31,6 +31,29 @@ inline constexpr uint8_t kHeroFree = 255;
 inline constexpr uint8_t kHeroInTavern = 64;
 inline constexpr uint8_t kHeroInPrison = 65;
 
+// How game::SaveGame writes a saved game (every flag off: the name as
+// given, the map's hero put back first, stored, into "games/").
+struct saveOptions {
+  // The name cut at its first "." and given the game's extension.
+  bool appendExtension = false;
+  // The adventure map's current hero is already on the map.
+  bool heroPlaced = false;
+  // Written compressed at level 6 rather than stored.
+  bool compress = false;
+  // Into "data/" rather than "games/".
+  bool toDataFolder = false;
+};
+
+// How game::SendSavedGame sends a saved game.
+struct sendOptions {
+  // The sender has lost the game (told in the start message).
+  bool eliminated = false;
+  // During a game: the difference to the last game sent, when there is one.
+  bool inGame = false;
+  // The file becomes the base of the next transfer ("orig.dat").
+  bool keepBase = false;
+};
+
 class game {
  public:
   game();
@@ -420,7 +443,7 @@ class game {
   // once complete. A name that is not a plain file name, a game the file
   // cannot hold, or a failed write shows general text 10 with the name and
   // answers false; the old file is kept.
-  bool SaveGame(const char* name, bool appendExtension, bool heroPlaced, bool compress, bool toDataFolder);
+  bool SaveGame(const char* name, const saveOptions& options);
   // The file name SaveGame writes for the name and flag.
   std::string SavedGameFileName(const char* name, bool appendExtension) const;
   // Resets the state (ResetState); with resetOnly that is all and the
@@ -535,7 +558,7 @@ class game {
   // when every receiver took it.
   // The base of the next transfer ("orig.dat") becomes this file with
   // keepBase; inGame sends the difference to the base when there is one.
-  bool SendSavedGame(int targetColour, bool eliminated, bool inGame, bool keepBase);
+  bool SendSavedGame(int targetColour, const sendOptions& options);
   // Takes the transfer the start message (1000) announced from the sender
   // and writes the game (rebuilt on "orig.dat" when it came as a delta)
   // under the received-game name in "data/", keeping it as the base when

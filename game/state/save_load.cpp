@@ -135,26 +135,26 @@ std::string game::SavedGameFileName(const char* name, bool appendExtension) cons
   return stem + ".gm" + std::to_string(gNetPlayerCount);
 }
 
-bool game::SaveGame(const char* name, bool appendExtension, bool heroPlaced, bool compress, bool toDataFolder) {
+bool game::SaveGame(const char* name, const saveOptions& options) {
   const std::string given = name ? name : "";
-  if (!heroPlaced) GameEvents().PutCurrentHeroOnMap();
-  const std::string fileName = SavedGameFileName(name, appendExtension);
+  if (!options.heroPlaced) GameEvents().PutCurrentHeroOnMap();
+  const std::string fileName = SavedGameFileName(name, options.appendExtension);
   // Only a name of a file in the folder: never a path that leads out of it.
   if (!IsPlainFileName(fileName)) {
     reportSaveFailure(given);
     return false;
   }
-  if (!toDataFolder && !isAutomaticSaveName(fileName)) setText(mapFileName, sizeof mapFileName, given);
+  if (!options.toDataFolder && !isAutomaticSaveName(fileName)) setText(mapFileName, sizeof mapFileName, given);
   ByteWriter writer;
   if (WriteSavedGame(writer) != 0) {
     reportSaveFailure(given);
     return false;
   }
-  const char* folder = toDataFolder ? "data/" : "games/";
+  const char* folder = options.toDataFolder ? "data/" : "games/";
   makeSaveFolder(folder);
   const std::string path = savedGamePath(folder, fileName);
   std::string error;
-  if (!gzipWriteFile(path, writer.data(), compress ? kCompressedLevel : kStoredLevel, &error)) {
+  if (!gzipWriteFile(path, writer.data(), options.compress ? kCompressedLevel : kStoredLevel, &error)) {
     std::string folderPath = savedGamePath(folder, "");
     if (!folderPath.empty() && folderPath.back() == '/') folderPath.pop_back();
     reportSaveFailure(given, writeFailure(folderPath, error));

@@ -75,11 +75,12 @@ struct transferStatus {
 
 }  // namespace
 
-bool game::SendSavedGame(int targetColour, bool eliminated, bool inGame, bool keepBase) {
+bool game::SendSavedGame(int targetColour, const sendOptions& options) {
   CNetMsgHandlerPause pause;
   transferStatus status(kTextSendingGame);
   const std::string name = NetworkFileName(gPreferences.sentGameName, sizeof gPreferences.sentGameName);
-  if (!IsPlainFileName(name) || !SaveGame(name.c_str(), false, false, !inGame, true)) return false;
+  if (!IsPlainFileName(name) || !SaveGame(name.c_str(), {.compress = !options.inGame, .toDataFolder = true}))
+    return false;
   std::vector<uint8_t> saved;
   if (!readWholeFile(dataPath(name), saved, kMaxSavedGameBytes)) {
     ShowFileErrorMessage(dataPath(name).c_str());
@@ -90,7 +91,7 @@ bool game::SendSavedGame(int targetColour, bool eliminated, bool inGame, bool ke
   transferStartMessage start;
   transferEndMessage end;
   std::vector<uint8_t> base;
-  if (inGame && readWholeFile(zanthe_getpreffile(kBaseName), base, kMaxSavedGameBytes)) {
+  if (options.inGame && readWholeFile(zanthe_getpreffile(kBaseName), base, kMaxSavedGameBytes)) {
     const std::vector<uint8_t> delta = DeltaEncode(base, saved);
     const std::string deltaPath = zanthe_getpreffile(kDeltaName);
     std::error_code ignored;
@@ -104,20 +105,20 @@ bool game::SendSavedGame(int targetColour, bool eliminated, bool inGame, bool ke
     file = saved;
   }
   // Every machine that takes this game keeps the same bytes as its base.
-  if (keepBase && !writeFileAtomically(zanthe_getpreffile(kBaseName), saved)) {
+  if (options.keepBase && !writeFileAtomically(zanthe_getpreffile(kBaseName), saved)) {
     ShowFileErrorMessage(zanthe_getpreffile(kBaseName).c_str());
   }
 
   start.size = static_cast<uint32_t>(file.size());
   start.crc = ComputeCrc32(file.data(), file.size());
-  start.eliminated = eliminated ? 1 : 0;
-  start.keepBase = keepBase ? 1 : 0;
+  start.eliminated = options.eliminated ? 1 : 0;
+  start.keepBase = options.keepBase ? 1 : 0;
   end.week[0] = gWeekKind;
   end.week[1] = gWeekSubject;
   end.week[2] = gMonthKind;
   end.week[3] = gMonthSubject;
 
-  std::unique_ptr<transferLink> link = NetworkPlay().NewTransferLink(inGame, true);
+  std::unique_ptr<transferLink> link = NetworkPlay().NewTransferLink(options.inGame, true);
   netMessagePtr announce = MakeTransferStart(start);
   link->Send(*announce, targetColour);
   const bool sent = SendTransferBlocks(*link, file, targetColour, end);

@@ -82,7 +82,7 @@ void autosave(game& world) {
   if (!gPreferences.autoSave) return;
   const std::string saving = GeneralTextOrEmpty(kTextSaving);
   GameEvents().ShowRollOverText(saving.c_str());
-  world.SaveGame(GeneralTextOrEmpty(kTextAutoSaveName).c_str(), true, false, true, false);
+  world.SaveGame(GeneralTextOrEmpty(kTextAutoSaveName).c_str(), {.appendExtension = true, .compress = true});
   GameEvents().ShowRollOverText("");
 }
 
@@ -253,7 +253,8 @@ void game::beginTurnAfter(int next) {
       // dropped out meanwhile.
       gSendSaveToAll = 0;
       gMoveBroadcast = 0;
-      const bool sent = gTurnGameSender ? gTurnGameSender(target) : SendSavedGame(target, false, true, true);
+      const bool sent =
+          gTurnGameSender ? gTurnGameSender(target) : SendSavedGame(target, {.inGame = true, .keepBase = true});
       if (!sent && gSendSaveToAll) {
         // The game goes to the player whose turn it now is, without the
         // turn's end (its count, autosave and new day) running again.
@@ -310,7 +311,7 @@ void game::StartPlayerTurn() {
     GameEvents().RedrawRadar();
     GameEvents().SetBottomView(kBottomViewLocalTurn, 0);
     GameEvents().UpdateBottomView();
-    if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenWidth, gScreenHeight);
+    if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight);
   };
   showTurnScreen();
   RunTimedEvents();

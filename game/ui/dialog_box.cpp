@@ -25,7 +25,7 @@ TDialogBox::TDialogBox(int x, int y, int width, int height, int flags) : heroWin
   BuildFrame(x, y, width, height);
 }
 
-TDialogBox::TDialogBox(int flags) : heroWindow(0, 0, gScreenWidth, gScreenHeight, flags) {}
+TDialogBox::TDialogBox(int flags) : heroWindow(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight, flags) {}
 
 TDialogBox::~TDialogBox() { DeleteOwnedWidgets(); }
 
@@ -117,8 +117,8 @@ CTextDialog::Measure CTextDialog::MeasureText(const char* shown, const char* fon
     area.width = roundUp(widest, kDialogPieceSize) + kTextDialogMargin;
     ResourceManager::Release(measuring);
   }
-  area.x = (gScreenWidth - area.width) / 2;
-  area.y = (gScreenHeight - area.height) / 2;
+  area.x = (gScreenLayer.screenWidth - area.width) / 2;
+  area.y = (gScreenLayer.screenHeight - area.height) / 2;
   return area;
 }
 

@@ -302,10 +302,10 @@ int heroWindow::WidgetIdAt(int screenX, int screenY) const {
 }
 
 void heroWindow::MoveTo(int newX, int newY) {
-  if (newX == -1) newX = (gScreenWidth - width) / 2;
-  if (newY == -1) newY = (gScreenHeight - height) / 2;
-  newX = std::clamp(newX, 0, std::max(0, gScreenWidth - width));
-  newY = std::clamp(newY, 0, std::max(0, gScreenHeight - height));
+  if (newX == -1) newX = (gScreenLayer.screenWidth - width) / 2;
+  if (newY == -1) newY = (gScreenLayer.screenHeight - height) / 2;
+  newX = std::clamp(newX, 0, std::max(0, gScreenLayer.screenWidth - width));
+  newY = std::clamp(newY, 0, std::max(0, gScreenLayer.screenHeight - height));
   Bitmap16Bit* back = BackBuffer();
   if (!saveUnder || !back) {
     x = newX;

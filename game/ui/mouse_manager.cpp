@@ -37,8 +37,8 @@ SDL_Rect sdlRect(const ScreenRect& r) { return {r.left, r.top, r.Width(), r.Heig
 ScreenRect clipToScreen(ScreenRect r) {
   r.left = std::max(r.left, 0);
   r.top = std::max(r.top, 0);
-  r.right = std::min(r.right, gScreenWidth);
-  r.bottom = std::min(r.bottom, gScreenHeight);
+  r.right = std::min(r.right, gScreenLayer.screenWidth);
+  r.bottom = std::min(r.bottom, gScreenLayer.screenHeight);
   return r;
 }
 
@@ -87,8 +87,8 @@ void mouseManager::SetPositionSource(PositionSource source) { gPositionSource = 
 
 mouseManager::mouseManager() {
   std::snprintf(name, sizeof name, "mouseManager");
-  pointerX_ = gScreenWidth / 2;
-  pointerY_ = gScreenHeight / 2;
+  pointerX_ = gScreenLayer.screenWidth / 2;
+  pointerY_ = gScreenLayer.screenHeight / 2;
 }
 
 mouseManager::~mouseManager() { ResourceManager::ReleaseSprite(sprite_); }
@@ -127,8 +127,8 @@ void mouseManager::GetPosition(int* x, int* y) {
     // window's, which differ once the window is scaled.
     WindowPointToScreen(&px, &py);
     if (IsFullScreenDisplay()) {
-      px = std::clamp(px, 0, gScreenWidth - 1);
-      py = std::clamp(py, 0, gScreenHeight - 1);
+      px = std::clamp(px, 0, gScreenLayer.screenWidth - 1);
+      py = std::clamp(py, 0, gScreenLayer.screenHeight - 1);
     }
   }
   if (x) *x = px;
@@ -138,7 +138,8 @@ void mouseManager::GetPosition(int* x, int* y) {
 void mouseManager::ReadPosition() { GetPosition(&pointerX_, &pointerY_); }
 
 bool mouseManager::MouseOutside() const {
-  if (pointerX_ < 0 || pointerY_ < 0 || pointerX_ >= gScreenWidth || pointerY_ >= gScreenHeight) return true;
+  if (pointerX_ < 0 || pointerY_ < 0 || pointerX_ >= gScreenLayer.screenWidth || pointerY_ >= gScreenLayer.screenHeight)
+    return true;
   // SDL keeps the last position inside the window once the mouse has left.
   SDL_Window* window = GetDisplayWindow();
   return !gPositionSource && window && !IsFullScreenDisplay() && SDL_GetMouseFocus() != window;
@@ -195,7 +196,7 @@ void mouseManager::Redraw(bool force) {
   int x = pointerX_ - hot.x, y = pointerY_ - hot.y;
   bool moved = !imageDrawn_ || x != imageX_ || y != imageY_;
   if ((visible || force) && (force || moved)) {
-    SDL_Surface* screen = gVideoSurface;
+    SDL_Surface* screen = gScreenLayer.videoSurface;
     SDL_Surface* work = GetPointerWorkSurface();
     SDL_Surface* saved = GetPointerSavedSurface();
     SDL_Surface* image = GetPointerImageSurface();

@@ -281,8 +281,8 @@ void LayoutRequester(RequesterDescription& d) {
   d.height = std::max(roundUp(content, 64), kRequesterDefaultHeight);
   d.textY += (d.height - content) / 2;
 
-  if (d.x == -1 || d.x + d.width >= gScreenWidth - 1) d.x = (gScreenWidth - d.width) / 2;
-  if (d.y == -1 || d.y + d.height >= gScreenHeight - 1) d.y = (gScreenHeight - d.height) / 2;
+  if (d.x == -1 || d.x + d.width >= gScreenLayer.screenWidth - 1) d.x = (gScreenLayer.screenWidth - d.width) / 2;
+  if (d.y == -1 || d.y + d.height >= gScreenLayer.screenHeight - 1) d.y = (gScreenLayer.screenHeight - d.height) / 2;
 
   // Pictures, from the lowest caption line of the first row.
   int captionLine = d.height - (rowCaption[0] + 30);

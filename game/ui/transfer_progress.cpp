@@ -98,8 +98,8 @@ CTextDialog::Measure CGameTransferDlg::MeasureText(const char*, const char*) {
   Measure area;
   area.width = transferProgress::kSize;
   area.height = transferProgress::kSize;
-  area.x = (gScreenWidth - area.width) / 2;
-  area.y = (gScreenHeight - area.height) / 2;
+  area.x = (gScreenLayer.screenWidth - area.width) / 2;
+  area.y = (gScreenLayer.screenHeight - area.height) / 2;
   progress_.Set(area.x + kDialogInset, area.y + kDialogInset, sending_, true);
   return area;
 }

@@ -31,7 +31,7 @@ constexpr int kDissolveSteps = 8;
 constexpr int kDefaultDissolveDelay = 33;
 constexpr int kDefaultFlashDelay = 100;
 
-void presentWholeScreen() { PresentRect(ScreenRect{0, 0, gScreenWidth, gScreenHeight}); }
+void presentWholeScreen() { PresentRect(ScreenRect{0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight}); }
 
 // One channel of a 16-bit pixel moved from a towards b by numerator /
 // denominator, in 16.16 fixed point, truncated and masked to the channel.
@@ -286,8 +286,8 @@ void heroWindowManager::UpdateScreenRect(int x, int y, int width, int height) {
   // A negative corner moves to the edge; the size stays as given.
   x = std::max(x, 0);
   y = std::max(y, 0);
-  width = std::min(width, gScreenWidth - x);
-  height = std::min(height, gScreenHeight - y);
+  width = std::min(width, gScreenLayer.screenWidth - x);
+  height = std::min(height, gScreenLayer.screenHeight - y);
   if (width >= 1 && height >= 1) PresentRect(ScreenRect{x, y, x + width, y + height});
   PumpIdle();
 }
@@ -370,8 +370,8 @@ void heroWindowManager::SetFade(int mode, int steps, bool hold) {
 bool heroWindowManager::ClipToScreen(int& x, int& y, int& width, int& height) const {
   if (x < 0) width += x, x = 0;
   if (y < 0) height += y, y = 0;
-  width = std::min(width, gScreenWidth - x);
-  height = std::min(height, gScreenHeight - y);
+  width = std::min(width, gScreenLayer.screenWidth - x);
+  height = std::min(height, gScreenLayer.screenHeight - y);
   return width > 0 && height > 0;
 }
 

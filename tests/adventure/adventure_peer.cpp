@@ -797,9 +797,11 @@ class RivalMachine : public KitGame {
     } else if (command == "replay") {
       // The kept game, handed over again as this machine's own.
       const bool loaded = g().LoadGame("rmtkept.bin", false);
-      say(std::string("replayed ") + (loaded && g().SendSavedGame(kColourEveryone, false, true, true) ? "1" : "0"));
+      say(std::string("replayed ") +
+          (loaded && g().SendSavedGame(kColourEveryone, {.inGame = true, .keepBase = true}) ? "1" : "0"));
     } else if (command == "handover") {
-      say(std::string("handed ") + (g().SendSavedGame(kColourEveryone, false, true, true) ? "1" : "0"));
+      say(std::string("handed ") +
+          (g().SendSavedGame(kColourEveryone, {.inGame = true, .keepBase = true}) ? "1" : "0"));
     } else if (command == "base") {
       std::vector<uint8_t> base;
       if (readWholeFile(zanthe_getpreffile("data/orig.dat"), base, kMaxSavedGameBytes)) {

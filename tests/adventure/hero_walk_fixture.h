@@ -109,12 +109,9 @@ class HeroWalkWorld : public AdventureWorld {
     int fought;
   };
   stepResult step(int direction, bool automatic = false, bool remote = false, bool last = false) {
-    stepResult result{};
-    result.stopAfter = last;
-    mapPoint to;
-    result.visit = manager->MoveHero(direction, &result.stopAfter, &to, &result.noMovement, automatic,
-                                     &result.fought, remote);
-    return result;
+    heroStep taken{.direction = direction, .stopAfter = last, .automatic = automatic, .remote = remote};
+    mapCell* visit = manager->MoveHero(taken);
+    return {visit, taken.stopAfter, taken.noMovement, taken.fought};
   }
   static std::pair<int, int> at(const hero& h) { return {h.placement.x, h.placement.y}; }
 

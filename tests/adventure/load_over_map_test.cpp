@@ -32,24 +32,24 @@ class LoadOverMap : public HeroWalkWorld {
  public:
   void SetUp() override {
     HeroWalkWorld::SetUp();
-    lastName_ = gLastSavedGameName;
+    lastName_ = gSelectionState.lastSavedGameName;
     g().header.formatId = kScenarioFormatId;
     g().header.name = "Load over the map";
     g().setup.headerLoaded = 1;
     std::strcpy(g().setup.scenarioFileName, "over.qzm");
     // One saved game that reads, one whose map has a cell of no terrain.
     g().players[0].resources[kResourceGold] = 1111;
-    ASSERT_TRUE(g().SaveGame("Good.gm1", false, true, true, false));
+    ASSERT_TRUE(g().SaveGame("Good.gm1", {.heroPlaced = true, .compress = true}));
     mapCell& cell = *g().map.CellAt(3, 4, 0);
     const int32_t terrain = cell.terrain;
     cell.terrain = 127;
-    ASSERT_TRUE(g().SaveGame("Bad.gm1", false, true, true, false));
+    ASSERT_TRUE(g().SaveGame("Bad.gm1", {.heroPlaced = true, .compress = true}));
     cell.terrain = terrain;
     g().players[0].resources[kResourceGold] = 2222;
     gPendingMenuChoice = kMenuNone;
   }
   void TearDown() override {
-    gLastSavedGameName = lastName_;
+    gSelectionState.lastSavedGameName = lastName_;
     gPendingMenuChoice = kMenuNone;
     HeroWalkWorld::TearDown();
   }
@@ -77,7 +77,7 @@ class LoadOverMap : public HeroWalkWorld {
 TEST_F(LoadOverMap, AFileThatCannotBeReadIsToldAndThePlayerStaysOnTheMap) {
   const std::vector<uint8_t> before = stream(g());
   const int current = gCurrentPlayerIndex;
-  gLastSavedGameName = "Bad.gm1";
+  gSelectionState.lastSavedGameName = "Bad.gm1";
   uint64_t windowBefore = 0, windowAfter = 0;
   int stepsAfter = -1;
   chooseLoad();
@@ -109,7 +109,7 @@ TEST_F(LoadOverMap, AFileThatCannotBeReadIsToldAndThePlayerStaysOnTheMap) {
 }
 
 TEST_F(LoadOverMap, AGameThatWasReadClosesTheMapAndThenTakesThePlace) {
-  gLastSavedGameName = "Good.gm1";
+  gSelectionState.lastSavedGameName = "Good.gm1";
   chooseLoad();
   tap(kKeyReturn, '\r');  // Begin
   EXPECT_TRUE(manager->OpenSystemOptions());

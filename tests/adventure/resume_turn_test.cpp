@@ -136,7 +136,7 @@ class ReloadGame : public AdventureWorld {
 
 TEST_F(ReloadGame, TheTurnTransferValuesComeThroughAndTheBaseIsKept) {
   g().players[0].resources[6] = 4321;
-  ASSERT_TRUE(g().SaveGame("rmtgame.gm2", false, true, true, true));
+  ASSERT_TRUE(g().SaveGame("rmtgame.gm2", {.heroPlaced = true, .compress = true, .toDataFolder = true}));
   g().players[0].resources[6] = 1;
   const int32_t values[4] = {7, -8, 9, 1000};
   std::copy(std::begin(values), std::end(values), gTurnTransferState);
@@ -152,7 +152,7 @@ TEST_F(ReloadGame, TheTurnTransferValuesComeThroughAndTheBaseIsKept) {
 
 TEST_F(ReloadGame, TheReceivedNameIsTakenLowerCasedAsTheTransferWroteIt) {
   g().players[0].resources[6] = 2468;
-  ASSERT_TRUE(g().SaveGame("rmtaarc.bin", false, true, true, true));
+  ASSERT_TRUE(g().SaveGame("rmtaarc.bin", {.heroPlaced = true, .compress = true, .toDataFolder = true}));
   g().players[0].resources[6] = 1;
   receive("RMTaarc.bin");
   answer();  // the turn's announcement
@@ -163,7 +163,7 @@ TEST_F(ReloadGame, TheReceivedNameIsTakenLowerCasedAsTheTransferWroteIt) {
 
 TEST_F(ReloadGame, ANameThatIsNotAPlainBaseNameIsRefused) {
   // The name field holds 12 characters.
-  ASSERT_TRUE(g().SaveGame("rmtg.gm2", false, true, true, true));
+  ASSERT_TRUE(g().SaveGame("rmtg.gm2", {.heroPlaced = true, .compress = true, .toDataFolder = true}));
   std::filesystem::create_directories(data() / "sub");
   std::filesystem::copy_file(data() / "rmtg.gm2", data() / "sub" / "rmtg.gm2");
   g().players[0].resources[6] = 55;

@@ -41,13 +41,13 @@ class SaveFromMap : public HeroWalkWorld {
  public:
   void SetUp() override {
     HeroWalkWorld::SetUp();
-    lastName_ = gLastSavedGameName;
-    gLastSavedGameName.clear();
+    lastName_ = gSelectionState.lastSavedGameName;
+    gSelectionState.lastSavedGameName.clear();
     SetFreeDiskSpaceSource([]() -> uint64_t { return uint64_t(1) << 32; });
   }
   void TearDown() override {
     SetFreeDiskSpaceSource(nullptr);
-    gLastSavedGameName = lastName_;
+    gSelectionState.lastSavedGameName = lastName_;
     gSaveGameName.clear();
     HeroWalkWorld::TearDown();
   }
@@ -111,7 +111,7 @@ TEST_F(SaveFromMap, CancelledOrUnsafeNamesSaveNothing) {
     EXPECT_FALSE(manager->SaveGameDialog(false)) << name;
     EXPECT_EQ(screen.Pending(), 0u);
     // Each round starts from an empty field.
-    gLastSavedGameName.clear();
+    gSelectionState.lastSavedGameName.clear();
   }
   EXPECT_TRUE(shown.empty());
   EXPECT_FALSE(std::filesystem::exists(zanthe_getpreffile("x.gm1")));
@@ -197,7 +197,7 @@ TEST_F(SaveRoundTrip, AFailedSaveTellsThePlayer) {
 // dies in the middle of writing it.
 TEST_F(SaveRoundTrip, AnOverwriteThatDiesHalfWrittenLeavesTheOldSavedGame) {
   g().players[0].resources[kResourceGold] = 1111;
-  ASSERT_TRUE(g().SaveGame("Keep.gm1", false, true, true, false));
+  ASSERT_TRUE(g().SaveGame("Keep.gm1", {.heroPlaced = true, .compress = true}));
   std::vector<uint8_t> before;
   ASSERT_TRUE(readWholeFile((games() / "Keep.gm1").string(), before, 1 << 26));
   g().players[0].resources[kResourceGold] = 2222;

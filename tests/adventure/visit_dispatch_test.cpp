@@ -35,7 +35,7 @@ template <char Slot>
 void record(const visitCall& call) {
   gReached.push_back({call.cell->kind, Slot, call.human,
                       {call.arguments[0], call.arguments[1], call.arguments[2]}, call.manager.viewPos,
-                      call.manager.pathSearchValid, gHeardSamples.size()});
+                      gRouteSearch.valid, gHeardSamples.size()});
 }
 
 class Dispatch : public VisitWorld {
@@ -123,7 +123,7 @@ TEST_F(Dispatch, TheDefaultTableLeavesOnlyTheNothingTypesEmpty) {
 TEST_F(Dispatch, TheCurrentHerosVisitTestsTheResourceVictoryAfterwards) {
   onlyPlayers({0, 1});
   mapCell* cell = place(79, 3, 6);
-  manager->pathSearchValid = 1;
+  gRouteSearch.valid = 1;
   g().header.victory.kind = 2;  // the resources gathered
   g().header.victory.resource = 6;
   g().header.victory.amount = 1;
@@ -139,7 +139,7 @@ TEST_F(Dispatch, TheCurrentHerosVisitTestsTheResourceVictoryAfterwards) {
 
 TEST_F(Dispatch, TheCurrentHerosVisitRunsWithTheSearchInvalidAndAfterTheSound) {
   mapCell* cell = place(82, 1);
-  manager->pathSearchValid = 1;
+  gRouteSearch.valid = 1;
   manager->VisitWithCurrentHero(cell, at());
   ASSERT_EQ(gReached.size(), 1u);
   EXPECT_TRUE(gReached[0].human);

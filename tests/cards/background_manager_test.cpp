@@ -199,7 +199,7 @@ TEST_F(Backgrounds, ARandomBackgroundStaysUntilItIsDueForANewChoice) {
   const std::string randomPattern = StringOrEmpty(9781);
   gMs = 1234;
   ASSERT_EQ(gBGManager.OpenNamedBackground(kRandomBackground, randomPattern.c_str()), kGRVNoErr);
-  EXPECT_EQ(gRandomBGIsValid, 1);
+  EXPECT_EQ(gTableState.randomBGIsValid, 1);
   EXPECT_EQ(gBGManager.currentKind, kPatternBackground);
   const uint16_t first = gBGManager.currentIndex;
   std::set<uint16_t> drawn{first};
@@ -211,7 +211,7 @@ TEST_F(Backgrounds, ARandomBackgroundStaysUntilItIsDueForANewChoice) {
   }
   // Drawn anew otherwise: always a pattern, and not always the same one.
   for (gMs = 3000; gMs < 3400; gMs += 13) {
-    gRandomBGIsValid = 0;
+    gTableState.randomBGIsValid = 0;
     ASSERT_EQ(gBGManager.OpenNamedBackground(kRandomBackground, randomPattern.c_str()), kGRVNoErr);
     EXPECT_EQ(gBGManager.currentKind, kPatternBackground);
     drawn.insert(gBGManager.currentIndex);
@@ -229,7 +229,7 @@ TEST_F(Backgrounds, ARandomBackgroundStaysUntilItIsDueForANewChoice) {
   for (const auto& c : choices) {
     std::set<int16_t> kinds;
     for (gMs = 5000; gMs < 5600; gMs += 11) {
-      gRandomBGIsValid = 0;
+      gTableState.randomBGIsValid = 0;
       ASSERT_EQ(gBGManager.OpenNamedBackground(kRandomBackground, c.name.c_str()), kGRVNoErr);
       kinds.insert(gBGManager.currentKind);
       EXPECT_EQ(gBGManager.randomKind, gBGManager.currentKind);
@@ -242,7 +242,7 @@ TEST_F(Backgrounds, ARandomBackgroundStaysUntilItIsDueForANewChoice) {
 TEST_F(Backgrounds, RandomChoicesOverEmptyListsEnd) {
   // No lists at all: every random choice and the default pattern fail.
   for (int16_t choice = 0; choice < 4; ++choice) {
-    gRandomBGIsValid = 0;
+    gTableState.randomBGIsValid = 0;
     EXPECT_EQ(gBGManager.OpenBackgroundByIndex(kRandomBackground, choice), kNoBackground) << choice;
   }
   EXPECT_EQ(gBGManager.OpenNamedBackground(kRandomBackground, StringOrEmpty(9783)), kNoBackground);

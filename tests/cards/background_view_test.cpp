@@ -81,7 +81,7 @@ class BackgroundPainting : public ::testing::Test {
     ASSERT_TRUE(cards_test::startGtk());
     gBGManager.IBGManager();
   }
-  void TearDown() override { gWindowSize = -1; }
+  void TearDown() override { gTableState.windowSize = -1; }
 
   // A background view of width x height, painted with the player's choice.
   std::unique_ptr<BackgroundOffView> paint(int width, int height, int16_t kind, const std::string& name) {
@@ -116,7 +116,7 @@ class BackgroundPainting : public ::testing::Test {
 
 TEST_F(BackgroundPainting, APatternIsTiledFromTheTopLeftCorner) {
   auto view = paint(100, 70, kPatternBackground, "Weave");
-  EXPECT_EQ(gBGError, 0);
+  EXPECT_EQ(gTableState.bgError, 0);
   cairo_surface_t* tile = loaded(6001);
   ASSERT_EQ(cairo_image_surface_get_width(tile), 64);
   int differing = 0;
@@ -134,7 +134,7 @@ TEST_F(BackgroundPainting, APictureWiderThanHighIsStretchedOnce) {
   gBGManager.IBGManager();
   ASSERT_EQ(gBGManager.pictures.size(), 1u);
   auto view = paint(100, 70, kPictureBackground, "Clouds");
-  EXPECT_EQ(gBGError, 0);
+  EXPECT_EQ(gTableState.bgError, 0);
   cairo_surface_t* picture = loaded(6006);
   cards_test::OffscreenCanvas expected(100, 70);
   StretchBlit(expected.image.pixmap, nullptr, picture, 0, 0, 641, 480, 0, 0, 100, 70);
@@ -144,7 +144,7 @@ TEST_F(BackgroundPainting, APictureWiderThanHighIsStretchedOnce) {
 
 TEST_F(BackgroundPainting, AGradientRunsFromTopToBottomAcrossTheWidth) {
   auto view = paint(40, 256, kGradientBackground, "Evening");
-  EXPECT_EQ(gBGError, 0);
+  EXPECT_EQ(gTableState.bgError, 0);
   const std::vector<GRVColor> column = GradientColumn({0x1000, 0x2000, 0x6000}, {0x6000, 0x8000, 0xc000}, 256);
   for (int y : {0, 1, 100, 255}) {
     for (int x : {0, 39}) EXPECT_EQ(pixelAt(view->image.pixmap, x, y), rgbOf(column[static_cast<size_t>(y)])) << y;
@@ -153,7 +153,7 @@ TEST_F(BackgroundPainting, AGradientRunsFromTopToBottomAcrossTheWidth) {
 }
 
 TEST_F(BackgroundPainting, GoldensOfAPatternAGradientAndThePicture) {
-  gWindowSize = 2;
+  gTableState.windowSize = 2;
   SetSizeGlobalsFromWindowSize();
   const struct {
     int16_t kind;
@@ -166,11 +166,12 @@ TEST_F(BackgroundPainting, GoldensOfAPatternAGradientAndThePicture) {
     gPlayer->backgroundKind = c.kind;
     gPlayer->backgroundName = c.name;
     ASSERT_EQ(CreateBackgroundOffView(), 0);
-    gBackgroundOffView->Draw();
-    EXPECT_EQ(gBGError, 0);
-    EXPECT_EQ(kvl_test::compareWithGolden(gBackgroundOffView->Image()->pixmap, c.golden), "") << c.name;
-    delete gBackgroundOffView;
-    gBackgroundOffView = nullptr;
+    gTableBuffers.images.backgroundOffView->Draw();
+    EXPECT_EQ(gTableState.bgError, 0);
+    EXPECT_EQ(kvl_test::compareWithGolden(gTableBuffers.images.backgroundOffView->Image()->pixmap, c.golden), "")
+        << c.name;
+    delete gTableBuffers.images.backgroundOffView;
+    gTableBuffers.images.backgroundOffView = nullptr;
   }
 }
 
@@ -188,7 +189,7 @@ TEST_F(BackgroundPainting, WithoutABackgroundTheTableIsPlain) {
   {
     kvl_test::OutputCapture output;
     auto view = paint(50, 40, kRandomBackground, "Random Any Type");
-    EXPECT_EQ(gBGError, 15);
+    EXPECT_EQ(gTableState.bgError, 15);
     EXPECT_TRUE(output.contains("Couldn't read in background - Random Any Type"));
     EXPECT_TRUE(allPixels(*view, kPlain));
   }
@@ -196,7 +197,7 @@ TEST_F(BackgroundPainting, WithoutABackgroundTheTableIsPlain) {
   data.putPicture(6001, background_test::xpmHeader(64, 64));
   gBGManager.IBGManager();
   auto unreadable = paint(50, 40, kPatternBackground, "Weave");
-  EXPECT_EQ(gBGError, 15);
+  EXPECT_EQ(gTableState.bgError, 15);
   EXPECT_TRUE(allPixels(*unreadable, kPlain));
   // Before there is a player there is nothing to paint but the plain table.
   CPlayer* player = gPlayer;
@@ -204,7 +205,7 @@ TEST_F(BackgroundPainting, WithoutABackgroundTheTableIsPlain) {
   BackgroundOffView* view = nullptr;
   ASSERT_EQ(CreateImageView(&view, 20, 20), 0);
   view->Draw();
-  EXPECT_EQ(gBGError, 0);
+  EXPECT_EQ(gTableState.bgError, 0);
   EXPECT_TRUE(allPixels(*view, kPlain));
   delete view;
   gPlayer = player;
@@ -224,7 +225,7 @@ TEST_F(BackgroundPainting, NothingIsPaintedForAnEmptyGradientOrOneWithoutItsText
   gPlayer->backgroundKind = kGradientBackground;
   gPlayer->backgroundName = gBGManager.gradients[0].name;
   view->Draw();
-  EXPECT_EQ(gBGError, 0);
+  EXPECT_EQ(gTableState.bgError, 0);
   EXPECT_EQ(pixelAt(view->image.pixmap, 5, 5), before);
 }
 

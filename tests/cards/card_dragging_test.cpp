@@ -69,7 +69,7 @@ class CardDragging : public ::testing::Test {
     PlayerFields().autoPlayUpOn = 0;
     PlayerFields().winnableGamesOn = 1;
     gWinnableGames[kFreeCellChoice] = BuildWinnableListFromText(kFreeCellChoice);
-    gGameChoice = kFreeCellChoice;
+    gTableState.gameChoice = kFreeCellChoice;
   }
   void TearDown() override {
     kvl_test::closeGameWindow(window);
@@ -122,7 +122,8 @@ class CardDragging : public ::testing::Test {
     uint64_t sum = 1469598103934665603ull;
     for (int y = r.top; y < r.bottom; ++y) {
       for (int x = r.left; x < r.right; ++x) {
-        sum = (sum ^ (cards_test::pixelAt(gOffscreen1->image.pixmap, x, y) & 0xFFFFFF)) * 1099511628211ull;
+        sum = (sum ^ (cards_test::pixelAt(gTableBuffers.images.offscreen1->image.pixmap, x, y) & 0xFFFFFF)) *
+              1099511628211ull;
       }
     }
     return sum;
@@ -156,7 +157,7 @@ TEST_F(CardDragging, AQuickClickPlaysTheCardAndAHoldSendsItBack) {
   EXPECT_EQ(cardsOf(game, kSpadesHome), (Cards{card("AS")}));
   EXPECT_EQ(gKindOfMove, kDoubleClickMove);
   EXPECT_EQ(gSounds, (std::vector<int16_t>{5001}));
-  EXPECT_EQ(gMouseTrackingMode, kTrackingNothing);
+  EXPECT_EQ(gTableState.mouseTrackingMode, kTrackingNothing);
   EXPECT_EQ(kvl_test::windowDifferences(), 0);
 
   // The same press held 600 ms: the card stays, without a sound.
@@ -285,7 +286,7 @@ TEST_F(CardDragging, ARunTooLongForTheFreeSpacesGoesBackWithOneError) {
   const GRVRect start = rectOf(kColumn1, 1);
   const GRVPoint to = at(from.v + landing.top - start.top, from.h + landing.left - start.left);
   press(from);
-  EXPECT_EQ(gMouseTrackingMode, kTrackingSeveralCards);
+  EXPECT_EQ(gTableState.mouseTrackingMode, kTrackingSeveralCards);
   EXPECT_EQ(drag().gNumCardsToMove, 3);
   glide(from, to, 6);
   EXPECT_EQ(drag().gChosen, 0);
@@ -310,7 +311,7 @@ TEST_F(CardDragging, ARunTooLongForTheFreeSpacesGoesBackWithOneError) {
 }
 
 TEST_F(CardDragging, AKlondikeRunDroppedTurnsUpTheCardUnderIt) {
-  gGameChoice = 12;
+  gTableState.gameChoice = 12;
   gWinnableGames[12] = {1, 1};
   constexpr int16_t kFirst = 2;
   CGame& game = table({{kFirst, {card("kd"), card("9S"), card("8H")}}, {kFirst + 1, {card("JS"), card("10H")}}});
@@ -320,7 +321,7 @@ TEST_F(CardDragging, AKlondikeRunDroppedTurnsUpTheCardUnderIt) {
   const GRVRect landing = rectOf(kFirst + 1, 3);
   const GRVPoint to = at(from.v + landing.top - start.top, from.h + landing.left - start.left);
   press(from);
-  EXPECT_EQ(gMouseTrackingMode, kTrackingSeveralCards);
+  EXPECT_EQ(gTableState.mouseTrackingMode, kTrackingSeveralCards);
   glide(from, to, 6);
   EXPECT_EQ(drag().gChosen, 1);
   EXPECT_EQ(drag().gLastPile, kFirst + 1);
@@ -339,9 +340,9 @@ TEST_F(CardDragging, ThePictureStaysInsideTheWindow) {
   table({{kColumn1, {card("KD"), card("9C")}}});
   const GRVPoint from = grip(kColumn1, 2);
   press(from);
-  glide(from, at(from.v, gWindowWidth + 300), 4);
-  EXPECT_EQ(drag().gNewRect.right, gWindowWidth);
-  glide(at(from.v, gWindowWidth + 300), at(-400, -400), 4);
+  glide(from, at(from.v, gTableState.windowWidth + 300), 4);
+  EXPECT_EQ(drag().gNewRect.right, gTableState.windowWidth);
+  glide(at(from.v, gTableState.windowWidth + 300), at(-400, -400), 4);
   EXPECT_EQ(drag().gNewRect.left, 0);
   EXPECT_EQ(drag().gNewRect.top, 0);
   gMs += 600;

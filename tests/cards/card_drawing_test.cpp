@@ -45,7 +45,7 @@ TEST_F(CardDrawing, FaceRectangles) {
 }
 
 TEST_F(CardDrawing, TheFaceSheetIsDrawnOncePerCardSize) {
-  auto* sheet = static_cast<CardsOffView*>(gCardsOffView);
+  auto* sheet = static_cast<CardsOffView*>(gTableBuffers.images.cardsOffView);
   EXPECT_EQ(sheet->drawnPicture, kFacesPicture);
   EXPECT_EQ(sheet->drawnWidth, 56);
   cairo_surface_t* pixels = sheet->Image()->pixmap;
@@ -53,21 +53,21 @@ TEST_F(CardDrawing, TheFaceSheetIsDrawnOncePerCardSize) {
   setPixel(pixels, 28, 40, 0x123456);
   sheet->Draw();
   EXPECT_EQ(pixelAt(pixels, 28, 40), 0x123456u);  // not drawn again
-  gCardWidth = 72;
-  gCardHeight = 100;
+  gTableState.cardWidth = 72;
+  gTableState.cardHeight = 100;
   sheet->Draw();
   EXPECT_EQ(sheet->drawnWidth, 72);
   EXPECT_NE(pixelAt(pixels, 36, 50), 0x123456u);
-  gCardWidth = 56;
-  gCardHeight = 80;
+  gTableState.cardWidth = 56;
+  gTableState.cardHeight = 80;
   sheet->Draw();
   EXPECT_EQ(pixelAt(pixels, 28, 40), face);
   // The highlighted bands are made when a highlighted card is first drawn.
   EXPECT_EQ(sheet->drawnBands, 1);
   setPixel(pixels, 28, 4 * 80 + 40, 0x123456);
   GRVRect place = rect(0, 0, 80, 56);
-  gDrawView = gOffscreen1;
-  gHiliteMode = kHiliteBand0;
+  gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
+  gTableBuffers.request.hiliteMode = kHiliteBand0;
   DrawCard(1, 1, &place, 1);
   EXPECT_EQ(sheet->drawnBands, 3);
   EXPECT_NE(pixelAt(pixels, 28, 4 * 80 + 40), 0x123456u);
@@ -81,9 +81,9 @@ TEST_F(CardDrawing, TheFaceSheetIsDrawnOncePerCardSize) {
 TEST_F(CardDrawing, EachGameChoiceHasItsBack) {
   const GRVRect card = rect(0, 0, 80, 56);
   auto backFor = [&](int16_t choice) {
-    gGameChoice = choice;
-    gCardBackOffView->Draw();
-    return areaSum(gCardBackOffView->Image()->pixmap, card);
+    gTableState.gameChoice = choice;
+    gTableBuffers.images.cardBackOffView->Draw();
+    return areaSum(gTableBuffers.images.cardBackOffView->Image()->pixmap, card);
   };
   auto picture = [&](int16_t id) {
     cards_test::OffscreenCanvas canvas(56, 80);
@@ -102,21 +102,24 @@ TEST_F(CardDrawing, EachGameChoiceHasItsBack) {
   EXPECT_EQ(backFor(22), picture(2023));
   EXPECT_NE(backFor(0), backFor(22));
   // The empty-pile picture keeps its size; the view is the card's.
-  EXPECT_EQ(gPileOffView->Image()->bounds, rect(0, 0, 68, 48));
-  EXPECT_EQ(gPileOffView->bounds, rect(0, 0, 80, 56));
+  EXPECT_EQ(gTableBuffers.images.pileOffView->Image()->bounds, rect(0, 0, 68, 48));
+  EXPECT_EQ(gTableBuffers.images.pileOffView->bounds, rect(0, 0, 80, 56));
 }
 
 TEST_F(CardDrawing, NoCardShowsTheTable) {
   const GRVRect place = rect(100, 100, 180, 156);
-  gDrawView = gOffscreen1;
+  gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
   DrawCard(5, 2, &place, 1);
-  EXPECT_NE(pixelAt(gOffscreen1->image.pixmap, 128, 140), pixelAt(gBackgroundOffView->Image()->pixmap, 128, 140));
+  EXPECT_NE(pixelAt(gTableBuffers.images.offscreen1->image.pixmap, 128, 140),
+            pixelAt(gTableBuffers.images.backgroundOffView->Image()->pixmap, 128, 140));
   DrawCard(0, 0, &place, 1);
-  EXPECT_EQ(areaSum(gOffscreen1->image.pixmap, place), areaSum(gBackgroundOffView->Image()->pixmap, place));
+  EXPECT_EQ(areaSum(gTableBuffers.images.offscreen1->image.pixmap, place),
+            areaSum(gTableBuffers.images.backgroundOffView->Image()->pixmap, place));
   // Values and suits no card has are drawn as no card.
   DrawCard(14, 2, &place, 1);
   DrawCard(5, 7, &place, 1);
-  EXPECT_EQ(areaSum(gOffscreen1->image.pixmap, place), areaSum(gBackgroundOffView->Image()->pixmap, place));
+  EXPECT_EQ(areaSum(gTableBuffers.images.offscreen1->image.pixmap, place),
+            areaSum(gTableBuffers.images.backgroundOffView->Image()->pixmap, place));
 }
 
 TEST(Flights, DurationsAndVelocities) {
@@ -142,8 +145,8 @@ TEST(Flights, DurationsAndVelocities) {
 }
 
 TEST(Flights, PathsLeaveWithTheVelocityAndArriveAtRest) {
-  gCardWidth = 56;
-  gCardHeight = 80;
+  gTableState.cardWidth = 56;
+  gTableState.cardHeight = 80;
   float ah, bh, ch, dh, av, bv, cv, dv;
   SolveParametricCubicSpline(GRVPoint{10, 20}, GRVPoint{310, 420}, GRVPoint{0, 0}, &ah, &bh, &ch, &dh, &av, &bv, &cv,
                              &dv);
@@ -169,8 +172,8 @@ TEST(Flights, PathsLeaveWithTheVelocityAndArriveAtRest) {
 }
 
 TEST(Flights, AComputedThrowStartsAt40PixelsDeflectedBy45Degrees) {
-  gCardWidth = 56;
-  gCardHeight = 80;
+  gTableState.cardWidth = 56;
+  gTableState.cardHeight = 80;
   const GRVRect from = rect(100, 100, 180, 156);
   const GRVPoint right = ComputedThrowVelocity(from, rect(100, 300, 180, 356));
   EXPECT_EQ(right.v, -28);
@@ -190,14 +193,16 @@ TEST_F(CardDrawing, AFlightEndsExactlyOnItsTarget) {
     game_test::useFakeClock(step);
     for (GRVPoint velocity : {GRVPoint{0, 0}, GRVPoint{100, -100}, GRVPoint{-40, 13}}) {
       // A clean buffer: the flight leaves nothing behind but the card.
-      gSrcRect = gOffscreen2->bounds;
-      gDrawingMode = kErase;
-      gOffscreen2->Draw();
+      gTableBuffers.request.srcRect = gTableBuffers.images.offscreen2->bounds;
+      gTableBuffers.request.drawingMode = kErase;
+      gTableBuffers.images.offscreen2->Draw();
       FlyOneCard(12, 4, &from, &to, velocity, 2);
-      gDrawView = gOffscreen1;
+      gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
       DrawCard(12, 4, &to, 1);
-      EXPECT_EQ(areaSum(gOffscreen2->image.pixmap, to), areaSum(gOffscreen1->image.pixmap, to)) << step;
-      gDrawView = gOffscreen1;
+      EXPECT_EQ(areaSum(gTableBuffers.images.offscreen2->image.pixmap, to),
+                areaSum(gTableBuffers.images.offscreen1->image.pixmap, to))
+          << step;
+      gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
       DrawCard(0, 0, &to, 1);
     }
   }

@@ -190,7 +190,7 @@ class ChallengeGame : public game_test::GameTable {
       lay(game, static_cast<int16_t>(CKlondike::kFirstFoundation + suit - 1), home);
     }
     ASSERT_EQ(game.Score(), score);
-    gMovedACard = 1;
+    gTableState.movedACard = 1;
     gTimer.on = 0;
     PlayerFields().elapsedTime = seconds;
     gChallengeGame.UpdateChallengeStats();
@@ -214,11 +214,11 @@ TEST_F(ChallengeGame, LoadingTakesTheGameOfTheRecordsName) {
   CChallengeGame record = recordWith({{10, 20}});
   record.gameName = "FreeCell";
   writeFile(path, encode(record));
-  gGameChoice = kKlondikeChoice;
+  gTableState.gameChoice = kKlondikeChoice;
   DialogAnswerer answerer;
   EXPECT_EQ(load(path), kGRVNoErr);
   EXPECT_TRUE(answerer.shown.empty());
-  EXPECT_EQ(gGameChoice, kFreeCellChoice);
+  EXPECT_EQ(gTableState.gameChoice, kFreeCellChoice);
   EXPECT_EQ(gChallengeGame.randSeed, 2024u);
   EXPECT_EQ(gChallengeGame.resultCount, 1);
   EXPECT_EQ(gCurrentChalPlayerIndex, -1);
@@ -228,7 +228,7 @@ TEST_F(ChallengeGame, LoadingTakesTheGameOfTheRecordsName) {
   record.gameName = "Pyramid of Doom";
   writeFile(path, encode(record));
   EXPECT_EQ(load(path), kGRVNoErr);
-  EXPECT_EQ(gGameChoice, kFreeCellChoice);
+  EXPECT_EQ(gTableState.gameChoice, kFreeCellChoice);
 }
 
 TEST_F(ChallengeGame, AFourteenthResultReplacesTheLastOnlyWhenBetter) {
@@ -276,7 +276,7 @@ TEST_F(ChallengeGame, EqualScoresAreOrderedByTheShorterTime) {
   EXPECT_EQ(gCurrentChalPlayerIndex, 1);
 
   // Without a card moved nothing is entered.
-  gMovedACard = 0;
+  gTableState.movedACard = 0;
   const std::vector<uint8_t> before = fileBytes(path);
   gChallengeGame.UpdateChallengeStats();
   EXPECT_EQ(fileBytes(path), before);
@@ -289,7 +289,7 @@ TEST_F(ChallengeGame, TheTimeOfARunningTimerCountsAndNeverBelowZero) {
   gGame->startTime = SecondsNow() - 30;
   PlayerFields().elapsedTime = 15;
   gTimer.on = 1;
-  gMovedACard = 1;
+  gTableState.movedACard = 1;
   gChallengeGame.UpdateChallengeStats();
   const int32_t time = stored(path).results[0].time;
   EXPECT_GE(time, 45);
@@ -464,7 +464,7 @@ TEST_F(SavedChallenge, ARestoredChallengeGameRecordsItsResultInItsFile) {
   // The challenge game in play is saved with the player...
   ASSERT_EQ(load(path), kGRVNoErr);
   gPlayingChallengeGame = 1;
-  gGameChoice = kKlondikeChoice;
+  gTableState.gameChoice = kKlondikeChoice;
   StartAGame(0, 0);
   const uint32_t seed = gGame->randSeed;
   EXPECT_EQ(seed, 2024u);
@@ -490,7 +490,7 @@ TEST_F(SavedChallenge, ARestoredChallengeGameRecordsItsResultInItsFile) {
     for (int16_t value = 1; value <= 13; ++value) all.push_back(up(value, suit));
     lay(*gGame, static_cast<int16_t>(CKlondike::kFirstFoundation + suit - 1), all);
   }
-  gMovedACard = 1;
+  gTableState.movedACard = 1;
   CheckIfScoreChanged();
   ASSERT_EQ(answerer.statistics.size(), 1u);
   EXPECT_EQ(answerer.statistics[0].name, "ChallengeStatsDlg");

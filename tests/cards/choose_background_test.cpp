@@ -33,7 +33,7 @@ class ChooseBackground : public kvl_test::ProgramTable {
   GtkWidget* open(int16_t kind, const std::string& name) {
     gPlayer->backgroundKind = kind;
     gPlayer->backgroundName = name;
-    gBackgroundOffView->Draw();
+    gTableBuffers.images.backgroundOffView->Draw();
     DoChooseBackgroundDialog();
     GtkWidget* dialog = shownWindow(kChooseBackgroundName);
     EXPECT_NE(dialog, nullptr);
@@ -71,8 +71,9 @@ class ChooseBackground : public kvl_test::ProgramTable {
   // The background as painted now.
   static std::vector<uint32_t> background() {
     std::vector<uint32_t> pixels;
-    for (int y = 0; y < gWindowHeight; y += 7) {
-      for (int x = 0; x < gWindowWidth; x += 7) pixels.push_back(pixelAt(gBackgroundOffView->Image()->pixmap, x, y));
+    for (int y = 0; y < gTableState.windowHeight; y += 7) {
+      for (int x = 0; x < gTableState.windowWidth; x += 7)
+        pixels.push_back(pixelAt(gTableBuffers.images.backgroundOffView->Image()->pixmap, x, y));
     }
     return pixels;
   }
@@ -140,7 +141,7 @@ TEST_F(ChooseBackground, ReturnConfirmsTheSelectionAndRepaintsTheTable) {
   cairo_surface_t* tile = nullptr;
   cairo_surface_t* mask = nullptr;
   ASSERT_TRUE(GRVLoadPictureFile(GRVPixmapPath(6003).c_str(), &tile, &mask));
-  EXPECT_EQ(pixelAt(gBackgroundOffView->Image()->pixmap, 70, 10), pixelAt(tile, 6, 10));
+  EXPECT_EQ(pixelAt(gTableBuffers.images.backgroundOffView->Image()->pixmap, 70, 10), pixelAt(tile, 6, 10));
   cairo_surface_destroy(tile);
   EXPECT_EQ(kvl_test::tableDifferences("chosen_background"), 0);
   EXPECT_EQ(kvl_test::windowDifferences(), 0);
@@ -170,7 +171,7 @@ TEST_F(ChooseBackground, EscapeCancelAndTheCloseBoxChangeNothing) {
 TEST_F(ChooseBackground, OkOnARandomChoiceDrawsANewBackground) {
   // The last random background, kept while valid, is one no list has: had
   // it been kept the player would now have the first pattern.
-  gRandomBGIsValid = 1;
+  gTableState.randomBGIsValid = 1;
   gBGManager.randomKind = kPatternBackground;
   gBGManager.randomIndex = 99;
   gPlayer->backgroundKind = kRandomBackground;
@@ -182,7 +183,7 @@ TEST_F(ChooseBackground, OkOnARandomChoiceDrawsANewBackground) {
   gtk_button_clicked(GTK_BUTTON(findNamed(dialog, "ok")));
   EXPECT_EQ(gPlayer->backgroundKind, kRandomBackground);
   EXPECT_EQ(gPlayer->backgroundName, StringOrEmpty(9783));
-  EXPECT_EQ(gRandomBGIsValid, 1);
+  EXPECT_EQ(gTableState.randomBGIsValid, 1);
   ASSERT_NE(gBGManager.List(gBGManager.randomKind), nullptr);
   EXPECT_LT(static_cast<size_t>(gBGManager.randomIndex), gBGManager.List(gBGManager.randomKind)->size());
 }

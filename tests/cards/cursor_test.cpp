@@ -240,8 +240,8 @@ TEST_F(CursorsOnWindow, TableChoicesOfHandsAndArrow) {
   };
   for (const Case& c : cases) {
     PlayerFields().leftHanded = c.left;
-    gCheatMode = c.cheat;
-    gCountCheat = c.count;
+    gTableState.cheatMode = c.cheat;
+    gTableState.countCheat = c.count;
     SetOpenHandCursor();
     EXPECT_EQ(GRVCurrentCursorId(), c.open);
     SetClosedHandCursor();

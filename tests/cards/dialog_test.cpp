@@ -145,10 +145,10 @@ TEST_F(Dialogs, ErrorsAndTheBackgroundError) {
   EXPECT_EQ(answerer.shown.back().message,
             "There are not enough free cells and empty columns\nto move that many cards at once.");
 
-  gBGError = 0;
+  gTableState.bgError = 0;
   CheckBGError();
   EXPECT_EQ(answerer.shown.size(), 2u);
-  gBGError = 15;
+  gTableState.bgError = 15;
   CheckBGError();
   ASSERT_EQ(answerer.shown.size(), 3u);
   EXPECT_EQ(answerer.shown[2].message, "No table background could be found. The table stays plain.");

@@ -108,8 +108,8 @@ TEST_F(FreeCell, LayoutAtEverySize) {
     SCOPED_TRACE(size);
     useWindowSize(size);
     CFreeCell& g = deal(3);
-    const int W = gWindowWidth;
-    const int cw = gCardWidth;
+    const int W = gTableState.windowWidth;
+    const int cw = gTableState.cardWidth;
     const int a = (W - 4 * cw - 18) / 2;
     auto place = [&g](int16_t pile) {
       GRVRect r;
@@ -121,7 +121,7 @@ TEST_F(FreeCell, LayoutAtEverySize) {
     // Centred; on the smallest table moved right, clear of the score box
     // in the corner below the foundations.
     EXPECT_EQ(place(kColumn1).left, size == 1 ? 97 : (W - 8 * cw - 42) / 2);
-    EXPECT_EQ(place(kColumn1).top, static_cast<int>(1.25 * gCardHeight + 10));
+    EXPECT_EQ(place(kColumn1).top, static_cast<int>(1.25 * gTableState.cardHeight + 10));
     // Foundations left and right of the cells, inside the window, none
     // overlapping another pile of the top row.
     for (int16_t p = kCell1; p <= 17; ++p) {
@@ -138,7 +138,7 @@ TEST_F(FreeCell, LayoutAtEverySize) {
     EXPECT_GT(place(kHeartsHome).left, place(CFreeCell::kLastCell).right);
     const bool narrow = size == 2 || size == 3;
     EXPECT_EQ(g.scoreLeft, 8);
-    EXPECT_EQ(g.scoreTop, narrow ? 8 : gWindowHeight - 46);
+    EXPECT_EQ(g.scoreTop, narrow ? 8 : gTableState.windowHeight - 46);
     if (narrow) {
       // The score box keeps 98 pixels free at the left edge.
       EXPECT_GE(place(kSpadesHome).left, 98);

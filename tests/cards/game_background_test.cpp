@@ -28,8 +28,8 @@ TEST_F(GameBackground, EachNewDealDrawsANewRandomBackground) {
   std::set<int> drawn;
   for (int deal = 0; deal < 12; ++deal) {
     DoNewGameStuff(kKlondike, 0, false, false);
-    EXPECT_EQ(gRandomBGIsValid, 1);
-    EXPECT_EQ(gBGError, 0);
+    EXPECT_EQ(gTableState.randomBGIsValid, 1);
+    EXPECT_EQ(gTableState.bgError, 0);
     EXPECT_EQ(gBGManager.currentKind, kPatternBackground);
     drawn.insert(gBGManager.currentIndex);
     // A replay keeps it.
@@ -51,9 +51,10 @@ TEST_F(GameBackground, AGameStartWithoutAnyBackgroundSaysSo) {
   EXPECT_EQ(answerer.shown[0].name, "ErrorDialog");
   EXPECT_EQ(answerer.shown[0].message, StringOrEmpty(1015));
   // The table is plain.
-  EXPECT_EQ(cards_test::pixelAt(gBackgroundOffView->Image()->pixmap, 3, gWindowHeight - 3),
-            (uint32_t{kPlainTableColor.red} >> 8) << 16 | (uint32_t{kPlainTableColor.green} >> 8) << 8 |
-                uint32_t{kPlainTableColor.blue} >> 8);
+  EXPECT_EQ(
+      cards_test::pixelAt(gTableBuffers.images.backgroundOffView->Image()->pixmap, 3, gTableState.windowHeight - 3),
+      (uint32_t{kPlainTableColor.red} >> 8) << 16 | (uint32_t{kPlainTableColor.green} >> 8) << 8 |
+          uint32_t{kPlainTableColor.blue} >> 8);
 }
 
 }  // namespace

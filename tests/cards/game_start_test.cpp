@@ -59,12 +59,12 @@ TEST_F(GameStart, AFreshDeal) {
   EXPECT_STREQ(gGame->gameName, "Klondike");
   EXPECT_EQ(gGame->GetNumberOfPiles(), 13);
   EXPECT_EQ(gGame->CardCount(CKlondike::kStock), 24);
-  EXPECT_EQ(gGameStarted, 1);
-  EXPECT_EQ(gGameWon, 0);
+  EXPECT_EQ(gTableState.gameStarted, 1);
+  EXPECT_EQ(gTableState.gameWon, 0);
   EXPECT_EQ(gUndoManager.count, 0);
   EXPECT_EQ(gUndoManager.autoPlayAtDeal, 0);
-  EXPECT_EQ(gMovedACard, 0);
-  EXPECT_EQ(gCountCheat, 1);
+  EXPECT_EQ(gTableState.movedACard, 0);
+  EXPECT_EQ(gTableState.countCheat, 1);
   EXPECT_EQ(gThrowsAllowed, 1);
   EXPECT_EQ(gGame->cheated, 0);
   // The seed names the deal: dealing it again gives the same cards.
@@ -110,7 +110,7 @@ TEST_F(GameStart, AWonSavedGameIsReplacedByAFreshDeal) {
   StartAGame(1, 0);
   ASSERT_NE(gGame, nullptr);
   EXPECT_NE(gGame->randSeed, 4242u);
-  EXPECT_EQ(gGameWon, 0);
+  EXPECT_EQ(gTableState.gameWon, 0);
   EXPECT_EQ(gGame->CardCount(CKlondike::kStock), 24);
 }
 
@@ -122,16 +122,16 @@ TEST_F(GameStart, GamesThatAreNotBuiltPlayKlondike) {
   } gameMenu;
   game_test::ApplicationInUse inUse{gameMenu};
   for (int16_t choice : {int16_t{4}, int16_t{1}, int16_t{22}}) {
-    gGameChoice = choice;
+    gTableState.gameChoice = choice;
     StartAGame(0, 0);
-    EXPECT_EQ(gGameChoice, kKlondike) << choice;
+    EXPECT_EQ(gTableState.gameChoice, kKlondike) << choice;
     EXPECT_STREQ(gGame->gameName, "Klondike");
   }
   EXPECT_EQ(menus, 3);
   // FreeCell is built: it keeps its choice.
-  gGameChoice = kFreeCell;
+  gTableState.gameChoice = kFreeCell;
   StartAGame(0, 0);
-  EXPECT_EQ(gGameChoice, kFreeCell);
+  EXPECT_EQ(gTableState.gameChoice, kFreeCell);
   EXPECT_STREQ(gGame->gameName, "FreeCell");
   EXPECT_EQ(gGame->GetNumberOfPiles(), 17);
   EXPECT_EQ(menus, 3);
@@ -171,7 +171,7 @@ TEST_F(GameStart, AWonGameIsBookedItsSeedKeptOnceAndTheNextOneDealt) {
   EXPECT_EQ(seen, (std::vector<std::string>{"won", "statistics after a win"}));
   EXPECT_EQ(gWinnableGames[kKlondike], (WinnableList{1, static_cast<int32_t>(seed)}));
   EXPECT_NE(gGame->randSeed, seed);  // the next deal
-  EXPECT_EQ(gGameWon, 0);
+  EXPECT_EQ(gTableState.gameWon, 0);
   EXPECT_EQ(gGame->Score(), 0);
 
   // The same seed won again is not listed twice.
@@ -182,26 +182,26 @@ TEST_F(GameStart, AWonGameIsBookedItsSeedKeptOnceAndTheNextOneDealt) {
 }
 
 TEST_F(GameStart, ACheatedGameShowsTheScoreItHadBeforeTheCheat) {
-  // The score box draws gScoreToDraw: a value the test puts there stays
+  // The score box draws gTableBuffers.request.scoreToDraw: a value the test puts there stays
   // until the box is drawn again.
   constexpr int16_t kNotDrawn = -99;
   PlayerFields().showScore = 1;
-  gScoreToDraw = kNotDrawn;
+  gTableBuffers.request.scoreToDraw = kNotDrawn;
   StartAGame(0, 0);
-  EXPECT_EQ(gScoreToDraw, 0);
-  gScoreToDraw = kNotDrawn;
+  EXPECT_EQ(gTableBuffers.request.scoreToDraw, 0);
+  gTableBuffers.request.scoreToDraw = kNotDrawn;
   lay(*gGame, CKlondike::kFirstFoundation, {game_test::up(1, 1), game_test::up(2, 1)});
   CheckIfScoreChanged();
   EXPECT_EQ(gGame->shownScore, 2);
   EXPECT_EQ(PlayerFields().currentScore, 2);
-  EXPECT_EQ(gScoreToDraw, 2);
-  gScoreToDraw = kNotDrawn;
+  EXPECT_EQ(gTableBuffers.request.scoreToDraw, 2);
+  gTableBuffers.request.scoreToDraw = kNotDrawn;
   gGame->cheated = 1;
   lay(*gGame, CKlondike::kFirstFoundation + 1, {game_test::up(1, 2)});
   CheckIfScoreChanged();
   EXPECT_EQ(gGame->shownScore, 2);
   EXPECT_EQ(PlayerFields().currentScore, 2);
-  EXPECT_EQ(gScoreToDraw, kNotDrawn);
+  EXPECT_EQ(gTableBuffers.request.scoreToDraw, kNotDrawn);
   PlayerFields().showScore = 0;
 }
 

@@ -101,18 +101,18 @@ void GameTable::SetUp() {
   SetUpColors();
   PlayerFields().flyingCardsOn = 0;
   PlayerFields().autoPlayUpOn = 0;
-  gGameChoice = 12;
+  gTableState.gameChoice = 12;
   useWindowSize(4);
 }
 
 void GameTable::useWindowSize(int16_t size) {
-  gWindowSize = size;
+  gTableState.windowSize = size;
   SetSizeGlobalsFromWindowSize();
-  gCardCurve = 8;
+  gTableState.cardCurve = 8;
   SetUpCardMask();
   ASSERT_EQ(AllocateEverything(), 0);
   UpdateOffscreenViews();
-  gDrawView = gOffscreen1;
+  gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
 }
 
 void GameTable::TearDown() {
@@ -150,13 +150,13 @@ CGame& GameTable::emptyKlondike() {
 
 uint64_t GameTable::tableChecksum() const {
   uint64_t sum = 1469598103934665603ull;
-  cairo_surface_t* surface = gOffscreen1->image.pixmap;
+  cairo_surface_t* surface = gTableBuffers.images.offscreen1->image.pixmap;
   cairo_surface_flush(surface);
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
-  for (int y = 0; y < gWindowHeight; ++y) {
+  for (int y = 0; y < gTableState.windowHeight; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-    for (int x = 0; x < gWindowWidth; ++x) sum = (sum ^ (row[x] & 0xFFFFFF)) * 1099511628211ull;
+    for (int x = 0; x < gTableState.windowWidth; ++x) sum = (sum ^ (row[x] & 0xFFFFFF)) * 1099511628211ull;
   }
   return sum;
 }

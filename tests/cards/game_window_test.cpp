@@ -66,17 +66,17 @@ class GameWindow : public ::testing::Test {
 
     window = kvl_test::makeGameWindow();
     gFirstExpose = false;  // the start-up's first game is not dealt here
-    gWindowSize = 1;
+    gTableState.windowSize = 1;
     window->FixWindowSize();
     ASSERT_EQ(AllocateEverything(), 0);
     UpdateOffscreenViews();
-    GRVRect table{0, 0, gWindowHeight, gWindowWidth};
-    gNewMask.Set(&table);
-    gDrawingMode = kWindowInstallMask;
+    GRVRect table{0, 0, gTableState.windowHeight, gTableState.windowWidth};
+    gTableBuffers.newMask.Set(&table);
+    gTableBuffers.request.drawingMode = kWindowInstallMask;
     window->Draw();
     window->SetUpButtons();
-    gGameChoice = 12;
-    gMouseTrackingMode = kTrackingNothing;
+    gTableState.gameChoice = 12;
+    gTableState.mouseTrackingMode = kTrackingNothing;
     gGame = &game;
   }
   void TearDown() override {
@@ -101,14 +101,15 @@ class GameWindow : public ::testing::Test {
     return p;
   }
   static GRVPoint centreOf(const GRVRect& r) { return point((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
-  uint32_t table(GRVPoint p) { return pixelAt(gOffscreen1->image.pixmap, p.h, p.v); }
+  uint32_t table(GRVPoint p) { return pixelAt(gTableBuffers.images.offscreen1->image.pixmap, p.h, p.v); }
   uint32_t screen(GRVPoint p) { return pixelAt(window->Drawable(), p.h, p.v); }
-  uint32_t background(GRVPoint p) { return pixelAt(gBackgroundOffView->Image()->pixmap, p.h, p.v); }
+  uint32_t background(GRVPoint p) { return pixelAt(gTableBuffers.images.backgroundOffView->Image()->pixmap, p.h, p.v); }
   // A fingerprint of the table's pixels in an area.
   uint64_t tableArea(const GRVRect& r) {
     uint64_t sum = 0;
     for (int y = r.top; y < r.bottom; ++y) {
-      for (int x = r.left; x < r.right; ++x) sum = sum * 31 + pixelAt(gOffscreen1->image.pixmap, x, y);
+      for (int x = r.left; x < r.right; ++x)
+        sum = sum * 31 + pixelAt(gTableBuffers.images.offscreen1->image.pixmap, x, y);
     }
     return sum;
   }
@@ -142,11 +143,11 @@ TEST_F(GameWindow, ButtonsFollowTheGameState) {
   EXPECT_NE(table(deal), background(deal));
   EXPECT_EQ(screen(deal), table(deal));
 
-  gMovedACard = 1;
+  gTableState.movedACard = 1;
   window->UpdateButtons();
   EXPECT_FALSE(window->dealButton.visible);
   EXPECT_TRUE(window->giveUpButton.visible);
-  gMovedACard = 0;
+  gTableState.movedACard = 0;
   game.cheated = 1;
   window->UpdateButtons();
   EXPECT_TRUE(window->giveUpButton.visible);
@@ -157,12 +158,12 @@ TEST_F(GameWindow, ButtonsFollowTheGameState) {
 }
 
 TEST_F(GameWindow, APressOnAVisibleButtonIsTheButtonsAlone) {
-  gGameStarted = 1;
+  gTableState.gameStarted = 1;
   window->UpdateButtons();
   const GRVPoint help = centreOf(window->helpButton.rect);
   const uint64_t normal = tableArea(window->helpButton.rect);
   EXPECT_EQ(window->Click(help, 0, 0), 1);
-  EXPECT_EQ(gMouseTrackingMode, kTrackingButton);
+  EXPECT_EQ(gTableState.mouseTrackingMode, kTrackingButton);
   EXPECT_EQ(gCurrentButtonToTrack, &window->helpButton);
   EXPECT_EQ(gInButton, 1);
   EXPECT_NE(tableArea(window->helpButton.rect), normal);  // pressed picture
@@ -170,7 +171,7 @@ TEST_F(GameWindow, APressOnAVisibleButtonIsTheButtonsAlone) {
   window->MouseUp(help, 0, 0);
   EXPECT_EQ(gCalls.helps, 1);
   EXPECT_EQ(tableArea(window->helpButton.rect), normal);
-  EXPECT_EQ(gMouseTrackingMode, kTrackingNothing);
+  EXPECT_EQ(gTableState.mouseTrackingMode, kTrackingNothing);
   EXPECT_EQ(gCurrentButtonToTrack, nullptr);
 
   const GRVPoint deal = centreOf(window->dealButton.rect);
@@ -208,7 +209,7 @@ TEST_F(GameWindow, AHiddenButtonTracksButNeverHighlights) {
   const uint32_t before = table(place);
   // Pressed directly, as a caller that does not test PtInButton would.
   EXPECT_EQ(window->giveUpButton.TrackButtonPress(), 1);
-  EXPECT_EQ(gMouseTrackingMode, kTrackingButton);
+  EXPECT_EQ(gTableState.mouseTrackingMode, kTrackingButton);
   EXPECT_EQ(gInButton, 0);
   EXPECT_EQ(table(place), before);
   window->MouseUp(place, 0, 0);
@@ -217,22 +218,22 @@ TEST_F(GameWindow, AHiddenButtonTracksButNeverHighlights) {
   // brought the buttons back).
   window->HideButtons();
   EXPECT_EQ(window->Click(place, 0, 0), 0);
-  EXPECT_EQ(gMouseTrackingMode, kTrackingNothing);
+  EXPECT_EQ(gTableState.mouseTrackingMode, kTrackingNothing);
 }
 
 TEST_F(GameWindow, TheGameSeesPressesOnlyOnceStarted) {
   window->Click(point(100, 150), 0, 0);
   EXPECT_EQ(gCalls.clicks, 0);
-  gGameStarted = 1;
+  gTableState.gameStarted = 1;
   window->Click(point(100, 150), 0, 0);
   EXPECT_EQ(gCalls.clicks, 1);
-  gCheatMode = 1;
+  gTableState.cheatMode = 1;
   window->Click(point(100, 150), 0, 0);
   EXPECT_EQ(gCalls.cheatClicks, 1);
 }
 
 TEST_F(GameWindow, AHighlightComesBackAfterAClickAndAfterADrag) {
-  gGameStarted = 1;
+  gTableState.gameStarted = 1;
   gTheCardList.hiliteNumber = 5;
   window->Click(point(100, 150), 0, 0);  // no drag: restored at once
   EXPECT_EQ(gCalls.hiliteAtClick, 0);
@@ -240,7 +241,7 @@ TEST_F(GameWindow, AHighlightComesBackAfterAClickAndAfterADrag) {
   gCalls.dragOnClick = true;
   window->Click(point(100, 150), 0, 0);
   EXPECT_EQ(gCalls.hiliteAtClick, 0);
-  EXPECT_EQ(gMouseTrackingMode, kTrackingOneCard);
+  EXPECT_EQ(gTableState.mouseTrackingMode, kTrackingOneCard);
   EXPECT_EQ(gTheCardList.GetHiliteNumber(), 0);  // not while the drag lasts
   GRVPoint moved = point(120, 160);
   gGRVMouseX = moved.h;
@@ -257,25 +258,25 @@ TEST_F(GameWindow, AHighlightComesBackAfterAClickAndAfterADrag) {
   game.drag.gNewRect = GRVRect{1, 2, 3, 4};
   window->MouseUp(moved, 0, 0);
   EXPECT_NE(game.drag.gLastRect, game.drag.gNewRect);
-  EXPECT_EQ(gMouseTrackingMode, kTrackingNothing);
+  EXPECT_EQ(gTableState.mouseTrackingMode, kTrackingNothing);
 }
 
 TEST_F(GameWindow, TheScoreBoxOpensTheStatistics) {
-  gGameStarted = 1;
+  gTableState.gameStarted = 1;
   PlayerFields().showScore = 1;
-  // The game's score box lies at gScoreRect.
+  // The game's score box lies at gTableState.scoreRect.
   game.scoreLeft = 23;
   game.scoreTop = 203;
   game.DrawScore();
-  ASSERT_EQ(gScoreRect, (GRVRect{200, 20, 246, 110}));
+  ASSERT_EQ(gTableState.scoreRect, (GRVRect{200, 20, 246, 110}));
   const GRVPoint inside = point(50, 220);
   const GRVPoint outside = point(200, 150);
   const GRVPoint paper = point(24, 205);  // inside the box's frame, beside the digits
   const uint32_t plain = table(paper);
-  gGameNumStatsToView = -1;
+  gStatistics.gameNumStatsToView = -1;
   kvl_test::DialogAnswerer answerer;
   window->Click(inside, 0, 0);
-  EXPECT_EQ(gMouseTrackingMode, kTrackingScore);
+  EXPECT_EQ(gTableState.mouseTrackingMode, kTrackingScore);
   const uint32_t pressed = table(paper);
   EXPECT_NE(pressed, plain);
   EXPECT_EQ(screen(paper), pressed);
@@ -286,20 +287,20 @@ TEST_F(GameWindow, TheScoreBoxOpensTheStatistics) {
   EXPECT_EQ(table(paper), pressed);
   window->MouseUp(inside, 0, 0);
   EXPECT_EQ(table(paper), plain);
-  EXPECT_EQ(gGameNumStatsToView, 12);  // the statistics of the game choice
+  EXPECT_EQ(gStatistics.gameNumStatsToView, 12);  // the statistics of the game choice
   ASSERT_EQ(answerer.statistics.size(), 1u);
   EXPECT_EQ(answerer.statistics[0].name, "StatsWindow");
 
-  gGameNumStatsToView = -1;
+  gStatistics.gameNumStatsToView = -1;
   window->Click(inside, 0, 0);
   window->MouseMoved(outside, 0, 0);
   window->MouseUp(outside, 0, 0);
-  EXPECT_EQ(gGameNumStatsToView, -1);
+  EXPECT_EQ(gStatistics.gameNumStatsToView, -1);
   EXPECT_EQ(answerer.statistics.size(), 1u);
 
   PlayerFields().showScore = 0;
   window->Click(inside, 0, 0);
-  EXPECT_EQ(gMouseTrackingMode, kTrackingNothing);
+  EXPECT_EQ(gTableState.mouseTrackingMode, kTrackingNothing);
 }
 
 TEST_F(GameWindow, FocusKeysAndClosing) {
@@ -354,7 +355,7 @@ TEST_F(GameWindow, FocusKeysAndClosing) {
   WindowDeleteEvent(nullptr, nullptr, nullptr);
   EXPECT_EQ(gPrefsData->windowLeft, 37);
   EXPECT_EQ(gPrefsData->windowTop, 59);
-  EXPECT_EQ(gOffscreen1, nullptr);
+  EXPECT_EQ(gTableBuffers.images.offscreen1, nullptr);
 }
 
 std::string gPrinted;
@@ -363,9 +364,9 @@ void capturePrint(const gchar* text) { gPrinted += text; }
 TEST_F(GameWindow, DrawingRequestsOfTheWindow) {
   // Mode 1 brings a rectangle of the table to the window.
   GRVColor red{0xFFFF, 0, 0};
-  gOffscreen1->SetForeColor(&red);
+  gTableBuffers.images.offscreen1->SetForeColor(&red);
   GRVRect spot{100, 100, 110, 120};
-  gOffscreen1->Paint(&spot);
+  gTableBuffers.images.offscreen1->Paint(&spot);
   EXPECT_NE(screen(point(105, 105)), 0xFF0000u);
   CopyOffscreen1ToWindow(spot);
   EXPECT_EQ(screen(point(105, 105)), 0xFF0000u);
@@ -373,22 +374,22 @@ TEST_F(GameWindow, DrawingRequestsOfTheWindow) {
 
   // Mode 2 from the second buffer; mode 23 fills white.
   GRVColor blue{0, 0, 0xFFFF};
-  gOffscreen2->SetForeColor(&blue);
-  gOffscreen2->Paint(&spot);
-  gSrcRect = gDestRect = spot;
-  gDrawingMode = kWindowFromOffscreen2;
+  gTableBuffers.images.offscreen2->SetForeColor(&blue);
+  gTableBuffers.images.offscreen2->Paint(&spot);
+  gTableBuffers.request.srcRect = gTableBuffers.request.destRect = spot;
+  gTableBuffers.request.drawingMode = kWindowFromOffscreen2;
   window->Draw();
   EXPECT_EQ(screen(point(105, 105)), 0x0000FFu);
-  gSrcRect = gDestRect = spot;
-  gDrawingMode = kWindowFillWhite;
+  gTableBuffers.request.srcRect = gTableBuffers.request.destRect = spot;
+  gTableBuffers.request.drawingMode = kWindowFillWhite;
   window->Draw();
   EXPECT_EQ(screen(point(105, 105)), 0xFFFFFFu);
-  EXPECT_EQ(gDrawingMode, 0);
+  EXPECT_EQ(gTableBuffers.request.drawingMode, 0);
 
   gPrinted.clear();
   GPrintFunc old = g_set_print_handler(capturePrint);
   for (int16_t mode : {kWindowFromCardsView, kWindowFrameOval, kWindowFrameRoundRect, kWindowPaintBlendRgn}) {
-    gDrawingMode = mode;
+    gTableBuffers.request.drawingMode = mode;
     window->Draw();
   }
   g_set_print_handler(old);
@@ -400,9 +401,9 @@ TEST_F(GameWindow, DrawingRequestsOfTheWindow) {
 TEST_F(GameWindow, AChosenSizeMovesTheButtonsAndRedrawsEverything) {
   window->UpdateButtons();
   window->ApplyChosenSize(4);
-  EXPECT_EQ(gWindowSize, 4);
-  EXPECT_EQ(gWindowWidth, 800);
-  EXPECT_EQ(gOffscreen1->bounds, (GRVRect{0, 0, 500, 800}));
+  EXPECT_EQ(gTableState.windowSize, 4);
+  EXPECT_EQ(gTableState.windowWidth, 800);
+  EXPECT_EQ(gTableBuffers.images.offscreen1->bounds, (GRVRect{0, 0, 500, 800}));
   EXPECT_EQ(window->helpButton.rect.left, 740);
   EXPECT_EQ(window->helpButton.rect.right, 780);
   EXPECT_FALSE(window->helpButton.visible);

@@ -29,7 +29,7 @@ class HelpDialog : public kvl_test::ProgramTable {
 };
 
 TEST_F(HelpDialog, TheOverviewOfTheGameThenAnyTopic) {
-  gGameChoice = 12;
+  gTableState.gameChoice = 12;
   DialogAnswerer answerer({Answer::ReturnKey}, {kHelpDialogName});
   answerer.inspect = [](GtkWidget* dialog) {
     EXPECT_EQ(part(dialog, "HelpDialog"), dialog);
@@ -80,7 +80,7 @@ TEST_F(HelpDialog, OkAndTheCloseBoxEndItLikeReturn) {
 
 TEST_F(HelpDialog, MissingPicturesAreLeftOut) {
   // A game choice without help pictures.
-  gGameChoice = 30;
+  gTableState.gameChoice = 30;
   kvl_test::OutputCapture output;
   DialogAnswerer answerer({Answer::ReturnKey}, {kHelpDialogName});
   bool cleared = false;

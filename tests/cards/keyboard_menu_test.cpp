@@ -211,10 +211,10 @@ TEST_F(KeyboardAndMenus, PlayableCardsFollowTheOptionAtEveryIdleStep) {
   EXPECT_EQ(gTheCardList.GetHiliteNumber(), 0);
   // Not while a drag is tracked.
   PlayerFields().showPlayableCards = 1;
-  gMouseTrackingMode = kTrackingOneCard;
+  gTableState.mouseTrackingMode = kTrackingOneCard;
   app.Idle();
   EXPECT_EQ(gTheCardList.GetHiliteNumber(), 0);
-  gMouseTrackingMode = kTrackingNothing;
+  gTableState.mouseTrackingMode = kTrackingNothing;
 }
 
 TEST_F(KeyboardAndMenus, TheMenusAsBuilt) {
@@ -266,7 +266,7 @@ TEST_F(KeyboardAndMenus, ChoosingTheOtherGameAfterAMoveAsksToGiveUp) {
   }
   // Declined: the same game, and the menu shows it again.
   EXPECT_EQ(gGame, before);
-  EXPECT_EQ(gGameChoice, kKlondike);
+  EXPECT_EQ(gTableState.gameChoice, kKlondike);
   EXPECT_TRUE(ticked(315));
   EXPECT_FALSE(ticked(313));
   EXPECT_EQ(gPlayer->gamesEnded[kKlondike], 0);
@@ -276,19 +276,19 @@ TEST_F(KeyboardAndMenus, ChoosingTheOtherGameAfterAMoveAsksToGiveUp) {
     gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item(313)), TRUE);
     EXPECT_EQ(answerer.shown.size(), 1u);
   }
-  EXPECT_EQ(gGameChoice, kFreeCell);
+  EXPECT_EQ(gTableState.gameChoice, kFreeCell);
   EXPECT_EQ(gCalls.freeCells, 1);
   EXPECT_TRUE(ticked(313));
   EXPECT_FALSE(ticked(315));
   EXPECT_EQ(gPlayer->gamesEnded[kKlondike], 1);
   EXPECT_EQ(gPlayer->winnableGamesPlayed[kKlondike], 1);
-  EXPECT_EQ(gMovedACard, 0);
+  EXPECT_EQ(gTableState.movedACard, 0);
 
   // Without a move the game changes at once.
   DialogAnswerer answerer;
   gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item(315)), TRUE);
   EXPECT_TRUE(answerer.shown.empty());
-  EXPECT_EQ(gGameChoice, kKlondike);
+  EXPECT_EQ(gTableState.gameChoice, kKlondike);
 }
 
 TEST_F(KeyboardAndMenus, TheGameMenuFollowsTheChoiceWithoutACommand) {
@@ -296,7 +296,7 @@ TEST_F(KeyboardAndMenus, TheGameMenuFollowsTheChoiceWithoutACommand) {
   DialogAnswerer answerer;
   // The selected game chosen again: no change, no command.
   gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(item(315)), TRUE);
-  gGameChoice = kFreeCell;
+  gTableState.gameChoice = kFreeCell;
   FixGameMenu();
   EXPECT_TRUE(ticked(313));
   EXPECT_EQ(gGame, before);
@@ -307,12 +307,12 @@ TEST_F(KeyboardAndMenus, TheGameMenuFollowsTheChoiceWithoutACommand) {
 
 TEST_F(KeyboardAndMenus, ANewDealOfAWonGameAsksNothingAndCountsNothing) {
   moveACard();
-  gGameWon = 1;
+  gTableState.gameWon = 1;
   DialogAnswerer answerer;
   choose(kCmdNewDeal);
   EXPECT_TRUE(answerer.shown.empty());
   EXPECT_EQ(gPlayer->gamesEnded[kKlondike], 0);
-  EXPECT_EQ(gMovedACard, 0);
+  EXPECT_EQ(gTableState.movedACard, 0);
   // Nor does one for a player who does not want to be asked, but it counts.
   moveACard();
   PlayerFields().askIfTheyWantToGiveUp = 0;

@@ -46,7 +46,7 @@ class KlondikeScreen : public ::testing::Test {
     ConnectInputHandlers();
     PlayerFields().winnableGamesOn = 1;
     gWinnableGames[kKlondike] = {1, kSeed};
-    gGameChoice = kKlondike;
+    gTableState.gameChoice = kKlondike;
   }
   void TearDown() override {
     kvl_test::closeGameWindow(window);

@@ -203,32 +203,32 @@ TEST_F(Klondike, TheCheatTurnsOneCardOrBringsABuriedCardUp) {
   CGame& game = emptyKlondike();
   lay(game, kStock, cards({"2s", "3s", "4s"}));
   lay(game, 2, cards({"kh", "9c", "QS"}));
-  gCheatMode = 1;
+  gTableState.cheatMode = 1;
   game.CheatClick(centreOf(game, kStock, 3));
   EXPECT_EQ(cardsOf(game, kWaste), cards({"4S"}));
   EXPECT_EQ(game.cheated, 1);
   EXPECT_EQ(game.cheatCount, 1);
   EXPECT_EQ(game.cardsPerDeckFlip, 3);
   EXPECT_EQ(gUndoManager.count, 0);
-  EXPECT_EQ(gMovedACard, 1);
-  EXPECT_EQ(gCheatMode, 0);
+  EXPECT_EQ(gTableState.movedACard, 1);
+  EXPECT_EQ(gTableState.cheatMode, 0);
 
   // A stock of one card is the engine's cheat: it only leaves cheat mode.
   lay(game, kStock, cards({"2s"}));
-  gCheatMode = 1;
+  gTableState.cheatMode = 1;
   game.CheatClick(centreOf(game, kStock, 1));
   EXPECT_EQ(cardsOf(game, kStock), cards({"2s"}));
   EXPECT_EQ(game.cheatCount, 1);
-  EXPECT_EQ(gCheatMode, 0);
+  EXPECT_EQ(gTableState.cheatMode, 0);
 
   // The engine's cheat: a buried card comes up, face up, counted.
-  gCheatMode = 1;
-  gCountCheat = 1;
+  gTableState.cheatMode = 1;
+  gTableState.countCheat = 1;
   game.CheatClick(stripOf(game, 2, 1));
   EXPECT_EQ(cardsOf(game, 2), cards({"9c", "QS", "KH"}));
   EXPECT_EQ(game.cheatCount, 2);
   // The top card is no cheat.
-  gCheatMode = 1;
+  gTableState.cheatMode = 1;
   game.CheatClick(centreOf(game, 2, 3));
   EXPECT_EQ(cardsOf(game, 2), cards({"9c", "QS", "KH"}));
   EXPECT_EQ(game.cheatCount, 2);

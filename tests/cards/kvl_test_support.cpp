@@ -337,15 +337,15 @@ KVLWindow* makeGameWindow() {
 }
 
 int showGameWindowAt(KVLWindow* window, int16_t size) {
-  gWindowSize = size;
+  gTableState.windowSize = size;
   window->FixWindowSize();
   const int allocated = AllocateEverything();
   if (allocated != 0) return allocated;
   SetUpCardMask();
   UpdateOffscreenViews();
-  GRVRect table{0, 0, gWindowHeight, gWindowWidth};
-  gNewMask.Set(&table);
-  gDrawingMode = kWindowInstallMask;
+  GRVRect table{0, 0, gTableState.windowHeight, gTableState.windowWidth};
+  gTableBuffers.newMask.Set(&table);
+  gTableBuffers.request.drawingMode = kWindowInstallMask;
   window->Draw();
   window->SetUpButtons();
   window->MoveButtons();
@@ -466,26 +466,28 @@ std::vector<uint32_t> pixelsIn(cairo_surface_t* surface, const GRVRect& area) {
 }
 
 int windowDifferences() {
-  return differingPixels(gTheWindow->Drawable(), gOffscreen1->image.pixmap, gWindowWidth, gWindowHeight);
+  return differingPixels(gTheWindow->Drawable(), gTableBuffers.images.offscreen1->image.pixmap, gTableState.windowWidth,
+                         gTableState.windowHeight);
 }
 
 int tableDifferences(const std::string& name) {
   KVLOffscreen* fresh = nullptr;
-  if (CreateOffscreen(&fresh) != 0 || !gOffscreen1) return -1;
-  KVLOffscreen* kept = gOffscreen1;
+  if (CreateOffscreen(&fresh) != 0 || !gTableBuffers.images.offscreen1) return -1;
+  KVLOffscreen* kept = gTableBuffers.images.offscreen1;
   GRVWindow* window = gGRVWindow;
-  GRVView* drawView = gDrawView;
+  GRVView* drawView = gTableBuffers.request.drawView;
   gGRVWindow = nullptr;
-  gOffscreen1 = fresh;
+  gTableBuffers.images.offscreen1 = fresh;
   // Its own region for its mask: the program's shared ones are left alone.
   GRVRegion whole;
   whole.Set(&fresh->bounds);
   fresh->SetMask(&whole);
   DrawWholeTable();
-  gOffscreen1 = kept;
+  gTableBuffers.images.offscreen1 = kept;
   gGRVWindow = window;
-  gDrawView = drawView;
-  const int count = differingPixels(kept->image.pixmap, fresh->image.pixmap, gWindowWidth, gWindowHeight);
+  gTableBuffers.request.drawView = drawView;
+  const int count =
+      differingPixels(kept->image.pixmap, fresh->image.pixmap, gTableState.windowWidth, gTableState.windowHeight);
   if (count != 0 && !name.empty()) {
     const std::string stem = testing_support::buildDir() + "/" + name;
     cairo_surface_write_to_png(kept->image.pixmap, (stem + "_buffer.png").c_str());

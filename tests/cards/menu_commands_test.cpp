@@ -53,37 +53,54 @@ TEST_F(MenuCommands, EveryCommandDoesWhatItsItemSays) {
   const int16_t kHighlight = 13;
   auto unchanged = [](const State& was) {
     EXPECT_EQ(gGame, was.game);
-    EXPECT_EQ(gGameChoice, was.choice);
+    EXPECT_EQ(gTableState.gameChoice, was.choice);
     EXPECT_EQ(gTheCardList.GetHiliteNumber(), was.highlight);
   };
   const Case cases[] = {
       // A new deal asks before giving up a game in play.
-      {kCmdNewDeal, [this] { moveACard(); }, {"AreYouSure"}, {Answer::Ok}, 0,
+      {kCmdNewDeal,
+       [this] { moveACard(); },
+       {"AreYouSure"},
+       {Answer::Ok},
+       0,
        [](const State&) {
-         EXPECT_EQ(gMovedACard, 0);
+         EXPECT_EQ(gTableState.movedACard, 0);
          EXPECT_EQ(gGame->GetPile(5)->count, 4);
          EXPECT_EQ(gPlayer->gamesEnded[kKlondike], 1);
        }},
       // The same deal from its start, counting nothing.
-      {kCmdReplayDeal, [this] { moveACard(); }, {}, {}, 0,
+      {kCmdReplayDeal,
+       [this] { moveACard(); },
+       {},
+       {},
+       0,
        [](const State& was) {
          EXPECT_EQ(gGame->randSeed, was.seed);
          EXPECT_EQ(gGame->GetPile(5)->count, 4);
          EXPECT_EQ(gGame->GetPile(5)->Card(4)->value, 8);
          EXPECT_EQ(gPlayer->gamesEnded[kKlondike], 0);
        }},
-      {kCmdUndo, [this] {
+      {kCmdUndo,
+       [this] {
          moveACard();
          gTheCardList.SetHiliteNumber(kHighlight);
-       }, {}, {}, 0,
+       },
+       {},
+       {},
+       0,
        [&](const State&) {
          EXPECT_EQ(gCanDoRedo, 1);
          EXPECT_EQ(gTheCardList.GetHiliteNumber(), kHighlight);
        }},
-      {kCmdRedo, [this] {
+      {kCmdRedo,
+       [this] {
          moveACard();
          gUndoManager.Undo();
-       }, {}, {}, 0, [](const State&) { EXPECT_EQ(gCanDoRedo, 0); }},
+       },
+       {},
+       {},
+       0,
+       [](const State&) { EXPECT_EQ(gCanDoRedo, 0); }},
       {103, nullptr, {}, {}, 0, unchanged},
       {104, nullptr, {}, {}, 0, unchanged},
       {105, nullptr, {}, {}, 0, unchanged},
@@ -91,34 +108,64 @@ TEST_F(MenuCommands, EveryCommandDoesWhatItsItemSays) {
       {kCmdShowPlayableCards, nullptr, {}, {}, 0, [](const State&) { EXPECT_EQ(PlayerFields().showPlayableCards, 1); }},
       // Without a working mixer the sound switch stays as it is.
       {kCmdSound, nullptr, {}, {}, 0, [](const State&) { EXPECT_EQ(PlayerFields().soundOn, 1); }},
-      {kCmdChooseBackground, [&] { gTheCardList.SetHiliteNumber(kHighlight); }, {}, {}, 0,
+      {kCmdChooseBackground,
+       [&] { gTheCardList.SetHiliteNumber(kHighlight); },
+       {},
+       {},
+       0,
        [&kHighlight](const State&) {
          GtkWidget* dialog = shownWindow(kChooseBackgroundName);
          EXPECT_NE(dialog, nullptr);
          EXPECT_EQ(gTheCardList.GetHiliteNumber(), kHighlight);
          if (dialog) gtk_button_clicked(GTK_BUTTON(kvl_test::findNamed(dialog, "cancel")));
        }},
-      {kCmdStatistics, nullptr, {}, {}, 0, [](const State&) {
-         EXPECT_EQ(gGameNumStatsToView, kKlondike);
-         EXPECT_EQ(gWhichPhrase, 0);
-       }},
-      {kCmdPreferences, [&] { gTheCardList.SetHiliteNumber(kHighlight); }, {kPrefsDialogName}, {Answer::Cancel}, 0,
-       [&](const State&) { EXPECT_EQ(gTheCardList.GetHiliteNumber(), kHighlight); }},
-      {kCmdFirstGame + kFreeCell, [] { PlayerFields().playRandomGames = 1; }, {}, {}, 0,
+      {kCmdStatistics,
+       nullptr,
+       {},
+       {},
+       0,
        [](const State&) {
-         EXPECT_EQ(gGameChoice, kFreeCell);
+         EXPECT_EQ(gStatistics.gameNumStatsToView, kKlondike);
+         EXPECT_EQ(gStatistics.whichPhrase, 0);
+       }},
+      {kCmdPreferences,
+       [&] { gTheCardList.SetHiliteNumber(kHighlight); },
+       {kPrefsDialogName},
+       {Answer::Cancel},
+       0,
+       [&](const State&) { EXPECT_EQ(gTheCardList.GetHiliteNumber(), kHighlight); }},
+      {kCmdFirstGame + kFreeCell,
+       [] { PlayerFields().playRandomGames = 1; },
+       {},
+       {},
+       0,
+       [](const State&) {
+         EXPECT_EQ(gTableState.gameChoice, kFreeCell);
          EXPECT_EQ(PlayerFields().playRandomGames, 0);
        }},
-      {kCmdFirstGame + kKlondike, [] { DoNewGameStuff(kFreeCell, 0, false, false); }, {}, {}, 0,
-       [](const State&) { EXPECT_EQ(gGameChoice, kKlondike); }},
+      {kCmdFirstGame + kKlondike,
+       [] { DoNewGameStuff(kFreeCell, 0, false, false); },
+       {},
+       {},
+       0,
+       [](const State&) { EXPECT_EQ(gTableState.gameChoice, kKlondike); }},
       // Game choices without a game of their own deal Klondike.
-      {kCmdFirstGame, [this] { moveACard(); }, {"AreYouSure"}, {Answer::Ok}, 0, [](const State&) {
-         EXPECT_EQ(gGameChoice, kKlondike);
+      {kCmdFirstGame,
+       [this] { moveACard(); },
+       {"AreYouSure"},
+       {Answer::Ok},
+       0,
+       [](const State&) {
+         EXPECT_EQ(gTableState.gameChoice, kKlondike);
          EXPECT_EQ(gPlayer->gamesEnded[kKlondike], 1);
          EXPECT_NE(gGame, nullptr);
        }},
-      {kCmdLastGame, nullptr, {}, {}, 0, [](const State&) { EXPECT_EQ(gGameChoice, kKlondike); }},
-      {kCmdAbout, [] { PlayerFields().useWeaselVoice = 1; }, {kImageDialogName}, {Answer::Click}, 32100,
+      {kCmdLastGame, nullptr, {}, {}, 0, [](const State&) { EXPECT_EQ(gTableState.gameChoice, kKlondike); }},
+      {kCmdAbout,
+       [] { PlayerFields().useWeaselVoice = 1; },
+       {kImageDialogName},
+       {Answer::Click},
+       32100,
        [](const State&) {
          // The greeting first.
          EXPECT_GE(gLastSoundPlayed, 14001);
@@ -141,9 +188,9 @@ TEST_F(MenuCommands, EveryCommandDoesWhatItsItemSays) {
     PlayerFields().showPlayableCards = 0;
     gPlayer->gamesEnded[kKlondike] = 0;
     gLastSoundPlayed = 0;
-    gGameNumStatsToView = -1;
+    gStatistics.gameNumStatsToView = -1;
     if (c.before) c.before();
-    const State was{gGame, gGame->randSeed, gGameChoice, gTheCardList.GetHiliteNumber()};
+    const State was{gGame, gGame->randSeed, gTableState.gameChoice, gTheCardList.GetHiliteNumber()};
     std::vector<std::string> names = c.dialogs;
     if (names.empty()) names = {"*"};
     DialogAnswerer answerer(c.answers, names);

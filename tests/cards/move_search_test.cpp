@@ -33,7 +33,7 @@ class TwoFoundationGame : public CSmartAutoPlayRedBlackGame {
     firstFoundation = 5;
     numberOfFoundations = 2;
     numberOfCards = 52;
-    gDrawView = gOffscreen1;
+    gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
     for (int16_t p = 1; p <= numberOfPiles; ++p) {
       std::unique_ptr<CPile> pile;
       if (p == 1) {
@@ -43,8 +43,8 @@ class TwoFoundationGame : public CSmartAutoPlayRedBlackGame {
       } else {
         pile = std::make_unique<CPile>();
       }
-      GRVRect r{10, static_cast<int16_t>(10 + (p - 1) * 70), static_cast<int16_t>(10 + gCardHeight),
-                static_cast<int16_t>(10 + (p - 1) * 70 + gCardWidth)};
+      GRVRect r{10, static_cast<int16_t>(10 + (p - 1) * 70), static_cast<int16_t>(10 + gTableState.cardHeight),
+                static_cast<int16_t>(10 + (p - 1) * 70 + gTableState.cardWidth)};
       pile->SetPileRects(&r, 0, 20, 52, 1);
       piles[static_cast<size_t>(p)] = std::move(pile);
     }

@@ -73,7 +73,7 @@ class Piles : public game_test::GameTable {
  protected:
   // A fanned pile of n face-up cards at (100, 20), fanning dy apart.
   CPile& fanned(int16_t n, int16_t dy) {
-    GRVRect first = rect(20, 100, 20 + gCardHeight, 100 + gCardWidth);
+    GRVRect first = rect(20, 100, 20 + gTableState.cardHeight, 100 + gTableState.cardWidth);
     pile.IPile(&first, 0, dy, 52);
     for (int16_t i = 0; i < n; ++i) pile.AddNewCard(static_cast<int16_t>(i % 13 + 1), 1, 1, 0);
     return pile;
@@ -82,7 +82,7 @@ class Piles : public game_test::GameTable {
 };
 
 TEST_F(Piles, AColumnSqueezesToFitAndOpensAgainUpToItsOffset) {
-  gCardHeight = 100;
+  gTableState.cardHeight = 100;
   CPile& p = fanned(20, 16);
   p.vOffset = 16;
   p.maxHeight = 300;
@@ -113,9 +113,9 @@ TEST_F(Piles, HitTests) {
   // Cards overlap: the upper card answers.
   EXPECT_EQ(p.PtInPile(at(110, 45)), 2);
   EXPECT_EQ(p.PtInPile(at(110, 25)), 1);
-  EXPECT_EQ(p.PtInPile(at(110, 20 + 40 + gCardHeight - 1)), 3);
+  EXPECT_EQ(p.PtInPile(at(110, 20 + 40 + gTableState.cardHeight - 1)), 3);
   EXPECT_EQ(p.PtInPile(at(99, 25)), -1);
-  GRVRect touching = rect(0, 100 + gCardWidth, 200, 300);
+  GRVRect touching = rect(0, 100 + gTableState.cardWidth, 200, 300);
   PileHit hit = p.RectInPile(&touching);
   EXPECT_EQ(hit.card, 3);  // a pile with cards reports its top card, even without overlap
   EXPECT_EQ(hit.area, 0);
@@ -146,7 +146,7 @@ TEST_F(Piles, HitTests) {
 }
 
 TEST_F(Piles, CountsStayWithinTheCapacity) {
-  GRVRect first = rect(20, 100, 20 + gCardHeight, 100 + gCardWidth);
+  GRVRect first = rect(20, 100, 20 + gTableState.cardHeight, 100 + gTableState.cardWidth);
   pile.IPile(&first, 0, 10, 2);
   pile.AddNewCard(1, 1, 1, 0);
   pile.AddNewCard(2, 1, 1, 0);
@@ -209,7 +209,7 @@ TEST_F(Piles, ShufflingDependsOnlyOnTheSeed) {
 TEST_F(Piles, TurningACardOverInPlace) {
   CPile& p = fanned(2, 20);
   p.Card(2)->faceUp = 0;
-  gDrawView = gOffscreen1;
+  gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
   p.Draw();
   const uint32_t before = game_test::fakeNow();
   p.FlipTopCard();
@@ -232,7 +232,7 @@ TEST_F(Piles, TurningACardOverInPlace) {
 TEST_F(Piles, WhereIsPointAndWhereIsRectBreakTiesOppositeWays) {
   CGame& game = emptyKlondike();
   // Columns 2 and 3 on the same place, one card each.
-  GRVRect place = rect(300, 300, 300 + gCardHeight, 300 + gCardWidth);
+  GRVRect place = rect(300, 300, 300 + gTableState.cardHeight, 300 + gTableState.cardWidth);
   for (int16_t p : {int16_t{2}, int16_t{3}}) {
     game.GetPile(p)->SetPileRects(&place, 0, 18, 52, 0);
     lay(game, p, {card("5H")});
@@ -246,7 +246,7 @@ TEST_F(Piles, WhereIsPointAndWhereIsRectBreakTiesOppositeWays) {
   EXPECT_EQ(pile, 0);
   EXPECT_EQ(cardNumber, -1);
 
-  GRVRect dragged = rect(320, 310, 320 + gCardHeight, 310 + gCardWidth);
+  GRVRect dragged = rect(320, 310, 320 + gTableState.cardHeight, 310 + gTableState.cardWidth);
   game.WhereIsRect(&dragged, &pile, &cardNumber);
   EXPECT_EQ(pile, 2);  // equal overlaps: the lower number
   EXPECT_EQ(cardNumber, 1);
@@ -265,8 +265,8 @@ TEST_F(Piles, WhereIsPointAndWhereIsRectBreakTiesOppositeWays) {
 
 TEST_F(Piles, AStackStepsUpAndRightEveryFifthCard) {
   CStack stack;
-  GRVRect first = rect(200, 100, 200 + gCardHeight, 100 + gCardWidth);
-  gDrawView = gOffscreen1;
+  GRVRect first = rect(200, 100, 200 + gTableState.cardHeight, 100 + gTableState.cardWidth);
+  gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
   stack.IPile(&first, 0, 0, 52);
   struct Case {
     int16_t card;
@@ -280,11 +280,11 @@ TEST_F(Piles, AStackStepsUpAndRightEveryFifthCard) {
   }
   GRVRect whole;
   stack.GetPileRect(&whole);
-  EXPECT_EQ(whole, rect(190, 100, 200 + gCardHeight, 110 + gCardWidth));
+  EXPECT_EQ(whole, rect(190, 100, 200 + gTableState.cardHeight, 110 + gTableState.cardWidth));
 
   for (int16_t i = 0; i < 12; ++i) stack.AddNewCard(1, 1, 0, 0);
   // Only the top card is hit, even where lower cards peek out.
-  EXPECT_EQ(stack.PtInPile(at(102, 200 + gCardHeight - 1)), -1);
+  EXPECT_EQ(stack.PtInPile(at(102, 200 + gTableState.cardHeight - 1)), -1);
   EXPECT_EQ(stack.PtInPile(at(120, 220)), 12);
 }
 
@@ -298,14 +298,16 @@ TEST_F(Piles, FoundationsAndDecks) {
   EXPECT_EQ(suit, 3);
 
   // An exhausted stock leaves the table where it stood.
-  gDrawView = gOffscreen1;
+  gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
   CDeck deck;
-  GRVRect first = rect(200, 100, 200 + gCardHeight, 100 + gCardWidth);
+  GRVRect first = rect(200, 100, 200 + gTableState.cardHeight, 100 + gTableState.cardWidth);
   deck.IPile(&first, 0, 0, 52);
   deck.AddNewCard(5, 1, 0, 1);
-  const GRVPoint middle = at(100 + gCardWidth / 2, 200 + gCardHeight / 2);
-  auto tablePixel = [](GRVPoint p) { return pixelAt(gOffscreen1->image.pixmap, p.h, p.v); };
-  auto backgroundPixel = [](GRVPoint p) { return pixelAt(gBackgroundOffView->Image()->pixmap, p.h, p.v); };
+  const GRVPoint middle = at(100 + gTableState.cardWidth / 2, 200 + gTableState.cardHeight / 2);
+  auto tablePixel = [](GRVPoint p) { return pixelAt(gTableBuffers.images.offscreen1->image.pixmap, p.h, p.v); };
+  auto backgroundPixel = [](GRVPoint p) {
+    return pixelAt(gTableBuffers.images.backgroundOffView->Image()->pixmap, p.h, p.v);
+  };
   EXPECT_NE(tablePixel(middle), backgroundPixel(middle));
   deck.RemoveTopCard(&value, &suit, 1, 0);
   EXPECT_EQ(tablePixel(middle), backgroundPixel(middle));
@@ -314,10 +316,10 @@ TEST_F(Piles, FoundationsAndDecks) {
   // An empty stock with redeals shows its outline until the game starts,
   // then the redeal button.
   CDeckWithRedeal stock;
-  gGameStarted = 0;
+  gTableState.gameStarted = 0;
   stock.IPile(&first, 0, 0, 52);
   const uint64_t outline = tableChecksum();
-  gGameStarted = 1;
+  gTableState.gameStarted = 1;
   stock.Draw();
   const uint64_t button = tableChecksum();
   EXPECT_NE(outline, button);

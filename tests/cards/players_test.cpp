@@ -468,12 +468,12 @@ TEST_F(Players, UsingAPlayerLoadsItsSavedGameChoice) {
   gPlayers[0] = named("Saved");  // its saved game is record 7
   gNumPlayers = 1;
   SetUpPlayersMenu();
-  EXPECT_EQ(gGameChoice, 10);
+  EXPECT_EQ(gTableState.gameChoice, 10);
   EXPECT_EQ(gSavedGame.gameName, "FreeCell");
   // A choice outside the game list is not taken.
   storeSaved(99);
   SetUpPlayersMenu();
-  EXPECT_EQ(gGameChoice, 10);
+  EXPECT_EQ(gTableState.gameChoice, 10);
   EXPECT_NE(gPrinted.find("The saved game's choice 99 is not a game of the list."), std::string::npos);
 }
 

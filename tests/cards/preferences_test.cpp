@@ -214,13 +214,13 @@ TEST_F(PrefsFile, FirstStartCreatesTheFileAndCentresTheLargestWindow) {
   EXPECT_TRUE(fileExists(folders.prefsFile()));
   EXPECT_TRUE(gDatabaseFile.IsOpen());
   ASSERT_NE(gPrefsData, nullptr);
-  EXPECT_EQ(gWindowSize, largestSizeForScreen());
-  EXPECT_EQ(gWindowWidth, WindowSizeOf(gWindowSize).width);
-  EXPECT_EQ(gGameChoice, 12);
+  EXPECT_EQ(gTableState.windowSize, largestSizeForScreen());
+  EXPECT_EQ(gTableState.windowWidth, WindowSizeOf(gTableState.windowSize).width);
+  EXPECT_EQ(gTableState.gameChoice, 12);
   GRVRect main;
   GetMainScreen(&main);
-  EXPECT_EQ(gPrefsData->windowLeft, (main.Width() - gWindowWidth) / 2);
-  EXPECT_EQ(gPrefsData->windowTop, (main.Height() - gWindowHeight) / 2);
+  EXPECT_EQ(gPrefsData->windowLeft, (main.Width() - gTableState.windowWidth) / 2);
+  EXPECT_EQ(gPrefsData->windowTop, (main.Height() - gTableState.windowHeight) / 2);
   EXPECT_EQ(gPrefsData->version, 1);
   EXPECT_EQ(gCurrentPlayer, 0);
   // The lists come from the texts: the kit lists eight seeds for game 12.
@@ -236,10 +236,10 @@ TEST_F(PrefsFile, AStoredRecordIsReadBack) {
   DialogAnswerer answerer;
   GetPreferences();
   EXPECT_TRUE(answerer.shown.empty());
-  EXPECT_EQ(gWindowSize, 2);
-  EXPECT_EQ(gWindowWidth, 636);
-  EXPECT_EQ(gWindowHeight, 340);
-  EXPECT_EQ(gGameChoice, 10);
+  EXPECT_EQ(gTableState.windowSize, 2);
+  EXPECT_EQ(gTableState.windowWidth, 636);
+  EXPECT_EQ(gTableState.windowHeight, 340);
+  EXPECT_EQ(gTableState.gameChoice, 10);
   EXPECT_EQ(gPrefsData->windowLeft, 300);
   EXPECT_EQ(gWinnableGames[4], (WinnableList{1, 77}));
   // Lists missing from the file come from their texts.
@@ -268,8 +268,8 @@ TEST_F(PrefsFile, HostileFieldsAreClampedWithoutLosingTheFile) {
     DialogAnswerer answerer;
     GetPreferences();
     EXPECT_TRUE(answerer.shown.empty());
-    EXPECT_EQ(gWindowSize, largestSizeForScreen()) << c.windowSize;
-    EXPECT_EQ(gGameChoice, c.expectedChoice);
+    EXPECT_EQ(gTableState.windowSize, largestSizeForScreen()) << c.windowSize;
+    EXPECT_EQ(gTableState.gameChoice, c.expectedChoice);
     EXPECT_EQ(gPrefsData->saveCount, 0);
     EXPECT_EQ(gPrefsData->numberOfBackgroundNames, 200);
     EXPECT_EQ(gWinnableGames[5], (WinnableList{2, 5, 6}));
@@ -298,7 +298,7 @@ TEST_F(PrefsFile, ADamagedFileIsPutAsideAndTheUserToldOnce) {
     EXPECT_EQ(readBytes(folders.prefsFile() + ".damaged"), original);
     EXPECT_TRUE(gDatabaseFile.IsOpen());
     EXPECT_EQ(gDatabaseFile.RecordCount(), 0);
-    EXPECT_EQ(gGameChoice, 12);
+    EXPECT_EQ(gTableState.gameChoice, 12);
     gDatabaseFile.Close();
     std::filesystem::remove(folders.prefsFile());
     std::filesystem::remove(folders.prefsFile() + ".damaged");
@@ -327,7 +327,7 @@ TEST_F(PrefsFile, AFileInUseByAnotherCopyIsLeftAlone) {
     EXPECT_NE(answerer.shown[0].message.find("Another copy of KVL"), std::string::npos);
   }
   EXPECT_FALSE(gDatabaseFile.IsOpen());
-  EXPECT_EQ(gGameChoice, 12);  // the defaults
+  EXPECT_EQ(gTableState.gameChoice, 12);  // the defaults
   SavePrefsData();             // nothing reaches the file
   other.Close();
   EXPECT_EQ(readBytes(folders.prefsFile()), before);
@@ -365,7 +365,7 @@ TEST_F(PrefsFile, AFileThatCannotBeWrittenIsReadAndLeftUntouched) {
     EXPECT_EQ(answerer.shown[0].message.find("damaged"), std::string::npos);
   }
   // What the file holds is used.
-  EXPECT_EQ(gGameChoice, 10);
+  EXPECT_EQ(gTableState.gameChoice, 10);
   EXPECT_EQ(gPrefsData->windowLeft, 300);
   EXPECT_EQ(gWinnableGames[4], (WinnableList{1, 77}));
   EXPECT_TRUE(gDatabaseFile.IsOpen());
@@ -375,7 +375,7 @@ TEST_F(PrefsFile, AFileThatCannotBeWrittenIsReadAndLeftUntouched) {
   gPlayers[0] = CPlayer{};
   gPlayers[0].name = "Sample Player";
   gPlayer = &gPlayers[0];
-  gGameChoice = 12;
+  gTableState.gameChoice = 12;
   gPlayer->SaveStatsToPrefs();
   SavePrefsData();
   gDatabaseFile.Close();
@@ -388,7 +388,7 @@ TEST_F(PrefsFile, AFileThatCannotBeWrittenIsReadAndLeftUntouched) {
   GetPreferences();
   ASSERT_EQ(answerer.shown.size(), 1u);
   EXPECT_NE(answerer.shown[0].message.find("cannot be saved"), std::string::npos);
-  EXPECT_EQ(gGameChoice, 12);
+  EXPECT_EQ(gTableState.gameChoice, 12);
   EXPECT_FALSE(gDatabaseFile.IsOpen());
   SavePrefsData();
   EXPECT_FALSE(fileExists(folders.prefsFile()));
@@ -402,7 +402,7 @@ TEST_F(PrefsFile, APreferencesFolderThatCannotBeMadeMeansNothingIsSaved) {
   ASSERT_EQ(answerer.shown.size(), 1u);
   EXPECT_NE(answerer.shown[0].message.find("cannot be saved"), std::string::npos);
   EXPECT_EQ(answerer.shown[0].message.find("damaged"), std::string::npos);
-  EXPECT_EQ(gGameChoice, 12);
+  EXPECT_EQ(gTableState.gameChoice, 12);
   SavePrefsData();
   EXPECT_EQ(testing_support::readText(folders.prefsFolder()), "in the way");
 }
@@ -430,7 +430,7 @@ TEST_F(PrefsFile, ADamagedFileThatCannotBePutAsideIsLeftAsItIs) {
     ASSERT_EQ(answerer.shown.size(), 1u) << c.what;
     EXPECT_NE(answerer.shown[0].message.find("could not be put aside"), std::string::npos) << c.what;
     EXPECT_FALSE(gDatabaseFile.IsOpen()) << c.what;
-    EXPECT_EQ(gGameChoice, 12) << c.what;
+    EXPECT_EQ(gTableState.gameChoice, 12) << c.what;
     SavePrefsData();
     EXPECT_EQ(readBytes(folders.prefsFile()), before) << c.what;
     if (c.readOnly) {
@@ -448,7 +448,7 @@ TEST_F(PrefsFile, DeletePrefsOnRequest) {
   DialogAnswerer answerer;
   GetPreferences();
   EXPECT_TRUE(answerer.shown.empty());
-  EXPECT_EQ(gGameChoice, 12);
+  EXPECT_EQ(gTableState.gameChoice, 12);
   EXPECT_EQ(gDatabaseFile.RecordCount(), 0);
 }
 
@@ -484,10 +484,10 @@ TEST_F(PrefsFile, SavingWritesEverythingAndCompactsEveryTenthTime) {
   gPlayers[0].name = "Sample Player";
   gPlayer = &gPlayers[0];
   gNumPlayers = 1;
-  gWindowSize = 4;
-  gWindowWidth = 800;
-  gWindowHeight = 500;
-  gGameChoice = 3;
+  gTableState.windowSize = 4;
+  gTableState.windowWidth = 800;
+  gTableState.windowHeight = 500;
+  gTableState.gameChoice = 3;
   gWinnableGames[3] = {2, 9, 10};
   for (int save = 1; save <= 10; ++save) {
     gPlayer->undosThisGame = save;

@@ -68,7 +68,7 @@ TEST(PrefsSizes, AScreen1024PixelsWideOffersFive) {
   GdkDisplayManager* manager = gdk_display_manager_get();
   GdkDisplay* usual = gdk_display_manager_get_default_display(manager);
   gdk_display_manager_set_default_display(manager, own);
-  gWindowSize = 6;
+  gTableState.windowSize = 6;
   SetSizeGlobalsFromWindowSize();
   int entries = 0;
   std::string shown;
@@ -113,14 +113,14 @@ TEST(PrefsSizes, AScreen1024PixelsWideOffersFive) {
   EXPECT_EQ(entries, 5);
   // Size 6 is not offered: the largest offered one shows.
   EXPECT_EQ(shown, "1024 x 768");
-  EXPECT_EQ(gWindowSize, 6);
-  gWindowSize = -1;
+  EXPECT_EQ(gTableState.windowSize, 6);
+  gTableState.windowSize = -1;
 }
 
 class PrefsDialog : public kvl_test::ProgramTable {};
 
 TEST_F(PrefsDialog, ANewSizeShowsAtOnceAndCancelPutsTheOldOneBack) {
-  ASSERT_EQ(gWindowSize, 4);
+  ASSERT_EQ(gTableState.windowSize, 4);
   for (Answer answer : {Answer::Cancel, Answer::CloseBox, Answer::Ok}) {
     DialogAnswerer answerer({answer}, {kPrefsDialogName});
     int16_t during = 0;
@@ -129,15 +129,15 @@ TEST_F(PrefsDialog, ANewSizeShowsAtOnceAndCancelPutsTheOldOneBack) {
       EXPECT_EQ(sizeEntries(dialog), 6);
       EXPECT_EQ(chosenSize(dialog), "800 x 600");
       gtk_combo_box_set_active(GTK_COMBO_BOX(findNamed(dialog, "size")), 1);
-      during = gWindowSize;
-      widthDuring = gWindowWidth;
+      during = gTableState.windowSize;
+      widthDuring = gTableState.windowWidth;
     };
     DoPrefsDialog();
     EXPECT_EQ(during, 2);
     EXPECT_EQ(widthDuring, WindowSizeOf(2).width);
     const int16_t expected = answer == Answer::Ok ? 2 : 4;
-    EXPECT_EQ(gWindowSize, expected);
-    EXPECT_EQ(gWindowWidth, WindowSizeOf(expected).width);
+    EXPECT_EQ(gTableState.windowSize, expected);
+    EXPECT_EQ(gTableState.windowWidth, WindowSizeOf(expected).width);
     EXPECT_EQ(window->bounds.Width(), WindowSizeOf(expected).width);
   }
   // The table is laid out and drawn again at the new size when the window

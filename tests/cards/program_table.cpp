@@ -38,7 +38,7 @@ void ProgramTable::SetUp() {
   PlayerFields().winnableGamesOn = 1;
   gWinnableGames[kKlondike] = {1, kSeed};
   gWinnableGames[kFreeCell] = {1, kSeed};
-  gGameChoice = kKlondike;
+  gTableState.gameChoice = kKlondike;
   window = makeGameWindow();
   gFirstExpose = false;
   gKVLMenu.Init(666);
@@ -67,7 +67,7 @@ void ProgramTable::moveACard() {
   ASSERT_EQ(game_test::cardsOf(*gGame, 5).back(), game_test::card("8S"));
   clickTable(window, cardCentre(5, 4));
   ASSERT_EQ(game_test::cardsOf(*gGame, 8).back(), game_test::card("8S"));
-  ASSERT_EQ(gMovedACard, 1);
+  ASSERT_EQ(gTableState.movedACard, 1);
 }
 
 GtkWidget* ProgramTable::shownWindow(const std::string& name) {

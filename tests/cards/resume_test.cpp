@@ -78,7 +78,7 @@ class Resume : public game_test::GameTable {
     gGame->IGame(0);
     gDoingUndo = 0;
     gGame->randSeed = deal.seed;
-    gGameChoice = deal.choice;
+    gTableState.gameChoice = deal.choice;
     gGame->SaveGame();
     return gSavedGame;
   }
@@ -159,7 +159,7 @@ class Resume : public game_test::GameTable {
     watcher.onlyProcessesWithHome(home.path());
     ProcessResult result;
     std::jthread program([&] { result = testing_support::runProcess({testing_support::binary("KVL"), "-c"}, options); });
-    const int16_t tableWidth = gWindowWidth;
+    const int16_t tableWidth = gTableState.windowWidth;
     const unsigned long window = watcher.waitForWindow(
         "KVL", 30000, [&](unsigned long w) { return watcher.geometry(w).width == tableWidth; });
     ASSERT_NE(window, 0u) << "no table window";
@@ -168,7 +168,7 @@ class Resume : public game_test::GameTable {
         << watcher.nameOf(window);
     const auto place = watcher.geometry(window);
     // The menu bar lies above the table.
-    play(watcher, TableOnScreen{place.x, place.y + place.height - gWindowHeight});
+    play(watcher, TableOnScreen{place.x, place.y + place.height - gTableState.windowHeight});
     if (signal != 0) {
       const long pid = watcher.processOf(window);
       ASSERT_GT(pid, 0);

@@ -290,7 +290,7 @@ TEST_F(SavedGame, AKlondikeSaveWritesThirteenPilesAndTheirCardBytes) {
 
 TEST_F(SavedGame, AGameIsRestoredCardByCardAndUndoingEveryMoveGivesItsDeal) {
   for (int16_t choice : {kKlondikeChoice, kFreeCellChoice}) {
-    gGameChoice = choice;
+    gTableState.gameChoice = choice;
     StartAGame(0, 0);
     playMoves(12);
     const auto played = table();
@@ -301,7 +301,7 @@ TEST_F(SavedGame, AGameIsRestoredCardByCardAndUndoingEveryMoveGivesItsDeal) {
     delete gGame;
     gGame = nullptr;
 
-    gGameChoice = gSavedGame.gameChoice;
+    gTableState.gameChoice = gSavedGame.gameChoice;
     StartAGame(1, 0);
     ASSERT_NE(gGame, nullptr);
     EXPECT_EQ(table(), played) << choice;
@@ -440,7 +440,7 @@ TEST_F(SavedGameFile, LoadingADamagedRecordKeepsWhatWasThere) {
 
   // A player without a record: the game choice is the one in play.
   gPlayer->savedGameID = -1;
-  gGameChoice = kFreeCellChoice;
+  gTableState.gameChoice = kFreeCellChoice;
   gSavedGame.Load();
   EXPECT_EQ(gSavedGame.gameChoice, kFreeCellChoice);
 }

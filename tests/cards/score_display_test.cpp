@@ -36,7 +36,7 @@ TEST(ScoreCells, BlanksLeadingZerosAndPlacesTheMinus) {
 
 class ScoreDisplay : public game_test::GameTable {
  protected:
-  static uint32_t at(int x, int y) { return cards_test::pixelAt(gOffscreen1->image.pixmap, x, y); }
+  static uint32_t at(int x, int y) { return cards_test::pixelAt(gTableBuffers.images.offscreen1->image.pixmap, x, y); }
   // Pixels of the table buffer in r that differ from colour.
   static int otherThan(const GRVRect& r, uint32_t colour) {
     int n = 0;
@@ -54,7 +54,7 @@ class ScoreDisplay : public game_test::GameTable {
   void TearDown() override {
     PlayerFields().showScore = 0;
     PlayerFields().showQuickHelp = 0;
-    gScoreRect = GRVRect{};
+    gTableState.scoreRect = GRVRect{};
     game_test::GameTable::TearDown();
   }
 };
@@ -64,7 +64,7 @@ TEST_F(ScoreDisplay, TheBoxShowsTheScoreOnlyWhenAskedFor) {
   game_test::lay(game, CKlondike::kFirstFoundation,
                  {game_test::card("AS"), game_test::card("2S"), game_test::card("3S"), game_test::card("4S"),
                   game_test::card("5S"), game_test::card("6S"), game_test::card("7S")});
-  gDrawView = gOffscreen1;
+  gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
   game.Draw();
   const uint64_t plain = tableChecksum();
   PlayerFields().showScore = 0;
@@ -73,8 +73,8 @@ TEST_F(ScoreDisplay, TheBoxShowsTheScoreOnlyWhenAskedFor) {
 
   PlayerFields().showScore = 1;
   game.DrawScore();
-  EXPECT_EQ(gScoreToDraw, 7);
-  EXPECT_EQ(gScoreRect, ScoreBoxAt(8, 8));
+  EXPECT_EQ(gTableBuffers.request.scoreToDraw, 7);
+  EXPECT_EQ(gTableState.scoreRect, ScoreBoxAt(8, 8));
   EXPECT_NE(tableChecksum(), plain);
   // Blank, blank, 7: the first two cells stay white, the third has ink.
   EXPECT_EQ(otherThan(cell(game, 1), 0xFFFFFF), 0);
@@ -85,13 +85,13 @@ TEST_F(ScoreDisplay, TheBoxShowsTheScoreOnlyWhenAskedFor) {
   game.cheated = 1;
   PlayerFields().currentScore = 40;
   game.DrawScore();
-  EXPECT_EQ(gScoreToDraw, 40);
+  EXPECT_EQ(gTableBuffers.request.scoreToDraw, 40);
   EXPECT_EQ(otherThan(cell(game, 1), 0xFFFFFF), 0);
   EXPECT_GT(otherThan(cell(game, 2), 0xFFFFFF), 20);
 
   // Pressed: dark grey inside, the digits one pixel further right and down.
   game.HiliteScore();
-  const GRVRect inside = Grown(gScoreRect, -4);
+  const GRVRect inside = Grown(gTableState.scoreRect, -4);
   EXPECT_NE(at(inside.left + 1, inside.top + 1) & 0xFFFFFF, 0xFFFFFFu);
   EXPECT_EQ(otherThan(cell(game, 1), 0xFFFFFF), cell(game, 1).Width() * cell(game, 1).Height());
   game.DrawScore();
@@ -106,25 +106,25 @@ TEST_F(ScoreDisplay, TheBoxShowsTheScoreOnlyWhenAskedFor) {
 
 TEST_F(ScoreDisplay, TheHintPicture) {
   CGame& game = emptyKlondike();
-  gDrawView = gOffscreen1;
+  gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
   game.Draw();
   GRVRect place;
   game.GetHintRect(&place);
-  EXPECT_EQ(place, (GRVRect{0, static_cast<int16_t>(gWindowWidth - 150), gWindowHeight,
-                            static_cast<int16_t>(gWindowWidth - 20)}));
+  EXPECT_EQ(place, (GRVRect{0, static_cast<int16_t>(gTableState.windowWidth - 150), gTableState.windowHeight,
+                            static_cast<int16_t>(gTableState.windowWidth - 20)}));
   const uint64_t plain = tableChecksum();
   for (uint8_t quickHelp : {0, 1}) {
     PlayerFields().showQuickHelp = quickHelp;
-    gDrawView = gOffscreen1;
+    gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
     game.DrawSpecialHintPICT(0);
     EXPECT_EQ(gQuickHelpRect, place);
     const uint64_t drawn = tableChecksum();
     EXPECT_NE(drawn, plain) << int{quickHelp};
     // Highlighted: another picture outside quick help, painted over inside it.
-    gDrawView = gOffscreen1;
+    gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
     game.DrawSpecialHintPICT(1);
     EXPECT_NE(tableChecksum(), drawn) << int{quickHelp};
-    gDrawView = gOffscreen1;
+    gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
     game.Draw();
   }
 }
@@ -184,11 +184,11 @@ TEST_F(PlayTimer, AWonGameOrABackwardClockAddsNothing) {
   PlayerFields().elapsedTime = 0;
   gTimer.Reset();
   gSeconds += 30;
-  gGameWon = 1;
+  gTableState.gameWon = 1;
   gTimer.Stop();
   EXPECT_EQ(PlayerFields().elapsedTime, 0);
   EXPECT_TRUE(gTimer.IsItOn());
-  gGameWon = 0;
+  gTableState.gameWon = 0;
 
   game.startTime = gSeconds + 10;
   gTimer.Stop();

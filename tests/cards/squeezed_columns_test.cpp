@@ -71,7 +71,7 @@ class SqueezedColumns : public ::testing::Test {
   // The game dealt at size, then its columns laid out anew: the two
   // longest with 19 cards, six under a king-to-ace run.
   void layOut(int16_t choice, int16_t size) {
-    gGameChoice = choice;
+    gTableState.gameChoice = choice;
     gWinnableGames[static_cast<size_t>(choice)] = {1, 1};
     ASSERT_EQ(kvl_test::showGameWindowAt(window, size), 0);
     CGame& game = *gGame;

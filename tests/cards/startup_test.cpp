@@ -183,7 +183,7 @@ TEST_F(Startup, TheTableAppearsAtTheStoredSizeWithoutAQuestion) {
   EXPECT_TRUE(answerer.shown.empty());
   EXPECT_FALSE(zanthe_hascdrompath());
   EXPECT_FALSE(gSeen.restored);
-  EXPECT_EQ(gGameChoice, 12);
+  EXPECT_EQ(gTableState.gameChoice, 12);
   GtkWidget* klondikeItem = gKVLMenu.FindItem(kCmdFirstGame + 12);
   ASSERT_NE(klondikeItem, nullptr);
   EXPECT_TRUE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(klondikeItem)));
@@ -194,9 +194,9 @@ TEST_F(Startup, TheTableAppearsAtTheStoredSizeWithoutAQuestion) {
   EXPECT_EQ(gCurrentPlayer, 0);
   EXPECT_EQ(gInitTime, 0);
   EXPECT_EQ(splashwin, nullptr);
-  EXPECT_EQ(gCardCurve, 8);
-  EXPECT_EQ(gDepth, 8);
-  EXPECT_EQ(gHiliteMode, kHiliteNormal);
+  EXPECT_EQ(gTableState.cardCurve, 8);
+  EXPECT_EQ(gTableState.depth, 8);
+  EXPECT_EQ(gTableBuffers.request.hiliteMode, kHiliteNormal);
 
   ASSERT_NE(gTheWindow, nullptr);
   EXPECT_EQ(gSeen.titleBeforeTheGame, "KVL");
@@ -259,7 +259,7 @@ TEST_F(Startup, ASavedGameIsResumed) {
   writeSavedGame(5, "FreeCell", 10);
   start();
   EXPECT_TRUE(gSeen.restored);
-  EXPECT_EQ(gGameChoice, 10);
+  EXPECT_EQ(gTableState.gameChoice, 10);
 }
 
 TEST_F(Startup, ASavedGameOfAChoiceOutsideTheGameListGivesANewDeal) {
@@ -269,7 +269,7 @@ TEST_F(Startup, ASavedGameOfAChoiceOutsideTheGameListGivesANewDeal) {
   start();
   EXPECT_TRUE(gSeen.started);
   EXPECT_FALSE(gSeen.restored);
-  EXPECT_EQ(gGameChoice, 12);
+  EXPECT_EQ(gTableState.gameChoice, 12);
   EXPECT_NE(traces.printed.find("The saved game's choice 40 is not a game of the list; a new game is dealt."),
             std::string::npos);
 }
@@ -317,9 +317,9 @@ TEST_F(Startup, AnEmptyPlayListTakesTheSongsForEveryPlayer) {
 
 TEST_F(Startup, ShutdownSavesThePreferences) {
   start();
-  gWindowSize = 2;
-  gWindowWidth = 636;
-  gWindowHeight = 340;
+  gTableState.windowSize = 2;
+  gTableState.windowWidth = 636;
+  gTableState.windowHeight = 340;
   CleanupKVL();
   GRVKeyFile file;
   ASSERT_EQ(file.Open(folders.prefsFile(), GRVKeyFile::kMustExist, 0x81, 0), kGRVNoErr);

@@ -179,8 +179,8 @@ class StatisticsWindows : public game_test::GameTable {
     gCurrentPlayer = 0;
     CGame& game = dealKlondike(3);
     std::snprintf(game.gameName, sizeof game.gameName, "%s", "Klondike");
-    gGameStarted = 1;
-    gGameChoice = kKlondikeChoice;
+    gTableState.gameStarted = 1;
+    gTableState.gameChoice = kKlondikeChoice;
   }
   void TearDown() override {
     gPlayers = {};
@@ -191,10 +191,10 @@ class StatisticsWindows : public game_test::GameTable {
   }
   // The player's window opened after a game with verdict status and phrase.
   static void showAfterGame(int16_t status, int16_t phrase) {
-    gGameStatus = status;
-    gWhichPhrase = phrase;
-    gGameNumStatsToView = kKlondikeChoice;
-    gStatsTime = 100;
+    gStatistics.gameStatus = status;
+    gStatistics.whichPhrase = phrase;
+    gStatistics.gameNumStatsToView = kKlondikeChoice;
+    gStatistics.statsTime = 100;
     ShowStatisticsDialog(1);
   }
 
@@ -221,7 +221,7 @@ TEST_F(StatisticsWindows, FromTheMenuTheVerdictStandsAlone) {
   EXPECT_TRUE(looked);
   ASSERT_EQ(answerer.statistics.size(), 1u);
   EXPECT_EQ(answerer.statistics[0].name, "StatsWindow");
-  EXPECT_EQ(gStatsTime, -1) << "put back once the window is closed";
+  EXPECT_EQ(gStatistics.statsTime, -1) << "put back once the window is closed";
 }
 
 TEST_F(StatisticsWindows, AfterAGameThePhraseStandsUnderTheVerdict) {
@@ -241,7 +241,7 @@ TEST_F(StatisticsWindows, AfterAGameThePhraseStandsUnderTheVerdict) {
   };
   for (const Case& c : cases) {
     gGame->cheated = c.cheated;
-    gGameWon = c.won;
+    gTableState.gameWon = c.won;
     DialogAnswerer answerer;
     bool looked = false;
     answerer.inspect = [&](GtkWidget* window) {
@@ -283,7 +283,7 @@ TEST_F(StatisticsWindows, ReturnTheCloseBoxAndOkCloseIt) {
 }
 
 TEST_F(StatisticsWindows, TheScoredGameShowsItsBestScore) {
-  gGameNumStatsToView = gPokerSquareIndex;
+  gStatistics.gameNumStatsToView = gTableState.pokerSquareIndex;
   DialogAnswerer answerer;
   std::vector<std::string> labels;
   answerer.inspect = [&](GtkWidget* window) {
@@ -291,7 +291,7 @@ TEST_F(StatisticsWindows, TheScoredGameShowsItsBestScore) {
       if (GTK_IS_LABEL(child)) labels.push_back(gtk_label_get_text(GTK_LABEL(child)));
     }
   };
-  gStatsTime = 0;
+  gStatistics.statsTime = 0;
   ShowStatisticsDialog(1);
   EXPECT_NE(std::find(labels.begin(), labels.end(), "Best score:"), labels.end());
   EXPECT_EQ(std::find(labels.begin(), labels.end(), "Best time:"), labels.end());
@@ -337,7 +337,7 @@ TEST_F(StatisticsWindows, ChallengeTimeDigits) {
       {360000 + 61, {10001, 10000, 10000, kColon, 10000, 10001, kColon, 10000, 10001}},
   };
   for (const Case& c : cases) {
-    gStatsTime = c.seconds;
+    gStatistics.statsTime = c.seconds;
     GtkWidget* table = g_object_ref_sink(gtk_grid_new());
     CreateTimeImage(nullptr, table);
     EXPECT_EQ(digitsIn(findNamed(table, "TimeDigits")), c.pictures) << c.seconds;
@@ -379,7 +379,7 @@ TEST_F(StatisticsWindows, ChallengeScoreDigits) {
     g_object_unref(table);
   }
   // Before the first game the score is 0.
-  gGameStarted = 0;
+  gTableState.gameStarted = 0;
   gGame->cheated = 0;
   GtkWidget* table = g_object_ref_sink(gtk_grid_new());
   CreateScoreImage(nullptr, table);
@@ -397,8 +397,8 @@ TEST_F(StatisticsWindows, EveryColumnFitsItsWidestEntry) {
   gChallengeGame.results[0] = {"Ann", 300, 52};
   gChallengeGame.results[1] = {"Bartholomew the Second", 35999, -1234};
   gChallengeGame.results[2] = {"Cid", 0, 40};
-  gGameNumStatsToView = kKlondikeChoice;
-  gStatsTime = 35999;
+  gStatistics.gameNumStatsToView = kKlondikeChoice;
+  gStatistics.statsTime = 35999;
   for (bool challenge : {true, false}) {
     gPlayingChallengeGame = challenge;
     DialogAnswerer answerer;
@@ -433,7 +433,7 @@ TEST_F(StatisticsWindows, TheChallengeWindowListsTheResultsAndSelectsTheLast) {
     ASSERT_EQ(top.size(), 2u);
     EXPECT_TRUE(shows(top[0], 23000));
     EXPECT_TRUE(shows(top[1], 11003));
-    EXPECT_TRUE(shows(findNamed(window, "pixmap1"), 12000 + gGameNumStatsToView));
+    EXPECT_TRUE(shows(findNamed(window, "pixmap1"), 12000 + gStatistics.gameNumStatsToView));
     GtkWidget* list = findNamed(window, "ChallengeList");
     ASSERT_EQ(list, gChallengeList);
     GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(list));
@@ -453,12 +453,12 @@ TEST_F(StatisticsWindows, TheChallengeWindowListsTheResultsAndSelectsTheLast) {
       EXPECT_STREQ(gtk_tree_view_column_get_title(column), kTitles[c]);
     }
     listWidth = gtk_widget_get_allocated_width(findNamed(window, "scrolledwindow1"));
-    if (gGameNumStatsToView == kKlondikeChoice) {
+    if (gStatistics.gameNumStatsToView == kKlondikeChoice) {
       EXPECT_EQ(compareWindow(window, "challenge_statistics.png"), "");
     }
   };
-  gGameNumStatsToView = kKlondikeChoice;
-  gStatsTime = 65;
+  gStatistics.gameNumStatsToView = kKlondikeChoice;
+  gStatistics.statsTime = 65;
   ViewStatistics();
   ASSERT_EQ(answerer.statistics.size(), 1u);
   EXPECT_EQ(answerer.statistics[0].name, "ChallengeStatsDlg");
@@ -468,7 +468,7 @@ TEST_F(StatisticsWindows, TheChallengeWindowListsTheResultsAndSelectsTheLast) {
   EXPECT_EQ(gChallengeList, nullptr);
 
   // The scored game shows the number even where it is the target.
-  gGameNumStatsToView = gPokerSquareIndex;
+  gStatistics.gameNumStatsToView = gTableState.pokerSquareIndex;
   rows.clear();
   ViewStatistics();
   ASSERT_EQ(rows.size(), 3u);

@@ -32,10 +32,10 @@ class Statistics : public ::testing::Test {
     ASSERT_EQ(gDatabaseFile.Open(dir.path() + "/prefs", GRVKeyFile::kReadWrite, 0x81, 0), kGRVNoErr);
     gPlayers[0] = CPlayer{};
     gPlayer = &gPlayers[0];
-    gGameChoice = kChoice;
-    gGameStarted = 1;
-    gMovedACard = 1;
-    gGameWon = 0;
+    gTableState.gameChoice = kChoice;
+    gTableState.gameStarted = 1;
+    gTableState.movedACard = 1;
+    gTableState.gameWon = 0;
     game = new ScoredGame;
     game->numberOfCards = 52;
     gGame = game;
@@ -57,7 +57,7 @@ class Statistics : public ::testing::Test {
 
   // One game of t seconds ends, won or lost.
   void end(bool won, int32_t seconds) {
-    gGameWon = won ? 1 : 0;
+    gTableState.gameWon = won ? 1 : 0;
     game->score = won ? 52 : 20;
     player().elapsedTime = seconds;
     UpdateStats(1);
@@ -73,17 +73,19 @@ class Statistics : public ::testing::Test {
 };
 
 TEST_F(Statistics, ANewDealWithoutAMoveOnlyEndsTheGame) {
-  gMovedACard = 0;
+  gTableState.movedACard = 0;
   UpdateStats(1);
   EXPECT_EQ(at(player().gamesEnded), 1);
   EXPECT_EQ(at(player().gamesPlayed), 0);
   EXPECT_EQ(at(player().totalTime), 0u);
   EXPECT_EQ(at(player().currentStreak), 0);
-  EXPECT_EQ(gGameStatus, kVerdictLost);
-  EXPECT_EQ(gStatsTime, -1);
-  for (uint8_t flag : {gBrokeOldWinningStreak, gTiedOldWinningStreak, gExtendedWinningStreak, gEndedLongLosingStreak,
-                       gExtendedLosingStreak, gBrokeOldLosingStreak, gTiedOldLosingStreak, gLongGame, gShortGame,
-                       gNewFastTime}) {
+  EXPECT_EQ(gStatistics.gameStatus, kVerdictLost);
+  EXPECT_EQ(gStatistics.statsTime, -1);
+  for (uint8_t flag : {gStatistics.postGame.brokeOldWinningStreak, gStatistics.postGame.tiedOldWinningStreak,
+                       gStatistics.postGame.extendedWinningStreak, gStatistics.postGame.endedLongLosingStreak,
+                       gStatistics.postGame.extendedLosingStreak, gStatistics.postGame.brokeOldLosingStreak,
+                       gStatistics.postGame.tiedOldLosingStreak, gStatistics.postGame.longGame,
+                       gStatistics.postGame.shortGame, gStatistics.postGame.newFastTime}) {
     EXPECT_EQ(flag, 0);
   }
 }
@@ -97,19 +99,19 @@ TEST_F(Statistics, TheFirstWinSetsTheBestTime) {
   EXPECT_EQ(at(player().totalTime), 95u);
   EXPECT_EQ(at(player().totalScore), 52);
   EXPECT_EQ(at(player().currentStreak), 1);
-  EXPECT_EQ(hiliteFastestWin, 1);
-  EXPECT_EQ(gNewFastTime, 0);
-  EXPECT_EQ(gGameStatus, kVerdictWonWell);
-  EXPECT_EQ(gStatsTime, 95);
+  EXPECT_EQ(gStatistics.records.fastestWin, 1);
+  EXPECT_EQ(gStatistics.postGame.newFastTime, 0);
+  EXPECT_EQ(gStatistics.gameStatus, kVerdictWonWell);
+  EXPECT_EQ(gStatistics.statsTime, 95);
 
   // A faster second win is a new fast time; a slower one is not.
   end(true, 60);
   EXPECT_EQ(at(player().bestTime), 60u);
-  EXPECT_EQ(gNewFastTime, 1);
+  EXPECT_EQ(gStatistics.postGame.newFastTime, 1);
   end(true, 80);
   EXPECT_EQ(at(player().bestTime), 60u);
-  EXPECT_EQ(gNewFastTime, 0);
-  EXPECT_EQ(hiliteFastestWin, 0);
+  EXPECT_EQ(gStatistics.postGame.newFastTime, 0);
+  EXPECT_EQ(gStatistics.records.fastestWin, 0);
 }
 
 TEST_F(Statistics, AWinEndsALongLosingRunFromFiveLosses) {
@@ -125,8 +127,8 @@ TEST_F(Statistics, AWinEndsALongLosingRunFromFiveLosses) {
     player().bestWinStreak[kChoice] = 4;
     player().currentStreak[kChoice] = c.streak;
     end(true, 50);
-    EXPECT_EQ(gEndedLongLosingStreak, c.ended) << c.streak;
-    EXPECT_EQ(gGameStatus, c.verdict) << c.streak;
+    EXPECT_EQ(gStatistics.postGame.endedLongLosingStreak, c.ended) << c.streak;
+    EXPECT_EQ(gStatistics.gameStatus, c.verdict) << c.streak;
     EXPECT_EQ(at(player().currentStreak), 1);
   }
 }
@@ -139,15 +141,15 @@ TEST_F(Statistics, LossesAfterAWinningRun) {
   end(false, 30);
   EXPECT_EQ(at(player().currentStreak), -1);
   EXPECT_EQ(at(player().streakRecordSet), 0);
-  EXPECT_EQ(gTiedOldLosingStreak, 1);
-  EXPECT_EQ(gGameStatus, kVerdictLost);
+  EXPECT_EQ(gStatistics.postGame.tiedOldLosingStreak, 1);
+  EXPECT_EQ(gStatistics.gameStatus, kVerdictLost);
   end(false, 30);
   EXPECT_EQ(at(player().currentStreak), -2);
-  EXPECT_EQ(gExtendedLosingStreak, 1);
-  EXPECT_EQ(gBrokeOldLosingStreak, 1);
-  EXPECT_EQ(hiliteMostGamesLostInARow, 1);
+  EXPECT_EQ(gStatistics.postGame.extendedLosingStreak, 1);
+  EXPECT_EQ(gStatistics.postGame.brokeOldLosingStreak, 1);
+  EXPECT_EQ(gStatistics.records.mostGamesLostInARow, 1);
   EXPECT_EQ(at(player().worstLossStreak), 2u);
-  EXPECT_EQ(gGameStatus, kVerdictLostBadly);
+  EXPECT_EQ(gStatistics.gameStatus, kVerdictLostBadly);
   EXPECT_EQ(at(player().gamesPlayed), 2);
   EXPECT_EQ(at(player().gamesWon), 0);
 }
@@ -159,17 +161,17 @@ TEST_F(Statistics, ARecordRunIsBrokenOncePerRun) {
   player().bestWinStreak[kChoice] = 2;
   end(true, 40);
   EXPECT_EQ(at(player().bestWinStreak), 3u);
-  EXPECT_EQ(gBrokeOldWinningStreak, 1);
-  EXPECT_EQ(gExtendedWinningStreak, 1);
-  EXPECT_EQ(hiliteMostGamesWonInARow, 1);
+  EXPECT_EQ(gStatistics.postGame.brokeOldWinningStreak, 1);
+  EXPECT_EQ(gStatistics.postGame.extendedWinningStreak, 1);
+  EXPECT_EQ(gStatistics.records.mostGamesWonInARow, 1);
   end(true, 40);
   EXPECT_EQ(at(player().bestWinStreak), 4u);
-  EXPECT_EQ(gBrokeOldWinningStreak, 0);
-  EXPECT_EQ(hiliteMostGamesWonInARow, 1);
+  EXPECT_EQ(gStatistics.postGame.brokeOldWinningStreak, 0);
+  EXPECT_EQ(gStatistics.records.mostGamesWonInARow, 1);
   // A later run that ties the record.
   player().currentStreak[kChoice] = 3;
   end(true, 40);
-  EXPECT_EQ(gTiedOldWinningStreak, 1);
+  EXPECT_EQ(gStatistics.postGame.tiedOldWinningStreak, 1);
 }
 
 TEST_F(Statistics, AWinnableDealLeavesRunsAndBestTime) {
@@ -182,8 +184,8 @@ TEST_F(Statistics, AWinnableDealLeavesRunsAndBestTime) {
   EXPECT_EQ(at(player().gamesWon), 0);
   EXPECT_EQ(at(player().currentStreak), -2);
   EXPECT_EQ(at(player().bestTime), 0u);
-  EXPECT_EQ(hiliteAlwaysWinnable, 1);
-  EXPECT_EQ(hiliteFastestWin, 0);
+  EXPECT_EQ(gStatistics.records.alwaysWinnable, 1);
+  EXPECT_EQ(gStatistics.records.fastestWin, 0);
 }
 
 TEST_F(Statistics, ACheatedWinCountsAsACheatAndALoss) {
@@ -197,8 +199,8 @@ TEST_F(Statistics, ACheatedWinCountsAsACheatAndALoss) {
   EXPECT_EQ(at(player().gamesWon), 0);
   EXPECT_EQ(at(player().totalScore), 7);  // the score before the cheat
   EXPECT_EQ(at(player().currentStreak), -1);
-  EXPECT_EQ(hiliteCheatWin, 1);
-  EXPECT_EQ(gGameStatus, kVerdictCheated);
+  EXPECT_EQ(gStatistics.records.cheatWin, 1);
+  EXPECT_EQ(gStatistics.gameStatus, kVerdictCheated);
 }
 
 TEST_F(Statistics, ShortAndLongGamesAgainstTheAverage) {
@@ -213,8 +215,8 @@ TEST_F(Statistics, ShortAndLongGamesAgainstTheAverage) {
     player().gamesPlayed[kChoice] = 9;
     player().totalTime[kChoice] = 1000u - static_cast<uint32_t>(c.seconds);
     end(false, c.seconds);
-    EXPECT_EQ(gShortGame, c.shortGame) << c.seconds;
-    EXPECT_EQ(gLongGame, c.longGame) << c.seconds;
+    EXPECT_EQ(gStatistics.postGame.shortGame, c.shortGame) << c.seconds;
+    EXPECT_EQ(gStatistics.postGame.longGame, c.longGame) << c.seconds;
   }
 }
 
@@ -222,11 +224,11 @@ TEST_F(Statistics, ARunningTimerAddsTheTimeSinceTheStart) {
   gTimer.on = 1;
   game->startTime = SecondsNow() - 30;
   player().elapsedTime = 10;
-  gGameWon = 1;
+  gTableState.gameWon = 1;
   game->score = 52;
   UpdateStats(1);
-  EXPECT_GE(gStatsTime, 40);
-  EXPECT_LE(gStatsTime, 42);
+  EXPECT_GE(gStatistics.statsTime, 40);
+  EXPECT_LE(gStatistics.statsTime, 42);
   EXPECT_GE(player().elapsedTime, 40);  // a won game keeps its time
 }
 
@@ -240,14 +242,14 @@ TEST_F(Statistics, HostileCountersAndChoicesDoNotBreakTheCount) {
   EXPECT_EQ(at(player().worstLossStreak), 0x80000000u);
   // A game choice outside the list counts nothing.
   const CPlayer before = player();
-  gGameChoice = 40;
+  gTableState.gameChoice = 40;
   end(true, 10);
   EXPECT_EQ(player().gamesEnded, before.gamesEnded);
   // No player: nothing to count or write.
-  gGameChoice = kChoice;
+  gTableState.gameChoice = kChoice;
   gPlayer = nullptr;
   UpdateStats(1);
-  EXPECT_EQ(gStatsTime, -1);
+  EXPECT_EQ(gStatistics.statsTime, -1);
 }
 
 // ---------------------------------------------------------------------------
@@ -255,7 +257,7 @@ TEST_F(Statistics, HostileCountersAndChoicesDoNotBreakTheCount) {
 
 class StatisticsTexts : public ::testing::Test {
  protected:
-  void SetUp() override { gGameNumStatsToView = kChoice; }
+  void SetUp() override { gStatistics.gameNumStatsToView = kChoice; }
   void TearDown() override {
     gStatistics.Reset();
     gTableState.Reset();
@@ -301,11 +303,11 @@ TEST_F(StatisticsTexts, BestTimeAverageAndScore) {
   player.gamesWon[kChoice] = 1;
   player.bestTime[kChoice] = 3725;
   EXPECT_EQ(CreateTimeString(player), "01:02:05");
-  gGameNumStatsToView = gPokerSquareIndex;
-  player.gamesWon[gPokerSquareIndex] = 1;
-  player.bestTime[gPokerSquareIndex] = 120;
+  gStatistics.gameNumStatsToView = gTableState.pokerSquareIndex;
+  player.gamesWon[gTableState.pokerSquareIndex] = 1;
+  player.bestTime[gTableState.pokerSquareIndex] = 120;
   EXPECT_EQ(CreateTimeString(player), "120");
-  gGameNumStatsToView = kChoice;
+  gStatistics.gameNumStatsToView = kChoice;
 
   EXPECT_EQ(CreateAverageTimeString(player), "00:00:00");
   player.totalTime[kChoice] = 600;
@@ -331,16 +333,16 @@ TEST_F(StatisticsTexts, TotalTime) {
   // The game being shown counts while it is not won.
   player.totalTime = {};
   player.totalTime[3] = 3000;
-  gGameChoice = kChoice;
-  gStatsTime = 700;
+  gTableState.gameChoice = kChoice;
+  gStatistics.statsTime = 700;
   EXPECT_EQ(CreateTotalTimeString(player, true), "1 hour");
   EXPECT_EQ(CreateTotalTimeString(player, false), "less than 1 hour");
-  gStatsTime = -1;
+  gStatistics.statsTime = -1;
   EXPECT_EQ(CreateTotalTimeString(player, true), "less than 1 hour");
 }
 
 TEST_F(StatisticsTexts, AChoiceOutsideTheListGivesNoText) {
-  gGameNumStatsToView = 23;
+  gStatistics.gameNumStatsToView = 23;
   EXPECT_EQ(CreateWinLossString(player), "");
   EXPECT_EQ(CreateTimeString(player), "");
   EXPECT_EQ(CreateAverageTimeString(player), "");

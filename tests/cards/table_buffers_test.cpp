@@ -55,23 +55,25 @@ class TableModes : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(cards_test::startGtk());
-    gWindowWidth = kWidth;
-    gWindowHeight = kHeight;
-    gCardWidth = kCardW;
-    gCardHeight = kCardH;
-    gCardCurve = 8;
+    gTableState.windowWidth = kWidth;
+    gTableState.windowHeight = kHeight;
+    gTableState.cardWidth = kCardW;
+    gTableState.cardHeight = kCardH;
+    gTableState.cardCurve = 8;
     SetUpCardMask();
-    gBackgroundOffView = new FilledView(kWidth, kHeight, checks);
-    gCardsOffView = new FilledView(13 * kCardW, 12 * kCardH, faces);
-    gCardBackOffView = new FilledView(kCardW, kCardH, back);
-    gPileOffView = new FilledView(48, 68, pile);
-    gScoreIndentationOffView = new FilledView(30, 16, frame);
+    gTableBuffers.images.backgroundOffView = new FilledView(kWidth, kHeight, checks);
+    gTableBuffers.images.cardsOffView = new FilledView(13 * kCardW, 12 * kCardH, faces);
+    gTableBuffers.images.cardBackOffView = new FilledView(kCardW, kCardH, back);
+    gTableBuffers.images.pileOffView = new FilledView(48, 68, pile);
+    gTableBuffers.images.scoreIndentationOffView = new FilledView(30, 16, frame);
     ASSERT_EQ(CreateOffscreen1(), 0);
     ASSERT_EQ(CreateOffscreen2(), 0);
-    gMovingPileOffView = new KVLOffscreen;
-    InitOffscreenView(gMovingPileOffView, &gMovingPileOffView->image, kCardW, kHeight);
+    gTableBuffers.images.movingPileOffView = new KVLOffscreen;
+    InitOffscreenView(gTableBuffers.images.movingPileOffView, &gTableBuffers.images.movingPileOffView->image, kCardW,
+                      kHeight);
     for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kCardW; ++x) setPixel(gMovingPileOffView->image.pixmap, x, y, stripes(x, y));
+      for (int x = 0; x < kCardW; ++x)
+        setPixel(gTableBuffers.images.movingPileOffView->image.pixmap, x, y, stripes(x, y));
     }
     UpdateOffscreenViews();
   }
@@ -79,15 +81,15 @@ class TableModes : public ::testing::Test {
     gTableBuffers.Reset();
     gTableState.Reset();
   }
-  uint32_t table(int x, int y) { return pixelAt(gOffscreen1->image.pixmap, x, y); }
+  uint32_t table(int x, int y) { return pixelAt(gTableBuffers.images.offscreen1->image.pixmap, x, y); }
   void request(int16_t mode, GRVRect src, GRVRect dst, int16_t hilite = kHiliteNormal) {
-    gDrawingMode = mode;
-    gSrcRect = src;
-    gDestRect = dst;
-    gHiliteMode = hilite;
-    gOffscreen1->Draw();
-    EXPECT_EQ(gDrawingMode, 0);
-    EXPECT_EQ(gHiliteMode, kHiliteNormal);
+    gTableBuffers.request.drawingMode = mode;
+    gTableBuffers.request.srcRect = src;
+    gTableBuffers.request.destRect = dst;
+    gTableBuffers.request.hiliteMode = hilite;
+    gTableBuffers.images.offscreen1->Draw();
+    EXPECT_EQ(gTableBuffers.request.drawingMode, 0);
+    EXPECT_EQ(gTableBuffers.request.hiliteMode, kHiliteNormal);
   }
   // The cell of a face in the sheet.
   static GRVRect face(int value, int suit) {
@@ -110,7 +112,7 @@ TEST_F(TableModes, ASceneOfEveryModeMatchesItsPicture) {
   request(kDrawCardBack, at(0, 0), at(100, 4), kHiliteBand1);  // draws nothing
   request(kDrawCardFace, face(2, 3), at(124, 4, 30, 40));     // scaled into a larger place
   GRVColor blue{0, 0, 0xFFFF};
-  gOffscreen1->SetForeColor(&blue);
+  gTableBuffers.images.offscreen1->SetForeColor(&blue);
   request(kPaintRect, at(4, 40, 50, 30), at(0, 0));
   request(kEraseCardShape, at(10, 42), at(10, 42));
   request(kPaintWhite, at(0, 0), at(60, 40, 10, 10));
@@ -121,12 +123,12 @@ TEST_F(TableModes, ASceneOfEveryModeMatchesItsPicture) {
   GRVRegion spot;
   GRVRound round{at(40, 74, 16, 16), 16, 16};
   spot.Set(&round);
-  gBlendHiliteRgn = &spot;
+  gTableBuffers.request.blendHiliteRgn = &spot;
   GRVColor red{0xFFFF, 0, 0};
-  gOffscreen1->SetForeColor(&red);
+  gTableBuffers.images.offscreen1->SetForeColor(&red);
   request(kPaintBlendRgn, at(0, 0), at(0, 0));
   request(kErase, at(60, 80, 20, 10), at(0, 0));
-  EXPECT_EQ(kvl_test::compareWithGolden(gOffscreen1->image.pixmap, "table_modes.png"), "");
+  EXPECT_EQ(kvl_test::compareWithGolden(gTableBuffers.images.offscreen1->image.pixmap, "table_modes.png"), "");
   (void)whole;
 }
 
@@ -171,10 +173,10 @@ TEST_F(TableModes, EmptyPileTouchesOnlyTheFourPixelRing) {
 
 TEST_F(TableModes, MasksInstalledAndRestored) {
   GRVRect small = at(10, 10, 20, 20);
-  gNewMask.Set(&small);
+  gTableBuffers.newMask.Set(&small);
   request(kInstallMask, at(0, 0), at(0, 0));
   GRVColor white{0xFFFF, 0xFFFF, 0xFFFF};
-  gOffscreen1->SetForeColor(&white);
+  gTableBuffers.images.offscreen1->SetForeColor(&white);
   request(kPaintRect, at(0, 0, kWidth, kHeight), at(0, 0));
   EXPECT_EQ(table(15, 15), 0xFFFFFFu);
   EXPECT_EQ(table(35, 15), checks(35, 15));
@@ -185,14 +187,14 @@ TEST_F(TableModes, MasksInstalledAndRestored) {
 
 TEST_F(TableModes, OffscreenCopiesAndTheGamesOwnDrawings) {
   GRVColor red{0xFFFF, 0, 0};
-  gOffscreen2->SetForeColor(&red);
+  gTableBuffers.images.offscreen2->SetForeColor(&red);
   GRVRect all = at(0, 0, kWidth, kHeight);
-  gOffscreen2->Paint(&all);
+  gTableBuffers.images.offscreen2->Paint(&all);
   request(kCopyFromOffscreen2, at(10, 10, 5, 5), at(100, 80, 5, 5));
   EXPECT_EQ(table(102, 82), 0xFF0000u);
   EXPECT_EQ(table(106, 82), checks(106, 82));
 
-  // Mode 8 is the game's score box showing gScoreToDraw (nothing without
+  // Mode 8 is the game's score box showing gTableBuffers.request.scoreToDraw (nothing without
   // a game); mode 28 the stack's own drawing, outlined.
   cards_test::KitData kit;
   auto box = [this] {
@@ -202,7 +204,7 @@ TEST_F(TableModes, OffscreenCopiesAndTheGamesOwnDrawings) {
     return pixels;
   };
   const std::vector<uint32_t> plain = box();
-  gScoreToDraw = 321;
+  gTableBuffers.request.scoreToDraw = 321;
   request(kDrawScore, at(0, 0), at(0, 0));
   EXPECT_EQ(box(), plain);
   CGame game;
@@ -210,7 +212,7 @@ TEST_F(TableModes, OffscreenCopiesAndTheGamesOwnDrawings) {
   game.scoreTop = 10;
   gGame = &game;
   request(kDrawScore, at(0, 0), at(0, 0));
-  EXPECT_EQ(gScoreRect, ScoreBoxAt(10, 10));
+  EXPECT_EQ(gTableState.scoreRect, ScoreBoxAt(10, 10));
   const std::vector<uint32_t> drawn = box();
   EXPECT_NE(drawn, plain);
   game.ReallyDrawScore(320);
@@ -221,18 +223,18 @@ TEST_F(TableModes, OffscreenCopiesAndTheGamesOwnDrawings) {
 
   CStack stack;
   GRVRect first = at(110, 40);
-  gDrawView = gOffscreen1;
+  gTableBuffers.request.drawView = gTableBuffers.images.offscreen1;
   stack.IPile(&first, 0, 0, 4);
   GRVColor white{0xFFFF, 0xFFFF, 0xFFFF};
-  gOffscreen1->SetForeColor(&white);
+  gTableBuffers.images.offscreen1->SetForeColor(&white);
   request(kPaintRect, at(100, 30, 40, 50), at(0, 0));
   // A stack names itself only while its own drawing runs.
-  EXPECT_EQ(gTheStack, nullptr);
+  EXPECT_EQ(gTableBuffers.request.theStack, nullptr);
   request(kDrawStack, at(0, 0), at(0, 0));  // no stack: nothing
   EXPECT_EQ(table(111, 41), 0xFFFFFFu);
-  gTheStack = &stack;
+  gTableBuffers.request.theStack = &stack;
   request(kDrawStack, at(0, 0), at(0, 0));
-  gTheStack = nullptr;
+  gTableBuffers.request.theStack = nullptr;
   // The empty stack's place is cleared and outlined with the pile ring.
   EXPECT_EQ(table(120, 54), checks(120, 54));
   EXPECT_NE(table(111, 41), 0xFFFFFFu);
@@ -267,28 +269,28 @@ TEST_F(TableModes, UnsetAndUnknownModesOnlyTrace) {
 TEST_F(TableModes, CentredPicturesReplaceTheDestination) {
   cards_test::KitData kit;
   // The help button's picture is 40 x 20.
-  gPictID = 8104;
+  gTableBuffers.request.pictID = 8104;
   request(kDrawCentredPicture, at(0, 0), at(20, 20, 100, 60));
-  EXPECT_EQ(gDestRect, at(50, 40, 40, 20));
+  EXPECT_EQ(gTableBuffers.request.destRect, at(50, 40, 40, 20));
   // Through its mask: the transparent corners leave the table.
-  gPictID = 8100;  // 40 x 25, round corners
+  gTableBuffers.request.pictID = 8100;  // 40 x 25, round corners
   request(kDrawButtonPicture, at(0, 0), at(100, 60, 40, 25));
-  EXPECT_EQ(gDestRect, at(100, 60, 40, 25));
+  EXPECT_EQ(gTableBuffers.request.destRect, at(100, 60, 40, 25));
   EXPECT_EQ(table(100, 60), checks(100, 60));
   EXPECT_NE(table(120, 72), checks(120, 72));
   // A picture that does not exist leaves the destination as it was.
-  gPictID = 31999;
+  gTableBuffers.request.pictID = 31999;
   request(kDrawCentredPicture, at(0, 0), at(1, 2, 3, 4));
-  EXPECT_EQ(gDestRect, at(1, 2, 3, 4));
+  EXPECT_EQ(gTableBuffers.request.destRect, at(1, 2, 3, 4));
 }
 
 TEST(OffscreenViews, CreationFailsCleanlyAndShrinksTheWindow) {
   ASSERT_TRUE(cards_test::startGtk());
   gErrorCode = 0;
-  gWindowWidth = 0;
-  gWindowHeight = 0;
+  gTableState.windowWidth = 0;
+  gTableState.windowHeight = 0;
   EXPECT_EQ(CreateOffscreen1(), kGRVOutOfMemory);
-  EXPECT_EQ(gOffscreen1, nullptr);
+  EXPECT_EQ(gTableBuffers.images.offscreen1, nullptr);
   gErrorCode = 0;
 
   // The background cannot be made above size 2: the window steps down.
@@ -296,8 +298,8 @@ TEST(OffscreenViews, CreationFailsCleanlyAndShrinksTheWindow) {
   tried.clear();
   struct : KVLApplication {
     GRVErr CreateBackgroundOffView() override {
-      tried.push_back(gWindowSize);
-      if (gWindowSize > 2) {
+      tried.push_back(gTableState.windowSize);
+      if (gTableState.windowSize > 2) {
         SetErrorCode(kGRVOutOfMemory);
         return kGRVOutOfMemory;
       }
@@ -306,15 +308,15 @@ TEST(OffscreenViews, CreationFailsCleanlyAndShrinksTheWindow) {
   } smallBackgroundsOnly;
   {
     game_test::ApplicationInUse inUse{smallBackgroundsOnly};
-    gWindowSize = 5;
+    gTableState.windowSize = 5;
     SetSizeGlobalsFromWindowSize();
     EXPECT_EQ(AllocateEverything(), 0);
     EXPECT_EQ(tried, (std::vector<int16_t>{5, 4, 3, 2}));
-    EXPECT_EQ(gWindowSize, 2);
-    EXPECT_EQ(gWindowWidth, 636);
-    ASSERT_NE(gOffscreen1, nullptr);
-    EXPECT_EQ(gOffscreen1->bounds, (GRVRect{0, 0, 340, 636}));
-    EXPECT_EQ(gOffscreen2->bufferNumber, 1);
+    EXPECT_EQ(gTableState.windowSize, 2);
+    EXPECT_EQ(gTableState.windowWidth, 636);
+    ASSERT_NE(gTableBuffers.images.offscreen1, nullptr);
+    EXPECT_EQ(gTableBuffers.images.offscreen1->bounds, (GRVRect{0, 0, 340, 636}));
+    EXPECT_EQ(gTableBuffers.images.offscreen2->bufferNumber, 1);
     EXPECT_EQ(gErrorCode, 0);
   }
 
@@ -324,28 +326,28 @@ TEST(OffscreenViews, CreationFailsCleanlyAndShrinksTheWindow) {
   } noBackground;
   {
     game_test::ApplicationInUse inUse{noBackground};
-    gWindowSize = 3;
+    gTableState.windowSize = 3;
     EXPECT_EQ(AllocateEverything(), kNoWindowSizeFits);
-    EXPECT_EQ(gWindowSize, 1);
+    EXPECT_EQ(gTableState.windowSize, 1);
   }
   DisposeAllTheOffscreenStuff();
-  EXPECT_EQ(gOffscreen1, nullptr);
-  EXPECT_EQ(gBackgroundOffView, nullptr);
-  gWindowSize = -1;
+  EXPECT_EQ(gTableBuffers.images.offscreen1, nullptr);
+  EXPECT_EQ(gTableBuffers.images.backgroundOffView, nullptr);
+  gTableState.windowSize = -1;
 }
 
 TEST(OffscreenViews, ColoursAndCardMask) {
   SetUpColors();
   EXPECT_EQ(gMyRedColor, (GRVColor{50000, 4000, 0}));
   EXPECT_EQ(gMyExtraLightGrayColor, (GRVColor{53000, 53000, 53000}));
-  gCardWidth = 38;
-  gCardHeight = 53;
-  gCardCurve = 8;
+  gTableState.cardWidth = 38;
+  gTableState.cardHeight = 53;
+  gTableState.cardCurve = 8;
   SetUpCardMask();
-  EXPECT_EQ(gCardMaskRgn.bounds, (GRVRect{0, 0, 53, 38}));
-  EXPECT_FALSE(gCardMaskRgn.Contains(0, 0));
-  EXPECT_TRUE(gCardMaskRgn.Contains(19, 26));
-  EXPECT_TRUE(gCardMaskRgn.Contains(0, 26));
+  EXPECT_EQ(gTableBuffers.cardMaskRgn.bounds, (GRVRect{0, 0, 53, 38}));
+  EXPECT_FALSE(gTableBuffers.cardMaskRgn.Contains(0, 0));
+  EXPECT_TRUE(gTableBuffers.cardMaskRgn.Contains(19, 26));
+  EXPECT_TRUE(gTableBuffers.cardMaskRgn.Contains(0, 26));
 }
 
 }  // namespace

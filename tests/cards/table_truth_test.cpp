@@ -99,7 +99,7 @@ class TableTruth : public ::testing::Test {
   // The window at size 4 and a deal of the game from seed, as a game start
   // makes it, followed by an idle step.
   void start(int16_t choice, int32_t seed) {
-    gGameChoice = choice;
+    gTableState.gameChoice = choice;
     gWinnableGames[static_cast<size_t>(choice)] = {1, seed};
     ASSERT_EQ(kvl_test::showGameWindowAt(window, 4), 0);
     ASSERT_NE(gGame, nullptr);
@@ -118,7 +118,7 @@ class TableTruth : public ::testing::Test {
     pump();
     EXPECT_EQ(kvl_test::windowDifferences(), 0) << name << ", window";
     EXPECT_EQ(kvl_test::tableDifferences(truthName(steps, "late")), 0) << name << ", buffer";
-    EXPECT_EQ(gMouseTrackingMode, kTrackingNothing) << name;
+    EXPECT_EQ(gTableState.mouseTrackingMode, kTrackingNothing) << name;
   }
   std::string truthName(int step, const char* when) const {
     return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_step" +
@@ -137,7 +137,7 @@ class TableTruth : public ::testing::Test {
     const GRVRect dragged = gGame->drag.gNewRect;
     EXPECT_LT(shown.blackInPicture, dragged.Width() * dragged.Height() / 4) << name << ": the dragged picture";
     cairo_surface_write_to_png(window->Drawable(), (testing_support::buildDir() + "/" + picture + ".png").c_str());
-    cairo_surface_write_to_png(gOffscreen1->image.pixmap,
+    cairo_surface_write_to_png(gTableBuffers.images.offscreen1->image.pixmap,
                                (testing_support::buildDir() + "/" + picture + "_table.png").c_str());
   }
   // The window during a drag: the pixels off the dragged picture that are
@@ -149,7 +149,8 @@ class TableTruth : public ::testing::Test {
   PictureCheck checkPicture() const {
     const GRVRect dragged = gGame->drag.gNewRect;
     PictureCheck result;
-    kvl_test::forEachPixelPair(window->Drawable(), gOffscreen1->image.pixmap, gWindowWidth, gWindowHeight,
+    kvl_test::forEachPixelPair(window->Drawable(), gTableBuffers.images.offscreen1->image.pixmap,
+                               gTableState.windowWidth, gTableState.windowHeight,
                                [&](int x, int y, uint32_t shown, uint32_t table) {
                                  if (dragged.Contains(static_cast<int16_t>(x), static_cast<int16_t>(y))) {
                                    result.blackInPicture += shown == 0;
@@ -176,7 +177,7 @@ class TableTruth : public ::testing::Test {
     for (int i = 1; i <= count; ++i) {
       gMs += msApart;
       moveTo(at(from.v + (to.v - from.v) * i / count, from.h + (to.h - from.h) * i / count));
-      if (gMouseTrackingMode == kTrackingOneCard || gMouseTrackingMode == kTrackingSeveralCards) {
+      if (gTableState.mouseTrackingMode == kTrackingOneCard || gTableState.mouseTrackingMode == kTrackingSeveralCards) {
         EXPECT_EQ(checkPicture().offPicture, 0) << "step " << steps + 1 << ", motion " << i;
       }
     }
@@ -294,7 +295,8 @@ class TableTruth : public ::testing::Test {
     const GRVPoint grab = grip(pile, n);
     const GRVPoint drop = dropPoint(name, to);
     const bool empty = gGame->CardCount(to) == 0;
-    const std::vector<uint32_t> plain = kvl_test::pixelsIn(gOffscreen1->image.pixmap, rectOf(to, 1));
+    const std::vector<uint32_t> plain =
+        kvl_test::pixelsIn(gTableBuffers.images.offscreen1->image.pixmap, rectOf(to, 1));
     press(grab);
     glide(grab, drop, 12, 30);
     if (empty && gGame->drag.gChosen) checkEmptyPlaceHighlighted(to, plain, "drag " + name);
@@ -306,7 +308,7 @@ class TableTruth : public ::testing::Test {
   // line of the picture kept.
   static void checkEmptyPlaceHighlighted(int16_t pile, const std::vector<uint32_t>& plain, const std::string& what) {
     const GRVRect place = rectOf(pile, 1);
-    const std::vector<uint32_t> shown = kvl_test::pixelsIn(gOffscreen1->image.pixmap, place);
+    const std::vector<uint32_t> shown = kvl_test::pixelsIn(gTableBuffers.images.offscreen1->image.pixmap, place);
     ASSERT_EQ(shown.size(), plain.size()) << what;
     const int width = place.Width();
     int black = 0;
@@ -683,7 +685,7 @@ TEST_F(TableTruth, AHeldKeyKeepsItsHighlightThroughUndoAndTheStock) {
 // game in play whose window the player sets to that size.
 TEST_F(TableTruth, TheTableButtonsAndScoreStayClearOfEveryPile) {
   auto checkTable = [&](const std::string& where, int buttonsShown) {
-    const GRVRect table{0, 0, gWindowHeight, gWindowWidth};
+    const GRVRect table{0, 0, gTableState.windowHeight, gTableState.windowWidth};
     std::vector<std::pair<std::string, GRVRect>> things{
         {"the score box", ScoreBoxAt(gGame->scoreLeft, gGame->scoreTop)}};
     for (const CMyButton* button : {static_cast<const CMyButton*>(&window->helpButton),
@@ -709,7 +711,7 @@ TEST_F(TableTruth, TheTableButtonsAndScoreStayClearOfEveryPile) {
   for (int16_t choice : {kKlondikeChoice, kFreeCellChoice}) {
     const std::string game = choice == kKlondikeChoice ? "Klondike" : "FreeCell";
     for (int16_t size = kSmallestWindowSize; size <= kLargestWindowSize; ++size) {
-      gGameChoice = choice;
+      gTableState.gameChoice = choice;
       gWinnableGames[static_cast<size_t>(choice)] = {1, 1};
       ASSERT_EQ(kvl_test::showGameWindowAt(window, size), 0);
       const std::string where = game + " dealt at size " + std::to_string(size);
@@ -747,7 +749,7 @@ TEST_F(TableTruth, ANewDealShowsItsButtonsAtOnce) {
   kvl_test::DialogAnswerer answerer;
   gtk_menu_item_activate(GTK_MENU_ITEM(gKVLMenu.FindItem(kCmdNewDeal)));
   EXPECT_EQ(answerer.shown.size(), 1u);
-  EXPECT_EQ(gMovedACard, 0);
+  EXPECT_EQ(gTableState.movedACard, 0);
   EXPECT_TRUE(window->dealButton.visible);
   EXPECT_FALSE(window->giveUpButton.visible);
   EXPECT_TRUE(window->helpButton.visible);

@@ -206,7 +206,7 @@ TEST_F(UndoRecords, SavedAndLoaded) {
   gUndoManager.AddForceMove(-9, 0, 1, 0, 0);
   gUndoManager.count = 5;  // the forced entry dropped again by undos and a new move
   gUndoManager.position = 4;
-  gMovedACard = 1;
+  gTableState.movedACard = 1;
   gUndoManager.SaveUndo();
   const int16_t id = PlayerFields().undoID;
   ASSERT_NE(id, -1);
@@ -224,12 +224,12 @@ TEST_F(UndoRecords, SavedAndLoaded) {
   EXPECT_EQ(PlayerFields().undoID, id);
 
   gUndoManager.IUndoManager();
-  EXPECT_EQ(gMovedACard, 0);
+  EXPECT_EQ(gTableState.movedACard, 0);
   gUndoManager.Load();
   EXPECT_EQ(gUndoManager.count, 5);
   EXPECT_EQ(gUndoManager.position, 4);
   EXPECT_EQ(gUndoManager.capacity, 1023);
-  EXPECT_EQ(gMovedACard, 1);
+  EXPECT_EQ(gTableState.movedACard, 1);
   EXPECT_TRUE(gCanDoUndo);
   EXPECT_TRUE(gCanDoRedo);
   EXPECT_EQ(gUndoManager.Entry(3).fromCard, 4);

@@ -23,13 +23,13 @@ uint32_t advancingClock() { return gFakeNow++; }
 class Utilities : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedChoice_ = gGameChoice;
+    savedChoice_ = gTableState.gameChoice;
     savedLists_ = gWinnableGames;
     SetFrameCounterClock(fakeClock);
   }
   void TearDown() override {
     SetFrameCounterClock(nullptr);
-    gGameChoice = savedChoice_;
+    gTableState.gameChoice = savedChoice_;
     gWinnableGames = savedLists_;
   }
 
@@ -39,7 +39,7 @@ class Utilities : public ::testing::Test {
 };
 
 TEST_F(Utilities, GoodSeedsComeFromTheListNeverItsCount) {
-  gGameChoice = 4;
+  gTableState.gameChoice = 4;
   gWinnableGames[4] = {3, 0x101, 0x202, 0x303};
   std::set<int32_t> seen;
   for (uint32_t tick = 0; tick < 200; ++tick) {
@@ -50,7 +50,7 @@ TEST_F(Utilities, GoodSeedsComeFromTheListNeverItsCount) {
 }
 
 TEST_F(Utilities, AnEmptyListGivesTheTimeAndDrawsNoRandomNumber) {
-  gGameChoice = 4;
+  gTableState.gameChoice = 4;
   gWinnableGames[4] = {0};
   GRVSrand(77);
   const int32_t before = static_cast<int32_t>(std::time(nullptr));
@@ -85,7 +85,7 @@ TEST_F(Utilities, AppendingSavesFirstAndStopsAt300) {
   } preferences;
   game_test::ApplicationInUse inUse{preferences};
   gSaves = 0;
-  gGameChoice = 7;
+  gTableState.gameChoice = 7;
   WinnableList list{299};
   for (int i = 1; i <= 299; ++i) list.push_back(i);
   gWinnableGames[7] = list;
@@ -101,7 +101,7 @@ TEST_F(Utilities, AppendingSavesFirstAndStopsAt300) {
   EXPECT_EQ(gWinnableGames[7], full);
 
   gWinnableGames[8] = {};
-  gGameChoice = 8;
+  gTableState.gameChoice = 8;
   AppendRandSeed(42);
   EXPECT_EQ(gWinnableGames[8], (WinnableList{1, 42}));
 }
@@ -178,13 +178,13 @@ TEST(UtilitiesArithmetic, HelpersAndColumnSpacing) {
   EXPECT_TRUE(MyEqualRect(GRVRect{1, 2, 3, 4}, GRVRect{1, 2, 3, 4}));
   EXPECT_FALSE(MyEqualRect(GRVRect{1, 2, 3, 4}, GRVRect{1, 2, 3, 5}));
 
-  const int16_t saved = gWindowSize;
+  const int16_t saved = gTableState.windowSize;
   const int spacing[][2] = {{1, 14}, {2, 16}, {3, 16}, {4, 18}, {5, 23}, {6, 26}, {7, 33}, {9, 33}, {-1, 33}};
   for (const auto& row : spacing) {
-    gWindowSize = static_cast<int16_t>(row[0]);
+    gTableState.windowSize = static_cast<int16_t>(row[0]);
     EXPECT_EQ(GetColumnSpacing(), row[1]) << row[0];
   }
-  gWindowSize = saved;
+  gTableState.windowSize = saved;
 }
 
 TEST(UtilitiesClock, DelayWaitsForTheClock) {

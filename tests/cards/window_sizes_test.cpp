@@ -75,24 +75,24 @@ class WindowSizeOnScreen : public ::testing::Test {
     area = gtk_drawing_area_new();
     gtk_container_add(GTK_CONTAINER(window.window), area);
     window.SetDrawingArea(area);
-    gWindowSize = -1;
-    gWindowWidth = gWindowHeight = gCardWidth = gCardHeight = 0;
+    gTableState.windowSize = -1;
+    gTableState.windowWidth = gTableState.windowHeight = gTableState.cardWidth = gTableState.cardHeight = 0;
   }
   void TearDown() override {
     gtk_widget_destroy(window.window);
-    gWindowSize = -1;
+    gTableState.windowSize = -1;
   }
   KVLWindow window;
   GtkWidget* area = nullptr;
 };
 
 TEST_F(WindowSizeOnScreen, FixWindowSizeSetsTheGlobalsAndTheDrawingArea) {
-  gWindowSize = 4;
+  gTableState.windowSize = 4;
   window.FixWindowSize();
-  EXPECT_EQ(gWindowWidth, 800);
-  EXPECT_EQ(gWindowHeight, 500);
-  EXPECT_EQ(gCardWidth, 56);
-  EXPECT_EQ(gCardHeight, 80);
+  EXPECT_EQ(gTableState.windowWidth, 800);
+  EXPECT_EQ(gTableState.windowHeight, 500);
+  EXPECT_EQ(gTableState.cardWidth, 56);
+  EXPECT_EQ(gTableState.cardHeight, 80);
   EXPECT_EQ(window.bounds, (GRVRect{0, 0, 500, 800}));
   int width = 0, height = 0;
   gtk_widget_get_size_request(area, &width, &height);
@@ -101,31 +101,31 @@ TEST_F(WindowSizeOnScreen, FixWindowSizeSetsTheGlobalsAndTheDrawingArea) {
 }
 
 TEST_F(WindowSizeOnScreen, SizeSnapsToTheClosestSize) {
-  gWindowSize = 4;
+  gTableState.windowSize = 4;
   window.FixWindowSize();
   window.Size(1010, 600);
-  EXPECT_EQ(gWindowSize, 5);
+  EXPECT_EQ(gTableState.windowSize, 5);
   EXPECT_EQ(window.bounds, (GRVRect{0, 0, 625, 1000}));
-  EXPECT_EQ(gCardWidth, 72);
+  EXPECT_EQ(gTableState.cardWidth, 72);
 
   // Nothing happens for (0, 0) or for the size already in use.
   window.Size(0, 0);
-  EXPECT_EQ(gWindowSize, 5);
-  gWindowWidth = 1;  // would be reset if the size were applied again
+  EXPECT_EQ(gTableState.windowSize, 5);
+  gTableState.windowWidth = 1;  // would be reset if the size were applied again
   window.ChangeWindowSize(5);
-  EXPECT_EQ(gWindowWidth, 1);
+  EXPECT_EQ(gTableState.windowWidth, 1);
   window.ChangeWindowSize(2);
-  EXPECT_EQ(gWindowWidth, 636);
-  EXPECT_EQ(gWindowHeight, 340);
+  EXPECT_EQ(gTableState.windowWidth, 636);
+  EXPECT_EQ(gTableState.windowHeight, 340);
 }
 
 TEST_F(WindowSizeOnScreen, AnInvalidSizeNumberChangesNoGlobals) {
-  gWindowSize = 9;
-  gWindowWidth = 0;
-  gWindowHeight = 0;
+  gTableState.windowSize = 9;
+  gTableState.windowWidth = 0;
+  gTableState.windowHeight = 0;
   window.FixWindowSize();  // Size(0, 0): nothing
-  EXPECT_EQ(gWindowSize, 9);
-  EXPECT_EQ(gWindowWidth, 0);
+  EXPECT_EQ(gTableState.windowSize, 9);
+  EXPECT_EQ(gTableState.windowWidth, 0);
 }
 
 }  // namespace

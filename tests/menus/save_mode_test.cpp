@@ -83,7 +83,7 @@ class SaveMode : public ScreenTurnWorld {
     g().players[1].resources[0] = 5000 + k;
     g().heroOwner[7] = 1;
     selectPlayer(1);
-    ASSERT_TRUE(g().SaveGame(file.c_str(), false, true, true, false));
+    ASSERT_TRUE(g().SaveGame(file.c_str(), {.heroPlaced = true, .compress = true}));
     selectPlayer(0);
     g().header = header;
     g().setup = setup;
@@ -105,7 +105,7 @@ class SaveMode : public ScreenTurnWorld {
 };
 
 TEST_F(SaveMode, ConfirmingANameTakesThePartBeforeItsDot) {
-  ASSERT_TRUE(g().SaveGame("Old.gm2", false, true, true, false));
+  ASSERT_TRUE(g().SaveGame("Old.gm2", {.heroPlaced = true, .compress = true}));
   struct Case {
     const char* typed;
     uint64_t freeSpace;
@@ -126,7 +126,7 @@ TEST_F(SaveMode, ConfirmingANameTakesThePartBeforeItsDot) {
     SCOPED_TRACE(c.typed);
     SCOPED_TRACE(c.freeSpace);
     gSaveGameName.clear();
-    gLastSavedGameName = "before.gm1";
+    gSelectionState.lastSavedGameName = "before.gm1";
     gFreeSpace = c.freeSpace;
     shown.clear();
     if (c.answer) answer(c.answer);
@@ -134,7 +134,7 @@ TEST_F(SaveMode, ConfirmingANameTakesThePartBeforeItsDot) {
     EXPECT_EQ(screen.Pending(), 0u);
     EXPECT_EQ(gSaveGameName, c.name);
     EXPECT_EQ(gSaveGameExtension, ".gm2");
-    EXPECT_EQ(gLastSavedGameName, c.accepted ? std::string(c.name) + ".gm2" : "before.gm1");
+    EXPECT_EQ(gSelectionState.lastSavedGameName, c.accepted ? std::string(c.name) + ".gm2" : "before.gm1");
     std::vector<std::string> asked;
     if (c.freeSpace < 1048576) {
       asked.push_back(GeneralTextOrEmpty(709));
@@ -146,9 +146,9 @@ TEST_F(SaveMode, ConfirmingANameTakesThePartBeforeItsDot) {
 }
 
 TEST_F(SaveMode, TheFieldRefusesThreeCharactersAndKeepsItsCaretKeys) {
-  gLastSavedGameName = "";
+  gSelectionState.lastSavedGameName = "";
   TSingleSelectionWindow window(kSelectSaveGame);
-  EXPECT_EQ(gListRowCount, 16);
+  EXPECT_EQ(gSelectionState.listRowCount, 16);
   EXPECT_EQ(window.GetFocus(), kSaveNameField);
   EXPECT_EQ(window.selectedRow, -1) << "an empty folder describes the running game";
   for (int id = 105; id <= 109; ++id) EXPECT_TRUE(window.FindWidget(id)->flags & kWidgetDisabled) << id;
@@ -177,8 +177,8 @@ TEST_F(SaveMode, BrowsingAndBackingOutLeavesTheRunningGameAsItWas) {
   for (int k = 0; k < 3; ++k) saveVariant("browse" + std::to_string(k) + ".gm2", k + 1);
   selectPlayer(0);
   const std::vector<uint8_t> before = stream();
-  gLastSavedGameName = "browse1.gm2";
-  gSelectedDifficulty = 4;
+  gSelectionState.lastSavedGameName = "browse1.gm2";
+  gSelectionState.selectedDifficulty = 4;
   {
     TSingleSelectionWindow window(kSelectSaveGame);
     ASSERT_EQ(window.filteredRows, 3);
@@ -192,7 +192,7 @@ TEST_F(SaveMode, BrowsingAndBackingOutLeavesTheRunningGameAsItWas) {
         EXPECT_EQ(window.selectedRow, row);
         EXPECT_EQ(fieldText(window), "browse" + std::to_string(row));
         EXPECT_EQ(g().header.name, "Saved " + std::to_string(row + 1));
-        EXPECT_EQ(gSelectedDifficulty, (row + 1) % 5);
+        EXPECT_EQ(gSelectionState.selectedDifficulty, (row + 1) % 5);
       });
     }
     // Typing drops the selection: the right side shows the running game.
@@ -213,12 +213,12 @@ TEST_F(SaveMode, BrowsingAndBackingOutLeavesTheRunningGameAsItWas) {
   EXPECT_EQ(gCurrentPlayerIndex, 0);
   EXPECT_EQ(gCurrentPlayer, &g().players[0]);
   EXPECT_EQ(stream(), before) << "header, set-up, players, eliminated flags and current player as before";
-  EXPECT_EQ(gLastSavedGameName, "browse2") << "the name picked last stays for the next window";
+  EXPECT_EQ(gSelectionState.lastSavedGameName, "browse2") << "the name picked last stays for the next window";
 }
 
 TEST_F(SaveMode, EnterOnAPickedGameAsksBeforeOverwritingIt) {
   saveVariant("keep.gm2", 1);
-  gLastSavedGameName = "zzz";
+  gSelectionState.lastSavedGameName = "zzz";
   TSingleSelectionWindow window(kSelectSaveGame);
   EXPECT_EQ(window.selectedRow, -1);
   screen.Click(rowCentre(0).first, rowCentre(0).second);
@@ -228,13 +228,13 @@ TEST_F(SaveMode, EnterOnAPickedGameAsksBeforeOverwritingIt) {
   answer(kKeyReturn);
   EXPECT_EQ(window.DoModal(), kSelectionStart);
   EXPECT_EQ(gSaveGameName, "keep");
-  EXPECT_EQ(gLastSavedGameName, "keep.gm2");
+  EXPECT_EQ(gSelectionState.lastSavedGameName, "keep.gm2");
   const std::string question = FormatString(GetGeneralText(494), "keep");
   EXPECT_EQ(texts(), (std::vector<std::string>{question, question}));
 }
 
 TEST_F(SaveMode, EachKindOfGameListsItsOwnSavedGames) {
-  ASSERT_TRUE(g().SaveGame("plain.gm1", false, true, true, false));
+  ASSERT_TRUE(g().SaveGame("plain.gm1", {.heroPlaced = true, .compress = true}));
   for (const char* copy : {"chapter.cgm", "lesson.tgm", "pair.gm2"}) {
     fs::copy_file(games() / "plain.gm1", games() / copy);
   }
@@ -264,7 +264,7 @@ TEST_F(SaveMode, EachKindOfGameListsItsOwnSavedGames) {
 // The field starts from the strip under it whenever it draws: a name typed
 // after the old one is rubbed out shows alone.
 TEST_F(SaveMode, ATypedNameReplacesTheOldOneOnTheStrip) {
-  gLastSavedGameName = "NEWGAME.gm1";
+  gSelectionState.lastSavedGameName = "NEWGAME.gm1";
   TSingleSelectionWindow window(kSelectSaveGame);
   ASSERT_EQ(fieldText(window), "NEWGAME");
   for (int i = 0; i < 7; ++i) type(kKeyBackspace, 8);
@@ -293,7 +293,7 @@ TEST(SavedGameNames, TheHumanPlayersFollowTheExtension) {
 TEST_F(SaveMode, EachLoadListShowsItsOwnKindOfSavedGame) {
   // A map of two colours, which a hot-seat game may load.
   for (int colour : {0, 1}) g().header.players[colour].canBeHuman = g().header.players[colour].canBeComputer = 1;
-  ASSERT_TRUE(g().SaveGame("solo.gm1", false, true, true, false));
+  ASSERT_TRUE(g().SaveGame("solo.gm1", {.heroPlaced = true, .compress = true}));
   for (const char* copy : {"AUTOSAVE.gm1", "AUTOSAVE.gm2", "pair.gm2", "four.gm4", "chapter.cgm"}) {
     fs::copy_file(games() / "solo.gm1", games() / copy);
   }

@@ -427,7 +427,7 @@ namespace {
 constexpr int kEnemiesCaptionItem = 324;
 
 TEST_F(SetupPanelTest, ThePanelOnTheKitsTwoColourMap) {
-  gLastScenarioName = "small00.qzm";
+  gSelectionState.lastScenarioName = "small00.qzm";
   TSingleSelectionWindow window(kSelectNewGame);
   std::string golden;
   screen.Key('a');
@@ -517,7 +517,7 @@ namespace {
 // Right presses on the row's hot spots open the pop-ups, which close when
 // the button is let go.
 TEST_F(SetupPanelTest, RightPressesOnTheRowShowThePopups) {
-  gLastScenarioName = "small00.qzm";
+  gSelectionState.lastScenarioName = "small00.qzm";
   TSingleSelectionWindow window(kSelectNewGame);
   command(window, kSlotTownRightFirst);
   command(window, kSlotHeroRightFirst);
@@ -567,9 +567,9 @@ TEST_F(SetupPanelTest, ASavedGameLoadsThroughTheWindow) {
     ASSERT_TRUE(window.StartGame());
   }
   gNetPlayerCount = 1;
-  ASSERT_TRUE(world->SaveGame("kept.gm1", false, true, true, false));
+  ASSERT_TRUE(world->SaveGame("kept.gm1", {.heroPlaced = true, .compress = true}));
   gGame->players[0].human = 0;
-  gLastSavedGameName = "kept.gm1";
+  gSelectionState.lastSavedGameName = "kept.gm1";
   TSingleSelectionWindow window(kSelectLoadGame);
   ASSERT_NE(window.EntryOfRow(window.selectedRow), nullptr);
   ASSERT_EQ(window.EntryOfRow(window.selectedRow)->fileName, "kept.gm1");
@@ -597,8 +597,8 @@ TEST_F(SetupPanelTest, ASavedGameThatCannotBeReadDoesNotStart) {
     ASSERT_TRUE(window.StartGame());
   }
   gNetPlayerCount = 1;
-  ASSERT_TRUE(world->SaveGame("gone.gm1", false, true, true, false));
-  gLastSavedGameName = "gone.gm1";
+  ASSERT_TRUE(world->SaveGame("gone.gm1", {.heroPlaced = true, .compress = true}));
+  gSelectionState.lastSavedGameName = "gone.gm1";
   TSingleSelectionWindow window(kSelectLoadGame);
   ASSERT_EQ(window.EntryOfRow(window.selectedRow)->fileName, "gone.gm1");
   std::filesystem::remove(folder + "gone.gm1");
@@ -727,7 +727,7 @@ namespace {
 // field, Enter keeps the name in the slot and the preferences. The flag
 // under the pointer lights up and goes dark when the pointer leaves it.
 TEST_F(SetupPanelTest, TheRowTakesTheNameAndLightsTheFlagUnderThePointer) {
-  gLastScenarioName = "small00.qzm";
+  gSelectionState.lastScenarioName = "small00.qzm";
   TSingleSelectionWindow window(kSelectNewGame);
   bool fieldShown = false, fieldHidden = false, flagLit = false, flagDark = false;
   screen.Key('a');

@@ -167,17 +167,17 @@ TEST_F(RouteTest, SearchToTheEndSetsCompleteAndAResumedSearchEqualsAFreshOne) {
   hero& h = heroAt(sx, sy);
   pathFinder fresh;
   fresh.SearchFromHero(h, here(h), mapPoint::None(0), kUnlimitedMapCost, false, kSearchHuman, 500, false);
-  EXPECT_EQ(gAdvManager->pathSearchValid, 1);
-  EXPECT_EQ(gAdvManager->pathSearchComplete, 1);
+  EXPECT_EQ(gRouteSearch.valid, 1);
+  EXPECT_EQ(gRouteSearch.complete, 1);
   ASSERT_GT(fresh.ReachedCells().size(), 100u);
   const mapPoint near = fresh.ReachedCells()[20]->position;
 
   // Stopped at a destination close by: not complete, until resumed.
   finder.SearchFromHero(h, here(h), near, kUnlimitedMapCost, false, kSearchHuman, 500, false);
-  EXPECT_EQ(gAdvManager->pathSearchComplete, 0);
+  EXPECT_EQ(gRouteSearch.complete, 0);
   EXPECT_LT(finder.ReachedCells().size(), fresh.ReachedCells().size());
   finder.SearchFromHero(h, here(h), mapPoint::None(0), kUnlimitedMapCost, false, kSearchHuman, 500, true);
-  EXPECT_EQ(gAdvManager->pathSearchComplete, 1);
+  EXPECT_EQ(gRouteSearch.complete, 1);
   EXPECT_EQ(finder.ReachedCells().size(), fresh.ReachedCells().size());
   for (int y = 0; y < 36; ++y) {
     for (int x = 0; x < 36; ++x) {

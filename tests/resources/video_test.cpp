@@ -147,7 +147,7 @@ class VideoTest : public ::testing::Test {
     OpenDisplayOnce();
     ASSERT_TRUE(IsDisplayOpen());
     clearSurface(GetBackSurface());
-    clearSurface(gVideoSurface);
+    clearSurface(gScreenLayer.videoSurface);
     useFakeClock();
     resetHooks();
     gLog = {};
@@ -358,7 +358,7 @@ TEST_F(VideoTest, SeekVideoPercentDoesNothingOnMpeg) {
   EXPECT_EQ(CurrentVideoPart()->FrameCount(), 0);
   SeekVideoPercent(50);
   EXPECT_FALSE(IsVideoFramePending());
-  EXPECT_EQ(pixelAt(gVideoSurface, 380, 280), 0);
+  EXPECT_EQ(pixelAt(gScreenLayer.videoSurface, 380, 280), 0);
   EXPECT_EQ(pixelAt(GetBackSurface(), 380, 280), 0);
 }
 
@@ -536,7 +536,7 @@ TEST_F(VideoTest, FramesAreCutToTheBackBuffer) {
   EXPECT_EQ(numberAt(43, 580), 7);
   EXPECT_EQ(pixelAt(GetBackSurface(), 44, 580), 0);
   ShowVideoFrame();
-  EXPECT_EQ(pixelAt(gVideoSurface, 0, 599), pixelAt(GetBackSurface(), 0, 599));
+  EXPECT_EQ(pixelAt(gScreenLayer.videoSurface, 0, 599), pixelAt(GetBackSurface(), 0, 599));
 }
 
 TEST_F(VideoTest, MpegPlaysOnItsThreadOntoTheScreenSurface) {
@@ -553,8 +553,8 @@ TEST_F(VideoTest, MpegPlaysOnItsThreadOntoTheScreenSurface) {
   }
   EXPECT_FALSE(IsVideoPlaying());
   EXPECT_EQ(shown, 100);
-  EXPECT_NE(pixelAt(gVideoSurface, 380, 280), 0) << "frames on the screen surface";
-  EXPECT_EQ(pixelAt(gVideoSurface, 299, 280), 0) << "only at the film's place";
+  EXPECT_NE(pixelAt(gScreenLayer.videoSurface, 380, 280), 0) << "frames on the screen surface";
+  EXPECT_EQ(pixelAt(gScreenLayer.videoSurface, 299, 280), 0) << "only at the film's place";
   EXPECT_EQ(pixelAt(GetBackSurface(), 380, 280), 0) << "the back buffer keeps what lies under the film";
   EXPECT_TRUE(gLog.updates.empty()) << "nothing copied from the back buffer";
 }

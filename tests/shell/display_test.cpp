@@ -47,7 +47,7 @@ class DisplayTest : public ::testing::Test {
     OpenDisplayOnce();
     ASSERT_TRUE(IsDisplayOpen());
     fill(GetBackSurface(), pattern);
-    fill(gVideoSurface, [](int, int) -> uint16_t { return 0xAAAA; });
+    fill(gScreenLayer.videoSurface, [](int, int) -> uint16_t { return 0xAAAA; });
   }
 
   void TearDown() override {
@@ -58,15 +58,15 @@ class DisplayTest : public ::testing::Test {
 
 TEST_F(DisplayTest, OpensTheSurfacesInTheScreenFormat) {
   open();
-  ASSERT_NE(gVideoSurface, nullptr);
-  EXPECT_EQ(gVideoSurface->w, 800);
-  EXPECT_EQ(gVideoSurface->h, 600);
-  EXPECT_EQ(gVideoSurface->format->BitsPerPixel, 16);
-  EXPECT_EQ(x11_getvideosurface(), gVideoSurface);
+  ASSERT_NE(gScreenLayer.videoSurface, nullptr);
+  EXPECT_EQ(gScreenLayer.videoSurface->w, 800);
+  EXPECT_EQ(gScreenLayer.videoSurface->h, 600);
+  EXPECT_EQ(gScreenLayer.videoSurface->format->BitsPerPixel, 16);
+  EXPECT_EQ(x11_getvideosurface(), gScreenLayer.videoSurface);
   SDL_Surface* back = GetBackSurface();
   EXPECT_EQ(back->w, 800);
   EXPECT_EQ(back->h, 600);
-  EXPECT_EQ(back->format->format, gVideoSurface->format->format);
+  EXPECT_EQ(back->format->format, gScreenLayer.videoSurface->format->format);
   EXPECT_EQ(gReceivedMasks[0], 0xF800u);
   EXPECT_EQ(gReceivedMasks[1], 0x07E0u);
   EXPECT_EQ(gReceivedMasks[2], 0x001Fu);
@@ -79,9 +79,9 @@ TEST_F(DisplayTest, OpensTheSurfacesInTheScreenFormat) {
   EXPECT_FALSE(IsFullScreenDisplay());
 
   // Opening again does nothing.
-  SDL_Surface* before = gVideoSurface;
+  SDL_Surface* before = gScreenLayer.videoSurface;
   OpenDisplayOnce();
-  EXPECT_EQ(gVideoSurface, before);
+  EXPECT_EQ(gScreenLayer.videoSurface, before);
 }
 
 TEST_F(DisplayTest, PresentRectCopiesExactlyTheRectangle) {
@@ -99,14 +99,14 @@ TEST_F(DisplayTest, PresentRectCopiesExactlyTheRectangle) {
       {{900, 0, 1000, 10}, {}},
   };
   for (const auto& c : cases) {
-    fill(gVideoSurface, [](int, int) -> uint16_t { return 0xAAAA; });
+    fill(gScreenLayer.videoSurface, [](int, int) -> uint16_t { return 0xAAAA; });
     FlushScreenRects();
     PresentRect(c.asked);
     EXPECT_EQ(PendingScreenRectCount(), c.copied.IsEmpty() ? 0 : 1);
     for (int y = 0; y < 600; ++y) {
       for (int x = 0; x < 800; ++x) {
         bool inside = x >= c.copied.left && x < c.copied.right && y >= c.copied.top && y < c.copied.bottom;
-        ASSERT_EQ(pixelOf(gVideoSurface, x, y), inside ? pattern(x, y) : 0xAAAA)
+        ASSERT_EQ(pixelOf(gScreenLayer.videoSurface, x, y), inside ? pattern(x, y) : 0xAAAA)
             << c.asked.left << "," << c.asked.top << " at " << x << "," << y;
       }
     }
@@ -148,7 +148,7 @@ TEST_F(DisplayTest, ThePointerReachesTheScreenButNeverTheBackBuffer) {
       bool inRect = x < 400 && y < 300;
       bool underPointer = x >= 390 && y >= 290;
       uint16_t screen = inRect ? (underPointer ? 0x07E0 : pattern(x, y)) : 0xAAAA;
-      ASSERT_EQ(pixelOf(gVideoSurface, x, y), screen) << x << "," << y;
+      ASSERT_EQ(pixelOf(gScreenLayer.videoSurface, x, y), screen) << x << "," << y;
       ASSERT_EQ(pixelOf(GetBackSurface(), x, y), pattern(x, y)) << "back buffer at " << x << "," << y;
     }
   }
@@ -160,7 +160,7 @@ TEST_F(DisplayTest, ThePointerReachesTheScreenButNeverTheBackBuffer) {
   pointer.drawable = false;
   PresentRect({395, 295, 405, 305});
   EXPECT_EQ(pointer.draws, 1);
-  EXPECT_EQ(pixelOf(gVideoSurface, 400, 300), pattern(400, 300));
+  EXPECT_EQ(pixelOf(gScreenLayer.videoSurface, 400, 300), pattern(400, 300));
   pointer.drawable = true;
   PresentRect({0, 0, 100, 100});
   EXPECT_EQ(pointer.draws, 1);
@@ -199,7 +199,7 @@ TEST_F(DisplayTest, PresentingWaitsOutAFocusPauseWhileThePumpRuns) {
   ASSERT_EQ(SDL_PushEvent(&gained), 1) << SDL_GetError();
   PresentRect({0, 0, 10, 10});
   EXPECT_FALSE(IsFocusPaused());
-  EXPECT_EQ(pixelOf(gVideoSurface, 5, 5), pattern(5, 5));
+  EXPECT_EQ(pixelOf(gScreenLayer.videoSurface, 5, 5), pattern(5, 5));
 }
 
 TEST_F(DisplayTest, SetFullScreenPresentsAndSavesOnlyOnAChange) {
@@ -215,7 +215,7 @@ TEST_F(DisplayTest, SetFullScreenPresentsAndSavesOnlyOnAChange) {
   EXPECT_TRUE(testing_support::fileExists(folder.file("qzprefs"))) << "the preferences are saved";
   EXPECT_EQ(pointer.redraws, 1);
   EXPECT_EQ(PendingScreenRectCount(), 1);
-  EXPECT_EQ(pixelOf(gVideoSurface, 799, 599), pattern(799, 599));
+  EXPECT_EQ(pixelOf(gScreenLayer.videoSurface, 799, 599), pattern(799, 599));
   EXPECT_FALSE(IsFullScreenDisplay()) << "the mode chosen at open stays";
 }
 

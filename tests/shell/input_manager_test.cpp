@@ -464,8 +464,8 @@ TEST_F(InputTest, AnExposedOrResizedWindowIsPresentedAgain) {
     return Uint32(r) << 16 | Uint32(g) << 8 | b;
   };
   constexpr Uint32 kRed = 0xFF0000;
-  SDL_FillRect(gVideoSurface, nullptr, 0xF800);
-  const SDL_Rect whole{0, 0, gScreenWidth, gScreenHeight};
+  SDL_FillRect(gScreenLayer.videoSurface, nullptr, 0xF800);
+  const SDL_Rect whole{0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight};
   QueueScreenRects(&whole, 1, false);
   PollSdlEvents();
   ASSERT_EQ(shown(), kRed);

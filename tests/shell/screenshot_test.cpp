@@ -232,8 +232,8 @@ TEST_F(ScreenshotTest, ARectangleBeyondTheQueuesRoomStillReachesTheWindow) {
 
 TEST_F(ScreenshotTest, OnADesktopOfTheScreenSizeTheWindowIsUndecorated) {
   ASSERT_NO_FATAL_FAILURE(startOn("800x600x24"));
-  EXPECT_EQ(gDesktopWidth, 800);
-  EXPECT_EQ(gDesktopHeight, 600);
+  EXPECT_EQ(gScreenLayer.desktopWidth, 800);
+  EXPECT_EQ(gScreenLayer.desktopHeight, 600);
   EXPECT_TRUE(SDL_GetWindowFlags(GetDisplayWindow()) & SDL_WINDOW_BORDERLESS);
 }
 

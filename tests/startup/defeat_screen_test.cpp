@@ -47,7 +47,8 @@ TEST(DefeatScreen, TheDefeatFilmOutlastsTheMusicsStartAndFillsTheScreen) {
   soundManager sound;
   gSoundManager = &sound;
   screen.FillBack(0);
-  const uint64_t blackCorner = screen.ScreenChecksum(gScreenWidth - 100, gScreenHeight - 100, 100, 100);
+  const uint64_t blackCorner =
+      screen.ScreenChecksum(gScreenLayer.screenWidth - 100, gScreenLayer.screenHeight - 100, 100, 100);
   ScreenHarness::SetTickStep(20);
   int looks = 0, playingLooks = 0;
   std::set<uint64_t> frames;
@@ -59,7 +60,7 @@ TEST(DefeatScreen, TheDefeatFilmOutlastsTheMusicsStartAndFillsTheScreen) {
       if (!IsVideoPlaying()) return;
       ++playingLooks;
       frames.insert(screen.ScreenChecksum());
-      corner = screen.ScreenChecksum(gScreenWidth - 100, gScreenHeight - 100, 100, 100);
+      corner = screen.ScreenChecksum(gScreenLayer.screenWidth - 100, gScreenLayer.screenHeight - 100, 100, 100);
     });
   }
   screen.Key(kKeyReturn);

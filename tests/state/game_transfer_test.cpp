@@ -469,7 +469,7 @@ class SavedGameTransferTest : public TurnWorld {
 
 TEST_F(SavedGameTransferTest, ADayLaterTheGameTravelsAsADeltaAndIsRebuiltOnTheBase) {
   // The first hand-over keeps the base.
-  ASSERT_TRUE(g().SendSavedGame(1, false, true, true));
+  ASSERT_TRUE(g().SendSavedGame(1, {.inGame = true, .keepBase = true}));
   const std::vector<uint8_t> base = read("orig.dat");
   ASSERT_FALSE(base.empty());
   EXPECT_EQ(read("rmtaasc.bin"), base);
@@ -479,7 +479,7 @@ TEST_F(SavedGameTransferTest, ADayLaterTheGameTravelsAsADeltaAndIsRebuiltOnTheBa
   // A day later, without keeping a new base yet: a delta of the file.
   g().day = 2;
   g().players[0].resources[kResourceGold] += 500;
-  ASSERT_TRUE(g().SendSavedGame(1, false, true, false));
+  ASSERT_TRUE(g().SendSavedGame(1, {.inGame = true}));
   const std::vector<uint8_t> sentFile = read("rmtaasc.bin");
   ASSERT_NE(sentFile, base);
   const std::optional<transferStartMessage> start = ReadTransferStart(*maker_.wire.front(), kMaxSavedGameBytes);
@@ -505,7 +505,7 @@ TEST_F(SavedGameTransferTest, ADayLaterTheGameTravelsAsADeltaAndIsRebuiltOnTheBa
 // A game older than the turn in play (sent again), or more than a round
 // ahead, is refused: nothing is written and the game goes on.
 TEST_F(SavedGameTransferTest, AGameThatDoesNotFollowTheTurnInPlayIsRefused) {
-  ASSERT_TRUE(g().SendSavedGame(1, false, true, true));
+  ASSERT_TRUE(g().SendSavedGame(1, {.inGame = true, .keepBase = true}));
   const std::vector<uint8_t> base = read("orig.dat");
   std::filesystem::remove(zanthe_getpreffile("data/rmtaarc.bin"));
   struct Case {
@@ -521,7 +521,7 @@ TEST_F(SavedGameTransferTest, AGameThatDoesNotFollowTheTurnInPlayIsRefused) {
     // Sent on the first day, in player 0's turn, after it: player 1's.
     g().day = 1;
     g().SetCurrentPlayer(1);
-    ASSERT_TRUE(g().SendSavedGame(1, false, true, false));
+    ASSERT_TRUE(g().SendSavedGame(1, {.inGame = true}));
     const std::optional<transferStartMessage> start = ReadTransferStart(*maker_.wire.front(), kMaxSavedGameBytes);
     ASSERT_TRUE(start);
     maker_.wire.erase(maker_.wire.begin());
@@ -549,10 +549,10 @@ TEST_F(SavedGameTransferTest, ADeltaThatDoesNotRebuildDropsItsSender) {
   netMessenger messenger;
   gNetMessenger = &messenger;
   g().players[0].netId = 0x500;
-  ASSERT_TRUE(g().SendSavedGame(1, false, true, true));
+  ASSERT_TRUE(g().SendSavedGame(1, {.inGame = true, .keepBase = true}));
   maker_.wire.clear();
   g().day = 3;
-  ASSERT_TRUE(g().SendSavedGame(1, false, true, false));
+  ASSERT_TRUE(g().SendSavedGame(1, {.inGame = true}));
   const std::optional<transferStartMessage> start = ReadTransferStart(*maker_.wire.front(), kMaxSavedGameBytes);
   ASSERT_TRUE(start);
   maker_.wire.erase(maker_.wire.begin());

@@ -52,7 +52,8 @@ class SaveLoadTest : public ScreenTurnWorld {
     return names;
   }
   bool save(const char* name, bool append = false, bool compress = true, bool toData = false) {
-    return g().SaveGame(name, append, true, compress, toData);
+    return g().SaveGame(name,
+                        {.appendExtension = append, .heroPlaced = true, .compress = compress, .toDataFolder = toData});
   }
   bool load(const char* name) {
     std::string problem;
@@ -267,7 +268,7 @@ TEST_F(SaveLoadTest, ASaveThatDiesHalfWrittenLeavesThePreviousSave) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       SetAtomicWriteCrashForTests(n, 42);
-      g().SaveGame("crash", false, true, true, false);
+      g().SaveGame("crash", {.heroPlaced = true, .compress = true});
       _exit(0);  // not reached: the write ends the process
     }
     int status = 0;

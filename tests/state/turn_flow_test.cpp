@@ -403,7 +403,7 @@ void TakeOverTest::takeOver(const TakeOverCase& each) {
   selectPlayer(each.dropped);
   // The game as this machine handed it on at its turn's end.
   std::strcpy(gPreferences.sentGameName, "rmtxsc.bin");
-  ASSERT_TRUE(g().SaveGame("rmtxsc.bin", false, false, false, true));
+  ASSERT_TRUE(g().SaveGame("rmtxsc.bin", {.toDataFolder = true}));
   gNetMessenger->turnStarted = each.ownTurnPlayed;
   gRollOver.clear();
 

@@ -232,8 +232,8 @@ Bitmap16Bit& ScreenHarness::Back() { return *gWindowManager->backBuffer; }
 uint16_t ScreenHarness::BackPixel(int x, int y) { return *Back().GetPixelAddress(x, y); }
 
 uint16_t ScreenHarness::ScreenPixel(int x, int y) {
-  return *reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(gVideoSurface->pixels) + y * gVideoSurface->pitch +
-                                      x * 2);
+  return *reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(gScreenLayer.videoSurface->pixels) +
+                                      y * gScreenLayer.videoSurface->pitch + x * 2);
 }
 
 void ScreenHarness::FillBack(uint16_t colour) { Back().FillRect(0, 0, Back().GetWidth(), Back().GetHeight(), colour); }
@@ -244,8 +244,8 @@ uint64_t ScreenHarness::Checksum(int x, int y, int width, int height) {
 }
 
 uint64_t ScreenHarness::ScreenChecksum(int x, int y, int width, int height) {
-  return checksumOf(static_cast<const uint16_t*>(gVideoSurface->pixels), gVideoSurface->pitch, gVideoSurface->w,
-                    gVideoSurface->h, x, y, width, height);
+  return checksumOf(static_cast<const uint16_t*>(gScreenLayer.videoSurface->pixels), gScreenLayer.videoSurface->pitch,
+                    gScreenLayer.videoSurface->w, gScreenLayer.videoSurface->h, x, y, width, height);
 }
 
 std::string ScreenHarness::CompareWithGolden(const std::string& name, int x, int y, int width, int height,

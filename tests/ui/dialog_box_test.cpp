@@ -135,8 +135,8 @@ TEST_F(DialogBoxTest, BackgroundAndBorderBySize) {
 TEST_F(DialogBoxTest, ScreenSizedDialogHasNoFrameUntilBuilt) {
   TDialogBox dialog(kWindowSaveUnder);
   EXPECT_EQ(dialog.x, 0);
-  EXPECT_EQ(dialog.width, gScreenWidth);
-  EXPECT_EQ(dialog.height, gScreenHeight);
+  EXPECT_EQ(dialog.width, gScreenLayer.screenWidth);
+  EXPECT_EQ(dialog.height, gScreenLayer.screenHeight);
   EXPECT_TRUE(dialog.ownedWidgets.empty());
   dialog.BuildFrame(10, 20, 100, 100);
   EXPECT_EQ(dialog.x, 10);
@@ -169,8 +169,8 @@ TEST_F(DialogBoxTest, TextDialogSizesItselfToTheText) {
     const int textWidth = widest > 344 ? medium->WrappedWidth(c.text, 344) : widest;
     EXPECT_EQ(area.width, (textWidth + 63) / 64 * 64 + 40);
     EXPECT_EQ(area.height, lines * lineHeight + 40);
-    EXPECT_EQ(area.x, (gScreenWidth - area.width) / 2);
-    EXPECT_EQ(area.y, (gScreenHeight - area.height) / 2);
+    EXPECT_EQ(area.x, (gScreenLayer.screenWidth - area.width) / 2);
+    EXPECT_EQ(area.y, (gScreenLayer.screenHeight - area.height) / 2);
     EXPECT_EQ(dialog.width, (area.width + 63) / 64 * 64) << "the frame rounds the measured size up";
     EXPECT_EQ(dialog.x, area.x);
     ASSERT_NE(dialog.text, nullptr);

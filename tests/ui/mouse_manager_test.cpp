@@ -53,7 +53,7 @@ class MouseManagerTest : public ::testing::Test {
     ASSERT_TRUE(IsDisplayOpen());
     ResourceManager::SetResourcePath("data/");
     ASSERT_TRUE(ResourceManager::OpenArchives(true, true));
-    for (SDL_Surface* s : {GetBackSurface(), gVideoSurface}) {
+    for (SDL_Surface* s : {GetBackSurface(), gScreenLayer.videoSurface}) {
       for (int y = 0; y < s->h; ++y) {
         for (int x = 0; x < s->w; ++x) pixelOf(s, x, y) = pattern(x, y);
       }
@@ -80,7 +80,7 @@ class MouseManagerTest : public ::testing::Test {
   int pointerPixelsOnScreen() const {
     int count = 0;
     for (int y = 0; y < 600; ++y) {
-      for (int x = 0; x < 800; ++x) count += pixelOf(gVideoSurface, x, y) != pattern(x, y);
+      for (int x = 0; x < 800; ++x) count += pixelOf(gScreenLayer.videoSurface, x, y) != pattern(x, y);
     }
     return count;
   }
@@ -136,7 +136,7 @@ TEST_F(MouseManagerTest, PresentingOverThePointerKeepsItOutOfTheBackBuffer) {
   ScreenRect rect;
   ASSERT_TRUE(mouse.GetScreenRect(rect));
   EXPECT_EQ(rect.left, 600);
-  EXPECT_EQ(pixelOf(gVideoSurface, 205, 155), pattern(205, 155));
+  EXPECT_EQ(pixelOf(gScreenLayer.videoSurface, 205, 155), pattern(205, 155));
   EXPECT_EQ(pointerPixelsOnScreen(), shown);
   EXPECT_EQ(changedBackPixels(), 0);
 }
@@ -215,7 +215,7 @@ TEST_F(MouseManagerTest, TheScreenshotShowsThePointerSprite) {
   mouse.ShowPointer(false);
   PresentRect({0, 0, 800, 600});
   TempDir shots;
-  ASSERT_EQ(SaveScreenshot(gVideoSurface, shots.path()), 1);
+  ASSERT_EQ(SaveScreenshot(gScreenLayer.videoSurface, shots.path()), 1);
   SDL_Surface* shot = SDL_LoadBMP(shots.file("qz_shot1.bmp").c_str());
   ASSERT_NE(shot, nullptr);
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGB565, 0);

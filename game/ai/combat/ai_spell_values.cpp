@@ -299,188 +299,232 @@ struct ruleScope {
     return any ? best : 0;
   }
 
+  // The rules of single spells, by the spell they weigh.
+
+  // Shield (27) against melee blows, air shield (28) against shots: the
+  // blows of the other kind count at the spell's percentage.
+  int Shield() const {
+    const int64_t melee = Melee().totalDamage;
+    const int64_t shots = Shooters().totalDamage;
+    // Without blows of either kind there is nothing to protect from.
+    const double divisor = spell == kSpellShield ? shots + melee * v() / 100.0 : melee + shots * v() / 100.0;
+    if (!(divisor > 0)) return 0;
+    const combatStack* attacker = spell == kSpellShield ? Melee().strongest : Shooters().strongest;
+    return Protect(attacker, duration, static_cast<double>(shots + melee) / divisor);
+  }
+
+  // What the strongest melee attacker takes back of its blows.
+  int FireShield() const {
+    if (caster.enemyBeaten) return 0;
+    const int share = v() - (stack.creatureType == kCreatureFireShielded ? kFireShieldedAllowance : 0);
+    const combatStack* attacker = Melee().strongest;
+    if (share <= 0 || !attacker || attacker->TestFlags(kStackIgnoresFireShield)) return 0;
+    const int64_t hit = attacker->GetDamageAgainst(stack, false, attacker->count, false, 0);
+    const int64_t back = std::min<int64_t>(share * hit / 100, hitPoints(stack));
+    const int c = stack.GetDamageAgainst(*attacker, false, stack.count, false, 0);
+    if (c <= 0) return 0;
+    return Boost(*attacker, duration, static_cast<double>(c + Melee().attackers * back) / c);
+  }
+
+  // The spells removed and the hit points healed, worth the fight value of
+  // the creatures they make.
+  int Cure() const {
+    const int64_t each = stack.HitPointsPerCreature();
+    int64_t healed = std::min<int64_t>(stack.damageOnTop, v() + int64_t{traitsOf(spell).power} * power);
+    if (caster.enemyBeaten && stack.damageOnTop + int64_t{stack.pendingDamage} < each) healed = 0;
+    const double fight =
+        stack.GetFightValue(context().attackBaseline, context().defenceBaseline, stack.CanShoot(nullptr), nullptr);
+    return ClampToInt(int64_t{caster.RemovalValue(stack, true)} +
+                      TruncToInt(fight * static_cast<double>(healed) / static_cast<double>(each)));
+  }
+
+  // The stack's blow on its target raised to the spell's damage.
+  int Bless() const {
+    const combatStack* on = target();
+    if (!on || turns() > 1) return 0;
+    const double average = stack.GetAverageDamage();
+    if (!(average > 0)) return 0;
+    return Boost(*on, duration, (v() + stack.creature.maxDamage) / average);
+  }
+
+  // A threatening enemy's blow lowered to the spell's damage.
+  int Curse() const {
+    if (!threatens() || context().killCount || caster.enemyBeaten) return 0;
+    const double average = stack.GetAverageDamage();
+    if (!(average > 0)) return 0;
+    const int a = army();
+    const int q = std::max(1, stack.creature.minDamage - v());
+    const int weakened = TruncToInt(a - std::sqrt(q / average) * a);
+    return TruncToInt(TruncToInt(Coverage(duration) * weakened) * chance(kSpellCurse));
+  }
+
+  // A threatening enemy's army weakened: by the spell's steps (45), or by
+  // a tenth (73).
+  int Weakening() const {
+    if (!threatens() || context().killCount) return 0;
+    const int a = army();
+    const double kept = spell == 45 ? std::sqrt(std::max(0.0, 1 - 0.05 * v())) * a : 0.9 * a;
+    return TruncToInt(TruncToInt((a - kept) * duration) * chance(45));
+  }
+
+  // An enemy that one of the side's stacks aims at, its defence lowered.
+  int DisruptingRay() const {
+    if (context().killCount) return 0;
+    bool aimedAt = false;
+    for (const combatStack& own : battle().stacks[caster.side]) aimedAt = aimedAt || own.aiTarget == &stack;
+    if (!aimedAt) return 0;
+    const int a = army();
+    return TruncToInt(TruncToInt(a - std::sqrt(std::max(0.0, 1 - 0.05 * v())) * a) * chance(kSpellDisruptingRay));
+  }
+
+  // Defence, speed, and attack when the target is reached this turn.
+  int Prayer() const {
+    int64_t value = int64_t{DefenceFactor(v())} + Speed(v());
+    if (target() && turns() == 1) value += AttackFactor(v());
+    return ClampToInt(value);
+  }
+
+  // Morale raised on the stack, or lowered on a threatening enemy.
+  int Mirth() const {
+    if (stack.TestFlags(kStackNoMorale)) return 0;
+    const double x = AIMoraleStepValue(stack.morale, v());
+    if (x == 0) return 0;
+    return TruncToInt(army() * Coverage(duration) * x);
+  }
+  int Sorrow() const {
+    if (stack.TestFlags(kStackNoMorale) || !threatens() || context().killCount || caster.enemyBeaten) return 0;
+    const double x = -AIMoraleStepValue(stack.morale, -v()) * chance(kSpellSorrow);
+    return TruncToInt(army() * Coverage(duration) * x);
+  }
+
+  // Luck lowered on a threatening enemy.
+  int Misfortune() const {
+    if (!threatens() || context().killCount) return 0;
+    double x = -AILuckStepValue(stack.luck, -v());
+    if (x == 0) return 0;
+    x *= chance(kSpellMisfortune);
+    return TruncToInt(army() * Coverage(duration) * x);
+  }
+
+  // The attack bonus against a target of the classes the level slays.
+  int Slayer() const {
+    const combatStack* on = target();
+    if (!on || turns() > 1) return 0;
+    const bool slain = on->TestFlags(kStackSlayerClass1) || (level >= 2 && on->TestFlags(kStackSlayerClass2)) ||
+                       (level >= 3 && on->TestFlags(kStackSlayerClass3));
+    return slain ? AttackFactor(v()) : 0;
+  }
+
+  // The enemy stack attacking its nearest neighbours: the mean loss.
+  int Berserk() const {
+    if (caster.enemyBeaten) return 0;
+    std::vector<combatStack*> targets;
+    const_cast<combatStack&>(stack).ListTargets(targets);
+    int64_t sum = 0;
+    int64_t n = 0;
+    for (const combatStack* other : targets) {
+      if (other == &stack || (other->side == stack.side && other->index == stack.index)) continue;
+      sum += DoubleLoss(*other);
+      ++n;
+    }
+    return n > 0 ? ClampToInt(sum / n) : 0;
+  }
+
+  // An enemy shooter made to fight hand to hand: what its shots are worth
+  // more than its blows.
+  int Forgetfulness() const {
+    if (!stack.CanShoot(nullptr) || stack.TestFlags(kStackSummonedOrClone) || context().killCount ||
+        caster.enemyBeaten) {
+      return 0;
+    }
+    const int aBase = context().attackBaseline;
+    const int dBase = context().defenceBaseline;
+    const double spared =
+        stack.GetFightValue(aBase, dBase, true, nullptr) - stack.GetFightValue(aBase, dBase, false, nullptr);
+    const int lost = TruncToInt(hitPoints(stack) * spared / stack.HitPointsPerCreature());
+    return TruncToInt(TruncToInt(Coverage(duration) * lost) * chance(kSpellForgetfulness));
+  }
+
+  // A threatening enemy put out of action (62, and paralysis, 74).
+  int Blindness() const {
+    // The blinding of a creature's ability counts as the hero's spell.
+    if (!threatens() || caster.enemyBeaten) return 0;
+    const int a = army();
+    const double x = a < context().enemyFighting ? a * Coverage(duration)
+                                                 : a * (0.5 - std::sqrt(effectAt(kSpellBlindness, level) / 400.0));
+    return TruncToInt(TruncToInt(x) * chance(kSpellBlindness));
+  }
+
+  // A copy of the stack's blow on its target.
+  int Clone() const {
+    const combatStack* on = target();
+    if (caster.enemyBeaten || acted() || !on || turns() >= 2) return 0;
+    return on->GetValueOfDamage(context().attackBaseline, context().defenceBaseline, on->CanShoot(nullptr),
+                                DamageOn(*on), context().killCount);
+  }
+
+  // Half the hit points of the stack's top creature.
+  int Poison() const {
+    if (caster.enemyBeaten) return 0;
+    const int half = (stack.HitPointsPerCreature() - stack.damageOnTop) / 2;
+    return stack.GetValueOfDamage(context().attackBaseline, context().defenceBaseline, false, std::max(0, half),
+                                  context().killCount);
+  }
+
   int Value() const;
 };
 
 int ruleScope::Value() const {
-  const int a = army();
-  const double cov = Coverage(duration);
-  const int kills = context().killCount;
-  const bool beaten = caster.enemyBeaten;
   switch (spell) {
-    case 15:
-    case 16:
-    case 17:
+    case kSpellMagicBolt:
+    case kSpellIceRay:
+    case kSpellLightningBolt:
     case 18:
       return AISpellDamageValue(caster, stack, spell,
                                 ClampToInt(int64_t{power} * traitsOf(spell).power + v()));
-    case 27:
-    case 28: {
-      const int64_t melee = Melee().totalDamage;
-      const int64_t shots = Shooters().totalDamage;
-      // Without blows of either kind there is nothing to protect from.
-      const double divisor = spell == 27 ? shots + melee * v() / 100.0 : melee + shots * v() / 100.0;
-      if (!(divisor > 0)) return 0;
-      const combatStack* attacker = spell == 27 ? Melee().strongest : Shooters().strongest;
-      return Protect(attacker, duration, static_cast<double>(shots + melee) / divisor);
-    }
-    case 29: {
-      if (beaten) return 0;
-      const int share = v() - (stack.creatureType == kCreatureFireShielded ? kFireShieldedAllowance : 0);
-      const combatStack* attacker = Melee().strongest;
-      if (share <= 0 || !attacker || attacker->TestFlags(kStackIgnoresFireShield)) return 0;
-      const int64_t hit = attacker->GetDamageAgainst(stack, false, attacker->count, false, 0);
-      const int64_t back = std::min<int64_t>(share * hit / 100, hitPoints(stack));
-      const int c = stack.GetDamageAgainst(*attacker, false, stack.count, false, 0);
-      if (c <= 0) return 0;
-      return Boost(*attacker, duration, static_cast<double>(c + Melee().attackers * back) / c);
-    }
-    case 30:
-      return SpellProtection(kSchoolBit1, kTopSpellLevel, v());
-    case 31:
-      return SpellProtection(kSchoolBit2, kTopSpellLevel, v());
-    case 32:
-      return SpellProtection(kSchoolBit4, kTopSpellLevel, v());
-    case 33:
-      return SpellProtection(kSchoolBit8, kTopSpellLevel, v());
-    case 34:
+    case kSpellShield:
+    case kSpellAirShield: return Shield();
+    case kSpellFireShield: return FireShield();
+    case 30: return SpellProtection(kSchoolBit1, kTopSpellLevel, v());
+    case 31: return SpellProtection(kSchoolBit2, kTopSpellLevel, v());
+    case 32: return SpellProtection(kSchoolBit4, kTopSpellLevel, v());
+    case 33: return SpellProtection(kSchoolBit8, kTopSpellLevel, v());
+    case kSpellAntiMagic:
       return ClampToInt(int64_t{caster.RemovalValue(stack, false)} + SpellProtection(kAllSchools, v(), 0));
-    case 35:
-      return caster.RemovalValue(stack, false);
-    case 36:
-      return SpellProtection(kAllSchools, kTopSpellLevel, 100 - 2 * v());
-    case 37: {
-      const int64_t each = stack.HitPointsPerCreature();
-      int64_t healed = std::min<int64_t>(stack.damageOnTop, v() + int64_t{traitsOf(spell).power} * power);
-      if (beaten && stack.damageOnTop + int64_t{stack.pendingDamage} < each) healed = 0;
-      const double fight = stack.GetFightValue(context().attackBaseline, context().defenceBaseline,
-                                               stack.CanShoot(nullptr), nullptr);
-      return ClampToInt(int64_t{caster.RemovalValue(stack, true)} +
-                        TruncToInt(fight * static_cast<double>(healed) / static_cast<double>(each)));
-    }
-    case 41: {
-      const combatStack* on = target();
-      if (!on || turns() > 1) return 0;
-      const double average = stack.GetAverageDamage();
-      if (!(average > 0)) return 0;
-      return Boost(*on, duration, (v() + stack.creature.maxDamage) / average);
-    }
-    case 42: {
-      if (!threatens() || kills || beaten) return 0;
-      const double average = stack.GetAverageDamage();
-      if (!(average > 0)) return 0;
-      const int q = std::max(1, stack.creature.minDamage - v());
-      const int weakened = TruncToInt(a - std::sqrt(q / average) * a);
-      return TruncToInt(TruncToInt(cov * weakened) * chance(42));
-    }
-    case 43:
+    case kSpellDispel: return caster.RemovalValue(stack, false);
+    case kSpellBacklash: return SpellProtection(kAllSchools, kTopSpellLevel, 100 - 2 * v());
+    case kSpellCure: return Cure();
+    case kSpellBless: return Bless();
+    case kSpellCurse: return Curse();
+    case kSpellBloodlust:
       if (stack.CanShoot(nullptr) || !target() || turns() >= 2) return 0;
       return AttackFactor(v());
-    case 44:
+    case kSpellPrecision:
       if (!stack.CanShoot(nullptr) || !target() || turns() >= 2) return 0;
       return AttackFactor(v());
     case 45:
-    case 73: {
-      if (!threatens() || kills) return 0;
-      const double kept = spell == 45 ? std::sqrt(std::max(0.0, 1 - 0.05 * v())) * a : 0.9 * a;
-      return TruncToInt(TruncToInt((a - kept) * duration) * chance(45));
-    }
-    case 46:
-      return DefenceFactor(v());
-    case 47: {
-      if (kills) return 0;
-      bool aimedAt = false;
-      for (const combatStack& own : battle().stacks[caster.side]) aimedAt = aimedAt || own.aiTarget == &stack;
-      if (!aimedAt) return 0;
-      return TruncToInt(TruncToInt(a - std::sqrt(std::max(0.0, 1 - 0.05 * v())) * a) * chance(47));
-    }
-    case 48: {
-      int64_t value = int64_t{DefenceFactor(v())} + Speed(v());
-      if (target() && turns() == 1) value += AttackFactor(v());
-      return ClampToInt(value);
-    }
-    case 49: {
-      if (stack.TestFlags(kStackNoMorale)) return 0;
-      const double x = AIMoraleStepValue(stack.morale, v());
-      if (x == 0) return 0;
-      return TruncToInt(a * cov * x);
-    }
-    case 50: {
-      if (stack.TestFlags(kStackNoMorale) || !threatens() || kills || beaten) return 0;
-      const double x = -AIMoraleStepValue(stack.morale, -v()) * chance(50);
-      return TruncToInt(a * cov * x);
-    }
-    case 51:
-      return Luck();
-    case 52: {
-      if (!threatens() || kills) return 0;
-      double x = -AILuckStepValue(stack.luck, -v());
-      if (x == 0) return 0;
-      x *= chance(52);
-      return TruncToInt(a * cov * x);
-    }
-    case 53:
-      return Speed(v());
-    case 54:
-      return Slow();
-    case 55: {
-      const combatStack* on = target();
-      if (!on || turns() > 1) return 0;
-      const bool slain = on->TestFlags(kStackSlayerClass1) || (level >= 2 && on->TestFlags(kStackSlayerClass2)) ||
-                         (level >= 3 && on->TestFlags(kStackSlayerClass3));
-      return slain ? AttackFactor(v()) : 0;
-    }
-    case 56:
-      return ExtraStrike();
-    case 58:
-      return MoreAnswers();
-    case 59: {
-      if (beaten) return 0;
-      std::vector<combatStack*> targets;
-      const_cast<combatStack&>(stack).ListTargets(targets);
-      int64_t sum = 0;
-      int64_t n = 0;
-      for (const combatStack* other : targets) {
-        if (other == &stack || (other->side == stack.side && other->index == stack.index)) continue;
-        sum += DoubleLoss(*other);
-        ++n;
-      }
-      return n > 0 ? ClampToInt(sum / n) : 0;
-    }
-    case 60:
-      return Control();
-    case 61: {
-      if (!stack.CanShoot(nullptr) || stack.TestFlags(kStackSummonedOrClone) || kills || beaten) return 0;
-      const int aBase = context().attackBaseline;
-      const int dBase = context().defenceBaseline;
-      const double spared = stack.GetFightValue(aBase, dBase, true, nullptr) -
-                            stack.GetFightValue(aBase, dBase, false, nullptr);
-      const int lost = TruncToInt(hitPoints(stack) * spared / stack.HitPointsPerCreature());
-      return TruncToInt(TruncToInt(cov * lost) * chance(61));
-    }
-    case 62:
-    case 74: {
-      // The blinding of a creature's ability counts as the hero's spell.
-      if (!threatens() || beaten) return 0;
-      const double x = a < context().enemyFighting ? a * cov : a * (0.5 - std::sqrt(effectAt(62, level) / 400.0));
-      return TruncToInt(TruncToInt(x) * chance(62));
-    }
-    case 65: {
-      const combatStack* on = target();
-      if (beaten || acted() || !on || turns() >= 2) return 0;
-      return on->GetValueOfDamage(context().attackBaseline, context().defenceBaseline, on->CanShoot(nullptr),
-                                  DamageOn(*on), kills);
-    }
-    case 71: {
-      if (beaten) return 0;
-      const int half = (stack.HitPointsPerCreature() - stack.damageOnTop) / 2;
-      return stack.GetValueOfDamage(context().attackBaseline, context().defenceBaseline, false, std::max(0, half),
-                                    kills);
-    }
-    case 75:
-      return beaten ? 0 : a / 3;
-    default:
-      return 0;
+    case kSpellDisease: return Weakening();
+    case 46: return DefenceFactor(v());
+    case kSpellDisruptingRay: return DisruptingRay();
+    case kSpellPrayer: return Prayer();
+    case kSpellMirth: return Mirth();
+    case kSpellSorrow: return Sorrow();
+    case kSpellFortune: return Luck();
+    case kSpellMisfortune: return Misfortune();
+    case kSpellTailwind: return Speed(v());
+    case kSpellSlow: return Slow();
+    case kSpellSlayer: return Slayer();
+    case kSpellFrenzy: return ExtraStrike();
+    case kSpellCounterstrike: return MoreAnswers();
+    case kSpellBerserk: return Berserk();
+    case kSpellHypnotize: return Control();
+    case kSpellForgetfulness: return Forgetfulness();
+    case kSpellBlindness:
+    case kSpellParalysis: return Blindness();
+    case kSpellClone: return Clone();
+    case kSpellPoison: return Poison();
+    case kSpellAging: return caster.enemyBeaten ? 0 : army() / 3;
+    default: return 0;
   }
 }
 

@@ -151,7 +151,7 @@ const char* const gCastleCreatureBackgrounds[9] = {"TPCasNeu.pcx", "TPCasCas.pcx
                                                    "TPCasTow.pcx", "TPCasInf.pcx", "TPCasNec.pcx",
                                                    "TPCasDun.pcx", "TPCasStr.pcx", "TPCasFor.pcx"};
 
-TCastleWindow::TCastleWindow() : CAdvPopup(0, 0, gScreenWidth, gScreenHeight, 0) {
+TCastleWindow::TCastleWindow() : CAdvPopup(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight, 0) {
   ownedWidgets.reserve(156);
   town* place = currentTown();
   const int type = place && place->type < kTownTypes ? place->type : 0;
@@ -174,7 +174,7 @@ TCastleWindow::TCastleWindow() : CAdvPopup(0, 0, gScreenWidth, gScreenHeight, 0)
     return Own(new textWidget(x, y, w, h, content, "smalfont.fnt", 1, id, align, 0));
   };
 
-  Own(new convertedPicture(0, 0, gScreenWidth, gScreenHeight, kCastleBackground,
+  Own(new convertedPicture(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight, kCastleBackground,
                            eightPanels ? "TPCastl8.pcx" : "TPCastl7.pcx", 0));
   const char* fortName = GetBuildingName(type, fortBuilding);
   Own(new textWidget(0, 0, 800, 30, fortName ? fortName : "", "bigfont.fnt", 1, kCastleBackground, kAlignCentre, 0));
