@@ -112,8 +112,8 @@ void advManager::SearchPathsFromCurrentHero(mapPoint destination) {
   if (!ourTurn() || !h || !gPathFinder) return;
   if (pathSearchValid && pathSearchComplete) return;
   const mapPoint start = mapPoint::Pack(h->placement.x, h->placement.y, h->placement.level);
-  gPathFinder->SearchFromHero(*h, start, destination, kUnlimitedMapCost, movingObjectType == kMovingBoat,
-                              kSearchHuman, h->movementLeft, pathSearchValid != 0);
+  gPathFinder->SearchFromHero(*h, start, destination, kUnlimitedMapCost, movingObjectType == kMovingBoat, kPersonRoute,
+                              h->movementLeft, pathSearchValid != 0);
 }
 
 namespace {

@@ -4,7 +4,6 @@
 #include "game/pathfind/path_finder.h"
 
 #include "game/heroes/hero_record.h"
-#include "game/state/computer_player.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
 #include "game/state/object_kinds.h"
@@ -339,8 +338,8 @@ void pathFinder::startJump(const hero& h, searchRecord& candidate, int& cost) co
 }
 
 void pathFinder::ExpandMapSearch(const hero& h, const searchRecord& current, int movementLeftToday, int maxCost,
-                                 bool guarded, mapPoint guardMonsterPosition, int pathfindingLevel, int mode,
-                                 int nativeTerrain) {
+                                 bool guarded, mapPoint guardMonsterPosition, int pathfindingLevel,
+                                 const routeStepRules& rules, int nativeTerrain) {
   // Every offer goes to a neighbouring cell, so the current record itself
   // is never rewritten while it is expanded.
   const mapData& map = gGame->map;
@@ -445,13 +444,13 @@ void pathFinder::ExpandMapSearch(const hero& h, const searchRecord& current, int
       soft = true;
       notStandable();
     }
-    if (mode != kSearchPlanning && !(shroudAt(nx, ny) & gCurrentPlayerBit)) {
+    if (!rules.seesWholeMap && !(shroudAt(nx, ny) & gCurrentPlayerBit)) {
       if (humanViewer || (!curExplored && viewer->townCount > 0)) {
         soft = true;
         notStandable();
       }
     }
-    if (mode == kSearchPlanning && next.HasFlag(kCellEntrance) && next.kind == kObjectTeleportBlocker) {
+    if (rules.seesWholeMap && next.HasFlag(kCellEntrance) && next.kind == kObjectTeleportBlocker) {
       soft = true;
       notStandable();
     }
@@ -484,7 +483,7 @@ void pathFinder::ExpandMapSearch(const hero& h, const searchRecord& current, int
       if (curInJump || next.kind != kObjectCoast) {
         hard = true;
         notStandable();
-      } else if (mode > kSearchPlanning && candidate.IsStandable()) {
+      } else if (rules.weighsSteps && candidate.IsStandable()) {
         cost = restOfDay(current, cost);
         candidate.movementLeft = landMovement;
         candidate.Set(searchRecord::kInBoat, false);
@@ -499,14 +498,14 @@ void pathFinder::ExpandMapSearch(const hero& h, const searchRecord& current, int
       notStandable();
     }
 
-    if (mode > kSearchPlanning) {
+    if (rules.weighsSteps) {
       const bool valuedEntrance = next.HasFlag(kCellEntrance) &&
                                   (next.kind == kObjectGarrison || next.kind == kObjectHero || next.kind == 54);
-      if (valuedEntrance && !AIAcceptRouteStep(h, candidate)) {
+      if (valuedEntrance && !rules.AcceptStep(h, candidate)) {
         soft = true;
         notStandable();
       }
-      if (!soft && !hard && AIIsStepGuarded(h, candidate, mode)) {
+      if (!soft && !hard && rules.IsStepGuarded(h, candidate)) {
         soft = true;
         notStandable();
       }
@@ -541,7 +540,7 @@ void pathFinder::ExpandMapSearch(const hero& h, const searchRecord& current, int
         int boardingCost = terrainMoveCost(*curCell, direction, movementLeftToday, pathfindingLevel, 0, -1, -1, -1);
         boarding.routeCost += kTravelPenalty;
         if (!summonHere) {
-          boarding.value += ComputerPlayer().BoatPurchaseValue(&h, nextPosition);
+          boarding.value += rules.BoatPurchaseValue(h, nextPosition);
         }
         if (aiMode) {
           boardingCost = restOfDay(current, boardingCost);
