@@ -140,6 +140,22 @@ inline constexpr int kRockPenalty = 100;
 // A value at or below this refuses a cell or a step outright.
 inline constexpr int32_t kRefusedValue = -500000000;
 
+// What a map search's expansion of one record works with: the search's
+// hero, rules, limit, pathfinding level and army's native terrain, and the
+// record's points left today and guard (a guarded record leads only to the
+// guard's cell).
+struct mapExpansion {
+  const hero& h;
+  const routeStepRules& rules;
+  const searchRecord& current;
+  int maxCost;
+  int pathfindingLevel;
+  int nativeTerrain;
+  int movementLeftToday;
+  bool guarded;
+  mapPoint guardMonsterPosition;
+};
+
 class pathFinder {
  public:
   pathFinder();
@@ -162,9 +178,7 @@ class pathFinder {
   void RelaxNeighbour(const searchRecord& from, const searchRecord& candidate, int direction, int stepCost, int maxCost,
                       int32_t value, mapPoint guardPosition, bool entranceFlag);
   // Offers the eight neighbours of the current record.
-  void ExpandMapSearch(const hero& h, const searchRecord& current, int movementLeftToday, int maxCost, bool guarded,
-                       mapPoint guardMonsterPosition, int pathfindingLevel, const routeStepRules& rules,
-                       int nativeTerrain);
+  void ExpandMapSearch(const mapExpansion& expansion);
 
   // --- The route search driver and route building ---
 
@@ -260,6 +274,23 @@ class pathFinder {
                     int32_t value, mapPoint guardPosition, bool entranceFlag);
   // The candidate starts a dimension-door jump at the spell's step cost.
   void startJump(const hero& h, searchRecord& candidate, int& cost) const;
+  // The steps of ExpandMapSearch (path_finder.cpp): the record's own cell
+  // (false: off the map), then for each direction the candidate and its
+  // cost, what stands in its way, the jump or flight over a barrier, the
+  // boat, flight or jump over water (false from any: no step that way),
+  // and the offers of the step.
+  struct expansionCell;
+  struct expansionStep;
+  bool prepareExpansion(expansionCell& c);
+  int leavingCost(expansionCell& c, int direction, bool roadAhead) const;
+  int effectCost(const expansionCell& c, const expansionStep& s, bool flying, bool waterWalking) const;
+  int boatStepCost(const expansionCell& c, int direction) const;
+  bool beginStep(expansionCell& c, int direction, expansionStep& s);
+  bool classifyStep(const expansionCell& c, expansionStep& s);
+  bool overcomeBarrier(const expansionCell& c, expansionStep& s);
+  bool crossWater(const expansionCell& c, expansionStep& s);
+  void offerBoarding(const expansionCell& c, const expansionStep& s, bool summonHere);
+  void offerStep(const expansionCell& c, const expansionStep& s);
   // The day's movement spent on a landing or boarding: all that is left.
   int restOfDay(const searchRecord& current, int cost) const;
   // Battle steps.

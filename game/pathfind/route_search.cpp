@@ -179,7 +179,7 @@ void pathFinder::SearchFromHero(hero& h, mapPoint start, mapPoint destination, i
       guarded = (GetShroudBits(x, y, level) & kShroudGuarded) && !(record.position == start) &&
                 FindAdjacentMonster(x, y, level, &monster, record.guardPosition);
     }
-    ExpandMapSearch(h, record, remaining, maxCost, guarded, monster, pathfindingLevel, rules, nativeTerrain);
+    ExpandMapSearch({h, rules, record, maxCost, pathfindingLevel, nativeTerrain, remaining, guarded, monster});
     if (goal && goal->Has(searchRecord::kReached)) {
       if (wasPlaced) h.placement.PlaceOnMap(kObjectHero, h.id);
       return;
