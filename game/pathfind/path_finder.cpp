@@ -401,12 +401,15 @@ struct pathFinder::expansionCell {
 // only a jump passes; soft: a flight or a jump; wet: a boat, a flight,
 // water walking or a jump).
 struct pathFinder::expansionStep {
+  explicit expansionStep(searchRecord& record) : candidate(record) {}
+
   int direction = 0;
   int x = 0;
   int y = 0;
   const mapCell* next = nullptr;
   mapPoint position;
-  searchRecord candidate;
+  // A copy of the record being expanded, made into the neighbour's.
+  searchRecord& candidate;
   int cost = 0;
   bool hard = false;
   bool soft = false;
@@ -482,7 +485,6 @@ struct pathFinder::expansionStep {
   const int terrain = next.terrain;
 
   searchRecord& candidate = s.candidate;
-  candidate = current;
   candidate.position = s.position;
   candidate.SetStep(searchRecord::kStandable, true);
   if (c.inJump && c.standable) candidate.Set(searchRecord::kInJump, false);
@@ -681,7 +683,8 @@ void pathFinder::ExpandMapSearch(const mapExpansion& expansion) {
   expansionCell c(expansion, gGame->map);
   if (!prepareExpansion(c)) return;
   for (int direction = 0; direction < 8; ++direction) {
-    expansionStep s;
+    searchRecord candidate = c.current;
+    expansionStep s(candidate);
     if (!beginStep(c, direction, s) || !classifyStep(c, s) || !overcomeBarrier(c, s) || !crossWater(c, s)) continue;
     offerStep(c, s);
   }
