@@ -8,6 +8,7 @@
 #include "bench/kit_game.h"
 #include "bench/kit_turn_world.h"
 #include "game/adventure/adv_manager.h"
+#include "game/ai/computer_routes.h"
 #include "game/ai/kingdom_planning.h"
 #include "game/ai/town_threats.h"
 #include "game/pathfind/path_finder.h"
@@ -62,7 +63,7 @@ void BM_ThreatPassSearch(benchmark::State& state) {
       hero& enemy = world.heroes[world.players[colour].heroes[0]];
       const mapPoint at = mapPoint::Pack(enemy.placement.x, enemy.placement.y, enemy.placement.level);
       const int budget = enemy.GetMaxMovementNow() + kAIThreatSearchSlack;
-      gPathFinder->SearchFromHero(enemy, at, mapPoint::None(0), budget, false, kSearchPlanning,
+      gPathFinder->SearchFromHero(enemy, at, mapPoint::None(0), budget, false, AIRouteRules(routeKind::enemyReach),
                                   enemy.GetMaxMovementNow(), false);
       benchmark::DoNotOptimize(gPathFinder->ReachedCells().size());
       return;

@@ -1,11 +1,10 @@
 // The path finder on a generated 144 x 144 map on two levels with roads,
 // water, rock, blocked cells and object entrances, fully explored: a
-// whole human search (mode 0, no destination) beside a textbook Dijkstra
-// over the same grid in the same run, and a computer search with travel
-// options (mode 4) over fake valuations of objects and boats.
+// whole person's search (no destination) beside a textbook Dijkstra over
+// the same grid in the same run, and a computer search with travel options
+// over fake valuations of objects and boats.
 #include "bench/bench_goals.h"
 #include "game/pathfind/path_finder.h"
-#include "game/state/computer_player.h"
 #include "tests/pathfind/route_maps.h"
 #include "zanthe/zanthe.h"
 
@@ -50,7 +49,7 @@ void BM_FullHumanSearch(benchmark::State& state) {
   benchWorld& w = world();
   gCurrentPlayer->human = 1;
   for (auto _ : state) {
-    w.finder.SearchFromHero(*w.searcher, w.start(), mapPoint::None(0), kUnlimitedMapCost, false, kSearchHuman,
+    w.finder.SearchFromHero(*w.searcher, w.start(), mapPoint::None(0), kUnlimitedMapCost, false, kPersonRoute,
                             w.searcher->movementLeft, false);
     benchmark::DoNotOptimize(w.finder.ReachedCells().size());
   }
@@ -70,21 +69,20 @@ BENCHMARK(BM_TextbookDijkstra)->Unit(benchmark::kMillisecond);
 void BM_ComputerTravelSearch(benchmark::State& state) {
   benchWorld& w = world();
   gCurrentPlayer->human = 0;
-  struct travelValuer : computerPlayer {
-    int32_t EvaluateObjectAt(const hero*, mapPoint position) override {
+  struct travelValuer final : routeStepRules {
+    travelValuer() : routeStepRules(routeKind::travel) {}
+    int32_t ObjectValue(const hero&, mapPoint position) const override {
       return static_cast<int32_t>(-(position.x() % 7) * 100);
     }
-    int32_t BoatPurchaseValue(const hero*, mapPoint) override { return -1500; }
+    int32_t BoatPurchaseValue(const hero&, mapPoint) const override { return -1500; }
   };
-  travelValuer computer;
-  SetComputerPlayer(&computer);
+  const travelValuer rules;
   for (auto _ : state) {
-    w.finder.SearchFromHero(*w.searcher, w.start(), mapPoint::None(0), kComputerRouteLimit, false, kSearchTravel,
+    w.finder.SearchFromHero(*w.searcher, w.start(), mapPoint::None(0), kComputerRouteLimit, false, rules,
                             w.searcher->movementLeft, false);
     benchmark::DoNotOptimize(w.finder.ReachedCells().size());
   }
   state.counters["cells"] = static_cast<double>(w.finder.ReachedCells().size());
-  SetComputerPlayer(nullptr);
   gCurrentPlayer->human = 1;
 }
 BENCHMARK(BM_ComputerTravelSearch)->Unit(benchmark::kMillisecond);

@@ -112,7 +112,7 @@ void advManager::SearchPathsFromCurrentHero(mapPoint destination) {
   if (!ourTurn() || !h || !gPathFinder) return;
   if (gRouteSearch.valid && gRouteSearch.complete) return;
   const mapPoint start = mapPoint::Pack(h->placement.x, h->placement.y, h->placement.level);
-  gPathFinder->SearchFromHero(*h, start, destination, kUnlimitedMapCost, movingObjectType == kMovingBoat, kSearchHuman,
+  gPathFinder->SearchFromHero(*h, start, destination, kUnlimitedMapCost, movingObjectType == kMovingBoat, kPersonRoute,
                               h->movementLeft, gRouteSearch.valid != 0);
 }
 

@@ -9,6 +9,7 @@
 #include "game/ai/ai_towns.h"
 #include "game/ai/hero_values.h"
 #include "game/ai/kingdom_planning.h"
+#include "game/ai/value_arithmetic.h"
 #include "game/ai/object_values.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
@@ -26,16 +27,6 @@ namespace {
 
 constexpr int kConditionBonus = 5000000;
 constexpr int kLastOrdinarySlot = 16;
-
-int clampInt(int64_t v) {
-  return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                              std::numeric_limits<int32_t>::max()));
-}
-
-int truncInt(double v) {
-  if (!(v == v)) return 0;
-  return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
-}
 
 int64_t armyValue(const hero& h) { return h.army.GetAIValue(); }
 int heldPower(const hero& h) { return std::clamp<int>(h.primarySkills[2], 1, 99); }

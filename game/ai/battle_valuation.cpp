@@ -9,6 +9,7 @@
 #include "game/ai/ai_player.h"
 #include "game/ai/ai_shell.h"
 #include "game/ai/ai_towns.h"
+#include "game/ai/value_arithmetic.h"
 #include "game/adventure/objects/hero_encounters.h"
 #include "game/heroes/creature_ids.h"
 #include "game/heroes/creature_spell_rules.h"
@@ -38,16 +39,6 @@ constexpr uint32_t kFlagStrongShooter = 0x1000;
 constexpr uint32_t kFlagDoubleShot = 0x8000;
 constexpr int kEscapeChance = 60;
 constexpr int kConditionBonus = 5000000;
-
-int clampInt(int64_t v) {
-  return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                              std::numeric_limits<int32_t>::max()));
-}
-
-int truncInt(double v) {
-  if (!(v == v)) return 0;
-  return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
-}
 
 // A primary skill counted 99 above 99 and 0 below 1.
 int heldSkill(int value) { return value > 99 ? 99 : value < 1 ? 0 : value; }

@@ -15,6 +15,7 @@
 #include "game/ai/army_builder.h"
 #include "game/ai/artifact_values.h"
 #include "game/ai/battle_valuation.h"
+#include "game/ai/computer_routes.h"
 #include "game/heroes/hero_record.h"
 #include "game/resources/artifact_ids.h"
 #include "game/state/condition_kinds.h"
@@ -89,8 +90,8 @@ bool isStoredDestination(const hero& h, mapPoint at) {
   return AIHasDestination(h) && h.destX == at.x() && h.destY == at.y() && h.destLevel == at.level();
 }
 
-void searchFromHero(hero& h, mapPoint start, int budget, int mode, int movementLeft) {
-  gPathFinder->SearchFromHero(h, start, mapPoint::None(0), budget, inBoat(h), mode, movementLeft, false);
+void searchFromHero(hero& h, mapPoint start, int budget, routeKind kind, int movementLeft) {
+  gPathFinder->SearchFromHero(h, start, mapPoint::None(0), budget, inBoat(h), AIRouteRules(kind), movementLeft, false);
 }
 
 // The path finder's bounds, put back after a boxed search.
@@ -148,9 +149,9 @@ void AIMarkEnemyReach(hero& h, int32_t* danger) {
 
 // --- Rivals and targets ---
 
-int32_t AIBuildRivalCostMap(hero& h, int budget, uint16_t* rivalCosts, int mode) {
+int32_t AIBuildRivalCostMap(hero& h, int budget, uint16_t* rivalCosts, routeKind kind) {
   const mapPoint start = AIHeroPosition(h);
-  searchFromHero(h, start, budget, mode, h.movementLeft);
+  searchFromHero(h, start, budget, kind, h.movementLeft);
   std::vector<hero*> rivals;
   if (IsPlayerIndex(h.owner)) {
     AIForEachHeroOf(gGame->players[h.owner], [&](hero& other) {
@@ -178,7 +179,7 @@ int32_t AIBuildRivalCostMap(hero& h, int budget, uint16_t* rivalCosts, int mode)
     }
   }
   gPathFinder->cellValues = values;
-  if (!rivals.empty()) searchFromHero(h, start, budget, mode, h.movementLeft);
+  if (!rivals.empty()) searchFromHero(h, start, budget, kind, h.movementLeft);
   const ptrdiff_t own = cellIndex(start);
   return values && own >= 0 ? values[own] : 0;
 }

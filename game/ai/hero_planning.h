@@ -5,6 +5,7 @@
 // tavern hero placed at a town.
 #pragma once
 
+#include "game/pathfind/route_rules.h"
 #include "game/state/map_point.h"
 
 #include <cstdint>
@@ -25,14 +26,14 @@ inline constexpr int32_t kAIUnseenBonusValue = 100000;
 inline constexpr int32_t kAIFixedTargetCost = 10000;
 // A cell no other hero of the player reaches.
 inline constexpr uint16_t kAINoRivalCost = 0xFFFF;
-// Search modes of the planner: spreading, other heroes' reach, the enemy
+// The planner's searches: spreading, other heroes' reach, the enemy
 // heroes' reach, the computer's search with its travel options, and the
 // computer's search without them.
-inline constexpr int kAISearchSpread = 1;
-inline constexpr int kAISearchRivals = 2;
-inline constexpr int kAISearchEnemyReach = 3;
-inline constexpr int kAISearchFull = 4;
-inline constexpr int kAISearchPlain = 5;
+inline constexpr routeKind kAISearchSpread = routeKind::reach;
+inline constexpr routeKind kAISearchRivals = routeKind::reach;
+inline constexpr routeKind kAISearchEnemyReach = routeKind::enemyReach;
+inline constexpr routeKind kAISearchFull = routeKind::travel;
+inline constexpr routeKind kAISearchPlain = routeKind::weighed;
 
 // One target the hero can reach, with what the search knew of its cell.
 struct aiTargetEntry {
@@ -78,7 +79,7 @@ void AIMarkOneEnemyReach(hero& h, hero& enemy, int32_t* danger);
 // the player's other heroes that the hero's search reaches, and leaves the
 // hero's own search in the path finder. Answers the danger at the hero's
 // own cell.
-int32_t AIBuildRivalCostMap(hero& h, int budget, uint16_t* rivalCosts, int mode);
+int32_t AIBuildRivalCostMap(hero& h, int budget, uint16_t* rivalCosts, routeKind kind);
 // The hero's targets (from the last cell the search found to the first,
 // then the dig spot); answers the standing value, the danger at the hero's
 // cell. The rival-cost map used is kept in AIRivalCosts().

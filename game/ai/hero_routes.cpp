@@ -8,6 +8,7 @@
 #include "game/ai/ai_heroes.h"
 #include "game/ai/ai_shell.h"
 #include "game/ai/ai_towns.h"
+#include "game/ai/computer_routes.h"
 #include "game/ai/hero_planning.h"
 #include "game/ai/kingdom_planning.h"
 #include "game/ai/object_values.h"
@@ -90,8 +91,8 @@ int AIBuildRouteToDestination(hero& h, std::vector<aiRouteStep>& route, mapPoint
   }
   const mapPoint start = AIHeroPosition(h);
   const mapPoint destination = mapPoint::Pack(h.destX, h.destY, h.destLevel);
-  gPathFinder->SearchFromHero(h, start, destination, kComputerRouteLimit, inBoat(h), kSearchTravel, h.movementLeft,
-                              false);
+  gPathFinder->SearchFromHero(h, start, destination, kComputerRouteLimit, inBoat(h), AIRouteRules(routeKind::travel),
+                              h.movementLeft, false);
   if (gPathFinder->BuildRoute(h, kComputerRouteLimit) <= 0) {
     h.movementLeft = 0;
     return 0;

@@ -6,6 +6,7 @@
 #include "game/ai/ai_adventure.h"
 #include "game/ai/ai_game_state.h"
 #include "game/ai/battle_valuation.h"
+#include "game/ai/value_arithmetic.h"
 #include "game/heroes/creature_spell_rules.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_tables.h"
@@ -32,16 +33,6 @@ constexpr curveRow kCurve[14] = {
     {4.44, 0.025, 4.112, 0.01},  {4.53, 0, 4.53, 0}};
 
 aiMapShares gShares;
-
-int truncInt(double v) {
-  if (!(v == v)) return 0;
-  return static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0));
-}
-
-int clampInt(int64_t v) {
-  return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                              std::numeric_limits<int32_t>::max()));
-}
 
 const spellTraits& spellOf(int spell) { return gSpellTraits[static_cast<size_t>(spell)]; }
 

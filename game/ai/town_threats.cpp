@@ -10,6 +10,7 @@
 #include "game/ai/ai_towns.h"
 #include "game/ai/army_builder.h"
 #include "game/ai/battle_valuation.h"
+#include "game/ai/computer_routes.h"
 
 namespace {
 
@@ -46,8 +47,8 @@ void type_town_threat_checker::Run() {
       const bool inBoat = gGame->FindBoatOfHero(enemy.id, 1) != nullptr;
       const int budget = enemy.GetMaxMovementNow() + kAIThreatSearchSlack;
       // A destination outside the map lets the search run to its budget.
-      gPathFinder->SearchFromHero(enemy, AIHeroPosition(enemy), mapPoint::None(0), budget, inBoat, kSearchPlanning,
-                                  enemy.GetMaxMovementNow(), false);
+      gPathFinder->SearchFromHero(enemy, AIHeroPosition(enemy), mapPoint::None(0), budget, inBoat,
+                                  AIRouteRules(routeKind::enemyReach), enemy.GetMaxMovementNow(), false);
       CheckHero(enemy, *gPathFinder);
       // Many enemy heroes keep the window answering.
       AiTimeSlice(false);

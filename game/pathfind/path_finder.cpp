@@ -4,7 +4,6 @@
 #include "game/pathfind/path_finder.h"
 
 #include "game/heroes/hero_record.h"
-#include "game/state/computer_player.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
 #include "game/state/object_kinds.h"
@@ -338,248 +337,355 @@ void pathFinder::startJump(const hero& h, searchRecord& candidate, int& cost) co
   cost = h.GetSpellLevel(kSpellDimensionDoor, expert) == 3 ? 200 : 300;
 }
 
-void pathFinder::ExpandMapSearch(const hero& h, const searchRecord& current, int movementLeftToday, int maxCost,
-                                 bool guarded, mapPoint guardMonsterPosition, int pathfindingLevel, int mode,
-                                 int nativeTerrain) {
-  // Every offer goes to a neighbouring cell, so the current record itself
-  // is never rewritten while it is expanded.
-  const mapData& map = gGame->map;
-  const int cx = current.position.x();
-  const int cy = current.position.y();
-  const int level = current.position.level();
-  const mapCell* curCell = map.CellAt(cx, cy, level);
-  if (!curCell) return;
-  const bool curStandable = current.IsStandable();
-  const bool curInJump = current.Has(searchRecord::kInJump);
-  const bool curInBoat = current.Has(searchRecord::kInBoat);
-  const bool curSpecial = current.Has(searchRecord::kSpecialGround);
-  const player* viewer = gCurrentPlayer;
-  const bool humanViewer = !viewer || viewer->IsHuman();
-  const int size = map.size;
-  const mapCell* levelCells = curCell - (cx + static_cast<ptrdiff_t>(size) * cy);
-  // The level's shroud words read directly where they are laid out as the
-  // cells are.
-  const uint16_t* shroudLevel = gMapWidth == size && gMapHeight == size ? GetShroudLevel(level) : nullptr;
-  auto shroudAt = [&](int x, int y) {
-    return shroudLevel ? shroudLevel[x + static_cast<ptrdiff_t>(size) * y] : GetShroudBits(x, y, level);
-  };
+// One record's expansion: what holds for every step out of it.
+// The expansion's own copy of what it works with, so that the offers'
+// writes to the records are not thought to change it.
+struct pathFinder::expansionCell {
+  expansionCell(const mapExpansion& e, const mapData& searched)
+      : h(e.h),
+        rules(e.rules),
+        current(e.current),
+        map(searched),
+        maxCost(e.maxCost),
+        pathfindingLevel(e.pathfindingLevel),
+        nativeTerrain(e.nativeTerrain),
+        movementLeftToday(e.movementLeftToday),
+        guarded(e.guarded),
+        guardMonsterPosition(e.guardMonsterPosition),
+        seesWholeMap(e.rules.seesWholeMap),
+        weighsSteps(e.rules.weighsSteps) {}
+
+  const hero& h;
+  const routeStepRules& rules;
+  const searchRecord& current;
+  const mapData& map;
+  const int maxCost;
+  const int pathfindingLevel;
+  const int nativeTerrain;
+  const int movementLeftToday;
+  const bool guarded;
+  const mapPoint guardMonsterPosition;
+  const bool seesWholeMap;
+  const bool weighsSteps;
+  const mapCell* cell = nullptr;
+  // The first cell of the record's level, and the level's shroud words
+  // where they are laid out as the cells are.
+  const mapCell* levelCells = nullptr;
+  const uint16_t* shroudLevel = nullptr;
+  const player* viewer = nullptr;
+  int x = 0;
+  int y = 0;
+  int level = 0;
+  int size = 0;
+  bool standable = false;
+  bool inJump = false;
+  bool inBoat = false;
+  bool special = false;
+  bool flying = false;
+  bool waterWalking = false;
+  bool humanViewer = false;
+  bool explored = false;
+  bool oneSided = false;
+  // Leaving the cell costs the same in every straight and every diagonal
+  // direction, with or without a road ahead: each cost is worked out once
+  // (-1: not yet).
+  int ownCost[2][2] = {{-1, -1}, {-1, -1}};
+
+  uint16_t shroudAt(int atX, int atY) const {
+    return shroudLevel ? shroudLevel[atX + static_cast<ptrdiff_t>(size) * atY] : GetShroudBits(atX, atY, level);
+  }
+};
+
+// One step out of the record while it is worked out: the candidate record
+// of the neighbour, the step's cost, and what stands in its way (hard:
+// only a jump passes; soft: a flight or a jump; wet: a boat, a flight,
+// water walking or a jump).
+struct pathFinder::expansionStep {
+  explicit expansionStep(searchRecord& record) : candidate(record) {}
+
+  int direction = 0;
+  int x = 0;
+  int y = 0;
+  const mapCell* next = nullptr;
+  mapPoint position;
+  // A copy of the record being expanded, made into the neighbour's.
+  searchRecord& candidate;
+  int cost = 0;
+  bool hard = false;
+  bool soft = false;
+  bool wet = false;
+
+  void notStandable() { candidate.SetStep(searchRecord::kStandable, false); }
+};
+
+[[gnu::always_inline]] inline bool pathFinder::prepareExpansion(expansionCell& c) {
+  const searchRecord& current = c.current;
+  c.x = current.position.x();
+  c.y = current.position.y();
+  c.level = current.position.level();
+  c.cell = c.map.CellAt(c.x, c.y, c.level);
+  if (!c.cell) return false;
+  c.standable = current.IsStandable();
+  c.inJump = current.Has(searchRecord::kInJump);
+  c.inBoat = current.Has(searchRecord::kInBoat);
+  c.special = current.Has(searchRecord::kSpecialGround);
+  c.viewer = gCurrentPlayer;
+  c.humanViewer = !c.viewer || c.viewer->IsHuman();
+  c.size = c.map.size;
+  const int size = c.size;
+  c.levelCells = c.cell - (c.x + static_cast<ptrdiff_t>(size) * c.y);
+  const bool laidOutAsCells = gMapWidth == size && gMapHeight == size;
+  c.shroudLevel = laidOutAsCells ? GetShroudLevel(c.level) : nullptr;
   // The neighbours' records are mostly out of the cache by now: they are
   // fetched while this cell's costs are worked out.
-  if (gMapWidth == size && gMapHeight == size) {
-    const int x0 = std::max(cx - 1, 0), x1 = std::min(cx + 1, size - 1);
-    for (int ny = std::max(cy - 1, 0); ny <= std::min(cy + 1, size - 1); ++ny) {
-      const size_t first = recordIndex(x0, ny, level, 0);
+  if (laidOutAsCells) {
+    const int x0 = std::max(c.x - 1, 0), x1 = std::min(c.x + 1, size - 1);
+    for (int ny = std::max(c.y - 1, 0); ny <= std::min(c.y + 1, size - 1); ++ny) {
+      const size_t first = recordIndex(x0, ny, c.level, 0);
       if (first + static_cast<size_t>(x1 - x0) >= records.size()) break;
       for (int nx = x0; nx <= x1; ++nx) __builtin_prefetch(&records[first + static_cast<size_t>(nx - x0)]);
     }
   }
-  const bool curExplored = (shroudAt(cx, cy) & gCurrentPlayerBit) != 0;
-  const bool curOneSided = isOneSidedEntrance(*curCell);
-  // Leaving this cell costs the same in every straight and every diagonal
-  // direction, with or without a road ahead: each cost is worked out once.
-  const bool curFlying = current.Has(searchRecord::kFlying);
-  const bool curWaterWalking = current.Has(searchRecord::kWaterWalking);
-  int ownCost[2][2] = {{-1, -1}, {-1, -1}};
-  auto leavingCost = [&](int direction, bool roadAhead) {
-    int& cost = ownCost[direction & 1][roadAhead ? 1 : 0];
-    if (cost < 0) {
-      cost = terrainMoveCost(*curCell, direction, movementLeftToday, pathfindingLevel, roadAhead ? 1 : 0,
-                             curFlying ? flyLevel : -1, curWaterWalking ? waterWalkLevel : -1, nativeTerrain);
-    }
-    return cost;
-  };
+  c.explored = (c.shroudAt(c.x, c.y) & gCurrentPlayerBit) != 0;
+  c.oneSided = isOneSidedEntrance(*c.cell);
+  c.flying = current.Has(searchRecord::kFlying);
+  c.waterWalking = current.Has(searchRecord::kWaterWalking);
+  return true;
+}
 
+[[gnu::always_inline]] inline int pathFinder::leavingCost(expansionCell& c, int direction, bool roadAhead) const {
+  int& cost = c.ownCost[direction & 1][roadAhead ? 1 : 0];
+  if (cost < 0) {
+    cost = terrainMoveCost(*c.cell, direction, c.movementLeftToday, c.pathfindingLevel, roadAhead ? 1 : 0,
+                           c.flying ? flyLevel : -1, c.waterWalking ? waterWalkLevel : -1, c.nativeTerrain);
+  }
+  return cost;
+}
+
+[[gnu::always_inline]] inline int pathFinder::effectCost(const expansionCell& c, const expansionStep& s, bool flying,
+                                                         bool waterWalking) const {
+  return terrainMoveCost(*c.cell, s.direction, c.movementLeftToday, c.pathfindingLevel, s.next->road,
+                         flying ? flyLevel : -1, waterWalking ? waterWalkLevel : -1, c.nativeTerrain);
+}
+
+[[gnu::always_inline]] inline int pathFinder::boatStepCost(const expansionCell& c, int direction) const {
+  return terrainMoveCost(*c.cell, direction, c.movementLeftToday, c.pathfindingLevel, 0, -1, -1, -1);
+}
+
+[[gnu::always_inline]] inline bool pathFinder::beginStep(expansionCell& c, int direction, expansionStep& s) {
+  const searchRecord& current = c.current;
+  s.direction = direction;
+  s.x = c.x + gDirectionOffsets[direction].dx;
+  s.y = c.y + gDirectionOffsets[direction].dy;
+  if (s.x < 0 || s.y < 0 || s.x >= c.size || s.y >= c.size) return false;
+  s.next = c.levelCells + s.x + static_cast<ptrdiff_t>(c.size) * s.y;
+  s.position = mapPoint::Pack(s.x, s.y, c.level);
+  if (c.guarded && !(s.position == c.guardMonsterPosition)) return false;
+  const mapCell& next = *s.next;
+  const int terrain = next.terrain;
+
+  searchRecord& candidate = s.candidate;
+  candidate.position = s.position;
+  candidate.SetStep(searchRecord::kStandable, true);
+  if (c.inJump && c.standable) candidate.Set(searchRecord::kInJump, false);
+
+  if (terrain == kRock) {
+    s.hard = true;
+    s.notStandable();
+    s.cost = 0;
+    candidate.routeCost += kRockPenalty;
+  } else if (candidate.Has(searchRecord::kInJump)) {
+    s.cost = 0;
+    candidate.routeCost += kRockPenalty;
+  } else if (candidate.Has(searchRecord::kInBoat)) {
+    s.cost = boatStepCost(c, direction);
+  } else {
+    s.cost = leavingCost(c, direction, next.road != 0);
+  }
+
+  // A step the day's points do not cover waits for the next day, which a
+  // record the hero cannot stop on cannot do; travel effects last a day.
+  if (s.cost <= current.movementLeft) {
+    candidate.movementLeft -= s.cost;
+  } else {
+    if (!c.standable) return false;
+    candidate.movementLeft = candidate.Has(searchRecord::kInBoat) ? seaMovement : landMovement;
+    if (candidate.Has(searchRecord::kFlying) || candidate.Has(searchRecord::kWaterWalking)) {
+      candidate.Set(searchRecord::kFlying, false);
+      candidate.Set(searchRecord::kWaterWalking, false);
+      if (!candidate.Has(searchRecord::kInJump) && terrain != kRock) s.cost = effectCost(c, s, false, false);
+    }
+  }
+  return true;
+}
+
+[[gnu::always_inline]] inline bool pathFinder::classifyStep(const expansionCell& c, expansionStep& s) {
+  const mapCell& next = *s.next;
+  searchRecord& candidate = s.candidate;
+  if (next.HasFlag(kCellBlocked)) {
+    s.soft = true;
+    s.notStandable();
+  }
+  if (!c.seesWholeMap && !(c.shroudAt(s.x, s.y) & gCurrentPlayerBit)) {
+    if (c.humanViewer || (!c.explored && c.viewer->townCount > 0)) {
+      s.soft = true;
+      s.notStandable();
+    }
+  }
+  if (c.seesWholeMap && next.HasFlag(kCellEntrance) && next.kind == kObjectTeleportBlocker) {
+    s.soft = true;
+    s.notStandable();
+  }
+  if (leavesNorthward(s.direction) && c.oneSided) s.soft = true;
+  if (entersSouthward(s.direction) && isOneSidedEntrance(next)) return false;
+
+  if (next.terrain == kWater) {
+    if (candidate.Has(searchRecord::kInBoat)) {
+      if (next.kind == kObjectBoat && next.HasFlag(kCellEntrance)) {
+        s.hard = true;
+        s.notStandable();
+      }
+      if (c.cell->terrain == kWater && isDiagonal(s.direction) &&
+          (!isWaterAt(c.map, s.x, c.y, c.level) || !isWaterAt(c.map, c.x, s.y, c.level))) {
+        s.hard = true;
+      }
+    } else {
+      const bool landingPlace = next.HasFlag(kCellEntrance) && (next.kind == kObjectHero || next.kind == kObjectBoat ||
+                                                               next.kind == kObjectRiverCrossing);
+      if (!landingPlace) {
+        s.wet = true;
+        s.notStandable();
+      }
+      if (c.inJump) {
+        s.hard = true;
+        s.notStandable();
+      }
+    }
+  } else if (candidate.Has(searchRecord::kInBoat)) {
+    if (c.inJump || next.kind != kObjectCoast) {
+      s.hard = true;
+      s.notStandable();
+    } else if (c.weighsSteps && candidate.IsStandable()) {
+      s.cost = restOfDay(c.current, s.cost);
+      candidate.movementLeft = landMovement;
+      candidate.Set(searchRecord::kInBoat, false);
+      candidate.Set(searchRecord::kFlying, false);
+      candidate.Set(searchRecord::kWaterWalking, false);
+    }
+  }
+
+  if (next.kind == kObjectHero && next.GetVisitingObjectType() == kObjectTeleportBlocker &&
+      IsValidHeroId(static_cast<int>(next.value)) && gGame->heroes[next.value].owner != c.h.owner) {
+    s.soft = true;
+    s.notStandable();
+  }
+
+  if (c.weighsSteps) {
+    const bool valuedEntrance = next.HasFlag(kCellEntrance) &&
+                                (next.kind == kObjectGarrison || next.kind == kObjectHero || next.kind == 54);
+    if (valuedEntrance && !c.rules.AcceptStep(c.h, candidate)) {
+      s.soft = true;
+      s.notStandable();
+    }
+    if (!s.soft && !s.hard && c.rules.IsStepGuarded(c.h, candidate)) {
+      s.soft = true;
+      s.notStandable();
+    }
+  }
+  return true;
+}
+
+[[gnu::always_inline]] inline bool pathFinder::overcomeBarrier(const expansionCell& c, expansionStep& s) {
+  searchRecord& candidate = s.candidate;
+  if (s.hard && !candidate.Has(searchRecord::kInJump)) {
+    if (!canDimensionDoor || !c.standable || c.special) return false;
+    startJump(c.h, candidate, s.cost);
+  }
+  if (s.soft && !candidate.Has(searchRecord::kFlying) && !candidate.Has(searchRecord::kInJump)) {
+    if (!c.standable || c.special || !(canFly || canDimensionDoor)) return false;
+    candidate.routeCost += kTravelPenalty;
+    if (canDimensionDoor) {
+      startJump(c.h, candidate, s.cost);
+    } else {
+      if (c.inBoat) return false;
+      candidate.Set(searchRecord::kFlying, true);
+      s.cost = effectCost(c, s, true, candidate.Has(searchRecord::kWaterWalking));
+      candidate.movementLeft = landMovement - s.cost;
+    }
+  }
+  return true;
+}
+
+[[gnu::always_inline]] inline void pathFinder::offerBoarding(const expansionCell& c, const expansionStep& s, bool summonHere) {
+  searchRecord boarding = s.candidate;
+  boarding.SetStep(searchRecord::kStandable, true);
+  boarding.Set(searchRecord::kInBoat, true);
+  int boardingCost = boatStepCost(c, s.direction);
+  boarding.routeCost += kTravelPenalty;
+  if (!summonHere) boarding.value += c.rules.BoatPurchaseValue(c.h, s.position);
+  if (aiMode) {
+    boardingCost = restOfDay(c.current, boardingCost);
+    boarding.movementLeft = seaMovement;
+    boarding.Set(searchRecord::kFlying, false);
+    boarding.Set(searchRecord::kWaterWalking, false);
+  }
+  offer(c.current, boarding, s.direction, boardingCost, c.maxCost, boarding.value, boarding.guardPosition, false);
+}
+
+[[gnu::always_inline]] inline bool pathFinder::crossWater(const expansionCell& c, expansionStep& s) {
+  searchRecord& candidate = s.candidate;
+  if (!s.wet || candidate.Has(searchRecord::kFlying) || candidate.Has(searchRecord::kWaterWalking) ||
+      candidate.Has(searchRecord::kInJump)) {
+    return true;
+  }
+  if (!c.standable) return false;
+  const mapCell& next = *s.next;
+  const bool summonHere = canSummonBoat && !c.special;
+  if (!next.HasFlag(kCellEntrance) && (summonHere || next.HasFlag(kCellBoatSpot))) offerBoarding(c, s, summonHere);
+  if (c.special) return false;
+  if (canDimensionDoor) {
+    startJump(c.h, candidate, s.cost);
+  } else if (!c.inBoat && (canFly || canWaterWalk)) {
+    const bool useWaterWalking = waterWalkLevel >= flyLevel;
+    const int artifact = useWaterWalking ? kArtifactWaterWalking : kArtifactFlying;
+    if (!c.h.IsWearingArtifact(artifact)) candidate.routeCost += kTravelPenalty;
+    candidate.Set(useWaterWalking ? searchRecord::kWaterWalking : searchRecord::kFlying, true);
+    s.cost = effectCost(c, s, candidate.Has(searchRecord::kFlying), candidate.Has(searchRecord::kWaterWalking));
+    candidate.movementLeft = landMovement - s.cost;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+[[gnu::always_inline]] inline void pathFinder::offerStep(const expansionCell& c, const expansionStep& s) {
+  const mapCell& next = *s.next;
+  const searchRecord& candidate = s.candidate;
+  const bool nextEntrance = next.HasFlag(kCellEntrance);
+  const bool visitOnly = nextEntrance && (IsBlockingObjectKind(next.kind) || next.kind == kObjectTown);
+  if (c.standable || !visitOnly) {
+    offer(c.current, candidate, s.direction, s.cost, c.maxCost, candidate.value, candidate.guardPosition,
+          nextEntrance);
+  }
+  // Flying or jumping, the route may also pass over the object without
+  // visiting it.
+  if ((candidate.Has(searchRecord::kFlying) || candidate.Has(searchRecord::kInJump)) && nextEntrance &&
+      candidate.IsStandable()) {
+    searchRecord transit = candidate;
+    transit.SetStep(searchRecord::kStandable, false);
+    offer(c.current, transit, s.direction, s.cost, c.maxCost, transit.value, transit.guardPosition, false);
+  }
+}
+
+void pathFinder::ExpandMapSearch(const mapExpansion& expansion) {
+  // Every offer goes to a neighbouring cell, so the current record itself
+  // is never rewritten while it is expanded.
+  expansionCell c(expansion, gGame->map);
+  if (!prepareExpansion(c)) return;
   for (int direction = 0; direction < 8; ++direction) {
-    const int nx = cx + gDirectionOffsets[direction].dx;
-    const int ny = cy + gDirectionOffsets[direction].dy;
-    if (nx < 0 || ny < 0 || nx >= size || ny >= size) continue;
-    const mapCell* nextCell = levelCells + nx + static_cast<ptrdiff_t>(size) * ny;
-    const mapPoint nextPosition = mapPoint::Pack(nx, ny, level);
-    if (guarded && !(nextPosition == guardMonsterPosition)) continue;
-    const mapCell& next = *nextCell;
-    const int terrain = next.terrain;
-
-    searchRecord candidate = current;
-    candidate.position = nextPosition;
-    bool hard = false;
-    bool soft = false;
-    bool wet = false;
-    candidate.SetStep(searchRecord::kStandable, true);
-    if (curInJump && curStandable) candidate.Set(searchRecord::kInJump, false);
-    auto notStandable = [&candidate] { candidate.SetStep(searchRecord::kStandable, false); };
-    auto effectCost = [&](bool flying, bool waterWalking) {
-      return terrainMoveCost(*curCell, direction, movementLeftToday, pathfindingLevel, next.road,
-                                flying ? flyLevel : -1, waterWalking ? waterWalkLevel : -1, nativeTerrain);
-    };
-
-    int cost;
-    if (terrain == kRock) {
-      hard = true;
-      notStandable();
-      cost = 0;
-      candidate.routeCost += kRockPenalty;
-    } else if (candidate.Has(searchRecord::kInJump)) {
-      cost = 0;
-      candidate.routeCost += kRockPenalty;
-    } else if (candidate.Has(searchRecord::kInBoat)) {
-      cost = terrainMoveCost(*curCell, direction, movementLeftToday, pathfindingLevel, 0, -1, -1, -1);
-    } else {
-      cost = leavingCost(direction, next.road != 0);
-    }
-
-    // A step the day's points do not cover waits for the next day, which a
-    // record the hero cannot stop on cannot do; travel effects last a day.
-    if (cost <= current.movementLeft) {
-      candidate.movementLeft -= cost;
-    } else {
-      if (!curStandable) continue;
-      candidate.movementLeft = candidate.Has(searchRecord::kInBoat) ? seaMovement : landMovement;
-      if (candidate.Has(searchRecord::kFlying) || candidate.Has(searchRecord::kWaterWalking)) {
-        candidate.Set(searchRecord::kFlying, false);
-        candidate.Set(searchRecord::kWaterWalking, false);
-        if (!candidate.Has(searchRecord::kInJump) && terrain != kRock) cost = effectCost(false, false);
-      }
-    }
-
-    if (next.HasFlag(kCellBlocked)) {
-      soft = true;
-      notStandable();
-    }
-    if (mode != kSearchPlanning && !(shroudAt(nx, ny) & gCurrentPlayerBit)) {
-      if (humanViewer || (!curExplored && viewer->townCount > 0)) {
-        soft = true;
-        notStandable();
-      }
-    }
-    if (mode == kSearchPlanning && next.HasFlag(kCellEntrance) && next.kind == kObjectTeleportBlocker) {
-      soft = true;
-      notStandable();
-    }
-    if (leavesNorthward(direction) && curOneSided) soft = true;
-    if (entersSouthward(direction) && isOneSidedEntrance(next)) continue;
-
-    if (terrain == kWater) {
-      if (candidate.Has(searchRecord::kInBoat)) {
-        if (next.kind == kObjectBoat && next.HasFlag(kCellEntrance)) {
-          hard = true;
-          notStandable();
-        }
-        if (curCell->terrain == kWater && isDiagonal(direction) &&
-            (!isWaterAt(map, nx, cy, level) || !isWaterAt(map, cx, ny, level))) {
-          hard = true;
-        }
-      } else {
-        const bool landingPlace = next.HasFlag(kCellEntrance) && (next.kind == kObjectHero || next.kind == kObjectBoat ||
-                                                                 next.kind == kObjectRiverCrossing);
-        if (!landingPlace) {
-          wet = true;
-          notStandable();
-        }
-        if (curInJump) {
-          hard = true;
-          notStandable();
-        }
-      }
-    } else if (candidate.Has(searchRecord::kInBoat)) {
-      if (curInJump || next.kind != kObjectCoast) {
-        hard = true;
-        notStandable();
-      } else if (mode > kSearchPlanning && candidate.IsStandable()) {
-        cost = restOfDay(current, cost);
-        candidate.movementLeft = landMovement;
-        candidate.Set(searchRecord::kInBoat, false);
-        candidate.Set(searchRecord::kFlying, false);
-        candidate.Set(searchRecord::kWaterWalking, false);
-      }
-    }
-
-    if (next.kind == kObjectHero && next.GetVisitingObjectType() == kObjectTeleportBlocker &&
-        IsValidHeroId(static_cast<int>(next.value)) && gGame->heroes[next.value].owner != h.owner) {
-      soft = true;
-      notStandable();
-    }
-
-    if (mode > kSearchPlanning) {
-      const bool valuedEntrance = next.HasFlag(kCellEntrance) &&
-                                  (next.kind == kObjectGarrison || next.kind == kObjectHero || next.kind == 54);
-      if (valuedEntrance && !AIAcceptRouteStep(h, candidate)) {
-        soft = true;
-        notStandable();
-      }
-      if (!soft && !hard && AIIsStepGuarded(h, candidate, mode)) {
-        soft = true;
-        notStandable();
-      }
-    }
-
-    if (hard && !candidate.Has(searchRecord::kInJump)) {
-      if (!canDimensionDoor || !curStandable || curSpecial) continue;
-      startJump(h, candidate, cost);
-    }
-
-    if (soft && !candidate.Has(searchRecord::kFlying) && !candidate.Has(searchRecord::kInJump)) {
-      if (!curStandable || curSpecial || !(canFly || canDimensionDoor)) continue;
-      candidate.routeCost += kTravelPenalty;
-      if (canDimensionDoor) {
-        startJump(h, candidate, cost);
-      } else {
-        if (curInBoat) continue;
-        candidate.Set(searchRecord::kFlying, true);
-        cost = effectCost(true, candidate.Has(searchRecord::kWaterWalking));
-        candidate.movementLeft = landMovement - cost;
-      }
-    }
-
-    if (wet && !candidate.Has(searchRecord::kFlying) && !candidate.Has(searchRecord::kWaterWalking) &&
-        !candidate.Has(searchRecord::kInJump)) {
-      if (!curStandable) continue;
-      const bool summonHere = canSummonBoat && !curSpecial;
-      if (!next.HasFlag(kCellEntrance) && (summonHere || next.HasFlag(kCellBoatSpot))) {
-        searchRecord boarding = candidate;
-        boarding.SetStep(searchRecord::kStandable, true);
-        boarding.Set(searchRecord::kInBoat, true);
-        int boardingCost = terrainMoveCost(*curCell, direction, movementLeftToday, pathfindingLevel, 0, -1, -1, -1);
-        boarding.routeCost += kTravelPenalty;
-        if (!summonHere) {
-          boarding.value += ComputerPlayer().BoatPurchaseValue(&h, nextPosition);
-        }
-        if (aiMode) {
-          boardingCost = restOfDay(current, boardingCost);
-          boarding.movementLeft = seaMovement;
-          boarding.Set(searchRecord::kFlying, false);
-          boarding.Set(searchRecord::kWaterWalking, false);
-        }
-        offer(current, boarding, direction, boardingCost, maxCost, boarding.value, boarding.guardPosition,
-                       false);
-      }
-      if (curSpecial) continue;
-      if (canDimensionDoor) {
-        startJump(h, candidate, cost);
-      } else if (!curInBoat && (canFly || canWaterWalk)) {
-        const bool useWaterWalking = waterWalkLevel >= flyLevel;
-        const int artifact = useWaterWalking ? kArtifactWaterWalking : kArtifactFlying;
-        if (!h.IsWearingArtifact(artifact)) candidate.routeCost += kTravelPenalty;
-        candidate.Set(useWaterWalking ? searchRecord::kWaterWalking : searchRecord::kFlying, true);
-        cost = effectCost(candidate.Has(searchRecord::kFlying), candidate.Has(searchRecord::kWaterWalking));
-        candidate.movementLeft = landMovement - cost;
-      } else {
-        continue;
-      }
-    }
-
-    const bool nextEntrance = next.HasFlag(kCellEntrance);
-    const bool visitOnly = nextEntrance && (IsBlockingObjectKind(next.kind) || next.kind == kObjectTown);
-    if (curStandable || !visitOnly) {
-      offer(current, candidate, direction, cost, maxCost, candidate.value, candidate.guardPosition,
-                     nextEntrance);
-    }
-    // Flying or jumping, the route may also pass over the object without
-    // visiting it.
-    if ((candidate.Has(searchRecord::kFlying) || candidate.Has(searchRecord::kInJump)) && nextEntrance &&
-        candidate.IsStandable()) {
-      searchRecord transit = candidate;
-      transit.SetStep(searchRecord::kStandable, false);
-      offer(current, transit, direction, cost, maxCost, transit.value, transit.guardPosition, false);
-    }
+    searchRecord candidate = c.current;
+    expansionStep s(candidate);
+    if (!beginStep(c, direction, s) || !classifyStep(c, s) || !overcomeBarrier(c, s) || !crossWater(c, s)) continue;
+    offerStep(c, s);
   }
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "game/pathfind/open_queue.h"
+#include "game/pathfind/route_rules.h"
 #include "game/pathfind/route_search.h"
 #include "game/resources/artifact_ids.h"
 #include "game/state/map_point.h"
@@ -38,11 +39,6 @@ inline constexpr int kSpellPointReserve = 20;
 inline constexpr int kUnlimitedMapCost = 59999;
 // The computer player's limit for its routes.
 inline constexpr int kComputerRouteLimit = 99999;
-// Search modes: 0 the human route; 1-2 computer reach; 3 computer planning
-// without exploration limits; 4 computer with travel options.
-inline constexpr int kSearchHuman = 0;
-inline constexpr int kSearchPlanning = 3;
-inline constexpr int kSearchTravel = 4;
 
 // The movement-cost rows by pathfinding level 0-3: terrains 0-9, then the
 // dirt, gravel and cobblestone roads (rows 10-12).
@@ -144,6 +140,22 @@ inline constexpr int kRockPenalty = 100;
 // A value at or below this refuses a cell or a step outright.
 inline constexpr int32_t kRefusedValue = -500000000;
 
+// What a map search's expansion of one record works with: the search's
+// hero, rules, limit, pathfinding level and army's native terrain, and the
+// record's points left today and guard (a guarded record leads only to the
+// guard's cell).
+struct mapExpansion {
+  const hero& h;
+  const routeStepRules& rules;
+  const searchRecord& current;
+  int maxCost;
+  int pathfindingLevel;
+  int nativeTerrain;
+  int movementLeftToday;
+  bool guarded;
+  mapPoint guardMonsterPosition;
+};
+
 class pathFinder {
  public:
   pathFinder();
@@ -166,31 +178,31 @@ class pathFinder {
   void RelaxNeighbour(const searchRecord& from, const searchRecord& candidate, int direction, int stepCost, int maxCost,
                       int32_t value, mapPoint guardPosition, bool entranceFlag);
   // Offers the eight neighbours of the current record.
-  void ExpandMapSearch(const hero& h, const searchRecord& current, int movementLeftToday, int maxCost, bool guarded,
-                       mapPoint guardMonsterPosition, int pathfindingLevel, int mode, int nativeTerrain);
+  void ExpandMapSearch(const mapExpansion& expansion);
 
   // --- The route search driver and route building ---
 
-  // Searches from the hero at start (x, y, level) until the destination's
-  // standable record is reached (a destination outside the map never stops
-  // it) or the open list runs empty; continueSearch resumes a search that
-  // stopped at its destination. Sets gRouteSearch.
-  void SearchFromHero(hero& h, mapPoint start, mapPoint destination, int maxCost, bool inBoat, int mode,
-                      int movementLeft, bool continueSearch);
+  // Searches from the hero at start (x, y, level) by the rules until the
+  // destination's standable record is reached (a destination outside the
+  // map never stops it) or the open list runs empty; continueSearch resumes
+  // a search that stopped at its destination. Sets gRouteSearch.
+  void SearchFromHero(hero& h, mapPoint start, mapPoint destination, int maxCost, bool inBoat,
+                      const routeStepRules& rules, int movementLeft, bool continueSearch);
   // The route from the hero's stored destination back to its position,
   // destination end first, keeping only steps whose movementUsed is within
   // the limit; the number of entries (0: no route).
   int BuildRoute(const hero& h, int limit);
   // Whether the search continues from a record on an object's entrance;
   // may offer teleporter exits, gates and boats.
-  bool CanSearchPastObject(hero& h, searchRecord& record, int maxCost, int mode);
+  bool CanSearchPastObject(hero& h, searchRecord& record, int maxCost, const routeStepRules& rules);
   void RelaxTeleporterExits(hero& h, const std::vector<mapPoint>& positions, int exitKind, int ownKey,
-                            searchRecord& record, int maxCost, int mode);
+                            searchRecord& record, int maxCost, const routeStepRules& rules);
   void RelaxPairedExit(const searchRecord& record, const mapCell& cell, int maxCost);
   // Turns a record on a boat's entrance into a boat record; answers the
   // stored record.
   searchRecord& BoardBoatInSearch(const hero& h, searchRecord& record);
-  void RelaxTownGates(const hero& h, int townIndex, const searchRecord& record, int maxCost, int mode);
+  void RelaxTownGates(const hero& h, int townIndex, const searchRecord& record, int maxCost,
+                      const routeStepRules& rules);
   void RelaxTownPortalJumps(const hero& h, const searchRecord& record, int maxCost);
 
   // --- Battle-hex reach, on the field of the stack's battle (nothing
@@ -262,6 +274,23 @@ class pathFinder {
                     int32_t value, mapPoint guardPosition, bool entranceFlag);
   // The candidate starts a dimension-door jump at the spell's step cost.
   void startJump(const hero& h, searchRecord& candidate, int& cost) const;
+  // The steps of ExpandMapSearch (path_finder.cpp): the record's own cell
+  // (false: off the map), then for each direction the candidate and its
+  // cost, what stands in its way, the jump or flight over a barrier, the
+  // boat, flight or jump over water (false from any: no step that way),
+  // and the offers of the step.
+  struct expansionCell;
+  struct expansionStep;
+  bool prepareExpansion(expansionCell& c);
+  int leavingCost(expansionCell& c, int direction, bool roadAhead) const;
+  int effectCost(const expansionCell& c, const expansionStep& s, bool flying, bool waterWalking) const;
+  int boatStepCost(const expansionCell& c, int direction) const;
+  bool beginStep(expansionCell& c, int direction, expansionStep& s);
+  bool classifyStep(const expansionCell& c, expansionStep& s);
+  bool overcomeBarrier(const expansionCell& c, expansionStep& s);
+  bool crossWater(const expansionCell& c, expansionStep& s);
+  void offerBoarding(const expansionCell& c, const expansionStep& s, bool summonHere);
+  void offerStep(const expansionCell& c, const expansionStep& s);
   // The day's movement spent on a landing or boarding: all that is left.
   int restOfDay(const searchRecord& current, int cost) const;
   // Battle steps.
@@ -281,14 +310,9 @@ class pathFinder {
   std::vector<uint8_t> combatReach;
 };
 
-// The computer player's travel and valuation rules of a search: the hero
-// can summon a boat and none lies next to it; a guarded step is refused
-// (or its fight's value is added to the record, the monster becoming its
-// guard position); an object entrance's or monster's value is accepted
-// into the record or refuses the step.
+// A search with travel options plans to summon a boat: the hero can, and
+// no boat lies next to it (that one is boarded).
 bool AICanSummonBoat(const hero& h);
-bool AIIsStepGuarded(const hero& h, searchRecord& record, int mode);
-bool AIAcceptRouteStep(const hero& h, searchRecord& record);
 
 // The one path finder, created and deleted by start-up.
 extern pathFinder* gPathFinder;

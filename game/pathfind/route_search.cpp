@@ -1,7 +1,7 @@
 // The route search driver around the path finder's inner steps, the route
-// built from its records, and the extensions only the computer player's
-// searches use: teleporters, paired exits, boats, town gates, town portal
-// and the valuation of guarded cells and visited objects.
+// built from its records, the extensions only some kinds of search use
+// (teleporters, paired exits, boats, town gates, town portal), and the
+// step rules that weigh guarded cells and visited objects.
 #include "game/heroes/hero_record.h"
 #include "game/heroes/spell_ids.h"
 #include "game/pathfind/path_finder.h"
@@ -56,17 +56,11 @@ class jumpBits {
   bool gate_;
 };
 
-bool isSearchMode3or4(int mode) { return mode == kSearchPlanning || mode == kSearchTravel; }
-
 bool standsOnExpertGround(const hero& h) { return h.GetSpecialGroundKind() == kObjectExpertGround; }
 
 // The hero can cast the spell now and keep its reserve of spell points.
 bool canAffordSpell(const hero& h, int spell) {
   return h.castable[spell] && h.spellPoints >= h.GetSpellCost(spell, nullptr, standsOnExpertGround(h)) + kSpellPointReserve;
-}
-
-int32_t evaluateObjectAt(const hero& h, mapPoint position) {
-  return ComputerPlayer().EvaluateObjectAt(&h, position);
 }
 
 // The record's value plus a negative valuation, kept from overflowing.
@@ -78,8 +72,14 @@ bool alliedWithHero(const hero& h, int owner) { return gGame->AreAllies(owner, h
 
 routeSearchState gRouteSearch;
 
-void pathFinder::SearchFromHero(hero& h, mapPoint start, mapPoint destination, int maxCost, bool inBoat, int mode,
-                                int movementLeft, bool continueSearch) {
+const routeStepRules kPersonRoute(routeKind::person);
+
+int32_t routeStepRules::BoatPurchaseValue(const hero& h, mapPoint position) const {
+  return ComputerPlayer().BoatPurchaseValue(&h, position);
+}
+
+void pathFinder::SearchFromHero(hero& h, mapPoint start, mapPoint destination, int maxCost, bool inBoat,
+                                const routeStepRules& rules, int movementLeft, bool continueSearch) {
   const int pathfindingLevel = std::clamp<int>(h.skillLevel[0], 0, 3);
   const bool wasPlaced = h.placement.isPlaced != 0;
   todayMovement = movementLeft;
@@ -97,9 +97,9 @@ void pathFinder::SearchFromHero(hero& h, mapPoint start, mapPoint destination, i
   const bool startFlying = flyLevel > -1 && !inBoat;
   const bool startWaterWalking = waterWalkLevel > -1 && !inBoat;
 
-  if (mode > kSearchPlanning) {
+  if (rules.weighsSteps) {
     aiMode = true;
-    if (mode == kSearchTravel) {
+    if (rules.usesTravel) {
       const bool expert = standsOnExpertGround(h);
       canDimensionDoor = canAffordSpell(h, kSpellDimensionDoor);
       canSummonBoat = AICanSummonBoat(h);
@@ -124,8 +124,7 @@ void pathFinder::SearchFromHero(hero& h, mapPoint start, mapPoint destination, i
   const int levels = gGame->map.LevelCount();
   if (!continueSearch) {
     gRouteSearch.complete = 0;
-    const bool transit = waterWalkLevel >= 0 || flyLevel >= 0 ||
-                         (mode != kSearchHuman && (canDimensionDoor || canFly || canWaterWalk));
+    const bool transit = waterWalkLevel >= 0 || flyLevel >= 0 || canDimensionDoor || canFly || canWaterWalk;
     ResetSearch(transit ? 1 : 0, 0, levels);
   }
   gRouteSearch.valid = 1;
@@ -140,11 +139,11 @@ void pathFinder::SearchFromHero(hero& h, mapPoint start, mapPoint destination, i
     origin.movementLeft = movementLeft;
     RelaxNeighbour(origin, origin, 2, 0, maxCost, 0, NoGuardPosition(), false);
     if (searchRecord* stored = RecordAt(start, 0); stored && stored->Has(searchRecord::kReached)) {
-      if (mode > 2) {
+      if (rules.gatesFromStart) {
         const int townIndex = gGame->FindTownAt(start.x(), start.y(), start.level());
-        if (townIndex >= 0) RelaxTownGates(h, townIndex, *stored, maxCost, mode);
+        if (townIndex >= 0) RelaxTownGates(h, townIndex, *stored, maxCost, rules);
       }
-      if (mode == kSearchTravel) RelaxTownPortalJumps(h, *stored, maxCost);
+      if (rules.usesTravel) RelaxTownPortalJumps(h, *stored, maxCost);
     }
   }
 
@@ -164,7 +163,7 @@ void pathFinder::SearchFromHero(hero& h, mapPoint start, mapPoint destination, i
     // records needs them, so they come back once the record is expanded.
     const jumpBits reachedBy(record);
     const int remaining = movementLeft - record.movementUsed;
-    if (record.Has(searchRecord::kEntrance) && !CanSearchPastObject(h, record, maxCost, mode)) continue;
+    if (record.Has(searchRecord::kEntrance) && !CanSearchPastObject(h, record, maxCost, rules)) continue;
 
     const int x = record.position.x();
     const int y = record.position.y();
@@ -176,11 +175,11 @@ void pathFinder::SearchFromHero(hero& h, mapPoint start, mapPoint destination, i
       // ends there.
       const mapCell* cell = map.CellAt(x, y, level);
       if (!cell || cell->terrain != kTerrainWater) continue;
-    } else if (!record.Has(searchRecord::kFlying) && !record.Has(searchRecord::kInJump) && mode <= kSearchPlanning) {
+    } else if (!record.Has(searchRecord::kFlying) && !record.Has(searchRecord::kInJump) && !rules.weighsSteps) {
       guarded = (GetShroudBits(x, y, level) & kShroudGuarded) && !(record.position == start) &&
                 FindAdjacentMonster(x, y, level, &monster, record.guardPosition);
     }
-    ExpandMapSearch(h, record, remaining, maxCost, guarded, monster, pathfindingLevel, mode, nativeTerrain);
+    ExpandMapSearch({h, rules, record, maxCost, pathfindingLevel, nativeTerrain, remaining, guarded, monster});
     if (goal && goal->Has(searchRecord::kReached)) {
       if (wasPlaced) h.placement.PlaceOnMap(kObjectHero, h.id);
       return;
@@ -226,27 +225,28 @@ int pathFinder::BuildRoute(const hero& h, int limit) {
   return static_cast<int>(route.size());
 }
 
-bool pathFinder::CanSearchPastObject(hero& h, searchRecord& record, int maxCost, int mode) {
+bool pathFinder::CanSearchPastObject(hero& h, searchRecord& record, int maxCost, const routeStepRules& rules) {
   const mapCell* cell = gGame->map.CellAt(record.position.x(), record.position.y(), record.position.level());
   if (!cell) return false;
   const int kind = cell->kind;
-  if (mode == kSearchHuman && kind != kObjectAnySide) return false;
-  const bool followed = isSearchMode3or4(mode);
+  if (rules.stopsAtObjects && kind != kObjectAnySide) return false;
+  const bool followed = rules.followsObjects;
+  const bool weighed = rules.weighsSteps;
   switch (kind) {
     case kObjectBoat:
-      if (mode > kSearchPlanning && !record.Has(searchRecord::kInBoat)) {
+      if (weighed && !record.Has(searchRecord::kInBoat)) {
         BoardBoatInSearch(h, record);
         return true;
       }
       return false;
     case kObjectKeyTent:
-      return mode > kSearchPlanning && cell->subtype >= 0 && cell->subtype < 8 &&
+      return weighed && cell->subtype >= 0 && cell->subtype < 8 &&
              (gGame->subtypeVisitBits[cell->subtype] & gCurrentPlayerBit);
     case kObjectGarrison:
       if (cell->value < gGame->garrisons.size() && alliedWithHero(h, gGame->garrisons[cell->value].owner)) return true;
-      return mode > kSearchPlanning;
+      return weighed;
     case kObjectMonster:
-      return mode > kSearchPlanning;
+      return weighed;
     case kObjectHero:
       if (IsValidHeroId(static_cast<int>(cell->value)) && alliedWithHero(h, gGame->heroes[cell->value].owner)) {
         return false;
@@ -255,27 +255,29 @@ bool pathFinder::CanSearchPastObject(hero& h, searchRecord& record, int maxCost,
     case kObjectOneWayEntrance:
       if (followed && cell->subtype >= 0 && cell->subtype < 3) {
         RelaxTeleporterExits(h, gGame->oneWayTeleportExits[cell->subtype], kObjectOneWayExit, -1, record, maxCost,
-                             mode);
+                             rules);
       }
       return false;
     case kObjectTwoWayTeleport:
       if (followed && cell->subtype >= 0 && cell->subtype < 3) {
         RelaxTeleporterExits(h, gGame->twoWayTeleports[cell->subtype], kObjectTwoWayTeleport, cell->objectIndex,
-                             record, maxCost, mode);
+                             record, maxCost, rules);
       }
       return false;
     case kObjectTown:
-      if (followed && !AIIsStepGuarded(h, record, mode)) {
+      if (followed && !rules.IsStepGuarded(h, record)) {
         const int townIndex = gGame->FindTownAt(record.position.x(), record.position.y(), record.position.level());
-        if (townIndex >= 0) RelaxTownGates(h, townIndex, record, maxCost, mode);
+        if (townIndex >= 0) RelaxTownGates(h, townIndex, record, maxCost, rules);
         return true;
       }
       return false;
     case kObjectPairedExit:
-      if (followed && !AIIsStepGuarded(h, record, mode)) RelaxPairedExit(record, *cell, maxCost);
+      if (followed && !rules.IsStepGuarded(h, record)) RelaxPairedExit(record, *cell, maxCost);
       return false;
     case kObjectKind111:
-      if (followed) RelaxTeleporterExits(h, gGame->kind111Objects, kObjectKind111, cell->objectIndex, record, maxCost, mode);
+      if (followed) {
+        RelaxTeleporterExits(h, gGame->kind111Objects, kObjectKind111, cell->objectIndex, record, maxCost, rules);
+      }
       return false;
     default:
       return !IsBlockingObjectKind(kind);
@@ -283,8 +285,8 @@ bool pathFinder::CanSearchPastObject(hero& h, searchRecord& record, int maxCost,
 }
 
 void pathFinder::RelaxTeleporterExits(hero& h, const std::vector<mapPoint>& positions, int exitKind, int ownKey,
-                                      searchRecord& record, int maxCost, int mode) {
-  if (AIIsStepGuarded(h, record, mode)) return;
+                                      searchRecord& record, int maxCost, const routeStepRules& rules) {
+  if (rules.IsStepGuarded(h, record)) return;
   const mapData& map = gGame->map;
   auto isExit = [&](const mapCell& cell) {
     return cell.IsEntranceUnderHero() && cell.GetVisitingObjectType() == exitKind && cell.objectIndex != ownKey;
@@ -293,12 +295,12 @@ void pathFinder::RelaxTeleporterExits(hero& h, const std::vector<mapPoint>& posi
     return FindAdjacentMonster(position.x(), position.y(), position.level(), monster, record.guardPosition);
   };
   int32_t worst = 0;
-  if (mode > kSearchPlanning) {
+  if (rules.weighsSteps) {
     for (const mapPoint position : positions) {
       const mapCell* cell = map.CellAt(position.x(), position.y(), position.level());
       mapPoint monster;
       if (!cell || !isExit(*cell) || !guardOf(position, &monster)) continue;
-      const int32_t value = evaluateObjectAt(h, monster);
+      const int32_t value = rules.ObjectValue(h, monster);
       if (value < kRefusedValue + 1) return;
       worst = std::min(worst, value);
     }
@@ -316,7 +318,7 @@ void pathFinder::RelaxTeleporterExits(hero& h, const std::vector<mapPoint>& posi
     searchRecord candidate = record;
     candidate.position = position;
     mapPoint guard = record.guardPosition;
-    if (mode > kSearchPlanning) {
+    if (rules.weighsSteps) {
       mapPoint monster;
       if (guardOf(position, &monster)) guard = monster;
     }
@@ -357,7 +359,8 @@ searchRecord& pathFinder::BoardBoatInSearch(const hero& h, searchRecord& record)
   return *stored;
 }
 
-void pathFinder::RelaxTownGates(const hero& h, int townIndex, const searchRecord& record, int maxCost, int mode) {
+void pathFinder::RelaxTownGates(const hero& h, int townIndex, const searchRecord& record, int maxCost,
+                                const routeStepRules& rules) {
   if (townIndex < 0 || static_cast<size_t>(townIndex) >= gGame->towns.size()) return;
   const town& source = gGame->towns[townIndex];
   if (!alliedWithHero(h, source.owner) || source.type != kTownTypeWithGate) return;
@@ -365,7 +368,7 @@ void pathFinder::RelaxTownGates(const hero& h, int townIndex, const searchRecord
   const resourceAmounts& cost = source.GetBuildingCost(kBuildingSpecial3);
   const player& payer = gGame->players[h.owner];
   int affordable = 0;
-  if (mode == kSearchTravel) {
+  if (rules.usesTravel) {
     affordable = 2;
     for (size_t r = 0; r < cost.size() && affordable > 0; ++r) {
       if (cost[r] > 0) affordable = std::min(affordable, payer.resources[r] / cost[r]);
@@ -450,7 +453,7 @@ bool AICanSummonBoat(const hero& h) {
   return true;
 }
 
-bool AIIsStepGuarded(const hero& h, searchRecord& record, int mode) {
+bool routeStepRules::IsStepGuarded(const hero& h, searchRecord& record) const {
   const int x = record.position.x();
   const int y = record.position.y();
   const int level = record.position.level();
@@ -459,8 +462,8 @@ bool AIIsStepGuarded(const hero& h, searchRecord& record, int mode) {
       !FindAdjacentMonster(x, y, level, &monster, record.guardPosition)) {
     return false;
   }
-  if (mode == kSearchPlanning) return true;
-  const int32_t value = evaluateObjectAt(h, monster);
+  if (seesWholeMap) return true;
+  const int32_t value = ObjectValue(h, monster);
   if (value < kRefusedValue + 1) return true;
   if (value < 0) {
     addValue(record, value);
@@ -469,9 +472,9 @@ bool AIIsStepGuarded(const hero& h, searchRecord& record, int mode) {
   return false;
 }
 
-bool AIAcceptRouteStep(const hero& h, searchRecord& record) {
+bool routeStepRules::AcceptStep(const hero& h, searchRecord& record) const {
   if (record.position == record.guardPosition) return true;
-  const int32_t value = evaluateObjectAt(h, record.position);
+  const int32_t value = ObjectValue(h, record.position);
   if (value < kRefusedValue + 1) return false;
   if (value < 0) {
     addValue(record, value);

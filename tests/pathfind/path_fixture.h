@@ -54,9 +54,9 @@ class PathFinderTest : public state_testing::GameTest {
     c.SetFlag(kCellEntrance, true);
   }
   hero& heroAt(int x, int y, int level = 0) { return route_maps::placeSearchHero(g(), x, y, level); }
-  // The whole search of the mode from the hero's cell.
-  void searchAll(hero& h, int mode, int movementLeft, int maxCost = kUnlimitedMapCost) {
-    finder.SearchFromHero(h, here(h), mapPoint::None(0), maxCost, false, mode, movementLeft, false);
+  // The whole search by the rules from the hero's cell.
+  void searchAll(hero& h, const routeStepRules& rules, int movementLeft, int maxCost = kUnlimitedMapCost) {
+    finder.SearchFromHero(h, here(h), mapPoint::None(0), maxCost, false, rules, movementLeft, false);
   }
   static mapPoint here(const hero& h) {
     return mapPoint::Pack(h.placement.x, h.placement.y, h.placement.level);
@@ -72,6 +72,11 @@ class PathFinderTest : public state_testing::GameTest {
   }
 
   pathFinder finder;
+  // The computer's kinds of search, weighing nothing of their own (a
+  // boat's price is still the computer player's).
+  const routeStepRules reachRules{routeKind::reach};
+  const routeStepRules enemyReachRules{routeKind::enemyReach};
+  const routeStepRules travelRules{routeKind::travel};
 };
 
 }  // namespace path_testing

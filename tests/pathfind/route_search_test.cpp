@@ -47,7 +47,7 @@ TEST_F(PathFinderTest, FullSearchMatchesTextbookDijkstraAndRoutesAddUp) {
     const auto [sx, sy] = passableNearMiddle(g().map);
     hero& h = heroAt(sx, sy);
     h.skillLevel[0] = static_cast<int8_t>(c.pathfindingLevel);
-    finder.SearchFromHero(h, here(h), mapPoint::None(0), kNoLimit, false, kSearchHuman, h.movementLeft, false);
+    finder.SearchFromHero(h, here(h), mapPoint::None(0), kNoLimit, false, kPersonRoute, h.movementLeft, false);
     const std::vector<int64_t> expected = route_maps::textbookDijkstra(g().map, sx, sy, 0, c.pathfindingLevel);
 
     int mismatches = 0;
@@ -108,7 +108,7 @@ TEST_F(RouteTest, RouteKeepsTodaysStepsOrTheWholeWay) {
   grassMap(10);
   hero& h = heroAt(1, 5);
   setDestination(h, 6, 5);
-  finder.SearchFromHero(h, here(h), mapPoint::Pack(6, 5, 0), kUnlimitedMapCost, false, kSearchHuman, 250, false);
+  finder.SearchFromHero(h, here(h), mapPoint::Pack(6, 5, 0), kUnlimitedMapCost, false, kPersonRoute, 250, false);
   ASSERT_EQ(finder.BuildRoute(h, kUnlimitedMapCost), 5);
   EXPECT_EQ(finder.Route().front()->position, mapPoint::Pack(6, 5, 0));
   // With 250 points left, only the first two steps are today's.
@@ -127,7 +127,7 @@ TEST_F(RouteTest, OneGrassStepIsOneEntryWithItsDirection) {
     const directionOffset step = gDirectionOffsets[direction];
     setDestination(h, 2 + step.dx, 2 + step.dy);
     finder.SearchFromHero(h, here(h), mapPoint::Pack(2 + step.dx, 2 + step.dy, 0), kUnlimitedMapCost, false,
-                          kSearchHuman, 1000, false);
+                          kPersonRoute, 1000, false);
     ASSERT_EQ(finder.BuildRoute(h, kUnlimitedMapCost), 1);
     EXPECT_EQ(finder.Route()[0]->direction, direction);
     EXPECT_EQ(finder.Route()[0]->movementUsed, direction & 1 ? 141 : 100);
@@ -146,7 +146,8 @@ TEST_F(RouteTest, ComputerRouteBeyond65535Points) {
   hero& h = heroAt(0, 0);
   g().players[0].human = 0;
   setDestination(h, 71, 20);
-  finder.SearchFromHero(h, here(h), mapPoint::Pack(71, 20, 0), kComputerRouteLimit, false, 1, h.movementLeft, false);
+  finder.SearchFromHero(h, here(h), mapPoint::Pack(71, 20, 0), kComputerRouteLimit, false, reachRules, h.movementLeft,
+                        false);
   const int count = finder.BuildRoute(h, kComputerRouteLimit);
   ASSERT_GT(count, 700);
   EXPECT_GT(at(71, 20).movementUsed, 65535);
@@ -154,7 +155,7 @@ TEST_F(RouteTest, ComputerRouteBeyond65535Points) {
   EXPECT_EQ(at(71, 20).routeCost, at(71, 20).movementUsed);
   // Beyond the limit nothing is recorded, and the search says so.
   EXPECT_FALSE(reached(71, 40));
-  finder.SearchFromHero(h, here(h), mapPoint::None(0), kComputerRouteLimit, false, 1, h.movementLeft, false);
+  finder.SearchFromHero(h, here(h), mapPoint::None(0), kComputerRouteLimit, false, reachRules, h.movementLeft, false);
   EXPECT_TRUE(finder.limitReached);
   EXPECT_FALSE(reached(71, 40));
 }
@@ -166,17 +167,17 @@ TEST_F(RouteTest, SearchToTheEndSetsCompleteAndAResumedSearchEqualsAFreshOne) {
   const auto [sx, sy] = passableNearMiddle(g().map);
   hero& h = heroAt(sx, sy);
   pathFinder fresh;
-  fresh.SearchFromHero(h, here(h), mapPoint::None(0), kUnlimitedMapCost, false, kSearchHuman, 500, false);
+  fresh.SearchFromHero(h, here(h), mapPoint::None(0), kUnlimitedMapCost, false, kPersonRoute, 500, false);
   EXPECT_EQ(gRouteSearch.valid, 1);
   EXPECT_EQ(gRouteSearch.complete, 1);
   ASSERT_GT(fresh.ReachedCells().size(), 100u);
   const mapPoint near = fresh.ReachedCells()[20]->position;
 
   // Stopped at a destination close by: not complete, until resumed.
-  finder.SearchFromHero(h, here(h), near, kUnlimitedMapCost, false, kSearchHuman, 500, false);
+  finder.SearchFromHero(h, here(h), near, kUnlimitedMapCost, false, kPersonRoute, 500, false);
   EXPECT_EQ(gRouteSearch.complete, 0);
   EXPECT_LT(finder.ReachedCells().size(), fresh.ReachedCells().size());
-  finder.SearchFromHero(h, here(h), mapPoint::None(0), kUnlimitedMapCost, false, kSearchHuman, 500, true);
+  finder.SearchFromHero(h, here(h), mapPoint::None(0), kUnlimitedMapCost, false, kPersonRoute, 500, true);
   EXPECT_EQ(gRouteSearch.complete, 1);
   EXPECT_EQ(finder.ReachedCells().size(), fresh.ReachedCells().size());
   for (int y = 0; y < 36; ++y) {
@@ -194,7 +195,7 @@ TEST_F(RouteTest, SearchToTheEndSetsCompleteAndAResumedSearchEqualsAFreshOne) {
 TEST_F(RouteTest, BrokenPredecessorChainGivesNoRoute) {
   grassMap(8);
   hero& h = heroAt(1, 1);
-  searchAll(h, kSearchHuman, 1000);
+  searchAll(h, kPersonRoute, 1000);
   setDestination(h, 5, 1);
   ASSERT_EQ(finder.BuildRoute(h, kUnlimitedMapCost), 4);
   // Two records that name each other, with equal costs: the walk back
@@ -216,7 +217,7 @@ TEST_F(PathFinderTest, FromACellNextToAMonsterOnlyTheMonsterIsOffered) {
   entrance(5, 5, 54);
   g().MarkMonsterGuardedCells();
   hero& h = heroAt(5, 1);
-  searchAll(h, kSearchHuman, 5000);
+  searchAll(h, kPersonRoute, 5000);
   ASSERT_TRUE(reached(5, 5));
   const mapPoint start = here(h);
   auto guarded = [&](mapPoint p) {
@@ -239,22 +240,22 @@ TEST_F(PathFinderTest, FromACellNextToAMonsterOnlyTheMonsterIsOffered) {
   entrance(5, 5, 54);
   g().MarkMonsterGuardedCells();
   hero& next = heroAt(4, 4);
-  searchAll(next, kSearchHuman, 5000);
+  searchAll(next, kPersonRoute, 5000);
   EXPECT_EQ(at(3, 4).predecessor, mapPoint::Pack(4, 4, 0));
   EXPECT_EQ(at(3, 3).predecessor, mapPoint::Pack(4, 4, 0));
 }
 
-TEST_F(PathFinderTest, HumanSearchStopsAtAMineAndModeOnePassesIt) {
+TEST_F(PathFinderTest, HumanSearchStopsAtAMineAndAReachSearchPassesIt) {
   grassMap(10);
   for (int x = 0; x < 10; ++x) {
     for (int y : {3, 5}) rock(x, y);
   }
   entrance(4, 4, kObjectMine);
   hero& h = heroAt(1, 4);
-  searchAll(h, kSearchHuman, 5000);
+  searchAll(h, kPersonRoute, 5000);
   EXPECT_TRUE(reached(4, 4));
   EXPECT_FALSE(reached(5, 4));
-  searchAll(h, 1, 5000);
+  searchAll(h, reachRules, 5000);
   EXPECT_TRUE(reached(8, 4));
   EXPECT_EQ(at(8, 4).movementUsed, 700);
 }
@@ -263,7 +264,7 @@ TEST_F(PathFinderTest, OneSidedEntranceIsNeverEnteredGoingSouth) {
   grassMap(9);
   entrance(4, 4, kObjectMine);
   hero& h = heroAt(4, 1);
-  searchAll(h, 1, 5000);
+  searchAll(h, reachRules, 5000);
   ASSERT_TRUE(reached(4, 4));
   const int direction = at(4, 4).direction;
   EXPECT_TRUE(direction != 3 && direction != 4 && direction != 5) << direction;
@@ -280,7 +281,7 @@ TEST_F(PathFinderTest, NothingOutsideTheBoundsIsRecorded) {
   finder.minY = 0;
   finder.maxX = 5;
   finder.maxY = 4;
-  searchAll(h, kSearchHuman, 5000);
+  searchAll(h, kPersonRoute, 5000);
   EXPECT_TRUE(reached(4, 3));
   for (searchRecord* record : finder.ReachedCells()) {
     EXPECT_LT(record->position.x(), 5);
@@ -330,7 +331,7 @@ TEST_F(TravelTest, DimensionDoorSpansNineColumnsAndEightRows) {
     }
     hero& h = travellerAt(2, 2);
     allowDimensionDoor(h);
-    searchAll(h, kSearchTravel, 5000);
+    searchAll(h, travelRules, 5000);
     const int far = 3 + c.width;
     EXPECT_EQ(c.columns ? reached(far, 2) : reached(2, far), c.reachable);
     if (c.reachable) {
@@ -345,7 +346,7 @@ TEST_F(TravelTest, DimensionDoorSpansNineColumnsAndEightRows) {
       for (int j = 3; j < 3 + c.width; ++j) c.columns ? rock(j, i) : rock(i, j);
     }
     hero& plain = travellerAt(2, 2);
-    searchAll(plain, kSearchTravel, 5000);
+    searchAll(plain, travelRules, 5000);
     EXPECT_FALSE(c.columns ? reached(far, 2) : reached(2, far));
   }
 }
@@ -360,7 +361,7 @@ TEST_F(TravelTest, TeleporterExitsCostTheirIncrements) {
     g().twoWayTeleports[1].push_back(mapPoint::Pack(x, y, 0));
   }
   hero& h = travellerAt(2, 4);
-  searchAll(h, kSearchPlanning, 5000);
+  searchAll(h, enemyReachRules, 5000);
   ASSERT_TRUE(reached(4, 4));
   for (const auto& [x, y] : {std::pair{12, 4}, std::pair{12, 10}}) {
     ASSERT_TRUE(reached(x, y));
@@ -375,7 +376,7 @@ TEST_F(TravelTest, TeleporterExitsCostTheirIncrements) {
   EXPECT_EQ(finder.Route().back()->position, mapPoint::Pack(3, 4, 0));
   // A human search visits a teleporter but goes no further.
   g().players[0].human = 1;
-  searchAll(h, kSearchHuman, 5000);
+  searchAll(h, kPersonRoute, 5000);
   EXPECT_TRUE(reached(4, 4));
   EXPECT_FALSE(reached(12, 10));
 
@@ -388,7 +389,7 @@ TEST_F(TravelTest, TeleporterExitsCostTheirIncrements) {
     g().kind111Objects.push_back(mapPoint::Pack(x, y, 0));
   }
   hero& other = travellerAt(2, 4);
-  searchAll(other, kSearchPlanning, 5000);
+  searchAll(other, enemyReachRules, 5000);
   ASSERT_TRUE(reached(4, 12));
   ASSERT_TRUE(reached(14, 14));
   EXPECT_EQ(at(14, 14).movementUsed, at(4, 12).movementUsed);
@@ -412,7 +413,7 @@ TEST_F(TravelTest, BoardingAndLandingCostTheRestOfTheDay) {
   SetComputerPlayer(&buyer);
   hero& h = travellerAt(3, 5);
   // The hero's day at sea is unlimited: landing spends all of it.
-  searchAll(h, kSearchTravel, 300, kNoLimit);
+  searchAll(h, travelRules, 300, kNoLimit);
   ASSERT_TRUE(reached(4, 5));
   const searchRecord& boat = at(4, 5);
   EXPECT_TRUE(boat.Has(searchRecord::kInBoat));
@@ -462,7 +463,7 @@ TEST_F(TravelTest, SummonedBoatIsPlannedOnlyWithNoBoatAlongside) {
     far.placement.y = 11;
     if (c.boatAlongside) entrance(4, 6, kObjectBoat);
     EXPECT_EQ(AICanSummonBoat(h), c.expected);
-    searchAll(h, kSearchTravel, 300, kNoLimit);
+    searchAll(h, travelRules, 300, kNoLimit);
     EXPECT_EQ(finder.canSummonBoat, c.expected);
     if (c.boatAlongside) continue;
     // With the spell any water cell off the shore is boarded, no boat spot
