@@ -7,6 +7,7 @@
 
 #include "game/state/map_point.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
