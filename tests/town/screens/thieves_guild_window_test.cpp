@@ -156,12 +156,12 @@ TEST_F(ThievesGuildWindow, ARightPressOnAPortraitOpensOnlyTheLocalPlayersHero) {
   heroOf(1, 41, 30);
   bool ownShown = false, otherShown = true;
   screen.RightDown(260 + 24, 360 + 16);
-  screen.Then([&] { ownShown = gHeroScreenHero == &g().heroes[40]; });
+  screen.Then([&] { ownShown = gHeroScreenWindow && gHeroScreenWindow->shownHero == &g().heroes[40]; });
   screen.RightUp(260 + 24, 360 + 16);
   screen.Key(kKeyEscape);
   screen.KeyUp(kKeyEscape);
   screen.RightDown(326 + 24, 360 + 16);
-  screen.Then([&] { otherShown = gHeroScreenHero != nullptr || GetRequesterWindow() != nullptr; });
+  screen.Then([&] { otherShown = gHeroScreenWindow != nullptr || GetRequesterWindow() != nullptr; });
   screen.RightUp(326 + 24, 360 + 16);
   screen.Key(kKeyEscape);
   screen.KeyUp(kKeyEscape);
