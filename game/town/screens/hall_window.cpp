@@ -151,9 +151,6 @@ const uint8_t gHallSlotBuildings[kHallTownTypes][kHallMaxSlots] = {
     {30, 31, 32, 33, 34, 35, 36, 0, 5, 6, 14, 7, 10, 16, 18, 21, 17},
 };
 
-uint8_t gHallShownBuildings[kHallMaxSlots] = {};
-THallWindow* gHallWindow = nullptr;
-
 THallWindow::THallWindow(int type)
     : CAdvPopup(0, 0, kScreenWidth, kScreenHeight, 0), townType(clampedType(type)) {
   slotCount = gHallSlotCounts[townType];
@@ -181,7 +178,6 @@ THallWindow::THallWindow(int type)
 }
 
 THallWindow::~THallWindow() {
-  if (gHallWindow == this) gHallWindow = nullptr;
   DeleteOwnedWidgets();
 }
 
@@ -199,7 +195,7 @@ std::string THallWindow::StatusOf(int itemId) const {
   const townManager* manager = gTownManager;
   if (slot >= 0 && slot < slotCount && manager && manager->currentTown) {
     const town& place = *manager->currentTown;
-    const int building = gHallShownBuildings[slot];
+    const int building = shownBuildings[slot];
     if (place.builtToday != 0) return GeneralTextOrEmpty(kTextBuiltToday);
     if (place.IsStanding(building)) return withName(kInfoStanding, townType, building);
     if (!(manager->buildableNowMask & BuildingBit(building))) {
@@ -231,7 +227,7 @@ int THallWindow::PressSlot(int slot, bool right, uiEvent* event) {
   townManager* manager = gTownManager;
   if (!manager || !manager->currentTown || slot < 0 || slot >= slotCount) return kEventTaken;
   const town& place = *manager->currentTown;
-  const int building = gHallShownBuildings[slot];
+  const int building = shownBuildings[slot];
   const uint64_t bit = BuildingBit(building);
   const bool cannotBuy =
       place.IsBuilt(building) || !(manager->buildableNowMask & bit) || !(manager->affordableMask & bit);
@@ -297,22 +293,21 @@ int THallWindow::HandleMessage(uiEvent* event) {
 }
 
 void townManager::UpdateHallWindow(THallWindow& hall) {
-  gHallWindow = &hall;
   if (!currentTown) return;
   const town& place = *currentTown;
   hall.heroWindow::SendCommand(kEventCommand, kCommandSetPlayerColour, kHallBackground,
                                gGame ? gGame->GetLocalPlayerIndex() : 0);
   const int type = hall.townType;
   for (int i = 0; i < hall.slotCount; ++i) {
-    gHallShownBuildings[i] = static_cast<uint8_t>(shownBuilding(place, i, gHallSlotBuildings[type][i]));
+    hall.shownBuildings[i] = static_cast<uint8_t>(shownBuilding(place, i, gHallSlotBuildings[type][i]));
   }
   affordableMask = 0;
   buildableNowMask = place.builtToday == 0 ? place.GetBuildableBuildings() : 0;
   for (int i = 0; i < hall.slotCount; ++i) {
-    if (place.CanAffordBuilding(gHallShownBuildings[i])) affordableMask |= BuildingBit(gHallShownBuildings[i]);
+    if (place.CanAffordBuilding(hall.shownBuildings[i])) affordableMask |= BuildingBit(hall.shownBuildings[i]);
   }
   for (int i = 0; i < hall.slotCount; ++i) {
-    const int building = gHallShownBuildings[i];
+    const int building = hall.shownBuildings[i];
     hall.heroWindow::SendCommand(kEventCommand, kCommandSetFrame, kHallFirstPicture + i, building);
     const char* name = GetBuildingName(type, building);
     hall.heroWindow::SendCommand(kEventCommand, kCommandSetText, kHallFirstName + i,
@@ -363,7 +358,6 @@ void townManager::OpenHall() {
   dialogResourceBar = nullptr;
   delete hall;
   openDialog = nullptr;
-  gHallWindow = nullptr;
   if (chosenBuilding >= 0) BuildWithAnimation(chosenBuilding);
   Redraw();
 }
