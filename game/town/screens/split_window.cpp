@@ -34,8 +34,8 @@ constexpr int kStandingGroup = 2;
 constexpr int kTextTitle = 257;
 constexpr int kTextCancel = 258;
 
-void sliderMoved(int position, heroWindow*) {
-  if (gSplitWindow) gSplitWindow->OnSlider(position);
+void sliderMoved(int position, heroWindow* owner) {
+  if (auto* window = dynamic_cast<TSplitWindow*>(owner)) window->OnSlider(position);
 }
 
 }  // namespace

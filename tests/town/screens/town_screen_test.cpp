@@ -354,7 +354,7 @@ TEST_F(TownScreenTest, WithSixtyFourBoatsTheShipyardBuildsNone) {
     const int x = yard->x + yard->width / 2, y = yard->y + yard->height / 2;
     screen.MoveTo(x, y);
     screen.Click(x, y);
-    screen.Then([&] { windowShown = gShipWindow != nullptr; });
+    screen.Then([&] { windowShown = dynamic_cast<TShipWindow*>(gWindowManager->GetTopWindow()) != nullptr; });
     answerRequester(&text);
     screen.Click(kLeaveX, kLeaveY);
   });
