@@ -224,7 +224,7 @@ bool townManager::ShowBuyBuildingWindow(int building, bool cannotBuy, bool right
 void townManager::FlashBuilding(int viewNumber, int x, int y, int width, int height) {
   if (viewNumber < 0 || viewNumber >= buildingViewCount) return;
   townBuildingView* view = buildingViews[viewNumber];
-  gTownHoveredBuilding = view->building;
+  hoveredBuilding = view->building;
   CSprite* sprite = view->sprite;
   const TPalette16* palette = sprite ? sprite->GetPalette16() : nullptr;
   if (!palette) return;
@@ -305,7 +305,7 @@ int townManager::BuildWithAnimation(int building) {
   }
   WaitAndReleaseSample(sample, -1);
   PumpIdle();
-  gTownHoveredBuilding = -1;
+  hoveredBuilding = -1;
   chosenBuilding = -1;
   if (gWindowManager) {
     if (heroWindow* top = gWindowManager->GetTopWindow()) top->ClearWidgetFlags(30720, kEveryWidget);
