@@ -302,7 +302,7 @@ TEST_F(CampaignBriefing, TheMapsScenarioInformationInACampaignIsTheBriefingToVie
   std::strcpy(world_->mapFileName, "campaign.tmp");
   bool briefing = false;
   passFlash();
-  screen.Then([&] { briefing = gCampaignBrief != nullptr && gCampaignBriefViewOnly; });
+  screen.Then([&] { briefing = gCampaignBrief != nullptr && gCampaignBrief->viewOnly; });
   screen.Click(476 + 70, 536 + 20);  // Restart
   EXPECT_EQ(ShowScenarioInfo(), kBriefRestart);
   EXPECT_TRUE(briefing);
