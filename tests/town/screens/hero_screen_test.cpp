@@ -188,7 +188,7 @@ TEST_F(HeroScreenTest, TheRulesOfTheScreen) {
        [](HeroScreenTest& t) {
          t.click(kHeroScreenFirstArmySlot + 0);
          t.shiftClick(kHeroScreenFirstArmySlot + 4);
-         t.screen.Then([] { EXPECT_NE(gSplitWindow, nullptr); });
+         t.screen.Then([] { EXPECT_NE(dynamic_cast<TSplitWindow*>(gWindowManager->GetTopWindow()), nullptr); });
          t.key('3');
          t.key(kKeyReturn);
        },
@@ -208,7 +208,7 @@ TEST_F(HeroScreenTest, TheRulesOfTheScreen) {
            EXPECT_TRUE(visible(kHeroScreenFirstArmySlot + 5)) << "empty slots show where the stack may go";
          });
          t.click(kHeroScreenFirstArmySlot + 5);
-         t.screen.Then([] { EXPECT_NE(gSplitWindow, nullptr); });
+         t.screen.Then([] { EXPECT_NE(dynamic_cast<TSplitWindow*>(gWindowManager->GetTopWindow()), nullptr); });
          t.key(kKeyEscape);
          t.screen.Then([] {
            EXPECT_NE(gHeroScreenWindow, nullptr);
