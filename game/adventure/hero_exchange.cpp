@@ -22,6 +22,7 @@
 #include "game/resources/general_text_ids.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/text_tables.h"
+#include "game/shell/display.h"
 #include "game/shell/format.h"
 #include "game/shell/key_symbols.h"
 #include "game/shell/manager_list.h"
@@ -46,7 +47,6 @@ int32_t gSwapSplitMode = 0;
 
 namespace {
 
-constexpr int kScreenWidth = 800, kScreenHeight = 600;
 constexpr int kHotSeat = 3;
 constexpr int kArtifactHighlightFrame = 127;
 // The top of the screen, where the artifact texts stand.

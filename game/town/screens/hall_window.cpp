@@ -6,6 +6,7 @@
 #include "game/resources/artifact_ids.h"
 #include "game/resources/font.h"
 #include "game/resources/text_tables.h"
+#include "game/shell/display.h"
 #include "game/shell/format.h"
 #include "game/shell/key_symbols.h"
 #include "game/state/game.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int kScreenWidth = 800, kScreenHeight = 600;
 constexpr int kColumnX[7] = {34, 131, 228, 325, 422, 519, 616};
 constexpr int kRowY[5] = {37, 141, 245, 349, 453};
 constexpr int kBarWidth = 150, kBarHeight = 17;

@@ -12,6 +12,7 @@
 #include "game/combat/combat_manager.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/shell/display.h"
 #include "game/shell/idle_pump.h"
 #include "game/shell/manager_list.h"
 #include "game/shell/shell_hooks.h"
@@ -56,8 +57,6 @@ namespace {
 constexpr int kTownManagerType = 2048;
 constexpr int kFadeSteps = 4;
 constexpr int kBuildingsArea = 374;
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
 constexpr int kLeaveResult = 30720;
 constexpr int kCloseItem = 10;
 // General texts: the status bar's first text, 64 boats, no visiting hero.
