@@ -55,40 +55,11 @@ constexpr int kTextDismiss = 23;
 constexpr int kTextWarMachineSlot = 313;
 constexpr int kTextLevelLine = 343;
 
-// The hero-screen texts ("HeroScrn.txt") the status lines and help use.
-enum : int {
-  kLineQuestLog = 0,
-  kLinePrimarySkill = 1,
-  kLineMoraleGood = 3,
-  kLineLuckGood = 6,
-  kLineExperience = 9,
-  kLineSelect = 10,
-  kLineMove = 12,
-  kLineSwap = 13,
-  kLineDismiss = 16,
-  kLineClose = 17,
-  kLineMerge = 19,
-  kLineSplit = 20,
-  kLineSkill = 21,
-  kLineSpellPoints = 22,
-  kLineOptionClear = 23,
-  kLineOptionSet = 24,
-  kLineOptionToggleOn = 25,
-  kLineOptionToggleOff = 26,
-  kLineEmptyOrSpecialty = 27,
-  kLineDismissHelp = 28,
-  kLineOptionClearHelp = 29,
-  kLineOptionSetHelp = 30,
-  kLineOptionToggleHelp = 31,
-  kLineSplitHelp = 32,
-};
-
 // The doll slots' places, slot 0-17.
 constexpr int kDollX[hero::kDollSlots] = {444, 503, 444, 318, 497, 444, 366, 545, 450,
                                           318, 334, 350, 366, 499, 545, 545, 545, 545};
 constexpr int kDollY[hero::kDollSlots] = {22, 234, 72, 61, 176, 123, 61, 176, 287, 135, 185, 236, 287, 22, 22, 68, 114, 303};
 constexpr int kBackpackShown = 5;
-constexpr int kArtifactHighlightFrame = 127;
 constexpr int kQuickViewX = 420, kQuickViewY = 370;
 constexpr int kListY = 87, kListStep = 54;
 constexpr int kCreatureViewX = (800 - 298) / 2, kCreatureViewY = (600 - 311) / 2;

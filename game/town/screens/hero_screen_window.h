@@ -63,6 +63,38 @@ enum : int {
   kHeroScreenClose = 30720,
 };
 
+// Lines of the hero-screen texts ("HeroScrn.txt") the hero screen and the
+// exchange window show in their status lines and explanations.
+enum : int {
+  kLineQuestLog = 0,
+  kLinePrimarySkill = 1,
+  kLineMoraleGood = 3,
+  kLineLuckGood = 6,
+  kLineExperience = 9,
+  kLineSelect = 10,
+  kLineMove = 12,
+  kLineSwap = 13,
+  kLineDismiss = 16,
+  kLineClose = 17,
+  kLineMerge = 19,
+  kLineSplit = 20,
+  kLineSkill = 21,
+  kLineSpellPoints = 22,
+  kLineOptionClear = 23,
+  kLineOptionSet = 24,
+  kLineOptionToggleOn = 25,
+  kLineOptionToggleOff = 26,
+  kLineEmptyOrSpecialty = 27,
+  kLineDismissHelp = 28,
+  kLineOptionClearHelp = 29,
+  kLineOptionSetHelp = 30,
+  kLineOptionToggleHelp = 31,
+  kLineSplitHelp = 32,
+};
+
+// The frame of a doll slot's highlight that shows the worn artifact.
+inline constexpr int kArtifactHighlightFrame = 127;
+
 // Results of ShowHeroScreen's window: the hero was dismissed, or the window
 // was closed for the network.
 inline constexpr int kHeroScreenDismissed = 127;
