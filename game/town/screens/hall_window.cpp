@@ -37,16 +37,6 @@ constexpr int kTextTitle = 593;
 constexpr int kTextBuiltToday = 224;
 constexpr int kTextBuildGrail = 598;
 constexpr int kTextNoGrailHere = 674;
-// Entries of "HallInfo.txt".
-constexpr int kInfoSecondCapitol = 0;
-constexpr int kInfoNoWater = 1;
-constexpr int kInfoNotAllowed = 2;
-constexpr int kInfoStanding = 4;
-constexpr int kInfoNotYet = 5;
-constexpr int kInfoNoResources = 6;
-constexpr int kInfoCanBuy = 7;
-constexpr int kInfoClose = 8;
-constexpr int kInfoOther = 9;
 
 struct slotCell {
   uint8_t column;
@@ -197,20 +187,20 @@ std::string THallWindow::StatusOf(int itemId) const {
     const town& place = *manager->currentTown;
     const int building = shownBuildings[slot];
     if (place.builtToday != 0) return GeneralTextOrEmpty(kTextBuiltToday);
-    if (place.IsStanding(building)) return withName(kInfoStanding, townType, building);
+    if (place.IsStanding(building)) return withName(kHallInfoStanding, townType, building);
     if (!(manager->buildableNowMask & BuildingBit(building))) {
       const player* owner = place.GetOwnerPlayer();
-      if (building == kBuildingCapitol && owner && owner->HasCapitol()) return hallInfo(kInfoSecondCapitol);
-      if (building == kBuildingShipyard && !place.HasWater()) return hallInfo(kInfoNoWater);
-      if (!place.IsBuildingAllowed(building)) return hallInfo(kInfoNotAllowed);
-      return withName(kInfoNotYet, townType, building);
+      if (building == kBuildingCapitol && owner && owner->HasCapitol()) return hallInfo(kHallInfoSecondCapitol);
+      if (building == kBuildingShipyard && !place.HasWater()) return hallInfo(kHallInfoNoWater);
+      if (!place.IsBuildingAllowed(building)) return hallInfo(kHallInfoNotAllowed);
+      return withName(kHallInfoNotYet, townType, building);
     }
-    if (!(manager->affordableMask & BuildingBit(building))) return withName(kInfoNoResources, townType, building);
-    return withName(kInfoCanBuy, townType, building);
+    if (!(manager->affordableMask & BuildingBit(building))) return withName(kHallInfoNoResources, townType, building);
+    return withName(kHallInfoCanBuy, townType, building);
   }
   if (const HelpTextPair* help = ResourceBarHelp(itemId)) return help->name ? help->name : "";
-  if (itemId == kHallClose) return hallInfo(kInfoClose);
-  return hallInfo(kInfoOther);
+  if (itemId == kHallClose) return hallInfo(kHallInfoClose);
+  return hallInfo(kHallInfoOther);
 }
 
 void THallWindow::PointAt(int itemId) {

@@ -38,6 +38,16 @@ inline constexpr int kHallBarNever = 3;
 inline constexpr int kHallCheckBuilt = 0;
 inline constexpr int kHallCheckNotYet = 1;
 inline constexpr int kHallCheckNoResources = 2;
+// Entries of "HallInfo.txt", the hall's and the building window's notes.
+inline constexpr int kHallInfoSecondCapitol = 0;
+inline constexpr int kHallInfoNoWater = 1;
+inline constexpr int kHallInfoNotAllowed = 2;
+inline constexpr int kHallInfoStanding = 4;
+inline constexpr int kHallInfoNotYet = 5;
+inline constexpr int kHallInfoNoResources = 6;
+inline constexpr int kHallInfoCanBuy = 7;
+inline constexpr int kHallInfoClose = 8;
+inline constexpr int kHallInfoOther = 9;
 
 // Slots of each town type.
 extern const uint8_t gHallSlotCounts[kHallTownTypes];
