@@ -27,8 +27,6 @@
 namespace {
 
 constexpr uint8_t kAbsent = 255;
-constexpr int kTeamFlagsAllies = 110;
-constexpr int kTeamFlagsEnemies = 118;
 constexpr int kEnemiesCaption = 324;
 
 // The hot spots over the rows' hero, town and bonus pictures (300-323),
