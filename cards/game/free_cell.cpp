@@ -19,10 +19,7 @@
 
 namespace {
 
-constexpr int16_t kStockCapacity = 52;
-constexpr int16_t kColumnCapacity = 52;
 constexpr int16_t kCellCapacity = 1;
-constexpr int16_t kFoundationCapacity = 13;
 constexpr int16_t kCheatDialog = 11109;
 // Pixels between the stock and the score box.
 constexpr int kClearOfScore = 5;

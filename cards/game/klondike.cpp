@@ -19,10 +19,7 @@
 
 namespace {
 
-constexpr int16_t kStockCapacity = 52;
-constexpr int16_t kColumnCapacity = 52;
 constexpr int16_t kWasteCapacity = 28;
-constexpr int16_t kFoundationCapacity = 13;
 constexpr int16_t kCardsPerFlip = 3;
 constexpr int16_t kCheatDialog = 11112;
 

@@ -14,6 +14,12 @@
 #include <cstdint>
 #include <memory>
 
+// The capacities the games give their piles: a stock and a column take a
+// whole deck, a foundation one suit from ace to king.
+inline constexpr int16_t kStockCapacity = kCardsInDeck;
+inline constexpr int16_t kColumnCapacity = kCardsInDeck;
+inline constexpr int16_t kFoundationCapacity = kKing;
+
 // What RectInPile answers: the overlap and the card it was measured on.
 struct PileHit {
   int16_t area = -1;

@@ -22,6 +22,7 @@
 #include "game/resources/general_text_ids.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/text_tables.h"
+#include "game/shell/display.h"
 #include "game/shell/format.h"
 #include "game/shell/key_symbols.h"
 #include "game/shell/manager_list.h"
@@ -46,11 +47,7 @@ int32_t gSwapSplitMode = 0;
 
 namespace {
 
-constexpr int kScreenWidth = 800, kScreenHeight = 600;
 constexpr int kHotSeat = 3;
-constexpr int kArtifactHighlightFrame = 127;
-// The top of the screen, where the artifact texts stand.
-constexpr int kRequesterTop = 28;
 constexpr int kCreatureViewX = 119, kCreatureViewY = 20;
 constexpr int kSecondDollShift = 432;
 constexpr int kFrameY = 129;
@@ -61,20 +58,6 @@ constexpr int kChatRows = 20;
 
 // General texts.
 constexpr int kTextTitle = 139;
-
-// Lines of "HeroScrn.txt".
-enum : int {
-  kLineQuestLog = 0,
-  kLinePrimarySkill = 1,
-  kLineMoraleGood = 3,
-  kLineLuckGood = 6,
-  kLineExperience = 9,
-  kLineSplit = 20,
-  kLineSkill = 21,
-  kLineSpellPoints = 22,
-  kLineSpecialty = 27,
-  kLineSplitHelp = 32,
-};
 
 constexpr int kDollX[hero::kDollSlots] = {174, 233, 174, 48, 227, 174, 96, 275, 180,
                                           48,  64,  80,  96, 229, 275, 275, 275, 275};
@@ -428,7 +411,7 @@ void swapManager::ClickDollSlot(int side, int slot, bool info) {
     if (worn.id < 0) return;
     if (info) {
       if (worn.id == kSpellBookArtifact) {
-        ShowRequester(GeneralTextOrEmpty(kTextFixedSlot).c_str(), kRequesterPopup, -1, kRequesterTop);
+        ShowRequester(GeneralTextOrEmpty(kTextFixedSlot).c_str(), kRequesterPopup, -1, kArtifactTextTop);
       } else {
         h.ShowArtifactInfo(worn, true);
       }
@@ -664,7 +647,7 @@ std::string swapManager::StatusText(int id) const {
     case kSwapFirstSplit:
     case kSwapFirstSplit + 1: return FormatString(line(kLineSplit).c_str(), GeneralTextOrEmpty(kTextCreatures).c_str());
     case kSwapFirstSpecialty:
-    case kSwapFirstSpecialty + 1: return line(kLineSpecialty);
+    case kSwapFirstSpecialty + 1: return line(kLineEmptyOrSpecialty);
     case kSwapFirstMorale:
     case kSwapFirstMorale + 1: {
       const int value = h ? h->GetMorale(nullptr, false, true) : 0;

@@ -4,6 +4,7 @@
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/map_view.h"
 #include "game/shell/base_manager.h"
+#include "game/shell/display.h"
 #include "game/shell/key_symbols.h"
 #include "game/shell/timing.h"
 #include "game/state/map_cell.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kScreenWidth = 800, kScreenHeight = 600;
 // The adventure window's map-view rectangle.
 constexpr int kMapViewX = 8, kMapViewY = 8;
 constexpr int kMapViewItem = 0;

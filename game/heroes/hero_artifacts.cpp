@@ -19,7 +19,6 @@ constexpr int kAnySlot = -1;
 constexpr int kKeptByTakeAll = 2;  // never handed over with the others
 constexpr int kTreasureClasses = 2 | 4 | 8;
 constexpr int kNoTreasureGold = 1000;
-constexpr int kRequesterTop = 28;
 constexpr int kBackpackFullText = 153;
 constexpr int kIntoBackpackText = 154;
 
@@ -299,7 +298,7 @@ std::string hero::GetBackpackMessage(int artifact) const {
 void hero::ShowArtifactInfo(artifactEntry entry, bool popup) const {
   const std::string text = GetArtifactDescription(entry);
   const bool scroll = entry.id == kSpellScrollArtifact;
-  ShowRequester(text.c_str(), popup ? kRequesterPopup : kRequesterOk, -1, kRequesterTop,
+  ShowRequester(text.c_str(), popup ? kRequesterPopup : kRequesterOk, -1, kArtifactTextTop,
                 scroll ? kPictureSpell : kPictureNone, scroll ? entry.scrollSpell : 0);
 }
 
@@ -309,6 +308,6 @@ void hero::ShowPrimarySkillInfo(int skill, bool popup) const {
   // texts, as the requester's own help of their pictures reads them.
   constexpr int kPrimarySkillTexts = 2;
   const std::string text = arrayText(kPrimarySkillTexts + skill);
-  ShowRequester(text.c_str(), popup ? kRequesterPopup : kRequesterOk, -1, kRequesterTop, kPictureAttack + skill,
+  ShowRequester(text.c_str(), popup ? kRequesterPopup : kRequesterOk, -1, kArtifactTextTop, kPictureAttack + skill,
                 GetPrimarySkill(skill) + 65536);
 }

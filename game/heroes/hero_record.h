@@ -44,6 +44,10 @@ inline constexpr uint32_t kHeroLuckForced = 1u << 22;
 inline constexpr uint32_t kHeroMoraleForced = 1u << 23;
 inline constexpr uint32_t kHeroUnlimitedMovement = 1u << 24;
 
+// The screen row where the requesters of a hero's artifact and primary
+// skill texts stand (ShowArtifactInfo, ShowPrimarySkillInfo).
+inline constexpr int kArtifactTextTop = 28;
+
 struct artifactEntry {
   int32_t id = -1;           // -1 empty
   int32_t scrollSpell = -1;  // the spell of a spell scroll, else -1

@@ -38,10 +38,7 @@
 #include <string>
 
 TCampaignBrief* gCampaignBrief = nullptr;
-bool gCampaignBriefViewOnly = false;
 int gCampaignBriefChosen = 0;
-int gCampaignBriefFlashCount = 0;
-int gCampaignBriefFlashNext = 0;
 
 namespace {
 
@@ -61,7 +58,6 @@ constexpr const char* kThemes[kCampaignCount] = {"GoodTheme", "GoodTheme",  "Neu
                                                  "EvilTheme", "EvilTheme",  "SecretTheme"};
 
 // What the briefing keeps of each scenario while it is open.
-bool gStartFlash = false;
 int gFlagColour = 0;
 std::vector<mapHeader> gHeaders;
 std::vector<gameSetup> gSetups;
@@ -136,10 +132,9 @@ void showRegionPictures(heroWindow& window, bool shown) {
 
 }  // namespace
 
-TCampaignBrief::TCampaignBrief(bool viewOnly) : heroWindow(0, 0, kWidth, kHeight, 0) {
+TCampaignBrief::TCampaignBrief(bool viewOnly) : heroWindow(0, 0, kWidth, kHeight, 0), viewOnly(viewOnly) {
   game& world = *gGame;
   campaignState& campaign = world.campaign;
-  gCampaignBriefViewOnly = viewOnly;
   if (!viewOnly) {
     for (player& each : world.players) each.Reset();
     campaign.bonusChoice = -1;
@@ -267,12 +262,10 @@ TCampaignBrief::TCampaignBrief(bool viewOnly) : heroWindow(0, 0, kWidth, kHeight
   gCampaignBrief = this;
   SelectScenario(gCampaignBriefChosen);
   if (gMouseManager) gMouseManager->SetPointer(1, kPointerDefault);
-  gStartFlash = true;
-  gCampaignBriefFlashCount = 0;
 }
 
 TCampaignBrief::~TCampaignBrief() {
-  if (gCampaignBriefViewOnly) {
+  if (viewOnly) {
     gPreferences.musicVolume = savedMusicVolume;
     if (gSoundManager) gSoundManager->RefreshMusic();
     if (gScratchGame && gGame) CopyGameSetup(*gGame, *gScratchGame);
@@ -291,7 +284,7 @@ TCampaignBrief::~TCampaignBrief() {
 
 int TCampaignBrief::DoModal() {
   if (!gWindowManager) return kBriefCancel;
-  gWindowManager->RunModal(this, HandleCampaignBriefEvent, false);
+  gWindowManager->RunModal(this, [this](uiEvent* event) { return HandleCampaignBriefEvent(*this, event); }, false);
   return gWindowManager->modalResult;
 }
 
@@ -300,7 +293,7 @@ int TCampaignBrief::BonusCount() const {
 }
 
 void TCampaignBrief::SelectScenario(int scenario) {
-  if (!gCampaignBriefViewOnly && !selectable(scenario)) return;
+  if (!viewOnly && !selectable(scenario)) return;
   if (scenario < 0 || scenario >= static_cast<int>(gHeaders.size())) return;
   for (int i = 0; i < scenarioCount(); ++i) {
     if (selectable(i)) ClearWidgetFlags(kBriefRegionChosenFirst + i, kWidgetVisible);
@@ -310,7 +303,7 @@ void TCampaignBrief::SelectScenario(int scenario) {
   const mapHeader& header = gHeaders[static_cast<size_t>(scenario)];
   SetItemText(kScenarioNameId, header.name);
   SetItemText(kScenarioTextId, header.description);
-  if (!gCampaignBriefViewOnly) gGame->setup = gSetups[static_cast<size_t>(scenario)];
+  if (!viewOnly) gGame->setup = gSetups[static_cast<size_t>(scenario)];
   if (auto* size = dynamic_cast<iconWidget*>(FindWidget(kMapSizeId))) size->SetFrame(mapSizeFrame(header.mapSize));
   const int c = gGame->campaign.campaignId;
   const bool two = twoBonuses(c, scenario);
@@ -386,43 +379,42 @@ int TCampaignBrief::RegionAt(int x, int y) const {
   return regionMap[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)];
 }
 
-int HandleCampaignBriefEvent(uiEvent* event) {
-  TCampaignBrief* brief = gCampaignBrief;
-  if (!brief || !gGame) return kEventNotTaken;
+int HandleCampaignBriefEvent(TCampaignBrief& brief, uiEvent* event) {
+  if (!gGame) return kEventNotTaken;
   const int now = GetTickCount();
-  if (gStartFlash) {
-    gStartFlash = false;
-    gCampaignBriefFlashCount = kFlashSteps;
-    gCampaignBriefFlashNext = TickAfter(now, kFlashStepMs);
+  if (brief.startFlash) {
+    brief.startFlash = false;
+    brief.flashCount = kFlashSteps;
+    brief.flashNext = TickAfter(now, kFlashStepMs);
   }
-  if (gCampaignBriefFlashCount != 0) {
-    if (TickReached(now, gCampaignBriefFlashNext)) {
-      gCampaignBriefFlashNext = TickAfter(now, kFlashStepMs);
-      --gCampaignBriefFlashCount;
-      showRegionPictures(*brief, gCampaignBriefFlashCount % 2 == 0);
-      brief->Redraw(true);
-      if (gCampaignBriefFlashCount == 0) brief->SelectScenario(gCampaignBriefChosen);
+  if (brief.flashCount != 0) {
+    if (TickReached(now, brief.flashNext)) {
+      brief.flashNext = TickAfter(now, kFlashStepMs);
+      --brief.flashCount;
+      showRegionPictures(brief, brief.flashCount % 2 == 0);
+      brief.Redraw(true);
+      if (brief.flashCount == 0) brief.SelectScenario(gCampaignBriefChosen);
     }
     return kEventNotTaken;
   }
-  const bool viewOnly = gCampaignBriefViewOnly;
+  const bool viewOnly = brief.viewOnly;
   if (event->type == kEventCommand && event->subtype == kCommandClicked) {
     const int id = event->itemId;
     if (id == kBriefVideo && viewOnly) {
       if (gSoundManager) gSoundManager->StopAllSamples(true);
       PlayCampaignVideo(false);
-      brief->Redraw(true);
+      brief.Redraw(true);
       if (gSoundManager) gSoundManager->StopAllSamples(true);
       return kEventTaken;
     }
     if (id == kBriefRestart && viewOnly) return endWindow(event, kBriefRestart);
     if (id == kBriefCancel) return endWindow(event, kBriefCancel);
     if (!viewOnly && id >= kBriefRegionOpenFirst && id < kBriefRegionOpenFirst + 64) {
-      brief->SelectScenario(id < kBriefRegionChosenFirst ? id - kBriefRegionOpenFirst : id - kBriefRegionChosenFirst);
+      brief.SelectScenario(id < kBriefRegionChosenFirst ? id - kBriefRegionOpenFirst : id - kBriefRegionChosenFirst);
       return kEventTaken;
     }
-    if (!viewOnly && id >= kBriefBonusFirst && id < kBriefBonusFirst + brief->BonusCount()) {
-      brief->ChooseBonus(id - kBriefBonusFirst);
+    if (!viewOnly && id >= kBriefBonusFirst && id < kBriefBonusFirst + brief.BonusCount()) {
+      brief.ChooseBonus(id - kBriefBonusFirst);
       return kEventTaken;
     }
     if (!viewOnly && id == kBriefBegin && gGame->campaign.bonusChoice >= 0) {
@@ -439,13 +431,13 @@ int HandleCampaignBriefEvent(uiEvent* event) {
       static constexpr int kBonusHeroes[2] = {117, 123};
       if (campaign.campaignId == 2 && gCampaignBriefChosen == 0 && id - kBriefBonusFirst < 2) {
         showBonusHero(kBonusHeroes[id - kBriefBonusFirst]);
-      } else if (widget* picture = brief->FindWidget(id)) {
+      } else if (widget* picture = brief.FindWidget(id)) {
         const char* text = picture->GetPopupText();
         if (text) ShowRequester(text, kRequesterPopup);
       }
       return kEventTaken;
     }
-    const int region = brief->RegionAt(event->x, event->y);
+    const int region = brief.RegionAt(event->x, event->y);
     int scenario = -1;
     if (region >= kBriefRegionChosenFirst && region < kBriefRegionChosenFirst + 32) {
       scenario = region - kBriefRegionChosenFirst;

@@ -42,16 +42,19 @@ class TCampaignBrief : public heroWindow {
 
   std::vector<uint16_t> regionMap;
   int savedMusicVolume = 0;
+  bool viewOnly = false;
+  // The flash: due to start with the first event, steps left, and when the
+  // next is due.
+  bool startFlash = true;
+  int flashCount = 0;
+  int flashNext = 0;
 };
 
+// The open briefing, or null.
 extern TCampaignBrief* gCampaignBrief;
-extern bool gCampaignBriefViewOnly;
 extern int gCampaignBriefChosen;
-// The flash: steps left, and when the next is due.
-extern int gCampaignBriefFlashCount;
-extern int gCampaignBriefFlashNext;
 
-int HandleCampaignBriefEvent(uiEvent* event);
+int HandleCampaignBriefEvent(TCampaignBrief& brief, uiEvent* event);
 
 // The view-only briefing from the map; 111 when the player asks to play
 // the scenario again.

@@ -16,8 +16,6 @@
 
 #include <cstring>
 
-TCampaignWindow* gCampaignWindow = nullptr;
-int gCampaignWindowHoverId = -1;
 
 namespace {
 
@@ -92,7 +90,6 @@ TCampaignWindow::TCampaignWindow(bool newCampaign) : heroWindow(0, 0, 800, 600, 
     state.campaignOpen[0] = state.campaignOpen[2] = state.campaignOpen[4] = 1;
   }
   OpenCampaignsWonLeadTo(state);
-  gCampaignWindowHoverId = -1;
   Own(new bitmapBorder16(0, 0, 800, 600, kBackgroundId, "campback.pcx", 0));
   Own(new button(658, 480, 132, 106, kCancelId, "cmpscan.def", 0, 1, kButtonNoClose, 0, 2));
   for (int c = 0; c < kCampaignCount; ++c) {
@@ -117,11 +114,9 @@ TCampaignWindow::TCampaignWindow(bool newCampaign) : heroWindow(0, 0, 800, 600, 
   }
   AddOwnedWidgets();
   hideDescriptions(*this);
-  gCampaignWindow = this;
 }
 
 TCampaignWindow::~TCampaignWindow() {
-  gCampaignWindow = nullptr;
   DeleteOwnedWidgets();
   StopVideo();
 }
@@ -129,14 +124,13 @@ TCampaignWindow::~TCampaignWindow() {
 int TCampaignWindow::DoModal() {
   if (gSoundManager) gSoundManager->PlayMusic(kMenuMusic, 0, true);
   if (!gWindowManager) return kCancelId;
-  gWindowManager->RunModal(this, HandleCampaignWindowEvent, false);
+  gWindowManager->RunModal(this, [this](uiEvent* event) { return HandleCampaignWindowEvent(*this, event); }, false);
   return gWindowManager->modalResult;
 }
 
-int HandleCampaignWindowEvent(uiEvent* event) {
+int HandleCampaignWindowEvent(TCampaignWindow& window, uiEvent* event) {
   if (UpdateVideo()) ShowVideoFrame();
-  TCampaignWindow* window = gCampaignWindow;
-  if (!window || !gGame) return kEventNotTaken;
+  if (!gGame) return kEventNotTaken;
   const int first = kCampaignPictureFirstId;
   if (event->type == kEventCommand && event->subtype == kCommandClicked) {
     if (event->itemId >= first && event->itemId < first + kCampaignCount) {
@@ -156,22 +150,22 @@ int HandleCampaignWindowEvent(uiEvent* event) {
   }
   if (event->type == kEventKeyDown && event->keySymbol() == kKeyEscape) return endWindow(event, kCancelId);
   if (event->type == kEventMouseMove) {
-    const int under = window->WidgetIdAt(event->x, event->y);
-    if (under != gCampaignWindowHoverId) {
-      gCampaignWindowHoverId = under;
-      hideDescriptions(*window);
+    const int under = window.WidgetIdAt(event->x, event->y);
+    if (under != window.hoverId) {
+      window.hoverId = under;
+      hideDescriptions(window);
       if (under >= first && under < first + kCampaignCount) {
-        window->SetWidgetFlags(under - first + kDescriptionFirstId, kWidgetVisible);
+        window.SetWidgetFlags(under - first + kDescriptionFirstId, kWidgetVisible);
         startVideoOf(under - first);
       } else {
         StopVideo();
       }
       if (under == kCancelId) {
-        window->SetWidgetFlags(kCancelId, kWidgetHighlighted);
+        window.SetWidgetFlags(kCancelId, kWidgetHighlighted);
       } else {
-        window->ClearWidgetFlags(kCancelId, kWidgetHighlighted);
+        window.ClearWidgetFlags(kCancelId, kWidgetHighlighted);
       }
-      window->Redraw(true);
+      window.Redraw(true);
     }
     return kEventNotTaken;
   }

@@ -18,15 +18,14 @@ class TCampaignWindow : public heroWindow {
   ~TCampaignWindow() override;
   // Plays "MainMenu" and runs the window; the modal result.
   int DoModal();
-};
 
-extern TCampaignWindow* gCampaignWindow;
-// The item id under the pointer, -1 at first.
-extern int gCampaignWindowHoverId;
+  // The item id under the pointer, -1 at first.
+  int hoverId = -1;
+};
 
 // Opens what the won campaigns lead to: 5 and 1 once 0, 2 and 4 are won, 3
 // once 1 and 5 are, 6 once 3 is; the secret flag follows campaign 6.
 struct campaignState;
 void OpenCampaignsWonLeadTo(campaignState& state);
 
-int HandleCampaignWindowEvent(uiEvent* event);
+int HandleCampaignWindowEvent(TCampaignWindow& window, uiEvent* event);

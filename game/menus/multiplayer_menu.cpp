@@ -46,8 +46,6 @@ constexpr int kHelpLastItem = 124;
 const char* const kSmallFont = "smalfont.fnt";
 const char* const kReceivedPrefix = "rmt";
 
-TMultiPlayerWindow* gMultiPlayerWindow = nullptr;
-
 void onSliderMoved(int, heroWindow* owner) {
   if (auto* menu = dynamic_cast<TMultiPlayerWindow*>(owner)) menu->UpdateButtons();
 }
@@ -92,7 +90,6 @@ int CMultiPlayerWindowEdit::HandleKey(uiEvent* event) {
 // --- The menu ---
 
 TMultiPlayerWindow::TMultiPlayerWindow() : CHeroWindowEx(kFrameX, kFrameY, kFrameWidth, kFrameHeight, 0) {
-  gMultiPlayerWindow = this;
   Own(new bitmapBorder(0, 0, kFrameWidth, kFrameHeight, kMultiplayerPicture, "mupopup.pcx", 0));
   Own(new bitmapBorder(16, 77, 338, 335, kMultiplayerMap, "mumap.pcx", 0));
   for (int row = 0; row < kLineRows; ++row) {
@@ -122,7 +119,6 @@ TMultiPlayerWindow::TMultiPlayerWindow() : CHeroWindowEx(kFrameX, kFrameY, kFram
 }
 
 TMultiPlayerWindow::~TMultiPlayerWindow() {
-  if (gMultiPlayerWindow == this) gMultiPlayerWindow = nullptr;
   DeleteOwnedWidgets();
 }
 

@@ -6,6 +6,7 @@
 #include "game/heroes/hero_tables.h"
 #include "game/menus/condition_texts.h"
 #include "game/menus/scenario_pictures.h"
+#include "game/menus/selection_window.h"
 #include "game/menus/setup_popups.h"
 #include "game/menus/setup_widgets.h"
 #include "game/menus/campaign_brief.h"
@@ -36,8 +37,6 @@ namespace {
 constexpr int kRowStep = 50;
 constexpr int kTurnDurations = 11;
 constexpr int kDifficultyRatings[] = {80, 100, 130, 160, 200};
-constexpr int kHelpSection = 2;
-constexpr int kHelpFirstItem = 100, kHelpLastItem = 282;
 
 // General texts.
 constexpr int kTextCaptions[] = {518, 519, 520, 521};
@@ -276,9 +275,9 @@ CScenarioInfoDlg::CScenarioInfoDlg()
   SendCommand(kEventCommand, kCommandSetFrame, kInfoMapSize, mapSizeFrame(world ? world->header.mapSize : 0));
   ShowDifficulty();
   std::vector<WidgetHelpText> help;
-  for (const HelpTextPair& pair : gHelpText[kHelpSection]) help.push_back({pair.name, pair.text});
-  help.resize(kHelpLastItem - kHelpFirstItem + 1, WidgetHelpText{nullptr, nullptr});
-  SetWidgetHelpRange(help.data(), kHelpFirstItem, kHelpLastItem + 1, false);
+  for (const HelpTextPair& pair : gHelpText[kSelectionHelpSection]) help.push_back({pair.name, pair.text});
+  help.resize(kSelectionHelpLastItem - kSelectionHelpFirstItem + 1, WidgetHelpText{nullptr, nullptr});
+  SetWidgetHelpRange(help.data(), kSelectionHelpFirstItem, kSelectionHelpLastItem + 1, false);
   durationSlider->SetEnabled(false);
   specialties = ResourceManager::GetSprite("un44.def");
 }

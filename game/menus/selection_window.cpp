@@ -36,13 +36,8 @@ namespace {
 
 constexpr int kSaveRowCount = 16;
 constexpr int kStyleTinted = 2048;
-constexpr int kTeamFlagsAllies = 110;
-constexpr int kTeamFlagsEnemies = 118;
 constexpr int kCampaignButtonResult = 101;
 constexpr int kRandomBonus = 3;
-constexpr int kHelpSection = 2;
-constexpr int kHelpFirstItem = 100;
-constexpr int kHelpLastItem = 282;
 constexpr int kListPanel = 101;
 constexpr int kListTitle = 299;
 constexpr int kDescriptionCaption = 104;
@@ -256,9 +251,9 @@ void TSingleSelectionWindow::BuildControls(int mode) {
   }
   AddOwnedWidgets();
   std::vector<WidgetHelpText> help;
-  for (const HelpTextPair& pair : gHelpText[kHelpSection]) help.push_back({pair.name, pair.text});
-  help.resize(kHelpLastItem - kHelpFirstItem + 1, WidgetHelpText{nullptr, nullptr});
-  SetWidgetHelpRange(help.data(), kHelpFirstItem, kHelpLastItem + 1, false);
+  for (const HelpTextPair& pair : gHelpText[kSelectionHelpSection]) help.push_back({pair.name, pair.text});
+  help.resize(kSelectionHelpLastItem - kSelectionHelpFirstItem + 1, WidgetHelpText{nullptr, nullptr});
+  SetWidgetHelpRange(help.data(), kSelectionHelpFirstItem, kSelectionHelpLastItem + 1, false);
 }
 
 TSingleSelectionWindow::~TSingleSelectionWindow() {

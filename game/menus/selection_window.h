@@ -60,6 +60,13 @@ enum : int {
   kSlotBonusSpotFirst = 316,
   kTeamSpot = 325,
 };
+// The set-up panel's team flags: per colour k the id + k.
+inline constexpr int kTeamFlagsAllies = 110;
+inline constexpr int kTeamFlagsEnemies = 118;
+// The window's help: its section of the help texts and the items it covers.
+inline constexpr int kSelectionHelpSection = 2;
+inline constexpr int kSelectionHelpFirstItem = 100;
+inline constexpr int kSelectionHelpLastItem = 282;
 
 // Everything the selection window keeps between its runs and its panels,
 // as the program starts it; Reset puts it all back so (tests start from

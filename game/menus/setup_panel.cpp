@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int kTeamFlagsAllies = 110;
-constexpr int kTeamFlagsEnemies = 118;
 constexpr int kEnemiesCaption = 324;
 
 // The hot spots over the rows' hero, town and bonus pictures (300-323),

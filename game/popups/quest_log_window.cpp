@@ -18,8 +18,6 @@
 
 #include <string>
 
-TQuestLogWindow* gQuestLogWindow = nullptr;
-
 namespace {
 
 constexpr int kWindowX = 205, kWindowY = 32, kWindowWidth = 389, kWindowHeight = 535;
@@ -42,7 +40,6 @@ TQuestLogWindow::TQuestLogWindow() : CAdvPopup(kWindowX, kWindowY, kWindowWidth,
 }
 
 TQuestLogWindow::~TQuestLogWindow() {
-  if (gQuestLogWindow == this) gQuestLogWindow = nullptr;
   DeleteOwnedWidgets();
 }
 
@@ -87,18 +84,17 @@ void TQuestLogWindow::ShowLines() {
   for (int line = 0; line < kQuestLogLines; ++line) ShowLine(line);
 }
 
-void OnQuestLogSlider(int position, heroWindow*) {
-  if (!gQuestLogWindow) return;
-  gQuestLogWindow->firstShown = position;
-  gQuestLogWindow->ShowLines();
-  gQuestLogWindow->Redraw(true);
+void OnQuestLogSlider(int position, heroWindow* owner) {
+  auto* window = dynamic_cast<TQuestLogWindow*>(owner);
+  if (!window) return;
+  window->firstShown = position;
+  window->ShowLines();
+  window->Redraw(true);
 }
 
 void ShowQuestLog(int playerIndex) {
   if (gMouseManager) gMouseManager->SetPointer(0, 0);
   TQuestLogWindow window;
-  gQuestLogWindow = &window;
   window.Fill(playerIndex);
   window.RunModal(false);
-  gQuestLogWindow = nullptr;
 }

@@ -33,10 +33,8 @@ class TQuestLogWindow : public CAdvPopup {
   int32_t firstShown = 0;
 };
 
-// The log while it runs: the slider's change function reaches it here.
-extern TQuestLogWindow* gQuestLogWindow;
-
-// The slider's change function: the first quest shown follows it.
+// The slider's change function: the first quest shown of its owner, the
+// log, follows it.
 void OnQuestLogSlider(int position, heroWindow* owner);
 // Builds, fills, runs and deletes the log of the player.
 void ShowQuestLog(int playerIndex);

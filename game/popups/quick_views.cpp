@@ -8,6 +8,7 @@
 #include "game/heroes/hero_tables.h"
 #include "game/resources/font.h"
 #include "game/resources/text_tables.h"
+#include "game/shell/display.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
 #include "game/state/owned_objects.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int kScreenWidth = 800, kScreenHeight = 600;
 constexpr int kViewColour = 4;
 constexpr int kArmyX[armyGroup::kSlots] = {45, 81, 117, 27, 63, 99, 135};
 constexpr int kArmyY[armyGroup::kSlots] = {84, 84, 84, 132, 132, 132, 132};

@@ -147,15 +147,15 @@ void recruitUnit::UpdateCosts() {
 }
 
 void recruitUnit::SetText(int itemId, const char* text) {
-  if (gRecruitWindow) gRecruitWindow->SendCommand(kEventCommand, kCommandSetText, itemId, reinterpret_cast<intptr_t>(text));
+  if (window_) window_->SendCommand(kEventCommand, kCommandSetText, itemId, reinterpret_cast<intptr_t>(text));
 }
 
 void recruitUnit::SetEnabled(int itemId, bool enabled) {
-  if (!gRecruitWindow) return;
+  if (!window_) return;
   if (enabled) {
-    gRecruitWindow->ClearWidgetFlags(itemId, kWidgetDisabled);
+    window_->ClearWidgetFlags(itemId, kWidgetDisabled);
   } else {
-    gRecruitWindow->SetWidgetFlags(itemId, kWidgetDisabled);
+    window_->SetWidgetFlags(itemId, kWidgetDisabled);
   }
 }
 
@@ -200,9 +200,9 @@ void recruitUnit::Refresh(bool resetSlider, int slot) {
   SetEnabled(kRecruitMaximum, !watching && maximum > 0 && !viewOnly);
   SetEnabled(kRecruitSlider, !watching && maximum > 0 && !viewOnly);
 
-  if (resetSlider && gRecruitWindow && gRecruitWindow->amountSlider) {
-    gRecruitWindow->amountSlider->Reset(maximum + 1);
-    gRecruitWindow->amountSlider->SetPosition(amount);
+  if (resetSlider && window_ && window_->amountSlider) {
+    window_->amountSlider->Reset(maximum + 1);
+    window_->amountSlider->SetPosition(amount);
   }
   totalGold = static_cast<int64_t>(amount) * goldCost;
   SetText(kRecruitAmount, FormatString("%d", amount).c_str());
@@ -215,18 +215,19 @@ void recruitUnit::Refresh(bool resetSlider, int slot) {
   } else {
     totalSecond = 0;
   }
-  if (gRecruitWindow) {
+  if (window_) {
     for (int k = 0; k < kSlots; ++k) {
-      gRecruitWindow->SendCommand(kEventCommand, kCommandSetColour, kRecruitFirstFrame + k,
+      window_->SendCommand(kEventCommand, kCommandSetColour, kRecruitFirstFrame + k,
                                   ResourceManager::GamePaletteColour(kFrameColourEntry));
     }
-    gRecruitWindow->SendCommand(kEventCommand, kCommandSetColour, kRecruitFirstFrame + selectedSlot,
+    window_->SendCommand(kEventCommand, kCommandSetColour, kRecruitFirstFrame + selectedSlot,
                                 ResourceManager::GamePaletteColour(kSelectedColourEntry));
   }
 }
 
 int recruitUnit::Open(int newPriority) {
   auto* window = new TRecruitWindow(kWindowX, kWindowY, secondResource, this);
+  window_ = window;
   gRecruitWindow = window;
   amount = 0;
   totalGold = 0;
@@ -268,10 +269,10 @@ int recruitUnit::Open(int newPriority) {
 }
 
 void recruitUnit::Close() {
-  if (gRecruitWindow) {
-    if (gWindowManager) gWindowManager->RemoveWindow(gRecruitWindow);
-    delete gRecruitWindow;
-    gRecruitWindow = nullptr;
+  if (window_) {
+    if (gWindowManager) gWindowManager->RemoveWindow(window_);
+    delete window_;
+    window_ = nullptr;
   }
   if (gWindowManager) gWindowManager->SendCommand(kEventCommand, kCommandClearFlags, kRecruitInterrupted, kWindowStackFlags);
   state = kManagerClosed;
@@ -291,24 +292,24 @@ void recruitUnit::ShowHoverText(int itemId) {
   if (itemId == kRecruitMaximum) text = helpStatus(473);
   if (itemId == kRecruitBuy) text = helpStatus(474);
   if (itemId == kRecruitCancel) text = helpStatus(475);
-  if (!gRecruitWindow) return;
+  if (!window_) return;
   SetText(kRecruitStatus, text);
-  gRecruitWindow->Redraw(false, kRecruitStatusBack, kRecruitStatus);
-  if (gWindowManager) gWindowManager->UpdateScreenRect(gRecruitWindow->x + 8, gRecruitWindow->y + 370, 468, 18);
+  window_->Redraw(false, kRecruitStatusBack, kRecruitStatus);
+  if (gWindowManager) gWindowManager->UpdateScreenRect(window_->x + 8, window_->y + 370, 468, 18);
 }
 
 void recruitUnit::OnSliderMoved(int position) {
   amount = std::max(position, 0);
   SetEnabled(kRecruitBuy, position != 0);
   Refresh(false, -1);
-  if (gRecruitWindow) gRecruitWindow->Redraw(true);
+  if (window_) window_->Redraw(true);
 }
 
 void recruitUnit::SelectSlot(int slot) {
   selectedSlot = slot;
   currentType = types[slot];
   amount = 0;
-  if (gRecruitWindow && gRecruitWindow->amountSlider) gRecruitWindow->amountSlider->SetPosition(0);
+  if (window_ && window_->amountSlider) window_->amountSlider->SetPosition(0);
   SetEnabled(kRecruitBuy, false);
   Refresh(true, slot);
 }
@@ -325,11 +326,11 @@ void recruitUnit::ShowCreature(int slot, bool leftPress) {
 
 void recruitUnit::AnimatePortraits() {
   const uint32_t now = static_cast<uint32_t>(GetTickCount());
-  if (static_cast<int32_t>(now - nextFrame_) < 0 || !gRecruitWindow) return;
+  if (static_cast<int32_t>(now - nextFrame_) < 0 || !window_) return;
   const uint32_t late = now - nextFrame_;
   nextFrame_ += late > kFrameTime ? late : kFrameTime;
   for (int slot = 0; slot < kSlots; ++slot) {
-    iconWidget* portrait = gRecruitWindow->portraits[slot];
+    iconWidget* portrait = window_->portraits[slot];
     if (!portrait) continue;
     if (IsWarMachineCreature(types[slot])) {
       portrait->NextIdleFrameAlt();
@@ -337,7 +338,7 @@ void recruitUnit::AnimatePortraits() {
       portrait->NextIdleFrame();
     }
   }
-  gRecruitWindow->Redraw(true);
+  window_->Redraw(true);
 }
 
 void recruitUnit::Buy() {
@@ -376,7 +377,7 @@ void recruitUnit::Buy() {
   }
   if (currentPool) *currentPool = static_cast<int16_t>(std::max(*currentPool - n, 0));
   amount = 0;
-  if (gRecruitWindow && gRecruitWindow->amountSlider) gRecruitWindow->amountSlider->SetPosition(0);
+  if (window_ && window_->amountSlider) window_->amountSlider->SetPosition(0);
   SetEnabled(kRecruitBuy, false);
   if (TypeCount() <= 1) {
     ending_ = true;
@@ -384,7 +385,7 @@ void recruitUnit::Buy() {
   }
   Refresh(true, selectedSlot);
   GameEvents().UpdateBottomView();
-  if (gRecruitWindow) gRecruitWindow->Redraw(true);
+  if (window_) window_->Redraw(true);
 }
 
 int recruitUnit::Main(uiEvent* event) {
@@ -392,9 +393,9 @@ int recruitUnit::Main(uiEvent* event) {
   if (gNetGameActive && CallHook(gRequesterHooks.processNetMessages, false)) return EndForInterrupt(event);
   AnimatePortraits();
 
-  if (event->type == kEventMouseMove && gRecruitWindow) {
+  if (event->type == kEventMouseMove && window_) {
     if (gWindowManager) gWindowManager->SendEvent(event);
-    const widget* under = gRecruitWindow->WidgetAt(event->pointerX(), event->pointerY());
+    const widget* under = window_->WidgetAt(event->pointerX(), event->pointerY());
     const int item = under ? under->itemId : -1;
     if (item != hovered_) {
       hovered_ = item;
@@ -404,11 +405,11 @@ int recruitUnit::Main(uiEvent* event) {
     const int id = event->itemId;
     const bool left = !(event->flags & kEventFromRightButton);
     if (event->subtype == kCommandPressed || event->subtype == kCommandHelp) {
-      if (id == kRecruitAmount && left && event->subtype == kCommandPressed && gRecruitWindow) {
-        uiEvent ask = MakeCommand(kCommandGetText, kRecruitAmount, 0, gRecruitWindow);
-        gRecruitWindow->SendMessage(&ask);
+      if (id == kRecruitAmount && left && event->subtype == kCommandPressed && window_) {
+        uiEvent ask = MakeCommand(kCommandGetText, kRecruitAmount, 0, window_);
+        window_->SendMessage(&ask);
         amount = ParseAmount(reinterpret_cast<const char*>(ask.value), maximum);
-        if (gRecruitWindow->amountSlider) gRecruitWindow->amountSlider->SetPosition(amount);
+        if (window_->amountSlider) window_->amountSlider->SetPosition(amount);
         SetEnabled(kRecruitBuy, amount > 0);
         Refresh(false, -1);
       } else if (id >= kRecruitFirstFrame && id < kRecruitFirstFrame + kSlots && types[id - kRecruitFirstFrame] != -1) {
@@ -420,14 +421,14 @@ int recruitUnit::Main(uiEvent* event) {
           ShowCreature(slot, leftPress);
         }
       }
-      if (gRecruitWindow) gRecruitWindow->Redraw(true);
+      if (window_) window_->Redraw(true);
     } else if (event->subtype == kCommandClicked && left) {
       if (id == kRecruitMaximum) {
         amount = maximum;
-        if (gRecruitWindow && gRecruitWindow->amountSlider) gRecruitWindow->amountSlider->SetPosition(amount);
+        if (window_ && window_->amountSlider) window_->amountSlider->SetPosition(amount);
         SetEnabled(kRecruitBuy, amount > 0);
         Refresh(false, -1);
-        if (gRecruitWindow) gRecruitWindow->Redraw(true);
+        if (window_) window_->Redraw(true);
       } else if (id == kRecruitCancel) {
         amount = 0;
         SetEnabled(kRecruitBuy, false);
@@ -511,8 +512,9 @@ void TRecruitWindow::AddCreatureBox(int bx, int by, int type, int slot) {
                              kFrameStyle));
 }
 
-void TRecruitWindow::OnSliderMoved(int position, heroWindow*) {
-  if (gRecruitWindow && gRecruitWindow->manager) gRecruitWindow->manager->OnSliderMoved(position);
+void TRecruitWindow::OnSliderMoved(int position, heroWindow* owner) {
+  auto* window = dynamic_cast<TRecruitWindow*>(owner);
+  if (window && window->manager) window->manager->OnSliderMoved(position);
 }
 
 void RunRecruitment(recruitUnit* manager) {

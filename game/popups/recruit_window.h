@@ -110,6 +110,8 @@ class recruitUnit : public baseManager {
   void SelectSlot(int slot);
   void ShowCreature(int slot, bool leftPress);
   void AnimatePortraits();
+  // The window while the manager is open.
+  TRecruitWindow* window_ = nullptr;
   bool ending_ = false;
   int hovered_ = -1;
   uint32_t nextFrame_ = 0;
@@ -130,7 +132,8 @@ class TRecruitWindow : public heroWindow {
   iconWidget* portraits[recruitUnit::kSlots] = {};
 };
 
-// The one open window, else null.
+// The one open window, else null (for whoever watches it; its manager
+// holds its own).
 extern TRecruitWindow* gRecruitWindow;
 
 // Runs the manager alone on the manager list (gManagerList) and deletes

@@ -28,7 +28,6 @@
 
 const float gHillFortCostFactors[7] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 1.0f, 1.0f};
 int gHillFortHoverId = -1;
-THillFortWindow* gHillFortWindow = nullptr;
 
 namespace {
 
@@ -76,7 +75,6 @@ bool CanAffordCost(const int32_t cost[7], const int32_t resources[7]) {
 }
 
 THillFortWindow::THillFortWindow() : heroWindow(kWindowX, kWindowY, kWindowWidth, kWindowHeight, kWindowSaveUnder) {
-  gHillFortWindow = this;
   if (gGame) {
     const int index = gGame->GetCurrentHeroIndex();
     if (index >= 0 && index < hero::kIds) visitor = &gGame->heroes[index];
@@ -116,18 +114,17 @@ THillFortWindow::THillFortWindow() : heroWindow(kWindowX, kWindowY, kWindowWidth
   }
   Own(new button(30, 232, 58, 29, kHillFortUpgradeAll, kAllSprites[kCannot], 0, 1, kButtonNoClose, 'a', 2));
   AddOwnedWidgets();
-  UpdateHillFortWindow(true);
+  UpdateHillFortWindow(*this, true);
 }
 
 THillFortWindow::~THillFortWindow() {
-  if (gHillFortWindow == this) gHillFortWindow = nullptr;
   DeleteOwnedWidgets();
 }
 
 int THillFortWindow::Run() {
   Refresh(false);
   if (!gWindowManager) return 0;
-  return gWindowManager->RunModal(this, HandleHillFortEvent, false);
+  return gWindowManager->RunModal(this, [this](uiEvent* event) { return HandleHillFortEvent(*this, event); }, false);
 }
 
 std::string THillFortWindow::HeroLine() const {
@@ -283,47 +280,45 @@ void THillFortWindow::ShowItemInfo(uiEvent* event) {
   }
 }
 
-int HandleHillFortEvent(uiEvent* event) {
+int HandleHillFortEvent(THillFortWindow& window, uiEvent* event) {
   PumpIdle();
-  THillFortWindow* window = gHillFortWindow;
-  if (!window) return kEventTaken;
   if (event->type == kEventMouseMove) {
-    const int item = window->WidgetIdAt(event->x, event->y);
+    const int item = window.WidgetIdAt(event->x, event->y);
     if (item == gHillFortHoverId) return kEventTaken;
     gHillFortHoverId = item;
     std::string text;
     bool known = true;
     if (item == kHillFortHero) {
-      text = window->HeroLine();
+      text = window.HeroLine();
     } else if (item == kHillFortUpgradeAll) {
       text = GeneralTextOrEmpty(kTextUpgradeAllHelp);
     } else if (item >= kHillFortPortraitFirst && item < kHillFortPortraitFirst + 7) {
-      text = pluralName(window->slots[item - kHillFortPortraitFirst].type);
+      text = pluralName(window.slots[item - kHillFortPortraitFirst].type);
     } else if (item >= kHillFortUpgradeFirst && item < kHillFortUpgradeFirst + 7) {
       text = FormatString(GeneralTextOrEmpty(kTextUpgradeHelp).c_str(),
-                          pluralName(window->slots[item - kHillFortUpgradeFirst].type));
+                          pluralName(window.slots[item - kHillFortUpgradeFirst].type));
     } else {
       known = false;
     }
     if (gMouseManager) gMouseManager->SetPointer(known ? 1 : 0, kPointerDefault);
-    window->SendCommand(kEventCommand, kCommandSetText, kHillFortStatus, reinterpret_cast<intptr_t>(text.c_str()));
-    window->Redraw(true, kHillFortStatus, kHillFortStatus);
+    window.SendCommand(kEventCommand, kCommandSetText, kHillFortStatus, reinterpret_cast<intptr_t>(text.c_str()));
+    window.Redraw(true, kHillFortStatus, kHillFortStatus);
     return kEventTaken;
   }
   if (event->type != kEventCommand) return kEventTaken;
   if (event->subtype == kCommandPressed || event->subtype == kCommandHelp) {
-    window->ShowItemInfo(event);
+    window.ShowItemInfo(event);
     return kEventTaken;
   }
   if (event->subtype != kCommandClicked) return kEventTaken;
   const int item = event->itemId;
   if (item == kHillFortUpgradeAll || (item >= kHillFortUpgradeFirst && item < kHillFortUpgradeFirst + 7)) {
     if (item == kHillFortUpgradeAll) {
-      window->UpgradeAll();
+      window.UpgradeAll();
     } else {
-      window->UpgradeSlot(item - kHillFortUpgradeFirst, true);
+      window.UpgradeSlot(item - kHillFortUpgradeFirst, true);
     }
-    UpdateHillFortWindow(false);
+    UpdateHillFortWindow(window, false);
   } else if (item == kHillFortOk) {
     if (gWindowManager) gWindowManager->modalResult = kHillFortOk;
     event->subtype = kCommandClose;
@@ -333,16 +328,14 @@ int HandleHillFortEvent(uiEvent* event) {
   return kEventTaken;
 }
 
-void UpdateHillFortWindow(bool colour) {
-  THillFortWindow* window = gHillFortWindow;
-  if (!window) return;
+void UpdateHillFortWindow(THillFortWindow& window, bool colour) {
   if (colour) {
-    window->SendCommand(kEventCommand, kCommandSetPlayerColour, kHillFortBackground,
+    window.SendCommand(kEventCommand, kCommandSetPlayerColour, kHillFortBackground,
                         gGame ? gGame->GetLocalPlayerIndex() : 0);
     return;
   }
-  window->Refresh(true);
-  window->Redraw(true);
+  window.Refresh(true);
+  window.Redraw(true);
 }
 
 void RunHillFort() {

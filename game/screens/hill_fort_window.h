@@ -79,17 +79,14 @@ class THillFortWindow : public heroWindow {
   void ShowSlot(int slot, bool update);
   // The hero line: text 16 with the hero's name and class.
   std::string HeroLine() const;
-  friend int HandleHillFortEvent(uiEvent* event);
+  friend int HandleHillFortEvent(THillFortWindow& window, uiEvent* event);
 };
 
-// The live window, or null.
-extern THillFortWindow* gHillFortWindow;
-
 // The window's event handler in its modal loop.
-int HandleHillFortEvent(uiEvent* event);
+int HandleHillFortEvent(THillFortWindow& window, uiEvent* event);
 // With colour the background takes the local player's colours; without, a
 // refresh and a redraw of the whole window.
-void UpdateHillFortWindow(bool colour);
+void UpdateHillFortWindow(THillFortWindow& window, bool colour);
 
 // What the visit of a human's hero opens: the window, centred, run and
 // destroyed.

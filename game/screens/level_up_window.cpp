@@ -26,9 +26,6 @@
 #include <string>
 #include <utility>
 
-TLevelUpWindow* gLevelUpWindow = nullptr;
-int32_t gLevelUpCloseTime = 0;
-
 namespace {
 
 constexpr int kWindowX = 205, kWindowY = 65, kWindowWidth = 385, kWindowHeight = 470;
@@ -117,21 +114,18 @@ TLevelUpWindow::TLevelUpWindow(const hero& subject, int primarySkill, int pictur
   AddOwnedWidgets();
   if (two) ok->SetEnabled(false);
 
-  gLevelUpWindow = this;
   if (gMouseManager) gMouseManager->SetPointer(0, kPointerDefault);
-  gLevelUpCloseTime = 0;
   if (gSoloPlay) {
-    gLevelUpCloseTime = GetTickCount() + kSoloCloseMs;
+    closeTime = GetTickCount() + kSoloCloseMs;
   } else if (IsMultiplayerGame() &&
              ((gGame && !gGame->IsLocalHumanPlayer(gCurrentPlayerIndex)) ||
               (CallHook(gRequesterHooks.turnTimerActive, false) &&
                CallHook(gRequesterHooks.turnTimerExpiresWithin, false, kNetworkCloseMs)))) {
-    gLevelUpCloseTime = GetTickCount() + kNetworkCloseMs;
+    closeTime = GetTickCount() + kNetworkCloseMs;
   }
 }
 
 TLevelUpWindow::~TLevelUpWindow() {
-  if (gLevelUpWindow == this) gLevelUpWindow = nullptr;
   DeleteOwnedWidgets();
 }
 
@@ -157,18 +151,18 @@ void TLevelUpWindow::ExplainOffer(int picture) const {
 }
 
 int TLevelUpWindow::HandleMessage(uiEvent* event) {
-  if (gLevelUpCloseTime == 0) {
+  if (closeTime == 0) {
     if (const int answer = CAdvPopup::HandleMessage(event)) {
       if (TurnTimerExpired()) result = kLevelUpClosedByItself;
       return answer;
     }
-  } else if (static_cast<int32_t>(GetTickCount() - gLevelUpCloseTime) >= 0) {
+  } else if (static_cast<int32_t>(GetTickCount() - closeTime) >= 0) {
     result = kLevelUpClosedByItself;
     if (gWindowManager) gWindowManager->modalResult = result;
     event->type = kEventCommand;
     event->subtype = kCommandClose;
     event->itemId = kDialogClosedByCommand;
-    gLevelUpCloseTime = 0;
+    closeTime = 0;
     return kEventAct;
   }
   if (event->type == kEventKeyDown) {
@@ -209,8 +203,6 @@ int TLevelUpWindow::Run() {
 
 int RunLevelUpWindow(const hero& subject, int primarySkill, int pictureA, int pictureB, bool closeSoon) {
   TLevelUpWindow window(subject, primarySkill, pictureA, pictureB);
-  if (closeSoon) gLevelUpCloseTime = GetTickCount() + kNetworkCloseMs;
-  const int answer = window.Run();
-  gLevelUpCloseTime = 0;
-  return answer;
+  if (closeSoon) window.closeTime = GetTickCount() + kNetworkCloseMs;
+  return window.Run();
 }

@@ -40,16 +40,13 @@ class TLevelUpWindow : public CAdvPopup {
   int32_t offerB = -1;
   int32_t choice = 0;
   int32_t result = 0;
+  // The tick at which the window closes by itself (0: never).
+  int32_t closeTime = 0;
 
  private:
   void Choose(int offer);
   void ExplainOffer(int picture) const;
 };
-
-// The open window (null when none) and the tick at which it closes by
-// itself (0: never).
-extern TLevelUpWindow* gLevelUpWindow;
-extern int32_t gLevelUpCloseTime;
 
 // Builds, runs and deletes the window; closeSoon makes it close by itself
 // 15 s after it opens.

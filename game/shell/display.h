@@ -100,6 +100,10 @@ void PresentRect(const ScreenRect& rect);
 void CopySurfaceRect(SDL_Surface* source, int sx, int sy, SDL_Surface* destination, int dx, int dy, int width,
                      int height);
 
+// The screen's fixed size in pixels.
+inline constexpr int kScreenWidth = 800;
+inline constexpr int kScreenHeight = 600;
+
 // Pending screen rectangles. A batch beyond the free room is cut to fit,
 // and the next flush then sends the whole screen so nothing stays stale.
 inline constexpr int kMaxPendingScreenRects = 32;
@@ -135,8 +139,8 @@ const char* x11_getclipboard();
 // puts every field back (tests start from it). The game reads the values
 // it needs from ScreenLayerValues; the rest is the screen layer's own.
 struct ScreenLayerValues {
-  int screenWidth = 800;
-  int screenHeight = 600;
+  int screenWidth = kScreenWidth;
+  int screenHeight = kScreenHeight;
   // The screen surface: what the window shows, in the screen's 16-bit format.
   SDL_Surface* videoSurface = nullptr;
   // The X display's size and depth, read at start-up (800 x 600 until then).

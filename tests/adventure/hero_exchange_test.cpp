@@ -207,7 +207,7 @@ TEST_F(HeroExchangeTest, ShiftOntoAnEmptySlotOfTheOtherHeroSplits) {
   fill(second(), {{0, kGriffins, 2}});
   swapManager manager(&first(), &second());
   manager.ClickArmySlot(0, 0, false, false);
-  screen.Then([] { EXPECT_NE(gSplitWindow, nullptr); });
+  screen.Then([] { EXPECT_NE(dynamic_cast<TSplitWindow*>(gWindowManager->GetTopWindow()), nullptr); });
   screen.Key('3');
   screen.KeyUp('3');
   screen.Key(kKeyReturn);

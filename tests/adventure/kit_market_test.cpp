@@ -81,7 +81,8 @@ class KitMarket : public KitGame {
   }
   // The centre of an item of the trade face on the screen.
   static std::pair<int, int> tradeItem(int itemId) {
-    TTradeResourceWindow probe(100, 3);
+    marketState market;
+    TTradeResourceWindow probe(market, 100, 3);
     widget* w = probe.FindWidget(itemId);
     return w ? std::pair{w->ScreenX() + w->width / 2, w->ScreenY() + w->height / 2} : std::pair{0, 0};
   }

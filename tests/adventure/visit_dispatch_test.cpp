@@ -7,6 +7,7 @@
 #include "game/shell/key_symbols.h"
 #include "game/state/game.h"
 #include "game/town/screens/market_window.h"
+#include "game/ui/window_manager.h"
 #include "tests/adventure/visit_fixture.h"
 
 #include <gtest/gtest.h>
@@ -232,7 +233,7 @@ TEST_F(VisitWorld, TheComputersVisitsOfWindowObjectsGoToTheComputerPlayer) {
     VisitObject(*manager, *visitor, cell, at(), false);
     if (kind == 35) {
       // A human's hero gets the hill fort's window, which Return closes.
-      screen.Then([&] { fortShown = gHillFortWindow != nullptr; });
+      screen.Then([&] { fortShown = dynamic_cast<THillFortWindow*>(gWindowManager->GetTopWindow()) != nullptr; });
       screen.Key(kKeyReturn);
       screen.KeyUp(kKeyReturn);
     }
@@ -241,7 +242,10 @@ TEST_F(VisitWorld, TheComputersVisitsOfWindowObjectsGoToTheComputerPlayer) {
     // A human trades at a merchant whose stock the game holds over that
     // stock, and leaves with Escape.
     if (kind == 7 && value == 1) {
-      screen.Then([&] { merchantStock = gMarketArtifactStock; });
+      screen.Then([&] {
+        auto* face = dynamic_cast<type_market_window*>(gWindowManager->GetTopWindow());
+        merchantStock = face ? face->market.artifactStock : nullptr;
+      });
       screen.Key(kKeyEscape);
       screen.KeyUp(kKeyEscape);
     }

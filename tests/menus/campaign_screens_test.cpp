@@ -302,7 +302,7 @@ TEST_F(CampaignBriefing, TheMapsScenarioInformationInACampaignIsTheBriefingToVie
   std::strcpy(world_->mapFileName, "campaign.tmp");
   bool briefing = false;
   passFlash();
-  screen.Then([&] { briefing = gCampaignBrief != nullptr && gCampaignBriefViewOnly; });
+  screen.Then([&] { briefing = gCampaignBrief != nullptr && gCampaignBrief->viewOnly; });
   screen.Click(476 + 70, 536 + 20);  // Restart
   EXPECT_EQ(ShowScenarioInfo(), kBriefRestart);
   EXPECT_TRUE(briefing);
@@ -336,14 +336,14 @@ TEST_F(CampaignBriefing, ASilentVideoPlaysToItsEnd) {
 
 TEST_F(CampaignBriefing, ACancelledBriefingBringsBackTheCampaignWindow) {
   int windows = 0, briefings = 0;
-  screen.Then([&] { windows += gCampaignWindow != nullptr; });
+  screen.Then([&] { windows += dynamic_cast<TCampaignWindow*>(gWindowManager->GetTopWindow()) != nullptr; });
   screen.Click(90 + 100, 72 + 58);  // the first campaign
   passFlash();
   screen.Then([&] { briefings += gCampaignBrief != nullptr; });
   screen.Key(kKeyEscape);
   screen.KeyUp(kKeyEscape);
   screen.MoveTo(400, 20);
-  screen.Then([&] { windows += gCampaignWindow != nullptr; });
+  screen.Then([&] { windows += dynamic_cast<TCampaignWindow*>(gWindowManager->GetTopWindow()) != nullptr; });
   screen.Key(kKeyEscape);
   EXPECT_FALSE(RunCampaignMenu(true));
   EXPECT_EQ(windows, 2);

@@ -136,7 +136,7 @@ TEST_F(LevelUpWindow, ClosesByItselfInSoloPlayAndOffTheLocalTurn) {
     });
     screen.MoveTo(4, 4);
     EXPECT_EQ(window.Run(), kLevelUpClosedByItself);
-    EXPECT_EQ(gLevelUpCloseTime, 0);
+    EXPECT_EQ(window.closeTime, 0);
   }
 }
 

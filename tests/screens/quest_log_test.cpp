@@ -50,7 +50,6 @@ class QuestLog : public ScreenTurnWorld {
 TEST_F(QuestLog, TwentyOpenQuestsGiveFivePositionsAndTheLastShowsTheLastSixteen) {
   for (int n = 0; n < 20; ++n) addQuest(n, 1);
   TQuestLogWindow window;
-  gQuestLogWindow = &window;
   window.Fill(0);
   EXPECT_EQ(positions(window), 5);
   EXPECT_EQ(line(window, 0), lineFor(0));
@@ -85,7 +84,7 @@ TEST_F(QuestLog, TheWindowAsItOpens) {
   ShowQuestLog(0);
   EXPECT_EQ(screen.Pending(), 0u);
   EXPECT_EQ(golden, "");
-  EXPECT_EQ(gQuestLogWindow, nullptr);
+  EXPECT_EQ(dynamic_cast<TQuestLogWindow*>(gWindowManager->GetTopWindow()), nullptr);
 }
 
 }  // namespace

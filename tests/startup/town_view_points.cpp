@@ -1,6 +1,7 @@
 // Where the kit's town screen draws and answers a building.
 #include "tests/startup/town_view_points.h"
 
+#include "game/shell/display.h"
 #include "game/town/screens/town_building_view.h"
 #include "game/town/town_view_tables.h"
 #include "tests/support/screen_harness.h"
@@ -8,10 +9,6 @@
 #include <vector>
 
 namespace testing_support {
-
-namespace {
-constexpr int kScreenWidth = 800, kScreenHeight = 600;
-}  // namespace
 
 std::pair<int, int> TownBuildingPoint(int townType, int building) {
   ScreenHarness screen;

@@ -22,8 +22,7 @@ constexpr int kTextThievesGuild = 142;
 }  // namespace
 
 void VisitTavernObject(advManager& manager, hero&, mapCell*, mapPoint position, bool) {
-  gTavernFromMap = 1;
-  if (RunTavernWindow()) gTavernSelectedHero->Hire(gCurrentPlayerIndex, position);
+  if (hero* hired = RunTavernWindow(true)) hired->Hire(gCurrentPlayerIndex, position);
   // A hero hired there joins the list.
   if (manager.window) manager.window->UpdateHeroList(-1, true, true);
 }

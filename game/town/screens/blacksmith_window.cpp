@@ -16,8 +16,6 @@
 
 #include <string>
 
-TBlacksmithWindow* gBlacksmithWindow = nullptr;
-
 // The ballista, the first-aid tent and the ammunition cart.
 const std::array<int32_t, kBlacksmithKinds> gBlacksmithCreatures = {119, 120, 121, 121, 120, 119, 121, 120};
 const std::array<artifactEntry, kBlacksmithKinds> gBlacksmithArtifacts = {{
@@ -84,10 +82,6 @@ TBlacksmithWindow::TBlacksmithWindow(int heroIndex, int machineKind)
   FinishWidgets(kScreenTexts, canPay(cost) && !(visitor && visitor->HasArtifact(gBlacksmithArtifacts[kind].id)));
 }
 
-TBlacksmithWindow::~TBlacksmithWindow() {
-  if (gBlacksmithWindow == this) gBlacksmithWindow = nullptr;
-}
-
 void TBlacksmithWindow::TakeEvent(uiEvent* event) {
   if ((event->flags & kEventFromRightButton) && event->type == kEventCommand &&
       (event->subtype == kCommandPressed || event->subtype == kCommandHelp)) {
@@ -122,7 +116,6 @@ void OpenBlacksmith(int heroIndex, int kind) {
   int result = -1;
   {
     TBlacksmithWindow window(heroIndex, kind);
-    gBlacksmithWindow = &window;
     window.RunModal(false);
     result = gWindowManager ? gWindowManager->modalResult : -1;
   }

@@ -31,7 +31,6 @@ class TBlacksmithWindow : public TPurchaseWindow {
   // The hero is the one in the town (-1 none); kind is the town type whose
   // machine is sold (0-7).
   TBlacksmithWindow(int heroIndex, int kind);
-  ~TBlacksmithWindow() override;
 
   // The artifact's description in a pop-up.
   void ShowMachineHelp();
@@ -47,9 +46,6 @@ class TBlacksmithWindow : public TPurchaseWindow {
   // A right-button press on an item describes the machine's artifact.
   void TakeEvent(uiEvent* event) override;
 };
-
-// The window while it runs (null otherwise).
-extern TBlacksmithWindow* gBlacksmithWindow;
 
 // The whole sale for the hero in the town (-1: none, the player is told so
 // and no window opens) and the town type whose machine is sold.

@@ -19,6 +19,7 @@
 #include "game/state/turn_globals.h"
 #include "game/town/building_tables.h"
 #include "game/town/building_texts.h"
+#include "game/town/screens/hall_window.h"
 #include "game/town/screens/town_building_view.h"
 #include "game/town/screens/town_manager.h"
 #include "game/town/town_record.h"
@@ -38,10 +39,6 @@ constexpr int kTextRequires = 53;
 constexpr int kTextNothingMissing = 220;
 constexpr int kTextBuyName = 596;
 constexpr int kTextCancelName = 597;
-// Entries of "HallInfo.txt".
-constexpr int kInfoSecondCapitol = 0;
-constexpr int kInfoNoWater = 1;
-constexpr int kInfoNotAllowed = 2;
 
 constexpr int kHighlightEntry = 110;
 constexpr int kFlashFirstColour = 128;
@@ -77,9 +74,9 @@ const char* const gTownTypeCodes[8] = {"cstl", "ramp", "towr", "infr", "necr", "
 std::string BuildingRequirementsText(const town& place, int building) {
   if (building < 0 || building >= kBuildingCount || place.type >= kTownTypes) return "";
   const player* owner = place.GetOwnerPlayer();
-  if (building == kBuildingCapitol && owner && owner->HasCapitol()) return orEmpty(gHallInfoText[kInfoSecondCapitol]);
-  if (building == kBuildingShipyard && !place.HasWater()) return orEmpty(gHallInfoText[kInfoNoWater]);
-  if (!place.IsBuildingAllowed(building)) return orEmpty(gHallInfoText[kInfoNotAllowed]);
+  if (building == kBuildingCapitol && owner && owner->HasCapitol()) return orEmpty(gHallInfoText[kHallInfoSecondCapitol]);
+  if (building == kBuildingShipyard && !place.HasWater()) return orEmpty(gHallInfoText[kHallInfoNoWater]);
+  if (!place.IsBuildingAllowed(building)) return orEmpty(gHallInfoText[kHallInfoNotAllowed]);
 
   uint64_t missing = place.GetPrerequisites(building) & ~place.builtBuildings;
   // Only the highest step of an upgrade chain is listed; the horde
@@ -224,7 +221,7 @@ bool townManager::ShowBuyBuildingWindow(int building, bool cannotBuy, bool right
 void townManager::FlashBuilding(int viewNumber, int x, int y, int width, int height) {
   if (viewNumber < 0 || viewNumber >= buildingViewCount) return;
   townBuildingView* view = buildingViews[viewNumber];
-  gTownHoveredBuilding = view->building;
+  hoveredBuilding = view->building;
   CSprite* sprite = view->sprite;
   const TPalette16* palette = sprite ? sprite->GetPalette16() : nullptr;
   if (!palette) return;
@@ -305,7 +302,7 @@ int townManager::BuildWithAnimation(int building) {
   }
   WaitAndReleaseSample(sample, -1);
   PumpIdle();
-  gTownHoveredBuilding = -1;
+  hoveredBuilding = -1;
   chosenBuilding = -1;
   if (gWindowManager) {
     if (heroWindow* top = gWindowManager->GetTopWindow()) top->ClearWidgetFlags(30720, kEveryWidget);

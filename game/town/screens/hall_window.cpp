@@ -6,6 +6,7 @@
 #include "game/resources/artifact_ids.h"
 #include "game/resources/font.h"
 #include "game/resources/text_tables.h"
+#include "game/shell/display.h"
 #include "game/shell/format.h"
 #include "game/shell/key_symbols.h"
 #include "game/state/game.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int kScreenWidth = 800, kScreenHeight = 600;
 constexpr int kColumnX[7] = {34, 131, 228, 325, 422, 519, 616};
 constexpr int kRowY[5] = {37, 141, 245, 349, 453};
 constexpr int kBarWidth = 150, kBarHeight = 17;
@@ -37,16 +37,6 @@ constexpr int kTextTitle = 593;
 constexpr int kTextBuiltToday = 224;
 constexpr int kTextBuildGrail = 598;
 constexpr int kTextNoGrailHere = 674;
-// Entries of "HallInfo.txt".
-constexpr int kInfoSecondCapitol = 0;
-constexpr int kInfoNoWater = 1;
-constexpr int kInfoNotAllowed = 2;
-constexpr int kInfoStanding = 4;
-constexpr int kInfoNotYet = 5;
-constexpr int kInfoNoResources = 6;
-constexpr int kInfoCanBuy = 7;
-constexpr int kInfoClose = 8;
-constexpr int kInfoOther = 9;
 
 struct slotCell {
   uint8_t column;
@@ -151,9 +141,6 @@ const uint8_t gHallSlotBuildings[kHallTownTypes][kHallMaxSlots] = {
     {30, 31, 32, 33, 34, 35, 36, 0, 5, 6, 14, 7, 10, 16, 18, 21, 17},
 };
 
-uint8_t gHallShownBuildings[kHallMaxSlots] = {};
-THallWindow* gHallWindow = nullptr;
-
 THallWindow::THallWindow(int type)
     : CAdvPopup(0, 0, kScreenWidth, kScreenHeight, 0), townType(clampedType(type)) {
   slotCount = gHallSlotCounts[townType];
@@ -181,7 +168,6 @@ THallWindow::THallWindow(int type)
 }
 
 THallWindow::~THallWindow() {
-  if (gHallWindow == this) gHallWindow = nullptr;
   DeleteOwnedWidgets();
 }
 
@@ -199,22 +185,22 @@ std::string THallWindow::StatusOf(int itemId) const {
   const townManager* manager = gTownManager;
   if (slot >= 0 && slot < slotCount && manager && manager->currentTown) {
     const town& place = *manager->currentTown;
-    const int building = gHallShownBuildings[slot];
+    const int building = shownBuildings[slot];
     if (place.builtToday != 0) return GeneralTextOrEmpty(kTextBuiltToday);
-    if (place.IsStanding(building)) return withName(kInfoStanding, townType, building);
+    if (place.IsStanding(building)) return withName(kHallInfoStanding, townType, building);
     if (!(manager->buildableNowMask & BuildingBit(building))) {
       const player* owner = place.GetOwnerPlayer();
-      if (building == kBuildingCapitol && owner && owner->HasCapitol()) return hallInfo(kInfoSecondCapitol);
-      if (building == kBuildingShipyard && !place.HasWater()) return hallInfo(kInfoNoWater);
-      if (!place.IsBuildingAllowed(building)) return hallInfo(kInfoNotAllowed);
-      return withName(kInfoNotYet, townType, building);
+      if (building == kBuildingCapitol && owner && owner->HasCapitol()) return hallInfo(kHallInfoSecondCapitol);
+      if (building == kBuildingShipyard && !place.HasWater()) return hallInfo(kHallInfoNoWater);
+      if (!place.IsBuildingAllowed(building)) return hallInfo(kHallInfoNotAllowed);
+      return withName(kHallInfoNotYet, townType, building);
     }
-    if (!(manager->affordableMask & BuildingBit(building))) return withName(kInfoNoResources, townType, building);
-    return withName(kInfoCanBuy, townType, building);
+    if (!(manager->affordableMask & BuildingBit(building))) return withName(kHallInfoNoResources, townType, building);
+    return withName(kHallInfoCanBuy, townType, building);
   }
   if (const HelpTextPair* help = ResourceBarHelp(itemId)) return help->name ? help->name : "";
-  if (itemId == kHallClose) return hallInfo(kInfoClose);
-  return hallInfo(kInfoOther);
+  if (itemId == kHallClose) return hallInfo(kHallInfoClose);
+  return hallInfo(kHallInfoOther);
 }
 
 void THallWindow::PointAt(int itemId) {
@@ -231,7 +217,7 @@ int THallWindow::PressSlot(int slot, bool right, uiEvent* event) {
   townManager* manager = gTownManager;
   if (!manager || !manager->currentTown || slot < 0 || slot >= slotCount) return kEventTaken;
   const town& place = *manager->currentTown;
-  const int building = gHallShownBuildings[slot];
+  const int building = shownBuildings[slot];
   const uint64_t bit = BuildingBit(building);
   const bool cannotBuy =
       place.IsBuilt(building) || !(manager->buildableNowMask & bit) || !(manager->affordableMask & bit);
@@ -297,22 +283,21 @@ int THallWindow::HandleMessage(uiEvent* event) {
 }
 
 void townManager::UpdateHallWindow(THallWindow& hall) {
-  gHallWindow = &hall;
   if (!currentTown) return;
   const town& place = *currentTown;
   hall.heroWindow::SendCommand(kEventCommand, kCommandSetPlayerColour, kHallBackground,
                                gGame ? gGame->GetLocalPlayerIndex() : 0);
   const int type = hall.townType;
   for (int i = 0; i < hall.slotCount; ++i) {
-    gHallShownBuildings[i] = static_cast<uint8_t>(shownBuilding(place, i, gHallSlotBuildings[type][i]));
+    hall.shownBuildings[i] = static_cast<uint8_t>(shownBuilding(place, i, gHallSlotBuildings[type][i]));
   }
   affordableMask = 0;
   buildableNowMask = place.builtToday == 0 ? place.GetBuildableBuildings() : 0;
   for (int i = 0; i < hall.slotCount; ++i) {
-    if (place.CanAffordBuilding(gHallShownBuildings[i])) affordableMask |= BuildingBit(gHallShownBuildings[i]);
+    if (place.CanAffordBuilding(hall.shownBuildings[i])) affordableMask |= BuildingBit(hall.shownBuildings[i]);
   }
   for (int i = 0; i < hall.slotCount; ++i) {
-    const int building = gHallShownBuildings[i];
+    const int building = hall.shownBuildings[i];
     hall.heroWindow::SendCommand(kEventCommand, kCommandSetFrame, kHallFirstPicture + i, building);
     const char* name = GetBuildingName(type, building);
     hall.heroWindow::SendCommand(kEventCommand, kCommandSetText, kHallFirstName + i,
@@ -363,7 +348,6 @@ void townManager::OpenHall() {
   dialogResourceBar = nullptr;
   delete hall;
   openDialog = nullptr;
-  gHallWindow = nullptr;
   if (chosenBuilding >= 0) BuildWithAnimation(chosenBuilding);
   Redraw();
 }

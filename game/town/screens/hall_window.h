@@ -38,14 +38,21 @@ inline constexpr int kHallBarNever = 3;
 inline constexpr int kHallCheckBuilt = 0;
 inline constexpr int kHallCheckNotYet = 1;
 inline constexpr int kHallCheckNoResources = 2;
+// Entries of "HallInfo.txt", the hall's and the building window's notes.
+inline constexpr int kHallInfoSecondCapitol = 0;
+inline constexpr int kHallInfoNoWater = 1;
+inline constexpr int kHallInfoNotAllowed = 2;
+inline constexpr int kHallInfoStanding = 4;
+inline constexpr int kHallInfoNotYet = 5;
+inline constexpr int kHallInfoNoResources = 6;
+inline constexpr int kHallInfoCanBuy = 7;
+inline constexpr int kHallInfoClose = 8;
+inline constexpr int kHallInfoOther = 9;
 
 // Slots of each town type.
 extern const uint8_t gHallSlotCounts[kHallTownTypes];
 // The building each slot starts from, per town type.
 extern const uint8_t gHallSlotBuildings[kHallTownTypes][kHallMaxSlots];
-// The building each slot of the open hall shows (the next step of its
-// upgrade chain once the current one exists).
-extern uint8_t gHallShownBuildings[kHallMaxSlots];
 
 class THallWindow : public CAdvPopup {
  public:
@@ -62,6 +69,9 @@ class THallWindow : public CAdvPopup {
 
   int32_t townType = 0;
   int32_t slotCount = 0;
+  // The building each slot shows (the next step of its upgrade chain once
+  // the current one exists).
+  uint8_t shownBuildings[kHallMaxSlots] = {};
 
  private:
   // A press on a slot: the buy-building window; answers 2 when the
@@ -70,6 +80,3 @@ class THallWindow : public CAdvPopup {
   std::string StatusOf(int itemId) const;
   textWidget* status_ = nullptr;
 };
-
-// The hall the town manager is filling.
-extern THallWindow* gHallWindow;

@@ -40,14 +40,7 @@
 #include <cstdint>
 #include <string>
 
-hero* gHeroScreenHero = nullptr;
 THeroScreenWindow* gHeroScreenWindow = nullptr;
-int32_t gHeroScreenSelectedSlot = -1;
-bool gHeroScreenSplitMode = false;
-bool gHeroScreenNoDismiss = false;
-int32_t gHeroScreenHeroIndex = -1;
-int32_t gHeroScreenListIndex = -1;
-bool gHeroPreviewMode = false;
 
 namespace {
 
@@ -62,40 +55,11 @@ constexpr int kTextDismiss = 23;
 constexpr int kTextWarMachineSlot = 313;
 constexpr int kTextLevelLine = 343;
 
-// The hero-screen texts ("HeroScrn.txt") the status lines and help use.
-enum : int {
-  kLineQuestLog = 0,
-  kLinePrimarySkill = 1,
-  kLineMoraleGood = 3,
-  kLineLuckGood = 6,
-  kLineExperience = 9,
-  kLineSelect = 10,
-  kLineMove = 12,
-  kLineSwap = 13,
-  kLineDismiss = 16,
-  kLineClose = 17,
-  kLineMerge = 19,
-  kLineSplit = 20,
-  kLineSkill = 21,
-  kLineSpellPoints = 22,
-  kLineOptionClear = 23,
-  kLineOptionSet = 24,
-  kLineOptionToggleOn = 25,
-  kLineOptionToggleOff = 26,
-  kLineEmptyOrSpecialty = 27,
-  kLineDismissHelp = 28,
-  kLineOptionClearHelp = 29,
-  kLineOptionSetHelp = 30,
-  kLineOptionToggleHelp = 31,
-  kLineSplitHelp = 32,
-};
-
 // The doll slots' places, slot 0-17.
 constexpr int kDollX[hero::kDollSlots] = {444, 503, 444, 318, 497, 444, 366, 545, 450,
                                           318, 334, 350, 366, 499, 545, 545, 545, 545};
 constexpr int kDollY[hero::kDollSlots] = {22, 234, 72, 61, 176, 123, 61, 176, 287, 135, 185, 236, 287, 22, 22, 68, 114, 303};
 constexpr int kBackpackShown = 5;
-constexpr int kArtifactHighlightFrame = 127;
 constexpr int kQuickViewX = 420, kQuickViewY = 370;
 constexpr int kListY = 87, kListStep = 54;
 constexpr int kCreatureViewX = (800 - 298) / 2, kCreatureViewY = (600 - 311) / 2;
@@ -237,10 +201,9 @@ THeroScreenWindow::THeroScreenWindow()
 
 THeroScreenWindow::~THeroScreenWindow() {
   if (IsHoldingArtifact()) {
-    if (gHeroScreenHero) gHeroScreenHero->GiveArtifact(gHeldArtifact, true);
+    if (shownHero) shownHero->GiveArtifact(gHeldArtifact, true);
     DropHeldArtifact();
   }
-  gHeroScreenSelectedSlot = -1;
   if (gHeroScreenWindow == this) gHeroScreenWindow = nullptr;
   DeleteOwnedWidgets();
 }
@@ -259,7 +222,7 @@ void THeroScreenWindow::SetStatus(const std::string& text) {
 }
 
 std::string THeroScreenWindow::StatusLine(int id, bool shift) const {
-  const hero* h = gHeroScreenHero;
+  const hero* h = shownHero;
   if (!h || IsHoldingArtifact()) return {};
   if (id >= kHeroScreenFirstDollSlot && id < kHeroScreenFirstDollSlot + hero::kDollSlots) {
     const artifactEntry& worn = h->doll[id - kHeroScreenFirstDollSlot];
@@ -284,14 +247,14 @@ std::string THeroScreenWindow::StatusLine(int id, bool shift) const {
   if (id >= kHeroScreenFirstArmySlot && id < kHeroScreenFirstArmySlot + armyGroup::kSlots) {
     const armyGroup& army = h->army;
     const int s = id - kHeroScreenFirstArmySlot;
-    const int selected = gHeroScreenSelectedSlot;
+    const int selected = selectedSlot;
     if (!occupied(army, s) && (!validSlot(selected) || !occupied(army, selected))) return line(kLineEmptyOrSpecialty);
     if (!validSlot(selected) || !occupied(army, selected) || selected == s) {
       return FormatString(line(kLineSelect).c_str(), CreatureNameOrEmpty(army.type[s], false));
     }
     const int moving = army.type[selected];
     if (!occupied(army, s)) {
-      const bool split = gHeroScreenSplitMode || shift;
+      const bool split = splitMode || shift;
       return FormatString(line(split ? kLineSplit : kLineMove).c_str(), CreatureNameOrEmpty(moving, true));
     }
     if (army.type[s] == moving) return FormatString(line(kLineMerge).c_str(), CreatureNameOrEmpty(moving, true));
@@ -333,10 +296,10 @@ std::string THeroScreenWindow::StatusLine(int id, bool shift) const {
 }
 
 void THeroScreenWindow::ShowArmy() {
-  const hero* h = gHeroScreenHero;
+  const hero* h = shownHero;
   if (!h) return;
   const armyGroup& army = h->army;
-  const int selected = gHeroScreenSelectedSlot;
+  const int selected = selectedSlot;
   const int selectedType = validSlot(selected) && occupied(army, selected) ? army.type[selected] : -1;
   for (int s = 0; s < armyGroup::kSlots; ++s) {
     const bool full = occupied(army, s);
@@ -348,8 +311,8 @@ void THeroScreenWindow::ShowArmy() {
     SetItemVisible(kHeroScreenFirstArmyCount + s, full);
     bool highlight = false;
     if (!full) {
-      highlight = gHeroScreenSplitMode;
-    } else if (!gHeroScreenSplitMode) {
+      highlight = splitMode;
+    } else if (!splitMode) {
       highlight = s == selected;
     } else {
       highlight = s != selected && selectedType >= 0 && army.type[s] == selectedType;
@@ -360,7 +323,7 @@ void THeroScreenWindow::ShowArmy() {
 }
 
 void THeroScreenWindow::ShowArtifacts() {
-  const hero* h = gHeroScreenHero;
+  const hero* h = shownHero;
   if (!h) return;
   const artifactTraits* held = IsHoldingArtifact() ? GetArtifactTraits(gHeldArtifact.id) : nullptr;
   for (int s = 0; s < hero::kDollSlots; ++s) {
@@ -389,26 +352,26 @@ void THeroScreenWindow::ShowArtifacts() {
 }
 
 void THeroScreenWindow::ClickArmySlot(int s, bool right, bool shift) {
-  hero* h = gHeroScreenHero;
+  hero* h = shownHero;
   if (!h || !validSlot(s)) return;
   armyGroup& army = h->army;
-  const int selected = gHeroScreenSelectedSlot;
+  const int selected = selectedSlot;
   if ((right && occupied(army, s)) || (!right && s == selected && occupied(army, s))) {
-    const bool dismissAllowed = !gHeroPreviewMode && army.CountStacks() > 1;
-    gHeroScreenSplitMode = false;
-    if (!right) gHeroScreenSelectedSlot = -1;
+    const bool dismissAllowed = !preview && army.CountStacks() > 1;
+    splitMode = false;
+    if (!right) selectedSlot = -1;
     ShowArmySlot(&army, s, h, h->placement.GetTownUnder(), kCreatureViewX, kCreatureViewY, dismissAllowed, right);
-    UpdateHeroScreenStats(*h);
+    UpdateHeroScreenStats(*this, *h);
     ShowArmy();
     Redraw(true);
     return;
   }
   if (right) return;
-  if (!validSlot(selected) || !occupied(army, selected) || gHeroPreviewMode) {
-    gHeroScreenSelectedSlot = occupied(army, s) ? s : -1;
+  if (!validSlot(selected) || !occupied(army, selected) || preview) {
+    selectedSlot = occupied(army, s) ? s : -1;
   } else {
     const bool sameCreature = occupied(army, s) && army.type[s] == army.type[selected];
-    if (!gHeroScreenSplitMode && !shift) {
+    if (!splitMode && !shift) {
       if (sameCreature) {
         // Counts stop at the int32 limit.
         const int64_t sum = int64_t{army.count[s]} + army.count[selected];
@@ -420,19 +383,19 @@ void THeroScreenWindow::ClickArmySlot(int s, bool right, bool shift) {
     } else if (occupied(army, s) && !sameCreature) {
       armyGroup::SwapSlots(army, selected, army, s);
     } else {
-      gHeroScreenSplitMode = false;
+      splitMode = false;
       RunSplitWindow(army, selected, false, army, s, false);
     }
-    gHeroScreenSplitMode = false;
-    gHeroScreenSelectedSlot = -1;
+    splitMode = false;
+    selectedSlot = -1;
   }
-  UpdateHeroScreenStats(*h);
+  UpdateHeroScreenStats(*this, *h);
   ShowArmy();
   Redraw(true);
 }
 
 void THeroScreenWindow::ClickDollSlot(int slot, bool right) {
-  hero* h = gHeroScreenHero;
+  hero* h = shownHero;
   if (!h || slot < 0 || slot >= hero::kDollSlots) return;
   if (IsHoldingArtifact()) {
     if (right) return;
@@ -461,18 +424,18 @@ void THeroScreenWindow::ClickDollSlot(int slot, bool right) {
       ShowRequester(GeneralTextOrEmpty(kTextWarMachineSlot).c_str(), kRequesterOk);
       return;
     }
-    if (!currentPlayerIsLocalHuman() || gHeroPreviewMode) return;
+    if (!currentPlayerIsLocalHuman() || preview) return;
     h->UnequipArtifact(slot);
     gHeldArtifact = worn;
   }
   ShowHeldArtifactPointer();
-  UpdateHeroScreenStats(*h);
+  UpdateHeroScreenStats(*this, *h);
   ShowArtifacts();
   Redraw(true);
 }
 
 void THeroScreenWindow::ClickBackpack(int entry, bool right) {
-  hero* h = gHeroScreenHero;
+  hero* h = shownHero;
   if (!h || entry < 0 || entry >= kBackpackShown) return;
   if (!IsHoldingArtifact()) {
     if (entry >= h->backpackCount || h->backpack[entry].id < 0) return;
@@ -480,7 +443,7 @@ void THeroScreenWindow::ClickBackpack(int entry, bool right) {
       h->ShowArtifactInfo(h->backpack[entry], true);
       return;
     }
-    if (!currentPlayerIsLocalHuman() || gHeroPreviewMode) return;
+    if (!currentPlayerIsLocalHuman() || preview) return;
     gHeldArtifact = h->backpack[entry];
     h->RemoveBackpackArtifact(entry);
   } else {
@@ -492,13 +455,13 @@ void THeroScreenWindow::ClickBackpack(int entry, bool right) {
     gHeldArtifact = artifactEntry{};
   }
   ShowHeldArtifactPointer();
-  UpdateHeroScreenStats(*h);
+  UpdateHeroScreenStats(*this, *h);
   ShowArtifacts();
   Redraw(true);
 }
 
 void THeroScreenWindow::OnButton(int id, bool right) {
-  hero* h = gHeroScreenHero;
+  hero* h = shownHero;
   if (!h) return;
   if (right) {
     switch (id) {
@@ -529,7 +492,7 @@ void THeroScreenWindow::OnButton(int id, bool right) {
       Redraw(true);
       break;
     case kHeroScreenSplit:
-      gHeroScreenSplitMode = true;
+      splitMode = true;
       ShowArmy();
       Redraw(true);
       break;
@@ -541,7 +504,7 @@ void THeroScreenWindow::OnButton(int id, bool right) {
 }
 
 void THeroScreenWindow::OnItem(int id, bool right) {
-  hero* h = gHeroScreenHero;
+  hero* h = shownHero;
   if (!h) return;
   const bool holding = IsHoldingArtifact();
   const int style = right ? kRequesterPopup : kRequesterOk;
@@ -611,9 +574,9 @@ void THeroScreenWindow::OnItem(int id, bool right) {
     if (!other) return;
     if (right) {
       ShowQuickHeroAt(*other, 2, kQuickViewX, kQuickViewY, true);
-    } else if (gHeroScreenSelectedSlot < 0) {
-      gHeroScreenHero = other;
-      gHeroScreenListIndex = position;
+    } else if (selectedSlot < 0) {
+      shownHero = other;
+      listIndex = position;
       UpdateHeroScreen(*this);
       Redraw(true);
     }
@@ -644,7 +607,7 @@ int THeroScreenWindow::HandleMessage(uiEvent* event) {
     }
     return kEventNotTaken;
   }
-  if (event->type != kEventCommand || !gHeroScreenHero) return kEventNotTaken;
+  if (event->type != kEventCommand || !shownHero) return kEventNotTaken;
   const int id = event->itemId;
   const bool right = (event->flags & kEventFromRightButton) != 0;
   const bool isButton = dynamic_cast<button*>(FindWidget(id)) != nullptr;
@@ -681,21 +644,19 @@ int THeroScreenWindow::HandleMessage(uiEvent* event) {
 
 // ---- what the window shows ----
 
-bool HeroScreenMayDismiss(const hero& shown, bool noDismiss) {
-  if (noDismiss || gHeroPreviewMode || shown.placement.GetTownUnder()) return false;
+bool HeroScreenMayDismiss(const hero& shown, bool noDismiss, bool preview) {
+  if (noDismiss || preview || shown.placement.GetTownUnder()) return false;
   if (gGame && gGame->header.loss.kind == 1 && gGame->header.loss.hero == shown.id) return false;
   const player* owner = localPlayer();
   return owner && (owner->townCount > 0 || owner->heroCount > 1);
 }
 
-void UpdateHeroScreenStats(const hero& shown) {
-  THeroScreenWindow* window = gHeroScreenWindow;
-  if (!window) return;
+void UpdateHeroScreenStats(THeroScreenWindow& window, const hero& shown) {
   for (int k = 0; k < 4; ++k) {
-    window->SetItemText(kHeroScreenFirstSkillValue + k, FormatString("%d", shown.GetPrimarySkill(k)));
+    window.SetItemText(kHeroScreenFirstSkillValue + k, FormatString("%d", shown.GetPrimarySkill(k)));
   }
-  window->SetItemFrame(kHeroScreenMorale, shown.GetMorale(nullptr, false, true) + 3);
-  window->SetItemFrame(kHeroScreenLuck, shown.GetLuck(nullptr, false, true) + 3);
+  window.SetItemFrame(kHeroScreenMorale, shown.GetMorale(nullptr, false, true) + 3);
+  window.SetItemFrame(kHeroScreenLuck, shown.GetLuck(nullptr, false, true) + 3);
 }
 
 void UpdateHeroScreenListSlot(THeroScreenWindow& window, int k) {
@@ -711,7 +672,7 @@ void UpdateHeroScreenListSlot(THeroScreenWindow& window, int k) {
   } else {
     window.SetItemShown(item, false);
   }
-  if (listed && position == gHeroScreenListIndex) {
+  if (listed && position == window.listIndex) {
     if (widget* frame = window.FindWidget(kHeroScreenListFrame)) {
       frame->y = kListY + kListStep * k;
       frame->SetVisible(true);
@@ -725,7 +686,7 @@ void UpdateHeroScreenList(THeroScreenWindow& window) {
 }
 
 void UpdateHeroScreen(THeroScreenWindow& window) {
-  hero* h = gHeroScreenHero;
+  hero* h = window.shownHero;
   if (!h) return;
   const int local = gGame ? gGame->GetLocalPlayerIndex() : 0;
   if (auto* background = dynamic_cast<bitmapBorder*>(window.FindWidget(kHeroScreenBackground))) {
@@ -736,17 +697,17 @@ void UpdateHeroScreen(THeroScreenWindow& window) {
   window.SetItemText(kHeroScreenLevelLine,
                      FormatString(GeneralTextOrEmpty(kTextLevelLine).c_str(), int{h->level},
                                   gHeroClassTraits[heroClass].name ? gHeroClassTraits[heroClass].name : ""));
-  if (gHeroPreviewMode) {
+  if (window.preview) {
     window.SetItemVisible(kHeroScreenListFrame, false);
     for (int k = 0; k < kHeroScreenListLength; ++k) window.SetItemShown(kHeroScreenFirstListHero + k, false);
   } else {
     UpdateHeroScreenList(window);
   }
   for (int s = 0; s < armyGroup::kSlots; ++s) window.SetItemVisible(kHeroScreenFirstArmySlot + s, false);
-  window.SetItemEnabled(kHeroScreenDismiss, HeroScreenMayDismiss(*h, gHeroScreenNoDismiss));
+  window.SetItemEnabled(kHeroScreenDismiss, HeroScreenMayDismiss(*h, window.noDismiss, window.preview));
   const std::string portrait = HeroPortraitName(h->portrait, true);
   window.SendCommand(kEventCommand, kCommandSetPicture, kHeroScreenPortrait, reinterpret_cast<intptr_t>(portrait.c_str()));
-  UpdateHeroScreenStats(*h);
+  UpdateHeroScreenStats(window, *h);
   window.SetItemFrame(kHeroScreenSpecialtyPicture, std::clamp(h->id, 0, hero::kIds - 1));
   window.SetItemText(kHeroScreenSpecialtyText, h->GetSpecialtyText());
   window.SetItemText(kHeroScreenExperienceValue, FormatString("%d", h->experience));
@@ -777,7 +738,7 @@ void UpdateHeroScreen(THeroScreenWindow& window) {
   }
   window.ShowArtifacts();
   window.SetItemEnabled(kHeroScreenSplit, false);
-  if (gHeroScreenSelectedSlot >= 0) window.ShowArmy();
+  if (window.selectedSlot >= 0) window.ShowArmy();
   const bool ourTurn = currentPlayerIsLocalHuman();
   if (!ourTurn) {
     for (int s = 0; s < armyGroup::kSlots; ++s) window.SetItemEnabled(kHeroScreenFirstArmySlot + s, false);
@@ -791,26 +752,26 @@ void UpdateHeroScreen(THeroScreenWindow& window) {
 
 // ---- opening ----
 
-int ShowHeroScreen(int heroId, bool noDismiss, bool skipMapRedraw, bool waitForClick) {
+int ShowHeroScreen(int heroId, bool noDismiss, bool skipMapRedraw, bool waitForClick, bool preview) {
   player* owner = localPlayer();
   hero* shown = heroOfId(heroId);
   // A preview may show a hero of nobody's, as the tavern's offers are.
-  if (!owner || !shown || (!gHeroPreviewMode && owner->FindHero(heroId) < 0)) return 0;
-  gHeroScreenNoDismiss = noDismiss;
-  gHeroScreenHeroIndex = heroId;
+  if (!owner || !shown || (!preview && owner->FindHero(heroId) < 0)) return 0;
   gHeldArtifact = artifactEntry{};
-  gHeroScreenSplitMode = false;
-  gHeroScreenSelectedSlot = -1;
   GameEvents().ReleaseUnusedAmbientSamples(kAmbientSamplesKept);
-  gHeroScreenHero = shown;
   int answer = 0;
+  // The hero may be switched in the column.
+  hero* last = shown;
   {
     THeroScreenWindow window;
+    window.shownHero = shown;
+    window.noDismiss = noDismiss;
+    window.preview = preview;
     window.HandleHotKey(kScreenTextsHero);
     if (currentPlayerIsLocalHuman() && gCurrentPlayer && gCurrentPlayer->selectedHero == heroId) {
       GameEvents().PutCurrentHeroOnMap();
     }
-    gHeroScreenListIndex = owner->FindHero(heroId);
+    window.listIndex = owner->FindHero(heroId);
     UpdateHeroScreen(window);
     if (waitForClick) {
       if (gWindowManager) gWindowManager->WaitForClick(&window);
@@ -819,10 +780,8 @@ int ShowHeroScreen(int heroId, bool noDismiss, bool skipMapRedraw, bool waitForC
       answer = window.result;
       GameEvents().InvalidatePathSearch();
     }
+    if (window.shownHero) last = window.shownHero;
   }
-  // The hero may have been switched in the column.
-  hero* last = gHeroScreenHero ? gHeroScreenHero : shown;
-  gHeroScreenHero = nullptr;
   if (answer != kHeroScreenDismissed) {
     // Each army shown may have changed, and with it the day's movement.
     shown->maxMovement = shown->GetMaxMovementNow();

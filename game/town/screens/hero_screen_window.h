@@ -5,7 +5,7 @@
 // artifacts between the doll, the backpack and the pointer, dismisses the
 // hero and right-clicks anything for an explanation. The map, the town
 // screen and their windows open it with ShowHeroScreen; one is open at a
-// time, and its state is shared through the globals below.
+// time.
 #pragma once
 
 #include "game/heroes/skill_ids.h"
@@ -63,6 +63,38 @@ enum : int {
   kHeroScreenClose = 30720,
 };
 
+// Lines of the hero-screen texts ("HeroScrn.txt") the hero screen and the
+// exchange window show in their status lines and explanations.
+enum : int {
+  kLineQuestLog = 0,
+  kLinePrimarySkill = 1,
+  kLineMoraleGood = 3,
+  kLineLuckGood = 6,
+  kLineExperience = 9,
+  kLineSelect = 10,
+  kLineMove = 12,
+  kLineSwap = 13,
+  kLineDismiss = 16,
+  kLineClose = 17,
+  kLineMerge = 19,
+  kLineSplit = 20,
+  kLineSkill = 21,
+  kLineSpellPoints = 22,
+  kLineOptionClear = 23,
+  kLineOptionSet = 24,
+  kLineOptionToggleOn = 25,
+  kLineOptionToggleOff = 26,
+  kLineEmptyOrSpecialty = 27,
+  kLineDismissHelp = 28,
+  kLineOptionClearHelp = 29,
+  kLineOptionSetHelp = 30,
+  kLineOptionToggleHelp = 31,
+  kLineSplitHelp = 32,
+};
+
+// The frame of a doll slot's highlight that shows the worn artifact.
+inline constexpr int kArtifactHighlightFrame = 127;
+
 // Results of ShowHeroScreen's window: the hero was dismissed, or the window
 // was closed for the network.
 inline constexpr int kHeroScreenDismissed = 127;
@@ -96,6 +128,17 @@ class THeroScreenWindow : public CAdvPopup {
   // The doll, the backpack and its arrows.
   void ShowArtifacts();
 
+  // The hero shown, which the column may switch; its place in the local
+  // player's list.
+  hero* shownHero = nullptr;
+  int32_t listIndex = -1;
+  // The selected army slot (-1 none) and the split button's mode.
+  int32_t selectedSlot = -1;
+  bool splitMode = false;
+  // ShowHeroScreen's no-dismiss flag; preview: a hero the player may look
+  // at but not reorganise (no hero column, no dismissal).
+  bool noDismiss = false;
+  bool preview = false;
   int32_t heroListFirst = 0;
   int32_t result = 0;
 
@@ -106,36 +149,23 @@ class THeroScreenWindow : public CAdvPopup {
   int hovered_ = -1;
 };
 
-// The hero shown (null while no screen is open), the open window, the
-// selected army slot (-1 none), the split button's mode, ShowHeroScreen's
-// no-dismiss flag and hero id, and the shown hero's place in the local
-// player's list.
-extern hero* gHeroScreenHero;
+// The open window, or null.
 extern THeroScreenWindow* gHeroScreenWindow;
-extern int32_t gHeroScreenSelectedSlot;
-extern bool gHeroScreenSplitMode;
-extern bool gHeroScreenNoDismiss;
-extern int32_t gHeroScreenHeroIndex;
-extern int32_t gHeroScreenListIndex;
-// Set by the screens that show a hero the player may look at but not
-// reorganise: no hero column, no dismissal.
-extern bool gHeroPreviewMode;
 
 // Opens the screen on a hero of the local player and runs it (or, with
 // waitForClick, shows it until a key or button); 1 when the hero was
 // dismissed, else 0. An id naming no hero of the local player opens
-// nothing and answers 0, except in preview mode, which shows any hero. With skipMapRedraw a dismissal leaves the map's
-// view as it is.
-int ShowHeroScreen(int heroId, bool noDismiss, bool skipMapRedraw, bool waitForClick);
-// Every widget from gHeroScreenHero.
+// nothing and answers 0, except in preview mode, which shows any hero.
+// With skipMapRedraw a dismissal leaves the map's view as it is.
+int ShowHeroScreen(int heroId, bool noDismiss, bool skipMapRedraw, bool waitForClick, bool preview = false);
+// Every widget from the window's hero.
 void UpdateHeroScreen(THeroScreenWindow& window);
 // The hero column, and one entry of it (0-7).
 void UpdateHeroScreenList(THeroScreenWindow& window);
 void UpdateHeroScreenListSlot(THeroScreenWindow& window, int k);
-// The primary skill values and the morale and luck pictures of the open
-// window.
-void UpdateHeroScreenStats(const hero& shown);
+// The primary skill values and the morale and luck pictures of the window.
+void UpdateHeroScreenStats(THeroScreenWindow& window, const hero& shown);
 // The dismiss button's rule: not for a hero named by the no-dismiss flag,
 // standing in a town or named by the loss condition, nor in preview mode,
 // and only while the local player keeps a town or another hero.
-bool HeroScreenMayDismiss(const hero& shown, bool noDismiss);
+bool HeroScreenMayDismiss(const hero& shown, bool noDismiss, bool preview);

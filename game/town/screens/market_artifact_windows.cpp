@@ -43,20 +43,20 @@ const char* artifactName(int artifact) {
   return name ? name : "";
 }
 
-int stockAt(int place) {
-  if (!gMarketArtifactStock || place < 0 || place >= 7) return -1;
-  return gMarketArtifactStock[place];
+int stockAt(const marketState& market, int place) {
+  if (!market.artifactStock || place < 0 || place >= 7) return -1;
+  return market.artifactStock[place];
 }
 
 }  // namespace
 
-artifactEntry MarketArtifactAt(const hero& seller, int position, int* backpackIndex) {
+artifactEntry MarketArtifactAt(const hero& seller, int position, int backpackScroll, int* backpackIndex) {
   if (backpackIndex) *backpackIndex = -1;
   if (position < 0 || position >= kSellPositions) return {};
   if (position < kFirstBackpackPosition) return seller.doll[position];
   const int count = std::min<int>(seller.CountBackpackArtifacts(true), hero::kBackpackSlots);
   int index = position - kFirstBackpackPosition;
-  if (count > kBackpackView) index = (index + gMarketBackpackScroll) % count;
+  if (count > kBackpackView) index = (index + backpackScroll) % count;
   if (index >= count) return {};
   if (backpackIndex) *backpackIndex = index;
   return seller.backpack[index];
@@ -74,7 +74,8 @@ bool MarketHeroCanTake(const hero& buyer, int artifact) {
 
 // --- Buying artifacts ---
 
-TBuyArtifactWindow::TBuyArtifactWindow(int px, int py) : type_market_window(px, py, kMarketBuyArtifacts) {
+TBuyArtifactWindow::TBuyArtifactWindow(marketState& state, int px, int py)
+    : type_market_window(state, px, py, kMarketBuyArtifacts) {
   BuildFrame();
   BuildPicture(kMarketSourcePicture, "resource.def", 141, 457, 32, 32);
   BuildPicture(kMarketBoughtArtifact, "artifact.def", 424, 448, 44, 44);
@@ -98,13 +99,13 @@ TBuyArtifactWindow::TBuyArtifactWindow(int px, int py) : type_market_window(px, 
 }
 
 void TBuyArtifactWindow::SelectionChanged() {
-  const int artifact = stockAt(gMarketTarget);
-  TakeTerms(ComputeArtifactPurchase(gMarketSource, artifact), false);
-  const bool affordable = gCurrentPlayer && gMarketSource >= 0 && gMarketSource < kMarketResourceCount &&
-                          gCurrentPlayer->resources[gMarketSource] >= gMarketRate;
+  const int artifact = stockAt(market, market.target);
+  TakeTerms(ComputeArtifactPurchase(market.source, artifact), false);
+  const bool affordable = gCurrentPlayer && market.source >= 0 && market.source < kMarketResourceCount &&
+                          gCurrentPlayer->resources[market.source] >= market.rate;
   // A hero who could not hold the artifact does not pay for it.
-  const bool held = gMarketHero && MarketHeroCanTake(*gMarketHero, artifact);
-  gMarketAmount = affordable && held ? 1 : 0;
+  const bool held = market.trader && MarketHeroCanTake(*market.trader, artifact);
+  market.amount = affordable && held ? 1 : 0;
 }
 
 bool TBuyArtifactWindow::SourceOfFrame(int itemId, int& item) const {
@@ -115,7 +116,7 @@ bool TBuyArtifactWindow::SourceOfFrame(int itemId, int& item) const {
 
 bool TBuyArtifactWindow::TargetOfFrame(int itemId, int& item) const {
   if (itemId < kMarketRightFrames || itemId >= kMarketRightFrames + 7) return false;
-  if (stockAt(itemId - kMarketRightFrames) == -1) return false;
+  if (stockAt(market, itemId - kMarketRightFrames) == -1) return false;
   item = itemId - kMarketRightFrames;
   return true;
 }
@@ -123,23 +124,23 @@ bool TBuyArtifactWindow::TargetOfFrame(int itemId, int& item) const {
 std::string TBuyArtifactWindow::StatusText(int itemId) const {
   if (std::string help = ButtonHelp(itemId, kHelpBuy); !help.empty()) return help;
   if (itemId >= kMarketRightFrames && itemId < kMarketRightFrames + 7) {
-    const int artifact = stockAt(itemId - kMarketRightFrames);
+    const int artifact = stockAt(market, itemId - kMarketRightFrames);
     return artifact == -1 ? "" : artifactName(artifact);
   }
   return type_market_window::StatusText(itemId);
 }
 
 void TBuyArtifactWindow::Update(bool updateScreen) {
-  const bool complete = gMarketSource != -1 && gMarketTarget != -1;
-  const int artifact = stockAt(gMarketTarget);
-  const std::string offer = FormatString(text(kTextBuyOffer).c_str(), artifactName(artifact), gMarketRate,
-                                         units(gMarketRate).c_str(), resourceName(gMarketSource));
+  const bool complete = market.source != -1 && market.target != -1;
+  const int artifact = stockAt(market, market.target);
+  const std::string offer = FormatString(text(kTextBuyOffer).c_str(), artifactName(artifact), market.rate,
+                                         units(market.rate).c_str(), resourceName(market.source));
   const std::string title =
-      gMarketEntry == kMarketEntryArtifactMerchant ? text(kTextMerchantTitle) : GetBuildingName(2, kBuildingSpecial);
+      market.entry == kMarketEntryArtifactMerchant ? text(kTextMerchantTitle) : GetBuildingName(2, kBuildingSpecial);
   UpdateTexts(title, text(kTextYourResources), text(kTextAvailable), complete, offer, kTextAfterDeal,
               kTextBeforeDeal);
   if (complete) {
-    gMarketAmount == 1 ? EnableItem(kMarketDeal) : ShadeItem(kMarketDeal);
+    market.amount == 1 ? EnableItem(kMarketDeal) : ShadeItem(kMarketDeal);
     for (int item : {kMarketGivenAmount, kMarketSourcePicture, kMarketBoughtArtifact, kMarketReceivedAmount}) {
       EnableItem(item);
     }
@@ -150,25 +151,25 @@ void TBuyArtifactWindow::Update(bool updateScreen) {
     }
   }
   for (int leadsTo : {kMarketTrade, kMarketGive, kMarketSellArtifacts}) {
-    gMarketEntry == kMarketEntryArtifactMerchant ? HideItem(kMarketFirstSwitch + leadsTo)
+    market.entry == kMarketEntryArtifactMerchant ? HideItem(kMarketFirstSwitch + leadsTo)
                                                  : EnableItem(kMarketFirstSwitch + leadsTo);
   }
   if (complete) {
-    SetFrame(kMarketSourcePicture, gMarketSource);
-    SetText(kMarketGivenAmount, std::to_string(int64_t{gMarketAmount} * gMarketRate));
+    SetFrame(kMarketSourcePicture, market.source);
+    SetText(kMarketGivenAmount, std::to_string(int64_t{market.amount} * market.rate));
     SetFrame(kMarketBoughtArtifact, artifact);
-    SetText(kMarketReceivedAmount, std::to_string(gMarketAmount));
+    SetText(kMarketReceivedAmount, std::to_string(market.amount));
   }
   UpdateLeftResources();
   for (int i = 0; i < 7; ++i) {
-    const int offered = stockAt(i);
+    const int offered = stockAt(market, i);
     if (offered != -1) {
       SetBits(kMarketStockPictures + i, kWidgetMouseSensitive | kWidgetVisible);
       SetBits(kMarketRightLabels + i, kWidgetMouseSensitive | kWidgetVisible);
       SetBits(kMarketRightFrames + i, kWidgetMouseSensitive);
       const std::string label =
-          gMarketSource == -1 ? std::string()
-                              : FormatString("1/%d", ComputeArtifactPurchase(gMarketSource, offered).rate);
+          market.source == -1 ? std::string()
+                              : FormatString("1/%d", ComputeArtifactPurchase(market.source, offered).rate);
       SetText(kMarketRightLabels + i, label);
       SetFrame(kMarketStockPictures + i, offered);
     } else {
@@ -176,31 +177,32 @@ void TBuyArtifactWindow::Update(bool updateScreen) {
       ClearBits(kMarketRightLabels + i, kWidgetMouseSensitive | kWidgetVisible);
       ClearBits(kMarketRightFrames + i, kWidgetMouseSensitive);
     }
-    ShowSelection(kMarketRightFrames + i, i == gMarketTarget);
+    ShowSelection(kMarketRightFrames + i, i == market.target);
   }
   if (updateScreen) Redraw(true);
 }
 
 bool TBuyArtifactWindow::OnButton(int itemId) {
   if (itemId != kMarketDeal) return false;
-  const int artifact = stockAt(gMarketTarget);
-  if (gMarketAmount == 0 || gMarketSource == -1 || artifact == -1 || !gMarketHero || !gCurrentPlayer) return true;
-  AddResourceAmount(gCurrentPlayer->resources[gMarketSource], -int64_t{gMarketRate});
-  gMarketHero->GiveArtifact({artifact, -1}, true);
-  gMarketArtifactStock[gMarketTarget] = -1;
+  const int artifact = stockAt(market, market.target);
+  if (market.amount == 0 || market.source == -1 || artifact == -1 || !market.trader || !gCurrentPlayer) return true;
+  AddResourceAmount(gCurrentPlayer->resources[market.source], -int64_t{market.rate});
+  market.trader->GiveArtifact({artifact, -1}, true);
+  market.artifactStock[market.target] = -1;
   DealDone();
   return true;
 }
 
 void TBuyArtifactWindow::OnRightPress(int itemId) {
-  if (itemId < kMarketRightFrames || itemId >= kMarketRightFrames + 7 || !gMarketHero) return;
-  const int artifact = stockAt(itemId - kMarketRightFrames);
-  if (artifact != -1) gMarketHero->ShowArtifactInfo({artifact, -1}, true);
+  if (itemId < kMarketRightFrames || itemId >= kMarketRightFrames + 7 || !market.trader) return;
+  const int artifact = stockAt(market, itemId - kMarketRightFrames);
+  if (artifact != -1) market.trader->ShowArtifactInfo({artifact, -1}, true);
 }
 
 // --- Selling artifacts ---
 
-TSellArtifactWindow::TSellArtifactWindow(int px, int py) : type_market_window(px, py, kMarketSellArtifacts) {
+TSellArtifactWindow::TSellArtifactWindow(marketState& state, int px, int py)
+    : type_market_window(state, px, py, kMarketSellArtifacts) {
   BuildFrame();
   static constexpr int kPositionX[kSellPositions] = {148, 207, 148, 22, 201, 148, 70,  249, 154, 22, 38, 54,
                                                      70,  203, 249, 249, 249, 249, 42, 88,  134, 180, 226};
@@ -224,9 +226,9 @@ TSellArtifactWindow::TSellArtifactWindow(int px, int py) : type_market_window(px
 }
 
 void TSellArtifactWindow::SelectionChanged() {
-  const artifactEntry entry = gMarketHero ? MarketArtifactAt(*gMarketHero, gMarketSource) : artifactEntry{};
-  TakeTerms(ComputeArtifactSale(entry.id, gMarketTarget), false);
-  gMarketAmount = entry.id >= 0 ? 1 : 0;
+  const artifactEntry entry = ArtifactAt(market.source);
+  TakeTerms(ComputeArtifactSale(entry.id, market.target), false);
+  market.amount = entry.id >= 0 ? 1 : 0;
 }
 
 bool TSellArtifactWindow::SourceOfFrame(int itemId, int& item) const {
@@ -256,18 +258,23 @@ int TSellArtifactWindow::HandleMessage(uiEvent* event) {
 std::string TSellArtifactWindow::StatusText(int itemId) const {
   if (std::string help = ButtonHelp(itemId, kHelpSell); !help.empty()) return help;
   const int position = itemId - kMarketSellFrames;
-  if (position >= 0 && position < kSellPositions && gMarketHero) {
-    const artifactEntry entry = MarketArtifactAt(*gMarketHero, position);
+  if (position >= 0 && position < kSellPositions && market.trader) {
+    const artifactEntry entry = ArtifactAt(position);
     return entry.id >= 0 ? artifactName(entry.id) : "";
   }
   return type_market_window::StatusText(itemId);
+}
+
+artifactEntry TSellArtifactWindow::ArtifactAt(int position, int* backpackIndex) const {
+  return market.trader ? MarketArtifactAt(*market.trader, position, market.backpackScroll, backpackIndex)
+                       : artifactEntry{};
 }
 
 void TSellArtifactWindow::UpdateArtifactPosition(int position) {
   if (position < 0 || position >= kSellPositions) return;
   const int frame = kMarketSellFrames + position, picture = kMarketSellPictures + position;
   ClearBits(frame, kWidgetMouseSensitive | kWidgetVisible);
-  const artifactEntry entry = gMarketHero ? MarketArtifactAt(*gMarketHero, position) : artifactEntry{};
+  const artifactEntry entry = ArtifactAt(position);
   if (entry.id < 0) {
     ClearBits(picture, kWidgetMouseSensitive | kWidgetVisible);
   } else {
@@ -275,39 +282,39 @@ void TSellArtifactWindow::UpdateArtifactPosition(int position) {
     SetBits(picture, kWidgetMouseSensitive | kWidgetVisible);
     SetFrame(picture, entry.id);
   }
-  ShowSelection(frame, position == gMarketSource);
+  ShowSelection(frame, position == market.source);
 }
 
 void TSellArtifactWindow::UpdateBackpackIcons() {
-  if (!gMarketHero) return;
-  const int count = std::min<int>(gMarketHero->CountBackpackArtifacts(true), kBackpackView);
+  if (!market.trader) return;
+  const int count = std::min<int>(market.trader->CountBackpackArtifacts(true), kBackpackView);
   for (int k = 0; k < count; ++k) {
     SetFrame(kMarketSellPictures + kFirstBackpackPosition + k,
-             MarketArtifactAt(*gMarketHero, kFirstBackpackPosition + k).id);
+             ArtifactAt(kFirstBackpackPosition + k).id);
   }
 }
 
 void TSellArtifactWindow::ScrollBackpackForward() {
-  const int count = gMarketHero ? gMarketHero->CountBackpackArtifacts(true) : 0;
+  const int count = market.trader ? market.trader->CountBackpackArtifacts(true) : 0;
   if (count <= kBackpackView) return;
-  gMarketBackpackScroll = static_cast<uint8_t>((gMarketBackpackScroll + 1) % count);
+  market.backpackScroll = static_cast<uint8_t>((market.backpackScroll + 1) % count);
   UpdateBackpackIcons();
 }
 
 void TSellArtifactWindow::ScrollBackpackBack() {
-  const int count = gMarketHero ? gMarketHero->CountBackpackArtifacts(true) : 0;
+  const int count = market.trader ? market.trader->CountBackpackArtifacts(true) : 0;
   if (count <= kBackpackView) return;
-  gMarketBackpackScroll = static_cast<uint8_t>((count + gMarketBackpackScroll - 1) % count);
+  market.backpackScroll = static_cast<uint8_t>((count + market.backpackScroll - 1) % count);
   UpdateBackpackIcons();
 }
 
 void TSellArtifactWindow::Update(bool updateScreen) {
-  const bool complete = gMarketHero && gMarketSource != -1 && gMarketTarget != -1;
-  const artifactEntry sold = gMarketHero ? MarketArtifactAt(*gMarketHero, gMarketSource) : artifactEntry{};
-  const std::string offer = FormatString(text(kTextSellOffer).c_str(), gMarketRate, units(gMarketRate).c_str(),
-                                         resourceName(gMarketTarget), artifactName(sold.id));
+  const bool complete = market.trader && market.source != -1 && market.target != -1;
+  const artifactEntry sold = ArtifactAt(market.source);
+  const std::string offer = FormatString(text(kTextSellOffer).c_str(), market.rate, units(market.rate).c_str(),
+                                         resourceName(market.target), artifactName(sold.id));
   const std::string caption =
-      FormatString(text(kTextHerosArtifacts).c_str(), gMarketHero ? gMarketHero->name : "");
+      FormatString(text(kTextHerosArtifacts).c_str(), market.trader ? market.trader->name : "");
   UpdateTexts(GetBuildingName(2, kBuildingSpecial), caption, text(kTextAvailable), complete, offer, kTextAfterDeal,
               kTextBeforeDeal);
   if (complete) {
@@ -321,7 +328,7 @@ void TSellArtifactWindow::Update(bool updateScreen) {
       HideItem(item);
     }
   }
-  if (!gMarketHero || gMarketHero->CountBackpackArtifacts(true) <= kBackpackView) {
+  if (!market.trader || market.trader->CountBackpackArtifacts(true) <= kBackpackView) {
     ShadeItem(kMarketBackpackBack);
     ShadeItem(kMarketBackpackForward);
   }
@@ -329,15 +336,15 @@ void TSellArtifactWindow::Update(bool updateScreen) {
   if (complete) {
     SetFrame(kMarketSoldArtifact, sold.id);
     SetText(kMarketGivenAmount, "1");
-    SetFrame(kMarketTargetPicture, gMarketTarget);
-    SetText(kMarketReceivedAmount, std::to_string(gMarketRate));
+    SetFrame(kMarketTargetPicture, market.target);
+    SetText(kMarketReceivedAmount, std::to_string(market.rate));
   }
   for (int i = 0; i < kMarketResourceCount; ++i) {
     EnableItem(kMarketRightPictures + i);
     SetBits(kMarketRightFrames + i, kWidgetMouseSensitive);
-    ShowSelection(kMarketRightFrames + i, i == gMarketTarget);
+    ShowSelection(kMarketRightFrames + i, i == market.target);
     EnableItem(kMarketRightLabels + i);
-    const bool priced = gMarketSource != -1 && sold.id >= 0;
+    const bool priced = market.source != -1 && sold.id >= 0;
     SetText(kMarketRightLabels + i, priced ? FormatString("%d", ComputeArtifactSale(sold.id, i).rate) : std::string());
   }
   for (int p = 0; p < kSellPositions; ++p) UpdateArtifactPosition(p);
@@ -347,20 +354,20 @@ void TSellArtifactWindow::Update(bool updateScreen) {
 bool TSellArtifactWindow::OnButton(int itemId) {
   if (itemId == kMarketBackpackBack || itemId == kMarketBackpackForward) {
     itemId == kMarketBackpackBack ? ScrollBackpackBack() : ScrollBackpackForward();
-    if (gMarketSource != -1 && gMarketTarget != -1) SelectionChanged();
+    if (market.source != -1 && market.target != -1) SelectionChanged();
     Update(true);
     return true;
   }
   if (itemId != kMarketDeal) return false;
-  if (gMarketAmount == 0 || !gMarketHero || !gCurrentPlayer || gMarketTarget == -1) return true;
+  if (market.amount == 0 || !market.trader || !gCurrentPlayer || market.target == -1) return true;
   int backpackIndex = -1;
-  const artifactEntry sold = MarketArtifactAt(*gMarketHero, gMarketSource, &backpackIndex);
+  const artifactEntry sold = ArtifactAt(market.source, &backpackIndex);
   if (sold.id < 0) return true;
-  AddResourceAmount(gCurrentPlayer->resources[gMarketTarget], gMarketRate);
-  if (gMarketSource < kFirstBackpackPosition) {
-    gMarketHero->UnequipArtifact(gMarketSource);
+  AddResourceAmount(gCurrentPlayer->resources[market.target], market.rate);
+  if (market.source < kFirstBackpackPosition) {
+    market.trader->UnequipArtifact(market.source);
   } else {
-    gMarketHero->RemoveBackpackArtifact(backpackIndex);
+    market.trader->RemoveBackpackArtifact(backpackIndex);
   }
   DealDone();
   return true;
@@ -368,7 +375,7 @@ bool TSellArtifactWindow::OnButton(int itemId) {
 
 void TSellArtifactWindow::OnRightPress(int itemId) {
   const int position = itemId - kMarketSellFrames;
-  if (position < 0 || position >= kSellPositions || position == kLastFixedSlot || !gMarketHero) return;
-  const artifactEntry entry = MarketArtifactAt(*gMarketHero, position);
-  if (entry.id >= 0) gMarketHero->ShowArtifactInfo(entry, true);
+  if (position < 0 || position >= kSellPositions || position == kLastFixedSlot || !market.trader) return;
+  const artifactEntry entry = ArtifactAt(position);
+  if (entry.id >= 0) market.trader->ShowArtifactInfo(entry, true);
 }

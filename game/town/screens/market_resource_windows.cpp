@@ -60,24 +60,26 @@ std::string number(int64_t value) { return std::to_string(value); }
 int32_t* currentResources() { return gCurrentPlayer ? gCurrentPlayer->resources : nullptr; }
 
 // R and G of the offer texts: the counts of one unit of the deal.
-void unitCounts(int64_t& received, int64_t& given) {
-  received = gMarketRatePerSource ? gMarketRate : 1;
-  given = gMarketRatePerSource ? 1 : gMarketRate;
+void unitCounts(const marketState& market, int64_t& received, int64_t& given) {
+  received = market.ratePerSource ? market.rate : 1;
+  given = market.ratePerSource ? 1 : market.rate;
 }
 
 // Buttons 18 and 20 lead to a town's artifact or creature market: only in
 // a town that has one standing, with a hero to deal for.
-bool marketStands(bool creatures) {
-  if (gMarketEntry == kMarketEntryTradingPost || !gMarketHero || !gMarketTown) return false;
-  const town& place = *gMarketTown;
+bool marketStands(const marketState& market, bool creatures) {
+  if (market.entry == kMarketEntryTradingPost || !market.trader || !market.place) return false;
+  const town& place = *market.place;
   if (creatures) return place.type == 6 && place.IsStanding(kBuildingSpecial2);
   return (place.type == 2 || place.type == 5) && place.IsStanding(kBuildingSpecial);
 }
 
 template <typename Window>
 void sliderMoved(int position, heroWindow* owner) {
-  gMarketAmount = position;
-  if (auto* window = dynamic_cast<Window*>(owner)) window->Update(true);
+  auto* window = dynamic_cast<Window*>(owner);
+  if (!window) return;
+  window->market.amount = position;
+  window->Update(true);
 }
 
 }  // namespace
@@ -129,7 +131,8 @@ bool MarketGiveDeal(int receiver, int resource, int32_t amount) {
 
 // --- Trading resources ---
 
-TTradeResourceWindow::TTradeResourceWindow(int px, int py) : type_market_window(px, py, kMarketTrade) {
+TTradeResourceWindow::TTradeResourceWindow(marketState& state, int px, int py)
+    : type_market_window(state, px, py, kMarketTrade) {
   BuildFrame();
   BuildSlider(OnTradeSliderMoved);
   BuildPicture(kMarketSourcePicture, "resource.def", 141, 457, 32, 32);
@@ -142,7 +145,7 @@ TTradeResourceWindow::TTradeResourceWindow(int px, int py) : type_market_window(
   AddOwnedWidgets();
 }
 
-void TTradeResourceWindow::SelectionChanged() { TakeTerms(ComputeResourceTrade(gMarketSource, gMarketTarget), true); }
+void TTradeResourceWindow::SelectionChanged() { TakeTerms(ComputeResourceTrade(market.source, market.target), true); }
 
 bool TTradeResourceWindow::SourceOfFrame(int itemId, int& item) const {
   if (itemId < kMarketLeftFrames || itemId >= kMarketLeftFrames + kMarketResourceCount) return false;
@@ -162,13 +165,13 @@ std::string TTradeResourceWindow::StatusText(int itemId) const {
 }
 
 void TTradeResourceWindow::Update(bool updateScreen) {
-  const bool complete = gMarketSource != -1 && gMarketTarget != -1 && gMarketSource != gMarketTarget;
+  const bool complete = market.source != -1 && market.target != -1 && market.source != market.target;
   int64_t r = 0, g = 0;
-  unitCounts(r, g);
+  unitCounts(market, r, g);
   const std::string offer = FormatString(text(kTextTradeOffer).c_str(), static_cast<int>(r), units(r).c_str(),
-                                         resourceName(gMarketTarget), static_cast<int>(g), units(g).c_str(),
-                                         resourceName(gMarketSource));
-  const int title = gMarketEntry == kMarketEntryTradingPost ? kTextTradingPostTitle : kTextTownTitle;
+                                         resourceName(market.target), static_cast<int>(g), units(g).c_str(),
+                                         resourceName(market.source));
+  const int title = market.entry == kMarketEntryTradingPost ? kTextTradingPostTitle : kTextTownTitle;
   UpdateTexts(text(title), text(kTextYourResources), text(kTextAvailable), complete, offer, kTextAfterDeal,
               kTextBeforeDeal);
   if (complete) {
@@ -184,50 +187,51 @@ void TTradeResourceWindow::Update(bool updateScreen) {
     }
   }
   UpdateSlider(complete);
-  marketStands(false) ? EnableItem(kMarketFirstSwitch + kMarketBuyArtifacts)
+  marketStands(market, false) ? EnableItem(kMarketFirstSwitch + kMarketBuyArtifacts)
                       : HideItem(kMarketFirstSwitch + kMarketBuyArtifacts);
-  marketStands(true) ? EnableItem(kMarketFirstSwitch + kMarketSellCreatures)
+  marketStands(market, true) ? EnableItem(kMarketFirstSwitch + kMarketSellCreatures)
                      : HideItem(kMarketFirstSwitch + kMarketSellCreatures);
   EnableItem(kMarketFirstSwitch + kMarketGive);
   if (complete) {
-    SetFrame(kMarketSourcePicture, gMarketSource);
-    SetFrame(kMarketTargetPicture, gMarketTarget);
-    SetText(kMarketGivenAmount, number(MarketAmountGiven(gMarketAmount, gMarketRate, gMarketRatePerSource)));
-    SetText(kMarketReceivedAmount, number(MarketAmountReceived(gMarketAmount, gMarketRate, gMarketRatePerSource)));
+    SetFrame(kMarketSourcePicture, market.source);
+    SetFrame(kMarketTargetPicture, market.target);
+    SetText(kMarketGivenAmount, number(MarketAmountGiven(market.amount, market.rate, market.ratePerSource)));
+    SetText(kMarketReceivedAmount, number(MarketAmountReceived(market.amount, market.rate, market.ratePerSource)));
   }
   UpdateLeftResources();
   for (int i = 0; i < kMarketResourceCount; ++i) {
     EnableItem(kMarketRightPictures + i);
     SetBits(kMarketRightFrames + i, kWidgetMouseSensitive);
-    ShowSelection(kMarketRightFrames + i, i == gMarketTarget);
+    ShowSelection(kMarketRightFrames + i, i == market.target);
     EnableItem(kMarketRightLabels + i);
-    SetText(kMarketRightLabels + i, TradeRateLabel(gMarketSource, i));
+    SetText(kMarketRightLabels + i, TradeRateLabel(market.source, i));
   }
   if (updateScreen) Redraw(true);
 }
 
 bool TTradeResourceWindow::OnButton(int itemId) {
-  const bool complete = gMarketSource != -1 && gMarketTarget != -1 && gMarketSource != gMarketTarget;
+  const bool complete = market.source != -1 && market.target != -1 && market.source != market.target;
   if (itemId == kMarketMaximum && complete) {
-    gMarketAmount = gMarketMaxAmount;
-    if (amountSlider) amountSlider->SetPosition(gMarketAmount);
+    market.amount = market.maxAmount;
+    if (amountSlider) amountSlider->SetPosition(market.amount);
     Update(true);
     return true;
   }
   if (itemId != kMarketDeal) return false;
   int32_t* resources = currentResources();
-  if (!complete || gMarketAmount <= 0 || !resources) return true;
-  AddResourceAmount(resources[gMarketSource],
-                    -MarketAmountGiven(gMarketAmount, gMarketRate, gMarketRatePerSource));
-  AddResourceAmount(resources[gMarketTarget],
-                    MarketAmountReceived(gMarketAmount, gMarketRate, gMarketRatePerSource));
+  if (!complete || market.amount <= 0 || !resources) return true;
+  AddResourceAmount(resources[market.source],
+                    -MarketAmountGiven(market.amount, market.rate, market.ratePerSource));
+  AddResourceAmount(resources[market.target],
+                    MarketAmountReceived(market.amount, market.rate, market.ratePerSource));
   DealDone();
   return true;
 }
 
 // --- Giving resources ---
 
-TGiveResourceWindow::TGiveResourceWindow(int px, int py) : type_market_window(px, py, kMarketGive) {
+TGiveResourceWindow::TGiveResourceWindow(marketState& state, int px, int py)
+    : type_market_window(state, px, py, kMarketGive) {
   BuildFrame();
   BuildSlider(OnGiveSliderMoved);
   BuildPicture(kMarketSourcePicture, "resource.def", 141, 457, 32, 32);
@@ -259,7 +263,7 @@ void TGiveResourceWindow::Prepare() {
   }
 }
 
-void TGiveResourceWindow::SelectionChanged() { TakeTerms(ComputeResourceGift(gMarketSource), true); }
+void TGiveResourceWindow::SelectionChanged() { TakeTerms(ComputeResourceGift(market.source), true); }
 
 bool TGiveResourceWindow::SourceOfFrame(int itemId, int& item) const {
   if (itemId < kMarketLeftFrames || itemId >= kMarketLeftFrames + kMarketResourceCount) return false;
@@ -282,11 +286,11 @@ std::string TGiveResourceWindow::StatusText(int itemId) const {
 }
 
 void TGiveResourceWindow::Update(bool updateScreen) {
-  const bool complete = gMarketSource != -1 && gMarketTarget >= 0 && gMarketTarget < targetCount;
-  const int receiver = complete ? targets[gMarketTarget] : -1;
+  const bool complete = market.source != -1 && market.target >= 0 && market.target < targetCount;
+  const int receiver = complete ? targets[market.target] : -1;
   const std::string offer =
-      FormatString(text(kTextGiftOffer).c_str(), resourceName(gMarketSource), colourName(receiver));
-  const int title = gMarketEntry == kMarketEntryTradingPost ? kTextTradingPostTitle : kTextTownTitle;
+      FormatString(text(kTextGiftOffer).c_str(), resourceName(market.source), colourName(receiver));
+  const int title = market.entry == kMarketEntryTradingPost ? kTextTradingPostTitle : kTextTownTitle;
   UpdateTexts(text(title), text(kTextYourResources), text(kTextPlayers), complete, offer, kTextAfterGift,
               kTextBeforeGift);
   if (complete) {
@@ -304,12 +308,12 @@ void TGiveResourceWindow::Update(bool updateScreen) {
   }
   UpdateSlider(complete);
   EnableItem(kMarketFirstSwitch + kMarketTrade);
-  marketStands(false) ? EnableItem(kMarketFirstSwitch + kMarketBuyArtifacts)
+  marketStands(market, false) ? EnableItem(kMarketFirstSwitch + kMarketBuyArtifacts)
                       : HideItem(kMarketFirstSwitch + kMarketBuyArtifacts);
   if (complete) {
-    SetFrame(kMarketSourcePicture, gMarketSource);
+    SetFrame(kMarketSourcePicture, market.source);
     SetFrame(kMarketTargetCrest, receiver);
-    SetText(kMarketGivenAmount, number(MarketAmountGiven(gMarketAmount, gMarketRate, gMarketRatePerSource)));
+    SetText(kMarketGivenAmount, number(MarketAmountGiven(market.amount, market.rate, market.ratePerSource)));
     SetText(kMarketReceivedAmount, colourName(receiver));
   }
   UpdateLeftResources();
@@ -325,30 +329,31 @@ void TGiveResourceWindow::Update(bool updateScreen) {
       HideItem(kMarketCrests + i);
       ClearBits(kMarketPlayerFrames + i, kWidgetMouseSensitive);
     }
-    ShowSelection(kMarketPlayerFrames + i, i == gMarketTarget);
+    ShowSelection(kMarketPlayerFrames + i, i == market.target);
   }
   if (updateScreen) Redraw(true);
 }
 
 bool TGiveResourceWindow::OnButton(int itemId) {
-  const bool complete = gMarketSource != -1 && gMarketTarget >= 0 && gMarketTarget < targetCount;
+  const bool complete = market.source != -1 && market.target >= 0 && market.target < targetCount;
   if (itemId == kMarketMaximum && complete) {
-    gMarketAmount = gMarketMaxAmount;
-    if (amountSlider) amountSlider->SetPosition(gMarketAmount);
+    market.amount = market.maxAmount;
+    if (amountSlider) amountSlider->SetPosition(market.amount);
     Update(true);
     return true;
   }
   if (itemId != kMarketDeal) return false;
   int32_t* resources = currentResources();
-  if (!complete || gMarketAmount <= 0 || !resources) return true;
-  if (!MarketGiveDeal(targets[gMarketTarget], gMarketSource, gMarketAmount)) return true;
+  if (!complete || market.amount <= 0 || !resources) return true;
+  if (!MarketGiveDeal(targets[market.target], market.source, market.amount)) return true;
   DealDone();
   return true;
 }
 
 // --- Selling creatures ---
 
-TSellCreatureWindow::TSellCreatureWindow(int px, int py) : type_market_window(px, py, kMarketSellCreatures) {
+TSellCreatureWindow::TSellCreatureWindow(marketState& state, int px, int py)
+    : type_market_window(state, px, py, kMarketSellCreatures) {
   BuildFrame();
   BuildSlider(OnCreatureSliderMoved);
   BuildPicture(kMarketSoldCreature, "twcrport.def", 128, 450, 58, 64);
@@ -372,8 +377,8 @@ TSellCreatureWindow::TSellCreatureWindow(int px, int py) : type_market_window(px
 }
 
 void TSellCreatureWindow::SelectionChanged() {
-  if (!gMarketHero) return TakeTerms({}, true);
-  TakeTerms(ComputeCreatureSale(*gMarketHero, gMarketSource, gMarketTarget), true);
+  if (!market.trader) return TakeTerms({}, true);
+  TakeTerms(ComputeCreatureSale(*market.trader, market.source, market.target), true);
 }
 
 bool TSellCreatureWindow::SourceOfFrame(int itemId, int& item) const {
@@ -391,8 +396,8 @@ bool TSellCreatureWindow::TargetOfFrame(int itemId, int& item) const {
 std::string TSellCreatureWindow::StatusText(int itemId) const {
   if (std::string help = ButtonHelp(itemId, kCreatureHelp); !help.empty()) return help;
   if (itemId >= kMarketSlotFrames && itemId < kMarketSlotFrames + armyGroup::kSlots) {
-    if (!gMarketHero) return {};
-    const armyGroup& army = gMarketHero->army;
+    if (!market.trader) return {};
+    const armyGroup& army = market.trader->army;
     const creatureTraits* traits = GetCreatureTraits(army.type[itemId - kMarketSlotFrames]);
     return traits && army.count[itemId - kMarketSlotFrames] != 0 ? traits->pluralName : "";
   }
@@ -400,16 +405,16 @@ std::string TSellCreatureWindow::StatusText(int itemId) const {
 }
 
 void TSellCreatureWindow::Update(bool updateScreen) {
-  const armyGroup* army = gMarketHero ? &gMarketHero->army : nullptr;
-  const bool complete = army && gMarketSource != -1 && gMarketTarget != -1;
+  const armyGroup* army = market.trader ? &market.trader->army : nullptr;
+  const bool complete = army && market.source != -1 && market.target != -1;
   int64_t r = 0, g = 0;
-  unitCounts(r, g);
-  const int creature = army && gMarketSource >= 0 ? army->type[gMarketSource] : -1;
+  unitCounts(market, r, g);
+  const int creature = army && market.source >= 0 ? army->type[market.source] : -1;
   const creatureTraits* traits = GetCreatureTraits(creature);
   const char* creatureName = traits ? (g > 1 ? traits->pluralName : traits->singularName) : "";
   const std::string offer = FormatString(text(kTextCreatureOffer).c_str(), static_cast<int>(r), units(r).c_str(),
-                                         resourceName(gMarketTarget), static_cast<int>(g), creatureName);
-  const std::string caption = FormatString(text(kTextHerosArmy).c_str(), gMarketHero ? gMarketHero->name : "");
+                                         resourceName(market.target), static_cast<int>(g), creatureName);
+  const std::string caption = FormatString(text(kTextHerosArmy).c_str(), market.trader ? market.trader->name : "");
   UpdateTexts(GetBuildingName(6, kBuildingSpecial2), caption, text(kTextAvailable), complete, offer, kTextAfterDeal,
               kTextBeforeDeal);
   if (complete) {
@@ -429,9 +434,9 @@ void TSellCreatureWindow::Update(bool updateScreen) {
   EnableItem(kMarketFirstSwitch + kMarketGive);
   if (complete) {
     SetFrame(kMarketSoldCreature, creature + 2);
-    SetFrame(kMarketTargetPicture, gMarketTarget);
-    SetText(kMarketGivenAmount, number(MarketAmountGiven(gMarketAmount, gMarketRate, gMarketRatePerSource)));
-    SetText(kMarketReceivedAmount, number(MarketAmountReceived(gMarketAmount, gMarketRate, gMarketRatePerSource)));
+    SetFrame(kMarketTargetPicture, market.target);
+    SetText(kMarketGivenAmount, number(MarketAmountGiven(market.amount, market.rate, market.ratePerSource)));
+    SetText(kMarketReceivedAmount, number(MarketAmountReceived(market.amount, market.rate, market.ratePerSource)));
   }
   for (int k = 0; k < armyGroup::kSlots; ++k) {
     HideItem(kMarketSlotFrames + k);
@@ -447,44 +452,44 @@ void TSellCreatureWindow::Update(bool updateScreen) {
       HideItem(kMarketPortraits + k);
       HideItem(kMarketLeftAmounts + k);
     }
-    ShowSelection(kMarketSlotFrames + k, k == gMarketSource);
+    ShowSelection(kMarketSlotFrames + k, k == market.source);
   }
   for (int i = 0; i < kMarketResourceCount; ++i) {
     EnableItem(kMarketRightPictures + i);
     SetBits(kMarketRightFrames + i, kWidgetMouseSensitive);
-    ShowSelection(kMarketRightFrames + i, i == gMarketTarget);
+    ShowSelection(kMarketRightFrames + i, i == market.target);
     EnableItem(kMarketRightLabels + i);
-    const bool priced = gMarketHero && gMarketSource != -1;
+    const bool priced = market.trader && market.source != -1;
     SetText(kMarketRightLabels + i,
-            priced ? MarketRateLabel(ComputeCreatureSale(*gMarketHero, gMarketSource, i)) : std::string());
+            priced ? MarketRateLabel(ComputeCreatureSale(*market.trader, market.source, i)) : std::string());
   }
   if (updateScreen) Redraw(true);
 }
 
 bool TSellCreatureWindow::OnButton(int itemId) {
-  const bool complete = gMarketHero && gMarketSource != -1 && gMarketTarget != -1;
+  const bool complete = market.trader && market.source != -1 && market.target != -1;
   if (itemId == kMarketMaximum && complete) {
-    gMarketAmount = gMarketMaxAmount;
-    if (amountSlider) amountSlider->SetPosition(gMarketAmount);
+    market.amount = market.maxAmount;
+    if (amountSlider) amountSlider->SetPosition(market.amount);
     Update(true);
     return true;
   }
   if (itemId != kMarketDeal) return false;
   int32_t* resources = currentResources();
-  if (!complete || gMarketAmount <= 0 || !resources) return true;
-  armyGroup& army = gMarketHero->army;
-  const int64_t sold = MarketAmountGiven(gMarketAmount, gMarketRate, gMarketRatePerSource);
-  if (sold > army.count[gMarketSource]) return true;
-  AddResourceAmount(resources[gMarketTarget], MarketAmountReceived(gMarketAmount, gMarketRate, gMarketRatePerSource));
-  army.count[gMarketSource] -= static_cast<int32_t>(sold);
-  if (army.count[gMarketSource] == 0) army.ClearSlot(gMarketSource);
+  if (!complete || market.amount <= 0 || !resources) return true;
+  armyGroup& army = market.trader->army;
+  const int64_t sold = MarketAmountGiven(market.amount, market.rate, market.ratePerSource);
+  if (sold > army.count[market.source]) return true;
+  AddResourceAmount(resources[market.target], MarketAmountReceived(market.amount, market.rate, market.ratePerSource));
+  army.count[market.source] -= static_cast<int32_t>(sold);
+  if (army.count[market.source] == 0) army.ClearSlot(market.source);
   DealDone();
   return true;
 }
 
 void TSellCreatureWindow::OnRightPress(int itemId) {
-  if (!gMarketHero || itemId < kMarketSlotFrames || itemId >= kMarketSlotFrames + armyGroup::kSlots) return;
+  if (!market.trader || itemId < kMarketSlotFrames || itemId >= kMarketSlotFrames + armyGroup::kSlots) return;
   const int slot = itemId - kMarketSlotFrames;
-  if (gMarketHero->army.type[slot] == -1) return;
-  ShowArmySlot(&gMarketHero->army, slot, gMarketHero, nullptr, 119, 20, false, true);
+  if (market.trader->army.type[slot] == -1) return;
+  ShowArmySlot(&market.trader->army, slot, market.trader, nullptr, 119, 20, false, true);
 }

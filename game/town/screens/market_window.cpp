@@ -1,4 +1,4 @@
-// The marketplace's state, the frame its five faces share, the message
+// The frame the marketplace's five faces share, the message
 // handler's skeleton, the loop and the five entries.
 #include "game/town/screens/market_window.h"
 
@@ -21,22 +21,6 @@
 #include "game/shell/key_symbols.h"
 
 #include <new>
-
-uint32_t gMarketMode = kMarketLeave;
-int32_t gMarketEntry = kMarketEntryTown;
-hero* gMarketHero = nullptr;
-int32_t* gMarketArtifactStock = nullptr;
-town* gMarketTown = nullptr;
-int32_t gMarketSource = -1;
-int32_t gMarketTarget = -1;
-int32_t gMarketAmount = 0;
-int32_t gMarketRate = 0;
-int32_t gMarketRatePerSource = 0;
-int32_t gMarketMaxAmount = 0;
-int32_t gMarketTradeDone = 0;
-uint8_t gMarketBackpackScroll = 0;
-int32_t gMarketWindowX = 100;
-int32_t gMarketWindowY = 3;
 
 namespace {
 
@@ -69,14 +53,14 @@ int row(int i) { return i / 3; }
 constexpr int kHelpFirstRow[5] = {526, 534, 541, 548, 555};
 constexpr int kHelpFirstSection = 12;
 
-type_market_window* makeWindow(uint32_t mode) {
-  const int x = gMarketWindowX, y = gMarketWindowY;
-  switch (mode) {
-    case kMarketTrade: return new (std::nothrow) TTradeResourceWindow(x, y);
-    case kMarketGive: return new (std::nothrow) TGiveResourceWindow(x, y);
-    case kMarketBuyArtifacts: return new (std::nothrow) TBuyArtifactWindow(x, y);
-    case kMarketSellArtifacts: return new (std::nothrow) TSellArtifactWindow(x, y);
-    case kMarketSellCreatures: return new (std::nothrow) TSellCreatureWindow(x, y);
+type_market_window* makeWindow(marketState& market) {
+  const int x = market.windowX, y = market.windowY;
+  switch (market.mode) {
+    case kMarketTrade: return new (std::nothrow) TTradeResourceWindow(market, x, y);
+    case kMarketGive: return new (std::nothrow) TGiveResourceWindow(market, x, y);
+    case kMarketBuyArtifacts: return new (std::nothrow) TBuyArtifactWindow(market, x, y);
+    case kMarketSellArtifacts: return new (std::nothrow) TSellArtifactWindow(market, x, y);
+    case kMarketSellCreatures: return new (std::nothrow) TSellCreatureWindow(market, x, y);
     default: return nullptr;
   }
 }
@@ -96,19 +80,20 @@ bool heroVisits(const town& place, int building) {
 }
 
 void openFromTown(town& place, uint32_t mode) {
-  gMarketArtifactStock = gGame ? gGame->townMerchantArtifacts : nullptr;
+  marketState market;
+  market.artifactStock = gGame ? gGame->townMerchantArtifacts : nullptr;
   CountMarketplaces();
-  gMarketHero = visitorOf(place);
-  gMarketTown = &place;
-  gMarketEntry = kMarketEntryTown;
-  gMarketMode = mode;
-  RunMarketplace();
+  market.trader = visitorOf(place);
+  market.place = &place;
+  market.entry = kMarketEntryTown;
+  market.mode = mode;
+  RunMarketplace(market);
 }
 
 }  // namespace
 
-type_market_window::type_market_window(int x, int y, uint32_t faceMode)
-    : CAdvPopup(x, y, kWindowWidth, kWindowHeight, kWindowFlags), mode(faceMode) {
+type_market_window::type_market_window(marketState& state, int x, int y, uint32_t faceMode)
+    : CAdvPopup(x, y, kWindowWidth, kWindowHeight, kWindowFlags), market(state), mode(faceMode) {
   ownedWidgets.reserve(160);
 }
 
@@ -247,7 +232,7 @@ void type_market_window::ShowStatusText(int itemId) {
 
 void type_market_window::UpdateTexts(const std::string& title, const std::string& left, const std::string& right,
                                      bool complete, const std::string& offer, int afterDeal, int beforeDeal) {
-  SetText(kMarketDescription, complete ? offer : GeneralTextOrEmpty(gMarketTradeDone ? afterDeal : beforeDeal));
+  SetText(kMarketDescription, complete ? offer : GeneralTextOrEmpty(market.tradeDone ? afterDeal : beforeDeal));
   SetText(kMarketTitle, title);
   SetText(kMarketLeftCaption, left);
   SetText(kMarketRightCaption, right);
@@ -257,7 +242,7 @@ void type_market_window::UpdateLeftResources() {
   for (int k = 0; k < kMarketResourceCount; ++k) {
     EnableItem(kMarketLeftPictures + k);
     SetBits(kMarketLeftFrames + k, kWidgetMouseSensitive);
-    ShowSelection(kMarketLeftFrames + k, k == gMarketSource);
+    ShowSelection(kMarketLeftFrames + k, k == market.source);
     EnableItem(kMarketLeftAmounts + k);
     SetText(kMarketLeftAmounts + k, FormatString("%d", gCurrentPlayer ? gCurrentPlayer->resources[k] : 0));
   }
@@ -275,18 +260,18 @@ void type_market_window::UpdateSlider(bool complete) {
 }
 
 void type_market_window::TakeTerms(const marketTerms& terms, bool resetSlider) {
-  gMarketRate = terms.rate;
-  gMarketRatePerSource = terms.perSource;
-  gMarketMaxAmount = terms.maximum;
+  market.rate = terms.rate;
+  market.ratePerSource = terms.perSource;
+  market.maxAmount = terms.maximum;
   if (resetSlider) {
-    if (amountSlider) amountSlider->Reset(gMarketMaxAmount + 1);
-    gMarketAmount = 0;
+    if (amountSlider) amountSlider->Reset(market.maxAmount + 1);
+    market.amount = 0;
   }
 }
 
 void type_market_window::DealDone() {
-  gMarketTradeDone = 1;
-  gMarketSource = gMarketTarget = -1;
+  market.tradeDone = 1;
+  market.source = market.target = -1;
   Update(true);
 }
 
@@ -305,14 +290,14 @@ int type_market_window::HandleMessage(uiEvent* event) {
   if (event->subtype == kCommandPressed && !(event->flags & kEventFromRightButton)) {
     int item = -1;
     if (SourceOfFrame(id, item)) {
-      if (item == gMarketSource) return kEventTaken;
-      gMarketSource = item;
-      if (gMarketTarget != -1) SelectionChanged();
+      if (item == market.source) return kEventTaken;
+      market.source = item;
+      if (market.target != -1) SelectionChanged();
       Update(true);
     } else if (TargetOfFrame(id, item)) {
-      if (item == gMarketTarget) return kEventTaken;
-      gMarketTarget = item;
-      if (gMarketSource != -1) SelectionChanged();
+      if (item == market.target) return kEventTaken;
+      market.target = item;
+      if (market.source != -1) SelectionChanged();
       Update(true);
     }
     return kEventTaken;
@@ -320,8 +305,8 @@ int type_market_window::HandleMessage(uiEvent* event) {
   if (event->subtype == kCommandClicked) {
     if (id >= kMarketFirstSwitch && id <= kMarketFirstSwitch + kMarketSellCreatures) {
       if (gWindowManager) gWindowManager->modalResult = id - kMarketFirstSwitch;
-      gMarketSource = gMarketTarget = -1;
-      gMarketTradeDone = 0;
+      market.source = market.target = -1;
+      market.tradeDone = 0;
       Update(false);
       event->subtype = kCommandClose;
       event->itemId = kDialogClosedByCommand;
@@ -334,34 +319,34 @@ int type_market_window::HandleMessage(uiEvent* event) {
   return kEventTaken;
 }
 
-void RunMarketplace() {
-  gMarketWindowX = 100;
-  gMarketWindowY = 3;
+void RunMarketplace(marketState& market) {
+  market.windowX = 100;
+  market.windowY = 3;
   if (gMouseManager) {
     gMouseManager->SetPointer(0, kPointerAdventure);
     gMouseManager->ShowPointer(true);
   }
-  while (gMarketMode != kMarketLeave) {
-    if (gMarketMode > kMarketSellCreatures) {
-      gMarketMode = kMarketLeave;
+  while (market.mode != kMarketLeave) {
+    if (market.mode > kMarketSellCreatures) {
+      market.mode = kMarketLeave;
       break;
     }
-    type_market_window* window = makeWindow(gMarketMode);
+    type_market_window* window = makeWindow(market);
     if (!window) {
       HandleOutOfMemory();
       return;
     }
     window->heroWindow::SendCommand(kEventCommand, kCommandSetPlayerColour, kMarketBackground,
                                     gGame ? gGame->GetLocalPlayerIndex() : 0);
-    gMarketTradeDone = 0;
-    gMarketBackpackScroll = 0;
-    gMarketSource = gMarketTarget = -1;
-    gMarketAmount = 0;
+    market.tradeDone = 0;
+    market.backpackScroll = 0;
+    market.source = market.target = -1;
+    market.amount = 0;
     window->Prepare();
     window->Update(false);
     const int result = window->RunModal(false);
     delete window;
-    gMarketMode = static_cast<uint32_t>(result);
+    market.mode = static_cast<uint32_t>(result);
   }
 }
 
@@ -378,22 +363,24 @@ void OpenTownCreatureMarket(town& place) {
 }
 
 void OpenMarketForResources() {
-  gMarketArtifactStock = gGame ? gGame->townMerchantArtifacts : nullptr;
+  marketState market;
+  market.artifactStock = gGame ? gGame->townMerchantArtifacts : nullptr;
   gMarketplaceCount = 5;
-  gMarketHero = nullptr;
-  gMarketTown = nullptr;
-  gMarketEntry = kMarketEntryTradingPost;
-  gMarketMode = kMarketTrade;
-  RunMarketplace();
+  market.trader = nullptr;
+  market.place = nullptr;
+  market.entry = kMarketEntryTradingPost;
+  market.mode = kMarketTrade;
+  RunMarketplace(market);
 }
 
 void OpenMarketForArtifacts(hero* buyer, int32_t* stock) {
   if (!buyer || !stock) return;
-  gMarketHero = buyer;
-  gMarketArtifactStock = stock;
+  marketState market;
+  market.trader = buyer;
+  market.artifactStock = stock;
   gMarketplaceCount = 5;
-  gMarketTown = nullptr;
-  gMarketEntry = kMarketEntryArtifactMerchant;
-  gMarketMode = kMarketBuyArtifacts;
-  RunMarketplace();
+  market.place = nullptr;
+  market.entry = kMarketEntryArtifactMerchant;
+  market.mode = kMarketBuyArtifacts;
+  RunMarketplace(market);
 }

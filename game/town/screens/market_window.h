@@ -68,34 +68,36 @@ inline constexpr int kMarketStatusBar = 146;
 inline constexpr int kMarketStatusText = 147;
 inline constexpr int kMarketOk = 30722;
 
-// The market's state, shared by the faces; each entry point sets what it
-// needs.
-extern uint32_t gMarketMode;
-extern int32_t gMarketEntry;
-extern hero* gMarketHero;
-// The seven artifacts offered; -1 marks a sold place.
-extern int32_t* gMarketArtifactStock;
-// The town the market was opened in (its artifact and creature markets);
-// null from the map.
-extern town* gMarketTown;
-extern int32_t gMarketSource;
-extern int32_t gMarketTarget;
-// The slider's amount; the artifact faces' can-do flag.
-extern int32_t gMarketAmount;
-extern int32_t gMarketRate;
-extern int32_t gMarketRatePerSource;
-extern int32_t gMarketMaxAmount;
-extern int32_t gMarketTradeDone;
-extern uint8_t gMarketBackpackScroll;
-extern int32_t gMarketWindowX;
-extern int32_t gMarketWindowY;
+// The market's state while it is open, shared by the faces; each entry
+// sets what it needs.
+struct marketState {
+  uint32_t mode = kMarketLeave;
+  int32_t entry = kMarketEntryTown;
+  hero* trader = nullptr;
+  // The seven artifacts offered; -1 marks a sold place.
+  int32_t* artifactStock = nullptr;
+  // The town the market was opened in (its artifact and creature markets);
+  // null from the map.
+  town* place = nullptr;
+  int32_t source = -1;
+  int32_t target = -1;
+  // The slider's amount; the artifact faces' can-do flag.
+  int32_t amount = 0;
+  int32_t rate = 0;
+  int32_t ratePerSource = 0;
+  int32_t maxAmount = 0;
+  int32_t tradeDone = 0;
+  uint8_t backpackScroll = 0;
+  int32_t windowX = 100;
+  int32_t windowY = 3;
+};
 
 // What the faces have in common: the frame of shared widgets, the
 // widget-state operations, the status bar, the selection of one item on
 // each side and the skeleton of the message handler.
 class type_market_window : public CAdvPopup {
  public:
-  type_market_window(int x, int y, uint32_t mode);
+  type_market_window(marketState& market, int x, int y, uint32_t mode);
   ~type_market_window() override;
 
   int HandleMessage(uiEvent* event) override;
@@ -118,6 +120,7 @@ class type_market_window : public CAdvPopup {
   // The status text of the item; empty for none.
   virtual std::string StatusText(int itemId) const;
 
+  marketState& market;
   uint32_t mode = 0;
   int32_t lastHovered = -1;
   slider* amountSlider = nullptr;
@@ -158,7 +161,7 @@ class type_market_window : public CAdvPopup {
   void UpdateLeftResources();
   // Complete: the slider enabled; else at position 0 and shaded.
   void UpdateSlider(bool complete);
-  // The terms into gMarketRate, gMarketRatePerSource and gMarketMaxAmount;
+  // The terms into the market's rate, rate per source and maximum;
   // the slider reset to run from 0 to the maximum, the amount 0.
   void TakeTerms(const marketTerms& terms, bool resetSlider);
   // After a deal: the selection cleared and the window refreshed.
@@ -170,7 +173,7 @@ class type_market_window : public CAdvPopup {
 // The five faces.
 class TTradeResourceWindow : public type_market_window {
  public:
-  TTradeResourceWindow(int x, int y);
+  TTradeResourceWindow(marketState& market, int x, int y);
   void Update(bool updateScreen) override;
   void SelectionChanged() override;
   std::string StatusText(int itemId) const override;
@@ -183,7 +186,7 @@ class TTradeResourceWindow : public type_market_window {
 
 class TGiveResourceWindow : public type_market_window {
  public:
-  TGiveResourceWindow(int x, int y);
+  TGiveResourceWindow(marketState& market, int x, int y);
   void Prepare() override;
   void Update(bool updateScreen) override;
   void SelectionChanged() override;
@@ -200,7 +203,7 @@ class TGiveResourceWindow : public type_market_window {
 
 class TSellCreatureWindow : public type_market_window {
  public:
-  TSellCreatureWindow(int x, int y);
+  TSellCreatureWindow(marketState& market, int x, int y);
   void Update(bool updateScreen) override;
   void SelectionChanged() override;
   std::string StatusText(int itemId) const override;
@@ -214,7 +217,7 @@ class TSellCreatureWindow : public type_market_window {
 
 class TBuyArtifactWindow : public type_market_window {
  public:
-  TBuyArtifactWindow(int x, int y);
+  TBuyArtifactWindow(marketState& market, int x, int y);
   void Update(bool updateScreen) override;
   void SelectionChanged() override;
   std::string StatusText(int itemId) const override;
@@ -228,13 +231,15 @@ class TBuyArtifactWindow : public type_market_window {
 
 class TSellArtifactWindow : public type_market_window {
  public:
-  TSellArtifactWindow(int x, int y);
+  TSellArtifactWindow(marketState& market, int x, int y);
   void Update(bool updateScreen) override;
   void SelectionChanged() override;
   std::string StatusText(int itemId) const override;
   // Doll slots 13-17 cannot be sold: a press there says so.
   int HandleMessage(uiEvent* event) override;
 
+  // MarketArtifactAt for the market's hero as the backpack is scrolled.
+  artifactEntry ArtifactAt(int position, int* backpackIndex = nullptr) const;
   void UpdateArtifactPosition(int position);
   void UpdateBackpackIcons();
   void ScrollBackpackForward();
@@ -253,10 +258,11 @@ void OnGiveSliderMoved(int position, heroWindow* owner);
 void OnCreatureSliderMoved(int position, heroWindow* owner);
 
 // The artifact at a sell position of the hero: doll slots 0-17, then the
-// five places of the backpack's view (scrolled when it holds more than
-// five); {-1, -1} for none. backpackIndex receives the backpack entry of a
-// place 18-22, else -1.
-struct artifactEntry MarketArtifactAt(const hero& seller, int position, int* backpackIndex = nullptr);
+// five places of the backpack's view (turned round by backpackScroll when
+// it holds more than five); {-1, -1} for none. backpackIndex receives the
+// backpack entry of a place 18-22, else -1.
+struct artifactEntry MarketArtifactAt(const hero& seller, int position, int backpackScroll,
+                                      int* backpackIndex = nullptr);
 // Whether the hero can take another artifact: a free doll slot it may be
 // worn in, or room in the backpack.
 bool MarketHeroCanTake(const hero& buyer, int artifact);
@@ -273,7 +279,7 @@ std::vector<uint8_t> MarketGiftMessageBytes(int giver, int resource, int32_t amo
 
 // The loop: builds, runs and destroys the face of each mode until the mode
 // leaves 0-4.
-void RunMarketplace();
+void RunMarketplace(marketState& market);
 // The town screen's entries: the marketplace (building 14), the artifact
 // market (17 of types 2 and 5) and the creature market (21 of type 6).
 // The last two need a visiting hero: without one they say so and open

@@ -13,8 +13,6 @@
 
 #include <string>
 
-TShipWindow* gShipWindow = nullptr;
-
 const std::array<const char*, 8> gBoatPictures = {"AB02_.def", "", "", "", "AB01_.def", "", "", "AB03_.def"};
 
 namespace {
@@ -43,10 +41,6 @@ TShipWindow::TShipWindow(int pictureIndex) : TPurchaseWindow("TPShip.pcx", "") {
   FinishWidgets(kScreenTexts, held && held[kResourceGold] >= kShipGold && held[kResourceWood] >= kShipWood);
 }
 
-TShipWindow::~TShipWindow() {
-  if (gShipWindow == this) gShipWindow = nullptr;
-}
-
 void TShipWindow::NextFrame() {
   const int frames = boat ? boat->FrameCount() : 0;
   frame = frames > 0 && frame + 1 < frames ? frame + 1 : 0;
@@ -61,7 +55,6 @@ std::string TShipWindow::ItemHelp(int item) const {
 
 int ShowShipyardWindow(int pictureIndex) {
   TShipWindow window(pictureIndex);
-  gShipWindow = &window;
   window.RunModal(false);
   return gWindowManager && gWindowManager->modalResult == kShipBuy ? kShipBuy : kShipCancel;
 }

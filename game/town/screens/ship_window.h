@@ -29,7 +29,6 @@ extern const std::array<const char*, 8> gBoatPictures;
 class TShipWindow : public TPurchaseWindow {
  public:
   explicit TShipWindow(int pictureIndex);
-  ~TShipWindow() override;
 
   int32_t frame = 0;
   iconWidget* boat = nullptr;
@@ -39,9 +38,6 @@ class TShipWindow : public TPurchaseWindow {
   // The boat's frames over and over (none without a boat picture).
   void NextFrame() override;
 };
-
-// The window while it runs (null otherwise).
-extern TShipWindow* gShipWindow;
 
 // Runs the window; answers 30722 for Buy, 30721 for Cancel.
 int ShowShipyardWindow(int pictureIndex);

@@ -23,7 +23,6 @@
 #include <cstdint>
 #include <limits>
 
-TSplitWindow* gSplitWindow = nullptr;
 
 namespace {
 
@@ -34,8 +33,8 @@ constexpr int kStandingGroup = 2;
 constexpr int kTextTitle = 257;
 constexpr int kTextCancel = 258;
 
-void sliderMoved(int position, heroWindow*) {
-  if (gSplitWindow) gSplitWindow->OnSlider(position);
+void sliderMoved(int position, heroWindow* owner) {
+  if (auto* window = dynamic_cast<TSplitWindow*>(owner)) window->OnSlider(position);
 }
 
 }  // namespace
@@ -79,7 +78,6 @@ TSplitWindow::TSplitWindow(int x, int y, int creature)
 }
 
 TSplitWindow::~TSplitWindow() {
-  if (gSplitWindow == this) gSplitWindow = nullptr;
   DeleteOwnedWidgets();
 }
 
@@ -141,7 +139,6 @@ void RunSplitWindow(armyGroup& armyA, int slotA, bool lockA, armyGroup& armyB, i
   if (!emptyB && armyB.type[slotB] != creature) return;
 
   TSplitWindow window(kWindowX, kWindowY, creature);
-  gSplitWindow = &window;
   window.leftCount = armyA.count[slotA];
   window.rightCount = emptyB ? 0 : armyB.count[slotB];
   // Both counts are non-negative int32; their sum stops at the int limit.

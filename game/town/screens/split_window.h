@@ -57,9 +57,6 @@ class TSplitWindow : public CAdvPopup {
   std::string cancelHelp_;
 };
 
-// The open split window (null when none).
-extern TSplitWindow* gSplitWindow;
-
 // Slot b must be empty or hold a's creature, and the two must be different
 // slots; nothing happens otherwise. A lock says that side's army must keep
 // a creature when this stack is its only one. The window shows a on the

@@ -28,9 +28,6 @@
 #include <algorithm>
 #include <new>
 
-TTavernWindow* gTavernWindow = nullptr;
-hero* gTavernSelectedHero = nullptr;
-int gTavernFromMap = 0;
 int gTownDialogOpen = 0;
 
 namespace {
@@ -53,7 +50,7 @@ bool currentIsLocalHuman() { return gCurrentPlayer && gCurrentPlayer->IsLocalHum
 player* viewingPlayer() { return gGame ? &gGame->GetLocalPlayer() : nullptr; }
 
 // The town whose tavern runs; null for the map's.
-town* tavernTown() { return !gTavernFromMap && gTownManager ? gTownManager->currentTown : nullptr; }
+town* tavernTown(bool fromMap) { return !fromMap && gTownManager ? gTownManager->currentTown : nullptr; }
 
 const char* className(const hero& h) {
   const int heroClass = std::clamp<int>(h.heroClass, 0, kHeroClassCount - 1);
@@ -75,9 +72,10 @@ std::string TavernHeroDescription(const hero& offered) {
   return text;
 }
 
-TTavernWindow::TTavernWindow(int x, int y) : CAdvPopup(x, y, 395, 504, kWindowSaveUnder | kWindowShadow) {
+TTavernWindow::TTavernWindow(bool map, int x, int y)
+    : CAdvPopup(x, y, 395, 504, kWindowSaveUnder | kWindowShadow), fromMap(map) {
   if (gGame) {
-    const int32_t(&pair)[2] = gTavernFromMap ? gGame->mapTavernHeroes : gGame->GetLocalPlayer().tavernHeroes;
+    const int32_t(&pair)[2] = fromMap ? gGame->mapTavernHeroes : gGame->GetLocalPlayer().tavernHeroes;
     for (int i = 0; i < 2; ++i) offers[i] = IsValidHeroId(pair[i]) ? pair[i] : -1;
   }
   ownedWidgets.reserve(17);
@@ -131,7 +129,7 @@ bool TTavernWindow::HireAllowed() const {
   const player* buyer = viewingPlayer();
   if (!buyer || !Offer(selected)) return false;
   if (buyer->resources[kResourceGold] < gHeroHirePrice || buyer->heroCount >= kMaxPlayerHeroes) return false;
-  const town* place = tavernTown();
+  const town* place = tavernTown(fromMap);
   return !place || place->visitingHero < 0;
 }
 
@@ -139,8 +137,8 @@ void TTavernWindow::Select(int index) {
   selected = std::clamp(index, 0, 1);
   SetWidgetFlags(kTavernFirstFrame + selected, kWidgetVisible);
   ClearWidgetFlags(kTavernFirstFrame + 1 - selected, kWidgetVisible);
-  gTavernSelectedHero = Offer(selected);
-  const std::string description = gTavernSelectedHero ? TavernHeroDescription(*gTavernSelectedHero) : std::string();
+  chosen = Offer(selected);
+  const std::string description = chosen ? TavernHeroDescription(*chosen) : std::string();
   SendCommand(kEventCommand, kCommandSetText, kTavernDescription, reinterpret_cast<intptr_t>(description.c_str()));
   if (HireAllowed()) {
     ClearWidgetFlags(kTavernHire, kShadeValue);
@@ -161,7 +159,7 @@ void TTavernWindow::ShowItemHelp(int itemId) {
     case kTavernHire: {
       // Off this machine's turn the line stays empty.
       if (!currentIsLocalHuman()) break;
-      const town* place = tavernTown();
+      const town* place = tavernTown(fromMap);
       if (gCurrentPlayer->resources[kResourceGold] < gHeroHirePrice) {
         text = tavernInfo(kInfoNoGold);
       } else if (gCurrentPlayer->heroCount >= kMaxPlayerHeroes) {
@@ -213,9 +211,7 @@ int TTavernWindow::HandleMessage(uiEvent* event) {
     Select(offer);
     if (event->flags & kEventFromRightButton) {
       PauseVideo();
-      gHeroPreviewMode = true;
-      ShowHeroScreen(offers[offer], true, false, true);
-      gHeroPreviewMode = false;
+      ShowHeroScreen(offers[offer], true, false, true, true);
       VideoResumeHook();
       ResumeVideo();
     }
@@ -244,11 +240,10 @@ int TTavernWindow::HandleMessage(uiEvent* event) {
   return kEventTaken;
 }
 
-bool RunTavernWindow() {
+hero* RunTavernWindow(bool fromMap) {
   gTownDialogOpen = 1;
-  auto* window = new (std::nothrow) TTavernWindow(kTavernX, kTavernY);
+  auto* window = new (std::nothrow) TTavernWindow(fromMap, kTavernX, kTavernY);
   if (!window) HandleOutOfMemory();
-  gTavernWindow = window;
   window->HandleHotKey(kScreenTextsTavern);
   const int local = gGame ? std::clamp(gGame->GetLocalPlayerIndex(), 0, kPlayerCount - 1) : 0;
   window->SendCommand(kEventCommand, kCommandSetPlayerColour, kTavernBackground, local);
@@ -268,19 +263,19 @@ bool RunTavernWindow() {
   window->Select(0);
   if (!currentIsLocalHuman()) window->SendCommand(kEventCommand, kCommandSetFlags, kTavernHire, kDisableValue);
   window->RunModal(false);
-  const bool hired = gWindowManager && gWindowManager->modalResult == kTavernHire && gTavernSelectedHero;
-  gTavernWindow = nullptr;
+  hero* hired = gWindowManager && gWindowManager->modalResult == kTavernHire ? window->chosen : nullptr;
   delete window;
   gTownDialogOpen = 0;
   return hired;
 }
 
 void townManager::OpenTavern() {
-  gTavernFromMap = 0;
-  if (!currentTown || !gGame || !RunTavernWindow()) return;
+  if (!currentTown || !gGame) return;
+  const hero* offer = RunTavernWindow(false);
+  if (!offer) return;
   town& shown = *currentTown;
   const int local = gGame->GetLocalPlayerIndex();
-  if (!shown.HireHero(gTavernSelectedHero->id, local)) return Redraw();
+  if (!shown.HireHero(offer->id, local)) return Redraw();
   Redraw();
   hero* hired = TownHeroOfId(shown.visitingHero);
   if (gWindowManager) gWindowManager->SaveScreenArea(kTownStripX, kTownBottomStripY, kStripWidth, kStripHeight);

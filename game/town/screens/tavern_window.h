@@ -36,9 +36,9 @@ inline constexpr int kTavernVideoX = 272, kTavernVideoY = 104;
 
 class TTavernWindow : public CAdvPopup {
  public:
-  // The offers are the map's tavern's or, from a town, the viewing
-  // player's (gTavernFromMap).
-  TTavernWindow(int x, int y);
+  // The offers are the map's tavern's (fromMap) or, from a town, the
+  // viewing player's.
+  TTavernWindow(bool fromMap, int x, int y);
   ~TTavernWindow() override;
 
   // The film starts with the window and stops with it.
@@ -58,7 +58,11 @@ class TTavernWindow : public CAdvPopup {
   // tavern) and an offer to hire.
   bool HireAllowed() const;
 
+  // Opened from the map rather than in a town.
+  bool fromMap = false;
   int selected = 0;
+  // The chosen offer's hero.
+  hero* chosen = nullptr;
   int offers[2] = {-1, -1};
   int lastHoveredItem = -1;
   int lastHoveredModifiers = -1;
@@ -68,15 +72,9 @@ class TTavernWindow : public CAdvPopup {
 // from the town's army rows then cannot be dismissed.
 extern int gTownDialogOpen;
 
-// The window being run, the chosen offer's hero, and whether the window
-// was opened from the map (1) or in a town (0).
-extern TTavernWindow* gTavernWindow;
-extern hero* gTavernSelectedHero;
-extern int gTavernFromMap;
-
-// Runs the window for gTavernFromMap; true when the player hired the
-// chosen offer (gTavernSelectedHero), which the caller then places.
-bool RunTavernWindow();
+// Runs the window, opened from the map or in a town; the chosen offer's
+// hero when the player hired it, which the caller then places, else null.
+hero* RunTavernWindow(bool fromMap);
 // The offer's description: its name, level, class and artifacts, in the
 // singular for one artifact.
 std::string TavernHeroDescription(const hero& offered);

@@ -26,17 +26,7 @@
 #include <algorithm>
 #include <string>
 
-int32_t gThievesGuildHeroIds[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
-armyGroup gThievesGuildArmies[8];
-int32_t gThievesGuildSlots[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
-
 namespace {
-
-// The copies start empty.
-const bool gArmiesEmptied = [] {
-  for (armyGroup& army : gThievesGuildArmies) army.Clear();
-  return true;
-}();
 
 // The screen texts' code of the guild's labels (the table names it unused:
 // no other screen applies it).
@@ -104,6 +94,8 @@ int TThievesGuildWindow::RowsForLevel(int level) {
 }
 
 TThievesGuildWindow::TThievesGuildWindow(int level) : CAdvPopup(0, 0, 800, 600, kWindowSaveUnder) {
+  // The copies start empty.
+  for (armyGroup& army : bestArmies) army.Clear();
   ownedWidgets.reserve(96);
   Own(new bitmapBorder(0, 0, 800, 600, kGuildRankBackground, "TPRank.pcx", 0));
   for (int k = 0; k < kStrips; ++k) {
@@ -188,9 +180,9 @@ void TThievesGuildWindow::Fill(int level) {
     if (world.eliminated[p]) continue;
     const int c = column++;
     columnPlayers[c] = p;
-    gThievesGuildHeroIds[c] = -1;
-    gThievesGuildSlots[c] = -1;
-    gThievesGuildArmies[c].Clear();
+    bestHeroIds[c] = -1;
+    bestSlots[c] = -1;
+    bestArmies[c].Clear();
     SendCommand(kEventCommand, kCommandSetPicture, kGuildRankFirstBanner + c, reinterpret_cast<intptr_t>(kBanners[p]));
     const player& owner = world.players[p];
     const int heroCount = std::min<int>(owner.heroCount, kMaxPlayerHeroes);
@@ -201,11 +193,11 @@ void TThievesGuildWindow::Fill(int level) {
         const int32_t value = ComputerPlayer().HeroArmyValue(&world.heroes[static_cast<size_t>(owner.heroes[i])]);
         if (value > best) {
           best = value;
-          gThievesGuildHeroIds[c] = owner.heroes[i];
+          bestHeroIds[c] = owner.heroes[i];
         }
       }
-      if (gThievesGuildHeroIds[c] >= 0) {
-        const hero& shown = world.heroes[static_cast<size_t>(gThievesGuildHeroIds[c])];
+      if (bestHeroIds[c] >= 0) {
+        const hero& shown = world.heroes[static_cast<size_t>(bestHeroIds[c])];
         const std::string portrait = HeroPortraitName(shown.portrait, false);
         AddWidget(Own(new bitmapBorder(260 + 66 * c, 360, 48, 32, kGuildRankFirstHero + c, portrait.c_str(), 0)));
         if (level >= 2) {
@@ -236,8 +228,8 @@ void TThievesGuildWindow::Fill(int level) {
           const creatureTraits* traits = army.count[slot] > 0 ? GetCreatureTraits(army.type[slot]) : nullptr;
           if (!traits || traits->aiValue <= best) continue;
           best = traits->aiValue;
-          gThievesGuildArmies[c] = army;
-          gThievesGuildSlots[c] = slot;
+          bestArmies[c] = army;
+          bestSlots[c] = slot;
         }
       };
       for (int i = 0; i < std::min<int>(owner.townCount, kMaxPlayerTowns); ++i) {
@@ -246,8 +238,8 @@ void TThievesGuildWindow::Fill(int level) {
       for (int i = 0; i < heroCount; ++i) {
         if (IsValidHeroId(owner.heroes[i])) weigh(world.heroes[static_cast<size_t>(owner.heroes[i])].army);
       }
-      if (gThievesGuildSlots[c] >= 0) {
-        const int creature = gThievesGuildArmies[c].type[gThievesGuildSlots[c]];
+      if (bestSlots[c] >= 0) {
+        const int creature = bestArmies[c].type[bestSlots[c]];
         AddWidget(Own(new iconWidget(255 + 66 * c, 478, 58, 64, kGuildRankFirstCreature + c, "twcrport.def",
                                      creature + 2, 0, false, 0, kIconStyleCentred)));
       }
@@ -263,12 +255,12 @@ void TThievesGuildWindow::ShowStatus(int itemId) {
   if (skillItem(itemId, column, skill)) {
     text = gPrimarySkillNames[skill] ? FormatString(gPrimarySkillNames[skill]) : "";
   } else if (inRange(itemId, kGuildRankFirstHero)) {
-    const int heroId = gThievesGuildHeroIds[itemId - kGuildRankFirstHero];
+    const int heroId = bestHeroIds[itemId - kGuildRankFirstHero];
     if (gGame && IsValidHeroId(heroId)) text = gGame->heroes[static_cast<size_t>(heroId)].name;
   } else if (inRange(itemId, kGuildRankFirstCreature)) {
     const int c = itemId - kGuildRankFirstCreature;
-    const int slot = gThievesGuildSlots[c];
-    const int creature = slot >= 0 && slot < armyGroup::kSlots ? gThievesGuildArmies[c].type[slot] : -1;
+    const int slot = bestSlots[c];
+    const int creature = slot >= 0 && slot < armyGroup::kSlots ? bestArmies[c].type[slot] : -1;
     // A type past the creature table names nothing.
     const creatureTraits* traits = creature < kFirstTypeBeyondTable ? GetCreatureTraits(creature) : nullptr;
     if (traits && traits->pluralName) text = traits->pluralName;
@@ -297,14 +289,14 @@ int TThievesGuildWindow::HandleMessage(uiEvent* event) {
     ShowRequester(ArrayTextOrEmpty(kArrayTextPrimarySkills + skill).c_str(), kRequesterPopup);
   } else if (inRange(item, kGuildRankFirstHero)) {
     const int c = item - kGuildRankFirstHero;
-    if (columnPlayers[c] >= 0 && columnPlayers[c] == localPlayerIndex() && IsValidHeroId(gThievesGuildHeroIds[c])) {
-      ShowHeroScreen(gThievesGuildHeroIds[c], true, false, false);
+    if (columnPlayers[c] >= 0 && columnPlayers[c] == localPlayerIndex() && IsValidHeroId(bestHeroIds[c])) {
+      ShowHeroScreen(bestHeroIds[c], true, false, false);
     }
   } else if (inRange(item, kGuildRankFirstCreature)) {
     const int c = item - kGuildRankFirstCreature;
     // The view works on the copy, never on the player's army.
-    if (columnPlayers[c] >= 0 && columnPlayers[c] == localPlayerIndex() && gThievesGuildSlots[c] >= 0) {
-      ShowArmySlot(&gThievesGuildArmies[c], gThievesGuildSlots[c], nullptr, nullptr, 119, 20, false, true);
+    if (columnPlayers[c] >= 0 && columnPlayers[c] == localPlayerIndex() && bestSlots[c] >= 0) {
+      ShowArmySlot(&bestArmies[c], bestSlots[c], nullptr, nullptr, 119, 20, false, true);
     }
   }
   return kEventTaken;

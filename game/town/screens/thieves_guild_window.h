@@ -51,15 +51,14 @@ class TThievesGuildWindow : public CAdvPopup {
 
   // The player of each column, -1 for a column nobody takes.
   int columnPlayers[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+  // The columns' best heroes (-1 none), the copies of the armies holding
+  // their best creatures and the slots of those creatures (-1 none).
+  int32_t bestHeroIds[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+  armyGroup bestArmies[8];
+  int32_t bestSlots[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
   TResourceDisplay* resourceBar = nullptr;
 
  private:
   int lastHovered_ = -1;
 };
 
-// The columns' best heroes (-1 none), the copies of the armies holding
-// their best creatures and the slots of those creatures (-1 none): one
-// thieves guild at a time.
-extern int32_t gThievesGuildHeroIds[8];
-extern armyGroup gThievesGuildArmies[8];
-extern int32_t gThievesGuildSlots[8];

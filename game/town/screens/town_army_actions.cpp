@@ -9,6 +9,7 @@
 #include "game/popups/recruit_window.h"
 #include "game/popups/view_army_window.h"
 #include "game/resources/text_tables.h"
+#include "game/shell/display.h"
 #include "game/shell/format.h"
 #include "game/shell/seam.h"
 #include "game/state/game.h"
@@ -35,8 +36,6 @@ constexpr int kQuickViewY = 370;
 // The creature window of a stack, centred on the screen.
 constexpr int kArmySlotViewX = (800 - 298) / 2;
 constexpr int kArmySlotViewY = (600 - 311) / 2;
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
 // General texts: a refused merge into the hero, eight heroes, an empty
 // garrison army.
 constexpr int kTextMergeRefused = 276;

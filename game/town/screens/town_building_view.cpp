@@ -6,6 +6,7 @@
 #include "game/resources/bitmap8.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sprite.h"
+#include "game/shell/display.h"
 #include "game/town/building_ids.h"
 #include "game/town/town_view_tables.h"
 #include "game/ui/border.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
 constexpr int kScreenPitch = kScreenWidth * 2;
 // The fifth type's building 21 has two states of ten frames, the second
 // while its mage guild's fifth level stands.

@@ -31,8 +31,8 @@ constexpr int kActiveColour = 1, kInactiveColour = 2;
 constexpr int kPortalScrollFrame = 9;
 constexpr int kGatePictureFrame = 22;
 
-void sliderMoved(int position, heroWindow*) {
-  if (gTownGateWindow) gTownGateWindow->OnScroll(position);
+void sliderMoved(int position, heroWindow* owner) {
+  if (auto* window = dynamic_cast<TTownGateWindow*>(owner)) window->OnScroll(position);
 }
 
 }  // namespace

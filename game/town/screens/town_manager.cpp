@@ -12,6 +12,7 @@
 #include "game/combat/combat_manager.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
+#include "game/shell/display.h"
 #include "game/shell/idle_pump.h"
 #include "game/shell/manager_list.h"
 #include "game/shell/shell_hooks.h"
@@ -48,9 +49,6 @@
 #include <algorithm>
 
 townManager* gTownManager = nullptr;
-int gTownHoveredBuilding = -1;
-int gTownListPosition = 0;
-uint32_t gTownNextAnimation = 0;
 int gEnteringTown = 0;
 int gBuildEverything = 0;
 
@@ -59,8 +57,6 @@ namespace {
 constexpr int kTownManagerType = 2048;
 constexpr int kFadeSteps = 4;
 constexpr int kBuildingsArea = 374;
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
 constexpr int kLeaveResult = 30720;
 constexpr int kCloseItem = 10;
 // General texts: the status bar's first text, 64 boats, no visiting hero.
@@ -147,10 +143,10 @@ int townManager::Open(int argument) {
   const int position = currentTown && gGame && gViewPlayerIndex >= 0 && gViewPlayerIndex < kPlayerCount
                            ? gGame->players[gViewPlayerIndex].FindTown(currentTown->id)
                            : 0;
-  gTownListPosition = std::max(0, position);
-  window = new TTownScreenWindow(gTownListPosition, TownListCount());
+  listPosition = std::max(0, position);
+  window = new TTownScreenWindow(listPosition, TownListCount());
   clickMapLayout_.clear();
-  gTownNextAnimation = GetTickCount() + kTownAnimationMs;
+  nextAnimation = GetTickCount() + kTownAnimationMs;
   hoveredStrip = selectedStrip = targetStrip = nullptr;
   hoveredSlot = -1;
   selectedSlot = targetSlot = kNoSlot;
@@ -161,7 +157,7 @@ int townManager::Open(int argument) {
   lastHoveredItem = lastHoveredModifiers = -1;
   pendingAction = kNoArmyAction;
   splitMode = 0;
-  gTownHoveredBuilding = -1;
+  hoveredBuilding = -1;
 
   AddEntryBuildings();
   resourceBar = new TResourceDisplay(window, false);
@@ -300,7 +296,7 @@ void townManager::DrawBuildings(bool copy, bool advance, bool clickMap) {
   if (background) background->Draw();
   for (int i = 0; i < buildingViewCount; ++i) {
     PumpIdle();
-    buildingViews[i]->Draw(advance, map, currentTown->builtBuildings, gTownHoveredBuilding);
+    buildingViews[i]->Draw(advance, map, currentTown->builtBuildings, hoveredBuilding);
   }
   if (copy && gWindowManager) gWindowManager->UpdateScreenRect(0, 0, kScreenWidth, kBuildingsArea);
 }
@@ -412,8 +408,8 @@ int townManager::Main(uiEvent* event) {
     if (handler->GetPendingMessage()) return EndTownScreen(event);
   }
   const uint32_t now = GetTickCount();
-  if (static_cast<int32_t>(now - gTownNextAnimation) >= 0) {
-    gTownNextAnimation = now - gTownNextAnimation > kTownAnimationMs ? now : gTownNextAnimation + kTownAnimationMs;
+  if (static_cast<int32_t>(now - nextAnimation) >= 0) {
+    nextAnimation = now - nextAnimation > kTownAnimationMs ? now : nextAnimation + kTownAnimationMs;
     DrawBuildings(true, true, false);
   }
   switch (event->type) {
@@ -421,10 +417,10 @@ int townManager::Main(uiEvent* event) {
       if (event->keySymbol() == kKeySpace && currentTown && currentTown->garrisonHero >= 0 &&
           currentTown->visitingHero >= 0) {
         DoArmyAction(kSwapHeroesAction, false, window);
-      } else if (event->keySymbol() == kKeyUp && gTownListPosition > 0) {
-        SelectListTown(gTownListPosition - 1);
-      } else if (event->keySymbol() == kKeyDown && gTownListPosition + 1 < TownListCount()) {
-        SelectListTown(gTownListPosition + 1);
+      } else if (event->keySymbol() == kKeyUp && listPosition > 0) {
+        SelectListTown(listPosition - 1);
+      } else if (event->keySymbol() == kKeyDown && listPosition + 1 < TownListCount()) {
+        SelectListTown(listPosition + 1);
       }
       break;
     case kEventMouseMove: {
@@ -440,7 +436,7 @@ int townManager::Main(uiEvent* event) {
       if (event->subtype == kCommandPressed || event->subtype == kCommandHelp) {
         const bool right = event->subtype == kCommandHelp || (event->flags & kEventFromRightButton);
         const int item = ItemAt(event->itemId, event->x, event->y);
-        gTownHoveredBuilding = -1;
+        hoveredBuilding = -1;
         uiEvent pressed = *event;
         pressed.itemId = item;
         PressItem(item, right, &pressed);
@@ -471,7 +467,7 @@ void townManager::SelectListTown(int listIndex) {
     if (listIndex < window->firstListEntry) window->firstListEntry = listIndex;
     if (listIndex >= window->firstListEntry + kTownListEntries) window->firstListEntry = listIndex - kTownListEntries + 1;
   }
-  gTownListPosition = listIndex;
+  listPosition = listIndex;
   currentTown = &gGame->towns[static_cast<size_t>(id)];
   gGame->players[gViewPlayerIndex].selectedTown = static_cast<uint8_t>(id);
   SwitchTown(false);

@@ -147,6 +147,11 @@ class townManager : public baseManager {
   std::string statusText;
   int lastHoveredItem = -1;
   int lastHoveredModifiers = -1;
+  // The hovered building (-1 none), the town's place in the viewing
+  // player's list and the time of the next animation frame.
+  int hoveredBuilding = -1;
+  int listPosition = 0;
+  uint32_t nextAnimation = 0;
   int pendingAction = -1;
   uint64_t affordableMask = 0;
   uint64_t buildableNowMask = 0;
@@ -214,11 +219,6 @@ class townManager : public baseManager {
 };
 
 extern townManager* gTownManager;
-// The hovered building (-1 none), the town's place in the viewing player's
-// list and the time of the next animation frame.
-extern int gTownHoveredBuilding;
-extern int gTownListPosition;
-extern uint32_t gTownNextAnimation;
 // Set while the adventure map enters a town.
 extern int gEnteringTown;
 // Set by the chat line's command: every building of the type is built on

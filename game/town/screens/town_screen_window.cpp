@@ -6,6 +6,7 @@
 #include "game/resources/artifact_ids.h"
 #include "game/resources/font.h"
 #include "game/resources/text_tables.h"
+#include "game/shell/display.h"
 #include "game/shell/format.h"
 #include "game/shell/key_symbols.h"
 #include "game/state/game.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
 constexpr const char* kSmallFont = "smalfont.fnt";
 constexpr int kPortraitX[kTownPortraits] = {22, 77, 132, 187, 22, 77, 132, 187};
 constexpr int kPortraitY[kTownPortraits] = {459, 459, 459, 459, 507, 507, 507, 507};

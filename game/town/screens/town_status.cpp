@@ -106,8 +106,8 @@ void townManager::ShowStatus(const uiEvent* event) {
   const int item = event ? event->itemId : -1;
   lastHoveredItem = item;
   lastHoveredModifiers = event ? event->flags : -1;
-  const int previousHovered = gTownHoveredBuilding;
-  gTownHoveredBuilding = item >= 0 && item < kBuildingCount ? item : -1;
+  const int previousHovered = hoveredBuilding;
+  hoveredBuilding = item >= 0 && item < kBuildingCount ? item : -1;
   pendingAction = kNoArmyAction;
   std::string text;
   if (!currentTown || !window) return;
@@ -148,6 +148,6 @@ void townManager::ShowStatus(const uiEvent* event) {
   }
   statusText = text;
   // The outline follows the pointer from one building to the next.
-  if (previousHovered != gTownHoveredBuilding) DrawBuildings(true, false, false);
+  if (previousHovered != hoveredBuilding) DrawBuildings(true, false, false);
   ShowStatusText();
 }

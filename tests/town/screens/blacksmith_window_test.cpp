@@ -115,7 +115,7 @@ TEST_F(Blacksmith, APurchaseTakesTheCostsAndEquipsTheMachine) {
   EXPECT_TRUE(equipped);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, FormatString(gTownCommandText[31], CreatureNameOrEmpty(creature, false)));
-  EXPECT_EQ(gBlacksmithWindow, nullptr);
+  EXPECT_EQ(dynamic_cast<TBlacksmithWindow*>(gWindowManager->GetTopWindow()), nullptr);
 }
 
 TEST_F(Blacksmith, CancelBuysNothing) {

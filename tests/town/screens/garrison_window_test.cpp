@@ -171,7 +171,7 @@ TEST_F(GarrisonWindowTest, SplitsRunTheSplitWindowAndARightClickShowsTheCreature
   press(0, 0);
   split();
   press(1, 2);
-  screen.Then([&] { splitShown = gSplitWindow != nullptr; });
+  screen.Then([&] { splitShown = dynamic_cast<TSplitWindow*>(gWindowManager->GetTopWindow()) != nullptr; });
   screen.Key('5', '5');
   screen.KeyUp('5', '5');
   screen.Key(kKeyReturn, kKeyReturn);

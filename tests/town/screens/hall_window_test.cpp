@@ -117,7 +117,7 @@ TEST_F(HallTest, SlotsShowTheNextStepOfTheirChains) {
     fill(place);
     const int slot = slotOf(each.type, each.slotBuilding);
     ASSERT_GE(slot, 0) << each.type << "/" << each.slotBuilding;
-    EXPECT_EQ(gHallShownBuildings[slot], each.shown) << "type " << each.type << " slot of " << each.slotBuilding;
+    EXPECT_EQ(hall_->shownBuildings[slot], each.shown) << "type " << each.type << " slot of " << each.slotBuilding;
     EXPECT_EQ(frameOf(kHallFirstPicture + slot), each.shown) << "type " << each.type;
     auto* name = dynamic_cast<textWidget*>(hall_->FindWidget(kHallFirstName + slot));
     ASSERT_NE(name, nullptr);
@@ -150,7 +150,7 @@ TEST_F(HallTest, SlotStatesSetTheChecksAndBars) {
   EXPECT_EQ(frameOf(kHallFirstBar + guild), kHallBarCanBuy);
   EXPECT_EQ(statusAt(kHallFirstCheck + guild), info(7, 0, kBuildingMageGuild));
   // The town hall needs the tavern: not yet, check 1, bar 2.
-  EXPECT_EQ(gHallShownBuildings[capitol], kBuildingTownHall);
+  EXPECT_EQ(hall_->shownBuildings[capitol], kBuildingTownHall);
   EXPECT_EQ(frameOf(kHallFirstCheck + capitol), kHallCheckNotYet);
   EXPECT_EQ(frameOf(kHallFirstBar + capitol), kHallBarNotNow);
   EXPECT_EQ(statusAt(kHallFirstPicture + capitol), info(5, 0, kBuildingTownHall));
@@ -167,7 +167,7 @@ TEST_F(HallTest, ATownThatBuiltTodayOffersNothing) {
   for (int i = 0; i < hall.slotCount; ++i) {
     EXPECT_TRUE(visible(kHallFirstCheck + i)) << i;
     const int bar = frameOf(kHallFirstBar + i);
-    if (!place.IsBuilt(gHallShownBuildings[i])) {
+    if (!place.IsBuilt(hall.shownBuildings[i])) {
       EXPECT_TRUE(bar == kHallBarNotNow || bar == kHallBarNever) << i;
     }
     EXPECT_EQ(statusAt(kHallFirstPicture + i), GeneralTextOrEmpty(224)) << i;
@@ -184,7 +184,7 @@ TEST_F(HallTest, AShipyardWithoutWaterAndASecondCapitolCanNeverBeBuilt) {
   const int hall = slotOf(0, kBuildingBasicHall);
   EXPECT_EQ(frameOf(kHallFirstBar + shipyard), kHallBarNever);
   EXPECT_EQ(statusAt(kHallFirstPicture + shipyard), info(1));
-  EXPECT_EQ(gHallShownBuildings[hall], kBuildingCapitol);
+  EXPECT_EQ(hall_->shownBuildings[hall], kBuildingCapitol);
   EXPECT_EQ(frameOf(kHallFirstBar + hall), kHallBarNever);
   EXPECT_EQ(statusAt(kHallFirstPicture + hall), info(0));
 }

@@ -77,7 +77,7 @@ class HeroScreenTest : public ScreenTurnWorld {
     h.AddSecondarySkill(7, 1);
   }
   void TearDown() override {
-    gHeroPreviewMode = false;
+    preview = false;
     gHeldArtifact = artifactEntry{};
     ScreenTurnWorld::TearDown();
   }
@@ -114,6 +114,10 @@ class HeroScreenTest : public ScreenTurnWorld {
   bool onTop() const {
     return gWindowManager && dynamic_cast<W*>(gWindowManager->topWindow) != nullptr;
   }
+  // The open window's state; -2 and null while none is open.
+  static int selectedSlot() { return gHeroScreenWindow ? gHeroScreenWindow->selectedSlot : -2; }
+  static bool splitMode() { return gHeroScreenWindow && gHeroScreenWindow->splitMode; }
+  static const hero* shownHero() { return gHeroScreenWindow ? gHeroScreenWindow->shownHero : nullptr; }
   static bool enabled(int item) {
     widget* w = gHeroScreenWindow ? gHeroScreenWindow->FindWidget(item) : nullptr;
     return w && (w->flags & kWidgetDisabled) == 0;
@@ -140,6 +144,9 @@ class HeroScreenTest : public ScreenTurnWorld {
     }
     return -1;
   }
+
+  // The cases' screen is a preview.
+  bool preview = false;
 
  private:
   hero* shownHero_ = nullptr;
@@ -181,7 +188,7 @@ TEST_F(HeroScreenTest, TheRulesOfTheScreen) {
        [](HeroScreenTest& t) {
          t.click(kHeroScreenFirstArmySlot + 0);
          t.shiftClick(kHeroScreenFirstArmySlot + 4);
-         t.screen.Then([] { EXPECT_NE(gSplitWindow, nullptr); });
+         t.screen.Then([] { EXPECT_NE(dynamic_cast<TSplitWindow*>(gWindowManager->GetTopWindow()), nullptr); });
          t.key('3');
          t.key(kKeyReturn);
        },
@@ -197,22 +204,25 @@ TEST_F(HeroScreenTest, TheRulesOfTheScreen) {
          t.screen.Then([] { EXPECT_TRUE(enabled(kHeroScreenSplit)); });
          t.click(kHeroScreenSplit);
          t.screen.Then([] {
-           EXPECT_TRUE(gHeroScreenSplitMode);
+           EXPECT_TRUE(splitMode());
            EXPECT_TRUE(visible(kHeroScreenFirstArmySlot + 5)) << "empty slots show where the stack may go";
          });
          t.click(kHeroScreenFirstArmySlot + 5);
-         t.screen.Then([] { EXPECT_NE(gSplitWindow, nullptr); });
+         t.screen.Then([] { EXPECT_NE(dynamic_cast<TSplitWindow*>(gWindowManager->GetTopWindow()), nullptr); });
          t.key(kKeyEscape);
+         t.screen.Then([] {
+           EXPECT_NE(gHeroScreenWindow, nullptr);
+           EXPECT_FALSE(splitMode());
+         });
        },
        [](HeroScreenTest& t) {
          EXPECT_EQ(t.subject().army.count[0], 10) << "cancelled";
-         EXPECT_FALSE(gHeroScreenSplitMode);
        }},
       {"a plain click moves the whole stack", nullptr,
        [](HeroScreenTest& t) {
          t.click(kHeroScreenFirstArmySlot + 0);
          t.click(kHeroScreenFirstArmySlot + 4);
-         t.screen.Then([] { EXPECT_EQ(gHeroScreenSelectedSlot, -1); });
+         t.screen.Then([] { EXPECT_EQ(selectedSlot(), -1); });
        },
        [](HeroScreenTest& t) {
          EXPECT_EQ(t.subject().army.type[0], -1);
@@ -234,7 +244,7 @@ TEST_F(HeroScreenTest, TheRulesOfTheScreen) {
          t.click(kHeroScreenFirstArmySlot + 2);
          t.screen.Then([&t] {
            EXPECT_TRUE(t.onTop<TViewArmyWindow>());
-           EXPECT_EQ(gHeroScreenSelectedSlot, -1);
+           EXPECT_EQ(selectedSlot(), -1);
          });
          t.key(kKeyEscape);
          t.screen.Then([&t] { EXPECT_TRUE(t.onTop<THeroScreenWindow>()); });
@@ -309,8 +319,9 @@ TEST_F(HeroScreenTest, TheRulesOfTheScreen) {
          });
          t.click(kHeroScreenFirstListHero + 3);
          t.screen.Then([] {
-           EXPECT_EQ(gHeroScreenHero->id, 22);
-           EXPECT_EQ(gHeroScreenListIndex, 3);
+           ASSERT_NE(shownHero(), nullptr);
+           EXPECT_EQ(shownHero()->id, 22);
+           EXPECT_EQ(gHeroScreenWindow->listIndex, 3);
          });
        },
        nullptr},
@@ -325,7 +336,7 @@ TEST_F(HeroScreenTest, TheRulesOfTheScreen) {
       {"in preview mode the column is hidden, no dismissal, and a click only selects",
        [](HeroScreenTest& t) {
          t.addHero(11, 0);
-         gHeroPreviewMode = true;
+         t.preview = true;
        },
        [](HeroScreenTest& t) {
          t.screen.Then([] {
@@ -334,9 +345,9 @@ TEST_F(HeroScreenTest, TheRulesOfTheScreen) {
          });
          t.click(kHeroScreenFirstArmySlot + 0);
          t.click(kHeroScreenFirstArmySlot + 2);
-         t.screen.Then([] { EXPECT_EQ(gHeroScreenSelectedSlot, 2); });
+         t.screen.Then([] { EXPECT_EQ(selectedSlot(), 2); });
          t.click(kHeroScreenFirstArmySlot + 4);
-         t.screen.Then([] { EXPECT_EQ(gHeroScreenSelectedSlot, -1); });
+         t.screen.Then([] { EXPECT_EQ(selectedSlot(), -1); });
        },
        [](HeroScreenTest& t) {
          EXPECT_EQ(t.subject().army.type[0], kPikes);
@@ -356,7 +367,7 @@ TEST_F(HeroScreenTest, TheRulesOfTheScreen) {
            EXPECT_FALSE(enabled(kHeroScreenDismiss));
            EXPECT_FALSE(enabled(kHeroScreenSplit));
            EXPECT_TRUE(enabled(kHeroScreenClose));
-           EXPECT_EQ(gHeroScreenSelectedSlot, -1);
+           EXPECT_EQ(selectedSlot(), -1);
          });
        },
        [](HeroScreenTest& t) {
@@ -372,9 +383,8 @@ TEST_F(HeroScreenTest, TheRulesOfTheScreen) {
     if (c.setUp) c.setUp(*this);
     if (c.script) c.script(*this);
     key(kKeyEscape);
-    EXPECT_EQ(ShowHeroScreen(kShown, false, false, false), 0);
+    EXPECT_EQ(ShowHeroScreen(kShown, false, false, false, preview), 0);
     EXPECT_EQ(screen.Pending(), 0u);
-    EXPECT_EQ(gHeroScreenHero, nullptr);
     EXPECT_EQ(gHeroScreenWindow, nullptr);
     if (c.after) c.after(*this);
     screen.ClearScript();
@@ -413,7 +423,7 @@ TEST_F(HeroScreenTest, ARightPressOnTheHeroColumnShowsThatHerosFullViewUntilRele
   screen.RightUp(x + 5, y + 5);
   screen.Then([&] {
     closed = onTop<THeroScreenWindow>();
-    EXPECT_EQ(gHeroScreenHero, &subject());
+    EXPECT_EQ(shownHero(), &subject());
   });
   key(kKeyEscape);
   ShowHeroScreen(kShown, false, false, false);
@@ -434,7 +444,7 @@ TEST_F(HeroScreenTest, OnlyAHeroOfTheLocalPlayerOpensTheScreen) {
     screen.Then([&] { ++opened; });
     key(kKeyEscape);
     EXPECT_EQ(ShowHeroScreen(id, false, false, false), 0);
-    EXPECT_EQ(gHeroScreenHero, nullptr);
+    EXPECT_EQ(gHeroScreenWindow, nullptr);
     screen.ClearScript();
   }
   EXPECT_EQ(opened, 0);
@@ -528,13 +538,13 @@ TEST_F(HeroScreenTest, StatusLinesNameWhatAClickWouldDo) {
   subject().army.type[3] = kPikes;
   subject().army.count[3] = 2;
   THeroScreenWindow window;
-  gHeroScreenHero = &subject();
+  window.shownHero = &subject();
   UpdateHeroScreen(window);
   const std::string pikes = CreatureNameOrEmpty(kPikes, true);
   const std::string pike = CreatureNameOrEmpty(kPikes, false);
   EXPECT_EQ(window.StatusLine(kHeroScreenFirstArmySlot + 0, false), "Select " + pike);
   EXPECT_EQ(window.StatusLine(kHeroScreenFirstArmySlot + 5, false), "View the specialty") << "an empty slot";
-  gHeroScreenSelectedSlot = 0;
+  window.selectedSlot = 0;
   EXPECT_EQ(window.StatusLine(kHeroScreenFirstArmySlot + 5, false), "Move " + pikes);
   EXPECT_EQ(window.StatusLine(kHeroScreenFirstArmySlot + 5, true), "Split " + pikes);
   EXPECT_EQ(window.StatusLine(kHeroScreenFirstArmySlot + 3, false), "Combine " + pikes);
@@ -544,8 +554,6 @@ TEST_F(HeroScreenTest, StatusLinesNameWhatAClickWouldDo) {
   gHeldArtifact = {7, -1};
   EXPECT_EQ(window.StatusLine(kHeroScreenClose, false), "") << "nothing while an artifact is held";
   gHeldArtifact = artifactEntry{};
-  gHeroScreenSelectedSlot = -1;
-  gHeroScreenHero = nullptr;
 }
 
 TEST_F(HeroScreenTest, TheScreen) {

@@ -39,9 +39,6 @@ class Market : public ScreenTurnWorld {
   }
   void TearDown() override {
     gMarketplaceCount = 0;
-    gMarketHero = nullptr;
-    gMarketTown = nullptr;
-    gMarketArtifactStock = nullptr;
     ScreenTurnWorld::TearDown();
   }
 
@@ -63,13 +60,14 @@ class Market : public ScreenTurnWorld {
 
   // The centre of an item of a face, on the screen.
   static std::pair<int, int> centre(uint32_t mode, int itemId) {
+    marketState market;
     std::unique_ptr<type_market_window> probe;
     switch (mode) {
-      case kMarketTrade: probe = std::make_unique<TTradeResourceWindow>(100, 3); break;
-      case kMarketGive: probe = std::make_unique<TGiveResourceWindow>(100, 3); break;
-      case kMarketBuyArtifacts: probe = std::make_unique<TBuyArtifactWindow>(100, 3); break;
-      case kMarketSellArtifacts: probe = std::make_unique<TSellArtifactWindow>(100, 3); break;
-      default: probe = std::make_unique<TSellCreatureWindow>(100, 3); break;
+      case kMarketTrade: probe = std::make_unique<TTradeResourceWindow>(market, 100, 3); break;
+      case kMarketGive: probe = std::make_unique<TGiveResourceWindow>(market, 100, 3); break;
+      case kMarketBuyArtifacts: probe = std::make_unique<TBuyArtifactWindow>(market, 100, 3); break;
+      case kMarketSellArtifacts: probe = std::make_unique<TSellArtifactWindow>(market, 100, 3); break;
+      default: probe = std::make_unique<TSellCreatureWindow>(market, 100, 3); break;
     }
     widget* w = probe->FindWidget(itemId);
     EXPECT_NE(w, nullptr) << itemId;
@@ -140,7 +138,7 @@ TEST_F(Market, TradesAtTheRateOfOneMarketplace) {
   EXPECT_EQ(afterDeal, GeneralTextOrEmpty(163));
   EXPECT_EQ(giveText, GeneralTextOrEmpty(168)) << "a switch clears the selection";
   EXPECT_EQ(backText, GeneralTextOrEmpty(164));
-  EXPECT_EQ(gMarketMode, kMarketLeave);
+  EXPECT_EQ(open(), nullptr) << "OK left the market";
 }
 
 TEST_F(Market, TheStatusBarIsWrittenOncePerItemAndEscapeLeaves) {

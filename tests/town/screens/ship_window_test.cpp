@@ -46,7 +46,7 @@ class Shipyard : public TownScreenTest {
       const int x = yard->x + yard->width / 2, y = yard->y + yard->height / 2;
       screen.MoveTo(x, y);
       screen.Click(x, y);
-      screen.Then([this] { windowShown = gShipWindow != nullptr; });
+      screen.Then([this] { windowShown = dynamic_cast<TShipWindow*>(gWindowManager->GetTopWindow()) != nullptr; });
       screen.Key(key);
       screen.KeyUp(key);
       screen.Then([this] { townBuildingView* dock = viewOf(kBuildingBoatInDock);

@@ -7,6 +7,7 @@
 #include "game/town/screens/split_window.h"
 #include "game/ui/slider.h"
 #include "game/ui/text_entry_widget.h"
+#include "game/ui/window_manager.h"
 #include "tests/support/screen_harness.h"
 
 #include <gtest/gtest.h>
@@ -47,8 +48,10 @@ class SplitWindowTest : public ::testing::Test {
     }
   }
   void clickLeftField() { screen.Click(177 + 20 + 50, 20 + 218 + 18); }
+  // The split window on top.
+  static TSplitWindow* open() { return dynamic_cast<TSplitWindow*>(gWindowManager->GetTopWindow()); }
   static std::pair<std::string, std::string> fields() {
-    return {gSplitWindow->leftField->GetText(), gSplitWindow->rightField->GetText()};
+    return {open()->leftField->GetText(), open()->rightField->GetText()};
   }
 
   testing_support::ScreenHarness screen;
@@ -61,8 +64,8 @@ TEST_F(SplitWindowTest, ALockedOnlyStackGivesOnePositionFewerAndKeepsOne) {
   armyGroup army = armyOf({{kPikes, 10}});
   int positions = 0, position = -1;
   screen.Then([&] {
-    positions = gSplitWindow->divider->count;
-    position = gSplitWindow->divider->GetPosition();
+    positions = open()->divider->count;
+    position = open()->divider->GetPosition();
   });
   type({'9', '9', kKeyReturn});
   RunSplitWindow(army, 0, true, army, 1, false);
@@ -82,7 +85,7 @@ TEST_F(SplitWindowTest, ATypedCountIsHeldToTheStack) {
   type({kKeyBackspace, kKeyBackspace, '9', '9'});
   screen.Then([&] {
     shown = fields();
-    position = gSplitWindow->divider->GetPosition();
+    position = open()->divider->GetPosition();
   });
   type({kKeyEscape});
   RunSplitWindow(army, 0, false, army, 1, false);
@@ -138,8 +141,8 @@ TEST_F(SplitWindowTest, TwoStacksBeyondTheIntLimitStopAtIt) {
   int32_t total = 0, positions = 0;
   std::pair<std::string, std::string> shown;
   screen.Then([&] {
-    total = gSplitWindow->total;
-    positions = gSplitWindow->divider->count;
+    total = open()->total;
+    positions = open()->divider->count;
     shown = fields();
   });
   type({kKeyReturn});

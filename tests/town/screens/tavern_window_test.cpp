@@ -51,11 +51,6 @@ class TavernWindow : public TownScreenTest {
     g().mapTavernHeroes[1] = kSecondOffer;
     g().players[0].resources[kGold] = 5000;
     std::snprintf(g().rumourText, sizeof g().rumourText, "%s", "The mill's wheel turns backwards.");
-    gTavernFromMap = 0;
-  }
-  void TearDown() override {
-    gTavernFromMap = 0;
-    TownScreenTest::TearDown();
   }
 
   static TTavernWindow* top() { return dynamic_cast<TTavernWindow*>(gWindowManager->GetTopWindow()); }
@@ -104,7 +99,6 @@ TEST_F(TavernWindow, TheHireButtonAndItsStatusFollowGoldHeroesAndTheGate) {
     g().players[0].resources[kGold] = c.gold;
     g().players[0].heroCount = static_cast<uint8_t>(c.heroes);
     home->visitingHero = c.visitor ? 5 : -1;
-    gTavernFromMap = c.fromMap ? 1 : 0;
     g().players[0].tavernHeroes[0] = c.firstOfferEmpty ? -1 : kFirstOffer;
     g().SetCurrentPlayer(c.otherTurn ? 1 : 0);
     std::string status, rumour, description;
@@ -124,11 +118,11 @@ TEST_F(TavernWindow, TheHireButtonAndItsStatusFollowGoldHeroesAndTheGate) {
     screen.Click(kPortraitX[0], kPortraitY);
     screen.Then([&] {
       if (c.firstOfferEmpty) {
-        EXPECT_EQ(gTavernSelectedHero, nullptr) << c.name;
+        EXPECT_EQ(top() ? top()->chosen : &g().heroes[0], nullptr) << c.name;
       }
     });
     leave();
-    EXPECT_FALSE(RunTavernWindow()) << c.name;
+    EXPECT_EQ(RunTavernWindow(c.fromMap), nullptr) << c.name;
     EXPECT_EQ(screen.Pending(), 0u) << c.name;
     EXPECT_EQ((flags & kWidgetShaded) != 0, c.shaded) << c.name;
     EXPECT_EQ((flags & kWidgetDisabled) != 0, c.disabled) << c.name;
@@ -180,7 +174,7 @@ TEST_F(TavernWindow, TheSecondOfferIsFramedAndHiredIntoTheGate) {
   screen.Then([&] {
     secondFramed = (flagsOf(kTavernFirstFrame + 1) & kWidgetVisible) != 0;
     firstFramed = (flagsOf(kTavernFirstFrame) & kWidgetVisible) != 0;
-    chosen = gTavernSelectedHero;
+    chosen = top() ? top()->chosen : nullptr;
   });
   screen.Click(kHireX, kHireY);
   screen.Click(kLeaveX, kLeaveY);
@@ -200,18 +194,20 @@ TEST_F(TavernWindow, ARightPressShowsTheOffersHeroScreenWithTheFilmPaused) {
   int pausesWhileShown = -1;
   screen.RightDown(kPortraitX[1], kPortraitY);
   screen.Then([&] {
-    heroScreenShown = gHeroScreenHero == &g().heroes[kSecondOffer];
+    heroScreenShown = gHeroScreenWindow && gHeroScreenWindow->shownHero == &g().heroes[kSecondOffer];
     pausesWhileShown = VideoPauseCount();
   });
   screen.RightUp(kPortraitX[1], kPortraitY);
   screen.LeftDown(400, 300);
   screen.LeftUp(400, 300);
+  hero* chosen = nullptr;
+  screen.Then([&] { chosen = top() ? top()->chosen : nullptr; });
   leave();
-  EXPECT_FALSE(RunTavernWindow());
+  EXPECT_EQ(RunTavernWindow(false), nullptr);
   EXPECT_EQ(screen.Pending(), 0u);
   EXPECT_TRUE(heroScreenShown);
   EXPECT_EQ(pausesWhileShown, 1);
-  EXPECT_EQ(gTavernSelectedHero, &g().heroes[kSecondOffer]) << "the right press chose the offer too";
+  EXPECT_EQ(chosen, &g().heroes[kSecondOffer]) << "the right press chose the offer too";
 }
 
 TEST_F(TavernWindow, TheFilmPlaysExactlyWhileTheWindowIsOpenAndTheGuildOpensFromIt) {
@@ -230,7 +226,7 @@ TEST_F(TavernWindow, TheFilmPlaysExactlyWhileTheWindowIsOpenAndTheGuildOpensFrom
   });
   leave();
   leave();
-  EXPECT_FALSE(RunTavernWindow());
+  EXPECT_EQ(RunTavernWindow(false), nullptr);
   EXPECT_EQ(screen.Pending(), 0u);
   EXPECT_EQ(filmWhileOpen, kTavernVideo);
   EXPECT_TRUE(guildShown);

@@ -125,12 +125,12 @@ TEST_F(ThievesGuildWindow, AColumnShowsItsBestHeroAndCreature) {
   strong.army.type[0] = 0;
   strong.army.count[0] = 40;
   TThievesGuildWindow window(99);
-  EXPECT_EQ(gThievesGuildHeroIds[1], 31);
+  EXPECT_EQ(window.bestHeroIds[1], 31);
   EXPECT_NE(window.FindWidget(kGuildRankFirstHero + 1), nullptr);
-  EXPECT_EQ(gThievesGuildHeroIds[2], -1);
+  EXPECT_EQ(window.bestHeroIds[2], -1);
   EXPECT_EQ(window.FindWidget(kGuildRankFirstHero + 2), nullptr) << "heroes worth 0 show no portrait";
-  EXPECT_EQ(gThievesGuildSlots[1], 3);
-  EXPECT_EQ(gThievesGuildArmies[1].type[3], best);
+  EXPECT_EQ(window.bestSlots[1], 3);
+  EXPECT_EQ(window.bestArmies[1].type[3], best);
   auto* creature = dynamic_cast<iconWidget*>(window.FindWidget(kGuildRankFirstCreature + 1));
   ASSERT_NE(creature, nullptr);
   EXPECT_EQ(creature->frame, best + 2);
@@ -141,10 +141,10 @@ TEST_F(ThievesGuildWindow, AColumnShowsItsBestHeroAndCreature) {
 
 TEST_F(ThievesGuildWindow, ABestCreatureBeyondTheTableIsNotNamed) {
   TThievesGuildWindow window(99);
-  gThievesGuildArmies[0].Clear();
-  gThievesGuildArmies[0].type[0] = 122;
-  gThievesGuildArmies[0].count[0] = 1;
-  gThievesGuildSlots[0] = 0;
+  window.bestArmies[0].Clear();
+  window.bestArmies[0].type[0] = 122;
+  window.bestArmies[0].count[0] = 1;
+  window.bestSlots[0] = 0;
   window.ShowStatus(kGuildRankFirstCreature);
   auto* status = dynamic_cast<textWidget*>(window.FindWidget(kGuildRankStatusText));
   ASSERT_NE(status, nullptr);
@@ -156,12 +156,12 @@ TEST_F(ThievesGuildWindow, ARightPressOnAPortraitOpensOnlyTheLocalPlayersHero) {
   heroOf(1, 41, 30);
   bool ownShown = false, otherShown = true;
   screen.RightDown(260 + 24, 360 + 16);
-  screen.Then([&] { ownShown = gHeroScreenHero == &g().heroes[40]; });
+  screen.Then([&] { ownShown = gHeroScreenWindow && gHeroScreenWindow->shownHero == &g().heroes[40]; });
   screen.RightUp(260 + 24, 360 + 16);
   screen.Key(kKeyEscape);
   screen.KeyUp(kKeyEscape);
   screen.RightDown(326 + 24, 360 + 16);
-  screen.Then([&] { otherShown = gHeroScreenHero != nullptr || GetRequesterWindow() != nullptr; });
+  screen.Then([&] { otherShown = gHeroScreenWindow != nullptr || GetRequesterWindow() != nullptr; });
   screen.RightUp(326 + 24, 360 + 16);
   screen.Key(kKeyEscape);
   screen.KeyUp(kKeyEscape);

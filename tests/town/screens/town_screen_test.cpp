@@ -108,12 +108,12 @@ TEST_F(TownScreenTest, OnlyTheZoneOfABuildingSelectsIt) {
     ASSERT_NE(tavern, nullptr);
     screen.MoveTo(tavern->x + 1, tavern->y + 1);
     screen.Then([&] {
-      cornerHovered = gTownHoveredBuilding;
+      cornerHovered = gTownManager->hoveredBuilding;
       cornerStatus = status();
     });
     screen.MoveTo(tavern->x + tavern->width / 2, tavern->y + tavern->height / 2);
     screen.Then([&] {
-      centreHovered = gTownHoveredBuilding;
+      centreHovered = gTownManager->hoveredBuilding;
       centreStatus = status();
       outlined = true;
     });
@@ -354,7 +354,7 @@ TEST_F(TownScreenTest, WithSixtyFourBoatsTheShipyardBuildsNone) {
     const int x = yard->x + yard->width / 2, y = yard->y + yard->height / 2;
     screen.MoveTo(x, y);
     screen.Click(x, y);
-    screen.Then([&] { windowShown = gShipWindow != nullptr; });
+    screen.Then([&] { windowShown = dynamic_cast<TShipWindow*>(gWindowManager->GetTopWindow()) != nullptr; });
     answerRequester(&text);
     screen.Click(kLeaveX, kLeaveY);
   });
