@@ -1,0 +1,288 @@
+// Scenes of fights: the arena, the veteran, the vaults, the three
+// hearths, the caster's duel and the meeting.
+#include "tools/datakit/scenario/map_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+namespace datakit::kitmaps {
+
+// The arena's hero: a few steps up and right of the computer's town gate,
+// with the monster on the cell east of it.
+scenarioObject* MapBuilder::placeArenaHero(Place& place) {
+  const KitTemplate& heroShape = kitTemplate(34, 0);
+  const KitTemplate& monsterShape = kitTemplate(54, kArenaMonster);
+  const mapPoint gate = towns_[1].entrance;
+  for (int ring = 0; ring <= 6; ++ring) {
+    for (int dy = -ring; dy <= ring; ++dy) {
+      for (int dx = -ring; dx <= ring; ++dx) {
+        if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+        const int x = gate.x() + 4 + dx, y = gate.y() - 4 + dy;
+        // The hero's room takes in the monster's cell and its neighbours.
+        if (!fits(heroShape, x, y, 0) || !fits(monsterShape, x + 1, y, 0)) continue;
+        addObject(heroShape, x, y, 0);
+        const size_t hero = map_.objects.size() - 1;
+        place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
+        scenarioObject& monster = addObject(monsterShape, x + 1, y, 0);
+        monster.monsterCount = 30;
+        monster.disposition = 4;  // hostile: it never joins
+        monster.hasTreasure = 0;
+        monster.monsterFlag1 = 1;  // it never flees
+        monster.monsterFlag2 = 0;
+        return &map_.objects[hero];
+      }
+    }
+  }
+  return nullptr;
+}
+
+// The creatures with abilities under a master of the four schools of
+// magic with the spell book and the four school books.
+void MapBuilder::arenaHero(heroPlacement& hero) {
+  static constexpr int kSchoolSkills[] = {14, 15, 16, 17};
+  hero.skillCount = 4;
+  for (int i = 0; i < 4; ++i) {
+    hero.skills[i] = static_cast<uint8_t>(kSchoolSkills[i]);
+    hero.skillLevels[i] = 3;
+  }
+  static constexpr int kArmy[7][2] = {{13, 2}, {22, 6}, {24, 5}, {37, 4}, {63, 5}, {91, 6}, {103, 3}};
+  for (int slot = 0; slot < 7; ++slot) {
+    hero.armyTypes[slot] = kArmy[slot][0];
+    hero.armyCounts[slot] = static_cast<int16_t>(kArmy[slot][1]);
+  }
+  std::fill(std::begin(hero.worn), std::end(hero.worn), 255);
+  hero.worn[17] = 0;  // the spell book
+  // The school books, each in the one slot it is worn in.
+  for (int book = 86; book <= 89; ++book) hero.worn[book % 13] = static_cast<uint8_t>(book);
+  hero.backpackCount = 0;
+}
+
+// The vaults' hero: near its own town, with a creature bank of kind 0
+// whose entrance is three cells east of it (the bank's cells between),
+// reached by two steps along the row below and one up.
+scenarioObject* MapBuilder::placeVaultsHero(Place& place) {
+  const KitTemplate& heroShape = kitTemplate(34, 0);
+  const KitTemplate& bankShape = kitTemplate(16, 0);
+  const mapPoint gate = towns_[0].entrance;
+  for (int ring = 0; ring <= 8; ++ring) {
+    for (int dy = -ring; dy <= ring; ++dy) {
+      for (int dx = -ring; dx <= ring; ++dx) {
+        if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+        const int x = gate.x() + dx, y = gate.y() + 4 + dy;
+        if (!fits(heroShape, x, y, 0) || !fits(bankShape, x + 3, y, 0)) continue;
+        addObject(heroShape, x, y, 0);
+        const size_t hero = map_.objects.size() - 1;
+        place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
+        addObject(bankShape, x + 3, y, 0);
+        return &map_.objects[hero];
+      }
+    }
+  }
+  return nullptr;
+}
+
+// Soldiers of the first town's upper tiers, many enough for any bank's
+// weakest guards.
+void MapBuilder::vaultsHero(heroPlacement& hero) {
+  static constexpr int kArmy[7][2] = {{10, 25}, {11, 25}, {8, 30}, {9, 30}, {6, 40}, {7, 40}, {4, 50}};
+  for (int slot = 0; slot < 7; ++slot) {
+    hero.armyTypes[slot] = kArmy[slot][0];
+    hero.armyCounts[slot] = static_cast<int16_t>(kArmy[slot][1]);
+  }
+}
+
+// Around the vaults' hero: banks of kinds 1-3, the guarded hoard and the
+// guarded treasures of types 24, 84 and 85.
+void MapBuilder::placeVaultObjects() {
+  if (ownHero_.IsNone()) return;
+  static constexpr std::pair<int, int> kObjects[] = {{16, 1}, {16, 2}, {16, 3}, {25, 0}, {24, 0}, {84, 0}, {85, 0}};
+  for (const auto& [kind, subtype] : kObjects) {
+    for (int radius : {6, 9, 12}) {
+      if (placeSomewhere(kitTemplate(kind, subtype), 0, nullptr, ownHero_.x(), ownHero_.y(), radius)) break;
+    }
+  }
+}
+
+// The meeting's heroes: the first colour's beside the second colour's
+// town with its companion on the cell east of it, the second colour's
+// four cells east and one south, a garrison below and a monster down
+// and left, none next to another.
+scenarioObject* MapBuilder::placeMeetingHero(int player, Place& place) {
+  if (player == 1 && meetingEnemy_ < map_.objects.size()) {
+    place = meetingEnemyPlace_;
+    return &map_.objects[meetingEnemy_];
+  }
+  if (player != 0 || spec_.players < 2) return nullptr;
+  const KitTemplate& heroShape = kitTemplate(34, 0);
+  const KitTemplate& garrisonShape = kitTemplate(33, 0);
+  const KitTemplate& monsterShape = kitTemplate(54, 0);
+  const mapPoint gate = towns_[1].entrance;
+  for (int ring = 0; ring <= 8; ++ring) {
+    for (int dy = -ring; dy <= ring; ++dy) {
+      for (int dx = -ring; dx <= ring; ++dx) {
+        if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+        const int x = gate.x() - 2 + dx, y = gate.y() + 3 + dy;
+        if (!fits(heroShape, x, y, 0) || !fits(heroShape, x + 1, y, 0) || !fits(heroShape, x + 4, y + 1, 0) ||
+            !fits(garrisonShape, x + 2, y + 4, 0) || !fits(monsterShape, x - 3, y + 2, 0)) {
+          continue;
+        }
+        addObject(heroShape, x, y, 0);
+        const size_t first = map_.objects.size() - 1;
+        place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
+        scenarioObject& second = addObject(heroShape, x + 1, y, 0);
+        customHero(second.hero, 50 + spec_.seed % 8);
+        second.hero.owner = 0;
+        for (int slot = 0; slot < 7; ++slot) {
+          second.hero.armyTypes[slot] = slot == 0 ? 4 : -1;
+          second.hero.armyCounts[slot] = static_cast<int16_t>(slot == 0 ? 6 : 0);
+        }
+        std::fill(std::begin(second.hero.worn), std::end(second.hero.worn), 255);
+        second.hero.backpackCount = 0;
+        addObject(heroShape, x + 4, y + 1, 0);
+        meetingEnemy_ = map_.objects.size() - 1;
+        meetingEnemyPlace_ = {x + 4, y + 1, 0, entranceOf(heroShape, x + 4, y + 1, 0)};
+        addObject(garrisonShape, x + 2, y + 4, 0);
+        scenarioObject& monster = addObject(monsterShape, x - 3, y + 2, 0);
+        monster.monsterCount = 12;
+        monster.hasTreasure = 0;
+        return &map_.objects[first];
+      }
+    }
+  }
+  return nullptr;
+}
+
+// The meeting's first hero: an artifact in every doll slot, twelve in
+// the backpack, four stacks.
+void MapBuilder::meetingHero(heroPlacement& hero) {
+  for (int slot = 0; slot < 13; ++slot) hero.worn[slot] = static_cast<uint8_t>(13 + slot);
+  hero.worn[13] = 4;
+  hero.worn[14] = 5;
+  hero.worn[15] = 6;
+  hero.worn[16] = 3;
+  hero.worn[17] = 0;
+  hero.backpackCount = 12;
+  for (int k = 0; k < 12; ++k) hero.backpack[k] = static_cast<uint8_t>(26 + k);
+  static constexpr int kArmy[][2] = {{0, 20}, {2, 12}, {6, 5}, {8, 4}};
+  for (int slot = 0; slot < 7; ++slot) {
+    const bool used = slot < static_cast<int>(std::size(kArmy));
+    hero.armyTypes[slot] = used ? kArmy[slot][0] : -1;
+    hero.armyCounts[slot] = static_cast<int16_t>(used ? kArmy[slot][1] : 0);
+  }
+}
+
+// Blue's hero: a few of the weakest creatures.
+void MapBuilder::weakenHearthsHero(heroPlacement& hero) {
+  hero.hasArmy = 1;
+  for (int slot = 0; slot < 7; ++slot) {
+    hero.armyTypes[slot] = slot == 0 ? 0 : -1;
+    hero.armyCounts[slot] = static_cast<int16_t>(slot == 0 ? 3 : 0);
+  }
+}
+
+// Red's hero, strong, two steps from blue's on the side away from blue's
+// town (or the nearest free cell two steps off).
+void MapBuilder::placeHearthsHero() {
+  if (enemyHero_.IsNone()) return;
+  const int bx = enemyHero_.x(), by = enemyHero_.y();
+  const int away = towns_[1].entrance.x() <= bx ? 1 : -1;
+  const KitTemplate& entry = kitTemplate(34, 0);
+  scenarioObject* object = nullptr;
+  Place place;
+  for (const auto& [dx, dy] : {std::pair{2 * away, 0}, {2 * away, 1}, {2 * away, -1}, {0, 2}, {0, -2}, {-2 * away, 0}}) {
+    const int x = bx + dx, y = by + dy;
+    if (!inside(x, y) || blocked_[at(x, y, 0)] || !isLand(x, y, 0)) continue;
+    place = {x, y, 0, entranceOf(entry, x, y, 0)};
+    object = &addObject(entry, x, y, 0);
+    break;
+  }
+  if (!object) return;
+  heroPlacement& hero = object->hero;
+  hero.owner = 0;
+  customHero(hero, 10 + spec_.seed % 8);
+  static constexpr int kArmy[][2] = {{6, 40}, {7, 30}, {10, 20}, {11, 20}, {4, 30}};
+  for (int slot = 0; slot < 7; ++slot) {
+    const bool used = slot < static_cast<int>(std::size(kArmy));
+    hero.armyTypes[slot] = used ? kArmy[slot][0] : -1;
+    hero.armyCounts[slot] = static_cast<int16_t>(used ? kArmy[slot][1] : 0);
+  }
+  ownHero_ = place.entrance;
+}
+
+void MapBuilder::castersDuelArmy(heroPlacement& hero) {
+  static constexpr int kArmy[][2] = {{6, 20}, {7, 15}, {10, 8}, {4, 20}};
+  hero.hasArmy = 1;
+  for (int slot = 0; slot < 7; ++slot) {
+    const bool used = slot < static_cast<int>(std::size(kArmy));
+    hero.armyTypes[slot] = used ? kArmy[slot][0] : -1;
+    hero.armyCounts[slot] = static_cast<int16_t>(used ? kArmy[slot][1] : 0);
+  }
+}
+
+// The caster: hero 9 of the second class starts with the spell book and
+// the blessing; the school book it wears holds the damage spells of
+// that school (the lightning bolt among them).
+void MapBuilder::castersDuelCaster(heroPlacement& hero) {
+  static constexpr int kCasterHero = 9;
+  static constexpr int kSchoolBook = 88;
+  customHero(hero, kCasterHero);
+  castersDuelArmy(hero);
+  std::fill(std::begin(hero.worn), std::end(hero.worn), 255);
+  hero.worn[kSchoolBook % 13] = kSchoolBook;
+  std::fill(std::begin(hero.backpack), std::end(hero.backpack), 255);
+  hero.backpackCount = 0;
+}
+
+// The first colour's hero, a fighter without artifacts, on a free cell
+// beside the caster.
+void MapBuilder::placeCastersDuelHero() {
+  if (enemyHero_.IsNone()) return;
+  const int cx = enemyHero_.x(), cy = enemyHero_.y();
+  const KitTemplate& entry = kitTemplate(34, 0);
+  scenarioObject* object = nullptr;
+  Place place;
+  for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, 1}, {0, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, -1}}) {
+    const int x = cx + dx, y = cy + dy;
+    if (!inside(x, y) || blocked_[at(x, y, 0)] || !isLand(x, y, 0)) continue;
+    place = {x, y, 0, entranceOf(entry, x, y, 0)};
+    object = &addObject(entry, x, y, 0);
+    break;
+  }
+  if (!object) return;
+  heroPlacement& hero = object->hero;
+  hero.owner = 0;
+  customHero(hero, 4);
+  castersDuelArmy(hero);
+  std::fill(std::begin(hero.worn), std::end(hero.worn), 255);
+  std::fill(std::begin(hero.backpack), std::end(hero.backpack), 255);
+  hero.backpackCount = 0;
+  ownHero_ = place.entrance;
+}
+
+void MapBuilder::makeVeteran(heroPlacement& veteran) {
+  veteran.experience = 909;
+  static constexpr int kArmy[][2] = {{6, 20}, {7, 15}, {10, 10}, {11, 10}};
+  for (int slot = 0; slot < 7; ++slot) {
+    const bool used = slot < static_cast<int>(std::size(kArmy));
+    veteran.armyTypes[slot] = used ? kArmy[slot][0] : -1;
+    veteran.armyCounts[slot] = static_cast<int16_t>(used ? kArmy[slot][1] : 0);
+  }
+}
+
+// East of the veteran a few centaurs that neither join nor flee.
+void MapBuilder::placeVeteranMonster() {
+  if (veteranAt_.IsNone()) return;
+  const KitTemplate& entry = kitTemplate(54, 14);
+  const int x = veteranAt_.x() + 1, y = veteranAt_.y();
+  if (!inside(x, y) || blocked_[at(x, y, 0)] || !isLand(x, y, 0)) return;
+  scenarioObject& monster = addObject(entry, x, y, 0);
+  monster.monsterCount = 12;
+  monster.disposition = 4;
+  monster.hasTreasure = 0;
+  monster.monsterFlag1 = 1;  // never flees
+  monster.monsterFlag2 = 0;
+}
+
+}  // namespace datakit::kitmaps

@@ -1,0 +1,247 @@
+// The kit's maps, one description each.
+#include "tools/datakit/scenario/map_table.h"
+
+#include <cstdio>
+
+namespace datakit::kitmaps {
+namespace {
+
+// The adventure spells: the crossing's lake a short walk west of the first
+// hero with a boat at each end, an own second town over the road and open
+// grass between; the hero wears the spell book and the four school books
+// and is an expert of every school.
+MapSpec spellsMapSpec() {
+  return {.fileName = "spells.qzm", .title = "The spell book", .twoLevels = true, .players = 3, .teams = true,
+          .humanAgainstComputer = true, .crossing = true, .spells = true, .seed = 1000};
+}
+
+// Curios: the first hero on open land with a one-way teleporter two cells
+// east of it and, past its exit, an artifact with a note; rows of lying
+// artifacts, scrolls, gifts and teleporters below (placeCuriosObjects).
+MapSpec curiosMapSpec() {
+  return {.fileName = "curios.qzm", .title = "Curios", .size = 72, .twoLevels = true,
+          .humanAgainstComputer = true, .curios = true, .seed = 1900};
+}
+
+// The grail: the first hero on open grass with three obelisks a day's
+// walk around it, the first three cells east on its row, and the grail
+// buried exactly (radius 0) on free grass three cells west of it.
+MapSpec grailMapSpec() {
+  return {.fileName = "grail.qzm", .title = "The grail", .humanAgainstComputer = true, .grail = true, .seed = 2000};
+}
+
+// A network game of three: red, blue and tan may each be human. Red's
+// strong hero stands two steps from blue's weak one, blue's town behind
+// it; tan is a day's walk away, its hero by its town free to roam (the
+// captive's prison and unexplored land within a day's walk of it);
+// taking blue's town wins.
+// A quiet neighbour: the computer's first colour, with a town of two
+// dwellings and one hero, and the person's second colour with one town a
+// road of about 20 cells away, held by a few creatures and no hero; piles,
+// a mine, a dwelling and a monster lie on the road between them.
+MapSpec quietNeighbourMapSpec() {
+  return {.fileName = "quiet.qzm", .title = "Quiet neighbour", .quietNeighbour = true, .seed = 2100};
+}
+
+// Isles: the first colour's town, of a type with a shipyard, launches its
+// boats into a channel that opens on a sea; the island in the sea, reached
+// only by water, holds a mine and a treasure chest. Rock walls the town's
+// land in and lines the channel, so the town's heroes go on by boat
+// (layIsles).
+MapSpec islesMapSpec() {
+  return {.fileName = "isles.qzm", .title = "Isles", .isles = true, .seed = 2200};
+}
+
+MapSpec hearthsMapSpec() {
+  return {.fileName = "hearths.qzm", .title = "Three hearths", .players = 3, .victory = 6, .hearths = true,
+          .seed = 1900};
+}
+
+// Two heroes meet: the first colour's hero, wearing an artifact in every
+// slot with twelve more in its backpack and several stacks, with a second
+// hero of its own leading a single stack on the cell east of it; the second
+// colour's town, one of its heroes, a garrison and a monster are in view.
+MapSpec meetingMapSpec() {
+  return {.fileName = "meeting.qzm", .title = "The meeting", .humanAgainstComputer = true, .meeting = true,
+          .seed = 1900};
+}
+
+// Boats and dwellings: the first hero by a lake with a shipyard that
+// launches onto it and one that cannot, a boat, the far shore to land on
+// with a dwelling beside the landing, and around them dwellings (free
+// first-tier creatures, guarded ones, four kinds), a guarded mine, a
+// lighthouse, a creature pool and a war-machine factory; its own town has
+// its first dwellings built. The layout is in layHarbour.
+MapSpec harbourMapSpec() {
+  return {.fileName = "harbour.qzm", .title = "The harbour", .size = 72, .humanAgainstComputer = true,
+          .harbour = true, .seed = 2000};
+}
+
+// A kingdom to look over: the first colour leads six heroes (the first
+// with twelve artifacts in its backpack, one visiting an own town) and owns
+// five towns (one of the sixth type with its building 22 and two dwellings,
+// one with the third dwelling and its upgrade), two gold mines, a
+// lighthouse, two dwellings, two garrisons and three shipyards; an
+// abandoned gold mine stands near the first hero. The layout is in
+// placeKingdomObjects.
+MapSpec kingdomMapSpec() {
+  return {.fileName = "kingdom.qzm", .title = "The kingdom", .size = 72, .humanAgainstComputer = true,
+          .kingdom = true, .seed = 2100};
+}
+
+// A duel with a caster: the first colour's hero stands beside the second
+// colour's, a hero of a casting class with the spell book, a blessing, the
+// school book that holds damage spells and spell points; both lead the
+// same army.
+MapSpec castersDuelMapSpec() {
+  return {.fileName = "casters.qzm", .title = "Caster's duel", .humanAgainstComputer = true, .casters = true,
+          .seed = 2100};
+}
+
+// Allied banners: the person (the first colour) and the computer's second
+// colour fight on one side, the third colour on the other. Raiders empty
+// the person's stores on the first day, while the ally's town has its
+// marketplace and its treasury holds far more than it needs, so the ally
+// shares its surplus at the end of its first turn.
+MapSpec alliedBannersMapSpec() {
+  return {.fileName = "banners.qzm", .title = "Allied banners", .players = 3, .humanAgainstComputer = true,
+          .alliedBanners = true, .seed = 2200};
+}
+
+}  // namespace
+
+std::vector<MapSpec> KitMapSpecs() {
+  std::vector<MapSpec> specs;
+  // Small maps, one for each victory condition, the loss conditions in turn.
+  for (int n = 0; n <= 10; ++n) {
+    MapSpec spec;
+    char name[32];
+    std::snprintf(name, sizeof name, "small%02d.qzm", n);
+    spec.fileName = name;
+    spec.players = 2 + n % 3;
+    spec.teams = n % 4 == 3;
+    spec.victory = static_cast<uint8_t>(n);
+    spec.loss = static_cast<uint8_t>(n % 3);
+    spec.holdsBackHeroZero = n == 1;
+    spec.seed = 100 + static_cast<uint32_t>(n);
+    specs.push_back(spec);
+  }
+  // The larger maps hold an object of every kind; the largest is the one
+  // the benchmark reads.
+  specs.push_back({.fileName = "medium.qzm", .size = 72, .twoLevels = true, .players = 4,
+                   .teams = true, .everyKind = true, .extraObjects = 40, .seed = 200});
+  specs.push_back({.fileName = "large.qzm", .size = 108, .players = 6, .victory = 9,
+                   .everyKind = true, .extraObjects = 300, .seed = 300});
+  specs.push_back({.fileName = "huge.qzm", .size = 144, .twoLevels = true, .players = 8,
+                   .teams = true, .loss = 2, .everyKind = true, .extraObjects = 2500, .seed = 400});
+  // Objects on about a quarter of the cells of both levels: the map view's
+  // and the radar's benchmark and pictures.
+  specs.push_back({.fileName = "dense.qzm", .size = 144, .twoLevels = true, .players = 8,
+                   .everyKind = true, .extraObjects = 4000, .seed = 900});
+  specs.push_back({.fileName = "test.qzm", .seed = 500});
+  specs.push_back({.fileName = "tutorial.tut", .title = "Tutorial", .humanAgainstComputer = true, .seed = 600});
+  // The game a start without a chosen scenario plays.
+  specs.push_back({.fileName = "duel.qzm", .humanAgainstComputer = true,
+                   .visitObjects = true, .encounterObjects = true, .seed = 700});
+  // Two players who may both be human, each with a hero: a monster stands
+  // beside the first, a mine and resources lie between them.
+  specs.push_back({.fileName = "rivals.qzm", .rivalObjects = true, .seed = 1100});
+  // A map of a single colour, which multiplayer set-ups do not list.
+  specs.push_back({.fileName = "solo.qzm", .players = 1, .seed = 800});
+  // The first player's hero stands beside its own town of the first type,
+  // whose gate is free: one step takes it in.
+  specs.push_back({.fileName = "gate.qzm", .humanAgainstComputer = true,
+                   .heroAtOwnGate = true, .seed = 1200});
+  // Walking and sailing: the first player's hero sets out from its town
+  // (where the game start adds a second) over road, grass, swamp and sand
+  // to a lake with a boat, past an allied town and a defended enemy one;
+  // the way across the map takes more than a day.
+  specs.push_back({.fileName = "crossing.qzm", .twoLevels = true, .players = 3,
+                   .teams = true, .humanAgainstComputer = true, .crossing = true, .seed = 1000});
+  // Computer turns: a large map where the first colour leads eight heroes
+  // out of its town among resource piles, unowned mines and dwellings and
+  // monsters (the computer turn's benchmark), and a small one where two
+  // colours with a town and two heroes each play against each other.
+  specs.push_back({.fileName = "ai144.qzm", .size = 144, .twoLevels = true,
+                   .extraObjects = 300, .heroesPerPlayer = 8, .seed = 1100});
+  specs.push_back({.fileName = "ai36.qzm", .extraObjects = 30, .heroesPerPlayer = 2,
+                   .seed = 1200});
+  // Won in a step: the first player's hero stands beside the gate of the
+  // neutral town, which nobody defends, and taking it wins.
+  specs.push_back({.fileName = "shortwin.qzm", .title = "Short win", .victory = 6,
+                   .humanAgainstComputer = true, .shortWin = true, .seed = 1300});
+  // A won fight raises the first player's hero a level: it starts a little
+  // short of it, beside a weak monster that stands its ground.
+  specs.push_back({.fileName = "veteran.qzm", .title = "Zenith of a Veteran", .humanAgainstComputer = true,
+                   .veteran = true, .seed = 1300});
+  // Battles of the creatures with abilities: the first hero, a master of
+  // the four schools with the spell book and the four school books, leads
+  // seven of them; a monster that neither joins nor flees stands beside it,
+  // and the computer's castle (of the town type whose seed this is) is a
+  // short walk away.
+  specs.push_back({.fileName = "arena.qzm", .title = "The arena", .humanAgainstComputer = true, .arena = true,
+                   .seed = 1300});
+  // Guarded treasure: the first hero, leading an army that beats the
+  // nearest guards, has a creature bank's entrance three steps east, and
+  // banks of other kinds, a guarded hoard and the three guarded treasures
+  // lie a short walk around.
+  specs.push_back({.fileName = "vaults.qzm", .title = "The vaults", .humanAgainstComputer = true, .vaults = true,
+                   .seed = 1400});
+  // The objects that raise skills, teach spells and give morale, luck,
+  // movement and spell points, all within two days' walk of the first
+  // hero, who carries the spell book; a second hero of its own beside it.
+  specs.push_back({.fileName = "shrines.qzm", .title = "The shrines", .size = 72, .humanAgainstComputer = true,
+                   .shrines = true, .seed = 1400});
+  // Quests and events within a day's walk east of the first hero: a seer
+  // hut whose artifact lies on the way and one whose artifact is nowhere,
+  // a one-time guarded map event and a repeating one on the path, and an
+  // event object; a second hero of the first colour stands by its town.
+  specs.push_back({.fileName = "quests.qzm", .title = "Errands", .humanAgainstComputer = true,
+                   .heroesPerPlayer = 2, .quests = true, .seed = 1400});
+  // The campaigns' maps. The first campaign opens with its hero one step
+  // from the town to take, and goes on to a map whose first colour has
+  // placeholders for the heroes it carries; the other scenarios play on a
+  // map where any of eight colours may be human.
+  specs.push_back({.fileName = "campaign-first.qzm", .title = "The first march", .size = 72, .victory = 6,
+                   .humanAgainstComputer = true, .shortWin = true, .firstHeroX = 64, .firstHeroY = 57,
+                   .campaignOnly = true, .seed = 1500});
+  specs.push_back({.fileName = "campaign-second.qzm", .title = "The carried banners", .humanAgainstComputer = true,
+                   .carriedPlaceholders = 4, .campaignOnly = true, .seed = 1600});
+  specs.push_back({.fileName = "campaign-eight.qzm", .title = "Eight banners", .size = 72, .players = 8,
+                   .campaignOnly = true, .seed = 1700});
+  // Two computer warlords, each with a second hero: the first heroes carry
+  // artifacts in their backpacks (two for one doll slot, a morale and a
+  // luck artifact), the second colour's wears the spell book, and two
+  // artifacts lie on the ground beside each of them. The second colour
+  // also holds two towns of the town-gate type, far apart.
+  specs.push_back({.fileName = "warlords.qzm", .title = "Two warlords", .heroesPerPlayer = 2, .warlords = true,
+                   .seed = 1500});
+  specs.push_back(spellsMapSpec());
+  // Sacrifice and upgrades: the first hero, of a class of the sixth town
+  // type, wears and carries 25 artifacts of every class and leads a few
+  // stacks; an altar of sacrifice and a hill fort stand beside it, and its
+  // own town, of the fifth town type with the skeleton transformer, a step
+  // away.
+  specs.push_back({.fileName = "altar.qzm", .title = "The altar", .humanAgainstComputer = true, .altar = true,
+                   .seed = 1804});
+  // Markets: the first colour owns a town of every type with every
+  // building built; its hero, without the spell book, stands one step
+  // from the gate of its own town of the third type (the seed's), with a
+  // trading post and an artifact merchant beside it and a university
+  // beside the town.
+  specs.push_back({.fileName = "market.qzm", .title = "Market towns", .humanAgainstComputer = true,
+                   .heroAtOwnGate = true, .market = true, .seed = 1802});
+  specs.push_back(curiosMapSpec());
+  specs.push_back(grailMapSpec());
+  specs.push_back(hearthsMapSpec());
+  specs.push_back(meetingMapSpec());
+  specs.push_back(harbourMapSpec());
+  specs.push_back(kingdomMapSpec());
+  specs.push_back(castersDuelMapSpec());
+  specs.push_back(quietNeighbourMapSpec());
+  specs.push_back(alliedBannersMapSpec());
+  specs.push_back(islesMapSpec());
+  return specs;
+}
+
+}  // namespace datakit::kitmaps

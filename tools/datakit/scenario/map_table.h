@@ -1,0 +1,66 @@
+// The descriptions of the kit's maps: what each map is (its file, title,
+// size, levels, players, teams, victory and loss conditions and the seed
+// its drawings come from) and which of the builder's laid-out scenes it
+// holds. The builder (MapBuilder) makes any map from its description.
+#pragma once
+
+#include "game/state/scenario_map.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace datakit::kitmaps {
+
+struct MapSpec {
+  std::string fileName;
+  std::string title = {};  // empty: a name made from the file's name
+  int size = 36;
+  bool twoLevels = false;
+  int players = 2;
+  bool teams = false;
+  uint8_t victory = kNoCondition;
+  uint8_t loss = kNoCondition;
+  bool everyKind = false;     // an object of every template
+  int extraObjects = 0;       // further objects on each level
+  bool humanAgainstComputer = false;  // player 0 only human, the others only computers
+  bool holdsBackHeroZero = false;
+  bool visitObjects = false;  // resources and treasure around the first hero
+  bool encounterObjects = false;  // monsters, a mine, a dwelling and more around the first hero
+  bool crossing = false;  // a laid-out way west of the first town: terrains, a lake, towns, two heroes
+  bool rivalObjects = false;  // a monster beside the first hero; a mine and resources between the two heroes
+  bool heroAtOwnGate = false;  // the first hero beside its town's free gate (no hero put in the main town)
+  int heroesPerPlayer = 1;  // heroes near each player's town
+  bool shortWin = false;  // the first hero one step from the neutral town's free gate, the town to take
+  bool veteran = false;  // the first hero short of level 2, with a strong army, beside a lone weak monster
+  bool arena = false;  // the first hero's creatures with abilities, a monster beside it, the computer's castle near
+  bool vaults = false;  // a creature bank three steps east of the first hero, and more guarded treasure around it
+  bool shrines = false;  // the first hero with a spell book among the skill, shrine and bonus objects, a second beside it
+  bool quests = false;  // seer huts, map events and an event object on the first hero's way east
+  // Short win: the first hero's cell (x > 0), the town to take's gate
+  // diagonally above and left of it.
+  int firstHeroX = 0, firstHeroY = 0;
+  int carriedPlaceholders = 0;  // hero placeholders 1..n of the first colour near its town
+  bool campaignOnly = false;    // a map the campaign files hold, not one of "maps/"
+  bool warlords = false;  // both first heroes carry artifacts to wear, with more on the ground beside them
+  bool spells = false;  // the crossing with a second boat and an own second town; the first hero casts every spell
+  bool altar = false;  // the first hero with 25 artifacts and a few stacks beside an altar and a hill fort
+  bool market = false;  // the first colour owns a town of every type, all built; a trading post and a merchant
+  bool curios = false;  // lying artifacts and scrolls, teleporters and single-visit gifts east and south of the first hero
+  bool grail = false;  // three obelisks a day's walk from the first hero, the grail three cells west of it
+  bool hearths = false;  // red's strong hero two steps from blue's weak one, blue's town behind it
+  bool harbour = false;  // shipyards, a lake, dwellings, a guarded mine and a factory around the first hero
+  bool meeting = false;  // two heroes of the first colour side by side by the second's town, hero, a garrison, a monster
+  bool kingdom = false;  // the first colour's kingdom: six heroes, five towns, mines, dwellings, garrisons, shipyards
+  bool casters = false;  // the first hero beside a computer hero who casts, armies alike
+  bool quietNeighbour = false;  // a computer colour with one hero beside a human town without a hero, weakly held
+  bool alliedBanners = false;  // the first two colours allied, the second rich and with a marketplace
+  bool isles = false;  // a sea between the first colour's harbour town and an island with a mine and a chest
+  uint32_t seed = 1;
+};
+
+// Every map of the kit, the campaigns' maps among them, in the order they
+// are listed.
+std::vector<MapSpec> KitMapSpecs();
+
+}  // namespace datakit::kitmaps
