@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 namespace datakit::kitmaps {
@@ -103,7 +104,11 @@ void MapBuilder::writeHeader() {
   }
   header.teamsFlag = spec_.teams ? 1 : 0;
   for (int i = 0; i < kPlayerCount; ++i) header.teams[i] = static_cast<int8_t>(spec_.teams ? i % 2 : i);
-  if (spec_.alliedBanners) alliedBannersTeams(header);
+  if (!spec_.teamOf.empty()) {
+    if (spec_.teamOf.size() != kPlayerCount) throw std::runtime_error(spec_.fileName + ": a team for each colour");
+    header.teamsFlag = 1;
+    for (int i = 0; i < kPlayerCount; ++i) header.teams[i] = spec_.teamOf[static_cast<size_t>(i)];
+  }
   std::fill(std::begin(header.availableHeroes), std::end(header.availableHeroes), 0xFF);
   if (spec_.holdsBackHeroZero) header.availableHeroes[0] = 0xFE;
 }
@@ -115,33 +120,8 @@ unsigned MapBuilder::titleSeed(const std::string& fileName) {
 }
 
 void MapBuilder::addEventsAndRumours() {
-  map_.rumours = {{"", "They say the old keep hides a chest."},
-                  {"West", "A dragon was seen in the west."},
-                  {"Market", "Gems are cheap this month."}};
-  scenarioTimedEvent gift;
-  gift.name = "Gift";
-  gift.event.message = "Your people send you gold.";
-  gift.event.resources[6] = 1000;
-  gift.event.players = 0xFF;
-  gift.event.appliesToComputer = 1;
-  gift.event.firstDay = 1;
-  gift.event.interval = 7;
-  scenarioTimedEvent storm;
-  storm.name = "Storm";
-  storm.event.message = "A storm takes some wood.";
-  storm.event.resources[0] = -5;
-  storm.event.players = 0x01;
-  storm.event.firstDay = 10;
-  scenarioTimedEvent tribute;
-  tribute.name = "";
-  tribute.event.message = "Tribute for the computers.";
-  tribute.event.resources[2] = 3;
-  tribute.event.players = static_cast<uint8_t>(0xFE);
-  tribute.event.appliesToComputer = 1;
-  tribute.event.firstDay = 2;
-  tribute.event.interval = 14;
-  map_.timedEvents = {gift, storm, tribute};
-  if (spec_.alliedBanners) addAlliedBannersEvents();
+  map_.rumours = spec_.rumours;
+  map_.timedEvents = spec_.events;
 }
 
 }  // namespace datakit::kitmaps

@@ -78,6 +78,46 @@ struct TemplateGroup {
   bool flat = false;
 };
 
+// The templates a map of every kind scatters other than once: a subtype of
+// -1 stands for every subtype of the kind.
+struct Scatter {
+  int kind;
+  int subtype;
+  int copies;
+};
+constexpr Scatter kScatter[] = {
+    // Placed apart: towns, heroes, prisons, hero placeholders, boats,
+    // shipyards, underground gates, the objects placed side by side and
+    // the hole.
+    {98, -1, 0}, {77, -1, 0}, {34, -1, 0}, {62, -1, 0}, {70, -1, 0}, {8, -1, 0}, {87, -1, 0}, {103, -1, 0},
+    {48, -1, 0}, {124, -1, 0},
+    // Only on the shrines' map.
+    {11, -1, 0}, {14, -1, 0}, {28, -1, 0}, {31, -1, 0}, {38, -1, 0}, {49, -1, 0}, {52, -1, 0}, {56, -1, 0},
+    {64, -1, 0}, {92, -1, 0}, {94, -1, 0}, {96, -1, 0},
+    // Only on the errands' map.
+    {9, -1, 0}, {10, -1, 0}, {15, -1, 0},
+    // The altar of sacrifice and the hill fort: only on the altar's map.
+    {2, -1, 0}, {35, -1, 0},
+    // The curios' objects (the trading post also stands on the market
+    // towns' map, the war-machine factory on the harbour's).
+    {43, -1, 0}, {110, -1, 0}, {13, -1, 0}, {27, -1, 0}, {37, -1, 0}, {58, -1, 0}, {60, -1, 0}, {80, -1, 0},
+    {95, -1, 0}, {97, -1, 0}, {99, -1, 0}, {106, -1, 0},
+    // The harbour's dwelling of guarded creatures.
+    {17, 35, 0},
+    // The arena's monster stands only where the arena puts it; the other
+    // monsters come five times over.
+    {54, 55, 0}, {54, -1, 5},
+    // Obelisks and teleporters in pairs.
+    {57, -1, 2}, {44, -1, 2},
+};
+
+int scatteredCopies(int kind, int subtype) {
+  for (const Scatter& scatter : kScatter) {
+    if (scatter.kind == kind && (scatter.subtype < 0 || scatter.subtype == subtype)) return scatter.copies;
+  }
+  return 1;
+}
+
 std::vector<KitTemplate> makeTemplates() {
   const TemplateGroup groups[] = {
       {98, {0, 1, 2, 3, 4, 5, 6, 7}, &kTown},
@@ -218,6 +258,7 @@ std::vector<KitTemplate> makeTemplates() {
       entry.shape = *group.shape;
       entry.frames = group.frames;
       entry.flat = group.flat;
+      entry.scattered = scatteredCopies(group.kind, subtype);
       // The hole's single cell is not visited: it only marks the ground.
       if (group.kind == 124) entry.shape = {"."};
       templates.push_back(std::move(entry));

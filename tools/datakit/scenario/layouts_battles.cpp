@@ -261,6 +261,9 @@ void MapBuilder::placeCastersDuelHero() {
   ownHero_ = place.entrance;
 }
 
+// The first hero short of level 2 by no more than the monster's fight
+// gives (the game's set-up adds 40-90 to the 909 placed), leading
+// soldiers of the first town type alone.
 void MapBuilder::makeVeteran(heroPlacement& veteran) {
   veteran.experience = 909;
   static constexpr int kArmy[][2] = {{6, 20}, {7, 15}, {10, 10}, {11, 10}};

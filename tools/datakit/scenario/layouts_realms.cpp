@@ -472,31 +472,4 @@ void MapBuilder::dressAlliedBannersTown(scenarioObject& object, int index) {
   town.secondBuildingMask = 0;
 }
 
-// The first two colours are one team, the third another.
-void MapBuilder::alliedBannersTeams(mapHeader& header) {
-  header.teamsFlag = 1;
-  for (int i = 0; i < kPlayerCount; ++i) header.teams[i] = static_cast<int8_t>(i < 2 ? 0 : 1);
-}
-
-// On the first day raiders take all the person holds (before the day's
-// gold comes), and the ally's treasury fills far beyond its needs.
-void MapBuilder::addAlliedBannersEvents() {
-  scenarioTimedEvent raid;
-  raid.name = "Raid";
-  raid.event.message = "Raiders have emptied your stores. Your ally has promised to share its own.";
-  for (int32_t& amount : raid.event.resources) amount = -1000000;
-  raid.event.players = 0x01;
-  raid.event.firstDay = 1;
-  scenarioTimedEvent treasury;
-  treasury.name = "Treasury";
-  treasury.event.message = "Your treasury overflows.";
-  for (int32_t& amount : treasury.event.resources) amount = 300;
-  treasury.event.resources[6] = 60000;
-  treasury.event.players = 0x02;
-  treasury.event.appliesToComputer = 1;
-  treasury.event.firstDay = 1;
-  map_.timedEvents.insert(map_.timedEvents.begin(), raid);
-  map_.timedEvents.push_back(treasury);
-}
-
 }  // namespace datakit::kitmaps

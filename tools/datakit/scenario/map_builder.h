@@ -175,8 +175,6 @@ class MapBuilder {
   void placeQuietNeighbourObjects();
   void quietNeighbourHeader();
   void dressAlliedBannersTown(scenarioObject& object, int index);
-  static void alliedBannersTeams(mapHeader& header);
-  void addAlliedBannersEvents();
 
   // Laid-out waters (layouts_water.cpp): the harbour and the isles.
   void layHarbour();

@@ -1,10 +1,28 @@
 // The kit's maps, one description each.
 #include "tools/datakit/scenario/map_table.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace datakit::kitmaps {
 namespace {
+
+// A timed event for the colours whose bits are set (and the computers
+// playing them, if it applies to computers): from the first day, again
+// after each interval (0: once), with what it gives or takes.
+scenarioTimedEvent timedEvent(const std::string& name, const std::string& message, uint8_t players,
+                              bool computers, uint16_t firstDay, uint16_t interval, const std::array<int32_t, 7>& resources) {
+  scenarioTimedEvent event;
+  event.name = name;
+  event.event.message = message;
+  std::copy(resources.begin(), resources.end(), event.event.resources);
+  event.event.players = players;
+  event.event.appliesToComputer = computers ? 1 : 0;
+  event.event.firstDay = firstDay;
+  event.event.interval = interval;
+  return event;
+}
 
 // The adventure spells: the crossing's lake a short walk west of the first
 // hero with a boat at each end, an own second town over the road and open
@@ -103,12 +121,37 @@ MapSpec castersDuelMapSpec() {
 // the person's stores on the first day, while the ally's town has its
 // marketplace and its treasury holds far more than it needs, so the ally
 // shares its surplus at the end of its first turn.
+// On the first day raiders take all the person holds (before the day's
+// gold comes), and the ally's treasury fills far beyond its needs.
+std::vector<scenarioTimedEvent> alliedBannersEvents() {
+  std::vector<scenarioTimedEvent> events = UsualEvents();
+  constexpr int32_t kAll = -1000000;
+  events.insert(events.begin(), timedEvent("Raid",
+                                           "Raiders have emptied your stores. Your ally has promised to share its own.",
+                                           0x01, false, 1, 0, {kAll, kAll, kAll, kAll, kAll, kAll, kAll}));
+  events.push_back(timedEvent("Treasury", "Your treasury overflows.", 0x02, true, 1, 0,
+                              {300, 300, 300, 300, 300, 300, 60000}));
+  return events;
+}
+
 MapSpec alliedBannersMapSpec() {
   return {.fileName = "banners.qzm", .title = "Allied banners", .players = 3, .humanAgainstComputer = true,
-          .alliedBanners = true, .seed = 2200};
+          .alliedBanners = true, .teamOf = {0, 0, 1, 1, 1, 1, 1, 1}, .events = alliedBannersEvents(), .seed = 2200};
 }
 
 }  // namespace
+
+std::vector<scenarioTimedEvent> UsualEvents() {
+  return {timedEvent("Gift", "Your people send you gold.", 0xFF, true, 1, 7, {0, 0, 0, 0, 0, 0, 1000}),
+          timedEvent("Storm", "A storm takes some wood.", 0x01, false, 10, 0, {-5, 0, 0, 0, 0, 0, 0}),
+          timedEvent("", "Tribute for the computers.", 0xFE, true, 2, 14, {0, 0, 3, 0, 0, 0, 0})};
+}
+
+std::vector<scenarioRumour> UsualRumours() {
+  return {{"", "They say the old keep hides a chest."},
+          {"West", "A dragon was seen in the west."},
+          {"Market", "Gems are cheap this month."}};
+}
 
 std::vector<MapSpec> KitMapSpecs() {
   std::vector<MapSpec> specs;

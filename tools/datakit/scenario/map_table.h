@@ -12,6 +12,10 @@
 
 namespace datakit::kitmaps {
 
+// The timed events and rumours of a map that has none of its own.
+std::vector<scenarioTimedEvent> UsualEvents();
+std::vector<scenarioRumour> UsualRumours();
+
 struct MapSpec {
   std::string fileName;
   std::string title = {};  // empty: a name made from the file's name
@@ -56,6 +60,10 @@ struct MapSpec {
   bool quietNeighbour = false;  // a computer colour with one hero beside a human town without a hero, weakly held
   bool alliedBanners = false;  // the first two colours allied, the second rich and with a marketplace
   bool isles = false;  // a sea between the first colour's harbour town and an island with a mine and a chest
+  // Each colour's team, when not by the teams flag (all eight given).
+  std::vector<int8_t> teamOf = {};
+  std::vector<scenarioTimedEvent> events = UsualEvents();
+  std::vector<scenarioRumour> rumours = UsualRumours();
   uint32_t seed = 1;
 };
 

@@ -10,39 +10,6 @@
 
 namespace datakit::kitmaps {
 
-namespace {
-
-// The kinds placed only on the shrines' map, so that the other maps stay
-// as they were.
-bool isShrinesMapKind(int kind) {
-  static constexpr int kKinds[] = {11, 14, 28, 31, 38, 49, 52, 56, 64, 92, 94, 96};
-  return std::find(std::begin(kKinds), std::end(kKinds), kind) != std::end(kKinds);
-}
-
-// The kinds placed only on the errands' map.
-bool isErrandsMapKind(int kind) { return kind == 9 || kind == 10 || kind == 15; }
-
-// The altar of sacrifice and the hill fort stand only on the altar's map.
-bool isAltarMapKind(int kind) { return kind == 2 || kind == 35; }
-
-// The trading post stands only on the market towns' map.
-bool isMarketMapKind(int kind) { return kind == 99; }
-// The one-way teleporter's entrance and the object that gives morale and
-// movement once stand only on the curios' map.
-bool isCuriosMapKind(int kind) { return kind == 43 || kind == 110; }
-
-// The curios' objects of the dispatcher's own that no other map holds.
-bool isCuriosInPlaceKind(int kind) {
-  static constexpr int kKinds[] = {13, 27, 37, 58, 60, 80, 95, 97, 99, 106};
-  return std::find(std::begin(kKinds), std::end(kKinds), kind) != std::end(kKinds);
-}
-
-// The war-machine factory and the dwelling of guarded fifth-tier creatures
-// stand only on the harbour's map.
-bool isHarbourMapTemplate(int kind, int subtype) { return kind == 106 || (kind == 17 && subtype == 35); }
-
-}  // namespace
-
 uint32_t MapBuilder::templateIndex(const KitTemplate& entry) {
   auto found = templateIndex_.find(entry.sprite);
   if (found != templateIndex_.end()) return found->second;
@@ -132,20 +99,8 @@ void MapBuilder::placeObjects() {
   if (placeSomewhere(monster, 0, &place)) monsterPlace_ = place.entrance;
   placeShipyard();
   if (spec_.everyKind) {
-    static const std::array<int, 10> kSpecial = {98, 77, 34, 62, 70, 8, 87, 103, 48, 124};
     for (const KitTemplate& entry : KitTemplates()) {
-      if (std::find(kSpecial.begin(), kSpecial.end(), entry.kind) != kSpecial.end()) continue;
-      if (isShrinesMapKind(entry.kind)) continue;
-      if (isErrandsMapKind(entry.kind)) continue;
-      if (isAltarMapKind(entry.kind)) continue;
-      if (isMarketMapKind(entry.kind)) continue;
-      if (isCuriosMapKind(entry.kind)) continue;
-      if (isCuriosInPlaceKind(entry.kind)) continue;
-      if (isHarbourMapTemplate(entry.kind, entry.subtype)) continue;
-      // The arena's monster stands only where the arena puts it.
-      if (entry.kind == 54 && entry.subtype == kArenaMonster) continue;
-      const int copies = entry.kind == 54 ? 5 : entry.kind == 57 || entry.kind == 44 ? 2 : 1;
-      for (int i = 0; i < copies; ++i) placeSomewhere(entry, 0);
+      for (int i = 0; i < entry.scattered; ++i) placeSomewhere(entry, 0);
     }
     placeSideBySide(kitTemplate(48, 0));
     placeSomewhere(kitTemplate(124, 0), 0);
