@@ -38,27 +38,6 @@ scenarioObject* MapBuilder::placeArenaHero(Place& place) {
   return nullptr;
 }
 
-// The creatures with abilities under a master of the four schools of
-// magic with the spell book and the four school books.
-void MapBuilder::arenaHero(heroPlacement& hero) {
-  static constexpr int kSchoolSkills[] = {14, 15, 16, 17};
-  hero.skillCount = 4;
-  for (int i = 0; i < 4; ++i) {
-    hero.skills[i] = static_cast<uint8_t>(kSchoolSkills[i]);
-    hero.skillLevels[i] = 3;
-  }
-  static constexpr int kArmy[7][2] = {{13, 2}, {22, 6}, {24, 5}, {37, 4}, {63, 5}, {91, 6}, {103, 3}};
-  for (int slot = 0; slot < 7; ++slot) {
-    hero.armyTypes[slot] = kArmy[slot][0];
-    hero.armyCounts[slot] = static_cast<int16_t>(kArmy[slot][1]);
-  }
-  std::fill(std::begin(hero.worn), std::end(hero.worn), 255);
-  hero.worn[17] = 0;  // the spell book
-  // The school books, each in the one slot it is worn in.
-  for (int book = 86; book <= 89; ++book) hero.worn[book % 13] = static_cast<uint8_t>(book);
-  hero.backpackCount = 0;
-}
-
 // The vaults' hero: near its own town, with a creature bank of kind 0
 // whose entrance is three cells east of it (the bank's cells between),
 // reached by two steps along the row below and one up.
@@ -81,16 +60,6 @@ scenarioObject* MapBuilder::placeVaultsHero(Place& place) {
     }
   }
   return nullptr;
-}
-
-// Soldiers of the first town's upper tiers, many enough for any bank's
-// weakest guards.
-void MapBuilder::vaultsHero(heroPlacement& hero) {
-  static constexpr int kArmy[7][2] = {{10, 25}, {11, 25}, {8, 30}, {9, 30}, {6, 40}, {7, 40}, {4, 50}};
-  for (int slot = 0; slot < 7; ++slot) {
-    hero.armyTypes[slot] = kArmy[slot][0];
-    hero.armyCounts[slot] = static_cast<int16_t>(kArmy[slot][1]);
-  }
 }
 
 // Around the vaults' hero: banks of kinds 1-3, the guarded hoard and the
@@ -152,25 +121,6 @@ scenarioObject* MapBuilder::placeMeetingHero(int player, Place& place) {
     }
   }
   return nullptr;
-}
-
-// The meeting's first hero: an artifact in every doll slot, twelve in
-// the backpack, four stacks.
-void MapBuilder::meetingHero(heroPlacement& hero) {
-  for (int slot = 0; slot < 13; ++slot) hero.worn[slot] = static_cast<uint8_t>(13 + slot);
-  hero.worn[13] = 4;
-  hero.worn[14] = 5;
-  hero.worn[15] = 6;
-  hero.worn[16] = 3;
-  hero.worn[17] = 0;
-  hero.backpackCount = 12;
-  for (int k = 0; k < 12; ++k) hero.backpack[k] = static_cast<uint8_t>(26 + k);
-  static constexpr int kArmy[][2] = {{0, 20}, {2, 12}, {6, 5}, {8, 4}};
-  for (int slot = 0; slot < 7; ++slot) {
-    const bool used = slot < static_cast<int>(std::size(kArmy));
-    hero.armyTypes[slot] = used ? kArmy[slot][0] : -1;
-    hero.armyCounts[slot] = static_cast<int16_t>(used ? kArmy[slot][1] : 0);
-  }
 }
 
 // Blue's hero: a few of the weakest creatures.
@@ -259,19 +209,6 @@ void MapBuilder::placeCastersDuelHero() {
   std::fill(std::begin(hero.backpack), std::end(hero.backpack), 255);
   hero.backpackCount = 0;
   ownHero_ = place.entrance;
-}
-
-// The first hero short of level 2 by no more than the monster's fight
-// gives (the game's set-up adds 40-90 to the 909 placed), leading
-// soldiers of the first town type alone.
-void MapBuilder::makeVeteran(heroPlacement& veteran) {
-  veteran.experience = 909;
-  static constexpr int kArmy[][2] = {{6, 20}, {7, 15}, {10, 10}, {11, 10}};
-  for (int slot = 0; slot < 7; ++slot) {
-    const bool used = slot < static_cast<int>(std::size(kArmy));
-    veteran.armyTypes[slot] = used ? kArmy[slot][0] : -1;
-    veteran.armyCounts[slot] = static_cast<int16_t>(used ? kArmy[slot][1] : 0);
-  }
 }
 
 // East of the veteran a few centaurs that neither join nor flee.

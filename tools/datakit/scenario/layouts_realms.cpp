@@ -314,12 +314,6 @@ void MapBuilder::placeMarketTownWindowObjects() {
   if (!launched) throw std::runtime_error("no water beside the market's shipyard");
 }
 
-// The kingdom's first hero: twelve artifacts in its backpack.
-void MapBuilder::kingdomHero(heroPlacement& hero) {
-  hero.backpackCount = 12;
-  for (int k = 0; k < 12; ++k) hero.backpack[k] = static_cast<uint8_t>(40 + k);
-}
-
 // The kingdom's other possessions, within a few days' walk of the first
 // hero: four more towns of the first colour, four more heroes (one on the
 // gate of the town of the third type), the mines, dwellings, garrisons

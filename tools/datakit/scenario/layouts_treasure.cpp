@@ -9,23 +9,6 @@
 
 namespace datakit::kitmaps {
 
-// The spells' hero: an expert of the four schools with the spell book
-// and the four school books, so that every spell is castable.
-void MapBuilder::spellsHero(heroPlacement& hero) {
-  static constexpr int kSchoolSkills[] = {14, 15, 16, 17};
-  hero.skillCount = 4;
-  for (int i = 0; i < 4; ++i) {
-    hero.skills[i] = static_cast<uint8_t>(kSchoolSkills[i]);
-    hero.skillLevels[i] = 3;
-  }
-  std::fill(std::begin(hero.worn), std::end(hero.worn), 255);
-  hero.worn[17] = 0;
-  for (int book = 86; book <= 89; ++book) hero.worn[book % 13] = static_cast<uint8_t>(book);
-  // Knowledge for the points of a day's casting, each in its own slot.
-  for (int artifact : {20, 42, 43, 44}) hero.worn[artifact % 13] = static_cast<uint8_t>(artifact);
-  hero.backpackCount = 0;
-}
-
 // The grail's hero near its own town, where its whole ground is free:
 // obelisks anchored three cells east of it (their entrance on its row),
 // five east and three south, and one east and five south; the grail
@@ -68,34 +51,6 @@ scenarioObject* MapBuilder::placeGrailHero(Place& place) {
     }
   }
   return nullptr;
-}
-
-// The altar's hero: a hero of class 12 (the sixth town type) wearing an
-// artifact in every ordinary slot, the war machines and the catapult,
-// carrying eight more (one of no class), with stacks to offer and to
-// upgrade.
-void MapBuilder::altarHero(heroPlacement& hero) {
-  hero.heroId = 96;
-  hero.portrait = 96;
-  std::fill(std::begin(hero.worn), std::end(hero.worn), 255);
-  for (int slot = 0; slot < 13; ++slot) hero.worn[slot] = static_cast<uint8_t>(13 + slot);
-  hero.worn[13] = 4;
-  hero.worn[14] = 5;
-  hero.worn[15] = 6;
-  hero.worn[16] = 3;
-  hero.worn[17] = 0;
-  static constexpr uint8_t kCarried[] = {2, 26, 27, 28, 29, 30, 31, 32};
-  hero.backpackCount = static_cast<uint8_t>(std::size(kCarried));
-  std::copy(std::begin(kCarried), std::end(kCarried), hero.backpack);
-  // Upgraded at the hill fort: the one creature 2 (level 1) for 30 gold,
-  // 7 of it paid; the five creatures 4 (level 2) for 1,000 gold and 5
-  // mercury, 500 and 5 paid; the creatures 0 (level 0) free.
-  static constexpr int kArmy[][2] = {{2, 1}, {4, 5}, {0, 15}, {27, 2}};
-  for (int slot = 0; slot < 7; ++slot) {
-    const bool used = slot < static_cast<int>(std::size(kArmy));
-    hero.armyTypes[slot] = used ? kArmy[slot][0] : -1;
-    hero.armyCounts[slot] = static_cast<int16_t>(used ? kArmy[slot][1] : 0);
-  }
 }
 
 // The altar's hero near its own town's gate, with the altar's entrance
@@ -294,23 +249,6 @@ void MapBuilder::placeCuriosInPlaceObjects(int heroX, int heroY) {
   for (int level = 0; level < levels_; ++level) {
     for (int i = 0; i < 2; ++i) placeSomewhere(kitTemplate(27, 0), level);
   }
-}
-
-// The shrines' first hero: the spell book, skill 7 at level 1, a stack
-// of creature type 10 and one of ten creatures.
-void MapBuilder::shrinesHero(heroPlacement& hero) {
-  hero.skillCount = 1;
-  hero.skills[0] = 7;
-  hero.skillLevels[0] = 1;
-  static constexpr int kArmy[][2] = {{10, 4}, {0, 10}};
-  for (int slot = 0; slot < 7; ++slot) {
-    const bool used = slot < static_cast<int>(std::size(kArmy));
-    hero.armyTypes[slot] = used ? kArmy[slot][0] : -1;
-    hero.armyCounts[slot] = static_cast<int16_t>(used ? kArmy[slot][1] : 0);
-  }
-  std::fill(std::begin(hero.worn), std::end(hero.worn), 255);
-  hero.worn[17] = 0;
-  hero.backpackCount = 0;
 }
 
 // Around the shrines' first hero: a second hero of its own beside it,

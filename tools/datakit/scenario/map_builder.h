@@ -101,6 +101,7 @@ class MapBuilder {
 
   // The records objects and heroes carry (records.cpp).
   void customHero(heroPlacement& hero, int identity);
+  static void dressHero(heroPlacement& hero, const HeroOutfit& outfit);
   static int mapBitOf(int townType, int building);
   void fillRecord(const KitTemplate& entry, scenarioObject& object);
   static void setQuestReward(questRecord& quest, int kind);
@@ -130,30 +131,23 @@ class MapBuilder {
   // Laid-out scenes of fights (layouts_battles.cpp): the arena, the veteran,
   // the vaults, the hearths, the caster's duel and the meeting.
   scenarioObject* placeArenaHero(Place& place);
-  static void arenaHero(heroPlacement& hero);
   scenarioObject* placeVaultsHero(Place& place);
-  static void vaultsHero(heroPlacement& hero);
   void placeVaultObjects();
   scenarioObject* placeMeetingHero(int player, Place& place);
-  static void meetingHero(heroPlacement& hero);
   static void weakenHearthsHero(heroPlacement& hero);
   void placeHearthsHero();
   static void castersDuelArmy(heroPlacement& hero);
   void castersDuelCaster(heroPlacement& hero);
   void placeCastersDuelHero();
-  static void makeVeteran(heroPlacement& veteran);
   void placeVeteranMonster();
 
   // Laid-out scenes of treasure and magic (layouts_treasure.cpp): the spells,
   // the grail, the altar, the curios and the shrines.
-  static void spellsHero(heroPlacement& hero);
   scenarioObject* placeGrailHero(Place& place);
-  static void altarHero(heroPlacement& hero);
   scenarioObject* placeAltarHero(Place& place);
   scenarioObject* placeCuriosHero(Place& place);
   void placeCuriosObjects(int x, int y);
   void placeCuriosInPlaceObjects(int heroX, int heroY);
-  static void shrinesHero(heroPlacement& hero);
   void placeShrinesObjects();
 
   // Laid-out realms (layouts_realms.cpp): the warlords, the market towns,
@@ -167,7 +161,6 @@ class MapBuilder {
   void placeMarketObjects();
   scenarioObject* placeTownAfterHome(int type, const std::function<bool(mapPoint)>& ready = {});
   void placeMarketTownWindowObjects();
-  static void kingdomHero(heroPlacement& hero);
   void placeKingdomObjects();
   void placeMarketUniversity();
   void placeTavernGuildObjects();

@@ -24,13 +24,102 @@ scenarioTimedEvent timedEvent(const std::string& name, const std::string& messag
   return event;
 }
 
+// The doll of the meeting's and the altar's heroes: an artifact in every
+// ordinary slot, the war machines, the catapult and the spell book.
+HeroOutfit::Pairs fullDoll() {
+  HeroOutfit::Pairs worn;
+  for (int slot = 0; slot < 13; ++slot) worn.emplace_back(slot, 13 + slot);
+  for (const auto& [slot, artifact] : {std::pair{13, 4}, {14, 5}, {15, 6}, {16, 3}, {17, 0}}) {
+    worn.emplace_back(slot, artifact);
+  }
+  return worn;
+}
+
+// A master of the four schools of magic with the spell book and the four
+// school books (each in the one slot it is worn in), carrying nothing.
+HeroOutfit schoolMaster() {
+  HeroOutfit outfit;
+  outfit.skills = {{14, 3}, {15, 3}, {16, 3}, {17, 3}};
+  outfit.worn = {{17, 0}};
+  for (int book = 86; book <= 89; ++book) outfit.worn->emplace_back(book % 13, book);
+  outfit.backpack = std::vector<int>{};
+  return outfit;
+}
+
+// The creatures with abilities under a master of the schools.
+HeroOutfit arenaHero() {
+  HeroOutfit outfit = schoolMaster();
+  outfit.army = {{13, 2}, {22, 6}, {24, 5}, {37, 4}, {63, 5}, {91, 6}, {103, 3}};
+  return outfit;
+}
+
+// The spells' hero: a master of the schools, so that every spell is
+// castable, with knowledge for the points of a day's casting, each in its
+// own slot.
+HeroOutfit spellsHero() {
+  HeroOutfit outfit = schoolMaster();
+  for (int artifact : {20, 42, 43, 44}) outfit.worn->emplace_back(artifact % 13, artifact);
+  return outfit;
+}
+
+// Soldiers of the first town's upper tiers, many enough for any bank's
+// weakest guards.
+HeroOutfit vaultsHero() {
+  return {.army = HeroOutfit::Pairs{{10, 25}, {11, 25}, {8, 30}, {9, 30}, {6, 40}, {7, 40}, {4, 50}}};
+}
+
+// The altar's hero: a hero of class 12 (the sixth town type) wearing the
+// full doll, carrying eight more (one of no class), with stacks to offer
+// and to upgrade: at the hill fort the one creature 2 (level 1) for 30
+// gold, 7 of it paid; the five creatures 4 (level 2) for 1,000 gold and 5
+// mercury, 500 and 5 paid; the creatures 0 (level 0) free.
+HeroOutfit altarHero() {
+  return {.heroId = 96,
+          .army = HeroOutfit::Pairs{{2, 1}, {4, 5}, {0, 15}, {27, 2}},
+          .worn = fullDoll(),
+          .backpack = std::vector<int>{2, 26, 27, 28, 29, 30, 31, 32}};
+}
+
+// The meeting's first hero: the full doll, twelve in the backpack, four
+// stacks.
+HeroOutfit meetingHero() {
+  HeroOutfit outfit{.army = HeroOutfit::Pairs{{0, 20}, {2, 12}, {6, 5}, {8, 4}}, .worn = fullDoll()};
+  outfit.backpack = std::vector<int>{};
+  for (int k = 0; k < 12; ++k) outfit.backpack->push_back(26 + k);
+  return outfit;
+}
+
+// The shrines' first hero: the spell book, skill 7 at level 1, a stack
+// of creature type 10 and one of ten creatures.
+HeroOutfit shrinesHero() {
+  return {.skills = HeroOutfit::Pairs{{7, 1}},
+          .army = HeroOutfit::Pairs{{10, 4}, {0, 10}},
+          .worn = HeroOutfit::Pairs{{17, 0}},
+          .backpack = std::vector<int>{}};
+}
+
+// The kingdom's first hero: twelve artifacts in its backpack.
+HeroOutfit kingdomHero() {
+  HeroOutfit outfit;
+  outfit.backpack = std::vector<int>{};
+  for (int k = 0; k < 12; ++k) outfit.backpack->push_back(40 + k);
+  return outfit;
+}
+
+// The veteran: short of level 2 by no more than the monster's fight gives
+// (the game's set-up adds 40-90 to the 909 placed), leading soldiers of
+// the first town type alone.
+HeroOutfit veteranHero() {
+  return {.experience = 909, .army = HeroOutfit::Pairs{{6, 20}, {7, 15}, {10, 10}, {11, 10}}};
+}
+
 // The adventure spells: the crossing's lake a short walk west of the first
 // hero with a boat at each end, an own second town over the road and open
 // grass between; the hero wears the spell book and the four school books
 // and is an expert of every school.
 MapSpec spellsMapSpec() {
   return {.fileName = "spells.qzm", .title = "The spell book", .twoLevels = true, .players = 3, .teams = true,
-          .humanAgainstComputer = true, .crossing = true, .spells = true, .seed = 1000};
+          .humanAgainstComputer = true, .crossing = true, .spells = true, .firstHero = spellsHero(), .seed = 1000};
 }
 
 // Curios: the first hero on open land with a one-way teleporter two cells
@@ -81,7 +170,7 @@ MapSpec hearthsMapSpec() {
 // colour's town, one of its heroes, a garrison and a monster are in view.
 MapSpec meetingMapSpec() {
   return {.fileName = "meeting.qzm", .title = "The meeting", .humanAgainstComputer = true, .meeting = true,
-          .seed = 1900};
+          .firstHero = meetingHero(), .seed = 1900};
 }
 
 // Boats and dwellings: the first hero by a lake with a shipyard that
@@ -104,7 +193,7 @@ MapSpec harbourMapSpec() {
 // placeKingdomObjects.
 MapSpec kingdomMapSpec() {
   return {.fileName = "kingdom.qzm", .title = "The kingdom", .size = 72, .humanAgainstComputer = true,
-          .kingdom = true, .seed = 2100};
+          .kingdom = true, .firstHero = kingdomHero(), .seed = 2100};
 }
 
 // A duel with a caster: the first colour's hero stands beside the second
@@ -216,25 +305,25 @@ std::vector<MapSpec> KitMapSpecs() {
   // A won fight raises the first player's hero a level: it starts a little
   // short of it, beside a weak monster that stands its ground.
   specs.push_back({.fileName = "veteran.qzm", .title = "Zenith of a Veteran", .humanAgainstComputer = true,
-                   .veteran = true, .seed = 1300});
+                   .veteran = true, .firstHero = veteranHero(), .seed = 1300});
   // Battles of the creatures with abilities: the first hero, a master of
   // the four schools with the spell book and the four school books, leads
   // seven of them; a monster that neither joins nor flees stands beside it,
   // and the computer's castle (of the town type whose seed this is) is a
   // short walk away.
   specs.push_back({.fileName = "arena.qzm", .title = "The arena", .humanAgainstComputer = true, .arena = true,
-                   .seed = 1300});
+                   .firstHero = arenaHero(), .seed = 1300});
   // Guarded treasure: the first hero, leading an army that beats the
   // nearest guards, has a creature bank's entrance three steps east, and
   // banks of other kinds, a guarded hoard and the three guarded treasures
   // lie a short walk around.
   specs.push_back({.fileName = "vaults.qzm", .title = "The vaults", .humanAgainstComputer = true, .vaults = true,
-                   .seed = 1400});
+                   .firstHero = vaultsHero(), .seed = 1400});
   // The objects that raise skills, teach spells and give morale, luck,
   // movement and spell points, all within two days' walk of the first
   // hero, who carries the spell book; a second hero of its own beside it.
   specs.push_back({.fileName = "shrines.qzm", .title = "The shrines", .size = 72, .humanAgainstComputer = true,
-                   .shrines = true, .seed = 1400});
+                   .shrines = true, .firstHero = shrinesHero(), .seed = 1400});
   // Quests and events within a day's walk east of the first hero: a seer
   // hut whose artifact lies on the way and one whose artifact is nowhere,
   // a one-time guarded map event and a repeating one on the path, and an
@@ -266,14 +355,14 @@ std::vector<MapSpec> KitMapSpecs() {
   // own town, of the fifth town type with the skeleton transformer, a step
   // away.
   specs.push_back({.fileName = "altar.qzm", .title = "The altar", .humanAgainstComputer = true, .altar = true,
-                   .seed = 1804});
+                   .firstHero = altarHero(), .seed = 1804});
   // Markets: the first colour owns a town of every type with every
   // building built; its hero, without the spell book, stands one step
   // from the gate of its own town of the third type (the seed's), with a
   // trading post and an artifact merchant beside it and a university
   // beside the town.
   specs.push_back({.fileName = "market.qzm", .title = "Market towns", .humanAgainstComputer = true,
-                   .heroAtOwnGate = true, .market = true, .seed = 1802});
+                   .heroAtOwnGate = true, .market = true, .firstHero = {.identity = 2}, .seed = 1802});
   specs.push_back(curiosMapSpec());
   specs.push_back(grailMapSpec());
   specs.push_back(hearthsMapSpec());

@@ -7,7 +7,9 @@
 #include "game/state/scenario_map.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace datakit::kitmaps {
@@ -15,6 +17,20 @@ namespace datakit::kitmaps {
 // The timed events and rumours of a map that has none of its own.
 std::vector<scenarioTimedEvent> UsualEvents();
 std::vector<scenarioRumour> UsualRumours();
+
+// The first colour's first hero: the kit's hero of an identity of its own
+// with, where given, parts of its own; each part given replaces the kit
+// hero's.
+struct HeroOutfit {
+  using Pairs = std::vector<std::pair<int, int>>;
+  int identity = 10;  // plus the seed's remainder by 8
+  int heroId = -1;    // the identity and portrait it shows instead, when not -1
+  int experience = -1;
+  std::optional<Pairs> skills = {};  // {skill, level}
+  std::optional<Pairs> army = {};    // {creature, count}, the other stacks empty
+  std::optional<Pairs> worn = {};    // {slot, artifact}, the other slots empty
+  std::optional<std::vector<int>> backpack = {};
+};
 
 struct MapSpec {
   std::string fileName;
@@ -60,6 +76,7 @@ struct MapSpec {
   bool quietNeighbour = false;  // a computer colour with one hero beside a human town without a hero, weakly held
   bool alliedBanners = false;  // the first two colours allied, the second rich and with a marketplace
   bool isles = false;  // a sea between the first colour's harbour town and an island with a mine and a chest
+  HeroOutfit firstHero = {};
   // Each colour's team, when not by the teams flag (all eight given).
   std::vector<int8_t> teamOf = {};
   std::vector<scenarioTimedEvent> events = UsualEvents();

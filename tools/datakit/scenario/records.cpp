@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <stdexcept>
 
 namespace datakit::kitmaps {
 
@@ -47,6 +49,43 @@ int MapBuilder::mapBitOf(int townType, int building) {
 }
 
 // The record each kind carries, with values that vary over the map.
+// The parts of its own the outfit gives the hero.
+void MapBuilder::dressHero(heroPlacement& hero, const HeroOutfit& outfit) {
+  if (outfit.heroId >= 0) {
+    hero.heroId = outfit.heroId;
+    hero.portrait = static_cast<uint8_t>(outfit.heroId);
+  }
+  if (outfit.experience >= 0) hero.experience = outfit.experience;
+  if (outfit.skills) {
+    if (outfit.skills->size() > heroPlacement::kMaxSkills) throw std::runtime_error("a hero with too many skills");
+    hero.skillCount = static_cast<int32_t>(outfit.skills->size());
+    for (size_t i = 0; i < outfit.skills->size(); ++i) {
+      hero.skills[i] = static_cast<uint8_t>((*outfit.skills)[i].first);
+      hero.skillLevels[i] = static_cast<uint8_t>((*outfit.skills)[i].second);
+    }
+  }
+  if (outfit.army) {
+    if (outfit.army->size() > std::size(hero.armyTypes)) throw std::runtime_error("a hero with too many stacks");
+    for (size_t slot = 0; slot < std::size(hero.armyTypes); ++slot) {
+      const bool used = slot < outfit.army->size();
+      hero.armyTypes[slot] = used ? (*outfit.army)[slot].first : -1;
+      hero.armyCounts[slot] = static_cast<int16_t>(used ? (*outfit.army)[slot].second : 0);
+    }
+  }
+  if (outfit.worn) {
+    std::fill(std::begin(hero.worn), std::end(hero.worn), 255);
+    for (const auto& [slot, artifact] : *outfit.worn) {
+      if (slot < 0 || static_cast<size_t>(slot) >= std::size(hero.worn)) throw std::runtime_error("no such slot");
+      hero.worn[slot] = static_cast<uint8_t>(artifact);
+    }
+  }
+  if (outfit.backpack) {
+    if (outfit.backpack->size() > std::size(hero.backpack)) throw std::runtime_error("a backpack too full");
+    hero.backpackCount = static_cast<uint8_t>(outfit.backpack->size());
+    for (size_t i = 0; i < outfit.backpack->size(); ++i) hero.backpack[i] = static_cast<uint8_t>((*outfit.backpack)[i]);
+  }
+}
+
 void MapBuilder::fillRecord(const KitTemplate& entry, scenarioObject& object) {
   const int kind = entry.kind;
   const int n = counter_++;

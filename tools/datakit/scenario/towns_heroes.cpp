@@ -113,19 +113,10 @@ void MapBuilder::placeHeroes() {
     if (player == 0) {
       // The market towns' hero is of the fighting class of its kind,
       // which starts without the spell book: the mage guild offers it one.
-      customHero(hero, (spec_.market ? 2 : 10) + spec_.seed % 8);
-      if (spec_.arena) arenaHero(hero);
-      if (spec_.vaults) vaultsHero(hero);
-      if (spec_.shrines) shrinesHero(hero);
-      if (spec_.spells) spellsHero(hero);
-      if (spec_.altar) altarHero(hero);
-      if (spec_.meeting) meetingHero(hero);
-      if (spec_.kingdom) kingdomHero(hero);
+      customHero(hero, spec_.firstHero.identity + static_cast<int>(spec_.seed % 8));
+      dressHero(hero, spec_.firstHero);
       ownHero_ = place.entrance;
-      if (spec_.veteran) {
-        makeVeteran(hero);
-        veteranAt_ = mapPoint::Pack(place.x, place.y, 0);
-      }
+      if (spec_.veteran) veteranAt_ = mapPoint::Pack(place.x, place.y, 0);
     }
     if (spec_.warlords && player < 2) {
       if (player == 1) customHero(hero, 20 + spec_.seed % 8);
