@@ -62,18 +62,6 @@ scenarioObject* MapBuilder::placeVaultsHero(Place& place) {
   return nullptr;
 }
 
-// Around the vaults' hero: banks of kinds 1-3, the guarded hoard and the
-// guarded treasures of types 24, 84 and 85.
-void MapBuilder::placeVaultObjects() {
-  if (ownHero_.IsNone()) return;
-  static constexpr std::pair<int, int> kObjects[] = {{16, 1}, {16, 2}, {16, 3}, {25, 0}, {24, 0}, {84, 0}, {85, 0}};
-  for (const auto& [kind, subtype] : kObjects) {
-    for (int radius : {6, 9, 12}) {
-      if (placeSomewhere(kitTemplate(kind, subtype), 0, nullptr, ownHero_.x(), ownHero_.y(), radius)) break;
-    }
-  }
-}
-
 // The meeting's heroes: the first colour's beside the second colour's
 // town with its companion on the cell east of it, the second colour's
 // four cells east and one south, a garrison below and a monster down

@@ -47,20 +47,10 @@ scenarioObject* MapBuilder::placeHarbourHero(Place& place) {
   addObject(heroShape, x, y, 0);
   const size_t hero = map_.objects.size() - 1;
   place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
-  auto put = [&](int kind, int subtype, int dx, int dy) -> scenarioObject& {
-    return addObject(kitTemplate(kind, subtype), x + dx, y + dy, 0);
-  };
-  put(87, 0, 1, -1);
-  put(87, 0, -4, 0);
-  put(8, 1, 6, 3);
-  put(17, 25, 10, -1);
-  put(17, 56, -1, 4);
-  put(17, 35, -5, 4);
-  put(20, 0, 2, 7);
-  put(53, 7, 6, 7).allowedResources = 0x01;
-  put(42, 0, 9, 7);
-  put(78, 0, -4, 7);
-  put(106, 0, 12, 3);
+  for (const SceneObject& each : spec_.aroundFirstHero) {
+    scenarioObject& object = addObject(kitTemplate(each.kind, each.subtype), x + each.dx, y + each.dy, 0);
+    if (each.resources >= 0) object.allowedResources = static_cast<uint8_t>(each.resources);
+  }
   return &map_.objects[hero];
 }
 

@@ -95,6 +95,7 @@ class MapBuilder {
   scenarioObject* placeSomewhere(const KitTemplate& entry, int level, Place* where = nullptr, int nearX = -1,
                                  int nearY = -1, int radius = 0);
   void placeObjects();
+  void placeNearFirstHero();
   void placeSideBySide(const KitTemplate& entry);
   scenarioObject* placeClosest(const KitTemplate& entry, int x, int y, int radius);
   void placeShipyard();
@@ -132,7 +133,6 @@ class MapBuilder {
   // the vaults, the hearths, the caster's duel and the meeting.
   scenarioObject* placeArenaHero(Place& place);
   scenarioObject* placeVaultsHero(Place& place);
-  void placeVaultObjects();
   scenarioObject* placeMeetingHero(int player, Place& place);
   static void weakenHearthsHero(heroPlacement& hero);
   void placeHearthsHero();
@@ -202,19 +202,9 @@ class MapBuilder {
   // are placed), nothing else placed there.
   static constexpr int kCuriosLeft = -2, kCuriosRight = 15, kCuriosTop = -2, kCuriosBottom = 13;
 
-  // The harbour, around the first hero's cell H (offsets from it):
-  // - a lake over columns 3-8, rows 0-3, with a boat at (6, 3);
-  // - a shipyard whose entrance is at (1, -1), next to H, launching onto
-  //   (3, 0), three steps east along row 0;
-  // - the landing at (9, 0) across the lake, with a dwelling of griffins
-  //   whose entrance is at (10, -1), next to it;
-  // - a shipyard with no water near it at (-4, 0);
-  // - dwellings of free first-tier creatures at (-1, 4), of guarded
-  //   fifth-tier ones at (-5, 4) and of four kinds at (2, 7); a guarded
-  //   mine at (6, 7) (entrance (5, 7)), a lighthouse at (9, 7), a creature
-  //   pool at (-4, 7) and a war-machine factory at (12, 3).
-  // The ground, columns -9 to 15 and rows -5 to 9, is land kept from
-  // everything else.
+  // The harbour's ground around the first hero's cell: columns -9 to 15
+  // and rows -5 to 9, land kept from everything else, with a lake over
+  // columns 3-8, rows 0-3 (its objects are the description's).
   static constexpr int kHarbourLeft = -9, kHarbourRight = 15, kHarbourTop = -5, kHarbourBottom = 9;
 
   // A placed hero's patrol radius: none (the computer takes it anywhere),

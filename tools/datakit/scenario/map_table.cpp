@@ -173,6 +173,24 @@ MapSpec meetingMapSpec() {
           .firstHero = meetingHero(), .seed = 1900};
 }
 
+// Around the harbour's first hero, at H (offsets from it), by the lake
+// over columns 3-8, rows 0-3 that layHarbour lays:
+// - a boat at (6, 3);
+// - a shipyard whose entrance is at (1, -1), next to H, launching onto
+//   (3, 0), three steps east along row 0;
+// - the landing at (9, 0) across the lake, with a dwelling of griffins
+//   whose entrance is at (10, -1), next to it;
+// - a shipyard with no water near it at (-4, 0);
+// - dwellings of free first-tier creatures at (-1, 4), of guarded
+//   fifth-tier ones at (-5, 4) and of four kinds at (2, 7); a guarded
+//   mine of wood alone at (6, 7) (entrance (5, 7)), a lighthouse at
+//   (9, 7), a creature pool at (-4, 7) and a war-machine factory at
+//   (12, 3).
+std::vector<SceneObject> harbourObjects() {
+  return {{87, 0, 1, -1},  {87, 0, -4, 0}, {8, 1, 6, 3},  {17, 25, 10, -1}, {17, 56, -1, 4},  {17, 35, -5, 4},
+          {20, 0, 2, 7},   {53, 7, 6, 7, 0x01},          {42, 0, 9, 7},    {78, 0, -4, 7},   {106, 0, 12, 3}};
+}
+
 // Boats and dwellings: the first hero by a lake with a shipyard that
 // launches onto it and one that cannot, a boat, the far shore to land on
 // with a dwelling beside the landing, and around them dwellings (free
@@ -181,7 +199,7 @@ MapSpec meetingMapSpec() {
 // its first dwellings built. The layout is in layHarbour.
 MapSpec harbourMapSpec() {
   return {.fileName = "harbour.qzm", .title = "The harbour", .size = 72, .humanAgainstComputer = true,
-          .harbour = true, .seed = 2000};
+          .harbour = true, .aroundFirstHero = harbourObjects(), .seed = 2000};
 }
 
 // A kingdom to look over: the first colour leads six heroes (the first
@@ -226,6 +244,12 @@ std::vector<scenarioTimedEvent> alliedBannersEvents() {
 MapSpec alliedBannersMapSpec() {
   return {.fileName = "banners.qzm", .title = "Allied banners", .players = 3, .humanAgainstComputer = true,
           .alliedBanners = true, .teamOf = {0, 0, 1, 1, 1, 1, 1, 1}, .events = alliedBannersEvents(), .seed = 2200};
+}
+
+// Around the vaults' hero: banks of kinds 1-3, the guarded hoard and the
+// guarded treasures of types 24, 84 and 85.
+NearbyObjects vaultsObjects() {
+  return {.radii = {6, 9, 12}, .objects = {{16, 1}, {16, 2}, {16, 3}, {25, 0}, {24, 0}, {84, 0}, {85, 0}}};
 }
 
 }  // namespace
@@ -318,7 +342,7 @@ std::vector<MapSpec> KitMapSpecs() {
   // banks of other kinds, a guarded hoard and the three guarded treasures
   // lie a short walk around.
   specs.push_back({.fileName = "vaults.qzm", .title = "The vaults", .humanAgainstComputer = true, .vaults = true,
-                   .firstHero = vaultsHero(), .seed = 1400});
+                   .firstHero = vaultsHero(), .nearFirstHero = vaultsObjects(), .seed = 1400});
   // The objects that raise skills, teach spells and give morale, luck,
   // movement and spell points, all within two days' walk of the first
   // hero, who carries the spell book; a second hero of its own beside it.

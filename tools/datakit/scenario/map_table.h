@@ -32,6 +32,23 @@ struct HeroOutfit {
   std::optional<std::vector<int>> backpack = {};
 };
 
+// An object of a laid-out scene, anchored a number of columns and rows
+// from the scene's cell.
+struct SceneObject {
+  int kind = 0;
+  int subtype = 0;
+  int dx = 0;
+  int dy = 0;
+  int resources = -1;  // a mine's allowed resources, when not -1
+};
+
+// Objects a short walk from the first hero, each within the first of the
+// radii where it fits (or nowhere).
+struct NearbyObjects {
+  std::vector<int> radii = {};
+  std::vector<std::pair<int, int>> objects = {};  // {kind, subtype}
+};
+
 struct MapSpec {
   std::string fileName;
   std::string title = {};  // empty: a name made from the file's name
@@ -77,6 +94,8 @@ struct MapSpec {
   bool alliedBanners = false;  // the first two colours allied, the second rich and with a marketplace
   bool isles = false;  // a sea between the first colour's harbour town and an island with a mine and a chest
   HeroOutfit firstHero = {};
+  std::vector<SceneObject> aroundFirstHero = {};  // the harbour's, from the hero's cell
+  NearbyObjects nearFirstHero = {};
   // Each colour's team, when not by the teams flag (all eight given).
   std::vector<int8_t> teamOf = {};
   std::vector<scenarioTimedEvent> events = UsualEvents();

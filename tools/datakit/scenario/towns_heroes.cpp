@@ -143,7 +143,7 @@ void MapBuilder::placeHeroes() {
     }
   }
   if (spec_.veteran) placeVeteranMonster();
-  if (spec_.vaults) placeVaultObjects();
+  placeNearFirstHero();
   if (spec_.shrines) placeShrinesObjects();
   if (spec_.warlords) placeWarlordArtifacts();
   if (spec_.warlords) AddTwoWarlordsVisitObjects();
