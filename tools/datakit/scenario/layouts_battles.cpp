@@ -15,27 +15,22 @@ scenarioObject* MapBuilder::placeArenaHero(Place& place) {
   const KitTemplate& heroShape = kitTemplate(34, 0);
   const KitTemplate& monsterShape = kitTemplate(54, kArenaMonster);
   const mapPoint gate = towns_[1].entrance;
-  for (int ring = 0; ring <= 6; ++ring) {
-    for (int dy = -ring; dy <= ring; ++dy) {
-      for (int dx = -ring; dx <= ring; ++dx) {
-        if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
-        const int x = gate.x() + 4 + dx, y = gate.y() - 4 + dy;
-        // The hero's room takes in the monster's cell and its neighbours.
-        if (!fits(heroShape, x, y, 0) || !fits(monsterShape, x + 1, y, 0)) continue;
-        addObject(heroShape, x, y, 0);
-        const size_t hero = map_.objects.size() - 1;
-        place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
-        scenarioObject& monster = addObject(monsterShape, x + 1, y, 0);
-        monster.monsterCount = 30;
-        monster.disposition = 4;  // hostile: it never joins
-        monster.hasTreasure = 0;
-        monster.monsterFlag1 = 1;  // it never flees
-        monster.monsterFlag2 = 0;
-        return &map_.objects[hero];
-      }
-    }
-  }
-  return nullptr;
+  // The hero's room takes in the monster's cell and its neighbours.
+  const auto found = nearestWhere(gate.x() + 4, gate.y() - 4, 0, 6, [&](int x, int y) {
+    return fits(heroShape, x, y, 0) && fits(monsterShape, x + 1, y, 0);
+  });
+  if (!found) return nullptr;
+  const auto [x, y] = *found;
+  addObject(heroShape, x, y, 0);
+  const size_t hero = map_.objects.size() - 1;
+  place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
+  scenarioObject& monster = addObject(monsterShape, x + 1, y, 0);
+  monster.monsterCount = 30;
+  monster.disposition = 4;  // hostile: it never joins
+  monster.hasTreasure = 0;
+  monster.monsterFlag1 = 1;  // it never flees
+  monster.monsterFlag2 = 0;
+  return &map_.objects[hero];
 }
 
 // The vaults' hero: near its own town, with a creature bank of kind 0
@@ -45,21 +40,16 @@ scenarioObject* MapBuilder::placeVaultsHero(Place& place) {
   const KitTemplate& heroShape = kitTemplate(34, 0);
   const KitTemplate& bankShape = kitTemplate(16, 0);
   const mapPoint gate = towns_[0].entrance;
-  for (int ring = 0; ring <= 8; ++ring) {
-    for (int dy = -ring; dy <= ring; ++dy) {
-      for (int dx = -ring; dx <= ring; ++dx) {
-        if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
-        const int x = gate.x() + dx, y = gate.y() + 4 + dy;
-        if (!fits(heroShape, x, y, 0) || !fits(bankShape, x + 3, y, 0)) continue;
-        addObject(heroShape, x, y, 0);
-        const size_t hero = map_.objects.size() - 1;
-        place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
-        addObject(bankShape, x + 3, y, 0);
-        return &map_.objects[hero];
-      }
-    }
-  }
-  return nullptr;
+  const auto found = nearestWhere(gate.x(), gate.y() + 4, 0, 8, [&](int x, int y) {
+    return fits(heroShape, x, y, 0) && fits(bankShape, x + 3, y, 0);
+  });
+  if (!found) return nullptr;
+  const auto [x, y] = *found;
+  addObject(heroShape, x, y, 0);
+  const size_t hero = map_.objects.size() - 1;
+  place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
+  addObject(bankShape, x + 3, y, 0);
+  return &map_.objects[hero];
 }
 
 // The meeting's heroes: the first colour's beside the second colour's
@@ -76,39 +66,32 @@ scenarioObject* MapBuilder::placeMeetingHero(int player, Place& place) {
   const KitTemplate& garrisonShape = kitTemplate(33, 0);
   const KitTemplate& monsterShape = kitTemplate(54, 0);
   const mapPoint gate = towns_[1].entrance;
-  for (int ring = 0; ring <= 8; ++ring) {
-    for (int dy = -ring; dy <= ring; ++dy) {
-      for (int dx = -ring; dx <= ring; ++dx) {
-        if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
-        const int x = gate.x() - 2 + dx, y = gate.y() + 3 + dy;
-        if (!fits(heroShape, x, y, 0) || !fits(heroShape, x + 1, y, 0) || !fits(heroShape, x + 4, y + 1, 0) ||
-            !fits(garrisonShape, x + 2, y + 4, 0) || !fits(monsterShape, x - 3, y + 2, 0)) {
-          continue;
-        }
-        addObject(heroShape, x, y, 0);
-        const size_t first = map_.objects.size() - 1;
-        place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
-        scenarioObject& second = addObject(heroShape, x + 1, y, 0);
-        customHero(second.hero, 50 + spec_.seed % 8);
-        second.hero.owner = 0;
-        for (int slot = 0; slot < 7; ++slot) {
-          second.hero.armyTypes[slot] = slot == 0 ? 4 : -1;
-          second.hero.armyCounts[slot] = static_cast<int16_t>(slot == 0 ? 6 : 0);
-        }
-        std::fill(std::begin(second.hero.worn), std::end(second.hero.worn), 255);
-        second.hero.backpackCount = 0;
-        addObject(heroShape, x + 4, y + 1, 0);
-        meetingEnemy_ = map_.objects.size() - 1;
-        meetingEnemyPlace_ = {x + 4, y + 1, 0, entranceOf(heroShape, x + 4, y + 1, 0)};
-        addObject(garrisonShape, x + 2, y + 4, 0);
-        scenarioObject& monster = addObject(monsterShape, x - 3, y + 2, 0);
-        monster.monsterCount = 12;
-        monster.hasTreasure = 0;
-        return &map_.objects[first];
-      }
-    }
+  const auto found = nearestWhere(gate.x() - 2, gate.y() + 3, 0, 8, [&](int x, int y) {
+    return fits(heroShape, x, y, 0) && fits(heroShape, x + 1, y, 0) && fits(heroShape, x + 4, y + 1, 0) &&
+           fits(garrisonShape, x + 2, y + 4, 0) && fits(monsterShape, x - 3, y + 2, 0);
+  });
+  if (!found) return nullptr;
+  const auto [x, y] = *found;
+  addObject(heroShape, x, y, 0);
+  const size_t first = map_.objects.size() - 1;
+  place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
+  scenarioObject& second = addObject(heroShape, x + 1, y, 0);
+  customHero(second.hero, 50 + spec_.seed % 8);
+  second.hero.owner = 0;
+  for (int slot = 0; slot < 7; ++slot) {
+    second.hero.armyTypes[slot] = slot == 0 ? 4 : -1;
+    second.hero.armyCounts[slot] = static_cast<int16_t>(slot == 0 ? 6 : 0);
   }
-  return nullptr;
+  std::fill(std::begin(second.hero.worn), std::end(second.hero.worn), 255);
+  second.hero.backpackCount = 0;
+  addObject(heroShape, x + 4, y + 1, 0);
+  meetingEnemy_ = map_.objects.size() - 1;
+  meetingEnemyPlace_ = {x + 4, y + 1, 0, entranceOf(heroShape, x + 4, y + 1, 0)};
+  addObject(garrisonShape, x + 2, y + 4, 0);
+  scenarioObject& monster = addObject(monsterShape, x - 3, y + 2, 0);
+  monster.monsterCount = 12;
+  monster.hasTreasure = 0;
+  return &map_.objects[first];
 }
 
 // Blue's hero: a few of the weakest creatures.

@@ -18,39 +18,27 @@ scenarioObject* MapBuilder::placeGrailHero(Place& place) {
   const KitTemplate& heroShape = kitTemplate(34, 0);
   const mapPoint gate = towns_[0].entrance;
   auto free = [this](int x, int y) {
-    for (int cy = y + kGrailTop; cy <= y + kGrailBottom; ++cy) {
-      for (int cx = x + kGrailLeft; cx <= x + kGrailRight; ++cx) {
-        if (!inside(cx, cy) || blocked_[at(cx, cy, 0)] || !isLand(cx, cy, 0)) return false;
-      }
-    }
-    return true;
+    return groundFree(x + kGrailLeft, y + kGrailTop, x + kGrailRight, y + kGrailBottom, true);
   };
-  for (int ring = 0; ring <= 20; ++ring) {
-    for (int dy = -ring; dy <= ring; ++dy) {
-      for (int dx = -ring; dx <= ring; ++dx) {
-        if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
-        const int x = gate.x() + dx, y = gate.y() + 5 + dy;
-        if (!free(x, y)) continue;
-        // Land to land: the cells' shores stay as they were made.
-        for (int cy = y + kGrailTop; cy <= y + kGrailBottom; ++cy) {
-          for (int cx = x + kGrailLeft; cx <= x + kGrailRight; ++cx) {
-            terrain_[at(cx, cy, 0)] = kGrass;
-            map_.cells[at(cx, cy, 0)].terrain = kGrass;
-          }
-        }
-        addObject(heroShape, x, y, 0);
-        const size_t hero = map_.objects.size() - 1;
-        place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
-        for (const auto& [ox, oy] : {std::pair{3, 0}, {5, 3}, {1, 5}}) addObject(kitTemplate(57, 0), x + ox, y + oy, 0);
-        addObject(kitTemplate(kObjectGrail, 0), x - 3, y, 0).grailRadius = 0;
-        for (int cy = y + kGrailTop; cy <= y + kGrailBottom; ++cy) {
-          for (int cx = x + kGrailLeft; cx <= x + kGrailRight; ++cx) blocked_[at(cx, cy, 0)] = 1;
-        }
-        return &map_.objects[hero];
-      }
+  const auto found = nearestWhere(gate.x(), gate.y() + 5, 0, 20, free);
+  if (!found) return nullptr;
+  const auto [x, y] = *found;
+  // Land to land: the cells' shores stay as they were made.
+  for (int cy = y + kGrailTop; cy <= y + kGrailBottom; ++cy) {
+    for (int cx = x + kGrailLeft; cx <= x + kGrailRight; ++cx) {
+      terrain_[at(cx, cy, 0)] = kGrass;
+      map_.cells[at(cx, cy, 0)].terrain = kGrass;
     }
   }
-  return nullptr;
+  addObject(heroShape, x, y, 0);
+  const size_t hero = map_.objects.size() - 1;
+  place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
+  for (const auto& [ox, oy] : {std::pair{3, 0}, {5, 3}, {1, 5}}) addObject(kitTemplate(57, 0), x + ox, y + oy, 0);
+  addObject(kitTemplate(kObjectGrail, 0), x - 3, y, 0).grailRadius = 0;
+  for (int cy = y + kGrailTop; cy <= y + kGrailBottom; ++cy) {
+    for (int cx = x + kGrailLeft; cx <= x + kGrailRight; ++cx) blocked_[at(cx, cy, 0)] = 1;
+  }
+  return &map_.objects[hero];
 }
 
 // The altar's hero near its own town's gate, with the altar's entrance
@@ -61,24 +49,17 @@ scenarioObject* MapBuilder::placeAltarHero(Place& place) {
   const KitTemplate& altarShape = kitTemplate(2, 0);
   const KitTemplate& fortShape = kitTemplate(35, 0);
   const mapPoint gate = towns_[0].entrance;
-  for (int ring = 0; ring <= 8; ++ring) {
-    for (int dy = -ring; dy <= ring; ++dy) {
-      for (int dx = -ring; dx <= ring; ++dx) {
-        if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
-        const int x = gate.x() + dx, y = gate.y() + 4 + dy;
-        if (!fits(heroShape, x, y, 0) || !fits(altarShape, x + 3, y, 0) || !fits(fortShape, x + 1, y + 3, 0)) {
-          continue;
-        }
-        addObject(heroShape, x, y, 0);
-        const size_t hero = map_.objects.size() - 1;
-        place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
-        addObject(altarShape, x + 3, y, 0);
-        addObject(fortShape, x + 1, y + 3, 0);
-        return &map_.objects[hero];
-      }
-    }
-  }
-  return nullptr;
+  const auto found = nearestWhere(gate.x(), gate.y() + 4, 0, 8, [&](int x, int y) {
+    return fits(heroShape, x, y, 0) && fits(altarShape, x + 3, y, 0) && fits(fortShape, x + 1, y + 3, 0);
+  });
+  if (!found) return nullptr;
+  const auto [x, y] = *found;
+  addObject(heroShape, x, y, 0);
+  const size_t hero = map_.objects.size() - 1;
+  place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
+  addObject(altarShape, x + 3, y, 0);
+  addObject(fortShape, x + 1, y + 3, 0);
+  return &map_.objects[hero];
 }
 
 // The curios' hero near its own town, where its whole ground is free;
@@ -87,29 +68,17 @@ scenarioObject* MapBuilder::placeCuriosHero(Place& place) {
   const KitTemplate& heroShape = kitTemplate(34, 0);
   const mapPoint gate = towns_[0].entrance;
   auto free = [this](int x, int y) {
-    for (int cy = y + kCuriosTop; cy <= y + kCuriosBottom; ++cy) {
-      for (int cx = x + kCuriosLeft; cx <= x + kCuriosRight; ++cx) {
-        if (!inside(cx, cy) || blocked_[at(cx, cy, 0)] || !isLand(cx, cy, 0)) return false;
-      }
-    }
-    return true;
+    return groundFree(x + kCuriosLeft, y + kCuriosTop, x + kCuriosRight, y + kCuriosBottom, true);
   };
-  for (int ring = 0; ring <= 40; ++ring) {
-    for (int dy = -ring; dy <= ring; ++dy) {
-      for (int dx = -ring; dx <= ring; ++dx) {
-        if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
-        const int x = gate.x() + dx, y = gate.y() + 4 + dy;
-        if (!free(x, y)) continue;
-        addObject(heroShape, x, y, 0);
-        const size_t hero = map_.objects.size() - 1;
-        place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
-        placeCuriosObjects(x, y);
-        placeCuriosInPlaceObjects(x, y);
-        return &map_.objects[hero];
-      }
-    }
-  }
-  return nullptr;
+  const auto found = nearestWhere(gate.x(), gate.y() + 4, 0, 40, free);
+  if (!found) return nullptr;
+  const auto [x, y] = *found;
+  addObject(heroShape, x, y, 0);
+  const size_t hero = map_.objects.size() - 1;
+  place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
+  placeCuriosObjects(x, y);
+  placeCuriosInPlaceObjects(x, y);
+  return &map_.objects[hero];
 }
 
 // Around the curios' hero at (x, y), anchors relative to it:
@@ -186,28 +155,12 @@ void MapBuilder::placeCuriosObjects(int x, int y) {
 // Two more message stones lie somewhere on each level.
 void MapBuilder::placeCuriosInPlaceObjects(int heroX, int heroY) {
   constexpr int kWidth = 18, kHeight = 10;
-  auto free = [this](int left, int top) {
-    for (int cy = top - 1; cy <= top + kHeight; ++cy) {
-      for (int cx = left - 1; cx <= left + kWidth; ++cx) {
-        if (!inside(cx, cy) || blocked_[at(cx, cy, 0)] || !isLand(cx, cy, 0)) return false;
-      }
-    }
-    return true;
-  };
-  int left = -1, top = -1;
-  for (int ring = 0; ring <= 40 && left < 0; ++ring) {
-    for (int dy = -ring; dy <= ring && left < 0; ++dy) {
-      for (int dx = -ring; dx <= ring; ++dx) {
-        if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
-        if (free(heroX - 2 + dx, heroY + 16 + dy)) {
-          left = heroX - 2 + dx;
-          top = heroY + 16 + dy;
-          break;
-        }
-      }
-    }
-  }
-  if (left < 0) return;
+  // The ground and a ring around it free land.
+  const auto corner = nearestWhere(heroX - 2, heroY + 16, 0, 40, [this](int left, int top) {
+    return groundFree(left - 1, top - 1, left + kWidth, top + kHeight, true);
+  });
+  if (!corner) return;
+  const auto [left, top] = *corner;
   auto put = [&](int kind, int subtype, int dx, int dy) -> scenarioObject& {
     return addObject(kitTemplate(kind, subtype), left + dx, top + dy, 0);
   };

@@ -12,32 +12,21 @@ namespace datakit::kitmaps {
 
 void MapBuilder::layHarbour() {
   const mapPoint gate = towns_[0].entrance;
+  // The ground and a ring around it free, whatever its terrain.
   auto free = [this](int x, int y) {
-    for (int cy = y + kHarbourTop - 1; cy <= y + kHarbourBottom + 1; ++cy) {
-      for (int cx = x + kHarbourLeft - 1; cx <= x + kHarbourRight + 1; ++cx) {
-        if (!inside(cx, cy) || blocked_[at(cx, cy, 0)]) return false;
-      }
-    }
-    return true;
+    return groundFree(x + kHarbourLeft - 1, y + kHarbourTop - 1, x + kHarbourRight + 1, y + kHarbourBottom + 1, false);
   };
-  for (int ring = 0; ring <= 30; ++ring) {
-    for (int dy = -ring; dy <= ring; ++dy) {
-      for (int dx = -ring; dx <= ring; ++dx) {
-        if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
-        const int x = gate.x() + dx, y = gate.y() + 8 + dy;
-        if (!free(x, y)) continue;
-        for (int cy = y + kHarbourTop; cy <= y + kHarbourBottom; ++cy) {
-          for (int cx = x + kHarbourLeft; cx <= x + kHarbourRight; ++cx) {
-            const bool lake = cx - x >= 3 && cx - x <= 8 && cy - y >= 0 && cy - y <= 3;
-            terrain_[at(cx, cy, 0)] = lake ? kWater : kGrass;
-            blocked_[at(cx, cy, 0)] = 1;
-          }
-        }
-        harbour_ = mapPoint::Pack(x, y, 0);
-        return;
-      }
+  const auto found = nearestWhere(gate.x(), gate.y() + 8, 0, 30, free);
+  if (!found) return;
+  const auto [x, y] = *found;
+  for (int cy = y + kHarbourTop; cy <= y + kHarbourBottom; ++cy) {
+    for (int cx = x + kHarbourLeft; cx <= x + kHarbourRight; ++cx) {
+      const bool lake = cx - x >= 3 && cx - x <= 8 && cy - y >= 0 && cy - y <= 3;
+      terrain_[at(cx, cy, 0)] = lake ? kWater : kGrass;
+      blocked_[at(cx, cy, 0)] = 1;
     }
   }
+  harbour_ = mapPoint::Pack(x, y, 0);
 }
 
 scenarioObject* MapBuilder::placeHarbourHero(Place& place) {

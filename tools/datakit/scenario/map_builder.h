@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,6 +99,9 @@ class MapBuilder {
   void placeNearFirstHero();
   void placeSideBySide(const KitTemplate& entry);
   scenarioObject* placeClosest(const KitTemplate& entry, int x, int y, int radius);
+  std::optional<std::pair<int, int>> nearestWhere(int x, int y, int firstRing, int lastRing,
+                                                  const std::function<bool(int, int)>& accept) const;
+  bool groundFree(int left, int top, int right, int bottom, bool land) const;
   void placeShipyard();
 
   // The records objects and heroes carry (records.cpp).

@@ -11,8 +11,8 @@ namespace {
 // A timed event for the colours whose bits are set (and the computers
 // playing them, if it applies to computers): from the first day, again
 // after each interval (0: once), with what it gives or takes.
-scenarioTimedEvent timedEvent(const std::string& name, const std::string& message, uint8_t players,
-                              bool computers, uint16_t firstDay, uint16_t interval, const std::array<int32_t, 7>& resources) {
+scenarioTimedEvent timedEvent(const std::string& name, const std::string& message, uint8_t players, bool computers,
+                              uint16_t firstDay, uint16_t interval, const std::array<int32_t, 7>& resources) {
   scenarioTimedEvent event;
   event.name = name;
   event.event.message = message;

@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <utility>
 
 namespace datakit::kitmaps {
@@ -148,15 +150,33 @@ void MapBuilder::placeSideBySide(const KitTemplate& entry) {
 // The first free place for the object within the radius of the cell,
 // nearest first.
 scenarioObject* MapBuilder::placeClosest(const KitTemplate& entry, int x, int y, int radius) {
-  for (int ring = 1; ring <= radius; ++ring) {
+  const auto found = nearestWhere(x, y, 1, radius, [&](int cx, int cy) { return fits(entry, cx, cy, 0); });
+  return found ? &addObject(entry, found->first, found->second, 0) : nullptr;
+}
+
+// The cell nearest (x, y) where accept(cx, cy) holds: the rings around it
+// from the first to the last (ring 0 is the cell itself), each row by row.
+std::optional<std::pair<int, int>> MapBuilder::nearestWhere(int x, int y, int firstRing, int lastRing,
+                                                           const std::function<bool(int, int)>& accept) const {
+  for (int ring = firstRing; ring <= lastRing; ++ring) {
     for (int dy = -ring; dy <= ring; ++dy) {
       for (int dx = -ring; dx <= ring; ++dx) {
-        if (std::max(std::abs(dx), std::abs(dy)) != ring || !fits(entry, x + dx, y + dy, 0)) continue;
-        return &addObject(entry, x + dx, y + dy, 0);
+        if (std::max(std::abs(dx), std::abs(dy)) == ring && accept(x + dx, y + dy)) return std::pair{x + dx, y + dy};
       }
     }
   }
-  return nullptr;
+  return std::nullopt;
+}
+
+// Whether the surface's cells from (left, top) to (right, bottom) are all
+// on the map and free, and land where asked.
+bool MapBuilder::groundFree(int left, int top, int right, int bottom, bool land) const {
+  for (int cy = top; cy <= bottom; ++cy) {
+    for (int cx = left; cx <= right; ++cx) {
+      if (!inside(cx, cy) || blocked_[at(cx, cy, 0)] || (land && !isLand(cx, cy, 0))) return false;
+    }
+  }
+  return true;
 }
 
 // A shipyard on a coast with a boat on the water beside it.
