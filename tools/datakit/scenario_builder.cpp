@@ -2,7 +2,8 @@
 // roads that join the towns, the players' towns and heroes, and objects of
 // every kind the game sets up, each with the record its kind carries. A
 // map comes out the same on every run: it draws from a generator of its
-// own, seeded by the map.
+// own, seeded by the map. Each is made from its description
+// (scenario/map_table.h) by the builder's steps below, in their order.
 #include "tools/datakit/scenario_builder.h"
 
 #include "tools/datakit/scenario/map_builder.h"

@@ -3,8 +3,6 @@
 #include "tools/datakit/scenario/map_builder.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <utility>
 
 namespace datakit::kitmaps {
@@ -78,10 +76,7 @@ scenarioObject* MapBuilder::placeMeetingHero(int player, Place& place) {
   scenarioObject& second = addObject(heroShape, x + 1, y, 0);
   customHero(second.hero, 50 + spec_.seed % 8);
   second.hero.owner = 0;
-  for (int slot = 0; slot < 7; ++slot) {
-    second.hero.armyTypes[slot] = slot == 0 ? 4 : -1;
-    second.hero.armyCounts[slot] = static_cast<int16_t>(slot == 0 ? 6 : 0);
-  }
+  setArmy(second.hero, {{4, 6}});
   std::fill(std::begin(second.hero.worn), std::end(second.hero.worn), 255);
   second.hero.backpackCount = 0;
   addObject(heroShape, x + 4, y + 1, 0);
@@ -97,10 +92,7 @@ scenarioObject* MapBuilder::placeMeetingHero(int player, Place& place) {
 // Blue's hero: a few of the weakest creatures.
 void MapBuilder::weakenHearthsHero(heroPlacement& hero) {
   hero.hasArmy = 1;
-  for (int slot = 0; slot < 7; ++slot) {
-    hero.armyTypes[slot] = slot == 0 ? 0 : -1;
-    hero.armyCounts[slot] = static_cast<int16_t>(slot == 0 ? 3 : 0);
-  }
+  setArmy(hero, {{0, 3}});
 }
 
 // Red's hero, strong, two steps from blue's on the side away from blue's
@@ -123,23 +115,13 @@ void MapBuilder::placeHearthsHero() {
   heroPlacement& hero = object->hero;
   hero.owner = 0;
   customHero(hero, 10 + spec_.seed % 8);
-  static constexpr int kArmy[][2] = {{6, 40}, {7, 30}, {10, 20}, {11, 20}, {4, 30}};
-  for (int slot = 0; slot < 7; ++slot) {
-    const bool used = slot < static_cast<int>(std::size(kArmy));
-    hero.armyTypes[slot] = used ? kArmy[slot][0] : -1;
-    hero.armyCounts[slot] = static_cast<int16_t>(used ? kArmy[slot][1] : 0);
-  }
+  setArmy(hero, {{6, 40}, {7, 30}, {10, 20}, {11, 20}, {4, 30}});
   ownHero_ = place.entrance;
 }
 
 void MapBuilder::castersDuelArmy(heroPlacement& hero) {
-  static constexpr int kArmy[][2] = {{6, 20}, {7, 15}, {10, 8}, {4, 20}};
   hero.hasArmy = 1;
-  for (int slot = 0; slot < 7; ++slot) {
-    const bool used = slot < static_cast<int>(std::size(kArmy));
-    hero.armyTypes[slot] = used ? kArmy[slot][0] : -1;
-    hero.armyCounts[slot] = static_cast<int16_t>(used ? kArmy[slot][1] : 0);
-  }
+  setArmy(hero, {{6, 20}, {7, 15}, {10, 8}, {4, 20}});
 }
 
 // The caster: hero 9 of the second class starts with the spell book and

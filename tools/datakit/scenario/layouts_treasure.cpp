@@ -3,8 +3,6 @@
 #include "tools/datakit/scenario/map_builder.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <utility>
 
 namespace datakit::kitmaps {

@@ -1,11 +1,7 @@
 // Waters laid out: the harbour and the isles.
 #include "tools/datakit/scenario/map_builder.h"
 
-#include "game/town/building_tables.h"
-
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <stdexcept>
 
 namespace datakit::kitmaps {

@@ -106,6 +106,7 @@ class MapBuilder {
 
   // The records objects and heroes carry (records.cpp).
   void customHero(heroPlacement& hero, int identity);
+  static void setArmy(heroPlacement& hero, const HeroOutfit::Pairs& army);
   static void dressHero(heroPlacement& hero, const HeroOutfit& outfit);
   static int mapBitOf(int townType, int building);
   void fillRecord(const KitTemplate& entry, scenarioObject& object);

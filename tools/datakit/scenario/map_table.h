@@ -1,7 +1,9 @@
 // The descriptions of the kit's maps: what each map is (its file, title,
-// size, levels, players, teams, victory and loss conditions and the seed
-// its drawings come from) and which of the builder's laid-out scenes it
-// holds. The builder (MapBuilder) makes any map from its description.
+// size, levels, players, teams, victory and loss conditions, its first
+// hero, its events and rumours and the seed its drawings come from) and
+// which of the builder's laid-out scenes it holds, with the scenes'
+// objects where they are a list. The builder (MapBuilder) makes any map
+// from its description.
 #pragma once
 
 #include "game/state/scenario_map.h"
@@ -49,6 +51,7 @@ struct NearbyObjects {
   std::vector<std::pair<int, int>> objects = {};  // {kind, subtype}
 };
 
+// A kit map's description.
 struct MapSpec {
   std::string fileName;
   std::string title = {};  // empty: a name made from the file's name
@@ -91,7 +94,7 @@ struct MapSpec {
   bool kingdom = false;  // the first colour's kingdom: six heroes, five towns, mines, dwellings, garrisons, shipyards
   bool casters = false;  // the first hero beside a computer hero who casts, armies alike
   bool quietNeighbour = false;  // a computer colour with one hero beside a human town without a hero, weakly held
-  bool alliedBanners = false;  // the first two colours allied, the second rich and with a marketplace
+  bool alliedBanners = false;  // the second colour's town with a marketplace (its alliance and riches below)
   bool isles = false;  // a sea between the first colour's harbour town and an island with a mine and a chest
   HeroOutfit firstHero = {};
   std::vector<SceneObject> aroundFirstHero = {};  // the harbour's, from the hero's cell

@@ -49,6 +49,16 @@ int MapBuilder::mapBitOf(int townType, int building) {
 }
 
 // The record each kind carries, with values that vary over the map.
+// The hero's stacks, {creature, count} each, the other slots empty.
+void MapBuilder::setArmy(heroPlacement& hero, const HeroOutfit::Pairs& army) {
+  if (army.size() > std::size(hero.armyTypes)) throw std::runtime_error("a hero with too many stacks");
+  for (size_t slot = 0; slot < std::size(hero.armyTypes); ++slot) {
+    const bool used = slot < army.size();
+    hero.armyTypes[slot] = used ? army[slot].first : -1;
+    hero.armyCounts[slot] = static_cast<int16_t>(used ? army[slot].second : 0);
+  }
+}
+
 // The parts of its own the outfit gives the hero.
 void MapBuilder::dressHero(heroPlacement& hero, const HeroOutfit& outfit) {
   if (outfit.heroId >= 0) {
@@ -64,14 +74,7 @@ void MapBuilder::dressHero(heroPlacement& hero, const HeroOutfit& outfit) {
       hero.skillLevels[i] = static_cast<uint8_t>((*outfit.skills)[i].second);
     }
   }
-  if (outfit.army) {
-    if (outfit.army->size() > std::size(hero.armyTypes)) throw std::runtime_error("a hero with too many stacks");
-    for (size_t slot = 0; slot < std::size(hero.armyTypes); ++slot) {
-      const bool used = slot < outfit.army->size();
-      hero.armyTypes[slot] = used ? (*outfit.army)[slot].first : -1;
-      hero.armyCounts[slot] = static_cast<int16_t>(used ? (*outfit.army)[slot].second : 0);
-    }
-  }
+  if (outfit.army) setArmy(hero, *outfit.army);
   if (outfit.worn) {
     std::fill(std::begin(hero.worn), std::end(hero.worn), 255);
     for (const auto& [slot, artifact] : *outfit.worn) {
