@@ -1,5 +1,5 @@
-// Realms laid out: the two warlords, the market towns, the kingdom, the
-// quiet neighbour and the allied banners.
+// Realms laid out: the two warlords, the market towns, the kingdom and the
+// quiet neighbour.
 #include "tools/datakit/scenario/map_builder.h"
 
 #include "game/town/building_tables.h"
@@ -398,17 +398,6 @@ void MapBuilder::placeTavernGuildObjects() {
   second->hero.patrol = kWatchRadius;
 }
 
-// The computer's town with its first two dwellings; the person's held by
-// four of the weakest creatures of the second town type.
-void MapBuilder::dressQuietNeighbourTown(townSetup& town, int index) {
-  if (index == 0) town.builtBuildings |= 0x3ull << 30;
-  if (index != 1) return;
-  town.hasGarrison = 1;
-  town.garrison.Clear();
-  town.garrison.type[0] = 14;
-  town.garrison.count[0] = 4;
-}
-
 // On the road between the two towns: resource piles, a mine, a dwelling
 // and a weak monster, each a step or two beside it.
 void MapBuilder::placeQuietNeighbourObjects() {
@@ -449,21 +438,6 @@ void MapBuilder::quietNeighbourHeader() {
   person.hero = -1;
   person.heroPortrait = -1;
   std::memset(person.heroName, 0, sizeof person.heroName);
-}
-
-// The ally's town: hall, fort, tavern, the first two dwellings and the
-// marketplace it needs to share its resources.
-void MapBuilder::dressAlliedBannersTown(scenarioObject& object, int index) {
-  if (index != 1) return;
-  townSetup& town = object.town;
-  const int type = townTypeOf(index);
-  town.hasCustomBuildings = 1;
-  town.builtBuildings = 0;
-  for (int building : {kBuildingTownHall, kBuildingFort, kBuildingTavern, kBuildingMarketplace,
-                       kBuildingFirstDwelling, kBuildingFirstDwelling + 1}) {
-    town.builtBuildings |= 1ull << mapBitOf(type, building);
-  }
-  town.secondBuildingMask = 0;
 }
 
 }  // namespace datakit::kitmaps

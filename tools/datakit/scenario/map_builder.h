@@ -117,6 +117,7 @@ class MapBuilder {
   void placeTowns();
   void placeHeroes();
   void dressTown(scenarioObject& object, int index);
+  void planTown(townSetup& town, int index, const TownPlan& plan);
 
   // The header, conditions, events and rumours (header.cpp).
   void writeHeader();
@@ -156,7 +157,7 @@ class MapBuilder {
   void placeShrinesObjects();
 
   // Laid-out realms (layouts_realms.cpp): the warlords, the market towns,
-  // the kingdom, the quiet neighbour and the allied banners.
+  // the kingdom and the quiet neighbour.
   static void warlordHero(heroPlacement& hero, int player);
   void placeWarlordArtifacts();
   void AddTwoWarlordsTownBuildings(townSetup& town, int index);
@@ -169,10 +170,8 @@ class MapBuilder {
   void placeKingdomObjects();
   void placeMarketUniversity();
   void placeTavernGuildObjects();
-  void dressQuietNeighbourTown(townSetup& town, int index);
   void placeQuietNeighbourObjects();
   void quietNeighbourHeader();
-  void dressAlliedBannersTown(scenarioObject& object, int index);
 
   // Laid-out waters (layouts_water.cpp): the harbour and the isles.
   void layHarbour();
@@ -217,7 +216,6 @@ class MapBuilder {
   static constexpr uint8_t kRoamsFreely = 255;
   static constexpr uint8_t kWatchRadius = 4;
   static constexpr int kSkeletonTransformer = 22;
-  static constexpr int kShipyard = 6;
 
   // The sea's box and the island's inside it, on the surface.
   static constexpr int kSeaLeft = 11, kSeaTop = 11, kSeaRight = 25, kSeaBottom = 22;

@@ -1,12 +1,17 @@
 // The kit's maps, one description each.
 #include "tools/datakit/scenario/map_table.h"
 
+#include "game/town/building_tables.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
 
 namespace datakit::kitmaps {
 namespace {
+
+constexpr int kShipyard = 6;
+constexpr int kSkeletonTransformer = 22;
 
 // A timed event for the colours whose bits are set (and the computers
 // playing them, if it applies to computers): from the first day, again
@@ -147,7 +152,9 @@ MapSpec grailMapSpec() {
 // road of about 20 cells away, held by a few creatures and no hero; piles,
 // a mine, a dwelling and a monster lie on the road between them.
 MapSpec quietNeighbourMapSpec() {
-  return {.fileName = "quiet.qzm", .title = "Quiet neighbour", .quietNeighbour = true, .seed = 2100};
+  return {.fileName = "quiet.qzm", .title = "Quiet neighbour", .quietNeighbour = true,
+          .towns = {{.bits = 0x3ull << 30}, {.town = 1, .garrison = std::vector<std::pair<int, int>>{{14, 4}}}},
+          .seed = 2100};
 }
 
 // Isles: the first colour's town, of a type with a shipyard, launches its
@@ -156,7 +163,9 @@ MapSpec quietNeighbourMapSpec() {
 // land in and lines the channel, so the town's heroes go on by boat
 // (layIsles).
 MapSpec islesMapSpec() {
-  return {.fileName = "isles.qzm", .title = "Isles", .isles = true, .seed = 2200};
+  // The harbour town has its shipyard.
+  return {.fileName = "isles.qzm", .title = "Isles", .isles = true, .towns = {{.buildings = {kShipyard}}},
+          .seed = 2200};
 }
 
 MapSpec hearthsMapSpec() {
@@ -199,7 +208,7 @@ std::vector<SceneObject> harbourObjects() {
 // its first dwellings built. The layout is in layHarbour.
 MapSpec harbourMapSpec() {
   return {.fileName = "harbour.qzm", .title = "The harbour", .size = 72, .humanAgainstComputer = true,
-          .harbour = true, .aroundFirstHero = harbourObjects(), .seed = 2000};
+          .harbour = true, .aroundFirstHero = harbourObjects(), .towns = {{.bits = 0x7ull << 30}}, .seed = 2000};
 }
 
 // A kingdom to look over: the first colour leads six heroes (the first
@@ -241,15 +250,34 @@ std::vector<scenarioTimedEvent> alliedBannersEvents() {
   return events;
 }
 
+// The ally's town: hall, fort, tavern, the first two dwellings and the
+// marketplace it needs to share its resources.
+TownPlan alliedBannersTown() {
+  return {.town = 1,
+          .rebuilt = true,
+          .buildings = {kBuildingTownHall, kBuildingFort, kBuildingTavern, kBuildingMarketplace, kBuildingFirstDwelling,
+                        kBuildingFirstDwelling + 1}};
+}
+
 MapSpec alliedBannersMapSpec() {
   return {.fileName = "banners.qzm", .title = "Allied banners", .players = 3, .humanAgainstComputer = true,
-          .alliedBanners = true, .teamOf = {0, 0, 1, 1, 1, 1, 1, 1}, .events = alliedBannersEvents(), .seed = 2200};
+          .towns = {alliedBannersTown()}, .teamOf = {0, 0, 1, 1, 1, 1, 1, 1}, .events = alliedBannersEvents(),
+          .seed = 2200};
 }
 
 // Around the vaults' hero: banks of kinds 1-3, the guarded hoard and the
 // guarded treasures of types 24, 84 and 85.
 NearbyObjects vaultsObjects() {
   return {.radii = {6, 9, 12}, .objects = {{16, 1}, {16, 2}, {16, 3}, {25, 0}, {24, 0}, {84, 0}, {85, 0}}};
+}
+
+// The arena's computer castle: its hall, tavern and first dwellings, and a
+// garrison of its own town's creatures.
+TownPlan arenaCastle() {
+  return {.town = 1,
+          .rebuilt = true,
+          .bits = (1u << 0) | (1u << 3) | (1u << 4) | (1u << 5) | (1u << 6) | (1u << 22) | (1u << 25),
+          .garrison = std::vector<std::pair<int, int>>{{98, 15}, {100, 8}, {102, 4}}};
 }
 
 }  // namespace
@@ -336,7 +364,7 @@ std::vector<MapSpec> KitMapSpecs() {
   // and the computer's castle (of the town type whose seed this is) is a
   // short walk away.
   specs.push_back({.fileName = "arena.qzm", .title = "The arena", .humanAgainstComputer = true, .arena = true,
-                   .firstHero = arenaHero(), .seed = 1300});
+                   .firstHero = arenaHero(), .towns = {arenaCastle()}, .seed = 1300});
   // Guarded treasure: the first hero, leading an army that beats the
   // nearest guards, has a creature bank's entrance three steps east, and
   // banks of other kinds, a guarded hoard and the three guarded treasures
@@ -379,7 +407,8 @@ std::vector<MapSpec> KitMapSpecs() {
   // own town, of the fifth town type with the skeleton transformer, a step
   // away.
   specs.push_back({.fileName = "altar.qzm", .title = "The altar", .humanAgainstComputer = true, .altar = true,
-                   .firstHero = altarHero(), .seed = 1804});
+                   .firstHero = altarHero(), .towns = {{.type = 4, .buildings = {kSkeletonTransformer}}},
+                   .seed = 1804});
   // Markets: the first colour owns a town of every type with every
   // building built; its hero, without the spell book, stands one step
   // from the gate of its own town of the third type (the seed's), with a

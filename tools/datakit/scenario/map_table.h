@@ -51,6 +51,17 @@ struct NearbyObjects {
   std::vector<std::pair<int, int>> objects = {};  // {kind, subtype}
 };
 
+// What a map gives one of its towns beyond the kit's town: buildings
+// (added to the kit's, or instead of them) and a garrison.
+struct TownPlan {
+  int town = 0;  // the players' main towns first, then the neutral one and the random ones
+  bool rebuilt = false;  // the town's buildings are these alone
+  int type = -1;         // the town type whose bits the buildings take; -1 the town's own
+  std::vector<int> buildings = {};
+  uint64_t bits = 0;  // further bits of the scenario's building mask
+  std::optional<std::vector<std::pair<int, int>>> garrison = {};  // {creature, count} by slot, the others empty
+};
+
 // A kit map's description.
 struct MapSpec {
   std::string fileName;
@@ -94,11 +105,11 @@ struct MapSpec {
   bool kingdom = false;  // the first colour's kingdom: six heroes, five towns, mines, dwellings, garrisons, shipyards
   bool casters = false;  // the first hero beside a computer hero who casts, armies alike
   bool quietNeighbour = false;  // a computer colour with one hero beside a human town without a hero, weakly held
-  bool alliedBanners = false;  // the second colour's town with a marketplace (its alliance and riches below)
   bool isles = false;  // a sea between the first colour's harbour town and an island with a mine and a chest
   HeroOutfit firstHero = {};
   std::vector<SceneObject> aroundFirstHero = {};  // the harbour's, from the hero's cell
   NearbyObjects nearFirstHero = {};
+  std::vector<TownPlan> towns = {};
   // Each colour's team, when not by the teams flag (all eight given).
   std::vector<int8_t> teamOf = {};
   std::vector<scenarioTimedEvent> events = UsualEvents();

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <numbers>
+#include <stdexcept>
 #include <utility>
 
 namespace datakit::kitmaps {
@@ -59,7 +60,6 @@ void MapBuilder::placeHeroes() {
     // The second random town belongs to the last player.
     if (randomTown && i + 1 == towns_.size()) town.owner = static_cast<int8_t>(spec_.players - 1);
     dressTown(object, index);
-    if (spec_.alliedBanners) dressAlliedBannersTown(object, index);
   }
   // Each player's hero near its town: the first a hero of its own, the
   // others drawn for their town type when the game starts.
@@ -180,11 +180,6 @@ void MapBuilder::dressTown(scenarioObject& object, int index) {
     town.hasCustomBuildings = 1;
     town.builtBuildings = 0x0000'0000'8403ull;
     if (spec_.market) town.builtBuildings = ~0ull;
-    // The fifth town type's skeleton transformer (building 22), by the
-    // bit the scenario's mask gives it.
-    if (spec_.altar) town.builtBuildings |= 1ull << mapBitOf(4, kSkeletonTransformer);
-    // The harbour's town: its first three dwellings.
-    if (spec_.harbour) town.builtBuildings |= 0x7ull << 30;
     town.secondBuildingMask = 0x0000'F000'0000ull;
     if (spec_.market) town.secondBuildingMask = 0;
     object.townEvents.resize(1);
@@ -211,9 +206,6 @@ void MapBuilder::dressTown(scenarioObject& object, int index) {
     town.garrison.type[2] = 16;
     town.garrison.count[2] = 5;
   }
-  if (spec_.quietNeighbour) dressQuietNeighbourTown(town, index);
-  // The isles' harbour town has its shipyard.
-  if (spec_.isles && index == 0) town.builtBuildings |= 1ull << mapBitOf(townTypeOf(0), kShipyard);
   if (spec_.shortWin && index == spec_.players) {
     // Nobody defends the town to take.
     town.hasGarrison = 1;
@@ -223,19 +215,29 @@ void MapBuilder::dressTown(scenarioObject& object, int index) {
     town.spells[0] = 0x5;
     town.spells[2] = 0x20;  // spell 69
   }
-  if (spec_.arena && index == 1) {
-    // A castle with its hall, tavern and first dwellings, and a garrison
-    // of its own town's creatures.
+  for (const TownPlan& plan : spec_.towns) {
+    if (plan.town == index) planTown(town, index, plan);
+  }
+}
+
+// What the description gives the town.
+void MapBuilder::planTown(townSetup& town, int index, const TownPlan& plan) {
+  if (plan.rebuilt) {
     town.hasCustomBuildings = 1;
-    town.builtBuildings = (1u << 0) | (1u << 3) | (1u << 4) | (1u << 5) | (1u << 6) | (1u << 22) | (1u << 25);
+    town.builtBuildings = 0;
     town.secondBuildingMask = 0;
+  }
+  const int type = plan.type >= 0 ? plan.type : townTypeOf(index);
+  for (int building : plan.buildings) town.builtBuildings |= 1ull << mapBitOf(type, building);
+  town.builtBuildings |= plan.bits;
+  if (plan.garrison) {
+    if (plan.garrison->size() > armyGroup::kSlots) throw std::runtime_error("a garrison of too many stacks");
+    town.hasGarrison = 1;
     town.garrison.Clear();
-    town.garrison.type[0] = 98;
-    town.garrison.count[0] = 15;
-    town.garrison.type[1] = 100;
-    town.garrison.count[1] = 8;
-    town.garrison.type[2] = 102;
-    town.garrison.count[2] = 4;
+    for (size_t slot = 0; slot < plan.garrison->size(); ++slot) {
+      town.garrison.type[slot] = (*plan.garrison)[slot].first;
+      town.garrison.count[slot] = (*plan.garrison)[slot].second;
+    }
   }
 }
 
