@@ -19,9 +19,7 @@ scenarioObject* MapBuilder::placeArenaHero(Place& place) {
   });
   if (!found) return nullptr;
   const auto [x, y] = *found;
-  addObject(heroShape, x, y, 0);
-  const size_t hero = map_.objects.size() - 1;
-  place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
+  const size_t hero = addHero(x, y, place);
   scenarioObject& monster = addObject(monsterShape, x + 1, y, 0);
   monster.monsterCount = 30;
   monster.disposition = 4;  // hostile: it never joins
@@ -43,9 +41,7 @@ scenarioObject* MapBuilder::placeVaultsHero(Place& place) {
   });
   if (!found) return nullptr;
   const auto [x, y] = *found;
-  addObject(heroShape, x, y, 0);
-  const size_t hero = map_.objects.size() - 1;
-  place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
+  const size_t hero = addHero(x, y, place);
   addObject(bankShape, x + 3, y, 0);
   return &map_.objects[hero];
 }
@@ -70,9 +66,7 @@ scenarioObject* MapBuilder::placeMeetingHero(int player, Place& place) {
   });
   if (!found) return nullptr;
   const auto [x, y] = *found;
-  addObject(heroShape, x, y, 0);
-  const size_t first = map_.objects.size() - 1;
-  place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
+  const size_t first = addHero(x, y, place);
   scenarioObject& second = addObject(heroShape, x + 1, y, 0);
   customHero(second.hero, 50 + spec_.seed % 8);
   second.hero.owner = 0;
@@ -101,16 +95,9 @@ void MapBuilder::placeHearthsHero() {
   if (enemyHero_.IsNone()) return;
   const int bx = enemyHero_.x(), by = enemyHero_.y();
   const int away = towns_[1].entrance.x() <= bx ? 1 : -1;
-  const KitTemplate& entry = kitTemplate(34, 0);
-  scenarioObject* object = nullptr;
   Place place;
-  for (const auto& [dx, dy] : {std::pair{2 * away, 0}, {2 * away, 1}, {2 * away, -1}, {0, 2}, {0, -2}, {-2 * away, 0}}) {
-    const int x = bx + dx, y = by + dy;
-    if (!inside(x, y) || blocked_[at(x, y, 0)] || !isLand(x, y, 0)) continue;
-    place = {x, y, 0, entranceOf(entry, x, y, 0)};
-    object = &addObject(entry, x, y, 0);
-    break;
-  }
+  scenarioObject* object = placeOnFirstFreeLand(
+      kitTemplate(34, 0), bx, by, {{2 * away, 0}, {2 * away, 1}, {2 * away, -1}, {0, 2}, {0, -2}, {-2 * away, 0}}, place);
   if (!object) return;
   heroPlacement& hero = object->hero;
   hero.owner = 0;
@@ -143,16 +130,9 @@ void MapBuilder::castersDuelCaster(heroPlacement& hero) {
 void MapBuilder::placeCastersDuelHero() {
   if (enemyHero_.IsNone()) return;
   const int cx = enemyHero_.x(), cy = enemyHero_.y();
-  const KitTemplate& entry = kitTemplate(34, 0);
-  scenarioObject* object = nullptr;
   Place place;
-  for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, 1}, {0, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, -1}}) {
-    const int x = cx + dx, y = cy + dy;
-    if (!inside(x, y) || blocked_[at(x, y, 0)] || !isLand(x, y, 0)) continue;
-    place = {x, y, 0, entranceOf(entry, x, y, 0)};
-    object = &addObject(entry, x, y, 0);
-    break;
-  }
+  scenarioObject* object = placeOnFirstFreeLand(
+      kitTemplate(34, 0), cx, cy, {{-1, 0}, {1, 0}, {0, 1}, {0, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, -1}}, place);
   if (!object) return;
   heroPlacement& hero = object->hero;
   hero.owner = 0;

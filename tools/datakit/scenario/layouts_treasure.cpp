@@ -13,7 +13,6 @@ namespace datakit::kitmaps {
 // (radius 0) three cells west of it. The ground is then kept from every
 // other object.
 scenarioObject* MapBuilder::placeGrailHero(Place& place) {
-  const KitTemplate& heroShape = kitTemplate(34, 0);
   const mapPoint gate = towns_[0].entrance;
   auto free = [this](int x, int y) {
     return groundFree(x + kGrailLeft, y + kGrailTop, x + kGrailRight, y + kGrailBottom, true);
@@ -28,9 +27,7 @@ scenarioObject* MapBuilder::placeGrailHero(Place& place) {
       map_.cells[at(cx, cy, 0)].terrain = kGrass;
     }
   }
-  addObject(heroShape, x, y, 0);
-  const size_t hero = map_.objects.size() - 1;
-  place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
+  const size_t hero = addHero(x, y, place);
   for (const auto& [ox, oy] : {std::pair{3, 0}, {5, 3}, {1, 5}}) addObject(kitTemplate(57, 0), x + ox, y + oy, 0);
   addObject(kitTemplate(kObjectGrail, 0), x - 3, y, 0).grailRadius = 0;
   for (int cy = y + kGrailTop; cy <= y + kGrailBottom; ++cy) {
@@ -52,9 +49,7 @@ scenarioObject* MapBuilder::placeAltarHero(Place& place) {
   });
   if (!found) return nullptr;
   const auto [x, y] = *found;
-  addObject(heroShape, x, y, 0);
-  const size_t hero = map_.objects.size() - 1;
-  place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
+  const size_t hero = addHero(x, y, place);
   addObject(altarShape, x + 3, y, 0);
   addObject(fortShape, x + 1, y + 3, 0);
   return &map_.objects[hero];
@@ -63,7 +58,6 @@ scenarioObject* MapBuilder::placeAltarHero(Place& place) {
 // The curios' hero near its own town, where its whole ground is free;
 // its objects are laid out at once (placeCuriosObjects).
 scenarioObject* MapBuilder::placeCuriosHero(Place& place) {
-  const KitTemplate& heroShape = kitTemplate(34, 0);
   const mapPoint gate = towns_[0].entrance;
   auto free = [this](int x, int y) {
     return groundFree(x + kCuriosLeft, y + kCuriosTop, x + kCuriosRight, y + kCuriosBottom, true);
@@ -71,9 +65,7 @@ scenarioObject* MapBuilder::placeCuriosHero(Place& place) {
   const auto found = nearestWhere(gate.x(), gate.y() + 4, 0, 40, free);
   if (!found) return nullptr;
   const auto [x, y] = *found;
-  addObject(heroShape, x, y, 0);
-  const size_t hero = map_.objects.size() - 1;
-  place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
+  const size_t hero = addHero(x, y, place);
   placeCuriosObjects(x, y);
   placeCuriosInPlaceObjects(x, y);
   return &map_.objects[hero];

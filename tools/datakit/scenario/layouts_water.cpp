@@ -28,10 +28,7 @@ void MapBuilder::layHarbour() {
 scenarioObject* MapBuilder::placeHarbourHero(Place& place) {
   if (harbour_.IsNone()) return nullptr;
   const int x = harbour_.x(), y = harbour_.y();
-  const KitTemplate& heroShape = kitTemplate(34, 0);
-  addObject(heroShape, x, y, 0);
-  const size_t hero = map_.objects.size() - 1;
-  place = {x, y, 0, entranceOf(heroShape, x, y, 0)};
+  const size_t hero = addHero(x, y, place);
   for (const SceneObject& each : spec_.aroundFirstHero) {
     scenarioObject& object = addObject(kitTemplate(each.kind, each.subtype), x + each.dx, y + each.dy, 0);
     if (each.resources >= 0) object.allowedResources = static_cast<uint8_t>(each.resources);

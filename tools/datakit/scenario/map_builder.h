@@ -102,6 +102,9 @@ class MapBuilder {
   std::optional<std::pair<int, int>> nearestWhere(int x, int y, int firstRing, int lastRing,
                                                   const std::function<bool(int, int)>& accept) const;
   bool groundFree(int left, int top, int right, int bottom, bool land) const;
+  size_t addHero(int x, int y, Place& place);
+  scenarioObject* placeOnFirstFreeLand(const KitTemplate& entry, int x, int y,
+                                       const std::vector<std::pair<int, int>>& offsets, Place& place);
   void placeShipyard();
 
   // The records objects and heroes carry (records.cpp).
