@@ -23,6 +23,9 @@ struct KitTemplate {
   std::vector<std::string> shape;
   bool flat = false;
   int frames = 1;  // more than one animates the cells it covers
+  // How many a map of every kind scatters at random: none of those placed
+  // apart (towns, heroes, boats, ...) or only where a map lays them out.
+  int scattered = 1;
 
   int width() const { return static_cast<int>(shape.front().size()); }
   int height() const { return static_cast<int>(shape.size()); }

@@ -1,0 +1,161 @@
+// Scenes of fights: the arena, the veteran, the vaults, the three
+// hearths, the caster's duel and the meeting.
+#include "tools/datakit/scenario/map_builder.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace datakit::kitmaps {
+
+// The arena's hero: a few steps up and right of the computer's town gate,
+// with the monster on the cell east of it.
+scenarioObject* MapBuilder::placeArenaHero(Place& place) {
+  const KitTemplate& heroShape = kitTemplate(34, 0);
+  const KitTemplate& monsterShape = kitTemplate(54, kArenaMonster);
+  const mapPoint gate = towns_[1].entrance;
+  // The hero's room takes in the monster's cell and its neighbours.
+  const auto found = nearestWhere(gate.x() + 4, gate.y() - 4, 0, 6, [&](int x, int y) {
+    return fits(heroShape, x, y, 0) && fits(monsterShape, x + 1, y, 0);
+  });
+  if (!found) return nullptr;
+  const auto [x, y] = *found;
+  const size_t hero = addHero(x, y, place);
+  scenarioObject& monster = addObject(monsterShape, x + 1, y, 0);
+  monster.monsterCount = 30;
+  monster.disposition = 4;  // hostile: it never joins
+  monster.hasTreasure = 0;
+  monster.monsterFlag1 = 1;  // it never flees
+  monster.monsterFlag2 = 0;
+  return &map_.objects[hero];
+}
+
+// The vaults' hero: near its own town, with a creature bank of kind 0
+// whose entrance is three cells east of it (the bank's cells between),
+// reached by two steps along the row below and one up.
+scenarioObject* MapBuilder::placeVaultsHero(Place& place) {
+  const KitTemplate& heroShape = kitTemplate(34, 0);
+  const KitTemplate& bankShape = kitTemplate(16, 0);
+  const mapPoint gate = towns_[0].entrance;
+  const auto found = nearestWhere(gate.x(), gate.y() + 4, 0, 8, [&](int x, int y) {
+    return fits(heroShape, x, y, 0) && fits(bankShape, x + 3, y, 0);
+  });
+  if (!found) return nullptr;
+  const auto [x, y] = *found;
+  const size_t hero = addHero(x, y, place);
+  addObject(bankShape, x + 3, y, 0);
+  return &map_.objects[hero];
+}
+
+// The meeting's heroes: the first colour's beside the second colour's
+// town with its companion on the cell east of it, the second colour's
+// four cells east and one south, a garrison below and a monster down
+// and left, none next to another.
+scenarioObject* MapBuilder::placeMeetingHero(int player, Place& place) {
+  if (player == 1 && meetingEnemy_ < map_.objects.size()) {
+    place = meetingEnemyPlace_;
+    return &map_.objects[meetingEnemy_];
+  }
+  if (player != 0 || spec_.players < 2) return nullptr;
+  const KitTemplate& heroShape = kitTemplate(34, 0);
+  const KitTemplate& garrisonShape = kitTemplate(33, 0);
+  const KitTemplate& monsterShape = kitTemplate(54, 0);
+  const mapPoint gate = towns_[1].entrance;
+  const auto found = nearestWhere(gate.x() - 2, gate.y() + 3, 0, 8, [&](int x, int y) {
+    return fits(heroShape, x, y, 0) && fits(heroShape, x + 1, y, 0) && fits(heroShape, x + 4, y + 1, 0) &&
+           fits(garrisonShape, x + 2, y + 4, 0) && fits(monsterShape, x - 3, y + 2, 0);
+  });
+  if (!found) return nullptr;
+  const auto [x, y] = *found;
+  const size_t first = addHero(x, y, place);
+  scenarioObject& second = addObject(heroShape, x + 1, y, 0);
+  customHero(second.hero, 50 + spec_.seed % 8);
+  second.hero.owner = 0;
+  setArmy(second.hero, {{4, 6}});
+  std::fill(std::begin(second.hero.worn), std::end(second.hero.worn), 255);
+  second.hero.backpackCount = 0;
+  addObject(heroShape, x + 4, y + 1, 0);
+  meetingEnemy_ = map_.objects.size() - 1;
+  meetingEnemyPlace_ = {x + 4, y + 1, 0, entranceOf(heroShape, x + 4, y + 1, 0)};
+  addObject(garrisonShape, x + 2, y + 4, 0);
+  scenarioObject& monster = addObject(monsterShape, x - 3, y + 2, 0);
+  monster.monsterCount = 12;
+  monster.hasTreasure = 0;
+  return &map_.objects[first];
+}
+
+// Blue's hero: a few of the weakest creatures.
+void MapBuilder::weakenHearthsHero(heroPlacement& hero) {
+  hero.hasArmy = 1;
+  setArmy(hero, {{0, 3}});
+}
+
+// Red's hero, strong, two steps from blue's on the side away from blue's
+// town (or the nearest free cell two steps off).
+void MapBuilder::placeHearthsHero() {
+  if (enemyHero_.IsNone()) return;
+  const int bx = enemyHero_.x(), by = enemyHero_.y();
+  const int away = towns_[1].entrance.x() <= bx ? 1 : -1;
+  Place place;
+  scenarioObject* object = placeOnFirstFreeLand(
+      kitTemplate(34, 0), bx, by, {{2 * away, 0}, {2 * away, 1}, {2 * away, -1}, {0, 2}, {0, -2}, {-2 * away, 0}}, place);
+  if (!object) return;
+  heroPlacement& hero = object->hero;
+  hero.owner = 0;
+  customHero(hero, 10 + spec_.seed % 8);
+  setArmy(hero, {{6, 40}, {7, 30}, {10, 20}, {11, 20}, {4, 30}});
+  ownHero_ = place.entrance;
+}
+
+void MapBuilder::castersDuelArmy(heroPlacement& hero) {
+  hero.hasArmy = 1;
+  setArmy(hero, {{6, 20}, {7, 15}, {10, 8}, {4, 20}});
+}
+
+// The caster: hero 9 of the second class starts with the spell book and
+// the blessing; the school book it wears holds the damage spells of
+// that school (the lightning bolt among them).
+void MapBuilder::castersDuelCaster(heroPlacement& hero) {
+  static constexpr int kCasterHero = 9;
+  static constexpr int kSchoolBook = 88;
+  customHero(hero, kCasterHero);
+  castersDuelArmy(hero);
+  std::fill(std::begin(hero.worn), std::end(hero.worn), 255);
+  hero.worn[kSchoolBook % 13] = kSchoolBook;
+  std::fill(std::begin(hero.backpack), std::end(hero.backpack), 255);
+  hero.backpackCount = 0;
+}
+
+// The first colour's hero, a fighter without artifacts, on a free cell
+// beside the caster.
+void MapBuilder::placeCastersDuelHero() {
+  if (enemyHero_.IsNone()) return;
+  const int cx = enemyHero_.x(), cy = enemyHero_.y();
+  Place place;
+  scenarioObject* object = placeOnFirstFreeLand(
+      kitTemplate(34, 0), cx, cy, {{-1, 0}, {1, 0}, {0, 1}, {0, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, -1}}, place);
+  if (!object) return;
+  heroPlacement& hero = object->hero;
+  hero.owner = 0;
+  customHero(hero, 4);
+  castersDuelArmy(hero);
+  std::fill(std::begin(hero.worn), std::end(hero.worn), 255);
+  std::fill(std::begin(hero.backpack), std::end(hero.backpack), 255);
+  hero.backpackCount = 0;
+  ownHero_ = place.entrance;
+}
+
+// East of the veteran a few centaurs that neither join nor flee.
+void MapBuilder::placeVeteranMonster() {
+  if (veteranAt_.IsNone()) return;
+  const KitTemplate& entry = kitTemplate(54, 14);
+  const int x = veteranAt_.x() + 1, y = veteranAt_.y();
+  if (!inside(x, y) || blocked_[at(x, y, 0)] || !isLand(x, y, 0)) return;
+  scenarioObject& monster = addObject(entry, x, y, 0);
+  monster.monsterCount = 12;
+  monster.disposition = 4;
+  monster.hasTreasure = 0;
+  monster.monsterFlag1 = 1;  // never flees
+  monster.monsterFlag2 = 0;
+}
+
+}  // namespace datakit::kitmaps

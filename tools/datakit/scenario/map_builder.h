@@ -1,0 +1,261 @@
+// The kit's map builder: makes a scenario map from its description
+// (map_table.h), the same on every run. The work is shared among the
+// files named beside each group of members.
+#pragma once
+
+#include "game/state/map_cell.h"
+#include "game/state/scenario_map.h"
+#include "tools/datakit/scenario/map_table.h"
+#include "tools/datakit/scenario_builder.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace datakit::kitmaps {
+
+inline bool isMonsterKind(int kind) { return kind == 54 || (kind >= 71 && kind <= 75) || (kind >= 162 && kind <= 164); }
+
+// The artifact the errands' second seer asks for, which no hero there carries.
+constexpr int kNowhereArtifact = 20;
+
+// The map's own generator (xorshift), so that the maps never depend on the
+// game's random numbers.
+class MapRandom {
+ public:
+  explicit MapRandom(uint32_t seed) : state_(seed * 2654435761u + 0x9E3779B9u) {}
+  uint32_t next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return state_;
+  }
+  int range(int low, int high) { return low + static_cast<int>(next() % static_cast<uint32_t>(high - low + 1)); }
+  bool chance(int percent) { return range(0, 99) < percent; }
+
+ private:
+  uint32_t state_;
+};
+
+constexpr int8_t kDirt = 0;
+constexpr int8_t kSand = 1;
+constexpr int8_t kGrass = 2;
+constexpr int8_t kSwamp = 4;
+constexpr int8_t kSubterranean = 6;
+constexpr int8_t kWater = kTerrainWater;
+constexpr int8_t kRock = kTerrainRock;
+constexpr int kTerrainKinds = 10;
+
+struct Place {
+  int x = 0;  // the anchor
+  int y = 0;
+  int level = 0;
+  mapPoint entrance;
+};
+
+class MapBuilder {
+ public:
+  explicit MapBuilder(const MapSpec& spec);
+  scenarioMap build();
+
+ private:
+  // The ground (ground.cpp): terrain, roads, rivers, water and the cells'
+  // pictures.
+  void makeTerrain(int level);
+  void clearToLand(int left, int top, int right, int bottom, int level);
+  void joinTownsByRoads();
+  void digDocks();
+  std::vector<std::pair<int, int>> findPath(int fromX, int fromY, int toX, int toY) const;
+  void drawRiver(int level);
+  void restoreMissingTerrains();
+  void finishCells();
+  uint8_t finishCell(int x, int y, int level, MapRandom& random);
+  bool nearWater(int x, int y, int level) const;
+  void refinishCells(int left, int top, int right, int bottom, int level);
+  uint8_t bandBits(int x, int y, int level, bool river);
+  std::vector<uint8_t> landReachableFrom(int x, int y) const;
+  bool makeDockPond(mapPoint gate);
+  bool makePond(int x, int y);
+  void makeWater(int x, int y);
+  void makeRock(int x, int y);
+
+  // Placing objects (placing.cpp): room for a template, the object and its
+  // record, and the objects every map gets.
+  uint32_t templateIndex(const KitTemplate& entry);
+  static mapPoint entranceOf(const KitTemplate& entry, int x, int y, int level);
+  bool fits(const KitTemplate& entry, int x, int y, int level) const;
+  void occupy(const KitTemplate& entry, int x, int y, int level);
+  scenarioObject& addObject(const KitTemplate& entry, int x, int y, int level);
+  bool findPlace(const KitTemplate& entry, int level, Place& place, int nearX = -1, int nearY = -1,
+                 int radius = 0);
+  scenarioObject* placeSomewhere(const KitTemplate& entry, int level, Place* where = nullptr, int nearX = -1,
+                                 int nearY = -1, int radius = 0);
+  void placeObjects();
+  void placeNearFirstHero();
+  void placeSideBySide(const KitTemplate& entry);
+  scenarioObject* placeClosest(const KitTemplate& entry, int x, int y, int radius);
+  std::optional<std::pair<int, int>> nearestWhere(int x, int y, int firstRing, int lastRing,
+                                                  const std::function<bool(int, int)>& accept) const;
+  bool groundFree(int left, int top, int right, int bottom, bool land) const;
+  size_t addHero(int x, int y, Place& place);
+  scenarioObject* placeOnFirstFreeLand(const KitTemplate& entry, int x, int y,
+                                       const std::vector<std::pair<int, int>>& offsets, Place& place);
+  void placeShipyard();
+
+  // The records objects and heroes carry (records.cpp).
+  void customHero(heroPlacement& hero, int identity);
+  static void setArmy(heroPlacement& hero, const HeroOutfit::Pairs& army);
+  static void dressHero(heroPlacement& hero, const HeroOutfit& outfit);
+  static int mapBitOf(int townType, int building);
+  void fillRecord(const KitTemplate& entry, scenarioObject& object);
+  static void setQuestReward(questRecord& quest, int kind);
+  static rewardRecord sampleReward(int n);
+
+  // The players' towns and heroes (towns_heroes.cpp).
+  void placeTowns();
+  void placeHeroes();
+  void dressTown(scenarioObject& object, int index);
+  void planTown(townSetup& town, int index, const TownPlan& plan);
+
+  // The header, conditions, events and rumours (header.cpp).
+  void writeHeader();
+  static unsigned titleSeed(const std::string& fileName);
+  void addEventsAndRumours();
+
+  // Laid-out scenes around the first hero (layouts_nearby.cpp): the duel's
+  // visits and encounters, the rivals, the errands and the crossing.
+  void placeVisitObjects();
+  void placeQuestObjects();
+  void placeErrandsKeysAndCaptive(int x, int y);
+  void placeRivalObjects();
+  void placeRivalsCaptive();
+  void placeEncounterObjects();
+  void layCrossing();
+  void placeCrossingObjects();
+
+  // Laid-out scenes of fights (layouts_battles.cpp): the arena, the veteran,
+  // the vaults, the hearths, the caster's duel and the meeting.
+  scenarioObject* placeArenaHero(Place& place);
+  scenarioObject* placeVaultsHero(Place& place);
+  scenarioObject* placeMeetingHero(int player, Place& place);
+  static void weakenHearthsHero(heroPlacement& hero);
+  void placeHearthsHero();
+  static void castersDuelArmy(heroPlacement& hero);
+  void castersDuelCaster(heroPlacement& hero);
+  void placeCastersDuelHero();
+  void placeVeteranMonster();
+
+  // Laid-out scenes of treasure and magic (layouts_treasure.cpp): the spells,
+  // the grail, the altar, the curios and the shrines.
+  scenarioObject* placeGrailHero(Place& place);
+  scenarioObject* placeAltarHero(Place& place);
+  scenarioObject* placeCuriosHero(Place& place);
+  void placeCuriosObjects(int x, int y);
+  void placeCuriosInPlaceObjects(int heroX, int heroY);
+  void placeShrinesObjects();
+
+  // Laid-out realms (layouts_realms.cpp): the warlords, the market towns,
+  // the kingdom and the quiet neighbour.
+  static void warlordHero(heroPlacement& hero, int player);
+  void placeWarlordArtifacts();
+  void AddTwoWarlordsTownBuildings(townSetup& town, int index);
+  void AddTwoWarlordsVisitObjects();
+  void AddTwoWarlordsMines();
+  void AddTwoWarlordsGateTowns();
+  void placeMarketObjects();
+  scenarioObject* placeTownAfterHome(int type, const std::function<bool(mapPoint)>& ready = {});
+  void placeMarketTownWindowObjects();
+  void placeKingdomObjects();
+  void placeMarketUniversity();
+  void placeTavernGuildObjects();
+  void placeQuietNeighbourObjects();
+  void quietNeighbourHeader();
+
+  // Laid-out waters (layouts_water.cpp): the harbour and the isles.
+  void layHarbour();
+  scenarioObject* placeHarbourHero(Place& place);
+  void layIsles();
+  void placeIslandObjects();
+
+  size_t at(int x, int y, int level) const {
+    return static_cast<size_t>(x) + static_cast<size_t>(size_) * (static_cast<size_t>(y) + size_ * level);
+  }
+  bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < size_ && y < size_; }
+  bool isLand(int x, int y, int level) const {
+    const int8_t kind = terrain_[at(x, y, level)];
+    return kind != kWater && kind != kRock;
+  }
+  const KitTemplate& kitTemplate(int kind, int subtype) const { return *templateOf_.at({kind, subtype}); }
+
+  // The cell flags that mirror and flip the terrain, river and road.
+  static constexpr uint8_t kTerrainMirror = 0x01, kTerrainFlip = 0x02;
+  static constexpr uint8_t kRiverMirror = 0x04, kRiverFlip = 0x08;
+  static constexpr uint8_t kRoadMirror = 0x10, kRoadFlip = 0x20;
+  uint8_t townTypeOf(int playerIndex) const { return static_cast<uint8_t>((playerIndex * 3 + spec_.seed) % 8); }
+
+  static constexpr int kArenaMonster = 55;
+
+  // The grail's ground: columns -5..7 and rows -3..7 around the first
+  // hero, all grass, nothing else placed there.
+  static constexpr int kGrailLeft = -5, kGrailRight = 7, kGrailTop = -3, kGrailBottom = 7;
+
+  // The curios' ground: columns -2..15 and rows -2..13 around the first
+  // hero, all land (the cells' terrain is already written when the heroes
+  // are placed), nothing else placed there.
+  static constexpr int kCuriosLeft = -2, kCuriosRight = 15, kCuriosTop = -2, kCuriosBottom = 13;
+
+  // The harbour's ground around the first hero's cell: columns -9 to 15
+  // and rows -5 to 9, land kept from everything else, with a lake over
+  // columns 3-8, rows 0-3 (its objects are the description's).
+  static constexpr int kHarbourLeft = -9, kHarbourRight = 15, kHarbourTop = -5, kHarbourBottom = 9;
+
+  // A placed hero's patrol radius: none (the computer takes it anywhere),
+  // or a few steps around where it stands. 0 keeps it where it stands.
+  static constexpr uint8_t kRoamsFreely = 255;
+  static constexpr uint8_t kWatchRadius = 4;
+  static constexpr int kSkeletonTransformer = 22;
+
+  // The sea's box and the island's inside it, on the surface.
+  static constexpr int kSeaLeft = 11, kSeaTop = 11, kSeaRight = 25, kSeaBottom = 22;
+  static constexpr int kIslandLeft = 14, kIslandTop = 14, kIslandRight = 22, kIslandBottom = 19;
+
+  const MapSpec& spec_;
+  int size_;
+  int levels_;
+  MapRandom random_;
+
+  // Set once the cells' pictures are chosen: later terrain changes
+  // choose theirs again (refinishCells).
+  bool cellsFinished_ = false;
+  std::vector<int8_t> terrain_;
+  std::vector<uint8_t> blocked_;
+  std::vector<size_t> roads_;
+  std::vector<Place> towns_;
+  std::map<std::pair<int, int>, const KitTemplate*> templateOf_;
+  std::map<std::string, uint32_t> templateIndex_;
+  scenarioMap map_;
+  mapPoint ownHero_ = mapPoint::None();
+  mapPoint veteranAt_ = mapPoint::None();  // the veteran's anchor
+  mapPoint crossing_ = mapPoint::None();  // the first town's gate, where the crossing starts
+  mapPoint lastTownGate_ = mapPoint::None();
+  mapPoint enemyHero_ = mapPoint::None();
+
+  // The warlords' first heroes, where they stand.
+  std::vector<mapPoint> warlordPlaces_;
+  mapPoint artifactPlace_ = mapPoint::None();
+  mapPoint monsterPlace_ = mapPoint::None();
+  mapPoint harbour_ = mapPoint::None();  // the harbour's first hero
+
+  // The meeting's second-colour hero, placed with the first colour's.
+  size_t meetingEnemy_ = SIZE_MAX;
+  Place meetingEnemyPlace_;
+  int counter_ = 0;
+  int disposition_ = 0;
+};
+
+}  // namespace datakit::kitmaps

@@ -1,0 +1,244 @@
+// The players' towns and heroes on a kit map, and the prisons and drawn
+// heroes beside them.
+#include "tools/datakit/scenario/map_builder.h"
+
+#include "game/town/building_tables.h"
+#include "tools/datakit/names.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+#include <stdexcept>
+#include <utility>
+
+namespace datakit::kitmaps {
+
+// The players' main towns on a ring around the middle, then a neutral
+// town and two random ones (one owned) on larger maps.
+void MapBuilder::placeTowns() {
+  const double middle = (size_ - 1) / 2.0;
+  const double radius = size_ * 0.32;
+  const int extraTowns = spec_.everyKind ? 3 : 1;
+  const int count = spec_.players + extraTowns;
+  // The market towns' home town stands at the top of the ring, so that
+  // the first colour's other towns, listed as their gates are found row
+  // by row, can all come after it.
+  const double firstAngle = spec_.market ? 0.3 - std::numbers::pi / 2 : 0.3;
+  for (int i = 0; i < count; ++i) {
+    const double angle = 2 * std::numbers::pi * i / count + firstAngle;
+    const KitTemplate& shape = kitTemplate(98, 0);
+    int x = static_cast<int>(std::lround(middle + radius * std::cos(angle))) + shape.width() / 2;
+    int y = static_cast<int>(std::lround(middle + radius * std::sin(angle))) + shape.height() / 2;
+    if (spec_.shortWin && spec_.firstHeroX > 0 && i == spec_.players) {
+      // The gate one step up and left of the first hero.
+      x = spec_.firstHeroX - 1 + (shape.width() - 1) / 2;
+      y = spec_.firstHeroY - 1;
+    }
+    x = std::clamp(x, shape.width() + 1, size_ - 3);
+    y = std::clamp(y, shape.height() + 1, size_ - 4);
+    clearToLand(x - shape.width() - 1, y - shape.height() - 1, x + 2, y + 3, 0);
+    towns_.push_back({x, y, 0, entranceOf(shape, x, y, 0)});
+    for (int cy = y - shape.height() + 1; cy <= y; ++cy) {
+      for (int cx = x - shape.width() + 1; cx <= x; ++cx) blocked_[at(cx, cy, 0)] = 1;
+    }
+  }
+}
+
+void MapBuilder::placeHeroes() {
+  // Towns: the players' main towns first, then the neutral and random ones.
+  for (size_t i = 0; i < towns_.size(); ++i) {
+    const Place& where = towns_[i];
+    const bool mainTown = static_cast<int>(i) < spec_.players;
+    const bool randomTown = !mainTown && i >= static_cast<size_t>(spec_.players) + 1;
+    const int index = static_cast<int>(i);
+    const KitTemplate& entry = randomTown ? kitTemplate(77, 0) : kitTemplate(98, mainTown ? townTypeOf(index) : 2);
+    scenarioObject& object = addObject(entry, where.x, where.y, 0);
+    townSetup& town = object.town;
+    town.owner = mainTown ? static_cast<int8_t>(i) : -1;
+    // The second random town belongs to the last player.
+    if (randomTown && i + 1 == towns_.size()) town.owner = static_cast<int8_t>(spec_.players - 1);
+    dressTown(object, index);
+  }
+  // Each player's hero near its town: the first a hero of its own, the
+  // others drawn for their town type when the game starts.
+  for (int player = 0; player < spec_.players; ++player) {
+    // Three hearths: red's hero goes beside blue's, once that stands.
+    if (spec_.hearths && player == 0) continue;
+    // Caster's duel: the first hero goes beside the caster.
+    if (spec_.casters && player == 0) continue;
+    // The quiet neighbour has no hero.
+    if (spec_.quietNeighbour && player == 1) continue;
+    const Place& town = towns_[player];
+    Place place;
+    scenarioObject* object = nullptr;
+    if (spec_.crossing && player == 0) {
+      place = {crossing_.x() - 2, crossing_.y() + 2, 0, mapPoint::Pack(crossing_.x() - 2, crossing_.y() + 2, 0)};
+      object = &addObject(kitTemplate(34, 0), place.x, place.y, 0);
+    }
+    if (!object && (spec_.heroAtOwnGate || spec_.shortWin) && player == 0) {
+      // Beside the road's first cell below the gate: one step from it.
+      const Place& gate = spec_.shortWin ? towns_[static_cast<size_t>(spec_.players)] : town;
+      const int gx = gate.entrance.x(), gy = gate.entrance.y();
+      if (spec_.firstHeroX > 0) {
+        // Its cell is taken whatever stands there (a road, a river).
+        const int x = spec_.firstHeroX, y = spec_.firstHeroY;
+        blocked_[at(x, y, 0)] = 0;
+        clearToLand(x, y, x, y, 0);
+        place = {x, y, 0, entranceOf(kitTemplate(34, 0), x, y, 0)};
+        object = &addObject(kitTemplate(34, 0), x, y, 0);
+      }
+      for (const auto& [x, y] : {std::pair{gx + 1, gy + 1}, {gx - 1, gy + 1}, {gx + 1, gy + 2}, {gx - 1, gy + 2}}) {
+        if (object) break;
+        if (!inside(x, y) || blocked_[at(x, y, 0)] || !isLand(x, y, 0)) continue;
+        place = {x, y, 0, entranceOf(kitTemplate(34, 0), x, y, 0)};
+        object = &addObject(kitTemplate(34, 0), x, y, 0);
+        break;
+      }
+    }
+    if (!object && spec_.arena && player == 0) object = placeArenaHero(place);
+    if (!object && spec_.vaults && player == 0) object = placeVaultsHero(place);
+    if (!object && spec_.altar && player == 0) object = placeAltarHero(place);
+    if (!object && spec_.grail && player == 0) object = placeGrailHero(place);
+    if (!object && spec_.curios && player == 0) object = placeCuriosHero(place);
+    if (!object && spec_.meeting) object = placeMeetingHero(player, place);
+    if (!object && spec_.harbour && player == 0) object = placeHarbourHero(place);
+    if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place, town.entrance.x(), town.entrance.y() + 3, 4);
+    if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place);
+    if (!object) continue;
+    heroPlacement& hero = object->hero;
+    hero.owner = static_cast<uint8_t>(player);
+    hero.heroId = -1;
+    if (player == 0) {
+      // The market towns' hero is of the fighting class of its kind,
+      // which starts without the spell book: the mage guild offers it one.
+      customHero(hero, spec_.firstHero.identity + static_cast<int>(spec_.seed % 8));
+      dressHero(hero, spec_.firstHero);
+      ownHero_ = place.entrance;
+      if (spec_.veteran) veteranAt_ = mapPoint::Pack(place.x, place.y, 0);
+    }
+    if (spec_.warlords && player < 2) {
+      if (player == 1) customHero(hero, 20 + spec_.seed % 8);
+      warlordHero(hero, player);
+      warlordPlaces_.push_back(place.entrance);
+    }
+    if (player == 1) enemyHero_ = place.entrance;
+    if (spec_.hearths && player == 1) weakenHearthsHero(hero);
+    // Tan's hero goes where it likes: a computer playing tan on walks it.
+    if (spec_.hearths && player == 2) hero.patrol = kRoamsFreely;
+    if (spec_.casters && player == 1) castersDuelCaster(hero);
+    if (spec_.heroesPerPlayer > 1) hero.patrol = kRoamsFreely;
+    // The quiet neighbour's computer hero goes where it likes.
+    if (spec_.quietNeighbour) hero.patrol = kRoamsFreely;
+    for (int extra = 1; extra < spec_.heroesPerPlayer; ++extra) {
+      scenarioObject* another =
+          placeSomewhere(kitTemplate(34, 0), 0, nullptr, town.entrance.x(), town.entrance.y() + 3, 8);
+      if (!another) another = placeSomewhere(kitTemplate(34, 0), 0);
+      if (!another) break;
+      another->hero.owner = static_cast<uint8_t>(player);
+      another->hero.heroId = -1;
+      // The last one keeps watch over the land around where it stands.
+      another->hero.patrol = extra + 1 == spec_.heroesPerPlayer ? kWatchRadius : kRoamsFreely;
+    }
+  }
+  if (spec_.veteran) placeVeteranMonster();
+  placeNearFirstHero();
+  if (spec_.shrines) placeShrinesObjects();
+  if (spec_.warlords) placeWarlordArtifacts();
+  if (spec_.warlords) AddTwoWarlordsVisitObjects();
+  // A hero held in a prison, and a hero drawn for the last player.
+  if (spec_.quietNeighbour) return;
+  if (scenarioObject* prison = placeSomewhere(kitTemplate(62, 0), 0)) {
+    customHero(prison->hero, 40 + spec_.seed % 8);
+    prison->hero.owner = 255;
+    std::strcpy(prison->hero.name, "Captive");
+  }
+  // The placeholders of the heroes a campaign carries in, by number.
+  for (int number = 1; number <= spec_.carriedPlaceholders; ++number) {
+    const mapPoint gate = towns_[0].entrance;
+    if (scenarioObject* carried = placeSomewhere(kitTemplate(70, 0), 0, nullptr, gate.x(), gate.y() + 3, 8)) {
+      carried->hero.owner = 0;
+      carried->hero.heroId = -1;
+      carried->hero.experience = number;
+    }
+  }
+  if (scenarioObject* drawn = placeSomewhere(kitTemplate(70, 0), 0)) {
+    drawn->hero.owner = static_cast<uint8_t>(spec_.players - 1);
+    if (spec_.heroesPerPlayer > 1) drawn->hero.patrol = kRoamsFreely;
+    drawn->hero.heroId = -1;
+  }
+}
+
+// The first player's town has buildings of its own and events, the
+// second a name, a garrison and spells, the neutral town a name and a
+// garrison.
+void MapBuilder::dressTown(scenarioObject& object, int index) {
+  townSetup& town = object.town;
+  town.formation = static_cast<uint8_t>(index % 2);
+  if (index == 0) {
+    town.hasCustomBuildings = 1;
+    town.builtBuildings = 0x0000'0000'8403ull;
+    if (spec_.market) town.builtBuildings = ~0ull;
+    town.secondBuildingMask = 0x0000'F000'0000ull;
+    if (spec_.market) town.secondBuildingMask = 0;
+    object.townEvents.resize(1);
+    townEvent& event = object.townEvents[0];
+    event.event.message = "The masons finish a tower.";
+    event.event.resources[0] = 5;
+    event.event.players = 0xFF;
+    event.event.firstDay = 3;
+    event.event.interval = 7;
+    event.buildings = 0x10;
+    event.creatures[0] = 4;
+    object.townEventNames = {"Tower"};
+  } else {
+    town.hasFort = static_cast<uint8_t>(index % 2);
+  }
+  if (spec_.warlords && index < 2) AddTwoWarlordsTownBuildings(town, index);
+  if (index == 1 || index == spec_.players) {
+    town.hasName = 1;
+    std::snprintf(town.name, sizeof town.name, "%s", GeneratedName(spec_.seed * 16 + static_cast<unsigned>(index)).c_str());
+    town.hasGarrison = 1;
+    town.garrison.Clear();
+    town.garrison.type[0] = 14;
+    town.garrison.count[0] = 12;
+    town.garrison.type[2] = 16;
+    town.garrison.count[2] = 5;
+  }
+  if (spec_.shortWin && index == spec_.players) {
+    // Nobody defends the town to take.
+    town.hasGarrison = 1;
+    town.garrison.Clear();
+  }
+  if (index == 1) {
+    town.spells[0] = 0x5;
+    town.spells[2] = 0x20;  // spell 69
+  }
+  for (const TownPlan& plan : spec_.towns) {
+    if (plan.town == index) planTown(town, index, plan);
+  }
+}
+
+// What the description gives the town.
+void MapBuilder::planTown(townSetup& town, int index, const TownPlan& plan) {
+  if (plan.rebuilt) {
+    town.hasCustomBuildings = 1;
+    town.builtBuildings = 0;
+    town.secondBuildingMask = 0;
+  }
+  const int type = plan.type >= 0 ? plan.type : townTypeOf(index);
+  for (int building : plan.buildings) town.builtBuildings |= 1ull << mapBitOf(type, building);
+  town.builtBuildings |= plan.bits;
+  if (plan.garrison) {
+    if (plan.garrison->size() > armyGroup::kSlots) throw std::runtime_error("a garrison of too many stacks");
+    town.hasGarrison = 1;
+    town.garrison.Clear();
+    for (size_t slot = 0; slot < plan.garrison->size(); ++slot) {
+      town.garrison.type[slot] = (*plan.garrison)[slot].first;
+      town.garrison.count[slot] = (*plan.garrison)[slot].second;
+    }
+  }
+}
+
+}  // namespace datakit::kitmaps
