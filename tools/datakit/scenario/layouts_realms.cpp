@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -192,9 +192,8 @@ void MapBuilder::placeMarketObjects() {
       placed = placeSomewhere(kitTemplate(kind, 0), 0, nullptr, ownHero_.x(), ownHero_.y(), radius) != nullptr;
     }
     if (!placed) {
-      std::fprintf(stderr, "hero %d %d kind %d anywhere %d\n", ownHero_.x(), ownHero_.y(), kind,
-                   placeSomewhere(kitTemplate(kind, 0), 0) != nullptr);
-      throw std::runtime_error("no room for a market beside the hero");
+      throw std::runtime_error("no room for object kind " + std::to_string(kind) + " within 14 cells of the hero at " +
+                               std::to_string(ownHero_.x()) + ", " + std::to_string(ownHero_.y()));
     }
   }
   for (int type = 0; type < 8; ++type) {
