@@ -551,17 +551,28 @@ void TSingleSelectionWindow::SortList(int key, bool notify, bool redraw) {
     const bool byFileName = loadMode || saveMode;
     const bool reversed = descending != 0;
     // The entries are large: their places are sorted, and each entry then
-    // moves out once and back once, into its place.
+    // moves once, straight into its place, cycle by cycle (one entry of
+    // each cycle held aside meanwhile).
     std::vector<size_t> order(static_cast<size_t>(std::clamp(entryCount, 0, static_cast<int>(entries.size()))));
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
       const int compared = compareEntries(entries[a], entries[b], key, byFileName);
       return reversed ? compared > 0 : compared < 0;
     });
-    std::vector<scenarioListEntry> sorted;
-    sorted.reserve(order.size());
-    for (size_t index : order) sorted.push_back(std::move(entries[index]));
-    std::move(sorted.begin(), sorted.end(), entries.begin());
+    // order[place] is the entry that goes there; a place done points at itself.
+    for (size_t start = 0; start < order.size(); ++start) {
+      if (order[start] == start) continue;
+      scenarioListEntry held = std::move(entries[start]);
+      size_t place = start;
+      while (order[place] != start) {
+        const size_t from = order[place];
+        entries[place] = std::move(entries[from]);
+        order[place] = place;
+        place = from;
+      }
+      entries[place] = std::move(held);
+      order[place] = place;
+    }
   }
   RebuildRowIndex();
   if (notify && IsHost() && gNetGameActive) SendLobbyPair(kLobbySortOrder, key, descending != 0 ? 1 : 0);
