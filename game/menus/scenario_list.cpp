@@ -253,12 +253,15 @@ int TSingleSelectionWindow::ReadListEntry(const std::string& fileName, scenarioL
   }
   std::string path;
   std::string problem;
+  // A map's time comes with its read, from the file as it was opened;
+  // -1 until then.
+  int64_t modified = -1;
   bool read;
   if (loadMode || saveMode) {
     read = world.ReadSavedGameHeader(&problem) == 0;
     path = SavedGamesFolder() + fileName;
   } else {
-    read = AssignPlayerSlots(world, nullptr, &path, &problem);
+    read = AssignPlayerSlots(world, nullptr, &path, &problem, &modified);
   }
   // Only a read that went through is known to have changed nothing else.
   onlyHeadersSinceReset = scanningMaps && read;
@@ -270,7 +273,11 @@ int TSingleSelectionWindow::ReadListEntry(const std::string& fileName, scenarioL
   if (unusable) MarkUnusable(entry, fileName, read ? "the game was saved without its scenario's header" : problem);
   // The time of the file actually read.
   struct stat status;
-  if (!path.empty() && stat(path.c_str(), &status) == 0) entry.modified = status.st_mtime;
+  if (modified != -1) {
+    entry.modified = modified;
+  } else if (!path.empty() && stat(path.c_str(), &status) == 0) {
+    entry.modified = status.st_mtime;
+  }
   if (unusable) return 0;
   entry.header = world.header;
   entry.setup = world.setup;
