@@ -37,10 +37,10 @@ size_t expectedLength(std::span<const uint8_t> packed, size_t maxBytes) {
 }  // namespace
 
 bool gzipReadFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes, std::string* error,
-                  std::vector<uint8_t>* packed) {
+                  std::vector<uint8_t>* packed, int64_t* modified) {
   std::vector<uint8_t> ownPacked;
   std::vector<uint8_t>& file = packed ? *packed : ownPacked;
-  if (!readWholeFile(path, file, kMaxCompressedFile, error)) {
+  if (!readWholeFile(path, file, kMaxCompressedFile, error, modified)) {
     out.clear();
     return false;
   }

@@ -12,9 +12,10 @@
 // Decompresses a whole gzip file. Fails on a missing or corrupt file, a
 // truncated stream, or output beyond maxBytes. The compressed file is read
 // into packed when given (room its caller keeps from one read to the
-// next), else into a buffer of the call's own.
+// next), else into a buffer of the call's own. modified: as readWholeFile's.
 bool gzipReadFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
-                  std::string* error = nullptr, std::vector<uint8_t>* packed = nullptr);
+                  std::string* error = nullptr, std::vector<uint8_t>* packed = nullptr,
+                  int64_t* modified = nullptr);
 // The same for the bytes of a gzip file held in memory.
 bool gzipReadBuffer(std::span<const uint8_t> packed, std::vector<uint8_t>& out, size_t maxBytes,
                     std::string* error = nullptr);

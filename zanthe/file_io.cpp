@@ -53,7 +53,7 @@ bool IsPlainFileName(std::string_view name) {
 }
 
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
-                   std::string* error) {
+                   std::string* error, int64_t* modified) {
   out.clear();
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -66,6 +66,7 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t ma
     setError(error, path + ": not a regular file");
     return false;
   }
+  if (modified) *modified = static_cast<int64_t>(info.st_mtime);
   if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
     close(fd);
     setError(error, path + ": file too large");

@@ -10,9 +10,10 @@
 #include <vector>
 
 // Reads the whole file; fails (with a reason in error) when it cannot be
-// read or is larger than maxBytes.
+// read or is larger than maxBytes. modified, when given, receives the
+// time the file was last changed (seconds) once the file is open.
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes,
-                   std::string* error = nullptr);
+                   std::string* error = nullptr, int64_t* modified = nullptr);
 
 // Writes a file so that it is either the old one or the whole new one: the
 // data goes to a temporary file beside it, is flushed to disk, and then

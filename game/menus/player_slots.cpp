@@ -54,14 +54,15 @@ int32_t playerSlot::ChosenHero() const {
   return heroList[heroIndex];
 }
 
-bool AssignPlayerSlots(game& target, const mapHeader* header, std::string* openedPath, std::string* problem) {
+bool AssignPlayerSlots(game& target, const mapHeader* header, std::string* openedPath, std::string* problem,
+                       int64_t* modified) {
   gameSetup& setup = target.setup;
   setup.headerLoaded = 0;
   setup.byte416 = kSetupAbsent;
   setup.humanCount = static_cast<uint8_t>(gHumanPlayerCount);
   if (header) {
     CopyScenarioHeader(target.header, *header);
-  } else if (target.ReadScenarioHeader(target.header, setup.scenarioFileName, openedPath, problem) != 0) {
+  } else if (target.ReadScenarioHeader(target.header, setup.scenarioFileName, openedPath, problem, modified) != 0) {
     return false;
   }
   const mapHeader& read = target.header;

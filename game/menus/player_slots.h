@@ -26,9 +26,10 @@ extern std::string gNewGameMapName;
 // random allowed town, player byte (human numbers up to gHumanPlayerCount,
 // else 10 for a computer) and playable byte, difficulty 1 and the
 // header-loaded flag. Answers whether the header could be had; openedPath
-// receives the file read, and problem why a damaged one cannot be used.
+// receives the file read, problem why a damaged one cannot be used, and
+// modified the time the file read was last changed (as ReadScenarioHeader's).
 bool AssignPlayerSlots(game& target, const mapHeader* header, std::string* openedPath = nullptr,
-                       std::string* problem = nullptr);
+                       std::string* problem = nullptr, int64_t* modified = nullptr);
 
 // The number of set bits of an allowed-town mask.
 int CountAllowedTowns(uint8_t mask);

@@ -255,12 +255,15 @@ int TSingleSelectionWindow::ReadListEntry(const std::string& fileName, scenarioL
   }
   std::string path;
   std::string problem;
+  // A map's time comes with its read, from the file as it was opened;
+  // -1 until then.
+  int64_t modified = -1;
   bool read;
   if (loadMode || saveMode) {
     read = world.ReadSavedGameHeader(&problem) == 0;
     path = SavedGamesFolder() + fileName;
   } else {
-    read = AssignPlayerSlots(world, nullptr, &path, &problem);
+    read = AssignPlayerSlots(world, nullptr, &path, &problem, &modified);
   }
   // Only a read that went through is known to have changed nothing else.
   onlyHeadersSinceReset = scanningMaps && read;
@@ -272,7 +275,11 @@ int TSingleSelectionWindow::ReadListEntry(const std::string& fileName, scenarioL
   if (unusable) MarkUnusable(entry, fileName, read ? "the game was saved without its scenario's header" : problem);
   // The time of the file actually read.
   struct stat status;
-  if (!path.empty() && stat(path.c_str(), &status) == 0) entry.modified = status.st_mtime;
+  if (modified != -1) {
+    entry.modified = modified;
+  } else if (!path.empty() && stat(path.c_str(), &status) == 0) {
+    entry.modified = status.st_mtime;
+  }
   if (unusable) return 0;
   entry.header = world.header;
   entry.setup = world.setup;
@@ -554,17 +561,28 @@ void TSingleSelectionWindow::SortList(int key, bool notify, bool redraw) {
     const bool byFileName = loadMode || saveMode;
     const bool reversed = descending != 0;
     // The entries are large: their places are sorted, and each entry then
-    // moves out once and back once, into its place.
+    // moves once, straight into its place, cycle by cycle (one entry of
+    // each cycle held aside meanwhile).
     std::vector<size_t> order(static_cast<size_t>(std::clamp(entryCount, 0, static_cast<int>(entries.size()))));
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
       const int compared = compareEntries(entries[a], entries[b], key, byFileName);
       return reversed ? compared > 0 : compared < 0;
     });
-    std::vector<scenarioListEntry> sorted;
-    sorted.reserve(order.size());
-    for (size_t index : order) sorted.push_back(std::move(entries[index]));
-    std::move(sorted.begin(), sorted.end(), entries.begin());
+    // order[place] is the entry that goes there; a place done points at itself.
+    for (size_t start = 0; start < order.size(); ++start) {
+      if (order[start] == start) continue;
+      scenarioListEntry held = std::move(entries[start]);
+      size_t place = start;
+      while (order[place] != start) {
+        const size_t from = order[place];
+        entries[place] = std::move(entries[from]);
+        order[place] = place;
+        place = from;
+      }
+      entries[place] = std::move(held);
+      order[place] = place;
+    }
   }
   RebuildRowIndex();
   if (notify && IsHost() && gNetGameActive) SendLobbyPair(kLobbySortOrder, key, descending != 0 ? 1 : 0);

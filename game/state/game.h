@@ -193,10 +193,11 @@ class game {
   int ReadScenarioMap(std::span<const uint8_t> bytes, scenarioReadContext& context);
   // Reads only the header into the given record, for the scenario list: 0,
   // or -1 when the file is missing (silently) or damaged (with a line on
-  // standard error). openedPath, when given, receives the file read, and
-  // problem why a damaged one cannot be used.
+  // standard error). openedPath, when given, receives the file read,
+  // problem why a damaged one cannot be used, and modified the time the
+  // file read was last changed (seconds; left alone when none was opened).
   int ReadScenarioHeader(mapHeader& target, const char* fileName, std::string* openedPath = nullptr,
-                         std::string* problem = nullptr);
+                         std::string* problem = nullptr, int64_t* modified = nullptr);
   // The header in its file form into target. The victory and loss
   // conditions, the heroes the scenario holds back and the campaign's
   // carried heroes always go to this object, whatever the target. 0, or

@@ -96,9 +96,15 @@ class globalsOfRunningGame {
         dimensionsSet_(gMapDimensionsSet),
         currentPlayerIndex_(gCurrentPlayerIndex),
         campaign_(gIsCampaignGame) {
+    // The load reads into the room the table kept aside last time had.
+    shroud_.swap(spareShroud());
+    shroud_.clear();
     SwapShroudTable(shroud_);
     std::copy(std::begin(gSavedGameHumanFlags), std::end(gSavedGameHumanFlags), humanFlags_);
   }
+  ~globalsOfRunningGame() { spareShroud().swap(shroud_); }
+  globalsOfRunningGame(const globalsOfRunningGame&) = delete;
+  globalsOfRunningGame& operator=(const globalsOfRunningGame&) = delete;
   game* Game() const { return game_; }
   void Restore() {
     gGame = game_;
@@ -122,6 +128,13 @@ class globalsOfRunningGame {
   int currentPlayerIndex_;
   bool campaign_;
   int32_t humanFlags_[kPlayerCount] = {};
+
+  // The table that was set aside (the replaced game's after a load that
+  // went through, the file's after one that failed), kept for its room.
+  static std::vector<uint16_t>& spareShroud() {
+    static std::vector<uint16_t>& spare = *new std::vector<uint16_t>;
+    return spare;
+  }
 };
 
 }  // namespace

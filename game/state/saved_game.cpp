@@ -429,6 +429,11 @@ void game::rebuildAfterLoad(std::vector<uint32_t>* monsters) {
   // The cells a hero or boat was lifted from or put on, looked at again
   // for monsters once the pass is over.
   std::vector<uint32_t> moved;
+  // Room for every noted cell at once: no list grows cell by cell.
+  if (monsters) {
+    monsters->reserve(noted.size());
+    moved.reserve(2 * noted.size());
+  }
   uint32_t reached = 0;
   const auto noteCell = [&](int x, int y, int level) {
     if (!map.IsInside(x, y, level)) return;

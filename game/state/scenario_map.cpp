@@ -25,8 +25,9 @@ enum class Opened { Yes, Missing, Damaged };
 
 // The scenario's decompressed bytes: "maps/<name>" among the installation's
 // data files, else in the preferences folder. On failure, error names the
-// file and the cause.
-Opened readScenarioFile(const char* fileName, std::vector<uint8_t>& bytes, std::string& path, std::string& error) {
+// file and the cause. modified: as gzipReadFile's.
+Opened readScenarioFile(const char* fileName, std::vector<uint8_t>& bytes, std::string& path, std::string& error,
+                        int64_t* modified = nullptr) {
   const std::string relative = std::string("maps/") + (fileName ? fileName : "");
   if (!IsPlainScenarioName(fileName)) {
     error = relative + ": " + std::strerror(ENOENT);
@@ -41,7 +42,7 @@ Opened readScenarioFile(const char* fileName, std::vector<uint8_t>& bytes, std::
     }
   }
   std::string cause;
-  if (!gzipReadFile(path, bytes, kMaxScenarioBytes, &cause)) {
+  if (!gzipReadFile(path, bytes, kMaxScenarioBytes, &cause, nullptr, modified)) {
     error = cause.empty() ? path + ": cannot be read" : cause;
     return Opened::Damaged;
   }
@@ -122,11 +123,12 @@ int game::LoadScenarioMap(const char* fileName, int32_t* chosenHeroes, std::stri
   return -1;
 }
 
-int game::ReadScenarioHeader(mapHeader& target, const char* fileName, std::string* openedPath, std::string* problem) {
+int game::ReadScenarioHeader(mapHeader& target, const char* fileName, std::string* openedPath, std::string* problem,
+                             int64_t* modified) {
   std::vector<uint8_t> bytes;
   std::string path;
   std::string error;
-  const Opened opened = readScenarioFile(fileName, bytes, path, error);
+  const Opened opened = readScenarioFile(fileName, bytes, path, error, modified);
   if (opened == Opened::Missing) return -1;
   if (openedPath) *openedPath = path;
   if (opened == Opened::Damaged) {

@@ -153,9 +153,12 @@ void game::markGuardedAround(const std::vector<uint32_t>& monsters) {
   // a monster set.
   const int size = map.size;
   if (map.cells.size() != static_cast<size_t>(size) * size * map.LevelCount()) return;
+  // Every row of every level, looked up once: row y of level l is rows[y + size * l].
+  std::vector<std::span<uint16_t>> rows(static_cast<size_t>(size) * map.LevelCount());
   for (int level = 0; level < map.LevelCount(); ++level) {
     for (int y = 0; y < size; ++y) {
       const std::span<uint16_t> row = ShroudRow(y, level);
+      rows[static_cast<size_t>(y) + static_cast<size_t>(size) * level] = row;
       const size_t width = std::min(row.size(), static_cast<size_t>(size));
       for (size_t x = 0; x < width; ++x) row[x] = static_cast<uint16_t>(row[x] & ~kShroudGuarded);
     }
@@ -166,7 +169,7 @@ void game::markGuardedAround(const std::vector<uint32_t>& monsters) {
     const int y = static_cast<int>(at / size % size);
     const int level = static_cast<int>(at / (static_cast<size_t>(size) * size));
     for (int cellY = std::max(y - 1, 0); cellY < std::min(y + 2, size); ++cellY) {
-      const std::span<uint16_t> row = ShroudRow(cellY, level);
+      const std::span<uint16_t> row = rows[static_cast<size_t>(cellY) + static_cast<size_t>(size) * level];
       for (int cellX = std::max(x - 1, 0); cellX < std::min(x + 2, size); ++cellX) {
         if (static_cast<size_t>(cellX) < row.size()) row[cellX] = static_cast<uint16_t>(row[cellX] | kShroudGuarded);
       }

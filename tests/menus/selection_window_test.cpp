@@ -26,6 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
@@ -34,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 
 using testing_support::ScreenHarness;
 using testing_support::TempDir;
@@ -125,6 +129,37 @@ TEST_F(SelectionTest, TheScanListsEveryMapAndDamagedOnesAsUnusable) {
   EXPECT_FALSE(startEnabled(window));
   window.SelectEntry(older == 0 ? 1 : 0, false);
   EXPECT_TRUE(startEnabled(window));
+}
+
+// Each row carries the time its map's file was last changed, a damaged
+// map's too.
+TEST_F(SelectionTest, EachRowCarriesItsFilesTime) {
+  TempDir install;
+  fs::create_directories(install.file("maps"));
+  fs::copy_file(kitMaps() + "/small00.qzm", install.file("maps/early.qzm"));
+  fs::copy_file(kitMaps() + "/small00.qzm", install.file("maps/late.qzm"));
+  std::ofstream(install.file("maps/cut.qzm"), std::ios::binary) << "not a gzip file";
+  const std::pair<std::string, time_t> times[] = {
+      {"early.qzm", 1000000000}, {"late.qzm", 1700000000}, {"cut.qzm", 1234567890}};
+  for (const auto& [name, when] : times) {
+    const timespec both[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, install.file("maps/" + name).c_str(), both, 0), 0) << name;
+  }
+  useInstallation(install.path());
+  testing::internal::CaptureStderr();
+  TSingleSelectionWindow window(kSelectNewGame);
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(window.entryCount, 3);
+  for (const auto& [name, when] : times) {
+    int found = 0;
+    for (int row = 0; row < window.filteredRows; ++row) {
+      const scenarioListEntry& entry = *window.EntryOfRow(row);
+      if (entry.fileName != name) continue;
+      ++found;
+      EXPECT_EQ(entry.modified, static_cast<int64_t>(when)) << name;
+    }
+    EXPECT_EQ(found, 1) << name;
+  }
 }
 
 TEST_F(SelectionTest, HotSeatLeavesOutSingleColourMaps) {
