@@ -150,7 +150,7 @@ void MapBuilder::placeCuriosInPlaceObjects(int heroX, int heroY) {
     return groundFree(left - 1, top - 1, left + kWidth, top + kHeight, true);
   });
   if (!corner) return;
-  const auto [left, top] = *corner;
+  const int left = corner->first, top = corner->second;
   auto put = [&](int kind, int subtype, int dx, int dy) -> scenarioObject& {
     return addObject(kitTemplate(kind, subtype), left + dx, top + dy, 0);
   };
