@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +65,34 @@ class benchResults {
   };
   std::map<std::string, measured> runs_;
 };
+
+// Two pieces of work timed in turn, each on its own, their order swapped
+// every iteration, and the quickest time of each kept: the first's
+// quickest time as a multiple of the second's, set as the run's counter.
+// Run one after the other, a pair's two runs meet whatever load the
+// machine has at the time, and on a busy machine that swings their ratio
+// more than the code does; taken in turn, both meet the same load and the
+// same caches, and a time that another program's time slice interrupted
+// is passed over.
+template <typename First, typename Second>
+void TimeInTurn(benchmark::State& state, const char* counter, First first, Second second) {
+  using clock = std::chrono::steady_clock;
+  clock::duration quickest[2] = {clock::duration::max(), clock::duration::max()};
+  auto timed = [&](int which, auto& work) {
+    const clock::time_point start = clock::now();
+    work();
+    benchmark::ClobberMemory();
+    quickest[which] = std::min(quickest[which], clock::now() - start);
+  };
+  bool firstFirst = true;
+  for (auto _ : state) {
+    if (firstFirst) timed(0, first), timed(1, second);
+    else timed(1, second), timed(0, first);
+    firstFirst = !firstFirst;
+  }
+  state.counters[counter] =
+      std::chrono::duration<double>(quickest[0]).count() / std::chrono::duration<double>(quickest[1]).count();
+}
 
 // A figure and the most it may be; a figure of kNotMeasured was not
 // measured in this run (its benchmark filtered out or skipped).

@@ -12,8 +12,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -54,40 +52,19 @@ void BM_Blit16Opaque(benchmark::State& state) {
 }
 BENCHMARK(BM_Blit16Opaque);
 
-// The opaque blit and a memcpy of the same bytes taken in turn, each timed
-// on its own, their order swapped every iteration. When whole rows lie end
-// to end the blit is the memcpy itself, so the two runs above differ by
-// less than a busy machine's noise between one run and the next. Here the
-// memcpy copies between the blit's own two pictures, so that both meet the
-// same memory, and the quickest of each is kept: a copy that another
-// program's time slice interrupted says nothing of either.
+// The opaque blit and a memcpy of the same bytes taken in turn
+// (TimeInTurn). When whole rows lie end to end the blit is the memcpy
+// itself, so the two runs above differ by less than a busy machine's noise
+// between one run and the next. The memcpy copies between the blit's own
+// two pictures, so that both meet the same memory.
 void BM_BlitBesideMemcpy(benchmark::State& state) {
-  using clock = std::chrono::steady_clock;
   Bitmap16Bit picture(kWidth, kHeight), screen(kWidth, kHeight);
   picture.FillRect(0, 0, kWidth, kHeight, 0x1234);
   const uint16_t* from = picture.GetPixelAddress(0, 0);
   uint16_t* to = screen.GetPixelAddress(0, 0);
-  clock::duration quickestBlit = clock::duration::max(), quickestCopy = clock::duration::max();
-  bool blitFirst = false;
-  auto blit = [&] {
-    const clock::time_point start = clock::now();
-    picture.DrawToBitmap(0, 0, kWidth, kHeight, screen, 0, 0, false);
-    benchmark::ClobberMemory();
-    quickestBlit = std::min(quickestBlit, clock::now() - start);
-  };
-  auto copy = [&] {
-    const clock::time_point start = clock::now();
-    std::memcpy(to, from, kFrameBytes);
-    benchmark::ClobberMemory();
-    quickestCopy = std::min(quickestCopy, clock::now() - start);
-  };
-  for (auto _ : state) {
-    if (blitFirst) blit(), copy();
-    else copy(), blit();
-    blitFirst = !blitFirst;
-  }
-  state.counters["blit_per_memcpy"] = std::chrono::duration<double>(quickestBlit).count() /
-                                      std::chrono::duration<double>(quickestCopy).count();
+  TimeInTurn(
+      state, "blit_per_memcpy", [&] { picture.DrawToBitmap(0, 0, kWidth, kHeight, screen, 0, 0, false); },
+      [&] { std::memcpy(to, from, kFrameBytes); });
 }
 BENCHMARK(BM_BlitBesideMemcpy);
 

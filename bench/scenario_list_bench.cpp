@@ -151,13 +151,36 @@ void BM_ReadScenarioHeaders(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadScenarioHeaders)->Arg(kEverySize)->Arg(kSmallOnly)->Unit(benchmark::kMillisecond);
 
+// The scan and the headers' read taken in turn (TimeInTurn), as the goals
+// weigh them: the two runs above, one after the other, swing with the
+// machine's load between them.
+void BM_ScanBesideHeaders(benchmark::State& state) {
+  const MapFolder* folder = useFolder(state);
+  if (!folder) return;
+  game& world = *gGame;
+  TSingleSelectionWindow window(kSelectNewGame);
+  int read = 0;
+  TimeInTurn(
+      state, "scan_per_headers", [&] { window.ScanFiles(); },
+      [&] {
+        read = 0;
+        for (const std::string& name : folder->names) {
+          mapHeader header;
+          if (world.ReadScenarioHeader(header, name.c_str()) == 0) ++read;
+          benchmark::DoNotOptimize(header.mapSize);
+        }
+      });
+  if (window.entryCount != kMapCount || read != kMapCount) state.SkipWithError("not every map was listed and read");
+}
+BENCHMARK(BM_ScanBesideHeaders)->Arg(kEverySize)->Arg(kSmallOnly)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   return RunBenchmarksWithGoals(
       argc, argv,
-      {TimeRatioGoal("Scanning 1,000 maps of every size", "BM_ScanFiles/0", "BM_ReadScenarioHeaders/0",
-                     "reading their headers", 1.3),
-       TimeRatioGoal("Scanning 1,000 small maps", "BM_ScanFiles/1", "BM_ReadScenarioHeaders/1",
-                     "reading their headers", 1.3)});
+      {CounterGoal("Scanning 1,000 maps of every size", "BM_ScanBesideHeaders/0", "scan_per_headers",
+                   "x reading their headers", 1.3),
+       CounterGoal("Scanning 1,000 small maps", "BM_ScanBesideHeaders/1", "scan_per_headers",
+                   "x reading their headers", 1.3)});
 }
