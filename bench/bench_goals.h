@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -67,22 +68,21 @@ class benchResults {
 };
 
 // Two pieces of work timed in turn, each on its own, their order swapped
-// every iteration, and the quickest time of each kept: the first's
-// quickest time as a multiple of the second's, set as the run's counter.
-// Run one after the other, a pair's two runs meet whatever load the
-// machine has at the time, and on a busy machine that swings their ratio
-// more than the code does; taken in turn, both meet the same load and the
-// same caches, and a time that another program's time slice interrupted
-// is passed over.
+// every iteration: the first's median time as a multiple of the second's,
+// set as the run's counter. Run one after the other, a pair's two runs
+// meet whatever load the machine has at the time, and on a busy machine
+// that swings their ratio more than the code does; taken in turn, both
+// meet the same load and the same caches, and the medians pass over the
+// times that another program's time slice interrupted.
 template <typename First, typename Second>
 void TimeInTurn(benchmark::State& state, const char* counter, First first, Second second) {
   using clock = std::chrono::steady_clock;
-  clock::duration quickest[2] = {clock::duration::max(), clock::duration::max()};
+  std::vector<double> times[2];
   auto timed = [&](int which, auto& work) {
     const clock::time_point start = clock::now();
     work();
     benchmark::ClobberMemory();
-    quickest[which] = std::min(quickest[which], clock::now() - start);
+    times[which].push_back(std::chrono::duration<double>(clock::now() - start).count());
   };
   bool firstFirst = true;
   for (auto _ : state) {
@@ -90,8 +90,12 @@ void TimeInTurn(benchmark::State& state, const char* counter, First first, Secon
     else timed(1, second), timed(0, first);
     firstFirst = !firstFirst;
   }
-  state.counters[counter] =
-      std::chrono::duration<double>(quickest[0]).count() / std::chrono::duration<double>(quickest[1]).count();
+  auto median = [](std::vector<double>& values) {
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+  };
+  if (times[0].empty()) return;
+  state.counters[counter] = median(times[0]) / median(times[1]);
 }
 
 // A figure and the most it may be; a figure of kNotMeasured was not

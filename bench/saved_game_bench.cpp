@@ -99,26 +99,12 @@ void BM_GunzipOfTheSameFile(benchmark::State& state) {
 }
 BENCHMARK(BM_GunzipOfTheSameFile)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The load and the gunzip taken in turn (TimeInTurn), as the goal weighs
-// them: the two runs above, one after the other, swing with the machine's
-// load between them.
-void BM_LoadBesideGunzip(benchmark::State& state) {
-  if (skipWithoutKit(state)) return;
-  std::vector<uint8_t> out;
-  bool loaded = true;
-  TimeInTurn(
-      state, "load_per_gunzip", [&] { loaded = prepared()->world->LoadGame(kSaveName, false) && loaded; },
-      [&] { benchmark::DoNotOptimize(gzipReadFile(prepared()->savePath, out, kMaxSavedGameBytes)); });
-  if (!loaded) state.SkipWithError("the save did not load");
-}
-BENCHMARK(BM_LoadBesideGunzip)->Unit(benchmark::kMillisecond)->Iterations(30);
-
 }  // namespace
 
 int main(int argc, char** argv) {
   return RunBenchmarksWithGoals(
       argc, argv,
       {TimeRatioGoal("Saving a game", "BM_SaveGame", "BM_GzipOfTheSameStream", "gzip of the same stream", 1.2),
-       CounterGoal("Loading a saved game", "BM_LoadBesideGunzip", "load_per_gunzip", "x gunzip of the same file",
-                   1.2)});
+       TimeRatioGoal("Loading a saved game", "BM_LoadGame", "BM_GunzipOfTheSameFile", "gunzip of the same file",
+                     1.2)});
 }
